@@ -1,0 +1,60 @@
+# Build helpers shared by every folder.
+
+set(VS_WARNINGS -Wall -Wextra -Werror -Wno-unused-parameter -Wno-missing-field-initializers)
+
+# Adds every child folder of DIR that has a CMakeLists.txt; descends into those that do not.
+function(vs_add_subdirs dir)
+  if(NOT IS_ABSOLUTE "${dir}")
+    set(dir "${CMAKE_CURRENT_SOURCE_DIR}/${dir}")
+  endif()
+  if(NOT IS_DIRECTORY "${dir}")
+    return()
+  endif()
+  file(GLOB children LIST_DIRECTORIES true "${dir}/*")
+  list(SORT children)
+  foreach(child IN LISTS children)
+    if(IS_DIRECTORY "${child}")
+      if(EXISTS "${child}/CMakeLists.txt")
+        add_subdirectory("${child}")
+      else()
+        vs_add_subdirs("${child}")
+      endif()
+    endif()
+  endforeach()
+endfunction()
+
+# vs_library(name SOURCES ... [DEPS ...] [PLUGIN])
+# A static library of our own code. PLUGIN puts it into libvelmorra_suprimentos.so.
+function(vs_library name)
+  cmake_parse_arguments(A "PLUGIN" "" "SOURCES;DEPS" ${ARGN})
+  add_library(${name} STATIC ${A_SOURCES})
+  target_compile_options(${name} PRIVATE ${VS_WARNINGS})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  if(A_DEPS)
+    target_link_libraries(${name} PUBLIC ${A_DEPS})
+  endif()
+  if(A_PLUGIN)
+    set_property(GLOBAL APPEND PROPERTY VS_PLUGIN_LIBS ${name})
+  endif()
+endfunction()
+
+# vs_test(name SOURCES ... [DEPS ...]): one GoogleTest executable, registered with CTest.
+function(vs_test name)
+  cmake_parse_arguments(A "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${A_SOURCES})
+  target_compile_options(${name} PRIVATE ${VS_WARNINGS})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${name} PRIVATE ${A_DEPS} GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
+  add_test(NAME ${name} COMMAND ${name})
+  set_tests_properties(${name} PROPERTIES TIMEOUT 600
+    ENVIRONMENT "VS_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/support/data")
+endfunction()
+
+# vs_bench(name SOURCES ... [DEPS ...]): a Google Benchmark executable (not run by the tests).
+function(vs_bench name)
+  cmake_parse_arguments(A "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${A_SOURCES})
+  target_compile_options(${name} PRIVATE ${VS_WARNINGS})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${name} PRIVATE ${A_DEPS} benchmark::benchmark benchmark::benchmark_main)
+endfunction()
