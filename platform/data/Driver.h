@@ -1,0 +1,126 @@
+// The connection the data layer (TDatabase, TQuery, TStoredProc) talks to. The embedded ERP
+// database implements it; the plug-in reaches the database only through these classes, so the
+// host's "database handle" given to DBSync is an ISession*.
+//
+// Conventions every implementation keeps:
+// - SQL texts are Oracle SQL, passed as the system writes them; binds are ":name" and are matched
+//   by name, case-insensitively; a name used twice in one text is one value; ":1" is named "1".
+// - Outside StartTransaction/Commit/Rollback every statement commits on its own (autocommit).
+//   A COMMIT or ROLLBACK inside a PL/SQL block ends the session's transaction, explicit or not.
+// - Failures are EOraError with the database's message, "ORA-nnnnn: text"; the session stays
+//   usable, and a failed statement leaves nothing of itself behind.
+// - Values are Variants: Null for SQL NULL, int64 or double for NUMBER, TDateTime for DATE,
+//   string for VARCHAR2/CHAR/CLOB, bytes for BLOB. An empty string bound IN is NULL.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/rtl/SysUtils.h"
+#include "platform/rtl/Variant.h"
+
+namespace vs::data {
+
+// The database's error: Code() is the Oracle number (1017, 942, 20001 ...); the message is the
+// full Oracle text, "ORA-01017: invalid username/password; logon denied" (application errors
+// may carry further "ORA-06512: ..." lines after the first).
+class EOraError : public Exception {
+public:
+    EOraError(int code, const std::string& message) : Exception(message), code_(code) {}
+    int Code() const { return code_; }
+
+    // "ORA-" + five digits + ": " + text.
+    static std::string Text(int code, const std::string& text) {
+        std::string digits = std::to_string(code < 0 ? -code : code);
+        while (digits.size() < 5) digits.insert(digits.begin(), '0');
+        return "ORA-" + digits + ": " + text;
+    }
+    static EOraError Make(int code, const std::string& text) { return EOraError(code, Text(code, text)); }
+
+private:
+    int code_;
+};
+
+// Declared type of a result column or a parameter, as BDE's Oracle driver reports them with
+// "ENABLE INTEGERS=FALSE" and "ENABLE BCD=FALSE": every NUMBER is a Float.
+enum class DbType {
+    Unknown,
+    String,    // VARCHAR2, CHAR, NVARCHAR2
+    Float,     // NUMBER, INTEGER, FLOAT
+    DateTime,  // DATE, TIMESTAMP
+    Memo,      // CLOB, LONG
+    Blob,      // BLOB, RAW, LONG RAW
+};
+
+struct ColumnInfo {
+    std::string name;  // as the database reports it: unquoted aliases in upper case
+    DbType type = DbType::Unknown;
+    int size = 0;       // characters for String, 0 when not known
+    int precision = 0;  // NUMBER(p,s): p; 0 when not declared
+    int scale = 0;      // NUMBER(p,s): s
+};
+
+enum class ParamDir { In, Out, InOut, Result };
+
+struct Param {
+    std::string name;  // without the colon
+    Variant value;     // IN value; OUT/IN OUT/Result values are written back here
+    ParamDir dir = ParamDir::In;
+    DbType type = DbType::Unknown;  // for OUT values: the type the caller wants back
+};
+using Params = std::vector<Param>;
+
+// The rows of one SELECT, read forward once.
+class ICursor {
+public:
+    virtual ~ICursor() = default;
+    virtual const std::vector<ColumnInfo>& Columns() const = 0;
+    // Fills `row` with the next row (one Variant per column); false after the last row.
+    virtual bool Fetch(std::vector<Variant>& row) = 0;
+};
+
+class ISession;
+
+// Opens further sessions on a server of the same engine (second connections of the system:
+// supervisor confirmation, attachment database ...).
+class IDriver {
+public:
+    virtual ~IDriver() = default;
+    // Logs in; a wrong user or password raises ORA-01017, an unknown server ORA-12154.
+    virtual std::unique_ptr<ISession> Connect(const std::string& serverName, const std::string& userName,
+                                              const std::string& password) = 0;
+};
+
+// One logged-in database session. Its state (current user, current company, NLS settings,
+// enabled roles, replication mode ...) lives in the engine and is set through SQL.
+class ISession {
+public:
+    virtual ~ISession() = default;
+
+    virtual IDriver& Driver() = 0;
+    virtual std::string ServerName() const = 0;
+    virtual std::string UserName() const = 0;  // upper case, as USER returns it
+
+    // A SELECT; the cursor stays valid after later statements and transaction ends.
+    virtual std::unique_ptr<ICursor> OpenCursor(const std::string& sql, const Params& params) = 0;
+    // DML, DDL, LOCK TABLE, SET ROLE, COMMIT/ROLLBACK or an anonymous PL/SQL block; OUT and IN OUT
+    // binds are written back into `params`. Returns the rows affected (SQL%ROWCOUNT of the last
+    // DML for a block, 0 for anything else).
+    virtual int64_t Execute(const std::string& sql, Params& params) = 0;
+    // Calls a stored procedure or function by its Oracle name ("KODRU.PKG_KODRU.SET_EMPRESA").
+    // Params are matched by name, or by position when the names are empty; a function's value
+    // goes to the Param whose dir is Result.
+    virtual void CallProcedure(const std::string& name, Params& params) = 0;
+    // The declared parameters of a stored procedure or function (what TStoredProc prepares);
+    // ORA-06550 when the name is unknown.
+    virtual Params DescribeProcedure(const std::string& name) = 0;
+
+    virtual void StartTransaction() = 0;  // ORA-01453-like error when one is already open
+    virtual void Commit() = 0;
+    virtual void Rollback() = 0;
+    virtual bool InTransaction() const = 0;
+};
+
+}  // namespace vs::data
