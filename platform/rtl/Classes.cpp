@@ -1,0 +1,419 @@
+#include "platform/rtl/Classes.h"
+
+#include <fstream>
+#include <sstream>
+
+TStringList::TStringList(const TStringList& other)
+    : TObject(),
+      Delimiter(other.Delimiter),
+      QuoteChar(other.QuoteChar),
+      NameValueSeparator(other.NameValueSeparator),
+      StrictDelimiter(other.StrictDelimiter),
+      Duplicates(other.Duplicates),
+      LineBreak(other.LineBreak),
+      items_(other.items_),
+      sorted_(other.sorted_),
+      caseSensitive_(other.caseSensitive_) {}
+
+TStringList& TStringList::operator=(const TStringList& other) {
+    if (this != &other) {
+        Delimiter = other.Delimiter;
+        QuoteChar = other.QuoteChar;
+        NameValueSeparator = other.NameValueSeparator;
+        StrictDelimiter = other.StrictDelimiter;
+        Duplicates = other.Duplicates;
+        LineBreak = other.LineBreak;
+        items_ = other.items_;
+        sorted_ = other.sorted_;
+        caseSensitive_ = other.caseSensitive_;
+        Changed();
+    }
+    return *this;
+}
+
+void TStringList::CheckIndex(int index) const {
+    if (index < 0 || index >= Count())
+        throw EStringListError("List index out of bounds (" + std::to_string(index) + ")");
+}
+
+void TStringList::Changed() {
+    if (updateCount_ == 0 && OnChange) OnChange(this);
+}
+
+void TStringList::EndUpdate() {
+    if (updateCount_ > 0 && --updateCount_ == 0) Changed();
+}
+
+const std::string& TStringList::Strings(int index) const {
+    CheckIndex(index);
+    return items_[static_cast<std::size_t>(index)].s;
+}
+
+void TStringList::Put(int index, std::string_view s) {
+    if (sorted_) throw EStringListError("Operation not allowed on sorted list");
+    CheckIndex(index);
+    items_[static_cast<std::size_t>(index)].s = std::string(s);
+    Changed();
+}
+
+TObject* TStringList::Objects(int index) const {
+    CheckIndex(index);
+    return items_[static_cast<std::size_t>(index)].obj;
+}
+
+void TStringList::SetObjects(int index, TObject* object) {
+    CheckIndex(index);
+    items_[static_cast<std::size_t>(index)].obj = object;
+    Changed();
+}
+
+int TStringList::CompareStrings(std::string_view a, std::string_view b) const {
+    return caseSensitive_ ? AnsiCompareStr(a, b) : AnsiCompareText(a, b);
+}
+
+bool TStringList::Find(std::string_view s, int& index) const {
+    int l = 0, h = Count() - 1;
+    bool found = false;
+    while (l <= h) {
+        int i = (l + h) / 2;
+        int c = CompareStrings(items_[static_cast<std::size_t>(i)].s, s);
+        if (c < 0) {
+            l = i + 1;
+        } else {
+            h = i - 1;
+            if (c == 0) {
+                found = true;
+                if (Duplicates != dupAccept) l = i;
+            }
+        }
+    }
+    index = l;
+    return found;
+}
+
+void TStringList::InsertItem(int index, std::string_view s, TObject* object) {
+    items_.insert(items_.begin() + index, Item{std::string(s), object});
+    Changed();
+}
+
+int TStringList::AddObject(std::string_view s, TObject* object) {
+    int index;
+    if (!sorted_) {
+        index = Count();
+    } else if (Find(s, index)) {
+        if (Duplicates == dupIgnore) return index;
+        if (Duplicates == dupError) throw EStringListError("String list does not allow duplicates");
+    }
+    InsertItem(index, s, object);
+    return index;
+}
+
+int TStringList::Add(std::string_view s) { return AddObject(s, nullptr); }
+
+void TStringList::AddStrings(const TStringList& other) {
+    BeginUpdate();
+    for (const auto& it : std::vector<Item>(other.items_)) AddObject(it.s, it.obj);
+    EndUpdate();
+}
+
+void TStringList::Assign(const TStringList& other) {
+    if (this == &other) return;
+    BeginUpdate();
+    items_.clear();
+    AddStrings(other);
+    EndUpdate();
+}
+
+void TStringList::InsertObject(int index, std::string_view s, TObject* object) {
+    if (sorted_) throw EStringListError("Operation not allowed on sorted list");
+    if (index < 0 || index > Count())
+        throw EStringListError("List index out of bounds (" + std::to_string(index) + ")");
+    InsertItem(index, s, object);
+}
+
+void TStringList::Insert(int index, std::string_view s) { InsertObject(index, s, nullptr); }
+
+void TStringList::Delete(int index) {
+    CheckIndex(index);
+    items_.erase(items_.begin() + index);
+    Changed();
+}
+
+void TStringList::Clear() {
+    if (items_.empty()) return;
+    items_.clear();
+    Changed();
+}
+
+void TStringList::Exchange(int index1, int index2) {
+    CheckIndex(index1);
+    CheckIndex(index2);
+    std::swap(items_[static_cast<std::size_t>(index1)], items_[static_cast<std::size_t>(index2)]);
+    Changed();
+}
+
+void TStringList::Move(int curIndex, int newIndex) {
+    if (curIndex == newIndex) return;
+    CheckIndex(curIndex);
+    CheckIndex(newIndex);
+    Item it = items_[static_cast<std::size_t>(curIndex)];
+    items_.erase(items_.begin() + curIndex);
+    items_.insert(items_.begin() + newIndex, it);
+    Changed();
+}
+
+int TStringList::IndexOf(std::string_view s) const {
+    if (sorted_) {
+        int i;
+        return Find(s, i) ? i : -1;
+    }
+    for (int i = 0; i < Count(); ++i)
+        if (CompareStrings(items_[static_cast<std::size_t>(i)].s, s) == 0) return i;
+    return -1;
+}
+
+int TStringList::IndexOfName(std::string_view name) const {
+    for (int i = 0; i < Count(); ++i) {
+        const std::string& s = items_[static_cast<std::size_t>(i)].s;
+        std::size_t p = s.find(NameValueSeparator);
+        if (p != std::string::npos && CompareStrings(std::string_view(s).substr(0, p), name) == 0) return i;
+    }
+    return -1;
+}
+
+int TStringList::IndexOfObject(const TObject* object) const {
+    for (int i = 0; i < Count(); ++i)
+        if (items_[static_cast<std::size_t>(i)].obj == object) return i;
+    return -1;
+}
+
+void TStringList::QuickSort(int l, int r, const TStringListSortCompare& compare) {
+    // Delphi's quicksort, so equal keys end up where Delphi puts them
+    int i, j, p;
+    do {
+        i = l;
+        j = r;
+        p = (l + r) >> 1;
+        do {
+            while (compare(*this, i, p) < 0) ++i;
+            while (compare(*this, j, p) > 0) --j;
+            if (i <= j) {
+                if (i != j) std::swap(items_[static_cast<std::size_t>(i)], items_[static_cast<std::size_t>(j)]);
+                if (p == i) p = j;
+                else if (p == j) p = i;
+                ++i;
+                --j;
+            }
+        } while (i <= j);
+        if (l < j) QuickSort(l, j, compare);
+        l = i;
+    } while (i < r);
+}
+
+void TStringList::CustomSort(const TStringListSortCompare& compare) {
+    if (Count() > 1) {
+        QuickSort(0, Count() - 1, compare);
+        Changed();
+    }
+}
+
+void TStringList::Sort() {
+    CustomSort([](TStringList& list, int a, int b) {
+        return list.CompareStrings(list.items_[static_cast<std::size_t>(a)].s, list.items_[static_cast<std::size_t>(b)].s);
+    });
+}
+
+void TStringList::SetSorted(bool value) {
+    if (value == sorted_) return;
+    if (value) Sort();
+    sorted_ = value;
+}
+
+void TStringList::SetCaseSensitive(bool value) {
+    if (value == caseSensitive_) return;
+    caseSensitive_ = value;
+    if (sorted_) Sort();
+}
+
+std::string TStringList::Text() const {
+    std::string r;
+    for (const auto& it : items_) {
+        r += it.s;
+        r += LineBreak;
+    }
+    return r;
+}
+
+void TStringList::SetText(std::string_view text) {
+    BeginUpdate();
+    items_.clear();
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' || text[i] == '\n') {
+            Add(text.substr(start, i - start));
+            if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+            start = i + 1;
+        }
+    }
+    if (start < text.size()) Add(text.substr(start));
+    updateCount_--;
+    Changed();
+}
+
+std::string TStringList::GetDelimited(char delimiter, char quote, bool strict) const {
+    if (Count() == 1 && items_[0].s.empty()) return std::string(2, quote);
+    std::string r;
+    for (std::size_t i = 0; i < items_.size(); ++i) {
+        const std::string& s = items_[i].s;
+        bool needQuote = false;
+        for (char c : s) {
+            auto u = static_cast<unsigned char>(c);
+            if (c == quote || c == delimiter || u == 0 || (!strict && u <= ' ')) {
+                needQuote = true;
+                break;
+            }
+        }
+        if (i) r += delimiter;
+        r += needQuote ? AnsiQuotedStr(s, quote) : s;
+    }
+    return r;
+}
+
+void TStringList::SetDelimited(std::string_view text, char delimiter, char quote, bool strict) {
+    BeginUpdate();
+    items_.clear();
+    auto blank = [](char c) { return c != 0 && static_cast<unsigned char>(c) <= ' '; };
+    std::size_t i = 0;
+    const std::size_t n = text.size();
+    if (!strict)
+        while (i < n && blank(text[i])) ++i;
+    while (i < n) {
+        std::string s;
+        if (text[i] == quote) {
+            ++i;
+            while (i < n) {
+                if (text[i] == quote) {
+                    if (i + 1 < n && text[i + 1] == quote) {
+                        s += quote;
+                        i += 2;
+                        continue;
+                    }
+                    ++i;
+                    break;
+                }
+                s += text[i++];
+            }
+        } else {
+            std::size_t b = i;
+            while (i < n && text[i] != delimiter && (strict || !blank(text[i]))) ++i;
+            s = std::string(text.substr(b, i - b));
+        }
+        Add(s);
+        if (!strict)
+            while (i < n && blank(text[i])) ++i;
+        if (i < n && text[i] == delimiter) {
+            if (i + 1 == n) Add("");
+            do {
+                ++i;
+            } while (!strict && i < n && blank(text[i]));
+        }
+    }
+    updateCount_--;
+    Changed();
+}
+
+std::string TStringList::CommaText() const { return GetDelimited(',', '"', false); }
+void TStringList::SetCommaText(std::string_view text) { SetDelimited(text, ',', '"', false); }
+std::string TStringList::DelimitedText() const { return GetDelimited(Delimiter, QuoteChar, StrictDelimiter); }
+void TStringList::SetDelimitedText(std::string_view text) { SetDelimited(text, Delimiter, QuoteChar, StrictDelimiter); }
+
+std::string TStringList::Names(int index) const {
+    const std::string& s = Strings(index);
+    std::size_t p = s.find(NameValueSeparator);
+    return p == std::string::npos ? std::string() : s.substr(0, p);
+}
+
+std::string TStringList::ValueFromIndex(int index) const {
+    const std::string& s = Strings(index);
+    std::size_t p = s.find(NameValueSeparator);
+    return p == std::string::npos ? std::string() : s.substr(p + 1);
+}
+
+void TStringList::SetValueFromIndex(int index, std::string_view value) {
+    if (value.empty()) {
+        Delete(index);
+        return;
+    }
+    std::string name = Names(index);
+    CheckIndex(index);
+    items_[static_cast<std::size_t>(index)].s = name + NameValueSeparator + std::string(value);
+    Changed();
+}
+
+std::string TStringList::Values(std::string_view name) const {
+    int i = IndexOfName(name);
+    return i < 0 ? std::string() : ValueFromIndex(i);
+}
+
+void TStringList::SetValues(std::string_view name, std::string_view value) {
+    int i = IndexOfName(name);
+    if (value.empty()) {
+        if (i >= 0) Delete(i);
+        return;
+    }
+    std::string line = std::string(name) + NameValueSeparator + std::string(value);
+    if (i < 0) {
+        Add(line);
+    } else {
+        items_[static_cast<std::size_t>(i)].s = line;
+        Changed();
+    }
+}
+
+namespace {
+
+std::string ReadAll(const std::string& fileName) {
+    std::ifstream in(fileName, std::ios::binary);
+    if (!in) throw EFOpenError("Cannot open file \"" + fileName + "\". No such file or directory");
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+}  // namespace
+
+void TStringList::LoadFromFile(const std::string& fileName) { SetText(DecodeText(ReadAll(fileName))); }
+
+void TStringList::LoadFromFile(const std::string& fileName, TEncoding encoding) {
+    std::string bytes = ReadAll(fileName);
+    if (encoding == TEncoding::Default) {
+        SetText(Win1252ToUtf8(bytes));
+    } else {
+        if (bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) bytes.erase(0, 3);
+        SetText(bytes);
+    }
+}
+
+void TStringList::SaveToFile(const std::string& fileName) const { SaveToFile(fileName, TEncoding::Default); }
+
+void TStringList::SaveToFile(const std::string& fileName, TEncoding encoding) const {
+    std::ofstream out(fileName, std::ios::binary | std::ios::trunc);
+    if (!out) throw EFCreateError("Cannot create file \"" + fileName + "\"");
+    std::string data = EncodeText(Text(), encoding);
+    out.write(data.data(), static_cast<std::streamsize>(data.size()));
+    if (!out) throw EFCreateError("Cannot create file \"" + fileName + "\"");
+}
+
+bool TStringList::Equals(const TStringList& other) const {
+    if (Count() != other.Count()) return false;
+    for (int i = 0; i < Count(); ++i)
+        if (items_[static_cast<std::size_t>(i)].s != other.items_[static_cast<std::size_t>(i)].s) return false;
+    return true;
+}
+
+std::vector<std::string> TStringList::ToVector() const {
+    std::vector<std::string> v;
+    v.reserve(items_.size());
+    for (const auto& it : items_) v.push_back(it.s);
+    return v;
+}

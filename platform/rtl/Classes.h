@@ -1,0 +1,145 @@
+#pragma once
+// TObject and TStringList with Delphi's behaviour (case-insensitive by default,
+// "\r\n" line breaks, CommaText/DelimitedText quoting, Name=Value pairs).
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/rtl/Encoding.h"
+#include "platform/rtl/SysUtils.h"
+
+class TObject {
+public:
+    virtual ~TObject() = default;
+};
+
+VS_RTL_EXCEPTION(EListError, Exception);
+VS_RTL_EXCEPTION(EStringListError, EListError);
+VS_RTL_EXCEPTION(EStreamError, Exception);
+VS_RTL_EXCEPTION(EFileStreamError, EStreamError);
+VS_RTL_EXCEPTION(EFOpenError, EFileStreamError);
+VS_RTL_EXCEPTION(EFCreateError, EFileStreamError);
+
+enum TDuplicates { dupIgnore, dupAccept, dupError };
+
+class TStringList : public TObject {
+public:
+    using TStringListSortCompare = std::function<int(TStringList& list, int index1, int index2)>;
+
+    // Plain settings, as Delphi's properties.
+    char Delimiter = ',';
+    char QuoteChar = '"';
+    char NameValueSeparator = '=';
+    bool StrictDelimiter = false;
+    TDuplicates Duplicates = dupIgnore;  // only while Sorted
+    std::string LineBreak = "\r\n";
+    std::function<void(TStringList*)> OnChange;
+
+    TStringList() = default;
+    TStringList(const TStringList& other);
+    TStringList& operator=(const TStringList& other);
+    ~TStringList() override = default;
+
+    int Count() const { return static_cast<int>(items_.size()); }
+    const std::string& Strings(int index) const;
+    const std::string& operator[](int index) const { return Strings(index); }
+    void Put(int index, std::string_view s);
+    void SetStrings(int index, std::string_view s) { Put(index, s); }
+    TObject* Objects(int index) const;  // not owned
+    void SetObjects(int index, TObject* object);
+
+    int Add(std::string_view s);
+    int AddObject(std::string_view s, TObject* object);
+    void Append(std::string_view s) { Add(s); }
+    void AddStrings(const TStringList& other);
+    void Assign(const TStringList& other);  // strings and objects; settings are kept
+    void Insert(int index, std::string_view s);
+    void InsertObject(int index, std::string_view s, TObject* object);
+    void Delete(int index);
+    void Clear();
+    void Exchange(int index1, int index2);
+    void Move(int curIndex, int newIndex);
+
+    int IndexOf(std::string_view s) const;
+    int IndexOfName(std::string_view name) const;
+    int IndexOfObject(const TObject* object) const;
+    bool Find(std::string_view s, int& index) const;  // binary search; meaningful when Sorted
+
+    bool Sorted() const { return sorted_; }
+    void SetSorted(bool value);
+    bool CaseSensitive() const { return caseSensitive_; }
+    void SetCaseSensitive(bool value);
+    void Sort();
+    void CustomSort(const TStringListSortCompare& compare);
+
+    std::string Text() const;
+    void SetText(std::string_view text);
+    std::string CommaText() const;
+    void SetCommaText(std::string_view text);
+    std::string DelimitedText() const;
+    void SetDelimitedText(std::string_view text);
+
+    std::string Names(int index) const;
+    std::string ValueFromIndex(int index) const;
+    void SetValueFromIndex(int index, std::string_view value);
+    std::string Values(std::string_view name) const;
+    void SetValues(std::string_view name, std::string_view value);  // "" removes the pair
+
+    void LoadFromFile(const std::string& fileName);                   // see DecodeText
+    void LoadFromFile(const std::string& fileName, TEncoding encoding);
+    void SaveToFile(const std::string& fileName) const;               // Windows-1252, as Delphi
+    void SaveToFile(const std::string& fileName, TEncoding encoding) const;
+
+    void BeginUpdate() { ++updateCount_; }
+    void EndUpdate();
+
+    bool Equals(const TStringList& other) const;  // same strings in the same order
+    std::vector<std::string> ToVector() const;
+
+    // range-for over the strings
+    class const_iterator;
+    const_iterator begin() const;
+    const_iterator end() const;
+
+    // CompareStrings as the list compares: AnsiCompareStr or AnsiCompareText.
+    int CompareStrings(std::string_view a, std::string_view b) const;
+
+private:
+    struct Item {
+        std::string s;
+        TObject* obj = nullptr;
+    };
+    std::vector<Item> items_;
+    bool sorted_ = false;
+    bool caseSensitive_ = false;
+    int updateCount_ = 0;
+
+    void CheckIndex(int index) const;
+    void Changed();
+    void InsertItem(int index, std::string_view s, TObject* object);
+    std::string GetDelimited(char delimiter, char quote, bool strict) const;
+    void SetDelimited(std::string_view text, char delimiter, char quote, bool strict);
+    void QuickSort(int l, int r, const TStringListSortCompare& compare);
+};
+
+class TStringList::const_iterator {
+public:
+    using value_type = std::string;
+    using difference_type = std::ptrdiff_t;
+    const_iterator(const std::vector<Item>* v, std::size_t i) : v_(v), i_(i) {}
+    const std::string& operator*() const { return (*v_)[i_].s; }
+    const std::string* operator->() const { return &(*v_)[i_].s; }
+    const_iterator& operator++() { ++i_; return *this; }
+    bool operator==(const const_iterator& o) const { return i_ == o.i_; }
+    bool operator!=(const const_iterator& o) const { return i_ != o.i_; }
+private:
+    const std::vector<Item>* v_;
+    std::size_t i_;
+};
+
+inline TStringList::const_iterator TStringList::begin() const { return {&items_, 0}; }
+inline TStringList::const_iterator TStringList::end() const { return {&items_, items_.size()}; }
+
+using TStrings = TStringList;

@@ -1,0 +1,68 @@
+#include <gtest/gtest.h>
+
+#include "platform/rtl/SysUtils.h"
+
+namespace {
+
+TEST(RtlStrings, PositionsAndLengthsCountCharactersNotBytes) {
+    const std::string s = "Ação é já";
+    EXPECT_EQ(Length(s), 9);
+    EXPECT_EQ(Copy(s, 2, 3), "ção");
+    EXPECT_EQ(Copy(s, 0, 2), "Aç");      // index below 1 reads from the start
+    EXPECT_EQ(Copy(s, 8, 100), "já");
+    EXPECT_EQ(Copy(s, 20, 1), "");
+    EXPECT_EQ(Copy(s, 3, -1), "");
+    EXPECT_EQ(Pos("é", s), 6);
+    EXPECT_EQ(Pos("x", s), 0);
+    EXPECT_EQ(Pos("", s), 0);
+    EXPECT_EQ(PosEx("a", "banana", 3), 4);
+    std::string t = s;
+    Delete(t, 2, 3);
+    EXPECT_EQ(t, "A é já");
+    Insert("ção", t, 2);
+    EXPECT_EQ(t, s);
+    EXPECT_EQ(RightStr(s, 2), "já");
+}
+
+TEST(RtlStrings, CaseAndTrim) {
+    EXPECT_EQ(UpperCase("ação"), "AçãO");  // plain UpperCase leaves accented letters
+    EXPECT_EQ(AnsiUpperCase("ação çÿ"), "AÇÃO ÇŸ");
+    EXPECT_EQ(AnsiLowerCase("ÁGUA ÑANDU"), "água ñandu");
+    EXPECT_EQ(Trim("\t a b \r\n"), "a b");
+    EXPECT_EQ(TrimLeft("  a "), "a ");
+    EXPECT_EQ(TrimRight("  a "), "  a");
+    EXPECT_TRUE(AnsiSameText("João", "JOÃO"));
+    EXPECT_LT(AnsiCompareText("Ábaco", "Bola"), 0);  // accents do not push letters after Z
+}
+
+TEST(RtlStrings, StringReplaceFlags) {
+    struct Case { const char* s; const char* from; const char* to; TReplaceFlags f; const char* want; };
+    const Case cases[] = {
+        {"a.b.c", ".", "", rfNone, "ab.c"},
+        {"a.b.c", ".", "", rfReplaceAll, "abc"},
+        {"Ação AÇÃO ação", "ação", "x", rfReplaceAll | rfIgnoreCase, "x x x"},
+        {"aaa", "aa", "a", rfReplaceAll, "aa"},  // a replacement is never searched again
+        {"abc", "", "x", rfReplaceAll, "abc"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(StringReplace(c.s, c.from, c.to, c.f), c.want) << c.s;
+    EXPECT_EQ(QuotedStr("d'Ávila"), "'d''Ávila'");
+    EXPECT_EQ(AnsiDequotedStr("'d''Ávila'", '\''), "d'Ávila");
+}
+
+TEST(RtlStrings, ExceptionsCarryTheirMessageAndAbortIsSilent) {
+    try {
+        throw EConvertError("Valor %s inválido: %d", {"x", 3});
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.Message, "Valor x inválido: 3");
+        EXPECT_STREQ(e.what(), "Valor x inválido: 3");
+        EXPECT_FALSE(IsSilentException(e));
+    }
+    try {
+        Abort();
+    } catch (const Exception& e) {
+        EXPECT_TRUE(IsSilentException(e));
+        EXPECT_STREQ(e.ClassName(), "EAbort");
+    }
+}
+
+}  // namespace
