@@ -1,0 +1,40 @@
+// Banco do Nordeste.
+#include "src/banking/BoletoBancoComum.h"
+
+namespace vs::banking {
+namespace {
+
+const std::string kCodigo = "004";
+std::string Nome() { return "BANCO DO NORDESTE"; }
+std::string Digito(const TBoletoTitulo& t) { return Modulo11Boleto(N(t.NossoNumero, 7), 9, false); }
+std::string CampoLivre(const TBoletoTitulo& t) {
+  const auto& c = t.Cedente.ContaBancaria;
+  return N(c.CodigoAgencia, 4) + N(c.NumeroConta, 7) + N(c.DigitoConta, 1) + N(t.NossoNumero, 7) + N(Digito(t), 1) +
+         N(t.Carteira, 2) + "000";
+}
+void Formatar(const TBoletoTitulo& t, std::string& ag, std::string& nn, std::string& cart, std::string& esp, std::string& uso) {
+  const auto& c = t.Cedente.ContaBancaria;
+  ag = N(c.CodigoAgencia, 4) + "-" + c.DigitoAgencia + "/" + N(t.Cedente.CodigoCedente, 7) + "-" + t.Cedente.DigitoCodigoCedente;
+  nn = N(t.NossoNumero, 7) + "-" + Digito(t);
+  cart = N(t.Carteira, 2);
+  esp = "DM";
+  uso = UsoT(t);
+}
+bool Remessa(TBoletoCobranca&, std::vector<std::string>&) { RecusaRemessa(kCodigo, Nome()); }
+bool Retorno(TBoletoCobranca&, const std::vector<std::string>&) { RecusaRetorno(kCodigo, Nome()); }
+
+}  // namespace
+
+void RegistrarBoletoBanco004() {
+  TBoletoBancoClasse c;
+  c.NomeClasse = "TBoletoBanco004";
+  c.GetNomeBanco = Nome;
+  c.GetCampoLivreCodigoBarra = CampoLivre;
+  c.CalcularDigitoNossoNumero = Digito;
+  c.FormatarBoleto = Formatar;
+  c.LerRetorno = Retorno;
+  c.GerarRemessa = Remessa;
+  RegistrarClasseBanco(c);
+}
+
+}  // namespace vs::banking

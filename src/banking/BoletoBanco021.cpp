@@ -1,0 +1,44 @@
+// Banestes: two-character our-number digit and the ASBACE key as free field.
+#include "src/banking/BoletoBancoComum.h"
+
+namespace vs::banking {
+namespace {
+
+const std::string kCodigo = "021";
+std::string Nome() { return "BANESTES"; }
+std::string Digito(const TBoletoTitulo& t) {
+  std::string n = N(t.NossoNumero, 8);
+  std::string d1 = Modulo11Boleto(n, 9, false);
+  return d1 + Modulo11Boleto(n + d1, 10, false);
+}
+std::string CampoLivre(const TBoletoTitulo& t) {
+  const auto& c = t.Cedente.ContaBancaria;
+  std::string chave = N(t.NossoNumero, 8) + N(Copia(c.NumeroConta + c.DigitoConta, 1, 11), 11) + "4" + "021";
+  return chave + DuploDigitoAsbace(chave);
+}
+void Formatar(const TBoletoTitulo& t, std::string& ag, std::string& nn, std::string& cart, std::string& esp, std::string& uso) {
+  const auto& c = t.Cedente.ContaBancaria;
+  ag = N(c.CodigoAgencia, 4) + "/" + N(t.Cedente.CodigoCedente, 11) + "-" + t.Cedente.DigitoCodigoCedente;
+  nn = N(t.NossoNumero, 8) + "-" + Digito(t);
+  cart = N(t.Carteira, 2);
+  esp = "DM";
+  uso = UsoT(t);
+}
+bool Remessa(TBoletoCobranca&, std::vector<std::string>&) { RecusaRemessa(kCodigo, Nome()); }
+bool Retorno(TBoletoCobranca&, const std::vector<std::string>&) { RecusaRetorno(kCodigo, Nome()); }
+
+}  // namespace
+
+void RegistrarBoletoBanco021() {
+  TBoletoBancoClasse c;
+  c.NomeClasse = "TBoletoBanco021";
+  c.GetNomeBanco = Nome;
+  c.GetCampoLivreCodigoBarra = CampoLivre;
+  c.CalcularDigitoNossoNumero = Digito;
+  c.FormatarBoleto = Formatar;
+  c.LerRetorno = Retorno;
+  c.GerarRemessa = Remessa;
+  RegistrarClasseBanco(c);
+}
+
+}  // namespace vs::banking

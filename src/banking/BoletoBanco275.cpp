@@ -1,0 +1,42 @@
+// Banco Real.
+#include "src/banking/BoletoBancoComum.h"
+
+namespace vs::banking {
+namespace {
+
+const std::string kCodigo = "275";
+std::string Nome() { return "Banco Real S.A."; }
+std::string Digito(const TBoletoTitulo& t) {
+  const auto& c = t.Cedente.ContaBancaria;
+  return Modulo10Boleto(N(t.NossoNumero, 15) + N(c.CodigoAgencia, 4) + N(c.NumeroConta, 7));
+}
+std::string CampoLivre(const TBoletoTitulo& t) {
+  const auto& c = t.Cedente.ContaBancaria;
+  return N(c.CodigoAgencia, 4) + N(c.NumeroConta, 7) + N(c.DigitoConta, 1) + N(t.NossoNumero, 13);
+}
+void Formatar(const TBoletoTitulo& t, std::string& ag, std::string& nn, std::string& cart, std::string& esp, std::string& uso) {
+  const auto& c = t.Cedente.ContaBancaria;
+  ag = N(c.CodigoAgencia, 4) + "/" + N(c.NumeroConta, 7) + "-" + c.DigitoConta;
+  nn = N(t.NossoNumero, 15) + "-" + Digito(t);
+  cart = N(t.Carteira, 1);
+  esp.clear();
+  uso = UsoT(t);
+}
+bool Remessa(TBoletoCobranca&, std::vector<std::string>&) { RecusaRemessa(kCodigo, Nome()); }
+bool Retorno(TBoletoCobranca&, const std::vector<std::string>&) { RecusaRetorno(kCodigo, Nome()); }
+
+}  // namespace
+
+void RegistrarBoletoBanco275() {
+  TBoletoBancoClasse c;
+  c.NomeClasse = "TBoletoBanco275";
+  c.GetNomeBanco = Nome;
+  c.GetCampoLivreCodigoBarra = CampoLivre;
+  c.CalcularDigitoNossoNumero = Digito;
+  c.FormatarBoleto = Formatar;
+  c.LerRetorno = Retorno;
+  c.GerarRemessa = Remessa;
+  RegistrarClasseBanco(c);
+}
+
+}  // namespace vs::banking

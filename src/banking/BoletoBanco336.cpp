@@ -1,0 +1,39 @@
+// C6 Bank: the print variant picks the last digit of the free field.
+#include "src/banking/BoletoBancoComum.h"
+
+namespace vs::banking {
+namespace {
+
+const std::string kCodigo = "336";
+std::string Nome() { return "C6 BANK"; }
+std::string Digito(const TBoletoTitulo& t) { return RegraP(N(t.Carteira, 3) + N(t.NossoNumero, 10)); }
+std::string CampoLivre(const TBoletoTitulo& t) {
+  return N(t.Cedente.CodigoCedente, 12) + N(t.NossoNumero, 10) + N(t.Carteira, 2) + (t.TipoImpressaoBoleto != 0 ? "4" : "3");
+}
+void Formatar(const TBoletoTitulo& t, std::string& ag, std::string& nn, std::string& cart, std::string& esp, std::string& uso) {
+  const auto& c = t.Cedente.ContaBancaria;
+  ag = N(c.CodigoAgencia, 4) + "-" + c.DigitoAgencia + "/" + N(t.Cedente.CodigoCedente, W7(t)) + "-" + t.Cedente.DigitoCodigoCedente;
+  nn = N(t.Carteira, 3) + N(t.NossoNumero, 10) + Digito(t);
+  cart = N(t.Carteira, 3);
+  esp = "DM";
+  uso = c.UsoBanco;
+}
+// This bank offers no remittance or return files: both operations decline.
+bool Remessa(TBoletoCobranca&, std::vector<std::string>&) { return false; }
+bool Retorno(TBoletoCobranca&, const std::vector<std::string>&) { return false; }
+
+}  // namespace
+
+void RegistrarBoletoBanco336() {
+  TBoletoBancoClasse c;
+  c.NomeClasse = "TBoletoBanco336";
+  c.GetNomeBanco = Nome;
+  c.GetCampoLivreCodigoBarra = CampoLivre;
+  c.CalcularDigitoNossoNumero = Digito;
+  c.FormatarBoleto = Formatar;
+  c.LerRetorno = Retorno;
+  c.GerarRemessa = Remessa;
+  RegistrarClasseBanco(c);
+}
+
+}  // namespace vs::banking

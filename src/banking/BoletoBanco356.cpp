@@ -1,0 +1,44 @@
+// Banco Real ABN AMRO: the free field carries its own check digit.
+#include "src/banking/BoletoBancoComum.h"
+
+namespace vs::banking {
+namespace {
+
+const std::string kCodigo = "356";
+std::string Nome() { return "Banco Real ABN AMRO"; }
+std::string Digito(const TBoletoTitulo& t) {
+  const auto& c = t.Cedente.ContaBancaria;
+  return Modulo10Boleto(N(t.NossoNumero, 15) + N(c.CodigoAgencia, 4) + N(c.NumeroConta, 7));
+}
+std::string CampoLivre(const TBoletoTitulo& t) {
+  const auto& c = t.Cedente.ContaBancaria;
+  std::string ag = N(c.CodigoAgencia, 4), conta = N(c.NumeroConta, 7), nn = N(t.NossoNumero, 13);
+  return ag + conta + Modulo10Boleto(nn + ag + conta) + nn;
+}
+void Formatar(const TBoletoTitulo& t, std::string& ag, std::string& nn, std::string& cart, std::string& esp, std::string& uso) {
+  const auto& c = t.Cedente.ContaBancaria;
+  std::string a = N(c.CodigoAgencia, 4), conta = N(c.NumeroConta, 7);
+  ag = a + "/" + conta + "-" + Modulo10Boleto(N(t.NossoNumero, 7) + a + conta);
+  nn = N(t.NossoNumero, 7);
+  cart = N(t.Carteira, 2);
+  esp = "DM";
+  uso = UsoT(t);
+}
+bool Remessa(TBoletoCobranca&, std::vector<std::string>&) { RecusaRemessa(kCodigo, Nome()); }
+bool Retorno(TBoletoCobranca&, const std::vector<std::string>&) { RecusaRetorno(kCodigo, Nome()); }
+
+}  // namespace
+
+void RegistrarBoletoBanco356() {
+  TBoletoBancoClasse c;
+  c.NomeClasse = "TBoletoBanco356";
+  c.GetNomeBanco = Nome;
+  c.GetCampoLivreCodigoBarra = CampoLivre;
+  c.CalcularDigitoNossoNumero = Digito;
+  c.FormatarBoleto = Formatar;
+  c.LerRetorno = Retorno;
+  c.GerarRemessa = Remessa;
+  RegistrarClasseBanco(c);
+}
+
+}  // namespace vs::banking

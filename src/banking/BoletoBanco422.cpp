@@ -1,0 +1,40 @@
+// Banco Safra.
+#include "src/banking/BoletoBancoComum.h"
+
+namespace vs::banking {
+namespace {
+
+const std::string kCodigo = "422";
+std::string Nome() { return "Banco Safra"; }
+std::string Digito(const TBoletoTitulo& t) { return M11S(N(t.NossoNumero, 8)); }
+std::string CampoLivre(const TBoletoTitulo& t) {
+  const auto& c = t.Cedente.ContaBancaria;
+  return "7" + N(c.CodigoAgencia, 5) + N(c.NumeroConta, 8) + N(t.Cedente.DigitoCodigoCedente, 1) + N(t.NossoNumero, 8) +
+         N(Digito(t), 1) + "2";
+}
+void Formatar(const TBoletoTitulo& t, std::string& ag, std::string& nn, std::string& cart, std::string& esp, std::string& uso) {
+  const auto& c = t.Cedente.ContaBancaria;
+  ag = N(c.CodigoAgencia, 5) + "/" + N(t.Cedente.CodigoCedente, 8) + "-" + N(t.Cedente.DigitoCodigoCedente, 1);
+  nn = N(t.NossoNumero, 8) + "-" + Digito(t);
+  cart = N(t.Carteira, 2);
+  esp = "DM";
+  uso = UsoT(t);
+}
+bool Remessa(TBoletoCobranca&, std::vector<std::string>&) { RecusaRemessa(kCodigo, Nome()); }
+bool Retorno(TBoletoCobranca&, const std::vector<std::string>&) { RecusaRetorno(kCodigo, Nome()); }
+
+}  // namespace
+
+void RegistrarBoletoBanco422() {
+  TBoletoBancoClasse c;
+  c.NomeClasse = "TBoletoBanco422";
+  c.GetNomeBanco = Nome;
+  c.GetCampoLivreCodigoBarra = CampoLivre;
+  c.CalcularDigitoNossoNumero = Digito;
+  c.FormatarBoleto = Formatar;
+  c.LerRetorno = Retorno;
+  c.GerarRemessa = Remessa;
+  RegistrarClasseBanco(c);
+}
+
+}  // namespace vs::banking

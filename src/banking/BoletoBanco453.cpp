@@ -1,0 +1,44 @@
+// Banco Rural: our-number digit by the 0-1-9-7-3-1 weights over the contract.
+#include "src/banking/BoletoBancoComum.h"
+
+namespace vs::banking {
+namespace {
+
+const std::string kCodigo = "453";
+std::string Nome() { return "BANCO RURAL"; }
+std::string Digito(const TBoletoTitulo& t) {
+  const auto& c = t.Cedente.ContaBancaria;
+  return W19731(N(c.CodigoAgencia, 4) + N(c.TipoContrato, 2) + N(c.NumeroContrato, 7) + N(c.DigitoContrato, 1) +
+                N(t.NossoNumero, 7));
+}
+std::string CampoLivre(const TBoletoTitulo& t) {
+  const auto& c = t.Cedente.ContaBancaria;
+  return "0" + N(c.CodigoAgencia, 3) + N(c.TipoContrato, 2) + N(c.NumeroContrato, 7) + N(c.DigitoContrato, 1) +
+         N(t.NossoNumero, 7) + N(Digito(t), 1) + "000";
+}
+void Formatar(const TBoletoTitulo& t, std::string& ag, std::string& nn, std::string& cart, std::string& esp, std::string& uso) {
+  const auto& c = t.Cedente.ContaBancaria;
+  ag = N(c.CodigoAgencia, 4) + " " + N(c.TipoConta, 2) + "." + N(c.NumeroConta, 7) + "-" + c.DigitoConta;
+  nn = N(t.NossoNumero, 7) + "-" + Digito(t);
+  cart = "CV";
+  esp = "DM";
+  uso = N(c.UsoBanco, 10);
+}
+bool Remessa(TBoletoCobranca&, std::vector<std::string>&) { RecusaRemessa(kCodigo, Nome()); }
+bool Retorno(TBoletoCobranca&, const std::vector<std::string>&) { RecusaRetorno(kCodigo, Nome()); }
+
+}  // namespace
+
+void RegistrarBoletoBanco453() {
+  TBoletoBancoClasse c;
+  c.NomeClasse = "TBoletoBanco453";
+  c.GetNomeBanco = Nome;
+  c.GetCampoLivreCodigoBarra = CampoLivre;
+  c.CalcularDigitoNossoNumero = Digito;
+  c.FormatarBoleto = Formatar;
+  c.LerRetorno = Retorno;
+  c.GerarRemessa = Remessa;
+  RegistrarClasseBanco(c);
+}
+
+}  // namespace vs::banking

@@ -1,0 +1,39 @@
+// Indusval: CNAB 400 remittance and return in the Itaú layout.
+#include "src/banking/BoletoBancoComum.h"
+#include "src/banking/BoletoCnab.h"
+
+namespace vs::banking {
+namespace {
+
+const std::string kCodigo = "653";
+std::string Nome() { return "Banco Indusval S. A. - Voiter"; }
+std::string Digito(const TBoletoTitulo& t) { return Modulo10Boleto(N(t.NossoNumero, 8)); }
+std::string CampoLivre(const TBoletoTitulo& t) {
+  return "30000" + N(t.NossoNumero, 8) + N(t.Cedente.CodigoEmpresaBanco, 8) + "0000";
+}
+void Formatar(const TBoletoTitulo& t, std::string& ag, std::string& nn, std::string& cart, std::string& esp, std::string& uso) {
+  const auto& c = t.Cedente.ContaBancaria;
+  ag = N(c.CodigoAgencia, 4) + "/" + N(t.Cedente.CodigoCedente, 9) + "-" + t.Cedente.DigitoCodigoCedente;
+  nn = N(t.NossoNumero, 8);
+  cart = N(t.Carteira, 3);
+  esp = "DM";
+  uso = UsoT(t);
+}
+bool Remessa(TBoletoCobranca& c, std::vector<std::string>& r) { return GerarRemessaCnab400Itau(c, r, kCodigo, Nome()); }
+bool Retorno(TBoletoCobranca& c, const std::vector<std::string>& r) { return LerRetornoCnab400Itau(c, r, kCodigo, Nome()); }
+
+}  // namespace
+
+void RegistrarBoletoBanco653() {
+  TBoletoBancoClasse c;
+  c.NomeClasse = "TBoletoBanco653";
+  c.GetNomeBanco = Nome;
+  c.GetCampoLivreCodigoBarra = CampoLivre;
+  c.CalcularDigitoNossoNumero = Digito;
+  c.FormatarBoleto = Formatar;
+  c.LerRetorno = Retorno;
+  c.GerarRemessa = Remessa;
+  RegistrarClasseBanco(c);
+}
+
+}  // namespace vs::banking

@@ -1,0 +1,38 @@
+// Citibank: the agreement code is part of the free field.
+#include "src/banking/BoletoBancoComum.h"
+
+namespace vs::banking {
+namespace {
+
+const std::string kCodigo = "745";
+std::string Nome() { return "CITIBANK"; }
+std::string Digito(const TBoletoTitulo& t) { return Modulo11Boleto(N(t.NossoNumero, 11), 9, false); }
+std::string CampoLivre(const TBoletoTitulo& t) {
+  return "3" + N(t.Carteira, 3) + N(Trim(t.Cedente.CodigoConvenio), 9) + N(t.NossoNumero, 11) + Digito(t);
+}
+void Formatar(const TBoletoTitulo& t, std::string& ag, std::string& nn, std::string& cart, std::string& esp, std::string& uso) {
+  const auto& c = t.Cedente.ContaBancaria;
+  ag = N(c.CodigoAgencia, 4) + "/" + N(Trim(t.Cedente.CodigoConvenio), 9);
+  nn = N(t.NossoNumero, 10) + "-" + Digito(t);
+  if (t.EspecieDocumento == edDuplicataMercantil) esp = "DM";
+  else if (t.EspecieDocumento == edDuplicataMercantialIndicacao) esp = "DMI";
+  uso = UsoT(t);
+}
+bool Remessa(TBoletoCobranca&, std::vector<std::string>&) { RecusaRemessa(kCodigo, Nome()); }
+bool Retorno(TBoletoCobranca&, const std::vector<std::string>&) { RecusaRetorno(kCodigo, Nome()); }
+
+}  // namespace
+
+void RegistrarBoletoBanco745() {
+  TBoletoBancoClasse c;
+  c.NomeClasse = "TBoletoBanco745";
+  c.GetNomeBanco = Nome;
+  c.GetCampoLivreCodigoBarra = CampoLivre;
+  c.CalcularDigitoNossoNumero = Digito;
+  c.FormatarBoleto = Formatar;
+  c.LerRetorno = Retorno;
+  c.GerarRemessa = Remessa;
+  RegistrarClasseBanco(c);
+}
+
+}  // namespace vs::banking

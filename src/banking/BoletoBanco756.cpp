@@ -1,0 +1,46 @@
+// Sicoob: our-number digit by the 3-1-9-7 weights; the installment closes the free field.
+#include "src/banking/BoletoBancoComum.h"
+
+namespace vs::banking {
+namespace {
+
+const std::string kCodigo = "756";
+std::string Nome() { return "SICOOB"; }
+std::string Digito(const TBoletoTitulo& t) {
+  const auto& c = t.Cedente.ContaBancaria;
+  return W3197(N(c.CodigoAgencia, 4) + N(t.Cedente.CodigoCedente, 9) + N(t.Cedente.DigitoCodigoCedente, 1) +
+               N(t.NossoNumero, 7));
+}
+std::string CampoLivre(const TBoletoTitulo& t) {
+  const auto& c = t.Cedente.ContaBancaria;
+  return N(t.Carteira, 1) + N(c.CodigoAgencia, 4) + N(t.Carteira, 2) + N(RemoveZerosEsquerda(t.Cedente.CodigoCedente), 6) +
+         N(t.Cedente.DigitoCodigoCedente, 1) + N(t.NossoNumero, 7) + N(Digito(t), 1) + Z(t.Parcela, 3);
+}
+void Formatar(const TBoletoTitulo& t, std::string& ag, std::string& nn, std::string& cart, std::string& esp, std::string& uso) {
+  const auto& c = t.Cedente.ContaBancaria;
+  ag = N(c.CodigoAgencia, 4) + "/" + N(RemoveZerosEsquerda(t.Cedente.CodigoCedente), 6) + t.Cedente.DigitoCodigoCedente;
+  nn = N(t.NossoNumero, 7);
+  if (c.ImprimirDigitoBoleto == 1) nn += "-" + Digito(t);
+  cart = N(t.Carteira, 1);
+  esp = "DM";
+  uso = UsoT(t);
+}
+// This bank offers no remittance or return files: both operations decline.
+bool Remessa(TBoletoCobranca&, std::vector<std::string>&) { return false; }
+bool Retorno(TBoletoCobranca&, const std::vector<std::string>&) { return false; }
+
+}  // namespace
+
+void RegistrarBoletoBanco756() {
+  TBoletoBancoClasse c;
+  c.NomeClasse = "TBoletoBanco756";
+  c.GetNomeBanco = Nome;
+  c.GetCampoLivreCodigoBarra = CampoLivre;
+  c.CalcularDigitoNossoNumero = Digito;
+  c.FormatarBoleto = Formatar;
+  c.LerRetorno = Retorno;
+  c.GerarRemessa = Remessa;
+  RegistrarClasseBanco(c);
+}
+
+}  // namespace vs::banking
