@@ -103,11 +103,13 @@ public:
     virtual std::string ServerName() const = 0;
     virtual std::string UserName() const = 0;  // upper case, as USER returns it
 
-    // A SELECT; the cursor stays valid after later statements and transaction ends.
+    // A SELECT (anything else raises ORA-24374); the cursor stays valid after later statements
+    // and transaction ends.
     virtual std::unique_ptr<ICursor> OpenCursor(const std::string& sql, const Params& params) = 0;
-    // DML, DDL, LOCK TABLE, SET ROLE, COMMIT/ROLLBACK or an anonymous PL/SQL block; OUT and IN OUT
-    // binds are written back into `params`. Returns the rows affected (SQL%ROWCOUNT of the last
-    // DML for a block, 0 for anything else).
+    // DML, DDL, LOCK TABLE, SET ROLE, COMMIT/ROLLBACK or an anonymous PL/SQL block; the binds a
+    // block assigns (":x := ...", OUT arguments) are written back into `params`, converted to the
+    // Param's type when it has one. Returns the rows affected (SQL%ROWCOUNT of the last DML for a
+    // block, 0 for anything else). DDL commits what is pending first, as in Oracle.
     virtual int64_t Execute(const std::string& sql, Params& params) = 0;
     // Calls a stored procedure or function by its Oracle name ("KODRU.PKG_KODRU.SET_EMPRESA").
     // Params are matched by name, or by position when the names are empty; a function's value
@@ -117,7 +119,8 @@ public:
     // ORA-06550 when the name is unknown.
     virtual Params DescribeProcedure(const std::string& name) = 0;
 
-    virtual void StartTransaction() = 0;  // ORA-01453-like error when one is already open
+    // An explicit transaction until Commit or Rollback; raises ORA-01453 when one is open already.
+    virtual void StartTransaction() = 0;
     virtual void Commit() = 0;
     virtual void Rollback() = 0;
     virtual bool InTransaction() const = 0;

@@ -1,0 +1,18 @@
+// Salted password hashes of database users and roles (PBKDF2-HMAC-SHA256).
+#pragma once
+
+#include <string>
+
+namespace vs::erpdb {
+
+struct PasswordHash {
+    std::string salt;  // hex
+    std::string hash;  // hex
+    int iterations = 0;
+};
+
+// A fresh random salt each call; passwords are compared case-sensitively.
+PasswordHash HashPassword(const std::string& password, int iterations);
+bool VerifyPassword(const std::string& password, const PasswordHash& stored);
+
+}  // namespace vs::erpdb

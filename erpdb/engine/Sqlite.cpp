@@ -1,0 +1,82 @@
+#include "erpdb/engine/Sqlite.h"
+
+namespace vs::erpdb::sqlite {
+
+Db::~Db() { Close(); }
+
+void Db::Open(const std::string& uri) {
+    Close();
+    int rc = sqlite3_open_v2(uri.c_str(), &db_,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX,
+                             nullptr);
+    if (rc != SQLITE_OK) {
+        Failure f{rc, db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc)};
+        Close();
+        throw f;
+    }
+    sqlite3_extended_result_codes(db_, 1);
+}
+
+void Db::Close() {
+    if (db_) {
+        sqlite3_close_v2(db_);
+        db_ = nullptr;
+    }
+}
+
+void Db::Fail(int rc) const { throw Failure{rc, db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc)}; }
+
+void Db::Exec(const std::string& sql) {
+    char* err = nullptr;
+    int rc = sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &err);
+    if (rc != SQLITE_OK) {
+        Failure f{rc, err ? err : sqlite3_errmsg(db_)};
+        sqlite3_free(err);
+        throw f;
+    }
+}
+
+Stmt::Stmt(const Db& db, const std::string& sql) : db_(&db) {
+    int rc = sqlite3_prepare_v2(db.get(), sql.c_str(), static_cast<int>(sql.size()), &st_, nullptr);
+    if (rc != SQLITE_OK) db.Fail(rc);
+}
+
+Stmt::~Stmt() {
+    if (st_) sqlite3_finalize(st_);
+}
+
+Stmt& Stmt::Bind(int i, const std::string& v) {
+    sqlite3_bind_text(st_, i, v.data(), static_cast<int>(v.size()), SQLITE_TRANSIENT);
+    return *this;
+}
+Stmt& Stmt::Bind(int i, int64_t v) {
+    sqlite3_bind_int64(st_, i, v);
+    return *this;
+}
+Stmt& Stmt::BindDouble(int i, double v) {
+    sqlite3_bind_double(st_, i, v);
+    return *this;
+}
+Stmt& Stmt::BindNull(int i) {
+    sqlite3_bind_null(st_, i);
+    return *this;
+}
+
+bool Stmt::Step() {
+    int rc = sqlite3_step(st_);
+    if (rc == SQLITE_ROW) return true;
+    if (rc == SQLITE_DONE) return false;
+    db_->Fail(rc);
+}
+
+void Stmt::Reset() {
+    sqlite3_reset(st_);
+    sqlite3_clear_bindings(st_);
+}
+
+std::string Stmt::Text(int i) const {
+    const unsigned char* p = sqlite3_column_text(st_, i);
+    return p ? std::string(reinterpret_cast<const char*>(p), sqlite3_column_bytes(st_, i)) : std::string();
+}
+
+}  // namespace vs::erpdb::sqlite
