@@ -1,0 +1,141 @@
+#pragma once
+// TComponent: the ownership tree every form, control, dataset and menu lives in.
+//
+// A component is created with its owner (Create<T>(Owner)) and freed with it: freeing an owner
+// frees everything it owns, last created first. References between components are plain
+// non-owning pointers; a component that keeps one to a component it does not own asks for a
+// FreeNotification and clears its pointer in Notification(..., opRemove).
+//
+// Free components with Free() / FreeAndNil() (or let their owner do it), not with a bare
+// delete: Free runs BeforeDestruction (a form's OnDestroy) while the whole object still exists.
+// Notification receivers must only compare the pointer they are given; the object may already
+// be half destroyed when a bare delete was used.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "platform/rtl/Classes.h"
+#include "platform/ui/Types.h"
+
+VS_RTL_EXCEPTION(EComponentError, Exception);
+
+enum TOperation { opInsert, opRemove };
+enum TComponentStateFlag { csLoading, csReading, csWriting, csDestroying, csDesigning, csUpdating };
+using TComponentState = TSet<TComponentStateFlag>;
+
+using TNotifyEvent = std::function<void(TObject* Sender)>;
+
+class TComponent : public TObject {
+public:
+    explicit TComponent(TComponent* AOwner);
+    ~TComponent() override;
+    TComponent(const TComponent&) = delete;
+    TComponent& operator=(const TComponent&) = delete;
+
+    // Delphi's class name: the C++ class name, as the system's classes carry Delphi's names.
+    const std::string& ClassName() const;
+    bool ClassNameIs(std::string_view name) const;
+
+    TComponent* Owner() const { return owner_; }
+    const std::string& Name() const { return name_; }
+    virtual void SetName(const std::string& NewName);
+    std::intptr_t Tag() const { return tag_; }
+    void SetTag(std::intptr_t value) { tag_ = value; }
+
+    int ComponentCount() const { return static_cast<int>(components_.size()); }
+    TComponent* Components(int Index) const;
+    int ComponentIndex() const;
+    // Case-insensitive, among the directly owned components, as Delphi.
+    TComponent* FindComponent(std::string_view AName) const;
+    template <class T>
+    T* FindComponentAs(std::string_view AName) const {
+        return dynamic_cast<T*>(FindComponent(AName));
+    }
+
+    void InsertComponent(TComponent* AComponent);
+    void RemoveComponent(TComponent* AComponent);
+    void DestroyComponents();
+
+    // Both sides are told when either goes; see Notification.
+    void FreeNotification(TComponent* AComponent);
+    void RemoveFreeNotification(TComponent* AComponent);
+
+    TComponentState ComponentState() const { return state_; }
+    bool IsDestroying() const { return state_.Contains(csDestroying); }
+
+    // Create<T> calls AfterConstruction once the whole object exists; Free calls
+    // BeforeDestruction while it still does.
+    virtual void AfterConstruction() {}
+    virtual void BeforeDestruction() {}
+    // Run on every component a form or data module owns once it is built (before OnCreate).
+    virtual void Loaded();
+
+    void Free();
+
+    // Translation hook: sets a translatable text property ("Caption", "Hint", "Text",
+    // "Items", "Lines"...) by name; false when the component has no such property.
+    virtual bool SetPropertyText(std::string_view Property, const std::string& Value);
+    virtual bool GetPropertyText(std::string_view Property, std::string& Value) const;
+
+protected:
+    // Sent to the owner (which passes it to everything it owns) and to the free-notification
+    // partners when a component is inserted or removed.
+    virtual void Notification(TComponent* AComponent, TOperation Operation);
+    // Marks this component and everything it owns as being destroyed.
+    void Destroying();
+    // The part of destruction that needs the whole object; run by Free before delete. Derived
+    // classes extend it and call the base last.
+    virtual void Dismantle();
+    bool Dismantled() const { return dismantled_; }
+    void SetLoading(bool on);
+
+private:
+    friend class TComponentAccess;
+    void DismantleComponent();
+    void Insert(TComponent* c);
+    void Remove(TComponent* c);
+    void NotifyTree(TComponent* AComponent, TOperation Operation);
+
+    TComponent* owner_ = nullptr;
+    std::string name_;
+    std::intptr_t tag_ = 0;
+    std::vector<TComponent*> components_;
+    std::vector<TComponent*> freeNotifies_;
+    TComponentState state_;
+    bool dismantled_ = false;
+    bool freeing_ = false;
+};
+
+// Creates a component (or a form or data module) owned by the first argument and runs its
+// AfterConstruction: a form's components are Loaded and its OnCreate runs.
+template <class T, class... A>
+T* Create(A&&... args) {
+    T* p = new T(std::forward<A>(args)...);
+    try {
+        p->AfterConstruction();
+    } catch (...) {
+        p->Free();
+        throw;
+    }
+    return p;
+}
+
+template <class T>
+void FreeAndNil(T*& p) {
+    T* q = p;
+    p = nullptr;
+    if (q) q->Free();
+}
+
+// For a std::unique_ptr holding a component: std::unique_ptr<TForm, TComponentFree>.
+struct TComponentFree {
+    void operator()(TComponent* c) const {
+        if (c) c->Free();
+    }
+};
+
+bool IsValidIdent(std::string_view ident);

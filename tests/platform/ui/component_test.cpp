@@ -1,0 +1,108 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/ui/Component.h"
+
+namespace {
+
+std::vector<std::string>* gLog = nullptr;
+
+class TLogged : public TComponent {
+public:
+    using TComponent::TComponent;
+    ~TLogged() override {
+        if (gLog) gLog->push_back("~" + Name());
+    }
+    void BeforeDestruction() override {
+        if (gLog) gLog->push_back("before " + Name());
+    }
+};
+
+// Keeps a non-owning pointer to another component and lets go of it when that one goes.
+class TWatcher : public TComponent {
+public:
+    using TComponent::TComponent;
+    TComponent* Target = nullptr;
+    void Watch(TComponent* c) {
+        Target = c;
+        if (c) c->FreeNotification(this);
+    }
+
+protected:
+    void Notification(TComponent* AComponent, TOperation Operation) override {
+        TComponent::Notification(AComponent, Operation);
+        if (Operation == opRemove && AComponent == Target) Target = nullptr;
+    }
+};
+
+TLogged* Named(TComponent* owner, const std::string& name) {
+    auto* c = Create<TLogged>(owner);
+    c->SetName(name);
+    return c;
+}
+
+}  // namespace
+
+TEST(UiComponent, OwnerFreesWhatItOwnsLastFirstAndFindsByName) {
+    std::vector<std::string> log;
+    gLog = &log;
+    auto* form = Named(nullptr, "F_Teste");
+    auto* panel = Named(form, "Panel1");
+    Named(form, "Edit1");
+    Named(panel, "Inner");
+
+    EXPECT_EQ(form->ComponentCount(), 2);
+    EXPECT_EQ(form->FindComponent("edit1"), form->Components(1));  // case-insensitive
+    EXPECT_EQ(form->FindComponent("Inner"), nullptr);                 // only direct children
+    EXPECT_EQ(panel->FindComponentAs<TLogged>("INNER")->Owner(), panel);
+    EXPECT_EQ(form->ClassName(), "TLogged");
+
+    form->Free();
+    gLog = nullptr;
+    std::vector<std::string> expected = {"before F_Teste", "before Edit1", "~Edit1",  "before Panel1",
+                                         "before Inner",   "~Inner",       "~Panel1", "~F_Teste"};
+    EXPECT_EQ(log, expected);
+}
+
+TEST(UiComponent, NamesAreIdentifiersAndUniqueWithinTheOwner) {
+    std::unique_ptr<TComponent, TComponentFree> owner(Create<TComponent>(nullptr));
+    auto* a = Named(owner.get(), "B_Novo");
+    auto* b = Create<TComponent>(owner.get());
+    EXPECT_THROW(b->SetName("b_novo"), EComponentError);
+    EXPECT_THROW(b->SetName("1abc"), EComponentError);
+    EXPECT_THROW(b->SetName("B Novo"), EComponentError);
+    b->SetName("B_Altera");
+    a->SetName("B_Novo");  // unchanged name is fine
+    auto* other = Create<TComponent>(nullptr);
+    other->SetName("B_Altera");
+    EXPECT_THROW(owner->InsertComponent(other), EComponentError);
+    EXPECT_EQ(other->Owner(), nullptr);
+    other->Free();
+    // Freeing an owned component directly takes it out of its owner.
+    b->Free();
+    EXPECT_EQ(owner->ComponentCount(), 1);
+    EXPECT_EQ(owner->FindComponent("B_Altera"), nullptr);
+}
+
+TEST(UiComponent, NonOwningPointersAreClearedWhenTheTargetGoes) {
+    auto* formA = Create<TComponent>(nullptr);
+    auto* formB = Create<TComponent>(nullptr);
+    auto* ds = Create<TComponent>(formA);
+    auto* crossForm = Create<TWatcher>(formB);
+    auto* sameForm = Create<TWatcher>(formA);
+    crossForm->Watch(ds);
+    sameForm->Target = ds;  // a sibling hears it through the owner without asking
+    ds->Free();
+    EXPECT_EQ(crossForm->Target, nullptr);
+    EXPECT_EQ(sameForm->Target, nullptr);
+
+    // The watcher going first must not leave a dangling partner behind.
+    auto* ds2 = Create<TComponent>(formA);
+    crossForm->Watch(ds2);
+    crossForm->Free();
+    ds2->Free();
+    formA->Free();
+    formB->Free();
+}
