@@ -1,0 +1,76 @@
+#include "src/core/U_KODRU_Criptografa.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <random>
+
+#include "platform/rtl/Encoding.h"
+#include "platform/rtl/SysUtils.h"
+
+namespace {
+
+// Default constant of the installation (47 characters); a site overrides it through
+// VELMORRA_CHAVE_CRIPTOGRAFA.
+constexpr const char* kChavePadrao = "Vk7#Qm2!pL9$zR4&xT1*wN6@bH3%cJ8^dF5(gS0)yK-eU+a";
+
+std::string Hex2(unsigned v) {
+    static const char* kHex = "0123456789ABCDEF";
+    return {kHex[(v >> 4) & 15], kHex[v & 15]};
+}
+
+[[noreturn]] void ErroConversao(std::string_view texto) {
+    std::string m = "'";
+    m += texto;
+    m += "' is not a valid integer value";
+    throw EConvertError(m);
+}
+
+unsigned LeHex(std::string_view par) {
+    if (par.size() != 2) ErroConversao(par);
+    std::string hex = "$";
+    hex += par;
+    return static_cast<unsigned>(StrToInt(hex));
+}
+
+}  // namespace
+
+std::string ChaveCriptografa() {
+    const char* env = std::getenv("VELMORRA_CHAVE_CRIPTOGRAFA");
+    return (env != nullptr && *env != '\0') ? std::string(env) : std::string(kChavePadrao);
+}
+
+void Criptografa(std::string_view Modo, std::string_view Texto, std::string_view Prefixo, std::string& Resultado) {
+    Resultado.clear();
+    if (Modo != "E" && Modo != "D") return;
+    const std::u32string chave = Utf8ToUtf32(std::string(Prefixo) + ChaveCriptografa());
+    const std::size_t L = chave.size();
+    std::size_t p = 0;
+    auto proximaChave = [&]() -> unsigned {
+        p = p < L ? p + 1 : 1;
+        return static_cast<unsigned>(chave[p - 1]) & 0xFF;
+    };
+
+    if (Modo == "E") {
+        std::mt19937 gerador(static_cast<unsigned>(std::chrono::system_clock::now().time_since_epoch().count()));
+        unsigned s = std::uniform_int_distribution<unsigned>(0, 255)(gerador);
+        std::string r = Hex2(s);
+        for (char32_t c : Utf8ToUtf32(Texto)) {
+            s = ((s + static_cast<unsigned>(c)) % 255) ^ proximaChave();
+            r += Hex2(s);
+        }
+        Resultado = r;
+        return;
+    }
+
+    if (Texto.size() < 4 || Texto.size() % 2 != 0)
+        ErroConversao(Texto);
+    unsigned s = LeHex(Texto.substr(0, 2));
+    std::u32string r;
+    for (std::size_t i = 2; i < Texto.size(); i += 2) {
+        unsigned v = LeHex(Texto.substr(i, 2));
+        unsigned d = v ^ proximaChave();
+        r += static_cast<char32_t>(s < d ? d - s : d + 255 - s);
+        s = v;
+    }
+    Resultado = Utf32ToUtf8(r);
+}
