@@ -1,0 +1,186 @@
+#include "platform/net/Http.h"
+
+#include <curl/curl.h>
+
+#include <cctype>
+#include <memory>
+#include <mutex>
+
+namespace vs::net {
+
+namespace {
+
+bool SameText(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(a[i])) !=
+        std::tolower(static_cast<unsigned char>(b[i])))
+      return false;
+  return true;
+}
+
+std::string Trim(std::string_view s) {
+  size_t b = 0, e = s.size();
+  while (b < e && (s[b] == ' ' || s[b] == '\t' || s[b] == '\r' || s[b] == '\n')) ++b;
+  while (e > b && (s[e - 1] == ' ' || s[e - 1] == '\t' || s[e - 1] == '\r' || s[e - 1] == '\n')) --e;
+  return std::string(s.substr(b, e - b));
+}
+
+void GlobalInit() {
+  static std::once_flag once;
+  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+struct TReceived {
+  std::string body;
+  THttpResponse* response;
+};
+
+size_t OnBody(char* data, size_t size, size_t count, void* user) {
+  static_cast<TReceived*>(user)->body.append(data, size * count);
+  return size * count;
+}
+
+size_t OnHeader(char* data, size_t size, size_t count, void* user) {
+  auto* r = static_cast<TReceived*>(user)->response;
+  std::string_view line(data, size * count);
+  if (line.rfind("HTTP/", 0) == 0) {
+    // A new status line (after a redirect or a 100 Continue): start over.
+    r->Headers.clear();
+    const size_t sp1 = line.find(' ');
+    const size_t sp2 = sp1 == std::string_view::npos ? sp1 : line.find(' ', sp1 + 1);
+    r->StatusText = sp2 == std::string_view::npos ? std::string() : Trim(line.substr(sp2 + 1));
+  } else if (const size_t colon = line.find(':'); colon != std::string_view::npos) {
+    r->Headers.emplace_back(Trim(line.substr(0, colon)), Trim(line.substr(colon + 1)));
+  }
+  return size * count;
+}
+
+struct TCurlDeleter {
+  void operator()(CURL* c) const { curl_easy_cleanup(c); }
+};
+struct TSlistDeleter {
+  void operator()(curl_slist* l) const { curl_slist_free_all(l); }
+};
+
+}  // namespace
+
+void THttpRequest::SetHeader(std::string name, std::string value) {
+  for (auto& [n, v] : Headers)
+    if (SameText(n, name)) {
+      v = std::move(value);
+      return;
+    }
+  Headers.emplace_back(std::move(name), std::move(value));
+}
+
+std::string THttpResponse::Header(std::string_view name) const {
+  for (const auto& [n, v] : Headers)
+    if (SameText(n, name)) return v;
+  return {};
+}
+
+THttpResponse THttpClient::Send(const THttpRequest& rq) const {
+  GlobalInit();
+  std::unique_ptr<CURL, TCurlDeleter> curl(curl_easy_init());
+  if (!curl) throw ENetError("HTTP client could not be started");
+  CURL* c = curl.get();
+
+  THttpResponse response;
+  TReceived received{{}, &response};
+  char errorText[CURL_ERROR_SIZE] = {0};
+
+  const long connectMs = rq.ConnectTimeoutMs > 0 ? rq.ConnectTimeoutMs : kDefaultConnectTimeoutMs;
+  const long totalMs = rq.TimeoutMs > 0 ? rq.TimeoutMs : kDefaultTimeoutMs;
+
+  curl_easy_setopt(c, CURLOPT_URL, rq.Url.c_str());
+  curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, connectMs);
+  curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, totalMs);
+  curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
+  curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
+  curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, rq.FollowRedirects ? 1L : 0L);
+  curl_easy_setopt(c, CURLOPT_MAXREDIRS, 10L);
+  curl_easy_setopt(c, CURLOPT_ERRORBUFFER, errorText);
+  curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, OnBody);
+  curl_easy_setopt(c, CURLOPT_WRITEDATA, &received);
+  curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, OnHeader);
+  curl_easy_setopt(c, CURLOPT_HEADERDATA, &received);
+  curl_easy_setopt(c, CURLOPT_ACCEPT_ENCODING, "");  // whatever curl can decode
+  if (!rq.CaFile.empty()) curl_easy_setopt(c, CURLOPT_CAINFO, rq.CaFile.c_str());
+  if (!rq.ClientCertFile.empty()) curl_easy_setopt(c, CURLOPT_SSLCERT, rq.ClientCertFile.c_str());
+  if (!rq.ClientKeyFile.empty()) curl_easy_setopt(c, CURLOPT_SSLKEY, rq.ClientKeyFile.c_str());
+  if (!rq.ClientKeyPassword.empty())
+    curl_easy_setopt(c, CURLOPT_KEYPASSWD, rq.ClientKeyPassword.c_str());
+  if (!rq.UserName.empty()) {
+    curl_easy_setopt(c, CURLOPT_HTTPAUTH, static_cast<long>(CURLAUTH_BASIC));
+    curl_easy_setopt(c, CURLOPT_USERNAME, rq.UserName.c_str());
+    curl_easy_setopt(c, CURLOPT_PASSWORD, rq.Password.c_str());
+  }
+
+  const std::string method = rq.Method.empty() ? std::string("GET") : rq.Method;
+  const bool sendsBody = !rq.Body.empty() || SameText(method, "POST") || SameText(method, "PUT") ||
+                         SameText(method, "PATCH");
+  if (SameText(method, "HEAD")) {
+    curl_easy_setopt(c, CURLOPT_NOBODY, 1L);
+  } else if (sendsBody) {
+    curl_easy_setopt(c, CURLOPT_POSTFIELDS, rq.Body.data());
+    curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(rq.Body.size()));
+    if (!SameText(method, "POST")) curl_easy_setopt(c, CURLOPT_CUSTOMREQUEST, method.c_str());
+  } else if (!SameText(method, "GET")) {
+    curl_easy_setopt(c, CURLOPT_CUSTOMREQUEST, method.c_str());
+  }
+
+  std::unique_ptr<curl_slist, TSlistDeleter> headers;
+  bool hasExpect = false;
+  for (const auto& [n, v] : rq.Headers) {
+    if (SameText(n, "Expect")) hasExpect = true;
+    const std::string line = v.empty() ? n + ";" : n + ": " + v;
+    curl_slist* l = curl_slist_append(headers.get(), line.c_str());
+    if (!l) throw ENetError("HTTP client out of memory");
+    headers.release();
+    headers.reset(l);
+  }
+  if (!hasExpect) {  // no "100 Continue" round trip for large bodies
+    curl_slist* l = curl_slist_append(headers.get(), "Expect:");
+    if (!l) throw ENetError("HTTP client out of memory");
+    headers.release();
+    headers.reset(l);
+  }
+  curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers.get());
+
+  const CURLcode rc = curl_easy_perform(c);
+  if (rc != CURLE_OK) {
+    std::string text = errorText[0] ? errorText : curl_easy_strerror(rc);
+    const std::string message = method + " " + rq.Url + ": " + text;
+    if (rc == CURLE_OPERATION_TIMEDOUT) throw ENetTimeout(message);
+    throw ENetError(message);
+  }
+  long status = 0;
+  curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
+  response.StatusCode = static_cast<int>(status);
+  response.Body = std::move(received.body);
+  return response;
+}
+
+THttpResponse THttpClient::Get(const std::string& url, const THttpHeaders& headers) const {
+  THttpRequest rq;
+  rq.Url = url;
+  rq.Headers = headers;
+  return Send(rq);
+}
+
+THttpResponse THttpClient::Post(const std::string& url, const std::string& body,
+                                const std::string& contentType, const THttpHeaders& headers) const {
+  THttpRequest rq;
+  rq.Method = "POST";
+  rq.Url = url;
+  rq.Headers = headers;
+  rq.SetHeader("Content-Type", contentType);
+  rq.Body = body;
+  return Send(rq);
+}
+
+}  // namespace vs::net
