@@ -386,12 +386,15 @@ std::string Format(std::string_view format, const std::vector<Variant>& args, co
         int n;
         bool left = false;
         int width = -1, prec = -1;
-        std::size_t save = i;
-        if (number(n) && i < format.size() && format[i] == ':') {
-            next = static_cast<std::size_t>(n);
-            ++i;
-        } else {
-            i = save;
+        {
+            // an argument index "%1:s" (digits only)
+            std::size_t k = i;
+            std::size_t index = 0;
+            while (k < format.size() && format[k] >= '0' && format[k] <= '9') index = index * 10 + static_cast<std::size_t>(format[k++] - '0');
+            if (k > i && k < format.size() && format[k] == ':') {
+                next = index;
+                i = k + 1;
+            }
         }
         if (i < format.size() && format[i] == '-') {
             left = true;

@@ -494,8 +494,8 @@ bool TryStrToFloat(std::string_view s, double& value, const TFormatSettings& fs)
     double v = 0;
     auto r = std::from_chars(t.data(), t.data() + t.size(), v);
     if (r.ec == std::errc::result_out_of_range) {
-        // underflow reads as zero; overflow is an error, as Delphi
-        if (std::fabs(v) > 1) return false;
+        // underflow (a negative exponent) reads as zero; overflow is an error, as Delphi
+        if (t.find("e-") == std::string::npos) return false;
         v = 0;
     } else if (r.ec != std::errc() || r.ptr != t.data() + t.size()) {
         return false;

@@ -21,18 +21,21 @@ inline void StripZeros(Decimal& d) {
     if (d.digits.empty()) d.exp = 0;
 }
 
+inline void RoundAt(Decimal& d, int keep);
+
+// The value's first 15 significant digits (as FloatToStr shows them), then rounded half
+// away from zero to `precision` digits when fewer are asked for.
 inline Decimal ToDecimal(double v, int precision = 15) {
     Decimal d;
     if (v == 0 || !std::isfinite(v)) return d;
-    if (precision < 1) precision = 1;
-    if (precision > 17) precision = 17;
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.*e", precision - 1, std::fabs(v));
+    std::snprintf(buf, sizeof buf, "%.14e", std::fabs(v));
     const char* e = std::strchr(buf, 'e');
     for (const char* p = buf; p < e; ++p)
         if (*p >= '0' && *p <= '9') d.digits += *p;
     d.exp = std::atoi(e + 1) + 1;
     StripZeros(d);
+    if (precision < 15) RoundAt(d, precision < 1 ? 1 : precision);
     return d;
 }
 

@@ -1,0 +1,146 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include "platform/rtl/Classes.h"
+
+namespace {
+
+TEST(RtlStringList, TextSplitsEveryLineBreakAndJoinsWithCrLf) {
+    TStringList l;
+    l.SetText("a\r\nb\nc\rd");
+    EXPECT_EQ(l.ToVector(), (std::vector<std::string>{"a", "b", "c", "d"}));
+    EXPECT_EQ(l.Text(), "a\r\nb\r\nc\r\nd\r\n");
+    l.SetText("x\r\n\r\n");
+    EXPECT_EQ(l.Count(), 2);
+    l.SetText("");
+    EXPECT_EQ(l.Count(), 0);
+    EXPECT_EQ(l.Text(), "");
+}
+
+TEST(RtlStringList, CommaAndDelimitedText) {
+    struct Case { const char* in; std::vector<std::string> items; const char* out; };
+    const Case cases[] = {
+        {"a,b,c", {"a", "b", "c"}, "a,b,c"},
+        {"a, \"b c\",,d e", {"a", "b c", "", "d", "e"}, "a,\"b c\",,d,e"},  // blanks split too
+        {"\"say \"\"hi\"\"\",x", {"say \"hi\"", "x"}, "\"say \"\"hi\"\"\",x"},
+        {"a,", {"a", ""}, "a,"},
+        {"\"\"", {""}, "\"\""},
+        {"", {}, ""},
+    };
+    for (const auto& c : cases) {
+        TStringList l;
+        l.SetCommaText(c.in);
+        EXPECT_EQ(l.ToVector(), c.items) << c.in;
+        EXPECT_EQ(l.CommaText(), c.out) << c.in;
+    }
+    TStringList l;
+    l.Delimiter = ';';
+    l.StrictDelimiter = true;
+    l.SetDelimitedText("NOME COMPLETO; x;\"a;b\"");
+    EXPECT_EQ(l.ToVector(), (std::vector<std::string>{"NOME COMPLETO", " x", "a;b"}));
+    EXPECT_EQ(l.DelimitedText(), "NOME COMPLETO; x;\"a;b\"");
+    l.QuoteChar = '\'';
+    EXPECT_EQ(l.DelimitedText(), "NOME COMPLETO; x;'a;b'");
+}
+
+TEST(RtlStringList, NameValuePairsIgnoreCase) {
+    TStringList p;
+    p.SetValues("SERVER NAME", "erp");
+    p.SetValues("PASSWORD", "x=y");
+    p.Add("LINHA SEM PAR");
+    EXPECT_EQ(p.Values("server name"), "erp");
+    EXPECT_EQ(p.Values("PASSWORD"), "x=y");  // the first '=' splits
+    EXPECT_EQ(p.Values("LINHA SEM PAR"), "");
+    EXPECT_EQ(p.Names(1), "PASSWORD");
+    EXPECT_EQ(p.Names(2), "");
+    EXPECT_EQ(p.ValueFromIndex(0), "erp");
+    p.SetValues("server name", "outro");
+    EXPECT_EQ(p.Strings(0), "server name=outro");
+    p.SetValues("PASSWORD", "");  // an empty value removes the pair
+    EXPECT_EQ(p.Count(), 2);
+    EXPECT_EQ(p.IndexOfName("password"), -1);
+    EXPECT_EQ(p.IndexOf("linha sem par"), 1);
+}
+
+TEST(RtlStringList, SortedListsAndDuplicates) {
+    TStringList l;
+    for (const char* s : {"banana", "Ábaco", "cereja", "abacate"}) l.Add(s);
+    l.SetSorted(true);
+    EXPECT_EQ(l.ToVector(), (std::vector<std::string>{"abacate", "Ábaco", "banana", "cereja"}));
+    EXPECT_EQ(l.Add("BANANA"), 2);  // dupIgnore: the index of the one already there
+    EXPECT_EQ(l.Count(), 4);
+    EXPECT_EQ(l.Add("damasco"), 4);
+    EXPECT_EQ(l.IndexOf("CEREJA"), 3);
+    int at = -1;
+    EXPECT_FALSE(l.Find("b", at));
+    EXPECT_EQ(at, 2);
+    EXPECT_THROW(l.Insert(0, "x"), EStringListError);
+    l.Duplicates = dupError;
+    EXPECT_THROW(l.Add("banana"), EStringListError);
+    l.Duplicates = dupAccept;
+    l.Add("banana");
+    EXPECT_EQ(l.Count(), 6);
+    l.SetCaseSensitive(true);
+    l.Duplicates = dupIgnore;
+    EXPECT_EQ(l.IndexOf("BANANA"), -1);
+}
+
+TEST(RtlStringList, EditingObjectsAndBounds) {
+    struct Tag : TObject { int n; explicit Tag(int v) : n(v) {} };
+    Tag one(1), two(2);
+    TStringList l;
+    int changes = 0;
+    l.OnChange = [&](TStringList*) { ++changes; };
+    l.AddObject("um", &one);
+    l.AddObject("dois", &two);
+    l.Insert(0, "zero");
+    EXPECT_EQ(l.Objects(1), &one);
+    EXPECT_EQ(l.IndexOfObject(&two), 2);
+    l.Exchange(0, 2);
+    l.Move(0, 1);
+    EXPECT_EQ(l.ToVector(), (std::vector<std::string>{"um", "dois", "zero"}));
+    EXPECT_EQ(static_cast<Tag*>(l.Objects(1))->n, 2);
+    l.Delete(0);
+    l.Put(0, "DOIS");
+    EXPECT_EQ(l[0], "DOIS");
+    EXPECT_EQ(changes, 7);
+    l.BeginUpdate();
+    l.Add("a");
+    l.Add("b");
+    l.EndUpdate();
+    EXPECT_EQ(changes, 8);
+    EXPECT_THROW(l.Strings(4), EStringListError);
+    EXPECT_THROW(l.Delete(-1), EStringListError);
+    TStringList copy;
+    copy.Assign(l);
+    EXPECT_TRUE(copy.Equals(l));
+    std::string joined;
+    for (const auto& s : copy) joined += s + "|";
+    EXPECT_EQ(joined, "DOIS|zero|a|b|");
+}
+
+TEST(RtlStringList, FilesAreWindows1252UnlessTheyCarryUtf8) {
+    const std::string path = (std::filesystem::temp_directory_path() / "rtl_stringlist_test.txt").string();
+    TStringList l;
+    l.Add("Ação €");
+    l.SaveToFile(path);
+    std::ifstream in(path, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(bytes, "A\xE7\xE3o \x80\r\n");
+    TStringList back;
+    back.LoadFromFile(path);
+    EXPECT_EQ(back.Strings(0), "Ação €");
+    l.SaveToFile(path, TEncoding::UTF8);
+    back.LoadFromFile(path);
+    EXPECT_EQ(back.ToVector(), l.ToVector());
+    l.SaveToFile(path, TEncoding::UTF8NoBOM);
+    back.LoadFromFile(path);
+    EXPECT_EQ(back.ToVector(), l.ToVector());
+    std::remove(path.c_str());
+    EXPECT_THROW(back.LoadFromFile(path), EFOpenError);
+}
+
+}  // namespace

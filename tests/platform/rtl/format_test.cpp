@@ -1,0 +1,120 @@
+#include <gtest/gtest.h>
+
+#include "platform/rtl/SysUtils.h"
+
+namespace {
+
+TEST(RtlFormat, FormatFloatPatterns) {
+    struct Case { const char* fmt; double v; const char* want; };
+    const Case cases[] = {
+        {"#,##0.00", 1234567.891, "1.234.567,89"},
+        {"##,###,###,##0.00", 0, "0,00"},
+        {"#,##0.00", 999.999, "1.000,00"},         // carry through the grouping
+        {"0.00", 1.005, "1,01"},                    // the decimal text, not the binary value
+        {"0.00", 2.675, "2,68"},
+        {"0", 2.5, "3"},                            // halves away from zero
+        {"0", -2.5, "-3"},
+        {"#,##0.00", -0.001, "0,00"},               // rounds to zero: no minus sign
+        {"00000", 123, "00123"},
+        {"#", 0, ""},
+        {"#.##", 0.5, ",5"},
+        {"0.##", 1, "1"},                           // no separator without decimals
+        {"0.0#", 1.25, "1,25"},
+        {"0.0#", 1.2, "1,2"},
+        {".00", 12.5, "12,50"},
+        {"00-00", 1234, "12-34"},                   // literals keep their place among the digits
+        {"00-00", 12345, "123-45"},
+        {"R$ #,##0.00", -1234.5, "-R$ 1.234,50"},
+        {"'Total: '0.0", 3.14159, "Total: 3,1"},
+        {"\"x\"0", 7, "x7"},
+        {"0.00;(0.00)", -12.3, "(12,30)"},          // negative section: no minus added
+        {"0.00;(0.00)", 12.3, "12,30"},
+        {"0.00;(0.00);'zero'", 0, "zero"},
+        {"0.00;(0.00);'zero'", 0.001, "zero"},      // zero after rounding
+        {"0.00;;'zero'", -5, "-5,00"},              // empty negative section: the first one
+        {"0.00E+00", 1234.5, "1,23E+03"},
+        {"0.00E+00", 0.00012345, "1,23E-04"},
+        {"0.###E-0", 0.000123456, "1,235E-4"},
+        {"0.0E-00", 1234.5, "1,2E03"},
+        {"", 1.5, "1,5"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(FormatFloat(c.fmt, c.v), c.want) << c.fmt << " / " << c.v;
+}
+
+TEST(RtlFormat, FloatToStrAndFloatToStrF) {
+    struct Case { double v; const char* want; };
+    const Case cases[] = {
+        {1.5, "1,5"},          {0.1 + 0.2, "0,3"},      {100, "100"},
+        {-0.00001, "-0,00001"}, {1e-6, "1E-6"},         {1e20, "1E20"},
+        {123456789012345678.0, "1,23456789012346E17"}, {0, "0"},
+        {1.0 / 3, "0,333333333333333"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(FloatToStr(c.v), c.want) << c.v;
+    EXPECT_EQ(FloatToStrF(1234.567, ffFixed, 15, 2), "1234,57");
+    EXPECT_EQ(FloatToStrF(1234.567, ffNumber, 15, 2), "1.234,57");
+    EXPECT_EQ(FloatToStrF(-1234.567, ffCurrency, 15, 2), "-R$ 1.234,57");
+    EXPECT_EQ(FloatToStrF(1234.567, ffCurrency, 15, 2), "R$ 1.234,57");
+    EXPECT_EQ(FloatToStrF(1234.5, ffExponent, 4, 2), "1,235E+03");
+    EXPECT_EQ(FloatToStr(1.5, TFormatSettings::Invariant()), "1.5");
+}
+
+TEST(RtlFormat, FormatSpecifiers) {
+    EXPECT_EQ(Format("%s|%5d|%-5d|%.3d|%d", {"a", 42, 7, 5, -3}), "a|   42|7    |005|-3");
+    EXPECT_EQ(Format("%f|%.2f|%.0f|%8.2f", {3.14159, 1.005, 2.5, 2.5}), "3,14|1,01|3|    2,50");
+    EXPECT_EQ(Format("%n|%m|%.1n", {1234567.891, -1234.5, 1234.56}), "1.234.567,89|-R$ 1.234,50|1.234,6");
+    EXPECT_EQ(Format("%e|%g|%x|%.4x|%u", {1234.5, 0.5, 255, 10, -1}), "1,23450000000000E+003|0,5|FF|000A|4294967295");
+    EXPECT_EQ(Format("%1:s %0:s %s|%%|%*d|%.2s", {"a", "b", 4, 9, "xyz"}), "b a b|%|   9|xy");
+    EXPECT_EQ(Format("%s e %s", {Variant::Null(), 1.5}), " e 1,5");
+    EXPECT_THROW(Format("%d", {1.5}), EConvertError);  // as Delphi: a float is no integer
+    EXPECT_THROW(Format("%f", {"x"}), EConvertError);
+    EXPECT_THROW(Format("%s %s", {"x"}), EConvertError);
+    EXPECT_THROW(Format("%k", {1}), EConvertError);
+}
+
+TEST(RtlFormat, FormatDateTimeSpecifiers) {
+    const TDateTime d = EncodeDateTime(2024, 3, 5, 14, 7, 9, 45);
+    struct Case { const char* fmt; const char* want; };
+    const Case cases[] = {
+        {"dd/mm/yyyy hh:nn:ss.zzz", "05/03/2024 14:07:09.045"},
+        {"d/m/yy h:n:s z", "5/3/24 14:7:9 45"},
+        {"DD/MM/YYYY", "05/03/2024"},
+        {"dddd, d 'de' mmmm 'de' yyyy", "terça-feira, 5 de março de 2024"},
+        {"ddd mmm", "ter mar"},
+        {"hh:mm", "14:07"},                       // m right after h is the minute
+        {"dd/mm hh\"h\"mm", "05/03 14h07"},
+        {"h:mm am/pm", "2:07 pm"},
+        {"hh:nn AM/PM", "02:07 PM"},
+        {"hh:nn a/p", "02:07 p"},
+        {"c", "05/03/2024 14:07:09"},
+        {"ddddd", "05/03/2024"},
+        {"dddddd", "terça-feira, 5 de março de 2024"},
+        {"t|tt", "14:07|14:07:09"},
+        {"yyyy-mm", "2024-03"},
+        {"yyyymmddhhnnss", "20240305140709"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(FormatDateTime(c.fmt, d), c.want) << c.fmt;
+    EXPECT_EQ(FormatDateTime("c", DateOf(d)), "05/03/2024");  // no time at midnight
+    EXPECT_EQ(FormatDateTime("hh am/pm", EncodeTime(0, 30, 0, 0)), "12 am");
+    EXPECT_EQ(DateTimeToStr(d), "05/03/2024 14:07:09");
+    EXPECT_EQ(TimeToStr(d), "14:07:09");
+
+    TFormatSettings fs;
+    fs.DateSeparator = '-';
+    fs.TimeSeparator = '.';
+    EXPECT_EQ(FormatDateTime("dd/mm/yyyy hh:nn", d, fs), "05-03-2024 14.07");
+}
+
+TEST(RtlFormat, GlobalSettingsCanBeChanged) {
+    const TFormatSettings saved = FormatSettings;
+    FormatSettings.ShortDateFormat = "yyyy/mm/dd";
+    FormatSettings.DecimalSeparator = '.';
+    FormatSettings.ThousandSeparator = ',';
+    EXPECT_EQ(DateToStr(EncodeDate(2024, 3, 5)), "2024/03/05");
+    EXPECT_EQ(FormatFloat("#,##0.00", 1234.5), "1,234.50");
+    EXPECT_DOUBLE_EQ(StrToFloat("1.5"), 1.5);
+    EXPECT_DOUBLE_EQ(StrToDate("2024/3/5"), EncodeDate(2024, 3, 5));
+    FormatSettings = saved;
+    EXPECT_EQ(DateToStr(EncodeDate(2024, 3, 5)), "05/03/2024");
+}
+
+}  // namespace
