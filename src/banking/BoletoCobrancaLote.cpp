@@ -193,9 +193,10 @@ void Pessoa(std::vector<std::string>& r, const TBoletoPessoa& p) {
       r.push_back(" Nome / Inscrição: " + p.Nome + " / " + p.NumeroCPFCGC);
   }
   const TBoletoEndereco& e = p.Endereco;
+  // eight CEP positions: a seven-position mask would drop the last digit
   if (!Trim(e.Rua + e.Numero + e.Complemento + e.Bairro + e.Cidade + e.Estado.str() + e.CEP.str()).empty())
     r.push_back(" Endereço        : " + e.Rua + " " + e.Numero + " " + e.Complemento + " - " + e.Bairro + " - " +
-                e.Cidade + " - " + e.Estado.str() + " - " + AplicaMascara("#####\\-##;0; ", e.CEP.str()));
+                e.Cidade + " - " + e.Estado.str() + " - " + AplicaMascara("#####\\-###;0; ", e.CEP.str()));
   const TBoletoContaBancaria& c = p.ContaBancaria;
   if (!Trim(c.Banco.Codigo()).empty())
     r.push_back(" Banco/Ag./Conta : " + c.Banco.Codigo() + "-" + c.Banco.Digito() + " - " + c.Banco.Nome() + " / " +

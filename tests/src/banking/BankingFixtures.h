@@ -1,0 +1,65 @@
+// Titles and helpers shared by the boleto kit's tests.
+#pragma once
+
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "platform/rtl/Clock.h"
+#include "platform/rtl/DateTime.h"
+#include "src/banking/BoletoBancos.h"
+#include "src/banking/BoletoCobranca.h"
+
+namespace banking_test {
+
+inline std::string DataFile(const std::string& name) { return std::string(BANKING_TEST_DATA) + "/" + name; }
+
+inline std::string ReadBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+inline void WriteBytes(const std::string& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << bytes;
+}
+
+inline std::string TempFile(const std::string& name) {
+  return "/tmp/vs_banking_" + std::to_string(::getpid()) + "_" + name;
+}
+
+// The account, payee and title that the bank vectors start from.
+inline void FillBase(TBoletoTitulo& t, const std::string& banco) {
+  auto& c = t.Cedente.ContaBancaria;
+  c.Banco.SetCodigo(banco);
+  c.CodigoAgencia = "1234";
+  c.DigitoAgencia = "5";
+  c.PostoAgencia = "07";
+  c.NumeroConta = "12345";
+  c.DigitoConta = "6";
+  c.TipoContrato = "01";
+  c.NumeroContrato = "7654321";
+  c.DigitoContrato = "3";
+  t.Cedente.CodigoCedente = "7654321";
+  t.Cedente.DigitoCodigoCedente = "0";
+  t.Cedente.CodigoConvenio = "123456";
+  t.Cedente.CodigoEmpresaBanco = "55";
+  t.Carteira = "109";
+  t.NossoNumero = "12345678";
+  t.DataVencimento = EncodeDate(2025, 3, 10);
+  t.ValorDocumento = 123.45;
+  t.DataJuliana = "0695";
+  t.Parcela = "001";
+}
+
+// Registers the banks once and freezes the clock in 2025 (bank 237 reads the year).
+class BankingEnv {
+ public:
+  BankingEnv() {
+    RegisterBoletoBanks();
+    vs::clock::Set(EncodeDateTime(2025, 3, 11, 14, 30, 5, 0));
+  }
+  ~BankingEnv() { vs::clock::Reset(); }
+};
+
+}  // namespace banking_test

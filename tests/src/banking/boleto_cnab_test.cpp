@@ -1,0 +1,472 @@
+// Remittance files against golden files written from the banks' layouts, return files read
+// field by field, round trips, and the refusal of malformed returns.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <functional>
+
+#include "platform/rtl/SysUtils.h"
+#include "src/banking/BoletoTexto.h"
+#include "tests/src/banking/BankingFixtures.h"
+
+using namespace banking_test;
+
+namespace {
+
+void Cedente(TBoletoTitulo& t, const std::string& banco) {
+  auto& ced = t.Cedente;
+  ced.TipoInscricao = tiPessoaJuridica;
+  ced.NumeroCPFCGC = "12345678000195";
+  ced.Nome = "Velmorra Suprimentos Ltda";
+  auto& c = ced.ContaBancaria;
+  c.Banco.SetCodigo(banco);
+  if (banco == "104") {
+    c.CodigoAgencia = "0123";
+    c.DigitoAgencia = "4";
+    c.NumeroConta = "000000012345";
+    c.DigitoConta = "7";
+    ced.CodigoCedente = "654321";
+  } else {
+    c.CodigoAgencia = "1234";
+    c.NumeroConta = "12345";
+    c.DigitoConta = "6";
+  }
+}
+
+void TituloA(TBoletoTitulo& t, const std::string& banco) {
+  Cedente(t, banco);
+  t.SeuNumero = "NF-000123/1";
+  t.NossoNumero = "12345678";
+  t.Carteira = "109";
+  t.NumeroDocumento = "000123";
+  t.DataVencimento = EncodeDate(2025, 3, 10);
+  t.ValorDocumento = 1234.56;
+  t.EspecieDocumento = edDuplicataMercantil;
+  t.AceiteDocumento = adNao;
+  t.DataDocumento = EncodeDate(2025, 2, 10);
+  t.ValorMoraJuros = 0.41;
+  t.DataMoraJuros = EncodeDate(2025, 3, 11);
+  t.DataDesconto = EncodeDate(2025, 3, 5);
+  t.ValorDesconto = 10;
+  t.DataProtesto = EncodeDate(2025, 3, 15);
+  t.EmissaoBoleto = ebClienteEmite;
+  t.Instrucoes = {"Nao receber apos 30 dias", "Juros de 1% ao mes"};
+  auto& s = t.Sacado;
+  s.TipoInscricao = tiPessoaFisica;
+  s.NumeroCPFCGC = "12345678909";
+  s.Nome = "João da Silva Cavalcânti Açougue e Frigorífico";
+  s.Endereco.Rua = "Rua das Acácias";
+  s.Endereco.Numero = "100";
+  s.Endereco.Complemento = "Sala 2";
+  s.Endereco.Bairro = "Jardim São Paulo";
+  s.Endereco.CEP = "01310100";
+  s.Endereco.Cidade = "São Paulo";
+  s.Endereco.Estado = "SP";
+}
+
+void TituloB(TBoletoTitulo& t, const std::string& banco) {
+  Cedente(t, banco);
+  t.TipoOcorrencia = toRemessaBaixar;
+  t.SeuNumero = "B";
+  t.NossoNumero = "87654321";
+  t.Carteira = "109";
+  t.NumeroDocumento = "000124";
+  t.DataVencimento = EncodeDate(2025, 4, 10);
+  t.ValorDocumento = 1.005;  // rounds to 101 cents
+  t.EspecieDocumento = edNotaPromissoria;
+  t.AceiteDocumento = adSim;
+  t.DataDocumento = EncodeDate(2025, 2, 10);
+  t.ValorIOF = 0.5;
+  t.ValorAbatimento = 2.25;
+  t.DataBaixa = EncodeDate(2025, 5, 10);
+  t.EmissaoBoleto = ebBancoEmite;
+  t.Instrucoes = {"Nao receber apos 30 dias", "Juros de 1% ao mes"};
+  auto& s = t.Sacado;
+  s.TipoInscricao = tiPessoaJuridica;
+  s.NumeroCPFCGC = "11222333000181";
+  s.Nome = "Frigorífico Boi Gordo";
+  s.Endereco.Rua = "Av. Brasil";
+  s.Endereco.Numero = "5000";
+  s.Endereco.Bairro = "Centro";
+  s.Endereco.CEP = "20040";
+  s.Endereco.Cidade = "Rio de Janeiro";
+  s.Endereco.Estado = "RJ";
+}
+
+class BoletoCnab : public ::testing::Test {
+ protected:
+  BankingEnv env;
+  TBoletoCobranca cob;
+  std::string arquivo = TempFile("cnab.txt");
+
+  void SetUp() override { cob.NomeArquivo = arquivo; }
+  void TearDown() override { std::remove(arquivo.c_str()); }
+
+  void DoisTitulos(const std::string& banco) {
+    TBoletoTitulo a, b;
+    TituloA(a, banco);
+    TituloB(b, banco);
+    cob.Titulos().Add(a);
+    cob.Titulos().Add(b);
+  }
+  std::string Mensagem(const std::function<void()>& f) {
+    try {
+      f();
+    } catch (const Exception& e) {
+      return e.Message;
+    }
+    return "(nenhuma exceção)";
+  }
+  // Reads a return file made of these lines (CR LF after each).
+  bool LerLinhas(const std::vector<std::string>& linhas) {
+    std::string bytes;
+    for (const auto& l : linhas) bytes += l + "\r\n";
+    WriteBytes(arquivo, bytes);
+    return cob.LerRetorno();
+  }
+  std::vector<std::string> Linhas(const std::string& golden) {
+    return vs::banking::SplitTextLines(ReadBytes(DataFile(golden)));
+  }
+};
+
+}  // namespace
+
+TEST_F(BoletoCnab, ItauRemittanceMatchesGolden) {
+  DoisTitulos("341");
+  cob.DataArquivo = EncodeDate(2025, 3, 11);
+  cob.TipoMovimento = tmRetorno;
+  ASSERT_TRUE(cob.GerarRemessa());
+  EXPECT_EQ(cob.TipoMovimento, tmRemessa);
+  EXPECT_EQ(ReadBytes(arquivo), ReadBytes(DataFile("itau_remessa.rem")));
+}
+
+TEST_F(BoletoCnab, IndusvalWritesTheSameLayoutUnderItsCode) {
+  DoisTitulos("653");
+  cob.DataArquivo = EncodeDate(2025, 3, 11);
+  ASSERT_TRUE(cob.GerarRemessa());
+  std::vector<std::string> l = vs::banking::SplitTextLines(ReadBytes(arquivo));
+  ASSERT_EQ(l.size(), 4u);
+  EXPECT_EQ(l[0].substr(76, 18), "653BANCO INDUSVAL ");
+  EXPECT_EQ(l[1].substr(139, 3), "653");
+}
+
+TEST_F(BoletoCnab, CaixaCnab240RemittanceMatchesGolden) {
+  DoisTitulos("104");
+  cob.LayoutArquivo = laCNAB240;
+  cob.TipoMovimento = tmRemessaTeste;
+  cob.NumeroArquivo = 17;
+  cob.DataArquivo = EncodeDateTime(2025, 3, 11, 14, 30, 5, 0);
+  ASSERT_TRUE(cob.GerarRemessa());
+  EXPECT_EQ(cob.TipoMovimento, tmRemessaTeste);
+  EXPECT_EQ(ReadBytes(arquivo), ReadBytes(DataFile("caixa240_remessa.rem")));
+}
+
+TEST_F(BoletoCnab, CaixaCnab400RemittanceMatchesGolden) {
+  DoisTitulos("104");  // the second title asks for a write-off: CNAB 400 still writes 01
+  cob.LayoutArquivo = laCNAB400;
+  cob.NumeroArquivo = 17;
+  cob.DataArquivo = EncodeDate(2025, 3, 11);
+  ASSERT_TRUE(cob.GerarRemessa());
+  EXPECT_EQ(ReadBytes(arquivo), ReadBytes(DataFile("caixa400_remessa.rem")));
+}
+
+TEST_F(BoletoCnab, RemittanceRefusals) {
+  TBoletoTitulo a, outro;
+  TituloA(a, "341");
+  TituloA(outro, "237");
+  cob.Titulos().Add(a);
+  cob.Titulos().Add(outro);
+  EXPECT_EQ(Mensagem([&] { cob.GerarRemessa(); }), "Titulo não pertence ao banco 341 - Banco Itaú S.A.");
+  cob.Titulos()[1].Cedente.ContaBancaria.Banco.SetCodigo("341");
+  cob.Titulos()[1].TipoOcorrencia = toRemessaConcederDesconto;
+  cob.Titulos()[1].SeuNumero = "S1";
+  EXPECT_EQ(Mensagem([&] { cob.GerarRemessa(); }),
+            "Ocorrência inválida em remessa - Nosso número: 12345678 / Seu número: S1");
+  EXPECT_FALSE(std::ifstream(arquivo).good());
+
+  TBoletoCobranca caixa;
+  caixa.NomeArquivo = arquivo;
+  caixa.LayoutArquivo = laCNAB240;
+  TBoletoTitulo c1, c2;
+  TituloA(c1, "104");
+  TituloA(c2, "341");
+  caixa.Titulos().Add(c1);
+  caixa.Titulos().Add(c2);
+  EXPECT_EQ(Mensagem([&] { caixa.GerarRemessa(); }),
+            "O título (Nosso Número: 12345678) não pertence ao banco 104 (Caixa Econ. Federal)");
+  caixa.LayoutArquivo = laOutro;
+  EXPECT_FALSE(caixa.GerarRemessa());
+  EXPECT_FALSE(std::ifstream(arquivo).good());
+
+  TBoletoCobranca bb;
+  bb.NomeArquivo = arquivo;
+  TBoletoTitulo t;
+  FillBase(t, "001");
+  bb.Titulos().Add(t);
+  EXPECT_EQ(Mensagem([&] { bb.GerarRemessa(); }),
+            "Geração de arquivo remessa não está disponível para o banco 001 - Banco do Brasil SA");
+  bb.Titulos()[0].Cedente.ContaBancaria.Banco.SetCodigo("237");  // a bank that declines in silence
+  EXPECT_FALSE(bb.GerarRemessa());
+  EXPECT_FALSE(std::ifstream(arquivo).good());
+  TBoletoCobranca vazio;
+  vazio.TipoMovimento = tmRetorno;
+  EXPECT_EQ(Mensagem([&] { vazio.GerarRemessa(); }),
+            "Não há títulos para gerar arquivo remessa. A coleção de títulos está vazia");
+  EXPECT_EQ(vazio.TipoMovimento, tmRetorno);
+}
+
+TEST_F(BoletoCnab, ItauReturnIsReadFieldByField) {
+  WriteBytes(arquivo, ReadBytes(DataFile("itau_retorno.ret")));
+  ASSERT_TRUE(cob.LerRetorno());
+  EXPECT_EQ(cob.LayoutArquivo, laCNAB400);
+  EXPECT_EQ(cob.TipoMovimento, tmRetorno);
+  EXPECT_EQ(cob.NumeroArquivo, 42);
+  EXPECT_EQ(double(cob.DataArquivo), double(EncodeDate(2025, 3, 11)));
+  ASSERT_EQ(cob.Titulos().Count(), 2);  // the record of type 4 is not a title
+  const TBoletoTitulo& a = cob.Titulos()[0];
+  EXPECT_EQ(a.Cedente.Nome, "VELMORRA SUPRIMENTOS LTDA");
+  EXPECT_EQ(a.Cedente.TipoInscricao, tiPessoaJuridica);
+  EXPECT_EQ(a.Cedente.ContaBancaria.Banco.Codigo(), "341");
+  EXPECT_EQ(a.Cedente.CodigoCedente, "12345");
+  EXPECT_EQ(a.Cedente.DigitoCodigoCedente, "6");
+  EXPECT_EQ(a.SeuNumero, "NF-000123/1              ");
+  EXPECT_EQ(a.NossoNumero, "12345678");
+  EXPECT_EQ(a.Carteira, "109");
+  EXPECT_EQ(a.TipoOcorrencia, toRetornoLiquidado);
+  EXPECT_EQ(a.EspecieDocumento, edDuplicataMercantil);
+  EXPECT_DOUBLE_EQ(a.ValorDocumento, 1234.56);
+  EXPECT_DOUBLE_EQ(a.ValorDespesaCobranca, 2.5);
+  EXPECT_DOUBLE_EQ(a.ValorDesconto, 10);
+  EXPECT_DOUBLE_EQ(a.ValorMoraJuros, 0.41);
+  EXPECT_EQ(double(a.DataCredito), double(EncodeDate(2025, 3, 12)));
+  EXPECT_EQ(a.Sacado.TipoInscricao, tiOutro);
+  const TBoletoTitulo& b = cob.Titulos()[1];
+  EXPECT_EQ(b.Cedente.TipoInscricao, tiPessoaFisica);
+  EXPECT_EQ(b.TipoOcorrencia, toRetornoRegistroConfirmado);
+  EXPECT_EQ(b.EspecieDocumento, edOutros);
+  EXPECT_DOUBLE_EQ(b.ValorDocumento, 1.01);
+  EXPECT_DOUBLE_EQ(b.ValorIOF, 0.5);
+  EXPECT_DOUBLE_EQ(b.ValorAbatimento, 2.25);
+  EXPECT_DOUBLE_EQ(b.ValorOutrosCreditos, 0.01);
+  EXPECT_EQ(double(b.DataCredito), 0.0);
+}
+
+TEST_F(BoletoCnab, CaixaCnab240ReturnKeepsEachTitlesOwnSegmentU) {
+  WriteBytes(arquivo, ReadBytes(DataFile("caixa240_retorno.ret")));
+  ASSERT_TRUE(cob.LerRetorno());
+  EXPECT_EQ(cob.LayoutArquivo, laCNAB240);
+  EXPECT_EQ(cob.NumeroArquivo, 17);
+  EXPECT_EQ(double(cob.DataArquivo), double(EncodeDate(2025, 3, 11)));
+  ASSERT_EQ(cob.Titulos().Count(), 3);
+  const TBoletoTitulo& a = cob.Titulos()[0];
+  EXPECT_EQ(a.Cedente.Nome, "VELMORRA SUPRIMENTOS LTDA");
+  EXPECT_EQ(a.Cedente.CodigoCedente, "0000000000654321");
+  EXPECT_EQ(a.Cedente.ContaBancaria.NumeroConta, "000000012345");
+  EXPECT_EQ(a.Cedente.ContaBancaria.Banco.Codigo(), "104");
+  EXPECT_EQ(a.TipoOcorrencia, toRetornoLiquidado);
+  EXPECT_EQ(a.NossoNumero, "0000012345");
+  EXPECT_EQ(a.SeuNumero, "00012345678");
+  EXPECT_EQ(double(a.DataVencimento), double(EncodeDate(2025, 3, 10)));
+  EXPECT_DOUBLE_EQ(a.ValorDocumento, 1234.56);
+  EXPECT_EQ(a.Sacado.TipoInscricao, tiPessoaFisica);
+  EXPECT_EQ(a.Sacado.Nome, "JOAO DA SILVA");
+  EXPECT_DOUBLE_EQ(a.ValorDespesaCobranca, 2.5);
+  EXPECT_DOUBLE_EQ(a.ValorMoraJuros, 0.41);
+  EXPECT_DOUBLE_EQ(a.ValorDesconto, 10);
+  EXPECT_EQ(double(a.DataCredito), double(EncodeDate(2025, 3, 12)));
+
+  const TBoletoTitulo& b = cob.Titulos()[1];  // a T without its U: none of the previous title's amounts
+  EXPECT_EQ(b.TipoOcorrencia, toRetornoRegistroRecusado);
+  EXPECT_EQ(b.MotivoRejeicaoComando, "A1B2C3D4E5");
+  EXPECT_EQ(b.Sacado.TipoInscricao, tiPessoaJuridica);
+  EXPECT_DOUBLE_EQ(b.ValorMoraJuros, 0);
+  EXPECT_DOUBLE_EQ(b.ValorDesconto, 0);
+  EXPECT_EQ(double(b.DataCredito), 0.0);
+
+  const TBoletoTitulo& c = cob.Titulos()[2];  // after a segment this reader does not use
+  EXPECT_EQ(c.TipoOcorrencia, toRetornoRegistroConfirmado);
+  EXPECT_DOUBLE_EQ(c.ValorDocumento, 500);
+  EXPECT_DOUBLE_EQ(c.ValorAbatimento, 5);
+  EXPECT_DOUBLE_EQ(c.ValorOutrasDespesas, 0.12);
+  EXPECT_DOUBLE_EQ(c.ValorOutrosCreditos, 0.33);
+}
+
+TEST_F(BoletoCnab, CaixaCnab400Return) {
+  WriteBytes(arquivo, ReadBytes(DataFile("caixa400_retorno.ret")));
+  ASSERT_TRUE(cob.LerRetorno());
+  EXPECT_EQ(cob.NumeroArquivo, 17);
+  ASSERT_EQ(cob.Titulos().Count(), 1);
+  const TBoletoTitulo& a = cob.Titulos()[0];
+  EXPECT_EQ(a.TipoOcorrencia, toRetornoLiquidado);
+  EXPECT_EQ(a.MotivoRejeicaoComando, "021");
+  EXPECT_EQ(a.NossoNumero, "0012345678");
+  EXPECT_EQ(a.Carteira, "09");
+  EXPECT_EQ(a.Cedente.ContaBancaria.NumeroConta, "00000012345");
+  EXPECT_EQ(a.Cedente.ContaBancaria.Banco.Codigo(), "104");
+  EXPECT_EQ(a.Cedente.Nome, "VELMORRA SUPRIMENTOS LTDA");
+  EXPECT_DOUBLE_EQ(a.ValorDocumento, 1234.56);
+  EXPECT_EQ(double(a.DataCredito), double(EncodeDate(2025, 3, 12)));
+}
+
+TEST_F(BoletoCnab, ItauRoundTripThroughAReturnBuiltFromTheRemittance) {
+  // the bank answers each remitted title with its own detail: same our-number and amounts
+  DoisTitulos("341");
+  cob.DataArquivo = EncodeDate(2025, 3, 11);
+  ASSERT_TRUE(cob.GerarRemessa());
+  std::vector<std::string> rem = vs::banking::SplitTextLines(ReadBytes(arquivo));
+  std::vector<std::string> ret;
+  ret.push_back("02RETORNO01COBRANCA" + rem[0].substr(19));
+  ret[0].replace(108, 5, "00001");
+  for (std::size_t i = 1; i + 1 < rem.size(); ++i) {
+    std::string d = rem[i];
+    d.replace(108, 2, "02");                // movement: registration confirmed
+    d.replace(152, 13, rem[i].substr(126, 13));  // amount where the return carries it
+    d.replace(173, 2, "01");
+    for (int p : {176, 215, 228, 241, 267, 280}) d.replace(std::size_t(p - 1), 13, std::string(13, '0'));
+    d.replace(295, 6, "000000");
+    ret.push_back(d);
+  }
+  ret.push_back(rem.back());
+  TBoletoCobranca leitura;
+  leitura.NomeArquivo = arquivo;
+  std::string bytes;
+  for (const auto& l : ret) bytes += l + "\r\n";
+  WriteBytes(arquivo, bytes);
+  ASSERT_TRUE(leitura.LerRetorno());
+  ASSERT_EQ(leitura.Titulos().Count(), 2);
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_EQ(leitura.Titulos()[i].NossoNumero, cob.Titulos()[i].NossoNumero);
+    EXPECT_EQ(Trim(leitura.Titulos()[i].SeuNumero), cob.Titulos()[i].SeuNumero);
+    EXPECT_DOUBLE_EQ(leitura.Titulos()[i].ValorDocumento, i == 0 ? 1234.56 : 1.01);
+    EXPECT_EQ(leitura.Titulos()[i].TipoOcorrencia, toRetornoRegistroConfirmado);
+  }
+}
+
+TEST_F(BoletoCnab, MalformedItauReturnsAreRefusedWithTheLine) {
+  const std::vector<std::string> itau = Linhas("itau_retorno.ret");
+  struct Caso {
+    const char* nome;
+    std::function<void(std::vector<std::string>&)> estraga;
+    const char* trecho;
+    int lidos;  // titles read before the refusal
+  } casos[] = {
+      {"cut after a detail", [](auto& l) { l.resize(3); },
+       "está incompleto: a linha 3 deveria ser o registro trailer", 0},
+      {"short detail", [](auto& l) { l[1].resize(399); },
+       "Linha 2 do arquivo retorno: o registro tem 399 caracteres, o layout pede 400", 0},
+      {"letters in an amount", [](auto& l) { l[2].replace(152, 3, "1A2"); },
+       "Linha 3 do arquivo retorno: o campo ValorDocumento (posições 153 a 165) não é numérico: '1A20000000101'", 1},
+      {"impossible credit date", [](auto& l) { l[1].replace(295, 6, "310225"); },
+       "Linha 2 do arquivo retorno: o campo DataCredito (posições 296 a 301) não é uma data válida: '310225'", 0},
+      {"not a collection return", [](auto& l) { l[0].replace(2, 7, "REMESSA"); }, "não é um arquivo de retorno", 0},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    std::vector<std::string> l = itau;
+    c.estraga(l);
+    std::string msg = Mensagem([&] { LerLinhas(l); });
+    EXPECT_NE(msg.find(c.trecho), std::string::npos) << msg;
+    EXPECT_EQ(cob.Titulos().Count(), c.lidos);
+  }
+  // a trailing blank line is not a record
+  std::vector<std::string> comBranco = itau;
+  comBranco.push_back("");
+  EXPECT_TRUE(LerLinhas(comBranco));
+  EXPECT_EQ(cob.Titulos().Count(), 2);
+
+  std::vector<std::string> outro = itau;
+  outro[0].replace(76, 3, "653");
+  EXPECT_EQ(Mensagem([&] { ProcurarClasseBanco("TBoletoBanco341")->LerRetorno(cob, outro); }),
+            "Este não é um retorno de cobrança do banco 341 - Banco Itaú S.A.");
+}
+
+TEST_F(BoletoCnab, ReturnDispatchAndTheBanksAnswer) {
+  std::vector<std::string> itau = Linhas("itau_retorno.ret");
+  std::vector<std::string> l = itau;
+  l[0].replace(76, 3, "237");  // a bank that declines: its false is the result
+  EXPECT_FALSE(LerLinhas(l));
+  EXPECT_EQ(cob.Titulos().Count(), 0);
+  l[0].replace(76, 3, "001");
+  EXPECT_EQ(Mensagem([&] { LerLinhas(l); }),
+            "Processamento de arquivo retorno não está disponível para o banco 001 - Banco do Brasil SA");
+  l[0].replace(76, 3, "999");
+  EXPECT_EQ(Mensagem([&] { LerLinhas(l); }),
+            "Processamento de arquivos remessa / retorno para o banco 999 não está disponível");
+
+  EXPECT_FALSE(LerLinhas({itau[0], itau.back()}));  // two lines or fewer: nothing to read
+  cob.LayoutArquivo = laCNAB240;
+  EXPECT_EQ(Mensagem([&] { LerLinhas({std::string(300, '0'), itau[1], itau.back()}); }),
+            arquivo + " não é um arquivo de retorno de cobrança com layout CNAB240 ou CNAB400");
+  EXPECT_EQ(cob.LayoutArquivo, laOutro);
+  std::string h240(240, ' ');
+  h240[142] = '1';
+  EXPECT_EQ(Mensagem([&] { LerLinhas({h240, h240, h240}); }),
+            arquivo + " não é um arquivo de retorno de cobrança com layout CNAB240");
+  cob.NomeArquivo = arquivo + ".nao_existe";
+  EXPECT_EQ(Mensagem([&] { cob.LerRetorno(); }), "O arquivo " + arquivo + ".nao_existe não foi localizado");
+}
+
+TEST_F(BoletoCnab, MalformedCaixa240ReturnsAreRefused) {
+  const std::vector<std::string> caixa = Linhas("caixa240_retorno.ret");
+  struct Caso {
+    const char* nome;
+    std::function<void(std::vector<std::string>&)> estraga;
+    const char* trecho;
+  } casos[] = {
+      {"cut before the trailers", [](auto& l) { l.resize(6); }, "deveriam ser os registros trailer"},
+      {"segment U without its T", [](auto& l) { l.erase(l.begin() + 2); },
+       "Linha 3 do arquivo retorno: segmento U sem o segmento T do seu título"},
+      {"batch header of another kind", [](auto& l) { l[1].replace(8, 3, "R01"); }, "Este não é um lote de retorno de cobrança"},
+      {"file header of another bank", [](auto& l) { l[0].replace(7, 1, "1"); },
+       "Este não é um registro HEADER válido para arquivo de retorno de cobrança com layout CNAB240"},
+      {"record type inside the batch", [](auto& l) { l[4][7] = '1'; },
+       "Linha 5 do arquivo retorno: tipo de registro '1' no lugar de um detalhe (3)"},
+      {"letters in a date", [](auto& l) { l[2].replace(73, 2, "AB"); },
+       "Linha 3 do arquivo retorno: o campo DataVencimento (posições 74 a 75) não é numérico"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    std::vector<std::string> l = caixa;
+    c.estraga(l);
+    std::string msg = Mensagem([&] { LerLinhas(l); });
+    EXPECT_NE(msg.find(c.trecho), std::string::npos) << msg;
+  }
+  std::vector<std::string> l = caixa;
+  l[0].resize(239);
+  l[0] += "X";
+  l[0] = l[0].substr(0, 239);
+  EXPECT_EQ(Mensagem([&] { ProcurarClasseBanco("TBoletoBanco104")->LerRetorno(cob, l); }),
+            "Tamanho de registro inválido: 239");
+}
+
+TEST_F(BoletoCnab, CaixaRoundTripThroughItsOwnRemittanceLayout) {
+  // a CNAB 400 remittance read back as if it were the bank's answer keeps our-numbers and amounts
+  DoisTitulos("104");
+  cob.LayoutArquivo = laCNAB400;
+  cob.DataArquivo = EncodeDate(2025, 3, 11);
+  ASSERT_TRUE(cob.GerarRemessa());
+  std::vector<std::string> rem = vs::banking::SplitTextLines(ReadBytes(arquivo));
+  std::vector<std::string> ret;
+  ret.push_back("02RETORNO01COBRANCA" + rem[0].substr(19));
+  for (std::size_t i = 1; i + 1 < rem.size(); ++i) {
+    std::string d = rem[i];
+    d.replace(79, 3, "001");
+    d.replace(152, 13, rem[i].substr(126, 13));
+    for (int p : {176, 215, 228, 241, 267, 280}) d.replace(std::size_t(p - 1), 13, std::string(13, '0'));
+    d.replace(293, 6, "000000");
+    ret.push_back(d);
+  }
+  ret.push_back(rem.back());
+  TBoletoCobranca leitura;
+  leitura.NomeArquivo = arquivo;
+  std::string bytes;
+  for (const auto& l : ret) bytes += l + "\r\n";
+  WriteBytes(arquivo, bytes);
+  ASSERT_TRUE(leitura.LerRetorno());
+  ASSERT_EQ(leitura.Titulos().Count(), 2);
+  EXPECT_EQ(leitura.Titulos()[0].NossoNumero, "0012345678");
+  EXPECT_EQ(leitura.Titulos()[1].NossoNumero, "0087654321");
+  EXPECT_DOUBLE_EQ(leitura.Titulos()[0].ValorDocumento, 1234.56);
+  EXPECT_DOUBLE_EQ(leitura.Titulos()[1].ValorDocumento, 1.01);
+  EXPECT_EQ(leitura.Titulos()[0].TipoOcorrencia, toRetornoRegistroConfirmado);
+}
