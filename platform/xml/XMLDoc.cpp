@@ -1,0 +1,1201 @@
+// The XML DOM over pugixml. pugixml keeps no namespaces, so they are resolved from the
+// declarations in scope; elements created in a namespace get the declaration they need.
+//
+// Node objects live in an arena of their document and are destroyed with it. DOM nodes are never
+// freed while the document lives (removed nodes move under a hidden element, replaced trees are
+// retired), so a DOM pointer identifies one node for the document's whole life. Child and
+// attribute lists are caches of the DOM: every structural change stamps its parent, and a list
+// whose parent was stamped after it was built is rebuilt (keeping its node objects) on next use.
+
+#include "platform/xml/XMLDoc.h"
+
+#include <pugixml.hpp>
+
+#include <cstring>
+#include <fstream>
+#include <list>
+
+#include "platform/rtl/Classes.h"
+
+namespace {
+
+using pugi::xml_attribute;
+using pugi::xml_node;
+
+constexpr const char* kXmlNamespace = "http://www.w3.org/XML/1998/namespace";
+constexpr const char* kXmlnsNamespace = "http://www.w3.org/2000/xmlns/";
+
+inline xml_node El(void* p) { return xml_node(static_cast<pugi::xml_node_struct*>(p)); }
+inline xml_attribute At(void* p) { return xml_attribute(static_cast<pugi::xml_attribute_struct*>(p)); }
+inline void* Ptr(xml_node n) { return n.internal_object(); }
+inline void* Ptr(xml_attribute a) { return a.internal_object(); }
+
+std::string_view PrefixOf(const char* qname) {
+    const char* c = std::strchr(qname, ':');
+    return c ? std::string_view(qname, static_cast<std::size_t>(c - qname)) : std::string_view();
+}
+
+const char* LocalOf(const char* qname) {
+    const char* c = std::strchr(qname, ':');
+    return c ? c + 1 : qname;
+}
+
+// Qualified name or local name equals name exactly.
+bool NameMatches(const char* qname, std::string_view name) {
+    std::size_t n = name.size();
+    if (std::strncmp(qname, name.data(), n) == 0 && qname[n] == '\0') return true;
+    const char* c = std::strchr(qname, ':');
+    return c && std::strncmp(c + 1, name.data(), n) == 0 && c[1 + n] == '\0';
+}
+
+bool SameNamespace(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        char x = a[i], y = b[i];
+        if (x >= 'A' && x <= 'Z') x = static_cast<char>(x + 32);
+        if (y >= 'A' && y <= 'Z') y = static_cast<char>(y + 32);
+        if (x != y) return false;
+    }
+    return true;
+}
+
+bool NamespaceAccepts(std::string_view listNs, std::string_view nodeNs, TXMLNamespaceRule rule) {
+    if (listNs.empty()) return rule == TXMLNamespaceRule::AnyWhenEmpty || nodeNs.empty();
+    return SameNamespace(listNs, nodeNs);
+}
+
+// The namespace a declaration on el itself binds prefix to; nullptr when el declares none.
+const char* OwnDeclaration(xml_node el, std::string_view prefix) {
+    for (xml_attribute a = el.first_attribute(); a; a = a.next_attribute()) {
+        const char* n = a.name();
+        if (n[0] != 'x' || std::strncmp(n, "xmlns", 5) != 0) continue;
+        if (prefix.empty()) {
+            if (n[5] == '\0') return a.value();
+        } else if (n[5] == ':' && prefix == std::string_view(n + 6)) {
+            return a.value();
+        }
+    }
+    return nullptr;
+}
+
+// The namespace prefix is bound to in scope at node ("" when unbound).
+const char* ResolvePrefix(xml_node node, std::string_view prefix) {
+    for (xml_node n = node; n && n.type() == pugi::node_element; n = n.parent())
+        if (const char* v = OwnDeclaration(n, prefix)) return v;
+    if (prefix == "xml") return kXmlNamespace;
+    if (prefix == "xmlns") return kXmlnsNamespace;
+    return "";
+}
+
+// A prefix in scope at node bound to ns (not shadowed); false when there is none.
+bool PrefixFor(xml_node node, std::string_view ns, std::string& prefix) {
+    for (xml_node n = node; n && n.type() == pugi::node_element; n = n.parent()) {
+        for (xml_attribute a = n.first_attribute(); a; a = a.next_attribute()) {
+            const char* name = a.name();
+            if (std::strncmp(name, "xmlns:", 6) != 0 || !SameNamespace(a.value(), ns)) continue;
+            std::string_view p(name + 6);
+            if (SameNamespace(ResolvePrefix(node, p), ns)) {
+                prefix = p;
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+std::string ElementNamespace(xml_node el) { return ResolvePrefix(el, PrefixOf(el.name())); }
+
+std::string Quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
+
+[[noreturn]] void IndexError(int index) {
+    throw EListError("List index out of bounds (" + std::to_string(index) + ")");
+}
+
+[[noreturn]] void NotFound(std::string_view name) {
+    throw EXMLDocError("Node " + Quoted(name) + " not found");
+}
+
+struct StringWriter final : pugi::xml_writer {
+    std::string out;
+    void write(const void* data, std::size_t size) override {
+        out.append(static_cast<const char*>(data), size);
+    }
+};
+
+void LineAndColumn(std::string_view text, std::size_t offset, std::size_t& line, std::size_t& col) {
+    line = 1;
+    col = 1;
+    for (std::size_t i = 0; i < offset && i < text.size(); ++i) {
+        if (text[i] == '\n') {
+            ++line;
+            col = 1;
+        } else {
+            ++col;
+        }
+    }
+}
+
+std::string Where(std::string_view text, std::size_t offset) {
+    std::size_t line, col;
+    LineAndColumn(text, offset, line, col);
+    return "line " + std::to_string(line) + ", column " + std::to_string(col);
+}
+
+bool IsReference(std::string_view t, std::size_t amp) {
+    std::string_view r = t.substr(amp + 1);
+    for (std::string_view e : {"amp;", "lt;", "gt;", "quot;", "apos;"})
+        if (r.substr(0, e.size()) == e) return true;
+    if (r.empty() || r[0] != '#') return false;
+    std::size_t i = 1;
+    bool hex = r.size() > 1 && r[1] == 'x';
+    if (hex) ++i;
+    std::size_t digits = 0;
+    for (; i < r.size() && r[i] != ';'; ++i, ++digits) {
+        char c = r[i];
+        bool ok = (c >= '0' && c <= '9') ||
+                  (hex && ((c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F')));
+        if (!ok) return false;
+    }
+    return digits > 0 && i < r.size();
+}
+
+// Is offset inside a comment, a CDATA section or a processing instruction?
+bool InsideOpaqueMarkup(std::string_view t, std::size_t offset) {
+    std::size_t i = 0;
+    while (i < offset) {
+        std::size_t j = t.find('<', i);
+        if (j == std::string_view::npos || j >= offset) return false;
+        std::string_view end;
+        std::size_t skip = 0;
+        if (t.compare(j, 4, "<!--") == 0) {
+            end = "-->";
+            skip = 4;
+        } else if (t.compare(j, 9, "<![CDATA[") == 0) {
+            end = "]]>";
+            skip = 9;
+        } else if (t.compare(j, 2, "<?") == 0) {
+            end = "?>";
+            skip = 2;
+        } else {
+            i = j + 1;
+            continue;
+        }
+        std::size_t e = t.find(end, j + skip);
+        if (e == std::string_view::npos || e + end.size() > offset) return true;
+        i = e + end.size();
+    }
+    return false;
+}
+
+// Entity references other than the predefined ones would need a DTD: refuse them.
+void CheckReferences(std::string_view t) {
+    if (t.size() >= 2 && (static_cast<unsigned char>(t[0]) >= 0xFE || t[0] == '\0' || t[1] == '\0'))
+        return;  // UTF-16/32: pugixml converts; undeclared references then stay literal text
+    std::size_t p = 0;
+    while ((p = t.find('&', p)) != std::string_view::npos) {
+        if (!IsReference(t, p) && !InsideOpaqueMarkup(t, p)) {
+            std::size_t e = t.find_first_of(";<\"' \t\r\n", p + 1);
+            std::string_view ref = t.substr(p, e == std::string_view::npos ? 16 : e - p + 1);
+            throw EXMLDocError("XML document refused: entity reference " + Quoted(ref) + " at " +
+                               Where(t, p) +
+                               " (only the predefined entities and character references are "
+                               "accepted)");
+        }
+        ++p;
+    }
+}
+
+}  // namespace
+
+struct TXMLNode::OwnRegs {
+    std::vector<TXMLChildReg> regs;
+    std::list<std::string> strings;
+};
+
+struct TXMLDocument::Impl {
+    std::unique_ptr<pugi::xml_document> dom;
+    std::vector<std::unique_ptr<pugi::xml_document>> retired;
+    void* graveyard = nullptr;  // removed nodes are kept under this hidden element
+    std::pmr::monotonic_buffer_resource arena{64 * 1024};
+    std::vector<TXMLNode*> objects;
+    TXMLNode* docNode = nullptr;
+    struct Binding {
+        std::string tag, ns;
+        TXMLNodeClass cls;
+    };
+    std::vector<Binding> bindings;
+};
+
+struct XmlImpl {
+    using Kind = TXMLNode::Kind;
+
+    static bool IsElementish(const TXMLNode* n) {
+        return n->kind_ == Kind::Element || n->kind_ == Kind::Document;
+    }
+
+    // The namespace of child (an element under host), fast when it shares host's prefix.
+    static std::string_view ChildNamespace(xml_node child, TXMLNode* host) {
+        std::string_view prefix = PrefixOf(child.name());
+        if (const char* d = OwnDeclaration(child, prefix)) return d;
+        if (host->kind_ == Kind::Element && prefix == host->OwnPrefix()) return host->OwnNamespace();
+        return ResolvePrefix(child.parent(), prefix);
+    }
+
+    static std::string ElementText(TXMLDocument* doc, xml_node el) {
+        xml_node f = el.first_child();
+        if (!f) {
+            el.append_child(pugi::node_pcdata);
+            doc->Touch(Ptr(el));
+            return {};
+        }
+        if (!f.next_sibling() && (f.type() == pugi::node_pcdata || f.type() == pugi::node_cdata))
+            return f.value();
+        throw EXMLDocError("Element " + Quoted(el.name()) + " does not contain a single text node");
+    }
+
+    static void SetElementText(TXMLDocument* doc, xml_node el, std::string_view value) {
+        xml_node f = el.first_child();
+        if (!f) {
+            f = el.append_child(pugi::node_pcdata);
+            doc->Touch(Ptr(el));
+        } else if (f.next_sibling() ||
+                   (f.type() != pugi::node_pcdata && f.type() != pugi::node_cdata)) {
+            throw EXMLDocError("Element " + Quoted(el.name()) +
+                               " does not contain a single text node");
+        }
+        f.set_value(std::string(value).c_str());
+    }
+
+    // The first child element of host matching name in ns, by the lookup rule.
+    static xml_node FindChild(TXMLNode* host, std::string_view name, std::string_view ns) {
+        for (xml_node c = El(host->dom_).first_child(); c; c = c.next_sibling()) {
+            if (c.type() != pugi::node_element || !NameMatches(c.name(), name)) continue;
+            if (NamespaceAccepts(ns, ChildNamespace(c, host), host->nsRule_)) return c;
+        }
+        return {};
+    }
+
+    static xml_attribute FindAttribute(xml_node el, std::string_view name) {
+        for (xml_attribute a = el.first_attribute(); a; a = a.next_attribute())
+            if (NameMatches(a.name(), name)) return a;
+        return {};
+    }
+
+    struct Created {
+        xml_node el, indent;
+    };
+
+    // Creates element name in ns under host, before `before` (null: after the last child).
+    // ownerPrefix: a lookup's creation, which takes the owner's prefix for the owner's namespace;
+    // otherwise the prefix follows doAutoPrefix.
+    static Created CreateElement(TXMLNode* host, xml_node before, std::string_view name,
+                                 std::string_view ns, bool ownerPrefix) {
+        if (!IsElementish(host))
+            throw EXMLDocError("Node " + Quoted(host->NodeName()) + " cannot hold child elements");
+        TXMLDocument* doc = host->doc_;
+        xml_node parent = El(host->dom_);
+        bool autoPrefix = (doc->options_ & doAutoPrefix) != 0;
+        std::string qname, declName, declValue;
+        bool declare = false;
+        std::string prefix;
+        if (name.find(':') != std::string_view::npos) {
+            qname = name;
+            std::string_view p = name.substr(0, name.find(':'));
+            if (!ns.empty() && !SameNamespace(ResolvePrefix(parent, p), ns)) {
+                declare = true;
+                declName = "xmlns:" + std::string(p);
+                declValue = ns;
+            }
+        } else if (host->kind_ == Kind::Element && SameNamespace(ns, host->OwnNamespace()) &&
+                   (ownerPrefix || autoPrefix || host->OwnPrefix().empty())) {
+            std::string_view p = host->OwnPrefix();
+            qname = p.empty() ? std::string(name) : std::string(p) + ":" + std::string(name);
+        } else if (autoPrefix && !ns.empty() && PrefixFor(parent, ns, prefix)) {
+            qname = prefix + ":" + std::string(name);
+        } else {
+            qname = name;
+            if (!SameNamespace(ResolvePrefix(parent, ""), ns)) {
+                declare = true;
+                declName = "xmlns";
+                declValue = ns;
+            }
+        }
+        bool indent = (doc->options_ & doNodeAutoIndent) && host->kind_ == Kind::Element;
+        std::string indentText;
+        if (indent) {
+            int depth = 0;
+            for (xml_node n = parent; n && n.type() == pugi::node_element; n = n.parent()) ++depth;
+            indentText = "\n";
+            for (int i = 0; i < depth; ++i) indentText += doc->indent_;
+        }
+        Created c;
+        if (!before) {
+            if (indent) {
+                c.indent = parent.append_child(pugi::node_pcdata);
+                c.indent.set_value(indentText.c_str());
+            }
+            c.el = parent.append_child(qname.c_str());
+        } else {
+            c.el = parent.insert_child_before(qname.c_str(), before);
+            if (indent) {
+                c.indent = parent.insert_child_after(pugi::node_pcdata, c.el);
+                c.indent.set_value(indentText.c_str());
+            }
+        }
+        if (declare) c.el.append_attribute(declName.c_str()).set_value(declValue.c_str());
+        return c;
+    }
+
+    static void MarkChanged(TXMLNodeList& l) {
+        TXMLDocument* d = l.owner_->doc_;
+        d->Touch(l.Key());
+        l.stamp_ = d->gen_;
+        l.version_ = ++d->versionSeq_;
+    }
+
+    static xml_node LeafElement(TXMLNode* host, std::string_view name, std::string_view ns,
+                                bool autoCreate, TXMLNodeList* list);
+
+    static xml_node Graveyard(TXMLDocument* doc) {
+        auto& impl = *doc->impl_;
+        if (!impl.graveyard) impl.graveyard = Ptr(impl.dom->append_child("vs-removed-nodes"));
+        return El(impl.graveyard);
+    }
+};
+
+// ===================================================================== TXMLNodeList
+
+TXMLNodeList::~TXMLNodeList() = default;
+
+const void* TXMLNodeList::Key() const {
+    return attributes_ ? static_cast<const char*>(owner_->dom_) + 1 : owner_->dom_;
+}
+
+void TXMLNodeList::Ensure() {
+    TXMLDocument* d = owner_->doc_;
+    if (built_) {
+        if (stamp_ == d->gen_) return;
+        if (!d->TouchedSince(Key(), stamp_)) {
+            stamp_ = d->gen_;
+            return;
+        }
+    }
+    Rebuild();
+    built_ = true;
+    stamp_ = d->gen_;
+    version_ = ++d->versionSeq_;
+}
+
+void TXMLNodeList::Rebuild() {
+    std::vector<Slot> old;
+    old.swap(slots_);
+    bool anyObject = false;
+    for (const Slot& s : old) anyObject = anyObject || s.obj;
+    std::size_t j = 0;
+    auto add = [&](void* dom) {
+        TXMLNode* obj = nullptr;
+        if (anyObject) {
+            if (j < old.size() && old[j].dom == dom) {
+                obj = old[j++].obj;
+            } else {
+                for (std::size_t k = 0; k < old.size(); ++k)
+                    if (old[k].dom == dom) {
+                        obj = old[k].obj;
+                        j = k + 1;
+                        break;
+                    }
+            }
+        }
+        slots_.push_back({dom, obj});
+    };
+    if (!XmlImpl::IsElementish(owner_)) return;
+    xml_node n = El(owner_->dom_);
+    if (attributes_) {
+        for (xml_attribute a = n.first_attribute(); a; a = a.next_attribute()) add(Ptr(a));
+    } else {
+        void* grave = owner_->kind_ == TXMLNode::Kind::Document ? owner_->doc_->impl_->graveyard : nullptr;
+        for (xml_node c = n.first_child(); c; c = c.next_sibling())
+            if (Ptr(c) != grave) add(Ptr(c));
+    }
+}
+
+TXMLNode* TXMLNodeList::Materialize(std::size_t index) {
+    if (TXMLNode* o = slots_[index].obj) return o;
+    TXMLDocument* d = owner_->doc_;
+    void* dom = slots_[index].dom;
+    TXMLNode* obj;
+    if (attributes_) {
+        obj = d->NewNodeObject(&kNodeClass<TXMLNode>, dom, owner_, int(TXMLNode::Kind::Attribute), nullptr);
+    } else if (El(dom).type() == pugi::node_element) {
+        TXMLNodeClass cls = owner_->kind_ == TXMLNode::Kind::Document ? d->RootClassFor(dom)
+                                                                     : owner_->ClassFor(dom);
+        obj = d->NewNodeObject(cls, dom, owner_, int(TXMLNode::Kind::Element), nullptr);
+    } else {
+        obj = d->NewNodeObject(&kNodeClass<TXMLNode>, dom, owner_, int(TXMLNode::Kind::Other), nullptr);
+    }
+    slots_[index].obj = obj;
+    return obj;
+}
+
+int TXMLNodeList::FindIndex(std::string_view name, std::string_view ns) {
+    Ensure();
+    for (std::size_t i = 0; i < slots_.size(); ++i) {
+        if (attributes_) {
+            if (NameMatches(At(slots_[i].dom).name(), name)) return int(i);
+            continue;
+        }
+        xml_node c = El(slots_[i].dom);
+        if (c.type() != pugi::node_element || !NameMatches(c.name(), name)) continue;
+        if (NamespaceAccepts(ns, XmlImpl::ChildNamespace(c, owner_), owner_->nsRule_)) return int(i);
+    }
+    return -1;
+}
+
+int TXMLNodeList::LookupOrCreate(std::string_view name, std::string_view ns) {
+    int i = FindIndex(name, ns);
+    if (i >= 0) return i;
+    if (!owner_->AutoCreate()) NotFound(name);
+    if (attributes_) {
+        if (owner_->kind_ != TXMLNode::Kind::Element) NotFound(name);
+        xml_attribute a = El(owner_->dom_).append_attribute(std::string(name).c_str());
+        slots_.push_back({Ptr(a), nullptr});
+        XmlImpl::MarkChanged(*this);
+        return int(slots_.size()) - 1;
+    }
+    return InsertElement(-1, name, ns, true);
+}
+
+int TXMLNodeList::InsertElement(int index, std::string_view name, std::string_view ns,
+                                bool ownerPrefix) {
+    if (attributes_) throw EXMLDocError("Elements cannot be added to an attribute list");
+    Ensure();
+    int count = int(slots_.size());
+    if (index < -1 || index > count) IndexError(index);
+    if (index == count) index = -1;
+    xml_node before = index < 0 ? xml_node() : El(slots_[std::size_t(index)].dom);
+    XmlImpl::Created c = XmlImpl::CreateElement(owner_, before, name, ns, ownerPrefix);
+    int pos;
+    if (index < 0) {
+        if (c.indent) slots_.push_back({Ptr(c.indent), nullptr});
+        slots_.push_back({Ptr(c.el), nullptr});
+        pos = int(slots_.size()) - 1;
+    } else {
+        auto at = slots_.begin() + index;
+        at = slots_.insert(at, {Ptr(c.el), nullptr});
+        if (c.indent) slots_.insert(at + 1, {Ptr(c.indent), nullptr});
+        pos = index;
+    }
+    XmlImpl::MarkChanged(*this);
+    return pos;
+}
+
+void TXMLNodeList::RemoveAt(std::size_t index) {
+    TXMLDocument* d = owner_->doc_;
+    void* dom = slots_[index].dom;
+    xml_node grave = XmlImpl::Graveyard(d);
+    if (attributes_) {
+        // pugixml frees a removed attribute: keep a copy and point its node objects at it.
+        xml_attribute a = At(dom);
+        xml_attribute kept = grave.append_copy(a);
+        for (TXMLNode* o : d->impl_->objects)
+            if (o->dom_ == dom) o->dom_ = Ptr(kept);
+        El(owner_->dom_).remove_attribute(a);
+    } else {
+        grave.append_move(El(dom));
+    }
+    slots_.erase(slots_.begin() + std::ptrdiff_t(index));
+    XmlImpl::MarkChanged(*this);
+}
+
+int TXMLNodeList::Count() {
+    Ensure();
+    return int(slots_.size());
+}
+
+IXMLNodePtr TXMLNodeList::Nodes(int index) {
+    Ensure();
+    if (index < 0 || index >= int(slots_.size())) IndexError(index);
+    return owner_->Share(Materialize(std::size_t(index)));
+}
+
+IXMLNodePtr TXMLNodeList::Nodes(std::string_view name) {
+    std::string_view ns = attributes_ ? std::string_view() : owner_->OwnNamespace();
+    return owner_->Share(Materialize(std::size_t(LookupOrCreate(name, ns))));
+}
+
+IXMLNodePtr TXMLNodeList::FindNode(std::string_view name) {
+    return FindNode(name, attributes_ ? std::string_view() : owner_->OwnNamespace());
+}
+
+IXMLNodePtr TXMLNodeList::FindNode(std::string_view name, std::string_view namespaceURI) {
+    int i = FindIndex(name, namespaceURI);
+    return i < 0 ? nullptr : owner_->Share(Materialize(std::size_t(i)));
+}
+
+int TXMLNodeList::IndexOf(std::string_view name) {
+    return FindIndex(name, attributes_ ? std::string_view() : owner_->OwnNamespace());
+}
+
+int TXMLNodeList::IndexOf(const IXMLNodePtr& node) {
+    auto* n = dynamic_cast<TXMLNode*>(node.get());
+    if (!n) return -1;
+    Ensure();
+    for (std::size_t i = 0; i < slots_.size(); ++i)
+        if (slots_[i].dom == n->dom_) return int(i);
+    return -1;
+}
+
+IXMLNodePtr TXMLNodeList::First() { return Count() ? Nodes(0) : nullptr; }
+IXMLNodePtr TXMLNodeList::Last() { return Count() ? Nodes(Count() - 1) : nullptr; }
+
+void TXMLNodeList::Delete(int index) {
+    Ensure();
+    if (index < 0 || index >= int(slots_.size())) IndexError(index);
+    RemoveAt(std::size_t(index));
+}
+
+int TXMLNodeList::Remove(const IXMLNodePtr& node) {
+    int i = IndexOf(node);
+    if (i >= 0) RemoveAt(std::size_t(i));
+    return i;
+}
+
+void TXMLNodeList::Clear() {
+    Ensure();
+    while (!slots_.empty()) RemoveAt(slots_.size() - 1);
+}
+
+// ===================================================================== TXMLNode
+
+TXMLNode::TXMLNode() = default;
+TXMLNode::~TXMLNode() = default;
+
+std::shared_ptr<TXMLDocument> TXMLNode::SharedDocument() const {
+    std::shared_ptr<TXMLDocument> d = doc_ ? doc_->weak_from_this().lock() : nullptr;
+    if (!d) throw EXMLDocError("XML document is not held by a shared pointer");
+    return d;
+}
+
+IXMLNodePtr TXMLNode::Share(TXMLNode* node) {
+    if (!node) return nullptr;
+    return IXMLNodePtr(SharedDocument(), static_cast<IXMLNode*>(node));
+}
+
+bool TXMLNode::AutoCreate() const { return (doc_->options_ & doNodeAutoCreate) != 0; }
+
+std::string_view TXMLNode::OwnNamespace() {
+    TXMLNode* h = Host();
+    if (!h->nsKnown_) {
+        switch (h->kind_) {
+        case Kind::Element:
+            h->ns_ = ElementNamespace(El(h->dom_));
+            break;
+        case Kind::Attribute: {
+            const char* n = At(h->dom_).name();
+            std::string_view p = PrefixOf(n);
+            if (std::strcmp(n, "xmlns") == 0 || p == "xmlns")
+                h->ns_ = kXmlnsNamespace;
+            else if (!p.empty() && h->parent_)
+                h->ns_ = ResolvePrefix(El(h->parent_->dom_), p);
+            break;
+        }
+        default:
+            break;
+        }
+        h->nsKnown_ = true;
+    }
+    return h->ns_;
+}
+
+std::string_view TXMLNode::OwnPrefix() {
+    if (kind_ == Kind::Element) return PrefixOf(El(dom_).name());
+    if (kind_ == Kind::Attribute) return PrefixOf(At(dom_).name());
+    return {};
+}
+
+TXMLNodeClass TXMLNode::ClassFor(void* childDom) {
+    TXMLNode* h = Host();
+    xml_node c = El(childDom);
+    const char* qname = c.name();
+    std::string_view childNs;
+    bool known = false;
+    for (std::uint32_t i = 0; i < h->regCount_; ++i) {
+        const TXMLChildReg& r = h->regs_[i];
+        if (!NameMatches(qname, r.Tag)) continue;
+        if (!known) {
+            childNs = XmlImpl::ChildNamespace(c, h);
+            known = true;
+        }
+        std::string_view ns = r.NamespaceURI ? std::string_view(r.NamespaceURI) : h->OwnNamespace();
+        if (NamespaceAccepts(ns, childNs, h->nsRule_)) return r.Class;
+    }
+    return &kNodeClass<TXMLNode>;
+}
+
+std::string TXMLNode::NodeName() {
+    switch (kind_) {
+    case Kind::Element:
+        return El(dom_).name();
+    case Kind::Attribute:
+        return At(dom_).name();
+    case Kind::Document:
+        return "#document";
+    case Kind::Other:
+        break;
+    }
+    xml_node n = El(dom_);
+    switch (n.type()) {
+    case pugi::node_pcdata:
+        return "#text";
+    case pugi::node_cdata:
+        return "#cdata-section";
+    case pugi::node_comment:
+        return "#comment";
+    default:
+        return n.name();
+    }
+}
+
+std::string TXMLNode::LocalName() {
+    if (kind_ == Kind::Element) return LocalOf(El(dom_).name());
+    if (kind_ == Kind::Attribute) return LocalOf(At(dom_).name());
+    return NodeName();
+}
+
+std::string TXMLNode::Prefix() { return std::string(OwnPrefix()); }
+
+std::string TXMLNode::NamespaceURI() { return std::string(OwnNamespace()); }
+
+TNodeType TXMLNode::NodeType() {
+    switch (kind_) {
+    case Kind::Element:
+        return ntElement;
+    case Kind::Attribute:
+        return ntAttribute;
+    case Kind::Document:
+        return ntDocument;
+    case Kind::Other:
+        break;
+    }
+    switch (El(dom_).type()) {
+    case pugi::node_pcdata:
+        return ntText;
+    case pugi::node_cdata:
+        return ntCData;
+    case pugi::node_comment:
+        return ntComment;
+    case pugi::node_pi:
+    case pugi::node_declaration:
+        return ntProcessingInstr;
+    case pugi::node_doctype:
+        return ntDocType;
+    default:
+        return ntReserved;
+    }
+}
+
+std::string TXMLNode::Text() {
+    switch (kind_) {
+    case Kind::Element:
+        return XmlImpl::ElementText(doc_, El(dom_));
+    case Kind::Attribute:
+        return At(dom_).value();
+    case Kind::Document:
+        return {};
+    case Kind::Other:
+        break;
+    }
+    return El(dom_).value();
+}
+
+void TXMLNode::SetText(std::string_view value) {
+    switch (kind_) {
+    case Kind::Element:
+        XmlImpl::SetElementText(doc_, El(dom_), value);
+        return;
+    case Kind::Attribute:
+        At(dom_).set_value(std::string(value).c_str());
+        return;
+    case Kind::Document:
+        throw EXMLDocError("The document node holds no text");
+    case Kind::Other:
+        El(dom_).set_value(std::string(value).c_str());
+        return;
+    }
+}
+
+bool TXMLNode::IsTextElement() {
+    if (kind_ != Kind::Element) return false;
+    xml_node f = El(dom_).first_child();
+    return f && !f.next_sibling() && (f.type() == pugi::node_pcdata || f.type() == pugi::node_cdata);
+}
+
+bool TXMLNode::HasChildNodes() {
+    return XmlImpl::IsElementish(this) && El(dom_).first_child();
+}
+
+TXMLNodeList& TXMLNode::ChildNodes() {
+    TXMLNode* h = Host();
+    if (!h->children_) h->children_.reset(new TXMLNodeList(h, false));
+    return *h->children_;
+}
+
+TXMLNodeList& TXMLNode::AttributeNodes() {
+    TXMLNode* h = Host();
+    if (!h->attributes_) h->attributes_.reset(new TXMLNodeList(h, true));
+    return *h->attributes_;
+}
+
+bool TXMLNode::HasAttribute(std::string_view name) {
+    return kind_ == Kind::Element && XmlImpl::FindAttribute(El(dom_), name);
+}
+
+std::string TXMLNode::GetAttribute(std::string_view name) {
+    if (kind_ != Kind::Element) return {};
+    xml_attribute a = XmlImpl::FindAttribute(El(dom_), name);
+    return a ? a.value() : std::string();
+}
+
+void TXMLNode::SetAttribute(std::string_view name, std::string_view value) { SetAttrText(name, value); }
+
+std::string TXMLNode::ChildValue(std::string_view name) { return LeafText(name); }
+
+void TXMLNode::SetChildValue(std::string_view name, std::string_view value) { SetLeafText(name, value); }
+
+// A leaf lookup walks the DOM; the child list is only involved when a node is created.
+xml_node XmlImpl::LeafElement(TXMLNode* host, std::string_view name, std::string_view ns,
+                              bool autoCreate, TXMLNodeList* list) {
+    if (xml_node c = FindChild(host, name, ns)) return c;
+    if (!autoCreate) NotFound(name);
+    if (list) {
+        int i = list->InsertElement(-1, name, ns, true);
+        return El(list->slots_[std::size_t(i)].dom);
+    }
+    xml_node el = CreateElement(host, xml_node(), name, ns, true).el;
+    host->doc_->Touch(host->dom_);
+    return el;
+}
+
+std::string TXMLNode::LeafText(std::string_view name) {
+    TXMLNode* h = Host();
+    if (h->kind_ != Kind::Element) NotFound(name);
+    xml_node el = XmlImpl::LeafElement(h, name, h->OwnNamespace(), AutoCreate(), h->children_.get());
+    return XmlImpl::ElementText(doc_, el);
+}
+
+void TXMLNode::SetLeafText(std::string_view name, std::string_view value) {
+    TXMLNode* h = Host();
+    if (h->kind_ != Kind::Element) NotFound(name);
+    xml_node el = XmlImpl::LeafElement(h, name, h->OwnNamespace(), AutoCreate(), h->children_.get());
+    XmlImpl::SetElementText(doc_, el, value);
+}
+
+std::string TXMLNode::AttrText(std::string_view name) {
+    TXMLNode* h = Host();
+    if (h->kind_ != Kind::Element) NotFound(name);
+    xml_node el = El(h->dom_);
+    if (xml_attribute a = XmlImpl::FindAttribute(el, name)) return a.value();
+    if (!AutoCreate()) NotFound(name);
+    el.append_attribute(std::string(name).c_str());
+    doc_->Touch(static_cast<const char*>(h->dom_) + 1);
+    return {};
+}
+
+void TXMLNode::SetAttrText(std::string_view name, std::string_view value) {
+    TXMLNode* h = Host();
+    if (h->kind_ != Kind::Element)
+        throw EXMLDocError("Attributes can only be set on elements");
+    xml_node el = El(h->dom_);
+    std::string n(name);
+    xml_attribute a = el.attribute(n.c_str());
+    if (!a) {
+        a = el.append_attribute(n.c_str());
+        doc_->Touch(static_cast<const char*>(h->dom_) + 1);
+    }
+    a.set_value(std::string(value).c_str());
+}
+
+TXMLNode* TXMLNode::ChildElement(std::string_view name, const char* namespaceURI) {
+    TXMLNode* h = Host();
+    if (h->kind_ != Kind::Element) NotFound(name);
+    std::string_view ns = namespaceURI ? std::string_view(namespaceURI) : h->OwnNamespace();
+    TXMLNodeList& l = h->ChildNodes();
+    return l.Materialize(std::size_t(l.LookupOrCreate(name, ns)));
+}
+
+IXMLNodePtr TXMLNode::AddChild(std::string_view tagName, int index) {
+    TXMLNodeList& l = ChildNodes();
+    return Share(l.Materialize(std::size_t(l.InsertElement(index, tagName, OwnNamespace(), false))));
+}
+
+IXMLNodePtr TXMLNode::AddChildNS(std::string_view tagName, std::string_view namespaceURI, int index) {
+    TXMLNodeList& l = ChildNodes();
+    return Share(l.Materialize(std::size_t(l.InsertElement(index, tagName, namespaceURI, false))));
+}
+
+IXMLNodePtr TXMLNode::ParentNode() {
+    TXMLNode* h = Host();
+    return h->parent_ ? Share(h->parent_) : nullptr;
+}
+
+static IXMLNodePtr Sibling(TXMLNode* self, TXMLNode* parent, bool attribute, int step) {
+    if (!parent) return nullptr;
+    TXMLNodeList& l = attribute ? parent->AttributeNodes() : parent->ChildNodes();
+    int i = l.IndexOf(self->As<IXMLNode>());
+    int j = i + step;
+    if (i < 0 || j < 0 || j >= l.Count()) return nullptr;
+    return l.Nodes(j);
+}
+
+IXMLNodePtr TXMLNode::NextSibling() {
+    TXMLNode* h = Host();
+    return Sibling(h, h->parent_, h->kind_ == Kind::Attribute, 1);
+}
+
+IXMLNodePtr TXMLNode::PreviousSibling() {
+    TXMLNode* h = Host();
+    return Sibling(h, h->parent_, h->kind_ == Kind::Attribute, -1);
+}
+
+IXMLDocumentPtr TXMLNode::OwnerDocument() { return SharedDocument(); }
+
+void TXMLNode::RegisterChildNode(std::string_view tagName, TXMLNodeClass cls,
+                                 std::string_view namespaceURI) {
+    TXMLNode* h = Host();
+    if (!h->ownRegs_) {
+        h->ownRegs_ = std::make_unique<OwnRegs>();
+        h->ownRegs_->regs.assign(h->regs_, h->regs_ + h->regCount_);
+    }
+    OwnRegs& o = *h->ownRegs_;
+    std::string ns(namespaceURI.empty() ? h->OwnNamespace() : namespaceURI);
+    auto same = [&](const TXMLChildReg& r) {
+        std::string_view rns = r.NamespaceURI ? std::string_view(r.NamespaceURI) : h->OwnNamespace();
+        return r.Tag == tagName && SameNamespace(rns, ns);
+    };
+    const std::string& tag = o.strings.emplace_back(tagName);
+    const std::string& nss = o.strings.emplace_back(ns);
+    bool replaced = false;
+    for (TXMLChildReg& r : o.regs)
+        if (same(r)) {
+            r.Class = cls;
+            replaced = true;
+            break;
+        }
+    if (!replaced) o.regs.push_back({tag, nss.c_str(), cls});
+    h->regs_ = o.regs.data();
+    h->regCount_ = std::uint32_t(o.regs.size());
+    h->children_.reset();
+}
+
+void TXMLNode::UseChildRegistrations(const TXMLChildReg* regs, std::size_t count) {
+    TXMLNode* h = Host();
+    h->ownRegs_.reset();
+    h->regs_ = regs;
+    h->regCount_ = std::uint32_t(count);
+    h->children_.reset();
+}
+
+TXMLNode* TXMLNode::CreateCollection(TXMLNodeClass cls, TXMLIntfTest itemIntf,
+                                     std::string_view itemTag, const char* itemNamespaceURI) {
+    TXMLNode* h = Host();
+    TXMLNode* n = doc_->NewNodeObject(cls, h->dom_, h->parent_, int(h->kind_), h);
+    auto* c = dynamic_cast<TXMLNodeCollection*>(n);
+    if (!c) throw EXMLDocError("A list class must derive from TXMLNodeCollection");
+    c->itemTag_ = itemTag;
+    c->itemIntf_ = itemIntf;
+    if (itemNamespaceURI) {
+        c->itemNs_ = itemNamespaceURI;
+        c->itemNsSet_ = true;
+    }
+    return n;
+}
+
+std::string TXMLNode::XML() {
+    if (kind_ == Kind::Attribute) {
+        xml_attribute a = At(dom_);
+        pugi::xml_document tmp;
+        tmp.append_child("a").append_attribute(a.name()).set_value(a.value());
+        StringWriter w;
+        tmp.first_child().print(w, "", pugi::format_raw);
+        std::string s = w.out;  // <a name="value"/>
+        return s.substr(3, s.size() - 5);
+    }
+    StringWriter w;
+    if (kind_ == Kind::Document) {
+        void* grave = doc_->impl_->graveyard;
+        for (xml_node c = El(dom_).first_child(); c; c = c.next_sibling())
+            if (Ptr(c) != grave) c.print(w, "", pugi::format_raw, pugi::encoding_utf8);
+    } else {
+        El(dom_).print(w, "", pugi::format_raw, pugi::encoding_utf8);
+    }
+    return w.out;
+}
+
+// ===================================================================== TXMLNodeCollection
+
+void TXMLNodeCollection::EnsureItems() {
+    TXMLNode* h = Host();
+    TXMLNodeList& l = h->ChildNodes();
+    l.Ensure();
+    if (itemsBuilt_ && itemsVersion_ == l.version_) return;
+    items_.clear();
+    std::string_view ns = itemNsSet_ ? std::string_view(itemNs_) : h->OwnNamespace();
+    bool tagPrefixed = itemTag_.find(':') != std::string::npos;
+    const char* tagLocal = LocalOf(itemTag_.c_str());
+    for (std::size_t i = 0; i < l.slots_.size(); ++i) {
+        xml_node c = El(l.slots_[i].dom);
+        if (c.type() != pugi::node_element) continue;
+        const char* qname = c.name();
+        bool match;
+        if (!tagPrefixed && !std::strchr(qname, ':'))
+            match = itemTag_ == qname;
+        else
+            match = std::strcmp(LocalOf(qname), tagLocal) == 0 &&
+                    SameNamespace(XmlImpl::ChildNamespace(c, h), ns);
+        if (!match) continue;
+        TXMLNode* obj = l.Materialize(i);
+        if (!itemIntf_ || itemIntf_(obj)) items_.push_back(std::uint32_t(i));
+    }
+    itemsVersion_ = l.version_;
+    itemsBuilt_ = true;
+}
+
+int TXMLNodeCollection::Count() {
+    EnsureItems();
+    return int(items_.size());
+}
+
+TXMLNode* TXMLNodeCollection::ItemAt(int index) {
+    EnsureItems();
+    if (index < 0 || index >= int(items_.size())) IndexError(index);
+    return Host()->ChildNodes().slots_[items_[std::size_t(index)]].obj;
+}
+
+IXMLNodePtr TXMLNodeCollection::Nodes(int index) { return Share(ItemAt(index)); }
+
+void TXMLNodeCollection::Clear() {
+    EnsureItems();
+    TXMLNodeList& l = Host()->ChildNodes();
+    std::vector<std::uint32_t> items = items_;
+    for (auto it = items.rbegin(); it != items.rend(); ++it) l.RemoveAt(*it);
+}
+
+void TXMLNodeCollection::Delete(int index) {
+    ItemAt(index);
+    Host()->ChildNodes().RemoveAt(items_[std::size_t(index)]);
+}
+
+int TXMLNodeCollection::Remove(const IXMLNodePtr& node) {
+    auto* n = dynamic_cast<TXMLNode*>(node.get());
+    if (!n) return -1;
+    EnsureItems();
+    TXMLNodeList& l = Host()->ChildNodes();
+    for (std::size_t k = 0; k < items_.size(); ++k)
+        if (l.slots_[items_[k]].dom == n->dom_) {
+            l.RemoveAt(items_[k]);
+            return int(k);
+        }
+    return -1;
+}
+
+TXMLNode* TXMLNodeCollection::AddItem(int index) {
+    TXMLNode* h = Host();
+    if (itemTag_.empty()) throw EXMLDocError("The collection has no item tag");
+    std::string_view ns = itemNsSet_ ? std::string_view(itemNs_) : h->OwnNamespace();
+    TXMLNodeList& l = h->ChildNodes();
+    return l.Materialize(std::size_t(l.InsertElement(index, itemTag_, ns, false)));
+}
+
+std::string TXMLNodeCollection::ItemText(int index) {
+    return XmlImpl::ElementText(doc_, El(ItemAt(index)->dom_));
+}
+
+std::string TXMLNodeCollection::ItemValue(int index) {
+    std::string text = ItemText(index);
+    if (text.empty())
+        throw EVariantTypeCastError("Could not convert variant of type (Null) into type (OleStr)");
+    return text;
+}
+
+TXMLNode* TXMLNodeCollection::AddTextItem(int index, std::string_view text) {
+    TXMLNode* n = AddItem(index);
+    XmlImpl::SetElementText(doc_, El(n->dom_), text);
+    return n;
+}
+
+// ===================================================================== TXMLDocument
+
+TXMLDocument::TXMLDocument() : impl_(std::make_unique<Impl>()) {}
+
+TXMLDocument::~TXMLDocument() {
+    for (auto it = impl_->objects.rbegin(); it != impl_->objects.rend(); ++it) (*it)->~TXMLNode();
+}
+
+TXMLNode* TXMLDocument::NewNodeObject(TXMLNodeClass cls, void* dom, TXMLNode* parent, int kind,
+                                      TXMLNode* host) {
+    void* memory = impl_->arena.allocate(cls->Size, cls->Align);
+    TXMLNode* n = cls->Create(memory);
+    impl_->objects.push_back(n);
+    n->doc_ = this;
+    n->parent_ = parent;
+    n->host_ = host;
+    n->dom_ = dom;
+    n->kind_ = TXMLNode::Kind(kind);
+    if (host)
+        n->nsRule_ = host->nsRule_;
+    else if (parent)
+        n->nsRule_ = parent->nsRule_;
+    n->AfterConstruction();
+    return n;
+}
+
+void TXMLDocument::Touch(const void* key) { touched_[key] = ++gen_; }
+
+bool TXMLDocument::TouchedSince(const void* key, std::uint64_t stamp) const {
+    auto it = touched_.find(key);
+    return it != touched_.end() && it->second > stamp;
+}
+
+void TXMLDocument::RequireActive() {
+    if (!active_) throw EXMLDocError("No active document");
+}
+
+void TXMLDocument::SetXML(std::string text) {
+    SetActive(false);
+    source_ = std::move(text);
+    fileName_.clear();
+}
+
+void TXMLDocument::SetFileName(std::string path) {
+    SetActive(false);
+    fileName_ = std::move(path);
+    source_.clear();
+}
+
+void TXMLDocument::LoadFromXML(std::string text) {
+    SetXML(std::move(text));
+    SetActive(true);
+}
+
+void TXMLDocument::LoadFromFile(const std::string& path) {
+    SetFileName(path);
+    SetActive(true);
+}
+
+static std::string ReadFileBytes(const std::string& path, std::size_t limit) {
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    if (!in) throw EXMLDocError("Cannot open XML file " + Quoted(path));
+    std::streamoff size = in.tellg();
+    if (size < 0) throw EXMLDocError("Cannot read XML file " + Quoted(path));
+    if (std::size_t(size) > limit)
+        throw EXMLDocError("XML document refused: " + std::to_string(size) +
+                           " bytes exceed the limit of " + std::to_string(limit) + " bytes");
+    std::string bytes(std::size_t(size), '\0');
+    in.seekg(0);
+    if (size > 0 && !in.read(bytes.data(), size))
+        throw EXMLDocError("Cannot read XML file " + Quoted(path));
+    return bytes;
+}
+
+void TXMLDocument::SetActive(bool active) {
+    if (active == active_) return;
+    if (!active) {
+        if (impl_->dom) impl_->retired.push_back(std::move(impl_->dom));
+        impl_->docNode = nullptr;
+        impl_->graveyard = nullptr;
+        active_ = false;
+        return;
+    }
+    if (source_.empty() && !fileName_.empty()) source_ = ReadFileBytes(fileName_, maxSize_);
+    auto dom = std::make_unique<pugi::xml_document>();
+    if (!source_.empty()) {
+        if (source_.size() > maxSize_)
+            throw EXMLDocError("XML document refused: " + std::to_string(source_.size()) +
+                               " bytes exceed the limit of " + std::to_string(maxSize_) + " bytes");
+        CheckReferences(source_);
+        unsigned opts = pugi::parse_cdata | pugi::parse_escapes | pugi::parse_wconv_attribute |
+                        pugi::parse_eol | pugi::parse_comments | pugi::parse_pi |
+                        pugi::parse_declaration | pugi::parse_doctype |
+                        ((parseOptions_ & poPreserveWhiteSpace) ? pugi::parse_ws_pcdata
+                                                                : pugi::parse_ws_pcdata_single);
+        pugi::xml_parse_result r = dom->load_buffer(source_.data(), source_.size(), opts);
+        if (!r)
+            throw EXMLDocError(std::string("XML document is not well-formed: ") + r.description() +
+                               " at " + Where(source_, std::size_t(r.offset)));
+        int elements = 0;
+        for (xml_node c = dom->first_child(); c; c = c.next_sibling()) {
+            if (c.type() == pugi::node_doctype)
+                throw EXMLDocError(
+                    "XML document refused: document type declarations (DTD) are not accepted");
+            if (c.type() == pugi::node_element) ++elements;
+        }
+        if (elements > 1)
+            throw EXMLDocError("XML document is not well-formed: more than one root element");
+    }
+    impl_->dom = std::move(dom);
+    impl_->docNode = nullptr;
+    impl_->graveyard = nullptr;
+    active_ = true;
+}
+
+TXMLNode* TXMLDocument::DocNode() {
+    RequireActive();
+    if (!impl_->docNode)
+        impl_->docNode = NewNodeObject(&kNodeClass<TXMLNode>, Ptr(*impl_->dom), nullptr,
+                                       int(TXMLNode::Kind::Document), nullptr);
+    return impl_->docNode;
+}
+
+TXMLNodeClass TXMLDocument::RootClassFor(void* dom) {
+    xml_node el = El(dom);
+    for (const auto& b : impl_->bindings)
+        if (NameMatches(el.name(), b.tag) &&
+            NamespaceAccepts(b.ns, ElementNamespace(el), TXMLNamespaceRule::AnyWhenEmpty))
+            return b.cls;
+    return &kNodeClass<TXMLNode>;
+}
+
+IXMLNodePtr TXMLDocument::DocumentElement() {
+    TXMLNode* d = DocNode();
+    TXMLNodeList& l = d->ChildNodes();
+    l.Ensure();
+    for (std::size_t i = l.slots_.size(); i-- > 0;)
+        if (El(l.slots_[i].dom).type() == pugi::node_element) return d->Share(l.Materialize(i));
+    return nullptr;
+}
+
+IXMLNodePtr TXMLDocument::Node() {
+    TXMLNode* d = DocNode();
+    return d->Share(d);
+}
+
+TXMLNodeList& TXMLDocument::ChildNodes() { return DocNode()->ChildNodes(); }
+
+bool TXMLDocument::IsEmptyDoc() { return !active_ || !DocumentElement(); }
+
+IXMLNodePtr TXMLDocument::GetDocBinding(std::string_view tag, TXMLNodeClass cls,
+                                        std::string_view namespaceURI) {
+    bool replaced = false;
+    for (auto& b : impl_->bindings)
+        if (b.tag == tag && SameNamespace(b.ns, namespaceURI)) {
+            b.cls = cls;
+            replaced = true;
+        }
+    if (!replaced) impl_->bindings.push_back({std::string(tag), std::string(namespaceURI), cls});
+    if (active_)
+        impl_->docNode = nullptr;  // the whole tree is wrapped anew under the binding
+    else
+        SetActive(true);
+    if (!DocumentElement()) DocNode()->ChildNodes().InsertElement(-1, tag, namespaceURI, false);
+    return DocumentElement();
+}
+
+std::string TXMLDocument::SaveToXML() { return DocNode()->XML(); }
+
+IXMLDocumentPtr NewXMLDocument() { return std::make_shared<TXMLDocument>(); }
+
+IXMLDocumentPtr LoadXMLData(std::string text) {
+    auto d = std::make_shared<TXMLDocument>();
+    d->LoadFromXML(std::move(text));
+    return d;
+}

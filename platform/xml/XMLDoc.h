@@ -1,0 +1,227 @@
+#pragma once
+// The node, collection and document classes of the XML DOM (interfaces and rules: XMLIntf.h).
+// Binding classes derive from TXMLNode or TXMLNodeCollection; the protected services below are
+// what they are built from.
+
+#include <memory>
+#include <memory_resource>
+#include <new>
+#include <string>
+#include <string_view>
+#include <typeinfo>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/xml/XMLIntf.h"
+
+// A registration of a child element name with a node class, as made by a node's construction.
+// NamespaceURI nullptr: the namespace of the element the registering object wraps.
+struct TXMLChildReg {
+    std::string_view Tag;
+    const char* NamespaceURI = nullptr;
+    TXMLNodeClass Class = nullptr;
+};
+
+// The node class of T, for RegisterChildNode and GetDocBinding.
+template <class T>
+inline constexpr TXMLNodeClassInfo kNodeClass{
+    "", sizeof(T), alignof(T), [](void* memory) -> TXMLNode* { return new (memory) T(); }};
+
+template <class I>
+bool OffersIntf(const TXMLNode* node);
+
+class TXMLNode : public virtual IXMLNode {
+public:
+    TXMLNode();
+    TXMLNode(const TXMLNode&) = delete;
+    TXMLNode& operator=(const TXMLNode&) = delete;
+    ~TXMLNode() override;
+
+    std::string NodeName() override;
+    std::string LocalName() override;
+    std::string Prefix() override;
+    std::string NamespaceURI() override;
+    TNodeType NodeType() override;
+    std::string Text() override;
+    void SetText(std::string_view value) override;
+    bool IsTextElement() override;
+    bool HasChildNodes() override;
+    TXMLNodeList& ChildNodes() override;
+    TXMLNodeList& AttributeNodes() override;
+    bool HasAttribute(std::string_view name) override;
+    std::string GetAttribute(std::string_view name) override;
+    void SetAttribute(std::string_view name, std::string_view value) override;
+    std::string ChildValue(std::string_view name) override;
+    void SetChildValue(std::string_view name, std::string_view value) override;
+    IXMLNodePtr AddChild(std::string_view tagName, int index = -1) override;
+    IXMLNodePtr AddChildNS(std::string_view tagName, std::string_view namespaceURI,
+                           int index = -1) override;
+    IXMLNodePtr ParentNode() override;
+    IXMLNodePtr NextSibling() override;
+    IXMLNodePtr PreviousSibling() override;
+    IXMLDocumentPtr OwnerDocument() override;
+    void RegisterChildNode(std::string_view tagName, TXMLNodeClass cls,
+                           std::string_view namespaceURI = {}) override;
+    std::string XML() override;
+
+    // Runs once, right after the platform creates the object for a DOM node.
+    virtual void AfterConstruction() {}
+
+    // This object as a shared pointer to interface I (sharing the document); I must be offered.
+    template <class I>
+    std::shared_ptr<I> As() {
+        if (I* p = dynamic_cast<I*>(this)) return std::shared_ptr<I>(SharedDocument(), p);
+        throw EIntfCastError("Interface not supported");
+    }
+
+protected:
+    // --- services for binding classes -------------------------------------------------------
+    // Leaf: text of the child element `name` in this node's namespace (lookup with
+    // auto-creation, the single-text rule).
+    std::string LeafText(std::string_view name);
+    void SetLeafText(std::string_view name, std::string_view value);
+    // Attribute: value of the attribute `name` (lookup by name with auto-creation).
+    std::string AttrText(std::string_view name);
+    void SetAttrText(std::string_view name, std::string_view value);  // added or replaced
+    // Group: the node object of the child element `name` (namespace nullptr: this node's).
+    TXMLNode* ChildElement(std::string_view name, const char* namespaceURI = nullptr);
+    // Makes regs (static storage) this node's registrations, in order.
+    void UseChildRegistrations(const TXMLChildReg* regs, std::size_t count);
+    void SetNamespaceRule(TXMLNamespaceRule rule) { nsRule_ = rule; }
+    // A list object hosted on this node (sharing its element and child list).
+    TXMLNode* CreateCollection(TXMLNodeClass cls, TXMLIntfTest itemIntf, std::string_view itemTag,
+                               const char* itemNamespaceURI = nullptr);
+
+    std::shared_ptr<TXMLDocument> SharedDocument() const;
+
+private:
+    friend class TXMLNodeList;
+    friend class TXMLNodeCollection;
+    friend class TXMLDocument;
+    friend struct XmlImpl;
+    enum class Kind : std::uint8_t { Element, Attribute, Other, Document };
+
+    TXMLNode* Host() { return host_ ? host_ : this; }
+    std::string_view OwnNamespace();
+    std::string_view OwnPrefix();
+    TXMLNodeClass ClassFor(void* childDom);
+    bool AutoCreate() const;
+    IXMLNodePtr Share(TXMLNode* node);
+
+    TXMLDocument* doc_ = nullptr;
+    TXMLNode* parent_ = nullptr;
+    TXMLNode* host_ = nullptr;  // list objects: the owner whose element and child list they share
+    void* dom_ = nullptr;       // pugixml node or attribute
+    Kind kind_ = Kind::Element;
+    TXMLNamespaceRule nsRule_ = TXMLNamespaceRule::AnyWhenEmpty;
+    bool nsKnown_ = false;
+    std::uint32_t regCount_ = 0;
+    const TXMLChildReg* regs_ = nullptr;
+    struct OwnRegs;
+    std::unique_ptr<OwnRegs> ownRegs_;
+    std::unique_ptr<TXMLNodeList> children_;
+    std::unique_ptr<TXMLNodeList> attributes_;
+    std::string ns_;
+};
+
+template <class I>
+bool OffersIntf(const TXMLNode* node) {
+    return dynamic_cast<const I*>(node) != nullptr;
+}
+
+class TXMLNodeCollection : public TXMLNode, public virtual IXMLNodeCollection {
+public:
+    int Count() override;
+    IXMLNodePtr Nodes(int index) override;
+    void Clear() override;
+    void Delete(int index) override;
+    int Remove(const IXMLNodePtr& node) override;
+
+protected:
+    // Item set-up of a collection whose own element holds the items.
+    void SetItemTag(std::string_view tag) { itemTag_ = tag; }
+    void SetItemInterface(TXMLIntfTest test) { itemIntf_ = test; }
+    // A new item element at index among the owner's child nodes (-1: after the last child).
+    TXMLNode* AddItem(int index);
+    TXMLNode* ItemAt(int index);  // "List index out of bounds (%d)"
+    // Text of an item by the single-text rule ("" for an empty item).
+    std::string ItemText(int index);
+    // Value of an item as a string: an empty item has no value and fails the conversion.
+    std::string ItemValue(int index);
+    TXMLNode* AddTextItem(int index, std::string_view text);
+
+private:
+    friend class TXMLNode;
+    friend struct XmlImpl;
+    void EnsureItems();
+
+    std::string itemTag_;
+    std::string itemNs_;
+    bool itemNsSet_ = false;
+    TXMLIntfTest itemIntf_ = nullptr;
+    std::vector<std::uint32_t> items_;  // positions in the owner's child list
+    std::uint32_t itemsVersion_ = 0;
+    bool itemsBuilt_ = false;
+};
+
+class TXMLDocument final : public IXMLDocument, public std::enable_shared_from_this<TXMLDocument> {
+public:
+    TXMLDocument();
+    ~TXMLDocument() override;
+    TXMLDocument(const TXMLDocument&) = delete;
+    TXMLDocument& operator=(const TXMLDocument&) = delete;
+
+    TXMLDocOptions Options() override { return options_; }
+    void SetOptions(TXMLDocOptions options) override { options_ = options; }
+    TParseOptions ParseOptions() override { return parseOptions_; }
+    void SetParseOptions(TParseOptions options) override { parseOptions_ = options; }
+    std::string NodeIndentStr() override { return indent_; }
+    void SetNodeIndentStr(std::string_view indent) override { indent_ = indent; }
+    std::size_t MaxDocumentSize() override { return maxSize_; }
+    void SetMaxDocumentSize(std::size_t bytes) override { maxSize_ = bytes; }
+
+    const std::string& XML() override { return source_; }
+    void SetXML(std::string text) override;
+    std::string FileName() override { return fileName_; }
+    void SetFileName(std::string path) override;
+    void LoadFromXML(std::string text) override;
+    void LoadFromFile(const std::string& path) override;
+
+    bool Active() override { return active_; }
+    void SetActive(bool active) override;
+
+    IXMLNodePtr DocumentElement() override;
+    IXMLNodePtr Node() override;
+    TXMLNodeList& ChildNodes() override;
+    bool IsEmptyDoc() override;
+    IXMLNodePtr GetDocBinding(std::string_view tag, TXMLNodeClass cls,
+                              std::string_view namespaceURI = {}) override;
+    std::string SaveToXML() override;
+
+private:
+    friend class TXMLNode;
+    friend class TXMLNodeList;
+    friend class TXMLNodeCollection;
+    friend struct XmlImpl;
+    struct Impl;
+
+    TXMLNode* DocNode();
+    TXMLNode* NewNodeObject(TXMLNodeClass cls, void* dom, TXMLNode* parent, int kind, TXMLNode* host);
+    TXMLNodeClass RootClassFor(void* dom);
+    void Touch(const void* key);
+    bool TouchedSince(const void* key, std::uint64_t stamp) const;
+    std::uint64_t Generation() const { return gen_; }
+    void RequireActive();
+
+    std::unique_ptr<Impl> impl_;
+    TXMLDocOptions options_ = doNodeAutoCreate | doNodeAutoIndent | doAutoPrefix | doNamespaceDecl;
+    TParseOptions parseOptions_ = 0;
+    std::string indent_ = "  ";
+    std::size_t maxSize_ = 64u * 1024u * 1024u;
+    std::string source_;
+    std::string fileName_;
+    bool active_ = false;
+    std::uint64_t gen_ = 1;
+    std::uint32_t versionSeq_ = 0;
+    std::unordered_map<const void*, std::uint64_t> touched_;
+};

@@ -1,0 +1,256 @@
+#pragma once
+// XML DOM with data binding: the interfaces the system's code and the XML bindings use.
+//
+// A document (IXMLDocument) holds a DOM; every DOM node the code reaches is wrapped by a node
+// object (IXMLNode, class TXMLNode or a binding class derived from it). Node objects are owned by
+// their document and live until it dies; every pointer handed out (IXMLNodePtr and the binding
+// interfaces) shares ownership of the document, so a held node keeps its document alive.
+//
+// Semantics the bindings rely on:
+// - A node's child list and attribute list (TXMLNodeList) are built on first use; each entry
+//   gets a node object whose class comes from the node's registrations (RegisterChildNode), else
+//   the plain TXMLNode.
+// - Lookup of a name N in a child list: the first node, in document order, whose qualified or
+//   local name is N (case counts) and whose namespace is the list's (compared without regard to
+//   case). A list whose owner has no namespace accepts any namespace under
+//   TXMLNamespaceRule::AnyWhenEmpty and only the empty one under ::Exact. Attributes are found by
+//   name alone.
+// - An absent name under doNodeAutoCreate is created: an element carrying the owner's prefix, in
+//   the owner's namespace, appended after the owner's last child (with indentation text beside it
+//   under doNodeAutoIndent), or an attribute with an empty value. Without the option the lookup
+//   fails with "Node "N" not found".
+// - Text of an element: none -> an empty text node is appended and the text is ""; exactly one
+//   text or CDATA child -> its value; anything else -> "Element "N" does not contain a single text
+//   node".
+// - The namespace of an element lives in the tree as declarations: an element created in a
+//   namespace that is not in scope gets the declaring attribute, so the DOM always resolves it.
+//
+// Parsing refuses document type declarations and entity references other than the five
+// predefined ones and character references, never reads anything but the given text, and refuses
+// a text larger than MaxDocumentSize. The received text is kept byte for byte (IXMLDocument::XML);
+// SaveToXML serialises the current DOM, which auto-creation may have changed.
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/rtl/SysUtils.h"
+
+VS_RTL_EXCEPTION(EXMLDocError, Exception);
+VS_RTL_EXCEPTION(EIntfCastError, Exception);
+
+enum TNodeType {
+    ntReserved,
+    ntElement,
+    ntAttribute,
+    ntText,
+    ntCData,
+    ntEntityRef,
+    ntEntity,
+    ntProcessingInstr,
+    ntComment,
+    ntDocument,
+    ntDocType,
+    ntDocFragment,
+    ntNotation
+};
+
+// Document options (a set, as Delphi's TXMLDocOptions).
+enum TXMLDocOption : unsigned {
+    doNodeAutoCreate = 1u << 0,
+    doNodeAutoIndent = 1u << 1,
+    doAutoPrefix = 1u << 2,
+    doNamespaceDecl = 1u << 3,
+};
+using TXMLDocOptions = unsigned;
+
+enum TParseOption : unsigned {
+    poPreserveWhiteSpace = 1u << 0,
+};
+using TParseOptions = unsigned;
+
+// How a child list whose owner has no namespace compares namespaces.
+enum class TXMLNamespaceRule : std::uint8_t {
+    AnyWhenEmpty,  // an owner without namespace accepts children of any namespace
+    Exact,         // an empty namespace equals only an empty one
+};
+
+class IXMLNode;
+class IXMLNodeCollection;
+class IXMLDocument;
+class TXMLNode;
+class TXMLNodeList;
+class TXMLDocument;
+
+using IXMLNodePtr = std::shared_ptr<IXMLNode>;
+using IXMLDocumentPtr = std::shared_ptr<IXMLDocument>;
+
+// A node class: what RegisterChildNode and GetDocBinding are given (see kNodeClass in XMLDoc.h).
+struct TXMLNodeClassInfo {
+    const char* Name;
+    std::size_t Size;
+    std::size_t Align;
+    TXMLNode* (*Create)(void* memory);
+};
+using TXMLNodeClass = const TXMLNodeClassInfo*;
+
+// The item interface of a collection: does a node object offer it?
+using TXMLIntfTest = bool (*)(const TXMLNode* node);
+
+// A node's child node list or attribute list. Owned by its node; valid while the node is held.
+class TXMLNodeList {
+public:
+    int Count();
+    IXMLNodePtr Nodes(int index);               // "List index out of bounds (%d)"
+    IXMLNodePtr Nodes(std::string_view name);   // lookup with auto-creation, else "Node "%s" not found"
+    IXMLNodePtr FindNode(std::string_view name);  // in the list's namespace; nullptr when absent
+    IXMLNodePtr FindNode(std::string_view name, std::string_view namespaceURI);
+    int IndexOf(std::string_view name);           // -1 when absent
+    int IndexOf(const IXMLNodePtr& node);
+    IXMLNodePtr First();  // nullptr when empty
+    IXMLNodePtr Last();
+    void Delete(int index);
+    int Remove(const IXMLNodePtr& node);  // the index it had, -1 when not in the list
+    void Clear();
+
+    TXMLNodeList(const TXMLNodeList&) = delete;
+    TXMLNodeList& operator=(const TXMLNodeList&) = delete;
+    ~TXMLNodeList();
+
+private:
+    friend class TXMLNode;
+    friend class TXMLNodeCollection;
+    friend class TXMLDocument;
+    friend struct XmlImpl;
+    struct Slot {
+        void* dom;
+        TXMLNode* obj;
+    };
+    TXMLNodeList(TXMLNode* owner, bool attributes) : owner_(owner), attributes_(attributes) {}
+    void Ensure();
+    void Rebuild();
+    const void* Key() const;
+    TXMLNode* Materialize(std::size_t index);
+    int FindIndex(std::string_view name, std::string_view ns);
+    int LookupOrCreate(std::string_view name, std::string_view ns);
+    int InsertElement(int index, std::string_view name, std::string_view ns, bool ownerPrefix);
+    void RemoveAt(std::size_t index);
+
+    TXMLNode* owner_;
+    bool attributes_;
+    bool built_ = false;
+    std::uint64_t stamp_ = 0;
+    std::uint32_t version_ = 0;
+    std::vector<Slot> slots_;
+};
+
+// The platform node interface.
+class IXMLNode {
+public:
+    virtual ~IXMLNode() = default;
+
+    virtual std::string NodeName() = 0;      // qualified name ("#text", "#comment" ... for others)
+    virtual std::string LocalName() = 0;
+    virtual std::string Prefix() = 0;
+    virtual std::string NamespaceURI() = 0;
+    virtual TNodeType NodeType() = 0;
+
+    virtual std::string Text() = 0;  // the single-text rule (see the top of this file)
+    virtual void SetText(std::string_view value) = 0;
+    virtual bool IsTextElement() = 0;  // an element whose only child is a text or CDATA node
+    virtual bool HasChildNodes() = 0;
+
+    virtual TXMLNodeList& ChildNodes() = 0;
+    virtual TXMLNodeList& AttributeNodes() = 0;
+    virtual bool HasAttribute(std::string_view name) = 0;
+    virtual std::string GetAttribute(std::string_view name) = 0;  // "" when absent; creates nothing
+    virtual void SetAttribute(std::string_view name, std::string_view value) = 0;  // added or replaced
+    virtual std::string ChildValue(std::string_view name) = 0;  // text of ChildNodes().Nodes(name)
+    virtual void SetChildValue(std::string_view name, std::string_view value) = 0;
+
+    // A new element in this node's namespace (AddChildNS: in the given one), appended (-1) or
+    // placed before the child node at index.
+    virtual IXMLNodePtr AddChild(std::string_view tagName, int index = -1) = 0;
+    virtual IXMLNodePtr AddChildNS(std::string_view tagName, std::string_view namespaceURI,
+                                   int index = -1) = 0;
+
+    virtual IXMLNodePtr ParentNode() = 0;
+    virtual IXMLNodePtr NextSibling() = 0;
+    virtual IXMLNodePtr PreviousSibling() = 0;
+    virtual IXMLDocumentPtr OwnerDocument() = 0;
+
+    // Child elements named tagName in namespaceURI (empty: this node's) get node objects of cls.
+    virtual void RegisterChildNode(std::string_view tagName, TXMLNodeClass cls,
+                                   std::string_view namespaceURI = {}) = 0;
+
+    virtual std::string XML() = 0;  // this subtree, serialised from the DOM
+};
+
+// A collection: items are children of the owner element with the item tag that offer the item
+// interface, in document order.
+class IXMLNodeCollection : public virtual IXMLNode {
+public:
+    virtual int Count() = 0;
+    virtual IXMLNodePtr Nodes(int index) = 0;  // "List index out of bounds (%d)"
+    virtual void Clear() = 0;
+    virtual void Delete(int index) = 0;
+    virtual int Remove(const IXMLNodePtr& node) = 0;  // the index it had, -1 when not an item
+};
+
+class IXMLDocument {
+public:
+    virtual ~IXMLDocument() = default;
+
+    virtual TXMLDocOptions Options() = 0;
+    virtual void SetOptions(TXMLDocOptions options) = 0;
+    virtual TParseOptions ParseOptions() = 0;
+    virtual void SetParseOptions(TParseOptions options) = 0;
+    virtual std::string NodeIndentStr() = 0;
+    virtual void SetNodeIndentStr(std::string_view indent) = 0;
+    virtual std::size_t MaxDocumentSize() = 0;
+    virtual void SetMaxDocumentSize(std::size_t bytes) = 0;
+
+    // The document's source text, byte for byte as received (never the re-serialised DOM).
+    virtual const std::string& XML() = 0;
+    virtual void SetXML(std::string text) = 0;  // deactivates; the next activation parses it
+    virtual std::string FileName() = 0;
+    virtual void SetFileName(std::string path) = 0;
+    virtual void LoadFromXML(std::string text) = 0;      // SetXML + SetActive(true)
+    virtual void LoadFromFile(const std::string& path) = 0;  // reads the bytes, then as LoadFromXML
+
+    virtual bool Active() = 0;
+    virtual void SetActive(bool active) = 0;  // activation parses the source (or a file)
+
+    virtual IXMLNodePtr DocumentElement() = 0;  // the last element among the document's children
+    virtual IXMLNodePtr Node() = 0;              // the document node
+    virtual TXMLNodeList& ChildNodes() = 0;
+    virtual bool IsEmptyDoc() = 0;
+
+    // Binds the document element named tag in namespaceURI to cls (see the top of this file).
+    virtual IXMLNodePtr GetDocBinding(std::string_view tag, TXMLNodeClass cls,
+                                      std::string_view namespaceURI = {}) = 0;
+
+    // The current DOM as text (UTF-8, without indentation). Not the received text: see XML().
+    virtual std::string SaveToXML() = 0;
+};
+
+// A new, empty, inactive document with the import's options (auto-create, auto-indent,
+// auto-prefix, namespace declarations) and whitespace preservation off.
+IXMLDocumentPtr NewXMLDocument();
+// A document loaded from text (activated).
+IXMLDocumentPtr LoadXMLData(std::string text);
+
+// Casts a node to an interface; "Interface not supported" when the node does not offer it.
+template <class I>
+std::shared_ptr<I> IntfCast(const IXMLNodePtr& node) {
+    if (auto p = std::dynamic_pointer_cast<I>(node)) return p;
+    throw EIntfCastError("Interface not supported");
+}
+
+template <class I>
+bool Supports(const IXMLNodePtr& node) {
+    return node && dynamic_cast<I*>(node.get()) != nullptr;
+}
