@@ -1,0 +1,621 @@
+// TDatabase, TDBDataSet (cached updates), TQuery, TUpdateSQL and TStoredProc.
+
+#include "platform/data/DBTables.h"
+
+#include <algorithm>
+#include <cctype>
+#include <map>
+#include <set>
+
+#include "platform/data/DataSetInternal.h"
+
+using vs::data::DbType;
+using vs::data::ParamDir;
+
+namespace {
+
+std::map<std::string, TDatabase*>& Registry() {
+    static std::map<std::string, TDatabase*> registry;
+    return registry;
+}
+
+std::set<TDBDataSet*>& LiveDataSets() {
+    static std::set<TDBDataSet*> sets;
+    return sets;
+}
+
+TDatabase::TConnectFactory& Factory() {
+    static TDatabase::TConnectFactory factory;
+    return factory;
+}
+
+std::string Key(const std::string& name) { return UpperCase(Trim(name)); }
+
+TFieldType FieldTypeOf(DbType t) {
+    switch (t) {
+        case DbType::String: return ftString;
+        case DbType::Float: return ftFloat;
+        case DbType::DateTime: return ftDateTime;
+        case DbType::Memo: return ftMemo;
+        case DbType::Blob: return ftBlob;
+        default: return ftUnknown;
+    }
+}
+
+DbType DbTypeOf(TFieldType t) {
+    switch (t) {
+        case ftString: case ftFixedChar: case ftWideString: return DbType::String;
+        case ftSmallint: case ftInteger: case ftWord: case ftFloat: case ftCurrency: case ftBCD:
+        case ftAutoInc: case ftLargeint: case ftFMTBcd: case ftBoolean:
+            return DbType::Float;
+        case ftDate: case ftTime: case ftDateTime: case ftTimeStamp: return DbType::DateTime;
+        case ftMemo: case ftFmtMemo: case ftOraClob: case ftWideMemo: return DbType::Memo;
+        case ftBlob: case ftGraphic: case ftBytes: case ftVarBytes: case ftOraBlob: return DbType::Blob;
+        default: return DbType::Unknown;
+    }
+}
+
+TFieldType TypeOfValue(const Variant& v) {
+    switch (v.Type()) {
+        case varInt64: case varDouble: case varBoolean: return ftFloat;
+        case varDate: return ftDateTime;
+        case varBytes: return ftBlob;
+        default: return ftString;
+    }
+}
+
+// A parameter's value as the driver takes it, by the parameter's data type.
+Variant DriverValue(const TParam& p) {
+    Variant v = p.Value();
+    if (v.IsNullOrEmpty()) return Variant::Null();
+    switch (DbTypeOf(p.DataType)) {
+        case DbType::String:
+        case DbType::Memo:
+            return Variant(v.Type() == varString ? v.AsString() : VarToStr(v));
+        case DbType::Float:
+            if (v.Type() == varBoolean) return Variant(std::int64_t{v.AsBoolean() ? 1 : 0});
+            if (v.Type() == varInt64 || v.Type() == varDouble) return v;
+            if (p.DataType == ftInteger || p.DataType == ftSmallint || p.DataType == ftLargeint ||
+                p.DataType == ftWord || p.DataType == ftAutoInc)
+                return Variant(v.AsInteger());
+            return Variant(v.AsFloat());
+        case DbType::DateTime:
+            return Variant(v.AsDateTime());
+        case DbType::Blob:
+            if (v.Type() == varBytes) return v;
+            {
+                std::string s = v.AsString();
+                return Variant(TBytes(s.begin(), s.end()));
+            }
+        default:
+            if (v.Type() == varBoolean) return Variant(std::int64_t{v.AsBoolean() ? 1 : 0});
+            return v;
+    }
+}
+
+ParamDir DirOf(TParamType t, ParamDir unknown) {
+    switch (t) {
+        case ptInput: return ParamDir::In;
+        case ptOutput: return ParamDir::Out;
+        case ptInputOutput: return ParamDir::InOut;
+        case ptResult: return ParamDir::Result;
+        default: return unknown;
+    }
+}
+
+TParamType ParamTypeOf(ParamDir d) {
+    switch (d) {
+        case ParamDir::In: return ptInput;
+        case ParamDir::Out: return ptOutput;
+        case ParamDir::InOut: return ptInputOutput;
+        case ParamDir::Result: return ptResult;
+    }
+    return ptUnknown;
+}
+
+vs::data::Params ToDriver(const TParams& params, ParamDir unknown) {
+    vs::data::Params out;
+    for (const auto& p : params) {
+        vs::data::Param d;
+        d.name = p->Name;
+        d.dir = DirOf(p->ParamType, unknown);
+        d.type = DbTypeOf(p->DataType);
+        if (d.dir == ParamDir::In || d.dir == ParamDir::InOut) d.value = DriverValue(*p);
+        else d.value = Variant::Null();
+        out.push_back(std::move(d));
+    }
+    return out;
+}
+
+void FromDriver(TParams& params, const vs::data::Params& values) {
+    for (std::size_t i = 0; i < values.size() && static_cast<int>(i) < params.Count(); ++i) {
+        if (values[i].dir == ParamDir::In) continue;
+        TParam& p = params[static_cast<int>(i)];
+        TFieldType keep = p.DataType;
+        p.SetValue(values[i].value);
+        if (keep != ftUnknown) p.DataType = keep;
+    }
+}
+
+bool IsNameChar(char c) {
+    unsigned char u = static_cast<unsigned char>(c);
+    return std::isalnum(u) || c == '_' || c == '$' || c == '#' || u >= 0x80;
+}
+
+// Skips blanks and comments from `i`; returns the index of the first other character.
+std::size_t SkipBlanksAndComments(const std::string& s, std::size_t i) {
+    for (;;) {
+        while (i < s.size() && static_cast<unsigned char>(s[i]) <= ' ') ++i;
+        if (s.compare(i, 2, "/*") == 0) {
+            std::size_t e = s.find("*/", i + 2);
+            i = e == std::string::npos ? s.size() : e + 2;
+            continue;
+        }
+        if (s.compare(i, 2, "--") == 0) {
+            std::size_t e = s.find('\n', i);
+            i = e == std::string::npos ? s.size() : e + 1;
+            continue;
+        }
+        return i;
+    }
+}
+
+}  // namespace
+
+namespace vs::data {
+
+std::vector<std::string> ParseParamNames(const std::string& sql) {
+    std::vector<std::string> names;
+    auto add = [&](const std::string& n) {
+        for (const std::string& e : names)
+            if (SameText(e, n)) return;
+        names.push_back(n);
+    };
+    std::size_t i = 0;
+    while (i < sql.size()) {
+        char c = sql[i];
+        if (c == '\'' || c == '"') {
+            std::size_t e = sql.find(c, i + 1);
+            i = e == std::string::npos ? sql.size() : e + 1;
+            continue;
+        }
+        if (c != ':') {
+            ++i;
+            continue;
+        }
+        if (i + 1 < sql.size() && sql[i + 1] == ':') {
+            i += 2;
+            continue;
+        }
+        if (i + 1 < sql.size() && sql[i + 1] == '"') {
+            std::size_t e = sql.find('"', i + 2);
+            if (e == std::string::npos) break;
+            add(sql.substr(i + 2, e - i - 2));
+            i = e + 1;
+            continue;
+        }
+        std::size_t j = i + 1;
+        while (j < sql.size() && IsNameChar(sql[j])) ++j;
+        if (j > i + 1) add(sql.substr(i + 1, j - i - 1));
+        i = j;
+    }
+    return names;
+}
+
+bool IsPlSqlBlock(const std::string& sql) {
+    std::size_t i = SkipBlanksAndComments(sql, 0);
+    auto word = [&](const char* w) {
+        std::size_t n = std::char_traits<char>::length(w);
+        return sql.size() >= i + n && SameText(sql.substr(i, n), w) && (sql.size() == i + n || !IsNameChar(sql[i + n]));
+    };
+    return word("BEGIN") || word("DECLARE");
+}
+
+bool IsEmptyStatement(const std::string& sql) { return SkipBlanksAndComments(sql, 0) >= sql.size(); }
+
+}  // namespace vs::data
+
+// ---------------------------------------------------------------- TDatabase
+
+void TDatabase::SetConnectFactory(TConnectFactory factory) { Factory() = std::move(factory); }
+
+TDatabase* TDatabase::FindDatabase(const std::string& databaseName) {
+    auto it = Registry().find(Key(databaseName));
+    return it == Registry().end() ? nullptr : it->second;
+}
+
+TDatabase::~TDatabase() {
+    try {
+        Close();
+    } catch (...) {
+    }
+    if (!databaseName_.empty()) {
+        auto it = Registry().find(Key(databaseName_));
+        if (it != Registry().end() && it->second == this) Registry().erase(it);
+    }
+}
+
+void TDatabase::SetDatabaseName(const std::string& name) {
+    if (Key(name) == Key(databaseName_)) {
+        databaseName_ = name;
+        return;
+    }
+    if (Connected()) throw EDatabaseError("Cannot perform this operation on an open database");
+    if (!name.empty() && FindDatabase(name)) throw EDatabaseError("Duplicate database name '" + name + "'");
+    if (!databaseName_.empty()) Registry().erase(Key(databaseName_));
+    databaseName_ = name;
+    if (!name.empty()) Registry()[Key(name)] = this;
+}
+
+void TDatabase::Open() {
+    if (Connected()) return;
+    if (BeforeConnect) BeforeConnect(this);
+    std::string server = Params.Values("SERVER NAME");
+    std::string user = Params.Values("USER NAME");
+    std::string password = Params.Values("PASSWORD");
+    std::unique_ptr<vs::data::ISession> session;
+    if (Factory()) {
+        session = Factory()(server, user, password);
+    } else {
+        vs::data::IDriver* driver = nullptr;
+        for (auto& [key, db] : Registry())
+            if (db != this && db->handle_) {
+                driver = &db->handle_->Driver();
+                break;
+            }
+        if (!driver) throw EDatabaseError("No database driver to connect '" + databaseName_ + "' with");
+        session = driver->Connect(server, user, password);
+    }
+    if (!session) throw EDatabaseError("Could not connect to database '" + databaseName_ + "'");
+    owned_ = std::move(session);
+    handle_ = owned_.get();
+    if (AfterConnect) {
+        try {
+            AfterConnect(this);
+        } catch (...) {
+            handle_ = nullptr;
+            owned_.reset();
+            throw;
+        }
+    }
+}
+
+void TDatabase::Close() {
+    if (!Connected()) return;
+    if (BeforeDisconnect) BeforeDisconnect(this);
+    CloseDataSets();
+    handle_ = nullptr;
+    owned_.reset();
+    if (AfterDisconnect) AfterDisconnect(this);
+}
+
+void TDatabase::SetHandle(vs::data::ISession* session) {
+    if (session == handle_) return;
+    if (Connected()) Close();
+    handle_ = session;
+}
+
+vs::data::ISession& TDatabase::Session() {
+    Open();
+    return *handle_;
+}
+
+void TDatabase::CheckConnected() const {
+    if (!Connected()) throw EDatabaseError("Cannot perform this operation on a closed database");
+}
+
+void TDatabase::StartTransaction() {
+    CheckConnected();
+    handle_->StartTransaction();
+}
+
+void TDatabase::Commit() {
+    CheckConnected();
+    handle_->Commit();
+}
+
+void TDatabase::Rollback() {
+    CheckConnected();
+    handle_->Rollback();
+}
+
+bool TDatabase::InTransaction() const { return handle_ && handle_->InTransaction(); }
+
+static std::vector<TDBDataSet*> OpenDataSetsOf(const TDatabase* db) {
+    std::vector<TDBDataSet*> out;
+    for (TDBDataSet* ds : LiveDataSets())
+        if (ds->Active() && ds->Database() == db) out.push_back(ds);
+    return out;
+}
+
+int TDatabase::DataSetCount() const { return static_cast<int>(OpenDataSetsOf(this).size()); }
+
+TDBDataSet* TDatabase::DataSets(int index) const {
+    auto list = OpenDataSetsOf(this);
+    if (index < 0 || index >= static_cast<int>(list.size()))
+        throw EListError("List index out of bounds (" + IntToStr(index) + ")");
+    return list[static_cast<std::size_t>(index)];
+}
+
+void TDatabase::CloseDataSets() {
+    for (TDBDataSet* ds : OpenDataSetsOf(this))
+        if (LiveDataSets().count(ds)) ds->Close();
+}
+
+// ---------------------------------------------------------------- TDBDataSet
+
+TDBDataSet::TDBDataSet(TComponent* AOwner) : TDataSet(AOwner) { LiveDataSets().insert(this); }
+
+TDBDataSet::~TDBDataSet() {
+    LiveDataSets().erase(this);
+    if (updateObject_) updateObject_->dataSet_ = nullptr;
+}
+
+void TDBDataSet::SetUpdateObject(TUpdateSQL* updateObject) {
+    if (updateObject == updateObject_) return;
+    if (updateObject_ && updateObject_->dataSet_ == this) updateObject_->dataSet_ = nullptr;
+    updateObject_ = updateObject;
+    if (updateObject_) {
+        if (updateObject_->dataSet_ && updateObject_->dataSet_ != this)
+            updateObject_->dataSet_->updateObject_ = nullptr;
+        updateObject_->dataSet_ = this;
+    }
+}
+
+bool TDBDataSet::CanModify() const { return CachedUpdates || updateObject_ != nullptr || bool(OnUpdateRecord); }
+
+TDatabase& TDBDataSet::ConnectedDatabase() const {
+    TDatabase* db = Database();
+    if (!db) DatabaseError("Unknown database. Alias: " + DatabaseName);
+    db->Open();
+    return *db;
+}
+
+void TDBDataSet::ApplyRecord(TUpdateKind kind) {
+    if (OnUpdateRecord) {
+        TUpdateAction action = uaFail;
+        OnUpdateRecord(this, kind, action);
+        switch (action) {
+            case uaApplied:
+            case uaSkip:
+                return;
+            case uaAbort:
+                Abort();
+            default:
+                DatabaseError("Update failed");
+        }
+    }
+    if (!updateObject_) DatabaseError("No update object to write the changes with");
+    updateObject_->Apply(kind);
+}
+
+void TDBDataSet::WriteRecord(TUpdateKind kind) { ApplyRecord(kind); }
+
+void TDBDataSet::ApplyUpdates() {
+    CheckActive();
+    CheckBrowseMode();
+    if (!CachedUpdates) DatabaseError("Not in cached update mode");
+    std::vector<PendingUpdate> pending = PendingUpdates();
+    if (pending.empty()) return;
+    TDatabase& db = ConnectedDatabase();
+    bool own = !db.InTransaction();
+    if (own) db.StartTransaction();
+    try {
+        for (const PendingUpdate& u : pending) WithActiveRecord(u.record, [&] { ApplyRecord(u.kind); });
+    } catch (...) {
+        if (own && db.InTransaction()) {
+            try {
+                db.Rollback();
+            } catch (...) {
+            }
+        }
+        throw;
+    }
+    if (own && db.InTransaction()) db.Commit();
+}
+
+void TDBDataSet::CommitUpdates() {
+    CheckActive();
+    MarkAllCommitted();
+}
+
+void TDBDataSet::CancelUpdates() {
+    if (!Active()) return;
+    Cancel();
+    RevertAll();
+}
+
+void TDBDataSet::RevertRecord() {
+    CheckActive();
+    Cancel();
+    RevertCurrent();
+}
+
+bool TDBDataSet::UpdatesPending() const { return Active() && HasPendingUpdates(); }
+
+// ---------------------------------------------------------------- TQuery
+
+TQuery::TQuery(TComponent* AOwner) : TDBDataSet(AOwner) {
+    SQL.OnChange = [this](TStringList*) { QueryChanged(); };
+}
+
+TQuery::~TQuery() { SQL.OnChange = nullptr; }
+
+void TQuery::QueryChanged() {
+    if (Active()) Close();
+    prepared_ = false;
+    parsed_ = false;
+    SyncParams();
+}
+
+void TQuery::SyncParams() {
+    if (!SQL.OnChange) SQL.OnChange = [this](TStringList*) { QueryChanged(); };
+    std::string text = SQL.Text();
+    if (parsed_ && text == parsedText_) return;
+    parsed_ = true;
+    parsedText_ = text;
+    if (!ParamCheck) return;
+    TParams fresh;
+    for (const std::string& name : vs::data::ParseParamNames(text)) {
+        TParam* p = fresh.CreateParam(ftUnknown, name, ptUnknown);
+        if (TParam* old = Params.FindParam(name)) {
+            p->Assign(*old);
+            p->Name = name;
+        }
+    }
+    Params.Assign(fresh);
+}
+
+TParam* TQuery::ParamByName(const std::string& name) {
+    SyncParams();
+    TParam* p = Params.FindParam(name);
+    if (!p) DatabaseError("Parameter '" + name + "' not found");
+    return p;
+}
+
+int TQuery::ParamCount() {
+    SyncParams();
+    return Params.Count();
+}
+
+void TQuery::Prepare() {
+    SyncParams();
+    prepared_ = true;
+}
+
+void TQuery::InternalOpen() {
+    SyncParams();
+    std::string text = SQL.Text();
+    if (vs::data::IsEmptyStatement(text)) DatabaseError("No SQL statement available");
+    TDatabase& db = ConnectedDatabase();
+    vs::data::Params params = ToDriver(Params, ParamDir::In);
+    std::unique_ptr<vs::data::ICursor> cursor = db.Session().OpenCursor(text, params);
+    const std::vector<vs::data::ColumnInfo>& cols = cursor->Columns();
+    std::vector<std::vector<Variant>> rows;
+    for (;;) {
+        std::vector<Variant> row;
+        if (!cursor->Fetch(row)) break;
+        rows.push_back(std::move(row));
+    }
+    std::vector<TFieldDef> defs;
+    for (std::size_t c = 0; c < cols.size(); ++c) {
+        TFieldDef d;
+        d.Name = cols[c].name;
+        d.DataType = FieldTypeOf(cols[c].type);
+        d.Size = cols[c].type == DbType::String ? cols[c].size : 0;
+        d.Precision = cols[c].precision;
+        if (d.DataType == ftUnknown) {
+            // Expressions have no declared type: the first value that is not Null decides.
+            d.DataType = ftString;
+            for (const auto& r : rows) {
+                if (c < r.size() && !r[c].IsNullOrEmpty()) {
+                    d.DataType = TypeOfValue(r[c]);
+                    break;
+                }
+            }
+        }
+        defs.push_back(d);
+    }
+    std::vector<TField*> columnFields = BindFields(defs);
+    for (auto& r : rows) AddFetchedRecord(std::move(r), columnFields);
+    rowsAffected_ = -1;
+}
+
+void TQuery::ExecSQL() {
+    if (Active()) Close();
+    SyncParams();
+    std::string text = SQL.Text();
+    if (vs::data::IsEmptyStatement(text)) DatabaseError("No SQL statement available");
+    TDatabase& db = ConnectedDatabase();
+    vs::data::Params params = ToDriver(Params, vs::data::IsPlSqlBlock(text) ? ParamDir::InOut : ParamDir::In);
+    rowsAffected_ = db.Session().Execute(text, params);
+    FromDriver(Params, params);
+}
+
+// ---------------------------------------------------------------- TUpdateSQL
+
+TUpdateSQL::TUpdateSQL(TComponent* AOwner) : TComponent(AOwner) {}
+
+TUpdateSQL::~TUpdateSQL() {
+    if (dataSet_ && dataSet_->updateObject_ == this) dataSet_->updateObject_ = nullptr;
+}
+
+TStringList& TUpdateSQL::SQL(TUpdateKind kind) {
+    switch (kind) {
+        case ukModify: return ModifySQL;
+        case ukInsert: return InsertSQL;
+        default: return DeleteSQL;
+    }
+}
+
+void TUpdateSQL::SetDataSet(TDBDataSet* dataSet) {
+    if (dataSet) dataSet->SetUpdateObject(this);
+    else if (dataSet_) dataSet_->SetUpdateObject(nullptr);
+}
+
+TQuery* TUpdateSQL::Query(TUpdateKind kind) {
+    auto& q = queries_[static_cast<int>(kind)];
+    if (!q) q = std::make_unique<TQuery>();
+    if (dataSet_) q->DatabaseName = dataSet_->DatabaseName;
+    const TStringList& text = SQL(kind);
+    if (q->SQL.Text() != text.Text()) q->SQL.Assign(text);
+    return q.get();
+}
+
+void TUpdateSQL::SetParams(TUpdateKind kind) {
+    if (!dataSet_) throw EDatabaseError((Name().empty() ? "" : Name() + ": ") + "No dataset to take the values from");
+    TQuery* q = Query(kind);
+    q->Prepare();
+    for (int i = 0; i < q->Params.Count(); ++i) {
+        TParam& p = q->Params[i];
+        std::string name = p.Name;
+        bool old = StartsText("OLD_", name);
+        if (old) name = name.substr(4);
+        TField* f = dataSet_->FindField(name);
+        if (!f) continue;
+        p.AssignFieldValue(f, old ? f->OldValue() : f->Value());
+    }
+}
+
+void TUpdateSQL::ExecSQL(TUpdateKind kind) {
+    TQuery* q = Query(kind);
+    std::string text = q->SQL.Text();
+    if (vs::data::IsEmptyStatement(text)) return;
+    q->ExecSQL();
+    if (!vs::data::IsPlSqlBlock(text) && q->RowsAffected() != 1)
+        throw EDatabaseError((Name().empty() ? "" : Name() + ": ") + "Update failed");
+}
+
+// ---------------------------------------------------------------- TStoredProc
+
+TDatabase& TStoredProc::ConnectedDatabase() const {
+    TDatabase* db = Database();
+    if (!db) throw EDatabaseError((Name().empty() ? "" : Name() + ": ") + "Unknown database. Alias: " + DatabaseName);
+    db->Open();
+    return *db;
+}
+
+void TStoredProc::Prepare() {
+    bool described = !describedFor_.empty();
+    if (Params.Count() == 0 || (described && !SameText(describedFor_, StoredProcName))) {
+        vs::data::Params declared = ConnectedDatabase().Session().DescribeProcedure(StoredProcName);
+        Params.Clear();
+        for (const auto& d : declared) Params.CreateParam(FieldTypeOf(d.type), d.name, ParamTypeOf(d.dir));
+        describedFor_ = StoredProcName;
+    }
+    prepared_ = true;
+}
+
+TParam* TStoredProc::ParamByName(const std::string& name) {
+    if (Params.Count() == 0 || (!describedFor_.empty() && !SameText(describedFor_, StoredProcName))) Prepare();
+    return Params.ParamByName(name);
+}
+
+void TStoredProc::ExecProc() {
+    if (StoredProcName.empty())
+        throw EDatabaseError((Name().empty() ? "" : Name() + ": ") + "Stored procedure name missing");
+    if (!prepared_ || (!describedFor_.empty() && !SameText(describedFor_, StoredProcName))) Prepare();
+    vs::data::Params params = ToDriver(Params, ParamDir::In);
+    ConnectedDatabase().Session().CallProcedure(StoredProcName, params);
+    FromDriver(Params, params);
+}

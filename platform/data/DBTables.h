@@ -1,0 +1,204 @@
+#pragma once
+// BDE's database-bound classes over the driver of Driver.h: the connection (TDatabase, found
+// by its DatabaseName from every query that names it), queries with :params and cached
+// updates through an update object, and stored procedures.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/data/DB.h"
+#include "platform/data/Driver.h"
+
+class TDBDataSet;
+class TQuery;
+class TUpdateSQL;
+
+// One database connection. It either opens a session of its own from its Params ("SERVER
+// NAME", "USER NAME", "PASSWORD"), running AfterConnect, or adopts a session that someone
+// else owns (SetHandle), running nothing. Outside StartTransaction/Commit/Rollback every
+// statement commits on its own.
+class TDatabase : public TComponent {
+public:
+    // How a TDatabase opens a session of its own. The host or the engine installs it; without
+    // one, the driver of any connected database is used.
+    using TConnectFactory = std::function<std::unique_ptr<vs::data::ISession>(
+        const std::string& serverName, const std::string& userName, const std::string& password)>;
+    static void SetConnectFactory(TConnectFactory factory);
+    // The database registered under this name (case-insensitive), or nullptr.
+    static TDatabase* FindDatabase(const std::string& databaseName);
+
+    explicit TDatabase(TComponent* AOwner = nullptr) : TComponent(AOwner) {}
+    ~TDatabase() override;
+
+    std::string AliasName;
+    std::string DriverName;
+    std::string SessionName = "Default";
+    bool LoginPrompt = false;
+    bool KeepConnection = true;
+    TStringList Params;
+    TNotifyEvent BeforeConnect, AfterConnect, BeforeDisconnect, AfterDisconnect;
+
+    const std::string& DatabaseName() const { return databaseName_; }
+    void SetDatabaseName(const std::string& name);  // EDatabaseError when another database has it
+
+    bool Connected() const { return handle_ != nullptr; }
+    void SetConnected(bool value) { value ? Open() : Close(); }
+    void Open();   // connects from Params and runs AfterConnect; nothing when connected
+    void Close();  // closes its datasets, then the session (an adopted one is only let go)
+
+    vs::data::ISession* Handle() const { return handle_; }
+    // Adopts a session owned elsewhere (the host's), or lets go of the current one (nullptr).
+    // AfterConnect does not run.
+    void SetHandle(vs::data::ISession* session);
+    vs::data::ISession& Session();  // the session, connecting first when needed
+
+    void StartTransaction();
+    void Commit();
+    void Rollback();
+    bool InTransaction() const;
+
+    int DataSetCount() const;
+    TDBDataSet* DataSets(int index) const;  // the open datasets on this database
+    void CloseDataSets();
+
+private:
+    std::string databaseName_;
+    vs::data::ISession* handle_ = nullptr;
+    std::unique_ptr<vs::data::ISession> owned_;
+    void CheckConnected() const;
+};
+
+// A dataset bound to a database by name, with BDE's cached updates: posts and deletes stay
+// in the cache until ApplyUpdates writes them through OnUpdateRecord or the update object
+// (all or nothing: inside the caller's transaction, or in one of its own when none is open);
+// CommitUpdates then clears the cache and CancelUpdates drops it.
+class TDBDataSet : public TDataSet {
+public:
+    explicit TDBDataSet(TComponent* AOwner = nullptr);
+    ~TDBDataSet() override;
+
+    std::string DatabaseName;
+    bool CachedUpdates = false;
+    TUpdateRecordEvent OnUpdateRecord;
+
+    TDatabase* Database() const { return TDatabase::FindDatabase(DatabaseName); }
+    TUpdateSQL* UpdateObject() const { return updateObject_; }
+    void SetUpdateObject(TUpdateSQL* updateObject);
+
+    void ApplyUpdates();
+    void CommitUpdates();
+    void CancelUpdates();
+    void RevertRecord();
+    bool UpdatesPending() const;
+
+    // Editable with cached updates, or with an update object (then each post and delete is
+    // written at once).
+    bool CanModify() const override;
+
+protected:
+    bool IsCached() const override { return CachedUpdates; }
+    void WriteRecord(TUpdateKind kind) override;
+    TDatabase& ConnectedDatabase() const;
+
+private:
+    friend class TUpdateSQL;
+    TUpdateSQL* updateObject_ = nullptr;
+    void ApplyRecord(TUpdateKind kind);
+};
+
+class TQuery : public TDBDataSet {
+public:
+    explicit TQuery(TComponent* AOwner = nullptr);
+    ~TQuery() override;
+
+    // The statement, one line per entry. Changing it closes the query and re-reads its
+    // parameters (":name"; "::" is a plain colon), keeping the values of those that remain.
+    TStringList SQL;
+    TParams Params;
+    bool ParamCheck = true;
+    bool RequestLive = false;
+    bool UniDirectional = false;
+
+    TParam* ParamByName(const std::string& name);
+    int ParamCount();
+    void Prepare();
+    void UnPrepare() { prepared_ = false; }
+    bool Prepared() const { return prepared_; }
+    void ExecSQL();
+    std::int64_t RowsAffected() const { return rowsAffected_; }
+
+protected:
+    void InternalOpen() override;
+
+private:
+    bool prepared_ = false;
+    std::int64_t rowsAffected_ = -1;
+    std::string parsedText_;
+    bool parsed_ = false;
+    void QueryChanged();
+    void SyncParams();
+};
+
+// The statements that write one cached row: ModifySQL, InsertSQL and DeleteSQL, whose
+// parameters take the row's new values by column name and its old values as "OLD_" + name.
+class TUpdateSQL : public TComponent {
+public:
+    explicit TUpdateSQL(TComponent* AOwner = nullptr);
+    ~TUpdateSQL() override;
+
+    TStringList ModifySQL, InsertSQL, DeleteSQL;
+
+    TStringList& SQL(TUpdateKind kind);
+    TDBDataSet* DataSet() const { return dataSet_; }
+    void SetDataSet(TDBDataSet* dataSet);
+    TQuery* Query(TUpdateKind kind);  // the statement's query, with its text and parameters
+    void SetParams(TUpdateKind kind);
+    // Runs the statement; a plain statement must touch exactly one row ("Update failed").
+    // A statement made only of comments runs nothing.
+    void ExecSQL(TUpdateKind kind);
+    void Apply(TUpdateKind kind) {
+        SetParams(kind);
+        ExecSQL(kind);
+    }
+
+private:
+    friend class TDBDataSet;
+    TDBDataSet* dataSet_ = nullptr;
+    std::unique_ptr<TQuery> queries_[3];
+};
+
+// A stored procedure or function called by name. Its parameters are described by the
+// database when none were created by code.
+class TStoredProc : public TComponent {
+public:
+    explicit TStoredProc(TComponent* AOwner = nullptr) : TComponent(AOwner) {}
+
+    std::string DatabaseName;
+    std::string StoredProcName;
+    TParams Params;
+
+    TDatabase* Database() const { return TDatabase::FindDatabase(DatabaseName); }
+    TParam* ParamByName(const std::string& name);  // prepares first when there are no parameters
+    void Prepare();
+    void UnPrepare() { prepared_ = false; }
+    bool Prepared() const { return prepared_; }
+    void ExecProc();
+    void Close() {}
+
+private:
+    bool prepared_ = false;
+    std::string describedFor_;
+    TDatabase& ConnectedDatabase() const;
+};
+
+namespace vs::data {
+// The names of the :params of a statement, in order of first use, as TQuery reads them:
+// quoted texts are skipped, "::" is a plain colon, ":=" is no parameter.
+std::vector<std::string> ParseParamNames(const std::string& sql);
+// True for an anonymous PL/SQL block (BEGIN or DECLARE first).
+bool IsPlSqlBlock(const std::string& sql);
+// True when nothing but blanks and comments is left.
+bool IsEmptyStatement(const std::string& sql);
+}  // namespace vs::data

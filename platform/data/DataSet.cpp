@@ -1,0 +1,1031 @@
+// The dataset state machine: opening, navigation, editing with Delphi's order of events,
+// the record cache behind cached updates, filters, look-ups and bookmarks.
+
+#include <algorithm>
+
+#include "platform/data/DataSetInternal.h"
+
+using vs::data::RecordBuffer;
+using vs::data::SortKey;
+
+namespace {
+
+TField* NewField(TFieldType type, const std::string& name, int size) {
+    switch (type) {
+        case ftString: case ftFixedChar: return new TStringField(nullptr, name, size);
+        case ftWideString: return new TWideStringField(nullptr, name, size);
+        case ftSmallint: return new TSmallintField(nullptr, name);
+        case ftInteger: return new TIntegerField(nullptr, name);
+        case ftWord: return new TWordField(nullptr, name);
+        case ftAutoInc: return new TAutoIncField(nullptr, name);
+        case ftLargeint: return new TLargeintField(nullptr, name);
+        case ftFloat: return new TFloatField(nullptr, name);
+        case ftCurrency: return new TCurrencyField(nullptr, name);
+        case ftBCD: return new TBCDField(nullptr, name);
+        case ftFMTBcd: return new TFMTBCDField(nullptr, name);
+        case ftBoolean: return new TBooleanField(nullptr, name);
+        case ftDate: return new TDateField(nullptr, name);
+        case ftTime: return new TTimeField(nullptr, name);
+        case ftDateTime: return new TDateTimeField(nullptr, name);
+        case ftTimeStamp: return new TSQLTimeStampField(nullptr, name);
+        case ftMemo: case ftFmtMemo: case ftOraClob: return new TMemoField(nullptr, name);
+        case ftWideMemo: return new TWideMemoField(nullptr, name);
+        case ftBlob: case ftOraBlob: case ftBytes: case ftVarBytes: return new TBlobField(nullptr, name);
+        case ftGraphic: return new TGraphicField(nullptr, name);
+        default: {
+            TField* f = new TVariantField(nullptr, name);
+            return f;
+        }
+    }
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- construction
+
+TDataSet::TDataSet(TComponent* AOwner) : TComponent(AOwner), Fields(this) {}
+
+TDataSet::~TDataSet() {
+    std::vector<TDataSource*> sources = std::move(sources_);
+    sources_.clear();
+    for (TDataSource* s : sources) {
+        s->dataSet_ = nullptr;
+        s->DataEvent(deUpdateState, nullptr);
+    }
+    for (TField* f : Fields.list_) {
+        f->dataSet_ = nullptr;
+        delete f;
+    }
+    Fields.list_.clear();
+}
+
+void TDataSet::DatabaseError(const std::string& message) const {
+    throw EDatabaseError(Name().empty() ? message : Name() + ": " + message);
+}
+
+void TDataSet::CheckActive() const {
+    if (state_ == dsInactive) DatabaseError("Cannot perform this operation on a closed dataset");
+}
+
+void TDataSet::CheckCanModify() const {
+    if (!CanModify()) DatabaseError("Cannot modify a read-only dataset");
+}
+
+void TDataSet::AttachField(TField* field) {
+    if (Fields.FindField(field->FieldName) && !field->FieldName.empty())
+        DatabaseError("Duplicate field name '" + field->FieldName + "'");
+    Fields.list_.push_back(field);
+    field->dataSet_ = this;
+    field->dynamic_ = false;
+    field->slot_ = -1;
+}
+
+void TDataSet::DetachField(TField* field) {
+    auto& l = Fields.list_;
+    l.erase(std::remove(l.begin(), l.end(), field), l.end());
+    field->dataSet_ = nullptr;
+    field->slot_ = -1;
+}
+
+void TDataSet::FreeDynamicFields() {
+    std::vector<TField*> keep;
+    for (TField* f : Fields.list_) {
+        if (f->dynamic_) {
+            f->dataSet_ = nullptr;
+            delete f;
+        } else {
+            f->slot_ = -1;
+            keep.push_back(f);
+        }
+    }
+    Fields.list_ = std::move(keep);
+    slotCount_ = 0;
+    hasCalcFields_ = false;
+}
+
+// ---------------------------------------------------------------- opening
+
+void TDataSet::CreateFieldsFromDefs() {
+    bool persistent = !Fields.list_.empty();
+    if (!persistent) {
+        for (int i = 0; i < FieldDefs.Count(); ++i) {
+            const TFieldDef& d = FieldDefs[i];
+            TField* f = NewField(d.DataType, d.Name, d.Size);
+            f->Required = d.Required;
+            f->Precision = d.Precision > 0 ? d.Precision : f->Precision;
+            Fields.list_.push_back(f);
+            f->dataSet_ = this;
+            f->dynamic_ = true;
+        }
+    }
+    slotCount_ = 0;
+    hasCalcFields_ = false;
+    for (TField* f : Fields.list_) {
+        f->slot_ = slotCount_++;
+        if (f->FieldKind != fkData) hasCalcFields_ = true;
+    }
+}
+
+std::vector<TField*> TDataSet::BindFields(const std::vector<TFieldDef>& columns) {
+    std::vector<TField*> columnFields(columns.size(), nullptr);
+    // Persistent data fields take their columns by name.
+    for (TField* f : Fields.list_) {
+        if (f->FieldKind != fkData) continue;
+        bool found = false;
+        for (std::size_t c = 0; c < columns.size(); ++c) {
+            if (!columnFields[c] && SameText(columns[c].Name, f->FieldName)) {
+                columnFields[c] = f;
+                found = true;
+                break;
+            }
+        }
+        if (!found) DatabaseError("Field '" + f->FieldName + "' not found");
+    }
+    for (std::size_t c = 0; c < columns.size(); ++c) {
+        if (columnFields[c]) continue;
+        if (Fields.FindField(columns[c].Name)) continue;  // a repeated column name: the first one wins
+        TField* f = NewField(columns[c].DataType, columns[c].Name, columns[c].Size);
+        f->Precision = columns[c].Precision > 0 ? columns[c].Precision : f->Precision;
+        Fields.list_.push_back(f);
+        f->dataSet_ = this;
+        f->dynamic_ = true;
+        columnFields[c] = f;
+    }
+    slotCount_ = 0;
+    hasCalcFields_ = false;
+    for (TField* f : Fields.list_) {
+        f->slot_ = slotCount_++;
+        if (f->FieldKind != fkData) hasCalcFields_ = true;
+    }
+    return columnFields;
+}
+
+void TDataSet::AddFetchedRecord(std::vector<Variant> columnValues, const std::vector<TField*>& columnFields) {
+    auto rec = std::make_unique<RecordBuffer>();
+    rec->values.assign(static_cast<std::size_t>(slotCount_), Variant::Null());
+    for (std::size_t c = 0; c < columnValues.size() && c < columnFields.size(); ++c) {
+        TField* f = columnFields[c];
+        if (!f) continue;
+        Variant& v = columnValues[c];
+        rec->values[static_cast<std::size_t>(f->slot_)] =
+            f->dynamic_ ? (v.IsEmpty() ? Variant::Null() : std::move(v)) : f->Convert(v);
+    }
+    rec->id = nextId_++;
+    if (hasCalcFields_) CalcRecord(rec->values);
+    records_.push_back(std::move(rec));
+}
+
+void TDataSet::Open() {
+    if (state_ != dsInactive) return;
+    DoEvent(BeforeOpen);
+    try {
+        nextId_ = 1;
+        records_.clear();
+        view_.clear();
+        InternalOpen();
+        if (filtered_) CompileFilter();
+        RebuildView(nullptr, 0);
+    } catch (...) {
+        records_.clear();
+        view_.clear();
+        filterExpr_.reset();
+        try {
+            InternalClose();
+        } catch (...) {
+        }
+        FreeDynamicFields();
+        throw;
+    }
+    cur_ = view_.empty() ? -1 : 0;
+    bof_ = true;
+    eof_ = view_.empty();
+    modified_ = false;
+    SetState(dsBrowse);
+    DataEvent(deDataSetChange);
+    DoEvent(AfterOpen);
+    if (!view_.empty()) DoEvent(AfterScroll);
+}
+
+void TDataSet::Close() {
+    if (state_ == dsInactive) return;
+    DoEvent(BeforeClose);
+    editBuffer_.reset();
+    modified_ = false;
+    SetState(dsInactive);
+    InternalClose();
+    records_.clear();
+    view_.clear();
+    cur_ = -1;
+    bof_ = eof_ = true;
+    filterExpr_.reset();
+    FreeDynamicFields();
+    DoEvent(AfterClose);
+}
+
+// ---------------------------------------------------------------- the active record
+
+RecordBuffer* TDataSet::CurrentRecord() const {
+    if (cur_ < 0 || static_cast<std::size_t>(cur_) >= view_.size()) return nullptr;
+    return view_[static_cast<std::size_t>(cur_)];
+}
+
+std::vector<Variant>* TDataSet::ActiveValues() const {
+    if (override_) return override_;
+    if ((state_ == dsEdit || state_ == dsInsert) && editBuffer_) return &editBuffer_->values;
+    RecordBuffer* r = CurrentRecord();
+    return r ? &r->values : nullptr;
+}
+
+static const std::vector<Variant>* OldValuesOf(const RecordBuffer* r) {
+    if (!r) return nullptr;
+    if (!r->original.empty()) return &r->original;
+    if (r->status == usInserted) return nullptr;
+    return &r->values;
+}
+
+const std::vector<Variant>* TDataSet::ActiveOldValues() const {
+    if (override_) return overrideOld_;
+    if (state_ == dsInsert) return nullptr;
+    return OldValuesOf(CurrentRecord());
+}
+
+TDataSetState TDataSet::State() const { return override_ ? overrideState_ : state_; }
+
+void TDataSet::RunWithOverride(std::vector<Variant>* values, const std::vector<Variant>* old, TDataSetState state,
+                               RecordBuffer* record, const std::function<void()>& body) {
+    auto* sv = override_;
+    auto* so = overrideOld_;
+    auto ss = overrideState_;
+    auto* sr = overrideRecord_;
+    override_ = values;
+    overrideOld_ = old;
+    overrideState_ = state;
+    overrideRecord_ = record;
+    try {
+        body();
+    } catch (...) {
+        override_ = sv;
+        overrideOld_ = so;
+        overrideState_ = ss;
+        overrideRecord_ = sr;
+        throw;
+    }
+    override_ = sv;
+    overrideOld_ = so;
+    overrideState_ = ss;
+    overrideRecord_ = sr;
+}
+
+void TDataSet::WithActiveRecord(RecordBuffer* record, const std::function<void()>& body) {
+    RunWithOverride(&record->values, OldValuesOf(record), state_, record, body);
+}
+
+Variant TDataSet::GetFieldValue(const TField* field) const {
+    if (validating_ == field) return *validatingValue_;
+    if (field->slot_ < 0) return Variant::Null();
+    const std::vector<Variant>* vals = ActiveValues();
+    if (!vals || static_cast<std::size_t>(field->slot_) >= vals->size()) return Variant::Null();
+    const Variant& v = (*vals)[static_cast<std::size_t>(field->slot_)];
+    return v.IsEmpty() ? Variant::Null() : v;
+}
+
+void TDataSet::SetFieldValue(TField* field, const Variant& value) {
+    CheckActive();
+    if (field->slot_ < 0) DatabaseError("Field '" + field->FieldName + "' is not bound");
+    std::size_t slot = static_cast<std::size_t>(field->slot_);
+    if (override_) {
+        if (overrideState_ == dsCalcFields && field->FieldKind != fkData) {
+            (*override_)[slot] = field->Convert(value);
+            return;
+        }
+        DatabaseError("Dataset not in edit or insert mode");
+    }
+    if (state_ != dsEdit && state_ != dsInsert) DatabaseError("Dataset not in edit or insert mode");
+    if (field->ReadOnly) throw EDatabaseError("Field '" + field->DisplayName() + "' cannot be modified");
+    Variant nv = field->Convert(value);
+    if (field->OnValidate) {
+        validating_ = field;
+        validatingValue_ = &nv;
+        try {
+            field->OnValidate(field);
+        } catch (...) {
+            validating_ = nullptr;
+            validatingValue_ = nullptr;
+            throw;
+        }
+        validating_ = nullptr;
+        validatingValue_ = nullptr;
+    }
+    // The handler may have left edit state (a Cancel inside OnValidate); then nothing is stored.
+    if ((state_ != dsEdit && state_ != dsInsert) || !editBuffer_) return;
+    editBuffer_->values[slot] = nv;
+    if (field->FieldKind == fkData || field->FieldKind == fkInternalCalc) {
+        modified_ = true;
+        if (AutoCalcFields && hasCalcFields_) CalcRecord(editBuffer_->values);
+    }
+    if (field->OnChange) field->OnChange(field);
+    DataEvent(deFieldChange, field);
+}
+
+void TDataSet::CalcRecord(std::vector<Variant>& values) {
+    if (!hasCalcFields_ || inCalc_) return;
+    inCalc_ = true;
+    try {
+        RunWithOverride(&values, nullptr, dsCalcFields, nullptr, [&] {
+            for (TField* f : Fields.list_)
+                if (f->FieldKind == fkCalculated || f->FieldKind == fkLookup)
+                    values[static_cast<std::size_t>(f->slot_)] = Variant::Null();
+            for (TField* f : Fields.list_) {
+                if (f->FieldKind != fkLookup || !f->LookupDataSet || !f->LookupDataSet->Active()) continue;
+                std::vector<TField*> keys = FieldList(f->KeyFields);
+                std::vector<Variant> keyValues;
+                bool anyNull = false;
+                for (TField* k : keys) {
+                    keyValues.push_back(k->Value());
+                    if (keyValues.back().IsNullOrEmpty()) anyNull = true;
+                }
+                if (anyNull || keys.empty()) continue;
+                Variant kv = keyValues.size() == 1 ? keyValues[0] : VarArrayOf(keyValues);
+                values[static_cast<std::size_t>(f->slot_)] =
+                    f->LookupDataSet->Lookup(f->LookupKeyFields, kv, f->LookupResultField);
+            }
+            DoEvent(OnCalcFields);
+        });
+    } catch (...) {
+        inCalc_ = false;
+        throw;
+    }
+    inCalc_ = false;
+}
+
+// ---------------------------------------------------------------- the visible rows
+
+bool TDataSet::RecordVisible(RecordBuffer* record) {
+    if (record->status == usDeleted) return false;
+    if (!filtered_) return true;
+    bool accept = true;
+    RunWithOverride(&record->values, OldValuesOf(record), dsFilter, record, [&] {
+        if (filterExpr_ && !filterExpr_->Evaluate()) accept = false;
+        if (accept && OnFilterRecord) OnFilterRecord(this, accept);
+    });
+    return accept;
+}
+
+void TDataSet::RebuildView(RecordBuffer* keep, int fallbackIndex) {
+    view_.clear();
+    for (auto& r : records_)
+        if (RecordVisible(r.get())) view_.push_back(r.get());
+    if (keepSorted_ && !sortKeys_.empty()) {
+        const auto keys = sortKeys_;
+        std::stable_sort(view_.begin(), view_.end(), [&keys](const RecordBuffer* a, const RecordBuffer* b) {
+            for (const SortKey& k : keys) {
+                int c = vs::data::CompareVariants(a->values[static_cast<std::size_t>(k.slot)],
+                                                  b->values[static_cast<std::size_t>(k.slot)], k.caseInsensitive);
+                if (c != 0) return k.descending ? c > 0 : c < 0;
+            }
+            return false;
+        });
+    }
+    cur_ = -1;
+    if (keep) {
+        auto it = std::find(view_.begin(), view_.end(), keep);
+        if (it != view_.end()) cur_ = static_cast<int>(it - view_.begin());
+    }
+    if (cur_ < 0 && !view_.empty()) cur_ = std::clamp(fallbackIndex, 0, static_cast<int>(view_.size()) - 1);
+}
+
+void TDataSet::ResyncView() {
+    int index = cur_;
+    RebuildView(CurrentRecord(), index);
+    bof_ = eof_ = view_.empty();
+}
+
+void TDataSet::CompileFilter() { filterExpr_ = vs::data::FilterExpression::Compile(filterText_, *this, filterOptions_); }
+
+void TDataSet::SetFilter(const std::string& text) {
+    if (Active() && filtered_) {
+        CheckBrowseMode();
+        auto expr = vs::data::FilterExpression::Compile(text, *this, filterOptions_);
+        filterText_ = text;
+        filterExpr_ = std::move(expr);
+        RebuildView(nullptr, 0);
+        First();
+        return;
+    }
+    filterText_ = text;
+}
+
+void TDataSet::SetFiltered(bool value) {
+    if (!Active()) {
+        filtered_ = value;
+        return;
+    }
+    CheckBrowseMode();
+    if (value != filtered_) {
+        if (value) CompileFilter();
+        filtered_ = value;
+        if (!value) filterExpr_.reset();
+        RebuildView(nullptr, 0);
+    }
+    First();
+}
+
+void TDataSet::SetFilterOptions(TFilterOptions options) {
+    filterOptions_ = options;
+    if (Active() && filtered_) {
+        CheckBrowseMode();
+        CompileFilter();
+        RebuildView(nullptr, 0);
+        First();
+    }
+}
+
+// ---------------------------------------------------------------- state and notification
+
+void TDataSet::SetState(TDataSetState state) {
+    if (state_ == state) return;
+    state_ = state;
+    DataEvent(deUpdateState);
+}
+
+void TDataSet::DataEvent(TDataEvent event, TField* field) {
+    if (disableCount_ > 0) return;
+    std::vector<TDataSource*> sources = sources_;
+    for (TDataSource* s : sources) {
+        if (std::find(sources_.begin(), sources_.end(), s) == sources_.end()) continue;
+        s->DataEvent(event, field);
+    }
+}
+
+void TDataSet::DisableControls() {
+    if (disableCount_ == 0) disabledState_ = state_;
+    ++disableCount_;
+}
+
+void TDataSet::EnableControls() {
+    if (disableCount_ == 0) return;
+    if (--disableCount_ > 0) return;
+    if (disabledState_ != state_) DataEvent(deUpdateState);
+    if (disabledState_ != dsInactive && state_ != dsInactive) DataEvent(deDataSetChange);
+}
+
+// ---------------------------------------------------------------- fields by name
+
+std::vector<TField*> TDataSet::FieldList(const std::string& names) const {
+    std::vector<TField*> out;
+    for (const std::string& n : SplitFieldNames(names)) out.push_back(Fields.FieldByName(n));
+    return out;
+}
+
+Variant TDataSet::FieldValues(const std::string& names) const {
+    std::vector<TField*> fields = FieldList(names);
+    if (fields.size() == 1) return fields[0]->Value();
+    std::vector<Variant> values;
+    for (TField* f : fields) values.push_back(f->Value());
+    return VarArrayOf(values);
+}
+
+void TDataSet::SetFieldValues(const std::string& names, const Variant& value) {
+    std::vector<TField*> fields = FieldList(names);
+    if (fields.size() == 1) {
+        fields[0]->SetValue(value);
+        return;
+    }
+    for (std::size_t i = 0; i < fields.size(); ++i)
+        fields[i]->SetValue(value.IsArray() && static_cast<int>(i) < value.ArrayCount() ? value[static_cast<int>(i)]
+                                                                                        : Variant::Null());
+}
+
+// ---------------------------------------------------------------- navigation
+
+void TDataSet::First() {
+    CheckBrowseMode();
+    DoEvent(BeforeScroll);
+    cur_ = view_.empty() ? -1 : 0;
+    bof_ = true;
+    eof_ = view_.empty();
+    DataEvent(deDataSetChange);
+    DoEvent(AfterScroll);
+}
+
+void TDataSet::Last() {
+    CheckBrowseMode();
+    DoEvent(BeforeScroll);
+    cur_ = static_cast<int>(view_.size()) - 1;
+    eof_ = true;
+    bof_ = view_.empty();
+    DataEvent(deDataSetChange);
+    DoEvent(AfterScroll);
+}
+
+int TDataSet::MoveBy(int distance) {
+    CheckBrowseMode();
+    int moved = 0;
+    DoEvent(BeforeScroll);
+    if ((distance > 0 && !eof_) || (distance < 0 && !bof_)) {
+        bof_ = eof_ = false;
+        int n = static_cast<int>(view_.size());
+        if (n == 0) {
+            bof_ = eof_ = true;
+        } else {
+            int target = cur_ + distance;
+            if (target >= n) {
+                moved = n - 1 - cur_;
+                cur_ = n - 1;
+                eof_ = true;
+            } else if (target < 0) {
+                moved = -cur_;
+                cur_ = 0;
+                bof_ = true;
+            } else {
+                moved = distance;
+                cur_ = target;
+            }
+        }
+        DataEvent(deDataSetScroll);
+        DoEvent(AfterScroll);
+    }
+    return moved;
+}
+
+int TDataSet::RecNo() const {
+    if (state_ == dsInactive || view_.empty()) return state_ == dsInsert ? 1 : 0;
+    return cur_ + 1;
+}
+
+void TDataSet::SetRecNo(int value) {
+    CheckBrowseMode();
+    if (view_.empty()) return;
+    DoEvent(BeforeScroll);
+    cur_ = std::clamp(value, 1, static_cast<int>(view_.size())) - 1;
+    bof_ = eof_ = false;
+    DataEvent(deDataSetChange);
+    DoEvent(AfterScroll);
+}
+
+int TDataSet::RecordCount() const {
+    CheckActive();
+    return static_cast<int>(view_.size());
+}
+
+bool TDataSet::IsEmpty() const { return state_ != dsInsert && view_.empty(); }
+
+void TDataSet::MoveTo(int index) {
+    cur_ = index;
+    bof_ = eof_ = false;
+    DataEvent(deDataSetChange);
+    DoEvent(AfterScroll);
+}
+
+// ---------------------------------------------------------------- editing
+
+void TDataSet::Edit() {
+    if (state_ == dsEdit || state_ == dsInsert) return;
+    CheckActive();
+    if (view_.empty()) {
+        Insert();
+        return;
+    }
+    CheckBrowseMode();
+    CheckCanModify();
+    DoEvent(BeforeEdit);
+    editBuffer_ = std::make_unique<RecordBuffer>(*CurrentRecord());
+    modified_ = false;
+    SetState(dsEdit);
+    DataEvent(deRecordChange);
+    DoEvent(AfterEdit);
+}
+
+void TDataSet::BeginInsertAppend(bool append) {
+    CheckBrowseMode();
+    CheckCanModify();
+    DoEvent(BeforeInsert);
+    DoEvent(BeforeScroll);
+    editBuffer_ = std::make_unique<RecordBuffer>();
+    editBuffer_->values.assign(static_cast<std::size_t>(slotCount_), Variant::Null());
+    editBuffer_->status = usInserted;
+    appending_ = append;
+    insertBefore_ = append ? nullptr : CurrentRecord();
+    if (hasCalcFields_) CalcRecord(editBuffer_->values);
+    SetState(dsInsert);
+    try {
+        DoEvent(OnNewRecord);
+    } catch (...) {
+        editBuffer_.reset();
+        SetState(dsBrowse);
+        DataEvent(deDataSetChange);
+        throw;
+    }
+    modified_ = false;
+    DataEvent(deDataSetChange);
+    DoEvent(AfterInsert);
+    DoEvent(AfterScroll);
+}
+
+void TDataSet::Insert() { BeginInsertAppend(false); }
+void TDataSet::Append() { BeginInsertAppend(true); }
+
+void TDataSet::UpdateRecord() {
+    if (state_ != dsEdit && state_ != dsInsert) DatabaseError("Dataset not in edit or insert mode");
+    DataEvent(deUpdateRecord);
+}
+
+void TDataSet::CheckRequiredFields() {
+    for (TField* f : Fields.list_) {
+        if (f->Required && !f->ReadOnly && f->FieldKind == fkData && f->IsNull()) {
+            f->FocusControl();
+            throw EDatabaseError("Field '" + f->DisplayName() + "' must have a value");
+        }
+    }
+}
+
+void TDataSet::Post() {
+    UpdateRecord();
+    if (state_ != dsEdit && state_ != dsInsert) return;
+    DataEvent(deCheckBrowseMode);
+    DoEvent(BeforePost);
+    if (state_ != dsEdit && state_ != dsInsert) return;  // the handler cancelled
+    CheckRequiredFields();
+    RecordBuffer* rec = nullptr;
+    int index = cur_;
+    if (state_ == dsInsert) {
+        auto nr = std::make_unique<RecordBuffer>(*editBuffer_);
+        nr->status = usInserted;
+        nr->original.clear();
+        if (!IsCached()) {
+            WithActiveRecord(nr.get(), [&] { WriteRecord(ukInsert); });
+            nr->status = usUnmodified;
+        }
+        nr->id = nextId_++;
+        rec = nr.get();
+        auto pos = records_.end();
+        if (!appending_ && insertBefore_) {
+            pos = std::find_if(records_.begin(), records_.end(),
+                               [&](const std::unique_ptr<RecordBuffer>& r) { return r.get() == insertBefore_; });
+        }
+        records_.insert(pos, std::move(nr));
+    } else {
+        rec = CurrentRecord();
+        if (!IsCached()) {
+            if (modified_) {
+                RecordBuffer pending = *editBuffer_;
+                const std::vector<Variant>* old = OldValuesOf(rec);
+                pending.original = old ? *old : std::vector<Variant>{};
+                pending.status = usModified;
+                WithActiveRecord(&pending, [&] { WriteRecord(ukModify); });
+            }
+            rec->values = editBuffer_->values;
+            rec->original.clear();
+            rec->status = usUnmodified;
+        } else {
+            if (modified_ && rec->status == usUnmodified) {
+                rec->original = rec->values;
+                rec->status = usModified;
+            }
+            rec->values = editBuffer_->values;
+        }
+    }
+    if (hasCalcFields_) CalcRecord(rec->values);
+    editBuffer_.reset();
+    modified_ = false;
+    insertBefore_ = nullptr;
+    RebuildView(rec, index);
+    bof_ = eof_ = view_.empty();
+    SetState(dsBrowse);
+    DataEvent(deDataSetChange);
+    DoEvent(AfterPost);
+}
+
+void TDataSet::Cancel() {
+    if (state_ != dsEdit && state_ != dsInsert) return;
+    DataEvent(deCheckBrowseMode);
+    DoEvent(BeforeCancel);
+    editBuffer_.reset();
+    modified_ = false;
+    insertBefore_ = nullptr;
+    SetState(dsBrowse);
+    if (cur_ >= static_cast<int>(view_.size())) cur_ = static_cast<int>(view_.size()) - 1;
+    DataEvent(deDataSetChange);
+    DoEvent(AfterCancel);
+}
+
+void TDataSet::Delete() {
+    CheckActive();
+    if (state_ == dsInsert) {
+        Cancel();
+        return;
+    }
+    if (view_.empty()) DatabaseError("Cannot perform this operation on an empty dataset");
+    CheckCanModify();
+    DataEvent(deCheckBrowseMode);
+    DoEvent(BeforeDelete);
+    DoEvent(BeforeScroll);
+    RecordBuffer* rec = CurrentRecord();
+    int index = cur_;
+    auto erase = [&] {
+        records_.erase(std::find_if(records_.begin(), records_.end(),
+                                    [&](const std::unique_ptr<RecordBuffer>& r) { return r.get() == rec; }));
+    };
+    if (!IsCached()) {
+        WithActiveRecord(rec, [&] { WriteRecord(ukDelete); });
+        erase();
+    } else if (rec->status == usInserted) {
+        erase();
+    } else {
+        if (rec->status == usUnmodified) rec->original = rec->values;
+        rec->status = usDeleted;
+    }
+    editBuffer_.reset();
+    modified_ = false;
+    RebuildView(nullptr, index);
+    bof_ = eof_ = view_.empty();
+    SetState(dsBrowse);
+    DataEvent(deDataSetChange);
+    DoEvent(AfterDelete);
+    DoEvent(AfterScroll);
+}
+
+void TDataSet::CheckBrowseMode() {
+    CheckActive();
+    DataEvent(deCheckBrowseMode);
+    if (state_ == dsEdit || state_ == dsInsert) {
+        UpdateRecord();
+        if (modified_)
+            Post();
+        else
+            Cancel();
+    }
+}
+
+void TDataSet::ClearFields() {
+    if (state_ != dsEdit && state_ != dsInsert) DatabaseError("Dataset not in edit or insert mode");
+    DataEvent(deCheckBrowseMode);
+    for (TField* f : Fields.list_)
+        if (f->FieldKind == fkData) editBuffer_->values[static_cast<std::size_t>(f->slot_)] = Variant::Null();
+    modified_ = true;
+    if (hasCalcFields_) CalcRecord(editBuffer_->values);
+    DataEvent(deRecordChange);
+}
+
+void TDataSet::AppendRecord(std::initializer_list<Variant> values) {
+    Append();
+    int i = 0;
+    for (const Variant& v : values) {
+        if (i >= Fields.Count()) break;
+        Fields[i++]->SetValue(v);
+    }
+    Post();
+}
+
+void TDataSet::InsertRecord(std::initializer_list<Variant> values) {
+    Insert();
+    int i = 0;
+    for (const Variant& v : values) {
+        if (i >= Fields.Count()) break;
+        Fields[i++]->SetValue(v);
+    }
+    Post();
+}
+
+// ---------------------------------------------------------------- searching
+
+bool TDataSet::RecordMatches(RecordBuffer* record, const std::vector<TField*>& fields,
+                             const std::vector<Variant>& values, TLocateOptions options) {
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        const Variant& fv = record->values[static_cast<std::size_t>(fields[i]->slot_)];
+        const Variant& key = values[i];
+        if (key.IsNullOrEmpty() || fv.IsNullOrEmpty()) {
+            if (key.IsNullOrEmpty() != fv.IsNullOrEmpty()) return false;
+            continue;
+        }
+        if (fields[i]->IsText()) {
+            std::string a = fv.AsString(), b = VarToStr(key);
+            if (options.Contains(loCaseInsensitive)) {
+                a = AnsiUpperCase(a);
+                b = AnsiUpperCase(b);
+            }
+            if (options.Contains(loPartialKey)) {
+                if (a.compare(0, b.size(), b) != 0) return false;
+            } else if (a != b) {
+                return false;
+            }
+            continue;
+        }
+        try {
+            if (vs::data::CompareVariants(fv, fields[i]->Convert(key), false) != 0) return false;
+        } catch (const EConvertError&) {
+            return false;
+        }
+    }
+    return true;
+}
+
+RecordBuffer* TDataSet::FindRecord(const std::string& keyFields, const Variant& keyValues, TLocateOptions options) {
+    CheckActive();
+    std::vector<TField*> fields = FieldList(keyFields);
+    if (fields.empty()) DatabaseError("Field '' not found");
+    std::vector<Variant> values;
+    if (fields.size() == 1) {
+        values.push_back(keyValues.IsArray() && keyValues.ArrayCount() == 1 ? keyValues[0] : keyValues);
+    } else {
+        if (!keyValues.IsArray() || keyValues.ArrayCount() != static_cast<int>(fields.size()))
+            DatabaseError("Key values do not match the key fields '" + keyFields + "'");
+        for (int i = 0; i < keyValues.ArrayCount(); ++i) values.push_back(keyValues[i]);
+    }
+    for (RecordBuffer* r : view_)
+        if (RecordMatches(r, fields, values, options)) return r;
+    return nullptr;
+}
+
+bool TDataSet::Locate(const std::string& keyFields, const Variant& keyValues, TLocateOptions options) {
+    CheckBrowseMode();
+    DoEvent(BeforeScroll);
+    RecordBuffer* r = FindRecord(keyFields, keyValues, options);
+    if (!r) return false;
+    MoveTo(static_cast<int>(std::find(view_.begin(), view_.end(), r) - view_.begin()));
+    return true;
+}
+
+Variant TDataSet::Lookup(const std::string& keyFields, const Variant& keyValues, const std::string& resultFields) {
+    RecordBuffer* r = FindRecord(keyFields, keyValues, {});
+    if (!r) return Variant::Null();
+    std::vector<TField*> fields = FieldList(resultFields);
+    std::vector<Variant> out;
+    for (TField* f : fields) {
+        const Variant& v = r->values[static_cast<std::size_t>(f->slot_)];
+        out.push_back(v.IsEmpty() ? Variant::Null() : v);
+    }
+    return out.size() == 1 ? out[0] : VarArrayOf(out);
+}
+
+// ---------------------------------------------------------------- bookmarks
+
+TBookmark TDataSet::GetBookmark() const {
+    if (state_ == dsInsert) return 0;
+    RecordBuffer* r = CurrentRecord();
+    return r ? r->id : 0;
+}
+
+bool TDataSet::BookmarkValid(TBookmark bookmark) const {
+    if (bookmark == 0) return false;
+    return std::any_of(view_.begin(), view_.end(), [&](const RecordBuffer* r) { return r->id == bookmark; });
+}
+
+void TDataSet::GotoBookmark(TBookmark bookmark) {
+    if (bookmark == 0) return;
+    CheckBrowseMode();
+    DoEvent(BeforeScroll);
+    auto it = std::find_if(view_.begin(), view_.end(), [&](const RecordBuffer* r) { return r->id == bookmark; });
+    if (it == view_.end()) DatabaseError("Record not found");
+    MoveTo(static_cast<int>(it - view_.begin()));
+}
+
+int TDataSet::CompareBookmarks(TBookmark a, TBookmark b) const {
+    auto pos = [&](TBookmark bm) {
+        auto it = std::find_if(view_.begin(), view_.end(), [&](const RecordBuffer* r) { return r->id == bm; });
+        return it == view_.end() ? -1 : static_cast<int>(it - view_.begin());
+    };
+    int x = pos(a), y = pos(b);
+    return x < y ? -1 : (x > y ? 1 : 0);
+}
+
+// ---------------------------------------------------------------- the cache
+
+TUpdateStatus TDataSet::UpdateStatus() const {
+    if (overrideRecord_) return overrideRecord_->status;
+    if (state_ == dsInsert) return usInserted;
+    RecordBuffer* r = CurrentRecord();
+    return r ? r->status : usUnmodified;
+}
+
+bool TDataSet::HasPendingUpdates() const {
+    return std::any_of(records_.begin(), records_.end(),
+                       [](const std::unique_ptr<RecordBuffer>& r) { return r->status != usUnmodified; });
+}
+
+std::vector<TDataSet::PendingUpdate> TDataSet::PendingUpdates() const {
+    std::vector<PendingUpdate> out;
+    for (const auto& r : records_)
+        if (r->status == usDeleted) out.push_back({r.get(), ukDelete});
+    for (const auto& r : records_) {
+        if (r->status == usModified) out.push_back({r.get(), ukModify});
+        if (r->status == usInserted) out.push_back({r.get(), ukInsert});
+    }
+    return out;
+}
+
+void TDataSet::MarkAllCommitted() {
+    RecordBuffer* keep = CurrentRecord();
+    records_.erase(std::remove_if(records_.begin(), records_.end(),
+                                  [](const std::unique_ptr<RecordBuffer>& r) { return r->status == usDeleted; }),
+                   records_.end());
+    for (auto& r : records_) {
+        r->status = usUnmodified;
+        r->original.clear();
+    }
+    RebuildView(keep, cur_);
+}
+
+static void Revert(RecordBuffer& r) {
+    if (!r.original.empty()) {
+        // Calculated slots are recomputed by the caller; the original has them too.
+        r.values = r.original;
+        r.original.clear();
+    }
+    r.status = usUnmodified;
+}
+
+void TDataSet::RevertAll() {
+    RecordBuffer* keep = CurrentRecord();
+    int index = cur_;
+    if (keep && keep->status == usInserted) keep = nullptr;
+    records_.erase(std::remove_if(records_.begin(), records_.end(),
+                                  [](const std::unique_ptr<RecordBuffer>& r) { return r->status == usInserted; }),
+                   records_.end());
+    for (auto& r : records_) {
+        if (r->status == usUnmodified) continue;
+        Revert(*r);
+        if (hasCalcFields_) CalcRecord(r->values);
+    }
+    RebuildView(keep, index);
+    bof_ = eof_ = view_.empty();
+    DataEvent(deDataSetChange);
+}
+
+void TDataSet::RevertCurrent() {
+    RecordBuffer* r = CurrentRecord();
+    if (!r || r->status == usUnmodified) return;
+    int index = cur_;
+    if (r->status == usInserted) {
+        records_.erase(std::find_if(records_.begin(), records_.end(),
+                                    [&](const std::unique_ptr<RecordBuffer>& p) { return p.get() == r; }));
+        r = nullptr;
+    } else {
+        Revert(*r);
+        if (hasCalcFields_) CalcRecord(r->values);
+    }
+    RebuildView(r, index);
+    bof_ = eof_ = view_.empty();
+    DataEvent(deDataSetChange);
+}
+
+// ---------------------------------------------------------------- sorting and emptying
+
+std::vector<SortKey> TDataSet::MakeSortKeys(const std::string& fieldNames, bool descending,
+                                            bool caseInsensitive) const {
+    std::vector<SortKey> keys;
+    for (const std::string& spec : SplitFieldNames(fieldNames)) {
+        std::string name = spec;
+        bool desc = descending;
+        bool ci = caseInsensitive;
+        // FireDAC's "NAME:D" (descending), ":A" (ascending) and ":N" (no case) suffixes.
+        std::size_t colon = spec.rfind(':');
+        if (colon != std::string::npos) {
+            name = Trim(spec.substr(0, colon));
+            std::string flags = UpperCase(spec.substr(colon + 1));
+            if (flags.find('D') != std::string::npos) desc = true;
+            if (flags.find('A') != std::string::npos) desc = false;
+            if (flags.find('N') != std::string::npos) ci = true;
+        }
+        TField* f = Fields.FieldByName(name);
+        keys.push_back({f->slot_, desc, ci});
+    }
+    return keys;
+}
+
+void TDataSet::SetSortKeys(std::vector<SortKey> keys, bool keepSorted) {
+    sortKeys_ = std::move(keys);
+    keepSorted_ = keepSorted;
+    if (Active()) {
+        RecordBuffer* keep = CurrentRecord();
+        RebuildView(keep, cur_);
+        DataEvent(deDataSetChange);
+    }
+}
+
+void TDataSet::SortNow(std::vector<SortKey> keys) {
+    CheckBrowseMode();
+    RecordBuffer* keep = CurrentRecord();
+    std::stable_sort(records_.begin(), records_.end(),
+                     [&keys](const std::unique_ptr<RecordBuffer>& a, const std::unique_ptr<RecordBuffer>& b) {
+                         for (const SortKey& k : keys) {
+                             int c = vs::data::CompareVariants(a->values[static_cast<std::size_t>(k.slot)],
+                                                               b->values[static_cast<std::size_t>(k.slot)],
+                                                               k.caseInsensitive);
+                             if (c != 0) return k.descending ? c > 0 : c < 0;
+                         }
+                         return false;
+                     });
+    RebuildView(keep, 0);
+    DataEvent(deDataSetChange);
+}
+
+void TDataSet::RemoveAllRecords() {
+    if (!Active()) return;
+    CheckBrowseMode();
+    records_.clear();
+    view_.clear();
+    cur_ = -1;
+    bof_ = eof_ = true;
+    DataEvent(deDataSetChange);
+}

@@ -1,0 +1,533 @@
+// Fields, field definitions and parameters.
+
+#include <cmath>
+
+#include "platform/data/DataSetInternal.h"
+#include "platform/rtl/Math.h"
+
+using vs::data::RecordBuffer;
+
+std::vector<std::string> SplitFieldNames(const std::string& names) {
+    std::vector<std::string> out;
+    std::size_t start = 0;
+    while (start <= names.size()) {
+        std::size_t end = names.find(';', start);
+        if (end == std::string::npos) end = names.size();
+        std::string name = Trim(names.substr(start, end - start));
+        if (!name.empty()) out.push_back(name);
+        start = end + 1;
+    }
+    return out;
+}
+
+// ---------------------------------------------------------------- TFieldDefs
+
+TFieldDef* TFieldDefs::Add(const std::string& name, TFieldType dataType, int size, bool required) {
+    if (IndexOf(name) >= 0) throw EDatabaseError("Duplicate field name '" + name + "'");
+    auto def = std::make_unique<TFieldDef>();
+    def->Name = name;
+    def->DataType = dataType;
+    def->Size = size;
+    def->Required = required;
+    items_.push_back(std::move(def));
+    return items_.back().get();
+}
+
+TFieldDef* TFieldDefs::AddFieldDef() {
+    items_.push_back(std::make_unique<TFieldDef>());
+    return items_.back().get();
+}
+
+TFieldDef& TFieldDefs::operator[](int index) const {
+    if (index < 0 || index >= Count()) throw EListError("List index out of bounds (" + IntToStr(index) + ")");
+    return *items_[static_cast<std::size_t>(index)];
+}
+
+TFieldDef* TFieldDefs::Find(const std::string& name) const {
+    int i = IndexOf(name);
+    return i < 0 ? nullptr : items_[static_cast<std::size_t>(i)].get();
+}
+
+int TFieldDefs::IndexOf(const std::string& name) const {
+    for (std::size_t i = 0; i < items_.size(); ++i)
+        if (SameText(items_[i]->Name, name)) return static_cast<int>(i);
+    return -1;
+}
+
+void TFieldDefs::Assign(const TFieldDefs& other) {
+    if (this == &other) return;
+    items_.clear();
+    for (const auto& d : other.items_) items_.push_back(std::make_unique<TFieldDef>(*d));
+}
+
+// ---------------------------------------------------------------- TFields
+
+TField* TFields::Fields(int index) const {
+    if (index < 0 || index >= Count()) throw EListError("List index out of bounds (" + IntToStr(index) + ")");
+    return list_[static_cast<std::size_t>(index)];
+}
+
+TField* TFields::FindField(const std::string& name) const {
+    for (TField* f : list_)
+        if (SameText(f->FieldName, name)) return f;
+    return nullptr;
+}
+
+TField* TFields::FieldByName(const std::string& name) const {
+    TField* f = FindField(name);
+    if (!f) owner_->DatabaseError("Field '" + name + "' not found");
+    return f;
+}
+
+void TFields::GetFieldNames(TStringList& list) const {
+    list.Clear();
+    for (TField* f : list_) list.Add(f->FieldName);
+}
+
+// ---------------------------------------------------------------- TField
+
+TField::TField(TDataSet* dataSet, const std::string& fieldName, TFieldType dataType, int size, TFieldKind kind)
+    : FieldName(fieldName), Size(size), FieldKind(kind), dataType_(dataType) {
+    if (dataType == ftCurrency) Currency = true;
+    if (dataSet) SetDataSet(dataSet);
+}
+
+TField::~TField() {
+    if (dataSet_) dataSet_->DetachField(this);
+}
+
+void TField::SetDataSet(TDataSet* dataSet) {
+    if (dataSet == dataSet_) return;
+    if (dataSet && dataSet->Active()) dataSet->DatabaseError("Cannot perform this operation on an open dataset");
+    if (dataSet_) dataSet_->DetachField(this);
+    if (dataSet) dataSet->AttachField(this);
+}
+
+void TField::SetDataType(TFieldType type) {
+    if (dataSet_ && dataSet_->Active()) dataSet_->DatabaseError("Cannot perform this operation on an open dataset");
+    dataType_ = type;
+}
+
+int TField::Index() const {
+    if (!dataSet_) return -1;
+    const auto& l = dataSet_->Fields.list_;
+    for (std::size_t i = 0; i < l.size(); ++i)
+        if (l[i] == this) return static_cast<int>(i);
+    return -1;
+}
+
+bool TField::IsBlob() const {
+    switch (dataType_) {
+        case ftBlob: case ftMemo: case ftGraphic: case ftFmtMemo: case ftOraBlob: case ftOraClob:
+        case ftWideMemo:
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool TField::IsNumeric() const {
+    switch (dataType_) {
+        case ftSmallint: case ftInteger: case ftWord: case ftFloat: case ftCurrency: case ftBCD:
+        case ftAutoInc: case ftLargeint: case ftFMTBcd:
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool TField::IsDateTime() const {
+    return dataType_ == ftDate || dataType_ == ftTime || dataType_ == ftDateTime || dataType_ == ftTimeStamp;
+}
+
+bool TField::IsText() const {
+    switch (dataType_) {
+        case ftString: case ftFixedChar: case ftWideString: case ftMemo: case ftFmtMemo: case ftOraClob:
+        case ftWideMemo:
+            return true;
+        default:
+            return false;
+    }
+}
+
+static bool IsIntegerType(TFieldType t) {
+    return t == ftSmallint || t == ftInteger || t == ftWord || t == ftAutoInc || t == ftLargeint;
+}
+
+bool TField::CanModify() const {
+    return !ReadOnly && dataSet_ && dataSet_->CanModify();
+}
+
+Variant TField::Convert(const Variant& value) const {
+    if (value.IsNullOrEmpty()) return Variant::Null();
+    if (IsText()) {
+        std::string s = value.Type() == varBytes ? [&] {
+            TBytes b = value.AsBytes();
+            return std::string(b.begin(), b.end());
+        }() : value.AsString();
+        if (s.empty()) return Variant::Null();
+        if (Size > 0 && !IsBlob() && Length(s) > Size) s = Copy(s, 1, Size);
+        return Variant(s);
+    }
+    if (value.Type() == varString && Trim(value.AsString()).empty() && dataType_ != ftVariant &&
+        dataType_ != ftUnknown && dataType_ != ftBlob && dataType_ != ftGraphic && dataType_ != ftBytes &&
+        dataType_ != ftVarBytes && dataType_ != ftOraBlob)
+        return Variant::Null();
+    if (IsIntegerType(dataType_)) {
+        if (value.Type() == varString) return Variant(StrToInt64(Trim(value.AsString())));
+        return Variant(value.AsInteger());
+    }
+    if (IsNumeric()) {
+        if (value.Type() == varInt64) return value;
+        return Variant(value.AsFloat());
+    }
+    switch (dataType_) {
+        case ftBoolean:
+            return Variant(value.AsBoolean());
+        case ftDate:
+            return Variant(TDateTime(std::floor(value.AsDateTime().Value)));
+        case ftTime: {
+            double d = value.AsDateTime().Value;
+            return Variant(TDateTime(d - std::floor(d)));
+        }
+        case ftDateTime:
+        case ftTimeStamp:
+            return Variant(value.AsDateTime());
+        case ftBlob: case ftGraphic: case ftBytes: case ftVarBytes: case ftOraBlob:
+            if (value.Type() == varBytes) return value;
+            {
+                std::string s = value.AsString();
+                return Variant(TBytes(s.begin(), s.end()));
+            }
+        default:
+            return value;
+    }
+}
+
+Variant TField::Value() const {
+    if (!dataSet_) return Variant::Null();
+    return dataSet_->GetFieldValue(this);
+}
+
+void TField::SetValue(const Variant& value) {
+    if (!dataSet_) throw EDatabaseError("Field '" + DisplayName() + "' has no dataset");
+    dataSet_->SetFieldValue(this, value);
+}
+
+Variant TField::OldValue() const {
+    if (!dataSet_ || slot_ < 0) return Variant::Null();
+    const std::vector<Variant>* old = dataSet_->ActiveOldValues();
+    if (!old || static_cast<std::size_t>(slot_) >= old->size()) return Variant::Null();
+    const Variant& v = (*old)[static_cast<std::size_t>(slot_)];
+    return v.IsEmpty() ? Variant::Null() : v;
+}
+
+static std::string BytesText(const Variant& v) {
+    if (v.Type() == varBytes) {
+        TBytes b = v.AsBytes();
+        return std::string(b.begin(), b.end());
+    }
+    return v.AsString();
+}
+
+std::string TField::AsString() const {
+    Variant v = Value();
+    if (v.IsNullOrEmpty()) return "";
+    if (IsText() || IsBlob()) return BytesText(v);
+    if (IsNumeric()) {
+        if (IsIntegerType(dataType_)) return IntToStr(v.AsInteger());
+        if (v.Type() == varInt64) return IntToStr(v.AsInteger());
+        return FloatToStr(v.AsFloat());
+    }
+    switch (dataType_) {
+        case ftDate:
+            return DateToStr(v.AsDateTime());
+        case ftTime:
+            return TimeToStr(v.AsDateTime());
+        case ftDateTime:
+        case ftTimeStamp:
+            return DateTimeToStr(v.AsDateTime());
+        case ftBoolean: {
+            std::vector<std::string> parts = SplitString(DisplayValues, ";");
+            bool b = v.AsBoolean();
+            if (parts.size() == 2) return b ? parts[0] : parts[1];
+            return b ? "True" : "False";
+        }
+        default:
+            return v.AsString();
+    }
+}
+
+void TField::SetAsString(const std::string& value) {
+    if (value.empty()) {
+        SetValue(Variant::Null());
+        return;
+    }
+    if (IsText() || dataType_ == ftVariant || dataType_ == ftUnknown) {
+        SetValue(Variant(value));
+        return;
+    }
+    if (IsIntegerType(dataType_)) {
+        SetValue(Variant(StrToInt64(Trim(value))));
+        return;
+    }
+    if (IsNumeric()) {
+        SetValue(Variant(StrToFloat(Trim(value))));
+        return;
+    }
+    switch (dataType_) {
+        case ftDate:
+            SetValue(Variant(StrToDate(value)));
+            return;
+        case ftTime:
+            SetValue(Variant(StrToTime(value)));
+            return;
+        case ftDateTime:
+        case ftTimeStamp:
+            SetValue(Variant(StrToDateTime(value)));
+            return;
+        case ftBoolean: {
+            std::vector<std::string> parts = SplitString(DisplayValues, ";");
+            if (parts.size() == 2 && AnsiSameText(value, parts[0])) SetValue(Variant(true));
+            else if (parts.size() == 2 && AnsiSameText(value, parts[1])) SetValue(Variant(false));
+            else SetValue(Variant(StrToBool(value)));
+            return;
+        }
+        default:
+            SetValue(Variant(TBytes(value.begin(), value.end())));
+    }
+}
+
+double TField::AsFloat() const {
+    Variant v = Value();
+    if (v.IsNullOrEmpty()) return 0;
+    return v.AsFloat();
+}
+
+void TField::SetAsFloat(double value) { SetValue(Variant(value)); }
+
+std::int64_t TField::AsInteger() const {
+    Variant v = Value();
+    if (v.IsNullOrEmpty()) return 0;
+    return v.AsInteger();
+}
+
+void TField::SetAsInteger(std::int64_t value) { SetValue(Variant(value)); }
+
+bool TField::AsBoolean() const {
+    Variant v = Value();
+    if (v.IsNullOrEmpty()) return false;
+    if (v.Type() == varString) {
+        std::string s = v.AsString();
+        char c = s.empty() ? 'F' : s[0];
+        return c == 'Y' || c == 'y' || c == 'T' || c == 't' || c == '1' || c == 'S' || c == 's';
+    }
+    return v.AsBoolean();
+}
+
+void TField::SetAsBoolean(bool value) { SetValue(Variant(value)); }
+
+TDateTime TField::AsDateTime() const {
+    Variant v = Value();
+    if (v.IsNullOrEmpty()) return TDateTime(0);
+    return v.AsDateTime();
+}
+
+void TField::SetAsDateTime(TDateTime value) { SetValue(Variant(value)); }
+
+void TField::SetText(const std::string& text) {
+    if (OnSetText)
+        OnSetText(this, text);
+    else
+        SetAsString(text);
+}
+
+std::string TField::GetText(bool displayText) const {
+    Variant v = Value();
+    std::string text = DefaultText(v, displayText);
+    if (OnGetText) OnGetText(const_cast<TField*>(this), text, displayText);
+    return text;
+}
+
+std::string TField::DefaultText(const Variant& v, bool displayText) const {
+    if (v.IsNullOrEmpty()) return "";
+    if (IsNumeric()) {
+        std::string fmt = (displayText || EditFormat.empty()) ? DisplayFormat : EditFormat;
+        if (!fmt.empty()) return FormatFloat(fmt, v.AsFloat());
+        if (IsIntegerType(dataType_) || v.Type() == varInt64) {
+            if (Currency && displayText) return FloatToStrF(v.AsFloat(), ffCurrency, Precision, FormatSettings.CurrencyDecimals);
+            return IntToStr(v.AsInteger());
+        }
+        if (Currency)
+            return FloatToStrF(v.AsFloat(), displayText ? ffCurrency : ffFixed, Precision,
+                               FormatSettings.CurrencyDecimals);
+        return FloatToStrF(v.AsFloat(), ffGeneral, Precision, 0);
+    }
+    if (IsDateTime()) {
+        if (displayText && !DisplayFormat.empty()) return FormatDateTime(DisplayFormat, v.AsDateTime());
+        return AsString();
+    }
+    if (dataType_ == ftBlob || dataType_ == ftGraphic || dataType_ == ftOraBlob) return displayText ? "(BLOB)" : "";
+    return AsString();
+}
+
+void TField::FocusControl() {
+    if (dataSet_) dataSet_->DataEvent(deFocusControl, this);
+}
+
+// ---------------------------------------------------------------- TParam
+
+static TFieldType TypeOfVariant(const Variant& v) {
+    switch (v.Type()) {
+        case varString: return ftString;
+        case varInt64: return ftInteger;
+        case varDouble: return ftFloat;
+        case varBoolean: return ftBoolean;
+        case varDate: return ftDateTime;
+        case varBytes: return ftBlob;
+        default: return ftUnknown;
+    }
+}
+
+void TParam::SetValue(const Variant& value) {
+    value_ = value.IsEmpty() ? Variant::Null() : value;
+    if (DataType == ftUnknown) DataType = TypeOfVariant(value_);
+    Bound = true;
+}
+
+void TParam::SetAsString(const std::string& value) {
+    DataType = ftString;
+    value_ = Variant(value);
+    Bound = true;
+}
+
+double TParam::AsFloat() const { return value_.IsNullOrEmpty() ? 0.0 : value_.AsFloat(); }
+
+void TParam::SetAsFloat(double value) {
+    DataType = ftFloat;
+    value_ = Variant(value);
+    Bound = true;
+}
+
+void TParam::SetAsCurrency(double value) {
+    DataType = ftCurrency;
+    value_ = Variant(value);
+    Bound = true;
+}
+
+std::int64_t TParam::AsInteger() const { return value_.IsNullOrEmpty() ? 0 : value_.AsInteger(); }
+
+void TParam::SetAsInteger(std::int64_t value) {
+    DataType = ftInteger;
+    value_ = Variant(value);
+    Bound = true;
+}
+
+bool TParam::AsBoolean() const { return value_.IsNullOrEmpty() ? false : value_.AsBoolean(); }
+
+void TParam::SetAsBoolean(bool value) {
+    DataType = ftBoolean;
+    value_ = Variant(value);
+    Bound = true;
+}
+
+TDateTime TParam::AsDateTime() const { return value_.IsNullOrEmpty() ? TDateTime(0) : value_.AsDateTime(); }
+
+void TParam::SetAsDateTime(TDateTime value) {
+    DataType = ftDateTime;
+    value_ = Variant(value);
+    Bound = true;
+}
+
+void TParam::SetAsDate(TDateTime value) {
+    DataType = ftDate;
+    value_ = Variant(value);
+    Bound = true;
+}
+
+void TParam::SetAsMemo(const std::string& value) {
+    DataType = ftMemo;
+    value_ = Variant(value);
+    Bound = true;
+}
+
+void TParam::SetAsBlob(const TBytes& value) {
+    DataType = ftBlob;
+    value_ = Variant(value);
+    Bound = true;
+}
+
+void TParam::Clear() { value_ = Variant::Null(); }
+
+void TParam::Assign(const TParam& other) {
+    Name = other.Name;
+    DataType = other.DataType;
+    ParamType = other.ParamType;
+    Size = other.Size;
+    Bound = other.Bound;
+    value_ = other.value_;
+}
+
+void TParam::AssignField(const TField* field) {
+    Name = field->FieldName;
+    AssignFieldValue(field, field->Value());
+}
+
+void TParam::AssignFieldValue(const TField* field, const Variant& value) {
+    DataType = field->DataType();
+    value_ = value.IsEmpty() ? Variant::Null() : value;
+    Bound = true;
+}
+
+// ---------------------------------------------------------------- TParams
+
+TParam& TParams::Items(int index) const {
+    if (index < 0 || index >= Count()) throw EListError("List index out of bounds (" + IntToStr(index) + ")");
+    return *items_[static_cast<std::size_t>(index)];
+}
+
+TParam* TParams::FindParam(const std::string& name) const {
+    for (const auto& p : items_)
+        if (SameText(p->Name, name)) return p.get();
+    return nullptr;
+}
+
+TParam* TParams::ParamByName(const std::string& name) const {
+    TParam* p = FindParam(name);
+    if (!p) throw EDatabaseError("Parameter '" + name + "' not found");
+    return p;
+}
+
+TParam* TParams::CreateParam(TFieldType dataType, const std::string& name, TParamType paramType) {
+    items_.push_back(std::make_unique<TParam>(name, dataType, paramType));
+    return items_.back().get();
+}
+
+TParam* TParams::AddParam(const TParam& param) {
+    auto p = std::make_unique<TParam>();
+    p->Assign(param);
+    items_.push_back(std::move(p));
+    return items_.back().get();
+}
+
+void TParams::RemoveParam(TParam* param) {
+    for (auto it = items_.begin(); it != items_.end(); ++it) {
+        if (it->get() == param) {
+            items_.erase(it);
+            return;
+        }
+    }
+}
+
+void TParams::Assign(const TParams& other) {
+    if (this == &other) return;
+    items_.clear();
+    for (const auto& p : other.items_) AddParam(*p);
+}
+
+void TParams::AssignValues(const TParams& other) {
+    for (const auto& src : other.items_) {
+        TParam* p = FindParam(src->Name);
+        if (p) p->Assign(*src);
+    }
+}
