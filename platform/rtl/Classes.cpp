@@ -1,5 +1,6 @@
 #include "platform/rtl/Classes.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -13,7 +14,8 @@ TStringList::TStringList(const TStringList& other)
       LineBreak(other.LineBreak),
       items_(other.items_),
       sorted_(other.sorted_),
-      caseSensitive_(other.caseSensitive_) {}
+      caseSensitive_(other.caseSensitive_),
+      encoding_(other.encoding_) {}
 
 TStringList& TStringList::operator=(const TStringList& other) {
     if (this != &other) {
@@ -26,6 +28,7 @@ TStringList& TStringList::operator=(const TStringList& other) {
         items_ = other.items_;
         sorted_ = other.sorted_;
         caseSensitive_ = other.caseSensitive_;
+        encoding_ = other.encoding_;
         Changed();
     }
     return *this;
@@ -382,10 +385,21 @@ std::string ReadAll(const std::string& fileName) {
 
 }  // namespace
 
-void TStringList::LoadFromFile(const std::string& fileName) { SetText(DecodeText(ReadAll(fileName))); }
+void TStringList::LoadFromFile(const std::string& fileName) {
+    const std::string bytes = ReadAll(fileName);
+    if (bytes.compare(0, 3, "\xEF\xBB\xBF") == 0 || bytes.compare(0, 2, "\xFF\xFE") == 0 ||
+        bytes.compare(0, 2, "\xFE\xFF") == 0)
+        encoding_ = TEncoding::UTF8;
+    else if (IsValidUtf8(bytes) && std::any_of(bytes.begin(), bytes.end(), [](char c) { return (c & 0x80) != 0; }))
+        encoding_ = TEncoding::UTF8NoBOM;
+    else
+        encoding_ = TEncoding::Default;
+    SetText(DecodeText(bytes));
+}
 
 void TStringList::LoadFromFile(const std::string& fileName, TEncoding encoding) {
     std::string bytes = ReadAll(fileName);
+    encoding_ = encoding;
     if (encoding == TEncoding::Default) {
         SetText(Win1252ToUtf8(bytes));
     } else {
@@ -394,7 +408,7 @@ void TStringList::LoadFromFile(const std::string& fileName, TEncoding encoding) 
     }
 }
 
-void TStringList::SaveToFile(const std::string& fileName) const { SaveToFile(fileName, TEncoding::Default); }
+void TStringList::SaveToFile(const std::string& fileName) const { SaveToFile(fileName, encoding_); }
 
 void TStringList::SaveToFile(const std::string& fileName, TEncoding encoding) const {
     std::ofstream out(fileName, std::ios::binary | std::ios::trunc);

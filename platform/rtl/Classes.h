@@ -87,10 +87,13 @@ public:
     std::string Values(std::string_view name) const;
     void SetValues(std::string_view name, std::string_view value);  // "" removes the pair
 
-    void LoadFromFile(const std::string& fileName);                   // see DecodeText
+    // Loading remembers the file's encoding (see DecodeText) and saving without one writes
+    // it back the same way; a list never loaded saves as Windows-1252, as Delphi.
+    void LoadFromFile(const std::string& fileName);
     void LoadFromFile(const std::string& fileName, TEncoding encoding);
-    void SaveToFile(const std::string& fileName) const;               // Windows-1252, as Delphi
+    void SaveToFile(const std::string& fileName) const;
     void SaveToFile(const std::string& fileName, TEncoding encoding) const;
+    TEncoding Encoding() const { return encoding_; }
 
     void BeginUpdate() { ++updateCount_; }
     void EndUpdate();
@@ -115,6 +118,7 @@ private:
     bool sorted_ = false;
     bool caseSensitive_ = false;
     int updateCount_ = 0;
+    TEncoding encoding_ = TEncoding::Default;
 
     void CheckIndex(int index) const;
     void Changed();

@@ -133,12 +133,17 @@ TEST(RtlStringList, FilesAreWindows1252UnlessTheyCarryUtf8) {
     TStringList back;
     back.LoadFromFile(path);
     EXPECT_EQ(back.Strings(0), "Ação €");
-    l.SaveToFile(path, TEncoding::UTF8);
-    back.LoadFromFile(path);
-    EXPECT_EQ(back.ToVector(), l.ToVector());
-    l.SaveToFile(path, TEncoding::UTF8NoBOM);
-    back.LoadFromFile(path);
-    EXPECT_EQ(back.ToVector(), l.ToVector());
+    for (TEncoding e : {TEncoding::UTF8, TEncoding::UTF8NoBOM}) {
+        l.SaveToFile(path, e);
+        back.LoadFromFile(path);
+        EXPECT_EQ(back.ToVector(), l.ToVector());
+        back.Add("mais");
+        back.SaveToFile(path);  // written back in the encoding it was read in
+        TStringList again;
+        again.LoadFromFile(path);
+        EXPECT_EQ(again.Encoding(), e);
+        EXPECT_EQ(again.Strings(0), "Ação €");
+    }
     std::remove(path.c_str());
     EXPECT_THROW(back.LoadFromFile(path), EFOpenError);
 }
