@@ -1,0 +1,131 @@
+// The HTTP client against a fake service on 127.0.0.1.
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <thread>
+
+#include "platform/net/Http.h"
+
+using namespace vs::net;
+
+namespace {
+
+class FakeService {
+ public:
+  FakeService() {
+    server.Post("/echo", [](const httplib::Request& rq, httplib::Response& rs) {
+      std::string headers = "method=" + rq.method + ";x-token=" + rq.get_header_value("X-Token") +
+                            ";type=" + rq.get_header_value("Content-Type") +
+                            ";auth=" + rq.get_header_value("Authorization");
+      rs.set_header("X-Echo", headers);
+      rs.set_content(rq.body, "application/json");
+    });
+    server.Put("/echo", [](const httplib::Request& rq, httplib::Response& rs) {
+      rs.set_content(rq.method + ":" + rq.body, "text/plain");
+    });
+    server.Get("/missing", [](const httplib::Request&, httplib::Response& rs) {
+      rs.status = 404;
+      rs.set_content("{\"erro\":\"não há\"}", "application/json");
+    });
+    server.Get("/slow", [](const httplib::Request&, httplib::Response& rs) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+      rs.set_content("late", "text/plain");
+    });
+    port = server.bind_to_any_port("127.0.0.1");
+    thread = std::thread([this] { server.listen_after_bind(); });
+    while (!server.is_running()) std::this_thread::yield();
+  }
+  ~FakeService() {
+    server.stop();
+    thread.join();
+  }
+  std::string Url(const std::string& path) const {
+    return "http://127.0.0.1:" + std::to_string(port) + path;
+  }
+
+  httplib::Server server;
+  int port = 0;
+  std::thread thread;
+};
+
+// A loopback port that nothing listens on.
+int FreePort() {
+  const int s = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
+  socklen_t len = sizeof a;
+  getsockname(s, reinterpret_cast<sockaddr*>(&a), &len);
+  close(s);
+  return ntohs(a.sin_port);
+}
+
+}  // namespace
+
+TEST(HttpClient, SendsMethodHeadersAndBodyAndReadsTheAnswer) {
+  FakeService svc;
+  THttpClient http;
+  THttpResponse r = http.Post(svc.Url("/echo"), "{\"a\":1}", "application/json",
+                              {{"X-Token", "abc"}});
+  EXPECT_EQ(r.StatusCode, 200);
+  EXPECT_TRUE(r.IsSuccess());
+  EXPECT_EQ(r.Body, "{\"a\":1}");
+  EXPECT_EQ(r.Header("x-echo"), "method=POST;x-token=abc;type=application/json;auth=");
+  EXPECT_EQ(r.Header("Content-Type"), "application/json");
+
+  THttpRequest put;
+  put.Method = "PUT";
+  put.Url = svc.Url("/echo");
+  put.Body = "dados";
+  EXPECT_EQ(http.Send(put).Body, "PUT:dados");
+
+  THttpRequest auth;
+  auth.Method = "POST";
+  auth.Url = svc.Url("/echo");
+  auth.UserName = "usuario";
+  auth.Password = "segredo";
+  EXPECT_NE(http.Send(auth).Header("X-Echo").find("auth=Basic dXN1YXJpbzpzZWdyZWRv"),
+            std::string::npos);
+}
+
+TEST(HttpClient, ReturnsErrorStatusesAsAnswers) {
+  FakeService svc;
+  THttpResponse r = THttpClient().Get(svc.Url("/missing"));
+  EXPECT_EQ(r.StatusCode, 404);
+  EXPECT_FALSE(r.IsSuccess());
+  EXPECT_EQ(r.Body, "{\"erro\":\"não há\"}");
+}
+
+TEST(HttpClient, RaisesTimeOutsAndUnreachablePeers) {
+  FakeService svc;
+  THttpRequest rq;
+  rq.Url = svc.Url("/slow");
+  rq.TimeoutMs = 300;
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_THROW(THttpClient().Send(rq), ENetTimeout);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1400));
+
+  // A port nobody listens on: an error, not a time-out.
+  const int freePort = FreePort();
+  THttpRequest refused;
+  refused.Url = "http://127.0.0.1:" + std::to_string(freePort) + "/";
+  try {
+    THttpClient().Send(refused);
+    ADD_FAILURE() << "no error";
+  } catch (const ENetTimeout&) {
+    ADD_FAILURE() << "refused connection reported as a time-out";
+  } catch (const ENetError& e) {
+    EXPECT_NE(e.Message.find(refused.Url), std::string::npos);
+  }
+
+  THttpRequest other;
+  other.Url = "ftp://127.0.0.1/arquivo";
+  EXPECT_THROW(THttpClient().Send(other), ENetError);
+}
