@@ -193,14 +193,14 @@ std::vector<std::string> Sections(std::string_view fmt) {
     return out;
 }
 
-struct FloatSpec {
+struct FloatPattern {
     int intCount = 0, firstZero = -1, decCount = 0, minDec = 0;
     bool point = false, thousands = false, sci = false;
     int expDigits = 0;
 };
 
-FloatSpec Scan(const std::string& s) {
-    FloatSpec f;
+FloatPattern Scan(const std::string& s) {
+    FloatPattern f;
     for (std::size_t i = 0; i < s.size(); ++i) {
         char c = s[i];
         if (c == '\'' || c == '"') {
@@ -232,7 +232,7 @@ FloatSpec Scan(const std::string& s) {
     return f;
 }
 
-std::string Render(const std::string& s, const FloatSpec& f, const std::string& ip, const std::string& frac,
+std::string Render(const std::string& s, const FloatPattern& f, const std::string& ip, const std::string& frac,
                    const std::string& expText, const TFormatSettings& fs) {
     std::string out;
     const int L = static_cast<int>(ip.size()), P = f.intCount;
@@ -297,7 +297,7 @@ std::string FormatFloat(std::string_view format, double value, const TFormatSett
 
     for (int pass = 0; pass < 2; ++pass) {
         const std::string& s = secs[sec];
-        FloatSpec f = Scan(s);
+        FloatPattern f = Scan(s);
         std::string ip, frac, expText;
         bool zero;
         if (f.intCount + f.decCount == 0) {
@@ -347,8 +347,8 @@ std::string FormatFloat(std::string_view format, double value) { return FormatFl
 
 namespace {
 
-[[noreturn]] void BadFormat(std::string_view spec) {
-    throw EConvertError("Format '" + std::string(spec) + "' invalid or incompatible with argument");
+[[noreturn]] void BadFormat(std::string_view directive) {
+    throw EConvertError("Format '" + std::string(directive) + "' invalid or incompatible with argument");
 }
 
 }  // namespace
@@ -407,12 +407,12 @@ std::string Format(std::string_view format, const std::vector<Variant>& args, co
         }
         if (i >= format.size()) BadFormat(format.substr(start));
         const char type = static_cast<char>(format[i] & ~0x20);
-        const std::string_view spec = format.substr(start, i - start + 1);
-        if (next >= args.size()) throw EConvertError("No argument for format '" + std::string(spec) + "'");
+        const std::string_view directive = format.substr(start, i - start + 1);
+        if (next >= args.size()) throw EConvertError("No argument for format '" + std::string(directive) + "'");
         const Variant& a = args[next++];
         std::string text;
         auto asFloat = [&]() -> double {
-            if (!a.IsNumeric() && a.Type() != varDate) BadFormat(spec);
+            if (!a.IsNumeric() && a.Type() != varDate) BadFormat(directive);
             return a.AsFloat();
         };
         switch (type) {
@@ -422,7 +422,7 @@ std::string Format(std::string_view format, const std::vector<Variant>& args, co
                 break;
             case 'D':
             case 'U': {
-                if (a.Type() != varInt64 && a.Type() != varBoolean) BadFormat(spec);
+                if (a.Type() != varInt64 && a.Type() != varBoolean) BadFormat(directive);
                 std::int64_t v = a.AsInteger();
                 std::string digits = type == 'U' ? std::to_string(static_cast<std::uint32_t>(v)) : std::to_string(v < 0 ? -v : v);
                 if (type == 'U' && v < INT32_MIN) digits = std::to_string(static_cast<std::uint64_t>(v));
@@ -431,7 +431,7 @@ std::string Format(std::string_view format, const std::vector<Variant>& args, co
                 break;
             }
             case 'X': {
-                if (a.Type() != varInt64 && a.Type() != varBoolean) BadFormat(spec);
+                if (a.Type() != varInt64 && a.Type() != varBoolean) BadFormat(directive);
                 std::int64_t v = a.AsInteger();
                 text = IntToHex(v >= INT32_MIN && v <= UINT32_MAX ? static_cast<std::int64_t>(static_cast<std::uint32_t>(v)) : v,
                                 prec < 0 ? 0 : prec);
@@ -442,7 +442,7 @@ std::string Format(std::string_view format, const std::vector<Variant>& args, co
             case 'M': text = FloatToStrF(asFloat(), ffCurrency, 15, prec < 0 ? fs.CurrencyDecimals : prec, fs); break;
             case 'E': text = FloatToStrF(asFloat(), ffExponent, prec < 0 ? 15 : prec, 3, fs); break;
             case 'G': text = FloatToStrF(asFloat(), ffGeneral, prec < 0 ? 15 : prec, 3, fs); break;
-            default: BadFormat(spec);
+            default: BadFormat(directive);
         }
         int len = Length(text);
         if (width > len) {
