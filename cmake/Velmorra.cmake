@@ -1,6 +1,6 @@
 # Build helpers shared by every folder.
 
-set(VS_WARNINGS -Wall -Wextra -Werror -Wno-unused-parameter -Wno-missing-field-initializers)
+set(VS_WARNINGS -Wall -Wextra -Werror -Wno-unused-parameter -Wno-missing-field-initializers -Wno-restrict)
 
 # Adds every child folder of DIR that has a CMakeLists.txt; descends into those that do not.
 function(vs_add_subdirs dir)
