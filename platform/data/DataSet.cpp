@@ -421,12 +421,11 @@ void TDataSet::SetFiltered(bool value) {
         return;
     }
     CheckBrowseMode();
-    if (value != filtered_) {
-        if (value) CompileFilter();
-        filtered_ = value;
-        if (!value) filterExpr_.reset();
-        RebuildView(nullptr, 0);
-    }
+    // Setting it again re-applies the filter: OnFilterRecord may depend on other state.
+    if (value && !filterExpr_) CompileFilter();
+    filtered_ = value;
+    if (!value) filterExpr_.reset();
+    RebuildView(nullptr, 0);
     First();
 }
 

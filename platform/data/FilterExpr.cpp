@@ -1,7 +1,8 @@
 // Filter texts of datasets, as BDE reads them: comparisons of fields with literals or other
 // fields (= <> < > <= >=), AND, OR, NOT, parentheses, IS [NOT] NULL (also "= NULL"),
 // arithmetic (+ - * /), and a trailing '*' in a text literal for a prefix comparison unless
-// foNoPartialCompare is set. A comparison with a Null field is false.
+// foNoPartialCompare is set. A comparison with a Null field is unknown (SQL's logic), so the
+// row is left out, also under NOT.
 
 #include <cctype>
 #include <cmath>
@@ -97,12 +98,23 @@ Variant FilterExpression::Node::Eval() const {
             return value;
         case FieldRef:
             return field->Value();
-        case Not:
-            return Bool(!Truth(left->Eval()));
-        case And:
-            return Bool(Truth(left->Eval()) && Truth(right->Eval()));
-        case Or:
-            return Bool(Truth(left->Eval()) || Truth(right->Eval()));
+        // SQL's three-valued logic: a comparison with Null is unknown, and so is its NOT.
+        case Not: {
+            Variant v = left->Eval();
+            return v.IsNullOrEmpty() ? Variant::Null() : Bool(!Truth(v));
+        }
+        case And: {
+            Variant a = left->Eval(), b = right->Eval();
+            if ((!a.IsNullOrEmpty() && !Truth(a)) || (!b.IsNullOrEmpty() && !Truth(b))) return Bool(false);
+            if (a.IsNullOrEmpty() || b.IsNullOrEmpty()) return Variant::Null();
+            return Bool(true);
+        }
+        case Or: {
+            Variant a = left->Eval(), b = right->Eval();
+            if (Truth(a) || Truth(b)) return Bool(true);
+            if (a.IsNullOrEmpty() || b.IsNullOrEmpty()) return Variant::Null();
+            return Bool(false);
+        }
         case IsNull: {
             bool isNull = left->Eval().IsNullOrEmpty();
             return Bool(negated ? !isNull : isNull);
@@ -126,7 +138,7 @@ Variant FilterExpression::Node::Eval() const {
         }
         case Compare: {
             Variant a = left->Eval(), b = right->Eval();
-            if (a.IsNullOrEmpty() || b.IsNullOrEmpty()) return Bool(false);
+            if (a.IsNullOrEmpty() || b.IsNullOrEmpty()) return Variant::Null();
             a = Coerce(a, right.get(), b);
             b = Coerce(b, left.get(), a);
             int c;

@@ -1,0 +1,433 @@
+// What the database-bound classes send to the driver: parameters and their binds, cached
+// updates through the update object (:COL and :OLD_COL), transactions and failures that must
+// leave nothing half-applied, stored procedures, connections and the alias registry.
+
+#include <gtest/gtest.h>
+
+#include "platform/data/DBTables.h"
+#include "tests/platform/data/FakeSession.h"
+
+using vs::data::DbType;
+using vs::data::EOraError;
+using vs::test::Col;
+using vs::test::FakeSession;
+
+namespace {
+
+TEST(SqlParams, NamesAsTheQueryReadsThem) {
+    struct Case {
+        const char* sql;
+        std::vector<std::string> names;
+    };
+    const std::vector<Case> cases = {
+        {"select * from t where a = :a and b = :B and c = :a", {"a", "B"}},
+        {"select ':x' , \"q:y\" from dual where z = :z", {"z"}},
+        {"select to_char(d, 'HH24::MI') from t where a = ::lit", {}},
+        {"begin :res := f(:p1); x := 1; end;", {"res", "p1"}},
+        {"select x from t where k = :1", {"1"}},
+        {"select :\"Nome Livre\" from dual", {"Nome Livre"}},
+        // Comments are no shelter: an inactive fragment doubles its colons.
+        {"/* :c */ select 1 from dual /*F(R) and a = ::p F(R)*/", {"c"}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(vs::data::ParseParamNames(c.sql), c.names) << c.sql;
+    EXPECT_TRUE(vs::data::IsPlSqlBlock("  /* x */\r\nBEGIN null; END;"));
+    EXPECT_TRUE(vs::data::IsPlSqlBlock("declare x number; begin null; end;"));
+    EXPECT_FALSE(vs::data::IsPlSqlBlock("beginning"));
+    EXPECT_TRUE(vs::data::IsEmptyStatement(" /* inserido para permitir alterar */ "));
+    EXPECT_FALSE(vs::data::IsEmptyStatement("/* x */ update t set a = 1"));
+}
+
+// Rows of KODRU_MAT.ITEM: ID, NOME, VALOR.
+class Cache : public ::testing::Test {
+protected:
+    FakeSession session;
+    TDatabase db;
+    TQuery q;
+    TUpdateSQL upd;
+
+    void SetUp() override {
+        db.SetDatabaseName("Data_Base");
+        db.SetHandle(&session);
+        session.results.push_back({"FROM KODRU_MAT.ITEM",
+                                   {{Col("ID", DbType::Float), Col("NOME", DbType::String, 10),
+                                     Col("VALOR", DbType::Float)},
+                                    {{1, "um", 1.5}, {2, "dois", 2.5}, {3, "tres", Variant::Null()}}}});
+        q.SetName("Q_Item");
+        q.DatabaseName = "data_base";
+        q.SQL.Add("SELECT * FROM KODRU_MAT.ITEM");
+        q.CachedUpdates = true;
+        upd.ModifySQL.Add("UPDATE KODRU_MAT.ITEM SET NOME = :NOME, VALOR = :VALOR WHERE ID = :OLD_ID");
+        upd.InsertSQL.Add("INSERT INTO KODRU_MAT.ITEM (ID, NOME, VALOR) VALUES (:ID, :NOME, :VALOR)");
+        upd.DeleteSQL.Add("DELETE KODRU_MAT.ITEM WHERE ID = :OLD_ID AND NOME = :OLD_NOME");
+        q.SetUpdateObject(&upd);
+        q.Open();
+    }
+
+    // Changes every kind of row: 1 renamed and re-keyed, 2 deleted, 4 inserted.
+    void ChangeRows() {
+        q.Locate("ID", 1);
+        q.Edit();
+        q.FieldByName("ID")->SetAsInteger(10);
+        q.FieldByName("NOME")->SetAsString("UM");
+        q.Post();
+        q.Locate("ID", 2);
+        q.Delete();
+        q.Append();
+        q.FieldByName("ID")->SetAsInteger(4);
+        q.FieldByName("NOME")->SetAsString("quatro");
+        q.Post();
+        session.calls.clear();
+    }
+
+    std::vector<std::string> Rows() {
+        std::vector<std::string> out;
+        for (q.First(); !q.Eof(); q.Next())
+            out.push_back(q.FieldByName("ID")->AsString() + ":" + q.FieldByName("NOME")->AsString());
+        return out;
+    }
+};
+
+TEST_F(Cache, OpenBindsFieldsFromTheColumns) {
+    ASSERT_EQ(q.FieldCount(), 3);
+    EXPECT_EQ(q.Fields[0]->DataType(), ftFloat);
+    EXPECT_EQ(q.FieldByName("NOME")->Size, 10);
+    EXPECT_EQ(q.RecordCount(), 3);
+    EXPECT_EQ(q.FieldByName("ID")->AsString(), "1");
+    EXPECT_EQ(q.FieldByName("VALOR")->AsString(), "1,5");
+    EXPECT_EQ(q.Database(), &db);
+    EXPECT_EQ(db.DataSetCount(), 1);
+    EXPECT_FALSE(q.UpdatesPending());
+}
+
+TEST_F(Cache, ApplyWritesEveryChangeWithNewAndOldValues) {
+    ChangeRows();
+    EXPECT_TRUE(q.UpdatesPending());
+    q.Locate("ID", 10);
+    EXPECT_EQ(q.UpdateStatus(), usModified);
+    EXPECT_EQ(q.FieldByName("ID")->OldValue().AsInteger(), 1);
+
+    q.ApplyUpdates();
+    // One transaction of its own; deletes first, then the rows in their order.
+    ASSERT_EQ(session.Trace(), (std::vector<std::string>{"start", "exec:DELETE", "exec:UPDATE", "exec:INSERT", "commit"}));
+    const auto& del = session.calls[1];
+    EXPECT_EQ(del.Bind("OLD_ID").AsInteger(), 2);
+    EXPECT_EQ(del.Bind("OLD_NOME").AsString(), "dois");
+    const auto& mod = session.calls[2];
+    EXPECT_EQ(mod.Bind("OLD_ID").AsInteger(), 1);
+    EXPECT_EQ(mod.Bind("NOME").AsString(), "UM");
+    EXPECT_EQ(mod.Bind("VALOR").AsFloat(), 1.5);
+    const auto& ins = session.calls[3];
+    EXPECT_EQ(ins.Bind("ID").AsInteger(), 4);
+    EXPECT_TRUE(ins.Bind("VALOR").IsNull());
+    for (const auto& p : ins.params) EXPECT_EQ(p.dir, vs::data::ParamDir::In);
+
+    // Applied but not yet committed in the cache: still pending, as BDE keeps it.
+    EXPECT_TRUE(q.UpdatesPending());
+    q.CommitUpdates();
+    EXPECT_FALSE(q.UpdatesPending());
+    EXPECT_EQ(Rows(), (std::vector<std::string>{"10:UM", "3:tres", "4:quatro"}));
+    q.Locate("ID", 10);
+    EXPECT_EQ(q.UpdateStatus(), usUnmodified);
+    EXPECT_EQ(q.FieldByName("ID")->OldValue().AsInteger(), 10);
+}
+
+TEST_F(Cache, FailingApplyLeavesTheCacheAndTheDatabaseAsTheyWere) {
+    ChangeRows();
+    int n = 0;
+    session.onExecute = [&](const std::string&, vs::data::Params&) -> int64_t {
+        if (++n == 2) throw EOraError::Make(1, "unique constraint (KODRU_MAT.PK_ITEM) violated");
+        return 1;
+    };
+    try {
+        q.ApplyUpdates();
+        FAIL() << "applied";
+    } catch (const EOraError& e) {
+        EXPECT_EQ(e.Message, "ORA-00001: unique constraint (KODRU_MAT.PK_ITEM) violated");
+    }
+    EXPECT_EQ(session.Trace().back(), "rollback");
+    EXPECT_FALSE(session.inTransaction);
+    EXPECT_TRUE(q.UpdatesPending());
+    EXPECT_EQ(Rows(), (std::vector<std::string>{"10:UM", "3:tres", "4:quatro"}));
+    q.Locate("ID", 4);
+    EXPECT_EQ(q.UpdateStatus(), usInserted);
+
+    // Once the cause is gone, everything is written again in one go.
+    session.onExecute = nullptr;
+    session.calls.clear();
+    q.ApplyUpdates();
+    EXPECT_EQ(session.Trace().size(), 5u);
+
+    // A statement that touches no row is a failure too.
+    session.calls.clear();
+    session.onExecute = [](const std::string& sql, vs::data::Params&) -> int64_t {
+        return sql.find("DELETE") != std::string::npos ? 0 : 1;
+    };
+    try {
+        q.ApplyUpdates();
+        FAIL() << "applied";
+    } catch (const EDatabaseError& e) {
+        EXPECT_STREQ(e.what(), "Update failed");
+    }
+    EXPECT_EQ(session.Trace(), (std::vector<std::string>{"start", "exec:DELETE", "rollback"}));
+}
+
+TEST_F(Cache, ApplyInsideTheCallersTransactionLeavesItOpen) {
+    ChangeRows();
+    db.StartTransaction();
+    session.calls.clear();
+    q.ApplyUpdates();
+    EXPECT_EQ(session.Trace(), (std::vector<std::string>{"exec:DELETE", "exec:UPDATE", "exec:INSERT"}));
+    EXPECT_TRUE(db.InTransaction());
+    db.Rollback();
+    // The caller rolled back: the cache still holds every change for the next save.
+    EXPECT_TRUE(q.UpdatesPending());
+}
+
+TEST_F(Cache, CancelUpdatesAndRevertRecord) {
+    ChangeRows();
+    q.Locate("ID", 3);
+    q.Edit();
+    q.FieldByName("NOME")->SetAsString("TRES");  // an edit in progress is dropped too
+    q.CancelUpdates();
+    EXPECT_EQ(q.State(), dsBrowse);
+    EXPECT_FALSE(q.UpdatesPending());
+    EXPECT_EQ(Rows(), (std::vector<std::string>{"1:um", "2:dois", "3:tres"}));
+
+    ChangeRows();
+    q.Locate("ID", 10);
+    q.RevertRecord();
+    EXPECT_EQ(q.FieldByName("NOME")->AsString(), "um");
+    EXPECT_TRUE(q.UpdatesPending());
+}
+
+TEST_F(Cache, UpdateObjectStatementsAndOnUpdateRecord) {
+    // A statement made of comments only runs nothing (rows kept in the cache alone).
+    upd.ModifySQL.SetText("/* inserido para permitir alterar */");
+    // A block is not held to one row.
+    upd.InsertSQL.SetText("BEGIN KODRU_MAT.PKG_ITEM.INSERE(:ID, :NOME); END;");
+    session.onExecute = [](const std::string&, vs::data::Params&) -> int64_t { return 0; };
+    q.Edit();
+    q.FieldByName("NOME")->SetAsString("x");
+    q.Post();
+    q.Append();
+    q.FieldByName("ID")->SetAsInteger(5);
+    q.Post();
+    session.calls.clear();
+    q.ApplyUpdates();
+    EXPECT_EQ(session.Trace(), (std::vector<std::string>{"start", "exec:BEGIN", "commit"}));
+    q.CommitUpdates();
+
+    // OnUpdateRecord takes over from the update object and sees the row being applied.
+    std::vector<std::string> seen;
+    q.OnUpdateRecord = [&](TDataSet* d, TUpdateKind kind, TUpdateAction& action) {
+        seen.push_back(std::to_string(kind) + ":" + d->FieldByName("NOME")->AsString() + ":" +
+                       d->FieldByName("NOME")->OldValue().AsString());
+        action = uaApplied;
+    };
+    q.First();
+    q.Edit();
+    q.FieldByName("NOME")->SetAsString("novo");
+    q.Post();
+    session.calls.clear();
+    q.ApplyUpdates();
+    EXPECT_EQ(seen, std::vector<std::string>{"0:novo:x"});
+    EXPECT_EQ(session.Trace(), (std::vector<std::string>{"start", "commit"}));
+    q.OnUpdateRecord = [](TDataSet*, TUpdateKind, TUpdateAction& action) { action = uaAbort; };
+    EXPECT_THROW(q.ApplyUpdates(), EAbort);
+    EXPECT_TRUE(q.UpdatesPending());
+}
+
+TEST_F(Cache, WithoutCachedUpdates) {
+    // With an update object each post is written at once; a failure keeps the row in edit.
+    q.Close();
+    q.CachedUpdates = false;
+    q.Open();
+    session.calls.clear();
+    q.Edit();
+    q.FieldByName("NOME")->SetAsString("UM");
+    q.Post();
+    EXPECT_EQ(session.Trace(), std::vector<std::string>{"exec:UPDATE"});
+    EXPECT_FALSE(q.UpdatesPending());
+    session.onExecute = [](const std::string&, vs::data::Params&) -> int64_t {
+        throw EOraError::Make(20001, "Registro bloqueado");
+    };
+    q.Edit();
+    q.FieldByName("NOME")->SetAsString("DE NOVO");
+    EXPECT_THROW(q.Post(), EOraError);
+    EXPECT_EQ(q.State(), dsEdit);
+    q.Cancel();
+    EXPECT_EQ(q.FieldByName("NOME")->AsString(), "UM");
+    EXPECT_THROW(q.Delete(), EOraError);
+    EXPECT_EQ(q.RecordCount(), 3);
+    // Without an update object the query is read-only.
+    q.SetUpdateObject(nullptr);
+    EXPECT_THROW(q.Edit(), EDatabaseError);
+    EXPECT_THROW(q.ApplyUpdates(), EDatabaseError);
+}
+
+TEST(Query, ParametersReachTheDriverTyped) {
+    FakeSession session;
+    TDatabase db;
+    db.SetDatabaseName("Data_Base");
+    db.SetHandle(&session);
+    TQuery q;
+    q.DatabaseName = "Data_Base";
+    q.SQL.Add("SELECT NOME FROM KODRU.T WHERE A = :A AND B = :B AND C = :C AND D = :D");
+    ASSERT_EQ(q.ParamCount(), 4);
+    q.ParamByName("A")->SetAsString("7");
+    q.ParamByName("b")->SetAsFloat(2.5);
+    q.ParamByName("C")->SetAsDateTime(EncodeDate(2024, 2, 29));
+    q.ParamByName("D")->SetValue(Variant::Null());
+    q.Open();
+    const auto& c = session.calls.back();
+    EXPECT_EQ(c.Bind("A").Type(), varString);
+    EXPECT_EQ(c.Bind("B").AsFloat(), 2.5);
+    EXPECT_EQ(c.Bind("C").Type(), varDate);
+    EXPECT_TRUE(c.Bind("D").IsNull());
+    EXPECT_THROW(q.ParamByName("E"), EDatabaseError);
+
+    // Changing the text closes the query and keeps the values of the parameters that remain.
+    q.SQL.Add("AND E = :E");
+    EXPECT_FALSE(q.Active());
+    EXPECT_EQ(q.ParamByName("A")->AsString(), "7");
+    EXPECT_TRUE(q.ParamByName("E")->IsNull());
+
+    // A block's parameters come back written; an explicit IN parameter does not.
+    q.SQL.SetText("BEGIN :TOTAL := KODRU.F(:X); END;");
+    q.ParamByName("X")->SetAsInteger(3);
+    q.ParamByName("X")->ParamType = ptInput;
+    session.onExecute = [](const std::string&, vs::data::Params& ps) -> int64_t {
+        for (auto& p : ps)
+            if (p.name == "TOTAL") p.value = 42.0;
+        return 1;
+    };
+    q.ExecSQL();
+    EXPECT_EQ(q.ParamByName("TOTAL")->AsFloat(), 42.0);
+    EXPECT_EQ(q.RowsAffected(), 1);
+    EXPECT_EQ(session.calls.back().params[1].dir, vs::data::ParamDir::In);
+
+    // An expression column without a declared type takes the type of its first value.
+    session.results.push_back({"SUM(", {{Col("TOTAL", DbType::Unknown), Col("QUANDO", DbType::Unknown)},
+                                        {{Variant::Null(), Variant::Null()}, {12.5, TDateTime(45000)}}}});
+    q.SQL.SetText("SELECT SUM(V) TOTAL, MAX(D) QUANDO FROM KODRU.T");
+    q.Open();
+    EXPECT_EQ(q.FieldByName("TOTAL")->DataType(), ftFloat);
+    EXPECT_EQ(q.FieldByName("QUANDO")->DataType(), ftDateTime);
+
+    // The database's errors reach the caller unchanged; the query stays closed.
+    q.Close();
+    session.results.clear();
+    q.SQL.SetText("SELECT X FROM KODRU.NAO_EXISTE");
+    struct Failing : FakeSession {
+        std::unique_ptr<vs::data::ICursor> OpenCursor(const std::string&, const vs::data::Params&) override {
+            throw EOraError::Make(942, "table or view does not exist");
+        }
+    } failing;
+    db.SetHandle(&failing);
+    try {
+        q.Open();
+        FAIL();
+    } catch (const EOraError& e) {
+        EXPECT_EQ(e.Code(), 942);
+        EXPECT_EQ(e.Message, "ORA-00942: table or view does not exist");
+    }
+    EXPECT_FALSE(q.Active());
+}
+
+TEST(Database, RegistryHandleAndConnection) {
+    TDatabase db;
+    db.SetDatabaseName("Data_Base");
+    EXPECT_EQ(TDatabase::FindDatabase("DATA_BASE"), &db);
+    {
+        TDatabase other;
+        EXPECT_THROW(other.SetDatabaseName("data_base"), EDatabaseError);
+    }
+    TQuery q;
+    q.DatabaseName = "Nao_Existe";
+    q.SQL.Add("SELECT 1 FROM DUAL");
+    EXPECT_THROW(q.Open(), EDatabaseError);
+
+    // Adopting a handle runs no set-up; connecting by the parameters does.
+    int connects = 0;
+    db.AfterConnect = [&](TObject* sender) {
+        ++connects;
+        EXPECT_EQ(sender, &db);
+        EXPECT_TRUE(db.Connected());
+    };
+    FakeSession host;
+    db.SetHandle(&host);
+    EXPECT_TRUE(db.Connected());
+    EXPECT_EQ(connects, 0);
+    q.DatabaseName = "Data_Base";
+    q.Open();
+    db.SetHandle(nullptr);  // letting go closes the datasets, not the host's session
+    EXPECT_FALSE(q.Active());
+    EXPECT_FALSE(db.Connected());
+
+    db.Params.SetValues("SERVER NAME", "ERP");
+    db.Params.SetValues("USER NAME", "FISCAL");
+    db.Params.SetValues("PASSWORD", "segredo");
+    std::vector<std::string> logins;
+    TDatabase::SetConnectFactory([&](const std::string& s, const std::string& u, const std::string& p) {
+        logins.push_back(s + "/" + u + "/" + p);
+        if (p == "wrong") throw EOraError::Make(1017, "invalid username/password; logon denied");
+        return std::unique_ptr<vs::data::ISession>(new FakeSession());
+    });
+    q.Open();  // connects on demand
+    EXPECT_EQ(logins, std::vector<std::string>{"ERP/FISCAL/segredo"});
+    EXPECT_EQ(connects, 1);
+    db.Close();
+    EXPECT_FALSE(q.Active());
+
+    // A failing set-up leaves the database unconnected.
+    db.AfterConnect = [](TObject*) { throw EOraError::Make(1924, "role 'KODRU_USER' not granted or does not exist"); };
+    EXPECT_THROW(db.Open(), EOraError);
+    EXPECT_FALSE(db.Connected());
+    db.AfterConnect = nullptr;
+    db.Params.SetValues("PASSWORD", "wrong");
+    EXPECT_THROW(db.Open(), EOraError);
+    EXPECT_THROW(db.StartTransaction(), EDatabaseError);
+
+    // Without a factory, a second connection goes through the driver of a connected one.
+    TDatabase::SetConnectFactory(nullptr);
+    db.SetHandle(&host);
+    TDatabase second;
+    second.SetDatabaseName("Confirmacao");
+    second.Params.Assign(db.Params);
+    second.Params.SetValues("PASSWORD", "outra");
+    second.Open();
+    EXPECT_EQ(host.driver().logins, std::vector<std::string>{"ERP/FISCAL/outra"});
+}
+
+TEST(StoredProc, DescribedParametersInAndOut) {
+    FakeSession session;
+    TDatabase db;
+    db.SetDatabaseName("Data_Base");
+    db.SetHandle(&session);
+    using vs::data::ParamDir;
+    session.procedures["KODRU_MAT.PKG_ITEM_ENTRADA.CALCULAR_IMPOSTOS_PREVIDENCIA"] = {
+        {"p_prev_base_calculo", Variant::Null(), ParamDir::In, DbType::Float},
+        {"p_valor_principal", Variant::Null(), ParamDir::InOut, DbType::Float},
+        {"p_valor_adicional", Variant::Null(), ParamDir::Out, DbType::Float},
+    };
+    session.onCall = [](const std::string&, vs::data::Params& ps) {
+        EXPECT_TRUE(ps[2].value.IsNull());  // nothing is sent for an OUT parameter
+        ps[1].value = ps[0].value.AsFloat() * 0.11 + ps[1].value.AsFloat();
+        ps[2].value = 7.0;
+    };
+    TStoredProc sp;
+    sp.DatabaseName = "Data_base";
+    sp.StoredProcName = "KODRU_MAT.PKG_ITEM_ENTRADA.CALCULAR_IMPOSTOS_PREVIDENCIA";
+    sp.ParamByName("p_prev_base_calculo")->SetAsFloat(1000);
+    sp.ParamByName("P_VALOR_PRINCIPAL")->SetAsFloat(5);
+    EXPECT_EQ(sp.Params[1].ParamType, ptInputOutput);
+    sp.ExecProc();
+    EXPECT_DOUBLE_EQ(sp.ParamByName("p_valor_principal")->AsFloat(), 115);
+    EXPECT_DOUBLE_EQ(sp.ParamByName("p_valor_adicional")->AsFloat(), 7);
+    EXPECT_EQ(session.calls.back().sql, sp.StoredProcName);
+
+    sp.StoredProcName = "KODRU.NAO_EXISTE";
+    EXPECT_THROW(sp.ExecProc(), EOraError);
+}
+
+}  // namespace
