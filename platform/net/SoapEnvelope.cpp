@@ -94,6 +94,54 @@ double ParseDouble(const std::string& raw) {
   return v;
 }
 
+const char kBase64[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+
+std::string Base64Encode(const std::string& in) {
+  std::string out;
+  out.reserve((in.size() + 2) / 3 * 4);
+  size_t i = 0;
+  for (; i + 2 < in.size(); i += 3) {
+    const unsigned v = (static_cast<unsigned char>(in[i]) << 16) |
+                       (static_cast<unsigned char>(in[i + 1]) << 8) | static_cast<unsigned char>(in[i + 2]);
+    out += kBase64[(v >> 18) & 63];
+    out += kBase64[(v >> 12) & 63];
+    out += kBase64[(v >> 6) & 63];
+    out += kBase64[v & 63];
+  }
+  if (i < in.size()) {
+    unsigned v = static_cast<unsigned char>(in[i]) << 16;
+    if (i + 1 < in.size()) v |= static_cast<unsigned char>(in[i + 1]) << 8;
+    out += kBase64[(v >> 18) & 63];
+    out += kBase64[(v >> 12) & 63];
+    out += i + 1 < in.size() ? kBase64[(v >> 6) & 63] : '=';
+    out += '=';
+  }
+  return out;
+}
+
+std::string Base64Decode(const std::string& in) {
+  std::string out;
+  unsigned acc = 0;
+  int bits = 0, pad = 0;
+  for (const char ch : in) {
+    if (std::isspace(static_cast<unsigned char>(ch))) continue;
+    if (ch == '=') {
+      ++pad;
+      continue;
+    }
+    const char* p = pad ? nullptr : std::strchr(kBase64, ch);
+    if (!p || ch == '\0') throw ESOAPError("Invalid base64Binary value");
+    acc = (acc << 6) | static_cast<unsigned>(p - kBase64);
+    bits += 6;
+    if (bits >= 8) {
+      bits -= 8;
+      out += static_cast<char>((acc >> bits) & 0xFF);
+    }
+  }
+  if (pad > 2) throw ESOAPError("Invalid base64Binary value");
+  return out;
+}
+
 bool ParseBoolean(const std::string& raw) {
   const std::string s = Trimmed(raw);
   if (s == "true" || s == "1") return true;
@@ -189,6 +237,10 @@ class TWriter {
       }
       case TSoapKind::Record: Record(el, declared, *v.AsRecord()); return;
       case TSoapKind::Array: Array(el, declared, v.Items(), itemName, itemNs); return;
+      case TSoapKind::Binary:
+        if (encoded_) el.append_attribute("xsi:type") = "xsd:base64Binary";
+        if (!v.AsBinary().empty()) el.text() = Base64Encode(v.AsBinary()).c_str();
+        return;
     }
   }
 
@@ -345,6 +397,7 @@ class TReader {
         return TSoapValue::Enum(ord);
       }
       case TSoapKind::Variant: return TSoapValue::Variant(ReadVariant(n));
+      case TSoapKind::Binary: return TSoapValue::Binary(Base64Decode(TextOf(n)));
       case TSoapKind::Record: return TSoapValue::Record(ReadRecord(n, declared));
       case TSoapKind::Array: {
         const auto& list = static_cast<const TListType&>(declared);
@@ -515,7 +568,7 @@ std::string BuildSoapRequest(const TInterfaceDecl& intf, std::string_view method
       continue;
     }
     std::string itemName, itemNs;
-    if (p.Type->Kind == TTypeKind::List) {
+    if (p.Type->Kind == TTypeKind::List && p.Type->ValueKind == TSoapKind::Array) {
       itemName = FindAttribute(pe.AttrText, "ArrayItemName");
       const auto* el = static_cast<const TListType*>(p.Type)->Element;
       if (itemName.empty()) itemName = XmlNameOf(*el);

@@ -26,6 +26,7 @@ const char* SoapKindName(TSoapKind kind) {
     case TSoapKind::Record: return "record";
     case TSoapKind::Array: return "list";
     case TSoapKind::Variant: return "variant";
+    case TSoapKind::Binary: return "bytes";
   }
   return "?";
 }
@@ -251,6 +252,9 @@ TSoapValue TSoapValue::Array(std::vector<TSoapValue> items) {
 TSoapValue TSoapValue::Variant(TSoapVariant v) {
   return TSoapValue(TSoapKind::Variant, std::move(v));
 }
+TSoapValue TSoapValue::Binary(std::string bytes) {
+  return TSoapValue(TSoapKind::Binary, std::move(bytes));
+}
 
 TSoapValue TSoapValue::Zero(TSoapKind kind) {
   switch (kind) {
@@ -266,6 +270,7 @@ TSoapValue TSoapValue::Zero(TSoapKind kind) {
     case TSoapKind::Record: return Record(nullptr);
     case TSoapKind::Array: return Array();
     case TSoapKind::Variant: return Variant(std::monostate{});
+    case TSoapKind::Binary: return Binary({});
   }
   return TSoapValue();
 }
@@ -289,6 +294,10 @@ void TSoapValue::Expect(TSoapKind kind) const {
 
 const std::string& TSoapValue::AsString() const {
   Expect(TSoapKind::String);
+  return std::get<std::string>(data_);
+}
+const std::string& TSoapValue::AsBinary() const {
+  Expect(TSoapKind::Binary);
   return std::get<std::string>(data_);
 }
 int32_t TSoapValue::AsInt32() const {
@@ -362,6 +371,7 @@ constexpr TBuiltin kBuiltins[] = {
     {TSoapKind::Int64, "long"},        {TSoapKind::Double, "double"},
     {TSoapKind::Boolean, "boolean"},   {TSoapKind::DateTime, "dateTime"},
     {TSoapKind::Decimal, "decimal"},   {TSoapKind::Variant, "anyType"},
+    {TSoapKind::Binary, "base64Binary"},
 };
 
 const std::vector<TTypeInfo>& Builtins() {

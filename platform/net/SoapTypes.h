@@ -44,6 +44,7 @@ enum class TSoapKind : uint8_t {
   Record,    // owned TRemotable, may be absent
   Array,     // list of values of the list type's element kind
   Variant,   // any simple value
+  Binary,    // bytes (a byte list such as a streamed file), base64 on the wire
 };
 
 const char* SoapKindName(TSoapKind kind);
@@ -126,6 +127,7 @@ class TSoapValue {
   static TSoapValue Record(std::unique_ptr<TRemotable> v);
   static TSoapValue Array(std::vector<TSoapValue> items = {});
   static TSoapValue Variant(TSoapVariant v);
+  static TSoapValue Binary(std::string bytes);
   // The zero value of a kind: empty text, 0, false, ordinal 0, absent object, empty list.
   static TSoapValue Zero(TSoapKind kind);
 
@@ -146,6 +148,7 @@ class TSoapValue {
   const std::vector<TSoapValue>& Items() const;
   std::vector<TSoapValue>& Items();
   const TSoapVariant& AsVariant() const;
+  const std::string& AsBinary() const;
 
   // Hands an owned object over to the caller (the value keeps an absent object).
   std::unique_ptr<TRemotable> ReleaseRecord();
@@ -178,7 +181,7 @@ struct TTypeInfo {
 };
 
 // Built-in simple types (XML Schema namespace): "string", "int", "long", "double",
-// "boolean", "dateTime", "decimal" and "anyType" (the variant).
+// "boolean", "dateTime", "decimal", "anyType" (the variant) and "base64Binary" (bytes).
 const TTypeInfo& BuiltinType(TSoapKind kind);
 const TTypeInfo* BuiltinTypeByXsdName(std::string_view xsdName);
 const char* XsdNameOf(TSoapKind kind);
@@ -188,6 +191,7 @@ struct TEnumType : TTypeInfo {
   int Ordinal(std::string_view value) const;  // -1 when unknown
 };
 
+// A list type. A list of bytes (ValueKind Binary, Element nullptr) travels as one base64 text.
 struct TListType : TTypeInfo {
   const TTypeInfo* Element = nullptr;
 };
@@ -252,6 +256,7 @@ class TRemotable {
   TRemotable* GetRecord(std::string_view m) const { return Get(m).AsRecord(); }
   const std::vector<TSoapValue>& GetArray(std::string_view m) const { return Get(m).Items(); }
   const TSoapVariant& GetVariant(std::string_view m) const { return Get(m).AsVariant(); }
+  const std::string& GetBinary(std::string_view m) const { return Get(m).AsBinary(); }
 
   void SetString(std::string_view m, std::string v) { Set(m, TSoapValue::String(std::move(v))); }
   void SetInt(std::string_view m, int32_t v) { Set(m, TSoapValue::Int32(v)); }
@@ -266,6 +271,7 @@ class TRemotable {
   std::unique_ptr<TRemotable> SetRecord(std::string_view m, std::unique_ptr<TRemotable> v);
   void SetArray(std::string_view m, std::vector<TSoapValue> items);
   void SetVariant(std::string_view m, TSoapVariant v) { Set(m, TSoapValue::Variant(std::move(v))); }
+  void SetBinary(std::string_view m, std::string bytes) { Set(m, TSoapValue::Binary(std::move(bytes))); }
 
  private:
   void CheckKind(size_t index, const TSoapValue& value) const;

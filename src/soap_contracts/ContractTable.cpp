@@ -205,8 +205,13 @@ class TContractParser {
       if (t.size() < 4 || t[2] != "of") Fail(l.number, "list <Name> of <ElementType>");
       auto* lt = NewType<TListType>(l.number, t[1], CurrentNs(l.number, t, 4));
       lt->Kind = TTypeKind::List;
-      lt->ValueKind = TSoapKind::Array;
-      listElements_.emplace_back(lt, std::make_pair(l.number, t[3]));
+      if (t[3] == "byte") {
+        lt->ValueKind = TSoapKind::Binary;  // a byte list travels as one base64 text
+        ++c_.counts_.Lists;
+      } else {
+        lt->ValueKind = TSoapKind::Array;
+        listElements_.emplace_back(lt, std::make_pair(l.number, t[3]));
+      }
       AddInfoStep(lt, XmlOption(t, 4, t[1]), l.number);
       return i + 1;
     }
@@ -444,7 +449,8 @@ class TContractParser {
         {"string", TSoapKind::String},     {"int", TSoapKind::Int32},
         {"long", TSoapKind::Int64},        {"double", TSoapKind::Double},
         {"boolean", TSoapKind::Boolean},   {"datetime", TSoapKind::DateTime},
-        {"decimal", TSoapKind::Decimal},   {"variant", TSoapKind::Variant}};
+        {"decimal", TSoapKind::Decimal},   {"variant", TSoapKind::Variant},
+        {"bytes", TSoapKind::Binary}};
     if (auto it = builtins.find(word); it != builtins.end()) return &BuiltinType(it->second);
     if (auto it = c_.byName_.find(word); it != c_.byName_.end()) {
       const TTypeInfo* t = it->second;
@@ -511,7 +517,9 @@ class TContractParser {
       if (!p.record) continue;
       const auto& members = p.record->type->OwnMembers;
       for (size_t k = 0; k < members.size(); ++k) {
-        if (members[k].Type->Kind != TTypeKind::List) continue;
+        if (members[k].Type->Kind != TTypeKind::List ||
+            members[k].Type->ValueKind != TSoapKind::Array)
+          continue;
         TContract::TStep s;
         s.Kind = TContract::TStep::PropName;
         s.Type = p.record->type;
@@ -555,8 +563,9 @@ class TContractParser {
             break;
           case TTypeKind::List:
             has = true;
-            options = IS_NLBL;
             attrs.emplace_back("Namespace", p.ns.empty() ? c_.namespaces_[d.Type] : p.ns);
+            if (d.Type->ValueKind == TSoapKind::Binary) break;  // a byte list: options 0
+            options = IS_NLBL;
             attrs.emplace_back("ArrayItemName", p.item.empty() ? ItemNameOf(*d.Type) : p.item);
             break;
           case TTypeKind::Enum:

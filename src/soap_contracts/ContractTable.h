@@ -59,7 +59,9 @@
 //
 //   list <Name> of <ElementType> [xml=<XmlName>] [ns=<ns>]
 //       A list type. Its namespace is that of the current "in" (for lists of records the
-//       namespace of the element's record type, as the contracts have it).
+//       namespace of the element's record type, as the contracts have it). "of byte" makes a
+//       byte list (StreamBody): one base64 text on the wire, its parameter entry carries only
+//       [Namespace="..."] with options 0, and it has no item name.
 //
 //   text <Name> [xml=<XmlName>] [ns=<ns>]
 //       A named text type (a distinct type whose value is a text).
@@ -78,7 +80,7 @@
 //       Registers the element class of a record declared with element=later, at this place.
 //
 // Type words: string, int (32-bit), long (64-bit), double, boolean, datetime (TXSDateTime),
-// decimal (TXSDecimal), variant (any simple value), or the name of a type of the same table
+// decimal (TXSDecimal), variant (any simple value), bytes (base64Binary), or the name of a type of the same table
 // (record class, list, enumeration, named text type; it may be declared further down).
 // XML names: when xml= is not given, a name ending in a digit drops that one digit
 // (Empresa3 -> "Empresa", ArrayOfPedido2 -> "ArrayOfPedido"); any other name is its own XML
@@ -88,13 +90,21 @@
 // ============================================================== HOW TO ADD A CONTRACT
 //
 // 1. Write src/soap_contracts/<Module>.contract.inc: a comment line, then the table inside a
-//    raw string literal R"~~~~( ... )~~~~" (see WSCargas.contract.inc).
-// 2. Write <Module>.h/.cpp after WSCargas.h/.cpp: the module's TContract (parsed once from the
-//    table) and its Initialize/Finalize entry points (TContract keeps the init counter).
-// 3. Add the .cpp to src/soap_contracts/CMakeLists.txt and the Initialize call to
-//    RegisterAllContracts() (SoapContracts.cpp) at its place in the module order.
-// 4. Test the registry counts against the contract's stated counts (see
-//    tests/src/soap_contracts/).
+//    raw string literal R"~~~~( ... )~~~~" (see WSCargas.contract.inc). Transcribe the
+//    contract's namespaces as ns aliases, its port type and operations in declaration order,
+//    then its types in registration order, each record's members in element order with their
+//    flags (optional / optional nillable / nillable / none).
+// 2. Write <Module>.h/.cpp after WSCargas.h/.cpp: the module's TContract, parsed once from the
+//    table on first use, its port type, and <Module>_Initialize/_Finalize entry points.
+//    Every .cpp of this folder is built into vs_soap_contracts; nothing to add to CMake.
+// 3. Call <Module>_Initialize() from RegisterAllContracts() (SoapContracts.cpp) at its place
+//    in the module order, and <Module>_Finalize() from UnregisterAllContracts().
+// 4. Test the declared and registered counts against the contract's stated counts, a few
+//    golden requests and a reply (see tests/src/soap_contracts/CargasContractTest.cpp).
+//    A table with a fault fails to parse with an ESOAPError naming the line.
+// Records: contract.New("Class") makes an empty record; Set*/Get* by member name are the
+// write accessors and readers; see platform/net/SoapTypes.h. Calls: THTTPRIO in
+// platform/net/SoapClient.h.
 #pragma once
 
 #include <map>

@@ -39,8 +39,11 @@ op Enviar -> Pedido2
   codigos ArrayOfint item=codigo
   quando datetime nillable
   total decimal
+op EnviarArquivo -> Protocolo
+  arquivo StreamBody
 in d
 list ArrayOfint of int ns=arrays
+list StreamBody of byte ns=message
 record Pedido2 element=later
   Numero string attribute
   Itens  ArrayOfItem unbounded optional
@@ -85,20 +88,20 @@ TEST_F(ContractTable, DeclaresAndRegistersInTableOrder) {
   const auto& n = flags_->Counts();
   EXPECT_EQ(n.Records, 2);
   EXPECT_EQ(n.ElementClasses, 2);  // Item (auto) and PedidoElemento (later)
-  EXPECT_EQ(n.Lists, 2);
+  EXPECT_EQ(n.Lists, 3);
   EXPECT_EQ(n.Enums, 1);
   EXPECT_EQ(n.Texts, 1);
   EXPECT_EQ(n.Members, 8);
   EXPECT_EQ(n.ItemNames, 1);
-  EXPECT_EQ(n.Operations, 1);
-  EXPECT_EQ(n.ParamEntries, 4);  // pedido, codigos, quando and the result; not the decimal
+  EXPECT_EQ(n.Operations, 2);
+  EXPECT_EQ(n.ParamEntries, 6);  // pedido, codigos, quando, arquivo and the results; not the decimal
 
   std::vector<std::string> order;
   for (const auto* e : RemClassRegistry().Entries("TesteFlags"))
     order.push_back(e->Name + (e->ExtName.empty() ? "" : "=" + e->ExtName) +
                     (e->PropNames.empty() ? "" : "+" + e->PropNames[0].second));
   const std::vector<std::string> want = {
-      "ArrayOfint",   "Pedido2=Pedido+[ArrayItemName=\"Item\"]", "Item2=Item", "Item",
+      "ArrayOfint",   "StreamBody",   "Pedido2=Pedido+[ArrayItemName=\"Item\"]", "Item2=Item", "Item",
       "ArrayOfItem",  "Situacao=SituacaoPedido", "Protocolo", "PedidoElemento=Pedido"};
   EXPECT_EQ(order, want);
   EXPECT_EQ(&flags_->Record("PedidoElemento").Members(), &flags_->Record("Pedido2").Members());
@@ -114,6 +117,9 @@ TEST_F(ContractTable, DeclaresAndRegistersInTableOrder) {
   EXPECT_EQ(p.AttrText, "[Namespace=\"http://schemas.microsoft.com/2003/10/Serialization/Arrays\", "
                         "ArrayItemName=\"codigo\"]");
   EXPECT_EQ(InvRegistry().GetParamInfo(*flags_->PortType(), "Enviar", "total").Options, 0u);
+  const auto& file = InvRegistry().GetParamInfo(*flags_->PortType(), "EnviarArquivo", "arquivo");
+  EXPECT_EQ(file.AttrText, "[Namespace=\"http://schemas.microsoft.com/Message\"]");
+  EXPECT_EQ(file.Options, 0u);
 
   // No operation entries for a contract with entries=none; its port type is still there.
   const auto* e = InvRegistry().FindInterface("ICepTeste");
@@ -184,6 +190,25 @@ TEST_F(ContractTable, WritesAndReadsDocumentLiteralWithMemberFlags) {
   EXPECT_EQ(back->GetDecimal("Valor")->DecimalString(), "10.25");
   EXPECT_EQ(std::get<double>(back->GetVariant("Extra")), 2.5);
   EXPECT_EQ(back->GetEnum("Tipo"), "Cancelado");
+
+  // A byte list travels as base64 text.
+  std::vector<TSoapValue> file;
+  file.push_back(TSoapValue::Binary(std::string("\x00\x01\x02\xff", 4)));
+  const std::string sent = BuildSoapRequest(*flags_->PortType(), "EnviarArquivo", file);
+  EXPECT_NE(sent.find("<ns1:EnviarArquivo><ns1:arquivo>AAEC/w==</ns1:arquivo></ns1:EnviarArquivo>"),
+            std::string::npos) << sent;
+  TListType bytes;
+  bytes.Kind = TTypeKind::List;
+  bytes.ValueKind = TSoapKind::Binary;
+  TInterfaceDecl echo{"IBytes", "{00000000-0000-0000-0000-0000000000B1}", "TesteBytes", {}};
+  echo.Methods.push_back({"Ler", {}, &bytes});
+  InvRegistry().RegisterInterface(echo, "urn:b", "utf-8");
+  InvRegistry().RegisterInvokeOptions(echo, ioDocument);
+  const std::string head = "<e:Envelope xmlns:e=\"http://schemas.xmlsoap.org/soap/envelope/\"><e:Body>"
+                           "<LerResponse><LerResult>";
+  const std::string tail = "</LerResult></LerResponse></e:Body></e:Envelope>";
+  EXPECT_EQ(ParseSoapResponse(echo, "Ler", head + "SGVs\nbG8=" + tail).Result.AsBinary(), "Hello");
+  EXPECT_THROW(ParseSoapResponse(echo, "Ler", head + "SGV*" + tail), ESOAPError);
 }
 
 TEST_F(ContractTable, WritesAndReadsRpcEncoded) {
