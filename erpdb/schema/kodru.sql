@@ -1,6 +1,5 @@
 -- Schema KODRU: system settings, session hand-off, key lists and the audit log.
 
-
 -- System switches, one row, read by column name.
 CREATE TABLE KODRU.CONFIG_KODRU (
   ATIVA_NOTA_ENTRADA_UNIFICADA NUMBER(1),

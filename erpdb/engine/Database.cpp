@@ -1,0 +1,456 @@
+#include <unistd.h>
+
+#include <atomic>
+#include <filesystem>
+#include <cctype>
+
+#include "erpdb/engine/Errors.h"
+#include "erpdb/engine/Internal.h"
+#include "erpdb/engine/Password.h"
+#include "erpdb/engine/SessionImpl.h"
+#include "erpdb/packages/Packages.h"
+
+namespace vs::erpdb {
+
+std::string UpperAscii(std::string s) {
+    for (auto& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+}
+
+namespace {
+
+std::string Trimmed(const std::string& s) {
+    size_t a = s.find_first_not_of(" \t\r\n");
+    if (a == std::string::npos) return {};
+    size_t b = s.find_last_not_of(" \t\r\n");
+    return s.substr(a, b - a + 1);
+}
+
+std::string NormName(const std::string& s) { return UpperAscii(Trimmed(s)); }
+
+[[noreturn]] void Internal(const sqlite::Failure& f) { RaiseFromSqlite(f); }
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Engine
+
+Engine& Engine::Instance() {
+    static Engine engine;
+    return engine;
+}
+
+Engine::Engine() { RegisterStandardPackages(packages_); }
+
+std::shared_ptr<Database> Engine::Open(const std::string& serverName, const std::string& location) {
+    std::string key = NormName(serverName);
+    std::lock_guard lock(mutex_);
+    auto it = open_.find(key);
+    if (it != open_.end()) {
+        if (auto db = it->second.lock()) {
+            if (!location.empty() && location != db->Location())
+                Raise(1102, "cannot mount database in EXCLUSIVE mode (" + serverName + " is open elsewhere)");
+            return db;
+        }
+    }
+    return OpenNew(key, location, nullptr);
+}
+
+std::shared_ptr<Database> Engine::OpenCopy(const std::string& serverName, Database& source) {
+    std::string key = NormName(serverName);
+    std::lock_guard lock(mutex_);
+    auto it = open_.find(key);
+    if (it != open_.end() && it->second.lock()) Raise(1501, "database " + key + " is open already");
+    return OpenNew(key, "", &source);
+}
+
+std::shared_ptr<Database> Engine::OpenNew(const std::string& key, const std::string& location, Database* source) {
+    static std::atomic<int> counter{0};
+    std::shared_ptr<Database> db(new Database(key, location));
+    auto& impl = db->impl();
+    // A database "in memory" is a scratch file in the machine's temporary (usually memory-backed)
+    // folder, removed with the database: SQLite's own memory databases lock readers out while a
+    // session writes, where Oracle lets every session read.
+    if (location.empty()) {
+        std::error_code ec;
+        std::filesystem::path dir = std::filesystem::exists("/dev/shm", ec) ? std::filesystem::path("/dev/shm")
+                                                                             : std::filesystem::temp_directory_path();
+        impl.scratch = (dir / ("vs-erpdb-" + std::to_string(::getpid()) + "-" + std::to_string(++counter) + ".db")).string();
+        impl.RemoveScratch();
+    }
+    impl.uri = location.empty() ? impl.scratch : location;
+    try {
+        impl.anchor.Open(impl.uri);
+        impl.Configure(impl.anchor);
+        if (source) {
+            source->impl().FlushSequences(source->impl().anchor);
+            sqlite3_backup* b = sqlite3_backup_init(impl.anchor.get(), "main", source->impl().anchor.get(), "main");
+            if (!b) impl.anchor.Fail(sqlite3_errcode(impl.anchor.get()));
+            sqlite3_backup_step(b, -1);
+            int rc = sqlite3_backup_finish(b);
+            if (rc != SQLITE_OK) impl.anchor.Fail(rc);
+        }
+        impl.CreateCatalog();
+        impl.LoadCatalog();
+        // The anchor holds an empty copy of each temporary table, so the catalog knows their columns.
+        for (auto& t : impl.tempTables) impl.anchor.Exec(t.createSql);
+    } catch (const sqlite::Failure& f) {
+        Raise(1157, "cannot identify/lock data file (" + location + "): " + f.message);
+    }
+    impl.catalog = std::make_unique<EngineCatalog>(impl.anchor.get());
+    impl.translator = std::make_unique<vs::sql::Translator>(impl.catalog.get());
+    open_[key] = db;
+    return db;
+}
+
+std::shared_ptr<Database> Engine::Find(const std::string& serverName) const {
+    std::lock_guard lock(mutex_);
+    auto it = open_.find(NormName(serverName));
+    return it == open_.end() ? nullptr : it->second.lock();
+}
+
+std::unique_ptr<vs::data::ISession> Engine::Connect(const std::string& serverName, const std::string& userName,
+                                                    const std::string& password) {
+    auto db = Find(serverName);
+    if (!db) ora::UnknownServer(serverName);
+    return db->Connect(userName, password);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Catalog
+
+vs::sql::SqlType EngineCatalog::FunctionType(const std::string& oracleName) {
+    const ProcDef* def = Engine::Instance().Packages().Find(oracleName);
+    if (!def || !def->isFunction) return vs::sql::SqlType::Unknown;
+    switch (def->returnType) {
+        case vs::data::DbType::Float:
+            return vs::sql::SqlType::Number;
+        case vs::data::DbType::String:
+        case vs::data::DbType::Memo:
+            return vs::sql::SqlType::Text;
+        case vs::data::DbType::DateTime:
+            return vs::sql::SqlType::Date;
+        case vs::data::DbType::Blob:
+            return vs::sql::SqlType::Blob;
+        default:
+            return vs::sql::SqlType::Unknown;
+    }
+}
+
+void Database::Impl::CreateCatalog() {
+    anchor.Exec(
+        "CREATE TABLE IF NOT EXISTS vs_sys_user(name TEXT PRIMARY KEY, user_id INTEGER NOT NULL, salt TEXT,"
+        " hash TEXT, iterations INTEGER, locked INTEGER NOT NULL DEFAULT 0);"
+        "CREATE TABLE IF NOT EXISTS vs_sys_role(name TEXT PRIMARY KEY, salt TEXT, hash TEXT, iterations INTEGER);"
+        "CREATE TABLE IF NOT EXISTS vs_sys_role_grant(role TEXT NOT NULL, grantee TEXT NOT NULL,"
+        " PRIMARY KEY(role, grantee));"
+        "CREATE TABLE IF NOT EXISTS vs_sys_sequence(name TEXT PRIMARY KEY, next_value INTEGER NOT NULL,"
+        " increment INTEGER NOT NULL, min_value INTEGER NOT NULL, max_value INTEGER NOT NULL, cycle INTEGER NOT NULL);"
+        "CREATE TABLE IF NOT EXISTS vs_sys_temp_table(name TEXT PRIMARY KEY, sqlite_name TEXT NOT NULL,"
+        " create_sql TEXT NOT NULL, delete_on_commit INTEGER NOT NULL);"
+        "CREATE TABLE IF NOT EXISTS vs_sys_info(key TEXT PRIMARY KEY, value TEXT);");
+}
+
+void Database::Impl::LoadCatalog() {
+    sqlite::Stmt seq(anchor, "SELECT name, next_value, increment, min_value, max_value, cycle FROM vs_sys_sequence");
+    while (seq.Step()) {
+        Sequence s;
+        s.next = seq.Int(1);
+        s.def.increment = seq.Int(2);
+        s.def.minValue = seq.Int(3);
+        s.def.maxValue = seq.Int(4);
+        s.def.cycle = seq.Int(5) != 0;
+        sequences[seq.Text(0)] = s;
+    }
+    sqlite::Stmt tt(anchor, "SELECT name, sqlite_name, create_sql, delete_on_commit FROM vs_sys_temp_table");
+    while (tt.Step()) tempTables.push_back({tt.Text(0), tt.Text(2), tt.Text(1), tt.Int(3) != 0});
+    sqlite::Stmt uid(anchor, "SELECT COALESCE(MAX(user_id), 99) + 1 FROM vs_sys_user");
+    if (uid.Step()) nextUid = uid.Int(0);
+}
+
+void Database::Impl::FlushSequences(sqlite::Db& db) {
+    std::vector<std::pair<std::string, int64_t>> moved;
+    {
+        std::lock_guard lock(mutex);
+        for (auto& [name, s] : sequences)
+            if (s.dirty) {
+                moved.emplace_back(name, s.next);
+                s.dirty = false;
+            }
+    }
+    if (moved.empty()) return;
+    try {
+        sqlite::Stmt up(db, "UPDATE vs_sys_sequence SET next_value = CASE WHEN increment > 0 THEN"
+                            " MAX(next_value, ?2) ELSE MIN(next_value, ?2) END WHERE name = ?1");
+        for (auto& [name, next] : moved) {
+            up.Bind(1, name).Bind(2, next);
+            up.Step();
+            up.Reset();
+        }
+    } catch (const sqlite::Failure&) {
+        // Another session holds the write lock: the next flush writes the position.
+        std::lock_guard lock(mutex);
+        for (auto& [name, next] : moved) sequences[name].dirty = true;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Database
+
+Database::Database(std::string serverName, std::string location)
+    : serverName_(std::move(serverName)), location_(std::move(location)), impl_(std::make_unique<Impl>()) {}
+
+Database::~Database() {
+    try {
+        impl_->FlushSequences(impl_->anchor);
+    } catch (...) {
+    }
+    impl_->catalog.reset();
+    impl_->anchor.Close();
+    impl_->RemoveScratch();
+}
+
+void Database::Impl::Configure(sqlite::Db& db) {
+    sqlite3_busy_timeout(db.get(), 500);
+    db.Exec(scratch.empty() ? "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL"
+                            : "PRAGMA journal_mode=WAL; PRAGMA synchronous=OFF");
+}
+
+void Database::Impl::RemoveScratch() {
+    if (scratch.empty()) return;
+    std::error_code ec;
+    for (const char* ext : {"", "-wal", "-shm", "-journal"}) std::filesystem::remove(scratch + ext, ec);
+}
+
+PackageRegistry& Database::Packages() { return Engine::Instance().Packages(); }
+
+void Database::CreateUser(const std::string& name, const std::string& password, int iterations) {
+    std::string user = NormName(name);
+    if (user.empty()) Raise(1935, "missing user or role name");
+    PasswordHash h;
+    if (!password.empty()) h = HashPassword(password, iterations);
+    try {
+        sqlite::Stmt exists(impl_->anchor, "SELECT 1 FROM vs_sys_user WHERE name = ?1 UNION ALL "
+                                           "SELECT 1 FROM vs_sys_role WHERE name = ?1");
+        exists.Bind(1, user);
+        if (exists.Step()) Raise(1920, "user name '" + user + "' conflicts with another user or role name");
+        int64_t uid;
+        {
+            std::lock_guard lock(impl_->mutex);
+            uid = impl_->nextUid++;
+        }
+        sqlite::Stmt ins(impl_->anchor,
+                         "INSERT INTO vs_sys_user(name, user_id, salt, hash, iterations) VALUES (?1, ?2, ?3, ?4, ?5)");
+        ins.Bind(1, user).Bind(2, uid).Bind(3, h.salt).Bind(4, h.hash).Bind(5, static_cast<int64_t>(h.iterations));
+        ins.Step();
+    } catch (const sqlite::Failure& f) {
+        Internal(f);
+    }
+}
+
+void Database::SetPassword(const std::string& name, const std::string& password, int iterations) {
+    std::string user = NormName(name);
+    PasswordHash h;
+    if (!password.empty()) h = HashPassword(password, iterations);
+    try {
+        sqlite::Stmt up(impl_->anchor, "UPDATE vs_sys_user SET salt = ?2, hash = ?3, iterations = ?4 WHERE name = ?1");
+        up.Bind(1, user).Bind(2, h.salt).Bind(3, h.hash).Bind(4, static_cast<int64_t>(h.iterations));
+        up.Step();
+        if (impl_->anchor.Changes() == 0) Raise(1918, "user '" + user + "' does not exist");
+    } catch (const sqlite::Failure& f) {
+        Internal(f);
+    }
+}
+
+void Database::DropUser(const std::string& name) {
+    std::string user = NormName(name);
+    try {
+        sqlite::Stmt del(impl_->anchor, "DELETE FROM vs_sys_user WHERE name = ?1");
+        del.Bind(1, user).Step();
+        if (impl_->anchor.Changes() == 0) Raise(1918, "user '" + user + "' does not exist");
+        sqlite::Stmt grants(impl_->anchor, "DELETE FROM vs_sys_role_grant WHERE grantee = ?1");
+        grants.Bind(1, user).Step();
+    } catch (const sqlite::Failure& f) {
+        Internal(f);
+    }
+}
+
+bool Database::HasUser(const std::string& name) const {
+    sqlite::Stmt q(impl_->anchor, "SELECT 1 FROM vs_sys_user WHERE name = ?1");
+    q.Bind(1, NormName(name));
+    return q.Step();
+}
+
+void Database::LockUser(const std::string& name, bool locked) {
+    sqlite::Stmt up(impl_->anchor, "UPDATE vs_sys_user SET locked = ?2 WHERE name = ?1");
+    up.Bind(1, NormName(name)).Bind(2, static_cast<int64_t>(locked ? 1 : 0)).Step();
+    if (impl_->anchor.Changes() == 0) Raise(1918, "user '" + NormName(name) + "' does not exist");
+}
+
+void Database::CreateRole(const std::string& name, const std::string& password, int iterations) {
+    std::string role = NormName(name);
+    if (role.empty()) Raise(1935, "missing user or role name");
+    PasswordHash h;
+    if (!password.empty()) h = HashPassword(password, iterations);
+    try {
+        sqlite::Stmt exists(impl_->anchor, "SELECT 1 FROM vs_sys_user WHERE name = ?1 UNION ALL "
+                                           "SELECT 1 FROM vs_sys_role WHERE name = ?1");
+        exists.Bind(1, role);
+        if (exists.Step()) Raise(1921, "role name '" + role + "' conflicts with another user or role name");
+        sqlite::Stmt ins(impl_->anchor, "INSERT INTO vs_sys_role(name, salt, hash, iterations) VALUES (?1, ?2, ?3, ?4)");
+        ins.Bind(1, role).Bind(2, h.salt).Bind(3, h.hash).Bind(4, static_cast<int64_t>(h.iterations)).Step();
+    } catch (const sqlite::Failure& f) {
+        Internal(f);
+    }
+}
+
+void Database::GrantRole(const std::string& roleName, const std::string& userName) {
+    std::string role = NormName(roleName), user = NormName(userName);
+    sqlite::Stmt r(impl_->anchor, "SELECT 1 FROM vs_sys_role WHERE name = ?1");
+    r.Bind(1, role);
+    if (!r.Step()) Raise(1919, "role '" + role + "' does not exist");
+    if (!HasUser(user)) Raise(1917, "user or role '" + user + "' does not exist");
+    sqlite::Stmt ins(impl_->anchor, "INSERT OR IGNORE INTO vs_sys_role_grant(role, grantee) VALUES (?1, ?2)");
+    ins.Bind(1, role).Bind(2, user).Step();
+}
+
+std::unique_ptr<Session> Database::Connect(const std::string& userName, const std::string& password) {
+    std::string user = NormName(userName);
+    PasswordHash stored;
+    int64_t uid = 0;
+    bool locked = false;
+    {
+        sqlite::Stmt q(impl_->anchor, "SELECT salt, hash, iterations, user_id, locked FROM vs_sys_user WHERE name = ?1");
+        q.Bind(1, user);
+        if (!q.Step()) ora::InvalidLogon();
+        stored.salt = q.Text(0);
+        stored.hash = q.Text(1);
+        stored.iterations = static_cast<int>(q.Int(2));
+        uid = q.Int(3);
+        locked = q.Int(4) != 0;
+    }
+    if (!VerifyPassword(password, stored)) ora::InvalidLogon();
+    if (locked) ora::AccountLocked();
+    return std::unique_ptr<Session>(new Session(shared_from_this(), user, uid));
+}
+
+std::unique_ptr<Session> Database::OpenSession(const std::string& userName) {
+    std::string user = NormName(userName);
+    sqlite::Stmt q(impl_->anchor, "SELECT user_id FROM vs_sys_user WHERE name = ?1");
+    q.Bind(1, user);
+    if (!q.Step()) Raise(1918, "user '" + user + "' does not exist");
+    return std::unique_ptr<Session>(new Session(shared_from_this(), user, q.Int(0)));
+}
+
+// Role check used by SET ROLE.
+void CheckRole(Database& db, const std::string& user, const std::string& roleName, const std::string* password) {
+    std::string role = NormName(roleName);
+    auto& anchor = db.impl().anchor;
+    sqlite::Stmt q(anchor, "SELECT r.salt, r.hash, r.iterations FROM vs_sys_role r JOIN vs_sys_role_grant g"
+                           " ON g.role = r.name WHERE r.name = ?1 AND g.grantee = ?2");
+    q.Bind(1, role).Bind(2, user);
+    if (!q.Step()) ora::RoleNotGranted(role);
+    PasswordHash h{q.Text(0), q.Text(1), static_cast<int>(q.Int(2))};
+    if (h.hash.empty()) return;
+    if (!password || !VerifyPassword(*password, h)) ora::RolePassword(role);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Sequences
+
+void Database::CreateSequence(const std::string& rawName, const SequenceDef& def) {
+    std::string name = NormName(rawName);
+    std::lock_guard lock(impl_->mutex);
+    if (impl_->sequences.count(name)) Raise(955, "name is already used by an existing object");
+    Impl::Sequence s;
+    s.def = def;
+    s.next = def.start;
+    try {
+        sqlite::Stmt ins(impl_->anchor, "INSERT INTO vs_sys_sequence(name, next_value, increment, min_value, max_value,"
+                                        " cycle) VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
+        ins.Bind(1, name).Bind(2, s.next).Bind(3, def.increment).Bind(4, def.minValue).Bind(5, def.maxValue);
+        ins.Bind(6, static_cast<int64_t>(def.cycle ? 1 : 0)).Step();
+    } catch (const sqlite::Failure& f) {
+        Internal(f);
+    }
+    impl_->sequences[name] = s;
+}
+
+void Database::DropSequence(const std::string& rawName) {
+    std::string name = NormName(rawName);
+    std::lock_guard lock(impl_->mutex);
+    if (!impl_->sequences.erase(name)) ora::SequenceMissing(name);
+    try {
+        sqlite::Stmt del(impl_->anchor, "DELETE FROM vs_sys_sequence WHERE name = ?1");
+        del.Bind(1, name).Step();
+    } catch (const sqlite::Failure& f) {
+        Internal(f);
+    }
+}
+
+bool Database::HasSequence(const std::string& name) const {
+    std::lock_guard lock(impl_->mutex);
+    return impl_->sequences.count(NormName(name)) != 0;
+}
+
+int64_t Database::NextVal(const std::string& rawName) {
+    std::string name = NormName(rawName);
+    std::lock_guard lock(impl_->mutex);
+    auto it = impl_->sequences.find(name);
+    if (it == impl_->sequences.end()) ora::SequenceMissing(name);
+    auto& s = it->second;
+    int64_t v = s.next;
+    bool up = s.def.increment > 0;
+    if ((up && v > s.def.maxValue) || (!up && v < s.def.minValue)) {
+        if (!s.def.cycle)
+            Raise(8004, "sequence " + name + ".NEXTVAL " + (up ? "exceeds MAXVALUE" : "goes below MINVALUE") +
+                            " and cannot be instantiated");
+        v = up ? s.def.minValue : s.def.maxValue;
+    }
+    s.next = v + s.def.increment;
+    s.dirty = true;
+    return v;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Global temporary tables
+
+void Database::AddTempTable(const TempTable& t) {
+    TempTable copy = t;
+    copy.name = NormName(t.name);
+    std::vector<Session*> open;
+    {
+        std::lock_guard lock(impl_->mutex);
+        for (auto& e : impl_->tempTables)
+            if (e.name == copy.name) Raise(955, "name is already used by an existing object");
+        impl_->tempTables.push_back(copy);
+        open.assign(impl_->sessions.begin(), impl_->sessions.end());
+    }
+    try {
+        impl_->anchor.Exec(copy.createSql);
+        sqlite::Stmt ins(impl_->anchor, "INSERT INTO vs_sys_temp_table(name, sqlite_name, create_sql, delete_on_commit)"
+                                        " VALUES (?1, ?2, ?3, ?4)");
+        ins.Bind(1, copy.name).Bind(2, copy.sqliteName).Bind(3, copy.createSql);
+        ins.Bind(4, static_cast<int64_t>(copy.deleteOnCommit ? 1 : 0)).Step();
+    } catch (const sqlite::Failure& f) {
+        std::lock_guard lock(impl_->mutex);
+        impl_->tempTables.pop_back();
+        Internal(f);
+    }
+    for (Session* s : open) s->impl().CreateTempTable(copy);
+}
+
+std::vector<Database::TempTable> Database::TempTables() const {
+    std::lock_guard lock(impl_->mutex);
+    return impl_->tempTables;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Schema
+
+bool Database::SchemaLoaded() const {
+    sqlite::Stmt q(impl_->anchor, "SELECT value FROM vs_sys_info WHERE key = 'schema'");
+    return q.Step();
+}
+
+}  // namespace vs::erpdb

@@ -1,0 +1,196 @@
+// The embedded ERP database: a SQLite-backed server that speaks the system's Oracle SQL.
+//
+//   auto db = vs::erpdb::Engine::Instance().Open("ERP", "/var/lib/velmorra/erp.db");
+//   db->LoadSchema();                                  // KODRU schemas, once per new database
+//   db->CreateUser("MARIA", password);                 // password from a setting
+//   db->CreateRole("KODRU_USER", rolePassword);
+//   db->GrantRole("KODRU_USER", "MARIA");
+//   std::unique_ptr<vs::erpdb::Session> s = db->Connect("MARIA", password);  // ORA-01017 if wrong
+//   vs::data::ISession* handle = s.get();             // what DBSync receives
+//
+// A database is a file, or a scratch database when the location is empty (a file in the
+// machine's memory-backed temporary folder, removed when the database closes); the server name
+// names it for later Connect calls. It lives while a handle or a session holds it. Sessions
+// read while another session writes (each sees what was committed); two sessions writing at
+// once is refused with ORA-00054 on the second.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "erpdb/engine/Packages.h"
+#include "platform/data/Driver.h"
+#include "platform/rtl/Variant.h"
+#include "platform/sql/Builtins.h"
+
+namespace vs::erpdb {
+
+class Session;
+class Database;
+
+// One row the accounting left for KODRU_FIS.INCONSISTENCIA_CONTABILIZACAO; kept by the session
+// (it survives the failed operation's rollback) until written or reset.
+struct AccountingInconsistency {
+    Variant codigoEmpresa;
+    Variant data;
+    Variant chave;
+    Variant especie;
+    Variant documento;
+    std::string descricaoErro;
+};
+
+// What a session knows of itself, as Oracle keeps it per session.
+struct SessionState {
+    std::string user;  // upper case
+    int64_t uid = 0;
+    std::set<std::string> enabledRoles;  // by SET ROLE, upper case
+    Variant company;                     // KODRU.PKG_KODRU.SET_EMPRESA; Null until set
+    vs::sql::Nls nls;                    // KODRU.SET_NLS_PARAMETERS; pt-BR from the start
+    std::map<std::string, int64_t> currval;  // last NEXTVAL of each sequence in this session
+    bool replicationMode = false;            // KODRU.PKG_RPL
+    Variant noInsert, noUpdate, noDelete;    // rights KODRU.PKG_KODRU reports; Null = not denied
+    std::vector<AccountingInconsistency> pendingInconsistencies;
+    std::map<std::string, Variant> packageVars;  // other package state, keyed "PACKAGE.VARIABLE"
+};
+
+class Engine final : public vs::data::IDriver {
+public:
+    static Engine& Instance();
+
+    // Opens the database named `serverName`, creating it when missing. An empty location is a
+    // scratch database. Opening a name that is open already returns the same database
+    // (its location must then agree or be empty).
+    std::shared_ptr<Database> Open(const std::string& serverName, const std::string& location = "");
+    std::shared_ptr<Database> Find(const std::string& serverName) const;
+    // A new scratch database named `serverName` holding a copy of `source` (tables, users,
+    // roles, sequences): how tests get a fresh database with the schema in a moment.
+    std::shared_ptr<Database> OpenCopy(const std::string& serverName, Database& source);
+
+    std::unique_ptr<vs::data::ISession> Connect(const std::string& serverName, const std::string& userName,
+                                                const std::string& password) override;
+
+    PackageRegistry& Packages() { return packages_; }
+
+private:
+    Engine();
+    std::shared_ptr<Database> OpenNew(const std::string& key, const std::string& location, Database* source);
+    mutable std::mutex mutex_;
+    std::map<std::string, std::weak_ptr<Database>> open_;
+    PackageRegistry packages_;
+};
+
+struct SequenceDef {
+    int64_t start = 1;
+    int64_t increment = 1;
+    int64_t minValue = 1;
+    int64_t maxValue = INT64_MAX;
+    bool cycle = false;
+};
+
+class Database : public std::enable_shared_from_this<Database> {
+public:
+    ~Database();
+    const std::string& ServerName() const { return serverName_; }
+    const std::string& Location() const { return location_; }  // empty: scratch
+    bool InMemory() const { return location_.empty(); }
+
+    // Users and roles: the DBA's work, done in C++ by the host or a test. Names are upper-cased;
+    // passwords are case-sensitive and kept only as salted hashes.
+    static constexpr int kDefaultIterations = 20000;
+    void CreateUser(const std::string& name, const std::string& password, int iterations = kDefaultIterations);
+    void SetPassword(const std::string& name, const std::string& password, int iterations = kDefaultIterations);
+    void DropUser(const std::string& name);
+    bool HasUser(const std::string& name) const;
+    void LockUser(const std::string& name, bool locked);
+    // An empty password makes a role that SET ROLE enables without IDENTIFIED BY.
+    void CreateRole(const std::string& name, const std::string& password, int iterations = kDefaultIterations);
+    void GrantRole(const std::string& role, const std::string& user);
+
+    // Logs in; ORA-01017 for an unknown user or a wrong password, ORA-28000 for a locked one.
+    std::unique_ptr<Session> Connect(const std::string& user, const std::string& password);
+    // In-process log-in without a password (host set-up, tests); the user must exist.
+    std::unique_ptr<Session> OpenSession(const std::string& user);
+
+    // Runs a script of Oracle DDL/DML statements separated by ";" lines or "/" lines (a PL/SQL
+    // block ends with "/"), as the schema owner KODRU.
+    void RunScript(const std::string& script);
+    // Creates the KODRU schemas from erpdb/schema, once: a database that has them is left alone.
+    void LoadSchema();
+    bool SchemaLoaded() const;
+
+    // Sequences, shared by every session and never rolled back (as in Oracle).
+    void CreateSequence(const std::string& name, const SequenceDef& def);
+    void DropSequence(const std::string& name);  // ORA-02289 when missing
+    bool HasSequence(const std::string& name) const;
+    int64_t NextVal(const std::string& name);  // ORA-02289 when missing
+
+    // Global temporary tables: each session sees only its own rows.
+    struct TempTable {
+        std::string name;       // Oracle name, "KODRU_FIS.INCONSISTENCIA_CONTABILIZACAO"
+        std::string createSql;  // SQLite "CREATE TEMP TABLE ..."
+        std::string sqliteName;
+        bool deleteOnCommit = false;
+    };
+    void AddTempTable(const TempTable& t);
+    std::vector<TempTable> TempTables() const;
+
+    PackageRegistry& Packages();
+
+    // Engine internals.
+    struct Impl;
+    Impl& impl() { return *impl_; }
+
+private:
+    friend class Engine;
+    friend class Session;
+    Database(std::string serverName, std::string location);
+    std::string serverName_;
+    std::string location_;
+    std::unique_ptr<Impl> impl_;
+};
+
+class Session final : public vs::data::ISession {
+public:
+    ~Session() override;
+
+    vs::data::IDriver& Driver() override;
+    std::string ServerName() const override;
+    std::string UserName() const override;
+
+    std::unique_ptr<vs::data::ICursor> OpenCursor(const std::string& sql, const vs::data::Params& params) override;
+    int64_t Execute(const std::string& sql, vs::data::Params& params) override;
+    void CallProcedure(const std::string& name, vs::data::Params& params) override;
+    vs::data::Params DescribeProcedure(const std::string& name) override;
+
+    void StartTransaction() override;
+    void Commit() override;
+    void Rollback() override;
+    bool InTransaction() const override;
+
+    // Shorthands for C++ callers (packages, host set-up, tests).
+    int64_t Execute(const std::string& sql);
+    std::vector<std::vector<Variant>> Query(const std::string& sql, const vs::data::Params& params = {});
+    Variant QueryValue(const std::string& sql, const vs::data::Params& params = {});  // first column of first row, Null when none
+
+    SessionState& State() { return state_; }
+    const SessionState& State() const { return state_; }
+    Database& Db() { return *db_; }
+
+    // Engine internals.
+    struct Impl;
+    Impl& impl() { return *impl_; }
+
+private:
+    friend class Database;
+    Session(std::shared_ptr<Database> db, std::string user, int64_t uid);
+    std::shared_ptr<Database> db_;
+    SessionState state_;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace vs::erpdb

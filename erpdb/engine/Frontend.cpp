@@ -1,0 +1,279 @@
+#include "erpdb/engine/Frontend.h"
+
+#include "erpdb/engine/Errors.h"
+#include "erpdb/engine/Internal.h"
+#include "erpdb/engine/Values.h"
+#include "platform/sql/PlSql.h"
+
+namespace vs::erpdb::frontend {
+
+using vs::data::DbType;
+using vs::data::ParamDir;
+using vs::data::Params;
+using vs::sql::StatementKind;
+using vs::sql::Translation;
+
+namespace {
+
+constexpr const char* kDefaultSchema = "KODRU";
+
+vs::sql::Translator& TranslatorOf(Session& s) { return *s.Db().impl().translator; }
+
+// What the built-ins ask of the session.
+class Context final : public vs::sql::SessionContext {
+public:
+    explicit Context(Session& s) : s_(s) {}
+    const vs::sql::Nls& NlsSettings() override { return s_.State().nls; }
+    std::string User() override { return s_.State().user; }
+    std::int64_t Uid() override { return s_.State().uid; }
+    Variant NextVal(const std::string& seq) override {
+        int64_t v = s_.Db().NextVal(seq);
+        s_.State().currval[UpperAscii(seq)] = v;
+        return Variant(v);
+    }
+    Variant CurrVal(const std::string& seq) override {
+        std::string name = UpperAscii(seq);
+        if (!s_.Db().HasSequence(name)) ora::SequenceMissing(name);
+        auto it = s_.State().currval.find(name);
+        if (it == s_.State().currval.end())
+            Raise(8002, "sequence " + name + ".CURRVAL is not yet defined in this session");
+        return Variant(it->second);
+    }
+    Variant CallFunction(const std::string& name, const std::vector<Variant>& args) override {
+        const ProcDef* def = s_.Db().Packages().Find(name);
+        if (!def) Raise(904, "\"" + UpperAscii(name) + "\": invalid identifier");
+        if (!def->isFunction) Raise(6576, "not a valid function or procedure name");
+        std::vector<Variant> values(args);
+        std::vector<Arg> refs;
+        for (auto& v : values) refs.push_back({"", &v, DbType::Unknown, false});
+        return Invoke(s_, *def, refs);
+    }
+
+private:
+    Session& s_;
+};
+
+// The block's statements run on the session, inside the block's statement.
+class BlockExecutor final : public vs::sql::Executor {
+public:
+    explicit BlockExecutor(Session& s) : s_(s) {}
+    vs::sql::ExecResult Execute(const Translation& stmt, const std::vector<Variant>& binds, size_t maxRows) override {
+        vs::sql::ExecResult r;
+        switch (stmt.kind) {
+            case StatementKind::Select: {
+                auto rs = s_.impl().Run(stmt, binds, true, maxRows);
+                r.rows = std::move(rs.rows);
+                break;
+            }
+            case StatementKind::Insert:
+            case StatementKind::Update:
+            case StatementKind::Delete:
+                r.rowsAffected = s_.impl().Run(stmt, binds, false).changes;
+                break;
+            case StatementKind::Noop:
+                r.rowsAffected = stmt.noopRowCount;
+                break;
+            case StatementKind::LockTable:
+                break;
+            default:
+                vs::sql::Unsupported("statement inside a PL/SQL block");
+        }
+        return r;
+    }
+    void Call(const std::string& name, std::vector<vs::sql::CallArg>& args) override {
+        const ProcDef* def = s_.Db().Packages().Find(name);
+        if (!def) ora::IdentifierMissing(UpperAscii(name));
+        std::vector<Arg> refs;
+        for (auto& a : args) refs.push_back({a.name, &a.value, DbType::Unknown, a.assignable});
+        Invoke(s_, *def, refs);
+    }
+    void Commit() override { s_.impl().CommitWork(); }
+    void Rollback() override { s_.impl().RollbackWork(); }
+
+private:
+    Session& s_;
+};
+
+const vs::data::Param* FindParam(const Params& params, const std::string& name) {
+    std::string want = UpperAscii(name);
+    for (auto& p : params)
+        if (UpperAscii(p.name) == want) return &p;
+    return nullptr;
+}
+
+std::vector<Variant> BindsOf(const Translation& t, const Params& params) {
+    std::vector<Variant> binds;
+    binds.reserve(t.binds.size());
+    for (auto& name : t.binds) {
+        const vs::data::Param* p = FindParam(params, name);
+        if (!p) Raise(1008, "not all variables bound");
+        binds.push_back(p->value);
+    }
+    return binds;
+}
+
+vs::sql::TranslationPtr Translate(Session& s, const std::string& sql) {
+    return TranslatorOf(s).Translate(sql, kDefaultSchema);
+}
+
+void RunDdl(Session& s, const Translation& t) {
+    auto& impl = s.impl();
+    auto& db = s.Db();
+    impl.ImplicitCommit();
+    switch (t.kind) {
+        case StatementKind::CreateSequence: {
+            SequenceDef def;
+            def.start = static_cast<int64_t>(t.seqStart);
+            def.increment = static_cast<int64_t>(t.seqIncrement);
+            if (def.increment == 0) def.increment = 1;
+            if (def.increment < 0) {
+                def.maxValue = def.start;
+                def.minValue = INT64_MIN;
+            } else {
+                def.minValue = std::min<int64_t>(1, def.start);
+            }
+            db.CreateSequence(t.objectName, def);
+            return;
+        }
+        case StatementKind::DropSequence:
+            db.DropSequence(t.objectName);
+            return;
+        case StatementKind::Comment:
+            return;
+        case StatementKind::CreateTable:
+            if (t.temporary) {
+                db.AddTempTable({t.objectName, t.sql, t.sqliteName, t.onCommitDelete});
+                break;
+            }
+            [[fallthrough]];
+        default:
+            try {
+                impl.conn.Exec(t.sql);
+            } catch (const sqlite::Failure& f) {
+                RaiseFromSqlite(f);
+            }
+    }
+    TranslatorOf(s).SchemaChanged();
+}
+
+void SetRole(Session& s, const Translation& t) {
+    std::string role = UpperAscii(t.role);
+    auto& st = s.State();
+    if (role == "NONE") {
+        st.enabledRoles.clear();
+        return;
+    }
+    CheckRole(s.Db(), st.user, role, t.rolePassword.empty() ? nullptr : &t.rolePassword);
+    st.enabledRoles = {role};
+}
+
+}  // namespace
+
+void Install(Session& s) {
+    auto& impl = s.impl();
+    impl.context = std::make_unique<Context>(s);
+    vs::sql::RegisterBuiltins(impl.conn.get(), impl.context.get());
+}
+
+ResultSet Query(Session& s, const std::string& sql, const Params& params) {
+    auto t = Translate(s, sql);
+    if (t->kind != StatementKind::Select) Raise(24374, "define not done before fetch or execute and fetch");
+    auto& impl = s.impl();
+    ResultSet rs = impl.Run(*t, BindsOf(*t, params), true);
+    // A NEXTVAL read outside a transaction is written down at once, so a restart never hands
+    // the value out again.
+    if (!impl.conn.InTransaction()) s.Db().impl().FlushSequences(impl.conn);
+    return rs;
+}
+
+int64_t Execute(Session& s, const std::string& sql, Params& params) {
+    auto t = Translate(s, sql);
+    auto& impl = s.impl();
+    switch (t->kind) {
+        case StatementKind::Select: {
+            auto binds = BindsOf(*t, params);
+            impl.Atomic([&] { impl.Run(*t, binds, false); });
+            return 0;
+        }
+        case StatementKind::Insert:
+        case StatementKind::Update:
+        case StatementKind::Delete: {
+            auto binds = BindsOf(*t, params);
+            int64_t n = 0;
+            impl.Atomic([&] { n = impl.Run(*t, binds, false).changes; });
+            return n;
+        }
+        case StatementKind::Block: {
+            auto binds = BindsOf(*t, params);
+            int64_t n = 0;
+            BlockExecutor exec(s);
+            impl.Atomic([&] { n = vs::sql::RunBlock(*t, exec, binds); });
+            auto assigned = vs::sql::AssignedBinds(*t);
+            for (size_t i = 0; i < t->binds.size() && i < assigned.size(); ++i) {
+                if (!assigned[i]) continue;
+                std::string want = UpperAscii(t->binds[i]);
+                for (auto& p : params)
+                    if (UpperAscii(p.name) == want) p.value = CoerceTo(binds[i], p.type);
+            }
+            return n;
+        }
+        case StatementKind::SetRole:
+            SetRole(s, *t);
+            return 0;
+        case StatementKind::Commit:
+            impl.CommitWork();
+            return 0;
+        case StatementKind::Rollback:
+            impl.RollbackWork();
+            return 0;
+        case StatementKind::LockTable:
+            return 0;
+        case StatementKind::Noop:
+            return t->noopRowCount;
+        default:
+            RunDdl(s, *t);
+            return 0;
+    }
+}
+
+Variant Invoke(Session& s, const ProcDef& def, std::vector<Arg>& args) {
+    auto wrong = [&] { Raise(6550, "PLS-00306: wrong number or types of arguments in call to '" + def.name + "'"); };
+    std::vector<Variant> values(def.params.size());
+    std::vector<int> source(def.params.size(), -1);
+    size_t positional = 0;
+    for (size_t i = 0; i < args.size(); ++i) {
+        size_t target = def.params.size();
+        if (args[i].name.empty()) {
+            target = positional++;
+        } else {
+            std::string want = UpperAscii(args[i].name);
+            for (size_t k = 0; k < def.params.size(); ++k)
+                if (def.params[k].name == want) target = k;
+        }
+        if (target >= def.params.size() || source[target] >= 0) wrong();
+        source[target] = static_cast<int>(i);
+        values[target] = def.params[target].dir == ParamDir::Out ? Variant::Null()
+                                                                   : CoerceTo(*args[i].value, def.params[target].type);
+    }
+    for (size_t k = 0; k < def.params.size(); ++k) {
+        if (source[k] >= 0) continue;
+        if (def.params[k].hasDefault)
+            values[k] = def.params[k].defaultValue;
+        else if (def.params[k].dir == ParamDir::Out)
+            values[k] = Variant::Null();
+        else
+            wrong();
+    }
+    CallContext ctx{s};
+    Variant result = def.body(ctx, values);
+    for (size_t k = 0; k < def.params.size(); ++k) {
+        if (source[k] < 0 || def.params[k].dir == ParamDir::In) continue;
+        Arg& a = args[source[k]];
+        if (!a.writable) Raise(6550, "PLS-00363: expression cannot be used as an assignment target");
+        *a.value = CoerceTo(values[k], a.type != DbType::Unknown ? a.type : def.params[k].type);
+    }
+    if (def.isFunction) return CoerceTo(result, def.returnType);
+    return Variant();
+}
+
+}  // namespace vs::erpdb::frontend

@@ -1,0 +1,26 @@
+// The engine's side of the Oracle-dialect front end: every Oracle text a session runs passes
+// through here on its way to SQLite.
+#pragma once
+
+#include <string>
+
+#include "erpdb/engine/SessionImpl.h"
+
+namespace vs::erpdb::frontend {
+
+// Registers the Oracle built-ins and the session callbacks on a session's new connection.
+void Install(Session& s);
+
+ResultSet Query(Session& s, const std::string& sql, const vs::data::Params& params);
+int64_t Execute(Session& s, const std::string& sql, vs::data::Params& params);
+
+// A registered procedure or function called with arguments matched by name or position.
+struct Arg {
+    std::string name;  // empty: positional
+    Variant* value;    // IN value; OUT values written back
+    vs::data::DbType type = vs::data::DbType::Unknown;
+    bool writable = true;
+};
+Variant Invoke(Session& s, const ProcDef& def, std::vector<Arg>& args);
+
+}  // namespace vs::erpdb::frontend

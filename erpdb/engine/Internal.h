@@ -1,0 +1,49 @@
+// Engine internals shared by its translation units.
+#pragma once
+
+#include <map>
+#include <mutex>
+#include <set>
+#include <string>
+
+#include "erpdb/engine/Engine.h"
+#include "erpdb/engine/Sqlite.h"
+#include "platform/sql/Sql.h"
+
+namespace vs::erpdb {
+
+std::string UpperAscii(std::string s);
+
+// Column types from the SQLite schema; result types of stored functions from the registry.
+class EngineCatalog final : public vs::sql::SqliteCatalog {
+public:
+    using vs::sql::SqliteCatalog::SqliteCatalog;
+    vs::sql::SqlType FunctionType(const std::string& oracleName) override;
+};
+
+struct Database::Impl {
+    std::string uri;      // what each session's connection opens
+    std::string scratch;  // the file behind an in-memory database, removed with it
+    sqlite::Db anchor;    // keeps an in-memory database alive; catalog reads and writes
+    std::unique_ptr<EngineCatalog> catalog;  // column types, read on the anchor
+    std::unique_ptr<vs::sql::Translator> translator;  // shared by every session
+    std::mutex mutex;     // sequences and the session list
+    struct Sequence {
+        SequenceDef def;
+        int64_t next = 1;
+        bool dirty = false;
+    };
+    std::map<std::string, Sequence> sequences;  // by Oracle name, upper case
+    std::vector<TempTable> tempTables;
+    std::set<Session*> sessions;
+    int64_t nextUid = 100;
+
+    void Configure(sqlite::Db& db);  // busy time-out, journal
+    void RemoveScratch();
+    void CreateCatalog();
+    void LoadCatalog();
+    // Writes sequence positions that moved since the last time, on `db` (best effort).
+    void FlushSequences(sqlite::Db& db);
+};
+
+}  // namespace vs::erpdb

@@ -1,0 +1,301 @@
+#include <cctype>
+
+#include "erpdb/engine/Errors.h"
+#include "erpdb/engine/Frontend.h"
+#include "erpdb/engine/Internal.h"
+#include "erpdb/engine/SessionImpl.h"
+#include "erpdb/engine/Values.h"
+
+namespace vs::erpdb {
+
+using vs::data::ColumnInfo;
+using vs::data::DbType;
+using vs::data::ParamDir;
+using vs::data::Params;
+
+namespace {
+
+class MaterialCursor final : public vs::data::ICursor {
+public:
+    explicit MaterialCursor(ResultSet rs) : rs_(std::move(rs)) {}
+    const std::vector<ColumnInfo>& Columns() const override { return rs_.columns; }
+    bool Fetch(std::vector<Variant>& row) override {
+        if (next_ >= rs_.rows.size()) return false;
+        row = std::move(rs_.rows[next_++]);
+        return true;
+    }
+
+private:
+    ResultSet rs_;
+    size_t next_ = 0;
+};
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Session::Impl
+
+void Session::Impl::Open() {
+    auto& dbi = self.db_->impl();
+    try {
+        conn.Open(dbi.uri);
+        dbi.Configure(conn);
+        conn.Exec("PRAGMA foreign_keys=ON; PRAGMA temp_store=MEMORY");
+        frontend::Install(self);
+        for (auto& t : self.db_->TempTables()) CreateTempTable(t);
+    } catch (const sqlite::Failure& f) {
+        Fail(f);
+    }
+}
+
+void Session::Impl::CreateTempTable(const Database::TempTable& t) {
+    try {
+        conn.Exec(t.createSql);
+    } catch (const sqlite::Failure& f) {
+        Fail(f);
+    }
+}
+
+void Session::Impl::Fail(const sqlite::Failure& f) { RaiseFromSqlite(f); }
+
+ResultSet Session::Impl::Run(const vs::sql::Translation& t, const std::vector<Variant>& binds, bool wantRows,
+                             size_t maxRows) {
+    ResultSet rs;
+    try {
+        sqlite::Stmt st(conn, t.sql);
+        sqlite3_stmt* s = st.get();
+        int n = sqlite3_bind_parameter_count(s);
+        for (int i = 1; i <= n; ++i) {
+            if (static_cast<size_t>(i) > binds.size()) Raise(1008, "not all variables bound");
+            vs::sql::BindValue(s, i, binds[i - 1]);
+        }
+        int cols = sqlite3_column_count(s);
+        std::vector<vs::sql::SqlType> types;
+        if (wantRows) {
+            rs.columns.reserve(cols);
+            for (int c = 0; c < cols; ++c) {
+                const char* cn = sqlite3_column_name(s, c);
+                ColumnInfo info = ParseDeclaredType(cn ? cn : "", sqlite3_column_decltype(s, c));
+                vs::sql::SqlType known = vs::sql::ResultColumnType(s, c, &t);
+                DbType k = DbTypeOf(known);
+                if (k != DbType::Unknown && !(k == DbType::String && info.type == DbType::Memo)) {
+                    if (k != info.type) info.size = info.precision = info.scale = 0;
+                    info.type = k;
+                }
+                types.push_back(known);
+                rs.columns.push_back(info);
+            }
+        }
+        while ((wantRows ? rs.rows.size() < maxRows : true) && st.Step()) {
+            if (!wantRows) continue;
+            std::vector<Variant> row;
+            row.reserve(cols);
+            for (int c = 0; c < cols; ++c) row.push_back(vs::sql::ColumnValue(s, c, types[c]));
+            rs.rows.push_back(std::move(row));
+        }
+        rs.changes = cols == 0 ? conn.Changes() : 0;
+    } catch (const sqlite::Failure& f) {
+        Fail(f);
+    }
+    if (wantRows) {
+        // Columns of unknown type (NULL expressions) take the type of their first value.
+        for (size_t c = 0; c < rs.columns.size(); ++c) {
+            if (rs.columns[c].type != DbType::Unknown) continue;
+            for (auto& row : rs.rows)
+                if (!row[c].IsNull()) {
+                    rs.columns[c].type = TypeOfValue(row[c]);
+                    break;
+                }
+            if (rs.columns[c].type == DbType::Unknown) rs.columns[c].type = DbType::String;
+        }
+    }
+    return rs;
+}
+
+void Session::Impl::BeforeCommit() {
+    self.db_->impl().FlushSequences(conn);
+    for (auto& t : self.db_->TempTables())
+        if (t.deleteOnCommit) conn.Exec("DELETE FROM temp.\"" + t.sqliteName + "\"");
+}
+
+void Session::Impl::Reopen() {
+    conn.Exec("BEGIN");
+    for (auto& sp : savepoints) conn.Exec("SAVEPOINT " + sp);
+}
+
+void Session::Impl::CommitWork() {
+    try {
+        if (conn.InTransaction()) {
+            BeforeCommit();
+            conn.Exec("COMMIT");
+        }
+        if (!savepoints.empty()) Reopen();
+    } catch (const sqlite::Failure& f) {
+        Fail(f);
+    }
+}
+
+void Session::Impl::RollbackWork() {
+    try {
+        if (conn.InTransaction()) conn.Exec("ROLLBACK");
+        auto& dbi = self.db_->impl();
+        {
+            std::lock_guard lock(dbi.mutex);
+            for (auto& [name, s] : dbi.sequences) s.dirty = true;
+        }
+        if (!savepoints.empty()) Reopen();
+    } catch (const sqlite::Failure& f) {
+        Fail(f);
+    }
+}
+
+void Session::Impl::ImplicitCommit() {
+    if (savepoints.empty()) {
+        if (conn.InTransaction()) CommitWork();
+    } else {
+        CommitWork();
+    }
+}
+
+void Session::Impl::Atomic(const std::function<void()>& work) {
+    bool top = savepoints.empty();
+    bool own = top && !conn.InTransaction();
+    std::string sp = "vs_stmt_" + std::to_string(++savepointCounter);
+    try {
+        if (own) conn.Exec("BEGIN");
+        conn.Exec("SAVEPOINT " + sp);
+    } catch (const sqlite::Failure& f) {
+        Fail(f);
+    }
+    savepoints.push_back(sp);
+    try {
+        work();
+    } catch (...) {
+        savepoints.pop_back();
+        try {
+            if (conn.InTransaction()) {
+                conn.Exec("ROLLBACK TO " + sp);
+                conn.Exec("RELEASE " + sp);
+                if (own && !explicitTx) conn.Exec("ROLLBACK");
+            }
+        } catch (const sqlite::Failure&) {
+        }
+        throw;
+    }
+    savepoints.pop_back();
+    try {
+        conn.Exec("RELEASE " + sp);
+        if (top && !explicitTx && conn.InTransaction()) {
+            BeforeCommit();
+            conn.Exec("COMMIT");
+        }
+    } catch (const sqlite::Failure& f) {
+        if (top && !explicitTx && conn.InTransaction()) {
+            try {
+                conn.Exec("ROLLBACK");
+            } catch (const sqlite::Failure&) {
+            }
+        }
+        Fail(f);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Session
+
+Session::Session(std::shared_ptr<Database> db, std::string user, int64_t uid)
+    : db_(std::move(db)), impl_(std::make_unique<Impl>(*this)) {
+    state_.user = std::move(user);
+    state_.uid = uid;
+    impl_->Open();
+    std::lock_guard lock(db_->impl().mutex);
+    db_->impl().sessions.insert(this);
+}
+
+Session::~Session() {
+    {
+        std::lock_guard lock(db_->impl().mutex);
+        db_->impl().sessions.erase(this);
+    }
+    try {
+        // A session that ends without COMMIT loses its pending work, as a dropped Oracle session.
+        if (impl_->conn.InTransaction()) impl_->conn.Exec("ROLLBACK");
+        db_->impl().FlushSequences(impl_->conn);
+    } catch (...) {
+    }
+}
+
+vs::data::IDriver& Session::Driver() { return Engine::Instance(); }
+std::string Session::ServerName() const { return db_->ServerName(); }
+std::string Session::UserName() const { return state_.user; }
+
+std::unique_ptr<vs::data::ICursor> Session::OpenCursor(const std::string& sql, const Params& params) {
+    return std::make_unique<MaterialCursor>(frontend::Query(*this, sql, params));
+}
+
+int64_t Session::Execute(const std::string& sql, Params& params) { return frontend::Execute(*this, sql, params); }
+
+int64_t Session::Execute(const std::string& sql) {
+    Params none;
+    return Execute(sql, none);
+}
+
+std::vector<std::vector<Variant>> Session::Query(const std::string& sql, const Params& params) {
+    return frontend::Query(*this, sql, params).rows;
+}
+
+Variant Session::QueryValue(const std::string& sql, const Params& params) {
+    auto rows = Query(sql, params);
+    if (rows.empty() || rows[0].empty()) return Variant::Null();
+    return rows[0][0];
+}
+
+void Session::CallProcedure(const std::string& name, Params& params) {
+    const ProcDef* def = db_->Packages().Find(name);
+    if (!def) ora::IdentifierMissing(UpperAscii(name));
+    // Names when the caller gave any, else positions.
+    bool named = false;
+    for (auto& p : params)
+        if (p.dir != ParamDir::Result && !p.name.empty()) named = true;
+    std::vector<frontend::Arg> args;
+    for (auto& p : params)
+        if (p.dir != ParamDir::Result) args.push_back({named ? p.name : std::string(), &p.value, p.type, true});
+    Variant result;
+    impl_->Atomic([&] { result = frontend::Invoke(*this, *def, args); });
+    if (def->isFunction)
+        for (auto& p : params)
+            if (p.dir == ParamDir::Result) p.value = CoerceTo(result, p.type);
+}
+
+Params Session::DescribeProcedure(const std::string& name) {
+    const ProcDef* def = db_->Packages().Find(name);
+    if (!def) ora::IdentifierMissing(UpperAscii(name));
+    Params out;
+    if (def->isFunction) out.push_back({"Result", Variant::Null(), ParamDir::Result, def->returnType});
+    for (auto& p : def->params) out.push_back({p.name, Variant::Null(), p.dir, p.type});
+    return out;
+}
+
+void Session::StartTransaction() {
+    if (impl_->explicitTx) Raise(1453, "a transaction is already in progress on this session");
+    try {
+        if (!impl_->conn.InTransaction()) impl_->conn.Exec("BEGIN");
+    } catch (const sqlite::Failure& f) {
+        impl_->Fail(f);
+    }
+    impl_->explicitTx = true;
+}
+
+void Session::Commit() {
+    impl_->explicitTx = false;
+    impl_->CommitWork();
+}
+
+void Session::Rollback() {
+    impl_->explicitTx = false;
+    impl_->RollbackWork();
+}
+
+bool Session::InTransaction() const { return impl_->explicitTx; }
+
+}  // namespace vs::erpdb

@@ -1,0 +1,56 @@
+// Inside of a session: its SQLite connection and the transaction bookkeeping.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "erpdb/engine/Engine.h"
+#include "erpdb/engine/Sqlite.h"
+#include "platform/sql/Builtins.h"
+
+namespace vs::erpdb {
+
+// The rows of one statement, read completely when it runs (a cursor outlives commits).
+struct ResultSet {
+    std::vector<vs::data::ColumnInfo> columns;
+    std::vector<std::vector<Variant>> rows;
+    int64_t changes = 0;
+};
+
+struct Session::Impl {
+    explicit Impl(Session& s) : self(s) {}
+    Session& self;
+    sqlite::Db conn;
+    bool explicitTx = false;
+    std::vector<std::string> savepoints;  // open statement savepoints, outermost first
+    int savepointCounter = 0;
+    std::unique_ptr<vs::sql::SessionContext> context;  // what the built-ins ask of the session
+
+    void Open();
+    void CreateTempTable(const Database::TempTable& t);
+
+    // One translated statement with its binds in the order of t.binds; reads at most maxRows.
+    ResultSet Run(const vs::sql::Translation& t, const std::vector<Variant>& binds, bool wantRows,
+                  size_t maxRows = SIZE_MAX);
+
+    // Runs `work` as one statement: all of it or nothing. Outside an explicit transaction the
+    // statement commits when it ends.
+    void Atomic(const std::function<void()>& work);
+    // COMMIT/ROLLBACK issued by SQL inside a statement (a PL/SQL block) or by the caller.
+    void CommitWork();
+    void RollbackWork();
+    // DDL commits what is pending first, as Oracle does.
+    void ImplicitCommit();
+
+    [[noreturn]] void Fail(const sqlite::Failure& f);
+
+private:
+    void BeforeCommit();
+    void Reopen();  // after a COMMIT/ROLLBACK inside a statement
+};
+
+// Role check used by SET ROLE (Database.cpp).
+void CheckRole(Database& db, const std::string& user, const std::string& role, const std::string* password);
+
+}  // namespace vs::erpdb

@@ -1,0 +1,148 @@
+#include <gtest/gtest.h>
+
+#include "tests/erpdb/Support.h"
+#include "tests/support/ErpDb.h"
+
+using vs::data::DbType;
+using vs::data::ParamDir;
+using vs::data::Params;
+using vs::test::ErpDb;
+
+TEST(ErpdbPackages, SoNumeroKeepsTheDigits) {
+    ErpDb erp;
+    auto s = erp.Connect();
+    struct Case {
+        Variant in;
+        Variant out;
+    } cases[] = {
+        {"12.345.678/0001-90", "12345678000190"}, {"Nº 5 - A", "5"}, {"abc", Variant::Null()},
+        {Variant::Null(), Variant::Null()},       {"0042", "0042"},
+    };
+    for (auto& c : cases) {
+        Params p{{"t", c.in}};
+        Variant got = s->QueryValue("SELECT KODRU.SO_NUMERO(:t) N FROM DUAL", p);
+        EXPECT_TRUE(got == c.out) << VarToStr(c.in) << " -> " << VarToStr(got);
+        EXPECT_EQ(got.IsNull(), c.out.IsNull()) << VarToStr(c.in);
+    }
+}
+
+TEST(ErpdbPackages, PkgErroShowsTheApplicationText) {
+    ErpDb erp;
+    auto s = erp.Connect();
+    struct Case {
+        const char* raw;
+        const char* shown;  // nullptr: NULL
+    } cases[] = {
+        {"ORA-20001: Nota já fechada\nORA-06512: at line 1", "Nota já fechada"},
+        {"General SQL error.\nORA-20105: Fornecedor inativo!\nORA-06512: at \"KODRU_MAT.PKG_NOTA\", line 10",
+         "Fornecedor inativo!"},
+        {"ORA-00001: unique constraint (KODRU_FIS.EMPRESA) violated", "ORA-00001: unique constraint (KODRU_FIS.EMPRESA) violated"},
+        {"Falha sem código", "Falha sem código"},
+        {"ORA-20001: ", nullptr},
+        {"", nullptr},
+    };
+    for (const char* fn : {"kodru.pkg_erro.MENSAGEM_PKG", "kodru.pkg_erro.mensagem_erro"})
+        for (auto& c : cases) {
+            Params p{{"1", Variant(c.raw)}};
+            Variant got = s->QueryValue(std::string("select ") + fn + "(:1) mensagem from dual", p);
+            if (c.shown)
+                EXPECT_EQ(VarToStr(got), c.shown) << fn << ": " << c.raw;
+            else
+                EXPECT_TRUE(got.IsNull()) << fn << ": " << c.raw << " -> " << VarToStr(got);
+        }
+}
+
+TEST(ErpdbPackages, RightsComeFromTheSessionState) {
+    ErpDb erp;
+    auto s = erp.ConnectPrepared();
+    const char* sql =
+        "SELECT NVL(kodru.pkg_kodru.get_NO_INSERT,0) NO_INSERT, NVL(kodru.pkg_kodru.get_NO_UPDATE,0) NO_UPDATE, "
+        "NVL(kodru.pkg_kodru.get_NO_DELETE,0) NO_DELETE from DUAL";
+    auto row = s->Query(sql).at(0);
+    EXPECT_EQ(row[0].AsInteger() + row[1].AsInteger() + row[2].AsInteger(), 0);
+    s->State().noUpdate = 1;
+    row = s->Query(sql).at(0);
+    EXPECT_EQ(row[0].AsInteger(), 0);
+    EXPECT_EQ(row[1].AsInteger(), 1);
+    EXPECT_EQ(row[2].AsInteger(), 0);
+}
+
+TEST(ErpdbPackages, ReplicationAndNlsSetTheSession) {
+    ErpDb erp;
+    auto s = erp.Connect();
+    s->Execute("BEGIN KODRU.PKG_RPL.ENABLE_REPLICATION_MODE; END;");
+    EXPECT_TRUE(s->State().replicationMode);
+    EXPECT_FALSE(erp.Connect()->State().replicationMode);
+    s->Execute("BEGIN kodru.pkg_rpl.disable_replication_mode; END;");
+    EXPECT_FALSE(s->State().replicationMode);
+
+    s->State().nls.dateFormat = "YYYY-MM-DD";
+    s->State().nls.decimal = '.';
+    s->Execute("BEGIN KODRU.SET_NLS_PARAMETERS; END;");
+    EXPECT_EQ(s->QueryValue("SELECT TO_CHAR(TO_DATE('15/03/2024', 'DD/MM/YYYY')) D FROM DUAL").AsString(),
+              "15/03/2024");
+    EXPECT_EQ(s->QueryValue("SELECT TO_CHAR(1.5) N FROM DUAL").AsString(), "1,5");
+}
+
+TEST(ErpdbPackages, AccountingInconsistenciesOutliveTheFailedOperation) {
+    ErpDb erp;
+    auto s = erp.ConnectPrepared();
+    auto other = erp.Connect();
+    s->StartTransaction();
+    s->State().pendingInconsistencies.push_back({1, Variant::Null(), "NE 10", "NE", "10", "Conta sem contrapartida"});
+    s->State().pendingInconsistencies.push_back({1, Variant::Null(), "NE 11", "NE", "11", "Centro de custo inativo"});
+    s->Rollback();
+    s->Execute("BEGIN  KODRU_FIS.PKG_INCONSISTENCIA_CONTABIL.grava_inconsistencia;END;");
+    const char* list =
+        "select i.*, substr(i.descricao_erro, 1, 250) descricao from kodru_fis.inconsistencia_contabilizacao i "
+        "order by i.data, i.especie";
+    EXPECT_EQ(s->Query(list).size(), 2u);
+    EXPECT_EQ(other->Query(list).size(), 0u);
+    s->Execute(
+        "BEGIN  KODRU_FIS.PKG_INCONSISTENCIA_CONTABIL.zera_inconsistencia;  DELETE "
+        "KODRU_FIS.INCONSISTENCIA_CONTABILIZACAO;END;");
+    EXPECT_EQ(s->Query(list).size(), 0u);
+    // Nothing left to write a second time.
+    s->Execute("BEGIN KODRU_FIS.PKG_INCONSISTENCIA_CONTABIL.grava_inconsistencia; END;");
+    EXPECT_EQ(s->Query(list).size(), 0u);
+}
+
+TEST(ErpdbPackages, CalledThroughTheDriver) {
+    ErpDb erp;
+    auto s = erp.Connect();
+    vs::data::ISession& d = *s;
+    Params byName{{"P_EMPRESA", Variant(9.0), ParamDir::In, DbType::Float}};
+    d.CallProcedure("KODRU.PKG_KODRU.SET_EMPRESA", byName);
+    Params byPosition{{"", Variant(4), ParamDir::In}};
+    Params result{{"Result", Variant::Null(), ParamDir::Result, DbType::Float}};
+    d.CallProcedure("kodru.pkg_kodru.get_empresa", result);
+    EXPECT_EQ(result[0].value.AsInteger(), 9);
+    d.CallProcedure("KODRU.PKG_KODRU.SET_EMPRESA", byPosition);
+    d.CallProcedure("KODRU.PKG_KODRU.GET_EMPRESA", result);
+    EXPECT_EQ(result[0].value.AsInteger(), 4);
+
+    Params described = d.DescribeProcedure("KODRU.SO_NUMERO");
+    ASSERT_EQ(described.size(), 2u);
+    EXPECT_EQ(described[0].dir, ParamDir::Result);
+    EXPECT_EQ(described[1].dir, ParamDir::In);
+
+    Params wrong{{"P_NADA", Variant(1)}};
+    EXPECT_EQ(OraCode([&] { d.CallProcedure("KODRU.PKG_KODRU.SET_EMPRESA", wrong); }), 6550);
+    EXPECT_EQ(OraCode([&] { d.CallProcedure("KODRU.PKG_KODRU.NAO_EXISTE", wrong); }), 6550);
+    EXPECT_EQ(OraCode([&] { d.DescribeProcedure("KODRU.NAO_EXISTE"); }), 6550);
+}
+
+TEST(ErpdbPackages, RegisteredFunctionsRaiseOracleErrors) {
+    ErpDb erp;
+    erp.Db().Packages().Function("KODRU.TESTE_FALHA", DbType::Float, {vs::erpdb::In("P", DbType::Float)},
+                                 [](vs::erpdb::CallContext&, std::vector<Variant>& a) -> Variant {
+                                     if (a[0].AsInteger() < 0) vs::erpdb::RaiseApplicationError(-20010, "Valor negativo");
+                                     return a[0].AsInteger() * 2;
+                                 });
+    auto s = erp.Connect();
+    EXPECT_EQ(s->QueryValue("SELECT KODRU.TESTE_FALHA(21) FROM DUAL").AsInteger(), 42);
+    std::string msg;
+    EXPECT_EQ(OraCode([&] { s->QueryValue("SELECT KODRU.TESTE_FALHA(-1) FROM DUAL"); }, &msg), 20010);
+    EXPECT_EQ(msg.rfind("ORA-20010: Valor negativo", 0), 0u) << msg;
+    EXPECT_EQ(OraCode([&] { s->Execute("BEGIN IF KODRU.TESTE_FALHA(-1) > 0 THEN NULL; END IF; END;"); }), 20010);
+}

@@ -1,0 +1,122 @@
+#include <gtest/gtest.h>
+
+#include "tests/erpdb/Support.h"
+#include "tests/support/ErpDb.h"
+
+using vs::data::Params;
+using vs::test::ErpDb;
+
+TEST(ErpdbLogin, AcceptsOnlyTheRightPassword) {
+    ErpDb erp;
+    erp.CreateUser("MARIA", "Segredo.9");
+    erp.Db().CreateUser("BLOQUEADO", "Segredo.9", 64);
+    erp.Db().LockUser("BLOQUEADO", true);
+    struct Case {
+        const char* user;
+        const char* password;
+        int code;
+    } cases[] = {
+        {"MARIA", "Segredo.9", 0},
+        {"maria", "Segredo.9", 0},         // user names are not case-sensitive
+        {"MARIA", "segredo.9", 1017},      // passwords are
+        {"MARIA", "", 1017},
+        {"MARIA", "Segredo.9 ", 1017},
+        {"NINGUEM", "Segredo.9", 1017},    // unknown user: the same answer as a wrong password
+        {"KODRU", "", 1017},               // the schema owner has no password to log in with
+        {"BLOQUEADO", "Segredo.9", 28000},
+        {"BLOQUEADO", "errada", 1017},
+    };
+    for (auto& c : cases) {
+        std::string msg;
+        int code = OraCode([&] { erp.Db().Connect(c.user, c.password); }, &msg);
+        EXPECT_EQ(code, c.code) << c.user << "/" << c.password << ": " << msg;
+        if (c.code == 1017) {
+            EXPECT_EQ(msg, "ORA-01017: invalid username/password; logon denied");
+        }
+    }
+}
+
+TEST(ErpdbLogin, ThroughTheDriverByServerName) {
+    ErpDb erp;
+    auto s = erp.Connect();
+    // A second connection made from the first one's server name, as the supervisor dialog does.
+    auto second = s->Driver().Connect(s->ServerName(), erp.User(), erp.Password());
+    EXPECT_EQ(second->UserName(), erp.User());
+    auto cur = second->OpenCursor("SELECT USER FROM DUAL", {});
+    std::vector<Variant> row;
+    ASSERT_TRUE(cur->Fetch(row));
+    EXPECT_EQ(row.at(0).AsString(), erp.User());
+    EXPECT_EQ(OraCode([&] { s->Driver().Connect(s->ServerName(), erp.User(), "x"); }), 1017);
+    EXPECT_EQ(OraCode([&] { s->Driver().Connect("NO_SUCH_SERVER", erp.User(), erp.Password()); }), 12154);
+}
+
+TEST(ErpdbRoles, SetRoleChecksGrantAndPassword) {
+    ErpDb erp;
+    erp.Db().CreateRole("SEM_SENHA", "");
+    erp.Db().CreateUser("OUTRO", "Outra.Senha1", 64);  // not granted KODRU_USER
+    auto s = erp.Connect();
+    auto other = erp.Db().Connect("OUTRO", "Outra.Senha1");
+    struct Case {
+        vs::erpdb::Session* session;
+        std::string sql;
+        int code;
+    } cases[] = {
+        {s.get(), "SET ROLE KODRU_USER IDENTIFIED BY " + erp.RolePassword(), 0},
+        {s.get(), "SET ROLE KODRU_USER IDENTIFIED BY errada", 1979},
+        {s.get(), "SET ROLE KODRU_USER", 1979},
+        {s.get(), "SET ROLE SEM_SENHA", 1924},  // exists, not granted
+        {s.get(), "SET ROLE NAO_EXISTE IDENTIFIED BY x", 1924},
+        {other.get(), "SET ROLE KODRU_USER IDENTIFIED BY " + erp.RolePassword(), 1924},
+    };
+    for (auto& c : cases) EXPECT_EQ(OraCode([&] { c.session->Execute(c.sql); }), c.code) << c.sql.substr(0, 30);
+    erp.Db().GrantRole("SEM_SENHA", erp.User());
+    EXPECT_EQ(OraCode([&] { s->Execute("SET ROLE SEM_SENHA"); }), 0);
+    EXPECT_EQ(s->State().enabledRoles, std::set<std::string>{"SEM_SENHA"});
+}
+
+TEST(ErpdbSessionState, EachSessionKeepsItsOwn) {
+    ErpDb erp;
+    auto a = erp.ConnectPrepared(7);
+    auto b = erp.ConnectPrepared(3);
+    EXPECT_EQ(a->QueryValue("SELECT KODRU.PKG_KODRU.Get_Empresa EMPRESA FROM DUAL").AsInteger(), 7);
+    EXPECT_EQ(b->QueryValue("SELECT KODRU.PKG_KODRU.Get_Empresa EMPRESA FROM DUAL").AsInteger(), 3);
+    auto fresh = erp.Connect();
+    EXPECT_TRUE(fresh->QueryValue("SELECT KODRU.PKG_KODRU.GET_EMPRESA FROM DUAL").IsNull());
+    EXPECT_EQ(a->QueryValue("SELECT USER FROM DUAL").AsString(), erp.User());
+    EXPECT_EQ(erp.Owner().QueryValue("SELECT USER FROM DUAL").AsString(), "KODRU");
+}
+
+TEST(ErpdbTempTables, EachSessionSeesOnlyItsOwnRows) {
+    ErpDb erp;
+    auto a = erp.Connect();
+    auto b = erp.Connect();
+    erp.Insert(*a, "KODRU.CLAUSULA_IN", {{"CHAVE", 1}, {"NUMERO", 10}});
+    erp.Insert(*a, "KODRU.CLAUSULA_IN", {{"CHAVE", 1}, {"NUMERO", 11}});
+    erp.Insert(*b, "KODRU.CLAUSULA_IN", {{"CHAVE", 1}, {"NUMERO", 20}});
+    const char* count = "SELECT COUNT(*) FROM KODRU.CLAUSULA_IN WHERE CHAVE = 1";
+    EXPECT_EQ(a->QueryValue(count).AsInteger(), 2);
+    EXPECT_EQ(b->QueryValue(count).AsInteger(), 1);
+    EXPECT_EQ(erp.Owner().QueryValue(count).AsInteger(), 0);
+    // PRESERVE ROWS: the rows outlive commits; a new session starts empty.
+    a->StartTransaction();
+    a->Execute("DELETE KODRU.CLAUSULA_IN WHERE NUMERO = 10");
+    a->Commit();
+    EXPECT_EQ(a->QueryValue(count).AsInteger(), 1);
+    EXPECT_EQ(erp.Connect()->QueryValue(count).AsInteger(), 0);
+}
+
+TEST(ErpdbTempTables, OnCommitDeleteRowsEmptiesAtEachCommit) {
+    ErpDb erp;
+    erp.Exec("CREATE GLOBAL TEMPORARY TABLE KODRU.TMP_TESTE (ID NUMBER) ON COMMIT DELETE ROWS");
+    auto s = erp.Connect();  // opened after the table was made
+    s->StartTransaction();
+    s->Execute("INSERT INTO KODRU.TMP_TESTE (ID) VALUES (1)");
+    EXPECT_EQ(s->QueryValue("SELECT COUNT(*) FROM KODRU.TMP_TESTE").AsInteger(), 1);
+    s->Commit();
+    EXPECT_EQ(s->QueryValue("SELECT COUNT(*) FROM KODRU.TMP_TESTE").AsInteger(), 0);
+    // Outside a transaction each statement commits, so the row is gone at once.
+    s->Execute("INSERT INTO KODRU.TMP_TESTE (ID) VALUES (2)");
+    EXPECT_EQ(s->QueryValue("SELECT COUNT(*) FROM KODRU.TMP_TESTE").AsInteger(), 0);
+    // The owner's session was open when the table was made, and has it too.
+    EXPECT_EQ(erp.Owner().QueryValue("SELECT COUNT(*) FROM KODRU.TMP_TESTE").AsInteger(), 0);
+}

@@ -1,0 +1,136 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "tests/erpdb/Support.h"
+#include "tests/support/ErpDb.h"
+
+using vs::data::DbType;
+using vs::data::Params;
+using vs::test::ErpDb;
+
+TEST(ErpdbSchema, EveryTableTheCoreReadsIsThere) {
+    ErpDb erp;
+    auto s = erp.ConnectPrepared();
+    const char* queries[] = {
+        "SELECT ATIVA_NOTA_ENTRADA_UNIFICADA, imprime_nota_entrada, ativa_log_auditoria FROM KODRU.CONFIG_KODRU",
+        "select * from kodru.kodru_session where name like '*BDE*%' order by n_value",
+        "SELECT CHAVE, NUMERO, DATA, CARACTER FROM KODRU.CLAUSULA_IN",
+        "SELECT USUARIO, DATA, FORM, ACTION, OBSERVACAO FROM KODRU.LOG_KODRU",
+        "select UPPER(min(name)) NAME from KODRU.parameters",
+        "SELECT RAZAO_SOCIAL, RAMO_ATIVIDADE, LOGOTIPO FROM KODRU_FIS.EMPRESA WHERE CODIGO_EMPRESA = 1",
+        "SELECT CODIGO_EMPRESA, DATA, CHAVE, ESPECIE, DOCUMENTO, DESCRICAO_ERRO FROM KODRU_FIS.INCONSISTENCIA_CONTABILIZACAO",
+        "select ativa from kodru_ven.entidade where id_entidade = 1",
+        "Select uf from Kodru_Fin.Cliente where codigo_cliente = 1",
+        "Select codigo_regiao_uf from kodru_mat.estado where uf = 'SP'",
+        "SELECT PERMITE_CLIENTE_DEV_ROMANEIO FROM KODRU_RH.FUNCIONARIO WHERE USERNAME = 'X'",
+    };
+    for (const char* q : queries) EXPECT_EQ(OraCode([&] { s->Query(q); }), 0) << q;
+}
+
+TEST(ErpdbTypes, ValuesComeBackAsTheyWereStored) {
+    ErpDb erp;
+    TBytes logo{0x89, 'P', 'N', 'G', 0, 1};
+    TDateTime when = EncodeDateTime(2024, 3, 15, 10, 30, 0, 0);
+    erp.Insert("KODRU_FIS.EMPRESA", {{"CODIGO_EMPRESA", 1}, {"RAZAO_SOCIAL", "Frigorífico Ação"}, {"RAMO_ATIVIDADE", ""},
+                                     {"LOGOTIPO", logo}});
+    erp.Insert("KODRU.LOG_KODRU", {{"USUARIO", "X"}, {"DATA", when}, {"OBSERVACAO", "1,5"}});
+    auto s = erp.Connect();
+    auto cur = s->OpenCursor("SELECT * FROM KODRU_FIS.EMPRESA", {});
+    auto& cols = cur->Columns();
+    ASSERT_EQ(cols.size(), 4u);
+    EXPECT_EQ(cols[0].name, "CODIGO_EMPRESA");
+    EXPECT_EQ(cols[0].type, DbType::Float);
+    EXPECT_EQ(cols[0].precision, 10);
+    EXPECT_EQ(cols[1].type, DbType::String);
+    EXPECT_EQ(cols[1].size, 150);
+    EXPECT_EQ(cols[3].type, DbType::Blob);
+    std::vector<Variant> row;
+    ASSERT_TRUE(cur->Fetch(row));
+    EXPECT_EQ(row[0].AsInteger(), 1);
+    EXPECT_EQ(row[1].AsString(), "Frigorífico Ação");
+    EXPECT_TRUE(row[2].IsNull());  // '' is NULL
+    EXPECT_EQ(row[3].AsBytes(), logo);
+    EXPECT_FALSE(cur->Fetch(row));
+
+    auto log = s->OpenCursor("SELECT DATA, SYSDATE AGORA, OBSERVACAO FROM KODRU.LOG_KODRU", {});
+    EXPECT_EQ(log->Columns()[0].type, DbType::DateTime);
+    EXPECT_EQ(log->Columns()[1].type, DbType::DateTime);
+    ASSERT_TRUE(log->Fetch(row));
+    EXPECT_EQ(row[0].Type(), varDate);
+    EXPECT_DOUBLE_EQ(row[0].AsDateTime().Value, when.Value);
+    EXPECT_EQ(row[2].AsString(), "1,5");
+}
+
+TEST(ErpdbSequences, SharedBySessionsAndNeverRolledBack) {
+    ErpDb erp;
+    erp.Exec("CREATE SEQUENCE KODRU_MAT.SQ_TESTE START WITH 10 INCREMENT BY 5");
+    auto a = erp.Connect();
+    auto b = erp.Connect();
+    const char* next = "SELECT KODRU_MAT.SQ_TESTE.NEXTVAL SEQUENCIAL FROM DUAL";
+    const char* curr = "SELECT KODRU_MAT.SQ_TESTE.CURRVAL FROM DUAL";
+    EXPECT_EQ(OraCode([&] { a->Query(curr); }), 8002);  // no NEXTVAL yet in this session
+    EXPECT_EQ(a->QueryValue(next).AsInteger(), 10);
+    b->StartTransaction();
+    EXPECT_EQ(b->QueryValue(next).AsInteger(), 15);
+    b->Rollback();
+    EXPECT_EQ(a->QueryValue(next).AsInteger(), 20);
+    EXPECT_EQ(b->QueryValue(curr).AsInteger(), 15);
+    EXPECT_EQ(a->QueryValue(curr).AsInteger(), 20);
+}
+
+class ErpdbFile : public ::testing::Test {
+protected:
+    void SetUp() override {
+        path_ = std::filesystem::temp_directory_path() /
+                ("vs_erpdb_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+                 ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".db");
+        Remove();
+    }
+    void TearDown() override { Remove(); }
+    void Remove() {
+        for (const char* ext : {"", "-wal", "-shm"}) std::filesystem::remove(path_.string() + ext);
+    }
+    std::string FileBytes() {
+        std::string all;
+        for (const char* ext : {"", "-wal"}) {
+            std::ifstream in(path_.string() + ext, std::ios::binary);
+            all.append(std::istreambuf_iterator<char>(in), {});
+        }
+        return all;
+    }
+    std::filesystem::path path_;
+};
+
+TEST_F(ErpdbFile, KeepsDataUsersAndSequencesAcrossOpenings) {
+    const std::string password = vs::test::TestSettings().password;
+    {
+        auto db = vs::erpdb::Engine::Instance().Open("VS_FILE_TEST", path_.string());
+        db->LoadSchema();
+        db->CreateUser("MARIA", password, 64);
+        auto s = db->Connect("MARIA", password);
+        s->Execute("CREATE SEQUENCE KODRU.SQ_ARQUIVO");
+        EXPECT_EQ(s->QueryValue("SELECT KODRU.SQ_ARQUIVO.NEXTVAL FROM DUAL").AsInteger(), 1);
+        EXPECT_EQ(s->QueryValue("SELECT KODRU.SQ_ARQUIVO.NEXTVAL FROM DUAL").AsInteger(), 2);
+        s->Execute("INSERT INTO KODRU_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL) VALUES (1, 'UM')");
+        // The host's hand-off rows, password included, stay in the session's temporary table.
+        s->Execute("INSERT INTO kodru.kodru_session (name, n_value, c_value) VALUES ('*BDE*PASSWORD', 1, 'Hand.Off.Secret')");
+        EXPECT_EQ(s->QueryValue("SELECT COUNT(*) FROM kodru.kodru_session").AsInteger(), 1);
+    }
+    ASSERT_FALSE(vs::erpdb::Engine::Instance().Find("VS_FILE_TEST"));
+    std::string bytes = FileBytes();
+    EXPECT_EQ(bytes.find(password), std::string::npos);
+    EXPECT_EQ(bytes.find("Hand.Off.Secret"), std::string::npos);
+
+    auto db = vs::erpdb::Engine::Instance().Open("VS_FILE_TEST", path_.string());
+    EXPECT_TRUE(db->SchemaLoaded());
+    db->LoadSchema();  // nothing to do the second time
+    EXPECT_EQ(OraCode([&] { db->Connect("MARIA", "errada"); }), 1017);
+    auto s = db->Connect("MARIA", password);
+    EXPECT_EQ(s->QueryValue("SELECT RAZAO_SOCIAL FROM KODRU_FIS.EMPRESA WHERE CODIGO_EMPRESA = 1").AsString(), "UM");
+    EXPECT_EQ(s->QueryValue("SELECT KODRU.SQ_ARQUIVO.NEXTVAL FROM DUAL").AsInteger(), 3);
+    EXPECT_EQ(s->QueryValue("SELECT COUNT(*) FROM kodru.kodru_session").AsInteger(), 0);
+}

@@ -1,0 +1,169 @@
+#include <gtest/gtest.h>
+
+#include "tests/erpdb/Support.h"
+#include "tests/support/ErpDb.h"
+
+using vs::data::Params;
+using vs::test::ErpDb;
+
+namespace {
+
+int64_t CountLog(vs::erpdb::Session& s) { return s.QueryValue("SELECT COUNT(*) FROM KODRU.LOG_KODRU").AsInteger(); }
+
+void Log(vs::erpdb::Session& s, const std::string& form) {
+    Params p{{"form", Variant(form)}};
+    s.Execute("INSERT INTO KODRU.LOG_KODRU (USUARIO, DATA, FORM) VALUES (USER, SYSDATE, :form)", p);
+}
+
+}  // namespace
+
+TEST(ErpdbTransactions, AutocommitShowsEachStatementToOthersAtOnce) {
+    ErpDb erp;
+    auto a = erp.Connect();
+    auto b = erp.Connect();
+    Log(*a, "F1");
+    EXPECT_FALSE(a->InTransaction());
+    EXPECT_EQ(CountLog(*b), 1);
+}
+
+TEST(ErpdbTransactions, ExplicitTransactionIsSeenOnlyAfterCommit) {
+    ErpDb erp;
+    auto a = erp.Connect();
+    auto b = erp.Connect();
+    a->StartTransaction();
+    EXPECT_TRUE(a->InTransaction());
+    Log(*a, "F1");
+    Log(*a, "F2");
+    EXPECT_EQ(CountLog(*a), 2);
+    EXPECT_EQ(CountLog(*b), 0);
+    a->Commit();
+    EXPECT_FALSE(a->InTransaction());
+    EXPECT_EQ(CountLog(*b), 2);
+
+    a->StartTransaction();
+    Log(*a, "F3");
+    a->Rollback();
+    EXPECT_EQ(CountLog(*a), 2);
+    EXPECT_EQ(CountLog(*b), 2);
+    EXPECT_EQ(OraCode([&] {
+                  a->StartTransaction();
+                  a->StartTransaction();
+              }),
+              1453);
+    a->Rollback();
+}
+
+TEST(ErpdbTransactions, AFailedStatementKeepsTheTransactionsEarlierWork) {
+    ErpDb erp;
+    erp.Insert("KODRU_FIS.EMPRESA", {{"CODIGO_EMPRESA", 1}, {"RAZAO_SOCIAL", "UM"}});
+    auto a = erp.Connect();
+    a->StartTransaction();
+    Log(*a, "F1");
+    std::string msg;
+    EXPECT_EQ(OraCode([&] { a->Execute("INSERT INTO KODRU_FIS.EMPRESA (CODIGO_EMPRESA) VALUES (1)"); }, &msg), 1);
+    EXPECT_EQ(msg.rfind("ORA-00001: unique constraint (KODRU_FIS.", 0), 0u) << msg;
+    EXPECT_TRUE(a->InTransaction());
+    a->Commit();
+    EXPECT_EQ(CountLog(erp.Owner()), 1);
+}
+
+TEST(ErpdbTransactions, AFailingBlockLeavesNothingHalfDone) {
+    ErpDb erp;
+    erp.Insert("KODRU_FIS.EMPRESA", {{"CODIGO_EMPRESA", 1}});
+    auto a = erp.Connect();
+    const char* block =
+        "BEGIN\n"
+        "  INSERT INTO KODRU.LOG_KODRU (FORM) VALUES ('ANTES');\n"
+        "  INSERT INTO KODRU_FIS.EMPRESA (CODIGO_EMPRESA) VALUES (1);\n"
+        "END;";
+    // Outside and inside an explicit transaction: the block's first insert goes with it.
+    EXPECT_EQ(OraCode([&] { a->Execute(block); }), 1);
+    EXPECT_EQ(CountLog(*a), 0);
+    a->StartTransaction();
+    Log(*a, "MANTIDO");
+    EXPECT_EQ(OraCode([&] { a->Execute(block); }), 1);
+    a->Commit();
+    EXPECT_EQ(CountLog(erp.Owner()), 1);
+}
+
+TEST(ErpdbTransactions, CommitInsideABlockCommitsTheSession) {
+    ErpDb erp;
+    auto a = erp.Connect();
+    auto b = erp.Connect();
+    a->StartTransaction();
+    Log(*a, "PENDENTE");
+    a->Execute(
+        "BEGIN\n"
+        "  INSERT INTO KODRU.LOG_KODRU (FORM) VALUES ('BLOCO');\n"
+        "  COMMIT;\n"
+        "END;");
+    EXPECT_EQ(CountLog(*b), 2);
+    // The work after an inner COMMIT belongs to a new transaction, which a failure undoes.
+    EXPECT_NE(OraCode([&] {
+                  a->Execute(
+                      "BEGIN\n"
+                      "  INSERT INTO KODRU.LOG_KODRU (FORM) VALUES ('GRAVADO');\n"
+                      "  COMMIT;\n"
+                      "  INSERT INTO KODRU.LOG_KODRU (FORM) VALUES ('PERDIDO');\n"
+                      "  RAISE_APPLICATION_ERROR(-20001, 'falhou');\n"
+                      "END;");
+              }),
+              0);
+    a->Rollback();
+    EXPECT_EQ(CountLog(*b), 3);
+}
+
+TEST(ErpdbTransactions, AbandonedSessionLosesItsPendingWork) {
+    ErpDb erp;
+    {
+        auto a = erp.Connect();
+        a->StartTransaction();
+        Log(*a, "F1");
+    }
+    EXPECT_EQ(CountLog(erp.Owner()), 0);
+}
+
+TEST(ErpdbErrors, OracleNumbersAndTexts) {
+    ErpDb erp;
+    auto s = erp.Connect();
+    struct Case {
+        const char* sql;
+        int code;
+        const char* text;  // start of the message
+    } cases[] = {
+        {"SELECT * FROM KODRU.NAO_EXISTE", 942, "ORA-00942: table or view does not exist"},
+        {"INSERT INTO KODRU.CLAUSULA_IN (NUMERO) VALUES (1)", 1400, "ORA-01400: cannot insert NULL into"},
+        {"DECLARE v NUMBER; BEGIN SELECT CHAVE INTO v FROM KODRU.CLAUSULA_IN WHERE CHAVE = -1; END;", 1403,
+         "ORA-01403: no data found"},
+        {"BEGIN RAISE_APPLICATION_ERROR(-20001, 'Nota já fechada'); END;", 20001, "ORA-20001: Nota já fechada"},
+        {"BEGIN KODRU.PKG_NAO_EXISTE.FAZ; END;", 6550, "ORA-06550"},
+        {"SELECT KODRU.SQ_NAO_EXISTE.NEXTVAL FROM DUAL", 2289, "ORA-02289"},
+    };
+    for (auto& c : cases) {
+        std::string msg;
+        Params none;
+        EXPECT_EQ(OraCode([&] { s->Execute(c.sql, none); }, &msg), c.code) << c.sql << "\n" << msg;
+        EXPECT_EQ(msg.rfind(c.text, 0), 0u) << msg;
+    }
+    // The session is still usable after every error.
+    EXPECT_EQ(s->QueryValue("SELECT 1 FROM DUAL").AsInteger(), 1);
+}
+
+TEST(ErpdbBinds, OutBindsOfABlockComeBack) {
+    ErpDb erp;
+    auto s = erp.ConnectPrepared(5);
+    Params p{{"empresa", Variant::Null(), vs::data::ParamDir::Out, vs::data::DbType::Float},
+             {"texto", Variant("a1b2c3"), vs::data::ParamDir::In},
+             {"digitos", Variant::Null(), vs::data::ParamDir::Out, vs::data::DbType::String}};
+    s->Execute("BEGIN :empresa := KODRU.PKG_KODRU.GET_EMPRESA; :digitos := KODRU.SO_NUMERO(:texto); END;", p);
+    EXPECT_EQ(p[0].value.AsInteger(), 5);
+    EXPECT_EQ(p[1].value.AsString(), "a1b2c3");
+    EXPECT_EQ(p[2].value.AsString(), "123");
+    // A name used twice is one value; a missing bind is refused.
+    Params q{{"Chave", Variant(4)}};
+    erp.Insert(*s, "KODRU.CLAUSULA_IN", {{"CHAVE", 4}, {"NUMERO", 4}});
+    EXPECT_EQ(s->QueryValue("SELECT COUNT(*) FROM KODRU.CLAUSULA_IN WHERE CHAVE = :CHAVE AND NUMERO = :chave", q)
+                  .AsInteger(),
+              1);
+    EXPECT_EQ(OraCode([&] { s->QueryValue("SELECT :nada FROM DUAL"); }), 1008);
+}
