@@ -31,6 +31,45 @@ TEST(ErpdbSchema, EveryTableTheCoreReadsIsThere) {
     for (const char* q : queries) EXPECT_EQ(OraCode([&] { s->Query(q); }), 0) << q;
 }
 
+// The hand-off, key-list and audit statements of the library's core, as it writes them.
+TEST(ErpdbSchema, TheCoresStatementsRun) {
+    ErpDb erp;
+    auto s = erp.ConnectPrepared();
+    Params row1{{"n", Variant("*BDE*LANGUAGE")}, {"o", Variant(2)}, {"v", Variant("2")}};
+    Params row2{{"n", Variant("x*BDE*OTHER")}, {"o", Variant(1)}, {"v", Variant("3")}};
+    for (Params* p : {&row1, &row2})
+        s->Execute("INSERT INTO kodru.kodru_session (name, n_value, c_value) VALUES (:n, :o, :v)", *p);
+    EXPECT_EQ(s->Query("select * from kodru.kodru_session where name like '*BDE*%' order by n_value").size(), 1u);
+    s->Execute("delete kodru.kodru_session where name like '*BDE*%'");
+    EXPECT_EQ(s->QueryValue("select count(*) from kodru.kodru_session").AsInteger(), 1);
+
+    Params chave{{"Chave", Variant(3)}};
+    s->Execute("DELETE KODRU.CLAUSULA_IN WHERE CHAVE = :Chave", chave);
+    struct Insert {
+        const char* column;
+        Variant value;
+    } inserts[] = {{"NUMERO ) ", Variant("15")}, {"DATA )", Variant("15/03/2024")}, {"CARACTER ) ", Variant("ABC")}};
+    for (auto& i : inserts) {
+        Params p{{"CHAVE", Variant(3)}, {"DADOS", i.value}};
+        s->Execute(std::string("INSERT INTO KODRU.CLAUSULA_IN ( CHAVE , \n") + i.column + "VALUES ( :CHAVE , :DADOS )", p);
+    }
+    EXPECT_EQ(s->QueryValue("SELECT COUNT(*) FROM KODRU.CLAUSULA_IN WHERE CHAVE = 3 AND NUMERO IN (SELECT NUMERO FROM "
+                            "KODRU.CLAUSULA_IN WHERE CHAVE = 3)")
+                  .AsInteger(),
+              1);
+    Variant data = s->QueryValue("SELECT DATA FROM KODRU.CLAUSULA_IN WHERE CHAVE = 3 AND DATA IS NOT NULL");
+    EXPECT_EQ(data.Type(), varDate);
+    EXPECT_DOUBLE_EQ(data.AsDateTime().Value, EncodeDate(2024, 3, 15).Value);
+
+    Params log{{"form", Variant("F_TESTE")}, {"action", Variant("GRAVA")}, {"log", Variant("nota 1")}};
+    s->Execute(
+        "begin\n begin\n  insert into KODRU.LOG_KODRU (USUARIO, DATA, FORM, ACTION, OBSERVACAO)\n"
+        "    values (USER, sysdate, :form, :action, :log ); \n  commit;\n EXCEPTION WHEN others THEN\n   null;\n"
+        " end;\nend;",
+        log);
+    EXPECT_EQ(erp.Value("SELECT USUARIO FROM KODRU.LOG_KODRU WHERE FORM = 'F_TESTE'").AsString(), erp.User());
+}
+
 TEST(ErpdbTypes, ValuesComeBackAsTheyWereStored) {
     ErpDb erp;
     TBytes logo{0x89, 'P', 'N', 'G', 0, 1};
