@@ -1,0 +1,841 @@
+// The Oracle built-ins as SQLite functions, and the Variant <-> SQLite value conventions.
+
+#include "platform/sql/Builtins.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+#include "platform/rtl/Clock.h"
+#include "platform/rtl/SysUtils.h"
+#include "platform/sql/DateMath.h"
+#include "platform/sql/Formats.h"
+#include "platform/sql/Text.h"
+
+namespace vs::sql {
+
+// ---------------------------------------------------------------- session defaults
+
+const Nls& SessionContext::NlsSettings() { return nls_; }
+std::string SessionContext::User() { return "KODRU"; }
+std::int64_t SessionContext::Uid() { return 0; }
+double SessionContext::Now() { return vs::clock::Current().Value; }
+Variant SessionContext::NextVal(const std::string&) { throw ESqlError::Make(2289, "sequence does not exist"); }
+Variant SessionContext::CurrVal(const std::string&) { throw ESqlError::Make(2289, "sequence does not exist"); }
+Variant SessionContext::CallFunction(const std::string& name, const std::vector<Variant>&) {
+    throw ESqlError::Make(904, "\"" + name + "\": invalid identifier");
+}
+
+// ---------------------------------------------------------------- values
+
+void BindValue(::sqlite3_stmt* stmt, int index, const Variant& v) {
+    switch (v.Type()) {
+        case varEmpty:
+        case varNull: sqlite3_bind_null(stmt, index); break;
+        case varBoolean: sqlite3_bind_int64(stmt, index, v.AsBoolean() ? 1 : 0); break;
+        case varInt64: sqlite3_bind_int64(stmt, index, v.AsInteger()); break;
+        case varDouble: sqlite3_bind_double(stmt, index, v.AsFloat()); break;
+        case varDate: sqlite3_bind_double(stmt, index, v.AsDateTime().Value); break;
+        case varString: {
+            std::string s = v.AsString();
+            if (s.empty()) sqlite3_bind_null(stmt, index);
+            else sqlite3_bind_text(stmt, index, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
+            break;
+        }
+        case varBytes: {
+            TBytes b = v.AsBytes();
+            if (b.empty()) sqlite3_bind_null(stmt, index);
+            else sqlite3_bind_blob(stmt, index, b.data(), static_cast<int>(b.size()), SQLITE_TRANSIENT);
+            break;
+        }
+        case varArray: throw ESqlError::Make(1484, "arrays can only be bound to PL/SQL statements");
+    }
+}
+
+Variant ColumnValue(::sqlite3_stmt* stmt, int i, SqlType type) {
+    switch (sqlite3_column_type(stmt, i)) {
+        case SQLITE_NULL: return Variant::Null();
+        case SQLITE_INTEGER:
+            if (type == SqlType::Date) return Variant(TDateTime(static_cast<double>(sqlite3_column_int64(stmt, i))));
+            return Variant(static_cast<std::int64_t>(sqlite3_column_int64(stmt, i)));
+        case SQLITE_FLOAT:
+            if (type == SqlType::Date) return Variant(TDateTime(sqlite3_column_double(stmt, i)));
+            return Variant(sqlite3_column_double(stmt, i));
+        case SQLITE_TEXT: {
+            const char* t = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
+            return Variant(std::string(t, static_cast<std::size_t>(sqlite3_column_bytes(stmt, i))));
+        }
+        default: {
+            const auto* b = static_cast<const std::uint8_t*>(sqlite3_column_blob(stmt, i));
+            int n = sqlite3_column_bytes(stmt, i);
+            return Variant(TBytes(b, b + n));
+        }
+    }
+}
+
+SqlType ResultColumnType(::sqlite3_stmt* stmt, int index, const Translation* translation) {
+    if (translation && index >= 0 && static_cast<std::size_t>(index) < translation->columnTypes.size() &&
+        translation->columnTypes[static_cast<std::size_t>(index)] != SqlType::Unknown)
+        return translation->columnTypes[static_cast<std::size_t>(index)];
+    const char* decl = sqlite3_column_decltype(stmt, index);
+    if (!decl) return SqlType::Unknown;
+    return ParseDeclaredType(decl).type;
+}
+
+Variant FromSqlite(::sqlite3_value* v) {
+    switch (sqlite3_value_type(v)) {
+        case SQLITE_NULL: return Variant::Null();
+        case SQLITE_INTEGER: return Variant(static_cast<std::int64_t>(sqlite3_value_int64(v)));
+        case SQLITE_FLOAT: return Variant(sqlite3_value_double(v));
+        case SQLITE_TEXT: {
+            const char* t = reinterpret_cast<const char*>(sqlite3_value_text(v));
+            return Variant(std::string(t, static_cast<std::size_t>(sqlite3_value_bytes(v))));
+        }
+        default: {
+            const auto* b = static_cast<const std::uint8_t*>(sqlite3_value_blob(v));
+            int n = sqlite3_value_bytes(v);
+            return Variant(TBytes(b, b + n));
+        }
+    }
+}
+
+void ResultVariant(::sqlite3_context* ctx, const Variant& v) {
+    switch (v.Type()) {
+        case varEmpty:
+        case varNull: sqlite3_result_null(ctx); break;
+        case varBoolean: sqlite3_result_int64(ctx, v.AsBoolean() ? 1 : 0); break;
+        case varInt64: sqlite3_result_int64(ctx, v.AsInteger()); break;
+        case varDouble: sqlite3_result_double(ctx, v.AsFloat()); break;
+        case varDate: sqlite3_result_double(ctx, v.AsDateTime().Value); break;
+        case varString: {
+            std::string s = v.AsString();
+            if (s.empty()) sqlite3_result_null(ctx);
+            else sqlite3_result_text(ctx, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
+            break;
+        }
+        case varBytes: {
+            TBytes b = v.AsBytes();
+            if (b.empty()) sqlite3_result_null(ctx);
+            else sqlite3_result_blob(ctx, b.data(), static_cast<int>(b.size()), SQLITE_TRANSIENT);
+            break;
+        }
+        case varArray: sqlite3_result_error(ctx, "ORA-00932: inconsistent datatypes", -1); break;
+    }
+}
+
+namespace {
+
+// ---------------------------------------------------------------- function plumbing
+
+struct Args {
+    sqlite3_context* ctx;
+    int argc;
+    sqlite3_value** argv;
+    SessionContext* session() const { return static_cast<SessionContext*>(sqlite3_user_data(ctx)); }
+    const Nls& nls() const { return session()->NlsSettings(); }
+    bool null(int i) const { return i >= argc || sqlite3_value_type(argv[i]) == SQLITE_NULL; }
+    int type(int i) const { return sqlite3_value_type(argv[i]); }
+    bool numeric(int i) const { return type(i) == SQLITE_INTEGER || type(i) == SQLITE_FLOAT; }
+    std::string str(int i) const {
+        const char* t = reinterpret_cast<const char*>(sqlite3_value_text(argv[i]));
+        return t ? std::string(t, static_cast<std::size_t>(sqlite3_value_bytes(argv[i]))) : std::string();
+    }
+    // The text of a value as Oracle would convert it (numbers with the NLS decimal character).
+    std::string text(int i) const {
+        switch (type(i)) {
+            case SQLITE_INTEGER: return IntegerText(sqlite3_value_int64(argv[i]));
+            case SQLITE_FLOAT: return NumberText(sqlite3_value_double(argv[i]), nls());
+            default: return str(i);
+        }
+    }
+    double num(int i) const {
+        switch (type(i)) {
+            case SQLITE_INTEGER: return static_cast<double>(sqlite3_value_int64(argv[i]));
+            case SQLITE_FLOAT: return sqlite3_value_double(argv[i]);
+            case SQLITE_TEXT: {
+                double d = 0;
+                if (!LenientNumber(str(i), nls(), d)) throw ESqlError::Make(1722, "invalid number");
+                return d;
+            }
+            default: throw ESqlError::Make(932, "inconsistent datatypes: expected NUMBER got BLOB");
+        }
+    }
+    std::int64_t integer(int i) const {
+        if (type(i) == SQLITE_INTEGER) return sqlite3_value_int64(argv[i]);
+        return static_cast<std::int64_t>(std::trunc(num(i)));
+    }
+    bool isInteger(int i) const { return type(i) == SQLITE_INTEGER; }
+};
+
+void ResultText(sqlite3_context* ctx, const std::string& s) {
+    if (s.empty()) sqlite3_result_null(ctx);  // Oracle has no empty strings
+    else sqlite3_result_text(ctx, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
+}
+
+void ResultNumber(sqlite3_context* ctx, double v) {
+    if (std::isfinite(v) && v == std::trunc(v) && std::fabs(v) < 9.0e15) sqlite3_result_int64(ctx, static_cast<std::int64_t>(v));
+    else sqlite3_result_double(ctx, v);
+}
+
+using Impl = void (*)(const Args&);
+
+template <Impl F>
+void Call(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    try {
+        F(Args{ctx, argc, argv});
+    } catch (const vs::data::EOraError& e) {
+        sqlite3_result_error(ctx, e.Message.c_str(), -1);
+    } catch (const std::exception& e) {
+        std::string m = e.what();
+        if (m.rfind("ORA-", 0) != 0) m = "ORA-06502: PL/SQL: numeric or value error: " + m;
+        sqlite3_result_error(ctx, m.c_str(), -1);
+    }
+}
+
+// ---------------------------------------------------------------- strings
+
+void Concat(const Args& a) {
+    std::string r;
+    for (int i = 0; i < a.argc; ++i) {
+        if (a.null(i)) continue;
+        if (a.type(i) == SQLITE_BLOB) {
+            const auto* b = static_cast<const unsigned char*>(sqlite3_value_blob(a.argv[i]));
+            int n = sqlite3_value_bytes(a.argv[i]);
+            static const char* hex = "0123456789ABCDEF";
+            for (int k = 0; k < n; ++k) {
+                r += hex[b[k] >> 4];
+                r += hex[b[k] & 15];
+            }
+            continue;
+        }
+        r += a.text(i);
+    }
+    ResultText(a.ctx, r);
+}
+
+void Substr(const Args& a) {
+    if (a.null(0) || a.null(1) || (a.argc > 2 && a.null(2))) return sqlite3_result_null(a.ctx);
+    auto cps = text::Decode(a.text(0));
+    std::int64_t len = static_cast<std::int64_t>(cps.size());
+    std::int64_t pos = a.integer(1);
+    if (pos == 0) pos = 1;
+    if (pos < 0) pos = len + pos + 1;
+    if (pos < 1 || pos > len) return sqlite3_result_null(a.ctx);
+    std::int64_t count = len - pos + 1;
+    if (a.argc > 2) {
+        double c = a.num(2);
+        if (c < 1) return sqlite3_result_null(a.ctx);
+        count = std::min<std::int64_t>(count, static_cast<std::int64_t>(std::trunc(c)));
+    }
+    ResultText(a.ctx, text::Encode(cps, static_cast<std::size_t>(pos - 1), static_cast<std::size_t>(count)));
+}
+
+void Instr(const Args& a) {
+    for (int i = 0; i < a.argc; ++i)
+        if (a.null(i)) return sqlite3_result_null(a.ctx);
+    auto s = text::Decode(a.text(0));
+    auto sub = text::Decode(a.text(1));
+    std::int64_t pos = a.argc > 2 ? a.integer(2) : 1;
+    std::int64_t occ = a.argc > 3 ? a.integer(3) : 1;
+    if (occ < 1) throw ESqlError::Make(1428, "argument '" + std::to_string(occ) + "' is out of range");
+    std::int64_t n = static_cast<std::int64_t>(s.size()), m = static_cast<std::int64_t>(sub.size());
+    if (pos == 0 || m == 0) return sqlite3_result_int64(a.ctx, 0);
+    auto matchAt = [&](std::int64_t i) {
+        if (i < 0 || i + m > n) return false;
+        for (std::int64_t k = 0; k < m; ++k)
+            if (s[static_cast<std::size_t>(i + k)] != sub[static_cast<std::size_t>(k)]) return false;
+        return true;
+    };
+    if (pos > 0) {
+        for (std::int64_t i = pos - 1; i + m <= n; ++i)
+            if (matchAt(i) && --occ == 0) return sqlite3_result_int64(a.ctx, i + 1);
+    } else {
+        for (std::int64_t i = n + pos; i >= 0; --i)
+            if (matchAt(i) && --occ == 0) return sqlite3_result_int64(a.ctx, i + 1);
+    }
+    sqlite3_result_int64(a.ctx, 0);
+}
+
+void Length(const Args& a) {
+    if (a.null(0)) return sqlite3_result_null(a.ctx);
+    std::string s = a.text(0);
+    if (s.empty()) return sqlite3_result_null(a.ctx);
+    sqlite3_result_int64(a.ctx, static_cast<std::int64_t>(text::Length(s)));
+}
+
+void Pad(const Args& a, bool left) {
+    if (a.null(0) || a.null(1) || (a.argc > 2 && a.null(2))) return sqlite3_result_null(a.ctx);
+    auto s = text::Decode(a.text(0));
+    std::int64_t n = static_cast<std::int64_t>(std::trunc(a.num(1)));
+    if (n < 1) return sqlite3_result_null(a.ctx);
+    auto pad = text::Decode(a.argc > 2 ? a.text(2) : std::string(" "));
+    if (pad.empty()) return sqlite3_result_null(a.ctx);
+    std::size_t want = static_cast<std::size_t>(n);
+    if (s.size() >= want) return ResultText(a.ctx, text::Encode(s, 0, want));
+    std::vector<std::uint32_t> fill;
+    while (fill.size() + s.size() < want) fill.push_back(pad[fill.size() % pad.size()]);
+    std::vector<std::uint32_t> r = left ? fill : s;
+    const auto& tail = left ? s : fill;
+    r.insert(r.end(), tail.begin(), tail.end());
+    ResultText(a.ctx, text::Encode(r));
+}
+void Lpad(const Args& a) { Pad(a, true); }
+void Rpad(const Args& a) { Pad(a, false); }
+
+void Translate(const Args& a) {
+    if (a.null(0) || a.null(1) || a.null(2)) return sqlite3_result_null(a.ctx);
+    auto s = text::Decode(a.text(0));
+    auto from = text::Decode(a.text(1));
+    auto to = text::Decode(a.text(2));
+    std::vector<std::uint32_t> r;
+    for (std::uint32_t c : s) {
+        auto it = std::find(from.begin(), from.end(), c);
+        if (it == from.end()) {
+            r.push_back(c);
+            continue;
+        }
+        std::size_t k = static_cast<std::size_t>(it - from.begin());
+        if (k < to.size()) r.push_back(to[k]);
+    }
+    ResultText(a.ctx, text::Encode(r));
+}
+
+void Replace(const Args& a) {
+    if (a.null(0)) return sqlite3_result_null(a.ctx);
+    std::string s = a.text(0);
+    if (a.null(1)) return ResultText(a.ctx, s);
+    std::string from = a.text(1);
+    std::string to = a.argc > 2 && !a.null(2) ? a.text(2) : std::string();
+    if (from.empty()) return ResultText(a.ctx, s);
+    std::string r;
+    std::size_t p = 0;
+    for (;;) {
+        std::size_t f = s.find(from, p);
+        if (f == std::string::npos) break;
+        r.append(s, p, f - p);
+        r += to;
+        p = f + from.size();
+    }
+    r.append(s, p, std::string::npos);
+    ResultText(a.ctx, r);
+}
+
+void UpperF(const Args& a) {
+    if (a.null(0)) return sqlite3_result_null(a.ctx);
+    ResultText(a.ctx, text::Upper(a.text(0)));
+}
+void LowerF(const Args& a) {
+    if (a.null(0)) return sqlite3_result_null(a.ctx);
+    ResultText(a.ctx, text::Lower(a.text(0)));
+}
+void InitCapF(const Args& a) {
+    if (a.null(0)) return sqlite3_result_null(a.ctx);
+    ResultText(a.ctx, text::InitCap(a.text(0)));
+}
+
+void TrimSet(const Args& a, bool left, bool right, const std::vector<std::uint32_t>& set) {
+    auto s = text::Decode(a.text(0));
+    std::size_t b = 0, e = s.size();
+    auto in = [&](std::uint32_t c) { return std::find(set.begin(), set.end(), c) != set.end(); };
+    if (left)
+        while (b < e && in(s[b])) ++b;
+    if (right)
+        while (e > b && in(s[e - 1])) --e;
+    ResultText(a.ctx, text::Encode(s, b, e - b));
+}
+void Ltrim(const Args& a) {
+    if (a.null(0) || (a.argc > 1 && a.null(1))) return sqlite3_result_null(a.ctx);
+    TrimSet(a, true, false, text::Decode(a.argc > 1 ? a.text(1) : std::string(" ")));
+}
+void Rtrim(const Args& a) {
+    if (a.null(0) || (a.argc > 1 && a.null(1))) return sqlite3_result_null(a.ctx);
+    TrimSet(a, false, true, text::Decode(a.argc > 1 ? a.text(1) : std::string(" ")));
+}
+// vs_trim(s, char, mode)
+void TrimF(const Args& a) {
+    if (a.null(0) || a.null(1)) return sqlite3_result_null(a.ctx);
+    auto set = text::Decode(a.text(1));
+    if (set.size() != 1) throw ESqlError::Make(30001, "trim set should have only one character");
+    std::string mode = a.str(2);
+    TrimSet(a, mode != "TRAILING", mode != "LEADING", set);
+}
+
+void Chr(const Args& a) {
+    if (a.null(0)) return sqlite3_result_null(a.ctx);
+    std::int64_t n = a.integer(0);
+    if (n < 0 || n > 0x10FFFF) throw ESqlError::Make(1428, "argument is out of range");
+    std::string r;
+    text::Append(r, static_cast<std::uint32_t>(n));
+    sqlite3_result_text(a.ctx, r.data(), static_cast<int>(r.size()), SQLITE_TRANSIENT);
+}
+
+void Ascii(const Args& a) {
+    if (a.null(0)) return sqlite3_result_null(a.ctx);
+    auto cps = text::Decode(a.text(0));
+    if (cps.empty()) return sqlite3_result_null(a.ctx);
+    sqlite3_result_int64(a.ctx, cps[0]);
+}
+
+// Oracle's LIKE: case-sensitive, by character, '%' and '_' wildcards.
+bool LikeMatch(const std::vector<std::uint32_t>& p, std::size_t pi, const std::vector<std::uint32_t>& s, std::size_t si,
+               std::int64_t esc) {
+    while (pi < p.size()) {
+        std::uint32_t c = p[pi];
+        if (esc >= 0 && c == static_cast<std::uint32_t>(esc)) {
+            if (pi + 1 >= p.size()) throw ESqlError::Make(1424, "missing or illegal character following the escape character");
+            std::uint32_t lit = p[pi + 1];
+            if (si >= s.size() || s[si] != lit) return false;
+            pi += 2;
+            ++si;
+            continue;
+        }
+        if (c == '%') {
+            while (pi < p.size() && p[pi] == '%') ++pi;
+            if (pi == p.size()) return true;
+            for (std::size_t k = si; k <= s.size(); ++k)
+                if (LikeMatch(p, pi, s, k, esc)) return true;
+            return false;
+        }
+        if (si >= s.size()) return false;
+        if (c != '_' && c != s[si]) return false;
+        ++pi;
+        ++si;
+    }
+    return si == s.size();
+}
+
+void Like(const Args& a) {
+    // like(pattern, value[, escape])
+    if (a.null(0) || a.null(1) || (a.argc > 2 && a.null(2))) return sqlite3_result_null(a.ctx);
+    std::int64_t esc = -1;
+    if (a.argc > 2) {
+        auto e = text::Decode(a.text(2));
+        if (e.size() != 1) throw ESqlError::Make(1425, "escape character must be character string of length 1");
+        esc = e[0];
+    }
+    sqlite3_result_int(a.ctx, LikeMatch(text::Decode(a.text(0)), 0, text::Decode(a.text(1)), 0, esc) ? 1 : 0);
+}
+
+// ---------------------------------------------------------------- comparisons
+
+// Oracle equality as DECODE sees it: NULL matches NULL; a number against text compares as numbers.
+int Compare(const Args& a, int i, int j, bool& comparable) {
+    comparable = true;
+    if (a.numeric(i) || a.numeric(j)) {
+        double x = 0, y = 0;
+        try {
+            x = a.num(i);
+            y = a.num(j);
+        } catch (const ESqlError&) {
+            comparable = false;
+            return 0;
+        }
+        return x < y ? -1 : x > y ? 1 : 0;
+    }
+    std::string x = a.str(i), y = a.str(j);
+    return x.compare(y) < 0 ? -1 : x.compare(y) > 0 ? 1 : 0;
+}
+
+void Eq(const Args& a) {
+    bool n0 = a.null(0), n1 = a.null(1);
+    if (n0 || n1) return sqlite3_result_int(a.ctx, n0 && n1 ? 1 : 0);
+    bool ok = true;
+    int c = Compare(a, 0, 1, ok);
+    sqlite3_result_int(a.ctx, ok && c == 0 ? 1 : 0);
+}
+
+void Extreme(const Args& a, bool greatest) {
+    for (int i = 0; i < a.argc; ++i)
+        if (a.null(i)) return sqlite3_result_null(a.ctx);
+    int best = 0;
+    bool numeric = a.numeric(0);
+    for (int i = 1; i < a.argc; ++i) {
+        int c;
+        if (numeric) {
+            double x = a.num(i), y = a.num(best);
+            c = x < y ? -1 : x > y ? 1 : 0;
+        } else {
+            c = a.text(i).compare(a.text(best));
+        }
+        if (greatest ? c > 0 : c < 0) best = i;
+    }
+    if (numeric) {
+        if (a.isInteger(best)) sqlite3_result_int64(a.ctx, sqlite3_value_int64(a.argv[best]));
+        else sqlite3_result_double(a.ctx, a.num(best));
+    } else {
+        ResultText(a.ctx, a.text(best));
+    }
+}
+void Greatest(const Args& a) { Extreme(a, true); }
+void Least(const Args& a) { Extreme(a, false); }
+
+// ---------------------------------------------------------------- numbers
+
+void Div(const Args& a) {
+    if (a.null(0) || a.null(1)) return sqlite3_result_null(a.ctx);
+    if (a.isInteger(0) && a.isInteger(1)) {
+        std::int64_t x = sqlite3_value_int64(a.argv[0]), y = sqlite3_value_int64(a.argv[1]);
+        if (y == 0) throw ESqlError::Make(1476, "divisor is equal to zero");
+        if (x % y == 0 && !(x == std::numeric_limits<std::int64_t>::min() && y == -1))
+            return sqlite3_result_int64(a.ctx, x / y);
+        return sqlite3_result_double(a.ctx, static_cast<double>(x) / static_cast<double>(y));
+    }
+    double y = a.num(1);
+    if (y == 0) throw ESqlError::Make(1476, "divisor is equal to zero");
+    sqlite3_result_double(a.ctx, a.num(0) / y);
+}
+
+void Mod(const Args& a) {
+    if (a.null(0) || a.null(1)) return sqlite3_result_null(a.ctx);
+    if (a.isInteger(0) && a.isInteger(1)) {
+        std::int64_t x = sqlite3_value_int64(a.argv[0]), y = sqlite3_value_int64(a.argv[1]);
+        if (y == 0) return sqlite3_result_int64(a.ctx, x);
+        if (y == -1) return sqlite3_result_int64(a.ctx, 0);
+        return sqlite3_result_int64(a.ctx, x % y);
+    }
+    double x = a.num(0), y = a.num(1);
+    if (y == 0) return ResultNumber(a.ctx, x);
+    ResultNumber(a.ctx, RoundDecimal(x - y * std::trunc(x / y), 12, false));
+}
+
+void RoundTrunc(const Args& a, bool truncate) {
+    if (a.null(0) || (a.argc > 1 && a.null(1))) return sqlite3_result_null(a.ctx);
+    if (a.argc > 1 && a.type(1) == SQLITE_TEXT && !a.numeric(0) && a.type(0) == SQLITE_TEXT) {
+        // a date written as text: read it with the NLS date format
+        double d = ParseDate(a.str(0), "", a.nls(), a.session()->Now());
+        return sqlite3_result_double(a.ctx, RoundDate(d, a.str(1), truncate));
+    }
+    if (a.argc > 1 && a.type(1) == SQLITE_TEXT) {
+        double places = 0;
+        if (!LenientNumber(a.str(1), a.nls(), places)) return ResultNumber(a.ctx, RoundDate(a.num(0), a.str(1), truncate));
+        if (a.isInteger(0) && places >= 0) return sqlite3_result_int64(a.ctx, sqlite3_value_int64(a.argv[0]));
+        return ResultNumber(a.ctx, RoundDecimal(a.num(0), static_cast<int>(places), truncate));
+    }
+    int places = a.argc > 1 ? static_cast<int>(a.integer(1)) : 0;
+    if (a.isInteger(0) && places >= 0) return sqlite3_result_int64(a.ctx, sqlite3_value_int64(a.argv[0]));
+    double r = RoundDecimal(a.num(0), places, truncate);
+    if (places <= 0) return ResultNumber(a.ctx, r);
+    sqlite3_result_double(a.ctx, r);
+}
+void Round(const Args& a) { RoundTrunc(a, false); }
+void Trunc(const Args& a) { RoundTrunc(a, true); }
+
+void Power(const Args& a) {
+    if (a.null(0) || a.null(1)) return sqlite3_result_null(a.ctx);
+    double x = a.num(0), y = a.num(1);
+    if (x < 0 && y != std::trunc(y)) throw ESqlError::Make(1428, "argument '" + a.text(0) + "' is out of range");
+    ResultNumber(a.ctx, std::pow(x, y));
+}
+void Sqrt(const Args& a) {
+    if (a.null(0)) return sqlite3_result_null(a.ctx);
+    double x = a.num(0);
+    if (x < 0) throw ESqlError::Make(1428, "argument '" + a.text(0) + "' is out of range");
+    sqlite3_result_double(a.ctx, std::sqrt(x));
+}
+void Exp(const Args& a) {
+    if (a.null(0)) return sqlite3_result_null(a.ctx);
+    sqlite3_result_double(a.ctx, std::exp(a.num(0)));
+}
+void Ln(const Args& a) {
+    if (a.null(0)) return sqlite3_result_null(a.ctx);
+    double x = a.num(0);
+    if (x <= 0) throw ESqlError::Make(1428, "argument '" + a.text(0) + "' is out of range");
+    sqlite3_result_double(a.ctx, std::log(x));
+}
+void Log(const Args& a) {
+    if (a.null(0) || a.null(1)) return sqlite3_result_null(a.ctx);
+    double b = a.num(0), x = a.num(1);
+    if (b <= 0 || b == 1 || x <= 0) throw ESqlError::Make(1428, "argument is out of range");
+    sqlite3_result_double(a.ctx, std::log(x) / std::log(b));
+}
+void Ceil(const Args& a) {
+    if (a.null(0)) return sqlite3_result_null(a.ctx);
+    if (a.isInteger(0)) return sqlite3_result_int64(a.ctx, sqlite3_value_int64(a.argv[0]));
+    ResultNumber(a.ctx, std::ceil(RoundDecimal(a.num(0), 12, false)));
+}
+void Floor(const Args& a) {
+    if (a.null(0)) return sqlite3_result_null(a.ctx);
+    if (a.isInteger(0)) return sqlite3_result_int64(a.ctx, sqlite3_value_int64(a.argv[0]));
+    ResultNumber(a.ctx, std::floor(RoundDecimal(a.num(0), 12, false)));
+}
+void Sign(const Args& a) {
+    if (a.null(0)) return sqlite3_result_null(a.ctx);
+    double x = a.num(0);
+    sqlite3_result_int(a.ctx, x > 0 ? 1 : x < 0 ? -1 : 0);
+}
+
+// ---------------------------------------------------------------- conversions
+
+// NLS overrides of TO_CHAR/TO_NUMBER's third argument ("NLS_NUMERIC_CHARACTERS = '.,'").
+Nls WithNlsParam(const Nls& base, const std::string& param) {
+    Nls n = base;
+    std::string u = text::Upper(param);
+    auto value = [&](const char* key) -> std::string {
+        auto p = u.find(key);
+        if (p == std::string::npos) return "";
+        auto q = param.find('=', p);
+        if (q == std::string::npos) return "";
+        ++q;
+        while (q < param.size() && param[q] == ' ') ++q;
+        if (q < param.size() && (param[q] == '\'' || param[q] == '"')) {
+            char quote = param[q];
+            auto e = param.find(quote, q + 1);
+            return param.substr(q + 1, e == std::string::npos ? std::string::npos : e - q - 1);
+        }
+        auto e = param.find_first_of(" ,", q);
+        return param.substr(q, e == std::string::npos ? std::string::npos : e - q);
+    };
+    std::string num = value("NLS_NUMERIC_CHARACTERS");
+    if (num.size() >= 2) {
+        n.decimal = num[0];
+        n.group = num[1];
+    }
+    std::string cur = value("NLS_CURRENCY");
+    if (!cur.empty()) n.currency = cur;
+    std::string lang = text::Upper(value("NLS_DATE_LANGUAGE"));
+    if (!lang.empty()) n.portuguese = lang.find("PORTUGUESE") != std::string::npos;
+    return n;
+}
+
+// vs_to_char(x, fmt, kind[, nls]): kind 'D' date, 'N' number, 'T' text, '?' unknown.
+void ToChar(const Args& a) {
+    if (a.null(0)) return sqlite3_result_null(a.ctx);
+    Nls nls = a.argc > 3 && !a.null(3) ? WithNlsParam(a.nls(), a.str(3)) : a.nls();
+    std::string fmt = a.null(1) ? std::string() : a.str(1);
+    std::string kind = a.argc > 2 ? a.str(2) : "?";
+    if (a.argc > 1 && a.null(1) && kind != "D" && kind != "?") {
+        // an explicit NULL format yields NULL
+    }
+    bool isDate = kind == "D";
+    if (kind == "?") isDate = a.numeric(0) && !fmt.empty() && !IsNumberFormat(fmt);
+    if (isDate) {
+        if (!a.numeric(0)) return ResultText(a.ctx, a.str(0));
+        return ResultText(a.ctx, FormatDate(a.num(0), fmt, nls));
+    }
+    if (kind == "T" && fmt.empty()) return ResultText(a.ctx, a.str(0));
+    if (!a.numeric(0) && fmt.empty()) return ResultText(a.ctx, a.str(0));
+    if (fmt.empty()) {
+        if (a.isInteger(0)) return ResultText(a.ctx, IntegerText(sqlite3_value_int64(a.argv[0])));
+        return ResultText(a.ctx, NumberText(a.num(0), nls));
+    }
+    double v = a.numeric(0) ? a.num(0) : ParseNumber(a.str(0), "", nls);
+    ResultText(a.ctx, FormatNumber(v, fmt, nls));
+}
+
+void ToDate(const Args& a) {
+    if (a.null(0)) return sqlite3_result_null(a.ctx);
+    if (a.numeric(0)) return sqlite3_result_double(a.ctx, a.num(0));  // already a date
+    std::string fmt = a.argc > 1 && !a.null(1) ? a.str(1) : std::string();
+    Nls nls = a.argc > 2 && !a.null(2) ? WithNlsParam(a.nls(), a.str(2)) : a.nls();
+    sqlite3_result_double(a.ctx, ParseDate(a.str(0), fmt, nls, a.session()->Now()));
+}
+
+void ToNumber(const Args& a) {
+    if (a.null(0)) return sqlite3_result_null(a.ctx);
+    if (a.numeric(0)) {
+        if (a.isInteger(0)) return sqlite3_result_int64(a.ctx, sqlite3_value_int64(a.argv[0]));
+        return sqlite3_result_double(a.ctx, a.num(0));
+    }
+    std::string fmt = a.argc > 1 && !a.null(1) ? a.str(1) : std::string();
+    Nls nls = a.argc > 2 && !a.null(2) ? WithNlsParam(a.nls(), a.str(2)) : a.nls();
+    ResultNumber(a.ctx, ParseNumber(a.str(0), fmt, nls));
+}
+
+// vs_store_num(x, scale, precision): a value as a NUMBER(p,s) column keeps it.
+void StoreNum(const Args& a) {
+    if (a.null(0)) return sqlite3_result_null(a.ctx);
+    if (a.type(0) == SQLITE_BLOB) throw ESqlError::Make(932, "inconsistent datatypes: expected NUMBER got BLOB");
+    bool integer = a.isInteger(0);
+    double v = integer ? static_cast<double>(sqlite3_value_int64(a.argv[0])) : a.num(0);
+    if (!a.null(1)) {
+        int scale = static_cast<int>(a.integer(1));
+        int precision = a.null(2) ? 0 : static_cast<int>(a.integer(2));
+        if (!integer) v = RoundDecimal(v, scale, false);
+        if (precision > 0 && std::fabs(v) >= std::pow(10.0, precision - scale))
+            throw ESqlError::Make(1438, "value larger than specified precision allowed for this column");
+        if (integer) return sqlite3_result_int64(a.ctx, sqlite3_value_int64(a.argv[0]));
+        return ResultNumber(a.ctx, v);
+    }
+    if (integer) return sqlite3_result_int64(a.ctx, sqlite3_value_int64(a.argv[0]));
+    ResultNumber(a.ctx, v);
+}
+
+void StoreDate(const Args& a) {
+    if (a.null(0)) return sqlite3_result_null(a.ctx);
+    if (a.numeric(0)) return sqlite3_result_double(a.ctx, a.num(0));
+    if (a.type(0) == SQLITE_BLOB) throw ESqlError::Make(932, "inconsistent datatypes: expected DATE got BLOB");
+    sqlite3_result_double(a.ctx, ParseDate(a.str(0), "", a.nls(), a.session()->Now()));
+}
+
+// vs_store_text(x, size, kind)
+void StoreText(const Args& a) {
+    if (a.null(0)) return sqlite3_result_null(a.ctx);
+    std::string kind = a.argc > 2 ? a.str(2) : "?";
+    std::string s;
+    if (a.type(0) == SQLITE_BLOB) {
+        Concat(a);  // hex, as Oracle converts RAW to text
+        return;
+    }
+    if (kind == "D" && a.numeric(0)) s = FormatDate(a.num(0), "", a.nls());
+    else s = a.text(0);
+    std::int64_t size = a.null(1) ? 0 : a.integer(1);
+    std::size_t len = text::Length(s);
+    if (size > 0 && static_cast<std::int64_t>(len) > size)
+        throw ESqlError::Make(12899, "value too large for column (actual: " + std::to_string(len) +
+                                         ", maximum: " + std::to_string(size) + ")");
+    ResultText(a.ctx, s);
+}
+
+// ---------------------------------------------------------------- dates
+
+double DateArg(const Args& a, int i) {
+    if (a.numeric(i)) return a.num(i);
+    if (a.type(i) == SQLITE_TEXT) return ParseDate(a.str(i), "", a.nls(), a.session()->Now());
+    throw ESqlError::Make(932, "inconsistent datatypes: expected DATE got BLOB");
+}
+
+void AddMonths(const Args& a) {
+    if (a.null(0) || a.null(1)) return sqlite3_result_null(a.ctx);
+    double d = DateArg(a, 0);
+    std::int64_t n = static_cast<std::int64_t>(std::trunc(a.num(1)));
+    datemath::Parts p = datemath::Decode(d);
+    bool last = p.day == datemath::DaysIn(p.year, p.month);
+    std::int64_t m = static_cast<std::int64_t>(p.year) * 12 + (p.month - 1) + n;
+    p.year = static_cast<int>(m >= 0 ? m / 12 : (m - 11) / 12);
+    p.month = static_cast<int>(m - static_cast<std::int64_t>(p.year) * 12) + 1;
+    int dim = datemath::DaysIn(p.year, p.month);
+    if (last || p.day > dim) p.day = dim;
+    sqlite3_result_double(a.ctx, datemath::Compose(p));
+}
+
+void LastDay(const Args& a) {
+    if (a.null(0)) return sqlite3_result_null(a.ctx);
+    datemath::Parts p = datemath::Decode(DateArg(a, 0));
+    p.day = datemath::DaysIn(p.year, p.month);
+    sqlite3_result_double(a.ctx, datemath::Compose(p));
+}
+
+void MonthsBetween(const Args& a) {
+    if (a.null(0) || a.null(1)) return sqlite3_result_null(a.ctx);
+    double d1 = DateArg(a, 0), d2 = DateArg(a, 1);
+    datemath::Parts p1 = datemath::Decode(d1), p2 = datemath::Decode(d2);
+    double months = (p1.year - p2.year) * 12.0 + (p1.month - p2.month);
+    bool last1 = p1.day == datemath::DaysIn(p1.year, p1.month);
+    bool last2 = p2.day == datemath::DaysIn(p2.year, p2.month);
+    if (p1.day == p2.day || (last1 && last2)) return ResultNumber(a.ctx, months);
+    double t1 = d1 - std::floor(d1), t2 = d2 - std::floor(d2);
+    months += ((p1.day - p2.day) + (t1 - t2)) / 31.0;
+    sqlite3_result_double(a.ctx, months);
+}
+
+void Extract(const Args& a) {
+    if (a.null(1)) return sqlite3_result_null(a.ctx);
+    datemath::Parts p = datemath::Decode(DateArg(a, 1));
+    std::string f = a.str(0);
+    int v = f == "YEAR" ? p.year : f == "MONTH" ? p.month : f == "DAY" ? p.day : f == "HOUR" ? p.hour
+          : f == "MINUTE" ? p.minute : p.second;
+    sqlite3_result_int(a.ctx, v);
+}
+
+// ---------------------------------------------------------------- session
+
+void Sysdate(const Args& a) {
+    // Oracle's DATE holds whole seconds
+    double now = a.session()->Now();
+    double secs = std::floor(now * 86400.0 + 1e-6);
+    sqlite3_result_double(a.ctx, secs / 86400.0);
+}
+void UserF(const Args& a) { ResultText(a.ctx, a.session()->User()); }
+void UidF(const Args& a) { sqlite3_result_int64(a.ctx, a.session()->Uid()); }
+void NextVal(const Args& a) { ResultVariant(a.ctx, a.session()->NextVal(a.str(0))); }
+void CurrVal(const Args& a) { ResultVariant(a.ctx, a.session()->CurrVal(a.str(0))); }
+
+// vs_pkg(name, types, args...)
+void Pkg(const Args& a) {
+    std::string name = a.str(0);
+    std::string sig = a.argc > 1 && !a.null(1) ? a.str(1) : std::string();
+    std::vector<Variant> args;
+    for (int i = 2; i < a.argc; ++i) {
+        char t = static_cast<std::size_t>(i - 2) < sig.size() ? sig[static_cast<std::size_t>(i - 2)] : '?';
+        if (t == 'D' && a.numeric(i)) args.emplace_back(TDateTime(a.num(i)));
+        else args.push_back(FromSqlite(a.argv[i]));
+    }
+    ResultVariant(a.ctx, a.session()->CallFunction(name, args));
+}
+
+struct FnDef {
+    const char* name;
+    int argc;  // -1: any
+    void (*fn)(sqlite3_context*, int, sqlite3_value**);
+    bool pure;
+};
+
+}  // namespace
+
+void RegisterBuiltins(::sqlite3* db, SessionContext* ctx) {
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
+    static const FnDef defs[] = {
+        {"vs_concat", -1, Call<Concat>, true},
+        {"vs_substr", 2, Call<Substr>, true},
+        {"vs_substr", 3, Call<Substr>, true},
+        {"vs_instr", -1, Call<Instr>, true},
+        {"vs_length", 1, Call<Length>, true},
+        {"vs_lpad", -1, Call<Lpad>, true},
+        {"vs_rpad", -1, Call<Rpad>, true},
+        {"vs_translate", 3, Call<Translate>, true},
+        {"vs_replace", -1, Call<Replace>, true},
+        {"vs_upper", 1, Call<UpperF>, true},
+        {"vs_lower", 1, Call<LowerF>, true},
+        {"vs_initcap", 1, Call<InitCapF>, true},
+        {"vs_ltrim", -1, Call<Ltrim>, true},
+        {"vs_rtrim", -1, Call<Rtrim>, true},
+        {"vs_trim", 3, Call<TrimF>, true},
+        {"vs_chr", 1, Call<Chr>, true},
+        {"vs_ascii", 1, Call<Ascii>, true},
+        {"like", 2, Call<Like>, true},
+        {"like", 3, Call<Like>, true},
+        {"vs_eq", 2, Call<Eq>, true},
+        {"vs_greatest", -1, Call<Greatest>, true},
+        {"vs_least", -1, Call<Least>, true},
+        {"vs_div", 2, Call<Div>, true},
+        {"vs_mod", 2, Call<Mod>, true},
+        {"vs_round", -1, Call<Round>, true},
+        {"vs_trunc", -1, Call<Trunc>, true},
+        {"vs_power", 2, Call<Power>, true},
+        {"vs_sqrt", 1, Call<Sqrt>, true},
+        {"vs_exp", 1, Call<Exp>, true},
+        {"vs_ln", 1, Call<Ln>, true},
+        {"vs_log", 2, Call<Log>, true},
+        {"vs_ceil", 1, Call<Ceil>, true},
+        {"vs_floor", 1, Call<Floor>, true},
+        {"vs_sign", 1, Call<Sign>, true},
+        {"vs_to_char", -1, Call<ToChar>, true},
+        {"vs_to_date", -1, Call<ToDate>, false},
+        {"vs_to_number", -1, Call<ToNumber>, true},
+        {"vs_store_num", 3, Call<StoreNum>, true},
+        {"vs_store_date", 1, Call<StoreDate>, false},
+        {"vs_store_text", 3, Call<StoreText>, true},
+        {"vs_add_months", 2, Call<AddMonths>, true},
+        {"vs_last_day", 1, Call<LastDay>, true},
+        {"vs_months_between", 2, Call<MonthsBetween>, true},
+        {"vs_extract", 2, Call<Extract>, true},
+        {"vs_sysdate", 0, Call<Sysdate>, false},
+        {"vs_user", 0, Call<UserF>, false},
+        {"vs_uid", 0, Call<UidF>, false},
+        {"vs_nextval", 1, Call<NextVal>, false},
+        {"vs_currval", 1, Call<CurrVal>, false},
+        {"vs_pkg", -1, Call<Pkg>, false},
+    };
+    for (const FnDef& d : defs) {
+        int flags = SQLITE_UTF8;
+        if (d.pure) flags |= SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS;
+        int rc = sqlite3_create_function_v2(db, d.name, d.argc, flags, ctx, d.fn, nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK) throw ESqlError::Make(600, std::string("internal error code, arguments: [") + d.name + "]");
+    }
+}
+
+}  // namespace vs::sql

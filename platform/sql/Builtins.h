@@ -1,0 +1,82 @@
+#pragma once
+// The Oracle built-ins as SQLite functions (vs_*), and the value conventions between Variants and
+// SQLite: NULL for Null and for an empty string, int64/double for NUMBER, a REAL day number
+// (TDateTime) for DATE, text, blobs.
+//
+// RegisterBuiltins installs on one connection everything the translated SQL calls: the string,
+// number and date functions, TO_CHAR/TO_DATE/TO_NUMBER with Oracle format models, the
+// concatenation with Oracle's null rules, real division, a case-sensitive LIKE, and the session
+// callbacks (SYSDATE, USER, UID, sequences, stored functions) that go to a SessionContext.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/rtl/Variant.h"
+#include "platform/sql/Sql.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+struct sqlite3_value;
+struct sqlite3_context;
+
+namespace vs::sql {
+
+// The session's NLS settings (what KODRU.SET_NLS_PARAMETERS sets).
+struct Nls {
+    std::string dateFormat = "DD/MM/YYYY";  // NLS_DATE_FORMAT: TO_CHAR/TO_DATE without a format
+    char decimal = ',';                      // NLS_NUMERIC_CHARACTERS
+    char group = '.';
+    std::string currency = "R$";             // NLS_CURRENCY (format element L)
+    bool portuguese = true;                  // NLS_DATE_LANGUAGE: month/day names (else English)
+};
+
+// What the built-ins ask of the session. The defaults suit tests: pt-BR NLS, user "KODRU",
+// the rtl clock, no sequences and no stored functions (ORA-02289 / ORA-00904).
+class SessionContext {
+public:
+    virtual ~SessionContext() = default;
+    virtual const Nls& NlsSettings();
+    virtual std::string User();        // USER, upper case
+    virtual std::int64_t Uid();        // UID
+    virtual double Now();              // SYSDATE/CURRENT_DATE as a TDateTime day number
+    // seq is the Oracle name "KODRU_MAT.SQ_NOTA_ENTRADA".
+    virtual Variant NextVal(const std::string& seq);
+    virtual Variant CurrVal(const std::string& seq);
+    // A stored function or package member used in SQL, by Oracle name
+    // ("KODRU.PKG_KODRU.GET_EMPRESA"); arguments typed as the SQL knew them (dates as TDateTime).
+    // Errors: throw ESqlError ("ORA-20001: ...").
+    virtual Variant CallFunction(const std::string& name, const std::vector<Variant>& args);
+
+protected:
+    Nls nls_;
+};
+
+// Installs the functions on db; ctx must stay alive while db is used (not owned).
+// Also makes double-quoted names strictly identifiers on this connection.
+void RegisterBuiltins(::sqlite3* db, SessionContext* ctx);
+
+// Binds one value by the conventions above ("" and empty bytes bind NULL; a Boolean binds 0/1).
+void BindValue(::sqlite3_stmt* stmt, int index, const Variant& value);
+// Reads column i of the current row; a REAL or INTEGER becomes a TDateTime when type is Date.
+Variant ColumnValue(::sqlite3_stmt* stmt, int index, SqlType type = SqlType::Unknown);
+// The type of result column i: the translation's when known, else from the declared type.
+SqlType ResultColumnType(::sqlite3_stmt* stmt, int index, const Translation* translation);
+
+// The SQLite value as a Variant (no date tagging), and back as a function result.
+Variant FromSqlite(::sqlite3_value* value);
+void ResultVariant(::sqlite3_context* ctx, const Variant& value);
+
+// Oracle's text for a number without a format model (TO_CHAR(n), n || ''): 1.5 -> "1,5",
+// 0.5 -> ",5", integers exact, doubles to 15 significant digits.
+std::string NumberText(double value, const Nls& nls);
+std::string IntegerText(std::int64_t value);
+
+// TO_CHAR / TO_DATE / TO_NUMBER with Oracle format models (empty format: the NLS defaults).
+// Failures raise ESqlError with Oracle's code (ORA-01722, ORA-01843, ORA-01830 ...).
+std::string FormatNumber(double value, std::string_view format, const Nls& nls);
+std::string FormatDate(double dayNumber, std::string_view format, const Nls& nls);
+double ParseDate(std::string_view text, std::string_view format, const Nls& nls, double now);
+double ParseNumber(std::string_view text, std::string_view format, const Nls& nls);
+
+}  // namespace vs::sql

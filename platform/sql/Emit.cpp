@@ -1,0 +1,1671 @@
+// Rewrites the Oracle tree for SQLite and writes the SQLite text: names mangled, built-ins mapped
+// to the vs_* functions, (+) joins turned into LEFT JOINs, ROWNUM limits into LIMIT, Oracle's
+// NULL ordering made explicit, '' read as NULL.
+
+#include "platform/sql/Emit.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <set>
+#include <unordered_map>
+
+#include "platform/sql/DateMath.h"
+
+namespace vs::sql {
+
+bool IsSchemaName(const std::string& name, const std::string& defaultSchema) {
+    return name == "KODRU" || name.rfind("KODRU_", 0) == 0 || name == defaultSchema || name == "SYS" ||
+           name == "PUBLIC";
+}
+
+std::string RoutineName(const Path& path, const std::string& defaultSchema) {
+    const auto& p = path.parts;
+    if (p.size() == 1) return defaultSchema + "." + p[0];
+    if (p.size() == 2) {
+        if (IsSchemaName(p[0], defaultSchema)) return p[0] + "." + p[1];
+        return defaultSchema + "." + p[0] + "." + p[1];
+    }
+    return path.Joined();
+}
+
+namespace {
+
+std::string Quote(const std::string& name) {
+    std::string r = "\"";
+    for (char c : name) {
+        if (c == '"') r += '"';
+        r += c;
+    }
+    return r + "\"";
+}
+
+std::string QuoteLiteral(const std::string& v) {
+    std::string r = "'";
+    for (char c : v) {
+        if (c == '\'') r += '\'';
+        r += c;
+    }
+    return r + "'";
+}
+
+std::string NumberLiteral(const std::string& text) {
+    std::string t = text;
+    if (!t.empty() && t[0] == '.') t = "0" + t;
+    if (!t.empty() && t.back() == '.') t.pop_back();
+    auto dot = t.find(".e");
+    if (dot == std::string::npos) dot = t.find(".E");
+    if (dot != std::string::npos) t.erase(dot, 1);
+    return t;
+}
+
+std::string Repr(double v) {
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%.17g", v);
+    std::string s(buf);
+    if (s.find_first_of(".eEn") == std::string::npos) s += ".0";
+    return s;
+}
+
+[[noreturn]] void Fail(int code, const std::string& text) { throw ESqlError::Make(code, text); }
+
+struct OutCol {
+    std::string name;
+    SqlType type = SqlType::Unknown;
+};
+
+struct Shape {
+    std::vector<OutCol> cols;
+    bool complete = true;
+};
+
+struct Source {
+    std::string name;        // the name column references use (alias or table name)
+    std::string sqliteName;  // table, view or CTE; empty for a subquery
+    Path path;               // table path as written
+    std::vector<ColumnDef> columns;
+    bool known = false;
+    bool dual = false;
+    const FromItem* item = nullptr;
+};
+
+struct Scope {
+    std::vector<Source> sources;
+    Scope* parent = nullptr;
+};
+
+const std::set<std::string>& Aggregates() {
+    static const std::set<std::string> a = {"COUNT", "SUM", "AVG", "MIN", "MAX"};
+    return a;
+}
+
+const std::set<std::string>& RefusedBuiltins() {
+    static const std::set<std::string> r = {
+        "REGEXP_SUBSTR", "REGEXP_REPLACE", "REGEXP_INSTR", "REGEXP_COUNT", "REGEXP_LIKE", "LISTAGG",
+        "WM_CONCAT", "XMLAGG", "XMLELEMENT", "XMLTYPE", "XMLFOREST", "SYS_GUID", "SYS_CONTEXT", "USERENV",
+        "NUMTODSINTERVAL", "NUMTOYMINTERVAL", "TO_TIMESTAMP", "TO_TIMESTAMP_TZ", "FROM_TZ", "NEW_TIME",
+        "NEXT_DAY", "EMPTY_BLOB", "EMPTY_CLOB", "DUMP", "VSIZE", "SOUNDEX", "RATIO_TO_REPORT", "LAG", "LEAD",
+        "FIRST_VALUE", "LAST_VALUE", "NTILE", "PERCENT_RANK", "CUME_DIST", "MEDIAN", "CORR", "STDDEV",
+        "VARIANCE", "HEXTORAW", "RAWTOHEX", "ORA_HASH", "STANDARD_HASH", "SYS_CONNECT_BY_PATH",
+        "CONNECT_BY_ROOT", "NLSSORT", "NLS_UPPER", "NLS_LOWER", "NLS_INITCAP", "CONVERT", "UNISTR", "ASCIISTR",
+        "COMPOSE", "DECOMPOSE", "TZ_OFFSET", "SESSIONTIMEZONE", "DBTIMEZONE", "TO_CLOB", "TO_BLOB", "TO_NCHAR",
+        "TREAT", "DEREF", "REF", "VALUE", "COLLECT", "CARDINALITY", "GROUPING", "GROUP_ID", "ROWIDTOCHAR",
+        "CHARTOROWID", "SYS_EXTRACT_UTC", "APPROX_COUNT_DISTINCT", "WIDTH_BUCKET", "REMAINDER", "NANVL",
+        "LNNVL", "REVERSE",
+    };
+    return r;
+}
+
+std::string UpperAscii(const std::string& s) {
+    std::string r = s;
+    for (char& c : r)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+    return r;
+}
+
+class Emitter {
+public:
+    explicit Emitter(const EmitContext& ctx) : ctx_(ctx), def_(ctx.defaultSchema) {}
+
+    Translation Statement(const Stmt& s) {
+        Translation t;
+        std::string o;
+        switch (s.kind) {
+            case SK::Query: {
+                t.kind = StatementKind::Select;
+                Shape shape = Query(*s.query, o, nullptr);
+                for (const auto& c : shape.cols) t.columnTypes.push_back(c.type);
+                t.forUpdate = s.query->forUpdate;
+                t.nowait = s.query->nowait;
+                break;
+            }
+            case SK::Insert:
+                t.kind = StatementKind::Insert;
+                Insert(s, o, t);
+                break;
+            case SK::Update:
+                t.kind = StatementKind::Update;
+                Update(s, o, t);
+                break;
+            case SK::Delete:
+                t.kind = StatementKind::Delete;
+                Delete(s, o, t);
+                break;
+            case SK::CreateTable: CreateTable(s, o, t); break;
+            case SK::CreateView: CreateView(s, o, t); break;
+            case SK::CreateIndex: CreateIndex(s, o, t); break;
+            case SK::CreateSequence:
+                t.kind = StatementKind::CreateSequence;
+                Object(s.table, t);
+                t.seqStart = s.seqStart;
+                t.seqIncrement = s.seqIncrement;
+                break;
+            case SK::AlterAdd: AlterAdd(s, o, t); break;
+            case SK::Drop: Drop(s, o, t); break;
+            case SK::Comment: t.kind = StatementKind::Comment; break;
+            case SK::Lock:
+                t.kind = StatementKind::LockTable;
+                for (const auto& p : s.lockTables) t.lockTables.push_back(TableName(p));
+                t.lockMode = s.lockMode;
+                t.nowait = s.nowait;
+                break;
+            case SK::SetRole:
+                t.kind = StatementKind::SetRole;
+                t.role = s.role;
+                t.rolePassword = s.password;
+                break;
+            case SK::Commit: t.kind = StatementKind::Commit; break;
+            case SK::Rollback: t.kind = StatementKind::Rollback; break;
+            case SK::Block: Fail(900, "invalid SQL statement");
+        }
+        FlushComments(o, ctx_.lexed ? ctx_.lexed->tokens.size() : 0);
+        t.sql = std::move(o);
+        t.binds = std::move(binds_);
+        return t;
+    }
+
+    Translation Expression(const Expr& e, bool condition) {
+        Translation t;
+        t.kind = StatementKind::Select;
+        std::string o = "SELECT ";
+        std::string x;
+        SqlType type = Expr(e, x);
+        if (condition) o += "CASE WHEN " + x + " THEN 1 ELSE 0 END";
+        else o += x;
+        t.columnTypes.push_back(condition ? SqlType::Number : type);
+        t.sql = std::move(o);
+        t.binds = std::move(binds_);
+        return t;
+    }
+
+private:
+    const EmitContext& ctx_;
+    std::string def_;
+    std::vector<std::string> binds_;
+    std::unordered_map<std::string, std::size_t> bindIndex_;
+    std::size_t nextComment_ = 0;
+    Scope* scope_ = nullptr;
+    std::vector<std::map<std::string, Shape>> ctes_;
+    bool allowOuter_ = false;
+    bool rownumAllowed_ = false;
+    int commentsOff_ = 0;
+
+    // ------------------------------------------------------------ helpers
+    void FlushComments(std::string& o, std::size_t tok) {
+        if (!ctx_.lexed || commentsOff_) return;
+        const auto& cs = ctx_.lexed->comments;
+        while (nextComment_ < cs.size() && cs[nextComment_].beforeToken <= tok) {
+            std::string body = cs[nextComment_].body;
+            for (std::size_t p = body.find("*/"); p != std::string::npos; p = body.find("*/", p)) body.replace(p, 2, "* /");
+            if (!o.empty() && o.back() != ' ') o += ' ';
+            o += "/*" + body + "*/ ";
+            ++nextComment_;
+        }
+    }
+
+    std::string BindRef(const std::string& name) {
+        std::string key = UpperAscii(name);
+        auto it = bindIndex_.find(key);
+        std::size_t idx;
+        if (it == bindIndex_.end()) {
+            binds_.push_back(name);
+            idx = binds_.size();
+            bindIndex_[key] = idx;
+        } else {
+            idx = it->second;
+        }
+        return "?" + std::to_string(idx);
+    }
+
+    std::string TableName(const Path& p) {
+        if (p.size() == 1) return MangleName(def_, p.parts[0]);
+        if (p.size() == 2) return MangleName(p.parts[0], p.parts[1]);
+        Fail(942, "table or view does not exist");
+    }
+
+    void Object(const Path& p, Translation& t) {
+        if (p.size() > 2) Fail(903, "invalid table name");
+        t.objectName = (p.size() == 1 ? def_ : p.parts[0]) + "." + p.parts.back();
+        t.sqliteName = TableName(p);
+    }
+
+    static bool IsDual(const Path& p) { return p.parts.back() == "DUAL" && !p.quoted.back() && p.size() <= 2; }
+
+    bool CatalogColumns(const std::string& sqliteName, std::vector<ColumnDef>& out) {
+        if (!ctx_.catalog) return false;
+        return ctx_.catalog->Columns(sqliteName, out);
+    }
+
+    const Shape* FindCte(const std::string& name) const {
+        for (auto it = ctes_.rbegin(); it != ctes_.rend(); ++it) {
+            auto f = it->find(name);
+            if (f != it->end()) return &f->second;
+        }
+        return nullptr;
+    }
+
+    // ------------------------------------------------------------ names
+    struct Resolved {
+        const Source* source = nullptr;
+        int sourceIndex = -1;
+        Scope* scope = nullptr;
+        SqlType type = SqlType::Unknown;
+        bool found = false;
+    };
+
+    static SqlType ColumnType(const Source& s, const std::string& col, bool* has) {
+        for (const auto& c : s.columns)
+            if (c.name == col) {
+                if (has) *has = true;
+                return c.type;
+            }
+        if (has) *has = false;
+        return SqlType::Unknown;
+    }
+
+    // Finds the source an alias names, innermost scope first.
+    bool FindAlias(const std::string& alias, Resolved& r) {
+        for (Scope* s = scope_; s; s = s->parent) {
+            for (std::size_t i = 0; i < s->sources.size(); ++i) {
+                if (s->sources[i].name == alias) {
+                    r.source = &s->sources[i];
+                    r.sourceIndex = static_cast<int>(i);
+                    r.scope = s;
+                    r.found = true;
+                    return true;
+                }
+            }
+        }
+        return false;
+    }
+
+    // Finds the source holding an unqualified column (only where the catalog knows columns).
+    bool FindColumn(const std::string& col, Resolved& r) {
+        for (Scope* s = scope_; s; s = s->parent) {
+            for (std::size_t i = 0; i < s->sources.size(); ++i) {
+                bool has = false;
+                SqlType t = ColumnType(s->sources[i], col, &has);
+                if (has) {
+                    r.source = &s->sources[i];
+                    r.sourceIndex = static_cast<int>(i);
+                    r.scope = s;
+                    r.type = t;
+                    r.found = true;
+                    return true;
+                }
+            }
+        }
+        return false;
+    }
+
+    bool OnlyDual() const {
+        if (!scope_ || scope_->sources.empty()) return false;
+        for (const auto& s : scope_->sources)
+            if (!s.dual) return false;
+        return true;
+    }
+
+    SqlType Name(const vs::sql::Expr& e, std::string& o) {
+        if (e.outer && !allowOuter_) Fail(1705, "an outer join cannot be specified on a correlation column");
+        const auto& p = e.path.parts;
+        const auto& q = e.path.quoted;
+        if (p.size() == 1) {
+            const std::string& w = p[0];
+            if (!q[0]) {
+                if (w == "SYSDATE" || w == "CURRENT_DATE" || w == "SYSTIMESTAMP" || w == "CURRENT_TIMESTAMP" ||
+                    w == "LOCALTIMESTAMP") {
+                    o += "vs_sysdate()";
+                    return SqlType::Date;
+                }
+                if (w == "USER") {
+                    o += "vs_user()";
+                    return SqlType::Text;
+                }
+                if (w == "UID") {
+                    o += "vs_uid()";
+                    return SqlType::Number;
+                }
+                if (w == "ROWNUM") {
+                    if (!rownumAllowed_) Unsupported("ROWNUM in this position");
+                    o += "row_number() OVER ()";
+                    return SqlType::Number;
+                }
+                if (w == "ROWID") {
+                    const Source* single = nullptr;
+                    if (scope_ && scope_->sources.size() == 1) single = &scope_->sources[0];
+                    if (single && !single->sqliteName.empty()) o += Quote(single->name) + ".";
+                    o += "rowid";
+                    return SqlType::Number;
+                }
+                if (w == "LEVEL") Unsupported("CONNECT BY");
+                if (ctx_.plsql && (w == "SQLCODE" || w == "SQLERRM")) {
+                    o += BindRef(std::string(1, kAttrPrefix) + w);
+                    return w == "SQLCODE" ? SqlType::Number : SqlType::Text;
+                }
+            }
+            Resolved r;
+            bool isColumn = FindColumn(w, r);
+            if (!isColumn && ctx_.isVariable && ctx_.isVariable(w)) {
+                o += BindRef(std::string(1, kVarPrefix) + w);
+                return SqlType::Unknown;
+            }
+            if (!isColumn && w == "DUMMY" && OnlyDual()) {
+                o += "'X'";
+                return SqlType::Text;
+            }
+            o += Quote(w);
+            return r.type;
+        }
+        if (p.size() == 2) {
+            Resolved r;
+            if (FindAlias(p[0], r)) {
+                if (r.source->dual) {
+                    if (p[1] != "DUMMY") Fail(904, "\"" + p[0] + "\".\"" + p[1] + "\": invalid identifier");
+                    o += "'X'";
+                    return SqlType::Text;
+                }
+                o += Quote(p[0]) + "." + Quote(p[1]);
+                return ColumnType(*r.source, p[1], nullptr);
+            }
+            if (!q[1] && (p[1] == "NEXTVAL" || p[1] == "CURRVAL")) {
+                o += std::string(p[1] == "NEXTVAL" ? "vs_nextval(" : "vs_currval(") +
+                     QuoteLiteral(def_ + "." + p[0]) + ")";
+                return SqlType::Number;
+            }
+            return Routine(e, o);
+        }
+        if (p.size() == 3) {
+            if (!q[2] && (p[2] == "NEXTVAL" || p[2] == "CURRVAL")) {
+                o += std::string(p[2] == "NEXTVAL" ? "vs_nextval(" : "vs_currval(") +
+                     QuoteLiteral(p[0] + "." + p[1]) + ")";
+                return SqlType::Number;
+            }
+            // SCHEMA.TABLE.COLUMN of a table in FROM
+            for (Scope* s = scope_; s; s = s->parent) {
+                for (const auto& src : s->sources) {
+                    if (!src.sqliteName.empty() && src.sqliteName == MangleName(p[0], p[1]) && src.name == p[1]) {
+                        o += Quote(p[1]) + "." + Quote(p[2]);
+                        return ColumnType(src, p[2], nullptr);
+                    }
+                }
+            }
+            return Routine(e, o);
+        }
+        Fail(904, "\"" + e.path.Joined() + "\": invalid identifier");
+    }
+
+    // A stored function or package member: vs_pkg('NAME', 'types', args...).
+    SqlType Routine(const vs::sql::Expr& e, std::string& o) {
+        const auto& p = e.path.parts;
+        if (p.size() > 3) Fail(904, "\"" + e.path.Joined() + "\": invalid identifier");
+        std::string first = p[0];
+        if (first.rfind("DBMS_", 0) == 0 || first.rfind("UTL_", 0) == 0 || first == "SYS" ||
+            (p.size() > 1 && (p[1].rfind("DBMS_", 0) == 0 || p[1].rfind("UTL_", 0) == 0)))
+            Unsupported(e.path.Joined());
+        for (const auto& n : e.argNames)
+            if (!n.empty()) Unsupported("named arguments in SQL");
+        std::string name = RoutineName(e.path, def_);
+        std::string args, sig;
+        for (const auto& a : e.args) {
+            std::string x;
+            SqlType t = Expr(*a, x);
+            args += ", " + x;
+            sig += t == SqlType::Date ? 'D' : t == SqlType::Number ? 'N' : t == SqlType::Text ? 'T' : '?';
+        }
+        o += "vs_pkg(" + QuoteLiteral(name) + ", '" + sig + "'" + args + ")";
+        if (ctx_.catalog) return ctx_.catalog->FunctionType(name);
+        return SqlType::Unknown;
+    }
+
+    // ------------------------------------------------------------ expressions
+    static std::string Kind(SqlType t) {
+        switch (t) {
+            case SqlType::Date: return "'D'";
+            case SqlType::Number: return "'N'";
+            case SqlType::Text: return "'T'";
+            default: return "'?'";
+        }
+    }
+
+    void Flatten(const vs::sql::Expr& e, std::vector<const vs::sql::Expr*>& out) {
+        if (e.kind == EK::Binary && e.text == "||") {
+            Flatten(*e.args[0], out);
+            Flatten(*e.args[1], out);
+        } else {
+            out.push_back(&e);
+        }
+    }
+
+    SqlType Expr(const vs::sql::Expr& e, std::string& o) {
+        switch (e.kind) {
+            case EK::Number: o += NumberLiteral(e.text); return SqlType::Number;
+            case EK::String:
+                if (e.text.empty()) {
+                    o += "NULL";
+                    return SqlType::Text;
+                }
+                o += QuoteLiteral(e.text);
+                return SqlType::Text;
+            case EK::Null: o += "NULL"; return SqlType::Unknown;
+            case EK::Bool: o += e.text; return SqlType::Number;
+            case EK::Bind: o += BindRef(e.text); return SqlType::Unknown;
+            case EK::DateLit: {
+                int y = 0, m = 0, d = 0;
+                if (std::sscanf(e.text.c_str(), "%d-%d-%d", &y, &m, &d) != 3 || m < 1 || m > 12 || d < 1 ||
+                    d > datemath::DaysIn(y, m))
+                    Fail(1861, "literal does not match format string");
+                o += Repr(datemath::Encode(y, m, d));
+                return SqlType::Date;
+            }
+            case EK::Name: return Name(e, o);
+            case EK::Star: Fail(936, "missing expression");
+            case EK::Unary: {
+                if (e.text == "NOT") {
+                    o += "(NOT ";
+                    Expr(*e.args[0], o);
+                    o += ")";
+                    return SqlType::Number;
+                }
+                if (e.text == "+") return Expr(*e.args[0], o);
+                o += "(-";
+                SqlType t = Expr(*e.args[0], o);
+                o += ")";
+                return t == SqlType::Unknown ? SqlType::Number : t;
+            }
+            case EK::Binary: return Binary(e, o);
+            case EK::Like: {
+                o += "(";
+                Expr(*e.args[0], o);
+                o += e.negated ? " NOT LIKE " : " LIKE ";
+                Expr(*e.args[1], o);
+                if (e.args.size() > 2) {
+                    o += " ESCAPE ";
+                    Expr(*e.args[2], o);
+                }
+                o += ")";
+                return SqlType::Number;
+            }
+            case EK::Between: {
+                std::string a, lo, hi;
+                SqlType ta = Expr(*e.args[0], a);
+                SqlType tl = Expr(*e.args[1], lo);
+                SqlType th = Expr(*e.args[2], hi);
+                if (ta == SqlType::Date) {
+                    if (tl == SqlType::Text) lo = "vs_to_date(" + lo + ", NULL)";
+                    if (th == SqlType::Text) hi = "vs_to_date(" + hi + ", NULL)";
+                }
+                o += "(" + a + (e.negated ? " NOT BETWEEN " : " BETWEEN ") + lo + " AND " + hi + ")";
+                return SqlType::Number;
+            }
+            case EK::InList: {
+                o += "(";
+                Expr(*e.args[0], o);
+                o += e.negated ? " NOT IN (" : " IN (";
+                for (std::size_t i = 1; i < e.args.size(); ++i) {
+                    if (i > 1) o += ", ";
+                    Expr(*e.args[i], o);
+                }
+                o += "))";
+                return SqlType::Number;
+            }
+            case EK::InQuery: {
+                o += "(";
+                Expr(*e.args[0], o);
+                o += e.negated ? " NOT IN (" : " IN (";
+                Query(*e.query, o, scope_);
+                o += "))";
+                return SqlType::Number;
+            }
+            case EK::IsNull:
+                o += "(";
+                Expr(*e.args[0], o);
+                o += e.negated ? " IS NOT NULL)" : " IS NULL)";
+                return SqlType::Number;
+            case EK::Exists:
+                o += "EXISTS (";
+                Query(*e.query, o, scope_);
+                o += ")";
+                return SqlType::Number;
+            case EK::Subquery: {
+                o += "(";
+                Shape s = Query(*e.query, o, scope_);
+                o += ")";
+                return s.cols.empty() ? SqlType::Unknown : s.cols[0].type;
+            }
+            case EK::Case: {
+                o += "CASE";
+                std::size_t i = 0;
+                if (e.caseOperand) {
+                    o += " ";
+                    Expr(*e.args[0], o);
+                    i = 1;
+                }
+                SqlType type = SqlType::Unknown;
+                std::size_t end = e.args.size() - (e.caseElse ? 1 : 0);
+                for (; i + 1 < end; i += 2) {
+                    o += " WHEN ";
+                    Expr(*e.args[i], o);
+                    o += " THEN ";
+                    SqlType t = Expr(*e.args[i + 1], o);
+                    if (type == SqlType::Unknown) type = t;
+                }
+                if (e.caseElse) {
+                    o += " ELSE ";
+                    SqlType t = Expr(*e.args.back(), o);
+                    if (type == SqlType::Unknown) type = t;
+                }
+                o += " END";
+                return type;
+            }
+            case EK::Row: {
+                o += "(";
+                for (std::size_t i = 0; i < e.args.size(); ++i) {
+                    if (i) o += ", ";
+                    Expr(*e.args[i], o);
+                }
+                o += ")";
+                return SqlType::Unknown;
+            }
+            case EK::Attr: {
+                if (!ctx_.plsql || e.path.size() != 1 || e.path.parts[0] != "SQL")
+                    Unsupported(e.path.Joined() + "%" + e.text);
+                if (e.text != "ROWCOUNT" && e.text != "FOUND" && e.text != "NOTFOUND" && e.text != "ISOPEN")
+                    Unsupported("SQL%" + e.text);
+                o += BindRef(std::string(1, kAttrPrefix) + e.text);
+                return SqlType::Number;
+            }
+            case EK::Func: return Func(e, o);
+        }
+        Fail(936, "missing expression");
+    }
+
+    SqlType Binary(const vs::sql::Expr& e, std::string& o) {
+        const std::string& op = e.text;
+        if (op == "||") {
+            std::vector<const vs::sql::Expr*> parts;
+            Flatten(e, parts);
+            o += "vs_concat(";
+            for (std::size_t i = 0; i < parts.size(); ++i) {
+                if (i) o += ", ";
+                std::string x;
+                SqlType t = Expr(*parts[i], x);
+                if (t == SqlType::Date) o += "vs_to_char(" + x + ", NULL, 'D')";
+                else o += x;
+            }
+            o += ")";
+            return SqlType::Text;
+        }
+        std::string a, b;
+        SqlType ta = Expr(*e.args[0], a);
+        SqlType tb = Expr(*e.args[1], b);
+        if (op == "AND" || op == "OR") {
+            o += "(" + a + " " + op + " " + b + ")";
+            return SqlType::Number;
+        }
+        if (op == "=" || op == "<>" || op == "<" || op == ">" || op == "<=" || op == ">=") {
+            if (ta == SqlType::Date && tb == SqlType::Text) b = "vs_to_date(" + b + ", NULL)";
+            if (tb == SqlType::Date && ta == SqlType::Text) a = "vs_to_date(" + a + ", NULL)";
+            o += "(" + a + " " + (op == "<>" ? "<>" : op) + " " + b + ")";
+            return SqlType::Number;
+        }
+        if (op == "/") {
+            o += "vs_div(" + a + ", " + b + ")";
+            return SqlType::Number;
+        }
+        o += "(" + a + " " + op + " " + b + ")";
+        if (op == "+") return ta == SqlType::Date || tb == SqlType::Date ? SqlType::Date : SqlType::Number;
+        if (op == "-") {
+            if (ta == SqlType::Date && tb == SqlType::Date) return SqlType::Number;
+            if (ta == SqlType::Date) return SqlType::Date;
+            return SqlType::Number;
+        }
+        return SqlType::Number;
+    }
+
+    void Args(const vs::sql::Expr& e, std::string& o, std::size_t from = 0, std::vector<SqlType>* types = nullptr) {
+        for (std::size_t i = from; i < e.args.size(); ++i) {
+            if (i > from) o += ", ";
+            SqlType t = Expr(*e.args[i], o);
+            if (types) types->push_back(t);
+        }
+    }
+
+    void ArgCount(const vs::sql::Expr& e, std::size_t lo, std::size_t hi) {
+        if (e.starArg || e.args.size() < lo || e.args.size() > hi) Fail(909, "invalid number of arguments");
+    }
+
+    // f(args) -> vs_name(args)
+    SqlType Simple(const vs::sql::Expr& e, std::string& o, const char* fn, std::size_t lo, std::size_t hi,
+                   SqlType result) {
+        ArgCount(e, lo, hi);
+        o += std::string(fn) + "(";
+        Args(e, o);
+        o += ")";
+        return result;
+    }
+
+    void OverClause(const Over& w, std::string& o) {
+        o += " OVER (";
+        if (!w.partition.empty()) {
+            o += "PARTITION BY ";
+            for (std::size_t i = 0; i < w.partition.size(); ++i) {
+                if (i) o += ", ";
+                Expr(*w.partition[i], o);
+            }
+        }
+        if (!w.order.empty()) {
+            if (!w.partition.empty()) o += " ";
+            o += "ORDER BY ";
+            OrderItems(w.order, o);
+        }
+        o += ")";
+    }
+
+    SqlType Func(const vs::sql::Expr& e, std::string& o) {
+        const auto& p = e.path.parts;
+        if (p.size() != 1 || e.path.quoted[0]) {
+            if (e.over) Unsupported("OVER on a stored function");
+            return Routine(e, o);
+        }
+        const std::string& f = p[0];
+        if (e.over && !Aggregates().count(f) && f != "ROW_NUMBER" && f != "RANK" && f != "DENSE_RANK")
+            Unsupported(f + " OVER");
+        if (Aggregates().count(f)) {
+            if (e.starArg && f != "COUNT") Fail(936, "missing expression");
+            if (!e.starArg && e.args.size() != 1) Fail(909, "invalid number of arguments");
+            o += f + "(";
+            SqlType t = SqlType::Number;
+            if (e.starArg) o += "*";
+            else {
+                if (e.distinct) o += "DISTINCT ";
+                SqlType at = Expr(*e.args[0], o);
+                if (f == "MIN" || f == "MAX") t = at;
+            }
+            o += ")";
+            if (e.over) OverClause(*e.over, o);
+            return t;
+        }
+        if (f == "ROW_NUMBER" || f == "RANK" || f == "DENSE_RANK") {
+            if (!e.over) Fail(30484, "missing window specification for this function");
+            ArgCount(e, 0, 0);
+            o += UpperAscii(f) + "()";
+            OverClause(*e.over, o);
+            return SqlType::Number;
+        }
+        if (e.distinct) Fail(30482, "DISTINCT option not allowed for this function");
+        if (f == "NVL") {
+            ArgCount(e, 2, 2);
+            std::string a, b;
+            SqlType ta = Expr(*e.args[0], a);
+            SqlType tb = Expr(*e.args[1], b);
+            o += "COALESCE(" + a + ", " + b + ")";
+            return ta != SqlType::Unknown ? ta : tb;
+        }
+        if (f == "NVL2") {
+            ArgCount(e, 3, 3);
+            std::string a, b, c;
+            Expr(*e.args[0], a);
+            SqlType tb = Expr(*e.args[1], b);
+            SqlType tc = Expr(*e.args[2], c);
+            o += "CASE WHEN " + a + " IS NOT NULL THEN " + b + " ELSE " + c + " END";
+            return tb != SqlType::Unknown ? tb : tc;
+        }
+        if (f == "DECODE") {
+            if (e.args.size() < 3) Fail(938, "not enough arguments for function");
+            std::string x;
+            Expr(*e.args[0], x);
+            o += "CASE";
+            SqlType type = SqlType::Unknown;
+            std::size_t i = 1;
+            for (; i + 1 < e.args.size(); i += 2) {
+                if (e.args[i]->kind == EK::Null || (e.args[i]->kind == EK::String && e.args[i]->text.empty())) {
+                    o += " WHEN " + x + " IS NULL THEN ";
+                } else {
+                    o += " WHEN vs_eq(" + x + ", ";
+                    Expr(*e.args[i], o);
+                    o += ") THEN ";
+                }
+                SqlType t = Expr(*e.args[i + 1], o);
+                if (type == SqlType::Unknown) type = t;
+            }
+            if (i < e.args.size()) {
+                o += " ELSE ";
+                SqlType t = Expr(*e.args[i], o);
+                if (type == SqlType::Unknown) type = t;
+            }
+            o += " END";
+            return type;
+        }
+        if (f == "COALESCE") {
+            if (e.args.size() < 2) Fail(938, "not enough arguments for function");
+            std::vector<SqlType> ts;
+            o += "COALESCE(";
+            Args(e, o, 0, &ts);
+            o += ")";
+            for (SqlType t : ts)
+                if (t != SqlType::Unknown) return t;
+            return SqlType::Unknown;
+        }
+        if (f == "NULLIF") {
+            ArgCount(e, 2, 2);
+            std::vector<SqlType> ts;
+            o += "NULLIF(";
+            Args(e, o, 0, &ts);
+            o += ")";
+            return ts[0];
+        }
+        if (f == "GREATEST" || f == "LEAST") {
+            if (e.args.empty()) Fail(938, "not enough arguments for function");
+            std::vector<SqlType> ts;
+            o += f == "GREATEST" ? "vs_greatest(" : "vs_least(";
+            Args(e, o, 0, &ts);
+            o += ")";
+            return ts[0];
+        }
+        if (f == "ROUND" || f == "TRUNC") {
+            ArgCount(e, 1, 2);
+            std::vector<SqlType> ts;
+            o += f == "ROUND" ? "vs_round(" : "vs_trunc(";
+            Args(e, o, 0, &ts);
+            o += ")";
+            return ts[0] == SqlType::Date ? SqlType::Date : SqlType::Number;
+        }
+        if (f == "TO_CHAR") {
+            ArgCount(e, 1, 3);
+            std::string x;
+            SqlType t = Expr(*e.args[0], x);
+            o += "vs_to_char(" + x + ", ";
+            if (e.args.size() > 1) Expr(*e.args[1], o);
+            else o += "NULL";
+            o += ", " + Kind(t);
+            if (e.args.size() > 2) {
+                o += ", ";
+                Expr(*e.args[2], o);
+            }
+            o += ")";
+            return SqlType::Text;
+        }
+        if (f == "TO_DATE") {
+            ArgCount(e, 1, 3);
+            o += "vs_to_date(";
+            Expr(*e.args[0], o);
+            o += ", ";
+            if (e.args.size() > 1) Expr(*e.args[1], o);
+            else o += "NULL";
+            o += ")";
+            return SqlType::Date;
+        }
+        if (f == "TO_NUMBER") {
+            ArgCount(e, 1, 3);
+            o += "vs_to_number(";
+            Args(e, o);
+            o += ")";
+            return SqlType::Number;
+        }
+        if (f == "CAST") {
+            std::string x;
+            SqlType t = Expr(*e.args[0], x);
+            std::string type = e.text.substr(0, e.text.find('('));
+            if (type == "DATE" || type == "TIMESTAMP") {
+                o += t == SqlType::Text ? "vs_to_date(" + x + ", NULL)" : x;
+                return SqlType::Date;
+            }
+            if (type == "VARCHAR2" || type == "VARCHAR" || type == "CHAR" || type == "NVARCHAR2" || type == "CLOB") {
+                o += "vs_to_char(" + x + ", NULL, " + Kind(t) + ")";
+                return SqlType::Text;
+            }
+            o += "vs_to_number(" + x + ")";
+            return SqlType::Number;
+        }
+        if (f == "EXTRACT") {
+            static const std::set<std::string> fields = {"YEAR", "MONTH", "DAY", "HOUR", "MINUTE", "SECOND"};
+            if (!fields.count(e.text)) Unsupported("EXTRACT(" + e.text + ")");
+            o += "vs_extract(" + QuoteLiteral(e.text) + ", ";
+            Expr(*e.args[0], o);
+            o += ")";
+            return SqlType::Number;
+        }
+        if (f == "TRIM") {
+            o += "vs_trim(";
+            Expr(*e.args[0], o);
+            o += ", ";
+            if (e.args.size() > 1) Expr(*e.args[1], o);
+            else o += "' '";
+            o += ", " + QuoteLiteral(e.text) + ")";
+            return SqlType::Text;
+        }
+        if (f == "CONCAT") {
+            ArgCount(e, 2, 2);
+            o += "vs_concat(";
+            for (std::size_t i = 0; i < 2; ++i) {
+                if (i) o += ", ";
+                std::string x;
+                SqlType t = Expr(*e.args[i], x);
+                o += t == SqlType::Date ? "vs_to_char(" + x + ", NULL, 'D')" : x;
+            }
+            o += ")";
+            return SqlType::Text;
+        }
+        if (f == "BITAND") {
+            ArgCount(e, 2, 2);
+            std::string a, b;
+            Expr(*e.args[0], a);
+            Expr(*e.args[1], b);
+            o += "(CAST(" + a + " AS INTEGER) & CAST(" + b + " AS INTEGER))";
+            return SqlType::Number;
+        }
+        if (f == "ABS") return Simple(e, o, "abs", 1, 1, SqlType::Number);
+        if (f == "MOD") return Simple(e, o, "vs_mod", 2, 2, SqlType::Number);
+        if (f == "POWER") return Simple(e, o, "vs_power", 2, 2, SqlType::Number);
+        if (f == "SQRT") return Simple(e, o, "vs_sqrt", 1, 1, SqlType::Number);
+        if (f == "EXP") return Simple(e, o, "vs_exp", 1, 1, SqlType::Number);
+        if (f == "LN") return Simple(e, o, "vs_ln", 1, 1, SqlType::Number);
+        if (f == "LOG") return Simple(e, o, "vs_log", 2, 2, SqlType::Number);
+        if (f == "CEIL") return Simple(e, o, "vs_ceil", 1, 1, SqlType::Number);
+        if (f == "FLOOR") return Simple(e, o, "vs_floor", 1, 1, SqlType::Number);
+        if (f == "SIGN") return Simple(e, o, "vs_sign", 1, 1, SqlType::Number);
+        if (f == "SUBSTR" || f == "SUBSTRB") return Simple(e, o, "vs_substr", 2, 3, SqlType::Text);
+        if (f == "INSTR" || f == "INSTRB") return Simple(e, o, "vs_instr", 2, 4, SqlType::Number);
+        if (f == "LENGTH" || f == "LENGTHB") return Simple(e, o, "vs_length", 1, 1, SqlType::Number);
+        if (f == "LPAD") return Simple(e, o, "vs_lpad", 2, 3, SqlType::Text);
+        if (f == "RPAD") return Simple(e, o, "vs_rpad", 2, 3, SqlType::Text);
+        if (f == "TRANSLATE") return Simple(e, o, "vs_translate", 3, 3, SqlType::Text);
+        if (f == "REPLACE") return Simple(e, o, "vs_replace", 2, 3, SqlType::Text);
+        if (f == "UPPER") return Simple(e, o, "vs_upper", 1, 1, SqlType::Text);
+        if (f == "LOWER") return Simple(e, o, "vs_lower", 1, 1, SqlType::Text);
+        if (f == "INITCAP") return Simple(e, o, "vs_initcap", 1, 1, SqlType::Text);
+        if (f == "LTRIM") return Simple(e, o, "vs_ltrim", 1, 2, SqlType::Text);
+        if (f == "RTRIM") return Simple(e, o, "vs_rtrim", 1, 2, SqlType::Text);
+        if (f == "CHR") return Simple(e, o, "vs_chr", 1, 1, SqlType::Text);
+        if (f == "ASCII") return Simple(e, o, "vs_ascii", 1, 1, SqlType::Number);
+        if (f == "ADD_MONTHS") return Simple(e, o, "vs_add_months", 2, 2, SqlType::Date);
+        if (f == "LAST_DAY") return Simple(e, o, "vs_last_day", 1, 1, SqlType::Date);
+        if (f == "MONTHS_BETWEEN") return Simple(e, o, "vs_months_between", 2, 2, SqlType::Number);
+        if (RefusedBuiltins().count(f)) Unsupported(f);
+        return Routine(e, o);
+    }
+
+    void OrderItems(const std::vector<OrderItem>& items, std::string& o) {
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            if (i) o += ", ";
+            Expr(*items[i].expr, o);
+            o += items[i].desc ? " DESC" : " ASC";
+            // Oracle sorts NULLs as the greatest value
+            int nulls = items[i].nulls ? items[i].nulls : (items[i].desc ? 1 : 2);
+            o += nulls == 1 ? " NULLS FIRST" : " NULLS LAST";
+        }
+    }
+
+    // ------------------------------------------------------------ queries
+    Shape Query(const vs::sql::Query& q, std::string& o, Scope* parent) {
+        bool pushed = false;
+        if (!q.with.empty()) {
+            ctes_.emplace_back();
+            pushed = true;
+            o += "WITH ";
+            for (std::size_t i = 0; i < q.with.size(); ++i) {
+                const Cte& c = q.with[i];
+                if (i) o += ", ";
+                o += Quote(c.name);
+                if (!c.columns.empty()) {
+                    o += " (";
+                    for (std::size_t k = 0; k < c.columns.size(); ++k) o += (k ? ", " : "") + Quote(c.columns[k]);
+                    o += ")";
+                }
+                o += " AS (";
+                Shape s = Query(*c.query, o, parent);
+                o += ")";
+                if (!c.columns.empty()) {
+                    for (std::size_t k = 0; k < c.columns.size() && k < s.cols.size(); ++k) s.cols[k].name = c.columns[k];
+                }
+                ctes_.back()[c.name] = s;
+            }
+            o += " ";
+        }
+        Shape shape;
+        if (q.core) {
+            shape = CoreQuery(*q.core, &q.orderBy, o, parent);
+        } else {
+            std::vector<const vs::sql::Query*> members;
+            std::vector<std::string> ops;
+            FlattenCompound(q, members, ops);
+            for (std::size_t i = 0; i < members.size(); ++i) {
+                if (i) o += " " + (ops[i - 1] == "MINUS" ? std::string("EXCEPT") : ops[i - 1]) + " ";
+                const vs::sql::Query& m = *members[i];
+                std::string part;
+                bool limited = false;
+                Shape s;
+                if (m.core && m.orderBy.empty() && m.with.empty()) {
+                    s = CoreQuery(*m.core, nullptr, part, parent, &limited);
+                } else {
+                    s = Query(m, part, parent);
+                    limited = true;
+                }
+                if (limited) part = "SELECT * FROM (" + part + ")";
+                o += part;
+                if (i == 0) shape = s;
+            }
+            if (!q.orderBy.empty()) {
+                Scope empty;
+                empty.parent = nullptr;
+                Scope* save = scope_;
+                scope_ = &empty;
+                o += " ORDER BY ";
+                OrderItems(q.orderBy, o);
+                scope_ = save;
+            }
+        }
+        if (pushed) ctes_.pop_back();
+        return shape;
+    }
+
+    void FlattenCompound(const vs::sql::Query& q, std::vector<const vs::sql::Query*>& members,
+                         std::vector<std::string>& ops) {
+        const vs::sql::Query& l = *q.left;
+        if (!l.core && l.orderBy.empty() && l.with.empty()) FlattenCompound(l, members, ops);
+        else members.push_back(&l);
+        ops.push_back(q.op);
+        members.push_back(q.right.get());
+    }
+
+    void AddSources(const FromItem& f, Scope& scope) {
+        if (f.kind == FK::Join) {
+            AddSources(*f.left, scope);
+            AddSources(*f.right, scope);
+            return;
+        }
+        Source s;
+        s.item = &f;
+        if (f.kind == FK::Table) {
+            s.path = f.path;
+            if (IsDual(f.path)) {
+                s.dual = true;
+                s.name = f.alias.empty() ? "DUAL" : f.alias;
+            } else if (f.path.size() == 1 && FindCte(f.path.parts[0])) {
+                const Shape* c = FindCte(f.path.parts[0]);
+                s.sqliteName = f.path.parts[0];
+                s.name = f.alias.empty() ? f.path.parts[0] : f.alias;
+                for (const auto& col : c->cols) s.columns.push_back({col.name, col.type});
+                s.known = c->complete;
+            } else {
+                s.sqliteName = TableName(f.path);
+                s.name = f.alias.empty() ? f.path.parts.back() : f.alias;
+                s.known = CatalogColumns(s.sqliteName, s.columns);
+            }
+        } else if (f.kind == FK::Sub) {
+            // sized here, written again in place (so its comments stay inside it)
+            std::string sql;
+            Scope* save = scope_;
+            scope_ = nullptr;
+            ++commentsOff_;
+            Shape sh = Query(*f.query, sql, nullptr);
+            --commentsOff_;
+            scope_ = save;
+            s.name = f.alias;
+            for (const auto& col : sh.cols) s.columns.push_back({col.name, col.type});
+            s.known = sh.complete;
+        } else {
+            const vs::sql::Expr& fn = *f.func;
+            s.sqliteName = TableFunctionName(fn.path);
+            s.name = f.alias.empty() ? fn.path.parts.back() : f.alias;
+        }
+        scope.sources.push_back(std::move(s));
+    }
+
+    std::string TableFunctionName(const Path& path) {
+        std::string full = RoutineName(path, def_);
+        std::string r;
+        for (char c : full) {
+            if (c == '.') r += "__";
+            else r += c;
+        }
+        return r;
+    }
+
+    // Emits one FROM item; sources are consumed in the order AddSources pushed them.
+    void FromSql(const FromItem& f, std::size_t& next, std::string& o) {
+        if (f.kind == FK::Join) {
+            FromSql(*f.left, next, o);
+            o += f.joinType == "INNER" ? std::string(" JOIN ") : " " + f.joinType + " JOIN ";
+            std::size_t rightIndex = next;
+            FromSql(*f.right, next, o);
+            if (scope_->sources[rightIndex].dual) Unsupported("JOIN with DUAL");
+            if (f.on) {
+                o += " ON ";
+                Expr(*f.on, o);
+            } else if (!f.usingCols.empty()) {
+                o += " USING (";
+                for (std::size_t i = 0; i < f.usingCols.size(); ++i) o += (i ? ", " : "") + Quote(f.usingCols[i]);
+                o += ")";
+            }
+            return;
+        }
+        const Source& s = scope_->sources[next++];
+        FlushComments(o, f.tok);
+        if (f.kind == FK::Table) {
+            o += Quote(s.sqliteName);
+            if (s.name != s.sqliteName) o += " AS " + Quote(s.name);
+        } else if (f.kind == FK::Sub) {
+            Scope* save = scope_;
+            scope_ = nullptr;
+            o += "(";
+            Query(*f.query, o, nullptr);
+            o += ")";
+            scope_ = save;
+            if (!s.name.empty()) o += " AS " + Quote(s.name);
+        } else {
+            o += Quote(s.sqliteName) + "(";
+            for (std::size_t i = 0; i < f.func->args.size(); ++i) {
+                if (i) o += ", ";
+                Expr(*f.func->args[i], o);
+            }
+            o += ") AS " + Quote(s.name);
+        }
+    }
+
+    static void SplitAnd(const vs::sql::Expr* e, std::vector<const vs::sql::Expr*>& out) {
+        if (!e) return;
+        if (e->kind == EK::Binary && e->text == "AND") {
+            SplitAnd(e->args[0].get(), out);
+            SplitAnd(e->args[1].get(), out);
+        } else {
+            out.push_back(e);
+        }
+    }
+
+    // Walks an expression (not into subqueries) calling fn(name, insideOr).
+    template <typename F>
+    static void Walk(const vs::sql::Expr& e, F&& fn, bool insideOr = false) {
+        if (e.kind == EK::Name) fn(e, insideOr);
+        bool orHere = insideOr || (e.kind == EK::Binary && e.text == "OR") || e.kind == EK::InList;
+        for (const auto& a : e.args)
+            if (a) Walk(*a, fn, orHere);
+    }
+
+    static bool MentionsRownum(const vs::sql::Expr& e) {
+        bool found = false;
+        Walk(e, [&](const vs::sql::Expr& n, bool) {
+            if (n.path.size() == 1 && !n.path.quoted[0] && n.path.parts[0] == "ROWNUM") found = true;
+        });
+        return found;
+    }
+
+    int SourceOf(const vs::sql::Expr& n) {
+        if (n.path.size() >= 2) {
+            const std::string& a = n.path.size() == 2 ? n.path.parts[0] : n.path.parts[1];
+            for (std::size_t i = 0; i < scope_->sources.size(); ++i)
+                if (scope_->sources[i].name == a) return static_cast<int>(i);
+            return -1;
+        }
+        int found = -1;
+        for (std::size_t i = 0; i < scope_->sources.size(); ++i) {
+            bool has = false;
+            ColumnType(scope_->sources[i], n.path.parts[0], &has);
+            if (has) {
+                if (found >= 0) Fail(918, "column ambiguously defined");
+                found = static_cast<int>(i);
+            }
+        }
+        return found;
+    }
+
+    struct Limit {
+        bool any = false;
+        std::string sql;
+    };
+
+    // ROWNUM <= n / < n / = 1 conjuncts become a LIMIT.
+    bool RownumConjunct(const vs::sql::Expr& c, Limit& limit) {
+        if (c.kind != EK::Binary) return false;
+        auto isRownum = [](const vs::sql::Expr& x) {
+            return x.kind == EK::Name && x.path.size() == 1 && !x.path.quoted[0] && x.path.parts[0] == "ROWNUM";
+        };
+        std::string op = c.text;
+        const vs::sql::Expr* val = nullptr;
+        if (isRownum(*c.args[0])) val = c.args[1].get();
+        else if (isRownum(*c.args[1])) {
+            val = c.args[0].get();
+            if (op == "<") op = ">";
+            else if (op == ">") op = "<";
+            else if (op == "<=") op = ">=";
+            else if (op == ">=") op = "<=";
+        } else {
+            return false;
+        }
+        if (val->kind != EK::Number && val->kind != EK::Bind) return false;
+        std::string v;
+        Expr(*val, v);
+        std::string lim;
+        if (op == "<=") lim = "CAST(vs_floor(" + v + ") AS INTEGER)";
+        else if (op == "<") lim = "CAST(vs_ceil(" + v + ") - 1 AS INTEGER)";
+        else if (op == "=") lim = "CASE WHEN " + v + " = 1 THEN 1 ELSE 0 END";
+        else return false;
+        if (val->kind == EK::Number) {
+            double d = std::stod(val->text);
+            long long n = op == "<=" ? static_cast<long long>(std::floor(d))
+                        : op == "<"  ? static_cast<long long>(std::ceil(d)) - 1
+                                     : (d == 1 ? 1 : 0);
+            if (n < 0) n = 0;
+            lim = std::to_string(n);
+        }
+        if (limit.any) limit.sql = "min(" + limit.sql + ", " + lim + ")";
+        else limit.sql = lim;
+        limit.any = true;
+        return true;
+    }
+
+    static bool HasAggregate(const vs::sql::Expr& e) {
+        if (e.kind == EK::Func && e.path.size() == 1 && Aggregates().count(e.path.parts[0]) && !e.over) return true;
+        for (const auto& a : e.args)
+            if (a && HasAggregate(*a)) return true;
+        return false;
+    }
+
+    std::string DerivedName(const vs::sql::Expr& e) {
+        if (e.kind == EK::Name && !e.outer) return e.path.parts.back();
+        if (!ctx_.lexed) return "EXPR";
+        std::string r;
+        for (std::size_t i = e.tok; i < e.endTok && i < ctx_.lexed->tokens.size(); ++i) {
+            const Token& t = ctx_.lexed->tokens[i];
+            std::string raw(ctx_.source.substr(t.pos, t.len));
+            if (t.kind == Tok::QuotedIdent) r += t.norm;
+            else r += UpperAscii(raw);
+        }
+        return r;
+    }
+
+    Shape CoreQuery(const Core& c, const std::vector<OrderItem>* orderBy, std::string& o, Scope* parent,
+                    bool* limitedOut = nullptr) {
+        Scope scope;
+        scope.parent = parent;
+        FlushComments(o, c.tok);
+        {
+            Scope* save = scope_;
+            scope_ = &scope;
+            for (const auto& f : c.from) AddSources(*f, scope);
+            scope_ = save;
+        }
+        Scope* save = scope_;
+        scope_ = &scope;
+
+        // WHERE: ROWNUM limits and (+) joins
+        std::vector<const vs::sql::Expr*> conj;
+        SplitAnd(c.where.get(), conj);
+        Limit limit;
+        std::vector<const vs::sql::Expr*> rest;
+        for (const auto* x : conj) {
+            if (RownumConjunct(*x, limit)) continue;
+            if (MentionsRownum(*x)) Unsupported("ROWNUM in this condition");
+            rest.push_back(x);
+        }
+        if (limit.any) {
+            bool agg = !c.groupBy.empty() || c.having;
+            for (const auto& it : c.items)
+                if (it.expr->kind != EK::Star && HasAggregate(*it.expr)) agg = true;
+            if (agg) Unsupported("ROWNUM with aggregation");
+        }
+        std::vector<int> outerOf(rest.size(), -1);
+        std::vector<std::set<int>> deps(scope.sources.size());
+        bool anyOuter = false;
+        for (std::size_t i = 0; i < rest.size(); ++i) {
+            std::set<int> outers, refs;
+            bool inOr = false;
+            Walk(*rest[i], [&](const vs::sql::Expr& n, bool insideOr) {
+                int s = -1;
+                if (n.outer) {
+                    s = SourceOf(n);
+                    if (s < 0) Unsupported("(+) on a column not in FROM");
+                    outers.insert(s);
+                    if (insideOr) inOr = true;
+                } else if (n.path.size() >= 2 || ctx_.catalog) {
+                    s = SourceOf(n);
+                    if (s >= 0) refs.insert(s);
+                }
+            });
+            if (outers.empty()) continue;
+            if (inOr) Fail(1719, "outer join operator (+) not allowed in operand of OR or IN");
+            if (outers.size() > 1) Fail(1468, "a predicate may reference only one outer-joined table");
+            int s = *outers.begin();
+            outerOf[i] = s;
+            refs.erase(s);
+            deps[s].insert(refs.begin(), refs.end());
+            anyOuter = true;
+        }
+        if (anyOuter) {
+            for (const auto& f : c.from)
+                if (f->kind == FK::Join) Fail(25156, "old style outer join (+) cannot be used with ANSI joins");
+        }
+
+        o += "SELECT ";
+        FlushComments(o, c.tok);
+        if (c.distinct) o += "DISTINCT ";
+        Shape shape;
+        bool onlyDual = OnlyDual();
+        for (std::size_t i = 0; i < c.items.size(); ++i) {
+            const SelectItem& it = c.items[i];
+            if (i) o += ", ";
+            FlushComments(o, it.expr->tok);
+            if (it.expr->kind == EK::Star) {
+                if (it.expr->path.empty()) {
+                    if (onlyDual) {
+                        o += "'X' AS \"DUMMY\"";
+                        shape.cols.push_back({"DUMMY", SqlType::Text});
+                        continue;
+                    }
+                    o += "*";
+                    for (const auto& s : scope.sources) {
+                        if (s.dual) continue;
+                        if (!s.known) shape.complete = false;
+                        for (const auto& col : s.columns) shape.cols.push_back({col.name, col.type});
+                    }
+                } else {
+                    Resolved r;
+                    const std::string& alias = it.expr->path.parts.back();
+                    if (!FindAlias(alias, r) || r.scope != &scope) Fail(904, "invalid identifier");
+                    o += Quote(alias) + ".*";
+                    if (!r.source->known) shape.complete = false;
+                    for (const auto& col : r.source->columns) shape.cols.push_back({col.name, col.type});
+                }
+                continue;
+            }
+            rownumAllowed_ = true;
+            SqlType t = Expr(*it.expr, o);
+            rownumAllowed_ = false;
+            std::string name = !it.alias.empty() ? it.alias : DerivedName(*it.expr);
+            o += " AS " + Quote(name);
+            shape.cols.push_back({name, t});
+        }
+        if (!onlyDual) {
+            o += " FROM ";
+            if (!anyOuter) {
+                std::size_t next = 0;
+                bool first = true;
+                for (const auto& f : c.from) {
+                    if (f->kind == FK::Table && IsDual(f->path) && c.from.size() > 1) {
+                        ++next;
+                        continue;
+                    }
+                    if (!first) o += ", ";
+                    first = false;
+                    FromSql(*f, next, o);
+                }
+            } else {
+                OuterJoinFrom(rest, outerOf, deps, o);
+            }
+        }
+        bool firstCond = true;
+        for (std::size_t i = 0; i < rest.size(); ++i) {
+            if (outerOf[i] >= 0) continue;
+            o += firstCond ? " WHERE " : " AND ";
+            firstCond = false;
+            FlushComments(o, rest[i]->tok);
+            Expr(*rest[i], o);
+        }
+        if (!c.groupBy.empty()) {
+            o += " GROUP BY ";
+            for (std::size_t i = 0; i < c.groupBy.size(); ++i) {
+                if (i) o += ", ";
+                Expr(*c.groupBy[i], o);
+            }
+        }
+        if (c.having) {
+            o += " HAVING ";
+            Expr(*c.having, o);
+        }
+        if (orderBy && !orderBy->empty()) {
+            o += " ORDER BY ";
+            OrderItems(*orderBy, o);
+        }
+        if (limit.any) o += " LIMIT " + limit.sql;
+        if (limitedOut) *limitedOut = limit.any;
+        scope_ = save;
+        return shape;
+    }
+
+    void OuterJoinFrom(const std::vector<const vs::sql::Expr*>& rest, const std::vector<int>& outerOf,
+                       const std::vector<std::set<int>>& deps, std::string& o) {
+        const std::size_t n = scope_->sources.size();
+        std::vector<bool> optional(n, false), done(n, false);
+        for (int s : outerOf)
+            if (s >= 0) optional[static_cast<std::size_t>(s)] = true;
+        auto emitSource = [&](std::size_t i) {
+            std::size_t next = i;
+            FromSql(*scope_->sources[i].item, next, o);
+            done[i] = true;
+        };
+        bool first = true;
+        auto emitReady = [&]() {
+            bool progress = true;
+            while (progress) {
+                progress = false;
+                for (std::size_t i = 0; i < n; ++i) {
+                    if (done[i] || !optional[i] || first) continue;
+                    bool ready = true;
+                    for (int d : deps[i])
+                        if (!done[static_cast<std::size_t>(d)]) ready = false;
+                    if (!ready) continue;
+                    o += " LEFT JOIN ";
+                    emitSource(i);
+                    o += " ON ";
+                    bool firstOn = true;
+                    allowOuter_ = true;
+                    for (std::size_t k = 0; k < rest.size(); ++k) {
+                        if (outerOf[k] != static_cast<int>(i)) continue;
+                        if (!firstOn) o += " AND ";
+                        firstOn = false;
+                        Expr(*rest[k], o);
+                    }
+                    allowOuter_ = false;
+                    progress = true;
+                }
+            }
+        };
+        for (std::size_t i = 0; i < n; ++i) {
+            if (optional[i] || scope_->sources[i].dual) {
+                if (scope_->sources[i].dual) done[i] = true;
+                continue;
+            }
+            if (!first) o += ", ";
+            first = false;
+            emitSource(i);
+            emitReady();
+        }
+        emitReady();
+        for (std::size_t i = 0; i < n; ++i)
+            if (!done[i]) Fail(1416, "two tables cannot be outer-joined to each other");
+    }
+
+    // ------------------------------------------------------------ DML
+    Source TargetSource(const Stmt& s) {
+        if (IsDual(s.table)) Fail(1031, "insufficient privileges");
+        Source src;
+        src.path = s.table;
+        src.sqliteName = TableName(s.table);
+        src.name = s.alias.empty() ? s.table.parts.back() : s.alias;
+        src.known = CatalogColumns(src.sqliteName, src.columns);
+        return src;
+    }
+
+    const ColumnDef* FindDef(const Source& s, const std::string& col) {
+        for (const auto& c : s.columns)
+            if (c.name == col) return &c;
+        return nullptr;
+    }
+
+    // Stores a value as an Oracle column of that type would hold it.
+    std::string Coerce(const std::string& v, SqlType t, const ColumnDef* def) {
+        if (!def || v == "NULL") return v;
+        switch (def->type) {
+            case SqlType::Number:
+                if (def->scale >= 0)
+                    return "vs_store_num(" + v + ", " + std::to_string(def->scale) + ", " +
+                           std::to_string(def->precision) + ")";
+                if (t != SqlType::Number) return "vs_store_num(" + v + ", NULL, NULL)";
+                return v;
+            case SqlType::Date:
+                if (t == SqlType::Date) return v;
+                return "vs_store_date(" + v + ")";
+            case SqlType::Text:
+                if (def->size > 0 || t != SqlType::Text)
+                    return "vs_store_text(" + v + ", " + std::to_string(def->size) + ", " + Kind(t) + ")";
+                return v;
+            default: return v;
+        }
+    }
+
+    void Insert(const Stmt& s, std::string& o, Translation& t) {
+        Source target = TargetSource(s);
+        Scope scope;
+        Object(s.table, t);
+        o += "INSERT INTO " + Quote(target.sqliteName);
+        std::vector<std::string> cols = s.columns;
+        if (cols.empty() && target.known)
+            for (const auto& c : target.columns) cols.push_back(c.name);
+        if (!cols.empty()) {
+            o += " (";
+            for (std::size_t i = 0; i < cols.size(); ++i) o += (i ? ", " : "") + Quote(cols[i]);
+            o += ")";
+        }
+        if (!s.values.empty()) {
+            if (!cols.empty() && cols.size() != s.values.size())
+                Fail(s.values.size() < cols.size() ? 947 : 913,
+                     s.values.size() < cols.size() ? "not enough values" : "too many values");
+            Scope* save = scope_;
+            scope_ = &scope;
+            o += " VALUES (";
+            for (std::size_t i = 0; i < s.values.size(); ++i) {
+                if (i) o += ", ";
+                std::string x;
+                SqlType ty = Expr(*s.values[i], x);
+                o += Coerce(x, ty, i < cols.size() ? FindDef(target, cols[i]) : nullptr);
+            }
+            o += ")";
+            scope_ = save;
+            return;
+        }
+        std::string inner;
+        Shape shape = Query(*s.query, inner, nullptr);
+        bool coerce = target.known && !cols.empty() && shape.cols.size() == cols.size();
+        if (!coerce) {
+            o += " " + inner;
+            return;
+        }
+        // the inner result is read back by position so each value is stored as its column expects
+        std::string names;
+        for (std::size_t i = 0; i < cols.size(); ++i) names += (i ? ", " : "") + Quote(std::to_string(i + 1));
+        std::string head = "WITH \"_inner\"(" + names + ") AS (" + inner + ") ";
+        o = head + o + " SELECT ";
+        for (std::size_t i = 0; i < cols.size(); ++i) {
+            if (i) o += ", ";
+            o += Coerce("\"_inner\"." + Quote(std::to_string(i + 1)), shape.cols[i].type, FindDef(target, cols[i]));
+        }
+        o += " FROM \"_inner\"";
+    }
+
+    void Update(const Stmt& s, std::string& o, Translation& t) {
+        Source target = TargetSource(s);
+        Object(s.table, t);
+        Scope scope;
+        scope.sources.push_back(target);
+        Scope* save = scope_;
+        scope_ = &scope;
+        o += "UPDATE " + Quote(target.sqliteName);
+        if (target.name != target.sqliteName) o += " AS " + Quote(target.name);
+        o += " SET ";
+        for (std::size_t i = 0; i < s.sets.size(); ++i) {
+            const SetItem& it = s.sets[i];
+            if (i) o += ", ";
+            if (it.cols.size() == 1) {
+                std::string x;
+                SqlType ty = Expr(*it.value, x);
+                o += Quote(it.cols[0]) + " = " + Coerce(x, ty, FindDef(scope.sources[0], it.cols[0]));
+            } else {
+                o += "(";
+                for (std::size_t k = 0; k < it.cols.size(); ++k) o += (k ? ", " : "") + Quote(it.cols[k]);
+                o += ") = ";
+                Expr(*it.value, o);
+            }
+        }
+        if (s.where) {
+            o += " WHERE ";
+            Expr(*s.where, o);
+        }
+        scope_ = save;
+    }
+
+    void Delete(const Stmt& s, std::string& o, Translation& t) {
+        Source target = TargetSource(s);
+        Object(s.table, t);
+        Scope scope;
+        scope.sources.push_back(target);
+        Scope* save = scope_;
+        scope_ = &scope;
+        o += "DELETE FROM " + Quote(target.sqliteName);
+        if (target.name != target.sqliteName) o += " AS " + Quote(target.name);
+        if (s.where) {
+            o += " WHERE ";
+            Expr(*s.where, o);
+        }
+        scope_ = save;
+    }
+
+    // ------------------------------------------------------------ DDL
+    std::string ColumnSql(const ColumnSpec& c) {
+        std::string o = Quote(c.name) + " ";
+        switch (c.def.type) {
+            case SqlType::Blob: o += c.typeText.rfind("BLOB", 0) == 0 ? c.typeText : "BLOB"; break;
+            case SqlType::Text:
+                o += c.typeText.rfind("LONG", 0) == 0 ? std::string("CLOB") : c.typeText;
+                break;
+            default: o += c.typeText;
+        }
+        if (c.defaultExpr) {
+            std::string x;
+            Scope empty;
+            Scope* save = scope_;
+            scope_ = &empty;
+            Expr(*c.defaultExpr, x);
+            scope_ = save;
+            if (x != "NULL") o += " DEFAULT (" + x + ")";
+        }
+        if (c.notNull) o += " NOT NULL";
+        if (c.primaryKey) o += " PRIMARY KEY";
+        if (c.unique) o += " UNIQUE";
+        if (c.check) {
+            Scope empty;
+            Scope* save = scope_;
+            scope_ = &empty;
+            o += " CHECK (";
+            Expr(*c.check, o);
+            o += ")";
+            scope_ = save;
+        }
+        if (!c.refTable.empty()) {
+            o += " REFERENCES " + Quote(TableName(c.refTable));
+            if (!c.refCols.empty()) o += " (" + QuotedList(c.refCols) + ")";
+            if (!c.onDelete.empty()) o += " ON DELETE " + c.onDelete;
+        }
+        return o;
+    }
+
+    static std::string QuotedList(const std::vector<std::string>& v) {
+        std::string r;
+        for (std::size_t i = 0; i < v.size(); ++i) r += (i ? ", " : "") + Quote(v[i]);
+        return r;
+    }
+
+    void CreateTable(const Stmt& s, std::string& o, Translation& t) {
+        t.kind = StatementKind::CreateTable;
+        Object(s.table, t);
+        t.temporary = s.temporary;
+        t.onCommitDelete = s.temporary && s.onCommitDelete;
+        o += s.temporary ? "CREATE TEMP TABLE " : "CREATE TABLE ";
+        o += Quote(t.sqliteName) + " (";
+        for (std::size_t i = 0; i < s.columnSpecs.size(); ++i) o += (i ? ", " : "") + ColumnSql(s.columnSpecs[i]);
+        for (const auto& tc : s.constraints) {
+            o += ", ";
+            if (tc.kind == "CHECK") {
+                Scope empty;
+                Scope* save = scope_;
+                scope_ = &empty;
+                o += "CHECK (";
+                Expr(*tc.check, o);
+                o += ")";
+                scope_ = save;
+            } else if (tc.kind == "FOREIGN KEY") {
+                o += "FOREIGN KEY (" + QuotedList(tc.cols) + ") REFERENCES " + Quote(TableName(tc.refTable));
+                if (!tc.refCols.empty()) o += " (" + QuotedList(tc.refCols) + ")";
+                if (!tc.onDelete.empty()) o += " ON DELETE " + tc.onDelete;
+            } else {
+                o += tc.kind + " (" + QuotedList(tc.cols) + ")";
+            }
+        }
+        o += ")";
+    }
+
+    void CreateView(const Stmt& s, std::string& o, Translation& t) {
+        t.kind = StatementKind::CreateView;
+        Object(s.table, t);
+        if (s.orReplace) o += "DROP VIEW IF EXISTS " + Quote(t.sqliteName) + "; ";
+        o += "CREATE VIEW " + Quote(t.sqliteName);
+        if (!s.columns.empty()) o += " (" + QuotedList(s.columns) + ")";
+        o += " AS ";
+        Query(*s.query, o, nullptr);
+    }
+
+    void CreateIndex(const Stmt& s, std::string& o, Translation& t) {
+        t.kind = StatementKind::CreateIndex;
+        Object(s.table, t);
+        Source target;
+        target.sqliteName = TableName(s.onTable);
+        target.name = target.sqliteName;
+        Scope scope;
+        scope.sources.push_back(target);
+        Scope* save = scope_;
+        scope_ = &scope;
+        o += s.unique ? "CREATE UNIQUE INDEX " : "CREATE INDEX ";
+        o += Quote(t.sqliteName) + " ON " + Quote(target.sqliteName) + " (";
+        for (std::size_t i = 0; i < s.indexColumns.size(); ++i) {
+            if (i) o += ", ";
+            Expr(*s.indexColumns[i].expr, o);
+            if (s.indexColumns[i].desc) o += " DESC";
+        }
+        o += ")";
+        scope_ = save;
+    }
+
+    void AlterAdd(const Stmt& s, std::string& o, Translation& t) {
+        t.kind = StatementKind::AlterTable;
+        Object(s.table, t);
+        for (std::size_t i = 0; i < s.columnSpecs.size(); ++i) {
+            if (i) o += "; ";
+            o += "ALTER TABLE " + Quote(t.sqliteName) + " ADD COLUMN " + ColumnSql(s.columnSpecs[i]);
+        }
+    }
+
+    void Drop(const Stmt& s, std::string& o, Translation& t) {
+        Object(s.table, t);
+        if (s.dropWhat == "SEQUENCE") {
+            t.kind = StatementKind::DropSequence;
+            return;
+        }
+        t.kind = s.dropWhat == "TABLE" ? StatementKind::DropTable
+               : s.dropWhat == "VIEW"  ? StatementKind::DropView
+                                       : StatementKind::DropIndex;
+        o += "DROP " + s.dropWhat + " " + Quote(t.sqliteName);
+    }
+};
+
+}  // namespace
+
+Translation EmitStatement(const Stmt& stmt, const EmitContext& ctx) {
+    Emitter e(ctx);
+    return e.Statement(stmt);
+}
+
+Translation EmitExpression(const Expr& expr, const EmitContext& ctx, bool condition) {
+    Emitter e(ctx);
+    return e.Expression(expr, condition);
+}
+
+}  // namespace vs::sql

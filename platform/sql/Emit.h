@@ -1,0 +1,34 @@
+#pragma once
+// Rewrite and emission of a parsed statement as SQLite SQL (internal to platform/sql).
+
+#include <functional>
+#include <string>
+
+#include "platform/sql/Ast.h"
+
+namespace vs::sql {
+
+// Internal bind names of PL/SQL statements: a variable, or a cursor attribute.
+inline constexpr char kVarPrefix = '\x01';
+inline constexpr char kAttrPrefix = '\x02';
+
+struct EmitContext {
+    const Lexed* lexed = nullptr;
+    std::string_view source;
+    Catalog* catalog = nullptr;
+    std::string defaultSchema = "KODRU";
+    // PL/SQL: is this (upper-case) name a variable in scope?
+    std::function<bool(const std::string&)> isVariable;
+    bool plsql = false;
+};
+
+// Emits a SQL statement (not a block). Raises ESqlError.
+Translation EmitStatement(const Stmt& stmt, const EmitContext& ctx);
+// Emits "SELECT <expr>" (PL/SQL expressions and conditions). condition: CASE WHEN e THEN 1 ELSE 0.
+Translation EmitExpression(const Expr& expr, const EmitContext& ctx, bool condition);
+
+// Oracle name of a stored function/procedure path ("pkg.fn" takes the default schema).
+std::string RoutineName(const Path& path, const std::string& defaultSchema);
+bool IsSchemaName(const std::string& name, const std::string& defaultSchema);
+
+}  // namespace vs::sql

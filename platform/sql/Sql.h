@@ -1,0 +1,188 @@
+#pragma once
+// Oracle-dialect front end: turns the Oracle SQL the system writes into SQLite SQL.
+//
+// What a caller (the embedded engine) does with a statement:
+//   auto t = translator.Translate(text, session.CurrentSchema());
+//   switch (t->kind) { Select/Insert/Update/Delete: prepare t->sql, bind values in the order of
+//   t->binds (?1..?N), step; Block: vs::sql::RunBlock (PlSql.h); DDL: run t->sql with
+//   sqlite3_exec and act on the fields below (sequences, temporary tables); hooks: LockTable,
+//   SetRole, Commit, Rollback, Noop. }
+//
+// Names: `SCHEMA.NAME` becomes the one SQLite name SCHEMA__NAME (MangleName); an unqualified name
+// takes the caller's default schema. DUAL needs no table. Package members and stored functions
+// (`kodru.pkg_kodru.get_NO_INSERT`, `KODRU.SO_NUMERO(x)`) become vs_pkg('KODRU.SO_NUMERO', 'types',
+// args...), sequences vs_nextval('KODRU_MAT.SQ_X') / vs_currval(...); `TABLE(s.pkg.fn(args))` in
+// FROM becomes the table-valued function S__PKG__FN(args), which the engine registers as an
+// eponymous virtual table. The Oracle built-ins are SQLite functions named vs_*; RegisterBuiltins
+// (Builtins.h) installs them on a connection.
+//
+// Anything the front end does not support raises ESqlError "ORA-00900: unsupported SQL construct:
+// <what>" (or the Oracle parse error), never a half-translated statement.
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/data/Driver.h"
+
+struct sqlite3;
+
+namespace vs::sql {
+
+struct PlBlock;
+
+// A database error with its Oracle number and full text ("ORA-00942: table or view does not
+// exist"). It is the data layer's EOraError, so callers catch either.
+class ESqlError : public vs::data::EOraError {
+public:
+    using vs::data::EOraError::EOraError;
+    // ORA-<code>: <text>
+    static ESqlError Make(int code, const std::string& text) { return ESqlError(code, Text(code, text)); }
+    const char* ClassName() const override { return "EDBEngineError"; }
+};
+
+// ORA-00900: unsupported SQL construct: <what>
+[[noreturn]] void Unsupported(const std::string& what);
+
+enum class SqlType { Unknown, Number, Text, Date, Blob };
+
+enum class StatementKind {
+    Select,
+    Insert,
+    Update,
+    Delete,
+    Block,           // anonymous PL/SQL block: run it with RunBlock (PlSql.h)
+    CreateTable,     // sql creates it; temporary/onCommitDelete tell a global temporary table
+    CreateView,
+    CreateIndex,
+    CreateSequence,  // no sql: the engine keeps the sequence (objectName, seqStart, seqIncrement)
+    AlterTable,
+    DropTable,
+    DropView,
+    DropIndex,
+    DropSequence,    // no sql
+    Comment,         // COMMENT ON ...: nothing to do
+    LockTable,       // lockTables, lockMode, nowait; no sql
+    SetRole,         // role, rolePassword; no sql
+    Commit,
+    Rollback,
+    Noop,            // nothing to run; reports noopRowCount rows affected (UPDATE DUAL ...)
+};
+
+struct Translation {
+    StatementKind kind = StatementKind::Noop;
+    // SQLite text. DML and SELECT: exactly one statement. DDL: one or more statements separated
+    // by ';' (run them with sqlite3_exec).
+    std::string sql;
+    // Distinct bind names in order of first appearance, as written (without the colon); the SQL
+    // uses ?1..?N in this order. Names match case-insensitively, so ":Chave" and ":CHAVE" are one.
+    std::vector<std::string> binds;
+    // Select: the type of each result column the front end knows (Date for SYSDATE, TRUNC of a
+    // date, a DATE column ...); Unknown where the declared type of the SQLite column should be
+    // asked. May be shorter than the result.
+    std::vector<SqlType> columnTypes;
+    bool forUpdate = false;  // SELECT ... FOR UPDATE (dropped from sql)
+    bool nowait = false;     // FOR UPDATE NOWAIT / LOCK TABLE ... NOWAIT
+
+    // DDL and hooks
+    std::string objectName;  // Oracle name "SCHEMA.NAME" of the object created, dropped or altered
+    std::string sqliteName;  // its SQLite name (MangleName)
+    bool temporary = false;        // CREATE GLOBAL TEMPORARY TABLE (sql creates a TEMP table)
+    bool onCommitDelete = false;   // ... ON COMMIT DELETE ROWS (the default for a GTT)
+    double seqStart = 1;           // CREATE SEQUENCE ... START WITH
+    double seqIncrement = 1;       // ... INCREMENT BY
+    std::vector<std::string> lockTables;  // LOCK TABLE: SQLite names
+    std::string lockMode;                 // "EXCLUSIVE", "ROW SHARE" ...
+    std::string role;                     // SET ROLE <role> IDENTIFIED BY <password>
+    std::string rolePassword;
+    std::int64_t noopRowCount = 0;
+
+    // Block: the compiled block (opaque, see PlSql.h).
+    std::shared_ptr<const PlBlock> block;
+};
+using TranslationPtr = std::shared_ptr<const Translation>;
+
+// Column of a table or view as the catalog knows it.
+struct ColumnDef {
+    std::string name;  // upper case
+    SqlType type = SqlType::Unknown;
+    int size = 0;       // VARCHAR2(n)/CHAR(n)
+    int precision = 0;  // NUMBER(p,s)
+    int scale = -1;     // NUMBER(p,s): s; -1 when not declared (a float NUMBER)
+};
+
+// What the front end may ask about the schema to type expressions (TO_CHAR of a DATE column,
+// a DATE column in a concatenation) and to store values as Oracle would (NUMBER(p,s) rounded to
+// its scale, text bound to a DATE column read with the NLS date format). Optional.
+class Catalog {
+public:
+    virtual ~Catalog() = default;
+    // Columns of a table or view by SQLite name, in declared order; false when unknown.
+    virtual bool Columns(const std::string& sqliteName, std::vector<ColumnDef>& out) = 0;
+    // Result type of a stored function by Oracle name ("KODRU_PDV.DATAVIGENCIANOTATECNICA").
+    virtual SqlType FunctionType(const std::string& oracleName) { return SqlType::Unknown; }
+    // Forget anything cached (the schema changed).
+    virtual void Invalidate() {}
+};
+
+// A Catalog read from a SQLite connection (PRAGMA table_info and the Oracle types the DDL
+// translation declares). The connection must outlive it.
+class SqliteCatalog : public Catalog {
+public:
+    explicit SqliteCatalog(::sqlite3* db) : db_(db) {}
+    bool Columns(const std::string& sqliteName, std::vector<ColumnDef>& out) override;
+    void Invalidate() override;
+
+private:
+    ::sqlite3* db_;
+    std::mutex mutex_;
+    std::unordered_map<std::string, std::vector<ColumnDef>> cache_;
+};
+
+// The declared type of a SQLite column as the DDL translation writes it ("NUMBER(15,2)",
+// "VARCHAR2(60)", "DATE" ...), read back.
+ColumnDef ParseDeclaredType(std::string_view declaredType);
+
+// Translates and caches by (text, default schema). Thread-safe; translations are immutable.
+class Translator {
+public:
+    explicit Translator(Catalog* catalog = nullptr) : catalog_(catalog) {}
+    // Raises ESqlError for a parse error or an unsupported construct.
+    TranslationPtr Translate(std::string_view oracleSql, std::string_view defaultSchema = "KODRU");
+    // Call after DDL ran: drops cached translations and the catalog's cache.
+    void SchemaChanged();
+    std::size_t CacheSize() const;
+
+private:
+    Catalog* catalog_;
+    mutable std::mutex mutex_;
+    std::unordered_map<std::string, TranslationPtr> cache_;
+};
+
+// Translates without caching.
+TranslationPtr TranslateOnce(std::string_view oracleSql, std::string_view defaultSchema = "KODRU",
+                             Catalog* catalog = nullptr);
+
+// The one SQLite name of an Oracle object: MangleName("kodru_mat", "nota_entrada") ==
+// "KODRU_MAT__NOTA_ENTRADA". Unquoted names are case-insensitive (upper-cased).
+std::string MangleName(std::string_view schema, std::string_view name);
+// "KODRU_MAT.NOTA_ENTRADA" or "NOTA_ENTRADA" (takes defaultSchema) -> SQLite name.
+std::string MangleQualified(std::string_view qualifiedName, std::string_view defaultSchema = "KODRU");
+// "kodru_mat.nota_entrada" -> "KODRU_MAT.NOTA_ENTRADA"; an unqualified name takes defaultSchema.
+std::string OracleName(std::string_view qualifiedName, std::string_view defaultSchema = "KODRU");
+
+// Splits a script (schema file) into statements: ';' ends a statement outside strings and
+// comments; a PL/SQL block or CREATE PROCEDURE/PACKAGE ... runs to a line holding only '/'.
+// Empty statements are dropped; a lone '/' line also ends a plain statement.
+std::vector<std::string> SplitScript(std::string_view script);
+
+// Maps a SQLite error (result code and message) to the Oracle error the system expects:
+// "no such table" -> ORA-00942, "no such column" -> ORA-00904, UNIQUE -> ORA-00001,
+// NOT NULL -> ORA-01400, a message already "ORA-nnnnn: ..." keeps its code.
+ESqlError ErrorFromSqlite(int resultCode, std::string_view message);
+
+}  // namespace vs::sql

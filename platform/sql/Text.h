@@ -1,0 +1,24 @@
+#pragma once
+// UTF-8 helpers for the built-ins: code points, character counts, case mapping of accented
+// letters (internal to platform/sql).
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vs::sql::text {
+
+// Decodes into code points; invalid bytes pass through one by one as their byte value.
+std::vector<std::uint32_t> Decode(std::string_view s);
+void Append(std::string& out, std::uint32_t cp);
+std::string Encode(const std::vector<std::uint32_t>& cps, std::size_t from = 0, std::size_t count = std::string::npos);
+
+std::uint32_t UpperCp(std::uint32_t c);
+std::uint32_t LowerCp(std::uint32_t c);
+std::string Upper(std::string_view s);
+std::string Lower(std::string_view s);
+std::string InitCap(std::string_view s);
+std::size_t Length(std::string_view s);
+
+}  // namespace vs::sql::text
