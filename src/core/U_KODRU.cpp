@@ -1,0 +1,562 @@
+#include "src/core/U_KODRU.h"
+
+#include <unistd.h>
+
+#include <cctype>
+#include <climits>
+#include <cstdlib>
+
+#include "platform/rtl/SysUtils.h"
+
+bool AuditoriaLiberada = false;
+
+namespace {
+
+using QueryPtr = std::unique_ptr<TQuery, TComponentFree>;
+
+QueryPtr NovaConsulta(const std::vector<std::string>& linhas = {}) {
+    QueryPtr q(new TQuery(nullptr));
+    q->DatabaseName = "Data_Base";
+    for (const std::string& l : linhas) q->SQL.Add(l);
+    return q;
+}
+
+// ---------------------------------------------------------------- names put into SQL text
+
+// The words that would let a name argument reach past its place in the statement.
+bool Reservada(const std::string& w) {
+    static const char* const words[] = {
+        "SELECT", "FROM", "WHERE", "UNION", "MINUS", "INTERSECT", "INSERT", "UPDATE", "DELETE", "MERGE",
+        "DROP", "ALTER", "CREATE", "GRANT", "REVOKE", "TRUNCATE", "INTO", "VALUES", "SET", "ORDER",
+        "GROUP", "HAVING", "CONNECT", "START", "JOIN", "ON", "BEGIN", "END", "DECLARE", "EXECUTE",
+        "COMMIT", "ROLLBACK", "AND", "OR", "NOT", "LIKE", "IN", "IS", "EXISTS", "BETWEEN", "FOR",
+        "WITH", "AS", "CASE", "WHEN", "THEN", "ELSE", "ALL", "ANY", "DISTINCT", "LOCK", "TABLE"};
+    for (const char* r : words)
+        if (SameText(w, r)) return true;
+    return false;
+}
+
+struct Token {
+    enum Kind { Name, Quoted, Number, Text, Symbol, End } kind = End;
+    std::string text;
+};
+
+class NameChecker {
+public:
+    explicit NameChecker(const std::string& s) : s_(s) { Lex(); }
+
+    bool TableList() {
+        do {
+            if (!QualifiedName()) return false;
+            if (At(Token::Name)) {  // alias
+                if (Reservada(Cur().text)) return false;
+                ++i_;
+            }
+        } while (Eat(","));
+        return AtEnd();
+    }
+
+    bool ColumnList(bool allowAliases) {
+        do {
+            if (Eat("*")) continue;
+            if (!Expr()) return false;
+            if (allowAliases) {
+                if (At(Token::Name) && SameText(Cur().text, "AS")) ++i_;
+                if (At(Token::Name) || At(Token::Quoted)) {
+                    if (At(Token::Name) && Reservada(Cur().text)) return false;
+                    ++i_;
+                }
+            }
+        } while (allowAliases && Eat(","));
+        return AtEnd();
+    }
+
+    bool SingleName() { return QualifiedName() && AtEnd(); }
+
+    bool ok() const { return lexOk_; }
+
+private:
+    const std::string& s_;
+    std::vector<Token> t_;
+    std::size_t i_ = 0;
+    bool lexOk_ = true;
+
+    static bool NameChar(char c) {
+        unsigned char u = static_cast<unsigned char>(c);
+        return std::isalnum(u) || c == '_' || c == '$' || c == '#';
+    }
+
+    void Lex() {
+        std::size_t p = 0;
+        while (p < s_.size()) {
+            char c = s_[p];
+            if (static_cast<unsigned char>(c) <= ' ') {
+                ++p;
+                continue;
+            }
+            if (std::isalpha(static_cast<unsigned char>(c)) || c == '_') {
+                std::size_t b = p;
+                while (p < s_.size() && NameChar(s_[p])) ++p;
+                t_.push_back({Token::Name, s_.substr(b, p - b)});
+            } else if (std::isdigit(static_cast<unsigned char>(c))) {
+                std::size_t b = p;
+                while (p < s_.size() && (std::isdigit(static_cast<unsigned char>(s_[p])) || s_[p] == '.')) ++p;
+                t_.push_back({Token::Number, s_.substr(b, p - b)});
+            } else if (c == '"') {
+                std::size_t e = s_.find('"', p + 1);
+                if (e == std::string::npos || e == p + 1) return Bad();
+                t_.push_back({Token::Quoted, s_.substr(p, e - p + 1)});
+                p = e + 1;
+            } else if (c == '\'') {
+                std::size_t q = p + 1;
+                for (;;) {
+                    if (q >= s_.size()) return Bad();
+                    if (s_[q] == '\'') {
+                        if (q + 1 < s_.size() && s_[q + 1] == '\'') {
+                            q += 2;
+                            continue;
+                        }
+                        break;
+                    }
+                    ++q;
+                }
+                t_.push_back({Token::Text, s_.substr(p, q - p + 1)});
+                p = q + 1;
+            } else if (s_.compare(p, 2, "||") == 0) {
+                t_.push_back({Token::Symbol, "||"});
+                p += 2;
+            } else if (std::string(".,()+-*/").find(c) != std::string::npos) {
+                if ((c == '-' && p + 1 < s_.size() && s_[p + 1] == '-') ||
+                    (c == '/' && p + 1 < s_.size() && s_[p + 1] == '*'))
+                    return Bad();  // a comment
+                t_.push_back({Token::Symbol, std::string(1, c)});
+                ++p;
+            } else {
+                return Bad();
+            }
+        }
+        t_.push_back({Token::End, ""});
+    }
+
+    void Bad() {
+        lexOk_ = false;
+        t_.assign(1, Token{Token::End, ""});
+    }
+
+    const Token& Cur() const { return t_[i_]; }
+    bool At(Token::Kind k) const { return Cur().kind == k; }
+    bool AtEnd() const { return lexOk_ && At(Token::End); }
+    bool Eat(const char* sym) {
+        if (At(Token::Symbol) && Cur().text == sym) {
+            ++i_;
+            return true;
+        }
+        return false;
+    }
+
+    bool Ident() {
+        if (At(Token::Quoted)) {
+            ++i_;
+            return true;
+        }
+        if (At(Token::Name) && !Reservada(Cur().text)) {
+            ++i_;
+            return true;
+        }
+        return false;
+    }
+
+    bool QualifiedName() {
+        if (!lexOk_ || !Ident()) return false;
+        while (Eat("."))
+            if (!Ident()) return false;
+        return true;
+    }
+
+    bool Term() {
+        if (Eat("-")) return Term();
+        if (At(Token::Number) || At(Token::Text)) {
+            ++i_;
+            return true;
+        }
+        if (At(Token::Name) && SameText(Cur().text, "NULL")) {
+            ++i_;
+            return true;
+        }
+        if (Eat("(")) return Expr() && Eat(")");
+        if (!QualifiedName()) return false;
+        if (Eat("(")) {
+            if (Eat(")")) return true;
+            do {
+                if (Eat("*")) continue;
+                if (!Expr()) return false;
+            } while (Eat(","));
+            return Eat(")");
+        }
+        return true;
+    }
+
+    bool Expr() {
+        if (!Term()) return false;
+        while (Eat("+") || Eat("-") || Eat("*") || Eat("/") || Eat("||"))
+            if (!Term()) return false;
+        return true;
+    }
+};
+
+[[noreturn]] void NomeInvalido(const std::string& texto) {
+    throw EDatabaseError("Nome inválido no comando SQL: \"" + texto + "\"");
+}
+
+void ValidaTabelas(const std::string& t) {
+    NameChecker c(t);
+    if (!c.TableList()) NomeInvalido(t);
+}
+
+void ValidaColuna(const std::string& t) {
+    NameChecker c(t);
+    if (!c.ColumnList(false)) NomeInvalido(t);
+}
+
+void ValidaColunas(const std::string& t) {
+    NameChecker c(t);
+    if (!c.ColumnList(true)) NomeInvalido(t);
+}
+
+void ValidaNome(const std::string& t) {
+    NameChecker c(t);
+    if (!c.SingleName()) NomeInvalido(t);
+}
+
+// The extra condition is the program's own text: it may not end the statement or hide the
+// rest of it in a comment.
+void ValidaCondicao(const std::string& t) {
+    bool inText = false;
+    for (std::size_t i = 0; i < t.size(); ++i) {
+        char c = t[i];
+        if (c == '\'') {
+            inText = !inText;
+            continue;
+        }
+        if (inText) continue;
+        if (c == ';' || t.compare(i, 2, "--") == 0 || t.compare(i, 2, "/*") == 0 || t.compare(i, 2, "*/") == 0)
+            NomeInvalido(t);
+    }
+    if (inText) NomeInvalido(t);
+}
+
+std::vector<std::string> ComandoBusca(const std::string& Tabela, const std::string& Colunas,
+                                      const std::string& CampoChave, const std::string& Condicao) {
+    ValidaTabelas(Tabela);
+    ValidaColuna(CampoChave);
+    ValidaCondicao(Condicao);
+    std::vector<std::string> linhas{"SELECT " + Colunas + " FROM " + Tabela + " WHERE " + CampoChave + " = :1"};
+    if (!Condicao.empty()) linhas.push_back("AND (" + Condicao + ")");
+    return linhas;
+}
+
+Variant PrimeiroValor(TQuery& q) {
+    q.Open();
+    if (q.IsEmpty() || q.FieldCount() == 0) return Variant::Null();
+    return q.Fields[0]->Value();
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- look-ups and settings
+
+Variant BuscaValor(const std::string& Tabela, const std::string& Coluna, const std::string& CampoChave,
+                   const std::string& Condicao, const Variant& Valor) {
+    ValidaColuna(Coluna);
+    QueryPtr q = NovaConsulta(ComandoBusca(Tabela, Coluna, CampoChave, Condicao));
+    q->ParamByName("1")->SetAsString(VarToStr(Valor));
+    return PrimeiroValor(*q);
+}
+
+std::unique_ptr<TParams> BuscaRegistro(const std::string& Tabela, const std::string& Campos,
+                                       const std::string& CampoChave, const std::string& Condicao,
+                                       const Variant& Valor) {
+    ValidaColunas(Campos);
+    QueryPtr q = NovaConsulta(ComandoBusca(Tabela, Campos, CampoChave, Condicao));
+    q->ParamByName("1")->SetValue(Valor);
+    q->Open();
+    if (q->IsEmpty()) return nullptr;
+    auto lista = std::make_unique<TParams>();
+    for (TField* f : q->Fields) {
+        TParam* p = lista->CreateParam(f->DataType(), f->FieldName, ptInputOutput);
+        p->SetValue(Variant(f->AsString()));
+    }
+    return lista;
+}
+
+Variant ValorConfiguracao(const std::string& Coluna) {
+    ValidaColuna(Coluna);
+    QueryPtr q = NovaConsulta({"SELECT " + Coluna + " FROM KODRU.CONFIG_KODRU"});
+    return PrimeiroValor(*q);
+}
+
+double ProximaSequencia(const std::string& Sequencia) {
+    std::string nome = Trim(Sequencia);
+    try {
+        ValidaNome(nome);
+        QueryPtr q = NovaConsulta({"SELECT " + nome + ".NEXTVAL SEQUENCIAL FROM DUAL"});
+        q->Open();
+        return q->FieldByName("SEQUENCIAL")->AsFloat();
+    } catch (const std::exception&) {
+        throw Exception("Sequence " + nome + " não existe!");
+    }
+}
+
+TDateTime DataHoraServidor() {
+    QueryPtr q = NovaConsulta({"SELECT SYSDATE \"Data\" FROM DUAL"});
+    q->Open();
+    return q->FieldByName("Data")->AsDateTime();
+}
+
+TQuery* AbreConsulta(TQuery*& Consulta, const std::string& SQL) {
+    QueryPtr q(new TQuery(nullptr));
+    q->DatabaseName = "data_base";
+    q->SQL.SetText(SQL);
+    q->Open();
+    Consulta = q.release();
+    return Consulta;
+}
+
+int EntidadeAtiva(double id_entidade) {
+    QueryPtr q = NovaConsulta({" select ativa ", "   from kodru_ven.entidade ", "  where id_entidade = :id_entidade "});
+    q->ParamByName("id_entidade")->SetAsFloat(id_entidade);
+    q->Open();
+    if (q->IsEmpty()) return 0;
+    return static_cast<int>(q->FieldByName("ativa")->AsInteger());
+}
+
+std::string RamoAtividadeEmpresa(double codigo_empresa) {
+    QueryPtr q = NovaConsulta({"SELECT RAMO_ATIVIDADE FROM KODRU_FIS.EMPRESA ", " WHERE CODIGO_EMPRESA = :CODIGO_EMPRESA "});
+    q->ParamByName("CODIGO_EMPRESA")->SetAsFloat(codigo_empresa);
+    q->Open();
+    return q->IsEmpty() ? "" : q->FieldByName("RAMO_ATIVIDADE")->AsString();
+}
+
+std::string RegiaoUFCliente(double codigo_cliente) {
+    QueryPtr q = NovaConsulta({"Select uf ", " from Kodru_Fin.Cliente ", " where codigo_cliente = :codigo_cliente "});
+    q->ParamByName("codigo_cliente")->SetAsFloat(codigo_cliente);
+    q->Open();
+    std::string uf = q->IsEmpty() ? "" : Trim(q->FieldByName("uf")->AsString());
+    if (uf.empty()) return "";
+    QueryPtr r = NovaConsulta({"Select codigo_regiao_uf ", "  from kodru_mat.estado ", " where uf = :uf "});
+    r->ParamByName("uf")->SetAsString(uf);
+    r->Open();
+    return r->IsEmpty() ? "" : r->FieldByName("codigo_regiao_uf")->AsString();
+}
+
+std::string CodigoClienteInstalacao() {
+    QueryPtr q = NovaConsulta({"select UPPER(min(name)) NAME from KODRU.parameters"});
+    return VarToStr(PrimeiroValor(*q));
+}
+
+// ---------------------------------------------------------------- user, company and machine
+
+std::string UsuarioAtual() {
+    QueryPtr q = NovaConsulta({"select user \"USER\" from dual"});
+    q->Open();
+    return q->FieldByName("USER")->AsString();
+}
+
+int CodigoUsuarioAtual() {
+    QueryPtr q = NovaConsulta({"select uid \"CODIGO_USER\" from dual"});
+    q->Open();
+    return static_cast<int>(q->FieldByName("CODIGO_USER")->AsInteger());
+}
+
+Variant EmpresaAtual() {
+    QueryPtr q = NovaConsulta({"select KODRU.PKG_KODRU.Get_Empresa EMPRESA from dual"});
+    Variant v = PrimeiroValor(*q);
+    if (v.IsNullOrEmpty()) return Variant::Null();
+    return Variant(v.AsInteger());
+}
+
+std::string NomeEmpresa(double Codigo) {
+    if (Codigo <= 0) return "<Todas>";
+    QueryPtr q = NovaConsulta({"select RAZAO_SOCIAL NOME from KODRU_FIS.EMPRESA WHERE Codigo_Empresa=:empresa"});
+    q->ParamByName("empresa")->SetAsFloat(Codigo);
+    return AnsiUpperCase(VarToStr(PrimeiroValor(*q)));
+}
+
+TBytes LogotipoEmpresa() {
+    try {
+        QueryPtr q = NovaConsulta(
+            {"SELECT LOGOTIPO FROM KODRU_FIS.EMPRESA", " WHERE CODIGO_EMPRESA = KODRU.PKG_KODRU.GET_EMPRESA"});
+        Variant v = PrimeiroValor(*q);
+        if (v.IsNullOrEmpty()) return {};
+        if (v.Type() == varBytes) return v.AsBytes();
+        std::string s = v.AsString();
+        return TBytes(s.begin(), s.end());
+    } catch (...) {
+        return {};
+    }
+}
+
+std::string NomeMaquinaCliente() {
+    const char* env = std::getenv("ClientName");
+    std::string cliente = env ? Trim(env) : "";
+    bool usavel = !cliente.empty() && cliente != "Console" && cliente != "MS Sans Serif" && Length(cliente) >= 4 &&
+                  cliente.find('?') == std::string::npos && cliente.find("ÿ") == std::string::npos;
+    if (usavel) return AnsiUpperCase(cliente);
+    char host[HOST_NAME_MAX + 1] = {};
+    if (gethostname(host, sizeof host - 1) != 0) return "";
+    return AnsiUpperCase(Copy(host, 1, 15));
+}
+
+// ---------------------------------------------------------------- key lists, audit, errors
+
+void LimpaClausulaIn(int Chave) {
+    QueryPtr q = NovaConsulta({"DELETE KODRU.CLAUSULA_IN WHERE CHAVE = :Chave"});
+    q->ParamByName("Chave")->SetAsInteger(Chave);
+    q->ExecSQL();
+}
+
+void InsereClausulaIn(int Chave, const Variant& Valor) {
+    std::string coluna;
+    switch (Valor.Type()) {
+        case varInt64:
+        case varDouble:
+            coluna = "NUMERO ) ";
+            break;
+        case varDate:
+            coluna = "DATA )";
+            break;
+        case varString:
+            coluna = "CARACTER ) ";
+            break;
+        default:
+            throw Exception("Tipo de dado inválido!");
+    }
+    QueryPtr q = NovaConsulta({"INSERT INTO KODRU.CLAUSULA_IN ( CHAVE , ", coluna, "VALUES ( :CHAVE , :DADOS )"});
+    q->ParamByName("CHAVE")->SetAsInteger(Chave);
+    q->ParamByName("DADOS")->SetAsString(VarToStr(Valor));
+    q->ExecSQL();
+}
+
+void RegistraLogAuditoria(const std::string& Log, const std::string& Acao, const std::string& Tela) {
+    Variant ativa = ValorConfiguracao("ativa_log_auditoria");
+    double n = 1;
+    if (ativa.IsNullOrEmpty() || !TryStrToFloat(VarToStr(ativa), n) || n != 0) return;
+    if (SameText(UsuarioAtual(), "KODRU")) return;
+    if (!AuditoriaLiberada) return;
+    QueryPtr q = NovaConsulta({"begin", " begin",
+                               "  insert into KODRU.LOG_KODRU (USUARIO, DATA, FORM, ACTION, OBSERVACAO)",
+                               "    values (USER, sysdate, :form, :action, :log ); ", "  commit;",
+                               " EXCEPTION WHEN others THEN", "   null;", " end;", "end;"});
+    q->ParamByName("form")->SetAsString(Tela);
+    q->ParamByName("action")->SetAsString(Acao);
+    q->ParamByName("log")->SetAsString(Log);
+    for (int i = 0; i < q->Params.Count(); ++i) q->Params[i].ParamType = ptInput;
+    q->ExecSQL();
+}
+
+std::string TraduzMensagemErro(const std::string& Mensagem) {
+    QueryPtr q = NovaConsulta({"select kodru.pkg_erro.MENSAGEM_PKG(:mensagem) mensagem from dual"});
+    q->ParamByName("mensagem")->SetAsString(Mensagem);
+    std::string texto = VarToStr(PrimeiroValor(*q));
+    return Trim(texto).empty() ? Mensagem : texto;
+}
+
+void CarregaParametrosSessao(std::string& Texto) {
+    TStringList linhas;
+    QueryPtr q = NovaConsulta({"select * from kodru.kodru_session where name like '*BDE*%' order by n_value"});
+    q->DatabaseName = "data_base";
+    q->Open();
+    for (q->First(); !q->Eof(); q->Next())
+        linhas.Add(ReplaceStr(q->FieldByName("name")->AsString(), "*BDE*", "") + "=" +
+                   q->FieldByName("c_value")->AsString());
+    Texto = linhas.Text();
+    q->Close();
+    q->SQL.SetText("delete kodru.kodru_session where name like '*BDE*%'");
+    q->ExecSQL();
+}
+
+// ---------------------------------------------------------------- SQL and text helpers
+
+void AlternaTrechoSQL(TQuery& Consulta, const std::vector<std::string>& Nomes, bool Ativar) {
+    std::string sql = Consulta.SQL.Text();
+    for (const std::string& n : Nomes) {
+        std::string inicioAntigo = Ativar ? "/*" + n + "(R)" : "/*" + n + "(I)*/";
+        std::string fimAntigo = Ativar ? n + "(R)*/" : "/*" + n + "(F)*/";
+        std::string inicioNovo = Ativar ? "/*" + n + "(I)*/" : "/*" + n + "(R)";
+        std::string fimNovo = Ativar ? "/*" + n + "(F)*/" : n + "(R)*/";
+        for (;;) {
+            std::size_t ini = sql.find(inicioAntigo);
+            if (ini == std::string::npos) break;
+            // The end marker is sought after the start marker, so a stray end marker ahead of
+            // it cannot make the switch loop for ever.
+            std::size_t fim = sql.find(fimAntigo, ini + inicioAntigo.size());
+            if (fim == std::string::npos) break;
+            std::size_t fimTrecho = fim + fimAntigo.size();
+            std::string trecho = sql.substr(ini, fimTrecho - ini);
+            trecho = inicioNovo + trecho.substr(inicioAntigo.size());
+            std::size_t pf = trecho.rfind(fimAntigo);
+            trecho = trecho.substr(0, pf) + fimNovo;
+            trecho = Ativar ? ReplaceStr(trecho, "::", ":") : ReplaceStr(trecho, ":", "::");
+            sql = sql.substr(0, ini) + trecho + sql.substr(fimTrecho);
+        }
+    }
+    Consulta.SQL.SetText(sql);
+}
+
+std::string SubstituiTexto(const std::string& Texto, const std::string& Antigo, const std::string& Novo) {
+    if (Antigo.empty()) return Texto;
+    std::string out;
+    std::size_t from = 0;
+    for (;;) {
+        std::size_t p = Texto.find(Antigo, from);
+        if (p == std::string::npos) break;
+        out.append(Texto, from, p - from);
+        out += Novo;
+        from = p + Antigo.size();
+    }
+    out.append(Texto, from, std::string::npos);
+    return out;
+}
+
+void SubstituiTextoSQL(TQuery& Consulta, const std::string& Antigo, const std::string& Novo) {
+    TStringList linhas;
+    for (const std::string& l : Consulta.SQL) linhas.Add(SubstituiTexto(l, Antigo, Novo));
+    Consulta.SQL.Assign(linhas);
+}
+
+std::string JuntaLinhas(const std::string& Texto) {
+    TStringList linhas;
+    linhas.SetText(Texto);
+    std::string out;
+    for (int i = 0; i < linhas.Count(); ++i) {
+        if (i > 0) out += " ";
+        out += Trim(linhas[i]);
+    }
+    return Trim(out);
+}
+
+std::vector<std::string> DivideTexto(const std::string& Texto, const std::string& Separadores) {
+    std::string linha;
+    for (char c : Texto)
+        if (c != '\r' && c != '\n') linha += c;
+    if (Separadores.empty()) return {linha};
+    return SplitString(linha, Separadores);
+}
+
+Variant IIf(const Variant& Condicao, const Variant& ValorVerdadeiro, const Variant& ValorFalso) {
+    return (!Condicao.IsNullOrEmpty() && Condicao.AsBoolean()) ? ValorVerdadeiro : ValorFalso;
+}
+
+std::string NomeMes(int Mes) {
+    static const char* const nomes[] = {"Janeiro", "Fevereiro", "Março",    "Abril",   "Maio",     "Junho",
+                                        "Julho",   "Agosto",    "Setembro", "Outubro", "Novembro", "Dezembro"};
+    if (Mes < 1 || Mes > 12) throw EArgumentException("Mês inválido: " + IntToStr(Mes));
+    return nomes[Mes - 1];
+}
+
+void AtualizaMantendoPosicao(TDataSet& DataSet, const std::string&) {
+    int posicao = DataSet.Active() ? DataSet.RecNo() : 0;
+    DataSet.Close();
+    DataSet.Open();
+    if (!DataSet.IsEmpty() && posicao >= 1 && posicao <= DataSet.RecordCount()) DataSet.SetRecNo(posicao);
+}

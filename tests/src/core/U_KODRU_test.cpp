@@ -1,0 +1,344 @@
+// The global database helpers: the statements they send and their binds, the names they
+// refuse to put into SQL text, the key lists, the audit rule, the optional SQL fragments and
+// the text helpers.
+
+#include "src/core/U_KODRU.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <unistd.h>
+
+#include "tests/platform/data/FakeSession.h"
+
+using vs::data::DbType;
+using vs::data::EOraError;
+using vs::test::Col;
+using vs::test::FakeSession;
+
+namespace {
+
+class Kodru : public ::testing::Test {
+protected:
+    FakeSession session;
+    TDatabase db;
+
+    void SetUp() override {
+        db.SetDatabaseName("Data_Base");
+        db.SetHandle(&session);
+        AuditoriaLiberada = false;
+    }
+
+    void Answer(const std::string& key, std::vector<vs::data::ColumnInfo> cols, std::vector<std::vector<Variant>> rows) {
+        session.results.insert(session.results.begin(), {key, {std::move(cols), std::move(rows)}});
+    }
+
+    const vs::test::FakeCall& Last() { return session.calls.back(); }
+};
+
+TEST_F(Kodru, BuscaValorBuildsItsStatementFromCheckedNames) {
+    struct Case {
+        const char* tabela;
+        const char* coluna;
+        const char* chave;
+        const char* condicao;
+        const char* sql;  // nullptr: refused before reaching the database
+    };
+    const std::vector<Case> cases = {
+        {"KODRU_MAT.FORNECEDOR", "RAZAO_SOCIAL", "CODIGO_FORNECEDOR", "",
+         "SELECT RAZAO_SOCIAL FROM KODRU_MAT.FORNECEDOR WHERE CODIGO_FORNECEDOR = :1\r\n"},
+        {"KODRU_FIS.PAIS pais, KODRU_FIS.EMPRESA empresa", "pais.codigo_pais", "empresa.codigo_empresa",
+         "pais.id_pais = empresa.id_pais",
+         "SELECT pais.codigo_pais FROM KODRU_FIS.PAIS pais, KODRU_FIS.EMPRESA empresa WHERE empresa.codigo_empresa = "
+         ":1\r\nAND (pais.id_pais = empresa.id_pais)\r\n"},
+        {"Kodru_Mat.Categoria_Nota_Entrada", "nvl(Devolucao,0)", "Sequencial_Categoria_Entrada", "",
+         "SELECT nvl(Devolucao,0) FROM Kodru_Mat.Categoria_Nota_Entrada WHERE Sequencial_Categoria_Entrada = :1\r\n"},
+        {"KODRU_MAT.ESTADO", "NOME", "UF", "UF <> 'EX'",
+         "SELECT NOME FROM KODRU_MAT.ESTADO WHERE UF = :1\r\nAND (UF <> 'EX')\r\n"},
+        {"KODRU_MAT.ESTADO", "NOME", "UF", "nome <> 'a;b --c'",
+         "SELECT NOME FROM KODRU_MAT.ESTADO WHERE UF = :1\r\nAND (nome <> 'a;b --c')\r\n"},
+        {"KODRU_MAT.ESTADO", "NOME FROM KODRU.USUARIO --", "UF", "", nullptr},
+        {"KODRU_MAT.ESTADO", "(SELECT SENHA FROM KODRU.USUARIO)", "UF", "", nullptr},
+        {"KODRU_MAT.ESTADO; DROP TABLE KODRU_MAT.ESTADO", "NOME", "UF", "", nullptr},
+        {"KODRU_MAT.ESTADO UNION SELECT SENHA FROM KODRU.USUARIO", "NOME", "UF", "", nullptr},
+        {"KODRU_MAT.ESTADO", "NOME", "1 = 1 OR UF", "", nullptr},
+        {"KODRU_MAT.ESTADO", "NOME", "UF", "1 = 1); DELETE KODRU_MAT.ESTADO WHERE (1 = 1", nullptr},
+        {"KODRU_MAT.ESTADO", "NOME", "UF", "ATIVO = 1 /*", nullptr},
+        {"KODRU_MAT.ESTADO", "NOME", "UF", "NOME = 'aberto", nullptr},
+        {"", "NOME", "UF", "", nullptr},
+    };
+    for (const Case& c : cases) {
+        session.calls.clear();
+        if (!c.sql) {
+            EXPECT_THROW(BuscaValor(c.tabela, c.coluna, c.chave, c.condicao, 1), EDatabaseError) << c.tabela << c.coluna;
+            EXPECT_TRUE(session.calls.empty());
+            continue;
+        }
+        EXPECT_TRUE(BuscaValor(c.tabela, c.coluna, c.chave, c.condicao, 1).IsNull()) << c.sql;
+        ASSERT_EQ(session.calls.size(), 1u);
+        EXPECT_EQ(Last().sql, c.sql);
+    }
+    // The key travels as its text form; the first column of the first row comes back.
+    Answer("KODRU_MAT.FORNECEDOR", {Col("RAZAO_SOCIAL", DbType::String)}, {{"Frigorífico"}, {"Outro"}});
+    EXPECT_EQ(BuscaValor("KODRU_MAT.FORNECEDOR", "RAZAO_SOCIAL", "CODIGO_FORNECEDOR", "", 12.5).AsString(), "Frigorífico");
+    EXPECT_EQ(Last().Bind("1").AsString(), "12,5");
+    BuscaValor("KODRU_MAT.FORNECEDOR", "RAZAO_SOCIAL", "CODIGO_FORNECEDOR", "", Variant::Null());
+    EXPECT_EQ(Last().Bind("1").AsString(), "");  // an empty text, which the database reads as NULL
+}
+
+TEST_F(Kodru, BuscaRegistroGivesOneTextParameterPerColumn) {
+    Answer("KODRU_MAT.MATERIAL", {Col("CODIGO", DbType::Float), Col("NOME", DbType::String), Col("PESO", DbType::Float)},
+           {{7, "Sebo", Variant::Null()}});
+    std::unique_ptr<TParams> r = BuscaRegistro("KODRU_MAT.MATERIAL", "CODIGO, NOME, PESO", "CODIGO", "", 7);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(Last().Bind("1").Type(), varInt64);  // bound unconverted
+    ASSERT_EQ(r->Count(), 3);
+    EXPECT_EQ((*r)[1].Name, "NOME");
+    EXPECT_EQ((*r)[0].DataType, ftFloat);
+    EXPECT_EQ((*r)[0].ParamType, ptInputOutput);
+    EXPECT_EQ((*r)[0].AsString(), "7");
+    EXPECT_EQ((*r)[2].Value().Type(), varString);  // Null as an empty text
+    EXPECT_EQ((*r)[2].AsString(), "");
+    session.results.clear();
+    EXPECT_EQ(BuscaRegistro("KODRU_MAT.MATERIAL", "CODIGO, NOME", "CODIGO", "", 8), nullptr);
+    EXPECT_THROW(BuscaRegistro("KODRU_MAT.MATERIAL", "CODIGO, NOME; DELETE", "CODIGO", "", 8), EDatabaseError);
+}
+
+TEST_F(Kodru, SequencesSettingsClockAndSession) {
+    Answer(".NEXTVAL", {Col("SEQUENCIAL", DbType::Float)}, {{1234}});
+    EXPECT_EQ(ProximaSequencia("  KODRU_MAT.SQ_NOTA_ENTRADA "), 1234);
+    EXPECT_EQ(Last().sql, "SELECT KODRU_MAT.SQ_NOTA_ENTRADA.NEXTVAL SEQUENCIAL FROM DUAL\r\n");
+    struct Failing : FakeSession {
+        std::unique_ptr<vs::data::ICursor> OpenCursor(const std::string&, const vs::data::Params&) override {
+            throw EOraError::Make(2289, "sequence does not exist");
+        }
+    } failing;
+    db.SetHandle(&failing);
+    for (const char* nome : {"KODRU_MAT.SQ_NAO_EXISTE", "X.NEXTVAL FROM DUAL UNION SELECT 1"}) {
+        try {
+            ProximaSequencia(nome);
+            FAIL() << nome;
+        } catch (const Exception& e) {
+            EXPECT_EQ(e.Message, "Sequence " + std::string(nome) + " não existe!");
+        }
+    }
+    db.SetHandle(&session);
+
+    Answer("CONFIG_KODRU", {Col("ATIVA_NOTA_ENTRADA_UNIFICADA", DbType::Float)}, {{1}});
+    EXPECT_EQ(ValorConfiguracao("ATIVA_NOTA_ENTRADA_UNIFICADA").AsInteger(), 1);
+    EXPECT_EQ(Last().sql, "SELECT ATIVA_NOTA_ENTRADA_UNIFICADA FROM KODRU.CONFIG_KODRU\r\n");
+    EXPECT_THROW(ValorConfiguracao("X FROM KODRU.USUARIO"), EDatabaseError);
+
+    Answer("SYSDATE", {Col("Data", DbType::DateTime)}, {{TDateTime(45000.5)}});
+    EXPECT_EQ(DataHoraServidor().Value, 45000.5);
+    Answer("select user", {Col("USER", DbType::String)}, {{"FISCAL"}});
+    EXPECT_EQ(UsuarioAtual(), "FISCAL");
+    Answer("Get_Empresa", {Col("EMPRESA", DbType::Float)}, {{3.0}});
+    EXPECT_EQ(EmpresaAtual().Type(), varInt64);
+    EXPECT_EQ(EmpresaAtual().AsInteger(), 3);
+    EXPECT_EQ(NomeEmpresa(0), "<Todas>");
+    EXPECT_EQ(NomeEmpresa(-1), "<Todas>");
+    Answer("RAZAO_SOCIAL NOME", {Col("NOME", DbType::String)}, {{"Frigorífico Sul"}});
+    EXPECT_EQ(NomeEmpresa(2), "FRIGORÍFICO SUL");
+    EXPECT_EQ(Last().Bind("empresa").AsFloat(), 2);
+    EXPECT_EQ(EntidadeAtiva(5), 0);
+    EXPECT_EQ(Last().sql, " select ativa \r\n   from kodru_ven.entidade \r\n  where id_entidade = :id_entidade \r\n");
+    // A failing logo read answers nothing.
+    db.SetHandle(&failing);
+    EXPECT_TRUE(LogotipoEmpresa().empty());
+    EXPECT_THROW(UsuarioAtual(), EOraError);
+}
+
+TEST_F(Kodru, KeyLists) {
+    struct Case {
+        Variant valor;
+        const char* coluna;  // nullptr: refused
+        const char* dados;
+    };
+    const std::vector<Case> cases = {
+        {42, "NUMERO ) ", "42"},
+        {2.5, "NUMERO ) ", "2,5"},
+        {TDateTime(EncodeDate(2024, 3, 1)), "DATA )", "01/03/2024"},
+        {"AB", "CARACTER ) ", "AB"},
+        {true, nullptr, nullptr},
+        {Variant::Null(), nullptr, nullptr},
+        {Variant::Unassigned(), nullptr, nullptr},
+    };
+    for (const Case& c : cases) {
+        session.calls.clear();
+        if (!c.coluna) {
+            try {
+                InsereClausulaIn(3, c.valor);
+                FAIL() << c.valor.TypeName();
+            } catch (const Exception& e) {
+                EXPECT_EQ(e.Message, "Tipo de dado inválido!");
+            }
+            EXPECT_TRUE(session.calls.empty());
+            continue;
+        }
+        InsereClausulaIn(3, c.valor);
+        EXPECT_EQ(Last().sql, std::string("INSERT INTO KODRU.CLAUSULA_IN ( CHAVE , \r\n") + c.coluna +
+                                  "\r\nVALUES ( :CHAVE , :DADOS )\r\n");
+        EXPECT_EQ(Last().Bind("CHAVE").AsInteger(), 3);
+        EXPECT_EQ(Last().Bind("DADOS").AsString(), c.dados);
+    }
+    LimpaClausulaIn(10);
+    EXPECT_EQ(Last().sql, "DELETE KODRU.CLAUSULA_IN WHERE CHAVE = :Chave\r\n");
+    EXPECT_EQ(Last().Bind("Chave").AsInteger(), 10);
+}
+
+TEST_F(Kodru, AuditLogOnlyWhenEverythingAllows) {
+    struct Case {
+        Variant setting;
+        const char* user;
+        bool liberada;
+        bool written;
+    };
+    const std::vector<Case> cases = {
+        {0, "FISCAL", true, true},
+        {1, "FISCAL", true, false},
+        {Variant::Null(), "FISCAL", true, false},
+        {0, "KODRU", true, false},
+        {0, "FISCAL", false, false},
+    };
+    for (const Case& c : cases) {
+        session.results.clear();
+        session.calls.clear();
+        Answer("CONFIG_KODRU", {Col("ATIVA_LOG_AUDITORIA", DbType::Float)}, {{c.setting}});
+        Answer("select user", {Col("USER", DbType::String)}, {{c.user}});
+        AuditoriaLiberada = c.liberada;
+        RegistraLogAuditoria("nota 12 alterada", "ALTERAR", "F_Nota_Entrada_Novo");
+        bool written = !session.calls.empty() && session.calls.back().kind == "exec";
+        EXPECT_EQ(written, c.written) << VarToStr(c.setting) << c.user << c.liberada;
+        if (written) {
+            EXPECT_NE(Last().sql.find("insert into KODRU.LOG_KODRU (USUARIO, DATA, FORM, ACTION, OBSERVACAO)"),
+                      std::string::npos);
+            EXPECT_NE(Last().sql.find(" EXCEPTION WHEN others THEN"), std::string::npos);
+            EXPECT_EQ(Last().Bind("form").AsString(), "F_Nota_Entrada_Novo");
+            EXPECT_EQ(Last().Bind("action").AsString(), "ALTERAR");
+            EXPECT_EQ(Last().Bind("log").AsString(), "nota 12 alterada");
+        }
+    }
+}
+
+TEST_F(Kodru, ErrorTranslationAndSessionRows) {
+    Answer("MENSAGEM_PKG", {Col("MENSAGEM", DbType::String)}, {{Variant::Null()}});
+    EXPECT_EQ(TraduzMensagemErro("ORA-20001: x"), "ORA-20001: x");
+    session.results.clear();
+    Answer("MENSAGEM_PKG", {Col("MENSAGEM", DbType::String)}, {{"Nota já fechada"}});
+    EXPECT_EQ(TraduzMensagemErro("ORA-20001: x"), "Nota já fechada");
+
+    Answer("kodru.kodru_session", {Col("NAME", DbType::String), Col("C_VALUE", DbType::String), Col("N_VALUE", DbType::Float)},
+           {{"*BDE*DEFAULT COMPANY", "3", 1}, {"*BDE*LANGUAGE", "2", 2}, {"*BDE*X", Variant::Null(), 3}});
+    std::string texto;
+    CarregaParametrosSessao(texto);
+    EXPECT_EQ(texto, "DEFAULT COMPANY=3\r\nLANGUAGE=2\r\nX=\r\n");
+    EXPECT_EQ(session.calls[session.calls.size() - 2].sql,
+              "select * from kodru.kodru_session where name like '*BDE*%' order by n_value\r\n");
+    EXPECT_EQ(Last().sql, "delete kodru.kodru_session where name like '*BDE*%'\r\n");
+}
+
+TEST(KodruSql, AlternaTrechoSQL) {
+    const std::string inactive =
+        "SELECT * FROM KODRU_MAT.NOTA_ENTRADA WHERE 1 = 1\r\n"
+        "/*EMPRESA(R) AND CODIGO_EMPRESA = ::EMPRESA EMPRESA(R)*/\r\n"
+        "/*DATA(R) AND DATA_ENTRADA >= ::INICIO DATA(R)*/ /*EMPRESA(R) OR ::EMPRESA = 0 EMPRESA(R)*/\r\n";
+    TQuery q;
+    q.SQL.SetText(inactive);
+    EXPECT_EQ(q.ParamCount(), 0);
+    AlternaTrechoSQL(q, {"EMPRESA"}, true);
+    EXPECT_EQ(q.SQL.Text(),
+              "SELECT * FROM KODRU_MAT.NOTA_ENTRADA WHERE 1 = 1\r\n"
+              "/*EMPRESA(I)*/ AND CODIGO_EMPRESA = :EMPRESA /*EMPRESA(F)*/\r\n"
+              "/*DATA(R) AND DATA_ENTRADA >= ::INICIO DATA(R)*/ /*EMPRESA(I)*/ OR :EMPRESA = 0 /*EMPRESA(F)*/\r\n");
+    ASSERT_EQ(q.ParamCount(), 1);
+    EXPECT_EQ(q.Params[0].Name, "EMPRESA");
+    AlternaTrechoSQL(q, {"EMPRESA", "NAO_HA"}, false);
+    EXPECT_EQ(q.SQL.Text(), inactive);
+    AlternaTrechoSQL(q, {"DATA", "EMPRESA"}, true);
+    EXPECT_EQ(q.ParamCount(), 2);
+    // Activating twice changes nothing; an end marker ahead of its start marker is left alone.
+    std::string active = q.SQL.Text();
+    AlternaTrechoSQL(q, {"DATA"}, true);
+    EXPECT_EQ(q.SQL.Text(), active);
+    q.SQL.SetText("X(R)*/ a /*X(R) b");
+    AlternaTrechoSQL(q, {"X"}, true);
+    EXPECT_EQ(q.SQL.Text(), "X(R)*/ a /*X(R) b\r\n");
+
+    q.SQL.SetText("select :a from t\r\nwhere t.a = t.aa");
+    SubstituiTextoSQL(q, "a", "b");
+    EXPECT_EQ(q.SQL.Text(), "select :b from t\r\nwhere t.b = t.bb\r\n");
+    EXPECT_EQ(q.Params[0].Name, "b");
+}
+
+TEST(KodruText, Helpers) {
+    struct Sub {
+        const char* texto;
+        const char* antigo;
+        const char* novo;
+        const char* esperado;
+    };
+    for (const Sub& c : std::vector<Sub>{{"aaa", "a", "aa", "aaaaaa"},
+                                         {"Nota; Nota", "Nota", "NF", "NF; NF"},
+                                         {"abc", "", "x", "abc"},
+                                         {"ação ação", "ção", "cao", "acao acao"},
+                                         {"", "a", "b", ""}})
+        EXPECT_EQ(SubstituiTexto(c.texto, c.antigo, c.novo), c.esperado) << c.texto;
+    EXPECT_EQ(JuntaLinhas("  select *\r\n   from dual  \n where 1 = 1\r"), "select * from dual where 1 = 1");
+    EXPECT_EQ(DivideTexto("a;b\r\nc,d\re\nf", ";,"), (std::vector<std::string>{"a", "bc", "def"}));
+    EXPECT_EQ(DivideTexto("a;;b", ";"), (std::vector<std::string>{"a", "", "b"}));
+    EXPECT_EQ(IIf(true, 1, 2).AsInteger(), 1);
+    EXPECT_EQ(IIf(false, 1, 2).AsInteger(), 2);
+    EXPECT_EQ(IIf(Variant::Null(), 1, 2).AsInteger(), 2);
+    EXPECT_EQ(NomeMes(1), "Janeiro");
+    EXPECT_EQ(NomeMes(3), "Março");
+    EXPECT_EQ(NomeMes(12), "Dezembro");
+    EXPECT_THROW(NomeMes(0), EArgumentException);
+    EXPECT_THROW(NomeMes(13), EArgumentException);
+}
+
+TEST(KodruText, NomeMaquinaCliente) {
+    char host[256] = {};
+    gethostname(host, sizeof host - 1);
+    std::string local = AnsiUpperCase(Copy(host, 1, 15));
+    struct Case {
+        const char* clientName;  // nullptr: unset
+        std::string esperado;
+    };
+    const std::vector<Case> cases = {
+        {"estacao07", "ESTACAO07"}, {"PC1", local},     {"Console", local}, {"MS Sans Serif", local},
+        {"  ", local},              {"PC??X", local},   {"PCÿ123", local},  {nullptr, local},
+    };
+    for (const Case& c : cases) {
+        if (c.clientName)
+            setenv("ClientName", c.clientName, 1);
+        else
+            unsetenv("ClientName");
+        EXPECT_EQ(NomeMaquinaCliente(), c.esperado) << (c.clientName ? c.clientName : "(unset)");
+    }
+    unsetenv("ClientName");
+}
+
+TEST_F(Kodru, AtualizaMantendoPosicao) {
+    Answer("KODRU_MAT.ITEM", {Col("ID", DbType::Float)}, {{1}, {2}, {3}});
+    TQuery q;
+    q.DatabaseName = "Data_Base";
+    q.SQL.Add("SELECT ID FROM KODRU_MAT.ITEM");
+    TQuery* aberta = nullptr;
+    EXPECT_EQ(AbreConsulta(aberta, "SELECT ID FROM KODRU_MAT.ITEM"), aberta);
+    ASSERT_TRUE(aberta && aberta->Active());
+    EXPECT_EQ(aberta->RecordCount(), 3);
+    aberta->SetRecNo(3);
+    AtualizaMantendoPosicao(*aberta, "ID");
+    EXPECT_EQ(aberta->FieldByName("ID")->AsInteger(), 3);
+    session.results.clear();
+    Answer("KODRU_MAT.ITEM", {Col("ID", DbType::Float)}, {{1}, {2}});
+    AtualizaMantendoPosicao(*aberta, "ID");  // the row is gone: the first stays current
+    EXPECT_EQ(aberta->RecNo(), 1);
+    aberta->Free();
+    TQuery* falha = nullptr;
+    EXPECT_THROW(AbreConsulta(falha, ""), EDatabaseError);
+    EXPECT_EQ(falha, nullptr);
+}
+
+}  // namespace
