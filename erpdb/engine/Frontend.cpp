@@ -3,6 +3,7 @@
 #include "erpdb/engine/Errors.h"
 #include "erpdb/engine/Internal.h"
 #include "erpdb/engine/Values.h"
+#include "platform/rtl/SysUtils.h"
 #include "platform/sql/PlSql.h"
 
 namespace vs::erpdb::frontend {
@@ -12,6 +13,8 @@ using vs::data::ParamDir;
 using vs::data::Params;
 using vs::sql::StatementKind;
 using vs::sql::Translation;
+
+Variant InvokeChecked(Session& s, const ProcDef& def, std::vector<Arg>& args);
 
 namespace {
 
@@ -236,7 +239,30 @@ int64_t Execute(Session& s, const std::string& sql, Params& params) {
     }
 }
 
+namespace {
+
+// A value that does not convert, in a package's arguments or inside its body, is Oracle's
+// ORA-06502 to the caller rather than a runtime exception of ours.
+template <class F>
+auto AsOracle(F&& f) -> decltype(f()) {
+    try {
+        return f();
+    } catch (const vs::data::EOraError&) {
+        throw;
+    } catch (const EAbort&) {
+        throw;
+    } catch (const std::exception& e) {
+        Raise(6502, std::string("PL/SQL: numeric or value error: ") + e.what());
+    }
+}
+
+}  // namespace
+
 Variant Invoke(Session& s, const ProcDef& def, std::vector<Arg>& args) {
+    return AsOracle([&] { return InvokeChecked(s, def, args); });
+}
+
+Variant InvokeChecked(Session& s, const ProcDef& def, std::vector<Arg>& args) {
     auto wrong = [&] { Raise(6550, "PLS-00306: wrong number or types of arguments in call to '" + def.name + "'"); };
     std::vector<Variant> values(def.params.size());
     std::vector<int> source(def.params.size(), -1);

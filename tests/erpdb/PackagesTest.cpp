@@ -145,4 +145,6 @@ TEST(ErpdbPackages, RegisteredFunctionsRaiseOracleErrors) {
     EXPECT_EQ(OraCode([&] { s->QueryValue("SELECT KODRU.TESTE_FALHA(-1) FROM DUAL"); }, &msg), 20010);
     EXPECT_EQ(msg.rfind("ORA-20010: Valor negativo", 0), 0u) << msg;
     EXPECT_EQ(OraCode([&] { s->Execute("BEGIN IF KODRU.TESTE_FALHA(-1) > 0 THEN NULL; END IF; END;"); }), 20010);
+    // An argument that does not convert to the declared NUMBER.
+    EXPECT_EQ(OraCode([&] { s->QueryValue("SELECT KODRU.TESTE_FALHA('doze') FROM DUAL"); }), 6502);
 }
