@@ -23,6 +23,8 @@ std::string Demangle(const char* mangled) {
 
 }  // namespace
 
+std::string ClassNameOf(const std::type_info& type) { return Demangle(type.name()); }
+
 bool IsValidIdent(std::string_view ident) {
     if (ident.empty()) return false;
     auto alpha = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; };

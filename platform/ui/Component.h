@@ -15,6 +15,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -139,3 +140,5 @@ struct TComponentFree {
 };
 
 bool IsValidIdent(std::string_view ident);
+// The Delphi-style class name of a C++ type ("TF_Filtro").
+std::string ClassNameOf(const std::type_info& type);

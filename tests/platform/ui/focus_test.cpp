@@ -1,0 +1,174 @@
+#include <gtest/gtest.h>
+
+#include "platform/ui/testing/GTestUI.h"
+#include "tests/platform/ui/TestForms.h"
+
+using namespace vs::ui;
+
+namespace {
+
+// Panel1 (tab 1) holds two edits; a hidden and a disabled edit, a page control whose second
+// page is not active, a memo and a default button complete the tab order.
+class TF_Ordem : public TF_Janela {
+public:
+    explicit TF_Ordem(TComponent* AOwner) : TF_Janela(AOwner) {
+        SetName("F_Ordem");
+        Edit1 = Make<TEdit>(this, this, "Edit1");
+        Panel1 = Make<TPanel>(this, this, "Panel1");
+        EditA = Make<TEdit>(this, Panel1, "EditA");
+        EditB = Make<TEdit>(this, Panel1, "EditB");
+        EditOculto = Make<TEdit>(this, this, "EditOculto");
+        EditOculto->SetVisible(false);
+        EditInativo = Make<TEdit>(this, this, "EditInativo");
+        EditInativo->SetEnabled(false);
+        Pages = Make<TPageControl>(this, this, "Pages");
+        Pages->SetTabStop(false);
+        Tab1 = Make<TTabSheet>(this, nullptr, "Tab1");
+        Tab1->SetPageControl(Pages);
+        Tab2 = Make<TTabSheet>(this, nullptr, "Tab2");
+        Tab2->SetPageControl(Pages);
+        EditPag1 = Make<TEdit>(this, Tab1, "EditPag1");
+        EditPag2 = Make<TEdit>(this, Tab2, "EditPag2");
+        Memo1 = Make<TMemo>(this, this, "Memo1");
+        // The form file's tab order: the panel comes before Edit1.
+        Panel1->SetTabOrder(0);
+        for (TWinControl* c : std::vector<TWinControl*>{Edit1, EditA, EditB, EditOculto, EditInativo, EditPag1,
+                                                        EditPag2, Memo1})
+            c->OnEnter = [this](TObject* s) { log.push_back("enter " + static_cast<TComponent*>(s)->Name()); };
+        Edit1->OnExit = [this](TObject*) { log.push_back("exit Edit1"); };
+        Panel1->OnExit = [this](TObject*) { log.push_back("exit Panel1"); };
+    }
+    TEdit *Edit1, *EditA, *EditB, *EditOculto, *EditInativo, *EditPag1, *EditPag2;
+    TPanel* Panel1;
+    TPageControl* Pages;
+    TTabSheet *Tab1, *Tab2;
+    TMemo* Memo1;
+    std::vector<std::string> log;
+};
+
+std::string Focused() {
+    TWinControl* c = Screen->ActiveControl();
+    return c ? c->Name() : "(none)";
+}
+
+class UiFocus : public UiTest {};
+
+}  // namespace
+
+TEST_F(UiFocus, EnterActsAsTabSkippingHiddenDisabledAndInactivePages) {
+    auto* f = Create<TF_Ordem>(Application);
+    f->Show();
+    EXPECT_EQ(Focused(), "EditA");  // first in tab order gets the focus on show
+
+    std::vector<std::string> seen;
+    for (int i = 0; i < 6; ++i) {
+        user::Key(VK_RETURN);
+        seen.push_back(Focused());
+    }
+    // Memo keeps Enter, so the walk stops there; Tab leaves it and wraps to the start.
+    EXPECT_EQ(seen, (std::vector<std::string>{"EditB", "Edit1", "EditPag1", "Memo1", "Memo1", "Memo1"}));
+    EXPECT_EQ(f->Memo1->Text(), "\r\n\r\n");  // two Enters made two line breaks
+    EXPECT_EQ(f->Memo1->Lines()->Count(), 2);
+    user::Key(VK_TAB);
+    EXPECT_EQ(Focused(), "EditA");
+    user::Key(VK_TAB, {ssShift});
+    EXPECT_EQ(Focused(), "Memo1");
+
+    // Showing the other page and enabling the edit bring them into the walk.
+    f->Pages->SetActivePage(f->Tab2);
+    f->EditInativo->SetEnabled(true);
+    user::Focus(f->Edit1);
+    user::Key(VK_RETURN);
+    EXPECT_EQ(Focused(), "EditInativo");
+    user::Key(VK_RETURN);
+    EXPECT_EQ(Focused(), "EditPag2");
+}
+
+TEST_F(UiFocus, FocusEventsLeaveAndEnterContainersAndARefusedExitKeepsTheFocus) {
+    auto* f = Create<TF_Ordem>(Application);
+    f->Show();
+    f->log.clear();
+    user::Key(VK_RETURN);  // EditA -> EditB: the panel is not left
+    user::Key(VK_RETURN);  // EditB -> Edit1: the panel is left
+    EXPECT_EQ(f->log, (std::vector<std::string>{"enter EditB", "exit Panel1", "enter Edit1"}));
+
+    // An exit handler that refuses (as the field checks do) keeps the focus and shows nothing
+    // for EAbort.
+    f->Edit1->OnExit = [](TObject*) { Abort(); };
+    user::Key(VK_RETURN);
+    EXPECT_EQ(Focused(), "Edit1");
+    user::Click(f->EditPag1);
+    EXPECT_EQ(Focused(), "Edit1");
+
+    // Hiding the focused control leaves the form without a focused control; Tab starts over.
+    f->Edit1->OnExit = nullptr;
+    f->Edit1->SetVisible(false);
+    EXPECT_EQ(f->ActiveControl(), nullptr);
+    user::Key(VK_TAB);
+    EXPECT_EQ(Focused(), "EditA");
+    EXPECT_THROW(f->Edit1->SetFocus(), EInvalidOperation);
+}
+
+TEST_F(UiFocus, KeyPreviewShortcutsAndDialogKeysComeInDelphisOrder) {
+    auto* f = Create<TF_Ordem>(Application);
+    auto* ok = Make<TButton>(f, f, "B_OK");
+    ok->SetDefault(true);
+    int okClicks = 0;
+    ok->OnClick = [&](TObject*) { ++okClicks; };
+    std::vector<std::string> keys;
+    f->OnKeyDown = [&](TObject* s, Word& k, TShiftState) {
+        keys.push_back("form " + std::to_string(k) + (s == f ? "" : "?"));
+        if (k == VK_F2) k = 0;
+    };
+    f->EditA->OnKeyDown = [&](TObject*, Word& k, TShiftState) { keys.push_back("edit " + std::to_string(k)); };
+    f->EditA->OnKeyPress = [&](TObject*, char32_t& c) { keys.push_back("press " + std::to_string(c)); };
+    f->Show();
+
+    user::Key(VK_F3);  // the form sees it first, then the control
+    user::Key(VK_F2);  // the form swallows it
+    EXPECT_EQ(keys, (std::vector<std::string>{"form 114", "edit 114", "form 113"}));
+
+    // Enter: the default button takes it before any key event (no Enter-as-Tab here).
+    keys.clear();
+    user::Key(VK_RETURN);
+    EXPECT_EQ(okClicks, 1);
+    EXPECT_TRUE(keys.empty());
+    EXPECT_EQ(Focused(), "EditA");
+
+    // Esc is the pop-up menu's shortcut: Sair1 closes the form before the key preview sees it.
+    user::Key(VK_ESCAPE);
+    EXPECT_TRUE(keys.empty());
+    EXPECT_FALSE(f->Visible());
+}
+
+TEST_F(UiFocus, TypingRespectsReadOnlyMaxLengthCharCaseAndMasks) {
+    auto* f = Create<TF_Ordem>(Application);
+    f->Show();
+    int changes = 0;
+    f->EditA->OnChange = [&](TObject*) { ++changes; };
+    f->EditA->SetMaxLength(4);
+    f->EditA->SetCharCase(ecUpperCase);
+    user::Type(f->EditA, "açaí!");
+    EXPECT_EQ(f->EditA->Text(), "AÇAÍ");
+    EXPECT_EQ(changes, 4);
+    user::Type("\b");
+    EXPECT_EQ(f->EditA->Text(), "AÇA");
+    f->EditA->SetReadOnly(true);
+    user::Fill(f->EditA, "x");
+    EXPECT_EQ(f->EditA->Text(), "AÇA");
+
+    auto* data = Make<TMaskEdit>(f, f, "EditData");
+    data->SetEditMask("!99/99/0000;1;_");
+    user::Type(data, "15032024");
+    EXPECT_EQ(data->Text(), "15/03/2024");
+    auto* chave = Make<TMaskEdit>(f, f, "EditChave");
+    chave->SetEditMask("99-9999;0;_");
+    user::Type(chave, "12-34x56");
+    EXPECT_EQ(chave->Text(), "123456");
+    EXPECT_EQ(chave->EditText(), "12-3456");
+    // Leaving a half-typed required mask is refused with Delphi's message.
+    ui.ExpectMessage("Invalid input value.  Use escape key to abandon changes.").Type(mtError);
+    user::Fill(data, "1503");
+    user::Key(VK_TAB);
+    EXPECT_EQ(Focused(), "EditData");
+}
