@@ -511,8 +511,8 @@ private:
                 SqlType tl = Expr(*e.args[1], lo);
                 SqlType th = Expr(*e.args[2], hi);
                 if (ta == SqlType::Date) {
-                    if (tl == SqlType::Text) lo = "vs_to_date(" + lo + ", NULL)";
-                    if (th == SqlType::Text) hi = "vs_to_date(" + hi + ", NULL)";
+                    lo = DateOperand(lo, tl, *e.args[1]);
+                    hi = DateOperand(hi, th, *e.args[2]);
                 }
                 o += "(" + a + (e.negated ? " NOT BETWEEN " : " BETWEEN ") + lo + " AND " + hi + ")";
                 return SqlType::Number;
@@ -599,6 +599,14 @@ private:
         Fail(936, "missing expression");
     }
 
+    // The other side of a comparison with a DATE: text is read with the NLS date format, as Oracle
+    // converts it; a bind may carry either a date or such a text.
+    static std::string DateOperand(const std::string& x, SqlType t, const vs::sql::Expr& e) {
+        if (t == SqlType::Text) return "vs_to_date(" + x + ", NULL)";
+        if (t == SqlType::Unknown && e.kind == EK::Bind) return "vs_store_date(" + x + ")";
+        return x;
+    }
+
     SqlType Binary(const vs::sql::Expr& e, std::string& o) {
         const std::string& op = e.text;
         if (op == "||") {
@@ -623,8 +631,8 @@ private:
             return SqlType::Number;
         }
         if (op == "=" || op == "<>" || op == "<" || op == ">" || op == "<=" || op == ">=") {
-            if (ta == SqlType::Date && tb == SqlType::Text) b = "vs_to_date(" + b + ", NULL)";
-            if (tb == SqlType::Date && ta == SqlType::Text) a = "vs_to_date(" + a + ", NULL)";
+            if (ta == SqlType::Date) b = DateOperand(b, tb, *e.args[1]);
+            if (tb == SqlType::Date) a = DateOperand(a, ta, *e.args[0]);
             o += "(" + a + " " + (op == "<>" ? "<>" : op) + " " + b + ")";
             return SqlType::Number;
         }
@@ -1579,6 +1587,7 @@ private:
         Object(s.table, t);
         t.temporary = s.temporary;
         t.onCommitDelete = s.temporary && s.onCommitDelete;
+        for (const auto& c : s.columnSpecs) t.columns.push_back(c.def);
         o += s.temporary ? "CREATE TEMP TABLE " : "CREATE TABLE ";
         o += Quote(t.sqliteName) + " (";
         for (std::size_t i = 0; i < s.columnSpecs.size(); ++i) o += (i ? ", " : "") + ColumnSql(s.columnSpecs[i]);
@@ -1610,7 +1619,16 @@ private:
         o += "CREATE VIEW " + Quote(t.sqliteName);
         if (!s.columns.empty()) o += " (" + QuotedList(s.columns) + ")";
         o += " AS ";
-        Query(*s.query, o, nullptr);
+        Shape shape = Query(*s.query, o, nullptr);
+        bool typed = shape.complete;
+        for (std::size_t i = 0; i < shape.cols.size(); ++i) {
+            ColumnDef d;
+            d.name = i < s.columns.size() ? s.columns[i] : shape.cols[i].name;
+            d.type = shape.cols[i].type;
+            t.columns.push_back(d);
+        }
+        // a view whose columns the catalog could not type is left to the database's own account
+        if (!typed) t.columns.clear();
     }
 
     void CreateIndex(const Stmt& s, std::string& o, Translation& t) {
@@ -1640,6 +1658,7 @@ private:
         for (std::size_t i = 0; i < s.columnSpecs.size(); ++i) {
             if (i) o += "; ";
             o += "ALTER TABLE " + Quote(t.sqliteName) + " ADD COLUMN " + ColumnSql(s.columnSpecs[i]);
+            t.columns.push_back(s.columnSpecs[i].def);
         }
     }
 

@@ -73,6 +73,15 @@ enum class StatementKind {
     Noop,            // nothing to run; reports noopRowCount rows affected (UPDATE DUAL ...)
 };
 
+// Column of a table or view as the catalog knows it.
+struct ColumnDef {
+    std::string name;  // upper case
+    SqlType type = SqlType::Unknown;
+    int size = 0;       // VARCHAR2(n)/CHAR(n)
+    int precision = 0;  // NUMBER(p,s)
+    int scale = -1;     // NUMBER(p,s): s; -1 when not declared (a float NUMBER)
+};
+
 struct Translation {
     StatementKind kind = StatementKind::Noop;
     // SQLite text. DML and SELECT: exactly one statement. DDL: one or more statements separated
@@ -100,20 +109,14 @@ struct Translation {
     std::string role;                     // SET ROLE <role> IDENTIFIED BY <password>
     std::string rolePassword;
     std::int64_t noopRowCount = 0;
+    // CreateTable: the declared columns; CreateView: the view's columns as far as known
+    // (empty when a column's type cannot be told); AlterTable: the added columns.
+    std::vector<ColumnDef> columns;
 
     // Block: the compiled block (opaque, see PlSql.h).
     std::shared_ptr<const PlBlock> block;
 };
 using TranslationPtr = std::shared_ptr<const Translation>;
-
-// Column of a table or view as the catalog knows it.
-struct ColumnDef {
-    std::string name;  // upper case
-    SqlType type = SqlType::Unknown;
-    int size = 0;       // VARCHAR2(n)/CHAR(n)
-    int precision = 0;  // NUMBER(p,s)
-    int scale = -1;     // NUMBER(p,s): s; -1 when not declared (a float NUMBER)
-};
 
 // What the front end may ask about the schema to type expressions (TO_CHAR of a DATE column,
 // a DATE column in a concatenation) and to store values as Oracle would (NUMBER(p,s) rounded to
@@ -127,6 +130,10 @@ public:
     virtual SqlType FunctionType(const std::string& oracleName) { return SqlType::Unknown; }
     // Forget anything cached (the schema changed).
     virtual void Invalidate() {}
+    // Told by the Translator when it translates DDL: the columns of a table or view it creates
+    // (so temporary tables and view expressions are typed even where the catalog's own source
+    // cannot see them), more columns added, or an empty list when the object is dropped.
+    virtual void Declare(const std::string& sqliteName, const std::vector<ColumnDef>& columns, bool append) {}
 };
 
 // A Catalog read from a SQLite connection (PRAGMA table_info and the Oracle types the DDL
@@ -136,11 +143,13 @@ public:
     explicit SqliteCatalog(::sqlite3* db) : db_(db) {}
     bool Columns(const std::string& sqliteName, std::vector<ColumnDef>& out) override;
     void Invalidate() override;
+    void Declare(const std::string& sqliteName, const std::vector<ColumnDef>& columns, bool append) override;
 
 private:
     ::sqlite3* db_;
     std::mutex mutex_;
     std::unordered_map<std::string, std::vector<ColumnDef>> cache_;
+    std::unordered_map<std::string, std::vector<ColumnDef>> declared_;
 };
 
 // The declared type of a SQLite column as the DDL translation writes it ("NUMBER(15,2)",

@@ -99,6 +99,11 @@ ColumnDef ParseDeclaredType(std::string_view declaredType) {
 
 bool SqliteCatalog::Columns(const std::string& sqliteName, std::vector<ColumnDef>& out) {
     std::lock_guard<std::mutex> lock(mutex_);
+    auto d = declared_.find(sqliteName);
+    if (d != declared_.end()) {
+        out = d->second;
+        return true;
+    }
     auto it = cache_.find(sqliteName);
     if (it != cache_.end()) {
         out = it->second;
@@ -131,6 +136,18 @@ bool SqliteCatalog::Columns(const std::string& sqliteName, std::vector<ColumnDef
 void SqliteCatalog::Invalidate() {
     std::lock_guard<std::mutex> lock(mutex_);
     cache_.clear();
+}
+
+void SqliteCatalog::Declare(const std::string& sqliteName, const std::vector<ColumnDef>& columns, bool append) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    cache_.erase(sqliteName);
+    if (append) {
+        auto it = declared_.find(sqliteName);
+        if (it != declared_.end()) it->second.insert(it->second.end(), columns.begin(), columns.end());
+        return;
+    }
+    if (columns.empty()) declared_.erase(sqliteName);
+    else declared_[sqliteName] = columns;
 }
 
 TranslationPtr TranslateOnce(std::string_view oracleSql, std::string_view defaultSchema, Catalog* catalog) {
@@ -167,6 +184,16 @@ TranslationPtr Translator::Translate(std::string_view oracleSql, std::string_vie
         if (it != cache_.end()) return it->second;
     }
     TranslationPtr t = TranslateOnce(oracleSql, defaultSchema, catalog_);
+    if (catalog_) {
+        switch (t->kind) {
+            case StatementKind::CreateTable:
+            case StatementKind::CreateView: catalog_->Declare(t->sqliteName, t->columns, false); break;
+            case StatementKind::AlterTable: catalog_->Declare(t->sqliteName, t->columns, true); break;
+            case StatementKind::DropTable:
+            case StatementKind::DropView: catalog_->Declare(t->sqliteName, {}, false); break;
+            default: break;
+        }
+    }
     std::lock_guard<std::mutex> lock(mutex_);
     if (cache_.size() > 20000) cache_.clear();
     cache_.emplace(std::move(key), t);

@@ -238,6 +238,43 @@ TEST_F(Translate, DmlStoresAsOracleDoes) {
     EXPECT_TRUE(t->nowait);
 }
 
+TEST_F(Translate, KeyListsViewsAndTableFunctions) {
+    // key lists are filled with the text form of each value; the column's type decides
+    const std::string insert = "INSERT INTO KODRU.CLAUSULA_IN ( CHAVE , \nDATA )\nVALUES ( :CHAVE , :DADOS )";
+    EXPECT_EQ(Run(insert, {{"CHAVE", 1}, {"DADOS", "10/03/2024"}}), "rows=1");
+    EXPECT_EQ(Run("INSERT INTO KODRU.CLAUSULA_IN ( CHAVE , \nNUMERO ) \nVALUES ( :CHAVE , :DADOS )",
+                  {{"CHAVE", 2}, {"DADOS", "12,5"}}),
+              "rows=1");
+    EXPECT_EQ(Run("SELECT NOTA_ENTRADA FROM KODRU_MAT.NOTA_ENTRADA WHERE DATA_ENTRADA IN "
+                  "(SELECT DATA FROM KODRU.CLAUSULA_IN WHERE CHAVE = 1)"),
+              "124");
+    EXPECT_EQ(Run("SELECT NUMERO * 2 FROM KODRU.CLAUSULA_IN WHERE CHAVE = 2"), "25.0");
+    EXPECT_EQ(Run("SELECT NOTA_ENTRADA FROM KODRU_MAT.NOTA_ENTRADA WHERE DATA_ENTRADA = :d", {{"d", "10/03/2024"}}), "124");
+    EXPECT_EQ(Run("SELECT NOTA_ENTRADA FROM KODRU_MAT.NOTA_ENTRADA WHERE DATA_ENTRADA = :d", {{"d", TDateTime(Day(2024, 3, 1))}}),
+              "123");
+
+    // views keep the types of their expressions
+    Script("CREATE VIEW KODRU.V_DIAS AS SELECT TRUNC(DATA_ENTRADA) DIA, NOTA_ENTRADA FROM KODRU_MAT.NOTA_ENTRADA");
+    EXPECT_EQ(translator->Translate("SELECT DIA FROM KODRU.V_DIAS")->columnTypes, (std::vector<SqlType>{SqlType::Date}));
+    EXPECT_EQ(Run("SELECT DIA || '' FROM KODRU.V_DIAS WHERE NOTA_ENTRADA = '123'"), "01/03/2024");
+
+    // a temporary table created on another connection is typed from its DDL
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(":memory:", &other), SQLITE_OK);
+    {
+        SqliteCatalog cat(other);
+        Translator tr(&cat);
+        tr.Translate("CREATE GLOBAL TEMPORARY TABLE KODRU.TMP (D DATE, N NUMBER(5,1))");
+        auto t = tr.Translate("INSERT INTO KODRU.TMP VALUES (:a, :b)");
+        EXPECT_EQ(t->sql, "INSERT INTO \"KODRU__TMP\" (\"D\", \"N\") VALUES (vs_store_date(?1), vs_store_num(?2, 1, 5))");
+    }
+    sqlite3_close(other);
+
+    // TABLE() of a pipelined function reads the engine's table-valued function
+    auto t = translator->Translate("SELECT * FROM TABLE(KODRU_MAT.PKG_NOTA_ENTRADA.PPL_DIVERGENCIA_NOTA(:P_SEQ)) X");
+    EXPECT_EQ(t->sql, "SELECT * FROM \"KODRU_MAT__PKG_NOTA_ENTRADA__PPL_DIVERGENCIA_NOTA\"(?1) AS \"X\"");
+}
+
 TEST_F(Translate, HooksAndDdl) {
     auto t = translator->Translate("lock table /*PRG #1753*/ kodru_mat.nota_saida, kodru_mat.nota_entrada in exclusive mode");
     EXPECT_EQ(t->kind, StatementKind::LockTable);
