@@ -1,15 +1,18 @@
 #include "src/soap_contracts/SoapContracts.h"
 
 #include "src/soap_contracts/WSCargas.h"
+#include "src/soap_contracts/WSNFe.h"
 
 namespace vs::soap {
 
 void RegisterAllContracts() {
   // Module order: WS_CEP, InvoiceCareServices1, WSCargas, WSNFe, WSCTe, WSMDFe.
   WSCargas_Initialize();
+  WSNFe_Initialize();
 }
 
 void UnregisterAllContracts() {
+  WSNFe_Finalize();
   WSCargas_Finalize();
 }
 
