@@ -555,7 +555,7 @@ void TUpdateSQL::SetDataSet(TDBDataSet* dataSet) {
 
 TQuery* TUpdateSQL::Query(TUpdateKind kind) {
     auto& q = queries_[static_cast<int>(kind)];
-    if (!q) q = std::make_unique<TQuery>();
+    if (!q) q.reset(new TQuery(nullptr));
     if (dataSet_) q->DatabaseName = dataSet_->DatabaseName;
     const TStringList& text = SQL(kind);
     if (q->SQL.Text() != text.Text()) q->SQL.Assign(text);

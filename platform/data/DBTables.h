@@ -166,7 +166,7 @@ public:
 private:
     friend class TDBDataSet;
     TDBDataSet* dataSet_ = nullptr;
-    std::unique_ptr<TQuery> queries_[3];
+    std::unique_ptr<TQuery, TComponentFree> queries_[3];
 };
 
 // A stored procedure or function called by name. Its parameters are described by the

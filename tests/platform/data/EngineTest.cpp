@@ -1,0 +1,266 @@
+// The data layer against the embedded ERP database: cached updates written through the update
+// object's Oracle statements, failures that leave the database and the cache as they were, the
+// save transaction of the record editors, autocommit, blocks and stored procedures with OUT
+// parameters, and connecting by the connection's parameters.
+
+#include <gtest/gtest.h>
+
+#include "erpdb/engine/Engine.h"
+#include "platform/data/DBTables.h"
+#include "tests/support/ErpDb.h"
+
+using vs::data::DbType;
+using vs::data::EOraError;
+
+namespace {
+
+class EngineData : public ::testing::Test {
+protected:
+    vs::test::ErpDb erp;
+    std::unique_ptr<vs::erpdb::Session> session;
+    TDatabase db;
+    TQuery q;
+    TUpdateSQL upd;
+
+    void SetUp() override {
+        erp.Exec("CREATE TABLE KODRU_MAT.TESTE_ITEM (ID NUMBER(10) NOT NULL PRIMARY KEY, NOME VARCHAR2(30), "
+                 "VALOR NUMBER, DATA DATE)");
+        erp.Insert("KODRU_MAT.TESTE_ITEM", {{"ID", 1}, {"NOME", "um"}, {"VALOR", 1.5}});
+        erp.Insert("KODRU_MAT.TESTE_ITEM", {{"ID", 2}, {"NOME", "dois"}, {"VALOR", 2}});
+        erp.Insert("KODRU_MAT.TESTE_ITEM", {{"ID", 3}, {"NOME", "tres"}});
+        session = erp.ConnectPrepared();
+        db.SetDatabaseName("Data_Base");
+        db.SetHandle(session.get());
+        q.DatabaseName = "Data_Base";
+        q.SQL.Add("SELECT ID, NOME, VALOR, DATA FROM KODRU_MAT.TESTE_ITEM ORDER BY ID");
+        q.CachedUpdates = true;
+        upd.ModifySQL.Add("UPDATE KODRU_MAT.TESTE_ITEM SET ID = :ID, NOME = :NOME, VALOR = :VALOR, DATA = :DATA");
+        upd.ModifySQL.Add(" WHERE ID = :OLD_ID");
+        upd.InsertSQL.Add("INSERT INTO KODRU_MAT.TESTE_ITEM (ID, NOME, VALOR, DATA) VALUES (:ID, :NOME, :VALOR, :DATA)");
+        upd.DeleteSQL.Add("DELETE KODRU_MAT.TESTE_ITEM WHERE ID = :OLD_ID");
+        q.SetUpdateObject(&upd);
+        q.Open();
+    }
+
+    // What another session reads from the table.
+    std::string Stored() {
+        std::string out;
+        for (const auto& r : erp.Rows("SELECT ID, NOME, VALOR FROM KODRU_MAT.TESTE_ITEM ORDER BY ID")) {
+            if (!out.empty()) out += " ";
+            out += VarToStr(r[0]) + ":" + VarToStr(r[1]) + ":" + VarToStr(r[2]);
+        }
+        return out;
+    }
+
+    // Renames and re-keys 1, deletes 2, inserts `newId`.
+    void ChangeRows(int newId) {
+        q.Locate("ID", 1);
+        q.Edit();
+        q.FieldByName("ID")->SetAsInteger(10);
+        q.FieldByName("NOME")->SetAsString("UM");
+        q.FieldByName("DATA")->SetAsDateTime(EncodeDate(2024, 2, 29));
+        q.Post();
+        q.Locate("ID", 2);
+        q.Delete();
+        q.Append();
+        q.FieldByName("ID")->SetAsInteger(newId);
+        q.FieldByName("NOME")->SetAsString("novo");
+        q.FieldByName("VALOR")->SetAsFloat(0.25);
+        q.Post();
+    }
+};
+
+TEST_F(EngineData, CachedUpdatesRoundTrip) {
+    EXPECT_EQ(q.FieldByName("ID")->DataType(), ftFloat);
+    EXPECT_EQ(q.FieldByName("DATA")->DataType(), ftDateTime);
+    EXPECT_EQ(q.RecordCount(), 3);
+    ChangeRows(4);
+    EXPECT_EQ(Stored(), "1:um:1,5 2:dois:2 3:tres:");  // nothing written before the apply
+    q.ApplyUpdates();
+    q.CommitUpdates();
+    EXPECT_FALSE(db.InTransaction());
+    EXPECT_EQ(Stored(), "3:tres: 4:novo:0,25 10:UM:1,5");
+    Variant data = erp.Value("SELECT DATA FROM KODRU_MAT.TESTE_ITEM WHERE ID = 10");
+    EXPECT_EQ(data.AsDateTime().Value, EncodeDate(2024, 2, 29).Value);
+    // The cache now holds the written rows as their old values.
+    q.Locate("ID", 10);
+    q.Edit();
+    q.FieldByName("VALOR")->Clear();
+    q.Post();
+    q.ApplyUpdates();
+    q.CommitUpdates();
+    EXPECT_EQ(Stored(), "3:tres: 4:novo:0,25 10:UM:");
+}
+
+TEST_F(EngineData, FailingApplyLeavesNothingHalfApplied) {
+    ChangeRows(3);  // the new row repeats key 3
+    try {
+        q.ApplyUpdates();
+        FAIL() << "applied a repeated key";
+    } catch (const EOraError& e) {
+        EXPECT_EQ(e.Code(), 1);
+        EXPECT_EQ(e.Message.rfind("ORA-00001: ", 0), 0u) << e.Message;
+    }
+    EXPECT_FALSE(db.InTransaction());
+    EXPECT_EQ(Stored(), "1:um:1,5 2:dois:2 3:tres:");
+    EXPECT_TRUE(q.UpdatesPending());
+    // Corrected, the whole cache goes in.
+    q.Last();
+    q.Edit();
+    q.FieldByName("ID")->SetAsInteger(5);
+    q.Post();
+    q.ApplyUpdates();
+    q.CommitUpdates();
+    EXPECT_EQ(Stored(), "3:tres: 5:novo:0,25 10:UM:1,5");
+}
+
+TEST_F(EngineData, SaveTransactionOfARecordEditor) {
+    // Post, apply, the editor's own statements, commit; a failure rolls back everything and
+    // the row goes back into edit with what was typed, ready for another save.
+    auto grava = [&](bool falhaNoCommit) {
+        if (!db.InTransaction()) db.StartTransaction();
+        try {
+            q.Post();
+            q.ApplyUpdates();
+            TQuery extra;
+            extra.DatabaseName = "Data_Base";
+            extra.SQL.Add(falhaNoCommit ? "UPDATE KODRU_MAT.TABELA_QUE_NAO_EXISTE SET X = 1"
+                                        : "UPDATE KODRU_MAT.TESTE_ITEM SET VALOR = 9 WHERE ID = 3");
+            extra.ExecSQL();
+            if (db.InTransaction()) db.Commit();
+        } catch (...) {
+            if (db.InTransaction()) db.Rollback();
+            q.Edit();
+            throw;
+        }
+        q.CommitUpdates();
+    };
+    q.Locate("ID", 2);
+    q.Edit();
+    q.FieldByName("NOME")->SetAsString("DOIS");
+    EXPECT_THROW(grava(true), EOraError);
+    EXPECT_EQ(q.State(), dsEdit);
+    EXPECT_EQ(q.FieldByName("NOME")->AsString(), "DOIS");
+    EXPECT_EQ(Stored(), "1:um:1,5 2:dois:2 3:tres:");
+    grava(false);
+    EXPECT_EQ(q.State(), dsBrowse);
+    EXPECT_FALSE(q.UpdatesPending());
+    EXPECT_EQ(Stored(), "1:um:1,5 2:DOIS:2 3:tres:9");
+}
+
+TEST_F(EngineData, TransactionsAutocommitAndBlocks) {
+    TQuery x;
+    x.DatabaseName = "Data_Base";
+    x.SQL.Add("INSERT INTO KODRU_MAT.TESTE_ITEM (ID, NOME) VALUES (:ID, :NOME)");
+    x.ParamByName("ID")->SetAsInteger(20);
+    x.ParamByName("NOME")->SetAsString("autocommit");
+    x.ExecSQL();
+    EXPECT_EQ(x.RowsAffected(), 1);
+    EXPECT_EQ(erp.Value("SELECT COUNT(*) FROM KODRU_MAT.TESTE_ITEM WHERE ID = 20").AsInteger(), 1);
+
+    db.StartTransaction();
+    EXPECT_TRUE(db.InTransaction());
+    x.ParamByName("ID")->SetAsInteger(21);
+    x.ExecSQL();
+    EXPECT_EQ(erp.Value("SELECT COUNT(*) FROM KODRU_MAT.TESTE_ITEM WHERE ID = 21").AsInteger(), 0);
+    db.Rollback();
+    EXPECT_EQ(erp.Value("SELECT COUNT(*) FROM KODRU_MAT.TESTE_ITEM WHERE ID = 21").AsInteger(), 0);
+
+    // A COMMIT inside a block ends the transaction; a block's binds come back.
+    db.StartTransaction();
+    TQuery b;
+    b.DatabaseName = "data_base";
+    b.SQL.Add("BEGIN");
+    b.SQL.Add("  :EMPRESA := KODRU.PKG_KODRU.GET_EMPRESA;");
+    b.SQL.Add("  UPDATE KODRU_MAT.TESTE_ITEM SET VALOR = 7 WHERE ID = :ID;");
+    b.SQL.Add("  COMMIT;");
+    b.SQL.Add("END;");
+    b.ParamByName("ID")->SetAsInteger(3);
+    b.ExecSQL();
+    EXPECT_EQ(b.ParamByName("EMPRESA")->AsInteger(), 1);
+    EXPECT_EQ(Stored(), "1:um:1,5 2:dois:2 3:tres:7 20:autocommit:");
+    if (db.InTransaction()) db.Rollback();  // nothing left to undo: the block committed
+    EXPECT_EQ(Stored(), "1:um:1,5 2:dois:2 3:tres:7 20:autocommit:");
+}
+
+TEST_F(EngineData, StoredProcedureWithOutParameters) {
+    static bool registered = [] {
+        vs::erpdb::Engine::Instance().Packages().Procedure(
+            "KODRU_MAT.PKG_TESTE_DADOS.CALCULA",
+            {vs::erpdb::In("P_BASE", DbType::Float), vs::erpdb::InOut("P_TOTAL", DbType::Float),
+             vs::erpdb::Out("P_TEXTO", DbType::String)},
+            [](vs::erpdb::CallContext&, std::vector<Variant>& a) {
+                a[1] = Variant(a[0].AsFloat() * 0.11 + a[1].AsFloat());
+                a[2] = Variant(std::string("calculado"));
+                return Variant();
+            });
+        return true;
+    }();
+    ASSERT_TRUE(registered);
+    TStoredProc sp;
+    sp.DatabaseName = "Data_Base";
+    sp.StoredProcName = "KODRU_MAT.PKG_TESTE_DADOS.CALCULA";
+    sp.ParamByName("P_BASE")->SetAsFloat(1000);
+    sp.ParamByName("P_TOTAL")->SetAsFloat(5);
+    EXPECT_EQ(sp.ParamByName("P_TEXTO")->ParamType, ptOutput);
+    sp.ExecProc();
+    EXPECT_DOUBLE_EQ(sp.ParamByName("P_TOTAL")->AsFloat(), 115);
+    EXPECT_EQ(sp.ParamByName("P_TEXTO")->AsString(), "calculado");
+
+    TStoredProc f;
+    f.DatabaseName = "Data_Base";
+    f.StoredProcName = "KODRU.PKG_KODRU.GET_EMPRESA";
+    f.ExecProc();
+    ASSERT_EQ(f.Params.Count(), 1);
+    EXPECT_EQ(f.Params[0].ParamType, ptResult);
+    EXPECT_EQ(f.Params[0].AsInteger(), 1);
+
+    f.StoredProcName = "KODRU.NAO_EXISTE";
+    EXPECT_EQ([&] {
+        try {
+            f.ExecProc();
+        } catch (const EOraError& e) {
+            return e.Code();
+        }
+        return 0;
+    }(), 6550);
+}
+
+TEST_F(EngineData, ConnectingByTheParametersRunsTheSetUp) {
+    TDatabase::SetConnectFactory([](const std::string& s, const std::string& u, const std::string& p) {
+        return vs::erpdb::Engine::Instance().Connect(s, u, p);
+    });
+    TDatabase second;
+    second.SetDatabaseName("Anexos");
+    second.Params.SetValues("SERVER NAME", erp.ServerName());
+    second.Params.SetValues("USER NAME", erp.User());
+    second.Params.SetValues("PASSWORD", erp.Password());
+    std::string role = erp.RolePassword();
+    second.AfterConnect = [role](TObject*) {
+        TQuery r;
+        r.DatabaseName = "Anexos";
+        r.SQL.Add("SET ROLE KODRU_USER IDENTIFIED BY " + role);
+        r.ExecSQL();
+    };
+    TQuery a;
+    a.DatabaseName = "Anexos";
+    a.SQL.Add("SELECT NOME FROM KODRU_MAT.TESTE_ITEM WHERE ID = :ID");
+    a.ParamByName("ID")->SetAsInteger(2);
+    a.Open();  // connects on demand
+    EXPECT_TRUE(second.Connected());
+    EXPECT_EQ(a.FieldByName("NOME")->AsString(), "dois");
+    second.Close();
+    EXPECT_FALSE(a.Active());
+
+    second.Params.SetValues("PASSWORD", "errada");
+    try {
+        second.Open();
+        FAIL() << "logged in with a wrong password";
+    } catch (const EOraError& e) {
+        EXPECT_EQ(e.Code(), 1017);
+    }
+    EXPECT_FALSE(second.Connected());
+    TDatabase::SetConnectFactory(nullptr);
+}
+
+}  // namespace
