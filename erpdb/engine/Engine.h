@@ -101,7 +101,7 @@ public:
 
     // Users and roles: the DBA's work, done in C++ by the host or a test. Names are upper-cased;
     // passwords are case-sensitive and kept only as salted hashes.
-    static constexpr int kDefaultIterations = 20000;
+    static constexpr int kDefaultIterations = 100000;  // PBKDF2-HMAC-SHA256 rounds
     void CreateUser(const std::string& name, const std::string& password, int iterations = kDefaultIterations);
     void SetPassword(const std::string& name, const std::string& password, int iterations = kDefaultIterations);
     void DropUser(const std::string& name);
