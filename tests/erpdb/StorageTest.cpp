@@ -173,3 +173,17 @@ TEST_F(ErpdbFile, KeepsDataUsersAndSequencesAcrossOpenings) {
     EXPECT_EQ(s->QueryValue("SELECT KODRU.SQ_ARQUIVO.NEXTVAL FROM DUAL").AsInteger(), 3);
     EXPECT_EQ(s->QueryValue("SELECT COUNT(*) FROM kodru.kodru_session").AsInteger(), 0);
 }
+
+TEST(ErpdbFixture, EachFixtureIsAFreshDatabase) {
+    ErpDb first;
+    first.SetConfig({{"ATIVA_LOG_AUDITORIA", 0}});
+    first.SetConfig({{"ATIVA_NOTA_ENTRADA_UNIFICADA", 1}, {"IMPRIME_NOTA_ENTRADA", "ex_ImprimeNotaEntradaNimbe"}});
+    auto rows = first.Rows("SELECT ATIVA_LOG_AUDITORIA, ATIVA_NOTA_ENTRADA_UNIFICADA, IMPRIME_NOTA_ENTRADA FROM KODRU.CONFIG_KODRU");
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0][0].AsInteger(), 0);
+    EXPECT_EQ(rows[0][1].AsInteger(), 1);
+    EXPECT_EQ(rows[0][2].AsString(), "ex_ImprimeNotaEntradaNimbe");
+    ErpDb second;
+    EXPECT_NE(first.ServerName(), second.ServerName());
+    EXPECT_EQ(second.Value("SELECT COUNT(*) FROM KODRU.CONFIG_KODRU").AsInteger(), 0);
+}
