@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "tests/platform/data/FakeSession.h"
+#include "tests/support/ErpDb.h"
 
 using vs::data::DbType;
 using vs::data::EOraError;
@@ -339,6 +340,151 @@ TEST_F(Kodru, AtualizaMantendoPosicao) {
     TQuery* falha = nullptr;
     EXPECT_THROW(AbreConsulta(falha, ""), EDatabaseError);
     EXPECT_EQ(falha, nullptr);
+}
+
+// ---------------------------------------------------------------- on the embedded database
+
+class KodruDb : public ::testing::Test {
+protected:
+    vs::test::ErpDb erp;
+    std::unique_ptr<vs::erpdb::Session> session;
+    TDatabase db;
+
+    void SetUp() override {
+        erp.Insert("KODRU_FIS.EMPRESA", {{"CODIGO_EMPRESA", 1}, {"RAZAO_SOCIAL", "Frigorífico Sul"},
+                                         {"RAMO_ATIVIDADE", "FRIGORIFICO"}, {"LOGOTIPO", TBytes{0x89, 'P', 'N', 'G'}}});
+        erp.Insert("KODRU_FIS.EMPRESA", {{"CODIGO_EMPRESA", 2}, {"RAZAO_SOCIAL", "Filial"}});
+        session = erp.ConnectPrepared(1);
+        db.SetDatabaseName("Data_Base");
+        db.SetHandle(session.get());
+        AuditoriaLiberada = false;
+    }
+
+    // Read on the library's own session (key lists and session rows are per session).
+    Variant Here(const std::string& sql) {
+        TQuery q;
+        q.DatabaseName = "Data_Base";
+        q.SQL.SetText(sql);
+        q.Open();
+        return q.IsEmpty() ? Variant::Null() : q.Fields[0]->Value();
+    }
+};
+
+TEST_F(KodruDb, LookUps) {
+    EXPECT_EQ(BuscaValor("KODRU_FIS.EMPRESA", "RAZAO_SOCIAL", "CODIGO_EMPRESA", "", 2).AsString(), "Filial");
+    EXPECT_TRUE(BuscaValor("KODRU_FIS.EMPRESA", "RAZAO_SOCIAL", "CODIGO_EMPRESA", "", 9).IsNull());
+    EXPECT_TRUE(BuscaValor("KODRU_FIS.EMPRESA", "RAZAO_SOCIAL", "CODIGO_EMPRESA", "RAMO_ATIVIDADE IS NOT NULL", 2).IsNull());
+    EXPECT_EQ(BuscaValor("KODRU_FIS.EMPRESA e", "NVL(e.RAMO_ATIVIDADE, 'SEM')", "e.CODIGO_EMPRESA", "", 2).AsString(), "SEM");
+
+    std::unique_ptr<TParams> r = BuscaRegistro("KODRU_FIS.EMPRESA", "CODIGO_EMPRESA, RAMO_ATIVIDADE", "CODIGO_EMPRESA", "", 2);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->ParamByName("CODIGO_EMPRESA")->AsString(), "2");
+    EXPECT_EQ(r->ParamByName("RAMO_ATIVIDADE")->AsString(), "");
+    EXPECT_FALSE(r->ParamByName("RAMO_ATIVIDADE")->IsNull());
+    EXPECT_EQ(BuscaRegistro("KODRU_FIS.EMPRESA", "CODIGO_EMPRESA", "CODIGO_EMPRESA", "", 9), nullptr);
+
+    erp.SetConfig({{"ATIVA_NOTA_ENTRADA_UNIFICADA", 1}});
+    EXPECT_EQ(ValorConfiguracao("ATIVA_NOTA_ENTRADA_UNIFICADA").AsInteger(), 1);
+    EXPECT_THROW(ValorConfiguracao("COLUNA_QUE_NAO_EXISTE"), vs::data::EOraError);
+
+    EXPECT_EQ(NomeEmpresa(1), "FRIGORÍFICO SUL");
+    EXPECT_EQ(NomeEmpresa(9), "");
+    EXPECT_EQ(RamoAtividadeEmpresa(1), "FRIGORIFICO");
+    EXPECT_EQ(RamoAtividadeEmpresa(9), "");
+    EXPECT_EQ(LogotipoEmpresa(), (TBytes{0x89, 'P', 'N', 'G'}));
+    EXPECT_EQ(EmpresaAtual().AsInteger(), 1);
+    EXPECT_EQ(UsuarioAtual(), UpperCase(erp.User()));
+    EXPECT_GT(CodigoUsuarioAtual(), 0);
+    EXPECT_LT(std::abs(DataHoraServidor().Value - Now().Value), 1.0 / 24);
+
+    erp.Insert("KODRU_VEN.ENTIDADE", {{"ID_ENTIDADE", 5}, {"ATIVA", 1}});
+    EXPECT_EQ(EntidadeAtiva(5), 1);
+    EXPECT_EQ(EntidadeAtiva(6), 0);
+    erp.Insert("KODRU_MAT.ESTADO", {{"UF", "RS"}, {"CODIGO_REGIAO_UF", "SUL"}});
+    erp.Insert("KODRU_FIN.CLIENTE", {{"CODIGO_CLIENTE", 7}, {"UF", "RS"}});
+    erp.Insert("KODRU_FIN.CLIENTE", {{"CODIGO_CLIENTE", 8}});
+    EXPECT_EQ(RegiaoUFCliente(7), "SUL");
+    EXPECT_EQ(RegiaoUFCliente(8), "");
+    EXPECT_EQ(TraduzMensagemErro("ORA-20001: Nota já fechada\nORA-06512: at line 3"), "Nota já fechada");
+    erp.Insert("KODRU.PARAMETERS", {{"NAME", "cliente7"}});
+    EXPECT_EQ(CodigoClienteInstalacao(), "CLIENTE7");
+}
+
+TEST_F(KodruDb, SequencesAndKeyLists) {
+    erp.Db().CreateSequence("KODRU_MAT.SQ_TESTE", {});
+    EXPECT_EQ(ProximaSequencia("KODRU_MAT.SQ_TESTE"), 1);
+    EXPECT_EQ(ProximaSequencia("KODRU_MAT.SQ_TESTE "), 2);
+    try {
+        ProximaSequencia("KODRU_MAT.SQ_NAO_HA");
+        FAIL();
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.Message, "Sequence KODRU_MAT.SQ_NAO_HA não existe!");
+    }
+
+    LimpaClausulaIn(1);
+    InsereClausulaIn(1, 1);
+    InsereClausulaIn(1, 2.0);
+    InsereClausulaIn(2, 2.5);
+    InsereClausulaIn(3, TDateTime(EncodeDate(2024, 3, 1)));
+    InsereClausulaIn(4, "AB");
+    EXPECT_THROW(InsereClausulaIn(5, true), Exception);
+    EXPECT_EQ(Here("SELECT COUNT(*) FROM KODRU_FIS.EMPRESA WHERE CODIGO_EMPRESA IN "
+                   "(SELECT NUMERO FROM KODRU.CLAUSULA_IN WHERE CHAVE = 1)").AsInteger(), 2);
+    EXPECT_DOUBLE_EQ(Here("SELECT NUMERO FROM KODRU.CLAUSULA_IN WHERE CHAVE = 2").AsFloat(), 2.5);
+    EXPECT_EQ(Here("SELECT DATA FROM KODRU.CLAUSULA_IN WHERE CHAVE = 3").AsDateTime().Value, EncodeDate(2024, 3, 1).Value);
+    EXPECT_EQ(Here("SELECT CARACTER FROM KODRU.CLAUSULA_IN WHERE CHAVE = 4").AsString(), "AB");
+    EXPECT_EQ(Here("SELECT COUNT(*) FROM KODRU.CLAUSULA_IN WHERE CHAVE = 5").AsInteger(), 0);
+    LimpaClausulaIn(1);
+    EXPECT_EQ(Here("SELECT COUNT(*) FROM KODRU.CLAUSULA_IN WHERE CHAVE = 1").AsInteger(), 0);
+}
+
+TEST_F(KodruDb, AuditLog) {
+    auto rows = [&] { return erp.Value("SELECT COUNT(*) FROM KODRU.LOG_KODRU").AsInteger(); };
+    erp.SetConfig({{"ATIVA_LOG_AUDITORIA", 1}});
+    AuditoriaLiberada = true;
+    RegistraLogAuditoria("nota 5", "EXCLUIR", "F_Nota_Entrada_Novo");
+    EXPECT_EQ(rows(), 0);
+    erp.SetConfig({{"ATIVA_LOG_AUDITORIA", 0}});
+    AuditoriaLiberada = false;
+    RegistraLogAuditoria("nota 5", "EXCLUIR", "F_Nota_Entrada_Novo");
+    EXPECT_EQ(rows(), 0);
+    AuditoriaLiberada = true;
+    RegistraLogAuditoria("nota 5", "EXCLUIR", "F_Nota_Entrada_Novo");
+    ASSERT_EQ(rows(), 1);  // committed by the block: another session sees it
+    auto r = erp.Rows("SELECT USUARIO, FORM, ACTION, OBSERVACAO FROM KODRU.LOG_KODRU");
+    EXPECT_EQ(r[0][0].AsString(), UpperCase(erp.User()));
+    EXPECT_EQ(r[0][1].AsString(), "F_Nota_Entrada_Novo");
+    EXPECT_EQ(r[0][2].AsString(), "EXCLUIR");
+    EXPECT_EQ(r[0][3].AsString(), "nota 5");
+}
+
+TEST_F(KodruDb, SessionRowsAreReadInOrderAndDeleted) {
+    erp.Insert(*session, "KODRU.KODRU_SESSION", {{"NAME", "*BDE*LANGUAGE"}, {"N_VALUE", 2}, {"C_VALUE", "2"}});
+    erp.Insert(*session, "KODRU.KODRU_SESSION", {{"NAME", "*BDE*DEFAULT COMPANY"}, {"N_VALUE", 1}, {"C_VALUE", "3"}});
+    erp.Insert(*session, "KODRU.KODRU_SESSION", {{"NAME", "OUTRO*BDE*X"}, {"N_VALUE", 0}, {"C_VALUE", "fica"}});
+    std::string texto;
+    CarregaParametrosSessao(texto);
+    EXPECT_EQ(texto, "DEFAULT COMPANY=3\r\nLANGUAGE=2\r\n");
+    EXPECT_EQ(Here("SELECT COUNT(*) FROM KODRU.KODRU_SESSION").AsInteger(), 1);
+    EXPECT_EQ(Here("SELECT NAME FROM KODRU.KODRU_SESSION").AsString(), "OUTRO*BDE*X");
+}
+
+TEST_F(KodruDb, OptionalFragmentsOnTheDatabase) {
+    TQuery q;
+    q.DatabaseName = "Data_Base";
+    q.SQL.Add("SELECT CODIGO_EMPRESA FROM KODRU_FIS.EMPRESA WHERE 1 = 1");
+    q.SQL.Add("/*EMP(R) AND CODIGO_EMPRESA = ::EMPRESA EMP(R)*/");
+    q.SQL.Add("ORDER BY CODIGO_EMPRESA");
+    q.Open();
+    EXPECT_EQ(q.RecordCount(), 2);
+    AlternaTrechoSQL(q, {"EMP"}, true);
+    q.ParamByName("EMPRESA")->SetAsInteger(2);
+    q.Open();
+    ASSERT_EQ(q.RecordCount(), 1);
+    EXPECT_EQ(q.FieldByName("CODIGO_EMPRESA")->AsInteger(), 2);
+    AlternaTrechoSQL(q, {"EMP"}, false);
+    q.Open();
+    EXPECT_EQ(q.RecordCount(), 2);
 }
 
 }  // namespace
