@@ -211,7 +211,7 @@ Database::~Database() {
 }
 
 void Database::Impl::Configure(sqlite::Db& db) {
-    sqlite3_busy_timeout(db.get(), 500);
+    sqlite3_busy_timeout(db.get(), lockWaitMs);
     db.Exec(scratch.empty() ? "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL"
                             : "PRAGMA journal_mode=WAL; PRAGMA synchronous=OFF");
 }
@@ -220,6 +220,11 @@ void Database::Impl::RemoveScratch() {
     if (scratch.empty()) return;
     std::error_code ec;
     for (const char* ext : {"", "-wal", "-shm", "-journal"}) std::filesystem::remove(scratch + ext, ec);
+}
+
+void Database::SetLockWait(int milliseconds) {
+    impl_->lockWaitMs = milliseconds < 0 ? 0 : milliseconds;
+    sqlite3_busy_timeout(impl_->anchor.get(), impl_->lockWaitMs);
 }
 
 PackageRegistry& Database::Packages() { return Engine::Instance().Packages(); }

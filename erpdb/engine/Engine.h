@@ -141,6 +141,10 @@ public:
 
     PackageRegistry& Packages();
 
+    // How long a session waits for another session's write lock before ORA-00054 (500 ms);
+    // for sessions opened afterwards.
+    void SetLockWait(int milliseconds);
+
     // Engine internals.
     struct Impl;
     Impl& impl() { return *impl_; }

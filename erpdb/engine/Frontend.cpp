@@ -77,6 +77,7 @@ public:
                 r.rowsAffected = stmt.noopRowCount;
                 break;
             case StatementKind::LockTable:
+                s_.impl().LockForWrite(stmt.nowait);
                 break;
             default:
                 vs::sql::Unsupported("statement inside a PL/SQL block");
@@ -230,6 +231,7 @@ int64_t Execute(Session& s, const std::string& sql, Params& params) {
             impl.RollbackWork();
             return 0;
         case StatementKind::LockTable:
+            impl.LockForWrite(t->nowait);
             return 0;
         case StatementKind::Noop:
             return t->noopRowCount;

@@ -37,6 +37,7 @@ struct Database::Impl {
     std::vector<TempTable> tempTables;
     std::set<Session*> sessions;
     int64_t nextUid = 100;
+    int lockWaitMs = 500;  // how long a session waits for another session's write lock
 
     void Configure(sqlite::Db& db);  // busy time-out, journal
     void RemoveScratch();

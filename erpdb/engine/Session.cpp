@@ -149,6 +149,19 @@ void Session::Impl::RollbackWork() {
     }
 }
 
+void Session::Impl::LockForWrite(bool nowait) {
+    if (!conn.InTransaction()) return;
+    if (nowait) sqlite3_busy_timeout(conn.get(), 0);
+    try {
+        // A statement that changes nothing still opens the write transaction.
+        conn.Exec("UPDATE vs_sys_info SET value = value WHERE 0");
+    } catch (const sqlite::Failure& f) {
+        if (nowait) self.db_->impl().Configure(conn);
+        Fail(f);
+    }
+    if (nowait) self.db_->impl().Configure(conn);
+}
+
 void Session::Impl::ImplicitCommit() {
     if (savepoints.empty()) {
         if (conn.InTransaction()) CommitWork();

@@ -40,6 +40,10 @@ struct Session::Impl {
     // COMMIT/ROLLBACK issued by SQL inside a statement (a PL/SQL block) or by the caller.
     void CommitWork();
     void RollbackWork();
+    // LOCK TABLE: inside a transaction the session takes the database's write lock now and keeps
+    // it to the end of the transaction, so no other session writes meanwhile (SQLite locks the
+    // whole database, which covers the tables named). Outside one the lock would end at once.
+    void LockForWrite(bool nowait);
     // DDL commits what is pending first, as Oracle does.
     void ImplicitCommit();
 

@@ -113,6 +113,25 @@ TEST(ErpdbTransactions, CommitInsideABlockCommitsTheSession) {
     EXPECT_EQ(CountLog(*b), 3);
 }
 
+TEST(ErpdbTransactions, LockTableKeepsOtherWritersOutUntilTheTransactionEnds) {
+    ErpDb erp;
+    auto a = erp.Connect();
+    auto b = erp.Connect();
+    a->StartTransaction();
+    a->Execute("begin\n  lock table /*PRG #1753*/ KODRU.LOG_KODRU, KODRU_FIS.EMPRESA in exclusive mode;\nend;");
+    std::string msg;
+    EXPECT_EQ(OraCode([&] { Log(*b, "OUTRA"); }, &msg), 54) << msg;
+    EXPECT_EQ(CountLog(*b), 0);  // reading goes on
+    Log(*a, "DONA");
+    a->Commit();
+    Log(*b, "OUTRA");
+    EXPECT_EQ(CountLog(*b), 2);
+    // Outside a transaction the lock ends with the statement.
+    a->Execute("LOCK TABLE KODRU.LOG_KODRU IN EXCLUSIVE MODE NOWAIT");
+    Log(*b, "DEPOIS");
+    EXPECT_EQ(CountLog(*a), 3);
+}
+
 TEST(ErpdbTransactions, AbandonedSessionLosesItsPendingWork) {
     ErpDb erp;
     {

@@ -89,6 +89,8 @@ ErpDb::ErpDb() {
     static std::atomic<int> counter{0};
     std::lock_guard lock(m);
     db_ = vs::erpdb::Engine::Instance().OpenCopy("VS_TEST_" + std::to_string(++counter), Template());
+    // One thread runs every session of a test: waiting for a lock could only end in a time-out.
+    db_->SetLockWait(0);
 }
 
 ErpDb::~ErpDb() {
