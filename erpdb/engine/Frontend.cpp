@@ -194,11 +194,9 @@ int64_t Execute(Session& s, const std::string& sql, Params& params) {
     auto t = Translate(s, sql);
     auto& impl = s.impl();
     switch (t->kind) {
-        case StatementKind::Select: {
-            auto binds = BindsOf(*t, params);
-            impl.Atomic([&] { impl.Run(*t, binds, false); });
+        case StatementKind::Select:
+            Query(s, sql, params);  // a query commits nothing
             return 0;
-        }
         case StatementKind::Insert:
         case StatementKind::Update:
         case StatementKind::Delete: {
