@@ -148,6 +148,31 @@ TEST_F(EngineData, SaveTransactionOfARecordEditor) {
     EXPECT_EQ(Stored(), "1:um:1,5 2:DOIS:2 3:tres:9");
 }
 
+TEST_F(EngineData, RowRefreshedThroughADummyUpdate) {
+    // The list form's refresh of one row: fresh values copied in under a modify statement
+    // that touches nothing of the table, applied and committed in the cache.
+    erp.Exec("UPDATE KODRU_MAT.TESTE_ITEM SET NOME = 'mudado por outro' WHERE ID = 2");
+    TQuery fresh;
+    fresh.DatabaseName = "Data_Base";
+    fresh.SQL.Add("SELECT * FROM ( SELECT ID, NOME, VALOR, DATA FROM KODRU_MAT.TESTE_ITEM ORDER BY ID )");
+    fresh.SQL.Add(" WHERE ID = :pChaveUnica");
+    q.Locate("ID", 2);
+    fresh.ParamByName("pChaveUnica")->AssignFieldValue(q.FieldByName("ID"), q.FieldByName("ID")->Value());
+    fresh.Open();
+    ASSERT_FALSE(fresh.IsEmpty());
+    TStringList saved;
+    saved.Assign(upd.ModifySQL);
+    upd.ModifySQL.SetText("UPDATE DUAL SET DUMMY = DUMMY");
+    q.Edit();
+    for (int i = 0; i < q.FieldCount(); ++i) q.Fields[i]->SetValue(fresh.Fields[i]->Value());
+    q.ApplyUpdates();
+    q.CommitUpdates();
+    upd.ModifySQL.Assign(saved);
+    EXPECT_FALSE(q.UpdatesPending());
+    EXPECT_EQ(q.FieldByName("NOME")->AsString(), "mudado por outro");
+    EXPECT_EQ(Stored(), "1:um:1,5 2:mudado por outro:2 3:tres:");
+}
+
 TEST_F(EngineData, TransactionsAutocommitAndBlocks) {
     TQuery x;
     x.DatabaseName = "Data_Base";
