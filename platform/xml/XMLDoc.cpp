@@ -12,6 +12,7 @@
 #include <pugixml.hpp>
 
 #include <cstring>
+#include <deque>
 #include <fstream>
 #include <list>
 
@@ -50,6 +51,7 @@ bool NameMatches(const char* qname, std::string_view name) {
 
 bool SameNamespace(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
+    if (a.data() == b.data()) return true;
     for (std::size_t i = 0; i < a.size(); ++i) {
         char x = a[i], y = b[i];
         if (x >= 'A' && x <= 'Z') x = static_cast<char>(x + 32);
@@ -213,6 +215,7 @@ struct TXMLNode::OwnRegs {
 };
 
 struct TXMLDocument::Impl {
+    std::deque<std::string> namespaces;  // interned
     std::unique_ptr<pugi::xml_document> dom;
     std::vector<std::unique_ptr<pugi::xml_document>> retired;
     void* graveyard = nullptr;  // removed nodes are kept under this hidden element
@@ -231,14 +234,6 @@ struct XmlImpl {
 
     static bool IsElementish(const TXMLNode* n) {
         return n->kind_ == Kind::Element || n->kind_ == Kind::Document;
-    }
-
-    // The namespace of child (an element under host), fast when it shares host's prefix.
-    static std::string_view ChildNamespace(xml_node child, TXMLNode* host) {
-        std::string_view prefix = PrefixOf(child.name());
-        if (const char* d = OwnDeclaration(child, prefix)) return d;
-        if (host->kind_ == Kind::Element && prefix == host->OwnPrefix()) return host->OwnNamespace();
-        return ResolvePrefix(child.parent(), prefix);
     }
 
     static std::string ElementText(TXMLDocument* doc, xml_node el) {
@@ -264,15 +259,6 @@ struct XmlImpl {
                                " does not contain a single text node");
         }
         f.set_value(std::string(value).c_str());
-    }
-
-    // The first child element of host matching name in ns, by the lookup rule.
-    static xml_node FindChild(TXMLNode* host, std::string_view name, std::string_view ns) {
-        for (xml_node c = El(host->dom_).first_child(); c; c = c.next_sibling()) {
-            if (c.type() != pugi::node_element || !NameMatches(c.name(), name)) continue;
-            if (NamespaceAccepts(ns, ChildNamespace(c, host), host->nsRule_)) return c;
-        }
-        return {};
     }
 
     static xml_attribute FindAttribute(xml_node el, std::string_view name) {
@@ -321,40 +307,77 @@ struct XmlImpl {
             }
         }
         bool indent = (doc->options_ & doNodeAutoIndent) && host->kind_ == Kind::Element;
-        std::string indentText;
-        if (indent) {
-            int depth = 0;
-            for (xml_node n = parent; n && n.type() == pugi::node_element; n = n.parent()) ++depth;
-            indentText = "\n";
-            for (int i = 0; i < depth; ++i) indentText += doc->indent_;
-        }
+        const char* indentText = indent ? doc->Indentation(host->depth_).c_str() : "";
         Created c;
         if (!before) {
             if (indent) {
                 c.indent = parent.append_child(pugi::node_pcdata);
-                c.indent.set_value(indentText.c_str());
+                c.indent.set_value(indentText);
             }
             c.el = parent.append_child(qname.c_str());
         } else {
             c.el = parent.insert_child_before(qname.c_str(), before);
             if (indent) {
                 c.indent = parent.insert_child_after(pugi::node_pcdata, c.el);
-                c.indent.set_value(indentText.c_str());
+                c.indent.set_value(indentText);
             }
         }
         if (declare) c.el.append_attribute(declName.c_str()).set_value(declValue.c_str());
         return c;
     }
 
+    static TXMLNodeList::Slot ElementSlot(xml_node n, TXMLNode* obj = nullptr) {
+        int type = n.type();
+        const char* name = type == pugi::node_element ? n.name() : "";
+        return MakeSlot(Ptr(n), obj, name, type);
+    }
+    static TXMLNodeList::Slot AttributeSlot(xml_attribute a, TXMLNode* obj = nullptr) {
+        return MakeSlot(Ptr(a), obj, a.name(), -1);
+    }
+    static TXMLNodeList::Slot MakeSlot(void* dom, TXMLNode* obj, const char* name, int type) {
+        std::size_t len = std::strlen(name);
+        auto* colon = static_cast<const char*>(std::memchr(name, ':', len));
+        const char* local = colon ? colon + 1 : name;
+        return {dom, obj, name, local, std::uint32_t(len - std::size_t(local - name)), type};
+    }
+
+    // Qualified or local name of a slot equals name.
+    static bool SlotNamed(const TXMLNodeList::Slot& s, std::string_view name) {
+        std::size_t n = name.size();
+        if (s.localLen == n && std::memcmp(s.local, name.data(), n) == 0) return true;
+        if (s.local == s.name) return false;
+        return s.localLen + std::size_t(s.local - s.name) == n && std::memcmp(s.name, name.data(), n) == 0;
+    }
+
+    // The namespace of the element in slot s, a child of host.
+    static std::string_view SlotNamespace(const TXMLNodeList::Slot& s, TXMLNode* host) {
+        std::string_view prefix =
+            s.local == s.name ? std::string_view() : std::string_view(s.name, std::size_t(s.local - s.name - 1));
+        xml_node child = El(s.dom);
+        if (const char* d = OwnDeclaration(child, prefix)) return d;
+        if (host->kind_ == Kind::Element && prefix == host->OwnPrefix()) return host->OwnNamespace();
+        return ResolvePrefix(child.parent(), prefix);
+    }
+
     static void MarkChanged(TXMLNodeList& l) {
         TXMLDocument* d = l.owner_->doc_;
-        d->Touch(l.Key());
+        *l.changed_ = ++d->gen_;
         l.stamp_ = d->gen_;
         l.version_ = ++d->versionSeq_;
     }
 
     static xml_node LeafElement(TXMLNode* host, std::string_view name, std::string_view ns,
                                 bool autoCreate, TXMLNodeList* list);
+
+    static TXMLNodeList* NewList(TXMLNode* host, bool attributes) {
+        auto& arena = host->doc_->impl_->arena;
+        void* memory = arena.allocate(sizeof(TXMLNodeList), alignof(TXMLNodeList));
+        return new (memory) TXMLNodeList(host, attributes, &arena);
+    }
+    static void DropList(TXMLNodeList*& list) {
+        if (list) list->~TXMLNodeList();  // its memory stays in the arena
+        list = nullptr;
+    }
 
     static xml_node Graveyard(TXMLDocument* doc) {
         auto& impl = *doc->impl_;
@@ -365,6 +388,9 @@ struct XmlImpl {
 
 // ===================================================================== TXMLNodeList
 
+TXMLNodeList::TXMLNodeList(TXMLNode* owner, bool attributes, std::pmr::memory_resource* memory)
+    : owner_(owner), attributes_(attributes), slots_(memory) {}
+
 TXMLNodeList::~TXMLNodeList() = default;
 
 const void* TXMLNodeList::Key() const {
@@ -372,14 +398,9 @@ const void* TXMLNodeList::Key() const {
 }
 
 void TXMLNodeList::Ensure() {
+    if (built_ && *changed_ <= stamp_) return;
     TXMLDocument* d = owner_->doc_;
-    if (built_) {
-        if (stamp_ == d->gen_) return;
-        if (!d->TouchedSince(Key(), stamp_)) {
-            stamp_ = d->gen_;
-            return;
-        }
-    }
+    if (!changed_) changed_ = d->ChangeStampFor(Key());
     Rebuild();
     built_ = true;
     stamp_ = d->gen_;
@@ -387,8 +408,9 @@ void TXMLNodeList::Ensure() {
 }
 
 void TXMLNodeList::Rebuild() {
-    std::vector<Slot> old;
+    std::pmr::vector<Slot> old(slots_.get_allocator());
     old.swap(slots_);
+    slots_.reserve(old.size() > 8 ? old.size() + 4 : 16);
     bool anyObject = false;
     for (const Slot& s : old) anyObject = anyObject || s.obj;
     std::size_t j = 0;
@@ -406,7 +428,7 @@ void TXMLNodeList::Rebuild() {
                     }
             }
         }
-        slots_.push_back({dom, obj});
+        slots_.push_back(attributes_ ? XmlImpl::AttributeSlot(At(dom), obj) : XmlImpl::ElementSlot(El(dom), obj));
     };
     if (!XmlImpl::IsElementish(owner_)) return;
     xml_node n = El(owner_->dom_);
@@ -426,9 +448,9 @@ TXMLNode* TXMLNodeList::Materialize(std::size_t index) {
     TXMLNode* obj;
     if (attributes_) {
         obj = d->NewNodeObject(&kNodeClass<TXMLNode>, dom, owner_, int(TXMLNode::Kind::Attribute), nullptr);
-    } else if (El(dom).type() == pugi::node_element) {
+    } else if (slots_[index].type == pugi::node_element) {
         TXMLNodeClass cls = owner_->kind_ == TXMLNode::Kind::Document ? d->RootClassFor(dom)
-                                                                     : owner_->ClassFor(dom);
+                                                                     : owner_->ClassFor(&slots_[index]);
         obj = d->NewNodeObject(cls, dom, owner_, int(TXMLNode::Kind::Element), nullptr);
     } else {
         obj = d->NewNodeObject(&kNodeClass<TXMLNode>, dom, owner_, int(TXMLNode::Kind::Other), nullptr);
@@ -440,13 +462,13 @@ TXMLNode* TXMLNodeList::Materialize(std::size_t index) {
 int TXMLNodeList::FindIndex(std::string_view name, std::string_view ns) {
     Ensure();
     for (std::size_t i = 0; i < slots_.size(); ++i) {
+        const Slot& s = slots_[i];
         if (attributes_) {
-            if (NameMatches(At(slots_[i].dom).name(), name)) return int(i);
+            if (XmlImpl::SlotNamed(s, name)) return int(i);
             continue;
         }
-        xml_node c = El(slots_[i].dom);
-        if (c.type() != pugi::node_element || !NameMatches(c.name(), name)) continue;
-        if (NamespaceAccepts(ns, XmlImpl::ChildNamespace(c, owner_), owner_->nsRule_)) return int(i);
+        if (s.type != pugi::node_element || !XmlImpl::SlotNamed(s, name)) continue;
+        if (NamespaceAccepts(ns, XmlImpl::SlotNamespace(s, owner_), owner_->nsRule_)) return int(i);
     }
     return -1;
 }
@@ -458,7 +480,7 @@ int TXMLNodeList::LookupOrCreate(std::string_view name, std::string_view ns) {
     if (attributes_) {
         if (owner_->kind_ != TXMLNode::Kind::Element) NotFound(name);
         xml_attribute a = El(owner_->dom_).append_attribute(std::string(name).c_str());
-        slots_.push_back({Ptr(a), nullptr});
+        slots_.push_back(XmlImpl::AttributeSlot(a));
         XmlImpl::MarkChanged(*this);
         return int(slots_.size()) - 1;
     }
@@ -476,13 +498,13 @@ int TXMLNodeList::InsertElement(int index, std::string_view name, std::string_vi
     XmlImpl::Created c = XmlImpl::CreateElement(owner_, before, name, ns, ownerPrefix);
     int pos;
     if (index < 0) {
-        if (c.indent) slots_.push_back({Ptr(c.indent), nullptr});
-        slots_.push_back({Ptr(c.el), nullptr});
+        if (c.indent) slots_.push_back(XmlImpl::ElementSlot(c.indent));
+        slots_.push_back(XmlImpl::ElementSlot(c.el));
         pos = int(slots_.size()) - 1;
     } else {
         auto at = slots_.begin() + index;
-        at = slots_.insert(at, {Ptr(c.el), nullptr});
-        if (c.indent) slots_.insert(at + 1, {Ptr(c.indent), nullptr});
+        at = slots_.insert(at, XmlImpl::ElementSlot(c.el));
+        if (c.indent) slots_.insert(at + 1, XmlImpl::ElementSlot(c.indent));
         pos = index;
     }
     XmlImpl::MarkChanged(*this);
@@ -498,7 +520,10 @@ void TXMLNodeList::RemoveAt(std::size_t index) {
         xml_attribute a = At(dom);
         xml_attribute kept = grave.append_copy(a);
         for (TXMLNode* o : d->impl_->objects)
-            if (o->dom_ == dom) o->dom_ = Ptr(kept);
+            if (o->dom_ == dom) {
+                o->dom_ = Ptr(kept);
+                o->qname_ = kept.name();
+            }
         El(owner_->dom_).remove_attribute(a);
     } else {
         grave.append_move(El(dom));
@@ -568,7 +593,10 @@ void TXMLNodeList::Clear() {
 // ===================================================================== TXMLNode
 
 TXMLNode::TXMLNode() = default;
-TXMLNode::~TXMLNode() = default;
+TXMLNode::~TXMLNode() {
+    XmlImpl::DropList(children_);
+    XmlImpl::DropList(attributes_);
+}
 
 std::shared_ptr<TXMLDocument> TXMLNode::SharedDocument() const {
     std::shared_ptr<TXMLDocument> d = doc_ ? doc_->weak_from_this().lock() : nullptr;
@@ -587,16 +615,24 @@ std::string_view TXMLNode::OwnNamespace() {
     TXMLNode* h = Host();
     if (!h->nsKnown_) {
         switch (h->kind_) {
-        case Kind::Element:
-            h->ns_ = ElementNamespace(El(h->dom_));
+        case Kind::Element: {
+            std::string_view prefix = h->OwnPrefix();
+            xml_node el = El(h->dom_);
+            if (const char* d = OwnDeclaration(el, prefix))
+                h->ns_ = doc_->Intern(d);
+            else if (h->parent_ && h->parent_->kind_ == Kind::Element && h->parent_->OwnPrefix() == prefix)
+                h->ns_ = h->parent_->OwnNamespace();  // the namespace in scope, as the parent uses it
+            else
+                h->ns_ = doc_->Intern(ResolvePrefix(el.parent(), prefix));
             break;
+        }
         case Kind::Attribute: {
             const char* n = At(h->dom_).name();
             std::string_view p = PrefixOf(n);
             if (std::strcmp(n, "xmlns") == 0 || p == "xmlns")
                 h->ns_ = kXmlnsNamespace;
             else if (!p.empty() && h->parent_)
-                h->ns_ = ResolvePrefix(El(h->parent_->dom_), p);
+                h->ns_ = doc_->Intern(ResolvePrefix(El(h->parent_->dom_), p));
             break;
         }
         default:
@@ -607,23 +643,18 @@ std::string_view TXMLNode::OwnNamespace() {
     return h->ns_;
 }
 
-std::string_view TXMLNode::OwnPrefix() {
-    if (kind_ == Kind::Element) return PrefixOf(El(dom_).name());
-    if (kind_ == Kind::Attribute) return PrefixOf(At(dom_).name());
-    return {};
-}
+std::string_view TXMLNode::OwnPrefix() { return std::string_view(qname_, prefixLen_); }
 
-TXMLNodeClass TXMLNode::ClassFor(void* childDom) {
+TXMLNodeClass TXMLNode::ClassFor(const void* childSlot) {
     TXMLNode* h = Host();
-    xml_node c = El(childDom);
-    const char* qname = c.name();
+    const auto& slot = *static_cast<const TXMLNodeList::Slot*>(childSlot);
     std::string_view childNs;
     bool known = false;
     for (std::uint32_t i = 0; i < h->regCount_; ++i) {
         const TXMLChildReg& r = h->regs_[i];
-        if (!NameMatches(qname, r.Tag)) continue;
+        if (!XmlImpl::SlotNamed(slot, r.Tag)) continue;
         if (!known) {
-            childNs = XmlImpl::ChildNamespace(c, h);
+            childNs = XmlImpl::SlotNamespace(slot, h);
             known = true;
         }
         std::string_view ns = r.NamespaceURI ? std::string_view(r.NamespaceURI) : h->OwnNamespace();
@@ -736,13 +767,13 @@ bool TXMLNode::HasChildNodes() {
 
 TXMLNodeList& TXMLNode::ChildNodes() {
     TXMLNode* h = Host();
-    if (!h->children_) h->children_.reset(new TXMLNodeList(h, false));
+    if (!h->children_) h->children_ = XmlImpl::NewList(h, false);
     return *h->children_;
 }
 
 TXMLNodeList& TXMLNode::AttributeNodes() {
     TXMLNode* h = Host();
-    if (!h->attributes_) h->attributes_.reset(new TXMLNodeList(h, true));
+    if (!h->attributes_) h->attributes_ = XmlImpl::NewList(h, true);
     return *h->attributes_;
 }
 
@@ -764,29 +795,21 @@ void TXMLNode::SetChildValue(std::string_view name, std::string_view value) { Se
 
 // A leaf lookup walks the DOM; the child list is only involved when a node is created.
 xml_node XmlImpl::LeafElement(TXMLNode* host, std::string_view name, std::string_view ns,
-                              bool autoCreate, TXMLNodeList* list) {
-    if (xml_node c = FindChild(host, name, ns)) return c;
-    if (!autoCreate) NotFound(name);
-    if (list) {
-        int i = list->InsertElement(-1, name, ns, true);
-        return El(list->slots_[std::size_t(i)].dom);
-    }
-    xml_node el = CreateElement(host, xml_node(), name, ns, true).el;
-    host->doc_->Touch(host->dom_);
-    return el;
+                              bool, TXMLNodeList* list) {
+    return El(list->slots_[std::size_t(list->LookupOrCreate(name, ns))].dom);
 }
 
 std::string TXMLNode::LeafText(std::string_view name) {
     TXMLNode* h = Host();
     if (h->kind_ != Kind::Element) NotFound(name);
-    xml_node el = XmlImpl::LeafElement(h, name, h->OwnNamespace(), AutoCreate(), h->children_.get());
+    xml_node el = XmlImpl::LeafElement(h, name, h->OwnNamespace(), AutoCreate(), &h->ChildNodes());
     return XmlImpl::ElementText(doc_, el);
 }
 
 void TXMLNode::SetLeafText(std::string_view name, std::string_view value) {
     TXMLNode* h = Host();
     if (h->kind_ != Kind::Element) NotFound(name);
-    xml_node el = XmlImpl::LeafElement(h, name, h->OwnNamespace(), AutoCreate(), h->children_.get());
+    xml_node el = XmlImpl::LeafElement(h, name, h->OwnNamespace(), AutoCreate(), &h->ChildNodes());
     XmlImpl::SetElementText(doc_, el, value);
 }
 
@@ -884,7 +907,7 @@ void TXMLNode::RegisterChildNode(std::string_view tagName, TXMLNodeClass cls,
     if (!replaced) o.regs.push_back({tag, nss.c_str(), cls});
     h->regs_ = o.regs.data();
     h->regCount_ = std::uint32_t(o.regs.size());
-    h->children_.reset();
+    XmlImpl::DropList(h->children_);
 }
 
 void TXMLNode::UseChildRegistrations(const TXMLChildReg* regs, std::size_t count) {
@@ -892,7 +915,7 @@ void TXMLNode::UseChildRegistrations(const TXMLChildReg* regs, std::size_t count
     h->ownRegs_.reset();
     h->regs_ = regs;
     h->regCount_ = std::uint32_t(count);
-    h->children_.reset();
+    XmlImpl::DropList(h->children_);
 }
 
 TXMLNode* TXMLNode::CreateCollection(TXMLNodeClass cls, TXMLIntfTest itemIntf,
@@ -943,15 +966,14 @@ void TXMLNodeCollection::EnsureItems() {
     bool tagPrefixed = itemTag_.find(':') != std::string::npos;
     const char* tagLocal = LocalOf(itemTag_.c_str());
     for (std::size_t i = 0; i < l.slots_.size(); ++i) {
-        xml_node c = El(l.slots_[i].dom);
-        if (c.type() != pugi::node_element) continue;
-        const char* qname = c.name();
+        const TXMLNodeList::Slot& sl = l.slots_[i];
+        if (sl.type != pugi::node_element) continue;
         bool match;
-        if (!tagPrefixed && !std::strchr(qname, ':'))
-            match = itemTag_ == qname;
+        if (!tagPrefixed && sl.local == sl.name)
+            match = itemTag_ == sl.name;
         else
-            match = std::strcmp(LocalOf(qname), tagLocal) == 0 &&
-                    SameNamespace(XmlImpl::ChildNamespace(c, h), ns);
+            match = std::strcmp(sl.local, tagLocal) == 0 &&
+                    SameNamespace(XmlImpl::SlotNamespace(sl, h), ns);
         if (!match) continue;
         TXMLNode* obj = l.Materialize(i);
         if (!itemIntf_ || itemIntf_(obj)) items_.push_back(std::uint32_t(i));
@@ -1041,6 +1063,11 @@ TXMLNode* TXMLDocument::NewNodeObject(TXMLNodeClass cls, void* dom, TXMLNode* pa
     n->host_ = host;
     n->dom_ = dom;
     n->kind_ = TXMLNode::Kind(kind);
+    if (n->kind_ == TXMLNode::Kind::Element) n->qname_ = El(dom).name();
+    if (n->kind_ == TXMLNode::Kind::Attribute) n->qname_ = At(dom).name();
+    n->prefixLen_ = std::uint16_t(PrefixOf(n->qname_).size());
+    n->depth_ = host ? host->depth_
+                     : parent ? std::uint16_t(parent->depth_ + (n->kind_ == TXMLNode::Kind::Element)) : 0;
     if (host)
         n->nsRule_ = host->nsRule_;
     else if (parent)
@@ -1049,11 +1076,73 @@ TXMLNode* TXMLDocument::NewNodeObject(TXMLNodeClass cls, void* dom, TXMLNode* pa
     return n;
 }
 
-void TXMLDocument::Touch(const void* key) { touched_[key] = ++gen_; }
+// Only nodes that have a list need their changes stamped: nothing else caches the DOM.
+constexpr std::size_t kStampFilterBits = 1u << 16;
 
-bool TXMLDocument::TouchedSince(const void* key, std::uint64_t stamp) const {
-    auto it = touched_.find(key);
-    return it != touched_.end() && it->second > stamp;
+static std::size_t FilterBit(const void* key) {
+    auto k = reinterpret_cast<std::uintptr_t>(key);
+    return ((k >> 3) ^ (k >> 19)) & (kStampFilterBits - 1);
+}
+
+static std::size_t StampHash(const void* key) {
+    auto k = reinterpret_cast<std::uintptr_t>(key);
+    k ^= k >> 17;
+    k *= 0x9E3779B97F4A7C15ull;
+    return std::size_t(k >> 20);
+}
+
+void TXMLDocument::Touch(const void* key) {
+    std::size_t b = FilterBit(key);
+    if (stampFilter_.empty() || !((stampFilter_[b >> 6] >> (b & 63)) & 1u)) return;
+    std::size_t mask = stamps_.size() - 1;
+    for (std::size_t i = StampHash(key) & mask; stamps_[i].key; i = (i + 1) & mask)
+        if (stamps_[i].key == key) {
+            *stamps_[i].stamp = ++gen_;
+            return;
+        }
+}
+
+std::uint64_t* TXMLDocument::ChangeStampFor(const void* key) {
+    if (stampFilter_.empty()) {
+        stampFilter_.assign(kStampFilterBits / 64, 0);
+        stamps_.assign(1024, StampEntry{nullptr, nullptr});
+    }
+    if ((stampCount_ + 1) * 2 > stamps_.size()) {
+        std::vector<StampEntry> old(stamps_.size() * 2, StampEntry{nullptr, nullptr});
+        old.swap(stamps_);
+        std::size_t mask = stamps_.size() - 1;
+        for (const StampEntry& e : old) {
+            if (!e.key) continue;
+            std::size_t i = StampHash(e.key) & mask;
+            while (stamps_[i].key) i = (i + 1) & mask;
+            stamps_[i] = e;
+        }
+    }
+    std::size_t mask = stamps_.size() - 1;
+    std::size_t i = StampHash(key) & mask;
+    for (; stamps_[i].key; i = (i + 1) & mask)
+        if (stamps_[i].key == key) return stamps_[i].stamp;
+    void* memory = impl_->arena.allocate(sizeof(std::uint64_t), alignof(std::uint64_t));
+    stamps_[i] = {key, new (memory) std::uint64_t(0)};
+    ++stampCount_;
+    std::size_t b = FilterBit(key);
+    stampFilter_[b >> 6] |= std::uint64_t(1) << (b & 63);
+    return stamps_[i].stamp;
+}
+
+std::string_view TXMLDocument::Intern(std::string_view ns) {
+    for (const std::string& s : impl_->namespaces)
+        if (s == ns) return s;
+    return impl_->namespaces.emplace_back(ns);
+}
+
+const std::string& TXMLDocument::Indentation(int depth) {
+    while (int(indents_.size()) <= depth) {
+        std::string s = "\n";
+        for (std::size_t i = 0; i < indents_.size(); ++i) s += indent_;
+        indents_.push_back(std::move(s));
+    }
+    return indents_[std::size_t(depth)];
 }
 
 void TXMLDocument::RequireActive() {
@@ -1160,7 +1249,7 @@ IXMLNodePtr TXMLDocument::DocumentElement() {
     TXMLNodeList& l = d->ChildNodes();
     l.Ensure();
     for (std::size_t i = l.slots_.size(); i-- > 0;)
-        if (El(l.slots_[i].dom).type() == pugi::node_element) return d->Share(l.Materialize(i));
+        if (l.slots_[i].type == pugi::node_element) return d->Share(l.Materialize(i));
     return nullptr;
 }
 

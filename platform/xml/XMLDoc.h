@@ -104,7 +104,7 @@ private:
     TXMLNode* Host() { return host_ ? host_ : this; }
     std::string_view OwnNamespace();
     std::string_view OwnPrefix();
-    TXMLNodeClass ClassFor(void* childDom);
+    TXMLNodeClass ClassFor(const void* childSlot);
     bool AutoCreate() const;
     IXMLNodePtr Share(TXMLNode* node);
 
@@ -115,13 +115,16 @@ private:
     Kind kind_ = Kind::Element;
     TXMLNamespaceRule nsRule_ = TXMLNamespaceRule::AnyWhenEmpty;
     bool nsKnown_ = false;
+    std::uint16_t prefixLen_ = 0;
+    std::uint16_t depth_ = 0;     // element ancestors, the element itself included
+    const char* qname_ = "";      // the DOM name (never renamed)
     std::uint32_t regCount_ = 0;
     const TXMLChildReg* regs_ = nullptr;
     struct OwnRegs;
     std::unique_ptr<OwnRegs> ownRegs_;
-    std::unique_ptr<TXMLNodeList> children_;
-    std::unique_ptr<TXMLNodeList> attributes_;
-    std::string ns_;
+    TXMLNodeList* children_ = nullptr;    // in the document's arena
+    TXMLNodeList* attributes_ = nullptr;
+    std::string_view ns_;                 // interned by the document
 };
 
 template <class I>
@@ -176,7 +179,10 @@ public:
     TParseOptions ParseOptions() override { return parseOptions_; }
     void SetParseOptions(TParseOptions options) override { parseOptions_ = options; }
     std::string NodeIndentStr() override { return indent_; }
-    void SetNodeIndentStr(std::string_view indent) override { indent_ = indent; }
+    void SetNodeIndentStr(std::string_view indent) override {
+        indent_ = indent;
+        indents_.clear();
+    }
     std::size_t MaxDocumentSize() override { return maxSize_; }
     void SetMaxDocumentSize(std::size_t bytes) override { maxSize_ = bytes; }
 
@@ -209,8 +215,9 @@ private:
     TXMLNode* NewNodeObject(TXMLNodeClass cls, void* dom, TXMLNode* parent, int kind, TXMLNode* host);
     TXMLNodeClass RootClassFor(void* dom);
     void Touch(const void* key);
-    bool TouchedSince(const void* key, std::uint64_t stamp) const;
-    std::uint64_t Generation() const { return gen_; }
+    std::uint64_t* ChangeStampFor(const void* key);
+    std::string_view Intern(std::string_view ns);
+    const std::string& Indentation(int depth);
     void RequireActive();
 
     std::unique_ptr<Impl> impl_;
@@ -223,5 +230,14 @@ private:
     bool active_ = false;
     std::uint64_t gen_ = 1;
     std::uint32_t versionSeq_ = 0;
-    std::unordered_map<const void*, std::uint64_t> touched_;
+    // The change stamp of every DOM node (or attribute set) that has a list, and a bit filter
+    // that spares the look-up for the many nodes without one.
+    struct StampEntry {
+        const void* key;
+        std::uint64_t* stamp;
+    };
+    std::vector<StampEntry> stamps_;  // open addressing, power-of-two size
+    std::size_t stampCount_ = 0;
+    std::vector<std::uint64_t> stampFilter_;
+    std::vector<std::string> indents_;
 };

@@ -33,6 +33,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <memory_resource>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -128,8 +129,12 @@ private:
     struct Slot {
         void* dom;
         TXMLNode* obj;
+        const char* name;   // qualified name ("" for text and the like)
+        const char* local;  // within name, after the prefix
+        std::uint32_t localLen;
+        int type;  // the DOM node's type; -1 for an attribute
     };
-    TXMLNodeList(TXMLNode* owner, bool attributes) : owner_(owner), attributes_(attributes) {}
+    TXMLNodeList(TXMLNode* owner, bool attributes, std::pmr::memory_resource* memory);
     void Ensure();
     void Rebuild();
     const void* Key() const;
@@ -144,7 +149,8 @@ private:
     bool built_ = false;
     std::uint64_t stamp_ = 0;
     std::uint32_t version_ = 0;
-    std::vector<Slot> slots_;
+    std::uint64_t* changed_ = nullptr;  // last change of the node, shared by all its lists
+    std::pmr::vector<Slot> slots_;
 };
 
 // The platform node interface.
