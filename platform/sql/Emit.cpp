@@ -77,6 +77,11 @@ struct OutCol {
 struct Shape {
     std::vector<OutCol> cols;
     bool complete = true;
+    std::size_t positional = 0;  // when not complete: the columns known by position
+    void Unknown() {
+        if (complete) positional = cols.size();
+        complete = false;
+    }
 };
 
 struct Source {
@@ -134,7 +139,8 @@ public:
             case SK::Query: {
                 t.kind = StatementKind::Select;
                 Shape shape = Query(*s.query, o, nullptr);
-                for (const auto& c : shape.cols) t.columnTypes.push_back(c.type);
+                std::size_t n = shape.complete ? shape.cols.size() : shape.positional;
+                for (std::size_t i = 0; i < n; ++i) t.columnTypes.push_back(shape.cols[i].type);
                 t.forUpdate = s.query->forUpdate;
                 t.nowait = s.query->nowait;
                 break;
@@ -1283,7 +1289,7 @@ private:
                     o += "*";
                     for (const auto& s : scope.sources) {
                         if (s.dual) continue;
-                        if (!s.known) shape.complete = false;
+                        if (!s.known) shape.Unknown();
                         for (const auto& col : s.columns) shape.cols.push_back({col.name, col.type});
                     }
                 } else {
@@ -1291,7 +1297,7 @@ private:
                     const std::string& alias = it.expr->path.parts.back();
                     if (!FindAlias(alias, r) || r.scope != &scope) Fail(904, "invalid identifier");
                     o += Quote(alias) + ".*";
-                    if (!r.source->known) shape.complete = false;
+                    if (!r.source->known) shape.Unknown();
                     for (const auto& col : r.source->columns) shape.cols.push_back({col.name, col.type});
                 }
                 continue;
@@ -1473,7 +1479,7 @@ private:
         }
         std::string inner;
         Shape shape = Query(*s.query, inner, nullptr);
-        bool coerce = target.known && !cols.empty() && shape.cols.size() == cols.size();
+        bool coerce = target.known && !cols.empty() && shape.complete && shape.cols.size() == cols.size();
         if (!coerce) {
             o += " " + inner;
             return;

@@ -144,12 +144,17 @@ public:
     bool Columns(const std::string& sqliteName, std::vector<ColumnDef>& out) override;
     void Invalidate() override;
     void Declare(const std::string& sqliteName, const std::vector<ColumnDef>& columns, bool append) override;
+    SqlType FunctionType(const std::string& oracleName) override;
+    // The result type of a stored function the engine registers ("KODRU_PDV.DATAVIGENCIANOTATECNICA"
+    // returns a Date), so its value in a SELECT reads as that type.
+    void DeclareFunction(const std::string& oracleName, SqlType type);
 
 private:
     ::sqlite3* db_;
     std::mutex mutex_;
     std::unordered_map<std::string, std::vector<ColumnDef>> cache_;
     std::unordered_map<std::string, std::vector<ColumnDef>> declared_;
+    std::unordered_map<std::string, SqlType> functions_;
 };
 
 // The declared type of a SQLite column as the DDL translation writes it ("NUMBER(15,2)",

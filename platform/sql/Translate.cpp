@@ -138,6 +138,17 @@ void SqliteCatalog::Invalidate() {
     cache_.clear();
 }
 
+SqlType SqliteCatalog::FunctionType(const std::string& oracleName) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto it = functions_.find(Upper(oracleName));
+    return it == functions_.end() ? SqlType::Unknown : it->second;
+}
+
+void SqliteCatalog::DeclareFunction(const std::string& oracleName, SqlType type) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    functions_[Upper(oracleName)] = type;
+}
+
 void SqliteCatalog::Declare(const std::string& sqliteName, const std::vector<ColumnDef>& columns, bool append) {
     std::lock_guard<std::mutex> lock(mutex_);
     cache_.erase(sqliteName);

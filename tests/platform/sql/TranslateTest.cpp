@@ -184,6 +184,12 @@ TEST_F(Translate, ColumnNamesCommentsAndTypes) {
     ASSERT_EQ(t->columnTypes.size(), 9u);
     EXPECT_EQ(t->columnTypes[4], SqlType::Date);
     EXPECT_EQ(t->columnTypes[8], SqlType::Date);
+    // past a * the catalog cannot expand nothing is known by position
+    t = translator->Translate("SELECT SYSDATE, X.*, SYSDATE FROM KODRU.NADA X");
+    EXPECT_EQ(t->columnTypes, (std::vector<SqlType>{SqlType::Date}));
+    catalog->DeclareFunction("kodru_pdv.datavigencianotatecnica", SqlType::Date);
+    t = translator->Translate("SELECT kodru_pdv.datavigencianotatecnica(:a, :b) AS DATA_VIGENCIA FROM DUAL");
+    EXPECT_EQ(t->columnTypes, (std::vector<SqlType>{SqlType::Date}));
     EXPECT_EQ(Run("SELECT SYSDATE \"Data\" FROM DUAL"), "2024-03-15 14:30:05");
 }
 
