@@ -1,5 +1,6 @@
 #include "src/soap_contracts/SoapContracts.h"
 
+#include "src/soap_contracts/WSCTe.h"
 #include "src/soap_contracts/WSCargas.h"
 #include "src/soap_contracts/WSNFe.h"
 
@@ -9,9 +10,11 @@ void RegisterAllContracts() {
   // Module order: WS_CEP, InvoiceCareServices1, WSCargas, WSNFe, WSCTe, WSMDFe.
   WSCargas_Initialize();
   WSNFe_Initialize();
+  WSCTe_Initialize();
 }
 
 void UnregisterAllContracts() {
+  WSCTe_Finalize();
   WSNFe_Finalize();
   WSCargas_Finalize();
 }

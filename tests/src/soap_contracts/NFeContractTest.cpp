@@ -2,6 +2,7 @@
 // and how its entries sit beside the other contracts' in the shared registries.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <sstream>
@@ -200,7 +201,10 @@ TEST_F(NFeContract, RecordsCarryTheStatedMembersAndFlags) {
   int members = 0;
   for (const auto* e : RemClassRegistry().Entries("WSNFe")) {
     if (!e->IsClass || static_cast<const TRecordType*>(e->Info)->Base) continue;
-    for (const auto& m : static_cast<const TRecordType*>(e->Info)->Members()) {
+    const auto& ms = static_cast<const TRecordType*>(e->Info)->Members();
+    EXPECT_TRUE(std::is_sorted(ms.begin(), ms.end(), [](const auto& a, const auto& b) { return a.Name < b.Name; }))
+        << e->Name << ": members in the names' code-point order";
+    for (const auto& m : ms) {
       ++members;
       EXPECT_TRUE(m.IsOptional()) << e->Name << "." << m.Name;
       const bool byRef = m.Kind() == TSoapKind::String || m.Kind() == TSoapKind::Record ||
