@@ -2,6 +2,7 @@
 
 #include "src/soap_contracts/WSCTe.h"
 #include "src/soap_contracts/WSCargas.h"
+#include "src/soap_contracts/WSMDFe.h"
 #include "src/soap_contracts/WSNFe.h"
 
 namespace vs::soap {
@@ -11,9 +12,11 @@ void RegisterAllContracts() {
   WSCargas_Initialize();
   WSNFe_Initialize();
   WSCTe_Initialize();
+  WSMDFe_Initialize();
 }
 
 void UnregisterAllContracts() {
+  WSMDFe_Finalize();
   WSCTe_Finalize();
   WSNFe_Finalize();
   WSCargas_Finalize();
