@@ -1,5 +1,6 @@
 #include "src/soap_contracts/SoapContracts.h"
 
+#include "src/soap_contracts/InvoiceCareServices1.h"
 #include "src/soap_contracts/WSCTe.h"
 #include "src/soap_contracts/WSCargas.h"
 #include "src/soap_contracts/WSMDFe.h"
@@ -9,6 +10,7 @@ namespace vs::soap {
 
 void RegisterAllContracts() {
   // Module order: WS_CEP, InvoiceCareServices1, WSCargas, WSNFe, WSCTe, WSMDFe.
+  InvoiceCareServices1_Initialize();
   WSCargas_Initialize();
   WSNFe_Initialize();
   WSCTe_Initialize();
@@ -20,6 +22,7 @@ void UnregisterAllContracts() {
   WSCTe_Finalize();
   WSNFe_Finalize();
   WSCargas_Finalize();
+  InvoiceCareServices1_Finalize();
 }
 
 }  // namespace vs::soap
