@@ -182,6 +182,27 @@ TEST(ProcNFe400Frame, ConformanceTable) {
          },
          "AA0001 EVariantTypeCastError: Could not convert variant of type (Null) into type (OleStr) 3BB0002",
          "<NVE>AA0001</NVE><NVE></NVE><NVE>BB0002</NVE></prod>"},
+        {"prefixed signature is found; collection items of its own element; no auto-prefix",
+         "<nfeProc xmlns=\"" + kNFe + "\"><NFe><ds:Signature xmlns:ds=\"" + kDSig +
+             "\"><ds:SignedInfo><ds:Reference URI=\"#K\"><ds:Transforms><ds:Transform Algorithm=\"a\"><ds:XPath/>"
+             "</ds:Transform><ds:Transform Algorithm=\"b\"/></ds:Transforms></ds:Reference></ds:SignedInfo>"
+             "</ds:Signature></NFe></nfeProc>",
+         AC,
+         [](const Root& r) {
+             auto ref = r->Get_NFe()->Get_Signature()->Get_SignedInfo()->Get_Reference();
+             auto ts = ref->Get_Transforms();
+             auto t0 = ts->Get_Item(0);
+             std::string s = ref->Get_URI() + " " + std::to_string(ts->Count()) + t0->Get_Algorithm() +
+                             ts->Get_Item(1)->Get_Algorithm() + " [" + t0->Get_Item(0) + "] ";
+             t0->Add("not(ancestor::x)");
+             return s + std::to_string(t0->Count()) + " " + t0->Get_Item(1) + " " +
+                    std::to_string(ts->Get_Item(1)->Count()) + ErrorOf([&] { ts->Get_Item(2); });
+         },
+         "#K 2ab [] 2 not(ancestor::x) 0EListError: List index out of bounds (2)",
+         "<ds:XPath></ds:XPath><XPath xmlns=\"" + kDSig + "\">not(ancestor::x)</XPath></ds:Transform>"},
+        {"Add under a prefixed owner takes the prefix",
+         "<n:nfeProc xmlns:n=\"" + kNFe + "\"><n:NFe><n:infNFe/></n:NFe></n:nfeProc>", AC | doAutoPrefix,
+         [](const Root& r) { return Inf(r)->Get_Det()->Add()->NodeName(); }, "n:det", "<n:infNFe><n:det/></n:infNFe>"},
         {"list delete removes the element", Proc(kDets), AC,
          [](const Root& r) {
              auto l = Inf(r)->Get_Det();
