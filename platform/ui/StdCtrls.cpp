@@ -125,7 +125,7 @@ void TCustomEdit::DefaultKeyDown(Word& Key, TShiftState Shift) {
     int len = EditLength();
     switch (Key) {
         case VK_DELETE:
-            if (readOnly_) return;
+            if (ReadOnly()) return;
             ClampSelection();
             if (selLength_ == 0 && selStart_ < len) selLength_ = 1;
             if (selLength_ > 0) {
@@ -143,7 +143,7 @@ void TCustomEdit::DefaultKeyDown(Word& Key, TShiftState Shift) {
 }
 
 void TCustomEdit::DefaultKeyPress(char32_t& Key) {
-    if (readOnly_) return;
+    if (ReadOnly()) return;
     ClampSelection();
     if (Key == 8) {
         if (selLength_ == 0 && selStart_ > 0) {

@@ -55,8 +55,8 @@ class TCustomEdit : public TWinControl {
 public:
     explicit TCustomEdit(TComponent* AOwner);
 
-    bool ReadOnly() const { return readOnly_; }
-    void SetReadOnly(bool v) { readOnly_ = v; }
+    virtual bool ReadOnly() const { return readOnly_; }
+    virtual void SetReadOnly(bool v) { readOnly_ = v; }
     int MaxLength() const { return maxLength_; }
     void SetMaxLength(int v) { maxLength_ = v; }
     TEditCharCase CharCase() const { return charCase_; }
@@ -182,7 +182,7 @@ public:
 
     // What a user's pick of an item does: ItemIndex and Text follow, then OnClick and OnSelect
     // (or OnChange when there is no OnSelect).
-    void SelectByUser(int Index);
+    virtual void SelectByUser(int Index);
 
     TNotifyEvent OnChange;
     TNotifyEvent OnSelect;

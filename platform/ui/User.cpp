@@ -1,5 +1,7 @@
 #include "platform/ui/User.h"
 
+#include <algorithm>
+
 #include "platform/rtl/Encoding.h"
 #include "platform/ui/Buttons.h"
 #include "platform/ui/UIDriver.h"
@@ -270,6 +272,27 @@ void PickDate(TDateTimePicker* Picker, TDateTime Value) {
         }
         Picker->ChangeByUser(Value);
     });
+}
+
+void Select(TDBLookupComboBox* Lookup, const std::string& Item) {
+    std::string what = "pick \"" + Item + "\" in " + NameOf(Lookup);
+    Reachable(Lookup, what);
+    auto items = Lookup->ListItems();
+    if (std::find(items.begin(), items.end(), Item) == items.end()) Impossible(what + ": the list has no such row");
+    Act([&] {
+        if (!Lookup->Focused() && Lookup->CanFocus()) {
+            MouseFocus(Lookup);
+            if (!Lookup->Focused()) return;
+        }
+        Lookup->SelectTextByUser(Item);
+    });
+}
+
+void ClickNavigator(TDBNavigator* Navigator, TNavigateBtn Button) {
+    std::string what = "press button " + std::to_string(Button) + " of " + NameOf(Navigator);
+    Reachable(Navigator, what);
+    if (!Navigator->ButtonEnabled(Button)) Impossible(what + ": it is hidden or disabled");
+    Act([&] { Navigator->BtnClick(Button); });
 }
 
 void CloseForm(TCustomForm* Form) {

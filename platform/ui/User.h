@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/ui/ComCtrls.h"
+#include "platform/ui/DBCtrls.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Menus.h"
@@ -44,6 +45,10 @@ void SelectPage(TPageControl* Pages, TTabSheet* Page);
 // Picks a menu item (a pop-up menu runs its OnPopup first).
 void ClickMenu(TMenuItem* Item);
 void PickDate(TDateTimePicker* Picker, TDateTime Value);
+// Picks the row of a look-up list whose shown text is Item.
+void Select(TDBLookupComboBox* Lookup, const std::string& Item);
+// Presses a navigator button (it must be visible and enabled).
+void ClickNavigator(TDBNavigator* Navigator, TNavigateBtn Button);
 // The window's close box.
 void CloseForm(TCustomForm* Form);
 
