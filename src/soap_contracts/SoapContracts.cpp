@@ -5,11 +5,13 @@
 #include "src/soap_contracts/WSCargas.h"
 #include "src/soap_contracts/WSMDFe.h"
 #include "src/soap_contracts/WSNFe.h"
+#include "src/soap_contracts/WS_CEP.h"
 
 namespace vs::soap {
 
 void RegisterAllContracts() {
   // Module order: WS_CEP, InvoiceCareServices1, WSCargas, WSNFe, WSCTe, WSMDFe.
+  WS_CEP_Initialize();
   InvoiceCareServices1_Initialize();
   WSCargas_Initialize();
   WSNFe_Initialize();
@@ -23,6 +25,7 @@ void UnregisterAllContracts() {
   WSNFe_Finalize();
   WSCargas_Finalize();
   InvoiceCareServices1_Finalize();
+  WS_CEP_Finalize();
 }
 
 }  // namespace vs::soap
