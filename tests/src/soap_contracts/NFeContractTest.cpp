@@ -9,7 +9,9 @@
 
 #include "platform/net/SoapEnvelope.h"
 #include "src/soap_contracts/SoapContracts.h"
+#include "src/soap_contracts/WSCTe.h"
 #include "src/soap_contracts/WSCargas.h"
+#include "src/soap_contracts/WSMDFe.h"
 #include "src/soap_contracts/WSNFe.h"
 
 using namespace vs::soap;
@@ -287,6 +289,25 @@ TEST_F(NFeContract, LookUpsFindTheClassesOfTheModuleRegisteredFirst) {
   WSNFe_Initialize();
   EXPECT_EQ(reg.Entries("WSNFe").size(), before);
   WSNFe_Finalize();
+}
+
+TEST_F(NFeContract, ModulesRegisterInTheLibrarysModuleOrder) {
+  std::vector<std::string> order;
+  for (const auto* e : InvRegistry().Interfaces())
+    if (order.empty() || order.back() != e->Module) order.push_back(e->Module);
+  EXPECT_EQ(order, Words("WS_CEP InvoiceCareServices1 WSCargas WSNFe WSCTe WSMDFe"));
+  order.clear();
+  for (const auto* e : RemClassRegistry().Entries())
+    if (order.empty() || order.back() != e->Info->Module) order.push_back(e->Info->Module);
+  EXPECT_EQ(order, Words("WS_CEP InvoiceCareServices1 WSCargas WSNFe WSCTe WSMDFe"));
+  // A pair that the invoice, CT-e and MDF-e contracts register answers with the invoice one's
+  // class; one that only the CT-e and MDF-e contracts register, with the CT-e one's.
+  auto& reg = RemClassRegistry();
+  EXPECT_EQ(reg.URIToInfo(kDc + "Dominio.ObjetosDeValor.MDFe", "ValePedagio"), &C().Record("ValePedagio2"));
+  EXPECT_EQ(reg.URIToInfo(kDc + "Dominio.ObjetosDeValor.Embarcador.Enumeradores", "TipoDocumentoRetorno"),
+            &WSCTe().Enum("TipoDocumentoRetorno"));
+  EXPECT_EQ(XmlNameOf(WSMDFe().Record("ValePedagio2")), "ValePedagio");
+  EXPECT_NE(&WSMDFe().Record("ValePedagio2"), &C().Record("ValePedagio2"));
 }
 
 // ---------------------------------------------------------------- requests
