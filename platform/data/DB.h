@@ -473,7 +473,6 @@ protected:
                                                 bool caseInsensitive) const;
     void RemoveAllRecords();  // EmptyTable
     void DataEvent(TDataEvent event, TField* field = nullptr);
-    void ResyncView();
 
 private:
     friend class TField;
@@ -531,6 +530,7 @@ private:
     vs::data::RecordBuffer* FindRecord(const std::string& keyFields, const Variant& keyValues,
                                       TLocateOptions options);
     void RebuildView(vs::data::RecordBuffer* keep, int fallbackIndex);
+    bool PlainView() const;  // no filter and no kept order: the view is the rows in order
     void CompileFilter();
     void BeginInsertAppend(bool append);
     void CheckRequiredFields();

@@ -394,11 +394,7 @@ void TDataSet::RebuildView(RecordBuffer* keep, int fallbackIndex) {
     if (cur_ < 0 && !view_.empty()) cur_ = std::clamp(fallbackIndex, 0, static_cast<int>(view_.size()) - 1);
 }
 
-void TDataSet::ResyncView() {
-    int index = cur_;
-    RebuildView(CurrentRecord(), index);
-    bof_ = eof_ = view_.empty();
-}
+bool TDataSet::PlainView() const { return !filtered_ && !(keepSorted_ && !sortKeys_.empty()); }
 
 void TDataSet::CompileFilter() { filterExpr_ = vs::data::FilterExpression::Compile(filterText_, *this, filterOptions_); }
 
@@ -647,6 +643,7 @@ void TDataSet::Post() {
     CheckRequiredFields();
     RecordBuffer* rec = nullptr;
     int index = cur_;
+    bool viewCurrent = false;
     if (state_ == dsInsert) {
         auto nr = std::make_unique<RecordBuffer>(*editBuffer_);
         nr->status = usInserted;
@@ -663,6 +660,13 @@ void TDataSet::Post() {
                                [&](const std::unique_ptr<RecordBuffer>& r) { return r.get() == insertBefore_; });
         }
         records_.insert(pos, std::move(nr));
+        if (PlainView()) {
+            auto vpos = view_.end();
+            if (!appending_ && insertBefore_) vpos = std::find(view_.begin(), view_.end(), insertBefore_);
+            index = static_cast<int>(vpos - view_.begin());
+            view_.insert(vpos, rec);
+            viewCurrent = true;
+        }
     } else {
         rec = CurrentRecord();
         if (!IsCached()) {
@@ -688,7 +692,10 @@ void TDataSet::Post() {
     editBuffer_.reset();
     modified_ = false;
     insertBefore_ = nullptr;
-    RebuildView(rec, index);
+    if (viewCurrent || (state_ == dsEdit && PlainView()))
+        cur_ = index;  // rows keep their places when nothing filters or sorts them
+    else
+        RebuildView(rec, index);
     bof_ = eof_ = view_.empty();
     SetState(dsBrowse);
     DataEvent(deDataSetChange);
@@ -736,7 +743,12 @@ void TDataSet::Delete() {
     }
     editBuffer_.reset();
     modified_ = false;
-    RebuildView(nullptr, index);
+    if (PlainView()) {
+        view_.erase(view_.begin() + index);
+        cur_ = view_.empty() ? -1 : std::min(index, static_cast<int>(view_.size()) - 1);
+    } else {
+        RebuildView(nullptr, index);
+    }
     bof_ = eof_ = view_.empty();
     SetState(dsBrowse);
     DataEvent(deDataSetChange);
