@@ -153,6 +153,8 @@ private:
     std::pmr::vector<Slot> slots_;
 };
 
+using IXMLNodeList = TXMLNodeList;
+
 // The platform node interface.
 class IXMLNode {
 public:
