@@ -744,9 +744,9 @@ void Extract(const Args& a) {
 
 void Sysdate(const Args& a) {
     // Oracle's DATE holds whole seconds
-    double now = a.session()->Now();
-    double secs = std::floor(now * 86400.0 + 1e-6);
-    sqlite3_result_double(a.ctx, secs / 86400.0);
+    datemath::Parts p = datemath::Decode(a.session()->Now());
+    p.msec = 0;
+    sqlite3_result_double(a.ctx, datemath::Compose(p));
 }
 void UserF(const Args& a) { ResultText(a.ctx, a.session()->User()); }
 void UidF(const Args& a) { sqlite3_result_int64(a.ctx, a.session()->Uid()); }

@@ -121,6 +121,18 @@ const std::set<std::string>& RefusedBuiltins() {
     return r;
 }
 
+// Oracle's data dictionary, reached through public synonyms.
+bool IsDictionaryView(const std::string& name) {
+    static const std::set<std::string> v = {
+        "ALL_TAB_COLUMNS", "USER_TAB_COLUMNS", "DBA_TAB_COLUMNS", "ALL_USERS", "DBA_USERS", "USER_USERS",
+        "ALL_TABLES", "USER_TABLES", "DBA_TABLES", "ALL_VIEWS", "USER_VIEWS", "ALL_OBJECTS", "USER_OBJECTS",
+        "DBA_OBJECTS", "ALL_SEQUENCES", "USER_SEQUENCES", "ALL_SYNONYMS", "ALL_CONSTRAINTS", "ALL_CONS_COLUMNS",
+        "ALL_INDEXES", "ALL_IND_COLUMNS", "ALL_SOURCE", "ALL_ARGUMENTS", "ALL_PROCEDURES", "SESSION_ROLES",
+        "USER_ROLE_PRIVS", "DBA_ROLE_PRIVS",
+    };
+    return v.count(name) > 0;
+}
+
 std::string UpperAscii(const std::string& s) {
     std::string r = s;
     for (char& c : r)
@@ -244,7 +256,7 @@ private:
     }
 
     std::string TableName(const Path& p) {
-        if (p.size() == 1) return MangleName(def_, p.parts[0]);
+        if (p.size() == 1) return MangleName(IsDictionaryView(p.parts[0]) ? "SYS" : def_, p.parts[0]);
         if (p.size() == 2) return MangleName(p.parts[0], p.parts[1]);
         Fail(942, "table or view does not exist");
     }

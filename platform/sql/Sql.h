@@ -9,7 +9,9 @@
 //   SetRole, Commit, Rollback, Noop. }
 //
 // Names: `SCHEMA.NAME` becomes the one SQLite name SCHEMA__NAME (MangleName); an unqualified name
-// takes the caller's default schema. DUAL needs no table. Package members and stored functions
+// takes the caller's default schema, except the data dictionary's views (ALL_TAB_COLUMNS,
+// ALL_USERS, USER_TABLES ...), which are SYS's (SYS__ALL_USERS: the engine provides them).
+// DUAL needs no table. Package members and stored functions
 // (`kodru.pkg_kodru.get_NO_INSERT`, `KODRU.SO_NUMERO(x)`) become vs_pkg('KODRU.SO_NUMERO', 'types',
 // args...), sequences vs_nextval('KODRU_MAT.SQ_X') / vs_currval(...); `TABLE(s.pkg.fn(args))` in
 // FROM becomes the table-valued function S__PKG__FN(args), which the engine registers as an

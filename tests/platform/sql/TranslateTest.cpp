@@ -71,8 +71,15 @@ TEST_F(Translate, NamesDualBindsAndNulls) {
 }
 
 TEST_F(Translate, JoinsRownumSetsAndOrdering) {
+    Run("INSERT INTO KODRU.CLAUSULA_IN (CHAVE, CARACTER) VALUES (5, '7')");
     RunCases(*this,
              {
+                 // a chain of optional tables, each joined after the ones it depends on
+                 {"SELECT F.CODIGO_FORNECEDOR, N.NOTA_ENTRADA, C.CHAVE FROM KODRU.CLAUSULA_IN C, KODRU_MAT.NOTA_ENTRADA N, "
+                  "KODRU_MAT.FORNECEDOR F WHERE F.CODIGO_FORNECEDOR = N.CODIGO_FORNECEDOR(+) AND N.NOTA_ENTRADA = "
+                  "C.CARACTER(+) AND F.CODIGO_FORNECEDOR < 3 ORDER BY 1, 2",
+                  {},
+                  "1|123|NULL;1|124|NULL;2|7|5"},
                  // (+): the optional table's own conditions go into the join
                  {"SELECT F.RAZAO_SOCIAL, N.NOTA_ENTRADA FROM KODRU_MAT.FORNECEDOR F, KODRU_MAT.NOTA_ENTRADA N "
                   "WHERE F.CODIGO_FORNECEDOR = N.CODIGO_FORNECEDOR(+) AND N.SITUACAO(+) = 'F' ORDER BY F.CODIGO_FORNECEDOR",
@@ -379,6 +386,8 @@ TEST_F(Translate, DefaultSchemaCacheNamesAndScripts) {
     auto t = translator->Translate("SELECT RAZAO_SOCIAL FROM FORNECEDOR WHERE SO_NUMERO(UF) IS NULL", "KODRU_MAT");
     EXPECT_NE(t->sql.find("\"KODRU_MAT__FORNECEDOR\""), std::string::npos) << t->sql;
     EXPECT_NE(t->sql.find("vs_pkg('KODRU_MAT.SO_NUMERO'"), std::string::npos) << t->sql;
+    t = translator->Translate("SELECT COLUMN_NAME FROM ALL_TAB_COLUMNS WHERE OWNER = 'KODRU_FIN'", "KODRU_MAT");
+    EXPECT_NE(t->sql.find("FROM \"SYS__ALL_TAB_COLUMNS\""), std::string::npos) << t->sql;
     EXPECT_EQ(translator->Translate("SELECT 1 FROM DUAL"), translator->Translate("SELECT 1 FROM DUAL"));
     EXPECT_NE(translator->Translate("SELECT 1 FROM T"), translator->Translate("SELECT 1 FROM T", "KODRU_MAT"));
     translator->SchemaChanged();
