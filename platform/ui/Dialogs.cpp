@@ -101,6 +101,22 @@ bool TOpenDialog::Execute() {
     return true;
 }
 
+bool TPrintDialog::Execute() {
+    vs::ui::PrintDialogRequest r;
+    r.Printer = printer_;
+    r.Copies = copies_;
+    r.FromPage = fromPage_;
+    r.ToPage = toPage_;
+    r.MinPage = minPage_;
+    r.MaxPage = maxPage_;
+    if (!vs::ui::Driver().PrintDialog(r)) return false;
+    printer_ = r.Printer;
+    copies_ = r.Copies;
+    fromPage_ = r.FromPage;
+    toPage_ = r.ToPage;
+    return true;
+}
+
 // ---------------------------------------------------------------- clipboard, shell
 
 std::string TClipboard::AsText() const { return vs::ui::Driver().ClipboardText(); }

@@ -79,6 +79,34 @@ private:
     TOpenOptions options_{ofHideReadOnly, ofEnableSizing};
 };
 
+enum TPrintRange { prAllPages, prSelection, prPageNums };
+
+class TPrintDialog : public TCommonDialog {
+public:
+    using TCommonDialog::TCommonDialog;
+    int Copies() const { return copies_; }
+    void SetCopies(int v) { copies_ = v; }
+    int FromPage() const { return fromPage_; }
+    void SetFromPage(int v) { fromPage_ = v; }
+    int ToPage() const { return toPage_; }
+    void SetToPage(int v) { toPage_ = v; }
+    int MinPage() const { return minPage_; }
+    void SetMinPage(int v) { minPage_ = v; }
+    int MaxPage() const { return maxPage_; }
+    void SetMaxPage(int v) { maxPage_ = v; }
+    TPrintRange PrintRange() const { return printRange_; }
+    void SetPrintRange(TPrintRange v) { printRange_ = v; }
+    // The printer chosen ("" for the default one).
+    const std::string& Printer() const { return printer_; }
+    bool Execute() override;
+
+private:
+    int copies_ = 1;
+    int fromPage_ = 0, toPage_ = 0, minPage_ = 0, maxPage_ = 0;
+    TPrintRange printRange_ = prAllPages;
+    std::string printer_;
+};
+
 class TSaveDialog : public TOpenDialog {
 public:
     using TOpenDialog::TOpenDialog;

@@ -48,6 +48,7 @@ std::string TScriptedDriver::Expectation::Describe() const {
         case Kind::OpenDialog: return "open dialog" + (text_.empty() ? std::string() : " \"" + text_ + "\"");
         case Kind::SaveDialog: return "save dialog" + (text_.empty() ? std::string() : " \"" + text_ + "\"");
         case Kind::Folder: return "folder dialog" + (text_.empty() ? std::string() : " \"" + text_ + "\"");
+        case Kind::PrintDialog: return "printer dialog";
     }
     return "?";
 }
@@ -174,6 +175,15 @@ bool TScriptedDriver::SelectFolder(FolderRequest& Request) {
     if (!e.text_.empty() && e.text_ != Request.Caption) Fail("unexpected " + what + " (expected: " + e.Describe() + ")");
     if (e.cancel_ || e.values_.empty()) return false;
     Request.Directory = e.values_.front();
+    return true;
+}
+
+TScriptedDriver::Expectation& TScriptedDriver::ExpectPrintDialog() { return Push(Kind::PrintDialog, ""); }
+
+bool TScriptedDriver::PrintDialog(PrintDialogRequest& Request) {
+    Expectation e = Take(Kind::PrintDialog, "printer dialog");
+    if (e.cancel_) return false;
+    if (!e.values_.empty()) Request.Printer = e.values_.front();
     return true;
 }
 

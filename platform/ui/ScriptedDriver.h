@@ -8,6 +8,7 @@
 //     ui.ExpectModal<TF_Filtro>([](TF_Filtro& f) { vs::ui::user::Click(f.B_OK); });
 //     ui.ExpectInput("Motivo").Answer("duplicada");
 //     ui.ExpectSaveDialog().Answer("/tmp/grid.xlsx");
+//     ui.ExpectPrintDialog();
 //
 // A message is matched by its exact text (.Containing() matches a part), and by type, buttons
 // and caption when given; unanswered, it returns its default button. A modal form is matched by
@@ -36,7 +37,7 @@ public:
     using FailureSink = std::function<void(const std::string& Message)>;
     using ModalHandler = std::function<void(TCustomForm& Form)>;
 
-    enum class Kind { Message, Modal, Input, OpenDialog, SaveDialog, Folder };
+    enum class Kind { Message, Modal, Input, OpenDialog, SaveDialog, Folder, PrintDialog };
 
     class Expectation {
     public:
@@ -88,6 +89,8 @@ public:
     Expectation& ExpectOpenDialog(std::string Title = "");
     Expectation& ExpectSaveDialog(std::string Title = "");
     Expectation& ExpectFolder(std::string Caption = "");
+    // Confirmed unless .Cancel(); .Answer("printer") picks a printer.
+    Expectation& ExpectPrintDialog();
 
     // Expectations not yet met.
     int Pending() const { return static_cast<int>(queue_.size()); }
@@ -108,6 +111,7 @@ public:
     bool Input(InputRequest& Request) override;
     bool FileDialog(FileDialogRequest& Request, std::vector<std::string>& Files) override;
     bool SelectFolder(FolderRequest& Request) override;
+    bool PrintDialog(PrintDialogRequest& Request) override;
     bool Shell(const ShellRequest& Request) override;
     void Print(const PrintJob& Job) override;
     std::string ClipboardText() override { return clipboard_; }

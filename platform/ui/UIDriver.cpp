@@ -89,6 +89,11 @@ bool THeadlessDriver::SelectFolder(FolderRequest& Request) {
     return false;
 }
 
+bool THeadlessDriver::PrintDialog(PrintDialogRequest&) {
+    Log() << "printer dialog -> cancelled\n";
+    return false;
+}
+
 bool THeadlessDriver::Shell(const ShellRequest& Request) {
     Log() << "shell " << (Request.Operation.empty() ? "open" : Request.Operation) << ' ' << Request.File << ' '
           << Request.Parameters << '\n';

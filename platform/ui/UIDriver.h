@@ -6,8 +6,8 @@
 // The program runs with the headless driver unless another one is installed: it writes one
 // line per request to the standard error stream and answers as a person who only ever presses
 // Enter would: a message box returns its default button (OK when it has one, else Yes, else
-// the first button), a modal form is closed with mrCancel, input, file and folder dialogs are
-// cancelled, shell opening and printing are logged and reported as done, and the clipboard is
+// the first button), a modal form is closed with mrCancel, input, file, folder and printer
+// dialogs are cancelled, shell opening and printing are logged and reported as done, and the clipboard is
 // kept in memory. Tests install the scripted driver (ScriptedDriver.h) instead.
 
 #include <exception>
@@ -61,6 +61,16 @@ struct ShellRequest {
     int ShowCmd = 1;
 };
 
+// The printer dialog: the proposal going in, the person's choice coming out.
+struct PrintDialogRequest {
+    std::string Printer;  // "" for the default printer
+    int Copies = 1;
+    int FromPage = 0;
+    int ToPage = 0;
+    int MinPage = 0;
+    int MaxPage = 0;
+};
+
 // A finished print job, as a person would find it in the printer's tray.
 struct PrintJob {
     std::string Title;
@@ -86,6 +96,8 @@ public:
     // chosen filter.
     virtual bool FileDialog(FileDialogRequest& Request, std::vector<std::string>& Files) = 0;
     virtual bool SelectFolder(FolderRequest& Request) = 0;
+    // False for Cancel.
+    virtual bool PrintDialog(PrintDialogRequest& Request) = 0;
     // True when the shell could open the file.
     virtual bool Shell(const ShellRequest& Request) = 0;
     virtual void Print(const PrintJob& Job) = 0;
@@ -120,6 +132,7 @@ public:
     bool Input(InputRequest& Request) override;
     bool FileDialog(FileDialogRequest& Request, std::vector<std::string>& Files) override;
     bool SelectFolder(FolderRequest& Request) override;
+    bool PrintDialog(PrintDialogRequest& Request) override;
     bool Shell(const ShellRequest& Request) override;
     void Print(const PrintJob& Job) override;
     std::string ClipboardText() override { return clipboard_; }

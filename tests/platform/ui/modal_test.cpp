@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "platform/ui/Clipbrd.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/ShellAPI.h"
 #include "platform/ui/testing/GTestUI.h"
 #include "tests/platform/ui/TestForms.h"
 
@@ -120,6 +122,8 @@ TEST_F(UiModal, DialogsAreAnsweredFromTheScript) {
     ui.ExpectOpenDialog().Answer(std::vector<std::string>{"/x/a.xml", "/x/b.xml"});
     ui.ExpectFolder().Answer("/tmp/xml");
     ui.ExpectMessage("Exportação do grid concluída.").Type(mtInformation);
+    ui.ExpectPrintDialog().Answer("Matricial");
+    ui.ExpectPrintDialog().Cancel();
 
     EXPECT_EQ(InputBox("Cancelar", "Motivo", ""), "duplicada");
     std::string v = "keep";
@@ -138,6 +142,17 @@ TEST_F(UiModal, DialogsAreAnsweredFromTheScript) {
     EXPECT_TRUE(SelectDirectory("Pasta", "", dir));
     EXPECT_EQ(dir, "/tmp/xml");
     EXPECT_EQ(MessageDlg("Exportação do grid concluída.", mtInformation, {mbOK}), mrOk);
+    TPrintDialog print(nullptr);
+    ASSERT_TRUE(print.Execute());
+    EXPECT_EQ(print.Printer(), "Matricial");
+    EXPECT_FALSE(print.Execute());
+
+    // Shell opening and the clipboard need no answer; the test sees what happened.
+    EXPECT_GT(ShellExecute(nullptr, "open", "/tmp/danfe.pdf", "", "", SW_SHOWNORMAL), 32);
+    ASSERT_EQ(ui.ShellRequests().size(), 1u);
+    EXPECT_EQ(ui.ShellRequests()[0].File, "/tmp/danfe.pdf");
+    Clipboard()->SetAsText("****** Mensagem Exibida ******");
+    EXPECT_EQ(Clipboard()->AsText(), "****** Mensagem Exibida ******");
 }
 
 // The scripted driver with a sink of its own, to check what it reports.

@@ -1,0 +1,131 @@
+#include <gtest/gtest.h>
+
+#include "platform/ui/ActnList.h"
+#include "platform/ui/testing/GTestUI.h"
+#include "tests/platform/ui/TestForms.h"
+
+using namespace vs::ui;
+
+namespace {
+class UiControls : public UiTest {};
+}  // namespace
+
+TEST_F(UiControls, RichEditLogKeepsAColourPerLine) {
+    auto* f = Create<TF_Janela>(Application);
+    auto* log = Make<TRichEdit>(f, f, "memoLog");
+    auto add = [&](TColor c, const std::string& line) {
+        log->SetSelStart(Length(log->Text()));
+        log->SelAttributes()->SetColor(c);
+        log->Lines()->Add(line);
+    };
+    add(clBlack, "Consultando documentos...");
+    add(clRed, "Rejeição: 539 - Duplicidade de NF-e");
+    add(clGreen, "Importado com sucesso");
+    log->Lines()->Insert(0, "Início");  // inserted text takes the current attributes
+    ASSERT_EQ(log->Lines()->Count(), 4);
+    EXPECT_EQ(log->LineColor(1), clBlack);
+    EXPECT_EQ(log->LineColor(2), clRed);
+    EXPECT_EQ(log->LineColor(3), clGreen);
+    // Selecting a line and colouring it changes that line only.
+    log->SetSelStart(Length("Início\r\n"));
+    log->SetSelLength(3);
+    log->SelAttributes()->SetColor(clBlue);
+    EXPECT_EQ(log->LineColor(1), clBlue);
+    EXPECT_EQ(log->LineColor(2), clRed);
+    log->Lines()->Delete(1);
+    EXPECT_EQ(log->LineColor(1), clRed);
+    log->Clear();
+    EXPECT_EQ(log->Lines()->Count(), 0);
+}
+
+TEST_F(UiControls, TabClicksAskOnChangingWhileCodeSwitchesSilently) {
+    auto* f = Create<TF_Janela>(Application);
+    auto* pc = Make<TPageControl>(f, f, "PageControl1");
+    auto* t1 = Make<TTabSheet>(f, nullptr, "tsDados");
+    auto* t2 = Make<TTabSheet>(f, nullptr, "tsItens");
+    auto* t3 = Make<TTabSheet>(f, nullptr, "tsOculta");
+    for (TTabSheet* t : {t1, t2, t3}) t->SetPageControl(pc);
+    t3->SetTabVisible(false);
+    auto* e1 = Make<TEdit>(f, t1, "Edit1");
+    std::vector<std::string> events;
+    bool allow = false;
+    pc->OnChanging = [&](TObject*, bool& a) { events.push_back("changing"); a = allow; };
+    pc->OnChange = [&](TObject*) { events.push_back("change " + pc->ActivePage()->Name()); };
+    f->Show();
+    EXPECT_EQ(pc->ActivePage(), t1);  // the first page inserted is active
+    EXPECT_EQ(f->ActiveControl(), pc);  // a page control takes Tab, and comes first here
+    user::Focus(e1);
+
+    user::SelectPage(pc, t2);  // refused by OnChanging
+    EXPECT_EQ(pc->ActivePage(), t1);
+    allow = true;
+    user::SelectPage(pc, t2);
+    EXPECT_EQ(pc->ActivePage(), t2);
+    EXPECT_FALSE(e1->CanFocus());  // its page is hidden now
+    EXPECT_EQ(f->ActiveControl(), pc);  // the focus left the page with it
+    EXPECT_THROW(user::SelectPage(pc, t3), ETestFailure);
+    pc->SetActivePage(t3);  // code may show a page without a tab, and says nothing
+    EXPECT_EQ(events, (std::vector<std::string>{"changing", "changing", "change tsItens"}));
+    user::Key(VK_TAB, {ssCtrl});  // Ctrl+Tab goes to the next visible tab
+    EXPECT_EQ(pc->ActivePage(), t1);
+}
+
+TEST_F(UiControls, ComboAndCheckBoxEventsFollowDelphi) {
+    auto* f = Create<TF_Janela>(Application);
+    auto* cb = Make<TComboBox>(f, f, "ComboBox2");
+    cb->SetStyle(csDropDownList);
+    cb->Items()->SetText("Contendo\r\nIniciado\r\nFinalizado");
+    auto* chk = Make<TCheckBox>(f, f, "CheckBox1");
+    std::vector<std::string> events;
+    cb->OnChange = [&](TObject*) { events.push_back("change " + cb->Text()); };
+    cb->OnClick = [&](TObject*) { events.push_back("click"); };
+    chk->OnClick = [&](TObject*) { events.push_back(chk->Checked() ? "checked" : "unchecked"); };
+    f->Show();
+
+    cb->SetItemIndex(1);  // code: nothing fires
+    EXPECT_EQ(cb->Text(), "Iniciado");
+    cb->SetText("finalizado");
+    EXPECT_EQ(cb->ItemIndex(), 2);
+    cb->Items()->Clear();
+    EXPECT_EQ(cb->ItemIndex(), -1);
+    cb->Items()->SetText("Contendo\r\nIniciado");
+    user::Select(cb, "Iniciado");
+    chk->SetChecked(true);  // code fires OnClick for a check box
+    user::Click(chk);
+    EXPECT_EQ(events, (std::vector<std::string>{"click", "change Iniciado", "checked", "unchecked"}));
+}
+
+TEST_F(UiControls, ActionsDriveTheirClientsAndAnswerTheirShortcut) {
+    auto* f = Create<TF_Janela>(Application);
+    auto* list = Make<TActionList>(f, nullptr, "ActionList1");
+    auto* atualiza = Make<TAction>(f, nullptr, "acAtualiza");
+    atualiza->SetActionList(list);
+    atualiza->SetCaption("&Atualizar");
+    atualiza->SetShortCut(TextToShortCut("F5"));
+    int runs = 0;
+    atualiza->OnExecute = [&](TObject*) { ++runs; };
+    auto* bt = Make<TSpeedButton>(f, f, "B_Atualiza");
+    bt->SetAction(atualiza);
+    auto* menu = Make<TMainMenu>(f, nullptr, "MainMenu1");
+    auto* item = Make<TMenuItem>(f, nullptr, "Atualizar1");
+    item->SetAction(atualiza);
+    menu->Items()->Add(item);
+    f->SetMenu(menu);
+    f->Show();
+    EXPECT_EQ(bt->Caption(), "&Atualizar");
+
+    user::Click(bt);
+    user::ClickMenu(item);
+    user::Key(VK_F5);
+    EXPECT_EQ(runs, 3);
+    // Disabling the action disables its clients; its shortcut is taken but runs nothing.
+    atualiza->SetEnabled(false);
+    EXPECT_FALSE(bt->Enabled());
+    EXPECT_FALSE(item->Enabled());
+    EXPECT_THROW(user::Click(bt), ETestFailure);
+    user::Key(VK_F5);
+    EXPECT_EQ(runs, 3);
+    atualiza->Free();
+    EXPECT_EQ(bt->Action(), nullptr);
+    EXPECT_EQ(list->ActionCount(), 0);
+}
