@@ -18,6 +18,15 @@
 // eponymous virtual table. The Oracle built-ins are SQLite functions named vs_*; RegisterBuiltins
 // (Builtins.h) installs them on a connection.
 //
+// Oracle semantics kept: '' is NULL; || skips NULLs and writes numbers and dates as Oracle does;
+// '/' is real division (ORA-01476 on zero); NULLs sort last ascending; LIKE is case-sensitive;
+// (+) joins become LEFT JOINs; ROWNUM <= n becomes LIMIT; DECODE matches NULL with NULL; unquoted
+// result names are upper case ("NVL(UF,0)" for an unaliased expression); comments stay in the
+// text. With a Catalog, values written to a column are stored as Oracle stores them (NUMBER(p,s)
+// rounded, NLS text read into NUMBER and DATE columns, ORA-12899 for too long a text).
+// Binds: ":name" (":1" is named "1"); a repeated name is one value; "::" outside a literal is a
+// plain colon.
+//
 // Anything the front end does not support raises ESqlError "ORA-00900: unsupported SQL construct:
 // <what>" (or the Oracle parse error), never a half-translated statement.
 
