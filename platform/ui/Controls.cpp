@@ -19,7 +19,7 @@ TControl::~TControl() {
 void TControl::Dismantle() {
     DetachFromParent();
     if (action_) {
-        if (auto* a = dynamic_cast<TBasicAction*>(action_)) a->UnregisterClient(this);
+        action_->UnregisterClient(this);
         action_ = nullptr;
     }
     TComponent::Dismantle();
