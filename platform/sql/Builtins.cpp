@@ -37,7 +37,15 @@ void BindValue(::sqlite3_stmt* stmt, int index, const Variant& v) {
         case varNull: sqlite3_bind_null(stmt, index); break;
         case varBoolean: sqlite3_bind_int64(stmt, index, v.AsBoolean() ? 1 : 0); break;
         case varInt64: sqlite3_bind_int64(stmt, index, v.AsInteger()); break;
-        case varDouble: sqlite3_bind_double(stmt, index, v.AsFloat()); break;
+        case varDouble: {
+            // a whole number binds as one: a text column compared with it then reads "123", not "123.0"
+            double d = v.AsFloat();
+            if (std::isfinite(d) && d == std::trunc(d) && std::fabs(d) < 9.0e15)
+                sqlite3_bind_int64(stmt, index, static_cast<sqlite3_int64>(d));
+            else
+                sqlite3_bind_double(stmt, index, d);
+            break;
+        }
         case varDate: sqlite3_bind_double(stmt, index, v.AsDateTime().Value); break;
         case varString: {
             std::string s = v.AsString();

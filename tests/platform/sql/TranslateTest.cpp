@@ -32,6 +32,8 @@ TEST_F(Translate, NamesDualBindsAndNulls) {
                  {"SELECT * FROM DUAL", {}, "X"},
                  {"select dummy, d.dummy from kodru.dual d", {}, "X|X"},
                  {"SELECT RAZAO_SOCIAL FROM KODRU_MAT.FORNECEDOR WHERE CODIGO_FORNECEDOR = :1", {{"1", "2"}}, "Couros do Sul"},
+                 // a whole float compares with a text column as Oracle's number-to-text does
+                 {"SELECT CODIGO_FORNECEDOR FROM KODRU_MAT.NOTA_ENTRADA WHERE NOTA_ENTRADA = :n", {{"n", 124.0}}, "1"},
                  {"select kodru_mat.fornecedor.uf from kodru_mat.fornecedor where codigo_fornecedor = 1", {}, "SP"},
                  {"SELECT fornecedor.uf FROM KODRU_MAT.FORNECEDOR WHERE codigo_fornecedor = 2", {}, "RS"},
                  // one value for a repeated name, whatever its case; "::" in a literal stays
