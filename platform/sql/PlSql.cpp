@@ -290,16 +290,18 @@ public:
 
     void Block(const PlCompiledBlock& b) {
         frames_.emplace_back();
+        struct Pop {
+            std::vector<std::unordered_map<std::string, Variant>>& f;
+            ~Pop() { f.pop_back(); }
+        } pop{frames_};
         for (const auto& d : b.decls) frames_.back()[d.name] = d.hasInit ? Eval(d.init) : Variant::Null();
         if (b.handlers.empty()) {
             Statements(b.body);
-            frames_.pop_back();
             return;
         }
         try {
             Statements(b.body);
         } catch (const EAbort&) {
-            frames_.pop_back();
             throw;
         } catch (const Exception& e) {
             int code = 6510;
@@ -314,27 +316,23 @@ public:
                     }
                 if (handler) break;
             }
-            if (!handler) {
-                frames_.pop_back();
-                throw;
-            }
-            std::exception_ptr current = std::current_exception();
+            if (!handler) throw;
+            // the handler runs with SQLCODE/SQLERRM of this error; RAISE throws it again
             Raised saved = raised_;
             std::exception_ptr savedPtr = raisedPtr_;
             raised_ = {code == 1403 ? 100 : -code, e.Message};
-            raisedPtr_ = current;
-            try {
-                Statements(handler->body);
-            } catch (...) {
-                raised_ = saved;
-                raisedPtr_ = savedPtr;
-                frames_.pop_back();
-                throw;
-            }
-            raised_ = saved;
-            raisedPtr_ = savedPtr;
+            raisedPtr_ = std::current_exception();
+            struct Restore {
+                Runner& r;
+                Raised saved;
+                std::exception_ptr ptr;
+                ~Restore() {
+                    r.raised_ = saved;
+                    r.raisedPtr_ = ptr;
+                }
+            } restore{*this, saved, savedPtr};
+            Statements(handler->body);
         }
-        frames_.pop_back();
     }
 
 private:

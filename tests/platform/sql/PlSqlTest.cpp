@@ -125,6 +125,10 @@ TEST_F(PlSql, ErrorsAndHandlers) {
     EXPECT_EQ(error(into, {{"f", 1}}), "1422 ORA-01422: exact fetch returns more than requested number of rows");
     EXPECT_EQ(error("DECLARE v NUMBER; BEGIN SELECT 1 INTO v FROM DUAL WHERE 1 = 0; END;"), "1403 ORA-01403: no data found");
     EXPECT_EQ(error("BEGIN :x := 1 / 0; EXCEPTION WHEN ZERO_DIVIDE THEN :x := 0; END;"), "");
+    // a failing declaration belongs to the enclosing block, whose variables the handler sees
+    EXPECT_EQ(Block("DECLARE v NUMBER := 1; BEGIN DECLARE v NUMBER := 5; w NUMBER := 1 / 0; BEGIN NULL; END; "
+                    "EXCEPTION WHEN OTHERS THEN :r := v; END;"),
+              "r=1");
 
     // refused when the block is translated, before anything runs
     EXPECT_EQ(error("BEGIN v_x := 1; END;"), "6550 ORA-06550: PLS-00201: identifier 'V_X' must be declared");
