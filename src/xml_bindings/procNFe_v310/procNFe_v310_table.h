@@ -8,8 +8,8 @@
 //   "obsFisco", "procRef" and "deduc" are single children although the layout repeats them;
 // - "prod" has no "CEST", "imposto" no "ICMSUFDest" and "ICMSTot" no interstate-destination
 //   totals (the later revisions of 3.10 add them);
-// - "Signature" under "NFe" and "protNFe" is looked up in its holder's namespace, so a signature
-//   written in the XML-DSig namespace is not the member.
+// - "Signature" under "NFe" and "protNFe" is registered in the XML-DSig namespace, as in every
+//   other layout: a signed document's real signature is the member, never an empty twin.
 
 #define NFE310_CLASSES(NODE, COLLECTION, LIST, TEXTLIST)        \
     /* root, signed document, information block */              \
@@ -141,7 +141,7 @@
 
 #define NFE310_TNFe(M)                                  \
     M(GROUP, InfNFe, "infNFe", InfNFe)                  \
-    M(GROUP, Signature, "Signature", SignatureType)
+    M(GROUP_NS, Signature, "Signature", SignatureType, ::xml_binding::kXMLDSigNamespace)
 
 #define NFE310_InfNFe(M)                   \
     M(ATTR, Versao, "versao")              \
@@ -981,7 +981,7 @@
 #define NFE310_TProtNFe(M)                          \
     M(ATTR, Versao, "versao")                       \
     M(GROUP, InfProt, "infProt", InfProt)           \
-    M(GROUP, Signature, "Signature", SignatureType)
+    M(GROUP_NS, Signature, "Signature", SignatureType, ::xml_binding::kXMLDSigNamespace)
 
 #define NFE310_InfProt(M)         \
     M(ATTR, Id, "Id")             \

@@ -51,24 +51,28 @@ TEST(ProcNFe310Departures, Table) {
         "<DI><nDI>16/0001-1</nDI><adi><nAdicao>1</nAdicao></adi><adi><nAdicao>2</nAdicao></adi></DI>"
         "<DI><nDI>16/0002-2</nDI></DI></prod></det>";
     const Case cases[] = {
-        {"a signature in the XML-DSig namespace is not the member: a new one is appended", Proc("", kSigned), AC,
+        {"a signature in the XML-DSig namespace is the member; nothing is appended", Proc("", kSigned), AC,
          [](const Root& r) {
              auto s = r->Get_NFe()->Get_Signature();
              return s->Get_Id() + "|" + s->NamespaceURI() + "|" + std::to_string(r->Get_NFe()->ChildNodes().Count());
          },
-         "|" + kNFe + "|3", "<SignatureValue>c2ln</SignatureValue></Signature><Signature Id=\"\"/></NFe>"},
-        {"... and without auto-create the read fails", Proc("", kSigned), NONE,
-         [](const Root& r) { return r->Get_NFe()->Get_Signature()->Get_Id(); },
-         "EXMLDocError: Node \"Signature\" not found", ""},
+         "S1|" + kDSig + "|2", "<SignatureValue>c2ln</SignatureValue></Signature></NFe>"},
         {"the protocol's signature likewise", Proc("", "", "<infProt/>" + kSigned), AC,
          [](const Root& r) {
              auto p = r->Get_ProtNFe();
              return std::to_string(Supports<IXMLSignatureType>(p->ChildNodes().Nodes(1))) + p->Get_Signature()->Get_Id();
          },
-         "0", "</Signature><Signature Id=\"\"/></protNFe>"},
-        {"a signature in the NF-e namespace is the member", Proc("", "<Signature Id=\"S2\"><SignedInfo><Reference URI=\"#NFe1\"/></SignedInfo></Signature>"), AC,
-         [](const Root& r) { auto s = r->Get_NFe()->Get_Signature(); return s->Get_Id() + s->Get_SignedInfo()->Get_Reference()->Get_URI(); },
-         "S2#NFe1", ""},
+         "1S1", "</Signature></protNFe>"},
+        {"a Signature in the NF-e namespace is not taken for it: one is created in XML-DSig",
+         Proc("", "<Signature Id=\"S2\"/>"), AC,
+         [](const Root& r) {
+             auto s = r->Get_NFe()->Get_Signature();
+             return s->Get_Id() + "|" + s->NamespaceURI() + "|" + std::to_string(r->Get_NFe()->ChildNodes().Count());
+         },
+         "|" + kDSig + "|3", ""},
+        {"... and without auto-create the read fails", Proc("", "<Signature Id=\"S2\"/>"), NONE,
+         [](const Root& r) { return r->Get_NFe()->Get_Signature()->Get_Id(); },
+         "EXMLDocError: Node \"Signature\" not found", ""},
         {"only the first autXML and the first pag are reached",
          Proc("<autXML><CNPJ>1</CNPJ></autXML><autXML><CPF>2</CPF></autXML><pag><tPag>01</tPag></pag><pag><tPag>03</tPag><card><tBand>02</tBand></card></pag>"), AC,
          [](const Root& r) {
@@ -141,7 +145,7 @@ TEST(ProcNFe310Departures, Table) {
          },
          "[] EVariantTypeCastError: Could not convert variant of type (Null) into type (OleStr)", ""},
         {"the XPath items are texts, an empty one reads empty",
-         Proc("", "<Signature><SignedInfo><Reference><Transforms><Transform Algorithm=\"a\"><XPath>x1</XPath><XPath/></Transform>"
+         Proc("", "<Signature xmlns=\"" + kDSig + "\"><SignedInfo><Reference><Transforms><Transform Algorithm=\"a\"><XPath>x1</XPath><XPath/></Transform>"
                   "</Transforms></Reference></SignedInfo></Signature>"), AC,
          [](const Root& r) {
              auto ts = r->Get_NFe()->Get_Signature()->Get_SignedInfo()->Get_Reference()->Get_Transforms();
