@@ -5,6 +5,8 @@
 // namespace, where signed documents carry it; everything below it follows its parent. Choices and
 // cardinalities of the schema are not enforced: every alternative is a member of its own.
 
+#include "src/xml_bindings/frame/XmlDsigTable.h"
+
 #define CTE104_CLASSES(NODE, COLLECTION, LIST, TEXTLIST)        \
     /* document root */                                         \
     NODE(CteProc, CTE104_CteProc)                               \
@@ -96,17 +98,8 @@
     NODE(ImpComp, CTE104_ImpComp)                               \
     NODE(InfCteAnu, CTE104_InfCteAnu)                           \
     /* XML signature */                                         \
-    NODE(SignatureType, CTE104_SignatureType)                   \
-    NODE(SignedInfoType, CTE104_SignedInfoType)                 \
-    NODE(CanonicalizationMethod, CTE104_CanonicalizationMethod) \
-    NODE(SignatureMethod, CTE104_SignatureMethod)               \
-    NODE(ReferenceType, CTE104_ReferenceType)                   \
-    COLLECTION(TransformsType, CTE104_TransformsType)           \
-    COLLECTION(TransformType, CTE104_TransformType)             \
-    NODE(DigestMethod, CTE104_DigestMethod)                     \
-    NODE(SignatureValueType, CTE104_SignatureValueType)         \
-    NODE(KeyInfoType, CTE104_KeyInfoType)                       \
-    NODE(X509DataType, CTE104_X509DataType)                     \
+    XMLDSIG_CLASSES(NODE, COLLECTION, CTE104_TransformsType,    \
+                    CTE104_TransformType)                       \
     /* authorization protocol */                                \
     NODE(TProtCTe, CTE104_TProtCTe)                             \
     NODE(InfProt, CTE104_InfProt)
@@ -565,51 +558,14 @@
     M(LEAF, ChCte, "chCte") \
     M(LEAF, DEmi, "dEmi")
 
-#define CTE104_SignatureType(M)                                    \
-    M(ATTR, Id, "Id")                                              \
-    M(GROUP, SignedInfo, "SignedInfo", SignedInfoType)             \
-    M(GROUP, SignatureValue, "SignatureValue", SignatureValueType) \
-    M(GROUP, KeyInfo, "KeyInfo", KeyInfoType)
-
-#define CTE104_SignedInfoType(M)                                                       \
-    M(ATTR, Id, "Id")                                                                  \
-    M(GROUP, CanonicalizationMethod, "CanonicalizationMethod", CanonicalizationMethod) \
-    M(GROUP, SignatureMethod, "SignatureMethod", SignatureMethod)                      \
-    M(GROUP, Reference, "Reference", ReferenceType)
-
-#define CTE104_CanonicalizationMethod(M) \
-    M(ATTR, Algorithm, "Algorithm")
-
-#define CTE104_SignatureMethod(M)   \
-    M(ATTR, Algorithm, "Algorithm")
-
-#define CTE104_ReferenceType(M)                          \
-    M(ATTR, Id, "Id")                                    \
-    M(ATTR, URI, "URI")                                  \
-    M(ATTR, Type, "Type")                                \
-    M(GROUP, Transforms, "Transforms", TransformsType)   \
-    M(GROUP, DigestMethod, "DigestMethod", DigestMethod) \
-    M(LEAF, DigestValue, "DigestValue")
-
+// The XML-DSig transforms with this layout's item reads, named after the item (Get_Transform,
+// Get_XPath); the other signature types come from XmlDsigTable.h.
 #define CTE104_TransformsType(M)                    \
     M(ITEMS, Transform, "Transform", TransformType)
 
 #define CTE104_TransformType(M)     \
     M(ATTR, Algorithm, "Algorithm") \
     M(TEXTITEMS, XPath, "XPath")
-
-#define CTE104_DigestMethod(M)      \
-    M(ATTR, Algorithm, "Algorithm")
-
-#define CTE104_SignatureValueType(M) \
-    M(ATTR, Id, "Id")
-
-#define CTE104_KeyInfoType(M)                    \
-    M(ATTR, Id, "Id")                            \
-    M(GROUP, X509Data, "X509Data", X509DataType)
-
-#define CTE104_X509DataType(M)                  \
-    M(LEAF, X509Certificate, "X509Certificate")
 
 #define CTE104_TProtCTe(M)                                                               \
     M(ATTR, Versao, "versao")                                                            \

@@ -8,6 +8,8 @@
 // Layouts 1.04 to 4.00 share the root name and namespace, so this root also tells the layout of
 // any CT-e by its "versao"; later layouts read through it wherever they kept a name and parent.
 
+#include "src/xml_bindings/frame/XmlDsigTable.h"
+
 #define CTE200_CLASSES(NODE, COLLECTION, LIST, TEXTLIST)        \
     /* document root */                                         \
     NODE(CteProc, CTE200_CteProc)                               \
@@ -101,17 +103,8 @@
     NODE(InfCteAnu, CTE200_InfCteAnu)                           \
     NODE(AutXML, CTE200_AutXML)                                 \
     /* XML signature */                                         \
-    NODE(SignatureType, CTE200_SignatureType)                   \
-    NODE(SignedInfoType, CTE200_SignedInfoType)                 \
-    NODE(CanonicalizationMethod, CTE200_CanonicalizationMethod) \
-    NODE(SignatureMethod, CTE200_SignatureMethod)               \
-    NODE(ReferenceType, CTE200_ReferenceType)                   \
-    COLLECTION(TransformsType, CTE200_TransformsType)           \
-    COLLECTION(TransformType, CTE200_TransformType)             \
-    NODE(DigestMethod, CTE200_DigestMethod)                     \
-    NODE(SignatureValueType, CTE200_SignatureValueType)         \
-    NODE(KeyInfoType, CTE200_KeyInfoType)                       \
-    NODE(X509DataType, CTE200_X509DataType)                     \
+    XMLDSIG_CLASSES(NODE, COLLECTION, XMLDSIG_TransformsType,   \
+                    XMLDSIG_TransformType)                      \
     /* authorization protocol */                                \
     NODE(TProtCTe, CTE200_TProtCTe)                             \
     NODE(InfProt, CTE200_InfProt)
@@ -582,52 +575,6 @@
 #define CTE200_AutXML(M)  \
     M(LEAF, CNPJ, "CNPJ") \
     M(LEAF, CPF, "CPF")
-
-#define CTE200_SignatureType(M)                                    \
-    M(ATTR, Id, "Id")                                              \
-    M(GROUP, SignedInfo, "SignedInfo", SignedInfoType)             \
-    M(GROUP, SignatureValue, "SignatureValue", SignatureValueType) \
-    M(GROUP, KeyInfo, "KeyInfo", KeyInfoType)
-
-#define CTE200_SignedInfoType(M)                                                       \
-    M(ATTR, Id, "Id")                                                                  \
-    M(GROUP, CanonicalizationMethod, "CanonicalizationMethod", CanonicalizationMethod) \
-    M(GROUP, SignatureMethod, "SignatureMethod", SignatureMethod)                      \
-    M(GROUP, Reference, "Reference", ReferenceType)
-
-#define CTE200_CanonicalizationMethod(M) \
-    M(ATTR, Algorithm, "Algorithm")
-
-#define CTE200_SignatureMethod(M)   \
-    M(ATTR, Algorithm, "Algorithm")
-
-#define CTE200_ReferenceType(M)                          \
-    M(ATTR, Id, "Id")                                    \
-    M(ATTR, URI, "URI")                                  \
-    M(ATTR, Type, "Type")                                \
-    M(GROUP, Transforms, "Transforms", TransformsType)   \
-    M(GROUP, DigestMethod, "DigestMethod", DigestMethod) \
-    M(LEAF, DigestValue, "DigestValue")
-
-#define CTE200_TransformsType(M)               \
-    M(ITEMS, Item, "Transform", TransformType)
-
-#define CTE200_TransformType(M)     \
-    M(ATTR, Algorithm, "Algorithm") \
-    M(TEXTITEMS, Item, "XPath")
-
-#define CTE200_DigestMethod(M)      \
-    M(ATTR, Algorithm, "Algorithm")
-
-#define CTE200_SignatureValueType(M) \
-    M(ATTR, Id, "Id")
-
-#define CTE200_KeyInfoType(M)                    \
-    M(ATTR, Id, "Id")                            \
-    M(GROUP, X509Data, "X509Data", X509DataType)
-
-#define CTE200_X509DataType(M)                  \
-    M(LEAF, X509Certificate, "X509Certificate")
 
 #define CTE200_TProtCTe(M)                                                               \
     M(ATTR, Versao, "versao")                                                            \

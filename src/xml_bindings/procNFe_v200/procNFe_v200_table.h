@@ -11,6 +11,8 @@
 // "Signature" under "NFe" and "protNFe" is bound in the XML-DSig namespace, where signed
 // documents carry it; everything below it follows its parent.
 
+#include "src/xml_bindings/frame/XmlDsigTable.h"
+
 #define NFE200_CLASSES(NODE, COLLECTION, LIST, TEXTLIST)        \
     /* root, signed document, information block */              \
     NODE(TNfeProc, NFE200_TNfeProc)                             \
@@ -117,17 +119,8 @@
     NODE(TProtNFe, NFE200_TProtNFe)                             \
     NODE(InfProt, NFE200_InfProt)                               \
     /* XML signature */                                         \
-    NODE(SignatureType, NFE200_SignatureType)                   \
-    NODE(SignedInfoType, NFE200_SignedInfoType)                 \
-    NODE(CanonicalizationMethod, NFE200_CanonicalizationMethod) \
-    NODE(SignatureMethod, NFE200_SignatureMethod)               \
-    NODE(ReferenceType, NFE200_ReferenceType)                   \
-    COLLECTION(TransformsType, NFE200_TransformsType)           \
-    COLLECTION(TransformType, NFE200_TransformType)             \
-    NODE(DigestMethod, NFE200_DigestMethod)                     \
-    NODE(SignatureValueType, NFE200_SignatureValueType)         \
-    NODE(KeyInfoType, NFE200_KeyInfoType)                       \
-    NODE(X509DataType, NFE200_X509DataType)
+    XMLDSIG_CLASSES(NODE, COLLECTION, NFE200_TransformsType,    \
+                    NFE200_TransformType)
 
 // ------------------------------------------------------------------ root
 
@@ -874,48 +867,11 @@
 
 // ------------------------------------------------------------------ XML signature
 
-#define NFE200_SignatureType(M)                                    \
-    M(ATTR, Id, "Id")                                              \
-    M(GROUP, SignedInfo, "SignedInfo", SignedInfoType)             \
-    M(GROUP, SignatureValue, "SignatureValue", SignatureValueType) \
-    M(GROUP, KeyInfo, "KeyInfo", KeyInfoType)
-
-#define NFE200_SignedInfoType(M)                                                       \
-    M(ATTR, Id, "Id")                                                                  \
-    M(GROUP, CanonicalizationMethod, "CanonicalizationMethod", CanonicalizationMethod) \
-    M(GROUP, SignatureMethod, "SignatureMethod", SignatureMethod)                      \
-    M(GROUP, Reference, "Reference", ReferenceType)
-
-#define NFE200_CanonicalizationMethod(M) \
-    M(ATTR, Algorithm, "Algorithm")
-
-#define NFE200_SignatureMethod(M)   \
-    M(ATTR, Algorithm, "Algorithm")
-
-#define NFE200_ReferenceType(M)                          \
-    M(ATTR, Id, "Id")                                    \
-    M(ATTR, URI, "URI")                                  \
-    M(ATTR, Type, "Type")                                \
-    M(GROUP, Transforms, "Transforms", TransformsType)   \
-    M(GROUP, DigestMethod, "DigestMethod", DigestMethod) \
-    M(LEAF, DigestValue, "DigestValue")
-
+// The XML-DSig transforms with this layout's item reads, named after the item (Get_Transform,
+// Get_XPath); the other signature types come from XmlDsigTable.h.
 #define NFE200_TransformsType(M)                    \
     M(ITEMS, Transform, "Transform", TransformType)
 
 #define NFE200_TransformType(M)     \
     M(ATTR, Algorithm, "Algorithm") \
     M(TEXTITEMS, XPath, "XPath")
-
-#define NFE200_DigestMethod(M)      \
-    M(ATTR, Algorithm, "Algorithm")
-
-#define NFE200_SignatureValueType(M) \
-    M(ATTR, Id, "Id")
-
-#define NFE200_KeyInfoType(M)                    \
-    M(ATTR, Id, "Id")                            \
-    M(GROUP, X509Data, "X509Data", X509DataType)
-
-#define NFE200_X509DataType(M)                  \
-    M(LEAF, X509Certificate, "X509Certificate")

@@ -11,6 +11,8 @@
 // - "Signature" under "NFe" and "protNFe" is registered in the XML-DSig namespace, as in every
 //   other layout: a signed document's real signature is the member, never an empty twin.
 
+#include "src/xml_bindings/frame/XmlDsigTable.h"
+
 #define NFE310_CLASSES(NODE, COLLECTION, LIST, TEXTLIST)        \
     /* root, signed document, information block */              \
     NODE(TNfeProc, NFE310_TNfeProc)                             \
@@ -118,17 +120,8 @@
     NODE(ForDia, NFE310_ForDia)                                 \
     LIST(ForDiaList, ForDia)                                    \
     NODE(Deduc, NFE310_Deduc)                                   \
-    NODE(SignatureType, NFE310_SignatureType)                   \
-    NODE(SignedInfoType, NFE310_SignedInfoType)                 \
-    NODE(CanonicalizationMethod, NFE310_CanonicalizationMethod) \
-    NODE(SignatureMethod, NFE310_SignatureMethod)               \
-    NODE(ReferenceType, NFE310_ReferenceType)                   \
-    COLLECTION(TransformsType, NFE310_TransformsType)           \
-    COLLECTION(TransformType, NFE310_TransformType)             \
-    NODE(DigestMethod, NFE310_DigestMethod)                     \
-    NODE(SignatureValueType, NFE310_SignatureValueType)         \
-    NODE(KeyInfoType, NFE310_KeyInfoType)                       \
-    NODE(X509DataType, NFE310_X509DataType)                     \
+    XMLDSIG_CLASSES(NODE, COLLECTION, XMLDSIG_TransformsType,   \
+                    XMLDSIG_TransformType)                      \
     NODE(TProtNFe, NFE310_TProtNFe)                             \
     NODE(InfProt, NFE310_InfProt)
 
@@ -931,52 +924,6 @@
 #define NFE310_Deduc(M)   \
     M(LEAF, XDed, "xDed") \
     M(LEAF, VDed, "vDed")
-
-#define NFE310_SignatureType(M)                                    \
-    M(ATTR, Id, "Id")                                              \
-    M(GROUP, SignedInfo, "SignedInfo", SignedInfoType)             \
-    M(GROUP, SignatureValue, "SignatureValue", SignatureValueType) \
-    M(GROUP, KeyInfo, "KeyInfo", KeyInfoType)
-
-#define NFE310_SignedInfoType(M)                                                       \
-    M(ATTR, Id, "Id")                                                                  \
-    M(GROUP, CanonicalizationMethod, "CanonicalizationMethod", CanonicalizationMethod) \
-    M(GROUP, SignatureMethod, "SignatureMethod", SignatureMethod)                      \
-    M(GROUP, Reference, "Reference", ReferenceType)
-
-#define NFE310_CanonicalizationMethod(M) \
-    M(ATTR, Algorithm, "Algorithm")
-
-#define NFE310_SignatureMethod(M)   \
-    M(ATTR, Algorithm, "Algorithm")
-
-#define NFE310_ReferenceType(M)                          \
-    M(ATTR, Id, "Id")                                    \
-    M(ATTR, URI, "URI")                                  \
-    M(ATTR, Type, "Type")                                \
-    M(GROUP, Transforms, "Transforms", TransformsType)   \
-    M(GROUP, DigestMethod, "DigestMethod", DigestMethod) \
-    M(LEAF, DigestValue, "DigestValue")
-
-#define NFE310_TransformsType(M)               \
-    M(ITEMS, Item, "Transform", TransformType)
-
-#define NFE310_TransformType(M)     \
-    M(ATTR, Algorithm, "Algorithm") \
-    M(TEXTITEMS, Item, "XPath")
-
-#define NFE310_DigestMethod(M)      \
-    M(ATTR, Algorithm, "Algorithm")
-
-#define NFE310_SignatureValueType(M) \
-    M(ATTR, Id, "Id")
-
-#define NFE310_KeyInfoType(M)                    \
-    M(ATTR, Id, "Id")                            \
-    M(GROUP, X509Data, "X509Data", X509DataType)
-
-#define NFE310_X509DataType(M)                  \
-    M(LEAF, X509Certificate, "X509Certificate")
 
 #define NFE310_TProtNFe(M)                          \
     M(ATTR, Versao, "versao")                       \

@@ -4,6 +4,8 @@
 // (BindingFrame.h tells how). "Signature" under "NFe" and "protNFe" is bound in the XML-DSig
 // namespace, where signed documents carry it; everything below it follows its parent.
 
+#include "src/xml_bindings/frame/XmlDsigTable.h"
+
 #define NFE400_CLASSES(NODE, COLLECTION, LIST, TEXTLIST)        \
     NODE(TNfeProc, NFE400_TNfeProc)                             \
     NODE(TNFe, NFE400_TNFe)                                     \
@@ -122,17 +124,8 @@
     NODE(Deduc, NFE400_Deduc)                                   \
     NODE(InfNFeSupl, NFE400_InfNFeSupl)                         \
     /* signature */                                             \
-    NODE(SignatureType, NFE400_SignatureType)                   \
-    NODE(SignedInfoType, NFE400_SignedInfoType)                 \
-    NODE(CanonicalizationMethod, NFE400_CanonicalizationMethod) \
-    NODE(SignatureMethod, NFE400_SignatureMethod)               \
-    NODE(ReferenceType, NFE400_ReferenceType)                   \
-    COLLECTION(TransformsType, NFE400_TransformsType)           \
-    COLLECTION(TransformType, NFE400_TransformType)             \
-    NODE(DigestMethod, NFE400_DigestMethod)                     \
-    NODE(SignatureValueType, NFE400_SignatureValueType)         \
-    NODE(KeyInfoType, NFE400_KeyInfoType)                       \
-    NODE(X509DataType, NFE400_X509DataType)                     \
+    XMLDSIG_CLASSES(NODE, COLLECTION, XMLDSIG_TransformsType,   \
+                    XMLDSIG_TransformType)                      \
     /* authorization protocol */                                \
     NODE(TProtNFe, NFE400_TProtNFe)                             \
     NODE(InfProt, NFE400_InfProt)
@@ -1015,52 +1008,6 @@
 #define NFE400_InfNFeSupl(M)      \
     M(LEAF, QrCode, "qrCode")     \
     M(LEAF, UrlChave, "urlChave")
-
-#define NFE400_SignatureType(M)                                    \
-    M(ATTR, Id, "Id")                                              \
-    M(GROUP, SignedInfo, "SignedInfo", SignedInfoType)             \
-    M(GROUP, SignatureValue, "SignatureValue", SignatureValueType) \
-    M(GROUP, KeyInfo, "KeyInfo", KeyInfoType)
-
-#define NFE400_SignedInfoType(M)                                                       \
-    M(ATTR, Id, "Id")                                                                  \
-    M(GROUP, CanonicalizationMethod, "CanonicalizationMethod", CanonicalizationMethod) \
-    M(GROUP, SignatureMethod, "SignatureMethod", SignatureMethod)                      \
-    M(GROUP, Reference, "Reference", ReferenceType)
-
-#define NFE400_CanonicalizationMethod(M) \
-    M(ATTR, Algorithm, "Algorithm")
-
-#define NFE400_SignatureMethod(M)   \
-    M(ATTR, Algorithm, "Algorithm")
-
-#define NFE400_ReferenceType(M)                          \
-    M(ATTR, Id, "Id")                                    \
-    M(ATTR, URI, "URI")                                  \
-    M(ATTR, Type, "Type")                                \
-    M(GROUP, Transforms, "Transforms", TransformsType)   \
-    M(GROUP, DigestMethod, "DigestMethod", DigestMethod) \
-    M(LEAF, DigestValue, "DigestValue")
-
-#define NFE400_TransformsType(M)               \
-    M(ITEMS, Item, "Transform", TransformType)
-
-#define NFE400_TransformType(M)     \
-    M(ATTR, Algorithm, "Algorithm") \
-    M(TEXTITEMS, Item, "XPath")
-
-#define NFE400_DigestMethod(M)      \
-    M(ATTR, Algorithm, "Algorithm")
-
-#define NFE400_SignatureValueType(M) \
-    M(ATTR, Id, "Id")
-
-#define NFE400_KeyInfoType(M)                    \
-    M(ATTR, Id, "Id")                            \
-    M(GROUP, X509Data, "X509Data", X509DataType)
-
-#define NFE400_X509DataType(M)                  \
-    M(LEAF, X509Certificate, "X509Certificate")
 
 #define NFE400_TProtNFe(M)                                                               \
     M(ATTR, Versao, "versao")                                                            \
