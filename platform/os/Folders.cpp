@@ -1,0 +1,96 @@
+#include "platform/os/Folders.h"
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <vector>
+
+#include "platform/os/Files.h"
+
+namespace vs::os {
+
+namespace {
+
+std::string Env(const char* name) {
+    const char* v = std::getenv(name);
+    return v ? std::string(v) : std::string();
+}
+
+}  // namespace
+
+std::string ExecutableFile() {
+    std::vector<char> buf(4096);
+    ssize_t n = readlink("/proc/self/exe", buf.data(), buf.size() - 1);
+    if (n <= 0) return {};
+    return std::string(buf.data(), static_cast<std::size_t>(n));
+}
+
+std::string ExecutableFolder() {
+    std::string home = Env("VELMORRA_HOME");
+    if (!home.empty()) return IncludeTrailingPathDelimiter(home);
+    std::string exe = ExecutableFile();
+    return exe.empty() ? IncludeTrailingPathDelimiter(GetCurrentDir()) : ExtractFilePath(exe);
+}
+
+std::string TempFolder() {
+    std::string t = Env("TMPDIR");
+    if (t.empty()) t = "/tmp";
+    t = IncludeTrailingPathDelimiter(t);
+    ForceDirectories(t);
+    return t;
+}
+
+std::string HomeFolder() {
+    std::string h = Env("HOME");
+    if (h.empty()) {
+        if (passwd* pw = getpwuid(getuid()); pw && pw->pw_dir) h = pw->pw_dir;
+    }
+    return ExcludeTrailingPathDelimiter(h);
+}
+
+namespace {
+
+std::string XdgFolder(const char* variable, const char* underHome) {
+    std::string v = Env(variable);
+    if (!v.empty()) return ExcludeTrailingPathDelimiter(v);
+    std::string h = HomeFolder();
+    return h.empty() ? std::string() : h + "/" + underHome;
+}
+
+}  // namespace
+
+std::string UserConfigFolder() {
+    std::string base = XdgFolder("XDG_CONFIG_HOME", ".config");
+    if (base.empty()) base = ExcludeTrailingPathDelimiter(TempFolder());
+    std::string f = base + "/velmorra/";
+    ForceDirectories(f);
+    return f;
+}
+
+std::string SystemFolder() { return "/usr/bin"; }
+
+std::string SpecialFolder(int Csidl) {
+    std::string h = HomeFolder();
+    switch (Csidl) {
+        case CSIDL_DESKTOP:
+        case CSIDL_DESKTOPDIRECTORY:
+            return h.empty() ? std::string() : h + "/Desktop";
+        case CSIDL_PERSONAL:
+            return h.empty() ? std::string() : h + "/Documents";
+        case CSIDL_PROFILE:
+            return h;
+        case CSIDL_APPDATA:
+            return XdgFolder("XDG_CONFIG_HOME", ".config");
+        case CSIDL_LOCAL_APPDATA:
+        case CSIDL_COMMON_APPDATA:
+        case CSIDL_COMMON_DOCUMENTS:
+            return XdgFolder("XDG_DATA_HOME", ".local/share");
+        case CSIDL_SYSTEM:
+            return SystemFolder();
+        default:
+            return {};
+    }
+}
+
+}  // namespace vs::os

@@ -1,0 +1,53 @@
+#pragma once
+// Zip archives (minizip): writing entries deflated, reading them back by name.
+//
+// Entry names are kept as given ("pasta/arquivo.xml"); nothing here writes an entry to disk
+// under its own name, so a hostile name ("../x") cannot place a file anywhere.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/rtl/SysUtils.h"
+
+VS_RTL_EXCEPTION(EZipError, Exception);
+
+namespace vs::os {
+
+class ZipWriter {
+public:
+    explicit ZipWriter(const std::string& FileName);  // a new archive (an old file is replaced)
+    ~ZipWriter();                                     // closes when Close() was not called
+    ZipWriter(const ZipWriter&) = delete;
+    ZipWriter& operator=(const ZipWriter&) = delete;
+
+    void Add(const std::string& EntryName, const std::string& Bytes);
+    // The file's bytes under EntryName (its own name when EntryName is "").
+    void AddFile(const std::string& FileName, const std::string& EntryName = "");
+    void Close();
+
+private:
+    std::string fileName_;
+    void* zip_ = nullptr;
+};
+
+class ZipReader {
+public:
+    explicit ZipReader(const std::string& FileName);  // EZipError when it is not an archive
+    ~ZipReader();
+    ZipReader(const ZipReader&) = delete;
+    ZipReader& operator=(const ZipReader&) = delete;
+
+    // In archive order.
+    const std::vector<std::string>& Entries() const { return entries_; }
+    bool Has(const std::string& EntryName) const;
+    // The entry's bytes; EZipError when it is missing or damaged.
+    std::string Read(const std::string& EntryName);
+
+private:
+    std::string fileName_;
+    void* unz_ = nullptr;
+    std::vector<std::string> entries_;
+};
+
+}  // namespace vs::os
