@@ -4,7 +4,9 @@
 #include <malloc.h>
 #include <pugixml.hpp>
 
+#include <cstring>
 #include <string>
+#include <string_view>
 
 #include "platform/xml/XMLDoc.h"
 #include "src/xml_bindings/procNFe_v400/procNFe_v400.h"
@@ -184,6 +186,57 @@ void BM_PugixmlParseOnly(benchmark::State& state) {
     Report(state);
 }
 
+// The floor the binding is measured against: the same fields as ReadItemPresentOnly read with
+// pugixml's own lookups, on the same parse options as a loaded document.
+std::size_t HandReadItem(pugi::xml_node det) {
+    std::size_t n = std::strlen(det.attribute("nItem").value());
+    pugi::xml_node p = det.child("prod");
+    for (const char* f : {"cProd", "cEAN", "xProd", "NCM", "CFOP", "uCom", "qCom", "vUnCom", "vProd",
+                          "uTrib", "qTrib"})
+        n += std::strlen(p.child_value(f));
+    pugi::xml_node imp = det.child("imposto");
+    for (pugi::xml_node g = imp.child("ICMS").first_child(); g; g = g.next_sibling()) {
+        if (g.type() != pugi::node_element) continue;
+        std::string_view name = g.name();
+        n += std::strlen(g.child_value("CST"));
+        if (name == "ICMS00" || name == "ICMS90")
+            n += std::strlen(g.child_value("vBC")) + std::strlen(g.child_value("pICMS")) +
+                 std::strlen(g.child_value("vICMS"));
+        else if (name == "ICMS20")
+            n += std::strlen(g.child_value("vBC")) + std::strlen(g.child_value("pRedBC")) +
+                 std::strlen(g.child_value("vICMS"));
+        else if (name == "ICMS60")
+            n += std::strlen(g.child_value("vBCSTRet")) + std::strlen(g.child_value("vICMSSTRet"));
+    }
+    pugi::xml_node ipi = imp.child("IPI");
+    n += std::strlen(ipi.child_value("cEnq")) + std::strlen(ipi.child("IPITrib").child_value("CST")) +
+         std::strlen(ipi.child("IPITrib").child_value("vIPI"));
+    pugi::xml_node pis = imp.child("PIS"), cof = imp.child("COFINS");
+    if (pugi::xml_node a = pis.child("PISAliq")) {
+        n += std::strlen(a.child_value("CST")) + std::strlen(a.child_value("vPIS"));
+        pugi::xml_node c = cof.child("COFINSAliq");
+        n += std::strlen(c.child_value("CST")) + std::strlen(c.child_value("vCOFINS"));
+    } else {
+        n += std::strlen(pis.child("PISNT").child_value("CST")) +
+             std::strlen(cof.child("COFINSNT").child_value("CST"));
+    }
+    return n;
+}
+
+void BM_PugixmlHandReader(benchmark::State& state) {
+    const std::string& text = Document();
+    for (auto _ : state) {
+        pugi::xml_document d;
+        d.load_buffer(text.data(), text.size(), pugi::parse_default | pugi::parse_ws_pcdata);
+        pugi::xml_node inf = d.child("nfeProc").child("NFe").child("infNFe");
+        std::size_t n = std::strlen(inf.attribute("Id").value());
+        for (pugi::xml_node det = inf.child("det"); det; det = det.next_sibling("det")) n += HandReadItem(det);
+        if (n == 0) state.SkipWithError("nothing read");
+        benchmark::DoNotOptimize(n);
+    }
+    Report(state);
+}
+
 void BM_LoadDocument(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(Load().get());
     Report(state);
@@ -219,6 +272,7 @@ void BM_LoadAndReadPresentFields(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_PugixmlParseOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PugixmlHandReader)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadDocument)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadAndReadPresentFields)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadAndReadEveryItem)->Unit(benchmark::kMillisecond);

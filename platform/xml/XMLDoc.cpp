@@ -599,9 +599,13 @@ TXMLNode::~TXMLNode() {
 }
 
 std::shared_ptr<TXMLDocument> TXMLNode::SharedDocument() const {
-    std::shared_ptr<TXMLDocument> d = doc_ ? doc_->weak_from_this().lock() : nullptr;
-    if (!d) throw EXMLDocError("XML document is not held by a shared pointer");
-    return d;
+    if (doc_) {
+        try {
+            return doc_->shared_from_this();  // one reference count step, no weak copy
+        } catch (const std::bad_weak_ptr&) {
+        }
+    }
+    throw EXMLDocError("XML document is not held by a shared pointer");
 }
 
 IXMLNodePtr TXMLNode::Share(TXMLNode* node) {
@@ -922,7 +926,7 @@ TXMLNode* TXMLNode::CreateCollection(TXMLNodeClass cls, TXMLIntfTest itemIntf,
                                      std::string_view itemTag, const char* itemNamespaceURI) {
     TXMLNode* h = Host();
     TXMLNode* n = doc_->NewNodeObject(cls, h->dom_, h->parent_, int(h->kind_), h);
-    auto* c = dynamic_cast<TXMLNodeCollection*>(n);
+    auto* c = n->isCollection_ ? static_cast<TXMLNodeCollection*>(n) : nullptr;
     if (!c) throw EXMLDocError("A list class must derive from TXMLNodeCollection");
     c->itemTag_ = itemTag;
     c->itemIntf_ = itemIntf;
@@ -1059,6 +1063,7 @@ TXMLNode* TXMLDocument::NewNodeObject(TXMLNodeClass cls, void* dom, TXMLNode* pa
     TXMLNode* n = cls->Create(memory);
     impl_->objects.push_back(n);
     n->doc_ = this;
+    n->cls_ = cls;
     n->parent_ = parent;
     n->host_ = host;
     n->dom_ = dom;

@@ -73,6 +73,16 @@ public:
         if (I* p = dynamic_cast<I*>(this)) return std::shared_ptr<I>(SharedDocument(), p);
         throw EIntfCastError("Interface not supported");
     }
+    // As As<I>, for an object that is normally of class T (the class registered for it): when it
+    // is, the cast needs no run-time type walk.
+    template <class I, class T>
+    std::shared_ptr<I> AsRegistered() {
+        if (cls_ == &kNodeClass<T>)
+            return std::shared_ptr<I>(SharedDocument(), static_cast<I*>(static_cast<T*>(this)));
+        return As<I>();
+    }
+    // The class the platform created this object with.
+    TXMLNodeClass NodeClass() const { return cls_; }
 
 protected:
     // --- services for binding classes -------------------------------------------------------
@@ -109,12 +119,14 @@ private:
     IXMLNodePtr Share(TXMLNode* node);
 
     TXMLDocument* doc_ = nullptr;
+    TXMLNodeClass cls_ = nullptr;
     TXMLNode* parent_ = nullptr;
     TXMLNode* host_ = nullptr;  // list objects: the owner whose element and child list they share
     void* dom_ = nullptr;       // pugixml node or attribute
     Kind kind_ = Kind::Element;
     TXMLNamespaceRule nsRule_ = TXMLNamespaceRule::AnyWhenEmpty;
     bool nsKnown_ = false;
+    bool isCollection_ = false;  // a TXMLNodeCollection
     std::uint16_t prefixLen_ = 0;
     std::uint16_t depth_ = 0;     // element ancestors, the element itself included
     const char* qname_ = "";      // the DOM name (never renamed)
@@ -134,6 +146,7 @@ bool OffersIntf(const TXMLNode* node) {
 
 class TXMLNodeCollection : public TXMLNode, public virtual IXMLNodeCollection {
 public:
+    TXMLNodeCollection() { isCollection_ = true; }
     int Count() override;
     IXMLNodePtr Nodes(int index) override;
     void Clear() override;

@@ -13,6 +13,18 @@ std::shared_ptr<I> Cast(TXMLNode* node) {
     return node->As<I>();
 }
 
+// Cast of a node that the registrations normally give class T: checks the class, not the type.
+template <class I, class T>
+std::shared_ptr<I> CastAs(TXMLNode* node) {
+    return node->AsRegistered<I, T>();
+}
+
+// The item test of a list whose items are registered with class T.
+template <class I, class T>
+bool Offers(const TXMLNode* node) {
+    return node->NodeClass() == &kNodeClass<T> || dynamic_cast<const I*>(node) != nullptr;
+}
+
 }  // namespace xml_binding
 
 // ------------------------------------------------------------------ class members
@@ -23,17 +35,17 @@ std::shared_ptr<I> Cast(TXMLNode* node) {
 #define VSB_CREAD_LEAF(S, N) \
     std::string Get_##S() override { return LeafText(N); }
 #define VSB_CREAD_GROUP(S, N, C) \
-    std::shared_ptr<IXML##C> Get_##S() override { return ::xml_binding::Cast<IXML##C>(ChildElement(N)); }
+    std::shared_ptr<IXML##C> Get_##S() override { return ::xml_binding::CastAs<IXML##C, TXML##C>(ChildElement(N)); }
 #define VSB_CREAD_GROUP_NS(S, N, C, NS)                                               \
     std::shared_ptr<IXML##C> Get_##S() override {                                     \
-        return ::xml_binding::Cast<IXML##C>(ChildElement(N, NS));                     \
+        return ::xml_binding::CastAs<IXML##C, TXML##C>(ChildElement(N, NS));          \
     }
 #define VSB_CREAD_LIST(S, N, L, C) \
     std::shared_ptr<IXML##L> Get_##S() override { return std::shared_ptr<IXML##L>(SharedDocument(), F##S); }
 #define VSB_CREAD_TEXTLIST(S, N, L) \
     std::shared_ptr<IXML##L> Get_##S() override { return std::shared_ptr<IXML##L>(SharedDocument(), F##S); }
 #define VSB_CREAD_ITEMS(S, N, C) \
-    std::shared_ptr<IXML##C> Get_##S(int Index) override { return ::xml_binding::Cast<IXML##C>(ItemAt(Index)); }
+    std::shared_ptr<IXML##C> Get_##S(int Index) override { return ::xml_binding::CastAs<IXML##C, TXML##C>(ItemAt(Index)); }
 #define VSB_CREAD_TEXTITEMS(S, N) \
     std::string Get_##S(int Index) override { return ItemText(Index); }
 
@@ -57,9 +69,9 @@ std::shared_ptr<I> Cast(TXMLNode* node) {
 #define VSB_CTAIL_LIST(S, N, L, C)
 #define VSB_CTAIL_TEXTLIST(S, N, L)
 #define VSB_CTAIL_ITEMS(S, N, C)                                                              \
-    std::shared_ptr<IXML##C> Add() override { return ::xml_binding::Cast<IXML##C>(AddItem(-1)); } \
+    std::shared_ptr<IXML##C> Add() override { return ::xml_binding::CastAs<IXML##C, TXML##C>(AddItem(-1)); } \
     std::shared_ptr<IXML##C> Insert(int Index) override {                                     \
-        return ::xml_binding::Cast<IXML##C>(AddItem(Index));                                  \
+        return ::xml_binding::CastAs<IXML##C, TXML##C>(AddItem(Index));                       \
     }
 #define VSB_CTAIL_TEXTITEMS(S, N)                                                             \
     IXMLNodePtr Add(std::string_view Value) override {                                        \
@@ -97,12 +109,13 @@ std::shared_ptr<I> Cast(TXMLNode* node) {
 #define VSB_LINIT_GROUP(S, N, C)
 #define VSB_LINIT_GROUP_NS(S, N, C, NS)
 #define VSB_LINIT_LIST(S, N, L, C) \
-    F##S = dynamic_cast<IXML##L*>(CreateCollection(&kNodeClass<TXML##L>, &OffersIntf<IXML##C>, N));
+    F##S = static_cast<TXML##L*>(                                                                   \
+        CreateCollection(&kNodeClass<TXML##L>, &::xml_binding::Offers<IXML##C, TXML##C>, N));
 #define VSB_LINIT_TEXTLIST(S, N, L) \
-    F##S = dynamic_cast<IXML##L*>(CreateCollection(&kNodeClass<TXML##L>, &OffersIntf<IXMLNode>, N));
+    F##S = static_cast<TXML##L*>(CreateCollection(&kNodeClass<TXML##L>, &OffersIntf<IXMLNode>, N));
 #define VSB_LINIT_ITEMS(S, N, C) \
     SetItemTag(N);               \
-    SetItemInterface(&OffersIntf<IXML##C>);
+    SetItemInterface(&::xml_binding::Offers<IXML##C, TXML##C>);
 #define VSB_LINIT_TEXTITEMS(S, N) \
     SetItemTag(N);                \
     SetItemInterface(&OffersIntf<IXMLNode>);
@@ -169,12 +182,14 @@ std::shared_ptr<I> Cast(TXMLNode* node) {
 #define VSB_CDEF_LIST(L, C)                                                                   \
     class TXML##L final : public TXMLNodeCollection, public IXML##L {                         \
     public:                                                                                   \
-        std::shared_ptr<IXML##C> Add() override { return ::xml_binding::Cast<IXML##C>(AddItem(-1)); } \
+        std::shared_ptr<IXML##C> Add() override {                                             \
+            return ::xml_binding::CastAs<IXML##C, TXML##C>(AddItem(-1));                      \
+        }                                                                                     \
         std::shared_ptr<IXML##C> Insert(int Index) override {                                 \
-            return ::xml_binding::Cast<IXML##C>(AddItem(Index));                              \
+            return ::xml_binding::CastAs<IXML##C, TXML##C>(AddItem(Index));                   \
         }                                                                                     \
         std::shared_ptr<IXML##C> Get_Item(int Index) override {                               \
-            return ::xml_binding::Cast<IXML##C>(ItemAt(Index));                               \
+            return ::xml_binding::CastAs<IXML##C, TXML##C>(ItemAt(Index));                    \
         }                                                                                     \
     };
 #define VSB_CDEF_TEXTLIST(L)                                                                  \
