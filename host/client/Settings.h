@@ -1,0 +1,29 @@
+// The host's settings: where its ERP database lives and the passwords of its database user
+// and of the application role. Passwords are never built in and never printed.
+//
+// Settings file: velmorra.ini in $VELMORRA_HOME, else $XDG_CONFIG_HOME/velmorra/ or
+// ~/.config/velmorra/ ("key=value" lines: server, user, password, role_password). The
+// environment overrides it: VS_ERP_USER, VS_ERP_PASSWORD, VS_ROLE_PASSWORD. A password found in
+// neither is made up at random on the first run and kept in the settings file (mode 0600), so
+// the library finds the same role password there.
+#pragma once
+
+#include <string>
+
+namespace vs::host {
+
+struct Settings {
+    std::string file;  // the settings file read (and written when passwords were made up)
+    std::string server = "VELMORRA";
+    std::string user = "VELMORRA";
+    std::string password;
+    std::string rolePassword;
+    bool generated = false;  // passwords were made up and written to `file`
+};
+
+std::string SettingsFile();
+// $VELMORRA_HOME, else $XDG_DATA_HOME/velmorra or ~/.local/share/velmorra.
+std::string DataFolder();
+Settings LoadSettings();
+
+}  // namespace vs::host

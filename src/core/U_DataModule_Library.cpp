@@ -1,0 +1,138 @@
+#include "src/core/U_DataModule_Library.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include "platform/rtl/SysUtils.h"
+
+TDataModule_Library* DataModule_Library = nullptr;
+
+namespace {
+
+using QueryPtr = std::unique_ptr<TQuery, TComponentFree>;
+
+QueryPtr NovaConsulta() {
+    QueryPtr q(Create<TQuery>(nullptr));
+    q->DatabaseName = "Data_Base";
+    return q;
+}
+
+std::string ComBarra(std::string pasta) {
+    if (pasta.empty() || pasta.back() != '/') pasta += '/';
+    return pasta;
+}
+
+std::string Ambiente(const char* nome) {
+    const char* v = std::getenv(nome);
+    return v ? v : "";
+}
+
+// velmorra.ini in the user's configuration folder.
+std::string ArquivoConfiguracao() {
+    if (std::string home = Ambiente("VELMORRA_HOME"); !home.empty()) return ComBarra(home) + "velmorra.ini";
+    if (std::string xdg = Ambiente("XDG_CONFIG_HOME"); !xdg.empty()) return ComBarra(xdg) + "velmorra/velmorra.ini";
+    if (std::string home = Ambiente("HOME"); !home.empty()) return ComBarra(home) + ".config/velmorra/velmorra.ini";
+    return "";
+}
+
+// The value of the first "Chave=value" line of an INI file, whatever its section.
+std::string ValorIni(const std::string& arquivo, const std::string& chave) {
+    if (arquivo.empty()) return "";
+    std::ifstream in(arquivo);
+    std::string linha;
+    while (std::getline(in, linha)) {
+        std::string l = Trim(linha);
+        if (l.empty() || l[0] == ';' || l[0] == '#' || l[0] == '[') continue;
+        std::size_t eq = l.find('=');
+        if (eq != std::string::npos && SameText(Trim(l.substr(0, eq)), chave)) return Trim(l.substr(eq + 1));
+    }
+    return "";
+}
+
+}  // namespace
+
+std::string PastaExecutavel() {
+    if (std::string home = Ambiente("VELMORRA_HOME"); !home.empty()) return ComBarra(home);
+    std::error_code erro;
+    std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", erro);
+    if (erro) return "./";
+    return ComBarra(exe.parent_path().string());
+}
+
+std::string SenhaPapelAplicacao() {
+    std::string senha = Ambiente("VS_ROLE_PASSWORD");
+    if (senha.empty()) senha = ValorIni(ArquivoConfiguracao(), "role_password");
+    if (senha.empty())
+        throw EDatabaseError("A senha do papel KODRU_USER não está configurada (VS_ROLE_PASSWORD ou role_password em "
+                             "velmorra.ini).");
+    return senha;
+}
+
+TDataModule_Library::TDataModule_Library(TComponent* AOwner) : TDataModule(AOwner) {
+    SetName("DataModule_Library");
+
+    siLangDispatcher_Main = Create<TsiLangDispatcher>(this);
+    siLangDispatcher_Main->SetName("siLangDispatcher_Main");
+    siLangDispatcher_Main->SetNumOfLanguages(3);
+    siLangDispatcher_Main->LangNames()->Add("Portuguese");
+    siLangDispatcher_Main->LangNames()->Add("Spanish");
+    siLangDispatcher_Main->LangNames()->Add("English");
+
+    Database1 = Create<TDatabase>(this);
+    Database1->SetName("Database1");
+    Database1->SetDatabaseName("Data_Base");
+    Database1->DriverName = "ORACLE";
+    Database1->LoginPrompt = false;
+    Database1->SessionName = "Default";
+    // The server, user and password come from the host's session (DBSync), never from here.
+    for (const char* p : {"NET PROTOCOL=TNS", "OPEN MODE=READ/WRITE", "SQLQRYMODE=SERVER",
+                          "SQLPASSTHRU MODE=SHARED AUTOCOMMIT", "LANGDRIVER=BLLT1PT0", "MAX ROWS=-1",
+                          "BATCH COUNT=200", "ROWSET SIZE=20", "BLOBS TO CACHE=6144", "BLOB SIZE=8192",
+                          "ENABLE BCD=FALSE", "ENABLE INTEGERS=FALSE", "ENABLE SCHEMA CACHE=FALSE",
+                          "LIST SYNONYMS=NONE", "DEFAULT COMPANY=1"})
+        Database1->Params.Add(p);
+    Database1->AfterConnect = [this](TObject* Sender) { Database1AfterConnect(Sender); };
+
+    cxLocalizer = Create<TcxLocalizer>(this);
+    cxLocalizer->SetName("cxLocalizer");
+
+    OnCreate = [this](TObject* Sender) { DataModuleCreate(Sender); };
+}
+
+void TDataModule_Library::DataModuleCreate(TObject*) {
+    std::string arquivo = PastaExecutavel() + "traducaodevexpress.ini";
+    std::error_code erro;
+    if (!std::filesystem::is_regular_file(arquivo, erro)) return;
+    cxLocalizer->LoadFromFile(arquivo);
+    cxLocalizer->SetLanguageIndex(1);
+    cxLocalizer->SetActive(true);
+}
+
+void TDataModule_Library::Database1AfterConnect(TObject* Sender) {
+    auto* db = dynamic_cast<TDatabase*>(Sender);
+    if (!db) db = Database1;
+    std::string senha = SenhaPapelAplicacao();
+    // Sent as a quoted identifier, so the setting cannot add anything to the statement.
+    for (unsigned char c : senha)
+        if (c == '"' || c < ' ') throw EDatabaseError("A senha do papel KODRU_USER contém caracteres inválidos.");
+    QueryPtr q = NovaConsulta();
+    q->ParamCheck = false;
+    q->SQL.SetText("SET ROLE KODRU_USER IDENTIFIED BY \"" + senha + "\"");
+    q->ExecSQL();
+    q->SQL.Clear();
+    q->ParamCheck = true;
+    q->SQL.SetText("BEGIN KODRU.SET_NLS_PARAMETERS; END;");
+    q->ExecSQL();
+    q->SQL.SetText("BEGIN KODRU.PKG_KODRU.SET_EMPRESA(:empresa); END;");
+    q->ParamByName("empresa")->SetAsFloat(StrToFloatDef(db->Params.Values("DEFAULT COMPANY"), 1));
+    q->ExecSQL();
+}
+
+void TDataModule_Library::SetEmpresa(double codigo_empresa) {
+    QueryPtr q = NovaConsulta();
+    q->SQL.SetText("BEGIN KODRU.PKG_KODRU.SET_EMPRESA(:empresa); END;");
+    q->ParamByName("empresa")->SetAsFloat(codigo_empresa);
+    q->ExecSQL();
+}

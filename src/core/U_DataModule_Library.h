@@ -1,0 +1,43 @@
+#pragma once
+// The library's one data module: the connection Database1 on which every query of the library
+// runs (alias "Data_Base"), the language dispatcher of the screens and the grid toolkit's
+// localizer. Created when the library loads, freed by LibExit.
+//
+// Each time Database1 opens a connection of its own it prepares the session: it enables the
+// application role KODRU_USER, sets the NLS parameters and the current company. Adopting the
+// host's session (DBSync) does none of that. The role's password is an installation setting:
+// the environment variable VS_ROLE_PASSWORD, else "role_password" in velmorra.ini in the user's
+// configuration folder ($VELMORRA_HOME, else $XDG_CONFIG_HOME/velmorra or ~/.config/velmorra);
+// it is never shown or logged.
+
+#include <string>
+
+#include "platform/data/DBTables.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/siLang.h"
+#include "src/core/cxLocalizer.h"
+
+class TDataModule_Library : public TDataModule {
+public:
+    explicit TDataModule_Library(TComponent* AOwner);
+
+    TsiLangDispatcher* siLangDispatcher_Main;
+    TDatabase* Database1;
+    TcxLocalizer* cxLocalizer;
+
+    // Loads the grid localizer from "traducaodevexpress.ini" in the executable's folder, when
+    // that file exists, and selects its second language section.
+    void DataModuleCreate(TObject* Sender);
+    // Role, NLS parameters and current company ("DEFAULT COMPANY", 1 when absent or not a
+    // number) of a connection Database1 opened itself.
+    void Database1AfterConnect(TObject* Sender);
+    // Changes the session's current company.
+    void SetEmpresa(double codigo_empresa);
+};
+
+extern TDataModule_Library* DataModule_Library;
+
+// The folder of the host's executable, or $VELMORRA_HOME when set; ends with a '/'.
+std::string PastaExecutavel();
+// The application role's password setting (see above); EDatabaseError when there is none.
+std::string SenhaPapelAplicacao();
