@@ -2,35 +2,16 @@
 // document options, whitespace kept, every value compared with the text of the file.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
-#include <functional>
-#include <sstream>
-
 #include "platform/xml/XMLDoc.h"
 #include "src/xml_bindings/procCTe_v104/procCTe_v104.h"
+#include "tests/support/XmlFixture.h"
 
 using namespace procCTe_v104;
 
 namespace {
 
-std::string ReadFixture(const std::string& name) {
-    const char* dir = std::getenv("VS_TEST_DATA");
-    std::string path = std::string(dir ? dir : "tests/support/data") + "/cte/" + name;
-    std::ifstream in(path, std::ios::binary);
-    EXPECT_TRUE(in) << path;
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 using R = std::shared_ptr<IXMLCteProc>;
-struct Row {
-    const char* path;
-    std::function<std::string(const R&)> read;
-    const char* expected;
-};
-#define ROW(expr, expected) Row{#expr, [](const R& r) { return std::string(expr); }, expected}
+using Row = xml_fixture::TRow<R>;
 #define INF r->Get_CTe()->Get_InfCte()
 #define IDE INF->Get_Ide()
 #define REM INF->Get_Rem()
@@ -40,12 +21,8 @@ struct Row {
 #define N(x) std::to_string(x)
 
 TEST(ProcCTe104Fixture, CattleTransportReadsAsStored) {
-    const std::string text = ReadFixture("cteProc_v104_gado.xml");
-    auto doc = std::make_shared<TXMLDocument>();
-    doc->SetOptions(doNodeAutoCreate | doNodeAutoIndent | doAutoPrefix | doNamespaceDecl);
-    doc->SetParseOptions(poPreserveWhiteSpace);
-    doc->LoadFromXML(text);
-    const R root = GetcteProc104(doc);
+    const auto l = xml_fixture::LoadLikeTheImport("cte", "cteProc_v104_gado.xml", GetcteProc104);
+    const R root = l.root;
     const char* key = "50111008374621000147570010000048211029384752";
 
     const std::vector<Row> rows = {
@@ -179,19 +156,11 @@ TEST(ProcCTe104Fixture, CattleTransportReadsAsStored) {
         ROW(PROT->Get_CStat(), "100"),
         ROW(PROT->Get_XMotivo(), "Autorizado o uso do CT-e"),
     };
-    for (const Row& row : rows) {
-        std::string got;
-        try {
-            got = row.read(root);
-        } catch (const std::exception& e) {
-            got = std::string("error: ") + e.what();
-        }
-        EXPECT_EQ(got, row.expected) << row.path;
-    }
+    xml_fixture::CheckRows(root, rows);
     // The signature read is the document's own, in the XML-DSig namespace; nothing was added for it.
     EXPECT_EQ(root->Get_CTe()->ChildNodes().Count(), 5);  // infCte, Signature and the blanks
     // Reads created absent members in the DOM, never in the received text.
-    EXPECT_EQ(doc->XML(), text);
+    EXPECT_EQ(l.doc->XML(), l.text);
 }
 
 }  // namespace

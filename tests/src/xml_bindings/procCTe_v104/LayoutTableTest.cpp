@@ -6,6 +6,7 @@
 #include <set>
 
 #include "src/xml_bindings/procCTe_v104/procCTe_v104.h"
+#include "tests/support/XmlFixture.h"
 
 using xml_binding::TIntfKind;
 using xml_binding::TOpKind;
@@ -53,14 +54,7 @@ const std::map<std::string, int> kOwnOperations = {
 // Types whose own element is the collection of their items.
 const std::set<std::string> kCollections = {"IXMLDocAnt", "IXMLTransformsType", "IXMLTransformType"};
 
-std::string Ops(const xml_binding::TIntfInfo& i) {
-    std::string s;
-    for (int k = 0; k < i.OpCount; ++k) {
-        if (k) s += ' ';
-        s += i.Ops[k].Name;
-    }
-    return s;
-}
+using xml_fixture::Ops;
 
 TEST(ProcCTe104Table, EveryInterfaceHasTheOperationsOfTheLayout) {
     const auto& layout = procCTe_v104::LayoutInfo();

@@ -2,35 +2,16 @@
 // whitespace kept, every value compared with the text of the file.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
-#include <functional>
-#include <sstream>
-
 #include "platform/xml/XMLDoc.h"
 #include "src/xml_bindings/procCTe_v200/procCTe_v200.h"
+#include "tests/support/XmlFixture.h"
 
 using namespace procCTe_v200;
 
 namespace {
 
-std::string ReadFixture(const std::string& name) {
-    const char* dir = std::getenv("VS_TEST_DATA");
-    std::string path = std::string(dir ? dir : "tests/support/data") + "/cte/" + name;
-    std::ifstream in(path, std::ios::binary);
-    EXPECT_TRUE(in) << path;
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 using R = std::shared_ptr<IXMLCteProc>;
-struct Row {
-    const char* path;
-    std::function<std::string(const R&)> read;
-    const char* expected;
-};
-#define ROW(expr, expected) Row{#expr, [](const R& r) { return std::string(expr); }, expected}
+using Row = xml_fixture::TRow<R>;
 #define INF r->Get_CTe()->Get_InfCte()
 #define IDE INF->Get_Ide()
 #define REM INF->Get_Rem()
@@ -43,12 +24,8 @@ struct Row {
 #define N(x) std::to_string(x)
 
 TEST(ProcCTe200Fixture, PackagingSupplyTransportReadsAsStored) {
-    const std::string text = ReadFixture("cteProc_v200_embalagens.xml");
-    auto doc = std::make_shared<TXMLDocument>();
-    doc->SetOptions(doNodeAutoCreate | doNodeAutoIndent | doAutoPrefix | doNamespaceDecl);
-    doc->SetParseOptions(poPreserveWhiteSpace);
-    doc->LoadFromXML(text);
-    const R root = GetcteProc200(doc);
+    const auto l = xml_fixture::LoadLikeTheImport("cte", "cteProc_v200_embalagens.xml", GetcteProc200);
+    const R root = l.root;
     const char* key = "41140312958437000111570010000187341603571290";
 
     const std::vector<Row> rows = {
@@ -173,19 +150,11 @@ TEST(ProcCTe200Fixture, PackagingSupplyTransportReadsAsStored) {
         ROW(PSIG->Get_SignatureValue()->Text(), "Ab1Cd3Ef5Gh7Ij9Kl1Mn3Op5Qr7St9Uv1Wx3Yz5Ab7Cd9Ef1Gh3Ij5Kl7Mn9Op1Q="),
         ROW(PSIG->Get_KeyInfo()->Get_X509Data()->Get_X509Certificate().substr(0, 16), "MIIH+TCCBeGgAwIB"),
     };
-    for (const Row& row : rows) {
-        std::string got;
-        try {
-            got = row.read(root);
-        } catch (const std::exception& e) {
-            got = std::string("error: ") + e.what();
-        }
-        EXPECT_EQ(got, row.expected) << row.path;
-    }
+    xml_fixture::CheckRows(root, rows);
     // Both signatures read were the document's own: nothing was added beside them.
     EXPECT_EQ(root->Get_CTe()->ChildNodes().Count(), 5);
     EXPECT_EQ(root->Get_ProtCTe()->ChildNodes().Count(), 5);
-    EXPECT_EQ(doc->XML(), text);
+    EXPECT_EQ(l.doc->XML(), l.text);
 }
 
 }  // namespace

@@ -3,14 +3,12 @@
 // the seven ICMS situations.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
 #include <functional>
-#include <sstream>
 
 #include "platform/rtl/Classes.h"
 #include "platform/xml/XMLDoc.h"
 #include "src/xml_bindings/procCTe_v200/procCTe_v200.h"
+#include "tests/support/XmlFixture.h"
 
 using namespace procCTe_v200;
 
@@ -27,43 +25,15 @@ std::string Proc(const std::string& inf, const std::string& prot = "<infProt><cS
            "</Signature></CTe><protCTe versao=\"2.00\">" + prot + "</protCTe></cteProc>";
 }
 
-template <class F>
-std::string ErrorOf(F&& f) {
-    try {
-        f();
-    } catch (const Exception& e) {
-        return std::string(e.ClassName()) + ": " + e.Message;
-    }
-    return "no error";
-}
+using xml_fixture::ErrorOf;
 
 using Root = std::shared_ptr<IXMLCteProc>;
 std::shared_ptr<IXMLInfCte> Inf(const Root& r) { return r->Get_CTe()->Get_InfCte(); }
 std::string N(int n) { return std::to_string(n); }
 
-struct Case {
-    const char* name;
-    std::string xml;
-    TXMLDocOptions options;
-    std::function<std::string(const Root&)> act;
-    std::string result;  // the value read, or "<Class>: <message>"
-    std::string after;   // a text the document holds afterwards ("" = not checked)
-};
+using Case = xml_fixture::TCase<Root>;
 
-void RunCase(const Case& c) {
-    SCOPED_TRACE(c.name);
-    auto doc = std::make_shared<TXMLDocument>();
-    doc->SetOptions(c.options);
-    doc->SetParseOptions(poPreserveWhiteSpace);
-    doc->LoadFromXML(c.xml);
-    std::string got;
-    std::string err = ErrorOf([&] { got = c.act(GetcteProc200(doc)); });
-    EXPECT_EQ(err == "no error" ? got : err, c.result);
-    if (!c.after.empty()) {
-        EXPECT_NE(doc->SaveToXML().find(c.after), std::string::npos) << doc->SaveToXML();
-    }
-    EXPECT_EQ(doc->XML(), c.xml);
-}
+void RunCase(const Case& c) { xml_fixture::RunCase(c, GetcteProc200, poPreserveWhiteSpace); }
 
 const TXMLDocOptions AC = doNodeAutoCreate, NONE = 0;
 
@@ -100,12 +70,8 @@ TEST(ProcCTe200View, LayoutOfAnyCTeAndLaterLayoutsThroughThe200Names) {
     for (const Case& c : cases) RunCase(c);
 
     // The 1.04 document of the first-generation import tells its layout too.
-    const char* dir = std::getenv("VS_TEST_DATA");
-    std::ifstream in(std::string(dir ? dir : "tests/support/data") + "/cte/cteProc_v104_gado.xml", std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
     auto doc = std::make_shared<TXMLDocument>();
-    doc->LoadFromXML(s.str());
+    doc->LoadFromXML(xml_fixture::ReadFixture("cte", "cteProc_v104_gado.xml"));
     EXPECT_EQ(GetcteProc200(doc)->Get_Versao(), "1.04");
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "src/xml_bindings/procCTe_v200/procCTe_v200.h"
+#include "tests/support/XmlFixture.h"
 
 using xml_binding::TIntfKind;
 using xml_binding::TOpKind;
@@ -46,14 +47,7 @@ const std::vector<std::pair<std::string, int>> kViews = {
 
 const std::set<std::string> kCollections = {"IXMLDocAnt", "IXMLTransformsType", "IXMLTransformType"};
 
-std::string Ops(const xml_binding::TIntfInfo& i) {
-    std::string s;
-    for (int k = 0; k < i.OpCount; ++k) {
-        if (k) s += ' ';
-        s += i.Ops[k].Name;
-    }
-    return s;
-}
+using xml_fixture::Ops;
 
 TEST(ProcCTe200Table, TheViewTypesInTheModulesOrder) {
     const auto& layout = procCTe_v200::LayoutInfo();

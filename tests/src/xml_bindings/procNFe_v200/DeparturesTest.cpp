@@ -8,6 +8,7 @@
 #include "platform/rtl/Classes.h"
 #include "platform/xml/XMLDoc.h"
 #include "src/xml_bindings/procNFe_v200/procNFe_v200.h"
+#include "tests/support/XmlFixture.h"
 
 using namespace procNFe_v200;
 
@@ -26,27 +27,13 @@ std::string Signed(const std::string& id) {
            "<Transform Algorithm=\"t2\"><XPath>p1</XPath></Transform></Transforms></Reference></SignedInfo></Signature>";
 }
 
-template <class F>
-std::string ErrorOf(F&& f) {
-    try {
-        f();
-    } catch (const Exception& e) {
-        return std::string(e.ClassName()) + ": " + e.Message;
-    }
-    return "no error";
-}
+using xml_fixture::ErrorOf;
+using xml_fixture::RunCase;
 
 using Root = std::shared_ptr<IXMLTNfeProc>;
 std::shared_ptr<IXMLInfNFe> Inf(const Root& r) { return r->Get_NFe()->Get_InfNFe(); }
 
-struct Case {
-    const char* name;
-    std::string xml;
-    TXMLDocOptions options;
-    std::function<std::string(const Root&)> act;
-    std::string result;  // the value read, or "<Class>: <message>"
-    std::string after;   // a text the document holds afterwards ("" = not checked)
-};
+using Case = xml_fixture::TCase<Root>;
 
 TEST(ProcNFe200Departures, Table) {
     const TXMLDocOptions AC = doNodeAutoCreate, NONE = 0;
@@ -138,20 +125,7 @@ TEST(ProcNFe200Departures, Table) {
          },
          "AC", ""},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        auto doc = std::make_shared<TXMLDocument>();
-        doc->SetOptions(c.options);
-        doc->LoadFromXML(c.xml);
-        Root root = GetnfeProc200(doc);
-        std::string got;
-        std::string err = ErrorOf([&] { got = c.act(root); });
-        EXPECT_EQ(err == "no error" ? got : err, c.result);
-        if (!c.after.empty()) {
-            EXPECT_NE(doc->SaveToXML().find(c.after), std::string::npos) << doc->SaveToXML();
-        }
-        EXPECT_EQ(doc->XML(), c.xml);
-    }
+    for (const Case& c : cases) RunCase(c, GetnfeProc200);
 }
 
 TEST(ProcNFe200Departures, RootBinding) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "src/xml_bindings/procNFe_v200/procNFe_v200.h"
+#include "tests/support/XmlFixture.h"
 
 using xml_binding::TIntfKind;
 using xml_binding::TOpKind;
@@ -60,14 +61,7 @@ const std::map<std::string, int> kTypesPerGroup = {
     {"signature", 11},
 };
 
-std::string Ops(const xml_binding::TIntfInfo& i) {
-    std::string s;
-    for (int k = 0; k < i.OpCount; ++k) {
-        if (k) s += ' ';
-        s += i.Ops[k].Name;
-    }
-    return s;
-}
+using xml_fixture::Ops;
 
 TEST(ProcNFe200Table, EveryInterfaceHasTheOperationsOfTheLayout) {
     const auto& layout = procNFe_v200::LayoutInfo();

@@ -7,6 +7,7 @@
 #include "platform/rtl/Classes.h"
 #include "platform/xml/XMLDoc.h"
 #include "src/xml_bindings/procNFe_v310/procNFe_v310.h"
+#include "tests/support/XmlFixture.h"
 
 using namespace procNFe_v310;
 
@@ -21,28 +22,14 @@ std::string Proc(const std::string& inf, const std::string& afterInf = "", const
 }
 const std::string kSigned = "<Signature xmlns=\"" + kDSig + "\" Id=\"S1\"><SignatureValue>c2ln</SignatureValue></Signature>";
 
-template <class F>
-std::string ErrorOf(F&& f) {
-    try {
-        f();
-    } catch (const Exception& e) {
-        return std::string(e.ClassName()) + ": " + e.Message;
-    }
-    return "no error";
-}
+using xml_fixture::ErrorOf;
+using xml_fixture::RunCase;
 
 using Root = std::shared_ptr<IXMLTNfeProc>;
 std::shared_ptr<IXMLInfNFe> Inf(const Root& r) { return r->Get_NFe()->Get_InfNFe(); }
 std::shared_ptr<IXMLProd> Prod0(const Root& r) { return Inf(r)->Get_Det()->Get_Item(0)->Get_Prod(); }
 
-struct Case {
-    const char* name;
-    std::string xml;
-    TXMLDocOptions options;
-    std::function<std::string(const Root&)> act;
-    std::string result;  // the value read, or "<Class>: <message>"
-    std::string after;   // a text the document holds afterwards ("" = not checked)
-};
+using Case = xml_fixture::TCase<Root>;
 
 TEST(ProcNFe310Departures, Table) {
     const TXMLDocOptions AC = doNodeAutoCreate, NONE = 0;
@@ -172,20 +159,7 @@ TEST(ProcNFe310Departures, Table) {
          },
          "999 50.00 7.50", ""},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        auto doc = std::make_shared<TXMLDocument>();
-        doc->SetOptions(c.options);
-        doc->LoadFromXML(c.xml);
-        Root root = GetnfeProc310(doc);
-        std::string got;
-        std::string err = ErrorOf([&] { got = c.act(root); });
-        EXPECT_EQ(err == "no error" ? got : err, c.result);
-        if (!c.after.empty()) {
-            EXPECT_NE(doc->SaveToXML().find(c.after), std::string::npos) << doc->SaveToXML();
-        }
-        EXPECT_EQ(doc->XML(), c.xml);
-    }
+    for (const Case& c : cases) RunCase(c, GetnfeProc310);
 }
 
 TEST(ProcNFe310Departures, RootBinding) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "src/xml_bindings/procNFe_v310/procNFe_v310.h"
+#include "tests/support/XmlFixture.h"
 
 using xml_binding::TOpKind;
 
@@ -62,14 +63,7 @@ const std::map<std::string, std::pair<int, int>> kGroupTotals = {
     {"cane, signature, protocol", {17, 92}},
 };
 
-std::string Ops(const xml_binding::TIntfInfo& i) {
-    std::string s;
-    for (int k = 0; k < i.OpCount; ++k) {
-        if (k) s += ' ';
-        s += i.Ops[k].Name;
-    }
-    return s;
-}
+using xml_fixture::Ops;
 
 TEST(ProcNFe310Table, EveryInterfaceHasTheOperationsOfTheLayout) {
     const auto& layout = procNFe_v310::LayoutInfo();

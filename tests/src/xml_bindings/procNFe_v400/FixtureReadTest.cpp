@@ -2,71 +2,27 @@
 // whitespace kept, every value compared with the text of the file.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
-#include <functional>
-#include <sstream>
-
 #include "platform/xml/XMLDoc.h"
 #include "src/xml_bindings/procNFe_v400/procNFe_v400.h"
+#include "tests/support/XmlFixture.h"
 
 using namespace procNFe_v400;
 
 namespace {
 
-std::string ReadFixture(const std::string& name) {
-    const char* dir = std::getenv("VS_TEST_DATA");
-    std::string path = std::string(dir ? dir : "tests/support/data") + "/nfe/" + name;
-    std::ifstream in(path, std::ios::binary);
-    EXPECT_TRUE(in) << path;
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-struct Loaded {
-    std::shared_ptr<TXMLDocument> doc;
-    std::shared_ptr<IXMLTNfeProc> root;
-    std::string text;
-};
-
+using Loaded = xml_fixture::TLoaded<IXMLTNfeProc>;
 Loaded LoadLikeTheImport(const std::string& name) {
-    Loaded l;
-    l.text = ReadFixture(name);
-    l.doc = std::make_shared<TXMLDocument>();
-    l.doc->SetOptions(doNodeAutoCreate | doNodeAutoIndent | doAutoPrefix | doNamespaceDecl);
-    l.doc->SetParseOptions(poPreserveWhiteSpace);
-    l.doc->LoadFromXML(l.text);
-    l.root = GetnfeProc400(l.doc);
-    return l;
+    return xml_fixture::LoadLikeTheImport("nfe", name, GetnfeProc400);
 }
 
 using R = std::shared_ptr<IXMLTNfeProc>;
-struct Row {
-    const char* path;
-    std::function<std::string(const R&)> read;
-    const char* expected;
-};
-#define ROW(expr, expected) Row{#expr, [](const R& r) { return std::string(expr); }, expected}
+using Row = xml_fixture::TRow<R>;
+using xml_fixture::Check;
 #define INF r->Get_NFe()->Get_InfNFe()
 #define DET(i) INF->Get_Det()->Get_Item(i)
 #define IMP(i) DET(i)->Get_Imposto()
 #define ICMS(i) IMP(i)->Get_ICMS()
 #define N(x) std::to_string(x)
-
-void Check(const Loaded& l, const std::vector<Row>& rows) {
-    for (const Row& row : rows) {
-        std::string got;
-        try {
-            got = row.read(l.root);
-        } catch (const std::exception& e) {
-            got = std::string("error: ") + e.what();
-        }
-        EXPECT_EQ(got, row.expected) << row.path;
-    }
-    // Reads created absent members in the DOM, never in the received text.
-    EXPECT_EQ(l.doc->XML(), l.text);
-}
 
 TEST(ProcNFe400Fixture, RegularRegimeInvoiceReadsAsStored) {
     Loaded l = LoadLikeTheImport("nfeProc_v400_normal.xml");

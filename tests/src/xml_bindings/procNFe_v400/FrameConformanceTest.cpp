@@ -6,6 +6,7 @@
 #include "platform/rtl/Classes.h"
 #include "platform/xml/XMLDoc.h"
 #include "src/xml_bindings/procNFe_v400/procNFe_v400.h"
+#include "tests/support/XmlFixture.h"
 
 using namespace procNFe_v400;
 
@@ -28,27 +29,13 @@ const std::string kDets = "<det nItem=\"2\"><prod><cProd>B</cProd></prod></det>"
                           "<det nItem=\"1\"><prod><cProd>A</cProd><NVE>AA0001</NVE><NVE></NVE></prod></det>"
                           "<det nItem=\"3\"><prod><cProd>C</cProd></prod></det>";
 
-template <class F>
-std::string ErrorOf(F&& f) {
-    try {
-        f();
-    } catch (const Exception& e) {
-        return std::string(e.ClassName()) + ": " + e.Message;
-    }
-    return "no error";
-}
+using xml_fixture::ErrorOf;
+using xml_fixture::RunCase;
 
 using Root = std::shared_ptr<IXMLTNfeProc>;
 std::shared_ptr<IXMLInfNFe> Inf(const Root& r) { return r->Get_NFe()->Get_InfNFe(); }
 
-struct Case {
-    const char* name;
-    std::string xml;
-    TXMLDocOptions options;
-    std::function<std::string(const Root&)> act;
-    std::string result;  // the value read, or "<Class>: <message>"
-    std::string after;   // a text the document holds afterwards ("" = not checked)
-};
+using Case = xml_fixture::TCase<Root>;
 
 TEST(ProcNFe400Frame, ConformanceTable) {
     const TXMLDocOptions AC = doNodeAutoCreate, NONE = 0;
@@ -211,20 +198,7 @@ TEST(ProcNFe400Frame, ConformanceTable) {
          },
          "21", "Id=\"NFe1\"><det nItem=\"1\">"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        auto doc = std::make_shared<TXMLDocument>();
-        doc->SetOptions(c.options);
-        doc->LoadFromXML(c.xml);
-        Root root = GetnfeProc400(doc);
-        std::string got;
-        std::string err = ErrorOf([&] { got = c.act(root); });
-        EXPECT_EQ(err == "no error" ? got : err, c.result);
-        if (!c.after.empty()) {
-            EXPECT_NE(doc->SaveToXML().find(c.after), std::string::npos) << doc->SaveToXML();
-        }
-        EXPECT_EQ(doc->XML(), c.xml);  // the received text never changes
-    }
+    for (const Case& c : cases) RunCase(c, GetnfeProc400);
 }
 
 TEST(ProcNFe400Frame, RootBinding) {

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "src/xml_bindings/procNFe_v400/procNFe_v400.h"
+#include "tests/support/XmlFixture.h"
 
 using xml_binding::TOpKind;
 
@@ -62,14 +63,7 @@ const std::map<std::string, int> kOwnOperations = {
     {"IXMLTProtNFe", 4}, {"IXMLInfProt", 18},
 };
 
-std::string Ops(const xml_binding::TIntfInfo& i) {
-    std::string s;
-    for (int k = 0; k < i.OpCount; ++k) {
-        if (k) s += ' ';
-        s += i.Ops[k].Name;
-    }
-    return s;
-}
+using xml_fixture::Ops;
 
 TEST(ProcNFe400Table, EveryInterfaceHasTheOperationsOfTheLayout) {
     const auto& layout = procNFe_v400::LayoutInfo();
