@@ -1,0 +1,586 @@
+#include "platform/ui/DBGrids.h"
+
+#include <algorithm>
+
+#include "platform/rtl/Encoding.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/UIDriver.h"
+#include "platform/ui/User.h"
+
+// ---------------------------------------------------------------- the grid's data link
+
+class TDBGrid::TGridDataLink : public TDataLink {
+public:
+    explicit TGridDataLink(TDBGrid* g) : grid(g) {}
+    TDBGrid* grid;
+
+protected:
+    void ActiveChanged() override { grid->LinkActive(Active()); }
+    void DataSetChanged() override { grid->DataChanged(); }
+    void RecordChanged(TField*) override { grid->DataChanged(); }
+    void LayoutChanged() override {
+        if (grid->columns_.State() == csDefault) grid->columns_.RebuildColumns();
+        grid->DataChanged();
+    }
+    void EditingChanged() override {
+        if (!Editing()) grid->editorActive_ = false;
+        grid->DataChanged();
+    }
+    void UpdateData() override { grid->UpdateEditor(); }
+};
+
+// ---------------------------------------------------------------- TColumnTitle, TColumn
+
+std::string TColumnTitle::Caption() const {
+    if (captionSet_) return caption_;
+    return column_->DisplayName();
+}
+
+TColumn::TColumn(TDBGridColumns* Collection) : collection_(Collection), title_(this) {}
+
+TColumn::~TColumn() = default;
+
+TDBGrid* TColumn::Grid() const { return collection_ ? collection_->Grid() : nullptr; }
+
+int TColumn::Index() const { return collection_ ? collection_->IndexOf(this) : -1; }
+
+void TColumn::SetIndex(int Value) {
+    if (!collection_) return;
+    auto& v = collection_->items_;
+    int cur = Index();
+    if (cur < 0) return;
+    Value = std::clamp(Value, 0, static_cast<int>(v.size()) - 1);
+    if (Value == cur) return;
+    auto item = std::move(v[static_cast<std::size_t>(cur)]);
+    v.erase(v.begin() + cur);
+    v.insert(v.begin() + Value, std::move(item));
+    if (TDBGrid* g = Grid()) g->ColumnsChanged();
+}
+
+void TColumn::SetFieldName(const std::string& Value) {
+    fieldName_ = Value;
+    if (TDBGrid* g = Grid()) g->ColumnsChanged();
+}
+
+TField* TColumn::Field() const {
+    TDBGrid* g = Grid();
+    TDataSet* ds = g ? g->DataSet() : nullptr;
+    if (!ds || !ds->Active() || fieldName_.empty()) return nullptr;
+    return ds->FindField(fieldName_);
+}
+
+std::string TColumn::DisplayName() const {
+    if (TField* f = Field()) return f->DisplayName();
+    return fieldName_;
+}
+
+int TColumn::Width() const {
+    if (width_ >= 0) return width_;
+    if (TField* f = Field()) {
+        int chars = f->DisplayWidth > 0 ? f->DisplayWidth : (f->Size > 0 ? f->Size : 10);
+        return std::max(chars, static_cast<int>(DisplayName().size())) * 7 + 4;
+    }
+    return 64;
+}
+
+void TColumn::SetVisible(bool v) {
+    visible_ = v;
+    if (TDBGrid* g = Grid()) g->ColumnsChanged();
+}
+
+TAlignment TColumn::Alignment() const {
+    if (alignmentSet_) return alignment_;
+    if (TField* f = Field())
+        if (f->IsNumeric()) return taRightJustify;
+    return taLeftJustify;
+}
+
+bool TColumn::CanModify() const {
+    if (readOnly_) return false;
+    TField* f = Field();
+    return f && f->CanModify();
+}
+
+// ---------------------------------------------------------------- TDBGridColumns
+
+TColumn* TDBGridColumns::Add() {
+    if (state_ == csDefault) {
+        items_.clear();
+        state_ = csCustomized;
+    }
+    items_.push_back(std::make_unique<TColumn>(this));
+    grid_->ColumnsChanged();
+    return items_.back().get();
+}
+
+TColumn* TDBGridColumns::Items(int Index) const {
+    if (Index < 0 || Index >= Count()) throw EListError("List index out of bounds (" + std::to_string(Index) + ")");
+    return items_[static_cast<std::size_t>(Index)].get();
+}
+
+void TDBGridColumns::Clear() {
+    items_.clear();
+    grid_->ColumnsChanged();
+}
+
+void TDBGridColumns::Delete(int Index) {
+    Items(Index);
+    items_.erase(items_.begin() + Index);
+    grid_->ColumnsChanged();
+}
+
+void TDBGridColumns::SetState(TDBGridColumnsState Value) {
+    state_ = Value;
+    if (state_ == csDefault) RebuildColumns();
+}
+
+void TDBGridColumns::RebuildColumns() {
+    if (state_ != csDefault) return;
+    items_.clear();
+    TDataSet* ds = grid_->DataSet();
+    if (ds && ds->Active())
+        for (TField* f : ds->Fields)
+            if (f->Visible) {
+                items_.push_back(std::make_unique<TColumn>(this));
+                items_.back()->fieldName_ = f->FieldName;
+            }
+    grid_->ColumnsChanged();
+}
+
+int TDBGridColumns::IndexOf(const TColumn* Column) const {
+    for (std::size_t i = 0; i < items_.size(); ++i)
+        if (items_[i].get() == Column) return static_cast<int>(i);
+    return -1;
+}
+
+// ---------------------------------------------------------------- TBookmarkList
+
+TBookmark TBookmarkList::Items(int Index) const {
+    if (Index < 0 || Index >= Count()) throw EListError("List index out of bounds (" + std::to_string(Index) + ")");
+    return items_[static_cast<std::size_t>(Index)];
+}
+
+bool TBookmarkList::CurrentRowSelected() const {
+    TDataSet* ds = grid_->DataSet();
+    if (!ds || !ds->Active() || ds->IsEmpty()) return false;
+    return IndexOf(ds->GetBookmark()) >= 0;
+}
+
+void TBookmarkList::SetCurrentRowSelected(bool Value) {
+    TDataSet* ds = grid_->DataSet();
+    if (!ds || !ds->Active() || ds->IsEmpty()) return;
+    TBookmark b = ds->GetBookmark();
+    if (!b) return;
+    int i = IndexOf(b);
+    if (Value && i < 0) items_.push_back(b);
+    if (!Value && i >= 0) items_.erase(items_.begin() + i);
+}
+
+bool TBookmarkList::Find(TBookmark Item, int& Index) const {
+    Index = IndexOf(Item);
+    return Index >= 0;
+}
+
+int TBookmarkList::IndexOf(TBookmark Item) const {
+    auto it = std::find(items_.begin(), items_.end(), Item);
+    return it == items_.end() ? -1 : static_cast<int>(it - items_.begin());
+}
+
+void TBookmarkList::Clear() { items_.clear(); }
+
+void TBookmarkList::SelectAll() {
+    items_.clear();
+    for (const auto& r : grid_->CurrentRows())
+        if (r.Bookmark) items_.push_back(r.Bookmark);
+}
+
+bool TBookmarkList::Refresh() {
+    TDataSet* ds = grid_->DataSet();
+    auto n = items_.size();
+    std::erase_if(items_, [&](TBookmark b) { return !ds || !ds->Active() || !ds->BookmarkValid(b); });
+    return items_.size() != n;
+}
+
+void TBookmarkList::Delete() {
+    TDataSet* ds = grid_->DataSet();
+    if (!ds) return;
+    ds->DisableControls();
+    try {
+        while (!items_.empty()) {
+            TBookmark b = items_.back();
+            if (ds->BookmarkValid(b)) {
+                ds->GotoBookmark(b);
+                ds->Delete();
+            }
+            items_.pop_back();
+        }
+    } catch (...) {
+        ds->EnableControls();
+        throw;
+    }
+    ds->EnableControls();
+}
+
+// ---------------------------------------------------------------- TDBGrid
+
+TDBGrid::TDBGrid(TComponent* AOwner)
+    : TCustomGrid(AOwner), link_(std::make_unique<TGridDataLink>(this)), columns_(this), selectedRows_(this) {}
+
+TDBGrid::~TDBGrid() = default;
+
+TDataSource* TDBGrid::DataSource() const { return link_->DataSource(); }
+
+void TDBGrid::SetDataSource(TDataSource* Value) {
+    link_->SetDataSource(Value);
+    LinkActive(link_->Active());
+}
+
+TDataLink* TDBGrid::DataLink() const { return link_.get(); }
+
+TDataSet* TDBGrid::DataSet() const { return link_->DataSet(); }
+
+void TDBGrid::Loaded() {
+    TCustomGrid::Loaded();
+    if (columns_.State() == csDefault) columns_.RebuildColumns();
+}
+
+void TDBGrid::SetOptions(TDBGridOptions Value) {
+    if (options_.Contains(dgMultiSelect) && !Value.Contains(dgMultiSelect)) selectedRows_.Clear();
+    options_ = Value;
+}
+
+void TDBGrid::LinkActive(bool Active) {
+    if (columns_.State() == csDefault) columns_.RebuildColumns();
+    if (!Active) {
+        selectedRows_.Clear();
+        editorActive_ = false;
+    }
+    rows_.Invalidate();
+}
+
+void TDBGrid::DataChanged() {
+    if (rows_.Reading()) return;
+    rows_.Invalidate();
+    // A row change leaves the cell: what was typed reached the field through UpdateRecord.
+    TDataSet* ds = DataSet();
+    if (editorActive_ && (!ds || !link_->Editing())) editorActive_ = false;
+}
+
+void TDBGrid::ColumnsChanged() {
+    if (selectedIndex_ >= columns_.Count()) selectedIndex_ = std::max(0, columns_.Count() - 1);
+    rows_.Invalidate();
+}
+
+int TDBGrid::SelectedIndex() const { return columns_.Count() == 0 ? -1 : selectedIndex_; }
+
+void TDBGrid::SetSelectedIndex(int Value) {
+    if (columns_.Count() == 0) return;
+    Value = std::clamp(Value, 0, columns_.Count() - 1);
+    if (Value == selectedIndex_) return;
+    UpdateEditor();
+    editorActive_ = false;
+    if (OnColExit) OnColExit(this);
+    selectedIndex_ = Value;
+    if (OnColEnter) OnColEnter(this);
+}
+
+TField* TDBGrid::SelectedField() const {
+    int i = SelectedIndex();
+    return i < 0 ? nullptr : columns_.Items(i)->Field();
+}
+
+void TDBGrid::SetSelectedField(TField* Value) {
+    for (int i = 0; i < columns_.Count(); ++i)
+        if (Value && columns_.Items(i)->Field() == Value) {
+            SetSelectedIndex(i);
+            return;
+        }
+}
+
+TField* TDBGrid::Fields(int Index) const { return columns_.Items(Index)->Field(); }
+
+const std::vector<vs::ui::TGridRows::Row>& TDBGrid::CurrentRows() const { return rows_.Get(DataSet()); }
+
+std::string TDBGrid::ShownText(const vs::ui::TGridRows::Row& Row, int Col) const {
+    TField* f = columns_.Items(Col)->Field();
+    if (!f) return "";
+    int i = f->Index();
+    if (i < 0 || i >= static_cast<int>(Row.Texts.size())) return "";
+    return Row.Texts[static_cast<std::size_t>(i)];
+}
+
+int TDBGrid::RowCount() const { return static_cast<int>(CurrentRows().size()); }
+
+std::string TDBGrid::CellText(int Row, int Col) const {
+    const auto& rows = CurrentRows();
+    if (Row < 0 || Row >= static_cast<int>(rows.size()) || Col < 0 || Col >= columns_.Count()) return "";
+    if (editorActive_ && Row == this->Row() && Col == SelectedIndex()) return editorText_;
+    return ShownText(rows[static_cast<std::size_t>(Row)], Col);
+}
+
+std::vector<std::vector<std::string>> TDBGrid::Rows() const {
+    std::vector<std::vector<std::string>> out;
+    int n = RowCount();
+    for (int r = 0; r < n; ++r) {
+        std::vector<std::string> line;
+        for (int c = 0; c < columns_.Count(); ++c)
+            if (columns_.Items(c)->Visible()) line.push_back(CellText(r, c));
+        out.push_back(std::move(line));
+    }
+    return out;
+}
+
+std::vector<std::string> TDBGrid::Titles() const {
+    std::vector<std::string> out;
+    for (int c = 0; c < columns_.Count(); ++c)
+        if (columns_.Items(c)->Visible()) out.push_back(columns_.Items(c)->Title()->Caption());
+    return out;
+}
+
+int TDBGrid::Row() const { return rows_.CurrentIndex(DataSet()); }
+
+bool TDBGrid::RowSelected(int Row) const {
+    const auto& rows = CurrentRows();
+    if (Row < 0 || Row >= static_cast<int>(rows.size())) return false;
+    return selectedRows_.IndexOf(rows[static_cast<std::size_t>(Row)].Bookmark) >= 0;
+}
+
+std::vector<vs::ui::TGridColumnDescription> TDBGrid::ColumnDescriptions() const {
+    std::vector<vs::ui::TGridColumnDescription> out;
+    for (int c = 0; c < columns_.Count(); ++c) {
+        TColumn* col = columns_.Items(c);
+        if (!col->Visible()) continue;
+        vs::ui::TGridColumnDescription d;
+        d.Caption = col->Title()->Caption();
+        d.FieldName = col->FieldName();
+        d.Field = col->Field();
+        d.Width = col->Width();
+        d.Alignment = col->Alignment();
+        out.push_back(std::move(d));
+    }
+    return out;
+}
+
+bool TDBGrid::CanEditCell() const {
+    if (readOnly_ || !options_.Contains(dgEditing) || options_.Contains(dgRowSelect)) return false;
+    int i = SelectedIndex();
+    if (i < 0) return false;
+    TDataSet* ds = DataSet();
+    if (!ds || !ds->Active() || !ds->CanModify()) return false;
+    TDataSource* src = DataSource();
+    if (!link_->Editing() && !(src && src->AutoEdit)) return false;
+    return columns_.Items(i)->CanModify();
+}
+
+void TDBGrid::UpdateEditor() {
+    if (!editorActive_) return;
+    TField* f = SelectedField();
+    if (!f || !link_->Editing()) {
+        editorActive_ = false;
+        return;
+    }
+    std::string text = editorText_;
+    if (f->Text() != text) f->SetText(text);  // a refusal raises and keeps the editor
+    editorActive_ = false;
+}
+
+void TDBGrid::CancelEditor() { editorActive_ = false; }
+
+void TDBGrid::MoveColumn(int Delta, bool Wrap) {
+    int n = columns_.Count();
+    if (n == 0) return;
+    int i = SelectedIndex();
+    for (int step = 0; step < n; ++step) {
+        i += Delta;
+        if (i < 0 || i >= n) {
+            if (!Wrap) return;
+            i = (i + n) % n;
+        }
+        if (columns_.Items(i)->Visible()) break;
+    }
+    SetSelectedIndex(i);
+}
+
+void TDBGrid::GoToRow(int Row) {
+    const auto& rows = CurrentRows();
+    if (Row < 0 || Row >= static_cast<int>(rows.size())) return;
+    TBookmark b = rows[static_cast<std::size_t>(Row)].Bookmark;
+    TDataSet* ds = DataSet();
+    if (!b) return;
+    if (ds->State() != dsInsert && ds->GetBookmark() == b) return;
+    UpdateEditor();
+    ds->GotoBookmark(b);
+}
+
+void TDBGrid::TitleClick(TColumn* Column) {
+    if (OnTitleClick) OnTitleClick(Column);
+}
+
+void TDBGrid::CellClick(int Row, int Col, TShiftState Shift) {
+    GoToRow(Row);
+    if (Col >= 0 && Col < columns_.Count()) SetSelectedIndex(Col);
+    if (options_.Contains(dgMultiSelect)) {
+        TDataSet* ds = DataSet();
+        TBookmark cur = ds && ds->Active() ? ds->GetBookmark() : 0;
+        if (Shift.Contains(ssShift) && anchor_) {
+            // From the anchor to this row, in the grid's order.
+            const auto& rows = CurrentRows();
+            int a = rows_.IndexOf(anchor_), b = rows_.IndexOf(cur);
+            if (a >= 0 && b >= 0) {
+                if (!Shift.Contains(ssCtrl)) selectedRows_.Clear();
+                for (int i = std::min(a, b); i <= std::max(a, b); ++i)
+                    if (selectedRows_.IndexOf(rows[static_cast<std::size_t>(i)].Bookmark) < 0)
+                        selectedRows_.items_.push_back(rows[static_cast<std::size_t>(i)].Bookmark);
+            }
+        } else if (Shift.Contains(ssCtrl)) {
+            selectedRows_.SetCurrentRowSelected(!selectedRows_.CurrentRowSelected());
+            anchor_ = cur;
+        } else {
+            selectedRows_.Clear();
+            anchor_ = cur;
+        }
+    }
+    if (OnCellClick && Col >= 0 && Col < columns_.Count()) OnCellClick(columns_.Items(Col));
+}
+
+bool TDBGrid::WantsKey(Word Key, TShiftState Shift) const {
+    if (Key == VK_TAB && options_.Contains(dgTabs) && !Shift.Contains(ssCtrl)) return true;
+    if (Key == VK_ESCAPE && editorActive_) return true;
+    return TCustomGrid::WantsKey(Key, Shift);
+}
+
+void TDBGrid::DefaultKeyDown(Word& Key, TShiftState Shift) {
+    TDataSet* ds = DataSet();
+    bool open = ds && ds->Active();
+    switch (Key) {
+        case VK_LEFT: MoveColumn(-1, false); break;
+        case VK_RIGHT: MoveColumn(1, false); break;
+        case VK_TAB: MoveColumn(Shift.Contains(ssShift) ? -1 : 1, true); break;
+        case VK_UP:
+            if (open) {
+                UpdateEditor();
+                ds->Prior();
+            }
+            break;
+        case VK_DOWN:
+            if (open) {
+                UpdateEditor();
+                ds->Next();
+            }
+            break;
+        case VK_HOME:
+            if (Shift.Contains(ssCtrl) && open) ds->First(); else MoveColumn(-columns_.Count(), false);
+            break;
+        case VK_END:
+            if (Shift.Contains(ssCtrl) && open) ds->Last(); else MoveColumn(columns_.Count(), false);
+            break;
+        case VK_PRIOR:
+            if (open) ds->MoveBy(-10);
+            break;
+        case VK_NEXT:
+            if (open) ds->MoveBy(10);
+            break;
+        case VK_ESCAPE:
+            if (editorActive_) editorActive_ = false;
+            else if (open && link_->Editing() && options_.Contains(dgCancelOnExit)) ds->Cancel();
+            break;
+        case VK_INSERT:
+            if (open && !readOnly_ && options_.Contains(dgEditing) && ds->CanModify() && Shift.Empty()) ds->Insert();
+            break;
+        case VK_DELETE:
+            if (open && Shift.Contains(ssCtrl) && !readOnly_ && ds->CanModify() && !ds->IsEmpty()) {
+                if (!options_.Contains(dgConfirmDelete) ||
+                    MessageDlg("Delete record?", mtConfirmation, mbOKCancel) == mrOk)
+                    ds->Delete();
+            }
+            break;
+        default:
+            return;
+    }
+    Key = 0;
+}
+
+void TDBGrid::DefaultKeyPress(char32_t& Key) {
+    if (Key == 13) {
+        if (editorActive_) UpdateEditor();
+        return;
+    }
+    if (Key == 27 || Key == 9) return;
+    if (!CanEditCell()) return;
+    if (Key == 8) {
+        if (!editorActive_) {
+            TField* f = SelectedField();
+            if (!link_->Edit()) return;
+            editorText_ = f ? f->Text() : "";
+            editorActive_ = true;
+        }
+        std::u32string u = Utf8ToUtf32(editorText_);
+        if (!u.empty()) u.pop_back();
+        editorText_ = Utf32ToUtf8(u);
+        return;
+    }
+    if (Key < 32) return;
+    if (!editorActive_) {
+        if (!link_->Edit()) return;
+        editorText_.clear();
+        editorActive_ = true;
+    }
+    editorText_ += Utf32ToUtf8(std::u32string(1, Key));
+}
+
+void TDBGrid::DoExit() {
+    UpdateEditor();
+    TCustomGrid::DoExit();
+}
+
+// ---------------------------------------------------------------- user actions
+
+namespace vs::ui::user {
+
+namespace {
+std::string Describe(TDBGrid* g) { return g->Name().empty() ? std::string("a grid") : g->Name(); }
+
+void FocusGrid(TDBGrid* g) {
+    if (g->CanFocus() && !g->Focused()) {
+        TWinControl::SetMouseFocus(true);
+        struct Reset {
+            ~Reset() { TWinControl::SetMouseFocus(false); }
+        } reset;
+        g->SetFocus();
+    }
+}
+}  // namespace
+
+void ClickTitle(TDBGrid* Grid, int Col) {
+    std::string what = "click title " + std::to_string(Col) + " of " + Describe(Grid);
+    if (Col < 0 || Col >= Grid->Columns()->Count() || !Grid->Columns()->Items(Col)->Visible())
+        throw ETestFailure("a user cannot " + what + ": there is no such visible column");
+    if (!Grid->Options().Contains(dgTitles)) throw ETestFailure("a user cannot " + what + ": the grid shows no titles");
+    GridUserAction(Grid, what, [&] { Grid->TitleClick(Grid->Columns()->Items(Col)); });
+}
+
+void ClickCell(TDBGrid* Grid, int Row, int Col, TShiftState Shift) {
+    std::string what = "click cell " + std::to_string(Row) + "," + std::to_string(Col) + " of " + Describe(Grid);
+    if (Row < 0 || Row >= Grid->RowCount()) throw ETestFailure("a user cannot " + what + ": there is no such row");
+    if (Col < 0 || Col >= Grid->Columns()->Count() || !Grid->Columns()->Items(Col)->Visible())
+        throw ETestFailure("a user cannot " + what + ": there is no such visible column");
+    GridUserAction(Grid, what, [&] {
+        FocusGrid(Grid);
+        if (!Grid->Focused()) return;  // an exit handler kept the focus elsewhere
+        Grid->CellClick(Row, Col, Shift);
+    });
+}
+
+void DblClickCell(TDBGrid* Grid, int Row, int Col) {
+    ClickCell(Grid, Row, Col);
+    GridUserAction(Grid, "double-click " + Describe(Grid), [&] { Grid->DblClick(); });
+}
+
+void TypeInCell(TDBGrid* Grid, int Row, int Col, const std::string& Text) {
+    ClickCell(Grid, Row, Col);
+    if (!Grid->Focused()) return;
+    Type(Text + "\r");
+}
+
+}  // namespace vs::ui::user

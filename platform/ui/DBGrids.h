@@ -1,0 +1,271 @@
+#pragma once
+// TDBGrid: the rows of a data source's dataset, one column per field or per persistent column.
+//
+// As in Delphi: without persistent columns (Columns()->Add()) the grid shows one column per
+// visible field, rebuilt whenever the dataset opens; the current row is the dataset's current
+// row and the selected column is SelectedIndex (0-based among the grid's columns). A click on a
+// title runs OnTitleClick with its column; a click on a cell makes its row current and its
+// column selected (with dgMultiSelect, Ctrl+click toggles the row's selection and Shift+click
+// extends it). The arrows move the row and the column; Tab moves the column when dgTabs is
+// set. Typing into a cell of an editable grid (dgEditing, not read-only, the column and field
+// modifiable) puts the dataset in edit and writes the typed text into the field when the cell
+// is left, Enter is pressed or the dataset posts; Esc drops it.
+//
+// Scripting in tests: vs::ui::user::ClickTitle, ClickCell, DblClickCell, TypeInCell (below)
+// act as a person does; Rows(), CellText(), Row(), SelectedIndex() and SelectedRows() show what
+// the person sees.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/ui/Grids.h"
+
+class TDBGrid;
+class TDBGridColumns;
+
+enum TDBGridOption {
+    dgEditing, dgAlwaysShowEditor, dgTitles, dgIndicator, dgColumnResize, dgColLines, dgRowLines, dgTabs,
+    dgRowSelect, dgAlwaysShowSelection, dgConfirmDelete, dgCancelOnExit, dgMultiSelect, dgTitleClick,
+    dgTitleHotTrack
+};
+using TDBGridOptions = TSet<TDBGridOption>;
+
+enum TColumnButtonStyle { cbsAuto, cbsEllipsis, cbsNone };
+
+class TColumnTitle {
+public:
+    explicit TColumnTitle(class TColumn* Column) : column_(Column) {}
+    // The field's display name until a caption is given.
+    std::string Caption() const;
+    void SetCaption(const std::string& Value) { caption_ = Value; captionSet_ = true; }
+    TAlignment Alignment() const { return alignment_; }
+    void SetAlignment(TAlignment v) { alignment_ = v; }
+    TColor Color() const { return color_; }
+    void SetColor(TColor v) { color_ = v; }
+    TFont* Font() { return &font_; }
+
+private:
+    class TColumn* column_;
+    std::string caption_;
+    bool captionSet_ = false;
+    TAlignment alignment_ = taLeftJustify;
+    TColor color_ = clBtnFace;
+    TFont font_;
+};
+
+class TColumn : public TObject {
+public:
+    explicit TColumn(TDBGridColumns* Collection);
+    ~TColumn() override;
+    TColumn(const TColumn&) = delete;
+    TColumn& operator=(const TColumn&) = delete;
+
+    TDBGrid* Grid() const;
+    TDBGridColumns* Collection() const { return collection_; }
+    int Index() const;
+    void SetIndex(int Value);
+
+    const std::string& FieldName() const { return fieldName_; }
+    void SetFieldName(const std::string& Value);
+    // The dataset's field of that name, nullptr when the dataset is closed or has none.
+    TField* Field() const;
+    TColumnTitle* Title() { return &title_; }
+    const TColumnTitle* Title() const { return &title_; }
+    std::string DisplayName() const;
+    int Width() const;
+    void SetWidth(int v) { width_ = v; }
+    bool Visible() const { return visible_; }
+    void SetVisible(bool v);
+    bool ReadOnly() const { return readOnly_; }
+    void SetReadOnly(bool v) { readOnly_ = v; }
+    TAlignment Alignment() const;
+    void SetAlignment(TAlignment v) { alignment_ = v; alignmentSet_ = true; }
+    TColor Color() const { return color_; }
+    void SetColor(TColor v) { color_ = v; }
+    TFont* Font() { return &font_; }
+    TColumnButtonStyle ButtonStyle() const { return buttonStyle_; }
+    void SetButtonStyle(TColumnButtonStyle v) { buttonStyle_ = v; }
+    TStrings* PickList() { return &pickList_; }
+    // A column whose field the user may change now.
+    bool CanModify() const;
+
+private:
+    friend class TDBGridColumns;
+    TDBGridColumns* collection_;
+    std::string fieldName_;
+    TColumnTitle title_;
+    int width_ = -1;
+    bool visible_ = true;
+    bool readOnly_ = false;
+    TAlignment alignment_ = taLeftJustify;
+    bool alignmentSet_ = false;
+    TColor color_ = clWindow;
+    TFont font_;
+    TColumnButtonStyle buttonStyle_ = cbsAuto;
+    TStringList pickList_;
+};
+
+enum TDBGridColumnsState { csDefault, csCustomized };
+
+class TDBGridColumns {
+public:
+    explicit TDBGridColumns(TDBGrid* Grid) : grid_(Grid) {}
+    TDBGridColumns(const TDBGridColumns&) = delete;
+    TDBGridColumns& operator=(const TDBGridColumns&) = delete;
+
+    TDBGrid* Grid() const { return grid_; }
+    // Adding a column makes the columns persistent (csCustomized).
+    TColumn* Add();
+    int Count() const { return static_cast<int>(items_.size()); }
+    TColumn* Items(int Index) const;
+    TColumn* operator[](int Index) const { return Items(Index); }
+    void Clear();
+    void Delete(int Index);
+    TDBGridColumnsState State() const { return state_; }
+    // csDefault: the columns follow the dataset's fields again.
+    void SetState(TDBGridColumnsState Value);
+    // Default columns: one per visible field of the open dataset.
+    void RebuildColumns();
+    int IndexOf(const TColumn* Column) const;
+
+private:
+    friend class TColumn;
+    TDBGrid* grid_;
+    std::vector<std::unique_ptr<TColumn>> items_;
+    TDBGridColumnsState state_ = csDefault;
+};
+
+// The selected rows of a multi-select grid, as bookmarks in the order they were selected.
+class TBookmarkList {
+public:
+    explicit TBookmarkList(TDBGrid* Grid) : grid_(Grid) {}
+    int Count() const { return static_cast<int>(items_.size()); }
+    TBookmark Items(int Index) const;
+    TBookmark operator[](int Index) const { return Items(Index); }
+    bool CurrentRowSelected() const;
+    void SetCurrentRowSelected(bool Value);
+    bool Find(TBookmark Item, int& Index) const;
+    int IndexOf(TBookmark Item) const;
+    void Clear();
+    void SelectAll();
+    // Drops the bookmarks whose rows are gone; true when one was dropped.
+    bool Refresh();
+    // Deletes the selected rows from the dataset.
+    void Delete();
+
+private:
+    friend class TDBGrid;
+    TDBGrid* grid_;
+    std::vector<TBookmark> items_;
+};
+
+using TDBGridClickEvent = std::function<void(TColumn* Column)>;
+
+class TDBGrid : public TCustomGrid {
+public:
+    explicit TDBGrid(TComponent* AOwner);
+    ~TDBGrid() override;
+
+    TDataSource* DataSource() const;
+    void SetDataSource(TDataSource* Value);
+    TDataLink* DataLink() const;
+    TDataSet* DataSet() const;
+
+    TDBGridColumns* Columns() { return &columns_; }
+    const TDBGridColumns* Columns() const { return &columns_; }
+    TDBGridOptions Options() const { return options_; }
+    void SetOptions(TDBGridOptions Value);
+    bool ReadOnly() const { return readOnly_; }
+    void SetReadOnly(bool Value) { readOnly_ = Value; }
+    TFont* TitleFont() { return &titleFont_; }
+
+    // The selected column, 0-based among the grid's columns (hidden ones included).
+    int SelectedIndex() const;
+    void SetSelectedIndex(int Value);
+    TField* SelectedField() const;
+    void SetSelectedField(TField* Value);
+    // The number of the grid's columns and the field of each.
+    int FieldCount() const { return columns_.Count(); }
+    TField* Fields(int Index) const;
+    TBookmarkList* SelectedRows() { return &selectedRows_; }
+
+    // ---- what a person sees
+    int RowCount() const;
+    // The text shown in a cell (row 0-based among the rows, column 0-based among the columns).
+    std::string CellText(int Row, int Col) const;
+    // Every row's texts in the visible columns.
+    std::vector<std::vector<std::string>> Rows() const;
+    // The visible column captions.
+    std::vector<std::string> Titles() const;
+    // Index of the current row, -1 when there is none.
+    int Row() const;
+    bool RowSelected(int Row) const;
+    // Whether typed text is waiting to reach the selected cell's field.
+    bool EditorActive() const { return editorActive_; }
+    const std::string& EditorText() const { return editorText_; }
+    // The visible columns, as a listing or an export lays them out.
+    std::vector<vs::ui::TGridColumnDescription> ColumnDescriptions() const;
+
+    // ---- what the user does (vs::ui::user below wraps these in a user action)
+    void TitleClick(TColumn* Column);
+    void CellClick(int Row, int Col, TShiftState Shift = {});
+    // Writes the editor's text into the field (nothing when no text is waiting).
+    void UpdateEditor();
+    void CancelEditor();
+
+    TDBGridClickEvent OnTitleClick;
+    TDBGridClickEvent OnCellClick;
+    TNotifyEvent OnColEnter;
+    TNotifyEvent OnColExit;
+    TNotifyEvent OnEditButtonClick;
+
+    bool WantsKey(Word Key, TShiftState Shift) const override;
+    void DefaultKeyDown(Word& Key, TShiftState Shift) override;
+    void DefaultKeyPress(char32_t& Key) override;
+    void DoExit() override;
+
+protected:
+    void Loaded() override;
+
+private:
+    class TGridDataLink;
+    friend class TGridDataLink;
+    friend class TDBGridColumns;
+    friend class TBookmarkList;
+    friend class TColumn;
+    void LinkActive(bool Active);
+    void DataChanged();
+    void ColumnsChanged();
+    bool CanEditCell() const;
+    void MoveColumn(int Delta, bool Wrap);
+    void GoToRow(int Row);
+    const std::vector<vs::ui::TGridRows::Row>& CurrentRows() const;
+    std::string ShownText(const vs::ui::TGridRows::Row& Row, int Col) const;
+
+    std::unique_ptr<TGridDataLink> link_;
+    TDBGridColumns columns_;
+    TBookmarkList selectedRows_;
+    TDBGridOptions options_{dgEditing, dgTitles, dgIndicator, dgColumnResize, dgColLines, dgRowLines, dgTabs,
+                            dgConfirmDelete, dgCancelOnExit, dgTitleClick, dgTitleHotTrack};
+    bool readOnly_ = false;
+    TFont titleFont_;
+    int selectedIndex_ = 0;
+    mutable vs::ui::TGridRows rows_;
+    bool editorActive_ = false;
+    std::string editorText_;
+    TBookmark anchor_ = 0;
+};
+
+namespace vs::ui::user {
+
+// A click on the title of the grid's column.
+void ClickTitle(TDBGrid* Grid, int Col);
+// A click on a cell (Row among the rows, Col among the columns); Ctrl or Shift for selection.
+void ClickCell(TDBGrid* Grid, int Row, int Col, TShiftState Shift = {});
+void DblClickCell(TDBGrid* Grid, int Row, int Col);
+// Clicks the cell, types the text over its value and presses Enter.
+void TypeInCell(TDBGrid* Grid, int Row, int Col, const std::string& Text);
+
+}  // namespace vs::ui::user

@@ -1,0 +1,135 @@
+#include "platform/ui/Grids.h"
+
+#include <algorithm>
+
+#include "platform/ui/Forms.h"
+#include "platform/ui/UIDriver.h"
+
+// ---------------------------------------------------------------- TCustomGrid
+
+TCustomGrid::TCustomGrid(TComponent* AOwner) : TCustomControl(AOwner) {
+    SetTabStop(true);
+    SetColor(clWindow);
+}
+
+bool TCustomGrid::WantsKey(Word Key, TShiftState Shift) const {
+    if (Shift.Contains(ssAlt)) return false;
+    switch (Key) {
+        case VK_LEFT: case VK_RIGHT: case VK_UP: case VK_DOWN:
+        case VK_PRIOR: case VK_NEXT: case VK_HOME: case VK_END:
+            return true;
+        default:
+            return false;
+    }
+}
+
+namespace vs::ui {
+
+// ---------------------------------------------------------------- TGridRows
+
+TGridRows::Row TGridRows::ReadCurrent(TDataSet* ds) const {
+    Row r;
+    r.Bookmark = ds->GetBookmark();
+    int n = ds->FieldCount();
+    r.Values.reserve(static_cast<std::size_t>(n));
+    r.Texts.reserve(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        TField* f = ds->Fields[i];
+        r.Values.push_back(f->Value());
+        r.Texts.push_back(f->DisplayText());
+    }
+    return r;
+}
+
+const std::vector<TGridRows::Row>& TGridRows::Get(TDataSet* ds) {
+    if (!ds || !ds->Active()) {
+        rows_.clear();
+        stale_ = true;
+        return rows_;
+    }
+    if (!stale_ || reading_) return rows_;
+    TDataSetState st = ds->State();
+    if (st == dsEdit || st == dsInsert) {
+        // Walking would post the row: keep the rows read before and show the current one as
+        // it stands.
+        Row cur = ReadCurrent(ds);
+        int at = st == dsEdit ? IndexOf(cur.Bookmark) : -1;
+        if (at >= 0) {
+            rows_[static_cast<std::size_t>(at)] = std::move(cur);
+        } else {
+            // A new row: it stands where the dataset put it (RecNo counts it while inserting).
+            int pos = std::clamp(ds->RecNo() - 1, 0, static_cast<int>(rows_.size()));
+            std::erase_if(rows_, [](const Row& r) { return r.Bookmark == 0; });
+            pos = std::min(pos, static_cast<int>(rows_.size()));
+            rows_.insert(rows_.begin() + pos, std::move(cur));
+        }
+        return rows_;
+    }
+    reading_ = true;
+    struct Done {
+        TGridRows* self;
+        ~Done() { self->reading_ = false; }
+    } done{this};
+    std::vector<Row> rows;
+    TBookmark keep = ds->GetBookmark();
+    ds->DisableControls();
+    try {
+        for (ds->First(); !ds->Eof(); ds->Next()) rows.push_back(ReadCurrent(ds));
+        if (keep && ds->BookmarkValid(keep)) ds->GotoBookmark(keep);
+    } catch (...) {
+        ds->EnableControls();
+        throw;
+    }
+    ds->EnableControls();
+    rows_ = std::move(rows);
+    stale_ = false;
+    return rows_;
+}
+
+int TGridRows::IndexOf(TBookmark Bookmark) const {
+    for (std::size_t i = 0; i < rows_.size(); ++i)
+        if (rows_[i].Bookmark == Bookmark) return static_cast<int>(i);
+    return -1;
+}
+
+int TGridRows::CurrentIndex(TDataSet* ds) {
+    if (!ds || !ds->Active() || (ds->IsEmpty() && ds->State() != dsInsert)) return -1;
+    Get(ds);
+    if (ds->State() == dsInsert) return IndexOf(0);
+    return IndexOf(ds->GetBookmark());
+}
+
+// ---------------------------------------------------------------- formats
+
+std::string FormatGridValue(const Variant& Value, const std::string& DisplayFormat, const std::string& FieldText) {
+    if (DisplayFormat.empty() || Value.IsNullOrEmpty()) return FieldText;
+    try {
+        if (Value.Type() == varDate) return FormatDateTime(DisplayFormat, Value.AsDateTime());
+        if (Value.IsNumeric()) return FormatFloat(DisplayFormat, Value.AsFloat());
+    } catch (Exception&) {
+    }
+    return FieldText;
+}
+
+// ---------------------------------------------------------------- user actions
+
+void GridUserAction(TControl* Control, const std::string& What, const std::function<void()>& Action) {
+    auto impossible = [&](const std::string& why) { throw ETestFailure("a user cannot " + What + ": " + why); };
+    TCustomForm* form = GetParentForm(Control);
+    if (!form) impossible("it is on no form");
+    if (!form->Visible()) impossible("its form is not shown");
+    if (!Screen->CanReach(form)) impossible("a modal form is in front of its form");
+    if (!Control->Showing()) impossible("it is not visible");
+    if (!Control->EnabledChain()) impossible("it is disabled");
+    try {
+        Action();
+    } catch (ETestFailure&) {
+        throw;
+    } catch (...) {
+        Application->HandleException(Control);
+    }
+    if (TCustomForm* m = Screen->ModalForm()) m->CheckModalClose();
+    ProcessReleases();
+}
+
+}  // namespace vs::ui

@@ -1,0 +1,89 @@
+#pragma once
+// What the data grids (TDBGrid in DBGrids.h, the DevExpress-style grid in cxGrid.h) share: the
+// grid control base, the rows of a dataset as a grid shows them, the column description that
+// listings and spreadsheet exports lay themselves out from, and the user actions on grids.
+//
+// A grid keeps what a person sees: its columns (caption, field, width, visibility), its rows
+// (the dataset's rows in the grid's order, with their display texts), the focused cell and the
+// selected rows. Rows are read from the dataset when someone asks for them, by walking it with
+// its controls disabled and coming back to the current row, as the grid components loaded
+// their records; nothing is read while the grid is only followed.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/data/DB.h"
+#include "platform/ui/Controls.h"
+
+class TCustomGrid : public TCustomControl {
+public:
+    explicit TCustomGrid(TComponent* AOwner);
+
+    TFormBorderStyle BorderStyle() const { return borderStyle_; }
+    void SetBorderStyle(TFormBorderStyle v) { borderStyle_ = v; }
+    TColor FixedColor() const { return fixedColor_; }
+    void SetFixedColor(TColor v) { fixedColor_ = v; }
+    int DefaultRowHeight() const { return defaultRowHeight_; }
+    void SetDefaultRowHeight(int v) { defaultRowHeight_ = v; }
+
+    // Grids move their cursor with the arrows and the page keys.
+    bool WantsKey(Word Key, TShiftState Shift) const override;
+
+private:
+    TFormBorderStyle borderStyle_ = bsSingle;
+    TColor fixedColor_ = clBtnFace;
+    int defaultRowHeight_ = 17;
+};
+
+namespace vs::ui {
+
+// One column as a listing or an export lays it out.
+struct TGridColumnDescription {
+    std::string Caption;
+    std::string FieldName;
+    TField* Field = nullptr;  // nullptr when the dataset has no such field
+    int Width = 64;           // pixels
+    TAlignment Alignment = taLeftJustify;
+    std::string DisplayFormat;  // the column's own format; "" uses the field's display text
+};
+
+// The rows of a dataset as a grid holds them: one entry per visible row of the dataset, in the
+// dataset's order, with the values and display texts of every field.
+class TGridRows {
+public:
+    struct Row {
+        TBookmark Bookmark = 0;  // 0 for a row being inserted
+        std::vector<Variant> Values;
+        std::vector<std::string> Texts;
+    };
+
+    // Forgets what was read; the next Get reads the dataset again.
+    void Invalidate() { stale_ = true; }
+    bool Reading() const { return reading_; }
+    // The rows, read again when stale. While the dataset is being edited it cannot be walked:
+    // the rows read before are kept, with the current row's values as they stand now.
+    const std::vector<Row>& Get(TDataSet* DataSet);
+    // Index of the dataset's current row among the rows, -1 when none.
+    int CurrentIndex(TDataSet* DataSet);
+    int IndexOf(TBookmark Bookmark) const;
+    // The rows read last, without reading again.
+    const std::vector<Row>& Cached() const { return rows_; }
+
+private:
+    Row ReadCurrent(TDataSet* ds) const;
+    std::vector<Row> rows_;
+    bool stale_ = true;
+    bool reading_ = false;
+};
+
+// The text of a value with a column's display format ("0.00", ",0.00;-,0.00", "dd/mm/yyyy").
+std::string FormatGridValue(const Variant& Value, const std::string& DisplayFormat, const std::string& FieldText);
+
+// Runs one user action on a grid as the message loop would: the control must be reachable (its
+// form shown, not behind a modal form, the control visible and enabled), an exception from the
+// system's handlers goes to Application->HandleException, then a modal form whose result is
+// set closes and released forms go. An impossible action throws ETestFailure.
+void GridUserAction(TControl* Control, const std::string& What, const std::function<void()>& Action);
+
+}  // namespace vs::ui

@@ -1,0 +1,266 @@
+// Data grids: what a person sees of the rows and columns, and what clicks, keys and typing do.
+
+#include <gtest/gtest.h>
+
+#include "platform/data/MemTable.h"
+#include "platform/ui/DBGrids.h"
+#include "platform/ui/cxGrid.h"
+#include "platform/ui/testing/GTestUI.h"
+#include "tests/platform/ui/TestForms.h"
+
+using namespace vs::ui;
+
+namespace {
+
+using Table = std::vector<std::vector<std::string>>;
+
+class TF_Lista : public TF_Janela {
+public:
+    explicit TF_Lista(TComponent* AOwner) : TF_Janela(AOwner) {
+        SetName("F_Lista");
+        Q_Titulo = Make<TRxMemoryData>(this, nullptr, "Q_Titulo");
+        Q_Titulo->FieldDefs.Add("NUMERO", ftString, 10);
+        Q_Titulo->FieldDefs.Add("VALOR", ftFloat);
+        Q_Titulo->FieldDefs.Add("SELECIONADO", ftInteger);
+        Q_Titulo->Open();
+        Q_Titulo->FieldByName("VALOR")->DisplayFormat = "0.00";
+        Q_Titulo->AppendRecord({"B-2", 20.0, 0});
+        Q_Titulo->AppendRecord({"A-1", 5.5, 1});
+        Q_Titulo->AppendRecord({"C-3", 100.0, 0});
+        Q_Titulo->First();
+        DS_Titulo = Make<TDataSource>(this, nullptr, "DS_Titulo");
+        DS_Titulo->SetDataSet(Q_Titulo);
+
+        DBGrid1 = Make<TDBGrid>(this, this, "DBGrid1");
+        DBGrid1->SetDataSource(DS_Titulo);
+        edtFim = Make<TEdit>(this, this, "edtFim");
+
+        cxGrid1 = Make<TcxGrid>(this, this, "cxGrid1");
+        cxGrid1DBTableView1 = Make<TcxGridDBTableView>(this, nullptr, "cxGrid1DBTableView1");
+        cxGrid1DBTableView1->DataController()->SetDataSource(DS_Titulo);
+        cxGrid1Level1 = cxGrid1->Levels()->Add();
+        cxGrid1Level1->SetName("cxGrid1Level1");
+        cxGrid1Level1->SetGridView(cxGrid1DBTableView1);
+        colSel = Column("cxGrid1DBTableView1SELECIONADO", "", "SELECIONADO");
+        auto* chk = colSel->SetPropertiesClass<TcxCheckBoxProperties>();
+        chk->ValueChecked = 1;
+        chk->ValueUnchecked = 0;
+        chk->ImmediatePost = true;
+        colNumero = Column("cxGrid1DBTableView1NUMERO", "Título", "NUMERO");
+        colValor = Column("cxGrid1DBTableView1VALOR", "Valor", "VALOR");
+        colValor->SetPropertiesClass<TcxCurrencyEditProperties>()->DisplayFormat = ",0.00";
+        colValor->Summary()->SetFooterKind(skSum);
+        colValor->Summary()->SetFooterFormat(",0.00");
+    }
+    TcxGridDBColumn* Column(const std::string& name, const std::string& caption, const std::string& field) {
+        TcxGridDBColumn* c = cxGrid1DBTableView1->CreateColumn();
+        c->SetName(name);
+        c->SetCaption(caption);
+        c->DataBinding()->SetFieldName(field);
+        return c;
+    }
+    TRxMemoryData* Q_Titulo;
+    TDataSource* DS_Titulo;
+    TDBGrid* DBGrid1;
+    TEdit* edtFim;
+    TcxGrid* cxGrid1;
+    TcxGridDBTableView* cxGrid1DBTableView1;
+    TcxGridLevel* cxGrid1Level1;
+    TcxGridDBColumn *colSel, *colNumero, *colValor;
+};
+
+class Grids : public UiTest {
+protected:
+    void SetUp() override {
+        UiTest::SetUp();
+        f = Create<TF_Lista>(Application);
+        f->Show();
+    }
+    TF_Lista* f = nullptr;
+};
+
+TEST_F(Grids, DBGridShowsOneColumnPerVisibleFieldUntilColumnsAreGiven) {
+    EXPECT_EQ(f->DBGrid1->Titles(), (std::vector<std::string>{"NUMERO", "VALOR", "SELECIONADO"}));
+    EXPECT_EQ(f->DBGrid1->Rows(), (Table{{"B-2", "20,00", "0"}, {"A-1", "5,50", "1"}, {"C-3", "100,00", "0"}}));
+    EXPECT_EQ(f->DBGrid1->Row(), 0);
+
+    TColumn* c = f->DBGrid1->Columns()->Add();
+    c->SetFieldName("VALOR");
+    c->Title()->SetCaption("Valor");
+    TColumn* hidden = f->DBGrid1->Columns()->Add();
+    hidden->SetFieldName("NUMERO");
+    hidden->SetVisible(false);
+    EXPECT_EQ(f->DBGrid1->FieldCount(), 2);
+    EXPECT_EQ(f->DBGrid1->Titles(), (std::vector<std::string>{"Valor"}));
+    EXPECT_EQ(f->DBGrid1->Rows(), (Table{{"20,00"}, {"5,50"}, {"100,00"}}));
+    EXPECT_EQ(f->DBGrid1->ColumnDescriptions().size(), 1u);
+    EXPECT_EQ(f->DBGrid1->ColumnDescriptions()[0].Alignment, taRightJustify);
+
+    // Rows read while the dataset is in edit show the row as typed.
+    f->Q_Titulo->Edit();
+    f->Q_Titulo->FieldByName("VALOR")->SetAsFloat(21);
+    EXPECT_EQ(f->DBGrid1->CellText(0, 0), "21,00");
+    f->Q_Titulo->Cancel();
+    EXPECT_EQ(f->DBGrid1->CellText(0, 0), "20,00");
+}
+
+TEST_F(Grids, DBGridClicksMoveTheRowSelectRowsAndReportTitles) {
+    TColumn* clicked = nullptr;
+    f->DBGrid1->OnTitleClick = [&](TColumn* c) { clicked = c; };
+    user::ClickTitle(f->DBGrid1, 1);
+    EXPECT_EQ(clicked, f->DBGrid1->Columns()->Items(1));
+
+    user::ClickCell(f->DBGrid1, 2, 1);
+    EXPECT_EQ(f->Q_Titulo->FieldByName("NUMERO")->AsString(), "C-3");
+    EXPECT_EQ(f->DBGrid1->SelectedIndex(), 1);
+    EXPECT_EQ(f->DBGrid1->SelectedField()->FieldName, "VALOR");
+    EXPECT_TRUE(f->DBGrid1->Focused());
+
+    f->DBGrid1->SetOptions(f->DBGrid1->Options() + TDBGridOptions{dgMultiSelect});
+    user::ClickCell(f->DBGrid1, 0, 0);
+    user::ClickCell(f->DBGrid1, 2, 0, {ssCtrl});
+    EXPECT_EQ(f->DBGrid1->SelectedRows()->Count(), 1);
+    EXPECT_TRUE(f->DBGrid1->RowSelected(2));
+    user::ClickCell(f->DBGrid1, 0, 0, {ssShift});
+    EXPECT_EQ(f->DBGrid1->SelectedRows()->Count(), 3);
+    user::ClickCell(f->DBGrid1, 1, 0, {ssCtrl});
+    EXPECT_FALSE(f->DBGrid1->RowSelected(1));
+    EXPECT_EQ(f->DBGrid1->SelectedRows()->Count(), 2);
+
+    // Arrows move the row and the column; the grid keeps them from the dialog handling.
+    user::ClickCell(f->DBGrid1, 0, 0);
+    user::Key(VK_DOWN);
+    EXPECT_EQ(f->DBGrid1->Row(), 1);
+    user::Key(VK_RIGHT);
+    EXPECT_EQ(f->DBGrid1->SelectedIndex(), 1);
+    EXPECT_TRUE(f->DBGrid1->Focused());
+}
+
+TEST_F(Grids, DBGridTypingReachesTheFieldOnEnterAndEscDropsIt) {
+    f->Sair1->SetShortCut(scNone);  // Esc reaches the grid
+    user::TypeInCell(f->DBGrid1, 1, 0, "A-9");
+    EXPECT_EQ(f->Q_Titulo->State(), dsEdit);
+    EXPECT_EQ(f->Q_Titulo->FieldByName("NUMERO")->AsString(), "A-9");
+    EXPECT_TRUE(f->edtFim->Focused());  // this form's Enter moves on
+    user::ClickCell(f->DBGrid1, 2, 0);  // leaving the row posts it
+    EXPECT_EQ(f->Q_Titulo->State(), dsBrowse);
+    EXPECT_EQ(f->DBGrid1->CellText(1, 0), "A-9");
+
+    user::ClickCell(f->DBGrid1, 0, 0);
+    user::Type("ZZ");
+    EXPECT_EQ(f->DBGrid1->CellText(0, 0), "ZZ");
+    user::Key(VK_ESCAPE);
+    EXPECT_FALSE(f->DBGrid1->EditorActive());
+    EXPECT_EQ(f->Q_Titulo->FieldByName("NUMERO")->AsString(), "B-2");
+
+    user::Key(VK_ESCAPE);  // a second Esc cancels the row
+    EXPECT_EQ(f->Q_Titulo->State(), dsBrowse);
+    f->DBGrid1->SetReadOnly(true);
+    user::ClickCell(f->DBGrid1, 0, 0);
+    user::Type("Q");
+    EXPECT_EQ(f->Q_Titulo->State(), dsBrowse);
+}
+
+TEST_F(Grids, cxViewSortsByHeaderAndKeepsTheFocusedRowOnTheDataset) {
+    TcxGridDBTableView* v = f->cxGrid1DBTableView1;
+    EXPECT_EQ(v->Captions(), (std::vector<std::string>{"", "Título", "Valor"}));
+    EXPECT_EQ(v->Rows(), (Table{{"False", "B-2", "20,00"}, {"True", "A-1", "5,50"}, {"False", "C-3", "100,00"}}));
+    EXPECT_EQ(v->FooterTexts(), (std::vector<std::string>{"", "", "125,50"}));
+
+    std::vector<std::string> clicks;
+    v->OnColumnHeaderClick = [&](TcxGridTableView*, TcxGridColumn* c) { clicks.push_back(c->Caption()); };
+    user::ClickHeader(v, 1);
+    EXPECT_EQ(f->colNumero->SortOrder(), soAscending);
+    EXPECT_EQ(v->CellText(0, 1), "A-1");
+    user::ClickHeader(v, 1);
+    EXPECT_EQ(f->colNumero->SortOrder(), soDescending);
+    EXPECT_EQ(v->CellText(0, 1), "C-3");
+    user::ClickHeader(v, 2);
+    EXPECT_EQ(f->colNumero->SortOrder(), soNone);
+    EXPECT_EQ(v->CellText(0, 2), "5,50");
+    EXPECT_EQ(clicks, (std::vector<std::string>{"Título", "Título", "Valor"}));
+
+    int changes = 0;
+    v->OnFocusedRecordChanged = [&](TcxGridTableView*, TcxCustomGridRecord*, TcxCustomGridRecord*) { ++changes; };
+    user::ClickCell(v, 2, 1);  // sorted by value: C-3 is last
+    EXPECT_EQ(f->Q_Titulo->FieldByName("NUMERO")->AsString(), "C-3");
+    EXPECT_EQ(v->Controller()->FocusedRowIndex(), 2);
+    EXPECT_EQ(v->Controller()->FocusedColumn(), f->colNumero);
+    EXPECT_EQ(changes, 1);
+    user::Key(VK_UP);
+    EXPECT_EQ(f->Q_Titulo->FieldByName("NUMERO")->AsString(), "B-2");
+    EXPECT_EQ(v->DataController()->FocusedRecordIndex(), 0);
+    EXPECT_EQ(changes, 2);
+}
+
+TEST_F(Grids, cxViewSelectionCheckBoxesAndEditors) {
+    TcxGridDBTableView* v = f->cxGrid1DBTableView1;
+    f->Sair1->SetShortCut(scNone);
+    v->OptionsSelection.MultiSelect = true;
+    user::ClickCell(v, 0, 1);
+    user::ClickCell(v, 2, 1, {ssShift});
+    ASSERT_EQ(v->Controller()->SelectedRowCount(), 3);
+    user::ClickCell(v, 1, 1, {ssCtrl});
+    ASSERT_EQ(v->Controller()->SelectedRowCount(), 2);
+    EXPECT_EQ(v->Controller()->SelectedRows(1)->Values(1).AsString(), "C-3");
+    EXPECT_EQ(v->DataController()->GetSelectedRowIndex(0), 0);
+
+    // A check-box cell toggles and posts at once.
+    user::ClickCell(v, 0, 0);
+    EXPECT_EQ(f->Q_Titulo->State(), dsBrowse);
+    EXPECT_EQ(f->Q_Titulo->FieldByName("SELECIONADO")->AsInteger(), 1);
+    EXPECT_EQ(v->CellText(0, 0), "True");
+
+    // The editor: OnEditKeyDown sees the keys; OnValidate may refuse the value.
+    std::vector<Word> keys;
+    v->OnEditKeyDown = [&](TcxGridTableView*, TcxGridColumn*, Word& k, TShiftState) { keys.push_back(k); };
+    f->colNumero->Properties()->OnValidate = [](TObject*, Variant& value, std::string& text, bool& error) {
+        if (value.AsString().empty()) {
+            error = true;
+            text = "Número obrigatório";
+        }
+    };
+    user::TypeInCell(v, 1, 1, "A-7");
+    EXPECT_EQ(f->Q_Titulo->FieldByName("NUMERO")->AsString(), "A-7");
+    EXPECT_EQ(keys, std::vector<Word>{VK_RETURN});
+    f->Q_Titulo->Post();
+    ui.ExpectMessage("Número obrigatório.").Type(mtError);
+    user::TypeInCell(v, 1, 1, "");
+    EXPECT_TRUE(v->Controller()->IsEditing());
+    user::Key(VK_ESCAPE);
+    EXPECT_FALSE(v->Controller()->IsEditing());
+    EXPECT_EQ(f->Q_Titulo->FieldByName("NUMERO")->AsString(), "A-7");
+
+    f->colNumero->Options.Editing = false;
+    user::ClickCell(v, 1, 1);
+    user::Type("X");
+    EXPECT_EQ(f->Q_Titulo->State(), dsBrowse);
+}
+
+TEST_F(Grids, BandedViewOrdersColumnsByBandAndPosition) {
+    auto* g = Make<TcxGrid>(f, f, "grd_Itens");
+    auto* v = Make<TcxGridDBBandedTableView>(f, nullptr, "view_Itens");
+    v->DataController()->SetDataSource(f->DS_Titulo);
+    g->Levels()->Add()->SetGridView(v);
+    v->Bands()->Add()->Caption = "ICMS";
+    v->Bands()->Add()->Caption = "Produto";
+    v->Bands()->Items(1)->FixedKind = fkLeft;
+    auto add = [&](const char* field, int band, int col) {
+        auto* c = v->CreateColumn();
+        c->SetCaption(field);
+        c->DataBinding()->SetFieldName(field);
+        c->Position.BandIndex = band;
+        c->Position.ColIndex = col;
+        return c;
+    };
+    add("VALOR", 0, 0);
+    add("SELECIONADO", 1, 1);
+    add("NUMERO", 1, 0);
+    EXPECT_EQ(v->Captions(), (std::vector<std::string>{"NUMERO", "SELECIONADO", "VALOR"}));
+    v->Bands()->Items(0)->Visible = false;
+    EXPECT_EQ(v->Captions(), (std::vector<std::string>{"NUMERO", "SELECIONADO"}));
+    EXPECT_TRUE(IsGridSite(g));
+    EXPECT_FALSE(IsGridSite(f->DBGrid1));
+}
+
+}  // namespace
