@@ -10,43 +10,20 @@
 #include "platform/net/SoapClient.h"
 #include "src/soap_contracts/SoapContracts.h"
 #include "src/soap_contracts/WSCargas.h"
+#include "tests/src/soap_contracts/ContractTestSupport.h"
 
 using namespace vs::soap;
 
 namespace {
 
-const std::string kDc = "http://schemas.datacontract.org/2004/07/";
-const std::string kArrays = "http://schemas.microsoft.com/2003/10/Serialization/Arrays";
+using namespace contract_test;
 
-class CargasContract : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() { RegisterAllContracts(); }
-  TContract& C() { return WSCargas(); }
-};
-
-std::string Envelope(const std::string& nsDecls, const std::string& body) {
-  return "<?xml version=\"1.0\" encoding=\"utf-8\"?><soap:Envelope "
-         "xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\" "
-         "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
-         "xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\"" +
-         nsDecls + "><soap:Body>" + body + "</soap:Body></soap:Envelope>";
-}
-
-std::string Ns(int n, const std::string& uri) {
-  return " xmlns:ns" + std::to_string(n) + "=\"" + uri + "\"";
-}
+using CargasContract = TContractTest<WSCargas>;
 
 std::vector<TSoapValue> Args(TSoapValue a) {
   std::vector<TSoapValue> v;
   v.push_back(std::move(a));
   return v;
-}
-
-std::vector<std::string> Words(const std::string& s) {
-  std::istringstream in(s);
-  std::vector<std::string> out;
-  for (std::string w; in >> w;) out.push_back(w);
-  return out;
 }
 
 }  // namespace

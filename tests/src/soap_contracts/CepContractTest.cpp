@@ -5,16 +5,13 @@
 #include "platform/net/SoapEnvelope.h"
 #include "src/soap_contracts/SoapContracts.h"
 #include "src/soap_contracts/WS_CEP.h"
+#include "tests/src/soap_contracts/ContractTestSupport.h"
 
 using namespace vs::soap;
 
 namespace {
 
-class CepContract : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() { RegisterAllContracts(); }
-  TContract& C() { return WS_CEP(); }
-};
+using CepContract = contract_test::TContractTest<WS_CEP>;
 
 }  // namespace
 

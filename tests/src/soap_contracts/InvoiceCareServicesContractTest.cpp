@@ -5,18 +5,15 @@
 #include "platform/net/SoapEnvelope.h"
 #include "src/soap_contracts/InvoiceCareServices1.h"
 #include "src/soap_contracts/SoapContracts.h"
+#include "tests/src/soap_contracts/ContractTestSupport.h"
 
 using namespace vs::soap;
 
 namespace {
 
-const std::string kTns = "http://tempuri.org/";
+using contract_test::kTns;
 
-class InvoiceCareContract : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() { RegisterAllContracts(); }
-  TContract& C() { return InvoiceCareServices1(); }
-};
+using InvoiceCareContract = contract_test::TContractTest<InvoiceCareServices1>;
 
 }  // namespace
 

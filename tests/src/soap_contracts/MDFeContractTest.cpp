@@ -10,46 +10,15 @@
 #include "src/soap_contracts/SoapContracts.h"
 #include "src/soap_contracts/WSMDFe.h"
 #include "src/soap_contracts/WSNFe.h"
+#include "tests/src/soap_contracts/ContractTestSupport.h"
 
 using namespace vs::soap;
 
 namespace {
 
-const std::string kDc = "http://schemas.datacontract.org/2004/07/";
-const std::string kArrays = "http://schemas.microsoft.com/2003/10/Serialization/Arrays";
-const std::string kTns = "http://tempuri.org/";
+using namespace contract_test;
 
-class MDFeContract : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() { RegisterAllContracts(); }
-  TContract& C() { return WSMDFe(); }
-};
-
-std::string Envelope(const std::string& nsDecls, const std::string& body) {
-  return "<?xml version=\"1.0\" encoding=\"utf-8\"?><soap:Envelope "
-         "xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\" "
-         "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
-         "xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\"" +
-         nsDecls + "><soap:Body>" + body + "</soap:Body></soap:Envelope>";
-}
-
-std::string Ns(int n, const std::string& uri) {
-  return " xmlns:ns" + std::to_string(n) + "=\"" + uri + "\"";
-}
-
-std::string Reply(const std::string& op, const std::string& result) {
-  return "<s:Envelope xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\"><s:Body><" + op +
-         "Response xmlns=\"http://tempuri.org/\"><" + op + "Result xmlns:a=\"" + kDc +
-         "VIZ.WebService\" xmlns:i=\"http://www.w3.org/2001/XMLSchema-instance\">" + result + "</" +
-         op + "Result></" + op + "Response></s:Body></s:Envelope>";
-}
-
-std::vector<std::string> Words(const std::string& s) {
-  std::istringstream in(s);
-  std::vector<std::string> out;
-  for (std::string w; in >> w;) out.push_back(w);
-  return out;
-}
+using MDFeContract = TContractTest<WSMDFe>;
 
 std::vector<TSoapValue> Ints(std::initializer_list<int> ints) {
   std::vector<TSoapValue> v;
