@@ -1,7 +1,7 @@
 #pragma once
 // What the XML binding tests share: fixture files loaded as the imports load them, tables of
-// values read from a bound document, small documents run case by case, and the operation names
-// of a layout's interfaces.
+// values read from a bound document, small documents run case by case, and the operations of a
+// layout's interfaces.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -132,6 +132,43 @@ inline std::string Ops(const xml_binding::TIntfInfo& i) {
         s += i.Ops[k].Name;
     }
     return s;
+}
+
+// How a layout names the item reads of its collection types.
+enum class TItemReads { GetItem, NamedAfterTheItem };
+
+// The frame's rules on every interface of a layout: reads, then writes, then Add and Insert;
+// Get_/Set_ and the stem of the XML name; item reads as the layout names them; every interface an
+// operation gives declared by the layout; lists with Add, Insert and Get_Item alone.
+inline void ExpectFrameOrderAndNames(const xml_binding::TLayoutInfo& layout, TItemReads items) {
+    using xml_binding::TIntfKind;
+    using xml_binding::TOpKind;
+    for (int k = 0; k < layout.Count; ++k) {
+        const auto& i = layout.Interfaces[k];
+        if (i.Kind == TIntfKind::List || i.Kind == TIntfKind::TextList) {
+            EXPECT_EQ(Ops(i), "Add Insert Get_Item") << i.Name;
+            continue;
+        }
+        int phase = 0;  // reads, writes, Add/Insert
+        for (int o = 0; o < i.OpCount; ++o) {
+            const auto& op = i.Ops[o];
+            bool write = op.Kind == TOpKind::WriteAttr || op.Kind == TOpKind::WriteLeaf;
+            bool tail = op.Kind == TOpKind::Add || op.Kind == TOpKind::Insert;
+            int p = tail ? 2 : write ? 1 : 0;
+            EXPECT_GE(p, phase) << i.Name << ": " << Ops(i);
+            phase = p;
+            if (op.Kind == TOpKind::ReadItem && items == TItemReads::GetItem) {
+                EXPECT_STREQ(op.Name, "Get_Item") << i.Name;  // the collection's Items, as the lists'
+            } else if (!tail) {
+                std::string name = write ? "Set_" : "Get_";
+                name += xml_binding::OperationStem(op.XmlName);
+                EXPECT_EQ(op.Name, name) << i.Name;
+            }
+            if (op.Target) {
+                EXPECT_TRUE(layout.Find(op.Target)) << i.Name << "." << op.Name << " -> " << op.Target;
+            }
+        }
+    }
 }
 
 }  // namespace xml_fixture

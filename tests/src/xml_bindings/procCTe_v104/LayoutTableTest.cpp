@@ -9,7 +9,6 @@
 #include "tests/support/XmlFixture.h"
 
 using xml_binding::TIntfKind;
-using xml_binding::TOpKind;
 
 namespace {
 
@@ -78,31 +77,8 @@ TEST(ProcCTe104Table, EveryInterfaceHasTheOperationsOfTheLayout) {
 }
 
 TEST(ProcCTe104Table, ReadsComeFirstAndNamesFollowTheXmlNames) {
-    const auto& layout = procCTe_v104::LayoutInfo();
-    for (int k = 0; k < layout.Count; ++k) {
-        const auto& i = layout.Interfaces[k];
-        if (i.Kind == TIntfKind::List) {
-            EXPECT_EQ(Ops(i), "Add Insert Get_Item") << i.Name;
-            continue;
-        }
-        int phase = 0;  // reads, writes, Add/Insert
-        for (int o = 0; o < i.OpCount; ++o) {
-            const auto& op = i.Ops[o];
-            bool write = op.Kind == TOpKind::WriteAttr || op.Kind == TOpKind::WriteLeaf;
-            bool tail = op.Kind == TOpKind::Add || op.Kind == TOpKind::Insert;
-            int p = tail ? 2 : write ? 1 : 0;
-            EXPECT_GE(p, phase) << i.Name << ": " << Ops(i);
-            phase = p;
-            if (!tail) {  // item getters too: Get_EmiDocAnt, Get_Transform, Get_XPath
-                std::string name = write ? "Set_" : "Get_";
-                name += xml_binding::OperationStem(op.XmlName);
-                EXPECT_EQ(op.Name, name) << i.Name;
-            }
-            if (op.Target) {
-                EXPECT_TRUE(layout.Find(op.Target)) << i.Name << "." << op.Name << " -> " << op.Target;
-            }
-        }
-    }
+    // Item getters too: Get_EmiDocAnt, Get_Transform, Get_XPath.
+    xml_fixture::ExpectFrameOrderAndNames(procCTe_v104::LayoutInfo(), xml_fixture::TItemReads::NamedAfterTheItem);
 }
 
 // Slot order where a member order or a shape is easy to get wrong.

@@ -10,7 +10,6 @@
 #include "tests/support/XmlFixture.h"
 
 using xml_binding::TIntfKind;
-using xml_binding::TOpKind;
 
 namespace {
 
@@ -67,33 +66,7 @@ TEST(ProcCTe200Table, TheViewTypesInTheModulesOrder) {
 }
 
 TEST(ProcCTe200Table, ReadsComeFirstAndNamesFollowTheXmlNames) {
-    const auto& layout = procCTe_v200::LayoutInfo();
-    for (int k = 0; k < layout.Count; ++k) {
-        const auto& i = layout.Interfaces[k];
-        if (i.Kind == TIntfKind::List) {
-            EXPECT_EQ(Ops(i), "Add Insert Get_Item") << i.Name;
-            continue;
-        }
-        int phase = 0;  // reads, writes, Add/Insert
-        for (int o = 0; o < i.OpCount; ++o) {
-            const auto& op = i.Ops[o];
-            bool write = op.Kind == TOpKind::WriteAttr || op.Kind == TOpKind::WriteLeaf;
-            bool tail = op.Kind == TOpKind::Add || op.Kind == TOpKind::Insert;
-            int p = tail ? 2 : write ? 1 : 0;
-            EXPECT_GE(p, phase) << i.Name << ": " << Ops(i);
-            phase = p;
-            if (op.Kind == TOpKind::ReadItem) {
-                EXPECT_STREQ(op.Name, "Get_Item") << i.Name;  // the collection's Items, as the lists'
-            } else if (!tail) {
-                std::string name = write ? "Set_" : "Get_";
-                name += xml_binding::OperationStem(op.XmlName);
-                EXPECT_EQ(op.Name, name) << i.Name;
-            }
-            if (op.Target) {
-                EXPECT_TRUE(layout.Find(op.Target)) << i.Name << "." << op.Name << " -> " << op.Target;
-            }
-        }
-    }
+    xml_fixture::ExpectFrameOrderAndNames(procCTe_v200::LayoutInfo(), xml_fixture::TItemReads::GetItem);
 }
 
 // Slot order where the 2.00 layout differs from 1.04 or a member order is easy to get wrong.

@@ -10,7 +10,6 @@
 #include "tests/support/XmlFixture.h"
 
 using xml_binding::TIntfKind;
-using xml_binding::TOpKind;
 
 namespace {
 
@@ -97,30 +96,8 @@ TEST(ProcNFe200Table, EveryInterfaceHasTheOperationsOfTheLayout) {
 }
 
 TEST(ProcNFe200Table, ReadsComeFirstNamesFollowTheXmlNamesTargetsExist) {
-    const auto& layout = procNFe_v200::LayoutInfo();
-    for (int k = 0; k < layout.Count; ++k) {
-        const auto& i = layout.Interfaces[k];
-        if (i.Kind == TIntfKind::List) {
-            EXPECT_EQ(Ops(i), "Add Insert Get_Item") << i.Name;
-            continue;
-        }
-        int phase = 0;  // reads, writes, Add/Insert
-        for (int o = 0; o < i.OpCount; ++o) {
-            const auto& op = i.Ops[o];
-            bool write = op.Kind == TOpKind::WriteAttr || op.Kind == TOpKind::WriteLeaf;
-            bool tail = op.Kind == TOpKind::Add || op.Kind == TOpKind::Insert;
-            int p = tail ? 2 : write ? 1 : 0;
-            EXPECT_GE(p, phase) << i.Name << ": " << Ops(i);
-            phase = p;
-            if (!tail) {
-                std::string name = write ? "Set_" : "Get_";
-                EXPECT_EQ(op.Name, name + xml_binding::OperationStem(op.XmlName)) << i.Name;
-            }
-            if (op.Target) {
-                EXPECT_TRUE(layout.Find(op.Target)) << i.Name << "." << op.Name << " -> " << op.Target;
-            }
-        }
-    }
+    // Item reads are named after the item: Get_Transform, Get_XPath.
+    xml_fixture::ExpectFrameOrderAndNames(procNFe_v200::LayoutInfo(), xml_fixture::TItemReads::NamedAfterTheItem);
 }
 
 TEST(ProcNFe200Table, SlotOrderOfTellingInterfaces) {

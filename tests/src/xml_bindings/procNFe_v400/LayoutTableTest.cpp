@@ -8,8 +8,6 @@
 #include "src/xml_bindings/procNFe_v400/procNFe_v400.h"
 #include "tests/support/XmlFixture.h"
 
-using xml_binding::TOpKind;
-
 namespace {
 
 const std::map<std::string, int> kOwnOperations = {
@@ -83,31 +81,7 @@ TEST(ProcNFe400Table, EveryInterfaceHasTheOperationsOfTheLayout) {
 }
 
 TEST(ProcNFe400Table, ReadsComeFirstAndNamesFollowTheXmlNames) {
-    const auto& layout = procNFe_v400::LayoutInfo();
-    for (int k = 0; k < layout.Count; ++k) {
-        const auto& i = layout.Interfaces[k];
-        if (i.Kind == xml_binding::TIntfKind::List || i.Kind == xml_binding::TIntfKind::TextList) {
-            EXPECT_EQ(Ops(i), "Add Insert Get_Item") << i.Name;
-            continue;
-        }
-        int phase = 0;  // reads, writes, Add/Insert
-        for (int o = 0; o < i.OpCount; ++o) {
-            const auto& op = i.Ops[o];
-            bool write = op.Kind == TOpKind::WriteAttr || op.Kind == TOpKind::WriteLeaf;
-            bool tail = op.Kind == TOpKind::Add || op.Kind == TOpKind::Insert;
-            int p = tail ? 2 : write ? 1 : 0;
-            EXPECT_GE(p, phase) << i.Name << ": " << Ops(i);
-            phase = p;
-            if (op.Kind != TOpKind::ReadItem && !tail) {
-                std::string name = write ? "Set_" : "Get_";
-                name += xml_binding::OperationStem(op.XmlName);
-                EXPECT_EQ(op.Name, name) << i.Name;
-            }
-            if (op.Target && op.Kind != TOpKind::ReadItem && !tail) {
-                EXPECT_TRUE(layout.Find(op.Target)) << i.Name << "." << op.Name << " -> " << op.Target;
-            }
-        }
-    }
+    xml_fixture::ExpectFrameOrderAndNames(procNFe_v400::LayoutInfo(), xml_fixture::TItemReads::GetItem);
 }
 
 TEST(ProcNFe400Table, SlotOrderOfTellingInterfaces) {
