@@ -4,9 +4,10 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <random>
 #include <stdexcept>
+
+#include "platform/os/IniFiles.h"
 
 namespace vs::host {
 
@@ -15,12 +16,6 @@ namespace {
 std::string Env(const char* name) {
     const char* v = std::getenv(name);
     return v ? v : "";
-}
-
-std::string Trim(const std::string& s) {
-    std::size_t a = s.find_first_not_of(" \t\r\n");
-    if (a == std::string::npos) return {};
-    return s.substr(a, s.find_last_not_of(" \t\r\n") - a + 1);
 }
 
 std::string Folder(const char* xdgVar, const char* fallback) {
@@ -52,46 +47,37 @@ std::string DataFolder() { return Folder("XDG_DATA_HOME", "/.local/share/velmorr
 Settings LoadSettings() {
     Settings s;
     s.file = SettingsFile();
-    {
-        std::ifstream in(s.file);
-        std::string line;
-        while (std::getline(in, line)) {
-            line = Trim(line);
-            if (line.empty() || line[0] == '#' || line[0] == ';' || line[0] == '[') continue;
-            std::size_t eq = line.find('=');
-            if (eq == std::string::npos) continue;
-            std::string key = Trim(line.substr(0, eq)), value = Trim(line.substr(eq + 1));
-            if (key == "server" && !value.empty()) s.server = value;
-            if (key == "user" && !value.empty()) s.user = value;
-            if (key == "password") s.password = value;
-            if (key == "role_password") s.rolePassword = value;
-        }
-    }
+    TMemIniFile ini(s.file);
+    s.server = ini.ReadString("database", "server", s.server);
+    s.user = ini.ReadString("database", "user", s.user);
+    s.password = ini.ReadString("database", "password", "");
+    s.rolePassword = ini.ReadString("database", "role_password", "");
     if (std::string v = Env("VS_ERP_USER"); !v.empty()) s.user = v;
     if (std::string v = Env("VS_ERP_PASSWORD"); !v.empty()) s.password = v;
     if (std::string v = Env("VS_ROLE_PASSWORD"); !v.empty()) s.rolePassword = v;
 
-    std::string add;
     if (s.password.empty()) {
         s.password = RandomSecret();
-        add += "password=" + s.password + "\n";
+        ini.WriteString("database", "password", s.password);
+        s.generated = true;
     }
     if (s.rolePassword.empty()) {
         s.rolePassword = RandomSecret();
-        add += "role_password=" + s.rolePassword + "\n";
-    }
-    if (!add.empty()) {
-        std::filesystem::create_directories(std::filesystem::path(s.file).parent_path());
-        bool fresh = !std::filesystem::exists(s.file);
-        mode_t old = umask(077);
-        std::ofstream out(s.file, std::ios::app);
-        umask(old);
-        if (!out) throw std::runtime_error("cannot write the settings file " + s.file);
-        if (fresh) out << "# Velmorra host settings. Keep this file private: it holds the database passwords.\n";
-        out << add;
-        out.close();
-        std::filesystem::permissions(s.file, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+        ini.WriteString("database", "role_password", s.rolePassword);
         s.generated = true;
+    }
+    if (s.generated) {
+        std::filesystem::create_directories(std::filesystem::path(s.file).parent_path());
+        // Private from the first byte on: the file holds the passwords.
+        mode_t old = umask(077);
+        try {
+            ini.UpdateFile();
+        } catch (...) {
+            umask(old);
+            throw;
+        }
+        umask(old);
+        std::filesystem::permissions(s.file, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
     }
     return s;
 }

@@ -2,7 +2,7 @@
 // and of the application role. Passwords are never built in and never printed.
 //
 // Settings file: velmorra.ini in $VELMORRA_HOME, else $XDG_CONFIG_HOME/velmorra/ or
-// ~/.config/velmorra/ ("key=value" lines: server, user, password, role_password). The
+// ~/.config/velmorra/ (section [database]: server, user, password, role_password). The
 // environment overrides it: VS_ERP_USER, VS_ERP_PASSWORD, VS_ROLE_PASSWORD. A password found in
 // neither is made up at random on the first run and kept in the settings file (mode 0600), so
 // the library finds the same role password there.

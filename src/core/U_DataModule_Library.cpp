@@ -1,10 +1,11 @@
 #include "src/core/U_DataModule_Library.h"
 
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 
+#include "platform/os/Files.h"
+#include "platform/os/Folders.h"
+#include "platform/os/IniFiles.h"
 #include "platform/rtl/SysUtils.h"
 
 TDataModule_Library* DataModule_Library = nullptr;
@@ -19,11 +20,6 @@ QueryPtr NovaConsulta() {
     return q;
 }
 
-std::string ComBarra(std::string pasta) {
-    if (pasta.empty() || pasta.back() != '/') pasta += '/';
-    return pasta;
-}
-
 std::string Ambiente(const char* nome) {
     const char* v = std::getenv(nome);
     return v ? v : "";
@@ -31,39 +27,15 @@ std::string Ambiente(const char* nome) {
 
 // velmorra.ini in the user's configuration folder.
 std::string ArquivoConfiguracao() {
-    if (std::string home = Ambiente("VELMORRA_HOME"); !home.empty()) return ComBarra(home) + "velmorra.ini";
-    if (std::string xdg = Ambiente("XDG_CONFIG_HOME"); !xdg.empty()) return ComBarra(xdg) + "velmorra/velmorra.ini";
-    if (std::string home = Ambiente("HOME"); !home.empty()) return ComBarra(home) + ".config/velmorra/velmorra.ini";
-    return "";
-}
-
-// The value of the first "Chave=value" line of an INI file, whatever its section.
-std::string ValorIni(const std::string& arquivo, const std::string& chave) {
-    if (arquivo.empty()) return "";
-    std::ifstream in(arquivo);
-    std::string linha;
-    while (std::getline(in, linha)) {
-        std::string l = Trim(linha);
-        if (l.empty() || l[0] == ';' || l[0] == '#' || l[0] == '[') continue;
-        std::size_t eq = l.find('=');
-        if (eq != std::string::npos && SameText(Trim(l.substr(0, eq)), chave)) return Trim(l.substr(eq + 1));
-    }
-    return "";
+    std::string home = Ambiente("VELMORRA_HOME");
+    return (home.empty() ? vs::os::UserConfigFolder() : IncludeTrailingPathDelimiter(home)) + "velmorra.ini";
 }
 
 }  // namespace
 
-std::string PastaExecutavel() {
-    if (std::string home = Ambiente("VELMORRA_HOME"); !home.empty()) return ComBarra(home);
-    std::error_code erro;
-    std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", erro);
-    if (erro) return "./";
-    return ComBarra(exe.parent_path().string());
-}
-
 std::string SenhaPapelAplicacao() {
     std::string senha = Ambiente("VS_ROLE_PASSWORD");
-    if (senha.empty()) senha = ValorIni(ArquivoConfiguracao(), "role_password");
+    if (senha.empty()) senha = TMemIniFile(ArquivoConfiguracao()).ReadString("database", "role_password", "");
     if (senha.empty())
         throw EDatabaseError("A senha do papel KODRU_USER não está configurada (VS_ROLE_PASSWORD ou role_password em "
                              "velmorra.ini).");
@@ -102,9 +74,8 @@ TDataModule_Library::TDataModule_Library(TComponent* AOwner) : TDataModule(AOwne
 }
 
 void TDataModule_Library::DataModuleCreate(TObject*) {
-    std::string arquivo = PastaExecutavel() + "traducaodevexpress.ini";
-    std::error_code erro;
-    if (!std::filesystem::is_regular_file(arquivo, erro)) return;
+    std::string arquivo = vs::os::ExecutableFolder() + "traducaodevexpress.ini";
+    if (!FileExists(arquivo)) return;
     cxLocalizer->LoadFromFile(arquivo);
     cxLocalizer->SetLanguageIndex(1);
     cxLocalizer->SetActive(true);

@@ -6,9 +6,9 @@
 // Each time Database1 opens a connection of its own it prepares the session: it enables the
 // application role KODRU_USER, sets the NLS parameters and the current company. Adopting the
 // host's session (DBSync) does none of that. The role's password is an installation setting:
-// the environment variable VS_ROLE_PASSWORD, else "role_password" in velmorra.ini in the user's
-// configuration folder ($VELMORRA_HOME, else $XDG_CONFIG_HOME/velmorra or ~/.config/velmorra);
-// it is never shown or logged.
+// the environment variable VS_ROLE_PASSWORD, else "role_password" in the section [database] of
+// velmorra.ini in $VELMORRA_HOME, or in the user's configuration folder when that is not set
+// ($XDG_CONFIG_HOME/velmorra or ~/.config/velmorra); it is never shown or logged.
 
 #include <string>
 
@@ -37,7 +37,5 @@ public:
 
 extern TDataModule_Library* DataModule_Library;
 
-// The folder of the host's executable, or $VELMORRA_HOME when set; ends with a '/'.
-std::string PastaExecutavel();
 // The application role's password setting (see above); EDatabaseError when there is none.
 std::string SenhaPapelAplicacao();
