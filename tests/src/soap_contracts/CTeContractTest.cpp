@@ -132,23 +132,8 @@ TEST_F(CTeContract, RegistersThePortTypeWithItsOperationsAndParameters) {
 }
 
 TEST_F(CTeContract, RecordsCarryTheStatedMembersAndFlags) {
-  std::set<std::string> nillableValues;
-  int members = 0;
-  for (const auto* e : RemClassRegistry().Entries("WSCTe")) {
-    if (!e->IsClass || static_cast<const TRecordType*>(e->Info)->Base) continue;
-    const auto& ms = static_cast<const TRecordType*>(e->Info)->Members();
-    EXPECT_TRUE(std::is_sorted(ms.begin(), ms.end(), [](const auto& a, const auto& b) { return a.Name < b.Name; }))
-        << e->Name << ": members in the names' code-point order";
-    for (const auto& m : ms) {
-      ++members;
-      EXPECT_TRUE(m.IsOptional()) << e->Name << "." << m.Name;
-      const bool byRef = m.Kind() == TSoapKind::String || m.Kind() == TSoapKind::Record ||
-                         m.Kind() == TSoapKind::Array;
-      if (byRef) EXPECT_TRUE(m.IsNillable()) << e->Name << "." << m.Name;
-      else if (m.IsNillable()) nillableValues.insert(e->Name + "." + m.Name);
-    }
-  }
-  EXPECT_EQ(members, 1058);
+  const auto members = CheckRecordMembers("WSCTe");
+  EXPECT_EQ(members.count, 1058);
   const auto stated = Words(
       "CCe2.DataEmissao CCe2.DataRetornoSefaz Faturas2.DataEmissaoFatura Faturas2.SituacaoFatura "
       "CTeFatura2.DataEmissaoFatura CTeFatura2.SituacaoFatura Porto2.DiasAntesDoPodParaEnvioDaDocumentacao "
@@ -164,7 +149,7 @@ TEST_F(CTeContract, RecordsCarryTheStatedMembersAndFlags) {
       "ModalAquaviario2.ValorAdicionalAfrmm ModalAquaviario2.ValorPrestacaoAfrmm "
       "ModalFerroviario2.FerroviaEmitente ModalFerroviario2.ResponsavelFaturamento "
       "ModalMultimodal2.IndicadorNegociavel Veiculo2.PossuiTagValePedagio Veiculo2.TipoTagValePedagio");
-  EXPECT_EQ(nillableValues, std::set<std::string>(stated.begin(), stated.end()));
+  EXPECT_EQ(members.nillableValues, std::set<std::string>(stated.begin(), stated.end()));
 
   struct TCase {
     const char* record;

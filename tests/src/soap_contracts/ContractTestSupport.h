@@ -4,11 +4,14 @@
 // the replies the services send.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "platform/net/SoapRegistry.h"
 #include "platform/net/SoapTypes.h"
 #include "src/soap_contracts/ContractTable.h"
 #include "src/soap_contracts/SoapContracts.h"
@@ -68,6 +71,33 @@ inline std::map<std::string, int> Kinds(const vs::soap::TRecordType& r) {
     ++kinds[k];
   }
   return kinds;
+}
+
+struct TRecordMembers {
+  int count = 0;
+  std::set<std::string> nillableValues;  // "Record.Member" of value members that are nillable
+};
+
+// Every member of the base records a module registers: in the names' code-point order, optional,
+// and nillable when it is a text, a record or a list. Gives the members and the nillable values.
+inline TRecordMembers CheckRecordMembers(const std::string& module) {
+  using namespace vs::soap;
+  TRecordMembers out;
+  for (const auto* e : RemClassRegistry().Entries(module)) {
+    if (!e->IsClass || static_cast<const TRecordType*>(e->Info)->Base) continue;
+    const auto& ms = static_cast<const TRecordType*>(e->Info)->Members();
+    EXPECT_TRUE(std::is_sorted(ms.begin(), ms.end(), [](const auto& a, const auto& b) { return a.Name < b.Name; }))
+        << e->Name << ": members in the names' code-point order";
+    for (const auto& m : ms) {
+      ++out.count;
+      EXPECT_TRUE(m.IsOptional()) << e->Name << "." << m.Name;
+      const bool byRef = m.Kind() == TSoapKind::String || m.Kind() == TSoapKind::Record ||
+                         m.Kind() == TSoapKind::Array;
+      if (byRef) EXPECT_TRUE(m.IsNillable()) << e->Name << "." << m.Name;
+      else if (m.IsNillable()) out.nillableValues.insert(e->Name + "." + m.Name);
+    }
+  }
+  return out;
 }
 
 }  // namespace contract_test

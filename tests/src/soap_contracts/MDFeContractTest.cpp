@@ -99,23 +99,8 @@ TEST_F(MDFeContract, RegistersThePortTypeWithItsOperationsAndParameters) {
 }
 
 TEST_F(MDFeContract, RecordsCarryTheStatedMembersAndFlags) {
-  std::set<std::string> nillableValues;
-  int members = 0;
-  for (const auto* e : RemClassRegistry().Entries("WSMDFe")) {
-    if (!e->IsClass || static_cast<const TRecordType*>(e->Info)->Base) continue;
-    const auto& ms = static_cast<const TRecordType*>(e->Info)->Members();
-    EXPECT_TRUE(std::is_sorted(ms.begin(), ms.end(), [](const auto& a, const auto& b) { return a.Name < b.Name; }))
-        << e->Name << ": members in the names' code-point order";
-    for (const auto& m : ms) {
-      ++members;
-      EXPECT_TRUE(m.IsOptional()) << e->Name << "." << m.Name;
-      const bool byRef = m.Kind() == TSoapKind::String || m.Kind() == TSoapKind::Record ||
-                         m.Kind() == TSoapKind::Array;
-      if (byRef) EXPECT_TRUE(m.IsNillable()) << e->Name << "." << m.Name;
-      else if (m.IsNillable()) nillableValues.insert(e->Name + "." + m.Name);
-    }
-  }
-  EXPECT_EQ(members, 453);
+  const auto members = CheckRecordMembers("WSMDFe");
+  EXPECT_EQ(members.count, 453);
   const auto stated = Words(
       "Empresa3.OptanteSimplesNacional Empresa4.Ativo Pessoa2.ExigeAgendamento Pessoa2.GerarCIOT "
       "Pessoa2.IndicadorIE Pessoa2.NaoEObrigatorioInformarNfeNaColeta "
@@ -123,7 +108,7 @@ TEST_F(MDFeContract, RecordsCarryTheStatedMembersAndFlags) {
       "ValePedagio2.TipoCompra DivisaoCapacidadeModeloVeicular2.Coluna DivisaoCapacidadeModeloVeicular2.Piso "
       "Veiculo2.PossuiTagValePedagio Veiculo2.TipoTagValePedagio Motorista2.Ativo Motorista2.Escolaridade "
       "Motorista2.EstadoCivil Motorista2.OrgaoEmissorRG Porto2.DiasAntesDoPodParaEnvioDaDocumentacao");
-  EXPECT_EQ(nillableValues, std::set<std::string>(stated.begin(), stated.end()));
+  EXPECT_EQ(members.nillableValues, std::set<std::string>(stated.begin(), stated.end()));
 }
 
 TEST_F(MDFeContract, SharedRecordsTakeThisContractsClasses) {

@@ -156,23 +156,8 @@ TEST_F(NFeContract, RegistersThePortTypeWithItsOperationsAndParameters) {
 TEST_F(NFeContract, RecordsCarryTheStatedMembersAndFlags) {
   // Every member is optional; text, record and list members are nillable, value members only
   // where the service declares them nullable.
-  std::set<std::string> nillableValues;
-  int members = 0;
-  for (const auto* e : RemClassRegistry().Entries("WSNFe")) {
-    if (!e->IsClass || static_cast<const TRecordType*>(e->Info)->Base) continue;
-    const auto& ms = static_cast<const TRecordType*>(e->Info)->Members();
-    EXPECT_TRUE(std::is_sorted(ms.begin(), ms.end(), [](const auto& a, const auto& b) { return a.Name < b.Name; }))
-        << e->Name << ": members in the names' code-point order";
-    for (const auto& m : ms) {
-      ++members;
-      EXPECT_TRUE(m.IsOptional()) << e->Name << "." << m.Name;
-      const bool byRef = m.Kind() == TSoapKind::String || m.Kind() == TSoapKind::Record ||
-                         m.Kind() == TSoapKind::Array;
-      if (byRef) EXPECT_TRUE(m.IsNillable()) << e->Name << "." << m.Name;
-      else if (m.IsNillable()) nillableValues.insert(e->Name + "." + m.Name);
-    }
-  }
-  EXPECT_EQ(members, 904);
+  const auto members = CheckRecordMembers("WSNFe");
+  EXPECT_EQ(members.count, 904);
   const auto stated = Words(
       "Pessoa2.ExigeAgendamento Pessoa2.GerarCIOT Pessoa2.IndicadorIE "
       "Pessoa2.NaoEObrigatorioInformarNfeNaColeta Pessoa2.NaoExigePreenchimentoDeChecklistEntrega "
@@ -182,7 +167,7 @@ TEST_F(NFeContract, RecordsCarryTheStatedMembersAndFlags) {
       "Veiculo2.PossuiTagValePedagio Veiculo2.TipoTagValePedagio DivisaoCapacidadeModeloVeicular2.Coluna "
       "DivisaoCapacidadeModeloVeicular2.Piso Motorista2.Ativo Motorista2.Escolaridade "
       "Motorista2.EstadoCivil Motorista2.OrgaoEmissorRG Porto2.DiasAntesDoPodParaEnvioDaDocumentacao");
-  EXPECT_EQ(nillableValues, std::set<std::string>(stated.begin(), stated.end()));
+  EXPECT_EQ(members.nillableValues, std::set<std::string>(stated.begin(), stated.end()));
 
   struct TCase {
     const char* record;
