@@ -21,8 +21,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const char* const kListaIndisponivel =
-    "A lista de notas fiscais de entrada (TF_Nota_Entrada_Novo) não está disponível nesta versão da biblioteca.";
+// What the headless screens report when the error dialog comes up.
+const char* const kDialogoErro = "modal form F_Erro (TF_Erro)";
+const char* const kAvisoRelogio = "Data/hora do servidor é muito diferente do computador local.";
 
 struct Saida {
     int rc = -1;
@@ -69,7 +70,8 @@ TEST_F(HostDemo, DemoHandsTheSessionToThePluginAndNeverShowsAPassword) {
     EXPECT_NE(primeira.texto.find("DBSync took DEFAULT COMPANY=3 and LANGUAGE=2 (Spanish); 0 session rows left"),
               std::string::npos)
         << primeira.texto;
-    EXPECT_NE(primeira.texto.find(kListaIndisponivel), std::string::npos) << primeira.texto;
+    // The list form is not in this build: the error dialog says so.
+    EXPECT_NE(primeira.texto.find(kDialogoErro), std::string::npos) << primeira.texto;
     EXPECT_NE(primeira.texto.find("LibExit"), std::string::npos) << primeira.texto;
     EXPECT_TRUE(fs::exists(home / "erp.db"));
 
@@ -99,11 +101,10 @@ TEST_F(HostDemo, DemoHandsTheSessionToThePluginAndNeverShowsAPassword) {
     }
 }
 
-TEST_F(HostDemo, PrintEntryOfALayoutThisBuildLacksIsReported) {
+TEST_F(HostDemo, PrintEntryOfALayoutThisBuildLacksGoesToTheErrorDialog) {
     Saida s = Host(home, "print ex_imprime_nota_entrada_wensil 42");
     EXPECT_EQ(s.rc, 0) << s.texto;
-    EXPECT_NE(s.texto.find("A rotina de impressão ImprimeNotaEntradaWensil não está disponível"), std::string::npos)
-        << s.texto;
+    EXPECT_NE(s.texto.find(kDialogoErro), std::string::npos) << s.texto;
     Saida errada = Host(home, "print ex_nao_existe 42");
     EXPECT_EQ(errada.rc, 1) << errada.texto;
     EXPECT_NE(errada.texto.find("does not export ex_nao_existe"), std::string::npos) << errada.texto;
@@ -160,16 +161,16 @@ TEST(LoadedPlugin, TakesTheHostSessionOpensTheListByTheClockAndReleases) {
     // The library reads its own clock; this process's clock is the database's SYSDATE.
     vs::clock::Set(TDateTime(vs::clock::SystemNow().Value + 4.0 / 24));
     std::string tarde = Telas([&] { Ex_F_Nota_Entrada_Novo(nullptr, true); });
-    EXPECT_NE(tarde.find("Data/hora do servidor é muito diferente do computador local."), std::string::npos) << tarde;
-    EXPECT_EQ(tarde.find(kListaIndisponivel), std::string::npos) << tarde;
+    EXPECT_NE(tarde.find(kAvisoRelogio), std::string::npos) << tarde;
+    EXPECT_EQ(tarde.find(kDialogoErro), std::string::npos) << tarde;
     vs::clock::Set(TDateTime(vs::clock::SystemNow().Value + 1.0 / 24));
     std::string cedo = Telas([&] { Ex_F_Nota_Entrada_Novo(nullptr, true); });
-    EXPECT_NE(cedo.find(kListaIndisponivel), std::string::npos) << cedo;
+    EXPECT_NE(cedo.find(kDialogoErro), std::string::npos) << cedo;
+    EXPECT_EQ(cedo.find(kAvisoRelogio), std::string::npos) << cedo;
     vs::clock::Reset();
 
     std::string impressao = Telas([&] { Imprime(nullptr, nullptr, 42); });
-    EXPECT_NE(impressao.find("A rotina de impressão ImprimeNotaEntradaNimbe não está disponível"), std::string::npos)
-        << impressao;
+    EXPECT_NE(impressao.find(kDialogoErro), std::string::npos) << impressao;
 
     LibExit();
     LibExit();

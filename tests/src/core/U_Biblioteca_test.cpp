@@ -137,8 +137,13 @@ TEST_F(Biblioteca, DBSyncMovesTheSessionRowsIntoTheParametersAndAdoptsTheSession
     EXPECT_TRUE(host->State().enabledRoles.empty());
     EXPECT_TRUE(host->State().company.IsNullOrEmpty());
 
-    // Errors now reach the error dialog; a silent refusal shows nothing.
-    ui.ExpectMessage("ORA-20001: Nota já fechada").Type(mtError);
+    // Errors now reach the error dialog, which asks the host's session for their translation;
+    // a silent refusal shows nothing.
+    ui.ExpectModal<TF_Erro>([](TF_Erro& f) {
+        EXPECT_EQ(&f, F_Erro);
+        EXPECT_EQ(f.Memo1->Text(), "Nota já fechada");
+        f.SetModalResult(mrOk);
+    });
     try {
         throw Exception("ORA-20001: Nota já fechada");
     } catch (...) {
