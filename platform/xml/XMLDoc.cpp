@@ -11,7 +11,9 @@
 
 #include <pugixml.hpp>
 
+#include <bit>
 #include <cstring>
+#include <type_traits>
 #include <deque>
 #include <fstream>
 #include <list>
@@ -26,10 +28,24 @@ using pugi::xml_node;
 constexpr const char* kXmlNamespace = "http://www.w3.org/XML/1998/namespace";
 constexpr const char* kXmlnsNamespace = "http://www.w3.org/2000/xmlns/";
 
-inline xml_node El(void* p) { return xml_node(static_cast<pugi::xml_node_struct*>(p)); }
-inline xml_attribute At(void* p) { return xml_attribute(static_cast<pugi::xml_attribute_struct*>(p)); }
-inline void* Ptr(xml_node n) { return n.internal_object(); }
-inline void* Ptr(xml_attribute a) { return a.internal_object(); }
+// pugixml's handles are one pointer each: converting them needs no call into the library.
+static_assert(sizeof(xml_node) == sizeof(void*) && std::is_trivially_copyable_v<xml_node>);
+static_assert(sizeof(xml_attribute) == sizeof(void*) && std::is_trivially_copyable_v<xml_attribute>);
+inline xml_node El(void* p) { return std::bit_cast<xml_node>(p); }
+inline xml_attribute At(void* p) { return std::bit_cast<xml_attribute>(p); }
+inline void* Ptr(xml_node n) { return std::bit_cast<void*>(n); }
+inline void* Ptr(xml_attribute a) { return std::bit_cast<void*>(a); }
+
+// The first 8 bytes of a name, zero padded.
+inline std::uint64_t NameKey(const char* p, std::size_t n) {
+    std::uint64_t k = 0;
+    if (n >= 8) {
+        std::memcpy(&k, p, 8);
+    } else {
+        for (std::size_t i = 0; i < n; ++i) k |= std::uint64_t(static_cast<unsigned char>(p[i])) << (8 * i);
+    }
+    return k;
+}
 
 std::string_view PrefixOf(const char* qname) {
     const char* c = std::strchr(qname, ':');
@@ -335,10 +351,20 @@ struct XmlImpl {
         return MakeSlot(Ptr(a), obj, a.name(), -1);
     }
     static TXMLNodeList::Slot MakeSlot(void* dom, TXMLNode* obj, const char* name, int type) {
-        std::size_t len = std::strlen(name);
-        auto* colon = static_cast<const char*>(std::memchr(name, ':', len));
-        const char* local = colon ? colon + 1 : name;
-        return {dom, obj, name, local, std::uint32_t(len - std::size_t(local - name)), type};
+        if (type != -1 && type != pugi::node_element) return {dom, obj, "", "", 0, TXMLNodeList::kNoName, type};
+        const char* local = name;
+        const char* p = name;
+        for (; *p; ++p)
+            if (*p == ':' && local == name) local = p + 1;
+        std::size_t len = std::size_t(p - local);
+        return {dom, obj, name, local, NameKey(local, len), std::uint32_t(len), type};
+    }
+
+    // Local name of a slot equals name (which has no ':').
+    static bool SlotLocalIs(const TXMLNodeList::Slot& s, std::string_view name, std::uint64_t key) {
+        std::size_t n = name.size();
+        return s.key == key && s.localLen == n &&
+               (n <= 8 || std::memcmp(s.local + 8, name.data() + 8, n - 8) == 0);
     }
 
     // Qualified or local name of a slot equals name.
@@ -461,6 +487,18 @@ TXMLNode* TXMLNodeList::Materialize(std::size_t index) {
 
 int TXMLNodeList::FindIndex(std::string_view name, std::string_view ns) {
     Ensure();
+    if (name.find(':') == std::string_view::npos) {
+        // The usual case: a plain name can only equal a local name.
+        const std::uint64_t key = NameKey(name.data(), name.size());
+        const Slot* b = slots_.data();
+        const Slot* e = b + slots_.size();
+        for (const Slot* s = b; s != e; ++s) {
+            if (!XmlImpl::SlotLocalIs(*s, name, key)) continue;
+            if (attributes_ || NamespaceAccepts(ns, XmlImpl::SlotNamespace(*s, owner_), owner_->nsRule_))
+                return int(s - b);
+        }
+        return -1;
+    }
     for (std::size_t i = 0; i < slots_.size(); ++i) {
         const Slot& s = slots_[i];
         if (attributes_) {
@@ -615,7 +653,7 @@ IXMLNodePtr TXMLNode::Share(TXMLNode* node) {
 
 bool TXMLNode::AutoCreate() const { return (doc_->options_ & doNodeAutoCreate) != 0; }
 
-std::string_view TXMLNode::OwnNamespace() {
+std::string_view TXMLNode::ResolveNamespace() {
     TXMLNode* h = Host();
     if (!h->nsKnown_) {
         switch (h->kind_) {
@@ -656,6 +694,7 @@ TXMLNodeClass TXMLNode::ClassFor(const void* childSlot) {
     bool known = false;
     for (std::uint32_t i = 0; i < h->regCount_; ++i) {
         const TXMLChildReg& r = h->regs_[i];
+        if (r.Tag.size() != slot.localLen && slot.local == slot.name) continue;
         if (!XmlImpl::SlotNamed(slot, r.Tag)) continue;
         if (!known) {
             childNs = XmlImpl::SlotNamespace(slot, h);

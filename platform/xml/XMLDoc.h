@@ -101,6 +101,11 @@ protected:
     // A list object hosted on this node (sharing its element and child list).
     TXMLNode* CreateCollection(TXMLNodeClass cls, TXMLIntfTest itemIntf, std::string_view itemTag,
                                const char* itemNamespaceURI = nullptr);
+    // CreateCollection of a list class L, given as its interface I.
+    template <class I, class L>
+    I* HostedList(TXMLIntfTest itemIntf, std::string_view itemTag) {
+        return static_cast<L*>(CreateCollection(&kNodeClass<L>, itemIntf, itemTag));
+    }
 
     std::shared_ptr<TXMLDocument> SharedDocument() const;
 
@@ -112,7 +117,11 @@ private:
     enum class Kind : std::uint8_t { Element, Attribute, Other, Document };
 
     TXMLNode* Host() { return host_ ? host_ : this; }
-    std::string_view OwnNamespace();
+    std::string_view OwnNamespace() {
+        TXMLNode* h = Host();
+        return h->nsKnown_ ? h->ns_ : h->ResolveNamespace();
+    }
+    std::string_view ResolveNamespace();
     std::string_view OwnPrefix();
     TXMLNodeClass ClassFor(const void* childSlot);
     bool AutoCreate() const;

@@ -131,9 +131,11 @@ private:
         TXMLNode* obj;
         const char* name;   // qualified name ("" for text and the like)
         const char* local;  // within name, after the prefix
-        std::uint32_t localLen;
+        std::uint64_t key;  // the first 8 bytes of local, zero padded: most names compare whole
+        std::uint32_t localLen;  // kNoName for text and the like, which match no name
         int type;  // the DOM node's type; -1 for an attribute
     };
+    static constexpr std::uint32_t kNoName = 0xFFFFFFFFu;
     TXMLNodeList(TXMLNode* owner, bool attributes, std::pmr::memory_resource* memory);
     void Ensure();
     void Rebuild();

@@ -59,7 +59,8 @@
 // What the expansion gives, for every type: the interface with the reads of all members in
 // member order, then the writes of attributes and leaves in member order (then Add and Insert for
 // a COLLECTION); the class, whose construction registers every GROUP, GROUP_NS, LIST and ITEMS
-// name with its class in member order and then creates the lists; and the layout's metadata,
+// name with its class in member order (the list objects, one per LIST or TEXTLIST member, are
+// made on the member's first read and kept in the field); and the layout's metadata,
 // LayoutInfo(), listing every interface with its operations in that order, for tests.
 // Every read looks its member up afresh in the DOM (platform/xml/XMLIntf.h has the rules):
 // absent members are created under doNodeAutoCreate, values are the document's text unchanged.

@@ -40,10 +40,17 @@ bool Offers(const TXMLNode* node) {
     std::shared_ptr<IXML##C> Get_##S() override {                                     \
         return ::xml_binding::CastAs<IXML##C, TXML##C>(ChildElement(N, NS));          \
     }
-#define VSB_CREAD_LIST(S, N, L, C) \
-    std::shared_ptr<IXML##L> Get_##S() override { return std::shared_ptr<IXML##L>(SharedDocument(), F##S); }
-#define VSB_CREAD_TEXTLIST(S, N, L) \
-    std::shared_ptr<IXML##L> Get_##S() override { return std::shared_ptr<IXML##L>(SharedDocument(), F##S); }
+// A list object is made on its first read (most are never read) and then kept in its field.
+#define VSB_CREAD_LIST(S, N, L, C)                                                                   \
+    std::shared_ptr<IXML##L> Get_##S() override {                                                    \
+        if (!F##S) F##S = HostedList<IXML##L, TXML##L>(&::xml_binding::Offers<IXML##C, TXML##C>, N); \
+        return std::shared_ptr<IXML##L>(SharedDocument(), F##S);                                     \
+    }
+#define VSB_CREAD_TEXTLIST(S, N, L)                                                                  \
+    std::shared_ptr<IXML##L> Get_##S() override {                                                    \
+        if (!F##S) F##S = HostedList<IXML##L, TXML##L>(&OffersIntf<IXMLNode>, N);                    \
+        return std::shared_ptr<IXML##L>(SharedDocument(), F##S);                                     \
+    }
 #define VSB_CREAD_ITEMS(S, N, C) \
     std::shared_ptr<IXML##C> Get_##S(int Index) override { return ::xml_binding::CastAs<IXML##C, TXML##C>(ItemAt(Index)); }
 #define VSB_CREAD_TEXTITEMS(S, N) \
@@ -102,17 +109,14 @@ bool Offers(const TXMLNode* node) {
 #define VSB_REG_ITEMS(S, N, C) TXMLChildReg{N, nullptr, &kNodeClass<TXML##C>},
 #define VSB_REG_TEXTITEMS(S, N)
 
-// Lists and item set-up, in member order, after the registrations.
+// Item set-up, after the registrations (list members make their list objects on first read).
 #define VSB_LINIT(kind, ...) VSB_LINIT_##kind(__VA_ARGS__)
 #define VSB_LINIT_ATTR(S, N)
 #define VSB_LINIT_LEAF(S, N)
 #define VSB_LINIT_GROUP(S, N, C)
 #define VSB_LINIT_GROUP_NS(S, N, C, NS)
-#define VSB_LINIT_LIST(S, N, L, C) \
-    F##S = static_cast<TXML##L*>(                                                                   \
-        CreateCollection(&kNodeClass<TXML##L>, &::xml_binding::Offers<IXML##C, TXML##C>, N));
-#define VSB_LINIT_TEXTLIST(S, N, L) \
-    F##S = static_cast<TXML##L*>(CreateCollection(&kNodeClass<TXML##L>, &OffersIntf<IXMLNode>, N));
+#define VSB_LINIT_LIST(S, N, L, C)
+#define VSB_LINIT_TEXTLIST(S, N, L)
 #define VSB_LINIT_ITEMS(S, N, C) \
     SetItemTag(N);               \
     SetItemInterface(&::xml_binding::Offers<IXML##C, TXML##C>);
