@@ -1,9 +1,260 @@
 #include "src/core/C_PesquisaGlobal2.h"
 
+#include <vector>
+
+#include "platform/rtl/SysUtils.h"
+
 TF_PesquisaGlobal2* F_PesquisaGlobal2 = nullptr;
 
-TF_PesquisaGlobal2::TF_PesquisaGlobal2(TComponent* AOwner) : TForm(AOwner) {
+// ---------------------------------------------------------------- what the search dialogs share
+
+namespace pesquisa {
+
+std::string Campo(const std::string& Nome) { return "\"" + StringReplace(Nome, "\"", "\"\"", {rfReplaceAll}) + "\""; }
+
+std::string Predicado(const std::string& Operador, const std::string& Valor, std::string& Parametro) {
+    const std::string p = std::string(":") + ParametroValor;
+    if (Operador == "Contendo") {
+        Parametro = "%" + Valor + "%";
+        return "LIKE " + p;
+    }
+    if (Operador == "Iniciado") {
+        Parametro = Valor + "%";
+        return "LIKE " + p;
+    }
+    if (Operador == "Finalizado") {
+        Parametro = "%" + Valor;
+        return "LIKE " + p;
+    }
+    for (const char* op : {"=", "<", "<=", ">", ">=", "<>"}) {
+        if (Operador == op) {
+            Parametro = Valor;
+            return Operador + " " + p;
+        }
+    }
+    throw Exception("Operador de pesquisa inválido: " + Operador);
+}
+
+namespace {
+
+int UltimaLinhaCom(const TStrings& SQL, const std::string& marca) {
+    for (int i = SQL.Count() - 1; i >= 0; --i)
+        if (Pos(marca, SQL[i]) > 0) return i;
+    return -1;
+}
+
+}  // namespace
+
+std::string AplicaPesquisa(TStrings& SQL, const std::string& NomeCampo, TModoCaixa Modo,
+                           const std::string& Operador, const std::string& Texto) {
+    std::string coluna = Campo(NomeCampo);
+    std::string valor;
+    switch (Modo) {
+        case TModoCaixa::Maiusculas:
+            coluna = "Upper(" + coluna + ")";
+            valor = UpperCase(Texto);
+            break;
+        case TModoCaixa::Minusculas:
+            coluna = "Lower(" + coluna + ")";
+            valor = LowerCase(Texto);
+            break;
+        case TModoCaixa::Identico: valor = Texto; break;
+    }
+    std::string parametro;
+    const std::string comparacao = Predicado(Operador, Trim(valor), parametro);
+
+    int w = UltimaLinhaCom(SQL, MarcaWhere);
+    int o = UltimaLinhaCom(SQL, MarcaOrderBy);
+    if (w < 0 || o < w) {
+        // A statement that lost its markers gets them back at its end.
+        w = SQL.Count();
+        SQL.Add(MarcaWhere);
+        SQL.Add(MarcaOrderBy);
+        o = w + 1;
+    }
+    for (int i = 0; i < o - w; ++i) SQL.Delete(w);
+    SQL.Insert(w, MarcaWhere);
+    SQL.Insert(w + 1, "WHERE " + coluna + " " + comparacao);
+    return parametro;
+}
+
+void AplicaOrdenacao(TStrings& SQL, const std::string& NomeCampo) {
+    int o = UltimaLinhaCom(SQL, MarcaOrderBy);
+    if (o >= 0)
+        while (SQL.Count() > o) SQL.Delete(o);
+    SQL.Add(MarcaOrderBy);
+    SQL.Add("ORDER BY " + Campo(NomeCampo));
+}
+
+void ReabrePreservando(TQuery& Query, const std::function<void()>& Muda) {
+    const std::string texto = Query.SQL.Text();
+    const TParams parametros = Query.Params;
+    const bool aberta = Query.Active();
+    const int linha = aberta ? Query.RecNo() : 0;
+    try {
+        Query.Close();
+        Muda();
+        Query.Open();
+    } catch (...) {
+        try {
+            Query.Close();
+            Query.SQL.SetText(texto);
+            Query.Params.AssignValues(parametros);
+            if (aberta) {
+                Query.Open();
+                if (linha > 1) Query.SetRecNo(linha);
+            }
+        } catch (...) {
+            // The failure shown is the search's own.
+        }
+        throw;
+    }
+}
+
+TCursorEspera::TCursorEspera() : anterior_(Screen->Cursor()) { Screen->SetCursor(crHourGlass); }
+TCursorEspera::~TCursorEspera() { Screen->SetCursor(anterior_); }
+
+}  // namespace pesquisa
+
+// ---------------------------------------------------------------- the dialog
+
+TF_PesquisaGlobal2::TF_PesquisaGlobal2(TComponent* AOwner) : TFilter(AOwner) {
     SetName("F_PesquisaGlobal2");
     SetCaption("Pesquisa ");
     SetPosition(poScreenCenter);
+    SetKeyPreview(true);
+    SetWidth(560);
+    SetHeight(400);
+
+    Query = NovoComponente<TQuery>(this, nullptr, "Query");
+    Query->DatabaseName = "Data_Base";
+    DataSource1 = NovoComponente<TDataSource>(this, nullptr, "DataSource1");
+    DataSource1->SetDataSet(Query);
+    B_Tabela = NovoBotaoBarra(this, ToolBar1, "B_Tabela", "&Tabela", "", 76, 25);
+    B_Tabela->SetVisible(false);
+
+    Panel1 = NovoComponente<TPanel>(this, this, "Panel1");
+    Panel1->SetAlign(alTop);
+    Panel1->SetCaption("");
+    Panel1->SetHeight(60);
+    B_Pesquisa = NovoComponente<TSpeedButton>(this, Panel1, "B_Pesquisa");
+    B_Pesquisa->SetCaption("&Pesquisar");
+    ComboBox1 = NovoComponente<TComboBox>(this, Panel1, "ComboBox1");
+    ComboBox1->SetStyle(csDropDownList);
+    ComboBox2 = NovoComponente<TComboBox>(this, Panel1, "ComboBox2");
+    ComboBox2->SetStyle(csDropDownList);
+    for (const char* op : {"Contendo", "Iniciado", "Finalizado", "=", "<", "<=", ">", ">=", "<>"}) ComboBox2->Items()->Add(op);
+    Word_Search = NovoComponente<TEdit>(this, Panel1, "Word_Search");
+    Word_Search->SetText("");
+    RadioMinuscula = NovoComponente<TRadioButton>(this, Panel1, "RadioMinuscula");
+    RadioMinuscula->SetCaption("Mi&núsculas");
+    RadioMaiuscula = NovoComponente<TRadioButton>(this, Panel1, "RadioMaiuscula");
+    RadioMaiuscula->SetCaption("&Maiúsculas");
+    RadioIdentico = NovoComponente<TRadioButton>(this, Panel1, "RadioIdentico");
+    RadioIdentico->SetCaption("&Idêntico");
+    RadioMaiuscula->SetChecked(true);
+
+    DBGrid1 = NovoComponente<TDBGrid>(this, this, "DBGrid1");
+    DBGrid1->SetAlign(alClient);
+    DBGrid1->SetDataSource(DataSource1);
+    DBGrid1->SetReadOnly(true);
+    DBGrid1->SetOptions({dgTitles, dgIndicator, dgColumnResize, dgColLines, dgRowLines, dgTabs, dgTitleClick});
+
+    PopupMenu1 = NovoComponente<TPopupMenu>(this, nullptr, "PopupMenu1");
+    Pesquisar1 = NovoItemMenu(this, PopupMenu1, "Pesquisar1", "&Pesquisar", "F3");
+    OK1 = NovoItemMenu(this, PopupMenu1, "OK1", "OK", "Enter");
+    Cancela1 = NovoItemMenu(this, PopupMenu1, "Cancela1", "Cancela", "Esc");
+    DBGrid1->SetPopupMenu(PopupMenu1);
+    SetPopupMenu(PopupMenu1);
+    PopupMenu2 = NovoComponente<TPopupMenu>(this, nullptr, "PopupMenu2");
+    Localizar1 = NovoItemMenu(this, PopupMenu2, "Localizar1", "&Localizar", "Enter");
+    Panel1->SetPopupMenu(PopupMenu2);
+
+    B_Pesquisa->OnClick = [this](TObject* s) { B_PesquisaClick(s); };
+    Pesquisar1->OnClick = [this](TObject* s) { B_PesquisaClick(s); };
+    OK1->OnClick = [this](TObject* s) { B_OKClick(s); };
+    Cancela1->OnClick = [this](TObject* s) { B_CancelaClick(s); };
+    Localizar1->OnClick = [this](TObject* s) { Localizar1Click(s); };
+    DBGrid1->OnTitleClick = [this](TColumn* c) { DBGrid1TitleClick(c); };
+    DBGrid1->OnDblClick = [this](TObject* s) { DBGrid1DblClick(s); };
+    DBGrid1->OnKeyDown = [this](TObject* s, Word& k, TShiftState sh) { DBGrid1KeyDown(s, k, sh); };
+    Word_Search->OnKeyDown = [this](TObject* s, Word& k, TShiftState sh) { Word_SearchKeyDown(s, k, sh); };
+    OnShow = [this](TObject* s) { FormShow(s); };
+}
+
+Variant TF_PesquisaGlobal2::Open(const std::string& SQL, int ResultField_, int DefaultField, int DefaultOperator,
+                                 pgStyle Style) {
+    ResultField = ResultField_;
+    Query->Close();
+    Query->SQL.Clear();
+    Query->SQL.Add("SELECT * FROM (");
+    Query->SQL.Add(SQL);
+    Query->SQL.Add(")");
+    Query->SQL.Add(pesquisa::MarcaWhere);
+    Query->SQL.Add(pesquisa::MarcaOrderBy);
+    struct Fecha {
+        TQuery* q;
+        ~Fecha() { q->Close(); }
+    } fecha{Query};
+    Query->Open();
+
+    if (Style == pgWordSearch) {
+        B_Pesquisa->SetVisible(true);
+        Panel1->SetVisible(true);
+        Pesquisar1->SetEnabled(true);
+        ComboBox1->Items()->Clear();
+        Query->GetFieldNames(*ComboBox1->Items());
+        ComboBox1->SetItemIndex(DefaultField - 1);
+        ComboBox2->SetItemIndex(DefaultOperator - 1);
+    } else {
+        B_Pesquisa->SetVisible(false);
+        Panel1->SetVisible(false);
+        Pesquisar1->SetEnabled(false);
+    }
+
+    if (ShowModal() != mrOk) return Variant::Null();
+    return Query->Fields[ResultField - 1]->Value();
+}
+
+TModoCaixa TF_PesquisaGlobal2::ModoCaixa() const {
+    if (RadioMinuscula->Checked()) return TModoCaixa::Minusculas;
+    if (RadioIdentico->Checked()) return TModoCaixa::Identico;
+    return TModoCaixa::Maiusculas;
+}
+
+void TF_PesquisaGlobal2::B_OKClick(TObject*) { SetModalResult(mrOk); }
+void TF_PesquisaGlobal2::B_CancelaClick(TObject*) { SetModalResult(mrCancel); }
+
+void TF_PesquisaGlobal2::B_PesquisaClick(TObject*) {
+    pesquisa::TCursorEspera espera;
+    pesquisa::ReabrePreservando(*Query, [this] {
+        std::string valor = pesquisa::AplicaPesquisa(Query->SQL, ComboBox1->Text(), ModoCaixa(), ComboBox2->Text(),
+                                                     Word_Search->Text());
+        Query->ParamByName(pesquisa::ParametroValor)->SetAsString(valor);
+    });
+}
+
+void TF_PesquisaGlobal2::DBGrid1TitleClick(TColumn* Column) {
+    pesquisa::TCursorEspera espera;
+    const std::string campo = Column->FieldName();
+    pesquisa::ReabrePreservando(*Query, [this, &campo] { pesquisa::AplicaOrdenacao(Query->SQL, campo); });
+}
+
+void TF_PesquisaGlobal2::DBGrid1DblClick(TObject* Sender) { B_OKClick(Sender); }
+
+void TF_PesquisaGlobal2::DBGrid1KeyDown(TObject* Sender, Word& Key, TShiftState) {
+    if (Key == VK_RETURN) B_OKClick(Sender);
+}
+
+void TF_PesquisaGlobal2::Word_SearchKeyDown(TObject* Sender, Word& Key, TShiftState) {
+    if (Key == VK_RETURN) B_PesquisaClick(Sender);
+}
+
+void TF_PesquisaGlobal2::Localizar1Click(TObject* Sender) {
+    B_PesquisaClick(Sender);
+    if (DBGrid1->CanFocus()) DBGrid1->SetFocus();
+}
+
+void TF_PesquisaGlobal2::FormShow(TObject*) {
+    if (Word_Search->CanFocus()) Word_Search->SetFocus();
 }

@@ -1,12 +1,124 @@
 #pragma once
-// The look-up dialog that takes the statement as an argument and searches on any column.
-// One instance, F_PesquisaGlobal2, is created owned by the application when the library loads.
+// The look-up dialog that takes the statement as an argument and lets the user search on any of
+// its columns with an operator. One instance, F_PesquisaGlobal2, is created owned by the
+// application when the library loads and is shared by every screen: what the user left in it
+// (search text, case mode) stays for the next call.
+//
+// The caller's statement is wrapped as
+//     SELECT * FROM (
+//     <statement>
+//     )
+//     /* Clausula WHERE */
+//     /* Clausula ORDER BY */
+// so the column names it gives ("Código", "Descrição") can be used by the search line. A search
+// puts "WHERE <column> <operator> :ValorPesquisa" after the WHERE marker; the typed value only
+// ever travels in that parameter, and the column comes from the statement's own field list.
+// This header also holds what the other search dialogs (C_PesquisaGlobal5,
+// C_PesquisaGlobal5Report) share.
 
-#include "platform/ui/Forms.h"
+#include <functional>
+#include <string>
 
-class TF_PesquisaGlobal2 : public TForm {
+#include "platform/data/DBTables.h"
+#include "platform/ui/Buttons.h"
+#include "platform/ui/DBGrids.h"
+#include "platform/ui/ExtCtrls.h"
+#include "platform/ui/Menus.h"
+#include "platform/ui/StdCtrls.h"
+#include "src/core/C_Filter.h"
+
+// pgSingle: the plain list; pgWordSearch: the list with the search panel.
+enum pgStyle { pgSingle = 0, pgWordSearch = 1 };
+
+// The case modes of the search panel: "&Maiúsculas", "Mi&núsculas", "&Idêntico".
+enum class TModoCaixa { Maiusculas, Minusculas, Identico };
+
+namespace pesquisa {
+
+inline constexpr const char* MarcaWhere = "/* Clausula WHERE */";
+inline constexpr const char* MarcaOrderBy = "/* Clausula ORDER BY */";
+inline constexpr const char* ParametroValor = "ValorPesquisa";
+
+// A column name as the wrapped statements use it: between double quotes, inner quotes doubled.
+std::string Campo(const std::string& Nome);
+
+// The comparison of one search operator ("Contendo", "Iniciado", "Finalizado", "=", "<", "<=",
+// ">", ">=", "<>") against :ValorPesquisa; Parametro receives the value that parameter takes.
+// Any other operator raises: the operator text goes into the statement, so only these pass.
+std::string Predicado(const std::string& Operador, const std::string& Valor, std::string& Parametro);
+
+// Puts "WHERE <column by case mode> <comparison>" between the last WHERE marker and the last
+// ORDER BY marker of a wrapped statement (an ordering after the ORDER BY marker stays) and
+// returns the value :ValorPesquisa must take.
+std::string AplicaPesquisa(TStrings& SQL, const std::string& NomeCampo, TModoCaixa Modo,
+                           const std::string& Operador, const std::string& Texto);
+
+// Replaces what follows the last ORDER BY marker by "ORDER BY <column>" (ascending).
+void AplicaOrdenacao(TStrings& SQL, const std::string& NomeCampo);
+
+// Runs Muda (which rewrites the query's statement or parameters) and opens the query again. When
+// that fails the former statement and parameters come back and the list is reopened on the row
+// it showed, then the failure goes on to the error dialog: a refused search never empties the
+// list.
+void ReabrePreservando(TQuery& Query, const std::function<void()>& Muda);
+
+// The hourglass cursor while a search runs; the former cursor comes back on any exit.
+class TCursorEspera {
+public:
+    TCursorEspera();
+    ~TCursorEspera();
+    TCursorEspera(const TCursorEspera&) = delete;
+    TCursorEspera& operator=(const TCursorEspera&) = delete;
+
+private:
+    TCursor anterior_;
+};
+
+}  // namespace pesquisa
+
+class TF_PesquisaGlobal2 : public TFilter {
 public:
     explicit TF_PesquisaGlobal2(TComponent* AOwner);
+
+    // Lists the statement's rows; with pgWordSearch the search panel shows DefaultField (1-based
+    // column) and DefaultOperator (1-based entry of the operator list) chosen. Returns column
+    // ResultField (1-based) of the row chosen with OK, Null on Cancel. A statement the database
+    // refuses raises before the dialog shows.
+    Variant Open(const std::string& SQL, int ResultField, int DefaultField, int DefaultOperator, pgStyle Style);
+
+    TQuery* Query;
+    TDataSource* DataSource1;
+    TDBGrid* DBGrid1;
+    TSpeedButton* B_Tabela;
+    TPanel* Panel1;
+    TSpeedButton* B_Pesquisa;
+    TComboBox* ComboBox1;
+    TComboBox* ComboBox2;
+    TEdit* Word_Search;
+    TRadioButton* RadioMinuscula;
+    TRadioButton* RadioMaiuscula;
+    TRadioButton* RadioIdentico;
+    TPopupMenu* PopupMenu1;
+    TMenuItem* Pesquisar1;
+    TMenuItem* OK1;
+    TMenuItem* Cancela1;
+    TPopupMenu* PopupMenu2;
+    TMenuItem* Localizar1;
+
+    int ResultField = 1;
+
+    void B_OKClick(TObject* Sender) override;
+    void B_CancelaClick(TObject* Sender) override;
+    void B_PesquisaClick(TObject* Sender);
+    void DBGrid1TitleClick(TColumn* Column);
+    void DBGrid1DblClick(TObject* Sender);
+    void DBGrid1KeyDown(TObject* Sender, Word& Key, TShiftState Shift);
+    void Word_SearchKeyDown(TObject* Sender, Word& Key, TShiftState Shift);
+    void Localizar1Click(TObject* Sender);
+    void FormShow(TObject* Sender);
+
+private:
+    TModoCaixa ModoCaixa() const;
 };
 
 extern TF_PesquisaGlobal2* F_PesquisaGlobal2;
