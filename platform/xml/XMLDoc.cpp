@@ -36,6 +36,109 @@ inline xml_attribute At(void* p) { return std::bit_cast<xml_attribute>(p); }
 inline void* Ptr(xml_node n) { return std::bit_cast<void*>(n); }
 inline void* Ptr(xml_attribute a) { return std::bit_cast<void*>(a); }
 
+// Reads of the DOM without a call into pugixml, which is built as a shared library whose every
+// accessor is an out-of-line call: walking children and comparing names is most of what the
+// bindings do. pugixml lays its node and attribute records out as below (a header word whose low
+// four bits are the node type, then plain pointers). The layout is checked against the library's
+// own accessors once, before the first document is made; should a pugixml build ever differ, the
+// accessors serve. Every change of the DOM goes through the library.
+namespace dom {
+
+struct AttrRec {
+    std::uintptr_t header;
+    const char* name;
+    const char* value;
+    AttrRec* prevCyclic;
+    AttrRec* next;
+};
+
+struct NodeRec {
+    std::uintptr_t header;
+    const char* name;
+    const char* value;
+    NodeRec* parent;
+    NodeRec* firstChild;
+    NodeRec* prevCyclic;
+    NodeRec* next;
+    AttrRec* firstAttribute;
+};
+
+constexpr std::uintptr_t kTypeMask = 15;
+
+bool direct = false;  // the records may be read directly
+
+inline NodeRec* N(void* p) { return static_cast<NodeRec*>(p); }
+inline AttrRec* A(void* p) { return static_cast<AttrRec*>(p); }
+
+// All take a node or attribute that is not null.
+inline void* FirstChild(void* n) { return direct ? N(n)->firstChild : Ptr(El(n).first_child()); }
+inline void* NextSibling(void* n) { return direct ? N(n)->next : Ptr(El(n).next_sibling()); }
+inline void* Parent(void* n) { return direct ? N(n)->parent : Ptr(El(n).parent()); }
+inline int Type(void* n) { return direct ? int(N(n)->header & kTypeMask) : int(El(n).type()); }
+inline const char* Name(void* n) {
+    if (!direct) return El(n).name();
+    const char* s = N(n)->name;
+    return s ? s : "";
+}
+inline const char* Value(void* n) {
+    if (!direct) return El(n).value();
+    const char* s = N(n)->value;
+    return s ? s : "";
+}
+inline void* FirstAttribute(void* n) { return direct ? N(n)->firstAttribute : Ptr(El(n).first_attribute()); }
+inline void* NextAttribute(void* a) { return direct ? A(a)->next : Ptr(At(a).next_attribute()); }
+inline const char* AttrName(void* a) {
+    if (!direct) return At(a).name();
+    const char* s = A(a)->name;
+    return s ? s : "";
+}
+inline const char* AttrValue(void* a) {
+    if (!direct) return At(a).value();
+    const char* s = A(a)->value;
+    return s ? s : "";
+}
+inline bool IsElement(void* n) { return Type(n) == pugi::node_element; }
+
+bool SameText(const char* record, const char* api) { return record ? record == api : *api == '\0'; }
+
+// Does every record of d's tree read as the library says?
+bool RecordsMatch(xml_node n) {
+    const NodeRec* r = N(Ptr(n));
+    if (r->firstChild != Ptr(n.first_child()) || r->next != Ptr(n.next_sibling()) ||
+        r->parent != Ptr(n.parent()) || r->firstAttribute != Ptr(n.first_attribute()) ||
+        int(r->header & kTypeMask) != int(n.type()) || !SameText(r->name, n.name()) ||
+        !SameText(r->value, n.value()))
+        return false;
+    for (xml_attribute a = n.first_attribute(); a; a = a.next_attribute()) {
+        const AttrRec* ar = A(Ptr(a));
+        if (ar->next != Ptr(a.next_attribute()) || !SameText(ar->name, a.name()) ||
+            !SameText(ar->value, a.value()))
+            return false;
+    }
+    for (xml_node c = n.first_child(); c; c = c.next_sibling())
+        if (!RecordsMatch(c)) return false;
+    return true;
+}
+
+bool CheckRecords() {
+    pugi::xml_document d;
+    const char* text =
+        "<?xml version=\"1.0\"?><!DOCTYPE r><!--c--><r a=\"1\" p:b=\"2\"><p:e xmlns:p=\"urn:p\">t</p:e>"
+        "<![CDATA[d]]><?pi q?><f/>\n</r>";
+    unsigned opts = pugi::parse_full | pugi::parse_ws_pcdata;
+    if (!d.load_string(text, opts)) return false;
+    xml_node r = d.child("r");
+    xml_node g = r.append_child("g");
+    g.append_attribute("h").set_value("i");
+    g.append_child(pugi::node_pcdata).set_value("j");
+    r.insert_child_before(pugi::node_comment, g).set_value("k");
+    r.prepend_child("first");
+    r.remove_attribute("a");
+    return RecordsMatch(d);
+}
+
+}  // namespace dom
+
 // The first 8 bytes of a name, zero padded.
 inline std::uint64_t NameKey(const char* p, std::size_t n) {
     std::uint64_t k = 0;
@@ -84,13 +187,13 @@ bool NamespaceAccepts(std::string_view listNs, std::string_view nodeNs, TXMLName
 
 // The namespace a declaration on el itself binds prefix to; nullptr when el declares none.
 const char* OwnDeclaration(xml_node el, std::string_view prefix) {
-    for (xml_attribute a = el.first_attribute(); a; a = a.next_attribute()) {
-        const char* n = a.name();
+    for (void* a = dom::FirstAttribute(Ptr(el)); a; a = dom::NextAttribute(a)) {
+        const char* n = dom::AttrName(a);
         if (n[0] != 'x' || std::strncmp(n, "xmlns", 5) != 0) continue;
         if (prefix.empty()) {
-            if (n[5] == '\0') return a.value();
+            if (n[5] == '\0') return dom::AttrValue(a);
         } else if (n[5] == ':' && prefix == std::string_view(n + 6)) {
-            return a.value();
+            return dom::AttrValue(a);
         }
     }
     return nullptr;
@@ -98,8 +201,8 @@ const char* OwnDeclaration(xml_node el, std::string_view prefix) {
 
 // The namespace prefix is bound to in scope at node ("" when unbound).
 const char* ResolvePrefix(xml_node node, std::string_view prefix) {
-    for (xml_node n = node; n && n.type() == pugi::node_element; n = n.parent())
-        if (const char* v = OwnDeclaration(n, prefix)) return v;
+    for (void* n = Ptr(node); n && dom::IsElement(n); n = dom::Parent(n))
+        if (const char* v = OwnDeclaration(El(n), prefix)) return v;
     if (prefix == "xml") return kXmlNamespace;
     if (prefix == "xmlns") return kXmlnsNamespace;
     return "";
@@ -253,14 +356,16 @@ struct XmlImpl {
     }
 
     static std::string ElementText(TXMLDocument* doc, xml_node el) {
-        xml_node f = el.first_child();
+        void* f = dom::FirstChild(Ptr(el));
         if (!f) {
             el.append_child(pugi::node_pcdata);
             doc->Touch(Ptr(el));
             return {};
         }
-        if (!f.next_sibling() && (f.type() == pugi::node_pcdata || f.type() == pugi::node_cdata))
-            return f.value();
+        if (!dom::NextSibling(f)) {
+            int t = dom::Type(f);
+            if (t == pugi::node_pcdata || t == pugi::node_cdata) return dom::Value(f);
+        }
         throw EXMLDocError("Element " + Quoted(el.name()) + " does not contain a single text node");
     }
 
@@ -278,8 +383,8 @@ struct XmlImpl {
     }
 
     static xml_attribute FindAttribute(xml_node el, std::string_view name) {
-        for (xml_attribute a = el.first_attribute(); a; a = a.next_attribute())
-            if (NameMatches(a.name(), name)) return a;
+        for (void* a = dom::FirstAttribute(Ptr(el)); a; a = dom::NextAttribute(a))
+            if (NameMatches(dom::AttrName(a), name)) return At(a);
         return {};
     }
 
@@ -343,21 +448,31 @@ struct XmlImpl {
     }
 
     static TXMLNodeList::Slot ElementSlot(xml_node n, TXMLNode* obj = nullptr) {
-        int type = n.type();
-        const char* name = type == pugi::node_element ? n.name() : "";
-        return MakeSlot(Ptr(n), obj, name, type);
+        void* d = Ptr(n);
+        int type = dom::Type(d);
+        if (type != pugi::node_element) return {d, obj, "", "", 0, TXMLNodeList::kNoName, type};
+        return MakeSlot(d, obj, dom::Name(d), type);
     }
     static TXMLNodeList::Slot AttributeSlot(xml_attribute a, TXMLNode* obj = nullptr) {
-        return MakeSlot(Ptr(a), obj, a.name(), -1);
+        return MakeSlot(Ptr(a), obj, dom::AttrName(Ptr(a)), -1);
     }
+    // The slot of a named node: local name after the first ':', its first 8 bytes as the key.
     static TXMLNodeList::Slot MakeSlot(void* dom, TXMLNode* obj, const char* name, int type) {
-        if (type != -1 && type != pugi::node_element) return {dom, obj, "", "", 0, TXMLNodeList::kNoName, type};
         const char* local = name;
+        std::uint64_t key = 0;
+        unsigned shift = 0;
         const char* p = name;
-        for (; *p; ++p)
-            if (*p == ':' && local == name) local = p + 1;
-        std::size_t len = std::size_t(p - local);
-        return {dom, obj, name, local, NameKey(local, len), std::uint32_t(len), type};
+        for (; *p; ++p) {
+            if (*p == ':' && local == name) {
+                local = p + 1;
+                key = 0;
+                shift = 0;
+            } else if (shift < 64) {
+                key |= std::uint64_t(static_cast<unsigned char>(*p)) << shift;
+                shift += 8;
+            }
+        }
+        return {dom, obj, name, local, key, std::uint32_t(p - local), type};
     }
 
     // Local name of a slot equals name (which has no ':').
@@ -382,7 +497,7 @@ struct XmlImpl {
         xml_node child = El(s.dom);
         if (const char* d = OwnDeclaration(child, prefix)) return d;
         if (host->kind_ == Kind::Element && prefix == host->OwnPrefix()) return host->OwnNamespace();
-        return ResolvePrefix(child.parent(), prefix);
+        return ResolvePrefix(El(dom::Parent(s.dom)), prefix);
     }
 
     static void MarkChanged(TXMLNodeList& l) {
@@ -434,36 +549,47 @@ void TXMLNodeList::Ensure() {
 }
 
 void TXMLNodeList::Rebuild() {
-    std::pmr::vector<Slot> old(slots_.get_allocator());
-    old.swap(slots_);
-    slots_.reserve(old.size() > 8 ? old.size() + 4 : 16);
     bool anyObject = false;
-    for (const Slot& s : old) anyObject = anyObject || s.obj;
-    std::size_t j = 0;
-    auto add = [&](void* dom) {
-        TXMLNode* obj = nullptr;
-        if (anyObject) {
-            if (j < old.size() && old[j].dom == dom) {
-                obj = old[j++].obj;
-            } else {
-                for (std::size_t k = 0; k < old.size(); ++k)
-                    if (old[k].dom == dom) {
-                        obj = old[k].obj;
-                        j = k + 1;
-                        break;
-                    }
-            }
+    for (const Slot& s : slots_)
+        if (s.obj) {
+            anyObject = true;
+            break;
         }
-        slots_.push_back(attributes_ ? XmlImpl::AttributeSlot(At(dom), obj) : XmlImpl::ElementSlot(El(dom), obj));
+    // Node objects already made keep their DOM nodes; the first build has none to keep.
+    std::pmr::vector<Slot> old(slots_.get_allocator());
+    if (anyObject) {
+        old.swap(slots_);
+        slots_.reserve(old.size() + 4);
+    } else {
+        slots_.clear();
+    }
+    std::size_t j = 0;
+    auto objectOf = [&](void* dom) -> TXMLNode* {
+        if (!anyObject) return nullptr;
+        if (j < old.size() && old[j].dom == dom) return old[j++].obj;
+        for (std::size_t k = 0; k < old.size(); ++k)
+            if (old[k].dom == dom) {
+                j = k + 1;
+                return old[k].obj;
+            }
+        return nullptr;
     };
     if (!XmlImpl::IsElementish(owner_)) return;
-    xml_node n = El(owner_->dom_);
+    void* n = owner_->dom_;
     if (attributes_) {
-        for (xml_attribute a = n.first_attribute(); a; a = a.next_attribute()) add(Ptr(a));
+        for (void* a = dom::FirstAttribute(n); a; a = dom::NextAttribute(a))
+            slots_.push_back(XmlImpl::MakeSlot(a, objectOf(a), dom::AttrName(a), -1));
     } else {
         void* grave = owner_->kind_ == TXMLNode::Kind::Document ? owner_->doc_->impl_->graveyard : nullptr;
-        for (xml_node c = n.first_child(); c; c = c.next_sibling())
-            if (Ptr(c) != grave) add(Ptr(c));
+        if (slots_.capacity() < 16) slots_.reserve(16);
+        for (void* c = dom::FirstChild(n); c; c = dom::NextSibling(c)) {
+            if (c == grave) continue;
+            int type = dom::Type(c);
+            if (type == pugi::node_element)
+                slots_.push_back(XmlImpl::MakeSlot(c, objectOf(c), dom::Name(c), type));
+            else
+                slots_.push_back({c, objectOf(c), "", "", 0, kNoName, type});
+        }
     }
 }
 
@@ -1090,7 +1216,10 @@ TXMLNode* TXMLNodeCollection::AddTextItem(int index, std::string_view text) {
 
 // ===================================================================== TXMLDocument
 
-TXMLDocument::TXMLDocument() : impl_(std::make_unique<Impl>()) {}
+TXMLDocument::TXMLDocument() : impl_(std::make_unique<Impl>()) {
+    static const bool checked = (dom::direct = dom::CheckRecords(), true);
+    (void)checked;
+}
 
 TXMLDocument::~TXMLDocument() {
     for (auto it = impl_->objects.rbegin(); it != impl_->objects.rend(); ++it) (*it)->~TXMLNode();
@@ -1107,8 +1236,8 @@ TXMLNode* TXMLDocument::NewNodeObject(TXMLNodeClass cls, void* dom, TXMLNode* pa
     n->host_ = host;
     n->dom_ = dom;
     n->kind_ = TXMLNode::Kind(kind);
-    if (n->kind_ == TXMLNode::Kind::Element) n->qname_ = El(dom).name();
-    if (n->kind_ == TXMLNode::Kind::Attribute) n->qname_ = At(dom).name();
+    if (n->kind_ == TXMLNode::Kind::Element) n->qname_ = dom::Name(dom);
+    if (n->kind_ == TXMLNode::Kind::Attribute) n->qname_ = dom::AttrName(dom);
     n->prefixLen_ = std::uint16_t(PrefixOf(n->qname_).size());
     n->depth_ = host ? host->depth_
                      : parent ? std::uint16_t(parent->depth_ + (n->kind_ == TXMLNode::Kind::Element)) : 0;
