@@ -534,6 +534,50 @@ void TDBGrid::DoExit() {
     TCustomGrid::DoExit();
 }
 
+// ---------------------------------------------------------------- TDBCtrlGrid
+
+namespace {
+class TCtrlGridLink : public TDataLink {
+public:
+    explicit TCtrlGridLink(vs::ui::TGridRows* r) : rows(r) {}
+    vs::ui::TGridRows* rows;
+
+protected:
+    void ActiveChanged() override { rows->Invalidate(); }
+    void DataSetChanged() override {
+        if (!rows->Reading()) rows->Invalidate();
+    }
+    void RecordChanged(TField*) override {
+        if (!rows->Reading()) rows->Invalidate();
+    }
+};
+}  // namespace
+
+TDBCtrlGrid::TDBCtrlGrid(TComponent* AOwner) : TCustomPanel(AOwner), link_(std::make_unique<TCtrlGridLink>(&rows_)) {
+    SetBevelOuter(bvNone);
+}
+
+TDBCtrlGrid::~TDBCtrlGrid() = default;
+
+TDataSource* TDBCtrlGrid::DataSource() const { return link_->DataSource(); }
+
+void TDBCtrlGrid::SetDataSource(TDataSource* Value) {
+    link_->SetDataSource(Value);
+    rows_.Invalidate();
+}
+
+int TDBCtrlGrid::RecordCount() const { return static_cast<int>(rows_.Get(link_->DataSet()).size()); }
+
+int TDBCtrlGrid::Row() const { return rows_.CurrentIndex(link_->DataSet()); }
+
+void TDBCtrlGrid::SelectRow(int Row) {
+    const auto& rows = rows_.Get(link_->DataSet());
+    if (Row < 0 || Row >= static_cast<int>(rows.size())) return;
+    TBookmark b = rows[static_cast<std::size_t>(Row)].Bookmark;
+    TDataSet* ds = link_->DataSet();
+    if (b && (ds->State() == dsInsert || ds->GetBookmark() != b)) ds->GotoBookmark(b);
+}
+
 // ---------------------------------------------------------------- user actions
 
 namespace vs::ui::user {
@@ -575,6 +619,12 @@ void ClickCell(TDBGrid* Grid, int Row, int Col, TShiftState Shift) {
 void DblClickCell(TDBGrid* Grid, int Row, int Col) {
     ClickCell(Grid, Row, Col);
     GridUserAction(Grid, "double-click " + Describe(Grid), [&] { Grid->DblClick(); });
+}
+
+void ClickRow(TDBCtrlGrid* Grid, int Row) {
+    std::string what = "click row " + std::to_string(Row) + " of " + (Grid->Name().empty() ? "a control grid" : Grid->Name());
+    if (Row < 0 || Row >= Grid->RecordCount()) throw ETestFailure("a user cannot " + what + ": there is no such row");
+    GridUserAction(Grid, what, [&] { Grid->SelectRow(Row); });
 }
 
 void TypeInCell(TDBGrid* Grid, int Row, int Col, const std::string& Text) {

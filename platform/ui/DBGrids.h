@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/ExtCtrls.h"
 #include "platform/ui/Grids.h"
 
 class TDBGrid;
@@ -258,7 +259,36 @@ private:
     TBookmark anchor_ = 0;
 };
 
+// TDBCtrlGrid: a panel repeated for each row of its data source (RowCount rows visible at a
+// time). Headless, the controls placed on it show the current row; a click on another row makes
+// that row current.
+class TDBCtrlGrid : public TCustomPanel {
+public:
+    explicit TDBCtrlGrid(TComponent* AOwner);
+    ~TDBCtrlGrid() override;
+    TDataSource* DataSource() const;
+    void SetDataSource(TDataSource* Value);
+    int RowCount() const { return rowCount_; }
+    void SetRowCount(int v) { rowCount_ = v; }
+    int ColCount() const { return colCount_; }
+    void SetColCount(int v) { colCount_ = v; }
+    // The rows the grid shows (the dataset's rows), and the current one (-1: none).
+    int RecordCount() const;
+    int Row() const;
+    // What a click on a row does: the dataset moves to it.
+    void SelectRow(int Row);
+
+private:
+    std::unique_ptr<TDataLink> link_;
+    mutable vs::ui::TGridRows rows_;
+    int rowCount_ = 3;
+    int colCount_ = 1;
+};
+
 namespace vs::ui::user {
+
+// A click on a row of a control grid.
+void ClickRow(TDBCtrlGrid* Grid, int Row);
 
 // A click on the title of the grid's column.
 void ClickTitle(TDBGrid* Grid, int Col);

@@ -224,3 +224,31 @@ void ExportaGrid(TcxGrid* Grid) {
     ExportaVisao(view, arquivo);
     MessageDlg("Exportação do grid concluída.", mtInformation, TMsgDlgButtons{mbOK});
 }
+
+// ---------------------------------------------------------------- listings
+
+std::function<void(const TListagemGrid&)> ImprimeListagemGrid;
+
+TListagemGrid ListagemDe(const std::string& Titulo, TDBGrid* Grid, bool Listagem5) {
+    TListagemGrid l;
+    l.Titulo = Titulo;
+    l.Grid = Grid;
+    l.Listagem5 = Listagem5;
+    if (Grid) {
+        l.DataSet = Grid->DataSet();
+        l.Colunas = Grid->ColumnDescriptions();
+    }
+    return l;
+}
+
+TListagemGrid ListagemDe(const std::string& Titulo, TcxGridTableView* View) {
+    TListagemGrid l;
+    l.Titulo = Titulo;
+    l.View = View;
+    l.Listagem5 = true;
+    if (View) {
+        l.DataSet = View->DataController()->DataSet();
+        l.Colunas = View->ColumnDescriptions();
+    }
+    return l;
+}

@@ -4,10 +4,13 @@
 // check whether a record really changed, closing a form's queries, the screen rights, and the
 // export of a grid to a spreadsheet.
 
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/data/DBTables.h"
 #include "platform/ui/Controls.h"
+#include "platform/ui/DBGrids.h"
 #include "platform/ui/cxGrid.h"
 
 // The first switch of a whole container, for older screens: edits become read-only (or not),
@@ -49,3 +52,21 @@ void LeDireitosTela(bool& NO_Insert, bool& NO_Update, bool& NO_Delete);
 // first; text columns stay texts (a CNPJ or an access key keeps its leading zeros), numbers and
 // dates keep their type.
 void ExportaGrid(TcxGrid* Grid);
+
+// The listing of a list form's grid, as the list base forms hand it to the report forms: the
+// title, the grid's dataset and its visible columns. Exactly one of Grid and View is set.
+struct TListagemGrid {
+    std::string Titulo;
+    TDataSet* DataSet = nullptr;
+    std::vector<vs::ui::TGridColumnDescription> Colunas;
+    TDBGrid* Grid = nullptr;
+    TcxGridTableView* View = nullptr;
+    // TF_Listagem5 (the "5" generation and DevExpress views), else TF_Listagem.
+    bool Listagem5 = false;
+};
+// Builds, previews and frees the listing report. The report forms install it; while none is
+// installed a list form's print button prints nothing.
+extern std::function<void(const TListagemGrid&)> ImprimeListagemGrid;
+// The listing of a grid or of a view (nullptr gives an empty listing).
+TListagemGrid ListagemDe(const std::string& Titulo, TDBGrid* Grid, bool Listagem5);
+TListagemGrid ListagemDe(const std::string& Titulo, TcxGridTableView* View);

@@ -1,0 +1,208 @@
+#include "src/core/C_DetailGrid5.h"
+
+#include "platform/ui/DBCtrls.h"
+#include "platform/ui/Dialogs.h"
+#include "src/core/C_EntryGrid5.h"
+#include "src/core/U_KODRU_Controles.h"
+
+using namespace vs::core;
+
+TF_DetailGrid5::TF_DetailGrid5(TComponent* AOwner) : TForm(AOwner) {
+    SetCaption("F_DetailGrid5");
+    SetBorderStyle(bsSingle);
+    SetBorderIcons(TBorderIcons{biSystemMenu, biMinimize});
+    SetPosition(poScreenCenter);
+    SetKeyPreview(true);
+    TFaixaBarra f = NovaFaixaBarra(this, 70, 26);
+    Panel_ToolBar = f.Panel_ToolBar;
+    Panel_TopToolBar = f.Panel_TopToolBar;
+    ToolBar1 = f.ToolBar1;
+    Bevel_Panel = f.Bevel_Panel;
+    Template_Separator1 = NovoDivisorBarra(this, ToolBar1, "Template_Separator1");
+    B_Novo = NovoBotaoBarra(this, ToolBar1, "B_Novo", "&Novo", "Gravar e inserir um registro", 70, 26);
+    B_Novo->OnClick = [this](TObject* s) { B_NovoClick(s); };
+    B_Grava = NovoBotaoBarra(this, ToolBar1, "B_Grava", "&Grava", "Gravar e fechar a tela", 70, 26);
+    B_Grava->OnClick = [this](TObject* s) { B_GravaClick(s); };
+    Template_Separator2 = NovoDivisorBarra(this, ToolBar1, "Template_Separator2");
+    B_Sair = NovoBotaoBarra(this, ToolBar1, "B_Sair", "&Sair", "Fechar a janela", 70, 26);
+    B_Sair->OnClick = [this](TObject* s) { B_SairClick(s); };
+
+    PopupMenu1 = NovoComponente<TPopupMenu>(this, nullptr, "PopupMenu1");
+    Novo1 = NovoItemMenu(this, PopupMenu1, "Novo1", "&Novo", "Insert");
+    Novo1->OnClick = [this](TObject* s) { Novo1Click(s); };
+    Grava1 = NovoItemMenu(this, PopupMenu1, "Grava1", "&Grava", "Ctrl+S");
+    Grava1->OnClick = [this](TObject* s) { Grava1Click(s); };
+    N1 = NovoItemMenu(this, PopupMenu1, "N1", "-", "");
+    Sair1 = NovoItemMenu(this, PopupMenu1, "Sair1", "&Sair", "Esc");
+    Sair1->OnClick = [this](TObject* s) { Sair1Click(s); };
+    SetPopupMenu(PopupMenu1);
+    PopupMenu2 = NovoComponente<TPopupMenu>(this, nullptr, "PopupMenu2");
+    Adiciona1 = NovoItemMenu(this, PopupMenu2, "Adiciona1", "&Adiciona", "Insert");
+    Modifica1 = NovoItemMenu(this, PopupMenu2, "Modifica1", "&Modifica", "Alt+Enter");
+    Exclui1 = NovoItemMenu(this, PopupMenu2, "Exclui1", "&Exclui", "Ctrl+Delete");
+    siLang_F_DetailGrid5 = NovoComponente<TsiLang>(this, nullptr, "siLang_F_DetailGrid5");
+    siLang_F_DetailGrid5->AddString("IDS_0", {"Deseja excluir registro?", "Desea borrar el registro?", "Do you delete record?"});
+    siLang_F_DetailGrid5->AddString(
+        "IDS_1", {"Dados alterados. Deseja gravar o registro?", "Desea gravar el registro?", "Do you save record?"});
+
+    OnCreate = [this](TObject* s) { FormCreate(s); };
+    OnShow = [this](TObject* s) { FormShow(s); };
+    OnActivate = [this](TObject* s) { FormActivate(s); };
+    OnClose = [this](TObject* s, TCloseAction& a) { FormClose(s, a); };
+    OnKeyPress = [this](TObject* s, char32_t& k) { FormKeyPress(s, k); };
+}
+
+void TF_DetailGrid5::Notification(TComponent* AComponent, TOperation Operation) {
+    TForm::Notification(AComponent, Operation);
+    if (Operation != opRemove) return;
+    if (AComponent == MainTable) MainTable = nullptr;
+    if (AComponent == FirstTabField) FirstTabField = nullptr;
+    for (TSavedObject& s : SavedObjects)
+        if (s.SavedObject == AComponent) s.SavedObject = nullptr;
+}
+
+void TF_DetailGrid5::NovoRegistro(TQuery* MTable) {
+    LeDireitosTela(NO_Insert, NO_Update, NO_Delete);
+    editor::RestauraEstados(*this, SavedObjects, SavedObjectsCount, SaveObjectsNow);
+    MainTable = MTable;
+    Novo();
+    ShowModal();
+    if (MainTable && (MainTable->State() == dsEdit || MainTable->State() == dsInsert)) MainTable->Cancel();
+}
+
+void TF_DetailGrid5::AlteraRegistro(TQuery* MTable) {
+    MainTable = MTable;
+    LeDireitosTela(NO_Insert, NO_Update, NO_Delete);
+    if (!OnShow && SavedObjectsCount > 0) OnShow = SavedObjects[0].OnShow;
+    SaveObjectsNow = NO_Update;
+    Altera();
+    ShowModal();
+    if (MainTable && (MainTable->State() == dsEdit || MainTable->State() == dsInsert)) MainTable->Cancel();
+}
+
+void TF_DetailGrid5::ExcluiRegistro(TQuery* MTable, bool Pergunta, TModalResult Retorno) {
+    TModalResult resposta =
+        Pergunta ? MessageDlg(siLang_F_DetailGrid5->GetText("IDS_0"), mtConfirmation, mbYesNo) : Retorno;
+    if (resposta != mrYes) return;
+    MainTable = MTable;
+    editor::Exclui(MainTable, OnCommit, [this] { Cancela(); });
+}
+
+void TF_DetailGrid5::ConsultaRegistro(TQuery* MTable) {
+    MainTable = MTable;
+    bool grava = Grava1->Enabled(), novo = Novo1->Enabled();
+    for (TSpeedButton* b : {B_Grava, B_Novo}) b->SetEnabled(false);
+    for (TMenuItem* m : {Grava1, Novo1}) m->SetEnabled(false);
+    struct Volta {
+        TF_DetailGrid5* f;
+        bool grava, novo;
+        ~Volta() {
+            f->B_Grava->SetEnabled(grava);
+            f->Grava1->SetEnabled(grava);
+            f->B_Novo->SetEnabled(novo);
+            f->Novo1->SetEnabled(novo);
+        }
+    } volta{this, grava, novo};
+    ShowModal();
+}
+
+void TF_DetailGrid5::Novo() { MainTable->Insert(); }
+
+void TF_DetailGrid5::Altera() { MainTable->Edit(); }
+
+void TF_DetailGrid5::Cancela() { MainTable->CancelUpdates(); }
+
+void TF_DetailGrid5::Grava() { editor::Grava(MainTable, OnCommit, [this] { Altera(); }); }
+
+void TF_DetailGrid5::ExecutaOnExit() {
+    TWinControl* e = ActiveControl();
+    if (!e) return;
+    auto* edit = dynamic_cast<TCustomDBEdit*>(e);
+    TNotifyEvent saida;
+    if (edit) {
+        saida = std::move(edit->OnExit);
+        edit->OnExit = nullptr;
+    }
+    struct Volta {
+        TWinControl* e;
+        TCustomDBEdit* edit;
+        TNotifyEvent& saida;
+        ~Volta() {
+            if (edit) edit->OnExit = saida;
+            if (e->CanFocus()) {
+                try {
+                    e->SetFocus();
+                } catch (Exception&) {
+                }
+            }
+        }
+    } volta{e, edit, saida};
+    SetActiveControl(nullptr);
+    if (saida) saida(e);
+}
+
+void TF_DetailGrid5::CliqueTitulo(TColumn* Column) { OrdenaQueryPorColuna(Column); }
+
+void TF_DetailGrid5::B_GravaClick(TObject*) {
+    ExecutaOnExit();
+    Grava();
+    Close();
+}
+
+void TF_DetailGrid5::B_NovoClick(TObject*) {
+    ExecutaOnExit();
+    Grava();
+    Novo();
+    if (OnShow) OnShow(B_Novo);
+}
+
+void TF_DetailGrid5::B_SairClick(TObject*) { Close(); }
+
+void TF_DetailGrid5::Sair1Click(TObject*) { B_Sair->Click(); }
+
+void TF_DetailGrid5::Grava1Click(TObject*) { B_Grava->Click(); }
+
+void TF_DetailGrid5::Novo1Click(TObject*) { B_Novo->Click(); }
+
+void TF_DetailGrid5::FormCreate(TObject*) {
+    OnCommit = [](bool) {};
+    OnCancel = [] {};
+    FirstTabField = ActiveControl();
+}
+
+void TF_DetailGrid5::FormShow(TObject*) {
+    if (FirstTabField && FirstTabField->Enabled() && FirstTabField->CanFocus()) FirstTabField->SetFocus();
+}
+
+void TF_DetailGrid5::FormActivate(TObject*) {
+    if (!SaveObjectsNow) return;
+    editor::SalvaEstados(*this, SavedObjects, SavedObjectsCount, SaveObjectsNow, B_Sair, Sair1);
+}
+
+void TF_DetailGrid5::FormClose(TObject*, TCloseAction& Action) {
+    if (MainTable && (MainTable->State() == dsEdit || MainTable->State() == dsInsert)) ExecutaOnExit();
+    if (!editor::PerguntaAoFechar(MainTable, NO_Update)) return;
+    switch (MessageDlg(siLang_F_DetailGrid5->GetText("IDS_1"), mtConfirmation, mbYesNoCancel)) {
+        case mrYes:
+            try {
+                Grava();
+            } catch (...) {
+                Action = caNone;
+                Application->HandleException(this);
+            }
+            break;
+        case mrNo:
+            Cancela();
+            break;
+        default:
+            Action = caNone;
+            break;
+    }
+}
+
+void TF_DetailGrid5::FormKeyPress(TObject*, char32_t& Key) {
+    if (Key != 13) return;
+    TWinControl* c = ActiveControl();
+    if (ProximaColunaGrid(c) || EhMemo(c)) return;
+    ProximoControle(this, Key);
+}
