@@ -164,10 +164,7 @@ TF_PesquisaGlobal::TF_PesquisaGlobal(TComponent* AOwner) : TFilter(AOwner) {
 }
 
 Variant TF_PesquisaGlobal::Open() {
-    struct Fecha {
-        TQuery* q;
-        ~Fecha() { q->Close(); }
-    } fecha{Query};
+    pesquisa::TFechaAoSair fecha(*Query);
     if (ShowModal() != mrOk) return Variant::Null();
     Results.clear();
     for (int i = 0; i < Query->FieldCount(); ++i) Results.push_back(Query->Fields[i]->Value());

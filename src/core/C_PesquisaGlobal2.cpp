@@ -111,6 +111,14 @@ void ReabrePreservando(TQuery& Query, const std::function<void()>& Muda) {
     }
 }
 
+TFechaAoSair::~TFechaAoSair() {
+    try {
+        query_.Close();
+    } catch (...) {
+        // Nothing may leave a destructor; a query that cannot close is closed by its next open.
+    }
+}
+
 TCursorEspera::TCursorEspera() : anterior_(Screen->Cursor()) { Screen->SetCursor(crHourGlass); }
 TCursorEspera::~TCursorEspera() { Screen->SetCursor(anterior_); }
 
@@ -192,10 +200,7 @@ Variant TF_PesquisaGlobal2::Open(const std::string& SQL, int ResultField_, int D
     Query->SQL.Add(")");
     Query->SQL.Add(pesquisa::MarcaWhere);
     Query->SQL.Add(pesquisa::MarcaOrderBy);
-    struct Fecha {
-        TQuery* q;
-        ~Fecha() { q->Close(); }
-    } fecha{Query};
+    pesquisa::TFechaAoSair fecha(*Query);
     Query->Open();
 
     if (Style == pgWordSearch) {

@@ -62,6 +62,18 @@ void AplicaOrdenacao(TStrings& SQL, const std::string& NomeCampo);
 // list.
 void ReabrePreservando(TQuery& Query, const std::function<void()>& Muda);
 
+// Closes the look-up query however Open ends.
+class TFechaAoSair {
+public:
+    explicit TFechaAoSair(TQuery& Query) : query_(Query) {}
+    ~TFechaAoSair();
+    TFechaAoSair(const TFechaAoSair&) = delete;
+    TFechaAoSair& operator=(const TFechaAoSair&) = delete;
+
+private:
+    TQuery& query_;
+};
+
 // The hourglass cursor while a search runs; the former cursor comes back on any exit.
 class TCursorEspera {
 public:

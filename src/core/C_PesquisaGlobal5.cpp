@@ -139,10 +139,7 @@ Variant TF_PesquisaGlobal5::Open(const std::string& SQL, int ResultField_, int D
     Query->SQL.Add(pesquisa::MarcaWhere);
     Query->SQL.Add(pesquisa::MarcaOrderBy);
     if (!OrderField.empty()) Query->SQL.Add("ORDER BY " + pesquisa::Campo(Trim(OrderField)));
-    struct Fecha {
-        TQuery* q;
-        ~Fecha() { q->Close(); }
-    } fecha{Query};
+    pesquisa::TFechaAoSair fecha(*Query);
     Query->Open();
 
     if (Style == pgWordSearch) {
