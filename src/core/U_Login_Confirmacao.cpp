@@ -115,6 +115,7 @@ void TF_Login_Confirmacao::B_OKClick(TObject*) {
         if (!Query1->Active()) Query1->Open();
         Database_Login->Close();
         TDatabase* principal = Query1->Database();
+        if (!principal) throw EDatabaseError("Data_Base");
         Database_Login->Params.Assign(principal->Params);
         std::string servidor = principal->Params.Values("SERVER NAME");
         if (servidor.empty() && principal->Handle()) servidor = principal->Handle()->ServerName();
