@@ -310,18 +310,19 @@ void TF_FiltroGlobal::Remove() {
 }
 
 void TF_FiltroGlobal::B_OKClick(TObject*) {
-    std::string memo = Trim(MemoWhere->Text());
-    std::string extra = Trim(CONDICAO_EXTRA);
+    std::string memo = MemoWhere->Text();
+    std::string extra = CONDICAO_EXTRA;
+    bool temMemo = !Trim(memo).empty(), temExtra = !Trim(extra).empty();
     const std::string erro = "Erro no filtro!\rVerifique se o CRITÉRIO DE SELEÇÃO não possui erros.\r";
     std::string motivo;
-    if (!memo.empty() && !CriterioValido(memo, motivo)) {
+    if (temMemo && !CriterioValido(memo, motivo)) {
         MessageDlg(erro + motivo, mtError, TMsgDlgButtons{mbOK});
         return;
     }
     std::string c;
-    if (!memo.empty() && !extra.empty()) c = "(" + memo + ") AND (" + extra + ")";
-    else if (!memo.empty()) c = "(" + memo + ")";
-    else if (!extra.empty()) c = "(" + extra + ")";
+    if (temMemo && temExtra) c = "(" + memo + ") AND (" + extra + ")";
+    else if (temMemo) c = "(" + memo + ")";
+    else if (temExtra) c = "(" + extra + ")";
 
     std::string o;
     if (ListFieldOrderSelect->Items()->Count() > 0) {
