@@ -69,7 +69,10 @@ void Criptografa(std::string_view Modo, std::string_view Texto, std::string_view
     for (std::size_t i = 2; i < Texto.size(); i += 2) {
         unsigned v = LeHex(Texto.substr(i, 2));
         unsigned d = v ^ proximaChave();
-        r += static_cast<char32_t>(s < d ? d - s : d + 255 - s);
+        unsigned c = s < d ? d - s : d + 255 - s;
+        // A character 255 after a byte 255 scrambles to 0 as a character 0 would; texts hold
+        // no character 0, so it was 255.
+        r += static_cast<char32_t>(c == 0 ? 255 : c);
         s = v;
     }
     Resultado = Utf32ToUtf8(r);

@@ -20,6 +20,12 @@ TEST_F(Criptografia, UnscramblesAKnownTextUnderAKnownKey) {
     std::string r;
     Criptografa("D", "1019C0A0", "A", r);
     EXPECT_EQ(r, "Hi!");
+    // after a byte 255 a character 255 becomes ((255 + 255) mod 255) xor 'A' = 0x41, which the
+    // plain formula would read back as a character 0
+    Criptografa("D", "FF41", "A", r);
+    EXPECT_EQ(r, "\u00FF");
+    Criptografa("D", "FF40", "A", r);  // and a character 1 stays 1
+    EXPECT_EQ(r, "\x01");
 }
 
 TEST_F(Criptografia, RoundTripsEveryCodeAndVariesTheSeed) {
