@@ -300,6 +300,7 @@ TEST_F(BoletoBancos, LayoutTexts) {
        "00000000012345678-9", "10", "DSI", ""},
       {"341", [](TBoletoTitulo& t) { t.Cedente.ContaBancaria.UsoBanco = "  CIP  "; }, "1234/54321-0",
        "109/12345678-4", "109", "DM", "CIP"},
+      // every other bank, and the branches of the texts (computed by tools/layout.py)
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.banco);
