@@ -25,17 +25,16 @@ std::string Ambiente(const char* nome) {
     return v ? v : "";
 }
 
-// velmorra.ini in the user's configuration folder.
-std::string ArquivoConfiguracao() {
+}  // namespace
+
+std::string ArquivoConfiguracaoBiblioteca() {
     std::string home = Ambiente("VELMORRA_HOME");
     return (home.empty() ? vs::os::UserConfigFolder() : IncludeTrailingPathDelimiter(home)) + "velmorra.ini";
 }
 
-}  // namespace
-
 std::string SenhaPapelAplicacao() {
     std::string senha = Ambiente("VS_ROLE_PASSWORD");
-    if (senha.empty()) senha = TMemIniFile(ArquivoConfiguracao()).ReadString("database", "role_password", "");
+    if (senha.empty()) senha = TMemIniFile(ArquivoConfiguracaoBiblioteca()).ReadString("database", "role_password", "");
     if (senha.empty())
         throw EDatabaseError("A senha do papel KODRU_USER não está configurada (VS_ROLE_PASSWORD ou role_password em "
                              "velmorra.ini).");

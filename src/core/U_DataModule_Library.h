@@ -39,3 +39,7 @@ extern TDataModule_Library* DataModule_Library;
 
 // The application role's password setting (see above); EDatabaseError when there is none.
 std::string SenhaPapelAplicacao();
+
+// The library's settings file: velmorra.ini in $VELMORRA_HOME, else in the user's
+// configuration folder.
+std::string ArquivoConfiguracaoBiblioteca();

@@ -4,14 +4,12 @@
 #include <cstdlib>
 #include <random>
 
+#include "platform/os/IniFiles.h"
 #include "platform/rtl/Encoding.h"
 #include "platform/rtl/SysUtils.h"
+#include "src/core/U_DataModule_Library.h"
 
 namespace {
-
-// Default constant of the installation (47 characters); a site overrides it through
-// VELMORRA_CHAVE_CRIPTOGRAFA.
-constexpr const char* kChavePadrao = "Vk7#Qm2!pL9$zR4&xT1*wN6@bH3%cJ8^dF5(gS0)yK-eU+a";
 
 std::string Hex2(unsigned v) {
     static const char* kHex = "0123456789ABCDEF";
@@ -36,7 +34,13 @@ unsigned LeHex(std::string_view par) {
 
 std::string ChaveCriptografa() {
     const char* env = std::getenv("VELMORRA_CHAVE_CRIPTOGRAFA");
-    return (env != nullptr && *env != '\0') ? std::string(env) : std::string(kChavePadrao);
+    std::string chave = env ? env : "";
+    if (chave.empty())
+        chave = TMemIniFile(ArquivoConfiguracaoBiblioteca()).ReadString("seguranca", "chave_criptografia", "");
+    if (chave.empty())
+        throw Exception("A chave de criptografia não está configurada (VELMORRA_CHAVE_CRIPTOGRAFA ou "
+                        "chave_criptografia em velmorra.ini).");
+    return chave;
 }
 
 void Criptografa(std::string_view Modo, std::string_view Texto, std::string_view Prefixo, std::string& Resultado) {

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 
 #include "platform/rtl/Encoding.h"
 #include "platform/rtl/SysUtils.h"
@@ -8,9 +12,25 @@
 
 namespace {
 
+namespace fs = std::filesystem;
+
+// The installation's constant of the tests (47 characters).
+const char* const kChaveTeste = "Tq8!Lm3#Vz6$Rw1&Hn4*Kc9@Pb2%Xs7^Jd5(Fg0)Yu-Ea+N";
+
 class Criptografia : public ::testing::Test {
 protected:
-    void TearDown() override { unsetenv("VELMORRA_CHAVE_CRIPTOGRAFA"); }
+    void SetUp() override {
+        home = fs::temp_directory_path() / ("vs_cripto_" + std::to_string(::getpid()));
+        fs::create_directories(home);
+        setenv("VELMORRA_HOME", home.c_str(), 1);
+        setenv("VELMORRA_CHAVE_CRIPTOGRAFA", kChaveTeste, 1);
+    }
+    void TearDown() override {
+        unsetenv("VELMORRA_CHAVE_CRIPTOGRAFA");
+        unsetenv("VELMORRA_HOME");
+        fs::remove_all(home);
+    }
+    fs::path home;
 };
 
 TEST_F(Criptografia, UnscramblesAKnownTextUnderAKnownKey) {
@@ -67,10 +87,26 @@ TEST_F(Criptografia, TheConstantIsASetting) {
     EXPECT_EQ(ChaveCriptografa(), "outra-chave-da-instalacao");
     Criptografa("D", r, "P", volta);
     EXPECT_NE(volta, "segredo");
+    // From the settings file when the environment has none.
     unsetenv("VELMORRA_CHAVE_CRIPTOGRAFA");
-    EXPECT_EQ(ChaveCriptografa().size(), 47u);
+    std::ofstream(home / "velmorra.ini") << "[seguranca]\nchave_criptografia=" << kChaveTeste << "\n";
+    EXPECT_EQ(ChaveCriptografa(), kChaveTeste);
     Criptografa("D", r, "P", volta);
     EXPECT_EQ(volta, "segredo");
+
+    // The program has no constant of its own: without the setting both directions refuse.
+    fs::remove(home / "velmorra.ini");
+    for (const char* modo : {"E", "D"}) {
+        volta = "lixo";
+        try {
+            Criptografa(modo, r, "P", volta);
+            ADD_FAILURE() << modo;
+        } catch (const Exception& e) {
+            EXPECT_NE(std::string(e.what()).find("VELMORRA_CHAVE_CRIPTOGRAFA"), std::string::npos) << e.what();
+        }
+    }
+    Criptografa("e", r, "P", volta);  // another mode needs no key
+    EXPECT_EQ(volta, "");
 }
 
 TEST_F(Criptografia, MalformedTextIsAConversionError) {
