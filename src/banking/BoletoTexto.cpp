@@ -84,6 +84,12 @@ std::string Utf8ToCp1252(std::string_view text) {
 std::vector<std::string> SplitTextLines(std::string_view bytes) {
   bool utf8 = bytes.size() >= 3 && bytes.substr(0, 3) == "\xEF\xBB\xBF";
   if (utf8) bytes.remove_prefix(3);
+  std::string utf16;  // a UTF-16 text (little or big endian by its mark), as UTF-8
+  if (!utf8 && bytes.size() >= 2 && (bytes.substr(0, 2) == "\xFF\xFE" || bytes.substr(0, 2) == "\xFE\xFF")) {
+    utf16 = DecodeText(bytes);
+    bytes = utf16;
+    utf8 = true;
+  }
   std::vector<std::string> lines;
   std::size_t start = 0;
   for (std::size_t i = 0; i < bytes.size(); ++i) {

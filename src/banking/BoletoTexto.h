@@ -21,8 +21,8 @@ bool IsAscii(std::string_view s);
 std::string Cp1252ToUtf8(std::string_view bytes);
 std::string Utf8ToCp1252(std::string_view text);
 
-// A file's bytes as text lines: a UTF-8 byte-order mark is honoured, otherwise the bytes are
-// Windows-1252. Lines end at CR LF, LF or CR; a final line break adds no empty line.
+// A file's bytes as text lines: a UTF-8 or UTF-16 byte-order mark is honoured, otherwise the
+// bytes are Windows-1252. Lines end at CR LF, LF or CR; a final line break adds no empty line.
 std::vector<std::string> SplitTextLines(std::string_view bytes);
 std::vector<std::string> LoadTextLines(const std::string& fileName);
 // Writes every line followed by CR LF, in Windows-1252, replacing the file.

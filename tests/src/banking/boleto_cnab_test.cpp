@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <functional>
 
+#include "platform/rtl/Encoding.h"
 #include "platform/rtl/SysUtils.h"
 #include "src/banking/BoletoTexto.h"
 #include "tests/src/banking/BankingFixtures.h"
@@ -249,6 +250,23 @@ TEST_F(BoletoCnab, ItauReturnIsReadFieldByField) {
   EXPECT_DOUBLE_EQ(b.ValorAbatimento, 2.25);
   EXPECT_DOUBLE_EQ(b.ValorOutrosCreditos, 0.01);
   EXPECT_EQ(double(b.DataCredito), 0.0);
+}
+
+TEST_F(BoletoCnab, ReturnFilesWithAByteOrderMarkAreDecodedByIt) {
+  const std::string golden = ReadBytes(DataFile("itau_retorno.ret"));
+  std::u16string u = Utf8ToUtf16(Win1252ToUtf8(golden));
+  std::string le = "\xFF\xFE", be = "\xFE\xFF";
+  for (char16_t c : u) {
+    le += char(c & 0xFF), le += char(c >> 8);
+    be += char(c >> 8), be += char(c & 0xFF);
+  }
+  for (const std::string& bytes : {"\xEF\xBB\xBF" + Win1252ToUtf8(golden), le, be}) {
+    WriteBytes(arquivo, bytes);
+    ASSERT_TRUE(cob.LerRetorno());
+    ASSERT_EQ(cob.Titulos().Count(), 2);
+    EXPECT_EQ(cob.Titulos()[0].NossoNumero, "12345678");
+    EXPECT_DOUBLE_EQ(cob.Titulos()[0].ValorDocumento, 1234.56);
+  }
 }
 
 TEST_F(BoletoCnab, CaixaCnab240ReturnKeepsEachTitlesOwnSegmentU) {
