@@ -94,9 +94,15 @@ std::string EmissaoBoleto(TEmissaoBoleto e) {
 
 std::string Endereco(const TBoletoEndereco& e) { return e.Rua + " " + e.Numero + " " + e.Complemento; }
 
-std::string DiasEntre(TDateTime de, TDateTime ate, int largura) {
-  auto dias = static_cast<int64_t>(std::trunc(double(ate) - double(de)));
-  return N(std::to_string(dias), largura);
+// Whole days from the due date to a protest or write-off date; a term the field cannot hold is
+// refused rather than cut to its last digits (a shorter term would reach the bank).
+std::string DiasEntre(const TBoletoTitulo& t, TDateTime ate, int largura, const char* prazo) {
+  auto dias = static_cast<int64_t>(std::trunc(double(ate) - double(t.DataVencimento)));
+  std::string s = std::to_string(dias);
+  if (s.size() > std::size_t(largura))
+    throw Exception(std::string("O prazo de ") + prazo + " de " + s + " dias do título (Nosso Número: " +
+                    t.NossoNumero + ") não cabe nas " + std::to_string(largura) + " posições do arquivo remessa");
+  return N(s, largura);
 }
 
 TTipoOcorrencia Ocorrencia240(int64_t c) {
@@ -210,11 +216,11 @@ bool Remessa240(TBoletoCobranca& cob, std::vector<std::string>& r) {
     if (t.DataVencimento >= t.DataProtesto)
       p += "300";
     else
-      p += "1" + DiasEntre(t.DataVencimento, t.DataProtesto, 2);
+      p += "1" + DiasEntre(t, t.DataProtesto, 2, "protesto");
     if (t.DataVencimento >= t.DataBaixa)
       p += "2000";
     else
-      p += "1" + DiasEntre(t.DataVencimento, t.DataBaixa, 3);
+      p += "1" + DiasEntre(t, t.DataBaixa, 3, "baixa");
     p += "09" + Brancos(11);
     r.push_back(Fim(std::move(p), 240));
 

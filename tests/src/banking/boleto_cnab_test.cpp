@@ -171,6 +171,33 @@ TEST_F(BoletoCnab, CaixaCnab400RemittanceMatchesGolden) {
   EXPECT_EQ(ReadBytes(arquivo), ReadBytes(DataFile("caixa400_remessa.rem")));
 }
 
+TEST_F(BoletoCnab, CaixaCnab240ProtestAndWriteOffTerms) {
+  struct Caso {
+    int protesto, baixa;  // days after the due date; 0 = no date
+    const char* campos;   // positions 221-227, or the start of the refusal
+  } casos[] = {
+      {0, 0, "3002000"},    {-3, 0, "3002000"}, {5, 30, "1051030"}, {99, 999, "1991999"},
+      {100, 0, "O prazo de protesto de 100 dias do título (Nosso Número: 12345678) não cabe nas 2 posições"},
+      {0, 1000, "O prazo de baixa de 1000 dias do título (Nosso Número: 12345678) não cabe nas 3 posições"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.campos);
+    TBoletoCobranca caixa;
+    caixa.NomeArquivo = arquivo;
+    caixa.LayoutArquivo = laCNAB240;
+    TBoletoTitulo t;
+    TituloA(t, "104");
+    t.DataProtesto = c.protesto ? t.DataVencimento + c.protesto : 0;
+    t.DataBaixa = c.baixa ? t.DataVencimento + c.baixa : 0;
+    caixa.Titulos().Add(t);
+    std::string msg = Mensagem([&] { caixa.GerarRemessa(); });
+    if (msg == "(nenhuma exceção)")
+      EXPECT_EQ(vs::banking::SplitTextLines(ReadBytes(arquivo))[2].substr(220, 7), c.campos);
+    else
+      EXPECT_EQ(msg.rfind(c.campos, 0), 0u) << msg;
+  }
+}
+
 TEST_F(BoletoCnab, RemittanceRefusals) {
   TBoletoTitulo a, outro;
   TituloA(a, "341");
