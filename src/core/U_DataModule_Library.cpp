@@ -7,6 +7,7 @@
 #include "platform/os/Folders.h"
 #include "platform/os/IniFiles.h"
 #include "platform/rtl/SysUtils.h"
+#include "platform/ui/cxGrid.h"
 
 TDataModule_Library* DataModule_Library = nullptr;
 
@@ -68,6 +69,33 @@ TDataModule_Library::TDataModule_Library(TComponent* AOwner) : TDataModule(AOwne
 
     cxLocalizer = Create<TcxLocalizer>(this);
     cxLocalizer->SetName("cxLocalizer");
+
+    // White content, every other row in F1F0ED, grey footer and indicator, dark blue
+    // selection with white text.
+    Main_StyleRepository = Create<TcxStyleRepository>(this);
+    Main_StyleRepository->SetName("Main_StyleRepository");
+    auto estilo = [this](const char* nome, TColor cor, TColor texto) {
+        TcxStyle* e = Main_StyleRepository->CreateStyle(nome);
+        e->Color = cor;
+        e->TextColor = texto;
+        return e;
+    };
+    TcxGridTableViewStyles estilos;
+    estilos.Background = estilo("cxStyle1", clWhite, clWindowText);
+    estilos.Content = estilo("cxStyle2", clWhite, clWindowText);
+    estilos.ContentEven = estilo("cxStyle3", clWhite, clWindowText);
+    estilos.ContentOdd = estilo("cxStyle4", RGB(0xF1, 0xF0, 0xED), clWindowText);
+    estilos.Footer = estilo("cxStyle5", clBtnFace, clWindowText);
+    estilos.Indicator = estilo("cxStyle6", clBtnFace, clWindowText);
+    estilos.Selection = estilo("cxStyle7", clNavy, clWhite);
+    Default = Create<TcxGridTableViewStyleSheet>(this);
+    Default->SetName("Default");
+    Default->Caption = "Windows Standard";
+    Default->Styles = estilos;
+    Default2 = Create<TcxGridBandedTableViewStyleSheet>(this);
+    Default2->SetName("Default2");
+    Default2->Caption = "Windows Standard";
+    Default2->Styles = estilos;
 
     OnCreate = [this](TObject* Sender) { DataModuleCreate(Sender); };
 }

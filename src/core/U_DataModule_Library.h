@@ -17,6 +17,10 @@
 #include "platform/ui/siLang.h"
 #include "src/core/cxLocalizer.h"
 
+class TcxStyleRepository;
+class TcxGridTableViewStyleSheet;
+class TcxGridBandedTableViewStyleSheet;
+
 class TDataModule_Library : public TDataModule {
 public:
     explicit TDataModule_Library(TComponent* AOwner);
@@ -24,6 +28,11 @@ public:
     TsiLangDispatcher* siLangDispatcher_Main;
     TDatabase* Database1;
     TcxLocalizer* cxLocalizer;
+    // The shared grid styles: the style sheets "Windows Standard" for table views (Default)
+    // and banded table views (Default2) that screens give their views.
+    TcxStyleRepository* Main_StyleRepository;
+    TcxGridTableViewStyleSheet* Default;
+    TcxGridBandedTableViewStyleSheet* Default2;
 
     // Loads the grid localizer from "traducaodevexpress.ini" in the executable's folder, when
     // that file exists, and selects its second language section.

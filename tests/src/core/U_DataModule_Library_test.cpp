@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/ui/cxGrid.h"
 #include "platform/ui/testing/GTestUI.h"
 #include "src/core/U_DataModule_Library.h"
 #include "tests/support/ErpDb.h"
@@ -66,6 +67,26 @@ TEST_F(DataModuleLibrary, DesignTimeParametersHoldNoServerUserOrPassword) {
     for (const char* name : {"SERVER NAME", "USER NAME", "PASSWORD"})
         EXPECT_EQ(dm->Database1->Params.IndexOfName(name), -1) << name;
     EXPECT_EQ(dm->siLangDispatcher_Main->ActiveLanguage(), 1);
+}
+
+TEST_F(DataModuleLibrary, SharedGridStyleSheetsAreFoundByName) {
+    auto* dm = Create<TDataModule_Library>(Application);
+    auto* tabela = dm->FindComponentAs<TcxGridTableViewStyleSheet>("Default");
+    auto* bandas = dm->FindComponentAs<TcxGridBandedTableViewStyleSheet>("Default2");
+    ASSERT_TRUE(tabela && bandas);
+    EXPECT_EQ(dynamic_cast<TcxGridBandedTableViewStyleSheet*>(tabela), nullptr);
+    EXPECT_NE(dm->FindComponentAs<TcxStyleRepository>("Main_StyleRepository"), nullptr);
+    for (TcxGridTableViewStyleSheet* f : {static_cast<TcxGridTableViewStyleSheet*>(tabela),
+                                          static_cast<TcxGridTableViewStyleSheet*>(bandas)}) {
+        SCOPED_TRACE(f->Name());
+        EXPECT_EQ(f->Caption, "Windows Standard");
+        ASSERT_TRUE(f->Styles.Content && f->Styles.ContentOdd && f->Styles.Footer && f->Styles.Indicator &&
+                    f->Styles.Selection);
+        EXPECT_EQ(f->Styles.Content->Color, clWhite);
+        EXPECT_EQ(f->Styles.ContentOdd->Color, RGB(0xF1, 0xF0, 0xED));
+        EXPECT_EQ(f->Styles.Selection->TextColor, clWhite);
+        EXPECT_NE(f->Styles.Selection->Color, clWhite);
+    }
 }
 
 TEST_F(DataModuleLibrary, ConnectingEnablesTheRoleSetsNlsAndTheCompany) {
