@@ -11,7 +11,9 @@
 
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <bit>
+#include <cstdlib>
 #include <cstring>
 #include <type_traits>
 #include <deque>
@@ -328,6 +330,46 @@ void CheckReferences(std::string_view t) {
 
 }  // namespace
 
+// Bump allocation for a document's node objects, lists and slot arrays, inline on the common
+// path; nothing is given back before the document goes.
+class Arena final : public std::pmr::memory_resource {
+public:
+    Arena() = default;
+    Arena(const Arena&) = delete;
+    Arena& operator=(const Arena&) = delete;
+    ~Arena() override {
+        for (void* b : blocks_) std::free(b);
+    }
+
+    void* Allocate(std::size_t bytes, std::size_t align) {
+        std::uintptr_t p = (reinterpret_cast<std::uintptr_t>(cur_) + align - 1) & ~std::uintptr_t(align - 1);
+        if (p + bytes > reinterpret_cast<std::uintptr_t>(end_)) return Grow(bytes, align);
+        cur_ = reinterpret_cast<char*>(p + bytes);
+        return reinterpret_cast<void*>(p);
+    }
+
+private:
+    void* do_allocate(std::size_t bytes, std::size_t align) override { return Allocate(bytes, align); }
+    void do_deallocate(void*, std::size_t, std::size_t) override {}
+    bool do_is_equal(const std::pmr::memory_resource& other) const noexcept override { return this == &other; }
+
+    void* Grow(std::size_t bytes, std::size_t align) {
+        std::size_t size = std::max(next_, bytes + align);
+        next_ = std::min<std::size_t>(next_ * 2, 1u << 20);
+        void* block = std::malloc(size);
+        if (!block) throw std::bad_alloc();
+        blocks_.push_back(block);
+        cur_ = static_cast<char*>(block);
+        end_ = cur_ + size;
+        return Allocate(bytes, align);
+    }
+
+    char* cur_ = nullptr;
+    char* end_ = nullptr;
+    std::size_t next_ = 64 * 1024;
+    std::vector<void*> blocks_;
+};
+
 struct TXMLNode::OwnRegs {
     std::vector<TXMLChildReg> regs;
     std::list<std::string> strings;
@@ -338,7 +380,7 @@ struct TXMLDocument::Impl {
     std::unique_ptr<pugi::xml_document> dom;
     std::vector<std::unique_ptr<pugi::xml_document>> retired;
     void* graveyard = nullptr;  // removed nodes are kept under this hidden element
-    std::pmr::monotonic_buffer_resource arena{64 * 1024};
+    Arena arena;
     std::vector<TXMLNode*> objects;
     TXMLNode* docNode = nullptr;
     struct Binding {
@@ -355,11 +397,12 @@ struct XmlImpl {
         return n->kind_ == Kind::Element || n->kind_ == Kind::Document;
     }
 
-    static std::string ElementText(TXMLDocument* doc, xml_node el) {
+    // obj: the node object of el, when there is one.
+    static std::string ElementText(TXMLDocument* doc, xml_node el, TXMLNode* obj) {
         void* f = dom::FirstChild(Ptr(el));
         if (!f) {
             el.append_child(pugi::node_pcdata);
-            doc->Touch(Ptr(el));
+            doc->Touch(obj, Ptr(el));
             return {};
         }
         if (!dom::NextSibling(f)) {
@@ -369,11 +412,11 @@ struct XmlImpl {
         throw EXMLDocError("Element " + Quoted(el.name()) + " does not contain a single text node");
     }
 
-    static void SetElementText(TXMLDocument* doc, xml_node el, std::string_view value) {
+    static void SetElementText(TXMLDocument* doc, xml_node el, TXMLNode* obj, std::string_view value) {
         xml_node f = el.first_child();
         if (!f) {
             f = el.append_child(pugi::node_pcdata);
-            doc->Touch(Ptr(el));
+            doc->Touch(obj, Ptr(el));
         } else if (f.next_sibling() ||
                    (f.type() != pugi::node_pcdata && f.type() != pugi::node_cdata)) {
             throw EXMLDocError("Element " + Quoted(el.name()) +
@@ -458,21 +501,17 @@ struct XmlImpl {
     }
     // The slot of a named node: local name after the first ':', its first 8 bytes as the key.
     static TXMLNodeList::Slot MakeSlot(void* dom, TXMLNode* obj, const char* name, int type) {
-        const char* local = name;
         std::uint64_t key = 0;
-        unsigned shift = 0;
-        const char* p = name;
-        for (; *p; ++p) {
-            if (*p == ':' && local == name) {
-                local = p + 1;
-                key = 0;
-                shift = 0;
-            } else if (shift < 64) {
-                key |= std::uint64_t(static_cast<unsigned char>(*p)) << shift;
-                shift += 8;
-            }
+        std::size_t i = 0;
+        for (;; ++i) {
+            unsigned char c = static_cast<unsigned char>(name[i]);
+            if (c == 0 || c == ':') break;
+            if (i < 8) key |= std::uint64_t(c) << (8 * i);
         }
-        return {dom, obj, name, local, key, std::uint32_t(p - local), type};
+        if (name[i] == 0) return {dom, obj, name, name, key, std::uint32_t(i), type};
+        const char* local = name + i + 1;  // after the first ':'; later ones belong to the local name
+        std::size_t n = std::strlen(local);
+        return {dom, obj, name, local, NameKey(local, n), std::uint32_t(n), type};
     }
 
     // Local name of a slot equals name (which has no ':').
@@ -494,9 +533,11 @@ struct XmlImpl {
     static std::string_view SlotNamespace(const TXMLNodeList::Slot& s, TXMLNode* host) {
         std::string_view prefix =
             s.local == s.name ? std::string_view() : std::string_view(s.name, std::size_t(s.local - s.name - 1));
-        xml_node child = El(s.dom);
-        if (const char* d = OwnDeclaration(child, prefix)) return d;
-        if (host->kind_ == Kind::Element && prefix == host->OwnPrefix()) return host->OwnNamespace();
+        if (dom::FirstAttribute(s.dom))
+            if (const char* d = OwnDeclaration(El(s.dom), prefix)) return d;
+        if (host->kind_ == Kind::Element && prefix.size() == host->prefixLen_ &&
+            (prefix.empty() || std::memcmp(prefix.data(), host->qname_, prefix.size()) == 0))
+            return host->OwnNamespace();  // the prefix the parent uses, so the parent's namespace
         return ResolvePrefix(El(dom::Parent(s.dom)), prefix);
     }
 
@@ -507,13 +548,23 @@ struct XmlImpl {
         l.version_ = ++d->versionSeq_;
     }
 
-    static xml_node LeafElement(TXMLNode* host, std::string_view name, std::string_view ns,
-                                bool autoCreate, TXMLNodeList* list);
+    static const TXMLNodeList::Slot& LeafSlot(TXMLNode* host, std::string_view name);
 
     static TXMLNodeList* NewList(TXMLNode* host, bool attributes) {
         auto& arena = host->doc_->impl_->arena;
-        void* memory = arena.allocate(sizeof(TXMLNodeList), alignof(TXMLNodeList));
+        void* memory = arena.Allocate(sizeof(TXMLNodeList), alignof(TXMLNodeList));
         return new (memory) TXMLNodeList(host, attributes, &arena);
+    }
+    // Drops a node's child list to rebuild it under new registrations; the node objects it made
+    // stay alive, and the next list makes new ones for the same DOM nodes.
+    static void DropChildList(TXMLNode* h) {
+        if (!h->children_) return;
+        for (const TXMLNodeList::Slot& s : h->children_->slots_)
+            if (s.obj) {
+                h->doc_->ShareStamps();
+                break;
+            }
+        DropList(h->children_);
     }
     static void DropList(TXMLNodeList*& list) {
         if (list) list->~TXMLNodeList();  // its memory stays in the arena
@@ -541,7 +592,7 @@ const void* TXMLNodeList::Key() const {
 void TXMLNodeList::Ensure() {
     if (built_ && *changed_ <= stamp_) return;
     TXMLDocument* d = owner_->doc_;
-    if (!changed_) changed_ = d->ChangeStampFor(Key());
+    if (!changed_) changed_ = d->sharedStamps_ ? d->ChangeStampFor(Key()) : &ownStamp_;
     Rebuild();
     built_ = true;
     stamp_ = d->gen_;
@@ -820,8 +871,15 @@ TXMLNodeClass TXMLNode::ClassFor(const void* childSlot) {
     bool known = false;
     for (std::uint32_t i = 0; i < h->regCount_; ++i) {
         const TXMLChildReg& r = h->regs_[i];
-        if (r.Tag.size() != slot.localLen && slot.local == slot.name) continue;
-        if (!XmlImpl::SlotNamed(slot, r.Tag)) continue;
+        if (r.Tag.size() == slot.localLen) {
+            std::size_t n = r.Tag.size();
+            if (NameKey(r.Tag.data(), n) != slot.key ||
+                (n > 8 && std::memcmp(r.Tag.data() + 8, slot.local + 8, n - 8) != 0)) {
+                if (slot.local == slot.name || !XmlImpl::SlotNamed(slot, r.Tag)) continue;
+            }
+        } else if (slot.local == slot.name || !XmlImpl::SlotNamed(slot, r.Tag)) {
+            continue;
+        }
         if (!known) {
             childNs = XmlImpl::SlotNamespace(slot, h);
             known = true;
@@ -897,7 +955,7 @@ TNodeType TXMLNode::NodeType() {
 std::string TXMLNode::Text() {
     switch (kind_) {
     case Kind::Element:
-        return XmlImpl::ElementText(doc_, El(dom_));
+        return XmlImpl::ElementText(doc_, El(dom_), this);
     case Kind::Attribute:
         return At(dom_).value();
     case Kind::Document:
@@ -911,7 +969,7 @@ std::string TXMLNode::Text() {
 void TXMLNode::SetText(std::string_view value) {
     switch (kind_) {
     case Kind::Element:
-        XmlImpl::SetElementText(doc_, El(dom_), value);
+        XmlImpl::SetElementText(doc_, El(dom_), this, value);
         return;
     case Kind::Attribute:
         At(dom_).set_value(std::string(value).c_str());
@@ -962,34 +1020,34 @@ std::string TXMLNode::ChildValue(std::string_view name) { return LeafText(name);
 
 void TXMLNode::SetChildValue(std::string_view name, std::string_view value) { SetLeafText(name, value); }
 
-// A leaf lookup walks the DOM; the child list is only involved when a node is created.
-xml_node XmlImpl::LeafElement(TXMLNode* host, std::string_view name, std::string_view ns,
-                              bool, TXMLNodeList* list) {
-    return El(list->slots_[std::size_t(list->LookupOrCreate(name, ns))].dom);
+// The slot of the leaf element `name` among host's children (found or created).
+const TXMLNodeList::Slot& XmlImpl::LeafSlot(TXMLNode* host, std::string_view name) {
+    TXMLNodeList& list = host->ChildNodes();
+    return list.slots_[std::size_t(list.LookupOrCreate(name, host->OwnNamespace()))];
 }
 
 std::string TXMLNode::LeafText(std::string_view name) {
     TXMLNode* h = Host();
     if (h->kind_ != Kind::Element) NotFound(name);
-    xml_node el = XmlImpl::LeafElement(h, name, h->OwnNamespace(), AutoCreate(), &h->ChildNodes());
-    return XmlImpl::ElementText(doc_, el);
+    const TXMLNodeList::Slot& s = XmlImpl::LeafSlot(h, name);
+    return XmlImpl::ElementText(doc_, El(s.dom), s.obj);
 }
 
 void TXMLNode::SetLeafText(std::string_view name, std::string_view value) {
     TXMLNode* h = Host();
     if (h->kind_ != Kind::Element) NotFound(name);
-    xml_node el = XmlImpl::LeafElement(h, name, h->OwnNamespace(), AutoCreate(), &h->ChildNodes());
-    XmlImpl::SetElementText(doc_, el, value);
+    const TXMLNodeList::Slot& s = XmlImpl::LeafSlot(h, name);
+    XmlImpl::SetElementText(doc_, El(s.dom), s.obj, value);
 }
 
 std::string TXMLNode::AttrText(std::string_view name) {
     TXMLNode* h = Host();
     if (h->kind_ != Kind::Element) NotFound(name);
     xml_node el = El(h->dom_);
-    if (xml_attribute a = XmlImpl::FindAttribute(el, name)) return a.value();
+    if (xml_attribute a = XmlImpl::FindAttribute(el, name)) return dom::AttrValue(Ptr(a));
     if (!AutoCreate()) NotFound(name);
     el.append_attribute(std::string(name).c_str());
-    doc_->Touch(static_cast<const char*>(h->dom_) + 1);
+    doc_->Touch(h, static_cast<const char*>(h->dom_) + 1);
     return {};
 }
 
@@ -1002,7 +1060,7 @@ void TXMLNode::SetAttrText(std::string_view name, std::string_view value) {
     xml_attribute a = el.attribute(n.c_str());
     if (!a) {
         a = el.append_attribute(n.c_str());
-        doc_->Touch(static_cast<const char*>(h->dom_) + 1);
+        doc_->Touch(h, static_cast<const char*>(h->dom_) + 1);
     }
     a.set_value(std::string(value).c_str());
 }
@@ -1076,7 +1134,7 @@ void TXMLNode::RegisterChildNode(std::string_view tagName, TXMLNodeClass cls,
     if (!replaced) o.regs.push_back({tag, nss.c_str(), cls});
     h->regs_ = o.regs.data();
     h->regCount_ = std::uint32_t(o.regs.size());
-    XmlImpl::DropList(h->children_);
+    XmlImpl::DropChildList(h);
 }
 
 void TXMLNode::UseChildRegistrations(const TXMLChildReg* regs, std::size_t count) {
@@ -1084,7 +1142,7 @@ void TXMLNode::UseChildRegistrations(const TXMLChildReg* regs, std::size_t count
     h->ownRegs_.reset();
     h->regs_ = regs;
     h->regCount_ = std::uint32_t(count);
-    XmlImpl::DropList(h->children_);
+    XmlImpl::DropChildList(h);
 }
 
 TXMLNode* TXMLNode::CreateCollection(TXMLNodeClass cls, TXMLIntfTest itemIntf,
@@ -1198,7 +1256,8 @@ TXMLNode* TXMLNodeCollection::AddItem(int index) {
 }
 
 std::string TXMLNodeCollection::ItemText(int index) {
-    return XmlImpl::ElementText(doc_, El(ItemAt(index)->dom_));
+    TXMLNode* item = ItemAt(index);
+    return XmlImpl::ElementText(doc_, El(item->dom_), item);
 }
 
 std::string TXMLNodeCollection::ItemValue(int index) {
@@ -1210,7 +1269,7 @@ std::string TXMLNodeCollection::ItemValue(int index) {
 
 TXMLNode* TXMLNodeCollection::AddTextItem(int index, std::string_view text) {
     TXMLNode* n = AddItem(index);
-    XmlImpl::SetElementText(doc_, El(n->dom_), text);
+    XmlImpl::SetElementText(doc_, El(n->dom_), n, text);
     return n;
 }
 
@@ -1227,7 +1286,7 @@ TXMLDocument::~TXMLDocument() {
 
 TXMLNode* TXMLDocument::NewNodeObject(TXMLNodeClass cls, void* dom, TXMLNode* parent, int kind,
                                       TXMLNode* host) {
-    void* memory = impl_->arena.allocate(cls->Size, cls->Align);
+    void* memory = impl_->arena.Allocate(cls->Size, cls->Align);
     TXMLNode* n = cls->Create(memory);
     impl_->objects.push_back(n);
     n->doc_ = this;
@@ -1264,7 +1323,15 @@ static std::size_t StampHash(const void* key) {
     return std::size_t(k >> 20);
 }
 
-void TXMLDocument::Touch(const void* key) {
+void TXMLDocument::Touch(TXMLNode* obj, const void* key) {
+    if (!sharedStamps_) {
+        // One node object per DOM node: its own lists are the only ones to stamp.
+        if (!obj) return;
+        TXMLNode* h = obj->Host();
+        TXMLNodeList* l = key == h->dom_ ? h->children_ : h->attributes_;
+        if (l && l->changed_) *l->changed_ = ++gen_;
+        return;
+    }
     std::size_t b = FilterBit(key);
     if (stampFilter_.empty() || !((stampFilter_[b >> 6] >> (b & 63)) & 1u)) return;
     std::size_t mask = stamps_.size() - 1;
@@ -1295,12 +1362,24 @@ std::uint64_t* TXMLDocument::ChangeStampFor(const void* key) {
     std::size_t i = StampHash(key) & mask;
     for (; stamps_[i].key; i = (i + 1) & mask)
         if (stamps_[i].key == key) return stamps_[i].stamp;
-    void* memory = impl_->arena.allocate(sizeof(std::uint64_t), alignof(std::uint64_t));
+    void* memory = impl_->arena.Allocate(sizeof(std::uint64_t), alignof(std::uint64_t));
     stamps_[i] = {key, new (memory) std::uint64_t(0)};
     ++stampCount_;
     std::size_t b = FilterBit(key);
     stampFilter_[b >> 6] |= std::uint64_t(1) << (b & 63);
     return stamps_[i].stamp;
+}
+
+void TXMLDocument::ShareStamps() {
+    if (sharedStamps_) return;
+    sharedStamps_ = true;
+    for (TXMLNode* o : impl_->objects)
+        for (TXMLNodeList* l : {o->children_, o->attributes_}) {
+            if (!l || !l->changed_) continue;
+            std::uint64_t* s = ChangeStampFor(l->Key());
+            if (*s < *l->changed_) *s = *l->changed_;
+            l->changed_ = s;
+        }
 }
 
 std::string_view TXMLDocument::Intern(std::string_view ns) {
@@ -1444,8 +1523,10 @@ IXMLNodePtr TXMLDocument::GetDocBinding(std::string_view tag, TXMLNodeClass cls,
             replaced = true;
         }
     if (!replaced) impl_->bindings.push_back({std::string(tag), std::string(namespaceURI), cls});
-    if (active_)
+    if (active_) {
+        if (impl_->docNode) ShareStamps();
         impl_->docNode = nullptr;  // the whole tree is wrapped anew under the binding
+    }
     else
         SetActive(true);
     if (!DocumentElement()) DocNode()->ChildNodes().InsertElement(-1, tag, namespaceURI, false);

@@ -236,7 +236,8 @@ private:
     TXMLNode* DocNode();
     TXMLNode* NewNodeObject(TXMLNodeClass cls, void* dom, TXMLNode* parent, int kind, TXMLNode* host);
     TXMLNodeClass RootClassFor(void* dom);
-    void Touch(const void* key);
+    void Touch(TXMLNode* obj, const void* key);  // obj: the node object of key's node, if any
+    void ShareStamps();
     std::uint64_t* ChangeStampFor(const void* key);
     std::string_view Intern(std::string_view ns);
     const std::string& Indentation(int depth);
@@ -258,6 +259,9 @@ private:
         const void* key;
         std::uint64_t* stamp;
     };
+    // Until a DOM node can have two node objects (a list dropped with its objects held, the tree
+    // wrapped anew), every list keeps its own stamp and no table is needed.
+    bool sharedStamps_ = false;
     std::vector<StampEntry> stamps_;  // open addressing, power-of-two size
     std::size_t stampCount_ = 0;
     std::vector<std::uint64_t> stampFilter_;

@@ -152,6 +152,7 @@ private:
     std::uint64_t stamp_ = 0;
     std::uint32_t version_ = 0;
     std::uint64_t* changed_ = nullptr;  // last change of the node, shared by all its lists
+    std::uint64_t ownStamp_ = 0;        // changed_ while no other list can share the node
     std::pmr::vector<Slot> slots_;
 };
 
