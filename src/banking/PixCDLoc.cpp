@@ -184,6 +184,7 @@ void TPixCDLoc::SetPSP(TPixCDPSP* AValor) {
     RegistrarLog("Atribuindo PSP: Nil", 1);
   if (psp_) psp_->pixCD_ = nullptr;
   psp_ = AValor;
+  pspClasse_ = psp_ ? psp_->ClassName() : "";
   if (psp_) {
     if (psp_->pixCD_ && psp_->pixCD_ != this) psp_->pixCD_->psp_ = nullptr;
     psp_->pixCD_ = this;
@@ -192,8 +193,9 @@ void TPixCDLoc::SetPSP(TPixCDPSP* AValor) {
 
 void TPixCDLoc::PSPDestruido(TPixCDPSP* APSP) {
   if (APSP != psp_) return;
-  RegistrarLog(std::string("Removendo PSP: ") + APSP->ClassName() + ", Nome: " + APSP->Name, 1);
+  RegistrarLog("Removendo PSP: " + pspClasse_ + ", Nome: " + APSP->Name, 1);
   psp_ = nullptr;
+  pspClasse_.clear();
 }
 
 // ---- log ----

@@ -121,6 +121,8 @@ class TPixCDLoc {
   TPixDadosAutomacao dadosAutomacao_;
   THttpProxy proxy_;
   TPixCDPSP* psp_ = nullptr;
+  // The linked PSP's class name, taken while it is whole: its destructor no longer knows it.
+  std::string pspClasse_;
 };
 
 // The BR Code of the central bank's Pix rules: EMV merchant-presented payload with the Pix

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <memory>
 #include <vector>
 
 #include "src/banking/BoletoTexto.h"
@@ -164,4 +165,27 @@ TEST(Pix, PspLinkAndLogFile) {
   EXPECT_EQ(linhas[1].substr(24), "Atribuindo PSP: TPSPTeste, Nome: PSP2");
   EXPECT_EQ(linhas[2].substr(24), "nivel dois de novo");
   EXPECT_EQ(linhas[3].substr(24), "Atribuindo PSP: Nil");
+}
+
+TEST(Pix, DestroyingEitherSideOfTheLinkClearsTheOther) {
+  std::vector<std::string> log;
+  auto pix = std::make_unique<TPixCDLoc>();
+  pix->QuandoGravarLog = [&](const std::string& l, bool& tratado) {
+    log.push_back(l);
+    tratado = true;
+  };
+  {
+    PSPTeste psp;
+    psp.Name = "PSP1";
+    pix->SetPSP(&psp);
+  }
+  EXPECT_EQ(pix->PSP(), nullptr);
+  ASSERT_EQ(log.size(), 2u);
+  EXPECT_EQ(log[1], "Removendo PSP: TPSPTeste, Nome: PSP1");
+  EXPECT_EQ(Mensagem([&] { pix->GerarQRCodeEstatico(1); }), "Componente PSP não atribuido");
+
+  PSPTeste outro;
+  pix->SetPSP(&outro);
+  pix.reset();
+  EXPECT_EQ(outro.PixCD(), nullptr);
 }
