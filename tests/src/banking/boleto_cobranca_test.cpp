@@ -111,3 +111,78 @@ TEST(BoletoCobranca, ReportOfATitle) {
   EXPECT_EQ(r.back(), std::string(80, '-'));
   EXPECT_EQ(TipoOcorrenciaToDescricao(toRemessaAlterarNumeroControle), "Outra ocorrência não identificada");
 }
+
+TEST(BoletoCobranca, ReportLinesOfATitleInTheirOrder) {
+  BankingEnv env;
+  TBoletoCobranca c;
+  TBoletoTitulo t;
+  FillBase(t, "341");
+  t.TipoOcorrencia = toRetornoLiquidado;
+  t.MotivoRejeicaoComando = "A1";
+  t.SeuNumero = "S1";
+  t.NumeroDocumento = "D1";
+  t.DataDocumento = EncodeDate(2025, 2, 10);
+  t.DataOcorrencia = EncodeDate(2025, 3, 11);
+  t.DataCredito = EncodeDate(2025, 3, 12);
+  t.ValorDocumento = 100;
+  t.ValorDespesaCobranca = 1;
+  t.DataAbatimento = EncodeDate(2025, 3, 1);
+  t.ValorAbatimento = 2;
+  t.DataDesconto = EncodeDate(2025, 3, 5);
+  t.ValorDesconto = 3;
+  t.ValorMoraJuros = 0.5;  // without a date: one amount line
+  t.ValorOutrosCreditos = 4;
+  t.ValorIOF = 0.25;
+  t.ValorOutrasDespesas = 0.75;
+  t.DataProtesto = EncodeDate(2025, 3, 15);
+  t.DataBaixa = EncodeDate(2025, 4, 10);
+  t.Cedente.TipoInscricao = tiPessoaFisica;
+  t.Cedente.NumeroCPFCGC = "12345678909";
+  t.Cedente.Nome = "Fulano";
+  t.Sacado.TipoInscricao = tiOutro;
+  t.Sacado.NumeroCPFCGC = "X-1";
+  t.Sacado.Nome = "Beltrano";
+  t.Sacado.Endereco.Rua = "Rua B";
+  t.Sacado.Endereco.Numero = "1";
+  t.Sacado.Endereco.Bairro = "Centro";
+  t.Sacado.Endereco.Cidade = "Goiânia";
+  t.Sacado.Endereco.Estado = "GO";
+  t.Sacado.Endereco.CEP = "74000100";
+  c.Titulos().Add(t);
+  std::vector<std::string> r = c.GerarRelatorio();
+  ASSERT_GT(r.size(), 9u);
+  std::vector<std::string> titulo(r.begin() + 9, r.end());
+  std::vector<std::string> esperado = {"",
+                                       "Tipo ocorrência  : O título foi liquidado",
+                                       "Motivo rejeição  : A1",
+                                       "Seu número       : S1",
+                                       "Nosso número     : 12345678",
+                                       "Carteira         : 109",
+                                       "Número documento : D1",
+                                       "Data documento   : 10/02/2025",
+                                       "Data vencimento  : 10/03/2025",
+                                       "Data ocorrência  : 11/03/2025",
+                                       "Data crédito     : 12/03/2025",
+                                       "Valor documento  : 100,00",
+                                       "Despesa cobrança : 1,00",
+                                       "Abatimento até   : 01/03/2025",
+                                       "Valor abatimento : 2,00",
+                                       "Desconto até     : 05/03/2025",
+                                       "Vr. desconto/dia : 3,00",
+                                       "Valor mora/juros : 0,50",
+                                       "Outros acréscimos: 4,00",
+                                       "Valor IOF        : 0,25",
+                                       "Valor do crédito : 97,75",
+                                       "Protestar em     : 15/03/2025",
+                                       "Baixar em        : 10/04/2025",
+                                       "CEDENTE",
+                                       " Nome / CPF      : Fulano /    .123.456.789-09",
+                                       " Banco/Ag./Conta : 341-7 - Banco Itaú S.A. / 1234 / 12345-6",
+                                       " Código cedente  : 7654321-0",
+                                       "SACADO",
+                                       " Nome / Inscrição: Beltrano / X-1",
+                                       " Endereço        : Rua B 1  - Centro - Goiânia - GO - 74000-100",
+                                       "",
+                                       std::string(80, '-')};
+  EXPECT_EQ(titulo, esperado);
+}
