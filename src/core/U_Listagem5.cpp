@@ -1,8 +1,12 @@
 #include "src/core/U_Listagem5.h"
 
+#include <memory>
+#include <type_traits>
+
 #include "platform/ui/DBGrids.h"
 #include "platform/ui/cxGrid.h"
 #include "src/core/C_Global_Form.h"
+#include "src/core/U_KODRU_Controles.h"
 
 namespace {
 
@@ -78,3 +82,43 @@ void TF_Listagem5::CriaRelatorio(TcxGridDBBandedTableView* View) {
         for (int i = 0; i < View->VisibleColumnCount(); ++i) colunas.push_back(Coluna(ds, View->VisibleColumns(i)));
     CriaRelatorio(ds, colunas);
 }
+
+void ImprimeListagem(const TListagemGrid& Listagem) {
+    auto monta = [&](auto* relatorio, auto&& cria) {
+        std::unique_ptr<std::remove_pointer_t<decltype(relatorio)>, TComponentFree> r(relatorio);
+        cria(r.get());
+        r->QRLabel1->SetCaption(Listagem.Titulo);
+        r->Preview();
+    };
+    if (!Listagem.Listagem5) {
+        monta(Create<TF_Listagem>(Application), [&](TF_Listagem* r) { r->CriaRelatorio(Listagem.Grid); });
+        return;
+    }
+    monta(Create<TF_Listagem5>(Application), [&](TF_Listagem5* r) {
+        if (Listagem.Grid)
+            r->CriaRelatorio(Listagem.Grid);
+        else if (auto* banda = dynamic_cast<TcxGridDBBandedTableView*>(Listagem.View))
+            r->CriaRelatorio(banda);
+        else if (auto* tabela = dynamic_cast<TcxGridDBTableView*>(Listagem.View))
+            r->CriaRelatorio(tabela);
+        else {
+            // A view of another kind: its visible columns as it describes them.
+            std::vector<TColunaListagem> colunas;
+            for (const auto& c : Listagem.Colunas) {
+                TAlignment a = AlinhamentoColunaTabela(c.Field ? c.Field->DataType() : ftUnknown);
+                colunas.push_back({c.Caption, c.FieldName, c.Width, a, a, true});
+            }
+            r->CriaRelatorio(Listagem.DataSet, colunas);
+        }
+    });
+}
+
+void InstalaImpressaoListagem() { ImprimeListagemGrid = ImprimeListagem; }
+
+namespace {
+// In the plug-in every module is linked in whole and starts in file order, after U_KODRU's
+// control helpers have made ImprimeListagemGrid.
+struct Instalacao {
+    Instalacao() { InstalaImpressaoListagem(); }
+} instalacao;
+}  // namespace

@@ -9,6 +9,7 @@
 #include "src/core/U_Listagem.h"
 #include "src/core/U_Relatorio_Default5.h"
 
+struct TListagemGrid;
 class TcxGridDBTableView;
 class TcxGridDBBandedTableView;
 
@@ -30,3 +31,10 @@ public:
     void CriaRelatorio(TcxGridDBBandedTableView* View);
     void CriaRelatorio(TDataSet* DataSet, const std::vector<TColunaListagem>& Colunas);
 };
+
+// A list form's listing (the hand-off of the list base forms): a TF_Listagem from a data grid,
+// a TF_Listagem5 from a data grid of the "5" generation or from a DevExpress view, titled,
+// previewed and freed.
+void ImprimeListagem(const TListagemGrid& Listagem);
+// Makes ImprimeListagem the list forms' ImprimeListagemGrid. The library does it as it loads.
+void InstalaImpressaoListagem();

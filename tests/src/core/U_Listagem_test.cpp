@@ -10,7 +10,10 @@
 #include "platform/rtl/Clock.h"
 #include "platform/ui/DBGrids.h"
 #include "platform/ui/cxGrid.h"
+#include "platform/ui/testing/GTestUI.h"
+#include "src/core/U_KODRU_Controles.h"
 #include "src/core/U_Listagem5.h"
+#include "src/core/U_Preview.h"
 #include "tests/platform/data/FakeSession.h"
 
 using vs::data::DbType;
@@ -227,6 +230,26 @@ TEST_F(Listagem, TheLogoIsReadOncePerReportAndMayBeMissing) {
     desligado->Prepare();
     EXPECT_EQ(logos(), 3);
     EXPECT_EQ(desligado->QRImage1->Tag(), 0);
+}
+
+TEST_F(Listagem, AListFormsListingIsBuiltPreviewedAndFreed) {
+    vs::ui::ResetState();
+    vs::ui::TGTestDriver ui;
+    Coluna("CODIGO", "Código", 60);
+    Coluna("RAZAO_SOCIAL", "Razão Social", 300);
+    ASSERT_TRUE(ImprimeListagemGrid);  // installed as the library loads
+    for (bool cinco : {false, true}) {
+        std::string texto;
+        ui.ExpectModal<TF_Preview>([&](TF_Preview& f) {
+            texto = f.ppViewer1->Report()->Text();
+            EXPECT_NE(cinco, dynamic_cast<TF_Listagem*>(f.ppViewer1->Report()) != nullptr);
+            vs::ui::user::Click(f.B_Sair);
+        });
+        ImprimeListagemGrid(ListagemDe("Listagem Fornecedores", grade, cinco));
+        EXPECT_NE(texto.find("Listagem Fornecedores\nCódigo | Razão Social\n1 | Fornecedor 1\n"), std::string::npos) << texto;
+    }
+    EXPECT_EQ(Screen->FormCount(), 0);
+    ui.Verify();
 }
 
 }  // namespace
