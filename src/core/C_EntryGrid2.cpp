@@ -5,6 +5,7 @@
 #include "src/core/C_FiltroGlobal.h"
 #include "src/core/U_KODRU.h"
 #include "src/core/U_KODRU_Controles.h"
+#include "src/core/U_Listagem5.h"
 
 namespace {
 
@@ -179,7 +180,10 @@ void TF_EntryGrid2::B_PrintClick(TObject*) {
         l = ListagemDe(titulo, cxGridBandTV);
     else
         return;
-    if (ImprimeListagemGrid) ImprimeListagemGrid(l);
+    if (ImprimeListagemGrid)
+        ImprimeListagemGrid(l);
+    else
+        ImprimeListagem(l);
 }
 
 void TF_EntryGrid2::OnCliqueTitulo(TColumn* Column) { OrdenaPorColuna(Column, true); }

@@ -6,6 +6,7 @@
 #include "src/core/C_FiltroGlobal2.h"
 #include "src/core/U_KODRU.h"
 #include "src/core/U_KODRU_Controles.h"
+#include "src/core/U_Listagem5.h"
 
 namespace {
 
@@ -237,7 +238,10 @@ void TF_EntryGrid5::B_PrintClick(TObject*) {
         l = ListagemDe(titulo, cxGridBandTV);
     else
         return;
-    if (ImprimeListagemGrid) ImprimeListagemGrid(l);
+    if (ImprimeListagemGrid)
+        ImprimeListagemGrid(l);
+    else
+        ImprimeListagem(l);
 }
 
 void TF_EntryGrid5::CliqueTitulo(TColumn* Column) { OrdenaQueryPorColuna(Column); }

@@ -37,15 +37,15 @@ bool CampoTexto(const TField* f) {
     }
 }
 
-std::string TraduzSePossivel(const std::string& m) {
+}  // namespace
+
+std::string MensagemBancoTraduzida(const std::string& m) {
     try {
         return TraduzMensagemErro(m);
     } catch (Exception&) {
         return m;
     }
 }
-
-}  // namespace
 
 std::string LiteralTexto(const std::string& Valor) { return "'" + StringReplace(Valor, "'", "''", rfReplaceAll) + "'"; }
 
@@ -348,7 +348,7 @@ void TF_FiltroGlobal::B_OKClick(TObject*) {
         Query1->Close();
     } catch (Exception& e) {
         Query1->Close();
-        MessageDlg(erro + TraduzSePossivel(e.Message), mtError, TMsgDlgButtons{mbOK});
+        MessageDlg(erro + MensagemBancoTraduzida(e.Message), mtError, TMsgDlgButtons{mbOK});
         return;
     }
     ResultCommand = resultado;

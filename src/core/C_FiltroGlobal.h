@@ -31,6 +31,8 @@ std::string LiteralCampo(const TField* Campo, const std::string& Valor, const st
 std::string LiteralTexto(const std::string& Valor);
 // A field name between double quotes, every double quote inside doubled.
 std::string NomeCampoSQL(const std::string& Campo);
+// The database's message as the error dialog translates it (the raw one when that fails).
+std::string MensagemBancoTraduzida(const std::string& Mensagem);
 // Whether a typed criteria text is one well-formed condition; Motivo says why not.
 bool CriterioValido(const std::string& Criterio, std::string& Motivo);
 

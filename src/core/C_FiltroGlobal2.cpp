@@ -226,6 +226,7 @@ void TF_FiltroGlobal2::Filtro(TQuery*& MTable) {
 
     Q_Criterio->CheckBrowseMode();
     int criterios = 0;
+    std::string erroBanco;
     bool passou = MontaComando(MTable, linhas, ordem, criterios);
     if (passou) {
         std::vector<std::string> teste = linhas;
@@ -237,13 +238,16 @@ void TF_FiltroGlobal2::Filtro(TQuery*& MTable) {
                 QryTeste->Params[i].SetValue(ParametersValues[static_cast<std::size_t>(i)]);
             QryTeste->Open();
             QryTeste->Close();
-        } catch (Exception&) {
+        } catch (Exception& e) {
             QryTeste->Close();
+            erroBanco = e.Message;
             passou = false;
         }
     }
     if (!passou) {
-        MessageDlg("Erro no Critério de Seleção!", mtError, TMsgDlgButtons{mbOK});
+        // The database's own reason follows, so the user can correct the row.
+        MessageDlg("Erro no Critério de Seleção!" + (erroBanco.empty() ? "" : "\r" + MensagemBancoTraduzida(erroBanco)),
+                   mtError, TMsgDlgButtons{mbOK});
         return;
     }
     MTable->Close();

@@ -227,7 +227,7 @@ void ExportaGrid(TcxGrid* Grid) {
 
 // ---------------------------------------------------------------- listings
 
-std::function<void(const TListagemGrid&)> ImprimeListagemGrid;
+TImprimeListagemGrid ImprimeListagemGrid = nullptr;
 
 TListagemGrid ListagemDe(const std::string& Titulo, TDBGrid* Grid, bool Listagem5) {
     TListagemGrid l;

@@ -64,9 +64,11 @@ struct TListagemGrid {
     // TF_Listagem5 (the "5" generation and DevExpress views), else TF_Listagem.
     bool Listagem5 = false;
 };
-// Builds, previews and frees the listing report. The report forms install it; while none is
-// installed a list form's print button prints nothing.
-extern std::function<void(const TListagemGrid&)> ImprimeListagemGrid;
+// Builds, previews and frees the listing report. The report forms install ImprimeListagem
+// (U_Listagem5.h) here as the library loads; a list form calls that one itself while nothing is
+// installed. A plain pointer, so it holds its value whatever order the modules start in.
+using TImprimeListagemGrid = void (*)(const TListagemGrid& Listagem);
+extern TImprimeListagemGrid ImprimeListagemGrid;
 // The listing of a grid or of a view (nullptr gives an empty listing).
 TListagemGrid ListagemDe(const std::string& Titulo, TDBGrid* Grid, bool Listagem5);
 TListagemGrid ListagemDe(const std::string& Titulo, TcxGridTableView* View);

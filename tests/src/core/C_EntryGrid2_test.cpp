@@ -260,8 +260,9 @@ TEST_F(ListaTeste, EnterMovesOnEvenInTheGridAndPrintGoesToTheListing) {
     EXPECT_TRUE(f->edtBusca->Focused());
     EXPECT_EQ(f->DBGrid1->SelectedIndex(), 1);
 
-    std::vector<TListagemGrid> listagens;
-    ImprimeListagemGrid = [&](const TListagemGrid& l) { listagens.push_back(l); };
+    static std::vector<TListagemGrid> listagens;
+    listagens.clear();
+    ImprimeListagemGrid = [](const TListagemGrid& l) { listagens.push_back(l); };
     f->B_Print->SetEnabled(true);
     user::Click(f->B_Print);
     ImprimeListagemGrid = nullptr;

@@ -73,8 +73,9 @@ TEST_F(Lista5Teste, ButtonsFollowTheRowsAndTheRights) {
     EXPECT_FALSE(f->Exclui1->Enabled());
     EXPECT_FALSE(f->B_Pesquisa_Principal->Visible());
 
-    std::vector<TListagemGrid> listagens;
-    ImprimeListagemGrid = [&](const TListagemGrid& l) { listagens.push_back(l); };
+    static std::vector<TListagemGrid> listagens;
+    listagens.clear();
+    ImprimeListagemGrid = [](const TListagemGrid& l) { listagens.push_back(l); };
     f->Grid = f->DBGrid1;
     user::Click(f->B_Print);
     ImprimeListagemGrid = nullptr;
@@ -169,6 +170,22 @@ TEST_F(Lista5Teste, RowsTheDialogDoesNotKnowAreRefused) {
     ui.ExpectMessage("Data Inválida!\n\rFormato válido : DD/MM/AAAA").Type(mtError);
     user::Click(f->B_Filtro);
     EXPECT_EQ(f->MainTable->SQL.Text(), sql);
+
+    // A statement the database refuses: its reason follows the message, the list stays.
+    f->MainTable->Close();
+    f->MainTable->SQL.SetText("SELECT CHAVE, NUMERO, VALOR FROM KODRU.TITULO_TESTE WHERE CHAVE > 0");
+    f->MainTable->Open();
+    sql = f->MainTable->SQL.Text();
+    ui.ExpectModal<TF_FiltroGlobal2>([&](TF_FiltroGlobal2& d) {
+        d.Q_Criterio->Close();
+        d.Q_Criterio->Open();
+        Linha(d, "NUMERO", "IGUAL", "X");
+        user::Click(d.B_OK);
+    });
+    ui.ExpectMessage("Erro no Critério de Seleção!\rORA-").Containing().Type(mtError);
+    user::Click(f->B_Filtro);
+    EXPECT_EQ(f->MainTable->SQL.Text(), sql);
+    EXPECT_EQ(f->DBGrid1->RowCount(), 3);
 }
 
 TEST_F(Lista5Teste, OperatorChangesEmptyTheValuesAndTitlesOrderTheList) {
