@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <map>
 
 #include "platform/rtl/Encoding.h"
 #include "platform/rtl/SysUtils.h"
@@ -514,4 +515,184 @@ TEST_F(BoletoCnab, CaixaRoundTripThroughItsOwnRemittanceLayout) {
   EXPECT_DOUBLE_EQ(leitura.Titulos()[0].ValorDocumento, 1234.56);
   EXPECT_DOUBLE_EQ(leitura.Titulos()[1].ValorDocumento, 1.01);
   EXPECT_EQ(leitura.Titulos()[0].TipoOcorrencia, toRetornoRegistroConfirmado);
+}
+
+// The banks' code tables, each code checked in both directions: the codes a remittance writes
+// for every movement and species, and what every two- or three-digit return code is read as.
+TEST_F(BoletoCnab, ItauCodeTables) {
+  const std::pair<TTipoOcorrencia, const char*> movimentos[] = {
+      {toRemessaRegistrar, "01"}, {toRemessaBaixar, "02"}, {toRemessaConcederAbatimento, "04"},
+      {toRemessaCancelarAbatimento, "05"}, {toRemessaAlterarVencimento, "06"}, {toRemessaAlterarNumeroControle, "08"},
+      {toRemessaProtestar, "09"}, {toRemessaCancelarInstrucaoProtesto, "18"}, {toRemessaDispensarJuros, "47"}};
+  const std::pair<TEspecieDocumento, const char*> especies[] = {
+      {edDuplicataMercantil, "01"}, {edDuplicataMercantialIndicacao, "01"}, {edNotaPromissoria, "02"},
+      {edNotaPromissoriaRural, "02"}, {edNotaSeguro, "03"}, {edMensalidadeEscolar, "04"}, {edRecibo, "05"},
+      {edContrato, "06"}, {edCosseguros, "07"}, {edDuplicataServico, "08"}, {edDuplicataServicoIndicacao, "08"},
+      {edLetraCambio, "09"}, {edNotaDebito, "13"}, {edCheque, "99"}, {edFatura, "99"}, {edWarrant, "99"}};
+  const TBoletoBancoClasse& itau = *ProcurarClasseBanco("TBoletoBanco341");
+  TBoletoTitulo t;
+  TituloA(t, "341");
+  for (auto [o, codigo] : movimentos) {
+    t.TipoOcorrencia = o;
+    cob.Titulos().Add(t);
+  }
+  t.TipoOcorrencia = toRemessaRegistrar;
+  for (auto [e, codigo] : especies) {
+    t.EspecieDocumento = e;
+    cob.Titulos().Add(t);
+  }
+  std::vector<std::string> rem;
+  ASSERT_TRUE(itau.GerarRemessa(cob, rem));
+  std::size_t n = 1;
+  for (auto [o, codigo] : movimentos) EXPECT_EQ(rem[n++].substr(108, 2), codigo) << o;
+  for (auto [e, codigo] : especies) EXPECT_EQ(rem[n++].substr(147, 2), codigo) << e;
+  for (TTipoOcorrencia o : {toRemessaDebitarEmConta, toRemessaCancelarDesconto, toRemessaAlterarNomeEnderecoSacado,
+                            toRemessaOutrasOcorrencias, toRetornoLiquidado}) {
+    cob.Titulos()[0].TipoOcorrencia = o;
+    EXPECT_NE(Mensagem([&] { itau.GerarRemessa(cob, rem); }).find("Ocorrência inválida em remessa"), std::string::npos)
+        << o;
+  }
+
+  std::map<int, TTipoOcorrencia> retorno = {
+      {2, toRetornoRegistroConfirmado}, {3, toRetornoRegistroRecusado}, {6, toRetornoLiquidado},
+      {8, toRetornoLiquidado}, {9, toRetornoBaixado}, {11, toRetornoTituloEmSer}, {12, toRetornoAbatimentoConcedido},
+      {13, toRetornoAbatimentoCancelado}, {14, toRetornoVencimentoAlterado}, {16, toRetornoComandoRecusado},
+      {17, toRetornoComandoRecusado}, {19, toRetornoRecebimentoInstrucaoProtestar},
+      {20, toRetornoRecebimentoInstrucaoSustarProtesto}, {23, toRetornoEncaminhadoACartorio},
+      {32, toRetornoProtestado}, {34, toRetornoDespesasProtesto}, {45, toRetornoDespesasProtesto},
+      {35, toRetornoDespesasSustacaoProtesto}, {46, toRetornoDespesasSustacaoProtesto}};
+  for (int c : {26, 27, 28, 29, 30, 33, 36, 37, 38, 39, 40, 41, 42, 43, 44, 48, 51, 52, 53, 54, 55, 56})
+    retorno[c] = toRetornoDebitoTarifas;
+  const std::map<int, TEspecieDocumento> especiesRetorno = {
+      {1, edDuplicataMercantil}, {2, edNotaPromissoria}, {3, edNotaSeguro}, {4, edMensalidadeEscolar},
+      {5, edRecibo}, {6, edContrato}, {7, edCosseguros}, {8, edDuplicataServico}, {9, edLetraCambio},
+      {13, edNotaDebito}};
+  std::vector<std::string> ret = Linhas("itau_retorno.ret");
+  std::vector<std::string> linhas = {ret.front()};
+  for (int c = 0; c < 100; ++c) {
+    std::string d = ret[1];
+    char cc[3];
+    std::snprintf(cc, sizeof cc, "%02d", c);
+    d.replace(108, 2, cc);
+    d.replace(173, 2, cc);
+    linhas.push_back(d);
+  }
+  linhas.push_back(ret.back());
+  ASSERT_TRUE(itau.LerRetorno(cob, linhas));
+  ASSERT_EQ(cob.Titulos().Count(), 100);
+  for (int c = 0; c < 100; ++c) {
+    auto o = retorno.find(c);
+    EXPECT_EQ(cob.Titulos()[c].TipoOcorrencia, o == retorno.end() ? toRetornoOutrasOcorrencias : o->second) << c;
+    auto e = especiesRetorno.find(c);
+    EXPECT_EQ(cob.Titulos()[c].EspecieDocumento, e == especiesRetorno.end() ? edOutros : e->second) << c;
+  }
+}
+
+TEST_F(BoletoCnab, CaixaCodeTables) {
+  const std::pair<TTipoOcorrencia, const char*> movimentos[] = {
+      {toRemessaRegistrar, "01"}, {toRemessaBaixar, "02"}, {toRemessaConcederAbatimento, "04"},
+      {toRemessaCancelarAbatimento, "05"}, {toRemessaAlterarVencimento, "06"}, {toRemessaConcederDesconto, "07"},
+      {toRemessaCancelarDesconto, "08"}, {toRemessaProtestar, "09"}, {toRemessaCancelarInstrucaoProtesto, "10"},
+      {toRemessaDispensarJuros, "31"}, {toRemessaAlterarNomeEnderecoSacado, "31"}};
+  const std::pair<TEspecieDocumento, const char*> especies[] = {
+      {edCheque, "01"}, {edDuplicataMercantil, "02"}, {edDuplicataMercantialIndicacao, "03"},
+      {edDuplicataServico, "04"}, {edDuplicataServicoIndicacao, "05"}, {edDuplicataRural, "06"},
+      {edLetraCambio, "07"}, {edNotaCreditoComercial, "08"}, {edNotaCreditoExportacao, "09"},
+      {edNotaCreditoIndustrial, "10"}, {edNotaCreditoRural, "11"}, {edNotaPromissoria, "12"},
+      {edNotaPromissoriaRural, "13"}, {edTriplicataMercantil, "14"}, {edTriplicataServico, "15"},
+      {edNotaSeguro, "16"}, {edRecibo, "17"}, {edFatura, "18"}, {edNotaDebito, "19"}, {edApoliceSeguro, "20"},
+      {edMensalidadeEscolar, "21"}, {edParcelaConsorcio, "22"}, {edAluguel, "99"}, {edContrato, "99"},
+      {edOutros, "99"}};
+  const std::pair<TEmissaoBoleto, const char*> emissoes[] = {
+      {ebBancoEmite, "11"}, {ebClienteEmite, "22"}, {ebBancoReemite, "41"}, {ebBancoNaoReemite, "52"}};
+  const TBoletoBancoClasse& caixa = *ProcurarClasseBanco("TBoletoBanco104");
+  cob.LayoutArquivo = laCNAB240;
+  TBoletoTitulo t;
+  TituloA(t, "104");
+  for (auto [o, codigo] : movimentos) {
+    t.TipoOcorrencia = o;
+    cob.Titulos().Add(t);
+  }
+  t.TipoOcorrencia = toRemessaRegistrar;
+  for (auto [e, codigo] : especies) {
+    t.EspecieDocumento = e;
+    cob.Titulos().Add(t);
+  }
+  for (auto [e, codigo] : emissoes) {
+    t.EmissaoBoleto = e;
+    cob.Titulos().Add(t);
+  }
+  std::vector<std::string> rem;
+  ASSERT_TRUE(caixa.GerarRemessa(cob, rem));
+  std::size_t p = 2;  // segment P of each title, then its Q
+  for (auto [o, codigo] : movimentos) {
+    EXPECT_EQ(rem[p].substr(15, 2), codigo) << o;
+    EXPECT_EQ(rem[p + 1].substr(15, 2), codigo) << o;
+    p += 2;
+  }
+  for (auto [e, codigo] : especies) {
+    EXPECT_EQ(rem[p].substr(106, 2), codigo) << e;
+    p += 2;
+  }
+  for (auto [e, codigo] : emissoes) {
+    EXPECT_EQ(rem[p].substr(60, 2), codigo) << e;
+    p += 2;
+  }
+  for (TTipoOcorrencia o : {toRemessaDebitarEmConta, toRemessaAlterarNumeroControle, toRemessaOutrasOcorrencias}) {
+    cob.Titulos()[0].TipoOcorrencia = o;
+    EXPECT_NE(Mensagem([&] { caixa.GerarRemessa(cob, rem); }).find("Ocorrência inválida em remessa"), std::string::npos)
+        << o;
+  }
+
+  const std::map<int, TTipoOcorrencia> retorno240 = {
+      {2, toRetornoRegistroConfirmado}, {3, toRetornoRegistroRecusado}, {30, toRetornoRegistroRecusado},
+      {6, toRetornoLiquidado}, {17, toRetornoLiquidado}, {9, toRetornoBaixado},
+      {12, toRetornoRecebimentoInstrucaoConcederAbatimento}, {13, toRetornoRecebimentoInstrucaoCancelarAbatimento},
+      {14, toRetornoRecebimentoInstrucaoAlterarVencimento}, {19, toRetornoRecebimentoInstrucaoProtestar},
+      {20, toRetornoRecebimentoInstrucaoSustarProtesto}, {23, toRetornoEncaminhadoACartorio},
+      {24, toRetornoRetiradoDeCartorio}, {25, toRetornoProtestado}, {26, toRetornoComandoRecusado},
+      {27, toRetornoRecebimentoInstrucaoAlterarDados}, {28, toRetornoDebitoTarifas},
+      {36, toRetornoRecebimentoInstrucaoConcederDesconto}, {37, toRetornoRecebimentoInstrucaoCancelarDesconto},
+      {43, toRetornoProtestoOuSustacaoEstornado}, {44, toRetornoBaixaOuLiquidacaoEstornada},
+      {45, toRetornoDadosAlterados}};
+  std::vector<std::string> r240 = Linhas("caixa240_retorno.ret");
+  std::vector<std::string> linhas = {r240[0], r240[1]};
+  for (int c = 0; c < 100; ++c) {
+    char cc[3];
+    std::snprintf(cc, sizeof cc, "%02d", c);
+    linhas.push_back(r240[2].replace(15, 2, cc));
+    linhas.push_back(r240[3]);
+  }
+  linhas.push_back(r240[r240.size() - 2]);
+  linhas.push_back(r240.back());
+  ASSERT_TRUE(caixa.LerRetorno(cob, linhas));
+  ASSERT_EQ(cob.Titulos().Count(), 100);
+  for (int c = 0; c < 100; ++c) {
+    auto o = retorno240.find(c);
+    EXPECT_EQ(cob.Titulos()[c].TipoOcorrencia, o == retorno240.end() ? toRetornoOutrasOcorrencias : o->second) << c;
+  }
+
+  std::map<int, TTipoOcorrencia> retorno400 = {
+      {1, toRetornoRegistroConfirmado}, {2, toRetornoBaixado}, {23, toRetornoBaixado}, {24, toRetornoBaixado},
+      {3, toRetornoAbatimentoConcedido}, {4, toRetornoAbatimentoCancelado}, {5, toRetornoVencimentoAlterado},
+      {30, toRetornoDadosAlterados}, {20, toRetornoTituloEmSer}, {21, toRetornoLiquidado}, {22, toRetornoLiquidado},
+      {25, toRetornoProtestado}, {26, toRetornoEncaminhadoACartorio}, {27, toRetornoProtestoSustado},
+      {28, toRetornoProtestoOuSustacaoEstornado}, {29, toRetornoProtestoOuSustacaoEstornado},
+      {31, toRetornoDebitoTarifas}, {32, toRetornoDebitoTarifas}, {33, toRetornoBaixaOuLiquidacaoEstornada},
+      {99, toRetornoRegistroRecusado}};
+  for (int c = 6; c <= 12; ++c) retorno400[c] = toRetornoDadosAlterados;
+  std::vector<std::string> r400 = Linhas("caixa400_retorno.ret");
+  linhas = {r400[0]};
+  for (int c = 0; c < 120; ++c) {
+    char cc[4];
+    std::snprintf(cc, sizeof cc, "%03d", c);
+    linhas.push_back(r400[1].replace(79, 3, cc));
+  }
+  linhas.push_back(r400.back());
+  ASSERT_TRUE(caixa.LerRetorno(cob, linhas));
+  ASSERT_EQ(cob.Titulos().Count(), 120);
+  for (int c = 0; c < 120; ++c) {
+    auto o = retorno400.find(c);
+    EXPECT_EQ(cob.Titulos()[c].TipoOcorrencia, o == retorno400.end() ? toRetornoOutrasOcorrencias : o->second) << c;
+  }
 }
