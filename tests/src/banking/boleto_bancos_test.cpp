@@ -228,6 +228,8 @@ TEST_F(BoletoBancos, DispatchFailuresNameTheThreeDigitCode) {
   FillBase(t, "999");
   EXPECT_EQ(Mensagem([&] { t.CodigoBarra(); }), "Os boletos para o banco 999 não estão disponíveis");
   EXPECT_EQ(Mensagem([&] { t.Cedente.ContaBancaria.Banco.Nome(); }), "O banco 999 não está disponível");
+  FillBase(t, "000");  // an empty code names a class that does not exist
+  EXPECT_EQ(Mensagem([&] { t.CodigoBarra(); }), "Os boletos para o banco 000 não estão disponíveis");
 
   TBoletoBancoClasse vazio;
   vazio.NomeClasse = "TBoletoBanco998";

@@ -696,3 +696,47 @@ TEST_F(BoletoCnab, CaixaCodeTables) {
     EXPECT_EQ(cob.Titulos()[c].TipoOcorrencia, o == retorno400.end() ? toRetornoOutrasOcorrencias : o->second) << c;
   }
 }
+
+TEST_F(BoletoCnab, CaixaCnab240InterestAndDiscountWithoutADate) {
+  struct Caso {
+    double mora;
+    bool dataMora;
+    double desconto;
+    bool dataDesconto;
+    const char* campos;  // positions 118-165
+  } casos[] = {
+      {0, true, 0, true, "4" "00000000" "000000000000000" "0" "00000000" "000000000000000"},
+      {0.41, false, 10, false, "1" "00000000" "000000000000041" "1" "00000000" "000000000001000"},
+      {0.41, true, 10, true, "1" "11032025" "000000000000041" "1" "05032025" "000000000001000"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.campos);
+    TBoletoCobranca caixa;
+    caixa.LayoutArquivo = laCNAB240;
+    TBoletoTitulo t;
+    TituloA(t, "104");
+    t.ValorMoraJuros = c.mora;
+    if (!c.dataMora) t.DataMoraJuros = 0;
+    t.ValorDesconto = c.desconto;
+    if (!c.dataDesconto) t.DataDesconto = 0;
+    caixa.Titulos().Add(t);
+    std::vector<std::string> rem;
+    ASSERT_TRUE(ProcurarClasseBanco("TBoletoBanco104")->GerarRemessa(caixa, rem));
+    EXPECT_EQ(rem[2].substr(117, 48), c.campos);
+  }
+}
+
+TEST_F(BoletoCnab, TwoDigitYearsOfAReturnPivotAt69) {
+  std::vector<std::string> l = Linhas("itau_retorno.ret");
+  l[0].replace(94, 6, "010170");
+  l[1].replace(295, 6, "311269");
+  ASSERT_TRUE(LerLinhas(l));
+  EXPECT_EQ(double(cob.DataArquivo), double(EncodeDate(1970, 1, 1)));
+  EXPECT_EQ(double(cob.Titulos()[0].DataCredito), double(EncodeDate(2069, 12, 31)));
+  std::vector<std::string> c = Linhas("caixa400_retorno.ret");
+  c[0].replace(94, 6, "311269");
+  c[1].replace(293, 6, "010170");
+  ASSERT_TRUE(LerLinhas(c));
+  EXPECT_EQ(double(cob.DataArquivo), double(EncodeDate(2069, 12, 31)));
+  EXPECT_EQ(double(cob.Titulos()[0].DataCredito), double(EncodeDate(1970, 1, 1)));
+}
