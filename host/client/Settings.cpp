@@ -34,6 +34,19 @@ std::string RandomSecret() {
     return s;
 }
 
+// Letters, digits and punctuation, as the scrambler's constant is made of.
+std::string RandomKey() {
+    std::random_device rd;
+    static const std::string chars =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789!#$%&*+-.:;<>?@^_~";
+    std::string s;
+    while (s.size() < 47) {
+        unsigned v = rd() & 127;
+        if (v < chars.size()) s += chars[v];
+    }
+    return s;
+}
+
 }  // namespace
 
 std::string SettingsFile() {
@@ -55,6 +68,8 @@ Settings LoadSettings() {
     if (std::string v = Env("VS_ERP_USER"); !v.empty()) s.user = v;
     if (std::string v = Env("VS_ERP_PASSWORD"); !v.empty()) s.password = v;
     if (std::string v = Env("VS_ROLE_PASSWORD"); !v.empty()) s.rolePassword = v;
+    s.scramblerKey = ini.ReadString("seguranca", "chave_criptografia", "");
+    if (std::string v = Env("VELMORRA_CHAVE_CRIPTOGRAFA"); !v.empty()) s.scramblerKey = v;
 
     if (s.password.empty()) {
         s.password = RandomSecret();
@@ -64,6 +79,11 @@ Settings LoadSettings() {
     if (s.rolePassword.empty()) {
         s.rolePassword = RandomSecret();
         ini.WriteString("database", "role_password", s.rolePassword);
+        s.generated = true;
+    }
+    if (s.scramblerKey.empty()) {
+        s.scramblerKey = RandomKey();
+        ini.WriteString("seguranca", "chave_criptografia", s.scramblerKey);
         s.generated = true;
     }
     if (s.generated) {

@@ -2,10 +2,12 @@
 // and of the application role. Passwords are never built in and never printed.
 //
 // Settings file: velmorra.ini in $VELMORRA_HOME, else $XDG_CONFIG_HOME/velmorra/ or
-// ~/.config/velmorra/ (section [database]: server, user, password, role_password). The
-// environment overrides it: VS_ERP_USER, VS_ERP_PASSWORD, VS_ROLE_PASSWORD. A password found in
-// neither is made up at random on the first run and kept in the settings file (mode 0600), so
-// the library finds the same role password there.
+// ~/.config/velmorra/ (section [database]: server, user, password, role_password; section
+// [seguranca]: chave_criptografia, the constant of the library's text scrambler). The
+// environment overrides it: VS_ERP_USER, VS_ERP_PASSWORD, VS_ROLE_PASSWORD,
+// VELMORRA_CHAVE_CRIPTOGRAFA. A password or key found in neither is made up at random on the
+// first run and kept in the settings file (mode 0600), so the library finds the same role
+// password and scrambler key there.
 #pragma once
 
 #include <string>
@@ -18,7 +20,8 @@ struct Settings {
     std::string user = "VELMORRA";
     std::string password;
     std::string rolePassword;
-    bool generated = false;  // passwords were made up and written to `file`
+    std::string scramblerKey;  // 47 characters
+    bool generated = false;  // passwords or the key were made up and written to `file`
 };
 
 std::string SettingsFile();

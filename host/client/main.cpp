@@ -170,7 +170,7 @@ int Run(const Options& o) {
     if (o.command == "print" && o.args.size() != 2) Usage(2);
 
     vs::host::Settings settings = vs::host::LoadSettings();
-    if (settings.generated) std::printf("velmorra-host: new passwords made up and kept in %s\n", settings.file.c_str());
+    if (settings.generated) std::printf("velmorra-host: new passwords or keys made up and kept in %s\n", settings.file.c_str());
 
     std::string path = o.db.empty() ? vs::host::DataFolder() + "/erp.db" : o.db;
     std::filesystem::create_directories(std::filesystem::absolute(path).parent_path());

@@ -30,10 +30,11 @@ struct Saida {
     std::string texto;  // standard output and error together
 };
 
-// Runs the host with a home folder of its own and none of the password variables.
+// Runs the host with a home folder of its own and none of the password or key variables.
 Saida Host(const fs::path& home, const std::string& args, const std::string& env = "") {
-    std::string cmd = "env -u VS_ROLE_PASSWORD -u VS_ERP_USER -u VS_ERP_PASSWORD VELMORRA_HOME='" + home.string() +
-                      "' " + env + " '" VS_HOST_EXE "' " + args + " 2>&1";
+    std::string cmd =
+        "env -u VS_ROLE_PASSWORD -u VS_ERP_USER -u VS_ERP_PASSWORD -u VELMORRA_CHAVE_CRIPTOGRAFA VELMORRA_HOME='" +
+        home.string() + "' " + env + " '" VS_HOST_EXE "' " + args + " 2>&1";
     Saida s;
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return s;
@@ -78,8 +79,10 @@ TEST_F(HostDemo, DemoHandsTheSessionToThePluginAndNeverShowsAPassword) {
     // The passwords were made up, kept private in the settings file, and appear nowhere else.
     fs::path ini = home / "velmorra.ini";
     std::string senha = Valor(ini, "password"), papel = Valor(ini, "role_password");
+    std::string chave = Valor(ini, "chave_criptografia");
     ASSERT_FALSE(senha.empty());
     ASSERT_FALSE(papel.empty());
+    EXPECT_EQ(chave.size(), 47u);
     EXPECT_EQ(fs::status(ini).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
 
     // The second run opens the same database with the same settings.
@@ -88,6 +91,7 @@ TEST_F(HostDemo, DemoHandsTheSessionToThePluginAndNeverShowsAPassword) {
     EXPECT_NE(segunda.texto.find("DEFAULT COMPANY=1 and LANGUAGE=1 (Portuguese)"), std::string::npos) << segunda.texto;
     EXPECT_EQ(segunda.texto.find("new passwords"), std::string::npos) << segunda.texto;
     EXPECT_EQ(Valor(ini, "password"), senha);
+    EXPECT_EQ(Valor(ini, "chave_criptografia"), chave);
 
     // A role password setting the database does not know: a clear refusal.
     Saida outra = Host(home, "demo", "VS_ROLE_PASSWORD=Outra.Senha7");
@@ -97,6 +101,7 @@ TEST_F(HostDemo, DemoHandsTheSessionToThePluginAndNeverShowsAPassword) {
     for (const Saida* s : {&primeira, &segunda, &outra}) {
         EXPECT_EQ(s->texto.find(senha), std::string::npos);
         EXPECT_EQ(s->texto.find(papel), std::string::npos);
+        EXPECT_EQ(s->texto.find(chave), std::string::npos);
         EXPECT_EQ(s->texto.find("Outra.Senha7"), std::string::npos);
     }
 }
