@@ -740,3 +740,18 @@ TEST_F(BoletoCnab, TwoDigitYearsOfAReturnPivotAt69) {
   EXPECT_EQ(double(cob.DataArquivo), double(EncodeDate(2069, 12, 31)));
   EXPECT_EQ(double(cob.Titulos()[0].DataCredito), double(EncodeDate(1970, 1, 1)));
 }
+
+TEST_F(BoletoCnab, ABankWithoutTheFileOperationsIsNamed) {
+  TBoletoBancoClasse soNome;
+  soNome.NomeClasse = "TBoletoBanco997";
+  soNome.GetNomeBanco = [] { return std::string("Sem arquivos"); };
+  RegistrarClasseBanco(soNome);
+  TBoletoTitulo t;
+  FillBase(t, "997");
+  cob.Titulos().Add(t);
+  EXPECT_EQ(Mensagem([&] { cob.GerarRemessa(); }), "A geração de arquivo remessa para o banco 997 não está disponível");
+  EXPECT_FALSE(std::ifstream(arquivo).good());
+  std::vector<std::string> l = Linhas("itau_retorno.ret");
+  l[0].replace(76, 3, "997");
+  EXPECT_EQ(Mensagem([&] { LerLinhas(l); }), "O processamento de arquivo retorno do banco 997 não está disponível");
+}
