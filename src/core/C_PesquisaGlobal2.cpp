@@ -52,11 +52,12 @@ std::string AplicaPesquisa(TStrings& SQL, const std::string& NomeCampo, TModoCai
     switch (Modo) {
         case TModoCaixa::Maiusculas:
             coluna = "Upper(" + coluna + ")";
-            valor = UpperCase(Texto);
+            // The database's Upper converts accented letters too; so must the typed text.
+            valor = AnsiUpperCase(Texto);
             break;
         case TModoCaixa::Minusculas:
             coluna = "Lower(" + coluna + ")";
-            valor = LowerCase(Texto);
+            valor = AnsiLowerCase(Texto);
             break;
         case TModoCaixa::Identico: valor = Texto; break;
     }

@@ -27,7 +27,7 @@ TEST(PesquisaClausula, SearchLineByOperatorAndCaseMode) {
         const char* linha;
         const char* parametro;
     } cases[] = {
-        {TModoCaixa::Maiusculas, "Contendo", "  abç d'x ", "WHERE Upper(\"Descrição\") LIKE :ValorPesquisa", "%ABç D'X%"},
+        {TModoCaixa::Maiusculas, "Contendo", "  abç d'x ", "WHERE Upper(\"Descrição\") LIKE :ValorPesquisa", "%ABÇ D'X%"},
         {TModoCaixa::Minusculas, "Iniciado", "AbC", "WHERE Lower(\"Descrição\") LIKE :ValorPesquisa", "abc%"},
         {TModoCaixa::Identico, "Finalizado", "AbC", "WHERE \"Descrição\" LIKE :ValorPesquisa", "%AbC"},
         {TModoCaixa::Identico, "=", "x' OR '1'='1", "WHERE \"Descrição\" = :ValorPesquisa", "x' OR '1'='1"},
@@ -98,6 +98,8 @@ TEST_F(PesquisaGlobal2, SearchesFindTheRowsByOperatorAndCaseMode) {
         {"Descrição", "Iniciado", &TF_PesquisaGlobal2::RadioIdentico, "Abc", {"2"}},
         {"Descrição", "Finalizado", &TF_PesquisaGlobal2::RadioMaiuscula, "CA", {"2"}},
         {"Descrição", "Contendo", &TF_PesquisaGlobal2::RadioIdentico, "o d'á", {"4"}},
+        {"Descrição", "Contendo", &TF_PesquisaGlobal2::RadioMaiuscula, "D'água", {"4"}},
+        {"Descrição", "Contendo", &TF_PesquisaGlobal2::RadioMinuscula, "D'ÁGUA", {"4"}},
         {"Descrição", "=", &TF_PesquisaGlobal2::RadioIdentico, "x' OR '1'='1", {}},
         {"Código", ">=", &TF_PesquisaGlobal2::RadioIdentico, " 4 ", {"4", "5"}},
         {"Código", "<>", &TF_PesquisaGlobal2::RadioIdentico, "1", {"2", "3", "4", "5"}},
