@@ -422,7 +422,7 @@ struct XmlImpl {
             throw EXMLDocError("Element " + Quoted(el.name()) +
                                " does not contain a single text node");
         }
-        f.set_value(std::string(value).c_str());
+        f.set_value(value.data(), value.size());
     }
 
     static xml_attribute FindAttribute(xml_node el, std::string_view name) {
@@ -549,6 +549,7 @@ struct XmlImpl {
     }
 
     static const TXMLNodeList::Slot& LeafSlot(TXMLNode* host, std::string_view name);
+    static void* FindLeaf(TXMLNode* host, std::string_view name);
 
     static TXMLNodeList* NewList(TXMLNode* host, bool attributes) {
         auto& arena = host->doc_->impl_->arena;
@@ -585,6 +586,25 @@ TXMLNodeList::TXMLNodeList(TXMLNode* owner, bool attributes, std::pmr::memory_re
 
 TXMLNodeList::~TXMLNodeList() = default;
 
+void TXMLNodeList::SlotArray::Reallocate(std::size_t n) {
+    auto* d = static_cast<Slot*>(memory_->allocate(n * sizeof(Slot), alignof(Slot)));
+    if (size_) std::memcpy(static_cast<void*>(d), data_, size_ * sizeof(Slot));
+    data_ = d;
+    capacity_ = std::uint32_t(n);
+}
+
+void TXMLNodeList::SlotArray::insert(std::size_t at, const Slot& s) {
+    if (size_ == capacity_) Reallocate(capacity_ ? std::size_t(capacity_) * 2 : 16);
+    std::memmove(static_cast<void*>(data_ + at + 1), data_ + at, (size_ - at) * sizeof(Slot));
+    data_[at] = s;
+    ++size_;
+}
+
+void TXMLNodeList::SlotArray::erase(std::size_t at) {
+    std::memmove(static_cast<void*>(data_ + at), data_ + at + 1, (size_ - at - 1) * sizeof(Slot));
+    --size_;
+}
+
 const void* TXMLNodeList::Key() const {
     return attributes_ ? static_cast<const char*>(owner_->dom_) + 1 : owner_->dom_;
 }
@@ -607,9 +627,9 @@ void TXMLNodeList::Rebuild() {
             break;
         }
     // Node objects already made keep their DOM nodes; the first build has none to keep.
-    std::pmr::vector<Slot> old(slots_.get_allocator());
+    SlotArray old(slots_.memory());
     if (anyObject) {
-        old.swap(slots_);
+        std::swap(old, slots_);
         slots_.reserve(old.size() + 4);
     } else {
         slots_.clear();
@@ -717,9 +737,8 @@ int TXMLNodeList::InsertElement(int index, std::string_view name, std::string_vi
         slots_.push_back(XmlImpl::ElementSlot(c.el));
         pos = int(slots_.size()) - 1;
     } else {
-        auto at = slots_.begin() + index;
-        at = slots_.insert(at, XmlImpl::ElementSlot(c.el));
-        if (c.indent) slots_.insert(at + 1, XmlImpl::ElementSlot(c.indent));
+        slots_.insert(std::size_t(index), XmlImpl::ElementSlot(c.el));
+        if (c.indent) slots_.insert(std::size_t(index) + 1, XmlImpl::ElementSlot(c.indent));
         pos = index;
     }
     XmlImpl::MarkChanged(*this);
@@ -743,7 +762,7 @@ void TXMLNodeList::RemoveAt(std::size_t index) {
     } else {
         grave.append_move(El(dom));
     }
-    slots_.erase(slots_.begin() + std::ptrdiff_t(index));
+    slots_.erase(index);
     XmlImpl::MarkChanged(*this);
 }
 
@@ -972,12 +991,12 @@ void TXMLNode::SetText(std::string_view value) {
         XmlImpl::SetElementText(doc_, El(dom_), this, value);
         return;
     case Kind::Attribute:
-        At(dom_).set_value(std::string(value).c_str());
+        At(dom_).set_value(value.data(), value.size());
         return;
     case Kind::Document:
         throw EXMLDocError("The document node holds no text");
     case Kind::Other:
-        El(dom_).set_value(std::string(value).c_str());
+        El(dom_).set_value(value.data(), value.size());
         return;
     }
 }
@@ -1020,6 +1039,39 @@ std::string TXMLNode::ChildValue(std::string_view name) { return LeafText(name);
 
 void TXMLNode::SetChildValue(std::string_view name, std::string_view value) { SetLeafText(name, value); }
 
+// When the local name of the element named q (after its first ':') equals name, a plain name:
+// the length of q's prefix (0 for none); otherwise -1.
+inline std::ptrdiff_t LocalNameMatch(const char* q, std::string_view name) {
+    const char* s = name.data();
+    std::size_t n = name.size(), i = 0;
+    while (i < n && q[i] == s[i]) ++i;
+    if (i == n && q[i] == '\0') return 0;
+    // q[0..i) has no ':' (name has none): the rest tells whether q has a prefix.
+    const char* p = q + i;
+    while (*p != ':')
+        if (*p++ == '\0') return -1;
+    const char* l = p + 1;
+    for (std::size_t k = 0; k < n; ++k)
+        if (l[k] != s[k]) return -1;
+    return l[n] == '\0' ? p - q : -1;
+}
+
+// A leaf read on a node whose child list is not built: the first child element that the list
+// would find, walking the DOM. nullptr when there is none (the list then creates it).
+void* XmlImpl::FindLeaf(TXMLNode* host, std::string_view name) {
+    if (name.find(':') != std::string_view::npos) return nullptr;
+    std::string_view ns = host->OwnNamespace();
+    for (void* c = dom::FirstChild(host->dom_); c; c = dom::NextSibling(c)) {
+        if (!dom::IsElement(c)) continue;
+        const char* q = dom::Name(c);
+        std::ptrdiff_t prefix = LocalNameMatch(q, name);
+        if (prefix < 0) continue;
+        TXMLNodeList::Slot s{c, nullptr, q, prefix ? q + prefix + 1 : q, 0, 0, pugi::node_element};
+        if (NamespaceAccepts(ns, SlotNamespace(s, host), host->nsRule_)) return c;
+    }
+    return nullptr;
+}
+
 // The slot of the leaf element `name` among host's children (found or created).
 const TXMLNodeList::Slot& XmlImpl::LeafSlot(TXMLNode* host, std::string_view name) {
     TXMLNodeList& list = host->ChildNodes();
@@ -1029,6 +1081,10 @@ const TXMLNodeList::Slot& XmlImpl::LeafSlot(TXMLNode* host, std::string_view nam
 std::string TXMLNode::LeafText(std::string_view name) {
     TXMLNode* h = Host();
     if (h->kind_ != Kind::Element) NotFound(name);
+    if (!h->children_ || !h->children_->built_) {
+        // No child list yet, so no node objects below h either: reading needs neither.
+        if (void* el = XmlImpl::FindLeaf(h, name)) return XmlImpl::ElementText(doc_, El(el), nullptr);
+    }
     const TXMLNodeList::Slot& s = XmlImpl::LeafSlot(h, name);
     return XmlImpl::ElementText(doc_, El(s.dom), s.obj);
 }
@@ -1062,7 +1118,7 @@ void TXMLNode::SetAttrText(std::string_view name, std::string_view value) {
         a = el.append_attribute(n.c_str());
         doc_->Touch(h, static_cast<const char*>(h->dom_) + 1);
     }
-    a.set_value(std::string(value).c_str());
+    a.set_value(value.data(), value.size());
 }
 
 TXMLNode* TXMLNode::ChildElement(std::string_view name, const char* namespaceURI) {

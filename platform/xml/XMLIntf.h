@@ -136,6 +136,40 @@ private:
         int type;  // the DOM node's type; -1 for an attribute
     };
     static constexpr std::uint32_t kNoName = 0xFFFFFFFFu;
+    // The slots, in memory of the document that is never given back before the document goes:
+    // growing leaves the old array behind, and the list has nothing to free.
+    class SlotArray {
+    public:
+        explicit SlotArray(std::pmr::memory_resource* memory) : memory_(memory) {}
+        std::size_t size() const { return size_; }
+        bool empty() const { return size_ == 0; }
+        std::size_t capacity() const { return capacity_; }
+        Slot* data() { return data_; }
+        Slot& operator[](std::size_t i) { return data_[i]; }
+        const Slot& operator[](std::size_t i) const { return data_[i]; }
+        Slot* begin() { return data_; }
+        Slot* end() { return data_ + size_; }
+        const Slot* begin() const { return data_; }
+        const Slot* end() const { return data_ + size_; }
+        void clear() { size_ = 0; }
+        void reserve(std::size_t n) {
+            if (n > capacity_) Reallocate(n);
+        }
+        void push_back(const Slot& s) {
+            if (size_ == capacity_) Reallocate(capacity_ ? std::size_t(capacity_) * 2 : 16);
+            data_[size_++] = s;
+        }
+        void insert(std::size_t at, const Slot& s);
+        void erase(std::size_t at);
+        std::pmr::memory_resource* memory() const { return memory_; }
+
+    private:
+        void Reallocate(std::size_t n);
+        std::pmr::memory_resource* memory_;
+        Slot* data_ = nullptr;
+        std::uint32_t size_ = 0;
+        std::uint32_t capacity_ = 0;
+    };
     TXMLNodeList(TXMLNode* owner, bool attributes, std::pmr::memory_resource* memory);
     void Ensure();
     void Rebuild();
@@ -153,7 +187,7 @@ private:
     std::uint32_t version_ = 0;
     std::uint64_t* changed_ = nullptr;  // last change of the node, shared by all its lists
     std::uint64_t ownStamp_ = 0;        // changed_ while no other list can share the node
-    std::pmr::vector<Slot> slots_;
+    SlotArray slots_;
 };
 
 using IXMLNodeList = TXMLNodeList;
