@@ -56,15 +56,7 @@ bool Retorno(TBoletoCobranca& c, const std::vector<std::string>& r) { return Ler
 }  // namespace
 
 void RegistrarBoletoBanco104() {
-  TBoletoBancoClasse c;
-  c.NomeClasse = "TBoletoBanco104";
-  c.GetNomeBanco = Nome;
-  c.GetCampoLivreCodigoBarra = CampoLivre;
-  c.CalcularDigitoNossoNumero = Digito;
-  c.FormatarBoleto = Formatar;
-  c.LerRetorno = Retorno;
-  c.GerarRemessa = Remessa;
-  RegistrarClasseBanco(c);
+  RegistrarBanco(kCodigo, Nome, CampoLivre, Digito, Formatar, Retorno, Remessa);
 }
 
 }  // namespace vs::banking

@@ -6,31 +6,13 @@ namespace {
 
 const std::string kCodigo = "212";
 std::string Nome() { return " Banco Original S/A"; }
-std::string Digito(const TBoletoTitulo& t) { return Digito212(t); }
-std::string CampoLivre(const TBoletoTitulo& t) { return CampoLivre212(t); }
-void Formatar(const TBoletoTitulo& t, std::string& ag, std::string& nn, std::string& cart, std::string& esp, std::string& uso) {
-  const auto& c = t.Cedente.ContaBancaria;
-  ag = N(c.CodigoAgencia, 5) + "/" + N(t.Cedente.CodigoCedente, 8) + t.Cedente.DigitoCodigoCedente;
-  nn = N(c.CodigoAgencia, 4) + N(c.DigitoAgencia, 1) + "/" + N(t.Carteira, 3) + "/" + N(t.NossoNumero, 10) + "-" + Digito(t);
-  cart = N(t.Carteira, 3);
-  esp = "DM";
-  uso = UsoT(t);
-}
 bool Remessa(TBoletoCobranca&, std::vector<std::string>&) { RecusaRemessa(kCodigo, Nome()); }
 bool Retorno(TBoletoCobranca&, const std::vector<std::string>&) { RecusaRetorno(kCodigo, Nome()); }
 
 }  // namespace
 
 void RegistrarBoletoBanco212() {
-  TBoletoBancoClasse c;
-  c.NomeClasse = "TBoletoBanco212";
-  c.GetNomeBanco = Nome;
-  c.GetCampoLivreCodigoBarra = CampoLivre;
-  c.CalcularDigitoNossoNumero = Digito;
-  c.FormatarBoleto = Formatar;
-  c.LerRetorno = Retorno;
-  c.GerarRemessa = Remessa;
-  RegistrarClasseBanco(c);
+  RegistrarBanco(kCodigo, Nome, CampoLivre212, Digito212, Formatar212, Retorno, Remessa);
 }
 
 }  // namespace vs::banking

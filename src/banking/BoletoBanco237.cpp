@@ -41,22 +41,11 @@ void Formatar(const TBoletoTitulo& t, std::string& ag, std::string& nn, std::str
     uso = c.UsoBanco;
   }
 }
-// This bank offers no remittance or return files: both operations decline.
-bool Remessa(TBoletoCobranca&, std::vector<std::string>&) { return false; }
-bool Retorno(TBoletoCobranca&, const std::vector<std::string>&) { return false; }
 
 }  // namespace
 
 void RegistrarBoletoBanco237() {
-  TBoletoBancoClasse c;
-  c.NomeClasse = "TBoletoBanco237";
-  c.GetNomeBanco = Nome;
-  c.GetCampoLivreCodigoBarra = CampoLivre;
-  c.CalcularDigitoNossoNumero = Digito;
-  c.FormatarBoleto = Formatar;
-  c.LerRetorno = Retorno;
-  c.GerarRemessa = Remessa;
-  RegistrarClasseBanco(c);
+  RegistrarBanco(kCodigo, Nome, CampoLivre, Digito, Formatar, SemRetorno, SemRemessa);
 }
 
 }  // namespace vs::banking

@@ -30,15 +30,7 @@ bool Retorno(TBoletoCobranca& c, const std::vector<std::string>& r) { return Ler
 }  // namespace
 
 void RegistrarBoletoBanco341() {
-  TBoletoBancoClasse c;
-  c.NomeClasse = "TBoletoBanco341";
-  c.GetNomeBanco = Nome;
-  c.GetCampoLivreCodigoBarra = CampoLivre;
-  c.CalcularDigitoNossoNumero = Digito;
-  c.FormatarBoleto = Formatar;
-  c.LerRetorno = Retorno;
-  c.GerarRemessa = Remessa;
-  RegistrarClasseBanco(c);
+  RegistrarBanco(kCodigo, Nome, CampoLivre, Digito, Formatar, Retorno, Remessa);
 }
 
 }  // namespace vs::banking

@@ -33,15 +33,7 @@ bool Retorno(TBoletoCobranca&, const std::vector<std::string>&) { RecusaRetorno(
 }  // namespace
 
 void RegistrarBoletoBanco347() {
-  TBoletoBancoClasse c;
-  c.NomeClasse = "TBoletoBanco347";
-  c.GetNomeBanco = Nome;
-  c.GetCampoLivreCodigoBarra = CampoLivre;
-  c.CalcularDigitoNossoNumero = Digito;
-  c.FormatarBoleto = Formatar;
-  c.LerRetorno = Retorno;
-  c.GerarRemessa = Remessa;
-  RegistrarClasseBanco(c);
+  RegistrarBanco(kCodigo, Nome, CampoLivre, Digito, Formatar, Retorno, Remessa);
 }
 
 }  // namespace vs::banking

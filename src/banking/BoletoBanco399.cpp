@@ -39,15 +39,7 @@ bool Retorno(TBoletoCobranca&, const std::vector<std::string>&) { RecusaRetorno(
 }  // namespace
 
 void RegistrarBoletoBanco399() {
-  TBoletoBancoClasse c;
-  c.NomeClasse = "TBoletoBanco399";
-  c.GetNomeBanco = Nome;
-  c.GetCampoLivreCodigoBarra = CampoLivre;
-  c.CalcularDigitoNossoNumero = Digito;
-  c.FormatarBoleto = Formatar;
-  c.LerRetorno = Retorno;
-  c.GerarRemessa = Remessa;
-  RegistrarClasseBanco(c);
+  RegistrarBanco(kCodigo, Nome, CampoLivre, Digito, Formatar, Retorno, Remessa);
 }
 
 }  // namespace vs::banking

@@ -112,6 +112,64 @@ std::string CampoLivre133(const TBoletoTitulo& t) {
   return N(c.CodigoAgencia, 4) + N(t.Carteira, 2) + N(t.NossoNumero, 11) + N(c.NumeroConta, 7) + "0";
 }
 
+void Formatar133(const TBoletoTitulo& t, std::string& ag, std::string& nn, std::string& cart, std::string& esp, std::string& uso) {
+  const auto& c = t.Cedente.ContaBancaria;
+  ag = N(c.CodigoAgencia, 4) + "-" + c.DigitoAgencia + "/" + N(t.Cedente.CodigoCedente, W7(t)) + "-" + t.Cedente.DigitoCodigoCedente;
+  nn = N(t.Carteira, 2) + "/" + N(t.NossoNumero, 11) + "-" + Digito133(t);
+  cart = N(t.Carteira, 2);
+  esp = "DM";
+  uso = c.UsoBanco;
+}
+
+void Formatar212(const TBoletoTitulo& t, std::string& ag, std::string& nn, std::string& cart, std::string& esp, std::string& uso) {
+  const auto& c = t.Cedente.ContaBancaria;
+  ag = N(c.CodigoAgencia, 5) + "/" + N(t.Cedente.CodigoCedente, 8) + t.Cedente.DigitoCodigoCedente;
+  nn = N(c.CodigoAgencia, 4) + N(c.DigitoAgencia, 1) + "/" + N(t.Carteira, 3) + "/" + N(t.NossoNumero, 10) + "-" + Digito212(t);
+  cart = N(t.Carteira, 3);
+  esp = "DM";
+  uso = UsoT(t);
+}
+
+namespace {
+void FormatarQi(const TBoletoTitulo& t, const std::string& digito, std::string& ag, std::string& nn, std::string& cart,
+                std::string& esp, std::string& uso) {
+  const auto& c = t.Cedente.ContaBancaria;
+  ag = N(c.CodigoAgencia, 4) + "/" + N(t.Cedente.CodigoCedente, W7(t)) + "-" + t.Cedente.DigitoCodigoCedente;
+  nn = N(Copia(t.NossoNumero, 1, 11), 11) + "-" + digito;
+  cart = N(t.Carteira, 3);
+  esp = "DM";
+  uso = Uso7(t, uso);
+}
+}  // namespace
+
+void Formatar329(const TBoletoTitulo& t, std::string& ag, std::string& nn, std::string& cart, std::string& esp, std::string& uso) {
+  FormatarQi(t, Digito133(t), ag, nn, cart, esp, uso);
+}
+
+void Formatar594(const TBoletoTitulo& t, std::string& ag, std::string& nn, std::string& cart, std::string& esp, std::string& uso) {
+  FormatarQi(t, Digito212(t), ag, nn, cart, esp, uso);
+}
+
+bool SemRemessa(TBoletoCobranca&, std::vector<std::string>&) { return false; }
+bool SemRetorno(TBoletoCobranca&, const std::vector<std::string>&) { return false; }
+
+void RegistrarBanco(const std::string& codigo, decltype(TBoletoBancoClasse::GetNomeBanco) nome,
+                    decltype(TBoletoBancoClasse::GetCampoLivreCodigoBarra) campoLivre,
+                    decltype(TBoletoBancoClasse::CalcularDigitoNossoNumero) digito,
+                    decltype(TBoletoBancoClasse::FormatarBoleto) formatar,
+                    decltype(TBoletoBancoClasse::LerRetorno) retorno,
+                    decltype(TBoletoBancoClasse::GerarRemessa) remessa) {
+  TBoletoBancoClasse c;
+  c.NomeClasse = "TBoletoBanco" + codigo;
+  c.GetNomeBanco = nome;
+  c.GetCampoLivreCodigoBarra = campoLivre;
+  c.CalcularDigitoNossoNumero = digito;
+  c.FormatarBoleto = formatar;
+  c.LerRetorno = retorno;
+  c.GerarRemessa = remessa;
+  RegistrarClasseBanco(c);
+}
+
 void RecusaRemessa(const std::string& codigo, const std::string& nome) {
   throw Exception("Geração de arquivo remessa não está disponível para o banco " + codigo + " - " + nome);
 }

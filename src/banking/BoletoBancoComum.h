@@ -43,6 +43,25 @@ std::string CampoLivre212(const TBoletoTitulo& t);
 std::string Digito133(const TBoletoTitulo& t);
 std::string CampoLivre133(const TBoletoTitulo& t);
 
+// Printed layouts shared by several banks.
+void Formatar133(const TBoletoTitulo& t, std::string& ag, std::string& nn, std::string& cart, std::string& esp, std::string& uso);
+void Formatar212(const TBoletoTitulo& t, std::string& ag, std::string& nn, std::string& cart, std::string& esp, std::string& uso);
+// The QI SCD layout with the CRESOL digit (329) or the Banco Original digit (594).
+void Formatar329(const TBoletoTitulo& t, std::string& ag, std::string& nn, std::string& cart, std::string& esp, std::string& uso);
+void Formatar594(const TBoletoTitulo& t, std::string& ag, std::string& nn, std::string& cart, std::string& esp, std::string& uso);
+
+// Banks that offer no remittance or return files: both operations decline.
+bool SemRemessa(TBoletoCobranca&, std::vector<std::string>&);
+bool SemRetorno(TBoletoCobranca&, const std::vector<std::string>&);
+
+// Registers the class "TBoletoBanco" + codigo with these operations.
+void RegistrarBanco(const std::string& codigo, decltype(TBoletoBancoClasse::GetNomeBanco) nome,
+                    decltype(TBoletoBancoClasse::GetCampoLivreCodigoBarra) campoLivre,
+                    decltype(TBoletoBancoClasse::CalcularDigitoNossoNumero) digito,
+                    decltype(TBoletoBancoClasse::FormatarBoleto) formatar,
+                    decltype(TBoletoBancoClasse::LerRetorno) retorno,
+                    decltype(TBoletoBancoClasse::GerarRemessa) remessa);
+
 // Remittance and return refusals of the banks that do not offer them.
 [[noreturn]] void RecusaRemessa(const std::string& codigo, const std::string& nome);
 [[noreturn]] void RecusaRetorno(const std::string& codigo, const std::string& nome);
