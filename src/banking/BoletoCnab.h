@@ -19,6 +19,10 @@ bool LerRetornoCnab400Itau(TBoletoCobranca& ACobranca, const std::vector<std::st
 bool GerarRemessaCaixa(TBoletoCobranca& ACobranca, std::vector<std::string>& Remessa);
 bool LerRetornoCaixa(TBoletoCobranca& ACobranca, const std::vector<std::string>& Retorno);
 
+// A remittance record, checked against its layout's width (a wrong width is a fault of the writer).
+std::string RegistroCnab(std::string s, std::size_t tamanho);
+std::string DDMMAA(TDateTime d);
+
 // One line of a return file, read by position (1-based, inclusive). A field that must be a
 // number and is not raises EConvertError naming the line, the field and its positions.
 class LinhaRetorno {
@@ -48,5 +52,14 @@ class LinhaRetorno {
 
 // The record lines of a return file as the readers walk them: trailing empty lines dropped.
 std::vector<LinhaRetorno> LinhasRetorno(const std::vector<std::string>& Retorno);
+
+// Type of an inscription code read from a file: pf or pj, else other.
+TTipoInscricao InscricaoLida(const std::string& s, const char* pf, const char* pj);
+// A CNAB 400 return must end in its trailer: a file cut short is refused, not read in part.
+void ExigeTrailer400(const TBoletoCobranca& ACobranca, const std::vector<LinhaRetorno>& linhas);
+// The fields that open a CNAB 400 return detail: payee inscription, CPF/CNPJ and agency.
+void LerCedente400(const LinhaRetorno& l, TBoletoTitulo& t);
+// Charges, IOF, rebate, discount, interest and other credits of a CNAB 400 return detail.
+void LerEncargos400(const LinhaRetorno& l, TBoletoTitulo& t);
 
 }  // namespace vs::banking

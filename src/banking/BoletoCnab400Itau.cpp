@@ -1,7 +1,5 @@
 // CNAB 400 remittance and return of Itaú, also used by Indusval: records of 400 characters,
 // a header, one detail per title and a trailer.
-#include <stdexcept>
-
 #include "platform/rtl/SysUtils.h"
 #include "src/banking/BoletoBancoComum.h"
 #include "src/banking/BoletoCnab.h"
@@ -9,13 +7,6 @@
 namespace vs::banking {
 
 namespace {
-
-std::string Fim(std::string s, std::size_t tamanho) {
-  if (s.size() != tamanho) throw std::logic_error("CNAB record of " + std::to_string(s.size()) + " characters");
-  return s;
-}
-
-std::string DDMMAA(TDateTime d) { return FormatDateTime("ddmmyy", d); }
 
 std::string Inscricao(TTipoInscricao t) { return t == tiPessoaFisica ? "01" : t == tiPessoaJuridica ? "02" : "03"; }
 
@@ -103,7 +94,7 @@ bool GerarRemessaCnab400Itau(TBoletoCobranca& ACobranca, std::vector<std::string
   const TBoletoCedente& ced = primeiro.Cedente;
   const TBoletoContaBancaria& conta = ced.ContaBancaria;
   Remessa.reserve(std::size_t(titulos.Count()) + 2);
-  Remessa.push_back(Fim("01REMESSA01" + A("COBRANCA", 15) + N(conta.CodigoAgencia, 4) + "00" +
+  Remessa.push_back(RegistroCnab("01REMESSA01" + A("COBRANCA", 15) + N(conta.CodigoAgencia, 4) + "00" +
                             N(conta.NumeroConta, 5) + A(conta.DigitoConta, 1) + std::string(8, ' ') +
                             A(ced.Nome, 30) + N(conta.Banco.Codigo(), 3) + A(conta.Banco.Nome(), 15) +
                             DDMMAA(ACobranca.DataArquivo) + std::string(294, ' ') + "000001",
@@ -154,9 +145,9 @@ bool GerarRemessaCnab400Itau(TBoletoCobranca& ACobranca, std::vector<std::string
     s += B(t.Sacado.Endereco.Estado, 2);
     s += std::string(43, ' ');
     s += N(std::to_string(n + 2), 6);
-    Remessa.push_back(Fim(std::move(s), 400));
+    Remessa.push_back(RegistroCnab(std::move(s), 400));
   }
-  Remessa.push_back(Fim("9" + std::string(393, ' ') + N(std::to_string(titulos.Count() + 2), 6), 400));
+  Remessa.push_back(RegistroCnab("9" + std::string(393, ' ') + N(std::to_string(titulos.Count() + 2), 6), 400));
   return true;
 }
 
@@ -171,11 +162,7 @@ bool LerRetornoCnab400Itau(TBoletoCobranca& ACobranca, const std::vector<std::st
   h.ExigeTamanho(400);
   std::string banco = h.Texto(77, 79);
   if (banco != ACodigo) throw Exception("Este não é um retorno de cobrança do banco " + ACodigo + " - " + ANome);
-  // the last record must be the trailer: a file cut short is refused, not read in part
-  const LinhaRetorno& u = linhas.back();
-  if (linhas.size() < 2 || u.Caractere(1) != '9' || u.Tamanho() != 400)
-    throw Exception("O arquivo retorno " + ACobranca.NomeArquivo + " está incompleto: a linha " +
-                    std::to_string(u.Numero()) + " deveria ser o registro trailer (tipo 9, 400 caracteres)");
+  ExigeTrailer400(ACobranca, linhas);
 
   std::string nomeCedente = h.Aparado(47, 76);
   ACobranca.DataArquivo = h.DataDDMMAA(95, "DataArquivo");
@@ -186,11 +173,8 @@ bool LerRetornoCnab400Itau(TBoletoCobranca& ACobranca, const std::vector<std::st
     const LinhaRetorno& l = linhas[i];
     l.ExigeTamanho(400);
     if (l.Caractere(1) != '1') continue;
-    std::string insc = l.Texto(2, 3);
-    t.Cedente.TipoInscricao = insc == "01" ? tiPessoaFisica : insc == "02" ? tiPessoaJuridica : tiOutro;
-    t.Cedente.NumeroCPFCGC = l.Texto(4, 17);
+    LerCedente400(l, t);
     auto& c = t.Cedente.ContaBancaria;
-    c.CodigoAgencia = l.Texto(18, 21);
     c.NumeroConta = l.Texto(24, 28);
     t.Cedente.CodigoCedente = c.NumeroConta;
     c.DigitoConta = l.Texto(29, 29);
@@ -201,12 +185,7 @@ bool LerRetornoCnab400Itau(TBoletoCobranca& ACobranca, const std::vector<std::st
     t.TipoOcorrencia = OcorrenciaRetorno(l.Inteiro(109, 110, "TipoOcorrencia"));
     t.ValorDocumento = l.Valor(153, 165, "ValorDocumento");
     t.EspecieDocumento = l.Aparado(174, 175).empty() ? edOutros : EspecieRetorno(l.Inteiro(174, 175, "EspecieDocumento"));
-    t.ValorDespesaCobranca = l.Valor(176, 188, "ValorDespesaCobranca");
-    t.ValorIOF = l.Valor(215, 227, "ValorIOF");
-    t.ValorAbatimento = l.Valor(228, 240, "ValorAbatimento");
-    t.ValorDesconto = l.Valor(241, 253, "ValorDesconto");
-    t.ValorMoraJuros = l.Valor(267, 279, "ValorMoraJuros");
-    t.ValorOutrosCreditos = l.Valor(280, 292, "ValorOutrosCreditos", true);
+    LerEncargos400(l, t);
     t.DataCredito = l.DataDDMMAA(296, "DataCredito");
     t.Sacado.Nome = l.Texto(325, 354);
     c.Banco.SetCodigo(banco);

@@ -1,7 +1,6 @@
 // Caixa's remittance and return files: CNAB 240 (one batch, segments P and Q out, T and U back)
 // and CNAB 400.
 #include <cmath>
-#include <stdexcept>
 
 #include "platform/rtl/SysUtils.h"
 #include "src/banking/BoletoBancoComum.h"
@@ -14,15 +13,9 @@ namespace {
 const std::string kCodigo = "104";
 const std::string kNome = "Caixa Econ. Federal";
 
-std::string Fim(std::string s, std::size_t tamanho) {
-  if (s.size() != tamanho) throw std::logic_error("CNAB record of " + std::to_string(s.size()) + " characters");
-  return s;
-}
-
 std::string Brancos(int n) { return std::string(std::size_t(n), ' '); }
 std::string Zeros(int n) { return std::string(std::size_t(n), '0'); }
 std::string DDMMAAAA(TDateTime d) { return FormatDateTime("ddmmyyyy", d); }
-std::string DDMMAA(TDateTime d) { return FormatDateTime("ddmmyy", d); }
 
 std::string Inscricao240(TTipoInscricao t) { return t == tiPessoaFisica ? "1" : t == tiPessoaJuridica ? "2" : "3"; }
 std::string InscricaoSacado240(TTipoInscricao t) { return t == tiPessoaFisica ? "1" : t == tiPessoaJuridica ? "2" : "9"; }
@@ -152,10 +145,6 @@ TTipoOcorrencia Ocorrencia400(int64_t c) {
   }
 }
 
-TTipoInscricao InscricaoLida(const std::string& s, const char* pf, const char* pj) {
-  return s == pf ? tiPessoaFisica : s == pj ? tiPessoaJuridica : tiOutro;
-}
-
 void ExigeBanco(const TBoletoTitulo& t, bool cnab240) {
   if (N(t.Cedente.ContaBancaria.Banco.Codigo(), 3) == kCodigo) return;
   if (cnab240)
@@ -173,14 +162,14 @@ bool Remessa240(TBoletoCobranca& cob, std::vector<std::string>& r) {
   const TBoletoContaBancaria& conta = ced.ContaBancaria;
   r.reserve(std::size_t(titulos.Count()) * 2 + 4);
 
-  r.push_back(Fim(kCodigo + "0000" + "0" + Brancos(9) + Inscricao240(ced.TipoInscricao) + N(ced.NumeroCPFCGC, 14) +
+  r.push_back(RegistroCnab(kCodigo + "0000" + "0" + Brancos(9) + Inscricao240(ced.TipoInscricao) + N(ced.NumeroCPFCGC, 14) +
                       N(ced.CodigoCedente, 16) + Brancos(4) + ContaCompleta(conta) + A(ced.Nome, 30) +
                       A("CAIXA ECONOMICA FEDERAL", 30) + Brancos(10) + "1" + DDMMAAAA(cob.DataArquivo) +
                       FormatDateTime("hhnnss", cob.DataArquivo) + N(std::to_string(cob.NumeroArquivo), 6) + "030" +
                       Zeros(5) + Brancos(20) +
                       (cob.TipoMovimento == tmRemessaTeste ? A("REMESSA-TESTE", 20) : Brancos(20)) + Brancos(29),
                   240));
-  r.push_back(Fim(kCodigo + "0001" + "1" + "R" + "01" + "00" + "020" + " " + Inscricao240(ced.TipoInscricao) +
+  r.push_back(RegistroCnab(kCodigo + "0001" + "1" + "R" + "01" + "00" + "020" + " " + Inscricao240(ced.TipoInscricao) +
                       N(ced.NumeroCPFCGC, 15) + N(ced.CodigoCedente, 16) + Brancos(4) + ContaCompleta(conta) +
                       A(ced.Nome, 30) + Brancos(40) + Brancos(40) + N(std::to_string(cob.NumeroArquivo), 8) +
                       DDMMAAAA(cob.DataArquivo) + Brancos(41),
@@ -222,7 +211,7 @@ bool Remessa240(TBoletoCobranca& cob, std::vector<std::string>& r) {
     else
       p += "1" + DiasEntre(t, t.DataBaixa, 3, "baixa");
     p += "09" + Brancos(11);
-    r.push_back(Fim(std::move(p), 240));
+    r.push_back(RegistroCnab(std::move(p), 240));
 
     const TBoletoPessoa& s = t.Sacado;
     std::string q;
@@ -231,13 +220,13 @@ bool Remessa240(TBoletoCobranca& cob, std::vector<std::string>& r) {
     q += InscricaoSacado240(s.TipoInscricao) + N(s.NumeroCPFCGC, 15) + A(s.Nome, 40) + A(Endereco(s.Endereco), 40);
     q += A(s.Endereco.Bairro, 15) + Z(s.Endereco.CEP, 8) + A(s.Endereco.Cidade, 15) + B(s.Endereco.Estado, 2);
     q += "0" + Zeros(15) + Brancos(71);
-    r.push_back(Fim(std::move(q), 240));
+    r.push_back(RegistroCnab(std::move(q), 240));
   }
 
-  r.push_back(Fim(kCodigo + "0001" + "5" + Brancos(9) + N(std::to_string(2 * titulos.Count() + 2), 6) + Zeros(6) +
+  r.push_back(RegistroCnab(kCodigo + "0001" + "5" + Brancos(9) + N(std::to_string(2 * titulos.Count() + 2), 6) + Zeros(6) +
                       Zeros(17) + Brancos(23) + Zeros(6) + Zeros(17) + Brancos(148),
                   240));
-  r.push_back(Fim(kCodigo + "9999" + "9" + Brancos(9) + "000001" + N(std::to_string(2 * titulos.Count() + 4), 6) +
+  r.push_back(RegistroCnab(kCodigo + "9999" + "9" + Brancos(9) + "000001" + N(std::to_string(2 * titulos.Count() + 4), 6) +
                       Brancos(211),
                   240));
   return true;
@@ -344,7 +333,7 @@ bool Remessa400(TBoletoCobranca& cob, std::vector<std::string>& r) {
   const TBoletoCedente& ced = primeiro.Cedente;
   const TBoletoContaBancaria& conta = ced.ContaBancaria;
   r.reserve(std::size_t(titulos.Count()) + 2);
-  r.push_back(Fim("01REMESSA01" + A("COBRANCA", 15) + N(conta.CodigoAgencia, 4) + N(conta.NumeroConta, 11) +
+  r.push_back(RegistroCnab("01REMESSA01" + A("COBRANCA", 15) + N(conta.CodigoAgencia, 4) + N(conta.NumeroConta, 11) +
                       A(conta.DigitoConta, 1) + Brancos(4) + A(ced.Nome, 30) + N(conta.Banco.Codigo(), 3) +
                       A("C ECON FEDERAL", 15) + DDMMAA(cob.DataArquivo) + Brancos(289) +
                       N(std::to_string(cob.NumeroArquivo), 5) + "000001",
@@ -365,9 +354,9 @@ bool Remessa400(TBoletoCobranca& cob, std::vector<std::string>& r) {
     d += Inscricao400(s.TipoInscricao) + N(s.NumeroCPFCGC, 14) + A(s.Nome, 40) + A(Endereco(s.Endereco), 40);
     d += A(s.Endereco.Bairro, 12) + Z(s.Endereco.CEP, 8) + A(s.Endereco.Cidade, 15) + B(s.Endereco.Estado, 2);
     d += Zeros(16) + Brancos(22) + "0000" + "1" + N(std::to_string(n + 2), 6);
-    r.push_back(Fim(std::move(d), 400));
+    r.push_back(RegistroCnab(std::move(d), 400));
   }
-  r.push_back(Fim("9" + Brancos(393) + N(std::to_string(titulos.Count() + 2), 6), 400));
+  r.push_back(RegistroCnab("9" + Brancos(393) + N(std::to_string(titulos.Count() + 2), 6), 400));
   return true;
 }
 
@@ -381,10 +370,7 @@ bool Retorno400(TBoletoCobranca& cob, const std::vector<LinhaRetorno>& linhas) {
   if (h.Texto(1, 19) != "02RETORNO01COBRANCA")
     throw Exception(cob.NomeArquivo + " não é um arquivo de retorno de cobrança com layout CNAB400");
   if (h.Texto(77, 79) != kCodigo) throw Exception("Este não é um retorno de cobrança do banco " + kCodigo + " - " + kNome);
-  const LinhaRetorno& u = linhas.back();
-  if (linhas.size() < 2 || u.Caractere(1) != '9' || u.Tamanho() != 400)
-    throw Exception("O arquivo retorno " + cob.NomeArquivo + " está incompleto: a linha " +
-                    std::to_string(u.Numero()) + " deveria ser o registro trailer (tipo 9, 400 caracteres)");
+  ExigeTrailer400(cob, linhas);
   std::string banco = h.Texto(77, 79);
   std::string nomeCedente = h.Aparado(47, 76);
   cob.DataArquivo = h.DataDDMMAA(95, "DataArquivo");
@@ -395,10 +381,8 @@ bool Retorno400(TBoletoCobranca& cob, const std::vector<LinhaRetorno>& linhas) {
     const LinhaRetorno& l = linhas[i];
     l.ExigeTamanho(400);
     if (l.Caractere(1) != '1') continue;
-    t.Cedente.TipoInscricao = InscricaoLida(l.Texto(2, 3), "01", "02");
-    t.Cedente.NumeroCPFCGC = l.Texto(4, 17);
+    LerCedente400(l, t);
     auto& c = t.Cedente.ContaBancaria;
-    c.CodigoAgencia = l.Texto(18, 21);
     c.NumeroConta = l.Texto(22, 32);
     c.DigitoConta = l.Texto(33, 33);
     c.Banco.SetCodigo(banco);
@@ -408,12 +392,7 @@ bool Retorno400(TBoletoCobranca& cob, const std::vector<LinhaRetorno>& linhas) {
     t.MotivoRejeicaoComando = l.Texto(80, 82);
     t.Carteira = l.Texto(107, 108);
     t.ValorDocumento = l.Valor(153, 165, "ValorDocumento");
-    t.ValorDespesaCobranca = l.Valor(176, 188, "ValorDespesaCobranca");
-    t.ValorIOF = l.Valor(215, 227, "ValorIOF");
-    t.ValorAbatimento = l.Valor(228, 240, "ValorAbatimento");
-    t.ValorDesconto = l.Valor(241, 253, "ValorDesconto");
-    t.ValorMoraJuros = l.Valor(267, 279, "ValorMoraJuros");
-    t.ValorOutrosCreditos = l.Valor(280, 292, "ValorOutrosCreditos", true);
+    LerEncargos400(l, t);
     t.DataCredito = l.DataDDMMAA(294, "DataCredito");
     t.Sacado.Nome = l.Texto(325, 354);
     t.Cedente.Nome = nomeCedente;

@@ -1,4 +1,5 @@
 #include <cmath>
+#include <stdexcept>
 
 #include "platform/rtl/Encoding.h"
 #include "platform/rtl/SysUtils.h"
@@ -6,6 +7,13 @@
 #include "src/banking/BoletoTexto.h"
 
 namespace vs::banking {
+
+std::string RegistroCnab(std::string s, std::size_t tamanho) {
+  if (s.size() != tamanho) throw std::logic_error("CNAB record of " + std::to_string(s.size()) + " characters");
+  return s;
+}
+
+std::string DDMMAA(TDateTime d) { return FormatDateTime("ddmmyy", d); }
 
 LinhaRetorno::LinhaRetorno(const std::string& texto, int numero)
     : texto_(IsAscii(texto) ? texto : Utf8ToWin1252(texto)), numero_(numero) {}
@@ -82,6 +90,32 @@ std::vector<LinhaRetorno> LinhasRetorno(const std::vector<std::string>& Retorno)
   linhas.reserve(n);
   for (std::size_t i = 0; i < n; ++i) linhas.emplace_back(Retorno[i], int(i + 1));
   return linhas;
+}
+
+TTipoInscricao InscricaoLida(const std::string& s, const char* pf, const char* pj) {
+  return s == pf ? tiPessoaFisica : s == pj ? tiPessoaJuridica : tiOutro;
+}
+
+void ExigeTrailer400(const TBoletoCobranca& ACobranca, const std::vector<LinhaRetorno>& linhas) {
+  const LinhaRetorno& u = linhas.back();
+  if (linhas.size() < 2 || u.Caractere(1) != '9' || u.Tamanho() != 400)
+    throw Exception("O arquivo retorno " + ACobranca.NomeArquivo + " está incompleto: a linha " +
+                    std::to_string(u.Numero()) + " deveria ser o registro trailer (tipo 9, 400 caracteres)");
+}
+
+void LerCedente400(const LinhaRetorno& l, TBoletoTitulo& t) {
+  t.Cedente.TipoInscricao = InscricaoLida(l.Texto(2, 3), "01", "02");
+  t.Cedente.NumeroCPFCGC = l.Texto(4, 17);
+  t.Cedente.ContaBancaria.CodigoAgencia = l.Texto(18, 21);
+}
+
+void LerEncargos400(const LinhaRetorno& l, TBoletoTitulo& t) {
+  t.ValorDespesaCobranca = l.Valor(176, 188, "ValorDespesaCobranca");
+  t.ValorIOF = l.Valor(215, 227, "ValorIOF");
+  t.ValorAbatimento = l.Valor(228, 240, "ValorAbatimento");
+  t.ValorDesconto = l.Valor(241, 253, "ValorDesconto");
+  t.ValorMoraJuros = l.Valor(267, 279, "ValorMoraJuros");
+  t.ValorOutrosCreditos = l.Valor(280, 292, "ValorOutrosCreditos", true);
 }
 
 }  // namespace vs::banking
