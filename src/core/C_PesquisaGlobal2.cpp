@@ -112,6 +112,44 @@ void ReabrePreservando(TQuery& Query, const std::function<void()>& Muda) {
     }
 }
 
+void Envolve(TStrings& SQL, const std::string& Abre, const std::string& Sql, const std::string& Fecha) {
+    SQL.Clear();
+    SQL.Add(Abre);
+    SQL.Add(Sql);
+    SQL.Add(Fecha);
+    SQL.Add(MarcaWhere);
+    SQL.Add(MarcaOrderBy);
+}
+
+TModoCaixa ModoCaixa(const TRadioButton& Minuscula, const TRadioButton& Identico) {
+    if (Minuscula.Checked()) return TModoCaixa::Minusculas;
+    if (Identico.Checked()) return TModoCaixa::Identico;
+    return TModoCaixa::Maiusculas;
+}
+
+void Localiza(TQuery& Query, const std::string& Campo, TModoCaixa Modo, const std::string& Operador,
+              const std::string& Texto, const std::function<void(TStrings&)>& Prepara,
+              const std::function<void(TStrings&)>& Acrescenta) {
+    TCursorEspera espera;
+    ReabrePreservando(Query, [&] {
+        if (Prepara) Prepara(Query.SQL);
+        const std::string valor = AplicaPesquisa(Query.SQL, Campo, Modo, Operador, Texto);
+        if (Acrescenta) Acrescenta(Query.SQL);
+        Query.ParamByName(ParametroValor)->SetAsString(valor);
+    });
+}
+
+void OrdenaPorTitulo(TQuery& Query, const std::string& Campo) {
+    TCursorEspera espera;
+    ReabrePreservando(Query, [&] { AplicaOrdenacao(Query.SQL, Campo); });
+}
+
+bool LinhaUnica(TQuery& Query) {
+    if (Query.RecordCount() == 1) return true;
+    if (Query.RecordCount() > 1) Query.First();
+    return false;
+}
+
 TFechaAoSair::~TFechaAoSair() {
     try {
         query_.Close();
@@ -195,12 +233,7 @@ Variant TF_PesquisaGlobal2::Open(const std::string& SQL, int ResultField_, int D
                                  pgStyle Style) {
     ResultField = ResultField_;
     Query->Close();
-    Query->SQL.Clear();
-    Query->SQL.Add("SELECT * FROM (");
-    Query->SQL.Add(SQL);
-    Query->SQL.Add(")");
-    Query->SQL.Add(pesquisa::MarcaWhere);
-    Query->SQL.Add(pesquisa::MarcaOrderBy);
+    pesquisa::Envolve(Query->SQL, "SELECT * FROM (", SQL, ")");
     pesquisa::TFechaAoSair fecha(*Query);
     Query->Open();
 
@@ -222,29 +255,15 @@ Variant TF_PesquisaGlobal2::Open(const std::string& SQL, int ResultField_, int D
     return Query->Fields[ResultField - 1]->Value();
 }
 
-TModoCaixa TF_PesquisaGlobal2::ModoCaixa() const {
-    if (RadioMinuscula->Checked()) return TModoCaixa::Minusculas;
-    if (RadioIdentico->Checked()) return TModoCaixa::Identico;
-    return TModoCaixa::Maiusculas;
-}
-
 void TF_PesquisaGlobal2::B_OKClick(TObject*) { SetModalResult(mrOk); }
 void TF_PesquisaGlobal2::B_CancelaClick(TObject*) { SetModalResult(mrCancel); }
 
 void TF_PesquisaGlobal2::B_PesquisaClick(TObject*) {
-    pesquisa::TCursorEspera espera;
-    pesquisa::ReabrePreservando(*Query, [this] {
-        std::string valor = pesquisa::AplicaPesquisa(Query->SQL, ComboBox1->Text(), ModoCaixa(), ComboBox2->Text(),
-                                                     Word_Search->Text());
-        Query->ParamByName(pesquisa::ParametroValor)->SetAsString(valor);
-    });
+    pesquisa::Localiza(*Query, ComboBox1->Text(), pesquisa::ModoCaixa(*RadioMinuscula, *RadioIdentico), ComboBox2->Text(),
+                       Word_Search->Text());
 }
 
-void TF_PesquisaGlobal2::DBGrid1TitleClick(TColumn* Column) {
-    pesquisa::TCursorEspera espera;
-    const std::string campo = Column->FieldName();
-    pesquisa::ReabrePreservando(*Query, [this, &campo] { pesquisa::AplicaOrdenacao(Query->SQL, campo); });
-}
+void TF_PesquisaGlobal2::DBGrid1TitleClick(TColumn* Column) { pesquisa::OrdenaPorTitulo(*Query, Column->FieldName()); }
 
 void TF_PesquisaGlobal2::DBGrid1DblClick(TObject* Sender) { B_OKClick(Sender); }
 

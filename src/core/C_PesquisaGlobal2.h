@@ -62,6 +62,26 @@ void AplicaOrdenacao(TStrings& SQL, const std::string& NomeCampo);
 // list.
 void ReabrePreservando(TQuery& Query, const std::function<void()>& Muda);
 
+// Replaces the statement by Abre, the caller's Sql, Fecha and the WHERE and ORDER BY markers.
+void Envolve(TStrings& SQL, const std::string& Abre, const std::string& Sql, const std::string& Fecha);
+
+// The case mode chosen on the search panel ("&Maiúsculas" unless one of the others is).
+TModoCaixa ModoCaixa(const TRadioButton& Minuscula, const TRadioButton& Identico);
+
+// The panel's search on the look-up query, under the hourglass: Prepara (when given) rewrites the
+// statement first, then the WHERE line goes in, Acrescenta (when given) adds its lines, the typed
+// text goes into :ValorPesquisa and the query opens again, or comes back as it was when refused.
+void Localiza(TQuery& Query, const std::string& Campo, TModoCaixa Modo, const std::string& Operador,
+              const std::string& Texto, const std::function<void(TStrings&)>& Prepara = {},
+              const std::function<void(TStrings&)>& Acrescenta = {});
+
+// A grid title click: the list ordered by that column, under the hourglass.
+void OrdenaPorTitulo(TQuery& Query, const std::string& Campo);
+
+// After a search: true when the list holds a single row (the answer); with more rows the first
+// becomes current.
+bool LinhaUnica(TQuery& Query);
+
 // Closes the look-up query however Open ends.
 class TFechaAoSair {
 public:
@@ -128,9 +148,6 @@ public:
     void Word_SearchKeyDown(TObject* Sender, Word& Key, TShiftState Shift);
     void Localizar1Click(TObject* Sender);
     void FormShow(TObject* Sender);
-
-private:
-    TModoCaixa ModoCaixa() const;
 };
 
 extern TF_PesquisaGlobal2* F_PesquisaGlobal2;

@@ -132,12 +132,7 @@ Variant TF_PesquisaGlobal5::Open(const std::string& SQL, int ResultField_, int D
     ResultField = ResultField_;
     wordSearch_ = false;
     Query->Close();
-    Query->SQL.Clear();
-    Query->SQL.Add("SELECT * FROM (");
-    Query->SQL.Add(SQL);
-    Query->SQL.Add(")");
-    Query->SQL.Add(pesquisa::MarcaWhere);
-    Query->SQL.Add(pesquisa::MarcaOrderBy);
+    pesquisa::Envolve(Query->SQL, "SELECT * FROM (", SQL, ")");
     if (!OrderField.empty()) Query->SQL.Add("ORDER BY " + pesquisa::Campo(Trim(OrderField)));
     pesquisa::TFechaAoSair fecha(*Query);
     Query->Open();
@@ -168,36 +163,17 @@ Variant TF_PesquisaGlobal5::Open(const std::string& SQL, int ResultField_, int D
     return Query->Fields[ResultField - 1]->Value();
 }
 
-TModoCaixa TF_PesquisaGlobal5::ModoCaixa() const {
-    if (RadioMinuscula->Checked()) return TModoCaixa::Minusculas;
-    if (RadioIdentico->Checked()) return TModoCaixa::Identico;
-    return TModoCaixa::Maiusculas;
-}
-
 void TF_PesquisaGlobal5::B_OKClick(TObject*) { SetModalResult(mrOk); }
 void TF_PesquisaGlobal5::B_CancelaClick(TObject*) { SetModalResult(mrCancel); }
 
 void TF_PesquisaGlobal5::B_LocalizaClick(TObject*) {
-    {
-        pesquisa::TCursorEspera espera;
-        pesquisa::ReabrePreservando(*Query, [this] {
-            std::string valor = pesquisa::AplicaPesquisa(Query->SQL, ComboBox1->Text(), ModoCaixa(), ComboBox2->Text(),
-                                                         Word_Search->Text());
-            Query->ParamByName(pesquisa::ParametroValor)->SetAsString(valor);
-        });
-    }
+    pesquisa::Localiza(*Query, ComboBox1->Text(), pesquisa::ModoCaixa(*RadioMinuscula, *RadioIdentico), ComboBox2->Text(),
+                       Word_Search->Text());
     // A single hit is the answer.
-    if (Query->RecordCount() == 1)
-        B_OKClick(this);
-    else if (Query->RecordCount() > 1)
-        Query->First();
+    if (pesquisa::LinhaUnica(*Query)) B_OKClick(this);
 }
 
-void TF_PesquisaGlobal5::DBGrid1TitleClick(TColumn* Column) {
-    pesquisa::TCursorEspera espera;
-    const std::string campo = Column->FieldName();
-    pesquisa::ReabrePreservando(*Query, [this, &campo] { pesquisa::AplicaOrdenacao(Query->SQL, campo); });
-}
+void TF_PesquisaGlobal5::DBGrid1TitleClick(TColumn* Column) { pesquisa::OrdenaPorTitulo(*Query, Column->FieldName()); }
 
 void TF_PesquisaGlobal5::DBGrid1DblClick(TObject* Sender) { B_OKClick(Sender); }
 

@@ -50,7 +50,6 @@ public:
 
 private:
     bool wordSearch_ = false;
-    TModoCaixa ModoCaixa() const;
 };
 
 extern TF_PesquisaGlobal5* F_PesquisaGlobal5;

@@ -213,12 +213,7 @@ TcxGridDBColumn* TF_PesquisaGlobal5Report::ColunaNaPosicao(int Posicao) const {
 }
 
 void TF_PesquisaGlobal5Report::MontaSQLBase() {
-    Query->SQL.Clear();
-    Query->SQL.Add("SELECT T.*  FROM (");
-    Query->SQL.Add(parametrosPesquisa.Sql);
-    Query->SQL.Add(") T ");
-    Query->SQL.Add(pesquisa::MarcaWhere);
-    Query->SQL.Add(pesquisa::MarcaOrderBy);
+    pesquisa::Envolve(Query->SQL, "SELECT T.*  FROM (", parametrosPesquisa.Sql, ") T ");
 }
 
 std::unique_ptr<TStringList> TF_PesquisaGlobal5Report::Open() {
@@ -288,12 +283,6 @@ std::unique_ptr<TStringList> TF_PesquisaGlobal5Report::Open() {
     return lista;
 }
 
-TModoCaixa TF_PesquisaGlobal5Report::ModoCaixa() const {
-    if (RadioMinuscula->Checked()) return TModoCaixa::Minusculas;
-    if (RadioIdentico->Checked()) return TModoCaixa::Identico;
-    return TModoCaixa::Maiusculas;
-}
-
 void TF_PesquisaGlobal5Report::B_OKClick(TObject*) { SetModalResult(mrOk); }
 void TF_PesquisaGlobal5Report::B_CancelaClick(TObject*) { SetModalResult(mrCancel); }
 
@@ -303,29 +292,21 @@ void TF_PesquisaGlobal5Report::B_LocalizaClick(TObject*) {
         MessageDlg("Informe uma das situações, \"Ativo\" ou \"Inativo\" !", mtInformation, TMsgDlgButtons{mbOK});
         return;
     }
-    {
-        pesquisa::TCursorEspera espera;
-        pesquisa::ReabrePreservando(*Query, [this, filtraAtivo] {
-            MontaSQLBase();
-            std::string valor = pesquisa::AplicaPesquisa(Query->SQL, ComboBox1->Text(), ModoCaixa(), ComboBox2->Text(),
-                                                         Word_Search->Text());
-            if (filtraAtivo) {
-                const std::string& ativo = parametrosPesquisa.nomeCampoAtivo;
-                if (chkAtivos->Checked() && !chkInativos->Checked())
-                    Query->SQL.Add(" AND " + ativo + " = 1 ");
-                else if (chkInativos->Checked() && !chkAtivos->Checked())
-                    Query->SQL.Add(" AND " + ativo + " = 0 ");
-                else
-                    Query->SQL.Add("");
-            }
-            Query->ParamByName(pesquisa::ParametroValor)->SetAsString(valor);
+    pesquisa::Localiza(
+        *Query, ComboBox1->Text(), pesquisa::ModoCaixa(*RadioMinuscula, *RadioIdentico), ComboBox2->Text(),
+        Word_Search->Text(), [this](TStrings&) { MontaSQLBase(); },
+        [this, filtraAtivo](TStrings& SQL) {
+            if (!filtraAtivo) return;
+            const std::string& ativo = parametrosPesquisa.nomeCampoAtivo;
+            if (chkAtivos->Checked() && !chkInativos->Checked())
+                SQL.Add(" AND " + ativo + " = 1 ");
+            else if (chkInativos->Checked() && !chkAtivos->Checked())
+                SQL.Add(" AND " + ativo + " = 0 ");
+            else
+                SQL.Add("");
         });
-    }
     // A single hit is the answer.
-    if (Query->RecordCount() == 1)
-        B_OKClick(this);
-    else if (Query->RecordCount() > 1)
-        Query->First();
+    if (pesquisa::LinhaUnica(*Query)) B_OKClick(this);
 }
 
 void TF_PesquisaGlobal5Report::Localizar1Click(TObject* Sender) {

@@ -114,7 +114,6 @@ private:
     TcxGridDBColumn* ColunaNaPosicao(int Posicao) const;
     void MontaSQLBase();
     void MarcaLinhas(int Modo);  // 1 tick, 0 untick, -1 flip
-    TModoCaixa ModoCaixa() const;
 };
 
 extern TF_PesquisaGlobal5Report* F_PesquisaGlobal5Report;
