@@ -225,6 +225,28 @@ void TPixCDLoc::Erro(const std::string& AMensagem) {
 
 // ---- BR Codes ----
 
+std::string TPixCDLoc::ErrosRecebedor() const {
+  std::string erros;
+  if (recebedor_.Nome().empty()) erros += "Nome do Recebedor não informado" + std::string(sLineBreak);
+  if (recebedor_.Cidade().empty()) erros += "Cidade do Recebedor não informada" + std::string(sLineBreak);
+  return erros;
+}
+
+std::string TPixCDLoc::MontarBRCode(TPixBRCodeDados& d) {
+  d.NomeRecebedor = recebedor_.Nome();
+  d.CidadeRecebedor = recebedor_.Cidade();
+  d.CEPRecebedor = recebedor_.CEP();
+  d.CodCategoriaComerciante = recebedor_.CodCategoriaComerciante();
+  std::string br;
+  try {
+    br = MontarBRCodePix(d);
+  } catch (const EPixException& e) {
+    Erro(e.Message);
+  }
+  RegistrarLog("   " + br, 1);
+  return br;
+}
+
 std::string TPixCDLoc::GerarQRCodeEstatico(double Valor, const std::string& infoAdicional, const std::string& TxId) {
   if (!psp_) Erro("Componente PSP não atribuido");
   return GerarQRCodeEstatico(psp_->ChavePIX, Valor, infoAdicional, TxId);
@@ -235,9 +257,7 @@ std::string TPixCDLoc::GerarQRCodeEstatico(const std::string& ChavePix, double V
   RegistrarLog("GerarQRCodeEstatico( " + ValorComPonto(Valor) + ", " + ChavePix + ", " + infoAdicional + ", " + TxId +
                    " )",
                1);
-  std::string erros;
-  if (recebedor_.Nome().empty()) erros += "Nome do Recebedor não informado" + std::string(sLineBreak);
-  if (recebedor_.Cidade().empty()) erros += "Cidade do Recebedor não informada" + std::string(sLineBreak);
+  std::string erros = ErrosRecebedor();
   std::string chave = ::Trim(ChavePix);
   if (chave.empty())
     erros += "Chave Pix não informada" + std::string(sLineBreak);
@@ -246,22 +266,11 @@ std::string TPixCDLoc::GerarQRCodeEstatico(const std::string& ChavePix, double V
   if (!erros.empty()) Erro(erros);
 
   TPixBRCodeDados d;
-  d.NomeRecebedor = recebedor_.Nome();
-  d.CidadeRecebedor = recebedor_.Cidade();
-  d.CEPRecebedor = recebedor_.CEP();
-  d.CodCategoriaComerciante = recebedor_.CodCategoriaComerciante();
   d.Chave = chave;
   d.Valor = Valor;
   d.InfoAdicional = infoAdicional;
   d.TxId = TxId;
-  std::string br;
-  try {
-    br = MontarBRCodePix(d);
-  } catch (const EPixException& e) {
-    Erro(e.Message);
-  }
-  RegistrarLog("   " + br, 1);
-  return br;
+  return MontarBRCode(d);
 }
 
 std::string TPixCDLoc::GerarQRCodeDinamico(const std::string& Location, const std::string& TxID, double Valor) {
@@ -269,27 +278,14 @@ std::string TPixCDLoc::GerarQRCodeDinamico(const std::string& Location, const st
   if (!TxID.empty()) log += ", " + TxID;
   if (Valor > 0) log += ", " + ValorComPonto(Valor);
   RegistrarLog(log + " )", 1);
-  std::string erros;
-  if (recebedor_.Nome().empty()) erros += "Nome do Recebedor não informado" + std::string(sLineBreak);
-  if (recebedor_.Cidade().empty()) erros += "Cidade do Recebedor não informada" + std::string(sLineBreak);
+  std::string erros = ErrosRecebedor();
   if (!erros.empty()) Erro(erros);
 
   TPixBRCodeDados d;
-  d.NomeRecebedor = recebedor_.Nome();
-  d.CidadeRecebedor = recebedor_.Cidade();
-  d.CEPRecebedor = recebedor_.CEP();
-  d.CodCategoriaComerciante = recebedor_.CodCategoriaComerciante();
   d.Location = Location;
   d.TxId = TxID;
   d.Valor = Valor;
-  std::string br;
-  try {
-    br = MontarBRCodePix(d);
-  } catch (const EPixException& e) {
-    Erro(e.Message);
-  }
-  RegistrarLog("   " + br, 1);
-  return br;
+  return MontarBRCode(d);
 }
 
 std::string CRC16PixHex(std::string_view ATexto) {

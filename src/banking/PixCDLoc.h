@@ -63,6 +63,7 @@ class THttpProxy {
 };
 
 class TPixCDLoc;
+struct TPixBRCodeDados;
 
 // What the component needs of a PSP client: its key, its name for the log, and the link back.
 class TPixCDPSP {
@@ -116,6 +117,10 @@ class TPixCDLoc {
   friend class TPixCDPSP;
   void PSPDestruido(TPixCDPSP* APSP);
   [[noreturn]] void Erro(const std::string& AMensagem);
+  // Missing receiver name and city, one line each.
+  std::string ErrosRecebedor() const;
+  // Fills in the receiver, builds the BR Code and logs it; a refused payload is this component's error.
+  std::string MontarBRCode(TPixBRCodeDados& ADados);
 
   TPixRecebedor recebedor_;
   TPixDadosAutomacao dadosAutomacao_;
