@@ -112,11 +112,7 @@ TF_DetailGrid2::TF_DetailGrid2(TComponent* AOwner) : TForm(AOwner) {
     SetBorderIcons(TBorderIcons{biSystemMenu, biMinimize});
     SetPosition(poScreenCenter);
     SetKeyPreview(true);
-    TFaixaBarra f = NovaFaixaBarra(this, 67, 26);
-    Panel_ToolBar = f.Panel_ToolBar;
-    Panel_TopToolBar = f.Panel_TopToolBar;
-    ToolBar1 = f.ToolBar1;
-    Bevel_Panel = f.Bevel_Panel;
+    MontaFaixaBarra(this, 67, 26);
     B_Novo = NovoBotaoBarra(this, ToolBar1, "B_Novo", "&Novo", "Grava e insere um novo registro", 67, 26);
     B_Novo->OnClick = [this](TObject* s) { B_NovoClick(s); };
     B_Grava = NovoBotaoBarra(this, ToolBar1, "B_Grava", "&Grava", "Grava e fecha a tela", 67, 26);

@@ -13,11 +13,7 @@ TF_DetailGrid5::TF_DetailGrid5(TComponent* AOwner) : TForm(AOwner) {
     SetBorderIcons(TBorderIcons{biSystemMenu, biMinimize});
     SetPosition(poScreenCenter);
     SetKeyPreview(true);
-    TFaixaBarra f = NovaFaixaBarra(this, 70, 26);
-    Panel_ToolBar = f.Panel_ToolBar;
-    Panel_TopToolBar = f.Panel_TopToolBar;
-    ToolBar1 = f.ToolBar1;
-    Bevel_Panel = f.Bevel_Panel;
+    MontaFaixaBarra(this, 70, 26);
     Template_Separator1 = NovoDivisorBarra(this, ToolBar1, "Template_Separator1");
     B_Novo = NovoBotaoBarra(this, ToolBar1, "B_Novo", "&Novo", "Gravar e inserir um registro", 70, 26);
     B_Novo->OnClick = [this](TObject* s) { B_NovoClick(s); };

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "src/core/C_EntryGridComum.h"
 #include "src/core/C_FiltroGlobal.h"
 #include "src/core/U_KODRU.h"
 #include "src/core/U_KODRU_Controles.h"
@@ -44,11 +45,7 @@ TF_EntryGrid2::TF_EntryGrid2(TComponent* AOwner) : TForm(AOwner) {
     SetCaption("F_EntryGrid2");
     SetPosition(poScreenCenter);
     SetKeyPreview(true);
-    TFaixaBarra f = NovaFaixaBarra(this, 67, 26);
-    Panel_ToolBar = f.Panel_ToolBar;
-    Panel_TopToolBar = f.Panel_TopToolBar;
-    ToolBar1 = f.ToolBar1;
-    Bevel_Panel = f.Bevel_Panel;
+    MontaFaixaBarra(this, 67, 26);
     B_Novo = NovoBotaoBarra(this, ToolBar1, "B_Novo", "&Novo", "Cria um novo registro", 67, 26);
     B_Altera = NovoBotaoBarra(this, ToolBar1, "B_Altera", "&Altera", "Altera o registro corrente", 67, 26);
     B_Altera->OnClick = [this](TObject* s) { B_AlteraClick(s); };
@@ -64,22 +61,7 @@ TF_EntryGrid2::TF_EntryGrid2(TComponent* AOwner) : TForm(AOwner) {
     B_Sair = NovoBotaoBarra(this, ToolBar1, "B_Sair", "&Sair", "Fechar a tela", 67, 26);
     B_Sair->OnClick = [this](TObject* s) { B_SairClick(s); };
 
-    PopupMenu1 = NovoComponente<TPopupMenu>(this, nullptr, "PopupMenu1");
-    auto clica = [](TSpeedButton* b) { return [b](TObject*) { b->Click(); }; };
-    Novo1 = NovoItemMenu(this, PopupMenu1, "Novo1", "&Novo", "Insert");
-    Novo1->OnClick = clica(B_Novo);
-    Altera1 = NovoItemMenu(this, PopupMenu1, "Altera1", "&Altera", "Alt+Enter");
-    Altera1->OnClick = clica(B_Altera);
-    Exclui1 = NovoItemMenu(this, PopupMenu1, "Exclui1", "&Exclui", "Ctrl+Delete");
-    Exclui1->OnClick = clica(B_Exclui);
-    N1 = NovoItemMenu(this, PopupMenu1, "N1", "-", "");
-    Filtro1 = NovoItemMenu(this, PopupMenu1, "Filtro1", "&Filtro", "Ctrl+F");
-    Filtro1->OnClick = clica(B_Filtro);
-    Imprime1 = NovoItemMenu(this, PopupMenu1, "Imprime1", "&Imprime", "Ctrl+P");
-    Imprime1->OnClick = clica(B_Print);
-    N2 = NovoItemMenu(this, PopupMenu1, "N2", "-", "");
-    Sair1 = NovoItemMenu(this, PopupMenu1, "Sair1", "&Sair", "Alt+F4");
-    Sair1->OnClick = clica(B_Sair);
+    vs::core::lista::MontaMenuLista(this);
     N3 = NovoItemMenu(this, PopupMenu1, "N3", "-", "");
     Permisses1 = NovoItemMenu(this, PopupMenu1, "Permisses1", "Permissões", "");
     SetPopupMenu(PopupMenu1);

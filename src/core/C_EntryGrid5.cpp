@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "src/core/C_EntryGridComum.h"
 #include "src/core/C_FiltroGlobal.h"
 #include "src/core/C_FiltroGlobal2.h"
 #include "src/core/U_KODRU.h"
@@ -86,11 +87,7 @@ TF_EntryGrid5::TF_EntryGrid5(TComponent* AOwner) : TForm(AOwner) {
     Template_Panel1->SetAlign(alTop);
     Template_Panel1->SetHeight(37);
     Template_Panel1->SetBevelOuter(bvNone);
-    TFaixaBarra f = NovaFaixaBarra(this, 70, 26, Template_Panel1);
-    Panel_ToolBar = f.Panel_ToolBar;
-    Panel_TopToolBar = f.Panel_TopToolBar;
-    ToolBar1 = f.ToolBar1;
-    Bevel_Panel = f.Bevel_Panel;
+    MontaFaixaBarra(this, 70, 26, Template_Panel1);
     Template_Separator1 = NovoDivisorBarra(this, ToolBar1, "Template_Separator1");
     B_Novo = NovoBotaoBarra(this, ToolBar1, "B_Novo", "&Novo", "Cria um novo registro", 70, 26);
     B_Altera = NovoBotaoBarra(this, ToolBar1, "B_Altera", "&Altera", "Altera o registro corrente", 70, 26);
@@ -110,22 +107,7 @@ TF_EntryGrid5::TF_EntryGrid5(TComponent* AOwner) : TForm(AOwner) {
     B_Sair = NovoBotaoBarra(this, ToolBar1, "B_Sair", "&Sair", "Fechar a janela", 70, 26);
     B_Sair->OnClick = [this](TObject* s) { B_SairClick(s); };
 
-    PopupMenu1 = NovoComponente<TPopupMenu>(this, nullptr, "PopupMenu1");
-    auto clica = [](TSpeedButton* b) { return [b](TObject*) { b->Click(); }; };
-    Novo1 = NovoItemMenu(this, PopupMenu1, "Novo1", "&Novo", "Insert");
-    Novo1->OnClick = clica(B_Novo);
-    Altera1 = NovoItemMenu(this, PopupMenu1, "Altera1", "&Altera", "Alt+Enter");
-    Altera1->OnClick = clica(B_Altera);
-    Exclui1 = NovoItemMenu(this, PopupMenu1, "Exclui1", "&Exclui", "Ctrl+Delete");
-    Exclui1->OnClick = clica(B_Exclui);
-    N1 = NovoItemMenu(this, PopupMenu1, "N1", "-", "");
-    Filtro1 = NovoItemMenu(this, PopupMenu1, "Filtro1", "&Filtro", "Ctrl+F");
-    Filtro1->OnClick = clica(B_Filtro);
-    Imprime1 = NovoItemMenu(this, PopupMenu1, "Imprime1", "&Imprime", "Ctrl+P");
-    Imprime1->OnClick = clica(B_Print);
-    N2 = NovoItemMenu(this, PopupMenu1, "N2", "-", "");
-    Sair1 = NovoItemMenu(this, PopupMenu1, "Sair1", "&Sair", "Alt+F4");
-    Sair1->OnClick = clica(B_Sair);
+    vs::core::lista::MontaMenuLista(this);
     SetPopupMenu(PopupMenu1);
 
     MainTable = NovoComponente<TQuery>(this, nullptr, "MainTable");

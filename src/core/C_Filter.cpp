@@ -5,11 +5,7 @@ TFilter::TFilter(TComponent* AOwner) : TForm(AOwner) {
     SetBorderStyle(bsSingle);
     SetPosition(poScreenCenter);
     SetKeyPreview(true);
-    TFaixaBarra f = NovaFaixaBarra(this, 76, 25);
-    Panel_ToolBar = f.Panel_ToolBar;
-    Panel_TopToolBar = f.Panel_TopToolBar;
-    ToolBar1 = f.ToolBar1;
-    Bevel_Panel = f.Bevel_Panel;
+    MontaFaixaBarra(this, 76, 25);
     B_OK = NovoBotaoBarra(this, ToolBar1, "B_OK", "&OK", "", 76, 25);
     B_OK->OnClick = [this](TObject* s) { B_OKClick(s); };
     B_Cancela = NovoBotaoBarra(this, ToolBar1, "B_Cancela", "&Cancela", "", 76, 25);

@@ -5,11 +5,7 @@ TFilter5::TFilter5(TComponent* AOwner) : TForm(AOwner) {
     SetBorderStyle(bsSingle);
     SetPosition(poScreenCenter);
     SetKeyPreview(true);
-    TFaixaBarra f = NovaFaixaBarra(this, 70, 26);
-    Panel_ToolBar = f.Panel_ToolBar;
-    Panel_TopToolBar = f.Panel_TopToolBar;
-    ToolBar1 = f.ToolBar1;
-    Bevel_Panel = f.Bevel_Panel;
+    MontaFaixaBarra(this, 70, 26);
     SpeedButton2 = NovoBotaoBarra(this, ToolBar1, "SpeedButton2", "&OK", "", 70, 26);
     SpeedButton2->OnClick = [this](TObject* s) { SpeedButton2Click(s); };
     SpeedButton1 = NovoBotaoBarra(this, ToolBar1, "SpeedButton1", "&Cancela", "", 70, 26);

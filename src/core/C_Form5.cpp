@@ -3,19 +3,8 @@
 #include "platform/ui/cxGrid.h"
 
 TF_Single_Form5::TF_Single_Form5(TComponent* AOwner) : TF_Global_Form5(AOwner) {
-    SetBorderStyle(bsSizeable);
-    SetKeyPreview(true);
-    B_Sair = NovoBotaoBarra(this, ToolBar1, "B_Sair", "&Sair", "Fechar a tela", 70, 26);
+    MontaSairForm(this, "Fechar a tela", "&Sair");
     B_Sair->SetLayout(blGlyphTop);
-    B_Sair->OnClick = [this](TObject* s) { B_SairClick(s); };
-    PopupMenu3 = NovoComponente<TPopupMenu>(this, nullptr, "PopupMenu3");
-    Sair1 = NovoItemMenu(this, PopupMenu3, "Sair1", "&Sair", "Esc");
-    Sair1->OnClick = [this](TObject* s) { Sair1Click(s); };
-    SetPopupMenu(PopupMenu3);
-    OnCreate = [this](TObject* s) { FormCreate(s); };
-    OnKeyPress = [this](TObject* s, char32_t& k) { FormKeyPress(s, k); };
-    OnShow = [this](TObject* s) { FormShow(s); };
-    OnDestroy = [this](TObject* s) { FormDestroy(s); };
 }
 
 void TF_Single_Form5::B_SairClick(TObject*) { Close(); }

@@ -62,16 +62,7 @@ TFaixaBarra NovaFaixaBarra(TCustomForm* Form, int ButtonWidth, int ButtonHeight,
     return f;
 }
 
-TF_Global_Form::TF_Global_Form(TComponent* AOwner) : TForm(AOwner) {
-    SetCaption("<Inserir um Título>");
-    SetBorderStyle(bsSingle);
-    SetPosition(poScreenCenter);
-    TFaixaBarra f = NovaFaixaBarra(this, 70, 26);
-    Panel_ToolBar = f.Panel_ToolBar;
-    Panel_TopToolBar = f.Panel_TopToolBar;
-    ToolBar1 = f.ToolBar1;
-    Bevel_Panel = f.Bevel_Panel;
-}
+TF_Global_Form::TF_Global_Form(TComponent* AOwner) : TForm(AOwner) { MontaJanelaBase(this); }
 
 void TF_Global_Form::B_SairClick(TObject*) { Close(); }
 

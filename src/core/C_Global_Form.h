@@ -42,6 +42,41 @@ struct TFaixaBarra {
 // Builds the strip on Form (buttons ButtonWidth x ButtonHeight); Container is where the strip
 // sits (the form itself unless given).
 TFaixaBarra NovaFaixaBarra(TCustomForm* Form, int ButtonWidth, int ButtonHeight, TWinControl* Container = nullptr);
+// The same, keeping the strip's parts in the form's fields of the same names.
+template <class F>
+void MontaFaixaBarra(F* Form, int ButtonWidth, int ButtonHeight, TWinControl* Container = nullptr) {
+    TFaixaBarra f = NovaFaixaBarra(Form, ButtonWidth, ButtonHeight, Container);
+    Form->Panel_ToolBar = f.Panel_ToolBar;
+    Form->Panel_TopToolBar = f.Panel_TopToolBar;
+    Form->ToolBar1 = f.ToolBar1;
+    Form->Bevel_Panel = f.Bevel_Panel;
+}
+// The plain window both generations start from: untitled, single border, centred, the strip on
+// top.
+template <class F>
+void MontaJanelaBase(F* Form) {
+    Form->SetCaption("<Inserir um Título>");
+    Form->SetBorderStyle(bsSingle);
+    Form->SetPosition(poScreenCenter);
+    MontaFaixaBarra(Form, 70, 26);
+}
+// The "Single" forms' close: B_Sair at the end of ToolBar1, the pop-up menu PopupMenu3 whose Sair1
+// (Esc) clicks it, and the form's create, key, show and destroy handlers wired.
+template <class F>
+void MontaSairForm(F* Form, const std::string& Hint, const std::string& MenuCaption) {
+    Form->SetBorderStyle(bsSizeable);
+    Form->SetKeyPreview(true);
+    Form->B_Sair = NovoBotaoBarra(Form, Form->ToolBar1, "B_Sair", "&Sair", Hint, 70, 26);
+    Form->B_Sair->OnClick = [Form](TObject* s) { Form->B_SairClick(s); };
+    Form->PopupMenu3 = NovoComponente<TPopupMenu>(Form, nullptr, "PopupMenu3");
+    Form->Sair1 = NovoItemMenu(Form, Form->PopupMenu3, "Sair1", MenuCaption, "Esc");
+    Form->Sair1->OnClick = [Form](TObject* s) { Form->Sair1Click(s); };
+    Form->SetPopupMenu(Form->PopupMenu3);
+    Form->OnCreate = [Form](TObject* s) { Form->FormCreate(s); };
+    Form->OnKeyPress = [Form](TObject* s, char32_t& k) { Form->FormKeyPress(s, k); };
+    Form->OnShow = [Form](TObject* s) { Form->FormShow(s); };
+    Form->OnDestroy = [Form](TObject* s) { Form->FormDestroy(s); };
+}
 
 // Enter as Tab: the key is swallowed and the focus moves to the next control in tab order.
 void ProximoControle(TCustomForm* Form, char32_t& Key);
