@@ -265,7 +265,8 @@ std::string UnidadeTributavel(double SequencialProduto) {
 void DadosCombustivelMonofasico(double& AdRemIcms, double& IndiceMistura, TDateTime DataEntrada, double CodigoMaterial) {
     AdRemIcms = 0;
     IndiceMistura = 0;
-    QueryPtr q = NovaConsulta({"select c.adrem_icms, p.indice_mistura",
+    // Both figures are the fuel's, as valid at the entry date.
+    QueryPtr q = NovaConsulta({"select c.adrem_icms, c.indice_mistura",
                                "  from kodru_mat.material m",
                                "     , kodru_ven.produto p",
                                "     , kodru_fis.combustiveis_trib_monofasic c",

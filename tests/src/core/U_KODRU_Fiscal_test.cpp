@@ -146,6 +146,9 @@ TEST_F(Banco, CalculaImpostosItemByBranch) {
         {"CST 090: the base stays, the value deferred",
          [](Item& i) { i.tipo = 2; i.cst090 = 1; i.base = 500; i.diferido = 50; }, 12, 0, 500, 30, 0, 0},
         {"a special flag other than 0 and 1 taxes", [](Item& i) { i.tipo = 2; i.cst090 = 2; }, 12, 0, 1000, 120, 0, 0},
+        {"half a cent goes to the even cent", [](Item& i) { i.mercadoria = 0.5; i.aliquota = 25; }, 25, 0, 0.5, 0.12, 0, 0},
+        {"a share of half a cent too", [](Item& i) { i.totalNota = 8000; i.descontosNota = 1; i.naoConsidera = 1; }, 12, 0,
+         1000, 120, 0.12, 0},
         {"an invoice without a total shares nothing", [](Item& i) { i.totalNota = 0; i.descontosNota = 10; i.despesasNota = 5; },
          12, 0, 1000, 120, 0, 0},
     };
@@ -334,6 +337,8 @@ TEST_F(Banco, LookUpsBindTheirValuesAndDefaultWithoutRow) {
     DadosCombustivelMonofasico(adrem, indice, EncodeDate(2024, 3, 15), 44);
     EXPECT_DOUBLE_EQ(adrem, 1.2571);
     EXPECT_DOUBLE_EQ(indice, 0.27);
+    // Both figures come from the fuel's row, not from the product.
+    EXPECT_NE(session.calls.back().sql.find("select c.adrem_icms, c.indice_mistura"), std::string::npos);
     EXPECT_EQ(session.calls.back().Bind("codigo_material").AsFloat(), 44);
     EXPECT_EQ(session.calls.back().Bind("data_entrada").AsDateTime(), EncodeDate(2024, 3, 15));
 }
