@@ -1,5 +1,7 @@
 #include "src/core/C_DetailGrid5.h"
 
+#include "src/core/C_DetailGridComum.h"
+
 #include "platform/ui/DBCtrls.h"
 #include "platform/ui/Dialogs.h"
 #include "src/core/C_EntryGrid5.h"
@@ -23,57 +25,25 @@ TF_DetailGrid5::TF_DetailGrid5(TComponent* AOwner) : TForm(AOwner) {
     B_Sair = NovoBotaoBarra(this, ToolBar1, "B_Sair", "&Sair", "Fechar a janela", 70, 26);
     B_Sair->OnClick = [this](TObject* s) { B_SairClick(s); };
 
-    PopupMenu1 = NovoComponente<TPopupMenu>(this, nullptr, "PopupMenu1");
-    Novo1 = NovoItemMenu(this, PopupMenu1, "Novo1", "&Novo", "Insert");
-    Novo1->OnClick = [this](TObject* s) { Novo1Click(s); };
-    Grava1 = NovoItemMenu(this, PopupMenu1, "Grava1", "&Grava", "Ctrl+S");
-    Grava1->OnClick = [this](TObject* s) { Grava1Click(s); };
-    N1 = NovoItemMenu(this, PopupMenu1, "N1", "-", "");
-    Sair1 = NovoItemMenu(this, PopupMenu1, "Sair1", "&Sair", "Esc");
-    Sair1->OnClick = [this](TObject* s) { Sair1Click(s); };
-    SetPopupMenu(PopupMenu1);
-    PopupMenu2 = NovoComponente<TPopupMenu>(this, nullptr, "PopupMenu2");
-    Adiciona1 = NovoItemMenu(this, PopupMenu2, "Adiciona1", "&Adiciona", "Insert");
-    Modifica1 = NovoItemMenu(this, PopupMenu2, "Modifica1", "&Modifica", "Alt+Enter");
-    Exclui1 = NovoItemMenu(this, PopupMenu2, "Exclui1", "&Exclui", "Ctrl+Delete");
+    editor::MontaMenus(this);
     siLang_F_DetailGrid5 = NovoComponente<TsiLang>(this, nullptr, "siLang_F_DetailGrid5");
     siLang_F_DetailGrid5->AddString("IDS_0", {"Deseja excluir registro?", "Desea borrar el registro?", "Do you delete record?"});
     siLang_F_DetailGrid5->AddString(
         "IDS_1", {"Dados alterados. Deseja gravar o registro?", "Desea gravar el registro?", "Do you save record?"});
-
-    OnCreate = [this](TObject* s) { FormCreate(s); };
-    OnShow = [this](TObject* s) { FormShow(s); };
-    OnActivate = [this](TObject* s) { FormActivate(s); };
-    OnClose = [this](TObject* s, TCloseAction& a) { FormClose(s, a); };
-    OnKeyPress = [this](TObject* s, char32_t& k) { FormKeyPress(s, k); };
 }
 
 void TF_DetailGrid5::Notification(TComponent* AComponent, TOperation Operation) {
     TForm::Notification(AComponent, Operation);
     if (Operation != opRemove) return;
-    if (AComponent == MainTable) MainTable = nullptr;
-    if (AComponent == FirstTabField) FirstTabField = nullptr;
-    for (TSavedObject& s : SavedObjects)
-        if (s.SavedObject == AComponent) s.SavedObject = nullptr;
+    editor::Esquece(this, AComponent);
 }
 
 void TF_DetailGrid5::NovoRegistro(TQuery* MTable) {
-    LeDireitosTela(NO_Insert, NO_Update, NO_Delete);
-    editor::RestauraEstados(*this, SavedObjects, SavedObjectsCount, SaveObjectsNow);
-    MainTable = MTable;
-    Novo();
-    ShowModal();
-    if (MainTable && (MainTable->State() == dsEdit || MainTable->State() == dsInsert)) MainTable->Cancel();
+    editor::NovoRegistro(this, MTable);
 }
 
 void TF_DetailGrid5::AlteraRegistro(TQuery* MTable) {
-    MainTable = MTable;
-    LeDireitosTela(NO_Insert, NO_Update, NO_Delete);
-    if (!OnShow && SavedObjectsCount > 0) OnShow = SavedObjects[0].OnShow;
-    SaveObjectsNow = NO_Update;
-    Altera();
-    ShowModal();
-    if (MainTable && (MainTable->State() == dsEdit || MainTable->State() == dsInsert)) MainTable->Cancel();
+    editor::AlteraRegistro(this, MTable);
 }
 
 void TF_DetailGrid5::ExcluiRegistro(TQuery* MTable, bool Pergunta, TModalResult Retorno) {
@@ -177,28 +147,9 @@ void TF_DetailGrid5::FormActivate(TObject*) {
 
 void TF_DetailGrid5::FormClose(TObject*, TCloseAction& Action) {
     if (MainTable && (MainTable->State() == dsEdit || MainTable->State() == dsInsert)) ExecutaOnExit();
-    if (!editor::PerguntaAoFechar(MainTable, NO_Update)) return;
-    switch (MessageDlg(siLang_F_DetailGrid5->GetText("IDS_1"), mtConfirmation, mbYesNoCancel)) {
-        case mrYes:
-            try {
-                Grava();
-            } catch (...) {
-                Action = caNone;
-                Application->HandleException(this);
-            }
-            break;
-        case mrNo:
-            Cancela();
-            break;
-        default:
-            Action = caNone;
-            break;
-    }
+    editor::PerguntaGravar(this, siLang_F_DetailGrid5->GetText("IDS_1"), Action);
 }
 
 void TF_DetailGrid5::FormKeyPress(TObject*, char32_t& Key) {
-    if (Key != 13) return;
-    TWinControl* c = ActiveControl();
-    if (ProximaColunaGrid(c) || EhMemo(c)) return;
-    ProximoControle(this, Key);
+    editor::TeclaEnter(this, Key);
 }
