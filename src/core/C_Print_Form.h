@@ -9,6 +9,7 @@
 
 #include "platform/ui/Dialogs.h"
 #include "src/core/C_Global_Form.h"
+#include "src/core/C_Print_FormGuarda.h"
 
 class TF_Print_Form : public TF_Global_Form {
 public:
@@ -35,11 +36,8 @@ public:
     virtual void B_ConfiguraClick(TObject* Sender);
 
     // A preview or print is running.
-    bool BotaoClicado() const { return botaoClicado_; }
+    bool BotaoClicado() const { return botoes_.BotaoClicado(); }
 
 private:
-    void Guardado(TNotifyEvent& Evento, TObject* Sender);
-    bool botaoClicado_ = false;
-    TNotifyEvent eventoVisualizaFilho_;
-    TNotifyEvent eventoImprimeFilho_;
+    TGuardaBotoesImpressao botoes_;
 };

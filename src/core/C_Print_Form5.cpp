@@ -79,22 +79,7 @@ TF_Print_Form5::TF_Print_Form5(TComponent* AOwner) : TF_Global_Form5(AOwner) {
 
 void TF_Print_Form5::FormCreate(TObject*) {
     Application->ProcessMessages();
-    eventoVisualizaFilho_ = B_Visualiza->OnClick;
-    eventoImprimeFilho_ = B_Imprime->OnClick;
-    B_Visualiza->OnClick = [this](TObject* s) { Guardado(eventoVisualizaFilho_, s); };
-    B_Imprime->OnClick = [this](TObject* s) { Guardado(eventoImprimeFilho_, s); };
-    botaoClicado_ = false;
-}
-
-void TF_Print_Form5::Guardado(TNotifyEvent& Evento, TObject* Sender) {
-    SetActiveControl(nullptr);  // the focused editor's value reaches its field
-    if (botaoClicado_) return;
-    botaoClicado_ = true;
-    struct Limpa {
-        bool& b;
-        ~Limpa() { b = false; }
-    } limpa{botaoClicado_};
-    if (Evento) Evento(Sender);
+    botoes_.Instala(this, B_Visualiza, B_Imprime);
 }
 
 void TF_Print_Form5::FormKeyPress(TObject*, char32_t& Key) {

@@ -22,6 +22,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/siLang.h"
 #include "src/core/C_Global_Form5.h"
+#include "src/core/C_Print_FormGuarda.h"
 
 class TF_Print_Form5 : public TF_Global_Form5 {
 public:
@@ -54,13 +55,10 @@ public:
     // Opens a produced spreadsheet; a warning when no program could take it.
     void AbrePlanilha(const std::string& caminho);
 
-    bool BotaoClicado() const { return botaoClicado_; }
+    bool BotaoClicado() const { return botoes_.BotaoClicado(); }
 
 private:
-    void Guardado(TNotifyEvent& Evento, TObject* Sender);
-    bool botaoClicado_ = false;
-    TNotifyEvent eventoVisualizaFilho_;
-    TNotifyEvent eventoImprimeFilho_;
+    TGuardaBotoesImpressao botoes_;
 };
 
 extern TF_Print_Form5* F_Print_Form5;
