@@ -52,6 +52,26 @@ inline void FillBase(TBoletoTitulo& t, const std::string& banco) {
   t.Parcela = "001";
 }
 
+// A payer, its name and address, as the tests set it on a title.
+struct Pagador {
+  TTipoInscricao tipo = tiOutro;
+  std::string documento, nome, rua, numero, complemento, bairro, cep, cidade, estado;
+};
+
+inline void FillSacado(TBoletoTitulo& t, const Pagador& p) {
+  auto& s = t.Sacado;
+  s.TipoInscricao = p.tipo;
+  s.NumeroCPFCGC = p.documento;
+  s.Nome = p.nome;
+  s.Endereco.Rua = p.rua;
+  s.Endereco.Numero = p.numero;
+  s.Endereco.Complemento = p.complemento;
+  s.Endereco.Bairro = p.bairro;
+  s.Endereco.CEP = p.cep;
+  s.Endereco.Cidade = p.cidade;
+  s.Endereco.Estado = p.estado;
+}
+
 // Registers the banks once and freezes the clock in 2025 (bank 237 reads the year).
 class BankingEnv {
  public:

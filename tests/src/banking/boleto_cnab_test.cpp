@@ -53,17 +53,9 @@ void TituloA(TBoletoTitulo& t, const std::string& banco) {
   t.DataProtesto = EncodeDate(2025, 3, 15);
   t.EmissaoBoleto = ebClienteEmite;
   t.Instrucoes = {"Nao receber apos 30 dias", "Juros de 1% ao mes"};
-  auto& s = t.Sacado;
-  s.TipoInscricao = tiPessoaFisica;
-  s.NumeroCPFCGC = "12345678909";
-  s.Nome = "João da Silva Cavalcânti Açougue e Frigorífico";
-  s.Endereco.Rua = "Rua das Acácias";
-  s.Endereco.Numero = "100";
-  s.Endereco.Complemento = "Sala 2";
-  s.Endereco.Bairro = "Jardim São Paulo";
-  s.Endereco.CEP = "01310100";
-  s.Endereco.Cidade = "São Paulo";
-  s.Endereco.Estado = "SP";
+  FillSacado(t, {.tipo = tiPessoaFisica, .documento = "12345678909", .nome = "João da Silva Cavalcânti Açougue e Frigorífico",
+                 .rua = "Rua das Acácias", .numero = "100", .complemento = "Sala 2", .bairro = "Jardim São Paulo",
+                 .cep = "01310100", .cidade = "São Paulo", .estado = "SP"});
 }
 
 void TituloB(TBoletoTitulo& t, const std::string& banco) {
@@ -83,16 +75,9 @@ void TituloB(TBoletoTitulo& t, const std::string& banco) {
   t.DataBaixa = EncodeDate(2025, 5, 10);
   t.EmissaoBoleto = ebBancoEmite;
   t.Instrucoes = {"Nao receber apos 30 dias", "Juros de 1% ao mes"};
-  auto& s = t.Sacado;
-  s.TipoInscricao = tiPessoaJuridica;
-  s.NumeroCPFCGC = "11222333000181";
-  s.Nome = "Frigorífico Boi Gordo";
-  s.Endereco.Rua = "Av. Brasil";
-  s.Endereco.Numero = "5000";
-  s.Endereco.Bairro = "Centro";
-  s.Endereco.CEP = "20040";
-  s.Endereco.Cidade = "Rio de Janeiro";
-  s.Endereco.Estado = "RJ";
+  FillSacado(t, {.tipo = tiPessoaJuridica, .documento = "11222333000181", .nome = "Frigorífico Boi Gordo",
+                 .rua = "Av. Brasil", .numero = "5000", .bairro = "Centro", .cep = "20040", .cidade = "Rio de Janeiro",
+                 .estado = "RJ"});
 }
 
 class BoletoCnab : public ::testing::Test {

@@ -70,15 +70,8 @@ TEST(BoletoCobranca, ReportOfATitle) {
   t.Cedente.TipoInscricao = tiPessoaJuridica;
   t.Cedente.NumeroCPFCGC = "12345678000195";
   t.Cedente.Nome = "Velmorra";
-  t.Sacado.TipoInscricao = tiPessoaFisica;
-  t.Sacado.NumeroCPFCGC = "12345678909";
-  t.Sacado.Nome = "Fulano";
-  t.Sacado.Endereco.Rua = "Rua A";
-  t.Sacado.Endereco.Numero = "10";
-  t.Sacado.Endereco.Bairro = "Centro";
-  t.Sacado.Endereco.Cidade = "Goiânia";
-  t.Sacado.Endereco.Estado = "GO";
-  t.Sacado.Endereco.CEP = "74000100";
+  FillSacado(t, {.tipo = tiPessoaFisica, .documento = "12345678909", .nome = "Fulano", .rua = "Rua A", .numero = "10",
+                 .bairro = "Centro", .cep = "74000100", .cidade = "Goiânia", .estado = "GO"});
   t.ValorDocumento = 1234.5;
   t.ValorDesconto = 2;
   t.ValorMoraJuros = 0.5;
@@ -139,15 +132,8 @@ TEST(BoletoCobranca, ReportLinesOfATitleInTheirOrder) {
   t.Cedente.TipoInscricao = tiPessoaFisica;
   t.Cedente.NumeroCPFCGC = "12345678909";
   t.Cedente.Nome = "Fulano";
-  t.Sacado.TipoInscricao = tiOutro;
-  t.Sacado.NumeroCPFCGC = "X-1";
-  t.Sacado.Nome = "Beltrano";
-  t.Sacado.Endereco.Rua = "Rua B";
-  t.Sacado.Endereco.Numero = "1";
-  t.Sacado.Endereco.Bairro = "Centro";
-  t.Sacado.Endereco.Cidade = "Goiânia";
-  t.Sacado.Endereco.Estado = "GO";
-  t.Sacado.Endereco.CEP = "74000100";
+  FillSacado(t, {.tipo = tiOutro, .documento = "X-1", .nome = "Beltrano", .rua = "Rua B", .numero = "1", .bairro = "Centro",
+                 .cep = "74000100", .cidade = "Goiânia", .estado = "GO"});
   c.Titulos().Add(t);
   std::vector<std::string> r = c.GerarRelatorio();
   ASSERT_GT(r.size(), 9u);
