@@ -152,20 +152,7 @@ void TF_EntryGrid2::Filtra(bool Oculto, const std::string* Condicao) {
 }
 
 void TF_EntryGrid2::B_PrintClick(TObject*) {
-    TListagemGrid l;
-    std::string titulo = "Listagem " + Caption();
-    if (Grid)
-        l = ListagemDe(titulo, Grid, false);
-    else if (cxGridTV)
-        l = ListagemDe(titulo, cxGridTV);
-    else if (cxGridBandTV)
-        l = ListagemDe(titulo, cxGridBandTV);
-    else
-        return;
-    if (ImprimeListagemGrid)
-        ImprimeListagemGrid(l);
-    else
-        ImprimeListagem(l);
+    vs::core::lista::ImprimeListagemLista(this, "Listagem " + Caption(), false);
 }
 
 void TF_EntryGrid2::OnCliqueTitulo(TColumn* Column) { OrdenaPorColuna(Column, true); }

@@ -210,20 +210,7 @@ void TF_EntryGrid5::B_FiltroClick(TObject*) {
 void TF_EntryGrid5::B_LocalizaClick(TObject*) { SetActiveControl(nullptr); }
 
 void TF_EntryGrid5::B_PrintClick(TObject*) {
-    std::string titulo = siLang_F_EntryGrid5->GetText("IDS_0") + Caption();
-    TListagemGrid l;
-    if (Grid)
-        l = ListagemDe(titulo, Grid, true);
-    else if (cxGridTV)
-        l = ListagemDe(titulo, cxGridTV);
-    else if (cxGridBandTV)
-        l = ListagemDe(titulo, cxGridBandTV);
-    else
-        return;
-    if (ImprimeListagemGrid)
-        ImprimeListagemGrid(l);
-    else
-        ImprimeListagem(l);
+    vs::core::lista::ImprimeListagemLista(this, siLang_F_EntryGrid5->GetText("IDS_0") + Caption(), true);
 }
 
 void TF_EntryGrid5::CliqueTitulo(TColumn* Column) { OrdenaQueryPorColuna(Column); }

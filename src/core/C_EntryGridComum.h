@@ -1,7 +1,11 @@
 #pragma once
 // What both list-form generations build alike (included by their modules only).
 
+#include <string>
+
 #include "src/core/C_Global_Form.h"
+#include "src/core/U_KODRU_Controles.h"
+#include "src/core/U_Listagem5.h"
 
 namespace vs::core::lista {
 
@@ -24,6 +28,25 @@ void MontaMenuLista(F* Form) {
     Form->N2 = NovoItemMenu(Form, Form->PopupMenu1, "N2", "-", "");
     Form->Sair1 = NovoItemMenu(Form, Form->PopupMenu1, "Sair1", "&Sair", "Alt+F4");
     Form->Sair1->OnClick = clica(Form->B_Sair);
+}
+
+// The listing of the form's grid (the data grid, else the table view, else the banded view)
+// under Titulo, previewed; nothing without a grid.
+template <class F>
+void ImprimeListagemLista(F* Form, const std::string& Titulo, bool Listagem5) {
+    TListagemGrid l;
+    if (Form->Grid)
+        l = ListagemDe(Titulo, Form->Grid, Listagem5);
+    else if (Form->cxGridTV)
+        l = ListagemDe(Titulo, Form->cxGridTV);
+    else if (Form->cxGridBandTV)
+        l = ListagemDe(Titulo, Form->cxGridBandTV);
+    else
+        return;
+    if (ImprimeListagemGrid)
+        ImprimeListagemGrid(l);
+    else
+        ImprimeListagem(l);
 }
 
 }  // namespace vs::core::lista
