@@ -14,7 +14,9 @@ void CarregaLogotipo(TReportImage* Imagem) {
     }
 }
 
-TF_Relatorio_Default::TF_Relatorio_Default(TComponent* AOwner) : TBandReport(AOwner) {
+TRelatorioPadrao::TRelatorioPadrao(TComponent* AOwner, const std::string& LinhaProduto,
+                                   const std::string& NomeLinhaRodape)
+    : TBandReport(AOwner) {
     SetPaperSize(210, 297);
     SetOrientation(roPortrait);
     SetFirstPageHeader(true);
@@ -40,11 +42,11 @@ TF_Relatorio_Default::TF_Relatorio_Default(TComponent* AOwner) : TBandReport(AOw
     QRBand4 = NovoComponente<TReportBand>(this, this, "QRBand4");
     QRBand4->SetBandType(rbPageFooter);
     QRBand4->SetHeight(34);
-    QRShape2 = NovoComponente<TReportShape>(this, QRBand4, "QRShape2");
-    QRShape2->SetShape(rsHorLine);
-    QRShape2->SetBounds(0, 0, PrintableWidth(), 6);
+    LinhaRodape = NovoComponente<TReportShape>(this, QRBand4, NomeLinhaRodape);
+    LinhaRodape->SetShape(rsHorLine);
+    LinhaRodape->SetBounds(0, 0, PrintableWidth(), 6);
     QRLabel4 = NovoComponente<TReportLabel>(this, QRBand4, "QRLabel4");
-    QRLabel4->SetCaption("KODRU - Sistemas Corporativos");
+    QRLabel4->SetCaption(LinhaProduto);
     QRLabel4->SetBounds(0, 10, 200, 17);
     QRLabel5 = NovoComponente<TReportLabel>(this, QRBand4, "QRLabel5");
     QRLabel5->SetCaption("Emissão:");
@@ -60,10 +62,14 @@ TF_Relatorio_Default::TF_Relatorio_Default(TComponent* AOwner) : TBandReport(AOw
     QRSysData2->SetAlignToBand(true);
     QRSysData2->SetAlignment(taRightJustify);
     QRSysData2->SetBounds(673, 10, 45, 17);
+}
 
+void TRelatorioPadrao::Preview() { ExecutaPreview(Owner(), *this); }
+
+TF_Relatorio_Default::TF_Relatorio_Default(TComponent* AOwner)
+    : TRelatorioPadrao(AOwner, "KODRU - Sistemas Corporativos", "QRShape2") {
+    QRShape2 = LinhaRodape;
     BeforePrint = [this](TBandReport* s, bool& p) { F_Relatorio_DefaultBeforePrint(s, p); };
 }
 
 void TF_Relatorio_Default::F_Relatorio_DefaultBeforePrint(TBandReport*, bool&) { CarregaLogotipo(QRImage1); }
-
-void TF_Relatorio_Default::Preview() { ExecutaPreview(Owner(), *this); }

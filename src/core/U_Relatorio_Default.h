@@ -11,29 +11,41 @@
 //
 // Callers create the report, set QRLabel1's caption, Preview() it (or Print()) and free it.
 
+#include <string>
+
 #include "platform/print/Report.h"
 
-class TF_Relatorio_Default : public TBandReport {
+// The page both report generations lay out; they differ only in the product line's text and
+// the name of the footer's line.
+class TRelatorioPadrao : public TBandReport {
 public:
-    explicit TF_Relatorio_Default(TComponent* AOwner);
-
     TReportBand* QRBand2;  // page header, 56 high
     TReportImage* QRImage1;
     TReportLabel* QRLabel1;
     TReportShape* QRShape1;
     TReportBand* QRBand4;  // page footer, 34 high
-    TReportShape* QRShape2;
     TReportLabel* QRLabel4;
     TReportLabel* QRLabel5;
     TReportSysData* QRSysData1;
     TReportLabel* QRLabel6;
     TReportSysData* QRSysData2;
 
-    virtual void F_Relatorio_DefaultBeforePrint(TBandReport* Sender, bool& PrintReport);
-
     // Shows the report in the common preview window (TF_Preview), modally; the window goes
     // afterwards, also when the preview fails.
     void Preview();
+
+protected:
+    TRelatorioPadrao(TComponent* AOwner, const std::string& LinhaProduto, const std::string& NomeLinhaRodape);
+    TReportShape* LinhaRodape;  // the footer's line, under the name the generation gives it
+};
+
+class TF_Relatorio_Default : public TRelatorioPadrao {
+public:
+    explicit TF_Relatorio_Default(TComponent* AOwner);
+
+    TReportShape* QRShape2;
+
+    virtual void F_Relatorio_DefaultBeforePrint(TBandReport* Sender, bool& PrintReport);
 };
 
 // The logo step the report bases share: once per image (tag 0 -> 1), while it is enabled.

@@ -96,6 +96,8 @@ TEST_F(Listagem, VisibleColumnsSideBySideWithTheirAlignments) {
                  {381, 120, taLeftJustify, taRightJustify}}));
     EXPECT_EQ(r->Orientation(), roPortrait);
     EXPECT_EQ(r->DataSet(), dados);
+    EXPECT_EQ(r->FindComponent("QRShape2"), r->QRShape2);
+    EXPECT_EQ(r->FindComponent("ShapeRodape"), nullptr);
 
     ASSERT_EQ(r->Prepare(), 1);
     EXPECT_EQ(r->Pages()[0].Text(),
@@ -153,6 +155,7 @@ TEST_F(Listagem, Listagem5TakesItsAlignmentsFromTheFieldTypes) {
                  {121, 80, taRightJustify, taRightJustify}, {211, 80, taLeftJustify, taLeftJustify}}));
     EXPECT_EQ(r->QRLabel4->Caption(), " KODRU - Sistemas Corporativos");
     EXPECT_TRUE(r->FindComponent("ShapeRodape"));
+    EXPECT_EQ(r->FindComponent("ShapeRodape"), r->ShapeRodape);
 
     // A table view: every column, texts and dates to the right too.
     auto* tv = Create<TcxGridDBTableView>(dono.get());
