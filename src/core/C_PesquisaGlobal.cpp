@@ -67,18 +67,9 @@ TF_PesquisaGlobal::TF_PesquisaGlobal(TComponent* AOwner) : TFilter(AOwner) {
     SetWidth(560);
     SetHeight(400);
 
-    Query = new TQuery(this);
-    Query->SetName("Query");
-    Query->DatabaseName = "Data_Base";
-    DataSource1 = new TDataSource(this);
-    DataSource1->SetName("DataSource1");
-    DataSource1->SetDataSet(Query);
+    pesquisa::MontaQueryPesquisa(this);
 
-    B_Tabela = new TSpeedButton(this);
-    B_Tabela->SetName("B_Tabela");
-    B_Tabela->SetCaption("&Tabela");
-    B_Tabela->SetParent(ToolBar1);
-    B_Tabela->SetVisible(false);
+    B_Tabela = pesquisa::NovoBotaoTabela(this, ToolBar1);
 
     Panel1 = new TPanel(this);
     Panel1->SetName("Panel1");
@@ -117,40 +108,10 @@ TF_PesquisaGlobal::TF_PesquisaGlobal(TComponent* AOwner) : TFilter(AOwner) {
     RadioButton3->SetParent(Panel1);
     RadioButton1->SetChecked(true);
 
-    DBGrid1 = new TDBGrid(this);
-    DBGrid1->SetName("DBGrid1");
-    DBGrid1->SetParent(this);
-    DBGrid1->SetAlign(alClient);
-    DBGrid1->SetDataSource(DataSource1);
-    DBGrid1->SetReadOnly(true);
-    DBGrid1->SetOptions({dgTitles, dgIndicator, dgColumnResize, dgColLines, dgRowLines, dgTabs, dgTitleClick});
+    pesquisa::MontaGradePesquisa(this);
 
-    PopupMenu1 = new TPopupMenu(this);
-    PopupMenu1->SetName("PopupMenu1");
-    Pesquisar1 = new TMenuItem(this);
-    Pesquisar1->SetName("Pesquisar1");
-    Pesquisar1->SetCaption("&Pesquisar");
-    Pesquisar1->SetShortCut(ShortCut(VK_F3, {}));
-    OK1 = new TMenuItem(this);
-    OK1->SetName("OK1");
-    OK1->SetCaption("OK");
-    OK1->SetShortCut(ShortCut(VK_RETURN, {}));
-    Cancela1 = new TMenuItem(this);
-    Cancela1->SetName("Cancela1");
-    Cancela1->SetCaption("Cancela");
-    Cancela1->SetShortCut(ShortCut(VK_ESCAPE, {}));
-    PopupMenu1->Items()->Add(Pesquisar1);
-    PopupMenu1->Items()->Add(OK1);
-    PopupMenu1->Items()->Add(Cancela1);
+    pesquisa::MontaMenusPesquisa(this, "&Pesquisar", "&Localizar");
     DBGrid1->SetPopupMenu(PopupMenu1);
-
-    PopupMenu2 = new TPopupMenu(this);
-    PopupMenu2->SetName("PopupMenu2");
-    Localizar1 = new TMenuItem(this);
-    Localizar1->SetName("Localizar1");
-    Localizar1->SetCaption("&Localizar");
-    Localizar1->SetShortCut(ShortCut(VK_RETURN, {}));
-    PopupMenu2->Items()->Add(Localizar1);
     Panel1->SetPopupMenu(PopupMenu2);
 
     B_Pesquisa->OnClick = [this](TObject* s) { B_PesquisaClick(s); };

@@ -150,6 +150,22 @@ bool LinhaUnica(TQuery& Query) {
     return false;
 }
 
+TSpeedButton* NovoBotaoTabela(TComponent* Owner, TWinControl* Barra) {
+    auto* b = NovoComponente<TSpeedButton>(Owner, Barra, "B_Tabela");
+    b->SetCaption("&Tabela");
+    b->SetVisible(false);
+    return b;
+}
+
+TSpeedButton* NovoBotaoLocaliza(TComponent* Owner, TWinControl* Barra) {
+    auto* b = NovoComponente<TSpeedButton>(Owner, nullptr, "B_Localiza");
+    b->SetCaption("&Localizar");
+    b->SetHint("Localiza um registro");
+    b->SetParent(Barra);
+    b->SetEnabled(false);
+    return b;
+}
+
 TFechaAoSair::~TFechaAoSair() {
     try {
         query_.Close();
@@ -173,10 +189,7 @@ TF_PesquisaGlobal2::TF_PesquisaGlobal2(TComponent* AOwner) : TFilter(AOwner) {
     SetWidth(560);
     SetHeight(400);
 
-    Query = NovoComponente<TQuery>(this, nullptr, "Query");
-    Query->DatabaseName = "Data_Base";
-    DataSource1 = NovoComponente<TDataSource>(this, nullptr, "DataSource1");
-    DataSource1->SetDataSet(Query);
+    pesquisa::MontaQueryPesquisa(this);
     B_Tabela = NovoBotaoBarra(this, ToolBar1, "B_Tabela", "&Tabela", "", 76, 25);
     B_Tabela->SetVisible(false);
 
@@ -201,20 +214,11 @@ TF_PesquisaGlobal2::TF_PesquisaGlobal2(TComponent* AOwner) : TFilter(AOwner) {
     RadioIdentico->SetCaption("&Idêntico");
     RadioMaiuscula->SetChecked(true);
 
-    DBGrid1 = NovoComponente<TDBGrid>(this, this, "DBGrid1");
-    DBGrid1->SetAlign(alClient);
-    DBGrid1->SetDataSource(DataSource1);
-    DBGrid1->SetReadOnly(true);
-    DBGrid1->SetOptions({dgTitles, dgIndicator, dgColumnResize, dgColLines, dgRowLines, dgTabs, dgTitleClick});
+    pesquisa::MontaGradePesquisa(this);
 
-    PopupMenu1 = NovoComponente<TPopupMenu>(this, nullptr, "PopupMenu1");
-    Pesquisar1 = NovoItemMenu(this, PopupMenu1, "Pesquisar1", "&Pesquisar", "F3");
-    OK1 = NovoItemMenu(this, PopupMenu1, "OK1", "OK", "Enter");
-    Cancela1 = NovoItemMenu(this, PopupMenu1, "Cancela1", "Cancela", "Esc");
+    pesquisa::MontaMenusPesquisa(this, "&Pesquisar", "&Localizar");
     DBGrid1->SetPopupMenu(PopupMenu1);
     SetPopupMenu(PopupMenu1);
-    PopupMenu2 = NovoComponente<TPopupMenu>(this, nullptr, "PopupMenu2");
-    Localizar1 = NovoItemMenu(this, PopupMenu2, "Localizar1", "&Localizar", "Enter");
     Panel1->SetPopupMenu(PopupMenu2);
 
     B_Pesquisa->OnClick = [this](TObject* s) { B_PesquisaClick(s); };

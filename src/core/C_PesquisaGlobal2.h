@@ -82,6 +82,69 @@ void OrdenaPorTitulo(TQuery& Query, const std::string& Campo);
 // becomes current.
 bool LinhaUnica(TQuery& Query);
 
+// The dialogs' menus, kept in the form's fields of the same names: PopupMenu1 with the search
+// item Pesquisar1 (caption Pesquisar, F3), OK1 ("OK", Enter) and Cancela1 ("Cancela", Esc);
+// PopupMenu2 with Localizar1 (caption Localizar, Enter). Each dialog attaches and wires them.
+template <class F>
+void MontaMenusPesquisa(F* Form, const std::string& Pesquisar, const std::string& Localizar) {
+    Form->PopupMenu1 = NovoComponente<TPopupMenu>(Form, nullptr, "PopupMenu1");
+    Form->Pesquisar1 = NovoItemMenu(Form, Form->PopupMenu1, "Pesquisar1", Pesquisar, "F3");
+    Form->OK1 = NovoItemMenu(Form, Form->PopupMenu1, "OK1", "OK", "Enter");
+    Form->Cancela1 = NovoItemMenu(Form, Form->PopupMenu1, "Cancela1", "Cancela", "Esc");
+    Form->PopupMenu2 = NovoComponente<TPopupMenu>(Form, nullptr, "PopupMenu2");
+    Form->Localizar1 = NovoItemMenu(Form, Form->PopupMenu2, "Localizar1", Localizar, "Enter");
+}
+
+// The search controls of the fifth-generation dialogs on the form's Panel1, kept in the fields
+// of the same names: the search text, the field list, the operator list (starting with
+// "Iniciado") and the three case modes, "&Maiúsculas" chosen.
+template <class F>
+void MontaControlesPesquisa5(F* Form) {
+    Form->Word_Search = NovoComponente<TEdit>(Form, Form->Panel1, "Word_Search");
+    Form->Word_Search->SetText("");
+    Form->Word_Search->SetTabOrder(0);
+    Form->ComboBox1 = NovoComponente<TComboBox>(Form, Form->Panel1, "ComboBox1");
+    Form->ComboBox1->SetStyle(csDropDownList);
+    Form->ComboBox1->SetTabOrder(1);
+    Form->ComboBox2 = NovoComponente<TComboBox>(Form, Form->Panel1, "ComboBox2");
+    Form->ComboBox2->SetStyle(csDropDownList);
+    for (const char* op : {"Iniciado", "Finalizado", "Contendo", "=", "<", "<=", ">", ">=", "<>"})
+        Form->ComboBox2->Items()->Add(op);
+    Form->ComboBox2->SetTabOrder(2);
+    Form->RadioMaiuscula = NovoComponente<TRadioButton>(Form, Form->Panel1, "RadioMaiuscula");
+    Form->RadioMaiuscula->SetCaption("&Maiúsculas");
+    Form->RadioMinuscula = NovoComponente<TRadioButton>(Form, Form->Panel1, "RadioMinuscula");
+    Form->RadioMinuscula->SetCaption("Mi&núsculas");
+    Form->RadioIdentico = NovoComponente<TRadioButton>(Form, Form->Panel1, "RadioIdentico");
+    Form->RadioIdentico->SetCaption("&Idêntico");
+    Form->RadioMaiuscula->SetChecked(true);
+}
+
+// The look-up query on "Data_Base" and its source DataSource1, kept in the form's fields.
+template <class F>
+void MontaQueryPesquisa(F* Form) {
+    Form->Query = NovoComponente<TQuery>(Form, nullptr, "Query");
+    Form->Query->DatabaseName = "Data_Base";
+    Form->DataSource1 = NovoComponente<TDataSource>(Form, nullptr, "DataSource1");
+    Form->DataSource1->SetDataSet(Form->Query);
+}
+
+// The read-only list DBGrid1 over DataSource1, filling the form; a title click orders it.
+template <class F>
+void MontaGradePesquisa(F* Form) {
+    Form->DBGrid1 = NovoComponente<TDBGrid>(Form, Form, "DBGrid1");
+    Form->DBGrid1->SetAlign(alClient);
+    Form->DBGrid1->SetDataSource(Form->DataSource1);
+    Form->DBGrid1->SetReadOnly(true);
+    Form->DBGrid1->SetOptions({dgTitles, dgIndicator, dgColumnResize, dgColLines, dgRowLines, dgTabs, dgTitleClick});
+}
+
+// The invisible "&Tabela" button of the tool bar (no action).
+TSpeedButton* NovoBotaoTabela(TComponent* Owner, TWinControl* Barra);
+
+// The "&Localizar" button of the tool bar, disabled until there is a text to search.
+TSpeedButton* NovoBotaoLocaliza(TComponent* Owner, TWinControl* Barra);
+
 // Closes the look-up query however Open ends.
 class TFechaAoSair {
 public:

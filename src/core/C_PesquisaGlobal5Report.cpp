@@ -24,29 +24,14 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(TComponent* AOwner) : TFilter
     SetWidth(640);
     SetHeight(420);
 
-    Query = new TQuery(this);
-    Query->SetName("Query");
-    Query->DatabaseName = "Data_Base";
+    pesquisa::MontaQueryPesquisa(this);
     Query->CachedUpdates = true;
     // Empty statements: the ticks in SEL stay in the cache.
-    UPD_Query = new TUpdateSQL(this);
-    UPD_Query->SetName("UPD_Query");
+    UPD_Query = NovoComponente<TUpdateSQL>(this, nullptr, "UPD_Query");
     Query->SetUpdateObject(UPD_Query);
-    DataSource1 = new TDataSource(this);
-    DataSource1->SetName("DataSource1");
-    DataSource1->SetDataSet(Query);
 
-    B_Localiza = new TSpeedButton(this);
-    B_Localiza->SetName("B_Localiza");
-    B_Localiza->SetCaption("&Localizar");
-    B_Localiza->SetHint("Localiza um registro");
-    B_Localiza->SetParent(ToolBar1);
-    B_Localiza->SetEnabled(false);
-    B_Tabela = new TSpeedButton(this);
-    B_Tabela->SetName("B_Tabela");
-    B_Tabela->SetCaption("&Tabela");
-    B_Tabela->SetParent(ToolBar1);
-    B_Tabela->SetVisible(false);
+    B_Localiza = pesquisa::NovoBotaoLocaliza(this, ToolBar1);
+    B_Tabela = pesquisa::NovoBotaoTabela(this, ToolBar1);
 
     Panel1 = new TPanel(this);
     Panel1->SetName("Panel1");
@@ -54,35 +39,7 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(TComponent* AOwner) : TFilter
     Panel1->SetAlign(alTop);
     Panel1->SetCaption("");
     Panel1->SetHeight(64);
-    Word_Search = new TEdit(this);
-    Word_Search->SetName("Word_Search");
-    Word_Search->SetParent(Panel1);
-    Word_Search->SetText("");
-    Word_Search->SetTabOrder(0);
-    ComboBox1 = new TComboBox(this);
-    ComboBox1->SetName("ComboBox1");
-    ComboBox1->SetParent(Panel1);
-    ComboBox1->SetStyle(csDropDownList);
-    ComboBox1->SetTabOrder(1);
-    ComboBox2 = new TComboBox(this);
-    ComboBox2->SetName("ComboBox2");
-    ComboBox2->SetParent(Panel1);
-    ComboBox2->SetStyle(csDropDownList);
-    for (const char* op : {"Iniciado", "Finalizado", "Contendo", "=", "<", "<=", ">", ">=", "<>"}) ComboBox2->Items()->Add(op);
-    ComboBox2->SetTabOrder(2);
-    RadioMaiuscula = new TRadioButton(this);
-    RadioMaiuscula->SetName("RadioMaiuscula");
-    RadioMaiuscula->SetCaption("&Maiúsculas");
-    RadioMaiuscula->SetParent(Panel1);
-    RadioMinuscula = new TRadioButton(this);
-    RadioMinuscula->SetName("RadioMinuscula");
-    RadioMinuscula->SetCaption("Mi&núsculas");
-    RadioMinuscula->SetParent(Panel1);
-    RadioIdentico = new TRadioButton(this);
-    RadioIdentico->SetName("RadioIdentico");
-    RadioIdentico->SetCaption("&Idêntico");
-    RadioIdentico->SetParent(Panel1);
-    RadioMaiuscula->SetChecked(true);
+    pesquisa::MontaControlesPesquisa5(this);
 
     pnlAtivo = new TPanel(this);
     pnlAtivo->SetName("pnlAtivo");
@@ -155,31 +112,8 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(TComponent* AOwner) : TFilter
     styleNormal_ = estilos->CreateStyle("cxStyleNormal");
     styleNormal_->TextColor = clBlack;
 
-    PopupMenu1 = new TPopupMenu(this);
-    PopupMenu1->SetName("PopupMenu1");
-    Pesquisar1 = new TMenuItem(this);
-    Pesquisar1->SetName("Pesquisar1");
-    Pesquisar1->SetCaption("&Localizar");
-    Pesquisar1->SetShortCut(ShortCut(VK_F3, {}));
-    OK1 = new TMenuItem(this);
-    OK1->SetName("OK1");
-    OK1->SetCaption("OK");
-    OK1->SetShortCut(ShortCut(VK_RETURN, {}));
-    Cancela1 = new TMenuItem(this);
-    Cancela1->SetName("Cancela1");
-    Cancela1->SetCaption("Cancela");
-    Cancela1->SetShortCut(ShortCut(VK_ESCAPE, {}));
-    PopupMenu1->Items()->Add(Pesquisar1);
-    PopupMenu1->Items()->Add(OK1);
-    PopupMenu1->Items()->Add(Cancela1);
+    pesquisa::MontaMenusPesquisa(this, "&Localizar", "Localizar");
     SetPopupMenu(PopupMenu1);
-    PopupMenu2 = new TPopupMenu(this);
-    PopupMenu2->SetName("PopupMenu2");
-    Localizar1 = new TMenuItem(this);
-    Localizar1->SetName("Localizar1");
-    Localizar1->SetCaption("Localizar");
-    Localizar1->SetShortCut(ShortCut(VK_RETURN, {}));
-    PopupMenu2->Items()->Add(Localizar1);
     Word_Search->SetPopupMenu(PopupMenu2);
 
     B_Localiza->OnClick = [this](TObject* s) { B_LocalizaClick(s); };
