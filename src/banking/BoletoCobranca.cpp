@@ -8,14 +8,9 @@
 #include "src/banking/BoletoBancos.h"
 #include "src/banking/BoletoTexto.h"
 
-namespace {
+using vs::banking::Fmt;
 
-std::string Fmt(std::string_view msg, std::string_view a) {
-  std::string s(msg);
-  auto p = s.find("%s");
-  if (p != std::string::npos) s.replace(p, 2, a);
-  return s;
-}
+namespace {
 
 std::map<std::string, TBoletoBancoClasse, std::less<>>& Registro() {
   static std::map<std::string, TBoletoBancoClasse, std::less<>> r;

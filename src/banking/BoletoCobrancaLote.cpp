@@ -8,16 +8,7 @@
 #include "src/banking/BoletoCobranca.h"
 #include "src/banking/BoletoTexto.h"
 
-namespace {
-
-std::string Fmt(std::string_view msg, std::string_view a) {
-  std::string s(msg);
-  auto p = s.find("%s");
-  if (p != std::string::npos) s.replace(p, 2, a);
-  return s;
-}
-
-}  // namespace
+using vs::banking::Fmt;
 
 // ---- title list ----
 

@@ -130,4 +130,11 @@ void SaveTextLines(const std::string& fileName, const std::vector<std::string>& 
   if (!out) throw EInOutError("Não foi possível gravar o arquivo " + fileName);
 }
 
+std::string Fmt(std::string_view msg, std::string_view a) {
+  std::string s(msg);
+  auto p = s.find("%s");
+  if (p != std::string::npos) s.replace(p, 2, a);
+  return s;
+}
+
 }  // namespace vs::banking

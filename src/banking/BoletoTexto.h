@@ -28,4 +28,7 @@ std::vector<std::string> LoadTextLines(const std::string& fileName);
 // Writes every line followed by CR LF, in Windows-1252, replacing the file.
 void SaveTextLines(const std::string& fileName, const std::vector<std::string>& lines);
 
+// A message with its first "%s" replaced by a.
+std::string Fmt(std::string_view msg, std::string_view a);
+
 }  // namespace vs::banking
