@@ -310,6 +310,25 @@ bool InsideOpaqueMarkup(std::string_view t, std::size_t offset) {
     return false;
 }
 
+// Can the text hold an element whose name has a prefix? Such a name is a ':' reached from '<' or
+// "</" over name characters; a ':' reached from anything else is in a value, a text or a URI.
+// Wrong only the safe way (a ':' in a comment or CDATA section counts too).
+bool MayHavePrefixedElements(std::string_view t) {
+    if (t.size() >= 2 && (static_cast<unsigned char>(t[0]) >= 0xFE || t[0] == '\0' || t[1] == '\0'))
+        return true;  // UTF-16/32: not looked into
+    std::size_t stop = 0;  // the previous ':': below it, the look back would end as it did there
+    for (std::size_t p = t.find(':'); p != std::string_view::npos; stop = p, p = t.find(':', p + 1)) {
+        for (std::size_t i = p; i-- > stop;) {
+            char c = t[i];
+            if (c == '<' || c == '/') return true;
+            if (c == '>' || c == '"' || c == '\'' || c == '=' || c == ' ' || c == '\t' || c == '\r' ||
+                c == '\n' || c == '&' || c == ';')
+                break;
+        }
+    }
+    return false;
+}
+
 // Entity references other than the predefined ones would need a DTD: refuse them.
 void CheckReferences(std::string_view t) {
     if (t.size() >= 2 && (static_cast<unsigned char>(t[0]) >= 0xFE || t[0] == '\0' || t[1] == '\0'))
@@ -487,6 +506,7 @@ struct XmlImpl {
             }
         }
         if (declare) c.el.append_attribute(declName.c_str()).set_value(declValue.c_str());
+        if (qname.find(':') != std::string::npos) doc->prefixedNames_ = true;
         return c;
     }
 
@@ -1061,6 +1081,21 @@ inline std::ptrdiff_t LocalNameMatch(const char* q, std::string_view name) {
 void* XmlImpl::FindLeaf(TXMLNode* host, std::string_view name) {
     if (name.find(':') != std::string_view::npos) return nullptr;
     std::string_view ns = host->OwnNamespace();
+    if (!host->doc_->prefixedNames_) {
+        // No element name has a prefix: the local name is the whole name.
+        const char* s = name.data();
+        std::size_t n = name.size();
+        for (void* c = dom::FirstChild(host->dom_); c; c = dom::NextSibling(c)) {
+            if (!dom::IsElement(c)) continue;
+            const char* q = dom::Name(c);
+            std::size_t i = 0;
+            while (i < n && q[i] == s[i]) ++i;
+            if (i != n || q[n] != '\0') continue;
+            TXMLNodeList::Slot slot{c, nullptr, q, q, 0, 0, pugi::node_element};
+            if (NamespaceAccepts(ns, SlotNamespace(slot, host), host->nsRule_)) return c;
+        }
+        return nullptr;
+    }
     for (void* c = dom::FirstChild(host->dom_); c; c = dom::NextSibling(c)) {
         if (!dom::IsElement(c)) continue;
         const char* q = dom::Name(c);
@@ -1505,11 +1540,13 @@ void TXMLDocument::SetActive(bool active) {
     }
     if (source_.empty() && !fileName_.empty()) source_ = ReadFileBytes(fileName_, maxSize_);
     auto dom = std::make_unique<pugi::xml_document>();
+    bool prefixedNames = false;
     if (!source_.empty()) {
         if (source_.size() > maxSize_)
             throw EXMLDocError("XML document refused: " + std::to_string(source_.size()) +
                                " bytes exceed the limit of " + std::to_string(maxSize_) + " bytes");
         CheckReferences(source_);
+        prefixedNames = MayHavePrefixedElements(source_);
         unsigned opts = pugi::parse_cdata | pugi::parse_escapes | pugi::parse_wconv_attribute |
                         pugi::parse_eol | pugi::parse_comments | pugi::parse_pi |
                         pugi::parse_declaration | pugi::parse_doctype |
@@ -1530,6 +1567,7 @@ void TXMLDocument::SetActive(bool active) {
             throw EXMLDocError("XML document is not well-formed: more than one root element");
     }
     impl_->dom = std::move(dom);
+    prefixedNames_ = prefixedNames;
     impl_->docNode = nullptr;
     impl_->graveyard = nullptr;
     active_ = true;

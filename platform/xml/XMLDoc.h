@@ -251,6 +251,7 @@ private:
     std::string source_;
     std::string fileName_;
     bool active_ = false;
+    bool prefixedNames_ = false;  // the DOM may hold an element name with a prefix
     std::uint64_t gen_ = 1;
     std::uint32_t versionSeq_ = 0;
     // The change stamp of every DOM node (or attribute set) that has a list, and a bit filter
