@@ -2,11 +2,14 @@
 #pragma once
 
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "platform/rtl/Clock.h"
 #include "platform/rtl/DateTime.h"
+#include "platform/rtl/SysUtils.h"
 #include "src/banking/BoletoBancos.h"
 #include "src/banking/BoletoCobranca.h"
 
@@ -23,6 +26,25 @@ inline void WriteBytes(const std::string& path, const std::string& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out << bytes;
 }
+
+// Writes the lines with CR LF after each, as the banks' files come.
+inline void WriteLines(const std::string& path, const std::vector<std::string>& lines) {
+  std::string bytes;
+  for (const auto& l : lines) bytes += l + "\r\n";
+  WriteBytes(path, bytes);
+}
+
+// The message of the E that f raises.
+template <class E>
+std::string MensagemDe(const std::function<void()>& f) {
+  try {
+    f();
+  } catch (const E& e) {
+    return e.Message;
+  }
+  return "(nenhuma exceção)";
+}
+inline std::string Mensagem(const std::function<void()>& f) { return MensagemDe<Exception>(f); }
 
 inline std::string TempFile(const std::string& name) {
   return "/tmp/vs_banking_" + std::to_string(::getpid()) + "_" + name;

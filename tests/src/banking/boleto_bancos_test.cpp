@@ -119,15 +119,6 @@ std::string CampoLivre(const TBoletoTitulo& t) {
   return c->GetCampoLivreCodigoBarra(t);
 }
 
-std::string Mensagem(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const Exception& e) {
-    return e.Message;
-  }
-  return "(nenhuma exceção)";
-}
-
 }  // namespace
 
 TEST_F(BoletoBancos, VectorTablePerBank) {

@@ -80,6 +80,11 @@ void TituloB(TBoletoTitulo& t, const std::string& banco) {
                  .estado = "RJ"});
 }
 
+// Zeros the charge amounts of a CNAB 400 detail, which a remittance carries and a return reads back.
+void ZeroCharges400(std::string& d) {
+  for (int p : {176, 215, 228, 241, 267, 280}) d.replace(std::size_t(p - 1), 13, std::string(13, '0'));
+}
+
 class BoletoCnab : public ::testing::Test {
  protected:
   BankingEnv env;
@@ -96,19 +101,9 @@ class BoletoCnab : public ::testing::Test {
     cob.Titulos().Add(a);
     cob.Titulos().Add(b);
   }
-  std::string Mensagem(const std::function<void()>& f) {
-    try {
-      f();
-    } catch (const Exception& e) {
-      return e.Message;
-    }
-    return "(nenhuma exceção)";
-  }
   // Reads a return file made of these lines (CR LF after each).
   bool LerLinhas(const std::vector<std::string>& linhas) {
-    std::string bytes;
-    for (const auto& l : linhas) bytes += l + "\r\n";
-    WriteBytes(arquivo, bytes);
+    WriteLines(arquivo, linhas);
     return cob.LerRetorno();
   }
   std::vector<std::string> Linhas(const std::string& golden) {
@@ -353,16 +348,14 @@ TEST_F(BoletoCnab, ItauRoundTripThroughAReturnBuiltFromTheRemittance) {
     d.replace(108, 2, "02");                // movement: registration confirmed
     d.replace(152, 13, rem[i].substr(126, 13));  // amount where the return carries it
     d.replace(173, 2, "01");
-    for (int p : {176, 215, 228, 241, 267, 280}) d.replace(std::size_t(p - 1), 13, std::string(13, '0'));
+    ZeroCharges400(d);
     d.replace(295, 6, "000000");
     ret.push_back(d);
   }
   ret.push_back(rem.back());
   TBoletoCobranca leitura;
   leitura.NomeArquivo = arquivo;
-  std::string bytes;
-  for (const auto& l : ret) bytes += l + "\r\n";
-  WriteBytes(arquivo, bytes);
+  WriteLines(arquivo, ret);
   ASSERT_TRUE(leitura.LerRetorno());
   ASSERT_EQ(leitura.Titulos().Count(), 2);
   for (int i = 0; i < 2; ++i) {
@@ -483,16 +476,14 @@ TEST_F(BoletoCnab, CaixaRoundTripThroughItsOwnRemittanceLayout) {
     std::string d = rem[i];
     d.replace(79, 3, "001");
     d.replace(152, 13, rem[i].substr(126, 13));
-    for (int p : {176, 215, 228, 241, 267, 280}) d.replace(std::size_t(p - 1), 13, std::string(13, '0'));
+    ZeroCharges400(d);
     d.replace(293, 6, "000000");
     ret.push_back(d);
   }
   ret.push_back(rem.back());
   TBoletoCobranca leitura;
   leitura.NomeArquivo = arquivo;
-  std::string bytes;
-  for (const auto& l : ret) bytes += l + "\r\n";
-  WriteBytes(arquivo, bytes);
+  WriteLines(arquivo, ret);
   ASSERT_TRUE(leitura.LerRetorno());
   ASSERT_EQ(leitura.Titulos().Count(), 2);
   EXPECT_EQ(leitura.Titulos()[0].NossoNumero, "0012345678");

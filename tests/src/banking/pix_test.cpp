@@ -15,15 +15,6 @@ using namespace banking_test;
 
 namespace {
 
-std::string Mensagem(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const EPixException& e) {
-    return e.Message;
-  }
-  return "(nenhuma exceção)";
-}
-
 class PSPTeste : public TPixCDPSP {
  public:
   const char* ClassName() const override { return "TPSPTeste"; }
@@ -95,7 +86,7 @@ TEST(Pix, ReceiverNormalisation) {
   EXPECT_THROW(r.SetUF("XX"), EPixException);
   EXPECT_EQ(r.UF(), "SP");
   for (int ok : {0, 100, 9999}) EXPECT_NO_THROW(r.SetCodCategoriaComerciante(ok));
-  for (int ruim : {99, 10000, -1}) EXPECT_EQ(Mensagem([&] { r.SetCodCategoriaComerciante(ruim); }), "MCC fora da Faixa, 0100-9999");
+  for (int ruim : {99, 10000, -1}) EXPECT_EQ(MensagemDe<EPixException>([&] { r.SetCodCategoriaComerciante(ruim); }), "MCC fora da Faixa, 0100-9999");
   EXPECT_EQ(r.CodCategoriaComerciante(), 9999);
   r.Clear();
   EXPECT_EQ(r.Nome() + r.Cidade() + r.UF() + r.CEP(), "");
@@ -121,15 +112,15 @@ TEST(Pix, MissingDataIsRefusedAllAtOnceAndLogged) {
   std::vector<std::string> log;
   pix.QuandoGravarLog = [&](const std::string& l, bool&) { log.push_back(l); };
   pix.Recebedor().SetCidade("BRASILIA");
-  EXPECT_EQ(Mensagem([&] { pix.GerarQRCodeEstatico("chave ruim", 10, "", ""); }),
+  EXPECT_EQ(MensagemDe<EPixException>([&] { pix.GerarQRCodeEstatico("chave ruim", 10, "", ""); }),
             "Nome do Recebedor não informado\r\nChave Pix inválida\r\n");
   EXPECT_EQ(log.front(), "GerarQRCodeEstatico( 10, chave ruim, ,  )");
   EXPECT_EQ(log.back(), "EPixException: Nome do Recebedor não informado\r\nChave Pix inválida\r\n");
-  EXPECT_EQ(Mensagem([&] { pix.GerarQRCodeEstatico(10.5); }), "Componente PSP não atribuido");
+  EXPECT_EQ(MensagemDe<EPixException>([&] { pix.GerarQRCodeEstatico(10.5); }), "Componente PSP não atribuido");
   pix.Recebedor().SetNome("Fulano");
-  EXPECT_EQ(Mensagem([&] { pix.GerarQRCodeEstatico("", 0, "", ""); }), "Chave Pix não informada\r\n");
+  EXPECT_EQ(MensagemDe<EPixException>([&] { pix.GerarQRCodeEstatico("", 0, "", ""); }), "Chave Pix não informada\r\n");
   pix.Recebedor().SetCidade("");
-  EXPECT_EQ(Mensagem([&] { pix.GerarQRCodeDinamico("x/y"); }), "Cidade do Recebedor não informada\r\n");
+  EXPECT_EQ(MensagemDe<EPixException>([&] { pix.GerarQRCodeDinamico("x/y"); }), "Cidade do Recebedor não informada\r\n");
 }
 
 TEST(Pix, PspLinkAndLogFile) {
@@ -182,7 +173,7 @@ TEST(Pix, DestroyingEitherSideOfTheLinkClearsTheOther) {
   EXPECT_EQ(pix->PSP(), nullptr);
   ASSERT_EQ(log.size(), 2u);
   EXPECT_EQ(log[1], "Removendo PSP: TPSPTeste, Nome: PSP1");
-  EXPECT_EQ(Mensagem([&] { pix->GerarQRCodeEstatico(1); }), "Componente PSP não atribuido");
+  EXPECT_EQ(MensagemDe<EPixException>([&] { pix->GerarQRCodeEstatico(1); }), "Componente PSP não atribuido");
 
   PSPTeste outro;
   pix->SetPSP(&outro);
