@@ -19,9 +19,18 @@ int MaiorBorda(const TReportBand* banda) {
 
 }  // namespace
 
-void MontaListagem(TBandReport* Relatorio, TReportBand* Cabecalho, TReportBand* Detalhe, TDataSet* DataSet,
-                   const std::vector<TColunaListagem>& Colunas, const std::vector<TControl*>& Rodape) {
+TReportBand* NovaBandaListagem(TBandReport* Relatorio, const std::string& Nome, TReportBandType Tipo) {
+    auto* banda = NovoComponente<TReportBand>(Relatorio, Relatorio, Nome);
+    banda->SetBandType(Tipo);
+    banda->SetHeight(Tipo == rbColumnHeader ? 18 : 14);
+    return banda;
+}
+
+void MontaListagem(TRelatorioPadrao* Relatorio, TReportBand* Cabecalho, TReportBand* Detalhe, TDataSet* DataSet,
+                   const std::vector<TColunaListagem>& Colunas) {
     if (!DataSet) return;
+    TControl* const rodape[] = {Relatorio->QRLabel5, Relatorio->QRSysData1, Relatorio->QRLabel6,
+                                      Relatorio->QRSysData2};
     Relatorio->SetDataSet(DataSet);
     TComponent* dono = Relatorio;
     int n = 0;
@@ -48,7 +57,7 @@ void MontaListagem(TBandReport* Relatorio, TReportBand* Cabecalho, TReportBand* 
 
         if (left + c.Largura > Detalhe->Width() && Relatorio->Orientation() == roPortrait) {
             Relatorio->SetOrientation(roLandscape);
-            for (TControl* r : Rodape) r->SetLeft(r->Left() + 328);
+            for (TControl* r : rodape) r->SetLeft(r->Left() + 328);
         }
         if (left + c.Largura > Detalhe->Width()) {
             titulo->Free();
@@ -58,16 +67,12 @@ void MontaListagem(TBandReport* Relatorio, TReportBand* Cabecalho, TReportBand* 
 }
 
 TF_Listagem::TF_Listagem(TComponent* AOwner) : TF_Relatorio_Default(AOwner) {
-    ColumnHeaderBand1 = NovoComponente<TReportBand>(this, this, "ColumnHeaderBand1");
-    ColumnHeaderBand1->SetBandType(rbColumnHeader);
-    ColumnHeaderBand1->SetHeight(18);
-    DetailBand1 = NovoComponente<TReportBand>(this, this, "DetailBand1");
-    DetailBand1->SetBandType(rbDetail);
-    DetailBand1->SetHeight(14);
+    ColumnHeaderBand1 = NovaBandaListagem(this, "ColumnHeaderBand1", rbColumnHeader);
+    DetailBand1 = NovaBandaListagem(this, "DetailBand1", rbDetail);
 }
 
 void TF_Listagem::CriaRelatorio(TDataSet* DataSet, const std::vector<TColunaListagem>& Colunas) {
-    MontaListagem(this, ColumnHeaderBand1, DetailBand1, DataSet, Colunas, {QRLabel5, QRSysData1, QRLabel6, QRSysData2});
+    MontaListagem(this, ColumnHeaderBand1, DetailBand1, DataSet, Colunas);
 }
 
 void TF_Listagem::CriaRelatorio(TDBGrid* Grid) {

@@ -28,10 +28,13 @@ struct TColunaListagem {
     bool Visivel = true;  // hidden columns are not laid out
 };
 
-// The layout shared by both listings. Rodape holds the four footer printables that move with
-// the page when it turns to landscape. Nothing is laid out without a data set.
-void MontaListagem(TBandReport* Relatorio, TReportBand* Cabecalho, TReportBand* Detalhe, TDataSet* DataSet,
-                   const std::vector<TColunaListagem>& Colunas, const std::vector<TControl*>& Rodape);
+// The layout shared by both listings, into the report's column header and detail bands; the
+// footer's emission and page printables move with the page when it turns to landscape.
+// Nothing is laid out without a data set.
+void MontaListagem(TRelatorioPadrao* Relatorio, TReportBand* Cabecalho, TReportBand* Detalhe, TDataSet* DataSet,
+                   const std::vector<TColunaListagem>& Colunas);
+// A listing's column header band (18 high) or detail band (14 high), empty.
+TReportBand* NovaBandaListagem(TBandReport* Relatorio, const std::string& Nome, TReportBandType Tipo);
 
 class TF_Listagem : public TF_Relatorio_Default {
 public:

@@ -43,16 +43,12 @@ TAlignment AlinhamentoColunaTabela(TFieldType Tipo) {
 }
 
 TF_Listagem5::TF_Listagem5(TComponent* AOwner) : TF_Relatorio_Default5(AOwner) {
-    DetailBand1 = NovoComponente<TReportBand>(this, this, "DetailBand1");
-    DetailBand1->SetBandType(rbDetail);
-    DetailBand1->SetHeight(14);
-    ColumnHeaderBand1 = NovoComponente<TReportBand>(this, this, "ColumnHeaderBand1");
-    ColumnHeaderBand1->SetBandType(rbColumnHeader);
-    ColumnHeaderBand1->SetHeight(18);
+    DetailBand1 = NovaBandaListagem(this, "DetailBand1", rbDetail);
+    ColumnHeaderBand1 = NovaBandaListagem(this, "ColumnHeaderBand1", rbColumnHeader);
 }
 
 void TF_Listagem5::CriaRelatorio(TDataSet* DataSet, const std::vector<TColunaListagem>& Colunas) {
-    MontaListagem(this, ColumnHeaderBand1, DetailBand1, DataSet, Colunas, {QRLabel5, QRSysData1, QRLabel6, QRSysData2});
+    MontaListagem(this, ColumnHeaderBand1, DetailBand1, DataSet, Colunas);
 }
 
 void TF_Listagem5::CriaRelatorio(TDBGrid* Grid) {

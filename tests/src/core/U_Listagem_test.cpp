@@ -97,6 +97,8 @@ TEST_F(Listagem, VisibleColumnsSideBySideWithTheirAlignments) {
     EXPECT_EQ(r->Orientation(), roPortrait);
     EXPECT_EQ(r->DataSet(), dados);
     EXPECT_EQ(r->FindComponent("QRShape2"), r->QRShape2);
+    EXPECT_EQ(r->ColumnHeaderBand1->Height(), 18);
+    EXPECT_EQ(r->DetailBand1->Height(), 14);
     EXPECT_EQ(r->FindComponent("ShapeRodape"), nullptr);
 
     ASSERT_EQ(r->Prepare(), 1);
@@ -156,6 +158,8 @@ TEST_F(Listagem, Listagem5TakesItsAlignmentsFromTheFieldTypes) {
     EXPECT_EQ(r->QRLabel4->Caption(), " KODRU - Sistemas Corporativos");
     EXPECT_TRUE(r->FindComponent("ShapeRodape"));
     EXPECT_EQ(r->FindComponent("ShapeRodape"), r->ShapeRodape);
+    EXPECT_EQ(r->ColumnHeaderBand1->Height(), 18);
+    EXPECT_EQ(r->DetailBand1->Height(), 14);
 
     // A table view: every column, texts and dates to the right too.
     auto* tv = Create<TcxGridDBTableView>(dono.get());
