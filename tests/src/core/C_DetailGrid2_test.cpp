@@ -292,3 +292,29 @@ TEST_F(EditorTeste, EnterMovesToTheNextFieldOrGridColumnAndTheMemoKeepsIt) {
 }
 
 }  // namespace
+
+TEST_F(EditorTeste, Editor5LeavesTheFocusedEditBeforeItAsksOrSaves) {
+    auto* f5 = Create<TF_Detalhe5>(lista, DS_Titulo);
+    // Text still in the edit reaches the field when Sair asks the question.
+    ui.ExpectModal<TF_Detalhe5>([&](TF_Detalhe5& d) {
+        user::Fill(d.DBEdit2, "SEM SAIR");
+        user::Click(d.B_Sair);
+        EXPECT_TRUE(d.Visible());
+        EXPECT_EQ(d.MainTable->FieldByName("NUMERO")->AsString(), "SEM SAIR");
+        user::Click(d.B_Sair);
+    });
+    ui.ExpectMessage("Dados alterados. Deseja gravar o registro?").Answer(mrCancel);
+    ui.ExpectMessage("Dados alterados. Deseja gravar o registro?").Answer(mrNo);
+    f5->AlteraRegistro(Q_Titulo);
+    EXPECT_EQ(Valor("SELECT NUMERO FROM KODRU.TITULO_TESTE WHERE CHAVE = 1").AsString(),
+              Q_Titulo->FieldByName("NUMERO")->AsString());
+    EXPECT_NE(Q_Titulo->FieldByName("NUMERO")->AsString(), "SEM SAIR");
+
+    // Grava takes it too, without the question.
+    ui.ExpectModal<TF_Detalhe5>([&](TF_Detalhe5& d) {
+        user::Fill(d.DBEdit2, "GRAVADO5");
+        user::Click(d.B_Grava);
+    });
+    f5->AlteraRegistro(Q_Titulo);
+    EXPECT_EQ(Valor("SELECT NUMERO FROM KODRU.TITULO_TESTE WHERE CHAVE = 1").AsString(), "GRAVADO5");
+}
