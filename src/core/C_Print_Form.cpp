@@ -21,12 +21,8 @@ TF_Print_Form::TF_Print_Form(TComponent* AOwner) : TF_Global_Form(AOwner) {
     Sair1 = NovoItemMenu(this, PopupMenu1, "Sair1", "&Sair", "Esc");
     SetPopupMenu(PopupMenu1);
 
-    B_Visualiza->OnClick = [this](TObject* s) { B_VisualizaClick(s); };
-    B_Imprime->OnClick = [this](TObject* s) { B_ImprimeClick(s); };
-    B_Sair->OnClick = [this](TObject* s) { B_SairClick(s); };
-    OnCreate = [this](TObject* s) { FormCreate(s); };
+    LigaEventosImpressao(this);
     OnShow = [this](TObject* s) { FormShow(s); };
-    OnKeyPress = [this](TObject* s, char32_t& k) { FormKeyPress(s, k); };
 }
 
 void TF_Print_Form::FormCreate(TObject*) {

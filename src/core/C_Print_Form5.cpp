@@ -70,11 +70,7 @@ TF_Print_Form5::TF_Print_Form5(TComponent* AOwner) : TF_Global_Form5(AOwner) {
     PrintDialog1 = NovoComponente<TPrintDialog>(this, nullptr, "PrintDialog1");
     siLang_F_Print_Form5 = NovoComponente<TsiLang>(this, nullptr, "siLang_F_Print_Form5");
 
-    B_Visualiza->OnClick = [this](TObject* s) { B_VisualizaClick(s); };
-    B_Imprime->OnClick = [this](TObject* s) { B_ImprimeClick(s); };
-    B_Sair->OnClick = [this](TObject* s) { B_SairClick(s); };
-    OnCreate = [this](TObject* s) { FormCreate(s); };
-    OnKeyPress = [this](TObject* s, char32_t& k) { FormKeyPress(s, k); };
+    LigaEventosImpressao(this);
 }
 
 void TF_Print_Form5::FormCreate(TObject*) {

@@ -40,3 +40,14 @@ private:
     TNotifyEvent eventoVisualizaFilho_;
     TNotifyEvent eventoImprimeFilho_;
 };
+
+// The events both generations wire alike: the tool bar's three buttons, the creation (which
+// installs the guard) and Enter.
+template <class Dialogo>
+void LigaEventosImpressao(Dialogo* f) {
+    f->B_Visualiza->OnClick = [f](TObject* s) { f->B_VisualizaClick(s); };
+    f->B_Imprime->OnClick = [f](TObject* s) { f->B_ImprimeClick(s); };
+    f->B_Sair->OnClick = [f](TObject* s) { f->B_SairClick(s); };
+    f->OnCreate = [f](TObject* s) { f->FormCreate(s); };
+    f->OnKeyPress = [f](TObject* s, char32_t& k) { f->FormKeyPress(s, k); };
+}
