@@ -106,6 +106,27 @@ class BoletoCnab : public ::testing::Test {
     WriteLines(arquivo, linhas);
     return cob.LerRetorno();
   }
+  // A CNAB 400 return answering the remittance just written: header retitled, trailer kept, each
+  // detail with its amount where the return carries it, the charges zeroed, then reworked by ajuste.
+  std::vector<std::string> RetornoDaRemessa(const std::function<void(std::string&)>& ajuste) {
+    std::vector<std::string> rem = vs::banking::SplitTextLines(ReadBytes(arquivo));
+    std::vector<std::string> ret{"02RETORNO01COBRANCA" + rem[0].substr(19)};
+    for (std::size_t i = 1; i + 1 < rem.size(); ++i) {
+      std::string d = rem[i];
+      d.replace(152, 13, rem[i].substr(126, 13));
+      ZeroCharges400(d);
+      ajuste(d);
+      ret.push_back(d);
+    }
+    ret.push_back(rem.back());
+    return ret;
+  }
+  // Reads these return lines into a collection of its own.
+  bool LerEm(TBoletoCobranca& leitura, const std::vector<std::string>& linhas) {
+    leitura.NomeArquivo = arquivo;
+    WriteLines(arquivo, linhas);
+    return leitura.LerRetorno();
+  }
   std::vector<std::string> Linhas(const std::string& golden) {
     return vs::banking::SplitTextLines(ReadBytes(DataFile(golden)));
   }
@@ -339,24 +360,14 @@ TEST_F(BoletoCnab, ItauRoundTripThroughAReturnBuiltFromTheRemittance) {
   DoisTitulos("341");
   cob.DataArquivo = EncodeDate(2025, 3, 11);
   ASSERT_TRUE(cob.GerarRemessa());
-  std::vector<std::string> rem = vs::banking::SplitTextLines(ReadBytes(arquivo));
-  std::vector<std::string> ret;
-  ret.push_back("02RETORNO01COBRANCA" + rem[0].substr(19));
-  ret[0].replace(108, 5, "00001");
-  for (std::size_t i = 1; i + 1 < rem.size(); ++i) {
-    std::string d = rem[i];
-    d.replace(108, 2, "02");                // movement: registration confirmed
-    d.replace(152, 13, rem[i].substr(126, 13));  // amount where the return carries it
+  std::vector<std::string> ret = RetornoDaRemessa([](std::string& d) {
+    d.replace(108, 2, "02");  // movement: registration confirmed
     d.replace(173, 2, "01");
-    ZeroCharges400(d);
     d.replace(295, 6, "000000");
-    ret.push_back(d);
-  }
-  ret.push_back(rem.back());
+  });
+  ret[0].replace(108, 5, "00001");
   TBoletoCobranca leitura;
-  leitura.NomeArquivo = arquivo;
-  WriteLines(arquivo, ret);
-  ASSERT_TRUE(leitura.LerRetorno());
+  ASSERT_TRUE(LerEm(leitura, ret));
   ASSERT_EQ(leitura.Titulos().Count(), 2);
   for (int i = 0; i < 2; ++i) {
     EXPECT_EQ(leitura.Titulos()[i].NossoNumero, cob.Titulos()[i].NossoNumero);
@@ -469,22 +480,12 @@ TEST_F(BoletoCnab, CaixaRoundTripThroughItsOwnRemittanceLayout) {
   cob.LayoutArquivo = laCNAB400;
   cob.DataArquivo = EncodeDate(2025, 3, 11);
   ASSERT_TRUE(cob.GerarRemessa());
-  std::vector<std::string> rem = vs::banking::SplitTextLines(ReadBytes(arquivo));
-  std::vector<std::string> ret;
-  ret.push_back("02RETORNO01COBRANCA" + rem[0].substr(19));
-  for (std::size_t i = 1; i + 1 < rem.size(); ++i) {
-    std::string d = rem[i];
+  std::vector<std::string> ret = RetornoDaRemessa([](std::string& d) {
     d.replace(79, 3, "001");
-    d.replace(152, 13, rem[i].substr(126, 13));
-    ZeroCharges400(d);
     d.replace(293, 6, "000000");
-    ret.push_back(d);
-  }
-  ret.push_back(rem.back());
+  });
   TBoletoCobranca leitura;
-  leitura.NomeArquivo = arquivo;
-  WriteLines(arquivo, ret);
-  ASSERT_TRUE(leitura.LerRetorno());
+  ASSERT_TRUE(LerEm(leitura, ret));
   ASSERT_EQ(leitura.Titulos().Count(), 2);
   EXPECT_EQ(leitura.Titulos()[0].NossoNumero, "0012345678");
   EXPECT_EQ(leitura.Titulos()[1].NossoNumero, "0087654321");
