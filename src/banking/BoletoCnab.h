@@ -59,6 +59,16 @@ TTipoInscricao InscricaoLida(const std::string& s, const char* pf, const char* p
 void ExigeTrailer400(const TBoletoCobranca& ACobranca, const std::vector<LinhaRetorno>& linhas);
 // The fields that open a CNAB 400 return detail: payee inscription, CPF/CNPJ and agency.
 void LerCedente400(const LinhaRetorno& l, TBoletoTitulo& t);
+// Calls f for each detail (type 1) between the header and the trailer of a CNAB 400 return;
+// every record on the way must be 400 wide.
+template <class F>
+void ParaCadaDetalhe400(const std::vector<LinhaRetorno>& linhas, F&& f) {
+  for (std::size_t i = 1; i + 1 < linhas.size(); ++i) {
+    const LinhaRetorno& l = linhas[i];
+    l.ExigeTamanho(400);
+    if (l.Caractere(1) == '1') f(l);
+  }
+}
 // Charges, IOF, rebate, discount, interest and other credits of a CNAB 400 return detail.
 void LerEncargos400(const LinhaRetorno& l, TBoletoTitulo& t);
 

@@ -169,10 +169,7 @@ bool LerRetornoCnab400Itau(TBoletoCobranca& ACobranca, const std::vector<std::st
   ACobranca.NumeroArquivo = int(h.Inteiro(109, 113, "NumeroArquivo", true));
 
   TBoletoTitulo t;
-  for (std::size_t i = 1; i + 1 < linhas.size(); ++i) {
-    const LinhaRetorno& l = linhas[i];
-    l.ExigeTamanho(400);
-    if (l.Caractere(1) != '1') continue;
+  ParaCadaDetalhe400(linhas, [&](const LinhaRetorno& l) {
     LerCedente400(l, t);
     auto& c = t.Cedente.ContaBancaria;
     c.NumeroConta = l.Texto(24, 28);
@@ -192,7 +189,7 @@ bool LerRetornoCnab400Itau(TBoletoCobranca& ACobranca, const std::vector<std::st
     t.Cedente.Nome = nomeCedente;
     t.Sacado.TipoInscricao = tiOutro;
     ACobranca.Titulos().Add(t);
-  }
+  });
   return true;
 }
 

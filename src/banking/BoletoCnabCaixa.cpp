@@ -377,10 +377,7 @@ bool Retorno400(TBoletoCobranca& cob, const std::vector<LinhaRetorno>& linhas) {
   cob.NumeroArquivo = int(h.Inteiro(390, 394, "NumeroArquivo", true));
 
   TBoletoTitulo t;
-  for (std::size_t i = 1; i + 1 < linhas.size(); ++i) {
-    const LinhaRetorno& l = linhas[i];
-    l.ExigeTamanho(400);
-    if (l.Caractere(1) != '1') continue;
+  ParaCadaDetalhe400(linhas, [&](const LinhaRetorno& l) {
     LerCedente400(l, t);
     auto& c = t.Cedente.ContaBancaria;
     c.NumeroConta = l.Texto(22, 32);
@@ -397,7 +394,7 @@ bool Retorno400(TBoletoCobranca& cob, const std::vector<LinhaRetorno>& linhas) {
     t.Sacado.Nome = l.Texto(325, 354);
     t.Cedente.Nome = nomeCedente;
     cob.Titulos().Add(t);
-  }
+  });
   return true;
 }
 
