@@ -107,7 +107,7 @@ void TF_DetailGrid5::ExecutaOnExit() {
     if (saida) saida(e);
 }
 
-void TF_DetailGrid5::CliqueTitulo(TColumn* Column) { OrdenaQueryPorColuna(Column); }
+void TF_DetailGrid5::CliqueTitulo(TColumn* Column) { OrdenaQueryPorColuna(Column, true); }
 
 void TF_DetailGrid5::B_GravaClick(TObject*) {
     ExecutaOnExit();

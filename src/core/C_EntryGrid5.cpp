@@ -18,18 +18,20 @@ struct Ampulheta {
 };
 
 // The ordering part of the statement becomes "ORDER BY <ordem>".
-void Reordena(TQuery* q, const std::string& ordem) {
+void Reordena(TQuery* q, const std::string& ordem, bool WhereSemOrdem = false) {
     std::vector<std::string> linhas = q->SQL.ToVector();
     const std::string marcaOrdem = "/* Clausula ORDER BY */";
+    bool tinhaOrdem = false;
     for (int i = static_cast<int>(linhas.size()) - 1; i > 0; --i)
         if (linhas[static_cast<std::size_t>(i)].find(marcaOrdem) != std::string::npos) {
             linhas.resize(static_cast<std::size_t>(i));
+            tinhaOrdem = true;
             break;
         }
     bool temWhere = false;
     for (const auto& l : linhas)
         if (l.find("/* Clausula WHERE */") != std::string::npos) temWhere = true;
-    if (!temWhere) linhas.push_back("/* Clausula WHERE */");
+    if (WhereSemOrdem ? !tinhaOrdem : !temWhere) linhas.push_back("/* Clausula WHERE */");
     linhas.push_back(marcaOrdem);
     linhas.push_back("ORDER BY " + ordem);
     q->Close();
@@ -71,12 +73,12 @@ void CopiaRegistrosCriterio(TQuery* Destino, TQuery* Origem) {
     }
 }
 
-void OrdenaQueryPorColuna(TColumn* Coluna) {
+void OrdenaQueryPorColuna(TColumn* Coluna, bool WhereSemOrdem) {
     Ampulheta a;
     TField* f = Coluna ? Coluna->Field() : nullptr;
     auto* q = f ? dynamic_cast<TQuery*>(f->DataSet()) : nullptr;
     if (!q) return;
-    Reordena(q, NomeCampoSQL(f->FieldName));
+    Reordena(q, NomeCampoSQL(f->FieldName), WhereSemOrdem);
 }
 
 TF_EntryGrid5::TF_EntryGrid5(TComponent* AOwner) : TForm(AOwner) {

@@ -85,8 +85,10 @@ protected:
 // field by field in order.
 void CopiaRegistrosCriterio(TQuery* Destino, TQuery* Origem);
 // Title click of a data grid, as the "5" generation orders: the query's ordering part is
-// replaced by ORDER BY the column's field.
-void OrdenaQueryPorColuna(TColumn* Coluna);
+// replaced by ORDER BY the column's field. The "/* Clausula WHERE */" line goes in before it when
+// the statement has none, or, for the record editors (WhereSemOrdem), when it had no ordering
+// part.
+void OrdenaQueryPorColuna(TColumn* Coluna, bool WhereSemOrdem = false);
 // The criteria-rows query both the list and its criteria dialog keep: no row, text columns
 // conector, campo, operador, valor1 and valor2, cached in memory only.
 void PreparaQueryCriterio(TQuery* Query, TUpdateSQL* Update);

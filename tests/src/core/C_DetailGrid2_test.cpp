@@ -318,3 +318,25 @@ TEST_F(EditorTeste, Editor5LeavesTheFocusedEditBeforeItAsksOrSaves) {
     f5->AlteraRegistro(Q_Titulo);
     EXPECT_EQ(Valor("SELECT NUMERO FROM KODRU.TITULO_TESTE WHERE CHAVE = 1").AsString(), "GRAVADO5");
 }
+
+TEST_F(EditorTeste, Editor5TitleClickMarksTheCriteriaOnlyWhereNoOrderingWas) {
+    auto* f5 = Create<TF_Detalhe5>(lista, DS_Titulo);
+    const std::string base = "SELECT CHAVE, NUMERO, VALOR FROM KODRU.TITULO_TESTE";
+    const std::string onde = "/* Clausula WHERE */\r\nWHERE CHAVE > 0";
+    const std::string ordem = "/* Clausula ORDER BY */\r\nORDER BY \"VALOR\"\r\n";
+    struct Caso {
+        std::string sql, depois;
+    } casos[] = {
+        {base, base + "\r\n/* Clausula WHERE */\r\n" + ordem},
+        {base + "\r\n" + onde, base + "\r\n" + onde + "\r\n/* Clausula WHERE */\r\n" + ordem},
+        {base + "\r\n/* Clausula ORDER BY */\r\nORDER BY CHAVE", base + "\r\n" + ordem},
+    };
+    for (const Caso& c : casos) {
+        Q_Titulo->Close();
+        Q_Titulo->SQL.SetText(c.sql);
+        Q_Titulo->Open();
+        f5->CliqueTitulo(f5->DBGrid1->Columns()->Items(2));
+        EXPECT_EQ(Q_Titulo->SQL.Text(), c.depois) << c.sql;
+        EXPECT_TRUE(Q_Titulo->Active());
+    }
+}
