@@ -79,6 +79,28 @@ TEST_F(Impressao, PreviewAndPrintRunOnceAtATime) {
     BotoesGuardados<TF_Dialogo<TF_Print_Form5>>(ui);
 }
 
+// Enter in a memo: the older dialogs move on as from any field, the newer ones leave it to the memo.
+template <class F>
+bool EnterFicaNoMemo() {
+    auto* f = Create<F>(Application);
+    auto* memo = NovoComponente<TMemo>(f, f, "Memo1");
+    memo->SetTabStop(true);
+    auto* edit = NovoComponente<TEdit>(f, f, "Edit1");
+    edit->SetTabStop(true);
+    f->Show();
+    user::Focus(memo);
+    user::Key(VK_RETURN);
+    bool noMemo = f->ActiveControl() == memo;
+    EXPECT_EQ(f->ActiveControl(), noMemo ? static_cast<TWinControl*>(memo) : edit);
+    f->Free();
+    return noMemo;
+}
+
+TEST_F(Impressao, EnterInAMemoMovesOnOnlyInTheOlderDialogs) {
+    EXPECT_FALSE(EnterFicaNoMemo<TF_Print_Form>());
+    EXPECT_TRUE(EnterFicaNoMemo<TF_Print_Form5>());
+}
+
 TEST_F(Impressao, PrintFormButtonsAndMenu) {
     auto* f = Create<TF_Print_Form>(Application);
     f->Show();
