@@ -7,21 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui/testing/GTestUI.h"
-#include "src/core/U_Erro.h"
-#include "tests/support/ErpDb.h"
+#include "tests/src/core/ErroDialogoFixture.h"
 
 namespace vs::test {
 
-class PesquisaTest : public vs::ui::UiTest {
+class PesquisaTest : public ErroDialogoTest {
 protected:
-    ErpDb erp;
-    std::unique_ptr<vs::erpdb::Session> session;
-    TDatabase db;
-
     // CODIGO, DESCRICAO, DATA, ATIVO
-    void SetUp() override {
-        UiTest::SetUp();
+    void Dados() override {
         erp.Exec("CREATE TABLE KODRU_MAT.TESTE_PESQUISA (CODIGO NUMBER(10), DESCRICAO VARCHAR2(60), DATA DATE, "
                  "ATIVO NUMBER(1))");
         struct Linha {
@@ -36,16 +29,6 @@ protected:
                                                     {"DESCRICAO", l.descricao},
                                                     {"DATA", EncodeDate(2024, 3, l.dia)},
                                                     {"ATIVO", l.ativo}});
-        session = erp.ConnectPrepared(1);
-        db.SetDatabaseName("Data_Base");
-        db.SetHandle(session.get());
-        F_Erro = Create<TF_Erro>(Application);
-        Application->OnException = [](TObject* s, Exception& e) { F_Erro->Translate(s, e); };
-    }
-    void TearDown() override {
-        Application->OnException = nullptr;
-        UiTest::TearDown();
-        F_Erro = nullptr;
     }
 
     // The error dialog is expected to show Text (the translated message), then closed.

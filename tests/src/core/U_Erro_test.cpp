@@ -9,32 +9,17 @@
 #include "platform/ui/Clipbrd.h"
 #include "platform/ui/testing/GTestUI.h"
 #include "src/core/U_ProcessarContabilizacaoInconsistencia.h"
-#include "tests/support/ErpDb.h"
+#include "tests/src/core/ErroDialogoFixture.h"
 
 namespace {
 
 using vs::erpdb::AccountingInconsistency;
 namespace user = vs::ui::user;
 
-class Erro : public vs::ui::UiTest {
+class Erro : public vs::test::ErroDialogoTest {
 protected:
-    vs::test::ErpDb erp;
-    std::unique_ptr<vs::erpdb::Session> session;
-    TDatabase db;
-
-    void SetUp() override {
-        UiTest::SetUp();
+    void Dados() override {
         erp.Insert("KODRU_FIS.EMPRESA", {{"CODIGO_EMPRESA", 1}, {"RAZAO_SOCIAL", "Frigorífico Sul"}});
-        session = erp.ConnectPrepared(1);
-        db.SetDatabaseName("Data_Base");
-        db.SetHandle(session.get());
-        F_Erro = Create<TF_Erro>(Application);
-        Application->OnException = [](TObject* s, Exception& e) { F_Erro->Translate(s, e); };
-    }
-    void TearDown() override {
-        Application->OnException = nullptr;
-        UiTest::TearDown();
-        F_Erro = nullptr;
     }
 
     // An error escaping an event handler, as the message loop hands it on.
