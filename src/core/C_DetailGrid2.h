@@ -39,17 +39,9 @@ using TSavedObjects = std::array<TSavedObject, 513>;
 using TOnCommit = std::function<void(bool Excluindo)>;
 using TOnCancel = std::function<void()>;
 
-class TF_DetailGrid2 : public TForm {
-public:
-    explicit TF_DetailGrid2(TComponent* AOwner);
-
-    TPanel* Panel_ToolBar;
-    TPanel* Panel_TopToolBar;
-    TToolBar* ToolBar1;
-    TBevel* Bevel_Panel;
-    TSpeedButton* B_Novo;
-    TSpeedButton* B_Grava;
-    TSpeedButton* B_Sair;
+// The menus of both record-editor generations: PopupMenu1 (each item clicks its button) and
+// PopupMenu2, offered to the derived forms' detail grids.
+struct TMenusEditor {
     TPopupMenu* PopupMenu1;
     TMenuItem* Novo1;
     TMenuItem* Grava1;
@@ -59,8 +51,10 @@ public:
     TMenuItem* Adiciona1;
     TMenuItem* Modifica1;
     TMenuItem* Exclui1;
-    TsiLang* siLang_F_DetailGrid2;
+};
 
+// The state both generations keep from one use of the editor to the next.
+struct TEstadoEditor {
     TSavedObjects SavedObjects;
     int SavedObjectsCount = 0;
     bool SaveObjectsNow = false;
@@ -71,6 +65,20 @@ public:
     bool NO_Delete = false;
     TOnCommit OnCommit;
     TOnCancel OnCancel;
+};
+
+class TF_DetailGrid2 : public TForm, public TMenusEditor, public TEstadoEditor {
+public:
+    explicit TF_DetailGrid2(TComponent* AOwner);
+
+    TPanel* Panel_ToolBar;
+    TPanel* Panel_TopToolBar;
+    TToolBar* ToolBar1;
+    TBevel* Bevel_Panel;
+    TSpeedButton* B_Novo;
+    TSpeedButton* B_Grava;
+    TSpeedButton* B_Sair;
+    TsiLang* siLang_F_DetailGrid2;
 
     void NovoRegistro(TQuery* MTable);
     void AlteraRegistro(TQuery* MTable);

@@ -8,7 +8,7 @@
 #include "src/core/C_DetailGrid2.h"
 #include "platform/ui/DBGrids.h"
 
-class TF_DetailGrid5 : public TForm {
+class TF_DetailGrid5 : public TForm, public TMenusEditor, public TEstadoEditor {
 public:
     explicit TF_DetailGrid5(TComponent* AOwner);
 
@@ -21,27 +21,7 @@ public:
     TSpeedButton* B_Grava;
     TToolButton* Template_Separator2;
     TSpeedButton* B_Sair;
-    TPopupMenu* PopupMenu1;
-    TMenuItem* Novo1;
-    TMenuItem* Grava1;
-    TMenuItem* N1;
-    TMenuItem* Sair1;
-    TPopupMenu* PopupMenu2;
-    TMenuItem* Adiciona1;
-    TMenuItem* Modifica1;
-    TMenuItem* Exclui1;
     TsiLang* siLang_F_DetailGrid5;
-
-    TSavedObjects SavedObjects;
-    int SavedObjectsCount = 0;
-    bool SaveObjectsNow = false;
-    TQuery* MainTable = nullptr;
-    TWinControl* FirstTabField = nullptr;
-    TOnCommit OnCommit;
-    TOnCancel OnCancel;
-    bool NO_Insert = false;
-    bool NO_Update = false;
-    bool NO_Delete = false;
 
     void NovoRegistro(TQuery* MTable);
     void AlteraRegistro(TQuery* MTable);
