@@ -141,15 +141,26 @@ bool CheckRecords() {
 
 }  // namespace dom
 
-// The first 8 bytes of a name, zero padded.
+// The first 8 bytes of a name, zero padded (little-endian order, whatever the machine's).
 inline std::uint64_t NameKey(const char* p, std::size_t n) {
-    std::uint64_t k = 0;
+    auto byte = [p](std::size_t i) { return std::uint64_t(static_cast<unsigned char>(p[i])) << (8 * i); };
     if (n >= 8) {
-        std::memcpy(&k, p, 8);
-    } else {
-        for (std::size_t i = 0; i < n; ++i) k |= std::uint64_t(static_cast<unsigned char>(p[i])) << (8 * i);
+        std::uint64_t k = 0;
+        for (std::size_t i = 0; i < 8; ++i) k |= byte(i);
+        return k;
     }
-    return k;
+    if (n >= 4) {  // two loads of four that overlap in the middle
+        std::uint32_t lo, hi;
+        std::memcpy(&lo, p, 4);
+        std::memcpy(&hi, p + n - 4, 4);
+        if constexpr (std::endian::native == std::endian::big) {
+            lo = __builtin_bswap32(lo);
+            hi = __builtin_bswap32(hi);
+        }
+        return std::uint64_t(lo) | (std::uint64_t(hi) << (8 * (n - 4)));
+    }
+    if (n == 0) return 0;
+    return byte(0) | byte(n / 2) | byte(n - 1);
 }
 
 std::string_view PrefixOf(const char* qname) {
@@ -478,7 +489,8 @@ struct XmlImpl {
         } else if (host->kind_ == Kind::Element && SameNamespace(ns, host->OwnNamespace()) &&
                    (ownerPrefix || autoPrefix || host->OwnPrefix().empty())) {
             std::string_view p = host->OwnPrefix();
-            qname = p.empty() ? std::string(name) : std::string(p) + ":" + std::string(name);
+            if (!p.empty()) qname.assign(p).push_back(':');
+            qname.append(name);
         } else if (autoPrefix && !ns.empty() && PrefixFor(parent, ns, prefix)) {
             qname = prefix + ":" + std::string(name);
         } else {
@@ -490,19 +502,19 @@ struct XmlImpl {
             }
         }
         bool indent = (doc->options_ & doNodeAutoIndent) && host->kind_ == Kind::Element;
-        const char* indentText = indent ? doc->Indentation(host->depth_).c_str() : "";
+        const std::string* indentText = indent ? &doc->Indentation(host->depth_) : nullptr;
         Created c;
         if (!before) {
             if (indent) {
                 c.indent = parent.append_child(pugi::node_pcdata);
-                c.indent.set_value(indentText);
+                c.indent.set_value(indentText->data(), indentText->size());
             }
             c.el = parent.append_child(qname.c_str());
         } else {
             c.el = parent.insert_child_before(qname.c_str(), before);
             if (indent) {
                 c.indent = parent.insert_child_after(pugi::node_pcdata, c.el);
-                c.indent.set_value(indentText);
+                c.indent.set_value(indentText->data(), indentText->size());
             }
         }
         if (declare) c.el.append_attribute(declName.c_str()).set_value(declValue.c_str());
