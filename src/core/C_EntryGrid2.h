@@ -17,7 +17,32 @@
 #include "platform/ui/cxGrid.h"
 #include "src/core/C_Global_Form.h"
 
-class TF_EntryGrid2 : public TForm {
+// The pop-up menu of both list-form generations up to Sair1; each item clicks its button.
+struct TMenuLista {
+    TPopupMenu* PopupMenu1;
+    TMenuItem* Novo1;
+    TMenuItem* Altera1;
+    TMenuItem* Exclui1;
+    TMenuItem* N1;
+    TMenuItem* Filtro1;
+    TMenuItem* Imprime1;
+    TMenuItem* N2;
+    TMenuItem* Sair1;
+};
+
+// What both generations keep: the screen rights (true = denied), the grid whose columns the
+// listing prints (the derived form sets one of the three) and the audit-log note.
+struct TCamposLista {
+    bool NO_Insert = false;
+    bool NO_Update = false;
+    bool NO_Delete = false;
+    TDBGrid* Grid = nullptr;
+    TcxGridDBTableView* cxGridTV = nullptr;
+    TcxGridDBBandedTableView* cxGridBandTV = nullptr;
+    std::string Log_Kodru;
+};
+
+class TF_EntryGrid2 : public TForm, public TMenuLista, public TCamposLista {
 public:
     explicit TF_EntryGrid2(TComponent* AOwner);
 
@@ -33,15 +58,6 @@ public:
     TSpeedButton* B_Print;
     TToolButton* ToolButton2;
     TSpeedButton* B_Sair;
-    TPopupMenu* PopupMenu1;
-    TMenuItem* Novo1;
-    TMenuItem* Altera1;
-    TMenuItem* Exclui1;
-    TMenuItem* N1;
-    TMenuItem* Filtro1;
-    TMenuItem* Imprime1;
-    TMenuItem* N2;
-    TMenuItem* Sair1;
     TMenuItem* N3;
     TMenuItem* Permisses1;
 
@@ -49,15 +65,8 @@ public:
     std::string ULTIMO_CRITERIO_Filtro;
     std::string ULTIMO_ORDER_BY_Filtro;
     std::string ULTIMA_CONDICAO_EXTRA;
-    bool NO_Insert = false;
-    bool NO_Update = false;
-    bool NO_Delete = false;
     TQuery* MainTableFiltro = nullptr;
-    TDBGrid* Grid = nullptr;
-    TcxGridDBTableView* cxGridTV = nullptr;
-    TcxGridDBBandedTableView* cxGridBandTV = nullptr;
     TQuery* MainTable = nullptr;
-    std::string Log_Kodru;
 
     // Sets AuditoriaLiberada.
     virtual void FormCreate(TObject* Sender);

@@ -10,11 +10,12 @@
 #include "platform/ui/DBGrids.h"
 #include "platform/ui/cxGrid.h"
 #include "platform/ui/siLang.h"
+#include "src/core/C_EntryGrid2.h"
 #include "src/core/C_Global_Form.h"
 
 class TF_FiltroGlobal2;
 
-class TF_EntryGrid5 : public TForm {
+class TF_EntryGrid5 : public TForm, public TMenuLista, public TCamposLista {
 public:
     explicit TF_EntryGrid5(TComponent* AOwner);
 
@@ -34,15 +35,6 @@ public:
     TSpeedButton* B_Print;
     TToolButton* Template_Separator3;
     TSpeedButton* B_Sair;
-    TPopupMenu* PopupMenu1;
-    TMenuItem* Novo1;
-    TMenuItem* Altera1;
-    TMenuItem* Exclui1;
-    TMenuItem* N1;
-    TMenuItem* Filtro1;
-    TMenuItem* Imprime1;
-    TMenuItem* N2;
-    TMenuItem* Sair1;
     TQuery* MainTable;
     TDataSource* DS_MainTable;
     TUpdateSQL* UPD_MainTable;
@@ -51,13 +43,6 @@ public:
     TsiLang* siLang_F_EntryGrid5;
 
     TF_FiltroGlobal2* F_FiltroGlobal2 = nullptr;
-    bool NO_Insert = false;
-    bool NO_Update = false;
-    bool NO_Delete = false;
-    TDBGrid* Grid = nullptr;
-    TcxGridDBTableView* cxGridTV = nullptr;
-    TcxGridDBBandedTableView* cxGridBandTV = nullptr;
-    std::string Log_Kodru;
 
     virtual void FormCreate(TObject* Sender);
     virtual void FormShow(TObject* Sender);
