@@ -56,46 +56,53 @@ void SalvaEstados(TCustomForm& Form, TSavedObjects& Saved, int& Count, bool& Sav
     SaveNow = false;
 }
 
-void Grava(TQuery* MainTable, const TOnCommit& OnCommit, const std::function<void()>& Altera) {
+namespace {
+
+// One transaction on MainTable's database (a caller's active one is used and ended here): Corpo,
+// then commit; any error rolls back, runs Desfaz and goes on. After the commit the applied
+// updates leave the cache.
+void NaTransacao(TQuery* MainTable, const std::function<void()>& Corpo, const std::function<void()>& Desfaz) {
     TDatabase* db = MainTable->Database();
     if (!db) MainTable->DatabaseError("Database '" + MainTable->DatabaseName + "' not found");
     if (!db->InTransaction()) db->StartTransaction();
     try {
-        TDataSetState st = MainTable->State();
-        if (st == dsEdit || st == dsInsert) MainTable->Post();
-        MainTable->ApplyUpdates();
-        if (OnCommit) OnCommit(false);
+        Corpo();
         if (db->InTransaction()) db->Commit();
     } catch (...) {
         if (db->InTransaction()) db->Rollback();
         try {
-            Altera();
+            Desfaz();
         } catch (...) {
-            // The save's own error is the one the user must see.
+            // The transaction's own error is the one the user must see.
         }
         throw;
     }
     MainTable->CommitUpdates();
 }
 
+}  // namespace
+
+void Grava(TQuery* MainTable, const TOnCommit& OnCommit, const std::function<void()>& Altera) {
+    NaTransacao(
+        MainTable,
+        [&] {
+            TDataSetState st = MainTable->State();
+            if (st == dsEdit || st == dsInsert) MainTable->Post();
+            MainTable->ApplyUpdates();
+            if (OnCommit) OnCommit(false);
+        },
+        Altera);
+}
+
 void Exclui(TQuery* MainTable, const TOnCommit& OnCommit, const std::function<void()>& Cancela) {
-    TDatabase* db = MainTable->Database();
-    if (!db) MainTable->DatabaseError("Database '" + MainTable->DatabaseName + "' not found");
-    if (!db->InTransaction()) db->StartTransaction();
-    try {
-        MainTable->Delete();
-        MainTable->ApplyUpdates();
-        if (OnCommit) OnCommit(true);
-        if (db->InTransaction()) db->Commit();
-    } catch (...) {
-        if (db->InTransaction()) db->Rollback();
-        try {
-            Cancela();
-        } catch (...) {
-        }
-        throw;
-    }
-    MainTable->CommitUpdates();
+    NaTransacao(
+        MainTable,
+        [&] {
+            MainTable->Delete();
+            MainTable->ApplyUpdates();
+            if (OnCommit) OnCommit(true);
+        },
+        Cancela);
 }
 
 bool PerguntaAoFechar(TQuery* MainTable, bool NO_Update) {
