@@ -21,8 +21,9 @@
 #include "platform/ui/Menus.h"
 #include "platform/ui/StdCtrls.h"
 #include "src/core/C_Filter.h"
+#include "src/core/C_PesquisaGlobal2.h"
 
-class TF_PesquisaGlobal : public TFilter {
+class TF_PesquisaGlobal : public TFilter, public pesquisa::TMenusPesquisa {
 public:
     explicit TF_PesquisaGlobal(TComponent* AOwner);
 
@@ -43,12 +44,6 @@ public:
     TRadioButton* RadioButton1;
     TRadioButton* RadioButton2;
     TRadioButton* RadioButton3;
-    TPopupMenu* PopupMenu1;
-    TMenuItem* Pesquisar1;
-    TMenuItem* OK1;
-    TMenuItem* Cancela1;
-    TPopupMenu* PopupMenu2;
-    TMenuItem* Localizar1;
 
     int ResultField = 1;
     bool WordSearch = false;

@@ -216,18 +216,12 @@ TF_PesquisaGlobal2::TF_PesquisaGlobal2(TComponent* AOwner) : TFilter(AOwner) {
 
     pesquisa::MontaGradePesquisa(this);
 
-    pesquisa::MontaMenusPesquisa(this, "&Pesquisar", "&Localizar");
+    pesquisa::MontaMenusPesquisa(this, "&Pesquisar", "&Localizar", [this](TObject* s) { B_PesquisaClick(s); });
     DBGrid1->SetPopupMenu(PopupMenu1);
     SetPopupMenu(PopupMenu1);
     Panel1->SetPopupMenu(PopupMenu2);
 
     B_Pesquisa->OnClick = [this](TObject* s) { B_PesquisaClick(s); };
-    Pesquisar1->OnClick = [this](TObject* s) { B_PesquisaClick(s); };
-    OK1->OnClick = [this](TObject* s) { B_OKClick(s); };
-    Cancela1->OnClick = [this](TObject* s) { B_CancelaClick(s); };
-    Localizar1->OnClick = [this](TObject* s) { Localizar1Click(s); };
-    DBGrid1->OnTitleClick = [this](TColumn* c) { DBGrid1TitleClick(c); };
-    DBGrid1->OnDblClick = [this](TObject* s) { DBGrid1DblClick(s); };
     DBGrid1->OnKeyDown = [this](TObject* s, Word& k, TShiftState sh) { DBGrid1KeyDown(s, k, sh); };
     Word_Search->OnKeyDown = [this](TObject* s, Word& k, TShiftState sh) { Word_SearchKeyDown(s, k, sh); };
     OnShow = [this](TObject* s) { FormShow(s); };

@@ -82,17 +82,42 @@ void OrdenaPorTitulo(TQuery& Query, const std::string& Campo);
 // becomes current.
 bool LinhaUnica(TQuery& Query);
 
-// The dialogs' menus, kept in the form's fields of the same names: PopupMenu1 with the search
-// item Pesquisar1 (caption Pesquisar, F3), OK1 ("OK", Enter) and Cancela1 ("Cancela", Esc);
-// PopupMenu2 with Localizar1 (caption Localizar, Enter). Each dialog attaches and wires them.
+// The menus every search dialog carries.
+struct TMenusPesquisa {
+    TPopupMenu* PopupMenu1 = nullptr;
+    TMenuItem* Pesquisar1 = nullptr;
+    TMenuItem* OK1 = nullptr;
+    TMenuItem* Cancela1 = nullptr;
+    TPopupMenu* PopupMenu2 = nullptr;
+    TMenuItem* Localizar1 = nullptr;
+};
+
+// The column-search controls of the dialogs that search on any column.
+struct TControlesPesquisa {
+    TComboBox* ComboBox1 = nullptr;
+    TComboBox* ComboBox2 = nullptr;
+    TEdit* Word_Search = nullptr;
+    TRadioButton* RadioMinuscula = nullptr;
+    TRadioButton* RadioMaiuscula = nullptr;
+    TRadioButton* RadioIdentico = nullptr;
+};
+
+// The dialogs' menus: PopupMenu1 with the search item Pesquisar1 (caption Pesquisar, F3, runs
+// Pesquisa), OK1 ("OK", Enter) and Cancela1 ("Cancela", Esc); PopupMenu2 with Localizar1
+// (caption Localizar, Enter). Each dialog attaches them where it wants them.
 template <class F>
-void MontaMenusPesquisa(F* Form, const std::string& Pesquisar, const std::string& Localizar) {
+void MontaMenusPesquisa(F* Form, const std::string& Pesquisar, const std::string& Localizar,
+                        const std::function<void(TObject*)>& Pesquisa) {
     Form->PopupMenu1 = NovoComponente<TPopupMenu>(Form, nullptr, "PopupMenu1");
     Form->Pesquisar1 = NovoItemMenu(Form, Form->PopupMenu1, "Pesquisar1", Pesquisar, "F3");
     Form->OK1 = NovoItemMenu(Form, Form->PopupMenu1, "OK1", "OK", "Enter");
     Form->Cancela1 = NovoItemMenu(Form, Form->PopupMenu1, "Cancela1", "Cancela", "Esc");
     Form->PopupMenu2 = NovoComponente<TPopupMenu>(Form, nullptr, "PopupMenu2");
     Form->Localizar1 = NovoItemMenu(Form, Form->PopupMenu2, "Localizar1", Localizar, "Enter");
+    Form->Pesquisar1->OnClick = Pesquisa;
+    Form->OK1->OnClick = [Form](TObject* s) { Form->B_OKClick(s); };
+    Form->Cancela1->OnClick = [Form](TObject* s) { Form->B_CancelaClick(s); };
+    Form->Localizar1->OnClick = [Form](TObject* s) { Form->Localizar1Click(s); };
 }
 
 // The search controls of the fifth-generation dialogs on the form's Panel1, kept in the fields
@@ -129,7 +154,8 @@ void MontaQueryPesquisa(F* Form) {
     Form->DataSource1->SetDataSet(Form->Query);
 }
 
-// The read-only list DBGrid1 over DataSource1, filling the form; a title click orders it.
+// The read-only list DBGrid1 over DataSource1, filling the form; a title click orders it, a
+// double click accepts.
 template <class F>
 void MontaGradePesquisa(F* Form) {
     Form->DBGrid1 = NovoComponente<TDBGrid>(Form, Form, "DBGrid1");
@@ -137,6 +163,8 @@ void MontaGradePesquisa(F* Form) {
     Form->DBGrid1->SetDataSource(Form->DataSource1);
     Form->DBGrid1->SetReadOnly(true);
     Form->DBGrid1->SetOptions({dgTitles, dgIndicator, dgColumnResize, dgColLines, dgRowLines, dgTabs, dgTitleClick});
+    Form->DBGrid1->OnTitleClick = [Form](TColumn* c) { Form->DBGrid1TitleClick(c); };
+    Form->DBGrid1->OnDblClick = [Form](TObject* s) { Form->DBGrid1DblClick(s); };
 }
 
 // The invisible "&Tabela" button of the tool bar (no action).
@@ -171,7 +199,7 @@ private:
 
 }  // namespace pesquisa
 
-class TF_PesquisaGlobal2 : public TFilter {
+class TF_PesquisaGlobal2 : public TFilter, public pesquisa::TMenusPesquisa, public pesquisa::TControlesPesquisa {
 public:
     explicit TF_PesquisaGlobal2(TComponent* AOwner);
 
@@ -187,18 +215,6 @@ public:
     TSpeedButton* B_Tabela;
     TPanel* Panel1;
     TSpeedButton* B_Pesquisa;
-    TComboBox* ComboBox1;
-    TComboBox* ComboBox2;
-    TEdit* Word_Search;
-    TRadioButton* RadioMinuscula;
-    TRadioButton* RadioMaiuscula;
-    TRadioButton* RadioIdentico;
-    TPopupMenu* PopupMenu1;
-    TMenuItem* Pesquisar1;
-    TMenuItem* OK1;
-    TMenuItem* Cancela1;
-    TPopupMenu* PopupMenu2;
-    TMenuItem* Localizar1;
 
     int ResultField = 1;
 

@@ -35,7 +35,7 @@ TF_PesquisaGlobal5::TF_PesquisaGlobal5(TComponent* AOwner) : TFilter(AOwner) {
 
     pesquisa::MontaGradePesquisa(this);
 
-    pesquisa::MontaMenusPesquisa(this, "&Localizar", "Localizar");
+    pesquisa::MontaMenusPesquisa(this, "&Localizar", "Localizar", [this](TObject* s) { B_LocalizaClick(s); });
     DBGrid1->SetPopupMenu(PopupMenu1);
     SetPopupMenu(PopupMenu1);
     Word_Search->SetPopupMenu(PopupMenu2);
@@ -43,12 +43,6 @@ TF_PesquisaGlobal5::TF_PesquisaGlobal5(TComponent* AOwner) : TFilter(AOwner) {
     SetActiveControl(Word_Search);
 
     B_Localiza->OnClick = [this](TObject* s) { B_LocalizaClick(s); };
-    Pesquisar1->OnClick = [this](TObject* s) { B_LocalizaClick(s); };
-    OK1->OnClick = [this](TObject* s) { B_OKClick(s); };
-    Cancela1->OnClick = [this](TObject* s) { B_CancelaClick(s); };
-    Localizar1->OnClick = [this](TObject* s) { Localizar1Click(s); };
-    DBGrid1->OnTitleClick = [this](TColumn* c) { DBGrid1TitleClick(c); };
-    DBGrid1->OnDblClick = [this](TObject* s) { DBGrid1DblClick(s); };
     Word_Search->OnKeyDown = [this](TObject* s, Word& k, TShiftState sh) { Word_SearchKeyDown(s, k, sh); };
     Word_Search->OnChange = [this](TObject* s) { Word_SearchChange(s); };
     OnShow = [this](TObject* s) { FormShow(s); };

@@ -8,7 +8,7 @@
 
 #include "src/core/C_PesquisaGlobal2.h"
 
-class TF_PesquisaGlobal5 : public TFilter {
+class TF_PesquisaGlobal5 : public TFilter, public pesquisa::TMenusPesquisa, public pesquisa::TControlesPesquisa {
 public:
     explicit TF_PesquisaGlobal5(TComponent* AOwner);
 
@@ -22,18 +22,6 @@ public:
     TSpeedButton* B_Localiza;
     TSpeedButton* B_Tabela;
     TPanel* Panel1;
-    TEdit* Word_Search;
-    TComboBox* ComboBox1;
-    TComboBox* ComboBox2;
-    TRadioButton* RadioMaiuscula;
-    TRadioButton* RadioMinuscula;
-    TRadioButton* RadioIdentico;
-    TPopupMenu* PopupMenu1;
-    TMenuItem* Pesquisar1;
-    TMenuItem* OK1;
-    TMenuItem* Cancela1;
-    TPopupMenu* PopupMenu2;
-    TMenuItem* Localizar1;
 
     int ResultField = 1;
 

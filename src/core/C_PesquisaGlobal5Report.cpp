@@ -112,15 +112,11 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(TComponent* AOwner) : TFilter
     styleNormal_ = estilos->CreateStyle("cxStyleNormal");
     styleNormal_->TextColor = clBlack;
 
-    pesquisa::MontaMenusPesquisa(this, "&Localizar", "Localizar");
+    pesquisa::MontaMenusPesquisa(this, "&Localizar", "Localizar", [this](TObject* s) { B_LocalizaClick(s); });
     SetPopupMenu(PopupMenu1);
     Word_Search->SetPopupMenu(PopupMenu2);
 
     B_Localiza->OnClick = [this](TObject* s) { B_LocalizaClick(s); };
-    Pesquisar1->OnClick = [this](TObject* s) { B_LocalizaClick(s); };
-    OK1->OnClick = [this](TObject* s) { B_OKClick(s); };
-    Cancela1->OnClick = [this](TObject* s) { B_CancelaClick(s); };
-    Localizar1->OnClick = [this](TObject* s) { Localizar1Click(s); };
     Word_Search->OnChange = [this](TObject* s) { Word_SearchChange(s); };
     Word_Search->OnKeyDown = [this](TObject* s, Word& k, TShiftState sh) { Word_SearchKeyDown(s, k, sh); };
     chkAtivos->OnClick = [this](TObject* s) { chkAtivosClick(s); };

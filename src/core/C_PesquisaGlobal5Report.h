@@ -39,7 +39,9 @@ struct TParametrosPesquisa {
     bool EscondeCheckAtivoInativo = false;
 };
 
-class TF_PesquisaGlobal5Report : public TFilter {
+class TF_PesquisaGlobal5Report : public TFilter,
+                                 public pesquisa::TMenusPesquisa,
+                                 public pesquisa::TControlesPesquisa {
 public:
     static constexpr int ColunasDados = 9;
 
@@ -54,12 +56,6 @@ public:
     TParametrosPesquisa parametrosPesquisa;
 
     TPanel* Panel1;
-    TEdit* Word_Search;
-    TComboBox* ComboBox1;
-    TComboBox* ComboBox2;
-    TRadioButton* RadioMaiuscula;
-    TRadioButton* RadioMinuscula;
-    TRadioButton* RadioIdentico;
     TPanel* pnlAtivo;
     TCheckBox* chkAtivos;
     TCheckBox* chkInativos;
@@ -78,12 +74,6 @@ public:
     TDataSource* DataSource1;
     TQuery* Query;
     TUpdateSQL* UPD_Query;
-    TPopupMenu* PopupMenu1;
-    TMenuItem* Pesquisar1;
-    TMenuItem* OK1;
-    TMenuItem* Cancela1;
-    TPopupMenu* PopupMenu2;
-    TMenuItem* Localizar1;
 
     void B_OKClick(TObject* Sender) override;
     void B_CancelaClick(TObject* Sender) override;
