@@ -150,6 +150,11 @@ bool LinhaUnica(TQuery& Query) {
     return false;
 }
 
+Variant EscolheLinha(TCustomForm& Form, TQuery& Query, int ResultField) {
+    if (Form.ShowModal() != mrOk) return Variant::Null();
+    return Query.Fields[ResultField - 1]->Value();
+}
+
 TSpeedButton* NovoBotaoTabela(TComponent* Owner, TWinControl* Barra) {
     auto* b = NovoComponente<TSpeedButton>(Owner, Barra, "B_Tabela");
     b->SetCaption("&Tabela");
@@ -235,22 +240,8 @@ Variant TF_PesquisaGlobal2::Open(const std::string& SQL, int ResultField_, int D
     pesquisa::TFechaAoSair fecha(*Query);
     Query->Open();
 
-    if (Style == pgWordSearch) {
-        B_Pesquisa->SetVisible(true);
-        Panel1->SetVisible(true);
-        Pesquisar1->SetEnabled(true);
-        ComboBox1->Items()->Clear();
-        Query->GetFieldNames(*ComboBox1->Items());
-        ComboBox1->SetItemIndex(DefaultField - 1);
-        ComboBox2->SetItemIndex(DefaultOperator - 1);
-    } else {
-        B_Pesquisa->SetVisible(false);
-        Panel1->SetVisible(false);
-        Pesquisar1->SetEnabled(false);
-    }
-
-    if (ShowModal() != mrOk) return Variant::Null();
-    return Query->Fields[ResultField - 1]->Value();
+    pesquisa::MostraPainelPesquisa(this, B_Pesquisa, Style, DefaultField, DefaultOperator);
+    return pesquisa::EscolheLinha(*this, *Query, ResultField);
 }
 
 void TF_PesquisaGlobal2::B_OKClick(TObject*) { SetModalResult(mrOk); }

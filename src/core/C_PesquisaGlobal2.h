@@ -167,6 +167,25 @@ void MontaGradePesquisa(F* Form) {
     Form->DBGrid1->OnDblClick = [Form](TObject* s) { Form->DBGrid1DblClick(s); };
 }
 
+// Shows the search panel, its button Botao and the search item (pgWordSearch) or hides them
+// (pgSingle); shown, the field list gets the query's field names with entry DefaultField
+// (1-based) chosen, and the operator list entry DefaultOperator.
+template <class F>
+void MostraPainelPesquisa(F* Form, TSpeedButton* Botao, pgStyle Style, int DefaultField, int DefaultOperator) {
+    const bool mostra = Style == pgWordSearch;
+    Botao->SetVisible(mostra);
+    Form->Panel1->SetVisible(mostra);
+    Form->Pesquisar1->SetEnabled(mostra);
+    if (!mostra) return;
+    Form->ComboBox1->Items()->Clear();
+    Form->Query->GetFieldNames(*Form->ComboBox1->Items());
+    Form->ComboBox1->SetItemIndex(DefaultField - 1);
+    Form->ComboBox2->SetItemIndex(DefaultOperator - 1);
+}
+
+// Shows the dialog modally: column ResultField (1-based) of the current row on OK, else Null.
+Variant EscolheLinha(TCustomForm& Form, TQuery& Query, int ResultField);
+
 // The invisible "&Tabela" button of the tool bar (no action).
 TSpeedButton* NovoBotaoTabela(TComponent* Owner, TWinControl* Barra);
 

@@ -58,15 +58,9 @@ Variant TF_PesquisaGlobal5::Open(const std::string& SQL, int ResultField_, int D
     pesquisa::TFechaAoSair fecha(*Query);
     Query->Open();
 
+    // The default field counts every column, ROWID included.
+    pesquisa::MostraPainelPesquisa(this, B_Localiza, Style, DefaultField, DefaultOperator);
     if (Style == pgWordSearch) {
-        B_Localiza->SetVisible(true);
-        Panel1->SetVisible(true);
-        Pesquisar1->SetEnabled(true);
-        ComboBox1->Items()->Clear();
-        Query->GetFieldNames(*ComboBox1->Items());
-        // The default field counts every column, ROWID included.
-        ComboBox1->SetItemIndex(DefaultField - 1);
-        ComboBox2->SetItemIndex(DefaultOperator - 1);
         for (int i = ComboBox1->Items()->Count() - 1; i >= 0; --i)
             if (EhRowId((*ComboBox1->Items())[i])) {
                 std::string escolhido = ComboBox1->Text();
@@ -74,14 +68,8 @@ Variant TF_PesquisaGlobal5::Open(const std::string& SQL, int ResultField_, int D
                 ComboBox1->SetItemIndex(ComboBox1->Items()->IndexOf(escolhido));
             }
         wordSearch_ = true;
-    } else {
-        B_Localiza->SetVisible(false);
-        Panel1->SetVisible(false);
-        Pesquisar1->SetEnabled(false);
     }
-
-    if (ShowModal() != mrOk) return Variant::Null();
-    return Query->Fields[ResultField - 1]->Value();
+    return pesquisa::EscolheLinha(*this, *Query, ResultField);
 }
 
 void TF_PesquisaGlobal5::B_OKClick(TObject*) { SetModalResult(mrOk); }
