@@ -116,7 +116,9 @@ TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistenc
     Campo(this, detalhe, Q_Inconsistencia, "DATA", 168, 0, 88);
     Campo(this, detalhe, Q_Inconsistencia, "CHAVE", 384, 0, 300);
     Campo(this, detalhe, Q_Inconsistencia, "DOCUMENTO", 260, 0, 120);
-    Campo(this, detalhe, Q_Inconsistencia, "DESCRICAO_ERRO", 0, 18, 700);
+    // The whole description prints (the grid shows only its first 250 characters): the box
+    // follows the text instead of cutting it.
+    Campo(this, detalhe, Q_Inconsistencia, "DESCRICAO_ERRO", 0, 18, 700)->SetAutoSize(true);
     TReportBand* rodape = Banda(this, Relatorio, "ppFooterBand1", rbPageFooter, 24);
     Rotulo(this, rodape, "ppLabelRodape", "Kodru - Sistemas Corporativos - RB", 0, 4, 260);
     auto* emissao = Impresso<TReportSysData>(this, rodape, "ppSystemEmissao", 300, 4, 200);

@@ -133,6 +133,30 @@ TEST_F(Erro, AccountingErrorListsPrintsAndResetsOnlyTheSessionsOwnRows) {
     EXPECT_EQ(F_Erro->sMensagemTecnica, "");
 }
 
+TEST_F(Erro, TheListRunsByDateThenKindAndTheGridCutsTheDescriptionWhileThePrintKeepsIt) {
+    const std::string longa = std::string(249, 'x') + "ção final";
+    struct Linha {
+        int dia;
+        const char* especie;
+        const char* chave;
+    } linhas[] = {{15, "NFE", "D15-NFE"}, {14, "CTE", "D14-CTE"}, {15, "CTE", "D15-CTE"}, {14, "NFE", "D14-NFE"}};
+    for (const Linha& l : linhas)
+        session->State().pendingInconsistencies.push_back(
+            AccountingInconsistency{1, EncodeDate(2024, 3, l.dia), l.chave, l.especie, "9", longa});
+    ui.ExpectModal<TF_ProcessarContabilizacaoInconsistencia>([&](TF_ProcessarContabilizacaoInconsistencia& f) {
+        auto rows = f.cxGrid1DBTableView1->Rows();
+        std::vector<std::string> chaves;
+        for (const auto& r : rows) chaves.push_back(r.at(2));
+        EXPECT_EQ(chaves, (std::vector<std::string>{"D14-CTE", "D14-NFE", "D15-CTE", "D15-NFE"}));
+        EXPECT_EQ(rows.at(0).at(5), std::string(249, 'x') + "ç");
+        user::Click(f.B_Imprime);
+        user::Click(f.B_Sair);
+    });
+    Falha([] { throw Exception("CTB_ONLINE"); });
+    ASSERT_EQ(ui.PrintJobs().size(), 1u);
+    EXPECT_NE(ui.PrintJobs()[0].Content.find("ção final"), std::string::npos);
+}
+
 TEST_F(Erro, AccountingErrorWithoutRowsShowsNothing) {
     Falha([] { throw Exception("CTB_ONLINE"); });
     EXPECT_TRUE(ui.Messages().empty());
