@@ -72,33 +72,44 @@ bool direct = false;  // the records may be read directly
 inline NodeRec* N(void* p) { return static_cast<NodeRec*>(p); }
 inline AttrRec* A(void* p) { return static_cast<AttrRec*>(p); }
 
-// All take a node or attribute that is not null.
-inline void* FirstChild(void* n) { return direct ? N(n)->firstChild : Ptr(El(n).first_child()); }
-inline void* NextSibling(void* n) { return direct ? N(n)->next : Ptr(El(n).next_sibling()); }
-inline void* Parent(void* n) { return direct ? N(n)->parent : Ptr(El(n).parent()); }
-inline int Type(void* n) { return direct ? int(N(n)->header & kTypeMask) : int(El(n).type()); }
-inline const char* Name(void* n) {
-    if (!direct) return El(n).name();
-    const char* s = N(n)->name;
-    return s ? s : "";
-}
-inline const char* Value(void* n) {
-    if (!direct) return El(n).value();
-    const char* s = N(n)->value;
-    return s ? s : "";
-}
-inline void* FirstAttribute(void* n) { return direct ? N(n)->firstAttribute : Ptr(El(n).first_attribute()); }
-inline void* NextAttribute(void* a) { return direct ? A(a)->next : Ptr(At(a).next_attribute()); }
-inline const char* AttrName(void* a) {
-    if (!direct) return At(a).name();
-    const char* s = A(a)->name;
-    return s ? s : "";
-}
-inline const char* AttrValue(void* a) {
-    if (!direct) return At(a).value();
-    const char* s = A(a)->value;
-    return s ? s : "";
-}
+// The two ways of reading, for loops that choose once (all take a node or attribute that is not
+// null).
+struct Records {
+    static void* FirstChild(void* n) { return N(n)->firstChild; }
+    static void* NextSibling(void* n) { return N(n)->next; }
+    static void* Parent(void* n) { return N(n)->parent; }
+    static int Type(void* n) { return int(N(n)->header & kTypeMask); }
+    static const char* Name(void* n) { return N(n)->name ? N(n)->name : ""; }
+    static const char* Value(void* n) { return N(n)->value ? N(n)->value : ""; }
+    static void* FirstAttribute(void* n) { return N(n)->firstAttribute; }
+    static void* NextAttribute(void* a) { return A(a)->next; }
+    static const char* AttrName(void* a) { return A(a)->name ? A(a)->name : ""; }
+    static const char* AttrValue(void* a) { return A(a)->value ? A(a)->value : ""; }
+};
+
+struct Library {
+    static void* FirstChild(void* n) { return Ptr(El(n).first_child()); }
+    static void* NextSibling(void* n) { return Ptr(El(n).next_sibling()); }
+    static void* Parent(void* n) { return Ptr(El(n).parent()); }
+    static int Type(void* n) { return int(El(n).type()); }
+    static const char* Name(void* n) { return El(n).name(); }
+    static const char* Value(void* n) { return El(n).value(); }
+    static void* FirstAttribute(void* n) { return Ptr(El(n).first_attribute()); }
+    static void* NextAttribute(void* a) { return Ptr(At(a).next_attribute()); }
+    static const char* AttrName(void* a) { return At(a).name(); }
+    static const char* AttrValue(void* a) { return At(a).value(); }
+};
+
+inline void* FirstChild(void* n) { return direct ? Records::FirstChild(n) : Library::FirstChild(n); }
+inline void* NextSibling(void* n) { return direct ? Records::NextSibling(n) : Library::NextSibling(n); }
+inline void* Parent(void* n) { return direct ? Records::Parent(n) : Library::Parent(n); }
+inline int Type(void* n) { return direct ? Records::Type(n) : Library::Type(n); }
+inline const char* Name(void* n) { return direct ? Records::Name(n) : Library::Name(n); }
+inline const char* Value(void* n) { return direct ? Records::Value(n) : Library::Value(n); }
+inline void* FirstAttribute(void* n) { return direct ? Records::FirstAttribute(n) : Library::FirstAttribute(n); }
+inline void* NextAttribute(void* a) { return direct ? Records::NextAttribute(a) : Library::NextAttribute(a); }
+inline const char* AttrName(void* a) { return direct ? Records::AttrName(a) : Library::AttrName(a); }
+inline const char* AttrValue(void* a) { return direct ? Records::AttrValue(a) : Library::AttrValue(a); }
 inline bool IsElement(void* n) { return Type(n) == pugi::node_element; }
 
 bool SameText(const char* record, const char* api) { return record ? record == api : *api == '\0'; }
@@ -582,6 +593,8 @@ struct XmlImpl {
 
     static const TXMLNodeList::Slot& LeafSlot(TXMLNode* host, std::string_view name);
     static void* FindLeaf(TXMLNode* host, std::string_view name);
+    template <class D>
+    static void* FindLeafIn(TXMLNode* host, std::string_view name);
 
     static TXMLNodeList* NewList(TXMLNode* host, bool attributes) {
         auto& arena = host->doc_->impl_->arena;
@@ -1090,33 +1103,42 @@ inline std::ptrdiff_t LocalNameMatch(const char* q, std::string_view name) {
 
 // A leaf read on a node whose child list is not built: the first child element that the list
 // would find, walking the DOM. nullptr when there is none (the list then creates it).
-void* XmlImpl::FindLeaf(TXMLNode* host, std::string_view name) {
-    if (name.find(':') != std::string_view::npos) return nullptr;
+template <class D>
+void* XmlImpl::FindLeafIn(TXMLNode* host, std::string_view name) {
     std::string_view ns = host->OwnNamespace();
+    // A child without attributes and without a prefix, under an element without a prefix, is in
+    // the element's namespace: the list's, so it is accepted.
+    const bool plainHost = host->kind_ == TXMLNode::Kind::Element && host->prefixLen_ == 0;
     if (!host->doc_->prefixedNames_) {
         // No element name has a prefix: the local name is the whole name.
         const char* s = name.data();
         std::size_t n = name.size();
-        for (void* c = dom::FirstChild(host->dom_); c; c = dom::NextSibling(c)) {
-            if (!dom::IsElement(c)) continue;
-            const char* q = dom::Name(c);
+        for (void* c = D::FirstChild(host->dom_); c; c = D::NextSibling(c)) {
+            if (D::Type(c) != pugi::node_element) continue;
+            const char* q = D::Name(c);
             std::size_t i = 0;
             while (i < n && q[i] == s[i]) ++i;
             if (i != n || q[n] != '\0') continue;
+            if (plainHost && !D::FirstAttribute(c)) return c;
             TXMLNodeList::Slot slot{c, nullptr, q, q, 0, 0, pugi::node_element};
             if (NamespaceAccepts(ns, SlotNamespace(slot, host), host->nsRule_)) return c;
         }
         return nullptr;
     }
-    for (void* c = dom::FirstChild(host->dom_); c; c = dom::NextSibling(c)) {
-        if (!dom::IsElement(c)) continue;
-        const char* q = dom::Name(c);
+    for (void* c = D::FirstChild(host->dom_); c; c = D::NextSibling(c)) {
+        if (D::Type(c) != pugi::node_element) continue;
+        const char* q = D::Name(c);
         std::ptrdiff_t prefix = LocalNameMatch(q, name);
         if (prefix < 0) continue;
         TXMLNodeList::Slot s{c, nullptr, q, prefix ? q + prefix + 1 : q, 0, 0, pugi::node_element};
         if (NamespaceAccepts(ns, SlotNamespace(s, host), host->nsRule_)) return c;
     }
     return nullptr;
+}
+
+void* XmlImpl::FindLeaf(TXMLNode* host, std::string_view name) {
+    if (name.find(':') != std::string_view::npos) return nullptr;
+    return dom::direct ? FindLeafIn<dom::Records>(host, name) : FindLeafIn<dom::Library>(host, name);
 }
 
 // The slot of the leaf element `name` among host's children (found or created).
