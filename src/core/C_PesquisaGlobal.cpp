@@ -71,12 +71,7 @@ TF_PesquisaGlobal::TF_PesquisaGlobal(TComponent* AOwner) : TFilter(AOwner) {
 
     B_Tabela = pesquisa::NovoBotaoTabela(this, ToolBar1);
 
-    Panel1 = new TPanel(this);
-    Panel1->SetName("Panel1");
-    Panel1->SetParent(this);
-    Panel1->SetAlign(alTop);
-    Panel1->SetCaption("");
-    Panel1->SetHeight(60);
+    Panel1 = pesquisa::NovoPainelPesquisa(this, this, 60);
 
     B_Pesquisa = new TSpeedButton(this);
     B_Pesquisa->SetName("B_Pesquisa");

@@ -155,6 +155,14 @@ Variant EscolheLinha(TCustomForm& Form, TQuery& Query, int ResultField) {
     return Query.Fields[ResultField - 1]->Value();
 }
 
+TPanel* NovoPainelPesquisa(TComponent* Owner, TWinControl* Parent, int Altura) {
+    auto* p = NovoComponente<TPanel>(Owner, Parent, "Panel1");
+    p->SetAlign(alTop);
+    p->SetCaption("");
+    p->SetHeight(Altura);
+    return p;
+}
+
 TSpeedButton* NovoBotaoTabela(TComponent* Owner, TWinControl* Barra) {
     auto* b = NovoComponente<TSpeedButton>(Owner, Barra, "B_Tabela");
     b->SetCaption("&Tabela");
@@ -198,10 +206,7 @@ TF_PesquisaGlobal2::TF_PesquisaGlobal2(TComponent* AOwner) : TFilter(AOwner) {
     B_Tabela = NovoBotaoBarra(this, ToolBar1, "B_Tabela", "&Tabela", "", 76, 25);
     B_Tabela->SetVisible(false);
 
-    Panel1 = NovoComponente<TPanel>(this, this, "Panel1");
-    Panel1->SetAlign(alTop);
-    Panel1->SetCaption("");
-    Panel1->SetHeight(60);
+    Panel1 = pesquisa::NovoPainelPesquisa(this, this, 60);
     B_Pesquisa = NovoComponente<TSpeedButton>(this, Panel1, "B_Pesquisa");
     B_Pesquisa->SetCaption("&Pesquisar");
     ComboBox1 = NovoComponente<TComboBox>(this, Panel1, "ComboBox1");

@@ -186,6 +186,9 @@ void MostraPainelPesquisa(F* Form, TSpeedButton* Botao, pgStyle Style, int Defau
 // Shows the dialog modally: column ResultField (1-based) of the current row on OK, else Null.
 Variant EscolheLinha(TCustomForm& Form, TQuery& Query, int ResultField);
 
+// The search panel at the top of a dialog (Altura pixels high), where its search controls sit.
+TPanel* NovoPainelPesquisa(TComponent* Owner, TWinControl* Parent, int Altura);
+
 // The invisible "&Tabela" button of the tool bar (no action).
 TSpeedButton* NovoBotaoTabela(TComponent* Owner, TWinControl* Barra);
 

@@ -24,12 +24,7 @@ TF_PesquisaGlobal5::TF_PesquisaGlobal5(TComponent* AOwner) : TFilter(AOwner) {
     B_Localiza = pesquisa::NovoBotaoLocaliza(this, ToolBar1);
     B_Tabela = pesquisa::NovoBotaoTabela(this, ToolBar1);
 
-    Panel1 = new TPanel(this);
-    Panel1->SetName("Panel1");
-    Panel1->SetParent(this);
-    Panel1->SetAlign(alTop);
-    Panel1->SetCaption("");
-    Panel1->SetHeight(60);
+    Panel1 = pesquisa::NovoPainelPesquisa(this, this, 60);
 
     pesquisa::MontaControlesPesquisa5(this);
 

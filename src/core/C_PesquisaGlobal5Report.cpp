@@ -33,12 +33,7 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(TComponent* AOwner) : TFilter
     B_Localiza = pesquisa::NovoBotaoLocaliza(this, ToolBar1);
     B_Tabela = pesquisa::NovoBotaoTabela(this, ToolBar1);
 
-    Panel1 = new TPanel(this);
-    Panel1->SetName("Panel1");
-    Panel1->SetParent(this);
-    Panel1->SetAlign(alTop);
-    Panel1->SetCaption("");
-    Panel1->SetHeight(64);
+    Panel1 = pesquisa::NovoPainelPesquisa(this, this, 64);
     pesquisa::MontaControlesPesquisa5(this);
 
     pnlAtivo = new TPanel(this);
