@@ -592,9 +592,9 @@ struct XmlImpl {
     }
 
     static const TXMLNodeList::Slot& LeafSlot(TXMLNode* host, std::string_view name);
-    static void* FindLeaf(TXMLNode* host, std::string_view name);
+    static void* FindChild(TXMLNode* host, std::string_view name, std::string_view ns);
     template <class D>
-    static void* FindLeafIn(TXMLNode* host, std::string_view name);
+    static void* FindChildIn(TXMLNode* host, std::string_view name, std::string_view ns);
 
     static TXMLNodeList* NewList(TXMLNode* host, bool attributes) {
         auto& arena = host->doc_->impl_->arena;
@@ -824,6 +824,8 @@ IXMLNodePtr TXMLNodeList::Nodes(int index) {
 
 IXMLNodePtr TXMLNodeList::Nodes(std::string_view name) {
     std::string_view ns = attributes_ ? std::string_view() : owner_->OwnNamespace();
+    if (!built_ && !attributes_)
+        if (void* c = XmlImpl::FindChild(owner_, name, ns)) return owner_->Share(PartialObject(c));
     return owner_->Share(Materialize(std::size_t(LookupOrCreate(name, ns))));
 }
 
@@ -832,6 +834,11 @@ IXMLNodePtr TXMLNodeList::FindNode(std::string_view name) {
 }
 
 IXMLNodePtr TXMLNodeList::FindNode(std::string_view name, std::string_view namespaceURI) {
+    if (!built_ && !attributes_ && owner_->kind_ == TXMLNode::Kind::Element &&
+        name.find(':') == std::string_view::npos) {
+        void* c = XmlImpl::FindChild(owner_, name, namespaceURI);
+        return c ? owner_->Share(PartialObject(c)) : nullptr;
+    }
     int i = FindIndex(name, namespaceURI);
     return i < 0 ? nullptr : owner_->Share(Materialize(std::size_t(i)));
 }
@@ -1101,14 +1108,15 @@ inline std::ptrdiff_t LocalNameMatch(const char* q, std::string_view name) {
     return l[n] == '\0' ? p - q : -1;
 }
 
-// A leaf read on a node whose child list is not built: the first child element that the list
-// would find, walking the DOM. nullptr when there is none (the list then creates it).
+// A look-up on an element whose child list is not built: the first child element that the list
+// would find for name in ns, walking the DOM. nullptr when there is none (the list then takes
+// over, creating it where it should).
 template <class D>
-void* XmlImpl::FindLeafIn(TXMLNode* host, std::string_view name) {
-    std::string_view ns = host->OwnNamespace();
+void* XmlImpl::FindChildIn(TXMLNode* host, std::string_view name, std::string_view ns) {
     // A child without attributes and without a prefix, under an element without a prefix, is in
-    // the element's namespace: the list's, so it is accepted.
+    // the element's namespace.
     const bool plainHost = host->kind_ == TXMLNode::Kind::Element && host->prefixLen_ == 0;
+    const bool hostNsAccepted = plainHost && NamespaceAccepts(ns, host->OwnNamespace(), host->nsRule_);
     if (!host->doc_->prefixedNames_) {
         // No element name has a prefix: the local name is the whole name.
         const char* s = name.data();
@@ -1119,7 +1127,10 @@ void* XmlImpl::FindLeafIn(TXMLNode* host, std::string_view name) {
             std::size_t i = 0;
             while (i < n && q[i] == s[i]) ++i;
             if (i != n || q[n] != '\0') continue;
-            if (plainHost && !D::FirstAttribute(c)) return c;
+            if (plainHost && !D::FirstAttribute(c)) {
+                if (hostNsAccepted) return c;
+                continue;
+            }
             TXMLNodeList::Slot slot{c, nullptr, q, q, 0, 0, pugi::node_element};
             if (NamespaceAccepts(ns, SlotNamespace(slot, host), host->nsRule_)) return c;
         }
@@ -1136,9 +1147,18 @@ void* XmlImpl::FindLeafIn(TXMLNode* host, std::string_view name) {
     return nullptr;
 }
 
-void* XmlImpl::FindLeaf(TXMLNode* host, std::string_view name) {
-    if (name.find(':') != std::string_view::npos) return nullptr;
-    return dom::direct ? FindLeafIn<dom::Records>(host, name) : FindLeafIn<dom::Library>(host, name);
+void* XmlImpl::FindChild(TXMLNode* host, std::string_view name, std::string_view ns) {
+    if (host->kind_ != Kind::Element || name.find(':') != std::string_view::npos) return nullptr;
+    return dom::direct ? FindChildIn<dom::Records>(host, name, ns) : FindChildIn<dom::Library>(host, name, ns);
+}
+
+// The node object of dom, a child element of the list's owner, while the list is not built: the
+// list keeps the objects it has made so far (and the build takes them over).
+TXMLNode* TXMLNodeList::PartialObject(void* dom) {
+    for (std::size_t i = 0; i < slots_.size(); ++i)
+        if (slots_[i].dom == dom) return slots_[i].obj;
+    slots_.push_back(XmlImpl::ElementSlot(El(dom)));
+    return Materialize(slots_.size() - 1);
 }
 
 // The slot of the leaf element `name` among host's children (found or created).
@@ -1151,8 +1171,9 @@ std::string TXMLNode::LeafText(std::string_view name) {
     TXMLNode* h = Host();
     if (h->kind_ != Kind::Element) NotFound(name);
     if (!h->children_ || !h->children_->built_) {
-        // No child list yet, so no node objects below h either: reading needs neither.
-        if (void* el = XmlImpl::FindLeaf(h, name)) return XmlImpl::ElementText(doc_, El(el), nullptr);
+        // No child list yet, so no node object of a leaf either: reading needs neither.
+        if (void* el = XmlImpl::FindChild(h, name, h->OwnNamespace()))
+            return XmlImpl::ElementText(doc_, El(el), nullptr);
     }
     const TXMLNodeList::Slot& s = XmlImpl::LeafSlot(h, name);
     return XmlImpl::ElementText(doc_, El(s.dom), s.obj);
@@ -1195,6 +1216,8 @@ TXMLNode* TXMLNode::ChildElement(std::string_view name, const char* namespaceURI
     if (h->kind_ != Kind::Element) NotFound(name);
     std::string_view ns = namespaceURI ? std::string_view(namespaceURI) : h->OwnNamespace();
     TXMLNodeList& l = h->ChildNodes();
+    if (!l.built_)
+        if (void* c = XmlImpl::FindChild(h, name, ns)) return l.PartialObject(c);
     return l.Materialize(std::size_t(l.LookupOrCreate(name, ns)));
 }
 
