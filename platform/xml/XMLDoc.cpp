@@ -448,7 +448,13 @@ struct XmlImpl {
         }
         if (!dom::NextSibling(f)) {
             int t = dom::Type(f);
-            if (t == pugi::node_pcdata || t == pugi::node_cdata) return dom::Value(f);
+            if (t == pugi::node_pcdata || t == pugi::node_cdata) {
+                const char* v = dom::Value(f);
+                std::size_t n = 0;  // most values are short: no call for their length
+                while (n < 16 && v[n]) ++n;
+                if (n == 16) n += std::strlen(v + 16);
+                return std::string(v, n);
+            }
         }
         throw EXMLDocError("Element " + Quoted(el.name()) + " does not contain a single text node");
     }
@@ -712,16 +718,19 @@ void TXMLNodeList::Rebuild() {
 TXMLNode* TXMLNodeList::Materialize(std::size_t index) {
     if (TXMLNode* o = slots_[index].obj) return o;
     TXMLDocument* d = owner_->doc_;
-    void* dom = slots_[index].dom;
+    const Slot& s = slots_[index];
+    void* dom = s.dom;
+    std::ptrdiff_t prefixLen = s.local == s.name ? 0 : s.local - s.name - 1;
     TXMLNode* obj;
     if (attributes_) {
-        obj = d->NewNodeObject(&kNodeClass<TXMLNode>, dom, owner_, int(TXMLNode::Kind::Attribute), nullptr);
-    } else if (slots_[index].type == pugi::node_element) {
+        obj = d->NewNodeObject(&kNodeClass<TXMLNode>, dom, owner_, int(TXMLNode::Kind::Attribute), nullptr,
+                               prefixLen);
+    } else if (s.type == pugi::node_element) {
         TXMLNodeClass cls = owner_->kind_ == TXMLNode::Kind::Document ? d->RootClassFor(dom)
-                                                                     : owner_->ClassFor(&slots_[index]);
-        obj = d->NewNodeObject(cls, dom, owner_, int(TXMLNode::Kind::Element), nullptr);
+                                                                     : owner_->ClassFor(&s);
+        obj = d->NewNodeObject(cls, dom, owner_, int(TXMLNode::Kind::Element), nullptr, prefixLen);
     } else {
-        obj = d->NewNodeObject(&kNodeClass<TXMLNode>, dom, owner_, int(TXMLNode::Kind::Other), nullptr);
+        obj = d->NewNodeObject(&kNodeClass<TXMLNode>, dom, owner_, int(TXMLNode::Kind::Other), nullptr, 0);
     }
     slots_[index].obj = obj;
     return obj;
@@ -1433,7 +1442,7 @@ TXMLDocument::~TXMLDocument() {
 }
 
 TXMLNode* TXMLDocument::NewNodeObject(TXMLNodeClass cls, void* dom, TXMLNode* parent, int kind,
-                                      TXMLNode* host) {
+                                      TXMLNode* host, std::ptrdiff_t prefixLen) {
     void* memory = impl_->arena.Allocate(cls->Size, cls->Align);
     TXMLNode* n = cls->Create(memory);
     impl_->objects.push_back(n);
@@ -1445,7 +1454,7 @@ TXMLNode* TXMLDocument::NewNodeObject(TXMLNodeClass cls, void* dom, TXMLNode* pa
     n->kind_ = TXMLNode::Kind(kind);
     if (n->kind_ == TXMLNode::Kind::Element) n->qname_ = dom::Name(dom);
     if (n->kind_ == TXMLNode::Kind::Attribute) n->qname_ = dom::AttrName(dom);
-    n->prefixLen_ = std::uint16_t(PrefixOf(n->qname_).size());
+    n->prefixLen_ = std::uint16_t(prefixLen >= 0 ? std::size_t(prefixLen) : PrefixOf(n->qname_).size());
     n->depth_ = host ? host->depth_
                      : parent ? std::uint16_t(parent->depth_ + (n->kind_ == TXMLNode::Kind::Element)) : 0;
     if (host)

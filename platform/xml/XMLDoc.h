@@ -234,7 +234,9 @@ private:
     struct Impl;
 
     TXMLNode* DocNode();
-    TXMLNode* NewNodeObject(TXMLNodeClass cls, void* dom, TXMLNode* parent, int kind, TXMLNode* host);
+    // prefixLen: the length of the prefix of the node's name, when the caller knows it (else -1).
+    TXMLNode* NewNodeObject(TXMLNodeClass cls, void* dom, TXMLNode* parent, int kind, TXMLNode* host,
+                            std::ptrdiff_t prefixLen = -1);
     TXMLNodeClass RootClassFor(void* dom);
     void Touch(TXMLNode* obj, const void* key);  // obj: the node object of key's node, if any
     void ShareStamps();
