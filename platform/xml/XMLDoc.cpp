@@ -599,6 +599,8 @@ struct XmlImpl {
 
     static const TXMLNodeList::Slot& LeafSlot(TXMLNode* host, std::string_view name);
     static void* FindChild(TXMLNode* host, std::string_view name, std::string_view ns);
+    static inline char undecided;  // FindChild's answer when the walk cannot answer for the list
+    static void* AppendAbsent(TXMLNode* host, std::string_view name, std::string_view ns);
     template <class D>
     static void* FindChildIn(TXMLNode* host, std::string_view name, std::string_view ns);
 
@@ -833,8 +835,11 @@ IXMLNodePtr TXMLNodeList::Nodes(int index) {
 
 IXMLNodePtr TXMLNodeList::Nodes(std::string_view name) {
     std::string_view ns = attributes_ ? std::string_view() : owner_->OwnNamespace();
-    if (!built_ && !attributes_)
-        if (void* c = XmlImpl::FindChild(owner_, name, ns)) return owner_->Share(PartialObject(c));
+    if (!built_ && !attributes_) {
+        void* c = XmlImpl::FindChild(owner_, name, ns);
+        if (c != &XmlImpl::undecided)
+            return owner_->Share(PartialObject(c ? c : XmlImpl::AppendAbsent(owner_, name, ns)));
+    }
     return owner_->Share(Materialize(std::size_t(LookupOrCreate(name, ns))));
 }
 
@@ -843,10 +848,9 @@ IXMLNodePtr TXMLNodeList::FindNode(std::string_view name) {
 }
 
 IXMLNodePtr TXMLNodeList::FindNode(std::string_view name, std::string_view namespaceURI) {
-    if (!built_ && !attributes_ && owner_->kind_ == TXMLNode::Kind::Element &&
-        name.find(':') == std::string_view::npos) {
+    if (!built_ && !attributes_) {
         void* c = XmlImpl::FindChild(owner_, name, namespaceURI);
-        return c ? owner_->Share(PartialObject(c)) : nullptr;
+        if (c != &XmlImpl::undecided) return c ? owner_->Share(PartialObject(c)) : nullptr;
     }
     int i = FindIndex(name, namespaceURI);
     return i < 0 ? nullptr : owner_->Share(Materialize(std::size_t(i)));
@@ -1156,9 +1160,19 @@ void* XmlImpl::FindChildIn(TXMLNode* host, std::string_view name, std::string_vi
     return nullptr;
 }
 
+// &undecided when the walk cannot answer for the list (a prefixed name; not an element).
 void* XmlImpl::FindChild(TXMLNode* host, std::string_view name, std::string_view ns) {
-    if (host->kind_ != Kind::Element || name.find(':') != std::string_view::npos) return nullptr;
+    if (host->kind_ != Kind::Element || name.find(':') != std::string_view::npos) return &undecided;
     return dom::direct ? FindChildIn<dom::Records>(host, name, ns) : FindChildIn<dom::Library>(host, name, ns);
+}
+
+// An absent child element looked up on an element whose child list is not built: created as the
+// list would create it, after the last child; the list finds it there once it is built.
+void* XmlImpl::AppendAbsent(TXMLNode* host, std::string_view name, std::string_view ns) {
+    if (!host->AutoCreate()) NotFound(name);
+    Created c = CreateElement(host, xml_node(), name, ns, true);
+    host->doc_->Touch(host, host->dom_);
+    return Ptr(c.el);
 }
 
 // The node object of dom, a child element of the list's owner, while the list is not built: the
@@ -1181,8 +1195,10 @@ std::string TXMLNode::LeafText(std::string_view name) {
     if (h->kind_ != Kind::Element) NotFound(name);
     if (!h->children_ || !h->children_->built_) {
         // No child list yet, so no node object of a leaf either: reading needs neither.
-        if (void* el = XmlImpl::FindChild(h, name, h->OwnNamespace()))
-            return XmlImpl::ElementText(doc_, El(el), nullptr);
+        std::string_view ns = h->OwnNamespace();
+        void* el = XmlImpl::FindChild(h, name, ns);
+        if (el != &XmlImpl::undecided)
+            return XmlImpl::ElementText(doc_, El(el ? el : XmlImpl::AppendAbsent(h, name, ns)), nullptr);
     }
     const TXMLNodeList::Slot& s = XmlImpl::LeafSlot(h, name);
     return XmlImpl::ElementText(doc_, El(s.dom), s.obj);
@@ -1225,8 +1241,10 @@ TXMLNode* TXMLNode::ChildElement(std::string_view name, const char* namespaceURI
     if (h->kind_ != Kind::Element) NotFound(name);
     std::string_view ns = namespaceURI ? std::string_view(namespaceURI) : h->OwnNamespace();
     TXMLNodeList& l = h->ChildNodes();
-    if (!l.built_)
-        if (void* c = XmlImpl::FindChild(h, name, ns)) return l.PartialObject(c);
+    if (!l.built_) {
+        void* c = XmlImpl::FindChild(h, name, ns);
+        if (c != &XmlImpl::undecided) return l.PartialObject(c ? c : XmlImpl::AppendAbsent(h, name, ns));
+    }
     return l.Materialize(std::size_t(l.LookupOrCreate(name, ns)));
 }
 
