@@ -1127,9 +1127,8 @@ inline std::ptrdiff_t LocalNameMatch(const char* q, std::string_view name) {
 template <class D>
 void* XmlImpl::FindChildIn(TXMLNode* host, std::string_view name, std::string_view ns) {
     // A child without attributes and without a prefix, under an element without a prefix, is in
-    // the element's namespace.
+    // the element's namespace (asked for only on a match, as the list asks).
     const bool plainHost = host->kind_ == TXMLNode::Kind::Element && host->prefixLen_ == 0;
-    const bool hostNsAccepted = plainHost && NamespaceAccepts(ns, host->OwnNamespace(), host->nsRule_);
     if (!host->doc_->prefixedNames_) {
         // No element name has a prefix: the local name is the whole name.
         const char* s = name.data();
@@ -1141,7 +1140,7 @@ void* XmlImpl::FindChildIn(TXMLNode* host, std::string_view name, std::string_vi
             while (i < n && q[i] == s[i]) ++i;
             if (i != n || q[n] != '\0') continue;
             if (plainHost && !D::FirstAttribute(c)) {
-                if (hostNsAccepted) return c;
+                if (NamespaceAccepts(ns, host->OwnNamespace(), host->nsRule_)) return c;
                 continue;
             }
             TXMLNodeList::Slot slot{c, nullptr, q, q, 0, 0, pugi::node_element};
@@ -1178,10 +1177,16 @@ void* XmlImpl::AppendAbsent(TXMLNode* host, std::string_view name, std::string_v
 // The node object of dom, a child element of the list's owner, while the list is not built: the
 // list keeps the objects it has made so far (and the build takes them over).
 TXMLNode* TXMLNodeList::PartialObject(void* dom) {
-    for (std::size_t i = 0; i < slots_.size(); ++i)
-        if (slots_[i].dom == dom) return slots_[i].obj;
+    if (TXMLNode* o = KeptObject(dom)) return o;
     slots_.push_back(XmlImpl::ElementSlot(El(dom)));
     return Materialize(slots_.size() - 1);
+}
+
+// The node object an unbuilt list keeps for dom; nullptr when it has made none.
+TXMLNode* TXMLNodeList::KeptObject(void* dom) {
+    for (const Slot& s : slots_)
+        if (s.dom == dom) return s.obj;
+    return nullptr;
 }
 
 // The slot of the leaf element `name` among host's children (found or created).
@@ -1194,11 +1199,14 @@ std::string TXMLNode::LeafText(std::string_view name) {
     TXMLNode* h = Host();
     if (h->kind_ != Kind::Element) NotFound(name);
     if (!h->children_ || !h->children_->built_) {
-        // No child list yet, so no node object of a leaf either: reading needs neither.
+        // No child list yet: walking the DOM is cheaper than building one.
         std::string_view ns = h->OwnNamespace();
         void* el = XmlImpl::FindChild(h, name, ns);
-        if (el != &XmlImpl::undecided)
-            return XmlImpl::ElementText(doc_, El(el ? el : XmlImpl::AppendAbsent(h, name, ns)), nullptr);
+        if (el != &XmlImpl::undecided) {
+            if (!el) return XmlImpl::ElementText(doc_, El(XmlImpl::AppendAbsent(h, name, ns)), nullptr);
+            // A node object of the leaf can only be one the unbuilt list keeps.
+            return XmlImpl::ElementText(doc_, El(el), h->children_ ? h->children_->KeptObject(el) : nullptr);
+        }
     }
     const TXMLNodeList::Slot& s = XmlImpl::LeafSlot(h, name);
     return XmlImpl::ElementText(doc_, El(s.dom), s.obj);
