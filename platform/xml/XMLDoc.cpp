@@ -6,6 +6,12 @@
 // retired), so a DOM pointer identifies one node for the document's whole life. Child and
 // attribute lists are caches of the DOM: every structural change stamps its parent, and a list
 // whose parent was stamped after it was built is rebuilt (keeping its node objects) on next use.
+//
+// The bindings mostly read members by name, once each, so a child list is built only when asked
+// for as a list (count, index, insertion, removal, a collection's items) or when a node is
+// created through it: until then a look-up by name walks the DOM, finding what the list would
+// find, and the list only keeps the node objects made meanwhile (taken over when it is built).
+// Reads of the DOM take pugixml's records directly where the layout was checked (see dom::).
 
 #include "platform/xml/XMLDoc.h"
 
@@ -647,7 +653,7 @@ void TXMLNodeList::SlotArray::Reallocate(std::size_t n) {
 }
 
 void TXMLNodeList::SlotArray::insert(std::size_t at, const Slot& s) {
-    if (size_ == capacity_) Reallocate(capacity_ ? std::size_t(capacity_) * 2 : 16);
+    if (size_ == capacity_) Reallocate(capacity_ ? std::size_t(capacity_) * 2 : 4);
     std::memmove(static_cast<void*>(data_ + at + 1), data_ + at, (size_ - at) * sizeof(Slot));
     data_[at] = s;
     ++size_;

@@ -156,7 +156,7 @@ private:
             if (n > capacity_) Reallocate(n);
         }
         void push_back(const Slot& s) {
-            if (size_ == capacity_) Reallocate(capacity_ ? std::size_t(capacity_) * 2 : 16);
+            if (size_ == capacity_) Reallocate(capacity_ ? std::size_t(capacity_) * 2 : 4);
             data_[size_++] = s;
         }
         void insert(std::size_t at, const Slot& s);
