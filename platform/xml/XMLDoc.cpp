@@ -7,10 +7,10 @@
 // attribute lists are caches of the DOM: every structural change stamps its parent, and a list
 // whose parent was stamped after it was built is rebuilt (keeping its node objects) on next use.
 //
-// The bindings mostly read members by name, once each, so a child list is built only when asked
-// for as a list (count, index, insertion, removal, a collection's items) or when a node is
-// created through it: until then a look-up by name walks the DOM, finding what the list would
-// find, and the list only keeps the node objects made meanwhile (taken over when it is built).
+// The bindings mostly read members by name, once each, so a child list is built only when it is
+// used as a list (count, index, insertion, removal, a collection's items): until then a look-up
+// by name walks the DOM, finding (or, under auto-creation, appending) what the list would, and
+// the list only keeps the node objects made meanwhile (taken over when it is built).
 // Reads of the DOM take pugixml's records directly where the layout was checked (see dom::).
 
 #include "platform/xml/XMLDoc.h"
