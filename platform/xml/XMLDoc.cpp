@@ -1,7 +1,8 @@
 // The XML DOM over pugixml. pugixml keeps no namespaces, so they are resolved from the
 // declarations in scope; elements created in a namespace get the declaration they need.
 //
-// Node objects live in an arena of their document and are destroyed with it. DOM nodes are never
+// Node objects live in an arena of their document and go with it (those whose class adds nothing
+// to destroy, the bindings' node classes, without a destructor call each). DOM nodes are never
 // freed while the document lives (removed nodes move under a hidden element, replaced trees are
 // retired), so a DOM pointer identifies one node for the document's whole life. Child and
 // attribute lists are caches of the DOM: every structural change stamps its parent, and a list
@@ -428,7 +429,8 @@ struct TXMLDocument::Impl {
     std::vector<std::unique_ptr<pugi::xml_document>> retired;
     void* graveyard = nullptr;  // removed nodes are kept under this hidden element
     Arena arena;
-    std::vector<TXMLNode*> objects;
+    std::vector<TXMLNode*> objects;  // those to destroy with the document
+    std::vector<TXMLNodeList*> lists;
     TXMLNode* docNode = nullptr;
     struct Binding {
         std::string tag, ns;
@@ -613,7 +615,9 @@ struct XmlImpl {
     static TXMLNodeList* NewList(TXMLNode* host, bool attributes) {
         auto& arena = host->doc_->impl_->arena;
         void* memory = arena.Allocate(sizeof(TXMLNodeList), alignof(TXMLNodeList));
-        return new (memory) TXMLNodeList(host, attributes, &arena);
+        auto* list = new (memory) TXMLNodeList(host, attributes, &arena);
+        host->doc_->impl_->lists.push_back(list);
+        return list;
     }
     // Drops a node's child list to rebuild it under new registrations; the node objects it made
     // stay alive, and the next list makes new ones for the same DOM nodes.
@@ -627,7 +631,7 @@ struct XmlImpl {
         DropList(h->children_);
     }
     static void DropList(TXMLNodeList*& list) {
-        if (list) list->~TXMLNodeList();  // its memory stays in the arena
+        if (list) list->dropped_ = true;  // nothing to free: it stays in the arena
         list = nullptr;
     }
 
@@ -643,7 +647,6 @@ struct XmlImpl {
 TXMLNodeList::TXMLNodeList(TXMLNode* owner, bool attributes, std::pmr::memory_resource* memory)
     : owner_(owner), attributes_(attributes), slots_(memory) {}
 
-TXMLNodeList::~TXMLNodeList() = default;
 
 void TXMLNodeList::SlotArray::Reallocate(std::size_t n) {
     auto* d = static_cast<Slot*>(memory_->allocate(n * sizeof(Slot), alignof(Slot)));
@@ -1303,6 +1306,7 @@ void TXMLNode::RegisterChildNode(std::string_view tagName, TXMLNodeClass cls,
     TXMLNode* h = Host();
     if (!h->ownRegs_) {
         h->ownRegs_ = std::make_unique<OwnRegs>();
+        if (h->cls_ && h->cls_->TrivialMembers) doc_->impl_->objects.push_back(h);  // now it has
         h->ownRegs_->regs.assign(h->regs_, h->regs_ + h->regCount_);
     }
     OwnRegs& o = *h->ownRegs_;
@@ -1477,7 +1481,7 @@ TXMLNode* TXMLDocument::NewNodeObject(TXMLNodeClass cls, void* dom, TXMLNode* pa
                                       TXMLNode* host, std::ptrdiff_t prefixLen) {
     void* memory = impl_->arena.Allocate(cls->Size, cls->Align);
     TXMLNode* n = cls->Create(memory);
-    impl_->objects.push_back(n);
+    if (!cls->TrivialMembers) impl_->objects.push_back(n);
     n->doc_ = this;
     n->cls_ = cls;
     n->parent_ = parent;
@@ -1562,13 +1566,12 @@ std::uint64_t* TXMLDocument::ChangeStampFor(const void* key) {
 void TXMLDocument::ShareStamps() {
     if (sharedStamps_) return;
     sharedStamps_ = true;
-    for (TXMLNode* o : impl_->objects)
-        for (TXMLNodeList* l : {o->children_, o->attributes_}) {
-            if (!l || !l->changed_) continue;
-            std::uint64_t* s = ChangeStampFor(l->Key());
-            if (*s < *l->changed_) *s = *l->changed_;
-            l->changed_ = s;
-        }
+    for (TXMLNodeList* l : impl_->lists) {
+        if (l->dropped_ || !l->changed_) continue;
+        std::uint64_t* s = ChangeStampFor(l->Key());
+        if (*s < *l->changed_) *s = *l->changed_;
+        l->changed_ = s;
+    }
 }
 
 std::string_view TXMLDocument::Intern(std::string_view ns) {

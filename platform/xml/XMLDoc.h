@@ -22,10 +22,16 @@ struct TXMLChildReg {
     TXMLNodeClass Class = nullptr;
 };
 
+// A class that declares `static constexpr bool kTrivialMembers = true;` adds no member that needs
+// destroying (see TXMLNodeClassInfo::TrivialMembers).
+template <class T>
+concept XMLNodeWithTrivialMembers = requires { requires T::kTrivialMembers; };
+
 // The node class of T, for RegisterChildNode and GetDocBinding.
 template <class T>
 inline constexpr TXMLNodeClassInfo kNodeClass{
-    "", sizeof(T), alignof(T), [](void* memory) -> TXMLNode* { return new (memory) T(); }};
+    "", sizeof(T), alignof(T), [](void* memory) -> TXMLNode* { return new (memory) T(); },
+    XMLNodeWithTrivialMembers<T>};
 
 template <class I>
 bool OffersIntf(const TXMLNode* node);

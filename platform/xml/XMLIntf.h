@@ -95,6 +95,9 @@ struct TXMLNodeClassInfo {
     std::size_t Size;
     std::size_t Align;
     TXMLNode* (*Create)(void* memory);
+    // The class adds no member that needs destroying: its objects are not destroyed one by one
+    // when the document goes (unless the platform gave one something to free).
+    bool TrivialMembers = false;
 };
 using TXMLNodeClass = const TXMLNodeClassInfo*;
 
@@ -119,7 +122,7 @@ public:
 
     TXMLNodeList(const TXMLNodeList&) = delete;
     TXMLNodeList& operator=(const TXMLNodeList&) = delete;
-    ~TXMLNodeList();
+    ~TXMLNodeList() = default;
 
 private:
     friend class TXMLNode;
@@ -189,6 +192,7 @@ private:
     std::uint32_t version_ = 0;
     std::uint64_t* changed_ = nullptr;  // last change of the node, shared by all its lists
     std::uint64_t ownStamp_ = 0;        // changed_ while no other list can share the node
+    bool dropped_ = false;              // its node let go of it
     SlotArray slots_;
 };
 

@@ -168,6 +168,7 @@ bool Offers(const TXMLNode* node) {
 #define VSB_CDEF_NODE(C, M)                                  \
     class TXML##C final : public TXMLNode, public IXML##C {  \
     public:                                                  \
+        static constexpr bool kTrivialMembers = true;        \
         M(VSB_CREAD)                                         \
         M(VSB_CWRITE)                                        \
         void AfterConstruction() override;                   \
