@@ -159,6 +159,13 @@ bool CheckRecords() {
 
 }  // namespace dom
 
+// Names are a few characters long: a loop costs less than a call into the C library.
+inline bool HasColon(std::string_view name) {
+    for (char c : name)
+        if (c == ':') return true;
+    return false;
+}
+
 // The first 8 bytes of a name, zero padded (little-endian order, whatever the machine's).
 inline std::uint64_t NameKey(const char* p, std::size_t n) {
     auto byte = [p](std::size_t i) { return std::uint64_t(static_cast<unsigned char>(p[i])) << (8 * i); };
@@ -749,7 +756,7 @@ TXMLNode* TXMLNodeList::Materialize(std::size_t index) {
 
 int TXMLNodeList::FindIndex(std::string_view name, std::string_view ns) {
     Ensure();
-    if (name.find(':') == std::string_view::npos) {
+    if (!HasColon(name)) {
         // The usual case: a plain name can only equal a local name.
         const std::uint64_t key = NameKey(name.data(), name.size());
         const Slot* b = slots_.data();
@@ -1170,7 +1177,7 @@ void* XmlImpl::FindChildIn(TXMLNode* host, std::string_view name, std::string_vi
 
 // &undecided when the walk cannot answer for the list (a prefixed name; not an element).
 void* XmlImpl::FindChild(TXMLNode* host, std::string_view name, std::string_view ns) {
-    if (host->kind_ != Kind::Element || name.find(':') != std::string_view::npos) return &undecided;
+    if (host->kind_ != Kind::Element || HasColon(name)) return &undecided;
     return dom::direct ? FindChildIn<dom::Records>(host, name, ns) : FindChildIn<dom::Library>(host, name, ns);
 }
 
