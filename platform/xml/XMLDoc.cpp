@@ -616,6 +616,9 @@ struct XmlImpl {
     static void* FindChild(TXMLNode* host, std::string_view name, std::string_view ns);
     static inline char undecided;  // FindChild's answer when the walk cannot answer for the list
     static void* AppendAbsent(TXMLNode* host, std::string_view name, std::string_view ns);
+    static TXMLNode* NewElementObject(TXMLNode* host, const TXMLNodeList::Slot& s);
+    static TXMLNode* KeptChild(TXMLNode* host, void* dom);
+    static TXMLNode* ChildObject(TXMLNode* host, void* dom);
     template <class D>
     static void* FindChildIn(TXMLNode* host, std::string_view name, std::string_view ns);
 
@@ -629,12 +632,11 @@ struct XmlImpl {
     // Drops a node's child list to rebuild it under new registrations; the node objects it made
     // stay alive, and the next list makes new ones for the same DOM nodes.
     static void DropChildList(TXMLNode* h) {
-        if (!h->children_) return;
-        for (const TXMLNodeList::Slot& s : h->children_->slots_)
-            if (s.obj) {
-                h->doc_->ShareStamps();
-                break;
-            }
+        bool objects = h->kept_ != nullptr;
+        h->kept_ = nullptr;
+        if (h->children_)
+            for (const TXMLNodeList::Slot& s : h->children_->slots_) objects = objects || s.obj;
+        if (objects) h->doc_->ShareStamps();
         DropList(h->children_);
     }
     static void DropList(TXMLNodeList*& list) {
@@ -689,7 +691,8 @@ void TXMLNodeList::Ensure() {
 }
 
 void TXMLNodeList::Rebuild() {
-    bool anyObject = false;
+    TXMLNode* kept = attributes_ ? nullptr : owner_->kept_;
+    bool anyObject = kept != nullptr;
     for (const Slot& s : slots_)
         if (s.obj) {
             anyObject = true;
@@ -712,6 +715,8 @@ void TXMLNodeList::Rebuild() {
                 j = k + 1;
                 return old[k].obj;
             }
+        for (TXMLNode* o = kept; o; o = o->nextKept_)
+            if (o->dom_ == dom) return o;
         return nullptr;
     };
     if (!XmlImpl::IsElementish(owner_)) return;
@@ -730,6 +735,7 @@ void TXMLNodeList::Rebuild() {
             else
                 slots_.push_back({c, objectOf(c), "", "", 0, kNoName, type});
         }
+        owner_->kept_ = nullptr;  // the slots hold them now
     }
 }
 
@@ -744,9 +750,7 @@ TXMLNode* TXMLNodeList::Materialize(std::size_t index) {
         obj = d->NewNodeObject(&kNodeClass<TXMLNode>, dom, owner_, int(TXMLNode::Kind::Attribute), nullptr,
                                prefixLen);
     } else if (s.type == pugi::node_element) {
-        TXMLNodeClass cls = owner_->kind_ == TXMLNode::Kind::Document ? d->RootClassFor(dom)
-                                                                     : owner_->ClassFor(&s);
-        obj = d->NewNodeObject(cls, dom, owner_, int(TXMLNode::Kind::Element), nullptr, prefixLen);
+        obj = XmlImpl::NewElementObject(owner_, s);
     } else {
         obj = d->NewNodeObject(&kNodeClass<TXMLNode>, dom, owner_, int(TXMLNode::Kind::Other), nullptr, 0);
     }
@@ -854,7 +858,7 @@ IXMLNodePtr TXMLNodeList::Nodes(std::string_view name) {
     if (!built_ && !attributes_) {
         void* c = XmlImpl::FindChild(owner_, name, ns);
         if (c != &XmlImpl::undecided)
-            return owner_->Share(PartialObject(c ? c : XmlImpl::AppendAbsent(owner_, name, ns)));
+            return owner_->Share(XmlImpl::ChildObject(owner_, c ? c : XmlImpl::AppendAbsent(owner_, name, ns)));
     }
     return owner_->Share(Materialize(std::size_t(LookupOrCreate(name, ns))));
 }
@@ -866,7 +870,7 @@ IXMLNodePtr TXMLNodeList::FindNode(std::string_view name) {
 IXMLNodePtr TXMLNodeList::FindNode(std::string_view name, std::string_view namespaceURI) {
     if (!built_ && !attributes_) {
         void* c = XmlImpl::FindChild(owner_, name, namespaceURI);
-        if (c != &XmlImpl::undecided) return c ? owner_->Share(PartialObject(c)) : nullptr;
+        if (c != &XmlImpl::undecided) return c ? owner_->Share(XmlImpl::ChildObject(owner_, c)) : nullptr;
     }
     int i = FindIndex(name, namespaceURI);
     return i < 0 ? nullptr : owner_->Share(Materialize(std::size_t(i)));
@@ -1190,19 +1194,30 @@ void* XmlImpl::AppendAbsent(TXMLNode* host, std::string_view name, std::string_v
     return Ptr(c.el);
 }
 
-// The node object of dom, a child element of the list's owner, while the list is not built: the
-// list keeps the objects it has made so far (and the build takes them over).
-TXMLNode* TXMLNodeList::PartialObject(void* dom) {
-    if (TXMLNode* o = KeptObject(dom)) return o;
-    slots_.push_back(XmlImpl::ElementSlot(El(dom)));
-    return Materialize(slots_.size() - 1);
+// The node object of the element in slot s, a child of host.
+TXMLNode* XmlImpl::NewElementObject(TXMLNode* host, const TXMLNodeList::Slot& s) {
+    TXMLDocument* d = host->doc_;
+    TXMLNodeClass cls = host->kind_ == Kind::Document ? d->RootClassFor(s.dom) : host->ClassFor(&s);
+    std::ptrdiff_t prefixLen = s.local == s.name ? 0 : s.local - s.name - 1;
+    return d->NewNodeObject(cls, s.dom, host, int(Kind::Element), nullptr, prefixLen);
 }
 
-// The node object an unbuilt list keeps for dom; nullptr when it has made none.
-TXMLNode* TXMLNodeList::KeptObject(void* dom) {
-    for (const Slot& s : slots_)
-        if (s.dom == dom) return s.obj;
+// The node object made for dom, a child element of host, while host's child list is not built;
+// nullptr when none was made.
+TXMLNode* XmlImpl::KeptChild(TXMLNode* host, void* dom) {
+    for (TXMLNode* o = host->kept_; o; o = o->nextKept_)
+        if (o->dom_ == dom) return o;
     return nullptr;
+}
+
+// The node object of dom, a child element of host, while host's child list is not built: made
+// once and kept by host.
+TXMLNode* XmlImpl::ChildObject(TXMLNode* host, void* dom) {
+    if (TXMLNode* o = KeptChild(host, dom)) return o;
+    TXMLNode* o = NewElementObject(host, ElementSlot(El(dom)));
+    o->nextKept_ = host->kept_;
+    host->kept_ = o;
+    return o;
 }
 
 // The slot of the leaf element `name` among host's children (found or created).
@@ -1221,7 +1236,7 @@ std::string TXMLNode::LeafText(std::string_view name) {
         if (el != &XmlImpl::undecided) {
             if (!el) return XmlImpl::ElementText(doc_, El(XmlImpl::AppendAbsent(h, name, ns)), nullptr);
             // A node object of the leaf can only be one the unbuilt list keeps.
-            return XmlImpl::ElementText(doc_, El(el), h->children_ ? h->children_->KeptObject(el) : nullptr);
+            return XmlImpl::ElementText(doc_, El(el), XmlImpl::KeptChild(h, el));
         }
     }
     const TXMLNodeList::Slot& s = XmlImpl::LeafSlot(h, name);
@@ -1264,11 +1279,11 @@ TXMLNode* TXMLNode::ChildElement(std::string_view name, const char* namespaceURI
     TXMLNode* h = Host();
     if (h->kind_ != Kind::Element) NotFound(name);
     std::string_view ns = namespaceURI ? std::string_view(namespaceURI) : h->OwnNamespace();
-    TXMLNodeList& l = h->ChildNodes();
-    if (!l.built_) {
+    if (!h->children_ || !h->children_->built_) {
         void* c = XmlImpl::FindChild(h, name, ns);
-        if (c != &XmlImpl::undecided) return l.PartialObject(c ? c : XmlImpl::AppendAbsent(h, name, ns));
+        if (c != &XmlImpl::undecided) return XmlImpl::ChildObject(h, c ? c : XmlImpl::AppendAbsent(h, name, ns));
     }
+    TXMLNodeList& l = h->ChildNodes();
     return l.Materialize(std::size_t(l.LookupOrCreate(name, ns)));
 }
 

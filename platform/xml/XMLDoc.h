@@ -150,6 +150,10 @@ private:
     struct OwnRegs;
     std::unique_ptr<OwnRegs> ownRegs_;
     TXMLNodeList* children_ = nullptr;    // in the document's arena
+    // Node objects of children made while the child list was not built (linked through
+    // nextKept_); the list takes them over when it is built.
+    TXMLNode* kept_ = nullptr;
+    TXMLNode* nextKept_ = nullptr;
     TXMLNodeList* attributes_ = nullptr;
     std::string_view ns_;                 // interned by the document
 };

@@ -178,8 +178,6 @@ private:
     void Rebuild();
     const void* Key() const;
     TXMLNode* Materialize(std::size_t index);
-    TXMLNode* PartialObject(void* dom);
-    TXMLNode* KeptObject(void* dom);
     int FindIndex(std::string_view name, std::string_view ns);
     int LookupOrCreate(std::string_view name, std::string_view ns);
     int InsertElement(int index, std::string_view name, std::string_view ns, bool ownerPrefix);
