@@ -618,7 +618,7 @@ struct XmlImpl {
     static void* AppendAbsent(TXMLNode* host, std::string_view name, std::string_view ns);
     static TXMLNode* NewElementObject(TXMLNode* host, const TXMLNodeList::Slot& s);
     static TXMLNode* KeptChild(TXMLNode* host, void* dom);
-    static TXMLNode* ChildObject(TXMLNode* host, void* dom);
+    static TXMLNode* ChildObject(TXMLNode* host, void* dom, std::string_view name);
     template <class D>
     static void* FindChildIn(TXMLNode* host, std::string_view name, std::string_view ns);
 
@@ -858,7 +858,7 @@ IXMLNodePtr TXMLNodeList::Nodes(std::string_view name) {
     if (!built_ && !attributes_) {
         void* c = XmlImpl::FindChild(owner_, name, ns);
         if (c != &XmlImpl::undecided)
-            return owner_->Share(XmlImpl::ChildObject(owner_, c ? c : XmlImpl::AppendAbsent(owner_, name, ns)));
+            return owner_->Share(XmlImpl::ChildObject(owner_, c ? c : XmlImpl::AppendAbsent(owner_, name, ns), name));
     }
     return owner_->Share(Materialize(std::size_t(LookupOrCreate(name, ns))));
 }
@@ -870,7 +870,7 @@ IXMLNodePtr TXMLNodeList::FindNode(std::string_view name) {
 IXMLNodePtr TXMLNodeList::FindNode(std::string_view name, std::string_view namespaceURI) {
     if (!built_ && !attributes_) {
         void* c = XmlImpl::FindChild(owner_, name, namespaceURI);
-        if (c != &XmlImpl::undecided) return c ? owner_->Share(XmlImpl::ChildObject(owner_, c)) : nullptr;
+        if (c != &XmlImpl::undecided) return c ? owner_->Share(XmlImpl::ChildObject(owner_, c, name)) : nullptr;
     }
     int i = FindIndex(name, namespaceURI);
     return i < 0 ? nullptr : owner_->Share(Materialize(std::size_t(i)));
@@ -985,7 +985,12 @@ TXMLNodeClass TXMLNode::ClassFor(const void* childSlot) {
             continue;
         }
         if (!known) {
-            childNs = XmlImpl::SlotNamespace(slot, h);
+            // A plain child without attributes of a plain element: in the element's namespace.
+            if (slot.local == slot.name && h->kind_ == Kind::Element && h->prefixLen_ == 0 &&
+                !dom::FirstAttribute(slot.dom))
+                childNs = h->OwnNamespace();
+            else
+                childNs = XmlImpl::SlotNamespace(slot, h);
             known = true;
         }
         std::string_view ns = r.NamespaceURI ? std::string_view(r.NamespaceURI) : h->OwnNamespace();
@@ -1210,11 +1215,18 @@ TXMLNode* XmlImpl::KeptChild(TXMLNode* host, void* dom) {
     return nullptr;
 }
 
-// The node object of dom, a child element of host, while host's child list is not built: made
-// once and kept by host.
-TXMLNode* XmlImpl::ChildObject(TXMLNode* host, void* dom) {
+// The node object of dom, a child element of host found (or made) by the name name, while host's
+// child list is not built: made once and kept by host.
+TXMLNode* XmlImpl::ChildObject(TXMLNode* host, void* dom, std::string_view name) {
     if (TXMLNode* o = KeptChild(host, dom)) return o;
-    TXMLNode* o = NewElementObject(host, ElementSlot(El(dom)));
+    TXMLNodeList::Slot s;
+    if (!host->doc_->prefixedNames_) {  // the element's name is name itself
+        const char* q = dom::Name(dom);
+        s = {dom, nullptr, q, q, NameKey(name.data(), name.size()), std::uint32_t(name.size()), pugi::node_element};
+    } else {
+        s = ElementSlot(El(dom));
+    }
+    TXMLNode* o = NewElementObject(host, s);
     o->nextKept_ = host->kept_;
     host->kept_ = o;
     return o;
@@ -1281,7 +1293,7 @@ TXMLNode* TXMLNode::ChildElement(std::string_view name, const char* namespaceURI
     std::string_view ns = namespaceURI ? std::string_view(namespaceURI) : h->OwnNamespace();
     if (!h->children_ || !h->children_->built_) {
         void* c = XmlImpl::FindChild(h, name, ns);
-        if (c != &XmlImpl::undecided) return XmlImpl::ChildObject(h, c ? c : XmlImpl::AppendAbsent(h, name, ns));
+        if (c != &XmlImpl::undecided) return XmlImpl::ChildObject(h, c ? c : XmlImpl::AppendAbsent(h, name, ns), name);
     }
     TXMLNodeList& l = h->ChildNodes();
     return l.Materialize(std::size_t(l.LookupOrCreate(name, ns)));
