@@ -1147,8 +1147,7 @@ inline std::ptrdiff_t LocalNameMatch(const char* q, std::string_view name) {
 }
 
 // A look-up on an element whose child list is not built: the first child element that the list
-// would find for name in ns, walking the DOM. nullptr when there is none (the list then takes
-// over, creating it where it should).
+// would find for name in ns, walking the DOM; nullptr when there is none.
 template <class D>
 void* XmlImpl::FindChildIn(TXMLNode* host, std::string_view name, std::string_view ns) {
     // A child without attributes and without a prefix, under an element without a prefix, is in
@@ -1293,7 +1292,8 @@ TXMLNode* TXMLNode::ChildElement(std::string_view name, const char* namespaceURI
     std::string_view ns = namespaceURI ? std::string_view(namespaceURI) : h->OwnNamespace();
     if (!h->children_ || !h->children_->built_) {
         void* c = XmlImpl::FindChild(h, name, ns);
-        if (c != &XmlImpl::undecided) return XmlImpl::ChildObject(h, c ? c : XmlImpl::AppendAbsent(h, name, ns), name);
+        if (c != &XmlImpl::undecided)
+            return XmlImpl::ChildObject(h, c ? c : XmlImpl::AppendAbsent(h, name, ns), name);
     }
     TXMLNodeList& l = h->ChildNodes();
     return l.Materialize(std::size_t(l.LookupOrCreate(name, ns)));
