@@ -1,5 +1,7 @@
 #include "platform/net/Http.h"
 
+#include "platform/rtl/SysUtils.h"
+
 #include <curl/curl.h>
 
 #include <cctype>
@@ -9,15 +11,6 @@
 namespace vs::net {
 
 namespace {
-
-bool SameText(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(a[i])) !=
-        std::tolower(static_cast<unsigned char>(b[i])))
-      return false;
-  return true;
-}
 
 std::string Trim(std::string_view s) {
   size_t b = 0, e = s.size();
@@ -67,7 +60,7 @@ struct TSlistDeleter {
 
 void THttpRequest::SetHeader(std::string name, std::string value) {
   for (auto& [n, v] : Headers)
-    if (SameText(n, name)) {
+    if (::SameText(n, name)) {
       v = std::move(value);
       return;
     }
@@ -76,7 +69,7 @@ void THttpRequest::SetHeader(std::string name, std::string value) {
 
 std::string THttpResponse::Header(std::string_view name) const {
   for (const auto& [n, v] : Headers)
-    if (SameText(n, name)) return v;
+    if (::SameText(n, name)) return v;
   return {};
 }
 
@@ -121,22 +114,22 @@ THttpResponse THttpClient::Send(const THttpRequest& rq) const {
   }
 
   const std::string method = rq.Method.empty() ? std::string("GET") : rq.Method;
-  const bool sendsBody = !rq.Body.empty() || SameText(method, "POST") || SameText(method, "PUT") ||
-                         SameText(method, "PATCH");
-  if (SameText(method, "HEAD")) {
+  const bool sendsBody = !rq.Body.empty() || ::SameText(method, "POST") || ::SameText(method, "PUT") ||
+                         ::SameText(method, "PATCH");
+  if (::SameText(method, "HEAD")) {
     curl_easy_setopt(c, CURLOPT_NOBODY, 1L);
   } else if (sendsBody) {
     curl_easy_setopt(c, CURLOPT_POSTFIELDS, rq.Body.data());
     curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(rq.Body.size()));
-    if (!SameText(method, "POST")) curl_easy_setopt(c, CURLOPT_CUSTOMREQUEST, method.c_str());
-  } else if (!SameText(method, "GET")) {
+    if (!::SameText(method, "POST")) curl_easy_setopt(c, CURLOPT_CUSTOMREQUEST, method.c_str());
+  } else if (!::SameText(method, "GET")) {
     curl_easy_setopt(c, CURLOPT_CUSTOMREQUEST, method.c_str());
   }
 
   std::unique_ptr<curl_slist, TSlistDeleter> headers;
   bool hasExpect = false;
   for (const auto& [n, v] : rq.Headers) {
-    if (SameText(n, "Expect")) hasExpect = true;
+    if (::SameText(n, "Expect")) hasExpect = true;
     const std::string line = v.empty() ? n + ";" : n + ": " + v;
     curl_slist* l = curl_slist_append(headers.get(), line.c_str());
     if (!l) throw ENetError("HTTP client out of memory");

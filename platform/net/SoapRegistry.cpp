@@ -1,22 +1,11 @@
 #include "platform/net/SoapRegistry.h"
 
+#include "platform/rtl/SysUtils.h"
+
 #include <algorithm>
 #include <cctype>
 
 namespace vs::soap {
-
-namespace {
-
-bool SameText(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(a[i])) !=
-        std::tolower(static_cast<unsigned char>(b[i])))
-      return false;
-  return true;
-}
-
-}  // namespace
 
 // ---------------------------------------------------------------- attribute texts
 
@@ -75,7 +64,7 @@ std::string MakeAttributeText(const std::vector<std::pair<std::string, std::stri
 
 const TMethodDecl* TInterfaceDecl::FindMethod(std::string_view name) const {
   for (const auto& m : Methods)
-    if (SameText(m.Name, name)) return &m;
+    if (::SameText(m.Name, name)) return &m;
   return nullptr;
 }
 
@@ -93,7 +82,7 @@ const TInterfaceEntry* TInvokableClassRegistry::FindLocked(const TInterfaceDecl&
 
 TMethodEntry& TInvokableClassRegistry::MethodOf(TInterfaceEntry& e, const std::string& name) {
   for (auto& m : e.Methods)
-    if (SameText(m.InternalName, name)) return m;
+    if (::SameText(m.InternalName, name)) return m;
   e.Methods.emplace_back();
   e.Methods.back().InternalName = name;
   return e.Methods.back();
@@ -157,7 +146,7 @@ void TInvokableClassRegistry::RegisterParamInfo(const TInterfaceDecl& info,
   auto& m = MethodOf(*e, methodName);
   TParamEntry* p = nullptr;
   for (auto& q : m.Params)
-    if (SameText(q.InternalName, internalParamName)) p = &q;
+    if (::SameText(q.InternalName, internalParamName)) p = &q;
   if (!p) {
     m.Params.emplace_back();
     p = &m.Params.back();
@@ -171,14 +160,14 @@ void TInvokableClassRegistry::RegisterParamInfo(const TInterfaceDecl& info,
 const TInterfaceEntry* TInvokableClassRegistry::FindInterface(std::string_view name) const {
   std::lock_guard g(lock_);
   for (auto& e : entries_)
-    if (SameText(e->Name, name)) return e.get();
+    if (::SameText(e->Name, name)) return e.get();
   return nullptr;
 }
 
 const TInterfaceEntry* TInvokableClassRegistry::FindInterfaceByGuid(std::string_view guid) const {
   std::lock_guard g(lock_);
   for (auto& e : entries_)
-    if (SameText(e->Guid, guid)) return e.get();
+    if (::SameText(e->Guid, guid)) return e.get();
   return nullptr;
 }
 
@@ -200,7 +189,7 @@ const TMethodEntry* TInvokableClassRegistry::FindMethodEntry(const TInterfaceDec
   const auto* e = FindLocked(info);
   if (!e) return nullptr;
   for (auto& m : e->Methods)
-    if (SameText(m.InternalName, method)) return &m;
+    if (::SameText(m.InternalName, method)) return &m;
   return nullptr;
 }
 
@@ -248,7 +237,7 @@ TParamEntry TInvokableClassRegistry::GetParamInfo(const TInterfaceDecl& info,
   if (m) {
     std::lock_guard g(lock_);
     for (auto& p : m->Params)
-      if (SameText(p.InternalName, param)) return p;
+      if (::SameText(p.InternalName, param)) return p;
   }
   TParamEntry none;
   none.InternalName = std::string(param);
