@@ -1,10 +1,13 @@
 # cmake -DOUT=<file.cpp> -DFILES=<a.sql|b.sql|...> -P EmbedSchema.cmake
 # Writes the schema scripts into a C++ table, so the engine carries its schema with it.
 string(REPLACE "|" ";" files "${FILES}")
-set(content "// Generated from erpdb/schema/*.sql at build time.\n#include \"erpdb/engine/SchemaFiles.h\"\n\nnamespace vs::erpdb {\n\nconst std::vector<SchemaFile>& SchemaFiles() {\n    static const std::vector<SchemaFile> files = {\n")
+set(content "// Generated from erpdb/schema/<schema>/*.sql at build time.\n#include \"erpdb/engine/SchemaFiles.h\"\n\nnamespace vs::erpdb {\n\nconst std::vector<SchemaFile>& SchemaFiles() {\n    static const std::vector<SchemaFile> files = {\n")
 foreach(f IN LISTS files)
   file(READ "${f}" text)
   get_filename_component(name "${f}" NAME)
+  get_filename_component(dir "${f}" DIRECTORY)
+  get_filename_component(dir "${dir}" NAME)
+  set(name "${dir}/${name}")
   string(APPEND content "        {\"${name}\", R\"vs_schema(${text})vs_schema\"},\n")
 endforeach()
 string(APPEND content "    };\n    return files;\n}\n\n}  // namespace vs::erpdb\n")

@@ -1,4 +1,6 @@
 #include <cctype>
+#include <optional>
+#include <vector>
 
 #include "erpdb/engine/Errors.h"
 #include "erpdb/engine/Internal.h"
@@ -35,6 +37,13 @@ std::string Head(const std::string& stmt) {
     return out;
 }
 
+// A file that creates a view (its first statement, comments skipped).
+bool IsViewFile(const std::string& text) {
+    std::string head = Head(text);
+    return head.rfind("CREATE VIEW", 0) == 0 || head.rfind("CREATE OR REPLACE VIEW", 0) == 0 ||
+           head.rfind("CREATE FORCE VIEW", 0) == 0 || head.rfind("CREATE OR REPLACE FORCE VIEW", 0) == 0;
+}
+
 }  // namespace
 
 void Database::RunScript(const std::string& script) {
@@ -52,7 +61,28 @@ void Database::RunScript(const std::string& script) {
 
 void Database::LoadSchema() {
     if (SchemaLoaded()) return;
-    for (auto& f : SchemaFiles()) RunScript(f.text);
+    // Tables and sequences first, then views: a view may read tables or views of any file, so
+    // views that fail for a missing object wait for the next round until none is left.
+    std::vector<const SchemaFile*> views;
+    for (auto& f : SchemaFiles()) {
+        if (IsViewFile(f.text)) views.push_back(&f);
+        else RunScript(f.text);
+    }
+    while (!views.empty()) {
+        std::vector<const SchemaFile*> later;
+        std::optional<EOraError> first;
+        for (auto* f : views) {
+            try {
+                RunScript(f->text);
+            } catch (const EOraError& e) {
+                if (e.Code() != 942) throw;
+                later.push_back(f);
+                if (!first) first = e;
+            }
+        }
+        if (later.size() == views.size()) throw *first;
+        views = std::move(later);
+    }
     try {
         impl_->anchor.Exec("INSERT OR REPLACE INTO vs_sys_info(key, value) VALUES ('schema', 'KODRU')");
     } catch (const sqlite::Failure& f) {

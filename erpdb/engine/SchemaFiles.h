@@ -1,4 +1,5 @@
-// The KODRU schema scripts (erpdb/schema/*.sql), built into the engine in file-name order.
+// The KODRU schema scripts (erpdb/schema/<schema>/<NAME>.sql, one table or view each), built
+// into the engine in path order; the loader runs views after the tables they read.
 #pragma once
 
 #include <string>
@@ -7,7 +8,7 @@
 namespace vs::erpdb {
 
 struct SchemaFile {
-    const char* name;  // "kodru.sql"
+    const char* name;  // "kodru_mat/NOTA_ENTRADA.sql"
     const char* text;  // Oracle DDL
 };
 

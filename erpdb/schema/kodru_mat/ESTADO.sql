@@ -1,5 +1,3 @@
--- Schema KODRU_MAT: materials and supplies.
-
 CREATE TABLE KODRU_MAT.ESTADO (
   UF               VARCHAR2(2) NOT NULL PRIMARY KEY,
   CODIGO_REGIAO_UF VARCHAR2(10)

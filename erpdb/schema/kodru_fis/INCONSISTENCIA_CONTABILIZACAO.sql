@@ -1,12 +1,3 @@
--- Schema KODRU_FIS: companies and the fiscal area.
-
-CREATE TABLE KODRU_FIS.EMPRESA (
-  CODIGO_EMPRESA NUMBER(10) NOT NULL PRIMARY KEY,
-  RAZAO_SOCIAL   VARCHAR2(150),
-  RAMO_ATIVIDADE VARCHAR2(60),
-  LOGOTIPO       BLOB
-);
-
 -- Accounting inconsistencies of a failed operation, per session until the error dialog has
 -- shown and removed them.
 CREATE GLOBAL TEMPORARY TABLE KODRU_FIS.INCONSISTENCIA_CONTABILIZACAO (

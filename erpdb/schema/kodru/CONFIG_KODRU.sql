@@ -1,0 +1,6 @@
+-- System switches, one row, read by column name.
+CREATE TABLE KODRU.CONFIG_KODRU (
+  ATIVA_NOTA_ENTRADA_UNIFICADA NUMBER(1),
+  IMPRIME_NOTA_ENTRADA         VARCHAR2(100),
+  ATIVA_LOG_AUDITORIA          NUMBER(1)
+);

@@ -1,0 +1,4 @@
+-- The installation's client code.
+CREATE TABLE KODRU.PARAMETERS (
+  NAME VARCHAR2(100)
+);
