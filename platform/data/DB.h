@@ -18,7 +18,7 @@
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/rtl/Variant.h"
-#include "platform/ui/Component.h"
+#include "platform/rtl/Component.h"
 
 VS_RTL_EXCEPTION(EDatabaseError, Exception);
 

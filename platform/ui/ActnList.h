@@ -5,7 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui/Component.h"
+#include "platform/rtl/Component.h"
+#include "platform/ui/Types.h"
 
 class TActionList;
 

@@ -6,7 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/ui/Component.h"
+#include "platform/rtl/Component.h"
+#include "platform/ui/Types.h"
 #include "platform/ui/UIDriver.h"
 
 // Caption by type: "Warning", "Error", "Information", "Confirm"; mtCustom: the application title.

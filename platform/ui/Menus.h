@@ -6,7 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui/Component.h"
+#include "platform/rtl/Component.h"
+#include "platform/ui/Types.h"
 
 class TBasicAction;
 class TMenu;

@@ -13,7 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui/Component.h"
+#include "platform/rtl/Component.h"
+#include "platform/ui/Types.h"
 
 class TsiLang;
 

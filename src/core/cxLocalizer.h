@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/ui/Component.h"
+#include "platform/rtl/Component.h"
 
 class TcxLocalizer : public TComponent {
 public:

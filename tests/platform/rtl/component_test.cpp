@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui/Component.h"
+#include "platform/rtl/Component.h"
 
 namespace {
 

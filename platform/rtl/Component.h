@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "platform/rtl/Classes.h"
-#include "platform/ui/Types.h"
+#include "platform/rtl/Sets.h"
 
 VS_RTL_EXCEPTION(EComponentError, Exception);
 
