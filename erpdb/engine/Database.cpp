@@ -119,10 +119,10 @@ std::unique_ptr<vs::data::ISession> Engine::Connect(const std::string& serverNam
 // ---------------------------------------------------------------------------------------------
 // Catalog
 
-vs::sql::SqlType EngineCatalog::FunctionType(const std::string& oracleName) {
-    const ProcDef* def = Engine::Instance().Packages().Find(oracleName);
-    if (!def || !def->isFunction) return vs::sql::SqlType::Unknown;
-    switch (def->returnType) {
+namespace {
+
+vs::sql::SqlType SqlTypeOf(vs::data::DbType type) {
+    switch (type) {
         case vs::data::DbType::Float:
             return vs::sql::SqlType::Number;
         case vs::data::DbType::String:
@@ -135,6 +135,28 @@ vs::sql::SqlType EngineCatalog::FunctionType(const std::string& oracleName) {
         default:
             return vs::sql::SqlType::Unknown;
     }
+}
+
+}  // namespace
+
+vs::sql::SqlType EngineCatalog::FunctionType(const std::string& oracleName) {
+    const ProcDef* def = Engine::Instance().Packages().Find(oracleName);
+    if (!def || !def->isFunction || def->ReturnsRows()) return vs::sql::SqlType::Unknown;
+    return SqlTypeOf(def->returnType);
+}
+
+bool EngineCatalog::Columns(const std::string& sqliteName, std::vector<vs::sql::ColumnDef>& out) {
+    if (const ProcDef* def = Engine::Instance().Packages().FindTableFunction(sqliteName)) {
+        out.clear();
+        for (auto& c : def->columns) {
+            vs::sql::ColumnDef d;
+            d.name = c.name;
+            d.type = SqlTypeOf(c.type);
+            out.push_back(d);
+        }
+        return true;
+    }
+    return vs::sql::SqliteCatalog::Columns(sqliteName, out);
 }
 
 void Database::Impl::CreateCatalog() {

@@ -14,7 +14,7 @@ using vs::data::Params;
 using vs::sql::StatementKind;
 using vs::sql::Translation;
 
-Variant InvokeChecked(Session& s, const ProcDef& def, std::vector<Arg>& args);
+Variant InvokeChecked(Session& s, const ProcDef& def, std::vector<Arg>& args, Rows* rows);
 
 namespace {
 
@@ -46,6 +46,7 @@ public:
         const ProcDef* def = s_.Db().Packages().Find(name);
         if (!def) Raise(904, "\"" + UpperAscii(name) + "\": invalid identifier");
         if (!def->isFunction) Raise(6576, "not a valid function or procedure name");
+        if (def->ReturnsRows()) Raise(902, "invalid datatype (" + def->name + " returns rows: read it with TABLE())");
         std::vector<Variant> values(args);
         std::vector<Arg> refs;
         for (auto& v : values) refs.push_back({"", &v, DbType::Unknown, false});
@@ -259,10 +260,19 @@ auto AsOracle(F&& f) -> decltype(f()) {
 }  // namespace
 
 Variant Invoke(Session& s, const ProcDef& def, std::vector<Arg>& args) {
-    return AsOracle([&] { return InvokeChecked(s, def, args); });
+    if (def.ReturnsRows()) Raise(902, "invalid datatype (" + def.name + " returns rows: read it with TABLE())");
+    return AsOracle([&] { return InvokeChecked(s, def, args, nullptr); });
 }
 
-Variant InvokeChecked(Session& s, const ProcDef& def, std::vector<Arg>& args) {
+Rows InvokeRows(Session& s, const ProcDef& def, std::vector<Arg>& args) {
+    Rows rows;
+    AsOracle([&] { return InvokeChecked(s, def, args, &rows); });
+    for (auto& row : rows)
+        for (size_t c = 0; c < row.size() && c < def.columns.size(); ++c) row[c] = CoerceTo(row[c], def.columns[c].type);
+    return rows;
+}
+
+Variant InvokeChecked(Session& s, const ProcDef& def, std::vector<Arg>& args, Rows* rows) {
     auto wrong = [&] { Raise(6550, "PLS-00306: wrong number or types of arguments in call to '" + def.name + "'"); };
     std::vector<Variant> values(def.params.size());
     std::vector<int> source(def.params.size(), -1);
@@ -291,14 +301,16 @@ Variant InvokeChecked(Session& s, const ProcDef& def, std::vector<Arg>& args) {
             wrong();
     }
     CallContext ctx{s};
-    Variant result = def.body(ctx, values);
+    Variant result;
+    if (rows) *rows = def.rows(ctx, values);
+    else result = def.body(ctx, values);
     for (size_t k = 0; k < def.params.size(); ++k) {
         if (source[k] < 0 || def.params[k].dir == ParamDir::In) continue;
         Arg& a = args[source[k]];
         if (!a.writable) Raise(6550, "PLS-00363: expression cannot be used as an assignment target");
         *a.value = CoerceTo(values[k], a.type != DbType::Unknown ? a.type : def.params[k].type);
     }
-    if (def.isFunction) return CoerceTo(result, def.returnType);
+    if (def.isFunction && !rows) return CoerceTo(result, def.returnType);
     return Variant();
 }
 

@@ -22,5 +22,7 @@ struct Arg {
     bool writable = true;
 };
 Variant Invoke(Session& s, const ProcDef& def, std::vector<Arg>& args);
+// A row-returning function called with positional or named arguments.
+Rows InvokeRows(Session& s, const ProcDef& def, std::vector<Arg>& args);
 
 }  // namespace vs::erpdb::frontend

@@ -19,6 +19,8 @@ class EngineCatalog final : public vs::sql::SqliteCatalog {
 public:
     using vs::sql::SqliteCatalog::SqliteCatalog;
     vs::sql::SqlType FunctionType(const std::string& oracleName) override;
+    // A row-returning function read with TABLE(...) has the columns it was registered with.
+    bool Columns(const std::string& sqliteName, std::vector<vs::sql::ColumnDef>& out) override;
 };
 
 struct Database::Impl {

@@ -11,8 +11,36 @@ using vs::data::ParamDir;
 void PackageRegistry::Add(ProcDef def) {
     def.name = UpperAscii(def.name);
     for (auto& p : def.params) p.name = UpperAscii(p.name);
+    for (auto& c : def.columns) c.name = UpperAscii(c.name);
     std::string key = def.name;
+    if (def.ReturnsRows()) {
+        tableFunctions_[TableFunctionName(key)] = key;
+        ++generation_;
+    }
     defs_[key] = std::move(def);
+}
+
+std::string PackageRegistry::TableFunctionName(const std::string& oracleName) {
+    std::string r;
+    for (char c : UpperAscii(oracleName)) {
+        if (c == '.') r += "__";
+        else r += c;
+    }
+    return r;
+}
+
+const ProcDef* PackageRegistry::FindTableFunction(const std::string& sqliteName) const {
+    auto it = tableFunctions_.find(sqliteName);
+    if (it == tableFunctions_.end()) return nullptr;
+    const ProcDef* def = Find(it->second);
+    return def && def->ReturnsRows() ? def : nullptr;
+}
+
+std::vector<const ProcDef*> PackageRegistry::TableFunctions() const {
+    std::vector<const ProcDef*> out;
+    for (auto& [k, v] : defs_)
+        if (v.ReturnsRows()) out.push_back(&v);
+    return out;
 }
 
 const ProcDef* PackageRegistry::Find(const std::string& name) const {
@@ -33,6 +61,14 @@ void PackageRegistry::Procedure(const std::string& name, std::vector<ProcParam> 
 void PackageRegistry::Function(const std::string& name, DbType returnType, std::vector<ProcParam> params,
                                ProcBody body) {
     Add({name, std::move(params), true, returnType, std::move(body)});
+}
+
+void PackageRegistry::TableFunction(const std::string& name, std::vector<ResultColumn> columns,
+                                    std::vector<ProcParam> params, RowsBody body) {
+    ProcDef def{name, std::move(params), true, DbType::Unknown, {}};
+    def.columns = std::move(columns);
+    def.rows = std::move(body);
+    Add(std::move(def));
 }
 
 ProcParam In(const std::string& name, DbType type) { return {name, ParamDir::In, type, false, Variant()}; }

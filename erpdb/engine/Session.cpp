@@ -42,6 +42,7 @@ void Session::Impl::Open() {
         dbi.Configure(conn);
         conn.Exec("PRAGMA foreign_keys=ON; PRAGMA temp_store=MEMORY");
         frontend::Install(self);
+        InstallTableFunctions();
         for (auto& t : self.db_->TempTables()) CreateTempTable(t);
     } catch (const sqlite::Failure& f) {
         Fail(f);
@@ -61,6 +62,7 @@ void Session::Impl::Fail(const sqlite::Failure& f) { RaiseFromSqlite(f); }
 ResultSet Session::Impl::Run(const vs::sql::Translation& t, const std::vector<Variant>& binds, bool wantRows,
                              size_t maxRows) {
     ResultSet rs;
+    InstallTableFunctions();
     try {
         sqlite::Stmt st(conn, t.sql);
         sqlite3_stmt* s = st.get();

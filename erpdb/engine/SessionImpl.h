@@ -2,6 +2,7 @@
 #pragma once
 
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,12 @@ struct Session::Impl {
 
     void Open();
     void CreateTempTable(const Database::TempTable& t);
+    // The registry's row-returning functions as table-valued functions on this connection
+    // (TableFunctions.cpp); cheap when nothing was registered since the last call.
+    void InstallTableFunctions();
+    std::set<std::string> tableFunctions;
+    unsigned tableFunctionsGeneration = 0;
+    bool tableFunctionsInstalled = false;
 
     // One translated statement with its binds in the order of t.binds; reads at most maxRows.
     ResultSet Run(const vs::sql::Translation& t, const std::vector<Variant>& binds, bool wantRows,

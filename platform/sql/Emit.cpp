@@ -1054,6 +1054,7 @@ private:
             const vs::sql::Expr& fn = *f.func;
             s.sqliteName = TableFunctionName(fn.path);
             s.name = f.alias.empty() ? fn.path.parts.back() : f.alias;
+            s.known = CatalogColumns(s.sqliteName, s.columns);
         }
         scope.sources.push_back(std::move(s));
     }

@@ -148,3 +148,44 @@ TEST(ErpdbPackages, RegisteredFunctionsRaiseOracleErrors) {
     // An argument that does not convert to the declared NUMBER.
     EXPECT_EQ(OraCode([&] { s->QueryValue("SELECT KODRU.TESTE_FALHA('doze') FROM DUAL"); }), 6502);
 }
+
+TEST(ErpdbPackages, RowReturningFunctionsAreReadWithTable) {
+    ErpDb erp;
+    auto& reg = erp.Db().Packages();
+    reg.TableFunction("KODRU_MAT.PKG_TESTE_LINHAS.PARCELAS",
+                      {{"PARCELA", DbType::Float}, {"VENCIMENTO", DbType::DateTime}, {"TEXTO", DbType::String}},
+                      {vs::erpdb::In("P_QTDE", DbType::Float), vs::erpdb::InDefault("P_PREFIXO", DbType::String, "P")},
+                      [](vs::erpdb::CallContext& c, std::vector<Variant>& a) {
+                          if (a[0].AsInteger() < 0) vs::erpdb::RaiseApplicationError(20001, "Quantidade inválida");
+                          vs::erpdb::Rows rows;
+                          for (int64_t i = 1; i <= a[0].AsInteger(); ++i)
+                              rows.push_back({i, TDateTime(46000.0 + static_cast<double>(i)),
+                                              a[1].AsString() + std::to_string(i) + "/" + c.session.UserName()});
+                          return rows;
+                      });
+    auto s = erp.Connect();
+    auto rows = s->Query(
+        "SELECT X.PARCELA, X.VENCIMENTO, X.TEXTO FROM TABLE(kodru_mat.pkg_teste_linhas.parcelas(:Q)) X "
+        "WHERE X.PARCELA > 1 ORDER BY X.PARCELA DESC",
+        {{"Q", 3}});
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0][0].AsInteger(), 3);
+    EXPECT_EQ(rows[0][1].Type(), varDate);
+    EXPECT_DOUBLE_EQ(rows[0][1].AsFloat(), 46003.0);
+    EXPECT_EQ(VarToStr(rows[1][2]), "P2/" + erp.User());
+    // SELECT * and a default argument given, joined with a table, typed for TO_CHAR
+    EXPECT_EQ(VarToStr(s->QueryValue("SELECT COUNT(*) FROM TABLE(KODRU_MAT.PKG_TESTE_LINHAS.PARCELAS(2, 'N')) T, DUAL")),
+              "2");
+    auto star = s->Query("SELECT * FROM TABLE(KODRU_MAT.PKG_TESTE_LINHAS.PARCELAS(1, 'N'))");
+    ASSERT_EQ(star.size(), 1u);
+    EXPECT_EQ(VarToStr(star[0][2]), "N1/" + erp.User());
+    EXPECT_EQ(VarToStr(s->QueryValue("SELECT TO_CHAR(VENCIMENTO, 'YYYY') FROM TABLE(KODRU_MAT.PKG_TESTE_LINHAS.PARCELAS(1)) T")),
+              "2025");
+    // the function's errors reach the caller as raised; a row function is no scalar
+    EXPECT_EQ(OraCode([&] { s->Query("SELECT * FROM TABLE(KODRU_MAT.PKG_TESTE_LINHAS.PARCELAS(-1)) T"); }), 20001);
+    EXPECT_EQ(OraCode([&] { s->QueryValue("SELECT KODRU_MAT.PKG_TESTE_LINHAS.PARCELAS(1) FROM DUAL"); }), 902);
+    // and a block reads it too
+    vs::data::Params p{{"n", Variant::Null()}};
+    s->Execute("BEGIN SELECT COUNT(*) INTO :n FROM TABLE(KODRU_MAT.PKG_TESTE_LINHAS.PARCELAS(4)) T; END;", p);
+    EXPECT_EQ(VarToStr(p[0].value), "4");
+}
