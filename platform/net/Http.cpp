@@ -104,6 +104,7 @@ THttpResponse THttpClient::Send(const THttpRequest& rq) const {
   curl_easy_setopt(c, CURLOPT_ACCEPT_ENCODING, "");  // whatever curl can decode
   if (!rq.CaFile.empty()) curl_easy_setopt(c, CURLOPT_CAINFO, rq.CaFile.c_str());
   if (!rq.ClientCertFile.empty()) curl_easy_setopt(c, CURLOPT_SSLCERT, rq.ClientCertFile.c_str());
+  if (!rq.ClientCertType.empty()) curl_easy_setopt(c, CURLOPT_SSLCERTTYPE, rq.ClientCertType.c_str());
   if (!rq.ClientKeyFile.empty()) curl_easy_setopt(c, CURLOPT_SSLKEY, rq.ClientKeyFile.c_str());
   if (!rq.ClientKeyPassword.empty())
     curl_easy_setopt(c, CURLOPT_KEYPASSWD, rq.ClientKeyPassword.c_str());

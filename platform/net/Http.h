@@ -32,6 +32,9 @@ struct THttpRequest {
   std::string UserName, Password;  // HTTP basic authentication when UserName is set
   std::string CaFile;              // CA bundle that replaces the system's
   std::string ClientCertFile, ClientKeyFile, ClientKeyPassword;  // PEM, for mutual TLS
+  // "P12" when ClientCertFile is a PKCS#12 file holding certificate and key (ClientKeyFile
+  // then stays empty and ClientKeyPassword opens it); empty for PEM.
+  std::string ClientCertType;
 
   void SetHeader(std::string name, std::string value);  // replaces one of the same name
 };
