@@ -170,7 +170,14 @@ void Database::Impl::CreateCatalog() {
         " increment INTEGER NOT NULL, min_value INTEGER NOT NULL, max_value INTEGER NOT NULL, cycle INTEGER NOT NULL);"
         "CREATE TABLE IF NOT EXISTS vs_sys_temp_table(name TEXT PRIMARY KEY, sqlite_name TEXT NOT NULL,"
         " create_sql TEXT NOT NULL, delete_on_commit INTEGER NOT NULL);"
-        "CREATE TABLE IF NOT EXISTS vs_sys_info(key TEXT PRIMARY KEY, value TEXT);");
+        "CREATE TABLE IF NOT EXISTS vs_sys_info(key TEXT PRIMARY KEY, value TEXT);"
+        // ALL_TAB_COLUMNS of the data dictionary: the columns of every schema's tables and views.
+        "CREATE VIEW IF NOT EXISTS \"SYS__ALL_TAB_COLUMNS\" AS SELECT"
+        " substr(m.name, 1, instr(m.name, '__') - 1) AS OWNER, substr(m.name, instr(m.name, '__') + 2) AS TABLE_NAME,"
+        " upper(p.name) AS COLUMN_NAME, upper(p.type) AS DATA_TYPE, p.cid + 1 AS COLUMN_ID,"
+        " CASE WHEN p.\"notnull\" THEN 'N' ELSE 'Y' END AS NULLABLE"
+        " FROM sqlite_master m JOIN pragma_table_info(m.name) p"
+        " WHERE m.type IN ('table', 'view') AND instr(m.name, '__') > 1;");
 }
 
 void Database::Impl::LoadCatalog() {

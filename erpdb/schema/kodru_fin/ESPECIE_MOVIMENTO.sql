@@ -1,0 +1,6 @@
+-- Bank movement species: TIPO "C" credit, "D" debit.
+CREATE TABLE KODRU_FIN.ESPECIE_MOVIMENTO (
+  CODIGO_ESPECIE_MOVIMENTO NUMBER(10) NOT NULL PRIMARY KEY,
+  DESCRICAO                VARCHAR2(60),
+  TIPO                     VARCHAR2(1)
+);

@@ -1,0 +1,6 @@
+-- The fields of the bar-code types with the description of their kind.
+CREATE VIEW KODRU_FIN.V_CONFIG_BOLETO AS
+SELECT C.SEQUENCIAL_CONFIG_BOLETO, C.ID_TIPO_CODBAR, C.CODIGO_BANCO, C.ORDEM, C.DESCRICAO,
+       C.NOME_CAMPO, C.POSICAO, C.TAMANHO, C.TIPO,
+       DECODE(C.TIPO, 0, 'Código Barra', 1, 'Linha Digitável') DESCRICAO_TIPO
+  FROM KODRU_FIN.CONFIG_BOLETO C;
