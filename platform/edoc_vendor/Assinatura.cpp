@@ -1,0 +1,162 @@
+// XML-DSig of e-document events and the A1 certificate behind it.
+
+#include <libxml/parser.h>
+#include <libxml/tree.h>
+#include <libxml/xmlsave.h>
+#include <openssl/bio.h>
+#include <openssl/evp.h>
+#include <openssl/pem.h>
+#include <openssl/pkcs12.h>
+#include <openssl/x509.h>
+#include <xmlsec/crypto.h>
+#include <xmlsec/errors.h>
+#include <xmlsec/templates.h>
+#include <xmlsec/xmldsig.h>
+#include <xmlsec/xmlsec.h>
+#include <xmlsec/xmltree.h>
+
+#include <ctime>
+#include <fstream>
+#include <memory>
+#include <mutex>
+#include <sstream>
+
+#include "platform/edoc_vendor/Componentes.h"
+#include "platform/edoc_vendor/XmlSec.h"
+#include "platform/rtl/DateTime.h"
+
+namespace vs::edoc_vendor {
+
+namespace {
+
+template <class T, void (*F)(T*)>
+struct Libera {
+    void operator()(T* p) const { F(p); }
+};
+using Doc = std::unique_ptr<xmlDoc, Libera<xmlDoc, xmlFreeDoc>>;
+using DSigCtx = std::unique_ptr<xmlSecDSigCtx, Libera<xmlSecDSigCtx, xmlSecDSigCtxDestroy>>;
+
+std::string Base64(const std::string& bytes) {
+    std::string out(4 * ((bytes.size() + 2) / 3) + 1, '\0');
+    int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()),
+                            reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<int>(bytes.size()));
+    out.resize(n > 0 ? static_cast<size_t>(n) : 0);
+    return out;
+}
+
+xmlNodePtr ElementoComId(xmlNodePtr n, const std::string& id) {
+    for (; n; n = n->next) {
+        if (n->type != XML_ELEMENT_NODE) continue;
+        xmlChar* v = xmlGetProp(n, BAD_CAST "Id");
+        bool achou = v && id == reinterpret_cast<const char*>(v);
+        xmlFree(v);
+        if (achou) return n;
+        if (xmlNodePtr c = ElementoComId(n->children, id)) return c;
+    }
+    return nullptr;
+}
+
+TDateTime DeAsn1(const ASN1_TIME* t) {
+    struct tm tm {};
+    if (!t || ASN1_TIME_to_tm(t, &tm) != 1) return 0;
+    return EncodeDateTime(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec, 0);
+}
+
+}  // namespace
+
+void IniciaXmlSec() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        xmlInitParser();
+        if (xmlSecInit() < 0 || xmlSecCheckVersion() != 1 || xmlSecCryptoAppInit(nullptr) < 0 || xmlSecCryptoInit() < 0)
+            throw EspdError("Não foi possível iniciar a biblioteca de assinatura XML.");
+        // Failures surface as our own errors; the library's report lines would only add noise.
+        xmlSecErrorsSetCallback([](const char*, int, const char*, const char*, const char*, int, const char*) {});
+    });
+}
+
+TCertificadoA1 AbreCertificadoA1(const std::string& arquivo, const std::string& senha) {
+    const std::string recusa = "Não foi possível abrir o certificado digital \"" + arquivo + "\": ";
+    if (arquivo.empty()) throw EspdError("Certificado digital não configurado.");
+    std::ifstream in(arquivo, std::ios::binary);
+    if (!in) throw EspdError(recusa + "arquivo não encontrado.");
+    std::stringstream buf;
+    buf << in.rdbuf();
+    const std::string dados = buf.str();
+
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(dados.data());
+    std::unique_ptr<PKCS12, Libera<PKCS12, PKCS12_free>> p12(d2i_PKCS12(nullptr, &p, static_cast<long>(dados.size())));
+    if (!p12) throw EspdError(recusa + "o arquivo não é um certificado A1 (PKCS#12).");
+    EVP_PKEY* chave = nullptr;
+    X509* cert = nullptr;
+    STACK_OF(X509)* cadeia = nullptr;
+    if (PKCS12_parse(p12.get(), senha.c_str(), &chave, &cert, &cadeia) != 1 || !chave || !cert) {
+        EVP_PKEY_free(chave);
+        X509_free(cert);
+        sk_X509_pop_free(cadeia, X509_free);
+        throw EspdError(recusa + "senha incorreta ou arquivo inválido.");
+    }
+    std::unique_ptr<EVP_PKEY, Libera<EVP_PKEY, EVP_PKEY_free>> k(chave);
+    std::unique_ptr<X509, Libera<X509, X509_free>> c(cert);
+    sk_X509_pop_free(cadeia, X509_free);
+
+    TCertificadoA1 a1;
+    std::unique_ptr<BIO, Libera<BIO, BIO_free_all>> bio(BIO_new(BIO_s_mem()));
+    PEM_write_bio_PrivateKey(bio.get(), k.get(), nullptr, nullptr, 0, nullptr, nullptr);
+    char* mem = nullptr;
+    long n = BIO_get_mem_data(bio.get(), &mem);
+    a1.chavePem.assign(mem, static_cast<size_t>(n));
+    unsigned char* der = nullptr;
+    int dn = i2d_X509(c.get(), &der);
+    a1.certificadoDer.assign(reinterpret_cast<char*>(der), static_cast<size_t>(dn > 0 ? dn : 0));
+    OPENSSL_free(der);
+    char linha[512];
+    X509_NAME_oneline(X509_get_subject_name(c.get()), linha, sizeof linha);
+    a1.titular = linha;
+    a1.validoAte = DeAsn1(X509_get0_notAfter(c.get()));
+    if (X509_cmp_current_time(X509_get0_notAfter(c.get())) < 0)
+        throw EspdError("Certificado digital vencido (" + a1.titular + ").");
+    if (X509_cmp_current_time(X509_get0_notBefore(c.get())) > 0)
+        throw EspdError("Certificado digital ainda não válido (" + a1.titular + ").");
+    return a1;
+}
+
+std::string AssinaXml(const std::string& xml, const std::string& id, const TCertificadoA1& certificado) {
+    IniciaXmlSec();
+    Doc doc(xmlReadMemory(xml.data(), static_cast<int>(xml.size()), "evento.xml", "UTF-8", XML_PARSE_NONET));
+    if (!doc || !xmlDocGetRootElement(doc.get())) throw EspdError("Evento a assinar não é um XML válido.");
+    xmlNodePtr alvo = ElementoComId(xmlDocGetRootElement(doc.get()), id);
+    if (!alvo) throw EspdError("Elemento a assinar não encontrado: " + id);
+    xmlAttrPtr attr = xmlHasProp(alvo, BAD_CAST "Id");
+    xmlAddID(nullptr, doc.get(), BAD_CAST id.c_str(), attr);
+
+    xmlNodePtr assinatura = xmlSecTmplSignatureCreate(doc.get(), xmlSecTransformInclC14NId, xmlSecTransformRsaSha1Id, nullptr);
+    if (!assinatura) throw EspdError("Falha ao montar a assinatura do evento.");
+    xmlAddNextSibling(alvo, assinatura);
+    const std::string uri = "#" + id;
+    xmlNodePtr ref = xmlSecTmplSignatureAddReference(assinatura, xmlSecTransformSha1Id, nullptr, BAD_CAST uri.c_str(), nullptr);
+    if (!ref || !xmlSecTmplReferenceAddTransform(ref, xmlSecTransformEnvelopedId) ||
+        !xmlSecTmplReferenceAddTransform(ref, xmlSecTransformInclC14NId))
+        throw EspdError("Falha ao montar a assinatura do evento.");
+
+    DSigCtx ctx(xmlSecDSigCtxCreate(nullptr));
+    if (!ctx) throw EspdError("Falha ao montar a assinatura do evento.");
+    ctx->signKey = xmlSecCryptoAppKeyLoadMemory(reinterpret_cast<const xmlSecByte*>(certificado.chavePem.data()),
+                                                static_cast<xmlSecSize>(certificado.chavePem.size()),
+                                                xmlSecKeyDataFormatPem, nullptr, nullptr, nullptr);
+    if (!ctx->signKey) throw EspdError("A chave do certificado digital não pôde ser usada para assinar.");
+    if (xmlSecDSigCtxSign(ctx.get(), assinatura) < 0) throw EspdError("Falha ao assinar o evento.");
+
+    // KeyInfo lies outside what is signed: written after signing, with the leaf certificate only.
+    xmlNodePtr keyInfo = xmlNewChild(assinatura, nullptr, BAD_CAST "KeyInfo", nullptr);
+    xmlNodePtr x509 = xmlNewChild(keyInfo, nullptr, BAD_CAST "X509Data", nullptr);
+    xmlNewChild(x509, nullptr, BAD_CAST "X509Certificate", BAD_CAST Base64(certificado.certificadoDer).c_str());
+
+    xmlBufferPtr buf = xmlBufferCreate();
+    xmlNodeDump(buf, doc.get(), xmlDocGetRootElement(doc.get()), 0, 0);
+    std::string out(reinterpret_cast<const char*>(xmlBufferContent(buf)), static_cast<size_t>(xmlBufferLength(buf)));
+    xmlBufferFree(buf);
+    return out;
+}
+
+}  // namespace vs::edoc_vendor

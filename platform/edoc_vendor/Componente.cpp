@@ -1,0 +1,242 @@
+// What the four components share: the configuration file, the SOAP 1.2 transport with the
+// company's certificate, the docZip decoding and the signing of events.
+
+#include <pugixml.hpp>
+#include <zlib.h>
+
+#include <filesystem>
+#include <sstream>
+
+#include "platform/edoc_vendor/Componentes.h"
+#include "platform/edoc_vendor/XmlSec.h"
+#include "platform/net/Http.h"
+#include "platform/os/IniFiles.h"
+
+namespace {
+
+constexpr size_t kMaxDocumento = 64u << 20;  // a distributed document is far smaller
+
+const char* const kSecaoAmbiente[2] = {"Producao", "Homologacao"};
+
+int IndiceAmbiente(TspdAmbiente a) { return a == akProducao ? 0 : 1; }
+
+std::string DecodificaBase64(const std::string& texto) {
+    static const std::string alfabeto = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string out;
+    out.reserve(texto.size() * 3 / 4);
+    unsigned acumulado = 0;
+    int bits = 0;
+    bool fim = false;
+    for (char ch : texto) {
+        if (ch == ' ' || ch == '\r' || ch == '\n' || ch == '\t') continue;
+        if (ch == '=') {
+            fim = true;
+            continue;
+        }
+        size_t v = alfabeto.find(ch);
+        if (v == std::string::npos || fim) throw EspdError("docZip inválido: o texto não está em Base64.");
+        acumulado = (acumulado << 6) | static_cast<unsigned>(v);
+        bits += 6;
+        if (bits >= 8) {
+            bits -= 8;
+            out.push_back(static_cast<char>((acumulado >> bits) & 0xFF));
+        }
+    }
+    return out;
+}
+
+// The reply element as a document of its own, keeping the namespaces declared above it.
+std::string ElementoComoTexto(pugi::xml_node el) {
+    pugi::xml_document d;
+    pugi::xml_node copia = d.append_copy(el);
+    for (pugi::xml_node a = el.parent(); a && a.type() == pugi::node_element; a = a.parent())
+        for (pugi::xml_attribute at : a.attributes()) {
+            std::string nome = at.name();
+            if ((nome == "xmlns" || nome.rfind("xmlns:", 0) == 0) && !copia.attribute(at.name()))
+                copia.append_attribute(at.name()) = at.value();
+        }
+    std::ostringstream out;
+    d.save(out, "", pugi::format_raw | pugi::format_no_declaration);
+    return out.str();
+}
+
+std::string LocalName(const char* nome) {
+    std::string n = nome;
+    size_t p = n.find(':');
+    return p == std::string::npos ? n : n.substr(p + 1);
+}
+
+pugi::xml_node Procura(pugi::xml_node n, const std::string& nome) {
+    for (pugi::xml_node c : n.children()) {
+        if (c.type() != pugi::node_element) continue;
+        if (LocalName(c.name()) == nome) return c;
+        if (pugi::xml_node r = Procura(c, nome)) return r;
+    }
+    return {};
+}
+
+}  // namespace
+
+std::string CodigoUFIBGE(const std::string& uf) {
+    static const std::pair<const char*, const char*> tabela[] = {
+        {"RO", "11"}, {"AC", "12"}, {"AM", "13"}, {"RR", "14"}, {"PA", "15"}, {"AP", "16"}, {"TO", "17"},
+        {"MA", "21"}, {"PI", "22"}, {"CE", "23"}, {"RN", "24"}, {"PB", "25"}, {"PE", "26"}, {"AL", "27"},
+        {"SE", "28"}, {"BA", "29"}, {"MG", "31"}, {"ES", "32"}, {"RJ", "33"}, {"SP", "35"}, {"PR", "41"},
+        {"SC", "42"}, {"RS", "43"}, {"MS", "50"}, {"MT", "51"}, {"GO", "52"}, {"DF", "53"}};
+    for (const auto& [sigla, codigo] : tabela)
+        if (UpperCase(Trim(uf)) == sigla) return codigo;
+    return "";
+}
+
+TspdComponente::TspdComponente(TComponent* AOwner, std::string secaoImpressao)
+    : TComponent(AOwner), secaoImpressao_(std::move(secaoImpressao)) {}
+
+void TspdComponente::LoadConfig(const std::string& Arquivo) {
+    if (!std::filesystem::exists(Arquivo))
+        throw EspdError("Arquivo de configuração não encontrado: " + Arquivo);
+    TMemIniFile ini(Arquivo);
+    const std::string g = "Geral";
+    std::string amb = Trim(ini.ReadString(g, "Ambiente", ""));
+    if (amb == "1" || SameText(amb, "Producao") || SameText(amb, "Produção")) Ambiente = akProducao;
+    else if (amb == "2" || SameText(amb, "Homologacao") || SameText(amb, "Homologação")) Ambiente = akHomologacao;
+    else if (!amb.empty()) throw EspdError("Ambiente inválido no arquivo de configuração " + Arquivo + ": " + amb);
+    CNPJ = ini.ReadString(g, "CNPJ", CNPJ);
+    UF = ini.ReadString(g, "UF", UF);
+    CaminhoCertificado = ini.ReadString(g, "CaminhoCertificado", CaminhoCertificado);
+    SenhaCertificado = ini.ReadString(g, "SenhaCertificado", SenhaCertificado);
+    DiretorioTemplates = ini.ReadString(g, "DiretorioTemplates", DiretorioTemplates);
+    DiretorioEsquemas = ini.ReadString(g, "DiretorioEsquemas", DiretorioEsquemas);
+    DiretorioLog = ini.ReadString(g, "DiretorioLog", DiretorioLog);
+    ArquivoCA = ini.ReadString(g, "ArquivoCA", ArquivoCA);
+    TimeoutMs = ini.ReadInteger(g, "TimeoutMs", TimeoutMs);
+    ConnectTimeoutMs = ini.ReadInteger(g, "ConnectTimeoutMs", ConnectTimeoutMs);
+    if (ini.ValueExists(secaoImpressao_, "LogotipoEmitente"))
+        LeImpressao(ini.ReadString(secaoImpressao_, "LogotipoEmitente", ""));
+    for (int i = 0; i < 2; ++i) {
+        TStringList valores;
+        ini.ReadSectionValues(kSecaoAmbiente[i], valores);
+        for (int k = 0; k < valores.Count(); ++k)
+            servicos_[i][valores.Names(k)] = Trim(valores.ValueFromIndex(k));
+    }
+}
+
+void TspdComponente::DefineEnderecoServico(TspdAmbiente ambiente, const std::string& Servico, const std::string& Url) {
+    servicos_[IndiceAmbiente(ambiente)][Servico] = Url;
+}
+
+std::string TspdComponente::EnderecoServico(const std::string& Servico) const {
+    const auto& m = servicos_[IndiceAmbiente(Ambiente)];
+    auto it = m.find(Servico);
+    if (it == m.end() || it->second.empty())
+        throw EspdError("Endereço do serviço " + Servico + " não configurado para o ambiente de " +
+                        (Ambiente == akProducao ? "produção" : "homologação") + ".");
+    return it->second;
+}
+
+std::string TspdComponente::CodigoUF() const {
+    std::string c = CodigoUFIBGE(UF);
+    if (c.empty()) throw EspdError("UF do componente não informada ou inválida: \"" + UF + "\".");
+    return c;
+}
+
+std::string TspdComponente::DescompactarXMLZip(const std::string& DocZip) const {
+    const std::string dados = DecodificaBase64(DocZip);
+    z_stream z{};
+    if (inflateInit2(&z, 15 + 32) != Z_OK) throw EspdError("docZip inválido: falha ao descompactar.");
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(dados.data()));
+    z.avail_in = static_cast<uInt>(dados.size());
+    std::string out;
+    char bloco[16384];
+    int rc = Z_OK;
+    while (rc != Z_STREAM_END) {
+        z.next_out = reinterpret_cast<Bytef*>(bloco);
+        z.avail_out = sizeof bloco;
+        rc = inflate(&z, Z_NO_FLUSH);
+        if (rc != Z_OK && rc != Z_STREAM_END) break;
+        out.append(bloco, sizeof bloco - z.avail_out);
+        if (out.size() > kMaxDocumento) rc = Z_MEM_ERROR;
+        if (rc == Z_OK && z.avail_in == 0 && z.avail_out != 0) {
+            rc = Z_DATA_ERROR;  // the stream ended early
+            break;
+        }
+    }
+    inflateEnd(&z);
+    if (rc != Z_STREAM_END) throw EspdError("docZip inválido: falha ao descompactar.");
+    return out;
+}
+
+std::string TspdComponente::AssinaEvento(const std::string& xml, const std::string& id) const {
+    vs::edoc_vendor::TCertificadoA1 a1 = vs::edoc_vendor::AbreCertificadoA1(CaminhoCertificado, SenhaCertificado);
+    return vs::edoc_vendor::AssinaXml(xml, id, a1);
+}
+
+std::string TspdComponente::Requisita(const std::string& Servico, const std::string& wsdlNs,
+                                      const std::string& operacao, const std::string& corpo) const {
+    const std::string url = EnderecoServico(Servico);
+    if (!StartsText("https://", url))
+        throw EspdError("O endereço do serviço " + Servico + " deve usar https: " + url);
+    // Opening the certificate here gives a clear refusal before any connection is made.
+    vs::edoc_vendor::AbreCertificadoA1(CaminhoCertificado, SenhaCertificado);
+
+    vs::net::THttpRequest rq;
+    rq.Method = "POST";
+    rq.Url = url;
+    rq.Body = "<?xml version=\"1.0\" encoding=\"utf-8\"?>"
+              "<soap12:Envelope xmlns:soap12=\"http://www.w3.org/2003/05/soap-envelope\">"
+              "<soap12:Body>" + corpo + "</soap12:Body></soap12:Envelope>";
+    rq.SetHeader("Content-Type", "application/soap+xml; charset=utf-8; action=\"" + wsdlNs + "/" + operacao + "\"");
+    rq.ConnectTimeoutMs = ConnectTimeoutMs;
+    rq.TimeoutMs = TimeoutMs;
+    rq.CaFile = ArquivoCA;
+    rq.ClientCertFile = CaminhoCertificado;
+    rq.ClientCertType = "P12";
+    rq.ClientKeyPassword = SenhaCertificado;
+
+    vs::net::THttpResponse rs;
+    try {
+        rs = vs::net::THttpClient().Send(rq);
+    } catch (const vs::net::ENetTimeout& e) {
+        throw EspdTimeout("Tempo esgotado aguardando a resposta da Sefaz (" + Servico + ", " + url + ").");
+    } catch (const vs::net::ENetError& e) {
+        throw EspdError("Falha de comunicação com a Sefaz (" + Servico + ", " + url + "): " + e.Message);
+    }
+
+    pugi::xml_document d;
+    pugi::xml_node corpoResposta;
+    if (d.load_buffer(rs.Body.data(), rs.Body.size())) {
+        pugi::xml_node env = d.document_element();
+        if (LocalName(env.name()) == "Envelope") corpoResposta = Procura(env, "Body");
+    }
+    if (corpoResposta) {
+        if (pugi::xml_node falha = Procura(corpoResposta, "Fault")) {
+            std::string motivo = Trim(Procura(falha, "Text").child_value());
+            if (motivo.empty()) motivo = Trim(Procura(falha, "faultstring").child_value());
+            throw EspdError("A Sefaz recusou a requisição (" + Servico + ", HTTP " + std::to_string(rs.StatusCode) +
+                            "): " + motivo);
+        }
+    }
+    if (!rs.IsSuccess())
+        throw EspdError("A Sefaz respondeu com erro HTTP " + std::to_string(rs.StatusCode) + " (" + Servico + ").");
+    pugi::xml_node resultado;
+    if (corpoResposta)
+        for (pugi::xml_node c : corpoResposta.children())
+            if (c.type() == pugi::node_element) {
+                resultado = c;
+                break;
+            }
+    if (!resultado) throw EspdError("Resposta da Sefaz ilegível (" + Servico + "): não é uma mensagem SOAP.");
+    return ElementoComoTexto(resultado);
+}
+
+// The reply element of a service result: the first element of that name inside it.
+std::string ElementoDaResposta(const std::string& resultado, const std::string& nome, const std::string& servico) {
+    pugi::xml_document d;
+    if (!d.load_buffer(resultado.data(), resultado.size())) throw EspdError("Resposta da Sefaz ilegível (" + servico + ").");
+    pugi::xml_node raiz = d.document_element();
+    pugi::xml_node el = LocalName(raiz.name()) == nome ? raiz : Procura(raiz, nome);
+    if (!el) throw EspdError("Resposta da Sefaz sem " + nome + " (" + servico + ").");
+    return ElementoComoTexto(el);
+}
+
+TspdMDFe::TspdMDFe(TComponent* AOwner) : TspdComponente(AOwner, "Damdfe") {}
+TspdNFCe::TspdNFCe(TComponent* AOwner) : TspdComponente(AOwner, "Danfce") {}

@@ -1,0 +1,21 @@
+#pragma once
+// Helpers shared by the component sources; not part of the components' interface.
+
+#include <string>
+
+// The first element named `nome` of a service result (or the result itself), as a document of
+// its own; raises when there is none.
+std::string ElementoDaResposta(const std::string& resultado, const std::string& nome, const std::string& servico);
+
+namespace vs::edoc_vendor {
+
+std::string EscapaXml(const std::string& texto);
+bool SoDigitos(const std::string& s, size_t minimo, size_t maximo);
+// The text as one line (control characters as blanks), trimmed; raises unless it has between
+// `minimo` and `maximo` characters.
+std::string TextoLivre(const std::string& texto, size_t minimo, size_t maximo, const std::string& campo);
+// "yyyy-mm-ddThh:nn:ss" followed by a UTC offset "+hh:mm" / "-hh:mm"; raises otherwise.
+void ValidaDataHoraUTC(const std::string& valor);
+std::string ApenasDigitos(const std::string& s);
+
+}  // namespace vs::edoc_vendor

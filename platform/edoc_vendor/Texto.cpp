@@ -1,0 +1,60 @@
+// Checks and escaping of the values that go into the authority's messages.
+
+#include <regex>
+
+#include "platform/edoc_vendor/Componentes.h"
+#include "platform/edoc_vendor/Interno.h"
+
+namespace vs::edoc_vendor {
+
+std::string EscapaXml(const std::string& texto) {
+    std::string out;
+    out.reserve(texto.size());
+    for (char c : texto) {
+        switch (c) {
+            case '&': out += "&amp;"; break;
+            case '<': out += "&lt;"; break;
+            case '>': out += "&gt;"; break;
+            case '"': out += "&quot;"; break;
+            case '\'': out += "&#39;"; break;
+            default: out += c;
+        }
+    }
+    return out;
+}
+
+bool SoDigitos(const std::string& s, size_t minimo, size_t maximo) {
+    if (s.size() < minimo || s.size() > maximo) return false;
+    for (char c : s)
+        if (c < '0' || c > '9') return false;
+    return true;
+}
+
+std::string ApenasDigitos(const std::string& s) {
+    std::string out;
+    for (char c : s)
+        if (c >= '0' && c <= '9') out += c;
+    return out;
+}
+
+std::string TextoLivre(const std::string& texto, size_t minimo, size_t maximo, const std::string& campo) {
+    std::string t;
+    for (char c : texto) t += (static_cast<unsigned char>(c) < ' ') ? ' ' : c;
+    t = Trim(t);
+    size_t caracteres = 0;
+    for (unsigned char c : t)
+        if ((c & 0xC0) != 0x80) ++caracteres;
+    if (caracteres < minimo || caracteres > maximo)
+        throw EspdError(campo + " deve ter de " + std::to_string(minimo) + " a " + std::to_string(maximo) +
+                        " caracteres.");
+    return t;
+}
+
+void ValidaDataHoraUTC(const std::string& valor) {
+    static const std::regex forma(R"(\d{4}-\d{2}-\d{2}T\d{2}:\d{2}:\d{2}[+-]\d{2}:\d{2})");
+    if (!std::regex_match(valor, forma))
+        throw EspdError("Data e hora do evento inválida (esperado aaaa-mm-ddThh:mm:ss com o fuso horário): \"" + valor +
+                        "\".");
+}
+
+}  // namespace vs::edoc_vendor

@@ -1,0 +1,26 @@
+#pragma once
+// XML-DSig as the tax authority requires it, over libxml2 and xmlsec1 (OpenSSL engine):
+// an enveloped signature of one element named by its Id, C14N 1.0, SHA-1 digest and RSA-SHA1,
+// with the signer's certificate in KeyInfo/X509Data.
+
+#include <string>
+
+namespace vs::edoc_vendor {
+
+// Starts libxml2 and xmlsec1 once per process; any user of xmlsec calls it first.
+void IniciaXmlSec();
+
+// The signer: a PKCS#12 (A1) file opened with its password. Errors never quote the password.
+struct TCertificadoA1 {
+    std::string chavePem;         // private key, PEM (kept in memory only)
+    std::string certificadoDer;   // leaf certificate, DER
+    std::string titular;          // subject, one line
+    double validoAte = 0;         // TDateTime
+};
+TCertificadoA1 AbreCertificadoA1(const std::string& arquivo, const std::string& senha);
+
+// Signs the element whose attribute Id is `id` inside `xml` (a whole document) and returns the
+// document's root element as text (no XML declaration), the Signature after the element.
+std::string AssinaXml(const std::string& xml, const std::string& id, const TCertificadoA1& certificado);
+
+}  // namespace vs::edoc_vendor

@@ -1,0 +1,312 @@
+// The e-document components against the fake tax authority over HTTPS with the company's A1
+// certificate: distribution, manifestation, CT-e consultation and disagreement, the signature
+// the authority checks, and the failures a caller must see as failures.
+
+#include <gtest/gtest.h>
+#include <pugixml.hpp>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/edoc_vendor/Componentes.h"
+#include "platform/net/Http.h"
+#include "tests/support/fakes/SefazFake.h"
+
+using vs::fakes::SefazCertificados;
+using vs::fakes::SefazFake;
+
+namespace {
+
+const std::string kCnpj = "12345678000199";
+const std::string kSenha = "s3nh@-do-A1";
+const std::string kChave = "41240398765432000155550010000012341000012345";
+const std::string kChaveCTe = "43240398765432000155570010000004561000004567";
+const std::string kNFe =
+    "<nfeProc xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"4.00\"><NFe><infNFe Id=\"NFe" + kChave +
+    "\" versao=\"4.00\"><ide><cUF>41</cUF><nNF>1234</nNF></ide></infNFe></NFe><protNFe versao=\"4.00\"><infProt>"
+    "<tpAmb>2</tpAmb><verAplic>PR</verAplic><chNFe>" + kChave + "</chNFe><dhRecbto>2024-03-01T10:00:00-03:00</dhRecbto>"
+    "<nProt>141240000000001</nProt><digVal>x</digVal><cStat>100</cStat><xMotivo>Autorizado o uso da NF-e</xMotivo>"
+    "</infProt></protNFe></nfeProc>";
+
+// The run's certificates and files, removed when the tests end.
+struct PastaTeste {
+    std::string caminho =
+        std::filesystem::temp_directory_path().string() + "/vs_edoc_vendor_" + std::to_string(getpid());
+    PastaTeste() { std::filesystem::create_directories(caminho); }
+    ~PastaTeste() { std::filesystem::remove_all(caminho); }
+};
+
+std::string Pasta() {
+    static PastaTeste p;
+    return p.caminho;
+}
+
+const SefazCertificados& Certificados() {
+    static SefazCertificados c = SefazCertificados::Gera(Pasta() + "/cert", kCnpj, kSenha);
+    return c;
+}
+
+pugi::xml_node Raiz(pugi::xml_document& d, const std::string& xml) {
+    EXPECT_TRUE(d.load_string(xml.c_str())) << xml;
+    return d.document_element();
+}
+
+class Componentes : public ::testing::Test {
+protected:
+    SefazFake sefaz{Certificados(), VS_XSD_DIR};
+    std::string ini = Pasta() + "/nfeConfig.ini";
+
+    void SetUp() override {
+        sefaz.Start();
+        sefaz.EscreveConfiguracao(ini, Certificados());
+        sefaz.PublicaNFe(kChave, kNFe);
+    }
+
+    template <class C>
+    void Configura(C& c) {
+        c.LoadConfig(ini);
+        c.CNPJ = kCnpj;
+        c.UF = "PR";
+        c.SenhaCertificado = kSenha;
+    }
+};
+
+}  // namespace
+
+TEST_F(Componentes, ConfigurationFileSetsTheComponentAndTheCallerOverridesIt) {
+    std::ofstream(Pasta() + "/outro.ini") << "[Geral]\nAmbiente=1\nCNPJ=11111111000111\nUF=SP\nCaminhoCertificado=/a1.pfx\n"
+                                             "TimeoutMs=1234\n[Danfe]\nLogotipoEmitente=/logo.bmp\n"
+                                             "[Producao]\nNFeRecepcaoEvento=https://sefaz.example/evento\n";
+    TspdNFe nfe;
+    nfe.LoadConfig(Pasta() + "/outro.ini");
+    EXPECT_EQ(nfe.Ambiente, akProducao);
+    EXPECT_EQ(nfe.CNPJ, "11111111000111");
+    EXPECT_EQ(nfe.UF, "SP");
+    EXPECT_EQ(nfe.CaminhoCertificado, "/a1.pfx");
+    EXPECT_EQ(nfe.TimeoutMs, 1234);
+    EXPECT_EQ(nfe.DanfeSettings.LogotipoEmitente, "/logo.bmp");
+    EXPECT_EQ(nfe.EnderecoServico("NFeRecepcaoEvento"), "https://sefaz.example/evento");
+    nfe.Ambiente = akHomologacao;
+    EXPECT_THROW(nfe.EnderecoServico("NFeRecepcaoEvento"), EspdError);
+    EXPECT_THROW(nfe.LoadConfig(Pasta() + "/nao-existe.ini"), EspdError);
+}
+
+TEST_F(Componentes, DistributionByKeyReturnsTheDocumentAsGzipDocZip) {
+    TspdNFe nfe;
+    Configura(nfe);
+    std::string ret = nfe.ConsultarDistribuicaoDFeChave("41", kCnpj, kChave);
+    EXPECT_EQ(sefaz.UltimaRecusa(), "");
+    pugi::xml_document d;
+    pugi::xml_node r = Raiz(d, ret);
+    EXPECT_STREQ(r.name(), "retDistDFeInt");
+    EXPECT_STREQ(r.attribute("xmlns").value(), "http://www.portalfiscal.inf.br/nfe");
+    EXPECT_STREQ(r.child_value("cStat"), "138");
+    pugi::xml_node zip = r.child("loteDistDFeInt").child("docZip");
+    EXPECT_STREQ(zip.attribute("schema").value(), "procNFe_v4.00.xsd");
+    EXPECT_EQ(nfe.DescompactarXMLZip(zip.child_value()), kNFe);
+
+    // the request as the authority's schema wants it (the fake validated it)
+    std::string corpo = sefaz.Servidor().Requests().back().body;
+    EXPECT_NE(corpo.find("<consChNFe><chNFe>" + kChave + "</chNFe></consChNFe>"), std::string::npos);
+    EXPECT_NE(corpo.find("<tpAmb>2</tpAmb><cUFAutor>41</cUFAutor><CNPJ>" + kCnpj + "</CNPJ>"), std::string::npos);
+
+    pugi::xml_document nada;
+    EXPECT_STREQ(Raiz(nada, nfe.ConsultarDistribuicaoDFeChave("41", kCnpj, std::string(44, '1'))).child_value("cStat"),
+                 "137");
+    pugi::xml_document nsu;
+    pugi::xml_node pornsu = Raiz(nsu, nfe.ConsultarDistribuicaoDFe("41", kCnpj, nkEspecifico, "1"));
+    EXPECT_STREQ(pornsu.child_value("cStat"), "138");
+    EXPECT_STREQ(pornsu.child("loteDistDFeInt").child("docZip").attribute("NSU").value(), "000000000000001");
+    pugi::xml_document ult;
+    EXPECT_STREQ(Raiz(ult, nfe.ConsultarDistribuicaoDFe("41", kCnpj, nkUltimo, "1")).child_value("cStat"), "137");
+    sefaz.StatusDistribuicao(656, "Rejeição: Consumo Indevido");
+    pugi::xml_document indevido;
+    EXPECT_STREQ(Raiz(indevido, nfe.ConsultarDistribuicaoDFeChave("41", kCnpj, kChave)).child_value("cStat"), "656");
+}
+
+TEST_F(Componentes, SignedManifestationIsAcceptedOnceAndRepeatedAsDuplicate) {
+    TspdNFe nfe;
+    Configura(nfe);
+    auto evento = [&](int tipo, const std::string& just) {
+        std::string ret = nfe.EnviarManifestacaoDestinatario(tipo, kChave, "91", "-03:00", 1, "2024-03-05T14:07:09", just, kCnpj);
+        pugi::xml_document d;
+        pugi::xml_node r = Raiz(d, ret);
+        EXPECT_STREQ(r.name(), "nfeResultMsg");
+        EXPECT_STREQ(r.child("retEnvEvento").child_value("cStat"), "128");
+        return std::string(r.child("retEnvEvento").child("retEvento").child("infEvento").child_value("cStat"));
+    };
+    EXPECT_EQ(evento(1, "ignorada na confirmação"), "135");
+    EXPECT_EQ(sefaz.UltimaRecusa(), "");
+    std::string corpo = sefaz.Servidor().Requests().back().body;
+    EXPECT_NE(corpo.find("<descEvento>Confirmacao da Operacao</descEvento></detEvento>"), std::string::npos);
+    EXPECT_EQ(corpo.find("xJust"), std::string::npos);
+    EXPECT_NE(corpo.find("<dhEvento>2024-03-05T14:07:09-03:00</dhEvento>"), std::string::npos);
+    EXPECT_EQ(evento(1, ""), "573");
+    EXPECT_EQ(evento(2, ""), "135");
+    EXPECT_EQ(evento(4, "Mercadoria não foi entregue & devolvida"), "135");
+    EXPECT_NE(sefaz.Servidor().Requests().back().body.find("<xJust>Mercadoria não foi entregue &amp; devolvida</xJust>"),
+              std::string::npos);
+    ASSERT_EQ(sefaz.EventosRegistrados().size(), 3u);
+    EXPECT_EQ(sefaz.EventosRegistrados()[0].substr(0, 6), "210200");
+
+    sefaz.StatusEvento(596, "Rejeição: Evento apresentado após o prazo permitido");
+    EXPECT_EQ(evento(3, ""), "596");
+}
+
+TEST_F(Componentes, JustificationRulesAreCheckedBeforeAnythingIsSent) {
+    TspdNFe nfe;
+    Configura(nfe);
+    size_t antes = sefaz.Servidor().RequestCount();
+    auto envia = [&](int tipo, const std::string& just, const std::string& fuso = "-03:00") {
+        return nfe.EnviarManifestacaoDestinatario(tipo, kChave, "91", fuso, 1, "2024-03-05T14:07:09", just, kCnpj);
+    };
+    EXPECT_THROW(envia(4, ""), EspdError);
+    EXPECT_THROW(envia(4, "curta demais"), EspdError);
+    EXPECT_THROW(envia(4, std::string(256, 'x')), EspdError);
+    EXPECT_THROW(envia(3, "curta"), EspdError);
+    EXPECT_THROW(envia(5, ""), EspdError);
+    EXPECT_THROW(envia(1, "", ""), EspdError);  // a date-time without its time zone
+    EXPECT_THROW(nfe.EnviarManifestacaoDestinatario(1, "123", "91", "-03:00", 1, "2024-03-05T14:07:09", "", kCnpj),
+                 EspdError);
+    EXPECT_EQ(sefaz.Servidor().RequestCount(), antes);
+}
+
+TEST_F(Componentes, TheAuthorityRefusesATamperedEvent) {
+    TspdNFe nfe;
+    Configura(nfe);
+    nfe.EnviarManifestacaoDestinatario(2, kChave, "91", "-03:00", 1, "2024-03-05T14:07:09", "", kCnpj);
+    ASSERT_EQ(sefaz.UltimaRecusa(), "");
+    std::string corpo = sefaz.Servidor().Requests().back().body;
+
+    auto reenvia = [&](const std::string& body) {
+        vs::net::THttpRequest rq;
+        rq.Method = "POST";
+        rq.Url = sefaz.Url("NFeRecepcaoEvento");
+        rq.Body = body;
+        rq.SetHeader("Content-Type", "application/soap+xml; charset=utf-8");
+        rq.CaFile = Certificados().caPem;
+        rq.ClientCertFile = Certificados().clientePfx;
+        rq.ClientCertType = "P12";
+        rq.ClientKeyPassword = kSenha;
+        pugi::xml_document d;
+        d.load_string(vs::net::THttpClient().Send(rq).Body.c_str());
+        return std::string(d.select_node("//*[local-name()='retEvento']/*/*[local-name()='cStat']").node().child_value());
+    };
+    std::string trocado = corpo;
+    trocado.replace(trocado.find("T14:07:09-03:00"), 15, "T14:07:08-03:00");
+    EXPECT_EQ(reenvia(trocado), "297");
+    EXPECT_EQ(sefaz.UltimaRecusa(), "assinatura difere do calculado");
+
+    std::string semAssinatura = corpo;
+    size_t a = semAssinatura.find("<Signature"), b = semAssinatura.find("</Signature>");
+    semAssinatura.erase(a, b + 12 - a);
+    EXPECT_NE(reenvia(semAssinatura), "135");
+    EXPECT_EQ(sefaz.EventosRegistrados().size(), 1u);
+}
+
+TEST_F(Componentes, CTeConsultationAndDisagreementWithItsCancellation) {
+    TspdCTe cte;
+    Configura(cte);
+    sefaz.SituacaoCTe(kChaveCTe, 100, "Autorizado o uso do CT-e");
+    pugi::xml_document c;
+    pugi::xml_node cons = Raiz(c, cte.ConsultarCT(kChaveCTe));
+    EXPECT_STREQ(cons.name(), "retConsSitCTe");
+    EXPECT_STREQ(cons.child_value("cStat"), "100");
+    EXPECT_EQ(sefaz.UltimaRecusa(), "");
+    pugi::xml_document n;
+    EXPECT_STREQ(Raiz(n, cte.ConsultarCT(std::string(44, '4'))).child_value("cStat"), "217");
+
+    auto status = [](const std::string& ret, std::string* prot = nullptr) {
+        pugi::xml_document d;
+        d.load_string(ret.c_str());
+        pugi::xml_node inf = d.child("retEventoCTe").child("infEvento");
+        if (prot) *prot = inf.child_value("nProt");
+        return std::string(inf.child_value("cStat"));
+    };
+    EXPECT_THROW(cte.EnviarDesacordo(kChaveCTe, "2024-03-05T14:07:09-03:00", "curta", "01"), EspdError);
+    std::string prot;
+    EXPECT_EQ(status(cte.EnviarDesacordo(kChaveCTe, "2024-03-05T14:07:09-03:00", "Serviço não contratado pelo tomador", "01"), &prot),
+              "135");
+    EXPECT_EQ(sefaz.UltimaRecusa(), "");
+    EXPECT_EQ(status(cte.EnviarDesacordo(kChaveCTe, "2024-03-05T14:07:09-03:00", "Serviço não contratado pelo tomador", "01")),
+              "631");
+    EXPECT_EQ(status(cte.EnviarCancelamentoDesacordo(kChaveCTe, "2024-03-06T09:00:00-03:00", "999999999999999", "01")), "222");
+    EXPECT_EQ(status(cte.EnviarCancelamentoDesacordo(kChaveCTe, "2024-03-06T09:00:00-03:00", prot, "01")), "135");
+    EXPECT_EQ(sefaz.UltimaRecusa(), "");
+    EXPECT_EQ(sefaz.EventosRegistrados().size(), 2u);
+}
+
+TEST_F(Componentes, FailuresRaiseClearErrorsThatNeverQuoteThePassword) {
+    struct Case {
+        const char* nome;
+        std::function<void(TspdNFe&)> prepara;
+        const char* trecho;  // part of the message
+    };
+    const std::string outraCA = SefazCertificados::GeraCA(Pasta() + "/outra-ac.pem");
+    const std::vector<Case> cases = {
+        {"wrong password", [](TspdNFe& c) { c.SenhaCertificado = "senha-errada-123"; }, "senha incorreta"},
+        {"no certificate", [](TspdNFe& c) { c.CaminhoCertificado = Pasta() + "/nenhum.pfx"; }, "não encontrado"},
+        {"server not trusted", [&](TspdNFe& c) { c.ArquivoCA = outraCA; }, "Falha de comunicação com a Sefaz"},
+        {"plain http", [&](TspdNFe& c) {
+             c.DefineEnderecoServico(akHomologacao, "NFeDistribuicaoDFe", "http://127.0.0.1:1/x");
+         }, "deve usar https"},
+        {"server down", [&](TspdNFe& c) {
+             c.DefineEnderecoServico(akHomologacao, "NFeDistribuicaoDFe", "https://127.0.0.1:1/x");
+         }, "Falha de comunicação com a Sefaz"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.nome);
+        TspdNFe nfe;
+        Configura(nfe);
+        k.prepara(nfe);
+        try {
+            nfe.ConsultarDistribuicaoDFeChave("41", kCnpj, kChave);
+            ADD_FAILURE() << "no error";
+        } catch (const EspdError& e) {
+            EXPECT_NE(e.Message.find(k.trecho), std::string::npos) << e.Message;
+            EXPECT_EQ(e.Message.find(kSenha), std::string::npos) << e.Message;
+            EXPECT_EQ(e.Message.find(nfe.SenhaCertificado), std::string::npos) << e.Message;
+        }
+    }
+
+    SefazCertificados vencido = SefazCertificados::Gera(Pasta() + "/vencido", kCnpj, kSenha, true);
+    TspdNFe v;
+    Configura(v);
+    v.CaminhoCertificado = vencido.clientePfx;
+    try {
+        v.EnviarManifestacaoDestinatario(1, kChave, "91", "-03:00", 1, "2024-03-05T14:07:09", "", kCnpj);
+        ADD_FAILURE() << "expired certificate accepted";
+    } catch (const EspdError& e) {
+        EXPECT_NE(e.Message.find("vencido"), std::string::npos) << e.Message;
+    }
+}
+
+TEST_F(Componentes, TimeOutsFaultsAndUnreadableRepliesAreErrorsNotReplies) {
+    TspdNFe nfe;
+    Configura(nfe);
+    nfe.TimeoutMs = 300;
+    sefaz.Atraso(1500);
+    EXPECT_THROW(nfe.ConsultarDistribuicaoDFeChave("41", kCnpj, kChave), EspdTimeout);
+    sefaz.Atraso(0);
+
+    sefaz.Servidor().On("POST", "/NFeDistribuicaoDFe/.*", [](const vs::fakes::Request&) {
+        return vs::fakes::Reply{200, "<html><body>Serviço indisponível</body></html>", "text/html"};
+    });
+    EXPECT_THROW(nfe.ConsultarDistribuicaoDFeChave("41", kCnpj, kChave), EspdError);
+    sefaz.Servidor().On("POST", "/NFeDistribuicaoDFe/.*", [](const vs::fakes::Request&) {
+        return vs::fakes::Reply{500,
+                                "<soap:Envelope xmlns:soap=\"http://www.w3.org/2003/05/soap-envelope\"><soap:Body><soap:Fault>"
+                                "<soap:Reason><soap:Text>Server was unable to process request.</soap:Text></soap:Reason>"
+                                "</soap:Fault></soap:Body></soap:Envelope>",
+                                "application/soap+xml"};
+    });
+    try {
+        nfe.ConsultarDistribuicaoDFeChave("41", kCnpj, kChave);
+        ADD_FAILURE() << "fault read as a reply";
+    } catch (const EspdError& e) {
+        EXPECT_NE(e.Message.find("Server was unable to process request."), std::string::npos) << e.Message;
+    }
+    EXPECT_THROW(nfe.DescompactarXMLZip("não é base64!"), EspdError);
+    EXPECT_THROW(nfe.DescompactarXMLZip("SDRzSUFBQUFB"), EspdError);
+}

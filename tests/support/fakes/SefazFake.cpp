@@ -1,0 +1,653 @@
+// The fake tax authority: request checks, schema validation, signature verification and the
+// published reply layouts.
+
+#include "tests/support/fakes/SefazFake.h"
+
+#include <libxml/parser.h>
+#include <libxml/tree.h>
+#include <libxml/xmlschemas.h>
+#include <openssl/evp.h>
+#include <openssl/pem.h>
+#include <openssl/pkcs12.h>
+#include <openssl/x509.h>
+#include <openssl/x509v3.h>
+#include <pugixml.hpp>
+#include <xmlsec/crypto.h>
+#include <xmlsec/xmldsig.h>
+#include <xmlsec/xmlsec.h>
+#include <xmlsec/xmltree.h>
+#include <zlib.h>
+
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include "platform/edoc_vendor/XmlSec.h"
+
+namespace vs::fakes {
+
+namespace {
+
+// ---------------------------------------------------------------- certificates
+
+EVP_PKEY* NovaChave() { return EVP_RSA_gen(2048); }
+
+X509* NovoCertificado(EVP_PKEY* chave, const std::string& cn, X509* emissor, EVP_PKEY* chaveEmissor, bool ca,
+                      bool servidor, long desdeDias, long ateDias) {
+    static std::atomic<long> serial{1000};
+    X509* x = X509_new();
+    X509_set_version(x, 2);
+    ASN1_INTEGER_set(X509_get_serialNumber(x), serial++);
+    X509_gmtime_adj(X509_getm_notBefore(x), desdeDias * 86400);
+    X509_gmtime_adj(X509_getm_notAfter(x), ateDias * 86400);
+    X509_set_pubkey(x, chave);
+    X509_NAME* nome = X509_get_subject_name(x);
+    X509_NAME_add_entry_by_txt(nome, "C", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("BR"), -1, -1, 0);
+    X509_NAME_add_entry_by_txt(nome, "O", MBSTRING_UTF8, reinterpret_cast<const unsigned char*>("ICP-Teste"), -1, -1, 0);
+    X509_NAME_add_entry_by_txt(nome, "CN", MBSTRING_UTF8, reinterpret_cast<const unsigned char*>(cn.c_str()), -1, -1, 0);
+    X509_set_issuer_name(x, emissor ? X509_get_subject_name(emissor) : nome);
+    X509V3_CTX ctx;
+    X509V3_set_ctx_nodb(&ctx);
+    X509V3_set_ctx(&ctx, emissor ? emissor : x, x, nullptr, nullptr, 0);
+    auto ext = [&](int nid, const char* valor) {
+        X509_EXTENSION* e = X509V3_EXT_conf_nid(nullptr, &ctx, nid, valor);
+        X509_add_ext(x, e, -1);
+        X509_EXTENSION_free(e);
+    };
+    ext(NID_basic_constraints, ca ? "critical,CA:TRUE" : "CA:FALSE");
+    if (ca) ext(NID_key_usage, "critical,keyCertSign,cRLSign");
+    if (servidor) ext(NID_subject_alt_name, "IP:127.0.0.1,DNS:localhost");
+    X509_sign(x, chaveEmissor ? chaveEmissor : chave, EVP_sha256());
+    return x;
+}
+
+void GravaPem(const std::string& arquivo, X509* cert, EVP_PKEY* chave) {
+    FILE* f = std::fopen(arquivo.c_str(), "wb");
+    if (!f) throw std::runtime_error("cannot write " + arquivo);
+    if (cert) PEM_write_X509(f, cert);
+    if (chave) PEM_write_PrivateKey(f, chave, nullptr, nullptr, 0, nullptr, nullptr);
+    std::fclose(f);
+}
+
+// ---------------------------------------------------------------- texts
+
+std::string Gzip64(const std::string& texto) {
+    z_stream z{};
+    deflateInit2(&z, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY);
+    std::string out(deflateBound(&z, texto.size()) + 32, '\0');
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(texto.data()));
+    z.avail_in = static_cast<uInt>(texto.size());
+    z.next_out = reinterpret_cast<Bytef*>(out.data());
+    z.avail_out = static_cast<uInt>(out.size());
+    deflate(&z, Z_FINISH);
+    out.resize(z.total_out);
+    deflateEnd(&z);
+    std::string b64(4 * ((out.size() + 2) / 3) + 1, '\0');
+    int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(b64.data()), reinterpret_cast<const unsigned char*>(out.data()),
+                            static_cast<int>(out.size()));
+    b64.resize(static_cast<size_t>(n));
+    return b64;
+}
+
+std::string Local(const char* nome) {
+    std::string n = nome;
+    size_t p = n.find(':');
+    return p == std::string::npos ? n : n.substr(p + 1);
+}
+
+std::string Ns(pugi::xml_node n) {
+    std::string nome = n.name();
+    size_t p = nome.find(':');
+    std::string attr = p == std::string::npos ? "xmlns" : "xmlns:" + nome.substr(0, p);
+    for (pugi::xml_node a = n; a; a = a.parent())
+        if (pugi::xml_attribute at = a.attribute(attr.c_str())) return at.value();
+    return "";
+}
+
+pugi::xml_node Filho(pugi::xml_node n, const std::string& local) {
+    for (pugi::xml_node c : n.children())
+        if (c.type() == pugi::node_element && Local(c.name()) == local) return c;
+    return {};
+}
+
+std::string Texto(pugi::xml_node n) {
+    std::ostringstream out;
+    n.print(out, "", pugi::format_raw);
+    return out.str();
+}
+
+std::string Agora() {
+    std::time_t t = std::time(nullptr) - 3 * 3600;
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y-%m-%dT%H:%M:%S-03:00", std::gmtime(&t));
+    return buf;
+}
+
+std::string Soap(const std::string& corpo) {
+    return "<?xml version=\"1.0\" encoding=\"utf-8\"?><soap:Envelope xmlns:soap=\"http://www.w3.org/2003/05/soap-envelope\" "
+           "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\">"
+           "<soap:Body>" + corpo + "</soap:Body></soap:Envelope>";
+}
+
+Reply Falha(int status, const std::string& motivo) {
+    return Reply{status,
+                 Soap("<soap:Fault><soap:Code><soap:Value>soap:Sender</soap:Value></soap:Code><soap:Reason>"
+                      "<soap:Text xml:lang=\"pt\">" + motivo + "</soap:Text></soap:Reason></soap:Fault>"),
+                 "application/soap+xml; charset=utf-8"};
+}
+
+Reply Resposta(const std::string& corpo) { return Reply{200, Soap(corpo), "application/soap+xml; charset=utf-8"}; }
+
+// ---------------------------------------------------------------- schemas and signature
+
+class Esquemas {
+public:
+    explicit Esquemas(std::string pasta) : pasta_(std::move(pasta)) {}
+    ~Esquemas() {
+        for (auto& [k, s] : cache_) xmlSchemaFree(s);
+    }
+    // "" when valid (or without a schema folder), else the first error.
+    std::string Valida(const std::string& xml, const std::string& arquivo) {
+        if (pasta_.empty()) return "";
+        std::lock_guard<std::mutex> lock(mutex_);
+        xmlSchemaPtr& s = cache_[arquivo];
+        if (!s) {
+            std::string caminho = pasta_ + "/" + arquivo;
+            xmlSchemaParserCtxtPtr pc = xmlSchemaNewParserCtxt(caminho.c_str());
+            s = xmlSchemaParse(pc);
+            xmlSchemaFreeParserCtxt(pc);
+            if (!s) return "esquema ilegível: " + caminho;
+        }
+        xmlDocPtr doc = xmlReadMemory(xml.data(), static_cast<int>(xml.size()), "msg.xml", "UTF-8", XML_PARSE_NONET);
+        if (!doc) return "XML mal formado";
+        erro_.clear();
+        xmlSchemaValidCtxtPtr vc = xmlSchemaNewValidCtxt(s);
+        xmlSchemaSetValidStructuredErrors(vc, [](void* ctx, xmlErrorPtr e) {
+            auto* erro = static_cast<std::string*>(ctx);
+            if (erro->empty() && e && e->message) *erro = e->message;
+        }, &erro_);
+        int rc = xmlSchemaValidateDoc(vc, doc);
+        xmlSchemaFreeValidCtxt(vc);
+        xmlFreeDoc(doc);
+        if (rc != 0 && erro_.empty()) erro_ = "inválido";
+        return rc == 0 ? "" : erro_;
+    }
+
+private:
+    std::string pasta_;
+    std::map<std::string, xmlSchemaPtr> cache_;
+    std::string erro_;
+    std::mutex mutex_;
+};
+
+std::string DecodeB64(const std::string& t) {
+    std::string limpo;
+    for (char c : t)
+        if (!std::isspace(static_cast<unsigned char>(c))) limpo += c;
+    std::string out(limpo.size(), '\0');
+    int n = EVP_DecodeBlock(reinterpret_cast<unsigned char*>(out.data()), reinterpret_cast<const unsigned char*>(limpo.data()),
+                            static_cast<int>(limpo.size()));
+    if (n < 0) return "";
+    size_t pad = 0;
+    while (pad < limpo.size() && limpo[limpo.size() - 1 - pad] == '=') ++pad;
+    out.resize(static_cast<size_t>(n) - pad);
+    return out;
+}
+
+xmlNodePtr ElementoId(xmlNodePtr n, const std::string& id) {
+    for (; n; n = n->next) {
+        if (n->type != XML_ELEMENT_NODE) continue;
+        xmlChar* v = xmlGetProp(n, BAD_CAST "Id");
+        bool ok = v && id == reinterpret_cast<char*>(v);
+        xmlFree(v);
+        if (ok) return n;
+        if (xmlNodePtr c = ElementoId(n->children, id)) return c;
+    }
+    return nullptr;
+}
+
+// "" when the event's signature holds: one Signature after the info element, referring to its
+// Id, with the algorithms the authority requires, a signer certificate issued by the test CA
+// and a digest and signature value that verify.
+std::string VerificaAssinatura(const std::string& xml, const std::string& id, X509* ca) {
+    vs::edoc_vendor::IniciaXmlSec();
+    pugi::xml_document p;
+    p.load_buffer(xml.data(), xml.size(), pugi::parse_default | pugi::parse_ws_pcdata);
+    std::string erro;
+    auto exige = [&](bool cond, const std::string& e) {
+        if (!cond && erro.empty()) erro = e;
+    };
+    pugi::xml_node sig = p.select_node("//*[local-name()='Signature']").node();
+    exige(sig, "sem assinatura");
+    if (!erro.empty()) return erro;
+    exige(Ns(sig) == "http://www.w3.org/2000/09/xmldsig#", "assinatura fora do namespace xmldsig");
+    auto alg = [&](const char* caminho) {
+        return std::string(sig.select_node(caminho).node().attribute("Algorithm").value());
+    };
+    exige(alg(".//*[local-name()='CanonicalizationMethod']") == "http://www.w3.org/TR/2001/REC-xml-c14n-20010315",
+          "canonicalização diferente de C14N");
+    exige(alg(".//*[local-name()='SignatureMethod']") == "http://www.w3.org/2000/09/xmldsig#rsa-sha1",
+          "método de assinatura diferente de RSA-SHA1");
+    exige(alg(".//*[local-name()='DigestMethod']") == "http://www.w3.org/2000/09/xmldsig#sha1", "resumo diferente de SHA-1");
+    auto refs = sig.select_nodes(".//*[local-name()='Reference']");
+    exige(refs.size() == 1 && std::string(refs.first().node().attribute("URI").value()) == "#" + id,
+          "a referência não é o elemento " + id);
+    auto transforms = sig.select_nodes(".//*[local-name()='Transform']");
+    exige(transforms.size() == 2 &&
+              std::string(transforms[0].node().attribute("Algorithm").value()) ==
+                  "http://www.w3.org/2000/09/xmldsig#enveloped-signature" &&
+              std::string(transforms[1].node().attribute("Algorithm").value()) ==
+                  "http://www.w3.org/TR/2001/REC-xml-c14n-20010315",
+          "transformações diferentes de enveloped + C14N");
+    auto certs = sig.select_nodes(".//*[local-name()='X509Certificate']");
+    exige(certs.size() == 1, "certificado do assinante ausente");
+    if (!erro.empty()) return erro;
+
+    std::string der = DecodeB64(certs.first().node().child_value());
+    const unsigned char* pd = reinterpret_cast<const unsigned char*>(der.data());
+    X509* cert = d2i_X509(nullptr, &pd, static_cast<long>(der.size()));
+    exige(cert && X509_verify(cert, X509_get0_pubkey(ca)) == 1, "certificado do assinante não emitido pela AC de teste");
+    X509_free(cert);
+    if (!erro.empty()) return erro;
+
+    xmlDocPtr doc = xmlReadMemory(xml.data(), static_cast<int>(xml.size()), "evento.xml", "UTF-8", XML_PARSE_NONET);
+    if (!doc) return "XML mal formado";
+    xmlNodePtr alvo = ElementoId(xmlDocGetRootElement(doc), id);
+    if (alvo) xmlAddID(nullptr, doc, BAD_CAST id.c_str(), xmlHasProp(alvo, BAD_CAST "Id"));
+    xmlNodePtr no = xmlSecFindNode(xmlDocGetRootElement(doc), xmlSecNodeSignature, xmlSecDSigNs);
+    xmlSecDSigCtxPtr ctx = xmlSecDSigCtxCreate(nullptr);
+    ctx->signKey = xmlSecCryptoAppKeyLoadMemory(reinterpret_cast<const xmlSecByte*>(der.data()),
+                                                static_cast<xmlSecSize>(der.size()), xmlSecKeyDataFormatCertDer,
+                                                nullptr, nullptr, nullptr);
+    bool ok = alvo && no && ctx->signKey && xmlSecDSigCtxVerify(ctx, no) >= 0 && ctx->status == xmlSecDSigStatusSucceeded;
+    xmlSecDSigCtxDestroy(ctx);
+    xmlFreeDoc(doc);
+    return ok ? "" : "assinatura difere do calculado";
+}
+
+struct Documento {
+    std::string chave, xml, schema, nsu;
+};
+
+}  // namespace
+
+// ---------------------------------------------------------------- certificates
+
+std::string SefazCertificados::GeraCA(const std::string& arquivo) {
+    EVP_PKEY* k = NovaChave();
+    X509* c = NovoCertificado(k, "AC Outra", nullptr, nullptr, true, false, -1, 365);
+    GravaPem(arquivo, c, nullptr);
+    X509_free(c);
+    EVP_PKEY_free(k);
+    return arquivo;
+}
+
+SefazCertificados SefazCertificados::Gera(const std::string& pasta, const std::string& cnpj, const std::string& senha,
+                                          bool vencido) {
+    std::filesystem::create_directories(pasta);
+    SefazCertificados r;
+    r.pasta = pasta;
+    r.cnpj = cnpj;
+    r.senhaPfx = senha;
+    r.caPem = pasta + "/ac.pem";
+    r.servidorCert = pasta + "/sefaz.pem";
+    r.servidorChave = pasta + "/sefaz.key";
+    r.clientePfx = pasta + "/empresa.pfx";
+    EVP_PKEY* kca = NovaChave();
+    X509* ca = NovoCertificado(kca, "AC Teste Sefaz", nullptr, nullptr, true, false, -1, 365);
+    EVP_PKEY* ks = NovaChave();
+    X509* s = NovoCertificado(ks, "127.0.0.1", ca, kca, false, true, -1, 365);
+    EVP_PKEY* kc = NovaChave();
+    X509* c = NovoCertificado(kc, "EMPRESA TESTE:" + cnpj, ca, kca, false, false, vencido ? -30 : -1, vencido ? -1 : 365);
+    GravaPem(r.caPem, ca, nullptr);
+    GravaPem(r.servidorCert, s, nullptr);
+    GravaPem(r.servidorChave, nullptr, ks);
+    PKCS12* p12 = PKCS12_create(senha.c_str(), "empresa", kc, c, nullptr, 0, 0, 0, 0, 0);
+    FILE* f = std::fopen(r.clientePfx.c_str(), "wb");
+    i2d_PKCS12_fp(f, p12);
+    std::fclose(f);
+    std::filesystem::permissions(r.clientePfx, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    PKCS12_free(p12);
+    for (X509* x : {ca, s, c}) X509_free(x);
+    for (EVP_PKEY* k : {kca, ks, kc}) EVP_PKEY_free(k);
+    return r;
+}
+
+// ---------------------------------------------------------------- the fake
+
+struct SefazFake::Impl {
+    explicit Impl(std::string xsd) : esquemas(std::move(xsd)) {}
+    mutable std::mutex mutex;
+    Esquemas esquemas;
+    X509* ca = nullptr;
+    std::vector<Documento> documentos;
+    std::map<std::string, std::pair<int, std::string>> ctes;
+    int statusDistribuicao = 0, statusEvento = 0;
+    std::string motivoDistribuicao, motivoEvento;
+    int atraso = 0;
+    std::vector<std::string> eventos;  // "tpEvento chave seq nProt"
+    std::string recusa;
+    long protocolo = 891240000000000;
+
+    void Recusa(const std::string& r) {
+        std::lock_guard<std::mutex> lock(mutex);
+        recusa = r;
+    }
+    std::string ProximoProtocolo() { return std::to_string(++protocolo); }
+    bool EventoExiste(const std::string& chave, const std::string& tp, const std::string& seq, std::string* prot = nullptr) {
+        for (const std::string& e : eventos) {
+            std::istringstream in(e);
+            std::string t, c, s, p;
+            in >> t >> c >> s >> p;
+            if (t == tp && c == chave && (seq.empty() || s == seq)) {
+                if (prot) *prot = p;
+                return true;
+            }
+        }
+        return false;
+    }
+};
+
+namespace {
+
+// The SOAP 1.2 message: Envelope/Body/<operation element in wsdlNs>[/<dados>]/<message>.
+pugi::xml_node Mensagem(pugi::xml_document& d, const Request& rq, const std::string& wsdlNs,
+                        const std::string& operacao, const std::string& dados, std::string& erro) {
+    std::string tipo = rq.Header("Content-Type");
+    if (tipo.find("application/soap+xml") == std::string::npos) {
+        erro = "Content-Type não é SOAP 1.2: " + tipo;
+        return {};
+    }
+    if (rq.clientCertSubject.empty()) {
+        erro = "sem certificado de cliente";
+        return {};
+    }
+    if (!d.load_buffer(rq.body.data(), rq.body.size(), pugi::parse_default | pugi::parse_ws_pcdata)) {
+        erro = "mensagem não é XML";
+        return {};
+    }
+    pugi::xml_node env = d.document_element();
+    if (Local(env.name()) != "Envelope" || Ns(env) != "http://www.w3.org/2003/05/soap-envelope") {
+        erro = "envelope não é SOAP 1.2";
+        return {};
+    }
+    pugi::xml_node op = Filho(Filho(env, "Body"), operacao);
+    if (!op || Ns(op) != wsdlNs) {
+        erro = "corpo sem " + operacao + " de " + wsdlNs;
+        return {};
+    }
+    pugi::xml_node dadosMsg = dados.empty() ? op : Filho(op, dados);
+    pugi::xml_node msg;
+    for (pugi::xml_node c : dadosMsg.children())
+        if (c.type() == pugi::node_element) {
+            msg = c;
+            break;
+        }
+    if (!msg) erro = "mensagem vazia";
+    return msg;
+}
+
+}  // namespace
+
+SefazFake::SefazFake(const SefazCertificados& c, std::string xsdDir)
+    : server_(TlsOptions{c.servidorCert, c.servidorChave, c.caPem}), impl_(std::make_unique<Impl>(std::move(xsdDir))) {
+    FILE* f = std::fopen(c.caPem.c_str(), "rb");
+    impl_->ca = PEM_read_X509(f, nullptr, nullptr, nullptr);
+    std::fclose(f);
+    Impl* im = impl_.get();
+
+    // ----- NF-e distribution
+    server_.On("POST", "/NFeDistribuicaoDFe/NFeDistribuicaoDFe.asmx", [im](const Request& rq) {
+        const std::string wsdl = "http://www.portalfiscal.inf.br/nfe/wsdl/NFeDistribuicaoDFe";
+        pugi::xml_document d;
+        std::string erro;
+        pugi::xml_node msg = Mensagem(d, rq, wsdl, "nfeDistDFeInteresse", "nfeDadosMsg", erro);
+        Reply atraso;
+        if (!msg) {
+            im->Recusa(erro);
+            return Falha(400, erro);
+        }
+        int cStat = 0;
+        std::string xMotivo, lote, ultNSU = "000000000000000";
+        std::string esquema = im->esquemas.Valida(Texto(msg), "nfe_dist_dfe-v1_0/distDFeInt_v1.01.xsd");
+        std::lock_guard<std::mutex> lock(im->mutex);
+        im->recusa.clear();
+        if (Local(msg.name()) != "distDFeInt" || Ns(msg) != "http://www.portalfiscal.inf.br/nfe") {
+            cStat = 215, xMotivo = "Rejeição: Falha no schema XML";
+            im->recusa = "mensagem não é distDFeInt";
+        } else if (!esquema.empty()) {
+            cStat = 215, xMotivo = "Rejeição: Falha no schema XML";
+            im->recusa = esquema;
+        } else if (im->statusDistribuicao) {
+            cStat = im->statusDistribuicao, xMotivo = im->motivoDistribuicao;
+        } else {
+            std::string chave = msg.child("consChNFe").child_value("chNFe");
+            std::string nsu = msg.child("consNSU").child_value("NSU");
+            std::string ult = msg.child("distNSU").child_value("ultNSU");
+            for (const Documento& doc : im->documentos) {
+                bool pega = (!chave.empty() && doc.chave == chave) || (!nsu.empty() && doc.nsu == nsu) ||
+                            (!ult.empty() && msg.child("distNSU") && doc.nsu > ult);
+                if (!pega) continue;
+                lote += "<docZip NSU=\"" + doc.nsu + "\" schema=\"" + doc.schema + "\">" + Gzip64(doc.xml) + "</docZip>";
+                ultNSU = doc.nsu;
+            }
+            if (lote.empty()) cStat = 137, xMotivo = "Nenhum documento localizado";
+            else cStat = 138, xMotivo = "Documento localizado";
+        }
+        std::string maxNSU = im->documentos.empty() ? "000000000000000" : im->documentos.back().nsu;
+        Reply r = Resposta(
+            "<nfeDistDFeInteresseResponse xmlns=\"" + wsdl + "\"><nfeDistDFeInteresseResult>"
+            "<retDistDFeInt xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"1.01\"><tpAmb>2</tpAmb>"
+            "<verAplicativo>1.4.0</verAplicativo><cStat>" + std::to_string(cStat) + "</cStat><xMotivo>" + xMotivo +
+            "</xMotivo><dhResp>" + Agora() + "</dhResp><ultNSU>" + ultNSU + "</ultNSU><maxNSU>" + maxNSU + "</maxNSU>" +
+            (lote.empty() ? "" : "<loteDistDFeInt>" + lote + "</loteDistDFeInt>") +
+            "</retDistDFeInt></nfeDistDFeInteresseResult></nfeDistDFeInteresseResponse>");
+        r.delayMs = im->atraso;
+        return r;
+    });
+
+    // ----- NF-e events (recipient's manifestation)
+    server_.On("POST", "/NFeRecepcaoEvento4/NFeRecepcaoEvento4.asmx", [im](const Request& rq) {
+        const std::string wsdl = "http://www.portalfiscal.inf.br/nfe/wsdl/NFeRecepcaoEvento4";
+        pugi::xml_document d;
+        std::string erro;
+        pugi::xml_node msg = Mensagem(d, rq, wsdl, "nfeDadosMsg", "", erro);
+        if (!msg) {
+            im->Recusa(erro);
+            return Falha(400, erro);
+        }
+        std::string xml = Texto(msg);
+        pugi::xml_node inf = msg.child("evento").child("infEvento");
+        std::string id = inf.attribute("Id").value();
+        std::string chave = inf.child_value("chNFe"), tp = inf.child_value("tpEvento"), seq = inf.child_value("nSeqEvento");
+        std::string esquema = im->esquemas.Valida(xml, "nfe_evento_mde-v1_0/envConfRecebto_v1.00.xsd");
+        std::string assinatura = VerificaAssinatura(xml, id, im->ca);
+        std::lock_guard<std::mutex> lock(im->mutex);
+        im->recusa.clear();
+        int cStat;
+        std::string xMotivo, nProt;
+        if (Local(msg.name()) != "envEvento" || !inf) {
+            cStat = 215, xMotivo = "Rejeição: Falha no schema XML", im->recusa = "mensagem não é envEvento";
+        } else if (!esquema.empty()) {
+            cStat = 215, xMotivo = "Rejeição: Falha no schema XML", im->recusa = esquema;
+        } else if (id != "ID" + tp + chave + (seq.size() < 2 ? "0" + seq : seq)) {
+            cStat = 216, xMotivo = "Rejeição: Id do evento difere da concatenação dos campos", im->recusa = id;
+        } else if (!assinatura.empty()) {
+            cStat = 297, xMotivo = "Rejeição: Assinatura difere do calculado", im->recusa = assinatura;
+        } else if (im->statusEvento) {
+            cStat = im->statusEvento, xMotivo = im->motivoEvento;
+        } else if (std::none_of(im->documentos.begin(), im->documentos.end(),
+                                [&](const Documento& doc) { return doc.chave == chave; })) {
+            cStat = 494, xMotivo = "Rejeição: Chave de Acesso inexistente";
+        } else if (im->EventoExiste(chave, tp, seq)) {
+            cStat = 573, xMotivo = "Rejeição: Duplicidade de evento";
+        } else {
+            cStat = 135, xMotivo = "Evento registrado e vinculado a NF-e";
+            nProt = im->ProximoProtocolo();
+            im->eventos.push_back(tp + " " + chave + " " + seq + " " + nProt);
+        }
+        std::string desc = inf.child("detEvento").child_value("descEvento");
+        Reply r = Resposta(
+            "<nfeResultMsg xmlns=\"" + wsdl + "\"><retEnvEvento xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"1.00\">"
+            "<idLote>" + std::string(msg.child_value("idLote")) + "</idLote><tpAmb>2</tpAmb><verAplic>AN_1.5.0</verAplic>"
+            "<cOrgao>91</cOrgao><cStat>128</cStat><xMotivo>Lote de evento processado</xMotivo>"
+            "<retEvento versao=\"1.00\"><infEvento><tpAmb>2</tpAmb><verAplic>AN_1.5.0</verAplic><cOrgao>91</cOrgao>"
+            "<cStat>" + std::to_string(cStat) + "</cStat><xMotivo>" + xMotivo + "</xMotivo><chNFe>" + chave +
+            "</chNFe><tpEvento>" + tp + "</tpEvento><xEvento>" + desc + "</xEvento><nSeqEvento>" + seq +
+            "</nSeqEvento><CNPJDest>" + std::string(inf.child_value("CNPJ")) + "</CNPJDest><dhRegEvento>" + Agora() +
+            "</dhRegEvento>" + (nProt.empty() ? "" : "<nProt>" + nProt + "</nProt>") +
+            "</infEvento></retEvento></retEnvEvento></nfeResultMsg>");
+        r.delayMs = im->atraso;
+        return r;
+    });
+
+    // ----- CT-e consultation
+    server_.On("POST", "/CTeConsultaV4/CTeConsultaV4.asmx", [im](const Request& rq) {
+        const std::string wsdl = "http://www.portalfiscal.inf.br/cte/wsdl/CTeConsultaV4";
+        pugi::xml_document d;
+        std::string erro;
+        pugi::xml_node msg = Mensagem(d, rq, wsdl, "cteDadosMsg", "", erro);
+        if (!msg) {
+            im->Recusa(erro);
+            return Falha(400, erro);
+        }
+        std::string esquema = im->esquemas.Valida(Texto(msg), "cte-v4_0/consSitCTe_v4.00.xsd");
+        std::string chave = msg.child_value("chCTe");
+        std::lock_guard<std::mutex> lock(im->mutex);
+        im->recusa = esquema;
+        int cStat = 217;
+        std::string xMotivo = "Rejeição: CT-e não consta na base de dados da SEFAZ";
+        if (!esquema.empty()) cStat = 215, xMotivo = "Rejeição: Falha no schema XML";
+        else if (auto it = im->ctes.find(chave); it != im->ctes.end()) cStat = it->second.first, xMotivo = it->second.second;
+        Reply r = Resposta("<cteConsultaCTResult xmlns=\"" + wsdl + "\"><retConsSitCTe xmlns=\"http://www.portalfiscal.inf.br/cte\" "
+                           "versao=\"4.00\"><tpAmb>2</tpAmb><verAplic>SVRS202401</verAplic><cStat>" +
+                           std::to_string(cStat) + "</cStat><xMotivo>" + xMotivo + "</xMotivo><cUF>" +
+                           chave.substr(0, 2) + "</cUF></retConsSitCTe></cteConsultaCTResult>");
+        r.delayMs = im->atraso;
+        return r;
+    });
+
+    // ----- CT-e events (service in disagreement and its cancellation)
+    server_.On("POST", "/CTeRecepcaoEventoV4/CTeRecepcaoEventoV4.asmx", [im](const Request& rq) {
+        const std::string wsdl = "http://www.portalfiscal.inf.br/cte/wsdl/CTeRecepcaoEventoV4";
+        pugi::xml_document d;
+        std::string erro;
+        pugi::xml_node msg = Mensagem(d, rq, wsdl, "cteDadosMsg", "", erro);
+        if (!msg) {
+            im->Recusa(erro);
+            return Falha(400, erro);
+        }
+        std::string xml = Texto(msg);
+        pugi::xml_node inf = msg.child("infEvento");
+        std::string id = inf.attribute("Id").value();
+        std::string chave = inf.child_value("chCTe"), tp = inf.child_value("tpEvento"), seq = inf.child_value("nSeqEvento");
+        pugi::xml_node det;
+        for (pugi::xml_node c : inf.child("detEvento").children())
+            if (c.type() == pugi::node_element) det = c;
+        std::string esquema = im->esquemas.Valida(xml, "cte-v4_0/eventoCTe_v4.00.xsd");
+        if (esquema.empty() && det) {
+            pugi::xml_document detalhe;
+            pugi::xml_node copia = detalhe.append_copy(det);
+            copia.append_attribute("xmlns") = "http://www.portalfiscal.inf.br/cte";
+            esquema = im->esquemas.Valida(Texto(copia), tp == "610111" ? "cte-v4_0/evCancPrestDesacordo_v4.00.xsd"
+                                                                       : "cte-v4_0/evPrestDesacordo_v4.00.xsd");
+        }
+        std::string assinatura = VerificaAssinatura(xml, id, im->ca);
+        std::lock_guard<std::mutex> lock(im->mutex);
+        im->recusa.clear();
+        int cStat;
+        std::string xMotivo, nProt, protDesacordo;
+        if (Local(msg.name()) != "eventoCTe" || !inf) {
+            cStat = 215, xMotivo = "Rejeição: Falha no schema XML", im->recusa = "mensagem não é eventoCTe";
+        } else if (!esquema.empty()) {
+            cStat = 215, xMotivo = "Rejeição: Falha no schema XML", im->recusa = esquema;
+        } else if (!assinatura.empty()) {
+            cStat = 297, xMotivo = "Rejeição: Assinatura difere do calculado", im->recusa = assinatura;
+        } else if (im->statusEvento) {
+            cStat = im->statusEvento, xMotivo = im->motivoEvento;
+        } else if (tp == "610111" && (!im->EventoExiste(chave, "610110", "", &protDesacordo) ||
+                                      protDesacordo != det.child_value("nProtEvPrestDes"))) {
+            cStat = 222, xMotivo = "Rejeição: Protocolo de evento de desacordo difere do cadastrado";
+        } else if (im->EventoExiste(chave, tp, seq)) {
+            cStat = 631, xMotivo = "Rejeição: Duplicidade de evento";
+        } else {
+            cStat = 135, xMotivo = "Evento registrado e vinculado a CT-e";
+            nProt = im->ProximoProtocolo();
+            im->eventos.push_back(tp + " " + chave + " " + seq + " " + nProt);
+        }
+        Reply r = Resposta("<cteRecepcaoEventoResult xmlns=\"" + wsdl + "\"><retEventoCTe xmlns=\"http://www.portalfiscal.inf.br/cte\" "
+                           "versao=\"4.00\"><infEvento><tpAmb>2</tpAmb><verAplic>SVRS202401</verAplic><cOrgao>" +
+                           std::string(inf.child_value("cOrgao")) + "</cOrgao><cStat>" + std::to_string(cStat) +
+                           "</cStat><xMotivo>" + xMotivo + "</xMotivo><chCTe>" + chave + "</chCTe><tpEvento>" + tp +
+                           "</tpEvento><xEvento>" + std::string(det.child_value("descEvento")) + "</xEvento><nSeqEvento>" +
+                           seq + "</nSeqEvento><dhRegEvento>" + Agora() + "</dhRegEvento>" +
+                           (nProt.empty() ? "" : "<nProt>" + nProt + "</nProt>") + "</infEvento></retEventoCTe></cteRecepcaoEventoResult>");
+        r.delayMs = im->atraso;
+        return r;
+    });
+}
+
+SefazFake::~SefazFake() {
+    server_.Stop();
+    X509_free(impl_->ca);
+}
+
+void SefazFake::Start() { server_.Start(); }
+void SefazFake::Stop() { server_.Stop(); }
+
+std::string SefazFake::Url(const std::string& servico) const {
+    if (servico == "NFeRecepcaoEvento") return server_.BaseUrl() + "/NFeRecepcaoEvento4/NFeRecepcaoEvento4.asmx";
+    if (servico == "CTeConsulta") return server_.BaseUrl() + "/CTeConsultaV4/CTeConsultaV4.asmx";
+    if (servico == "CTeRecepcaoEvento") return server_.BaseUrl() + "/CTeRecepcaoEventoV4/CTeRecepcaoEventoV4.asmx";
+    return server_.BaseUrl() + "/" + servico + "/" + servico + ".asmx";
+}
+
+void SefazFake::EscreveConfiguracao(const std::string& arquivo, const SefazCertificados& c) const {
+    std::ofstream out(arquivo);
+    out << "[Geral]\nAmbiente=2\nArquivoCA=" << c.caPem << "\nCaminhoCertificado=" << c.clientePfx
+        << "\nTimeoutMs=10000\nConnectTimeoutMs=5000\n\n[Homologacao]\n";
+    for (const char* s : {"NFeDistribuicaoDFe", "NFeRecepcaoEvento", "CTeConsulta", "CTeRecepcaoEvento", "CTeDistribuicaoDFe"})
+        out << s << "=" << Url(s) << "\n";
+}
+
+void SefazFake::PublicaNFe(const std::string& chave, const std::string& xml, const std::string& schema) {
+    std::lock_guard<std::mutex> lock(impl_->mutex);
+    std::string nsu = std::to_string(impl_->documentos.size() + 1);
+    impl_->documentos.push_back({chave, xml, schema, std::string(15 - nsu.size(), '0') + nsu});
+}
+
+void SefazFake::StatusDistribuicao(int cStat, const std::string& xMotivo) {
+    std::lock_guard<std::mutex> lock(impl_->mutex);
+    impl_->statusDistribuicao = cStat;
+    impl_->motivoDistribuicao = xMotivo;
+}
+
+void SefazFake::SituacaoCTe(const std::string& chave, int cStat, const std::string& xMotivo) {
+    std::lock_guard<std::mutex> lock(impl_->mutex);
+    impl_->ctes[chave] = {cStat, xMotivo};
+}
+
+void SefazFake::StatusEvento(int cStat, const std::string& xMotivo) {
+    std::lock_guard<std::mutex> lock(impl_->mutex);
+    impl_->statusEvento = cStat;
+    impl_->motivoEvento = xMotivo;
+}
+
+void SefazFake::Atraso(int ms) {
+    std::lock_guard<std::mutex> lock(impl_->mutex);
+    impl_->atraso = ms;
+}
+
+std::vector<std::string> SefazFake::EventosRegistrados() const {
+    std::lock_guard<std::mutex> lock(impl_->mutex);
+    return impl_->eventos;
+}
+
+std::string SefazFake::UltimaRecusa() const {
+    std::lock_guard<std::mutex> lock(impl_->mutex);
+    return impl_->recusa;
+}
+
+}  // namespace vs::fakes

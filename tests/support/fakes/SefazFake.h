@@ -1,0 +1,73 @@
+// A fake tax authority on 127.0.0.1 (HTTPS with client certificates): the national NF-e
+// distribution (NFeDistribuicaoDFe), NF-e event reception (NFeRecepcaoEvento4), CT-e
+// consultation (CTeConsultaV4), CT-e event reception (CTeRecepcaoEventoV4) and CT-e
+// distribution. It checks each request's SOAP 1.2 layout, validates the message against the
+// published schemas when given their folder, verifies the XML-DSig of events (signed element,
+// enveloped C14N RSA-SHA1, signer certificate issued by the test CA) and answers with the
+// published reply layouts.
+//
+// Certificates are made at run time by SefazCertificados::Gera (nothing is committed).
+#pragma once
+
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "tests/support/fakes/FakeServer.h"
+
+namespace vs::fakes {
+
+// A test CA, the fake's TLS certificate for 127.0.0.1 and the company's A1 file (PKCS#12).
+struct SefazCertificados {
+    std::string pasta;
+    std::string caPem;
+    std::string servidorCert, servidorChave;
+    std::string clientePfx, senhaPfx;
+    std::string cnpj;
+    // Writes the files into `pasta` (created). `vencido` makes the A1 certificate expired.
+    static SefazCertificados Gera(const std::string& pasta, const std::string& cnpj, const std::string& senha,
+                                  bool vencido = false);
+    // Only a CA (to make a client trust the wrong authority).
+    static std::string GeraCA(const std::string& arquivo);
+};
+
+class SefazFake {
+public:
+    // xsdDir: the folder of the published schema packages ("" skips schema validation).
+    SefazFake(const SefazCertificados& certificados, std::string xsdDir);
+    ~SefazFake();
+
+    void Start();
+    void Stop();
+    // Address of a service, to be written into the component's configuration file.
+    std::string Url(const std::string& servico) const;  // "NFeDistribuicaoDFe", "NFeRecepcaoEvento", ...
+    FakeServer& Servidor() { return server_; }
+    // A component configuration file ("nfeConfig.ini" ...) pointing at this fake in the
+    // homologation environment, trusting the test CA, with the A1 file but not its password.
+    void EscreveConfiguracao(const std::string& arquivo, const SefazCertificados& certificados) const;
+
+    // A document the distribution knows, by key and by NSU (the NSU is given in order).
+    void PublicaNFe(const std::string& chave, const std::string& xml, const std::string& schema = "procNFe_v4.00.xsd");
+    // Answers every distribution with this status (656 consumo indevido ...); 0 turns it off.
+    void StatusDistribuicao(int cStat, const std::string& xMotivo);
+    // State of a CT-e for the consultation (100 authorised, 101 cancelled).
+    void SituacaoCTe(const std::string& chave, int cStat, const std::string& xMotivo);
+    // Answers every event with this status (596 fora de prazo ...); 0 turns it off.
+    void StatusEvento(int cStat, const std::string& xMotivo);
+    // Delays every reply (time-out tests).
+    void Atraso(int ms);
+
+    // Events registered, as "tpEvento chave nSeqEvento nProt".
+    std::vector<std::string> EventosRegistrados() const;
+    // Why the last request was refused ("" when it was not).
+    std::string UltimaRecusa() const;
+
+private:
+    struct Impl;
+    FakeServer server_;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace vs::fakes
