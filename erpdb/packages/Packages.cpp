@@ -9,6 +9,15 @@ void RegisterStandardPackages(PackageRegistry& r) {
     Register_KODRU_SET_NLS_PARAMETERS(r);
     Register_KODRU_PKG_RPL(r);
     Register_KODRU_FIS_PKG_INCONSISTENCIA_CONTABIL(r);
+    Register_KODRU_PERMISSAO_EMPRESA(r);
+    Register_KODRU_FIN_VALOR_INDICE(r);
+    Register_KODRU_FIN_PKG_TITULO_PAGAR(r);
+    Register_KODRU_FIN_VALOR_LIQUIDO_PAGAR(r);
+    Register_KODRU_FIN_DESCRICAO_TITULO(r);
+    Register_KODRU_FIN_PKG_OCORRENCIA_PAGAR(r);
+    Register_KODRU_MAT_PKG_NOTA_ENTRADA_CUSTO(r);
+    Register_KODRU_GER_PKG_TABELA_RATEIO_ITEM(r);
+    Register_KODRU_MAT_SITUACAO_FORNECEDOR(r);
 }
 
 }  // namespace vs::erpdb

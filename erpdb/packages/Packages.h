@@ -14,5 +14,14 @@ void Register_KODRU_SO_NUMERO(PackageRegistry& r);
 void Register_KODRU_SET_NLS_PARAMETERS(PackageRegistry& r);
 void Register_KODRU_PKG_RPL(PackageRegistry& r);
 void Register_KODRU_FIS_PKG_INCONSISTENCIA_CONTABIL(PackageRegistry& r);
+void Register_KODRU_PERMISSAO_EMPRESA(PackageRegistry& r);
+void Register_KODRU_FIN_VALOR_INDICE(PackageRegistry& r);
+void Register_KODRU_FIN_PKG_TITULO_PAGAR(PackageRegistry& r);
+void Register_KODRU_FIN_VALOR_LIQUIDO_PAGAR(PackageRegistry& r);
+void Register_KODRU_FIN_DESCRICAO_TITULO(PackageRegistry& r);
+void Register_KODRU_FIN_PKG_OCORRENCIA_PAGAR(PackageRegistry& r);
+void Register_KODRU_MAT_PKG_NOTA_ENTRADA_CUSTO(PackageRegistry& r);
+void Register_KODRU_GER_PKG_TABELA_RATEIO_ITEM(PackageRegistry& r);
+void Register_KODRU_MAT_SITUACAO_FORNECEDOR(PackageRegistry& r);
 
 }  // namespace vs::erpdb

@@ -78,7 +78,7 @@ TEST(ErpdbTypes, ValuesComeBackAsTheyWereStored) {
                                      {"LOGOTIPO", logo}});
     erp.Insert("KODRU.LOG_KODRU", {{"USUARIO", "X"}, {"DATA", when}, {"OBSERVACAO", "1,5"}});
     auto s = erp.Connect();
-    auto cur = s->OpenCursor("SELECT * FROM KODRU_FIS.EMPRESA", {});
+    auto cur = s->OpenCursor("SELECT CODIGO_EMPRESA, RAZAO_SOCIAL, RAMO_ATIVIDADE, LOGOTIPO FROM KODRU_FIS.EMPRESA", {});
     auto& cols = cur->Columns();
     ASSERT_EQ(cols.size(), 4u);
     EXPECT_EQ(cols[0].name, "CODIGO_EMPRESA");

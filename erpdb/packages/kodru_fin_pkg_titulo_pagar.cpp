@@ -1,0 +1,130 @@
+// KODRU_FIN.PKG_TITULO_PAGAR: the amounts of a payable title on a date, and the texts the
+// payment receipts print.
+//   VALOR_PAGO(key): the sum of its payments (KODRU_FIN.PAGAMENTO_TITULO, reversals subtracted).
+//   VALOR_LIQUIDADO(key, date, index): the same, for payments up to the date.
+//   VALOR_ABERTO(key, date): VALOR less ABATIMENTO less what was paid up to the date, never
+//     below 0; 0 for a liquidated title.
+//   VALOR_ATUALIZADO(key, date): the open value plus, past the original due date, the fine
+//     and the daily interest per day late, plus the fixed interest; 0 for a liquidated title.
+//   CONCATENA_NUMERO_TITULO, CONCATENA_DATA_EMISSAO, CONCATENA_DATA_VENCIMENTO,
+//   CONCATENA_OBS_TITULO_RECIBO(supplier, date): the numbers, emission and due dates
+//     ("DD/MM/YYYY") and observations of the titles in key list 0 of KODRU.CLAUSULA_IN of that
+//     supplier (or customer), joined by ", " ("; " for observations).
+#include <cmath>
+
+#include "erpdb/engine/Engine.h"
+#include "erpdb/packages/Packages.h"
+
+namespace vs::erpdb {
+
+using vs::data::DbType;
+
+namespace {
+
+double Pago(Session& s, const Variant& chave, const Variant& data) {
+    std::string sql =
+        "SELECT NVL(SUM(DECODE(NVL(ESTORNO,0),0,1,-1) * VALOR_PAGO),0) FROM KODRU_FIN.PAGAMENTO_TITULO "
+        "WHERE SEQUENCIAL_TITULO_PAGAR = :K";
+    vs::data::Params p{{"K", chave}};
+    if (!data.IsNullOrEmpty()) {
+        sql += " AND TRUNC(DATA_PAGAMENTO) <= TRUNC(:D)";
+        p.push_back({"D", data});
+    }
+    return s.QueryValue(sql, p).AsFloat();
+}
+
+double Centavos(double v) { return std::round(v * 100.0) / 100.0; }
+
+struct Titulo {
+    bool existe = false, liquidado = false;
+    double valor = 0, abatimento = 0, multa = 0, mora = 0, juros = 0, diasAtraso = 0;
+};
+
+Titulo Le(Session& s, const Variant& chave, const Variant& data) {
+    Titulo t;
+    auto rows = s.Query(
+        "SELECT NVL(VALOR,0), NVL(ABATIMENTO,0), NVL(MULTA,0), NVL(MORA_DIARIA,0), NVL(VALOR_JUROS,0), "
+        "DATA_BAIXA, TRUNC(:D) - TRUNC(NVL(DATA_VENCIMENTO_ORIGINAL, DATA_VENCIMENTO)) "
+        "FROM KODRU_FIN.TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = :K",
+        {{"K", chave}, {"D", data.IsNullOrEmpty() ? Variant(Now()) : data}});
+    if (rows.empty()) return t;
+    auto& r = rows[0];
+    t.existe = true;
+    t.valor = r[0].AsFloat();
+    t.abatimento = r[1].AsFloat();
+    t.multa = r[2].AsFloat();
+    t.mora = r[3].AsFloat();
+    t.juros = r[4].AsFloat();
+    t.liquidado = !r[5].IsNullOrEmpty();
+    t.diasAtraso = r[6].IsNullOrEmpty() ? 0 : r[6].AsFloat();
+    return t;
+}
+
+double Aberto(Session& s, const Variant& chave, const Variant& data, const Titulo& t) {
+    if (!t.existe || t.liquidado) return 0;
+    double v = t.valor - (t.abatimento > 0 ? t.abatimento : 0) - Pago(s, chave, data);
+    return v > 0 ? Centavos(v) : 0;
+}
+
+// One text of the receipt titles of a supplier, joined.
+Variant Concatena(Session& s, const std::string& coluna, const std::string& separador, const Variant& fornecedor) {
+    auto rows = s.Query("SELECT " + coluna +
+                            " FROM KODRU_FIN.TITULO_PAGAR T WHERE T.SEQUENCIAL_TITULO_PAGAR IN "
+                            "(SELECT NUMERO FROM KODRU.CLAUSULA_IN WHERE CHAVE = 0) "
+                            "AND NVL(T.CODIGO_CLIENTE, T.CODIGO_FORNECEDOR) = :F ORDER BY T.DATA_VENCIMENTO, "
+                            "T.SEQUENCIAL_TITULO_PAGAR",
+                        {{"F", fornecedor}});
+    std::string out;
+    for (auto& r : rows) {
+        if (r[0].IsNullOrEmpty()) continue;
+        if (!out.empty()) out += separador;
+        out += r[0].AsString();
+    }
+    return out.empty() ? Variant::Null() : Variant(out);
+}
+
+}  // namespace
+
+void Register_KODRU_FIN_PKG_TITULO_PAGAR(PackageRegistry& r) {
+    const std::string p = "KODRU_FIN.PKG_TITULO_PAGAR.";
+    r.Function(p + "VALOR_PAGO", DbType::Float, {In("P_CHAVE", DbType::Float)},
+               [](CallContext& c, std::vector<Variant>& a) { return Variant(Pago(c.session, a[0], Variant::Null())); });
+    r.Function(p + "VALOR_LIQUIDADO", DbType::Float,
+               {In("P_CHAVE", DbType::Float), InDefault("P_DATA", DbType::DateTime, Variant::Null()),
+                InDefault("P_INDICE", DbType::Float, Variant::Null())},
+               [](CallContext& c, std::vector<Variant>& a) { return Variant(Pago(c.session, a[0], a[1])); });
+    r.Function(p + "VALOR_ABERTO", DbType::Float,
+               {In("P_CHAVE", DbType::Float), InDefault("P_DATA", DbType::DateTime, Variant::Null())},
+               [](CallContext& c, std::vector<Variant>& a) {
+                   Titulo t = Le(c.session, a[0], a[1]);
+                   return Variant(Aberto(c.session, a[0], a[1], t));
+               });
+    r.Function(p + "VALOR_ATUALIZADO", DbType::Float,
+               {In("P_CHAVE", DbType::Float), InDefault("P_DATA", DbType::DateTime, Variant::Null())},
+               [](CallContext& c, std::vector<Variant>& a) {
+                   Titulo t = Le(c.session, a[0], a[1]);
+                   if (!t.existe || t.liquidado) return Variant(0.0);
+                   double v = Aberto(c.session, a[0], a[1], t);
+                   if (t.diasAtraso > 0) v += (t.multa > 0 ? t.multa : 0) + t.diasAtraso * (t.mora > 0 ? t.mora : 0);
+                   if (t.juros > 0) v += t.juros;
+                   return Variant(Centavos(v));
+               });
+    r.Function(p + "CONCATENA_NUMERO_TITULO", DbType::String,
+               {In("P_FORNECEDOR", DbType::Float), InDefault("P_DATA", DbType::DateTime, Variant::Null())},
+               [](CallContext& c, std::vector<Variant>& a) { return Concatena(c.session, "T.NUMERO_TITULO", ", ", a[0]); });
+    r.Function(p + "CONCATENA_DATA_EMISSAO", DbType::String,
+               {In("P_FORNECEDOR", DbType::Float), InDefault("P_DATA", DbType::DateTime, Variant::Null())},
+               [](CallContext& c, std::vector<Variant>& a) {
+                   return Concatena(c.session, "TO_CHAR(T.DATA_EMISSAO,'DD/MM/YYYY')", ", ", a[0]);
+               });
+    r.Function(p + "CONCATENA_DATA_VENCIMENTO", DbType::String,
+               {In("P_FORNECEDOR", DbType::Float), InDefault("P_DATA", DbType::DateTime, Variant::Null())},
+               [](CallContext& c, std::vector<Variant>& a) {
+                   return Concatena(c.session, "TO_CHAR(T.DATA_VENCIMENTO,'DD/MM/YYYY')", ", ", a[0]);
+               });
+    r.Function(p + "CONCATENA_OBS_TITULO_RECIBO", DbType::String,
+               {In("P_FORNECEDOR", DbType::Float), InDefault("P_DATA", DbType::DateTime, Variant::Null())},
+               [](CallContext& c, std::vector<Variant>& a) { return Concatena(c.session, "T.OBSERVACAO", "; ", a[0]); });
+}
+
+}  // namespace vs::erpdb

@@ -1,0 +1,5 @@
+-- Companies each database user may work with.
+CREATE TABLE KODRU.USUARIO_EMPRESA (
+  USUARIO        VARCHAR2(30) NOT NULL,
+  CODIGO_EMPRESA NUMBER(10) NOT NULL
+);

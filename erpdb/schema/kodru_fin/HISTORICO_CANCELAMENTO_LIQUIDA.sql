@@ -1,0 +1,9 @@
+-- Cancelled settlements (TIPO P payable, R receivable).
+CREATE TABLE KODRU_FIN.HISTORICO_CANCELAMENTO_LIQUIDA (
+  TIPO         VARCHAR2(1),
+  ID_DOCUMENTO NUMBER(12),
+  DATA_CRIACAO DATE,
+  USUARIO      VARCHAR2(30),
+  DATA         DATE,
+  VALOR        NUMBER(15,2)
+);

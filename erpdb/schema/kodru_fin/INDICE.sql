@@ -1,0 +1,12 @@
+-- Currency indexes (1 is the national currency) and their daily values.
+CREATE TABLE KODRU_FIN.INDICE (
+  CODIGO_INDICE NUMBER(10) NOT NULL PRIMARY KEY,
+  DESCRICAO     VARCHAR2(60),
+  CIFRA         VARCHAR2(5),
+  MASCARA       VARCHAR2(30)
+);
+CREATE TABLE KODRU_FIN.COTACAO_INDICE (
+  CODIGO_INDICE NUMBER(10) NOT NULL,
+  DATA          DATE NOT NULL,
+  VALOR         NUMBER(15,6)
+);

@@ -1,0 +1,22 @@
+CREATE TABLE KODRU_MAT.FORNECEDOR (
+  CODIGO_FORNECEDOR          NUMBER(10) NOT NULL PRIMARY KEY,
+  RAZAO_SOCIAL               VARCHAR2(150),
+  NOME_FANTASIA              VARCHAR2(150),
+  CGC                        VARCHAR2(20),
+  TIPO_PESSOA                VARCHAR2(1),
+  SITUACAO                   VARCHAR2(1) DEFAULT 'A',
+  ID_ENTIDADE                NUMBER(10),
+  ENDERECO                   VARCHAR2(150),
+  NUMERO                     VARCHAR2(10),
+  CIDADE                     VARCHAR2(60),
+  UF                         VARCHAR2(2),
+  FONE                       VARCHAR2(20),
+  CODIGO_BANCO               NUMBER(5),
+  CODIGO_AGENCIA             VARCHAR2(10),
+  DIGITO_AGENCIA             VARCHAR2(2),
+  CONTA_CORRENTE_FORNECEDOR  VARCHAR2(20),
+  DIGITO_CONTA_CORRENTE      VARCHAR2(2),
+  TIPO_CONTA                 VARCHAR2(2),
+  TIPO_CHAVE                 VARCHAR2(2),
+  CHAVE_PIX                  VARCHAR2(77)
+);
