@@ -19,6 +19,10 @@ bool LerRetornoCnab400Itau(TBoletoCobranca& ACobranca, const std::vector<std::st
 bool GerarRemessaCaixa(TBoletoCobranca& ACobranca, std::vector<std::string>& Remessa);
 bool LerRetornoCaixa(TBoletoCobranca& ACobranca, const std::vector<std::string>& Retorno);
 
+// A number field of a remittance record: zero-filled on the left, and refused with the field's
+// name when it holds more significant digits than its positions.
+std::string NC(std::string_view Valor, int Tamanho, const char* Campo);
+
 // A remittance record, checked against its layout's width (a wrong width is a fault of the writer).
 std::string RegistroCnab(std::string s, std::size_t tamanho);
 std::string DDMMAA(TDateTime d);

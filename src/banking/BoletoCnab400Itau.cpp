@@ -94,8 +94,8 @@ bool GerarRemessaCnab400Itau(TBoletoCobranca& ACobranca, std::vector<std::string
   const TBoletoCedente& ced = primeiro.Cedente;
   const TBoletoContaBancaria& conta = ced.ContaBancaria;
   Remessa.reserve(std::size_t(titulos.Count()) + 2);
-  Remessa.push_back(RegistroCnab("01REMESSA01" + A("COBRANCA", 15) + N(conta.CodigoAgencia, 4) + "00" +
-                            N(conta.NumeroConta, 5) + A(conta.DigitoConta, 1) + std::string(8, ' ') +
+  Remessa.push_back(RegistroCnab("01REMESSA01" + A("COBRANCA", 15) + NC(conta.CodigoAgencia, 4, "Agência") + "00" +
+                            NC(conta.NumeroConta, 5, "Conta") + A(conta.DigitoConta, 1) + std::string(8, ' ') +
                             A(ced.Nome, 30) + N(conta.Banco.Codigo(), 3) + A(conta.Banco.Nome(), 15) +
                             DDMMAA(ACobranca.DataArquivo) + std::string(294, ' ') + "000001",
                         400));
@@ -112,13 +112,13 @@ bool GerarRemessaCnab400Itau(TBoletoCobranca& ACobranca, std::vector<std::string
     s.reserve(400);
     s += "1";
     s += Inscricao(t.Cedente.TipoInscricao);
-    s += N(t.Cedente.NumeroCPFCGC, 14);
-    s += N(c.CodigoAgencia, 4) + "00" + N(c.NumeroConta, 5) + A(c.DigitoConta, 1);
+    s += NC(t.Cedente.NumeroCPFCGC, 14, "CPF/CNPJ do cedente");
+    s += NC(c.CodigoAgencia, 4, "Agência") + "00" + NC(c.NumeroConta, 5, "Conta") + A(c.DigitoConta, 1);
     s += std::string(8, ' ');
     s += A(t.SeuNumero, 25);
-    s += N(t.NossoNumero, 8);
+    s += NC(t.NossoNumero, 8, "Nosso número");
     s += std::string(13, '0');
-    s += N(t.Carteira, 3);
+    s += NC(t.Carteira, 3, "Carteira");
     s += std::string(21, ' ');
     s += "I" + movimento;
     s += A(t.NumeroDocumento, 10);
@@ -135,7 +135,7 @@ bool GerarRemessaCnab400Itau(TBoletoCobranca& ACobranca, std::vector<std::string
     s += CampoValor(t.ValorIOF, 13);
     s += CampoValor(t.ValorAbatimento, 13);
     s += Inscricao(t.Sacado.TipoInscricao);
-    s += N(t.Sacado.NumeroCPFCGC, 14);
+    s += NC(t.Sacado.NumeroCPFCGC, 14, "CPF/CNPJ do sacado");
     s += A(t.Sacado.Nome, 30);
     s += std::string(10, ' ');
     s += A(Endereco(t.Sacado.Endereco), 40);

@@ -162,15 +162,15 @@ bool Remessa240(TBoletoCobranca& cob, std::vector<std::string>& r) {
   const TBoletoContaBancaria& conta = ced.ContaBancaria;
   r.reserve(std::size_t(titulos.Count()) * 2 + 4);
 
-  r.push_back(RegistroCnab(kCodigo + "0000" + "0" + Brancos(9) + Inscricao240(ced.TipoInscricao) + N(ced.NumeroCPFCGC, 14) +
-                      N(ced.CodigoCedente, 16) + Brancos(4) + ContaCompleta(conta) + A(ced.Nome, 30) +
+  r.push_back(RegistroCnab(kCodigo + "0000" + "0" + Brancos(9) + Inscricao240(ced.TipoInscricao) + NC(ced.NumeroCPFCGC, 14, "CPF/CNPJ do cedente") +
+                      NC(ced.CodigoCedente, 16, "Código do cedente") + Brancos(4) + ContaCompleta(conta) + A(ced.Nome, 30) +
                       A("CAIXA ECONOMICA FEDERAL", 30) + Brancos(10) + "1" + DDMMAAAA(cob.DataArquivo) +
                       FormatDateTime("hhnnss", cob.DataArquivo) + N(std::to_string(cob.NumeroArquivo), 6) + "030" +
                       Zeros(5) + Brancos(20) +
                       (cob.TipoMovimento == tmRemessaTeste ? A("REMESSA-TESTE", 20) : Brancos(20)) + Brancos(29),
                   240));
   r.push_back(RegistroCnab(kCodigo + "0001" + "1" + "R" + "01" + "00" + "020" + " " + Inscricao240(ced.TipoInscricao) +
-                      N(ced.NumeroCPFCGC, 15) + N(ced.CodigoCedente, 16) + Brancos(4) + ContaCompleta(conta) +
+                      NC(ced.NumeroCPFCGC, 15, "CPF/CNPJ do cedente") + NC(ced.CodigoCedente, 16, "Código do cedente") + Brancos(4) + ContaCompleta(conta) +
                       A(ced.Nome, 30) + Brancos(40) + Brancos(40) + N(std::to_string(cob.NumeroArquivo), 8) +
                       DDMMAAAA(cob.DataArquivo) + Brancos(41),
                   240));
@@ -189,7 +189,7 @@ bool Remessa240(TBoletoCobranca& cob, std::vector<std::string>& r) {
     p += kCodigo + "0001" + "3" + N(std::to_string(2 * n + 1), 5) + "P" + " " + mov;
     p += ContaCompleta(c);
     p += Brancos(9);
-    p += N(t.NossoNumero, 11) + "111" + EmissaoBoleto(t.EmissaoBoleto) + N(t.SeuNumero, 11) + Brancos(4);
+    p += NC(t.NossoNumero, 11, "Nosso número") + "111" + EmissaoBoleto(t.EmissaoBoleto) + N(t.SeuNumero, 11) + Brancos(4);
     p += DDMMAAAA(t.DataVencimento) + CampoValor(t.ValorDocumento, 15) + "00000" + " ";
     p += Especie240(t.EspecieDocumento) + (t.AceiteDocumento == adSim ? "A" : "N") + DDMMAAAA(t.DataDocumento);
     if (t.ValorMoraJuros > 0)
@@ -217,7 +217,7 @@ bool Remessa240(TBoletoCobranca& cob, std::vector<std::string>& r) {
     std::string q;
     q.reserve(240);
     q += kCodigo + "0001" + "3" + N(std::to_string(2 * n + 2), 5) + "Q" + " " + mov;
-    q += InscricaoSacado240(s.TipoInscricao) + N(s.NumeroCPFCGC, 15) + A(s.Nome, 40) + A(Endereco(s.Endereco), 40);
+    q += InscricaoSacado240(s.TipoInscricao) + NC(s.NumeroCPFCGC, 15, "CPF/CNPJ do sacado") + A(s.Nome, 40) + A(Endereco(s.Endereco), 40);
     q += A(s.Endereco.Bairro, 15) + Z(s.Endereco.CEP, 8) + A(s.Endereco.Cidade, 15) + B(s.Endereco.Estado, 2);
     q += "0" + Zeros(15) + Brancos(71);
     r.push_back(RegistroCnab(std::move(q), 240));
@@ -333,7 +333,7 @@ bool Remessa400(TBoletoCobranca& cob, std::vector<std::string>& r) {
   const TBoletoCedente& ced = primeiro.Cedente;
   const TBoletoContaBancaria& conta = ced.ContaBancaria;
   r.reserve(std::size_t(titulos.Count()) + 2);
-  r.push_back(RegistroCnab("01REMESSA01" + A("COBRANCA", 15) + N(conta.CodigoAgencia, 4) + N(conta.NumeroConta, 11) +
+  r.push_back(RegistroCnab("01REMESSA01" + A("COBRANCA", 15) + NC(conta.CodigoAgencia, 4, "Agência") + NC(conta.NumeroConta, 11, "Conta") +
                       A(conta.DigitoConta, 1) + Brancos(4) + A(ced.Nome, 30) + N(conta.Banco.Codigo(), 3) +
                       A("C ECON FEDERAL", 15) + DDMMAA(cob.DataArquivo) + Brancos(289) +
                       N(std::to_string(cob.NumeroArquivo), 5) + "000001",
@@ -345,13 +345,13 @@ bool Remessa400(TBoletoCobranca& cob, std::vector<std::string>& r) {
     const TBoletoPessoa& s = t.Sacado;
     std::string d;
     d.reserve(400);
-    d += "1" + Inscricao400(t.Cedente.TipoInscricao) + N(t.Cedente.NumeroCPFCGC, 14);
-    d += N(c.CodigoAgencia, 4) + N(c.NumeroConta, 11) + A(c.DigitoConta, 1) + Brancos(2) + "00";
-    d += A(t.SeuNumero, 25) + N(t.NossoNumero, 10) + N(t.CalcularDigitoNossoNumero(), 1) + Brancos(3);
-    d += A(TextoInstrucoes(t.Instrucoes), 30) + N(t.Carteira, 2) + "01" + A(t.SeuNumero, 10);
+    d += "1" + Inscricao400(t.Cedente.TipoInscricao) + NC(t.Cedente.NumeroCPFCGC, 14, "CPF/CNPJ do cedente");
+    d += NC(c.CodigoAgencia, 4, "Agência") + NC(c.NumeroConta, 11, "Conta") + A(c.DigitoConta, 1) + Brancos(2) + "00";
+    d += A(t.SeuNumero, 25) + NC(t.NossoNumero, 10, "Nosso número") + N(t.CalcularDigitoNossoNumero(), 1) + Brancos(3);
+    d += A(TextoInstrucoes(t.Instrucoes), 30) + NC(t.Carteira, 2, "Carteira") + "01" + A(t.SeuNumero, 10);
     d += DDMMAA(t.DataVencimento) + CampoValor(t.ValorDocumento, 13) + N(c.Banco.Codigo(), 3) + "00000" + "09" + "N";
     d += DDMMAA(t.DataDocumento) + Brancos(4) + Zeros(58);
-    d += Inscricao400(s.TipoInscricao) + N(s.NumeroCPFCGC, 14) + A(s.Nome, 40) + A(Endereco(s.Endereco), 40);
+    d += Inscricao400(s.TipoInscricao) + NC(s.NumeroCPFCGC, 14, "CPF/CNPJ do sacado") + A(s.Nome, 40) + A(Endereco(s.Endereco), 40);
     d += A(s.Endereco.Bairro, 12) + Z(s.Endereco.CEP, 8) + A(s.Endereco.Cidade, 15) + B(s.Endereco.Estado, 2);
     d += Zeros(16) + Brancos(22) + "0000" + "1" + N(std::to_string(n + 2), 6);
     r.push_back(RegistroCnab(std::move(d), 400));

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -7,6 +8,17 @@
 #include "src/banking/BoletoTexto.h"
 
 namespace vs::banking {
+
+std::string NC(std::string_view Valor, int Tamanho, const char* Campo) {
+  int largura = std::max<int>(Tamanho, static_cast<int>(Valor.size()));
+  std::string f = FormataCampo(Valor, largura, false, '0');
+  std::size_t excesso = f.size() - static_cast<std::size_t>(Tamanho);
+  if (f.find_first_not_of("0 ") < excesso)
+    throw Exception(std::string("Campo \"") + Campo + "\" da remessa com \"" + std::string(Valor) + "\" excede suas " +
+                    std::to_string(Tamanho) + " posições");
+  return f.substr(excesso);
+}
+
 
 std::string RegistroCnab(std::string s, std::size_t tamanho) {
   if (s.size() != tamanho) throw std::logic_error("CNAB record of " + std::to_string(s.size()) + " characters");

@@ -21,7 +21,15 @@ std::mutex& RegistroMutex() {
   return m;
 }
 
-std::string Codigo3(std::string_view c) { return FormataCampo(c, 3, false, '0'); }
+// The bank's three-digit number. Leading zeros may go, other digits never: "12341" is not 341.
+std::string Codigo3(std::string_view c) {
+  std::string t(c);
+  while (!t.empty() && (t.front() == ' ' || t.front() == '0')) t.erase(0, 1);
+  while (!t.empty() && t.back() == ' ') t.pop_back();
+  if (t.size() > 3 || t.find_first_not_of("0123456789") != std::string::npos)
+    throw Exception("Código de banco inválido: \"" + std::string(c) + "\"");
+  return std::string(3 - t.size(), '0') + t;
+}
 
 // The rule of the title's bank, and the code the bar code and the messages use ("237" for 229).
 struct RegraTitulo {
@@ -31,6 +39,23 @@ struct RegraTitulo {
 RegraTitulo RegraDoTitulo(const TBoletoTitulo& t) {
   std::string b = Codigo3(t.Cedente.ContaBancaria.Banco.Codigo());
   return {ProcurarClasseBanco("TBoletoBanco" + b), b == "229" ? std::string("237") : b};
+}
+
+// Numbers longer than the widest field any bank's free field gives them would lose digits in
+// every rule: such a title is refused with the field's name. Leading zeros and blanks do not count.
+void ConfereTamanhos(const TBoletoTitulo& t) {
+  const auto& c = t.Cedente.ContaBancaria;
+  const std::pair<const char*, const std::string*> campos[] = {
+      {"Nosso número", &t.NossoNumero}, {"Agência", &c.CodigoAgencia}, {"Conta", &c.NumeroConta}, {"Carteira", &t.Carteira}};
+  const std::size_t maximo[] = {17, 5, 12, 3};
+  for (std::size_t i = 0; i < 4; ++i) {
+    std::string v = *campos[i].second;
+    while (!v.empty() && (v.front() == '0' || v.front() == ' ')) v.erase(0, 1);
+    while (!v.empty() && v.back() == ' ') v.pop_back();
+    if (v.size() > maximo[i])
+      throw Exception(std::string(campos[i].first) + " \"" + *campos[i].second + "\" maior que o campo do boleto (" +
+                      std::to_string(maximo[i]) + " dígitos)");
+  }
 }
 
 // 5x7 glyphs for the word shown on an image of an invalid code.
@@ -210,6 +235,7 @@ TBoletoCodBar TBoletoTitulo::CodigoBarra() {
                     " não pode ser representado no código de barras (de 0,00 a 99.999.999,99)");
   std::string V = std::to_string(cents);
   V.insert(0, 10 - V.size(), '0');
+  ConfereTamanhos(*this);
 
   std::string L = r.classe->GetCampoLivreCodigoBarra(*this);
   ChaveASBACE = Codigo3(Cedente.ContaBancaria.Banco.Codigo()) == "021" ? L : std::string();

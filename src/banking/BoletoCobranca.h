@@ -116,7 +116,8 @@ class TBoletoEndereco {
 class TBoletoBanco {
  public:
   const std::string& Codigo() const { return codigo_; }
-  // Zero-filled to three digits, longer codes keep their last three; "000" leaves it empty.
+  // Zero-filled to three digits; a code of more than three significant digits (or not a number)
+  // is refused, so it never names another bank; "000" leaves it empty.
   void SetCodigo(std::string_view Valor);
   std::string Digito() const;
   // The name from the bank's rule.

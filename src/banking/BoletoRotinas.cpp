@@ -220,13 +220,12 @@ std::string PadraoBarrasI25(std::string_view Codigo) {
 }
 
 std::string LinhaDigitavelBoleto(std::string_view Codigo) {
-  auto parte = [&](std::size_t de, std::size_t ate) {  // 1-based, inclusive, clamped
-    if (de > Codigo.size()) return std::string();
-    return std::string(Codigo.substr(de - 1, ate - de + 1));
-  };
+  if (Codigo.size() != 44 || Codigo.find_first_not_of("0123456789") != std::string_view::npos)
+    throw Exception("Código de barras inválido: são necessários 44 dígitos (recebido \"" + std::string(Codigo) + "\")");
+  auto parte = [&](std::size_t de, std::size_t ate) { return std::string(Codigo.substr(de - 1, ate - de + 1)); };
   auto campo = [](const std::string& digitos) {
     std::string c = digitos + Modulo10Boleto(digitos);
-    return c.substr(0, 5) + "." + c.substr(std::min<std::size_t>(5, c.size()));
+    return c.substr(0, 5) + "." + c.substr(5);
   };
   return campo(parte(1, 4) + parte(20, 24)) + " " + campo(parte(25, 34)) + " " + campo(parte(35, 44)) +
          " " + parte(5, 5) + " " + parte(6, 19);
@@ -235,6 +234,10 @@ std::string LinhaDigitavelBoleto(std::string_view Codigo) {
 namespace vs::banking {
 
 int64_t Centavos(double Valor) {
+  // The system's currency is a signed 64-bit count of ten-thousandths: anything it cannot hold
+  // (NaN, infinities, beyond about 9.2e14) is refused before it is scaled.
+  if (!std::isfinite(Valor) || std::fabs(Valor) >= 922337203685477.0)
+    throw Exception("Valor inválido para a moeda: " + (std::isnan(Valor) ? std::string("NaN") : FormatFloat("0.####", Valor)));
   // the system's currency keeps four decimals: fix the value there first, then round to cents
   auto milesimos = static_cast<int64_t>(std::llround(Valor * 10000.0));
   int64_t sinal = milesimos < 0 ? -1 : 1;

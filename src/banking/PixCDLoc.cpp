@@ -1,3 +1,4 @@
+#include <cmath>
 #include "src/banking/PixCDLoc.h"
 
 #include <cstdio>
@@ -278,6 +279,7 @@ std::string TPixCDLoc::GerarQRCodeDinamico(const std::string& Location, const st
   if (!TxID.empty()) log += ", " + TxID;
   if (Valor > 0) log += ", " + ValorComPonto(Valor);
   RegistrarLog(log + " )", 1);
+  if (Trim(Location).empty()) Erro("Location não informada: um BR Code dinâmico precisa da URL do payload");
   std::string erros = ErrosRecebedor();
   if (!erros.empty()) Erro(erros);
 
@@ -299,7 +301,20 @@ std::string CRC16PixHex(std::string_view ATexto) {
   return s;
 }
 
+bool TxIdPixValido(std::string_view t) {
+  if (t == "***") return true;
+  if (t.empty() || t.size() > 25) return false;
+  for (char c : t)
+    if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))) return false;
+  return true;
+}
+
 std::string MontarBRCodePix(const TPixBRCodeDados& d) {
+  // A negative or unreadable amount is an error, never "the payer chooses" (that is 0 alone).
+  if (!std::isfinite(d.Valor) || d.Valor < 0)
+    throw EPixException("Valor inválido para o Pix: " + (std::isnan(d.Valor) ? std::string("NaN") : FormatFloat("0.00", d.Valor)));
+  if (!d.TxId.empty() && !TxIdPixValido(d.TxId))
+    throw EPixException("TxId inválido: \"" + d.TxId + "\" (de 1 a 25 letras e dígitos, ou \"***\")");
   bool dinamico = !d.Location.empty();
   std::string conta = Campo("00", "br.gov.bcb.pix");
   if (dinamico) {

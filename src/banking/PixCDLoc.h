@@ -141,6 +141,9 @@ struct TPixBRCodeDados {
   double Valor = 0;           // 0: no amount
   int CodCategoriaComerciante = 0;
 };
+// Refuses a negative, NaN or infinite amount and a txid outside the central bank's rule.
 std::string MontarBRCodePix(const TPixBRCodeDados& ADados);
+// 1 to 25 of A-Z, a-z, 0-9, or "***".
+bool TxIdPixValido(std::string_view ATxId);
 // CRC16-CCITT (polynomial 1021, initial FFFF) as four upper-case hexadecimal digits.
 std::string CRC16PixHex(std::string_view ATexto);

@@ -39,7 +39,7 @@ void TituloA(TBoletoTitulo& t, const std::string& banco) {
   Cedente(t, banco);
   t.SeuNumero = "NF-000123/1";
   t.NossoNumero = "12345678";
-  t.Carteira = "109";
+  t.Carteira = banco == "104" ? "09" : "109";  // Caixa's wallet code has two positions
   t.NumeroDocumento = "000123";
   t.DataVencimento = EncodeDate(2025, 3, 10);
   t.ValorDocumento = 1234.56;
@@ -63,7 +63,7 @@ void TituloB(TBoletoTitulo& t, const std::string& banco) {
   t.TipoOcorrencia = toRemessaBaixar;
   t.SeuNumero = "B";
   t.NossoNumero = "87654321";
-  t.Carteira = "109";
+  t.Carteira = banco == "104" ? "09" : "109";
   t.NumeroDocumento = "000124";
   t.DataVencimento = EncodeDate(2025, 4, 10);
   t.ValorDocumento = 1.005;  // rounds to 101 cents
@@ -243,6 +243,34 @@ TEST_F(BoletoCnab, RemittanceRefusals) {
   EXPECT_EQ(Mensagem([&] { vazio.GerarRemessa(); }),
             "Não há títulos para gerar arquivo remessa. A coleção de títulos está vazia");
   EXPECT_EQ(vazio.TipoMovimento, tmRetorno);
+
+  // Numbers longer than their positions are refused with the field's name, no file written.
+  struct Caso {
+    const char* banco;
+    TLayoutArquivo layout;
+    std::function<void(TBoletoTitulo&)> ajuste;
+    const char* mensagem;
+  } casos[] = {
+      {"341", laCNAB400, [](TBoletoTitulo& t) { t.NossoNumero = "123456789"; },
+       "Campo \"Nosso número\" da remessa com \"123456789\" excede suas 8 posições"},
+      {"341", laCNAB400, [](TBoletoTitulo& t) { t.Cedente.ContaBancaria.NumeroConta = "123456"; },
+       "Campo \"Conta\" da remessa com \"123456\" excede suas 5 posições"},
+      {"104", laCNAB400, [](TBoletoTitulo& t) { t.Carteira = "109"; },
+       "Campo \"Carteira\" da remessa com \"109\" excede suas 2 posições"},
+      {"104", laCNAB240, [](TBoletoTitulo& t) { t.Sacado.NumeroCPFCGC = "1234567890123456"; },
+       "Campo \"CPF/CNPJ do sacado\" da remessa com \"1234567890123456\" excede suas 15 posições"},
+  };
+  for (const Caso& c : casos) {
+    TBoletoCobranca r;
+    r.NomeArquivo = arquivo;
+    r.LayoutArquivo = c.layout;
+    TBoletoTitulo t;
+    TituloA(t, c.banco);
+    c.ajuste(t);
+    r.Titulos().Add(t);
+    EXPECT_EQ(Mensagem([&] { r.GerarRemessa(); }), c.mensagem);
+    EXPECT_FALSE(std::ifstream(arquivo).good());
+  }
 }
 
 TEST_F(BoletoCnab, ItauReturnIsReadFieldByField) {

@@ -1,6 +1,9 @@
 // The kit's field and check-digit routines, the bank code, the due-date factor, the bar pattern
 // and the title model's copying.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 #include "platform/rtl/SysUtils.h"
 #include "src/banking/BoletoTexto.h"
@@ -50,7 +53,7 @@ TEST(BoletoRotinas, BankCodeNormalisationAndDigit) {
     const char* codigo;
     const char* digito;
   } casos[] = {{"1", "001", "9"},  {"01", "001", "9"}, {"237", "237", "2"}, {"341", "341", "7"},
-               {"104", "104", "0"}, {"1234", "234", ""}, {"0", "", ""},      {"", "", ""}};
+               {"104", "104", "0"}, {"00341", "341", "7"}, {"0", "", ""},      {"", "", ""}};
   for (const Caso& c : casos) {
     TBoletoBanco b;
     b.SetCodigo(c.entrada);
@@ -61,6 +64,40 @@ TEST(BoletoRotinas, BankCodeNormalisationAndDigit) {
   }
   TBoletoBanco b;
   EXPECT_EQ(b.Digito(), "");
+}
+
+TEST(BoletoRotinas, InputThatDoesNotFitIsRefusedNotCut) {
+  // A five-digit code never becomes another bank; a non-number is no bank either.
+  for (const char* codigo : {"12341", "1234", "34A"}) {
+    TBoletoBanco b;
+    EXPECT_THROW(b.SetCodigo(codigo), Exception) << codigo;
+  }
+  // The typed line needs the whole bar code.
+  EXPECT_EQ(banking_test::Mensagem([] { LinhaDigitavelBoleto("3419101600000123451090123456781234123451"); }),
+            "Código de barras inválido: são necessários 44 dígitos (recebido \"3419101600000123451090123456781234123451\")");
+  EXPECT_THROW(LinhaDigitavelBoleto(std::string(43, '1') + "X"), Exception);
+  EXPECT_THROW(LinhaDigitavelBoleto(std::string(45, '1')), Exception);
+  // Amounts the currency cannot hold are refused before any arithmetic.
+  for (double v : {std::nan(""), HUGE_VAL, -HUGE_VAL, 1e15, -1e300}) EXPECT_THROW(vs::banking::Centavos(v), Exception) << v;
+  EXPECT_EQ(vs::banking::Centavos(922337203685.47), 92233720368547);
+  RegisterBoletoBanks();
+  // An our-number, agency, account or wallet longer than any bank's field.
+  std::pair<const char*, std::function<void(TBoletoTitulo&)>> casos[] = {
+      {"Nosso número", [](TBoletoTitulo& t) { t.NossoNumero = "123456789012345678"; }},
+      {"Agência", [](TBoletoTitulo& t) { t.Cedente.ContaBancaria.CodigoAgencia = "123456"; }},
+      {"Conta", [](TBoletoTitulo& t) { t.Cedente.ContaBancaria.NumeroConta = "1234567890123"; }},
+      {"Carteira", [](TBoletoTitulo& t) { t.Carteira = "1090"; }},
+  };
+  for (auto& [campo, ajuste] : casos) {
+    TBoletoTitulo t;
+    banking_test::FillBase(t, "341");
+    ajuste(t);
+    EXPECT_THAT(banking_test::Mensagem([&] { t.CodigoBarra(); }), ::testing::StartsWith(campo));
+  }
+  TBoletoTitulo t;
+  banking_test::FillBase(t, "341");
+  t.NossoNumero = "0000000012345678";  // leading zeros are no digits lost
+  EXPECT_NO_THROW(t.CodigoBarra());
 }
 
 TEST(BoletoRotinas, DueDateFactorRestartsIn2025) {

@@ -1,6 +1,9 @@
 // Pix BR Codes (EMV merchant-presented layout with CRC16), the receiver's normalisation, keys,
 // the log and the PSP link.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 #include <cstdio>
 #include <memory>
@@ -179,4 +182,21 @@ TEST(Pix, DestroyingEitherSideOfTheLinkClearsTheOther) {
   pix->SetPSP(&outro);
   pix.reset();
   EXPECT_EQ(outro.PixCD(), nullptr);
+}
+
+TEST(Pix, AmountsTxidsAndLocationsOutsideTheRulesAreRefused) {
+  TPixCDLoc pix;
+  pix.Recebedor().SetNome("VELMORRA SUPRIMENTOS");
+  pix.Recebedor().SetCidade("SAO PAULO");
+  for (double v : {-0.01, std::nan(""), HUGE_VAL}) {
+    EXPECT_THAT(Mensagem([&] { pix.GerarQRCodeEstatico("12345678909", v, "", ""); }),
+                ::testing::HasSubstr("Valor inválido para o Pix"))
+        << v;
+    EXPECT_THROW(pix.GerarQRCodeDinamico("pix.exemplo.com.br/qr/v2/abc", "", v), Exception) << v;
+  }
+  for (const char* t : {"TX-123", "ABCDEFGHIJKLMNOPQRSTUVWXYZ", "çá", "**"})
+    EXPECT_THAT(Mensagem([&] { pix.GerarQRCodeEstatico("12345678909", 1, "", t); }), ::testing::HasSubstr("TxId inválido"))
+        << t;
+  for (const char* t : {"***", "A", "ABCDEFGHIJKLMNOPQRSTUVWXY"}) EXPECT_TRUE(TxIdPixValido(t)) << t;
+  EXPECT_THAT(Mensagem([&] { pix.GerarQRCodeDinamico("  ", "", 1); }), ::testing::HasSubstr("Location não informada"));
 }
