@@ -1,0 +1,231 @@
+// The integration connector and the reclassification webhook against a fake webhook API:
+// what is posted, the reply contract, and the log rows each outcome leaves.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <nlohmann/json.hpp>
+
+#include "platform/data/DBTables.h"
+#include "src/edoc/Webhooks.API.Conn.h"
+#include "src/edoc/Webhooks.API.Reclassificacao.h"
+#include "tests/support/ErpDb.h"
+#include "tests/support/fakes/FakeServer.h"
+
+using vs::fakes::FakeServer;
+using vs::fakes::Reply;
+using vs::fakes::Request;
+
+namespace {
+
+// The reclassification of an inbound invoice, read from DUAL so that the post can be followed
+// without the stock tables of other areas.
+class ReclassificacaoTeste : public TReclassificacao {
+public:
+    bool comItens = true;
+
+protected:
+    std::string SqlReclassificacao(const std::string& tipo) const override {
+        if (tipo != "NF") return TReclassificacao::SqlReclassificacao("??");
+        return "SELECT 1 \"codigo_empresa\", TO_DATE('05/03/2024 14:07:09', 'DD/MM/YYYY HH24:MI:SS') \"data\",\r\n"
+               "       'NE' || :id_reclassificacao \"documento\" FROM DUAL WHERE :tipo = 'NF' AND :id_reclassificacao > 0";
+    }
+    std::string SqlItemReclassificacao(const std::string&) const override {
+        return std::string("SELECT 10 \"codigo_produto_origem\", 3 \"codigo_almoxarifado_origem\", ' ' \"id_endereco_origem\",\r\n"
+                           "       20 \"codigo_produto_destino\", 3 \"codigo_almoxarifado_destino\", ' ' \"id_endereco_destino\",\r\n"
+                           "       2 \"quantidade\", 12.5 \"peso\" FROM DUAL WHERE :tipo = 'NF' AND :id_reclassificacao > 0") +
+               (comItens ? "" : " AND 1 = 0");
+    }
+};
+
+class Webhooks : public ::testing::Test {
+protected:
+    vs::test::ErpDb erp;
+    std::unique_ptr<vs::erpdb::Session> session;
+    TDatabase db;
+    FakeServer api;
+    Reply resposta{200, R"({"status":"OK","mensagem":"recebido"})", "application/json"};
+
+    void SetUp() override {
+        setenv("VS_ROLE_PASSWORD", erp.RolePassword().c_str(), 1);
+        session = erp.ConnectPrepared(1);
+        db.SetDatabaseName("Data_Base");
+        db.Params.SetValues("SERVER NAME", erp.ServerName());
+        db.Params.SetValues("USER NAME", erp.User());
+        db.Params.SetValues("PASSWORD", erp.Password());
+        db.Params.SetValues("DEFAULT COMPANY", "1");
+        db.SetHandle(session.get());
+        TDatabase::SetConnectFactory([](const std::string& s, const std::string& u, const std::string& p) {
+            return vs::erpdb::Engine::Instance().Connect(s, u, p);
+        });
+        api.On("POST", "/webhooks/reclassificacao", [this](const Request&) { return resposta; });
+        api.Start();
+        erp.Insert("KODRU_MAT.INTEGRACAO_API", {{"ID_INTEGRACAO_API", 1},
+                                                {"NOME", "VELMORRAWEBHOOKS"},
+                                                {"URL", api.BaseUrl() + "/"},
+                                                {"USUARIO", " integrador "},
+                                                {"SENHA", "segredo "}});
+        erp.Insert("KODRU_MAT.INTEGRACAO_RECURSO", {{"ID_INTEGRACAO_RECURSO", 7},
+                                                    {"ID_INTEGRACAO_API", 1},
+                                                    {"NOME_RECURSO", "Reclassificacao"},
+                                                    {"STORED_PROCEDURE", "webhooks/reclassificacao"}});
+    }
+    void TearDown() override {
+        TDatabase::SetConnectFactory(nullptr);
+        unsetenv("VS_ROLE_PASSWORD");
+    }
+
+    std::string Post(const std::string& operacao = "I", ReclassificacaoTeste* r = nullptr) {
+        ReclassificacaoTeste padrao;
+        std::string resultado;
+        return (r ? *r : padrao).Post_Reclassificacao("42", operacao, resultado, "N", "NF");
+    }
+    std::vector<std::vector<Variant>> Log() {
+        return erp.Rows("SELECT ID_INTEGRACAO_LOG, SITUACAO, IDENTIFICADOR, CHAVE, RESOLVE_INTEGRACAO, ID_RESOLVE_INTEGRACAO,"
+                        " MENSAGEM_RETORNO, JSON_RETORNO, ID_INTEGRACAO_RECURSO FROM KODRU_MAT.INTEGRACAO_LOG"
+                        " ORDER BY ID_INTEGRACAO_LOG");
+    }
+    std::string Recurso(const std::string& coluna) {
+        return VarToStr(erp.Value("SELECT " + coluna + " FROM KODRU_MAT.INTEGRACAO_RECURSO WHERE ID_INTEGRACAO_RECURSO = 7"));
+    }
+};
+
+}  // namespace
+
+TEST_F(Webhooks, ReclassificationIsPostedAsOneDocumentAndLoggedOnce) {
+    EXPECT_EQ(Post("D"), "OK");
+    ASSERT_EQ(api.RequestCount(), 1u);
+    Request rq = api.Requests()[0];
+    EXPECT_EQ(rq.method, "POST");  // whatever the caller's operation
+    EXPECT_EQ(rq.path, "/webhooks/reclassificacao");
+    EXPECT_EQ(rq.Header("Authorization"), "Basic aW50ZWdyYWRvcjpzZWdyZWRv");  // integrador:segredo
+    EXPECT_NE(rq.Header("Content-Type").find("application/json"), std::string::npos);
+    EXPECT_EQ(rq.Header("User-Agent"), "Mozilla/3.0 (compatible; Indy Library)");
+    nlohmann::json j = nlohmann::json::parse(rq.body);
+    EXPECT_EQ(j["documento"], "Reclassificacao");
+    EXPECT_EQ(j["operacao"], "delete");
+    EXPECT_EQ(j["id_integracao"], 42);
+    EXPECT_EQ(j["dados"]["codigo_empresa"], 1);
+    EXPECT_EQ(j["dados"]["data"], "2024-03-05 14:07:09");
+    EXPECT_EQ(j["dados"]["documento"], "NE42");
+    ASSERT_EQ(j["dados"]["itens"].size(), 1u);
+    EXPECT_EQ(j["dados"]["itens"][0]["codigo_produto_origem"], 10);
+    EXPECT_EQ(j["dados"]["itens"][0]["peso"], 12.5);
+    EXPECT_EQ(j["dados"]["itens"][0]["id_endereco_destino"], " ");
+
+    auto log = Log();
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(VarToStr(log[0][1]), "Integração Concluida");
+    EXPECT_EQ(VarToStr(log[0][2]), "EXCLUSÃO");
+    EXPECT_EQ(VarToStr(log[0][3]), "42");
+    EXPECT_EQ(VarToStr(log[0][4]), "0");
+    EXPECT_EQ(VarToStr(log[0][8]), "7");
+    EXPECT_EQ(Recurso("ULTIMA_MENSAGEM"), "Integração OK");
+    EXPECT_FALSE(Recurso("PONTEIRO_INTEGRACAO").empty());
+}
+
+TEST_F(Webhooks, OnlyAnOKStatusIsSuccess) {
+    struct Case {
+        const char* nome;
+        Reply reply;
+        std::string resultado;
+        std::vector<std::string> situacoes;
+    };
+    const std::string foraDoPadrao =
+        "Atenção Json fora do padrão esperado pelo Velmorra ERP! Campos esperados: status e message, por favor verifique!";
+    const std::vector<Case> cases = {
+        {"refused", {200, R"({"status":"ERRO","message":"Produto 20 sem cadastro"})", "application/json"},
+         "Produto 20 sem cadastro", {"Integração Concluida", "Integração Pendente (Cliente)"}},
+        {"refused, status in lower case", {200, R"({"status":"ok","mensagem":"x"})", "application/json"}, "x",
+         {"Integração Concluida", "Integração Pendente (Cliente)"}},
+        {"outside the contract", {200, R"({"resultado":"OK"})", "application/json"}, foraDoPadrao,
+         {"Integração Pendente (Cliente)"}},
+        {"not JSON but with the words", {200, "status message", "text/plain"}, "status message",
+         {"Integração Concluida"}},
+        {"server error", {500, "falhou", "text/plain"}, "falhou", {"Integração Pendente (Servidor)"}},
+        {"forbidden without body", {403, "", "text/plain"}, "", {"Integração Pendente (Cliente)"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nome);
+        erp.Exec("DELETE FROM KODRU_MAT.INTEGRACAO_LOG");
+        resposta = c.reply;
+        std::string r = Post();
+        if (c.reply.status == 403) {
+            nlohmann::json e = nlohmann::json::parse(r);
+            EXPECT_EQ(e["message"], "403 : Permissão negada");
+            EXPECT_EQ(e["errorCode"], "404");
+            EXPECT_EQ(e["status"], "Erro");
+        } else {
+            EXPECT_EQ(r, c.resultado);
+        }
+        EXPECT_NE(r, "OK");
+        auto log = Log();
+        ASSERT_EQ(log.size(), c.situacoes.size());
+        for (size_t i = 0; i < log.size(); ++i) EXPECT_EQ(VarToStr(log[i][1]), c.situacoes[i]);
+        if (std::string(c.nome) == "outside the contract") {
+            EXPECT_EQ(VarToStr(log[0][6]), foraDoPadrao);
+            EXPECT_EQ(VarToStr(log[0][7]), R"({"resultado":"OK"})");
+        }
+    }
+}
+
+TEST_F(Webhooks, NothingIsSentWhenThereIsNothingToSend) {
+    ReclassificacaoTeste semItens;
+    semItens.comItens = false;
+    EXPECT_EQ(Post("I", &semItens), "Não foi encontrado o item para a Reclassificacao informada: 42");
+    std::string r;
+    ReclassificacaoTeste outro;
+    EXPECT_EQ(outro.Post_Reclassificacao("42", "I", r, "N", "OP"), "OK");  // a kind without a header row here
+    EXPECT_EQ(outro.Post_Reclassificacao("abc", "I", r, "N", "NF"), "OK");  // id 0: no header row
+    erp.Exec("UPDATE KODRU_MAT.INTEGRACAO_API SET URL = NULL");
+    EXPECT_EQ(Post(), "OK");  // resource disabled
+    EXPECT_EQ(api.RequestCount(), 0u);
+    EXPECT_TRUE(Log().empty());
+}
+
+TEST_F(Webhooks, AServerThatIsDownIsLoggedAndALaterFailureResolvesTheEarlierOne) {
+    api.Stop();
+    std::string r1 = Post();
+    EXPECT_NE(r1.find("10061"), std::string::npos) << r1;
+    std::string ponteiro = Recurso("PONTEIRO_INTEGRACAO");
+    EXPECT_EQ(Recurso("ULTIMA_MENSAGEM"), "Não Houve Integração");
+    Post();
+    auto log = Log();
+    ASSERT_EQ(log.size(), 2u);
+    EXPECT_EQ(VarToStr(log[0][1]), "Conexão Recusada (Servidor não está online)");
+    EXPECT_EQ(VarToStr(log[0][4]), "0");
+    EXPECT_EQ(VarToStr(log[0][5]), VarToStr(log[1][0]));
+    EXPECT_EQ(VarToStr(log[1][4]), "1");
+    EXPECT_EQ(Recurso("PONTEIRO_INTEGRACAO"), ponteiro);
+}
+
+TEST_F(Webhooks, ConnectorHelpers) {
+    TConexao c;
+    EXPECT_TRUE(c.RecursoHabilitado("velmorra", "RECLASSIFICACAO"));
+    EXPECT_FALSE(c.RecursoHabilitado("VelmorraWebhooks", "Outro"));
+    EXPECT_EQ(c.RetornaNomeServico("VelmorraWebhooks", "Reclassificacao"), "webhooks/reclassificacao");
+    EXPECT_EQ(c.RetornaNomeServico("VelmorraWebhooks", "Outro"), "Outro");
+    EXPECT_EQ(c.RetornaNomeRecurso("VelmorraWebhooks", "WEBHOOKS/RECLASSIFICACAO"), "Reclassificacao");
+    EXPECT_EQ(TConexao::RetornaOperacao("D"), "delete");
+    EXPECT_EQ(TConexao::RetornaOperacao("I"), "insert");
+    EXPECT_EQ(TConexao::RetornaOperacao("U"), "update");
+    EXPECT_EQ(TConexao::RetornaOperacao("P"), "update");
+    EXPECT_EQ(nlohmann::json::parse(TConexao::JsonErro("x")), (nlohmann::json{{"errorCode", "404"}, {"status", "Erro"}, {"message", "x"}}));
+    EXPECT_GT(TConexao::ProximoValorSequencia("kodru_mat.sq_integracao_log"), 0);
+    try {
+        TConexao::ProximoValorSequencia("kodru_mat.sq_nao_existe");
+        ADD_FAILURE();
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.Message, "Sequence kodru_mat.sq_nao_existe não existe!");
+    }
+
+    // a reply asked for as it came, and an API without a row
+    std::string r;
+    int status = 0;
+    c.RequestJson("VelmorraWebhooks", "I", r, "S", "U", status, nlohmann::json{{"a", 1}}, "9", "webhooks/reclassificacao");
+    EXPECT_EQ(r, R"({"status":"OK","message":"recebido"})");
+    EXPECT_EQ(status, 200);
+    EXPECT_EQ(VarToStr(Log().back()[2]), "ALTERAÇÃO");
+    c.RequestJson("Outra", "I", r, "N", "I", status, nlohmann::json::object(), "9", "x");
+    EXPECT_EQ(nlohmann::json::parse(r)["message"], "URL API não informado.");
+}
