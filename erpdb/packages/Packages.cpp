@@ -18,6 +18,11 @@ void RegisterStandardPackages(PackageRegistry& r) {
     Register_KODRU_MAT_PKG_NOTA_ENTRADA_CUSTO(r);
     Register_KODRU_GER_PKG_TABELA_RATEIO_ITEM(r);
     Register_KODRU_MAT_SITUACAO_FORNECEDOR(r);
+    Register_KODRU_MAT_PKG_NOTA_ENTRADA(r);
+    Register_KODRU_MAT_GERAR_NUMERO_NFE(r);
+    Register_KODRU_NFE_DESCRICAO_SITUACAO(r);
+    Register_KODRU_NFE_DESCRICAO_FORMA_EMISSAO(r);
+    Register_KODRU_NFE_DESCRICAO_SITUACAO_TELAS(r);
 }
 
 }  // namespace vs::erpdb

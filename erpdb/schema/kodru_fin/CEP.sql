@@ -1,0 +1,7 @@
+-- Postal codes and their city.
+CREATE TABLE KODRU_FIN.CEP (
+  CEP           VARCHAR2(9),
+  CODIGO_CIDADE NUMBER(10),
+  LOGRADOURO    VARCHAR2(150),
+  BAIRRO        VARCHAR2(60)
+);

@@ -1,0 +1,11 @@
+-- Ledger accounts per company; CONTA is the financial account (KODRU_GER.EMPENHO).
+CREATE TABLE KODRU_FIS.CONTA_CONTABIL (
+  CODIGO_CONTA_CONTABIL NUMBER(10) NOT NULL PRIMARY KEY,
+  CODIGO_EMPRESA        NUMBER(10),
+  CONTA                 NUMBER(10),
+  DESCRICAO             VARCHAR2(150),
+  ATIVO                 NUMBER(1),
+  POSSUI_OBJETO_CUSTO   NUMBER(1),
+  POSSUI_CENTRO_CUSTO   NUMBER(1),
+  TIPO                  VARCHAR2(1)
+);

@@ -1,0 +1,5 @@
+-- Connection types of electricity invoices (a code list kept as a table here).
+CREATE TABLE KODRU_FIS.V_TIPO_LIGACAO (
+  CODIGO    NUMBER(10),
+  DESCRICAO VARCHAR2(100)
+);

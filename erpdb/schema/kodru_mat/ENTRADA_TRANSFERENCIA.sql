@@ -1,0 +1,5 @@
+-- Inbound invoices that receive a transfer between companies.
+CREATE TABLE KODRU_MAT.ENTRADA_TRANSFERENCIA (
+  SEQUENCIAL_NOTA_ENTRADA NUMBER(10),
+  SEQUENCIAL_NOTA_SAIDA   NUMBER(10)
+);

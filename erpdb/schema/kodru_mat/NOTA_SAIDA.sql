@@ -1,0 +1,17 @@
+-- Outbound invoices (their numbers share the own-issue series with return entries).
+CREATE TABLE KODRU_MAT.NOTA_SAIDA (
+  SEQUENCIAL_NOTA_SAIDA NUMBER(10) NOT NULL PRIMARY KEY,
+  CODIGO_EMPRESA        NUMBER(10),
+  NOTA_SAIDA            NUMBER(10),
+  SERIE                 VARCHAR2(5),
+  ESPECIE               VARCHAR2(10),
+  DATA_SAIDA            DATE,
+  CODIGO_CLIENTE        NUMBER(10),
+  CODIGO_FORNECEDOR     NUMBER(10),
+  SITUACAO              VARCHAR2(1),
+  ID_NOTA_FISCAL        NUMBER(10),
+  VALOR_TOTAL           NUMBER(15,2),
+  TOTAL_PRODUTOS        NUMBER(15,2),
+  OBSERVACOES_CORPO     VARCHAR2(4000)
+);
+CREATE SEQUENCE KODRU_MAT.SQ_NOTA_SAIDA;

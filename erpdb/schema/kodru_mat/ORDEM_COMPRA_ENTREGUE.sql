@@ -1,0 +1,10 @@
+-- Purchase-order items delivered against an inbound invoice.
+CREATE TABLE KODRU_MAT.ORDEM_COMPRA_ENTREGUE (
+  SEQUENCIAL_NOTA_ENTRADA NUMBER(10),
+  CODIGO_EMPRESA          NUMBER(10),
+  ANO_ORDEM_COMPRA        NUMBER(10),
+  NUMERO_ORDEM_COMPRA     NUMBER(10),
+  CODIGO_MATERIAL         NUMBER(10),
+  QUANTIDADE              NUMBER(15,4),
+  VALOR_UNITARIO          NUMBER(15,2)
+);

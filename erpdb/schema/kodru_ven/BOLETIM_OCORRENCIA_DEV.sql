@@ -1,0 +1,15 @@
+-- Occurrence reports of customer returns.
+CREATE TABLE KODRU_VEN.BOLETIM_OCORRENCIA_DEV (
+  ID_BOLETIM_OCORRENCIA_DEV     NUMBER(10) NOT NULL PRIMARY KEY,
+  CODIGO_EMPRESA                NUMBER(10),
+  CODIGO_CLIENTE                NUMBER(10),
+  SEQUENCIAL_PEDIDO             NUMBER(10),
+  OPERACAO                      VARCHAR2(1),
+  OPCAO_DEVOLUCAO               VARCHAR2(1),
+  SITUACAO                      VARCHAR2(1),
+  SEQUENCIAL_NOTA_ENTRADA       NUMBER(10),
+  NOTA_ENTRADA                  NUMBER(1),
+  GERA_RECEPCAO_FISICA          NUMBER(1),
+  DATA                          DATE,
+  CODIGO_MOTIVO_DEVOLUCAO_VENDA NUMBER(10)
+);
