@@ -43,8 +43,6 @@ public:
     virtual int plano_contas_unificado() = 0;
     virtual int contrato_despesa() = 0;
     virtual bool valida_ordem_compra_animais() = 0;
-    // The category asks that purchase orders be issued before the invoice.
-    virtual bool validar_emissao_compra() = 0;
     // Loads the account of CODIGO_EMPENHO into the editor's Q_ContaContabil.
     virtual void verifica_conta_contabil() = 0;
     // Status letter of the invoice's own e-document ("C" cancelled), empty when none.

@@ -1,0 +1,10 @@
+-- Materials (products bought); group and family classify them (fuel, for example).
+CREATE TABLE KODRU_MAT.MATERIAL (
+  CODIGO_MATERIAL     NUMBER(10) NOT NULL PRIMARY KEY,
+  DESCRICAO           VARCHAR2(150),
+  CODIGO_GRUPO        NUMBER(10),
+  CODIGO_FAMILIA      NUMBER(10),
+  CODIGO_UNIDADE_MEDIDA VARCHAR2(6),
+  ROMANEIO_COMPOSICAO NUMBER(1),
+  ATIVO               NUMBER(1)
+);
