@@ -235,6 +235,18 @@ TEST_F(Componentes, CTeConsultationAndDisagreementWithItsCancellation) {
     EXPECT_EQ(status(cte.EnviarCancelamentoDesacordo(kChaveCTe, "2024-03-06T09:00:00-03:00", prot, "01")), "135");
     EXPECT_EQ(sefaz.UltimaRecusa(), "");
     EXPECT_EQ(sefaz.EventosRegistrados().size(), 2u);
+
+    // distribution of CT-e by NSU, in the CT-e namespace
+    const std::string proc = "<cteProc xmlns=\"http://www.portalfiscal.inf.br/cte\" versao=\"4.00\"><CTe/></cteProc>";
+    sefaz.PublicaCTe(kChaveCTe, proc);
+    pugi::xml_document dist;
+    pugi::xml_node r = Raiz(dist, cte.ConsultarDistribuicaoDFe("43", kCnpj, nkEspecifico, "2"));
+    EXPECT_EQ(sefaz.UltimaRecusa(), "");
+    EXPECT_STREQ(r.attribute("xmlns").value(), "http://www.portalfiscal.inf.br/cte");
+    EXPECT_STREQ(r.child_value("cStat"), "138");
+    EXPECT_EQ(cte.DescompactarXMLZip(r.child("loteDistDFeInt").child_value("docZip")), proc);
+    pugi::xml_document vazio;
+    EXPECT_STREQ(Raiz(vazio, cte.ConsultarDistribuicaoDFe("43", kCnpj, nkUltimo, "2")).child_value("cStat"), "137");
 }
 
 TEST_F(Componentes, FailuresRaiseClearErrorsThatNeverQuoteThePassword) {

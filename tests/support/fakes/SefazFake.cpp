@@ -269,6 +269,7 @@ std::string VerificaAssinatura(const std::string& xml, const std::string& id, X5
 
 struct Documento {
     std::string chave, xml, schema, nsu;
+    bool cte = false;
 };
 
 }  // namespace
@@ -398,55 +399,62 @@ SefazFake::SefazFake(const SefazCertificados& c, std::string xsdDir)
     std::fclose(f);
     Impl* im = impl_.get();
 
-    // ----- NF-e distribution
-    server_.On("POST", "/NFeDistribuicaoDFe/NFeDistribuicaoDFe.asmx", [im](const Request& rq) {
-        const std::string wsdl = "http://www.portalfiscal.inf.br/nfe/wsdl/NFeDistribuicaoDFe";
-        pugi::xml_document d;
-        std::string erro;
-        pugi::xml_node msg = Mensagem(d, rq, wsdl, "nfeDistDFeInteresse", "nfeDadosMsg", erro);
-        Reply atraso;
-        if (!msg) {
-            im->Recusa(erro);
-            return Falha(400, erro);
-        }
-        int cStat = 0;
-        std::string xMotivo, lote, ultNSU = "000000000000000";
-        std::string esquema = im->esquemas.Valida(Texto(msg), "nfe_dist_dfe-v1_0/distDFeInt_v1.01.xsd");
-        std::lock_guard<std::mutex> lock(im->mutex);
-        im->recusa.clear();
-        if (Local(msg.name()) != "distDFeInt" || Ns(msg) != "http://www.portalfiscal.inf.br/nfe") {
-            cStat = 215, xMotivo = "Rejeição: Falha no schema XML";
-            im->recusa = "mensagem não é distDFeInt";
-        } else if (!esquema.empty()) {
-            cStat = 215, xMotivo = "Rejeição: Falha no schema XML";
-            im->recusa = esquema;
-        } else if (im->statusDistribuicao) {
-            cStat = im->statusDistribuicao, xMotivo = im->motivoDistribuicao;
-        } else {
-            std::string chave = msg.child("consChNFe").child_value("chNFe");
-            std::string nsu = msg.child("consNSU").child_value("NSU");
-            std::string ult = msg.child("distNSU").child_value("ultNSU");
-            for (const Documento& doc : im->documentos) {
-                bool pega = (!chave.empty() && doc.chave == chave) || (!nsu.empty() && doc.nsu == nsu) ||
-                            (!ult.empty() && msg.child("distNSU") && doc.nsu > ult);
-                if (!pega) continue;
-                lote += "<docZip NSU=\"" + doc.nsu + "\" schema=\"" + doc.schema + "\">" + Gzip64(doc.xml) + "</docZip>";
-                ultNSU = doc.nsu;
+    // ----- NF-e and CT-e distribution: the same service of each kind's namespace
+    for (bool cte : {false, true}) {
+        const std::string kind = cte ? "cte" : "nfe";
+        const std::string servico = cte ? "CTeDistribuicaoDFe" : "NFeDistribuicaoDFe";
+        server_.On("POST", "/" + servico + "/" + servico + ".asmx", [im, cte, kind, servico](const Request& rq) {
+            const std::string wsdl = "http://www.portalfiscal.inf.br/" + kind + "/wsdl/" + servico;
+            const std::string ns = "http://www.portalfiscal.inf.br/" + kind;
+            const std::string versao = cte ? "1.00" : "1.01";
+            pugi::xml_document d;
+            std::string erro;
+            pugi::xml_node msg = Mensagem(d, rq, wsdl, kind + "DistDFeInteresse", kind + "DadosMsg", erro);
+            if (!msg) {
+                im->Recusa(erro);
+                return Falha(400, erro);
             }
-            if (lote.empty()) cStat = 137, xMotivo = "Nenhum documento localizado";
-            else cStat = 138, xMotivo = "Documento localizado";
-        }
-        std::string maxNSU = im->documentos.empty() ? "000000000000000" : im->documentos.back().nsu;
-        Reply r = Resposta(
-            "<nfeDistDFeInteresseResponse xmlns=\"" + wsdl + "\"><nfeDistDFeInteresseResult>"
-            "<retDistDFeInt xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"1.01\"><tpAmb>2</tpAmb>"
-            "<verAplicativo>1.4.0</verAplicativo><cStat>" + std::to_string(cStat) + "</cStat><xMotivo>" + xMotivo +
-            "</xMotivo><dhResp>" + Agora() + "</dhResp><ultNSU>" + ultNSU + "</ultNSU><maxNSU>" + maxNSU + "</maxNSU>" +
-            (lote.empty() ? "" : "<loteDistDFeInt>" + lote + "</loteDistDFeInt>") +
-            "</retDistDFeInt></nfeDistDFeInteresseResult></nfeDistDFeInteresseResponse>");
-        r.delayMs = im->atraso;
-        return r;
-    });
+            int cStat = 0;
+            std::string xMotivo, lote, ultNSU = "000000000000000", maxNSU = ultNSU;
+            std::string esquema = im->esquemas.Valida(
+                Texto(msg), cte ? "cte_dist_dfe-v1_0/distDFeInt_v1.00.xsd" : "nfe_dist_dfe-v1_0/distDFeInt_v1.01.xsd");
+            std::lock_guard<std::mutex> lock(im->mutex);
+            im->recusa.clear();
+            if (Local(msg.name()) != "distDFeInt" || Ns(msg) != ns) {
+                cStat = 215, xMotivo = "Rejeição: Falha no schema XML";
+                im->recusa = "mensagem não é distDFeInt de " + ns;
+            } else if (!esquema.empty()) {
+                cStat = 215, xMotivo = "Rejeição: Falha no schema XML";
+                im->recusa = esquema;
+            } else if (im->statusDistribuicao) {
+                cStat = im->statusDistribuicao, xMotivo = im->motivoDistribuicao;
+            } else {
+                std::string chave = msg.child("consChNFe").child_value("chNFe");
+                std::string nsu = msg.child("consNSU").child_value("NSU");
+                std::string ult = msg.child("distNSU").child_value("ultNSU");
+                for (const Documento& doc : im->documentos) {
+                    if (doc.cte != cte) continue;
+                    maxNSU = doc.nsu;
+                    bool pega = (!chave.empty() && doc.chave == chave) || (!nsu.empty() && doc.nsu == nsu) ||
+                                (!ult.empty() && msg.child("distNSU") && doc.nsu > ult);
+                    if (!pega) continue;
+                    lote += "<docZip NSU=\"" + doc.nsu + "\" schema=\"" + doc.schema + "\">" + Gzip64(doc.xml) + "</docZip>";
+                    ultNSU = doc.nsu;
+                }
+                if (lote.empty()) cStat = 137, xMotivo = "Nenhum documento localizado";
+                else cStat = 138, xMotivo = "Documento localizado";
+            }
+            Reply r = Resposta(
+                "<" + kind + "DistDFeInteresseResponse xmlns=\"" + wsdl + "\"><" + kind + "DistDFeInteresseResult>"
+                "<retDistDFeInt xmlns=\"" + ns + "\" versao=\"" + versao + "\"><tpAmb>2</tpAmb>"
+                "<verAplicativo>1.4.0</verAplicativo><cStat>" + std::to_string(cStat) + "</cStat><xMotivo>" + xMotivo +
+                "</xMotivo><dhResp>" + Agora() + "</dhResp><ultNSU>" + ultNSU + "</ultNSU><maxNSU>" + maxNSU + "</maxNSU>" +
+                (lote.empty() ? "" : "<loteDistDFeInt>" + lote + "</loteDistDFeInt>") + "</retDistDFeInt></" + kind +
+                "DistDFeInteresseResult></" + kind + "DistDFeInteresseResponse>");
+            r.delayMs = im->atraso;
+            return r;
+        });
+    }
 
     // ----- NF-e events (recipient's manifestation)
     server_.On("POST", "/NFeRecepcaoEvento4/NFeRecepcaoEvento4.asmx", [im](const Request& rq) {
@@ -479,7 +487,7 @@ SefazFake::SefazFake(const SefazCertificados& c, std::string xsdDir)
         } else if (im->statusEvento) {
             cStat = im->statusEvento, xMotivo = im->motivoEvento;
         } else if (std::none_of(im->documentos.begin(), im->documentos.end(),
-                                [&](const Documento& doc) { return doc.chave == chave; })) {
+                                [&](const Documento& doc) { return !doc.cte && doc.chave == chave; })) {
             cStat = 494, xMotivo = "Rejeição: Chave de Acesso inexistente";
         } else if (im->EventoExiste(chave, tp, seq)) {
             cStat = 573, xMotivo = "Rejeição: Duplicidade de evento";
@@ -615,7 +623,13 @@ void SefazFake::EscreveConfiguracao(const std::string& arquivo, const SefazCerti
 void SefazFake::PublicaNFe(const std::string& chave, const std::string& xml, const std::string& schema) {
     std::lock_guard<std::mutex> lock(impl_->mutex);
     std::string nsu = std::to_string(impl_->documentos.size() + 1);
-    impl_->documentos.push_back({chave, xml, schema, std::string(15 - nsu.size(), '0') + nsu});
+    impl_->documentos.push_back({chave, xml, schema, std::string(15 - nsu.size(), '0') + nsu, false});
+}
+
+void SefazFake::PublicaCTe(const std::string& chave, const std::string& xml, const std::string& schema) {
+    std::lock_guard<std::mutex> lock(impl_->mutex);
+    std::string nsu = std::to_string(impl_->documentos.size() + 1);
+    impl_->documentos.push_back({chave, xml, schema, std::string(15 - nsu.size(), '0') + nsu, true});
 }
 
 void SefazFake::StatusDistribuicao(int cStat, const std::string& xMotivo) {

@@ -50,6 +50,8 @@ public:
 
     // A document the distribution knows, by key and by NSU (the NSU is given in order).
     void PublicaNFe(const std::string& chave, const std::string& xml, const std::string& schema = "procNFe_v4.00.xsd");
+    // The same for the CT-e distribution (by NSU only, as the CT-e service offers).
+    void PublicaCTe(const std::string& chave, const std::string& xml, const std::string& schema = "procCTe_v4.00.xsd");
     // Answers every distribution with this status (656 consumo indevido ...); 0 turns it off.
     void StatusDistribuicao(int cStat, const std::string& xMotivo);
     // State of a CT-e for the consultation (100 authorised, 101 cancelled).
