@@ -133,12 +133,6 @@ std::string TspdComponente::EnderecoServico(const std::string& Servico) const {
     return it->second;
 }
 
-std::string TspdComponente::CodigoUF() const {
-    std::string c = CodigoUFIBGE(UF);
-    if (c.empty()) throw EspdError("UF do componente não informada ou inválida: \"" + UF + "\".");
-    return c;
-}
-
 std::string TspdComponente::DescompactarXMLZip(const std::string& DocZip) const {
     const std::string dados = DecodificaBase64(DocZip);
     z_stream z{};

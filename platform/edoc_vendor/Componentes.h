@@ -65,7 +65,6 @@ protected:
                           const std::string& corpo) const;
     // The company's certificate and key, signed into the event's info element.
     std::string AssinaEvento(const std::string& xml, const std::string& id) const;
-    std::string CodigoUF() const;  // IBGE code of UF
     virtual void LeImpressao(const std::string& logotipo) = 0;
 
 private:
