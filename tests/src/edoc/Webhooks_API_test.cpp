@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/data/DBTables.h"
+#include "platform/sql/Sql.h"
 #include "src/edoc/Webhooks.API.Conn.h"
 #include "src/edoc/Webhooks.API.Reclassificacao.h"
 #include "tests/support/ErpDb.h"
@@ -228,4 +229,18 @@ TEST_F(Webhooks, ConnectorHelpers) {
     EXPECT_EQ(VarToStr(Log().back()[2]), "ALTERAÇÃO");
     c.RequestJson("Outra", "I", r, "N", "I", status, nlohmann::json::object(), "9", "x");
     EXPECT_EQ(nlohmann::json::parse(r)["message"], "URL API não informado.");
+}
+
+// The statements of the four kinds are Oracle SQL the database front end accepts.
+TEST(Reclassificacao, StatementsOfEveryKindTranslate) {
+    struct Sql : TReclassificacao {
+        using TReclassificacao::SqlItemReclassificacao;
+        using TReclassificacao::SqlReclassificacao;
+    } sql;
+    for (const char* tipo : {"OP", "NF", "FAT", "EP"}) {
+        SCOPED_TRACE(tipo);
+        EXPECT_NO_THROW(vs::sql::TranslateOnce(sql.SqlReclassificacao(tipo)));
+        EXPECT_NO_THROW(vs::sql::TranslateOnce(sql.SqlItemReclassificacao(tipo)));
+    }
+    EXPECT_EQ(sql.SqlReclassificacao("XX"), "");
 }
