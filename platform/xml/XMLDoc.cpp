@@ -18,8 +18,13 @@
 
 #include <pugixml.hpp>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <bit>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <type_traits>
@@ -28,6 +33,8 @@
 #include <list>
 
 #include "platform/rtl/Classes.h"
+#include "platform/rtl/Encoding.h"
+#include "platform/rtl/SysUtils.h"
 
 namespace {
 
@@ -300,22 +307,46 @@ std::string Where(std::string_view text, std::size_t offset) {
     return "line " + std::to_string(line) + ", column " + std::to_string(col);
 }
 
-bool IsReference(std::string_view t, std::size_t amp) {
+// The characters XML allows (the Char production).
+constexpr bool IsXmlChar(char32_t c) {
+    return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD) ||
+           (c >= 0x10000 && c <= 0x10FFFF);
+}
+
+enum class RefKind { Entity, Character, BadCharacter, Other };
+
+// What the '&' at t[amp] starts: a predefined entity, a character reference (of a character XML
+// allows or not), or anything else.
+RefKind Reference(std::string_view t, std::size_t amp) {
     std::string_view r = t.substr(amp + 1);
     for (std::string_view e : {"amp;", "lt;", "gt;", "quot;", "apos;"})
-        if (r.substr(0, e.size()) == e) return true;
-    if (r.empty() || r[0] != '#') return false;
+        if (r.substr(0, e.size()) == e) return RefKind::Entity;
+    if (r.empty() || r[0] != '#') return RefKind::Other;
     std::size_t i = 1;
     bool hex = r.size() > 1 && r[1] == 'x';
     if (hex) ++i;
     std::size_t digits = 0;
+    std::uint32_t code = 0;
+    bool tooBig = false;
     for (; i < r.size() && r[i] != ';'; ++i, ++digits) {
         char c = r[i];
-        bool ok = (c >= '0' && c <= '9') ||
-                  (hex && ((c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F')));
-        if (!ok) return false;
+        unsigned v;
+        if (c >= '0' && c <= '9')
+            v = unsigned(c - '0');
+        else if (hex && c >= 'a' && c <= 'f')
+            v = unsigned(c - 'a' + 10);
+        else if (hex && c >= 'A' && c <= 'F')
+            v = unsigned(c - 'A' + 10);
+        else
+            return RefKind::Other;
+        code = code * (hex ? 16u : 10u) + v;
+        if (code > 0x10FFFF) {  // and no wrapping round to an allowed one
+            tooBig = true;
+            code = 0x110000;
+        }
     }
-    return digits > 0 && i < r.size();
+    if (digits == 0 || i >= r.size()) return RefKind::Other;
+    return !tooBig && IsXmlChar(code) ? RefKind::Character : RefKind::BadCharacter;
 }
 
 // Is offset inside a comment, a CDATA section or a processing instruction?
@@ -350,8 +381,6 @@ bool InsideOpaqueMarkup(std::string_view t, std::size_t offset) {
 // "</" over name characters; a ':' reached from anything else is in a value, a text or a URI.
 // Wrong only the safe way (a ':' in a comment or CDATA section counts too).
 bool MayHavePrefixedElements(std::string_view t) {
-    if (t.size() >= 2 && (static_cast<unsigned char>(t[0]) >= 0xFE || t[0] == '\0' || t[1] == '\0'))
-        return true;  // UTF-16/32: not looked into
     std::size_t stop = 0;  // the previous ':': below it, the look back would end as it did there
     for (std::size_t p = t.find(':'); p != std::string_view::npos; stop = p, p = t.find(':', p + 1)) {
         for (std::size_t i = p; i-- > stop;) {
@@ -365,15 +394,18 @@ bool MayHavePrefixedElements(std::string_view t) {
     return false;
 }
 
-// Entity references other than the predefined ones would need a DTD: refuse them.
+// Entity references other than the predefined ones would need a DTD: refuse them, and character
+// references to characters XML does not allow (pugixml would read "&#0;" as the end of the value).
 void CheckReferences(std::string_view t) {
-    if (t.size() >= 2 && (static_cast<unsigned char>(t[0]) >= 0xFE || t[0] == '\0' || t[1] == '\0'))
-        return;  // UTF-16/32: pugixml converts; undeclared references then stay literal text
     std::size_t p = 0;
     while ((p = t.find('&', p)) != std::string_view::npos) {
-        if (!IsReference(t, p) && !InsideOpaqueMarkup(t, p)) {
+        RefKind k = Reference(t, p);
+        if (k != RefKind::Entity && k != RefKind::Character && !InsideOpaqueMarkup(t, p)) {
             std::size_t e = t.find_first_of(";<\"' \t\r\n", p + 1);
             std::string_view ref = t.substr(p, e == std::string_view::npos ? 16 : e - p + 1);
+            if (k == RefKind::BadCharacter)
+                throw EXMLDocError("XML document refused: character reference " + Quoted(ref) + " at " +
+                                   Where(t, p) + " names a character XML does not allow");
             throw EXMLDocError("XML document refused: entity reference " + Quoted(ref) + " at " +
                                Where(t, p) +
                                " (only the predefined entities and character references are "
@@ -381,6 +413,245 @@ void CheckReferences(std::string_view t) {
         }
         ++p;
     }
+}
+
+// ---------------------------------------------------------------- encodings
+
+std::string CodePointName(char32_t c) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "U+%04X", unsigned(c));
+    return buf;
+}
+
+// Every byte of t is UTF-8 and every character one XML allows; encoding: what the document said
+// it was in, for the message.
+void CheckCharacters(std::string_view t, std::string_view encoding) {
+    const std::size_t size = t.size();
+    std::size_t i = 0;
+    while (i < size) {
+#if defined(__SSE2__)
+        // Sixteen bytes at once: printable ASCII, tabs and line breaks need no look.
+        if (i + 16 <= size) {
+            __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t.data() + i));
+            // As signed bytes, those above 0x7F are below 0x20 too.
+            unsigned look = unsigned(_mm_movemask_epi8(_mm_cmplt_epi8(v, _mm_set1_epi8(0x20))));
+            if (look) {
+                __m128i ws = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\n')),
+                                                       _mm_cmpeq_epi8(v, _mm_set1_epi8('\r'))),
+                                          _mm_cmpeq_epi8(v, _mm_set1_epi8('\t')));
+                look &= ~unsigned(_mm_movemask_epi8(ws));
+            }
+            if (!look) {
+                i += 16;
+                continue;
+            }
+            i += std::size_t(std::countr_zero(look));
+        }
+#else
+        // Eight printable ASCII bytes at once: no byte below 0x20 (the subtraction borrows into
+        // the high bit) nor above 0x7F.
+        if (i + 8 <= size) {
+            std::uint64_t w;
+            std::memcpy(&w, t.data() + i, 8);
+            if ((((w - 0x2020202020202020ull) | w) & 0x8080808080808080ull) == 0) {
+                i += 8;
+                continue;
+            }
+        }
+#endif
+        auto b = static_cast<unsigned char>(t[i]);
+        if (b >= 0x20 && b < 0x80) {
+            ++i;
+            continue;
+        }
+        char32_t c = b;
+        std::size_t n = 1;
+        if (b >= 0x80 && (n = Utf8SequenceLength(t, i)) > 1) c = Ord(t.substr(i, n));
+        if (b >= 0x80 && n == 1)
+            throw EXMLDocError("XML document refused: bytes that are not UTF-8 at " + Where(t, i) +
+                               (encoding.empty() ? std::string(" (the document names no encoding, so it is UTF-8)")
+                                                 : " (the document says it is " + std::string(encoding) + ")"));
+        if (!IsXmlChar(c))
+            throw EXMLDocError("XML document refused: character " + CodePointName(c) + " at " + Where(t, i) +
+                               " is not allowed in XML");
+        i += n;
+    }
+}
+
+// The encoding named by the XML declaration that starts t ("" when none is named).
+std::string DeclaredEncoding(std::string_view t) {
+    if (t.substr(0, 5) != "<?xml" || t.size() < 6 || !(t[5] == ' ' || t[5] == '\t' || t[5] == '\r' || t[5] == '\n'))
+        return {};
+    std::string_view decl = t.substr(0, t.find("?>"));
+    std::size_t p = decl.find("encoding");
+    if (p == std::string_view::npos) return {};
+    p += 8;
+    auto skipSpace = [&] {
+        while (p < decl.size() && (decl[p] == ' ' || decl[p] == '\t' || decl[p] == '\r' || decl[p] == '\n')) ++p;
+    };
+    skipSpace();
+    if (p >= decl.size() || decl[p] != '=') return {};
+    ++p;
+    skipSpace();
+    if (p >= decl.size() || (decl[p] != '"' && decl[p] != '\'')) return {};
+    std::size_t e = decl.find(decl[p], p + 1);
+    if (e == std::string_view::npos) return {};
+    return std::string(decl.substr(p + 1, e - p - 1));
+}
+
+bool NamedAny(std::string_view name, std::initializer_list<std::string_view> names) {
+    for (std::string_view n : names)
+        if (SameText(name, n)) return true;
+    return false;
+}
+
+// UTF-16 or UTF-32 (unit bytes 2 or 4) to UTF-8; a surrogate without its pair, or a value that is
+// no character, is refused.
+// Starts at t[from] (after a byte order mark).
+std::string WideToUtf8(std::string_view t, std::size_t from, std::size_t unit, bool bigEndian, const char* name) {
+    if ((t.size() - from) % unit)
+        throw EXMLDocError(std::string("XML document refused: its length is not whole ") + name + " units");
+    auto at = [&](std::size_t i) {
+        std::uint32_t v = 0;
+        for (std::size_t k = 0; k < unit; ++k) {
+            auto b = std::uint32_t(static_cast<unsigned char>(t[i + (bigEndian ? k : unit - 1 - k)]));
+            v = (v << 8) | b;
+        }
+        return v;
+    };
+    std::string out;
+    out.reserve(t.size() / unit + t.size() / 8);
+    for (std::size_t i = from; i < t.size(); i += unit) {
+        std::uint32_t c = at(i);
+        if (unit == 2 && c >= 0xD800 && c <= 0xDBFF && i + 2 < t.size()) {
+            std::uint32_t lo = at(i + 2);
+            if (lo >= 0xDC00 && lo <= 0xDFFF) {
+                c = 0x10000 + ((c - 0xD800) << 10) + (lo - 0xDC00);
+                i += 2;
+            }
+        }
+        if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
+            throw EXMLDocError(std::string("XML document refused: ") + name + " unit " +
+                               CodePointName(c) + " at byte " + std::to_string(i) + " is not a character");
+        out += CodePointToUtf8(c);
+    }
+    return out;
+}
+
+// The document's text as the UTF-8 the parser is given: t itself (after a UTF-8 byte order mark)
+// when it is UTF-8, else its conversion into converted. Every character is checked.
+std::string_view Utf8Text(std::string_view t, std::string& converted) {
+    auto starts = [&](std::string_view bytes) { return t.substr(0, bytes.size()) == bytes; };
+    using namespace std::string_view_literals;
+    std::string_view text;
+    if (starts("\xFF\xFE\0\0"sv) || starts("<\0\0\0"sv)) {
+        converted = WideToUtf8(t, starts("\xFF\xFE"sv) ? 4 : 0, 4, false, "UTF-32");
+    } else if (starts("\0\0\xFE\xFF"sv) || starts("\0\0\0<"sv)) {
+        converted = WideToUtf8(t, starts("\0\0\xFE\xFF"sv) ? 4 : 0, 4, true, "UTF-32");
+    } else if (starts("\xFF\xFE"sv) || starts("<\0"sv)) {
+        converted = WideToUtf8(t, starts("\xFF\xFE"sv) ? 2 : 0, 2, false, "UTF-16");
+    } else if (starts("\xFE\xFF"sv) || starts("\0<"sv)) {
+        converted = WideToUtf8(t, starts("\xFE\xFF"sv) ? 2 : 0, 2, true, "UTF-16");
+    } else {
+        // Eight-bit text: the declaration names the encoding.
+        bool bom = starts("\xEF\xBB\xBF");
+        text = bom ? t.substr(3) : t;
+        std::string encoding = DeclaredEncoding(text);
+        if (encoding.empty() || NamedAny(encoding, {"UTF-8", "UTF8"})) {
+            CheckCharacters(text, encoding);
+            return text;
+        }
+        if (bom)
+            throw EXMLDocError("XML document refused: its byte order mark says UTF-8 but it says it is " +
+                               Quoted(encoding));
+        if (NamedAny(encoding, {"US-ASCII", "ASCII"})) {
+            for (std::size_t i = 0; i < text.size(); ++i)
+                if (static_cast<unsigned char>(text[i]) >= 0x80)
+                    throw EXMLDocError("XML document refused: a byte that is not US-ASCII at " + Where(text, i) +
+                                       " (the document says it is " + encoding + ")");
+            CheckCharacters(text, encoding);
+            return text;
+        }
+        if (NamedAny(encoding, {"ISO-8859-1", "ISO8859-1", "ISO_8859-1", "LATIN1", "LATIN-1"})) {
+            converted.reserve(text.size() + text.size() / 8);
+            for (char ch : text) converted += CodePointToUtf8(char32_t(static_cast<unsigned char>(ch)));
+        } else if (NamedAny(encoding, {"windows-1252", "CP1252"})) {
+            converted = Win1252ToUtf8(text);
+        } else if (NamedAny(encoding, {"UTF-16", "UTF-16LE", "UTF-16BE", "UTF-32", "UCS-2", "UCS-4"})) {
+            throw EXMLDocError("XML document refused: it says it is " + Quoted(encoding) +
+                               " but its bytes are not in that encoding");
+        } else {
+            throw EXMLDocError("XML document refused: encoding " + Quoted(encoding) +
+                               " is not supported (UTF-8, UTF-16, UTF-32, ISO-8859-1, windows-1252 and "
+                               "US-ASCII are)");
+        }
+    }
+    CheckCharacters(converted, "");
+    return converted;
+}
+
+// ---------------------------------------------------------------- structure
+
+// Only markup may stand beside the root element: text there is refused (parsed as a fragment,
+// pugixml keeps it so that it can be seen), white space dropped as the parser would.
+void CheckTopLevel(pugi::xml_document& d, std::string_view text) {
+    int elements = 0;
+    for (xml_node c = d.first_child(), next; c; c = next) {
+        next = c.next_sibling();
+        switch (c.type()) {
+        case pugi::node_doctype:
+            throw EXMLDocError("XML document refused: document type declarations (DTD) are not accepted");
+        case pugi::node_element:
+            if (++elements > 1) throw EXMLDocError("XML document is not well-formed: more than one root element");
+            break;
+        case pugi::node_pcdata:
+        case pugi::node_cdata: {
+            std::string_view v = c.value();
+            if (c.type() == pugi::node_pcdata && v.find_first_not_of(" \t\r\n") == std::string_view::npos) {
+                d.remove_child(c);
+                break;
+            }
+            std::ptrdiff_t at = c.offset_debug();
+            throw EXMLDocError(std::string("XML document is not well-formed: content ") +
+                               (elements ? "after" : "before") + " the root element" +
+                               (at >= 0 ? " at " + Where(text, std::size_t(at)) : std::string()));
+        }
+        default:
+            break;
+        }
+    }
+    if (!elements) throw EXMLDocError("XML document is not well-formed: no root element");
+}
+
+// No element deeper than maxDepth levels: walked without recursion, as everything of the DOM is.
+template <class D>
+void CheckDepthIn(void* top, std::size_t maxDepth, std::string_view text) {
+    void* n = D::FirstChild(top);
+    std::size_t depth = 1;
+    while (n) {
+        if (depth > maxDepth && D::Type(n) == pugi::node_element) {
+            std::ptrdiff_t at = El(n).offset_debug() - 1;  // at its name: the tag starts before
+            throw EXMLDocError("XML document refused: elements are nested deeper than " + std::to_string(maxDepth) +
+                               " levels" + (at >= 0 ? " at " + Where(text, std::size_t(at)) : std::string()));
+        }
+        if (void* c = D::FirstChild(n)) {
+            n = c;
+            ++depth;
+            continue;
+        }
+        while (n != top && !D::NextSibling(n)) {
+            n = D::Parent(n);
+            --depth;
+        }
+        n = n == top ? nullptr : D::NextSibling(n);
+    }
+}
+
+void CheckDepth(xml_node doc, std::size_t maxDepth, std::string_view text) {
+    if (dom::direct)
+        CheckDepthIn<dom::Records>(Ptr(doc), maxDepth, text);
+    else
+        CheckDepthIn<dom::Library>(Ptr(doc), maxDepth, text);
 }
 
 }  // namespace
@@ -533,20 +804,23 @@ struct XmlImpl {
                 declValue = ns;
             }
         }
+        if (host->depth_ >= doc->maxDepth_)
+            throw EXMLDocError("Element " + Quoted(name) + " refused: it would be nested deeper than " +
+                               std::to_string(doc->maxDepth_) + " levels");
         bool indent = (doc->options_ & doNodeAutoIndent) && host->kind_ == Kind::Element;
-        const std::string* indentText = indent ? &doc->Indentation(host->depth_) : nullptr;
+        std::string_view indentText = indent ? doc->Indentation(host->depth_) : std::string_view();
         Created c;
         if (!before) {
             if (indent) {
                 c.indent = parent.append_child(pugi::node_pcdata);
-                c.indent.set_value(indentText->data(), indentText->size());
+                c.indent.set_value(indentText.data(), indentText.size());
             }
             c.el = parent.append_child(qname.c_str());
         } else {
             c.el = parent.insert_child_before(qname.c_str(), before);
             if (indent) {
                 c.indent = parent.insert_child_after(pugi::node_pcdata, c.el);
-                c.indent.set_value(indentText->data(), indentText->size());
+                c.indent.set_value(indentText.data(), indentText.size());
             }
         }
         if (declare) c.el.append_attribute(declName.c_str()).set_value(declValue.c_str());
@@ -943,9 +1217,10 @@ std::string_view TXMLNode::ResolveNamespace() {
             xml_node el = El(h->dom_);
             if (const char* d = OwnDeclaration(el, prefix))
                 h->ns_ = doc_->Intern(d);
-            else if (h->parent_ && h->parent_->kind_ == Kind::Element && h->parent_->OwnPrefix() == prefix)
-                h->ns_ = h->parent_->OwnNamespace();  // the namespace in scope, as the parent uses it
-            else
+            else if (h->parent_ && h->parent_->kind_ == Kind::Element && h->parent_->Host()->nsKnown_ &&
+                     h->parent_->OwnPrefix() == prefix)
+                h->ns_ = h->parent_->Host()->ns_;  // the namespace in scope, as the parent uses it
+            else  // walks the DOM: asking the parent would recurse once per unresolved ancestor
                 h->ns_ = doc_->Intern(ResolvePrefix(el.parent(), prefix));
             break;
         }
@@ -1524,9 +1799,8 @@ TXMLNode* TXMLDocument::NewNodeObject(TXMLNodeClass cls, void* dom, TXMLNode* pa
     n->kind_ = TXMLNode::Kind(kind);
     if (n->kind_ == TXMLNode::Kind::Element) n->qname_ = dom::Name(dom);
     if (n->kind_ == TXMLNode::Kind::Attribute) n->qname_ = dom::AttrName(dom);
-    n->prefixLen_ = std::uint16_t(prefixLen >= 0 ? std::size_t(prefixLen) : PrefixOf(n->qname_).size());
-    n->depth_ = host ? host->depth_
-                     : parent ? std::uint16_t(parent->depth_ + (n->kind_ == TXMLNode::Kind::Element)) : 0;
+    n->prefixLen_ = std::uint32_t(prefixLen >= 0 ? std::size_t(prefixLen) : PrefixOf(n->qname_).size());
+    n->depth_ = host ? host->depth_ : parent ? parent->depth_ + (n->kind_ == TXMLNode::Kind::Element) : 0;
     if (host)
         n->nsRule_ = host->nsRule_;
     else if (parent)
@@ -1614,13 +1888,12 @@ std::string_view TXMLDocument::Intern(std::string_view ns) {
     return impl_->namespaces.emplace_back(ns);
 }
 
-const std::string& TXMLDocument::Indentation(int depth) {
-    while (int(indents_.size()) <= depth) {
-        std::string s = "\n";
-        for (std::size_t i = 0; i < indents_.size(); ++i) s += indent_;
-        indents_.push_back(std::move(s));
-    }
-    return indents_[std::size_t(depth)];
+// One run serves every level: the indentation of a level is its beginning.
+std::string_view TXMLDocument::Indentation(std::size_t depth) {
+    std::size_t size = 1 + depth * indent_.size();
+    if (indentRun_.empty()) indentRun_ = "\n";
+    while (indentRun_.size() < size) indentRun_ += indent_;
+    return std::string_view(indentRun_).substr(0, size);
 }
 
 void TXMLDocument::RequireActive() {
@@ -1631,16 +1904,19 @@ void TXMLDocument::SetXML(std::string text) {
     SetActive(false);
     source_ = std::move(text);
     fileName_.clear();
+    sourced_ = false;  // an empty text is no document yet: activation starts an empty one
 }
 
 void TXMLDocument::SetFileName(std::string path) {
     SetActive(false);
     fileName_ = std::move(path);
     source_.clear();
+    sourced_ = !fileName_.empty();
 }
 
 void TXMLDocument::LoadFromXML(std::string text) {
     SetXML(std::move(text));
+    sourced_ = true;  // received text: an empty one is refused
     SetActive(true);
 }
 
@@ -1676,30 +1952,28 @@ void TXMLDocument::SetActive(bool active) {
     if (source_.empty() && !fileName_.empty()) source_ = ReadFileBytes(fileName_, maxSize_);
     auto dom = std::make_unique<pugi::xml_document>();
     bool prefixedNames = false;
-    if (!source_.empty()) {
+    if (sourced_ || !source_.empty()) {
+        if (source_.empty())
+            throw EXMLDocError(fileName_.empty() ? std::string("XML document refused: the text is empty")
+                                                 : "XML document refused: the file " + Quoted(fileName_) + " is empty");
         if (source_.size() > maxSize_)
             throw EXMLDocError("XML document refused: " + std::to_string(source_.size()) +
                                " bytes exceed the limit of " + std::to_string(maxSize_) + " bytes");
-        CheckReferences(source_);
-        prefixedNames = MayHavePrefixedElements(source_);
+        std::string converted;
+        std::string_view text = Utf8Text(source_, converted);
+        CheckReferences(text);
+        prefixedNames = MayHavePrefixedElements(text);
         unsigned opts = pugi::parse_cdata | pugi::parse_escapes | pugi::parse_wconv_attribute |
                         pugi::parse_eol | pugi::parse_comments | pugi::parse_pi |
-                        pugi::parse_declaration | pugi::parse_doctype |
+                        pugi::parse_declaration | pugi::parse_doctype | pugi::parse_fragment |
                         ((parseOptions_ & poPreserveWhiteSpace) ? pugi::parse_ws_pcdata
                                                                 : pugi::parse_ws_pcdata_single);
-        pugi::xml_parse_result r = dom->load_buffer(source_.data(), source_.size(), opts);
+        pugi::xml_parse_result r = dom->load_buffer(text.data(), text.size(), opts, pugi::encoding_utf8);
         if (!r)
             throw EXMLDocError(std::string("XML document is not well-formed: ") + r.description() +
-                               " at " + Where(source_, std::size_t(r.offset)));
-        int elements = 0;
-        for (xml_node c = dom->first_child(); c; c = c.next_sibling()) {
-            if (c.type() == pugi::node_doctype)
-                throw EXMLDocError(
-                    "XML document refused: document type declarations (DTD) are not accepted");
-            if (c.type() == pugi::node_element) ++elements;
-        }
-        if (elements > 1)
-            throw EXMLDocError("XML document is not well-formed: more than one root element");
+                               " at " + Where(text, std::size_t(r.offset)));
+        CheckTopLevel(*dom, text);
+        CheckDepth(*dom, maxDepth_, text);
     }
     impl_->dom = std::move(dom);
     prefixedNames_ = prefixedNames;

@@ -142,10 +142,10 @@ private:
     TXMLNamespaceRule nsRule_ = TXMLNamespaceRule::AnyWhenEmpty;
     bool nsKnown_ = false;
     bool isCollection_ = false;  // a TXMLNodeCollection
-    std::uint16_t prefixLen_ = 0;
-    std::uint16_t depth_ = 0;     // element ancestors, the element itself included
+    std::uint32_t prefixLen_ = 0;
     const char* qname_ = "";      // the DOM name (never renamed)
     std::uint32_t regCount_ = 0;
+    std::uint32_t depth_ = 0;     // element ancestors, the element itself included
     const TXMLChildReg* regs_ = nullptr;
     struct OwnRegs;
     std::unique_ptr<OwnRegs> ownRegs_;
@@ -213,10 +213,12 @@ public:
     std::string NodeIndentStr() override { return indent_; }
     void SetNodeIndentStr(std::string_view indent) override {
         indent_ = indent;
-        indents_.clear();
+        indentRun_.clear();
     }
     std::size_t MaxDocumentSize() override { return maxSize_; }
     void SetMaxDocumentSize(std::size_t bytes) override { maxSize_ = bytes; }
+    std::size_t MaxDepth() override { return maxDepth_; }
+    void SetMaxDepth(std::size_t levels) override { maxDepth_ = levels; }
 
     const std::string& XML() override { return source_; }
     void SetXML(std::string text) override;
@@ -252,7 +254,7 @@ private:
     void ShareStamps();
     std::uint64_t* ChangeStampFor(const void* key);
     std::string_view Intern(std::string_view ns);
-    const std::string& Indentation(int depth);
+    std::string_view Indentation(std::size_t depth);
     void RequireActive();
 
     std::unique_ptr<Impl> impl_;
@@ -260,8 +262,10 @@ private:
     TParseOptions parseOptions_ = 0;
     std::string indent_ = "  ";
     std::size_t maxSize_ = 64u * 1024u * 1024u;
+    std::size_t maxDepth_ = 1000;
     std::string source_;
     std::string fileName_;
+    bool sourced_ = false;  // loaded from a text or a file, which must not be empty
     bool active_ = false;
     bool prefixedNames_ = false;  // the DOM may hold an element name with a prefix
     std::uint64_t gen_ = 1;
@@ -278,5 +282,5 @@ private:
     std::vector<StampEntry> stamps_;  // open addressing, power-of-two size
     std::size_t stampCount_ = 0;
     std::vector<std::uint64_t> stampFilter_;
-    std::vector<std::string> indents_;
+    std::string indentRun_;  // a line break and the indentation of the deepest level asked for
 };

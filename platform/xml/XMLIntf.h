@@ -27,8 +27,13 @@
 //
 // Parsing refuses document type declarations and entity references other than the five
 // predefined ones and character references, never reads anything but the given text, and refuses
-// a text larger than MaxDocumentSize. The received text is kept byte for byte (IXMLDocument::XML);
-// SaveToXML serialises the current DOM, which auto-creation may have changed.
+// a text larger than MaxDocumentSize. It reads the text in the encoding its byte order mark or
+// declaration names (UTF-8, UTF-16, UTF-32, ISO-8859-1, windows-1252, US-ASCII; UTF-8 when none
+// is named) and refuses other encodings, bytes that are not in the encoding, characters and
+// character references XML does not allow, an empty text or file, content outside the root
+// element, and elements nested deeper than MaxDepth (which also bounds elements created later).
+// The received text is kept byte for byte (IXMLDocument::XML); SaveToXML serialises the current
+// DOM, which auto-creation may have changed.
 
 #include <cstddef>
 #include <cstdint>
@@ -261,13 +266,17 @@ public:
     virtual void SetNodeIndentStr(std::string_view indent) = 0;
     virtual std::size_t MaxDocumentSize() = 0;
     virtual void SetMaxDocumentSize(std::size_t bytes) = 0;
+    virtual std::size_t MaxDepth() = 0;  // element levels, the root being level 1
+    virtual void SetMaxDepth(std::size_t levels) = 0;
 
     // The document's source text, byte for byte as received (never the re-serialised DOM).
     virtual const std::string& XML() = 0;
     virtual void SetXML(std::string text) = 0;  // deactivates; the next activation parses it
     virtual std::string FileName() = 0;
     virtual void SetFileName(std::string path) = 0;
-    virtual void LoadFromXML(std::string text) = 0;      // SetXML + SetActive(true)
+    // SetXML + SetActive(true); an empty text is refused (SetXML("") and activation start an
+    // empty document).
+    virtual void LoadFromXML(std::string text) = 0;
     virtual void LoadFromFile(const std::string& path) = 0;  // reads the bytes, then as LoadFromXML
 
     virtual bool Active() = 0;

@@ -92,6 +92,7 @@ struct TOpInfo {
     TOpKind Kind = TOpKind::ReadLeaf;
     const char* XmlName = nullptr;  // "cUF"; for list operations the item name
     const char* Target = nullptr;   // interface given by a group, list or item operation
+    const char* NamespaceURI = nullptr;  // a GROUP_NS member's; nullptr: the layout's
 };
 
 enum class TIntfKind : std::uint8_t { Node, Collection, List, TextList };
@@ -119,6 +120,13 @@ struct TLayoutTraits {
 
 // "cUF" -> "CUF": the stem the operation names are built from.
 std::string OperationStem(std::string_view xmlName);
+
+// The document element tag bound to cls (interface rootIntf of the layout). A child of the root
+// named as one of the root's groups or lists but in a namespace other than the member's is
+// refused ("XML document refused: ..."): read through the layout it would be absent and every
+// value empty. A root in another namespace is not bound to cls, so the cast refuses it.
+IXMLNodePtr BindRoot(const IXMLDocumentPtr& doc, std::string_view tag, TXMLNodeClass cls,
+                     const TLayoutInfo& layout, std::string_view rootIntf);
 
 }  // namespace xml_binding
 

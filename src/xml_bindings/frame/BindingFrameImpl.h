@@ -129,7 +129,7 @@ bool Offers(const TXMLNode* node) {
 #define VSB_MREAD_ATTR(S, N) {"Get_" #S, ::xml_binding::TOpKind::ReadAttr, N, nullptr},
 #define VSB_MREAD_LEAF(S, N) {"Get_" #S, ::xml_binding::TOpKind::ReadLeaf, N, nullptr},
 #define VSB_MREAD_GROUP(S, N, C) {"Get_" #S, ::xml_binding::TOpKind::ReadGroup, N, "IXML" #C},
-#define VSB_MREAD_GROUP_NS(S, N, C, NS) {"Get_" #S, ::xml_binding::TOpKind::ReadGroup, N, "IXML" #C},
+#define VSB_MREAD_GROUP_NS(S, N, C, NS) {"Get_" #S, ::xml_binding::TOpKind::ReadGroup, N, "IXML" #C, NS},
 #define VSB_MREAD_LIST(S, N, L, C) {"Get_" #S, ::xml_binding::TOpKind::ReadList, N, "IXML" #L},
 #define VSB_MREAD_TEXTLIST(S, N, L) {"Get_" #S, ::xml_binding::TOpKind::ReadList, N, "IXML" #L},
 #define VSB_MREAD_ITEMS(S, N, C) {"Get_" #S, ::xml_binding::TOpKind::ReadItem, N, "IXML" #C},
@@ -266,8 +266,10 @@ bool Offers(const TXMLNode* node) {
         return info;                                                                        \
     }
 
-// The root function: binds the document element Tag (in the layout's namespace) to Type.
-#define VS_BINDING_DEFINE_ROOT(Func, Tag, C)                                                \
-    std::shared_ptr<IXML##C> Func(const IXMLDocumentPtr& Doc) {                             \
-        return IntfCast<IXML##C>(Doc->GetDocBinding(Tag, &kNodeClass<TXML##C>, kLayout.NamespaceURI)); \
+// The root function: binds the document element Tag (in the layout's namespace) to Type, refusing
+// a document whose root or whose root's members are in another namespace (see BindRoot).
+#define VS_BINDING_DEFINE_ROOT(Func, Tag, C)                                                      \
+    std::shared_ptr<IXML##C> Func(const IXMLDocumentPtr& Doc) {                                   \
+        return IntfCast<IXML##C>(                                                                 \
+            ::xml_binding::BindRoot(Doc, Tag, &kNodeClass<TXML##C>, LayoutInfo(), "IXML" #C));   \
     }

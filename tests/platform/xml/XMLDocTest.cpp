@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
 #include <functional>
 
 #include "platform/rtl/Classes.h"
@@ -50,6 +52,147 @@ TEST(XMLDoc, ParsingRefusesWhatIsNotPlainWellFormedXml) {
     EXPECT_NE(ErrorOf([&] { d->LoadFromXML("<a>0123456789abcdef</a>"); }).find("exceed the limit of 16"),
               std::string::npos);
     EXPECT_FALSE(d->Active());
+}
+
+// UTF-16 code units of an ASCII/Latin-1 text, little or big endian, optionally after a BOM.
+std::string Utf16(std::string_view latin1, bool bigEndian, bool bom) {
+    std::string out;
+    auto unit = [&](unsigned u) {
+        char hi = char(u >> 8), lo = char(u & 0xFF);
+        out += bigEndian ? hi : lo;
+        out += bigEndian ? lo : hi;
+    };
+    if (bom) unit(0xFEFF);
+    for (char c : latin1) unit(static_cast<unsigned char>(c));
+    return out;
+}
+
+TEST(XMLDoc, BadInputIsRefusedNamingWhatIsWrong) {
+    const std::string decl8 = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
+    struct Case {
+        std::string xml;
+        const char* error;
+    } cases[] = {
+        {decl8 + "<a>S\xC3O</a>", "bytes that are not UTF-8 at line 1, column 43 (the document says it is UTF-8)"},
+        {"<a>\xE9</a>", "bytes that are not UTF-8 at line 1, column 4 (the document names no encoding"},
+        {"<a>\xC0\xAF</a>", "bytes that are not UTF-8"},         // overlong '/'
+        {"<a>\xED\xA0\x80</a>", "bytes that are not UTF-8"},     // a surrogate
+        {"<a>\xEF\xBF\xBE</a>", "character U+FFFE at line 1, column 4 is not allowed in XML"},
+        {"<a>x\x01y</a>", "character U+0001 at line 1, column 5 is not allowed in XML"},
+        {std::string("<a>x\0y</a>", 9), "character U+0000 at line 1, column 5"},
+        {"<a>ab&#0;cd</a>", "character reference \"&#0;\" at line 1, column 6 names a character XML does not allow"},
+        {"<a b=\"&#x1;\"/>", "character reference \"&#x1;\""},
+        {"<a>&#xD800;</a>", "character reference \"&#xD800;\""},
+        {"<a>&#xFFFF;</a>", "character reference \"&#xFFFF;\""},
+        {"<a>&#1114112;</a>", "character reference \"&#1114112;\""},
+        {"<a>&#4294967305;</a>", "character reference \"&#4294967305;\""},  // 2^32 + 9 wraps to a tab
+        {"<a/>junk", "content after the root element at line 1, column 5"},
+        {"<a/>\n<!--c-->x>", "content after the root element at line 2, column 9"},
+        {"<a/><![CDATA[x]]>", "content after the root element"},
+        {"<a/>&amp;", "content after the root element"},
+        {"junk<a/>", "content before the root element at line 1, column 1"},
+        {" \r\n\t", "no root element"},
+        {decl8, "no root element"},
+        {"<?xml version=\"1.0\" encoding=\"ISO-8859-15\"?><a/>", "encoding \"ISO-8859-15\" is not supported"},
+        {"<?xml version=\"1.0\" encoding=\"UTF-16\"?><a/>", "it says it is \"UTF-16\" but its bytes are not"},
+        {"\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a/>", "byte order mark says UTF-8"},
+        {"<?xml version=\"1.0\" encoding=\"US-ASCII\"?><a>\xE9</a>", "a byte that is not US-ASCII at line 1"},
+        {"<?xml version=\"1.0\" encoding=\"windows-1252\"?><a>\x01</a>", "character U+0001"},
+        {Utf16("<a>&nbsp;</a>", false, true), "entity reference \"&nbsp;\" at line 1, column 4"},
+        {Utf16("<a>&#0;</a>", true, false), "character reference \"&#0;\""},
+        {Utf16("<a/>x", false, false), "content after the root element"},
+        {Utf16("<a>", false, true) + std::string("\x00\xD8", 2) + Utf16("</a>", false, false),
+         "UTF-16 unit U+D800 at byte 8 is not a character"},
+    };
+    for (const auto& c : cases) {
+        auto d = std::make_shared<TXMLDocument>();
+        std::string err = ErrorOf([&] { d->LoadFromXML(c.xml); });
+        EXPECT_NE(err.find(c.error), std::string::npos) << c.xml << " -> " << err;
+        EXPECT_EQ(err.rfind("EXMLDocError: ", 0), 0u) << err;
+        EXPECT_FALSE(d->Active());
+    }
+    // An empty text or file is no document; SetXML("") still starts a new one.
+    auto d = std::make_shared<TXMLDocument>();
+    EXPECT_EQ(ErrorOf([&] { d->LoadFromXML(""); }), "EXMLDocError: XML document refused: the text is empty");
+    std::string path = ::testing::TempDir() + "xmldoc_empty.xml";
+    std::ofstream(path, std::ios::binary).close();
+    EXPECT_EQ(ErrorOf([&] { d->LoadFromFile(path); }),
+              "EXMLDocError: XML document refused: the file \"" + path + "\" is empty");
+    std::remove(path.c_str());
+    d->SetXML("");
+    d->SetActive(true);
+    EXPECT_TRUE(d->IsEmptyDoc());
+}
+
+TEST(XMLDoc, DeclaredEncodingsAreReadAsTheyAre) {
+    struct Case {
+        std::string xml;
+        const char* text;  // of the root, in UTF-8
+    } cases[] = {
+        {"<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a>S\xC3O PAULO \xE9\x80</a>", "S\xC3\x83O PAULO \xC3\xA9\xC2\x80"},
+        {"<?xml version='1.0' encoding='latin1'?><a>\xE7</a>", "\xC3\xA7"},
+        {"<?xml version=\"1.0\" encoding=\"windows-1252\"?><a>\x80 \x93x\x94 \xE7</a>",
+         "\xE2\x82\xAC \xE2\x80\x9Cx\xE2\x80\x9D \xC3\xA7"},
+        {"<?xml version=\"1.0\" encoding=\"US-ASCII\"?><a>x</a>", "x"},
+        {"\xEF\xBB\xBF<a>\xF0\x9F\x98\x80\x7F&#x10FFFF;&#9;&#xE9;</a>", "\xF0\x9F\x98\x80\x7F\xF4\x8F\xBF\xBF\t\xC3\xA9"},
+        {Utf16("<?xml version=\"1.0\" encoding=\"UTF-16\"?><a>\xE7\xE3o</a>", false, true), "\xC3\xA7\xC3\xA3o"},
+        {Utf16("<a>&amp;\xE9</a>", true, false), "&\xC3\xA9"},
+        {Utf16("<a>", true, true) + std::string("\xD8\x3D\xDE\x00", 4) + Utf16("</a>", true, false),
+         "\xF0\x9F\x98\x80"},
+    };
+    for (const auto& c : cases) {
+        auto d = std::make_shared<TXMLDocument>();
+        std::string err = ErrorOf([&] { d->LoadFromXML(c.xml); });
+        ASSERT_EQ(err, "no error") << c.xml;
+        EXPECT_EQ(d->DocumentElement()->Text(), c.text) << c.xml;
+        EXPECT_EQ(d->XML(), c.xml);  // the bytes as received
+    }
+}
+
+std::string Nested(std::size_t levels, const std::string& name = "a") {
+    std::string s;
+    for (std::size_t i = 0; i < levels; ++i) s += "<" + name + ">";
+    for (std::size_t i = 0; i < levels; ++i) s += "</" + name + ">";
+    return s;
+}
+
+TEST(XMLDoc, NestingIsBoundedBySettingAndWalkedWithoutRecursion) {
+    auto d = std::make_shared<TXMLDocument>();
+    EXPECT_EQ(d->MaxDepth(), 1000u);
+    EXPECT_EQ(ErrorOf([&] { d->LoadFromXML(Nested(1000)); }), "no error");
+    EXPECT_EQ(ErrorOf([&] { d->LoadFromXML("<r>\n" + Nested(1000) + "</r>"); }),
+              "EXMLDocError: XML document refused: elements are nested deeper than 1000 levels at line 2, "
+              "column 2998");
+    d->SetMaxDepth(1001);
+    EXPECT_EQ(ErrorOf([&] { d->LoadFromXML("<r>\n" + Nested(1000) + "</r>"); }), "no error");
+    // Nor does anything created go deeper.
+    IXMLNodePtr n = d->DocumentElement();
+    while (n->HasChildNodes()) n = n->ChildNodes().Last();
+    EXPECT_EQ(ErrorOf([&] { n->AddChild("x"); }),
+              "EXMLDocError: Element \"x\" refused: it would be nested deeper than 1001 levels");
+    EXPECT_EQ(ErrorOf([&] { n->ChildValue("x"); }),
+              "EXMLDocError: Element \"x\" refused: it would be nested deeper than 1001 levels");
+
+    // Far deeper when the setting allows it: namespaces resolve, an absent child is indented for
+    // its level, the tree prints and goes, all without a call per level.
+    const std::size_t levels = 150000;
+    auto deep = std::make_shared<TXMLDocument>();
+    deep->SetOptions(doNodeAutoCreate | doNodeAutoIndent);
+    deep->SetMaxDepth(levels + 1);
+    deep->LoadFromXML("<p:a xmlns:p=\"urn:p\">" + Nested(levels - 1, "p:a") + "</p:a>");
+    n = deep->DocumentElement();
+    for (std::size_t i = 1; i < levels; ++i) n = n->ChildNodes().First();
+    EXPECT_EQ(n->NamespaceURI(), "urn:p");
+    EXPECT_EQ(n->ChildValue("absent"), "");
+    EXPECT_EQ(n->ChildNodes().Nodes(0)->Text().size(), 1 + 2 * levels);  // "\n" and two blanks a level
+    EXPECT_EQ(n->ChildNodes().Nodes("absent")->NamespaceURI(), "urn:p");
+    EXPECT_GT(deep->SaveToXML().size(), deep->XML().size());
+
+    // A prefix longer than a 16-bit count still names its namespace.
+    std::string prefix(70000, 'p');
+    auto longName = LoadXMLData("<" + prefix + ":a xmlns:" + prefix + "=\"urn:long\"/>");
+    EXPECT_EQ(longName->DocumentElement()->Prefix().size(), prefix.size());
+    EXPECT_EQ(longName->DocumentElement()->NamespaceURI(), "urn:long");
 }
 
 TEST(XMLDoc, ReceivedTextIsKeptByteForByteWhileTheDomChanges) {

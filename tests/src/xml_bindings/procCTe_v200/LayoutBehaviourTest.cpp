@@ -293,6 +293,11 @@ TEST(ProcCTe200View, RootOfAnotherDocumentIsRefused) {
     auto doc = std::make_shared<TXMLDocument>();
     doc->SetXML("<cteProc xmlns=\"" + kCTe + "\"><CTe>");
     EXPECT_NE(ErrorOf([&] { GetcteProc200(doc); }).find("EXMLDocError"), std::string::npos);
+    // The CTe in another namespace would read as absent while the protocol is there.
+    doc->SetXML("<cteProc xmlns=\"" + kCTe + "\"><CTe xmlns=\"urn:x\"/><protCTe/></cteProc>");
+    EXPECT_EQ(ErrorOf([&] { GetcteProc200(doc); }),
+              "EXMLDocError: XML document refused: element \"CTe\" is in namespace \"urn:x\", not in \"" + kCTe +
+                  "\" where its layout puts it");
 }
 
 }  // namespace

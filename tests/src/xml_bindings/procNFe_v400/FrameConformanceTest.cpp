@@ -230,6 +230,35 @@ TEST(ProcNFe400Frame, RootBinding) {
     EXPECT_EQ(Inf(root2)->Get_Ide()->Get_NatOp(), "Venda");
 }
 
+// Read through the layout, a member in another namespace would be absent and every value "".
+TEST(ProcNFe400Frame, RootMembersOutsideTheLayoutNamespaceAreRefused) {
+    const std::string wrongNFe = "element \"NFe\" is in namespace \"urn:other\", not in \"" + kNFe +
+                                 "\" where its layout puts it";
+    struct Case {
+        std::string xml;
+        std::string result;  // an error's substring, or the cStat read
+    } cases[] = {
+        {"<nfeProc xmlns=\"" + kNFe + "\"><NFe xmlns=\"urn:other\"><infNFe/></NFe>"
+         "<protNFe><infProt><cStat>100</cStat></infProt></protNFe></nfeProc>", wrongNFe},
+        {"<n:nfeProc xmlns:n=\"" + kNFe + "\" xmlns:o=\"urn:other\"><o:NFe/></n:nfeProc>",
+         "element \"o:NFe\" is in namespace \"urn:other\""},
+        {"<nfeProc xmlns=\"" + kNFe + "\"><NFe/><protNFe xmlns=\"\"/></nfeProc>",
+         "element \"protNFe\" is in no namespace"},
+        {"<nfeProc xmlns=\"" + kNFe + "\"><NFe/><protNFe><infProt><cStat>100</cStat></infProt></protNFe>"
+         "<other xmlns=\"urn:other\"/></nfeProc>", "100"},
+        {"<nfeProc xmlns=\"" + kNFe.substr(0, 11) + "PORTALFISCAL.inf.br/nfe\"><NFe/><protNFe><infProt>"
+         "<cStat>100</cStat></infProt></protNFe></nfeProc>", "100"},  // namespaces compare without case
+    };
+    for (const auto& c : cases) {
+        auto doc = std::make_shared<TXMLDocument>();
+        doc->LoadFromXML(c.xml);
+        std::string got;
+        std::string err = ErrorOf([&] { got = GetnfeProc400(doc)->Get_ProtNFe()->Get_InfProt()->Get_CStat(); });
+        if (err != "no error") got = err;
+        EXPECT_NE(got.find(c.result), std::string::npos) << c.xml << " -> " << got;
+    }
+}
+
 TEST(ProcNFe400Frame, BindingKeepsItsDocumentAlive) {
     std::shared_ptr<IXMLIde> ide;
     {
