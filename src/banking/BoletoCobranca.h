@@ -208,6 +208,19 @@ class TBoletoTitulo {
   // Builds the bar code from the rule of the title's bank; sets ChaveASBACE. A value or due date
   // that the 44 digits cannot hold is refused.
   TBoletoCodBar CodigoBarra();
+
+  // The printed boleto (layouts and fillers in BoletoPreenchimento): preview and print of the
+  // layout chosen for the bank; the PDF file in the temporary folder (its path; Operacao "I"
+  // also prints, "V" previews; MensagemInstrucao receives the instruction lines); the page
+  // image of the general layout as PNG bytes and its ficha de compensação alone.
+  void Visualizar();
+  void Imprimir();
+  std::string GerarPDF(const std::string& Operacao, const std::string& OrigemGeracao,
+                       std::vector<std::string>& MensagemInstrucao);
+  std::vector<uint8_t> ImagemBoleto();
+  std::vector<uint8_t> ImagemFichaCompensacao();
+  // Sum of three amounts in the regional format, in the general format (15 significant digits).
+  std::string ModuloHsbc(const std::string& Valor1, const std::string& Valor2, const std::string& Valor3) const;
 };
 
 // Owning list of titles: Add stores a copy, Insert and SetItem take the object itself.
