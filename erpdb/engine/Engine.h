@@ -192,6 +192,8 @@ public:
 private:
     friend class Database;
     Session(std::shared_ptr<Database> db, std::string user, int64_t uid);
+    void CallChecked(const std::string& name, vs::data::Params& params);
+    void StartChecked();
     std::shared_ptr<Database> db_;
     SessionState state_;
     std::unique_ptr<Impl> impl_;

@@ -30,6 +30,27 @@ private:
     size_t next_ = 0;
 };
 
+// Whatever fails inside the engine reaches the caller as the database's own error: a SQLite
+// failure as its Oracle error, an exhausted memory as ORA-04030, anything else as ORA-00600.
+template <class F>
+auto Guarded(F&& f) -> decltype(f()) {
+    try {
+        return f();
+    } catch (const vs::data::EOraError&) {
+        throw;
+    } catch (const EAbort&) {
+        throw;
+    } catch (const sqlite::Failure& fail) {
+        RaiseFromSqlite(fail);
+    } catch (const std::bad_alloc&) {
+        Raise(4030, "out of process memory");
+    } catch (const std::exception& e) {
+        Raise(600, std::string("internal error code, arguments: [") + e.what() + "]");
+    } catch (...) {
+        Raise(600, "internal error code, arguments: [unknown]");
+    }
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -158,10 +179,10 @@ void Session::Impl::LockForWrite(bool nowait) {
         // A statement that changes nothing still opens the write transaction.
         conn.Exec("UPDATE vs_sys_info SET value = value WHERE 0");
     } catch (const sqlite::Failure& f) {
-        if (nowait) self.db_->impl().Configure(conn);
+        if (nowait) sqlite3_busy_timeout(conn.get(), self.db_->impl().lockWaitMs);
         Fail(f);
     }
-    if (nowait) self.db_->impl().Configure(conn);
+    if (nowait) sqlite3_busy_timeout(conn.get(), self.db_->impl().lockWaitMs);
 }
 
 void Session::Impl::ImplicitCommit() {
@@ -245,10 +266,14 @@ std::string Session::ServerName() const { return db_->ServerName(); }
 std::string Session::UserName() const { return state_.user; }
 
 std::unique_ptr<vs::data::ICursor> Session::OpenCursor(const std::string& sql, const Params& params) {
-    return std::make_unique<MaterialCursor>(frontend::Query(*this, sql, params));
+    return Guarded([&]() -> std::unique_ptr<vs::data::ICursor> {
+        return std::make_unique<MaterialCursor>(frontend::Query(*this, sql, params));
+    });
 }
 
-int64_t Session::Execute(const std::string& sql, Params& params) { return frontend::Execute(*this, sql, params); }
+int64_t Session::Execute(const std::string& sql, Params& params) {
+    return Guarded([&] { return frontend::Execute(*this, sql, params); });
+}
 
 int64_t Session::Execute(const std::string& sql) {
     Params none;
@@ -256,7 +281,7 @@ int64_t Session::Execute(const std::string& sql) {
 }
 
 std::vector<std::vector<Variant>> Session::Query(const std::string& sql, const Params& params) {
-    return frontend::Query(*this, sql, params).rows;
+    return Guarded([&] { return frontend::Query(*this, sql, params).rows; });
 }
 
 Variant Session::QueryValue(const std::string& sql, const Params& params) {
@@ -266,6 +291,10 @@ Variant Session::QueryValue(const std::string& sql, const Params& params) {
 }
 
 void Session::CallProcedure(const std::string& name, Params& params) {
+    Guarded([&] { CallChecked(name, params); });
+}
+
+void Session::CallChecked(const std::string& name, Params& params) {
     const ProcDef* def = db_->Packages().Find(name);
     if (!def) ora::IdentifierMissing(UpperAscii(name));
     // Names when the caller gave any, else positions.
@@ -292,6 +321,10 @@ Params Session::DescribeProcedure(const std::string& name) {
 }
 
 void Session::StartTransaction() {
+    Guarded([&] { StartChecked(); });
+}
+
+void Session::StartChecked() {
     if (impl_->explicitTx) Raise(1453, "a transaction is already in progress on this session");
     try {
         if (!impl_->conn.InTransaction()) impl_->conn.Exec("BEGIN");
@@ -303,12 +336,12 @@ void Session::StartTransaction() {
 
 void Session::Commit() {
     impl_->explicitTx = false;
-    impl_->CommitWork();
+    Guarded([&] { impl_->CommitWork(); });
 }
 
 void Session::Rollback() {
     impl_->explicitTx = false;
-    impl_->RollbackWork();
+    Guarded([&] { impl_->RollbackWork(); });
 }
 
 bool Session::InTransaction() const { return impl_->explicitTx; }

@@ -46,7 +46,8 @@ enum class EK {
     Name,      // path; outer = (+)
     Star,      // path = prefix (may be empty)
     Unary,     // text = "-", "+", "NOT"; args[0]
-    Binary,    // text = operator: OR AND = <> < > <= >= + - * / ||
+    Binary,    // text = operator: OR AND = <> < > <= >= + - * / ||; a chain of OR, AND, ||, + and -,
+               // * and / holds every operand (args) and the operator before each (ops[i-1])
     Like,      // negated; args: value, pattern [, escape]
     Between,   // negated; args: value, low, high
     InList,    // negated; args: value, items...
@@ -74,6 +75,7 @@ struct Expr {
     bool caseOperand = false;
     bool caseElse = false;
     std::vector<ExprP> args;
+    std::vector<std::string> ops;  // Binary chains: ops[i] joins args[i] and args[i + 1]
     std::vector<std::string> argNames;
     QueryP query;
     std::unique_ptr<Over> over;
@@ -247,6 +249,11 @@ struct Parsed {
     Lexed lexed;
     std::unique_ptr<Stmt> stmt;
 };
+
+// How deeply expressions, queries and blocks may nest; deeper text is refused with ORA-00900
+// before the parser's or the emitter's recursion could put the stack at risk.
+inline constexpr int kMaxNesting = 200;
+[[noreturn]] void TooDeep();
 
 // Parses one statement (a trailing ';' is allowed). Raises ESqlError.
 Parsed Parse(std::string_view text);

@@ -63,6 +63,11 @@ void BindValue(::sqlite3_stmt* stmt, int index, const Variant& v) {
     }
 }
 
+// Oracle's NUMBER holds magnitudes below 1e126; beyond is ORA-01426.
+void CheckNumberRange(double v) {
+    if (!std::isfinite(v) || std::fabs(v) >= 1e126) throw ESqlError::Make(1426, "numeric overflow");
+}
+
 Variant ColumnValue(::sqlite3_stmt* stmt, int i, SqlType type) {
     switch (sqlite3_column_type(stmt, i)) {
         case SQLITE_NULL: return Variant::Null();
@@ -71,6 +76,7 @@ Variant ColumnValue(::sqlite3_stmt* stmt, int i, SqlType type) {
             return Variant(static_cast<std::int64_t>(sqlite3_column_int64(stmt, i)));
         case SQLITE_FLOAT:
             if (type == SqlType::Date) return Variant(TDateTime(sqlite3_column_double(stmt, i)));
+            CheckNumberRange(sqlite3_column_double(stmt, i));
             return Variant(sqlite3_column_double(stmt, i));
         case SQLITE_TEXT: {
             const char* t = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
@@ -142,6 +148,15 @@ struct Args {
     sqlite3_context* ctx;
     int argc;
     sqlite3_value** argv;
+    // The longest text a result may be: 4,000 bytes in SQL, 32,767 in PL/SQL expressions.
+    std::size_t limit = kSqlTextLimit;
+    // A text longer than the limit: ORA-01489 in SQL, ORA-06502 in PL/SQL.
+    void CheckLength(std::size_t bytes) const {
+        if (bytes <= limit) return;
+        if (limit > kSqlTextLimit)
+            throw ESqlError::Make(6502, "PL/SQL: numeric or value error: character string buffer too small");
+        throw ESqlError::Make(1489, "result of string concatenation is too long");
+    }
     SessionContext* session() const { return static_cast<SessionContext*>(sqlite3_user_data(ctx)); }
     const Nls& nls() const { return session()->NlsSettings(); }
     bool null(int i) const { return i >= argc || sqlite3_value_type(argv[i]) == SQLITE_NULL; }
@@ -184,16 +199,17 @@ void ResultText(sqlite3_context* ctx, const std::string& s) {
 }
 
 void ResultNumber(sqlite3_context* ctx, double v) {
+    CheckNumberRange(v);
     if (std::isfinite(v) && v == std::trunc(v) && std::fabs(v) < 9.0e15) sqlite3_result_int64(ctx, static_cast<std::int64_t>(v));
     else sqlite3_result_double(ctx, v);
 }
 
 using Impl = void (*)(const Args&);
 
-template <Impl F>
+template <Impl F, std::size_t Limit = kSqlTextLimit>
 void Call(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     try {
-        F(Args{ctx, argc, argv});
+        F(Args{ctx, argc, argv, Limit});
     } catch (const vs::data::EOraError& e) {
         sqlite3_result_error(ctx, e.Message.c_str(), -1);
     } catch (const std::exception& e) {
@@ -213,13 +229,18 @@ void Concat(const Args& a) {
             const auto* b = static_cast<const unsigned char*>(sqlite3_value_blob(a.argv[i]));
             int n = sqlite3_value_bytes(a.argv[i]);
             static const char* hex = "0123456789ABCDEF";
+            a.CheckLength(r.size() + 2 * static_cast<std::size_t>(n));
             for (int k = 0; k < n; ++k) {
                 r += hex[b[k] >> 4];
                 r += hex[b[k] & 15];
             }
+            a.CheckLength(r.size() + 2 * static_cast<std::size_t>(n));
             continue;
         }
+        std::size_t n = static_cast<std::size_t>(sqlite3_value_bytes(a.argv[i]));
+        if (a.type(i) == SQLITE_TEXT) a.CheckLength(r.size() + n);
         r += a.text(i);
+        a.CheckLength(r.size());
     }
     ResultText(a.ctx, r);
 }
@@ -277,8 +298,10 @@ void Length(const Args& a) {
 void Pad(const Args& a, bool left) {
     if (a.null(0) || a.null(1) || (a.argc > 2 && a.null(2))) return sqlite3_result_null(a.ctx);
     auto s = text::Decode(a.text(0));
-    std::int64_t n = static_cast<std::int64_t>(std::trunc(a.num(1)));
-    if (n < 1) return sqlite3_result_null(a.ctx);
+    double width = std::trunc(a.num(1));
+    if (width < 1) return sqlite3_result_null(a.ctx);
+    a.CheckLength(static_cast<std::size_t>(std::min(width, 1e12)));  // each character takes a byte at least
+    std::int64_t n = static_cast<std::int64_t>(width);
     auto pad = text::Decode(a.argc > 2 ? a.text(2) : std::string(" "));
     if (pad.empty()) return sqlite3_result_null(a.ctx);
     std::size_t want = static_cast<std::size_t>(n);
@@ -288,7 +311,9 @@ void Pad(const Args& a, bool left) {
     std::vector<std::uint32_t> r = left ? fill : s;
     const auto& tail = left ? s : fill;
     r.insert(r.end(), tail.begin(), tail.end());
-    ResultText(a.ctx, text::Encode(r));
+    std::string out = text::Encode(r);
+    a.CheckLength(out.size());
+    ResultText(a.ctx, out);
 }
 void Lpad(const Args& a) { Pad(a, true); }
 void Rpad(const Args& a) { Pad(a, false); }
@@ -326,8 +351,10 @@ void Replace(const Args& a) {
         r.append(s, p, f - p);
         r += to;
         p = f + from.size();
+        a.CheckLength(r.size());
     }
     r.append(s, p, std::string::npos);
+    a.CheckLength(r.size());
     ResultText(a.ctx, r);
 }
 
@@ -487,13 +514,15 @@ void Div(const Args& a) {
     if (a.isInteger(0) && a.isInteger(1)) {
         std::int64_t x = sqlite3_value_int64(a.argv[0]), y = sqlite3_value_int64(a.argv[1]);
         if (y == 0) throw ESqlError::Make(1476, "divisor is equal to zero");
-        if (x % y == 0 && !(x == std::numeric_limits<std::int64_t>::min() && y == -1))
-            return sqlite3_result_int64(a.ctx, x / y);
+        if (x == std::numeric_limits<std::int64_t>::min() && y == -1) throw ESqlError::Make(1426, "numeric overflow");
+        if (x % y == 0) return sqlite3_result_int64(a.ctx, x / y);
         return sqlite3_result_double(a.ctx, static_cast<double>(x) / static_cast<double>(y));
     }
     double y = a.num(1);
     if (y == 0) throw ESqlError::Make(1476, "divisor is equal to zero");
-    sqlite3_result_double(a.ctx, a.num(0) / y);
+    double q = a.num(0) / y;
+    CheckNumberRange(q);
+    sqlite3_result_double(a.ctx, q);
 }
 
 void Mod(const Args& a) {
@@ -545,7 +574,9 @@ void Sqrt(const Args& a) {
 }
 void Exp(const Args& a) {
     if (a.null(0)) return sqlite3_result_null(a.ctx);
-    sqlite3_result_double(a.ctx, std::exp(a.num(0)));
+    double v = std::exp(a.num(0));
+    CheckNumberRange(v);
+    sqlite3_result_double(a.ctx, v);
 }
 void Ln(const Args& a) {
     if (a.null(0)) return sqlite3_result_null(a.ctx);
@@ -645,6 +676,7 @@ void ToNumber(const Args& a) {
     if (a.null(0)) return sqlite3_result_null(a.ctx);
     if (a.numeric(0)) {
         if (a.isInteger(0)) return sqlite3_result_int64(a.ctx, sqlite3_value_int64(a.argv[0]));
+        CheckNumberRange(a.num(0));
         return sqlite3_result_double(a.ctx, a.num(0));
     }
     std::string fmt = a.argc > 1 && !a.null(1) ? a.str(1) : std::string();
@@ -708,12 +740,15 @@ double DateArg(const Args& a, int i) {
 void AddMonths(const Args& a) {
     if (a.null(0) || a.null(1)) return sqlite3_result_null(a.ctx);
     double d = DateArg(a, 0);
-    std::int64_t n = static_cast<std::int64_t>(std::trunc(a.num(1)));
+    double months = std::trunc(a.num(1));
+    if (std::fabs(months) > 12.0 * 20000) throw ESqlError::Make(1841, "(full) year must be between -4713 and +9999, and not be 0");
+    std::int64_t n = static_cast<std::int64_t>(months);
     datemath::Parts p = datemath::Decode(d);
     bool last = p.day == datemath::DaysIn(p.year, p.month);
     std::int64_t m = static_cast<std::int64_t>(p.year) * 12 + (p.month - 1) + n;
     p.year = static_cast<int>(m >= 0 ? m / 12 : (m - 11) / 12);
     p.month = static_cast<int>(m - static_cast<std::int64_t>(p.year) * 12) + 1;
+    if (p.year > 9999 || p.year < -4712) throw ESqlError::Make(1841, "(full) year must be between -4713 and +9999, and not be 0");
     int dim = datemath::DaysIn(p.year, p.month);
     if (last || p.day > dim) p.day = dim;
     sqlite3_result_double(a.ctx, datemath::Compose(p));
@@ -794,6 +829,10 @@ void RegisterBuiltins(::sqlite3* db, SessionContext* ctx) {
         {"vs_length", 1, Call<Length>, true},
         {"vs_lpad", -1, Call<Lpad>, true},
         {"vs_rpad", -1, Call<Rpad>, true},
+        {"vs_concat_pl", -1, Call<Concat, kPlSqlTextLimit>, true},
+        {"vs_lpad_pl", -1, Call<Lpad, kPlSqlTextLimit>, true},
+        {"vs_rpad_pl", -1, Call<Rpad, kPlSqlTextLimit>, true},
+        {"vs_replace_pl", -1, Call<Replace, kPlSqlTextLimit>, true},
         {"vs_translate", 3, Call<Translate>, true},
         {"vs_replace", -1, Call<Replace>, true},
         {"vs_upper", 1, Call<UpperF>, true},

@@ -22,6 +22,12 @@ struct sqlite3_context;
 
 namespace vs::sql {
 
+// The longest VARCHAR2 value: in SQL and in PL/SQL (bytes).
+inline constexpr std::size_t kSqlTextLimit = 4000;
+inline constexpr std::size_t kPlSqlTextLimit = 32767;
+// ORA-01426 for what Oracle's NUMBER cannot hold (infinite, or 1e126 and beyond).
+void CheckNumberRange(double value);
+
 // The session's NLS settings (what KODRU.SET_NLS_PARAMETERS sets).
 struct Nls {
     std::string dateFormat = "DD/MM/YYYY";  // NLS_DATE_FORMAT: TO_CHAR/TO_DATE without a format

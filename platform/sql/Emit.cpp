@@ -5,6 +5,8 @@
 #include "platform/sql/Emit.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <cstdio>
 #include <map>
 #include <set>
@@ -68,6 +70,16 @@ std::string Repr(double v) {
 }
 
 [[noreturn]] void Fail(int code, const std::string& text) { throw ESqlError::Make(code, text); }
+
+// How tightly the SQLite text of an expression binds; an operand is written in parentheses only
+// when it binds more loosely than its place needs.
+constexpr int kOr = 1, kAnd = 2, kNot = 3, kCmp = 4, kAdd = 6, kMul = 7, kNeg = 8, kAtom = 10;
+// Operands of one flat chain; longer chains are grouped, so SQLite's expression depth stays small.
+constexpr std::size_t kChainGroup = 64;
+// SQLite takes at most 127 arguments in one call.
+constexpr std::size_t kMaxCallArgs = 100;
+// Inline views nested this deep are written as WITH clauses of the statement, one after the other.
+constexpr int kHoistViewDepth = 3;
 
 struct OutCol {
     std::string name;
@@ -150,6 +162,7 @@ public:
         switch (s.kind) {
             case SK::Query: {
                 t.kind = StatementKind::Select;
+                queryStart_ = 0;
                 Shape shape = Query(*s.query, o, nullptr);
                 std::size_t n = shape.complete ? shape.cols.size() : shape.positional;
                 for (std::size_t i = 0; i < n; ++i) t.columnTypes.push_back(shape.cols[i].type);
@@ -197,6 +210,14 @@ public:
             case SK::Block: Fail(900, "invalid SQL statement");
         }
         FlushComments(o, ctx_.lexed ? ctx_.lexed->tokens.size() : 0);
+        if (!hoisted_.empty()) {
+            std::string with;
+            for (const auto& h : hoisted_) with += (with.empty() ? "" : ", ") + h;
+            std::size_t at = queryStart_ == std::string::npos ? 0 : queryStart_;
+            while (at < o.size() && o[at] == ' ') ++at;
+            if (o.compare(at, 5, "WITH ") == 0) o.insert(at + 5, with + ", ");
+            else o.insert(at, "WITH " + with + " ");
+        }
         t.sql = std::move(o);
         t.binds = std::move(binds_);
         return t;
@@ -207,6 +228,7 @@ public:
         t.kind = StatementKind::Select;
         std::string o = "SELECT ";
         std::string x;
+        plsqlExpression_ = true;
         SqlType type = Expr(e, x);
         if (condition) o += "CASE WHEN " + x + " THEN 1 ELSE 0 END";
         else o += x;
@@ -227,6 +249,80 @@ private:
     bool allowOuter_ = false;
     bool rownumAllowed_ = false;
     int commentsOff_ = 0;
+    int prec_ = kAtom;   // of the last expression written
+    int depth_ = 0;      // expressions and queries being written
+    bool plsqlExpression_ = false;  // a PL/SQL expression: texts up to 32,767 bytes
+    // Inline views: sized once, written once.
+    struct View {
+        Shape shape;
+        std::string sql;  // without comments
+        std::string cte;  // name when written as a WITH clause
+    };
+    std::unordered_map<const FromItem*, View> views_;
+    int viewDepth_ = 0;
+    bool userWith_ = false;
+    std::vector<std::string> hoisted_;  // "name" AS (...), innermost first
+    std::size_t queryStart_ = std::string::npos;  // where the statement's query begins in its text
+
+    struct Deeper {
+        explicit Deeper(int& d) : d_(d) {
+            if (++d_ > 3 * kMaxNesting) TooDeep();
+        }
+        ~Deeper() { --d_; }
+        int& d_;
+    };
+
+    std::string TextFn(const char* base) const { return std::string(base) + (plsqlExpression_ ? "_pl" : ""); }
+
+    // The text of e, in parentheses when it binds more loosely than `min`.
+    SqlType Operand(const vs::sql::Expr& e, std::string& o, int min) {
+        std::string x;
+        SqlType t = Expr(e, x);
+        if (prec_ < min) o += "(" + x + ")";
+        else o += x;
+        return t;
+    }
+
+    // Joins operands with their operators (terms[0].first is ignored): flat up to kChainGroup
+    // operands, else in groups of groups. flip: the operators that change inside a group that
+    // follows a '-' (a - (b - c) == a - b + c).
+    static std::string Balanced(std::vector<std::pair<std::string, std::string>> terms, bool additive) {
+        while (terms.size() > kChainGroup) {
+            std::vector<std::pair<std::string, std::string>> groups;
+            for (std::size_t i = 0; i < terms.size(); i += kChainGroup) {
+                std::size_t end = std::min(terms.size(), i + kChainGroup);
+                std::string op = terms[i].first;
+                bool flip = additive && op == "-" && i > 0;
+                std::string g = terms[i].second;
+                for (std::size_t k = i + 1; k < end; ++k) {
+                    std::string kop = terms[k].first;
+                    if (flip) kop = kop == "-" ? "+" : "-";
+                    g += " " + kop + " " + terms[k].second;
+                }
+                groups.emplace_back(op, end - i > 1 ? "(" + g + ")" : g);
+            }
+            terms = std::move(groups);
+        }
+        std::string r = terms[0].second;
+        for (std::size_t i = 1; i < terms.size(); ++i) r += " " + terms[i].first + " " + terms[i].second;
+        return r;
+    }
+
+    // vs_concat of many operands, in calls of at most kMaxCallArgs arguments.
+    std::string ConcatCall(std::vector<std::string> parts) {
+        while (parts.size() > kMaxCallArgs) {
+            std::vector<std::string> groups;
+            for (std::size_t i = 0; i < parts.size(); i += kMaxCallArgs) {
+                std::string g = TextFn("vs_concat") + "(";
+                for (std::size_t k = i; k < std::min(parts.size(), i + kMaxCallArgs); ++k) g += (k > i ? ", " : "") + parts[k];
+                groups.push_back(g + ")");
+            }
+            parts = std::move(groups);
+        }
+        std::string r = TextFn("vs_concat") + "(";
+        for (std::size_t i = 0; i < parts.size(); ++i) r += (i ? ", " : "") + parts[i];
+        return r + ")";
+    }
 
     // ------------------------------------------------------------ helpers
     void FlushComments(std::string& o, std::size_t tok) {
@@ -467,16 +563,31 @@ private:
 
     void Flatten(const vs::sql::Expr& e, std::vector<const vs::sql::Expr*>& out) {
         if (e.kind == EK::Binary && e.text == "||") {
-            Flatten(*e.args[0], out);
-            Flatten(*e.args[1], out);
+            for (const auto& a : e.args) Flatten(*a, out);
         } else {
             out.push_back(&e);
         }
     }
 
     SqlType Expr(const vs::sql::Expr& e, std::string& o) {
+        Deeper deeper(depth_);
+        int p = kAtom;
+        SqlType t = ExprAt(e, o, p);
+        prec_ = p;
+        return t;
+    }
+
+    SqlType ExprAt(const vs::sql::Expr& e, std::string& o, int& p) {
         switch (e.kind) {
-            case EK::Number: o += NumberLiteral(e.text); return SqlType::Number;
+            case EK::Number: {
+                std::string lit = NumberLiteral(e.text);
+                if (lit.find_first_of("eE") != std::string::npos || lit.size() > 20) {
+                    double v = std::strtod(lit.c_str(), nullptr);
+                    if (!std::isfinite(v) || std::fabs(v) >= 1e126) Fail(1426, "numeric overflow");
+                }
+                o += lit;
+                return SqlType::Number;
+            }
             case EK::String:
                 if (e.text.empty()) {
                     o += "NULL";
@@ -499,65 +610,70 @@ private:
             case EK::Star: Fail(936, "missing expression");
             case EK::Unary: {
                 if (e.text == "NOT") {
-                    o += "(NOT ";
-                    Expr(*e.args[0], o);
-                    o += ")";
+                    o += "NOT ";
+                    Operand(*e.args[0], o, kNot);
+                    p = kNot;
                     return SqlType::Number;
                 }
-                if (e.text == "+") return Expr(*e.args[0], o);
-                o += "(-";
-                SqlType t = Expr(*e.args[0], o);
-                o += ")";
+                if (e.text == "+") {
+                    SqlType t = Expr(*e.args[0], o);
+                    p = prec_;
+                    return t;
+                }
+                std::string x;
+                SqlType t = Expr(*e.args[0], x);
+                o += prec_ < kNeg || x[0] == '-' ? "-(" + x + ")" : "-" + x;
+                p = kNeg;
                 return t == SqlType::Unknown ? SqlType::Number : t;
             }
-            case EK::Binary: return Binary(e, o);
+            case EK::Binary: return Binary(e, o, p);
             case EK::Like: {
-                o += "(";
-                Expr(*e.args[0], o);
+                Operand(*e.args[0], o, kAdd);
                 o += e.negated ? " NOT LIKE " : " LIKE ";
-                Expr(*e.args[1], o);
+                Operand(*e.args[1], o, kAdd);
                 if (e.args.size() > 2) {
                     o += " ESCAPE ";
-                    Expr(*e.args[2], o);
+                    Operand(*e.args[2], o, kAdd);
                 }
-                o += ")";
+                p = kCmp;
                 return SqlType::Number;
             }
             case EK::Between: {
                 std::string a, lo, hi;
-                SqlType ta = Expr(*e.args[0], a);
-                SqlType tl = Expr(*e.args[1], lo);
-                SqlType th = Expr(*e.args[2], hi);
+                SqlType ta = Operand(*e.args[0], a, kAdd);
+                SqlType tl = Operand(*e.args[1], lo, kAdd);
+                SqlType th = Operand(*e.args[2], hi, kAdd);
                 if (ta == SqlType::Date) {
                     lo = DateOperand(lo, tl, *e.args[1]);
                     hi = DateOperand(hi, th, *e.args[2]);
                 }
-                o += "(" + a + (e.negated ? " NOT BETWEEN " : " BETWEEN ") + lo + " AND " + hi + ")";
+                o += a + (e.negated ? " NOT BETWEEN " : " BETWEEN ") + lo + " AND " + hi;
+                p = kCmp;
                 return SqlType::Number;
             }
             case EK::InList: {
-                o += "(";
-                Expr(*e.args[0], o);
+                Operand(*e.args[0], o, kAdd);
                 o += e.negated ? " NOT IN (" : " IN (";
                 for (std::size_t i = 1; i < e.args.size(); ++i) {
                     if (i > 1) o += ", ";
                     Expr(*e.args[i], o);
                 }
-                o += "))";
+                o += ")";
+                p = kCmp;
                 return SqlType::Number;
             }
             case EK::InQuery: {
-                o += "(";
-                Expr(*e.args[0], o);
+                Operand(*e.args[0], o, kAdd);
                 o += e.negated ? " NOT IN (" : " IN (";
                 Query(*e.query, o, scope_);
-                o += "))";
+                o += ")";
+                p = kCmp;
                 return SqlType::Number;
             }
             case EK::IsNull:
-                o += "(";
-                Expr(*e.args[0], o);
-                o += e.negated ? " IS NOT NULL)" : " IS NULL)";
+                Operand(*e.args[0], o, kAdd);
+                o += e.negated ? " IS NOT NULL" : " IS NULL";
+                p = kCmp;
                 return SqlType::Number;
             case EK::Exists:
                 o += "EXISTS (";
@@ -587,9 +703,23 @@ private:
                     SqlType t = Expr(*e.args[i + 1], o);
                     if (type == SqlType::Unknown) type = t;
                 }
-                if (e.caseElse) {
+                // ELSE CASE WHEN ... END of a searched CASE is one more branch of this one, so a
+                // chain of them does not nest in SQLite's parser
+                const vs::sql::Expr* tail = e.caseElse ? e.args.back().get() : nullptr;
+                while (!e.caseOperand && tail && tail->kind == EK::Case && !tail->caseOperand) {
+                    std::size_t tend = tail->args.size() - (tail->caseElse ? 1 : 0);
+                    for (std::size_t k = 0; k + 1 < tend; k += 2) {
+                        o += " WHEN ";
+                        Expr(*tail->args[k], o);
+                        o += " THEN ";
+                        SqlType t = Expr(*tail->args[k + 1], o);
+                        if (type == SqlType::Unknown) type = t;
+                    }
+                    tail = tail->caseElse ? tail->args.back().get() : nullptr;
+                }
+                if (tail) {
                     o += " ELSE ";
-                    SqlType t = Expr(*e.args.back(), o);
+                    SqlType t = Expr(*tail, o);
                     if (type == SqlType::Unknown) type = t;
                 }
                 o += " END";
@@ -625,46 +755,80 @@ private:
         return x;
     }
 
-    SqlType Binary(const vs::sql::Expr& e, std::string& o) {
+    SqlType Binary(const vs::sql::Expr& e, std::string& o, int& p) {
         const std::string& op = e.text;
         if (op == "||") {
             std::vector<const vs::sql::Expr*> parts;
             Flatten(e, parts);
-            o += "vs_concat(";
-            for (std::size_t i = 0; i < parts.size(); ++i) {
-                if (i) o += ", ";
+            std::vector<std::string> texts;
+            for (const auto* part : parts) {
                 std::string x;
-                SqlType t = Expr(*parts[i], x);
-                if (t == SqlType::Date) o += "vs_to_char(" + x + ", NULL, 'D')";
-                else o += x;
+                SqlType t = Expr(*part, x);
+                texts.push_back(t == SqlType::Date ? "vs_to_char(" + x + ", NULL, 'D')" : x);
             }
-            o += ")";
+            o += ConcatCall(std::move(texts));
             return SqlType::Text;
         }
-        std::string a, b;
-        SqlType ta = Expr(*e.args[0], a);
-        SqlType tb = Expr(*e.args[1], b);
         if (op == "AND" || op == "OR") {
-            o += "(" + a + " " + op + " " + b + ")";
+            p = op == "OR" ? kOr : kAnd;
+            std::vector<std::pair<std::string, std::string>> terms;
+            for (const auto& a : e.args) {
+                std::string x;
+                Operand(*a, x, p);
+                terms.emplace_back(op, std::move(x));
+            }
+            o += Balanced(std::move(terms), false);
             return SqlType::Number;
         }
         if (op == "=" || op == "<>" || op == "<" || op == ">" || op == "<=" || op == ">=") {
+            std::string a, b;
+            SqlType ta = Operand(*e.args[0], a, kAdd);
+            SqlType tb = Operand(*e.args[1], b, kAdd);
             if (ta == SqlType::Date) b = DateOperand(b, tb, *e.args[1]);
             if (tb == SqlType::Date) a = DateOperand(a, ta, *e.args[0]);
-            o += "(" + a + " " + (op == "<>" ? "<>" : op) + " " + b + ")";
+            o += a + " " + op + " " + b;
+            p = kCmp;
             return SqlType::Number;
         }
-        if (op == "/") {
-            o += "vs_div(" + a + ", " + b + ")";
-            return SqlType::Number;
+        if (op == "+" || op == "-") {
+            // a chain of + and -: the type follows Oracle's date arithmetic from left to right
+            std::vector<std::pair<std::string, std::string>> terms;
+            std::string x;
+            SqlType acc = Operand(*e.args[0], x, kAdd);
+            terms.emplace_back("+", std::move(x));
+            for (std::size_t i = 1; i < e.args.size(); ++i) {
+                const std::string& o2 = e.ops[i - 1];
+                std::string y;
+                SqlType tb = Operand(*e.args[i], y, kMul);
+                terms.emplace_back(o2, std::move(y));
+                if (o2 == "+") acc = acc == SqlType::Date || tb == SqlType::Date ? SqlType::Date : SqlType::Number;
+                else acc = acc == SqlType::Date && tb == SqlType::Date ? SqlType::Number
+                         : acc == SqlType::Date                          ? SqlType::Date
+                                                                          : SqlType::Number;
+            }
+            o += Balanced(std::move(terms), true);
+            p = kAdd;
+            return acc;
         }
-        o += "(" + a + " " + op + " " + b + ")";
-        if (op == "+") return ta == SqlType::Date || tb == SqlType::Date ? SqlType::Date : SqlType::Number;
-        if (op == "-") {
-            if (ta == SqlType::Date && tb == SqlType::Date) return SqlType::Number;
-            if (ta == SqlType::Date) return SqlType::Date;
-            return SqlType::Number;
+        // a chain of * and /: '/' is Oracle's real division
+        std::string acc;
+        Operand(*e.args[0], acc, kMul);
+        int accPrec = prec_ < kMul ? kAtom : prec_;
+        for (std::size_t i = 1; i < e.args.size(); ++i) {
+            const std::string& o2 = e.ops[i - 1];
+            std::string y;
+            if (o2 == "/") {
+                Expr(*e.args[i], y);
+                acc = "vs_div(" + acc + ", " + y + ")";
+                accPrec = kAtom;
+            } else {
+                Operand(*e.args[i], y, kNeg);
+                acc += " * " + y;
+                accPrec = kMul;
+            }
         }
+        o += acc;
+        p = accPrec;
         return SqlType::Number;
     }
 
@@ -750,7 +914,7 @@ private:
         if (f == "NVL2") {
             ArgCount(e, 3, 3);
             std::string a, b, c;
-            Expr(*e.args[0], a);
+            Operand(*e.args[0], a, kAdd);
             SqlType tb = Expr(*e.args[1], b);
             SqlType tc = Expr(*e.args[2], c);
             o += "CASE WHEN " + a + " IS NOT NULL THEN " + b + " ELSE " + c + " END";
@@ -759,7 +923,7 @@ private:
         if (f == "DECODE") {
             if (e.args.size() < 3) Fail(938, "not enough arguments for function");
             std::string x;
-            Expr(*e.args[0], x);
+            Operand(*e.args[0], x, kAdd);
             o += "CASE";
             SqlType type = SqlType::Unknown;
             std::size_t i = 1;
@@ -882,7 +1046,7 @@ private:
         }
         if (f == "CONCAT") {
             ArgCount(e, 2, 2);
-            o += "vs_concat(";
+            o += TextFn("vs_concat") + "(";
             for (std::size_t i = 0; i < 2; ++i) {
                 if (i) o += ", ";
                 std::string x;
@@ -913,10 +1077,10 @@ private:
         if (f == "SUBSTR" || f == "SUBSTRB") return Simple(e, o, "vs_substr", 2, 3, SqlType::Text);
         if (f == "INSTR" || f == "INSTRB") return Simple(e, o, "vs_instr", 2, 4, SqlType::Number);
         if (f == "LENGTH" || f == "LENGTHB") return Simple(e, o, "vs_length", 1, 1, SqlType::Number);
-        if (f == "LPAD") return Simple(e, o, "vs_lpad", 2, 3, SqlType::Text);
-        if (f == "RPAD") return Simple(e, o, "vs_rpad", 2, 3, SqlType::Text);
+        if (f == "LPAD") return Simple(e, o, TextFn("vs_lpad").c_str(), 2, 3, SqlType::Text);
+        if (f == "RPAD") return Simple(e, o, TextFn("vs_rpad").c_str(), 2, 3, SqlType::Text);
         if (f == "TRANSLATE") return Simple(e, o, "vs_translate", 3, 3, SqlType::Text);
-        if (f == "REPLACE") return Simple(e, o, "vs_replace", 2, 3, SqlType::Text);
+        if (f == "REPLACE") return Simple(e, o, TextFn("vs_replace").c_str(), 2, 3, SqlType::Text);
         if (f == "UPPER") return Simple(e, o, "vs_upper", 1, 1, SqlType::Text);
         if (f == "LOWER") return Simple(e, o, "vs_lower", 1, 1, SqlType::Text);
         if (f == "INITCAP") return Simple(e, o, "vs_initcap", 1, 1, SqlType::Text);
@@ -944,8 +1108,10 @@ private:
 
     // ------------------------------------------------------------ queries
     Shape Query(const vs::sql::Query& q, std::string& o, Scope* parent) {
+        Deeper deeper(depth_);
         bool pushed = false;
         if (!q.with.empty()) {
+            userWith_ = true;
             ctes_.emplace_back();
             pushed = true;
             o += "WITH ";
@@ -1039,17 +1205,10 @@ private:
                 s.known = CatalogColumns(s.sqliteName, s.columns);
             }
         } else if (f.kind == FK::Sub) {
-            // sized here, written again in place (so its comments stay inside it)
-            std::string sql;
-            Scope* save = scope_;
-            scope_ = nullptr;
-            ++commentsOff_;
-            Shape sh = Query(*f.query, sql, nullptr);
-            --commentsOff_;
-            scope_ = save;
+            const View& v = SizedView(f);
             s.name = f.alias;
-            for (const auto& col : sh.cols) s.columns.push_back({col.name, col.type});
-            s.known = sh.complete;
+            for (const auto& col : v.shape.cols) s.columns.push_back({col.name, col.type});
+            s.known = v.shape.complete;
         } else {
             const vs::sql::Expr& fn = *f.func;
             s.sqliteName = TableFunctionName(fn.path);
@@ -1057,6 +1216,28 @@ private:
             s.known = CatalogColumns(s.sqliteName, s.columns);
         }
         scope.sources.push_back(std::move(s));
+    }
+
+    // An inline view's shape and text, worked out once however often its level is written (the
+    // text is written again in place only where comments must stay inside it). Deep ones become
+    // WITH clauses, so SQLite's parser never sees them nested.
+    const View& SizedView(const FromItem& f) {
+        auto it = views_.find(&f);
+        if (it != views_.end()) return it->second;
+        View v;
+        Scope* save = scope_;
+        scope_ = nullptr;
+        ++commentsOff_;
+        ++viewDepth_;
+        v.shape = Query(*f.query, v.sql, nullptr);
+        --viewDepth_;
+        --commentsOff_;
+        scope_ = save;
+        if (viewDepth_ >= kHoistViewDepth && !userWith_ && ctes_.empty()) {
+            v.cte = "_v" + std::to_string(hoisted_.size() + 1);
+            hoisted_.push_back(Quote(v.cte) + " AS (" + v.sql + ")");
+        }
+        return views_.emplace(&f, std::move(v)).first->second;
     }
 
     std::string TableFunctionName(const Path& path) {
@@ -1093,12 +1274,23 @@ private:
             o += Quote(s.sqliteName);
             if (s.name != s.sqliteName) o += " AS " + Quote(s.name);
         } else if (f.kind == FK::Sub) {
-            Scope* save = scope_;
-            scope_ = nullptr;
-            o += "(";
-            Query(*f.query, o, nullptr);
-            o += ")";
-            scope_ = save;
+            const View& v = SizedView(f);
+            if (!v.cte.empty()) {
+                o += Quote(v.cte) + " AS " + Quote(s.name.empty() ? v.cte : s.name);
+                return;
+            }
+            if (commentsOff_) {
+                o += "(" + v.sql + ")";
+            } else {
+                Scope* save = scope_;
+                scope_ = nullptr;
+                ++viewDepth_;
+                o += "(";
+                Query(*f.query, o, nullptr);
+                o += ")";
+                --viewDepth_;
+                scope_ = save;
+            }
             if (!s.name.empty()) o += " AS " + Quote(s.name);
         } else {
             o += Quote(s.sqliteName) + "(";
@@ -1113,8 +1305,7 @@ private:
     static void SplitAnd(const vs::sql::Expr* e, std::vector<const vs::sql::Expr*>& out) {
         if (!e) return;
         if (e->kind == EK::Binary && e->text == "AND") {
-            SplitAnd(e->args[0].get(), out);
-            SplitAnd(e->args[1].get(), out);
+            for (const auto& a : e->args) SplitAnd(a.get(), out);
         } else {
             out.push_back(e);
         }
@@ -1163,7 +1354,7 @@ private:
 
     // ROWNUM <= n / < n / = 1 conjuncts become a LIMIT.
     bool RownumConjunct(const vs::sql::Expr& c, Limit& limit) {
-        if (c.kind != EK::Binary) return false;
+        if (c.kind != EK::Binary || c.args.size() != 2) return false;
         auto isRownum = [](const vs::sql::Expr& x) {
             return x.kind == EK::Name && x.path.size() == 1 && !x.path.quoted[0] && x.path.parts[0] == "ROWNUM";
         };
@@ -1340,13 +1531,17 @@ private:
                 OuterJoinFrom(rest, outerOf, deps, o);
             }
         }
-        bool firstCond = true;
+        std::vector<std::pair<std::string, std::string>> conds;
         for (std::size_t i = 0; i < rest.size(); ++i) {
             if (outerOf[i] >= 0) continue;
-            o += firstCond ? " WHERE " : " AND ";
-            firstCond = false;
-            FlushComments(o, rest[i]->tok);
-            Expr(*rest[i], o);
+            std::string x;
+            FlushComments(x, rest[i]->tok);
+            Operand(*rest[i], x, kAnd);
+            conds.emplace_back("AND", std::move(x));
+        }
+        if (!conds.empty()) {
+            o += " WHERE ";
+            o += Balanced(std::move(conds), false);
         }
         if (!c.groupBy.empty()) {
             o += " GROUP BY ";
@@ -1400,7 +1595,7 @@ private:
                         if (outerOf[k] != static_cast<int>(i)) continue;
                         if (!firstOn) o += " AND ";
                         firstOn = false;
-                        Expr(*rest[k], o);
+                        Operand(*rest[k], o, kAnd);
                     }
                     allowOuter_ = false;
                     progress = true;
@@ -1638,6 +1833,7 @@ private:
         o += "CREATE VIEW " + Quote(t.sqliteName);
         if (!s.columns.empty()) o += " (" + QuotedList(s.columns) + ")";
         o += " AS ";
+        queryStart_ = o.size();
         Shape shape = Query(*s.query, o, nullptr);
         bool typed = shape.complete;
         for (std::size_t i = 0; i < shape.cols.size(); ++i) {

@@ -17,6 +17,8 @@ std::string Path::Joined() const {
 
 void Unsupported(const std::string& what) { throw ESqlError::Make(900, "unsupported SQL construct: " + what); }
 
+void TooDeep() { Unsupported("nesting deeper than " + std::to_string(kMaxNesting) + " levels"); }
+
 namespace {
 
 // Words that end an expression and cannot be an alias.
@@ -59,6 +61,16 @@ private:
     Lexed& lx_;
     std::vector<Token>& t_;
     std::size_t p_ = 0;
+    int depth_ = 0;
+
+    // One level of nesting while it lives.
+    struct Level {
+        explicit Level(Parser& p) : p_(p) {
+            if (++p_.depth_ > kMaxNesting) TooDeep();
+        }
+        ~Level() { --p_.depth_; }
+        Parser& p_;
+    };
 
     // ------------------------------------------------------------ token helpers
     const Token& Cur() const { return t_[p_]; }
@@ -695,6 +707,7 @@ private:
 
     // ------------------------------------------------------------ queries
     QueryP QueryExpr() {
+        Level level(*this);
         std::vector<Cte> with;
         if (AcceptWord("WITH")) {
             do {
@@ -869,6 +882,7 @@ private:
                 Expect(")");
             } else {
                 // a parenthesised join
+                Level level(*this);
                 ++p_;
                 FromP inner = FromEntry();
                 Expect(")");
@@ -915,29 +929,53 @@ private:
 
     // ------------------------------------------------------------ expressions
 public:
-    ExprP Expression() { return OrExpr(); }
+    ExprP Expression() {
+        Level level(*this);
+        return OrExpr();
+    }
 
 private:
     ExprP Bin(const std::string& op, ExprP a, ExprP b) {
         auto e = Make(EK::Binary, a->tok);
         e->text = op;
+        e->ops.push_back(op);
         e->args.push_back(std::move(a));
         e->args.push_back(std::move(b));
         return Done(std::move(e));
     }
 
+    static bool Family(const std::string& a, const std::string& b) {
+        auto f = [](const std::string& o) { return o == "+" || o == "-" ? 1 : o == "*" || o == "/" ? 2 : o == "||" ? 3 : 0; };
+        return f(a) == f(b) && f(a) != 0;
+    }
+
     ExprP OrExpr() {
         ExprP a = AndExpr();
-        while (AcceptWord("OR")) a = Bin("OR", std::move(a), AndExpr());
-        return a;
+        if (!IsWord("OR")) return a;
+        auto e = Make(EK::Binary, a->tok);
+        e->text = "OR";
+        e->args.push_back(std::move(a));
+        while (AcceptWord("OR")) {
+            e->ops.push_back("OR");
+            e->args.push_back(AndExpr());
+        }
+        return Done(std::move(e));
     }
     ExprP AndExpr() {
         ExprP a = NotExpr();
-        while (AcceptWord("AND")) a = Bin("AND", std::move(a), NotExpr());
-        return a;
+        if (!IsWord("AND")) return a;
+        auto e = Make(EK::Binary, a->tok);
+        e->text = "AND";
+        e->args.push_back(std::move(a));
+        while (AcceptWord("AND")) {
+            e->ops.push_back("AND");
+            e->args.push_back(NotExpr());
+        }
+        return Done(std::move(e));
     }
     ExprP NotExpr() {
         if (IsWord("NOT")) {
+            Level level(*this);
             std::size_t tok = p_++;
             auto e = Make(EK::Unary, tok);
             e->text = "NOT";
@@ -1022,35 +1060,39 @@ private:
         }
         return a;
     }
-    ExprP Additive() {
-        ExprP a = Multiplicative();
-        for (;;) {
-            if (IsOp("+") || IsOp("-") || IsOp("||")) {
-                std::string op = Cur().norm;
-                ++p_;
-                a = Bin(op, std::move(a), Multiplicative());
-                continue;
+    // Operand chains of one family stay one flat node; a change of family nests the chain so
+    // far as the first operand of the next (each nesting counts as a level).
+    template <typename Next>
+    ExprP Chain(bool (Parser::*isOp)() const, Next next) {
+        ExprP a = (this->*next)();
+        bool chain = false;  // a is this loop's own chain
+        int nested = 0;
+        while ((this->*isOp)()) {
+            std::string op = Cur().norm;
+            ++p_;
+            ExprP b = (this->*next)();
+            if (chain && Family(a->ops.back(), op)) {
+                a->ops.push_back(op);
+                a->args.push_back(std::move(b));
+                a->endTok = p_;
+            } else {
+                if (chain && depth_ + ++nested > kMaxNesting) TooDeep();
+                a = Bin(op, std::move(a), std::move(b));
+                chain = true;
             }
-            break;
         }
         return a;
     }
-    ExprP Multiplicative() {
-        ExprP a = Unary();
-        for (;;) {
-            if (IsOp("*") || IsOp("/")) {
-                std::string op = Cur().norm;
-                ++p_;
-                a = Bin(op, std::move(a), Unary());
-                continue;
-            }
-            if (IsOp("**")) Unsupported("**");
-            break;
-        }
-        return a;
+    bool AdditiveOp() const { return IsOp("+") || IsOp("-") || IsOp("||"); }
+    bool MultiplicativeOp() const {
+        if (IsOp("**")) Unsupported("**");
+        return IsOp("*") || IsOp("/");
     }
+    ExprP Additive() { return Chain(&Parser::AdditiveOp, &Parser::Multiplicative); }
+    ExprP Multiplicative() { return Chain(&Parser::MultiplicativeOp, &Parser::Unary); }
     ExprP Unary() {
         if (IsOp("-") || IsOp("+")) {
+            Level level(*this);
             std::size_t tok = p_;
             std::string op = Cur().norm;
             ++p_;
@@ -1289,6 +1331,7 @@ private:
 
     // ------------------------------------------------------------ PL/SQL
     std::shared_ptr<PlBlockAst> Block(bool top) {
+        Level level(*this);
         auto b = std::make_shared<PlBlockAst>();
         if (AcceptWord("DECLARE")) {
             while (!IsWord("BEGIN")) {
@@ -1362,6 +1405,7 @@ private:
             return s;
         }
         if (IsWord("IF")) {
+            Level level(*this);
             ++p_;
             s->kind = PK::If;
             s->conds.push_back(Expression());

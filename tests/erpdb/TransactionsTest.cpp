@@ -186,3 +186,22 @@ TEST(ErpdbBinds, OutBindsOfABlockComeBack) {
               1);
     EXPECT_EQ(OraCode([&] { s->QueryValue("SELECT :nada FROM DUAL"); }), 1008);
 }
+
+TEST(ErpdbTransactions, LockNowaitOnALockedDatabaseIsOra00054AndTheSessionGoesOn) {
+    ErpDb erp;
+    auto a = erp.Connect();
+    auto b = erp.Connect();
+    a->StartTransaction();
+    a->Execute("LOCK TABLE KODRU.LOG_KODRU IN EXCLUSIVE MODE");
+    b->StartTransaction();
+    for (const char* sql : {"LOCK TABLE KODRU.LOG_KODRU IN EXCLUSIVE MODE NOWAIT",
+                            "BEGIN LOCK TABLE KODRU.LOG_KODRU IN EXCLUSIVE MODE NOWAIT; END;"}) {
+        std::string msg;
+        EXPECT_EQ(OraCode([&] { b->Execute(sql); }, &msg), 54) << sql << ": " << msg;
+    }
+    a->Commit();
+    b->Execute("LOCK TABLE KODRU.LOG_KODRU IN EXCLUSIVE MODE NOWAIT");
+    Log(*b, "B");
+    b->Commit();
+    EXPECT_EQ(CountLog(*a), 1);
+}
