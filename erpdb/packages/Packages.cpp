@@ -19,6 +19,8 @@ void RegisterStandardPackages(PackageRegistry& r) {
     Register_KODRU_GER_PKG_TABELA_RATEIO_ITEM(r);
     Register_KODRU_MAT_SITUACAO_FORNECEDOR(r);
     Register_KODRU_MAT_PKG_NOTA_ENTRADA(r);
+    Register_KODRU_MAT_PKG_NOTA_ENTRADA_OCORR_ITEM(r);
+    Register_KODRU_MAT_CALCULA_VALOR_UNITARIO(r);
     Register_KODRU_FIS_PKG_CONTA_CONTABIL(r);
     Register_KODRU_MAT_GERAR_NUMERO_NFE(r);
     Register_KODRU_NFE_DESCRICAO_SITUACAO(r);

@@ -24,6 +24,8 @@ void Register_KODRU_MAT_PKG_NOTA_ENTRADA_CUSTO(PackageRegistry& r);
 void Register_KODRU_GER_PKG_TABELA_RATEIO_ITEM(PackageRegistry& r);
 void Register_KODRU_MAT_SITUACAO_FORNECEDOR(PackageRegistry& r);
 void Register_KODRU_MAT_PKG_NOTA_ENTRADA(PackageRegistry& r);
+void Register_KODRU_MAT_PKG_NOTA_ENTRADA_OCORR_ITEM(PackageRegistry& r);
+void Register_KODRU_MAT_CALCULA_VALOR_UNITARIO(PackageRegistry& r);
 void Register_KODRU_FIS_PKG_CONTA_CONTABIL(PackageRegistry& r);
 void Register_KODRU_MAT_GERAR_NUMERO_NFE(PackageRegistry& r);
 void Register_KODRU_NFE_DESCRICAO_SITUACAO(PackageRegistry& r);

@@ -10,6 +10,13 @@
 //   CONCATENA_OBS_TITULO_RECIBO(supplier, date): the numbers, emission and due dates
 //     ("DD/MM/YYYY") and observations of the titles in key list 0 of KODRU.CLAUSULA_IN of that
 //     supplier (or customer), joined by ", " ("; " for observations).
+//   CONCATENA_ITENS_OBS_TITULO(sequencial_nota): appends to the observation of every payable
+//     title of the invoice (linked through KODRU_MAT.VENCIMENTOS_NOTA, or by its own invoice key
+//     when the invoice has no installment rows) the marker " | Itens NF: " and the invoice's
+//     materials (code - description, ", "), cut to the column's 1024 characters; an earlier
+//     marker is replaced, so closing twice writes the list once.
+//   APAGAR_ITENS_OBS_TITULO(sequencial_nota): removes that marker and what follows it.
+#include <algorithm>
 #include <cmath>
 
 #include "erpdb/engine/Engine.h"
@@ -34,6 +41,39 @@ double Pago(Session& s, const Variant& chave, const Variant& data) {
 }
 
 double Centavos(double v) { return std::round(v * 100.0) / 100.0; }
+
+const char* const kMarcaItens = " | Itens NF: ";
+
+// The observation without the invoice's item list.
+std::string SemItens(const std::string& obs) {
+    size_t p = obs.find(kMarcaItens);
+    return p == std::string::npos ? obs : obs.substr(0, p);
+}
+
+std::vector<std::vector<Variant>> TitulosDaNota(Session& s, const Variant& nota) {
+    return s.Query(
+        "SELECT T.SEQUENCIAL_TITULO_PAGAR, T.OBSERVACAO FROM KODRU_FIN.TITULO_PAGAR T WHERE T.SEQUENCIAL_TITULO_PAGAR IN "
+        "(SELECT V.SEQUENCIAL_TITULO_PAGAR FROM KODRU_MAT.VENCIMENTOS_NOTA V WHERE V.SEQUENCIAL_NOTA_ENTRADA = :N) "
+        "OR (T.SEQUENCIAL_NOTA_ENTRADA = :N AND NOT EXISTS "
+        "(SELECT 1 FROM KODRU_MAT.VENCIMENTOS_NOTA V2 WHERE V2.SEQUENCIAL_NOTA_ENTRADA = :N))",
+        {{"N", nota}});
+}
+
+void GravaObservacao(Session& s, const Variant& titulo, const std::string& obs) {
+    vs::data::Params p{{"O", obs.empty() ? Variant::Null() : Variant(obs)}, {"T", titulo}};
+    s.Execute("UPDATE KODRU_FIN.TITULO_PAGAR SET OBSERVACAO = :O WHERE SEQUENCIAL_TITULO_PAGAR = :T", p);
+}
+
+// Characters, not bytes: the column holds 1024 characters.
+std::string CortaCaracteres(const std::string& t, size_t n) {
+    size_t i = 0, c = 0;
+    while (i < t.size() && c < n) {
+        unsigned char b = static_cast<unsigned char>(t[i]);
+        i += b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
+        ++c;
+    }
+    return t.substr(0, std::min(i, t.size()));
+}
 
 struct Titulo {
     bool existe = false, liquidado = false;
@@ -125,6 +165,31 @@ void Register_KODRU_FIN_PKG_TITULO_PAGAR(PackageRegistry& r) {
     r.Function(p + "CONCATENA_OBS_TITULO_RECIBO", DbType::String,
                {In("P_FORNECEDOR", DbType::Float), InDefault("P_DATA", DbType::DateTime, Variant::Null())},
                [](CallContext& c, std::vector<Variant>& a) { return Concatena(c.session, "T.OBSERVACAO", "; ", a[0]); });
+    r.Procedure(p + "CONCATENA_ITENS_OBS_TITULO", {In("SEQUENCIAL_NOTA", DbType::Float)},
+                [](CallContext& c, std::vector<Variant>& a) {
+                    std::string itens;
+                    for (auto& row : c.session.Query(
+                             "SELECT DISTINCT I.CODIGO_MATERIAL, M.DESCRICAO FROM KODRU_MAT.ITEM_ENTRADA I, KODRU_MAT.MATERIAL M "
+                             "WHERE M.CODIGO_MATERIAL(+) = I.CODIGO_MATERIAL AND I.SEQUENCIAL_NOTA_ENTRADA = :N "
+                             "ORDER BY I.CODIGO_MATERIAL",
+                             {{"N", a[0]}})) {
+                        if (!itens.empty()) itens += ", ";
+                        itens += row[0].AsString() + (row[1].IsNullOrEmpty() ? "" : " - " + row[1].AsString());
+                    }
+                    for (auto& t : TitulosDaNota(c.session, a[0])) {
+                        std::string base = SemItens(t[1].IsNullOrEmpty() ? "" : t[1].AsString());
+                        GravaObservacao(c.session, t[0], itens.empty() ? base : CortaCaracteres(base + kMarcaItens + itens, 1024));
+                    }
+                    return Variant();
+                });
+    r.Procedure(p + "APAGAR_ITENS_OBS_TITULO", {In("SEQUENCIAL_NOTA", DbType::Float)},
+                [](CallContext& c, std::vector<Variant>& a) {
+                    for (auto& t : TitulosDaNota(c.session, a[0])) {
+                        std::string obs = t[1].IsNullOrEmpty() ? "" : t[1].AsString();
+                        if (SemItens(obs) != obs) GravaObservacao(c.session, t[0], SemItens(obs));
+                    }
+                    return Variant();
+                });
 }
 
 }  // namespace vs::erpdb

@@ -1,0 +1,7 @@
+-- Materials counted by a physical reception of goods.
+CREATE TABLE KODRU_VEN.ITEM_RECEPCAO_MATERIAL (
+  ID_RECEPCAO_PRODUTO NUMBER(10) NOT NULL,
+  CODIGO_MATERIAL     NUMBER(10) NOT NULL,
+  QUANTIDADE          NUMBER(15,4),
+  PESO                NUMBER(15,4)
+);

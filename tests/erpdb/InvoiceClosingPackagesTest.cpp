@@ -1,0 +1,182 @@
+// The database side of closing an inbound invoice: the validation's divergences, the console's
+// pending occurrences, the reception comparison, the title observations and the unit value.
+#include <gtest/gtest.h>
+
+#include "tests/support/ErpDb.h"
+
+using vs::data::Params;
+using vs::test::ErpDb;
+
+namespace {
+
+class Fechamento : public ::testing::Test {
+protected:
+    void SetUp() override {
+        s = erp.ConnectPrepared();
+        erp.Insert("KODRU_MAT.CATEGORIA_NOTA_ENTRADA", {{"SEQUENCIAL_CATEGORIA_ENTRADA", 1}, {"DESCRICAO", "Compra"}});
+        erp.Insert("KODRU_MAT.CATEGORIA_NOTA_ENTRADA",
+                   {{"SEQUENCIAL_CATEGORIA_ENTRADA", 2}, {"DESCRICAO", "Rateio"}, {"OBJETO_CUSTO_ITEM_NOTA_ENTRADA", 1}});
+        erp.Insert("KODRU_MAT.NOTA_ENTRADA", {{"SEQUENCIAL_NOTA_ENTRADA", 1}, {"CODIGO_EMPRESA", 1}, {"NOTA_ENTRADA", 77},
+                                              {"SERIE", "1"}, {"CODIGO_FORNECEDOR", 100}, {"SEQUENCIAL_CATEGORIA_ENTRADA", 1},
+                                              {"TOTAL_PRODUTOS", 150.0}, {"SITUACAO", "A"}});
+        erp.Insert("KODRU_MAT.MATERIAL", {{"CODIGO_MATERIAL", 10}, {"DESCRICAO", "Sal grosso"}, {"CODIGO_UNIDADE_MEDIDA", "KG"},
+                                          {"TOLERANCIA_RECEPCAO", 1.0}});
+        erp.Insert("KODRU_MAT.MATERIAL", {{"CODIGO_MATERIAL", 11}, {"DESCRICAO", "Caixa"}, {"CODIGO_UNIDADE_MEDIDA", "UN"}});
+    }
+    void Item(int seq, const Variant& material, double qt, double valor, double unitario = 0) {
+        erp.Insert("KODRU_MAT.ITEM_ENTRADA", {{"SEQUENCIAL_ITEM_ENTRADA", seq}, {"SEQUENCIAL_NOTA_ENTRADA", 1},
+                                              {"CODIGO_MATERIAL", material}, {"CODIGO_ALMOXARIFADO", 1}, {"QUANTIDADE_UND", qt},
+                                              {"VALOR_TOTAL", valor}, {"VALOR_UNITARIO", unitario ? unitario : valor / (qt ? qt : 1)}});
+    }
+    void Valida() { erp.Exec("BEGIN KODRU_MAT.PKG_NOTA_ENTRADA.VALIDAR_NOTA(:SEQUENCIAL_NOTA); END;", {{"SEQUENCIAL_NOTA", 1}}); }
+    // "TIPO TIPO_DIVERGENCIA SITUACAO" per row, in key order.
+    std::vector<std::string> Divergencias() {
+        std::vector<std::string> r;
+        for (auto& row : s->Query("SELECT TIPO || ' ' || TIPO_DIVERGENCIA || ' ' || SITUACAO FROM KODRU_MAT.NOTA_ENTRADA_DIVERGENCIA "
+                                  "WHERE SEQUENCIAL_NOTA_ENTRADA = 1 ORDER BY ID_NOTA_ENTRADA_DIVERGENCIA"))
+            r.push_back(row[0].AsString());
+        return r;
+    }
+    ErpDb erp;
+    std::unique_ptr<vs::erpdb::Session> s;
+};
+
+using V = std::vector<std::string>;
+
+TEST_F(Fechamento, ValidationRecordsWhatIsWrongAndResolvesWhatWasMended) {
+    Item(1, 10, 10, 100.0);
+    Item(2, 11, 5, 49.985);  // within a cent of the product total
+    Valida();
+    EXPECT_EQ(Divergencias(), V{});
+
+    erp.Exec("UPDATE KODRU_MAT.ITEM_ENTRADA SET VALOR_TOTAL = 40 WHERE SEQUENCIAL_ITEM_ENTRADA = 2");
+    Item(3, Variant::Null(), 1, 0.0);
+    Valida();
+    EXPECT_EQ(Divergencias(), (V{"O NI P", "O NN P"}));
+    EXPECT_EQ(erp.Value("SELECT VALOR_A || '/' || VALOR_B FROM KODRU_MAT.NOTA_ENTRADA_DIVERGENCIA WHERE TIPO_DIVERGENCIA = 'NN'")
+                  .AsString(),
+              "140,00/150,00");
+    // Validating again adds nothing.
+    Valida();
+    EXPECT_EQ(Divergencias().size(), 2u);
+
+    // Mended: the rows stay, resolved; a row the console resolved is never touched.
+    erp.Exec("DELETE FROM KODRU_MAT.ITEM_ENTRADA WHERE SEQUENCIAL_ITEM_ENTRADA = 3");
+    erp.Exec("UPDATE KODRU_MAT.ITEM_ENTRADA SET VALOR_TOTAL = 50 WHERE SEQUENCIAL_ITEM_ENTRADA = 2");
+    erp.Insert("KODRU_MAT.NOTA_ENTRADA_DIVERGENCIA", {{"ID_NOTA_ENTRADA_DIVERGENCIA", 900}, {"SEQUENCIAL_NOTA_ENTRADA", 1},
+                                                       {"TIPO", "O"}, {"SITUACAO", "P"}, {"TIPO_DIVERGENCIA", "RF"}});
+    Valida();
+    EXPECT_EQ(Divergencias(), (V{"O NI R", "O NN R", "O RF P"}));
+}
+
+TEST_F(Fechamento, PurchaseOrderPriceAndQuantity) {
+    Item(1, 10, 10, 100.0, 10.0);
+    Item(2, 11, 5, 50.0, 10.0);
+    erp.Insert("KODRU_MAT.ORDEM_COMPRA_ENTREGUE", {{"SEQUENCIAL_NOTA_ENTRADA", 1}, {"CODIGO_EMPRESA", 1}, {"ANO_ORDEM_COMPRA", 2024},
+                                                   {"NUMERO_ORDEM_COMPRA", 5}, {"CODIGO_MATERIAL", 10}, {"QUANTIDADE", 8.0},
+                                                   {"VALOR_UNITARIO", 9.99}});
+    erp.Insert("KODRU_MAT.ORDEM_COMPRA_ENTREGUE", {{"SEQUENCIAL_NOTA_ENTRADA", 1}, {"CODIGO_EMPRESA", 1}, {"ANO_ORDEM_COMPRA", 2024},
+                                                   {"NUMERO_ORDEM_COMPRA", 5}, {"CODIGO_MATERIAL", 11}, {"QUANTIDADE", 6.0},
+                                                   {"VALOR_UNITARIO", 10.004}});
+    Valida();
+    // Material 10: dearer and more than ordered; material 11: half a cent is no divergence,
+    // one piece short only a warning.
+    EXPECT_EQ(Divergencias(), (V{"O NO P", "O NO P", "A NO P"}));
+}
+
+TEST_F(Fechamento, CostDistributionWarningInCategoriesThatNeedIt) {
+    erp.Exec("UPDATE KODRU_MAT.NOTA_ENTRADA SET SEQUENCIAL_CATEGORIA_ENTRADA = 2, TOTAL_PRODUTOS = 100");
+    Item(1, 10, 10, 100.0);
+    erp.Insert("KODRU_MAT.OBJETO_CUSTO_ITEM_ENTRADA", {{"ID_OBJETO_CUSTO_ITEM_ENTRADA", 1}, {"SEQUENCIAL_NOTA_ENTRADA", 1},
+                                                       {"CODIGO_MATERIAL", 10}, {"CODIGO_ALMOXARIFADO", 1}, {"VALOR", 99.0}});
+    Valida();
+    EXPECT_EQ(Divergencias(), V{"A RC P"});
+    erp.Exec("UPDATE KODRU_MAT.OBJETO_CUSTO_ITEM_ENTRADA SET VALOR = 100.004");
+    Valida();
+    EXPECT_EQ(Divergencias(), V{"A RC R"});
+}
+
+TEST_F(Fechamento, UnknownInvoiceIsAnApplicationError) {
+    try {
+        erp.Exec("BEGIN KODRU_MAT.PKG_NOTA_ENTRADA.VALIDAR_NOTA(:SEQUENCIAL_NOTA); END;", {{"SEQUENCIAL_NOTA", 404}});
+        FAIL();
+    } catch (const std::exception& e) {
+        EXPECT_NE(std::string(e.what()).find("ORA-20001: Nota de entrada 404 não encontrada."), std::string::npos) << e.what();
+    }
+}
+
+TEST_F(Fechamento, PendingConsoleOccurrencesAndTheComplementLink) {
+    const char* sql = "SELECT kodru_mat.pkg_nota_entrada_ocorr_item.verifica_ocorrencia_pendente(:n) pendencias from dual";
+    EXPECT_EQ(erp.Value(sql, {{"n", 1}}).AsString(), "NENHUMA");
+    erp.Insert("KODRU_MAT.NOTA_ENTRADA_DIVERGENCIA", {{"ID_NOTA_ENTRADA_DIVERGENCIA", 1}, {"SEQUENCIAL_NOTA_ENTRADA", 1},
+                                                       {"TIPO", "O"}, {"SITUACAO", "P"}});
+    for (int o : {7, 8}) {
+        erp.Insert("KODRU_MAT.NOTA_ENTRADA_OCORRENCIA",
+                   {{"ID_NOTA_ENTRADA_OCORRENCIA", o}, {"SEQUENCIAL_NOTA_ENTRADA", 1}, {"SITUACAO", o == 7 ? "A" : "R"}});
+        erp.Insert("KODRU_MAT.NOTA_ENTRADA_OCORR_ITEM",
+                   {{"ID_NOTA_ENTRADA_OCORR_ITEM", o}, {"ID_NOTA_ENTRADA_OCORRENCIA", o}, {"ID_NOTA_ENTRADA_DIVERGENCIA", 1}});
+    }
+    EXPECT_EQ(erp.Value(sql, {{"n", 1}}).AsString(), "Ocorrência 7");
+
+    erp.Exec("BEGIN kodru_mat.pkg_nota_entrada.vincular_ocorrencia(:p_sequencial_nota_complemento, :p_sequencial_nota_vinculada); END;",
+             {{"p_sequencial_nota_complemento", 2}, {"p_sequencial_nota_vinculada", 1}});
+    EXPECT_EQ(VarToStr(erp.Value("SELECT SEQUENCIAL_NOTA_COMPLEMENTO FROM KODRU_MAT.NOTA_ENTRADA_OCORRENCIA WHERE ID_NOTA_ENTRADA_OCORRENCIA = 7")), "2");
+    EXPECT_TRUE(erp.Value("SELECT SEQUENCIAL_NOTA_COMPLEMENTO FROM KODRU_MAT.NOTA_ENTRADA_OCORRENCIA WHERE ID_NOTA_ENTRADA_OCORRENCIA = 8").IsNull());
+    erp.Exec("BEGIN kodru_mat.pkg_nota_entrada.desvincular_ocorrencia(:p_sequencial_nota_entrada); END;", {{"p_sequencial_nota_entrada", 2}});
+    EXPECT_EQ(erp.Value("SELECT COUNT(*) FROM KODRU_MAT.NOTA_ENTRADA_OCORRENCIA WHERE SEQUENCIAL_NOTA_COMPLEMENTO IS NOT NULL").AsInteger(), 0);
+}
+
+TEST_F(Fechamento, ReceptionComparisonOfTheSameSupplierOnly) {
+    erp.Insert("KODRU_VEN.ENTIDADE", {{"ID_ENTIDADE", 10}});
+    erp.Insert("KODRU_MAT.FORNECEDOR", {{"CODIGO_FORNECEDOR", 100}, {"RAZAO_SOCIAL", "Sal"}, {"ID_ENTIDADE", 10}});
+    Item(1, 10, 100, 150.0);
+    // Same number and series from another supplier's entity does not count.
+    for (auto [id, entidade, peso] : {std::tuple{1, 10, 97.0}, std::tuple{2, 99, 500.0}}) {
+        erp.Insert("KODRU_VEN.RECEPCAO_PRODUTO", {{"ID_RECEPCAO_PRODUTO", id}, {"CODIGO_EMPRESA", 1}, {"ID_ENTIDADE", entidade},
+                                                  {"NUMERO_NOTA_ENTRADA", 77}, {"SERIE", "1"}});
+        erp.Insert("KODRU_VEN.ITEM_RECEPCAO_MATERIAL",
+                   {{"ID_RECEPCAO_PRODUTO", id}, {"CODIGO_MATERIAL", 10}, {"QUANTIDADE", peso}, {"PESO", peso}});
+    }
+    const char* sql =
+        "SELECT CODIGO_MATERIAL, PESO_NOTA, PESO_RECEPCAO, DIFERENCA_PESO, DIFERENCA_AJUSTE_MANUAL "
+        "FROM TABLE(KODRU_MAT.PKG_NOTA_ENTRADA.PPL_DIVERGENCIA_NOTA(:P_SEQUENCIAL_NOTA_ENTRADA)) ORDER BY CODIGO_MATERIAL";
+    auto rows = s->Query(sql, {{"P_SEQUENCIAL_NOTA_ENTRADA", 1}});
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_DOUBLE_EQ(rows[0][1].AsFloat(), 100.0);
+    EXPECT_DOUBLE_EQ(rows[0][2].AsFloat(), 97.0);
+    EXPECT_DOUBLE_EQ(rows[0][3].AsFloat(), -3.0);
+    EXPECT_EQ(rows[0][4].AsInteger(), 1);  // beyond 1 %
+    erp.Exec("UPDATE KODRU_VEN.ITEM_RECEPCAO_MATERIAL SET PESO = 99.5 WHERE ID_RECEPCAO_PRODUTO = 1");
+    rows = s->Query(sql, {{"P_SEQUENCIAL_NOTA_ENTRADA", 1}});
+    EXPECT_EQ(rows[0][4].AsInteger(), 0);
+}
+
+TEST_F(Fechamento, TitleObservationsListTheItemsOnceAndAreCleared) {
+    Item(1, 10, 10, 100.0);
+    Item(2, 11, 5, 50.0);
+    erp.Insert("KODRU_FIN.TITULO_PAGAR", {{"SEQUENCIAL_TITULO_PAGAR", 1}, {"SEQUENCIAL_NOTA_ENTRADA", 1}, {"OBSERVACAO", "Parcela 1"}});
+    erp.Insert("KODRU_FIN.TITULO_PAGAR", {{"SEQUENCIAL_TITULO_PAGAR", 2}, {"SEQUENCIAL_NOTA_ENTRADA", 9}});
+    const char* bloco =
+        "BEGIN KODRU.PKG_RPL.ENABLE_REPLICATION_MODE; KODRU_FIN.PKG_TITULO_PAGAR.%s(:sequencial_nota); "
+        "KODRU.PKG_RPL.DISABLE_REPLICATION_MODE; END;";
+    char buf[300];
+    std::snprintf(buf, sizeof buf, bloco, "CONCATENA_ITENS_OBS_TITULO");
+    erp.Exec(buf, {{"sequencial_nota", 1}});
+    erp.Exec(buf, {{"sequencial_nota", 1}});
+    EXPECT_EQ(erp.Value("SELECT OBSERVACAO FROM KODRU_FIN.TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = 1").AsString(),
+              "Parcela 1 | Itens NF: 10 - Sal grosso, 11 - Caixa");
+    EXPECT_TRUE(erp.Value("SELECT OBSERVACAO FROM KODRU_FIN.TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = 2").IsNull());
+    std::snprintf(buf, sizeof buf, bloco, "APAGAR_ITENS_OBS_TITULO");
+    erp.Exec(buf, {{"sequencial_nota", 1}});
+    EXPECT_EQ(erp.Value("SELECT OBSERVACAO FROM KODRU_FIN.TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = 1").AsString(), "Parcela 1");
+}
+
+TEST_F(Fechamento, UnitValueLessTheDiscountShare) {
+    Item(1, 10, 10, 100.0);
+    Item(2, 11, 5, 50.0);
+    EXPECT_DOUBLE_EQ(erp.Value("SELECT KODRU_MAT.CALCULA_VALOR_UNITARIO(1, 10, :D, :T) / 10 FROM DUAL", {{"D", 15.0}, {"T", 150.0}}).AsFloat(),
+                     9.0);
+    EXPECT_DOUBLE_EQ(erp.Value("SELECT KODRU_MAT.CALCULA_VALOR_UNITARIO(1, 11, NULL, 0) FROM DUAL").AsFloat(), 50.0);
+}
+
+}  // namespace
