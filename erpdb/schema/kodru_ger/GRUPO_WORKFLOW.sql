@@ -1,0 +1,7 @@
+-- Approval workflow groups per base table; ID_TABELA_BASE 1 is the inbound invoice.
+CREATE TABLE KODRU_GER.GRUPO_WORKFLOW (
+  ID_GRUPO_WORKFLOW NUMBER(10) NOT NULL PRIMARY KEY,
+  ID_TABELA_BASE    NUMBER(10),
+  DESCRICAO         VARCHAR2(100),
+  ATIVO             NUMBER(1) DEFAULT 0
+);

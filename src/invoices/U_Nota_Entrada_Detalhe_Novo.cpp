@@ -1,0 +1,640 @@
+#include "src/invoices/U_Nota_Entrada_Detalhe_Novo.h"
+
+#include <cmath>
+
+#include "platform/rtl/SysUtils.h"
+#include "platform/ui/Dialogs.h"
+#include "src/core/Rotinas.h"
+#include "src/core/U_KODRU.h"
+#include "src/core/U_KODRU_Controles.h"
+#include "src/invoices/U_Nota_Entrada_Detalhe_Novo_Comum.h"
+
+TF_Nota_Entrada_Detalhe_Novo* F_Nota_Entrada_Detalhe_Novo = nullptr;
+TCriaSubFormNotaEntrada CriaSubFormNotaEntrada[sfQuantidade] = {};
+TPostReclassificacao PostReclassificacao = nullptr;
+
+using namespace nota_entrada_detalhe;
+
+namespace nota_entrada_detalhe {
+
+double Num(TDataSet* d, const std::string& campo) {
+    TField* f = d ? d->FindField(campo) : nullptr;
+    return (!f || f->IsNull()) ? 0.0 : f->AsFloat();
+}
+
+std::string Txt(TDataSet* d, const std::string& campo) {
+    TField* f = d ? d->FindField(campo) : nullptr;
+    return f ? Trim(f->AsString()) : std::string();
+}
+
+bool Nulo(TDataSet* d, const std::string& campo) {
+    TField* f = d ? d->FindField(campo) : nullptr;
+    return !f || f->IsNull() || Trim(f->AsString()).empty();
+}
+
+void Poe(TDataSet* d, const std::string& campo, const Variant& valor) {
+    if (TField* f = d->FindField(campo)) f->SetValue(valor);
+}
+
+namespace {
+TQuery* Prepara(const std::string& sql, const TValores& valores) {
+    auto* q = Create<TQuery>(nullptr);
+    q->DatabaseName = "Data_Base";
+    q->SQL.SetText(sql);
+    try {
+        for (const auto& [nome, valor] : valores) q->ParamByName(nome)->SetValue(valor);
+    } catch (...) {
+        q->Free();
+        throw;
+    }
+    return q;
+}
+}  // namespace
+
+TConsultaTemp::TConsultaTemp(const std::string& sql, const TValores& valores) : q(Prepara(sql, valores)) {
+    try {
+        q->Open();
+    } catch (...) {
+        q->Free();
+        throw;
+    }
+}
+TConsultaTemp::~TConsultaTemp() { q->Free(); }
+
+void Executa(const std::string& sql, const TValores& valores) {
+    TQuery* q = Prepara(sql, valores);
+    try {
+        q->ExecSQL();
+    } catch (...) {
+        q->Free();
+        throw;
+    }
+    q->Free();
+}
+
+void Recusa(const std::string& Mensagem, TMsgDlgType Tipo, TWinControl* Foco) {
+    MessageDlg(Mensagem, Tipo, TMsgDlgButtons{mbOK});
+    if (Foco && Foco->CanFocus()) {
+        try {
+            Foco->SetFocus();
+        } catch (Exception&) {
+        }
+    }
+    Abort();
+}
+
+void Cor(TControl* c, bool editavel) { c->SetColor(editavel ? clWindow : clMenu); }
+
+}  // namespace nota_entrada_detalhe
+
+// ---------------------------------------------------------------- construction
+
+TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(TComponent* AOwner) : TF_DetailGrid2(AOwner) {
+    SetName("F_Nota_Entrada_Detalhe_Novo");
+    SetCaption("Detalhes Nota Entrada");
+    b_conferir_nota = NovoBotaoBarra(this, ToolBar1, "b_conferir_nota", "&Fechar Nota", "Fecha/Reabre a Nota", 90, 26);
+    b_conferir_nota->OnClick = [this](TObject*) {
+        if (b_conferir_notaClick) b_conferir_notaClick();
+    };
+    btnProtocolo = NovoBotaoBarra(this, ToolBar1, "btnProtocolo", "Protocolo", "Imprime Protocolo de Pagamento", 67, 26);
+    FecharNota1 = NovoItemMenu(this, PopupMenu1, "FecharNota1", "Fechar Nota", "");
+    FecharNota1->OnClick = [this](TObject*) { b_conferir_nota->Click(); };
+    BaixarDivergncias1 = NovoItemMenu(this, PopupMenu1, "BaixarDivergncias1", "Baixar Divergências", "");
+    ReabrirDivergncias1 = NovoItemMenu(this, PopupMenu1, "ReabrirDivergncias1", "Reabrir Divergências", "");
+    Protocolo1 = NovoItemMenu(this, PopupMenu1, "Protocolo1", "Protocolo", "");
+    MontaCabecalho();
+    MontaAbas();
+    MontaConsultas();
+    OnDestroy = [this](TObject*) {
+        for (TForm*& f : subForms_) {
+            if (f) f->Free();
+            f = nullptr;
+        }
+    };
+}
+
+TF_Nota_Entrada_Detalhe_Novo::~TF_Nota_Entrada_Detalhe_Novo() {
+    if (F_Nota_Entrada_Detalhe_Novo == this) F_Nota_Entrada_Detalhe_Novo = nullptr;
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::LigaLista(const TListaNotaEntrada& Lista) {
+    lista_ = Lista;
+    LigaCampos(Lista.DS_Nota_Entrada);
+}
+
+TDataSet* TF_Nota_Entrada_Detalhe_Novo::Cabecalho() const {
+    if (MainTable) return MainTable;
+    return lista_.DS_Nota_Entrada ? lista_.DS_Nota_Entrada->DataSet() : nullptr;
+}
+
+bool TF_Nota_Entrada_Detalhe_Novo::EmEdicao() const {
+    TDataSet* c = Cabecalho();
+    return c && (c->State() == dsEdit || c->State() == dsInsert);
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::CabecalhoEmEdicao() {
+    TDataSet* c = Cabecalho();
+    if (c->State() != dsEdit && c->State() != dsInsert) c->Edit();
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::GravaEVoltaEdicao() {
+    CabecalhoEmEdicao();
+    Grava();
+    CabecalhoEmEdicao();
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::Reabre(TQuery* Q) {
+    Q->Close();
+    if (Trim(Q->SQL.Text()).empty()) return;
+    for (const char* nome : {"sequencial_nota_entrada", "SEQUENCIAL_NOTA", "P_SEQUENCIAL_NOTA_ENTRADA"})
+        if (TParam* p = Q->Params.FindParam(nome)) p->SetValue(Cabecalho()->FieldByName("SEQUENCIAL_NOTA_ENTRADA")->Value());
+    Q->Open();
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::FormCreate(TObject* Sender) {
+    TF_DetailGrid2::FormCreate(Sender);
+    LblResultadoSefaz->SetCaption("");
+    for (int i = 0; i < sfQuantidade; ++i)
+        if (CriaSubFormNotaEntrada[i]) subForms_[i] = CriaSubFormNotaEntrada[i]();
+    codigo_fornecedor_pesquisa_lupa = 0;
+}
+
+// ---------------------------------------------------------------- show
+
+void TF_Nota_Entrada_Detalhe_Novo::FormShow(TObject* Sender) {
+    TDataSet* cab = Cabecalho();
+    V_Carrega_CPF_CNPJ = false;
+    SetWindowState(wsMaximized);
+    v_credito_icms_ativo_permanente = 0;
+    nao_gravou_detalhe = false;
+    v_larguracoluna = 193;
+    OnCommit = [this](bool Excluindo) { EnviaReclassificacaoWebHooks(Excluindo); };
+    // The operation of a close, reopen or write-off belongs to the invoice it was made on: a
+    // later opening must not post it again for another invoice.
+    Tipo_Operacao.clear();
+    EnviaWebHooks = "N";
+    utiliza_registroc100 = vObrigatorioTituloPagar = vRealizaApontamentoRetornoNotaRemessa = 0;
+    FirstTabField = DBEdit1;
+    vCGCFornecedorold = Txt(cab, "CODIGO_FORNECEDOR");
+    pnlPageControl2->SetHeight(95);
+    TF_DetailGrid2::FormShow(Sender);
+
+    quebraPeso = utilizaQuantidadeCaixa = vNFE_Produtor_Rural = vNF_Frete = 0;
+    auxT = cab->State() == dsInsert ? 0 : 1;
+    v_codigo_cliente_old = Num(cab, "CODIGO_CLIENTE");
+    v_codigo_fornecedor_old = Num(cab, "CODIGO_FORNECEDOR");
+    GERAR_ITEM_ENTRADA = static_cast<int>(StrToIntDef(VarToStr(ValorConfiguracao("GERAR_ITEM_ENTRADA")), 0));
+
+    Q_Parametros->Close();
+    Q_Parametros->ParamByName("CODIGO_EMPRESA")->SetValue(cab->FieldByName("CODIGO_EMPRESA")->Value());
+    Q_Parametros->Open();
+    for (TQuery* q : {Q_NotaEntradaAnexos, Q_Ordem_Compra_Entregue, Q_Titulo_Pagar}) Reabre(q);
+    vSelecao = true;
+    try {
+        Reabre(Q_Item_Entrada);
+    } catch (...) {
+        vSelecao = false;
+        throw;
+    }
+    vSelecao = false;
+    Reabre(Q_Frete_Nota);
+    Reabre(Q_Grid_Tributacao);
+    ConfiguraAbaEnergia();
+    if (Q_Grid_Tributacao->Active() && !Q_Grid_Tributacao->IsEmpty())
+        Edit1->SetText(Q_Grid_Tributacao->FieldByName("codigo_natureza_operacao")->AsString());
+    for (TQuery* q : {Q_Outra_Tributacao, Q_DistribuicaoCusto, q_DocumentosRelacionados}) Reabre(q);
+    LiberaEdicaoControles(tsDocumentosRelacionados, Txt(cab, "SITUACAO") != "F" && Txt(cab, "SITUACAO") != "C");
+    for (TQuery* q : {Q_Total_Custo, Q_NotaEntradaInvoice}) Reabre(q);
+    if (!Trim(Edit1->Text()).empty() && cab->State() == dsEdit) {
+        if (Edit1->CanFocus()) Edit1Exit(Edit1);
+        else Label32->SetCaption("");
+    } else {
+        Label32->SetCaption("");
+    }
+    PageControl1->SetActivePage(TabSheetItens);
+    pgcConferencia->SetActivePageIndex(0);
+
+    // Settings that move the number and document fields.
+    bool complemento = VarToStr(ValorConfiguracao("VISUALIZA_NUMERO_COMPLEMENTO")) == "1";
+    DBEdit30->SetVisible(complemento);
+    Label29->SetVisible(complemento);
+    if (VarToStr(ValorConfiguracao("Documento_Nota_Entrada")) == "1") {
+        DBEdit25->SetVisible(true);
+        DBEdit25->SetLeft(240);
+        DBEdit25->SetTabOrder(3);
+        DBEdit30->SetLeft(316);
+        DBEdit30->SetTabOrder(4);
+        Label29->SetVisible(DBEdit30->Visible());
+    } else {
+        DBEdit25->SetVisible(false);
+        Label29->SetVisible(false);
+        DBEdit30->SetLeft(240);
+        DBEdit30->SetTabOrder(3);
+        DBEdit25->SetLeft(316);
+        DBEdit25->SetTabOrder(4);
+    }
+    tbsContabil->SetTabVisible(VarToStr(ValorConfiguracao("Utiliza_Objeto_Custo_Entrada")) == "1");
+
+    bool devolvida = Txt(cab, "Origem") == "R";
+    for (TControl* c : std::initializer_list<TControl*>{b_add_vencimento, b_modifica_vencimento, b_exclui_vencimento})
+        c->SetEnabled(!devolvida && v_credito_icms_ativo_permanente == 0);
+    grdTitulos->SetEnabled(true);
+    GroupBox1->SetEnabled(!devolvida);
+    b_add_item->SetEnabled(!devolvida);
+    b_exclui_item->SetEnabled(!devolvida);
+
+    DBEdit28Exit(this);
+
+    bool insercao = cab->State() == dsInsert;
+    for (TWinControl* c : std::initializer_list<TWinControl*>{DBEdit28, DBEdit31}) {
+        c->SetEnabled(insercao);
+        Cor(c, insercao);
+    }
+    b_categoria->SetEnabled(insercao);
+    b_moeda->SetEnabled(insercao);
+    if (insercao) {
+        for (TWinControl* c : std::initializer_list<TWinControl*>{DBEdit28, DBEdtCNPJPessoa, DBEdit4, DBEdit25, DBEdit30, dbNFOrigem, dbSerieOrigem})
+            if (c->CanFocus()) {
+                c->SetFocus();
+                break;
+            }
+    } else if (DBEdit4->CanFocus()) {
+        DBEdit4->SetFocus();
+    }
+
+    std::string situacao = Txt(cab, "SITUACAO");
+    b_baixar->SetEnabled(situacao == "V" && !b_reabrir->Enabled());
+    BaixarDivergncias1->SetEnabled(situacao == "V");
+    ReabrirDivergncias1->SetEnabled(false);
+    b_conferir_nota->SetEnabled(situacao != "C" && situacao != "R");
+    btnProtocolo->SetEnabled(situacao == "F");
+    Protocolo1->SetEnabled(situacao == "F");
+    if (cab->State() == dsEdit) numero_antigo = Num(cab, "NOTA_ENTRADA");
+
+    Variant inicioCusto = ValorConfiguracao("Data_Sistema_Custo_NE");
+    if (insercao) {
+        GrCusto->SetVisible(!inicioCusto.IsNullOrEmpty());
+    } else {
+        GrCusto->SetVisible(!inicioCusto.IsNullOrEmpty() && !Nulo(cab, "DATA_ENTRADA") &&
+                            !(inicioCusto.AsFloat() > cab->FieldByName("DATA_ENTRADA")->AsFloat()));
+    }
+
+    plano_contas_unificado = StrToIntDef(VarToStr(ValorConfiguracao("plano_contas_unificado")), 0);
+    pnDistribuicaoFinanceiraTopo->SetVisible(plano_contas_unificado == 1 && !TabSheetItens->TabVisible());
+    lblEmpenho->SetCaption(plano_contas_unificado == 1 ? "Conta Contábil" : "Empenho");
+    if (cab->State() == dsEdit && plano_contas_unificado == 1) verifica_conta_contabil(cab->FieldByName("CODIGO_EMPENHO")->Value());
+
+    {
+        TConsultaTemp w("SELECT /*PRG #1754*/ NVL(ATIVO,0) ATIVO FROM KODRU_GER.GRUPO_WORKFLOW WHERE ID_TABELA_BASE = 1");
+        utiliza_workflow = w.q->IsEmpty() ? 0 : static_cast<int>(w.q->FieldByName("ATIVO")->AsInteger());
+    }
+    panel_Solicitante->SetVisible(utiliza_workflow == 1 && obriga_ordem_compra == 0 && contrato_despesa == 0);
+    if (tbsTransporte->TabVisible()) exibePlacaVeiculo(Num(cab, "UTILIZA_PLACA") == 1);
+
+    valida_ordem_compra_animais = true;
+    old_despesas_acessorias = new_despesas_acessorias = Num(cab, "DESPESAS_ACESSORIAS");
+    old_total_produtos = new_total_produtos = Num(cab, "TOTAL_PRODUTOS");
+    old_descontos = new_descontos = Num(cab, "DESCONTOS");
+
+    bool paraguai = lista_.Q_ConfigKodru && Num(lista_.Q_ConfigKodru, "CODIGO_PAIS_EMPRESA") == 5860;
+    GrIcmsIpi->SetCaption(paraguai ? "IVA" : "ICMS/IPI/PIS/COFINS/ISS");
+
+    Reabre(Q_VerificaNotasReferenciadas);
+    gbCartaFrete->SetVisible(!Nulo(cab, "SEQUENCIAL_CARTA_FRETE"));
+
+    AtualizaCamposTransparentes();
+    habilitaDesabilitaCampos();
+    ativaDesativaTela(situacao != "F" && situacao != "C" && situacao != "R" && situacao != "O");
+    exibePageControlInferior();
+    Q_EspecieSerie->Close();
+    Q_EspecieSerie->ParamByName("CODIGO")->SetValue(cab->FieldByName("CODIGO_MODELO_DOCUMENTO")->Value());
+    Q_EspecieSerie->Open();
+
+    v_codigo_modelo_documento_old = Txt(cab, "CODIGO_MODELO_DOCUMENTO");
+    v_sequencial_categoria_entrada_old = Num(cab, "SEQUENCIAL_CATEGORIA_ENTRADA");
+    ErroChaveAcessoSefaz = "N";
+    v_ChaveAcessoNfe.clear();
+    SincronizaGerenciador = 0;
+    SBResultadoSefazOk->SetVisible(false);
+    SBResultadoSefazErro->SetVisible(false);
+    SBConsultaSEFAZ->SetEnabled(false);
+    SBSinconizaSEFAZ->SetEnabled(false);
+    exibeConsultaChaveAcesso();
+
+    if (encontrouDivergencia) {
+        PageControl1->SetActivePage(TabSheetConferencia);
+        PageControl1Change(PageControl1);
+    }
+    V_Carrega_CPF_CNPJ = true;
+    if (Txt(cab, "SITUACAO_NOTA") != "O") {
+        habilitaCabecalho(true);
+    } else {
+        habilitaCabecalho(false);
+        ativaDesativaTela(false);
+        b_conferir_nota->SetCaption("&Fechar Nota");
+        FecharNota1->SetCaption("Fechar Nota");
+    }
+    {
+        TConsultaTemp r("SELECT NVL(RESSARCIMENTO_AUTOMATICO,'N') R FROM KODRU_MAT.PARAMETRO_MATERIAIS WHERE CODIGO_EMPRESA = :E",
+                        {{"E", cab->FieldByName("CODIGO_EMPRESA")->Value()}});
+        V_Ressarcimento_Automatico = r.q->IsEmpty() ? "N" : r.q->FieldByName("R")->AsString();
+    }
+}
+
+// ---------------------------------------------------------------- close
+
+void TF_Nota_Entrada_Detalhe_Novo::FormClose(TObject* Sender, TCloseAction& Action) {
+    TDataSet* cab = Cabecalho();
+    if (TabInvoice->TabVisible() && Q_NotaEntradaInvoice->Active()) {
+        double soma = 0;
+        Q_NotaEntradaInvoice->First();
+        for (; !Q_NotaEntradaInvoice->Eof(); Q_NotaEntradaInvoice->Next()) soma += Num(Q_NotaEntradaInvoice, "VALOR");
+        if (std::fabs(soma - Num(cab, "VALOR_TOTAL")) > 0.0000001 &&
+            MessageDlg("A soma das despesas por Invoices deverá ser igual ao Valor total da Nota! Deseja continuar?",
+                       mtConfirmation, mbYesNo) != mrYes) {
+            Action = caNone;
+            return;
+        }
+    }
+    bool aprovacao = lista_.v_AprovacaoTituloPagar && lista_.v_AprovacaoTituloPagar();
+    if (!aprovacao && Txt(cab, "SITUACAO") == "D" &&
+        MessageDlg("Ainda possue(m) divergência(s) para esta nota. Deseja realmente sair?", mtConfirmation, mbYesNo) != mrYes) {
+        Action = caNone;
+        CabecalhoEmEdicao();
+        return;
+    }
+    TF_DetailGrid2::FormClose(Sender, Action);
+    if (Action == caNone) return;
+    FechaQueries(this);
+    // The list shows the stored row again.
+    if (cab && cab->Active()) {
+        Variant chave = cab->FieldByName("SEQUENCIAL_NOTA_ENTRADA")->Value();
+        cab->Close();
+        cab->Open();
+        if (!chave.IsNullOrEmpty()) cab->Locate("SEQUENCIAL_NOTA_ENTRADA", chave);
+    }
+    TimerSefaz->SetEnabled(false);
+}
+
+// ---------------------------------------------------------------- save and new
+
+void TF_Nota_Entrada_Detalhe_Novo::B_GravaClick(TObject* Sender) {
+    TDataSet* cab = Cabecalho();
+    if (Verifica_Divergencia) Verifica_Divergencia();
+    std::string situacao = Txt(cab, "SITUACAO");
+    bool auditar = false;
+    if (situacao != "F" && situacao != "C" && situacao != "R") {
+        if (GroupBox1->Visible() && panel_Solicitante->Visible() &&
+            (!Q_Ordem_Compra_Entregue->Active() || Q_Ordem_Compra_Entregue->IsEmpty()) && Nulo(cab, "CODIGO_FUNCIONARIO")) {
+            PageControl1->SetActivePageIndex(0);
+            Recusa("Informe o solicitante da ordem de compra!", mtError, DBEdit11);
+        }
+        if (DBEdit1->Enabled() && DBEdit1->CanFocus()) DBEdit1->SetFocus();
+        if (Nulo(cab, "DATA_BAIXA_DIVERGENCIA") && b_conferir_nota->Enabled() && b_conferir_notaClick) b_conferir_notaClick();
+        if (cab->State() == dsEdit && Num(cab, "NOTA_ENTRADA") != numero_antigo) {
+            TConsultaTemp u("select /*PRG #1754*/ user from dual");
+            Usuario = u.q->Fields[0]->AsString();
+            Log_Kodru = "(Alteração) Numero Antigo da Nota: " + FloatToStr(numero_antigo) + " - " +
+                        "Numero Novo da Nota: " + FloatToStr(Num(cab, "NOTA_ENTRADA")) + " - Usuário: " + Usuario +
+                        " - Data: " + DateToStr(DataHoraServidor());
+            auditar = true;
+        }
+    }
+    Grava();
+    // The audit block commits on its own: it runs only once the invoice is stored, so a failed
+    // save leaves no note of a change that never happened.
+    if (auditar) RegistraLogAuditoria(Log_Kodru, "update", "F_Nota_Entrada_Detalhe");
+    Close();
+    (void)Sender;
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::B_NovoClick(TObject* Sender) {
+    TDataSet* cab = Cabecalho();
+    std::string situacao = Txt(cab, "SITUACAO");
+    if (situacao != "F" && situacao != "C" && situacao != "R") {
+        DBEdit1->SetEnabled(true);
+        DBEdtCNPJPessoa->SetEnabled(true);
+        if (DBEdtCNPJPessoa->CanFocus()) DBEdtCNPJPessoa->SetFocus();
+        Edit1->SetText("");
+        if (Nulo(cab, "DATA_BAIXA_DIVERGENCIA") && b_conferir_nota->Enabled() && b_conferir_notaClick) b_conferir_notaClick();
+        if (Txt(cab, "SITUACAO") == "D") {
+            CabecalhoEmEdicao();
+            Abort();
+        }
+    }
+    ativaDesativaTela(true);
+    TF_DetailGrid2::B_NovoClick(Sender);
+    DBEdit5->SetColor(clWhite);
+}
+
+// ---------------------------------------------------------------- screen state
+
+void TF_Nota_Entrada_Detalhe_Novo::ativaDesativaTela(bool Editavel) {
+    TDataSet* cab = Cabecalho();
+    std::string situacao = Txt(cab, "SITUACAO");
+    if (Editavel || situacao == "O") {
+        b_conferir_nota->SetCaption("&Fechar Nota");
+        FecharNota1->SetCaption("Fechar Nota");
+    } else {
+        b_conferir_nota->SetCaption("&Reabrir Nota");
+        FecharNota1->SetCaption("Reabrir Nota");
+    }
+    for (TWinControl* c : std::initializer_list<TWinControl*>{Panel1, Panel7, grdItens, Panel8, grdTributacao, Panel13, Panel12,
+                                                              grdOutraTributacao, pnDistribuicaoFinanceiraTopo, Panel16, grdCusto,
+                                                              grdTitulos, pgcTitulos, Panel35, Panel3})
+        LiberaEdicaoControles(c, Editavel);
+    b_del_tributacao->SetEnabled(Editavel);
+    Edit1->SetEnabled(Editavel);
+    if (Editavel && v_credito_icms_ativo_permanente == 1)
+        for (TControl* c : std::initializer_list<TControl*>{b_add_vencimento, b_modifica_vencimento, b_exclui_vencimento}) c->SetEnabled(false);
+    for (TWinControl* c : std::initializer_list<TWinControl*>{TabSheetConferencia, TabSheetEquipamento, TabInvoice, Panel26})
+        LiberaEdicaoControles(c, Editavel);
+    if (situacao != "F") {
+        bool manual = false;
+        if (!Nulo(cab, "SEQUENCIAL_CATEGORIA_ENTRADA"))
+            manual = VarToStr(BuscaValor("KODRU_MAT.CATEGORIA_NOTA_ENTRADA", "PERMITIR_DIGITACAO_MANUAL", "SEQUENCIAL_CATEGORIA_ENTRADA",
+                                         "", cab->FieldByName("SEQUENCIAL_CATEGORIA_ENTRADA")->Value())) == "1";
+        LiberaEdicaoControles(tsDocumentosRelacionados, manual);
+    }
+    pnTopoEsquerdo->SetEnabled(Editavel);
+    LiberaEdicaoControles(Panel22, Editavel);
+    if (!Editavel) {
+        b_modifica_item->SetEnabled(true);
+        b_modifica_vencimento->SetEnabled(v_credito_icms_ativo_permanente == 0);
+    }
+    b_baixar->SetEnabled(situacao == "V" && !b_reabrir->Enabled());
+    BaixarDivergncias1->SetEnabled(situacao == "V");
+    ReabrirDivergncias1->SetEnabled(false);
+    btnProtocolo->SetEnabled(situacao == "F");
+    Protocolo1->SetEnabled(situacao == "F");
+    bool contrato = situacao == "A" || situacao == "D";
+    for (TControl* c : std::initializer_list<TControl*>{edtContrato, btnContrato, edtParcela, btnParcela, edtDataVencimento})
+        c->SetEnabled(contrato);
+    if (Q_Outra_Tributacao->Active() && !Q_Outra_Tributacao->IsEmpty()) {
+        bool manual = Txt(Q_Outra_Tributacao, "ORIGEM") != "A";
+        b_modifica_tributacao->SetEnabled(manual);
+        b_del_tributacao->SetEnabled(manual && b_del_tributacao->Enabled());
+    }
+    if (Num(cab, "IMPORTADA") != 1 || cab->State() == dsInsert) {
+        b_add_ordem->SetEnabled(contrato);
+    } else {
+        for (TWinControl* c : std::initializer_list<TWinControl*>{panel_propriedade, PnlTransporte, tbsContabil, tbsEnergia, PnRecepcao,
+                                                                  PnlContaCorrente, PnlQuantVol})
+            LiberaEdicaoControles(c, false);
+        b_add_item->SetEnabled(false);
+        char s = situacao.empty() ? ' ' : situacao[0];
+        if (s != 'C' && s != 'F' && s != 'O' && s != 'R') {
+            DBEdit27->SetEnabled(true);
+            DBEdit27->SetReadOnly(false);
+        }
+        b_add_ordem->SetEnabled(false);
+    }
+    btnAdicionaOc->SetEnabled(groupOrdemCompraAnimais->Enabled());
+    btnExcluiOc->SetEnabled(groupOrdemCompraAnimais->Enabled());
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::habilitaCabecalho(bool Habilita) {
+    pnTopoEsquerdo->SetEnabled(Habilita);
+    B_Grava->SetEnabled(Habilita);
+    b_conferir_nota->SetEnabled(Habilita);
+    btnProtocolo->SetEnabled(Habilita);
+    for (int i = 0; i < ComponentCount(); ++i) {
+        TComponent* c = Components(i);
+        if (auto* t = dynamic_cast<TTabSheet*>(c)) {
+            if (t->Name() != "TabSheetConferencia" && t->Name() != "tbsDivergenciaCompra" && t->Name() != "TabSheetItens")
+                t->SetEnabled(Habilita);
+        } else if (auto* g = dynamic_cast<TGroupBox*>(c)) {
+            g->SetEnabled(Habilita);
+        }
+    }
+    b_EnviarAnalise->SetEnabled(true);
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::PageControl1Change(TObject*) {
+    TDataSet* cab = Cabecalho();
+    std::string situacao = Txt(cab, "SITUACAO");
+    TTabSheet* page = PageControl1->ActivePage();
+    Reabre(Q_VerificaNotasReferenciadas);
+    if (page == TabSheetItens) {
+        Reabre(Q_Item_Entrada);
+        if (Q_Item_Entrada->Active() && Q_Item_Entrada->IsEmpty() && GERAR_ITEM_ENTRADA == 1) {
+            if (situacao != "F") GravaEVoltaEdicao();
+            Executa("BEGIN kodru_mat.pkg_item_entrada.gera_item_entrada(:sequencial_nota); COMMIT; END;",
+                    {{"sequencial_nota", cab->FieldByName("SEQUENCIAL_NOTA_ENTRADA")->Value()}});
+            Reabre(Q_Item_Entrada);
+        }
+    }
+    habilitaDesabilitaCampos();
+    if (page == TabSheetEquipamento) Reabre(Q_HistoricoEquip);
+    if (page == TabSheetCusto) {
+        if (situacao != "F") GravaEVoltaEdicao();
+        Variant inicio = ValorConfiguracao("Data_Sistema_Custo_NE");
+        bool semCusto = inicio.IsNullOrEmpty() || Nulo(cab, "DATA_ENTRADA") || inicio.AsFloat() > cab->FieldByName("DATA_ENTRADA")->AsFloat();
+        GrCusto->SetVisible(!semCusto);
+        Reabre(Q_DistribuicaoCusto);
+        Reabre(Q_Total_Custo);
+        if (tbsTituloReceber->TabVisible()) Reabre(Q_Titulo_Compensacao);
+    }
+    if (auxT == 0) {
+        bool comTitulos = Q_Titulo_Pagar->Active() && !Q_Titulo_Pagar->IsEmpty();
+        DBDateEdit1->SetEnabled(!comTitulos);
+        DBDateEdit1->SetReadOnly(comTitulos);
+    }
+    if (page == TabSheetImpostos) Reabre(Q_Outra_Tributacao);
+    ativaDesativaTela(situacao != "F" && situacao != "C" && situacao != "R" && situacao != "O");
+    Panel13->SetVisible(false);
+    if (page == TabSheetCusto) Reabre(Q_Titulo_Pagar);
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::habilitaDesabilitaCampos() {
+    bool movimentada = (Q_Item_Entrada->Active() && !Q_Item_Entrada->IsEmpty()) ||
+                       (Q_Titulo_Pagar->Active() && !Q_Titulo_Pagar->IsEmpty());
+    for (TWinControl* c : std::initializer_list<TWinControl*>{DBEdit25, DBEdit30, DBEdit1, DBEdtCNPJPessoa, DBEdit31, DBEdit2, DBEdit3,
+                                                              DBDateEdit1, dbDataEmissao})
+        c->SetEnabled(!movimentada);
+    DBEdit4->SetEnabled(!movimentada && DBEdit28->Enabled());
+    DBDateEdit1->SetReadOnly(movimentada);
+    dbDataEmissao->SetReadOnly(movimentada);
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::exibePageControlInferior() {
+    pnlPageControl2->SetVisible(tbsTransporte->TabVisible() || tbsContabil->TabVisible() || tbsEnergia->TabVisible());
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::ConfiguraAbaEnergia() {
+    TDataSet* cab = Cabecalho();
+    std::string modelo = Txt(cab, "CODIGO_MODELO_DOCUMENTO");
+    if (modelo != "06" && modelo != "28" && modelo != "29" && modelo != "66") {
+        if (EmEdicao()) {
+            Poe(cab, "CODIGO_TIPO_LIGACAO", Variant(0));
+            Poe(cab, "CODIGO_GRUPO_TENSAO", Variant(0));
+        }
+        tbsEnergia->SetTabVisible(false);
+        return;
+    }
+    tbsEnergia->SetTabVisible(true);
+    TConsultaTemp p("SELECT CODIGO_TIPO_LIGACAO, CODIGO_GRUPO_TENSAO FROM KODRU_MAT.PARAMETRO_MATERIAIS WHERE CODIGO_EMPRESA = :E",
+                    {{"E", cab->FieldByName("CODIGO_EMPRESA")->Value()}});
+    if (p.q->IsEmpty() || !EmEdicao()) return;
+    for (const char* campo : {"CODIGO_TIPO_LIGACAO", "CODIGO_GRUPO_TENSAO"})
+        if (Num(cab, campo) == 0 && Num(p.q, campo) > 0) Poe(cab, campo, p.q->FieldByName(campo)->Value());
+}
+
+// ---------------------------------------------------------------- services
+
+bool TF_Nota_Entrada_Detalhe_Novo::VerificaInventarioFinalizado(const std::string& Operacao) {
+    std::string data;
+    if (Operacao == "Fechar")
+        data = "((P.UTILIZA_DATA_BASE_INVENTARIO = 1 AND NE.DATA_ENTRADA < TRUNC(I.DATA_BASE_ESTOQUE)) OR "
+               "(P.UTILIZA_DATA_BASE_INVENTARIO = 0 AND NE.DATA_ENTRADA < TRUNC(I.DATA_FIM_CONTAGEM)))";
+    else if (Operacao == "Reabrir")
+        data = "((P.UTILIZA_DATA_BASE_INVENTARIO = 1 AND NE.DATA_ENTRADA <= I.DATA_BASE_ESTOQUE) OR "
+               "(P.UTILIZA_DATA_BASE_INVENTARIO = 0 AND NE.DATA_ENTRADA < TRUNC(I.DATA_FIM_CONTAGEM)) OR "
+               "(P.UTILIZA_DATA_BASE_INVENTARIO = 0 AND NE.DATA_ENTRADA = TRUNC(NE.DATA_CRIACAO) AND NE.DATA_CRIACAO <= I.DATA_FIM_CONTAGEM))";
+    else
+        return false;
+    TConsultaTemp q(
+        "SELECT DISTINCT IP.ID_INVENTARIO FROM KODRU_MAT.NOTA_ENTRADA NE, KODRU_MAT.ITEM_ENTRADA IE, KODRU_VEN.PRODUTO PR, "
+        "KODRU_MAT.MATERIAL MA, KODRU_PCP.INVENTARIO_PRODUTO IP, KODRU_PCP.INVENTARIO I, KODRU_MAT.ALMOXARIFADO AL, "
+        "KODRU_MAT.CATEGORIA_NOTA_ENTRADA CN, KODRU_PCP.PARAMETROS P "
+        "WHERE IE.SEQUENCIAL_NOTA_ENTRADA = NE.SEQUENCIAL_NOTA_ENTRADA AND MA.CODIGO_MATERIAL = IE.CODIGO_MATERIAL "
+        "AND PR.CODIGO_MATERIAL = MA.CODIGO_MATERIAL AND IP.CODIGO_PRODUTO = PR.CODIGO_PRODUTO AND I.ID_INVENTARIO = IP.ID_INVENTARIO "
+        "AND AL.CODIGO_EMPRESA = NE.CODIGO_EMPRESA AND P.CODIGO_EMPRESA = NE.CODIGO_EMPRESA "
+        "AND I.CODIGO_ALMOXARIFADO = AL.CODIGO_ALMOXARIFADO "
+        "AND CN.SEQUENCIAL_CATEGORIA_ENTRADA = NE.SEQUENCIAL_CATEGORIA_ENTRADA "
+        "AND NE.SEQUENCIAL_NOTA_ENTRADA = :P_SEQUENCIAL_NOTA_ENTRADA AND CN.ATUALIZA_ESTOQUE_ENTRADA = 'N' AND I.SITUACAO = 2 AND " +
+            data + " ORDER BY IP.ID_INVENTARIO",
+        {{"P_SEQUENCIAL_NOTA_ENTRADA", Cabecalho()->FieldByName("SEQUENCIAL_NOTA_ENTRADA")->Value()}});
+    if (q.q->IsEmpty()) return false;
+    MessageDlg("Atenção! Não é possível " + Operacao + " a Nota pois existe o Inventário " + q.q->Fields[0]->AsString() +
+                   " finalizado com data posterior a data de Entrada da Nota.",
+               mtError, TMsgDlgButtons{mbOK});
+    return true;
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::excluiTitulosDifal(double codigo_empresa, double sequencial_nota_entrada) {
+    TConsultaTemp p("SELECT NVL(GERAR_TITULO_PAGAR_DIFAL,0) G FROM KODRU_MAT.PARAMETRO_MATERIAIS WHERE CODIGO_EMPRESA = :E",
+                    {{"E", Variant(codigo_empresa)}});
+    if (p.q->IsEmpty() || p.q->FieldByName("G")->AsInteger() != 1) return;
+    Executa(
+        "DELETE FROM KODRU_FIN.TITULO_PAGAR WHERE SEQUENCIAL_NOTA_ENTRADA = :N AND SEQUENCIAL_TRIBUTACAO_ENTRADA IN "
+        "(SELECT T.SEQUENCIAL_TRIBUTACAO_ENTRADA FROM KODRU_MAT.TRIBUTACAO_ENTRADA T WHERE T.SEQUENCIAL_NOTA_ENTRADA = :N "
+        "AND T.CODIGO_TIPO_TRIBUTACAO = 4 AND T.CODIGO_TIPO_IMPOSTO = 1 AND T.DIFERENCIAL_ALIQUOTA IS NOT NULL)",
+        {{"N", Variant(sequencial_nota_entrada)}});
+}
+
+double ArredondaValor(unsigned char casas, double valor) {
+    double escala = casas == 4 ? 10000.0 : 100.0;
+    return std::nearbyint(valor * escala) / escala;  // the default rounding mode: halves to even
+}
+
+std::string CodigoOrgaoSefazUF(const std::string& uf) {
+    TConsultaTemp q("select codigo_orgao_sefaz from kodru_mat.estado where uf = :puf", {{"puf", Variant(uf)}});
+    return q.q->IsEmpty() ? std::string() : q.q->Fields[0]->AsString();
+}
+
+std::string UFCodigoOrgaoSefaz(int codigo) {
+    TConsultaTemp q("select uf from kodru_mat.estado where codigo_orgao_sefaz = :pcodigo_orgao_sefaz",
+                    {{"pcodigo_orgao_sefaz", Variant(codigo)}});
+    return q.q->IsEmpty() ? std::string() : q.q->Fields[0]->AsString();
+}

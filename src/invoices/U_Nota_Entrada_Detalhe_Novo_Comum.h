@@ -1,0 +1,38 @@
+#pragma once
+// What the invoice editor's modules share (included by them only): header field access that
+// reads an empty column as 0 or "", short-lived queries with bound values, and the refusal.
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/data/DBTables.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/Types.h"
+
+namespace nota_entrada_detalhe {
+
+using TValores = std::vector<std::pair<std::string, Variant>>;
+
+double Num(TDataSet* d, const std::string& campo);       // Null or absent: 0
+std::string Txt(TDataSet* d, const std::string& campo);  // trimmed; Null or absent: ""
+bool Nulo(TDataSet* d, const std::string& campo);         // Null, absent or blank
+void Poe(TDataSet* d, const std::string& campo, const Variant& valor);
+
+// A query on "Data_Base" with the statement and its values bound, opened; freed with the object.
+struct TConsultaTemp {
+    explicit TConsultaTemp(const std::string& sql, const TValores& valores = {});
+    ~TConsultaTemp();
+    TConsultaTemp(const TConsultaTemp&) = delete;
+    TConsultaTemp& operator=(const TConsultaTemp&) = delete;
+    TQuery* q;
+};
+// Runs a statement or block on "Data_Base" with its values bound.
+void Executa(const std::string& sql, const TValores& valores = {});
+
+// The message box (one OK button), the focus back on the field, the silent abort.
+[[noreturn]] void Recusa(const std::string& Mensagem, TMsgDlgType Tipo, TWinControl* Foco = nullptr);
+// White when editable, the menu colour when locked.
+void Cor(TControl* c, bool editavel);
+
+}  // namespace nota_entrada_detalhe

@@ -1,0 +1,355 @@
+// The invoice editor as a user drives it: the entry category and what it switches, the header
+// fields, the save in one transaction and its failure paths, the totals, the webhook hook.
+
+#include "src/invoices/U_Nota_Entrada_Detalhe_Novo.h"
+
+#include "platform/ui/User.h"
+#include "tests/src/invoices/NotaEntradaEditorFixture.h"
+
+using namespace vs::ui;
+using vs::test::NotaEntradaEditorTest;
+
+namespace {
+
+class EditorNotaEntrada : public NotaEntradaEditorTest {};
+
+// ---------------------------------------------------------------- category
+
+struct CasoCategoria {
+    int categoria;
+    bool impostos, equipamento, invoices, documentos, origem, totais;
+    const char* parte;
+    const char* serie;
+    const char* especie;
+};
+
+TEST_F(EditorNotaEntrada, CategorySwitchesTabsPartyModelAndSeries) {
+    const CasoCategoria casos[] = {
+        // cat  taxes  equip  inv    docs   origin totals party         series especie
+        {1, true, false, false, false, false, true, "Fornecedor", "001", "NFe"},
+        {3, false, false, false, false, false, false, "Fornecedor", "A", "NF"},
+        {4, true, true, true, true, true, true, "Fornecedor", "A", "NF"},
+        {2, false, false, false, false, false, true, "Cliente", "001", "NFe"},
+    };
+    for (const CasoCategoria& c : casos) {
+        SCOPED_TRACE("categoria " + std::to_string(c.categoria));
+        ui.ExpectModal<TF_Nota_Entrada_Detalhe_Novo>([&](TF_Nota_Entrada_Detalhe_Novo& d) {
+            EXPECT_TRUE(d.DBEdit28->Enabled());
+            EXPECT_TRUE(d.DBEdit28->Focused());
+            user::Fill(d.DBEdit28, std::to_string(c.categoria));
+            user::Focus(d.dbDataEmissao);
+            EXPECT_EQ(d.TabSheetImpostos->TabVisible(), c.impostos);
+            EXPECT_EQ(d.TabSheetEquipamento->TabVisible(), c.equipamento);
+            EXPECT_EQ(d.TabInvoice->TabVisible(), c.invoices);
+            EXPECT_EQ(d.tsDocumentosRelacionados->TabVisible(), c.documentos);
+            EXPECT_EQ(d.dbNFOrigem->Visible(), c.origem);
+            EXPECT_EQ(d.lblNFOrigem->Visible(), c.origem);
+            EXPECT_EQ(d.DBEdit7->Enabled(), c.totais);
+            EXPECT_EQ(d.DBEdit10->Color(), c.totais ? clWindow : clMenu);
+            EXPECT_EQ(d.b_add_vencimento->Enabled(), c.totais);
+            EXPECT_EQ(d.Label1->Caption(), c.parte);
+            EXPECT_EQ(d.DBEdit1->DataField(), c.parte == std::string("Cliente") ? "CODIGO_CLIENTE" : "CODIGO_FORNECEDOR");
+            EXPECT_EQ(Q_Nota_Entrada->FieldByName("SERIE")->AsString(), c.serie);
+            EXPECT_EQ(Q_Nota_Entrada->FieldByName("ESPECIE")->AsString(), c.especie);
+            EXPECT_EQ(Q_Nota_Entrada->FieldByName("ORIGEM")->AsString(), "M");
+            EXPECT_TRUE(d.DBEdit4->Enabled());
+            user::Click(d.B_Sair);
+        });
+        ui.ExpectMessage("Dados alterados. Deseja gravar o registro?").Answer(mrNo);
+        f->NovoRegistro(Q_Nota_Entrada);
+    }
+}
+
+TEST_F(EditorNotaEntrada, CategoryOfFixedAssetCreditZeroesTheTotals) {
+    double k = NotaGravada({{"TOTAL_PRODUTOS", 500.0}, {"VALOR_TOTAL", 500.0}, {"DESCONTOS", 10.0}});
+    ui.ExpectModal<TF_Nota_Entrada_Detalhe_Novo>([&](TF_Nota_Entrada_Detalhe_Novo& d) {
+        // The category of a stored invoice is locked; it changes in code (an import, the list).
+        EXPECT_FALSE(d.DBEdit28->Enabled());
+        Q_Nota_Entrada->FieldByName("SEQUENCIAL_CATEGORIA_ENTRADA")->SetAsInteger(3);
+        d.DBEdit28Exit(&d);
+        for (const char* c : {"TOTAL_PRODUTOS", "DESCONTOS", "VALOR_TOTAL"})
+            EXPECT_EQ(Q_Nota_Entrada->FieldByName(c)->AsFloat(), 0) << c;
+        EXPECT_FALSE(d.DBEdit8->Enabled());
+        EXPECT_FALSE(d.b_exclui_vencimento->Enabled());
+        user::Click(d.B_Grava);
+    });
+    f->AlteraRegistro(Q_Nota_Entrada);
+    EXPECT_EQ(Coluna(k, "VALOR_TOTAL").AsFloat(), 0);
+    EXPECT_EQ(Coluna(k, "SEQUENCIAL_CATEGORIA_ENTRADA").AsInteger(), 3);
+}
+
+TEST_F(EditorNotaEntrada, ReturnCategoryEmptiesTheSupplierAndBackEmptiesTheCustomer) {
+    NotaGravada({{"CODIGO_FORNECEDOR", 100}});
+    ui.ExpectModal<TF_Nota_Entrada_Detalhe_Novo>([&](TF_Nota_Entrada_Detalhe_Novo& d) {
+        Q_Nota_Entrada->FieldByName("SEQUENCIAL_CATEGORIA_ENTRADA")->SetAsInteger(2);
+        d.DBEdit28Exit(&d);
+        EXPECT_TRUE(Q_Nota_Entrada->FieldByName("CODIGO_FORNECEDOR")->IsNull());
+        EXPECT_EQ(d.Label1->Caption(), "Cliente");
+        Q_Nota_Entrada->FieldByName("CODIGO_CLIENTE")->SetAsInteger(500);
+        Q_Nota_Entrada->FieldByName("SEQUENCIAL_CATEGORIA_ENTRADA")->SetAsInteger(1);
+        d.DBEdit28Exit(&d);
+        EXPECT_TRUE(Q_Nota_Entrada->FieldByName("CODIGO_CLIENTE")->IsNull());
+        EXPECT_EQ(d.Label1->Caption(), "Fornecedor");
+        user::Click(d.B_Sair);
+    });
+    ui.ExpectMessage("Dados alterados. Deseja gravar o registro?").Answer(mrNo);
+    f->AlteraRegistro(Q_Nota_Entrada);
+}
+
+TEST_F(EditorNotaEntrada, CategoryWithUserPermissionIsNamedOnlyForItsUsers) {
+    ui.ExpectModal<TF_Nota_Entrada_Detalhe_Novo>([&](TF_Nota_Entrada_Detalhe_Novo& d) {
+        user::Fill(d.DBEdit28, "6");
+        user::Focus(d.dbDataEmissao);
+        EXPECT_EQ(Q_Nota_Entrada->FieldByName("NOME_CATEGORIA")->AsString(), "");
+        erp.Insert("KODRU_MAT.CATEGORIA_ENTRADA_USUARIO", {{"SEQUENCIAL_CATEGORIA_ENTRADA", 6}, {"USUARIO", erp.User()}});
+        user::Fill(d.DBEdit28, "6");
+        user::Focus(d.dbDataEmissao);
+        EXPECT_EQ(Q_Nota_Entrada->FieldByName("NOME_CATEGORIA")->AsString(), "Restrita");
+        user::Click(d.B_Sair);
+    });
+    ui.ExpectMessage("Dados alterados. Deseja gravar o registro?").Answer(mrNo);
+    f->NovoRegistro(Q_Nota_Entrada);
+}
+
+// ---------------------------------------------------------------- save
+
+TEST_F(EditorNotaEntrada, NewInvoiceIsTypedAndSaved) {
+    ui.ExpectModal<TF_Nota_Entrada_Detalhe_Novo>([&](TF_Nota_Entrada_Detalhe_Novo& d) {
+        user::Fill(d.DBEdit28, "1");
+        user::Fill(d.DBEdtCNPJPessoa, "98.765.432/0001-10");
+        user::Fill(d.DBEdit4, "4321");
+        EXPECT_EQ(Q_Nota_Entrada->FieldByName("CODIGO_FORNECEDOR")->AsInteger(), 101);
+        EXPECT_EQ(Q_Nota_Entrada->FieldByName("RAZAO_SOCIAL_FORNECEDOR")->AsString(), "Sal Fluminense");
+        EXPECT_EQ(Q_Nota_Entrada->FieldByName("UF_CLIENTE_FORNECEDOR")->AsString(), "RJ");
+        user::Fill(d.DBEdit7, "1500,50");
+        user::Fill(d.DBEdit6, "120");
+        user::Fill(d.DBEdit8, "20,5");
+        user::Focus(d.DBEdit10);
+        EXPECT_DOUBLE_EQ(Q_Nota_Entrada->FieldByName("VALOR_TOTAL")->AsFloat(), 1600);
+        user::Click(d.B_Grava);
+    });
+    f->NovoRegistro(Q_Nota_Entrada);
+    EXPECT_FALSE(db->InTransaction());
+    auto linhas = erp.Rows("SELECT CODIGO_FORNECEDOR, NOTA_ENTRADA, SERIE, VALOR_TOTAL, ORIGEM FROM KODRU_MAT.NOTA_ENTRADA");
+    ASSERT_EQ(linhas.size(), 1u);
+    EXPECT_EQ(linhas[0][0].AsInteger(), 101);
+    EXPECT_EQ(linhas[0][1].AsInteger(), 4321);
+    EXPECT_EQ(linhas[0][2].AsString(), "001");
+    EXPECT_DOUBLE_EQ(linhas[0][3].AsFloat(), 1600);
+    EXPECT_EQ(linhas[0][4].AsString(), "M");
+}
+
+TEST_F(EditorNotaEntrada, FailedSaveRollsBackAndKeepsTheInvoiceInEdit) {
+    double k = NotaGravada();
+    // A refusal inside the transaction after the header was applied: nothing of it stays.
+    ui.ExpectModal<TF_Nota_Entrada_Detalhe_Novo>([&](TF_Nota_Entrada_Detalhe_Novo& d) {
+        user::Fill(d.DBEdit7, "1999");
+        user::Focus(d.dbDataEmissao);
+        d.OnCommit = [](bool) { throw Exception("ORA-20001: recusado"); };
+        user::Click(d.B_Grava);
+        EXPECT_TRUE(d.Visible());
+        EXPECT_EQ(Q_Nota_Entrada->State(), dsEdit);
+        EXPECT_EQ(d.DBEdit7->Text(), "1999");
+        EXPECT_FALSE(db->InTransaction());
+        EXPECT_DOUBLE_EQ(Coluna(k, "TOTAL_PRODUTOS").AsFloat(), 1000);
+        EXPECT_DOUBLE_EQ(Coluna(k, "VALOR_TOTAL").AsFloat(), 1000);
+        EXPECT_EQ(erp.Value("SELECT COUNT(*) FROM KODRU.LOG_KODRU").AsInteger(), 0);
+        // The next try succeeds with what was typed.
+        d.OnCommit = [](bool) {};
+        user::Click(d.B_Grava);
+    });
+    ui.ExpectMessage("ORA-20001: recusado").Containing();
+    f->AlteraRegistro(Q_Nota_Entrada);
+    EXPECT_DOUBLE_EQ(Coluna(k, "VALOR_TOTAL").AsFloat(), 1999);
+}
+
+TEST_F(EditorNotaEntrada, TotalKeepsItsValueWhenItCannotBeComputed) {
+    NotaGravada({{"TOTAL_PRODUTOS", 100.0}, {"VALOR_TOTAL", 100.0}});
+    Q_Nota_Entrada->FieldByName("VALOR_TOTAL")->OnValidate = [](TField* campo) {
+        if (campo->Value().AsFloat() < 0) throw Exception("Valor total negativo!");
+    };
+    ui.ExpectModal<TF_Nota_Entrada_Detalhe_Novo>([&](TF_Nota_Entrada_Detalhe_Novo& d) {
+        user::Fill(d.DBEdit8, "300");
+        user::Focus(d.dbDataEmissao);
+        EXPECT_DOUBLE_EQ(Q_Nota_Entrada->FieldByName("VALOR_TOTAL")->AsFloat(), 100);
+        user::Click(d.B_Sair);
+    });
+    ui.ExpectMessage("Valor total negativo!");
+    ui.ExpectMessage("Dados alterados. Deseja gravar o registro?").Answer(mrNo);
+    f->AlteraRegistro(Q_Nota_Entrada);
+}
+
+TEST_F(EditorNotaEntrada, TotalFollowsTheValueFields) {
+    NotaGravada({{"TOTAL_PRODUTOS", 0.0}, {"VALOR_TOTAL", 0.0}});
+    ui.ExpectModal<TF_Nota_Entrada_Detalhe_Novo>([&](TF_Nota_Entrada_Detalhe_Novo& d) {
+        // Without a goods total the discount does not recompute; freight always does.
+        user::Fill(d.DBEdit8, "10");
+        user::Focus(d.dbDataEmissao);
+        EXPECT_DOUBLE_EQ(Q_Nota_Entrada->FieldByName("VALOR_TOTAL")->AsFloat(), 0);
+        EXPECT_FALSE(d.DescontoItemLiberado);
+        user::Fill(d.DBEdit6, "50");
+        user::Focus(d.dbDataEmissao);
+        EXPECT_DOUBLE_EQ(Q_Nota_Entrada->FieldByName("VALOR_TOTAL")->AsFloat(), 40);
+        user::Fill(d.DBEdit7, "200");
+        user::Fill(d.DBEdit27, "15");
+        user::Fill(d.DBEdit26, "5");
+        user::Fill(d.DBEdit29, "30");
+        user::Focus(d.dbDataEmissao);
+        EXPECT_DOUBLE_EQ(Q_Nota_Entrada->FieldByName("VALOR_TOTAL")->AsFloat(), 290);
+        user::Fill(d.DBEdit8, "0");
+        user::Focus(d.dbDataEmissao);
+        EXPECT_TRUE(d.DescontoItemLiberado);
+        user::Click(d.B_Grava);
+    });
+    f->AlteraRegistro(Q_Nota_Entrada);
+}
+
+TEST_F(EditorNotaEntrada, NumberChangeWritesOneAuditRowAfterTheSave) {
+    erp.SetConfig({{"ATIVA_LOG_AUDITORIA", 0}});
+    AuditoriaLiberada = true;
+    double k = NotaGravada();
+    ui.ExpectModal<TF_Nota_Entrada_Detalhe_Novo>([&](TF_Nota_Entrada_Detalhe_Novo& d) { user::Click(d.B_Grava); });
+    f->AlteraRegistro(Q_Nota_Entrada);
+    EXPECT_EQ(erp.Value("SELECT COUNT(*) FROM KODRU.LOG_KODRU").AsInteger(), 0);
+    Q_Nota_Entrada->Locate("SEQUENCIAL_NOTA_ENTRADA", Variant(k));
+    ui.ExpectModal<TF_Nota_Entrada_Detalhe_Novo>([&](TF_Nota_Entrada_Detalhe_Novo& d) {
+        // The number of a stored invoice is locked on screen; the header's rules may renumber it.
+        EXPECT_FALSE(d.DBEdit4->Enabled());
+        Q_Nota_Entrada->FieldByName("NOTA_ENTRADA")->SetAsInteger(1240);
+        user::Click(d.B_Grava);
+    });
+    f->AlteraRegistro(Q_Nota_Entrada);
+    auto logs = erp.Rows("SELECT * FROM KODRU.LOG_KODRU");
+    ASSERT_EQ(logs.size(), 1u);
+    std::string texto;
+    for (const Variant& v : logs[0]) texto += VarToStr(v) + "|";
+    EXPECT_NE(texto.find("Numero Antigo da Nota: 1234 - Numero Novo da Nota: 1240"), std::string::npos) << texto;
+    AuditoriaLiberada = false;
+}
+
+// ---------------------------------------------------------------- header fields
+
+TEST_F(EditorNotaEntrada, PartyRules) {
+    NotaGravada({{"CODIGO_FORNECEDOR", Variant::Null()}});
+    ui.ExpectModal<TF_Nota_Entrada_Detalhe_Novo>([&](TF_Nota_Entrada_Detalhe_Novo& d) {
+        EXPECT_TRUE(d.edtCodTransparente->Visible());
+        // By code.
+        user::Fill(d.DBEdit1, "100");
+        user::Focus(d.dbDataEmissao);
+        EXPECT_EQ(Q_Nota_Entrada->FieldByName("CGC_FORNECEDOR")->AsString(), "12.345.678/0001-90");
+        EXPECT_FALSE(d.edtCodTransparente->Visible());
+        // A CNPJ typed over a chosen supplier changes nothing until the code is emptied.
+        user::Fill(d.DBEdtCNPJPessoa, "98.765.432/0001-10");
+        user::Focus(d.dbDataEmissao);
+        EXPECT_EQ(Q_Nota_Entrada->FieldByName("CODIGO_FORNECEDOR")->AsInteger(), 100);
+        user::Fill(d.DBEdit1, "");
+        user::Focus(d.dbDataEmissao);
+        EXPECT_TRUE(Q_Nota_Entrada->FieldByName("CGC_FORNECEDOR")->IsNull());
+        // A CNPJ with quotes is only a value: nothing matches, the supplier stays empty.
+        user::Fill(d.DBEdtCNPJPessoa, "1' OR '1'='1");
+        user::Focus(d.dbDataEmissao);
+        EXPECT_TRUE(Q_Nota_Entrada->FieldByName("CODIGO_FORNECEDOR")->IsNull());
+        // An inactive supplier is refused and the field keeps the focus.
+        user::Fill(d.DBEdit1, "102");
+        user::Focus(d.dbDataEmissao);
+        EXPECT_TRUE(d.DBEdit1->Focused());
+        EXPECT_TRUE(Q_Nota_Entrada->FieldByName("CODIGO_FORNECEDOR")->IsNull());
+        user::Fill(d.DBEdit1, "101");
+        user::Focus(d.dbDataEmissao);
+        EXPECT_EQ(Q_Nota_Entrada->FieldByName("UF_CLIENTE_FORNECEDOR")->AsString(), "RJ");
+        user::Click(d.B_Grava);
+    });
+    ui.ExpectMessage("Atenção! Esse Fornecedor encontra-se inativado no Sistema. Verificar o Cadastro de Entidades! ").Type(mtError);
+    f->AlteraRegistro(Q_Nota_Entrada);
+}
+
+struct CasoCfop {
+    const char* cfop;
+    const char* ufParte;
+    const char* mensagem;  // nullptr: accepted
+};
+
+TEST_F(EditorNotaEntrada, CfopMustMatchTheCounterpartsState) {
+    erp.Insert("KODRU_MAT.NATUREZA_OPERACAO", {{"CODIGO_NATUREZA_OPERACAO", "1102"}, {"NOME", "Compra p/ comercialização"}, {"OPERACAO", "E"}, {"TIPO_NATUREZA", "DE"}});
+    erp.Insert("KODRU_MAT.NATUREZA_OPERACAO", {{"CODIGO_NATUREZA_OPERACAO", "2102"}, {"NOME", "Compra fora do estado"}, {"OPERACAO", "E"}, {"TIPO_NATUREZA", "FE"}});
+    erp.Insert("KODRU_MAT.NATUREZA_OPERACAO", {{"CODIGO_NATUREZA_OPERACAO", "3102"}, {"NOME", "Compra do exterior"}, {"OPERACAO", "E"}, {"TIPO_NATUREZA", "EI"}});
+    const CasoCfop casos[] = {
+        {"1102", "SP", nullptr},
+        {"2102", "RJ", nullptr},
+        {"3102", "EX", nullptr},
+        {"2102", "SP", "Não pode utilizar esta CFOP, pois não é de Dentro do Estado!"},
+        {"1102", "EX", "Não pode utilizar esta CFOP, pois não é Exportação/Importação !"},
+        {"1102", "RJ", "Não pode utilizar esta CFOP, pois não é Fora do Estado!"},
+        {"9999", "SP", "CFOP inexistente !"},
+    };
+    NotaGravada();
+    ui.ExpectModal<TF_Nota_Entrada_Detalhe_Novo>([&](TF_Nota_Entrada_Detalhe_Novo& d) {
+        user::SelectPage(d.PageControl1, d.TabSheetImpostos);
+        for (const CasoCfop& c : casos) {
+            SCOPED_TRACE(std::string(c.cfop) + " " + c.ufParte);
+            Q_Nota_Entrada->FieldByName("UF_CLIENTE_FORNECEDOR")->SetAsString(c.ufParte);
+            d.encontrouDivergencia = false;
+            if (c.mensagem) ui.ExpectMessage(c.mensagem).Type(mtError);
+            d.Edit1->SetText(c.cfop);
+            user::Focus(d.Edit1);
+            user::Focus(d.dbDataEmissao);
+            EXPECT_EQ(d.encontrouDivergencia, c.mensagem != nullptr);
+            EXPECT_EQ(d.Edit1->Focused(), c.mensagem != nullptr);
+            if (!c.mensagem) {
+                EXPECT_FALSE(d.Label32->Caption().empty());
+            }
+        }
+        Q_Nota_Entrada->Cancel();
+        user::Click(d.B_Sair);
+    });
+    f->AlteraRegistro(Q_Nota_Entrada);
+}
+
+TEST_F(EditorNotaEntrada, SeriesTakesTheModelsFormat) {
+    NotaGravada();
+    ui.ExpectModal<TF_Nota_Entrada_Detalhe_Novo>([&](TF_Nota_Entrada_Detalhe_Novo& d) {
+        user::Fill(d.DBEdit3, "7");
+        user::Focus(d.dbDataEmissao);
+        EXPECT_EQ(Q_Nota_Entrada->FieldByName("SERIE")->AsString(), "007");
+        user::Click(d.B_Grava);
+    });
+    f->AlteraRegistro(Q_Nota_Entrada);
+}
+
+// ---------------------------------------------------------------- webhook
+
+TEST_F(EditorNotaEntrada, OperationOfAnotherOpeningIsNotPostedAgain) {
+    static int postagens = 0;
+    postagens = 0;
+    PostReclassificacao = [](const std::string&, const std::string&, const std::string&, const std::string&) -> std::string {
+        ++postagens;
+        return "OK";
+    };
+    erp.Insert("KODRU_MAT.INTEGRACAO_API", {{"ID_INTEGRACAO_API", 1}, {"NOME", "VelmorraWebhooks"}, {"URL", "http://127.0.0.1:9"}});
+    erp.Insert("KODRU_MAT.INTEGRACAO_RECURSO", {{"ID_INTEGRACAO_RECURSO", 1}, {"ID_INTEGRACAO_API", 1}, {"NOME_RECURSO", "Reclassificacao"}});
+    NotaGravada();
+    // A close left its operation behind in the editor; the next opening is another invoice's.
+    f->Tipo_Operacao = "I";
+    f->EnviaWebHooks = "S";
+    ui.ExpectModal<TF_Nota_Entrada_Detalhe_Novo>([&](TF_Nota_Entrada_Detalhe_Novo& d) {
+        EXPECT_EQ(d.Tipo_Operacao, "");
+        EXPECT_EQ(d.EnviaWebHooks, "N");
+        user::Click(d.B_Grava);
+    });
+    f->AlteraRegistro(Q_Nota_Entrada);
+    EXPECT_EQ(postagens, 0);
+    PostReclassificacao = nullptr;
+}
+
+// ---------------------------------------------------------------- services
+
+TEST_F(EditorNotaEntrada, RoundingAndStateCodes) {
+    EXPECT_DOUBLE_EQ(ArredondaValor(2, 0.125), 0.12);
+    EXPECT_DOUBLE_EQ(ArredondaValor(2, 0.375), 0.38);
+    EXPECT_EQ(CodigoOrgaoSefazUF("RJ"), "33");
+    EXPECT_EQ(CodigoOrgaoSefazUF("XX"), "");
+    EXPECT_EQ(UFCodigoOrgaoSefaz(35), "SP");
+    EXPECT_EQ(UFCodigoOrgaoSefaz(99), "");
+}
+
+}  // namespace

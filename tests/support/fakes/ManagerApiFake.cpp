@@ -1,0 +1,86 @@
+#include "tests/support/fakes/ManagerApiFake.h"
+
+#include <cstdlib>
+
+namespace vs::fakes {
+
+namespace {
+
+std::string Decodifica(const std::string& s, bool formulario) {
+    std::string out;
+    for (size_t i = 0; i < s.size(); ++i) {
+        if (s[i] == '%' && i + 2 < s.size()) {
+            out += static_cast<char>(std::strtol(s.substr(i + 1, 2).c_str(), nullptr, 16));
+            i += 2;
+        } else if (formulario && s[i] == '+') {
+            out += ' ';
+        } else {
+            out += s[i];
+        }
+    }
+    return out;
+}
+
+// "a=1&b=2" into its fields (split before decoding, as a peer must).
+std::map<std::string, std::string> Campos(const std::string& texto, bool formulario) {
+    std::map<std::string, std::string> m;
+    size_t i = 0;
+    while (i <= texto.size()) {
+        size_t fim = texto.find('&', i);
+        if (fim == std::string::npos) fim = texto.size();
+        std::string par = texto.substr(i, fim - i);
+        size_t igual = par.find('=');
+        if (igual != std::string::npos) m[Decodifica(par.substr(0, igual), formulario)] = Decodifica(par.substr(igual + 1), formulario);
+        i = fim + 1;
+    }
+    return m;
+}
+
+}  // namespace
+
+ManagerApiFake::ManagerApiFake() {
+    server_.On("POST", "/ManagerAPIWeb/nfe/envia", [this](const Request&) {
+        Reply r;
+        r.status = status_;
+        r.contentType = "text/html; charset=utf-8";
+        if (!respostas_.empty()) {
+            r.body = respostas_[proxima_ < respostas_.size() ? proxima_ : respostas_.size() - 1];
+            ++proxima_;
+        }
+        return r;
+    });
+}
+
+void ManagerApiFake::Responde(std::vector<std::string> textos) {
+    respostas_ = std::move(textos);
+    proxima_ = 0;
+    status_ = 200;
+}
+
+void ManagerApiFake::RespondeStatus(int status, std::string texto) {
+    respostas_ = {std::move(texto)};
+    proxima_ = 0;
+    status_ = status;
+}
+
+std::vector<ManagerApiFake::Envio> ManagerApiFake::Envios() const {
+    std::vector<Envio> out;
+    for (const Request& r : server_.Requests()) {
+        if (r.path != "/ManagerAPIWeb/nfe/envia") continue;
+        Envio e;
+        e.arquivo = Campos(r.body, true)["arquivo"];
+        e.cookieBruto = r.Header("Cookie");
+        e.contentType = r.Header("Content-Type");
+        std::string c = e.cookieBruto;
+        const std::string prefixo = "ManagerAPIWeb=";
+        if (c.rfind(prefixo, 0) == 0) {
+            c = c.substr(prefixo.size());
+            if (!c.empty() && c.back() == ';') c.pop_back();
+            e.cookie = Campos(c, false);
+        }
+        out.push_back(std::move(e));
+    }
+    return out;
+}
+
+}  // namespace vs::fakes

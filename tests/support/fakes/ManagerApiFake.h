@@ -1,0 +1,43 @@
+// The e-document vendor's manager service on 127.0.0.1, as far as the inbound-invoice editor
+// speaks to it: the synchronisation post "/ManagerAPIWeb/nfe/envia" (a form with the field
+// `arquivo`, the company's credentials in the "ManagerAPIWeb" cookie). Replies are scripted
+// texts, one per request in order (the last one repeats); every request is recorded.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "tests/support/fakes/FakeServer.h"
+
+namespace vs::fakes {
+
+class ManagerApiFake {
+public:
+    struct Envio {
+        std::string arquivo;                       // the form field, decoded
+        std::map<std::string, std::string> cookie;  // the ManagerAPIWeb fields, decoded
+        std::string cookieBruto;                    // the Cookie header as sent
+        std::string contentType;
+    };
+
+    ManagerApiFake();
+    void Start() { server_.Start(); }
+    void Stop() { server_.Stop(); }
+    int Port() const { return server_.Port(); }
+
+    // The next replies, in order.
+    void Responde(std::vector<std::string> textos);
+    // A reply with a status other than 200.
+    void RespondeStatus(int status, std::string texto);
+
+    std::vector<Envio> Envios() const;
+
+private:
+    FakeServer server_;
+    std::vector<std::string> respostas_;
+    size_t proxima_ = 0;
+    int status_ = 200;
+};
+
+}  // namespace vs::fakes
