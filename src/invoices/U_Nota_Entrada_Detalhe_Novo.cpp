@@ -565,10 +565,11 @@ void TF_Nota_Entrada_Detalhe_Novo::ConfiguraAbaEnergia() {
     TDataSet* cab = Cabecalho();
     std::string modelo = Txt(cab, "CODIGO_MODELO_DOCUMENTO");
     if (modelo != "06" && modelo != "28" && modelo != "29" && modelo != "66") {
-        if (EmEdicao()) {
-            Poe(cab, "CODIGO_TIPO_LIGACAO", Variant(0));
-            Poe(cab, "CODIGO_GRUPO_TENSAO", Variant(0));
-        }
+        // An empty column already reads 0: it is left alone, so that opening an invoice does not
+        // count as a change.
+        if (EmEdicao())
+            for (const char* c : {"CODIGO_TIPO_LIGACAO", "CODIGO_GRUPO_TENSAO"})
+                if (Num(cab, c) != 0) Poe(cab, c, Variant(0));
         tbsEnergia->SetTabVisible(false);
         return;
     }

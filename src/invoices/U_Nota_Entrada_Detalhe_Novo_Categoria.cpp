@@ -113,7 +113,7 @@ void TF_Nota_Entrada_Detalhe_Novo::DBEdit28Exit(TObject* Sender) {
             Poe(cab, "CREDITO_CIAP", cat->FieldByName("CREDITO_CIAP")->Value());
             Poe(cab, "EXIGE_OS_MNT_APLICACAO_DIRETA", cat->FieldByName("EXIGE_OS_MNT_APLICACAO_DIRETA")->Value());
         }
-        Poe(cab, "IMPRIME_NOTA", cat->FieldByName("IMPRIME_NOTA_DEVOLUCAO")->Value());
+        Poe(cab, "IMPRIME_NOTA", Variant(Num(cat, "IMPRIME_NOTA_DEVOLUCAO")));
         if (insercao) {
             Poe(cab, "CODIGO_MODELO_DOCUMENTO", cat->FieldByName("CODIGO_MODELO_DOCUMENTO_EFD")->Value());
             Poe(cab, "DESCRICAO_MODELO_DOCUMENTO", cat->FieldByName("DESC_MODELO_DOCUMENTO_EFD")->Value());

@@ -71,12 +71,24 @@ std::vector<ManagerApiFake::Envio> ManagerApiFake::Envios() const {
         e.arquivo = Campos(r.body, true)["arquivo"];
         e.cookieBruto = r.Header("Cookie");
         e.contentType = r.Header("Content-Type");
+        // The HTTP server hands header values over percent-decoded, so the fields are found by
+        // their names in the order the service defines.
         std::string c = e.cookieBruto;
         const std::string prefixo = "ManagerAPIWeb=";
         if (c.rfind(prefixo, 0) == 0) {
             c = c.substr(prefixo.size());
             if (!c.empty() && c.back() == ';') c.pop_back();
-            e.cookie = Campos(c, false);
+            const char* nomes[] = {"cnpj", "grupo", "usuario", "senha"};
+            size_t pos = 0;
+            for (int i = 0; i < 4; ++i) {
+                std::string marca = std::string(i ? "&" : "") + nomes[i] + "=";
+                if (c.compare(pos, marca.size(), marca) != 0) break;
+                size_t ini = pos + marca.size();
+                size_t fim = i < 3 ? c.find(std::string("&") + nomes[i + 1] + "=", ini) : c.size();
+                if (fim == std::string::npos) break;
+                e.cookie[nomes[i]] = c.substr(ini, fim - ini);
+                pos = fim;
+            }
         }
         out.push_back(std::move(e));
     }

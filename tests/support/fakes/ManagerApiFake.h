@@ -17,7 +17,7 @@ public:
     struct Envio {
         std::string arquivo;                       // the form field, decoded
         std::map<std::string, std::string> cookie;  // the ManagerAPIWeb fields, decoded
-        std::string cookieBruto;                    // the Cookie header as sent
+        std::string cookieBruto;                    // the Cookie header (decoded by the server)
         std::string contentType;
     };
 
