@@ -11,7 +11,6 @@
 
 TF_Nota_Entrada_Detalhe_Novo* F_Nota_Entrada_Detalhe_Novo = nullptr;
 TCriaSubFormNotaEntrada CriaSubFormNotaEntrada[sfQuantidade] = {};
-TPostReclassificacao PostReclassificacao = nullptr;
 
 using namespace nota_entrada_detalhe;
 

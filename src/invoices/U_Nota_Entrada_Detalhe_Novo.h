@@ -53,9 +53,9 @@ enum TSubFormNotaEntrada {
 using TCriaSubFormNotaEntrada = TForm* (*)();
 extern TCriaSubFormNotaEntrada CriaSubFormNotaEntrada[sfQuantidade];
 
-// The webhook connector's reclassification post (AId_Reclassificacao, AOperacao,
-// ATipoReclassificacao, AJsonRetorno) -> "OK" or the reason of a refusal. Installed by the
-// connector; while none is installed the hook refuses the save rather than skip the post.
+// The reclassification post of the commit hook (AId_Reclassificacao, AOperacao,
+// ATipoReclassificacao, AJsonRetorno) -> "OK" or the reason of a refusal; the webhook
+// connector's by default.
 using TPostReclassificacao = std::string (*)(const std::string& AId, const std::string& AOperacao,
                                               const std::string& ATipo, const std::string& AJsonRetorno);
 extern TPostReclassificacao PostReclassificacao;
@@ -224,6 +224,11 @@ public:
     TSpeedButton* b_modifica_item;
     TSpeedButton* b_exclui_item;
     TDBGrid* grdItens;
+    TGroupBox* grbPesquisa;
+    TComboBox* cbCampoPesq;
+    TEdit* edtPesq;
+    TSpeedButton* b_MarcarTodos;
+    TSpeedButton* b_DesmarcarTodos;
     // Taxes
     TGroupBox* GrIcmsIpi;
     TGroupBox* grbOutrosImpostos;
@@ -449,7 +454,17 @@ public:
     void TimerSefazTimer(TObject* Sender);
     std::string retornaSituacaoNfe(double sequencial_nota);
 
-    // ---------------------------------------------------------------- services (2.114)
+    // ---------------------------------------------------------------- services (2.103, 2.114, 2.115, 2.207)
+    bool validar_emissao_compra();
+    void SpeedButton7Click(TObject* Sender);
+    void DBEdit16Exit(TObject* Sender);
+    void DBETimbradoExit(TObject* Sender);
+    std::string ValidaAlmoxarifado(double codigo_almoxarifado, double codigo_empresa, double codigo_material);
+    void edtPesqChange(TObject* Sender);
+    void marcaItens(int Marca);
+    void RecarregaCabecalho();
+    bool PossuiBOPedidoCartao(double Sequencial);
+    void AtualizaValorNota();
     bool VerificaInventarioFinalizado(const std::string& Operacao);
     void excluiTitulosDifal(double codigo_empresa, double sequencial_nota_entrada);
 

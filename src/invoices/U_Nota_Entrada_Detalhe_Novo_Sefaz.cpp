@@ -13,6 +13,7 @@
 #include "platform/ui/Forms.h"
 #include "src/core/U_KODRU.h"
 #include "src/core/U_KODRU_Fiscal.h"
+#include "src/edoc/Webhooks.API.Reclassificacao.h"
 #include "src/invoices/U_Nota_Entrada_Detalhe_Novo.h"
 #include "src/invoices/U_Nota_Entrada_Detalhe_Novo_Comum.h"
 #include "src/invoices/U_Nota_Entrada_Detalhe_Novo_Sefaz.h"
@@ -20,6 +21,17 @@
 using namespace nota_entrada_detalhe;
 
 TConsultaNotasDestinadas ConsultaNotasDestinadas = nullptr;
+
+namespace {
+std::string PostaPeloConector(const std::string& AId, const std::string& AOperacao, const std::string& ATipo,
+                              const std::string& AJsonRetorno) {
+    TReclassificacao r;
+    std::string resultado;
+    return r.Post_Reclassificacao(AId, AOperacao, resultado, AJsonRetorno, ATipo);
+}
+}  // namespace
+
+TPostReclassificacao PostReclassificacao = &PostaPeloConector;
 
 namespace {
 
@@ -95,7 +107,6 @@ void TF_Nota_Entrada_Detalhe_Novo::EnviaReclassificacaoWebHooks(bool Excluindo) 
     double chave = Num(f->Cabecalho(), "SEQUENCIAL_NOTA_ENTRADA");
     if (!f->PossuiItensCompostosReclassificacao(chave)) return;
     try {
-        if (!PostReclassificacao) throw Exception("Conector de WebHooks não instalado.");
         std::string r = PostReclassificacao(FloatToStr(chave), f->Tipo_Operacao, "NF", "N");
         if (r != "OK") throw Exception(r);
     } catch (EAbort&) {

@@ -216,6 +216,9 @@ void TF_Nota_Entrada_Detalhe_Novo::MontaCabecalho() {
     b_propriedade->OnClick = [this](TObject* s) { b_propriedadeClick(s); };
     F3Clica(DBEdit32, b_propriedade);
     DBEdit11->OnExit = [this](TObject* s) { DBEdit11Exit(s); };
+    DBEdit16->OnExit = [this](TObject* s) { DBEdit16Exit(s); };
+    SpeedButton7->OnClick = [this](TObject* s) { SpeedButton7Click(s); };
+    SpeedButton5->OnClick = [this](TObject* s) { SpeedButton7Click(s); };
     b_solicitante->OnClick = [this](TObject* s) { b_solicitanteClick(s); };
     F3Clica(DBEdit11, b_solicitante);
     DBEdit13->OnExit = [this](TObject* s) { DBEdit13Exit(s); };
@@ -264,6 +267,23 @@ void TF_Nota_Entrada_Detalhe_Novo::MontaAbas() {
     b_modifica_item = Botao(this, Panel7, "b_modifica_item");
     b_exclui_item = Botao(this, Panel7, "b_exclui_item");
     grdItens = NovoComponente<TDBGrid>(this, TabSheetItens, "grdItens");
+    grbPesquisa = Cria<TGroupBox>(this, TabSheetItens, "grbPesquisa", " Pesquisa ");
+    cbCampoPesq = NovoComponente<TComboBox>(this, grbPesquisa, "cbCampoPesq");
+    cbCampoPesq->Items()->Add("Código");
+    cbCampoPesq->Items()->Add("Descrição");
+    cbCampoPesq->SetItemIndex(0);
+    cbCampoPesq->OnClick = [this](TObject*) {
+        edtPesq->SetText("");
+        if (edtPesq->CanFocus()) edtPesq->SetFocus();
+    };
+    cbCampoPesq->OnKeyPress = [](TObject*, char32_t& Key) { Key = 0; };
+    edtPesq = NovoComponente<TEdit>(this, grbPesquisa, "edtPesq");
+    edtPesq->SetTabStop(true);
+    edtPesq->OnChange = [this](TObject* s) { edtPesqChange(s); };
+    b_MarcarTodos = Cria<TSpeedButton>(this, Panel7, "b_MarcarTodos", "Selecionar Todos");
+    b_MarcarTodos->OnClick = [this](TObject*) { marcaItens(1); };
+    b_DesmarcarTodos = Cria<TSpeedButton>(this, Panel7, "b_DesmarcarTodos", "Desmarcar Todos");
+    b_DesmarcarTodos->OnClick = [this](TObject*) { marcaItens(0); };
 
     GrIcmsIpi = Cria<TGroupBox>(this, TabSheetImpostos, "GrIcmsIpi", " ICMS/IPI/PIS/COFINS/ISS ");
     Panel8 = Cria<TPanel>(this, GrIcmsIpi, "Panel8");
@@ -372,7 +392,7 @@ void TF_Nota_Entrada_Detalhe_Novo::MontaConsultas() {
     Q_VerificaNotasReferenciadas = consulta("Q_VerificaNotasReferenciadas", "");
     // Slots of the tabs that later areas fill.
     Q_Item_Entrada = consulta("Q_Item_Entrada",
-                              "SELECT /*PRG #1754*/ I.* FROM KODRU_MAT.ITEM_ENTRADA I WHERE I.SEQUENCIAL_NOTA_ENTRADA = :sequencial_nota_entrada");
+                              "SELECT /*PRG #1754*/ I.*, 0 SELECIONADO FROM KODRU_MAT.ITEM_ENTRADA I WHERE I.SEQUENCIAL_NOTA_ENTRADA = :sequencial_nota_entrada");
     DS_Item_Entrada = fonte("DS_Item_Entrada", Q_Item_Entrada);
     Q_Grid_Tributacao = consulta("Q_Grid_Tributacao", "");
     ds_grid_tributacao = fonte("ds_grid_tributacao", Q_Grid_Tributacao);

@@ -321,6 +321,7 @@ TEST_F(EditorNotaEntrada, SeriesTakesTheModelsFormat) {
 TEST_F(EditorNotaEntrada, OperationOfAnotherOpeningIsNotPostedAgain) {
     static int postagens = 0;
     postagens = 0;
+    TPostReclassificacao conector = PostReclassificacao;
     PostReclassificacao = [](const std::string&, const std::string&, const std::string&, const std::string&) -> std::string {
         ++postagens;
         return "OK";
@@ -338,7 +339,7 @@ TEST_F(EditorNotaEntrada, OperationOfAnotherOpeningIsNotPostedAgain) {
     });
     f->AlteraRegistro(Q_Nota_Entrada);
     EXPECT_EQ(postagens, 0);
-    PostReclassificacao = nullptr;
+    PostReclassificacao = conector;
 }
 
 // ---------------------------------------------------------------- services
