@@ -496,6 +496,10 @@ private:
 
 extern TF_Nota_Entrada_Detalhe_Novo* F_Nota_Entrada_Detalhe_Novo;
 
+// Makes the list form create this editor (done as the library loads; a test linking the area
+// statically calls it itself).
+void InstalaEditorNotaEntrada();
+
 // Rounding of the other-taxes checks: 2 or 4 decimals, halves to the even neighbour.
 double ArredondaValor(unsigned char casas, double valor);
 // The tax authority's numeric code of a state and back; "" when unknown.

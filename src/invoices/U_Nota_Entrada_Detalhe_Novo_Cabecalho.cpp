@@ -728,7 +728,7 @@ void TF_Nota_Entrada_Detalhe_Novo::verifica_conta_contabil(const Variant& Conta)
     Q_ContaContabil->Open();
     CabecalhoEmEdicao();
     bool centro = Num(Q_ContaContabil, "POSSUI_CENTRO_CUSTO") == 1;
-    if (centro && Num(Q_ContaContabil, "POSSUI_OBJETO_CUSTO") == 1) {
+    if (centro && !Nulo(Q_ContaContabil, "CODIGO_OBJETO_CUSTO")) {
         Poe(cab, "CODIGO_OBJETO_CUSTO", Q_ContaContabil->FieldByName("CODIGO_OBJETO_CUSTO")->Value());
         Poe(cab, "DESCRICAO_OBJETO_CUSTO", Q_ContaContabil->FieldByName("DESCRICAO_OBJETO_CUSTO")->Value());
         b_objeto_custo->SetEnabled(false);

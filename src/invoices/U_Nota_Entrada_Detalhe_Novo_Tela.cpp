@@ -388,7 +388,17 @@ void TF_Nota_Entrada_Detalhe_Novo::MontaConsultas() {
         "AND (C.TIPO_FRETE IS NOT NULL OR C.ID_MODALIDADE_TRANSPORTE IS NOT NULL)");
     Q_ModalidadeFrete = consulta("Q_ModalidadeFrete", "");
     Q_UF = consulta("Q_UF", "SELECT /*PRG #1754*/ UF FROM KODRU_MAT.ESTADO ORDER BY UF");
-    Q_ContaContabil = consulta("Q_ContaContabil", "");
+    // The ledger account of a commitment in the company or its head company, with its only cost
+    // object when it has exactly one.
+    Q_ContaContabil = consulta(
+        "Q_ContaContabil",
+        "SELECT /*PRG #1754*/ CC.CODIGO_CONTA_CONTABIL, CC.POSSUI_CENTRO_CUSTO, CC.POSSUI_OBJETO_CUSTO, "
+        "(SELECT MAX(CO.CODIGO_OBJETO_CUSTO) FROM KODRU_FIS.CONTA_CONTABIL_OBJETO_CUSTO CO WHERE CO.CODIGO_CONTA_CONTABIL = CC.CODIGO_CONTA_CONTABIL "
+        "HAVING COUNT(*) = 1) CODIGO_OBJETO_CUSTO, "
+        "(SELECT MAX(O.DESCRICAO) FROM KODRU_FIS.CONTA_CONTABIL_OBJETO_CUSTO CO, KODRU_GER.OBJETO_CUSTO O WHERE CO.CODIGO_CONTA_CONTABIL = "
+        "CC.CODIGO_CONTA_CONTABIL AND O.CODIGO_OBJETO_CUSTO = CO.CODIGO_OBJETO_CUSTO HAVING COUNT(*) = 1) DESCRICAO_OBJETO_CUSTO "
+        "FROM KODRU_FIS.CONTA_CONTABIL CC WHERE CC.CONTA = :CODIGO_EMPENHO AND (CC.CODIGO_EMPRESA = :CODIGO_EMPRESA OR CC.CODIGO_EMPRESA IN "
+        "(SELECT FI.CODIGO_EMPRESA FROM KODRU_FIS.FILIAL FI WHERE FI.CODIGO_EMPRESA_FILIAL = :CODIGO_EMPRESA))");
     Q_VerificaNotasReferenciadas = consulta("Q_VerificaNotasReferenciadas", "");
     // Slots of the tabs that later areas fill.
     Q_Item_Entrada = consulta("Q_Item_Entrada",

@@ -22,8 +22,10 @@ protected:
         UiTest::SetUp();
         erp.Insert("KODRU_MAT.ESTADO", {{"UF", "SP"}, {"CODIGO_ORGAO_SEFAZ", 35}});
         erp.Insert("KODRU_MAT.ESTADO", {{"UF", "RJ"}, {"CODIGO_ORGAO_SEFAZ", 33}});
+        erp.Insert("KODRU_FIS.PAIS", {{"ID_PAIS", 1}, {"CODIGO_PAIS", 55}, {"NOME", "Brasil"}});
+        erp.Insert("KODRU_FIN.INDICE", {{"CODIGO_INDICE", 1}, {"DESCRICAO", "Real"}});
         erp.Insert("KODRU_FIS.EMPRESA", {{"CODIGO_EMPRESA", 1}, {"RAZAO_SOCIAL", "Frigorífico Velmorra"}, {"UF", "SP"},
-                                         {"CGC", "11.222.333/0001-81"}});
+                                         {"CGC", "11.222.333/0001-81"}, {"ID_PAIS", 1}});
         for (int id : {10, 11, 12}) erp.Insert("KODRU_VEN.ENTIDADE", {{"ID_ENTIDADE", id}, {"ATIVA", id == 12 ? 0 : 1}});
         erp.Insert("KODRU_MAT.FORNECEDOR", {{"CODIGO_FORNECEDOR", 100}, {"RAZAO_SOCIAL", "Embalagens Paulista"}, {"UF", "SP"},
                                             {"CGC", "12.345.678/0001-90"}, {"ID_ENTIDADE", 10}});
@@ -52,6 +54,7 @@ protected:
         erp.Insert("KODRU_VEN.PARAMETROS", {{"CODIGO_EMPRESA", 1}, {"SERIE_MATERIA_PRIMA", "2"}, {"ESPECIE_MATERIA_PRIMA", "NFE"},
                                             {"SERIE_DEVOLUCAO_SAIDA", "3"}, {"ESPECIE_DEVOLUCAO_SAIDA", "NFD"}});
         erp.SetConfig({{"CODIGO_PAIS_EMPRESA", 55}});
+        erp.Insert("KODRU.USUARIO_EMPRESA", {{"USUARIO", UpperCase(erp.User())}, {"CODIGO_EMPRESA", 1}});
 
         session = erp.ConnectPrepared();
         db.reset(new TDatabase(nullptr));
