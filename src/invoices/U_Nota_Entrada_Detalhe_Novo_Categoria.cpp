@@ -332,15 +332,14 @@ void TF_Nota_Entrada_Detalhe_Novo::AplicaNumeracao(TDataSet* cat) {
             Poe(cab, "SERIE", Q_Parametros->FieldByName("SERIE_MATERIA_PRIMA")->Value());
             Poe(cab, "ESPECIE", Q_Parametros->FieldByName("ESPECIE_MATERIA_PRIMA")->Value());
             if (Nulo(cab, "NOTA_ENTRADA")) {
-                // A proposal: the header's checks before post number the invoice again under the
-                // tables' lock.
-                TConsultaTemp n(
-                    "SELECT /*PRG #1754*/ NVL(GREATEST(NVL((SELECT MAX(NOTA_SAIDA) FROM KODRU_MAT.NOTA_SAIDA WHERE CODIGO_EMPRESA = :E "
-                    "AND ESPECIE = :ES AND SERIE = :S),0), NVL((SELECT MAX(NOTA_ENTRADA) FROM KODRU_MAT.NOTA_ENTRADA WHERE ORIGEM = 'D' "
-                    "AND CODIGO_EMPRESA = :E AND ESPECIE = :ES AND SERIE = :S),0)),0) + 1 NUMERO FROM DUAL",
-                    {{"E", cab->FieldByName("CODIGO_EMPRESA")->Value()}, {"ES", cab->FieldByName("ESPECIE")->Value()},
-                     {"S", cab->FieldByName("SERIE")->Value()}});
-                Poe(cab, "NOTA_ENTRADA", n.q->Fields[0]->Value());
+                // The next number of that species and series comes from the database's own
+                // numbering, which takes the tables' lock inside a transaction; the header's
+                // checks before post number the invoice again under that lock.
+                Q_NumeroNFe->Close();
+                Q_NumeroNFe->ParamByName("CODIGO_EMPRESA")->SetValue(cab->FieldByName("CODIGO_EMPRESA")->Value());
+                Q_NumeroNFe->ParamByName("TIPO_NOTA")->SetValue(Variant("NE"));
+                Q_NumeroNFe->Open();
+                Poe(cab, "NOTA_ENTRADA", Q_NumeroNFe->FieldByName("NUMERO_NOTA")->Value());
             }
         }
     }

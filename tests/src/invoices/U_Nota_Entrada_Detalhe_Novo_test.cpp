@@ -60,6 +60,28 @@ TEST_F(EditorNotaEntrada, CategorySwitchesTabsPartyModelAndSeries) {
     }
 }
 
+TEST_F(EditorNotaEntrada, CategoryThatIssuesTheInvoiceNumbersItFromTheCompanysSeries) {
+    // Outbound invoices and own-issued entries share the series.
+    erp.Insert("KODRU_MAT.NOTA_SAIDA", {{"SEQUENCIAL_NOTA_SAIDA", 1}, {"CODIGO_EMPRESA", 1}, {"NOTA_SAIDA", 41}, {"ESPECIE", "NFD"}, {"SERIE", "3"}});
+    NotaGravada({{"NOTA_ENTRADA", 57}, {"ESPECIE", "NFD"}, {"SERIE", "3"}, {"ORIGEM", "D"}});
+    utilizaNfe = 1;
+    ui.ExpectModal<TF_Nota_Entrada_Detalhe_Novo>([&](TF_Nota_Entrada_Detalhe_Novo& d) {
+        user::Fill(d.DBEdit28, "2");
+        user::Focus(d.DBEdit4->Enabled() ? static_cast<TWinControl*>(d.DBEdit4) : d.dbDataEmissao);
+        EXPECT_EQ(Q_Nota_Entrada->FieldByName("NOTA_ENTRADA")->AsInteger(), 58);
+        EXPECT_EQ(Q_Nota_Entrada->FieldByName("ORIGEM")->AsString(), "D");
+        EXPECT_EQ(Q_Nota_Entrada->FieldByName("SERIE")->AsString(), "3");
+        EXPECT_EQ(Q_Nota_Entrada->FieldByName("ESPECIE")->AsString(), "NFe");
+        for (TDBEdit* e : {d.DBEdit2, d.DBEdit3, d.DBEdit4, d.DBEdit25, d.DBEdit30}) EXPECT_FALSE(e->Enabled()) << e->Name();
+        // Applying the category again keeps the number it was given.
+        d.DBEdit28Exit(&d);
+        EXPECT_EQ(Q_Nota_Entrada->FieldByName("NOTA_ENTRADA")->AsInteger(), 58);
+        user::Click(d.B_Sair);
+    });
+    ui.ExpectMessage("Dados alterados. Deseja gravar o registro?").Answer(mrNo);
+    f->NovoRegistro(Q_Nota_Entrada);
+}
+
 TEST_F(EditorNotaEntrada, CategoryOfFixedAssetCreditZeroesTheTotals) {
     double k = NotaGravada({{"TOTAL_PRODUTOS", 500.0}, {"VALOR_TOTAL", 500.0}, {"DESCONTOS", 10.0}});
     ui.ExpectModal<TF_Nota_Entrada_Detalhe_Novo>([&](TF_Nota_Entrada_Detalhe_Novo& d) {
