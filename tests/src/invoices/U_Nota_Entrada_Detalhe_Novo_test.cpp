@@ -327,6 +327,42 @@ TEST_F(EditorNotaEntrada, CfopMustMatchTheCounterpartsState) {
     f->AlteraRegistro(Q_Nota_Entrada);
 }
 
+TEST_F(EditorNotaEntrada, DocumentModelSwitchesTransportAndEnergyTabs) {
+    erp.Insert("KODRU_FIS.MODELO_DOCUMENTO_EFD", {{"ID_MODELO_DOCUMENTO_EFD", 4}, {"CODIGO", "06"}, {"DESCRICAO", "Energia elétrica"}});
+    erp.Insert("KODRU_MAT.PARAMETRO_MATERIAIS", {{"CODIGO_EMPRESA", 1}, {"CODIGO_TIPO_LIGACAO", 1}, {"CODIGO_GRUPO_TENSAO", 2}});
+    NotaGravada({{"SEQUENCIAL_CATEGORIA_ENTRADA", 5}, {"ID_MODELO_DOCUMENTO_EFD", 3}, {"TIPO_FRETE", "1"}});
+    ui.ExpectModal<TF_Nota_Entrada_Detalhe_Novo>([&](TF_Nota_Entrada_Detalhe_Novo& d) {
+        EXPECT_TRUE(d.tbsTransporte->TabVisible());
+        EXPECT_FALSE(d.tbsEnergia->TabVisible());
+        EXPECT_TRUE(d.pnlPageControl2->Visible());
+        // A CT-e becomes an NF-e: no transport tab, the freight data go.
+        user::Fill(d.DBEdtModeloDocumento, "55");
+        user::Focus(d.dbDataEmissao);
+        EXPECT_FALSE(d.tbsTransporte->TabVisible());
+        EXPECT_TRUE(Q_Nota_Entrada->FieldByName("TIPO_FRETE")->IsNull());
+        EXPECT_EQ(Q_Nota_Entrada->FieldByName("ID_MODELO_DOCUMENTO_EFD")->AsInteger(), 1);
+        EXPECT_FALSE(d.pnlPageControl2->Visible());
+        // Energy: the company's defaults fill what the invoice lacks (other models zero both).
+        EXPECT_EQ(Q_Nota_Entrada->FieldByName("CODIGO_GRUPO_TENSAO")->AsInteger(), 0);
+        Q_Nota_Entrada->FieldByName("CODIGO_GRUPO_TENSAO")->SetAsInteger(3);
+        user::Fill(d.DBEdtModeloDocumento, "06");
+        user::Focus(d.dbDataEmissao);
+        EXPECT_TRUE(d.tbsEnergia->TabVisible());
+        EXPECT_EQ(Q_Nota_Entrada->FieldByName("CODIGO_TIPO_LIGACAO")->AsInteger(), 1);
+        EXPECT_EQ(Q_Nota_Entrada->FieldByName("CODIGO_GRUPO_TENSAO")->AsInteger(), 3);
+        EXPECT_TRUE(d.pnlPageControl2->Visible());
+        // An unknown model is refused and emptied.
+        user::Fill(d.DBEdtModeloDocumento, "99");
+        user::Focus(d.dbDataEmissao);
+        EXPECT_TRUE(d.DBEdtModeloDocumento->Focused());
+        EXPECT_TRUE(Q_Nota_Entrada->FieldByName("ID_MODELO_DOCUMENTO_EFD")->IsNull());
+        Q_Nota_Entrada->Cancel();
+        user::Click(d.B_Sair);
+    });
+    ui.ExpectMessage("Modelo do Documento inválido ou não cadastrado!").Type(mtWarning);
+    f->AlteraRegistro(Q_Nota_Entrada);
+}
+
 TEST_F(EditorNotaEntrada, SeriesTakesTheModelsFormat) {
     NotaGravada();
     ui.ExpectModal<TF_Nota_Entrada_Detalhe_Novo>([&](TF_Nota_Entrada_Detalhe_Novo& d) {
