@@ -35,30 +35,16 @@ TPostReclassificacao PostReclassificacao = &PostaPeloConector;
 
 namespace {
 
-// A cookie value cannot carry ';', ',', '&', '=' or spaces: everything but unreserved
-// characters travels percent-encoded, so a password cannot add or change fields.
-std::string CodificaCookie(const std::string& v) {
+// Everything but unreserved characters travels percent-encoded (a form value writes a space as
+// "+"): a cookie value cannot carry ';', ',', '&', '=' or spaces, so a password cannot add or
+// change fields.
+std::string Codifica(const std::string& v, bool formulario) {
     std::string out;
     for (unsigned char ch : v) {
         if ((ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z') || (ch >= '0' && ch <= '9') || ch == '-' || ch == '_' || ch == '.' ||
             ch == '~') {
             out += static_cast<char>(ch);
-        } else {
-            char buf[4];
-            std::snprintf(buf, sizeof buf, "%%%02X", ch);
-            out += buf;
-        }
-    }
-    return out;
-}
-
-std::string CodificaFormulario(const std::string& v) {
-    std::string out;
-    for (unsigned char ch : v) {
-        if ((ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z') || (ch >= '0' && ch <= '9') || ch == '-' || ch == '_' || ch == '.' ||
-            ch == '~') {
-            out += static_cast<char>(ch);
-        } else if (ch == ' ') {
+        } else if (formulario && ch == ' ') {
             out += '+';
         } else {
             char buf[4];
@@ -68,6 +54,8 @@ std::string CodificaFormulario(const std::string& v) {
     }
     return out;
 }
+std::string CodificaCookie(const std::string& v) { return Codifica(v, false); }
+std::string CodificaFormulario(const std::string& v) { return Codifica(v, true); }
 
 // The label emptied, left empty for 300 ms and given its colour before a result message.
 void Pausa(TLabel* l, TColor cor) {

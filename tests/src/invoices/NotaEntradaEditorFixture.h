@@ -70,15 +70,20 @@ protected:
         session.reset();
     }
 
-    void Categoria(int id, const std::string& nome, const Row& flags) {
-        Row r{{"SEQUENCIAL_CATEGORIA_ENTRADA", id}, {"DESCRICAO", nome}, {"ATIVA", 1}, {"UTILIZA_PERMISSAO_USUARIO", 0}};
-        for (const auto& f : flags) {
+    // The row with the given columns put in or replaced.
+    static Row Com(Row r, const Row& extra) {
+        for (const auto& f : extra) {
             bool trocou = false;
             for (auto& c : r)
                 if (c.first == f.first) c.second = f.second, trocou = true;
             if (!trocou) r.push_back(f);
         }
-        erp.Insert("KODRU_MAT.CATEGORIA_NOTA_ENTRADA", r);
+        return r;
+    }
+
+    void Categoria(int id, const std::string& nome, const Row& flags) {
+        erp.Insert("KODRU_MAT.CATEGORIA_NOTA_ENTRADA",
+                   Com({{"SEQUENCIAL_CATEGORIA_ENTRADA", id}, {"DESCRICAO", nome}, {"ATIVA", 1}, {"UTILIZA_PERMISSAO_USUARIO", 0}}, flags));
     }
 
     // A stored invoice of supplier 100 in the purchase category.
@@ -88,13 +93,7 @@ protected:
               {"SERIE", "001"}, {"ESPECIE", "NFE"}, {"SEQUENCIAL_CATEGORIA_ENTRADA", 1}, {"ID_MODELO_DOCUMENTO_EFD", 1},
               {"DATA_ENTRADA", Variant(EncodeDate(2024, 3, 14))}, {"DATA_EMISSAO", Variant(EncodeDate(2024, 3, 12))},
               {"TOTAL_PRODUTOS", 1000.0}, {"VALOR_TOTAL", 1000.0}, {"SITUACAO", "A"}, {"ORIGEM", "M"}, {"IMPORTADA", 0}};
-        for (const auto& f : extra) {
-            bool trocou = false;
-            for (auto& c : r)
-                if (c.first == f.first) c.second = f.second, trocou = true;
-            if (!trocou) r.push_back(f);
-        }
-        erp.Insert("KODRU_MAT.NOTA_ENTRADA", r);
+        erp.Insert("KODRU_MAT.NOTA_ENTRADA", Com(r, extra));
         Q_Nota_Entrada->Close();
         Q_Nota_Entrada->Open();
         Q_Nota_Entrada->Locate("SEQUENCIAL_NOTA_ENTRADA", Variant(k));
