@@ -249,6 +249,39 @@ TEST_F(EditorNotaEntrada, NumberChangeWritesOneAuditRowAfterTheSave) {
     AuditoriaLiberada = false;
 }
 
+TEST_F(EditorNotaEntrada, InvoiceWithDivergencesAsksBeforeLeavingAndBlocksNew) {
+    NotaGravada({{"SITUACAO", "D"}});
+    ui.ExpectModal<TF_Nota_Entrada_Detalhe_Novo>([&](TF_Nota_Entrada_Detalhe_Novo& d) {
+        EXPECT_TRUE(d.b_conferir_nota->Enabled());
+        EXPECT_EQ(d.b_conferir_nota->Caption(), "&Fechar Nota");
+        user::Click(d.B_Sair);
+        EXPECT_TRUE(d.Visible());
+        EXPECT_EQ(Q_Nota_Entrada->State(), dsEdit);
+        // A new invoice cannot follow one with divergences.
+        user::Click(d.B_Novo);
+        EXPECT_EQ(Q_Nota_Entrada->FieldByName("SITUACAO")->AsString(), "D");
+        user::Click(d.B_Sair);
+    });
+    ui.ExpectMessage("Ainda possue(m) divergência(s) para esta nota. Deseja realmente sair?").Answer(mrNo);
+    ui.ExpectMessage("Ainda possue(m) divergência(s) para esta nota. Deseja realmente sair?").Answer(mrYes);
+    f->AlteraRegistro(Q_Nota_Entrada);
+    EXPECT_EQ(erp.Value("SELECT COUNT(*) FROM KODRU_MAT.NOTA_ENTRADA").AsInteger(), 1);
+}
+
+TEST_F(EditorNotaEntrada, ClosedInvoiceOpensReadOnlyWithItsReopenAndProtocol) {
+    NotaGravada({{"SITUACAO", "F"}});
+    ui.ExpectModal<TF_Nota_Entrada_Detalhe_Novo>([&](TF_Nota_Entrada_Detalhe_Novo& d) {
+        EXPECT_EQ(d.b_conferir_nota->Caption(), "&Reabrir Nota");
+        EXPECT_TRUE(d.b_conferir_nota->Enabled());
+        EXPECT_TRUE(d.btnProtocolo->Enabled());
+        EXPECT_TRUE(d.Protocolo1->Enabled());
+        EXPECT_TRUE(d.DBEdit1->ReadOnly());
+        EXPECT_TRUE(d.DBEdit7->ReadOnly());
+        user::Click(d.B_Sair);
+    });
+    f->AlteraRegistro(Q_Nota_Entrada);
+}
+
 // ---------------------------------------------------------------- header fields
 
 TEST_F(EditorNotaEntrada, PartyRules) {
