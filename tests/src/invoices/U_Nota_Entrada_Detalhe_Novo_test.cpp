@@ -433,6 +433,95 @@ TEST_F(EditorNotaEntrada, OperationOfAnotherOpeningIsNotPostedAgain) {
     PostReclassificacao = conector;
 }
 
+// A closed invoice with a composite item, the webhook resource configured.
+class WebhookNotaEntrada : public EditorNotaEntrada {
+protected:
+    void SetUp() override {
+        EditorNotaEntrada::SetUp();
+        conector = PostReclassificacao;
+        postagens.clear();
+        resposta = "OK";
+        PostReclassificacao = [](const std::string& id, const std::string& op, const std::string& tipo, const std::string& json) {
+            postagens.push_back(id + "|" + op + "|" + tipo + "|" + json);
+            return resposta;
+        };
+        erp.Insert("KODRU_MAT.INTEGRACAO_API", {{"ID_INTEGRACAO_API", 1}, {"NOME", "VelmorraWebhooks"}, {"URL", "http://127.0.0.1:9"}});
+        erp.Insert("KODRU_MAT.INTEGRACAO_RECURSO", {{"ID_INTEGRACAO_RECURSO", 1}, {"ID_INTEGRACAO_API", 1}, {"NOME_RECURSO", "Reclassificacao"}});
+        nota = NotaGravada({{"SITUACAO", "F"}});
+        erp.Insert("KODRU_FIS.TIPO_ITEM_EFD", {{"ID_TIPO_ITEM_EFD", 1}, {"CODIGO", "04"}});
+        for (int m : {7, 8}) {
+            erp.Insert("KODRU_MAT.MATERIAL", {{"CODIGO_MATERIAL", m}, {"DESCRICAO", "Material"}, {"ID_TIPO_ITEM_EFD", 1}});
+            erp.Insert("KODRU_VEN.PRODUTO", {{"SEQUENCIAL_PRODUTO", m}, {"CODIGO_PRODUTO", m}, {"CODIGO_MATERIAL", m}});
+        }
+        erp.Insert("KODRU_MAT.CONTA_CORRENTE_ESTOQUE", {{"SEQUENCIAL_MATERIAL", 70}, {"CODIGO_MATERIAL", 8}});
+        erp.Insert("KODRU_MAT.ITEM_ENTRADA", {{"SEQUENCIAL_ITEM_ENTRADA", 1}, {"SEQUENCIAL_NOTA_ENTRADA", nota}, {"CODIGO_MATERIAL", 7}});
+        erp.Insert("KODRU_MAT.ITEM_ENTRADA_COMPOSTO", {{"SEQUENCIAL_ITEM_ENTRADA_COMPOSTO", 1}, {"SEQUENCIAL_NOTA_ENTRADA", nota},
+                                                       {"SEQUENCIAL_ITEM_ENTRADA", 1}, {"CODIGO_MATERIAL", 8}, {"SEQUENCIAL_ESTOQUE", 70}});
+        Q_Nota_Entrada->Close();
+        Q_Nota_Entrada->Open();
+        Q_Nota_Entrada->Locate("SEQUENCIAL_NOTA_ENTRADA", Variant(nota));
+    }
+    void TearDown() override {
+        PostReclassificacao = conector;
+        EditorNotaEntrada::TearDown();
+    }
+    // What the close of the closing road leaves for the save.
+    static void Fechou(TF_Nota_Entrada_Detalhe_Novo& d) {
+        d.Tipo_Operacao = "I";
+        d.EnviaWebHooks = "S";
+    }
+    static inline std::vector<std::string> postagens;
+    static inline std::string resposta;
+    TPostReclassificacao conector = nullptr;
+    double nota = 0;
+};
+
+TEST_F(WebhookNotaEntrada, SaveAfterAClosePostsTheReclassificationOnce) {
+    ui.ExpectModal<TF_Nota_Entrada_Detalhe_Novo>([&](TF_Nota_Entrada_Detalhe_Novo& d) {
+        Fechou(d);
+        user::Click(d.B_Grava);
+    });
+    f->AlteraRegistro(Q_Nota_Entrada);
+    ASSERT_EQ(postagens.size(), 1u);
+    EXPECT_EQ(postagens[0], FloatToStr(nota) + "|I|NF|N");
+    EXPECT_EQ(f->EnviaWebHooks, "N");
+}
+
+TEST_F(WebhookNotaEntrada, RefusedPostRollsTheSaveBack) {
+    resposta = "Estoque bloqueado para reclassificação";
+    ui.ExpectModal<TF_Nota_Entrada_Detalhe_Novo>([&](TF_Nota_Entrada_Detalhe_Novo& d) {
+        Fechou(d);
+        Q_Nota_Entrada->FieldByName("OBSERVACOES")->SetAsString("alterada");
+        user::Click(d.B_Grava);
+        EXPECT_TRUE(d.Visible());
+        EXPECT_EQ(Q_Nota_Entrada->State(), dsEdit);
+        EXPECT_EQ(d.EnviaWebHooks, "S");
+        EXPECT_FALSE(db->InTransaction());
+        EXPECT_TRUE(Coluna(nota, "OBSERVACOES").IsNullOrEmpty());
+        Q_Nota_Entrada->Cancel();
+        user::Click(d.B_Sair);
+    });
+    ui.ExpectMessage("Erro ao comunicar com o WebHooks Estoque bloqueado para reclassificação").Containing();
+    ui.ExpectMessage("Dados alterados. Deseja gravar o registro?").Answer(mrNo);
+    f->AlteraRegistro(Q_Nota_Entrada);
+    EXPECT_EQ(postagens.size(), 1u);
+}
+
+TEST_F(WebhookNotaEntrada, NothingIsPostedWithoutCompositeItemsOrForAnotherOperation) {
+    ui.ExpectModal<TF_Nota_Entrada_Detalhe_Novo>([&](TF_Nota_Entrada_Detalhe_Novo& d) {
+        Fechou(d);
+        d.Tipo_Operacao = "N";
+        d.EnviaReclassificacaoWebHooks(false);
+        Fechou(d);
+        d.EnviaReclassificacaoWebHooks(true);  // a deletion
+        erp.Exec("DELETE FROM KODRU_MAT.ITEM_ENTRADA_COMPOSTO");
+        d.EnviaReclassificacaoWebHooks(false);
+        user::Click(d.B_Sair);
+    });
+    f->AlteraRegistro(Q_Nota_Entrada);
+    EXPECT_TRUE(postagens.empty());
+}
+
 // ---------------------------------------------------------------- services
 
 TEST_F(EditorNotaEntrada, RoundingAndStateCodes) {
