@@ -26,6 +26,7 @@ void RegisterStandardPackages(PackageRegistry& r) {
     Register_KODRU_NFE_DESCRICAO_SITUACAO(r);
     Register_KODRU_NFE_DESCRICAO_FORMA_EMISSAO(r);
     Register_KODRU_NFE_DESCRICAO_SITUACAO_TELAS(r);
+    Register_KODRU_MAT_PKG_ITEM_ENTRADA(r);
 }
 
 }  // namespace vs::erpdb

@@ -31,5 +31,6 @@ void Register_KODRU_MAT_GERAR_NUMERO_NFE(PackageRegistry& r);
 void Register_KODRU_NFE_DESCRICAO_SITUACAO(PackageRegistry& r);
 void Register_KODRU_NFE_DESCRICAO_FORMA_EMISSAO(PackageRegistry& r);
 void Register_KODRU_NFE_DESCRICAO_SITUACAO_TELAS(PackageRegistry& r);
+void Register_KODRU_MAT_PKG_ITEM_ENTRADA(PackageRegistry& r);
 
 }  // namespace vs::erpdb
