@@ -65,6 +65,7 @@ public:
         vs::sql::ExecResult r;
         switch (stmt.kind) {
             case StatementKind::Select: {
+                if (stmt.forUpdate) s_.impl().LockForWrite(stmt.nowait);
                 auto rs = s_.impl().Run(stmt, binds, true, maxRows);
                 r.rows = std::move(rs.rows);
                 break;
@@ -92,8 +93,15 @@ public:
         for (auto& a : args) refs.push_back({a.name, &a.value, DbType::Unknown, a.assignable});
         Invoke(s_, *def, refs);
     }
-    void Commit() override { s_.impl().CommitWork(); }
-    void Rollback() override { s_.impl().RollbackWork(); }
+    // A COMMIT or ROLLBACK in a block ends the session's transaction, explicit or not.
+    void Commit() override {
+        s_.impl().explicitTx = false;
+        s_.impl().CommitWork();
+    }
+    void Rollback() override {
+        s_.impl().explicitTx = false;
+        s_.impl().RollbackWork();
+    }
 
 private:
     Session& s_;
@@ -184,7 +192,20 @@ ResultSet Query(Session& s, const std::string& sql, const Params& params) {
     auto t = Translate(s, sql);
     if (t->kind != StatementKind::Select) Raise(24374, "define not done before fetch or execute and fetch");
     auto& impl = s.impl();
-    ResultSet rs = impl.Run(*t, BindsOf(*t, params), true);
+    auto binds = BindsOf(*t, params);
+    if (t->forUpdate) {
+        // The rows stay locked until the session's transaction ends (the database's write lock):
+        // another session's FOR UPDATE or write waits, then gets ORA-00054.
+        if (!impl.conn.InTransaction()) {
+            try {
+                impl.conn.Exec("BEGIN");
+            } catch (const sqlite::Failure& f) {
+                RaiseFromSqlite(f);
+            }
+        }
+        impl.LockForWrite(t->nowait);
+    }
+    ResultSet rs = impl.Run(*t, binds, true);
     // A NEXTVAL read outside a transaction is written down at once, so a restart never hands
     // the value out again.
     if (!impl.conn.InTransaction()) s.Db().impl().FlushSequences(impl.conn);
@@ -203,6 +224,12 @@ int64_t Execute(Session& s, const std::string& sql, Params& params) {
         case StatementKind::Delete: {
             auto binds = BindsOf(*t, params);
             int64_t n = 0;
+            if (t->truncate) {
+                // DDL: commits first, reports no rows
+                impl.ImplicitCommit();
+                impl.Atomic([&] { impl.Run(*t, binds, false); });
+                return 0;
+            }
             impl.Atomic([&] { n = impl.Run(*t, binds, false).changes; });
             return n;
         }
@@ -224,9 +251,11 @@ int64_t Execute(Session& s, const std::string& sql, Params& params) {
             SetRole(s, *t);
             return 0;
         case StatementKind::Commit:
+            impl.explicitTx = false;
             impl.CommitWork();
             return 0;
         case StatementKind::Rollback:
+            impl.explicitTx = false;
             impl.RollbackWork();
             return 0;
         case StatementKind::LockTable:

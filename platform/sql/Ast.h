@@ -198,6 +198,7 @@ struct Stmt {
     double seqStart = 1, seqIncrement = 1;
     bool seqStartGiven = false;
     std::string dropWhat;              // TABLE VIEW INDEX SEQUENCE
+    bool truncate = false;             // Delete: TRUNCATE TABLE
     // LOCK TABLE
     std::vector<Path> lockTables;
     std::string lockMode;

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 
@@ -729,6 +731,58 @@ void StoreText(const Args& a) {
     ResultText(a.ctx, s);
 }
 
+// vs_store_char(x, n, kind): a CHAR(n) column's value, blank-padded to n characters.
+void StoreChar(const Args& a) {
+    if (a.null(0)) return sqlite3_result_null(a.ctx);
+    std::string kind = a.argc > 2 ? a.str(2) : "?";
+    std::string s = kind == "D" && a.numeric(0) ? FormatDate(a.num(0), "", a.nls()) : a.text(0);
+    std::int64_t size = a.null(1) ? 0 : a.integer(1);
+    std::size_t len = text::Length(s);
+    if (size > 0 && static_cast<std::int64_t>(len) > size)
+        throw ESqlError::Make(12899, "value too large for column (actual: " + std::to_string(len) +
+                                         ", maximum: " + std::to_string(size) + ")");
+    if (size > 0 && static_cast<std::int64_t>(len) < size) s.append(static_cast<std::size_t>(size) - len, ' ');
+    ResultText(a.ctx, s);
+}
+
+// vs_num(x): x as a number; a text is read with the session's NLS (ORA-01722 when it is none).
+void Num(const Args& a) {
+    if (a.null(0)) return sqlite3_result_null(a.ctx);
+    if (a.isInteger(0)) return sqlite3_result_int64(a.ctx, sqlite3_value_int64(a.argv[0]));
+    ResultNumber(a.ctx, a.num(0));
+}
+
+// vs_dec(x): a computed number as Oracle's decimal NUMBER holds it, to 15 significant digits
+// (0.1 + 0.2 is 0.3); integers and texts pass unchanged.
+void Dec(const Args& a) {
+    if (a.type(0) != SQLITE_FLOAT) return sqlite3_result_value(a.ctx, a.argv[0]);
+    double v = sqlite3_value_double(a.argv[0]);
+    if (!std::isfinite(v) || v == 0) return sqlite3_result_double(a.ctx, v);
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%.15g", v);
+    sqlite3_result_double(a.ctx, std::strtod(buf, nullptr));
+}
+
+// vs_single(x), an aggregate: the one value of a scalar subquery; a second row is ORA-01427.
+struct Single {
+    sqlite3_value* value;
+    bool seen;
+};
+void SingleStep(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    auto* s = static_cast<Single*>(sqlite3_aggregate_context(ctx, sizeof(Single)));
+    if (!s) return sqlite3_result_error_nomem(ctx);
+    if (s->seen) return sqlite3_result_error(ctx, "ORA-01427: single-row subquery returns more than one row", -1);
+    s->seen = true;
+    s->value = sqlite3_value_dup(argv[0]);
+}
+void SingleFinal(sqlite3_context* ctx) {
+    auto* s = static_cast<Single*>(sqlite3_aggregate_context(ctx, 0));
+    if (!s || !s->value) return sqlite3_result_null(ctx);
+    sqlite3_result_value(ctx, s->value);
+    sqlite3_value_free(s->value);
+    s->value = nullptr;
+}
+
 // ---------------------------------------------------------------- dates
 
 double DateArg(const Args& a, int i) {
@@ -866,6 +920,9 @@ void RegisterBuiltins(::sqlite3* db, SessionContext* ctx) {
         {"vs_store_num", 3, Call<StoreNum>, true},
         {"vs_store_date", 1, Call<StoreDate>, false},
         {"vs_store_text", 3, Call<StoreText>, true},
+        {"vs_store_char", 3, Call<StoreChar>, true},
+        {"vs_num", 1, Call<Num>, true},
+        {"vs_dec", 1, Call<Dec>, true},
         {"vs_add_months", 2, Call<AddMonths>, true},
         {"vs_last_day", 1, Call<LastDay>, true},
         {"vs_months_between", 2, Call<MonthsBetween>, true},
@@ -883,6 +940,9 @@ void RegisterBuiltins(::sqlite3* db, SessionContext* ctx) {
         int rc = sqlite3_create_function_v2(db, d.name, d.argc, flags, ctx, d.fn, nullptr, nullptr, nullptr);
         if (rc != SQLITE_OK) throw ESqlError::Make(600, std::string("internal error code, arguments: [") + d.name + "]");
     }
+    if (sqlite3_create_function_v2(db, "vs_single", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, nullptr, SingleStep,
+                                   SingleFinal, nullptr) != SQLITE_OK)
+        throw ESqlError::Make(600, "internal error code, arguments: [vs_single]");
 }
 
 }  // namespace vs::sql

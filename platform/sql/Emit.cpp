@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <cstdio>
 #include <map>
 #include <set>
@@ -180,6 +181,7 @@ public:
                 break;
             case SK::Delete:
                 t.kind = StatementKind::Delete;
+                t.truncate = s.truncate;
                 Delete(s, o, t);
                 break;
             case SK::CreateTable: CreateTable(s, o, t); break;
@@ -250,6 +252,9 @@ private:
     bool rownumAllowed_ = false;
     int commentsOff_ = 0;
     int prec_ = kAtom;   // of the last expression written
+    bool computed_ = false;      // the last expression written is arithmetic (compared as a decimal)
+    bool markComputed_ = false;  // set by a node that computes, read by Expr
+    std::set<std::string> nextvalSeen_;  // sequences whose NEXTVAL this row has taken already
     int depth_ = 0;      // expressions and queries being written
     bool plsqlExpression_ = false;  // a PL/SQL expression: texts up to 32,767 bytes
     // Inline views: sized once, written once.
@@ -273,6 +278,21 @@ private:
     };
 
     std::string TextFn(const char* base) const { return std::string(base) + (plsqlExpression_ ? "_pl" : ""); }
+
+    // An operand of arithmetic: a text is read as a number with the session's NLS (ORA-01722 when
+    // it is none), where SQLite would take whatever digits it starts with.
+    SqlType NumericOperand(const vs::sql::Expr& e, std::string& o, int min) {
+        std::string x;
+        SqlType t = Expr(e, x);
+        if (t == SqlType::Text) {
+            o += "vs_num(" + x + ")";
+            prec_ = kAtom;
+            return SqlType::Number;
+        }
+        if (prec_ < min) o += "(" + x + ")";
+        else o += x;
+        return t;
+    }
 
     // The text of e, in parentheses when it binds more loosely than `min`.
     SqlType Operand(const vs::sql::Expr& e, std::string& o, int min) {
@@ -502,16 +522,14 @@ private:
                 return ColumnType(*r.source, p[1], nullptr);
             }
             if (!q[1] && (p[1] == "NEXTVAL" || p[1] == "CURRVAL")) {
-                o += std::string(p[1] == "NEXTVAL" ? "vs_nextval(" : "vs_currval(") +
-                     QuoteLiteral(def_ + "." + p[0]) + ")";
+                o += SequenceCall(def_ + "." + p[0], p[1] == "NEXTVAL");
                 return SqlType::Number;
             }
             return Routine(e, o);
         }
         if (p.size() == 3) {
             if (!q[2] && (p[2] == "NEXTVAL" || p[2] == "CURRVAL")) {
-                o += std::string(p[2] == "NEXTVAL" ? "vs_nextval(" : "vs_currval(") +
-                     QuoteLiteral(p[0] + "." + p[1]) + ")";
+                o += SequenceCall(p[0] + "." + p[1], p[2] == "NEXTVAL");
                 return SqlType::Number;
             }
             // SCHEMA.TABLE.COLUMN of a table in FROM
@@ -526,6 +544,36 @@ private:
             return Routine(e, o);
         }
         Fail(904, "\"" + e.path.Joined() + "\": invalid identifier");
+    }
+
+    // Oracle takes one NEXTVAL per row however often the row names it: the first occurrence
+    // draws the value, the later ones read it back (SQLite evaluates a row left to right).
+    std::string SequenceCall(const std::string& seq, bool next) {
+        if (next && nextvalSeen_.insert(seq).second) return "vs_nextval(" + QuoteLiteral(seq) + ")";
+        return "vs_currval(" + QuoteLiteral(seq) + ")";
+    }
+
+    // The CHAR(n) size of a column reference (0 for anything else).
+    int BlankPaddedSize(const vs::sql::Expr& x) {
+        if (x.kind != EK::Name || x.outer) return 0;
+        const auto& p = x.path.parts;
+        Resolved r;
+        std::string col;
+        if (p.size() == 1 && FindColumn(p[0], r)) col = p[0];
+        else if (p.size() == 2 && FindAlias(p[0], r)) col = p[1];
+        else return 0;
+        for (const auto& c : r.source->columns)
+            if (c.name == col) return c.blankPadded ? c.size : 0;
+        return 0;
+    }
+
+    static std::string PaddedLiteral(const std::string& text, int size) {
+        std::size_t chars = 0;
+        for (unsigned char c : text)
+            if ((c & 0xC0) != 0x80) ++chars;
+        std::string v = text;
+        if (static_cast<int>(chars) < size) v.append(static_cast<std::size_t>(size) - chars, ' ');
+        return QuoteLiteral(v);
     }
 
     // A stored function or package member: vs_pkg('NAME', 'types', args...).
@@ -572,8 +620,11 @@ private:
     SqlType Expr(const vs::sql::Expr& e, std::string& o) {
         Deeper deeper(depth_);
         int p = kAtom;
+        markComputed_ = false;
         SqlType t = ExprAt(e, o, p);
         prec_ = p;
+        computed_ = markComputed_;
+        markComputed_ = false;
         return t;
     }
 
@@ -600,9 +651,9 @@ private:
             case EK::Bind: o += BindRef(e.text); return SqlType::Unknown;
             case EK::DateLit: {
                 int y = 0, m = 0, d = 0;
-                if (std::sscanf(e.text.c_str(), "%d-%d-%d", &y, &m, &d) != 3 || m < 1 || m > 12 || d < 1 ||
-                    d > datemath::DaysIn(y, m))
+                if (std::sscanf(e.text.c_str(), "%d-%d-%d", &y, &m, &d) != 3 || m < 1 || m > 12 || d < 1 || d > 31)
                     Fail(1861, "literal does not match format string");
+                if (d > datemath::DaysIn(y, m)) Fail(1839, "date not valid for month specified");
                 o += Repr(datemath::Encode(y, m, d));
                 return SqlType::Date;
             }
@@ -652,13 +703,16 @@ private:
                 return SqlType::Number;
             }
             case EK::InList: {
-                Operand(*e.args[0], o, kAdd);
-                o += e.negated ? " NOT IN (" : " IN (";
+                std::string v, items;
+                SqlType tv = Operand(*e.args[0], v, kAdd);
+                bool numbers = false;
                 for (std::size_t i = 1; i < e.args.size(); ++i) {
-                    if (i > 1) o += ", ";
-                    Expr(*e.args[i], o);
+                    if (i > 1) items += ", ";
+                    if (Expr(*e.args[i], items) == SqlType::Number) numbers = true;
                 }
-                o += ")";
+                o += tv == SqlType::Text && numbers ? "vs_num(" + v + ")" : v;
+                o += e.negated ? " NOT IN (" : " IN (";
+                o += items + ")";
                 p = kCmp;
                 return SqlType::Number;
             }
@@ -681,9 +735,16 @@ private:
                 o += ")";
                 return SqlType::Number;
             case EK::Subquery: {
-                o += "(";
-                Shape s = Query(*e.query, o, scope_);
-                o += ")";
+                std::string q;
+                Shape s = Query(*e.query, q, scope_);
+                bool named = !s.cols.empty() && (s.complete || s.positional > 0);
+                if (named && !AtMostOneRow(*e.query, q)) {
+                    // a second row is ORA-01427, where SQLite would take the first
+                    o += "(SELECT vs_single(" + Quote(s.cols[0].name) + ") FROM (" + q + "))";
+                } else {
+                    o += "(" + q + ")";
+                }
+                markComputed_ = !s.cols.empty() && s.cols[0].type == SqlType::Number;
                 return s.cols.empty() ? SqlType::Unknown : s.cols[0].type;
             }
             case EK::Case: {
@@ -783,9 +844,24 @@ private:
         if (op == "=" || op == "<>" || op == "<" || op == ">" || op == "<=" || op == ">=") {
             std::string a, b;
             SqlType ta = Operand(*e.args[0], a, kAdd);
+            bool ca = computed_;
             SqlType tb = Operand(*e.args[1], b, kAdd);
+            bool cb = computed_;
             if (ta == SqlType::Date) b = DateOperand(b, tb, *e.args[1]);
             if (tb == SqlType::Date) a = DateOperand(a, ta, *e.args[0]);
+            // a text compared with a number is read as a number, as Oracle converts it
+            if (ta == SqlType::Text && tb == SqlType::Number) a = "vs_num(" + a + ")";
+            if (tb == SqlType::Text && ta == SqlType::Number) b = "vs_num(" + b + ")";
+            // a computed number compares as Oracle's decimal NUMBER would (15 significant digits)
+            if ((ca || cb) && ta != SqlType::Date && tb != SqlType::Date && ta != SqlType::Text && tb != SqlType::Text) {
+                a = "vs_dec(" + a + ")";
+                b = "vs_dec(" + b + ")";
+            }
+            // a literal compared with a CHAR(n) column is blank-padded, as Oracle compares them
+            if (e.args[1]->kind == EK::String && !e.args[1]->text.empty())
+                if (int n = BlankPaddedSize(*e.args[0])) b = PaddedLiteral(e.args[1]->text, n);
+            if (e.args[0]->kind == EK::String && !e.args[0]->text.empty())
+                if (int n = BlankPaddedSize(*e.args[1])) a = PaddedLiteral(e.args[0]->text, n);
             o += a + " " + op + " " + b;
             p = kCmp;
             return SqlType::Number;
@@ -794,12 +870,12 @@ private:
             // a chain of + and -: the type follows Oracle's date arithmetic from left to right
             std::vector<std::pair<std::string, std::string>> terms;
             std::string x;
-            SqlType acc = Operand(*e.args[0], x, kAdd);
+            SqlType acc = NumericOperand(*e.args[0], x, kAdd);
             terms.emplace_back("+", std::move(x));
             for (std::size_t i = 1; i < e.args.size(); ++i) {
                 const std::string& o2 = e.ops[i - 1];
                 std::string y;
-                SqlType tb = Operand(*e.args[i], y, kMul);
+                SqlType tb = NumericOperand(*e.args[i], y, kMul);
                 terms.emplace_back(o2, std::move(y));
                 if (o2 == "+") acc = acc == SqlType::Date || tb == SqlType::Date ? SqlType::Date : SqlType::Number;
                 else acc = acc == SqlType::Date && tb == SqlType::Date ? SqlType::Number
@@ -808,11 +884,12 @@ private:
             }
             o += Balanced(std::move(terms), true);
             p = kAdd;
+            markComputed_ = acc == SqlType::Number;
             return acc;
         }
         // a chain of * and /: '/' is Oracle's real division
         std::string acc;
-        Operand(*e.args[0], acc, kMul);
+        NumericOperand(*e.args[0], acc, kMul);
         int accPrec = prec_ < kMul ? kAtom : prec_;
         for (std::size_t i = 1; i < e.args.size(); ++i) {
             const std::string& o2 = e.ops[i - 1];
@@ -822,13 +899,14 @@ private:
                 acc = "vs_div(" + acc + ", " + y + ")";
                 accPrec = kAtom;
             } else {
-                Operand(*e.args[i], y, kNeg);
+                NumericOperand(*e.args[i], y, kNeg);
                 acc += " * " + y;
                 accPrec = kMul;
             }
         }
         o += acc;
         p = accPrec;
+        markComputed_ = true;
         return SqlType::Number;
     }
 
@@ -893,6 +971,7 @@ private:
             }
             o += ")";
             if (e.over) OverClause(*e.over, o);
+            markComputed_ = f == "SUM" || f == "AVG";
             return t;
         }
         if (f == "ROW_NUMBER" || f == "RANK" || f == "DENSE_RANK") {
@@ -1392,6 +1471,33 @@ private:
         return true;
     }
 
+    // A query that cannot return two rows: aggregates without GROUP BY, DUAL alone, a LIMIT 1.
+    static bool AtMostOneRow(const vs::sql::Query& q, const std::string& sql) {
+        auto ends = [&](const char* tail) {
+            std::size_t n = std::strlen(tail);
+            return sql.size() >= n && sql.compare(sql.size() - n, n, tail) == 0;
+        };
+        if (ends(" LIMIT 1") || ends(" LIMIT 0")) return true;
+        if (!q.core) return false;
+        const Core& c = *q.core;
+        if (c.groupBy.empty() && !c.items.empty()) {
+            bool all = true;
+            for (const auto& it : c.items)
+                if (it.expr->kind == EK::Star || !HasAggregate(*it.expr)) all = false;
+            if (all) return true;
+        }
+        if (c.from.size() == 1 && c.from[0]->kind == FK::Table && IsDual(c.from[0]->path)) return true;
+        return false;
+    }
+
+    static bool HasWindow(const vs::sql::Expr& e) {
+        if (e.over) return true;
+        if (e.kind == EK::Name && e.path.size() == 1 && !e.path.quoted[0] && e.path.parts[0] == "ROWNUM") return true;
+        for (const auto& a : e.args)
+            if (a && HasWindow(*a)) return true;
+        return false;
+    }
+
     static bool HasAggregate(const vs::sql::Expr& e) {
         if (e.kind == EK::Func && e.path.size() == 1 && Aggregates().count(e.path.parts[0]) && !e.over) return true;
         for (const auto& a : e.args)
@@ -1414,6 +1520,13 @@ private:
 
     Shape CoreQuery(const Core& c, const std::vector<OrderItem>* orderBy, std::string& o, Scope* parent,
                     bool* limitedOut = nullptr) {
+        std::set<std::string> seenOuter;
+        seenOuter.swap(nextvalSeen_);
+        struct RestoreSeen {
+            std::set<std::string>& live;
+            std::set<std::string>& saved;
+            ~RestoreSeen() { live.swap(saved); }
+        } restoreSeen{nextvalSeen_, seenOuter};
         Scope scope;
         scope.parent = parent;
         FlushComments(o, c.tok);
@@ -1513,8 +1626,8 @@ private:
             o += " AS " + Quote(name);
             shape.cols.push_back({name, t});
         }
+        std::string from;
         if (!onlyDual) {
-            o += " FROM ";
             if (!anyOuter) {
                 std::size_t next = 0;
                 bool first = true;
@@ -1523,12 +1636,12 @@ private:
                         ++next;
                         continue;
                     }
-                    if (!first) o += ", ";
+                    if (!first) from += ", ";
                     first = false;
-                    FromSql(*f, next, o);
+                    FromSql(*f, next, from);
                 }
             } else {
-                OuterJoinFrom(rest, outerOf, deps, o);
+                OuterJoinFrom(rest, outerOf, deps, from);
             }
         }
         std::vector<std::pair<std::string, std::string>> conds;
@@ -1539,9 +1652,24 @@ private:
             Operand(*rest[i], x, kAnd);
             conds.emplace_back("AND", std::move(x));
         }
-        if (!conds.empty()) {
-            o += " WHERE ";
-            o += Balanced(std::move(conds), false);
+        std::string where = conds.empty() ? std::string() : " WHERE " + Balanced(std::move(conds), false);
+        // Oracle numbers the rows ROWNUM counts as they are read, before it sorts, removes
+        // duplicates or computes analytic functions: the limit goes on the rows of the one table.
+        bool windows = false;
+        for (const auto& it : c.items)
+            if (it.expr->kind != EK::Star && HasWindow(*it.expr)) windows = true;
+        bool rownumFirst = limit.any && !onlyDual && !anyOuter && scope.sources.size() == 1 && !scope.sources[0].dual &&
+                           ((orderBy && !orderBy->empty()) || c.distinct || windows);
+        if (rownumFirst) {
+            // rows in the order they were stored, as Oracle's full scan reads them
+            const Source& only = scope.sources[0];
+            bool table = only.item && only.item->kind == FK::Table && ctx_.catalog && ctx_.catalog->IsTable(only.sqliteName);
+            o += " FROM (SELECT * FROM " + from + where + (table ? " ORDER BY " + Quote(only.name) + ".rowid" : std::string()) +
+                 " LIMIT " + limit.sql + ") AS " + Quote(only.name);
+        } else if (!onlyDual) {
+            o += " FROM " + from + where;
+        } else {
+            o += where;
         }
         if (!c.groupBy.empty()) {
             o += " GROUP BY ";
@@ -1558,7 +1686,7 @@ private:
             o += " ORDER BY ";
             OrderItems(*orderBy, o);
         }
-        if (limit.any) o += " LIMIT " + limit.sql;
+        if (limit.any && !rownumFirst) o += " LIMIT " + limit.sql;
         if (limitedOut) *limitedOut = limit.any;
         scope_ = save;
         return shape;
@@ -1648,6 +1776,8 @@ private:
                 if (t == SqlType::Date) return v;
                 return "vs_store_date(" + v + ")";
             case SqlType::Text:
+                if (def->blankPadded)
+                    return "vs_store_char(" + v + ", " + std::to_string(def->size) + ", " + Kind(t) + ")";
                 if (def->size > 0 || t != SqlType::Text)
                     return "vs_store_text(" + v + ", " + std::to_string(def->size) + ", " + Kind(t) + ")";
                 return v;

@@ -767,8 +767,8 @@ double ParseDate(std::string_view input, std::string_view format, const Nls& nls
         day = dp.day;
     }
     if (month < 1 || month > 12) Fail(1843, "not a valid month");
-    if (day < 1 || day > datemath::DaysIn(year, month))
-        Fail(1847, "day of month must be between 1 and last day of month");
+    if (day < 1 || day > 31) Fail(1847, "day of month must be between 1 and last day of month");
+    if (day > datemath::DaysIn(year, month)) Fail(1839, "date not valid for month specified");
     if (hour < 0 || hour > 23) Fail(1850, "hour must be between 0 and 23");
     if (minute < 0 || minute > 59) Fail(1851, "minutes must be between 0 and 59");
     if (second < 0 || second > 59) Fail(1852, "seconds must be between 0 and 59");

@@ -215,6 +215,7 @@ private:
             ++p_;
             ExpectWord("TABLE");
             s->kind = SK::Delete;
+            s->truncate = true;
             s->table = ObjectName();
             return s;
         }
@@ -511,6 +512,7 @@ private:
                    name == "NCHAR" || name == "CHARACTER") {
             def.type = SqlType::Text;
             def.size = nums.empty() ? 1 : n1;
+            def.blankPadded = name == "CHAR" || name == "NCHAR" || name == "CHARACTER";
         } else if (name == "CLOB" || name == "NCLOB" || name == "LONG") {
             def.type = SqlType::Text;
         } else if (name == "DATE" || name == "TIMESTAMP") {

@@ -169,6 +169,16 @@ private:
         for (const auto& d : ast.decls) {
             PlCompiledBlock::Decl cd;
             cd.name = d.name;
+            {
+                std::string base = d.type.substr(0, d.type.find('('));
+                if ((base == "VARCHAR2" || base == "VARCHAR" || base == "NVARCHAR2" || base == "CHAR" ||
+                     base == "NCHAR" || base == "STRING") &&
+                    d.type.find('(') != std::string::npos) {
+                    cd.size = static_cast<std::size_t>(std::strtoul(d.type.c_str() + d.type.find('(') + 1, nullptr, 10));
+                    cd.blankPadded = base == "CHAR" || base == "NCHAR";
+                    cd.sizeInChars = d.type.find("CHAR)") != std::string::npos || base.rfind("N", 0) == 0;
+                }
+            }
             if (d.init) {
                 cd.hasInit = true;
                 cd.init = Value(*d.init);
@@ -290,11 +300,20 @@ public:
 
     void Block(const PlCompiledBlock& b) {
         frames_.emplace_back();
+        sizes_.emplace_back();
         struct Pop {
             std::vector<std::unordered_map<std::string, Variant>>& f;
-            ~Pop() { f.pop_back(); }
-        } pop{frames_};
-        for (const auto& d : b.decls) frames_.back()[d.name] = d.hasInit ? Eval(d.init) : Variant::Null();
+            std::vector<std::unordered_map<std::string, const PlCompiledBlock::Decl*>>& s;
+            ~Pop() {
+                f.pop_back();
+                s.pop_back();
+            }
+        } pop{frames_, sizes_};
+        for (const auto& d : b.decls) {
+            if (d.size) sizes_.back()[d.name] = &d;
+            frames_.back()[d.name] = Variant::Null();
+            if (d.hasInit) Set(PlRef{PlRef::Var, {}, 0, d.name}, Eval(d.init));
+        }
         if (b.handlers.empty()) {
             Statements(b.body);
             return;
@@ -339,6 +358,30 @@ private:
     Executor& ex_;
     std::vector<Variant>& binds_;
     std::vector<std::unordered_map<std::string, Variant>> frames_;
+    std::vector<std::unordered_map<std::string, const PlCompiledBlock::Decl*>> sizes_;  // sized variables
+
+    // A VARCHAR2(n) or CHAR(n) variable holds at most n; CHAR is blank-padded to n.
+    Variant Sized(const std::string& name, const Variant& v) {
+        if (v.IsNullOrEmpty()) return v;
+        const PlCompiledBlock::Decl* d = nullptr;
+        for (std::size_t i = frames_.size(); i-- > 0;) {
+            if (frames_[i].count(name)) {
+                auto it = sizes_[i].find(name);
+                if (it != sizes_[i].end()) d = it->second;
+                break;
+            }
+        }
+        if (!d) return v;
+        std::string s = VarToStr(v);
+        std::size_t chars = 0;
+        for (unsigned char c : s)
+            if ((c & 0xC0) != 0x80) ++chars;
+        std::size_t len = d->sizeInChars ? chars : s.size();
+        if (len > d->size)
+            throw ESqlError::Make(6502, "PL/SQL: numeric or value error: character string buffer too small");
+        if (d->blankPadded && len < d->size) s.append(d->size - len, ' ');
+        return Variant(s);
+    }
     bool haveRowCount_ = false;
     std::int64_t rowCount_ = 0;
     Raised raised_;
@@ -375,7 +418,8 @@ private:
             if (r.bind >= binds_.size()) binds_.resize(r.bind + 1);
             binds_[r.bind] = value;
         } else if (r.kind == PlRef::Var) {
-            *Var(r.name) = value;
+            Variant* slot = Var(r.name);
+            *slot = Sized(r.name, value);
         }
     }
 

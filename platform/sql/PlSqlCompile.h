@@ -39,6 +39,9 @@ struct PlCompiledBlock {
         std::string name;
         bool hasInit = false;
         PlValue init;
+        std::size_t size = 0;      // VARCHAR2(n)/CHAR(n): the most it holds; 0 for anything else
+        bool blankPadded = false;  // CHAR(n)
+        bool sizeInChars = false;  // VARCHAR2(n CHAR)
     };
     std::vector<Decl> decls;
     std::vector<PlCompiledStmt> body;

@@ -91,6 +91,7 @@ struct ColumnDef {
     int size = 0;       // VARCHAR2(n)/CHAR(n)
     int precision = 0;  // NUMBER(p,s)
     int scale = -1;     // NUMBER(p,s): s; -1 when not declared (a float NUMBER)
+    bool blankPadded = false;  // CHAR(n): values are padded with blanks to n characters
 };
 
 struct Translation {
@@ -107,6 +108,7 @@ struct Translation {
     std::vector<SqlType> columnTypes;
     bool forUpdate = false;  // SELECT ... FOR UPDATE (dropped from sql)
     bool nowait = false;     // FOR UPDATE NOWAIT / LOCK TABLE ... NOWAIT
+    bool truncate = false;   // TRUNCATE TABLE: a Delete that commits first and reports no rows
 
     // DDL and hooks
     std::string objectName;  // Oracle name "SCHEMA.NAME" of the object created, dropped or altered
@@ -139,6 +141,8 @@ public:
     virtual bool Columns(const std::string& sqliteName, std::vector<ColumnDef>& out) = 0;
     // Result type of a stored function by Oracle name ("KODRU_PDV.DATAVIGENCIANOTATECNICA").
     virtual SqlType FunctionType(const std::string& oracleName) { return SqlType::Unknown; }
+    // Whether the name is a stored table (which has a rowid), not a view or a function.
+    virtual bool IsTable(const std::string& sqliteName) { return false; }
     // Forget anything cached (the schema changed).
     virtual void Invalidate() {}
     // Told by the Translator when it translates DDL: the columns of a table or view it creates
@@ -153,6 +157,7 @@ class SqliteCatalog : public Catalog {
 public:
     explicit SqliteCatalog(::sqlite3* db) : db_(db) {}
     bool Columns(const std::string& sqliteName, std::vector<ColumnDef>& out) override;
+    bool IsTable(const std::string& sqliteName) override;
     void Invalidate() override;
     void Declare(const std::string& sqliteName, const std::vector<ColumnDef>& columns, bool append) override;
     SqlType FunctionType(const std::string& oracleName) override;

@@ -87,6 +87,7 @@ ColumnDef ParseDeclaredType(std::string_view declaredType) {
                base == "CHARACTER" || base == "TEXT") {
         d.type = SqlType::Text;
         d.size = count >= 1 ? n1 : (base == "CHAR" || base == "NCHAR" ? 1 : 0);
+        d.blankPadded = base == "CHAR" || base == "NCHAR" || base == "CHARACTER";
     } else if (base == "CLOB" || base == "NCLOB" || base == "LONG") {
         d.type = SqlType::Text;
     } else if (base == "DATE" || base.rfind("TIMESTAMP", 0) == 0) {
@@ -95,6 +96,19 @@ ColumnDef ParseDeclaredType(std::string_view declaredType) {
         d.type = SqlType::Blob;
     }
     return d;
+}
+
+bool SqliteCatalog::IsTable(const std::string& sqliteName) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    sqlite3_stmt* st = nullptr;
+    bool table = false;
+    if (sqlite3_prepare_v2(db_, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?1", -1, &st, nullptr) ==
+        SQLITE_OK) {
+        sqlite3_bind_text(st, 1, sqliteName.c_str(), static_cast<int>(sqliteName.size()), SQLITE_TRANSIENT);
+        table = sqlite3_step(st) == SQLITE_ROW;
+    }
+    sqlite3_finalize(st);
+    return table;
 }
 
 bool SqliteCatalog::Columns(const std::string& sqliteName, std::vector<ColumnDef>& out) {

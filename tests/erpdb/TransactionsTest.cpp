@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <set>
+#include <thread>
+
 #include "tests/erpdb/Support.h"
 #include "tests/support/ErpDb.h"
 
@@ -204,4 +207,75 @@ TEST(ErpdbTransactions, LockNowaitOnALockedDatabaseIsOra00054AndTheSessionGoesOn
     Log(*b, "B");
     b->Commit();
     EXPECT_EQ(CountLog(*a), 1);
+}
+
+TEST(ErpdbTransactions, CommitInABlockEndsTheExplicitTransaction) {
+    ErpDb erp;
+    auto a = erp.Connect();
+    a->StartTransaction();
+    EXPECT_TRUE(a->InTransaction());
+    a->Execute("BEGIN INSERT INTO KODRU.LOG_KODRU (FORM) VALUES ('X'); COMMIT; END;");
+    EXPECT_FALSE(a->InTransaction());
+    a->StartTransaction();
+    a->Execute("BEGIN ROLLBACK; END;");
+    EXPECT_FALSE(a->InTransaction());
+    a->StartTransaction();  // no ORA-01453: the earlier one ended
+    a->Execute("COMMIT");
+    EXPECT_FALSE(a->InTransaction());
+}
+
+TEST(ErpdbTransactions, TruncateReportsNoRows) {
+    ErpDb erp;
+    auto a = erp.Connect();
+    Log(*a, "1");
+    Log(*a, "2");
+    EXPECT_EQ(a->Execute("TRUNCATE TABLE KODRU.LOG_KODRU"), 0);
+    EXPECT_EQ(CountLog(*a), 0);
+}
+
+TEST(ErpdbTransactions, SelectForUpdateLocksAgainstOtherSessions) {
+    ErpDb erp;
+    erp.Db().SetLockWait(100);
+    auto a = erp.Connect();
+    auto b = erp.Connect();
+    Log(*a, "1");
+    a->StartTransaction();
+    a->Query("SELECT FORM FROM KODRU.LOG_KODRU WHERE FORM = '1' FOR UPDATE");
+    b->StartTransaction();
+    EXPECT_EQ(OraCode([&] { b->Query("SELECT FORM FROM KODRU.LOG_KODRU FOR UPDATE NOWAIT"); }), 54);
+    EXPECT_EQ(OraCode([&] { b->Query("SELECT FORM FROM KODRU.LOG_KODRU FOR UPDATE"); }), 54);  // waited, then gave up
+    EXPECT_EQ(OraCode([&] { b->Execute("UPDATE KODRU.LOG_KODRU SET FORM = 'B'"); }), 54);
+    EXPECT_EQ(CountLog(*b), 1);  // reading goes on
+    a->Execute("UPDATE KODRU.LOG_KODRU SET FORM = '2'");
+    a->Commit();
+    b->Rollback();
+    EXPECT_EQ(VarToStr(b->QueryValue("SELECT FORM FROM KODRU.LOG_KODRU FOR UPDATE NOWAIT")), "2");
+    b->Execute("UPDATE KODRU.LOG_KODRU SET FORM = '3'");  // autocommit ends the lock
+    EXPECT_EQ(VarToStr(a->QueryValue("SELECT FORM FROM KODRU.LOG_KODRU FOR UPDATE NOWAIT")), "3");
+    a->Rollback();
+}
+
+TEST(ErpdbTransactions, NumbersAllocatedByForUpdateAreNeverReadTwice) {
+    ErpDb erp;
+    erp.Db().SetLockWait(5000);
+    erp.Exec("INSERT INTO KODRU.LOG_KODRU (FORM, OBSERVACAO) VALUES ('NUMERO', '0')");
+    std::vector<std::string> seen[2];
+    auto work = [&](int k) {
+        auto s = erp.Connect();
+        for (int i = 0; i < 20; ++i) {
+            s->StartTransaction();
+            Variant v = s->QueryValue("SELECT OBSERVACAO FROM KODRU.LOG_KODRU WHERE FORM = 'NUMERO' FOR UPDATE");
+            Params p{{"n", Variant(std::to_string(std::stoi(VarToStr(v)) + 1))}};
+            s->Execute("UPDATE KODRU.LOG_KODRU SET OBSERVACAO = :n WHERE FORM = 'NUMERO'", p);
+            s->Commit();
+            seen[k].push_back(VarToStr(v));
+        }
+    };
+    std::thread t1(work, 0), t2(work, 1);
+    t1.join();
+    t2.join();
+    std::set<std::string> all(seen[0].begin(), seen[0].end());
+    all.insert(seen[1].begin(), seen[1].end());
+    EXPECT_EQ(all.size(), 40u);
+    EXPECT_EQ(VarToStr(erp.Value("SELECT OBSERVACAO FROM KODRU.LOG_KODRU WHERE FORM = 'NUMERO'")), "40");
 }

@@ -158,7 +158,7 @@ TEST_F(Builtins, DatesAndDateFormats) {
         {"TO_DATE('5 de dezembro de 2023', 'DD \"de\" MONTH \"de\" YYYY')", "2023-12-05"},
         {"TO_DATE('03:15 PM', 'HH:MI AM')", "2024-03-01 15:15:00"},
         {"TO_DATE('15/03/2024')", "2024-03-15"},
-        {"TO_DATE('31/02/2024', 'DD/MM/YYYY')", "ERROR ORA-01847: day of month must be between 1 and last day of month"},
+        {"TO_DATE('31/02/2024', 'DD/MM/YYYY')", "ERROR ORA-01839: date not valid for month specified"},
         {"TO_DATE('15/13/2024', 'DD/MM/YYYY')", "ERROR ORA-01843: not a valid month"},
         {"TO_DATE('15/03/2024 x', 'DD/MM/YYYY')",
          "ERROR ORA-01830: date format picture ends before converting entire input string"},
