@@ -27,6 +27,9 @@ void RegisterStandardPackages(PackageRegistry& r) {
     Register_KODRU_NFE_DESCRICAO_FORMA_EMISSAO(r);
     Register_KODRU_NFE_DESCRICAO_SITUACAO_TELAS(r);
     Register_KODRU_MAT_PKG_ITEM_ENTRADA(r);
+    Register_KODRU_MAT_F_FATOR_CONVERSAO_COMPRA(r);
+    Register_KODRU_MAT_PKG_CONTA_CORRENTE_ESTOQUE(r);
+    Register_KODRU_VEN_PKG_PRODUTO_ORIGEM_COMBUSTIVEL(r);
 }
 
 }  // namespace vs::erpdb

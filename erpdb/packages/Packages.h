@@ -32,5 +32,8 @@ void Register_KODRU_NFE_DESCRICAO_SITUACAO(PackageRegistry& r);
 void Register_KODRU_NFE_DESCRICAO_FORMA_EMISSAO(PackageRegistry& r);
 void Register_KODRU_NFE_DESCRICAO_SITUACAO_TELAS(PackageRegistry& r);
 void Register_KODRU_MAT_PKG_ITEM_ENTRADA(PackageRegistry& r);
+void Register_KODRU_MAT_F_FATOR_CONVERSAO_COMPRA(PackageRegistry& r);
+void Register_KODRU_MAT_PKG_CONTA_CORRENTE_ESTOQUE(PackageRegistry& r);
+void Register_KODRU_VEN_PKG_PRODUTO_ORIGEM_COMBUSTIVEL(PackageRegistry& r);
 
 }  // namespace vs::erpdb

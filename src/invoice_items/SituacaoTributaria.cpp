@@ -147,7 +147,8 @@ bool VerificaSituacao(const TEntradaMotor& E, const TFlagsSituacao& F, TEstadoMo
         I.totalNota = E.nota.totalProdutosServicos;
         I.despesasNota = E.nota.despesasAcessorias;
         I.frete = L.VALOR_FRETE;
-        I.tipoTributacao = static_cast<int>(L.CODIGO_TIPO_TRIBUTACAO);
+        // The situation just read decides, not the type the row kept from the previous run.
+        I.tipoTributacao = E.icms.tipoTributacao;
         I.rateia = true;
         I.outras = E.outras;
         I.atualizaBase = F.atualiza_base;

@@ -226,6 +226,13 @@ TEST(VerificaSituacao, CasesByFlagsAndSituations) {
              EXPECT_NEAR(t.l.BASE_CALCULO_PIS, 875.60, kCent);
              EXPECT_NEAR(t.l.BASE_CALCULO_COFINS, 995, kCent);
          }},
+        {"a CST changed since the last run is taxed by the new situation's type",
+         [](Motor& t) { t.l.CODIGO_TIPO_TRIBUTACAO = 2; },
+         [](const Motor& t) {
+             EXPECT_EQ(t.l.ICMS, 12);
+             EXPECT_NEAR(t.l.VALOR_ICMS_NFE, 119.40, kCent);
+             EXPECT_EQ(t.l.CODIGO_TIPO_TRIBUTACAO, 1);
+         }},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.oque);

@@ -178,4 +178,23 @@ TEST_F(Regras, DifalRoutinesThroughThePackage) {
     EXPECT_THROW(CalculaDifal("D", valor, base, 1000, 6, 12, 100, 0, 0), Exception);
 }
 
+TEST_F(Regras, DifalFormByRuleExceptionAndSupplier) {
+    erp.Insert("KODRU_FIS.CLASSIFICACAO_FISCAL", {{"ID_CLASSIFICACAO_FISCAL", 77}, {"POSSUI_EXCECAO_REGRA_DIFAL", 0}, {"FORMA_CALCULO_DIFAL", "D"}});
+    erp.Insert("KODRU_MAT.MATERIAL", {{"CODIGO_MATERIAL", 7}, {"ID_CLASSIFICACAO_FISCAL", 77}});
+    erp.Insert("KODRU_MAT.FORNECEDOR", {{"CODIGO_FORNECEDOR", 10}});
+    auto forma = [&](double fornecedor, double cfop) {
+        return RetornaFormaCalculoDifal("000", "SP", "GO", fornecedor, 7, 10, 2, 1, 77, cfop, dia);
+    };
+    EXPECT_EQ(forma(99, 2102), "U");  // nothing defines it
+    EXPECT_EQ(forma(10, 2102), "");   // the supplier's empty form is read as it is
+    erp.Exec("UPDATE KODRU_FIS.CLASSIFICACAO_FISCAL SET POSSUI_EXCECAO_REGRA_DIFAL = 1");
+    Icms(1, Variant::Null(), Variant::Null(), Variant::Null(), {{"DIFAL_FORMA_CALCULO", "U"}});
+    EXPECT_EQ(forma(10, 2102), "D");  // rules off: the classification's exception
+    erp.SetConfig({{"INICIO_IMPOSTO_ENTRADA_AUTO", EncodeDate(2025, 1, 1)}, {"ATIVA_NOTA_ENTRADA_UNIFICADA", 1}});
+    EXPECT_EQ(forma(10, 2102), "U");  // rules on: the rule comes first
+    Icms(2, 2, 1, Variant::Null(), {{"DIFAL_FORMA_CALCULO", "D"}, {"CODIGO_NATUREZA_OPERACAO", 1102}});
+    EXPECT_EQ(forma(10, 2102), "U");  // a rule of another CFOP does not match
+    EXPECT_EQ(forma(10, 0), "D");     // nature and framing informed beat a rule with none
+}
+
 }  // namespace

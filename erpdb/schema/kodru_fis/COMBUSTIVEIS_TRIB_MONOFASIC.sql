@@ -1,0 +1,8 @@
+-- Ad rem ICMS rates and mixture indexes of fuels by fuel-agency product code and validity.
+CREATE TABLE KODRU_FIS.COMBUSTIVEIS_TRIB_MONOFASIC (
+  CODIGO_PRODUTO_ANP   VARCHAR2(10) NOT NULL,
+  ADREM_ICMS           NUMBER(15,4),
+  INDICE_MISTURA       NUMBER(15,4),
+  DATA_INICIO_VIGENCIA DATE,
+  DATA_FIM_VIGENCIA    DATE
+);

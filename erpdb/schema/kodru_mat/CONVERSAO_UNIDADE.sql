@@ -1,0 +1,6 @@
+-- The units a material converts to and the factor: entry units in one conversion unit.
+CREATE TABLE KODRU_MAT.CONVERSAO_UNIDADE (
+  CODIGO_MATERIAL          NUMBER(10) NOT NULL,
+  UNIDADE_MEDIDA_CONVERSAO VARCHAR2(6) NOT NULL,
+  FATOR_CONVERSAO          NUMBER(15,4)
+);

@@ -1,0 +1,1671 @@
+#include "src/invoice_items/U_Nota_Entrada_Detalhe_Item_Novo.h"
+
+#include <cmath>
+#include <memory>
+#include <set>
+
+#include "platform/rtl/Math.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Forms.h"
+#include "src/core/Rotinas.h"
+#include "src/core/U_KODRU.h"
+#include "src/core/U_KODRU_Controles.h"
+#include "src/core/U_KODRU_Fiscal.h"
+#include "src/invoice_items/U_MsgRegraNaoLocalizada.h"
+#include "src/invoice_items/U_Nota_Entrada_Detalhe_Item_Processos.h"
+#include "src/invoice_items/U_Nota_Entrada_Detalhe_Item_RegrasImposto.h"
+#include "src/invoice_items/U_RegraImpostoEntrada.h"
+#include "src/invoice_items/U_ValidaImpostoItem.h"
+
+TF_Nota_Entrada_Detalhe_Item_Novo* F_Nota_Entrada_Detalhe_Item_Novo = nullptr;
+
+namespace {
+
+using QueryPtr = std::unique_ptr<TQuery, TComponentFree>;
+
+QueryPtr Consulta(const std::string& sql) {
+    QueryPtr q(new TQuery(nullptr));
+    q->DatabaseName = "Data_Base";
+    q->SQL.SetText(sql);
+    return q;
+}
+
+double Num(const Variant& v) { return v.IsNullOrEmpty() ? 0 : v.AsFloat(); }
+
+void Cor(TWinControl* c, bool habilitado, TColor sim, TColor nao) {
+    if (!c) return;
+    c->SetEnabled(habilitado);
+    c->SetColor(habilitado ? sim : nao);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- construction
+
+TF_Nota_Entrada_Detalhe_Item_Novo::TF_Nota_Entrada_Detalhe_Item_Novo(TComponent* AOwner, const TContextoNota& C)
+    : TF_DetailGrid2(AOwner), Contexto(C) {
+    SetName("F_Nota_Entrada_Detalhe_Item_Novo");
+    SetCaption("Detalhes Item Entrada");
+    SetClientWidth(1018);
+    SetClientHeight(671);
+    TDataSource* ds = Contexto.DS_Item_Entrada;
+
+    Q_Categoria = NovoComponente<TQuery>(this, nullptr, "Q_Categoria");
+    Q_Categoria->DatabaseName = "Data_Base";
+    Q_Categoria->SQL.SetText(
+        "SELECT /*PRG #1757*/ c.*, NVL(c.nota_transferencia_icms, 0) transferencia_icms, NVL(c.possui_regime_especial, 0)"
+        " regime_especial FROM kodru_mat.categoria_nota_entrada c WHERE c.sequencial_categoria_entrada = :categoria");
+    Q_Unidade = NovoComponente<TQuery>(this, nullptr, "Q_Unidade");
+    Q_Unidade->DatabaseName = "Data_Base";
+    Q_Unidade->SQL.SetText(
+        "SELECT /*PRG #1757*/ u.codigo_unidade_medida, u.descricao FROM kodru_mat.unidade_medida u,"
+        " kodru_mat.conversao_unidade c WHERE c.unidade_medida_conversao = u.codigo_unidade_medida"
+        " AND c.codigo_material = :material ORDER BY u.codigo_unidade_medida");
+    DS_Unidade = NovoComponente<TDataSource>(this, nullptr, "DS_Unidade");
+    DS_Unidade->SetDataSet(Q_Unidade);
+
+    auto painel = [&](TWinControl* pai, const char* nome) { return NovoComponente<TPanel>(this, pai, nome); };
+    auto grupo = [&](TWinControl* pai, const char* nome, const char* titulo) {
+        auto* g = NovoComponente<TGroupBox>(this, pai, nome);
+        g->SetCaption(titulo);
+        return g;
+    };
+    auto edit = [&](TWinControl* pai, const char* nome, const char* campo) {
+        auto* e = NovoComponente<TDBEdit>(this, pai, nome);
+        e->SetTabStop(true);
+        e->SetDataSource(ds);
+        e->SetDataField(campo);
+        return e;
+    };
+    auto caixa = [&](TWinControl* pai, const char* nome, const char* campo, const char* titulo) {
+        auto* c = NovoComponente<TDBCheckBox>(this, pai, nome);
+        c->SetCaption(titulo);
+        c->SetDataSource(ds);
+        c->SetDataField(campo);
+        c->SetValueChecked("1");
+        c->SetValueUnchecked("0");
+        return c;
+    };
+    auto botao = [&](TWinControl* pai, const char* nome, const char* titulo) {
+        auto* b = NovoComponente<TButton>(this, pai, nome);
+        b->SetCaption(titulo);
+        return b;
+    };
+    auto texto = [&](TWinControl* pai, const char* nome, const char* campo) {
+        auto* t = NovoComponente<TDBText>(this, pai, nome);
+        t->SetDataSource(ds);
+        t->SetDataField(campo);
+        return t;
+    };
+    auto rotulo = [&](TWinControl* pai, const char* nome, const char* titulo) {
+        auto* l = NovoComponente<TLabel>(this, pai, nome);
+        l->SetCaption(titulo);
+        return l;
+    };
+    auto aba = [&](TPageControl* pc, const char* nome, const char* titulo) {
+        auto* t = NovoComponente<TTabSheet>(this, nullptr, nome);
+        t->SetPageControl(pc);
+        t->SetCaption(titulo);
+        return t;
+    };
+
+    Panel1 = painel(this, "Panel1");
+    pnlCodigo = painel(Panel1, "pnlCodigo");
+    DBEdit1 = edit(pnlCodigo, "DBEdit1", "CODIGO_MATERIAL");
+    b_fornecedor = botao(pnlCodigo, "b_fornecedor", "...");
+    Edit1 = NovoComponente<TEdit>(this, pnlCodigo, "Edit1");
+    rotulo(pnlCodigo, "Label_Edit1", "Código Fabricante");
+    DBText1 = texto(pnlCodigo, "DBText1", "NOME_MATERIAL");
+    DBEdit11 = edit(pnlCodigo, "DBEdit11", "CODIGO_ALMOXARIFADO");
+    b_almoxarifado = botao(pnlCodigo, "b_almoxarifado", "...");
+    DBText3 = texto(pnlCodigo, "DBText3", "NOME_ALMOXARIFADO");
+    DBLookupComboBox1 = NovoComponente<TDBLookupComboBox>(this, pnlCodigo, "DBLookupComboBox1");
+    DBLookupComboBox1->SetDataSource(ds);
+    DBLookupComboBox1->SetDataField("CODIGO_UNIDADE_MEDIDA");
+    DBLookupComboBox1->SetListSource(DS_Unidade);
+    DBLookupComboBox1->SetKeyField("CODIGO_UNIDADE_MEDIDA");
+    DBLookupComboBox1->SetListField("DESCRICAO");
+    DBEdit13 = edit(pnlCodigo, "DBEdit13", "QUANTIDADE_CONVERSAO");
+    DBTxtQdtEstoque = edit(pnlCodigo, "DBTxtQdtEstoque", "QUANTIDADE_UND");
+    DBEdit19 = edit(pnlCodigo, "DBEdit19", "QUANTIDADE_CAIXA");
+    cbTipoAplicacao = caixa(pnlCodigo, "cbTipoAplicacao", "APLICACAO_DIRETA", "Aplicação Direta");
+    DBMemo1 = NovoComponente<TDBMemo>(this, pnlCodigo, "DBMemo1");
+    DBMemo1->SetDataSource(ds);
+    DBMemo1->SetDataField("DETALHES");
+    pnlNotaSaida = painel(pnlCodigo, "pnlNotaSaida");
+    pnlNotaSaida->SetCaption("Nota Remessa");
+    edtNotaRemessa = edit(pnlNotaSaida, "edtNotaRemessa", "NOTA_REMESSA");
+    btnNotaRemessa = botao(pnlNotaSaida, "btnNotaRemessa", "...");
+
+    pnlValores = painel(Panel1, "pnlValores");
+    DBEdit3 = edit(pnlValores, "DBEdit3", "VALOR_UNITARIO_ITEM");
+    DBEdit12 = edit(pnlValores, "DBEdit12", "PERCENTUAL_DESCONTO_ITEM");
+    DBEdit17 = edit(pnlValores, "DBEdit17", "VALOR_DESCONTO_ITEM");
+    DBEdit14 = edit(pnlValores, "DBEdit14", "VALOR_MERCADORIA");
+    DBEdit46 = edit(pnlValores, "DBEdit46", "VALOR_FRETE");
+    DBEdit15 = edit(pnlValores, "DBEdit15", "VALOR_IPI");
+    cbNaoConsideraDesconto =
+        caixa(pnlValores, "cbNaoConsideraDesconto", "NAO_CONSIDERA_DESCONTO", "Não Considerar Desconto nos Impostos");
+
+    GroupBox1 = grupo(Panel1, "GroupBox1", "Tributação");
+    DBEdit18 = edit(GroupBox1, "DBEdit18", "CODIGO_NATUREZA_OPERACAO");
+    b_cfop = botao(GroupBox1, "b_cfop", "...");
+    btnVisualizaRegrasImpostos = botao(GroupBox1, "btnVisualizaRegrasImpostos", "Visualizar Regras de Impostos");
+    PageControl4 = NovoComponente<TPageControl>(this, GroupBox1, "PageControl4");
+    TabSheet10 = aba(PageControl4, "TabSheet10", "ICMS");
+    TSICMSST = aba(PageControl4, "TSICMSST", "ICMS ST");
+    TabSheet12 = aba(PageControl4, "TabSheet12", "IPI");
+    TabSheet13 = aba(PageControl4, "TabSheet13", "PIS/COFINS");
+    TabSheet14 = aba(PageControl4, "TabSheet14", "ISS");
+    TabIVA = aba(PageControl4, "TabIVA", "IVA");
+    TbS_TributacaoMonofasica = aba(PageControl4, "TbS_TributacaoMonofasica", "Tributação Monofásica");
+    tbDifal = aba(PageControl4, "tbDifal", "DIFAL");
+    tbPrevidencia = aba(PageControl4, "tbPrevidencia", "Previdência");
+
+    TWinControl* p = TabSheet10;
+    DBEdit20 = edit(p, "DBEdit20", "CODIGO_SITUACAO_TRIBUTARIA");
+    b_STributaria = botao(p, "b_STributaria", "...");
+    Label4 = rotulo(p, "Label4", "Alíquota");
+    Label12 = rotulo(p, "Label12", "%");
+    Label56 = rotulo(p, "Label56", "Base Cálculo");
+    Label57 = rotulo(p, "Label57", "Valor Imposto");
+    DBEdit4 = edit(p, "DBEdit4", "ICMS");
+    DBEdit16 = edit(p, "DBEdit16", "REDUCAO_ICMS");
+    DBEdit43 = edit(p, "DBEdit43", "BASE_CALCULO_ICMS");
+    DBEdit44 = edit(p, "DBEdit44", "VALOR_ICMS_NFE");
+    chkLiberadaBaseICMS = caixa(p, "chkLiberadaBaseICMS", "TRIBUTACAO_ALTERADA_MANUAL", "Alterar o valor da base de cálculo");
+    chkLiberadoICMS = caixa(p, "chkLiberadoICMS", "LIBERADO_VALOR_ICMS_NFE1", "Alterar o valor do imposto");
+    edtIcmsDiferido = edit(p, "edtIcmsDiferido", "ICMS_DIFERIDO");
+    Edt_AliquotaDesoneracao = edit(p, "Edt_AliquotaDesoneracao", "ALIQUOTA_DESONERACAO");
+    Edt_ValorDesoneracao = edit(p, "Edt_ValorDesoneracao", "VALOR_DESONERACAO");
+    chkLiberadaValorDesoneracao =
+        caixa(p, "chkLiberadaValorDesoneracao", "LIBERA_VALOR_DESONERACAO1", "Alterar o valor da desoneração");
+    Edt_ValorIcmsDestacadoNfe = edit(p, "Edt_ValorIcmsDestacadoNfe", "VALOR_ICMS_DESTACADO_NFE");
+    DBEdit45 = edit(p, "DBEdit45", "DIFERENCIAL_ALIQUOTA");
+    DBEdit37 = edit(p, "DBEdit37", "ALIQUOTA_ICMS_INTERNO");
+    Edt_AliquotaEstadoOrigem = edit(p, "Edt_AliquotaEstadoOrigem", "ALIQUOTA_ESTADO_ORIGEM");
+    DBEditBASEDIFERENCIAL = edit(p, "DBEditBASEDIFERENCIAL", "BASE_DIFERENCIAL_ALIQUOTA");
+    CKLIBERABASEDIF = caixa(p, "CKLIBERABASEDIF", "LIBERA_BASE_DIF_ALIQUOTA", "Alterar a base do diferencial");
+    Edt_ValorDiferencialAliquota = edit(p, "Edt_ValorDiferencialAliquota", "VALOR_DIFERENCIAL_ALIQUOTA");
+
+    p = TSICMSST;
+    GBAproveitamentoCreditoICMSST = grupo(p, "GBAproveitamentoCreditoICMSST", "Aproveitamento de Crédito");
+    DbEdtBaseCalculoAproveitamentoICMSST =
+        edit(GBAproveitamentoCreditoICMSST, "DbEdtBaseCalculoAproveitamentoICMSST", "BASE_CALCULO_ICMS_ST");
+    DbEdtAliquotaAproveitamentoICMSST = edit(GBAproveitamentoCreditoICMSST, "DbEdtAliquotaAproveitamentoICMSST", "ALIQUOTA_ICMS_ST");
+    DbEdtAliquotaRedAproveitamentoICMSST =
+        edit(GBAproveitamentoCreditoICMSST, "DbEdtAliquotaRedAproveitamentoICMSST", "ALIQUOTA_REDUCAO_ICMS_ST");
+    DbEdtValorAproveitamentoICMSST = edit(GBAproveitamentoCreditoICMSST, "DbEdtValorAproveitamentoICMSST", "VALOR_ICMS_ST");
+    GBSemAproveitamentoCreditoICMSST = grupo(p, "GBSemAproveitamentoCreditoICMSST", "Sem Aproveitamento de Crédito");
+    TWinControl* s = GBSemAproveitamentoCreditoICMSST;
+    DBLCBFormatoICMSST = edit(s, "DBLCBFormatoICMSST", "FORMATO_ICMS_ST_RETIDO");
+    DbEdtBaseCalculoSAproveitamentoICMSST = edit(s, "DbEdtBaseCalculoSAproveitamentoICMSST", "BASE_CALCULO_ICMS_ST_RETIDO");
+    DbEdtAliquotaSAproveitamentoICMSST = edit(s, "DbEdtAliquotaSAproveitamentoICMSST", "ALIQUOTA_ICMS_ST_RETIDO");
+    DbEdtAliquotaRedSAproveitamentoICMSST = edit(s, "DbEdtAliquotaRedSAproveitamentoICMSST", "ALIQUOTA_RED_ICMS_ST_RETIDO");
+    DbEdtValorSAproveitamentoICMSST = edit(s, "DbEdtValorSAproveitamentoICMSST", "VALOR_ICMS_ST_RETIDO");
+    Edt_BaseFCPST = edit(p, "Edt_BaseFCPST", "BASE_CALCULO_FCP_ST");
+    Edt_AliquotaFCPST = edit(p, "Edt_AliquotaFCPST", "ALIQUOTA_CALCULO_FCP_ST");
+    Edt_ValorFCPST = edit(p, "Edt_ValorFCPST", "VALOR_FCP_ST");
+    Edt_BaseFCPSTRet = edit(p, "Edt_BaseFCPSTRet", "BASE_CALCULO_FCP_ST_RET");
+    Edt_AliquotaFCPSTRet = edit(p, "Edt_AliquotaFCPSTRet", "ALIQUOTA_CALCULO_FCP_ST_RET");
+    Edt_ValorFCPSTRet = edit(p, "Edt_ValorFCPSTRet", "VALOR_FCP_ST_RET");
+
+    p = TabSheet12;
+    DBEdit38 = edit(p, "DBEdit38", "SITUACAO_TRIBUTARIA_IPI");
+    SpeedButton11 = botao(p, "SpeedButton11", "...");
+    DBEdit5 = edit(p, "DBEdit5", "IPI");
+    DBEdit47 = edit(p, "DBEdit47", "BASE_CALCULO_IPI");
+    DBEdit48 = edit(p, "DBEdit48", "VALOR_IPI_NFE");
+    chkLiberadoIPI = caixa(p, "chkLiberadoIPI", "LIBERADO_VALOR_IPI_NFE1", "Alterar o valor do imposto");
+
+    p = TabSheet13;
+    DBEdit49 = edit(p, "DBEdit49", "CODIGO_BASE_CREDITO");
+    b_base_credito = botao(p, "b_base_credito", "...");
+    DBText14 = texto(p, "DBText14", "DESCRICAO_BASE_CREDITO");
+    DBEdit50 = edit(p, "DBEdit50", "CODIGO_TIPO_CREDITO");
+    b_tipo_credito = botao(p, "b_tipo_credito", "...");
+    DBText15 = texto(p, "DBText15", "DESCRICAO_TIPO_CREDITO");
+    DBEdit51 = edit(p, "DBEdit51", "SITUACAO_TRIBUTARIA_PIS");
+    b_sit_pis_cofins = botao(p, "b_sit_pis_cofins", "...");
+    DBEdit52 = edit(p, "DBEdit52", "BASE_CALCULO_PIS");
+    Edt_BaseCalculoCofins = edit(p, "Edt_BaseCalculoCofins", "BASE_CALCULO_COFINS");
+    DBEdit53 = edit(p, "DBEdit53", "ALIQUOTA_PERCENTUAL_PIS");
+    DBEdit54 = edit(p, "DBEdit54", "ALIQUOTA_PERCENTUAL_COFINS");
+    DBEdit55 = edit(p, "DBEdit55", "CREDITO_PRESUMIDO_PIS_COFINS");
+    DBEdit56 = edit(p, "DBEdit56", "VALOR_PIS_NFE");
+    DBEdit57 = edit(p, "DBEdit57", "VALOR_COFINS_NFE");
+    chkLiberadoPIS = caixa(p, "chkLiberadoPIS", "LIBERADO_VALOR_PIS_NFE1", "Alterar o valor do PIS");
+    chkLiberadoCOFINS = caixa(p, "chkLiberadoCOFINS", "LIBERADO_VALOR_COFINS_NFE1", "Alterar o valor do COFINS");
+
+    p = TabSheet14;
+    DBEdit58 = edit(p, "DBEdit58", "BASE_CALCULO_ISS");
+    DBEdit59 = edit(p, "DBEdit59", "ALIQUOTA_ISS");
+    DBEdit60 = edit(p, "DBEdit60", "VALOR_ISS");
+    chkLiberadoISS = caixa(p, "chkLiberadoISS", "LIBERADO_VALOR_ISS1", "Alterar o valor do imposto");
+
+    p = TabIVA;
+    DBEditRubro = edit(p, "DBEditRubro", "CODIGO_SITUACAO_TRIBUTARIA");
+    B_Rubro = botao(p, "B_Rubro", "...");
+    DBText20 = texto(p, "DBText20", "DESCRICAO_SITUACAO_TRIBUTARIA");
+    DBEditAliquotaIVA = edit(p, "DBEditAliquotaIVA", "ICMS");
+    DBEditBaseIVA = edit(p, "DBEditBaseIVA", "BASE_CALCULO_ICMS");
+    DBEditImpostoIVA = edit(p, "DBEditImpostoIVA", "VALOR_ICMS_NFE");
+    DBEditInciso = edit(p, "DBEditInciso", "IVA_INCISO");
+    DBEditCasilla = edit(p, "DBEditCasilla", "IVA_CAIXA");
+
+    p = TbS_TributacaoMonofasica;
+    BEdt_qBCMonoReten = edit(p, "BEdt_qBCMonoReten", "QBCMONORETEN");
+    BEdt_adRemICMSReten = edit(p, "BEdt_adRemICMSReten", "ADREMICMSRETEN");
+    Edt_vICMSMonoReten = edit(p, "Edt_vICMSMonoReten", "VICMSMONORETEN");
+    Edt_PercentualDestino = edit(p, "Edt_PercentualDestino", "PERCENTUAL_DESTINO");
+    Edt_qBCMonoRet = edit(p, "Edt_qBCMonoRet", "QBCMONORET");
+    Edt_adRemICMSRet = edit(p, "Edt_adRemICMSRet", "ADREMICMSRET");
+    Edt_vICMSMonoRet = edit(p, "Edt_vICMSMonoRet", "VICMSMONORET");
+    CkB_Libera_qBCMonoReten = caixa(p, "CkB_Libera_qBCMonoReten", "LIBERA_QBCMONORETEN", "Liberar");
+    CkB_LiberavICMSMonoReten = caixa(p, "CkB_LiberavICMSMonoReten", "LIBERA_VICMSMONORETEN", "Liberar");
+    CkB_LiberaqBCMonoRet = caixa(p, "CkB_LiberaqBCMonoRet", "LIBERA_QBCMONORET", "Liberar");
+    CkB_LiberavICMSMonoRet = caixa(p, "CkB_LiberavICMSMonoRet", "LIBERA_VICMSMONORET", "Liberar");
+
+    p = tbDifal;
+    edtDifaBaseUFDestino = edit(p, "edtDifaBaseUFDestino", "DIFAL_BASE_ICMS_DESTINO");
+    edtDifaAliquotaUFDestino = edit(p, "edtDifaAliquotaUFDestino", "DIFAL_ALIQUOTA_ICMS_DESTINO");
+    edtDifalPercentualPartilha = edit(p, "edtDifalPercentualPartilha", "DIFAL_PERCENTUAL_PARTILHA");
+    edtDifalReducaoDestino = edit(p, "edtDifalReducaoDestino", "DIFAL_ALIQUOTA_REDUCAO_DESTINO");
+    edtDifalAliquotaInterestadual = edit(p, "edtDifalAliquotaInterestadual", "DIFAL_ALIQUOTA_INTERESTADUAL");
+    edtDifalValorInicio = edit(p, "edtDifalValorInicio", "DIFAL_VALOR_ICMS_INICIO");
+    edtDifalValorDestino = edit(p, "edtDifalValorDestino", "DIFAL_VALOR_ICMS_DESTINO");
+    edtDifalPercentualPobreza = edit(p, "edtDifalPercentualPobreza", "DIFAL_PERCENTUAL_POBREZA");
+    edtDifalValorPobreza = edit(p, "edtDifalValorPobreza", "DIFAL_VALOR_COMBATE_POBREZA");
+    btnCalculoDifal = botao(p, "btnCalculoDifal", "Calcular");
+    btnCalculoDifal->OnClick = [this](TObject*) { CalculaPartilhaDifal(); };
+
+    p = tbPrevidencia;
+    chkPossuiContribuicao = caixa(p, "chkPossuiContribuicao", "PREV_POSSUI_CONTRIBUICAO",
+                                  "Possui Retenção da Contribuição Previdenciária");
+    edtTipoImposto = edit(p, "edtTipoImposto", "CODIGO_TIPO_IMPOSTO");
+    edtTipoServico = edit(p, "edtTipoServico", "CODIGO_TIPO_SERVICO");
+    edtPrevBaseCalculo = edit(p, "edtPrevBaseCalculo", "PREV_BASE_CALCULO");
+    edtPrincipalAliq = edit(p, "edtPrincipalAliq", "PREV_ALIQUOTA");
+    edtPrincipalRetApurada = edit(p, "edtPrincipalRetApurada", "PREV_RETENCAO_PRINCIPAL");
+    edtPrincipalSub = edit(p, "edtPrincipalSub", "PREV_RETENCAO_SUBCONTRATADO");
+    edtPrincipalRetido = edit(p, "edtPrincipalRetido", "PREV_VALOR_PROCESSO_PRINCIPAL");
+    edtPrincipalTotal = edit(p, "edtPrincipalTotal", "PREV_TOTAL_PRINCIPAL");
+    chkLiberaRetencaoPrincipal = caixa(p, "chkLiberaRetencaoPrincipal", "LIBERA_RETENCAO_PRINCIPAL", "Liberar");
+    edt15Anos = edit(p, "edt15Anos", "PREV_BASE_15_ANOS");
+    edt20anos = edit(p, "edt20anos", "PREV_BASE_20_ANOS");
+    edt25Anos = edit(p, "edt25Anos", "PREV_BASE_25_ANOS");
+    edtAliq15Anos = edit(p, "edtAliq15Anos", "PREV_ALIQUOTA_15_ANOS");
+    edtAliq20Anos = edit(p, "edtAliq20Anos", "PREV_ALIQUOTA_20_ANOS");
+    edtAliq25Anos = edit(p, "edtAliq25Anos", "PREV_ALIQUOTA_25_ANOS");
+    edtAdicionalApurada = edit(p, "edtAdicionalApurada", "PREV_RETENCAO_ADICIONAL");
+    edtValorProcessoAdicional = edit(p, "edtValorProcessoAdicional", "PREV_VALOR_PROCESSO_ADICIONAL");
+    edtAdicionalTotal = edit(p, "edtAdicionalTotal", "PREV_TOTAL_ADICIONAL");
+    chkLiberaRetencaoAdicional = caixa(p, "chkLiberaRetencaoAdicional", "LIBERA_RETENCAO_ADICIONAL", "Liberar");
+    edtTotalGeralPrevidencia = edit(p, "edtTotalGeralPrevidencia", "PREV_TOTAL_GERAL");
+    lblPrevProcessoPrincipal = rotulo(p, "lblPrevProcessoPrincipal", "Detalhes");
+    lblPrevProcessoAdicional = rotulo(p, "lblPrevProcessoAdicional", "Detalhes");
+
+    GroupBox2 = grupo(Panel1, "GroupBox2", "Estoque");
+    cbIcms = caixa(GroupBox2, "cbIcms", "CREDITA_ICMS", "ICMS (-)");
+    cbIpi = caixa(GroupBox2, "cbIpi", "CREDITA_IPI", "IPI (-)");
+    cbPis = caixa(GroupBox2, "cbPis", "CREDITA_PIS", "PIS (-)");
+    cbCofins = caixa(GroupBox2, "cbCofins", "CREDITA_COFINS", "COFINS (-)");
+    CBICMSST = caixa(GroupBox2, "CBICMSST", "CREDITA_ICMS_ST", "ICMS ST (+)");
+    cbxDifAliquota = caixa(GroupBox2, "cbxDifAliquota", "CREDITA_DIFERENCIAL_ALIQUOTA", "DIF (+)");
+    DBEditCustoMedio = edit(GroupBox2, "DBEditCustoMedio", "VALOR_UNITARIO");
+    DBEditCustoMedio->SetReadOnly(true);
+
+    PageControl1 = NovoComponente<TPageControl>(this, this, "PageControl1");
+    TabSheet2 = aba(PageControl1, "TabSheet2", "Distribuição Financeira");
+    TabLoteValidade = aba(PageControl1, "TabLoteValidade", "Lote Validade");
+    TabSheet1 = aba(PageControl1, "TabSheet1", "Patrimônio");
+    TS_Importacao = aba(PageControl1, "TS_Importacao", "Importação");
+
+    // Handlers.
+    DBEdit1->OnExit = [this](TObject* s) { DBEdit1Exit(s); };
+    DBEdit11->OnExit = [this](TObject* s) { DBEdit11Exit(s); };
+    DBEdit13->OnEnter = [this](TObject* s) { DBEdit13Enter(s); };
+    DBEdit13->OnExit = [this](TObject* s) { DBEdit13Exit(s); };
+    DBEdit4->OnEnter = [this](TObject*) { aliq_Old = N("ICMS"); };
+    DBEdit4->OnExit = [this](TObject* s) { DBEdit4Exit(s); };
+    DBEdit5->OnEnter = [this](TObject*) { aliq_IPI_Old = N("IPI"); };
+    DBEdit5->OnExit = [this](TObject* s) { DBEdit5Exit(s); };
+    for (TDBEdit* e : {DBEdit3, DBEdit12, DBEdit14, DBEdit15, DBEdit17, DBEdit46, DBEdit19, DBEdit43, DBEdit16, DBEdit44,
+                       DBEdit47, DBEdit52, Edt_BaseCalculoCofins, DBEdit53, DBEdit54, DBEdit58, DBEdit59,
+                       Edt_AliquotaDesoneracao, Edt_ValorIcmsDestacadoNfe, Edt_AliquotaEstadoOrigem, DBEdit37})
+        LigaCampoValor(e);
+    for (TDBEdit* e : {Edt_BaseFCPST, Edt_AliquotaFCPST})
+        e->OnExit = [this](TObject*) {
+            if (Editando()) Define("VALOR_FCP_ST", Redonda(N("BASE_CALCULO_FCP_ST") * N("ALIQUOTA_CALCULO_FCP_ST") / 100, 2));
+        };
+    for (TDBEdit* e : {Edt_BaseFCPSTRet, Edt_AliquotaFCPSTRet})
+        e->OnExit = [this](TObject*) {
+            if (Editando())
+                Define("VALOR_FCP_ST_RET", Redonda(N("BASE_CALCULO_FCP_ST_RET") * N("ALIQUOTA_CALCULO_FCP_ST_RET") / 100, 2));
+        };
+    auto custo = [this](TDBCheckBox* c, const char* coluna) {
+        c->OnClick = [this, c, coluna](TObject*) {
+            if (!Editando()) return;
+            Define(coluna, c->Checked() ? 1 : 0);
+            Valor_Unitario(c);
+        };
+    };
+    custo(cbIcms, "CREDITA_ICMS");
+    custo(cbIpi, "CREDITA_IPI");
+    custo(cbPis, "CREDITA_PIS");
+    custo(cbCofins, "CREDITA_COFINS");
+    custo(CBICMSST, "CREDITA_ICMS_ST");
+    custo(cbxDifAliquota, "CREDITA_DIFERENCIAL_ALIQUOTA");
+    cbNaoConsideraDesconto->OnClick = [this](TObject* s) { cbNaoConsideraDescontoClick(s); };
+    chkPossuiContribuicao->OnClick = [this](TObject* s) { chkPossuiContribuicaoClick(s); };
+    for (TDBEdit* e : {edtPrevBaseCalculo, edtPrincipalSub, edt15Anos, edt20anos, edt25Anos, edtPrincipalAliq, edtAliq15Anos,
+                       edtAliq20Anos, edtAliq25Anos})
+        e->OnExit = [this](TObject*) { CalculaRetencaoPrevidencia(); };
+    for (TDBEdit* e : {edtPrincipalRetApurada, edtAdicionalApurada})
+        e->OnExit = [this](TObject*) { TotalizaRetencaoPrevidencia(); };
+    lblPrevProcessoPrincipal->OnClick = [this](TObject*) {
+        AbreProcessosRetencao(0, "PREV_VALOR_PROCESSO_PRINCIPAL", NC("CODIGO_EMPRESA"), N("SEQUENCIAL_ITEM_ENTRADA"));
+    };
+    lblPrevProcessoAdicional->OnClick = [this](TObject*) {
+        AbreProcessosRetencao(1, "PREV_VALOR_PROCESSO_ADICIONAL", NC("CODIGO_EMPRESA"), N("SEQUENCIAL_ITEM_ENTRADA"));
+    };
+    DbEdtValorSAproveitamentoICMSST->OnExit = [this](TObject* s) {
+        double f = N("FORMATO_ICMS_ST_RETIDO");
+        if (Editando() && (f == 1 || f == 2)) Define("VALOR_ICMS_ST", N("VALOR_ICMS_ST_RETIDO"));
+        Valor_Total(s);
+        Valor_Unitario(s);
+    };
+    DbEdtValorAproveitamentoICMSST->OnExit = DbEdtValorSAproveitamentoICMSST->OnExit;
+    DBEdit45->OnExit = [this](TObject* s) {
+        Valor_Unitario(s);
+        MarcaDiferencialAliquota();
+    };
+    for (TDBCheckBox* c : {chkLiberadaBaseICMS, chkLiberadoICMS, chkLiberadoIPI, chkLiberadoPIS, chkLiberadoCOFINS,
+                           chkLiberadoISS, chkLiberadaValorDesoneracao})
+        c->OnClick = [this, c](TObject*) { ResetaLiberacao(nullptr), (void)c; };
+
+    // The sub-forms live as long as the editor.
+    F_Nota_Entrada_Detalhe_Item_RegrasImposto = new TF_Nota_Entrada_Detalhe_Item_RegrasImposto(this);
+    btnVisualizaRegrasImpostos->SetHint("Visualizar Regras de Impostos");
+    btnVisualizaRegrasImpostos->SetVisible(false);
+    btnVisualizaRegrasImpostos->OnClick = [this](TObject*) {
+        F_Nota_Entrada_Detalhe_Item_RegrasImposto->ChamaTela(N("ID_PARAMETRO_IMP_ENT_ICMS"), N("ID_PARAMETRO_IMP_ENT_IPI"),
+                                                             N("ID_PARAMETRO_IMP_ENT_PISCOFINS"));
+    };
+}
+
+TF_Nota_Entrada_Detalhe_Item_Novo::~TF_Nota_Entrada_Detalhe_Item_Novo() {
+    F_Nota_Entrada_Detalhe_Item_RegrasImposto = nullptr;
+    if (F_Nota_Entrada_Detalhe_Item_Novo == this) F_Nota_Entrada_Detalhe_Item_Novo = nullptr;
+}
+
+// ---------------------------------------------------------------- row access
+
+TField* TF_Nota_Entrada_Detalhe_Item_Novo::Campo(const std::string& Nome) const {
+    return MainTable && MainTable->Active() ? MainTable->FindField(Nome) : nullptr;
+}
+double TF_Nota_Entrada_Detalhe_Item_Novo::N(const std::string& Nome) const {
+    TField* f = Campo(Nome);
+    return f ? Num(f->Value()) : 0;
+}
+std::string TF_Nota_Entrada_Detalhe_Item_Novo::T(const std::string& Nome) const {
+    TField* f = Campo(Nome);
+    return f && !f->IsNull() ? f->AsString() : "";
+}
+void TF_Nota_Entrada_Detalhe_Item_Novo::Define(const std::string& Nome, const Variant& Valor) {
+    TField* f = Campo(Nome);
+    if (!f || !Editando()) return;
+    Variant atual = f->Value();
+    if (atual.IsNullOrEmpty() && Valor.IsNullOrEmpty()) return;
+    if (!atual.IsNullOrEmpty() && !Valor.IsNullOrEmpty() && VarToStr(atual) == VarToStr(Valor)) return;
+    f->SetValue(Valor);
+}
+Variant TF_Nota_Entrada_Detalhe_Item_Novo::Cabecalho(const std::string& Nome) const {
+    TQuery* q = Contexto.Q_Nota_Entrada;
+    TField* f = q && q->Active() ? q->FindField(Nome) : nullptr;
+    return f ? f->Value() : Variant::Null();
+}
+double TF_Nota_Entrada_Detalhe_Item_Novo::NC(const std::string& Nome) const { return Num(Cabecalho(Nome)); }
+bool TF_Nota_Entrada_Detalhe_Item_Novo::Editando() const {
+    return MainTable && (MainTable->State() == dsEdit || MainTable->State() == dsInsert);
+}
+char TF_Nota_Entrada_Detalhe_Item_Novo::Situacao() const {
+    std::string s = VarToStr(Cabecalho("SITUACAO"));
+    return s.empty() ? ' ' : s[0];
+}
+bool TF_Nota_Entrada_Detalhe_Item_Novo::NotaAberta() const { return !SituacaoFechada(Situacao()); }
+
+double TF_Nota_Entrada_Detalhe_Item_Novo::Redonda(double VR, int casasDecimais) {
+    QueryPtr q = Consulta("SELECT /*PRG #1757*/ ROUND(:valor, :casas_decimais) valor FROM dual");
+    q->ParamByName("valor")->SetAsFloat(VR);
+    q->ParamByName("casas_decimais")->SetAsInteger(casasDecimais);
+    q->Open();
+    return Num(q->Fields[0]->Value());
+}
+
+// ---------------------------------------------------------------- the engine
+
+bool TF_Nota_Entrada_Detalhe_Item_Novo::BuscaBaseICMS() {
+    QueryPtr q = Consulta(
+        "SELECT /*PRG #1757*/ NVL(c.importacao, 0), NVL(c.nota_complemento, 0) FROM kodru_mat.nota_entrada n,"
+        " kodru_mat.categoria_nota_entrada c WHERE c.sequencial_categoria_entrada = n.sequencial_categoria_entrada"
+        " AND n.sequencial_nota_entrada = :nota");
+    q->ParamByName("nota")->SetAsFloat(N("SEQUENCIAL_NOTA_ENTRADA"));
+    q->Open();
+    return q->IsEmpty() || (Num(q->Fields[0]->Value()) != 1 && Num(q->Fields[1]->Value()) != 1);
+}
+
+namespace {
+
+struct TMapa {
+    const char* coluna;
+    double TLinhaImpostos::*membro;
+};
+const TMapa kLinha[] = {
+    {"ICMS", &TLinhaImpostos::ICMS}, {"REDUCAO_ICMS", &TLinhaImpostos::REDUCAO_ICMS},
+    {"BASE_CALCULO_ICMS", &TLinhaImpostos::BASE_CALCULO_ICMS}, {"VALOR_ICMS_NFE", &TLinhaImpostos::VALOR_ICMS_NFE},
+    {"DESPESAS_ACESSORIAS", &TLinhaImpostos::DESPESAS_ACESSORIAS}, {"DESCONTO_NOTA", &TLinhaImpostos::DESCONTO_NOTA},
+    {"VALOR_IPI", &TLinhaImpostos::VALOR_IPI}, {"DESTACA_IPI_BASE_CALCULO_ICMS", &TLinhaImpostos::DESTACA_IPI_BASE_CALCULO_ICMS},
+    {"VALOR_UNITARIO_PAUTA", &TLinhaImpostos::VALOR_UNITARIO_PAUTA},
+    {"QUANTIDADE_CONVERSAO", &TLinhaImpostos::QUANTIDADE_CONVERSAO}, {"VALOR_MERCADORIA", &TLinhaImpostos::VALOR_MERCADORIA},
+    {"VALOR_FRETE", &TLinhaImpostos::VALOR_FRETE}, {"CODIGO_TIPO_TRIBUTACAO", &TLinhaImpostos::CODIGO_TIPO_TRIBUTACAO},
+    {"ICMS_DIFERIDO", &TLinhaImpostos::ICMS_DIFERIDO}, {"VALOR_DESCONTO_ITEM", &TLinhaImpostos::VALOR_DESCONTO_ITEM},
+    {"MODALIDADE_ICMS", &TLinhaImpostos::MODALIDADE_ICMS}, {"BASE_CALCULO_ICMS_ST", &TLinhaImpostos::BASE_CALCULO_ICMS_ST},
+    {"ALIQUOTA_ICMS_ST", &TLinhaImpostos::ALIQUOTA_ICMS_ST}, {"ALIQUOTA_REDUCAO_ICMS_ST", &TLinhaImpostos::ALIQUOTA_REDUCAO_ICMS_ST},
+    {"VALOR_ICMS_ST", &TLinhaImpostos::VALOR_ICMS_ST}, {"BASE_CALCULO_ICMS_ST_RETIDO", &TLinhaImpostos::BASE_CALCULO_ICMS_ST_RETIDO},
+    {"ALIQUOTA_ICMS_ST_RETIDO", &TLinhaImpostos::ALIQUOTA_ICMS_ST_RETIDO},
+    {"ALIQUOTA_RED_ICMS_ST_RETIDO", &TLinhaImpostos::ALIQUOTA_RED_ICMS_ST_RETIDO},
+    {"VALOR_ICMS_ST_RETIDO", &TLinhaImpostos::VALOR_ICMS_ST_RETIDO}, {"IPI", &TLinhaImpostos::IPI},
+    {"BASE_CALCULO_IPI", &TLinhaImpostos::BASE_CALCULO_IPI}, {"VALOR_IPI_NFE", &TLinhaImpostos::VALOR_IPI_NFE},
+    {"BASE_CALCULO_PIS", &TLinhaImpostos::BASE_CALCULO_PIS}, {"BASE_CALCULO_COFINS", &TLinhaImpostos::BASE_CALCULO_COFINS},
+    {"ALIQUOTA_PERCENTUAL_PIS", &TLinhaImpostos::ALIQUOTA_PERCENTUAL_PIS},
+    {"ALIQUOTA_PERCENTUAL_COFINS", &TLinhaImpostos::ALIQUOTA_PERCENTUAL_COFINS}, {"VALOR_PIS_NFE", &TLinhaImpostos::VALOR_PIS_NFE},
+    {"VALOR_COFINS_NFE", &TLinhaImpostos::VALOR_COFINS_NFE}, {"VALOR_ICMS_DESTACADO_NFE", &TLinhaImpostos::VALOR_ICMS_DESTACADO_NFE},
+    {"DIFAL_VALOR_COMBATE_POBREZA", &TLinhaImpostos::DIFAL_VALOR_COMBATE_POBREZA},
+    {"BASE_CALCULO_ISS", &TLinhaImpostos::BASE_CALCULO_ISS}, {"ALIQUOTA_ISS", &TLinhaImpostos::ALIQUOTA_ISS},
+    {"VALOR_ISS", &TLinhaImpostos::VALOR_ISS}, {"ALIQUOTA_DESONERACAO", &TLinhaImpostos::ALIQUOTA_DESONERACAO},
+    {"VALOR_DESONERACAO", &TLinhaImpostos::VALOR_DESONERACAO},
+};
+
+}  // namespace
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::verifica_situacao(const std::string& situacao_icms,
+                                                          const std::string& situacao_ipi,
+                                                          const std::string& situacao_pis_cofins, bool,
+                                                          bool atualiza_base, bool atualiza_valor_imposto,
+                                                          bool atualiza_base_ipi, bool atualiza_valor_ipi,
+                                                          bool atualiza_base_pis_cofins, bool atualiza_base_iss,
+                                                          bool atualiza_valor_pis, bool atualiza_valor_cofins,
+                                                          bool atualiza_valor_iss, bool atualiza_valor_desoneracao) {
+    TFlagsSituacao f{atualiza_base,       atualiza_valor_imposto, atualiza_base_ipi,     atualiza_valor_ipi,
+                     atualiza_base_pis_cofins, atualiza_base_iss, atualiza_valor_pis, atualiza_valor_cofins,
+                     atualiza_valor_iss,  atualiza_valor_desoneracao};
+    (void)situacao_icms, (void)situacao_ipi, (void)situacao_pis_cofins;
+    verifica_situacao(f);
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::verifica_situacao(const TFlagsSituacao& Flags) {
+    if (!executaVerificaSituacao || Situacao() == 'F' || !MainTable || !MainTable->Active()) return;
+    Q_Categoria->Close();
+    Q_Categoria->ParamByName("categoria")->SetAsFloat(NC("SEQUENCIAL_CATEGORIA_ENTRADA"));
+    Q_Categoria->Open();
+
+    TEntradaMotor e;
+    e.situacaoIcms = T("CODIGO_SITUACAO_TRIBUTARIA");
+    e.situacaoIpi = T("SITUACAO_TRIBUTARIA_IPI");
+    e.situacaoPisCofins = T("SITUACAO_TRIBUTARIA_PIS");
+    {
+        QueryPtr q = Consulta(
+            "SELECT /*PRG #1757*/ NVL(codigo_tipo_tributacao, 0), NVL(substituicao_tributaria, 0), NVL(codigo_tipo_reducao, 0),"
+            " NVL(diferimento, 0) FROM kodru_fis.situacao_tributaria WHERE codigo_situacao_tributaria = :cst");
+        q->ParamByName("cst")->SetAsString(e.situacaoIcms);
+        q->Open();
+        if (!q->IsEmpty())
+            e.icms = {static_cast<int>(Num(q->Fields[0]->Value())), static_cast<int>(Num(q->Fields[1]->Value())),
+                      static_cast<int>(Num(q->Fields[2]->Value())), static_cast<int>(Num(q->Fields[3]->Value()))};
+    }
+    {
+        QueryPtr q = Consulta("SELECT /*PRG #1757*/ NVL(codigo_tipo_tributacao, 0) FROM kodru_fis.situacao_tributaria_ipi"
+                              " WHERE codigo_situacao_ipi = :cst");
+        q->ParamByName("cst")->SetAsString(e.situacaoIpi);
+        q->Open();
+        if (!q->IsEmpty()) e.ipi.tipoTributacao = static_cast<int>(Num(q->Fields[0]->Value()));
+    }
+    {
+        QueryPtr q = Consulta(
+            "SELECT /*PRG #1757*/ NVL(codigo_tipo_tributacao, 0), NVL(incide_custo_medio, 0)"
+            " FROM kodru_fis.situacao_tributaria_pis_cofins WHERE codigo_situacao_pis_cofins = :cst");
+        q->ParamByName("cst")->SetAsString(e.situacaoPisCofins);
+        q->Open();
+        if (!q->IsEmpty())
+            e.pisCofins = {static_cast<int>(Num(q->Fields[0]->Value())), static_cast<int>(Num(q->Fields[1]->Value()))};
+    }
+    if (TField* cfop = Campo("CODIGO_NATUREZA_OPERACAO"); cfop && !cfop->IsNull()) {
+        e.tipoNatureza = VarToStr(BuscaValor("kodru_mat.natureza_operacao", "tipo_natureza", "codigo_natureza_operacao", "",
+                                             cfop->Value()));
+    }
+    e.nota.situacao = Situacao();
+    e.nota.creditoCiap = NC("CREDITO_CIAP");
+    e.nota.descontos = Contexto.DBEdit8 && Contexto.DBEdit8->Enabled() && NC("DESCONTOS") != 0 ? NC("DESCONTOS") : 0;
+    e.nota.totalProdutosServicos = NC("TOTAL_PRODUTOS") + NC("VALOR_SERVICO");
+    e.nota.despesasAcessorias = NC("DESPESAS_ACESSORIAS");
+    e.nota.categoriaComplemento = NC("CATEGORIA_NOTA_COMPLEMENTO");
+    e.nota.paraguai = VarToStr(ValorConfiguracao("codigo_pais_empresa")) == "5860";
+    if (e.nota.paraguai)
+        e.nota.casasMoeda = VarToStr(Cabecalho("CODIGO_INDICE")) == VarToStr(ValorConfiguracao("moeda_nacional")) ? 0 : 2;
+    if (!Q_Categoria->IsEmpty()) {
+        e.categoria.transferenciaIcms = static_cast<int>(Num(Q_Categoria->FieldByName("TRANSFERENCIA_ICMS")->Value()));
+        e.categoria.regimeEspecial = static_cast<int>(Num(Q_Categoria->FieldByName("REGIME_ESPECIAL")->Value()));
+    }
+    e.categoria.buscaBaseIcms = BuscaBaseICMS();
+    {
+        QueryPtr q = Consulta(
+            "SELECT /*PRG #1757*/ COUNT(*), NVL(SUM(desconto_nota), 0), NVL(SUM(despesas_acessorias), 0),"
+            " (SELECT sequencial_item_entrada FROM (SELECT sequencial_item_entrada FROM kodru_mat.item_entrada"
+            "   WHERE sequencial_nota_entrada = :nota ORDER BY valor_total DESC) WHERE rownum <= 1) maior"
+            "  FROM kodru_mat.item_entrada WHERE sequencial_nota_entrada = :nota AND sequencial_item_entrada <> :item");
+        q->ParamByName("nota")->SetAsFloat(N("SEQUENCIAL_NOTA_ENTRADA"));
+        q->ParamByName("item")->SetAsFloat(N("SEQUENCIAL_ITEM_ENTRADA"));
+        q->Open();
+        e.outras.temOutras = Num(q->Fields[0]->Value()) > 0;
+        e.outras.descontoOutras = Num(q->Fields[1]->Value());
+        e.outras.despesasOutras = Num(q->Fields[2]->Value());
+        e.outras.maiorLinha = Num(q->Fields[3]->Value()) == N("SEQUENCIAL_ITEM_ENTRADA");
+    }
+    e.editando = Editando();
+    e.naoConsideraDesconto = cbNaoConsideraDesconto->Checked();
+    if (N("VALOR_ICMS_DESTACADO_NFE") > 0) {
+        e.liminarPisCofins = LiminarExcluiICMSBasePis(NC("CODIGO_FORNECEDOR")) == 1;
+        if (N("POSSUI_EXCECAO_BASE_PIS_COFINS") == 1)
+            e.deducoesPisCofins = {static_cast<int>(N("DEDUZ_ICMS_BASE_PIS")), static_cast<int>(N("DEDUZ_ICMS_BASE_COFINS")),
+                                   static_cast<int>(N("DEDUZ_FECP_BASE_PIS")), static_cast<int>(N("DEDUZ_FECP_BASE_COFINS"))};
+        else
+            e.deducoesPisCofins = DeducoesPisCofinsEmpresa(NC("CODIGO_EMPRESA"));
+    }
+
+    TEstadoMotor m;
+    m.executaVerificaSituacao = executaVerificaSituacao;
+    m.vImpostoEntradaAutomatico = vImpostoEntradaAutomatico;
+    m.V_CteDifal = V_CteDifal;
+    m.aliq_New = aliq_New;
+    m.sit_trib_Old = sit_trib_Old, m.sit_trib_New = sit_trib_New;
+    m.sit_trib_pis_cofins_old = sit_trib_pis_cofins_old, m.sit_trib_pis_cofins_new = sit_trib_pis_cofins_new;
+    m.sitTribIPIOld = sitTribIPIOld, m.sitTribIPINew = sitTribIPINew;
+
+    TLinhaImpostos l;
+    auto carrega = [&] {
+        for (const TMapa& k : kLinha) l.*k.membro = N(k.coluna);
+        l.CODIGO_SITUACAO_TRIBUTARIA = T("CODIGO_SITUACAO_TRIBUTARIA");
+        l.temCfop = Campo("CODIGO_NATUREZA_OPERACAO") && !Campo("CODIGO_NATUREZA_OPERACAO")->IsNull();
+        TField* formato = Campo("FORMATO_ICMS_ST_RETIDO");
+        l.FORMATO_ICMS_ST_RETIDO.reset();
+        if (formato && !formato->IsNull()) l.FORMATO_ICMS_ST_RETIDO = Num(formato->Value());
+    };
+    auto escreve = [&] {
+        for (const TMapa& k : kLinha)
+            if (N(k.coluna) != l.*k.membro) Define(k.coluna, l.*k.membro);
+        if (l.FORMATO_ICMS_ST_RETIDO) Define("FORMATO_ICMS_ST_RETIDO", *l.FORMATO_ICMS_ST_RETIDO);
+        else Define("FORMATO_ICMS_ST_RETIDO", Variant::Null());
+    };
+    carrega();
+    TControlesMotor c;
+    TGanchosMotor g;
+    g.atualizaDifal = [&](TLinhaImpostos&) {
+        escreve();
+        AtualizaDifal();
+        carrega();
+    };
+    g.atualizaDeducoesCusto = [this](int a, int b, int c1, int d, int e1) { AtualizaDeducoesCusto(a, b, c1, d, e1); };
+    g.calculaMonofasico = [&](TLinhaImpostos&) {
+        escreve();
+        CalculaICMSMonofasico();
+        carrega();
+    };
+    V_TributacaoMonofasica = CstMonofasico(e.situacaoIcms);
+    if (!VerificaSituacao(e, Flags, m, l, c, g)) return;
+    escreve();
+    V_CodigoTipoTributacao = m.V_Codigo_TipoTributacao;
+    V_Diferimento = m.V_Diferimento;
+    V_CodigoTipoReducao = m.V_CodigoTipoReducao;
+    V_CodigoSituacaoTributaria = m.V_CodigoSituacaoTributaria;
+    V_TributacaoMonofasica = m.V_TributacaoMonofasica;
+    sit_trib_Old = m.sit_trib_Old, sit_trib_pis_cofins_old = m.sit_trib_pis_cofins_old, sitTribIPIOld = m.sitTribIPIOld;
+
+    auto aplica = [](TWinControl* w, const TEstadoCampo& s, TColor sim = clWindow, TColor nao = clInactiveBorder) {
+        if (s) Cor(w, *s, sim, nao);
+    };
+    aplica(DBEdit45, c.DBEdit45);
+    aplica(DBEdit37, c.DBEdit37);
+    aplica(Edt_AliquotaEstadoOrigem, c.Edt_AliquotaEstadoOrigem);
+    aplica(DBEditBASEDIFERENCIAL, c.DBEditBASEDIFERENCIAL);
+    if (c.CKLIBERABASEDIF) CKLIBERABASEDIF->SetEnabled(*c.CKLIBERABASEDIF);
+    aplica(DBEdit16, c.DBEdit16);
+    aplica(GBAproveitamentoCreditoICMSST, c.GBAproveitamentoCreditoICMSST);
+    aplica(DbEdtBaseCalculoAproveitamentoICMSST, c.DbEdtBaseCalculoAproveitamentoICMSST);
+    aplica(DbEdtValorAproveitamentoICMSST, c.DbEdtValorAproveitamentoICMSST);
+    aplica(DbEdtAliquotaAproveitamentoICMSST, c.DbEdtAliquotaAproveitamentoICMSST);
+    aplica(DbEdtAliquotaRedAproveitamentoICMSST, c.DbEdtAliquotaRedAproveitamentoICMSST);
+    aplica(GBSemAproveitamentoCreditoICMSST, c.GBSemAproveitamentoCreditoICMSST);
+    aplica(DBLCBFormatoICMSST, c.DBLCBFormatoICMSST);
+    aplica(DbEdtBaseCalculoSAproveitamentoICMSST, c.DbEdtBaseCalculoSAproveitamentoICMSST);
+    aplica(DbEdtAliquotaSAproveitamentoICMSST, c.DbEdtAliquotaSAproveitamentoICMSST);
+    aplica(DbEdtAliquotaRedSAproveitamentoICMSST, c.DbEdtAliquotaRedSAproveitamentoICMSST);
+    aplica(DbEdtValorSAproveitamentoICMSST, c.DbEdtValorSAproveitamentoICMSST);
+    aplica(edtIcmsDiferido, c.edtIcmsDiferido, clWhite, clMenu);
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::AtualizaDeducoesCusto(int TipoIcms, int SubstituicaoIcms, int IncideCustoMedio,
+                                                               int TipoPisCofins, int TipoIpi) {
+    if (!vImpostoEntradaAutomatico && Editando()) {
+        auto marca = [&](TDBCheckBox* c, bool v) {
+            if (c->Checked() != v) c->SetChecked(v);
+            if (c->OnClick) c->OnClick(c);
+        };
+        marca(cbIcms, V_Categoria_CreditaICMS == 1 && TipoIcms == 1);
+        marca(CBICMSST, SubstituicaoIcms == 1);
+        marca(cbIpi, V_Categoria_CreditaIPI == 1 && TipoIpi == 1);
+        marca(cbPis, TipoPisCofins == 1 && IncideCustoMedio == 1);
+        marca(cbCofins, TipoPisCofins == 1 && IncideCustoMedio == 1);
+    }
+    sit_trib_Old = sit_trib_New;
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::ResetaLiberacao(TDBCheckBox* Caixa) {
+    if (Caixa && Caixa->Checked()) Caixa->SetChecked(false);
+    // Each value field is typed exactly while its box is ticked.
+    auto liga = [](TDBCheckBox* c, TDBEdit* e) { c->Checked() ? CampoEditavel(e) : CampoTravado(e); };
+    liga(chkLiberadaBaseICMS, DBEdit43);
+    liga(chkLiberadoICMS, DBEdit44);
+    liga(chkLiberadoIPI, DBEdit48);
+    liga(chkLiberadoPIS, DBEdit56);
+    liga(chkLiberadoCOFINS, DBEdit57);
+    liga(chkLiberadoISS, DBEdit60);
+    liga(chkLiberadaValorDesoneracao, Edt_ValorDesoneracao);
+}
+
+// ---------------------------------------------------------------- value fields
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::LigaCampoValor(TDBEdit* Edit) {
+    Edit->OnEnter = [this, Edit](TObject*) { entrada_[Edit] = Edit->Field() ? Num(Edit->Field()->Value()) : 0; };
+    Edit->OnExit = [this, Edit](TObject*) { ValorCampoSaida(Edit); };
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::ValorCampoSaida(TDBEdit* Edit) {
+    static const std::set<std::string> grupoValores = {"DBEdit3", "DBEdit12", "DBEdit14", "DBEdit15",
+                                                       "DBEdit17", "DBEdit46", "DBEdit19"};
+    if (grupoValores.count(Edit->Name()) && (!Edit->Enabled() || Edit->ReadOnly())) return;
+    const double saida = Edit->Field() ? Num(Edit->Field()->Value()) : 0;
+    const bool mudou = entrada_[Edit] != saida;
+    entrada_[Edit] = saida;
+    TCaixasLiberacao caixas{chkLiberadaBaseICMS->Checked(), chkLiberadoICMS->Checked(), chkLiberadoIPI->Checked(),
+                            chkLiberadoPIS->Checked(),      chkLiberadoCOFINS->Checked(), chkLiberadoISS->Checked(),
+                            chkLiberadaValorDesoneracao->Checked()};
+    TReacaoCampo r = ReacaoCampoValor(Edit->Name(), mudou, caixas, Contexto.Estoque == 1, Editando(), V_TributacaoMonofasica);
+    for (const std::string& t : r.totais) {
+        if (t == "Valor_Total_Item") Valor_Total_Item(Edit);
+        else if (t == "Valor_Total") Valor_Total(Edit);
+        else if (t == "Valor_Unitario") Valor_Unitario(Edit);
+        else if (t == "Valor_Unitario_Item") Valor_Unitario_Item(Edit);
+        else if (t == "configurarCampoDesconto")
+            configurarCampoDesconto(N("SEQUENCIAL_ITEM_ENTRADA"), N("VALOR_DESCONTO_ITEM"), "S");
+    }
+    for (const std::string& k : r.caixas)
+        ResetaLiberacao(dynamic_cast<TDBCheckBox*>(FindComponent(k)));
+    if (r.motor) verifica_situacao(*r.motor);
+    for (const std::string& d : r.depois) {
+        if (d == "CalculaDifalItem") CalculaDifalItem();
+        else if (d == "CalculaDesoneracaoICMS") CalculaDesoneracaoICMS();
+        else if (d == "CarregaDadosMonofasico") CarregaDadosMonofasico();
+        else if (d == "CalculaICMSMonofasico") CalculaICMSMonofasico();
+        else if (d == "RecalculaPisCofins") RecalculaPisCofins();
+        else if (d == "AtualizaDiferencialAliquota") AtualizaDiferencialAliquota();
+        else if (d == "AtualizaDifal") AtualizaDifal();
+        else if (d == "ValorUnitarioAntigo") ValorUnitarioAntigo = N("VALOR_UNITARIO");
+    }
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::Valor_Total_Item(TObject*) {
+    if (!Editando()) return;
+    TValoresItem v;
+    v.PERCENTUAL_DESCONTO_ITEM = N("PERCENTUAL_DESCONTO_ITEM");
+    v.VALOR_DESCONTO_ITEM = N("VALOR_DESCONTO_ITEM");
+    v.VALOR_MERCADORIA = N("VALOR_MERCADORIA");
+    if (ValorTotalItem(Redonda(N("QUANTIDADE_CONVERSAO") * N("VALOR_UNITARIO_ITEM"), 2), v)) {
+        MessageDlg("O Valor do Desconto não pode ser maior que o Total de Produtos/Serviços.", mtWarning, {mbOK});
+        Define("VALOR_DESCONTO_ITEM", 0);
+        if (DBEdit17->CanFocus()) DBEdit17->SetFocus();
+    }
+    Define("VALOR_MERCADORIA", v.VALOR_MERCADORIA);
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::Valor_Unitario_Item(TObject*) {
+    if (!Editando()) return;
+    TValoresItem v;
+    v.VALOR_MERCADORIA = N("VALOR_MERCADORIA");
+    v.VALOR_UNITARIO_ITEM = N("VALOR_UNITARIO_ITEM");
+    v.PERCENTUAL_DESCONTO_ITEM = N("PERCENTUAL_DESCONTO_ITEM");
+    v.VALOR_DESCONTO_ITEM = N("VALOR_DESCONTO_ITEM");
+    v.QUANTIDADE_CONVERSAO = N("QUANTIDADE_CONVERSAO");
+    ValorUnitarioItem(v);
+    Define("VALOR_UNITARIO_ITEM", v.VALOR_UNITARIO_ITEM);
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::Valor_Total(TObject*) {
+    if (!Editando()) return;
+    TValoresItem v;
+    v.VALOR_MERCADORIA = N("VALOR_MERCADORIA");
+    v.VALOR_IPI = N("VALOR_IPI");
+    v.VALOR_ICMS_ST = N("VALOR_ICMS_ST");
+    ValorTotal(v);
+    Define("VALOR_TOTAL", v.VALOR_TOTAL);
+    old_total_item = new_total_item;
+    new_total_item = v.VALOR_TOTAL;
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::Valor_Unitario(TObject*) {
+    if (!Editando()) return;
+    const double inicio = NC("SEQUENCIAL_NOTA_ENTRADA");
+    TNotaCadeia nota;
+    nota.nota = inicio;
+    nota.empresa = NC("CODIGO_EMPRESA");
+    if (inicio != 0)
+        nota.devolucao = Num(BuscaValor("Kodru_Mat.Categoria_Nota_Entrada", "nvl(Devolucao,0)", "Sequencial_Categoria_Entrada", "",
+                                        Cabecalho("SEQUENCIAL_CATEGORIA_ENTRADA")));
+    nota.cliFor = nota.devolucao != 0 ? NC("CODIGO_CLIENTE") : NC("CODIGO_FORNECEDOR");
+    const std::string colunas =
+        "SELECT /*PRG #1757*/ ne.sequencial_nota_entrada, ne.codigo_empresa,"
+        " CASE WHEN NVL(c.devolucao, 0) <> 0 THEN ne.codigo_cliente ELSE ne.codigo_fornecedor END cod_cli_for,"
+        " NVL(c.devolucao, 0) devolucao"
+        "  FROM kodru_mat.nota_entrada ne, kodru_mat.nota_entrada o, kodru_mat.categoria_nota_entrada c"
+        " WHERE o.sequencial_nota_entrada = :sequencial_nota_entrada AND ne.codigo_empresa = :empresa"
+        "   AND c.sequencial_categoria_entrada = ne.sequencial_categoria_entrada"
+        "   AND DECODE(:devolucao, 0, ne.codigo_fornecedor, ne.codigo_cliente) = :cli_for";
+    auto proxima = [&](const std::string& ligacao) {
+        return [&, ligacao](const TNotaCadeia& n) -> std::optional<TNotaCadeia> {
+            QueryPtr q = Consulta(colunas + ligacao);
+            q->ParamByName("sequencial_nota_entrada")->SetAsFloat(n.nota);
+            q->ParamByName("empresa")->SetAsFloat(n.empresa);
+            q->ParamByName("devolucao")->SetAsFloat(n.devolucao);
+            q->ParamByName("cli_for")->SetAsFloat(n.cliFor);
+            q->Open();
+            if (q->IsEmpty()) return std::nullopt;
+            return TNotaCadeia{Num(q->Fields[0]->Value()), Num(q->Fields[1]->Value()), Num(q->Fields[2]->Value()),
+                               Num(q->Fields[3]->Value())};
+        };
+    };
+    TProximaNota complementar = proxima(" AND ne.nota_complemento = o.nota_entrada AND ne.serie_complemento = o.serie");
+    TProximaNota origem = proxima(" AND ne.nota_entrada = o.nota_complemento AND ne.serie = o.serie_complemento");
+    auto linha = [](TDataSet& d, bool cabecalho) {
+        auto v = [&](const char* n) { TField* f = d.FindField(n); return f ? Num(f->Value()) : 0; };
+        TCustoLinha r;
+        r.QUANTIDADE_UND = v("QUANTIDADE_UND"), r.VALOR_MERCADORIA = v("VALOR_MERCADORIA");
+        r.VALOR_DESCONTO_ITEM = v("VALOR_DESCONTO_ITEM");
+        r.TOTAL_PRODUTOS_NOTA = v("TOTAL_PRODUTOS_NOTA"), r.DESCONTOS_NOTA = v("DESCONTOS_NOTA");
+        r.DESPESAS_ACESSORIAS_NOTA = v("DESPESAS_ACESSORIAS_NOTA"), r.VALOR_FRETE = v("VALOR_FRETE"), r.IPI = v("IPI");
+        r.CREDITA_IPI = v("CREDITA_IPI"), r.CREDITA_ICMS = v("CREDITA_ICMS"), r.REDUCAO_ICMS = v("REDUCAO_ICMS");
+        r.ICMS = v("ICMS"), r.CREDITA_PIS = v("CREDITA_PIS"), r.CREDITA_COFINS = v("CREDITA_COFINS");
+        r.VALOR_PIS_NFE = v("VALOR_PIS_NFE"), r.VALOR_COFINS_NFE = v("VALOR_COFINS_NFE");
+        r.CREDITA_ICMS_ST = v("CREDITA_ICMS_ST"), r.VALOR_ICMS_ST = v("VALOR_ICMS_ST");
+        r.VALOR_ICMS_ST_RETIDO = v("VALOR_ICMS_ST_RETIDO"), r.VALOR_DIFERENCIAL_ALIQUOTA = v("VALOR_DIFERENCIAL_ALIQUOTA");
+        r.VALOR_IPI = v("VALOR_IPI");
+        (void)cabecalho;
+        return r;
+    };
+    auto custo = [&](const TNotaCadeia& n, bool inicial) -> std::optional<TCustoNota> {
+        if (inicial) {
+            Define("CODIGO_EMPRESA", Cabecalho("CODIGO_EMPRESA"));
+            Define("TOTAL_PRODUTOS_NOTA", Cabecalho("TOTAL_PRODUTOS"));
+            Define("DESCONTOS_NOTA", Cabecalho("DESCONTOS"));
+            Define("DESPESAS_ACESSORIAS_NOTA", Cabecalho("DESPESAS_ACESSORIAS"));
+            Define("FRETE_NOTA", Cabecalho("FRETE"));
+            CalculaDifalItem();
+            TCustoLinha r = linha(*MainTable, true);
+            // The header's figures stand in for columns the dataset may not carry.
+            r.TOTAL_PRODUTOS_NOTA = NC("TOTAL_PRODUTOS"), r.DESCONTOS_NOTA = NC("DESCONTOS");
+            r.DESPESAS_ACESSORIAS_NOTA = NC("DESPESAS_ACESSORIAS");
+            return TCustoNota{CustoItemNota(r), r.QUANTIDADE_UND};
+        }
+        QueryPtr q = Consulta(
+            "SELECT /*PRG #1757*/ i.*, n.codigo_indice, n.data_emissao, n.total_produtos total_produtos_nota,"
+            " n.descontos descontos_nota, n.despesas_acessorias despesas_acessorias_nota, n.frete frete_nota"
+            "  FROM kodru_mat.item_entrada i, kodru_mat.nota_entrada n WHERE n.sequencial_nota_entrada = i.sequencial_nota_entrada"
+            "   AND i.sequencial_nota_entrada = :nota AND i.codigo_material = :material");
+        q->ParamByName("nota")->SetAsFloat(n.nota);
+        q->ParamByName("material")->SetAsFloat(N("CODIGO_MATERIAL"));
+        q->Open();
+        if (q->IsEmpty()) return std::nullopt;
+        TCustoLinha r = linha(*q, false);
+        return TCustoNota{CustoItemNota(r), r.QUANTIDADE_UND};
+    };
+    TNotaCadeia ultimo = UltimoComplemento(nota, complementar);
+    double unitario = CustoMedioCadeia(ultimo, inicio, origem, custo);
+    Custo_medio_unit_old = N("VALOR_UNITARIO");
+    Define("VALOR_UNITARIO", unitario);
+    Custo_medio_unit_new = unitario;
+}
+
+bool TF_Nota_Entrada_Detalhe_Item_Novo::configurarCampoDesconto(double sequencial_item_entrada, double desconto_item,
+                                                               const std::string& gravar_valor) {
+    QueryPtr q = Consulta(
+        "SELECT /*PRG #1757*/ NVL(SUM(NVL(valor_desconto_item, 0)), 0) FROM kodru_mat.item_entrada"
+        " WHERE sequencial_nota_entrada = :nota AND (:item = 0 OR sequencial_item_entrada <> :item)");
+    q->ParamByName("nota")->SetAsFloat(NC("SEQUENCIAL_NOTA_ENTRADA"));
+    q->ParamByName("item")->SetAsFloat(sequencial_item_entrada);
+    q->Open();
+    const double total = Num(q->Fields[0]->Value()) + desconto_item;
+    if (Contexto.DBEdit8) Cor(Contexto.DBEdit8, total == 0, clWindow, clMenu);
+    TQuery* h = Contexto.Q_Nota_Entrada;
+    if (gravar_valor == "S" && h && (h->State() == dsEdit || h->State() == dsInsert))
+        if (TField* f = h->FindField("DESCONTOS")) f->SetAsFloat(total);
+    return true;
+}
+
+// ---------------------------------------------------------------- DIFAL
+
+bool TF_Nota_Entrada_Detalhe_Item_Novo::VerificaDifalCTe() {
+    if (VarToStr(Cabecalho("CODIGO_MODELO_DOCUMENTO")) != "57") return false;
+    QueryPtr q = Consulta("SELECT /*PRG #1757*/ KODRU_MAT.PKG_ITEM_ENTRADA.CALCULA_DIFAL_CTE(:SEQUENCIAL_NOTA_ENTRADA) CALCULA"
+                          " FROM kodru.dual");
+    q->ParamByName("SEQUENCIAL_NOTA_ENTRADA")->SetAsFloat(NC("SEQUENCIAL_NOTA_ENTRADA"));
+    q->Open();
+    return Num(q->Fields[0]->Value()) > 0;
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::HabilitaAbaDifal() {
+    std::string cfop = T("CODIGO_NATUREZA_OPERACAO");
+    bool mostra = (!cfop.empty() && (cfop[0] == '2' || cfop[0] == '3')) || V_CteDifal;
+    tbDifal->SetEnabled(mostra);
+    tbDifal->SetTabVisible(mostra);
+}
+
+namespace {
+
+std::string FormaDifal(TF_Nota_Entrada_Detalhe_Item_Novo& f, double bo, const std::string& atual,
+                       const std::function<Variant(const std::string&)>& cab, const std::function<double(const std::string&)>& n,
+                       const std::string& cst) {
+    if (bo == 1) return atual;
+    return RetornaFormaCalculoDifal(cst, VarToStr(cab("UF_CLIENTE_FORNECEDOR")), VarToStr(cab("UF_EMPRESA")),
+                                    Num(cab("CODIGO_FORNECEDOR")), n("CODIGO_MATERIAL"),
+                                    Num(cab("SEQUENCIAL_CATEGORIA_ENTRADA")), Num(cab("NATUREZA_ESTABELECIMENTO")),
+                                    Num(cab("ENQUADRAMENTO")), n("ID_CLASSIFICACAO_FISCAL"), n("CODIGO_NATUREZA_OPERACAO"),
+                                    Num(cab("DATA_ENTRADA")));
+}
+
+}  // namespace
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::CalculaDifalItem() {
+    if (!Editando()) return;
+    std::string forma = FormaDifal(*this, Contexto.solicita_boletim_ocorrencia, T("FORMA_CALCULO_DIFAL"),
+                                   [this](const std::string& c) { return Cabecalho(c); },
+                                   [this](const std::string& c) { return N(c); }, T("CODIGO_SITUACAO_TRIBUTARIA"));
+    Define("FORMA_CALCULO_DIFAL", forma);
+    if (N("VALOR_MERCADORIA") > 0 && !V_TributacaoMonofasica) {
+        double valor = 0, base = 0;
+        CalculaDifal(forma, valor, base, N("BASE_CALCULO_ICMS"), N("DIFERENCIAL_ALIQUOTA"), N("ALIQUOTA_ESTADO_ORIGEM"),
+                     N("ALIQUOTA_ICMS_INTERNO"), CKLIBERABASEDIF->Checked() ? 1 : 0, N("BASE_DIFERENCIAL_ALIQUOTA"));
+        Define("VALOR_DIFERENCIAL_ALIQUOTA", valor);
+        Define("BASE_DIFERENCIAL_ALIQUOTA", base);
+    }
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::AtualizaDifal() {
+    if (!NotaAberta() || !Editando()) return;
+    for (const char* c : {"CODIGO_MATERIAL", "ID_CLASSIFICACAO_FISCAL", "CODIGO_NATUREZA_OPERACAO", "CODIGO_SITUACAO_TRIBUTARIA"})
+        if (Trim(T(c)).empty()) return;
+    CalculaDifalItem();
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::AtualizaDiferencialAliquota() {
+    if (!NotaAberta() || !Editando()) return;
+    Define("DIFERENCIAL_ALIQUOTA", CalculaDiferencialAliquota(Campo("ALIQUOTA_ICMS_INTERNO") ? Campo("ALIQUOTA_ICMS_INTERNO")->Value() : Variant::Null(),
+                                                              Campo("ALIQUOTA_ESTADO_ORIGEM") ? Campo("ALIQUOTA_ESTADO_ORIGEM")->Value() : Variant::Null()));
+    MarcaDiferencialAliquota();
+}
+
+bool TF_Nota_Entrada_Detalhe_Item_Novo::MarcarAutoDifal(double Empresa) {
+    return Num(BuscaValor("kodru_mat.parametro_materiais", "NVL(MARCAR_AUTO_NOTA_ENTRADA_DIFAL,0)", "codigo_empresa", "",
+                          Empresa)) > 0;
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::MarcaDiferencialAliquota() {
+    if (!NotaAberta() || !Editando()) return;
+    bool marca = MarcarAutoDifal(NC("CODIGO_EMPRESA")) && N("DIFERENCIAL_ALIQUOTA") > 0;
+    if (cbxDifAliquota->Checked() != marca) cbxDifAliquota->SetChecked(marca);
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::CalculaPartilhaDifal() {
+    std::string forma = FormaDifal(*this, Contexto.solicita_boletim_ocorrencia, T("FORMA_CALCULO_DIFAL"),
+                                   [this](const std::string& c) { return Cabecalho(c); },
+                                   [this](const std::string& c) { return N(c); }, T("CODIGO_SITUACAO_TRIBUTARIA"));
+    TEntradaPartilha e{forma,
+                       N("DIFAL_ALIQUOTA_ICMS_DESTINO"),
+                       N("DIFAL_ALIQUOTA_INTERESTADUAL"),
+                       N("DIFAL_PERCENTUAL_PARTILHA"),
+                       N("DIFAL_PERCENTUAL_POBREZA"),
+                       N("DIFAL_ALIQUOTA_REDUCAO_DESTINO"),
+                       N("BASE_CALCULO_ICMS"),
+                       N("VALOR_MERCADORIA")};
+    TPartilhaDifal p{N("DIFAL_BASE_ICMS_DESTINO"), N("DIFAL_VALOR_ICMS_INICIO"), N("DIFAL_VALOR_ICMS_DESTINO"),
+                     N("DIFAL_VALOR_COMBATE_POBREZA")};
+    TFuncoesDifal funcoes{[](const std::string& f, double b, double d, double o, double i) {
+                              return CalculaBaseDiferencialAliquota(f, b, d, o, i, 0, 0);
+                          },
+                          [](const std::string& f, double b, double d, double o, double i, double h) {
+                              return CalculaValorDiferencialAliquota(f, b, d, o, i, h);
+                          }};
+    TResultadoPartilha r;
+    try {
+        r = ::CalculaPartilhaDifal(e, funcoes, p);
+    } catch (...) {
+        Define("FORMA_CALCULO_DIFAL", forma);
+        throw;
+    }
+    Define("FORMA_CALCULO_DIFAL", forma);
+    if (r == TResultadoPartilha::SemMercadoria) return;
+    Define("DIFAL_BASE_ICMS_DESTINO", p.DIFAL_BASE_ICMS_DESTINO);
+    Define("DIFAL_VALOR_ICMS_INICIO", p.DIFAL_VALOR_ICMS_INICIO);
+    Define("DIFAL_VALOR_ICMS_DESTINO", p.DIFAL_VALOR_ICMS_DESTINO);
+    Define("DIFAL_VALOR_COMBATE_POBREZA", p.DIFAL_VALOR_COMBATE_POBREZA);
+    if (r == TResultadoPartilha::SemAliquotaDestino) {
+        MessageDlg("A Alíquota UF Término não foi informada.\rPor Favor Verifique!", mtWarning, {mbOK});
+        if (edtDifaAliquotaUFDestino->CanFocus()) edtDifaAliquotaUFDestino->SetFocus();
+    }
+}
+
+// ---------------------------------------------------------------- relief, monophasic, PIS/COFINS
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::CalculaDesoneracaoICMS() {
+    if (!Editando()) return;
+    TEntradaDesoneracao e;
+    e.metodo = VarToStr(ValorConfiguracao("calculo_faturamento"));
+    std::string ajuste = T("COD_AJUSTE_ICMS_DESONERADO");
+    if (ajuste.empty()) {
+        QueryPtr q = Consulta(
+            "SELECT /*PRG #1757*/ codigo_ajuste cod_ajuste_icms_desonerado, id_historico_icms FROM kodru_mat.categoria_ajustes_efd"
+            " WHERE uf = :uf AND finalidade = 'ID' AND sequencial_categoria_entrada = :categoria");
+        q->ParamByName("uf")->SetAsString(VarToStr(Cabecalho("UF_EMPRESA")));
+        q->ParamByName("categoria")->SetAsFloat(NC("SEQUENCIAL_CATEGORIA_ENTRADA"));
+        q->Open();
+        if (!q->IsEmpty()) ajuste = q->Fields[0]->AsString();
+    }
+    const double empresa = NC("CODIGO_EMPRESA");
+    e.aliquota = N("ALIQUOTA_DESONERACAO");
+    const bool exige = Num(BuscaValor("kodru_fis.empresa", "NVL(exige_beneficio_fiscal_icms,0)", "codigo_empresa", "", empresa)) == 1;
+    bool existe = false;
+    if (exige && e.aliquota > 0) {
+        QueryPtr q = Consulta("SELECT /*PRG #1757*/ 1 FROM kodru_fis.empresa_beneficio_icms WHERE codigo_empresa = :empresa"
+                              " AND codigo_situacao_tributaria = :cst");
+        q->ParamByName("empresa")->SetAsFloat(empresa);
+        q->ParamByName("cst")->SetAsString(V_CodigoSituacaoTributaria);
+        q->Open();
+        existe = !q->IsEmpty();
+    }
+    e.beneficio = exige && e.aliquota > 0 && existe;
+    e.suframa = VarToStr(Cabecalho("SUFRAMA"));
+    Variant validade = Cabecalho("DATA_VALIDADE_SUFRAMA");
+    e.suframaValido = !validade.IsNullOrEmpty() && Trunc(NC("DATA_ENTRADA")) <= Trunc(validade.AsFloat());
+    e.orgaoPublico = static_cast<int>(NC("ORGAO_PUBLICO"));
+    e.tipoTributacao = V_CodigoTipoTributacao;
+    e.diferimento = V_Diferimento;
+    e.tipoReducao = V_CodigoTipoReducao;
+    e.resolucao = N("POSSUI_RESOLUCAO_ICMS_SEFAZ");
+    e.baseIcms = N("BASE_CALCULO_ICMS");
+    e.valorMercadoria = N("VALOR_MERCADORIA");
+    e.reducao = N("REDUCAO_ICMS");
+    TAcaoDesoneracao a = DecideDesoneracao(e);
+    TDesoneracaoLinha l;
+    l.valor = N("VALOR_DESONERACAO");
+    if (TField* f = Campo("MOTIVO_DESONERACAO_ICMS"); f && !f->IsNull()) l.motivo = static_cast<int>(Num(f->Value()));
+    if (TField* f = Campo("COD_AJUSTE_ICMS_DESONERADO"); f && !f->IsNull()) l.ajuste = f->AsString();
+    AplicaDesoneracao(a, ajuste, l);
+    Define("VALOR_DESONERACAO", l.valor);
+    Define("MOTIVO_DESONERACAO_ICMS", l.motivo ? Variant(*l.motivo) : Variant::Null());
+    Define("COD_AJUSTE_ICMS_DESONERADO", l.ajuste ? Variant(*l.ajuste) : Variant::Null());
+}
+
+namespace {
+
+const std::pair<const char*, double TMonofasico::*> kMono[] = {
+    {"ICMS", &TMonofasico::ICMS}, {"REDUCAO_ICMS", &TMonofasico::REDUCAO_ICMS}, {"ICMS_DIFERIDO", &TMonofasico::ICMS_DIFERIDO},
+    {"BASE_CALCULO_ICMS", &TMonofasico::BASE_CALCULO_ICMS}, {"VALOR_ICMS_NFE", &TMonofasico::VALOR_ICMS_NFE},
+    {"QBCMONORETEN", &TMonofasico::QBCMONORETEN}, {"ADREMICMSRETEN", &TMonofasico::ADREMICMSRETEN},
+    {"VICMSMONORETEN", &TMonofasico::VICMSMONORETEN}, {"QBCMONORET", &TMonofasico::QBCMONORET},
+    {"ADREMICMSRET", &TMonofasico::ADREMICMSRET}, {"VICMSMONORET", &TMonofasico::VICMSMONORET},
+    {"VICMSMONOOP", &TMonofasico::VICMSMONOOP}, {"VICMSMONODIF", &TMonofasico::VICMSMONODIF},
+    {"PERCENTUAL_INDICE_MISTURA", &TMonofasico::PERCENTUAL_INDICE_MISTURA},
+    {"PERCENTUAL_DESTINO", &TMonofasico::PERCENTUAL_DESTINO}, {"MOTREDADREM", &TMonofasico::MOTREDADREM},
+    {"BASE_DIFERENCIAL_ALIQUOTA", &TMonofasico::BASE_DIFERENCIAL_ALIQUOTA},
+    {"VALOR_ICMS_DESTACADO_NFE", &TMonofasico::VALOR_ICMS_DESTACADO_NFE},
+};
+
+}  // namespace
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::CarregaDadosMonofasico() {
+    const std::string cst = T("CODIGO_SITUACAO_TRIBUTARIA");
+    const std::string final = cst.size() >= 2 ? cst.substr(cst.size() - 2) : cst;
+    TTaxasMonofasico t;
+    if (Contexto.solicita_boletim_ocorrencia == 1) {
+        QueryPtr q = Consulta(
+            "SELECT /*PRG #1757*/ NVL(i.aliquota, 0), NVL(i.adremicmsret, 0), NVL(i.reducao, 0), NVL(i.motredadrem, 9),"
+            " NVL(i.icms_diferido, 0), NVL(i.aliquota_destino, 0), NVL(pr.indice_mistura, 0)"
+            "  FROM kodru_ven.item_grupo_icms i, kodru_ven.produto pr, kodru_mat.material ma"
+            " WHERE i.sequencial_grupo_icms = pr.sequencial_grupo_icms AND ma.codigo_material = pr.codigo_material"
+            "   AND ma.codigo_material = :material AND i.destino = :destino AND i.codigo_situacao_tributaria = :cst");
+        q->ParamByName("material")->SetAsFloat(N("CODIGO_MATERIAL"));
+        q->ParamByName("destino")->SetAsString(RegiaoUFCliente(NC("CODIGO_CLIENTE")));
+        q->ParamByName("cst")->SetAsString(cst);
+        q->Open();
+        if (!q->IsEmpty()) {
+            t.retencao = t.adRem = Num(q->Fields[0]->Value());
+            t.retencaoAnterior = Num(q->Fields[1]->Value());
+            t.reducao = Num(q->Fields[2]->Value());
+            t.motivo = Num(q->Fields[3]->Value());
+            t.diferimento = Num(q->Fields[4]->Value());
+            t.destino = Num(q->Fields[5]->Value());
+            t.indiceMistura = Num(q->Fields[6]->Value());
+        }
+    } else {
+        DadosCombustivelMonofasico(v_aliquota_adrem_icms, v_indice_mistura, NC("DATA_ENTRADA"), N("CODIGO_MATERIAL"));
+        t.adRem = v_aliquota_adrem_icms;
+        t.indiceMistura = v_indice_mistura;
+        t.reducao = N("REDUCAO_ICMS"), t.diferimento = N("ICMS_DIFERIDO"), t.retencao = N("ADREMICMSRETEN");
+        t.motivo = Campo("MOTREDADREM") && !Campo("MOTREDADREM")->IsNull() ? N("MOTREDADREM") : 9;
+        t.destino = N("PERCENTUAL_DESTINO");
+        t.retencaoAnterior = vImpostoEntradaAutomatico ? N("ADREMICMSRET") : v_aliquota_adrem_icms;
+    }
+    if (!Editando()) return;
+    TMonofasico l;
+    for (const auto& [c, m] : kMono) l.*m = N(c);
+    CarregaMonofasico(SituacaoTributariaMonofasica(cst), final, t, l);
+    for (const auto& [c, m] : kMono) Define(c, l.*m);
+}
+
+double TF_Nota_Entrada_Detalhe_Item_Novo::QuantidadeUnidadeTributavel(double Material) {
+    double produto = Num(BuscaValor("kodru_ven.produto", "MIN(sequencial_produto)", "codigo_material", "", Material));
+    std::string tributavel = UpperCase(UnidadeTributavel(produto));
+    std::string compra = UpperCase(T("CODIGO_UNIDADE_MEDIDA"));
+    const double q = N("QUANTIDADE_UND");
+    // The purchase unit already taxable: the stock quantity is the taxed quantity.
+    if (tributavel == "TON" && compra == "KG") return q <= 0 ? 0 : q / 1000;
+    if (tributavel == "G" && compra == "KG") return q <= 0 ? 0 : q * 1000;
+    if (tributavel == "KG" && compra == "MC") return q <= 0 ? 0 : q;
+    return q;
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::CalculaICMSMonofasico() {
+    const std::string cst = T("CODIGO_SITUACAO_TRIBUTARIA");
+    if (!Editando() || !SituacaoTributariaMonofasica(cst) || T("CODIGO_MATERIAL").empty()) return;
+    TMonofasico l;
+    for (const auto& [c, m] : kMono) l.*m = N(c);
+    TLiberacoesMonofasico lib{chkLiberadaBaseICMS->Checked(),     chkLiberadoICMS->Checked(),
+                              CkB_Libera_qBCMonoReten->Checked(), CkB_LiberavICMSMonoReten->Checked(),
+                              CkB_LiberaqBCMonoRet->Checked(),    CkB_LiberavICMSMonoRet->Checked()};
+    CalculaMonofasico(cst.substr(cst.size() - 2), QuantidadeUnidadeTributavel(N("CODIGO_MATERIAL")), T("CODIGO_PRODUTO_ANP"),
+                      lib, l);
+    for (const auto& [c, m] : kMono) Define(c, l.*m);
+    ExibeTributacaoMonofasica(true);
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::ExibeTributacaoMonofasica(bool Exibe) {
+    TbS_TributacaoMonofasica->SetTabVisible(Exibe);
+    V_TributacaoMonofasica = CstMonofasico(T("CODIGO_SITUACAO_TRIBUTARIA"));
+    AjustaRotulosMonofasico(V_TributacaoMonofasica);
+    if (Exibe) {
+        std::string cst = T("CODIGO_SITUACAO_TRIBUTARIA");
+        HabilitaCamposMonofasico(cst.size() >= 2 ? cst.substr(cst.size() - 2) : "");
+    }
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::AjustaRotulosMonofasico(bool Monofasico) {
+    Label4->SetCaption(Monofasico ? "Valor ad rem" : "Alíquota");
+    Label12->SetVisible(!Monofasico);
+    Label56->SetCaption(Monofasico ? "Base ICMS Monofásico" : "Base Cálculo");
+    Label57->SetCaption(Monofasico ? "Valor ICMS" : "Valor Imposto");
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::HabilitaCamposMonofasico(const std::string& Final) {
+    int f = SituacaoTributariaMonofasica(T("CODIGO_SITUACAO_TRIBUTARIA")) ? static_cast<int>(TextoParaValor(Final, 0)) : 0;
+    TLiberacoesMonofasico lib{chkLiberadaBaseICMS->Checked(),     chkLiberadoICMS->Checked(),
+                              CkB_Libera_qBCMonoReten->Checked(), CkB_LiberavICMSMonoReten->Checked(),
+                              CkB_LiberaqBCMonoRet->Checked(),    CkB_LiberavICMSMonoRet->Checked()};
+    for (const auto& [nome, estado] :
+         EstadoCamposMonofasico(f, vImpostoEntradaAutomatico, Contexto.solicita_boletim_ocorrencia == 1, lib, DBEdit16->Enabled())) {
+        auto* c = dynamic_cast<TControl*>(FindComponent(nome));
+        if (!c) continue;
+        if (estado.habilitado) c->SetEnabled(*estado.habilitado);
+        if (estado.cor) c->SetColor(*estado.cor);
+        if (estado.fonte) c->Font()->SetColor(*estado.fonte);
+    }
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::RecalculaPisCofins() {
+    if (!Editando()) return;
+    if (V_CodigoTipoTributacao == 1 && !V_TributacaoMonofasica) Define("VALOR_ICMS_DESTACADO_NFE", N("VALOR_ICMS_NFE"));
+    TFlagsSituacao f;
+    f.atualiza_valor_pis = !chkLiberadoPIS->Checked();
+    f.atualiza_valor_cofins = !chkLiberadoCOFINS->Checked();
+    f.atualiza_base_pis_cofins = LiminarExcluiICMSBasePis(NC("CODIGO_FORNECEDOR")) == 1;
+    verifica_situacao(f);
+}
+
+// ---------------------------------------------------------------- retention
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::CalculaRetencaoPrevidencia() {
+    TStoredProc p;
+    p.DatabaseName = "Data_base";
+    p.StoredProcName = "KODRU_MAT.PKG_ITEM_ENTRADA.CALCULAR_IMPOSTOS_PREVIDENCIA";
+    p.Prepare();
+    p.ParamByName("P_PREV_BASE_CALCULO")->SetAsFloat(N("PREV_BASE_CALCULO"));
+    p.ParamByName("P_PREV_ALIQUOTA")->SetAsFloat(N("PREV_ALIQUOTA"));
+    p.ParamByName("P_VALOR_PRINCIPAL")->SetAsFloat(0);
+    for (const char* a : {"15", "20", "25"}) {
+        p.ParamByName(std::string("P_PREV_BASE_") + a + "_ANOS")->SetAsFloat(N(std::string("PREV_BASE_") + a + "_ANOS"));
+        p.ParamByName(std::string("P_PREV_ALIQUOTA_") + a + "_ANOS")->SetAsFloat(N(std::string("PREV_ALIQUOTA_") + a + "_ANOS"));
+    }
+    p.ParamByName("P_VALOR_ADICIONAL")->SetAsFloat(0);
+    p.ExecProc();
+    if (Editando()) {
+        if (!chkLiberaRetencaoPrincipal->Checked()) Define("PREV_RETENCAO_PRINCIPAL", p.ParamByName("P_VALOR_PRINCIPAL")->Value());
+        if (!chkLiberaRetencaoAdicional->Checked()) Define("PREV_RETENCAO_ADICIONAL", p.ParamByName("P_VALOR_ADICIONAL")->Value());
+        TotalizaRetencaoPrevidencia();
+    }
+    p.Close();
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::TotalizaRetencaoPrevidencia() {
+    if (!Editando()) return;
+    TRetencao r{N("PREV_RETENCAO_PRINCIPAL"), N("PREV_RETENCAO_SUBCONTRATADO"), N("PREV_VALOR_PROCESSO_PRINCIPAL"),
+                N("PREV_RETENCAO_ADICIONAL"), N("PREV_VALOR_PROCESSO_ADICIONAL")};
+    TotalizaRetencao(r);
+    Define("PREV_TOTAL_PRINCIPAL", r.PREV_TOTAL_PRINCIPAL);
+    Define("PREV_TOTAL_ADICIONAL", r.PREV_TOTAL_ADICIONAL);
+    Define("PREV_TOTAL_GERAL", r.PREV_TOTAL_GERAL);
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::chkPossuiContribuicaoClick(TObject*) {
+    if (!Editando()) return;
+    if (Situacao() == 'F') Abort();
+    const bool marcado = chkPossuiContribuicao->Checked();
+    for (TWinControl* c : std::initializer_list<TWinControl*>{edtTipoImposto, edtTipoServico, edtPrevBaseCalculo, edtPrincipalSub,
+                                                              edt15Anos, edt20anos, edt25Anos})
+        c->SetEnabled(marcado);
+    if (marcado && N("PREV_BASE_CALCULO") == 0)
+        Define("PREV_BASE_CALCULO", BaseRetencaoProposta(N("VALOR_MERCADORIA"), N("DESPESAS_ACESSORIAS"), N("DESCONTO_NOTA"),
+                                                         cbNaoConsideraDesconto->Checked()));
+    chkLiberaRetencaoPrincipal->SetEnabled(marcado);
+    chkLiberaRetencaoAdicional->SetEnabled(marcado);
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::AbreProcessosRetencao(int TipoRetencao, const std::string& Coluna, double Empresa,
+                                                              double SequencialItem) {
+    TDataSetNotifyEvent antes = MainTable->BeforePost;
+    MainTable->BeforePost = nullptr;
+    try {
+        if (Contexto.BeforePostItemEntrada) Contexto.BeforePostItemEntrada();
+        Grava();
+    } catch (...) {
+        MainTable->BeforePost = antes;
+        if (MainTable->State() == dsBrowse) MainTable->Edit();
+        throw;
+    }
+    MainTable->BeforePost = antes;
+    if (MainTable->State() == dsBrowse) MainTable->Edit();
+    std::string tipo = TipoRetencao == 0 ? "P" : TipoRetencao == 1 ? "A" : "";
+    std::unique_ptr<TF_Nota_Entrada_Detalhe_Item_Processos, TComponentFree> f(
+        new TF_Nota_Entrada_Detalhe_Item_Processos(Application, SequencialItem, tipo, Empresa));
+    f->ShowModal();
+    Define(Coluna, f->valorTotalDosProcessos());
+    TotalizaRetencaoPrevidencia();
+}
+
+// ---------------------------------------------------------------- rates, discount switch
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit4Exit(TObject* s) {
+    Valor_Unitario(s);
+    aliq_New = N("ICMS");
+    if (aliq_New != aliq_Old) ResetaLiberacao(chkLiberadoICMS);
+    TFlagsSituacao f;
+    f.atualiza_valor_imposto = !chkLiberadoICMS->Checked();
+    verifica_situacao(f);
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit5Exit(TObject* s) {
+    aliq_IPI_New = N("IPI");
+    if (aliq_IPI_New != aliq_IPI_Old) ResetaLiberacao(chkLiberadoIPI);
+    TFlagsSituacao f;
+    f.atualiza_valor_ipi = !chkLiberadoIPI->Checked();
+    verifica_situacao(f);
+    Valor_Unitario(s);
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::cbNaoConsideraDescontoClick(TObject*) {
+    if (!Visible() || !Editando()) return;
+    for (TDBCheckBox* c : {chkLiberadaBaseICMS, chkLiberadoICMS, chkLiberadoIPI, chkLiberadoCOFINS, chkLiberadoPIS, chkLiberadoISS})
+        ResetaLiberacao(c);
+    verifica_situacao(TFlagsSituacao::Todos(false));
+}
+
+// ---------------------------------------------------------------- automatic rules
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::ConfiguraImpostoEntradaAutomatico() {
+    double devolucao = Num(BuscaValor("kodru_mat.categoria_nota_entrada", "NVL(devolucao,0)", "sequencial_categoria_entrada", "",
+                                      Cabecalho("SEQUENCIAL_CATEGORIA_ENTRADA")));
+    vImpostoEntradaAutomatico = devolucao == 0 && ImpostoEntradaAutomaticoEmVigor(NC("DATA_ENTRADA"));
+    btnVisualizaRegrasImpostos->SetVisible(vImpostoEntradaAutomatico);
+    if (vImpostoEntradaAutomatico) BloqueiaTributacao();
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::BloqueiaTributacao() {
+    for (TControl* c : std::initializer_list<TControl*>{
+             DBEdit18, b_cfop, DBEdit20, b_STributaria, DBEdit4, DBEdit16, edtIcmsDiferido, DBEdit45, DBEdit37,
+             DbEdtAliquotaRedAproveitamentoICMSST, DbEdtAliquotaAproveitamentoICMSST, Edt_AliquotaEstadoOrigem,
+             DBLCBFormatoICMSST, DBEdit38, SpeedButton11, DBEdit5, DBEdit49, b_base_credito, DBEdit50, b_tipo_credito,
+             DBEdit51, b_sit_pis_cofins, DBEdit53, DBEdit54, DBEdit55, cbIcms, cbIpi, cbPis, cbCofins, CBICMSST, cbxDifAliquota})
+        c->SetEnabled(false);
+    for (TControl* c : std::initializer_list<TControl*>{DBEdit18, DBEdit20, DBEdit4, DBEdit16, edtIcmsDiferido, DBEdit45, DBEdit37,
+                                                        DbEdtAliquotaRedAproveitamentoICMSST, DbEdtAliquotaAproveitamentoICMSST,
+                                                        DBEdit38, DBEdit5, DBEdit49, DBEdit50, DBEdit51, DBEdit53, DBEdit54,
+                                                        DBEdit55, Edt_AliquotaEstadoOrigem})
+        c->SetColor(clBtnFace);
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::LimpaTributacao() {
+    for (const char* c :
+         {"CODIGO_NATUREZA_OPERACAO", "DESCRICAO_NATUREZA_OPERACAO", "CODIGO_SITUACAO_TRIBUTARIA", "DESCRICAO_SITUACAO_TRIBUTARIA",
+          "ICMS", "REDUCAO_ICMS", "ICMS_DIFERIDO", "DIFERENCIAL_ALIQUOTA", "ALIQUOTA_ICMS_INTERNO", "ALIQUOTA_REDUCAO_ICMS_ST",
+          "ALIQUOTA_ICMS_ST", "ALIQUOTA_ESTADO_ORIGEM", "FORMATO_ICMS_ST_RETIDO", "SITUACAO_TRIBUTARIA_IPI",
+          "DESCRICAO_SITUACAO_IPI", "IPI", "CODIGO_BASE_CREDITO", "DESCRICAO_BASE_CREDITO", "CODIGO_TIPO_CREDITO",
+          "DESCRICAO_TIPO_CREDITO", "SITUACAO_TRIBUTARIA_PIS", "DESCRICAO_SITUACAO_PIS_COFINS", "ALIQUOTA_PERCENTUAL_PIS",
+          "ALIQUOTA_PERCENTUAL_COFINS", "CREDITO_PRESUMIDO_PIS_COFINS", "BASE_CALCULO_FCP_ST", "ALIQUOTA_CALCULO_FCP_ST",
+          "VALOR_FCP_ST", "BASE_CALCULO_FCP_ST_RET", "ALIQUOTA_CALCULO_FCP_ST_RET", "VALOR_FCP_ST_RET"})
+        Define(c, Variant::Null());
+    BloqueiaTributacao();
+    for (TControl* c : std::initializer_list<TControl*>{Edt_BaseFCPST, Edt_AliquotaFCPST, Edt_ValorFCPST, Edt_BaseFCPSTRet,
+                                                        Edt_AliquotaFCPSTRet, Edt_ValorFCPSTRet}) {
+        c->SetEnabled(false);
+        c->SetColor(clBtnFace);
+    }
+}
+
+// ---------------------------------------------------------------- material, warehouse, quantity
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit1Exit(TObject*) {
+    if (T("CODIGO_MATERIAL").empty() || !Editando()) return;
+    {
+        QueryPtr q = Consulta(
+            "SELECT /*PRG #1757*/ m.nome, m.codigo_unidade_medida, m.destaca_ipi_base_calculo_icms, m.id_classificacao_fiscal,"
+            " m.situacao, m.codigo_almoxarifado, m.utiliza_lote_validade, m.tipo_material, NVL(m.aplicacao_direta, 0),"
+            " c.codigo_ncm, (SELECT MAX(p.codigo_produto_anp) FROM kodru_ven.produto p WHERE p.codigo_material = m.codigo_material)"
+            "  FROM kodru_mat.material m LEFT JOIN kodru_fis.classificacao_fiscal c ON c.id_classificacao_fiscal = m.id_classificacao_fiscal"
+            " WHERE m.codigo_material = :material");
+        q->ParamByName("material")->SetAsFloat(N("CODIGO_MATERIAL"));
+        q->Open();
+        if (q->IsEmpty()) {
+            MessageDlg("Código Informado não é um material cadastrado!", mtError, {mbOK});
+            if (DBEdit1->CanFocus()) DBEdit1->SetFocus();
+            Abort();
+        }
+        if (q->Fields[4]->AsString() == "B")
+            MessageDlg("Código informado pertence a um material Bloqueado, verifique!", mtInformation, {mbOK});
+        Define("NOME_MATERIAL", q->Fields[0]->Value());
+        Define("UNIDADE_ENTRADA", q->Fields[1]->Value());
+        Define("DESC_UNIDADE_ENTRADA", BuscaValor("kodru_mat.unidade_medida", "descricao", "codigo_unidade_medida", "",
+                                                  q->Fields[1]->Value()));
+        Define("DESTACA_IPI_BASE_CALCULO_ICMS", q->Fields[2]->Value());
+        Define("ID_CLASSIFICACAO_FISCAL", q->Fields[3]->Value());
+        Define("CODIGO_NCM", q->Fields[9]->Value());
+        Define("CODIGO_PRODUTO_ANP", q->Fields[10]->Value());
+        if (T("CODIGO_UNIDADE_MEDIDA").empty()) Define("CODIGO_UNIDADE_MEDIDA", q->Fields[1]->Value());
+        Q_Unidade->Close();
+        Q_Unidade->ParamByName("material")->SetAsFloat(N("CODIGO_MATERIAL"));
+        Q_Unidade->Open();
+        if (MainTable->State() == dsInsert && N("CODIGO_ALMOXARIFADO") == 0) {
+            if (q->Fields[5]->IsNull()) {
+                MessageDlg("Este material não possui almoxarifado !", mtError, {mbOK});
+                if (DBEdit1->CanFocus()) DBEdit1->SetFocus();
+                Abort();
+            }
+            Define("CODIGO_ALMOXARIFADO", q->Fields[5]->Value());
+            Define("NOME_ALMOXARIFADO", BuscaValor("kodru_mat.almoxarifado", "nome", "codigo_almoxarifado", "",
+                                                   q->Fields[5]->Value()));
+        }
+        if (NC("TRANSFERENCIA") == 0) {
+            Define("UTILIZA_LOTE_VALIDADE", q->Fields[6]->Value());
+            TabLoteValidade->SetTabVisible(q->Fields[6]->AsString() == "S");
+            if (q->Fields[7]->AsString() == "S") Define("APLICACAO_DIRETA", 1);
+            cbTipoAplicacao->SetEnabled(N("APLICACAO_DIRETA") != 1);
+        }
+    }
+    // Automatic entry-tax rules.
+    ConfiguraImpostoEntradaAutomatico();
+    if (vImpostoEntradaAutomatico) {
+        const int categoria = static_cast<int>(NC("SEQUENCIAL_CATEGORIA_ENTRADA"));
+        const int classificacao = static_cast<int>(N("ID_CLASSIFICACAO_FISCAL"));
+        const TDateTime data = NC("DATA_ENTRADA");
+        double entidade = Num(BuscaValor("kodru_mat.fornecedor", "id_entidade", "codigo_fornecedor", "", Cabecalho("CODIGO_FORNECEDOR")));
+        auto acima = [](const Variant& v) { return !v.IsNullOrEmpty() && v.AsFloat() > 0; };
+        auto liga = [](std::initializer_list<TControl*> cs, bool preenchido) {
+            for (TControl* c : cs) c->SetEnabled(!preenchido);
+        };
+        bool semIcms = false, semIpi = false, semPis = false;
+        try {
+            TRetornaRegra r = RetornaRegraICMS(categoria, VarToStr(Cabecalho("UF_CLIENTE_FORNECEDOR")),
+                                               VarToStr(Cabecalho("UF_EMPRESA")), static_cast<int>(NC("NATUREZA_ESTABELECIMENTO")),
+                                               static_cast<int>(NC("ENQUADRAMENTO")), classificacao, data);
+            if (RegraEncontrada(r)) {
+                Define("ID_PARAMETRO_IMP_ENT_ICMS", r[riId]);
+                if (acima(r[riCfop])) Define("CODIGO_NATUREZA_OPERACAO", r[riCfop]);
+                liga({DBEdit18, b_cfop}, acima(r[riCfop]));
+                if (!VarToStr(r[riCst]).empty()) Define("CODIGO_SITUACAO_TRIBUTARIA", r[riCst]);
+                liga({DBEdit20, b_STributaria}, !VarToStr(r[riCst]).empty());
+                sit_trib_New = T("CODIGO_SITUACAO_TRIBUTARIA");
+                if (acima(r[riAliquota])) Define("ICMS", r[riAliquota]);
+                aliq_New = N("ICMS");
+                liga({DBEdit4}, acima(r[riAliquota]));
+                if (acima(r[riReducao])) Define("REDUCAO_ICMS", r[riReducao]);
+                liga({DBEdit16}, acima(r[riReducao]));
+                if (acima(r[riDiferimento])) Define("ICMS_DIFERIDO", r[riDiferimento]);
+                liga({edtIcmsDiferido}, acima(r[riDiferimento]));
+                if (acima(r[riDiferencial])) {
+                    Define("DIFERENCIAL_ALIQUOTA", r[riDiferencial]);
+                    DBEdit45->SetEnabled(false);
+                }
+                if (acima(r[riStReducao])) Define("ALIQUOTA_REDUCAO_ICMS_ST", r[riStReducao]);
+                liga({DbEdtAliquotaRedAproveitamentoICMSST}, acima(r[riStReducao]));
+                if (acima(r[riStMva])) Define("ALIQUOTA_ICMS_ST", r[riStMva]);
+                liga({DbEdtAliquotaAproveitamentoICMSST}, acima(r[riStMva]));
+                auto credito = [&](const char* coluna, const Variant& v, TControl* caixa) {
+                    Define(coluna, static_cast<int>(TextoParaValor(VarToStr(v), 0)));
+                    if (acima(v)) caixa->SetEnabled(false);
+                };
+                credito("CREDITA_ICMS", r[riCreditaIcms], cbIcms);
+                credito("CREDITA_ICMS_ST", r[riCreditaIcmsSt], CBICMSST);
+                credito("CREDITA_DIFERENCIAL_ALIQUOTA", r[riCreditaDifal], cbxDifAliquota);
+                Define("FORMATO_ICMS_ST_RETIDO", r[riFormatoStRetido]);
+                if (!VarToStr(r[riFormatoStRetido]).empty()) DBLCBFormatoICMSST->SetEnabled(false);
+                if (acima(r[riAliquotaOrigem])) {
+                    Define("ALIQUOTA_ESTADO_ORIGEM", r[riAliquotaOrigem]);
+                    Edt_AliquotaEstadoOrigem->SetEnabled(false);
+                }
+                if (acima(r[riAliquotaInterno])) {
+                    Define("ALIQUOTA_ICMS_INTERNO", r[riAliquotaInterno]);
+                    DBEdit37->SetEnabled(false);
+                }
+                for (auto [coluna, i] : {std::pair{"MOTREDADREM", riMotRedAdRem}, std::pair{"ADREMICMSRETEN", riAdRemIcmsReten},
+                                         std::pair{"ADREMICMSRET", riAdRemIcmsRet}, std::pair{"PERCENTUAL_DESTINO", riPercentualDestino}})
+                    if (acima(r[i])) Define(coluna, r[i]);
+                if (CstMonofasico(T("CODIGO_SITUACAO_TRIBUTARIA"))) CarregaDadosMonofasico();
+            } else {
+                semIcms = true;
+            }
+        } catch (const EAbort&) {
+            throw;
+        } catch (const Exception& e) {
+            MessageDlg("Ocorreu um erro ao buscar as Regras de Impostos de ICMS para entrada desse produto: \r" + e.Message, mtError,
+                       {mbOK});
+            LimpaTributacao();
+            if (DBEdit1->CanFocus()) DBEdit1->SetFocus();
+            Abort();
+        }
+        try {
+            TRetornaRegra r = RetornaRegraIPI(categoria, classificacao, static_cast<int>(entidade), data);
+            if (RegraEncontrada(r)) {
+                Define("ID_PARAMETRO_IMP_ENT_IPI", r[rpId]);
+                if (!VarToStr(r[rpCst]).empty()) Define("SITUACAO_TRIBUTARIA_IPI", r[rpCst]);
+                liga({DBEdit38, SpeedButton11}, !VarToStr(r[rpCst]).empty());
+                sitTribIPINew = T("SITUACAO_TRIBUTARIA_IPI");
+                if (acima(r[rpAliquota])) Define("IPI", r[rpAliquota]);
+                liga({DBEdit5}, acima(r[rpAliquota]));
+                Define("CREDITA_IPI", static_cast<int>(TextoParaValor(VarToStr(r[rpCreditaIpi]), 0)));
+                if (acima(r[rpCreditaIpi])) cbIpi->SetEnabled(false);
+            } else {
+                semIpi = true;
+            }
+        } catch (const EAbort&) {
+            throw;
+        } catch (const Exception& e) {
+            MessageDlg("Ocorreu um erro ao buscar as Regras de impostos de IPI para entrada desse produto: \r" + e.Message, mtError,
+                       {mbOK});
+            LimpaTributacao();
+            Abort();
+        }
+        try {
+            TRetornaRegra r = RetornaRegraPISCOFINS(categoria, classificacao, static_cast<int>(NC("ENQUADRAMENTO")),
+                                                    static_cast<int>(entidade), data);
+            if (RegraEncontrada(r)) {
+                Define("ID_PARAMETRO_IMP_ENT_PISCOFINS", r[rcId]);
+                if (acima(r[rcBaseCredito])) Define("CODIGO_BASE_CREDITO", r[rcBaseCredito]);
+                liga({DBEdit49, b_base_credito}, acima(r[rcBaseCredito]));
+                if (acima(r[rcTipoCredito])) Define("CODIGO_TIPO_CREDITO", r[rcTipoCredito]);
+                liga({DBEdit50, b_tipo_credito}, acima(r[rcTipoCredito]));
+                if (!VarToStr(r[rcCst]).empty()) {
+                    Define("SITUACAO_TRIBUTARIA_PIS", r[rcCst]);
+                    Define("SITUACAO_TRIBUTARIA_COFINS", r[rcCst]);
+                }
+                liga({DBEdit51, b_sit_pis_cofins}, !VarToStr(r[rcCst]).empty());
+                sit_trib_pis_cofins_new = T("SITUACAO_TRIBUTARIA_PIS");
+                if (acima(r[rcAliquotaPis])) Define("ALIQUOTA_PERCENTUAL_PIS", r[rcAliquotaPis]);
+                liga({DBEdit53}, acima(r[rcAliquotaPis]));
+                if (acima(r[rcAliquotaCofins])) Define("ALIQUOTA_PERCENTUAL_COFINS", r[rcAliquotaCofins]);
+                liga({DBEdit54}, acima(r[rcAliquotaCofins]));
+                Define("CREDITA_PIS", static_cast<int>(TextoParaValor(VarToStr(r[rcCreditaPis]), 0)));
+                if (acima(r[rcCreditaPis])) cbPis->SetEnabled(false);
+                Define("CREDITA_COFINS", static_cast<int>(TextoParaValor(VarToStr(r[rcCreditaCofins]), 0)));
+                if (acima(r[rcCreditaCofins])) cbCofins->SetEnabled(false);
+            } else {
+                semPis = true;
+            }
+        } catch (const EAbort&) {
+            throw;
+        } catch (const Exception& e) {
+            MessageDlg("Ocorreu um erro ao buscar as Regras de impostos de PIS/COFINS para entrada desse produto: \r" + e.Message,
+                       mtError, {mbOK});
+            LimpaTributacao();
+            if (DBEdit1->CanFocus()) DBEdit1->SetFocus();
+            Abort();
+        }
+        if (semIcms || semIpi || semPis) {
+            std::unique_ptr<TF_MsgRegraNaoLocalizada, TComponentFree> d(new TF_MsgRegraNaoLocalizada(this));
+            d->ChamaTela(semIcms, semIpi, semPis);
+            LimpaTributacao();
+            if (DBEdit1->CanFocus()) DBEdit1->SetFocus();
+            return;
+        }
+        verifica_situacao(TFlagsSituacao::Todos(false));
+        Valor_Unitario(DBEdit1);
+    }
+    ValorUnitarioAntigo = N("VALOR_UNITARIO");
+    AtualizaDiferencialAliquota();
+    MarcaDiferencialAliquota();
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit11Exit(TObject*) {
+    if (!DBEdit11->Enabled() || DBEdit11->ReadOnly() || !Editando()) return;
+    if (N("CODIGO_ALMOXARIFADO") <= 0) {
+        Define("NOME_ALMOXARIFADO", Variant::Null());
+        return;
+    }
+    Variant nome = BuscaValor("kodru_mat.almoxarifado", "nome", "codigo_almoxarifado", "", N("CODIGO_ALMOXARIFADO"));
+    if (nome.IsNullOrEmpty()) {
+        MessageDlg("Almoxarifado não encontrado ou não cadastrado!", mtWarning, {mbOK});
+        Abort();
+    }
+    Define("NOME_ALMOXARIFADO", nome);
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit13Enter(TObject*) {
+    quantidade_Old = DBEdit13->Text().empty() ? 0 : N("QUANTIDADE_CONVERSAO");
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit13Exit(TObject* s) {
+    if (!DBEdit13->Enabled() || DBEdit13->ReadOnly() || !Editando()) return;
+    if (vCalculaQtdeEstoque) {
+        QueryPtr q = Consulta(
+            "SELECT /*PRG #1757*/ kodru_mat.f_fator_conversao_compra(:codigo_material, :codigo_unidade_medida) FATOR_CONVERSAO"
+            " FROM Dual");
+        q->ParamByName("codigo_material")->SetAsInteger(static_cast<std::int64_t>(N("CODIGO_MATERIAL")));
+        q->ParamByName("codigo_unidade_medida")->SetAsString(T("CODIGO_UNIDADE_MEDIDA"));
+        q->Open();
+        Define("QUANTIDADE_UND", Num(q->Fields[0]->Value()) * N("QUANTIDADE_CONVERSAO"));
+    }
+    Valor_Total_Item(s);
+    Valor_Unitario(s);
+    Valor_Total(s);
+    quantidade_new = N("QUANTIDADE_CONVERSAO");
+    const bool mudou = quantidade_Old != quantidade_new;
+    if (mudou)
+        for (TDBCheckBox* c : {chkLiberadaBaseICMS, chkLiberadoICMS, chkLiberadoIPI, chkLiberadoCOFINS, chkLiberadoPIS, chkLiberadoISS})
+            ResetaLiberacao(c);
+    TFlagsSituacao f;
+    f.atualiza_base = !chkLiberadaBaseICMS->Checked();
+    f.atualiza_valor_imposto = !chkLiberadoICMS->Checked();
+    f.atualiza_base_ipi = f.atualiza_base_pis_cofins = f.atualiza_base_iss = mudou;
+    f.atualiza_valor_ipi = !chkLiberadoIPI->Checked();
+    f.atualiza_valor_pis = !chkLiberadoPIS->Checked();
+    f.atualiza_valor_cofins = !chkLiberadoCOFINS->Checked();
+    f.atualiza_valor_iss = !chkLiberadoISS->Checked();
+    verifica_situacao(f);
+    quantidade_Old = quantidade_new;
+}
+
+// ---------------------------------------------------------------- lifecycle
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::AplicaAbertura() {
+    TEstadoAbertura a = EstadoAbertura(static_cast<int>(NC("IMPORTADA")), Situacao(), N("APLICACAO_DIRETA") == 1);
+    auto libera = [](TWinControl* c, const std::optional<bool>& v) {
+        if (v) LiberaEdicaoControles(c, *v);
+    };
+    libera(pnlCodigo, a.pnlCodigo);
+    libera(pnlValores, a.pnlValores);
+    if (a.excecoesEditaveis && *a.excecoesEditaveis) {
+        DBLookupComboBox1->SetEnabled(true);
+        DBEdit19->SetReadOnly(false);
+        DBEdit15->SetReadOnly(false);
+    }
+    libera(Panel1, a.Panel1);
+    libera(PageControl1, a.PageControl1);
+    if (a.Panel1 && !*a.Panel1) {
+        // The whole editor is locked: the tax page control too.
+        LiberaEdicaoControles(GroupBox1, false);
+        LiberaEdicaoControles(GroupBox2, false);
+    }
+    if (a.fcpST)
+        for (TControl* c : std::initializer_list<TControl*>{Edt_BaseFCPST, Edt_AliquotaFCPST, Edt_ValorFCPST, Edt_BaseFCPSTRet,
+                                                            Edt_AliquotaFCPSTRet, Edt_ValorFCPSTRet})
+            c->SetEnabled(*a.fcpST);
+    lblPrevProcessoPrincipal->SetEnabled(a.linksRetencao);
+    lblPrevProcessoAdicional->SetEnabled(a.linksRetencao);
+    B_Novo->SetEnabled(a.novoGrava);
+    B_Grava->SetEnabled(a.novoGrava);
+    Novo1->SetEnabled(a.novoGrava);
+    Grava1->SetEnabled(a.novoGrava);
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::FormShow(TObject* Sender) {
+    ValorUnitarioAntigo = N("VALOR_UNITARIO");
+    executaVerificaSituacao = false;
+    vCalculaQtdeEstoque = true;
+    V_CodigoTipoTributacao = V_Diferimento = V_CodigoTipoReducao = 0;
+    V_CodigoSituacaoTributaria.clear();
+    V_TributacaoMonofasica = V_SituacaoTributariaIcmsOrigemMonofasica = false;
+    v_aliquota_adrem_icms = v_indice_mistura = 0;
+    V_CteDifal = VerificaDifalCTe();
+    const bool paraguai = VarToStr(ValorConfiguracao("codigo_pais_empresa")) == "5860";
+    AplicaAbertura();
+    for (TControl* c : std::initializer_list<TControl*>{cbIcms, cbIpi, cbPis, cbCofins, CBICMSST, cbxDifAliquota})
+        c->SetVisible(!paraguai);
+    for (TTabSheet* t : {TabSheet10, TSICMSST, TabSheet12, TabSheet13, TabSheet14}) t->SetTabVisible(!paraguai);
+    TabIVA->SetTabVisible(paraguai);
+    PageControl4->SetActivePage(paraguai ? TabIVA : TabSheet10);
+    V_Categoria_CreditaICMS = static_cast<int>(Num(BuscaValor("kodru_mat.categoria_nota_entrada", "NVL(credita_icms,0)",
+                                                              "sequencial_categoria_entrada", "", Cabecalho("SEQUENCIAL_CATEGORIA_ENTRADA"))));
+    V_Categoria_CreditaIPI = static_cast<int>(Num(BuscaValor("kodru_mat.categoria_nota_entrada", "NVL(credita_ipi,0)",
+                                                             "sequencial_categoria_entrada", "", Cabecalho("SEQUENCIAL_CATEGORIA_ENTRADA"))));
+    if (Editando() && Trim(T("ALIQUOTA_ESTADO_ORIGEM")).empty() && N("ALIQUOTAESTADOORIGEM") > 0)
+        Define("ALIQUOTA_ESTADO_ORIGEM", N("ALIQUOTAESTADOORIGEM"));
+    aliq_Old = aliq_New = N("ICMS");
+    aliq_IPI_Old = aliq_IPI_New = N("IPI");
+    quantidade_Old = quantidade_new = N("QUANTIDADE_CONVERSAO");
+    sit_trib_Old = sit_trib_New = T("CODIGO_SITUACAO_TRIBUTARIA");
+    sit_trib_pis_cofins_old = sit_trib_pis_cofins_new = T("SITUACAO_TRIBUTARIA_PIS");
+    sitTribIPIOld = sitTribIPINew = T("SITUACAO_TRIBUTARIA_IPI");
+    V_CodigoTipoTributacao = T("CODIGO_SITUACAO_TRIBUTARIA").empty() ? -1 : static_cast<int>(N("CODIGO_TIPO_TRIBUTACAO"));
+    executaVerificaSituacao = true;
+    Q_Categoria->Close();
+    Q_Categoria->ParamByName("categoria")->SetAsFloat(NC("SEQUENCIAL_CATEGORIA_ENTRADA"));
+    Q_Categoria->Open();
+    if (MainTable && MainTable->State() == dsEdit) verifica_situacao(TFlagsSituacao{});
+    V_TributacaoMonofasica = V_SituacaoTributariaIcmsOrigemMonofasica = CstMonofasico(T("CODIGO_SITUACAO_TRIBUTARIA"));
+    if (Editando() && T("UTILIZACAO").empty()) Define("UTILIZACAO", "C");
+    if (MainTable && MainTable->Active()) {
+        Q_Unidade->Close();
+        Q_Unidade->ParamByName("material")->SetAsFloat(N("CODIGO_MATERIAL"));
+        Q_Unidade->Open();
+    }
+    bool vazio = !Q_Categoria->IsEmpty() && Num(Q_Categoria->FieldByName("IMPORTACAO")->Value()) == 1;
+    TS_Importacao->SetTabVisible(vazio);
+    old_total_item = new_total_item = MainTable && MainTable->State() == dsInsert ? 0 : N("VALOR_MERCADORIA");
+    FirstTabField = DBEdit1->Enabled() ? static_cast<TWinControl*>(DBEdit1) : DBEdit11->Enabled() ? DBEdit11 : DBEdit13;
+    ResetaLiberacao(nullptr);
+    HabilitaAbaDifal();
+    ConfiguraImpostoEntradaAutomatico();
+    if (!vImpostoEntradaAutomatico && SituacaoFechada(Situacao())) BloqueiaTributacao();
+    TotalizaRetencaoPrevidencia();
+    if (SituacaoFechada(Situacao())) {
+        // After the marks made their fields editable: nothing of a closed invoice may change.
+        LiberaEdicaoControles(Panel1, false);
+        LiberaEdicaoControles(PageControl1, false);
+    }
+    TF_DetailGrid2::FormShow(Sender);
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::B_GravaClick(TObject* Sender) {
+    Valor_Total(Sender);
+    Valor_Unitario(Sender);
+    if (chkPossuiContribuicao->Checked() && (N("CODIGO_TIPO_IMPOSTO") == 0 || N("CODIGO_TIPO_SERVICO") == 0)) {
+        MessageDlg("Atenção! Esta Nota exige que seja informado o Tipo Imposto e Tipo Serviço do item da Nota de Entrada!",
+                   mtWarning, {mbOK});
+        return;
+    }
+    TF_DetailGrid2::B_GravaClick(Sender);
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::B_SairClick(TObject* Sender) {
+    if (!B_Grava->Enabled() && MainTable) {
+        MainTable->CancelUpdates();
+        if (MainTable->State() != dsBrowse) MainTable->Cancel();
+    }
+    TF_DetailGrid2::B_SairClick(Sender);
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::FormClose(TObject*, TCloseAction& Action) {
+    TFechamento f;
+    f.pergunta = [](const std::string& t) {
+        if (t.rfind("Dados alterados", 0) == 0) {
+            int r = MessageDlg(t, mtConfirmation, mbYesNoCancel);
+            return r == mrYes ? TResposta::Sim : r == mrNo ? TResposta::Nao : TResposta::Cancela;
+        }
+        return MessageDlg(t, mtConfirmation, mbYesNo) == mrYes ? TResposta::Sim : TResposta::Nao;
+    };
+    f.erro = [](const std::string& t) { MessageDlg(t, mtError, {mbOK}); };
+    f.colocaEmEdicao = [this] {
+        if (MainTable && MainTable->State() == dsBrowse) MainTable->Edit();
+    };
+    f.pendente = MainTable && (MainTable->UpdatesPending() || Editando()) && !NO_Update;
+    f.emInsercao = MainTable && MainTable->State() == dsInsert;
+    f.comCache = MainTable && MainTable->UpdatesPending();
+    f.grava = [this] { Grava(); };
+    f.exigeRateio = N("APLICACAO_DIRETA") == 1 ||
+                    (!Q_Categoria->Active() || Q_Categoria->IsEmpty()
+                         ? false
+                         : Num(Q_Categoria->FieldByName("OBJETO_CUSTO_ITEM_NOTA_ENTRADA")->Value()) == 1);
+    f.verificaRateio = Contexto.Verifica_RateioItem;
+    f.limpaMaterial = [this] { Define("CODIGO_MATERIAL", Variant::Null()); };
+    f.cancela = [this] { Cancela(); };
+    if (!SequenciaFechamento(f)) {
+        Action = caNone;
+        return;
+    }
+    Q_Categoria->Close();
+    Q_Unidade->Close();
+}

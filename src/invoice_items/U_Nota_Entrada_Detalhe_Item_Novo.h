@@ -1,0 +1,207 @@
+#pragma once
+// TF_Nota_Entrada_Detalhe_Item_Novo (global F_Nota_Entrada_Detalhe_Item_Novo): the editor of one
+// line of an inbound invoice. It edits the current row of the invoice editor's item dataset
+// (Q_Item_Entrada, through DS_Item_Entrada): material, warehouse, units and quantities, values,
+// the line's taxes with their liberation marks, DIFAL, monophasic ICMS, IVA and the
+// social-security retention. The arithmetic lives in ImpostosItem, SituacaoTributaria and
+// EstadoCamposItem; this form loads the row and its reference data, calls them and writes back.
+//
+// The invoice editor creates it once and hands it what it reads of the invoice (TContextoNota).
+
+#include <functional>
+#include <string>
+
+#include "platform/ui/ComCtrls.h"
+#include "platform/ui/DBCtrls.h"
+#include "platform/ui/StdCtrls.h"
+#include "src/core/C_DetailGrid2.h"
+#include "src/invoice_items/EstadoCamposItem.h"
+#include "src/invoice_items/SituacaoTributaria.h"
+
+// What the item editor reads and calls of the invoice editor and the list form.
+struct TContextoNota {
+    TQuery* Q_Nota_Entrada = nullptr;      // the header row (list form's MainTable)
+    TDataSource* DS_Item_Entrada = nullptr;
+    TWinControl* DBEdit8 = nullptr;        // the header's discount edit
+    int solicita_boletim_ocorrencia = 0;
+    int Estoque = 1;
+    int vInformarQtdeAuxMovEstoque = 0;
+    int vRealizaApontamentoRetornoNotaRemessa = 0;
+    double NFE_transferenciaICMS = 0;
+    std::function<bool()> Verifica_RateioItem;    // the line's distribution adds up
+    std::function<bool()> BoletimVinculado;       // Q_BO has rows
+    std::function<void()> BeforePostItemEntrada;  // the invoice editor's completions of the item
+};
+
+class TF_Nota_Entrada_Detalhe_Item_Processos;
+
+class TF_Nota_Entrada_Detalhe_Item_Novo : public TF_DetailGrid2 {
+public:
+    TF_Nota_Entrada_Detalhe_Item_Novo(TComponent* AOwner, const TContextoNota& Contexto);
+    ~TF_Nota_Entrada_Detalhe_Item_Novo() override;
+
+    TContextoNota Contexto;
+    TQuery* Q_Categoria;
+    TQuery* Q_Unidade;
+    TDataSource* DS_Unidade;
+
+    TPanel* Panel1;
+    TPanel* pnlCodigo;
+    TPanel* pnlValores;
+    TPanel* pnlNotaSaida;
+    TGroupBox* GroupBox1;
+    TGroupBox* GroupBox2;
+    TPageControl* PageControl4;
+    TPageControl* PageControl1;
+    TTabSheet *TabSheet10, *TSICMSST, *TabSheet12, *TabSheet13, *TabSheet14, *TabIVA, *TbS_TributacaoMonofasica, *tbDifal,
+        *tbPrevidencia;
+    TTabSheet *TabSheet2, *TabLoteValidade, *TabSheet1, *TS_Importacao;
+
+    // Material line
+    TDBEdit *DBEdit1, *DBEdit11, *DBEdit13, *DBEdit19, *edtNotaRemessa, *DBTxtQdtEstoque;
+    TButton *b_fornecedor, *b_almoxarifado, *btnNotaRemessa;
+    TEdit* Edit1;
+    TDBText *DBText1, *DBText3;
+    TDBLookupComboBox* DBLookupComboBox1;
+    TDBCheckBox* cbTipoAplicacao;
+    TDBMemo* DBMemo1;
+    // Values
+    TDBEdit *DBEdit3, *DBEdit12, *DBEdit14, *DBEdit15, *DBEdit17, *DBEdit46, *DBEditCustoMedio;
+    TDBCheckBox* cbNaoConsideraDesconto;
+    // ICMS
+    TDBEdit *DBEdit18, *DBEdit20, *DBEdit4, *DBEdit16, *DBEdit43, *DBEdit44, *edtIcmsDiferido, *Edt_AliquotaDesoneracao,
+        *Edt_ValorDesoneracao, *Edt_ValorIcmsDestacadoNfe, *DBEdit45, *DBEdit37, *Edt_AliquotaEstadoOrigem,
+        *DBEditBASEDIFERENCIAL, *Edt_ValorDiferencialAliquota;
+    TButton *b_cfop, *b_STributaria;
+    TDBCheckBox *chkLiberadaBaseICMS, *chkLiberadoICMS, *chkLiberadaValorDesoneracao, *CKLIBERABASEDIF;
+    // ICMS ST
+    TGroupBox *GBAproveitamentoCreditoICMSST, *GBSemAproveitamentoCreditoICMSST;
+    TDBEdit *DbEdtBaseCalculoAproveitamentoICMSST, *DbEdtAliquotaAproveitamentoICMSST,
+        *DbEdtAliquotaRedAproveitamentoICMSST, *DbEdtValorAproveitamentoICMSST, *DbEdtBaseCalculoSAproveitamentoICMSST,
+        *DbEdtAliquotaSAproveitamentoICMSST, *DbEdtAliquotaRedSAproveitamentoICMSST, *DbEdtValorSAproveitamentoICMSST;
+    TDBEdit* DBLCBFormatoICMSST;
+    TDBEdit *Edt_BaseFCPST, *Edt_AliquotaFCPST, *Edt_ValorFCPST, *Edt_BaseFCPSTRet, *Edt_AliquotaFCPSTRet,
+        *Edt_ValorFCPSTRet;
+    // IPI
+    TDBEdit *DBEdit38, *DBEdit5, *DBEdit47, *DBEdit48;
+    TButton* SpeedButton11;
+    TDBCheckBox* chkLiberadoIPI;
+    // PIS/COFINS
+    TDBEdit *DBEdit49, *DBEdit50, *DBEdit51, *DBEdit52, *Edt_BaseCalculoCofins, *DBEdit53, *DBEdit54, *DBEdit55,
+        *DBEdit56, *DBEdit57;
+    TButton *b_base_credito, *b_tipo_credito, *b_sit_pis_cofins;
+    TDBText *DBText14, *DBText15;
+    TDBCheckBox *chkLiberadoPIS, *chkLiberadoCOFINS;
+    // ISS
+    TDBEdit *DBEdit58, *DBEdit59, *DBEdit60;
+    TDBCheckBox* chkLiberadoISS;
+    // IVA
+    TDBEdit *DBEditRubro, *DBEditAliquotaIVA, *DBEditBaseIVA, *DBEditImpostoIVA, *DBEditInciso, *DBEditCasilla;
+    TButton* B_Rubro;
+    TDBText* DBText20;
+    // Monophasic
+    TDBEdit *BEdt_qBCMonoReten, *BEdt_adRemICMSReten, *Edt_vICMSMonoReten, *Edt_PercentualDestino, *Edt_qBCMonoRet,
+        *Edt_adRemICMSRet, *Edt_vICMSMonoRet;
+    TDBCheckBox *CkB_Libera_qBCMonoReten, *CkB_LiberavICMSMonoReten, *CkB_LiberaqBCMonoRet, *CkB_LiberavICMSMonoRet;
+    TLabel *Label4, *Label12, *Label56, *Label57;
+    // DIFAL tab
+    TDBEdit *edtDifaBaseUFDestino, *edtDifaAliquotaUFDestino, *edtDifalPercentualPartilha, *edtDifalReducaoDestino,
+        *edtDifalAliquotaInterestadual, *edtDifalValorInicio, *edtDifalValorDestino, *edtDifalPercentualPobreza,
+        *edtDifalValorPobreza;
+    TButton* btnCalculoDifal;
+    // Stock group
+    TDBCheckBox *cbIcms, *cbIpi, *cbPis, *cbCofins, *CBICMSST, *cbxDifAliquota;
+    // Retention
+    TDBCheckBox *chkPossuiContribuicao, *chkLiberaRetencaoPrincipal, *chkLiberaRetencaoAdicional;
+    TDBEdit *edtTipoImposto, *edtTipoServico, *edtPrevBaseCalculo, *edtPrincipalAliq, *edtPrincipalRetApurada,
+        *edtPrincipalSub, *edtPrincipalRetido, *edtPrincipalTotal, *edt15Anos, *edt20anos, *edt25Anos, *edtAliq15Anos,
+        *edtAliq20Anos, *edtAliq25Anos, *edtAdicionalApurada, *edtValorProcessoAdicional, *edtAdicionalTotal,
+        *edtTotalGeralPrevidencia;
+    TLabel *lblPrevProcessoPrincipal, *lblPrevProcessoAdicional;
+    TButton* btnVisualizaRegrasImpostos;
+
+    // Working state.
+    bool Novo = false, ClickAdiciona = false, executaVerificaSituacao = false, vImpostoEntradaAutomatico = false;
+    bool V_TributacaoMonofasica = false, V_SituacaoTributariaIcmsOrigemMonofasica = false, V_CteDifal = false;
+    bool vCalculaQtdeEstoque = true;
+    int V_CodigoTipoTributacao = 0, V_Diferimento = 0, V_CodigoTipoReducao = 0;
+    int V_Categoria_CreditaICMS = 0, V_Categoria_CreditaIPI = 0;
+    std::string V_CodigoSituacaoTributaria;
+    double v_aliquota_adrem_icms = 0, v_indice_mistura = 0;
+    double aliq_Old = 0, aliq_New = 0, aliq_IPI_Old = 0, aliq_IPI_New = 0;
+    double quantidade_Old = 0, quantidade_new = 0, Custo_medio_unit_old = 0, Custo_medio_unit_new = 0;
+    double old_total_item = 0, new_total_item = 0, ValorUnitarioAntigo = 0;
+    std::string sit_trib_Old, sit_trib_New, sit_trib_pis_cofins_old, sit_trib_pis_cofins_new, sitTribIPIOld,
+        sitTribIPINew;
+
+    // The tax situation engine over the current row.
+    void verifica_situacao(const std::string& situacao_icms, const std::string& situacao_ipi,
+                           const std::string& situacao_pis_cofins, bool pergunta, bool atualiza_base,
+                           bool atualiza_valor_imposto, bool atualiza_base_ipi, bool atualiza_valor_ipi,
+                           bool atualiza_base_pis_cofins, bool atualiza_base_iss, bool atualiza_valor_pis,
+                           bool atualiza_valor_cofins, bool atualiza_valor_iss, bool atualiza_valor_desoneracao);
+    void verifica_situacao(const TFlagsSituacao& Flags);
+    bool BuscaBaseICMS();
+    void Valor_Unitario(TObject* Sender);
+    void Valor_Total_Item(TObject* Sender);
+    void Valor_Unitario_Item(TObject* Sender);
+    void Valor_Total(TObject* Sender);
+    double Redonda(double VR, int casasDecimais);
+    bool configurarCampoDesconto(double sequencial_item_entrada, double desconto_item, const std::string& gravar_valor);
+    void CalculaDifalItem();
+    void AtualizaDifal();
+    void AtualizaDiferencialAliquota();
+    void MarcaDiferencialAliquota();
+    bool MarcarAutoDifal(double Empresa);
+    bool VerificaDifalCTe();
+    void HabilitaAbaDifal();
+    void CalculaPartilhaDifal();
+    void CalculaDesoneracaoICMS();
+    void CarregaDadosMonofasico();
+    void CalculaICMSMonofasico();
+    double QuantidadeUnidadeTributavel(double Material);
+    void RecalculaPisCofins();
+    void CalculaRetencaoPrevidencia();
+    void TotalizaRetencaoPrevidencia();
+    void ConfiguraImpostoEntradaAutomatico();
+    void BloqueiaTributacao();
+    void LimpaTributacao();
+    void AtualizaDeducoesCusto(int TipoIcms, int SubstituicaoIcms, int IncideCustoMedio, int TipoPisCofins, int TipoIpi);
+    void ResetaLiberacao(TDBCheckBox* Caixa);
+
+    // Field handlers.
+    void DBEdit1Exit(TObject* Sender);
+    void DBEdit11Exit(TObject* Sender);
+    void DBEdit13Enter(TObject* Sender);
+    void DBEdit13Exit(TObject* Sender);
+    void DBEdit4Exit(TObject* Sender);
+    void DBEdit5Exit(TObject* Sender);
+    void cbNaoConsideraDescontoClick(TObject* Sender);
+    void chkPossuiContribuicaoClick(TObject* Sender);
+    void AbreProcessosRetencao(int TipoRetencao, const std::string& Coluna, double Empresa, double SequencialItem);
+
+    void FormShow(TObject* Sender) override;
+    void FormClose(TObject* Sender, TCloseAction& Action) override;
+    void B_GravaClick(TObject* Sender) override;
+    void B_SairClick(TObject* Sender) override;
+
+private:
+    std::map<TDBEdit*, double> entrada_;  // a value field's value on entry
+    TField* Campo(const std::string& Nome) const;
+    double N(const std::string& Nome) const;          // Null as 0
+    std::string T(const std::string& Nome) const;
+    void Define(const std::string& Nome, const Variant& Valor);
+    Variant Cabecalho(const std::string& Nome) const;
+    double NC(const std::string& Nome) const;         // header, Null as 0
+    bool Editando() const;
+    bool NotaAberta() const;
+    char Situacao() const;
+    void ValorCampoSaida(TDBEdit* Edit);
+    void LigaCampoValor(TDBEdit* Edit);
+    void AplicaAbertura();
+    void ExibeTributacaoMonofasica(bool Exibe);
+    void AjustaRotulosMonofasico(bool Monofasico);
+    void HabilitaCamposMonofasico(const std::string& Final);
+};
+
+extern TF_Nota_Entrada_Detalhe_Item_Novo* F_Nota_Entrada_Detalhe_Item_Novo;

@@ -1,0 +1,206 @@
+// The item editor on an ERP database: a line added to an invoice gets its taxes proposed from the
+// rule tables, computed by the engine and written by the record's statements; the
+// rules-not-found dialog; a cancelled invoice opens read-only; the retention procedure.
+
+#include "src/invoice_items/U_Nota_Entrada_Detalhe_Item_Novo.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/data/DBTables.h"
+#include "platform/ui/testing/GTestUI.h"
+#include "src/invoice_items/ItemEntrada.h"
+#include "src/invoice_items/U_MsgRegraNaoLocalizada.h"
+#include "tests/support/ErpDb.h"
+
+using namespace vs::ui;
+using vs::test::Row;
+
+namespace {
+
+class EditorItem : public UiTest {
+protected:
+    vs::test::ErpDb erp;
+    std::unique_ptr<vs::erpdb::Session> session;
+    std::unique_ptr<TDatabase, TComponentFree> db;
+    TForm* editor = nullptr;
+    TQuery* Q_Nota_Entrada = nullptr;
+    TQuery* Q_Item_Entrada = nullptr;
+    TDataSource* DS_Item_Entrada = nullptr;
+    TEdit* DBEdit8 = nullptr;
+    TF_Nota_Entrada_Detalhe_Item_Novo* f = nullptr;
+
+    void SetUp() override {
+        UiTest::SetUp();
+        const TDateTime entrada = EncodeDate(2025, 3, 10);
+        erp.SetConfig({{"INICIO_IMPOSTO_ENTRADA_AUTO", EncodeDate(2025, 1, 1)}, {"ATIVA_NOTA_ENTRADA_UNIFICADA", 1}});
+        erp.Insert("KODRU_FIS.EMPRESA", {{"CODIGO_EMPRESA", 1}, {"RAZAO_SOCIAL", "Frigorífico Sul"}});
+        erp.Insert("KODRU_VEN.ENTIDADE", {{"ID_ENTIDADE", 500}, {"NOME", "Fornecedor SP"}, {"TIPO_ENTIDADE", "J"}});
+        erp.Insert("KODRU_MAT.FORNECEDOR", {{"CODIGO_FORNECEDOR", 10}, {"ID_ENTIDADE", 500}, {"RAZAO_SOCIAL", "Fornecedor SP"}});
+        erp.Insert("KODRU_MAT.CATEGORIA_NOTA_ENTRADA",
+                   {{"SEQUENCIAL_CATEGORIA_ENTRADA", 10}, {"DESCRICAO", "Compra"}, {"CREDITA_ICMS", 1}, {"CREDITA_IPI", 0}});
+        erp.Insert("KODRU_MAT.NOTA_ENTRADA", {{"SEQUENCIAL_NOTA_ENTRADA", 100}, {"CODIGO_EMPRESA", 1}, {"CODIGO_FORNECEDOR", 10},
+                                              {"SEQUENCIAL_CATEGORIA_ENTRADA", 10}, {"SITUACAO", "A"}, {"DATA_ENTRADA", entrada},
+                                              {"TOTAL_PRODUTOS", 1000}, {"DESCONTOS", 0}, {"DESPESAS_ACESSORIAS", 0}});
+        erp.Insert("KODRU_FIS.CLASSIFICACAO_FISCAL", {{"ID_CLASSIFICACAO_FISCAL", 77}, {"CODIGO_NCM", "0201.30.00"}});
+        erp.Insert("KODRU_MAT.ALMOXARIFADO", {{"CODIGO_ALMOXARIFADO", 3}, {"NOME", "Central"}, {"CODIGO_EMPRESA", 1}});
+        erp.Insert("KODRU_MAT.UNIDADE_MEDIDA", {{"CODIGO_UNIDADE_MEDIDA", "KG"}, {"DESCRICAO", "Quilo"}});
+        erp.Insert("KODRU_MAT.MATERIAL", {{"CODIGO_MATERIAL", 7}, {"NOME", "Carne bovina"}, {"CODIGO_UNIDADE_MEDIDA", "KG"},
+                                          {"CODIGO_ALMOXARIFADO", 3}, {"ID_CLASSIFICACAO_FISCAL", 77}, {"TIPO_MATERIAL", "M"}});
+        erp.Insert("KODRU_MAT.NATUREZA_OPERACAO",
+                   {{"CODIGO_NATUREZA_OPERACAO", 2102}, {"NOME", "Compra de outro estado"}, {"OPERACAO", "E"}, {"TIPO_NATUREZA", "FE"}});
+        erp.Insert("KODRU_FIS.SITUACAO_TRIBUTARIA", {{"CODIGO_SITUACAO_TRIBUTARIA", "000"}, {"DESCRICAO", "Tributada"},
+                                                     {"CODIGO_TIPO_TRIBUTACAO", 1}, {"CODIGO_TIPO_REDUCAO", 1}});
+        erp.Insert("KODRU_FIS.SITUACAO_TRIBUTARIA_IPI",
+                   {{"CODIGO_SITUACAO_IPI", "049"}, {"OPERACAO", "E"}, {"CODIGO_TIPO_TRIBUTACAO", 2}});
+        erp.Insert("KODRU_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS",
+                   {{"CODIGO_SITUACAO_PIS_COFINS", "50"}, {"OPERACAO", "E"}, {"CODIGO_TIPO_TRIBUTACAO", 1}});
+        erp.Insert("KODRU_FIS.PARAMETRO_IMP_ENT_ICMS",
+                   {{"ID_PARAMETRO_IMP_ENT_ICMS", 1}, {"SEQUENCIAL_CATEGORIA_ENTRADA", 10}, {"UF_ORIGEM", "SP"}, {"UF_DESTINO", "GO"},
+                    {"CODIGO_NATUREZA_OPERACAO", 2102}, {"CODIGO_SITUACAO_TRIBUTARIA", "000"}, {"ALIQUOTA", 12}, {"CREDITA_ICMS", 1}});
+        erp.Insert("KODRU_FIS.PARAMETRO_IMP_ENT_IPI", {{"ID_PARAMETRO_IMP_ENT_IPI", 2}, {"SEQUENCIAL_CATEGORIA_ENTRADA", 10},
+                                                       {"CODIGO_SITUACAO_TRIBUTARIA", "049"}});
+        erp.Insert("KODRU_FIS.PARAMETRO_IMP_ENT_PISCOFINS",
+                   {{"ID_PARAMETRO_IMP_ENT_PISCOFINS", 3}, {"SEQUENCIAL_CATEGORIA_ENTRADA", 10}, {"ID_CLASSIFICACAO_FISCAL", 77},
+                    {"CODIGO_SITUACAO_TRIBUTARIA", "50"}, {"ALIQUOTA_PIS", 1.65}, {"ALIQUOTA_COFINS", 7.6}});
+        session = erp.ConnectPrepared(1);
+        db.reset(new TDatabase(nullptr));
+        db->SetDatabaseName("Data_Base");
+        db->SetHandle(session.get());
+
+        editor = Create<TForm>(Application);
+        Q_Nota_Entrada = Create<TQuery>(editor);
+        Q_Nota_Entrada->DatabaseName = "Data_Base";
+        Q_Nota_Entrada->SQL.SetText(
+            "SELECT n.SEQUENCIAL_NOTA_ENTRADA, n.CODIGO_EMPRESA, n.CODIGO_FORNECEDOR, n.CODIGO_CLIENTE, n.SITUACAO,"
+            " n.SEQUENCIAL_CATEGORIA_ENTRADA, n.DATA_ENTRADA, n.TOTAL_PRODUTOS, n.DESCONTOS, n.DESPESAS_ACESSORIAS, n.FRETE,"
+            " n.VALOR_SERVICO, 'SP' UF_CLIENTE_FORNECEDOR, 'GO' UF_EMPRESA, 0 NATUREZA_ESTABELECIMENTO, 0 ENQUADRAMENTO,"
+            " 0 CREDITO_CIAP, 0 CATEGORIA_NOTA_COMPLEMENTO, 0 IMPORTADA, 0 TRANSFERENCIA, '55' CODIGO_MODELO_DOCUMENTO,"
+            " 'Compra' NOME_CATEGORIA, 'Fornecedor SP' RAZAO_SOCIAL_FORNECEDOR"
+            "  FROM KODRU_MAT.NOTA_ENTRADA n WHERE n.SEQUENCIAL_NOTA_ENTRADA = 100");
+        Q_Nota_Entrada->Open();
+        Q_Item_Entrada = Create<TQuery>(editor);
+        Q_Item_Entrada->SetName("Q_Item_Entrada");
+        Q_Item_Entrada->DatabaseName = "Data_Base";
+        Q_Item_Entrada->CachedUpdates = true;
+        Q_Item_Entrada->SQL.SetText(SQLConsultaItemEntrada());
+        auto* upd = Create<TUpdateSQL>(editor);
+        ConfiguraUpdItemEntrada(*upd);
+        Q_Item_Entrada->SetUpdateObject(upd);
+        Q_Item_Entrada->ParamByName("sequencial_nota_entrada")->SetAsFloat(100);
+        Q_Item_Entrada->AfterInsert = [](TDataSet* d) {
+            TNovoItem n;
+            n.sequencialNota = 100;
+            n.categoria = 10;
+            NovoItemEntrada(*d, n);
+        };
+        Q_Item_Entrada->Open();
+        DS_Item_Entrada = Create<TDataSource>(editor);
+        DS_Item_Entrada->SetDataSet(Q_Item_Entrada);
+        DBEdit8 = Create<TEdit>(editor);
+        TContextoNota c;
+        c.Q_Nota_Entrada = Q_Nota_Entrada;
+        c.DS_Item_Entrada = DS_Item_Entrada;
+        c.DBEdit8 = DBEdit8;
+        f = F_Nota_Entrada_Detalhe_Item_Novo = Create<TF_Nota_Entrada_Detalhe_Item_Novo>(editor, c);
+    }
+    void TearDown() override {
+        UiTest::TearDown();
+        db.reset();
+        session.reset();
+    }
+    Variant Item(const std::string& coluna) {
+        return erp.Value("SELECT " + coluna + " FROM KODRU_MAT.ITEM_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = 100");
+    }
+};
+
+TEST_F(EditorItem, ANewLineGetsItsTaxesFromTheRulesAndIsSaved) {
+    ui.ExpectModal<TF_Nota_Entrada_Detalhe_Item_Novo>([&](TF_Nota_Entrada_Detalhe_Item_Novo& d) {
+        EXPECT_EQ(d.MainTable->State(), dsInsert);
+        EXPECT_TRUE(d.btnVisualizaRegrasImpostos->Visible());  // the automatic rules are in force
+        user::Fill(d.DBEdit1, "7");
+        user::Fill(d.DBEdit13, "10");
+        user::Fill(d.DBEdit3, "100");
+        user::Focus(d.DBEdit46);
+        EXPECT_EQ(d.MainTable->FieldByName("CODIGO_NATUREZA_OPERACAO")->AsInteger(), 2102);
+        EXPECT_FALSE(d.DBEdit18->Enabled());  // filled by the rule, locked
+        EXPECT_DOUBLE_EQ(d.MainTable->FieldByName("VALOR_MERCADORIA")->AsFloat(), 1000);
+        EXPECT_DOUBLE_EQ(d.MainTable->FieldByName("VALOR_ICMS_NFE")->AsFloat(), 120);
+        d.MainTable->FieldByName("OPERACAO_ST_DIEF")->SetAsString("D1");
+        user::Click(d.B_Grava);
+    });
+    f->NovoRegistro(Q_Item_Entrada);
+    EXPECT_EQ(Item("CODIGO_SITUACAO_TRIBUTARIA").AsString(), "000");
+    EXPECT_EQ(Item("SITUACAO_TRIBUTARIA_ICMS").AsString(), "000");
+    EXPECT_EQ(Item("ID_PARAMETRO_IMP_ENT_ICMS").AsInteger(), 1);
+    EXPECT_EQ(Item("ID_PARAMETRO_IMP_ENT_PISCOFINS").AsInteger(), 3);
+    EXPECT_DOUBLE_EQ(Item("ALIQUOTA_ICMS_NFE").AsFloat(), 12);
+    EXPECT_DOUBLE_EQ(Item("BASE_CALCULO_ICMS").AsFloat(), 1000);
+    EXPECT_DOUBLE_EQ(Item("VALOR_ICMS_NFE").AsFloat(), 120);
+    EXPECT_DOUBLE_EQ(Item("VALOR_PIS_NFE").AsFloat(), 16.5);
+    EXPECT_DOUBLE_EQ(Item("VALOR_COFINS_NFE").AsFloat(), 76);
+    EXPECT_EQ(Item("IPI").AsInteger(), 0);
+    EXPECT_TRUE(Item("ALIQUOTA_IPI_NFE").IsNull() || Item("ALIQUOTA_IPI_NFE").AsFloat() == 0);
+    EXPECT_EQ(Item("MOTREDADREM").AsInteger(), 9);
+    EXPECT_EQ(Item("OPERACAO_ST_DIEF").AsString(), "D1");  // kept by the insert
+    EXPECT_DOUBLE_EQ(Item("VALOR_UNITARIO").AsFloat(), 88);  // 1000 less the ICMS credit of 120, over 10
+}
+
+TEST_F(EditorItem, AMissingRuleShowsWhichAndClearsTheTaxes) {
+    erp.Exec("DELETE FROM KODRU_FIS.PARAMETRO_IMP_ENT_IPI");
+    ui.ExpectModal<TF_Nota_Entrada_Detalhe_Item_Novo>([&](TF_Nota_Entrada_Detalhe_Item_Novo& d) {
+        ui.ExpectModal<TF_MsgRegraNaoLocalizada>([](TF_MsgRegraNaoLocalizada& m) {
+            EXPECT_FALSE(m.gbICMS->Visible());
+            EXPECT_TRUE(m.gbIPI->Visible());
+            EXPECT_FALSE(m.gbPISCOFINS->Visible());
+            EXPECT_EQ(m.edtFornecedorIPI->Text(), "10 - Fornecedor SP");
+            user::Click(m.btnOK);
+        });
+        user::Fill(d.DBEdit1, "7");
+        user::Focus(d.DBEdit13);
+        EXPECT_TRUE(d.MainTable->FieldByName("CODIGO_NATUREZA_OPERACAO")->IsNull());
+        EXPECT_TRUE(d.MainTable->FieldByName("SITUACAO_TRIBUTARIA_PIS")->IsNull());
+        d.MainTable->Cancel();
+        user::Click(d.B_Sair);
+    });
+    f->NovoRegistro(Q_Item_Entrada);
+}
+
+TEST_F(EditorItem, ACancelledInvoiceOpensReadOnly) {
+    erp.Exec("INSERT INTO KODRU_MAT.ITEM_ENTRADA (SEQUENCIAL_ITEM_ENTRADA, SEQUENCIAL_NOTA_ENTRADA, CODIGO_MATERIAL,"
+             " CODIGO_ALMOXARIFADO, VALOR_MERCADORIA) VALUES (1, 100, 7, 3, 500)");
+    erp.Exec("UPDATE KODRU_MAT.NOTA_ENTRADA SET SITUACAO = 'C'");
+    Q_Nota_Entrada->Close();
+    Q_Nota_Entrada->Open();
+    Q_Item_Entrada->Close();
+    Q_Item_Entrada->Open();
+    ui.ExpectModal<TF_Nota_Entrada_Detalhe_Item_Novo>([&](TF_Nota_Entrada_Detalhe_Item_Novo& d) {
+        EXPECT_FALSE(d.B_Grava->Enabled());
+        EXPECT_FALSE(d.B_Novo->Enabled());
+        EXPECT_TRUE(d.DBEdit44->ReadOnly());  // the tax values too, not only the two panels
+        EXPECT_TRUE(d.DBEdit14->ReadOnly());
+        user::Click(d.B_Sair);
+    });
+    f->AlteraRegistro(Q_Item_Entrada);
+    EXPECT_DOUBLE_EQ(Item("VALOR_MERCADORIA").AsFloat(), 500);
+}
+
+TEST_F(EditorItem, RetentionThroughTheProcedure) {
+    ui.ExpectModal<TF_Nota_Entrada_Detalhe_Item_Novo>([&](TF_Nota_Entrada_Detalhe_Item_Novo& d) {
+        TDataSet* m = d.MainTable;
+        m->FieldByName("PREV_BASE_CALCULO")->SetAsFloat(1000);
+        m->FieldByName("PREV_ALIQUOTA")->SetAsFloat(11);
+        m->FieldByName("PREV_BASE_15_ANOS")->SetAsFloat(500);
+        m->FieldByName("PREV_ALIQUOTA_15_ANOS")->SetAsFloat(4);
+        m->FieldByName("PREV_RETENCAO_SUBCONTRATADO")->SetAsFloat(20);
+        d.CalculaRetencaoPrevidencia();
+        EXPECT_DOUBLE_EQ(m->FieldByName("PREV_RETENCAO_PRINCIPAL")->AsFloat(), 110);
+        EXPECT_DOUBLE_EQ(m->FieldByName("PREV_RETENCAO_ADICIONAL")->AsFloat(), 20);
+        EXPECT_DOUBLE_EQ(m->FieldByName("PREV_TOTAL_PRINCIPAL")->AsFloat(), 90);
+        EXPECT_DOUBLE_EQ(m->FieldByName("PREV_TOTAL_GERAL")->AsFloat(), 110);
+        m->Cancel();
+        user::Click(d.B_Sair);
+    });
+    f->NovoRegistro(Q_Item_Entrada);
+}
+
+}  // namespace
