@@ -1,3 +1,4 @@
+#include "src/invoice_items/ConsultaItem.h"
 #include "src/invoice_items/ItemEntrada.h"
 
 #include <memory>
@@ -167,14 +168,8 @@ std::string SQLConsultaItemEntrada() {
 
 namespace {
 
-using QueryPtr = std::unique_ptr<TQuery, TComponentFree>;
-
-QueryPtr Consulta(const std::string& sql) {
-    QueryPtr q(new TQuery(nullptr));
-    q->DatabaseName = "Data_Base";
-    q->SQL.SetText(sql);
-    return q;
-}
+using vs::itens::Consulta;
+using vs::itens::QueryPtr;
 
 void Define(TDataSet& d, const std::string& campo, const Variant& v) {
     if (TField* f = d.FindField(campo)) f->SetValue(v);

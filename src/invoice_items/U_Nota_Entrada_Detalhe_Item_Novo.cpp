@@ -1,3 +1,4 @@
+#include "src/invoice_items/ConsultaItem.h"
 #include "src/invoice_items/U_Nota_Entrada_Detalhe_Item_Novo.h"
 
 #include <cmath>
@@ -21,14 +22,8 @@ TF_Nota_Entrada_Detalhe_Item_Novo* F_Nota_Entrada_Detalhe_Item_Novo = nullptr;
 
 namespace {
 
-using QueryPtr = std::unique_ptr<TQuery, TComponentFree>;
-
-QueryPtr Consulta(const std::string& sql) {
-    QueryPtr q(new TQuery(nullptr));
-    q->DatabaseName = "Data_Base";
-    q->SQL.SetText(sql);
-    return q;
-}
+using vs::itens::Consulta;
+using vs::itens::QueryPtr;
 
 double Num(const Variant& v) { return v.IsNullOrEmpty() ? 0 : v.AsFloat(); }
 

@@ -1,3 +1,4 @@
+#include "src/invoice_items/ConsultaItem.h"
 #include "src/invoice_items/U_ValidaImpostoItem.h"
 
 #include <memory>
@@ -9,14 +10,8 @@
 
 namespace {
 
-using QueryPtr = std::unique_ptr<TQuery, TComponentFree>;
-
-QueryPtr Consulta(const std::string& sql) {
-    QueryPtr q(new TQuery(nullptr));
-    q->DatabaseName = "Data_Base";
-    q->SQL.SetText(sql);
-    return q;
-}
+using vs::itens::Consulta;
+using vs::itens::QueryPtr;
 
 void Erro(const std::string& m) { MessageDlg(m, mtError, {mbOK}); }
 
