@@ -8,6 +8,7 @@
 #include "src/core/U_KODRU.h"
 #include "src/core/U_KODRU_Controles.h"
 #include "src/invoices/U_Nota_Entrada_Detalhe_Novo_Comum.h"
+#include "src/invoices/U_Nota_Entrada_Fechamento.h"
 
 TF_Nota_Entrada_Detalhe_Novo* F_Nota_Entrada_Detalhe_Novo = nullptr;
 TCriaSubFormNotaEntrada CriaSubFormNotaEntrada[sfQuantidade] = {};
@@ -104,6 +105,7 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(TComponent* AOwner) :
     MontaCabecalho();
     MontaAbas();
     MontaConsultas();
+    Fechamento = MontaFechamento(*this);
     OnDestroy = [this](TObject*) {
         for (TForm*& f : subForms_) {
             if (f) f->Free();

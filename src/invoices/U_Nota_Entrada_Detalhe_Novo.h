@@ -60,6 +60,8 @@ using TPostReclassificacao = std::string (*)(const std::string& AId, const std::
                                               const std::string& ATipo, const std::string& AJsonRetorno);
 extern TPostReclassificacao PostReclassificacao;
 
+class TFechamentoNotaEntrada;
+
 class TF_Nota_Entrada_Detalhe_Novo : public TF_DetailGrid2 {
 public:
     explicit TF_Nota_Entrada_Detalhe_Novo(TComponent* AOwner);
@@ -375,6 +377,8 @@ public:
     // Closing and its status evaluation belong to the closing road; the frame calls them.
     std::function<void()> Verifica_Divergencia;
     std::function<void()> b_conferir_notaClick;
+    // Closing, reopening, divergences and conference tabs (U_Nota_Entrada_Fechamento).
+    TFechamentoNotaEntrada* Fechamento = nullptr;
 
     // ---------------------------------------------------------------- screen state (2.113)
     void ativaDesativaTela(bool Editavel);

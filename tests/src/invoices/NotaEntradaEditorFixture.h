@@ -165,6 +165,9 @@ private:
         l.DS_Nota_Entrada = DS_Nota_Entrada;
         l.utiliza_nfe = [this] { return utilizaNfe; };
         f->LigaLista(l);
+        // The frame's tests save without the closing road, which has tests of its own.
+        f->Verifica_Divergencia = nullptr;
+        f->b_conferir_notaClick = nullptr;
     }
 };
 

@@ -8,6 +8,7 @@
 #include "src/core/C_PesquisaGlobal2.h"
 #include "src/core/C_PesquisaGlobal5.h"
 #include "src/core/C_PesquisaGlobal5Report.h"
+#include "src/invoices/U_Nota_Entrada_Fechamento.h"
 #include "src/invoices/U_Nota_Entrada_Novo.h"
 #include "tests/src/invoices/NotaEntradaEditorFixture.h"
 
@@ -29,6 +30,17 @@ protected:
         InstalaEditorNotaEntrada();
         notas = Create<TF_Nota_Entrada_Novo>(Application);
     }
+    // The save closes the invoice: with a product total and no items yet it is left with
+    // divergences, listed after the validation and again after the close, and leaving asks.
+    void SalvaComDivergencias(TF_Nota_Entrada_Detalhe_Novo& d) {
+        for (int i = 0; i < 2; ++i)
+            ui.ExpectModal<TF_Consulta_Divergencia_Detalhe_Novo>([](TF_Consulta_Divergencia_Detalhe_Novo& c) {
+                EXPECT_EQ(c.grdDivergencias->RowCount(), 1);
+                c.SetModalResult(mrOk);
+            });
+        ui.ExpectMessage("Ainda possue(m) divergência(s) para esta nota. Deseja realmente sair?").Answer(mrYes);
+        user::Click(d.B_Grava);
+    }
     TF_Nota_Entrada_Novo* notas = nullptr;
 };
 
@@ -45,7 +57,7 @@ TEST_F(ListaEEditor, InvoiceIsCreatedEditedAndSaved) {
         user::Fill(d.dbDataEmissao, "12/03/2024");
         user::Fill(d.DBEdit7, "250");
         user::Focus(d.DBEdit10);
-        user::Click(d.B_Grava);
+        SalvaComDivergencias(d);
         EXPECT_FALSE(d.Visible());
     });
     user::Click(notas->B_Novo);
@@ -63,9 +75,10 @@ TEST_F(ListaEEditor, InvoiceIsCreatedEditedAndSaved) {
         EXPECT_EQ(d.Label1->Caption(), "Fornecedor");
         user::Fill(d.DBEdit6, "30");
         user::Focus(d.dbDataEmissao);
-        user::Click(d.B_Grava);
+        SalvaComDivergencias(d);
     });
     user::Click(notas->B_Altera);
+    EXPECT_EQ(erp.Value("SELECT SITUACAO FROM KODRU_MAT.NOTA_ENTRADA").AsString(), "D");
     EXPECT_DOUBLE_EQ(erp.Value("SELECT VALOR_TOTAL FROM KODRU_MAT.NOTA_ENTRADA").AsFloat(), 280);
 }
 

@@ -1,0 +1,1216 @@
+// Closing, reopening and the divergence write-off of an inbound invoice (see the header).
+
+#include "src/invoices/U_Nota_Entrada_Fechamento.h"
+
+#include <pugixml.hpp>
+
+#include <cmath>
+#include <cstring>
+#include <tuple>
+#include <memory>
+
+#include "platform/edoc_vendor/Componentes.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Menus.h"
+#include "src/core/U_KODRU.h"
+#include "src/core/U_Login_Confirmacao.h"
+#include "src/core/U_Preview.h"
+#include "src/edoc/U_ControleTipoDocumento.h"
+#include "src/invoices/U_Nota_Entrada_Detalhe_Novo.h"
+#include "src/invoices/U_Nota_Entrada_Detalhe_Novo_Comum.h"
+#include "src/invoices/U_Nota_Entrada_Novo.h"
+
+using namespace nota_entrada_detalhe;
+
+TF_Consulta_Divergencia_Detalhe_Novo* F_Consulta_Divergencia_Detalhe_Novo = nullptr;
+TF_Consulta_Divergencia_Baixar* F_Consulta_Divergencia_Baixar = nullptr;
+
+namespace {
+
+const TColor kAzulSelecao = static_cast<TColor>(10 | (36 << 8) | (106 << 16));
+
+TQuery* Consulta(TComponent* dono, const std::string& nome, const std::string& sql) {
+    auto* q = NovoComponente<TQuery>(dono, nullptr, nome);
+    q->DatabaseName = "Data_Base";
+    q->SQL.SetText(sql);
+    return q;
+}
+
+TDataSource* Fonte(TComponent* dono, const std::string& nome, TDataSet* d) {
+    auto* s = NovoComponente<TDataSource>(dono, nullptr, nome);
+    s->SetDataSet(d);
+    return s;
+}
+
+std::string LocalName(const char* n) {
+    const char* c = std::strchr(n, ':');
+    return c ? c + 1 : n;
+}
+
+void Coleta(pugi::xml_node n, const std::string& nome, std::vector<pugi::xml_node>& out) {
+    for (pugi::xml_node c : n.children()) {
+        if (c.type() != pugi::node_element) continue;
+        if (LocalName(c.name()) == nome) out.push_back(c);
+        Coleta(c, nome, out);
+    }
+}
+
+pugi::xml_node Primeiro(pugi::xml_node n, const std::string& nome) {
+    std::vector<pugi::xml_node> v;
+    Coleta(n, nome, v);
+    return v.empty() ? pugi::xml_node() : v.front();
+}
+
+const char* const kConsultaCompra =
+    "SELECT /*PRG #1754*/ D.DESCRICAO OCORRENCIA, D.VALOR_A, D.VALOR_B, D.TIPO, D.ID_NOTA_ENTRADA_DIVERGENCIA, "
+    "CASE WHEN N.SITUACAO IN ('F','C','R') THEN 'R' ELSE 'P' END SITUACAO, N.SITUACAO SITUACAO_NOTA "
+    "FROM KODRU_MAT.NOTA_ENTRADA_DIVERGENCIA D, KODRU_MAT.NOTA_ENTRADA N "
+    "WHERE N.SEQUENCIAL_NOTA_ENTRADA = D.SEQUENCIAL_NOTA_ENTRADA AND D.SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA "
+    "AND (NVL(:console,0) = 0 OR NOT EXISTS (SELECT 1 FROM KODRU_MAT.NOTA_ENTRADA_OCORR_ITEM I "
+    "WHERE I.ID_NOTA_ENTRADA_DIVERGENCIA = D.ID_NOTA_ENTRADA_DIVERGENCIA)) ORDER BY D.ID_NOTA_ENTRADA_DIVERGENCIA";
+
+}  // namespace
+
+// ---------------------------------------------------------------- colours
+
+void CorDivergencia(const std::string& Tipo, bool Selecionada, TColor& Fonte, TColor& Fundo) {
+    if (Selecionada) {
+        Fonte = clWhite;
+        Fundo = kAzulSelecao;
+        return;
+    }
+    Fonte = Tipo == "O" ? clRed : clBlack;
+    Fundo = clWindow;
+}
+
+TEstiloCelula EstiloRecepcao(const std::string& Desconsiderar, bool Selecionada) {
+    TEstiloCelula e;
+    e.Riscado = Desconsiderar == "1";
+    if (Selecionada) e.Fonte = clWhite, e.Fundo = kAzulSelecao;
+    return e;
+}
+
+TEstiloCelula EstiloDiferencaPeso(double Diferenca, bool Selecionada) {
+    TEstiloCelula e;
+    // Any shortfall shows: half a kilogram missing is as red as two.
+    if (Diferenca < 0) e.Fonte = clRed, e.Negrito = true;
+    if (Selecionada) e.Fonte = clWhite, e.Negrito = false, e.Fundo = kAzulSelecao;
+    return e;
+}
+
+std::string SituacaoDistribuicao(const std::string& Documento) {
+    pugi::xml_document doc;
+    if (doc.load_string(Documento.c_str())) {
+        pugi::xml_node raiz = doc.document_element();
+        std::string nome = LocalName(raiz.name());
+        if (nome == "procEventoNFe" || nome == "resEvento" || nome == "evento") {
+            // An event registered for the key: only a cancellation cancels the document.
+            std::string tipo = Trim(Primeiro(raiz, "tpEvento").text().get());
+            return tipo == "110111" || tipo == "110112" ? "CANCELADA" : "AUTORIZADA";
+        }
+    }
+    return SituacaoChaveSefaz(LeRetornoDistribuicaoDFe(Documento));
+}
+
+// ---------------------------------------------------------------- dialogs
+
+TF_Consulta_Divergencia_Detalhe_Novo::TF_Consulta_Divergencia_Detalhe_Novo(TComponent* AOwner) : TF_Single_Form(AOwner) {
+    SetName("F_Consulta_Divergencia_Detalhe_Novo");
+    SetCaption("Detalhes Divergências");
+    Q_Compra = Consulta(this, "Q_Compra",
+                        "SELECT /*PRG #1754*/ D.DESCRICAO OCORRENCIA, D.VALOR_A, D.VALOR_B, D.TIPO "
+                        "FROM KODRU_MAT.NOTA_ENTRADA_DIVERGENCIA D WHERE D.SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA "
+                        "AND NVL(D.SITUACAO,'P') <> 'R' AND NOT EXISTS (SELECT 1 FROM KODRU_MAT.NOTA_ENTRADA_OCORR_ITEM I "
+                        "WHERE I.ID_NOTA_ENTRADA_DIVERGENCIA = D.ID_NOTA_ENTRADA_DIVERGENCIA) ORDER BY D.ID_NOTA_ENTRADA_DIVERGENCIA");
+    DS_Compra = Fonte(this, "DS_Compra", Q_Compra);
+    grdDivergencias = NovoComponente<TDBGrid>(this, this, "grdDivergencias");
+    grdDivergencias->SetReadOnly(true);
+    grdDivergencias->SetDataSource(DS_Compra);
+    for (auto [campo, titulo] : {std::pair<const char*, const char*>{"TIPO", "Tipo"}, {"OCORRENCIA", "Ocorrência"},
+                                 {"VALOR_A", "Valor A"}, {"VALOR_B", "Valor B"}}) {
+        TColumn* c = grdDivergencias->Columns()->Add();
+        c->SetFieldName(campo);
+        c->Title()->SetCaption(titulo);
+        c->SetReadOnly(true);
+    }
+}
+
+TF_Consulta_Divergencia_Detalhe_Novo::~TF_Consulta_Divergencia_Detalhe_Novo() {
+    if (F_Consulta_Divergencia_Detalhe_Novo == this) F_Consulta_Divergencia_Detalhe_Novo = nullptr;
+}
+
+void TF_Consulta_Divergencia_Detalhe_Novo::FormShow(TObject* Sender) {
+    TF_Single_Form::FormShow(Sender);
+    if (grdDivergencias->CanFocus()) grdDivergencias->SetFocus();
+}
+
+TF_Consulta_Divergencia_Baixar::TF_Consulta_Divergencia_Baixar(TComponent* AOwner) : TFilter(AOwner) {
+    SetName("F_Consulta_Divergencia_Baixar");
+    SetCaption("Informe uma Justificativa...");
+    Memo1 = NovoComponente<TMemo>(this, this, "Memo1");
+    Memo1->SetMaxLength(250);
+    auto* menu = NovoComponente<TPopupMenu>(this, nullptr, "PopupMenu1");
+    Cancela1 = NovoItemMenu(this, menu, "Cancela1", "&Cancela", "Esc");
+    Cancela1->SetVisible(false);
+    Cancela1->OnClick = [this](TObject* s) { B_CancelaClick(s); };
+}
+
+void TF_Consulta_Divergencia_Baixar::B_OKClick(TObject*) {
+    if (Trim(Memo1->Text()).empty()) {
+        MessageDlg("Justificativa inválida !", mtError, TMsgDlgButtons{mbOK});
+        if (Memo1->CanFocus()) Memo1->SetFocus();
+        Abort();
+    }
+    SetModalResult(mrOk);
+}
+
+void TF_Consulta_Divergencia_Baixar::B_CancelaClick(TObject*) { SetModalResult(mrCancel); }
+
+// ---------------------------------------------------------------- construction
+
+TFechamentoNotaEntrada* MontaFechamento(TF_Nota_Entrada_Detalhe_Novo& Editor) { return Create<TFechamentoNotaEntrada>(Editor); }
+
+TFechamentoNotaEntrada::TFechamentoNotaEntrada(TF_Nota_Entrada_Detalhe_Novo& Editor) : TComponent(&Editor), E(Editor) {
+    SetName("Fechamento");
+    qryConsultaSituacaoChave = Consulta(this, "qryConsultaSituacaoChave",
+                                        "select id_mdeconsultaretorno, situacao_nfe from kodru_fis.mde_consultaretorno where chave = :chave");
+    Q_Divergencias = Consulta(this, "Q_Divergencias",
+                              "SELECT D.SEQUENCIAL_NOTA_ENTRADA FROM KODRU_MAT.NOTA_ENTRADA N, KODRU_MAT.NOTA_ENTRADA_DIVERGENCIA D "
+                              "WHERE D.SEQUENCIAL_NOTA_ENTRADA = N.SEQUENCIAL_NOTA_ENTRADA AND D.TIPO_DIVERGENCIA = 'RF' "
+                              "AND N.SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA");
+    Q_PermissaoBaixarDivergencias = Consulta(this, "Q_PermissaoBaixarDivergencias",
+                                             "SELECT * FROM KODRU_MAT.PARAMETRO_MATERIAIS_USUARIO_CP WHERE CODIGO_EMPRESA = :CODIGO_EMPRESA "
+                                             "AND USUARIO = TRIM(UPPER(:USUARIO))");
+    // Requests by key: the latest request decides what the editor shows.
+    qryWorkflow = Consulta(this, "qryWorkflow",
+                           "SELECT DATA, USUARIO, DECODE(SITUACAO,'R','Reprovado','A','Aprovado','V','Vistado','Pendente') SITUACAO, "
+                           "JUSTIFICATIVA FROM KODRU_MAT.APROVACAO_DIVERGENCIA_WORKFLOW WHERE SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA "
+                           "ORDER BY ID_APROVACAO_DIVERG_WORKFLOW DESC");
+    dsWorkflow = Fonte(this, "dsWorkflow", qryWorkflow);
+    Q_DivergenciaCompra = Consulta(
+        this, "Q_DivergenciaCompra",
+        "SELECT /*PRG #1754*/ D.DESCRICAO OCORRENCIA, D.VALOR_A, D.VALOR_B, D.TIPO, D.ID_NOTA_ENTRADA_DIVERGENCIA, "
+        "CASE WHEN N.SITUACAO IN ('F','C','R') OR I.SITUACAO = 'A' THEN 'R' ELSE 'P' END SITUACAO, N.SITUACAO SITUACAO_NOTA, "
+        "I.ID_NOTA_ENTRADA_OCORRENCIA, DECODE(O.SITUACAO,'A','Aguardando Aprovação','R','Resolvida','Pendente') SITUACAO_OCORRENCIA, "
+        "O.SITUACAO SITUACAO_OCORR FROM KODRU_MAT.NOTA_ENTRADA_DIVERGENCIA D, KODRU_MAT.NOTA_ENTRADA N, "
+        "KODRU_MAT.NOTA_ENTRADA_OCORR_ITEM I, KODRU_MAT.NOTA_ENTRADA_OCORRENCIA O "
+        "WHERE N.SEQUENCIAL_NOTA_ENTRADA = D.SEQUENCIAL_NOTA_ENTRADA AND I.ID_NOTA_ENTRADA_DIVERGENCIA = D.ID_NOTA_ENTRADA_DIVERGENCIA "
+        "AND O.ID_NOTA_ENTRADA_OCORRENCIA(+) = I.ID_NOTA_ENTRADA_OCORRENCIA AND NVL(O.SITUACAO,'P') <> 'R' "
+        "AND D.SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA ORDER BY D.ID_NOTA_ENTRADA_DIVERGENCIA");
+    DS_DivergenciaCompra = Fonte(this, "DS_DivergenciaCompra", Q_DivergenciaCompra);
+    Q_ItensOcorencias = Consulta(
+        this, "Q_ItensOcorencias",
+        "SELECT I.ID_NOTA_ENTRADA_OCORR_ITEM, I.ID_NOTA_ENTRADA_OCORRENCIA, D.DESCRICAO, "
+        "DECODE(C.TIPO_DIVERGENCIA,'NO','Nota Entrada x Ordem Compra','NF','Nota Entrada x Físico') DESCRICAO_TIPO_DIVERGENCIA, "
+        "DECODE(I.SITUACAO,'P','Pendente','N','Aguardando Aprovação','A','Aprovada','R','Reprovada') DESCRICAO_SITUACAO, "
+        "C.DESCRICAO OCORRENCIA_COMPRA, C.NECESSITA_JUSTIFICATIVA, C.NECESSITA_APROVACAO, C.OPERACAO, O.SITUACAO SITUACAO_OCORRENCIA, "
+        "I.USUARIO_CRIACAO, I.DATA_CRIACAO, I.USUARIO_APROVACAO, I.DATA_APROVACAO "
+        "FROM KODRU_MAT.NOTA_ENTRADA_OCORR_ITEM I, KODRU_MAT.NOTA_ENTRADA_DIVERGENCIA D, KODRU_MAT.OCORRENCIAS_COMPRAS C, "
+        "KODRU_MAT.NOTA_ENTRADA_OCORRENCIA O WHERE D.ID_NOTA_ENTRADA_DIVERGENCIA = I.ID_NOTA_ENTRADA_DIVERGENCIA "
+        "AND C.ID_OCORRENCIAS_COMPRAS(+) = I.ID_OCORRENCIAS_COMPRAS AND O.ID_NOTA_ENTRADA_OCORRENCIA = I.ID_NOTA_ENTRADA_OCORRENCIA "
+        "AND O.SITUACAO = 'R' AND D.SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA ORDER BY I.ID_NOTA_ENTRADA_OCORRENCIA");
+    DS_ItensOcorencias = Fonte(this, "DS_ItensOcorencias", Q_ItensOcorencias);
+    Q_ParametrosFinanceiro = Consulta(this, "Q_ParametrosFinanceiro",
+                                      "SELECT P.DIAS_MINIMO_VENCIMENTO, :DATA_ENTRADA + NVL(P.DIAS_MINIMO_VENCIMENTO,0) DATA_VENCIMENTO, "
+                                      "NVL(P.APROVA_TITULO_FECHAMENTO_NOTA,0) APROVA_TITULO_FECHAMENTO_NOTA, "
+                                      "NVL(P.PERMITE_APROVACAO_CRIADOR,0) PERMITE_APROVACAO_CRIADOR FROM KODRU_FIN.PARAMETROS P "
+                                      "WHERE P.CODIGO_EMPRESA = :CODIGO_EMPRESA");
+    const std::string titulo =
+        "T.SEQUENCIAL_TITULO_PAGAR CHAVE, E.CODIGO_ESPECIE, T.NUMERO_TITULO TITULO, T.DATA_VENCIMENTO, T.DATA_EMISSAO, T.CODIGO_EMPRESA, "
+        "T.CODIGO_EMPRESA_LOCAL, T.CODIGO_BANCO, T.NUMERO_TITULO_BANCO, F.CGC CNPJ_FORNECEDOR, "
+        "F.CODIGO_FORNECEDOR || ' - ' || F.RAZAO_SOCIAL RAZAO_SOCIAL_FORNECEDOR, F.NOME_FANTASIA FANTASIA_FORNECEDOR, "
+        "F.ENDERECO || ', ' || F.NUMERO ENDERECO_FORNECEDOR1, 'CEP ' || F.CEP || ' - ' || F.BAIRRO || ' - ' || F.CIDADE || ' - ' || F.UF "
+        "ENDERECO_FORNECEDOR2, E.DESCRICAO ESPECIE, N.NOTA_ENTRADA, N.DATA_ENTRADA DATA_ENTRADA_NOTA, "
+        "N.SEQUENCIAL_CATEGORIA_ENTRADA || ' - ' || C.DESCRICAO CATEGORIA_NOTA, T.VALOR VALOR_TITULO, N.VALOR_TOTAL VALOR_NOTA, "
+        "T.OBSERVACAO, FV.NOME_VENDEDOR NOME_VENDEDOR_FAV, "
+        "CASE WHEN NVL(FV.CODIGO_BANCO,0) = 0 THEN NULL ELSE FV.CODIGO_BANCO || ' - ' || B.NOME END BANCO_FAV, "
+        "FV.CODIGO_AGENCIA CODIGO_AGENCIA_FAV, FV.DIGITO_AGENCIA DIGITO_AGENCIA_FAV, "
+        "FV.CONTA_CORRENTE_FORNECEDOR CONTA_CORRENTE_FORNECEDOR_FAV, FV.DIGITO_CONTA_CORRENTE DIGITO_CONTA_CORRENTE_FAV "
+        "FROM KODRU_FIN.TITULO_PAGAR T, KODRU_FIN.ESPECIE_TITULO E, KODRU_MAT.NOTA_ENTRADA N, KODRU_MAT.FORNECEDOR F, "
+        "KODRU_MAT.FORNECEDOR FV, KODRU_FIN.BANCO B, KODRU_MAT.CATEGORIA_NOTA_ENTRADA C "
+        "WHERE E.SEQUENCIAL_ESPECIE_TITULO(+) = T.SEQUENCIAL_ESPECIE_TITULO AND N.SEQUENCIAL_NOTA_ENTRADA = :sequencial_nota_entrada "
+        "AND F.CODIGO_FORNECEDOR(+) = T.CODIGO_FORNECEDOR AND FV.CODIGO_FORNECEDOR(+) = NVL(T.CODIGO_FAVORECIDO, T.CODIGO_FORNECEDOR) "
+        "AND B.CODIGO_BANCO(+) = FV.CODIGO_BANCO AND C.SEQUENCIAL_CATEGORIA_ENTRADA(+) = N.SEQUENCIAL_CATEGORIA_ENTRADA "
+        "AND NVL(T.ORIGEM,'M') <> 'A' ";
+    Q_Protocolo = Consulta(this, "Q_Protocolo",
+                           "SELECT * FROM (SELECT " + titulo +
+                               "AND T.SEQUENCIAL_NOTA_ENTRADA = N.SEQUENCIAL_NOTA_ENTRADA AND NOT EXISTS (SELECT 1 FROM "
+                               "KODRU_MAT.VENCIMENTOS_NOTA V WHERE V.SEQUENCIAL_TITULO_PAGAR = T.SEQUENCIAL_TITULO_PAGAR) "
+                               "UNION ALL SELECT " +
+                               titulo +
+                               "AND T.SEQUENCIAL_TITULO_PAGAR IN (SELECT V.SEQUENCIAL_TITULO_PAGAR FROM KODRU_MAT.VENCIMENTOS_NOTA V "
+                               "WHERE V.SEQUENCIAL_NOTA_ENTRADA = N.SEQUENCIAL_NOTA_ENTRADA)) X ORDER BY DATA_VENCIMENTO, CHAVE");
+
+    // The editor's conference datasets.
+    E.Q_Compra->SQL.SetText(kConsultaCompra);
+    E.Q_Compra->BeforeOpen = [this](TDataSet*) { E.Q_Compra->ParamByName("console")->SetValue(Variant(Console())); };
+    E.Q_DivergenciaRecepcaoFisica->SQL.SetText(
+        "SELECT T.*, SUBSTR(T.CODIGO_MATERIAL || ' - ' || T.DESCRICAO_MATERIAL, 1, 255) PRODUTO, "
+        "LPAD(REPLACE(TRIM(TO_CHAR(NVL(T.TOLERANCIA,0),'990.00')),'.',',') || '%', 9) TOLERANCIA_DESC "
+        "FROM TABLE(KODRU_MAT.PKG_NOTA_ENTRADA.PPL_DIVERGENCIA_NOTA(:P_SEQUENCIAL_NOTA_ENTRADA)) T ORDER BY T.CODIGO_MATERIAL");
+    E.Q_DivergenciaRecepcaoFisica->AfterOpen = [](TDataSet* d) {
+        for (const char* c : {"PESO_NOTA", "PESO_RECEPCAO", "PESO_REFATURAMENTO", "PESO_NF_DEVOLUCAO", "PESO_NF_COMPLEMENTO",
+                              "AJUSTE_ENTRADA", "AJUSTE_SAIDA", "DIFERENCA_PESO"})
+            if (TField* f = d->FindField(c)) f->DisplayFormat = "#,###,###,##0.0000";
+        if (TField* f = d->FindField("PESO_SAIDA")) f->DisplayFormat = "#,###,###,##0.000";
+        for (const char* c : {"QTDE_NOTA", "QTDE_RECEPCAO", "QTDE_REFATURAMENTO", "QTDE_NF_DEVOLUCAO", "QTDE_NF_COMPLEMENTO",
+                              "DIFERENCA_QTDE", "QUANTIDADE_SAIDA", "AJUSTE_SAIDA_PC", "AJUSTE_ENTRADA_PC"})
+            if (TField* f = d->FindField(c)) f->DisplayFormat = "#,###,###,##0.00";
+    };
+    // Components of the invoice's composite products, under the product they belong to.
+    E.Q_DivergenciaRecepcaoFisicaDet->SQL.SetText(
+        "SELECT '    ' || MC.CODIGO_MATERIAL || ' - ' || MC.DESCRICAO PRODUTO, MC.DESCRICAO DESCRICAO_PRODUTO, "
+        "MC.CODIGO_UNIDADE_MEDIDA UNIDADE, I.CODIGO_MATERIAL CODIGO_MATERIAL_PAI, MC.CODIGO_MATERIAL, "
+        "SUM(CASE WHEN UPPER(MC.CODIGO_UNIDADE_MEDIDA) = 'KG' THEN NVL(I.QUANTIDADE_UND,0) * NVL(C.QUANTIDADE,0) ELSE 0 END) PESO_NOTA, "
+        "SUM(NVL(I.QUANTIDADE_UND,0) * NVL(C.QUANTIDADE,0)) QTDE_NOTA, 0 PESO_RECEPCAO, 0 QTDE_RECEPCAO, 0 PESO_REFATURAMENTO, "
+        "0 QTDE_REFATURAMENTO, 0 PESO_COMPLEMENTO, 0 QTDE_COMPLEMENTO, 0 PESO_DEVOLUCAO, 0 QTDE_DEVOLUCAO, "
+        "0 QTDE_AJUSTE_ENTRADA, 0 QTDE_AJUSTE_SAIDA "
+        "FROM KODRU_MAT.ITEM_ENTRADA I, KODRU_VEN.PRODUTO P, KODRU_VEN.COMPOSICAO C, KODRU_VEN.PRODUTO PC, KODRU_MAT.MATERIAL MC "
+        "WHERE P.CODIGO_MATERIAL = I.CODIGO_MATERIAL AND C.SEQUENCIAL_PRODUTO = P.SEQUENCIAL_PRODUTO "
+        "AND PC.SEQUENCIAL_PRODUTO = C.SEQUENCIAL_PRODUTO_COMPONENTE AND MC.CODIGO_MATERIAL = PC.CODIGO_MATERIAL "
+        "AND I.SEQUENCIAL_NOTA_ENTRADA = :p_sequencial_nota "
+        "GROUP BY MC.CODIGO_MATERIAL, MC.DESCRICAO, MC.CODIGO_UNIDADE_MEDIDA, I.CODIGO_MATERIAL "
+        "ORDER BY I.CODIGO_MATERIAL, MC.DESCRICAO");
+
+    // Conference tabs.
+    DS_Compra = Fonte(this, "DS_Compra", E.Q_Compra);
+    DS_DivergenciaRecepcaoFisica = Fonte(this, "DS_DivergenciaRecepcaoFisica", E.Q_DivergenciaRecepcaoFisica);
+    auto grade = [this](TWinControl* pai, const std::string& nome, TDataSource* ds) {
+        auto* g = NovoComponente<TDBGrid>(&E, pai, nome);
+        g->SetReadOnly(true);
+        g->SetDataSource(ds);
+        return g;
+    };
+    grd_Conferencia = grade(E.tbsDivergenciaNota, "grd_Conferencia", DS_Compra);
+    cxGrid1 = grade(E.tbsDivergenciaCompra, "cxGrid1", DS_DivergenciaCompra);
+    for (TDBGrid* g : {grd_Conferencia, cxGrid1})
+        for (auto [campo, titulo] : {std::pair<const char*, const char*>{"TIPO", "Tipo"}, {"OCORRENCIA", "Ocorrência"},
+                                     {"VALOR_A", "Valor A"}, {"VALOR_B", "Valor B"}}) {
+            TColumn* c = g->Columns()->Add();
+            c->SetFieldName(campo);
+            c->Title()->SetCaption(titulo);
+        }
+    grd_ItensOcorrencias = grade(E.tbsDivergenciaResolvida, "grd_ItensOcorrencias", DS_ItensOcorencias);
+    grd_RecepcaoFisica = grade(E.tbsDivergenciaNota, "grd_RecepcaoFisica", DS_DivergenciaRecepcaoFisica);
+    Panel36 = NovoComponente<TPanel>(&E, E.tbsDivergenciaNota, "Panel36");
+    pnlWorkflow = NovoComponente<TPanel>(&E, E.tbsDivergenciaNota, "pnlWorkflow");
+    pnlWorkflow->SetVisible(false);
+
+    E.b_baixar->SetCaption("&Baixar Divergências da Nota");
+    E.b_baixar->SetHint("Baixa as divergências da nota");
+    E.b_baixar->SetEnabled(false);
+    E.b_reabrir->SetCaption("Rea&brir Divergências da Nota");
+    E.b_reabrir->SetHint("Liberar alteração nota");
+    E.b_reabrir->SetEnabled(false);
+    E.b_baixar->OnClick = [this](TObject* s) { b_baixarClick(s); };
+    E.BaixarDivergncias1->OnClick = [this](TObject* s) { b_baixarClick(s); };
+    E.b_reabrir->OnClick = [this](TObject* s) { b_reabrirClick(s); };
+    E.ReabrirDivergncias1->OnClick = [this](TObject* s) { b_reabrirClick(s); };
+    E.b_EnviarAnalise->OnClick = [this](TObject* s) { b_EnviarAnaliseClick(s); };
+    E.btnProtocolo->OnClick = [this](TObject* s) { btnProtocoloClick(s); };
+    E.Protocolo1->OnClick = [this](TObject* s) { btnProtocoloClick(s); };
+    E.pgcConferencia->OnChange = [this](TObject* s) { pgcConferenciaChange(s); };
+    E.TabSheetConferencia->OnShow = [this](TObject* s) { TabSheetConferenciaShow(s); };
+    E.tbsDivergenciaNota->OnShow = [this](TObject* s) { tbsDivergenciaNotaShow(s); };
+    E.tbsDivergenciaCompra->OnShow = [this](TObject* s) { tbsDivergenciaCompraShow(s); };
+    E.b_conferir_notaClick = [this] { b_conferir_notaClick(); };
+    E.Verifica_Divergencia = [this] { Verifica_Divergencia(); };
+
+    F_Consulta_Divergencia_Detalhe_Novo = NovoComponente<TF_Consulta_Divergencia_Detalhe_Novo>(&E, nullptr, "F_Consulta_Divergencia_Detalhe_Novo");
+    MontaProtocolo();
+}
+
+// ---------------------------------------------------------------- small services
+
+bool TFechamentoNotaEntrada::Importando() const { return ImportandoXML; }
+
+double TFechamentoNotaEntrada::Chave() const {
+    return Importando() && SequenceNotaEntradaImportacao > 0 ? SequenceNotaEntradaImportacao
+                                                             : Num(E.Cabecalho(), "SEQUENCIAL_NOTA_ENTRADA");
+}
+
+int TFechamentoNotaEntrada::Console() const {
+    TDataSet* p = E.Lista().Q_NotaEntradaParametro;
+    if (p && p->Active() && p->FindField("UTILIZA_CONSOLE_DIVERGENCIA")) return static_cast<int>(Num(p, "UTILIZA_CONSOLE_DIVERGENCIA"));
+    TConsultaTemp q("SELECT NVL(UTILIZA_CONSOLE_DIVERGENCIA,0) C FROM KODRU_MAT.NOTA_ENTRADA_PARAMETROS WHERE CODIGO_EMPRESA = :E",
+                    {{"E", E.Cabecalho()->FieldByName("CODIGO_EMPRESA")->Value()}});
+    return q.q->IsEmpty() ? 0 : static_cast<int>(q.q->Fields[0]->AsInteger());
+}
+
+void TFechamentoNotaEntrada::GravaEVolta() {
+    TDataSet* cab = E.Cabecalho();
+    if (cab->State() == dsEdit || cab->State() == dsInsert) {
+        E.Grava();
+        if (cab->State() != dsEdit) cab->Edit();
+    }
+}
+
+void TFechamentoNotaEntrada::Reabre(TQuery* Q) {
+    Q->Close();
+    for (const char* nome : {"SEQUENCIAL_NOTA_ENTRADA", "P_SEQUENCIAL_NOTA_ENTRADA", "p_sequencial_nota", "SequencialNotaEntrada"})
+        if (TParam* p = Q->Params.FindParam(nome)) p->SetValue(Variant(Chave()));
+    Q->Open();
+}
+
+void TFechamentoNotaEntrada::VerificaRegraFinanceira() {
+    if (E.Q_BO->Active() && !E.Q_BO->IsEmpty() && E.GRB_RegraFinanceira->Visible() && E.cxDB_RegraFinanceira->ItemIndex() < 0) {
+        if (Importando()) E.encontrouDivergencia = true;
+        Recusa("Atenção! Para continuar escolha a Regra Financeira na aba Dados!", mtWarning);
+    }
+}
+
+// ---------------------------------------------------------------- closing and reopening
+
+void TFechamentoNotaEntrada::b_conferir_notaClick() {
+    TDataSet* cab = E.Cabecalho();
+    bool fechando = Importando() || E.b_conferir_nota->Caption() == "&Fechar Nota";
+    E.Tipo_Operacao = "N";
+    E.EnviaWebHooks = "N";
+    bool lembrou = false;
+    const std::string numero = Txt(cab, "NOTA_ENTRADA");
+
+    if (fechando) {
+        ChecaSefaz();
+        ChecaConsole();
+        ChecaRecepcao();
+    }
+
+    // 5 to 9: what closing and reopening share.
+    if (!Nulo(cab, "IMPORTACAO_VELMORRA_API"))
+        Recusa("Esse Documento foi importado pela API Contábil e não pode ser Reaberto! Para manutenção utilizar o cadastro de "
+               "Manutenção Nota Entrada! ",
+               mtError);
+    VerificaRegraFinanceira();
+    if (!Importando() && Nulo(cab, "DATA_EMISSAO")) Recusa("Data de Emissão deve ser preenchida! ", mtError);
+    GravaEVolta();
+    if (Num(cab, "IMPORTADA") == 1 && b_gera_tributacaoClick) b_gera_tributacaoClick();
+    if (Txt(cab, "ORIGEM") == "A")
+        Recusa("Essa Nota de Entrada foi gerada automaticamente pelo sistema e não poderá ser reaberta. Por favor Verifique.", mtWarning);
+    {
+        TConsultaTemp d("SELECT NF.SITUACAO situacao_devolucao FROM KODRU_MAT.ENTRADA_NOTA_DEVOLUCAO E, KODRU_MAT.NOTA_DEVOLUCAO NE, "
+                        "KODRU_MAT.NOTA_SAIDA NS, KODRU_NFE.NOTA_FISCAL NF WHERE NE.ID_NOTA_DEVOLUCAO = E.ID_NOTA_DEVOLUCAO "
+                        "AND NS.SEQUENCIAL_NOTA_SAIDA = NE.SEQUENCIAL_NOTA_SAIDA AND NF.ID_NOTA_FISCAL = NS.ID_NOTA_FISCAL "
+                        "AND E.SEQUENCIAL_NOTA_ENTRADA = :sequencial_nota_entrada",
+                        {{"sequencial_nota_entrada", Variant(Chave())}});
+        if (!d.q->IsEmpty()) {
+            std::string s = Txt(d.q, "situacao_devolucao");
+            if (s != "C" && Txt(cab, "SITUACAO") == "F")
+                Recusa("Atenção! Não é possivel reabrir a Nota, pois a mesma esta vinculada a uma Nota de Devolução. \r\nPor favor, verifique!",
+                       mtError);
+            if (s == "C") Poe(cab, "IMPORTADA", Variant(0));
+        }
+    }
+    const std::string lotes =
+        "SELECT L.ID_LOTE_DEVOLUCAO FROM KODRU_VEN.LOTE_DEVOLUCAO L, KODRU_VEN.BOLETIM_OCORRENCIA_DEV B, KODRU_MAT.NOTA_SAIDA NS "
+        "WHERE B.SEQUENCIAL_NOTA_ENTRADA = :N AND NS.SEQUENCIAL_PEDIDO = B.SEQUENCIAL_PEDIDO "
+        "AND L.ID_BOLETIM_OCORRENCIA_DEV = B.ID_BOLETIM_OCORRENCIA_DEV";
+    auto marcaLotes = [&](bool fim) {
+        TConsultaTemp l(lotes, {{"N", Variant(Chave())}});
+        if (l.q->IsEmpty()) return;
+        LimpaClausulaIn(80);
+        for (l.q->First(); !l.q->Eof(); l.q->Next()) InsereClausulaIn(80, l.q->Fields[0]->Value());
+        Executa(fim ? "BEGIN UPDATE KODRU_VEN.LOTE_DEVOLUCAO SET DATA_FIM_PROCESSO = SYSDATE, USUARIO_FIM_PROCESSO = USER "
+                      "WHERE ID_LOTE_DEVOLUCAO IN (SELECT VALOR FROM KODRU.CLAUSULA_IN WHERE CHAVE = 80); END;"
+                    : "BEGIN UPDATE KODRU_VEN.LOTE_DEVOLUCAO SET DATA_FIM_PROCESSO = NULL, USUARIO_FIM_PROCESSO = NULL "
+                      "WHERE ID_LOTE_DEVOLUCAO IN (SELECT VALOR FROM KODRU.CLAUSULA_IN WHERE CHAVE = 80); END;");
+    };
+    marcaLotes(true);
+    {
+        const char* colunas[] = {"SITUACAO", "DESCRICAO_SITUACAO", "USUARIO_BAIXA_DIVERGENCIA", "DATA_BAIXA_DIVERGENCIA",
+                                 "JUSTIFICATIVA_BAIXA_DIVERGEN"};
+        for (int i = 0; i < 5; ++i)
+            lembrado_.valores[i] = cab->FindField(colunas[i]) ? cab->FieldByName(colunas[i])->Value() : Variant::Null();
+        lembrou = true;
+    }
+
+    if (fechando) {
+        if (E.VerificaInventarioFinalizado("Fechar")) Abort();
+        Verifica_Divergencia();
+        E.Tipo_Operacao = "I";
+    } else {
+        if (E.VerificaInventarioFinalizado("Reabrir")) Abort();
+        if (VerificaApuracaoFechada(Chave())) Abort();
+        Executa("BEGIN KODRU.PKG_RPL.ENABLE_REPLICATION_MODE; KODRU_FIN.PKG_TITULO_PAGAR.APAGAR_ITENS_OBS_TITULO(:sequencial_nota); "
+                "KODRU.PKG_RPL.DISABLE_REPLICATION_MODE; END;",
+                {{"sequencial_nota", Variant(Chave())}});
+        marcaLotes(false);
+        // Receptions of this invoice only: the same number and series of another supplier or
+        // company are someone else's goods.
+        Executa("BEGIN KODRU.PKG_RPL.ENABLE_REPLICATION_MODE; UPDATE KODRU_VEN.RECEPCAO_PRODUTO SET DATA_FIM_PROCESSO = NULL, "
+                "USUARIO_FIM_PROCESSO = NULL WHERE NUMERO_NOTA_ENTRADA = :NUMERO AND SERIE = :SERIE AND CODIGO_EMPRESA = :EMPRESA "
+                "AND ID_ENTIDADE = (SELECT F.ID_ENTIDADE FROM KODRU_MAT.FORNECEDOR F WHERE F.CODIGO_FORNECEDOR = :FORNECEDOR); "
+                "KODRU.PKG_RPL.DISABLE_REPLICATION_MODE; END;",
+                {{"NUMERO", Variant(Num(cab, "NOTA_ENTRADA"))},
+                 {"SERIE", cab->FieldByName("SERIE")->Value()},
+                 {"EMPRESA", cab->FieldByName("CODIGO_EMPRESA")->Value()},
+                 {"FORNECEDOR", cab->FieldByName("CODIGO_FORNECEDOR")->Value()}});
+        Q_ParametrosFinanceiro->Close();
+        Q_ParametrosFinanceiro->ParamByName("CODIGO_EMPRESA")->SetValue(cab->FieldByName("CODIGO_EMPRESA")->Value());
+        Q_ParametrosFinanceiro->ParamByName("DATA_ENTRADA")->SetValue(cab->FieldByName("DATA_ENTRADA")->Value());
+        Q_ParametrosFinanceiro->Open();
+        std::string origem = Txt(cab, "ORIGEM");
+        if (VarToStr(ValorConfiguracao("aprovacao_pagamento")) == "1" && (origem == "M" || origem == "D" || origem == "R")) {
+            LimpaClausulaIn(10);
+            TConsultaTemp t(
+                "SELECT T.SEQUENCIAL_TITULO_PAGAR, NVL(E.NECESSITA_APROVACAO,0) NECESSITA_APROVACAO, T.SITUACAO_APROVACAO "
+                "FROM KODRU_FIN.TITULO_PAGAR T, KODRU_FIN.ESPECIE_TITULO E WHERE E.SEQUENCIAL_ESPECIE_TITULO(+) = T.SEQUENCIAL_ESPECIE_TITULO "
+                "AND NVL(T.SITUACAO_APROVACAO,'X') <> 'C' AND NVL(T.ORIGEM,'M') NOT IN ('A','T') AND (T.SEQUENCIAL_TITULO_PAGAR IN "
+                "(SELECT V.SEQUENCIAL_TITULO_PAGAR FROM KODRU_MAT.VENCIMENTOS_NOTA V WHERE V.SEQUENCIAL_NOTA_ENTRADA = :N) OR "
+                "(T.SEQUENCIAL_NOTA_ENTRADA = :N AND NOT EXISTS (SELECT 1 FROM KODRU_MAT.VENCIMENTOS_NOTA V2 "
+                "WHERE V2.SEQUENCIAL_NOTA_ENTRADA = :N)))",
+                {{"N", Variant(Chave())}});
+            bool temTitulos = !t.q->IsEmpty(), precisa = false, aprovado = false;
+            for (t.q->First(); !t.q->Eof(); t.q->Next()) {
+                InsereClausulaIn(10, t.q->Fields[0]->Value());
+                if (Num(t.q, "NECESSITA_APROVACAO") == 1) precisa = true;
+                std::string s = Txt(t.q, "SITUACAO_APROVACAO");
+                if (s == "V" || s == "A") aprovado = true;
+            }
+            if (temTitulos) {
+                double aprova = Num(Q_ParametrosFinanceiro, "APROVA_TITULO_FECHAMENTO_NOTA");
+                double criador = Num(Q_ParametrosFinanceiro, "PERMITE_APROVACAO_CRIADOR");
+                bool recusa = false;
+                if (aprova == 0 && criador == 0 && !precisa && aprovado) recusa = true;
+                if (aprova == 0 && criador == 1 && precisa && aprovado) {
+                    TConsultaTemp h("SELECT /*DB#376*/ H.TIPO FROM KODRU_FIN.TITULO_PAGAR T, KODRU_FIN.ESPECIE_TITULO E, "
+                                    "KODRU_GER.TIPO_ALCADA TA, KODRU_GER.ALCADA A, KODRU_GER.ALCADA_HIERARQUIA H, KODRU_RH.FUNCIONARIO F "
+                                    "WHERE T.SEQUENCIAL_TITULO_PAGAR IN (SELECT VALOR FROM KODRU.CLAUSULA_IN WHERE CHAVE = 10) "
+                                    "AND E.SEQUENCIAL_ESPECIE_TITULO = T.SEQUENCIAL_ESPECIE_TITULO AND E.ID_TIPO_ALCADA = TA.ID_TIPO_ALCADA "
+                                    "AND A.ID_TIPO_ALCADA = TA.ID_TIPO_ALCADA AND H.ID_ALCADA = A.ID_ALCADA "
+                                    "AND H.CODIGO_FUNCIONARIO = F.CODIGO_FUNCIONARIO AND UPPER(F.USERNAME) = USER AND H.TIPO IN ('V','A')");
+                    recusa = h.q->IsEmpty();
+                }
+                if (recusa)
+                    Recusa("Os títulos a pagar dessa nota já passaram por aprovação financeira! Por favor efetue o cancelamento da "
+                           "aprovação para depois reabrir a nota!",
+                           mtError);
+            }
+        }
+        if (cab->State() != dsEdit && cab->State() != dsInsert) cab->Edit();
+        Poe(cab, "SITUACAO", Variant("A"));
+        Poe(cab, "DESCRICAO_SITUACAO", Variant("Aberta"));
+        for (const char* c : {"USUARIO_BAIXA_DIVERGENCIA", "DATA_BAIXA_DIVERGENCIA", "JUSTIFICATIVA_BAIXA_DIVERGEN"})
+            Poe(cab, c, Variant::Null());
+        Poe(cab, "VALOR_RESSARCIMENTO", Variant(0.0));
+        E.Tipo_Operacao = "D";
+        E.EnviaWebHooks = "S";
+    }
+    (void)numero;
+    Salva(lembrou);
+    Atualiza();
+}
+
+void TFechamentoNotaEntrada::ChecaSefaz() {
+    TDataSet* cab = E.Cabecalho();
+    std::string chave = Txt(cab, "CHAVE_ACESSO_NFE");
+    std::string especie = UpperCase(Txt(cab, "ESPECIE"));
+    if (Importando() || chave.empty() || (especie != "NFE" && especie != "CTE") ||
+        VarToStr(ValorConfiguracao("valida_situacao_ne_fechamento")) != "1")
+        return;
+    const std::string numero = Txt(cab, "NOTA_ENTRADA");
+    const int empresa = static_cast<int>(Num(cab, "CODIGO_EMPRESA"));
+    std::string situacao;
+    std::string cnpj, uf;
+    try {
+        if (especie == "NFE") {
+            std::unique_ptr<TspdNFe> nfe(CriaComponenteNFe(empresa));
+            cnpj = nfe->CNPJ;
+            uf = nfe->UF;
+            std::string resposta = nfe->ConsultarDistribuicaoDFeChave(CodigoOrgaoSefazUF(nfe->UF), nfe->CNPJ, chave);
+            pugi::xml_document doc;
+            doc.load_string(resposta.c_str());
+            std::vector<pugi::xml_node> zips;
+            Coleta(doc, "docZip", zips);
+            std::string documento = zips.empty() ? resposta : nfe->DescompactarXMLZip(zips.back().text().get());
+            situacao = SituacaoDistribuicao(documento);
+        } else {
+            std::unique_ptr<TspdCTe> cte(CriaComponenteCTe(empresa));
+            cte->UF = UFCodigoOrgaoSefaz(static_cast<int>(StrToIntDef(chave.substr(0, 2), 0)));
+            situacao = SituacaoChaveSefaz(LeRetornoDistribuicaoDFe(cte->ConsultarCT(chave)));
+        }
+    } catch (EAbort&) {
+        throw;
+    } catch (Exception& e) {
+        // Not confirmed is not authorised: the close stops here and nothing is sent.
+        Recusa("Nota de Entrada " + numero + ", Chave de Acesso " + chave +
+                   " não pode ser fechada, pois a situação na sefaz não foi confirmada: " + e.Message + "!",
+               mtError);
+    }
+    qryConsultaSituacaoChave->Close();
+    qryConsultaSituacaoChave->ParamByName("chave")->SetValue(Variant(chave));
+    qryConsultaSituacaoChave->Open();
+    bool inbox = !qryConsultaSituacaoChave->IsEmpty();
+    if (inbox && situacao == "AUTORIZADA" && especie == "NFE") {
+        TConsultaTemp h("SELECT COUNT(*) FROM KODRU_NFE.HISTORICO_MANIFESTO WHERE CHAVE_ACESSO = :chave AND EVENTO = 1",
+                        {{"chave", Variant(chave)}});
+        if (h.q->Fields[0]->AsInteger() == 0) {
+            TConsultaTemp d("SELECT TO_CHAR(current_date,'RRRR-MM-DD') || 'T' || TO_CHAR(current_date,'HH24:MI:SS') data_hora_evento FROM DUAL");
+            std::unique_ptr<TspdNFe> nfe(CriaComponenteNFe(empresa));
+            std::string resposta = nfe->EnviarManifestacaoDestinatario(1, chave, "91", FusoHorarioUF(nfe->UF), 1,
+                                                                       d.q->Fields[0]->AsString(), "Confirmação Manifesto", nfe->CNPJ);
+            TRetornoManager r = LeRetornoSefaz(resposta);
+            if (Trim(r.situacao) != "135")
+                Recusa("Nota de Entrada " + numero + ", Chave de Acesso " + chave +
+                           " não pode ser manifestada pelo seguinte motivo: " + r.descricaoSituacao + "!",
+                       mtError);
+            Executa("INSERT INTO KODRU_NFE.HISTORICO_MANIFESTO (ID_HISTORICO_MANIFESTO, CHAVE_ACESSO, DATA_EVENTO, EVENTO, JUSTIFICATIVA, "
+                    "USUARIO, WEBSERVICE_RETORNO) VALUES ((SELECT NVL(MAX(ID_HISTORICO_MANIFESTO),0) + 1 FROM KODRU_NFE.HISTORICO_MANIFESTO), "
+                    ":chave_acesso, SYSDATE, '1', NULL, USER, :webservice_retorno)",
+                    {{"chave_acesso", Variant(chave)}, {"webservice_retorno", Variant(resposta)}});
+        }
+    }
+    if (situacao == "CANCELADA") {
+        if (inbox)
+            Executa("UPDATE kodru_fis.mde_consultaretorno SET situacao_nfe = 'CANCELADA' WHERE id_mdeconsultaretorno = :id",
+                    {{"id", qryConsultaSituacaoChave->FieldByName("id_mdeconsultaretorno")->Value()}});
+        Recusa("Nota de Entrada " + numero + ", Chave de Acesso " + chave +
+                   " não pode ser fechada, pois encontra-se com a situação na sefaz de CANCELADA!",
+               mtError);
+    }
+}
+
+void TFechamentoNotaEntrada::ChecaConsole() {
+    if (Console() != 1) return;
+    TDataSet* cab = E.Cabecalho();
+    {
+        TConsultaTemp p("SELECT kodru_mat.pkg_nota_entrada_ocorr_item.verifica_ocorrencia_pendente(:sequencial_nota_entrada) pendencias "
+                        "from dual",
+                        {{"sequencial_nota_entrada", Variant(Chave())}});
+        std::string pendencias = Trim(p.q->Fields[0]->AsString());
+        if (pendencias != "NENHUMA")
+            Recusa("Operação não Permitida!\rFalta a finalização da ocorrência Resolvida pelo Console de Divergência de Compras:\r" +
+                       pendencias,
+                   mtWarning);
+    }
+    bool complemento = VarToStr(BuscaValor("KODRU_MAT.CATEGORIA_NOTA_ENTRADA", "NOTA_COMPLEMENTO", "SEQUENCIAL_CATEGORIA_ENTRADA", "",
+                                           cab->FieldByName("SEQUENCIAL_CATEGORIA_ENTRADA")->Value())) == "1";
+    if (!complemento) return;
+    double origem = 0;
+    if (!Nulo(cab, "NOTA_COMPLEMENTO") && !Nulo(cab, "SERIE_COMPLEMENTO")) {
+        std::string sql =
+            "SELECT e.sequencial_nota_entrada, (SELECT COUNT(*) FROM KODRU_MAT.NOTA_ENTRADA_OCORR_ITEM i, KODRU_MAT.NOTA_ENTRADA_DIVERGENCIA d, "
+            "KODRU_MAT.OCORRENCIAS_COMPRAS o, KODRU_MAT.NOTA_ENTRADA_OCORRENCIA oc WHERE d.id_nota_entrada_divergencia = i.id_nota_entrada_divergencia "
+            "AND o.id_ocorrencias_compras(+) = i.id_ocorrencias_compras AND oc.id_nota_entrada_ocorrencia(+) = i.id_nota_entrada_ocorrencia "
+            "AND d.sequencial_nota_entrada = e.sequencial_nota_entrada AND o.tipo_divergencia = 'NF' AND i.data_aprovacao IS NULL "
+            "AND o.tipo_operacao = 'C') divergencias FROM KODRU_MAT.NOTA_ENTRADA e, KODRU_MAT.FORNECEDOR f, KODRU_FIN.CLIENTE cl "
+            "WHERE f.codigo_fornecedor(+) = e.codigo_fornecedor AND cl.codigo_cliente(+) = e.codigo_cliente "
+            "AND e.nota_entrada = :nota AND e.serie = :serie AND e.codigo_empresa = :empresa";
+        TValores v{{"nota", cab->FieldByName("NOTA_COMPLEMENTO")->Value()},
+                   {"serie", cab->FieldByName("SERIE_COMPLEMENTO")->Value()},
+                   {"empresa", cab->FieldByName("CODIGO_EMPRESA")->Value()}};
+        if (!Nulo(cab, "CODIGO_FORNECEDOR")) {
+            sql += " AND NVL(e.codigo_fornecedor, e.codigo_cliente) = :fornecedor";
+            v.push_back({"fornecedor", cab->FieldByName("CODIGO_FORNECEDOR")->Value()});
+        }
+        if (!Nulo(cab, "CODIGO_CLIENTE")) {
+            sql += " AND NVL(e.codigo_cliente, e.codigo_fornecedor) = :cliente";
+            v.push_back({"cliente", cab->FieldByName("CODIGO_CLIENTE")->Value()});
+        }
+        TConsultaTemp o(sql, v);
+        if (!o.q->IsEmpty()) {
+            if (Num(o.q, "divergencias") >= 1) {
+                if (Importando()) E.encontrouDivergencia = true;
+                Recusa("Operação não Permitida!\rEmpresas que utilizam o Console de Divergências de Compras de Suprimentos deverão possuir "
+                       "uma Ocorrência \rdo Tipo \"Nota Entrada x Físico\", e Operação igual a \"ACEITAR E SOLICITAR NF COMPLEMENTO\" "
+                       "Resolvida pelo Console \rde Divergência de Compras de Suprimento e que esteja Aprovada!",
+                       mtWarning);
+            }
+            origem = Num(o.q, "sequencial_nota_entrada");
+        }
+    }
+    if (origem > 0)
+        Executa("BEGIN kodru_mat.pkg_nota_entrada.vincular_ocorrencia(:p_sequencial_nota_complemento, :p_sequencial_nota_vinculada); END;",
+                {{"p_sequencial_nota_complemento", Variant(Chave())}, {"p_sequencial_nota_vinculada", Variant(origem)}});
+    else
+        Executa("BEGIN kodru_mat.pkg_nota_entrada.desvincular_ocorrencia(:p_sequencial_nota_entrada); END;",
+                {{"p_sequencial_nota_entrada", Variant(Chave())}});
+}
+
+void TFechamentoNotaEntrada::ChecaRecepcao() {
+    if (!E.GroupBox6->Visible()) return;
+    TDataSet* cab = E.Cabecalho();
+    E.Q_Parametros->Close();
+    E.Q_Parametros->ParamByName("CODIGO_EMPRESA")->SetValue(cab->FieldByName("CODIGO_EMPRESA")->Value());
+    E.Q_Parametros->Open();
+    TConsultaTemp b("SELECT B.GERA_RECEPCAO_FISICA, M.QUEBRA_PESO FROM KODRU_VEN.BOLETIM_OCORRENCIA_DEV B, KODRU_VEN.MOTIVO_DEVOLUCAO_VENDA M "
+                    "WHERE M.CODIGO_MOTIVO_DEVOLUCAO_VENDA = B.CODIGO_MOTIVO_DEVOLUCAO_VENDA AND B.SEQUENCIAL_NOTA_ENTRADA = :N",
+                    {{"N", Variant(Chave())}});
+    if (b.q->IsEmpty() || Num(b.q, "GERA_RECEPCAO_FISICA") != 0 || Num(b.q, "QUEBRA_PESO") != 1 ||
+        Num(E.Q_Parametros, "LIMITE_QUEBRA_PESO") <= 0)
+        return;
+    TConsultaTemp d("SELECT COUNT(*) FROM TABLE(KODRU_MAT.PKG_NOTA_ENTRADA.PPL_DIVERGENCIA_NOTA(:N)) T WHERE T.DIFERENCA_AJUSTE_MANUAL >= 1",
+                    {{"N", Variant(Chave())}});
+    if (d.q->Fields[0]->AsInteger() == 0) return;
+    if (Importando()) {
+        E.encontrouDivergencia = true;
+        return;
+    }
+    Recusa("Existe divergência, por favor verificar na aba conferência, detalhes da recepção física (Diferença)!", mtError);
+}
+
+void TFechamentoNotaEntrada::Verifica_Divergencia() {
+    TDataSet* cab = E.Cabecalho();
+    GravaEVolta();
+    Executa("BEGIN KODRU_MAT.PKG_NOTA_ENTRADA.VALIDAR_NOTA(:SEQUENCIAL_NOTA); END;", {{"SEQUENCIAL_NOTA", Variant(Chave())}});
+    Executa("BEGIN KODRU.PKG_RPL.ENABLE_REPLICATION_MODE; KODRU_FIN.PKG_TITULO_PAGAR.CONCATENA_ITENS_OBS_TITULO(:SEQUENCIAL_NOTA); "
+            "KODRU.PKG_RPL.DISABLE_REPLICATION_MODE; END;",
+            {{"SEQUENCIAL_NOTA", Variant(Chave())}});
+    auto conta = [this](const char* tipo) {
+        TConsultaTemp q("SELECT /*PRG #1754*/ COUNT(*) TOTAL FROM KODRU_MAT.NOTA_ENTRADA_DIVERGENCIA WHERE SEQUENCIAL_NOTA_ENTRADA = :N "
+                        "AND TIPO = :T AND NVL(SITUACAO,'P') <> 'R'",
+                        {{"N", Variant(Chave())}, {"T", Variant(tipo)}});
+        return q.q->Fields[0]->AsInteger() > 0;
+    };
+    bool obrigatorias = conta("O"), advertencias = conta("A");
+    if (Num(cab, "IMPORTADA") == 1 && atualizaDadosCustoMedioUnitario) {
+        try {
+            atualizaDadosCustoMedioUnitario();
+        } catch (Exception&) {
+            advertencias = true;
+            E.encontrouDivergencia = true;
+        }
+    }
+    if (cab->State() != dsEdit && cab->State() != dsInsert) cab->Edit();
+    if (obrigatorias) {
+        Poe(cab, "SITUACAO", Variant("D"));
+        Poe(cab, "DESCRICAO_SITUACAO", Variant("DIVERGÊNCIAS"));
+        if (Importando()) E.encontrouDivergencia = true;
+    } else if (advertencias) {
+        Poe(cab, "SITUACAO", Variant("V"));
+        Poe(cab, "DESCRICAO_SITUACAO", Variant("ADVERTÊNCIAS"));
+        if (Importando()) E.encontrouDivergencia = true;
+    } else {
+        Poe(cab, "SITUACAO", Variant("F"));
+        Poe(cab, "DESCRICAO_SITUACAO", Variant("FECHADA"));
+        Reabre(E.Q_Compra);
+        if (Console() == 1) {
+            Reabre(E.Q_DivergenciaRecepcaoFisica);
+            Reabre(E.Q_DivergenciaRecepcaoFisicaDet);
+        }
+        E.EnviaWebHooks = "S";
+    }
+    if (E.V_Ressarcimento_Automatico != "N" && RessarcimentoAutomatico) RessarcimentoAutomatico();
+    if (obrigatorias || advertencias) {
+        if (Importando()) {
+            E.encontrouDivergencia = true;
+        } else if (Console() == 0 && F_Consulta_Divergencia_Detalhe_Novo) {
+            TQuery* q = F_Consulta_Divergencia_Detalhe_Novo->Q_Compra;
+            q->Close();
+            q->ParamByName("SEQUENCIAL_NOTA_ENTRADA")->SetValue(Variant(Chave()));
+            q->Open();
+            if (!q->IsEmpty()) F_Consulta_Divergencia_Detalhe_Novo->ShowModal();
+        }
+        Reabre(E.Q_Compra);
+        if (Console() == 1) {
+            Reabre(E.Q_DivergenciaRecepcaoFisica);
+            Reabre(E.Q_DivergenciaRecepcaoFisicaDet);
+        }
+    }
+    std::string s = Txt(cab, "SITUACAO");
+    E.b_baixar->SetEnabled(s == "V" && !E.b_reabrir->Enabled());
+    E.BaixarDivergncias1->SetEnabled(s == "V");
+    E.ReabrirDivergncias1->SetEnabled(false);
+}
+
+void TFechamentoNotaEntrada::Salva(bool lembrou) {
+    TDataSet* cab = E.Cabecalho();
+    try {
+        E.Grava();
+        if (cab->State() != dsEdit) cab->Edit();
+    } catch (...) {
+        std::exception_ptr primeiro = std::current_exception();
+        if (cab->State() != dsEdit && cab->State() != dsInsert) cab->Edit();
+        if (Importando()) E.encontrouDivergencia = true;
+        if (lembrou) {
+            const char* colunas[] = {"SITUACAO", "DESCRICAO_SITUACAO", "USUARIO_BAIXA_DIVERGENCIA", "DATA_BAIXA_DIVERGENCIA",
+                                     "JUSTIFICATIVA_BAIXA_DIVERGEN"};
+            for (int i = 0; i < 5; ++i)
+                if (cab->FindField(colunas[i])) cab->FieldByName(colunas[i])->SetValue(lembrado_.valores[i]);
+        }
+        E.EnviaWebHooks = "N";
+        try {
+            E.Grava();
+        } catch (...) {
+            // The caller hears of the first failure, the one that made the close fail.
+        }
+        if (cab->State() != dsEdit) cab->Edit();
+        std::rethrow_exception(primeiro);
+    }
+}
+
+void TFechamentoNotaEntrada::Atualiza() {
+    TDataSet* cab = E.Cabecalho();
+    Reabre(E.Q_DivergenciaRecepcaoFisica);
+    Reabre(E.Q_DivergenciaRecepcaoFisicaDet);
+    std::string s = Txt(cab, "SITUACAO");
+    E.ativaDesativaTela(s != "F" && s != "C" && s != "R" && s != "O");
+    if (E.PageControl1->ActivePage() == E.TabSheetCusto) E.PageControl1Change(E.PageControl1);
+    if (E.PageControl1->ActivePage() == E.TabSheetConferencia) pgcConferenciaChange(&E);
+    E.b_baixar->SetEnabled(s == "D" || s == "V");
+}
+
+// ---------------------------------------------------------------- ledger periods
+
+bool TFechamentoNotaEntrada::VerificaApuracaoFechada(double SequencialNota) {
+    auto conta = [&](const char* view, const char* apuracao) {
+        TConsultaTemp q(std::string("SELECT COUNT(*) FROM KODRU_MAT.NOTA_ENTRADA N, KODRU_MAT.ITEM_ENTRADA I, ") + view + " V, " + apuracao +
+                            " A WHERE N.SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA AND I.SEQUENCIAL_NOTA_ENTRADA = N.SEQUENCIAL_NOTA_ENTRADA "
+                            "AND V.ID_ITEM_NOTA = I.ID_ITEM_NOTA AND N.DATA_ENTRADA BETWEEN A.DATA_INICIAL AND A.DATA_FINAL "
+                            "AND A.CODIGO_EMPRESA = :CODIGO_EMPRESA AND A.DATA_FECHAMENTO IS NOT NULL",
+                        {{"SEQUENCIAL_NOTA_ENTRADA", Variant(SequencialNota)},
+                         {"CODIGO_EMPRESA", E.Cabecalho()->FieldByName("CODIGO_EMPRESA")->Value()}});
+        return q.q->Fields[0]->AsInteger() > 0;
+    };
+    bool icms = conta("KODRU_FIS.V_NOTA_ENTRADA_ICMS", "KODRU_FIS.APURACAO_ICMS");
+    bool pis = conta("KODRU_FIS.V_NOTA_ENTRADA_PIS_COFINS", "KODRU_FIS.APURACAO_PIS_COFINS");
+    std::string m;
+    if (icms && pis)
+        m = "Não é possível reabrir a nota porque as Apurações ICMS/IPI e PIS/COFINS deste período já estão fechadas. Por favor, reabra "
+            "as apurações para prosseguir com a reabertura da Nota!";
+    else if (icms)
+        m = "Não é possível reabrir a nota porque a Apuração ICMS/IPI deste período já está fechada. Por favor, reabra a apuração para "
+            "prosseguir com a reabertura da Nota!";
+    else if (pis)
+        m = "Não é possível reabrir a nota porque a Apuração PIS/COFINS deste período já está fechada. Por favor, reabra a apuração para "
+            "prosseguir com a reabertura da Nota!";
+    if (m.empty()) return false;
+    MessageDlg(m, mtError, TMsgDlgButtons{mbOK});
+    return true;
+}
+
+// ---------------------------------------------------------------- cost distribution
+
+void TFechamentoNotaEntrada::verificaDivergenciaRateioItem() {
+    TDataSet* cab = E.Cabecalho();
+    std::string lista;
+    TConsultaTemp itens("SELECT I.CODIGO_MATERIAL, I.CODIGO_ALMOXARIFADO, NVL(I.VALOR_TOTAL,0) VALOR_TOTAL, NVL(I.DESCONTO_NOTA,0) DESCONTO_NOTA, "
+                        "NVL(I.VALOR_FRETE,0) VALOR_FRETE, NVL(I.DESPESAS_ACESSORIAS,0) DESPESAS_ACESSORIAS, NVL(I.APLICACAO_DIRETA,0) "
+                        "APLICACAO_DIRETA FROM KODRU_MAT.ITEM_ENTRADA I WHERE I.SEQUENCIAL_NOTA_ENTRADA = :N ORDER BY I.SEQUENCIAL_ITEM_ENTRADA",
+                        {{"N", Variant(Chave())}});
+    for (itens.q->First(); !itens.q->Eof(); itens.q->Next()) {
+        bool categoria = VarToStr(BuscaValor("KODRU_MAT.CATEGORIA_NOTA_ENTRADA", "OBJETO_CUSTO_ITEM_NOTA_ENTRADA",
+                                             "SEQUENCIAL_CATEGORIA_ENTRADA", "", cab->FieldByName("SEQUENCIAL_CATEGORIA_ENTRADA")->Value())) == "1";
+        if (!categoria && Num(itens.q, "APLICACAO_DIRETA") != 1) continue;
+        double valor = Num(itens.q, "VALOR_TOTAL");
+        if (Num(cab, "DESCONTOS") > 0 && Num(cab, "TOTAL_PRODUTOS") + Num(cab, "VALOR_SERVICO") > 0) valor -= Num(itens.q, "DESCONTO_NOTA");
+        valor += Num(itens.q, "VALOR_FRETE") + Num(itens.q, "DESPESAS_ACESSORIAS");
+        TConsultaTemp r("SELECT NVL(SUM(VALOR),0) FROM KODRU_MAT.OBJETO_CUSTO_ITEM_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = :N "
+                        "AND CODIGO_MATERIAL = :M AND CODIGO_ALMOXARIFADO = :A",
+                        {{"N", Variant(Chave())}, {"M", itens.q->FieldByName("CODIGO_MATERIAL")->Value()},
+                         {"A", itens.q->FieldByName("CODIGO_ALMOXARIFADO")->Value()}});
+        // Both sides as the same two-decimal text: an item of value 0 without distribution
+        // agrees with it.
+        const char* mascara = "##,###,###,##0.00";
+        if (FormatFloat(mascara, valor) != FormatFloat(mascara, r.q->Fields[0]->AsFloat()))
+            lista += (lista.empty() ? "" : ",") + itens.q->FieldByName("CODIGO_MATERIAL")->AsString();
+    }
+    if (!Trim(lista).empty())
+        Recusa("Existem os itens (" + lista + ") com divergência de rateio de custo. Necessário ajustar antes de adicionar os títulos a pagar!",
+               mtInformation);
+}
+
+// ---------------------------------------------------------------- write-off
+
+void TFechamentoNotaEntrada::b_baixarClick(TObject*) {
+    TDataSet* cab = E.Cabecalho();
+    E.EnviaWebHooks = "N";
+    Reabre(Q_Divergencias);
+    if (!Q_Divergencias->IsEmpty() && VarToStr(ValorConfiguracao("VERSAO_CONTROLE_ESTOQUE")) == "2")
+        Recusa("Não é possível baixar divergências do tipo Recepção Física.", mtWarning);
+    Variant empresa = cab->FieldByName("CODIGO_EMPRESA")->Value();
+    if (VarToStr(BuscaValor("KODRU_MAT.PARAMETRO_MATERIAIS", "PERMITE_BAIXAR_DIVERGENCIA_NE", "CODIGO_EMPRESA", "", empresa)) == "1") {
+        auto* login = Create<TF_Login_Confirmacao>(&E);
+        F_Login_Confirmacao = login;
+        bool permitido = false, semPermissao = false;
+        try {
+            login->ShowModal();
+            if (login->conectou) {
+                Q_PermissaoBaixarDivergencias->Close();
+                Q_PermissaoBaixarDivergencias->ParamByName("CODIGO_EMPRESA")->SetValue(empresa);
+                Q_PermissaoBaixarDivergencias->ParamByName("USUARIO")->SetValue(Variant(login->Usuario->Text()));
+                Q_PermissaoBaixarDivergencias->Open();
+                permitido = !Q_PermissaoBaixarDivergencias->IsEmpty();
+                semPermissao = !permitido;
+            }
+        } catch (Exception&) {
+            permitido = semPermissao = false;
+        }
+        login->Free();
+        F_Login_Confirmacao = nullptr;
+        if (semPermissao)
+            MessageDlg("ATENÇÃO! Usuário sem permissão para Baixar Divergência!\rVerifique em Parâmetros de Materiais, aba Compras, "
+                       "sub-aba Usuários!",
+                       mtWarning, TMsgDlgButtons{mbOK});
+        if (!permitido) Abort();
+    }
+    TConsultaTemp forma("SELECT NVL(FORMA_BAIXAR_DIVERGENCIA,0) F FROM KODRU_MAT.NOTA_ENTRADA_PARAMETROS WHERE CODIGO_EMPRESA = :E",
+                        {{"E", empresa}});
+    if (!forma.q->IsEmpty() && forma.q->Fields[0]->AsInteger() != 0) {
+        verificaAdvertencia();
+        verificaWorkflow();
+        return;
+    }
+    verificaAdvertenciaObrigatoria();
+    auto* j = Create<TF_Consulta_Divergencia_Baixar>(Application);
+    F_Consulta_Divergencia_Baixar = j;
+    try {
+        if (j->ShowModal() == mrOk) {
+            TConsultaTemp u("SELECT /*PRG #1754*/ USER, SYSDATE FROM DUAL");
+            if (cab->State() != dsEdit && cab->State() != dsInsert) cab->Edit();
+            Poe(cab, "USUARIO_BAIXA_DIVERGENCIA", u.q->Fields[0]->Value());
+            Poe(cab, "DATA_BAIXA_DIVERGENCIA", u.q->Fields[1]->Value());
+            Poe(cab, "JUSTIFICATIVA_BAIXA_DIVERGEN", Variant(j->Memo1->Text()));
+            Poe(cab, "DESCRICAO_SITUACAO", Variant("FECHADA"));
+            Poe(cab, "SITUACAO", Variant("F"));
+            E.EnviaWebHooks = "S";
+            E.Tipo_Operacao = "I";
+            if (E.V_Ressarcimento_Automatico != "N" && RessarcimentoAutomatico) RessarcimentoAutomatico();
+            GravaEVolta();
+        }
+    } catch (...) {
+        j->Free();
+        F_Consulta_Divergencia_Baixar = nullptr;
+        throw;
+    }
+    j->Free();
+    F_Consulta_Divergencia_Baixar = nullptr;
+    std::string s = Txt(cab, "SITUACAO");
+    E.ativaDesativaTela(s != "F" && s != "C" && s != "R");
+}
+
+void TFechamentoNotaEntrada::verificaAdvertenciaObrigatoria() {
+    Executa("BEGIN KODRU_MAT.PKG_NOTA_ENTRADA.VALIDAR_NOTA(:SEQUENCIAL_NOTA); END;", {{"SEQUENCIAL_NOTA", Variant(Chave())}});
+    TConsultaTemp q("SELECT COUNT(*) FROM KODRU_MAT.NOTA_ENTRADA_DIVERGENCIA WHERE SEQUENCIAL_NOTA_ENTRADA = :N AND TIPO = 'O'",
+                    {{"N", Variant(Chave())}});
+    if (q.q->Fields[0]->AsInteger() > 0)
+        Recusa("É necessário resolver todas as divergências do tipo \"Obrigatório!\"", mtInformation);
+}
+
+void TFechamentoNotaEntrada::verificaAdvertencia() {
+    TDataSet* cab = E.Cabecalho();
+    Executa("BEGIN KODRU_MAT.PKG_NOTA_ENTRADA.VALIDAR_NOTA(:SEQUENCIAL_NOTA); END;", {{"SEQUENCIAL_NOTA", Variant(Chave())}});
+    auto existe = [this](const char* tipo) {
+        TConsultaTemp q("SELECT COUNT(*) FROM KODRU_MAT.NOTA_ENTRADA_DIVERGENCIA WHERE SEQUENCIAL_NOTA_ENTRADA = :N AND TIPO = :T",
+                        {{"N", Variant(Chave())}, {"T", Variant(tipo)}});
+        return q.q->Fields[0]->AsInteger() > 0;
+    };
+    if (existe("O"))
+        Recusa("Para baixar divergências pelo workflow é necessário resolver todas as divergências do tipo \"Obrigatório!\"",
+               mtInformation);
+    if (!existe("A")) return;
+    auto* j = Create<TF_Consulta_Divergencia_Baixar>(Application);
+    F_Consulta_Divergencia_Baixar = j;
+    try {
+        if (j->ShowModal() == mrOk) {
+            if (cab->State() != dsEdit && cab->State() != dsInsert) cab->Edit();
+            Poe(cab, "JUSTIFICATIVA_BAIXA_DIVERGEN", Variant(j->Memo1->Text()));
+            Executa("INSERT INTO KODRU_MAT.APROVACAO_DIVERGENCIA_WORKFLOW (ID_APROVACAO_DIVERG_WORKFLOW, SEQUENCIAL_NOTA_ENTRADA, DATA, "
+                    "USUARIO, SITUACAO, JUSTIFICATIVA) VALUES (:ID, :N, :DATA, :USUARIO, 'P', :J)",
+                    {{"ID", Variant(ProximaSequencia("kodru_mat.sq_aprovacao_diverg_workflow"))},
+                     {"N", Variant(Chave())},
+                     {"DATA", Variant(DataHoraServidor())},
+                     {"USUARIO", Variant(UsuarioAtual())},
+                     {"J", Variant(j->Memo1->Text())}});
+            GravaEVolta();
+        }
+    } catch (...) {
+        j->Free();
+        F_Consulta_Divergencia_Baixar = nullptr;
+        throw;
+    }
+    j->Free();
+    F_Consulta_Divergencia_Baixar = nullptr;
+}
+
+void TFechamentoNotaEntrada::Trava(bool Travar) {
+    E.FecharNota1->SetEnabled(!Travar);
+    E.BaixarDivergncias1->SetEnabled(!Travar);
+    E.ReabrirDivergncias1->SetEnabled(Travar);
+    E.pnTopoEsquerdo->SetEnabled(!Travar);
+    E.B_Grava->SetEnabled(true);
+    for (TSpeedButton* b : {E.b_conferir_nota, E.b_baixar, E.btnProtocolo, E.b_EnviarAnalise}) b->SetEnabled(!Travar);
+    E.b_reabrir->SetEnabled(Travar);
+    if (!Travar) {
+        std::string s = Txt(E.Cabecalho(), "SITUACAO");
+        bool baixa = s == "D" || s == "V";
+        if (E.Cabecalho()->State() == dsInsert && s == "V") baixa = false;
+        E.b_baixar->SetEnabled(baixa);
+    }
+}
+
+void TFechamentoNotaEntrada::verificaWorkflow() {
+    TConsultaTemp forma("SELECT NVL(FORMA_BAIXAR_DIVERGENCIA,0) F FROM KODRU_MAT.NOTA_ENTRADA_PARAMETROS WHERE CODIGO_EMPRESA = :E",
+                        {{"E", E.Cabecalho()->FieldByName("CODIGO_EMPRESA")->Value()}});
+    if (forma.q->IsEmpty() || forma.q->Fields[0]->AsInteger() == 0) {
+        E.b_reabrir->SetEnabled(false);
+        E.b_reabrir->SetVisible(false);
+        E.btnProtocolo->SetLeft(510);
+        E.ReabrirDivergncias1->SetEnabled(false);
+        Panel36->SetVisible(true);
+        pnlWorkflow->SetVisible(false);
+        return;
+    }
+    E.btnProtocolo->SetLeft(646);
+    E.b_reabrir->SetVisible(true);
+    Panel36->SetVisible(false);
+    pnlWorkflow->SetVisible(true);
+    Reabre(qryWorkflow);
+    if (E.b_conferir_nota->Caption() != "&Fechar Nota") {
+        E.b_reabrir->SetEnabled(false);
+        return;
+    }
+    std::string s = qryWorkflow->IsEmpty() ? "" : Txt(qryWorkflow, "SITUACAO");
+    if (s.empty() || s == "Reprovado") {
+        Trava(false);
+        E.ExibeChaveAcesso();
+    } else if (s == "Pendente" || s == "Vistado") {
+        Trava(true);
+    }
+}
+
+void TFechamentoNotaEntrada::b_reabrirClick(TObject*) {
+    Executa("BEGIN KODRU_MAT.PKG_NOTA_ENTRADA.VALIDAR_NOTA(:SEQUENCIAL_NOTA); END;", {{"SEQUENCIAL_NOTA", Variant(Chave())}});
+    verificaWorkflow();
+}
+
+// ---------------------------------------------------------------- analysis hand-off
+
+void TFechamentoNotaEntrada::RecarregaRegistro() {
+    TDataSet* cab = E.Cabecalho();
+    cab->DisableControls();
+    try {
+        Variant chave = Variant(Chave());
+        cab->Close();
+        cab->Open();
+        cab->Locate("SEQUENCIAL_NOTA_ENTRADA", chave);
+    } catch (...) {
+        cab->EnableControls();
+        throw;
+    }
+    cab->EnableControls();
+}
+
+void TFechamentoNotaEntrada::b_EnviarAnaliseClick(TObject*) {
+    const std::string legenda = E.b_EnviarAnalise->Caption();
+    if (legenda == "Enviar para Análise") {
+        if (MessageDlg("Confirma o envio das divergências da Nota Fiscal de Entrada para Análise?", mtConfirmation, mbYesNo) != mrYes)
+            return;
+        Executa("update KODRU_MAT.NOTA_ENTRADA set SITUACAO_ANTERIOR = SITUACAO, SITUACAO = 'O' where sequencial_nota_entrada = :id_nota_entrada",
+                {{"id_nota_entrada", Variant(Chave())}});
+        E.b_EnviarAnalise->SetCaption("Desfazer Envio");
+        RecarregaRegistro();
+        E.habilitaCabecalho(false);
+        E.ativaDesativaTela(false);
+    } else if (legenda == "Desfazer Envio") {
+        if (MessageDlg("Deseja \"desfazer\" o envio das divergências da Nota Fiscal de Entrada para Análise?", mtConfirmation, mbYesNo) !=
+            mrYes)
+            return;
+        TConsultaTemp d("SELECT COUNT(*) FROM KODRU_MAT.NOTA_ENTRADA_DIVERGENCIA WHERE SEQUENCIAL_NOTA_ENTRADA = :SequencialNotaEntrada "
+                        "AND NVL(SITUACAO,'P') <> 'P'",
+                        {{"SequencialNotaEntrada", Variant(Chave())}});
+        if (d.q->Fields[0]->AsInteger() > 0)
+            Recusa("É necessário desfazer a Resolução no Console de Divergências Compras Suprimentos antes de Desfazer o Envio!", mtError);
+        Executa("update KODRU_MAT.NOTA_ENTRADA set SITUACAO = SITUACAO_ANTERIOR, SITUACAO_ANTERIOR = '' where sequencial_nota_entrada = :id_nota_entrada",
+                {{"id_nota_entrada", Variant(Chave())}});
+        E.b_EnviarAnalise->SetCaption("Enviar para Análise");
+        RecarregaRegistro();
+        E.habilitaCabecalho(true);
+        E.ativaDesativaTela(true);
+    } else {
+        return;
+    }
+    E.b_conferir_nota->SetCaption("&Fechar Nota");
+    E.FecharNota1->SetCaption("Fechar Nota");
+}
+
+// ---------------------------------------------------------------- conference tabs
+
+void TFechamentoNotaEntrada::TabSheetConferenciaShow(TObject*) {
+    bool console = Console() == 1;
+    E.tbsDivergenciaCompra->SetTabVisible(console);
+    E.tbsDivergenciaResolvida->SetTabVisible(console);
+}
+
+void TFechamentoNotaEntrada::tbsDivergenciaNotaShow(TObject*) {
+    E.Q_Compra->SetFiltered(false);
+    E.Q_Compra->SetFilter("");
+}
+
+void TFechamentoNotaEntrada::tbsDivergenciaCompraShow(TObject*) {
+    E.Q_Compra->SetFilter("Situacao = 'P' ");
+    E.Q_Compra->SetFiltered(true);
+    E.b_EnviarAnalise->SetEnabled(true);
+}
+
+void TFechamentoNotaEntrada::pgcConferenciaChange(TObject*) {
+    E.Q_Compra->SetFiltered(false);
+    if (Console() != 1) return;
+    TTabSheet* aba = E.pgcConferencia->ActivePage();
+    if (aba == E.tbsDivergenciaNota) {
+        Reabre(E.Q_Compra);
+    } else if (aba == E.tbsDivergenciaCompra) {
+        Reabre(Q_DivergenciaCompra);
+        E.b_EnviarAnalise->SetEnabled(!Q_DivergenciaCompra->IsEmpty());
+        // The stored situation as loaded, not the one being edited.
+        std::string armazenada = Txt(E.Cabecalho(), "SITUACAO_NOTA");
+        if (!E.Cabecalho()->FindField("SITUACAO_NOTA")) {
+            TConsultaTemp s("SELECT SITUACAO FROM KODRU_MAT.NOTA_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = :N", {{"N", Variant(Chave())}});
+            armazenada = s.q->IsEmpty() ? "" : Txt(s.q, "SITUACAO");
+        }
+        E.b_EnviarAnalise->SetCaption(armazenada == "O" ? "Desfazer Envio" : "Enviar para Análise");
+    } else if (aba == E.tbsDivergenciaResolvida) {
+        Reabre(Q_ItensOcorencias);
+    }
+}
+
+// ---------------------------------------------------------------- payment protocol
+
+void TFechamentoNotaEntrada::MontaProtocolo() {
+    ppProtocolo = NovoComponente<TBandReport>(this, nullptr, "ppProtocolo");
+    ppProtocolo->SetDataSet(Q_Protocolo);
+    ppDetailBand1 = NovoComponente<TReportBand>(this, nullptr, "ppDetailBand1");
+    ppDetailBand1->SetBandType(rbDetail);
+    ppDetailBand1->SetParent(ppProtocolo);
+    ppDetailBand1->SetHeight(500);
+    double y = 0;
+    auto rotulo = [this](const std::string& nome, const std::string& texto, double x, double yy) {
+        auto* l = NovoComponente<TReportLabel>(this, nullptr, nome);
+        l->SetParent(ppDetailBand1);
+        l->SetCaption(texto);
+        l->SetLeft(static_cast<int>(x));
+        l->SetTop(static_cast<int>(yy));
+        return l;
+    };
+    auto campo = [this](const std::string& nome, const std::string& coluna, double x, double yy, TReportBand* banda = nullptr) {
+        auto* t = NovoComponente<TReportDBText>(this, nullptr, nome);
+        t->SetParent(banda ? banda : ppDetailBand1);
+        t->SetDataSet(Q_Protocolo);
+        t->SetDataField(coluna);
+        t->SetLeft(static_cast<int>(x));
+        t->SetTop(static_cast<int>(yy));
+        return t;
+    };
+    rotulo("ppLabelTitulo", "Protocolo de Pagamento", 250, y);
+    y += 30;
+    rotulo("ppLabelVenc", "Vencimento:", 0, y);
+    campo("ppDBTextVenc", "DATA_VENCIMENTO", 90, y);
+    rotulo("ppLabelChave", "Chave:", 300, y);
+    campo("ppDBTextChave", "CHAVE", 360, y);
+    y += 20;
+    rotulo("ppLabelCNPJ", "CNPJ:", 0, y);
+    campo("ppDBTextCNPJ", "CNPJ_FORNECEDOR", 90, y);
+    y += 20;
+    rotulo("ppLabelFornecedor", "Fornecedor:", 0, y);
+    campo("ppDBTextFornecedor", "RAZAO_SOCIAL_FORNECEDOR", 90, y);
+    campo("ppDBTextFantasia", "FANTASIA_FORNECEDOR", 90, y + 16);
+    campo("ppDBTextEndereco1", "ENDERECO_FORNECEDOR1", 90, y + 32);
+    campo("ppDBTextEndereco2", "ENDERECO_FORNECEDOR2", 90, y + 48);
+    y += 70;
+    rotulo("ppLabelEmissao", "Emissão:", 0, y);
+    campo("ppDBTextEmissao", "DATA_EMISSAO", 90, y);
+    rotulo("ppLabelEmpresa", "Empresa:", 300, y);
+    campo("ppDBTextEmpresa", "CODIGO_EMPRESA", 370, y);
+    rotulo("ppLabelEmpresaLocal", "Empresa Local", 450, y);
+    campo("ppDBTextEmpresaLocal", "CODIGO_EMPRESA_LOCAL", 560, y);
+    y += 20;
+    rotulo("ppLabelBanco", "Banco:", 0, y);
+    campo("ppDBTextBanco", "CODIGO_BANCO", 90, y);
+    campo("ppDBText334", "TITULO", 300, y);
+    campo("ppDBTextEspecie", "ESPECIE", 450, y);
+    y += 20;
+    campo("ppDBTextValorTitulo", "VALOR_TITULO", 0, y);
+    rotulo("ppLabelValorNota", "Valor Nota:", 300, y);
+    campo("ppDBTextValorNota", "VALOR_NOTA", 390, y);
+    y += 20;
+    rotulo("ppLabelNota", "Nota Entrada:", 0, y);
+    campo("ppDBText4", "NOTA_ENTRADA", 100, y);
+    rotulo("ppLabelDataEntrada", "Data Entrada:", 300, y);
+    campo("ppDBTextDataEntrada", "DATA_ENTRADA_NOTA", 400, y);
+    y += 20;
+    rotulo("ppLabelCategoria", "Categoria:", 0, y);
+    campo("ppDBTextCategoria", "CATEGORIA_NOTA", 90, y);
+    y += 20;
+    rotulo("ppLabelBoleto", "Número Boleto:", 0, y);
+    campo("ppDBTextBoleto", "NUMERO_TITULO_BANCO", 110, y);
+    y += 20;
+    rotulo("ppLabelObs", "Observações", 0, y);
+    campo("ppDBMemoObs", "OBSERVACAO", 0, y + 16);
+    y += 60;
+    auto* vendedorRotulo = rotulo("ppLabel11", "Vendedor:", 0, y);
+    auto* vendedor = campo("ppDBText9", "NOME_VENDEDOR_FAV", 90, y);
+    y += 20;
+    std::vector<TControl*> banco;
+    for (auto [r, c, x] : {std::tuple<const char*, const char*, int>{"Banco:", "BANCO_FAV", 0}, {"Agência:", "CODIGO_AGENCIA_FAV", 250},
+                           {"Dígito:", "DIGITO_AGENCIA_FAV", 380}, {"Conta:", "CONTA_CORRENTE_FORNECEDOR_FAV", 460},
+                           {"Dígito:", "DIGITO_CONTA_CORRENTE_FAV", 620}}) {
+        banco.push_back(rotulo(std::string("ppRegion1Rotulo") + c, r, x, y));
+        banco.push_back(campo(std::string("ppRegion1") + c, c, x + 50, y));
+    }
+    y += 40;
+    rotulo("ppLabelAutorizacao", "Autorização", 0, y);
+    rotulo("ppLabelConferencia", "Conferência", 250, y);
+    rotulo("ppLabelRecepcao", "Recepção", 500, y);
+    auto* linha = NovoComponente<TReportShape>(this, nullptr, "ppLine1");
+    linha->SetParent(ppDetailBand1);
+    linha->SetShape(rsHorLine);
+    linha->SetTop(static_cast<int>(y + 30));
+    linha->SetWidth(ppProtocolo->PrintableWidth());
+    linha->SetHeight(4);
+
+    auto* valorTitulo = dynamic_cast<TReportDBText*>(FindComponent("ppDBTextValorTitulo"));
+    auto* valorNota = dynamic_cast<TReportDBText*>(FindComponent("ppDBTextValorNota"));
+    auto formato = [](const std::string& mascara) {
+        return [mascara](TReportPrintable* p, std::string& v) {
+            auto* t = static_cast<TReportDBText*>(p);
+            TField* f = t->DataSet()->FindField(t->DataField());
+            if (f && !f->IsNull()) v = FormatFloat(mascara, f->AsFloat());
+        };
+    };
+    valorTitulo->OnPrint = formato("#,0.00;(#,0.00)");
+    valorNota->OnPrint = formato("#,0.00;(#,0.00)");
+    auto* titulo = dynamic_cast<TReportDBText*>(FindComponent("ppDBText334"));
+    auto* nota = dynamic_cast<TReportDBText*>(FindComponent("ppDBText4"));
+    ppProtocolo->BeforePrint = [this, titulo, nota, formato](TBandReport*, bool&) {
+        TDataSet* cfg = E.Lista().Q_ConfigKodru;
+        titulo->OnPrint = nullptr;
+        nota->OnPrint = nullptr;
+        if (!cfg || !cfg->Active() || cfg->IsEmpty()) return;
+        if (Num(cfg, "CODIGO_PAIS_EMPRESA") != 5860) {
+            titulo->OnPrint = formato("#;0;");
+        } else {
+            nota->OnPrint = formato("000-###-#######;0;_");
+            titulo->OnPrint = formato("000-###-#######-#;0;");
+        }
+    };
+    ppDetailBand1->BeforePrint = [this, vendedorRotulo, vendedor, banco, linha](TReportBand*, bool&) {
+        // Two protocols per page: the separator goes under the first only.
+        ++contadorPagina_;
+        linha->SetVisible(contadorPagina_ % 2 == 1);
+        bool temVendedor = !Nulo(Q_Protocolo, "NOME_VENDEDOR_FAV");
+        vendedorRotulo->SetVisible(temVendedor);
+        vendedor->SetVisible(temVendedor);
+        bool temBanco = !Nulo(Q_Protocolo, "BANCO_FAV");
+        for (TControl* c : banco) c->SetVisible(temBanco);
+    };
+}
+
+void TFechamentoNotaEntrada::btnProtocoloClick(TObject*) {
+    Q_Protocolo->Close();
+    Q_Protocolo->ParamByName("sequencial_nota_entrada")->SetValue(Variant(Num(E.Cabecalho(), "SEQUENCIAL_NOTA_ENTRADA")));
+    Q_Protocolo->Open();
+    Q_Protocolo->Last();
+    Q_Protocolo->First();
+    if (Q_Protocolo->IsEmpty()) {
+        Q_Protocolo->Close();
+        MessageDlg("Não existe Protocolo a ser impresso!", mtWarning, TMsgDlgButtons{mbOK});
+        return;
+    }
+    contadorPagina_ = 0;
+    try {
+        ExecutaPreview(&E, *ppProtocolo);
+    } catch (...) {
+        Q_Protocolo->Close();
+        throw;
+    }
+    Q_Protocolo->Close();
+}

@@ -1,0 +1,141 @@
+#pragma once
+// Closing and reopening an inbound invoice, its divergences, their write-off (plain or through
+// the approval workflow), the hand-off of purchase divergences to the purchasing console and
+// the conference tabs with the payment protocol. The editor creates one TFechamentoNotaEntrada
+// (owned by it), which installs the editor's b_conferir_notaClick and Verifica_Divergencia and
+// wires the buttons, menu items and tabs it owns.
+//
+// The tax-authority step of a close reads the key's status through SituacaoChaveSefaz, so an
+// error, "nothing found" or a rejection never reads as authorised: the close is refused with
+// the reply's text and no event is sent. A registered event (135) on the distribution reply is
+// read by its type: only a cancellation event cancels.
+
+#include <functional>
+#include <string>
+
+#include "platform/data/DBTables.h"
+#include "platform/print/Report.h"
+#include "platform/ui/Buttons.h"
+#include "platform/ui/DBGrids.h"
+#include "platform/ui/ExtCtrls.h"
+#include "platform/ui/StdCtrls.h"
+#include "src/core/C_Filter.h"
+#include "src/core/C_Form.h"
+
+class TF_Nota_Entrada_Detalhe_Novo;
+
+// The divergence list shown after a close that left divergences (caption "Detalhes Divergências").
+class TF_Consulta_Divergencia_Detalhe_Novo : public TF_Single_Form {
+public:
+    explicit TF_Consulta_Divergencia_Detalhe_Novo(TComponent* AOwner);
+    ~TF_Consulta_Divergencia_Detalhe_Novo() override;
+    TQuery* Q_Compra;
+    TDataSource* DS_Compra;
+    TDBGrid* grdDivergencias;
+    void FormShow(TObject* Sender) override;
+};
+extern TF_Consulta_Divergencia_Detalhe_Novo* F_Consulta_Divergencia_Detalhe_Novo;
+
+// The justification of a write-off (caption "Informe uma Justificativa...").
+class TF_Consulta_Divergencia_Baixar : public TFilter {
+public:
+    explicit TF_Consulta_Divergencia_Baixar(TComponent* AOwner);
+    TMemo* Memo1;
+    TMenuItem* Cancela1;
+    void B_OKClick(TObject* Sender) override;
+    void B_CancelaClick(TObject* Sender) override;
+};
+extern TF_Consulta_Divergencia_Baixar* F_Consulta_Divergencia_Baixar;
+
+// Colours of a divergence row: red text for an obligatory one ("O"), black otherwise; a selected
+// row white on dark blue.
+void CorDivergencia(const std::string& Tipo, bool Selecionada, TColor& Fonte, TColor& Fundo);
+// A reception row: struck out when it is to be disregarded; the weight difference bold red
+// below zero.
+struct TEstiloCelula {
+    TColor Fonte = clBlack;
+    TColor Fundo = clWindow;
+    bool Negrito = false;
+    bool Riscado = false;
+};
+TEstiloCelula EstiloRecepcao(const std::string& Desconsiderar, bool Selecionada);
+TEstiloCelula EstiloDiferencaPeso(double Diferenca, bool Selecionada);
+
+// The key's status from a distribution reply that was already unzipped: "CANCELADA" or
+// "AUTORIZADA"; anything else raises with the reply's text.
+std::string SituacaoDistribuicao(const std::string& Documento);
+
+class TFechamentoNotaEntrada : public TComponent {
+public:
+    explicit TFechamentoNotaEntrada(TF_Nota_Entrada_Detalhe_Novo& Editor);
+
+    TF_Nota_Entrada_Detalhe_Novo& E;
+    // The key of the invoice the XML import is closing (under ImportandoXML).
+    double SequenceNotaEntradaImportacao = 0;
+    // Steps of other areas; empty ones do nothing.
+    std::function<void()> b_gera_tributacaoClick;
+    std::function<void()> atualizaDadosCustoMedioUnitario;
+    std::function<void()> RessarcimentoAutomatico;
+
+    TQuery* qryConsultaSituacaoChave;
+    TQuery* Q_Divergencias;
+    TQuery* Q_PermissaoBaixarDivergencias;
+    TQuery* qryWorkflow;
+    TDataSource* dsWorkflow;
+    TQuery* Q_DivergenciaCompra;
+    TDataSource* DS_DivergenciaCompra;
+    TQuery* Q_ItensOcorencias;
+    TDataSource* DS_ItensOcorencias;
+    TQuery* Q_ParametrosFinanceiro;
+    TQuery* Q_Protocolo;
+    TDataSource* DS_Compra;
+    TDataSource* DS_DivergenciaRecepcaoFisica;
+    TDBGrid* grd_Conferencia;
+    TDBGrid* cxGrid1;
+    TDBGrid* grd_ItensOcorrencias;
+    TDBGrid* grd_RecepcaoFisica;
+    TPanel* Panel36;
+    TPanel* pnlWorkflow;
+    TBandReport* ppProtocolo;
+    TReportBand* ppDetailBand1;
+
+    void b_conferir_notaClick();
+    void Verifica_Divergencia();
+    void VerificaRegraFinanceira();
+    bool VerificaApuracaoFechada(double SequencialNota);
+    // Refuses payable titles while an item's cost distribution differs from its value.
+    void verificaDivergenciaRateioItem();
+    void b_baixarClick(TObject* Sender);
+    void verificaAdvertenciaObrigatoria();
+    void verificaAdvertencia();
+    void verificaWorkflow();
+    void b_reabrirClick(TObject* Sender);
+    void b_EnviarAnaliseClick(TObject* Sender);
+    void TabSheetConferenciaShow(TObject* Sender);
+    void tbsDivergenciaNotaShow(TObject* Sender);
+    void tbsDivergenciaCompraShow(TObject* Sender);
+    void pgcConferenciaChange(TObject* Sender);
+    void btnProtocoloClick(TObject* Sender);
+
+private:
+    bool Importando() const;
+    double Chave() const;
+    int Console() const;
+    void GravaEVolta();
+    void ChecaSefaz();
+    void ChecaConsole();
+    void ChecaRecepcao();
+    void Salva(bool lembrou);
+    void Atualiza();
+    void Reabre(TQuery* Q);
+    void RecarregaRegistro();
+    void MontaProtocolo();
+    void Trava(bool Travar);
+    int contadorPagina_ = 0;
+    struct Lembrado {
+        Variant valores[5];
+    } lembrado_;
+};
+
+// Creates the closing road of the editor (called by the editor as it is built).
+TFechamentoNotaEntrada* MontaFechamento(TF_Nota_Entrada_Detalhe_Novo& Editor);

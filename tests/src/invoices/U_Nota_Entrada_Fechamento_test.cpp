@@ -1,0 +1,622 @@
+// Closing, reopening, writing off and handing over an inbound invoice through the editor: the
+// status the database's divergences lead to, the tax authority's word on the key, the refusals
+// of a reopen, the unattended close of the XML import and what a failed save leaves behind.
+
+#include "src/invoices/U_Nota_Entrada_Fechamento.h"
+
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+#include "src/core/U_Login_Confirmacao.h"
+#include "src/core/U_Preview.h"
+#include "src/invoices/U_Nota_Entrada_Detalhe_Novo.h"
+#include "src/invoices/U_Nota_Entrada_Novo.h"
+#include "tests/src/invoices/NotaEntradaEditorFixture.h"
+#include "tests/support/fakes/SefazFake.h"
+
+using namespace vs::ui;
+using Editor = TF_Nota_Entrada_Detalhe_Novo;
+using vs::test::Row;
+
+namespace {
+
+const char* const kChave = "35240312345678000190550010000012341000012345";
+const char* const kCancelada =
+    "Nota de Entrada 1234, Chave de Acesso 35240312345678000190550010000012341000012345 não pode ser fechada, pois "
+    "encontra-se com a situação na sefaz de CANCELADA!";
+
+class Fechamento : public vs::test::NotaEntradaEditorTest {
+protected:
+    void SetUp() override {
+        NotaEntradaEditorTest::SetUp();
+        // The list's update object as far as closing writes.
+        auto* u = static_cast<TUpdateSQL*>(lista->FindComponent("Upd_Nota_Entrada"));
+        std::string m = u->ModifySQL.Text();
+        m.insert(m.find(" WHERE"), ", USUARIO_BAIXA_DIVERGENCIA = :USUARIO_BAIXA_DIVERGENCIA, DATA_BAIXA_DIVERGENCIA = "
+                                   ":DATA_BAIXA_DIVERGENCIA, JUSTIFICATIVA_BAIXA_DIVERGEN = :JUSTIFICATIVA_BAIXA_DIVERGEN, "
+                                   "VALOR_RESSARCIMENTO = :VALOR_RESSARCIMENTO");
+        u->ModifySQL.SetText(m);
+        ImportandoXML = false;
+        f->Verifica_Divergencia = [this] { f->Fechamento->Verifica_Divergencia(); };
+        f->b_conferir_notaClick = [this] { f->Fechamento->b_conferir_notaClick(); };
+    }
+    void TearDown() override {
+        ImportandoXML = false;
+        NotaEntradaEditorTest::TearDown();
+    }
+    // A stored invoice without items, so the validation itself finds nothing.
+    double Nota(const Row& extra = {}) {
+        Row r{{"TOTAL_PRODUTOS", 0.0}, {"VALOR_TOTAL", 0.0}};
+        r.insert(r.end(), extra.begin(), extra.end());
+        return NotaGravada(r);
+    }
+    void Divergencia(double nota, const std::string& tipo, const std::string& situacao, const std::string& tipoDiv = "XX") {
+        erp.Exec("INSERT INTO KODRU_MAT.NOTA_ENTRADA_DIVERGENCIA (ID_NOTA_ENTRADA_DIVERGENCIA, SEQUENCIAL_NOTA_ENTRADA, DESCRICAO, TIPO, "
+                 "SITUACAO, TIPO_DIVERGENCIA) VALUES (KODRU_MAT.SQ_NOTA_ENTRADA_DIVERGENCIA.NEXTVAL, :N, 'Divergência', :T, :S, :K)",
+                 {{"N", Variant(nota)}, {"T", Variant(tipo)}, {"S", Variant(situacao)}, {"K", Variant(tipoDiv)}});
+    }
+    // Opens the editor on the current invoice, runs the body and leaves without saving more.
+    void NoEditor(const std::function<void(Editor&)>& corpo) {
+        ui.ExpectModal<Editor>([&](Editor& d) {
+            corpo(d);
+            if (Q_Nota_Entrada->State() == dsEdit || Q_Nota_Entrada->State() == dsInsert) Q_Nota_Entrada->Cancel();
+            if (Q_Nota_Entrada->FieldByName("SITUACAO")->AsString() == "D")
+                ui.ExpectMessage("Ainda possue(m) divergência(s) para esta nota. Deseja realmente sair?").Answer(mrYes);
+            user::Click(d.B_Sair);
+        });
+        f->AlteraRegistro(Q_Nota_Entrada);
+    }
+    void Fecha(Editor& d, bool dialogo = false) {
+        if (dialogo) ui.ExpectModal<TF_Consulta_Divergencia_Detalhe_Novo>([](TF_Consulta_Divergencia_Detalhe_Novo& c) {
+            c.SetModalResult(mrOk);
+        });
+        user::Click(d.b_conferir_nota);
+    }
+};
+
+// ---------------------------------------------------------------- D, V, F
+
+TEST_F(Fechamento, StatusFollowsTheOpenDivergences) {
+    struct Caso {
+        std::vector<std::pair<const char*, const char*>> linhas;  // TIPO, SITUACAO
+        const char* situacao;
+        const char* legenda;
+        bool baixar, menuBaixar;
+    } casos[] = {
+        {{}, "F", "&Reabrir Nota", false, false},
+        {{{"O", "P"}}, "D", "&Fechar Nota", true, false},
+        {{{"A", "P"}}, "V", "&Fechar Nota", true, true},
+        {{{"O", "R"}}, "F", "&Reabrir Nota", false, false},
+        {{{"O", "R"}, {"A", "P"}}, "V", "&Fechar Nota", true, true},
+        {{{"O", "P"}, {"A", "P"}}, "D", "&Fechar Nota", true, false},
+        {{{"A", "R"}}, "F", "&Reabrir Nota", false, false},
+    };
+    for (const Caso& c : casos) {
+        double k = Nota();
+        std::string tipos;
+        for (auto [t, s] : c.linhas) Divergencia(k, t, s), tipos += std::string(t) + s + " ";
+        SCOPED_TRACE(tipos);
+        bool abertas = std::string(c.situacao) != "F";
+        NoEditor([&](Editor& d) {
+            Fecha(d, abertas);
+            EXPECT_EQ(Coluna(k, "SITUACAO").AsString(), c.situacao);
+            EXPECT_EQ(d.b_conferir_nota->Caption(), c.legenda);
+            EXPECT_EQ(d.b_baixar->Enabled(), c.baixar);
+            EXPECT_EQ(d.BaixarDivergncias1->Enabled(), c.menuBaixar);
+        });
+    }
+}
+
+TEST_F(Fechamento, FailedSaveKeepsTheFormerStatusAndRaises) {
+    double k = Nota({{"SITUACAO", "V"}, {"JUSTIFICATIVA_BAIXA_DIVERGEN", "antes"}});
+    NoEditor([&](Editor& d) {
+        int vezes = 0;
+        d.OnCommit = [&](bool) {
+            if (vezes++ == 0) throw Exception("ORA-20001: webhook recusado");
+        };
+        ui.ExpectMessage("ORA-20001: webhook recusado").Containing();
+        Fecha(d);
+        EXPECT_EQ(Coluna(k, "SITUACAO").AsString(), "V");
+        EXPECT_EQ(Coluna(k, "JUSTIFICATIVA_BAIXA_DIVERGEN").AsString(), "antes");
+        EXPECT_EQ(d.EnviaWebHooks, "N");
+        EXPECT_EQ(Q_Nota_Entrada->State(), dsEdit);
+        ui.ExpectMessage("Dados alterados. Deseja gravar o registro?").Answer(mrNo);
+    });
+}
+
+// ---------------------------------------------------------------- write-off and analysis
+
+TEST_F(Fechamento, WarningsAreWrittenOffWithAJustificationOnly) {
+    double k = Nota();
+    Divergencia(k, "A", "P");
+    NoEditor([&](Editor& d) {
+        Fecha(d, true);
+        ASSERT_EQ(Coluna(k, "SITUACAO").AsString(), "V");
+        // An empty justification is refused by the dialog, which stays open; cancelling writes nothing.
+        ui.ExpectModal<TF_Consulta_Divergencia_Baixar>([&](TF_Consulta_Divergencia_Baixar& j) {
+            ui.ExpectMessage("Justificativa inválida !").Type(mtError);
+            user::Click(j.B_OK);
+            EXPECT_EQ(j.ModalResult(), mrNone);
+            user::Click(j.B_Cancela);
+        });
+        user::Click(d.b_baixar);
+        EXPECT_EQ(Coluna(k, "SITUACAO").AsString(), "V");
+        ui.ExpectModal<TF_Consulta_Divergencia_Baixar>([&](TF_Consulta_Divergencia_Baixar& j) {
+            j.Memo1->SetText("Preço negociado com o comprador");
+            user::Click(j.B_OK);
+        });
+        user::Click(d.b_baixar);
+        EXPECT_EQ(Coluna(k, "SITUACAO").AsString(), "F");
+        EXPECT_EQ(Coluna(k, "JUSTIFICATIVA_BAIXA_DIVERGEN").AsString(), "Preço negociado com o comprador");
+        EXPECT_EQ(Coluna(k, "USUARIO_BAIXA_DIVERGENCIA").AsString(), erp.User());
+        EXPECT_FALSE(Coluna(k, "DATA_BAIXA_DIVERGENCIA").IsNull());
+    });
+}
+
+TEST_F(Fechamento, WriteOffRefusals) {
+    double k = Nota();
+    Divergencia(k, "O", "P");
+    erp.Insert("KODRU_MAT.PARAMETRO_MATERIAIS", {{"CODIGO_EMPRESA", 1}});
+    NoEditor([&](Editor& d) {
+        Fecha(d, true);
+        ASSERT_EQ(Coluna(k, "SITUACAO").AsString(), "D");
+        ui.ExpectMessage("É necessário resolver todas as divergências do tipo \"Obrigatório!\"").Type(mtInformation);
+        user::Click(d.b_baixar);
+        // Reception divergences under stock control 2.
+        Divergencia(k, "A", "P", "RF");
+        erp.SetConfig({{"VERSAO_CONTROLE_ESTOQUE", 2}});
+        ui.ExpectMessage("Não é possível baixar divergências do tipo Recepção Física.").Type(mtWarning);
+        user::Click(d.b_baixar);
+        erp.SetConfig({{"VERSAO_CONTROLE_ESTOQUE", 1}});
+        // A supervisor who logs in but is not among the users allowed to write off.
+        erp.Exec("UPDATE KODRU_MAT.PARAMETRO_MATERIAIS SET PERMITE_BAIXAR_DIVERGENCIA_NE = 1");
+        ui.ExpectModal<TF_Login_Confirmacao>([&](TF_Login_Confirmacao& l) {
+            l.conectou = true;
+            l.Usuario->SetText(" supervisor ");
+            l.SetModalResult(mrOk);
+        });
+        ui.ExpectMessage("ATENÇÃO! Usuário sem permissão para Baixar Divergência!\rVerifique em Parâmetros de Materiais, aba Compras, "
+                         "sub-aba Usuários!")
+            .Type(mtWarning);
+        user::Click(d.b_baixar);
+        // Allowed (compared trimmed and in upper case): the workflow mode records a request.
+        erp.Insert("KODRU_MAT.PARAMETRO_MATERIAIS_USUARIO_CP", {{"CODIGO_EMPRESA", 1}, {"USUARIO", "SUPERVISOR"}});
+        erp.Insert("KODRU_MAT.NOTA_ENTRADA_PARAMETROS", {{"CODIGO_EMPRESA", 1}, {"FORMA_BAIXAR_DIVERGENCIA", 1}});
+        erp.Exec("UPDATE KODRU_MAT.NOTA_ENTRADA_DIVERGENCIA SET SITUACAO = 'R', TIPO = 'A' WHERE TIPO = 'O'");
+        ui.ExpectModal<TF_Login_Confirmacao>([&](TF_Login_Confirmacao& l) {
+            l.conectou = true;
+            l.Usuario->SetText(" supervisor ");
+            l.SetModalResult(mrOk);
+        });
+        ui.ExpectModal<TF_Consulta_Divergencia_Baixar>([&](TF_Consulta_Divergencia_Baixar& j) {
+            j.Memo1->SetText("Aguardar aprovação");
+            user::Click(j.B_OK);
+        });
+        user::Click(d.b_baixar);
+        auto pedidos = erp.Rows("SELECT SITUACAO, USUARIO, JUSTIFICATIVA FROM KODRU_MAT.APROVACAO_DIVERGENCIA_WORKFLOW");
+        ASSERT_EQ(pedidos.size(), 1u);
+        EXPECT_EQ(pedidos[0][0].AsString(), "P");
+        EXPECT_EQ(pedidos[0][1].AsString(), erp.User());
+        // A pending request locks the editor but for the reopen-divergences button.
+        EXPECT_TRUE(d.b_reabrir->Enabled());
+        EXPECT_FALSE(d.b_conferir_nota->Enabled());
+        EXPECT_FALSE(d.b_baixar->Enabled());
+        EXPECT_EQ(d.Fechamento->pnlWorkflow->Visible(), true);
+    });
+}
+
+TEST_F(Fechamento, SendingToAnalysisAndUndoingRestoresTheStatus) {
+    double k = Nota({{"SITUACAO", "V"}});
+    Divergencia(k, "A", "P");
+    NoEditor([&](Editor& d) {
+        d.b_EnviarAnalise->SetCaption("Enviar para Análise");
+        ui.ExpectMessage("Confirma o envio das divergências da Nota Fiscal de Entrada para Análise?").Answer(mrYes);
+        user::Click(d.b_EnviarAnalise);
+        EXPECT_EQ(Coluna(k, "SITUACAO").AsString(), "O");
+        EXPECT_EQ(Coluna(k, "SITUACAO_ANTERIOR").AsString(), "V");
+        EXPECT_EQ(d.b_EnviarAnalise->Caption(), "Desfazer Envio");
+        EXPECT_FALSE(d.B_Grava->Enabled());
+        EXPECT_TRUE(d.TabSheetConferencia->Enabled());
+        EXPECT_FALSE(d.TabSheetCusto->Enabled());
+        // The console acted on a divergence: the sending cannot be undone.
+        erp.Exec("UPDATE KODRU_MAT.NOTA_ENTRADA_DIVERGENCIA SET SITUACAO = 'N'");
+        ui.ExpectMessage("Deseja \"desfazer\" o envio das divergências da Nota Fiscal de Entrada para Análise?").Answer(mrYes);
+        ui.ExpectMessage("É necessário desfazer a Resolução no Console de Divergências Compras Suprimentos antes de Desfazer o Envio!")
+            .Type(mtError);
+        user::Click(d.b_EnviarAnalise);
+        EXPECT_EQ(Coluna(k, "SITUACAO").AsString(), "O");
+        erp.Exec("UPDATE KODRU_MAT.NOTA_ENTRADA_DIVERGENCIA SET SITUACAO = 'P'");
+        ui.ExpectMessage("Deseja \"desfazer\" o envio das divergências da Nota Fiscal de Entrada para Análise?").Answer(mrYes);
+        user::Click(d.b_EnviarAnalise);
+        EXPECT_EQ(Coluna(k, "SITUACAO").AsString(), "V");
+        EXPECT_TRUE(Coluna(k, "SITUACAO_ANTERIOR").IsNull());
+        EXPECT_EQ(d.b_EnviarAnalise->Caption(), "Enviar para Análise");
+    });
+}
+
+// ---------------------------------------------------------------- reopening
+
+TEST_F(Fechamento, ReopenRefusals) {
+    erp.Insert("KODRU_MAT.MATERIAL", {{"CODIGO_MATERIAL", 10}, {"DESCRICAO", "Sal"}});
+    erp.Insert("KODRU_MAT.ALMOXARIFADO", {{"CODIGO_ALMOXARIFADO", 1}, {"CODIGO_EMPRESA", 1}});
+    erp.Insert("KODRU_VEN.PRODUTO", {{"SEQUENCIAL_PRODUTO", 1}, {"CODIGO_PRODUTO", 77}, {"CODIGO_MATERIAL", 10}});
+    erp.Insert("KODRU_PCP.PARAMETROS", {{"CODIGO_EMPRESA", 1}, {"UTILIZA_DATA_BASE_INVENTARIO", 0}});
+    erp.Exec("UPDATE KODRU_MAT.CATEGORIA_NOTA_ENTRADA SET ATUALIZA_ESTOQUE_ENTRADA = 'N'");
+    const std::string icms = "INSERT INTO KODRU_FIS.APURACAO_ICMS VALUES (1, 1, DATE '2024-03-01', DATE '2024-03-31', DATE '2024-04-10')";
+    const std::string pis = "INSERT INTO KODRU_FIS.APURACAO_PIS_COFINS VALUES (1, 1, DATE '2024-03-01', DATE '2024-03-31', DATE '2024-04-10')";
+    struct Caso {
+        const char* nome;
+        std::vector<std::string> prepara, desfaz;
+        Row nota;
+        std::string mensagem;
+    } casos[] = {
+        {"ICMS", {icms}, {"DELETE FROM KODRU_FIS.APURACAO_ICMS"}, {},
+         "Não é possível reabrir a nota porque a Apuração ICMS/IPI deste período já está fechada. Por favor, reabra a apuração para "
+         "prosseguir com a reabertura da Nota!"},
+        {"PIS/COFINS", {pis}, {"DELETE FROM KODRU_FIS.APURACAO_PIS_COFINS"}, {},
+         "Não é possível reabrir a nota porque a Apuração PIS/COFINS deste período já está fechada. Por favor, reabra a apuração para "
+         "prosseguir com a reabertura da Nota!"},
+        {"ambas", {icms, pis}, {"DELETE FROM KODRU_FIS.APURACAO_ICMS", "DELETE FROM KODRU_FIS.APURACAO_PIS_COFINS"}, {},
+         "Não é possível reabrir a nota porque as Apurações ICMS/IPI e PIS/COFINS deste período já estão fechadas. Por favor, reabra "
+         "as apurações para prosseguir com a reabertura da Nota!"},
+        {"inventário",
+         {"INSERT INTO KODRU_PCP.INVENTARIO VALUES (7, 1, 2, NULL, DATE '2024-03-20')", "INSERT INTO KODRU_PCP.INVENTARIO_PRODUTO VALUES (7, 77)"},
+         {"DELETE FROM KODRU_PCP.INVENTARIO"}, {},
+         "Atenção! Não é possível Reabrir a Nota pois existe o Inventário 7 finalizado com data posterior a data de Entrada da Nota."},
+        {"nota de devolução",
+         {"INSERT INTO KODRU_NFE.NOTA_FISCAL (ID_NOTA_FISCAL, SITUACAO) VALUES (5, 'A')",
+          "INSERT INTO KODRU_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, ID_NOTA_FISCAL) VALUES (6, 5)",
+          "INSERT INTO KODRU_MAT.NOTA_DEVOLUCAO (ID_NOTA_DEVOLUCAO, SEQUENCIAL_NOTA_SAIDA) VALUES (8, 6)",
+          "INSERT INTO KODRU_MAT.ENTRADA_NOTA_DEVOLUCAO SELECT 8, MAX(SEQUENCIAL_NOTA_ENTRADA) FROM KODRU_MAT.NOTA_ENTRADA"},
+         {"DELETE FROM KODRU_MAT.ENTRADA_NOTA_DEVOLUCAO"}, {},
+         "Atenção! Não é possivel reabrir a Nota, pois a mesma esta vinculada a uma Nota de Devolução. \r\nPor favor, verifique!"},
+        {"títulos aprovados",
+         {"UPDATE KODRU.CONFIG_KODRU SET APROVACAO_PAGAMENTO = 1", "INSERT INTO KODRU_FIN.PARAMETROS (CODIGO_EMPRESA) VALUES (1)",
+          "INSERT INTO KODRU_FIN.TITULO_PAGAR (SEQUENCIAL_TITULO_PAGAR, SEQUENCIAL_NOTA_ENTRADA, ORIGEM, SITUACAO_APROVACAO) "
+          "SELECT 3, MAX(SEQUENCIAL_NOTA_ENTRADA), 'M', 'A' FROM KODRU_MAT.NOTA_ENTRADA"},
+         {"UPDATE KODRU.CONFIG_KODRU SET APROVACAO_PAGAMENTO = 0", "DELETE FROM KODRU_FIN.TITULO_PAGAR"}, {},
+         "Os títulos a pagar dessa nota já passaram por aprovação financeira! Por favor efetue o cancelamento da aprovação para depois "
+         "reabrir a nota!"},
+        {"gerada pelo sistema", {}, {}, {{"ORIGEM", "A"}},
+         "Essa Nota de Entrada foi gerada automaticamente pelo sistema e não poderá ser reaberta. Por favor Verifique."},
+        {"API contábil", {}, {}, {{"IMPORTACAO_VELMORRA_API", 1}},
+         "Esse Documento foi importado pela API Contábil e não pode ser Reaberto! Para manutenção utilizar o cadastro de Manutenção "
+         "Nota Entrada! "},
+    };
+    erp.SetConfig({{"APROVACAO_PAGAMENTO", 0}});
+    int item = 0;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        Row r{{"SITUACAO", "F"}};
+        r.insert(r.end(), c.nota.begin(), c.nota.end());
+        double k = Nota(r);
+        ++item;
+        erp.Insert("KODRU_MAT.ITEM_ENTRADA", {{"SEQUENCIAL_ITEM_ENTRADA", item}, {"SEQUENCIAL_NOTA_ENTRADA", k}, {"ID_ITEM_NOTA", item},
+                                              {"CODIGO_MATERIAL", 10}, {"CODIGO_ALMOXARIFADO", 1}});
+        for (const auto& s : c.prepara) erp.Exec(s);
+        NoEditor([&](Editor& d) {
+            ASSERT_EQ(d.b_conferir_nota->Caption(), "&Reabrir Nota");
+            ui.ExpectMessage(c.mensagem);
+            user::Click(d.b_conferir_nota);
+            EXPECT_EQ(Coluna(k, "SITUACAO").AsString(), "F");
+        });
+        for (const auto& s : c.desfaz) erp.Exec(s);
+    }
+}
+
+TEST_F(Fechamento, ReopenClearsTheWriteOffAndTheReceptionsOfThisInvoiceOnly) {
+    double k = Nota({{"SITUACAO", "F"}, {"JUSTIFICATIVA_BAIXA_DIVERGEN", "ok"}, {"USUARIO_BAIXA_DIVERGENCIA", "FISCAL"},
+                     {"VALOR_RESSARCIMENTO", 12.5}});
+    // Same number and series: this supplier's reception, another supplier's and another company's.
+    for (auto [id, empresa, entidade] : {std::tuple{1, 1, 10}, std::tuple{2, 1, 11}, std::tuple{3, 2, 10}})
+        erp.Insert("KODRU_VEN.RECEPCAO_PRODUTO", {{"ID_RECEPCAO_PRODUTO", id}, {"CODIGO_EMPRESA", empresa}, {"ID_ENTIDADE", entidade},
+                                                  {"NUMERO_NOTA_ENTRADA", 1234}, {"SERIE", "001"},
+                                                  {"DATA_FIM_PROCESSO", Variant(EncodeDate(2024, 3, 14))}, {"USUARIO_FIM_PROCESSO", "X"}});
+    NoEditor([&](Editor& d) {
+        user::Click(d.b_conferir_nota);
+        EXPECT_EQ(Coluna(k, "SITUACAO").AsString(), "A");
+        EXPECT_TRUE(Coluna(k, "JUSTIFICATIVA_BAIXA_DIVERGEN").IsNull());
+        EXPECT_TRUE(Coluna(k, "USUARIO_BAIXA_DIVERGENCIA").IsNull());
+        EXPECT_DOUBLE_EQ(Coluna(k, "VALOR_RESSARCIMENTO").AsFloat(), 0);
+        EXPECT_EQ(d.b_conferir_nota->Caption(), "&Fechar Nota");
+        EXPECT_FALSE(d.b_baixar->Enabled());
+        EXPECT_EQ(d.Tipo_Operacao, "D");
+    });
+    auto fim = erp.Rows("SELECT ID_RECEPCAO_PRODUTO, DATA_FIM_PROCESSO FROM KODRU_VEN.RECEPCAO_PRODUTO ORDER BY 1");
+    EXPECT_TRUE(fim[0][1].IsNull());
+    EXPECT_FALSE(fim[1][1].IsNull());
+    EXPECT_FALSE(fim[2][1].IsNull());
+}
+
+TEST_F(Fechamento, CostDistributionMustMatchTheItemsBeforeTitles) {
+    double k = Nota({{"SEQUENCIAL_CATEGORIA_ENTRADA", 1}});
+    erp.Exec("UPDATE KODRU_MAT.CATEGORIA_NOTA_ENTRADA SET OBJETO_CUSTO_ITEM_NOTA_ENTRADA = 1 WHERE SEQUENCIAL_CATEGORIA_ENTRADA = 1");
+    auto item = [&](int seq, int material, double valor, double rateio) {
+        erp.Insert("KODRU_MAT.ITEM_ENTRADA", {{"SEQUENCIAL_ITEM_ENTRADA", seq}, {"SEQUENCIAL_NOTA_ENTRADA", k}, {"CODIGO_MATERIAL", material},
+                                              {"CODIGO_ALMOXARIFADO", 1}, {"VALOR_TOTAL", valor}});
+        if (rateio != 0)
+            erp.Insert("KODRU_MAT.OBJETO_CUSTO_ITEM_ENTRADA", {{"ID_OBJETO_CUSTO_ITEM_ENTRADA", seq}, {"SEQUENCIAL_NOTA_ENTRADA", k},
+                                                               {"CODIGO_MATERIAL", material}, {"CODIGO_ALMOXARIFADO", 1}, {"VALOR", rateio}});
+    };
+    item(1, 10, 100.0, 100.004);  // less than half a cent apart
+    item(2, 11, 0.0, 0.0);        // no value, nothing distributed: no divergence
+    f->Fechamento->verificaDivergenciaRateioItem();
+    item(3, 12, 50.0, 49.0);
+    item(4, 13, 0.0, 5.0);
+    ui.ExpectMessage("Existem os itens (12,13) com divergência de rateio de custo. Necessário ajustar antes de adicionar os títulos a pagar!")
+        .Type(mtInformation);
+    EXPECT_THROW(f->Fechamento->verificaDivergenciaRateioItem(), EAbort);
+}
+
+// ---------------------------------------------------------------- unattended close
+
+class FechamentoImportacao : public Fechamento {
+protected:
+    // Runs the close as the XML import does; true when it ended without an exception.
+    bool FechaImportada(double k) {
+        ImportandoXML = true;
+        f->encontrouDivergencia = false;
+        Q_Nota_Entrada->Locate("SEQUENCIAL_NOTA_ENTRADA", Variant(k));
+        f->MainTable = Q_Nota_Entrada;
+        f->Fechamento->SequenceNotaEntradaImportacao = k;
+        try {
+            f->b_conferir_notaClick();
+            return true;
+        } catch (EAbort&) {
+            return false;
+        } catch (Exception&) {
+            return false;
+        }
+    }
+};
+
+TEST_F(FechamentoImportacao, DifferencesFromTheUsersClose) {
+    // Tax authority: never asked (no component could even be made for the company).
+    {
+        erp.SetConfig({{"VALIDA_SITUACAO_NE_FECHAMENTO", 1}});
+        double k = Nota({{"CHAVE_ACESSO_NFE", kChave}, {"DATA_EMISSAO", Variant::Null()}});
+        // ...and an empty emission date is not checked.
+        EXPECT_TRUE(FechaImportada(k));
+        EXPECT_EQ(Coluna(k, "SITUACAO").AsString(), "F");
+        EXPECT_FALSE(f->encontrouDivergencia);
+        erp.SetConfig({{"VALIDA_SITUACAO_NE_FECHAMENTO", 0}});
+    }
+    // Divergences: no dialog, the import hears of them.
+    {
+        double k = Nota();
+        Divergencia(k, "O", "P");
+        EXPECT_TRUE(FechaImportada(k));
+        EXPECT_EQ(Coluna(k, "SITUACAO").AsString(), "D");
+        EXPECT_TRUE(f->encontrouDivergencia);
+    }
+    // The average-cost update of an imported invoice fails: a warning.
+    {
+        double k = Nota({{"IMPORTADA", 1}});
+        f->Fechamento->atualizaDadosCustoMedioUnitario = [] { throw Exception("custo médio indisponível"); };
+        EXPECT_TRUE(FechaImportada(k));
+        EXPECT_EQ(Coluna(k, "SITUACAO").AsString(), "V");
+        EXPECT_TRUE(f->encontrouDivergencia);
+        f->Fechamento->atualizaDadosCustoMedioUnitario = nullptr;
+    }
+    // A reception difference goes on with the close.
+    {
+        erp.Insert("KODRU_VEN.MOTIVO_DEVOLUCAO_VENDA", {{"CODIGO_MOTIVO_DEVOLUCAO_VENDA", 1}, {"QUEBRA_PESO", 1}});
+        erp.Exec("UPDATE KODRU_VEN.PARAMETROS SET LIMITE_QUEBRA_PESO = 2");
+        erp.Insert("KODRU_MAT.MATERIAL", {{"CODIGO_MATERIAL", 10}, {"CODIGO_UNIDADE_MEDIDA", "KG"}});
+        double k = Nota({{"TOTAL_PRODUTOS", 10.0}});
+        erp.Insert("KODRU_MAT.ITEM_ENTRADA", {{"SEQUENCIAL_ITEM_ENTRADA", 1}, {"SEQUENCIAL_NOTA_ENTRADA", k}, {"CODIGO_MATERIAL", 10},
+                                              {"QUANTIDADE_UND", 10.0}, {"VALOR_TOTAL", 10.0}});
+        erp.Insert("KODRU_VEN.BOLETIM_OCORRENCIA_DEV", {{"ID_BOLETIM_OCORRENCIA_DEV", 1}, {"SEQUENCIAL_NOTA_ENTRADA", k},
+                                                        {"GERA_RECEPCAO_FISICA", 0}, {"CODIGO_MOTIVO_DEVOLUCAO_VENDA", 1}});
+        f->GroupBox6->SetVisible(true);
+        EXPECT_TRUE(FechaImportada(k));
+        EXPECT_TRUE(f->encontrouDivergencia);
+        EXPECT_EQ(Coluna(k, "SITUACAO").AsString(), "F");
+        // The user is stopped instead.
+        ImportandoXML = false;
+        erp.Exec("UPDATE KODRU_MAT.NOTA_ENTRADA SET SITUACAO = 'A' WHERE SEQUENCIAL_NOTA_ENTRADA = :K", {{"K", Variant(k)}});
+        Q_Nota_Entrada->Close();
+        Q_Nota_Entrada->Open();
+        Q_Nota_Entrada->Locate("SEQUENCIAL_NOTA_ENTRADA", Variant(k));
+        NoEditor([&](Editor& d) {
+            d.GroupBox6->SetVisible(true);
+            ui.ExpectMessage("Existe divergência, por favor verificar na aba conferência, detalhes da recepção física (Diferença)!")
+                .Type(mtError);
+            user::Click(d.b_conferir_nota);
+            EXPECT_EQ(Coluna(k, "SITUACAO").AsString(), "A");
+        });
+        f->GroupBox6->SetVisible(false);
+    }
+    // A complement whose origin has console divergences awaiting approval: warning and stop.
+    {
+        erp.Insert("KODRU_MAT.NOTA_ENTRADA_PARAMETROS", {{"CODIGO_EMPRESA", 1}, {"UTILIZA_CONSOLE_DIVERGENCIA", 1}});
+        double origem = Nota({{"NOTA_ENTRADA", 900}, {"SERIE", "9"}});
+        Divergencia(origem, "O", "P");
+        double div = erp.Value("SELECT MAX(ID_NOTA_ENTRADA_DIVERGENCIA) FROM KODRU_MAT.NOTA_ENTRADA_DIVERGENCIA").AsFloat();
+        erp.Insert("KODRU_MAT.OCORRENCIAS_COMPRAS", {{"ID_OCORRENCIAS_COMPRAS", 1}, {"TIPO_DIVERGENCIA", "NF"}, {"TIPO_OPERACAO", "C"}});
+        erp.Insert("KODRU_MAT.NOTA_ENTRADA_OCORRENCIA", {{"ID_NOTA_ENTRADA_OCORRENCIA", 1}, {"SEQUENCIAL_NOTA_ENTRADA", origem}, {"SITUACAO", "R"}});
+        erp.Insert("KODRU_MAT.NOTA_ENTRADA_OCORR_ITEM", {{"ID_NOTA_ENTRADA_OCORR_ITEM", 1}, {"ID_NOTA_ENTRADA_OCORRENCIA", 1},
+                                                         {"ID_NOTA_ENTRADA_DIVERGENCIA", div}, {"ID_OCORRENCIAS_COMPRAS", 1}});
+        double k = Nota({{"SEQUENCIAL_CATEGORIA_ENTRADA", 4}, {"NOTA_COMPLEMENTO", 900}, {"SERIE_COMPLEMENTO", "9"}});
+        ui.ExpectMessage("Operação não Permitida!\rEmpresas que utilizam o Console de Divergências de Compras de Suprimentos deverão possuir")
+            .Containing()
+            .Type(mtWarning);
+        EXPECT_FALSE(FechaImportada(k));
+        EXPECT_TRUE(f->encontrouDivergencia);
+        EXPECT_EQ(Coluna(k, "SITUACAO").AsString(), "A");
+        // Approved: the complement is linked to the origin's occurrences and closes.
+        erp.Exec("UPDATE KODRU_MAT.NOTA_ENTRADA_OCORR_ITEM SET DATA_APROVACAO = SYSDATE");
+        EXPECT_TRUE(FechaImportada(k));
+        EXPECT_EQ(VarToStr(erp.Value("SELECT SEQUENCIAL_NOTA_COMPLEMENTO FROM KODRU_MAT.NOTA_ENTRADA_OCORRENCIA")), "");  // resolved ones stay
+        erp.Exec("DELETE FROM KODRU_MAT.NOTA_ENTRADA_PARAMETROS");
+    }
+    // A failed save: the former status stays, the import hears of it and gets the error.
+    {
+        double k = Nota();
+        int vezes = 0;
+        f->OnCommit = [&](bool) {
+            if (vezes++ == 0) throw Exception("ORA-20001: falhou");
+        };
+        EXPECT_FALSE(FechaImportada(k));
+        EXPECT_TRUE(f->encontrouDivergencia);
+        EXPECT_EQ(Coluna(k, "SITUACAO").AsString(), "A");
+        f->OnCommit = nullptr;
+    }
+}
+
+// ---------------------------------------------------------------- tax authority
+
+struct PastaTeste {
+    std::string caminho = std::filesystem::temp_directory_path().string() + "/vs_fechamento_" + std::to_string(getpid());
+    PastaTeste() { std::filesystem::create_directories(caminho); }
+    ~PastaTeste() { std::filesystem::remove_all(caminho); }
+};
+const std::string& Pasta() {
+    static PastaTeste p;
+    return p.caminho;
+}
+const vs::fakes::SefazCertificados& Certificados() {
+    static auto c = vs::fakes::SefazCertificados::Gera(Pasta() + "/cert", "11222333000181", "senha-A1");
+    return c;
+}
+
+class FechamentoSefaz : public Fechamento {
+protected:
+    void SetUp() override {
+        Fechamento::SetUp();
+        home = Pasta() + "/home";
+        std::filesystem::create_directories(home);
+        setenv("VELMORRA_HOME", home.c_str(), 1);
+        sefaz.Start();
+        Configura(10000);
+        erp.Exec("UPDATE KODRU_MAT.ESTADO SET FUSO_HORARIO = '-03:00' WHERE UF = 'SP'");
+        erp.Insert("KODRU_NFE.PARAMETROS", {{"CODIGO_EMPRESA", 1}, {"MENSAGEIRO", "N"}, {"CAMINHO_CERTIFICADO", Certificados().clientePfx},
+                                            {"SENHA_CERTIFICADO", "senha-A1"}});
+        erp.SetConfig({{"VALIDA_SITUACAO_NE_FECHAMENTO", 1}});
+        erp.Insert("KODRU_FIS.MDE_CONSULTARETORNO", {{"ID_MDECONSULTARETORNO", 1}, {"CHAVE", kChave}, {"SITUACAO_NFE", "AUTORIZADA"}});
+    }
+    void TearDown() override {
+        sefaz.Stop();
+        unsetenv("VELMORRA_HOME");
+        Fechamento::TearDown();
+    }
+    void Configura(int timeoutMs) {
+        sefaz.EscreveConfiguracao(home + "/nfeConfig.ini", Certificados());
+        std::ifstream in(home + "/nfeConfig.ini");
+        std::string t((std::istreambuf_iterator<char>(in)), {});
+        t.replace(t.find("TimeoutMs=10000"), 15, "TimeoutMs=" + std::to_string(timeoutMs));
+        std::ofstream(home + "/nfeConfig.ini") << t;
+    }
+    static std::string NFe(int cStat) {
+        return std::string("<nfeProc xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"4.00\"><NFe/><protNFe versao=\"4.00\"><infProt>"
+                           "<chNFe>") + kChave + "</chNFe><nProt>135240000000001</nProt><cStat>" + std::to_string(cStat) +
+               "</cStat><xMotivo>Autorizado o uso da NF-e</xMotivo></infProt></protNFe></nfeProc>";
+    }
+    static std::string Evento(const std::string& tipo) {
+        return std::string("<procEventoNFe xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"1.00\"><evento versao=\"1.00\"><infEvento>"
+                           "<chNFe>") + kChave + "</chNFe><tpEvento>" + tipo + "</tpEvento><nSeqEvento>1</nSeqEvento></infEvento></evento>"
+               "<retEvento versao=\"1.00\"><infEvento><cStat>135</cStat><xMotivo>Evento registrado e vinculado a NF-e</xMotivo>"
+               "<tpEvento>" + tipo + "</tpEvento></infEvento></retEvento></procEventoNFe>";
+    }
+    std::string home;
+    vs::fakes::SefazFake sefaz{Certificados(), ""};
+};
+
+TEST_F(FechamentoSefaz, AuthorisedKeyClosesAndIsConfirmedOnce) {
+    sefaz.PublicaNFe(kChave, NFe(100));
+    // A later confirmation event of the key is an event, not a cancellation.
+    sefaz.PublicaNFe(kChave, Evento("210200"), "procEventoNFe_v1.00.xsd");
+    double k = Nota({{"CHAVE_ACESSO_NFE", kChave}});
+    NoEditor([&](Editor& d) {
+        Fecha(d);
+        EXPECT_EQ(Coluna(k, "SITUACAO").AsString(), "F");
+        user::Click(d.b_conferir_nota);  // reopen
+        Fecha(d);                         // and close again
+        EXPECT_EQ(Coluna(k, "SITUACAO").AsString(), "F");
+    });
+    EXPECT_EQ(sefaz.EventosRegistrados().size(), 1u);
+    EXPECT_EQ(erp.Value("SELECT COUNT(*) FROM KODRU_NFE.HISTORICO_MANIFESTO WHERE EVENTO = 1 AND CHAVE_ACESSO = :C", {{"C", kChave}}).AsInteger(), 1);
+}
+
+TEST_F(FechamentoSefaz, KeyNotAuthorisedIsRefusedAndNothingIsSent) {
+    struct Caso {
+        const char* nome;
+        std::function<void()> prepara;
+        std::string mensagem;
+        bool cancelada;
+    } casos[] = {
+        {"não localizada", [] {}, "137", false},
+        {"consumo indevido", [&] { sefaz.StatusDistribuicao(656, "Rejeição: Consumo Indevido"); }, "656 - Rejeição: Consumo Indevido", false},
+        {"tempo esgotado", [&] { Configura(300), sefaz.Atraso(1500); }, "não foi confirmada", false},
+        // Last: what the distribution publishes stays published.
+        {"cancelada", [&] { sefaz.PublicaNFe(kChave, NFe(100)), sefaz.PublicaNFe(kChave, Evento("110111"), "procEventoNFe_v1.00.xsd"); },
+         kCancelada, true},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        c.prepara();
+        double k = Nota({{"CHAVE_ACESSO_NFE", kChave}});
+        NoEditor([&](Editor& d) {
+            ui.ExpectMessage(c.mensagem).Containing().Type(mtError);
+            user::Click(d.b_conferir_nota);
+            EXPECT_EQ(Coluna(k, "SITUACAO").AsString(), "A");
+        });
+        EXPECT_EQ(erp.Value("SELECT SITUACAO_NFE FROM KODRU_FIS.MDE_CONSULTARETORNO").AsString(), c.cancelada ? "CANCELADA" : "AUTORIZADA");
+        erp.Exec("UPDATE KODRU_FIS.MDE_CONSULTARETORNO SET SITUACAO_NFE = 'AUTORIZADA'");
+        erp.Exec("DELETE FROM KODRU_MAT.NOTA_ENTRADA");
+        sefaz.StatusDistribuicao(0, "");
+        sefaz.Atraso(0);
+        Configura(10000);
+    }
+    EXPECT_TRUE(sefaz.EventosRegistrados().empty());
+    EXPECT_EQ(erp.Value("SELECT COUNT(*) FROM KODRU_NFE.HISTORICO_MANIFESTO").AsInteger(), 0);
+}
+
+// ---------------------------------------------------------------- conference and protocol
+
+TEST_F(Fechamento, DivergenceColoursAndProtocol) {
+    TColor fonte, fundo;
+    CorDivergencia("O", false, fonte, fundo);
+    EXPECT_EQ(fonte, clRed);
+    CorDivergencia("A", false, fonte, fundo);
+    EXPECT_EQ(fonte, clBlack);
+    CorDivergencia("O", true, fonte, fundo);
+    EXPECT_EQ(fonte, clWhite);
+    EXPECT_EQ(fundo, static_cast<TColor>(10 | (36 << 8) | (106 << 16)));
+    EXPECT_TRUE(EstiloRecepcao("1", false).Riscado);
+    EXPECT_FALSE(EstiloRecepcao("0", false).Riscado);
+    EXPECT_TRUE(EstiloDiferencaPeso(-0.5, false).Negrito);
+    EXPECT_EQ(EstiloDiferencaPeso(-2, false).Fonte, clRed);
+    EXPECT_EQ(EstiloDiferencaPeso(0, false).Fonte, clBlack);
+
+    double k = Nota({{"SITUACAO", "F"}});
+    NoEditor([&](Editor& d) {
+        ui.ExpectMessage("Não existe Protocolo a ser impresso!").Type(mtWarning);
+        user::Click(d.btnProtocolo);
+        erp.Insert("KODRU_FIN.BANCO", {{"CODIGO_BANCO", 341}, {"NOME", "Itaú"}});
+        erp.Exec("UPDATE KODRU_MAT.FORNECEDOR SET CODIGO_BANCO = 341, CODIGO_AGENCIA = 1234 WHERE CODIGO_FORNECEDOR = 100");
+        for (auto [t, venc, valor] : {std::tuple{2, 20, 300.5}, std::tuple{1, 10, -20.0}})
+            erp.Insert("KODRU_FIN.TITULO_PAGAR", {{"SEQUENCIAL_TITULO_PAGAR", t}, {"SEQUENCIAL_NOTA_ENTRADA", k}, {"CODIGO_FORNECEDOR", 100},
+                                                  {"NUMERO_TITULO", 1000 + t}, {"VALOR", valor}, {"ORIGEM", "M"},
+                                                  {"DATA_VENCIMENTO", Variant(EncodeDate(2024, 4, venc))}});
+        ui.ExpectModal<TF_Preview>([&](TF_Preview& p) {
+            const auto& paginas = d.Fechamento->ppProtocolo->Pages();
+            ASSERT_FALSE(paginas.empty());
+            std::string texto;
+            for (const auto& pg : paginas) texto += pg.Text();
+            EXPECT_NE(texto.find("Protocolo de Pagamento"), std::string::npos);
+            EXPECT_NE(texto.find("300,50"), std::string::npos) << texto;
+            EXPECT_NE(texto.find("(20,00)"), std::string::npos);
+            EXPECT_LT(texto.find("1001"), texto.find("1002"));  // ordered by due date
+            EXPECT_NE(texto.find("341 - Itaú"), std::string::npos);
+            EXPECT_EQ(texto.find("Vendedor:"), std::string::npos);  // no seller name
+            d.Fechamento->ppProtocolo->ExportToPdf(Pasta() + "/protocolo.pdf");
+            p.SetModalResult(mrOk);
+        });
+        user::Click(d.btnProtocolo);
+    });
+    EXPECT_GT(std::filesystem::file_size(Pasta() + "/protocolo.pdf"), 500u);
+}
+
+}  // namespace
