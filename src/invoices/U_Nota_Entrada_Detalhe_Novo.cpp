@@ -340,6 +340,7 @@ void TF_Nota_Entrada_Detalhe_Novo::FormShow(TObject* Sender) {
                         {{"E", cab->FieldByName("CODIGO_EMPRESA")->Value()}});
         V_Ressarcimento_Automatico = r.q->IsEmpty() ? "N" : r.q->FieldByName("R")->AsString();
     }
+    if (Fechamento) Fechamento->verificaWorkflow();
 }
 
 // ---------------------------------------------------------------- close
@@ -545,6 +546,14 @@ void TF_Nota_Entrada_Detalhe_Novo::PageControl1Change(TObject*) {
     ativaDesativaTela(situacao != "F" && situacao != "C" && situacao != "R" && situacao != "O");
     Panel13->SetVisible(false);
     if (page == TabSheetCusto) Reabre(Q_Titulo_Pagar);
+    if (Fechamento) {
+        if (page == TabSheetConferencia) {
+            Reabre(Q_Compra);
+            Reabre(Q_DivergenciaRecepcaoFisica);
+            Fechamento->pgcConferenciaChange(this);
+        }
+        Fechamento->verificaWorkflow();
+    }
 }
 
 void TF_Nota_Entrada_Detalhe_Novo::habilitaDesabilitaCampos() {

@@ -235,6 +235,29 @@ TEST_F(Fechamento, SendingToAnalysisAndUndoingRestoresTheStatus) {
     });
 }
 
+TEST_F(Fechamento, PendingWorkflowRequestLocksTheEditorWhenItOpens) {
+    double k = Nota({{"SITUACAO", "V"}});
+    Divergencia(k, "A", "P");
+    erp.Insert("KODRU_MAT.NOTA_ENTRADA_PARAMETROS", {{"CODIGO_EMPRESA", 1}, {"FORMA_BAIXAR_DIVERGENCIA", 1}});
+    erp.Insert("KODRU_MAT.APROVACAO_DIVERGENCIA_WORKFLOW",
+               {{"ID_APROVACAO_DIVERG_WORKFLOW", 1}, {"SEQUENCIAL_NOTA_ENTRADA", k}, {"SITUACAO", "V"}});
+    NoEditor([&](Editor& d) {
+        EXPECT_TRUE(d.b_reabrir->Enabled());
+        EXPECT_FALSE(d.b_conferir_nota->Enabled());
+        EXPECT_TRUE(d.B_Grava->Enabled());
+        // Rejected since: the reopen-divergences button validates again and unlocks.
+        erp.Exec("UPDATE KODRU_MAT.APROVACAO_DIVERGENCIA_WORKFLOW SET SITUACAO = 'R'");
+        user::Click(d.b_reabrir);
+        EXPECT_FALSE(d.b_reabrir->Enabled());
+        EXPECT_TRUE(d.b_conferir_nota->Enabled());
+        EXPECT_TRUE(d.b_baixar->Enabled());
+        // The conference tab lists the invoice's divergences.
+        d.PageControl1->SetActivePage(d.TabSheetConferencia);
+        d.PageControl1Change(d.PageControl1);
+        EXPECT_EQ(d.Fechamento->grd_Conferencia->RowCount(), 1);
+    });
+}
+
 // ---------------------------------------------------------------- reopening
 
 TEST_F(Fechamento, ReopenRefusals) {
