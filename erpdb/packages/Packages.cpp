@@ -11,6 +11,7 @@ void RegisterStandardPackages(PackageRegistry& r) {
     Register_KODRU_FIS_PKG_INCONSISTENCIA_CONTABIL(r);
     Register_KODRU_PERMISSAO_EMPRESA(r);
     Register_KODRU_FIN_VALOR_INDICE(r);
+    Register_KODRU_FIN_PKG_HISTORICO_PLUGBOLETO(r);
     Register_KODRU_FIN_PKG_TITULO_PAGAR(r);
     Register_KODRU_FIN_VALOR_LIQUIDO_PAGAR(r);
     Register_KODRU_FIN_DESCRICAO_TITULO(r);

@@ -16,6 +16,7 @@ void Register_KODRU_PKG_RPL(PackageRegistry& r);
 void Register_KODRU_FIS_PKG_INCONSISTENCIA_CONTABIL(PackageRegistry& r);
 void Register_KODRU_PERMISSAO_EMPRESA(PackageRegistry& r);
 void Register_KODRU_FIN_VALOR_INDICE(PackageRegistry& r);
+void Register_KODRU_FIN_PKG_HISTORICO_PLUGBOLETO(PackageRegistry& r);
 void Register_KODRU_FIN_PKG_TITULO_PAGAR(PackageRegistry& r);
 void Register_KODRU_FIN_VALOR_LIQUIDO_PAGAR(PackageRegistry& r);
 void Register_KODRU_FIN_DESCRICAO_TITULO(PackageRegistry& r);
