@@ -401,7 +401,7 @@ std::unique_ptr<TConsultaImediata> ConsultarCobrancaImediataTXId(TBoletoTitulo& 
             ConsultarPagamentoPix(c, b, pg, completa);
             r->CobCompleta = completa;
             r->RetornoJson = completa.json;
-            r->DadosPagamento = {pg.endToEndId, pg.Valor, pg.DataHora, pg.Status, pg.Retorno};
+            r->DadosPagamento = pg;
         }
     } catch (const Exception&) {
     }

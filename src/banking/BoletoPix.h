@@ -67,13 +67,7 @@ std::string NovoTxId();
 
 }  // namespace vs::banking
 
-struct TPagamentoPix {
-    std::string endToEndId;
-    double Valor = 0;
-    TDateTime DataHora = 0;
-    std::string Status;
-    std::string Retorno;
-};
+using TPagamentoPix = vs::banking::TDadosPagamento;
 
 class TConsultaImediata {
 public:
