@@ -198,6 +198,7 @@ void Database::Impl::LoadCatalog() {
 }
 
 void Database::Impl::FlushSequences(sqlite::Db& db) {
+    if (!sequencesDirty.exchange(false)) return;
     std::vector<std::pair<std::string, int64_t>> moved;
     {
         std::lock_guard lock(mutex);
@@ -220,6 +221,7 @@ void Database::Impl::FlushSequences(sqlite::Db& db) {
         // Another session holds the write lock: the next flush writes the position.
         std::lock_guard lock(mutex);
         for (auto& [name, next] : moved) sequences[name].dirty = true;
+        sequencesDirty = true;
     }
 }
 
@@ -443,6 +445,7 @@ int64_t Database::NextVal(const std::string& rawName) {
     }
     s.next = v + s.def.increment;
     s.dirty = true;
+    impl_->sequencesDirty = true;
     return v;
 }
 

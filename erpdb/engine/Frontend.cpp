@@ -133,6 +133,7 @@ void RunDdl(Session& s, const Translation& t) {
     auto& impl = s.impl();
     auto& db = s.Db();
     impl.ImplicitCommit();
+    ++db.impl().schemaGeneration;
     switch (t.kind) {
         case StatementKind::CreateSequence: {
             SequenceDef def;
@@ -229,6 +230,22 @@ int64_t Execute(Session& s, const std::string& sql, Params& params) {
                 impl.ImplicitCommit();
                 impl.Atomic([&] { impl.Run(*t, binds, false); });
                 return 0;
+            }
+            if (!t->callsRoutines && impl.savepoints.empty() && impl.running == 0 && !impl.conn.InTransaction()) {
+                // One statement on its own, calling nothing that runs SQL: SQLite's own autocommit
+                // makes it all or nothing and commits it.
+                n = impl.Run(*t, binds, false).changes;
+                if (impl.tempRowsToDrop || s.Db().impl().sequencesDirty) {
+                    try {
+                        impl.conn.Exec("BEGIN");
+                        impl.BeforeCommit();
+                        impl.conn.Exec("COMMIT");
+                    } catch (const sqlite::Failure& f) {
+                        if (impl.conn.InTransaction()) impl.conn.Exec("ROLLBACK");
+                        RaiseFromSqlite(f);
+                    }
+                }
+                return n;
             }
             impl.Atomic([&] { n = impl.Run(*t, binds, false).changes; });
             return n;

@@ -1,6 +1,7 @@
 // Engine internals shared by its translation units.
 #pragma once
 
+#include <atomic>
 #include <map>
 #include <mutex>
 #include <set>
@@ -40,6 +41,8 @@ struct Database::Impl {
     std::set<Session*> sessions;
     int64_t nextUid = 100;
     int lockWaitMs = 500;  // how long a session waits for another session's write lock
+    std::atomic<unsigned> schemaGeneration{0};  // moves at every DDL
+    std::atomic<bool> sequencesDirty{false};    // a sequence moved since the last flush
 
     void Configure(sqlite::Db& db);  // busy time-out, journal
     void RemoveScratch();

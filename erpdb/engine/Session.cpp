@@ -84,39 +84,95 @@ ResultSet Session::Impl::Run(const vs::sql::Translation& t, const std::vector<Va
                              size_t maxRows) {
     ResultSet rs;
     InstallTableFunctions();
+    // The statement prepared before for this text, unless it is stepping already (a package
+    // running the same text from inside it): then one of its own for this time.
+    std::unique_ptr<Prepared> once;
+    Prepared* p = nullptr;
+    auto& dbi = self.db_->impl();
     try {
-        sqlite::Stmt st(conn, t.sql);
-        sqlite3_stmt* s = st.get();
+        auto it = prepared.find(t.sql);
+        if (it != prepared.end() && !it->second->busy) {
+            p = it->second.get();
+        } else {
+            auto fresh = std::make_unique<Prepared>();
+            int rc = sqlite3_prepare_v3(conn.get(), t.sql.c_str(), static_cast<int>(t.sql.size()),
+                                        SQLITE_PREPARE_PERSISTENT, &fresh->st, nullptr);
+            if (rc != SQLITE_OK) conn.Fail(rc);
+            if (it == prepared.end()) {
+                if (prepared.size() >= 500) {
+                    for (auto e = prepared.begin(); e != prepared.end();)
+                        e = e->second->busy ? std::next(e) : prepared.erase(e);
+                }
+                p = prepared.emplace(t.sql, std::move(fresh)).first->second.get();
+            } else {
+                once = std::move(fresh);
+                p = once.get();
+            }
+        }
+    } catch (const sqlite::Failure& f) {
+        Fail(f);
+    }
+    sqlite3_stmt* s = p->st;
+    struct Release {
+        Prepared* p;
+        int& running;
+        ~Release() {
+            sqlite3_reset(p->st);
+            p->busy = false;
+            --running;
+        }
+    } release{p, running};
+    p->busy = true;
+    ++running;
+    try {
         int n = sqlite3_bind_parameter_count(s);
         for (int i = 1; i <= n; ++i) {
             if (static_cast<size_t>(i) > binds.size()) Raise(1008, "not all variables bound");
             vs::sql::BindValue(s, i, binds[i - 1]);
         }
         int cols = sqlite3_column_count(s);
-        std::vector<vs::sql::SqlType> types;
         if (wantRows) {
-            rs.columns.reserve(cols);
-            for (int c = 0; c < cols; ++c) {
-                const char* cn = sqlite3_column_name(s, c);
-                ColumnInfo info = ParseDeclaredType(cn ? cn : "", sqlite3_column_decltype(s, c));
-                vs::sql::SqlType known = vs::sql::ResultColumnType(s, c, &t);
-                DbType k = DbTypeOf(known);
-                if (k != DbType::Unknown && !(k == DbType::String && info.type == DbType::Memo)) {
-                    if (k != info.type) info.size = info.precision = info.scale = 0;
-                    info.type = k;
+            unsigned gen = dbi.schemaGeneration;
+            if (p->generation != gen || p->columns.size() != static_cast<size_t>(cols) || p->declared != t.columnTypes ||
+                (cols > 0 && p->columns.empty())) {
+                p->columns.clear();
+                p->types.clear();
+                p->columns.reserve(cols);
+                for (int c = 0; c < cols; ++c) {
+                    const char* cn = sqlite3_column_name(s, c);
+                    ColumnInfo info = ParseDeclaredType(cn ? cn : "", sqlite3_column_decltype(s, c));
+                    vs::sql::SqlType known = vs::sql::ResultColumnType(s, c, &t);
+                    DbType k = DbTypeOf(known);
+                    if (k != DbType::Unknown && !(k == DbType::String && info.type == DbType::Memo)) {
+                        if (k != info.type) info.size = info.precision = info.scale = 0;
+                        info.type = k;
+                    }
+                    p->types.push_back(known);
+                    p->columns.push_back(info);
                 }
-                types.push_back(known);
-                rs.columns.push_back(info);
+                p->declared = t.columnTypes;
+                p->generation = gen;
             }
+            rs.columns = p->columns;
         }
-        while ((wantRows ? rs.rows.size() < maxRows : true) && st.Step()) {
+        int rc = SQLITE_ROW;
+        for (;;) {
+            if (wantRows && rs.rows.size() >= maxRows) break;
+            rc = sqlite3_step(s);
+            if (rc != SQLITE_ROW) break;
             if (!wantRows) continue;
             std::vector<Variant> row;
             row.reserve(cols);
-            for (int c = 0; c < cols; ++c) row.push_back(vs::sql::ColumnValue(s, c, types[c]));
+            for (int c = 0; c < cols; ++c) row.push_back(vs::sql::ColumnValue(s, c, p->types[c]));
             rs.rows.push_back(std::move(row));
         }
+        if (rc != SQLITE_ROW && rc != SQLITE_DONE) conn.Fail(rc);
         rs.changes = cols == 0 ? conn.Changes() : 0;
+        if (cols == 0 && rs.changes > 0 && !tempRowsToDrop) {
+            std::lock_guard lock(dbi.mutex);
+            for (auto& tt : dbi.tempTables)
+                if (tt.deleteOnCommit && t.sqliteName == tt.sqliteName) tempRowsToDrop = true;
+        }
     } catch (const sqlite::Failure& f) {
         Fail(f);
     }
@@ -137,6 +193,8 @@ ResultSet Session::Impl::Run(const vs::sql::Translation& t, const std::vector<Va
 
 void Session::Impl::BeforeCommit() {
     self.db_->impl().FlushSequences(conn);
+    if (!tempRowsToDrop) return;
+    tempRowsToDrop = false;
     for (auto& t : self.db_->TempTables())
         if (t.deleteOnCommit) conn.Exec("DELETE FROM temp.\"" + t.sqliteName + "\"");
 }
@@ -165,6 +223,7 @@ void Session::Impl::RollbackWork() {
         {
             std::lock_guard lock(dbi.mutex);
             for (auto& [name, s] : dbi.sequences) s.dirty = true;
+            dbi.sequencesDirty = true;
         }
         if (!savepoints.empty()) Reopen();
     } catch (const sqlite::Failure& f) {

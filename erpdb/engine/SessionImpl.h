@@ -4,6 +4,7 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "erpdb/engine/Engine.h"
@@ -27,6 +28,23 @@ struct Session::Impl {
     std::vector<std::string> savepoints;  // open statement savepoints, outermost first
     int savepointCounter = 0;
     std::unique_ptr<vs::sql::SessionContext> context;  // what the built-ins ask of the session
+
+    // Prepared statements kept by their SQLite text, reset and bound again at each execution,
+    // with what their result columns are.
+    struct Prepared {
+        sqlite3_stmt* st = nullptr;
+        bool busy = false;
+        unsigned generation = 0;  // of the schema when the columns were read
+        std::vector<vs::data::ColumnInfo> columns;
+        std::vector<vs::sql::SqlType> types;
+        std::vector<vs::sql::SqlType> declared;  // the translation's column types they were read with
+        ~Prepared() {
+            if (st) sqlite3_finalize(st);
+        }
+    };
+    std::unordered_map<std::string, std::unique_ptr<Prepared>> prepared;
+    int running = 0;          // statements stepping on this connection
+    bool tempRowsToDrop = false;  // rows may sit in a temporary table emptied at commit
 
     void Open();
     void CreateTempTable(const Database::TempTable& t);
@@ -57,7 +75,10 @@ struct Session::Impl {
     [[noreturn]] void Fail(const sqlite::Failure& f);
 
 private:
+public:
     void BeforeCommit();
+
+private:
     void Reopen();  // after a COMMIT/ROLLBACK inside a statement
 };
 

@@ -222,6 +222,7 @@ public:
         }
         t.sql = std::move(o);
         t.binds = std::move(binds_);
+        t.callsRoutines = callsRoutines_;
         return t;
     }
 
@@ -268,6 +269,7 @@ private:
     bool userWith_ = false;
     std::vector<std::string> hoisted_;  // "name" AS (...), innermost first
     std::size_t queryStart_ = std::string::npos;  // where the statement's query begins in its text
+    bool callsRoutines_ = false;
 
     struct Deeper {
         explicit Deeper(int& d) : d_(d) {
@@ -595,6 +597,7 @@ private:
             sig += t == SqlType::Date ? 'D' : t == SqlType::Number ? 'N' : t == SqlType::Text ? 'T' : '?';
         }
         o += "vs_pkg(" + QuoteLiteral(name) + ", '" + sig + "'" + args + ")";
+        callsRoutines_ = true;
         if (ctx_.catalog) return ctx_.catalog->FunctionType(name);
         return SqlType::Unknown;
     }
@@ -1291,6 +1294,7 @@ private:
         } else {
             const vs::sql::Expr& fn = *f.func;
             s.sqliteName = TableFunctionName(fn.path);
+            callsRoutines_ = true;
             s.name = f.alias.empty() ? fn.path.parts.back() : f.alias;
             s.known = CatalogColumns(s.sqliteName, s.columns);
         }

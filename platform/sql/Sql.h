@@ -109,6 +109,7 @@ struct Translation {
     bool forUpdate = false;  // SELECT ... FOR UPDATE (dropped from sql)
     bool nowait = false;     // FOR UPDATE NOWAIT / LOCK TABLE ... NOWAIT
     bool truncate = false;   // TRUNCATE TABLE: a Delete that commits first and reports no rows
+    bool callsRoutines = false;  // calls stored functions or table functions (which may run SQL)
 
     // DDL and hooks
     std::string objectName;  // Oracle name "SCHEMA.NAME" of the object created, dropped or altered
