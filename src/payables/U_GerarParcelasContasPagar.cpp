@@ -1,0 +1,226 @@
+#include "src/payables/U_GerarParcelasContasPagar.h"
+
+#include <cmath>
+
+#include "platform/rtl/SysUtils.h"
+#include "platform/ui/Dialogs.h"
+#include "src/core/U_KODRU.h"
+#include "src/payables/U_Titulo_Pagar.h"
+#include "src/payables/U_Titulo_Pagar_Detalhe.h"
+
+TF_GerarParcelasContasPagar* F_GerarParcelasContasPagar = nullptr;
+
+using namespace vs::payables;
+
+namespace {
+
+// Focus is a courtesy: a form that is not on screen cannot take it.
+void Foca(TWinControl* c) {
+    try {
+        if (c && c->CanFocus()) c->SetFocus();
+    } catch (Exception&) {
+    }
+}
+
+void Executa(const std::string& sql, const vs::data::Params& p) {
+    std::unique_ptr<TQuery, TComponentFree> q(Create<TQuery>(nullptr));
+    q->DatabaseName = "Data_Base";
+    q->SQL.SetText(sql);
+    for (const auto& x : p) q->ParamByName(x.name)->SetValue(x.value);
+    q->ExecSQL();
+}
+
+Variant Valor1(const std::string& sql, const vs::data::Params& p) {
+    std::unique_ptr<TQuery, TComponentFree> q(Create<TQuery>(nullptr));
+    q->DatabaseName = "Data_Base";
+    q->SQL.SetText(sql);
+    for (const auto& x : p) q->ParamByName(x.name)->SetValue(x.value);
+    q->Open();
+    return q->IsEmpty() ? Variant::Null() : q->Fields[0]->Value();
+}
+
+const char* const kCopiados =
+    "CODIGO_EMPENHO, CODIGO_FORNECEDOR, MULTA, MORA_DIARIA, DESCONTO, TIPO_DESCONTO, DATA_DESCONTO, SEQUENCIAL_ESPECIE_TITULO,"
+    " ABATIMENTO, DESPESAS, CODIGO_EMPRESA, CODIGO_INDICE, NUMERO_TITULO_BANCO, CODIGO_OBJETO_CUSTO, CODIGO_BANCO,"
+    " DESCONTO_DIARIO, SEQUENCIAL_NOTA_ENTRADA, JUROS_MULTA, JUROS_MORA, ID_CONTRATO, VALOR_JUROS, OBSERVACAO,"
+    " MODALIDADE_PAGAMENTO, CAMPO_LIVRE, CODIGO_AGENCIA_FORNECEDOR, DIGITO_AGENCIA_FORNECEDOR, CODIGO_BANCO_FORNECEDOR,"
+    " CONTA_CORRENTE_FORNECEDOR, DIGITO_CONTA_FORNECEDOR, TIPO_DOCUMENTO, FINALIDADE_DOC, TIPO_CONTA, INSTRUCAO, CARTEIRA,"
+    " FATOR_VENCIMENTO, DIGITO_CODIGO_BARRA, NOSSO_NUMERO";
+
+}  // namespace
+
+TF_GerarParcelasContasPagar::TF_GerarParcelasContasPagar(TComponent* AOwner) : TF_Single_Form(AOwner) {
+    SetName("F_GerarParcelasContasPagar");
+    SetCaption("Gerar Parcelas Contas Pagar");
+    Edit1 = NovoComponente<TEdit>(this, this, "Edit1");
+    Label7 = NovoComponente<TLabel>(this, this, "Label7");
+    AdrockRadioGroup1 = NovoComponente<TRadioGroup>(this, this, "AdrockRadioGroup1");
+    for (const char* m : {"Data Fixa", "Dia Fixo", "Projeção Dias"}) AdrockRadioGroup1->Items()->Add(m);
+    cxDateEdit1 = NovoComponente<TEdit>(this, this, "cxDateEdit1");
+    Edit2 = NovoComponente<TEdit>(this, this, "Edit2");
+    Edit2->SetText("30");
+    edtDiaFixo = NovoComponente<TEdit>(this, this, "edtDiaFixo");
+    AdrockRadioGroup1->OnClick = [this](TObject*) {
+        int m = AdrockRadioGroup1->ItemIndex();
+        cxDateEdit1->SetVisible(true);
+        Edit2->SetVisible(m == 2);
+        edtDiaFixo->SetVisible(m == 1);
+    };
+    cxRadioGroup1 = NovoComponente<TRadioGroup>(this, this, "cxRadioGroup1");
+    cxRadioGroup1->Items()->Add("Manter  Origem");
+    cxRadioGroup1->Items()->Add("Previsão");
+    Panel2 = NovoComponente<TPanel>(this, this, "Panel2");
+    EditEmpresaLocal = NovoComponente<TEdit>(this, Panel2, "EditEmpresaLocal");
+    Label10 = NovoComponente<TLabel>(this, Panel2, "Label10");
+    cxDateEdit2 = NovoComponente<TEdit>(this, Panel2, "cxDateEdit2");
+    cxRadioGroup1->OnClick = [this](TObject*) {
+        bool previsao = cxRadioGroup1->ItemIndex() == 1;
+        Panel2->SetVisible(previsao);
+        if (previsao && F_Titulo_Pagar) {
+            TQuery* t = F_Titulo_Pagar->Q_TituloPagar;
+            EditEmpresaLocal->SetText(t->FieldByName("CODIGO_EMPRESA_LOCAL")->AsString());
+            Label10->SetCaption(t->FieldByName("RAZAO_SOCIAL_LOCAL")->AsString());
+            cxDateEdit2->SetText(t->FieldByName("DATA_EMISSAO")->IsNull()
+                                     ? ""
+                                     : FormatDateTime("dd/mm/yyyy", t->FieldByName("DATA_EMISSAO")->AsFloat()));
+        }
+    };
+    B_OK = NovoBotaoBarra(this, ToolBar1, "B_OK", "&OK", "Grava e fecha a tela", 70, 26);
+    B_OK->OnClick = [this](TObject* s) { B_OKClick(s); };
+    if (!F_GerarParcelasContasPagar) F_GerarParcelasContasPagar = this;
+}
+
+TF_GerarParcelasContasPagar::~TF_GerarParcelasContasPagar() {
+    if (F_GerarParcelasContasPagar == this) F_GerarParcelasContasPagar = nullptr;
+}
+
+void TF_GerarParcelasContasPagar::FormShow(TObject* Sender) {
+    TF_Single_Form::FormShow(Sender);
+    int n = 0;
+    if (TryStrToInt(Edit1->Text(), n)) Edit1->SetText(FormatFloat("####", n));
+    v_new_sequencial = 0;
+    cxRadioGroup1->SetItemIndex(0);
+    Panel2->SetVisible(false);
+    if (PrimeiroVencimento > 0) cxDateEdit1->SetText(FormatDateTime("dd/mm/yyyy", PrimeiroVencimento));
+}
+
+void TF_GerarParcelasContasPagar::B_OKClick(TObject*) {
+    if (Trim(Edit1->Text()).empty()) {
+        MessageDlg("Digite a quantidade de parcelas !", mtError, {mbOK});
+        Foca(Edit1);
+        return;
+    }
+    int n = StrToInt(Trim(Edit1->Text()));
+    if (MessageDlg("Confirma a criação das parcelas?", mtConfirmation, mbYesNo) != mrYes) {
+        Foca(Edit1);
+        return;
+    }
+    TF_Titulo_Pagar_Detalhe* editor = F_Titulo_Pagar_Detalhe;
+    TQuery* t = F_Titulo_Pagar->Q_TituloPagar;
+    if (editor && editor->AtivaOuDesativa && t->FieldByName("DATA_BAIXA")->IsNull() &&
+        (t->State() == dsEdit || t->State() == dsInsert))
+        editor->Grava();
+    bool previsao = cxRadioGroup1->ItemIndex() == 1;
+    if (previsao && Trim(EditEmpresaLocal->Text()).empty()) {
+        MessageDlg("É necessário informar a Empresa Local!  ", mtError, {mbOK});
+        return;
+    }
+    if (previsao && Trim(cxDateEdit2->Text()).empty()) {
+        MessageDlg("É necessário informar data de Emissão!  ", mtError, {mbOK});
+        return;
+    }
+    if (editor && !editor->Verifica_Rateio()) {
+        v_new_sequencial = 0;
+        return;
+    }
+    TModoVencimento modo = static_cast<TModoVencimento>(AdrockRadioGroup1->ItemIndex());
+    int prazo = modo == TModoVencimento::ProjecaoDias ? StrToInt(Trim(Edit2->Text())) : 0;
+    std::vector<TDateTime> datas = VencimentosParcelas(modo, StrToDate(cxDateEdit1->Text()), n, prazo);
+    const Variant s = t->FieldByName("SEQUENCIAL_TITULO_PAGAR")->Value();
+    double v = t->FieldByName("VALOR")->AsFloat();
+    std::string origem = previsao ? "P" : t->FieldByName("ORIGEM")->AsString();
+    TNumeroDividido numero = DivideNumeroTitulo(t->FieldByName("NUMERO_TITULO")->AsString());
+    int contador = ContadorInicialParcela(numero);
+    // Checked before any key is drawn: a collision anywhere in the series makes nothing.
+    std::vector<std::string> numeros;
+    for (int i = 0; i < n; ++i) {
+        std::string nn = NumeroParcela(numero, contador + i);
+        Variant existe = Valor1(
+            "SELECT COUNT(*) FROM KODRU_FIN.TITULO_PAGAR T, KODRU_FIN.TITULO_PAGAR S WHERE S.SEQUENCIAL_TITULO_PAGAR = :S"
+            " AND T.NUMERO_TITULO = :N AND T.CODIGO_EMPRESA = S.CODIGO_EMPRESA AND T.SEQUENCIAL_ESPECIE_TITULO ="
+            " S.SEQUENCIAL_ESPECIE_TITULO AND T.CODIGO_FORNECEDOR = S.CODIGO_FORNECEDOR",
+            {{"S", s}, {"N", Variant(nn)}});
+        if (existe.AsInteger() > 0) {
+            MessageDlg("Operação não permitida! Já existe um título a pagar com este mesmo número, fornecedor, espécie e empresa!",
+                       mtWarning, {mbOK});
+            v_new_sequencial = 0;
+            return;
+        }
+        numeros.push_back(nn);
+    }
+    TDatabase* db = TDatabase::FindDatabase("Data_Base");
+    bool propria = !db->InTransaction();
+    if (propria) db->StartTransaction();
+    double ultima = 0;
+    try {
+        for (int i = 1; i <= n; ++i) {
+            double vi = v;
+            if (origem != "P" && i == n) {
+                Variant resto = Valor1(
+                    "SELECT N.VALOR_TOTAL - (SELECT NVL(SUM(T2.VALOR),0) FROM KODRU_FIN.TITULO_PAGAR T2 WHERE"
+                    " T2.SEQUENCIAL_NOTA_ENTRADA = N.SEQUENCIAL_NOTA_ENTRADA) FROM KODRU_MAT.NOTA_ENTRADA N, KODRU_FIN.TITULO_PAGAR S"
+                    " WHERE S.SEQUENCIAL_TITULO_PAGAR = :S AND N.SEQUENCIAL_NOTA_ENTRADA = S.SEQUENCIAL_NOTA_ENTRADA",
+                    {{"S", s}});
+                if (!resto.IsNullOrEmpty() && resto.AsFloat() > 0) {
+                    vi = resto.AsFloat();
+                    Label7->SetCaption(FormatFloat("#,##0.00", vi));
+                }
+            }
+            double k = ProximaSequencia("KODRU_FIN.SQ_TITULO_PAGAR");
+            Variant emissao = previsao ? Variant(StrToDate(cxDateEdit2->Text())) : t->FieldByName("DATA_EMISSAO")->Value();
+            Variant local = previsao ? Variant(StrToFloat(Trim(EditEmpresaLocal->Text()))) : t->FieldByName("CODIGO_EMPRESA_LOCAL")->Value();
+            Executa(std::string("INSERT INTO KODRU_FIN.TITULO_PAGAR (SEQUENCIAL_TITULO_PAGAR, DATA_VENCIMENTO_ORIGINAL,"
+                                " DATA_VENCIMENTO, VALOR, NUMERO_TITULO, ORIGEM, CODIGO_USUARIO, USUARIO_CRIACAO, DATA_EMISSAO,"
+                                " CODIGO_EMPRESA_LOCAL, DATA_CRIACAO, SITUACAO_APROVACAO, ") +
+                        kCopiados + ") SELECT :K, :D, :D, :V, :N, :O, UID, USER, :EMISSAO, :LOCAL, SYSDATE, 'N', " + kCopiados +
+                        " FROM KODRU_FIN.TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = :S",
+                    {{"K", Variant(k)}, {"D", Variant(datas[static_cast<size_t>(i - 1)])}, {"V", Variant(vi)},
+                     {"N", Variant(numeros[static_cast<size_t>(i - 1)])}, {"O", Variant(origem)}, {"EMISSAO", emissao},
+                     {"LOCAL", local}, {"S", s}});
+            // The cost lines, the last one taking the difference to the installment's value.
+            std::unique_ptr<TQuery, TComponentFree> c(Create<TQuery>(nullptr));
+            c->DatabaseName = "Data_Base";
+            c->SQL.SetText("SELECT CODIGO_OBJETO_CUSTO, CODIGO_EMPENHO, ORIGEM, ID_HISTORICO, VALOR FROM KODRU_FIN.CUSTO_TITULO_PAGAR"
+                           " WHERE SEQUENCIAL_TITULO_PAGAR = :S ORDER BY ID_CUSTO_TITULO_PAGAR");
+            c->ParamByName("S")->SetValue(s);
+            c->Open();
+            double total = 0;
+            int linhas = 0;
+            for (c->First(); !c->Eof(); c->Next()) {
+                total += c->FieldByName("VALOR")->AsFloat();
+                ++linhas;
+            }
+            int linha = 0;
+            for (c->First(); !c->Eof(); c->Next()) {
+                double lv = c->FieldByName("VALOR")->AsFloat();
+                if (++linha == linhas) lv += vi - total;
+                Executa("INSERT INTO KODRU_FIN.CUSTO_TITULO_PAGAR (ID_CUSTO_TITULO_PAGAR, SEQUENCIAL_TITULO_PAGAR, CODIGO_OBJETO_CUSTO,"
+                        " CODIGO_EMPENHO, ORIGEM, ID_HISTORICO, VALOR) VALUES (KODRU_FIN.SQ_CUSTO_TITULO_PAGAR.NEXTVAL, :K, :O, :E, :OR,"
+                        " :H, :V)",
+                        {{"K", Variant(k)}, {"O", c->FieldByName("CODIGO_OBJETO_CUSTO")->Value()},
+                         {"E", c->FieldByName("CODIGO_EMPENHO")->Value()}, {"OR", c->FieldByName("ORIGEM")->Value()},
+                         {"H", c->FieldByName("ID_HISTORICO")->Value()}, {"V", Variant(std::round(lv * 100) / 100)}});
+            }
+            ultima = k;
+            v_numero_titulo = numeros[static_cast<size_t>(i - 1)];
+        }
+        if (propria) db->Commit();
+    } catch (...) {
+        if (propria && db->InTransaction()) db->Rollback();
+        v_new_sequencial = 0;
+        throw;
+    }
+    v_new_sequencial = ultima;
+    MessageDlg("Parcelas geradas com sucesso !", mtInformation, {mbOK});
+    Foca(Edit1);
+}

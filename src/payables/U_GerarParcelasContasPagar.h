@@ -1,0 +1,34 @@
+#pragma once
+// TF_GerarParcelasContasPagar: copies the payable title being edited into N installments, each
+// with its own key, number, due date and value and a copy of the title's cost lines. The whole
+// series is one transaction: all installments are made, or none.
+#include <vector>
+
+#include "platform/ui/ComCtrls.h"
+#include "platform/ui/StdCtrls.h"
+#include "src/core/C_Form.h"
+#include "src/payables/TituloPagarRegras.h"
+
+class TF_GerarParcelasContasPagar : public TF_Single_Form {
+public:
+    explicit TF_GerarParcelasContasPagar(TComponent* AOwner);
+    ~TF_GerarParcelasContasPagar() override;
+    TEdit* Edit1;       // installments
+    TLabel* Label7;     // value of each installment
+    TRadioGroup* AdrockRadioGroup1;
+    TEdit* cxDateEdit1;  // first due date "dd/mm/yyyy"
+    TEdit* Edit2;        // days between installments
+    TEdit* edtDiaFixo;
+    TRadioGroup* cxRadioGroup1;  // "Manter  Origem", "Previsão"
+    TPanel* Panel2;
+    TEdit* EditEmpresaLocal;
+    TLabel* Label10;
+    TEdit* cxDateEdit2;  // emission date of forecasts
+    TSpeedButton* B_OK;
+    double v_new_sequencial = 0;
+    std::string v_numero_titulo;
+    TDateTime PrimeiroVencimento = 0;
+    void FormShow(TObject* Sender) override;
+    void B_OKClick(TObject* Sender);
+};
+extern TF_GerarParcelasContasPagar* F_GerarParcelasContasPagar;

@@ -1,0 +1,113 @@
+#include "src/payables/U_Titulo_Pagar_Detalhe_Ocorrencia.h"
+
+#include "platform/rtl/SysUtils.h"
+#include "platform/ui/Dialogs.h"
+#include "src/core/U_KODRU.h"
+#include "src/payables/U_Titulo_Pagar.h"
+#include "src/payables/U_Titulo_Pagar_Detalhe.h"
+
+
+namespace {
+// Focus is a courtesy: a form that is not on screen cannot take it.
+void Foca(TWinControl* c) {
+    try {
+        if (c && c->CanFocus()) c->SetFocus();
+    } catch (Exception&) {
+    }
+}
+}  // namespace
+
+TF_Titulo_Pagar_Detalhe_Ocorrencia* F_Titulo_Pagar_Detalhe_Ocorrencia = nullptr;
+
+TF_Titulo_Pagar_Detalhe_Ocorrencia::TF_Titulo_Pagar_Detalhe_Ocorrencia(TComponent* AOwner) : TF_DetailGrid2(AOwner) {
+    SetName("F_Titulo_Pagar_Detalhe_Ocorrencia");
+    SetCaption("Detalhes Ocorrências");
+    auto* editor = dynamic_cast<TF_Titulo_Pagar_Detalhe*>(AOwner);
+    TDataSource* ds = editor ? editor->DS_HistoricoOcorrencia : nullptr;
+    DBDateEdit1 = NovoComponente<TDBDateEdit>(this, this, "DBDateEdit1");
+    DBDateEdit1->SetDataSource(ds);
+    DBDateEdit1->SetDataField("DATA");
+    DBEdit1 = NovoComponente<TDBEdit>(this, this, "DBEdit1");
+    DBEdit1->SetDataSource(ds);
+    DBEdit1->SetDataField("ID_OCORRENCIA_PAGAR");
+    DBEdit1->SetTabStop(true);
+    DBEdit1->OnExit = [this](TObject* s) { DBEdit1Exit(s); };
+    DBText3 = NovoComponente<TLabel>(this, this, "DBText3");
+    AdrockMaskEdit1 = NovoComponente<TMaskEdit>(this, this, "AdrockMaskEdit1");
+    AdrockMaskEdit1->SetTabStop(true);
+    AdrockMaskEdit1->OnChange = [this](TObject*) {
+        if (MainTable && (MainTable->State() == dsEdit || MainTable->State() == dsInsert))
+            MainTable->FieldByName("COMPLEMENTO")->SetValue(Variant(AdrockMaskEdit1->Text()));
+    };
+    DBMemo1 = NovoComponente<TDBMemo>(this, this, "DBMemo1");
+    DBMemo1->SetDataSource(ds);
+    DBMemo1->SetDataField("OBSERVACAO");
+    if (!F_Titulo_Pagar_Detalhe_Ocorrencia) F_Titulo_Pagar_Detalhe_Ocorrencia = this;
+}
+
+TF_Titulo_Pagar_Detalhe_Ocorrencia::~TF_Titulo_Pagar_Detalhe_Ocorrencia() {
+    if (F_Titulo_Pagar_Detalhe_Ocorrencia == this) F_Titulo_Pagar_Detalhe_Ocorrencia = nullptr;
+}
+
+void TF_Titulo_Pagar_Detalhe_Ocorrencia::FormShow(TObject* Sender) {
+    FirstTabField = DBEdit1;
+    TF_DetailGrid2::FormShow(Sender);
+    if (MainTable && (MainTable->State() == dsEdit || MainTable->State() == dsInsert))
+        MainTable->FieldByName("DATA")->SetValue(Variant(DateOf(DataHoraServidor())));
+    DBDateEdit1->SetEnabled(false);
+    AdrockMaskEdit1->SetEditMask("");
+    AdrockMaskEdit1->SetText("");
+}
+
+void TF_Titulo_Pagar_Detalhe_Ocorrencia::DBEdit1Exit(TObject*) {
+    if (!MainTable || MainTable->FieldByName("ID_OCORRENCIA_PAGAR")->IsNull()) return;
+    std::unique_ptr<TQuery, TComponentFree> q(Create<TQuery>(nullptr));
+    q->DatabaseName = "Data_Base";
+    q->SQL.SetText("SELECT TIPO_COMPLEMENTO, DESCRICAO, CAMPO_MODIFICACAO, COMPLEMENTO,"
+                   " KODRU_FIN.PKG_OCORRENCIA_PAGAR.PERMISSAO_USUARIO(ID_OCORRENCIA_PAGAR) PERMISSAO"
+                   " FROM KODRU_FIN.OCORRENCIA_PAGAR WHERE ID_OCORRENCIA_PAGAR = :O");
+    q->ParamByName("O")->SetValue(MainTable->FieldByName("ID_OCORRENCIA_PAGAR")->Value());
+    q->Open();
+    if (q->IsEmpty()) {
+        MainTable->FieldByName("DESCRICAO_OCORRENCIA")->Clear();
+        DBText3->SetCaption("");
+        return;
+    }
+    AdrockMaskEdit1->SetEditMask("");
+    std::string descricao = q->FieldByName("DESCRICAO")->AsString();
+    if (q->FieldByName("PERMISSAO")->AsInteger() == 0) {
+        MessageDlg("Operação não permitida! Usuário: \"" + Trim(UsuarioAtual()) + "\", não tem permissão na oocorrencia a pagar: \"" +
+                       descricao + "\".  Por favor, verifique!",
+                   mtError, {mbOK});
+        Foca(DBEdit1);
+        Abort();
+    }
+    if (q->FieldByName("COMPLEMENTO")->AsInteger() == 1) {
+        AdrockMaskEdit1->SetEnabled(true);
+        AdrockMaskEdit1->SetColor(clWindow);
+        std::string tipo = q->FieldByName("TIPO_COMPLEMENTO")->AsString();
+        TQuery* t = F_Titulo_Pagar ? F_Titulo_Pagar->Q_TituloPagar : nullptr;
+        if (tipo == "D") {
+            AdrockMaskEdit1->SetEditMask("!99/99/0000;0;");
+        } else if (tipo == "C") {
+            std::string campo = q->FieldByName("CAMPO_MODIFICACAO")->AsString();
+            if (campo == "U" && t) AdrockMaskEdit1->SetText(t->FieldByName("NUMERO_TITULO")->AsString());
+            else if (campo == "R" && t) AdrockMaskEdit1->SetText(t->FieldByName("NUMERO_TITULO_BANCO")->AsString());
+            else if (campo == "G") {
+                AdrockMaskEdit1->SetText(".");
+                AdrockMaskEdit1->SetEnabled(false);
+                AdrockMaskEdit1->SetColor(clBtnFace);
+            }
+        } else if (tipo == "V") {
+            MainTable->FieldByName("COMPLEMENTO")->SetValue(Variant("."));
+            AdrockMaskEdit1->SetEnabled(false);
+        }
+    } else {
+        AdrockMaskEdit1->SetText(".");
+        MainTable->FieldByName("COMPLEMENTO")->SetValue(Variant("."));
+        AdrockMaskEdit1->SetEnabled(false);
+        AdrockMaskEdit1->SetColor(clMenu);
+    }
+    MainTable->FieldByName("DESCRICAO_OCORRENCIA")->SetValue(Variant(descricao));
+    DBText3->SetCaption(descricao);
+}

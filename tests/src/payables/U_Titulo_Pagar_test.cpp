@@ -1,0 +1,169 @@
+// The payable-title list as record host: the ordered checks before a title is posted (with the
+// fields the earlier steps already adjusted when a later one refuses), the insert defaults,
+// the criteria of a search and the delete guards.
+
+#include "src/payables/U_Titulo_Pagar.h"
+
+#include "platform/ui/Dialogs.h"
+#include "tests/src/payables/PayablesFixture.h"
+
+using namespace vs::ui;
+
+namespace {
+
+class ListaTitulos : public vs::test::PayablesTest {};
+
+TEST_F(ListaTitulos, InsertDefaultsComeFromTheServerTheCompanyAndTheGrantedSpecies) {
+    auto* l = Lista(0);
+    TQuery* q = l->Q_TituloPagar;
+    q->Insert();
+    EXPECT_EQ(q->FieldByName("CODIGO_EMPRESA")->AsInteger(), 1);
+    EXPECT_EQ(q->FieldByName("RAZAO_SOCIAL_EMPRESA")->AsString(), "Frigorífico Velmorra");
+    EXPECT_EQ(q->FieldByName("CODIGO_ESPECIE")->AsString(), "DUP");  // DUP before TIT
+    EXPECT_EQ(q->FieldByName("ORIGEM")->AsString(), "D");
+    EXPECT_EQ(q->FieldByName("MODALIDADE_PAGAMENTO")->AsString(), "00");
+    EXPECT_EQ(q->FieldByName("DESC_TIPO_DESCONTO")->AsString(), "%");
+    EXPECT_EQ(q->FieldByName("CODIGO_INDICE")->AsInteger(), 1);
+    EXPECT_DOUBLE_EQ(q->FieldByName("DATA_EMISSAO")->AsFloat(), EncodeDate(2024, 3, 15));
+    q->Cancel();
+
+    // With the invoice editor present the invoice fills the title.
+    erp.Insert("KODRU_MAT.NOTA_ENTRADA", {{"SEQUENCIAL_NOTA_ENTRADA", 70}, {"CODIGO_EMPRESA", 1}, {"CODIGO_FORNECEDOR", 10},
+                                          {"NOTA_ENTRADA", 4512}, {"VALOR_TOTAL", 1500.0}, {"DATA_ENTRADA", EncodeDate(2024, 3, 1)}});
+    vs::payables::NotaEntradaAtual = [] {
+        vs::payables::TNotaEntradaDoTitulo n;
+        n.SequencialNotaEntrada = 70;
+        n.CodigoEmpresa = 1;
+        n.CodigoFornecedor = 10;
+        n.ValorTotal = 1500;
+        n.NotaEntrada = 4512;
+        n.Especie = "NF";
+        return std::optional(n);
+    };
+    q->Insert();
+    EXPECT_EQ(q->FieldByName("ORIGEM")->AsString(), "M");
+    EXPECT_EQ(q->FieldByName("NUMERO_TITULO")->AsString(), "4512");
+    EXPECT_DOUBLE_EQ(q->FieldByName("VALOR")->AsFloat(), 1500);
+    EXPECT_EQ(q->FieldByName("RAZAO_SOCIAL_FORNECEDOR")->AsString(), "Boi Gordo Ltda");
+    EXPECT_DOUBLE_EQ(q->FieldByName("DATA_EMISSAO")->AsFloat(), EncodeDate(2024, 3, 15));  // not the entry date
+    q->Cancel();
+}
+
+TEST_F(ListaTitulos, TheChecksBeforePostRunInOrderAndKeepWhatEarlierStepsAdjusted) {
+    erp.Insert("KODRU_FIS.PARAMETRO_CONTABIL", {{"NOME", "p$dias_emissao_titulo_avulso"}, {"VALOR_N", 5}});
+    struct Caso {
+        const char* nome;
+        std::function<void(TQuery*)> prepara;
+        const char* mensagem;  // nullptr: the post passes
+        TMsgDlgType tipo;
+        std::function<void(TQuery*)> confere;
+    } casos[] = {
+        {"no supplier name", [](TQuery* q) { q->FieldByName("RAZAO_SOCIAL_FORNECEDOR")->Clear(); q->FieldByName("MODALIDADE_PAGAMENTO")->Clear(); },
+         "Fornecedor inexistente ou inativo!", mtError,
+         [](TQuery* q) { EXPECT_EQ(q->FieldByName("MODALIDADE_PAGAMENTO")->AsString(), "00"); }},
+        {"inactive supplier", [](TQuery* q) { q->FieldByName("CODIGO_FORNECEDOR")->SetValue(Variant(11)); q->FieldByName("CODIGO_ESPECIE")->SetValue(Variant("TIT")); },
+         "ATENÇÃO: Este fornecedor está inativo !", mtError,
+         [](TQuery* q) { EXPECT_EQ(q->FieldByName("SEQUENCIAL_ESPECIE_TITULO")->AsInteger(), 1); }},  // step 3 ran
+        {"contract title without contract", [](TQuery* q) { q->FieldByName("ORIGEM")->SetValue(Variant("T")); },
+         "É necessário informar o contrato !", mtWarning, nullptr},
+        {"contract of nobody known", [](TQuery* q) { q->FieldByName("ORIGEM")->SetValue(Variant("T")); q->FieldByName("ID_CONTRATO")->SetValue(Variant(99)); },
+         "Este contrato não pertence a este fornecedor !", mtWarning, nullptr},
+        {"company not permitted", [](TQuery* q) { q->FieldByName("CODIGO_EMPRESA")->SetValue(Variant(2)); q->FieldByName("ABATIMENTO")->SetValue(Variant(7.0)); },
+         "Empresa não permitida para este usuário! ", mtError,
+         [](TQuery* q) { EXPECT_DOUBLE_EQ(q->FieldByName("ABATIMENTO")->AsFloat(), 0); }},  // step 9 ran
+        {"paying place not permitted", [](TQuery* q) { q->FieldByName("CODIGO_EMPRESA_LOCAL")->SetValue(Variant(2)); },
+         "Local de Cobrança não permitido para este usuário! ", mtError, nullptr},
+        {"discount without a date", [](TQuery* q) { q->FieldByName("DESCONTO")->SetValue(Variant(5.0)); },
+         "Foi informado Desconto para este Título mas não foi informado a Data Limite do Desconto. Por favor, verifique!", mtError, nullptr},
+        {"species not granted", [](TQuery* q) { q->FieldByName("CODIGO_ESPECIE")->SetValue(Variant("NF")); },
+         "Espécie de título não permitida para o usuário! Por favor, verifique!", mtError, nullptr},
+        {"emission date outside the window", [](TQuery* q) {
+             q->FieldByName("DATA_EMISSAO")->SetValue(Variant(EncodeDate(2024, 3, 9)));
+             q->FieldByName("DESC_TIPO_DESCONTO")->SetValue(Variant("$"));
+         },
+         "Data de Emissão não permitida!\n Informe uma data entre 10/03/2024 e 15/03/2024", mtWarning,
+         [](TQuery* q) { EXPECT_EQ(q->FieldByName("TIPO_DESCONTO")->AsString(), "V"); }},  // step 13 ran
+        {"first day of the window", [](TQuery* q) { q->FieldByName("DATA_EMISSAO")->SetValue(Variant(EncodeDate(2024, 3, 10))); },
+         nullptr, mtInformation, [](TQuery* q) { EXPECT_EQ(q->State(), dsBrowse); }},
+    };
+    auto* l = Lista(0);
+    TQuery* q = l->Q_TituloPagar;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        q->Insert();
+        q->FieldByName("CODIGO_FORNECEDOR")->SetValue(Variant(10));
+        q->FieldByName("RAZAO_SOCIAL_FORNECEDOR")->SetValue(Variant("Boi Gordo Ltda"));
+        q->FieldByName("NUMERO_TITULO")->SetValue(Variant("N-1"));
+        q->FieldByName("VALOR")->SetValue(Variant(100.0));
+        c.prepara(q);
+        if (c.mensagem) {
+            auto& m = ui.ExpectMessage(c.mensagem).Type(c.tipo);
+            if (std::string(c.nome) == "emission date outside the window") m.Caption("Atenção");
+            EXPECT_THROW(q->Post(), EAbort);
+            EXPECT_EQ(q->State(), dsInsert);
+        } else {
+            q->Post();
+        }
+        if (c.confere) c.confere(q);
+        if (q->State() != dsBrowse) q->Cancel();
+        q->CancelUpdates();
+    }
+}
+
+TEST_F(ListaTitulos, FavouredPartyOfAnApprovedTitleNeedsTheApprovalUndone) {
+    erp.Insert("KODRU_MAT.FORNECEDOR", {{"CODIGO_FORNECEDOR", 12}, {"RAZAO_SOCIAL", "Favorecido"}, {"ID_ENTIDADE", 101}});
+    erp.Exec("UPDATE KODRU_FIN.ESPECIE_TITULO SET NECESSITA_APROVACAO = 1 WHERE SEQUENCIAL_ESPECIE_TITULO = 1");
+    erp.SetConfig({{"APROVACAO_PAGAMENTO", 1}});
+    Titulo(1, "A-1", 50, {{"SITUACAO_APROVACAO", "A"}});
+    auto* l = Lista(1);
+    TQuery* q = l->Q_TituloPagar;
+    q->Edit();
+    q->FieldByName("CODIGO_FAVORECIDO")->SetValue(Variant(12));
+    ui.ExpectMessage("Atenção! O Favorecido não pode ser alterado com o Título Aprovado, caso necessário desfaça o processo de aprovação!")
+        .Type(mtError);
+    EXPECT_THROW(q->Post(), EAbort);
+    q->FieldByName("CODIGO_FAVORECIDO")->Clear();  // clearing is always allowed
+    q->Post();
+    EXPECT_TRUE(q->FieldByName("ID_CONTA_CORRENTE_ENTIDADE")->IsNull());
+}
+
+TEST_F(ListaTitulos, SearchCriteriaAndOneFragmentsOperator) {
+    Titulo(1, "NF-123", 50);
+    Titulo(2, "NF-456", 60, {{"DATA_BAIXA", EncodeDate(2024, 3, 1)}});
+    Titulo(3, "X-123", 70, {{"DATA_VENCIMENTO", EncodeDate(2024, 3, 1)}});
+    auto* l = Lista(0);
+    auto chaves = [&] {
+        std::string s;
+        for (l->Q_TituloPagar->First(); !l->Q_TituloPagar->Eof(); l->Q_TituloPagar->Next())
+            s += l->Q_TituloPagar->FieldByName("SEQUENCIAL_TITULO_PAGAR")->AsString() + " ";
+        return s;
+    };
+    l->AbreTitulos(0, 0, true, false, false, 0);
+    EXPECT_EQ(chaves(), "1 ");  // open and not yet due
+    l->AbreTitulos(0, 0, false, false, true, 0);
+    EXPECT_EQ(chaves(), "3 ");  // open and overdue
+    l->AbreTitulos(0, 2, true, false, false, 0);
+    EXPECT_EQ(chaves(), "2 ");  // a key ignores the status boxes
+    l->ComboBox1->SetItemIndex(0);
+    l->ComboBox1Change(l->ComboBox1);
+    l->Word_Search->SetText("123");
+    l->AbreTitulos(0, 0, true, true, true, 0);
+    EXPECT_EQ(chaves(), "3 1 ");  // "Contendo", ordered by due date
+    l->ComboBox2->SetItemIndex(3);  // "="
+    l->Word_Search->SetText("NF-456");
+    l->AbreTitulos(0, 0, true, true, true, 0);
+    EXPECT_EQ(chaves(), "2 ");
+}
+
+TEST_F(ListaTitulos, DeleteGuards) {
+    erp.SetConfig({{"APROVACAO_PAGAMENTO", 1}});
+    Titulo(1, "V-1", 50);
+    erp.Insert("KODRU_FIN.TITULO_PAGAR_APROVACAO", {{"ID_TITULO_PAGAR_APROVACAO", 1}, {"SEQUENCIAL_TITULO_PAGAR", 1}, {"TIPO", "V"}});
+    auto* l = Lista(1);
+    ui.ExpectMessage("Deseja excluir registro?").Answer(mrYes);
+    ui.ExpectMessage("Atenção! Não é permitido excluir um título já vistado!").Type(mtInformation);
+    EXPECT_THROW(l->B_ExcluiClick(nullptr), EAbort);
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM KODRU_FIN.TITULO_PAGAR").AsInteger(), 1);
+}
+
+}  // namespace
