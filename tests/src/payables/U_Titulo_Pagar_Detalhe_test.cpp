@@ -1,0 +1,255 @@
+// The payable-title editor driven as a user drives it: a title changed and saved, the
+// modality tab that never saves behind the user's back, the cost generation inside the save
+// (all or nothing), occurrences refreshed without writing the title, installments made all or
+// none, the receipt of the paid amount, and attachments opened from a private folder.
+
+#include "src/payables/U_Titulo_Pagar_Detalhe.h"
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/ui/Dialogs.h"
+#include "src/core/U_Preview.h"
+#include "src/payables/U_GerarParcelasContasPagar.h"
+#include "src/payables/U_Titulo_Pagar_DataPagamento.h"
+#include "src/payables/U_Titulo_Pagar_Detalhe_Anexos.h"
+#include "src/payables/U_Titulo_Pagar_Detalhe_Ocorrencia.h"
+#include "tests/src/payables/PayablesFixture.h"
+
+using namespace vs::ui;
+
+namespace {
+
+class EditorTitulo : public vs::test::PayablesTest {
+protected:
+    void SetUp() override {
+        PayablesTest::SetUp();
+        pasta = std::filesystem::temp_directory_path() / ("vs_payables_" + std::to_string(::getpid()));
+        std::filesystem::create_directories(pasta);
+        setenv("TMPDIR", pasta.c_str(), 1);
+    }
+    void TearDown() override {
+        PayablesTest::TearDown();
+        unsetenv("TMPDIR");
+        std::filesystem::remove_all(pasta);
+    }
+    // Opens title `chave` for change and runs `acao` on the editor.
+    void Altera(double chave, std::function<void(TF_Titulo_Pagar_Detalhe&)> acao) {
+        auto* l = Lista(chave);
+        ui.ExpectModal<TF_Titulo_Pagar_Detalhe>(acao);
+        l->B_AlteraClick(nullptr);
+        l->Free();
+    }
+    std::filesystem::path pasta;
+};
+
+TEST_F(EditorTitulo, AChangedValueIsSavedInOneTransaction) {
+    Titulo(1, "A-1", 100);
+    Altera(1, [&](TF_Titulo_Pagar_Detalhe& d) {
+        EXPECT_EQ(d.MainTable->State(), dsEdit);
+        EXPECT_EQ(d.TabNotaEntrada->Caption(), "Nota Entrada");
+        EXPECT_FALSE(d.TabNotaEntrada->TabVisible());  // origin D
+        user::Fill(d.DBEdit7, "250");
+        EXPECT_TRUE(d.DBEdit1->Enabled());
+        EXPECT_FALSE(d.DBEdit1->ReadOnly());
+        user::Fill(d.DBEdit1, "Nº 12/ação");
+        EXPECT_EQ(d.DBEdit1->Text(), "Nº 12/ação");
+        user::Focus(d.DBEdit4);
+        EXPECT_EQ(d.MainTable->FieldByName("NUMERO_TITULO")->AsString(), "N. 12/açao");
+        user::Click(d.B_Grava);
+    });
+    EXPECT_DOUBLE_EQ(Valor("SELECT VALOR FROM KODRU_FIN.TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = 1").AsFloat(), 250);
+    EXPECT_EQ(Valor("SELECT NUMERO_TITULO FROM KODRU_FIN.TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = 1").AsString(), "N. 12/açao");
+    EXPECT_FALSE(db->InTransaction());
+}
+
+TEST_F(EditorTitulo, OpeningTheModalityTabNeverSavesThePendingEdits) {
+    Titulo(1, "A-1", 100);
+    Altera(1, [&](TF_Titulo_Pagar_Detalhe& d) {
+        user::Fill(d.DBEdit1, "MUDOU");
+        user::SelectPage(d.PageControl1, d.TabModalidade);
+        EXPECT_EQ(Valor("SELECT NUMERO_TITULO FROM KODRU_FIN.TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = 1").AsString(), "A-1");
+        EXPECT_DOUBLE_EQ(d.MainTable->FieldByName("VALOR_CARTEIRA")->AsFloat(), 100);  // in the record only
+        EXPECT_TRUE(d.DBEdit_Favorecido->Enabled());
+        ui.ExpectMessage("Dados alterados. Deseja gravar o registro?").Answer(mrNo);
+        user::Click(d.B_Sair);
+    });
+    EXPECT_EQ(Valor("SELECT NUMERO_TITULO FROM KODRU_FIN.TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = 1").AsString(), "A-1");
+    EXPECT_DOUBLE_EQ(Valor("SELECT VALOR_CARTEIRA FROM KODRU_FIN.TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = 1").AsFloat(), 0);
+}
+
+TEST_F(EditorTitulo, CostGenerationIsPartOfTheSaveAndAFailureRollsItAllBack) {
+    erp.SetConfig({{"DATA_SISTEMA_CUSTO_NE", EncodeDate(2024, 1, 1)}});
+    erp.Insert("KODRU_MAT.NOTA_ENTRADA", {{"SEQUENCIAL_NOTA_ENTRADA", 70}, {"CODIGO_EMPRESA", 1}, {"CODIGO_FORNECEDOR", 10},
+                                          {"VALOR_TOTAL", 300.0}, {"DATA_ENTRADA", EncodeDate(2024, 3, 1)}, {"ORIGEM", "M"}});
+    erp.Insert("KODRU_MAT.NOTA_ENTRADA", {{"SEQUENCIAL_NOTA_ENTRADA", 71}, {"CODIGO_EMPRESA", 1}, {"CODIGO_FORNECEDOR", 10},
+                                          {"VALOR_TOTAL", 300.0}, {"DATA_ENTRADA", EncodeDate(2024, 3, 1)}, {"ORIGEM", "M"}});
+    for (int i = 1; i <= 2; ++i)
+        erp.Insert("KODRU_MAT.NOTA_ENTRADA_CUSTO", {{"ID_NOTA_ENTRADA_CUSTO", i}, {"SEQUENCIAL_NOTA_ENTRADA", 70},
+                                                     {"CODIGO_EMPENHO", 300}, {"CODIGO_OBJETO_CUSTO", 5}, {"VALOR", 50.0 * i}});
+    Titulo(1, "NF-1", 100, {{"SEQUENCIAL_NOTA_ENTRADA", 70}, {"ORIGEM", "M"}});
+    Titulo(2, "NF-2", 100, {{"SEQUENCIAL_NOTA_ENTRADA", 71}, {"ORIGEM", "M"}});
+    Altera(1, [&](TF_Titulo_Pagar_Detalhe& d) {
+        user::Fill(d.DBEdit7, "300");
+        user::Click(d.B_Grava);
+    });
+    auto linhas = erp.Rows("SELECT VALOR FROM KODRU_FIN.CUSTO_TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = 1 ORDER BY VALOR");
+    ASSERT_EQ(linhas.size(), 2u);
+    EXPECT_DOUBLE_EQ(linhas[0][0].AsFloat(), 100);
+    EXPECT_DOUBLE_EQ(linhas[1][0].AsFloat(), 200);
+    EXPECT_FALSE(db->InTransaction());
+
+    // The second invoice has no distribution: the save says why and nothing of it stays.
+    Altera(2, [&](TF_Titulo_Pagar_Detalhe& d) {
+        user::Fill(d.DBEdit1, "NF-2B");
+        ui.ExpectMessage("Erro ao atualizar a Distribuição Financeira. (A nota de entrada 71 não possui Distribuição Financeira.)")
+            .Containing();
+        user::Click(d.B_Grava);
+        EXPECT_TRUE(d.Visible());
+        EXPECT_FALSE(db->InTransaction());
+        ui.ExpectMessage("Dados alterados. Deseja gravar o registro?").Answer(mrNo);
+        user::Click(d.B_Sair);
+    });
+    EXPECT_EQ(Valor("SELECT NUMERO_TITULO FROM KODRU_FIN.TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = 2").AsString(), "NF-2");
+}
+
+TEST_F(EditorTitulo, AnOccurrenceIsRecordedAndTheTitleRefreshedWithoutWriting) {
+    erp.Insert("KODRU_FIN.OCORRENCIA_PAGAR", {{"ID_OCORRENCIA_PAGAR", 1}, {"DESCRICAO", "Prorrogação"}, {"COMPLEMENTO", 1},
+                                               {"TIPO_COMPLEMENTO", "C"}, {"CAMPO_MODIFICACAO", "X"}});
+    Titulo(1, "A-1", 100);
+    Altera(1, [&](TF_Titulo_Pagar_Detalhe& d) {
+        user::SelectPage(d.PageControl1, d.TabOcorrencias);
+        ui.ExpectModal<TF_Titulo_Pagar_Detalhe_Ocorrencia>([&](TF_Titulo_Pagar_Detalhe_Ocorrencia& o) {
+            user::Fill(o.DBEdit1, "1");
+            user::Focus(o.AdrockMaskEdit1);
+            EXPECT_EQ(o.DBText3->Caption(), "Prorrogação");
+            user::Type(o.AdrockMaskEdit1, "ok");
+            user::Click(o.B_Grava);
+        });
+        user::Click(d.B_AdicionaOcorrencia);
+        EXPECT_EQ(d.Q_HistoricoOcorrencia->RecordCount(), 1);
+        EXPECT_EQ(d.MainTable->State(), dsEdit);
+        EXPECT_FALSE(d.MainTable->UpdatesPending());
+        user::Click(d.B_Sair);
+    });
+    EXPECT_EQ(Valor("SELECT COMPLEMENTO FROM KODRU_FIN.HISTORICO_OCORRENCIA").AsString(), "ok");
+    EXPECT_EQ(erp.Rows("SELECT * FROM KODRU.CLAUSULA_IN").size(), 0u);  // no junk row for the refresh
+}
+
+TEST_F(EditorTitulo, InstallmentsAreAllMadeOrNone) {
+    Titulo(1000, "123-1", 100);
+    erp.Insert("KODRU_FIN.CUSTO_TITULO_PAGAR", {{"ID_CUSTO_TITULO_PAGAR", 900}, {"SEQUENCIAL_TITULO_PAGAR", 1000},
+                                                 {"CODIGO_EMPENHO", 300}, {"VALOR", 100.0}});
+    auto gera = [&](int n, const std::string& fim) {
+        Altera(1000, [&](TF_Titulo_Pagar_Detalhe& d) {
+            ui.ExpectModal<TF_GerarParcelasContasPagar>([&](TF_GerarParcelasContasPagar& g) {
+                EXPECT_EQ(g.AdrockRadioGroup1->ItemIndex(), 2);
+                user::Fill(g.Edit1, std::to_string(n));
+                ui.ExpectMessage("Confirma a criação das parcelas?").Answer(mrYes);
+                ui.ExpectMessage(fim);
+                user::Click(g.B_OK);
+                user::Click(g.B_Sair);
+            });
+            d.b_parcelaClick(nullptr);
+            user::Click(d.B_Sair);
+        });
+    };
+    gera(3, "Parcelas geradas com sucesso !");
+    auto novos = erp.Rows("SELECT NUMERO_TITULO, TO_CHAR(DATA_VENCIMENTO,'DD/MM/YYYY'), VALOR FROM KODRU_FIN.TITULO_PAGAR"
+                          " WHERE SEQUENCIAL_TITULO_PAGAR <> 1000 ORDER BY NUMERO_TITULO");
+    ASSERT_EQ(novos.size(), 3u);
+    EXPECT_EQ(novos[0][0].AsString(), "123-2");
+    EXPECT_EQ(novos[0][1].AsString(), "15/05/2024");
+    EXPECT_EQ(novos[2][0].AsString(), "123-4");
+    EXPECT_EQ(novos[2][1].AsString(), "14/07/2024");
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM KODRU_FIN.CUSTO_TITULO_PAGAR").AsInteger(), 4);
+
+    // 123-5 is taken now by hand: a series of three stops before making any.
+    Titulo(1050, "123-6", 10);
+    erp.Exec("DELETE FROM KODRU_FIN.TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR NOT IN (1000, 1050)");
+    gera(5, "Operação não permitida! Já existe um título a pagar com este mesmo número, fornecedor, espécie e empresa!");
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM KODRU_FIN.TITULO_PAGAR").AsInteger(), 2);
+    EXPECT_EQ(F_GerarParcelasContasPagar ? F_GerarParcelasContasPagar->v_new_sequencial : 0, 0);
+}
+
+TEST_F(EditorTitulo, TheReceiptStatesThePaidAmountInDigitsAndWords) {
+    erp.SetConfig({{"IMPRIME_RECIBO_PAGAR", "LAYOUT_B"}});
+    erp.Insert("KODRU_FIN.TIPO_BAIXA", {{"CODIGO_TIPO_BAIXA", 1}, {"DESCRICAO", "Transferência"}, {"TIPO", "B"}, {"PAGAR", 1}});
+    Titulo(1, "R-1", 100);
+    erp.Insert("KODRU_FIN.PAGAMENTO_TITULO", {{"ID_PAGAMENTO_TITULO", 1}, {"SEQUENCIAL_TITULO_PAGAR", 1}, {"CODIGO_TIPO_BAIXA", 1},
+                                               {"DATA_PAGAMENTO", EncodeDate(2024, 3, 14)}, {"VALOR_PAGO", 80.5}, {"DOCUMENTO", "TED-9"}});
+    auto* l = Lista(1);
+    l->DBGrid1->SelectedRows()->SetCurrentRowSelected(true);
+    ui.ExpectModal<TF_Preview>([&](TF_Preview& p) { user::Click(p.B_Sair); });
+    l->B_ReciboClick(nullptr);
+    TBandReport* r = F_Titulo_Pagar_DataPagamento->UltimoRelatorio;
+    ASSERT_TRUE(r);
+    ASSERT_EQ(r->PageCount(), 2);
+    EXPECT_EQ(r->Pages()[0].Text(),
+              "1ª Via | Frigorífico Velmorra | Rua do Gado, 10 - Campo Grande - MS | "
+              "CNPJ: 12345678000195  Inscr. Est.: 123456  Fone/Fax: 6733330000 | "
+              "DECLARO, para os devidos fins de direito, ter recebido da firma Frigorífico Velmorra | "
+              "a importância líquida de R$ 80,50 (oitenta reais e cinquenta centavos) | referente ao pagamento do(s): | "
+              "Título(s): R-1 | Emissão(ões): 15/03/2024 | "
+              "Por ser verdade, firmo o presente recibo, dando ampla, geral e irrevogável quitação, nada mais tendo a receber.  | "
+              "Campo Grande - MS, 15 de Março de 2024 | Nome: Boi Gordo Ltda | CPF/CNPJ: 11222333000181 | "
+              "Endereço: Estrada 5, 1 | Cidade: Dourados - MS | Assinatura: ______________________________\n");
+    EXPECT_NE(r->Pages()[1].Text().find("2ª Via"), std::string::npos);
+}
+
+TEST_F(EditorTitulo, AttachmentsAreStoredAndOpenedFromAPrivateFolderByTypeOnly) {
+    Titulo(1, "A-1", 100);
+    auto arquivo = pasta / "relatorio final.parte.pdf";
+    std::ofstream(arquivo, std::ios::binary) << "%PDF-1.4 conteudo";
+    auto exe = pasta / "ferramenta.exe";
+    std::ofstream(exe, std::ios::binary) << "MZ";
+    auto anexa = [&](TF_Titulo_Pagar_Detalhe& d, const std::filesystem::path& p, const char* descricao) {
+        ui.ExpectModal<TF_Titulo_Pagar_Detalhe_Anexos>([&](TF_Titulo_Pagar_Detalhe_Anexos& a) {
+            ui.ExpectOpenDialog().Answer(p.string());
+            user::Click(a.B_Anexo);
+            user::Fill(a.edtDescricao, descricao);
+            user::Click(a.B_Grava);
+        });
+        user::Click(d.B_AdicionaAnexo);
+    };
+    Altera(1, [&](TF_Titulo_Pagar_Detalhe& d) {
+        user::SelectPage(d.PageControl1, d.TabAnexos);
+        anexa(d, arquivo, "Nota");
+        anexa(d, exe, "Programa");
+        EXPECT_EQ(d.Q_TituloPagarAnexos->RecordCount(), 2);
+        d.Q_TituloPagarAnexos->First();
+        d.AbreAnexo();
+        EXPECT_EQ(d.DB_Anexos->Params.Values("PASSWORD"), "");  // not kept after use
+        EXPECT_FALSE(d.DB_Anexos->Connected());
+        d.Q_TituloPagarAnexos->Next();
+        ui.ExpectMessage("Tipo de arquivo não permitido para abertura: exe").Type(mtWarning);
+        d.AbreAnexo();
+        // Beyond the size limit of the setting a file is refused.
+        erp.SetConfig({{"ANEXO_TAMANHO_MAXIMO_MB", 0}});
+        ui.ExpectModal<TF_Titulo_Pagar_Detalhe_Anexos>([&](TF_Titulo_Pagar_Detalhe_Anexos& a) {
+            ui.ExpectOpenDialog().Answer(arquivo.string());
+            user::Click(a.B_Anexo);
+            user::Fill(a.edtDescricao, "Grande");
+            ui.ExpectMessage("O arquivo excede o tamanho máximo permitido para anexos (0 MB).").Type(mtError);
+            user::Click(a.B_Grava);
+            ui.ExpectMessage("Dados alterados. Deseja gravar o registro?").Answer(mrNo);
+            user::Click(a.B_Sair);
+        });
+        user::Click(d.B_AdicionaAnexo);
+        ui.ExpectMessage("Dados alterados. Deseja gravar o registro?").Answer(mrNo);
+        user::Click(d.B_Sair);
+    });
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM KODRU_FIN.TITULO_PAGAR_ANEXOS").AsInteger(), 2);
+    ASSERT_EQ(ui.ShellRequests().size(), 1u);
+    const auto& aberto = ui.ShellRequests()[0];
+    EXPECT_EQ(aberto.Operation, "open");
+    std::filesystem::path caminho(aberto.File);
+    EXPECT_EQ(caminho.filename(), "relatorio_final_parte.pdf");
+    EXPECT_EQ((std::filesystem::status(caminho.parent_path()).permissions() & std::filesystem::perms::others_all),
+              std::filesystem::perms::none);
+    std::ifstream lido(caminho, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(lido), {}), "%PDF-1.4 conteudo");
+    for (const auto& m : ui.Messages()) EXPECT_EQ(m.Text.find(erp.Password()), std::string::npos) << m.Text;
+}
+
+}  // namespace
