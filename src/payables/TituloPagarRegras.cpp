@@ -5,6 +5,7 @@
 
 #include "platform/rtl/Encoding.h"
 #include "platform/rtl/SysUtils.h"
+#include "src/core/Rotinas.h"
 #include "src/core/U_KODRU.h"
 
 namespace vs::payables {
@@ -299,6 +300,183 @@ std::string LimpaNumeroTitulo(const std::string& Numero) {
 
 bool RateioConfere(double ValorTitulo, double SomaLinhas) {
     return FormatFloat("##,###,###,##0.00", ValorTitulo) == FormatFloat("##,###,###,##0.00", SomaLinhas);
+}
+
+}  // namespace vs::payables
+
+namespace vs::payables {
+
+namespace {
+
+std::string Digitos(const std::string& s) {
+    std::string d;
+    for (char ch : s)
+        if (ch >= '0' && ch <= '9') d += ch;
+    return d;
+}
+
+int NumeroModalidade(const std::string& m) {
+    int v = 0;
+    return TryStrToInt(Trim(m), v) ? v : -1;
+}
+
+bool Em(int v, std::initializer_list<int> l) {
+    for (int x : l)
+        if (x == v) return true;
+    return false;
+}
+
+double Centavos(double v) { return StrToFloat(FormatFloat("0.00", v)); }
+
+}  // namespace
+
+TRecusaModalidade Regras(TLinhaModalidade& l, const TContextoModalidade& c, bool PorBanco);
+
+bool CnpjValido(const std::string& Cnpj) {
+    std::string d = Digitos(Cnpj);
+    if (d.size() != 14 || d == std::string(14, d[0])) return false;
+    auto dv = [&](int n) {
+        static const int pesos[] = {6, 5, 4, 3, 2, 9, 8, 7, 6, 5, 4, 3, 2};
+        int soma = 0;
+        for (int i = 0; i < n; ++i) soma += (d[static_cast<size_t>(i)] - '0') * pesos[i + 13 - n];
+        int r = soma % 11;
+        return r < 2 ? 0 : 11 - r;
+    };
+    return dv(12) == d[12] - '0' && dv(13) == d[13] - '0';
+}
+
+bool CpfValido(const std::string& Cpf) {
+    std::string d = Digitos(Cpf);
+    if (d.size() != 11 || d == std::string(11, d[0])) return false;
+    auto dv = [&](int n) {
+        int soma = 0;
+        for (int i = 0; i < n; ++i) soma += (d[static_cast<size_t>(i)] - '0') * (n + 1 - i);
+        int r = soma * 10 % 11;
+        return r == 10 ? 0 : r;
+    };
+    return dv(9) == d[9] - '0' && dv(10) == d[10] - '0';
+}
+
+TRecusaModalidade RegrasModalidadePorBanco(TLinhaModalidade& l, const TContextoModalidade& c) { return Regras(l, c, true); }
+TRecusaModalidade RegrasModalidade(TLinhaModalidade& l, const TContextoModalidade& c) { return Regras(l, c, false); }
+
+TRecusaModalidade Regras(TLinhaModalidade& l, const TContextoModalidade& c, bool PorBanco) {
+    auto recusa = [](const std::string& m, bool erro) { return TRecusaModalidade{true, erro, m}; };
+    const int mod = NumeroModalidade(l.Modalidade);
+    const int banco = l.BancoModalidade;
+    auto documento = [&]() -> TRecusaModalidade {
+        if (!c.ValidarCnpjCpf) return {};
+        if (Trim(l.RazaoFavorecido).empty() && Trim(l.CnpjCpfFavorecido).empty()) return {};
+        if (l.TipoPessoaFavorecido == "J") {
+            if (Trim(l.CnpjCpfFavorecido).empty() || !CnpjValido(l.CnpjCpfFavorecido)) return recusa("CNPJ do Favorecido inválido !", true);
+        } else if (Trim(l.CnpjCpfFavorecido).empty() || !CpfValido(l.CnpjCpfFavorecido)) {
+            return recusa("CPF do Favorecido inválido !", true);
+        }
+        return {};
+    };
+    auto contaDoisDigitos = [&] {
+        if (l.TipoConta == "1") l.TipoConta = "01";
+        else if (l.TipoConta == "2") l.TipoConta = "02";
+    };
+    auto pix = [&](bool bradesco) -> TRecusaModalidade {
+        auto chaveVazia = [&] { return !l.TipoChave.empty() && l.ChavePix.empty(); };
+        auto email = [&] { return l.TipoChave == "02" && l.ChavePix.find('@') == std::string::npos; };
+        auto cpf = [&] {
+            size_t n = static_cast<size_t>(Length(Trim(l.ChavePix)));
+            return l.TipoChave == "03" && n != 14 && n != 11;
+        };
+        if (chaveVazia()) return recusa("O tipo de chave está marcado, necessário informar a chave pix.", false);
+        if (!bradesco) contaDoisDigitos();
+        if (email()) return recusa("O padrão do Tipo Chave E-mail está incorreto\r\nFavor verificar.", true);
+        if (cpf()) return recusa("Tipo Chave CPF/CNPJ precisa conter 11 ou 14 caracteres!\r\nFavor verificar.", true);
+        if (bradesco) {
+            contaDoisDigitos();
+            if (l.TipoChave.empty() || l.ChavePix.empty() || l.TipoConta.empty() || l.FinalidadeDoc.empty())
+                return recusa("Os Campos: Tipo de Chave, Chave Pix, Tipo de Conta e Tipo de serviço são obrigatórios para a "
+                              "modalidade 45.\r\nFavor Verificar!",
+                              false);
+        } else if (l.TipoChave.empty() || l.ChavePix.empty() || l.FinalidadeDoc.empty()) {
+            return recusa("Os Campos: Tipo de Chave, Chave Pix e Tipo de serviço são obrigatórios para a modalidade 45.\r\nFavor Verificar!",
+                          false);
+        }
+        return {};
+    };
+    auto qrcode = [&](bool bradesco) -> TRecusaModalidade {
+        contaDoisDigitos();
+        if (bradesco && (l.PixQrCode.empty() || l.TipoConta.empty() || l.FinalidadeDoc.empty()))
+            return recusa("Os Campos: Pix QR-CODE, Tipo de Conta e Tipo de serviço são obrigatórios para a modalidade 47.\r\nFavor Verificar!",
+                          false);
+        if (!bradesco && (l.PixQrCode.empty() || l.FinalidadeDoc.empty()))
+            return recusa("Os Campos: Pix QR-CODE e Tipo de serviço são obrigatórios para a modalidade 47.\r\nFavor Verificar!", false);
+        return {};
+    };
+    auto boleto = [&]() -> TRecusaModalidade {
+        if (Trim(l.CodigoBarraBoleto).empty())
+            return recusa("Atenção! É obrigatório o preenchimento do código de barras. Por favor verique.", true);
+        if (l.VencimentoBoleto == 0) return recusa("Atenção! É obrigatório o preenchimento da data vencimento Por favor verique.", true);
+        if (l.PagamentoBoleto == 0) return recusa("Atenção! É obrigatório o preenchimento da data pagamento Por favor verique.", true);
+        return {};
+    };
+    TRecusaModalidade r;
+    if (PorBanco) {
+        // 1. by paying bank
+        if (banco == 237) {
+            if (mod == 45 && (r = pix(true)).Recusa) return r;
+            if (mod == 47 && (r = qrcode(true)).Recusa) return r;
+            if ((r = documento()).Recusa) return r;
+        } else if (banco == 399) {
+            if (NumeroModalidade(l.FinalidadeDoc) != 22 && (r = documento()).Recusa) return r;
+        } else if (banco == 1) {
+            if (!Em(mod, {11, 16, 17, 18, 21, 22, 23, 24}) && (r = documento()).Recusa) return r;
+        } else if (banco == 275) {
+            if (!Em(mod, {16, 17, 18, 22, 23, 24, 25, 26, 27}) && (r = documento()).Recusa) return r;
+        } else if (banco == 409) {
+            if (!Em(mod, {5, 6, 7}) && (r = documento()).Recusa) return r;
+        } else if (banco == 341) {
+            if (!Em(mod, {16, 17, 18, 19, 22, 25, 27, 28}) && (r = documento()).Recusa) return r;
+            if (mod == 45 && (r = pix(false)).Recusa) return r;
+            if (mod == 47 && (r = qrcode(false)).Recusa) return r;
+        }
+        return {};
+    }
+    // 4. the boleto's value must be one of the title's amounts
+    if (l.BancoFornecedor != 33 && Centavos(l.ValorDocumento) > 0) {
+        double v = Centavos(l.ValorDocumento);
+        if (v != Centavos(c.ValorTitulo) && v != Centavos(c.ValorAberto) && v != Centavos(c.ValorAtualizado))
+            return recusa("Atenção! O valor aberto do título é diferente do valor contido na linha digitável do Boleto. Verifique!", false);
+    }
+    // 5. Bradesco credit account digits
+    if (l.BancoFornecedor == 237 && l.Modalidade == "31") {
+        if (l.ContaFornecedor.find_first_of(".-") != std::string::npos)
+            return recusa("Atenção! A Conta Corrente informada(" + l.ContaFornecedor +
+                              ") possui caracteres especiais. Verifique o cadastro de Entidades!",
+                          false);
+        l.DigitoAgencia = DigitoAgenciaConta(l.AgenciaFornecedor);
+        l.DigitoConta = DigitoAgenciaConta(l.ContaFornecedor);
+    }
+    // 6.
+    if (l.BancoModalidadeNulo) return recusa("É necessário informar o Banco! ", true);
+    // 7.-11.
+    if (banco == 399) {
+        if (Em(mod, {1, 2, 5, 7, 34, 30}) && l.BancoFornecedor != banco)
+            return recusa("Atenção! Esta modalidade de pagamento só é permitida entre contas do mesmo banco", false);
+        if (Em(mod, {3, 31}) && l.BancoFornecedor == banco)
+            return recusa("Atenção! Esta modalidade de pagamento só é permitida entre contas de bancos diferentes", false);
+    } else if (banco == 409) {
+        if (Em(mod, {2, 3, 4}) && l.BancoFornecedor != 409)
+            return recusa("Atenção! Esta modalidade de pagamento só é permitida entre contas do banco 409-Unibanco!.", false);
+    } else if (banco == 33) {
+        if (!Em(mod, {11, 30, 31})) l.CodigoBarraBoleto.clear();
+    } else if (banco == 237 && c.LeiautePagFor == "CNAB 240") {
+        if (l.CodigoBancoNulo) l.CodigoBanco = banco, l.CodigoBancoNulo = false;
+        if (l.Modalidade == "11" && (r = boleto()).Recusa) return r;
+    } else if (banco == 756) {
+        if ((r = documento()).Recusa) return r;
+        if (l.CodigoBancoNulo) l.CodigoBanco = banco, l.CodigoBancoNulo = false;
+        if (l.Modalidade == "11" && (r = boleto()).Recusa) return r;
+        if (l.Modalidade != "16") l.LimpaTributoInss = true;
+    }
+    return {};
 }
 
 }  // namespace vs::payables

@@ -103,3 +103,44 @@ std::string LimpaNumeroTitulo(const std::string& Numero);
 bool RateioConfere(double ValorTitulo, double SomaLinhas);
 
 }  // namespace vs::payables
+
+namespace vs::payables {
+
+// ---------------------------------------------------------------- modality post rules
+
+// The row of a payment modality as the post rules read and adjust it.
+struct TLinhaModalidade {
+    int BancoModalidade = 0;      // CODIGO_BANCO_MODALIDADE; 0 when null
+    bool BancoModalidadeNulo = false;
+    std::string Modalidade;       // MODALIDADE_PAGAMENTO, two digits
+    int BancoFornecedor = 0;      // CODIGO_BANCO_FORNECEDOR
+    std::string FinalidadeDoc, TipoChave, ChavePix, TipoConta, PixQrCode;
+    std::string RazaoFavorecido, TipoPessoaFavorecido, CnpjCpfFavorecido;
+    std::string AgenciaFornecedor, ContaFornecedor, DigitoAgencia, DigitoConta;
+    std::string CodigoBarraBoleto;
+    TDateTime VencimentoBoleto = 0, PagamentoBoleto = 0;
+    double ValorDocumento = 0;
+    bool CodigoBancoNulo = false;  // CODIGO_BANCO
+    int CodigoBanco = 0;
+    bool LimpaTributoInss = false;  // out: clear the tax-reference and INSS fields
+};
+struct TContextoModalidade {
+    bool ValidarCnpjCpf = false;  // setting validar_cnpj_cpf = 1
+    std::string LeiautePagFor;    // of the modality form
+    double ValorTitulo = 0, ValorAberto = 0, ValorAtualizado = 0;
+};
+struct TRecusaModalidade {
+    bool Recusa = false;
+    bool Erro = false;  // error box, else warning
+    std::string Mensagem;
+};
+// The post rules of a modality row in their order, the row adjusted where the rules say:
+// RegrasModalidadePorBanco is the first step (favoured party's document, Pix), the editor then
+// takes the boleto fields and checks the value cap, RegrasModalidade the steps after it
+// (boleto value, account digits, bank required, bank pairs, boleto checks).
+TRecusaModalidade RegrasModalidadePorBanco(TLinhaModalidade& l, const TContextoModalidade& c);
+TRecusaModalidade RegrasModalidade(TLinhaModalidade& l, const TContextoModalidade& c);
+bool CnpjValido(const std::string& Cnpj);
+bool CpfValido(const std::string& Cpf);
+
+}  // namespace vs::payables

@@ -1,3 +1,4 @@
+#include "src/payables/TituloPagarSql.h"
 #include "src/payables/U_GerarParcelasContasPagar.h"
 
 #include <cmath>
@@ -13,31 +14,6 @@ TF_GerarParcelasContasPagar* F_GerarParcelasContasPagar = nullptr;
 using namespace vs::payables;
 
 namespace {
-
-// Focus is a courtesy: a form that is not on screen cannot take it.
-void Foca(TWinControl* c) {
-    try {
-        if (c && c->CanFocus()) c->SetFocus();
-    } catch (Exception&) {
-    }
-}
-
-void Executa(const std::string& sql, const vs::data::Params& p) {
-    std::unique_ptr<TQuery, TComponentFree> q(Create<TQuery>(nullptr));
-    q->DatabaseName = "Data_Base";
-    q->SQL.SetText(sql);
-    for (const auto& x : p) q->ParamByName(x.name)->SetValue(x.value);
-    q->ExecSQL();
-}
-
-Variant Valor1(const std::string& sql, const vs::data::Params& p) {
-    std::unique_ptr<TQuery, TComponentFree> q(Create<TQuery>(nullptr));
-    q->DatabaseName = "Data_Base";
-    q->SQL.SetText(sql);
-    for (const auto& x : p) q->ParamByName(x.name)->SetValue(x.value);
-    q->Open();
-    return q->IsEmpty() ? Variant::Null() : q->Fields[0]->Value();
-}
 
 const char* const kCopiados =
     "CODIGO_EMPENHO, CODIGO_FORNECEDOR, MULTA, MORA_DIARIA, DESCONTO, TIPO_DESCONTO, DATA_DESCONTO, SEQUENCIAL_ESPECIE_TITULO,"
@@ -145,7 +121,7 @@ void TF_GerarParcelasContasPagar::B_OKClick(TObject*) {
     std::vector<std::string> numeros;
     for (int i = 0; i < n; ++i) {
         std::string nn = NumeroParcela(numero, contador + i);
-        Variant existe = Valor1(
+        Variant existe = ValorSql(
             "SELECT COUNT(*) FROM KODRU_FIN.TITULO_PAGAR T, KODRU_FIN.TITULO_PAGAR S WHERE S.SEQUENCIAL_TITULO_PAGAR = :S"
             " AND T.NUMERO_TITULO = :N AND T.CODIGO_EMPRESA = S.CODIGO_EMPRESA AND T.SEQUENCIAL_ESPECIE_TITULO ="
             " S.SEQUENCIAL_ESPECIE_TITULO AND T.CODIGO_FORNECEDOR = S.CODIGO_FORNECEDOR",
@@ -166,7 +142,7 @@ void TF_GerarParcelasContasPagar::B_OKClick(TObject*) {
         for (int i = 1; i <= n; ++i) {
             double vi = v;
             if (origem != "P" && i == n) {
-                Variant resto = Valor1(
+                Variant resto = ValorSql(
                     "SELECT N.VALOR_TOTAL - (SELECT NVL(SUM(T2.VALOR),0) FROM KODRU_FIN.TITULO_PAGAR T2 WHERE"
                     " T2.SEQUENCIAL_NOTA_ENTRADA = N.SEQUENCIAL_NOTA_ENTRADA) FROM KODRU_MAT.NOTA_ENTRADA N, KODRU_FIN.TITULO_PAGAR S"
                     " WHERE S.SEQUENCIAL_TITULO_PAGAR = :S AND N.SEQUENCIAL_NOTA_ENTRADA = S.SEQUENCIAL_NOTA_ENTRADA",
@@ -179,7 +155,7 @@ void TF_GerarParcelasContasPagar::B_OKClick(TObject*) {
             double k = ProximaSequencia("KODRU_FIN.SQ_TITULO_PAGAR");
             Variant emissao = previsao ? Variant(StrToDate(cxDateEdit2->Text())) : t->FieldByName("DATA_EMISSAO")->Value();
             Variant local = previsao ? Variant(StrToFloat(Trim(EditEmpresaLocal->Text()))) : t->FieldByName("CODIGO_EMPRESA_LOCAL")->Value();
-            Executa(std::string("INSERT INTO KODRU_FIN.TITULO_PAGAR (SEQUENCIAL_TITULO_PAGAR, DATA_VENCIMENTO_ORIGINAL,"
+            ExecutaSql(std::string("INSERT INTO KODRU_FIN.TITULO_PAGAR (SEQUENCIAL_TITULO_PAGAR, DATA_VENCIMENTO_ORIGINAL,"
                                 " DATA_VENCIMENTO, VALOR, NUMERO_TITULO, ORIGEM, CODIGO_USUARIO, USUARIO_CRIACAO, DATA_EMISSAO,"
                                 " CODIGO_EMPRESA_LOCAL, DATA_CRIACAO, SITUACAO_APROVACAO, ") +
                         kCopiados + ") SELECT :K, :D, :D, :V, :N, :O, UID, USER, :EMISSAO, :LOCAL, SYSDATE, 'N', " + kCopiados +
@@ -204,7 +180,7 @@ void TF_GerarParcelasContasPagar::B_OKClick(TObject*) {
             for (c->First(); !c->Eof(); c->Next()) {
                 double lv = c->FieldByName("VALOR")->AsFloat();
                 if (++linha == linhas) lv += vi - total;
-                Executa("INSERT INTO KODRU_FIN.CUSTO_TITULO_PAGAR (ID_CUSTO_TITULO_PAGAR, SEQUENCIAL_TITULO_PAGAR, CODIGO_OBJETO_CUSTO,"
+                ExecutaSql("INSERT INTO KODRU_FIN.CUSTO_TITULO_PAGAR (ID_CUSTO_TITULO_PAGAR, SEQUENCIAL_TITULO_PAGAR, CODIGO_OBJETO_CUSTO,"
                         " CODIGO_EMPENHO, ORIGEM, ID_HISTORICO, VALOR) VALUES (KODRU_FIN.SQ_CUSTO_TITULO_PAGAR.NEXTVAL, :K, :O, :E, :OR,"
                         " :H, :V)",
                         {{"K", Variant(k)}, {"O", c->FieldByName("CODIGO_OBJETO_CUSTO")->Value()},

@@ -1,3 +1,4 @@
+#include "src/payables/TituloPagarSql.h"
 #include "src/payables/U_Titulo_Pagar.h"
 
 #include <cmath>
@@ -19,14 +20,6 @@ TProvedorNotaEntrada NotaEntradaAtual;
 using namespace vs::payables;
 
 namespace {
-
-// Focus is a courtesy: a form that is not on screen cannot take it.
-void Foca(TWinControl* c) {
-    try {
-        if (c && c->CanFocus()) c->SetFocus();
-    } catch (Exception&) {
-    }
-}
 
 // The stored columns the editor works with.
 const char* const kColunas =
@@ -158,13 +151,6 @@ std::string TextoSql() {
     return s;
 }
 
-TQuery* NovaConsulta(TComponent* Owner, const std::string& Nome, const std::string& Sql) {
-    auto* q = NovoComponente<TQuery>(Owner, nullptr, Nome);
-    q->DatabaseName = "Data_Base";
-    q->SQL.SetText(Sql);
-    return q;
-}
-
 void Erro(const std::string& m) {
     MessageDlg(m, mtError, {mbOK});
     Abort();
@@ -178,15 +164,6 @@ void Informa(const std::string& m) {
     Abort();
 }
 
-Variant Valor1(const std::string& sql, const vs::data::Params& p = {}) {
-    std::unique_ptr<TQuery, TComponentFree> q(Create<TQuery>(nullptr));
-    q->DatabaseName = "Data_Base";
-    q->SQL.SetText(sql);
-    for (const auto& x : p) q->ParamByName(x.name)->SetValue(x.value);
-    q->Open();
-    if (q->IsEmpty()) return Variant::Null();
-    return q->Fields[0]->Value();
-}
 
 bool Configuracao1(const std::string& coluna) {
     Variant v = ValorConfiguracao(coluna);
@@ -452,7 +429,7 @@ void TF_Titulo_Pagar::Q_TituloPagarBeforeOpen(TDataSet*) {
     AlternaTrechoSQL(q, kFragmentos, false);
     q.ParamByName("HOJE")->SetValue(Variant(DateOf(DataHoraServidor())));
     std::string usuario = Trim(UsuarioAtual());
-    Variant ve = Valor1("SELECT VISUALIZAR_TITULO_PAGAR FROM KODRU_RH.FUNCIONARIO WHERE UPPER(USERNAME) = :U",
+    Variant ve = ValorSql("SELECT VISUALIZAR_TITULO_PAGAR FROM KODRU_RH.FUNCIONARIO WHERE UPPER(USERNAME) = :U",
                         {{"U", Variant(AnsiUpperCase(usuario))}});
     std::vector<std::string> ligar = {"CRITERIO-U2"};
     if (ve.IsNullOrEmpty() || ve.AsInteger() == 0) ligar.push_back("CRITERIO-U");
@@ -628,13 +605,13 @@ void TF_Titulo_Pagar::Q_TituloPagarBeforePost(TDataSet* d) {
     F("SEQUENCIAL_ESPECIE_TITULO")->SetValue(
         BuscaValor("KODRU_FIN.ESPECIE_TITULO", "SEQUENCIAL_ESPECIE_TITULO", "CODIGO_ESPECIE", "", F("CODIGO_ESPECIE")->Value()));
     // 4
-    Variant desc = Valor1("SELECT KODRU_FIN.DESCRICAO_TITULO(:K) FROM DUAL", {{"K", F("SEQUENCIAL_TITULO_PAGAR")->Value()}});
+    Variant desc = ValorSql("SELECT KODRU_FIN.DESCRICAO_TITULO(:K) FROM DUAL", {{"K", F("SEQUENCIAL_TITULO_PAGAR")->Value()}});
     if (!desc.IsNullOrEmpty()) F("FAVORECIDO")->SetValue(Variant(Copy(desc.AsString(), 1, 40)));
     const std::string origem = F("ORIGEM")->AsString();
     // 5
     if (origem == "C") {
         int matricula = StrToInt(F("DOCUMENTO")->AsString());
-        Variant n = Valor1(
+        Variant n = ValorSql(
             "SELECT COUNT(*) FROM KODRU_ACAD.MATRICULA M, KODRU_ACAD.SERIE S, KODRU_ACAD.CURSO C WHERE M.ID_MATRICULA = :M"
             " AND S.ID_SERIE = M.ID_SERIE AND C.ID_CURSO = S.ID_CURSO AND C.CODIGO_EMPRESA = :E",
             {{"M", Variant(matricula)}, {"E", F("CODIGO_EMPRESA")->Value()}});
@@ -664,7 +641,7 @@ void TF_Titulo_Pagar::Q_TituloPagarBeforePost(TDataSet* d) {
     if (origem == "T" && F("CONTRATO_CAMBIO")->AsInteger() == 0 &&
         (F("ID_CONTRATO_CAMBIO")->IsNull() || F("ID_CONTRATO_CAMBIO")->AsFloat() == 0)) {
         if (F("ID_CONTRATO")->IsNull() || F("ID_CONTRATO")->AsFloat() == 0) Aviso("É necessário informar o contrato !");
-        Variant n = Valor1(
+        Variant n = ValorSql(
             "SELECT COUNT(*) FROM KODRU_FIN.CONTRATO C, KODRU_FIN.TIPO_CONTRATO TC WHERE C.ID_CONTRATO = :C"
             " AND TC.ID_TIPO_CONTRATO = C.ID_TIPO_CONTRATO AND TC.TIPO IN ('FO','DP','CG')"
             " AND (C.CODIGO_FORNECEDOR IS NULL OR C.CODIGO_FORNECEDOR = :F)",
@@ -694,7 +671,7 @@ void TF_Titulo_Pagar::Q_TituloPagarBeforePost(TDataSet* d) {
         Abort();
     }
     // 12
-    Variant concedida = Valor1(
+    Variant concedida = ValorSql(
         "SELECT COUNT(*) FROM KODRU_FIN.ESPECIE_TITULO_USUARIO WHERE ID_ESPECIE_TITULO = :E AND UPPER(USUARIO) = :U",
         {{"E", F("SEQUENCIAL_ESPECIE_TITULO")->Value()}, {"U", Variant(usuario)}});
     if (concedida.AsInteger() == 0) {
@@ -710,7 +687,7 @@ void TF_Titulo_Pagar::Q_TituloPagarBeforePost(TDataSet* d) {
     if (F("CODIGO_FAVORECIDO")->IsNull() || F("CODIGO_FAVORECIDO")->AsFloat() <= 0) {
         F("ID_CONTA_CORRENTE_ENTIDADE")->Clear();
     } else {
-        Variant conta = Valor1(
+        Variant conta = ValorSql(
             "SELECT MIN(C.ID_CONTA_CORRENTE_ENTIDADE) FROM KODRU_FIN.CONTA_CORRENTE_ENTIDADE C, KODRU_MAT.FORNECEDOR F,"
             " KODRU_MAT.FORNECEDOR FV WHERE F.CODIGO_FORNECEDOR = :F AND FV.CODIGO_FORNECEDOR = :FV"
             " AND C.ID_ENTIDADE = F.ID_ENTIDADE AND C.ID_ENTIDADE_FAVORECIDO = FV.ID_ENTIDADE",
@@ -718,7 +695,7 @@ void TF_Titulo_Pagar::Q_TituloPagarBeforePost(TDataSet* d) {
         F("ID_CONTA_CORRENTE_ENTIDADE")->SetValue(conta);
         if (d->State() == dsEdit && F("CODIGO_FAVORECIDO")->Value() != F("CODIGO_FAVORECIDO")->OldValue() &&
             Configuracao1("APROVACAO_PAGAMENTO")) {
-            Variant aprovado = Valor1(
+            Variant aprovado = ValorSql(
                 "SELECT COUNT(*) FROM KODRU_FIN.TITULO_PAGAR T, KODRU_FIN.ESPECIE_TITULO E WHERE T.SEQUENCIAL_TITULO_PAGAR = :K"
                 " AND E.SEQUENCIAL_ESPECIE_TITULO = T.SEQUENCIAL_ESPECIE_TITULO AND T.SITUACAO_APROVACAO = 'A'"
                 " AND E.NECESSITA_APROVACAO = 1",
@@ -766,7 +743,7 @@ void TF_Titulo_Pagar::Q_TituloPagarBeforeDelete(TDataSet* d) {
         Informa("Atenção! Só é permitido excluir Títulos de Origem Notas de Entrada, Contratos, Adiantamentos e Conversão por suas respectivas Telas!");
     if (!Configuracao1("APROVACAO_PAGAMENTO")) return;
     auto existe = [&](const char* tipo) {
-        return Valor1("SELECT COUNT(*) FROM KODRU_FIN.TITULO_PAGAR_APROVACAO WHERE SEQUENCIAL_TITULO_PAGAR = :K AND TIPO = :T",
+        return ValorSql("SELECT COUNT(*) FROM KODRU_FIN.TITULO_PAGAR_APROVACAO WHERE SEQUENCIAL_TITULO_PAGAR = :K AND TIPO = :T",
                       {{"K", d->FieldByName("SEQUENCIAL_TITULO_PAGAR")->Value()}, {"T", Variant(tipo)}})
                    .AsInteger() > 0;
     };

@@ -1,3 +1,4 @@
+#include "src/payables/TituloPagarSql.h"
 #include "src/payables/U_Titulo_Pagar_DataPagamento.h"
 
 #include <cmath>
@@ -81,14 +82,6 @@ std::vector<std::string> LinhasRecibo(char Layout, const TEmpresaRecibo& e, cons
 using namespace vs::payables;
 
 namespace {
-
-// Focus is a courtesy: a form that is not on screen cannot take it.
-void Foca(TWinControl* c) {
-    try {
-        if (c && c->CanFocus()) c->SetFocus();
-    } catch (Exception&) {
-    }
-}
 
 std::unique_ptr<TQuery, TComponentFree> Abre(const std::string& sql, const vs::data::Params& p) {
     std::unique_ptr<TQuery, TComponentFree> q(Create<TQuery>(nullptr));

@@ -1,3 +1,4 @@
+#include "src/payables/TituloPagarSql.h"
 #include "src/payables/U_Titulo_Pagar_Detalhe.h"
 
 #include <cmath>
@@ -31,22 +32,6 @@ using namespace vs::payables;
 
 namespace {
 
-// Focus is a courtesy: a form that is not on screen cannot take it.
-void Foca(TWinControl* c) {
-    try {
-        if (c && c->CanFocus()) c->SetFocus();
-    } catch (Exception&) {
-    }
-}
-
-TQuery* Consulta(TComponent* Owner, const std::string& Nome, const std::string& Sql, bool Cache = false) {
-    auto* q = NovoComponente<TQuery>(Owner, nullptr, Nome);
-    q->DatabaseName = "Data_Base";
-    q->CachedUpdates = Cache;
-    q->SQL.SetText(Sql);
-    return q;
-}
-
 TDataSource* Fonte(TComponent* Owner, const std::string& Nome, TDataSet* d) {
     auto* s = NovoComponente<TDataSource>(Owner, nullptr, Nome);
     s->SetDataSet(d);
@@ -63,23 +48,7 @@ TUpdateSQL* Atualizacao(TComponent* Owner, const std::string& Nome, TQuery* q, c
     return u;
 }
 
-Variant Valor1(const std::string& sql, const vs::data::Params& p = {}) {
-    std::unique_ptr<TQuery, TComponentFree> q(Create<TQuery>(nullptr));
-    q->DatabaseName = "Data_Base";
-    q->SQL.SetText(sql);
-    for (const auto& x : p) q->ParamByName(x.name)->SetValue(x.value);
-    q->Open();
-    if (q->IsEmpty()) return Variant::Null();
-    return q->Fields[0]->Value();
-}
 
-void Executa(const std::string& sql, const vs::data::Params& p = {}) {
-    std::unique_ptr<TQuery, TComponentFree> q(Create<TQuery>(nullptr));
-    q->DatabaseName = "Data_Base";
-    q->SQL.SetText(sql);
-    for (const auto& x : p) q->ParamByName(x.name)->SetValue(x.value);
-    q->ExecSQL();
-}
 
 bool Config1(const std::string& c) { return VarToStr(ValorConfiguracao(c)) == "1"; }
 
@@ -104,7 +73,7 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(TComponent* AOwner) : TF_Detail
     SetName("F_Titulo_Pagar_Detalhe");
     SetCaption("Título Pagar Detalhe");
 
-    Q_Baixa = Consulta(this, "Q_Baixa",
+    Q_Baixa = NovaConsulta(this, "Q_Baixa",
                        "SELECT /*PRG #4044*/ 'Aprovado' SITUACAO, P.DATA_PAGAMENTO DATA, P.USUARIO, P.CODIGO_BANCO BANCO,"
                        " P.CODIGO_AGENCIA AGENCIA, P.NUMERO_CONTA CONTA, '(' || P.ESPECIE_MOVIMENTO || ') ' || P.DOCUMENTO DOCUMENTO,"
                        " NVL(P.ACRESCIMOS,0) ACRESCIMOS, NVL(P.DESCONTOS,0) DESCONTOS, P.VALOR_PAGO VALOR_LIQUIDO,"
@@ -117,7 +86,7 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(TComponent* AOwner) : TF_Detail
     DSQ_Baixa = Fonte(this, "DSQ_Baixa", Q_Baixa);
     Q_Baixa->AfterOpen = [this](TDataSet* d) { Q_BaixaAfterOpen(d); };
 
-    Q_Custo_Titulo_Pagar = Consulta(
+    Q_Custo_Titulo_Pagar = NovaConsulta(
         this, "Q_Custo_Titulo_Pagar",
         "SELECT /*PRG #4044*/ C.ID_CUSTO_TITULO_PAGAR, C.SEQUENCIAL_TITULO_PAGAR, C.CODIGO_OBJETO_CUSTO, C.CODIGO_EMPENHO,"
         " C.VALOR, C.ORIGEM, C.OBSERVACAO, C.ID_HISTORICO, H.CODIGO_HISTORICO, H.DESCRICAO DESCRICAO_HISTORICO,"
@@ -143,17 +112,17 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(TComponent* AOwner) : TF_Detail
     Q_Custo_Titulo_Pagar->BeforeDelete = [this](TDataSet* d) { Q_Custo_Titulo_PagarBeforeDelete(d); };
     Q_Custo_Titulo_Pagar->AfterOpen = [](TDataSet* d) { d->FieldByName("VALOR")->DisplayFormat = "##,###,##0.00"; };
 
-    Q_Total_Custo = Consulta(this, "Q_Total_Custo",
+    Q_Total_Custo = NovaConsulta(this, "Q_Total_Custo",
                              "SELECT SUM(C.VALOR) VALOR_DISTRIBUIDO, MAX(T.VALOR) - SUM(C.VALOR) A_DISTRIBUIR"
                              " FROM KODRU_FIN.CUSTO_TITULO_PAGAR C, KODRU_FIN.TITULO_PAGAR T"
                              " WHERE T.SEQUENCIAL_TITULO_PAGAR = C.SEQUENCIAL_TITULO_PAGAR AND T.SEQUENCIAL_TITULO_PAGAR = :CHAVE"
                              " GROUP BY T.SEQUENCIAL_TITULO_PAGAR");
     DS_Total_Custo = Fonte(this, "DS_Total_Custo", Q_Total_Custo);
     Q_Total_Custo->AfterOpen = [this](TDataSet* d) { Q_Total_CustoAfterOpen(d); };
-    Q_Conversao = Consulta(this, "Q_Conversao",
+    Q_Conversao = NovaConsulta(this, "Q_Conversao",
                            "SELECT SEQUENCIAL_CONVERSAO FROM KODRU_FIN.ITEM_CONVERSAO_PAGAR WHERE SEQUENCIAL_TITULO_DESTINO = :CHAVE");
 
-    Q_Titulo_Modalidade = Consulta(
+    Q_Titulo_Modalidade = NovaConsulta(
         this, "Q_Titulo_Modalidade",
         "SELECT /*PRG #4044*/ M.*, NVL(M.CODIGO_BANCO_FORNECEDOR, NVL(F.CODIGO_BANCO, (SELECT MIN(CC.CODIGO_BANCO) FROM"
         " KODRU_FIN.CONTA_CORRENTE_ENTIDADE CC WHERE CC.ID_ENTIDADE = F.ID_ENTIDADE AND CC.ATIVA = 1))) CODIGO_BANCO_FORNECEDOR_V,"
@@ -202,7 +171,7 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(TComponent* AOwner) : TF_Detail
     Q_Titulo_Modalidade->AfterOpen = [this](TDataSet* d) { Q_Titulo_ModalidadeAfterOpen(d); };
     Q_Titulo_Modalidade->AfterInsert = [this](TDataSet* d) { Q_Titulo_ModalidadeAfterInsert(d); };
     Q_Titulo_Modalidade->BeforePost = [this](TDataSet* d) { Q_Titulo_ModalidadeBeforePost(d); };
-    Q_Total_Modalidade = Consulta(
+    Q_Total_Modalidade = NovaConsulta(
         this, "Q_Total_Modalidade",
         "SELECT (SELECT NVL(SUM(M.VALOR),0) FROM KODRU_FIN.TITULO_PAGAR_MODALIDADE M WHERE M.SEQUENCIAL_TITULO_PAGAR = :CHAVE"
         " AND NOT EXISTS (SELECT 1 FROM KODRU_FIN.ITEM_PAGAMENTO_ELETRONICO I WHERE I.ID_TITULO_PAGAR_MODALIDADE ="
@@ -211,7 +180,7 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(TComponent* AOwner) : TF_Detail
         " AND EXISTS (SELECT 1 FROM KODRU_FIN.PAGAMENTO_TITULO P WHERE P.ID_TITULO_PAGAR_MODALIDADE ="
         " M.ID_TITULO_PAGAR_MODALIDADE)) VALOR_MODALIDADE_BAIXADA FROM DUAL");
 
-    Q_HistoricoOcorrencia = Consulta(
+    Q_HistoricoOcorrencia = NovaConsulta(
         this, "Q_HistoricoOcorrencia",
         "SELECT /*PRG #4044*/ H.ID_HISTORICO_OCORRENCIA, H.ID_OCORRENCIA_PAGAR, H.SEQUENCIAL_TITULO_PAGAR, H.DATA, H.USUARIO,"
         " H.COMPLEMENTO, H.OBSERVACAO, H.DATA_CRIACAO, H.SEQUENCIAL_NOTA_ENTRADA, H.ORIGEM, O.DESCRICAO DESCRICAO_OCORRENCIA,"
@@ -235,7 +204,7 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(TComponent* AOwner) : TF_Detail
     Q_HistoricoOcorrencia->BeforePost = [this](TDataSet* d) { Q_HistoricoOcorrenciaBeforePost(d); };
     Q_HistoricoOcorrencia->BeforeDelete = [this](TDataSet* d) { Q_HistoricoOcorrenciaBeforeDelete(d); };
 
-    Q_NotaEntrada = Consulta(
+    Q_NotaEntrada = NovaConsulta(
         this, "Q_NotaEntrada",
         "SELECT N.SEQUENCIAL_NOTA_ENTRADA, N.NOTA_ENTRADA, N.ESPECIE, N.SERIE, N.DATA_ENTRADA, N.DATA_EMISSAO,"
         " N.SEQUENCIAL_CATEGORIA_ENTRADA || ' - ' || C.DESCRICAO DESC_CATEGORIA, N.VALOR_TOTAL, N.VALOR_TOTAL VALOR_PAGO,"
@@ -250,12 +219,12 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(TComponent* AOwner) : TF_Detail
         " LEFT JOIN KODRU_MAT.CATEGORIA_NOTA_ENTRADA C ON C.SEQUENCIAL_CATEGORIA_ENTRADA = N.SEQUENCIAL_CATEGORIA_ENTRADA"
         " WHERE V.SEQUENCIAL_TITULO_PAGAR = :SEQUENCIAL_TITULO_PAGAR");
     DS_NotaEntrada = Fonte(this, "DS_NotaEntrada", Q_NotaEntrada);
-    Q_ValorAtualizado = Consulta(this, "Q_ValorAtualizado",
+    Q_ValorAtualizado = NovaConsulta(this, "Q_ValorAtualizado",
                                  "SELECT KODRU_FIN.PKG_TITULO_PAGAR.VALOR_ATUALIZADO(:CHAVE, TRUNC(SYSDATE)) VALOR_ATUALIZADO FROM DUAL");
-    Q_Cotacao = Consulta(this, "Q_Cotacao",
+    Q_Cotacao = NovaConsulta(this, "Q_Cotacao",
                          "SELECT DECODE(:ORIGEM,'T',:VALOR,KODRU_FIN.VALOR_INDICE(:CODIGO_INDICE,:HOJE)) VALOR_CAMBIO,"
                          " KODRU_FIN.VALOR_INDICE(:CODIGO_INDICE,:HOJE) COTACAO_HOJE FROM DUAL");
-    Q_TituloPagarAnexos = Consulta(this, "Q_TituloPagarAnexos",
+    Q_TituloPagarAnexos = NovaConsulta(this, "Q_TituloPagarAnexos",
                                    "SELECT ID_TITULO_PAGAR_ANEXOS, SEQUENCIAL_TITULO_PAGAR, DESCRICAO, NOME_ARQUIVO"
                                    " FROM KODRU_FIN.TITULO_PAGAR_ANEXOS WHERE SEQUENCIAL_TITULO_PAGAR = :SEQUENCIAL_TITULO_PAGAR",
                                    true);
@@ -270,19 +239,19 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(TComponent* AOwner) : TF_Detail
     Q_TituloPagarAnexos->AfterInsert = [this](TDataSet* d) { Q_TituloPagarAnexosAfterInsert(d); };
     Q_TituloPagarAnexos->BeforePost = [this](TDataSet* d) { Q_TituloPagarAnexosBeforePost(d); };
     Q_TituloPagarAnexos->AfterPost = [this](TDataSet* d) { Q_TituloPagarAnexosAfterPost(d); };
-    Q_HistoricoCancelamento = Consulta(this, "Q_HistoricoCancelamento",
+    Q_HistoricoCancelamento = NovaConsulta(this, "Q_HistoricoCancelamento",
                                        "SELECT DATA_CRIACAO, USUARIO, DATA, VALOR FROM KODRU_FIN.HISTORICO_CANCELAMENTO_LIQUIDA"
                                        " WHERE TIPO = 'P' AND ID_DOCUMENTO = :CHAVE ORDER BY DATA_CRIACAO DESC");
-    Q_HistoricoAprovacao = Consulta(
+    Q_HistoricoAprovacao = NovaConsulta(
         this, "Q_HistoricoAprovacao",
         "SELECT * FROM (SELECT 1 ID, 'Criação' TIPO, T.USUARIO_CRIACAO USUARIO, T.DATA_CRIACAO DATA FROM KODRU_FIN.TITULO_PAGAR T"
         " WHERE T.SEQUENCIAL_TITULO_PAGAR = :CHAVE UNION ALL SELECT A.ID_TITULO_PAGAR_APROVACAO + 1, DECODE(A.TIPO,'V','Visto',"
         "'A','Aprovação','R','Redirecionada','N','Não Aprovado','Pendente'), A.USUARIO, A.DATA FROM KODRU_FIN.TITULO_PAGAR_APROVACAO A"
         " WHERE A.SEQUENCIAL_TITULO_PAGAR = :CHAVE) ORDER BY ID, DATA");
-    Q_Parametros = Consulta(this, "Q_Parametros",
+    Q_Parametros = NovaConsulta(this, "Q_Parametros",
                             "SELECT MAX(NVL(QTDE_APROVACAO_FINANCEIRA,1)) QTDE_APROVACAO_FINANCEIRA FROM KODRU_FIN.PARAMETROS"
                             " WHERE CODIGO_EMPRESA = :EMPRESA OR NVL(:EMPRESA,0) = 0");
-    Q_Aux = Consulta(this, "Q_Aux", "SELECT DECODE(:TIPO,'J',MASCARA_CNPJ,'F',MASCARA_CPF) MASCARA FROM KODRU.CONFIG_KODRU");
+    Q_Aux = NovaConsulta(this, "Q_Aux", "SELECT DECODE(:TIPO,'J',MASCARA_CNPJ,'F',MASCARA_CPF) MASCARA FROM KODRU.CONFIG_KODRU");
 
     DB_Anexos = NovoComponente<TDatabase>(this, nullptr, "DB_Anexos");
     DB_Anexos->SetDatabaseName("Data_Anexos");
@@ -580,7 +549,7 @@ void TF_Titulo_Pagar_Detalhe::FormShow(TObject* Sender) {
     TabTitulosAdiantamento->SetTabVisible(false);
     TabHistoricoCancelamentoPagFor->SetTabVisible(false);
     if (EmEdicao() && origem.empty()) q->FieldByName("ORIGEM")->SetValue(Variant("M"));
-    if (Valor1("SELECT PEDIDO_CHEQUE FROM KODRU_FIN.TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = :K", {{"K", chave}}).AsInteger() == 1)
+    if (ValorSql("SELECT PEDIDO_CHEQUE FROM KODRU_FIN.TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = :K", {{"K", chave}}).AsInteger() == 1)
         MessageDlg("ATENÇÃO: Já foi efetuado um pedido de cheque para este título !", mtInformation, {mbOK});
     gerou_parcela = 0;
     if (NotaEntradaAtual) {
@@ -618,7 +587,7 @@ void TF_Titulo_Pagar_Detalhe::AplicaEstadoControles() {
         TQuery* b = F_Titulo_Pagar->Q_BloqueiaAlteracaoTitulo;
         e.AlteraTituloPagar = !b->Active() || b->IsEmpty() || b->Fields[0]->AsInteger() != 0;
     }
-    Variant alt = Valor1("SELECT ALTERAR_DISTRIBUICAO FROM KODRU_RH.FUNCIONARIO WHERE UPPER(USERNAME) = :U",
+    Variant alt = ValorSql("SELECT ALTERAR_DISTRIBUICAO FROM KODRU_RH.FUNCIONARIO WHERE UPPER(USERNAME) = :U",
                          {{"U", Variant(AnsiUpperCase(Trim(UsuarioAtual())))}});
     e.AlterarDistribuicaoUsuario = alt.IsNullOrEmpty() ? -1 : static_cast<int>(alt.AsInteger());
     e.TemPagamentos = Q_Baixa->Active() && !Q_Baixa->IsEmpty();
@@ -809,7 +778,7 @@ double TF_Titulo_Pagar_Detalhe::TotalPagoSemModalidade() {
 }
 
 double TF_Titulo_Pagar_Detalhe::ValorIndiceDia(double Indice) {
-    Variant v = Valor1("SELECT KODRU_FIN.VALOR_INDICE(:INDICE, :DATA) FROM DUAL",
+    Variant v = ValorSql("SELECT KODRU_FIN.VALOR_INDICE(:INDICE, :DATA) FROM DUAL",
                        {{"INDICE", Variant(Indice)}, {"DATA", Variant(DateOf(DataHoraServidor()))}});
     return v.IsNullOrEmpty() ? 1 : v.AsFloat();
 }
@@ -823,7 +792,7 @@ void TF_Titulo_Pagar_Detalhe::Q_BaixaAfterOpen(TDataSet* d) {
 // ---------------------------------------------------------------- header exits
 
 void TF_Titulo_Pagar_Detalhe::VerificaEmpresaPermitida(double Empresa) {
-    if (Valor1("SELECT COUNT(*) FROM KODRU.EMPRESAS_PERMITIDAS WHERE CODIGO_EMPRESA = :E", {{"E", Variant(Empresa)}}).AsInteger() == 0)
+    if (ValorSql("SELECT COUNT(*) FROM KODRU.EMPRESAS_PERMITIDAS WHERE CODIGO_EMPRESA = :E", {{"E", Variant(Empresa)}}).AsInteger() == 0)
         throw Exception("Empresa não permitida!");
 }
 
@@ -868,7 +837,7 @@ void TF_Titulo_Pagar_Detalhe::DBEdit13Exit(TObject*) {
 void TF_Titulo_Pagar_Detalhe::DBEdit15Exit(TObject*) {
     TQuery* q = Principal();
     if (!EmEdicao()) return;
-    Variant d = Valor1(
+    Variant d = ValorSql(
         "SELECT E.DESCRICAO FROM KODRU_FIN.ESPECIE_TITULO E WHERE E.CODIGO_ESPECIE = :C AND EXISTS (SELECT 1 FROM"
         " KODRU_FIN.ESPECIE_TITULO_USUARIO U WHERE U.ID_ESPECIE_TITULO = E.SEQUENCIAL_ESPECIE_TITULO AND UPPER(U.USUARIO) = :U)",
         {{"C", q->FieldByName("CODIGO_ESPECIE")->Value()}, {"U", Variant(AnsiUpperCase(TiraEspacos(UsuarioAtual())))}});
@@ -1058,8 +1027,8 @@ void TF_Titulo_Pagar_Detalhe::RG_OrigemClick(TObject*) {
     if (i > 2 && Q_NotaEntrada->Active() && !Q_NotaEntrada->IsEmpty()) {
         if (MessageDlg("As notas relacionadas ao título serão excluidas!\nConfirma a exclusão?", mtWarning, mbYesNo) == mrYes) {
             Variant chave = q->FieldByName("SEQUENCIAL_TITULO_PAGAR")->Value();
-            Executa("UPDATE KODRU_FIN.TITULO_PAGAR SET SEQUENCIAL_NOTA_ENTRADA = NULL WHERE SEQUENCIAL_TITULO_PAGAR = :K", {{"K", chave}});
-            Executa("DELETE FROM KODRU_MAT.VENCIMENTOS_NOTA WHERE SEQUENCIAL_TITULO_PAGAR = :K", {{"K", chave}});
+            ExecutaSql("UPDATE KODRU_FIN.TITULO_PAGAR SET SEQUENCIAL_NOTA_ENTRADA = NULL WHERE SEQUENCIAL_TITULO_PAGAR = :K", {{"K", chave}});
+            ExecutaSql("DELETE FROM KODRU_MAT.VENCIMENTOS_NOTA WHERE SEQUENCIAL_TITULO_PAGAR = :K", {{"K", chave}});
             Reabre(Q_NotaEntrada, "SEQUENCIAL_TITULO_PAGAR", chave);
         } else {
             RG_Origem->SetItemIndex(oldOrigem);
@@ -1113,21 +1082,21 @@ void TF_Titulo_Pagar_Detalhe::GeraCustoTituloPagar() {
     if (std::floor(inicio.AsFloat()) > std::floor(q->FieldByName("DATA_EMISSAO")->AsFloat())) return;
     // The stored title must hold what the generation reads: a pending edit is applied first,
     // inside the caller's transaction.
-    bool gravado = Valor1("SELECT COUNT(*) FROM KODRU_FIN.TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = :K",
+    bool gravado = ValorSql("SELECT COUNT(*) FROM KODRU_FIN.TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = :K",
                           {{"K", q->FieldByName("SEQUENCIAL_TITULO_PAGAR")->Value()}})
                        .AsInteger() > 0;
     if (!gravado) return;
     if (!semLinhas && !mudou) {
         // Posted and applied already: generate when the stored lines no longer match the value.
-        Variant soma = Valor1("SELECT SUM(VALOR) FROM KODRU_FIN.CUSTO_TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = :K",
+        Variant soma = ValorSql("SELECT SUM(VALOR) FROM KODRU_FIN.CUSTO_TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = :K",
                               {{"K", q->FieldByName("SEQUENCIAL_TITULO_PAGAR")->Value()}});
         if (!soma.IsNullOrEmpty() && RateioConfere(q->FieldByName("VALOR")->AsFloat(), soma.AsFloat())) return;
     }
     if (q->State() == dsEdit)
-        Executa("UPDATE KODRU_FIN.TITULO_PAGAR SET VALOR = :VALOR WHERE SEQUENCIAL_TITULO_PAGAR = :K",
+        ExecutaSql("UPDATE KODRU_FIN.TITULO_PAGAR SET VALOR = :VALOR WHERE SEQUENCIAL_TITULO_PAGAR = :K",
                 {{"VALOR", q->FieldByName("VALOR")->Value()}, {"K", q->FieldByName("SEQUENCIAL_TITULO_PAGAR")->Value()}});
     try {
-        Executa("BEGIN KODRU_MAT.PKG_NOTA_ENTRADA_CUSTO.GERA_CUSTO_TITULO_PAGAR(:SEQUENCIAL_NOTA_ENTRADA,"
+        ExecutaSql("BEGIN KODRU_MAT.PKG_NOTA_ENTRADA_CUSTO.GERA_CUSTO_TITULO_PAGAR(:SEQUENCIAL_NOTA_ENTRADA,"
                 " :SEQUENCIAL_TITULO_PAGAR, :DATA_VENCIMENTO); END;",
                 {{"SEQUENCIAL_NOTA_ENTRADA", q->FieldByName("SEQUENCIAL_NOTA_ENTRADA")->Value()},
                  {"SEQUENCIAL_TITULO_PAGAR", q->FieldByName("SEQUENCIAL_TITULO_PAGAR")->Value()},
@@ -1149,7 +1118,7 @@ void TF_Titulo_Pagar_Detalhe::Q_Total_CustoAfterOpen(TDataSet* d) {
 
 bool TF_Titulo_Pagar_Detalhe::PermissaoDistribuicao(const std::string& Acao) {
     std::string u = AnsiUpperCase(Trim(UsuarioAtual()));
-    Variant p = Valor1("SELECT PERMITE_EXCLUIR_DISTRIB_FIN FROM KODRU_RH.FUNCIONARIO WHERE UPPER(USERNAME) = :U", {{"U", Variant(u)}});
+    Variant p = ValorSql("SELECT PERMITE_EXCLUIR_DISTRIB_FIN FROM KODRU_RH.FUNCIONARIO WHERE UPPER(USERNAME) = :U", {{"U", Variant(u)}});
     if (p.IsNullOrEmpty() || p.AsInteger() == 0) {
         MessageDlg("Usuário não possui permissão para " + Acao + " a Distribuição Financeira !", mtInformation, {mbOK});
         return false;
@@ -1158,7 +1127,7 @@ bool TF_Titulo_Pagar_Detalhe::PermissaoDistribuicao(const std::string& Acao) {
     std::string sit = Principal()->FieldByName("SITUACAO_APROVACAO")->AsString();
     if (sit != "A" && sit != "V") return true;
     if (Principal()->FieldByName("ORIGEM")->AsString() != "P") {
-        Variant a = Valor1("SELECT ALTERAR_DISTRIBUICAO FROM KODRU_RH.FUNCIONARIO WHERE UPPER(USERNAME) = :U", {{"U", Variant(u)}});
+        Variant a = ValorSql("SELECT ALTERAR_DISTRIBUICAO FROM KODRU_RH.FUNCIONARIO WHERE UPPER(USERNAME) = :U", {{"U", Variant(u)}});
         if (!a.IsNullOrEmpty() && a.AsInteger() == 0) {
             MessageDlg("Usuário não possui permissão para " + Acao +
                            " a Distribuição Financeira de Títulos Aprovados ou Vistados !",
@@ -1220,14 +1189,14 @@ void TF_Titulo_Pagar_Detalhe::Q_Custo_Titulo_PagarBeforePost(TDataSet* d) {
     Variant objeto = d->FieldByName("CODIGO_OBJETO_CUSTO")->IsNull() ? Variant(0) : d->FieldByName("CODIGO_OBJETO_CUSTO")->Value();
     std::string usuario = AnsiUpperCase(Trim(UsuarioAtual()));
     if (VarToStr(ValorConfiguracao("calculo_faturamento")) != "METODO_C") {
-        Variant n = Valor1(
+        Variant n = ValorSql(
             "SELECT COUNT(*) FROM KODRU_GER.OBJETO_CUSTO_FUNCIONARIO OF, KODRU_RH.FUNCIONARIO FU, KODRU_GER.EMPENHO_CONTA EC"
             " WHERE FU.CODIGO_FUNCIONARIO = OF.CODIGO_FUNCIONARIO AND UPPER(FU.USERNAME) = :U"
             " AND EC.CODIGO_OBJETO_CUSTO = OF.CODIGO_OBJETO_CUSTO AND EC.CODIGO_EMPRESA = :E AND EC.CODIGO_EMPENHO = :EM",
             {{"U", Variant(usuario)}, {"E", empresa}, {"EM", empenho}});
         if (n.AsInteger() == 0) Recusa("Empenho Inexistente ou não permitido para o usuário!", mtWarning);
         if (!d->FieldByName("CODIGO_OBJETO_CUSTO")->IsNull()) {
-            Variant m = Valor1(
+            Variant m = ValorSql(
                 "SELECT COUNT(*) FROM KODRU_GER.OBJETO_CUSTO_FUNCIONARIO OF, KODRU_RH.FUNCIONARIO FU, KODRU_GER.EMPENHO_CONTA EC"
                 " WHERE FU.CODIGO_FUNCIONARIO = OF.CODIGO_FUNCIONARIO AND UPPER(FU.USERNAME) = :U AND OF.CODIGO_OBJETO_CUSTO = :O"
                 " AND EC.CODIGO_OBJETO_CUSTO = OF.CODIGO_OBJETO_CUSTO AND EC.CODIGO_EMPRESA = :E AND EC.CODIGO_EMPENHO = :EM",
@@ -1235,13 +1204,13 @@ void TF_Titulo_Pagar_Detalhe::Q_Custo_Titulo_PagarBeforePost(TDataSet* d) {
             if (m.AsInteger() == 0) Recusa("Objeto Custo Inexistente ou não permitido para o usuário!", mtWarning);
         }
     }
-    Variant c = Valor1(
+    Variant c = ValorSql(
         "SELECT COUNT(*) FROM KODRU_GER.EMPENHO_CONTA EC, KODRU_GER.EMPENHO E WHERE E.CODIGO_EMPENHO = EC.CODIGO_EMPENHO"
         " AND EC.CODIGO_EMPENHO = :EM AND EC.CODIGO_EMPRESA = :E AND EC.CODIGO_OBJETO_CUSTO = :O AND E.ATIVO = 1"
         " AND E.TIPO_EMPENHO_FINANCEIRO = 1",
         {{"EM", empenho}, {"E", empresa}, {"O", objeto}});
     if (c.AsInteger() == 0) Recusa("Empenho não cadastrado ou não permitido para o objeto de custo!", mtWarning);
-    Variant g = Valor1(
+    Variant g = ValorSql(
         "SELECT COUNT(*) FROM KODRU_GER.EMPENHO E, KODRU_GER.GRUPO_EMPENHO G WHERE G.CODIGO_GRUPO_EMPENHO = E.CODIGO_GRUPO_EMPENHO"
         " AND E.CODIGO_EMPENHO = :EM AND G.TIPO IN ('D','I')",
         {{"EM", empenho}});
@@ -1251,7 +1220,7 @@ void TF_Titulo_Pagar_Detalhe::Q_Custo_Titulo_PagarBeforePost(TDataSet* d) {
     Variant minimo = BuscaValor("KODRU_FIN.PARAMETROS", "DIAS_MINIMO_VENCIMENTO", "CODIGO_EMPRESA", "",
                                 q->FieldByName("CODIGO_EMPRESA_LOCAL")->Value());
     double min = minimo.IsNullOrEmpty() || !q->FieldByName("DATA_BAIXA")->IsNull() ? 0 : minimo.AsFloat();
-    Variant porEmpenho = Valor1(
+    Variant porEmpenho = ValorSql(
         "SELECT MIN(DIAS_MINIMO_VENCIMENTO) FROM KODRU_FIN.PARAMETROS_EMPENHO WHERE CODIGO_EMPENHO = :EM AND CODIGO_EMPRESA = :E",
         {{"EM", empenho}, {"E", empresa}});
     if (!porEmpenho.IsNullOrEmpty() && porEmpenho.AsFloat() >= 0) min = porEmpenho.AsFloat();
@@ -1305,7 +1274,7 @@ bool TF_Titulo_Pagar_Detalhe::Verifica_Rateio() {
     Variant obrig = BuscaValor("KODRU_FIN.ESPECIE_TITULO", "OBRIGATORIO_RATEIO_CUSTO_PAGAR", "CODIGO_ESPECIE", "",
                                q->FieldByName("CODIGO_ESPECIE")->Value());
     if (obrig.IsNullOrEmpty() || obrig.AsInteger() != 1) return true;
-    Variant soma = Valor1("SELECT NVL(SUM(VALOR),0) FROM KODRU_FIN.CUSTO_TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = :K",
+    Variant soma = ValorSql("SELECT NVL(SUM(VALOR),0) FROM KODRU_FIN.CUSTO_TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = :K",
                           {{"K", q->FieldByName("SEQUENCIAL_TITULO_PAGAR")->Value()}});
     double valor = q->FieldByName("VALOR")->AsFloat(), total = soma.IsNullOrEmpty() ? 0 : soma.AsFloat();
     if (RateioConfere(valor, total)) return true;
@@ -1395,8 +1364,42 @@ void TF_Titulo_Pagar_Detalhe::Q_Titulo_ModalidadeAfterInsert(TDataSet* d) {
 
 void TF_Titulo_Pagar_Detalhe::Q_Titulo_ModalidadeBeforePost(TDataSet* d) {
     TQuery* q = Principal();
-    auto arred = [](double v) { return std::nearbyint(v * 100.0) / 100.0; };
+    auto S = [d](const char* n) { return d->FieldByName(n)->AsString(); };
+    TLinhaModalidade l;
+    l.BancoModalidadeNulo = d->FieldByName("CODIGO_BANCO_MODALIDADE")->IsNull();
+    l.BancoModalidade = static_cast<int>(d->FieldByName("CODIGO_BANCO_MODALIDADE")->AsInteger());
+    l.Modalidade = S("MODALIDADE_PAGAMENTO");
+    l.BancoFornecedor = static_cast<int>(d->FieldByName("CODIGO_BANCO_FORNECEDOR")->AsInteger());
+    l.FinalidadeDoc = S("FINALIDADE_DOC");
+    l.TipoChave = S("TIPO_CHAVE");
+    l.ChavePix = S("CHAVE_PIX");
+    l.TipoConta = S("TIPO_CONTA");
+    l.PixQrCode = S("PIX_QRCODE");
+    l.RazaoFavorecido = S("RAZAO_SOCIAL_FAVORECIDO");
+    l.TipoPessoaFavorecido = S("TIPO_PESSOA_FAVORECIDO");
+    l.CnpjCpfFavorecido = S("CNPJ_CPF_FAVORECIDO");
+    l.AgenciaFornecedor = S("CODIGO_AGENCIA_FORNECEDOR");
+    l.ContaFornecedor = S("CONTA_CORRENTE_FORNECEDOR");
+    l.DigitoAgencia = S("DIGITO_AGENCIA_FORNECEDOR");
+    l.DigitoConta = S("DIGITO_CONTA_FORNECEDOR");
+    l.CodigoBarraBoleto = S("CODIGO_BARRA_BOLETO");
+    l.VencimentoBoleto = d->FieldByName("DATA_VENCIMENTO_BOLETO")->IsNull() ? 0 : d->FieldByName("DATA_VENCIMENTO_BOLETO")->AsFloat();
+    l.PagamentoBoleto = d->FieldByName("DATA_PAGAMENTO_BOLETO")->IsNull() ? 0 : d->FieldByName("DATA_PAGAMENTO_BOLETO")->AsFloat();
+    l.CodigoBancoNulo = d->FieldByName("CODIGO_BANCO")->IsNull();
+    l.CodigoBanco = static_cast<int>(d->FieldByName("CODIGO_BANCO")->AsInteger());
+    TContextoModalidade c;
+    c.ValidarCnpjCpf = Config1("validar_cnpj_cpf");
+    c.LeiautePagFor = Modalidade ? Modalidade->leiaute_pagfor() : S("LEIAUTE_PAGFOR");
+    c.ValorTitulo = q->FieldByName("VALOR")->AsFloat();
+    c.ValorAberto = q->FieldByName("VALOR_ABERTO")->AsFloat();
+    c.ValorAtualizado = q->FieldByName("VALOR_ATUALIZADO")->AsFloat();
+    auto aplica = [&](const TRecusaModalidade& r) {
+        d->FieldByName("TIPO_CONTA")->SetValue(l.TipoConta.empty() ? Variant::Null() : Variant(l.TipoConta));
+        if (r.Recusa) Recusa(r.Mensagem, r.Erro ? mtError : mtWarning);
+    };
+    aplica(RegrasModalidadePorBanco(l, c));
     if (Modalidade) Modalidade->SetaValorCampoBoleto(true);
+    auto arred = [](double v) { return std::nearbyint(v * 100.0) / 100.0; };
     Reabre(Q_Total_Modalidade, "CHAVE", q->FieldByName("SEQUENCIAL_TITULO_PAGAR")->Value());
     double aberto = Q_Total_Modalidade->FieldByName("VALOR_TOTAL")->AsFloat() -
                     Q_Total_Modalidade->FieldByName("VALOR_MODALIDADE_BAIXADA")->AsFloat();
@@ -1404,7 +1407,15 @@ void TF_Titulo_Pagar_Detalhe::Q_Titulo_ModalidadeBeforePost(TDataSet* d) {
     double t = d->State() == dsEdit ? aberto - d->FieldByName("VALOR")->OldValue().AsFloat() + novo : aberto + novo;
     if (arred(q->FieldByName("VALOR_LIQUIDO")->AsFloat()) < arred(t))
         Recusa("O valor a pagar não pode ser maior que o valor do título!", mtWarning);
-    if (d->FieldByName("CODIGO_BANCO_MODALIDADE")->IsNull()) Recusa("É necessário informar o Banco! ", mtError);
+    l.ValorDocumento = d->FieldByName("VALOR_DOCUMENTO")->AsFloat();
+    aplica(RegrasModalidade(l, c));
+    d->FieldByName("DIGITO_AGENCIA_FORNECEDOR")->SetValue(l.DigitoAgencia.empty() ? Variant::Null() : Variant(l.DigitoAgencia));
+    d->FieldByName("DIGITO_CONTA_FORNECEDOR")->SetValue(l.DigitoConta.empty() ? Variant::Null() : Variant(l.DigitoConta));
+    if (l.CodigoBarraBoleto.empty()) d->FieldByName("CODIGO_BARRA_BOLETO")->Clear();
+    if (!l.CodigoBancoNulo) d->FieldByName("CODIGO_BANCO")->SetValue(Variant(l.CodigoBanco));
+    if (l.LimpaTributoInss) {
+        for (const char* n : {"NUMERO_REFERENCIA_TRIBUTO", "ID_PARAMETRO_PAGAMENTO_INSS"}) d->FieldByName(n)->Clear();
+    }
 }
 
 void TF_Titulo_Pagar_Detalhe::SpeedButton1Click(TObject*) {
@@ -1523,7 +1534,7 @@ void TF_Titulo_Pagar_Detalhe::Q_HistoricoOcorrenciaBeforeDelete(TDataSet* d) {
         Recusa("Operação não Permitida. A Ocorrência foi gerada automaticamente conforme Regra de Vencimento em dias Fixo. Por favor verifique.",
                mtError);
     if (d->FieldByName("ATUALIZA_TITULO")->AsInteger() == 1) {
-        Variant ultima = Valor1(
+        Variant ultima = ValorSql(
             "SELECT MAX(H.DATA_CRIACAO) FROM KODRU_FIN.HISTORICO_OCORRENCIA H, KODRU_FIN.OCORRENCIA_PAGAR O"
             " WHERE O.ID_OCORRENCIA_PAGAR = H.ID_OCORRENCIA_PAGAR AND O.ATUALIZA_TITULO = 1 AND H.SEQUENCIAL_TITULO_PAGAR = :K",
             {{"K", d->FieldByName("SEQUENCIAL_TITULO_PAGAR")->Value()}});
@@ -1566,7 +1577,7 @@ void TF_Titulo_Pagar_Detalhe::Q_TituloPagarAnexosAfterPost(TDataSet* d) {
     if (arquivo.empty()) return;
     std::ifstream in(arquivo, std::ios::binary);
     TBytes conteudo((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    Executa("UPDATE KODRU_FIN.TITULO_PAGAR_ANEXOS SET ARQUIVO = :ARQUIVO WHERE ID_TITULO_PAGAR_ANEXOS = :ID",
+    ExecutaSql("UPDATE KODRU_FIN.TITULO_PAGAR_ANEXOS SET ARQUIVO = :ARQUIVO WHERE ID_TITULO_PAGAR_ANEXOS = :ID",
             {{"ARQUIVO", Variant(conteudo)}, {"ID", d->FieldByName("ID_TITULO_PAGAR_ANEXOS")->Value()}});
     arquivo.clear();
 }
@@ -1614,7 +1625,7 @@ std::string TF_Titulo_Pagar_Detalhe::PastaTemporariaAnexos() {
 void TF_Titulo_Pagar_Detalhe::AbreAnexo() {
     if (!Q_TituloPagarAnexos->Active() || Q_TituloPagarAnexos->IsEmpty()) return;
     std::string pasta = PastaTemporariaAnexos();
-    Variant mb = Valor1("SELECT ROUND(NVL(LENGTH(ARQUIVO),0) / 1048576) FROM KODRU_FIN.TITULO_PAGAR_ANEXOS WHERE ID_TITULO_PAGAR_ANEXOS = :ID",
+    Variant mb = ValorSql("SELECT ROUND(NVL(LENGTH(ARQUIVO),0) / 1048576) FROM KODRU_FIN.TITULO_PAGAR_ANEXOS WHERE ID_TITULO_PAGAR_ANEXOS = :ID",
                         {{"ID", Q_TituloPagarAnexos->FieldByName("ID_TITULO_PAGAR_ANEXOS")->Value()}});
     int buffer = mb.IsNullOrEmpty() ? 4096 : static_cast<int>((mb.AsFloat() + 5) * 1024);
     DB_Anexos->Close();

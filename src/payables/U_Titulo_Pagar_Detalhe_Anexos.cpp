@@ -1,3 +1,4 @@
+#include "src/payables/TituloPagarSql.h"
 #include "src/payables/U_Titulo_Pagar_Detalhe_Anexos.h"
 
 #include "platform/os/Files.h"
@@ -5,16 +6,8 @@
 #include "platform/ui/Dialogs.h"
 #include "src/payables/U_Titulo_Pagar_Detalhe.h"
 
+using namespace vs::payables;
 
-namespace {
-// Focus is a courtesy: a form that is not on screen cannot take it.
-void Foca(TWinControl* c) {
-    try {
-        if (c && c->CanFocus()) c->SetFocus();
-    } catch (Exception&) {
-    }
-}
-}  // namespace
 
 TF_Titulo_Pagar_Detalhe_Anexos* F_Titulo_Pagar_Detalhe_Anexos = nullptr;
 

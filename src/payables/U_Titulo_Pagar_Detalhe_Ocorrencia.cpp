@@ -1,3 +1,4 @@
+#include "src/payables/TituloPagarSql.h"
 #include "src/payables/U_Titulo_Pagar_Detalhe_Ocorrencia.h"
 
 #include "platform/rtl/SysUtils.h"
@@ -6,16 +7,8 @@
 #include "src/payables/U_Titulo_Pagar.h"
 #include "src/payables/U_Titulo_Pagar_Detalhe.h"
 
+using namespace vs::payables;
 
-namespace {
-// Focus is a courtesy: a form that is not on screen cannot take it.
-void Foca(TWinControl* c) {
-    try {
-        if (c && c->CanFocus()) c->SetFocus();
-    } catch (Exception&) {
-    }
-}
-}  // namespace
 
 TF_Titulo_Pagar_Detalhe_Ocorrencia* F_Titulo_Pagar_Detalhe_Ocorrencia = nullptr;
 

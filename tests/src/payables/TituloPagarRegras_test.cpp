@@ -258,3 +258,87 @@ TEST(Rateio, TheDistributionMustMatchToTheCent) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(RegrasModalidade, PostRulesByBankModalityAndDocument) {
+    auto linha = [](auto ajusta) {
+        TLinhaModalidade l;
+        l.BancoModalidade = 341;
+        l.Modalidade = "01";
+        l.BancoFornecedor = 1;
+        l.TipoPessoaFavorecido = "F";
+        l.RazaoFavorecido = "Fulano";
+        l.CnpjCpfFavorecido = "52998224725";
+        ajusta(l);
+        return l;
+    };
+    TContextoModalidade c;
+    c.ValidarCnpjCpf = true;
+    c.ValorTitulo = 100;
+    c.ValorAberto = 90;
+    c.ValorAtualizado = 95;
+    struct Caso {
+        const char* nome;
+        TLinhaModalidade l;
+        bool porBanco;
+        const char* mensagem;  // "" passes
+    } casos[] = {
+        {"valid CPF", linha([](TLinhaModalidade&) {}), true, ""},
+        {"invalid CPF", linha([](TLinhaModalidade& l) { l.CnpjCpfFavorecido = "52998224724"; }), true, "CPF do Favorecido inválido !"},
+        {"invalid CNPJ", linha([](TLinhaModalidade& l) { l.TipoPessoaFavorecido = "J"; l.CnpjCpfFavorecido = "11222333000180"; }), true,
+         "CNPJ do Favorecido inválido !"},
+        {"Itaú modality 16 skips the document", linha([](TLinhaModalidade& l) { l.Modalidade = "16"; l.CnpjCpfFavorecido = "1"; }), true, ""},
+        {"Itaú modality 30 checks it", linha([](TLinhaModalidade& l) { l.Modalidade = "30"; l.CnpjCpfFavorecido = "1"; }), true,
+         "CPF do Favorecido inválido !"},
+        {"no favoured party at all", linha([](TLinhaModalidade& l) { l.RazaoFavorecido = " "; l.CnpjCpfFavorecido = ""; }), true, ""},
+        {"Bradesco Pix CPF key of 12", linha([](TLinhaModalidade& l) {
+             l.BancoModalidade = 237; l.Modalidade = "45"; l.TipoChave = "03"; l.ChavePix = "123456789012"; l.TipoConta = "1"; l.FinalidadeDoc = "1";
+         }), true, "Tipo Chave CPF/CNPJ precisa conter 11 ou 14 caracteres!\r\nFavor verificar."},
+        {"Bradesco Pix CPF key of 11 after trimming", linha([](TLinhaModalidade& l) {
+             l.BancoModalidade = 237; l.Modalidade = "45"; l.TipoChave = "03"; l.ChavePix = " 52998224725 "; l.TipoConta = "1"; l.FinalidadeDoc = "1";
+         }), true, ""},
+        {"Pix e-mail without @", linha([](TLinhaModalidade& l) { l.Modalidade = "45"; l.TipoChave = "02"; l.ChavePix = "x.com"; }), true,
+         "O padrão do Tipo Chave E-mail está incorreto\r\nFavor verificar."},
+        {"Pix type without key", linha([](TLinhaModalidade& l) { l.Modalidade = "45"; l.TipoChave = "04"; }), true,
+         "O tipo de chave está marcado, necessário informar a chave pix."},
+        {"QR code without service type", linha([](TLinhaModalidade& l) { l.Modalidade = "47"; l.PixQrCode = "000201"; }), true,
+         "Os Campos: Pix QR-CODE e Tipo de serviço são obrigatórios para a modalidade 47.\r\nFavor Verificar!"},
+        {"boleto value equal to the updated value", linha([](TLinhaModalidade& l) { l.ValorDocumento = 95; }), false, ""},
+        {"boleto value of none of the amounts", linha([](TLinhaModalidade& l) { l.ValorDocumento = 96; }), false,
+         "Atenção! O valor aberto do título é diferente do valor contido na linha digitável do Boleto. Verifique!"},
+        {"no paying bank", linha([](TLinhaModalidade& l) { l.BancoModalidadeNulo = true; l.BancoModalidade = 0; }), false,
+         "É necessário informar o Banco! "},
+        {"HSBC TED between the same bank", linha([](TLinhaModalidade& l) { l.BancoModalidade = 399; l.BancoFornecedor = 399; l.Modalidade = "03"; }),
+         false, "Atenção! Esta modalidade de pagamento só é permitida entre contas de bancos diferentes"},
+        {"Bradesco credit with punctuated account", linha([](TLinhaModalidade& l) { l.BancoFornecedor = 237; l.Modalidade = "31"; l.ContaFornecedor = "12-3"; }),
+         false, "Atenção! A Conta Corrente informada(12-3) possui caracteres especiais. Verifique o cadastro de Entidades!"},
+        {"Sicoob boleto without bar code", linha([](TLinhaModalidade& l) { l.BancoModalidade = 756; l.Modalidade = "11"; }), false,
+         "Atenção! É obrigatório o preenchimento do código de barras. Por favor verique."},
+    };
+    for (auto& caso : casos) {
+        TRecusaModalidade r = caso.porBanco ? RegrasModalidadePorBanco(caso.l, c) : RegrasModalidade(caso.l, c);
+        EXPECT_EQ(r.Recusa ? r.Mensagem : "", caso.mensagem) << caso.nome;
+    }
+    // What the rules adjust: account kinds in two digits, Santander drops a bar code, Sicoob the tax fields.
+    TLinhaModalidade l = linha([](TLinhaModalidade& l) {
+        l.BancoModalidade = 237; l.Modalidade = "45"; l.TipoChave = "01"; l.ChavePix = "x"; l.TipoConta = "2"; l.FinalidadeDoc = "1";
+    });
+    EXPECT_FALSE(RegrasModalidadePorBanco(l, c).Recusa);
+    EXPECT_EQ(l.TipoConta, "02");
+    l = linha([](TLinhaModalidade& l) { l.BancoModalidade = 33; l.CodigoBarraBoleto = "123"; });
+    RegrasModalidade(l, c);
+    EXPECT_EQ(l.CodigoBarraBoleto, "");
+    l = linha([](TLinhaModalidade& l) { l.BancoModalidade = 33; l.Modalidade = "11"; l.CodigoBarraBoleto = "123"; });
+    RegrasModalidade(l, c);
+    EXPECT_EQ(l.CodigoBarraBoleto, "123");
+    l = linha([](TLinhaModalidade& l) { l.BancoModalidade = 756; l.Modalidade = "17"; l.CodigoBancoNulo = true; });
+    EXPECT_FALSE(RegrasModalidade(l, c).Recusa);
+    EXPECT_TRUE(l.LimpaTributoInss);
+    EXPECT_EQ(l.CodigoBanco, 756);
+    c.ValidarCnpjCpf = false;
+    l = linha([](TLinhaModalidade& l) { l.CnpjCpfFavorecido = "1"; });
+    EXPECT_FALSE(RegrasModalidadePorBanco(l, c).Recusa);
+}
+
+}  // namespace
