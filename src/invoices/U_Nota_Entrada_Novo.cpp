@@ -332,13 +332,13 @@ void TF_Nota_Entrada_Novo::MontaTela() {
     for (const char* c : {"Documento", "Chave de Acesso", "Código Emitente", "CPF/CNPJ Emitente", "Nome Emitente"})
         ComboCampo->Items()->Add(c);
     ComboCampo->SetItemIndex(0);
-    ComboCampo->OnCloseUp = [this](TObject* s) { ComboCampoCloseUp(s); };
+    ComboCampo->OnSelect = [this](TObject* s) { ComboCampoCloseUp(s); };
     ComboOperador = NovoComponente<TComboBox>(this, pnlFiltro, "ComboOperador");
     ComboOperador->SetStyle(csDropDownList);
     for (const char* c : {"Contendo", "Iniciado", "Finalizado", "=", "<", "<=", ">", ">=", "<>"})
         ComboOperador->Items()->Add(c);
     ComboOperador->SetItemIndex(3);
-    ComboOperador->OnCloseUp = [this](TObject* s) { ComboOperadorCloseUp(s); };
+    ComboOperador->OnSelect = [this](TObject* s) { ComboOperadorCloseUp(s); };
     Word_Search = NovoComponente<TEdit>(this, pnlFiltro, "Word_Search");
     Word_Search->SetCharCase(ecUpperCase);
     Word_Search->SetWidth(280);

@@ -1,0 +1,195 @@
+// The inbound-invoice list: what each search of the filter bar lists, the status boxes, the
+// refused screen and company, and the marks it leaves on the connection.
+#include "tests/src/invoices/NotaEntradaListaFixture.h"
+
+#include "platform/ui/User.h"
+
+namespace vs::test {
+namespace {
+
+namespace user = vs::ui::user;
+using Numeros = std::multiset<int>;
+
+class Lista : public NotaEntradaListaTest {
+protected:
+    void SetUp() override {
+        NotaEntradaListaTest::SetUp();
+        const std::string chave1 = "35240312345678000190550010000010011000010011";
+        Nota(1, 1001, {{"CHAVE_ACESSO_NFE", chave1}});
+        Nota(2, 1002, {{"SITUACAO", "F"}, {"CHAVE_ACESSO_NFE", "35240312345678000190550010000010021000010022"}});
+        Nota(3, 1003, {{"CHAVE_ACESSO_NFE", "35231298765432000110550010000010031000010033"}, {"CODIGO_FORNECEDOR", 101}},
+             100);
+        Nota(4, 1004, {{"CODIGO_EMPRESA", 2}});
+        Nota(5, 1005, {{"ORIGEM", "X"}});
+        Nota(6, 1006, {{"DATA_BAIXA_DIVERGENCIA", TDateTime(EncodeDate(2024, 3, 10))}, {"SITUACAO", "D"}});
+        Nota(7, 1007, {{"SEQUENCIAL_CATEGORIA_ENTRADA", 3}});
+        Nota(8, 1008);
+        erp.Insert("KODRU_VEN.DEVOLUCAO_CLIENTE", {{"ID_DEVOLUCAO_CLIENTE", 1}, {"SEQUENCIAL_NOTA_ENTRADA", 8}});
+        Nota(9, 2001, {{"CODIGO_FORNECEDOR", Variant::Null()}, {"CODIGO_CLIENTE", 500}, {"SITUACAO", "V"}});
+        Nota(10, 1010, {{"SITUACAO", "C"}});
+    }
+    void Pesquisa(int campo, const std::string& operador, const std::string& valor) {
+        user::Select(lista->ComboCampo, campo);
+        if (!operador.empty()) user::Select(lista->ComboOperador, operador);
+        user::Fill(lista->Word_Search, valor);
+        user::Click(lista->btnLocaliza);
+    }
+};
+
+TEST_F(Lista, EachSearchListsWhatItsFieldOperatorAndBoxesSay) {
+    Abre();
+    // The period is the last 60 days; open, warning, divergent, waiting and analysed invoices.
+    EXPECT_EQ(Listadas(), (Numeros{1001, 1006, 2001}));
+    ASSERT_TRUE(lista->Q_Nota_Entrada->Locate("NOTA_ENTRADA", Variant(1001), {}));
+    EXPECT_EQ(lista->Q_Nota_Entrada->FieldByName("DESCRICAO_SITUACAO")->AsString(), "ABERTA");
+    EXPECT_EQ(lista->Q_Nota_Entrada->FieldByName("NOME_CLIENTE_FORNECEDOR")->AsString(), "EMBALAGENS PAULISTA");
+    ASSERT_TRUE(lista->Q_Nota_Entrada->Locate("NOTA_ENTRADA", Variant(2001), {}));
+    EXPECT_EQ(lista->Q_Nota_Entrada->FieldByName("NOME_CLIENTE_FORNECEDOR")->AsString(), "ACOUGUE CENTRAL");
+    EXPECT_EQ(lista->Q_Nota_Entrada->FieldByName("CODIGO_CLIENTE_FORNECEDOR")->AsInteger(), 500);
+
+    struct Caso {
+        const char* nome;
+        int campo;
+        const char* operador;
+        const char* valor;
+        Numeros esperado;
+    };
+    const Caso casos[] = {
+        {"document number", 0, "=", "1001", {1001}},
+        {"document number as text", 0, "Contendo", "100", {1001, 1006}},
+        {"document number start", 0, "Iniciado", "20", {2001}},
+        {"document number end", 0, "Finalizado", "06", {1006}},
+        {"greater than", 0, ">", "1001", {1006, 2001}},
+        // A key search drops the period and the status boxes.
+        {"key outside the period", 1, "=", "35231298765432000110550010000010031000010033", {1003}},
+        {"key of a closed invoice", 1, "=", "3524 0312 3456 7800 0190 5500 1000 0010 0210 0001 0022", {1002}},
+        {"key part", 1, "Contendo", "0000010011", {1001}},
+        {"supplier code", 2, "=", "100", {1001, 1006}},
+        {"customer as sender", 2, "=", "500", {2001}},
+        {"sender's CNPJ", 3, "=", "12.345.678/0001-90", {1001, 1006}},
+        {"customer's CNPJ", 3, "=", "44.333.222/0001-11", {2001}},
+        {"sender's name", 4, "", "PAULISTA", {1001, 1006}},
+        {"name in other letters", 4, "", "paulista", {1001, 1006}},
+        {"no match", 4, "", "NINGUEM", {}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        Pesquisa(c.campo, c.operador, c.valor);
+        EXPECT_EQ(Listadas(), c.esperado);
+    }
+}
+
+TEST_F(Lista, StatusBoxesCompanyAndPeriodChooseTheList) {
+    Abre();
+    user::Select(lista->ComboCampo, 0);
+    user::Check(lista->CkbFechadas, true);
+    user::Check(lista->CkbCanceladas, true);
+    user::Click(lista->btnLocaliza);
+    // A written-off invoice counts as closed; a cancelled one shows its own status.
+    EXPECT_EQ(Listadas(), (Numeros{1001, 1002, 1006, 1010, 2001}));
+    ASSERT_TRUE(lista->Q_Nota_Entrada->Locate("NOTA_ENTRADA", Variant(1006), {}));
+    EXPECT_EQ(lista->Q_Nota_Entrada->FieldByName("DESCRICAO_SITUACAO")->AsString(), "FECHADA");
+
+    user::Check(lista->CkbAbertas, false);
+    user::Check(lista->CkbAdvertencia, false);
+    user::Click(lista->btnLocaliza);
+    EXPECT_EQ(Listadas(), (Numeros{1002, 1006, 1010}));
+
+    // Every permitted company, a wider period; never origin X, a customer return, a category
+    // the user does not hold.
+    user::Check(lista->CkbAbertas, true);
+    user::Select(lista->Combo_Empresa, "<Todas>");
+    lista->DataInicialEd->SetDate(EncodeDate(2023, 1, 1));
+    user::Click(lista->btnLocaliza);
+    EXPECT_EQ(Listadas(), (Numeros{1001, 1002, 1003, 1004, 1006, 1010}));
+
+    // A box that holds no date searches from today to today.
+    lista->DataInicialEd->SetEditValue(Variant::Null());
+    user::Click(lista->btnLocaliza);
+    EXPECT_EQ(Listadas(), (Numeros{}));
+}
+
+TEST_F(Lista, AKeySearchDisablesPeriodAndStatusBoxesAndAWrongNumberIsRefused) {
+    Abre();
+    user::Select(lista->ComboCampo, 1);
+    user::Fill(lista->Word_Search, "3524");
+    for (TControl* c : std::initializer_list<TControl*>{lista->CkbAbertas, lista->CkbFechadas, lista->DataInicialEd,
+                                                         lista->cxDataFinal, lista->lbPeriodoEntrada})
+        EXPECT_FALSE(c->Enabled()) << c->Name();
+    EXPECT_TRUE(lista->ChkAgAnalise->Enabled());
+    user::Fill(lista->Word_Search, "");
+    EXPECT_TRUE(lista->CkbAbertas->Enabled());
+
+    // The supplier-code field shows the supplier's name and the search button.
+    user::Select(lista->ComboCampo, 2);
+    EXPECT_TRUE(lista->btnPesquisaEmitente->Visible());
+    EXPECT_EQ(lista->Word_Search->Width(), 50);
+    user::Fill(lista->Word_Search, "101");
+    user::Focus(lista->ComboOperador);
+    EXPECT_EQ(lista->lbEmitente->Caption(), "SAL FLUMINENSE");
+    user::Select(lista->ComboCampo, 4);
+    EXPECT_EQ(lista->ComboOperador->Text(), "Contendo");
+
+    user::Select(lista->ComboCampo, 0);
+    user::Fill(lista->Word_Search, "12A");
+    ui.ExpectMessage("Conteúdo digitado é inválido para pesquisar o campo \"Documento\".").Caption("Informação");
+    user::Click(lista->btnLocaliza);
+    EXPECT_FALSE(lista->Q_Nota_Entrada->Active());
+}
+
+TEST_F(Lista, TheInvoiceSearchIsBoundNotPastedIntoTheStatement) {
+    Abre();
+    Pesquisa(4, "", "X' OR 1=1 --");
+    EXPECT_EQ(Listadas(), (Numeros{}));
+    EXPECT_EQ(lista->Q_Nota_Entrada->SQL.Text().find("OR 1=1"), std::string::npos);
+    // Each search starts again from the design statement.
+    Pesquisa(0, "=", "1001");
+    Pesquisa(0, "=", "1006");
+    EXPECT_EQ(Listadas(), (Numeros{1006}));
+}
+
+TEST_F(Lista, ShowMarksTheConnectionColoursTheBoxesAndDestroyClearsTheMark) {
+    erp.Insert("KODRU_VEN.PARAMETROS", {{"CODIGO_EMPRESA", 2}, {"ATIVAR_INTEGRACAO_MULTI_CTE", 1}});
+    Abre();
+    auto marca = [&] { return session->QueryValue("SELECT KODRU_MAT.PKG_NOTA_ENTRADA.GET_NOTA_SUPRIMENTO FROM DUAL"); };
+    EXPECT_EQ(marca().AsInteger(), 1);
+    EXPECT_EQ(lista->CkbDivergentes->Caption(), "Divergentes");
+    EXPECT_EQ(lista->CkbDivergentes->Font()->Color(), clRed);
+    EXPECT_EQ(lista->CorSituacao("D"), clRed);
+    EXPECT_EQ(lista->CorSituacao("?"), clBlack);
+    // With the divergence console, the analysis boxes are shown.
+    EXPECT_TRUE(lista->ChkAgAnalise->Visible());
+    EXPECT_EQ(lista->CkbFechadas->Left(), 1079);
+    EXPECT_FALSE(lista->tsMultiCTE->TabVisible());
+    EXPECT_EQ(lista->DataInicialEd->Date().Value, EncodeDate(2024, 3, 15).Value - 60);
+    EXPECT_EQ(lista->vFluxoEntrada, "");
+    EXPECT_EQ(lista->utiliza_nfe, 1);
+    lista->Free();
+    lista = nullptr;
+    EXPECT_EQ(marca().AsInteger(), 0);
+}
+
+TEST_F(Lista, TheSettingRefusesTheScreenAndANewInvoiceNeedsOneCompany) {
+    erp.SetConfig({{"ATIVA_NOTA_ENTRADA_UNIFICADA", 0}});
+    ui.ExpectMessage("É necessário configurar o sistema para ativar a utilização da tela! Ative o parâmetro \"Ativa "
+                     "Nota de Entrada Unificada\" nas Configurações do Sistema!\" ")
+        .Type(mtError);
+    auto* recusada = Create<TF_Nota_Entrada_Novo>(Application);
+    EXPECT_FALSE(recusada->vAtivaCadNotaEntrada);
+    EXPECT_EQ(editor, nullptr);
+    recusada->Free();
+    ui.Verify();
+
+    erp.SetConfig({{"ATIVA_NOTA_ENTRADA_UNIFICADA", Variant::Null()}});
+    Abre();
+    EXPECT_TRUE(lista->vAtivaCadNotaEntrada);
+    user::Select(lista->Combo_Empresa, "<Todas>");
+    ui.ExpectMessage("Empresa não foi selecionada.").Caption("Informação");
+    user::Click(lista->B_Novo);
+    EXPECT_EQ(lista->Combo_Empresa->KeyValue().AsInteger(), 1);
+    EXPECT_EQ(lista->MensagemNotaCancelada("cancelada"), "Operação não permitida, a Nota está Cancelada.");
+    EXPECT_EQ(lista->MensagemNotaCancelada("AUTORIZADA"), "");
+}
+
+}  // namespace
+}  // namespace vs::test
