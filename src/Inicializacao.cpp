@@ -8,6 +8,8 @@
 
 #include "src/banking/BoletoBancos.h"
 #include "src/core/U_Biblioteca.h"
+#include "src/invoices/U_Nota_Entrada_Novo.h"
+#include "src/invoices/WS_MDE.h"
 #include "src/soap_contracts/SoapContracts.h"
 
 namespace {
@@ -16,14 +18,19 @@ struct Inicializacao {
     Inicializacao() {
         try {
             vs::soap::RegisterAllContracts();
+            vs::soap::WS_MDE_Initialize();
             RegisterBoletoBanks();
+            RegistraNotaEntrada();
             InicializaBiblioteca();
         } catch (const std::exception& e) {
             // Nothing can refuse the load from here; DBSync then reports the library unusable.
             std::fprintf(stderr, "libvelmorra_suprimentos: start-up failed: %s\n", e.what());
         }
     }
-    ~Inicializacao() { vs::soap::UnregisterAllContracts(); }
+    ~Inicializacao() {
+        vs::soap::WS_MDE_Finalize();
+        vs::soap::UnregisterAllContracts();
+    }
 } inicializacao;
 
 }  // namespace

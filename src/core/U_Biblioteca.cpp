@@ -27,10 +27,6 @@ bool RelogiosProximos(TDateTime Servidor, TDateTime Local) {
 }
 
 void MostraNotaEntrada(TCustomForm* Form, bool Modal) {
-    if (!Form) {
-        RecursoIndisponivel("A lista de notas fiscais de entrada (TF_Nota_Entrada_Novo)");
-        return;
-    }
     if (Modal)
         Form->ShowModal();
     else
@@ -104,7 +100,8 @@ void AbreNotaEntrada(TCustomForm* Form, bool Modal) {
 }
 
 extern "C" void Ex_F_Nota_Entrada_Novo(void*, bool Modal) {
-    TCustomForm* form = FabricaNotaEntrada.Cria ? FabricaNotaEntrada.Cria(Application) : nullptr;
+    if (!FabricaNotaEntrada.Cria) throw Exception("A biblioteca não foi inicializada.");
+    TCustomForm* form = FabricaNotaEntrada.Cria(Application);
     struct Esquecimento {
         bool modal;
         ~Esquecimento() {

@@ -31,14 +31,14 @@ void InicializaBiblioteca();
 
 // Shows the list form. Modeless: shown, and it stays. Modal: shown only when the local clock
 // is within three hours (bounds included) of the database's SYSDATE, otherwise a warning;
-// the form is freed in both cases. A null Form stands for a list form this build lacks: the
-// clock rule runs all the same, and where the form would be shown the error handler says so.
+// the form is freed in both cases.
 void AbreNotaEntrada(TCustomForm* Form, bool Modal);
 
 // The inbound-invoice list form belongs to the invoices area, which the core does not
-// include: the library's start-up installs its maker here. Cria creates a TF_Nota_Entrada_Novo
-// owned by Owner and stores it in F_Nota_Entrada_Novo; Esquece sets F_Nota_Entrada_Novo to
-// nothing once a modal list has been freed. Both null while the area is not linked in.
+// include: the library's start-up installs its maker here (RegistraNotaEntrada). Cria creates a
+// TF_Nota_Entrada_Novo owned by Owner and stores it in F_Nota_Entrada_Novo; Esquece sets
+// F_Nota_Entrada_Novo to nothing once a modal list has been freed. Ex_F_Nota_Entrada_Novo
+// before the start-up installed them raises "A biblioteca não foi inicializada.".
 struct TFabricaNotaEntrada {
     TCustomForm* (*Cria)(TComponent* Owner) = nullptr;
     void (*Esquece)() = nullptr;

@@ -8,6 +8,7 @@
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Dialogs.h"
 #include "src/core/C_PesquisaGlobal5Report.h"
+#include "src/core/U_Biblioteca.h"
 #include "src/core/U_KODRU.h"
 #include "src/core/U_KODRU_Controles.h"
 
@@ -983,4 +984,9 @@ void TF_Nota_Entrada_Novo::AdicionaLinhaResultado(const std::string& Texto, TCol
 
 std::string TF_Nota_Entrada_Novo::MensagemNotaCancelada(const std::string& Situacao) {
     return UpperCase(Situacao) == "CANCELADA" ? "Operação não permitida, a Nota está Cancelada." : "";
+}
+
+void RegistraNotaEntrada() {
+    FabricaNotaEntrada.Cria = [](TComponent* Owner) -> TCustomForm* { return Create<TF_Nota_Entrada_Novo>(Owner); };
+    FabricaNotaEntrada.Esquece = [] { F_Nota_Entrada_Novo = nullptr; };
 }

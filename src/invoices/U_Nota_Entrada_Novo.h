@@ -205,5 +205,8 @@ void MontaAtualizacaoNotaEntrada(TUpdateSQL& Upd);
 
 extern TF_Nota_Entrada_Novo* F_Nota_Entrada_Novo;
 
+// Installs the list as the form the library's main export opens (FabricaNotaEntrada).
+void RegistraNotaEntrada();
+
 // The module flag set while an XML import writes and closes an invoice.
 extern bool ImportandoXML;

@@ -23,6 +23,7 @@ namespace fs = std::filesystem;
 
 // What the headless screens report when the error dialog comes up.
 const char* const kDialogoErro = "modal form F_Erro (TF_Erro)";
+const char* const kListaNotas = "modal form F_Nota_Entrada_Novo (TF_Nota_Entrada_Novo) \"Notas Entrada\"";
 const char* const kAvisoRelogio = "Data/hora do servidor é muito diferente do computador local.";
 
 struct Saida {
@@ -71,8 +72,9 @@ TEST_F(HostDemo, DemoHandsTheSessionToThePluginAndNeverShowsAPassword) {
     EXPECT_NE(primeira.texto.find("DBSync took DEFAULT COMPANY=3 and LANGUAGE=2 (Spanish); 0 session rows left"),
               std::string::npos)
         << primeira.texto;
-    // The list form is not in this build: the error dialog says so.
-    EXPECT_NE(primeira.texto.find(kDialogoErro), std::string::npos) << primeira.texto;
+    // The inbound-invoice list opens modally, and nothing goes wrong on the way.
+    EXPECT_NE(primeira.texto.find(kListaNotas), std::string::npos) << primeira.texto;
+    EXPECT_EQ(primeira.texto.find(kDialogoErro), std::string::npos) << primeira.texto;
     EXPECT_NE(primeira.texto.find("LibExit"), std::string::npos) << primeira.texto;
     EXPECT_TRUE(fs::exists(home / "erp.db"));
 
@@ -170,7 +172,8 @@ TEST(LoadedPlugin, TakesTheHostSessionOpensTheListByTheClockAndReleases) {
     EXPECT_EQ(tarde.find(kDialogoErro), std::string::npos) << tarde;
     vs::clock::Set(TDateTime(vs::clock::SystemNow().Value + 1.0 / 24));
     std::string cedo = Telas([&] { Ex_F_Nota_Entrada_Novo(nullptr, true); });
-    EXPECT_NE(cedo.find(kDialogoErro), std::string::npos) << cedo;
+    EXPECT_NE(cedo.find(kListaNotas), std::string::npos) << cedo;
+    EXPECT_EQ(cedo.find(kDialogoErro), std::string::npos) << cedo;
     EXPECT_EQ(cedo.find(kAvisoRelogio), std::string::npos) << cedo;
     vs::clock::Reset();
 

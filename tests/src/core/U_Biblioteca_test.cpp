@@ -209,25 +209,30 @@ TEST_F(Biblioteca, ModalListOpensOnlyWithinThreeHoursOfTheServerClock) {
     Database1()->SetHandle(nullptr);
 }
 
-TEST_F(Biblioteca, MainEntryCreatesTheListThroughItsMakerOrSaysItIsMissing) {
+TEST_F(Biblioteca, MainEntryCreatesTheListThroughItsMaker) {
     RelogioServidor servidor;
     servidor.agora = EncodeDateTime(2024, 3, 15, 10, 0, 0, 0);
     Database1()->SetHandle(&servidor);
     vs::clock::Set(EncodeDateTime(2024, 3, 15, 11, 0, 0, 0));
 
-    // Without the invoices area the clock rule still runs, then the error dialog says so.
-    ui.ExpectMessage("A lista de notas fiscais de entrada (TF_Nota_Entrada_Novo) não está disponível nesta "
-                     "versão da biblioteca.")
-        .Type(mtError);
-    Ex_F_Nota_Entrada_Novo(nullptr, true);
-    ui.Verify();
+    // Before the library's start-up installed the list there is nothing to open.
+    try {
+        Ex_F_Nota_Entrada_Novo(nullptr, true);
+        ADD_FAILURE() << "opened without a list";
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.Message, "A biblioteca não foi inicializada.");
+    }
+
+    FabricaNotaEntrada.Cria = [](TComponent* Owner) -> TCustomForm* { return F_ListaTeste = Create<TF_ListaTeste>(Owner); };
+    FabricaNotaEntrada.Esquece = [] { F_ListaTeste = nullptr; };
+    // A clock too far from the server's: the warning, and the modal list is freed unseen.
     vs::clock::Set(EncodeDateTime(2024, 3, 15, 14, 0, 0, 0));
     ui.ExpectMessage(kAvisoRelogio);
     Ex_F_Nota_Entrada_Novo(nullptr, true);
     ui.Verify();
+    EXPECT_EQ(F_ListaTeste, nullptr);
+    EXPECT_EQ(TF_ListaTeste::destruidas, 1);
 
-    FabricaNotaEntrada.Cria = [](TComponent* Owner) -> TCustomForm* { return F_ListaTeste = Create<TF_ListaTeste>(Owner); };
-    FabricaNotaEntrada.Esquece = [] { F_ListaTeste = nullptr; };
     vs::clock::Set(EncodeDateTime(2024, 3, 15, 11, 0, 0, 0));
     ui.ExpectModal<TF_ListaTeste>([](TF_ListaTeste& f) {
         EXPECT_EQ(&f, F_ListaTeste);
@@ -236,7 +241,7 @@ TEST_F(Biblioteca, MainEntryCreatesTheListThroughItsMakerOrSaysItIsMissing) {
     });
     Ex_F_Nota_Entrada_Novo(nullptr, true);
     EXPECT_EQ(F_ListaTeste, nullptr);
-    EXPECT_EQ(TF_ListaTeste::destruidas, 1);
+    EXPECT_EQ(TF_ListaTeste::destruidas, 2);
 
     Ex_F_Nota_Entrada_Novo(nullptr, false);
     ASSERT_NE(F_ListaTeste, nullptr);
