@@ -9,8 +9,11 @@
 #include "platform/ui/Dialogs.h"
 #include "src/core/C_PesquisaGlobal5Report.h"
 #include "src/core/U_Biblioteca.h"
+#include "src/core/Rotinas.h"
 #include "src/core/U_KODRU.h"
 #include "src/core/U_KODRU_Controles.h"
+#include "src/invoices/U_Nota_Entrada_Detalhe_Novo_Sefaz.h"
+#include "src/invoices/WS_MDE.h"
 
 TF_Nota_Entrada_Novo* F_Nota_Entrada_Novo = nullptr;
 bool ImportandoXML = false;
@@ -702,13 +705,6 @@ const char* const ColunasPesquisa[5][3] = {
      " AND DECODE(F.CGC, NULL, C.RAZAO_SOCIAL, F.RAZAO_SOCIAL) "},
 };
 
-std::string SoDigitos(const std::string& s) {
-    std::string r;
-    for (char c : s)
-        if (c >= '0' && c <= '9') r += c;
-    return r;
-}
-
 }  // namespace
 
 bool TF_Nota_Entrada_Novo::CondicaoPesquisa(TQuery* Query, int Aba) {
@@ -725,7 +721,7 @@ bool TF_Nota_Entrada_Novo::CondicaoPesquisa(TQuery* Query, int Aba) {
         FocaControle(Word_Search);
         return false;
     }
-    if (campo == cChave || campo == cCnpjEmitente) valor = SoDigitos(valor);
+    if (campo == cChave || campo == cCnpjEmitente) valor = SomenteNumeros(valor);
     std::string operador = ComboOperador->Text();
     std::string condicao;
     Variant parametro;
@@ -989,4 +985,5 @@ std::string TF_Nota_Entrada_Novo::MensagemNotaCancelada(const std::string& Situa
 void RegistraNotaEntrada() {
     FabricaNotaEntrada.Cria = [](TComponent* Owner) -> TCustomForm* { return Create<TF_Nota_Entrada_Novo>(Owner); };
     FabricaNotaEntrada.Esquece = [] { F_Nota_Entrada_Novo = nullptr; };
+    ConsultaNotasDestinadas = ConsultaNotasDestinadasXmlStore;
 }

@@ -9,6 +9,7 @@
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Dialogs.h"
+#include "src/core/Rotinas.h"
 #include "src/core/U_KODRU.h"
 #include "src/core/U_KODRU_Controles.h"
 #include "src/core/U_KODRU_Fiscal.h"
@@ -52,13 +53,6 @@ std::unique_ptr<TQuery, TComponentFree> Abre(const std::string& Sql,
 [[noreturn]] void RecusaAdvertencia(const std::string& Texto) {
     Application->MessageBox(Texto, ".:: Advertência ::.", MB_OK | MB_ICONWARNING);
     Abort();
-}
-
-std::string SoDigitos(const std::string& s) {
-    std::string r;
-    for (char c : s)
-        if (c >= '0' && c <= '9') r += c;
-    return r;
 }
 
 bool NumeroInteiro(const std::string& s, std::int64_t& n) {
@@ -311,7 +305,7 @@ void TF_Nota_Entrada_Novo::Q_Nota_EntradaBeforePost(TDataSet* DataSet) {
     }
     std::string cnpjEmpresa;
     if (double escolhida = EmpresaEscolhida(); escolhida != 0)
-        cnpjEmpresa = SoDigitos(VarToStr(BuscaValor("kodru_fis.empresa", "CGC", "CODIGO_EMPRESA", "", Variant(escolhida))));
+        cnpjEmpresa = SomenteNumeros(VarToStr(BuscaValor("kodru_fis.empresa", "CGC", "CODIGO_EMPRESA", "", Variant(escolhida))));
 
     // 10. The access key.
     {

@@ -3,6 +3,7 @@
 #include "platform/os/IniFiles.h"
 #include "platform/rtl/SysUtils.h"
 #include "src/core/U_DataModule_Library.h"
+#include "src/invoices/U_Nota_Entrada_Detalhe_Novo_Sefaz.h"
 
 namespace vs::soap {
 
@@ -92,4 +93,15 @@ std::unique_ptr<ISDM> GetISDM(bool UseWSDL, std::string Addr, std::shared_ptr<vs
         Rio->URL = Addr;
     }
     return std::make_unique<ISDM>(std::move(Rio));
+}
+
+std::vector<TNotaDestinada> ConsultaNotasDestinadasXmlStore(const std::string& Grupo, const std::string& CNPJ,
+                                                            const std::string& DataInicial, const std::string& DataFinal,
+                                                            int Limite, const std::string& CustomWhere) {
+    std::unique_ptr<ISDM> isdm = GetISDM();
+    if (!isdm) throw Exception("Servidor do serviço de XML não configurado (xmlstore/servidor).");
+    std::vector<TNotaDestinada> r;
+    for (const NFeStruct& n : isdm->ConsultaNotasDestinadas(Grupo, CNPJ, DataInicial, DataFinal, Limite, CustomWhere))
+        r.push_back({n.chave, n.situacao});
+    return r;
 }

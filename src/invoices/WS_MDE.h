@@ -56,3 +56,10 @@ std::string ServidorXmlStore();
 // no address is known.
 std::unique_ptr<ISDM> GetISDM(bool UseWSDL = false, std::string Addr = {},
                               std::shared_ptr<vs::soap::THTTPRIO> Rio = nullptr);
+
+struct TNotaDestinada;
+// The editor's key check over this service at the settings' server (ConsultaNotasDestinadas of
+// the editor); raises when no server is configured.
+std::vector<TNotaDestinada> ConsultaNotasDestinadasXmlStore(const std::string& Grupo, const std::string& CNPJ,
+                                                            const std::string& DataInicial, const std::string& DataFinal,
+                                                            int Limite, const std::string& CustomWhere);

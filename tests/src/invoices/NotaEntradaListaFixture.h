@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -76,6 +77,7 @@ public:
         db.reset(new TDatabase(nullptr));
         db->SetDatabaseName("Data_Base");
         db->SetHandle(session.get());
+        criaEditorInstalado = CriaEditorNotaEntrada;
         CriaEditorNotaEntrada = [this](TF_Nota_Entrada_Novo*) -> INotaEntradaEditor* {
             editor = new EditorSubstituto;
             return editor;
@@ -85,7 +87,7 @@ public:
         UiTest::TearDown();
         if (lista) lista->Free();
         lista = nullptr;
-        CriaEditorNotaEntrada = nullptr;
+        CriaEditorNotaEntrada = criaEditorInstalado;
         db.reset();
         session.reset();
     }
@@ -148,6 +150,7 @@ public:
     std::unique_ptr<TDatabase, TComponentFree> db;
     TF_Nota_Entrada_Novo* lista = nullptr;
     EditorSubstituto* editor = nullptr;
+    std::function<INotaEntradaEditor*(TF_Nota_Entrada_Novo*)> criaEditorInstalado;
 };
 
 }  // namespace vs::test
