@@ -8,7 +8,9 @@
 
 #include "platform/net/SoapRegistry.h"
 #include "src/invoices/WS_MDE.h"
+#include "src/invoices/U_Nota_Entrada_Detalhe_Novo_Sefaz.h"
 #include "tests/support/fakes/FakeServer.h"
+#include "tests/support/fakes/XmlStoreFake.h"
 
 namespace {
 
@@ -115,6 +117,31 @@ TEST_F(XmlStore, AsksTheServerOfTheSettingsAndReadsTheDocuments) {
         return f;
     });
     EXPECT_THROW(isdm->ConsultaNotasDestinadas("X", "1", "", "", 50, ""), std::exception);
+}
+
+TEST_F(XmlStore, TheEditorsKeyCheckGoesThroughTheProxyToTheService) {
+    vs::fakes::XmlStoreFake servico;
+    servico.Documentos({{"35240312345678000190550010000010011000010011", "AUTORIZADA"},
+                        {"35240312345678000190550010000010021000010022", "CANCELADA"}});
+    servico.Start();
+    // Without a server in the settings the check cannot be made: an error, never an answer.
+    EXPECT_THROW(ConsultaNotasDestinadasXmlStore("G", "1", "", "", 50, ""), Exception);
+    std::string url = servico.Url();
+    Servidor(url.substr(0, url.find("/XmlDbWS.dll")));
+    std::vector<TNotaDestinada> r = ConsultaNotasDestinadasXmlStore(
+        "GRUPO1", "11222333000181", "01/03/2024", "15/03/2024", 50,
+        " chave like '35240312345678000190550010000010021000010022'");
+    ASSERT_EQ(r.size(), 1u);
+    EXPECT_EQ(r[0].chave, "35240312345678000190550010000010021000010022");
+    EXPECT_EQ(r[0].situacao, "CANCELADA");
+    auto consultas = servico.Consultas();
+    ASSERT_EQ(consultas.size(), 1u);
+    EXPECT_EQ(consultas[0].grupo, "GRUPO1");
+    EXPECT_EQ(consultas[0].cnpj, "11222333000181");
+    EXPECT_EQ(consultas[0].limit, 50);
+    servico.Falha("indisponível");
+    EXPECT_THROW(ConsultaNotasDestinadasXmlStore("GRUPO1", "1", "", "", 50, ""), std::exception);
+    servico.Stop();
 }
 
 }  // namespace
