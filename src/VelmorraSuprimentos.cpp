@@ -2,41 +2,23 @@
 // LibExit): the eighteen customer print entries and a diagnostic for the host stand-in.
 
 #include "platform/rtl/SysUtils.h"
+#include "platform/ui/Forms.h"
 #include "src/core/U_Biblioteca.h"
 #include "src/core/U_DataModule_Library.h"
+#include "src/print_layouts/U_Impressao_Entradas.h"
 
-// Export name and layout routine of each customer print entry.
-#define VS_ENTRADAS_IMPRESSAO(X)                                                         \
-    X(ex_ImpressaoNotaEntradaSotenmirave, ImprimeNotaEntradaSotenmirave)                 \
-    X(ex_imprime_nota_entrada_drumostal, ImprimeNotaEntradaDrumostal)                    \
-    X(ex_ImpressaoNotaEntradaFenturinaOstravilenca, ImprimeNotaEntradaFenturinaOstravilenca) \
-    X(ex_imprime_nota_entrada_tormeliza, ImprimeNotaEntradaTormeliza)                    \
-    X(ex_ImprimeNotaEntradaTormelizaNovo, ImprimeNotaEntradaTormelizaNovo)               \
-    X(ex_imprime_nota_entrada_quenvar, ImprimeNotaEntradaQuenvar)                        \
-    X(ex_imprime_nota_entrada_quenvar_continuo, ImprimeNotaEntradaQuenvarContinuo)       \
-    X(ex_imprime_nota_entrada_quenvar_ustrev, ImprimeNotaEntradaQuenvarUstrev)           \
-    X(ex_imprime_nota_entrada_quenvar_cordavin, ImprimeNotaEntradaQuenvarCordavin)       \
-    X(ex_imprime_nota_entrada_quenvar_olmery, ImprimeNotaEntradaQuenvarOlmery)           \
-    X(ex_imprime_nota_entrada_quenvar_wastoren, ImprimeNotaEntradaQuenvarWastoren)       \
-    X(ex_imprime_nota_entrada_melvanKT, ImprimeNotaEntradaMelvanKT)                      \
-    X(ex_imprime_nota_entrada_zorbelinda, ImprimeNotaEntradaZorbelinda)                  \
-    X(ex_imprime_nota_entrada_parnotek, ImprimeNotaEntradaParnotek)                      \
-    X(ex_ImprimeNotaEntradaNimbe, ImprimeNotaEntradaNimbe)                               \
-    X(ex_imprime_nota_entrada_tolbrisk, ImprimeNotaEntradaTolbrisk)                      \
-    X(ex_imprime_nota_entrada_wensil, ImprimeNotaEntradaWensil)                          \
-    X(ex_imprime_nota_entrada_quivelastro, ImprimeNotaEntradaQuivelastro)
-
-// The layout routines are defined by the print-layouts area with exactly this signature. They
-// are weak references here: a routine this build lacks is null, and its entry reports that
-// through the error handler.
-#define VS_DECLARA_ROTINA(Export, Rotina) \
-    void Rotina(TComponent* Owner, TRDprint* RDprint, double SequencialNotaEntrada) \
-        __attribute__((weak, visibility("hidden")));
-VS_ENTRADAS_IMPRESSAO(VS_DECLARA_ROTINA)
-
+// Each print entry hands its arguments to its layout routine. The silent abort that ends a
+// layout (a plant's form printed, too many lines) shows nothing; any other error goes to the
+// library's error dialog, as it would from the list form's print action.
 #define VS_DEFINE_ENTRADA(Export, Rotina)                                                          \
     extern "C" void Export(TComponent* Owner, TRDprint* RDprint, double SequencialNotaEntrada) {   \
-        ExecutaImpressaoNotaEntrada(#Rotina, &Rotina, Owner, RDprint, SequencialNotaEntrada);     \
+        try {                                                                                      \
+            if (!RDprint) throw Exception("A impressora não foi informada para a impressão da nota."); \
+            ExecutaImpressaoNotaEntrada(#Rotina, &Rotina, Owner, RDprint, SequencialNotaEntrada); \
+        } catch (const EAbort&) {                                                                  \
+        } catch (const Exception&) {                                                               \
+            Application->HandleException(nullptr);                                                 \
+        }                                                                                          \
     }
 VS_ENTRADAS_IMPRESSAO(VS_DEFINE_ENTRADA)
 

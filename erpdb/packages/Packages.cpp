@@ -31,6 +31,9 @@ void RegisterStandardPackages(PackageRegistry& r) {
     Register_KODRU_MAT_F_FATOR_CONVERSAO_COMPRA(r);
     Register_KODRU_MAT_PKG_CONTA_CORRENTE_ESTOQUE(r);
     Register_KODRU_VEN_PKG_PRODUTO_ORIGEM_COMBUSTIVEL(r);
+    Register_KODRU_MAT_IMPOSTOS_NOTA_ENTRADA(r);
+    Register_KODRU_MAT_CUSTO_MEDIO(r);
+    Register_KODRU_MAT_ALCADA(r);
 }
 
 }  // namespace vs::erpdb

@@ -23,6 +23,8 @@
 
 #include "erpdb/engine/Engine.h"
 #include "host/client/Settings.h"
+#include "platform/os/Files.h"
+#include "platform/print/RDprint.h"
 
 namespace {
 
@@ -220,7 +222,18 @@ int Run(const Options& o) {
         auto entry = plugin.Need<Plugin::PrintFn>(o.args[0]);
         std::printf("velmorra-host: %s for invoice %s\n", o.args[0].c_str(), o.args[1].c_str());
         std::fflush(stdout);
-        entry(nullptr, nullptr, std::strtod(o.args[1].c_str(), nullptr));
+        // The host's printer: the pages go to a text file and a PDF beside it, in the
+        // current folder; the printer setting answers the set-up.
+        std::string base = "nota-entrada-" + vs::os::SafeFileName(o.args[1]);
+        TRDprint printer(nullptr);
+        printer.SetSaida("txt+pdf:" + base + ".txt");
+        printer.OfereceSetup = false;
+        entry(nullptr, &printer, std::strtod(o.args[1].c_str(), nullptr));
+        if (printer.Impressoes() > 0)
+            std::printf("velmorra-host: printed %d page(s) to %s.txt and %s.pdf\n", printer.PaginaAtual(), base.c_str(),
+                        base.c_str());
+        else
+            std::printf("velmorra-host: nothing printed\n");
     }
     std::fflush(stdout);
     plugin.LibExit();

@@ -12,9 +12,11 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <iterator>
 #include <string>
 
 #include "platform/rtl/Clock.h"
+#include "platform/print/RDprint.h"
 #include "tests/support/ErpDb.h"
 
 namespace {
@@ -108,10 +110,12 @@ TEST_F(HostDemo, DemoHandsTheSessionToThePluginAndNeverShowsAPassword) {
     }
 }
 
-TEST_F(HostDemo, PrintEntryOfALayoutThisBuildLacksGoesToTheErrorDialog) {
+TEST_F(HostDemo, PrintCommandRunsTheRealExport) {
+    // No invoice 42 in a new database: the layout prints nothing and the host says so.
     Saida s = Host(home, "print ex_imprime_nota_entrada_wensil 42");
     EXPECT_EQ(s.rc, 0) << s.texto;
-    EXPECT_NE(s.texto.find(kDialogoErro), std::string::npos) << s.texto;
+    EXPECT_NE(s.texto.find("nothing printed"), std::string::npos) << s.texto;
+    EXPECT_EQ(s.texto.find(kDialogoErro), std::string::npos) << s.texto;
     Saida errada = Host(home, "print ex_nao_existe 42");
     EXPECT_EQ(errada.rc, 1) << errada.texto;
     EXPECT_NE(errada.texto.find("does not export ex_nao_existe"), std::string::npos) << errada.texto;
@@ -179,6 +183,31 @@ TEST(LoadedPlugin, TakesTheHostSessionOpensTheListByTheClockAndReleases) {
 
     std::string impressao = Telas([&] { Imprime(nullptr, nullptr, 42); });
     EXPECT_NE(impressao.find(kDialogoErro), std::string::npos) << impressao;
+
+    // An invoice printed through the export on a printer of the host's: text and PDF.
+    erp.Insert("KODRU_FIS.EMPRESA", {{"CODIGO_EMPRESA", 1}, {"RAZAO_SOCIAL", "FRIGORIFICO"}});
+    erp.Insert("KODRU_MAT.CATEGORIA_NOTA_ENTRADA", {{"SEQUENCIAL_CATEGORIA_ENTRADA", 1}, {"DESCRICAO", "COMPRA"}});
+    erp.Insert("KODRU_VEN.ENTIDADE", {{"ID_ENTIDADE", 10}, {"CODIGO_ENTIDADE", 55}, {"NOME", "PECUARIA"}});
+    erp.Insert("KODRU_MAT.FORNECEDOR", {{"CODIGO_FORNECEDOR", 5}, {"ID_ENTIDADE", 10}});
+    erp.Insert("KODRU_MAT.NOTA_ENTRADA", {{"SEQUENCIAL_NOTA_ENTRADA", 77}, {"CODIGO_EMPRESA", 1}, {"CODIGO_FORNECEDOR", 5},
+                                          {"NOTA_ENTRADA", 4321}, {"SEQUENCIAL_CATEGORIA_ENTRADA", 1}, {"VALOR_TOTAL", 10}});
+    auto Zorbelinda = reinterpret_cast<void (*)(void*, void*, double)>(dlsym(lib, "ex_imprime_nota_entrada_zorbelinda"));
+    std::string base = (fs::temp_directory_path() / ("vs_host_nota_" + std::to_string(::getpid()))).string();
+    {
+        TRDprint printer(nullptr);
+        printer.SetSaida("txt+pdf:" + base + ".txt");
+        printer.OfereceSetup = false;
+        Zorbelinda(nullptr, &printer, 77);
+        EXPECT_EQ(printer.Impressoes(), 1);
+    }
+    std::ifstream txt(base + ".txt");
+    std::string texto((std::istreambuf_iterator<char>(txt)), std::istreambuf_iterator<char>());
+    EXPECT_NE(texto.find("004321"), std::string::npos) << texto;
+    EXPECT_NE(texto.find("00000055 - PECUARIA"), std::string::npos) << texto;
+    EXPECT_TRUE(fs::exists(base + ".pdf"));
+    EXPECT_EQ(erp.Value("SELECT USO_INTERNO FROM KODRU_MAT.NOTA_ENTRADA").AsString(), "I");
+    fs::remove(base + ".txt");
+    fs::remove(base + ".pdf");
 
     LibExit();
     LibExit();

@@ -23,6 +23,14 @@ CREATE TABLE KODRU_FIN.CLIENTE (
   ID_LAYOUT_ARQUIVO_EXP_REC      NUMBER(10),
   CODIGO_REGIAO_UF               NUMBER(10),
   ID_AUTO_TEXTO                  NUMBER(10),
-  TIPO_PESSOA                    VARCHAR2(1)
+  TIPO_PESSOA                    VARCHAR2(1),
+  NOME_FANTAZIA                VARCHAR2(60),
+  ENDERECO                     VARCHAR2(150),
+  NUMERO                       VARCHAR2(10),
+  BAIRRO                       VARCHAR2(60),
+  CIDADE                       VARCHAR2(60),
+  FONE                         VARCHAR2(20),
+  FAX                          VARCHAR2(20),
+  INSCRICAO_ESTADUAL           VARCHAR2(20)
 );
 CREATE INDEX KODRU_FIN.CLIENTE_CGC ON KODRU_FIN.CLIENTE (CGC);

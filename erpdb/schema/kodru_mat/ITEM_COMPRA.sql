@@ -1,0 +1,7 @@
+-- Items of purchase orders and the user who executed each.
+CREATE TABLE KODRU_MAT.ITEM_COMPRA (
+  ANO_ORDEM_COMPRA    NUMBER(4) NOT NULL,
+  NUMERO_ORDEM_COMPRA NUMBER(10) NOT NULL,
+  CODIGO_MATERIAL     NUMBER(10),
+  USUARIO             VARCHAR2(30)
+);

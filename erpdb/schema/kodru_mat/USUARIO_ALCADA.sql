@@ -1,0 +1,5 @@
+-- Users of an approval level of purchase orders.
+CREATE TABLE KODRU_MAT.USUARIO_ALCADA (
+  SEQUENCIAL_ALCADA NUMBER(10) NOT NULL,
+  CODIGO_USUARIO    VARCHAR2(30) NOT NULL
+);

@@ -1,0 +1,5 @@
+-- Users of a special approval level of purchase orders.
+CREATE TABLE KODRU_MAT.USUARIO_ALCADA_ESPECIAL (
+  SEQUENCIAL_ALCADA_ESPECIAL NUMBER(10) NOT NULL,
+  CODIGO_USUARIO             VARCHAR2(30) NOT NULL
+);

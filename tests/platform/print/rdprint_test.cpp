@@ -1,0 +1,102 @@
+// The dot-matrix printer: cells placed and dropped, font marks, the set-up that abandons the
+// report, and the three outputs (text, PDF, a CUPS queue).
+
+#include "platform/print/RDprint.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "platform/ui/testing/GTestUI.h"
+
+namespace {
+
+class RDprint : public vs::ui::UiTest {
+protected:
+    std::string Temp(const std::string& nome) { return "/tmp/vs_rdprint_" + std::to_string(::getpid()) + "_" + nome; }
+    static std::string Le(const std::string& p) {
+        std::ifstream in(p, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }
+    TRDprint rd;
+};
+
+TEST_F(RDprint, PlacesTextsInTheGridAndDropsCellsOutsideIt) {
+    std::vector<std::string> fora;
+    rd.OnErro = [&](int l, int c, const std::string& t) { fora.push_back(std::to_string(l) + "," + std::to_string(c) + ":" + t); };
+    rd.TamanhoQteColunas = 20;
+    rd.TamanhoQteLinhas = 5;
+    rd.Abrir();
+    rd.Imp(1, 1, "ABCDEFGHIJ");
+    rd.Imp(1, 4, "xy");                          // overwrites cell by cell
+    rd.ImpF(2, 18, "ção!", {TFonte::negrito});   // runs past the right edge: still placed
+    rd.ImpF(3, 2, "12", {TFonte::negrito, TFonte::comp12});
+    rd.Imp(7, 1, "beyond the page");             // below the page's lines: placed
+    rd.Imp(1, 21, "drop");
+    rd.Imp(0, 1, "drop");
+    rd.Imp(1000, 1, "drop");
+    rd.Novapagina();
+    rd.Imp(2, 3, "p2");
+    rd.Fechar();
+    ASSERT_EQ(rd.Paginas().size(), 2u);
+    EXPECT_EQ(rd.Paginas()[0].Texto(), (std::vector<std::string>{"ABCxyFGHIJ", "                 ção!", " 12", "", "", "",
+                                                                 "beyond the page"}));
+    EXPECT_EQ(rd.Paginas()[0].MarcasLinha(2), ".................NNNN");
+    EXPECT_EQ(rd.Paginas()[0].MarcasLinha(3), ".cc");
+    EXPECT_EQ(rd.Paginas()[1].Linha(2), "  p2");
+    EXPECT_EQ(fora, (std::vector<std::string>{"1,21:drop", "0,1:drop", "1000,1:drop"}));
+    ASSERT_EQ(ui.PrintJobs().size(), 1u);
+    EXPECT_EQ(ui.PrintJobs()[0].Pages, 2);
+}
+
+TEST_F(RDprint, ACancelledSetupAbandonsTheReport) {
+    rd.Abrir();
+    rd.Imp(1, 1, "x");
+    ui.ExpectPrintDialog().Cancel();
+    EXPECT_FALSE(rd.Setup());
+    rd.Imp(2, 1, "y");
+    rd.Fechar();
+    EXPECT_TRUE(rd.Abandonado());
+    EXPECT_EQ(rd.Impressoes(), 0);
+    EXPECT_TRUE(ui.PrintJobs().empty());
+}
+
+TEST_F(RDprint, WritesTextAndPdfBesideIt) {
+    std::string txt = Temp("nota.txt"), pdf = Temp("nota.pdf");
+    rd.SetSaida("txt+pdf:" + txt);
+    rd.Copias = 2;
+    rd.Abrir();
+    rd.Imp(1, 3, "NOTA 123");
+    rd.ImpF(2, 1, "XX", {TFonte::expandido});
+    rd.Fechar();
+    EXPECT_EQ(Le(txt), "  NOTA 123\nXX\n\f  NOTA 123\nXX\n");
+    std::string bytes = Le(pdf);
+    EXPECT_EQ(bytes.substr(0, 5), "%PDF-");
+    EXPECT_NE(bytes.find("Courier"), std::string::npos);
+    std::remove(txt.c_str());
+    std::remove(pdf.c_str());
+}
+
+TEST_F(RDprint, SendsEscPBytesToTheQueueAndRefusesUnsafeQueueNames) {
+    std::string fila, bytes;
+    int copias = 0;
+    rd.SetSaida("cups:EPSON_LX300");
+    rd.Copias = 3;
+    rd.OnEnviaFila = [&](const std::string& f, int c, const std::string& b) {
+        fila = f;
+        copias = c;
+        bytes = b;
+    };
+    rd.Abrir();
+    rd.ImpF(1, 2, "Ab", {TFonte::negrito});
+    rd.Fechar();
+    EXPECT_EQ(fila, "EPSON_LX300");
+    EXPECT_EQ(copias, 3);
+    EXPECT_EQ(bytes, std::string("\x1b@ \x1b" "EAb\x1b" "F\r\n\f"));
+    EXPECT_THROW(EnviaFilaCups("fila; rm -rf /", 1, "x", "t"), Exception);
+    EXPECT_THROW(rd.SetSaida("lpt:/dev/lp0"), EConvertError);
+}
+
+}  // namespace
