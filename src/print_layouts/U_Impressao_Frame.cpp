@@ -342,6 +342,14 @@ void FechaPaginaUnica(TRDprint& RD, double Chave, const std::string& Tag) {
     if (entregue) MarcaImpressa(Chave, Tag);
 }
 
+void FechaContinuo(TRDprint& RD, const std::vector<double>& Impressas, const std::string& Tag) {
+    RegraSetup(RD);
+    bool entregue = !RD.Abandonado();
+    RD.Fechar();
+    if (entregue)
+        for (double k : Impressas) MarcaImpressa(k, Tag);
+}
+
 int ExecutaFluxoContinuo(TRDprint& RD, TQuery& Itens, const std::string& Observacoes, const TFluxoContinuo& F) {
     std::string obs = JuntaLinhas(Observacoes);
     int linhasObs = static_cast<int>((Length(obs) + 129) / 130);

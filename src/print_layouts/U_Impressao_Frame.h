@@ -100,6 +100,10 @@ void MarcaImpressa(double Chave, const std::string& Tag);
 // which only a delivered report earns.
 void FechaPaginaUnica(TRDprint& RD, double Chave, const std::string& Tag);
 
+// Closing of continuous forms after their last invoice: the set-up rule, Fechar and then the
+// printed mark of the invoices laid out, which only a delivered report earns.
+void FechaContinuo(TRDprint& RD, const std::vector<double>& Impressas, const std::string& Tag);
+
 // The carry-over engine of continuous forms.
 struct TFluxoContinuo {
     int L0 = 0;                // first line; the first item prints on L0 + 1

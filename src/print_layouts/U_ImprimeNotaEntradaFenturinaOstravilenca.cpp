@@ -119,9 +119,5 @@ void ImprimeNotaEntradaFenturinaOstravilenca(TComponent* Owner, TRDprint* RDprin
         rd.Fechar();
         throw;
     }
-    RegraSetup(rd);
-    bool entregue = !rd.Abandonado();
-    rd.Fechar();
-    if (entregue)
-        for (double k : marcar) MarcaImpressa(k, kTag);
+    FechaContinuo(rd, marcar, kTag);
 }

@@ -146,12 +146,7 @@ void ImprimeContinuo(const TContinuo& P, TComponent* Owner, TRDprint* RDprint, d
         rd.Fechar();
         throw;
     }
-    RegraSetup(rd);
-    bool entregue = !rd.Abandonado();
-    rd.Fechar();
-    // The mark follows the delivered report: a cancelled set-up leaves the invoice unprinted.
-    if (entregue)
-        for (double k : marcar) MarcaImpressa(k, kTag);
+    FechaContinuo(rd, marcar, kTag);
 }
 
 }  // namespace
