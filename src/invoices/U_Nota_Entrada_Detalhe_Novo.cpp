@@ -8,6 +8,7 @@
 #include "src/core/U_KODRU.h"
 #include "src/core/U_KODRU_Controles.h"
 #include "src/invoices/U_Nota_Entrada_Detalhe_Novo_Comum.h"
+#include "src/invoices/U_Nota_Entrada_Detalhe_Itens.h"
 #include "src/invoices/U_Nota_Entrada_Fechamento.h"
 
 TF_Nota_Entrada_Detalhe_Novo* F_Nota_Entrada_Detalhe_Novo = nullptr;
@@ -106,6 +107,7 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(TComponent* AOwner) :
     MontaAbas();
     MontaConsultas();
     Fechamento = MontaFechamento(*this);
+    Itens = MontaItens(*this);
     OnDestroy = [this](TObject*) {
         for (TForm*& f : subForms_) {
             if (f) f->Free();

@@ -61,6 +61,7 @@ using TPostReclassificacao = std::string (*)(const std::string& AId, const std::
 extern TPostReclassificacao PostReclassificacao;
 
 class TFechamentoNotaEntrada;
+class TItensNotaEntrada;
 
 class TF_Nota_Entrada_Detalhe_Novo : public TF_DetailGrid2 {
 public:
@@ -379,6 +380,10 @@ public:
     std::function<void()> b_conferir_notaClick;
     // Closing, reopening, divergences and conference tabs (U_Nota_Entrada_Fechamento).
     TFechamentoNotaEntrada* Fechamento = nullptr;
+    // The items tab: item dataset, add, modify, delete (U_Nota_Entrada_Detalhe_Itens).
+    TItensNotaEntrada* Itens = nullptr;
+    // Puts a sub-form in its slot (released with the others).
+    void InstalaSubForm(TSubFormNotaEntrada Slot, TForm* Form) { subForms_[Slot] = Form; }
 
     // ---------------------------------------------------------------- screen state (2.113)
     void ativaDesativaTela(bool Editavel);

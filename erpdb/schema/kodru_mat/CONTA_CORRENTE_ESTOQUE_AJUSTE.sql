@@ -1,0 +1,7 @@
+-- Stock adjustments of the physical reception of an inbound invoice, per material.
+CREATE TABLE KODRU_MAT.CONTA_CORRENTE_ESTOQUE_AJUSTE (
+  ID_CONTA_CORRENTE_ESTOQUE_AJUSTE NUMBER(10) NOT NULL PRIMARY KEY,
+  SEQUENCIAL_NOTA_ENTRADA          NUMBER(10),
+  CODIGO_MATERIAL                  NUMBER(10),
+  QUANTIDADE                       NUMBER(15,4)
+);

@@ -1,0 +1,15 @@
+-- Validity batches of an inbound line (labels may already be printed for them).
+CREATE TABLE KODRU_MAT.LOTE_VALIDADE (
+  ID_LOTE_VALIDADE          NUMBER(10) NOT NULL PRIMARY KEY,
+  SEQUENCIAL_ITEM_ENTRADA   NUMBER(10),
+  SEQUENCIAL_PRODUTO        NUMBER(10),
+  QUANTIDADE                NUMBER(15,3),
+  DATA_VALIDADE             DATE,
+  NUMERO_LOTE_FABRICA       VARCHAR2(40),
+  DOCUMENTO                 VARCHAR2(40),
+  REFERENCIA                VARCHAR2(40),
+  REFERENCIA2               VARCHAR2(40),
+  ID_ITEM_COMPRA            NUMBER(10),
+  ID_DEVOLUCAO_CLIENTE_ITEM NUMBER(10),
+  ETIQUETA_IMPRESSA         NUMBER(1) DEFAULT 0
+);

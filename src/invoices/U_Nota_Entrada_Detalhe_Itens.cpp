@@ -1,0 +1,253 @@
+#include "src/invoices/U_Nota_Entrada_Detalhe_Itens.h"
+
+#include "platform/rtl/SysUtils.h"
+#include "platform/ui/Dialogs.h"
+#include "src/core/U_KODRU.h"
+#include "src/invoice_items/ItemEntrada.h"
+#include "src/invoice_items/U_Nota_Entrada_Detalhe_Item_Novo.h"
+#include "src/invoices/U_Nota_Entrada_Detalhe_Novo.h"
+#include "src/invoices/U_Nota_Entrada_Detalhe_Novo_Comum.h"
+#include "src/invoices/U_Nota_Entrada_Novo.h"
+
+using namespace nota_entrada_detalhe;
+
+namespace {
+
+bool Selecionado(TDataSet* d) { return Num(d, "SELECIONADO") == 1; }
+
+}  // namespace
+
+TItensNotaEntrada::TItensNotaEntrada(TF_Nota_Entrada_Detalhe_Novo& Editor) : TComponent(&Editor), E(Editor) {
+    TQuery* q = E.Q_Item_Entrada;
+    q->SQL.SetText(SQLConsultaItemEntrada());
+    q->CachedUpdates = true;
+    Upd_Item_Entrada = new TUpdateSQL(this);
+    Upd_Item_Entrada->SetName("Upd_Item_Entrada");
+    ConfiguraUpdItemEntrada(*Upd_Item_Entrada);
+    q->SetUpdateObject(Upd_Item_Entrada);
+    q->AfterInsert = [this](TDataSet* d) { Q_Item_EntradaAfterInsert(d); };
+    q->AfterPost = [this](TDataSet* d) { Q_Item_EntradaAfterPost(d); };
+    q->BeforeDelete = [this](TDataSet* d) { Q_Item_EntradaBeforeDelete(d); };
+    q->AfterDelete = [this](TDataSet* d) { Q_Item_EntradaAfterDelete(d); };
+    E.b_add_item->OnClick = [this](TObject*) { b_add_itemClick(); };
+    E.b_modifica_item->OnClick = [this](TObject*) { b_modifica_itemClick(); };
+    E.b_exclui_item->OnClick = [this](TObject*) { b_exclui_itemClick(); };
+    E.grdItens->OnDblClick = [this](TObject*) { E.b_modifica_item->Click(); };
+}
+
+double TItensNotaEntrada::Nota() const { return Num(E.Cabecalho(), "SEQUENCIAL_NOTA_ENTRADA"); }
+
+TF_Nota_Entrada_Detalhe_Item_Novo* TItensNotaEntrada::EditorItem() {
+    if (!item_) {
+        TContextoNota c;
+        c.Q_Nota_Entrada = dynamic_cast<TQuery*>(E.Cabecalho());
+        c.DS_Item_Entrada = E.DS_Item_Entrada;
+        c.DBEdit8 = E.DBEdit8;
+        c.BoletimVinculado = [this] { return E.Q_BO->Active() && !E.Q_BO->IsEmpty(); };
+        item_ = Create<TF_Nota_Entrada_Detalhe_Item_Novo>(&E, c);
+        F_Nota_Entrada_Detalhe_Item_Novo = item_;
+        E.InstalaSubForm(sfItem, item_);
+    }
+    AtualizaContexto();
+    return item_;
+}
+
+// The category flags the item editor reads change with the header's category.
+void TItensNotaEntrada::AtualizaContexto() {
+    TContextoNota& c = item_->Contexto;
+    c.Q_Nota_Entrada = dynamic_cast<TQuery*>(E.Cabecalho());
+    c.solicita_boletim_ocorrencia = E.solicita_boletim_ocorrencia;
+    c.Estoque = E.Estoque;
+    c.vInformarQtdeAuxMovEstoque = E.vInformarQtdeAuxMovEstoque;
+    c.vRealizaApontamentoRetornoNotaRemessa = E.vRealizaApontamentoRetornoNotaRemessa;
+    c.NFE_transferenciaICMS = E.NFE_transferenciaICMS;
+}
+
+// ---------------------------------------------------------------- dataset events
+
+void TItensNotaEntrada::Q_Item_EntradaAfterInsert(TDataSet* d) {
+    TDataSet* cab = E.Cabecalho();
+    TNovoItem n;
+    n.sequencialNota = Nota();
+    n.categoria = Num(cab, "SEQUENCIAL_CATEGORIA_ENTRADA");
+    TDataSet* cfg = E.Lista().Q_ConfigKodru;
+    n.paraguai = cfg && cfg->Active() && Num(cfg, "CODIGO_PAIS_EMPRESA") == 5860;
+    n.paisBrasil = !cab->FindField("CODIGO_PAIS") || Nulo(cab, "CODIGO_PAIS") || Num(cab, "CODIGO_PAIS") == 55;
+    n.importacao = Num(cab, "IMPORTACAO") == 1;
+    NovoItemEntrada(*d, n);
+    if (item_) {
+        item_->DBEdit1->SetReadOnly(false);
+        item_->DBEdit1->SetEnabled(true);
+        item_->DBEdit1->SetColor(clWindow);
+        item_->b_fornecedor->SetEnabled(true);
+        item_->DBEdit11->SetEnabled(true);
+        item_->b_almoxarifado->SetEnabled(true);
+    }
+}
+
+void TItensNotaEntrada::Regenera() {
+    if (RegeneraTributacao) RegeneraTributacao(Nota());
+}
+
+void TItensNotaEntrada::Q_Item_EntradaAfterPost(TDataSet* d) {
+    E.quebraPeso = 0;
+    // A tick of the selection box never reaches the database.
+    if (E.vSelecao) return;
+    TQuery* q = E.Q_Item_Entrada;
+    if (!Nulo(d, "CODIGO_MATERIAL") && Num(d, "VALOR_UNITARIO_ITEM") > 0 && Num(d, "VALOR_MERCADORIA") > 0) {
+        // The line is written the moment it is posted.
+        if (q->UpdatesPending()) {
+            q->ApplyUpdates();
+            q->CommitUpdates();
+        }
+        E.AtualizaValorNota();
+        E.Valor_Total();
+        if (item_) {
+            bool grade = VarToStr(ValorConfiguracao("compra_grade")) == "1";
+            item_->DBEdit1->SetReadOnly(grade);
+            item_->b_fornecedor->SetEnabled(!grade);
+        }
+        Variant corte = ValorConfiguracao("Data_Sistema_Custo_NE");
+        TDataSet* cab = E.Cabecalho();
+        bool bloqueia = !corte.IsNull() && !Nulo(cab, "DATA_ENTRADA") &&
+                        corte.AsDateTime() > cab->FieldByName("DATA_ENTRADA")->AsDateTime();
+        E.DBDateEdit1->SetEnabled(!bloqueia);
+        Regenera();
+        E.AtualizaValorNota();
+    }
+    if (Num(d, "VALOR_UNITARIO_ITEM") == 0) Regenera();
+}
+
+// Every confirmation comes before anything is deleted; the item's children go in the caller's
+// transaction with the item itself.
+void TItensNotaEntrada::Q_Item_EntradaBeforeDelete(TDataSet* d) {
+    E.vSelecao = false;
+    Variant item = d->FieldByName("SEQUENCIAL_ITEM_ENTRADA")->Value();
+    {
+        TConsultaTemp lote("SELECT /*PRG #1754*/ COUNT(*) FROM KODRU_MAT.LOTE_VALIDADE WHERE SEQUENCIAL_ITEM_ENTRADA = :I "
+                           "AND ETIQUETA_IMPRESSA = 1",
+                           {{"I", item}});
+        if (lote.q->Fields[0]->AsInteger() > 0 &&
+            MessageDlg("Atenção!Existem etiquetas impressas para o lote de validade!Se confirmar a exclusão as etiquetas deverão ser "
+                       "substituídas!Deseja continuar?",
+                       mtConfirmation, mbYesNo) != mrYes)
+            Abort();
+    }
+    {
+        TConsultaTemp ajuste("SELECT /*PRG #1754*/ COUNT(*) FROM KODRU_MAT.CONTA_CORRENTE_ESTOQUE_AJUSTE WHERE CODIGO_MATERIAL = :M "
+                             "AND SEQUENCIAL_NOTA_ENTRADA = :N",
+                             {{"M", d->FieldByName("CODIGO_MATERIAL")->Value()}, {"N", Variant(Nota())}});
+        if (ajuste.q->Fields[0]->AsInteger() > 0 &&
+            MessageDlg("Atenção! Este item possui ajuste de recepção física, e caso seja excluído o ajuste será excluído também. "
+                       "Deseja Continuar?",
+                       mtConfirmation, mbYesNo) != mrYes)
+            Abort();
+    }
+    for (const char* tabela : {"KODRU_MAT.ITEM_ENTRADA_ADICAO", "KODRU_MAT.ITEM_ENTRADA_BEM", "KODRU_FIS.LOCALIZACAO_BEM",
+                               "KODRU_MAT.ITEM_ENTRADA_BEM_CIAP"})
+        Executa(std::string("DELETE /*PRG #1754*/ FROM ") + tabela + " WHERE SEQUENCIAL_ITEM_ENTRADA = :I", {{"I", item}});
+}
+
+void TItensNotaEntrada::Q_Item_EntradaAfterDelete(TDataSet* d) {
+    if (d->IsEmpty()) E.excluiTitulosDifal(Num(E.Cabecalho(), "CODIGO_EMPRESA"), Nota());
+}
+
+// ---------------------------------------------------------------- buttons
+
+void TItensNotaEntrada::b_add_itemClick() {
+    if (!E.b_add_item->Enabled()) return;
+    TF_Nota_Entrada_Detalhe_Item_Novo* f = EditorItem();
+    TDataSet* cab = E.Cabecalho();
+    if (cab->State() != dsEdit && cab->State() != dsInsert) cab->Edit();
+    E.Grava();
+    if (cab->State() != dsEdit && cab->State() != dsInsert) cab->Edit();
+    E.vSelecao = false;
+    f->ClickAdiciona = true;
+    try {
+        f->NovoRegistro(E.Q_Item_Entrada);
+    } catch (...) {
+        f->ClickAdiciona = false;
+        throw;
+    }
+    f->ClickAdiciona = false;
+    E.habilitaDesabilitaCampos();
+    E.vSelecao = true;
+    struct Volta {
+        bool& s;
+        ~Volta() { s = false; }
+    } volta{E.vSelecao};
+    E.Q_Item_Entrada->Close();
+    E.Q_Item_Entrada->ParamByName("sequencial_nota_entrada")->SetAsFloat(Nota());
+    E.Q_Item_Entrada->Open();
+}
+
+void TItensNotaEntrada::b_modifica_itemClick() {
+    if (!E.b_modifica_item->Enabled()) return;
+    TQuery* q = E.Q_Item_Entrada;
+    if (!q->Active() || q->IsEmpty()) Abort();
+    TF_Nota_Entrada_Detalhe_Item_Novo* f = EditorItem();
+    f->DBEdit11->SetEnabled(true);
+    f->b_almoxarifado->SetEnabled(true);
+    f->DBEdit1->SetReadOnly(true);
+    f->b_fornecedor->SetEnabled(false);
+    ImportandoXML = false;
+    E.vSelecao = false;
+    Variant atual = q->FieldByName("SEQUENCIAL_ITEM_ENTRADA")->Value();
+    f->AlteraRegistro(q);
+    E.vSelecao = true;
+    struct Volta {
+        bool& s;
+        ~Volta() { s = false; }
+    } volta{E.vSelecao};
+    q->Close();
+    q->ParamByName("sequencial_nota_entrada")->SetAsFloat(Nota());
+    q->Open();
+    q->Locate("SEQUENCIAL_ITEM_ENTRADA", atual);
+}
+
+void TItensNotaEntrada::b_exclui_itemClick() {
+    TQuery* q = E.Q_Item_Entrada;
+    if (!E.b_exclui_item->Enabled() || !q->Active() || q->IsEmpty()) return;
+    int selecionados = 0, total = 0;
+    q->DisableControls();
+    struct Controles {
+        TQuery* q;
+        ~Controles() { q->EnableControls(); }
+    } controles{q};
+    for (q->First(); !q->Eof(); q->Next()) {
+        ++total;
+        if (Selecionado(q)) ++selecionados;
+    }
+    if (Num(E.Cabecalho(), "IMPORTADA") == 1 && selecionados != total)
+        Recusa("Atenção! \r\nSelecione Todos os itens para realizar a exclusão.\r\nNão é permitido excluir itens individuais quando a "
+               "Nota Fiscal for importada por XML",
+               mtWarning);
+    if (selecionados == 0) {
+        MessageDlg("Não há ítens selecionados!", mtInformation, TMsgDlgButtons{mbOK});
+        return;
+    }
+    if (MessageDlg("Deseja excluir todos os registros selecionados?", mtConfirmation, mbYesNo) != mrYes) return;
+    TDatabase* db = q->Database();
+    q->First();
+    while (!q->Eof()) {
+        if (!Selecionado(q)) {
+            q->Next();
+            continue;
+        }
+        // The item and its children in one transaction: a refused confirmation or a failing
+        // statement leaves all of them in place.
+        db->StartTransaction();
+        try {
+            q->Delete();
+            q->ApplyUpdates();
+            db->Commit();
+        } catch (...) {
+            if (db->InTransaction()) db->Rollback();
+            q->CancelUpdates();
+            throw;
+        }
+        q->CommitUpdates();
+    }
+}
+
+TItensNotaEntrada* MontaItens(TF_Nota_Entrada_Detalhe_Novo& Editor) { return new TItensNotaEntrada(Editor); }
