@@ -8,6 +8,7 @@
 
 #include "src/banking/BoletoBancos.h"
 #include "src/core/U_Biblioteca.h"
+#include "src/integrations/IntegrationContracts.h"
 #include "src/invoices/U_Nota_Entrada_Novo.h"
 #include "src/invoices/WS_MDE.h"
 #include "src/soap_contracts/SoapContracts.h"
@@ -19,6 +20,7 @@ struct Inicializacao {
         try {
             vs::soap::RegisterAllContracts();
             vs::soap::WS_MDE_Initialize();
+            vs::integrations::RegisterIntegrationContracts();
             RegisterBoletoBanks();
             RegistraNotaEntrada();
             InicializaBiblioteca();
@@ -28,6 +30,7 @@ struct Inicializacao {
         }
     }
     ~Inicializacao() {
+        vs::integrations::UnregisterIntegrationContracts();
         vs::soap::WS_MDE_Finalize();
         vs::soap::UnregisterAllContracts();
     }
