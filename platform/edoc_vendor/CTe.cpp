@@ -45,12 +45,7 @@ std::string TspdCTe::ConsultarCT(const std::string& ChaveAcesso) {
 
 std::string TspdCTe::ConsultarDistribuicaoDFe(const std::string& cUFAutor, const std::string& CNPJInteressado,
                                               TspdTipoNSU Tipo, const std::string& NSU) {
-    if (!SoDigitos(cUFAutor, 2, 2)) throw EspdError("Código da UF do autor inválido: \"" + cUFAutor + "\".");
-    std::string nsu = Trim(NSU).empty() ? "0" : Trim(NSU);
-    if (!SoDigitos(nsu, 1, 15)) throw EspdError("NSU inválido: \"" + NSU + "\".");
-    nsu = std::string(15 - nsu.size(), '0') + nsu;
-    std::string consulta = Tipo == nkEspecifico ? "<consNSU><NSU>" + nsu + "</NSU></consNSU>"
-                                                : "<distNSU><ultNSU>" + nsu + "</ultNSU></distNSU>";
+    std::string consulta = ConsultaPorNSU(cUFAutor, Tipo, NSU);
     std::string xml = "<distDFeInt xmlns=\"" + kNsCTe + "\" versao=\"1.00\"><tpAmb>" + std::to_string(Ambiente) +
                       "</tpAmb><cUFAutor>" + cUFAutor + "</cUFAutor>" + Documento(CNPJInteressado) + consulta +
                       "</distDFeInt>";

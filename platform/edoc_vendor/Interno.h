@@ -17,5 +17,8 @@ std::string TextoLivre(const std::string& texto, size_t minimo, size_t maximo, c
 // "yyyy-mm-ddThh:nn:ss" followed by a UTC offset "+hh:mm" / "-hh:mm"; raises otherwise.
 void ValidaDataHoraUTC(const std::string& valor);
 std::string ApenasDigitos(const std::string& s);
+// The NSU part of a distribution request (<consNSU> for one NSU, <distNSU> from the last one),
+// after the author's state code and the NSU are checked.
+std::string ConsultaPorNSU(const std::string& cUFAutor, int tipo, const std::string& NSU);
 
 }  // namespace vs::edoc_vendor

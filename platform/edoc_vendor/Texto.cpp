@@ -30,6 +30,15 @@ bool SoDigitos(const std::string& s, size_t minimo, size_t maximo) {
     return true;
 }
 
+std::string ConsultaPorNSU(const std::string& cUFAutor, int tipo, const std::string& NSU) {
+    if (!SoDigitos(cUFAutor, 2, 2)) throw EspdError("Código da UF do autor inválido: \"" + cUFAutor + "\".");
+    std::string nsu = Trim(NSU).empty() ? "0" : Trim(NSU);
+    if (!SoDigitos(nsu, 1, 15)) throw EspdError("NSU inválido: \"" + NSU + "\".");
+    nsu = std::string(15 - nsu.size(), '0') + nsu;
+    return tipo == nkEspecifico ? "<consNSU><NSU>" + nsu + "</NSU></consNSU>"
+                                : "<distNSU><ultNSU>" + nsu + "</ultNSU></distNSU>";
+}
+
 std::string ApenasDigitos(const std::string& s) {
     std::string out;
     for (char c : s)
