@@ -1,5 +1,7 @@
 #include "tests/support/fakes/FakeServer.h"
 
+#include "platform/rtl/SysUtils.h"
+
 #include <httplib.h>
 
 #include <chrono>
@@ -12,21 +14,9 @@
 
 namespace vs::fakes {
 
-namespace {
-
-bool SameTextAscii(const std::string& a, const std::string& b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
-
-}  // namespace
-
 std::string Request::Header(const std::string& name) const {
     for (auto& [k, v] : headers)
-        if (SameTextAscii(k, name)) return v;
+        if (::SameText(k, name)) return v;
     return "";
 }
 
@@ -115,14 +105,11 @@ void FakeServer::On(const std::string& method, const std::string& pathRegex, Han
 void FakeServer::Start() {
     if (impl_->thread.joinable()) return;
     auto serve = [this](const httplib::Request& rq, httplib::Response& rs) { impl_->Serve(rq, rs); };
-    for (auto* m : {"GET", "POST", "PUT", "DELETE", "PATCH"}) {
-        std::string method = m;
-        if (method == "GET") impl_->server->Get(".*", serve);
-        else if (method == "POST") impl_->server->Post(".*", serve);
-        else if (method == "PUT") impl_->server->Put(".*", serve);
-        else if (method == "DELETE") impl_->server->Delete(".*", serve);
-        else impl_->server->Patch(".*", serve);
-    }
+    impl_->server->Get(".*", serve);
+    impl_->server->Post(".*", serve);
+    impl_->server->Put(".*", serve);
+    impl_->server->Delete(".*", serve);
+    impl_->server->Patch(".*", serve);
     impl_->port = impl_->server->bind_to_any_port("127.0.0.1");
     if (impl_->port <= 0) throw std::runtime_error("fake server: no free port on 127.0.0.1");
     impl_->thread = std::thread([this] { impl_->server->listen_after_bind(); });
