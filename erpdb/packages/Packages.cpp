@@ -34,6 +34,7 @@ void RegisterStandardPackages(PackageRegistry& r) {
     Register_KODRU_MAT_IMPOSTOS_NOTA_ENTRADA(r);
     Register_KODRU_MAT_CUSTO_MEDIO(r);
     Register_KODRU_MAT_ALCADA(r);
+    Register_KODRU_PCP_PKG_ORDEM_TRANSFERENCIA(r);
 }
 
 }  // namespace vs::erpdb

@@ -39,5 +39,6 @@ void Register_KODRU_VEN_PKG_PRODUTO_ORIGEM_COMBUSTIVEL(PackageRegistry& r);
 void Register_KODRU_MAT_IMPOSTOS_NOTA_ENTRADA(PackageRegistry& r);
 void Register_KODRU_MAT_CUSTO_MEDIO(PackageRegistry& r);
 void Register_KODRU_MAT_ALCADA(PackageRegistry& r);
+void Register_KODRU_PCP_PKG_ORDEM_TRANSFERENCIA(PackageRegistry& r);
 
 }  // namespace vs::erpdb

@@ -31,6 +31,11 @@
 // DESVINCULAR_OCORRENCIA(p_sequencial_nota_entrada): releases the occurrences that name the
 //   invoice as their complement; any key, known or not, is accepted ("ORA-20001: ..." for a key
 //   that is not a number).
+// AtualizaOrdemCompra(p_sequencial_nota_entrada): every purchase order the invoice delivers
+//   (KODRU_MAT.ORDEM_COMPRA_ENTREGUE) receives on its items of the invoice's materials the
+//   invoice's quantity of each material (KODRU_MAT.ITEM_ENTRADA.QUANTIDADE_UND, else
+//   QUANTIDADE) in ITEM_COMPRA.QUANTIDADE_RECEBIDA; an order item of another material is left
+//   alone.
 #include <cmath>
 #include <map>
 #include <set>
@@ -139,6 +144,20 @@ void Register_KODRU_MAT_PKG_NOTA_ENTRADA(PackageRegistry& r) {
                    auto it = vars.find(kMarca);
                    return it == vars.end() ? Variant(static_cast<int64_t>(0)) : it->second;
                });
+    r.Procedure("KODRU_MAT.PKG_NOTA_ENTRADA.ATUALIZAORDEMCOMPRA", {In("P_SEQUENCIAL_NOTA_ENTRADA", DbType::Float)},
+                [](CallContext& c, std::vector<Variant>& a) {
+                    vs::data::Params p{{"N", a[0]}};
+                    c.session.Execute(
+                        "UPDATE KODRU_MAT.ITEM_COMPRA IC SET QUANTIDADE_RECEBIDA = NVL(QUANTIDADE_RECEBIDA,0) + "
+                        "(SELECT NVL(SUM(NVL(I.QUANTIDADE_UND, I.QUANTIDADE)),0) FROM KODRU_MAT.ITEM_ENTRADA I "
+                        "WHERE I.SEQUENCIAL_NOTA_ENTRADA = :N AND I.CODIGO_MATERIAL = IC.CODIGO_MATERIAL) "
+                        "WHERE EXISTS (SELECT 1 FROM KODRU_MAT.ORDEM_COMPRA_ENTREGUE E WHERE E.SEQUENCIAL_NOTA_ENTRADA = :N "
+                        "AND E.ANO_ORDEM_COMPRA = IC.ANO_ORDEM_COMPRA AND E.NUMERO_ORDEM_COMPRA = IC.NUMERO_ORDEM_COMPRA) "
+                        "AND EXISTS (SELECT 1 FROM KODRU_MAT.ITEM_ENTRADA I WHERE I.SEQUENCIAL_NOTA_ENTRADA = :N "
+                        "AND I.CODIGO_MATERIAL = IC.CODIGO_MATERIAL)",
+                        p);
+                    return Variant();
+                });
     r.Procedure("KODRU_MAT.PKG_NOTA_ENTRADA.VALIDAR_NOTA", {In("SEQUENCIAL_NOTA", DbType::Float)},
                 [](CallContext& c, std::vector<Variant>& a) {
                     Session& s = c.session;
