@@ -2,6 +2,7 @@
 // LibExit): the eighteen customer print entries and a diagnostic for the host stand-in.
 
 #include "platform/rtl/SysUtils.h"
+#include "platform/ui/Automacao.h"
 #include "platform/ui/Forms.h"
 #include "src/core/U_Biblioteca.h"
 #include "src/core/U_DataModule_Library.h"
@@ -34,3 +35,6 @@ extern "C" void VS_DiagnosticoSessao(double* EmpresaPadrao, int* Idioma) {
     if (EmpresaPadrao) *EmpresaPadrao = empresa;
     if (Idioma) *Idioma = idioma;
 }
+
+// For the host stand-in's UI scripts: the hands that act on this library's own screens.
+extern "C" vs::ui::IAutomacao* VS_AutomacaoUI() { return &vs::ui::Automacao(); }

@@ -3,32 +3,38 @@
 // opens the plug-in's screens or print routines and releases it (LibExit).
 //
 //   velmorra-host [--db FILE] [--company N] [--language N] [--library FILE] COMMAND
-//     demo                      the session hand-off and the main entry (modal)
+//     demo                      the main job on the demo company: its packaging maker's NF-e
+//                               imported, closed, given its payables and printed
+//     import FILE               the same road for a supplier's NF-e or CT-e file
 //     nota-entrada [--modeless] the inbound-invoice list
 //     print EXPORT KEY          a customer print entry for the invoice SEQUENCIAL_NOTA_ENTRADA = KEY
 //
 // The database is FILE, or erp.db in the data folder ($VELMORRA_HOME, else
-// ~/.local/share/velmorra); it is created with the ERP schema when missing. Passwords come
-// from the settings (host/client/Settings.h) and are never printed.
-
-#include <dlfcn.h>
+// ~/.local/share/velmorra); it is created with the ERP schema when missing, and demo and
+// import write the demo company into it on their first run. Passwords come from the settings
+// (host/client/Settings.h) and are never printed. demo and import start the fake tax
+// authority on 127.0.0.1 for the recipient's confirmation and point the NF-e component at it.
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "erpdb/demo/DemoData.h"
 #include "erpdb/engine/Engine.h"
+#include "host/client/Demo.h"
+#include "host/client/Host.h"
 #include "host/client/Settings.h"
 #include "platform/os/Files.h"
 #include "platform/print/RDprint.h"
+#include "platform/ui/Automacao.h"
 
 namespace {
 
-using vs::data::EOraError;
 
 struct Options {
     std::string db;
@@ -42,7 +48,8 @@ struct Options {
 [[noreturn]] void Usage(int rc) {
     std::fprintf(rc ? stderr : stdout,
                  "usage: velmorra-host [--db FILE] [--company N] [--language N] [--library FILE] COMMAND\n"
-                 "  demo                       session hand-off and the inbound-invoice list (modal)\n"
+                 "  demo                       the main job on the demo company (import, close, payables, print)\n"
+                 "  import FILE                the same road for a supplier's NF-e or CT-e XML file\n"
                  "  nota-entrada [--modeless]  the inbound-invoice list\n"
                  "  print EXPORT KEY           a customer print entry for one invoice\n");
     std::exit(rc);
@@ -57,7 +64,7 @@ Options Parse(int argc, char** argv) {
             return argv[++i];
         };
         if (a == "--help" || a == "-h") Usage(0);
-        if (o.command.empty() && a == "--db") o.db = value();
+        if (a == "--db") o.db = value();
         else if (o.command.empty() && a == "--company") o.company = value();
         else if (o.command.empty() && a == "--language") o.language = value();
         else if (o.command.empty() && a == "--library") o.library = value();
@@ -66,96 +73,6 @@ Options Parse(int argc, char** argv) {
     }
     if (o.command.empty()) Usage(2);
     return o;
-}
-
-std::string HostFolder() {
-    std::error_code ec;
-    auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    return ec ? "." : exe.parent_path().string();
-}
-
-// The plug-in, loaded with dlopen and reached only through its exports.
-class Plugin {
-public:
-    using DBSyncFn = void (*)(void*, void*, void*);
-    using NotaEntradaFn = void (*)(void*, bool);
-    using LibExitFn = void (*)();
-    using PrintFn = void (*)(void*, void*, double);
-    using DiagnosticFn = void (*)(double*, int*);
-
-    explicit Plugin(const std::string& path) : path_(path) {
-        handle_ = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-        if (!handle_) throw std::runtime_error(std::string("cannot load the plug-in: ") + dlerror());
-        DBSync = Need<DBSyncFn>("DBSync");
-        Ex_F_Nota_Entrada_Novo = Need<NotaEntradaFn>("Ex_F_Nota_Entrada_Novo");
-        LibExit = Need<LibExitFn>("LibExit");
-        Diagnostic = reinterpret_cast<DiagnosticFn>(dlsym(handle_, "VS_DiagnosticoSessao"));
-    }
-    ~Plugin() {
-        if (handle_) dlclose(handle_);
-    }
-    Plugin(const Plugin&) = delete;
-    Plugin& operator=(const Plugin&) = delete;
-
-    template <class F>
-    F Need(const std::string& name) {
-        void* p = dlsym(handle_, name.c_str());
-        if (!p) throw std::runtime_error("the plug-in " + path_ + " does not export " + name);
-        return reinterpret_cast<F>(p);
-    }
-
-    DBSyncFn DBSync = nullptr;
-    NotaEntradaFn Ex_F_Nota_Entrada_Novo = nullptr;
-    LibExitFn LibExit = nullptr;
-    DiagnosticFn Diagnostic = nullptr;
-
-private:
-    std::string path_;
-    void* handle_ = nullptr;
-};
-
-void EnsureRole(vs::erpdb::Database& db, const std::string& password) {
-    try {
-        db.CreateRole("KODRU_USER", password);
-    } catch (const EOraError& e) {
-        if (e.Code() != 1921) throw;  // the role exists already
-    }
-}
-
-void EnsureUser(vs::erpdb::Database& db, const std::string& user, const std::string& password) {
-    if (!db.HasUser(user)) {
-        db.CreateUser(user, password);
-    } else {
-        try {
-            db.Connect(user, password);
-        } catch (const EOraError& e) {
-            if (e.Code() != 1017) throw;
-            db.SetPassword(user, password);  // the settings hold the password now
-        }
-    }
-    db.GrantRole("KODRU_USER", user);
-}
-
-// What the ERP client's login does to its own session.
-void PrepareSession(vs::erpdb::Session& s, const std::string& rolePassword, const std::string& company) {
-    try {
-        s.Execute("SET ROLE KODRU_USER IDENTIFIED BY \"" + rolePassword + "\"");
-    } catch (const EOraError& e) {
-        if (e.Code() != 1979) throw;
-        throw std::runtime_error("the database's role KODRU_USER has another password than the setting role_password "
-                                 "(VS_ROLE_PASSWORD)");
-    }
-    s.Execute("BEGIN KODRU.SET_NLS_PARAMETERS; END;");
-    vs::data::Params p{{"empresa", Variant(std::strtod(company.c_str(), nullptr))}};
-    s.Execute("BEGIN KODRU.PKG_KODRU.SET_EMPRESA(:empresa); END;", p);
-}
-
-void WriteSessionRows(vs::erpdb::Session& s, const std::vector<std::pair<std::string, std::string>>& rows) {
-    int order = 0;
-    for (const auto& [name, value] : rows) {
-        vs::data::Params p{{"n", Variant("*BDE*" + name)}, {"o", Variant(int64_t(++order))}, {"v", Variant(value)}};
-        s.Execute("INSERT INTO kodru.kodru_session (name, n_value, c_value) VALUES (:n, :o, :v)", p);
-    }
 }
 
 const char* LanguageName(int l) {
@@ -167,9 +84,13 @@ const char* LanguageName(int l) {
     }
 }
 
+using namespace vs::host;
+
 int Run(const Options& o) {
-    if (o.command != "demo" && o.command != "nota-entrada" && o.command != "print") Usage(2);
+    if (o.command != "demo" && o.command != "nota-entrada" && o.command != "print" && o.command != "import") Usage(2);
     if (o.command == "print" && o.args.size() != 2) Usage(2);
+    if (o.command == "import" && o.args.size() != 1) Usage(2);
+    bool road = o.command == "demo" || o.command == "import";
 
     vs::host::Settings settings = vs::host::LoadSettings();
     if (settings.generated) std::printf("velmorra-host: new passwords or keys made up and kept in %s\n", settings.file.c_str());
@@ -180,6 +101,19 @@ int Run(const Options& o) {
     db->LoadSchema();
     EnsureRole(*db, settings.rolePassword);
     EnsureUser(*db, settings.user, settings.password);
+    FakeAuthority authority;
+    if (road) {
+        vs::erpdb::demo::Carga carga = vs::erpdb::demo::Carrega(*db);
+        if (carga.carregada) {
+            std::printf("velmorra-host: demo company written (%d rows): FRIGORIFICO CAMPO ALTO LTDA, its suppliers, "
+                        "materials, entry categories, tax rules and bank\n",
+                        carga.linhas);
+            for (const auto& t : carga.tabelasAusentes)
+                std::printf("velmorra-host: the database has no table %s; its demo rows are left out\n", t.c_str());
+        }
+        PrepareUserRows(*db, settings.user);
+        authority.Start(*db, vs::host::DataFolder() + "/sefaz");
+    }
     std::unique_ptr<vs::erpdb::Session> session = db->Connect(settings.user, settings.password);
     PrepareSession(*session, settings.rolePassword, o.company);
     std::printf("velmorra-host: database %s (server %s), user %s\n", path.c_str(), settings.server.c_str(),
@@ -211,13 +145,40 @@ int Run(const Options& o) {
     }
     std::fflush(stdout);
 
-    if (o.command == "demo" || o.command == "nota-entrada") {
-        bool modal = !(o.command == "nota-entrada" && !o.args.empty() && o.args[0] == "--modeless");
+    int rc = 0;
+    if (road) {
+        std::string file;
+        if (o.command == "demo") {
+            // The document as the supplier sent it, where the user can look at it.
+            const auto* doc = vs::erpdb::demo::Documento(vs::erpdb::demo::kNFeRegular);
+            std::string folder = vs::host::DataFolder() + "/documentos";
+            std::filesystem::create_directories(folder);
+            file = folder + "/" + doc->nome;
+            std::ofstream(file, std::ios::binary) << doc->texto;
+        } else {
+            file = std::filesystem::absolute(o.args[0]).string();
+        }
+        vs::host::Estrada e;
+        e.sessao = session.get();
+        e.maos = plugin.Automation ? plugin.Automation() : nullptr;
+        e.abreListaNotas = [&](void* owner, bool modal) { plugin.Ex_F_Nota_Entrada_Novo(owner, modal); };
+        e.exportacao = [&](const std::string& name) { return plugin.Find(name); };
+        e.pastaSaida = vs::host::DataFolder() + "/impressoes";
+        e.empresa = std::strtod(o.company.c_str(), nullptr);
+        vs::host::Resultado r = vs::host::Importa(e, file, o.command == "demo");
+        authority.Report();
+        if (o.command == "import" && r.desfecho == vs::host::Desfecho::Recusada) {
+            std::fprintf(stderr, "velmorra-host: the document was refused: %s\n", r.mensagem.c_str());
+            rc = 1;
+        } else if (o.command == "import" && r.desfecho == vs::host::Desfecho::Indisponivel) {
+            std::fprintf(stderr, "velmorra-host: not available: %s\n", r.mensagem.c_str());
+            rc = 3;
+        }
+    } else if (o.command == "nota-entrada") {
+        bool modal = !(!o.args.empty() && o.args[0] == "--modeless");
         std::printf("velmorra-host: Ex_F_Nota_Entrada_Novo (%s)\n", modal ? "modal" : "modeless");
         std::fflush(stdout);
         plugin.Ex_F_Nota_Entrada_Novo(nullptr, modal);
-        if (o.command == "demo")
-            std::printf("velmorra-host: importing a supplier's NF-e (the main job) comes with the invoice screens\n");
     } else {
         auto entry = plugin.Need<Plugin::PrintFn>(o.args[0]);
         std::printf("velmorra-host: %s for invoice %s\n", o.args[0].c_str(), o.args[1].c_str());
@@ -238,7 +199,7 @@ int Run(const Options& o) {
     std::fflush(stdout);
     plugin.LibExit();
     std::printf("velmorra-host: LibExit\n");
-    return 0;
+    return rc;
 }
 
 }  // namespace

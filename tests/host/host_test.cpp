@@ -68,8 +68,8 @@ protected:
     fs::path home;
 };
 
-TEST_F(HostDemo, DemoHandsTheSessionToThePluginAndNeverShowsAPassword) {
-    Saida primeira = Host(home, "--company 3 --language 2 demo");
+TEST_F(HostDemo, TheListHandsTheSessionToThePluginAndNeverShowsAPassword) {
+    Saida primeira = Host(home, "--company 3 --language 2 nota-entrada");
     ASSERT_EQ(primeira.rc, 0) << primeira.texto;
     EXPECT_NE(primeira.texto.find("DBSync took DEFAULT COMPANY=3 and LANGUAGE=2 (Spanish); 0 session rows left"),
               std::string::npos)
@@ -90,7 +90,7 @@ TEST_F(HostDemo, DemoHandsTheSessionToThePluginAndNeverShowsAPassword) {
     EXPECT_EQ(fs::status(ini).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
 
     // The second run opens the same database with the same settings.
-    Saida segunda = Host(home, "demo");
+    Saida segunda = Host(home, "nota-entrada");
     ASSERT_EQ(segunda.rc, 0) << segunda.texto;
     EXPECT_NE(segunda.texto.find("DEFAULT COMPANY=1 and LANGUAGE=1 (Portuguese)"), std::string::npos) << segunda.texto;
     EXPECT_EQ(segunda.texto.find("new passwords"), std::string::npos) << segunda.texto;
@@ -98,7 +98,7 @@ TEST_F(HostDemo, DemoHandsTheSessionToThePluginAndNeverShowsAPassword) {
     EXPECT_EQ(Valor(ini, "chave_criptografia"), chave);
 
     // A role password setting the database does not know: a clear refusal.
-    Saida outra = Host(home, "demo", "VS_ROLE_PASSWORD=Outra.Senha7");
+    Saida outra = Host(home, "nota-entrada", "VS_ROLE_PASSWORD=Outra.Senha7");
     EXPECT_EQ(outra.rc, 1) << outra.texto;
     EXPECT_NE(outra.texto.find("another password than the setting role_password"), std::string::npos) << outra.texto;
 

@@ -1,0 +1,158 @@
+// bench_demo [N]: N end-to-end imports (default 20) of the demo's regular-regime NF-e, each
+// with its own number and access key, through the plug-in's list, source dialog and import
+// form into a file database, on one thread; then `velmorra-host demo` timed on a fresh data
+// folder. Prints the first import, the steady state (imports 2..N) as imports per second per
+// core, and the demo's wall time.
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "erpdb/demo/DemoData.h"
+#include "host/client/Demo.h"
+#include "host/client/Host.h"
+#include "host/client/Settings.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+double Segundos(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
+
+int Dv11(const std::string& d) {
+    int s = 0, w = 2;
+    for (auto it = d.rbegin(); it != d.rend(); ++it) {
+        s += (*it - '0') * w;
+        w = w == 9 ? 2 : w + 1;
+    }
+    return s % 11 < 2 ? 0 : 11 - s % 11;
+}
+
+void Troca(std::string& t, const std::string& de, const std::string& para) {
+    for (size_t p = t.find(de); p != std::string::npos; p = t.find(de, p + para.size())) t.replace(p, de.size(), para);
+}
+
+// The demo NF-e under another number: nNF, the key's number field and its check digit.
+std::string Variante(int numero) {
+    std::string xml = vs::erpdb::demo::Documento(vs::erpdb::demo::kNFeRegular)->texto;
+    const std::string chave = "35261218734205000166550010000314571528164932";
+    char n9[16];
+    std::snprintf(n9, sizeof n9, "%09d", numero);
+    std::string nova = chave.substr(0, 25) + n9 + chave.substr(34, 9);
+    nova += std::to_string(Dv11(nova));
+    Troca(xml, chave, nova);
+    Troca(xml, "<nNF>31457</nNF>", "<nNF>" + std::to_string(numero) + "</nNF>");
+    Troca(xml, "<cDV>2</cDV>", "<cDV>" + nova.substr(43) + "</cDV>");
+    return xml;
+}
+
+// Runs f with the standard output thrown away (the account of every import).
+template <class F>
+auto Calado(F f) {
+    std::fflush(stdout);
+    int salvo = dup(1);
+    int nulo = open("/dev/null", O_WRONLY);
+    dup2(nulo, 1);
+    close(nulo);
+    struct Volta {
+        int s;
+        ~Volta() {
+            std::fflush(stdout);
+            dup2(s, 1);
+            close(s);
+        }
+    } volta{salvo};
+    return f();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int n = argc > 1 ? std::max(2, std::atoi(argv[1])) : 20;
+    fs::path home = fs::temp_directory_path() / ("vs_bench_demo_" + std::to_string(getpid()));
+    fs::remove_all(home);
+    fs::create_directories(home / "docs");
+    setenv("VELMORRA_HOME", home.c_str(), 1);
+
+    using namespace vs::host;
+    Settings settings = LoadSettings();
+    auto db = vs::erpdb::Engine::Instance().Open(settings.server, (home / "erp.db").string());
+    db->LoadSchema();
+    EnsureRole(*db, settings.rolePassword);
+    EnsureUser(*db, settings.user, settings.password);
+    vs::erpdb::demo::Carrega(*db);
+    PrepareUserRows(*db, settings.user);
+    FakeAuthority autoridade;
+    autoridade.Start(*db, (home / "sefaz").string(), false);
+    auto sessao = db->Connect(settings.user, settings.password);
+    PrepareSession(*sessao, settings.rolePassword, "1");
+    WriteSessionRows(*sessao, {{"SERVER NAME", settings.server},
+                               {"USER NAME", settings.user},
+                               {"PASSWORD", settings.password},
+                               {"DEFAULT COMPANY", "1"},
+                               {"LANGUAGE", "1"}});
+    Plugin plugin(VS_PLUGIN_SO);
+    plugin.DBSync(nullptr, sessao.get(), nullptr);
+
+    Estrada e;
+    e.sessao = sessao.get();
+    e.maos = plugin.Automation ? plugin.Automation() : nullptr;
+    e.abreListaNotas = [&](void* o, bool m) { plugin.Ex_F_Nota_Entrada_Novo(o, m); };
+    e.exportacao = [&](const std::string& nome) { return plugin.Find(nome); };
+    e.pastaSaida = (home / "impressoes").string();
+
+    std::vector<double> tempos;
+    std::string falta;
+    for (int i = 0; i < n; ++i) {
+        fs::path f = home / "docs" / ("nfe-" + std::to_string(i) + ".xml");
+        std::ofstream(f, std::ios::binary) << Variante(40000 + i);
+        auto t0 = Clock::now();
+        Resultado r = Calado([&] { return Importa(e, f.string(), false); });
+        auto t1 = Clock::now();
+        if (r.desfecho != Desfecho::Importada) {
+            falta = r.mensagem;
+            break;
+        }
+        tempos.push_back(Segundos(t0, t1));
+    }
+    plugin.LibExit();
+    autoridade.Report();
+
+    std::printf("bench_demo: end-to-end import of the demo NF-e (4 items, 2 installments) into a file database, "
+                "one thread\n");
+    if (tempos.size() >= 2) {
+        double soma = 0;
+        for (size_t i = 1; i < tempos.size(); ++i) soma += tempos[i];
+        double media = soma / static_cast<double>(tempos.size() - 1);
+        std::printf("  first import   %8.1f ms  (%.1f imports/s per core)\n", tempos[0] * 1000, 1 / tempos[0]);
+        std::printf("  steady state   %8.1f ms  (%.1f imports/s per core, imports 2..%zu)\n", media * 1000, 1 / media,
+                    tempos.size());
+    } else {
+        std::printf("  not measured: %s\n", falta.c_str());
+    }
+
+    // The demo as a user runs it after the build, on a fresh data folder.
+    fs::path casa = home / "demo";
+    fs::create_directories(casa);
+    std::string cmd = "env -u VS_ROLE_PASSWORD -u VS_ERP_USER -u VS_ERP_PASSWORD -u VELMORRA_CHAVE_CRIPTOGRAFA "
+                      "VELMORRA_HOME='" + casa.string() + "' '" VS_HOST_EXE "' demo > /dev/null 2>&1";
+    auto t0 = Clock::now();
+    int rc = std::system(cmd.c_str());
+    auto t1 = Clock::now();
+    std::printf("  velmorra-host demo, fresh data folder: %.2f s (exit %d)\n", Segundos(t0, t1), rc);
+    auto t2 = Clock::now();
+    rc = std::system(cmd.c_str());
+    auto t3 = Clock::now();
+    std::printf("  velmorra-host demo, second run:        %.2f s (exit %d)\n", Segundos(t2, t3), rc);
+    fs::remove_all(home);
+    return 0;
+}

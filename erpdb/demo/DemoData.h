@@ -1,0 +1,46 @@
+// The demo company: a meat packer (company 1, FRIGORIFICO CAMPO ALTO LTDA, Umuarama PR) with
+// its settings, two suppliers, a carrier, materials and the codes learned from earlier imports,
+// the entry categories with their mappings, entry-tax rules and a bank (dados/*.sql); and the
+// supplier documents written for it (documents/*.xml): an NF-e 4.00 of the packaging maker
+// (regular regime), an NF-e 4.00 of the cleaning-products distributor (Simples Nacional) and
+// the carrier's CT-e 4.00 of the packaging's freight.
+#pragma once
+
+#include <set>
+#include <string>
+#include <vector>
+
+namespace vs::erpdb {
+class Database;
+}
+
+namespace vs::erpdb::demo {
+
+struct Arquivo {
+    const char* nome;
+    const char* texto;
+};
+
+const std::vector<Arquivo>& Scripts();
+const std::vector<Arquivo>& Documentos();
+// The document of that file name; nullptr when there is none.
+const Arquivo* Documento(const std::string& nome);
+
+constexpr int kEmpresa = 1;
+// The NF-e the demo imports, and the other two documents.
+constexpr const char* kNFeRegular = "nfe-torvale-31457.xml";
+constexpr const char* kNFeSimples = "nfe-higiquimica-2208.xml";
+constexpr const char* kCTeFrete = "cte-rodavia-88214.xml";
+
+struct Carga {
+    bool carregada = false;  // false: the company was there already and nothing was written
+    int linhas = 0;          // rows written
+    // Tables the demo has rows for that this database does not have (their rows are left out).
+    std::set<std::string> tabelasAusentes;
+};
+
+// Writes the demo company into a database that has the schema, in one transaction, as the
+// schema owner. A database that has company 1 already is left alone.
+Carga Carrega(Database& db);
+
+}  // namespace vs::erpdb::demo

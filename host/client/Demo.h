@@ -1,0 +1,44 @@
+// The main job, as a user does it in the plug-in's screens: a supplier's NF-e (or CT-e) is
+// imported from the inbound-invoice list, mapped, saved and closed, its payables generated
+// from the editor, and the invoice printed through the configured customer layout; then an
+// account of what the database holds now.
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace vs::erpdb {
+class Session;
+}
+namespace vs::ui {
+class IAutomacao;
+}
+
+namespace vs::host {
+
+struct Estrada {
+    vs::erpdb::Session* sessao = nullptr;  // the host's own session (reads for the account)
+    vs::ui::IAutomacao* maos = nullptr;    // nullptr: the plug-in has no automation
+    std::function<void(void*, bool)> abreListaNotas;  // Ex_F_Nota_Entrada_Novo
+    std::function<void*(const std::string&)> exportacao;  // a print entry by name, or nullptr
+    std::string pastaSaida;  // where printed pages go
+    double empresa = 1;
+};
+
+enum class Desfecho {
+    Importada,      // a new invoice came from the document
+    Recusada,       // the system refused the document (its message in `mensagem`)
+    Indisponivel,   // a step of the road is not in this build (named in `mensagem`)
+};
+
+struct Resultado {
+    Desfecho desfecho = Desfecho::Indisponivel;
+    std::string mensagem;
+    double sequencial = 0;  // the invoice the account is about (new, or the one already imported)
+};
+
+// Runs the road for the document file; prints the account. `demo`: the account says what the
+// demo shows and a refused duplicate is told as such.
+Resultado Importa(Estrada& e, const std::string& arquivo, bool demo);
+
+}  // namespace vs::host

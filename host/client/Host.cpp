@@ -1,0 +1,152 @@
+#include "host/client/Host.h"
+
+#include <dlfcn.h>
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <random>
+#include <stdexcept>
+
+#include "platform/os/Folders.h"
+
+namespace vs::host {
+
+using vs::data::EOraError;
+
+std::string HostFolder() {
+    std::error_code ec;
+    auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? "." : exe.parent_path().string();
+}
+
+// The plug-in, loaded with dlopen and reached only through its exports.
+Plugin::Plugin(const std::string& path) : path_(path) {
+    handle_ = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!handle_) throw std::runtime_error(std::string("cannot load the plug-in: ") + dlerror());
+    DBSync = Need<DBSyncFn>("DBSync");
+    Ex_F_Nota_Entrada_Novo = Need<NotaEntradaFn>("Ex_F_Nota_Entrada_Novo");
+    LibExit = Need<LibExitFn>("LibExit");
+    Diagnostic = reinterpret_cast<DiagnosticFn>(dlsym(handle_, "VS_DiagnosticoSessao"));
+    Automation = reinterpret_cast<AutomationFn>(dlsym(handle_, "VS_AutomacaoUI"));
+}
+
+Plugin::~Plugin() {
+    if (handle_) dlclose(handle_);
+}
+
+void* Plugin::Find(const std::string& name) { return dlsym(handle_, name.c_str()); }
+
+void* Plugin::NeedSymbol(const std::string& name) {
+    void* p = dlsym(handle_, name.c_str());
+    if (!p) throw std::runtime_error("the plug-in " + path_ + " does not export " + name);
+    return p;
+}
+
+void EnsureRole(vs::erpdb::Database& db, const std::string& password) {
+    try {
+        db.CreateRole("KODRU_USER", password);
+    } catch (const EOraError& e) {
+        if (e.Code() != 1921) throw;  // the role exists already
+    }
+}
+
+void EnsureUser(vs::erpdb::Database& db, const std::string& user, const std::string& password) {
+    if (!db.HasUser(user)) {
+        db.CreateUser(user, password);
+    } else {
+        try {
+            db.Connect(user, password);
+        } catch (const EOraError& e) {
+            if (e.Code() != 1017) throw;
+            db.SetPassword(user, password);  // the settings hold the password now
+        }
+    }
+    db.GrantRole("KODRU_USER", user);
+}
+
+// What the ERP client's login does to its own session.
+void PrepareSession(vs::erpdb::Session& s, const std::string& rolePassword, const std::string& company) {
+    try {
+        s.Execute("SET ROLE KODRU_USER IDENTIFIED BY \"" + rolePassword + "\"");
+    } catch (const EOraError& e) {
+        if (e.Code() != 1979) throw;
+        throw std::runtime_error("the database's role KODRU_USER has another password than the setting role_password "
+                                 "(VS_ROLE_PASSWORD)");
+    }
+    s.Execute("BEGIN KODRU.SET_NLS_PARAMETERS; END;");
+    vs::data::Params p{{"empresa", Variant(std::strtod(company.c_str(), nullptr))}};
+    s.Execute("BEGIN KODRU.PKG_KODRU.SET_EMPRESA(:empresa); END;", p);
+}
+
+void WriteSessionRows(vs::erpdb::Session& s, const std::vector<std::pair<std::string, std::string>>& rows) {
+    int order = 0;
+    for (const auto& [name, value] : rows) {
+        vs::data::Params p{{"n", Variant("*BDE*" + name)}, {"o", Variant(int64_t(++order))}, {"v", Variant(value)}};
+        s.Execute("INSERT INTO kodru.kodru_session (name, n_value, c_value) VALUES (:n, :o, :v)", p);
+    }
+}
+
+void PrepareUserRows(vs::erpdb::Database& db, const std::string& user) {
+    auto dono = db.OpenSession("KODRU");
+    vs::data::Params u{{"u", Variant(user)}};
+    if (dono->QueryValue("SELECT COUNT(*) FROM KODRU.USUARIO_EMPRESA WHERE UPPER(USUARIO) = UPPER(:u)", u).AsInteger() == 0)
+        dono->Execute("INSERT INTO KODRU.USUARIO_EMPRESA (USUARIO, CODIGO_EMPRESA) VALUES (UPPER(:u), 1)", u);
+    if (dono->QueryValue("SELECT COUNT(*) FROM KODRU_RH.FUNCIONARIO WHERE UPPER(USERNAME) = UPPER(:u)", u).AsInteger() == 0)
+        dono->Execute("INSERT INTO KODRU_RH.FUNCIONARIO (USERNAME, CODIGO_FUNCIONARIO, NOME, ATIVO, VISUALIZAR_TITULO_PAGAR) "
+                      "VALUES (UPPER(:u), 1, 'OPERADOR DE SUPRIMENTOS', 1, 1)",
+                      u);
+    if (dono->QueryValue("SELECT COUNT(*) FROM KODRU_FIN.PARAMETRO_LOCAL_COBRANCA WHERE UPPER(USUARIO) = UPPER(:u)", u)
+            .AsInteger() == 0)
+        dono->Execute("INSERT INTO KODRU_FIN.PARAMETRO_LOCAL_COBRANCA (CODIGO_EMPRESA, USUARIO, CODIGO_EMPRESA_LOCAL) "
+                      "VALUES (1, UPPER(:u), 1)",
+                      u);
+}
+
+std::string RandomText(int n) {
+    std::random_device rd;
+    static const char* digits = "0123456789abcdefghijklmnopqrstuvwxyz";
+    std::string s;
+    for (int i = 0; i < n; ++i) s += digits[rd() % 36];
+    return s;
+}
+
+// The fake tax authority on loopback, and the company's certificate it trusts: made for this run
+// (the password is kept only in the company's e-document settings), the NF-e component's
+// configuration file beside the executable pointing at the fake.
+FakeAuthority::FakeAuthority() = default;
+FakeAuthority::~FakeAuthority() {
+    if (fake) fake->Stop();
+}
+
+void FakeAuthority::Start(vs::erpdb::Database& db, const std::string& folder, bool tell) {
+    auto dono = db.OpenSession("KODRU");
+    std::string cnpj =
+        dono->QueryValue("SELECT KODRU.SO_NUMERO(CGC) FROM KODRU_FIS.EMPRESA WHERE CODIGO_EMPRESA = 1").AsString();
+    std::string password = RandomText(20);
+    mode_t old = umask(077);
+    certificates = vs::fakes::SefazCertificados::Gera(folder, cnpj, password);
+    umask(old);
+    vs::data::Params p{{"c", Variant(certificates.clientePfx)}, {"s", Variant(password)}, {"x", Variant(RandomText(16))}};
+    dono->Execute("UPDATE KODRU_NFE.PARAMETROS SET CAMINHO_CERTIFICADO = :c, SENHA_CERTIFICADO = :s, "
+                  "XML_SENHA = NVL(XML_SENHA, :x) WHERE CODIGO_EMPRESA = 1",
+                  p);
+    fake = std::make_unique<vs::fakes::SefazFake>(certificates, "");
+    fake->Start();
+    std::string config = vs::os::ExecutableFolder() + "nfeConfig.ini";
+    fake->EscreveConfiguracao(config, certificates);
+    if (tell)
+        std::printf("velmorra-host: fake tax authority started on loopback (%s); the NF-e component's %s points at it, "
+                    "nothing leaves the machine\n",
+                    fake->Url("NFeRecepcaoEvento").c_str(), config.c_str());
+}
+
+void FakeAuthority::Report() {
+    if (!fake) return;
+    for (const auto& ev : fake->EventosRegistrados())
+        std::printf("velmorra-host: the fake tax authority registered event %s\n", ev.c_str());
+    fake->Stop();
+    fake.reset();
+}
+
+}  // namespace vs::host

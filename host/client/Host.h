@@ -1,0 +1,79 @@
+// What the ERP client does before it opens the plug-in's screens: the database user and role,
+// the session's role, NLS and company, the hand-off rows, the plug-in loaded by its exports;
+// and, for the main job, the rows the administrator sets up for the user and the fake tax
+// authority on loopback with the company's certificate made for the run.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "erpdb/engine/Engine.h"
+#include "tests/support/fakes/SefazFake.h"
+
+namespace vs::ui {
+class IAutomacao;
+}
+
+namespace vs::host {
+
+// The folder of the running executable.
+std::string HostFolder();
+
+// The plug-in, loaded with dlopen and reached only through its exports.
+class Plugin {
+public:
+    using DBSyncFn = void (*)(void*, void*, void*);
+    using NotaEntradaFn = void (*)(void*, bool);
+    using LibExitFn = void (*)();
+    using PrintFn = void (*)(void*, void*, double);
+    using DiagnosticFn = void (*)(double*, int*);
+    using AutomationFn = vs::ui::IAutomacao* (*)();
+
+    explicit Plugin(const std::string& path);
+    ~Plugin();
+    Plugin(const Plugin&) = delete;
+    Plugin& operator=(const Plugin&) = delete;
+
+    template <class F>
+    F Need(const std::string& name) {
+        return reinterpret_cast<F>(NeedSymbol(name));
+    }
+    void* Find(const std::string& name);
+
+    DBSyncFn DBSync = nullptr;
+    NotaEntradaFn Ex_F_Nota_Entrada_Novo = nullptr;
+    LibExitFn LibExit = nullptr;
+    DiagnosticFn Diagnostic = nullptr;
+    AutomationFn Automation = nullptr;
+
+private:
+    void* NeedSymbol(const std::string& name);
+    std::string path_;
+    void* handle_ = nullptr;
+};
+
+void EnsureRole(vs::erpdb::Database& db, const std::string& password);
+void EnsureUser(vs::erpdb::Database& db, const std::string& user, const std::string& password);
+// What the ERP client's login does to its own session.
+void PrepareSession(vs::erpdb::Session& s, const std::string& rolePassword, const std::string& company);
+void WriteSessionRows(vs::erpdb::Session& s, const std::vector<std::pair<std::string, std::string>>& rows);
+// The company the user may work in, its employee record and its local collection company.
+void PrepareUserRows(vs::erpdb::Database& db, const std::string& user);
+std::string RandomText(int n);
+
+// The fake tax authority on loopback and the company's certificate it trusts, made for this run
+// (the password kept only in the company's e-document settings); the NF-e component's
+// configuration file beside the executable points at it.
+struct FakeAuthority {
+    FakeAuthority();
+    ~FakeAuthority();
+    vs::fakes::SefazCertificados certificates;
+    std::unique_ptr<vs::fakes::SefazFake> fake;
+    void Start(vs::erpdb::Database& db, const std::string& folder, bool tell = true);
+    // Tells the events the fake registered, and stops it.
+    void Report();
+};
+
+}  // namespace vs::host

@@ -1,0 +1,135 @@
+// The demo company as the host loads it, and the supplier documents written for it: every
+// document's access key carries a valid check digit and the data of its own header, its issuer
+// and recipient are the demo's supplier and company, and its amounts add up to the cent.
+
+#include <gtest/gtest.h>
+#include <pugixml.hpp>
+
+#include <cmath>
+#include <string>
+
+#include "erpdb/demo/DemoData.h"
+#include "tests/support/ErpDb.h"
+
+namespace {
+
+using vs::erpdb::demo::Documento;
+
+// Modulo 11 with weights 2 to 9 from the right, as the access key and the CNPJ use it.
+int Dv11(const std::string& digits, int maxWeight) {
+    int sum = 0, w = 2;
+    for (auto it = digits.rbegin(); it != digits.rend(); ++it) {
+        sum += (*it - '0') * w;
+        w = w == maxWeight ? 2 : w + 1;
+    }
+    int r = sum % 11;
+    return r < 2 ? 0 : 11 - r;
+}
+
+bool CnpjValido(const std::string& c) {
+    if (c.size() != 14) return false;
+    return Dv11(c.substr(0, 12), 9) == c[12] - '0' && Dv11(c.substr(0, 13), 9) == c[13] - '0';
+}
+
+double N(const pugi::xml_node& n, const char* path) { return std::stod(n.first_element_by_path(path).text().get()); }
+std::string T(const pugi::xml_node& n, const char* path) { return n.first_element_by_path(path).text().get(); }
+
+class DemoData : public ::testing::Test {
+protected:
+    vs::test::ErpDb erp;
+};
+
+TEST_F(DemoData, LoadsOnceIntoAFreshDatabase) {
+    auto carga = vs::erpdb::demo::Carrega(erp.Db());
+    EXPECT_TRUE(carga.carregada);
+    EXPECT_GT(carga.linhas, 100);
+    EXPECT_EQ(erp.Value("SELECT CGC FROM KODRU_FIS.EMPRESA WHERE CODIGO_EMPRESA = 1").AsString(), "41.552.780/0001-60");
+    EXPECT_EQ(erp.Value("SELECT ATIVA_NOTA_ENTRADA_UNIFICADA FROM KODRU.CONFIG_KODRU").AsInteger(), 1);
+    EXPECT_EQ(erp.Value("SELECT IMPRIME_NOTA_ENTRADA FROM KODRU.CONFIG_KODRU").AsString(),
+              "ex_imprime_nota_entrada_zorbelinda");
+    EXPECT_EQ(erp.Value("SELECT COUNT(*) FROM KODRU_MAT.FORNECEDOR").AsInteger(), 3);
+    // Learned codes for three of the packaging maker's four products, none for the distributor.
+    EXPECT_EQ(erp.Value("SELECT COUNT(*) FROM KODRU_MAT.MATERIAL_FORNECEDOR WHERE CODIGO_FORNECEDOR = 201").AsInteger(), 3);
+    EXPECT_EQ(erp.Value("SELECT COUNT(*) FROM KODRU_MAT.MATERIAL_FORNECEDOR WHERE CODIGO_FORNECEDOR = 202").AsInteger(), 0);
+    for (const auto& c : erp.Rows("SELECT KODRU.SO_NUMERO(CGC) FROM KODRU_FIS.EMPRESA UNION ALL "
+                                  "SELECT CGC FROM KODRU_MAT.FORNECEDOR UNION ALL SELECT CPF_CNPJ FROM KODRU_VEN.ENTIDADE"))
+        EXPECT_TRUE(CnpjValido(c[0].AsString())) << c[0].AsString();
+
+    auto again = vs::erpdb::demo::Carrega(erp.Db());
+    EXPECT_FALSE(again.carregada);
+    EXPECT_EQ(again.linhas, 0);
+    EXPECT_EQ(erp.Value("SELECT COUNT(*) FROM KODRU_MAT.MATERIAL").AsInteger(), 8);
+}
+
+TEST_F(DemoData, DocumentsAgreeWithTheCompanyAndAddUp) {
+    vs::erpdb::demo::Carrega(erp.Db());
+    struct Caso {
+        const char* arquivo;
+        const char* raiz;
+        const char* info;
+        const char* prefixo;
+        const char* mod;
+        const char* crt;
+    };
+    for (const Caso& c : {Caso{vs::erpdb::demo::kNFeRegular, "nfeProc", "NFe/infNFe", "NFe", "55", "3"},
+                          Caso{vs::erpdb::demo::kNFeSimples, "nfeProc", "NFe/infNFe", "NFe", "55", "1"},
+                          Caso{vs::erpdb::demo::kCTeFrete, "cteProc", "CTe/infCte", "CTe", "57", "3"}}) {
+        SCOPED_TRACE(c.arquivo);
+        const auto* doc = Documento(c.arquivo);
+        ASSERT_NE(doc, nullptr);
+        pugi::xml_document x;
+        ASSERT_TRUE(x.load_string(doc->texto));
+        pugi::xml_node raiz = x.child(c.raiz);
+        ASSERT_TRUE(raiz);
+        EXPECT_STREQ(raiz.attribute("versao").value(), "4.00");
+        pugi::xml_node inf = raiz.first_element_by_path(c.info);
+        std::string id = inf.attribute("Id").value();
+        ASSERT_EQ(id.size(), 47u);
+        EXPECT_EQ(id.substr(0, 3), c.prefixo);
+        std::string chave = id.substr(3);
+        EXPECT_EQ(Dv11(chave.substr(0, 43), 9), chave[43] - '0');
+        EXPECT_EQ(T(inf, "ide/cDV"), chave.substr(43));
+        std::string emit = T(inf, "emit/CNPJ");
+        EXPECT_EQ(chave.substr(6, 14), emit);
+        EXPECT_EQ(chave.substr(20, 2), c.mod);
+        EXPECT_EQ(T(inf, "emit/CRT"), c.crt);
+        EXPECT_EQ(T(inf, "dest/CNPJ"), "41552780000160");
+        EXPECT_EQ(erp.Value("SELECT COUNT(*) FROM KODRU_MAT.FORNECEDOR WHERE CGC = :c", {{"c", Variant(emit)}}).AsInteger(), 1);
+        std::string prot = std::string(c.raiz) == "nfeProc" ? "protNFe/infProt/chNFe" : "protCTe/infProt/chCTe";
+        EXPECT_EQ(T(raiz, prot.c_str()), chave);
+
+        if (std::string(c.raiz) == "nfeProc") {
+            double prod = 0, ipi = 0, icms = 0;
+            for (pugi::xml_node det : inf.children("det")) {
+                double v = N(det, "prod/vProd");
+                EXPECT_NEAR(v, std::round(N(det, "prod/qCom") * N(det, "prod/vUnCom") * 100) / 100, 0.001);
+                prod += v;
+                if (auto t = det.first_element_by_path("imposto/IPI/IPITrib")) ipi += N(t, "vIPI");
+                if (auto t = det.first_element_by_path("imposto/ICMS/ICMS00")) icms += N(t, "vICMS");
+            }
+            EXPECT_NEAR(prod, N(inf, "total/ICMSTot/vProd"), 0.001);
+            EXPECT_NEAR(ipi, N(inf, "total/ICMSTot/vIPI"), 0.001);
+            EXPECT_NEAR(icms, N(inf, "total/ICMSTot/vICMS"), 0.001);
+            EXPECT_NEAR(prod + ipi, N(inf, "total/ICMSTot/vNF"), 0.001);
+            double dups = 0;
+            for (pugi::xml_node d : inf.child("cobr").children("dup")) dups += N(d, "vDup");
+            EXPECT_NEAR(dups, N(inf, "total/ICMSTot/vNF"), 0.001);
+        } else {
+            // The freight is of the packaging maker's NF-e.
+            pugi::xml_document nfe;
+            ASSERT_TRUE(nfe.load_string(Documento(vs::erpdb::demo::kNFeRegular)->texto));
+            EXPECT_EQ(T(inf, "infCTeNorm/infDoc/infNFe/chave"),
+                      std::string(nfe.first_element_by_path("nfeProc/NFe/infNFe").attribute("Id").value()).substr(3));
+            double comp = 0;
+            for (pugi::xml_node k : inf.child("vPrest").children("Comp")) comp += N(k, "vComp");
+            EXPECT_NEAR(comp, N(inf, "vPrest/vTPrest"), 0.001);
+        }
+    }
+    // The packaging maker's invoice pays in two installments.
+    pugi::xml_document x;
+    ASSERT_TRUE(x.load_string(Documento(vs::erpdb::demo::kNFeRegular)->texto));
+    auto cobr = x.first_element_by_path("nfeProc/NFe/infNFe/cobr");
+    EXPECT_EQ(std::distance(cobr.children("dup").begin(), cobr.children("dup").end()), 2);
+}
+
+}  // namespace

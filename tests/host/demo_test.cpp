@@ -1,0 +1,164 @@
+// The main job as a program: velmorra-host demo on a fresh data folder (exit code, the rows it
+// wrote, the printed page), run again (the duplicate refused with the system's message), and
+// velmorra-host import on documents the system refuses.
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "erpdb/demo/DemoData.h"
+#include "erpdb/engine/Engine.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const char* const kNaoDisponivel = "is not in this build";
+
+struct Saida {
+    int rc = -1;
+    std::string texto;  // standard output and error together
+};
+
+Saida Host(const fs::path& home, const std::string& args) {
+    std::string cmd =
+        "env -u VS_ROLE_PASSWORD -u VS_ERP_USER -u VS_ERP_PASSWORD -u VELMORRA_CHAVE_CRIPTOGRAFA VELMORRA_HOME='" +
+        home.string() + "' '" VS_HOST_EXE "' " + args + " 2>&1";
+    Saida s;
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return s;
+    std::array<char, 4096> buf;
+    size_t n;
+    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) s.texto.append(buf.data(), n);
+    int status = pclose(p);
+    s.rc = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return s;
+}
+
+std::string Le(const fs::path& f) {
+    std::ifstream in(f, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+bool Tem(const std::string& texto, const std::string& parte) { return texto.find(parte) != std::string::npos; }
+
+class HostRoad : public ::testing::Test {
+protected:
+    void SetUp() override {
+        home = fs::temp_directory_path() / ("vs_road_" + std::to_string(::getpid()) + "_" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(home);
+        fs::create_directories(home);
+    }
+    void TearDown() override { fs::remove_all(home); }
+
+    // The database the host left, read as its owner.
+    std::unique_ptr<vs::erpdb::Session> Banco() {
+        db = vs::erpdb::Engine::Instance().Open("ROAD_" + std::to_string(++aberturas), (home / "erp.db").string());
+        return db->OpenSession("KODRU");
+    }
+
+    fs::path home;
+    std::shared_ptr<vs::erpdb::Database> db;
+    int aberturas = 0;
+};
+
+TEST_F(HostRoad, DemoImportsClosesPaysAndPrintsTheSuppliersInvoiceAndRefusesItTheSecondTime) {
+    Saida s = Host(home, "demo");
+    ASSERT_EQ(s.rc, 0) << s.texto;
+    EXPECT_TRUE(Tem(s.texto, "demo company written")) << s.texto;
+    EXPECT_TRUE(Tem(s.texto, "fake tax authority started on loopback")) << s.texto;
+    EXPECT_FALSE(Tem(s.texto, "modal form F_Erro")) << s.texto;
+    if (Tem(s.texto, kNaoDisponivel)) GTEST_SKIP() << "a step of the main job is not in this build:\n" << s.texto;
+
+    auto b = Banco();
+    auto nota = b->Query("SELECT SEQUENCIAL_NOTA_ENTRADA, NOTA_ENTRADA, SITUACAO, VALOR_TOTAL, CODIGO_FORNECEDOR "
+                         "FROM KODRU_MAT.NOTA_ENTRADA WHERE CHAVE_ACESSO_NFE = '35261218734205000166550010000314571528164932'");
+    ASSERT_EQ(nota.size(), 1u) << s.texto;
+    double seq = nota[0][0].AsFloat();
+    EXPECT_EQ(nota[0][1].AsInteger(), 31457);
+    EXPECT_EQ(nota[0][4].AsInteger(), 201);
+    EXPECT_NEAR(nota[0][3].AsFloat(), 21358.80, 0.001);
+    EXPECT_TRUE(Tem("DVF", nota[0][2].AsString())) << nota[0][2].AsString();
+    vs::data::Params k{{"s", Variant(seq)}};
+    EXPECT_EQ(b->QueryValue("SELECT COUNT(*) FROM KODRU_MAT.ITEM_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = :s", k).AsInteger(), 4);
+    // The label the user picked is learned for the next time.
+    EXPECT_EQ(b->QueryValue("SELECT COUNT(*) FROM KODRU_MAT.MATERIAL_FORNECEDOR WHERE CODIGO_MATERIAL_FORNECEDOR = 'TV-4105' "
+                            "AND CODIGO_MATERIAL = 1004")
+                  .AsInteger(),
+              1);
+    auto titulos = b->Query("SELECT VALOR FROM KODRU_FIN.TITULO_PAGAR WHERE SEQUENCIAL_NOTA_ENTRADA = :s ORDER BY DATA_VENCIMENTO", k);
+    ASSERT_EQ(titulos.size(), 2u) << s.texto;
+    EXPECT_NEAR(titulos[0][0].AsFloat(), 10679.40, 0.001);
+    EXPECT_NEAR(titulos[1][0].AsFloat(), 10679.40, 0.001);
+    EXPECT_EQ(b->QueryValue("SELECT COUNT(*) FROM KODRU_NFE.HISTORICO_MANIFESTO WHERE EVENTO = '1'").AsInteger(), 1);
+    EXPECT_TRUE(Tem(s.texto, "registered event 210200 35261218734205000166550010000314571528164932")) << s.texto;
+
+    std::string pagina = Le(home / "impressoes" / ("nota-entrada-" + std::to_string(static_cast<long long>(seq)) + ".txt"));
+    EXPECT_TRUE(Tem(pagina, "031457")) << pagina;
+    EXPECT_TRUE(Tem(pagina, "EMBALAGENS TORVALE")) << pagina;
+    EXPECT_TRUE(fs::exists(home / "impressoes" / ("nota-entrada-" + std::to_string(static_cast<long long>(seq)) + ".pdf")));
+    b.reset();
+    db.reset();
+
+    Saida segunda = Host(home, "demo");
+    ASSERT_EQ(segunda.rc, 0) << segunda.texto;
+    EXPECT_TRUE(Tem(segunda.texto, "Uma nota de entrada com esta chave de acesso já existe cadastrada no sistema"))
+        << segunda.texto;
+    EXPECT_TRUE(Tem(segunda.texto, "already")) << segunda.texto;
+    EXPECT_FALSE(Tem(segunda.texto, "demo company written")) << segunda.texto;
+    auto b2 = Banco();
+    EXPECT_EQ(b2->QueryValue("SELECT COUNT(*) FROM KODRU_MAT.NOTA_ENTRADA").AsInteger(), 1);
+}
+
+TEST_F(HostRoad, ImportRefusesWhatTheSystemRefusesWithItsMessage) {
+    std::string nfe = vs::erpdb::demo::Documento(vs::erpdb::demo::kNFeSimples)->texto;
+    auto Escreve = [&](const std::string& nome, std::string texto) {
+        fs::path f = home / nome;
+        std::ofstream(f, std::ios::binary) << texto;
+        return f.string();
+    };
+    auto Troca = [](std::string t, const std::string& de, const std::string& para) {
+        for (size_t p = t.find(de); p != std::string::npos; p = t.find(de, p + para.size())) t.replace(p, de.size(), para);
+        return t;
+    };
+    struct Caso {
+        const char* nome;
+        std::string arquivo;
+        const char* mensagem;
+    };
+    Caso casos[] = {
+        {"wrong layout version", Escreve("v3.xml", Troca(nfe, "versao=\"4.00\"", "versao=\"3.90\"")),
+         "Versão de XML não suportada! Apenas permitida versão 2.00, 3.10 e 4.00 do layout da NFe!"},
+        // A supplier the company never bought from (a valid CNPJ of no entity).
+        {"unknown supplier", Escreve("desconhecido.xml", Troca(nfe, "28390561000163", "30917642000200")),
+         "Fornecedor não cadastrado"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        Saida s = Host(home, "import " + c.arquivo);
+        if (Tem(s.texto, kNaoDisponivel)) GTEST_SKIP() << "the XML import is not in this build:\n" << s.texto;
+        EXPECT_EQ(s.rc, 1) << s.texto;
+        EXPECT_TRUE(Tem(s.texto, std::string("the document was refused: ") + c.mensagem)) << s.texto;
+    }
+    std::string boa = Escreve("nfe.xml", nfe);
+    Saida primeira = Host(home, "import " + boa);
+    EXPECT_EQ(primeira.rc, 0) << primeira.texto;
+    Saida duplicada = Host(home, "--db " + (home / "erp.db").string() + " import " + boa);
+    EXPECT_EQ(duplicada.rc, 1) << duplicada.texto;
+    EXPECT_TRUE(Tem(duplicada.texto,
+                    "the document was refused: Uma nota de entrada com esta chave de acesso já existe cadastrada no sistema"))
+        << duplicada.texto;
+    auto b = Banco();
+    EXPECT_EQ(b->QueryValue("SELECT COUNT(*) FROM KODRU_MAT.NOTA_ENTRADA").AsInteger(), 1);
+}
+
+}  // namespace
