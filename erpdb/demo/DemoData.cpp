@@ -47,7 +47,7 @@ Carga Carrega(Database& db) {
                 try {
                     r.linhas += static_cast<int>(dono->Execute(stmt));
                 } catch (const vs::data::EOraError& e) {
-                    if (e.Code() != 942) throw vs::data::EOraError(e.Code(), e.Message + " [" + script.nome + "]");
+                    if (e.Code() != 942 && e.Code() != 2289) throw vs::data::EOraError(e.Code(), e.Message + " [" + script.nome + "]");
                     r.tabelasAusentes.insert(Tabela(stmt));
                 }
             }

@@ -35,7 +35,8 @@ constexpr const char* kCTeFrete = "cte-rodavia-88214.xml";
 struct Carga {
     bool carregada = false;  // false: the company was there already and nothing was written
     int linhas = 0;          // rows written
-    // Tables the demo has rows for that this database does not have (their rows are left out).
+    // Tables (or their sequences) the demo has rows for that this database does not have; their
+    // rows are left out.
     std::set<std::string> tabelasAusentes;
 };
 
