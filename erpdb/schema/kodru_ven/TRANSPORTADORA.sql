@@ -17,5 +17,7 @@ CREATE TABLE KODRU_VEN.TRANSPORTADORA (
   ENDERECO                     VARCHAR2(150),
   NUMERO                       VARCHAR2(10),
   BAIRRO                       VARCHAR2(60),
-  CIDADE                       VARCHAR2(60)
+  CIDADE                       VARCHAR2(60),
+  ID_TRANSP_PARAMETROS_REGRAS NUMBER(10),
+  CRITERIO_APROVACAO_PARCELAS VARCHAR2(1)
 );

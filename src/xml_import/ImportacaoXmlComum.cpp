@@ -1,0 +1,103 @@
+#include "src/xml_import/ImportacaoXmlComum.h"
+
+#include <cctype>
+#include <charconv>
+
+#include "platform/rtl/SysUtils.h"
+
+namespace vs::xml_import {
+
+namespace {
+
+bool TextoDecimal(std::string_view t, double& valor) {
+    std::string s;
+    s.reserve(t.size());
+    std::size_t i = 0;
+    while (i < t.size() && std::isspace(static_cast<unsigned char>(t[i]))) ++i;
+    std::size_t fim = t.size();
+    while (fim > i && std::isspace(static_cast<unsigned char>(t[fim - 1]))) --fim;
+    if (i < fim && (t[i] == '-' || t[i] == '+')) s += t[i++];
+    bool digitos = false, marca = false;
+    for (; i < fim; ++i) {
+        char c = t[i];
+        if (std::isdigit(static_cast<unsigned char>(c))) {
+            s += c;
+            digitos = true;
+        } else if ((c == '.' || c == ',') && !marca) {
+            s += '.';
+            marca = true;
+        } else {
+            return false;
+        }
+    }
+    if (!digitos) return false;
+    auto r = std::from_chars(s.data() + (s[0] == '+' ? 1 : 0), s.data() + s.size(), valor);
+    return r.ec == std::errc() && r.ptr == s.data() + s.size();
+}
+
+}  // namespace
+
+double NumeroDe(const Variant& Valor) {
+    if (VarIsNullOrEmpty(Valor)) return 0;
+    try {
+        if (Valor.IsNumeric()) return Valor.AsFloat();
+    } catch (const Exception&) {
+        return 0;
+    }
+    std::string t;
+    for (char c : VarToStr(Valor))
+        if (c != '.') t += c;
+    double v = 0;
+    return TextoDecimal(t, v) ? v : 0;
+}
+
+double ValorXML(std::string_view Texto) {
+    double v = 0;
+    if (!TextoDecimal(Texto, v)) throw EConvertError("'" + std::string(Texto) + "' is not a valid floating point value");
+    return v;
+}
+
+double ValorXMLOuZero(std::string_view Texto) {
+    if (Trim(std::string(Texto)).empty()) return 0;
+    return ValorXML(Texto);
+}
+
+std::string DataXMLParaTexto(std::string_view t) {
+    auto parte = [&](std::size_t pos, std::size_t n) -> std::string {
+        return pos < t.size() ? std::string(t.substr(pos, n)) : std::string();
+    };
+    return parte(8, 2) + "/" + parte(5, 2) + "/" + parte(0, 4);
+}
+
+std::string SemMenosUm(std::string Texto) {
+    for (std::size_t p; (p = Texto.find("-1")) != std::string::npos;) Texto.erase(p, 2);
+    return Texto;
+}
+
+std::string CstIPITresDigitos(std::string_view Texto) {
+    std::string s;
+    for (char c : Texto)
+        if (c != '.') s += c;
+    while (s.size() < 3) s.insert(s.begin(), '0');
+    return s;
+}
+
+std::string Corta(std::string_view Texto, std::size_t Largura) {
+    return std::string(Texto.substr(0, std::min(Largura, Texto.size())));
+}
+
+bool ChaveAcessoValida(std::string_view Chave) {
+    if (Chave.size() != 44) return false;
+    for (char c : Chave)
+        if (!std::isdigit(static_cast<unsigned char>(c))) return false;
+    int soma = 0, peso = 2;
+    for (int i = 42; i >= 0; --i) {
+        soma += (Chave[static_cast<std::size_t>(i)] - '0') * peso;
+        peso = peso == 9 ? 2 : peso + 1;
+    }
+    int resto = soma % 11;
+    int dv = resto < 2 ? 0 : 11 - resto;
+    return Chave[43] - '0' == dv;
+}
+
+}  // namespace vs::xml_import

@@ -1,0 +1,161 @@
+#pragma once
+// What the XML import's modules share: the fixed statements of the generation-3 form, the
+// reading of a document's decimal texts, the access-key check, dates of the layouts.
+// Included by the import's own translation units only.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/rtl/Variant.h"
+
+namespace vs::xml_import {
+
+// ---------------------------------------------------------------- document texts
+
+// A number held by a variant or an editor's value: a number as it is, a text read with thousands
+// points dropped; anything else 0.
+double NumeroDe(const Variant& Valor);
+
+// A decimal text of a document ("1500.5", "12,30"): point or comma as the decimal mark, no
+// thousands marks. EConvertError naming the text when it is not a number.
+double ValorXML(std::string_view Texto);
+// The same; an empty text gives 0.
+double ValorXMLOuZero(std::string_view Texto);
+// "yyyy-mm-dd..." -> "dd/mm/yyyy"; "//" when the text is too short (as the layouts' readers do).
+std::string DataXMLParaTexto(std::string_view Texto);
+// Every occurrence of "-1" removed (situation codes of some issuers' documents).
+std::string SemMenosUm(std::string Texto);
+// Digits only, left-filled with "0" to three characters ("53" -> "053", "" -> "000").
+std::string CstIPITresDigitos(std::string_view Texto);
+// The text cut to the width of a string column.
+std::string Corta(std::string_view Texto, std::size_t Largura);
+
+// ---------------------------------------------------------------- access keys
+
+// 44 digits whose last one is the modulo-11 check digit of the first 43 (weights 2..9 from the
+// right; remainders 0 and 1 give 0).
+bool ChaveAcessoValida(std::string_view Chave);
+
+// ---------------------------------------------------------------- statements of the form
+
+inline constexpr const char* SQL_CategoriaEntrada =
+    "SELECT SEQUENCIAL_CATEGORIA_ENTRADA, DESCRICAO, NVL(RELACIONAR_DOCUMENTOS, 0) RELACIONAR_DOCUMENTOS, "
+    "NVL(DEVOLUCAO, 0) DEVOLUCAO, NVL(REALIZAR_APONTAMENTO_RET_REM, 0) REALIZAR_APONTAMENTO_RET_REM, "
+    "NVL(UTILIZA_QUANTIDADE_CAIXA, 0) UTILIZA_QUANTIDADE_CAIXA, NVL(NOTA_COMPLEMENTO, 0) NOTA_COMPLEMENTO, "
+    "NVL(SERVICOS, 0) SERVICOS, NVL(ID_MODALIDADE_TRANSPORTE, 0) ID_MODALIDADE_TRANSPORTE, "
+    "NVL(SOLICITAR_BOLETIM_OCORRENCIA, 0) SOLICITAR_BOLETIM_OCORRENCIA, NVL(CONTRATO_DESPESA, 0) CONTRATO_DESPESA, "
+    "NVL(EXIGE_ORDEM_COMPRA_ANIMAIS, 0) EXIGE_ORDEM_COMPRA_ANIMAIS, "
+    "NVL(IMPRIME_NOTA_DEVOLUCAO, 0) IMPRIME_NOTA_DEVOLUCAO, NVL(FRETE, 0) FRETE, "
+    "NVL(EMPENHO_FRETE, 0) EMPENHO_FRETE, NVL(OBJETO_CUSTO_FRETE, 0) OBJETO_CUSTO_FRETE, "
+    "NVL(PERMITIR_TRANSP_INTERESTADUAL, 0) PERMITIR_TRANSP_INTERESTADUAL, "
+    "NVL(OBTER_CONTA_DOC_REFERENCIADO, 0) OBTER_CONTA_DOC_REFERENCIADO, "
+    "NVL(UTILIZA_DESPESA_VIAGEM, 0) UTILIZA_DESPESA_VIAGEM, NVL(CREDITA_ICMS, 0) CREDITA_ICMS, "
+    "NVL(CREDITA_IPI, 0) CREDITA_IPI "
+    "FROM KODRU_MAT.CATEGORIA_NOTA_ENTRADA WHERE SEQUENCIAL_CATEGORIA_ENTRADA = :SEQUENCIAL_CATEGORIA_ENTRADA";
+
+inline constexpr const char* SQL_Almoxarifado =
+    "SELECT CODIGO_ALMOXARIFADO, NOME FROM KODRU_MAT.ALMOXARIFADO WHERE CODIGO_ALMOXARIFADO = :CODIGO_ALMOXARIFADO";
+
+inline constexpr const char* SQL_ParametrosMateriais =
+    "SELECT CODIGO_TIPO_LIGACAO, CODIGO_GRUPO_TENSAO FROM KODRU_MAT.PARAMETRO_MATERIAIS "
+    "WHERE CODIGO_EMPRESA = :CODIGO_EMPRESA";
+
+inline constexpr const char* SQL_FormatoST =
+    "SELECT NULL CODIGO, NULL DESCRICAO FROM DUAL UNION ALL "
+    "SELECT 1 CODIGO, 'ICMS Retido por ST' DESCRICAO FROM DUAL UNION ALL "
+    "SELECT 2 CODIGO, 'ICMS/ST Apurado no Momento da Entrada no Estabelecimento' DESCRICAO FROM DUAL";
+
+// Open advances of the issuer, its head office and its branches, not yet taken (key list 1):
+// the title amount less what invoices already took of it.
+inline constexpr const char* SQL_TituloAdiantamento =
+    "SELECT * FROM (SELECT T.SEQUENCIAL_TITULO_PAGAR, T.CODIGO_EMPRESA, T.DATA_EMISSAO, T.NUMERO_TITULO, T.ORIGEM, "
+    "T.DATA_VENCIMENTO, T.DATA_BAIXA, T.VALOR, T.CODIGO_FORNECEDOR, F.RAZAO_SOCIAL RAZAO_SOCIAL_FORNECEDOR, "
+    "CASE WHEN T.SITUACAO_APROVACAO = 'A' THEN 1 ELSE 0 END SITUACAO_APROVACAO, "
+    "NVL(T.VALOR, 0) - NVL((SELECT SUM(V.VALOR_PAGO) FROM KODRU_MAT.VENCIMENTOS_NOTA V "
+    "WHERE V.SEQUENCIAL_TITULO_PAGAR = T.SEQUENCIAL_TITULO_PAGAR), 0) VALOR_ABERTO "
+    "FROM KODRU_FIN.TITULO_PAGAR T, KODRU_MAT.FORNECEDOR F "
+    "WHERE F.CODIGO_FORNECEDOR = T.CODIGO_FORNECEDOR AND T.ORIGEM IN ('A', 'T') "
+    "AND T.CODIGO_EMPRESA = :CODIGO_EMPRESA "
+    "AND (F.CGC = :CNPJ OR F.CGC_MATRIZ = :CNPJ "
+    "OR F.CGC IN (SELECT F2.CGC_MATRIZ FROM KODRU_MAT.FORNECEDOR F2 WHERE F2.CGC = :CNPJ)) "
+    "AND T.SEQUENCIAL_TITULO_PAGAR NOT IN (SELECT C.NUMERO FROM KODRU.CLAUSULA_IN C "
+    "WHERE C.CHAVE = 1 AND C.NUMERO IS NOT NULL)) "
+    "WHERE VALOR_ABERTO > 0 ORDER BY DATA_VENCIMENTO, SEQUENCIAL_TITULO_PAGAR";
+
+// Whether the carrier's freight titles are generated automatically, with its installment plan
+// (one row without plan for a supplier that is no carrier).
+inline constexpr const char* SQL_VerificaTransportadora =
+    "SELECT CASE WHEN NVL(C.FRETE, 0) = 1 AND NVL(T.ID_TRANSP_PARAMETROS_REGRAS, 0) > 0 "
+    "AND NVL(CS.UTILIZA_FECHAMENTO_FIN_FRETE, 0) = 1 THEN 1 ELSE 0 END GERA_TITULO_FRETE_AUTO, "
+    "P.NUMERO, P.PERCENTUAL, P.DIAS_VENCIMENTO, T.RAZAO_SOCIAL, "
+    "NVL(T.CRITERIO_APROVACAO_PARCELAS, 'T') CRITERIO_APROVACAO_PARCELAS, "
+    "(SELECT MAX(P2.NUMERO) FROM KODRU_VEN.TRANSP_PARAMETROS_PARCELAS P2 "
+    "WHERE P2.ID_TRANSP_PARAMETROS_REGRAS = T.ID_TRANSP_PARAMETROS_REGRAS) ULTIMA_PARCELA "
+    "FROM KODRU_MAT.CATEGORIA_NOTA_ENTRADA C, KODRU_MAT.FORNECEDOR F, KODRU_VEN.TRANSPORTADORA T, "
+    "KODRU_VEN.TRANSP_PARAMETROS_PARCELAS P, KODRU.CONFIG_KODRU CS "
+    "WHERE T.ID_TRANSP_PARAMETROS_REGRAS = P.ID_TRANSP_PARAMETROS_REGRAS(+) AND F.ID_ENTIDADE = T.ID_ENTIDADE(+) "
+    "AND F.CODIGO_FORNECEDOR = :CODIGO_FORNECEDOR AND C.SEQUENCIAL_CATEGORIA_ENTRADA = :SEQUENCIAL_CATEGORIA_ENTRADA "
+    "ORDER BY P.NUMERO";
+
+// Inbound invoices, authorised outbound invoices and cattle producer invoices by access key.
+inline constexpr const char* SQL_BuscaNotaEntradaSaida =
+    "SELECT * FROM ("
+    "SELECT TO_CHAR(N.DATA_EMISSAO, 'DD/MM/RRRR') DATA_EMISSAO, N.SERIE, N.NOTA_ENTRADA DOCUMENTO, "
+    "N.CODIGO_MODELO_DOCUMENTO, N.VALOR_TOTAL, N.ESPECIE, N.SEQUENCIAL_NOTA_ENTRADA SEQUENCIAL_NOTA, "
+    "'Entrada' TIPO_DOC, N.SITUACAO "
+    "FROM KODRU_MAT.NOTA_ENTRADA N WHERE N.CHAVE_ACESSO_NFE = :CHAVE AND N.CODIGO_EMPRESA = :CODIGO_EMPRESA "
+    "UNION ALL "
+    "SELECT TO_CHAR(S.DATA_EMISSAO, 'DD/MM/RRRR') DATA_EMISSAO, S.SERIE, S.NOTA_SAIDA DOCUMENTO, "
+    "S.CODIGO_MODELO_DOCUMENTO, S.VALOR_TOTAL, S.ESPECIE, S.SEQUENCIAL_NOTA_SAIDA SEQUENCIAL_NOTA, "
+    "'Saida' TIPO_DOC, S.SITUACAO "
+    "FROM KODRU_MAT.NOTA_SAIDA S WHERE S.CHAVE_ACESSO_NFE = :CHAVE AND S.CODIGO_EMPRESA = :CODIGO_EMPRESA "
+    "AND S.SITUACAO = 'I')";
+
+// The learned supplier-product mapping by the supplier's code and the issuer's CNPJ.
+inline constexpr const char* SQL_MaterialFornecedor =
+    "SELECT MF.CODIGO_MATERIAL, M.DESCRICAO, MF.CODIGO_FORNECEDOR, M.ID_CLASSIFICACAO_FISCAL "
+    "FROM KODRU_MAT.MATERIAL_FORNECEDOR MF, KODRU_MAT.MATERIAL M "
+    "WHERE M.CODIGO_MATERIAL = MF.CODIGO_MATERIAL AND MF.CODIGO_MATERIAL_FORNECEDOR = :CODIGO_MATERIAL_FORNECEDOR "
+    "AND MF.CODIGO_FORNECEDOR IN (SELECT F.CODIGO_FORNECEDOR FROM KODRU_MAT.FORNECEDOR F WHERE F.CGC = :CNPJ)";
+
+inline constexpr const char* SQL_NatOperacao =
+    "SELECT CODIGO_NATUREZA_OPERACAO_PARA FROM KODRU_MAT.DEPARA_NATUREZA_OPERACAO "
+    "WHERE CODIGO_NATUREZA_OPERACAO_DE = :CODIGO_DE AND SEQUENCIAL_CATEGORIA_ENTRADA = :SEQUENCIAL_CATEGORIA_ENTRADA";
+
+inline constexpr const char* SQL_STIcmsPara =
+    "SELECT CODIGO_ST_PARA FROM KODRU_MAT.DEPARA_SITUACAO_TRIBUTARIA "
+    "WHERE CODIGO_ST_DE = :CODIGO_DE AND SEQUENCIAL_CATEGORIA_ENTRADA = :SEQUENCIAL_CATEGORIA_ENTRADA";
+
+inline constexpr const char* SQL_IPIPara =
+    "SELECT CODIGO_SITUACAO_IPI_PARA FROM KODRU_MAT.DEPARA_SITUACAO_TRIBUTARIA_IPI "
+    "WHERE CODIGO_SITUACAO_IPI_DE = :CODIGO_DE AND SEQUENCIAL_CATEGORIA_ENTRADA = :SEQUENCIAL_CATEGORIA_ENTRADA";
+
+inline constexpr const char* SQL_PISCofinsPara =
+    "SELECT D.CODIGO_ST_PIS_COFINS_PARA, "
+    "CASE WHEN NVL(E.INCIDENCIA_TRIB_PIS_COFINS, 1) = 1 THEN S.ALIQ_PIS_NAO_CUMULATIVO ELSE S.ALIQ_PIS_CUMULATIVO END "
+    "ALIQ_PIS_DEFAULT, "
+    "CASE WHEN NVL(E.INCIDENCIA_TRIB_PIS_COFINS, 1) = 1 THEN S.ALIQ_COFINS_NAO_CUMULATIVO "
+    "ELSE S.ALIQ_COFINS_CUMULATIVO END ALIQ_COFINS_DEFAULT "
+    "FROM KODRU_MAT.DEPARA_ST_PIS_COFINS D, KODRU_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS S, KODRU_FIS.EMPRESA E "
+    "WHERE S.CODIGO_SITUACAO_PIS_COFINS(+) = D.CODIGO_ST_PIS_COFINS_PARA AND E.CODIGO_EMPRESA = :CODIGO_EMPRESA "
+    "AND D.CODIGO_ST_PIS_COFINS_DE = :CODIGO_DE AND D.SEQUENCIAL_CATEGORIA_ENTRADA = :SEQUENCIAL_CATEGORIA_ENTRADA";
+
+// The supplier's latest earlier entry of a material under an operation nature (newest first).
+inline constexpr const char* SQL_UltimoLancamento =
+    "SELECT I.SITUACAO_TRIBUTARIA_IPI, I.SITUACAO_TRIBUTARIA_ICMS, I.SITUACAO_TRIBUTARIA_PIS "
+    "FROM KODRU_MAT.NOTA_ENTRADA N, KODRU_MAT.ITEM_ENTRADA I "
+    "WHERE I.SEQUENCIAL_NOTA_ENTRADA = N.SEQUENCIAL_NOTA_ENTRADA AND I.CODIGO_MATERIAL = :CODIGO_MATERIAL "
+    "AND I.CODIGO_NATUREZA_OPERACAO = :CODIGO_NATUREZA_OPERACAO AND N.CODIGO_FORNECEDOR = :CODIGO_FORNECEDOR "
+    "ORDER BY N.DATA_ENTRADA DESC, N.SEQUENCIAL_NOTA_ENTRADA DESC, I.SEQUENCIAL_ITEM_ENTRADA DESC";
+
+// The category's CT-e import parameter for an item description (both sides in capitals).
+inline constexpr const char* SQL_BuscaParametroImport =
+    "SELECT P.ID_PARAMETRO_IMPORT_XML_CTE, P.SEQUENCIAL_CATEGORIA_ENTRADA, P.MATERIAL_DESCRICAO_DE, P.CODIGO_MATERIAL, "
+    "P.UNIDADE_MEDIDA, P.CST_ICMS, P.ALIQUOTA_ICMS, P.CST_IPI, P.ALIQUOTA_IPI, P.CST_PIS_COFINS, P.ALIQUOTA_PIS, "
+    "P.ALIQUOTA_COFINS, M.ID_CLASSIFICACAO_FISCAL "
+    "FROM KODRU_MAT.PARAMETRO_IMPORT_XML_CTE P, KODRU_MAT.MATERIAL M "
+    "WHERE M.CODIGO_MATERIAL(+) = P.CODIGO_MATERIAL AND P.SEQUENCIAL_CATEGORIA_ENTRADA = :SEQUENCIAL_CATEGORIA_ENTRADA "
+    "AND UPPER(P.MATERIAL_DESCRICAO_DE) = UPPER(:DESCRICAO)";
+
+}  // namespace vs::xml_import

@@ -1,0 +1,51 @@
+#include "src/xml_import/NosXML.h"
+
+namespace vs::xml_import {
+
+namespace {
+
+bool Elemento(const IXMLNodePtr& n, std::string_view nome) {
+    return n && n->NodeType() == ntElement && (nome.empty() || n->LocalName() == nome);
+}
+
+}  // namespace
+
+IXMLNodePtr PrimeiroFilho(const IXMLNodePtr& No, std::string_view Nome) {
+    if (!No) return nullptr;
+    TXMLNodeList& filhos = No->ChildNodes();
+    for (int i = 0; i < filhos.Count(); ++i)
+        if (IXMLNodePtr n = filhos.Nodes(i); Elemento(n, Nome)) return n;
+    return nullptr;
+}
+
+IXMLNodePtr UltimoFilho(const IXMLNodePtr& No, std::string_view Nome) {
+    if (!No) return nullptr;
+    TXMLNodeList& filhos = No->ChildNodes();
+    for (int i = filhos.Count() - 1; i >= 0; --i)
+        if (IXMLNodePtr n = filhos.Nodes(i); Elemento(n, Nome)) return n;
+    return nullptr;
+}
+
+IXMLNodePtr ProximoIrmao(const IXMLNodePtr& No, std::string_view Nome) {
+    for (IXMLNodePtr n = No ? No->NextSibling() : nullptr; n; n = n->NextSibling())
+        if (Elemento(n, Nome)) return n;
+    return nullptr;
+}
+
+IXMLNodePtr Caminho(const IXMLNodePtr& No, std::string_view Path) {
+    IXMLNodePtr n = No;
+    while (n && !Path.empty()) {
+        std::size_t barra = Path.find('/');
+        n = PrimeiroFilho(n, Path.substr(0, barra));
+        Path = barra == std::string_view::npos ? std::string_view() : Path.substr(barra + 1);
+    }
+    return n;
+}
+
+std::string TextoEm(const IXMLNodePtr& No, std::string_view Path) {
+    IXMLNodePtr n = Caminho(No, Path);
+    if (!n || !n->IsTextElement()) return {};
+    return n->Text();
+}
+
+}  // namespace vs::xml_import

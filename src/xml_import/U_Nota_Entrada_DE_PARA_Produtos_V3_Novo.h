@@ -1,0 +1,287 @@
+#pragma once
+// TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo (global F_Nota_Entrada_DE_PARA_Produtos_V3_Novo): the
+// third-generation import form. One supplier document (an NF-e 4.00 or a CT-e 3.00/4.00) becomes
+// one inbound invoice: the header, the items with the supplier's values ("De") beside the
+// company's ("Para"), the titles, the referenced documents and the cost distribution.
+//
+// The form is one class spread over several translation units: opening and binding (this
+// module's .cpp), the load (_Carrega), the tax-group readers and look-ups (_Leitores), the
+// mapping by entry category (_Mapeamento), the grid's checks (_Grade), and the save side
+// (_Salvar*, _Titulos, _Rateio, _Pedidos, _Paineis).
+
+#include <memory>
+#include <string>
+
+#include "platform/data/DBTables.h"
+#include "platform/data/MemTable.h"
+#include "platform/rtl/Variant.h"
+#include "platform/ui/StdCtrls.h"
+#include "platform/ui/cxGrid.h"
+#include "platform/ui/cxGridEditors.h"
+#include "platform/xml/XMLIntf.h"
+#include "src/core/C_DetailGrid5.h"
+#include "src/xml_bindings/procCTe_v200/procCTe_v200.h"
+#include "src/xml_bindings/procNFe_v400/procNFe_v400.h"
+
+// Module-level state of the import (one value for the whole library).
+extern bool vImportacaoMultiCTe;       // unattended batch run: validations raise instead of showing
+extern std::string vTipoDocumentoXML;  // "NFe" or "CTe" of the document being loaded
+extern bool vParametroCteGravado;      // a CT-e import parameter was recorded by this form
+
+// The per-item texts the tax-group readers give (the document's text, point as decimal mark).
+struct TTextosImpostoItem {
+    std::string CstICMS, AliquotaICMS, BaseICMS, ValorICMS, AliquotaICMSReducao;
+    std::string BaseICMSST, AliquotaICMSST, ValorICMSST, AliquotaICMSReducaoST;
+    std::string BaseCalculoFCPST, AliquotaCalculoFCPST, ValorFCPST;
+    std::string BaseCalculoFCPSTRet, AliquotaCalculooFCPSTRet, ValoroFCPSTRet;
+    // ST retained earlier in the chain (ICMS60, ICMSST, ICMSSN500), kept apart from the ST the
+    // issuer charges on this document.
+    std::string BaseICMSSTRet, AliquotaICMSSTRet, ValorICMSSTRet;
+    std::string CstIPI, AliquotaIPI, BaseIPI, ValorIPI;
+    std::string CstPIS, AliquotaPIS, BasePIS, ValorPIS;
+    std::string CstCOFINS, AliquotaCOFINS, BaseCOFINS, ValorCOFINS;
+};
+
+class TF_Nota_Entrada_Detalhe_Item_RegrasImposto;
+
+class TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo : public TF_DetailGrid5 {
+public:
+    explicit TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo(TComponent* AOwner);
+    ~TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo() override;
+
+    // ------------------------------------------------------------ screen areas
+    // Header
+    TPanel* Panel_Dados;
+    TLabel *L_Documento, *L_Remetente, *L_Valor, *lblCategoria, *lbPreenchimento, *lbAgruparQtde;
+    TcxDateEdit* edt_Data;
+    TcxDateEdit* edt_DataEmi;
+    TcxTextEdit* edt_CategoriaEntrada;
+    TSpeedButton* b_Pesquisa;
+    TSpeedButton* btnPreview;
+    // Right of the header
+    TPanel* pnTopoDireito;
+    TGroupBox *gbOrdemCompraAnimais, *gbBoletimOcorrencia, *gbOrdemCompra, *gbContratoDespesas;
+    TcxGrid *cxGridOcAnimais, *cxGridBO, *cxGridOC;
+    TcxGridDBTableView *view_OcAnimais, *view_BO, *view_OC;
+    TSpeedButton *btnAdicionaOcAnimais, *btnExcluiOcAnimais, *btnAdicionaBO, *btnExcluiBO, *b_add_ordem,
+        *b_exclui_ordem;
+    TRadioGroup* cxDB_RegraFinanceira;
+    TMemo* Memo_OrdemCompra;
+    TcxTextEdit *edtContrato, *edtParcela;
+    TcxDateEdit* edtDataVencimento;
+    TSpeedButton *btnContrato, *btnParcela;
+    TLabel *txtContrato, *txtValor;
+    // Middle
+    TPanel* pnlVencimentos;
+    TGroupBox *grpDocReferenciados, *grpTituloPagar, *GBDistribuicao;
+    TcxGrid *cxGridDocRef, *cxGrid2, *cxGrid5;
+    TcxGridDBTableView *view_DocRef, *cxGrid2DBTableView1, *cxGridDBDistribuicaoFinanceira;
+    TPanel *pnlDocRefNaoEncontrado, *pnlDocRefNaoEncontradoSaida, *pTituloPagar;
+    TSpeedButton *sbInserirTitulo, *sbExcluirTitulo, *BIncluirDistribuicao, *BExcluirDistribuicao;
+    // Bottom: the item grid
+    TPanel* Panel3;
+    TcxGrid* cxGrid1;
+    TcxGridLevel* cxGrid1Level1;
+    TcxGridDBBandedTableView* cxGrid1DBBandedTableView1;
+    TSpeedButton* btn_ExportaExcelNotaEntrada;
+    TSpeedButton* btnVisualizaRegrasImpostos;
+    // Overlay shown while the save runs
+    TPanel* pnlGerandoNota;
+
+    // ------------------------------------------------------------ in-memory tables
+    TRxMemoryData *RxMemoryData, *RxMemoryDataAux, *RxMTitulos, *RxMDistribuicaoCusto, *RxMDistribuicaoCustoAux,
+        *RxMemoryOrdemCompra, *RxMemoryBO, *RxMemoryOcAnimais, *RxMemoryDocRelacionados;
+    TDataSource *DataSource, *Ds_Titulos, *DS_DistribuicaoCusto, *DS_OrdemCompra, *DS_BO, *DS_OcAnimais,
+        *DS_DocRelacionados, *ds_CategoriaEentrada, *ds_Almoxarifado, *DS_FormatoST, *DS_Titulo_Adiantamento;
+
+    // ------------------------------------------------------------ statements
+    TQuery *q_CategoriaEntrada, *Q_Almoxarifado, *Q_ParametrosMateriais, *Q_FormatoST, *Q_Titulo_Adiantamento,
+        *Q_VerificaTransportadora, *Q_BuscaNotaEntradaSaida, *Q_BuscaNfe, *Q_BuscaNFP, *Q_MaterialFornecedor,
+        *q_buscaMaterialFornecedor, *Q_NatOperacao, *Q_STIcmsPara, *Q_IPIPara, *Q_PISCofinsPara,
+        *Q_UltimoLancamento, *Q_SituacaoTributaria, *Q_parametros_cte, *Q_BuscaParametroImport, *Q_ContaContabil,
+        *Q_RateioCusto, *Q_ModeloDocumento, *Q_ParametroCobranca, *Q_Divergencia, *Q_InsereNotaEntrada,
+        *Q_InsereItemNota, *Q_TituloPagar, *Q_InsereMatFornec, *Q_AlteraMatFornec, *Q_InsereConversao,
+        *Q_AtualizaConversao, *Q_InsereOrdemCompra, *Q_InsereDistribuicaoCusto, *Q_InsereDistribuicaoCustoDespesa,
+        *Q_GravaXML;
+
+    // The document: the caller loads the received text into it; the bindings attach to it.
+    IXMLDocumentPtr XMLDocument1;
+
+    // ------------------------------------------------------------ public fields
+    std::string nEspecie;     // "NFE"; anything else a CT-e
+    std::string nChaveAcesso;  // access key as the caller knows it
+    std::string CNPJEmitente;  // set by ExecutaWS
+    std::string CNPJDestinatario;  // set by ExecutaWS
+    std::string UfEmpresa;
+    std::string UfDestinatario;
+    double codigo_fornecedor = 0;
+    double CodigoEmpresa = 0;
+    double MultiCte_CONTA = 0, MultiCte_OBJETO_CUSTO = 0;
+    std::string MultiCte_DESCR_CONTA_CONTABIL_MC, MultiCte_DESCR_OBJETO_CUSTO_MC;
+    bool ImportacaoAutomatica = false;  // inbox import driven by the list: no progress panel
+
+    Variant SeqCategoriaEntrada() const { return FSeqCategoriaEntrada; }
+    void SetSeqCategoriaEntrada(const Variant& v) { FSeqCategoriaEntrada = v; }
+
+    // ------------------------------------------------------------ opening (this module)
+    // Binds XMLDocument1 as an NF-e 4.00 ("NFE") or a CT-e and reads the two CNPJs.
+    void ExecutaWS(const std::string& sEspecie);
+    void FormCreate(TObject* Sender) override;
+    void FormShow(TObject* Sender) override;
+    void FormClose(TObject* Sender, TCloseAction& Action) override;
+    // A validation's refusal: raised in the unattended run, else a box and a silent abort.
+    [[noreturn]] void Recusa(const std::string& Mensagem, int Icone);
+
+    // ------------------------------------------------------------ load (_Carrega)
+    void CarregaDadosNotaFiscal();
+    void LancaDuplicatas(const IXMLNodePtr& cobr, double Adiantamentos);
+    void CarregaTitulosCTe(const IXMLNodePtr& infCte, double Adiantamentos);
+    void CarregaDocumentosReferenciados(const IXMLNodePtr& infCte);
+
+    // ------------------------------------------------------------ readers and look-ups (_Leitores)
+    std::string LeICMSItemNFe(const std::shared_ptr<procNFe_v400::IXMLICMS>& ICMS);
+    std::string LeICMSCTe(const std::shared_ptr<procCTe_v200::IXMLTImp>& ICMS);
+    std::string LeIPIItemNFe(const std::shared_ptr<procNFe_v400::IXMLTIpi>& IPI);
+    std::string LePISItemNFe(const std::shared_ptr<procNFe_v400::IXMLPIS>& PIS);
+    std::string LeCOFINSItemNFe(const std::shared_ptr<procNFe_v400::IXMLCOFINS>& COFINS);
+    std::string MontaPesquisa(int Tipo);
+    std::string AbrePesquisaCodigo(const std::string& SQL, int CampoPadrao, TParams* Parametros);
+
+    // ------------------------------------------------------------ mapping (_Mapeamento)
+    void buscaDeParaCategoria();
+    void MapeiaItensNFe(double Categoria);
+    void MapeiaItemCTe(double Categoria);
+    void AplicaRegrasAutomaticas(bool Icms, bool Ipi, bool PisCofins);
+    void ColunasSTRetidoEFCP(bool Automatico);
+    void ValorNaColuna(const std::string& Texto, const char* Campo);
+    void AtribuiProduto(const std::string& Material);
+    bool ExisteExcecaoUfCfop();
+    void MontaRegraCfop();
+    void gravaParametrosCte();
+    void RxMemoryDataIcmsParaChange(TField* Sender);
+    void RxMemoryDataCofinsParaChange(TField* Sender);
+    void RxMemoryDataAfterOpen(TDataSet* DataSet);
+
+    // ------------------------------------------------------------ grid (_Grade)
+    void MontaColunasItens();  // the banded view's columns and bands
+    void LigaEventosItens();   // field and table events of RxMemoryData
+    void HabilitaDesabilitaImpostoEntradaAutomatico();
+    void HabilitaDesabilitaColunasImpostoAuto();
+    bool ImpostoEntradaAutomaticoAtivo();
+    void validaUnidadeMedida();
+    void AtualizaFatorConversao();
+    void AtualizaDadosMateriais();
+    void rxmDataProdutoChange();
+    bool AlmoxarifadoPermitido(double CodigoAlmoxarifado);
+    void ValidaSentidoCFOP(const std::string& Cfop);
+    void RxMemoryDataProdutoParaValidate(TField* Sender);
+    void RxMemoryDataProdutoParaChange(TField* Sender);
+    void RxMemoryDataCfopParaValidate(TField* Sender);
+    void RxMemoryDataIcmsParaValidate(TField* Sender);
+    void RxMemoryDataIpiParaValidate(TField* Sender);
+    void RxMemoryDataIpiParaChange(TField* Sender);
+    void RxMemoryDataCofinsParaValidate(TField* Sender);
+    void RxMemoryDataUnidadeMaterialValidate(TField* Sender);
+    void RxMemoryDataNotaRemessaValidate(TField* Sender);
+    void RxMemoryDataFatorConversaoChange(TField* Sender);
+    void RxMemoryDataNewRecord(TDataSet* DataSet);
+    void RxMemoryDataAfterScroll(TDataSet* DataSet);
+    void cxGrid1DBBandedTableView1EditKeyDown(TcxGridTableView* Sender, TcxGridColumn* AItem, Word& Key,
+                                              TShiftState Shift);
+    void btn_ExportaExcelNotaEntradaClick(TObject* Sender);
+    void btnVisualizaRegrasImpostosClick(TObject* Sender);
+
+    // ------------------------------------------------------------ save side (_Salvar*, _Titulos,
+    // _Rateio, _Pedidos, _Paineis)
+    void B_GravaClick(TObject* Sender) override;
+    void B_NovoClick(TObject* Sender) override;
+    void edt_CategoriaEntradaExit(TObject* Sender);
+    void b_PesquisaClick(TObject* Sender);
+    void ConfiguraPaineisCategoria();
+    void LimpaDadosCategoria();
+    void geraTitulosAutomaticos();
+    double TotalAdiantamentos();
+    void GravaDocumentosReferenciados(double SequencialNotaEntrada);
+    void GeraDistribuicaoFrete();
+    void GeraDistribuicaoMultiCte();
+    void RateiaCustoOrdemCompra();
+    void RateiaCustoItensOrdemCompra();
+    void AtualizaOrdensCompra();
+    void AtualizaListaOrdemCompra();
+    void verificaOrdemCompraDireta();
+    void BuscaCreditoCategoria();
+    bool BoletimComPedidoCartao();
+    void GravaArquivoXML(double SequencialNotaEntrada);
+    // The advance-title picker for two or more open advances, called by the load.
+    void SelecionaTitulosAdiantamento();
+
+    // ------------------------------------------------------------ item grid columns reached by code
+    TcxGridDBBandedColumn *cxGrid1DBBandedTableViewAliqICMS, *cxGrid1DBBandedTableViewAliqPIS,
+        *cxGrid1DBBandedTableView1ColumnALQCOFINS, *cxGrid1DBBandedTableViewALIQIPI,
+        *cxGrid1DBBandedTableView1ProdutoPara, *cxGrid1DBBandedTableView1CfopDe, *cxGrid1DBBandedTableView1CfopPara,
+        *cxGrid1DBBandedTableView1IcmsDe, *cxGrid1DBBandedTableView1IcmsPara, *cxGrid1DBBandedTableView1IpiDe,
+        *cxGrid1DBBandedTableView1IpiPara, *cxGrid1DBBandedTableView1CofinsDe, *cxGrid1DBBandedTableView1CofinsPara,
+        *cxGrid1DBBandedTableView1ReducaoIcms, *cxGrid1DBBandedTableView1UnidadeMaterial,
+        *cxGrid1DBBandedTableView1CodigoAlmoxarifado, *cxGrid1DBBandedTableView1AplicacaoDireta,
+        *cxGrid1DBBandedTableView1NotaRemessa, *cxGrid1DBBandedTableView1FatorConversao,
+        *cxGrid1DBBandedTableView1FORMATO_ICMS_ST_RETIDO, *cxGrid1DBBandedTableView1ALIQUOTA_ICMS_ST_RETIDO,
+        *cxGrid1DBBandedTableView1BASE_CALCULO_ICMS_ST_RETIDO, *cxGrid1DBBandedTableView1VALOR_ICMS_ST_RETIDO,
+        *cxGrid1DBBandedTableView1ALIQUOTA_RED_ICMS_ST_RETIDO;
+
+    // ------------------------------------------------------------ state
+    bool ExisteRegraCTE = false, ExisteRegraNFE = false;
+    std::string SQLRegraCFOPCTE, SQLRegraCFOPNFE;
+    std::shared_ptr<procNFe_v400::IXMLTNfeProc> DocXML;
+    std::shared_ptr<procCTe_v200::IXMLCteProc> DocXMLCTe;
+    bool Confere = false;
+    Variant FSeqCategoriaEntrada;
+    double CodigoProdutoAux = 0;
+    double codFornec = 0, codFornecNf = 0;
+    double IdEntidade = 0;
+    std::string UF;
+    std::string ChaveAcessoNFe;
+    std::string DataEmissao;
+    std::string NumeroNota, Serie, Especie;
+    std::string DespesasAcessorias, ValorTotal, Descontos, TotalProdutos, valorServico, ValorIPINota, ValorFrete,
+        SubstituicaoICMS, Valor_FCP_ST, Valor_FCP_ST_RET;
+    std::string GValorIPI;
+    std::string NumeroTitulo;
+    double SeqTituloPagar = 0;
+    int solicita_boletim_ocorrencia = 0, contrato_despesa = 0, ordem_compra_animais = 0;
+    double ClienteBOCodigo = 0;
+    std::string ClienteBOCnpj;
+    std::string PlacaTransporte, UFTransportadora;
+    std::string PesoBruto, PesoLiquido, EspVol;
+    // Tax texts of the item being read (filled by the readers, used by the mapping).
+    TTextosImpostoItem Imp;
+    int ordemCompraDireta = 0;
+    bool geraCustoMedio = false;
+    double old_Categoria = 0;
+    double calcula_qtd = 0;
+    bool permiteAlterarAliqPISCOFINS = false;
+    std::string cMunicipioOrigem, cMunicipioDestino, UFIni, UFFim;
+    int vRealizaApontamentoRetornoNotaRemessa = 0, vCategoriaServico = 0, vIdModalidadeTransporte = 0,
+        vPermiteTrasporteInterestadual = 0;
+    std::string nNF;
+    int EnquadramentoFornecedor = 0, EnquadramentoCliente = 0, NaturezaEstabelecimento = 0;
+    std::string EnquadramentoFornecedorDescricao, EnquadramentoClienteDescricao, NaturezaEstabelecimentoDescricao;
+    bool vImpostoEntradaAutomatico = false;
+    Variant vDataImpostoEntradaAutomatico;
+    int IdClassificacaoFiscal = 0;
+    Variant FormatoIcmsStRetido;
+    double nValotTotalNF = 0;
+    int V_Categoria_CreditaICMS = 0, V_Categoria_CreditaIPI = 0;
+    // The issuer's name as read at the load (given to every title).
+    std::string NomeEmitente;
+    // The document's installments as read at the load (cobr/dup siblings of an NF-e).
+    int ContadorTitulo = 1;
+    // The mapping ran over every item of the document (a half-done one is rolled back).
+    bool MapeamentoCompleto = false;
+    // Number of items the document carries (det elements; 1 for a CT-e), checked by the save.
+    int QuantidadeItensDocumento = 0;
+
+    // ------------------------------------------------------------ save side's own members
+    // (kept below this line by the save side)
+};
+
+extern TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo* F_Nota_Entrada_DE_PARA_Produtos_V3_Novo;

@@ -1,0 +1,372 @@
+// Loading the bound document into the import form: header, issuer, titles, referenced documents.
+#include <cmath>
+#include <memory>
+
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/Math.h"
+#include "platform/rtl/SysUtils.h"
+#include "platform/ui/Dialogs.h"
+#include "src/core/Rotinas.h"
+#include "src/core/U_KODRU.h"
+#include "src/xml_import/ImportacaoXmlComum.h"
+#include "src/xml_import/NosXML.h"
+#include "src/xml_import/U_Nota_Entrada_DE_PARA_Produtos_V3_Novo.h"
+
+using namespace vs::xml_import;
+
+namespace {
+
+std::string Descricao(int Valor, std::initializer_list<const char*> Textos, const std::string& Atual) {
+    if (Valor < 0 || Valor >= static_cast<int>(Textos.size())) return Atual;
+    return *(Textos.begin() + Valor);
+}
+
+void Reabre(TDataSet* d) {
+    d->Close();
+    d->Open();
+}
+
+TDateTime DataTexto(const std::string& ddmmaaaa) {
+    // "dd/mm/yyyy" as written by DataXMLParaTexto
+    return EncodeDate(StrToInt(ddmmaaaa.substr(6, 4)), StrToInt(ddmmaaaa.substr(3, 2)), StrToInt(ddmmaaaa.substr(0, 2)));
+}
+
+}  // namespace
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::CarregaDadosNotaFiscal() {
+    // 1. Reset
+    Q_FormatoST->Close();
+    Q_FormatoST->Open();
+    edt_CategoriaEntrada->SetEditValue(Variant::Null());
+    DataEmissao.clear();
+    edt_DataEmi->SetEditValue(Variant::Null());
+    vTipoDocumentoXML = nEspecie == "NFE" ? "NFe" : "CTe";
+    const bool nfe = vTipoDocumentoXML == "NFe";
+    cxGrid1->SetHeight(nfe ? 262 : 210);
+    pTituloPagar->SetVisible(!nfe);
+    q_CategoriaEntrada->Close();
+    Q_Almoxarifado->Close();
+    for (TDataSet* d : std::initializer_list<TDataSet*>{RxMemoryData, RxMDistribuicaoCusto, RxMemoryOrdemCompra,
+                                                        RxMemoryBO, RxMemoryOcAnimais})
+        Reabre(d);
+    MapeamentoCompleto = false;
+    Q_ParametrosMateriais->Close();
+    Q_ParametrosMateriais->ParamByName("CODIGO_EMPRESA")->SetAsFloat(CodigoEmpresa);
+    Q_ParametrosMateriais->Open();
+    ContadorTitulo = 1;
+
+    // 2. Header
+    IXMLNodePtr raiz = nfe ? IXMLNodePtr(DocXML) : IXMLNodePtr(DocXMLCTe);
+    if (!raiz) throw Exception("Documento XML não vinculado.");
+    IXMLNodePtr inf = nfe ? Caminho(raiz, "NFe/infNFe") : Caminho(raiz, "CTe/infCte");
+    auto T = [&](const char* caminho) { return TextoEm(inf, caminho); };
+    std::string id = inf ? inf->GetAttribute("Id") : std::string();
+    if (nfe) {
+        ChaveAcessoNFe = id;
+        DataEmissao = DataXMLParaTexto(T("ide/dhEmi"));
+        NumeroNota = T("ide/nNF");
+        Serie = T("ide/serie");
+        Especie = T("ide/mod");
+        DespesasAcessorias = T("total/ICMSTot/vOutro");
+        ValorTotal = T("total/ICMSTot/vNF");
+        Descontos = T("total/ICMSTot/vDesc");
+        TotalProdutos = T("total/ICMSTot/vProd");
+        ValorIPINota = T("total/ICMSTot/vIPI");
+        ValorFrete = T("total/ICMSTot/vFrete");
+        SubstituicaoICMS = T("total/ICMSTot/vST");
+        Valor_FCP_ST = T("total/ICMSTot/vFCPST");
+        Valor_FCP_ST_RET = T("total/ICMSTot/vFCPSTRet");
+    } else {
+        ChaveAcessoNFe = id.size() == 47 ? id.substr(3) : id;
+        DataEmissao = DataXMLParaTexto(T("ide/dhEmi"));
+        NumeroNota = T("ide/nCT");
+        Serie = T("ide/serie");
+        Especie = "57";
+        DespesasAcessorias = "0";
+        ValorTotal = T("vPrest/vTPrest");
+        Descontos = "0";
+        TotalProdutos = "0";
+        valorServico = T("vPrest/vTPrest");
+        ValorIPINota = "0";
+        Imp.ValorIPI = "0";
+        ValorFrete = "0";
+        SubstituicaoICMS = "0";
+        Valor_FCP_ST = "0";
+        Valor_FCP_ST_RET = "0";
+        cMunicipioOrigem = T("ide/cMunIni");
+        cMunicipioDestino = T("ide/cMunFim");
+        UFIni = T("ide/UFIni");
+        UFFim = T("ide/UFFim");
+    }
+    btnPreview->SetVisible(nfe);
+    grpDocReferenciados->SetVisible(!nfe);
+
+    // 3. Issuer
+    {
+        std::string sql =
+            "SELECT E.ID_ENTIDADE, E.NOME, E.UF, E.CODIGO_ENTIDADE, NVL(F.CODIGO_FORNECEDOR, 0) CODIGO_FORNECEDOR, "
+            "NVL(F.NATUREZA_ESTABELECIMENTO, 0) NATUREZA_ESTABELECIMENTO, "
+            "CASE WHEN NVL(E.SIMPLES_NACIONAL, 0) = 1 THEN 2 WHEN NVL(C.CONSUMIDOR_FINAL, 0) = 1 THEN 1 ELSE 0 END "
+            "ENQUADRAMENTO_CLIENTE, "
+            "CASE WHEN NVL(E.SIMPLES_NACIONAL, 0) = 1 THEN 2 ELSE 0 END ENQUADRAMENTO_FORNECEDOR "
+            "FROM KODRU_VEN.ENTIDADE E, KODRU_MAT.FORNECEDOR F, KODRU_FIN.CLIENTE C "
+            "WHERE F.ID_ENTIDADE(+) = E.ID_ENTIDADE AND C.ID_ENTIDADE(+) = E.ID_ENTIDADE AND ";
+        sql += codigo_fornecedor != 0 ? "F.CODIGO_FORNECEDOR = :CODIGO_FORNECEDOR" : "E.CPF_CNPJ = :CNPJ";
+        std::unique_ptr<TQuery, TComponentFree> q(Create<TQuery>(nullptr));
+        q->DatabaseName = "Data_Base";
+        q->SQL.SetText(sql);
+        if (codigo_fornecedor != 0)
+            q->ParamByName("CODIGO_FORNECEDOR")->SetAsFloat(codigo_fornecedor);
+        else
+            q->ParamByName("CNPJ")->SetAsString(CNPJEmitente);
+        q->Open();
+        if (q->IsEmpty()) {
+            if (vImportacaoMultiCTe) throw Exception("Entidade não cadastrada");
+            Application->MessageBox("Entidade não cadastrada", "Importação XML", MB_ICONINFORMATION);
+            Abort();
+        }
+        codFornec = q->FieldByName("CODIGO_FORNECEDOR")->AsFloat();
+        codigo_fornecedor = codFornec;
+        codFornecNf = codFornec;
+        IdEntidade = q->FieldByName("ID_ENTIDADE")->AsFloat();
+        UF = q->FieldByName("UF")->AsString();
+        NomeEmitente = q->FieldByName("NOME")->AsString();
+        L_Remetente->SetCaption(NomeEmitente);
+        NaturezaEstabelecimento = static_cast<int>(q->FieldByName("NATUREZA_ESTABELECIMENTO")->AsInteger());
+        NaturezaEstabelecimentoDescricao =
+            Descricao(NaturezaEstabelecimento, {"Nulo", "Distribuidor", "Fabricante", "Operador Logístico", "Importador"},
+                      NaturezaEstabelecimentoDescricao);
+        EnquadramentoCliente = static_cast<int>(q->FieldByName("ENQUADRAMENTO_CLIENTE")->AsInteger());
+        EnquadramentoClienteDescricao =
+            Descricao(EnquadramentoCliente, {"Nulo", "Consumidor", "Simples Nacional"}, EnquadramentoClienteDescricao);
+        EnquadramentoFornecedor = static_cast<int>(q->FieldByName("ENQUADRAMENTO_FORNECEDOR")->AsInteger());
+        EnquadramentoFornecedorDescricao = Descricao(EnquadramentoFornecedor, {"Nulo", "Consumidor", "Simples Nacional"},
+                                                     EnquadramentoFornecedorDescricao);
+    }
+
+    // 4. Issue date
+    if (DataEmissao != "//") {
+        edt_DataEmi->SetDate(DataTexto(DataEmissao));
+        edt_DataEmi->SetEnabled(false);
+    } else {
+        edt_DataEmi->SetEnabled(true);
+    }
+
+    // 5. Company's state, header labels
+    UfDestinatario = VarToStr(BuscaValor("KODRU_FIS.EMPRESA", "UF", "CODIGO_EMPRESA", "", Variant(CodigoEmpresa)));
+    L_Documento->SetCaption(NumeroNota);
+    L_Valor->SetCaption(ValorTotal);
+
+    // 6. Weights and transport
+    if (nfe) {
+        PesoBruto.clear(), EspVol.clear(), PesoLiquido.clear();
+        if (IXMLNodePtr vol = UltimoFilho(Caminho(inf, "transp"), "vol")) {
+            PesoBruto = TextoEm(vol, "pesoB");
+            EspVol = TextoEm(vol, "esp");
+            PesoLiquido = TextoEm(vol, "pesoL");
+        }
+        PlacaTransporte = T("transp/veicTransp/placa");
+        UFTransportadora = T("transp/transporta/UF");
+    } else {
+        PesoBruto = EspVol = PesoLiquido = "0";
+        PlacaTransporte.clear();
+        UFTransportadora.clear();
+    }
+
+    // 7. Titles
+    Reabre(RxMTitulos);
+    Reabre(RxMemoryDocRelacionados);
+    LimpaClausulaIn(1);
+    Q_Titulo_Adiantamento->Close();
+    Q_Titulo_Adiantamento->ParamByName("CNPJ")->SetAsString(CNPJEmitente);
+    Q_Titulo_Adiantamento->ParamByName("CODIGO_EMPRESA")->SetAsFloat(CodigoEmpresa);
+    Q_Titulo_Adiantamento->Open();
+    // The document's total as written ("1500.5" is 1500.50).
+    nValotTotalNF = ValorXMLOuZero(ValorTotal);
+
+    int adiantamentos = Q_Titulo_Adiantamento->RecordCount();
+    if (adiantamentos == 1 && !vImportacaoMultiCTe) {
+        if (Application->MessageBox("Foi localizado um título de adiantamento lançado para esse fornecedor. Deseja "
+                                    "adicionar esse título na Nota Entrada?",
+                                    "Confirmação", MB_YESNO | MB_ICONQUESTION) == IDYES) {
+            double aberto = Q_Titulo_Adiantamento->FieldByName("VALOR_ABERTO")->AsFloat();
+            RxMTitulos->Append();
+            RxMTitulos->FieldByName("Valor")->SetAsFloat(aberto > nValotTotalNF ? nValotTotalNF : aberto);
+            RxMTitulos->FieldByName("NumeroDuplicata")
+                ->SetAsString(Corta(Q_Titulo_Adiantamento->FieldByName("NUMERO_TITULO")->AsString(), 7));
+            RxMTitulos->FieldByName("DataVencimento")->SetValue(Q_Titulo_Adiantamento->FieldByName("DATA_VENCIMENTO")->Value());
+            RxMTitulos->FieldByName("Fornecedor")->SetAsFloat(codFornec);
+            RxMTitulos->FieldByName("RazaoSocial")->SetAsString(NomeEmitente);
+            double seq = Q_Titulo_Adiantamento->FieldByName("SEQUENCIAL_TITULO_PAGAR")->AsFloat();
+            RxMTitulos->FieldByName("Sequencial")->SetAsFloat(seq);
+            RxMTitulos->FieldByName("SequencialTitulo")->SetAsFloat(seq);
+            RxMTitulos->FieldByName("Aprovado")
+                ->SetAsInteger(Q_Titulo_Adiantamento->FieldByName("SITUACAO_APROVACAO")->AsInteger());
+            RxMTitulos->FieldByName("Adiantamento")->SetAsInteger(1);
+            RxMTitulos->Post();
+            InsereClausulaIn(1, Variant(seq));
+        }
+    } else if (adiantamentos >= 2 && !vImportacaoMultiCTe) {
+        if (Application->MessageBox("Foram localizados adiantamentos lançados para esse fornecedor. Deseja selecionar os "
+                                    "títulos para adicionar na Nota Entrada?",
+                                    "Confirmação", MB_YESNO | MB_ICONQUESTION) == IDYES)
+            SelecionaTitulosAdiantamento();
+    }
+
+    double totalAdiantamentos = 0;
+    for (RxMTitulos->First(); !RxMTitulos->Eof(); RxMTitulos->Next())
+        if (RxMTitulos->FieldByName("Adiantamento")->AsInteger() == 1)
+            totalAdiantamentos += RxMTitulos->FieldByName("Valor")->AsFloat();
+
+    if (nValotTotalNF == 0 || nValotTotalNF > totalAdiantamentos) {
+        if (nfe)
+            LancaDuplicatas(Caminho(inf, "cobr"), totalAdiantamentos);
+        else
+            CarregaTitulosCTe(inf, totalAdiantamentos);
+    }
+
+    // 8. Referenced documents of a CT-e
+    if (!nfe) CarregaDocumentosReferenciados(inf);
+
+    // 9. Finish
+    RxMemoryData->SortOnFields("ProdutoPara");
+    Confere = true;
+    double categoria = 0;
+    TryStrToFloat(VarToStr(edt_CategoriaEntrada->EditValue()), categoria);
+    lbPreenchimento->SetVisible(VarIsNull(edt_Data->EditValue()) || categoria == 0);
+    HabilitaDesabilitaColunasImpostoAuto();
+}
+
+// The installments of a document: the first dup under cobr and every following sibling element
+// named dup (text nodes of an indented document in between are skipped). The advances taken
+// are subtracted once over the installments in due order, never from each of them.
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::LancaDuplicatas(const IXMLNodePtr& cobr, double Adiantamentos) {
+    IXMLNodePtr dup = PrimeiroFilho(cobr, "dup");
+    double restante = Adiantamentos;
+    for (; dup; dup = ProximoIrmao(dup, "dup")) {
+        std::string vDup = TextoEm(dup, "vDup");
+        Variant valor = Variant::Null();
+        if (!vDup.empty()) {
+            double v = ValorXML(vDup);
+            double abate = std::min(restante, v);
+            restante -= abate;
+            v = ArredondaCasas(v - abate, 2);
+            if (v <= 0 && abate > 0) continue;  // wholly paid by the advance
+            valor = Variant(v);
+        }
+        RxMTitulos->Append();
+        RxMTitulos->FieldByName("Valor")->SetValue(valor);
+        RxMTitulos->FieldByName("NumeroDuplicata")->SetAsString(Corta(TextoEm(dup, "nDup"), 7));
+        std::string venc = TextoEm(dup, "dVenc");
+        if (!venc.empty()) RxMTitulos->FieldByName("DataVencimento")->SetAsDateTime(DataTexto(DataXMLParaTexto(venc)));
+        RxMTitulos->FieldByName("Fornecedor")->SetAsFloat(codFornec);
+        RxMTitulos->FieldByName("RazaoSocial")->SetAsString(NomeEmitente);
+        RxMTitulos->FieldByName("Sequencial")->SetAsInteger(ContadorTitulo++);
+        RxMTitulos->FieldByName("Aprovado")->SetAsInteger(0);
+        RxMTitulos->Post();
+    }
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::CarregaTitulosCTe(const IXMLNodePtr& inf, double Adiantamentos) {
+    Q_VerificaTransportadora->Close();
+    Q_VerificaTransportadora->ParamByName("CODIGO_FORNECEDOR")->SetAsFloat(codFornec);
+    double categoria = 0;
+    TryStrToFloat(VarToStr(edt_CategoriaEntrada->EditValue()), categoria);
+    Q_VerificaTransportadora->ParamByName("SEQUENCIAL_CATEGORIA_ENTRADA")->SetAsFloat(categoria);
+    Q_VerificaTransportadora->Open();
+    sbInserirTitulo->SetEnabled(true);
+    sbExcluirTitulo->SetEnabled(true);
+    auto novo = [&](double valor, TDateTime vencimento, int aprovado) {
+        RxMTitulos->Append();
+        RxMTitulos->FieldByName("Valor")->SetAsFloat(valor);
+        RxMTitulos->FieldByName("NumeroDuplicata")->SetAsString(Corta(NumeroNota, 7));
+        if (vencimento != 0) RxMTitulos->FieldByName("DataVencimento")->SetAsDateTime(vencimento);
+        RxMTitulos->FieldByName("Fornecedor")->SetAsFloat(codFornec);
+        RxMTitulos->FieldByName("RazaoSocial")->SetAsString(NomeEmitente);
+        RxMTitulos->FieldByName("Sequencial")->SetAsInteger(ContadorTitulo++);
+        RxMTitulos->FieldByName("Aprovado")->SetAsInteger(aprovado);
+        RxMTitulos->Post();
+    };
+    TDateTime emissao = DataEmissao != "//" ? DataTexto(DataEmissao) : TDateTime(0);
+    bool automatico = !Q_VerificaTransportadora->IsEmpty() &&
+                      Q_VerificaTransportadora->FieldByName("GERA_TITULO_FRETE_AUTO")->AsInteger() == 1;
+    if (!automatico) {
+        // The CT-e's installments when it has them; else its invoice (vOrig, or the first
+        // component's value) as one title.
+        IXMLNodePtr cobr = Caminho(inf, "infCTeNorm/cobr");
+        if (PrimeiroFilho(cobr, "dup")) {
+            LancaDuplicatas(cobr, Adiantamentos);
+            return;
+        }
+        IXMLNodePtr fat = PrimeiroFilho(cobr, "fat");
+        std::string vComp = TextoEm(PrimeiroFilho(Caminho(inf, "vPrest"), "Comp"), "vComp");
+        if (fat) {
+            std::string vOrig = TextoEm(fat, "vOrig");
+            novo(ValorXMLOuZero(!vOrig.empty() ? vOrig : vComp) - Adiantamentos, emissao, 0);
+        }
+        return;
+    }
+    sbInserirTitulo->SetEnabled(false);
+    sbExcluirTitulo->SetEnabled(false);
+    double base = ValorXMLOuZero(ValorTotal) - Adiantamentos;
+    double soma = 0;
+    for (Q_VerificaTransportadora->First(); !Q_VerificaTransportadora->Eof(); Q_VerificaTransportadora->Next()) {
+        std::string criterio = Q_VerificaTransportadora->FieldByName("CRITERIO_APROVACAO_PARCELAS")->AsString();
+        int numero = static_cast<int>(Q_VerificaTransportadora->FieldByName("NUMERO")->AsInteger());
+        int ultima = static_cast<int>(Q_VerificaTransportadora->FieldByName("ULTIMA_PARCELA")->AsInteger());
+        double valor;
+        if (criterio != "S" || numero != ultima) {
+            valor = SimpleRoundTo(Q_VerificaTransportadora->FieldByName("PERCENTUAL")->AsFloat() * base / 100.0, -2);
+            soma += valor;
+        } else {
+            valor = ArredondaCasas(base - soma, 2);
+        }
+        if (valor > 0)
+            novo(valor, emissao + Q_VerificaTransportadora->FieldByName("DIAS_VENCIMENTO")->AsFloat(),
+                 criterio == "S" && numero == 1 && ultima > 1 ? 1 : 0);
+    }
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::CarregaDocumentosReferenciados(const IXMLNodePtr& inf) {
+    Reabre(RxMemoryDocRelacionados);
+    auto adiciona = [&](const std::string& chave, const char* especie) {
+        Q_BuscaNotaEntradaSaida->Close();
+        Q_BuscaNotaEntradaSaida->ParamByName("CHAVE")->SetAsString(chave);
+        Q_BuscaNotaEntradaSaida->ParamByName("CODIGO_EMPRESA")->SetAsFloat(CodigoEmpresa);
+        Q_BuscaNotaEntradaSaida->Open();
+        TDataSet* d = RxMemoryDocRelacionados;
+        d->Append();
+        d->FieldByName("chaveacesso")->SetAsString(chave);
+        if (!Q_BuscaNotaEntradaSaida->IsEmpty()) {
+            TDataSet* q = Q_BuscaNotaEntradaSaida;
+            d->FieldByName("DataEmissao")->SetAsString(q->FieldByName("DATA_EMISSAO")->AsString());
+            d->FieldByName("serie")->SetAsString(q->FieldByName("SERIE")->AsString());
+            d->FieldByName("Nota")->SetValue(q->FieldByName("DOCUMENTO")->Value());
+            d->FieldByName("Mod")->SetAsString(q->FieldByName("CODIGO_MODELO_DOCUMENTO")->AsString());
+            d->FieldByName("Valor")->SetAsString(q->FieldByName("VALOR_TOTAL")->AsString());
+            d->FieldByName("especie")->SetAsString(q->FieldByName("ESPECIE")->AsString());
+            d->FieldByName("sequencial_nota")->SetValue(q->FieldByName("SEQUENCIAL_NOTA")->Value());
+            d->FieldByName("tipo_doc")->SetAsString(q->FieldByName("TIPO_DOC")->AsString());
+            d->FieldByName("situacao")->SetAsString(q->FieldByName("SITUACAO")->AsString());
+            d->FieldByName("NotaNaoEncontrada")->SetAsInteger(0);
+        } else {
+            auto parte = [&](std::size_t pos, std::size_t n) {
+                return pos < chave.size() ? chave.substr(pos, n) : std::string();
+            };
+            d->FieldByName("NotaNaoEncontrada")->SetAsInteger(1);
+            d->FieldByName("serie")->SetAsString(parte(22, 3));
+            double nota = 0;
+            if (TryStrToFloat(parte(25, 9), nota)) d->FieldByName("Nota")->SetAsFloat(nota);
+            d->FieldByName("Mod")->SetAsString(parte(20, 2));
+            d->FieldByName("especie")->SetAsString(especie);
+            d->FieldByName("sequencial_nota")->SetAsFloat(0);
+            d->FieldByName("tipo_doc")->SetAsString("Não Encon.");
+            d->FieldByName("situacao")->SetAsString("");
+        }
+        d->Post();
+    };
+    for (IXMLNodePtr n = PrimeiroFilho(Caminho(inf, "infCTeNorm/infDoc"), "infNFe"); n; n = ProximoIrmao(n, "infNFe"))
+        adiciona(TextoEm(n, "chave"), "NFe");
+    for (IXMLNodePtr n = PrimeiroFilho(inf, "infCteComp"); n; n = ProximoIrmao(n, "infCteComp"))
+        adiciona(TextoEm(n, "chCTe"), "CTe");
+}

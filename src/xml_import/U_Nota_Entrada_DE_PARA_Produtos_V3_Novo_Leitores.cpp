@@ -1,0 +1,231 @@
+// The tax-group readers of an item and the look-ups of the import form.
+#include "src/xml_import/LeitoresImpostos.h"
+
+#include "platform/rtl/SysUtils.h"
+#include "src/core/C_PesquisaGlobal5.h"
+#include "src/core/U_KODRU.h"
+#include "src/xml_import/ImportacaoXmlComum.h"
+
+namespace vs::xml_import {
+
+namespace {
+
+// Regular-regime choices: situation = orig + CST.
+template <class G>
+bool Cst(const std::shared_ptr<G>& g, std::string& situacao) {
+    std::string cst = g->Get_CST();
+    if (cst.empty()) return false;
+    situacao = g->Get_Orig() + cst;
+    return true;
+}
+
+template <class G>
+bool Csosn(const std::shared_ptr<G>& g, std::string& situacao) {
+    std::string csosn = g->Get_CSOSN();
+    if (csosn.empty()) return false;
+    situacao = csosn;
+    return true;
+}
+
+template <class G>
+void Proprio(const std::shared_ptr<G>& g, TTextosImpostoItem& T) {
+    T.AliquotaICMS = g->Get_PICMS();
+    T.BaseICMS = g->Get_VBC();
+    T.ValorICMS = g->Get_VICMS();
+}
+
+template <class G>
+void ST(const std::shared_ptr<G>& g, TTextosImpostoItem& T) {
+    T.BaseICMSST = g->Get_VBCST();
+    T.AliquotaICMSST = g->Get_PICMSST();
+    T.ValorICMSST = g->Get_VICMSST();
+}
+
+template <class G>
+void FCPST(const std::shared_ptr<G>& g, TTextosImpostoItem& T) {
+    T.BaseCalculoFCPST = g->Get_VBCFCPST();
+    T.AliquotaCalculoFCPST = g->Get_PFCPST();
+    T.ValorFCPST = g->Get_VFCPST();
+}
+
+template <class G>
+void FCPSTRet(const std::shared_ptr<G>& g, TTextosImpostoItem& T) {
+    T.BaseCalculoFCPSTRet = g->Get_VBCFCPSTRet();
+    T.AliquotaCalculooFCPSTRet = g->Get_PFCPSTRet();
+    T.ValoroFCPSTRet = g->Get_VFCPSTRet();
+}
+
+void LimpaICMS(TTextosImpostoItem& T) {
+    for (std::string* s : {&T.CstICMS, &T.AliquotaICMS, &T.BaseICMS, &T.ValorICMS, &T.AliquotaICMSReducao,
+                           &T.BaseICMSST, &T.AliquotaICMSST, &T.ValorICMSST, &T.AliquotaICMSReducaoST,
+                           &T.BaseCalculoFCPST, &T.AliquotaCalculoFCPST, &T.ValorFCPST, &T.BaseCalculoFCPSTRet,
+                           &T.AliquotaCalculooFCPSTRet, &T.ValoroFCPSTRet, &T.BaseICMSSTRet, &T.AliquotaICMSSTRet,
+                           &T.ValorICMSSTRet})
+        s->clear();
+}
+
+}  // namespace
+
+std::string LeICMSNFe(const std::shared_ptr<procNFe_v400::IXMLICMS>& I, TTextosImpostoItem& T) {
+    LimpaICMS(T);
+    std::string& s = T.CstICMS;
+    if (auto g = I->Get_ICMS00(); Cst(g, s)) {
+        Proprio(g, T);
+    } else if (auto g = I->Get_ICMS10(); Cst(g, s)) {
+        Proprio(g, T);
+        ST(g, T);
+        T.AliquotaICMSReducaoST = g->Get_PRedBCST();
+        FCPST(g, T);
+    } else if (auto g = I->Get_ICMS20(); Cst(g, s)) {
+        Proprio(g, T);
+        T.AliquotaICMSReducao = g->Get_PRedBC();
+    } else if (auto g = I->Get_ICMS30(); Cst(g, s)) {
+        ST(g, T);
+        FCPST(g, T);
+    } else if (auto g = I->Get_ICMS40(); Cst(g, s)) {
+        // vICMSDeson is the relief granted, not ICMS charged: no value is read.
+    } else if (auto g = I->Get_ICMS51(); Cst(g, s)) {
+        Proprio(g, T);
+    } else if (auto g = I->Get_ICMS60(); Cst(g, s)) {
+        T.BaseICMSSTRet = g->Get_VBCSTRet();
+        T.AliquotaICMSSTRet = g->Get_PST();
+        T.ValorICMSSTRet = g->Get_VICMSSTRet();
+        FCPSTRet(g, T);
+    } else if (auto g = I->Get_ICMS70(); Cst(g, s)) {
+        Proprio(g, T);
+        T.AliquotaICMSReducao = g->Get_PRedBC();
+        ST(g, T);
+        T.AliquotaICMSReducaoST = g->Get_PRedBCST();
+        FCPST(g, T);
+    } else if (auto g = I->Get_ICMS90(); Cst(g, s)) {
+        Proprio(g, T);
+        ST(g, T);
+        T.AliquotaICMSReducaoST = g->Get_PRedBCST();
+        FCPST(g, T);
+    } else if (auto g = I->Get_ICMSPart(); Cst(g, s)) {
+        // Sharing between states (CST 10 or 90): own ICMS and ST as the issuer charged them.
+        Proprio(g, T);
+        T.AliquotaICMSReducao = g->Get_PRedBC();
+        ST(g, T);
+        T.AliquotaICMSReducaoST = g->Get_PRedBCST();
+    } else if (auto g = I->Get_ICMSST(); Cst(g, s)) {
+        // Repass of ST retained earlier (CST 41 or 60).
+        T.BaseICMSSTRet = g->Get_VBCSTRet();
+        T.ValorICMSSTRet = g->Get_VICMSSTRet();
+    } else if (auto g = I->Get_ICMSSN101(); Csosn(g, s)) {
+        T.AliquotaICMS = g->Get_PCredSN();
+        T.ValorICMS = g->Get_VCredICMSSN();
+    } else if (auto g = I->Get_ICMSSN102(); Csosn(g, s)) {
+    } else if (auto g = I->Get_ICMSSN201(); Csosn(g, s)) {
+        T.AliquotaICMS = g->Get_PCredSN();
+        T.ValorICMS = g->Get_VCredICMSSN();
+        FCPST(g, T);
+    } else if (auto g = I->Get_ICMSSN202(); Csosn(g, s)) {
+        FCPST(g, T);
+    } else if (auto g = I->Get_ICMSSN500(); Csosn(g, s)) {
+        // ST retained earlier: its base, rate and value, never the value as a base.
+        T.BaseICMSSTRet = g->Get_VBCSTRet();
+        T.AliquotaICMSSTRet = g->Get_PST();
+        T.ValorICMSSTRet = g->Get_VICMSSTRet();
+        FCPSTRet(g, T);
+    } else if (auto g = I->Get_ICMSSN900(); Csosn(g, s)) {
+        Proprio(g, T);
+        ST(g, T);
+        T.AliquotaICMSReducaoST = g->Get_PRedBCST();
+        FCPST(g, T);
+    } else {
+        s.clear();
+    }
+    return s;
+}
+
+std::string LeICMSCTe(const std::shared_ptr<procCTe_v200::IXMLTImp>& I, TTextosImpostoItem& T) {
+    for (std::string* s : {&T.CstICMS, &T.AliquotaICMS, &T.BaseICMS, &T.ValorICMS, &T.BaseICMSST, &T.AliquotaICMSST,
+                           &T.ValorICMSST, &T.AliquotaICMSReducao})
+        s->clear();
+    std::string& s = T.CstICMS;
+    auto proprio = [&](const auto& g) {
+        T.AliquotaICMS = g->Get_PICMS();
+        T.BaseICMS = g->Get_VBC();
+        T.ValorICMS = g->Get_VICMS();
+    };
+    if (auto g = I->Get_ICMS00(); !(s = g->Get_CST()).empty()) {
+        proprio(g);
+    } else if (auto g = I->Get_ICMS20(); !(s = g->Get_CST()).empty()) {
+        proprio(g);
+    } else if (auto g = I->Get_ICMS45(); !(s = g->Get_CST()).empty()) {
+    } else if (auto g = I->Get_ICMS60(); !(s = g->Get_CST()).empty()) {
+    } else if (auto g = I->Get_ICMS90(); !(s = g->Get_CST()).empty()) {
+        // pRedBC is the base reduction and vCred a presumed credit: neither is ST.
+        proprio(g);
+        T.AliquotaICMSReducao = g->Get_PRedBC();
+    } else {
+        s.clear();
+    }
+    return s;
+}
+
+std::string LeIPINFe(const std::shared_ptr<procNFe_v400::IXMLTIpi>& I, TTextosImpostoItem& T) {
+    T.CstIPI.clear();
+    T.AliquotaIPI.clear();
+    T.BaseIPI.clear();
+    T.ValorIPI.clear();
+    if (auto g = I->Get_IPINT(); !(T.CstIPI = g->Get_CST()).empty()) return T.CstIPI;
+    if (auto g = I->Get_IPITrib(); !(T.CstIPI = g->Get_CST()).empty()) {
+        T.AliquotaIPI = g->Get_PIPI();
+        T.BaseIPI = g->Get_VBC();
+        T.ValorIPI = g->Get_VIPI();
+    }
+    return T.CstIPI;
+}
+
+std::string LePISNFe(const std::shared_ptr<procNFe_v400::IXMLPIS>& I, TTextosImpostoItem& T) {
+    std::string &cst = T.CstPIS, &aliq = T.AliquotaPIS, &base = T.BasePIS, &valor = T.ValorPIS;
+    cst.clear(), aliq.clear(), base.clear(), valor.clear();
+    if (auto g = I->Get_PISAliq(); !(cst = g->Get_CST()).empty()) {
+        aliq = g->Get_PPIS(), base = g->Get_VBC(), valor = g->Get_VPIS();
+    } else if (auto g = I->Get_PISNT(); !(cst = g->Get_CST()).empty()) {
+    } else if (auto g = I->Get_PISOutr(); !(cst = g->Get_CST()).empty()) {
+        aliq = g->Get_PPIS(), base = g->Get_VBC(), valor = g->Get_VPIS();
+    } else if (auto g = I->Get_PISQtde(); !(cst = g->Get_CST()).empty()) {
+        valor = g->Get_VPIS();
+    }
+    return cst;
+}
+
+std::string LeCOFINSNFe(const std::shared_ptr<procNFe_v400::IXMLCOFINS>& I, TTextosImpostoItem& T) {
+    std::string &cst = T.CstCOFINS, &aliq = T.AliquotaCOFINS, &base = T.BaseCOFINS, &valor = T.ValorCOFINS;
+    cst.clear(), aliq.clear(), base.clear(), valor.clear();
+    if (auto g = I->Get_COFINSAliq(); !(cst = g->Get_CST()).empty()) {
+        aliq = g->Get_PCOFINS(), base = g->Get_VBC(), valor = g->Get_VCOFINS();
+    } else if (auto g = I->Get_COFINSNT(); !(cst = g->Get_CST()).empty()) {
+    } else if (auto g = I->Get_COFINSOutr(); !(cst = g->Get_CST()).empty()) {
+        aliq = g->Get_PCOFINS(), base = g->Get_VBC(), valor = g->Get_VCOFINS();
+    } else if (auto g = I->Get_COFINSQtde(); !(cst = g->Get_CST()).empty()) {
+        valor = g->Get_VCOFINS();
+    }
+    return cst;
+}
+
+}  // namespace vs::xml_import
+
+using namespace vs::xml_import;
+
+std::string TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::LeICMSItemNFe(const std::shared_ptr<procNFe_v400::IXMLICMS>& ICMS) {
+    return LeICMSNFe(ICMS, Imp);
+}
+std::string TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::LeICMSCTe(const std::shared_ptr<procCTe_v200::IXMLTImp>& ICMS) {
+    return vs::xml_import::LeICMSCTe(ICMS, Imp);
+}
+std::string TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::LeIPIItemNFe(const std::shared_ptr<procNFe_v400::IXMLTIpi>& IPI) {
+    return LeIPINFe(IPI, Imp);
+}
+std::string TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::LePISItemNFe(const std::shared_ptr<procNFe_v400::IXMLPIS>& PIS) {
+    return LePISNFe(PIS, Imp);
+}
+std::string TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::LeCOFINSItemNFe(
+    const std::shared_ptr<procNFe_v400::IXMLCOFINS>& COFINS) {
+    return LeCOFINSNFe(COFINS, Imp);
+}
+
+std::string TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::MontaPesquisa(int) { return {}; }

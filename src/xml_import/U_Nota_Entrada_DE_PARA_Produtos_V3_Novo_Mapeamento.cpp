@@ -1,0 +1,534 @@
+// Mapping the document's items onto the company's products, CFOP and tax situations: learned
+// supplier products, the entry category's mapping tables or the automatic entry-tax rules.
+#include <memory>
+
+#include "platform/rtl/SysUtils.h"
+#include "src/core/Rotinas.h"
+#include "src/core/U_KODRU.h"
+#include "src/invoice_items/U_RegraImpostoEntrada.h"
+#include "src/xml_import/ImportacaoXmlComum.h"
+#include "src/xml_import/LeitoresImpostos.h"
+#include "src/xml_import/NosXML.h"
+#include "src/xml_import/U_Nota_Entrada_DE_PARA_Produtos_V3_Novo.h"
+
+using namespace vs::xml_import;
+
+namespace {
+
+// Opens a mapping statement for a code and the category; the first row's column, or "" (and
+// *Achou false) without a row.
+std::string Depara(TQuery* q, const std::string& De, double Categoria, bool* Achou = nullptr) {
+    q->Close();
+    q->ParamByName("CODIGO_DE")->SetAsString(De);
+    q->ParamByName("SEQUENCIAL_CATEGORIA_ENTRADA")->SetAsFloat(Categoria);
+    q->Open();
+    if (Achou) *Achou = !q->IsEmpty();
+    return q->IsEmpty() ? std::string() : q->Fields[0]->AsString();
+}
+
+}  // namespace
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::buscaDeParaCategoria() {
+    double categoria = 0;
+    if (!TryStrToFloat(SubstituiTexto(VarToStr(edt_CategoriaEntrada->EditValue()), ".", ""), categoria)) categoria = 0;
+    if (categoria <= 0) return;
+    q_CategoriaEntrada->Close();
+    q_CategoriaEntrada->ParamByName("SEQUENCIAL_CATEGORIA_ENTRADA")->SetAsFloat(categoria);
+    q_CategoriaEntrada->Open();
+    // A mapping that stops half-way takes its rows back, so that the grid never holds only part
+    // of the document and confirming the category again maps it whole.
+    MapeamentoCompleto = false;
+    try {
+        if (vTipoDocumentoXML == "NFe")
+            MapeiaItensNFe(categoria);
+        else
+            MapeiaItemCTe(categoria);
+    } catch (...) {
+        if (RxMemoryData->State() == dsInsert || RxMemoryData->State() == dsEdit) RxMemoryData->Cancel();
+        RxMemoryData->EmptyTable();
+        old_Categoria = 0;
+        throw;
+    }
+    old_Categoria = categoria;
+    MapeamentoCompleto = true;
+}
+
+// The three rule lookups of the automatic entry-tax rules for the current row.
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::AplicaRegrasAutomaticas(bool Icms, bool Ipi, bool PisCofins) {
+    TDataSet* d = RxMemoryData;
+    const bool devolucao = q_CategoriaEntrada->Active() && !q_CategoriaEntrada->IsEmpty() &&
+                           q_CategoriaEntrada->FieldByName("DEVOLUCAO")->AsInteger() == 1;
+    const int enquadramento = devolucao ? EnquadramentoCliente : EnquadramentoFornecedor;
+    const std::string descrEnquadramento = devolucao ? EnquadramentoClienteDescricao : EnquadramentoFornecedorDescricao;
+    const TDateTime entrada = edt_Data->Date();
+    const int categoria = static_cast<int>(NumeroDe(SeqCategoriaEntrada()));
+    const int entidade = static_cast<int>(IdEntidade);
+    const std::string descrCategoria =
+        q_CategoriaEntrada->Active() && !q_CategoriaEntrada->IsEmpty() ? q_CategoriaEntrada->FieldByName("DESCRICAO")->AsString()
+                                                                       : std::string();
+    const std::string produto = " Produto: " + d->FieldByName("ProdutoPara")->AsString() + " - " +
+                                d->FieldByName("ProdutoDescricao")->AsString() + "\r";
+    const std::string linhaCategoria = " Categoria: " + IntToStr(categoria) + " - " + descrCategoria + "\r";
+    const std::string ufs = " UF Origem: " + UF + "\r" + " UF Destino: " + UfEmpresa + "\r" +
+                            " Natureza: " + IntToStr(NaturezaEstabelecimento) + "\r" +
+                            " Enquadramento: " + descrEnquadramento;
+    const std::string dataTexto = VarToStr(edt_Data->EditValue()).empty() ? std::string() : DateToStr(entrada);
+    auto passo = [&](const char* prefixo, auto&& corpo) {
+        try {
+            corpo();
+        } catch (const EAbort&) {
+            throw;
+        } catch (const Exception& e) {
+            throw Exception(std::string(prefixo) + "\r" + e.Message);
+        }
+    };
+    if (Icms)
+        passo("Ocorreu um erro ao buscar as Regras de Impostos de ICMS: ", [&] {
+            TRetornaRegra r = RetornaRegraICMS(categoria, UF, UfEmpresa, NaturezaEstabelecimento, enquadramento,
+                                               IdClassificacaoFiscal, entrada);
+            if (r.size() < 2)
+                throw Exception("Não foi encontrado uma Regra de impostos de ICMS para entrada desse produto: \r" + produto +
+                                linhaCategoria + ufs + "\r" + " Data Entrada: " + dataTexto);
+            d->FieldByName("id_parametro_imp_ent_ICMS")->SetValue(r[riId]);
+            d->FieldByName("CfopPara")->SetAsString(VarToStr(r[riCfop]));
+            d->FieldByName("IcmsPara")->SetAsString(VarToStr(r[riCst]));
+            d->FieldByName("AliquotaIcms")->SetValue(r[riAliquota]);
+            d->FieldByName("ReducaoIcms")->SetValue(r[riReducao]);
+            d->FieldByName("FORMATO_ICMS_ST_RETIDO")->SetValue(r[riFormatoStRetido]);
+        });
+    if (Ipi)
+        passo("Ocorreu um erro ao buscar as Regras de Impostos de IPI: ", [&] {
+            TRetornaRegra r = RetornaRegraIPI(categoria, IdClassificacaoFiscal, entidade, entrada);
+            if (r.size() < 2)
+                throw Exception("Não foi encontrado uma Regra de impostos de IPI para entrada desse produto: \r" + produto +
+                                linhaCategoria + " Fornecedor: " + FloatToStr(IdEntidade) + " - " +
+                                L_Remetente->Caption() + "\r" + " Data Entrada: " + dataTexto + "\r" +
+                                "Classificação Fiscal: " + IntToStr(IdClassificacaoFiscal));
+            d->FieldByName("id_parametro_imp_ent_IPI")->SetValue(r[rpId]);
+            d->FieldByName("IpiPara")->SetAsString(VarToStr(r[rpCst]));
+            d->FieldByName("AliquotaIPI")->SetValue(r[rpAliquota]);
+        });
+    if (PisCofins)
+        passo("Ocorreu um erro ao buscar as Regras de Impostos de PISCOFINS: ", [&] {
+            TRetornaRegra r =
+                RetornaRegraPISCOFINS(categoria, IdClassificacaoFiscal, enquadramento, entrada, entidade);
+            if (r.size() < 2)
+                throw Exception("Não foi encontrado uma Regra de impostos de PISCOFINS para entrada desse produto: \r" +
+                                produto + linhaCategoria + ufs);
+            d->FieldByName("id_parametro_imp_ent_PISCOFINS")->SetValue(r[rcId]);
+            d->FieldByName("CofinsPara")->SetAsString(VarToStr(r[rcCst]));
+            d->FieldByName("AliquotaPis")->SetValue(r[rcAliquotaPis]);
+            d->FieldByName("AliquotaCofins")->SetValue(r[rcAliquotaCofins]);
+        });
+}
+
+// Writes a document text into a numeric column when it is present.
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ValorNaColuna(const std::string& Texto, const char* Campo) {
+    if (!Texto.empty()) RxMemoryData->FieldByName(Campo)->SetAsFloat(ValorXML(Texto));
+}
+
+// Writes ProdutoPara: its handlers fill the material columns and post the row, which is put back
+// into edit for the rest of the mapping.
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::AtribuiProduto(const std::string& Material) {
+    RxMemoryData->FieldByName("ProdutoPara")->SetAsString(Material);
+    if (RxMemoryData->State() == dsBrowse) RxMemoryData->Edit();
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::MapeiaItemCTe(double categoria) {
+    TDataSet* d = RxMemoryData;
+    IXMLNodePtr inf = Caminho(IXMLNodePtr(DocXMLCTe), "CTe/infCte");
+    const std::string vTPrest = TextoEm(inf, "vPrest/vTPrest");
+    QuantidadeItensDocumento = 1;
+    d->Append();
+    d->FieldByName("ProdutoDe")->SetAsString("");
+    d->FieldByName("id_item")->SetAsInteger(0);
+    d->FieldByName("ProdutoDescricao")->SetAsString("FRETE");
+    ValorNaColuna(vTPrest, "ProdutoUnitario");
+    ValorNaColuna(vTPrest, "ProdutoValor");
+    d->FieldByName("ProdutoValorLiquido")->SetAsFloat(d->FieldByName("ProdutoValor")->AsFloat());
+
+    Q_BuscaParametroImport->Close();
+    Q_BuscaParametroImport->ParamByName("SEQUENCIAL_CATEGORIA_ENTRADA")->SetAsFloat(categoria);
+    Q_BuscaParametroImport->ParamByName("DESCRICAO")->SetAsString("FRETE");
+    Q_BuscaParametroImport->Open();
+    TDataSet* p = Q_BuscaParametroImport;
+    const std::string cfopDe = TextoEm(inf, "ide/CFOP");
+    auto icms = [&] {
+        vs::xml_import::LeICMSCTe(DocXMLCTe->Get_CTe()->Get_InfCte()->Get_Imp()->Get_ICMS(), Imp);
+        d->FieldByName("IcmsDe")->SetAsString(SemMenosUm(Imp.CstICMS));
+    };
+    if (!p->IsEmpty()) {
+        IdClassificacaoFiscal = static_cast<int>(p->FieldByName("ID_CLASSIFICACAO_FISCAL")->AsInteger());
+        d->FieldByName("ProdutoQtde")->SetAsFloat(1);
+        d->FieldByName("UnidadeMedida")->SetAsString(p->FieldByName("UNIDADE_MEDIDA")->AsString());
+        AtribuiProduto(p->FieldByName("CODIGO_MATERIAL")->AsString());
+        d->FieldByName("DescricaoProdutoPara")->SetAsString(Corta(p->FieldByName("MATERIAL_DESCRICAO_DE")->AsString(), 60));
+        d->FieldByName("CfopDe")->SetAsString(cfopDe);
+        bool temCfop = false, temIcms = false;
+        std::string cfopPara = Depara(Q_NatOperacao, cfopDe, categoria, &temCfop);
+        icms();
+        std::string icmsPara = Depara(Q_STIcmsPara, Imp.CstICMS, categoria, &temIcms);
+        if (vImpostoEntradaAutomatico) {
+            AplicaRegrasAutomaticas(true, true, true);
+            btnVisualizaRegrasImpostos->SetVisible(true);
+        } else {
+            d->FieldByName("IcmsPara")->SetAsString(p->FieldByName("CST_ICMS")->AsString());
+            d->FieldByName("IpiPara")->SetAsString(p->FieldByName("CST_IPI")->AsString());
+            d->FieldByName("CofinsPara")->SetAsString(p->FieldByName("CST_PIS_COFINS")->AsString());
+            d->FieldByName("AliquotaIPI")->SetValue(p->FieldByName("ALIQUOTA_IPI")->Value());
+            d->FieldByName("AliquotaPis")->SetValue(p->FieldByName("ALIQUOTA_PIS")->Value());
+            d->FieldByName("AliquotaCofins")->SetValue(p->FieldByName("ALIQUOTA_COFINS")->Value());
+            d->FieldByName("AliquotaIcms")->SetValue(p->FieldByName("ALIQUOTA_ICMS")->Value());
+            d->FieldByName("CfopPara")->SetAsString(temCfop ? cfopPara : std::string());
+            if (temIcms) d->FieldByName("IcmsPara")->SetAsString(icmsPara);
+            btnVisualizaRegrasImpostos->SetVisible(false);
+        }
+    } else {
+        d->FieldByName("ProdutoQtde")->SetAsFloat(1);
+        IdClassificacaoFiscal = 0;
+        d->FieldByName("CfopDe")->SetAsString(cfopDe);
+        bool temCfop = false, temIcms = false, temIpi = false;
+        std::string cfopPara = Depara(Q_NatOperacao, cfopDe, categoria, &temCfop);
+        icms();
+        std::string icmsPara = Depara(Q_STIcmsPara, Imp.CstICMS, categoria, &temIcms);
+        d->FieldByName("IpiDe")->SetAsString(Imp.CstIPI);
+        std::string ipiPara = Depara(Q_IPIPara, CstIPITresDigitos(Imp.CstIPI), categoria, &temIpi);
+        if (vImpostoEntradaAutomatico) {
+            AplicaRegrasAutomaticas(true, true, true);
+            for (const char* c : {"BaseCalculoCofins", "ValorCofins", "BaseCalculoPIS", "ValorPIS"})
+                d->FieldByName(c)->SetAsFloat(0);
+            Imp.CstPIS.clear();
+            btnVisualizaRegrasImpostos->SetVisible(true);
+        } else {
+            d->FieldByName("CfopPara")->SetAsString(temCfop ? cfopPara : std::string());
+            d->FieldByName("IcmsPara")->SetAsString(temIcms ? icmsPara : std::string());
+            Imp.AliquotaIPI = Imp.BaseIPI = Imp.ValorIPI = "0";
+            Imp.CstIPI = "053";
+            if (temIpi) d->FieldByName("IpiPara")->SetAsString(ipiPara);
+            Imp.CstCOFINS.clear();
+            d->FieldByName("CofinsDe")->SetAsString("");
+            for (const char* c : {"AliquotaCofins", "BaseCalculoCofins", "ValorCofins", "AliquotaPis", "BaseCalculoPIS",
+                                  "ValorPIS"})
+                d->FieldByName(c)->SetAsFloat(0);
+            Imp.CstPIS.clear();
+            d->FieldByName("CofinsPara")->SetAsString("");
+            ValorNaColuna(Imp.AliquotaICMS, "AliquotaIcms");
+            ValorNaColuna(Imp.AliquotaICMSST, "AliquotaIcmsST");
+            ValorNaColuna(Imp.AliquotaIPI, "AliquotaIPI");
+            ValorNaColuna(Imp.BaseICMS, "BaseCalculoIcms");
+            ValorNaColuna(Imp.BaseICMSST, "BaseCalculoIcmsST");
+            ValorNaColuna(Imp.BaseIPI, "BaseCalculoIPI");
+            ValorNaColuna(Imp.ValorICMS, "ValorIcms");
+            ValorNaColuna(Imp.ValorICMSST, "ValorIcmsST");
+            ValorNaColuna(Imp.ValorIPI, "ValorIPI");
+            btnVisualizaRegrasImpostos->SetVisible(false);
+        }
+    }
+    if (d->State() == dsBrowse) d->Edit();
+    for (const char* c : {"ValorFrete", "DescontoItem", "DespesasAcessorias"}) d->FieldByName(c)->SetAsFloat(0);
+    d->FieldByName("UnidadeMedida")->SetAsString("");
+    d->Post();
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::MapeiaItensNFe(double categoria) {
+    TDataSet* d = RxMemoryData;
+    auto infView = DocXML->Get_NFe()->Get_InfNFe();
+    IXMLNodePtr inf = Caminho(IXMLNodePtr(DocXML), "NFe/infNFe");
+    // Items are walked as elements, so an item list never gains an element by being read.
+    std::vector<IXMLNodePtr> itens;
+    for (IXMLNodePtr det = PrimeiroFilho(inf, "det"); det; det = ProximoIrmao(det, "det")) itens.push_back(det);
+    QuantidadeItensDocumento = static_cast<int>(itens.size());
+    auto dets = infView->Get_Det();
+    for (int i = 0; i < static_cast<int>(itens.size()); ++i) {
+        const IXMLNodePtr& det = itens[static_cast<std::size_t>(i)];
+        auto detView = dets->Get_Item(i);
+        auto P = [&](const char* c) { return TextoEm(det, std::string("prod/") + c); };
+        // 1. Supplier values
+        d->Append();
+        d->FieldByName("ProdutoDe")->SetAsString(Corta(P("cProd"), 20));
+        d->FieldByName("ProdutoDescricao")->SetAsString(Corta(P("xProd"), 40));
+        d->FieldByName("id_item")->SetAsInteger(StrToInt(det->GetAttribute("nItem")));
+        ValorNaColuna(P("qCom"), "ProdutoQtde");
+        d->FieldByName("UnidadeMedida")->SetAsString(Corta(P("uCom"), 20));
+        ValorNaColuna(P("vUnCom"), "ProdutoUnitario");
+        ValorNaColuna(P("vProd"), "ProdutoValor");
+        ValorNaColuna(P("vFrete"), "ValorFrete");
+        ValorNaColuna(P("vDesc"), "DescontoItem");
+        ValorNaColuna(P("vOutro"), "DespesasAcessorias");
+        const std::string cfopDe = P("CFOP");
+        d->FieldByName("CfopDe")->SetAsString(cfopDe);
+        // 2. Net value
+        double liquido = d->FieldByName("ProdutoValor")->AsFloat();
+        double desconto = d->FieldByName("DescontoItem")->AsFloat(), despesas = d->FieldByName("DespesasAcessorias")->AsFloat();
+        if (desconto > 0) liquido -= desconto;
+        if (despesas > 0) liquido += despesas;
+        d->FieldByName("ProdutoValorLiquido")->SetAsFloat(ArredondaCasas(liquido, 2));
+        // 3. Company product
+        Q_MaterialFornecedor->Close();
+        Q_MaterialFornecedor->ParamByName("CODIGO_MATERIAL_FORNECEDOR")->SetAsString(P("cProd"));
+        Q_MaterialFornecedor->ParamByName("CNPJ")->SetAsString(CNPJEmitente);
+        Q_MaterialFornecedor->Open();
+        const bool produto = !Q_MaterialFornecedor->IsEmpty();
+        double fornecedorProduto = 0;
+        std::string materialProduto;
+        if (produto) {
+            IdClassificacaoFiscal = static_cast<int>(Q_MaterialFornecedor->FieldByName("ID_CLASSIFICACAO_FISCAL")->AsInteger());
+            fornecedorProduto = Q_MaterialFornecedor->FieldByName("CODIGO_FORNECEDOR")->AsFloat();
+            materialProduto = Q_MaterialFornecedor->FieldByName("CODIGO_MATERIAL")->AsString();
+            AtribuiProduto(materialProduto);
+        } else {
+            IdClassificacaoFiscal = 0;
+            for (const char* c : {"ProdutoPara", "DescricaoProdutoPara", "CodigoAlmoxarifado", "AplicacaoDireta"})
+                d->FieldByName(c)->Clear();
+        }
+        // 4. CFOP
+        bool temCfop = false;
+        const std::string cfopPara = Depara(Q_NatOperacao, cfopDe, categoria, &temCfop);
+        // 5. ICMS
+        auto imposto = detView->Get_Imposto();
+        LeICMSNFe(imposto->Get_ICMS(), Imp);
+        d->FieldByName("IcmsDe")->SetAsString(SemMenosUm(Imp.CstICMS));
+        bool temIcms = false;
+        const std::string icmsPara = Depara(Q_STIcmsPara, Imp.CstICMS, categoria, &temIcms);
+        if (vImpostoEntradaAutomatico) {
+            AplicaRegrasAutomaticas(true, false, false);
+            ColunasSTRetidoEFCP(true);
+        } else {
+            d->FieldByName("CfopPara")->SetAsString(temCfop ? cfopPara : std::string());
+            d->FieldByName("IcmsPara")->SetAsString(temIcms ? icmsPara : std::string());
+        }
+        // 6. IPI
+        LeIPINFe(imposto->Get_IPI(), Imp);
+        d->FieldByName("IpiDe")->SetAsString(SemMenosUm(Imp.CstIPI));
+        bool temIpi = false;
+        const std::string ipiPara = Depara(Q_IPIPara, CstIPITresDigitos(Imp.CstIPI), categoria, &temIpi);
+        if (vImpostoEntradaAutomatico) {
+            AplicaRegrasAutomaticas(false, true, false);
+        } else {
+            d->FieldByName("IpiPara")->SetAsString(temIpi ? ipiPara : std::string());
+            if (Imp.CstIPI.empty() && produto) {
+                Q_UltimoLancamento->Close();
+                Q_UltimoLancamento->ParamByName("CODIGO_FORNECEDOR")->SetAsFloat(fornecedorProduto);
+                Q_UltimoLancamento->ParamByName("CODIGO_MATERIAL")->SetAsString(materialProduto);
+                Q_UltimoLancamento->ParamByName("CODIGO_NATUREZA_OPERACAO")->SetAsString(cfopPara);
+                Q_UltimoLancamento->Open();
+                if (!Q_UltimoLancamento->IsEmpty())
+                    d->FieldByName("IpiPara")->SetAsString(Q_UltimoLancamento->FieldByName("SITUACAO_TRIBUTARIA_IPI")->AsString());
+            }
+        }
+        // 7. PIS/COFINS: the column shows the COFINS situation the mapping is read for.
+        LeCOFINSNFe(imposto->Get_COFINS(), Imp);
+        LePISNFe(imposto->Get_PIS(), Imp);
+        d->FieldByName("CofinsDe")->SetAsString(SemMenosUm(Imp.CstCOFINS));
+        if (vImpostoEntradaAutomatico) {
+            AplicaRegrasAutomaticas(false, false, true);
+            btnVisualizaRegrasImpostos->SetVisible(true);
+        } else {
+            ValorNaColuna(Imp.AliquotaCOFINS, "AliquotaCofins");
+            ValorNaColuna(Imp.BaseCOFINS, "BaseCalculoCofins");
+            ValorNaColuna(Imp.ValorCOFINS, "ValorCofins");
+            ValorNaColuna(Imp.AliquotaPIS, "AliquotaPis");
+            ValorNaColuna(Imp.BasePIS, "BaseCalculoPIS");
+            ValorNaColuna(Imp.ValorPIS, "ValorPIS");
+            Q_PISCofinsPara->Close();
+            Q_PISCofinsPara->ParamByName("CODIGO_DE")->SetAsString(Imp.CstCOFINS);
+            Q_PISCofinsPara->ParamByName("SEQUENCIAL_CATEGORIA_ENTRADA")->SetAsFloat(categoria);
+            Q_PISCofinsPara->ParamByName("CODIGO_EMPRESA")->SetAsFloat(CodigoEmpresa);
+            Q_PISCofinsPara->Open();
+            if (!Q_PISCofinsPara->IsEmpty()) {
+                // A base computed here includes the item's IPI before the value is taken of it.
+                const double ipi = Imp.ValorIPI.empty() ? 0 : ValorXML(Imp.ValorIPI);
+                auto padrao = [&](const char* aliquota, const char* campoAliq, const char* campoBase,
+                                  const char* campoValor, bool somaIPI) {
+                    double a = Q_PISCofinsPara->FieldByName(aliquota)->AsFloat();
+                    if (a <= 0) return;
+                    d->FieldByName(campoAliq)->SetAsFloat(a);
+                    double base = d->FieldByName(campoBase)->AsFloat();
+                    if (base == 0) base = d->FieldByName("ProdutoValorLiquido")->AsFloat();
+                    if (somaIPI) base += ipi;
+                    d->FieldByName(campoBase)->SetAsFloat(ArredondaCasas(base, 2));
+                    d->FieldByName(campoValor)->SetAsFloat(ArredondaCasas(a * base / 100.0, 2));
+                    permiteAlterarAliqPISCOFINS = true;
+                };
+                padrao("ALIQ_PIS_DEFAULT", "AliquotaPis", "BaseCalculoPIS", "ValorPIS", true);
+                padrao("ALIQ_COFINS_DEFAULT", "AliquotaCofins", "BaseCalculoCofins", "ValorCofins", false);
+                d->FieldByName("CofinsPara")->SetAsString(Q_PISCofinsPara->FieldByName("CODIGO_ST_PIS_COFINS_PARA")->AsString());
+            } else {
+                d->FieldByName("CofinsPara")->SetAsString("");
+            }
+        }
+        // 8. Amounts
+        if (!vImpostoEntradaAutomatico) {
+            ValorNaColuna(Imp.AliquotaICMS, "AliquotaIcms");
+            ValorNaColuna(Imp.AliquotaICMSST, "AliquotaIcmsST");
+            ValorNaColuna(Imp.AliquotaIPI, "AliquotaIPI");
+            ValorNaColuna(Imp.AliquotaICMSReducao, "ReducaoIcms");
+            ValorNaColuna(Imp.BaseICMS, "BaseCalculoIcms");
+            ValorNaColuna(Imp.BaseICMSST, "BaseCalculoIcmsST");
+            ValorNaColuna(Imp.BaseIPI, "BaseCalculoIPI");
+            ValorNaColuna(Imp.ValorICMS, "ValorIcms");
+            ValorNaColuna(Imp.ValorICMSST, "ValorIcmsST");
+            ColunasSTRetidoEFCP(false);
+            if (!Imp.ValorIPI.empty()) {
+                double ipi = ValorXML(Imp.ValorIPI);
+                d->FieldByName("ValorIPI")->SetAsFloat(ipi);
+                d->FieldByName("ProdutoValorLiquido")
+                    ->SetAsFloat(ArredondaCasas(d->FieldByName("ProdutoValorLiquido")->AsFloat() + ipi, 2));
+            }
+            btnVisualizaRegrasImpostos->SetVisible(false);
+        }
+        // 9.
+        d->Post();
+    }
+}
+
+// The retained-ST and FCP texts of the item into their columns. The ST the issuer charged stays
+// in the charged columns (rules off) and the retained columns take the ST retained earlier in
+// the chain; under the automatic rules, which copy no charged amounts, the retained columns
+// take the charged ST when the item has no retained one.
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ColunasSTRetidoEFCP(bool Automatico) {
+    TDataSet* d = RxMemoryData;
+    const bool retido = !Imp.ValorICMSSTRet.empty() || !Imp.BaseICMSSTRet.empty();
+    if (retido || !Automatico) {
+        ValorNaColuna(Imp.AliquotaICMSSTRet, "ALIQUOTA_ICMS_ST_RETIDO");
+        ValorNaColuna(Imp.BaseICMSSTRet, "BASE_CALCULO_ICMS_ST_RETIDO");
+        ValorNaColuna(Imp.ValorICMSSTRet, "VALOR_ICMS_ST_RETIDO");
+    } else {
+        ValorNaColuna(Imp.AliquotaICMSST, "ALIQUOTA_ICMS_ST_RETIDO");
+        ValorNaColuna(Imp.BaseICMSST, "BASE_CALCULO_ICMS_ST_RETIDO");
+        ValorNaColuna(Imp.AliquotaICMSReducaoST, "ALIQUOTA_RED_ICMS_ST_RETIDO");
+        ValorNaColuna(Imp.ValorICMSST, "VALOR_ICMS_ST_RETIDO");
+    }
+    ValorNaColuna(Imp.BaseCalculoFCPST, "BASE_CALCULO_FCP_ST");
+    ValorNaColuna(Imp.AliquotaCalculoFCPST, "ALIQUOTA_CALCULO_FCP_ST");
+    ValorNaColuna(Imp.ValorFCPST, "VALOR_FCP_ST");
+    ValorNaColuna(Imp.BaseCalculoFCPSTRet, "BASE_CALCULO_FCP_ST_RET");
+    ValorNaColuna(Imp.AliquotaCalculooFCPSTRet, "ALIQUOTA_CALCULO_FCP_ST_RET");
+    ValorNaColuna(Imp.ValoroFCPSTRet, "VALOR_FCP_ST_RET");
+    if (!Automatico) {
+        if (!Imp.ValorICMSSTRet.empty() && ValorXML(Imp.ValorICMSSTRet) != 0)
+            d->FieldByName("FORMATO_ICMS_ST_RETIDO")->SetAsFloat(1);
+        else
+            d->FieldByName("FORMATO_ICMS_ST_RETIDO")->Clear();
+    }
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::MontaRegraCfop() {
+    std::string cfopDe = RxMemoryData->FieldByName("CfopDe")->AsString();
+    double n = 0;
+    TryStrToFloat(cfopDe, n);
+    cfopDe = FloatToStr(n);
+    std::string sql =
+        "SELECT CODIGO_NATUREZA_OPERACAO \"Código\", NOME \"Descrição\" FROM KODRU_MAT.NATUREZA_OPERACAO "
+        "WHERE OPERACAO = 'E'";
+    auto restringe = [&](char digito) {
+        sql += std::string(" AND SUBSTR(CODIGO_NATUREZA_OPERACAO, 1, 1) = '") + digito + "'";
+    };
+    if (vTipoDocumentoXML == "NFe") {
+        char primeiro = cfopDe.empty() ? '0' : cfopDe[0];
+        ExisteRegraNFE = primeiro == '5' || primeiro == '6' || primeiro == '7';
+        if (primeiro == '5') restringe('1');
+        if (primeiro == '6') restringe('2');
+        if (primeiro == '7') restringe('3');
+        SQLRegraCFOPNFE = sql;
+        return;
+    }
+    ExisteRegraCTE = true;
+    if (UF != UfDestinatario) {
+        restringe(UF == "EX" ? '3' : '2');
+    } else if (vPermiteTrasporteInterestadual == 1) {
+        if (!ExisteExcecaoUfCfop()) restringe('1');
+    } else {
+        restringe('1');
+    }
+    SQLRegraCFOPCTE = sql;
+}
+
+// The company's state is listed as an exception of the category typed in the header.
+bool TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ExisteExcecaoUfCfop() {
+    std::unique_ptr<TQuery, TComponentFree> q(Create<TQuery>(nullptr));
+    q->DatabaseName = "Data_Base";
+    q->SQL.SetText("SELECT 1 FROM KODRU_MAT.CATEGORIA_EXCECAO_UF_CFOP WHERE UF = :UF "
+                   "AND SEQUENCIAL_CATEGORIA_ENTRADA = :SEQUENCIAL_CATEGORIA_ENTRADA");
+    q->ParamByName("UF")->SetAsString(UfDestinatario);
+    q->ParamByName("SEQUENCIAL_CATEGORIA_ENTRADA")->SetAsFloat(NumeroDe(edt_CategoriaEntrada->EditValue()));
+    q->Open();
+    return !q->IsEmpty();
+}
+
+// After the save's item insert of a CT-e: records the category's parameter for the item
+// description once per import form.
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::gravaParametrosCte() {
+    if (vParametroCteGravado) return;
+    const std::string descricao = UpperCase(RxMemoryData->FieldByName("ProdutoDescricao")->AsString());
+    const double categoria = NumeroDe(SeqCategoriaEntrada());
+    if (!Q_parametros_cte->Active() || Q_parametros_cte->IsEmpty()) {
+        Q_parametros_cte->Close();
+        Q_parametros_cte->ParamByName("SEQUENCIAL_CATEGORIA_ENTRADA")->SetAsFloat(categoria);
+        Q_parametros_cte->ParamByName("DESCRICAO")->SetAsString(descricao);
+        Q_parametros_cte->Open();
+    }
+    if (!Q_parametros_cte->IsEmpty()) return;
+    std::unique_ptr<TQuery, TComponentFree> q(Create<TQuery>(nullptr));
+    q->DatabaseName = "Data_Base";
+    q->SQL.SetText(
+        "INSERT INTO KODRU_MAT.PARAMETRO_IMPORT_XML_CTE (ID_PARAMETRO_IMPORT_XML_CTE, SEQUENCIAL_CATEGORIA_ENTRADA, "
+        "MATERIAL_DESCRICAO_DE, CODIGO_MATERIAL, UNIDADE_MEDIDA, CST_ICMS, ALIQUOTA_ICMS, CST_IPI, ALIQUOTA_IPI, "
+        "CST_PIS_COFINS, ALIQUOTA_PIS, ALIQUOTA_COFINS) VALUES (:ID, :CATEGORIA, :DESCRICAO, :CODIGO_MATERIAL, "
+        ":UNIDADE_MEDIDA, :CST_ICMS, :ALIQUOTA_ICMS, :CST_IPI, :ALIQUOTA_IPI, :CST_PIS_COFINS, :ALIQUOTA_PIS, "
+        ":ALIQUOTA_COFINS)");
+    q->ParamByName("ID")->SetAsFloat(ProximaSequencia("KODRU_MAT.SQ_PARAMETRO_IMPORT_XML_CTE"));
+    q->ParamByName("CATEGORIA")->SetAsFloat(categoria);
+    q->ParamByName("DESCRICAO")->SetAsString(descricao);
+    // The values just bound for the item insert.
+    auto de = [&](const char* destino, const char* origem) {
+        TParam* p = Q_InsereItemNota->Params.FindParam(origem);
+        q->ParamByName(destino)->SetValue(p ? p->AsVariant() : Variant::Null());
+    };
+    de("CODIGO_MATERIAL", "CODIGO_MATERIAL");
+    de("UNIDADE_MEDIDA", "CODIGO_UNIDADE_MEDIDA");
+    de("CST_ICMS", "CODIGO_SITUACAO_TRIBUTARIA");
+    de("ALIQUOTA_ICMS", "ALIQUOTA_ICMS_NFE");
+    de("CST_IPI", "SITUACAO_TRIBUTARIA_IPI");
+    de("ALIQUOTA_IPI", "ALIQUOTA_IPI_NFE");
+    de("CST_PIS_COFINS", "SITUACAO_TRIBUTARIA_PIS");
+    de("ALIQUOTA_PIS", "ALIQUOTA_PIS");
+    de("ALIQUOTA_COFINS", "ALIQUOTA_COFINS");
+    q->ExecSQL();
+    vParametroCteGravado = true;
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::RxMemoryDataIcmsParaChange(TField*) {
+    if (vTipoDocumentoXML == "NFe") {
+        cxGrid1DBBandedTableViewAliqICMS->Options.Editing = false;
+        return;
+    }
+    std::string tipo = VarToStr(BuscaValor("KODRU_FIS.SITUACAO_TRIBUTARIA", "CODIGO_TIPO_TRIBUTACAO",
+                                           "CODIGO_SITUACAO_TRIBUTARIA", "",
+                                           Variant(RxMemoryData->FieldByName("IcmsPara")->AsString())));
+    if (tipo != "1") RxMemoryData->FieldByName("AliquotaIcms")->SetAsFloat(0);
+    cxGrid1DBBandedTableViewAliqICMS->Options.Editing = tipo == "1";
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::RxMemoryDataCofinsParaChange(TField*) {
+    bool editavel = false;
+    if (vTipoDocumentoXML != "NFe") {
+        std::string tipo = VarToStr(BuscaValor("KODRU_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS", "CODIGO_TIPO_TRIBUTACAO",
+                                               "CODIGO_SITUACAO_PIS_COFINS", "",
+                                               Variant(RxMemoryData->FieldByName("CofinsPara")->AsString())));
+        if (tipo != "1") {
+            RxMemoryData->FieldByName("AliquotaCofins")->SetAsFloat(0);
+            RxMemoryData->FieldByName("AliquotaPis")->SetAsFloat(0);
+        }
+        editavel = tipo == "1";
+    }
+    if (permiteAlterarAliqPISCOFINS) editavel = true;
+    cxGrid1DBBandedTableViewAliqPIS->Options.Editing = editavel;
+    cxGrid1DBBandedTableView1ColumnALQCOFINS->Options.Editing = editavel;
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::RxMemoryDataAfterOpen(TDataSet*) {
+    for (const char* c : {"AliquotaIcms", "AliquotaIPI", "ALIQUOTA_CALCULO_FCP_ST", "ALIQUOTA_CALCULO_FCP_ST_RET"})
+        RxMemoryData->FieldByName(c)->DisplayFormat = ",00.00";
+    for (const char* c : {"AliquotaPis", "AliquotaCofins"}) RxMemoryData->FieldByName(c)->DisplayFormat = ",00.0000";
+}

@@ -1,0 +1,51 @@
+// The import's reading of document texts and access keys.
+
+#include "src/xml_import/ImportacaoXmlComum.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/rtl/SysUtils.h"
+
+namespace {
+
+using namespace vs::xml_import;
+
+TEST(ValorXML, ReadsTheDocumentsDecimalTexts) {
+    // The total "1500.5" is 1500.50, not 150.05.
+    struct Caso {
+        const char* texto;
+        double valor;
+    } casos[] = {{"1500.5", 1500.5}, {"1500.50", 1500.5}, {"1500", 1500}, {"0.0100", 0.01},
+                 {"12,30", 12.3},    {" 7.25 ", 7.25},   {"-3.5", -3.5}};
+    for (const Caso& c : casos) EXPECT_DOUBLE_EQ(ValorXML(c.texto), c.valor) << c.texto;
+    for (const char* ruim : {"", "1.500.5", "1,5.0", "abc", "1e3", "."}) EXPECT_THROW(ValorXML(ruim), EConvertError) << ruim;
+    EXPECT_EQ(ValorXMLOuZero(""), 0);
+    EXPECT_THROW(ValorXMLOuZero("x"), EConvertError);
+}
+
+TEST(ValorXML, CodesAndDates) {
+    EXPECT_EQ(DataXMLParaTexto("2024-01-31T10:20:00-03:00"), "31/01/2024");
+    EXPECT_EQ(DataXMLParaTexto(""), "//");
+    EXPECT_EQ(SemMenosUm("0-100"), "000");
+    EXPECT_EQ(SemMenosUm("040"), "040");
+    EXPECT_EQ(CstIPITresDigitos("53"), "053");
+    EXPECT_EQ(CstIPITresDigitos(""), "000");
+    EXPECT_EQ(CstIPITresDigitos("5.0"), "050");
+    EXPECT_EQ(Corta("12345678", 7), "1234567");
+}
+
+TEST(ChaveAcesso, FortyFourDigitsWithTheirCheckDigit) {
+    const std::string boa = "35240112345678000195550010000012341000012348";
+    ASSERT_EQ(boa.size(), 44u);
+    // The valid key's last digit is its modulo-11 digit; any other last digit is refused.
+    int validas = 0;
+    for (char d = '0'; d <= '9'; ++d) validas += ChaveAcessoValida(boa.substr(0, 43) + d);
+    EXPECT_EQ(validas, 1);
+    EXPECT_TRUE(ChaveAcessoValida("35240112345678000195550010000012341000012340"));
+    EXPECT_FALSE(ChaveAcessoValida(boa.substr(0, 43)));
+    EXPECT_FALSE(ChaveAcessoValida(boa + "0"));
+    EXPECT_FALSE(ChaveAcessoValida("3524011234567800019555001000001234100001234A"));
+    EXPECT_FALSE(ChaveAcessoValida("/tmp/nota.xml"));
+}
+
+}  // namespace
