@@ -11,6 +11,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/data/DBTables.h"
 #include "platform/data/MemTable.h"
@@ -27,6 +28,7 @@
 extern bool vImportacaoMultiCTe;       // unattended batch run: validations raise instead of showing
 extern std::string vTipoDocumentoXML;  // "NFe" or "CTe" of the document being loaded
 extern bool vParametroCteGravado;      // a CT-e import parameter was recorded by this form
+extern bool vImportadoComInconsistencia;  // the close of the invoice just imported failed
 
 // The per-item texts the tax-group readers give (the document's text, point as decimal mark).
 struct TTextosImpostoItem {
@@ -210,7 +212,6 @@ public:
     void AtualizaListaOrdemCompra();
     void verificaOrdemCompraDireta();
     void BuscaCreditoCategoria();
-    bool BoletimComPedidoCartao();
     void GravaArquivoXML(double SequencialNotaEntrada);
     // The advance-title picker for two or more open advances, called by the load.
     void SelecionaTitulosAdiantamento();
@@ -282,6 +283,41 @@ public:
 
     // ------------------------------------------------------------ save side's own members
     // (kept below this line by the save side)
+    bool CategoriaExigeOrdemCompra(double Categoria);
+    bool BoletimComPedidoCartao(double SequencialNotaEntrada);
+    // The document's own access key (without "NFe"); the caller's when the document has none.
+    std::string ChaveDocumento() const;
+    // The installments of a CT-e's cobr: fat and its following siblings, in document order.
+    struct TFaturaCte {
+        double valor = 0;
+        bool temValor = false;
+    };
+    std::vector<TFaturaCte> FaturaCte();
+    std::string ModalidadeFrete();  // NFe/infNFe/transp/modFrete
+
+private:
+    void ChecaAntesDaTransacao();
+    void ChecaDocumentoJaImportado();
+    void ChecaItens();
+    void CopiaDistribuicao();
+    void ChecaDistribuicao();
+    void ChecaTitulos();
+    std::string BuscaEntidade();
+    double GravaCabecalho(const std::string& Cliente);
+    void GravaOrdensAnimais(double Chave);
+    void GravaBoletins(double Chave);
+    void AprendeProdutosFornecedor();
+    void AgrupaItensNota();
+    void AprendeConversoesEMapeamentos();
+    void GravaItens(double Chave);
+    bool AlmoxarifadoDoItemPermitido(double Almoxarifado, double Material);
+    void UnidadeDoItemExiste(const std::string& Unidade);
+    void GravaDistribuicaoCusto(double Chave);
+    void GravaOrdensCompra(double Chave);
+    void GravaTitulos(double Chave);
+    void ConcluiImportacao(double Chave, TObject* Sender);
+    void ConfirmaRecebimento();
+    double ultimoAlmoxarifado_ = 0;  // warehouse of the last row grouped into an item
 };
 
 extern TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo* F_Nota_Entrada_DE_PARA_Produtos_V3_Novo;

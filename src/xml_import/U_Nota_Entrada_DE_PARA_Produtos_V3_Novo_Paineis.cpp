@@ -1,0 +1,340 @@
+// The header's entry category and what it drives: the confirmation that maps the document once,
+// the side panels and credit flags of the category, the purchase-order list, the completion of
+// the cost distribution at the save and the referenced documents written with the invoice.
+
+#include <cmath>
+
+#include "platform/rtl/Math.h"
+#include "platform/rtl/SysUtils.h"
+#include "src/core/C_PesquisaGlobal5.h"
+#include "src/core/Rotinas.h"
+#include "src/core/U_KODRU.h"
+#include "src/xml_import/ImportacaoXmlComum.h"
+#include "src/xml_import/U_Nota_Entrada_DE_PARA_Produtos_V3_Novo.h"
+#include "src/xml_import/U_Nota_Entrada_DE_PARA_Produtos_V3_Novo_SalvarRegras.h"
+#include "src/xml_import/U_Nota_Entrada_DE_PARA_Produtos_V3_Novo_SalvarSql.h"
+
+using namespace importacao_xml;
+using namespace importacao_xml::sql;
+
+namespace {
+using TForm3 = TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo;
+
+double R2(double v) { return ArredondaCasas(v, 2); }
+
+int64_t InteiroDoTexto(const std::string& t) {
+    int64_t v = 0;
+    return TryStrToInt64(Trim(t), v) ? v : 0;
+}
+
+void ReabreCategoria(TQuery* q, double categoria) {
+    q->Close();
+    q->ParamByName("SEQUENCIAL_CATEGORIA_ENTRADA")->SetValue(Variant(categoria));
+    q->Open();
+}
+}  // namespace
+
+// ------------------------------------------------------------------------------------------
+// Category confirmation
+
+void TForm3::edt_CategoriaEntradaExit(TObject*) {
+    vRealizaApontamentoRetornoNotaRemessa = 0;
+    vIdModalidadeTransporte = 0;
+    const double categoria = static_cast<double>(InteiroDoTexto(edt_CategoriaEntrada->Text()));
+    {
+        Variant d = categoria > 0 ? BuscaValor("KODRU_MAT.CATEGORIA_NOTA_ENTRADA", "DESCRICAO", "SEQUENCIAL_CATEGORIA_ENTRADA", "",
+                                               Variant(categoria))
+                                  : Variant::Null();
+        lblCategoria->SetCaption(d.IsNullOrEmpty() ? std::string() : d.AsString());
+    }
+    if (categoria > 0) {
+        if (categoria != old_Categoria) permiteAlterarAliqPISCOFINS = false;
+        ReabreCategoria(q_CategoriaEntrada, categoria);
+        if (q_CategoriaEntrada->IsEmpty()) {
+            if (edt_CategoriaEntrada->CanFocus()) edt_CategoriaEntrada->SetFocus();
+            throw Exception("Categoria de entrada não cadastrada");
+        }
+        SetSeqCategoriaEntrada(Variant(categoria));
+        vPermiteTrasporteInterestadual = static_cast<int>(Num(q_CategoriaEntrada, "PERMITIR_TRANSP_INTERESTADUAL"));
+        if (old_Categoria == 0) {
+            buscaDeParaCategoria();
+            AtualizaOrdensCompra();
+        }
+        vRealizaApontamentoRetornoNotaRemessa = static_cast<int>(Num(q_CategoriaEntrada, "REALIZAR_APONTAMENTO_RET_REM"));
+        vCategoriaServico = static_cast<int>(Num(q_CategoriaEntrada, "SERVICOS"));
+        vIdModalidadeTransporte = static_cast<int>(Num(q_CategoriaEntrada, "ID_MODALIDADE_TRANSPORTE"));
+        BuscaCreditoCategoria();
+        geraTitulosAutomaticos();
+    }
+    if (cxGrid1DBBandedTableView1NotaRemessa) cxGrid1DBBandedTableView1NotaRemessa->SetVisible(vRealizaApontamentoRetornoNotaRemessa == 1);
+    if (RxMemoryData->Active() && !RxMemoryData->IsEmpty() && categoria > 0) {
+        LimpaDadosCategoria();
+        ConfiguraPaineisCategoria();
+    }
+    lbPreenchimento->SetVisible(!(!Trim(edt_Data->Text()).empty() && categoria != 0));
+}
+
+void TForm3::b_PesquisaClick(TObject* Sender) {
+    if (Sender != b_Pesquisa) return;
+    Variant r = F_PesquisaGlobal5->Open(
+        "SELECT SEQUENCIAL_CATEGORIA_ENTRADA \"Código\", DESCRICAO \"Descrição\" FROM KODRU_MAT.CATEGORIA_NOTA_ENTRADA ORDER BY DESCRICAO",
+        1, 2, 3, pgWordSearch, "");
+    if (r.IsNullOrEmpty()) return;
+    edt_CategoriaEntrada->SetText(r.AsString());
+    edt_CategoriaEntradaExit(this);
+}
+
+void TForm3::B_NovoClick(TObject*) {}
+
+// ------------------------------------------------------------------------------------------
+// Panels and flags of the category
+
+void TForm3::LimpaDadosCategoria() {
+    NumeroTitulo.clear();
+    SeqTituloPagar = 0;
+    edtContrato->SetText("");
+    txtContrato->SetCaption("");
+    edtParcela->SetText("");
+    txtValor->SetCaption("");
+    edtDataVencimento->SetEditValue(Variant::Null());
+    for (TRxMemoryData* t : {RxMemoryOrdemCompra, RxMemoryBO, RxMemoryOcAnimais}) {
+        t->Close();
+        t->Open();
+    }
+    AtualizaListaOrdemCompra();
+    solicita_boletim_ocorrencia = contrato_despesa = ordem_compra_animais = 0;
+}
+
+namespace {
+bool NovaDevolucaoFinanceiraAtiva(TcxDateEdit* data) {
+    Variant inicio = ValorConfiguracao("INICIO_NOVA_DEV_FINANCEIRA");
+    if (inicio.IsNullOrEmpty() || data->EditValue().IsNullOrEmpty()) return false;
+    return std::floor(static_cast<double>(data->Date())) >= std::floor(inicio.AsFloat());
+}
+}  // namespace
+
+void TForm3::ConfiguraPaineisCategoria() {
+    solicita_boletim_ocorrencia = contrato_despesa = ordem_compra_animais = 0;
+    for (TGroupBox* g : {gbOrdemCompraAnimais, gbContratoDespesas, gbBoletimOcorrencia, gbOrdemCompra}) g->SetVisible(false);
+    cxDB_RegraFinanceira->SetVisible(false);
+    if (Num(q_CategoriaEntrada, "SOLICITAR_BOLETIM_OCORRENCIA") == 1) {
+        solicita_boletim_ocorrencia = 1;
+        gbBoletimOcorrencia->SetVisible(true);
+        cxDB_RegraFinanceira->SetVisible(NovaDevolucaoFinanceiraAtiva(edt_Data));
+    } else if (Num(q_CategoriaEntrada, "CONTRATO_DESPESA") == 1) {
+        gbContratoDespesas->SetVisible(true);
+        contrato_despesa = 1;
+    } else {
+        gbOrdemCompra->SetVisible(true);
+    }
+    if (Num(q_CategoriaEntrada, "EXIGE_ORDEM_COMPRA_ANIMAIS") == 1) {
+        for (TGroupBox* g : {gbBoletimOcorrencia, gbContratoDespesas, gbOrdemCompra}) g->SetVisible(false);
+        cxDB_RegraFinanceira->SetVisible(false);
+        gbOrdemCompraAnimais->SetVisible(true);
+        solicita_boletim_ocorrencia = 0;
+        ordem_compra_animais = 1;
+    } else {
+        gbOrdemCompraAnimais->SetVisible(false);
+    }
+}
+
+void TForm3::BuscaCreditoCategoria() {
+    V_Categoria_CreditaICMS = static_cast<int>(Num(q_CategoriaEntrada, "CREDITA_ICMS"));
+    V_Categoria_CreditaIPI = static_cast<int>(Num(q_CategoriaEntrada, "CREDITA_IPI"));
+}
+
+bool TForm3::CategoriaExigeOrdemCompra(double Categoria) {
+    TConsulta q("SELECT NVL(OBRIGATORIO_ORDEM_COMPRA,0) FROM KODRU_MAT.CATEGORIA_NOTA_ENTRADA WHERE SEQUENCIAL_CATEGORIA_ENTRADA = :C",
+                {{"C", Variant(Categoria)}});
+    return !q->IsEmpty() && q->Fields[0]->AsFloat() == 1;
+}
+
+// ------------------------------------------------------------------------------------------
+// Purchase orders
+
+void TForm3::AtualizaListaOrdemCompra() {
+    Memo_OrdemCompra->Lines()->Clear();
+    if (!RxMemoryOrdemCompra->Active()) return;
+    for (RxMemoryOrdemCompra->First(); !RxMemoryOrdemCompra->Eof(); RxMemoryOrdemCompra->Next())
+        Memo_OrdemCompra->Lines()->Add(Txt(RxMemoryOrdemCompra, "ANO_ORDEM_COMPRA") + "/" + Txt(RxMemoryOrdemCompra, "NUMERO_ORDEM_COMPRA"));
+}
+
+void TForm3::AtualizaOrdensCompra() {
+    if (!RxMemoryOrdemCompra->Active() || RxMemoryOrdemCompra->IsEmpty()) return;
+    AtualizaListaOrdemCompra();
+}
+
+void TForm3::verificaOrdemCompraDireta() {
+    ordemCompraDireta = 0;
+    for (int i = 0; i < Memo_OrdemCompra->Lines()->Count(); ++i) {
+        const std::string linha = Trim(Memo_OrdemCompra->Lines()->Strings(i));
+        if (linha.empty()) continue;
+        TConsulta q("SELECT NVL(DIRETA,0) FROM KODRU_MAT.ORDEM_COMPRA WHERE ANO_ORDEM_COMPRA || '/' || NUMERO_ORDEM_COMPRA = :O",
+                    {{"O", Variant(linha)}});
+        if (!q->IsEmpty()) {
+            ordemCompraDireta = q->Fields[0]->AsFloat() == 1 ? 1 : 0;
+            return;
+        }
+    }
+}
+
+// ------------------------------------------------------------------------------------------
+// Completion of the cost distribution at the save
+
+void TForm3::RateiaCustoOrdemCompra() {}
+
+void TForm3::RateiaCustoItensOrdemCompra() {
+    RxMDistribuicaoCusto->SetFiltered(false);
+    if (!RxMDistribuicaoCusto->IsEmpty() || Trim(Memo_OrdemCompra->Lines()->Text()).empty()) return;
+    for (RxMemoryData->First(); !RxMemoryData->Eof(); RxMemoryData->Next()) {
+        if (Num(RxMemoryData, "AplicacaoDireta") != 1) continue;
+        struct TGrupo {
+            Variant empenho, descEmpenho, objeto, descObjeto;
+            double valor;
+        };
+        std::vector<TGrupo> grupos;
+        double total = 0;
+        for (int i = 0; i < Memo_OrdemCompra->Lines()->Count(); ++i) {
+            const std::string linha = Trim(Memo_OrdemCompra->Lines()->Strings(i));
+            if (linha.empty()) continue;
+            TConsulta q("SELECT C.CODIGO_EMPENHO, E.DESCRICAO, C.CODIGO_OBJETO_CUSTO, O.DESCRICAO, SUM(C.VALOR) "
+                        "FROM KODRU_MAT.ITEM_COMPRA_CUSTO C, KODRU_GER.EMPENHO E, KODRU_GER.OBJETO_CUSTO O "
+                        "WHERE C.ANO_ORDEM_COMPRA || '/' || C.NUMERO_ORDEM_COMPRA = :O AND C.CODIGO_MATERIAL = :M "
+                        "AND E.CODIGO_EMPENHO(+) = C.CODIGO_EMPENHO AND O.CODIGO_OBJETO_CUSTO(+) = C.CODIGO_OBJETO_CUSTO "
+                        "GROUP BY C.CODIGO_EMPENHO, E.DESCRICAO, C.CODIGO_OBJETO_CUSTO, O.DESCRICAO",
+                        {{"O", Variant(linha)}, {"M", Variant(StrToFloatDef(Txt(RxMemoryData, "ProdutoPara"), 0))}});
+            for (q->First(); !q->Eof(); q->Next()) {
+                grupos.push_back({q->Fields[0]->Value(), q->Fields[1]->Value(), q->Fields[2]->Value(), q->Fields[3]->Value(),
+                                  q->Fields[4]->AsFloat()});
+                total += grupos.back().valor;
+            }
+        }
+        if (total == 0) continue;
+        for (const TGrupo& g : grupos) {
+            const double r = g.valor / total;
+            RxMDistribuicaoCusto->Append();
+            RxMDistribuicaoCusto->FieldByName("id_item")->SetValue(RxMemoryData->FieldByName("id_item")->Value());
+            RxMDistribuicaoCusto->FieldByName("CodigoAlmoxarifado")->SetValue(RxMemoryData->FieldByName("CodigoAlmoxarifado")->Value());
+            RxMDistribuicaoCusto->FieldByName("ProdutoPara")->SetValue(RxMemoryData->FieldByName("ProdutoPara")->Value());
+            RxMDistribuicaoCusto->FieldByName("CodigoContaContabil")->SetValue(g.empenho);
+            RxMDistribuicaoCusto->FieldByName("ContaContabil")->SetValue(g.descEmpenho);
+            if (!g.objeto.IsNullOrEmpty() && g.objeto.AsFloat() > 0) RxMDistribuicaoCusto->FieldByName("CodigoObjetoCusto")->SetValue(Variant(g.objeto.AsString()));
+            RxMDistribuicaoCusto->FieldByName("ObjetoCusto")->SetValue(g.descObjeto);
+            RxMDistribuicaoCusto->FieldByName("Valor")->SetValue(Variant(
+                R2(r * Num(RxMemoryData, "ProdutoValor")) - R2(r * Num(RxMemoryData, "DescontoItem")) +
+                R2(r * Num(RxMemoryData, "DespesasAcessorias")) + R2(r * Num(RxMemoryData, "ValorFrete")) +
+                R2(r * Num(RxMemoryData, "ValorIPI")) + R2(r * Num(RxMemoryData, "VALOR_ICMS_ST_RETIDO"))));
+            RxMDistribuicaoCusto->Post();
+        }
+    }
+}
+
+void TForm3::GeraDistribuicaoMultiCte() {
+    if (!vImportacaoMultiCTe) return;
+    RxMDistribuicaoCusto->SetFiltered(false);
+    RxMemoryData->First();
+    if (RxMemoryData->Eof()) return;
+    RxMDistribuicaoCusto->Append();
+    for (const char* c : {"id_item", "ProdutoPara", "CodigoAlmoxarifado"})
+        RxMDistribuicaoCusto->FieldByName(c)->SetValue(RxMemoryData->FieldByName(c)->Value());
+    RxMDistribuicaoCusto->FieldByName("CodigoContaContabil")->SetValue(Variant(MultiCte_CONTA));
+    RxMDistribuicaoCusto->FieldByName("ContaContabil")->SetValue(Variant(MultiCte_DESCR_CONTA_CONTABIL_MC));
+    if (MultiCte_OBJETO_CUSTO > 0) RxMDistribuicaoCusto->FieldByName("CodigoObjetoCusto")->SetValue(Variant(FloatToStr(MultiCte_OBJETO_CUSTO)));
+    RxMDistribuicaoCusto->FieldByName("ObjetoCusto")->SetValue(Variant(MultiCte_DESCR_OBJETO_CUSTO_MC));
+    RxMDistribuicaoCusto->FieldByName("Valor")->SetValue(Variant(R2(Num(RxMemoryData, "ProdutoValor"))));
+    RxMDistribuicaoCusto->Post();
+}
+
+void TForm3::GeraDistribuicaoFrete() {
+    if (Num(q_CategoriaEntrada, "FRETE") != 1) return;
+    double total = 0;
+    for (RxMemoryData->First(); !RxMemoryData->Eof(); RxMemoryData->Next()) total += Num(RxMemoryData, "ProdutoValorLiquido");
+    RxMDistribuicaoCusto->SetFiltered(false);
+    RxMemoryData->First();
+    if (!RxMDistribuicaoCusto->IsEmpty() || RxMemoryData->Eof()) return;
+    auto linha = [&](const Variant& conta, double valor) {
+        RxMDistribuicaoCusto->Append();
+        for (const char* c : {"id_item", "ProdutoPara", "CodigoAlmoxarifado"})
+            RxMDistribuicaoCusto->FieldByName(c)->SetValue(RxMemoryData->FieldByName(c)->Value());
+        RxMDistribuicaoCusto->FieldByName("CodigoContaContabil")->SetValue(conta);
+        if (Num(q_CategoriaEntrada, "OBJETO_CUSTO_FRETE") != 0)
+            RxMDistribuicaoCusto->FieldByName("CodigoObjetoCusto")->SetValue(Variant(Txt(q_CategoriaEntrada, "OBJETO_CUSTO_FRETE")));
+        RxMDistribuicaoCusto->FieldByName("Valor")->SetValue(Variant(valor));
+        RxMDistribuicaoCusto->Post();
+    };
+    if (Num(q_CategoriaEntrada, "OBTER_CONTA_DOC_REFERENCIADO") != 0) {
+        if (!RxMemoryDocRelacionados->Active() || RxMemoryDocRelacionados->IsEmpty()) return;
+        if (Txt(RxMemoryDocRelacionados, "tipo_doc").substr(0, 1) != "E") return;
+        TConsulta q("SELECT C.CONTA, I.VALOR_TOTAL / N.VALOR_TOTAL * 100 PERC FROM KODRU_MAT.ITEM_ENTRADA I, KODRU_MAT.NOTA_ENTRADA N, "
+                    "KODRU_MAT.MATERIAL M, KODRU_MAT.GRUPO_CONTA_CONTABIL G, KODRU_FIS.CONTA_CONTABIL C "
+                    "WHERE N.SEQUENCIAL_NOTA_ENTRADA = :N AND N.CODIGO_EMPRESA = :E AND I.SEQUENCIAL_NOTA_ENTRADA = N.SEQUENCIAL_NOTA_ENTRADA "
+                    "AND M.CODIGO_MATERIAL = I.CODIGO_MATERIAL AND G.CODIGO_GRUPO = M.CODIGO_GRUPO AND G.CODIGO_EMPRESA = N.CODIGO_EMPRESA "
+                    "AND C.CODIGO_CONTA_CONTABIL = G.CONTA_ESTOQUE ORDER BY I.SEQUENCIAL_ITEM_ENTRADA",
+                    {{"N", Variant(Num(RxMemoryDocRelacionados, "sequencial_nota"))}, {"E", Variant(CodigoEmpresa)}});
+        for (q->First(); !q->Eof(); q->Next()) linha(q->Fields[0]->Value(), R2(q->Fields[1]->AsFloat() * total / 100.0));
+    } else if (Num(q_CategoriaEntrada, "EMPENHO_FRETE") != 0) {
+        linha(q_CategoriaEntrada->FieldByName("EMPENHO_FRETE")->Value(), R2(total));
+    }
+}
+
+// ------------------------------------------------------------------------------------------
+// Referenced documents
+
+void TForm3::GravaDocumentosReferenciados(double Chave) {
+    if (Num(q_CategoriaEntrada, "RELACIONAR_DOCUMENTOS") != 1) return;
+    if (!RxMemoryDocRelacionados->Active()) return;
+    std::string tipoNota = "NE";
+    bool achou = false;
+    for (RxMemoryDocRelacionados->First(); !RxMemoryDocRelacionados->Eof(); RxMemoryDocRelacionados->Next()) {
+        const double id = ProximaSequencia("kodru_mat.sq_nota_entrada_documentos");
+        Variant tipo = Variant("I"), modelo, chave, entrada, saida, produtor, serie, numero, emissao;
+        const std::string chaveRef = Txt(RxMemoryDocRelacionados, "chaveacesso");
+        if (!chaveRef.empty()) {
+            TConsulta q("SELECT TIPO_DOCUMENTO, SEQUENCIAL_NOTA FROM KODRU_NFE.NOTA_FISCAL WHERE CHAVE_ACESSO = :C AND CODIGO_EMPRESA = :E",
+                        {{"C", Variant(chaveRef)}, {"E", Variant(CodigoEmpresa)}});
+            for (q->First(); !q->Eof(); q->Next()) {
+                achou = true;
+                modelo = Variant("NFE");
+                chave = Variant(chaveRef);
+                entrada = saida = Variant::Null();
+                if (q->Fields[0]->AsFloat() != 1) {
+                    tipo = Variant("E"), tipoNota = "NE", entrada = q->Fields[1]->Value();
+                } else {
+                    tipo = Variant("S"), tipoNota = "NS", saida = q->Fields[1]->Value();
+                }
+            }
+        } else {
+            const std::string mod = Txt(RxMemoryDocRelacionados, "Mod");
+            if (mod == "1" || mod == "01") modelo = Variant("NF");
+            else if (mod == "4" || mod == "04") modelo = Variant("NFP");
+            const std::string valor = Txt(RxMemoryDocRelacionados, "Valor");
+            std::string sql =
+                "SELECT ID_NOTA_FISCAL_PRODUTOR FROM KODRU_PEC.NOTA_FISCAL_PRODUTOR WHERE CHAVE_ACESSO IS NULL AND "
+                "TRUNC(DATA_EMISSAO) = TO_DATE(:D, 'DD/MM/RRRR') AND ESPECIE = :ES AND NUMERO_NOTA_FISCAL_PRODUTOR = :N AND SERIE = :S";
+            TValores v{{"D", Variant(Txt(RxMemoryDocRelacionados, "DataEmissao"))},
+                       {"ES", Variant(Txt(RxMemoryDocRelacionados, "especie"))},
+                       {"N", Variant(Num(RxMemoryDocRelacionados, "Nota"))},
+                       {"S", Variant(Txt(RxMemoryDocRelacionados, "serie"))}};
+            if (valor != "0" && !valor.empty()) {
+                sql += " AND VALOR_TOTAL = :V";
+                v.push_back({"V", Variant(ValorDocumento(valor))});
+            }
+            TConsulta q(sql, v);
+            for (q->First(); !q->Eof(); q->Next()) produtor = q->Fields[0]->Value(), tipo = Variant("R");
+            if (q->IsEmpty()) {
+                serie = NuloSeVazio(Txt(RxMemoryDocRelacionados, "serie"));
+                numero = Variant(Num(RxMemoryDocRelacionados, "Nota"));
+                emissao = Nulo(RxMemoryDocRelacionados, "DataEmissao") ? Variant::Null()
+                                                                        : Variant(StrToDate(Txt(RxMemoryDocRelacionados, "DataEmissao")));
+            }
+        }
+        Executa("INSERT INTO KODRU_MAT.NOTA_ENTRADA_DOCUMENTOS (ID_NOTA_ENTRADA_DOCUMENTOS, SEQUENCIAL_NOTA_ENTRADA, NOTA_ENTRADA_RELACIONADA, "
+                "NOTA_SAIDA_RELACIONADA, CHAVE_ACESSO, ID_NOTA_FISCAL_PRODUTOR, TIPO, MODELO, NUMERO_DOCUMENTO, SERIE, DATA_EMISSAO) "
+                "VALUES (:ID, :N, :E, :S, :C, :P, :T, :M, :NUM, :SERIE, :EMISSAO)",
+                {{"ID", Variant(id)}, {"N", Variant(Chave)}, {"E", entrada}, {"S", saida}, {"C", chave}, {"P", produtor}, {"T", tipo},
+                 {"M", modelo}, {"NUM", numero}, {"SERIE", serie}, {"EMISSAO", emissao}});
+    }
+    if (achou)
+        Executa("UPDATE KODRU_MAT.NOTA_ENTRADA SET TIPO_DOCUMENTOS_RELACIONADOS = :T WHERE SEQUENCIAL_NOTA_ENTRADA = :N",
+                {{"T", Variant(tipoNota)}, {"N", Variant(Chave)}});
+}

@@ -1,0 +1,554 @@
+// The save's writes of the invoice itself: the issuer's entity, the header, the cattle orders and
+// occurrence reports it pays, the supplier codes, conversions and category mappings it teaches,
+// and its items with their taxes.
+
+#include <cmath>
+#include <map>
+
+#include "platform/rtl/Math.h"
+#include "platform/rtl/SysUtils.h"
+#include "src/core/Rotinas.h"
+#include "src/core/U_KODRU.h"
+#include "src/invoices/U_Nota_Entrada_Detalhe_Novo.h"
+#include "src/invoices/U_Nota_Entrada_Fechamento.h"
+#include "src/xml_import/U_Nota_Entrada_DE_PARA_Produtos_V3_Novo.h"
+#include "src/xml_import/U_Nota_Entrada_DE_PARA_Produtos_V3_Novo_SalvarRegras.h"
+#include "src/xml_import/U_Nota_Entrada_DE_PARA_Produtos_V3_Novo_SalvarSql.h"
+
+using namespace importacao_xml;
+using namespace importacao_xml::sql;
+
+namespace {
+
+using TForm3 = TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo;
+
+bool Marcado(TField* f) {
+    if (!f || f->IsNull()) return false;
+    std::string t = UpperCase(Trim(f->AsString()));
+    return t == "1" || t == "TRUE" || t == "S" || t == "T";
+}
+
+double R2(double v) { return ArredondaCasas(v, 2); }
+
+Variant ValorOuNulo(const std::string& Texto) {
+    return Trim(Texto).empty() ? Variant::Null() : Variant(ValorDocumento(Texto));
+}
+
+}  // namespace
+
+// ------------------------------------------------------------------------------------------
+// Entity and header
+
+std::string TForm3::BuscaEntidade() {
+    std::string cliente;
+    if (Num(q_CategoriaEntrada, "DEVOLUCAO") == 1) {
+        TConsulta q("SELECT CODIGO_CLIENTE FROM KODRU_FIN.CLIENTE WHERE ID_ENTIDADE = :ID", {{"ID", Variant(IdEntidade)}});
+        if (q->IsEmpty())
+            throw Exception(nNF + " - Atenção! Para notas de devolução a entidade cadastrada deve ser um Cliente.");
+        cliente = q->Fields[0]->AsString();
+    } else {
+        TConsulta q("SELECT CODIGO_FORNECEDOR FROM KODRU_MAT.FORNECEDOR WHERE ID_ENTIDADE = :ID", {{"ID", Variant(IdEntidade)}});
+        if (q->IsEmpty()) {
+            codFornec = 0;
+            throw Exception(nNF + " - Atenção! Para notas de entrada a entidade cadastrada deve ser um Fornecedor.");
+        }
+        codFornec = q->Fields[0]->AsFloat();
+        codigo_fornecedor = codFornec;
+    }
+    if (EntidadeAtiva(IdEntidade) != 1)
+        throw Exception(nNF + " - Atenção! Esse Fornecedor encontra-se inativado no Sistema. Verificar o Cadastro de Entidades!");
+    RxMemoryData->SortOnFields("ProdutoPara");
+    return cliente;
+}
+
+double TForm3::GravaCabecalho(const std::string& Cliente) {
+    const double chave = ProximaSequencia("KODRU_MAT.SQ_NOTA_ENTRADA");
+    if (F_Nota_Entrada_Detalhe_Novo && F_Nota_Entrada_Detalhe_Novo->Fechamento)
+        F_Nota_Entrada_Detalhe_Novo->Fechamento->SequenceNotaEntradaImportacao = chave;
+    const bool devolucao = Num(q_CategoriaEntrada, "DEVOLUCAO") != 0;
+    const bool cte = vTipoDocumentoXML == "CTe";
+
+    double totalProdutos = ValorDocumento(TotalProdutos), servico = 0;
+    if (vCategoriaServico != 0) {
+        servico = StrToFloat(SubstituiTexto(cte ? valorServico : TotalProdutos, ".", ","));
+        totalProdutos = 0;
+    }
+    Variant modelo = 0.0, ligacao = Variant::Null(), tensao = Variant::Null();
+    {
+        TConsulta q("SELECT ID_MODELO_DOCUMENTO_EFD, CODIGO FROM KODRU_FIS.MODELO_DOCUMENTO_EFD WHERE CODIGO = :C",
+                    {{"C", Variant(Especie)}});
+        if (!q->IsEmpty()) {
+            modelo = q->Fields[0]->Value();
+            std::string codigo = q->Fields[1]->AsString();
+            if (codigo == "06" || codigo == "28" || codigo == "29") {
+                TConsulta p("SELECT CODIGO_TIPO_LIGACAO, CODIGO_GRUPO_TENSAO FROM KODRU_MAT.PARAMETRO_MATERIAIS WHERE CODIGO_EMPRESA = :E",
+                            {{"E", Variant(CodigoEmpresa)}});
+                if (!p->IsEmpty()) ligacao = p->Fields[0]->Value(), tensao = p->Fields[1]->Value();
+            }
+        }
+    }
+    auto cidade = [](const std::string& ibge) -> Variant {
+        if (Trim(ibge).empty()) return Variant::Null();
+        TConsulta q("SELECT ID_CIDADE FROM KODRU_FIN.CIDADE WHERE CODIGO_MUNICIPIO_IBGE = :C",
+                    {{"C", Variant(StrToFloatDef(Trim(ibge), -1))}});
+        return q->IsEmpty() ? Variant::Null() : q->Fields[0]->Value();
+    };
+    const bool contrato = contrato_despesa == 1;
+    Executa(
+        "BEGIN INSERT INTO KODRU_MAT.NOTA_ENTRADA (SEQUENCIAL_NOTA_ENTRADA, CODIGO_FORNECEDOR, CODIGO_CLIENTE, CODIGO_EMPRESA, "
+        "NOTA_ENTRADA, SERIE, ESPECIE, DATA_EMISSAO, DATA_ENTRADA, DESPESAS_ACESSORIAS, VALOR_TOTAL, DESCONTOS, TOTAL_PRODUTOS, "
+        "VALOR_SERVICO, SENHA, VALOR_IPI, FRETE, SEQUENCIAL_CATEGORIA_ENTRADA, USUARIO, TIPO_FRETE, PESO_BRUTO, PESO_LIQUIDO, "
+        "ESPECIE_VOLUMES, DATA_LIVRO, SUBSTITUICAO_ICMS, UF, PLACA_VEICULO, CHAVE_ACESSO_NFE, UF_PLACA, ID_MODELO_DOCUMENTO_EFD, "
+        "CODIGO_TIPO_LIGACAO, CODIGO_GRUPO_TENSAO, ORIGEM_FRETE, DESTINO_FRETE, ID_MODALIDADE_TRANSPORTE, ID_CONTRATO, "
+        "VENCIMENTO_PARCELA, VALOR_FCP_ST, VALOR_FCP_ST_RET, CONFERIDA, SITUACAO, ORIGEM, CODIGO_INDICE, IMPORTADA, "
+        "SEQUENCIAL_CONDICAO_PAGAMENTO, BASE_ICMS, ALIQUOTA_ICMS, VALOR_ICMS, ISENTOS_ICMS, OUTRAS_ICMS, BASE_IPI, ALIQUOTA_IPI, "
+        "ISENTOS_IPI, OUTRAS_IPI, VALOR_TRANSFERIDO, COMPLEMENTO, IMPRESSAO_BASE_ICMS, NECESSITA_AJUSTE_MANUAL, "
+        "ACERTO_PESSOA_JURIDICA, VALOR_IMPOSTO_IMPORTACAO, DATA_CRIACAO) VALUES (:SEQ, :FORN, :CLI, :EMP, :NOTA, :SERIE, :ESPECIE, "
+        ":EMISSAO, :ENTRADA, :DESPESAS, :TOTAL, :DESCONTOS, :PRODUTOS, :SERVICO, :SENHA, :IPI, :FRETE, :CATEGORIA, :USUARIO, "
+        ":TIPO_FRETE, :PESO_BRUTO, :PESO_LIQUIDO, :ESPVOL, :LIVRO, :ST, :UF, :PLACA, :CHAVE, :UF_PLACA, :MODELO, :LIGACAO, "
+        ":TENSAO, :ORIGEM_FRETE, :DESTINO_FRETE, :MODALIDADE, :CONTRATO, :VENCIMENTO, :FCP_ST, :FCP_ST_RET, 'N', 'A', 'M', 1, 1, "
+        "NULL, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, SYSDATE); END;",
+        {{"SEQ", Variant(chave)},
+         {"FORN", devolucao ? Variant::Null() : Variant(codFornec)},
+         {"CLI", devolucao ? Variant(StrToFloatDef(Cliente, 0)) : Variant::Null()},
+         {"EMP", Variant(CodigoEmpresa)},
+         {"NOTA", Variant(NumeroNota)},
+         {"SERIE", Variant(Serie)},
+         {"ESPECIE", Variant(EspecieNota(Especie))},
+         {"EMISSAO", Variant(TDateTime(std::floor(static_cast<double>(edt_DataEmi->Date()))))},
+         {"ENTRADA", Variant(edt_Data->Date())},
+         {"DESPESAS", Variant(ValorDocumento(DespesasAcessorias))},
+         {"TOTAL", Variant(ValorDocumento(ValorTotal))},
+         {"DESCONTOS", Variant(ValorDocumento(Descontos))},
+         {"PRODUTOS", Variant(totalProdutos)},
+         {"SERVICO", Variant(servico)},
+         {"SENHA", Variant(ProximaSequencia("KODRU_MAT.SQ_SENHA_NOTA"))},
+         {"IPI", Variant(ValorDocumento(ValorIPINota))},
+         {"FRETE", Variant(ValorDocumento(ValorFrete))},
+         {"CATEGORIA", SeqCategoriaEntrada()},
+         {"USUARIO", Variant(UsuarioAtual())},
+         {"TIPO_FRETE", Variant(TipoFrete(cte, ModalidadeFrete()))},
+         {"PESO_BRUTO", Variant(ValorDocumento(PesoBruto))},
+         {"PESO_LIQUIDO", Variant(ValorDocumento(PesoLiquido))},
+         {"ESPVOL", NuloSeVazio(EspVol)},
+         {"LIVRO", Variant(TDateTime(std::floor(static_cast<double>(edt_Data->Date()))))},
+         {"ST", Variant(ValorDocumento(SubstituicaoICMS))},
+         {"UF", NuloSeVazio(UF)},
+         {"PLACA", NuloSeVazio(PlacaTransporte)},
+         {"CHAVE", NuloSeVazio(SubstituiTexto(ChaveAcessoNFe, "NFe", ""))},
+         {"UF_PLACA", NuloSeVazio(UFTransportadora)},
+         {"MODELO", modelo},
+         {"LIGACAO", ligacao},
+         {"TENSAO", tensao},
+         {"ORIGEM_FRETE", cidade(cMunicipioOrigem)},
+         {"DESTINO_FRETE", cidade(cMunicipioDestino)},
+         {"MODALIDADE", vIdModalidadeTransporte >= 1 ? Variant(static_cast<double>(vIdModalidadeTransporte)) : Variant::Null()},
+         {"CONTRATO", contrato ? Variant(StrToFloatDef(Trim(edtContrato->Text()), 0)) : Variant::Null()},
+         {"VENCIMENTO", contrato && !edtDataVencimento->EditValue().IsNullOrEmpty() ? Variant(edtDataVencimento->Date())
+                                                                                     : Variant::Null()},
+         {"FCP_ST", ValorOuNulo(Valor_FCP_ST)},
+         {"FCP_ST_RET", ValorOuNulo(Valor_FCP_ST_RET)}});
+    return chave;
+}
+
+void TForm3::GravaOrdensAnimais(double Chave) {
+    if (ordem_compra_animais != 1 || RxMemoryOcAnimais->IsEmpty()) return;
+    try {
+        for (RxMemoryOcAnimais->First(); !RxMemoryOcAnimais->Eof(); RxMemoryOcAnimais->Next())
+            Executa("INSERT INTO KODRU_MAT.NOTA_ENTRADA_ORDEM_COMPRA_GADO (ID_NOTA_ENTRADA_ORD_COMP_GADO, SEQUENCIAL_NOTA_ENTRADA, "
+                    "ID_ORDEM_COMPRA_GADO) VALUES (KODRU_MAT.SQ_NOTA_ENTRADA_ORD_COMP_GADO.NEXTVAL, :N, :O)",
+                    {{"N", Variant(Chave)}, {"O", RxMemoryOcAnimais->FieldByName("ID_ORDEM_COMPRA_GADO")->Value()}});
+    } catch (Exception& e) {
+        throw Exception(nNF + " - Operação não realizada! Problemas ao adicionar o Ordem de Compra de Animais!" + e.Message);
+    }
+}
+
+void TForm3::GravaBoletins(double Chave) {
+    if (solicita_boletim_ocorrencia != 1 || RxMemoryBO->IsEmpty()) return;
+    try {
+        const bool marca = Num(q_CategoriaEntrada, "IMPRIME_NOTA_DEVOLUCAO") == 0;
+        for (RxMemoryBO->First(); !RxMemoryBO->Eof(); RxMemoryBO->Next())
+            Executa(std::string("UPDATE KODRU_VEN.BOLETIM_OCORRENCIA_DEV SET SEQUENCIAL_NOTA_ENTRADA = :N") +
+                        (marca ? ", NOTA_ENTRADA = 1" : "") + " WHERE ID_BOLETIM_OCORRENCIA_DEV = :B AND NVL(OPERACAO,' ') <> 'R'",
+                    {{"N", Variant(Chave)}, {"B", RxMemoryBO->FieldByName("ID_BOLETIM_OCORRENCIA_DEV")->Value()}});
+        if (cxDB_RegraFinanceira->Visible()) {
+            cxDB_RegraFinanceira->SetEnabled(true);
+            if (BoletimComPedidoCartao(Chave)) {
+                Executa("UPDATE KODRU_MAT.NOTA_ENTRADA SET REGRA_FINANCEIRA_DEVOLUCAO = 'R' WHERE SEQUENCIAL_NOTA_ENTRADA = :N",
+                        {{"N", Variant(Chave)}});
+                cxDB_RegraFinanceira->SetItemIndex(0);
+                cxDB_RegraFinanceira->SetEnabled(false);
+            }
+        }
+    } catch (Exception& e) {
+        throw Exception(nNF + " - Operação não realizada! Problemas ao adicionar o B.O.!" + e.Message);
+    }
+}
+
+bool TForm3::BoletimComPedidoCartao(double Chave) {
+    TConsulta q("SELECT 1 FROM KODRU_VEN.BOLETIM_OCORRENCIA_DEV B, KODRU_VEN.PEDIDO P, KODRU_FIN.ESPECIE_COBRANCA E "
+                "WHERE B.SEQUENCIAL_NOTA_ENTRADA = :N AND P.SEQUENCIAL_PEDIDO = B.SEQUENCIAL_PEDIDO "
+                "AND E.SEQUENCIAL_ESPECIE_COBRANCA = P.SEQUENCIAL_ESPECIE_COBRANCA AND E.TIPO = 'CT'",
+                {{"N", Variant(Chave)}});
+    return !q->IsEmpty();
+}
+
+// ------------------------------------------------------------------------------------------
+// Learned mappings
+
+void TForm3::AprendeProdutosFornecedor() {
+    for (RxMemoryData->First(); !RxMemoryData->Eof(); RxMemoryData->Next()) {
+        const std::string de = Txt(RxMemoryData, "ProdutoDe");
+        const std::string digitos = SomenteNumeros(de);
+        if (digitos.empty()) continue;
+        const double material = StrToFloat(Txt(RxMemoryData, "ProdutoPara"));
+        TConsulta q("SELECT SEQUENCIAL_MATERIAL_FORNECEDOR, CODIGO_MATERIAL_FORNECEDOR FROM KODRU_MAT.MATERIAL_FORNECEDOR "
+                    "WHERE CODIGO_MATERIAL = :M AND CODIGO_FORNECEDOR = :F ORDER BY SEQUENCIAL_MATERIAL_FORNECEDOR",
+                    {{"M", Variant(material)}, {"F", Variant(codFornec)}});
+        if (!q->IsEmpty()) {
+            if (q->Fields[1]->AsString() != de)
+                Executa("UPDATE KODRU_MAT.MATERIAL_FORNECEDOR SET CODIGO_MATERIAL_FORNECEDOR = KODRU.SO_NUMERO(:DE) "
+                        "WHERE SEQUENCIAL_MATERIAL_FORNECEDOR = :S AND NOT EXISTS (SELECT 1 FROM KODRU_MAT.MATERIAL_FORNECEDOR X "
+                        "WHERE X.CODIGO_FORNECEDOR = :F AND X.CODIGO_MATERIAL = :M AND X.CODIGO_MATERIAL_FORNECEDOR = KODRU.SO_NUMERO(:DE))",
+                        {{"DE", Variant(de)}, {"S", q->Fields[0]->Value()}, {"F", Variant(codFornec)}, {"M", Variant(material)}});
+        } else {
+            Executa("INSERT INTO KODRU_MAT.MATERIAL_FORNECEDOR (SEQUENCIAL_MATERIAL_FORNECEDOR, CODIGO_FORNECEDOR, CODIGO_MATERIAL, "
+                    "DESCRICAO, CODIGO_UNIDADE_MEDIDA, CODIGO_MATERIAL_FORNECEDOR) SELECT KODRU_MAT.SQ_MATERIAL_FORNECEDOR.NEXTVAL, :F, "
+                    ":M, :D, (SELECT CODIGO_UNIDADE_MEDIDA FROM KODRU_MAT.MATERIAL WHERE CODIGO_MATERIAL = :M), KODRU.SO_NUMERO(:DE) "
+                    "FROM DUAL",
+                    {{"F", Variant(codFornec)}, {"M", Variant(material)}, {"D", NuloSeVazio(Txt(RxMemoryData, "DescricaoProdutoPara"))},
+                     {"DE", Variant(de)}});
+        }
+    }
+}
+
+void TForm3::AprendeConversoesEMapeamentos() {
+    const double categoria = StrToFloatDef(Trim(edt_CategoriaEntrada->Text()), 0);
+    auto mapeia = [&](const std::string& tabela, const std::string& id, const std::string& seq, const std::string& colDe,
+                      const std::string& colPara, const Variant& de, const Variant& para) {
+        int n = Executa("UPDATE KODRU_MAT." + tabela + " SET " + colPara + " = :PARA WHERE SEQUENCIAL_CATEGORIA_ENTRADA = :C AND " +
+                            colDe + " = :DE",
+                        {{"PARA", para}, {"C", Variant(categoria)}, {"DE", de}});
+        if (n == 0)
+            Executa("INSERT INTO KODRU_MAT." + tabela + " (" + id + ", SEQUENCIAL_CATEGORIA_ENTRADA, " + colDe + ", " + colPara +
+                        ") VALUES (KODRU_MAT." + seq + ".NEXTVAL, :C, :DE, :PARA)",
+                    {{"C", Variant(categoria)}, {"DE", de}, {"PARA", para}});
+    };
+    for (RxMemoryData->First(); !RxMemoryData->Eof(); RxMemoryData->Next()) {
+        const std::string unidade = UpperCase(Txt(RxMemoryData, "UnidadeMedida"));
+        const Variant material = Variant(StrToFloat(Txt(RxMemoryData, "ProdutoPara")));
+        if (!unidade.empty()) {
+            TConsulta q("SELECT NVL(UNIDADE_DEFAULT,0) FROM KODRU_MAT.CONVERSAO_UNIDADE WHERE CODIGO_MATERIAL = :M AND "
+                        "UPPER(UNIDADE_MEDIDA_CONVERSAO) = :U",
+                        {{"M", material}, {"U", Variant(unidade)}});
+            if (q->IsEmpty())
+                Executa("INSERT INTO KODRU_MAT.CONVERSAO_UNIDADE (CODIGO_MATERIAL, UNIDADE_MEDIDA_CONVERSAO, FATOR_CONVERSAO, "
+                        "UNIDADE_DEFAULT) VALUES (:M, :U, :F, 0)",
+                        {{"M", material}, {"U", Variant(unidade)}, {"F", Variant(Num(RxMemoryData, "FatorConversao"))}});
+            else if (q->Fields[0]->AsFloat() != 1)
+                Executa("UPDATE KODRU_MAT.CONVERSAO_UNIDADE SET FATOR_CONVERSAO = :F WHERE CODIGO_MATERIAL = :M AND "
+                        "UPPER(UNIDADE_MEDIDA_CONVERSAO) = :U",
+                        {{"M", material}, {"U", Variant(unidade)}, {"F", Variant(Num(RxMemoryData, "FatorConversao"))}});
+        }
+        if (Marcado(RxMemoryData->FindField("AgruparMaterial"))) continue;
+        mapeia("DEPARA_NATUREZA_OPERACAO", "ID_DEPARA_NATUREZA_OPERACAO", "SQ_DEPARA_NATUREZA_OPERACAO", "CODIGO_NATUREZA_OPERACAO_DE",
+               "CODIGO_NATUREZA_OPERACAO_PARA", Variant(Txt(RxMemoryData, "CfopDe")), Variant(Txt(RxMemoryData, "CfopPara")));
+        mapeia("DEPARA_SITUACAO_TRIBUTARIA", "ID_DEPARA_ST", "SQ_DEPARA_SITUACAO_TRIBUTARIA", "CODIGO_ST_DE", "CODIGO_ST_PARA",
+               Variant(CodigoIcmsDe(Txt(RxMemoryData, "IcmsDe"))), Variant(Txt(RxMemoryData, "IcmsPara")));
+        mapeia("DEPARA_SITUACAO_TRIBUTARIA_IPI", "ID_DEPARA_ST_IPI", "SQ_DEPARA_ST_IPI", "CODIGO_SITUACAO_IPI_DE",
+               "CODIGO_SITUACAO_IPI_PARA", Variant(CodigoIpiDe(Txt(RxMemoryData, "IpiDe"))),
+               Variant(CodigoIpi(Txt(RxMemoryData, "IpiPara"))));
+        if (!Nulo(RxMemoryData, "CofinsDe"))
+            mapeia("DEPARA_ST_PIS_COFINS", "ID_DEPARA_ST_PIS_COFINS", "SQ_DEPARA_ST_PIS_COFINS", "CODIGO_ST_PIS_COFINS_DE",
+                   "CODIGO_ST_PIS_COFINS_PARA", Variant(Txt(RxMemoryData, "CofinsDe")), Variant(Txt(RxMemoryData, "CofinsPara")));
+    }
+}
+
+// ------------------------------------------------------------------------------------------
+// Items
+
+void TForm3::AgrupaItensNota() {
+    RxMemoryData->SortOnFields("ProdutoPara;AgruparMaterial");
+    std::vector<TLinhaAgrupamento> linhas;
+    std::vector<std::vector<std::pair<std::string, Variant>>> valores;
+    for (RxMemoryData->First(); !RxMemoryData->Eof(); RxMemoryData->Next()) {
+        TLinhaAgrupamento l;
+        l.produto = Txt(RxMemoryData, "ProdutoPara");
+        if (l.produto.empty()) (void)StrToFloat(l.produto);  // an empty material cannot be read as a number
+        l.notaSaida = Num(RxMemoryData, "SequencialNotaSaida");
+        l.agrupar = Marcado(RxMemoryData->FindField("AgruparMaterial"));
+        l.cfop = Txt(RxMemoryData, "CfopPara");
+        l.icms = Txt(RxMemoryData, "IcmsPara");
+        l.ipi = Txt(RxMemoryData, "IpiPara");
+        l.cofins = Txt(RxMemoryData, "CofinsPara");
+        linhas.push_back(l);
+        std::vector<std::pair<std::string, Variant>> v;
+        for (TField* f : RxMemoryData->Fields) v.emplace_back(f->FieldName, f->Value());
+        valores.push_back(std::move(v));
+    }
+    auto valor = [&](std::size_t i, const std::string& c) -> Variant {
+        for (auto& [n, v] : valores[i])
+            if (SameText(n, c)) return v;
+        return Variant::Null();
+    };
+    auto num = [&](std::size_t i, const std::string& c) {
+        Variant v = valor(i, c);
+        return v.IsNullOrEmpty() || Trim(v.AsString()).empty() ? 0.0 : v.AsFloat();
+    };
+    auto txt = [&](std::size_t i, const std::string& c) {
+        Variant v = valor(i, c);
+        return v.IsNullOrEmpty() ? std::string() : Trim(v.AsString());
+    };
+
+    RxMemoryDataAux->Close();
+    RxMemoryDataAux->Open();
+    btnVisualizaRegrasImpostos->SetVisible(vImpostoEntradaAutomatico);
+    const bool semQuantidadeRecusada = Num(q_CategoriaEntrada, "DEVOLUCAO") == 0 && Num(q_CategoriaEntrada, "NOTA_COMPLEMENTO") == 0;
+    const bool cte = vTipoDocumentoXML == "CTe";
+    for (const auto& grupo : AgrupaItens(linhas)) {
+        const std::size_t p = grupo.front();
+        if (semQuantidadeRecusada && !linhas[p].agrupar && num(p, "QuantidadeConvertida") == 0)
+            throw Exception("Atenção! Existem itens sem quantidade informada!\r\nPara gravar o item é necessário que a quantidade "
+                            "esteja preenchida! Por Favor Verifique os itens!");
+        RxMemoryDataAux->Append();
+        auto poe = [&](const std::string& c, const Variant& v) {
+            if (TField* f = RxMemoryDataAux->FindField(c)) f->SetValue(v);
+        };
+        for (const char* c : {"id_item", "ProdutoPara", "DescricaoProdutoPara", "FatorConversao", "QuantidadeCompra", "AplicacaoDireta",
+                              "QtdeCxPc"})
+            poe(c, valor(p, c));
+        if (vImpostoEntradaAutomatico)
+            for (const char* c : {"id_parametro_imp_ent_ICMS", "id_parametro_imp_ent_IPI", "id_parametro_imp_ent_PISCOFINS"})
+                poe(c, valor(p, c));
+        if (vRealizaApontamentoRetornoNotaRemessa == 1) poe("SequencialNotaSaida", valor(p, "SequencialNotaSaida"));
+
+        double qtde = 0, convertida = 0;
+        std::map<std::string, double> soma;
+        const char* somados[] = {"ProdutoValor", "BaseCalculoIcms", "ValorIcms", "BaseCalculoIcmsST", "ValorIcmsST", "BaseCalculoIPI",
+                                 "ValorIPI", "BaseCalculoPIS", "BaseCalculoCofins", "DescontoItem", "DespesasAcessorias",
+                                 "BASE_CALCULO_ICMS_ST_RETIDO", "VALOR_ICMS_ST_RETIDO", "BASE_CALCULO_FCP_ST", "VALOR_FCP_ST",
+                                 "BASE_CALCULO_FCP_ST_RET", "VALOR_FCP_ST_RET", "ValorPIS", "ValorCofins"};
+        for (std::size_t i : grupo) {
+            for (const char* c : somados) soma[c] += num(i, c);
+            if (!linhas[i].agrupar) {
+                qtde += num(i, "ProdutoQtde");
+                convertida += num(i, "QuantidadeConvertida");
+                poe("CodigoAlmoxarifado", valor(i, "CodigoAlmoxarifado"));
+                for (const char* c : {"UnidadeMedida", "UnidadeMaterial", "UnidadeEstoque", "ValorFrete", "CfopPara", "IcmsPara",
+                                      "CofinsPara", "IpiPara"})
+                    poe(c, valor(i, c));
+            } else {
+                qtde = num(i, "ProdutoQtde");
+                convertida = num(i, "QuantidadeConvertida");
+                if (num(i, "CodigoAlmoxarifado") > 0) poe("CodigoAlmoxarifado", valor(i, "CodigoAlmoxarifado"));
+                for (const char* c : {"UnidadeMedida", "UnidadeMaterial", "UnidadeEstoque"})
+                    if (!txt(i, c).empty()) poe(c, valor(i, c));
+            }
+            if (!cte || i == p)
+                for (const char* c : {"AliquotaIPI", "AliquotaPis", "AliquotaCofins", "AliquotaIcms", "AliquotaIcmsST"}) poe(c, valor(i, c));
+            for (const char* c : {"ReducaoIcms", "ALIQUOTA_ICMS_ST_RETIDO", "ALIQUOTA_RED_ICMS_ST_RETIDO", "ALIQUOTA_CALCULO_FCP_ST",
+                                  "ALIQUOTA_CALCULO_FCP_ST_RET"})
+                poe(c, valor(i, c));
+            ultimoAlmoxarifado_ = num(i, "CodigoAlmoxarifado") > 0 || !linhas[i].agrupar ? num(i, "CodigoAlmoxarifado") : ultimoAlmoxarifado_;
+        }
+        for (const char* c : somados) poe(c, Variant(soma[c]));
+        poe("ProdutoQtde", Variant(qtde));
+        poe("QuantidadeConvertida", Variant(convertida));
+        poe("ProdutoUnitario", Variant(qtde > 0 ? soma["ProdutoValor"] / qtde : 0.0));
+        if (soma["ValorPIS"] == 0 && Num(RxMemoryDataAux, "AliquotaPis") > 0)
+            poe("ValorPIS", Variant(R2(Num(RxMemoryDataAux, "AliquotaPis") * soma["BaseCalculoPIS"] / 100.0)));
+        if (soma["ValorCofins"] == 0 && Num(RxMemoryDataAux, "AliquotaCofins") > 0)
+            poe("ValorCofins", Variant(R2(Num(RxMemoryDataAux, "AliquotaCofins") * soma["BaseCalculoCofins"] / 100.0)));
+        if (vImpostoEntradaAutomatico)
+            poe("FORMATO_ICMS_ST_RETIDO", valor(grupo.back(), "FORMATO_ICMS_ST_RETIDO"));
+        else
+            poe("FORMATO_ICMS_ST_RETIDO", soma["ValorIcmsST"] > 0 ? Variant(1.0) : Variant::Null());
+        RxMemoryDataAux->Post();
+    }
+}
+
+void TForm3::GravaItens(double Chave) {
+    const bool cte = vTipoDocumentoXML == "CTe";
+    const double totalNota = ValorDocumento(ValorTotal);
+    for (RxMemoryDataAux->First(); !RxMemoryDataAux->Eof(); RxMemoryDataAux->Next()) {
+        const double chaveItem = ProximaSequencia("KODRU_MAT.SQ_ITEM_ENTRADA");
+        const double material = StrToFloat(Txt(RxMemoryDataAux, "ProdutoPara"));
+        const double almox = Num(RxMemoryDataAux, "CodigoAlmoxarifado");
+        if (!AlmoxarifadoDoItemPermitido(almox, material)) Abort();
+        const std::string unidade = Txt(RxMemoryDataAux, "UnidadeMaterial");
+        UnidadeDoItemExiste(unidade);
+
+        const double valor = Num(RxMemoryDataAux, "ProdutoValor"), desconto = Num(RxMemoryDataAux, "DescontoItem");
+        const double despesas = Num(RxMemoryDataAux, "DespesasAcessorias"), frete = Num(RxMemoryDataAux, "ValorFrete");
+        const double convertida = Num(RxMemoryDataAux, "QuantidadeConvertida"), qtde = Num(RxMemoryDataAux, "ProdutoQtde");
+        const double unitario = Num(RxMemoryDataAux, "ProdutoUnitario");
+        const double baseCalculada = R2(valor) - R2(desconto) + R2(despesas) + R2(frete);
+        auto base = [&](const char* campo) {
+            double b = Num(RxMemoryDataAux, campo);
+            if (!cte && b == 0) {
+                RxMemoryDataAux->Edit();
+                RxMemoryDataAux->FieldByName(campo)->SetValue(Variant(baseCalculada));
+                RxMemoryDataAux->Post();
+                b = baseCalculada;
+            }
+            return b;
+        };
+
+        // IPI
+        const std::string ipi = Txt(RxMemoryDataAux, "IpiPara");
+        bool ipiTributado = true;
+        {
+            TConsulta q("SELECT CODIGO_TIPO_TRIBUTACAO FROM KODRU_FIS.SITUACAO_TRIBUTARIA_IPI WHERE CODIGO_SITUACAO_IPI = :C",
+                        {{"C", Variant(CodigoIpi(ipi))}});
+            if (!q->IsEmpty() && q->Fields[0]->AsFloat() != 1) ipiTributado = false;
+        }
+        const double aliqIpi = Num(RxMemoryDataAux, "AliquotaIPI");
+        double baseIpi = 0, aliqIpiNfe = 0, valorIpi = Num(RxMemoryDataAux, "ValorIPI");
+        if (ipiTributado) {
+            aliqIpiNfe = aliqIpi;
+            baseIpi = cte ? totalNota : base("BaseCalculoIPI");
+            geraCustoMedio = true;
+        }
+        const double valorIpiAgrupado = valorIpi;
+        if (aliqIpiNfe > 0) valorIpi = R2(aliqIpiNfe * baseIpi / 100.0);
+
+        // ICMS
+        const std::string icms = Txt(RxMemoryDataAux, "IcmsPara");
+        bool icmsTributado = true;
+        double creditaSt = 0;
+        {
+            TConsulta q("SELECT CODIGO_TIPO_TRIBUTACAO, NVL(SUBSTITUICAO_TRIBUTARIA,0), CODIGO_TIPO_REDUCAO FROM "
+                        "KODRU_FIS.SITUACAO_TRIBUTARIA WHERE CODIGO_SITUACAO_TRIBUTARIA = :C",
+                        {{"C", Variant(CodigoIpi(icms))}});
+            if (!q->IsEmpty()) {
+                if (q->Fields[0]->AsFloat() != 1) icmsTributado = false;
+                if (q->Fields[1]->AsFloat() == 1) creditaSt = 1;
+            }
+        }
+        if (icmsTributado || creditaSt == 1) geraCustoMedio = true;
+        const double aliqIcms = icmsTributado ? Num(RxMemoryDataAux, "AliquotaIcms") : 0;
+        const double valorIcms = icmsTributado ? Num(RxMemoryDataAux, "ValorIcms") : 0;
+        const double baseIcms = cte ? totalNota : base("BaseCalculoIcms");
+
+        // PIS/COFINS
+        const std::string cofins = Txt(RxMemoryDataAux, "CofinsPara");
+        bool pisTributado = true;
+        double creditaPis = 0;
+        {
+            TConsulta q("SELECT CODIGO_TIPO_TRIBUTACAO, NVL(TRIBUTADO_ALIQUOTA_ZERO,0), NVL(INCIDE_CUSTO_MEDIO,0) FROM "
+                        "KODRU_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS WHERE CODIGO_SITUACAO_PIS_COFINS = :C",
+                        {{"C", Variant(cofins)}});
+            if (!q->IsEmpty()) {
+                if (q->Fields[0]->AsFloat() != 1 || q->Fields[1]->AsFloat() == 1) pisTributado = false;
+                if (q->Fields[0]->AsFloat() == 1 && q->Fields[2]->AsFloat() == 1) creditaPis = 1;
+            }
+        }
+        const double basePis = cte ? Num(RxMemoryDataAux, "BaseCalculoPIS") : base("BaseCalculoPIS");
+        const double baseCofins = cte ? Num(RxMemoryDataAux, "BaseCalculoCofins") : base("BaseCalculoCofins");
+        double aliqPis = 0, aliqCofins = 0, valorPis = 0, valorCofins = 0;
+        if (pisTributado) {
+            geraCustoMedio = true;
+            aliqPis = Num(RxMemoryDataAux, "AliquotaPis");
+            aliqCofins = Num(RxMemoryDataAux, "AliquotaCofins");
+            valorPis = aliqPis > 0 ? R2(aliqPis * basePis / 100.0) : Num(RxMemoryDataAux, "ValorPIS");
+            valorCofins = aliqCofins > 0 ? R2(aliqCofins * baseCofins / 100.0) : Num(RxMemoryDataAux, "ValorCofins");
+        } else {
+            creditaPis = 0;
+        }
+        auto txtOuNulo = [&](const char* c) -> Variant {
+            return Nulo(RxMemoryDataAux, c) ? Variant::Null() : Variant(Num(RxMemoryDataAux, c));
+        };
+        const bool automatico = vImpostoEntradaAutomatico;
+        const double liberado = automatico ? 0 : 1;
+        Executa(
+            "INSERT INTO KODRU_MAT.ITEM_ENTRADA (SEQUENCIAL_ITEM_ENTRADA, SEQUENCIAL_NOTA_ENTRADA, CODIGO_MATERIAL, CODIGO_ALMOXARIFADO, "
+            "APLICACAO_DIRETA, CODIGO_UNIDADE_MEDIDA, UNIDADE_ENTRADA, SEQUENCIAL_NOTA_SAIDA, VALOR_MERCADORIA, VALOR_TOTAL, QUANTIDADE, "
+            "QUANTIDADE_UND, QUANTIDADE_CONVERSAO, VALOR_UNITARIO, VALOR_UNITARIO_ITEM, VALOR_IPI, ALIQUOTA_IPI_NFE, BASE_CALCULO_IPI, "
+            "IPI, VALOR_IPI_NFE, CREDITA_IPI, ICMS, ALIQUOTA_ICMS_NFE, VALOR_ICMS_NFE, CREDITA_ICMS, CREDITA_ICMS_ST, BASE_CALCULO_ICMS, "
+            "BASE_CALCULO_ICMS_ST, ALIQUOTA_ICMS_ST, VALOR_ICMS_ST, REDUCAO_ICMS, ALIQUOTA_REDUCAO_ICMS_ST, QUANTIDADE_CAIXA, "
+            "CODIGO_NATUREZA_OPERACAO, CODIGO_SITUACAO_TRIBUTARIA, SITUACAO_TRIBUTARIA_ICMS, SITUACAO_TRIBUTARIA_IPI, "
+            "SITUACAO_TRIBUTARIA_PIS, SITUACAO_TRIBUTARIA_COFINS, ALIQUOTA_PIS, ALIQUOTA_PERCENTUAL_PIS, ALIQUOTA_COFINS, "
+            "ALIQUOTA_PERCENTUAL_COFINS, VALOR_PIS_NFE, VALOR_COFINS_NFE, CREDITA_PIS, CREDITA_COFINS, BASE_CALCULO_PIS, "
+            "BASE_CALCULO_COFINS, DESCONTO_NOTA, VALOR_DESCONTO_ITEM, DESPESAS_ACESSORIAS, VALOR_FRETE, FORMATO_ICMS_ST_RETIDO, "
+            "BASE_CALCULO_ICMS_ST_RETIDO, ALIQUOTA_ICMS_ST_RETIDO, ALIQUOTA_RED_ICMS_ST_RETIDO, VALOR_ICMS_ST_RETIDO, "
+            "BASE_CALCULO_FCP_ST, ALIQUOTA_CALCULO_FCP_ST, VALOR_FCP_ST, BASE_CALCULO_FCP_ST_RET, ALIQUOTA_CALCULO_FCP_ST_RET, "
+            "VALOR_FCP_ST_RET, ID_PARAMETRO_IMP_ENT_ICMS, ID_PARAMETRO_IMP_ENT_IPI, ID_PARAMETRO_IMP_ENT_PISCOFINS, "
+            "LIBERADO_VALOR_ICMS_NFE, LIBERADO_VALOR_IPI_NFE, LIBERADO_VALOR_ISS, CODIGO_TIPO_CREDITO, CODIGO_BASE_CREDITO, "
+            "DESTACA_IPI_BASE_CALCULO_ICMS, PERCENTUAL_DESCONTO, PERCENTUAL_ACRESCIMO, VALOR_DESCONTO, VALOR_ACRESCIMO, "
+            "PERCENTUAL_DESCONTO_ITEM, ACRESCIMO_NOTA, CREDITO_PRESUMIDO_PIS_COFINS, BASE_CALCULO_ISS, ALIQUOTA_ISS, VALOR_ISS, "
+            "TRIBUTACAO_ALTERADA_MANUAL, NUMERO_PARCELA_CIAP_BEM, VALOR_ORIGINAL_CIAP_BEM, DESPESAS_ADUANEIRAS, BASE_CALCULO_IMPORTACAO, "
+            "VALOR_IMPOSTO_IMPORTACAO, IOF, LIBERADO_VALOR_PIS_NFE, LIBERADO_VALOR_COFINS_NFE, CODIGO_EMPRESA) VALUES (:SEQ, :NOTA, "
+            ":MATERIAL, :ALMOX, :APLICACAO, :UNIDADE, :UNIDADE_ENTRADA, DECODE(:NOTA_SAIDA, 0, NULL, :NOTA_SAIDA), :MERCADORIA, "
+            ":MERCADORIA + CASE WHEN :VALOR_IPI > 0 THEN :VALOR_IPI ELSE 0 END, :QTDE, :QTDE, :QTDE_CONVERSAO, :UNITARIO, "
+            ":UNITARIO_ITEM, :VALOR_IPI, :ALIQ_IPI_NFE, :BASE_IPI, :IPI, :VALOR_IPI_NFE, :CREDITA_IPI, :ICMS, :ICMS, :VALOR_ICMS, "
+            ":CREDITA_ICMS, :CREDITA_ST, :BASE_ICMS, :BASE_ST, :ALIQ_ST, :VALOR_ST, :REDUCAO, :REDUCAO, :CAIXA, :CFOP, :CST_ICMS, NULL, "
+            ":CST_IPI, :CST_PIS, :CST_PIS, :ALIQ_PIS, :ALIQ_PIS, :ALIQ_COFINS, :ALIQ_COFINS, :VALOR_PIS, :VALOR_COFINS, :CREDITA_PIS, "
+            ":CREDITA_PIS, :BASE_PIS, :BASE_COFINS, 0, :DESCONTO, :DESPESAS, :FRETE, :FORMATO, :BASE_RET, :ALIQ_RET, :ALIQ_RED_RET, "
+            ":VALOR_RET, :BASE_FCP, :ALIQ_FCP, :VALOR_FCP, :BASE_FCP_RET, :ALIQ_FCP_RET, :VALOR_FCP_RET, :REGRA_ICMS, :REGRA_IPI, "
+            ":REGRA_PIS, :LIBERADO, :LIBERADO, :LIBERADO, "
+            "(SELECT MIN(T.CODIGO_TIPO_CREDITO) FROM KODRU_FIS.TIPO_CREDITO_CFOP T WHERE T.CODIGO_NATUREZA_OPERACAO = :CFOP), "
+            "(SELECT MIN(B.CODIGO_BASE_CREDITO) FROM KODRU_FIS.BASE_CREDITO_CFOP B WHERE B.CODIGO_NATUREZA_OPERACAO = :CFOP), "
+            "(SELECT M.DESTACA_IPI_BASE_CALCULO_ICMS FROM KODRU_MAT.MATERIAL M WHERE M.CODIGO_MATERIAL = :MATERIAL), "
+            "0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, :EMPRESA)",
+            {{"SEQ", Variant(chaveItem)},
+             {"NOTA", Variant(Chave)},
+             {"MATERIAL", Variant(material)},
+             {"ALMOX", Variant(almox)},
+             {"APLICACAO", Variant(Num(RxMemoryDataAux, "AplicacaoDireta"))},
+             {"UNIDADE", NuloSeVazio(unidade)},
+             {"UNIDADE_ENTRADA", NuloSeVazio(Txt(RxMemoryDataAux, "UnidadeEstoque"))},
+             {"NOTA_SAIDA", Variant(vRealizaApontamentoRetornoNotaRemessa == 1 ? Num(RxMemoryDataAux, "SequencialNotaSaida") : 0.0)},
+             {"MERCADORIA", Variant(R2(valor - desconto))},
+             {"VALOR_IPI", Variant(valorIpiAgrupado)},
+             {"QTDE", Variant(convertida > 0 ? convertida : 0.0)},
+             {"QTDE_CONVERSAO", Variant(convertida > 0 ? qtde : 0.0)},
+             {"UNITARIO", Variant(convertida > 0 ? valor / convertida : unitario)},
+             {"UNITARIO_ITEM", Variant(unitario)},
+             {"ALIQ_IPI_NFE", Variant(aliqIpiNfe)},
+             {"BASE_IPI", Variant(baseIpi)},
+             {"IPI", Variant(aliqIpi)},
+             {"VALOR_IPI_NFE", Variant(valorIpi)},
+             {"CREDITA_IPI", Variant(static_cast<double>(V_Categoria_CreditaIPI))},
+             {"ICMS", Variant(aliqIcms)},
+             {"VALOR_ICMS", Variant(valorIcms)},
+             {"CREDITA_ICMS", Variant(static_cast<double>(V_Categoria_CreditaICMS))},
+             {"CREDITA_ST", Variant(creditaSt)},
+             {"BASE_ICMS", Variant(baseIcms)},
+             {"BASE_ST", Variant(Num(RxMemoryDataAux, "BaseCalculoIcmsST"))},
+             {"ALIQ_ST", Variant(Num(RxMemoryDataAux, "AliquotaIcmsST"))},
+             {"VALOR_ST", Variant(Num(RxMemoryDataAux, "ValorIcmsST"))},
+             {"REDUCAO", Variant(Num(RxMemoryDataAux, "ReducaoIcms"))},
+             {"CAIXA", Variant(Num(RxMemoryDataAux, "QtdeCxPc"))},
+             {"CFOP", Variant(StrToFloatDef(Txt(RxMemoryDataAux, "CfopPara"), 0))},
+             {"CST_ICMS", NuloSeVazio(icms)},
+             {"CST_IPI", NuloSeVazio(ipi)},
+             {"CST_PIS", NuloSeVazio(cofins)},
+             {"ALIQ_PIS", Variant(aliqPis)},
+             {"ALIQ_COFINS", Variant(aliqCofins)},
+             {"VALOR_PIS", Variant(valorPis)},
+             {"VALOR_COFINS", Variant(valorCofins)},
+             {"CREDITA_PIS", Variant(creditaPis)},
+             {"BASE_PIS", Variant(basePis)},
+             {"BASE_COFINS", Variant(baseCofins)},
+             {"DESCONTO", Variant(desconto)},
+             {"DESPESAS", Variant(despesas)},
+             {"FRETE", Variant(frete)},
+             {"FORMATO", txtOuNulo("FORMATO_ICMS_ST_RETIDO")},
+             {"BASE_RET", txtOuNulo("BASE_CALCULO_ICMS_ST_RETIDO")},
+             {"ALIQ_RET", txtOuNulo("ALIQUOTA_ICMS_ST_RETIDO")},
+             {"ALIQ_RED_RET", txtOuNulo("ALIQUOTA_RED_ICMS_ST_RETIDO")},
+             {"VALOR_RET", txtOuNulo("VALOR_ICMS_ST_RETIDO")},
+             {"BASE_FCP", txtOuNulo("BASE_CALCULO_FCP_ST")},
+             {"ALIQ_FCP", txtOuNulo("ALIQUOTA_CALCULO_FCP_ST")},
+             {"VALOR_FCP", txtOuNulo("VALOR_FCP_ST")},
+             {"BASE_FCP_RET", txtOuNulo("BASE_CALCULO_FCP_ST_RET")},
+             {"ALIQ_FCP_RET", txtOuNulo("ALIQUOTA_CALCULO_FCP_ST_RET")},
+             {"VALOR_FCP_RET", txtOuNulo("VALOR_FCP_ST_RET")},
+             {"REGRA_ICMS", automatico ? txtOuNulo("id_parametro_imp_ent_ICMS") : Variant::Null()},
+             {"REGRA_IPI", automatico ? txtOuNulo("id_parametro_imp_ent_IPI") : Variant::Null()},
+             {"REGRA_PIS", automatico ? txtOuNulo("id_parametro_imp_ent_PISCOFINS") : Variant::Null()},
+             {"LIBERADO", Variant(liberado)},
+             {"EMPRESA", Variant(CodigoEmpresa)}});
+        if (cte) gravaParametrosCte();
+    }
+}

@@ -1,0 +1,35 @@
+#pragma once
+// What the save's modules share: short-lived statements on "Data_Base" with bound values, and
+// field reads that take an empty or absent column as 0 or "".
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/data/DBTables.h"
+
+namespace importacao_xml::sql {
+
+using TValores = std::vector<std::pair<std::string, Variant>>;
+
+// A query with its values bound, opened; freed with the object.
+struct TConsulta {
+    explicit TConsulta(const std::string& Sql, const TValores& Valores = {});
+    ~TConsulta();
+    TConsulta(const TConsulta&) = delete;
+    TConsulta& operator=(const TConsulta&) = delete;
+    TQuery* operator->() const { return q; }
+    TQuery* q;
+};
+// Runs a statement or block with its values bound; the number of rows it changed.
+int Executa(const std::string& Sql, const TValores& Valores = {});
+
+double Num(TDataSet* d, const std::string& Campo);       // Null, blank or absent: 0
+std::string Txt(TDataSet* d, const std::string& Campo);  // trimmed; Null or absent: ""
+bool Nulo(TDataSet* d, const std::string& Campo);         // Null, blank or absent
+// A number, or Null for 0 (the statements that write 0 as no value).
+Variant NuloSeZero(double Valor);
+// A text, or Null when empty.
+Variant NuloSeVazio(const std::string& Texto);
+
+}  // namespace importacao_xml::sql

@@ -1,0 +1,253 @@
+// The payable side of an import: the titles a CT-e generates when its category is confirmed,
+// and at the save the cost lines, trip expenses, purchase-order deliveries and payable titles.
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/rtl/Math.h"
+#include "platform/rtl/SysUtils.h"
+#include "src/core/U_KODRU.h"
+#include "src/xml_import/U_Nota_Entrada_DE_PARA_Produtos_V3_Novo.h"
+#include "src/xml_import/ImportacaoXmlComum.h"
+#include "src/xml_import/U_Nota_Entrada_DE_PARA_Produtos_V3_Novo_SalvarRegras.h"
+#include "src/xml_import/U_Nota_Entrada_DE_PARA_Produtos_V3_Novo_SalvarSql.h"
+
+using namespace importacao_xml;
+using namespace importacao_xml::sql;
+
+namespace {
+using TForm3 = TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo;
+}
+
+// ------------------------------------------------------------------------------------------
+// Titles of a CT-e, generated at the category confirmation
+
+void TForm3::geraTitulosAutomaticos() {
+    if (vTipoDocumentoXML != "CTe") return;
+    std::vector<TParcelaPlano> plano;
+    std::string razao;
+    bool automatico = false;
+    {
+        TConsulta q(vs::xml_import::SQL_VerificaTransportadora,
+                    {{"SEQUENCIAL_CATEGORIA_ENTRADA", Variant(StrToFloatDef(Trim(edt_CategoriaEntrada->Text()), 0))}});
+        for (q->First(); !q->Eof(); q->Next()) {
+            if (plano.empty()) {
+                razao = q->FindField("razao_social") ? Txt(q.q, "razao_social") : NomeEmitente;
+                automatico = Num(q.q, "gera_titulo_frete_auto") == 1;
+            }
+            plano.push_back({static_cast<int>(Num(q.q, "numero")), Num(q.q, "percentual"), static_cast<int>(Num(q.q, "dias_vencimento")),
+                             static_cast<int>(Num(q.q, "ultima_parcela"))});
+        }
+    }
+    sbInserirTitulo->SetEnabled(!automatico);
+    sbExcluirTitulo->SetEnabled(!automatico);
+    RxMTitulos->Close();
+    RxMTitulos->Open();
+    const double emissao = static_cast<double>(StrToDate(DataEmissao));
+    int sequencial = 0;
+    auto novo = [&](const Variant& valor, double vencimento, bool aprovado) {
+        RxMTitulos->Append();
+        if (!valor.IsNull()) RxMTitulos->FieldByName("Valor")->SetValue(valor);
+        RxMTitulos->FieldByName("NumeroDuplicata")->SetValue(Variant(NumeroNota.substr(0, 7)));
+        RxMTitulos->FieldByName("DataVencimento")->SetValue(Variant(TDateTime(vencimento)));
+        RxMTitulos->FieldByName("Fornecedor")->SetValue(Variant(codFornec));
+        RxMTitulos->FieldByName("RazaoSocial")->SetValue(Variant(razao));
+        RxMTitulos->FieldByName("Sequencial")->SetValue(Variant(static_cast<double>(sequencial++)));
+        RxMTitulos->FieldByName("Aprovado")->SetValue(Variant(aprovado ? 1.0 : 0.0));
+        RxMTitulos->Post();
+    };
+    if (!automatico) {
+        for (const TFaturaCte& f : FaturaCte()) novo(f.temValor ? Variant(f.valor) : Variant::Null(), emissao, false);
+    } else {
+        for (const TTituloPlano& t : TitulosDoPlano(ValorDocumento(ValorTotal), plano))
+            novo(Variant(t.valor), emissao + t.dias_vencimento, t.aprovado);
+    }
+}
+
+double TForm3::TotalAdiantamentos() {
+    double total = 0;
+    if (!RxMTitulos->Active()) return total;
+    RxMTitulos->DisableControls();
+    for (RxMTitulos->First(); !RxMTitulos->Eof(); RxMTitulos->Next())
+        if (Num(RxMTitulos, "Adiantamento") == 1) total += Num(RxMTitulos, "Valor");
+    RxMTitulos->EnableControls();
+    return total;
+}
+
+// ------------------------------------------------------------------------------------------
+// Cost lines and trip expenses
+
+void TForm3::GravaDistribuicaoCusto(double Chave) {
+    RxMDistribuicaoCusto->SetFiltered(false);
+    const bool viagem = Num(q_CategoriaEntrada, "UTILIZA_DESPESA_VIAGEM") == 1;
+    for (RxMDistribuicaoCusto->First(); !RxMDistribuicaoCusto->Eof(); RxMDistribuicaoCusto->Next()) {
+        const double id = ProximaSequencia("KODRU_MAT.SQ_OBJETO_CUSTO_ITEM_ENTRADA");
+        const double almox = Num(RxMDistribuicaoCusto, "CodigoAlmoxarifado");
+        const bool temViagem = viagem && !Nulo(RxMDistribuicaoCusto, "ID_VIAGEM");
+        Executa("INSERT INTO KODRU_MAT.OBJETO_CUSTO_ITEM_ENTRADA (ID_OBJETO_CUSTO_ITEM_ENTRADA, CODIGO_MATERIAL, CODIGO_ALMOXARIFADO, "
+                "SEQUENCIAL_NOTA_ENTRADA, CODIGO_OBJETO_CUSTO, CODIGO_EMPENHO, ID_BEM, VALOR, ID_VIAGEM) VALUES (:ID, :M, :A, :N, "
+                "DECODE(:O, 0, NULL, :O), :E, :B, :V, :VIAGEM)",
+                {{"ID", Variant(id)},
+                 {"M", Variant(StrToFloat(Txt(RxMDistribuicaoCusto, "ProdutoPara")))},
+                 {"A", Variant(almox != 0 ? almox : ultimoAlmoxarifado_)},
+                 {"N", Variant(Chave)},
+                 {"O", Variant(Nulo(RxMDistribuicaoCusto, "CodigoObjetoCusto") ? 0.0 : Num(RxMDistribuicaoCusto, "CodigoObjetoCusto"))},
+                 {"E", Nulo(RxMDistribuicaoCusto, "CODIGO_EMPENHO") ? Variant(Num(RxMDistribuicaoCusto, "CodigoContaContabil"))
+                                                                     : Variant(Num(RxMDistribuicaoCusto, "CODIGO_EMPENHO"))},
+                 {"B", Nulo(RxMDistribuicaoCusto, "ID_BEM") ? Variant::Null() : Variant(Num(RxMDistribuicaoCusto, "ID_BEM"))},
+                 {"V", Variant(Num(RxMDistribuicaoCusto, "Valor"))},
+                 {"VIAGEM", temViagem ? Variant(Num(RxMDistribuicaoCusto, "ID_VIAGEM")) : Variant::Null()}});
+        if (!temViagem) continue;
+        TValores despesa{{"VIAGEM", Variant(Num(RxMDistribuicaoCusto, "ID_VIAGEM"))},
+                        {"LINHA", Variant(id)},
+                        {"ADIANTAMENTO", Variant(Num(RxMDistribuicaoCusto, "VIAGEM_DESCONTAR_ADIANTAMENTO"))},
+                        {"VALOR", Variant(Num(RxMDistribuicaoCusto, "Valor"))},
+                        {"CONTA", Variant(Num(RxMDistribuicaoCusto, "CodigoCC"))},
+                        {"OBJETO", Nulo(RxMDistribuicaoCusto, "CodigoObjetoCusto") ? Variant::Null()
+                                                                                    : Variant(Num(RxMDistribuicaoCusto, "CodigoObjetoCusto"))},
+                        {"FORNECEDOR", Variant(codigo_fornecedor)},
+                        {"BEM", Nulo(RxMDistribuicaoCusto, "ID_BEM") ? Variant::Null() : Variant(Num(RxMDistribuicaoCusto, "ID_BEM"))},
+                        {"QTDE", Variant(Num(RxMDistribuicaoCusto, "QUANTIDADE_OS_MANUTENCAO"))},
+                        {"COMISSAO", Variant(Num(RxMDistribuicaoCusto, "VIAGEM_DESCONTAR_COMISSAO"))}};
+        if (Executa("UPDATE KODRU_FIS.CTE_VIAGEM_DESPESA SET DESCONTA_ADIANTAMENTO = :ADIANTAMENTO, DESPESA_VALOR = :VALOR, "
+                    "CODIGO_CONTA_CONTABIL = :CONTA, CODIGO_OBJETO_CUSTO = :OBJETO, CODIGO_FORNECEDOR = :FORNECEDOR, ID_BEM = :BEM, "
+                    "QUANTIDADE = :QTDE, DEDUZIR_COMISSAO_MOTORISTA = :COMISSAO, ORIGEM = 'CI' WHERE ID_CTE_VIAGEM = :VIAGEM AND "
+                    "ID_OBJETO_CUSTO_ITEM_ENTRADA = :LINHA AND ORIGEM = 'CI'",
+                    despesa) == 0)
+            Executa("INSERT INTO KODRU_FIS.CTE_VIAGEM_DESPESA (ID_CTE_VIAGEM_DESPESA, ID_CTE_VIAGEM, ID_OBJETO_CUSTO_ITEM_ENTRADA, "
+                    "DESCONTA_ADIANTAMENTO, DESPESA_VALOR, CODIGO_CONTA_CONTABIL, CODIGO_OBJETO_CUSTO, CODIGO_FORNECEDOR, ID_BEM, "
+                    "QUANTIDADE, DEDUZIR_COMISSAO_MOTORISTA, ORIGEM) VALUES (KODRU_FIS.SQ_CTE_VIAGEM_DESPESA.NEXTVAL, :VIAGEM, :LINHA, "
+                    ":ADIANTAMENTO, :VALOR, :CONTA, :OBJETO, :FORNECEDOR, :BEM, :QTDE, :COMISSAO, 'CI')",
+                    despesa);
+    }
+}
+
+// ------------------------------------------------------------------------------------------
+// Purchase-order deliveries
+
+void TForm3::GravaOrdensCompra(double Chave) {
+    if (Trim(Memo_OrdemCompra->Lines()->Text()).empty()) return;
+    for (int i = 0; i < Memo_OrdemCompra->Lines()->Count(); ++i) {
+        const std::string linha = Trim(Memo_OrdemCompra->Lines()->Strings(i));
+        if (linha.empty()) continue;
+        TConsulta q("SELECT ANO_ORDEM_COMPRA, NUMERO_ORDEM_COMPRA FROM KODRU_MAT.ORDEM_COMPRA WHERE "
+                    "ANO_ORDEM_COMPRA || '/' || NUMERO_ORDEM_COMPRA = :ORDEM",
+                    {{"ORDEM", Variant(linha)}});
+        for (q->First(); !q->Eof(); q->Next())
+            Executa("DECLARE v_inicio DATE; BEGIN INSERT INTO kodru_mat.ordem_compra_entregue (sequencial_nota_entrada, "
+                    "ano_ordem_compra, numero_ordem_compra) VALUES (:p_sequencial_nota_entrada, :p_ano, :p_numero); "
+                    "SELECT inicio_baixa_oc_fechamento INTO v_inicio FROM kodru.config_kodru; "
+                    "IF v_inicio IS NULL OR :p_data_entrada < v_inicio THEN "
+                    "kodru_mat.pkg_nota_entrada.AtualizaOrdemCompra(:p_sequencial_nota_entrada); END IF; END;",
+                    {{"p_sequencial_nota_entrada", Variant(Chave)},
+                     {"p_ano", q->Fields[0]->Value()},
+                     {"p_numero", q->Fields[1]->Value()},
+                     {"p_data_entrada", Variant(TDateTime(std::floor(static_cast<double>(edt_Data->Date()))))}});
+    }
+}
+
+// ------------------------------------------------------------------------------------------
+// Payable titles
+
+void TForm3::GravaTitulos(double Chave) {
+    if (!RxMTitulos->Active() || RxMTitulos->IsEmpty()) return;
+    Variant local = Variant(CodigoEmpresa);
+    {
+        TConsulta q("SELECT CODIGO_EMPRESA_LOCAL FROM KODRU_FIN.PARAMETRO_LOCAL_COBRANCA WHERE TRIM(USUARIO) = :U AND CODIGO_EMPRESA = :E",
+                    {{"U", Variant(Trim(UsuarioAtual()))}, {"E", Variant(CodigoEmpresa)}});
+        if (!q->IsEmpty() && !q->Fields[0]->IsNull()) local = q->Fields[0]->Value();
+    }
+    struct TLinha {
+        double fornecedor, vencimento, valor, sequencialTitulo;
+        bool aprovado, adiantamento;
+    };
+    std::vector<TLinha> linhas;
+    std::vector<double> vencimentos;
+    for (RxMTitulos->First(); !RxMTitulos->Eof(); RxMTitulos->Next()) {
+        // The field's own value: its display text depends on the locale.
+        linhas.push_back({Num(RxMTitulos, "Fornecedor"), Num(RxMTitulos, "DataVencimento"), Num(RxMTitulos, "Valor"),
+                          Num(RxMTitulos, "SequencialTitulo"), Num(RxMTitulos, "Aprovado") == 1, Num(RxMTitulos, "Adiantamento") == 1});
+        vencimentos.push_back(linhas.back().vencimento);
+    }
+    const std::vector<int> posicao = PosicaoPorVencimento(vencimentos);
+    std::vector<std::size_t> ordem(linhas.size());
+    for (std::size_t i = 0; i < ordem.size(); ++i) ordem[static_cast<std::size_t>(posicao[i] - 1)] = i;
+
+    Variant especie;
+    auto Especie = [&]() -> Variant {
+        if (!especie.IsNullOrEmpty()) return especie;
+        const std::string usuario = UpperCase(Trim(UsuarioAtual()));
+        TConsulta c("SELECT C.SEQUENCIAL_ESPECIE_TITULO FROM KODRU_MAT.CATEGORIA_NOTA_ENTRADA C WHERE C.SEQUENCIAL_CATEGORIA_ENTRADA = :C "
+                    "AND EXISTS (SELECT 1 FROM KODRU_FIN.ESPECIE_TITULO_USUARIO U WHERE U.ID_ESPECIE_TITULO = C.SEQUENCIAL_ESPECIE_TITULO "
+                    "AND UPPER(TRIM(U.USUARIO)) = :U)",
+                    {{"C", Variant(StrToFloatDef(Trim(edt_CategoriaEntrada->Text()), 0))}, {"U", Variant(usuario)}});
+        if (!c->IsEmpty() && !c->Fields[0]->IsNull()) return especie = c->Fields[0]->Value();
+        TConsulta p("SELECT P.SEQUENCIAL_ESPECIE_DEFAULT FROM KODRU_MAT.PARAMETRO_MATERIAIS P WHERE P.CODIGO_EMPRESA = :E "
+                    "AND EXISTS (SELECT 1 FROM KODRU_FIN.ESPECIE_TITULO_USUARIO U WHERE U.ID_ESPECIE_TITULO = P.SEQUENCIAL_ESPECIE_DEFAULT "
+                    "AND UPPER(TRIM(U.USUARIO)) = :U)",
+                    {{"E", Variant(CodigoEmpresa)}, {"U", Variant(usuario)}});
+        if (!p->IsEmpty() && !p->Fields[0]->IsNull()) return especie = p->Fields[0]->Value();
+        if (vImportacaoMultiCTe) throw Exception("Espécie de Título não permitida para o usuário! Verifique!");
+        Application->MessageBox("Espécie de Título não permitida para o usuário! Verifique!", "Erro", MB_OK | MB_ICONERROR);
+        Abort();
+    };
+
+    const double entrada = std::floor(static_cast<double>(edt_Data->Date()));
+    for (std::size_t n = 0; n < ordem.size(); ++n) {
+        const TLinha& l = linhas[ordem[n]];
+        const Variant entidade = BuscaValor("kodru_mat.fornecedor", "id_entidade", "codigo_fornecedor", "", Variant(l.fornecedor));
+        if (EntidadeAtiva(entidade.AsFloat()) != 1)
+            throw Exception(nNF + " - Atenção! Esse Fornecedor encontra-se inativado no Sistema. Verificar o Cadastro de Entidades! ");
+        if (l.adiantamento) {
+            Executa("UPDATE KODRU_FIN.TITULO_PAGAR SET SEQUENCIAL_NOTA_ENTRADA = :N WHERE SEQUENCIAL_TITULO_PAGAR = :T",
+                    {{"N", Variant(Chave)}, {"T", Variant(l.sequencialTitulo)}});
+            TConsulta q("/*PRG #1754*/ SELECT NVL(SUM(V.VALOR_PAGO),0) FROM KODRU_MAT.VENCIMENTOS_NOTA V, KODRU_FIN.TITULO_PAGAR T "
+                        "WHERE T.SEQUENCIAL_TITULO_PAGAR = V.SEQUENCIAL_TITULO_PAGAR AND T.SEQUENCIAL_TRIBUTACAO_ENTRADA IS NULL "
+                        "AND V.SEQUENCIAL_NOTA_ENTRADA = :N",
+                        {{"N", Variant(Chave)}});
+            const double pago = q->Fields[0]->AsFloat();
+            if (pago == 0 && nValotTotalNF == 0)
+                throw Exception(nNF + "Atenção! Não é possível adicionar título, pois o valor total da nota é igual a zero!");
+            if (pago > nValotTotalNF)
+                throw Exception(nNF + "Atenção! Não é possível adicionar título, pois a somatória dos títulos é superior ao valor total da nota!");
+            // The advance title exists already with its own costs and approval: nothing else
+            // is run for it (never with another title's key).
+            continue;
+        }
+        const double titulo = ProximaSequencia("KODRU_FIN.SQ_TITULO_PAGAR");
+        Executa("INSERT INTO KODRU_FIN.TITULO_PAGAR (SEQUENCIAL_TITULO_PAGAR, CODIGO_FORNECEDOR, DATA_EMISSAO, DATA_VENCIMENTO_ORIGINAL, "
+                "DATA_VENCIMENTO, VALOR, NUMERO_TITULO, SEQUENCIAL_ESPECIE_TITULO, CODIGO_EMPRESA, CODIGO_EMPRESA_LOCAL, "
+                "SEQUENCIAL_NOTA_ENTRADA, CODIGO_INDICE, ORIGEM, NUMERO_TITULO_BANCO, MULTA, MORA_DIARIA, DESCONTO, VALOR_PAGO, "
+                "ABATIMENTO, DESPESAS, DESCONTO_DIARIO, JUROS_MULTA, JUROS_MORA, USUARIO_CRIACAO, DATA_CRIACAO) VALUES (:T, :F, :EMISSAO, "
+                ":VENC, :VENC, :VALOR, :NUMERO, :ESPECIE, :EMPRESA, :LOCAL, :N, (SELECT CODIGO_INDICE FROM KODRU_MAT.NOTA_ENTRADA WHERE "
+                "SEQUENCIAL_NOTA_ENTRADA = :N), 'M', '.', 0, 0, 0, 0, 0, 0, 0, 0, 0, USER, SYSDATE)",
+                {{"T", Variant(titulo)},
+                 {"F", Variant(l.fornecedor)},
+                 {"EMISSAO", Variant(TDateTime(entrada))},
+                 {"VENC", Variant(TDateTime(std::floor(l.vencimento)))},
+                 {"VALOR", Variant(l.valor)},
+                 {"NUMERO", Variant(NumeroNota + "-" + IntToStr(static_cast<int>(n) + 1))},
+                 {"ESPECIE", Especie()},
+                 {"EMPRESA", Variant(CodigoEmpresa)},
+                 {"LOCAL", local},
+                 {"N", Variant(Chave)}});
+        // The cost split runs when the invoice has a distribution to split.
+        TConsulta custo("SELECT COUNT(*) FROM KODRU_MAT.NOTA_ENTRADA_CUSTO WHERE SEQUENCIAL_NOTA_ENTRADA = :N", {{"N", Variant(Chave)}});
+        std::string bloco = "BEGIN ";
+        if (custo->Fields[0]->AsFloat() > 0)
+            bloco += "KODRU_MAT.PKG_NOTA_ENTRADA_CUSTO.GERA_CUSTO_TITULO_PAGAR(:N, :T); ";
+        if (l.aprovado)
+            bloco += "KODRU.PKG_RPL.ENABLE_REPLICATION_MODE; UPDATE KODRU_FIN.TITULO_PAGAR SET SITUACAO_APROVACAO = 'A' WHERE "
+                     "SEQUENCIAL_TITULO_PAGAR = :T AND NVL(SITUACAO_APROVACAO,' ') <> 'A'; KODRU.PKG_RPL.DISABLE_REPLICATION_MODE; ";
+        bloco += "NULL; END;";
+        TValores v;
+        if (bloco.find(":N") != std::string::npos) v.push_back({"N", Variant(Chave)});
+        if (bloco.find(":T") != std::string::npos) v.push_back({"T", Variant(titulo)});
+        Executa(bloco, v);
+    }
+}
+
+// ------------------------------------------------------------------------------------------
+// Advance titles chosen by the user
+
+void TForm3::SelecionaTitulosAdiantamento() {}
