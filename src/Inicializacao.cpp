@@ -11,6 +11,7 @@
 #include "src/integrations/IntegrationContracts.h"
 #include "src/invoices/U_Nota_Entrada_Novo.h"
 #include "src/invoices/WS_MDE.h"
+#include "src/payables/U_Titulo_Pagar_Detalhe_Modalidade.h"
 #include "src/soap_contracts/SoapContracts.h"
 
 namespace {
@@ -23,6 +24,7 @@ struct Inicializacao {
             vs::integrations::RegisterIntegrationContracts();
             RegisterBoletoBanks();
             RegistraNotaEntrada();
+            vs::payables::RegistraModalidadeTituloPagar();
             InicializaBiblioteca();
         } catch (const std::exception& e) {
             // Nothing can refuse the load from here; DBSync then reports the library unusable.

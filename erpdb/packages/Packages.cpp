@@ -23,6 +23,7 @@ void RegisterStandardPackages(PackageRegistry& r) {
     Register_KODRU_MAT_PKG_NOTA_ENTRADA_OCORR_ITEM(r);
     Register_KODRU_MAT_CALCULA_VALOR_UNITARIO(r);
     Register_KODRU_FIS_PKG_CONTA_CONTABIL(r);
+    Register_KODRU_FIN_PROCURA_CONTA_EMPENHO(r);
     Register_KODRU_MAT_GERAR_NUMERO_NFE(r);
     Register_KODRU_NFE_DESCRICAO_SITUACAO(r);
     Register_KODRU_NFE_DESCRICAO_FORMA_EMISSAO(r);

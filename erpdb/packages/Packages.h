@@ -28,6 +28,7 @@ void Register_KODRU_MAT_PKG_NOTA_ENTRADA(PackageRegistry& r);
 void Register_KODRU_MAT_PKG_NOTA_ENTRADA_OCORR_ITEM(PackageRegistry& r);
 void Register_KODRU_MAT_CALCULA_VALOR_UNITARIO(PackageRegistry& r);
 void Register_KODRU_FIS_PKG_CONTA_CONTABIL(PackageRegistry& r);
+void Register_KODRU_FIN_PROCURA_CONTA_EMPENHO(PackageRegistry& r);
 void Register_KODRU_MAT_GERAR_NUMERO_NFE(PackageRegistry& r);
 void Register_KODRU_NFE_DESCRICAO_SITUACAO(PackageRegistry& r);
 void Register_KODRU_NFE_DESCRICAO_FORMA_EMISSAO(PackageRegistry& r);

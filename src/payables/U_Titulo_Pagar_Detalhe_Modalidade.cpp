@@ -1,0 +1,1294 @@
+#include "src/payables/U_Titulo_Pagar_Detalhe_Modalidade.h"
+
+#include <array>
+
+#include "platform/rtl/DateTime.h"
+#include "platform/ui/Buttons.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Forms.h"
+#include "src/core/C_Global_Form.h"
+#include "src/core/C_PesquisaGlobal.h"
+#include "src/core/U_KODRU.h"
+#include "src/core/U_KODRU_Controles.h"
+#include "src/payables/ModalidadeCodigos.h"
+#include "src/payables/TituloPagarSql.h"
+#include "src/payables/U_Titulo_Pagar.h"
+#include "src/payables/U_Titulo_Pagar_Detalhe.h"
+
+TF_Titulo_Pagar_Detalhe_Modalidade* F_Titulo_Pagar_Detalhe_Modalidade = nullptr;
+
+namespace vs::payables {
+
+namespace {
+using P = TPaginaModalidade;
+constexpr int kCnab = 1, kPagFor = 2;
+}  // namespace
+
+const std::vector<TAbaBanco>& AbasBanco() {
+    static const std::vector<TAbaBanco> abas = {
+        {1, 0, "TabBrasil", "Banco do Brasil", "PageControlBB",
+         {"TabCreditoCCBB", "TabDupBancariaBB", "TabTributoBB", "", "", ""},
+         "rgTipoLayoutBB", "edtCodBarBB", "dbtCodBancoFornBB", "dbtTipoCodBarBB", "lblBancoForn", "lblTipoCodBarBB", "30, 31",
+         false, false, false},
+        {33, 0, "TabSantander", "Santander", "PageControlSantander",
+         {"TabCreditoCCSantander", "TabDupBancariaSantander", "TabTributoSantander", "TabIpvaSantander",
+          "TabContasTributosComCodigoBarrasSantander", ""},
+         "rgTipoLayoutSantander", "edtCodBarSantander", "dbtCodBancoFornSantander", "dbtTipoCodBarSantander",
+         "lblBancoFornSantander", "lblTipoCodBarSantander", "11, 30, 31", false, true, false},
+        {41, 0, "tabBanrisul", "Banrisul", "pgcBanrisulTipoDocumentos",
+         {"tabBanrisulContaCorrente", "tabBanrisulTT", "tabBanrisulTributo", "", "tabBanrisulContasTributosComCodigoBarras", ""},
+         "rgpBanrisulTipoLayout", "edtBanrisulCodBarraTT", "edtBanrisulBancoFornecedorTT", "edtBanrisulTipoCodBarraTT",
+         "LblBancoFornBanrisul", "LblTipoCodigoBarraBanrisul", "30, 31", true, false, true},
+        {237, kPagFor, "TabBradesco", "Bradesco", "PageControl2",
+         {"TabSheet_cc", "TabSheet_terceiro", "", "", "", ""},
+         "rg_Linha_Barra", "ed_Codigo_Barra", "edBanco", "dbtTipoCodBar", "lbbanco", "lblTipoCodBar", "31", false, false, false},
+        {237, kCnab, "TabBradescoCNAB240", "Bradesco CNAB 240", "pgFormaLancBradesco",
+         {"TabCreditoCCBradesco", "TabDupBancariaBradesco", "TabTributoBradesco", "TabIpvaBradesco",
+          "TabContasTributosComCodigoBarras", "TabPix"},
+         "rgTipoLayoutBradesco", "edtCodBarBradesco", "dbtCodBancoFornBradesco", "dbtTipoCodBarBradesco",
+         "lblBancoFornBradesco", "lblTipoCodBarBradesco", "19, 30, 31", false, false, false},
+        {341, 0, "TabItau", "Itaú", "PageControlItau",
+         {"TabCreditoCCItau", "TabDupBancariaItau", "TabTributoItau", "TabIpvaItau", "", "tbPIX"},
+         "rgTipoLayoutItau", "edtCodBarItau", "dbtCodBancoFornItau", "dbtTipoCodBarItau", "lblBancoFornItau",
+         "lblTipoCodBarItau", "13, 19, 28, 30, 31", false, false, false},
+        {356, 0, "TabReal", "Banco Real", "PageControlReal",
+         {"TabCreditoCCReal", "TabDupBancariaReal", "TabTributoReal", "TabIpvaReal", "", ""},
+         "rgTipoLayoutReal", "edtCodBarReal", "dbtCodBancoFornReal", "dbtTipoCodBarReal", "lblBancoFornReal",
+         "lblTipoCodBarReal", "30, 31", false, false, false},
+        {399, 0, "TabHSBC", "HSBC", "PageControl3", {"TabSheet1", "TabSheet2", "", "", "", ""},
+         "rgTipoLayoutHSBC", "edtCodBarHSBC", "DBEdit13", "dbtTipoCodBarHSBC", "Label21", "lblTipoCodBarHSBC", "31", false,
+         false, false},
+        {409, 0, "TabUnibanco", "Unibanco", "PageControlUnb", {"TabCreditoCCUnb", "TabDupBancariaUnb", "TabTributoUnb", "", "", ""},
+         "rgTipoLayoutUnb", "edtCodBarUnb", "dbtCodBancoFornUnb", "dbtTipoCodBarUnb", "lblBancoFornUnb", "lblTipoCodBarUnb",
+         "30, 31", false, false, false},
+        {422, 0, "tabSafra", "Safra", "pgcSafraTipoDocumentos", {"tabSafraContaCorrente", "tabSafraTitulo", "", "", "", ""},
+         "rgpSafraTipoLayout", "edtSafraCodBarraTT", "edtSafraBancoFornecedorTT", "edtSafraTipoCodBarraTT",
+         "LblBancoFornSafra", "LblTipoCodigoBarraSafra", "CAB, COB", true, false, true},
+        {637, 0, "tabSofisa", "Sofisa", "pgcSofisaTipoDocumentos",
+         {"tabSofisaContaCorrente", "tabSofisaTT", "tabSofisaTributo", "", "tabSofisaContasTributosComCodigoBarras", "tabSofisaPIX"},
+         "rgpSofisaTipoLayout", "edtSofisaCodBarraTT", "edtSofisaBancoFornecedorTT", "edtSofisaTipoCodBarraTT",
+         "LblBancoFornSofisa", "LblTipoCodigoBarraSofisa", "30, 31", true, false, true},
+        {745, 0, "TabCitibank", "CitiBank", "PageControlCtb", {"TabCreditoCCCtb", "TabDupBancariaCtb", "", "", "", ""},
+         "rgTipoLayoutCtb", "edtCodBarCtb", "dbtCodBancoFornCtb", "dbtTipoCodBarCtb", "lblBancoFornCtb", "lblTipoCodBarCtb",
+         "081", false, false, false},
+        {748, 0, "TabSicredi", "Sicredi", "PgCSicredi",
+         {"TbSCreditoCCSicredi", "TbSDupBancariaSicredi", "TbSTributoSicredi", "", "TbSContasTributosComCodigoBarrasSicredi", ""},
+         "RdGTipoLayoutSicredi", "Edt_CodBarraSicredi", "DBEdt_CodBancoFornSicredi", "DBEd_TipoCodBarSicredi",
+         "LblBancoFornSicredi", "LblTipoCodigoBarraSicredi", "30, 31", true, false, true},
+        {756, 0, "TbSSicoob", "Sicoob", "PgCSicoob",
+         {"TbSCreditoCCSicoob", "TbSDupBancariaSicoob", "TbSTributoSicoob", "", "TbSContasTributosComCodigoBarrasSicoob", ""},
+         "RdGTipoLayoutSicoob", "EdtCodBarraSicoob", "DBEdtCodBancoFornSicoob", "DBEdTipoCodBarSicoob", "LblBancoFornSicoob",
+         "LblTipoCodigoBarraSicoob", "30, 31", true, false, true},
+    };
+    return abas;
+}
+
+const std::vector<TAbaArrecadacao>& AbasArrecadacao() {
+    static const std::vector<TAbaArrecadacao> abas = {
+        {33, "rgTipoLayoutSantanderCtaTriComCodigoBarra", "edtCodBarraSantanderCtaTriComCodigoBarra",
+         {"edtLinDig1SantanderCtaTriComCodigoBarra", "edtLinDig2SantanderCtaTriComCodigoBarra",
+          "edtLinDig3SantanderCtaTriComCodigoBarra", "edtLinDig4SantanderCtaTriComCodigoBarra"},
+         "edtDataVencimentoSantanderCtaTriComCodigoBarra", "edtValorSantanderCtaTriComCodigoBarra", true},
+        {41, "RdGTipoLayoutTributosBanrisul", "EdtCodBarraBanrisulCtaTriComCodigoBarra",
+         {"EdtLinDig1BanrisulCtaTriComCodigoBarra", "edtLinDig2BanrisulCtaTriComCodigoBarra",
+          "edtLinDig3BanrisulCtaTriComCodigoBarra", "edtLinDig4BanrisulCtaTriComCodigoBarra"},
+         "edtDataVencimentoBanrisulCtaTriComCodigoBarra", "edtValorBanrisulCtaTriComCodigoBarra", false},
+        {237, "rgTipoLayoutBradescoCtaTriComCodigoBarra", "edtCodBarraBradescoCtaTriComCodigoBarra",
+         {"edtLinDig1BradescoCtaTriComCodigoBarra", "edtLinDig2BradescoCtaTriComCodigoBarra",
+          "edtLinDig3BradescoCtaTriComCodigoBarra", "edtLinDig4BradescoCtaTriComCodigoBarra"},
+         "edtDataVencimentoCtaTriComCodigoBarra", "edtValorCtaTriComCodigoBarra", false},
+        {637, "RdGTipoLayoutTributosSofisa", "EdtCodBarraSofisaCtaTriComCodigoBarra",
+         {"EdtLinDig1SofisaCtaTriComCodigoBarra", "EdtLinDig2SofisaCtaTriComCodigoBarra", "EdtLinDig3SofisaCtaTriComCodigoBarra",
+          "EdtLinDig4SofisaCtaTriComCodigoBarra"},
+         "EdtDataVencimentoSofisaCtaTriComCodigoBarra", "edtValorSofisaCtaTriComCodigoBarra", false},
+        {748, "RdGTipoLayoutTributosSicredi", "EdtCodBarraSicrediCtaTriComCodigoBarra",
+         {"EdtLinDig1SicrediCtaTriComCodigoBarra", "EdtLinDig2SicrediCtaTriComCodigoBarra",
+          "EdtLinDig3SicrediCtaTriComCodigoBarra", "EdtLinDig4SicrediCtaTriComCodigoBarra"},
+         "EdtDataVencimentoSicrediCtaTriComCodigoBarra", "edtValorSicrediCtaTriComCodigoBarra", false},
+        {756, "RdGTipoLayoutTributosSicoob", "EdtCodBarraSicoobCtaTriComCodigoBarra",
+         {"EdtLinDig1SicoobCtaTriComCodigoBarra", "EdtLinDig2SicoobCtaTriComCodigoBarra", "EdtLinDig3SicoobCtaTriComCodigoBarra",
+          "EdtLinDig4SicoobCtaTriComCodigoBarra"},
+         "EdtDataVencimentoSicoobCtaTriComCodigoBarra", "edtValorSicoobCtaTriComCodigoBarra", false},
+    };
+    return abas;
+}
+
+const std::vector<TRegraPagina>& RegrasPagina() {
+    static const std::vector<TRegraPagina> r = {
+        {1, 0, P::Credito, "01, 02, 03, 04, 05, 10", true, true},
+        {1, 0, P::Boleto, "30, 31", true, true},
+        {1, 0, P::Boleto, "11", true, false},
+        {1, 0, P::Tributo, "16, 17, 18, 21, 22, 23, 24", false, false},
+        {33, 0, P::Credito, "01, 03, 05, 10, 20, 35", true, true},
+        {33, 0, P::Boleto, "30, 31", true, true},
+        {33, 0, P::Tributo, "16, 17, 18, 22, 23, 24", false, false},
+        {33, 0, P::Veiculo, "25, 26, 27", false, false},
+        {33, 0, P::Contas, "11", true, true},
+        {237, kCnab, P::Credito, "01, 02, 03, 04, 05, 10, 41, 43", true, true},
+        {237, kCnab, P::Boleto, "19, 30, 31", true, true},
+        {237, kCnab, P::Tributo, "16, 17, 18, 22", true, false},
+        {237, kCnab, P::Veiculo, "25, 27", true, false},
+        {237, kCnab, P::Contas, "11", true, true},
+        {237, kCnab, P::Pix, "45, 47", true, true},
+        {341, 0, P::Credito, "01, 02, 03, 05, 06, 07, 10, 41, 43, 60", true, true},
+        {341, 0, P::Boleto, "13, 19, 28, 30, 31", true, true},
+        {341, 0, P::Tributo, "16, 17, 18, 22", true, false},
+        {341, 0, P::Veiculo, "25, 27", true, false},
+        {341, 0, P::Pix, "45, 47", true, true},
+        {356, 0, P::Credito, "01, 02, 03, 10, 20, 41, 43", true, true},
+        {356, 0, P::Boleto, "30, 31", true, true},
+        {356, 0, P::Boleto, "11", true, false},
+        {356, 0, P::Tributo, "16, 17, 18, 19, 22, 23, 24", false, false},
+        {356, 0, P::Veiculo, "25, 26, 27", false, false},
+        {409, 0, P::Credito, "01, 02, 03, 04", true, true},
+        {409, 0, P::Boleto, "30, 31", true, true},
+        {409, 0, P::Tributo, "05, 06, 07", true, false},
+        {745, 0, P::Credito, "071, 072, 073, 083", true, true},
+        {745, 0, P::Boleto, "081", true, true},
+        {237, kPagFor, P::Credito, "01, 02, 03, 05, 07, 08", true, true},
+        {237, kPagFor, P::Boleto, "31, 30", true, true},
+        {399, 0, P::Credito, "01, 02, 03, 05, 07, 34", true, true},
+        {399, 0, P::Boleto, "30, 31", true, true},
+        {41, 0, P::Credito, "01, 03, 05, 10, 41, 43, 45", true, true},
+        {41, 0, P::Boleto, "20, 30, 31", true, true},
+        {41, 0, P::Contas, "11", true, true},
+        {41, 0, P::Tributo, "16, 17, 18", false, false},
+        {422, 0, P::Credito, "CC, DOC, TED, CHQ", true, true},
+        {422, 0, P::Boleto, "CAB, COB", true, true},
+        {637, 0, P::Credito, "01, 03, 04, 05, 41, 43, 44, 50, 70", true, true},
+        {637, 0, P::Boleto, "30, 31", true, true},
+        {637, 0, P::Contas, "11", true, true},
+        {637, 0, P::Tributo, "16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27", false, false},
+        {637, 0, P::Pix, "45, 47", true, true},
+        {748, 0, P::Credito, "01, 03, 05, 10, 41, 43", true, true},
+        {748, 0, P::Boleto, "30, 31", true, true},
+        {748, 0, P::Contas, "11", true, true},
+        {748, 0, P::Tributo, "16, 17, 18", false, false},
+        {756, 0, P::Credito, "01, 03, 05, 41, 43", true, true},
+        {756, 0, P::Boleto, "30, 31", true, true},
+        {756, 0, P::Contas, "11", true, true},
+        {756, 0, P::Tributo, "16, 17, 18", false, false},
+    };
+    return r;
+}
+
+const std::vector<TRegraCompensacao>& RegrasCompensacao() {
+    // Banrisul writes its channel whenever the record is editable; Sofisa, Sicoob and Sicredi
+    // only on a stored record (a new one gets it from the field routine).
+    static const std::vector<TRegraCompensacao> r = {
+        {41, "03, 05", "700", 0}, {41, "41, 43, 10", "018", 0}, {41, "45", "009", 0},     {41, "01", "", 0},
+        {637, "03", "700", 1},    {637, "41, 43, 44", "018", 1}, {637, "01, 04, 05, 50, 70", "", 1},
+        {756, "03", "700", 1},    {756, "41, 43", "018", 1},     {756, "01, 05", "", 1},
+        {748, "03", "700", 1},    {748, "41", "018", 1},         {748, "01, 05, 10, 43", "", 1},
+    };
+    return r;
+}
+
+namespace {
+int Leiaute237(const std::string& leiaute) { return leiaute == "CNAB 240" ? kCnab : kPagFor; }
+}  // namespace
+
+const TAbaBanco* AbaDoBanco(int Banco, const std::string& LeiautePagFor) {
+    for (const auto& a : AbasBanco())
+        if (a.Banco == Banco && (a.Leiaute == 0 || a.Leiaute == Leiaute237(LeiautePagFor))) return &a;
+    return nullptr;
+}
+
+const TRegraPagina* PaginaDaModalidade(int Banco, const std::string& LeiautePagFor, const std::string& Modalidade) {
+    for (const auto& r : RegrasPagina())
+        if (r.Banco == Banco && (r.Leiaute == 0 || r.Leiaute == Leiaute237(LeiautePagFor)) && CodigoNaLista(Modalidade, r.Codigos))
+            return &r;
+    return nullptr;
+}
+
+std::string EditLeitor(int Banco, const std::string& LeiautePagFor, const std::string& Modalidade) {
+    const TAbaBanco* a = AbaDoBanco(Banco, LeiautePagFor);
+    if (!a) return {};
+    if (Modalidade == "11" && !(Banco == 237 && a->Leiaute == kPagFor))
+        for (const auto& t : AbasArrecadacao())
+            if (t.Banco == Banco) return t.CodBar;
+    return a->CodBar;
+}
+
+// ---- the editor's seam
+
+namespace {
+class TModalidadeEditor : public IModalidadeTituloPagar {
+public:
+    // The editor may ask twice while it is created; it keeps one form.
+    explicit TModalidadeEditor(TComponent* Editor) {
+        form_ = Editor->FindComponentAs<TF_Titulo_Pagar_Detalhe_Modalidade>("F_Titulo_Pagar_Detalhe_Modalidade");
+        if (!form_) form_ = Create<TF_Titulo_Pagar_Detalhe_Modalidade>(Editor);
+    }
+    void NovoRegistro(TQuery* q) override { form_->NovoRegistro(q); }
+    void AlteraRegistro(TQuery* q) override { form_->AlteraRegistro(q); }
+    void ExcluiRegistro(TQuery* q) override { form_->ExcluiRegistro(q); }
+    void SetaValorCampoBoleto(bool todos) override { form_->SetaValorCampoBoleto(todos); }
+    std::string leiaute_pagfor() const override { return form_->leiaute_pagfor; }
+
+private:
+    TF_Titulo_Pagar_Detalhe_Modalidade* form_;  // owned by the editor
+};
+}  // namespace
+
+void RegistraModalidadeTituloPagar() {
+    FabricaModalidade = [](TComponent* Editor) -> std::unique_ptr<IModalidadeTituloPagar> {
+        return std::make_unique<TModalidadeEditor>(Editor);
+    };
+}
+
+}  // namespace vs::payables
+
+using namespace vs::payables;
+
+namespace {
+const char* const kColunasBoleto[] = {"CODIGO_BARRA_BOLETO", "LINHA_DIGITAVEL_BLOCO1", "LINHA_DIGITAVEL_BLOCO2", "LINHA_DIGITAVEL_BLOCO3",
+                                      "LINHA_DIGITAVEL_BLOCO4", "DATA_VENCIMENTO_BOLETO", "DATA_PAGAMENTO_BOLETO"};
+const char* const kColunasTributo[] = {"ID_FGTS", "NUMERO_LACRE_CONECT_SOCIAL", "DIGITO_LACRE_CONECT_SOCIAL", "CODIGO_RECEITA_TRIBUTO",
+                                       "NUMERO_REFERENCIA_TRIBUTO", "TIPO_CONTRIBUINTE", "ID_CONTRIBUINTE", "NOME_CONTRIBUINTE",
+                                       "EXERCICIO", "VALOR_OUTRAS_ENTIDADES", "CODIGO_PARAMETRO_PAG_INSS",
+                                       "DESCRICAO_PARAMETRO_PAG_INSS", "ID_PARAMETRO_PAGAMENTO_INSS"};
+const char* const kColunasConta[] = {"CODIGO_BANCO_FORNECEDOR", "BANCO_CREDITO", "CODIGO_AGENCIA_FORNECEDOR",
+                                     "DIGITO_AGENCIA_FORNECEDOR", "CONTA_CORRENTE_FORNECEDOR", "DIGITO_CONTA_FORNECEDOR"};
+const TAbaPix kPix[] = {
+    {341, "cxTipoChave", "memoChave", true},
+    {237, "cxDBRG_tipo_chave_pix", "DBM_chave_pix", false},
+    {637, "ckb_Sofisa_tipo_chave_pix", "edt_Sofisa_chave_pix", false},
+    {41, "ckb_Banrisul_tipo_chave_pix", "edt_Banrisul_chave_pix", false},
+};
+
+TDataSource* FonteModalidades() { return F_Titulo_Pagar_Detalhe ? F_Titulo_Pagar_Detalhe->DS_Titulo_Modalidade : nullptr; }
+}  // namespace
+
+TF_Titulo_Pagar_Detalhe_Modalidade::TF_Titulo_Pagar_Detalhe_Modalidade(TComponent* AOwner) : TF_DetailGrid2(AOwner) {
+    SetName("F_Titulo_Pagar_Detalhe_Modalidade");
+    SetCaption("Modalidade de Pagamento");
+    auto* editor = dynamic_cast<TF_Titulo_Pagar_Detalhe*>(AOwner);
+    DS_Titulo_Modalidade = editor ? editor->DS_Titulo_Modalidade : FonteModalidades();
+
+    Q_Grid = NovoComponente<TRxMemoryData>(this, nullptr, "Q_Grid");
+    Q_Grid->FieldDefs.Add("DESCRICAO_CAMPO", ftString, 100);
+    Q_Grid->FieldDefs.Add("VALOR_CAMPO", ftString, 100);
+    Q_Grid->FieldDefs.Add("NOME_CAMPO", ftString, 30);
+    // the rows come only from the layout
+    Q_Grid->BeforeInsert = [](TDataSet*) { Abort(); };
+    Q_Grid->BeforeScroll = [this](TDataSet*) { SetaValorCampoBoleto(false); };
+    Q_Grid->AfterScroll = [this](TDataSet*) { SetaValorCampoBoleto(false); };
+    DS_Grid = NovoComponente<TDataSource>(this, nullptr, "DS_Grid");
+    DS_Grid->SetDataSet(Q_Grid);
+    auto lista = [this](const char* nome, const char* fonte, const char* sql, TDataSource*& ds) {
+        TQuery* q = NovaConsulta(this, nome, sql);
+        ds = NovoComponente<TDataSource>(this, nullptr, fonte);
+        ds->SetDataSet(q);
+        return q;
+    };
+    Q_ModalidadePagFor = lista("Q_ModalidadePagFor", "DS_ModalidadePagFor",
+                               "SELECT MODALIDADE_PAGAMENTO, DESCRICAO_MODALIDADE, CODIGO_BANCO, TIPO, EVIAR_OBSERVACAO FROM"
+                               " KODRU_FIN.V_DESCRICAO_MODALIDADE_PAGTO WHERE CODIGO_BANCO = :CODIGO_BANCO ORDER BY DESCRICAO_MODALIDADE",
+                               DS_ModalidadePagFor);
+    Q_FinalidadeDocPagto = lista("Q_FinalidadeDocPagto", "DS_FinalidadeDocPagto",
+                                 "SELECT FINALIDADE_DOC, DESCRICAO_FINALIDADE_DOC, CODIGO_BANCO FROM KODRU_FIN.V_FINALIDADE_DOC_PAGTO"
+                                 " WHERE CODIGO_BANCO = :CODIGO_BANCO",
+                                 DS_FinalidadeDocPagto);
+    Q_CompTipoServicoPagto = lista("Q_CompTipoServicoPagto", "DS_CompTipoServicoPagto",
+                                   "SELECT COMP_TIPO_SERVICO, DESCRICAO_COMP_TIPO_SERVICO, CODIGO_BANCO FROM"
+                                   " KODRU_FIN.V_COMP_TIPO_SERVICO_PAGTO WHERE CODIGO_BANCO = :CODIGO_BANCO",
+                                   DS_CompTipoServicoPagto);
+    Q_FinalidadeTedPagto = lista("Q_FinalidadeTedPagto", "DS_FinalidadeTedPagto",
+                                 "SELECT FINALIDADE_TED, DESCRICAO_FINALIDADE_TED, CODIGO_BANCO FROM KODRU_FIN.V_FINALIDADE_TED_PAGTO"
+                                 " WHERE CODIGO_BANCO = :CODIGO_BANCO",
+                                 DS_FinalidadeTedPagto);
+    Q_EmpresaLocal = NovaConsulta(this, "Q_EmpresaLocal",
+                                  "SELECT CGC, RAZAO_SOCIAL, TIPO_PESSOA FROM KODRU_FIS.EMPRESA WHERE CODIGO_EMPRESA = :CODIGO_EMPRESA");
+    Q_ParametroPerifericos =
+        NovaConsulta(this, "Q_ParametroPerifericos",
+                     "SELECT * FROM KODRU_PCP.PARAMETRO_BALANCA WHERE CODIGO_EMPRESA = :CODIGO_EMPRESA AND ESTACAO = :ESTACAO");
+
+    ComPortLeitor = NovoComponente<TComPort>(this, nullptr, "ComPortLeitor");
+    ComDataPacketLeitor = NovoComponente<TComDataPacket>(this, nullptr, "ComDataPacketLeitor");
+    ComDataPacketLeitor->SetComPort(ComPortLeitor);
+    ComDataPacketLeitor->StopString = "\r\n";
+    ComDataPacketLeitor->OnPacket = [this](TObject* s, const std::string& t) { ComDataPacketLeitorPacket(s, t); };
+    // the reader is read on the form's own thread, between user actions
+    TimerLeitor = NovoComponente<TTimer>(this, nullptr, "TimerLeitor");
+    TimerLeitor->SetInterval(100);
+    TimerLeitor->SetEnabled(false);
+    TimerLeitor->OnTimer = [this](TObject*) {
+        try {
+            ComPortLeitor->Poll();
+        } catch (EAbort&) {
+        }
+    };
+    ComPortLeitor->OnConnectionChange = [this](TObject*, bool ligado) { TimerLeitor->SetEnabled(ligado); };
+
+    auto botao = [this](const char* nome, const char* titulo, const char* dica) {
+        auto* b = NovoComponente<TSpeedButton>(this, ToolBar1 ? static_cast<TWinControl*>(ToolBar1) : this, nome);
+        b->SetCaption(titulo);
+        b->SetHint(dica);
+        return b;
+    };
+    B_AtualizaCadForn = botao("B_AtualizaCadForn", "&Atualizar Fornecedor", "Atualizar dados de conta corrente no cadastro do fornecedor");
+    B_Leitor = botao("B_Leitor", "&Leitor", "Possibilita configurar o Dispositivo Óptico (Leitor CodBar)");
+    B_Leitor->OnClick = [this](TObject* s) { B_LeitorClick(s); };
+
+    Panel1 = NovoComponente<TPanel>(this, this, "Panel1");
+    DBEdit2 = NovoComponente<TDBEdit>(this, Panel1, "DBEdit2");
+    DBEdit2->SetDataSource(DS_Titulo_Modalidade);
+    DBEdit2->SetDataField("CODIGO_BANCO_MODALIDADE");
+    DBEdit2->SetTabStop(true);
+    DBEdit2->OnExit = [this](TObject* s) { DBEdit2Exit(s); };
+    DBText2 = NovoComponente<TDBText>(this, Panel1, "DBText2");
+    DBText2->SetDataSource(DS_Titulo_Modalidade);
+    DBText2->SetDataField("BANCO_MODALIDADE");
+    SpeedButton6 = NovoComponente<TSpeedButton>(this, Panel1, "SpeedButton6");
+    SpeedButton6->SetHint("Pesquisa Banco");
+    SpeedButton7 = NovoComponente<TSpeedButton>(this, Panel1, "SpeedButton7");
+    SpeedButton7->SetHint("Cadastrar Bancos");
+    PageControl1 = NovoComponente<TPageControl>(this, this, "PageControl1");
+    PageControl1->OnChange = [this](TObject*) { AtualizaCamposModalidade(); };
+    MontaAbas();
+    F_Titulo_Pagar_Detalhe_Modalidade = this;
+}
+
+TF_Titulo_Pagar_Detalhe_Modalidade::~TF_Titulo_Pagar_Detalhe_Modalidade() {
+    if (F_Titulo_Pagar_Detalhe_Modalidade == this) F_Titulo_Pagar_Detalhe_Modalidade = nullptr;
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::MontaAbas() {
+    TDataSource* ds = DS_Titulo_Modalidade;
+    auto dbedit = [&](TWinControl* pai, const std::string& nome, const char* campo) {
+        auto* e = NovoComponente<TDBEdit>(this, pai, nome);
+        e->SetDataSource(ds);
+        e->SetDataField(campo);
+        e->SetTabStop(true);
+        return e;
+    };
+    auto seletor = [&](TWinControl* pai, const std::string& nome) {
+        auto* r = NovoComponente<TRadioGroup>(this, pai, nome);
+        r->Items()->Add("Código de Barra");
+        r->Items()->Add("Linha Digitável");
+        r->SetItemIndex(0);
+        return r;
+    };
+    for (const TAbaBanco& a : AbasBanco()) {
+        auto* aba = NovoComponente<TTabSheet>(this, PageControl1, a.Aba);
+        aba->SetPageControl(PageControl1);
+        aba->SetCaption(a.Titulo);
+        auto* pags = NovoComponente<TPageControl>(this, aba, a.Paginas);
+        TTabSheet* subs[kPaginasModalidade] = {};
+        for (int i = 0; i < kPaginasModalidade; ++i) {
+            if (!*a.Sub[i]) continue;
+            subs[i] = NovoComponente<TTabSheet>(this, pags, a.Sub[i]);
+            subs[i]->SetPageControl(pags);
+        }
+        std::string suf = a.Aba;
+        NovoComponente<TPanel>(this, aba, "pnlFavorecido_" + suf);
+        NovoComponente<TPanel>(this, aba, "pnlDadosFavorecido_" + suf);
+        TWinControl* boleto = subs[1] ? static_cast<TWinControl*>(subs[1]) : aba;
+        auto* rg = seletor(boleto, a.Seletor);
+        auto* cb = NovoComponente<TEdit>(this, boleto, a.CodBar);
+        cb->SetMaxLength(47);
+        cb->SetTabStop(true);
+        auto* bb = dbedit(boleto, a.BancoBoleto, "CODIGO_BANCO_FORNECEDOR");
+        auto* tc = dbedit(boleto, a.TipoCodBar, "ID_TIPO_CODBAR");
+        NovoComponente<TLabel>(this, boleto, a.LblBanco);
+        NovoComponente<TLabel>(this, boleto, a.LblTipo);
+        const TAbaBanco* pa = &a;
+        cb->OnExit = [this, pa](TObject*) { CodBarExit(*pa); };
+        cb->OnKeyDown = [this, pa](TObject*, Word& k, TShiftState) {
+            if (k == 13) CodBarEnter(*pa);
+        };
+        bb->OnExit = [this, pa](TObject*) { AtualizaBancoFornecedor(*pa, pa->Banco == 748); };
+        tc->OnExit = [this, pa](TObject*) { AtualizaTipoCodBar(*pa); };
+        rg->OnClick = [this](TObject*) { CarregaCamposBoleto(); };
+        if (subs[0] && a.Banco != 399 && !(a.Banco == 237 && a.Leiaute == kPagFor)) {
+            auto* bc = dbedit(subs[0], std::string("edtBancoFornecedor_") + suf, "CODIGO_BANCO_FORNECEDOR");
+            bc->OnExit = [this](TObject* s) { ValidaBancoFornecedor(static_cast<TWinControl*>(s)); };
+        }
+    }
+    for (const TAbaArrecadacao& t : AbasArrecadacao()) {
+        const TAbaBanco* a = AbaDoBanco(t.Banco, "CNAB 240");
+        TWinControl* pai = FindComponent(a->Sub[4]) ? static_cast<TWinControl*>(Controle<TTabSheet>(a->Sub[4])) : this;
+        auto* rg = seletor(pai, t.Seletor);
+        auto* cb = dbedit(pai, t.CodBar, "CODIGO_BARRA_BOLETO");
+        const TAbaArrecadacao* pt = &t;
+        cb->OnExit = [this, pt](TObject*) { ArrecadacaoExit(*pt); };
+        for (int i = 0; i < 4; ++i) {
+            auto* b = dbedit(pai, t.Blocos[i], ("LINHA_DIGITAVEL_BLOCO" + std::to_string(i + 1)).c_str());
+            b->SetMaxLength(12);
+            b->OnExit = [this, pt](TObject* s) { BlocoExit(*pt, static_cast<TWinControl*>(s)); };
+        }
+        auto* v = NovoComponente<TDBDateEdit>(this, pai, t.Vencimento);
+        v->SetDataSource(ds);
+        v->SetDataField("DATA_VENCIMENTO_BOLETO");
+        dbedit(pai, t.Valor, "VALOR")->SetReadOnly(true);
+        rg->OnClick = [this, rg](TObject*) { AjustaLayoutTributos(rg->ItemIndex() == 1 ? "L" : "B"); };
+    }
+    for (const TAbaPix& x : kPix) {
+        const TAbaBanco* a = AbaDoBanco(x.Banco, "CNAB 240");
+        TWinControl* pai = a && *a->Sub[5] ? static_cast<TWinControl*>(Controle<TTabSheet>(a->Sub[5]))
+                                           : static_cast<TWinControl*>(Controle<TTabSheet>(a->Sub[0]));
+        if (x.Banco == 41) {
+            pnlBanrisulPix = NovoComponente<TPanel>(this, pai, "pnlBanrisulPix");
+            pai = pnlBanrisulPix;
+        }
+        auto* g = NovoComponente<TDBRadioGroup>(this, pai, x.Tipo);
+        for (const char* k : {"Telefone", "E-mail", "CPF/CNPJ", "Chave Aleatória"}) g->Items()->Add(k);
+        for (const char* v : {"01", "02", "03", "04"}) g->Values()->Add(v);
+        if (x.Banco == 41) {
+            g->Items()->Add("Dados Bancários");
+            g->Values()->Add("05");
+        }
+        g->SetDataSource(ds);
+        g->SetDataField("TIPO_CHAVE");
+        auto* m = NovoComponente<TDBMemo>(this, pai, x.Chave);
+        m->SetDataSource(ds);
+        m->SetDataField("CHAVE_PIX");
+        m->SetMaxLength(40);
+        const TAbaPix* px = &x;
+        m->OnKeyPress = [this, px](TObject*, char32_t& k) { ChavePixKeyPress(*px, k); };
+        m->OnExit = [this, px](TObject*) { ChavePixExit(*px); };
+        g->OnClick = [this, px](TObject*) { TipoChavePixChange(*px); };
+    }
+    // the modality lists of the banks whose layouts are in the database
+    for (auto [banco, nome] : {std::pair{41, "cmbBanrisulModalidade"}, {422, "cmbSafraModalidade"}, {637, "cmbSofisaModalidade"},
+                               {748, "LkCSicrediModalidade"}, {756, "DBLkC_ModalidadeSicoob"}}) {
+        auto* l = NovoComponente<TDBLookupComboBox>(this, Controle<TTabSheet>(AbaDoBanco(banco, "")->Aba), nome);
+        l->SetListSource(DS_ModalidadePagFor);
+        l->SetKeyField("MODALIDADE_PAGAMENTO");
+        l->SetListField("DESCRICAO_MODALIDADE");
+        l->SetDataSource(ds);
+        l->SetDataField("MODALIDADE_PAGAMENTO");
+        l->OnCloseUp = [this, l](TObject*) {
+            if (Editavel()) Define("DESCRICAO_MODALIDADE", Variant(l->Text()));
+            AtualizaCamposModalidade();
+        };
+    }
+    rgpBanrisulCamaraCompensacao =
+        NovoComponente<TDBRadioGroup>(this, Controle<TTabSheet>("tabBanrisulContaCorrente"), "rgpBanrisulCamaraCompensacao");
+    for (const char* k : {"DOC", "TED", "PIX"}) rgpBanrisulCamaraCompensacao->Items()->Add(k);
+    for (const char* v : {"700", "018", "009"}) rgpBanrisulCamaraCompensacao->Values()->Add(v);
+    rgpBanrisulCamaraCompensacao->SetDataSource(ds);
+    rgpBanrisulCamaraCompensacao->SetDataField("CODIGO_COMPENSACAO");
+    rgpBanrisulCamaraCompensacao->OnClick = [this](TObject* s) { rgpBanrisulCamaraCompensacaoClick(s); };
+    pnlPagadorItau = NovoComponente<TPanel>(this, Controle<TTabSheet>("TabDupBancariaItau"), "pnlPagadorItau");
+    DBEdit_Valor = NovoComponente<TDBEdit>(this, Panel1, "DBEdit_Valor");
+    DBEdit_Valor->SetDataSource(ds);
+    DBEdit_Valor->SetDataField("VALOR");
+}
+
+// ---- small helpers
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::Mensagem(const std::string& Texto, int Icone, const std::string& Titulo) {
+    Application->MessageBox(Texto, Titulo, MB_OK | Icone);
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::Recusa(const std::string& Texto, TMsgDlgType Tipo, TWinControl* Foco) {
+    MessageDlg(Texto, Tipo, {mbOK});
+    if (Foco) Foca(Foco);
+    Abort();
+}
+
+bool TF_Titulo_Pagar_Detalhe_Modalidade::Editavel() const {
+    return MainTable && (MainTable->State() == dsEdit || MainTable->State() == dsInsert);
+}
+
+std::string TF_Titulo_Pagar_Detalhe_Modalidade::Campo(const char* Nome) const {
+    if (!MainTable || !MainTable->Active()) return {};
+    TField* f = MainTable->FindField(Nome);
+    return f ? f->AsString() : std::string();
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::Define(const char* Nome, const Variant& Valor) {
+    if (!Editavel()) return;
+    if (TField* f = MainTable->FindField(Nome)) {
+        if (Valor.IsNullOrEmpty() || VarToStr(Valor).empty()) f->Clear();
+        else f->SetValue(Valor);
+    }
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::Limpa(std::initializer_list<const char*> Nomes) {
+    for (const char* n : Nomes) Define(n, Variant::Null());
+}
+
+int TF_Titulo_Pagar_Detalhe_Modalidade::BancoModalidade() const {
+    if (!MainTable || !MainTable->Active()) return 0;
+    return static_cast<int>(MainTable->FieldByName("CODIGO_BANCO_MODALIDADE")->AsInteger());
+}
+
+std::string TF_Titulo_Pagar_Detalhe_Modalidade::leiaute() const { return leiaute_pagfor; }
+
+// ---- creation, opening, saving
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::FormCreate(TObject* Sender) {
+    TF_DetailGrid2::FormCreate(Sender);
+    SQL_FilialCitiBank.clear();
+    static const char* const kFiliais[][2] = {{"001", "SÃO PAULO"}, {"003", "RIO DE JANEIRO"}, {"004", "CAMPINAS"},
+                                              {"006", "RECIFE"},    {"007", "SALVADOR"},       {"008", "BRASILIA"},
+                                              {"009", "BELO HORIZONTE"}, {"010", "CURITUBA"},  {"011", "PORTO ALEGRE"},
+                                              {"016", "RIBEIRÃO PRETO"}, {"021", "CAMPO GRANDE"}};
+    for (const auto& f : kFiliais)
+        SQL_FilialCitiBank += std::string(SQL_FilialCitiBank.empty() ? "" : " UNION ALL ") + "SELECT '" + f[0] + "' \"Código\", '" +
+                              f[1] + "' \"Filial\" FROM DUAL";
+    SQL_Boleto = "SELECT '/*DESCRICAO_CAMPO*/' DESCRICAO_CAMPO, '/*VALOR_CAMPO*/' VALOR_CAMPO, '/*NOME_CAMPO*/' NOME_CAMPO FROM DUAL";
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::FormShow(TObject* Sender) {
+    FirstTabField = DBEdit2;
+    if (F_Titulo_Pagar_Detalhe) MainTable = F_Titulo_Pagar_Detalhe->Q_Titulo_Modalidade;
+    B_Novo->SetEnabled(!F_Titulo_Pagar || F_Titulo_Pagar->utiliza_devolucao == 0);
+    if (MainTable && MainTable->State() == dsEdit) leiaute_pagfor = Campo("LEIAUTE_PAGFOR");
+    pnlPagadorItau->SetVisible(false);
+    MostraTabBanco();
+    TF_DetailGrid2::FormShow(Sender);
+    Q_Grid->Close();
+    for (const TAbaBanco& a : AbasBanco()) {
+        if (TEdit* e = Controle<TEdit>(a.CodBar)) e->Clear();
+        if (auto* r = Controle<TRadioGroup>(a.Seletor)) r->SetItemIndex(0);
+    }
+    for (const TAbaArrecadacao& t : AbasArrecadacao())
+        if (auto* r = Controle<TRadioGroup>(t.Seletor)) r->SetItemIndex(0);
+    AtualizaCamposModalidade();
+    std::string modalidade = Campo("MODALIDADE_PAGAMENTO");
+    TQuery* titulo = F_Titulo_Pagar ? F_Titulo_Pagar->Q_TituloPagar : nullptr;
+    if (MainTable && MainTable->State() == dsInsert && titulo) {
+        static const char* const kPadroes[][2] = {{"CODIGO_BANCO_FORNECEDOR", "CODIGO_BANCO"},
+                                                  {"CONTA_CORRENTE_FORNECEDOR", "CONTA_CORRENTE_FORNECEDOR"},
+                                                  {"DIGITO_CONTA_FORNECEDOR", "DIGITO_CONTA_CORRENTE"},
+                                                  {"CODIGO_AGENCIA_FORNECEDOR", "CODIGO_AGENCIA"},
+                                                  {"DIGITO_AGENCIA_FORNECEDOR", "DIGITO_AGENCIA"}};
+        for (const auto& p : kPadroes) {
+            try {
+                if (!MainTable->FieldByName(p[0])->IsNull()) continue;
+                Variant v = BuscaValor("KODRU_MAT.FORNECEDOR", p[1], "CODIGO_FORNECEDOR", "",
+                                       titulo->FieldByName("CODIGO_FORNECEDOR")->Value());
+                if (!v.IsNullOrEmpty()) MainTable->FieldByName(p[0])->SetValue(v);
+            } catch (Exception&) {
+                // one missing default does not keep the others
+            }
+        }
+    }
+    if (modalidade == "45" || (modalidade == "47" && MainTable && MainTable->State() == dsEdit)) {
+        Limpa({"CODIGO_BANCO_FORNECEDOR", "BANCO_CREDITO", "CODIGO_AGENCIA_FORNECEDOR", "DIGITO_AGENCIA_FORNECEDOR",
+               "CONTA_CORRENTE_FORNECEDOR", "DIGITO_CONTA_FORNECEDOR"});
+        if (modalidade == "45") Limpa({"PIX_QRCODE"});
+        else Limpa({"TIPO_CHAVE", "CHAVE_PIX"});
+    }
+    double favorecido = titulo ? titulo->FieldByName("CODIGO_FAVORECIDO")->AsFloat() : 0;
+    B_AtualizaCadForn->SetEnabled(favorecido == 0);
+    ConfiguraLeitor();
+    if (F_Titulo_Pagar_Detalhe && F_Titulo_Pagar_Detalhe->v_nota_entrada_fechado) {
+        LiberaEdicaoControles(PageControl1, false);
+        for (TControl* c : std::initializer_list<TControl*>{DBEdit2, SpeedButton6, SpeedButton7, B_Novo, B_Grava, B_AtualizaCadForn, B_Leitor})
+            c->SetEnabled(false);
+    }
+    if (favorecido > 0) {
+        for (int i = 0; i < ComponentCount(); ++i) {
+            auto* e = dynamic_cast<TDBEdit*>(Components(i));
+            if (!e) continue;
+            for (const char* c : {"CODIGO_BANCO_FORNECEDOR", "CODIGO_AGENCIA_FORNECEDOR", "DIGITO_AGENCIA_FORNECEDOR",
+                                  "CONTA_CORRENTE_FORNECEDOR", "DIGITO_CONTA_FORNECEDOR", "RAZAO_SOCIAL_FAVORECIDO",
+                                  "CNPJ_CPF_FAVORECIDO"})
+                if (e->DataField() == c) e->SetReadOnly(true);
+        }
+    }
+    NovoCodBanco = MainTable ? MainTable->FieldByName("CODIGO_BANCO_FORNECEDOR")->AsFloat() : 0;
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::FormClose(TObject* Sender, TCloseAction& Action) {
+    TF_DetailGrid2::FormClose(Sender, Action);
+    ComPortLeitor->Close();
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::Grava() {
+    if (BancoModalidade() == 41) {
+        const std::string titulo = ".:: Opção Não Disponível ::.";
+        std::string modalidade = Campo("MODALIDADE_PAGAMENTO");
+        // the clearing group and the key kind are bound to these columns
+        if (Campo("CODIGO_COMPENSACAO") == "009" && modalidade != "45") {
+            Mensagem("Atenção: Somente é permitido PIX para Forma de Lançamento = \"Transferências via PIX\"", MB_ICONINFORMATION, titulo);
+            Abort();
+        }
+        if (modalidade == "45") {
+            TTipoChavePix tipo = TipoChavePix(Campo("TIPO_CHAVE"));
+            if (tipo == TTipoChavePix::Nenhum) {
+                Mensagem("Atenção: para Forma de Lançamento = \"Transferências via PIX\" é obrigatório o campo \"Tipo PIX\" prenchido! Por favor verifique",
+                         MB_ICONINFORMATION, titulo);
+                Abort();
+            }
+            if (tipo != TTipoChavePix::DadosBancarios && Trim(Campo("CHAVE_PIX")).empty()) {
+                Mensagem("Atenção: para Forma de Lançamento = \"Transferências via PIX\" é obrigatório o campo \"CHAVE PIX\" prenchido! Por favor verifique",
+                         MB_ICONINFORMATION, titulo);
+                Abort();
+            }
+        }
+    }
+    TF_DetailGrid2::Grava();
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::B_GravaClick(TObject* Sender) {
+    const TAbaPix& bradesco = kPix[1];
+    if (Campo("MODALIDADE_PAGAMENTO") == "45") ChavePixExit(bradesco);
+    // The return mode saves like any other: the same checks, in one transaction.
+    if (F_Titulo_Pagar && F_Titulo_Pagar->utiliza_devolucao == 1) ChavePixExit(bradesco);
+    TF_DetailGrid2::B_GravaClick(Sender);
+}
+
+// ---- the tab of the paying bank
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::ReabreListasBanco() {
+    for (TQuery* q : {Q_ModalidadePagFor, Q_FinalidadeDocPagto, Q_CompTipoServicoPagto, Q_FinalidadeTedPagto}) {
+        q->Close();
+        q->ParamByName("CODIGO_BANCO")->SetValue(MainTable->FieldByName("CODIGO_BANCO_MODALIDADE")->Value());
+        q->Open();
+    }
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::MostraTabBanco() {
+    bool aberto = MainTable && MainTable->Active();
+    const TAbaBanco* atual = aberto ? AbaDoBanco(BancoModalidade(), leiaute_pagfor) : nullptr;
+    for (const TAbaBanco& a : AbasBanco()) {
+        auto* t = Controle<TTabSheet>(a.Aba);
+        t->SetTabVisible(&a == atual);
+        if (&a == atual) PageControl1->SetActivePage(t);
+    }
+    if (!aberto) return;
+    V_ModalidadePagamento.clear();
+    if (atual && atual->Listas) ReabreListasBanco();
+    AtualizaCamposModalidade();
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::DBEdit2Exit(TObject*) {
+    if (!MainTable) return;
+    double banco = MainTable->FieldByName("CODIGO_BANCO_MODALIDADE")->AsFloat();
+    if (banco != 0) {
+        if (Editavel()) {
+            Variant proposta = ValorSql(
+                "SELECT /*PRG #6018 */ NVL((SELECT MIN(M.CODIGO_BANCO_FORNECEDOR) FROM KODRU_FIN.TITULO_PAGAR_MODALIDADE M"
+                " WHERE M.ID_TITULO_PAGAR_MODALIDADE = TO_NUMBER(:titulo_modalidade)), NVL(F.CODIGO_BANCO, (SELECT MIN(CC.CODIGO_BANCO)"
+                " FROM KODRU_FIN.CONTA_CORRENTE_ENTIDADE CC WHERE CC.ID_ENTIDADE = F.ID_ENTIDADE AND CC.ATIVA = 1)))"
+                " FROM KODRU_FIN.TITULO_PAGAR T JOIN KODRU_MAT.FORNECEDOR F ON F.CODIGO_FORNECEDOR = T.CODIGO_FORNECEDOR"
+                " WHERE T.SEQUENCIAL_TITULO_PAGAR = TO_NUMBER(:titulo)",
+                {{"titulo", Variant(Campo("SEQUENCIAL_TITULO_PAGAR"))}, {"titulo_modalidade", Variant(Campo("ID_TITULO_PAGAR_MODALIDADE"))}});
+            TField* f = MainTable->FieldByName("CODIGO_BANCO_FORNECEDOR");
+            if (!proposta.IsNullOrEmpty() && !f->ReadOnly && (MainTable->State() == dsEdit || f->IsNull())) f->SetValue(proposta);
+            Define("BANCO_CREDITO", BuscaValor("KODRU_FIN.BANCO", "NOME", "CODIGO_BANCO", "", f->Value()));
+        }
+        Variant nome = ValorSql("SELECT NOME FROM KODRU_FIN.BANCO WHERE CODIGO_BANCO = :B AND REMESSA_PAGAMENTO_ELETRONICO IS NOT NULL",
+                                {{"B", Variant(banco)}});
+        Define("BANCO_MODALIDADE", nome);
+        leiaute_pagfor = VarToStr(ValorSql(
+            "SELECT LEIAUTE_PAGFOR FROM KODRU_FIN.BANCO WHERE CODIGO_BANCO = :B AND REMESSA_PAGAMENTO_ELETRONICO IS NOT NULL",
+            {{"B", Variant(banco)}}));
+        if (Trim(leiaute_pagfor).empty()) {
+            for (const TAbaBanco& a : AbasBanco()) Controle<TTabSheet>(a.Aba)->SetTabVisible(false);
+            Recusa("Banco não Localizado! Por favor, verifique!", mtError, DBEdit2);
+        }
+    }
+    MostraTabBanco();
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::MostraPagina(const TAbaBanco& Aba, const TRegraPagina* Regra) {
+    auto* pags = Controle<TPageControl>(Aba.Paginas);
+    if (!Regra) return;  // a code the rules do not name leaves the pages as they were
+    TTabSheet* alvo = Controle<TTabSheet>(Aba.Sub[static_cast<int>(Regra->Pagina)]);
+    for (int i = 0; i < kPaginasModalidade; ++i)
+        if (auto* t = Controle<TTabSheet>(Aba.Sub[i])) t->SetTabVisible(t == alvo);
+    pags->SetVisible(true);
+    if (alvo) pags->SetActivePage(alvo);
+    std::string suf = Aba.Aba;
+    Controle<TPanel>("pnlFavorecido_" + suf)->SetVisible(Regra->F);
+    Controle<TPanel>("pnlDadosFavorecido_" + suf)->SetVisible(Regra->D);
+    if (Regra->Pagina == TPaginaModalidade::Boleto) CarregaCamposBoleto();
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::AplicaCompensacao(int Banco, const std::string& Modalidade) {
+    for (const auto& r : RegrasCompensacao()) {
+        if (r.Banco != Banco || !CodigoNaLista(Modalidade, r.Codigos)) continue;
+        bool pode = r.Quando == 0 ? Editavel() : MainTable && MainTable->State() == dsEdit;
+        if (pode) Define("CODIGO_COMPENSACAO", *r.Valor ? Variant(r.Valor) : Variant::Null());
+        return;
+    }
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::RegrasLimpeza(int Banco, const std::string& m) {
+    // The defaults of a new record for the banks whose lists come from the database; a stored
+    // record keeps what it holds.
+    if (!MainTable || MainTable->State() != dsInsert) return;
+    if (Banco != 41 && Banco != 422 && Banco != 637 && Banco != 748 && Banco != 756) return;
+    Define("TIPO_PESSOA_FAVORECIDO", Variant("F"));
+    Define("TIPO_CONTRIBUINTE", Variant("2"));
+    if (MainTable->FieldByName("CODIGO_BANCO_FORNECEDOR")->AsFloat() == 0) Limpa({"CODIGO_BANCO_FORNECEDOR"});
+    const TAbaBanco* aba = AbaDoBanco(Banco, leiaute_pagfor);
+    auto limpaLista = [this](const char* const* l, std::size_t n) {
+        for (std::size_t i = 0; i < n; ++i) Define(l[i], Variant::Null());
+    };
+    auto esqueceTipo = [&] {
+        Limpa({"ID_TIPO_CODBAR"});
+        Controle<TLabel>(aba->LblBanco)->SetCaption("");
+        Controle<TLabel>(aba->LblTipo)->SetCaption("");
+    };
+    const char* credito = Banco == 41 ? "01, 03, 10, 41, 43, 45" : Banco == 756 ? "01, 03, 05, 41, 43" : Banco == 748 ? "01, 03, 10, 41" : "01, 03, 05, 41, 43, 44, 50, 70";
+    const char* tributos = Banco == 637 ? "16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27" : "16, 17, 18";
+    if (Banco == 422) {
+        Define("INDICATIVO_FORMA_PAGAMENTO", Variant("01"));
+        Define("TIPO_DOCUMENTO", Variant("OUT"));
+        if (CodigoNaLista(m, "CC, DOC, TED, CHQ")) {
+            limpaLista(kColunasBoleto, std::size(kColunasBoleto));
+            limpaLista(kColunasTributo, std::size(kColunasTributo));
+            Limpa({"VALOR_DOCUMENTO", "FINALIDADE_DOC"});
+            Controle<TEdit>(aba->CodBar)->Clear();
+            Q_Grid->Close();
+            V_ModalidadePagamento = m;
+        } else if (CodigoNaLista(m, "CAB, COB")) {
+            Limpa({"CODIGO_COMPENSACAO", "COMP_TIPO_SERVICO", "FINALIDADE_TED", "FINALIDADE_DOC"});
+            limpaLista(kColunasTributo, std::size(kColunasTributo));
+            limpaLista(kColunasBoleto, std::size(kColunasBoleto));
+            esqueceTipo();
+            V_ModalidadePagamento = m;
+        }
+        return;
+    }
+    if (CodigoNaLista(m, credito)) {
+        limpaLista(kColunasBoleto, std::size(kColunasBoleto));
+        limpaLista(kColunasTributo, std::size(kColunasTributo));
+        Limpa({"INDICATIVO_FORMA_PAGAMENTO", "VALOR_DOCUMENTO"});
+        Controle<TEdit>(aba->CodBar)->Clear();
+        const char* esquece = Banco == 637 ? "01, 03, 05, 41, 43, 44" : credito;
+        if (!V_ModalidadePagamento.empty() && !CodigoNaLista(V_ModalidadePagamento, esquece)) esqueceTipo();
+        Q_Grid->Close();
+        bool sempre = Banco == 637 || Banco == 756 || Banco == 748;
+        auto padrao = [&](const char* c, const char* v) {
+            if (sempre || Campo(c).empty()) Define(c, Variant(v));
+        };
+        padrao("FINALIDADE_TED", "5");
+        padrao("FINALIDADE_DOC", "20");
+        padrao("COMP_TIPO_SERVICO", "01");
+        if (Trim(Campo("INDICATIVO_FORMA_PAGAMENTO")).empty()) Define("INDICATIVO_FORMA_PAGAMENTO", Variant("01"));
+        const char* comp = Banco == 41 ? "03, 41, 43, 10" : Banco == 637 ? "03, 41, 43, 44" : Banco == 748 ? "03, 41" : "03, 41, 43";
+        if (CodigoNaLista(m, comp)) Define("CODIGO_COMPENSACAO", Variant(m == "03" ? "700" : "018"));
+        else Limpa({"CODIGO_COMPENSACAO"});
+        V_ModalidadePagamento = m;
+        if (Banco == 41 && m == "45") {
+            Define("CODIGO_COMPENSACAO", Variant("009"));
+            auto* tipo = Controle<TDBRadioGroup>("ckb_Banrisul_tipo_chave_pix");
+            if (tipo->ItemIndex() < 4) {
+                limpaLista(kColunasConta, std::size(kColunasConta));
+                Limpa({"TIPO_CHAVE", "CHAVE_PIX"});
+            }
+            Limpa({"PIX_QRCODE", "LINHA_DIGITAVEL_BLOCO1", "LINHA_DIGITAVEL_BLOCO2", "LINHA_DIGITAVEL_BLOCO3", "LINHA_DIGITAVEL_BLOCO4",
+                   "DATA_VENCIMENTO_BOLETO", "DATA_PAGAMENTO_BOLETO"});
+            if (F_Titulo_Pagar) {
+                Variant fornecedor = F_Titulo_Pagar->Q_TituloPagar->FieldByName("CODIGO_FORNECEDOR")->Value();
+                if (Campo("CHAVE_PIX").empty())
+                    Define("CHAVE_PIX", BuscaValor("KODRU_MAT.FORNECEDOR", "CHAVE_PIX", "CODIGO_FORNECEDOR", "", fornecedor));
+                if (Campo("TIPO_CHAVE").empty())
+                    Define("TIPO_CHAVE", BuscaValor("KODRU_MAT.FORNECEDOR", "TIPO_CHAVE", "CODIGO_FORNECEDOR", "", fornecedor));
+            }
+        }
+    } else if (CodigoNaLista(m, "20, 30, 31") && (Banco == 41 || m != "20")) {
+        Limpa({"CODIGO_COMPENSACAO", "COMP_TIPO_SERVICO", "FINALIDADE_TED", "INDICATIVO_FORMA_PAGAMENTO"});
+        limpaLista(kColunasTributo, std::size(kColunasTributo));
+        limpaLista(kColunasBoleto, std::size(kColunasBoleto));
+        Define("FINALIDADE_DOC", Variant(Banco == 748 ? "20" : "3"));
+        V_ModalidadePagamento = m;
+    } else if (CodigoNaLista(m, tributos) || (Banco == 748 && m == "11")) {
+        Limpa({"CODIGO_COMPENSACAO", "COMP_TIPO_SERVICO", "FINALIDADE_TED", "INDICATIVO_FORMA_PAGAMENTO", "ID_TIPO_CODBAR",
+               "VALOR_DOCUMENTO"});
+        limpaLista(kColunasBoleto, std::size(kColunasBoleto));
+        Controle<TEdit>(aba->CodBar)->Clear();
+        Controle<TLabel>(aba->LblBanco)->SetCaption("");
+        Controle<TLabel>(aba->LblTipo)->SetCaption("");
+        Q_Grid->Close();
+        if (m != "16" && m != "11") Limpa({"NUMERO_REFERENCIA_TRIBUTO", "CODIGO_PARAMETRO_PAG_INSS", "DESCRICAO_PARAMETRO_PAG_INSS",
+                                           "ID_PARAMETRO_PAGAMENTO_INSS"});
+        Define("FINALIDADE_DOC", Variant(Banco == 748 ? "20" : "3"));
+        V_ModalidadePagamento = m;
+    } else if (Banco == 637 && CodigoNaLista(m, "45, 47")) {
+        limpaLista(kColunasConta, std::size(kColunasConta));
+        Limpa({"TIPO_CHAVE", "CHAVE_PIX", "PIX_QRCODE", "LINHA_DIGITAVEL_BLOCO1", "LINHA_DIGITAVEL_BLOCO2", "LINHA_DIGITAVEL_BLOCO3",
+               "LINHA_DIGITAVEL_BLOCO4", "DATA_VENCIMENTO_BOLETO", "DATA_PAGAMENTO_BOLETO"});
+    }
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::AtualizaCamposModalidade() {
+    if (!MainTable || !MainTable->Active()) return;
+    int banco = BancoModalidade();
+    std::string m = Campo("MODALIDADE_PAGAMENTO");
+    if (auto* t = Controle<TTabSheet>("TabPix")) t->SetTabVisible(false);
+    const TAbaBanco* aba = AbaDoBanco(banco, leiaute_pagfor);
+    if (!aba) return;
+    const TRegraPagina* regra = PaginaDaModalidade(banco, leiaute_pagfor, m);
+    if (banco == 41 && MainTable->State() == dsInsert) Limpa({"CODIGO_COMPENSACAO", "TIPO_CHAVE"});
+    MostraPagina(*aba, regra);
+    if (regra && regra->Pagina == TPaginaModalidade::Contas) {
+        for (const auto& t : AbasArrecadacao())
+            if (t.Banco == banco) AjustaLayoutTributos(Controle<TRadioGroup>(t.Seletor)->ItemIndex() == 1 ? "L" : "B");
+        if (banco == 33) Define("FINALIDADE_DOC", Variant("98"));
+    }
+    if (regra && regra->Pagina == TPaginaModalidade::Pix) {
+        for (const auto& x : kPix) {
+            if (x.Banco != banco) continue;
+            Controle<TDBRadioGroup>(x.Tipo)->SetEnabled(m == "45");
+            Controle<TDBMemo>(x.Chave)->SetEnabled(m == "45");
+        }
+    }
+    if (banco == 341) pnlPagadorItau->SetVisible(m == "30" || m == "31");
+    if (banco == 41) {
+        bool pix = m == "45";
+        rgpBanrisulCamaraCompensacao->SetEnabled(regra && regra->Pagina == TPaginaModalidade::Credito &&
+                                                 !CodigoNaLista(m, "03, 05, 41, 43, 45"));
+        pnlBanrisulPix->SetEnabled(pix);
+        Controle<TDBRadioGroup>("ckb_Banrisul_tipo_chave_pix")->SetEnabled(pix);
+        Controle<TDBMemo>("edt_Banrisul_chave_pix")->SetReadOnly(!pix);
+    }
+    AplicaCompensacao(banco, m);
+    RegrasLimpeza(banco, m);
+    // the favoured party of a new record is the title's supplier
+    if (MainTable->State() == dsInsert && F_Titulo_Pagar && regra && regra->F && Campo("RAZAO_SOCIAL_FAVORECIDO").empty())
+        Define("RAZAO_SOCIAL_FAVORECIDO", F_Titulo_Pagar->Q_TituloPagar->FieldByName("RAZAO_SOCIAL_FORNECEDOR")->Value());
+}
+
+// ---- boleto layout grid
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::CarregaCamposBoleto() {
+    if (!MainTable || !MainTable->Active()) return;
+    const TAbaBanco* aba = AbaDoBanco(BancoModalidade(), leiaute_pagfor);
+    if (!aba) return;
+    if (MainTable->FieldByName("ID_TIPO_CODBAR")->IsNull()) return;
+    auto* rg = Controle<TRadioGroup>(aba->Seletor);
+    TQuery* q = NovaConsulta(nullptr, "",
+                             "SELECT DISTINCT DESCRICAO, NOME_CAMPO FROM KODRU_FIN.V_CONFIG_BOLETO WHERE NVL(ID_TIPO_CODBAR,0) = :ID"
+                             " AND TIPO = :TIPO");
+    std::vector<std::array<std::string, 3>> linhas;
+    try {
+        q->ParamByName("ID")->SetValue(MainTable->FieldByName("ID_TIPO_CODBAR")->Value());
+        q->ParamByName("TIPO")->SetValue(Variant(std::max(rg->ItemIndex(), 0)));
+        q->Open();
+        for (; !q->Eof(); q->Next()) {
+            std::string nome = q->FieldByName("NOME_CAMPO")->AsString();
+            std::string valor;
+            if (TField* f = MainTable->FindField(nome)) {
+                if (f->DataType() == ftFloat && !f->IsNull()) valor = FormatFloat("0.##", f->AsFloat());
+                else valor = f->AsString();
+            }
+            if (valor.empty()) valor = " ";
+            linhas.push_back({q->FieldByName("DESCRICAO")->AsString(), valor, nome});
+        }
+    } catch (...) {
+        q->Free();
+        throw;
+    }
+    q->Free();
+    // The values stay values: the rows are built in memory, never pasted into a statement.
+    Q_Grid->Close();
+    if (linhas.empty()) return;
+    Q_Grid->Open();
+    auto antes = Q_Grid->BeforeInsert;
+    auto rolar1 = Q_Grid->BeforeScroll, rolar2 = Q_Grid->AfterScroll;
+    Q_Grid->BeforeInsert = nullptr;
+    Q_Grid->BeforeScroll = nullptr;
+    Q_Grid->AfterScroll = nullptr;
+    for (const auto& l : linhas) Q_Grid->AppendRecord({Variant(l[0]), Variant(l[1]), Variant(l[2])});
+    Q_Grid->First();
+    Q_Grid->BeforeInsert = antes;
+    Q_Grid->BeforeScroll = rolar1;
+    Q_Grid->AfterScroll = rolar2;
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::SetaValorCampoBoleto(bool todosCampos) {
+    if (!Editavel() || !Q_Grid->Active() || Q_Grid->IsEmpty()) return;
+    auto copia = [this] {
+        std::string nome = Q_Grid->FieldByName("NOME_CAMPO")->AsString();
+        if (nome.empty()) return;
+        TField* f = MainTable->FindField(nome);
+        if (!f) return;
+        std::string v = Trim(Q_Grid->FieldByName("VALOR_CAMPO")->AsString());
+        if (v.empty()) f->Clear();
+        else f->SetAsString(v);
+    };
+    if (!todosCampos) {
+        copia();
+        return;
+    }
+    auto rolar1 = Q_Grid->BeforeScroll, rolar2 = Q_Grid->AfterScroll;
+    Q_Grid->BeforeScroll = nullptr;
+    Q_Grid->AfterScroll = nullptr;
+    try {
+        for (Q_Grid->First(); !Q_Grid->Eof(); Q_Grid->Next()) copia();
+    } catch (...) {
+        Q_Grid->BeforeScroll = rolar1;
+        Q_Grid->AfterScroll = rolar2;
+        throw;
+    }
+    Q_Grid->BeforeScroll = rolar1;
+    Q_Grid->AfterScroll = rolar2;
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::SetarCodBarraBoleto() {
+    if (!MainTable || !MainTable->Active()) return;
+    const TAbaBanco* aba = AbaDoBanco(BancoModalidade(), leiaute_pagfor);
+    if (!aba) return;
+    std::string texto = Trim(Controle<TEdit>(aba->CodBar)->Text());
+    if (texto.empty() || texto == "!") return;
+    int tipo = std::max(Controle<TRadioGroup>(aba->Seletor)->ItemIndex(), 0);
+    struct Reconstroi {
+        TF_Titulo_Pagar_Detalhe_Modalidade* f;
+        ~Reconstroi() {
+            try {
+                f->CarregaCamposBoleto();
+            } catch (...) {
+            }
+        }
+    } reconstroi{this};
+    std::vector<TCampoLeiaute> campos;
+    TQuery* q = NovaConsulta(nullptr, "",
+                             "SELECT NOME_CAMPO, DESCRICAO, POSICAO, TAMANHO FROM KODRU_FIN.V_CONFIG_BOLETO WHERE"
+                             " NVL(ID_TIPO_CODBAR,0) = :ID AND TIPO = :TIPO ORDER BY ORDEM");
+    try {
+        q->ParamByName("ID")->SetValue(Variant(MainTable->FieldByName("ID_TIPO_CODBAR")->AsFloat()));
+        q->ParamByName("TIPO")->SetValue(Variant(tipo));
+        q->Open();
+        for (; !q->Eof(); q->Next())
+            campos.push_back({q->FieldByName("NOME_CAMPO")->AsString(), q->FieldByName("DESCRICAO")->AsString(),
+                              static_cast<int>(q->FieldByName("POSICAO")->AsInteger()), static_cast<int>(q->FieldByName("TAMANHO")->AsInteger())});
+    } catch (...) {
+        q->Free();
+        throw;
+    }
+    q->Free();
+    if (campos.empty()) return;
+    int maxima = 0;
+    std::vector<TPecaCampo> pecas = PecasDoLeiaute(texto, campos, maxima);
+    if (pecas.empty()) {
+        MessageDlg("Atenção! Quantidade de dígitos do Código de Barra é insuficiente para a parametrização desse banco!\rExistem campos"
+                   " parametrizados que vão até a posição " +
+                       std::to_string(maxima) + " e o código de barras informado possui apenas " + std::to_string(Length(texto)) +
+                       " posições.",
+                   mtError, {mbOK});
+        Abort();
+    }
+    if (MainTable->State() == dsBrowse) MainTable->Edit();
+    for (const auto& p : pecas)
+        if (TField* f = MainTable->FindField(p.NomeCampo)) f->Clear();
+    for (const auto& p : pecas) {
+        TField* f = MainTable->FindField(p.NomeCampo);
+        if (!f) continue;
+        if (f->IsNull()) {
+            if (p.NomeCampo == "VALOR_DOCUMENTO") {
+                if (!SoDigitos(p.Texto)) {
+                    MessageDlg("Atenção! Código de Barra Incorreto!\rDígito verificador do Código de Barras não confere!", mtError, {mbOK});
+                    Abort();
+                }
+                f->SetValue(Variant(std::stod(p.Texto) / 100.0));
+            } else {
+                f->SetAsString(p.Texto);
+            }
+        } else {
+            std::string antes = f->DataType() == ftFloat ? FormatFloat("0.##", f->AsFloat()) : f->AsString();
+            f->SetAsString(antes + p.Texto);
+        }
+    }
+}
+
+// ---- bank tab handlers
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::CodBarExit(const TAbaBanco& Aba) {
+    auto* edit = Controle<TEdit>(Aba.CodBar);
+    auto* banco = Controle<TDBEdit>(Aba.BancoBoleto);
+    std::string texto = Trim(edit->Text());
+    if (Aba.ExigeBanco && Trim(banco->Text()).empty() && !texto.empty()) {
+        Mensagem("Informe o banco do fornecedor/pagamento para continuar!", MB_ICONWARNING, ".:: Advertência ::.");
+        Foca(banco);
+        Abort();
+    }
+    bool linha = Controle<TRadioGroup>(Aba.Seletor)->ItemIndex() == 1;
+    std::string m = Campo("MODALIDADE_PAGAMENTO");
+    if (!texto.empty() && CodigoNaLista(m, Aba.Checadas)) {
+        std::string falha = VerificaCodigoBoleto(texto, linha);
+        if (!falha.empty()) Recusa(falha, mtError, edit);
+        if (Aba.GravaCodigo) Define("CODIGO_BARRA_BOLETO", Variant(linha ? LinhaDigitavelParaCodigoBarra(texto) : texto));
+    }
+    // Leaving the edit stores the code as Enter does, whichever the layout.
+    CodBarEnter(Aba);
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::CodBarEnter(const TAbaBanco& Aba) {
+    std::string texto = Trim(Controle<TEdit>(Aba.CodBar)->Text());
+    if (!texto.empty() && texto != "!") SetarCodBarraBoleto();
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::AtualizaBancoFornecedor(const TAbaBanco& Aba, bool LimpaSemPadrao) {
+    if (!MainTable) return;
+    Variant banco = MainTable->FieldByName("CODIGO_BANCO_FORNECEDOR")->Value();
+    double codigo = MainTable->FieldByName("CODIGO_BANCO_FORNECEDOR")->AsFloat();
+    try {
+        Controle<TLabel>(Aba.LblBanco)->SetCaption(VarToStr(BuscaValor("KODRU_FIN.BANCO", "NOME", "CODIGO_BANCO", "", banco)));
+    } catch (Exception&) {
+        Controle<TLabel>(Aba.LblBanco)->SetCaption("");
+    }
+    bool texto = !Trim(Controle<TDBEdit>(Aba.BancoBoleto)->Text()).empty();
+    if ((texto && codigo != NovoCodBanco) || MainTable->FieldByName("ID_TIPO_CODBAR")->IsNull()) {
+        double padrao = TipoCodBarPadrao(codigo);
+        NovoCodBanco = codigo;
+        if (padrao > 0) {
+            Define("ID_TIPO_CODBAR", Variant(padrao));
+        } else if (LimpaSemPadrao && !Controle<TLabel>(Aba.LblTipo)->Caption().empty()) {
+            Limpa({"ID_TIPO_CODBAR"});
+            Controle<TLabel>(Aba.LblTipo)->SetCaption("");
+            CarregaCamposBoleto();
+        }
+    }
+    AtualizaTipoCodBar(Aba);
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::AtualizaTipoCodBar(const TAbaBanco& Aba) {
+    if (!MainTable) return;
+    if (MainTable->FieldByName("CODIGO_BANCO_FORNECEDOR")->IsNull()) {
+        Mensagem("Informe o banco do fornecedor/pagamento para continuar!", MB_ICONWARNING, ".:: Advertência ::.");
+        Foca(Controle<TDBEdit>(Aba.BancoBoleto));
+        Abort();
+    }
+    Variant d = ValorSql("SELECT DESCRICAO FROM KODRU_FIN.TIPO_CODBAR WHERE ID_TIPO_CODBAR = :ID AND CODIGO_BANCO = :B",
+                         {{"ID", MainTable->FieldByName("ID_TIPO_CODBAR")->Value()},
+                          {"B", MainTable->FieldByName("CODIGO_BANCO_FORNECEDOR")->Value()}});
+    Controle<TLabel>(Aba.LblTipo)->SetCaption(VarToStr(d));
+    CarregaCamposBoleto();
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::ValidaBancoFornecedor(TWinControl* Edit) {
+    auto* e = dynamic_cast<TCustomEdit*>(Edit);
+    if (!e || Trim(e->Text()).empty() || !MainTable) return;
+    Variant nome = BuscaValor("KODRU_FIN.BANCO", "NOME", "CODIGO_BANCO", "", MainTable->FieldByName("CODIGO_BANCO_FORNECEDOR")->Value());
+    if (nome.IsNullOrEmpty()) {
+        MessageDlg("Banco do fornecedor não localizado! Por favor, verifique.", mtError, {mbOK});
+        Limpa({"BANCO_CREDITO"});
+        Foca(Edit);
+        Abort();
+    }
+    Define("BANCO_CREDITO", nome);
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::BuscaParametroINSS() {
+    std::string codigo = Campo("CODIGO_PARAMETRO_PAG_INSS");
+    if (codigo.empty() || codigo == "0") return;
+    TQuery* q = NovaConsulta(nullptr, "",
+                             "SELECT ID_PARAMETRO_PAGAMENTO_INSS, DESCRICAO FROM KODRU_RH.PARAMETRO_PAGAMENTO_INSS WHERE CODIGO = :C");
+    bool achou = false;
+    try {
+        q->ParamByName("C")->SetValue(MainTable->FieldByName("CODIGO_PARAMETRO_PAG_INSS")->Value());
+        q->Open();
+        if (!q->IsEmpty()) {
+            achou = true;
+            Define("ID_PARAMETRO_PAGAMENTO_INSS", q->FieldByName("ID_PARAMETRO_PAGAMENTO_INSS")->Value());
+            Define("DESCRICAO_PARAMETRO_PAG_INSS", q->FieldByName("DESCRICAO")->Value());
+        }
+    } catch (...) {
+        q->Free();
+        throw;
+    }
+    q->Free();
+    if (!achou) {
+        MessageDlg("Atenção! \rCódigo de Pagamento não localizado!", mtError, {mbOK});
+        Limpa({"ID_PARAMETRO_PAGAMENTO_INSS", "DESCRICAO_PARAMETRO_PAG_INSS"});
+    }
+}
+
+double TF_Titulo_Pagar_Detalhe_Modalidade::TipoCodBarPadrao(double Banco) {
+    Variant v = ValorSql("SELECT ID_TIPO_CODBAR FROM KODRU_FIN.TIPO_CODBAR WHERE CODIGO_BANCO = :B AND CODIGO_BARRA_PADRAO = 1",
+                         {{"B", Variant(Banco)}});
+    return v.IsNullOrEmpty() ? 0 : v.AsFloat();
+}
+
+// ---- bills and taxes with bar code
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::ArrecadacaoExit(const TAbaArrecadacao& Aba) {
+    auto* edit = Controle<TDBEdit>(Aba.CodBar);
+    std::string texto = Trim(edit->Text());
+    if (texto.empty()) return;
+    TDateTime emissao = F_Titulo_Pagar ? F_Titulo_Pagar->Q_TituloPagar->FieldByName("DATA_EMISSAO")->AsFloat() : 0;
+    TCodBarFEBRABAN r;
+    std::string falha = DecodificaCodBarFEBRABAN(texto, emissao, r);
+    if (!falha.empty()) Recusa(falha, mtError, edit);
+    Define("CODIGO_BARRA_BOLETO", Variant(r.codigoBarra));
+    if (r.DataVencimento > 0) Define("DATA_VENCIMENTO_BOLETO", Variant(r.DataVencimento));
+    Define("LINHA_DIGITAVEL_BLOCO1", Variant(r.linhaDigitavelBloco1));
+    Define("LINHA_DIGITAVEL_BLOCO2", Variant(r.linhaDigitavelBloco2));
+    Define("LINHA_DIGITAVEL_BLOCO3", Variant(r.linhaDigitavelBloco3));
+    Define("LINHA_DIGITAVEL_BLOCO4", Variant(r.linhaDigitavelBloco4));
+    Define("LINHA_DIGITAVEL_BOLETO",
+           Variant(r.linhaDigitavelBloco1 + r.linhaDigitavelBloco2 + r.linhaDigitavelBloco3 + r.linhaDigitavelBloco4));
+    // a reference quantity (value identifiers 7 and 9) leaves the amount the user gave
+    if (r.ValorEmReais) {
+        Define("VALOR", Variant(r.Valor));
+        if (Aba.ValorDocumento) Define("VALOR_DOCUMENTO", Variant(r.Valor));
+    }
+    Controle<TDBDateEdit>(Aba.Vencimento)->SetReadOnly(r.DataVencimento > 0);
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::BlocoExit(const TAbaArrecadacao& Aba, TWinControl* Bloco) {
+    if (Controle<TRadioGroup>(Aba.Seletor)->ItemIndex() != 1) return;
+    auto* b = dynamic_cast<TCustomEdit*>(Bloco);
+    std::string texto = b ? Trim(b->Text()) : std::string();
+    if (texto.empty()) return;
+    std::string b1 = Trim(Controle<TDBEdit>(Aba.Blocos[0])->Text());
+    TFalhaBloco falha = VerificaBlocoLinhaDigitavel(texto, b1);
+    if (falha == TFalhaBloco::Tamanho) Recusa(MensagemFalhaBloco(falha), mtWarning, Bloco);
+    if (falha == TFalhaBloco::Bloco1) Recusa(MensagemFalhaBloco(falha), mtWarning, Controle<TDBEdit>(Aba.CodBar));
+    if (falha == TFalhaBloco::Digito) Recusa(MensagemFalhaBloco(falha), mtError, Controle<TDBEdit>(Aba.Blocos[0]));
+    std::string todos;
+    for (const char* n : Aba.Blocos) todos += Trim(Controle<TDBEdit>(n)->Text());
+    if (Length(todos) == 48) {
+        std::string cb;
+        for (const char* n : Aba.Blocos) cb += Trim(Controle<TDBEdit>(n)->Text()).substr(0, 11);
+        Define("CODIGO_BARRA_BOLETO", Variant(cb));
+        ArrecadacaoExit(Aba);
+    }
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::AjustaLayoutTributos(const std::string& Modo) {
+    int banco = BancoModalidade();
+    for (const auto& t : AbasArrecadacao()) {
+        if (t.Banco != banco) continue;
+        Controle<TDBEdit>(t.CodBar)->SetReadOnly(Modo != "B");
+        for (const char* n : t.Blocos) Controle<TDBEdit>(n)->SetReadOnly(Modo == "B");
+        TDateTime emissao = F_Titulo_Pagar ? F_Titulo_Pagar->Q_TituloPagar->FieldByName("DATA_EMISSAO")->AsFloat() : 0;
+        Controle<TDBDateEdit>(t.Vencimento)->SetReadOnly(VencimentoNoCodigoBarra(Campo("CODIGO_BARRA_BOLETO"), emissao));
+        Controle<TDBEdit>(t.Valor)->SetReadOnly(true);
+    }
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::ModoCodigoBarras(const std::string& Modo) { AjustaLayoutTributos(Modo); }
+
+// ---- Pix keys
+
+namespace {
+// The kind chosen on the tab (the group writes its column only when it is left).
+TTipoChavePix TipoDoGrupo(const TF_Titulo_Pagar_Detalhe_Modalidade& f, const TAbaPix& Aba, const std::string& DoRegistro) {
+    auto* g = f.Controle<TDBRadioGroup>(Aba.Tipo);
+    if (!g || g->ItemIndex() < 0) return TipoChavePix(DoRegistro);
+    return static_cast<TTipoChavePix>(g->ItemIndex());
+}
+}  // namespace
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::ChavePixKeyPress(const TAbaPix& Aba, char32_t& Key) {
+    auto* memo = Controle<TDBMemo>(Aba.Chave);
+    TTipoChavePix tipo = TipoDoGrupo(*this, Aba, Campo("TIPO_CHAVE"));
+    std::string texto = memo->Text();
+    std::string antes = texto;
+    if (!TeclaChavePix(tipo, texto, Key)) {
+        Key = 0;
+        return;
+    }
+    if (texto != antes) {
+        memo->SetText(texto);
+        memo->SetSelStart(Length(texto));
+    }
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::ChavePixExit(const TAbaPix& Aba) {
+    auto* memo = Controle<TDBMemo>(Aba.Chave);
+    TTipoChavePix tipo = TipoDoGrupo(*this, Aba, Campo("TIPO_CHAVE"));
+    std::string chave = memo->Text().empty() ? Campo("CHAVE_PIX") : memo->Text();
+    std::string falha = VerificaChavePix(tipo, chave);
+    if (!falha.empty()) Recusa(falha, mtError, memo);
+    std::string guardada = NormalizaChavePix(tipo, chave);
+    if (guardada != Campo("CHAVE_PIX")) Define("CHAVE_PIX", Variant(guardada));
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::TipoChavePixChange(const TAbaPix& Aba) {
+    auto* memo = Controle<TDBMemo>(Aba.Chave);
+    TTipoChavePix tipo = TipoDoGrupo(*this, Aba, Campo("TIPO_CHAVE"));
+    if (Aba.LimpaAoTrocar) {
+        memo->Clear();
+        Limpa({"CHAVE_PIX"});
+    }
+    memo->SetMaxLength(TamanhoMaximoChave(tipo));
+    if (Aba.Banco == 41) {
+        // the account data are open for "Dados Bancários" (or no kind) while the key is asked for
+        auto* g = Controle<TDBRadioGroup>(Aba.Tipo);
+        bool aberto = !g->Enabled() || g->ItemIndex() < 0 || g->ItemIndex() == 4;
+        if (auto* e = Controle<TDBEdit>("edtBancoFornecedor_tabBanrisul")) e->SetReadOnly(!aberto);
+    }
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::rgpBanrisulCamaraCompensacaoClick(TObject*) {
+    // only the user's choice; the group also follows the record
+    if (!rgpBanrisulCamaraCompensacao->Focused()) return;
+    bool pix = rgpBanrisulCamaraCompensacao->ItemIndex() == 2;
+    std::string m = Campo("MODALIDADE_PAGAMENTO");
+    if (rgpBanrisulCamaraCompensacao->Enabled()) {
+        pnlBanrisulPix->SetEnabled(pix);
+        Controle<TDBRadioGroup>("ckb_Banrisul_tipo_chave_pix")->SetEnabled(pix);
+        Controle<TDBMemo>("edt_Banrisul_chave_pix")->SetReadOnly(!pix);
+    }
+    if (m != "45" && Editavel()) Limpa({"CHAVE_PIX", "TIPO_CHAVE"});
+    if (pix && m != "45") {
+        Mensagem("Atenção: Somente é permitido PIX para Forma de Lançamento = \"Transferências via PIX\"", MB_ICONINFORMATION,
+                 ".:: Opção Não Disponível ::.");
+        Abort();
+    }
+}
+
+// ---- serial bar-code reader
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::ConfiguraLeitor() {
+    try {
+        if (ComPortLeitor->Connected()) ComPortLeitor->Close();
+        Q_ParametroPerifericos->Close();
+        Q_ParametroPerifericos->ParamByName("CODIGO_EMPRESA")->SetValue(EmpresaAtual());
+        Q_ParametroPerifericos->ParamByName("ESTACAO")->SetValue(Variant(AnsiUpperCase(NomeMaquinaCliente())));
+        Q_ParametroPerifericos->Open();
+        if (Q_ParametroPerifericos->IsEmpty()) return;
+        auto col = [this](const char* n) { return Q_ParametroPerifericos->FieldByName(n); };
+        ComPortLeitor->Port = col("PORTA_LEITOR")->AsString();
+        int baud = static_cast<int>(col("BITS_SEGUNDOS_LEITOR")->AsInteger());
+        for (int b : {2400, 4800, 9600, 14400, 19200, 38400})
+            if (b == baud) ComPortLeitor->BaudRate = b;
+        int dados = static_cast<int>(col("BITS_DADOS_LEITOR")->AsInteger());
+        if (dados >= 5 && dados <= 8) ComPortLeitor->DataBits = dados;
+        double parada = col("BITS_PARADA_LEITOR")->AsFloat();
+        ComPortLeitor->StopBits = parada == 1 ? TStopBits::sbOneStopBit : parada == 1.5 ? TStopBits::sbOne5StopBits : TStopBits::sbTwoStopBits;
+        std::string paridade = col("PARIDADE_LEITOR")->AsString();
+        ComPortLeitor->Parity = paridade == "Nenhum" ? TParityBits::prNone
+                                : paridade == "Par"  ? TParityBits::prEven
+                                : paridade == "Ímpar" ? TParityBits::prOdd
+                                : paridade == "Marca" ? TParityBits::prMark
+                                                      : TParityBits::prSpace;
+        std::string fluxo = col("CONTROLE_FLUXO_LEITOR")->AsString();
+        if (fluxo == "Nenhum") ComPortLeitor->SetFlowControl(TFlowControl::fcNone);
+        else if (fluxo == "Hardware") ComPortLeitor->SetFlowControl(TFlowControl::fcHardware);
+        else if (fluxo == "Software") ComPortLeitor->SetFlowControl(TFlowControl::fcSoftware);
+        ComDataPacketLeitor->StartString.clear();
+        ComDataPacketLeitor->StopString = "\r\n";
+        ComPortLeitor->Open();
+    } catch (Exception&) {
+        MessageDlg("Problemas ao abrir conexão com o leitor de CodBar!\rVerifique as suas configurações no cadastro de parâmetros ou no botão"
+                   " \"Leitor\" desta Tela!",
+                   mtError, {mbOK});
+    }
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::ColocaNoEdit(const std::string& Nome, const std::string& Texto) {
+    if (auto* e = Controle<TCustomEdit>(Nome)) e->SetText(Texto);
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::ComDataPacketLeitorPacket(TObject*, const std::string& Str) {
+    if (!MainTable || !MainTable->Active()) return;
+    std::string alvo = EditLeitor(BancoModalidade(), leiaute_pagfor, Campo("MODALIDADE_PAGAMENTO"));
+    if (alvo.empty()) {
+        MessageDlg("Atenção!\rInforme o Banco da Modalidade para Ler o Codbar!", mtError, {mbOK});
+        return;
+    }
+    ColocaNoEdit(alvo, Trim(Str));
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::B_LeitorClick(TObject*) {
+    try {
+        if (ComPortLeitor->Connected()) ComPortLeitor->Close();
+        ComPortLeitor->ShowSetupDialog();
+        if (!ComPortLeitor->Connected()) ComPortLeitor->Open();
+    } catch (Exception&) {
+        // the indicators show what came of it
+    }
+}

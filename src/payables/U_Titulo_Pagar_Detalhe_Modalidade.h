@@ -1,0 +1,180 @@
+#pragma once
+// TF_Titulo_Pagar_Detalhe_Modalidade: how one payment modality of a payable title is paid:
+// the paying bank (one tab page per bank), the modality of that bank's layout, the favoured
+// account, a boleto's bar code or typed line, a collection bar code typed as four blocks,
+// the Pix key, and the serial bar-code reader. The record is the title editor's
+// Q_Titulo_Modalidade row; the form keeps no copy of it. What differs from bank to bank is
+// data (the tables in the module), not a copy of the handlers per bank.
+#include <string>
+#include <vector>
+
+#include "platform/data/DBTables.h"
+#include "platform/data/MemTable.h"
+#include "platform/os/SerialPort.h"
+#include "platform/ui/ComCtrls.h"
+#include "platform/ui/DBCtrls.h"
+#include "platform/ui/ExtCtrls.h"
+#include "platform/ui/StdCtrls.h"
+#include "src/core/C_DetailGrid2.h"
+
+namespace vs::payables {
+// The kind of page a modality shows inside its bank's tab.
+enum class TPaginaModalidade { Credito, Boleto, Tributo, Veiculo, Contas, Pix };
+constexpr int kPaginasModalidade = 6;
+// One bank tab: the page, its inner pages and the controls the shared handlers work on.
+struct TAbaBanco {
+    int Banco;
+    int Leiaute;  // 237 only: 1 the "CNAB 240" tab, 2 the PagFor tab; 0 any
+    const char* Aba;
+    const char* Titulo;
+    const char* Paginas;                   // inner page control
+    const char* Sub[kPaginasModalidade];   // inner pages by kind ("" none)
+    const char* Seletor;                   // "Código de Barra" / "Linha Digitável"
+    const char* CodBar;                    // unbound bar-code edit
+    const char* BancoBoleto;               // the boleto's bank (CODIGO_BANCO_FORNECEDOR)
+    const char* TipoCodBar;                // its bar-code type (ID_TIPO_CODBAR)
+    const char* LblBanco;
+    const char* LblTipo;
+    const char* Checadas;                  // modalities whose bar codes are checked on leaving
+    bool ExigeBanco;                       // the boleto's bank comes first
+    bool GravaCodigo;                      // the exit itself stores CODIGO_BARRA_BOLETO
+    bool Listas;                           // modality lists from the database
+};
+// The bills-and-taxes page of a bank (collection bar code in four blocks).
+struct TAbaArrecadacao {
+    int Banco;
+    const char* Seletor;
+    const char* CodBar;
+    const char* Blocos[4];
+    const char* Vencimento;
+    const char* Valor;
+    bool ValorDocumento;  // also writes VALOR_DOCUMENTO
+};
+// A modality's page inside a bank tab, with the favoured-party (F) and favoured-data (D) panels.
+struct TRegraPagina {
+    int Banco;
+    int Leiaute;
+    TPaginaModalidade Pagina;
+    const char* Codigos;
+    bool F, D;
+};
+// A clearing channel that a modality of a bank implies.
+struct TRegraCompensacao {
+    int Banco;
+    const char* Codigos;
+    const char* Valor;  // "" clears
+    int Quando;         // 0 editable record, 1 edit state only
+};
+// A Pix entry: key kind group and key memo of a tab.
+struct TAbaPix {
+    int Banco;
+    const char* Tipo;
+    const char* Chave;
+    bool LimpaAoTrocar;  // changing the kind empties the key
+};
+const std::vector<TAbaBanco>& AbasBanco();
+const std::vector<TAbaArrecadacao>& AbasArrecadacao();
+const std::vector<TRegraPagina>& RegrasPagina();
+const std::vector<TRegraCompensacao>& RegrasCompensacao();
+// The tab of a paying bank; nullptr when it has none.
+const TAbaBanco* AbaDoBanco(int Banco, const std::string& LeiautePagFor);
+// The page a modality shows on a bank's tab; nullptr when the rules name none.
+const TRegraPagina* PaginaDaModalidade(int Banco, const std::string& LeiautePagFor, const std::string& Modalidade);
+// The edit a scanned code goes to, by paying bank and modality; "" for a bank without one.
+std::string EditLeitor(int Banco, const std::string& LeiautePagFor, const std::string& Modalidade);
+
+// Registers the form with the payable-title editor (its IModalidadeTituloPagar factory).
+void RegistraModalidadeTituloPagar();
+}  // namespace vs::payables
+
+class TF_Titulo_Pagar_Detalhe_Modalidade : public TF_DetailGrid2 {
+public:
+    explicit TF_Titulo_Pagar_Detalhe_Modalidade(TComponent* AOwner);
+    ~TF_Titulo_Pagar_Detalhe_Modalidade() override;
+
+    // ---- data
+    TRxMemoryData* Q_Grid;
+    TDataSource* DS_Grid;
+    TQuery *Q_ModalidadePagFor, *Q_FinalidadeDocPagto, *Q_CompTipoServicoPagto, *Q_FinalidadeTedPagto;
+    TDataSource *DS_ModalidadePagFor, *DS_FinalidadeDocPagto, *DS_CompTipoServicoPagto, *DS_FinalidadeTedPagto;
+    TQuery *Q_EmpresaLocal, *Q_ParametroPerifericos;
+    TComPort* ComPortLeitor;
+    TComDataPacket* ComDataPacketLeitor;
+    TTimer* TimerLeitor;
+
+    // ---- controls above the pages and on the tool bar
+    TPanel* Panel1;
+    TDBEdit* DBEdit2;  // CODIGO_BANCO_MODALIDADE
+    TDBText* DBText2;  // BANCO_MODALIDADE
+    TSpeedButton *SpeedButton6, *SpeedButton7, *B_AtualizaCadForn, *B_Leitor;
+    TPageControl* PageControl1;
+    TDBEdit* DBEdit_Valor;
+    // Banrisul clearing channel ("DOC" 700, "TED" 018, "PIX" 009) and its Pix panel
+    TDBRadioGroup* rgpBanrisulCamaraCompensacao;
+    TPanel* pnlBanrisulPix;
+    TPanel* pnlPagadorItau;
+
+    // ---- state
+    std::string SQL_TipoDocUnb, SQL_FilialCitiBank, SQL_Boleto;
+    std::string V_ModalidadePagamento;
+    std::string leiaute_pagfor;
+    double NovoCodBanco = 0;
+
+    // A control of the form by its name (nullptr when absent).
+    template <class T>
+    T* Controle(const std::string& Nome) const {
+        return dynamic_cast<T*>(FindComponent(Nome));
+    }
+
+    // ---- operations
+    void FormCreate(TObject* Sender) override;
+    void FormShow(TObject* Sender) override;
+    void FormClose(TObject* Sender, TCloseAction& Action) override;
+    void Grava() override;
+    void B_GravaClick(TObject* Sender) override;
+    void MostraTabBanco();
+    void AtualizaCamposModalidade();
+    void ReabreListasBanco();
+    void CarregaCamposBoleto();
+    void SetaValorCampoBoleto(bool todosCampos);
+    void SetarCodBarraBoleto();
+    void ModoCodigoBarras(const std::string& Modo);
+    void AjustaLayoutTributos(const std::string& Modo);
+    void ConfiguraLeitor();
+    void ComDataPacketLeitorPacket(TObject* Sender, const std::string& Str);
+    void B_LeitorClick(TObject* Sender);
+    void DBEdit2Exit(TObject* Sender);
+    void AtualizaBancoFornecedor(const vs::payables::TAbaBanco& Aba, bool LimpaSemPadrao);
+    void AtualizaTipoCodBar(const vs::payables::TAbaBanco& Aba);
+    void ValidaBancoFornecedor(TWinControl* Edit);
+    void BuscaParametroINSS();
+    double TipoCodBarPadrao(double Banco);
+    // The shared handlers of the bank tabs, for the tab's entry.
+    void CodBarExit(const vs::payables::TAbaBanco& Aba);
+    void CodBarEnter(const vs::payables::TAbaBanco& Aba);
+    void ArrecadacaoExit(const vs::payables::TAbaArrecadacao& Aba);
+    void BlocoExit(const vs::payables::TAbaArrecadacao& Aba, TWinControl* Bloco);
+    void ChavePixKeyPress(const vs::payables::TAbaPix& Aba, char32_t& Key);
+    void ChavePixExit(const vs::payables::TAbaPix& Aba);
+    void TipoChavePixChange(const vs::payables::TAbaPix& Aba);
+    void rgpBanrisulCamaraCompensacaoClick(TObject* Sender);
+
+private:
+    void MontaAbas();
+    void Mensagem(const std::string& Texto, int Icone, const std::string& Titulo = "");
+    void Recusa(const std::string& Texto, TMsgDlgType Tipo, TWinControl* Foco);
+    bool Editavel() const;
+    std::string Campo(const char* Nome) const;
+    void Define(const char* Nome, const Variant& Valor);
+    void Limpa(std::initializer_list<const char*> Nomes);
+    void MostraPagina(const vs::payables::TAbaBanco& Aba, const vs::payables::TRegraPagina* Regra);
+    void AplicaCompensacao(int Banco, const std::string& Modalidade);
+    void RegrasLimpeza(int Banco, const std::string& Modalidade);
+    void ColocaNoEdit(const std::string& Nome, const std::string& Texto);
+    std::string leiaute() const;
+    int BancoModalidade() const;
+    TDataSource* DS_Titulo_Modalidade = nullptr;
+    bool gravando_retorno_ = false;
+};
+
+extern TF_Titulo_Pagar_Detalhe_Modalidade* F_Titulo_Pagar_Detalhe_Modalidade;

@@ -1,0 +1,112 @@
+// A cost line of a payable title: typed and checked against the user's commitments and cost
+// objects, saved in a transaction of its own; a refused or failing save rolls back and leaves
+// the line in the editor; the single cost object of a unified-chart account is filled and locked.
+#include "src/payables/U_Titulo_Pagar_Detalhe_Custo.h"
+
+#include "platform/ui/Dialogs.h"
+#include "tests/src/payables/PayablesFixture.h"
+
+using namespace vs::ui;
+
+namespace {
+
+class CustoTitulo : public vs::test::PayablesTest {
+protected:
+    void SetUp() override {
+        PayablesTest::SetUp();
+        Titulo(1, "A-1", 500);
+        erp.Insert("KODRU_GER.EMPENHO", {{"CODIGO_EMPENHO", 301}, {"DESCRICAO", "Alheio"}, {"CODIGO_GRUPO_EMPENHO", 1}});
+    }
+    // Title 1 in its editor, a new cost line handed to `acao`.
+    void NovaLinha(std::function<void(TF_Titulo_Pagar_Detalhe_Custo&)> acao) {
+        auto* l = Lista(1);
+        ui.ExpectModal<TF_Titulo_Pagar_Detalhe>([&](TF_Titulo_Pagar_Detalhe& d) {
+            user::SelectPage(d.PageControl1, d.TabDistribuicao);
+            ui.ExpectModal<TF_Titulo_Pagar_Detalhe_Custo>([&](TF_Titulo_Pagar_Detalhe_Custo& c) {
+                acao(c);
+                if (c.ModalResult() != mrNone) return;
+                if (c.MainTable->State() != dsBrowse) ui.ExpectMessage("Dados alterados. Deseja gravar o registro?").Answer(mrNo);
+                user::Click(c.B_Sair);
+            });
+            user::Click(d.b_adiciona);
+            totais = d.Q_Total_Custo->Active() && !d.Q_Total_Custo->IsEmpty() ? d.Q_Total_Custo->FieldByName("VALOR_DISTRIBUIDO")->AsFloat() : 0;
+            if (vs::core::editor::PerguntaAoFechar(d.MainTable, d.NO_Update))
+                ui.ExpectMessage("Dados alterados. Deseja gravar o registro?").Answer(mrNo);
+            user::Click(d.B_Sair);
+        });
+        l->B_AlteraClick(nullptr);
+        l->Free();
+    }
+    int Linhas() { return static_cast<int>(Valor("SELECT COUNT(*) FROM KODRU_FIN.CUSTO_TITULO_PAGAR").AsInteger()); }
+    double totais = 0;
+};
+
+TEST_F(CustoTitulo, ALineIsCheckedAndSavedInItsOwnTransaction) {
+    NovaLinha([&](TF_Titulo_Pagar_Detalhe_Custo& c) {
+        EXPECT_EQ(c.MainTable->State(), dsInsert);
+        EXPECT_DOUBLE_EQ(c.MainTable->FieldByName("VALOR")->AsFloat(), 500);  // nothing distributed yet
+        EXPECT_EQ(c.Label3->Caption(), "Empenho");
+        EXPECT_FALSE(c.Panelhistorico->Visible());
+        user::Fill(c.DBEdit1, "200");
+        user::Fill(c.DBEdit3, "300");
+        user::Focus(c.DBEdit2);
+        EXPECT_EQ(c.MainTable->FieldByName("DESCRICAO_EMPENHO")->AsString(), "(300) Fretes");
+        user::Fill(c.DBEdit2, "5");
+        user::Focus(c.DBEdit1);
+        EXPECT_EQ(c.MainTable->FieldByName("DESCRICAO_OBJETO_CUSTO")->AsString(), "Abate");
+        user::Click(c.B_Grava);
+        EXPECT_FALSE(db->InTransaction());
+    });
+    EXPECT_EQ(Linhas(), 1);
+    EXPECT_DOUBLE_EQ(Valor("SELECT VALOR FROM KODRU_FIN.CUSTO_TITULO_PAGAR").AsFloat(), 200);
+    EXPECT_DOUBLE_EQ(totais, 200);  // the totals show what the database holds
+}
+
+TEST_F(CustoTitulo, RefusedSavesKeepTheLineAndStoreNothing) {
+    NovaLinha([&](TF_Titulo_Pagar_Detalhe_Custo& c) {
+        ui.ExpectMessage("Cadastre um empenho válido!").Type(mtInformation);
+        EXPECT_THROW(c.B_GravaClick(c.B_Grava), EAbort);
+        EXPECT_TRUE(c.DBEdit3->Focused());
+        user::Focus(c.DBEdit1);
+        // a commitment the user may not use, posted as it stands: the title editor's rules
+        // refuse it inside the transaction
+        c.MainTable->FieldByName("CODIGO_EMPENHO")->SetAsInteger(301);
+        ui.ExpectMessage("Empenho Inexistente ou não permitido para o usuário!");
+        EXPECT_THROW(c.B_GravaClick(c.B_Grava), EAbort);
+        EXPECT_FALSE(db->InTransaction());
+        EXPECT_NE(c.MainTable->State(), dsBrowse);  // back in the editor with what was typed
+        EXPECT_EQ(c.MainTable->FieldByName("CODIGO_EMPENHO")->AsString(), "301");
+        // typed, it is refused on leaving the edit and the focus stays
+        user::Fill(c.DBEdit3, "301");
+        ui.ExpectMessage(
+            "Este empenho pode não estar cadastrado ou então não permitido para o usuário, pode não estar ativo ou não ser um"
+            " empenho financeiro! Verifique no cadastro de empenho!");
+        user::Focus(c.DBEdit2);
+        EXPECT_TRUE(c.DBEdit3->Focused());
+    });
+    EXPECT_EQ(Linhas(), 0);
+}
+
+TEST_F(CustoTitulo, UnifiedChartFillsTheSingleCostObject) {
+    erp.SetConfig({{"MOEDA_NACIONAL", 1}, {"PLANO_CONTAS_UNIFICADO", 1}});
+    erp.Insert("KODRU_FIS.CONTA_CONTABIL", {{"CODIGO_CONTA_CONTABIL", 90}, {"CODIGO_EMPRESA", 1}, {"CONTA", 300},
+                                            {"DESCRICAO", "Fretes"}, {"POSSUI_CENTRO_CUSTO", 1}});
+    erp.Insert("KODRU_FIS.CONTA_CONTABIL_OBJETO_CUSTO", {{"CODIGO_CONTA_CONTABIL", 90}, {"CODIGO_OBJETO_CUSTO", 5}});
+    erp.Insert("KODRU_FIS.CONTA_CONTABIL", {{"CODIGO_CONTA_CONTABIL", 91}, {"CODIGO_EMPRESA", 1}, {"CONTA", 301},
+                                            {"DESCRICAO", "Sem centro"}, {"POSSUI_CENTRO_CUSTO", 0}});
+    erp.Insert("KODRU_FIS.PARAMETRO_CONTABIL", {{"NOME", "p$_visualiza_historico_titulo_pagar"}, {"VALOR_N", 1}});
+    NovaLinha([&](TF_Titulo_Pagar_Detalhe_Custo& c) {
+        EXPECT_EQ(c.Label3->Caption(), "Conta Contábil");
+        EXPECT_TRUE(c.Panelhistorico->Visible());
+        c.MainTable->FieldByName("CODIGO_EMPENHO")->SetAsInteger(300);
+        c.verifica_conta_contabil(Variant(300));
+        EXPECT_EQ(c.MainTable->FieldByName("CODIGO_OBJETO_CUSTO")->AsString(), "5");
+        EXPECT_TRUE(c.DBEdit2->ReadOnly());
+        EXPECT_FALSE(c.b_objeto->Enabled());
+        c.MainTable->FieldByName("CODIGO_EMPENHO")->SetAsInteger(301);
+        c.verifica_conta_contabil(Variant(301));
+        EXPECT_TRUE(c.MainTable->FieldByName("CODIGO_OBJETO_CUSTO")->IsNull());
+    });
+}
+
+}  // namespace

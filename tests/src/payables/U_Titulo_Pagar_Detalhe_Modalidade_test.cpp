@@ -1,0 +1,392 @@
+// The payment-modality form driven from the payable-title editor: the bank tab and page of a
+// modality (as tables of cases), clearing channels of new rows, boleto bar codes split into
+// the record by the bank's layout (left by Tab or by Enter), collection codes in four blocks,
+// Pix keys, the serial reader over a pseudo-terminal, and the save with its checks in one
+// transaction (the return mode included).
+#include "src/payables/U_Titulo_Pagar_Detalhe_Modalidade.h"
+
+#include <pty.h>
+#include <unistd.h>
+
+#include "platform/ui/Dialogs.h"
+#include "src/core/U_KODRU.h"
+#include "src/payables/ModalidadeCodigos.h"
+#include "tests/src/payables/PayablesFixture.h"
+
+using namespace vs::ui;
+using namespace vs::payables;
+
+namespace {
+
+const char* kBoleto = "34191987000000123450000000000001234567890123";
+
+TEST(RegrasModalidade, TabAndPagePerBankAndModality) {
+    struct Caso {
+        int banco;
+        const char* leiaute;
+        const char* modalidade;
+        const char* aba;     // nullptr: no tab
+        int pagina;          // -1: none
+        bool f, d;
+    };
+    const int C = 0, B = 1, T = 2, V = 3, K = 4, X = 5;
+    const Caso casos[] = {
+        {237, "CNAB 240", "01", "TabBradescoCNAB240", C, true, true},
+        {237, "CNAB 400", "31", "TabBradesco", B, true, true},
+        {237, "CNAB 240", "11", "TabBradescoCNAB240", K, true, true},
+        {237, "CNAB 240", "45", "TabBradescoCNAB240", X, true, true},
+        {341, "", "25", "TabItau", V, true, false},
+        {341, "", "45", "TabItau", X, true, true},
+        {33, "", "35", "TabSantander", C, true, true},
+        {1, "", "11", "TabBrasil", B, true, false},
+        {1, "", "16", "TabBrasil", T, false, false},
+        {41, "", "45", "tabBanrisul", C, true, true},
+        {41, "", "1", "tabBanrisul", -1, false, false},  // "1" is not "01"
+        {41, "", "", "tabBanrisul", -1, false, false},
+        {422, "", "COB", "tabSafra", B, true, true},
+        {637, "", "27", "tabSofisa", T, false, false},
+        {748, "", "11", "TabSicredi", K, true, true},
+        {745, "", "073", "TabCitibank", C, true, true},
+        {999, "", "01", nullptr, -1, false, false},
+    };
+    for (const auto& c : casos) {
+        const TAbaBanco* a = AbaDoBanco(c.banco, c.leiaute);
+        if (!c.aba) {
+            EXPECT_EQ(a, nullptr);
+            continue;
+        }
+        ASSERT_NE(a, nullptr) << c.banco;
+        EXPECT_STREQ(a->Aba, c.aba);
+        const TRegraPagina* r = PaginaDaModalidade(c.banco, c.leiaute, c.modalidade);
+        if (c.pagina < 0) {
+            EXPECT_EQ(r, nullptr) << c.banco << " " << c.modalidade;
+            continue;
+        }
+        ASSERT_NE(r, nullptr) << c.banco << " " << c.modalidade;
+        EXPECT_EQ(static_cast<int>(r->Pagina), c.pagina) << c.banco << " " << c.modalidade;
+        EXPECT_EQ(r->F, c.f) << c.banco << " " << c.modalidade;
+        EXPECT_EQ(r->D, c.d) << c.banco << " " << c.modalidade;
+    }
+}
+
+TEST(RegrasModalidade, ScansGoToTheBanksEdit) {
+    struct Caso {
+        int banco;
+        const char* leiaute;
+        const char* modalidade;
+        const char* edit;
+    };
+    const Caso casos[] = {
+        {33, "", "11", "edtCodBarraSantanderCtaTriComCodigoBarra"},
+        {33, "", "31", "edtCodBarSantander"},
+        {237, "CNAB 400", "11", "ed_Codigo_Barra"},
+        {237, "CNAB 240", "11", "edtCodBarraBradescoCtaTriComCodigoBarra"},
+        {237, "CNAB 240", "30", "edtCodBarBradesco"},
+        {422, "", "CAB", "edtSafraCodBarraTT"},
+        {756, "", "11", "EdtCodBarraSicoobCtaTriComCodigoBarra"},
+        {1, "", "11", "edtCodBarBB"},
+        {104, "", "31", ""},
+    };
+    for (const auto& c : casos) EXPECT_EQ(EditLeitor(c.banco, c.leiaute, c.modalidade), c.edit) << c.banco << " " << c.modalidade;
+}
+
+class FormaModalidade : public vs::test::PayablesTest {
+protected:
+    void SetUp() override {
+        PayablesTest::SetUp();
+        RegistraModalidadeTituloPagar();
+        for (auto [b, nome, leiaute] : {std::tuple{41, "Banrisul", "CNAB 240"}, {341, "Itaú", "CNAB 240"}, {237, "Bradesco", "CNAB 240"},
+                                        {33, "Santander", "CNAB 240"}})
+            erp.Insert("KODRU_FIN.BANCO", {{"CODIGO_BANCO", b}, {"NOME", nome}, {"LEIAUTE_PAGFOR", leiaute},
+                                           {"REMESSA_PAGAMENTO_ELETRONICO", "remessa"}});
+        erp.Insert("KODRU_FIN.BANCO", {{"CODIGO_BANCO", 1}, {"NOME", "Banco do Brasil"}});  // pays nothing electronically
+        erp.Insert("KODRU_FIN.TIPO_CODBAR", {{"ID_TIPO_CODBAR", 7}, {"CODIGO_BANCO", 341}, {"DESCRICAO", "Padrão Itaú"},
+                                              {"CODIGO_BARRA_PADRAO", 1}});
+        int seq = 1;
+        auto campo = [&](int tipo, int ordem, const char* nome, const char* desc, int pos, int tam) {
+            erp.Insert("KODRU_FIN.CONFIG_BOLETO", {{"SEQUENCIAL_CONFIG_BOLETO", seq++}, {"ID_TIPO_CODBAR", 7}, {"CODIGO_BANCO", 341},
+                                                    {"ORDEM", ordem}, {"DESCRICAO", desc}, {"NOME_CAMPO", nome},
+                                                    {"POSICAO", pos}, {"TAMANHO", tam}, {"TIPO", tipo}});
+        };
+        campo(0, 1, "CODIGO_BANCO", "Banco", 1, 3);
+        campo(0, 2, "MOEDA", "Moeda", 4, 1);
+        campo(0, 3, "FATOR_VENCIMENTO", "Fator", 6, 4);
+        campo(0, 4, "VALOR_DOCUMENTO", "Valor", 10, 10);
+        campo(0, 5, "CAMPO_LIVRE", "Livre", 20, 10);
+        campo(0, 6, "CAMPO_LIVRE", "Livre", 30, 15);
+        for (auto [c, d] : {std::pair{"01", "Crédito em Conta Corrente"}, {"03", "DOC"}, {"05", "Poupança"}, {"10", "OP"},
+                            {"11", "Contas e Tributos"}, {"41", "TED"}, {"45", "Transferências via PIX"}, {"31", "Outros bancos"}})
+            erp.Insert("KODRU_FIN.V_DESCRICAO_MODALIDADE_PAGTO", {{"CODIGO_BANCO", 41}, {"MODALIDADE_PAGAMENTO", c},
+                                                                  {"DESCRICAO_MODALIDADE", d}});
+        Titulo(1, "A-1", 500);
+    }
+    // Opens title 1, adds a modality and hands the modality form to `acao`.
+    void NovaModalidade(std::function<void(TF_Titulo_Pagar_Detalhe_Modalidade&)> acao) {
+        auto* l = Lista(1);
+        ui.ExpectModal<TF_Titulo_Pagar_Detalhe>([&](TF_Titulo_Pagar_Detalhe& d) {
+            user::SelectPage(d.PageControl1, d.TabModalidade);
+            ui.ExpectModal<TF_Titulo_Pagar_Detalhe_Modalidade>([&](TF_Titulo_Pagar_Detalhe_Modalidade& m) {
+                acao(m);
+                if (m.ModalResult() != mrNone) return;
+                if (m.MainTable->State() != dsBrowse) ui.ExpectMessage("Dados alterados. Deseja gravar o registro?").Answer(mrNo);
+                user::Click(m.B_Sair);
+            });
+            user::Click(d.SpeedButton1);
+            if (vs::core::editor::PerguntaAoFechar(d.MainTable, d.NO_Update))
+                ui.ExpectMessage("Dados alterados. Deseja gravar o registro?").Answer(mrNo);
+            user::Click(d.B_Sair);
+        });
+        l->B_AlteraClick(nullptr);
+        l->Free();
+    }
+    void Banco(TF_Titulo_Pagar_Detalhe_Modalidade& m, const std::string& banco) {
+        user::Fill(m.DBEdit2, banco);
+        user::Focus(m.DBEdit_Valor);
+    }
+    void Modalidade(TF_Titulo_Pagar_Detalhe_Modalidade& m, const std::string& codigo) {
+        m.MainTable->FieldByName("MODALIDADE_PAGAMENTO")->SetAsString(codigo);
+        m.AtualizaCamposModalidade();
+    }
+    std::string S(TF_Titulo_Pagar_Detalhe_Modalidade& m, const char* c) { return m.MainTable->FieldByName(c)->AsString(); }
+};
+
+TEST_F(FormaModalidade, PayingBankChoosesTheTab) {
+    NovaModalidade([&](TF_Titulo_Pagar_Detalhe_Modalidade& m) {
+        EXPECT_EQ(m.MainTable->State(), dsInsert);
+        Banco(m, "237");
+        EXPECT_EQ(m.leiaute_pagfor, "CNAB 240");
+        EXPECT_TRUE(m.Controle<TTabSheet>("TabBradescoCNAB240")->TabVisible());
+        EXPECT_FALSE(m.Controle<TTabSheet>("TabBradesco")->TabVisible());
+        EXPECT_EQ(S(m, "BANCO_MODALIDADE"), "Bradesco");
+        // a bank that pays nothing electronically is refused and hides every tab
+        ui.ExpectMessage("Banco não Localizado! Por favor, verifique!");
+        user::Fill(m.DBEdit2, "1");
+        user::Focus(m.DBEdit_Valor);
+        EXPECT_TRUE(m.DBEdit2->Focused());
+        for (const auto& a : AbasBanco()) EXPECT_FALSE(m.Controle<TTabSheet>(a.Aba)->TabVisible()) << a.Aba;
+    });
+}
+
+TEST_F(FormaModalidade, NewBanrisulRowsTakeTheirClearingChannel) {
+    NovaModalidade([&](TF_Titulo_Pagar_Detalhe_Modalidade& m) {
+        Banco(m, "41");
+        ASSERT_TRUE(m.Q_ModalidadePagFor->Active());
+        EXPECT_EQ(m.Q_ModalidadePagFor->RecordCount(), 8);
+        struct Caso {
+            const char* modalidade;
+            const char* canal;
+        };
+        for (const Caso& c : {Caso{"03", "700"}, {"05", "700"}, {"10", "018"}, {"41", "018"}, {"43", "018"}, {"45", "009"}, {"01", ""}}) {
+            Modalidade(m, c.modalidade);
+            EXPECT_EQ(S(m, "CODIGO_COMPENSACAO"), c.canal) << c.modalidade;
+        }
+        user::Select(m.Controle<TDBLookupComboBox>("cmbBanrisulModalidade"), "TED");
+        EXPECT_EQ(S(m, "MODALIDADE_PAGAMENTO"), "41");
+        EXPECT_EQ(S(m, "DESCRICAO_MODALIDADE"), "TED");
+        EXPECT_EQ(S(m, "FINALIDADE_DOC"), "20");
+        EXPECT_TRUE(m.Controle<TTabSheet>("tabBanrisulContaCorrente")->TabVisible());
+    });
+}
+
+TEST_F(FormaModalidade, BarCodeLeftByTabIsStoredAsByEnter) {
+    for (bool enter : {false, true}) {
+        NovaModalidade([&](TF_Titulo_Pagar_Detalhe_Modalidade& m) {
+            Banco(m, "341");
+            Modalidade(m, "31");
+            EXPECT_TRUE(m.Controle<TTabSheet>("TabDupBancariaItau")->TabVisible());
+            auto* banco = m.Controle<TDBEdit>("dbtCodBancoFornItau");
+            user::Fill(banco, "341");
+            user::Focus(m.Controle<TEdit>("edtCodBarItau"));
+            EXPECT_EQ(S(m, "ID_TIPO_CODBAR"), "7");  // the bank's default type
+            EXPECT_EQ(m.Controle<TLabel>("lblTipoCodBarItau")->Caption(), "Padrão Itaú");
+            ASSERT_TRUE(m.Q_Grid->Active());
+            EXPECT_EQ(m.Q_Grid->RecordCount(), 5);
+            auto* cb = m.Controle<TEdit>("edtCodBarItau");
+            user::Fill(cb, kBoleto);
+            if (enter) user::Key(cb, 13);
+            else m.CodBarExit(*AbaDoBanco(341, ""));
+            EXPECT_EQ(S(m, "CODIGO_BANCO"), "341");
+            EXPECT_EQ(S(m, "MOEDA"), "9");
+            EXPECT_EQ(S(m, "FATOR_VENCIMENTO"), "9870");
+            EXPECT_DOUBLE_EQ(m.MainTable->FieldByName("VALOR_DOCUMENTO")->AsFloat(), 123.45);
+            EXPECT_EQ(S(m, "CAMPO_LIVRE"), "0000000000001234567890123");
+        });
+    }
+}
+
+TEST_F(FormaModalidade, WrongBarCodesAreRefusedWithTheFormsMessage) {
+    NovaModalidade([&](TF_Titulo_Pagar_Detalhe_Modalidade& m) {
+        Banco(m, "341");
+        Modalidade(m, "31");
+        auto* cb = m.Controle<TEdit>("edtCodBarItau");
+        std::string letra = kBoleto;
+        letra[12] = 'x';
+        user::Fill(cb, letra);
+        ui.ExpectMessage("Atenção! Código de Barra Incorreto!\rDígito verificador do Código de Barras não confere!").Type(mtError);
+        EXPECT_THROW(m.CodBarExit(*AbaDoBanco(341, "")), EAbort);
+        user::Fill(cb, std::string(kBoleto) + "1");
+        ui.ExpectMessage("Atenção! Quantidade de dígitos do Código de Barra Incorreta!");
+        EXPECT_THROW(m.CodBarExit(*AbaDoBanco(341, "")), EAbort);
+        EXPECT_EQ(S(m, "CODIGO_BANCO"), "");
+    });
+}
+
+TEST_F(FormaModalidade, LayoutGridKeepsAnyCharacterOfTheRecord) {
+    NovaModalidade([&](TF_Titulo_Pagar_Detalhe_Modalidade& m) {
+        Banco(m, "341");
+        Modalidade(m, "31");
+        m.MainTable->FieldByName("CODIGO_BANCO_FORNECEDOR")->SetAsInteger(341);
+        m.MainTable->FieldByName("ID_TIPO_CODBAR")->SetAsInteger(7);
+        m.MainTable->FieldByName("CAMPO_LIVRE")->SetAsString("D'AVILA' || 'X");
+        m.MainTable->FieldByName("VALOR_DOCUMENTO")->SetAsFloat(10.5);
+        m.CarregaCamposBoleto();
+        ASSERT_TRUE(m.Q_Grid->Active());
+        bool viu = false;
+        for (m.Q_Grid->First(); !m.Q_Grid->Eof(); m.Q_Grid->Next()) {
+            std::string n = m.Q_Grid->FieldByName("NOME_CAMPO")->AsString();
+            if (n == "CAMPO_LIVRE") viu = m.Q_Grid->FieldByName("VALOR_CAMPO")->AsString() == "D'AVILA' || 'X";
+            if (n == "VALOR_DOCUMENTO") {
+                EXPECT_EQ(m.Q_Grid->FieldByName("VALOR_CAMPO")->AsString(), "10,5");  // the system's decimal separator
+            }
+            if (n == "MOEDA") {
+                EXPECT_EQ(m.Q_Grid->FieldByName("VALOR_CAMPO")->AsString(), " ");
+            }
+        }
+        EXPECT_TRUE(viu);
+        // the grid's values go back into the record
+        m.Q_Grid->First();
+        m.Q_Grid->Edit();
+        m.Q_Grid->FieldByName("VALOR_CAMPO")->SetAsString("104");
+        m.Q_Grid->Post();
+        std::string primeiro = m.Q_Grid->FieldByName("NOME_CAMPO")->AsString();
+        m.SetaValorCampoBoleto(true);
+        EXPECT_EQ(S(m, primeiro.c_str()), "104");
+        EXPECT_THROW(m.Q_Grid->Append(), EAbort);
+    });
+}
+
+TEST_F(FormaModalidade, CollectionCodesFillBlocksAndOnlyMoneyReachesTheValue) {
+    NovaModalidade([&](TF_Titulo_Pagar_Detalhe_Modalidade& m) {
+        Banco(m, "41");
+        Modalidade(m, "11");
+        EXPECT_TRUE(m.Controle<TTabSheet>("tabBanrisulContasTributosComCodigoBarras")->TabVisible());
+        const TAbaArrecadacao& a = AbasArrecadacao()[1];
+        ASSERT_EQ(a.Banco, 41);
+        m.MainTable->FieldByName("VALOR")->SetAsFloat(77);
+        // identifier 7: a reference quantity, the amount stays
+        m.MainTable->FieldByName("CODIGO_BARRA_BOLETO")->SetAsString("82700000001234501232024042000000000000418916");
+        m.ArrecadacaoExit(a);
+        EXPECT_DOUBLE_EQ(m.MainTable->FieldByName("VALOR")->AsFloat(), 77);
+        EXPECT_EQ(S(m, "LINHA_DIGITAVEL_BLOCO4"), "000004189163");
+        EXPECT_EQ(S(m, "LINHA_DIGITAVEL_BOLETO"), "827000000014234501232024404200000002000004189163");
+        EXPECT_DOUBLE_EQ(m.MainTable->FieldByName("DATA_VENCIMENTO_BOLETO")->AsFloat(), EncodeDate(2024, 4, 20));
+        // identifier 8, general digit 0: money
+        m.MainTable->FieldByName("CODIGO_BARRA_BOLETO")->SetAsString("82800000001234501232024042000000000000000000");
+        m.ArrecadacaoExit(a);
+        EXPECT_DOUBLE_EQ(m.MainTable->FieldByName("VALOR")->AsFloat(), 123.45);
+        // typed as four blocks
+        user::Select(m.Controle<TRadioGroup>(a.Seletor), 1);
+        EXPECT_TRUE(m.Controle<TDBEdit>(a.CodBar)->ReadOnly());
+        m.MainTable->FieldByName("CODIGO_BARRA_BOLETO")->Clear();
+        const char* blocos[] = {"826900000017", "234501232024", "404200000002", "000000000000"};
+        for (int i = 0; i < 4; ++i) m.MainTable->FieldByName(("LINHA_DIGITAVEL_BLOCO" + std::to_string(i + 1)).c_str())->SetAsString(blocos[i]);
+        m.BlocoExit(a, m.Controle<TDBEdit>(a.Blocos[3]));
+        EXPECT_EQ(S(m, "CODIGO_BARRA_BOLETO"), "82690000001234501232024042000000000000000000");
+        m.MainTable->FieldByName("LINHA_DIGITAVEL_BLOCO2")->SetAsString("234501232025");
+        ui.ExpectMessage("Atenção! Dígito Verificardo não confere!");
+        EXPECT_THROW(m.BlocoExit(a, m.Controle<TDBEdit>(a.Blocos[1])), EAbort);
+    });
+}
+
+TEST_F(FormaModalidade, PixKeysKeepTheirCase) {
+    NovaModalidade([&](TF_Titulo_Pagar_Detalhe_Modalidade& m) {
+        Banco(m, "341");
+        Modalidade(m, "45");
+        EXPECT_TRUE(m.Controle<TTabSheet>("tbPIX")->TabVisible());
+        EXPECT_FALSE(m.Controle<TTabSheet>("TabDupBancariaItau")->TabVisible());
+        auto* memo = m.Controle<TDBMemo>("memoChave");
+        user::Select(m.Controle<TDBRadioGroup>("cxTipoChave"), 1);
+        EXPECT_EQ(memo->MaxLength(), 77);
+        user::Fill(memo, "Compras@Velmorra.com.BR");
+        EXPECT_EQ(S(m, "TIPO_CHAVE"), "02");
+        m.ChavePixExit({341, "cxTipoChave", "memoChave", true});
+        EXPECT_EQ(S(m, "CHAVE_PIX"), "Compras@Velmorra.com.BR");
+        user::Select(m.Controle<TDBRadioGroup>("cxTipoChave"), 2);
+        EXPECT_EQ(memo->Text(), "");  // changing the kind empties the Itaú key
+        user::Fill(memo, "123456789012");
+        ui.ExpectMessage("Tipo Chave CPF/CNPJ precisa conter 11 ou 14 caracteres!\r\nFavor verificar.").Type(mtError);
+        EXPECT_THROW(m.ChavePixExit({341, "cxTipoChave", "memoChave", true}), EAbort);
+        memo->SetText("");
+        user::Select(m.Controle<TDBRadioGroup>("cxTipoChave"), 0);
+        user::Type(memo, "6a7");
+        EXPECT_EQ(memo->Text(), "+5567");
+    });
+}
+
+TEST_F(FormaModalidade, SaveChecksBanrisulPixInItsOwnTransaction) {
+    for (int devolucao : {0, 1}) {
+        NovaModalidade([&](TF_Titulo_Pagar_Detalhe_Modalidade& m) {
+            F_Titulo_Pagar->utiliza_devolucao = devolucao;
+            Banco(m, "41");
+            Modalidade(m, "41");
+            m.rgpBanrisulCamaraCompensacao->SetEnabled(true);
+            m.MainTable->FieldByName("CODIGO_COMPENSACAO")->SetAsString("009");
+            ui.ExpectMessage("Atenção: Somente é permitido PIX para Forma de Lançamento = \"Transferências via PIX\"")
+                .Caption(".:: Opção Não Disponível ::.");
+            EXPECT_THROW(m.B_GravaClick(m.B_Grava), EAbort);
+            EXPECT_EQ(Valor("SELECT COUNT(*) FROM KODRU_FIN.TITULO_PAGAR_MODALIDADE").AsInteger(), 0);
+            m.MainTable->FieldByName("CODIGO_COMPENSACAO")->SetAsString("018");
+            m.MainTable->FieldByName("CODIGO_BANCO_FORNECEDOR")->SetAsInteger(41);
+            m.MainTable->FieldByName("CODIGO_AGENCIA_FORNECEDOR")->SetAsString("1234");
+            m.MainTable->FieldByName("CONTA_CORRENTE_FORNECEDOR")->SetAsString("55667");
+            m.MainTable->FieldByName("DIGITO_CONTA_FORNECEDOR")->SetAsString("1");
+            m.MainTable->FieldByName("CNPJ_CPF_FAVORECIDO")->SetAsString("11222333000181");
+            m.MainTable->FieldByName("TIPO_PESSOA_FAVORECIDO")->SetAsString("J");
+            m.MainTable->FieldByName("RAZAO_SOCIAL_FAVORECIDO")->SetAsString("BOI GORDO LTDA");
+            try {
+                m.B_GravaClick(m.B_Grava);
+            } catch (EAbort&) {
+                ADD_FAILURE() << "refused";
+            }
+            EXPECT_FALSE(db->InTransaction());
+        });
+        EXPECT_EQ(Valor("SELECT MAX(CODIGO_COMPENSACAO) FROM KODRU_FIN.TITULO_PAGAR_MODALIDADE").AsString(), "018") << devolucao;
+        erp.Exec("DELETE FROM KODRU_FIN.TITULO_PAGAR_MODALIDADE");
+    }
+}
+
+TEST_F(FormaModalidade, TheReaderFillsTheBarCodeEditOfThePayingBank) {
+    int mestre = -1, escravo = -1;
+    char nome[256] = {};
+    ASSERT_EQ(::openpty(&mestre, &escravo, nome, nullptr, nullptr), 0);
+    erp.Insert("KODRU_PCP.PARAMETRO_BALANCA", {{"CODIGO_EMPRESA", 1}, {"ESTACAO", AnsiUpperCase(NomeMaquinaCliente())},
+                                               {"PORTA_LEITOR", nome}, {"BITS_SEGUNDOS_LEITOR", 19200}, {"BITS_DADOS_LEITOR", 8},
+                                               {"BITS_PARADA_LEITOR", 2}, {"PARIDADE_LEITOR", "Nenhum"},
+                                               {"CONTROLE_FLUXO_LEITOR", "Nenhum"}});
+    NovaModalidade([&](TF_Titulo_Pagar_Detalhe_Modalidade& m) {
+        ASSERT_TRUE(m.ComPortLeitor->Connected());
+        EXPECT_EQ(m.ComPortLeitor->BaudRate, 19200);
+        EXPECT_EQ(m.ComPortLeitor->StopBits, TStopBits::sbTwoStopBits);
+        Banco(m, "33");
+        Modalidade(m, "31");
+        std::string scan = std::string(" ") + kBoleto + "\r\n";
+        ASSERT_EQ(::write(mestre, scan.data(), scan.size()), static_cast<ssize_t>(scan.size()));
+        for (int i = 0; i < 50 && m.ComPortLeitor->Poll() == 0; ++i) ::usleep(2000);
+        EXPECT_EQ(m.Controle<TEdit>("edtCodBarSantander")->Text(), kBoleto);
+        Modalidade(m, "11");
+        m.ComDataPacketLeitorPacket(nullptr, "82600000001234501232024042000000000000628374\n");
+        EXPECT_EQ(m.Controle<TDBEdit>("edtCodBarraSantanderCtaTriComCodigoBarra")->Text(),
+                  "82600000001234501232024042000000000000628374");
+        m.MainTable->FieldByName("CODIGO_BANCO_MODALIDADE")->SetAsInteger(104);
+        ui.ExpectMessage("Atenção!\rInforme o Banco da Modalidade para Ler o Codbar!");
+        m.ComDataPacketLeitorPacket(nullptr, "123");
+    });
+    ::close(mestre);
+    ::close(escravo);
+}
+
+TEST_F(FormaModalidade, NoReaderSettingsOpenNoPort) {
+    NovaModalidade([&](TF_Titulo_Pagar_Detalhe_Modalidade& m) { EXPECT_FALSE(m.ComPortLeitor->Connected()); });
+}
+
+}  // namespace
