@@ -170,11 +170,17 @@ public:
     void HabilitaDesabilitaImpostoEntradaAutomatico();
     void HabilitaDesabilitaColunasImpostoAuto();
     bool ImpostoEntradaAutomaticoAtivo();
-    void validaUnidadeMedida();
-    void AtualizaFatorConversao();
+    void validaUnidadeMedida(const std::string& Unidade);
+    void AtualizaFatorConversao(const std::string& Material, const std::string& Unidade);
     void AtualizaDadosMateriais();
     void rxmDataProdutoChange();
-    bool AlmoxarifadoPermitido(double CodigoAlmoxarifado);
+    bool AlmoxarifadoPermitido(double Almoxarifado, double Material);
+    bool LeMaterial(const std::string& Codigo, const std::string& UnidadeFornecedor, std::string& Nome,
+                    std::string& Unidade, std::string& UnidadeEntrada);
+    void AlmoxarifadoMaterial(const std::string& Codigo);
+    void ValidaReducaoIcms(const Variant& Valor);
+    // The look-up button of a PARA column (also F3), by the column's field.
+    void BotaoColuna(const std::string& Campo, TObject* Sender);
     void ValidaSentidoCFOP(const std::string& Cfop);
     void RxMemoryDataProdutoParaValidate(TField* Sender);
     void RxMemoryDataProdutoParaChange(TField* Sender);

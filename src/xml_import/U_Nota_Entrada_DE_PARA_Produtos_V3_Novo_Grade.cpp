@@ -1,10 +1,543 @@
-// The item grid of the import form: columns, automatic entry-tax switch, material columns,
-// cell look-ups and validations.
+// The item grid of the import form: columns, automatic entry-tax switch and unit checks,
+// material columns, cell look-ups and validations.
+#include <cmath>
+#include <memory>
+
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/SysUtils.h"
+#include "platform/ui/Dialogs.h"
+#include "src/core/C_Global_Form.h"
+#include "src/core/C_PesquisaGlobal5.h"
+#include "src/core/Rotinas.h"
+#include "src/core/U_KODRU.h"
+#include "src/core/U_KODRU_Controles.h"
+#include "src/invoice_items/U_Nota_Entrada_Detalhe_Item_RegrasImposto.h"
+#include "src/invoice_items/U_RegraImpostoEntrada.h"
+#include "src/xml_import/ImportacaoXmlComum.h"
 #include "src/xml_import/U_Nota_Entrada_DE_PARA_Produtos_V3_Novo.h"
 
-void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::MontaColunasItens() {}
-void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::LigaEventosItens() {}
-void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::HabilitaDesabilitaImpostoEntradaAutomatico() {}
-void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::HabilitaDesabilitaColunasImpostoAuto() {}
-void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::btn_ExportaExcelNotaEntradaClick(TObject*) {}
-void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::btnVisualizaRegrasImpostosClick(TObject*) {}
+using namespace vs::xml_import;
+
+namespace {
+
+enum TBanda { bItens, bMaterial, bCfop, bIcms, bIcmsST, bIpi, bPisCofins, bFcp };
+
+struct TColuna {
+    const char* Nome;
+    const char* Campo;
+    const char* Titulo;
+    TBanda Banda;
+    bool Botao;
+};
+
+constexpr TColuna kColunas[] = {
+    {"cxGrid1DBBandedTableView1ProdutoDe", "ProdutoDe", "Código", bItens, false},
+    {"cxGrid1DBBandedTableView1ProdutoDescricao", "ProdutoDescricao", "Descrição", bItens, false},
+    {"cxGrid1DBBandedTableView1ProdutoQtde", "ProdutoQtde", "Qtde", bItens, false},
+    {"cxGrid1DBBandedTableView1UnidadeMedida", "UnidadeMedida", "Und", bItens, false},
+    {"cxGrid1DBBandedTableView1ProdutoUnitario", "ProdutoUnitario", "Unitário", bItens, false},
+    {"cxGrid1DBBandedTableView1ProdutoValor", "ProdutoValor", "Valor Bruto", bItens, false},
+    {"cxGrid1DBBandedTableView1ProdutoValorLiquido", "ProdutoValorLiquido", "Valor Líquido", bItens, false},
+    {"cxGrid1DBBandedTableView1ProdutoPara", "ProdutoPara", "Código", bMaterial, true},
+    {"cxGrid1DBBandedTableView1DescricaoProdutoPara", "DescricaoProdutoPara", "Descrição", bMaterial, false},
+    {"cxGrid1DBBandedTableView1UnidadeMaterial", "UnidadeMaterial", "Und", bMaterial, true},
+    {"cxGrid1DBBandedTableView1QtdeCxPc", "QtdeCxPc", "Qtde Cx/Pç", bMaterial, false},
+    {"cxGrid1DBBandedTableView1QuantidadeCompra", "QuantidadeCompra", "Qtde Compra", bMaterial, false},
+    {"cxGrid1DBBandedTableView1FatorConversao", "FatorConversao", "Fator", bMaterial, false},
+    {"cxGrid1DBBandedTableView1UnidadeEstoque", "UnidadeEstoque", "Und Estoque", bMaterial, false},
+    {"cxGrid1DBBandedTableView1QuantidadeConvertida", "QuantidadeConvertida", "Qtde Estoque", bMaterial, false},
+    {"cxGrid1DBBandedTableView1AplicacaoDireta", "AplicacaoDireta", "Aplicação Direta", bMaterial, false},
+    {"cxGrid1DBBandedTableView1CodigoAlmoxarifado", "CodigoAlmoxarifado", "Almox", bMaterial, true},
+    {"cxGrid1DBBandedTableView1NotaRemessa", "NotaRemessa", "Nota Remessa", bMaterial, true},
+    {"cxGrid1DBBandedTableView1AgruparMaterial", "AgruparMaterial", "Agrupar Qtde*", bMaterial, false},
+    {"cxGrid1DBBandedTableView1CfopDe", "CfopDe", "DE", bCfop, false},
+    {"cxGrid1DBBandedTableView1CfopPara", "CfopPara", "PARA", bCfop, true},
+    {"cxGrid1DBBandedTableView1IcmsDe", "IcmsDe", "DE", bIcms, false},
+    {"cxGrid1DBBandedTableView1IcmsPara", "IcmsPara", "PARA", bIcms, true},
+    {"cxGrid1DBBandedTableViewAliqICMS", "AliquotaIcms", "Alíq.", bIcms, false},
+    {"cxGrid1DBBandedTableView1ReducaoIcms", "ReducaoIcms", "% Redução", bIcms, false},
+    {"cxGrid1DBBandedTableView1FORMATO_ICMS_ST_RETIDO", "FORMATO_ICMS_ST_RETIDO", "Formato", bIcmsST, false},
+    {"cxGrid1DBBandedTableView1BASE_CALCULO_ICMS_ST_RETIDO", "BASE_CALCULO_ICMS_ST_RETIDO", "Base Cálculo", bIcmsST, false},
+    {"cxGrid1DBBandedTableView1ALIQUOTA_ICMS_ST_RETIDO", "ALIQUOTA_ICMS_ST_RETIDO", "Alíq.", bIcmsST, false},
+    {"cxGrid1DBBandedTableView1VALOR_ICMS_ST_RETIDO", "VALOR_ICMS_ST_RETIDO", "Valor", bIcmsST, false},
+    {"cxGrid1DBBandedTableView1ALIQUOTA_RED_ICMS_ST_RETIDO", "ALIQUOTA_RED_ICMS_ST_RETIDO", "Alíq Red.", bIcmsST, false},
+    {"cxGrid1DBBandedTableView1IpiDe", "IpiDe", "DE", bIpi, false},
+    {"cxGrid1DBBandedTableView1IpiPara", "IpiPara", "PARA", bIpi, true},
+    {"cxGrid1DBBandedTableViewALIQIPI", "AliquotaIPI", "Alíq.", bIpi, false},
+    {"cxGrid1DBBandedTableView1CofinsDe", "CofinsDe", "DE", bPisCofins, false},
+    {"cxGrid1DBBandedTableView1CofinsPara", "CofinsPara", "PARA", bPisCofins, true},
+    {"cxGrid1DBBandedTableViewAliqPIS", "AliquotaPis", "Alíq.PIS", bPisCofins, false},
+    {"cxGrid1DBBandedTableView1ColumnALQCOFINS", "AliquotaCofins", "Alíq.COF", bPisCofins, false},
+    {"cxGrid1DBBandedTableView1BASE_CALCULO_FCP_ST", "BASE_CALCULO_FCP_ST", "Base FCP ST", bFcp, false},
+    {"cxGrid1DBBandedTableView1ALIQUOTA_CALCULO_FCP_ST", "ALIQUOTA_CALCULO_FCP_ST", "Alíq. FCP ST", bFcp, false},
+    {"cxGrid1DBBandedTableView1VALOR_FCP_ST", "VALOR_FCP_ST", "Valor FCP ST", bFcp, false},
+    {"cxGrid1DBBandedTableView1BASE_CALCULO_FCP_ST_RET", "BASE_CALCULO_FCP_ST_RET", "Base FCP ST Ret.", bFcp, false},
+    {"cxGrid1DBBandedTableView1ALIQUOTA_CALCULO_FCP_ST_RET", "ALIQUOTA_CALCULO_FCP_ST_RET", "Alíq. FCP ST Ret.", bFcp, false},
+    {"cxGrid1DBBandedTableView1VALOR_FCP_ST_RET", "VALOR_FCP_ST_RET", "Valor FCP ST Ret.", bFcp, false},
+};
+
+std::unique_ptr<TQuery, TComponentFree> Consulta(const std::string& SQL) {
+    std::unique_ptr<TQuery, TComponentFree> q(Create<TQuery>(nullptr));
+    q->DatabaseName = "Data_Base";
+    q->SQL.SetText(SQL);
+    return q;
+}
+
+}  // namespace
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::MontaColunasItens() {
+    auto* v = cxGrid1DBBandedTableView1;
+    for (const char* banda : {"Itens", "Material", "CFOP", "ICMS", "ICMS ST", "IPI", "PIS/COFINS",
+                              "FCP - Fundo de Combate a Pobreza"})
+        v->Bands()->Add()->Caption = banda;
+    for (const TColuna& c : kColunas) {
+        TcxGridDBBandedColumn* col = v->CreateColumn();
+        col->SetName(c.Nome);
+        col->SetCaption(c.Titulo);
+        col->DataBinding()->SetFieldName(c.Campo);
+        col->Position.BandIndex = c.Banda;
+        if (c.Botao) {
+            auto* p = col->SetPropertiesClass<TcxButtonEditProperties>();
+            std::string campo = c.Campo;
+            p->OnButtonClick = [this, campo](TObject* s, int) { BotaoColuna(campo, s); };
+        }
+    }
+    auto coluna = [&](const char* nome) { return static_cast<TcxGridDBBandedColumn*>(FindComponent(nome)); };
+    cxGrid1DBBandedTableViewAliqICMS = coluna("cxGrid1DBBandedTableViewAliqICMS");
+    cxGrid1DBBandedTableViewAliqPIS = coluna("cxGrid1DBBandedTableViewAliqPIS");
+    cxGrid1DBBandedTableView1ColumnALQCOFINS = coluna("cxGrid1DBBandedTableView1ColumnALQCOFINS");
+    cxGrid1DBBandedTableViewALIQIPI = coluna("cxGrid1DBBandedTableViewALIQIPI");
+    cxGrid1DBBandedTableView1ProdutoPara = coluna("cxGrid1DBBandedTableView1ProdutoPara");
+    cxGrid1DBBandedTableView1CfopDe = coluna("cxGrid1DBBandedTableView1CfopDe");
+    cxGrid1DBBandedTableView1CfopPara = coluna("cxGrid1DBBandedTableView1CfopPara");
+    cxGrid1DBBandedTableView1IcmsDe = coluna("cxGrid1DBBandedTableView1IcmsDe");
+    cxGrid1DBBandedTableView1IcmsPara = coluna("cxGrid1DBBandedTableView1IcmsPara");
+    cxGrid1DBBandedTableView1IpiDe = coluna("cxGrid1DBBandedTableView1IpiDe");
+    cxGrid1DBBandedTableView1IpiPara = coluna("cxGrid1DBBandedTableView1IpiPara");
+    cxGrid1DBBandedTableView1CofinsDe = coluna("cxGrid1DBBandedTableView1CofinsDe");
+    cxGrid1DBBandedTableView1CofinsPara = coluna("cxGrid1DBBandedTableView1CofinsPara");
+    cxGrid1DBBandedTableView1ReducaoIcms = coluna("cxGrid1DBBandedTableView1ReducaoIcms");
+    cxGrid1DBBandedTableView1UnidadeMaterial = coluna("cxGrid1DBBandedTableView1UnidadeMaterial");
+    cxGrid1DBBandedTableView1CodigoAlmoxarifado = coluna("cxGrid1DBBandedTableView1CodigoAlmoxarifado");
+    cxGrid1DBBandedTableView1AplicacaoDireta = coluna("cxGrid1DBBandedTableView1AplicacaoDireta");
+    cxGrid1DBBandedTableView1NotaRemessa = coluna("cxGrid1DBBandedTableView1NotaRemessa");
+    cxGrid1DBBandedTableView1FatorConversao = coluna("cxGrid1DBBandedTableView1FatorConversao");
+    cxGrid1DBBandedTableView1FORMATO_ICMS_ST_RETIDO = coluna("cxGrid1DBBandedTableView1FORMATO_ICMS_ST_RETIDO");
+    cxGrid1DBBandedTableView1ALIQUOTA_ICMS_ST_RETIDO = coluna("cxGrid1DBBandedTableView1ALIQUOTA_ICMS_ST_RETIDO");
+    cxGrid1DBBandedTableView1BASE_CALCULO_ICMS_ST_RETIDO = coluna("cxGrid1DBBandedTableView1BASE_CALCULO_ICMS_ST_RETIDO");
+    cxGrid1DBBandedTableView1VALOR_ICMS_ST_RETIDO = coluna("cxGrid1DBBandedTableView1VALOR_ICMS_ST_RETIDO");
+    cxGrid1DBBandedTableView1ALIQUOTA_RED_ICMS_ST_RETIDO = coluna("cxGrid1DBBandedTableView1ALIQUOTA_RED_ICMS_ST_RETIDO");
+    cxGrid1DBBandedTableView1ReducaoIcms->Properties()->OnValidate = [this](TObject*, Variant& valor, std::string&,
+                                                                            bool&) { ValidaReducaoIcms(valor); };
+    if (auto* c = coluna("cxGrid1DBBandedTableView1ProdutoValorLiquido")) c->Summary()->SetFooterKind(skSum);
+    cxGrid1DBBandedTableView1->OnEditKeyDown = [this](TcxGridTableView* s, TcxGridColumn* c, Word& k, TShiftState sh) {
+        cxGrid1DBBandedTableView1EditKeyDown(s, c, k, sh);
+    };
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::LigaEventosItens() {
+    TDataSet* d = RxMemoryData;
+    auto campo = [&](const char* n) { return d->FieldByName(n); };
+    campo("ProdutoPara")->OnValidate = [this](TField* f) { RxMemoryDataProdutoParaValidate(f); };
+    campo("ProdutoPara")->OnChange = [this](TField* f) { RxMemoryDataProdutoParaChange(f); };
+    campo("CfopPara")->OnValidate = [this](TField* f) { RxMemoryDataCfopParaValidate(f); };
+    campo("IcmsPara")->OnValidate = [this](TField* f) { RxMemoryDataIcmsParaValidate(f); };
+    campo("IcmsPara")->OnChange = [this](TField* f) { RxMemoryDataIcmsParaChange(f); };
+    campo("IpiPara")->OnValidate = [this](TField* f) { RxMemoryDataIpiParaValidate(f); };
+    campo("IpiPara")->OnChange = [this](TField* f) { RxMemoryDataIpiParaChange(f); };
+    campo("CofinsPara")->OnValidate = [this](TField* f) { RxMemoryDataCofinsParaValidate(f); };
+    campo("CofinsPara")->OnChange = [this](TField* f) { RxMemoryDataCofinsParaChange(f); };
+    campo("UnidadeMaterial")->OnValidate = [this](TField* f) { RxMemoryDataUnidadeMaterialValidate(f); };
+    campo("NotaRemessa")->OnValidate = [this](TField* f) { RxMemoryDataNotaRemessaValidate(f); };
+    campo("FatorConversao")->OnChange = [this](TField* f) { RxMemoryDataFatorConversaoChange(f); };
+    d->AfterOpen = [this](TDataSet* s) { RxMemoryDataAfterOpen(s); };
+    d->OnNewRecord = [this](TDataSet* s) { RxMemoryDataNewRecord(s); };
+    d->AfterScroll = [this](TDataSet* s) { RxMemoryDataAfterScroll(s); };
+}
+
+// ---------------------------------------------------------------- automatic entry-tax switch
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::HabilitaDesabilitaImpostoEntradaAutomatico() {
+    vImpostoEntradaAutomatico = ::ImpostoEntradaAutomaticoAtivo();
+    if (vImpostoEntradaAutomatico) {
+        vDataImpostoEntradaAutomatico = DataInicioImpostoEntradaAutomatico();
+        Variant entrada = edt_Data->EditValue();
+        // Whole days; an empty entry date is before any start date.
+        bool antes = VarIsNullOrEmpty(entrada) || VarIsNullOrEmpty(vDataImpostoEntradaAutomatico) ||
+                     std::floor(static_cast<double>(edt_Data->Date())) < std::floor(vDataImpostoEntradaAutomatico.AsFloat());
+        if (antes) vImpostoEntradaAutomatico = false;
+        btnVisualizaRegrasImpostos->SetVisible(!antes);
+    } else {
+        btnVisualizaRegrasImpostos->SetVisible(false);
+    }
+    HabilitaDesabilitaColunasImpostoAuto();
+}
+
+bool TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ImpostoEntradaAutomaticoAtivo() { return ::ImpostoEntradaAutomaticoAtivo(); }
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::HabilitaDesabilitaColunasImpostoAuto() {
+    for (TcxGridDBBandedColumn* c : {cxGrid1DBBandedTableView1CfopPara, cxGrid1DBBandedTableView1IcmsPara,
+                             cxGrid1DBBandedTableViewAliqICMS, cxGrid1DBBandedTableView1IpiPara,
+                             cxGrid1DBBandedTableViewALIQIPI, cxGrid1DBBandedTableView1CofinsPara,
+                             cxGrid1DBBandedTableViewAliqPIS, cxGrid1DBBandedTableView1ColumnALQCOFINS,
+                             cxGrid1DBBandedTableView1CfopDe, cxGrid1DBBandedTableView1IcmsDe,
+                             cxGrid1DBBandedTableView1IpiDe, cxGrid1DBBandedTableView1CofinsDe})
+        if (c) c->Options.Editing = !vImpostoEntradaAutomatico;
+}
+
+// ---------------------------------------------------------------- units
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::validaUnidadeMedida(const std::string& Unidade) {
+    auto q = Consulta("SELECT 1 FROM KODRU_MAT.UNIDADE_MEDIDA WHERE CODIGO_UNIDADE_MEDIDA = :UNIDADE");
+    q->ParamByName("UNIDADE")->SetAsString(AnsiUpperCase(Unidade));
+    q->Open();
+    if (q->IsEmpty()) throw Exception("Unidade de Medida informada não existe! Por Favor verifique!");
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::RxMemoryDataUnidadeMaterialValidate(TField* Sender) {
+    auto q = Consulta("SELECT 1 FROM KODRU_MAT.CONVERSAO_UNIDADE WHERE CODIGO_MATERIAL = :CODIGO_MATERIAL "
+                      "AND UNIDADE_MEDIDA_CONVERSAO = :UNIDADE");
+    q->ParamByName("CODIGO_MATERIAL")->SetAsFloat(NumeroDe(Variant(RxMemoryData->FieldByName("ProdutoPara")->AsString())));
+    q->ParamByName("UNIDADE")->SetAsString(Sender->AsString());
+    q->Open();
+    if (q->IsEmpty()) {
+        Application->MessageBox("Unidade de Medida não cadastrada para este material!", "Atenção", MB_ICONINFORMATION);
+        Abort();
+    }
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::AtualizaFatorConversao(const std::string& Material,
+                                                                       const std::string& Unidade) {
+    auto q = Consulta("SELECT FATOR_CONVERSAO FROM KODRU_MAT.CONVERSAO_UNIDADE WHERE CODIGO_MATERIAL = :CODIGO_MATERIAL "
+                      "AND UNIDADE_MEDIDA_CONVERSAO = :UNIDADE");
+    q->ParamByName("CODIGO_MATERIAL")->SetAsFloat(NumeroDe(Variant(Material)));
+    q->ParamByName("UNIDADE")->SetAsString(AnsiUpperCase(Unidade));
+    q->Open();
+    if (q->IsEmpty()) return;
+    TDataSet* d = RxMemoryData;
+    if (d->State() == dsBrowse) d->Edit();
+    d->FieldByName("FatorConversao")->SetAsFloat(q->Fields[0]->AsFloat());
+    if (d->State() == dsEdit) d->Post();
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::RxMemoryDataFatorConversaoChange(TField* Sender) {
+    if (Sender->IsNull()) return;
+    TDataSet* d = RxMemoryData;
+    double qtde = d->FieldByName("ProdutoQtde")->AsFloat();
+    d->FieldByName("QuantidadeCompra")->SetAsFloat(qtde);
+    d->FieldByName("QuantidadeConvertida")->SetAsFloat(ArredondaCasas(Sender->AsFloat() * qtde, 3));
+}
+
+// ---------------------------------------------------------------- material columns
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::RxMemoryDataProdutoParaValidate(TField* Sender) {
+    std::string codigo = Trim(Sender->AsString());
+    if (codigo.empty()) return;
+    Variant aplicacao = BuscaValor("KODRU_MAT.MATERIAL", "APLICACAO_DIRETA", "CODIGO_MATERIAL", "",
+                                   Variant(NumeroDe(Variant(codigo))));
+    int direta = VarIsNullOrEmpty(aplicacao) ? 0 : static_cast<int>(aplicacao.AsFloat());
+    RxMemoryData->FieldByName("AplicacaoDireta")->SetAsInteger(direta);
+    cxGrid1DBBandedTableView1AplicacaoDireta->Options.Editing = direta == 0;
+    GBDistribuicao->SetVisible(direta == 1);
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::RxMemoryDataProdutoParaChange(TField*) { rxmDataProdutoChange(); }
+
+// The material read as available, with its own unit and the entry unit (the supplier's unit
+// when the material converts it, else its own). False when it is missing or blocked.
+bool TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::LeMaterial(const std::string& Codigo, const std::string& UnidadeFornecedor,
+                                                          std::string& Nome, std::string& Unidade,
+                                                          std::string& UnidadeEntrada) {
+    auto q = Consulta(
+        "SELECT NVL(M.NOME, M.DESCRICAO) DESCRICAO, M.CODIGO_UNIDADE_MEDIDA, "
+        "(SELECT MAX(C.UNIDADE_MEDIDA_CONVERSAO) FROM KODRU_MAT.CONVERSAO_UNIDADE C, KODRU_MAT.UNIDADE_MEDIDA U "
+        "WHERE C.CODIGO_MATERIAL = M.CODIGO_MATERIAL AND C.UNIDADE_MEDIDA_CONVERSAO = :UNIDADE "
+        "AND U.CODIGO_UNIDADE_MEDIDA = C.UNIDADE_MEDIDA_CONVERSAO) UNIDADE_CONVERSAO "
+        "FROM KODRU_MAT.MATERIAL M WHERE M.CODIGO_MATERIAL = :CODIGO_MATERIAL AND NVL(M.SITUACAO, 'D') = 'D'");
+    q->ParamByName("UNIDADE")->SetAsString(UnidadeFornecedor);
+    q->ParamByName("CODIGO_MATERIAL")->SetAsFloat(NumeroDe(Variant(Codigo)));
+    q->Open();
+    if (q->IsEmpty()) return false;
+    Nome = q->FieldByName("DESCRICAO")->AsString();
+    Unidade = q->FieldByName("CODIGO_UNIDADE_MEDIDA")->AsString();
+    std::string conversao = q->FieldByName("UNIDADE_CONVERSAO")->AsString();
+    UnidadeEntrada = conversao.empty() ? Unidade : conversao;
+    return true;
+}
+
+// Warehouse and direct application of the current row's material without purchase orders: the
+// material's own warehouse when it belongs to the company, else the lowest warehouse of the
+// company that holds the material.
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::AlmoxarifadoMaterial(const std::string& Codigo) {
+    TDataSet* d = RxMemoryData;
+    auto q = Consulta(
+        "SELECT NVL(M.APLICACAO_DIRETA, 0) APLICACAO_DIRETA, NVL(M.CODIGO_ALMOXARIFADO, -1) CODIGO_ALMOXARIFADO, "
+        "A.CODIGO_EMPRESA FROM KODRU_MAT.MATERIAL M, KODRU_MAT.ALMOXARIFADO A "
+        "WHERE A.CODIGO_ALMOXARIFADO(+) = M.CODIGO_ALMOXARIFADO AND M.CODIGO_MATERIAL = :CODIGO_MATERIAL");
+    q->ParamByName("CODIGO_MATERIAL")->SetAsFloat(NumeroDe(Variant(Codigo)));
+    q->Open();
+    int direta = 0;
+    double almox = 0;
+    if (!q->IsEmpty()) {
+        direta = static_cast<int>(q->FieldByName("APLICACAO_DIRETA")->AsInteger());
+        almox = q->FieldByName("CODIGO_ALMOXARIFADO")->AsFloat();
+        if (q->FieldByName("CODIGO_EMPRESA")->AsFloat() != CodigoEmpresa) {
+            auto e = Consulta("SELECT MIN(E.CODIGO_ALMOXARIFADO) FROM KODRU_MAT.ESTOQUE E, KODRU_MAT.ALMOXARIFADO A "
+                              "WHERE A.CODIGO_ALMOXARIFADO = E.CODIGO_ALMOXARIFADO AND E.CODIGO_MATERIAL = :CODIGO_MATERIAL "
+                              "AND NVL(A.CODIGO_EMPRESA, :CODIGO_EMPRESA) = :CODIGO_EMPRESA");
+            e->ParamByName("CODIGO_MATERIAL")->SetAsFloat(NumeroDe(Variant(Codigo)));
+            e->ParamByName("CODIGO_EMPRESA")->SetAsFloat(CodigoEmpresa);
+            e->Open();
+            if (!e->IsEmpty() && !e->Fields[0]->IsNull()) almox = e->Fields[0]->AsFloat();
+        }
+    }
+    d->FieldByName("CodigoAlmoxarifado")->SetAsFloat(almox);
+    d->FieldByName("AplicacaoDireta")->SetAsInteger(direta);
+    cxGrid1DBBandedTableView1AplicacaoDireta->Options.Editing = direta == 0;
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::rxmDataProdutoChange() {
+    TDataSet* d = RxMemoryData;
+    std::string codigo = Trim(d->FieldByName("ProdutoPara")->AsString());
+    if (codigo.empty()) return;
+    std::string nome, unidade, entrada;
+    std::string unidadeFornecedor = AnsiUpperCase(d->FieldByName("UnidadeMedida")->AsString());
+    if (!LeMaterial(codigo, unidadeFornecedor, nome, unidade, entrada)) {
+        d->FieldByName("ProdutoPara")->Clear();
+        d->FieldByName("DescricaoProdutoPara")->Clear();
+        return;
+    }
+    if (d->State() == dsBrowse) d->Edit();
+    d->FieldByName("DescricaoProdutoPara")->SetAsString(Corta(nome, 60));
+    d->FieldByName("UnidadeEstoque")->SetAsString(unidade);
+    d->FieldByName("UnidadeMaterial")->SetAsString(entrada);
+    if (!entrada.empty()) AtualizaFatorConversao(codigo, entrada);
+    if (d->State() == dsBrowse) d->Edit();
+    verificaOrdemCompraDireta();
+    if (Memo_OrdemCompra->Lines()->Count() == 0) AlmoxarifadoMaterial(codigo);
+    if (d->State() == dsEdit || d->State() == dsInsert) d->Post();
+    AtualizaFatorConversao(codigo, d->FieldByName("UnidadeMedida")->AsString());
+}
+
+// ---------------------------------------------------------------- cell validations
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ValidaReducaoIcms(const Variant& Valor) {
+    if (VarIsNullOrEmpty(Valor) || VarToStr(Valor).empty()) return;
+    std::string icms = RxMemoryData->FieldByName("IcmsPara")->AsString();
+    if (icms == "020" || icms == "070") return;
+    RxMemoryData->FieldByName("ReducaoIcms")->Clear();
+    Recusa("Não é possível informar o % Redução para o ICMS Informado. Por Favor, Verifique!", MB_ICONERROR);
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ValidaSentidoCFOP(const std::string&) {
+    TDataSet* d = RxMemoryData;
+    auto primeiro = [](const std::string& t) {
+        double n = 0;
+        TryStrToFloat(t, n);
+        std::string s = FloatToStr(n);
+        return s.empty() ? '0' : s[0];
+    };
+    const std::string cfopPara = d->FieldByName("CfopPara")->AsString();
+    const char de = primeiro(d->FieldByName("CfopDe")->AsString()), para = primeiro(cfopPara);
+    char exigido = 0;
+    const char* cauda = nullptr;
+    if (vTipoDocumentoXML == "NFe") {
+        if (de == '5') exigido = '1', cauda = "Dentro do Estado";
+        if (de == '6') exigido = '2', cauda = "Fora do Estado";
+        if (de == '7') exigido = '3', cauda = "em Exportação";
+    } else if (!(vPermiteTrasporteInterestadual == 1 && ExisteExcecaoUfCfop())) {
+        if (UF == UfDestinatario)
+            exigido = '1', cauda = "Dentro do Estado";
+        else
+            exigido = '2', cauda = "Fora do Estado";
+    }
+    if (exigido && para != exigido)
+        throw Exception(nNF + " - O CFOP informado " + cfopPara +
+                        " está inválido para esta operação! Somente é permitido gravar CFOP de Entrada para utilização " +
+                        cauda + "! Por favor, verifique!");
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::RxMemoryDataCfopParaValidate(TField* Sender) {
+    if (!Confere) return;
+    const std::string cfop = Sender->AsString();
+    std::string sql;
+    std::string ufFornecedor = VarToStr(BuscaValor("KODRU_MAT.FORNECEDOR", "UF", "CGC", "", Variant(CNPJEmitente)));
+    MontaRegraCfop();
+    if (vTipoDocumentoXML == "NFe" && ExisteRegraNFE) {
+        sql = "SELECT * FROM (" + SQLRegraCFOPNFE + ") WHERE \"Código\" = :CFOP";
+    } else {
+        sql = "SELECT CODIGO_NATUREZA_OPERACAO FROM KODRU_MAT.NATUREZA_OPERACAO WHERE OPERACAO = 'E' "
+              "AND CODIGO_NATUREZA_OPERACAO = :CFOP";
+        if (!(vPermiteTrasporteInterestadual == 1 && ExisteExcecaoUfCfop()))
+            sql += ufFornecedor == UfDestinatario ? " AND TIPO_NATUREZA = 'DE'" : " AND TIPO_NATUREZA = 'FE'";
+    }
+    auto q = Consulta(sql);
+    q->ParamByName("CFOP")->SetAsString(cfop);
+    q->Open();
+    if (q->IsEmpty() && !cfop.empty()) {
+        ValidaSentidoCFOP(cfop);
+        Recusa("CFOP Inválido, ou não cadastrado!", MB_ICONWARNING);
+    }
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::RxMemoryDataIcmsParaValidate(TField* Sender) {
+    if (!Confere || Sender->AsString().empty()) return;
+    Variant v = BuscaValor("KODRU_FIS.SITUACAO_TRIBUTARIA", "CODIGO_SITUACAO_TRIBUTARIA", "CODIGO_SITUACAO_TRIBUTARIA",
+                           "", Variant(Sender->AsString()));
+    if (VarIsNull(v)) {
+        if (vImportacaoMultiCTe) throw Exception("ICMS inválido.");
+        Application->MessageBox("ICMS inválido.", "ICMS", MB_ICONINFORMATION);
+        Abort();
+    }
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::RxMemoryDataIpiParaValidate(TField* Sender) {
+    if (!Confere || Sender->AsString().empty()) return;
+    Variant v = BuscaValor("KODRU_FIS.SITUACAO_TRIBUTARIA_IPI", "CODIGO_SITUACAO_IPI", "CODIGO_SITUACAO_IPI",
+                           "OPERACAO = 'E'", Variant(Sender->AsString()));
+    if (VarIsNull(v)) {
+        if (vImportacaoMultiCTe) throw Exception("IPI inválido.");
+        Application->MessageBox("IPI inválido.", "IPI", MB_ICONINFORMATION);
+        Abort();
+    }
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::RxMemoryDataIpiParaChange(TField* Sender) {
+    if (!Confere) return;
+    const std::string codigo = Sender->AsString();
+    Variant tipo = BuscaValor("KODRU_FIS.SITUACAO_TRIBUTARIA_IPI", "CODIGO_TIPO_TRIBUTACAO", "CODIGO_SITUACAO_IPI",
+                              "OPERACAO = 'E'", Variant(codigo));
+    if (!codigo.empty() && VarIsNull(tipo) &&
+        VarIsNull(BuscaValor("KODRU_FIS.SITUACAO_TRIBUTARIA_IPI", "CODIGO_SITUACAO_IPI", "CODIGO_SITUACAO_IPI",
+                             "OPERACAO = 'E'", Variant(codigo))))
+        throw Exception("IPI inválido.");
+    if (vTipoDocumentoXML == "NFe") {
+        cxGrid1DBBandedTableViewALIQIPI->Options.Editing = false;
+        return;
+    }
+    bool tributado = VarToStr(tipo) == "1";
+    if (!tributado) RxMemoryData->FieldByName("AliquotaIPI")->SetAsFloat(0);
+    cxGrid1DBBandedTableViewALIQIPI->Options.Editing = tributado;
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::RxMemoryDataCofinsParaValidate(TField* Sender) {
+    if (!Confere || Sender->AsString().empty()) return;
+    auto q = Consulta("SELECT CODIGO_TIPO_TRIBUTACAO, ALIQ_PIS_NAO_CUMULATIVO, ALIQ_PIS_CUMULATIVO, "
+                      "ALIQ_COFINS_NAO_CUMULATIVO, ALIQ_COFINS_CUMULATIVO FROM KODRU_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS "
+                      "WHERE OPERACAO = 'E' AND CODIGO_SITUACAO_PIS_COFINS = :CODIGO");
+    q->ParamByName("CODIGO")->SetAsString(Sender->AsString());
+    q->Open();
+    if (q->IsEmpty()) {
+        if (vImportacaoMultiCTe) throw Exception("PIS/Cofins inválido.");
+        Application->MessageBox("PIS/Cofins inválido.", "PIS/Cofins", MB_ICONINFORMATION);
+        Abort();
+    }
+    const bool tipo1 = q->FieldByName("CODIGO_TIPO_TRIBUTACAO")->AsString() == "1";
+    auto taxa = [&](const char* naoCumulativo, const char* cumulativo) -> Variant {
+        if (!q->FieldByName(naoCumulativo)->IsNull()) return q->FieldByName(naoCumulativo)->Value();
+        if (!q->FieldByName(cumulativo)->IsNull()) return q->FieldByName(cumulativo)->Value();
+        return tipo1 ? Variant::Null() : Variant(0.0);
+    };
+    TDataSet* d = RxMemoryData;
+    auto aplica = [&](const Variant& a, const char* campoAliq, const char* campoBase) {
+        if (VarIsNullOrEmpty(a)) return;
+        d->FieldByName(campoAliq)->SetValue(a);
+        if (d->FieldByName(campoBase)->AsFloat() == 0 && a.AsFloat() > 0)
+            d->FieldByName(campoBase)->SetAsFloat(d->FieldByName("ProdutoValorLiquido")->AsFloat());
+    };
+    aplica(taxa("ALIQ_PIS_NAO_CUMULATIVO", "ALIQ_PIS_CUMULATIVO"), "AliquotaPis", "BaseCalculoPIS");
+    aplica(taxa("ALIQ_COFINS_NAO_CUMULATIVO", "ALIQ_COFINS_CUMULATIVO"), "AliquotaCofins", "BaseCalculoCofins");
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::RxMemoryDataNotaRemessaValidate(TField* Sender) {
+    TDataSet* d = RxMemoryData;
+    if (Sender->IsNull() || Sender->AsString().empty()) {
+        d->FieldByName("SequencialNotaSaida")->Clear();
+        return;
+    }
+    auto q = Consulta(
+        "SELECT S.SEQUENCIAL_NOTA_SAIDA FROM KODRU_MAT.NOTA_SAIDA S, KODRU_VEN.CATEGORIA_PEDIDO P, KODRU_FIN.CLIENTE C, "
+        "KODRU_MAT.FORNECEDOR F "
+        "WHERE S.SITUACAO = 'I' AND S.NOTA_SAIDA = :NOTA AND P.SEQUENCIAL_CATEGORIA_PEDIDO = S.SEQUENCIAL_CATEGORIA_PEDIDO "
+        "AND NVL(P.REMESSA_ARMAZENAGEM, 0) = 1 AND C.CODIGO_CLIENTE = S.CODIGO_CLIENTE AND C.ID_ENTIDADE = F.ID_ENTIDADE "
+        "AND F.CODIGO_FORNECEDOR = :CODIGO_FORNECEDOR");
+    q->ParamByName("NOTA")->SetAsFloat(Sender->AsFloat());
+    q->ParamByName("CODIGO_FORNECEDOR")->SetAsFloat(codigo_fornecedor);
+    q->Open();
+    if (q->IsEmpty()) {
+        d->FieldByName("SequencialNotaSaida")->Clear();
+        if (vImportacaoMultiCTe) throw Exception("Nota Remessa inválido ou não localizada.");
+        Application->MessageBox("Nota Remessa inválido ou não localizada.", "Nota Remessa", MB_ICONINFORMATION);
+        Abort();
+    }
+    d->FieldByName("SequencialNotaSaida")->SetAsFloat(q->Fields[0]->AsFloat());
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::RxMemoryDataNewRecord(TDataSet*) {
+    for (const char* c : {"AliquotaIPI", "AliquotaPis", "AliquotaCofins", "AliquotaIcms", "AliquotaIcmsST",
+                          "BASE_CALCULO_FCP_ST", "ALIQUOTA_CALCULO_FCP_ST", "VALOR_FCP_ST", "BASE_CALCULO_FCP_ST_RET",
+                          "ALIQUOTA_CALCULO_FCP_ST_RET", "VALOR_FCP_ST_RET"})
+        RxMemoryData->FieldByName(c)->SetAsFloat(0);
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::RxMemoryDataAfterScroll(TDataSet*) {}
+
+bool TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::AlmoxarifadoPermitido(double Almoxarifado, double Material) {
+    auto q = Consulta("SELECT 1 FROM KODRU_MAT.ESTOQUE WHERE CODIGO_ALMOXARIFADO = :ALMOX AND CODIGO_MATERIAL = :MATERIAL");
+    q->ParamByName("ALMOX")->SetAsFloat(Almoxarifado);
+    q->ParamByName("MATERIAL")->SetAsFloat(Material);
+    q->Open();
+    if (!q->IsEmpty()) return true;
+    std::string texto = "ATENÇÃO: O almoxarifado " + FloatToStr(Almoxarifado) + " não está permitido para o material/produto " +
+                        FloatToStr(Material) + "!\r\nVerifique no Cadastro de Materiais, aba Estoque, os almoxarifados permitidos.";
+    if (vImportacaoMultiCTe) throw Exception(texto);
+    Application->MessageBox(texto, "Atenção", MB_ICONINFORMATION);
+    return false;
+}
+
+// ---------------------------------------------------------------- look-up buttons and F3
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::BotaoColuna(const std::string& Campo, TObject*) {
+    struct TBotao {
+        const char* Campo;
+        int Tipo;
+        bool Grava;
+        bool Travado;
+    };
+    static constexpr TBotao botoes[] = {{"CfopPara", 1, true, true},           {"IcmsPara", 2, true, true},
+                                        {"IpiPara", 3, true, true},            {"CofinsPara", 4, true, true},
+                                        {"CodigoAlmoxarifado", 5, false, false}, {"NotaRemessa", 10, true, false},
+                                        {"UnidadeMaterial", 7, true, false},   {"ProdutoPara", 0, false, false}};
+    TDataSet* d = RxMemoryData;
+    for (const TBotao& b : botoes) {
+        if (Campo != b.Campo) continue;
+        if (b.Travado && vImpostoEntradaAutomatico) Abort();
+        std::string codigo = MontaPesquisa(b.Tipo);
+        if (codigo.empty()) return;
+        if (d->State() == dsBrowse) d->Edit();
+        d->FieldByName(b.Campo)->SetAsString(codigo);
+        if (Campo == "UnidadeMaterial" && !d->FieldByName("ProdutoPara")->AsString().empty())
+            AtualizaFatorConversao(d->FieldByName("ProdutoPara")->AsString(), codigo);
+        if ((b.Grava || Campo == "UnidadeMaterial") && (d->State() == dsEdit || d->State() == dsInsert)) d->Post();
+        return;
+    }
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::cxGrid1DBBandedTableView1EditKeyDown(TcxGridTableView*, TcxGridColumn* AItem,
+                                                                                  Word& Key, TShiftState) {
+    if (Key != 114 || vTipoDocumentoXML != "NFe" || vImpostoEntradaAutomatico || !AItem) return;
+    if (!AItem->PropertiesAs<TcxButtonEditProperties>()) return;
+    BotaoColuna(AItem->DataBinding()->FieldName(), cxGrid1DBBandedTableView1);
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::btn_ExportaExcelNotaEntradaClick(TObject*) {
+    if (RxMemoryData->IsEmpty()) return;
+    ExportaGrid(cxGrid1);
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::btnVisualizaRegrasImpostosClick(TObject*) {
+    if (RxMemoryData->IsEmpty() || !F_Nota_Entrada_Detalhe_Item_RegrasImposto) return;
+    F_Nota_Entrada_Detalhe_Item_RegrasImposto->ChamaTela(RxMemoryData->FieldByName("id_parametro_imp_ent_ICMS")->AsFloat(),
+                                                         RxMemoryData->FieldByName("id_parametro_imp_ent_IPI")->AsFloat(),
+                                                         RxMemoryData->FieldByName("id_parametro_imp_ent_PISCOFINS")->AsFloat());
+}

@@ -1,0 +1,7 @@
+-- Sales-order categories; a storage-remittance category's outbound invoices come back as the
+-- returns of an XML import.
+CREATE TABLE KODRU_VEN.CATEGORIA_PEDIDO (
+  SEQUENCIAL_CATEGORIA_PEDIDO NUMBER(10) NOT NULL PRIMARY KEY,
+  DESCRICAO                   VARCHAR2(100),
+  REMESSA_ARMAZENAGEM         NUMBER(1)
+);
