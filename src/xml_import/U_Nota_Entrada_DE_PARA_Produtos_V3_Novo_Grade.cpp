@@ -195,6 +195,8 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::validaUnidadeMedida(const std::st
 }
 
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::RxMemoryDataUnidadeMaterialValidate(TField* Sender) {
+    // A material is always entered in its own unit; only another unit needs its conversion.
+    if (Sender->AsString().empty() || Sender->AsString() == RxMemoryData->FieldByName("UnidadeEstoque")->AsString()) return;
     auto q = Consulta("SELECT 1 FROM KODRU_MAT.CONVERSAO_UNIDADE WHERE CODIGO_MATERIAL = :CODIGO_MATERIAL "
                       "AND UNIDADE_MEDIDA_CONVERSAO = :UNIDADE");
     q->ParamByName("CODIGO_MATERIAL")->SetAsFloat(NumeroDe(Variant(RxMemoryData->FieldByName("ProdutoPara")->AsString())));
@@ -301,6 +303,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::rxmDataProdutoChange() {
     std::string codigo = Trim(d->FieldByName("ProdutoPara")->AsString());
     if (codigo.empty()) return;
     std::string nome, unidade, entrada;
+    const bool editando = d->State() == dsEdit || d->State() == dsInsert;
     std::string unidadeFornecedor = AnsiUpperCase(d->FieldByName("UnidadeMedida")->AsString());
     if (!LeMaterial(codigo, unidadeFornecedor, nome, unidade, entrada)) {
         d->FieldByName("ProdutoPara")->Clear();
@@ -317,6 +320,8 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::rxmDataProdutoChange() {
     if (Memo_OrdemCompra->Lines()->Count() == 0) AlmoxarifadoMaterial(codigo);
     if (d->State() == dsEdit || d->State() == dsInsert) d->Post();
     AtualizaFatorConversao(codigo, d->FieldByName("UnidadeMedida")->AsString());
+    // The row was being written by whoever set the product: it goes on in edit.
+    if (editando && d->State() == dsBrowse) d->Edit();
 }
 
 // ---------------------------------------------------------------- cell validations
