@@ -184,6 +184,145 @@ const std::vector<TRegraCompensacao>& RegrasCompensacao() {
     return r;
 }
 
+
+const std::vector<TListaFixa>& ListasFixas() {
+    constexpr unsigned C = efLimpaContribuinte, S = efFinalidadeSempre, F = efLimpaFavorecido;
+    static const std::vector<TListaFixa> l = {
+        {"dbFormaLancamentoItau", 341, 0, false, true, "20", true, "",
+         {{"CRÉDITO EM CONTA CORRENTE NO ITAÚ", "01", 0, "", 0},
+          {"CHEQUE PAGAMENTO/ADMINISTRATIVO", "02", efLimpaConta, "", 0},
+          {"DOC \"C\"", "03", 0, "", 0},
+          {"CRÉDITO EM CONTA POUPANÇA NO ITAÚ", "05", 0, "", 0},
+          {"CRÉDITO EM CONTA CORRENTE DE MESMA TITULARIDADE", "06", 0, "", 0},
+          {"DOC \"D\"", "07", 0, "", 0},
+          {"ORDEM DE PAGAMENTO À DISPOSIÇÃO", "10", efLimpaConta, "", 0},
+          {"PAGAMENTO DE CONCESSIONÁRIAS", "13", 0, "", 0},
+          {"DARF NORMAL", "16", 0, "", 0},
+          {"GPS - GUIA DA PREVIDÊNCIA SOCIAL", "17", 0, "", 0},
+          {"DARF SIMPLES", "18", 0, "", 0},
+          {"IPTU", "19", 0, "", 0},
+          {"GARE - SP ICMS", "22", 0, "", 0},
+          {"IPVA", "25", 0, "", 0},
+          {"DPVAT", "27", 0, "", 0},
+          {"GR-PR - COM CÓDIGO DE BARRAS", "28", 0, "", 0},
+          {"PAGAMENTO DE TÍTULOS EM COBRANÇA NO ITAÚ", "30", 0, "", 0},
+          {"PAGAMENTO DE TÍTULOS EM COBRANÇA EM OUTROS BANCOS", "31", 0, "", 0},
+          {"TED - OUTRO TITULAR", "41", 0, "", 0},
+          {"TED - MESMO TITULAR", "43", 0, "", 0},
+          {"CARTÃO SALÁRIO", "60", 0, "", 0},
+          {"PIX TRANSFERÊNCIA", "45", efPixChave, "", 0},
+          {"PIX QR-CODE", "47", efPixQrCode, "", 0}}},
+        {"dbFormaLancamentoSantander", 33, 0, true, true, "20", true, "",
+         {{"Crédito em Conta Corrente", "01", 0, "", 0},
+          {"Transferências para outros bancos (DOC, TED CIP e TED STR)", "03", 0, "", 0},
+          {"Crédito em Conta Poupança", "05", 0, "", 0},
+          {"Ordem de Pagamento/Recibo", "10", efLimpaConta, "", 0},
+          {"Pagamento de Contas e Tributos com Código de Barras", "11", 0, "", 0},
+          {"Tributo - DARF Normal", "16", 0, "", 0},
+          {"Tributo - GPS (Guia da Previdência Social)", "17", 0, "", 0},
+          {"Tributo - DARF Simples", "18", 0, "", 0},
+          {"Caixa \"Autenticação\"", "20", 0, "", 0},
+          {"Tributo - GARE SP ICMS", "22", 0, "", 0},
+          {"Tributo - GARE SP DR", "23", 0, "", 0},
+          {"Tributo - GARE SP ITCMD", "24", 0, "", 0},
+          {"Tributo - IPVA SP, RS e MG", "25", 0, "", 0},
+          {"Tributo - LICENCIAMENTO SP, RS e MG", "26", 0, "", 0},
+          {"Tributo - DPVAT SP, RS e MG", "27", 0, "", 0},
+          {"Liquidação de Títulos do Próprio Banco", "30", 0, "", 0},
+          {"Liquidação de Títulos outros Bancos", "31", 0, "", 0},
+          {"Ordem de Crédito por Teleprocessamento - OCT", "35", 0, "", 0}}},
+        // the texts keep the tab (and blank) they end with: that is what DESCRICAO_MODALIDADE stores
+        {"DBCBFormaLancamentoBradesco", 237, kCnab, false, true, "01", true, "",
+         {{"Cadastro de favorecidos \t", "99", 0, "", 0},
+          {"Cartão Salário\t", "04", 0, "", 0},
+          {"Cheque Pagamento / Administrativo\t", "02", efLimpaConta, "", 0},
+          {"Crédito em Conta Corrente\t", "01", 0, "", 0},
+          {"Crédito em Conta Poupança\t", "05", 0, "", 0},
+          {"Débito em Conta Corrente\t", "50", 0, "", 0},
+          {"Depósito Judicial em Conta Corrente\t", "71", 0, "", 0},
+          {"Depósito Judicial em Poupança\t", "72", 0, "", 0},
+          {"DOC/TED\t", "03", 0, "", 0},
+          {"Extrato de Conta Corrente\t", "40", 0, "", 0},
+          {"Extrato de Conta Investimento\t", "73", 0, "", 0},
+          {"Extrato para Gestão de Caixa\t", "70", 0, "", 0},
+          {"Liquidação de Títulos do Próprio Banco", "30", 0, "", 0},
+          {"OP à Disposição\t", "10", 0, "", 0},
+          {"Pagamento com Autenticação\t", "20", 0, "", 0},
+          {"Pagamento de Contas e Tributos com Código de Barras\t", "11", 0, "", 0},
+          {"Pagamento de Títulos de Outros Bancos", "31", 0, "", 0},
+          {"Pix QR-CODE", "47", efPixQrCode, "", 0},
+          {"Pix Transferência", "45", efPixChave, "", 0},
+          {"TED - Mesma Titularidade \t", "43", 0, "", 0},
+          {"TED - Outra Titularidade \t", "41", 0, "", 0},
+          {"TED para Transferência de Conta Investimento\t", "44", 0, "", 0},
+          {"Tributo - DARF Normal\t", "16", 0, "", 0},
+          {"Tributo - DARF Simples\t", "18", 0, "", 0},
+          {"Tributo - DARJ\t", "21", 0, "", 0},
+          {"Tributo - DPVAT\t", "27", 0, "", 0},
+          {"Tributo - GARE-SP DR\t", "23", 0, "", 0},
+          {"Tributo - GARE-SP ICMS\t", "22", 0, "", 0},
+          {"Tributo - GARE-SP ITCMD\t", "24", 0, "", 0},
+          {"Tributo - GPS (Guia da Previdência Social)\t", "17", 0, "", 0},
+          {"Tributo - IPTU - Prefeituras\t", "19", 0, "", 0},
+          {"Tributo - IPVA\t", "25", 0, "", 0},
+          {"Tributo - Licenciamento\t", "26", 0, "", 0}}},
+        {"dbFormaLancamentoCtb", 745, 0, true, false, "", false, "",
+         {{"DOC COMPE", "071", 0, "", 0},
+          {"Transf. de fundos de uma conta Citibank para outra conta Citibank", "072", 0, "", 0},
+          {"Cheque administrativo", "073", 0, "", 0},
+          {"Pagamento de título bancário (Ficha de Compensação)", "081", 0, "", 0},
+          {"TED (novo)", "083", 0, "", 0}}},
+        {"dbFormaLancamento", 1, 0, true, false, "20", false, "",
+         {{"Crédito em Conta Corrente", "01", C, "", 1},
+          {"Crédito Administrativo", "02", efLimpaSoConta | C, "", 0},
+          {"DOC/TED - Documento de Crédito", "03", C, "", 0},
+          {"Cartão Salário", "04", C | S, "30", 0},
+          {"Crédito em Conta Poupança", "05", 0, "20", 0},
+          {"OP à disposição", "10", efLimpaBanco | efLimpaConta, "", 0},
+          {"Liquidação de Títulos do próprio Banco", "30", 0, "98", 0},
+          {"Pagamento de Títulos de outros Bancos", "31", 0, "98", 0},
+          {"Pagamento de Contas e Tributos com Código de Barras", "11", 0, "98", 0},
+          {"Tributo - DARF Normal", "16", 0, "98", 0},
+          {"Tributo - GPS (Guia da Previdência Social)", "17", 0, "98", 0},
+          {"Tributo - DARF Simples", "18", efReceita6106, "98", 0},
+          {"Tributo - DARJ", "21", 0, "98", 0},
+          {"Tributo - GARE-SP ICMS", "22", 0, "98", 0},
+          {"Tributo - GARE-SP DR", "23", 0, "98", 0},
+          {"Tributo - GARE-SP ITCMD", "24", 0, "98", 0}}},
+        {"dbFormaLancamentoReal", 356, 0, true, false, "20", true, "",
+         {{"Crédito em Conta Corrente", "01", C, "", 356},
+          {"Cheque Pagamento / Administrativo", "02", efLimpaSoConta | C, "", 0},
+          {"DOC / TED", "03", C, "", 0},
+          {"Recibo (OP à Disposição)", "10", efLimpaSoConta | C, "", 356},
+          {"Pagamento de Contas e Tributos com Código de Barras", "11", 0, "22", 0},
+          {"Tributo - DARF Normal", "16", F, "22", 0},
+          {"Tributo - GPS (Guia da Previdência Social)", "17", F, "22", 0},
+          {"Tributo - DARF Simples", "18", F | efReceita6106, "22", 0},
+          {"Pagamento com Autenticação", "20", 0, "", 0},
+          {"Tributo - GARE SP ICMS", "22", F, "22", 0},
+          {"Tributo - GARE SP DR", "23", F, "22", 0},
+          {"Tributo - GARE SP ITCMD", "24", F, "22", 0},
+          {"Tributo - IPVA SP", "25", F, "22", 0},
+          {"Tributo - Licenciamento SP", "26", F | S, "22", 0},
+          {"Tributo - DPVAT SP", "27", F | S, "22", 0},
+          {"Liquidação de Títulos do Próprio Banco", "30", S, "98", 0},
+          {"Pagamento de Títulos de Outros Bancos", "31", C | S, "98", 0},
+          {"TED - Outra Titularidade", "41", C, "", 0},
+          {"TED - Mesma Titularidade", "43", C, "", 0}}},
+        {"dbFormaLancamentoUnb", 409, 0, true, false, "", false, "5",
+         {{"Crédito em Conta Corrente de Outros Bancos (DOC / TED)", "01", C, "2", 0},
+          {"Crédito em Conta Corrente do Unibanco", "02", C, "2", 409},
+          {"OCT (Ordem de Créd. por Teleprocessamento)/Cobrança Especial", "03", C | efLimpaFinalidade, "", 409},
+          {"Ordem Pagamento/Cheque Administrativo", "04", C, "7", 409},
+          {"Liquidação de Títulos do Próprio Banco", "30", C, "", 0},
+          {"Pagamento de Títulos de Outros Bancos", "31", C | S, "9", 0},
+          {"Tributo - DARF Simples", "05", efContribuinte1 | S | efReceita6106, "6", 0},
+          {"Tributo - DARF Normal", "06", efContribuinte1 | S, "6", 0},
+          {"Tributo - GPS (Guia da Previdência Social)", "07", efContribuinte1 | S, "6", 0}}},
+    };
+    return l;
+}
+
 namespace {
 int Leiaute237(const std::string& leiaute) { return leiaute == "CNAB 240" ? kCnab : kPagFor; }
 }  // namespace
@@ -319,7 +458,15 @@ TF_Titulo_Pagar_Detalhe_Modalidade::TF_Titulo_Pagar_Detalhe_Modalidade(TComponen
         } catch (EAbort&) {
         }
     };
-    ComPortLeitor->OnConnectionChange = [this](TObject*, bool ligado) { TimerLeitor->SetEnabled(ligado); };
+    ComPortLeitor->OnConnectionChange = [this](TObject*, bool ligado) {
+        TimerLeitor->SetEnabled(ligado);
+        for (const char* rotulo : {"lblCodBarBrd", "lblCodBarHSBC", "lblCodBarBrasil", "lblCodBarraReal", "lblCodBarraUnb",
+                                   "lblCodBarraCtb", "lblCodBarraItau", "lblCodBarraSantander", "Label235", "Label263", "Label269",
+                                   "lblSofisaLeitorCodBarraDesativado", "lblBanrisulLeitorCodBarraDesativado",
+                                   "lblSafraLeitorCodBarraDesativado", "LblCodBarSicoob", "LblCodBarCtoSicoob", "Lbl_CodBarSicredi",
+                                   "LblCodBarCtoSicredi"})
+            if (auto* l = Controle<TLabel>(rotulo)) l->SetCaption(ligado ? "Leitor CodBar ativado" : "Leitor CodBar desativado");
+    };
 
     auto botao = [this](const char* nome, const char* titulo, const char* dica) {
         auto* b = NovoComponente<TSpeedButton>(this, ToolBar1 ? static_cast<TWinControl*>(ToolBar1) : this, nome);
@@ -330,6 +477,7 @@ TF_Titulo_Pagar_Detalhe_Modalidade::TF_Titulo_Pagar_Detalhe_Modalidade(TComponen
     B_AtualizaCadForn = botao("B_AtualizaCadForn", "&Atualizar Fornecedor", "Atualizar dados de conta corrente no cadastro do fornecedor");
     B_Leitor = botao("B_Leitor", "&Leitor", "Possibilita configurar o Dispositivo Óptico (Leitor CodBar)");
     B_Leitor->OnClick = [this](TObject* s) { B_LeitorClick(s); };
+    B_AtualizaCadForn->OnClick = [this](TObject* s) { B_AtualizaCadFornClick(s); };
 
     Panel1 = NovoComponente<TPanel>(this, this, "Panel1");
     DBEdit2 = NovoComponente<TDBEdit>(this, Panel1, "DBEdit2");
@@ -337,6 +485,7 @@ TF_Titulo_Pagar_Detalhe_Modalidade::TF_Titulo_Pagar_Detalhe_Modalidade(TComponen
     DBEdit2->SetDataField("CODIGO_BANCO_MODALIDADE");
     DBEdit2->SetTabStop(true);
     DBEdit2->OnExit = [this](TObject* s) { DBEdit2Exit(s); };
+    DBEdit2->OnKeyDown = [this](TObject* s, Word& k, TShiftState) { TeclaPesquisa(s, k, SpeedButton6); };
     DBText2 = NovoComponente<TDBText>(this, Panel1, "DBText2");
     DBText2->SetDataSource(DS_Titulo_Modalidade);
     DBText2->SetDataField("BANCO_MODALIDADE");
@@ -471,6 +620,30 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::MontaAbas() {
     rgpBanrisulCamaraCompensacao->SetDataSource(ds);
     rgpBanrisulCamaraCompensacao->SetDataField("CODIGO_COMPENSACAO");
     rgpBanrisulCamaraCompensacao->OnClick = [this](TObject* s) { rgpBanrisulCamaraCompensacaoClick(s); };
+    for (const TListaFixa& lf : ListasFixas()) {
+        auto* c = NovoComponente<TDBComboBox>(this, Controle<TTabSheet>(AbaDoBanco(lf.Banco, "CNAB 240")->Aba), lf.Combo);
+        c->SetStyle(csDropDownList);
+        for (const auto& i : lf.Itens) c->Items()->Add(i.Texto);
+        c->SetDataSource(ds);
+        c->SetDataField("DESCRICAO_MODALIDADE");
+        const TListaFixa* pl = &lf;
+        c->OnChange = [this, pl, c](TObject*) { ListaFixaChange(*pl, c->ItemIndex()); };
+    }
+    // the INSS payment code of the tax pages
+    for (auto [pagina, nome] : {std::pair{"tabBanrisulTributo", "edtBanrisulTributoCodPagamento"},
+                                {"tabSofisaTributo", "edtSofisaTributoCodPagamento"}, {"TbSTributoSicoob", "Edt_CodigoPagamentoSicoob"},
+                                {"TbSTributoSicredi", "EdtSicrediTributoCodPagamento"}, {"TabTributoItau", "dbtCodigoPagamentoItau"},
+                                {"TabTributoBradesco", "dbtCodigoPagamentoBradesco"}}) {
+        auto* e = dbedit(Controle<TTabSheet>(pagina), nome, "CODIGO_PARAMETRO_PAG_INSS");
+        e->OnExit = [this](TObject*) { BuscaParametroINSS(); };
+    }
+    // the reader's indicators, one per page that takes scans
+    for (const char* rotulo : {"lblCodBarBrd", "lblCodBarHSBC", "lblCodBarBrasil", "lblCodBarraReal", "lblCodBarraUnb", "lblCodBarraCtb",
+                               "lblCodBarraItau", "lblCodBarraSantander", "Label235", "Label263", "Label269",
+                               "lblSofisaLeitorCodBarraDesativado", "lblBanrisulLeitorCodBarraDesativado",
+                               "lblSafraLeitorCodBarraDesativado", "LblCodBarSicoob", "LblCodBarCtoSicoob", "Lbl_CodBarSicredi",
+                               "LblCodBarCtoSicredi"})
+        NovoComponente<TLabel>(this, this, rotulo)->SetCaption("Leitor CodBar desativado");
     pnlPagadorItau = NovoComponente<TPanel>(this, Controle<TTabSheet>("TabDupBancariaItau"), "pnlPagadorItau");
     DBEdit_Valor = NovoComponente<TDBEdit>(this, Panel1, "DBEdit_Valor");
     DBEdit_Valor->SetDataSource(ds);
@@ -1291,4 +1464,134 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::B_LeitorClick(TObject*) {
     } catch (Exception&) {
         // the indicators show what came of it
     }
+}
+
+// ---- fixed modality lists
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::ListaFixaChange(const TListaFixa& Lista, int Indice) {
+    if (!Editavel()) return;
+    bool novo = MainTable->State() == dsInsert;
+    if (Lista.LimpaInss) Limpa({"CODIGO_PARAMETRO_PAG_INSS", "ID_PARAMETRO_PAGAMENTO_INSS"});
+    if (Lista.Banco == 745) Limpa({"FINALIDADE_DOC", "CODIGO_COMPENSACAO"});
+    if (novo) {
+        Define("TIPO_PESSOA_FAVORECIDO", Variant("F"));
+        if (Lista.Contribuinte2Novo) Define("TIPO_CONTRIBUINTE", Variant("2"));
+        if (*Lista.FinalidadeNovo) Define("FINALIDADE_DOC", Variant(Lista.FinalidadeNovo));
+        if (*Lista.CompensacaoNovo) Define("CODIGO_COMPENSACAO", Variant(Lista.CompensacaoNovo));
+    }
+    if (Indice < 0 || Indice >= static_cast<int>(Lista.Itens.size())) {
+        if (Lista.Banco == 356) Limpa({"RAZAO_SOCIAL_FAVORECIDO", "TIPO_PESSOA_FAVORECIDO"});
+        if (Lista.Banco == 237) Define("MODALIDADE_PAGAMENTO", Variant("99"));
+        AtualizaCamposModalidade();
+        return;
+    }
+    const TItemLista& i = Lista.Itens[static_cast<std::size_t>(Indice)];
+    std::string codigo = i.Codigo;
+    Define("MODALIDADE_PAGAMENTO", Variant(codigo));
+    Define("DESCRICAO_MODALIDADE", Variant(i.Texto));
+    auto conta = {"CODIGO_AGENCIA_FORNECEDOR", "DIGITO_AGENCIA_FORNECEDOR", "CONTA_CORRENTE_FORNECEDOR", "DIGITO_CONTA_FORNECEDOR"};
+    if (i.Efeitos & efLimpaBanco) Limpa({"CODIGO_BANCO_FORNECEDOR", "BANCO_CREDITO"});
+    if (i.Efeitos & efLimpaConta)
+        for (const char* c : conta) Limpa({c});
+    if (i.Efeitos & efLimpaSoConta)
+        for (const char* c : {"CONTA_CORRENTE_FORNECEDOR", "DIGITO_CONTA_FORNECEDOR"}) Limpa({c});
+    if (i.Efeitos & efLimpaContribuinte) Limpa({"TIPO_CONTRIBUINTE", "ID_CONTRIBUINTE"});
+    if (i.Efeitos & efContribuinte1) Define("TIPO_CONTRIBUINTE", Variant("1"));
+    if (i.Efeitos & efLimpaFinalidade) Limpa({"FINALIDADE_DOC"});
+    if (*i.Finalidade && (novo || (i.Efeitos & efFinalidadeSempre))) {
+        std::string f = i.Finalidade;
+        // a bill paid by bar code without FGTS is a miscellaneous payment
+        if (Lista.Banco == 356 && codigo == "11" && MainTable->FieldByName("PAGAMENTO_FGTS")->AsFloat() == 0) f = "98";
+        Define("FINALIDADE_DOC", Variant(f));
+    }
+    if ((i.Efeitos & efReceita6106) && novo) {
+        Define("CODIGO_RECEITA_TRIBUTO", Variant("6106"));
+        Define("VALOR_RECEITA_BRUTA_ACUMULADA", Variant(0.0));
+    }
+    if (i.Banco) Define("CODIGO_BANCO_FORNECEDOR", Variant(i.Banco));
+    if (Lista.Banco == 356 && codigo == "27") Define("NUMERO_PARCELA_NOTIFICACAO", Variant("5"));
+    if (Lista.Banco == 745 && codigo != "073") Limpa({"CODIGO_FILIAL"});
+    if (Lista.Banco == 33) {
+        if (codigo == "03") Define("CODIGO_COMPENSACAO", Variant("700"));
+        if (Indice == 0) {
+            Define("CODIGO_COMPENSACAO", Variant("000"));
+            if (MainTable->FieldByName("CODIGO_BANCO_FORNECEDOR")->AsFloat() != 33) {
+                Mensagem("Atenção !\r\n\r\nÉ necessário que o fornecedor, possua uma conta no Banco Santander para efetuar o pagamento!!",
+                         MB_ICONINFORMATION, ".:: Somente Transferência Bancária ::.");
+                Define("CODIGO_BANCO_FORNECEDOR", Variant(33));
+            }
+        }
+    }
+    if (i.Efeitos & (efPixChave | efPixQrCode)) {
+        if ((i.Efeitos & efPixChave) && F_Titulo_Pagar) {
+            Variant fornecedor = F_Titulo_Pagar->Q_TituloPagar->FieldByName("CODIGO_FORNECEDOR")->Value();
+            if (Campo("CHAVE_PIX").empty())
+                Define("CHAVE_PIX", BuscaValor("KODRU_MAT.FORNECEDOR", "CHAVE_PIX", "CODIGO_FORNECEDOR", "", fornecedor));
+            if (Campo("TIPO_CHAVE").empty())
+                Define("TIPO_CHAVE", BuscaValor("KODRU_MAT.FORNECEDOR", "TIPO_CHAVE", "CODIGO_FORNECEDOR", "", fornecedor));
+        }
+        Limpa({"CODIGO_BANCO_FORNECEDOR", "BANCO_CREDITO", "CODIGO_AGENCIA_FORNECEDOR", "DIGITO_AGENCIA_FORNECEDOR",
+               "CONTA_CORRENTE_FORNECEDOR", "DIGITO_CONTA_FORNECEDOR"});
+        if (i.Efeitos & efPixChave) Limpa({"PIX_QRCODE"});
+        else Limpa({"TIPO_CHAVE", "CHAVE_PIX"});
+    }
+    if (Lista.LimpaInssSalvo16 && codigo != "16") Limpa({"CODIGO_PARAMETRO_PAG_INSS", "ID_PARAMETRO_PAGAMENTO_INSS"});
+    if (Lista.Banco == 341)
+        if (auto* t = Controle<TTabSheet>("TabCreditoCCItau")) t->SetTabVisible(false);
+    AtualizaCamposModalidade();
+}
+
+// ---- the supplier's registration
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::B_AtualizaCadFornClick(TObject*) {
+    if (Application->MessageBox("Confirma a atualização dos dados referente \r a banco, agência e conta-corrente no cadastro do fornecedor?",
+                                "", MB_YESNO | MB_ICONINFORMATION) != IDYES)
+        return;
+    try {
+        Variant fornecedor = F_Titulo_Pagar->Q_TituloPagar->FieldByName("CODIGO_FORNECEDOR")->Value();
+        int banco = BancoModalidade();
+        std::string m = Campo("MODALIDADE_PAGAMENTO");
+        auto atualiza = [&](const std::string& sql, const vs::data::Params& p) {
+            try {
+                ExecutaSql(sql, p);
+                return true;
+            } catch (EAbort&) {
+                throw;
+            } catch (Exception& e) {
+                Application->MessageBox("Erro ao atualizar os dados do fornecedor. (" + e.Message + ")", "", MB_OK);
+                return false;
+            }
+        };
+        if ((banco == 341 || banco == 237 || banco == 41 || banco == 637) && (m == "45" || m == "47")) {
+            ChavePixExit(kPix[1]);
+            atualiza("UPDATE /*PRG #6018 */ KODRU_MAT.FORNECEDOR SET TIPO_CHAVE = :TIPO_CHAVE, CHAVE_PIX = :CHAVE_PIX"
+                     " WHERE CODIGO_FORNECEDOR = :CODIGO_FORNECEDOR",
+                     {{"TIPO_CHAVE", Variant(Campo("TIPO_CHAVE"))}, {"CHAVE_PIX", Variant(Campo("CHAVE_PIX"))},
+                      {"CODIGO_FORNECEDOR", fornecedor}});
+            return;
+        }
+        auto numero = [this](const char* c) {
+            std::string t = Trim(Campo(c));
+            return t.empty() ? Variant::Null() : Variant(StrToFloat(t));
+        };
+        if (atualiza("UPDATE /*PRG #6018 */ KODRU_MAT.FORNECEDOR SET CODIGO_BANCO = :CODIGO_BANCO, CODIGO_AGENCIA = :CODIGO_AGENCIA,"
+                     " CONTA_CORRENTE_FORNECEDOR = :CONTA, DIGITO_AGENCIA = :DIGITO_AGENCIA, DIGITO_CONTA_CORRENTE = :DIGITO_CONTA"
+                     " WHERE CODIGO_FORNECEDOR = :CODIGO_FORNECEDOR",
+                     {{"CODIGO_BANCO", numero("CODIGO_BANCO_FORNECEDOR")},
+                      {"CODIGO_AGENCIA", numero("CODIGO_AGENCIA_FORNECEDOR")},
+                      {"CONTA", numero("CONTA_CORRENTE_FORNECEDOR")},
+                      {"DIGITO_AGENCIA", Variant(Campo("DIGITO_AGENCIA_FORNECEDOR"))},
+                      {"DIGITO_CONTA", Variant(Campo("DIGITO_CONTA_FORNECEDOR"))},
+                      {"CODIGO_FORNECEDOR", fornecedor}}))
+            MessageDlg("Dados atualizados!", mtWarning, {mbOK});
+    } catch (Exception& e) {
+        // a refused key too
+        MessageDlg("Não foi possível atualizar os dados no cad. do fornecedor! (" + e.Message + ")", mtWarning, {mbOK});
+        Abort();
+    }
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::TeclaPesquisa(TObject*, Word& Key, TControl* Botao) {
+    if (Key != 114 || !Botao || !Botao->Enabled() || !Botao->Visible()) return;
+    Botao->Click();
 }

@@ -72,6 +72,40 @@ struct TAbaPix {
     const char* Chave;
     bool LimpaAoTrocar;  // changing the kind empties the key
 };
+// A fixed modality list of a tab: each position stands for a code, with what it also does.
+enum TEfeitoItem : unsigned {
+    efLimpaConta = 1,          // branch, branch digit, account and account digit emptied
+    efLimpaBanco = 2,          // also the supplier bank and its name
+    efLimpaContribuinte = 4,   // taxpayer kind and identification cleared
+    efPixChave = 8,            // Pix by key: the supplier's key proposed, account data cleared
+    efPixQrCode = 16,          // Pix by QR code: account data and key cleared
+    efReceita6106 = 32,        // new record: revenue code 6106, accrued revenue 0
+    efFinalidadeSempre = 64,   // Finalidade written in any state (else only on insert)
+    efLimpaFavorecido = 128,   // favoured name and person type emptied
+    efContribuinte1 = 256,     // taxpayer kind "1"
+    efLimpaFinalidade = 512,   // purpose emptied
+    efLimpaSoConta = 1024,     // account and account digit emptied
+};
+struct TItemLista {
+    const char* Texto;
+    const char* Codigo;
+    unsigned Efeitos;
+    const char* Finalidade;  // "" leaves it
+    int Banco;               // supplier bank written (0 none)
+};
+struct TListaFixa {
+    const char* Combo;
+    int Banco;
+    int Leiaute;
+    bool LimpaInss;            // INSS parameter cleared first (for every modality)
+    bool LimpaInssSalvo16;     // cleared unless the modality is "16"
+    const char* FinalidadeNovo;  // new record: FINALIDADE_DOC
+    bool Contribuinte2Novo;      // new record: TIPO_CONTRIBUINTE 2
+    const char* CompensacaoNovo; // new record: CODIGO_COMPENSACAO
+    std::vector<TItemLista> Itens;
+};
+const std::vector<TListaFixa>& ListasFixas();
+
 const std::vector<TAbaBanco>& AbasBanco();
 const std::vector<TAbaArrecadacao>& AbasArrecadacao();
 const std::vector<TRegraPagina>& RegrasPagina();
@@ -158,6 +192,11 @@ public:
     void ChavePixExit(const vs::payables::TAbaPix& Aba);
     void TipoChavePixChange(const vs::payables::TAbaPix& Aba);
     void rgpBanrisulCamaraCompensacaoClick(TObject* Sender);
+    // A position chosen in a fixed modality list.
+    void ListaFixaChange(const vs::payables::TListaFixa& Lista, int Indice);
+    void B_AtualizaCadFornClick(TObject* Sender);
+    // F3 in a look-up edit clicks its search button when it can be used.
+    void TeclaPesquisa(TObject* Sender, Word& Key, TControl* Botao);
 
 private:
     void MontaAbas();

@@ -365,6 +365,7 @@ TEST_F(FormaModalidade, TheReaderFillsTheBarCodeEditOfThePayingBank) {
                                                {"CONTROLE_FLUXO_LEITOR", "Nenhum"}});
     NovaModalidade([&](TF_Titulo_Pagar_Detalhe_Modalidade& m) {
         ASSERT_TRUE(m.ComPortLeitor->Connected());
+        EXPECT_EQ(m.Controle<TLabel>("lblCodBarraItau")->Caption(), "Leitor CodBar ativado");
         EXPECT_EQ(m.ComPortLeitor->BaudRate, 19200);
         EXPECT_EQ(m.ComPortLeitor->StopBits, TStopBits::sbTwoStopBits);
         Banco(m, "33");
@@ -386,7 +387,87 @@ TEST_F(FormaModalidade, TheReaderFillsTheBarCodeEditOfThePayingBank) {
 }
 
 TEST_F(FormaModalidade, NoReaderSettingsOpenNoPort) {
-    NovaModalidade([&](TF_Titulo_Pagar_Detalhe_Modalidade& m) { EXPECT_FALSE(m.ComPortLeitor->Connected()); });
+    NovaModalidade([&](TF_Titulo_Pagar_Detalhe_Modalidade& m) {
+        EXPECT_FALSE(m.ComPortLeitor->Connected());
+        EXPECT_EQ(m.Controle<TLabel>("lblCodBarraItau")->Caption(), "Leitor CodBar desativado");
+    });
+}
+
+TEST_F(FormaModalidade, FixedListsGiveTheirCodes) {
+    struct Caso {
+        const char* banco;
+        const char* combo;
+        const char* item;
+        const char* codigo;
+    };
+    const Caso casos[] = {
+        {"341", "dbFormaLancamentoItau", "IPVA", "25"},
+        {"33", "dbFormaLancamentoSantander", "Tributo - IPVA SP, RS e MG", "25"},
+        {"237", "DBCBFormaLancamentoBradesco", "Tributo - IPVA\t", "25"},
+        {"237", "DBCBFormaLancamentoBradesco", "TED - Outra Titularidade \t", "41"},
+    };
+    for (const auto& c : casos) {
+        NovaModalidade([&](TF_Titulo_Pagar_Detalhe_Modalidade& m) {
+            Banco(m, c.banco);
+            user::Select(m.Controle<TDBComboBox>(c.combo), c.item);
+            EXPECT_EQ(S(m, "MODALIDADE_PAGAMENTO"), c.codigo) << c.item;
+            EXPECT_EQ(S(m, "DESCRICAO_MODALIDADE"), c.item);
+        });
+    }
+}
+
+TEST_F(FormaModalidade, BancoDoBrasilAndSantanderListDefaults) {
+    NovaModalidade([&](TF_Titulo_Pagar_Detalhe_Modalidade& m) {
+        // bank 1 has a tab but no electronic remittance here: set on the record, not typed
+        user::Focus(m.DBEdit_Valor);
+        m.MainTable->FieldByName("CODIGO_BANCO_MODALIDADE")->SetAsInteger(1);
+        m.MostraTabBanco();
+        EXPECT_TRUE(m.Controle<TTabSheet>("TabBrasil")->TabVisible());
+        user::Select(m.Controle<TDBComboBox>("dbFormaLancamento"), 11);
+        EXPECT_EQ(S(m, "MODALIDADE_PAGAMENTO"), "18");
+        EXPECT_EQ(S(m, "FINALIDADE_DOC"), "98");
+        EXPECT_EQ(S(m, "CODIGO_RECEITA_TRIBUTO"), "6106");
+        EXPECT_EQ(S(m, "VALOR_RECEITA_BRUTA_ACUMULADA"), "0");
+        user::Select(m.Controle<TDBComboBox>("dbFormaLancamento"), 0);
+        EXPECT_EQ(S(m, "CODIGO_BANCO_FORNECEDOR"), "1");
+        // Santander credit asks for a Santander account
+        Banco(m, "33");
+        ui.ExpectMessage("Atenção !\r\n\r\nÉ necessário que o fornecedor, possua uma conta no Banco Santander para efetuar o pagamento!!")
+            .Caption(".:: Somente Transferência Bancária ::.");
+        user::Select(m.Controle<TDBComboBox>("dbFormaLancamentoSantander"), 0);
+        EXPECT_EQ(S(m, "CODIGO_BANCO_FORNECEDOR"), "33");
+        EXPECT_EQ(S(m, "CODIGO_COMPENSACAO"), "000");
+        user::Select(m.Controle<TDBComboBox>("dbFormaLancamentoSantander"), 1);
+        EXPECT_EQ(S(m, "CODIGO_COMPENSACAO"), "700");
+    });
+}
+
+TEST_F(FormaModalidade, CopyToTheSupplier) {
+    NovaModalidade([&](TF_Titulo_Pagar_Detalhe_Modalidade& m) {
+        Banco(m, "341");
+        m.MainTable->FieldByName("CODIGO_BANCO_FORNECEDOR")->SetAsInteger(341);
+        m.MainTable->FieldByName("CODIGO_AGENCIA_FORNECEDOR")->SetAsString("0123");
+        m.MainTable->FieldByName("CONTA_CORRENTE_FORNECEDOR")->SetAsString("45678");
+        m.MainTable->FieldByName("DIGITO_CONTA_FORNECEDOR")->SetAsString("9");
+        ui.ExpectMessage("Confirma a atualização dos dados referente \r a banco, agência e conta-corrente no cadastro do fornecedor?")
+            .Answer(mrNo);
+        user::Click(m.B_AtualizaCadForn);
+        EXPECT_TRUE(Valor("SELECT CODIGO_BANCO FROM KODRU_MAT.FORNECEDOR WHERE CODIGO_FORNECEDOR = 10").IsNullOrEmpty());
+        ui.ExpectMessage("Confirma a atualização dos dados referente \r a banco, agência e conta-corrente no cadastro do fornecedor?")
+            .Answer(mrYes);
+        ui.ExpectMessage("Dados atualizados!");
+        user::Click(m.B_AtualizaCadForn);
+        EXPECT_EQ(Valor("SELECT CODIGO_BANCO FROM KODRU_MAT.FORNECEDOR WHERE CODIGO_FORNECEDOR = 10").AsInteger(), 341);
+        EXPECT_EQ(Valor("SELECT DIGITO_CONTA_CORRENTE FROM KODRU_MAT.FORNECEDOR WHERE CODIGO_FORNECEDOR = 10").AsString(), "9");
+        // a Pix modality writes only the key
+        Modalidade(m, "45");
+        m.MainTable->FieldByName("TIPO_CHAVE")->SetAsString("02");
+        m.MainTable->FieldByName("CHAVE_PIX")->SetAsString("Pix@Boi.com");
+        ui.ExpectMessage("Confirma a atualização dos dados referente \r a banco, agência e conta-corrente no cadastro do fornecedor?")
+            .Answer(mrYes);
+        user::Click(m.B_AtualizaCadForn);
+        EXPECT_EQ(Valor("SELECT CHAVE_PIX FROM KODRU_MAT.FORNECEDOR WHERE CODIGO_FORNECEDOR = 10").AsString(), "Pix@Boi.com");
+    });
 }
 
 }  // namespace
