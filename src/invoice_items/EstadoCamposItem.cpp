@@ -1,6 +1,7 @@
 #include "src/invoice_items/EstadoCamposItem.h"
 
 #include "platform/ui/Types.h"
+#include "src/invoice_items/RegrasSubItem.h"
 
 // ---------------------------------------------------------------- opening locks
 
@@ -277,7 +278,7 @@ bool SequenciaFechamento(const TFechamento& F) {
     }
     if (F.abaLocalizacaoVisivel && F.entregaBens) F.entregaBens();
     if (F.conferirLotes) {
-        if (F.totalLotes() != F.quantidadeUnd) {
+        if (!vs::itens::MesmaQuantidadeCentavos(F.totalLotes(), F.quantidadeUnd)) {
             F.erro("Quantidade da Nota divergente da Quantidade do Lote!");
             if (F.colocaEmEdicao) F.colocaEmEdicao();
             return false;

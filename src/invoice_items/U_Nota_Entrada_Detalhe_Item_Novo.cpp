@@ -13,6 +13,11 @@
 #include "src/core/U_KODRU_Controles.h"
 #include "src/core/U_KODRU_Fiscal.h"
 #include "src/invoice_items/U_MsgRegraNaoLocalizada.h"
+#include "src/invoice_items/U_NotaEntradaDetalheItemAdicao_Novo.h"
+#include "src/invoice_items/U_Nota_Entrada_Detalhe_Item_Ciap.h"
+#include "src/invoice_items/U_Nota_Entrada_Detalhe_Item_Distribuicao.h"
+#include "src/invoice_items/U_Nota_Entrada_Detalhe_Item_Lote.h"
+#include "src/invoice_items/U_Nota_Entrada_Detalhe_Item_Patrimonio.h"
 #include "src/invoice_items/U_Nota_Entrada_Detalhe_Item_Processos.h"
 #include "src/invoice_items/U_Nota_Entrada_Detalhe_Item_RegrasImposto.h"
 #include "src/invoice_items/U_RegraImpostoEntrada.h"
@@ -387,6 +392,28 @@ TF_Nota_Entrada_Detalhe_Item_Novo::TF_Nota_Entrada_Detalhe_Item_Novo(TComponent*
         F_Nota_Entrada_Detalhe_Item_RegrasImposto->ChamaTela(N("ID_PARAMETRO_IMP_ENT_ICMS"), N("ID_PARAMETRO_IMP_ENT_IPI"),
                                                              N("ID_PARAMETRO_IMP_ENT_PISCOFINS"));
     };
+
+    Distribuicao = new TDistribuicaoItem(*this);
+    Patrimonio = new TPatrimonioItem(*this);
+    Ciap = new TCiapItem(*this, *Patrimonio);
+    Lote = new TLoteItem(*this);
+    Importacao = new TImportacaoItem(*this);
+    PageControl1->OnChange = [this](TObject*) {
+        if (PageControl1->ActivePage() != TabLoteValidade || !Lote->ConfereLotes()) return;
+        if (MainTable && MainTable->State() == dsInsert) {
+            Grava();
+            if (MainTable->State() == dsBrowse) MainTable->Edit();
+            Lote->Q_LoteValidade->SetTag(1);
+        }
+        Lote->AbaAtiva();
+    };
+}
+
+bool TF_Nota_Entrada_Detalhe_Item_Novo::GerarBem() { return Patrimonio->GerarBem(); }
+void TF_Nota_Entrada_Detalhe_Item_Novo::atualizaDadosBemPatrimonio() { Patrimonio->atualizaDadosBemPatrimonio(); }
+bool TF_Nota_Entrada_Detalhe_Item_Novo::validaSomaParcelaCIAPBem() { return Ciap->validaSomaParcelaCIAPBem(); }
+void TF_Nota_Entrada_Detalhe_Item_Novo::excluirCiapItem(double sequencialItemEntrada) {
+    TCiapItem::excluirCiapItem(sequencialItemEntrada);
 }
 
 TF_Nota_Entrada_Detalhe_Item_Novo::~TF_Nota_Entrada_Detalhe_Item_Novo() {
@@ -1599,6 +1626,19 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::FormShow(TObject* Sender) {
     }
     bool vazio = !Q_Categoria->IsEmpty() && Num(Q_Categoria->FieldByName("IMPORTACAO")->Value()) == 1;
     TS_Importacao->SetTabVisible(vazio);
+    if (MainTable && MainTable->Active()) {
+        Distribuicao->Abre();
+        Patrimonio->AplicaModo();
+        if (Patrimonio->ModoAT()) {
+            Ciap->cbGerarCIAP->SetTag(0);
+            Ciap->cbGerarCIAPClick(false);
+            Ciap->cbGerarCIAP->SetTag(1);
+        }
+        Ciap->validaBaseCiap = true;
+        Lote->Abre();
+        Importacao->Abre();
+        CopiaBens.Guarda(N("SEQUENCIAL_ITEM_ENTRADA"));
+    }
     old_total_item = new_total_item = MainTable && MainTable->State() == dsInsert ? 0 : N("VALOR_MERCADORIA");
     FirstTabField = DBEdit1->Enabled() ? static_cast<TWinControl*>(DBEdit1) : DBEdit11->Enabled() ? DBEdit11 : DBEdit13;
     ResetaLiberacao(nullptr);
@@ -1656,11 +1696,30 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::FormClose(TObject*, TCloseAction& Action
                          : Num(Q_Categoria->FieldByName("OBJETO_CUSTO_ITEM_NOTA_ENTRADA")->Value()) == 1);
     f.verificaRateio = Contexto.Verifica_RateioItem;
     f.limpaMaterial = [this] { Define("CODIGO_MATERIAL", Variant::Null()); };
-    f.cancela = [this] { Cancela(); };
+    f.cancela = [this] {
+        // What the asset and CIAP pages wrote since the editor was shown goes with the answer.
+        CopiaBens.Restaura();
+        Cancela();
+    };
+    f.validaCiap = [this] { return validaSomaParcelaCIAPBem(); };
+    f.abaLocalizacaoVisivel = Patrimonio->ModoAT() && Patrimonio->TabSheet9->TabVisible();
+    if (!Campo("QUANTIDADE_CONVERSAO") || !Campo("QUANTIDADE_CONVERSAO")->Value().IsNullOrEmpty())
+        f.quantidadeConversao = N("QUANTIDADE_CONVERSAO");
+    // The sum as stored now, not the one a footer last drew.
+    f.qtdeObjeto = Patrimonio->qtde_objeto = f.abaLocalizacaoVisivel ? Patrimonio->SomaLocalizacao() : 0;
+    f.entregaBens = [this] { Patrimonio->EntregaBens(); };
+    f.conferirLotes = Lote->ConfereLotes();
+    f.totalLotes = [this] {
+        Lote->AbreTotal();
+        return Lote->Total();
+    };
+    f.quantidadeUnd = N("QUANTIDADE_UND");
+    f.finalizaLotes = [this] { Lote->FinalizaLotes(); };
     if (!SequenciaFechamento(f)) {
         Action = caNone;
         return;
     }
+    Distribuicao->Fecha();
     Q_Categoria->Close();
     Q_Unidade->Close();
 }

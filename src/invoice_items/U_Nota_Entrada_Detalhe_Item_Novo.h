@@ -15,6 +15,7 @@
 #include "platform/ui/DBCtrls.h"
 #include "platform/ui/StdCtrls.h"
 #include "src/core/C_DetailGrid2.h"
+#include "src/invoice_items/AbaItem.h"
 #include "src/invoice_items/EstadoCamposItem.h"
 #include "src/invoice_items/SituacaoTributaria.h"
 
@@ -34,6 +35,11 @@ struct TContextoNota {
 };
 
 class TF_Nota_Entrada_Detalhe_Item_Processos;
+class TDistribuicaoItem;
+class TPatrimonioItem;
+class TCiapItem;
+class TLoteItem;
+class TImportacaoItem;
 
 class TF_Nota_Entrada_Detalhe_Item_Novo : public TF_DetailGrid2 {
 public:
@@ -133,6 +139,20 @@ public:
     double old_total_item = 0, new_total_item = 0, ValorUnitarioAntigo = 0;
     std::string sit_trib_Old, sit_trib_New, sit_trib_pis_cofins_old, sit_trib_pis_cofins_new, sitTribIPIOld,
         sitTribIPINew;
+
+    // The sub-forms of the tabs.
+    TDistribuicaoItem* Distribuicao;
+    TPatrimonioItem* Patrimonio;
+    TCiapItem* Ciap;
+    TLoteItem* Lote;
+    TImportacaoItem* Importacao;
+    // The item's asset rows as shown, put back when the user leaves without saving.
+    vs::itens::TCopiaBensItem CopiaBens;
+    // What the invoice editor's item check calls.
+    bool GerarBem();
+    void atualizaDadosBemPatrimonio();
+    bool validaSomaParcelaCIAPBem();
+    void excluirCiapItem(double sequencialItemEntrada);
 
     // The tax situation engine over the current row.
     void verifica_situacao(const std::string& situacao_icms, const std::string& situacao_ipi,

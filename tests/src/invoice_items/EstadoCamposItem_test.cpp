@@ -176,7 +176,7 @@ TEST(SequenciaFechamento, InOrderAndEachWayOut) {
     {
         Fechamento t;  // the batch total differs: stays open in edit
         t.f.conferirLotes = true;
-        t.f.quantidadeUnd = 10.0001;
+        t.f.quantidadeUnd = 10.01;
         EXPECT_FALSE(SequenciaFechamento(t.f));
         EXPECT_EQ(t.feito, (std::vector<std::string>{"ciap", "Quantidade da Nota divergente da Quantidade do Lote!", "edit"}));
     }

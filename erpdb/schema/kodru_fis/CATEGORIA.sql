@@ -1,0 +1,8 @@
+-- Asset categories with their depreciation defaults.
+CREATE TABLE KODRU_FIS.CATEGORIA (
+  ID_CATEGORIA         NUMBER(10) NOT NULL PRIMARY KEY,
+  DESCRICAO            VARCHAR2(100),
+  CALCULAR_DEPRECIACAO NUMBER(1),
+  TAXA_DEPRECIACAO     NUMBER(10,4),
+  VIDA_UTIL            NUMBER(10,4)
+);

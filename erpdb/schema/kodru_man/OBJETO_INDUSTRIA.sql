@@ -1,0 +1,5 @@
+-- Industrial objects (machines), each an asset of KODRU_FIS.BEM.
+CREATE TABLE KODRU_MAN.OBJETO_INDUSTRIA (
+  ID_OBJETO_INDUSTRIA NUMBER(10) NOT NULL PRIMARY KEY,
+  ID_BEM              NUMBER(10)
+);

@@ -1,0 +1,87 @@
+#include "src/invoice_items/RegrasSubItem.h"
+
+#include <cmath>
+
+#include "platform/rtl/SysUtils.h"
+#include "src/invoice_items/ImpostosItem.h"
+
+namespace vs::itens {
+
+TResultadoTotais TotaisCusto(const TTotaisCusto& T) {
+    TResultadoTotais r;
+    const double p = T.totalProdutos + T.valorServico;
+    const bool descontoItens = T.descontoOutrosItens + T.descontoItem > 0;
+    if (!descontoItens && p != 0) {
+        r.percDesconto = T.descontosNota == 0 ? 0 : T.descontosNota * 100 / p;
+        r.descontoNota = ArredondaBanco(T.descontosNota * T.valorMercadoria / p, 2);
+    }
+    r.valorTotal = T.valorTotal + T.despesasAcessorias;
+    const double bruto = r.percDesconto == 0 ? r.valorTotal + T.valorFrete : r.valorTotal + T.valorFrete - r.descontoNota;
+    r.distribuido = T.distribuido;
+    r.aDistribuir = ArredondaBanco(bruto, 2) - T.distribuido;
+    return r;
+}
+
+double SaldoLinha(const TSaldoLinha& S) {
+    return Arredonda2Par(S.valorMercadoria + S.despesasAcessorias + S.valorIpi + S.valorFrete - S.outrasLinhas +
+                         S.valorIcmsSt);
+}
+
+bool ValorCabeNoSaldo(double Valor, const TSaldoLinha& S) {
+    // In whole cents: two doubles rounded to the cent can still differ in their last bits.
+    return std::llround(Arredonda2Par(Valor) * 100) <= std::llround(SaldoLinha(S) * 100);
+}
+
+bool MesmaQuantidadeCentavos(double A, double B) { return std::llround(A * 100) == std::llround(B * 100); }
+
+double ProximoCodigoBem(std::optional<double> MaiorCodigo) { return MaiorCodigo ? *MaiorCodigo + 1 : 1; }
+
+std::vector<std::optional<double>> DistribuiBens(const std::vector<TLocalizacao>& Linhas, size_t Bens) {
+    std::vector<std::optional<double>> r(Bens);
+    size_t i = 0;
+    for (const TLocalizacao& l : Linhas) {
+        if (i >= Bens) break;
+        const long long quantos = static_cast<long long>(std::trunc(l.quantidade));
+        long long dados = 0;
+        // The count is compared after each asset: 0 or less never reaches it.
+        do {
+            r[i++] = l.codigoObjetoCusto;
+            ++dados;
+        } while (i < Bens && dados != quantos);
+    }
+    return r;
+}
+
+double VidaUtil(double TaxaAnual) { return TaxaAnual == 0 ? 0 : 100 / TaxaAnual; }
+
+TFalhaCiap ConfereParcelasCiap(int Parcelas, double NumeroParcelas, double TotalParcelas, double ValorCredito) {
+    if (Parcelas == 0) return TFalhaCiap::SemParcelas;
+    if (Parcelas != NumeroParcelas) return TFalhaCiap::QuantidadeDifere;
+    if (ArredondaBanco(TotalParcelas, 4) != ArredondaBanco(ValorCredito, 4)) return TFalhaCiap::SomaDifere;
+    return TFalhaCiap::Nenhuma;
+}
+
+std::string MensagemCiap(TFalhaCiap Falha, double TotalParcelas, double ValorCredito) {
+    switch (Falha) {
+        case TFalhaCiap::SemParcelas:
+            return "As parcelas do CIAP não foram geradas. \rPor favor, verifique na aba CIAP dentro da aba Patrimônio!";
+        case TFalhaCiap::QuantidadeDifere:
+            return "A quantidade de parcelas do CIAP não confere com o número de parcelas informado. \rPor favor, verifique "
+                   "na aba CIAP dentro da aba Patrimônio!";
+        case TFalhaCiap::SomaDifere:
+            return "A Soma das parcelas do CIAP (R$ " + FormatFloat("#,##0.00", TotalParcelas) +
+                   ") não confere com o valor do Crédito (R$ " + FormatFloat("#,##0.00", ValorCredito) +
+                   "). \rPor favor, verifique os valores na aba CIAP dentro da aba Patrimônio!";
+        case TFalhaCiap::Nenhuma:
+            break;
+    }
+    return {};
+}
+
+std::string ValidaAdicao(const TAdicao& A) {
+    if (Trim(A.numeroAdicao).empty()) return "O campo número adição deve ser informado!";
+    if (Trim(A.codigoFabricante).empty()) return "Código do Fabricante inválido ou não informado!";
+    return {};
+}
+
+}  // namespace vs::itens
