@@ -4,8 +4,8 @@
 // VALIDAR_NOTA(SEQUENCIAL_NOTA): records the invoice's divergences in
 // KODRU_MAT.NOTA_ENTRADA_DIVERGENCIA (TIPO 'O' obligatory, 'A' warning), each with its check in
 // TIPO_DIVERGENCIA:
-//   'O' 'NN' the items' total (VALOR_TOTAL) differs from the invoice's TOTAL_PRODUTOS plus
-//            VALOR_SERVICO by more than a cent;
+//   'O' 'NN' the items' total (VALOR_TOTAL less the IPI it carries) differs from the invoice's
+//            TOTAL_PRODUTOS plus VALOR_SERVICO less DESCONTOS by more than a cent;
 //   'O' 'NI' an item without material, without quantity (QUANTIDADE_UND, else QUANTIDADE, not
 //            above 0) or without value (VALOR_TOTAL not above 0);
 //   'O' 'NO' a material of a linked purchase order (KODRU_MAT.ORDEM_COMPRA_ENTREGUE) invoiced at a
@@ -64,20 +64,22 @@ struct Achado {
 std::vector<Achado> Verifica(Session& s, const Variant& nota) {
     std::vector<Achado> r;
     auto cab = s.Query(
-        "SELECT N.TOTAL_PRODUTOS, N.VALOR_SERVICO, NVL(C.OBJETO_CUSTO_ITEM_NOTA_ENTRADA,0) FROM KODRU_MAT.NOTA_ENTRADA N, "
+        "SELECT N.TOTAL_PRODUTOS, N.VALOR_SERVICO, NVL(C.OBJETO_CUSTO_ITEM_NOTA_ENTRADA,0), NVL(N.DESCONTOS,0) FROM KODRU_MAT.NOTA_ENTRADA N, "
         "KODRU_MAT.CATEGORIA_NOTA_ENTRADA C WHERE C.SEQUENCIAL_CATEGORIA_ENTRADA(+) = N.SEQUENCIAL_CATEGORIA_ENTRADA "
         "AND N.SEQUENCIAL_NOTA_ENTRADA = :N",
         {{"N", nota}});
     if (cab.empty()) RaiseApplicationError(20001, "Nota de entrada " + nota.AsString() + " não encontrada.");
     auto itens = s.Query(
         "SELECT SEQUENCIAL_ITEM_ENTRADA, CODIGO_MATERIAL, NVL(QUANTIDADE_UND, QUANTIDADE), VALOR_TOTAL, CODIGO_ALMOXARIFADO, "
-        "NVL(VALOR_UNITARIO,0), NVL(DESCONTO_NOTA,0), NVL(VALOR_FRETE,0), NVL(DESPESAS_ACESSORIAS,0) "
+        "NVL(VALOR_UNITARIO,0), NVL(DESCONTO_NOTA,0), NVL(VALOR_FRETE,0), NVL(DESPESAS_ACESSORIAS,0), "
+        "CASE WHEN NVL(VALOR_IPI,0) > 0 THEN VALOR_IPI ELSE 0 END "
         "FROM KODRU_MAT.ITEM_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = :N ORDER BY SEQUENCIAL_ITEM_ENTRADA",
         {{"N", nota}});
-    double soma = 0, total = N(cab[0][0]) + N(cab[0][1]);
+    double soma = 0, total = N(cab[0][0]) + N(cab[0][1]) - N(cab[0][3]);
     std::map<double, std::pair<double, double>> porMaterial;  // material -> quantity, greatest unit price
     for (auto& i : itens) {
-        soma += N(i[3]);
+        // An item's total carries its IPI; the invoice's products total does not.
+        soma += N(i[3]) - N(i[9]);
         std::string falta;
         if (N(i[1]) <= 0) falta = "material";
         else if (N(i[2]) <= 0) falta = "quantidade";

@@ -198,24 +198,27 @@ bool TForm3::BoletimComPedidoCartao(double Chave) {
 
 void TForm3::AprendeProdutosFornecedor() {
     for (RxMemoryData->First(); !RxMemoryData->Eof(); RxMemoryData->Next()) {
+        // Learned as written: the look-up of the next import compares the code as the
+        // document gives it, so "TV-4105" must stay "TV-4105" (and "A-1" never meets "B-1").
         const std::string de = Txt(RxMemoryData, "ProdutoDe");
-        const std::string digitos = SomenteNumeros(de);
-        if (digitos.empty()) continue;
+        if (SomenteNumeros(de).empty()) continue;
         const double material = StrToFloat(Txt(RxMemoryData, "ProdutoPara"));
-        TConsulta q("SELECT SEQUENCIAL_MATERIAL_FORNECEDOR, CODIGO_MATERIAL_FORNECEDOR FROM KODRU_MAT.MATERIAL_FORNECEDOR "
+        TValores chave{{"M", Variant(material)}, {"F", Variant(codFornec)}};
+        TConsulta q("SELECT CODIGO_MATERIAL_FORNECEDOR FROM KODRU_MAT.MATERIAL_FORNECEDOR "
                     "WHERE CODIGO_MATERIAL = :M AND CODIGO_FORNECEDOR = :F ORDER BY SEQUENCIAL_MATERIAL_FORNECEDOR",
-                    {{"M", Variant(material)}, {"F", Variant(codFornec)}});
+                    chave);
         if (!q->IsEmpty()) {
-            if (q->Fields[1]->AsString() != de)
-                Executa("UPDATE KODRU_MAT.MATERIAL_FORNECEDOR SET CODIGO_MATERIAL_FORNECEDOR = KODRU.SO_NUMERO(:DE) "
-                        "WHERE SEQUENCIAL_MATERIAL_FORNECEDOR = :S AND NOT EXISTS (SELECT 1 FROM KODRU_MAT.MATERIAL_FORNECEDOR X "
-                        "WHERE X.CODIGO_FORNECEDOR = :F AND X.CODIGO_MATERIAL = :M AND X.CODIGO_MATERIAL_FORNECEDOR = KODRU.SO_NUMERO(:DE))",
-                        {{"DE", Variant(de)}, {"S", q->Fields[0]->Value()}, {"F", Variant(codFornec)}, {"M", Variant(material)}});
+            const std::string atual = q->Fields[0]->AsString();
+            if (atual != de)
+                Executa("UPDATE KODRU_MAT.MATERIAL_FORNECEDOR SET CODIGO_MATERIAL_FORNECEDOR = :DE WHERE CODIGO_FORNECEDOR = :F "
+                        "AND CODIGO_MATERIAL = :M AND NVL(CODIGO_MATERIAL_FORNECEDOR, ' ') = NVL(:ATUAL, ' ') AND NOT EXISTS "
+                        "(SELECT 1 FROM KODRU_MAT.MATERIAL_FORNECEDOR X WHERE X.CODIGO_FORNECEDOR = :F AND X.CODIGO_MATERIAL = :M "
+                        "AND X.CODIGO_MATERIAL_FORNECEDOR = :DE)",
+                        {{"DE", Variant(de)}, {"F", Variant(codFornec)}, {"M", Variant(material)}, {"ATUAL", NuloSeVazio(atual)}});
         } else {
             Executa("INSERT INTO KODRU_MAT.MATERIAL_FORNECEDOR (SEQUENCIAL_MATERIAL_FORNECEDOR, CODIGO_FORNECEDOR, CODIGO_MATERIAL, "
                     "DESCRICAO, CODIGO_UNIDADE_MEDIDA, CODIGO_MATERIAL_FORNECEDOR) SELECT KODRU_MAT.SQ_MATERIAL_FORNECEDOR.NEXTVAL, :F, "
-                    ":M, :D, (SELECT CODIGO_UNIDADE_MEDIDA FROM KODRU_MAT.MATERIAL WHERE CODIGO_MATERIAL = :M), KODRU.SO_NUMERO(:DE) "
-                    "FROM DUAL",
+                    ":M, :D, (SELECT CODIGO_UNIDADE_MEDIDA FROM KODRU_MAT.MATERIAL WHERE CODIGO_MATERIAL = :M), :DE FROM DUAL",
                     {{"F", Variant(codFornec)}, {"M", Variant(material)}, {"D", NuloSeVazio(Txt(RxMemoryData, "DescricaoProdutoPara"))},
                      {"DE", Variant(de)}});
         }

@@ -265,8 +265,9 @@ TEST_F(Save, WritesTheInvoiceItemsTitlesAndMappingsThenCloses) {
     EXPECT_EQ(t[0][0].AsString(), "48213-1");
     EXPECT_EQ(t[1][0].AsString(), "48213-2");
     EXPECT_EQ(t[0][2].AsInteger(), 7);
-    // Learned: digits of the supplier's code, the unit in capitals, the four mappings.
-    EXPECT_EQ(erp.Value("SELECT CODIGO_MATERIAL_FORNECEDOR FROM KODRU_MAT.MATERIAL_FORNECEDOR WHERE CODIGO_MATERIAL = 10").AsString(), "123");
+    // Learned: the supplier's code as the document has it, the unit in capitals, the four mappings.
+    EXPECT_EQ(erp.Value("SELECT CODIGO_MATERIAL_FORNECEDOR FROM KODRU_MAT.MATERIAL_FORNECEDOR WHERE CODIGO_MATERIAL = 10").AsString(),
+              "ABC-123");
     EXPECT_EQ(Conta("KODRU_MAT.CONVERSAO_UNIDADE", "UNIDADE_MEDIDA_CONVERSAO = 'CX'"), 3 - 1);
     EXPECT_EQ(erp.Value("SELECT CODIGO_NATUREZA_OPERACAO_PARA FROM KODRU_MAT.DEPARA_NATUREZA_OPERACAO WHERE CODIGO_NATUREZA_OPERACAO_DE = 6401")
                   .AsInteger(),

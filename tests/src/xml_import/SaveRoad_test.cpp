@@ -1,0 +1,190 @@
+// The whole road of the demo company's NF-e through the import form as the inbox opens it: the
+// packaging maker's NF-e 4.00 (four items, one of them picked by the user, two installments);
+// the rows the import writes, the close, and the recipient's confirmation the fake tax
+// authority receives.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "erpdb/demo/DemoData.h"
+#include "platform/data/DBTables.h"
+#include "platform/rtl/Clock.h"
+#include "platform/ui/testing/GTestUI.h"
+#include "src/core/U_KODRU.h"
+#include "src/invoices/U_Nota_Entrada_Detalhe_Novo.h"
+#include "src/invoices/U_Nota_Entrada_Novo.h"
+#include "src/xml_import/U_Nota_Entrada_DE_PARA_Produtos_V3_Novo.h"
+#include "tests/support/ErpDb.h"
+#include "tests/support/fakes/SefazFake.h"
+
+using namespace vs::ui;
+using vs::test::ErpDb;
+
+namespace {
+
+namespace demo = vs::erpdb::demo;
+const char* const kChaveNFe = "35261218734205000166550010000314571528164932";
+const char* const kChaveCTe = "35261230917642000110570010000882141402751360";
+
+struct PastaTeste {
+    std::string caminho = std::filesystem::temp_directory_path().string() + "/vs_saveroad_" + std::to_string(::getpid());
+    PastaTeste() { std::filesystem::create_directories(caminho); }
+    ~PastaTeste() { std::filesystem::remove_all(caminho); }
+};
+const std::string& Pasta() {
+    static PastaTeste p;
+    return p.caminho;
+}
+const vs::fakes::SefazCertificados& Certificados() {
+    static auto c = vs::fakes::SefazCertificados::Gera(Pasta() + "/cert", "41552780000160", "senha-A1");
+    return c;
+}
+
+class SaveRoad : public UiTest {
+protected:
+    void SetUp() override {
+        UiTest::SetUp();
+        vs::clock::Set(EncodeDateTime(2026, 12, 15, 9, 0, 0, 0));
+        demo::Carrega(erp.Db());
+        // The currency the invoice header names (index 1) and the user's title species.
+        if (erp.Value("SELECT COUNT(*) FROM KODRU_FIN.INDICE WHERE CODIGO_INDICE = 1").AsInteger() == 0)
+            erp.Insert("KODRU_FIN.INDICE", {{"CODIGO_INDICE", 1}, {"DESCRICAO", "REAL"}});
+        erp.Insert("KODRU.USUARIO_EMPRESA", {{"USUARIO", erp.User()}, {"CODIGO_EMPRESA", 1}});
+        for (int e : {1, 2}) erp.Insert("KODRU_FIN.ESPECIE_TITULO_USUARIO", {{"ID_ESPECIE_TITULO", e}, {"USUARIO", UpperCase(erp.User())}});
+        home = Pasta() + "/home";
+        std::filesystem::create_directories(home);
+        setenv("VELMORRA_HOME", home.c_str(), 1);
+        sefaz.Start();
+        sefaz.EscreveConfiguracao(home + "/nfeConfig.ini", Certificados());
+        sefaz.PublicaNFe(kChaveNFe, demo::Documento(demo::kNFeRegular)->texto);
+        erp.Exec("UPDATE KODRU_NFE.PARAMETROS SET CAMINHO_CERTIFICADO = :C, SENHA_CERTIFICADO = 'senha-A1', MENSAGEIRO = 'N'",
+                 {{"C", Variant(Certificados().clientePfx)}});
+        if (erp.Value("SELECT COUNT(*) FROM KODRU_NFE.PARAMETROS").AsInteger() == 0)
+            erp.Insert("KODRU_NFE.PARAMETROS", {{"CODIGO_EMPRESA", 1}, {"MENSAGEIRO", "N"}, {"CAMINHO_CERTIFICADO", Certificados().clientePfx},
+                                                {"SENHA_CERTIFICADO", "senha-A1"}});
+
+        session = erp.ConnectPrepared();
+        db.reset(new TDatabase(nullptr));
+        db->SetDatabaseName("Data_Base");
+        db->SetHandle(session.get());
+        InstalaEditorNotaEntrada();
+        lista = Create<TF_Nota_Entrada_Novo>(Application);
+        ImportandoXML = false;
+    }
+    void TearDown() override {
+        UiTest::TearDown();
+        if (lista) lista->Free();
+        lista = nullptr;
+        ImportandoXML = false;
+        db.reset();
+        session.reset();
+        sefaz.Stop();
+        unsetenv("VELMORRA_HOME");
+    }
+
+    // As the inbox import opens the form: company, state and key, the stored text, the binding,
+    // then the form shown modally; `usuario` acts on it as the user does.
+    void Importa(const std::string& documento, const std::string& especie, const std::string& chave,
+                 const std::function<void(TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo&)>& usuario) {
+        auto* f = Create<TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo>(lista);
+        F_Nota_Entrada_DE_PARA_Produtos_V3_Novo = f;
+        f->CodigoEmpresa = 1;
+        f->UfEmpresa = "PR";
+        f->nChaveAcesso = chave;
+        f->XMLDocument1->LoadFromXML(demo::Documento(documento)->texto);
+        f->ExecutaWS(especie);
+        f->nEspecie = especie;
+        ui.ExpectModal<TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo>([&](TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo& d) { usuario(d); });
+        f->ShowModal();
+        // The caller releases the form after it closed.
+        if (lista->FindComponent("F_Nota_Entrada_DE_PARA_Produtos_V3_Novo") == f) f->Free();
+        Application->ProcessMessages();
+    }
+    void Categoria(TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo& d, int categoria) {
+        d.edt_Data->SetDate(EncodeDate(2026, 12, 15));
+        d.edt_CategoriaEntrada->SetText(std::to_string(categoria));
+        d.edt_CategoriaEntradaExit(d.edt_CategoriaEntrada);
+    }
+    // What the material columns show for each row's material: its name and unit, factor 1, the
+    // stock quantity, the warehouse where it is stocked (only where the grid has none yet).
+    void ColunasDeMaterial(TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo& d) {
+        TDataSet* g = d.RxMemoryData;
+        for (g->First(); !g->Eof(); g->Next()) {
+            auto m = erp.Rows("SELECT M.DESCRICAO, M.CODIGO_UNIDADE_MEDIDA, (SELECT MIN(E.CODIGO_ALMOXARIFADO) FROM KODRU_MAT.ESTOQUE E "
+                              "WHERE E.CODIGO_MATERIAL = M.CODIGO_MATERIAL) FROM KODRU_MAT.MATERIAL M WHERE M.CODIGO_MATERIAL = :M",
+                              {{"M", Variant(g->FieldByName("ProdutoPara")->AsFloat())}});
+            ASSERT_EQ(m.size(), 1u);
+            g->Edit();
+            auto vazio = [&](const char* c) { return g->FieldByName(c)->IsNull() || g->FieldByName(c)->AsString().empty(); };
+            if (vazio("DescricaoProdutoPara")) g->FieldByName("DescricaoProdutoPara")->SetValue(m[0][0]);
+            if (vazio("UnidadeMaterial")) g->FieldByName("UnidadeMaterial")->SetValue(m[0][1]);
+            if (vazio("UnidadeEstoque")) g->FieldByName("UnidadeEstoque")->SetValue(m[0][1]);
+            if (vazio("FatorConversao")) g->FieldByName("FatorConversao")->SetValue(Variant(1.0));
+            if (vazio("QuantidadeConvertida")) g->FieldByName("QuantidadeConvertida")->SetValue(g->FieldByName("ProdutoQtde")->Value());
+            if (vazio("CodigoAlmoxarifado")) g->FieldByName("CodigoAlmoxarifado")->SetValue(m[0][2]);
+            if (vazio("AplicacaoDireta")) g->FieldByName("AplicacaoDireta")->SetValue(Variant(0.0));
+            g->Post();
+        }
+    }
+    void EsperaSucesso(const std::string& numero) {
+        ui.ExpectMessage("Documento " + numero + " - Dados Importados com sucesso.");
+        ui.ExpectModal<TF_Nota_Entrada_Detalhe_Novo>([this](TF_Nota_Entrada_Detalhe_Novo& e) {
+            if (lista->Q_Nota_Entrada->State() == dsEdit) lista->Q_Nota_Entrada->Cancel();
+            e.SetModalResult(mrCancel);
+        });
+    }
+    int64_t Conta(const std::string& sql, const vs::data::Params& p = {}) { return erp.Value(sql, p).AsInteger(); }
+
+    ErpDb erp;
+    std::unique_ptr<vs::erpdb::Session> session;
+    std::unique_ptr<TDatabase, TComponentFree> db;
+    TF_Nota_Entrada_Novo* lista = nullptr;
+    std::string home;
+    vs::fakes::SefazFake sefaz{Certificados(), ""};
+};
+
+}  // namespace
+
+TEST_F(SaveRoad, TheSuppliersNFeBecomesAClosedInvoiceAndIsConfirmed) {
+    Importa(demo::kNFeRegular, "NFE", kChaveNFe, [&](TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo& d) {
+        Categoria(d, 1);
+        // The one item the supplier's code does not map yet: the user picks the material.
+        TDataSet* g = d.RxMemoryData;
+        for (g->First(); !g->Eof(); g->Next())
+            if (g->FieldByName("ProdutoDe")->AsString() == "TV-4105" && g->FieldByName("ProdutoPara")->AsString().empty()) {
+                g->Edit();
+                g->FieldByName("ProdutoPara")->SetAsString("1004");
+                g->Post();
+            }
+        ColunasDeMaterial(d);
+        EsperaSucesso("31457");
+        user::Click(d.B_Grava);
+    });
+    auto n = erp.Rows("SELECT SEQUENCIAL_NOTA_ENTRADA, SITUACAO, VALOR_TOTAL, CODIGO_FORNECEDOR, ARQUIVO_XML FROM KODRU_MAT.NOTA_ENTRADA "
+                      "WHERE CHAVE_ACESSO_NFE = :C",
+                      {{"C", Variant(kChaveNFe)}});
+    ASSERT_EQ(n.size(), 1u);
+    const vs::data::Params k{{"K", n[0][0]}};
+    EXPECT_EQ(n[0][1].AsString(), "F");
+    EXPECT_NEAR(n[0][2].AsFloat(), 21358.80, 0.001);
+    EXPECT_EQ(n[0][3].AsInteger(), 201);
+    EXPECT_EQ(n[0][4].AsString(), demo::Documento(demo::kNFeRegular)->texto);
+    EXPECT_EQ(Conta("SELECT COUNT(*) FROM KODRU_MAT.ITEM_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = :K", k), 4);
+    EXPECT_NEAR(erp.Value("SELECT SUM(VALOR_TOTAL) FROM KODRU_MAT.ITEM_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = :K", k).AsFloat(), 21358.80,
+                0.005);
+    auto t = erp.Rows("SELECT NUMERO_TITULO, VALOR FROM KODRU_FIN.TITULO_PAGAR WHERE SEQUENCIAL_NOTA_ENTRADA = :K ORDER BY DATA_VENCIMENTO", k);
+    ASSERT_EQ(t.size(), 2u);
+    EXPECT_EQ(t[0][0].AsString(), "31457-1");
+    EXPECT_NEAR(t[0][1].AsFloat() + t[1][1].AsFloat(), 21358.80, 0.001);
+    EXPECT_EQ(Conta("SELECT COUNT(*) FROM KODRU_MAT.MATERIAL_FORNECEDOR WHERE CODIGO_MATERIAL_FORNECEDOR = 'TV-4105' AND CODIGO_MATERIAL = 1004"), 1);
+    // Confirmed once, with the document's key, and logged.
+    auto eventos = sefaz.EventosRegistrados();
+    ASSERT_EQ(eventos.size(), 1u) << sefaz.UltimaRecusa();
+    EXPECT_EQ(eventos[0].rfind(std::string("210200 ") + kChaveNFe, 0), 0u);
+    EXPECT_EQ(Conta("SELECT COUNT(*) FROM KODRU_NFE.HISTORICO_MANIFESTO WHERE EVENTO = '1' AND CHAVE_ACESSO = :C", {{"C", Variant(kChaveNFe)}}), 1);
+}
