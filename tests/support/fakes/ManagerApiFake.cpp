@@ -49,6 +49,24 @@ ManagerApiFake::ManagerApiFake() {
         }
         return r;
     });
+    server_.On("GET", "/ManagerAPIWeb/nfe/xml", [this](const Request& q) {
+        Reply r;
+        r.contentType = "text/html; charset=utf-8";
+        auto it = documentos_.find(q.Param("ChaveNota"));
+        r.body = it != documentos_.end()
+                     ? it->second
+                     : "br.com.vendor.manager.EspdManNFeHandleNotFoundException|Documento nao encontrado|" + q.Param("ChaveNota");
+        return r;
+    });
+}
+
+void ManagerApiFake::Documento(const std::string& chave, std::string xml) { documentos_[chave] = std::move(xml); }
+
+std::vector<Request> ManagerApiFake::ConsultasXml() const {
+    std::vector<Request> out;
+    for (const Request& r : server_.Requests())
+        if (r.path == "/ManagerAPIWeb/nfe/xml") out.push_back(r);
+    return out;
 }
 
 void ManagerApiFake::Responde(std::vector<std::string> textos) {

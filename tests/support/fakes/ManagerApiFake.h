@@ -1,7 +1,9 @@
 // The e-document vendor's manager service on 127.0.0.1, as far as the inbound-invoice editor
 // speaks to it: the synchronisation post "/ManagerAPIWeb/nfe/envia" (a form with the field
 // `arquivo`, the company's credentials in the "ManagerAPIWeb" cookie). Replies are scripted
-// texts, one per request in order (the last one repeats); every request is recorded.
+// texts, one per request in order (the last one repeats); every request is recorded. The XML of a
+// received NF-e by key, "GET /ManagerAPIWeb/nfe/xml?ChaveNota=...": the document given for that
+// key, else the service's not-found exception text.
 #pragma once
 
 #include <map>
@@ -33,11 +35,17 @@ public:
 
     std::vector<Envio> Envios() const;
 
+    // The text served for a key's XML.
+    void Documento(const std::string& chave, std::string xml);
+    // The XML requests received, as sent.
+    std::vector<Request> ConsultasXml() const;
+
 private:
     FakeServer server_;
     std::vector<std::string> respostas_;
     size_t proxima_ = 0;
     int status_ = 200;
+    std::map<std::string, std::string> documentos_;
 };
 
 }  // namespace vs::fakes

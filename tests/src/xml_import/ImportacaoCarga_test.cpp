@@ -1,0 +1,435 @@
+// The generation-3 import form on an ERP database: a supplier's indented NF-e 4.00 loaded
+// (header, every installment, the advance taken once, the total as written), its items mapped
+// by the entry category (learned products, CFOP, situations, PIS/COFINS defaults, ST kept
+// apart), a mapping that stops half-way leaving no rows; and the source dialog against the
+// manager service's fake (key check, the request, the received bytes, older layouts refused).
+
+#include <gtest/gtest.h>
+
+#include "platform/data/DBTables.h"
+#include "platform/os/Files.h"
+#include "platform/os/Folders.h"
+#include "platform/ui/testing/GTestUI.h"
+#include "src/xml_import/U_Dados_XML_Novo.h"
+#include "src/xml_import/U_Nota_Entrada_DE_PARA_Produtos_V3_Novo.h"
+#include "tests/support/ErpDb.h"
+#include "tests/support/fakes/ManagerApiFake.h"
+
+using namespace vs::ui;
+using vs::test::Row;
+
+namespace {
+
+const std::string kChave = "35240307361529000180550010000482131309172646";
+
+struct TItemTeste {
+    std::string cProd, cfop, icms, ipi, pis, cofins, vProd;
+};
+
+// A supplier document as suppliers send it: indented, "|" inside a text, seven installments.
+std::string NFe(const std::vector<TItemTeste>& itens, const std::string& vNF, int parcelas, const std::string& versao = "4.00") {
+    std::string x = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<nfeProc xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"" +
+                    versao + "\">\n  <NFe>\n    <infNFe Id=\"NFe" + kChave + "\" versao=\"" + versao +
+                    "\">\n      <ide>\n        <mod>55</mod>\n        <serie>1</serie>\n        <nNF>48213</nNF>\n"
+                    "        <dhEmi>2024-03-14T09:41:22-03:00</dhEmi>\n      </ide>\n"
+                    "      <emit>\n        <CNPJ>07361529000180</CNPJ>\n        <xNome>Frigo Sao Jorge</xNome>\n      </emit>\n"
+                    "      <dest>\n        <CNPJ>12345678000199</CNPJ>\n      </dest>\n";
+    int n = 1;
+    for (const TItemTeste& i : itens) {
+        x += "      <det nItem=\"" + std::to_string(n++) + "\">\n        <prod>\n          <cProd>" + i.cProd +
+             "</cProd>\n          <xProd>Carne | dianteiro " + i.cProd + "</xProd>\n          <CFOP>" + i.cfop +
+             "</CFOP>\n          <uCom>KG</uCom>\n          <qCom>100.0000</qCom>\n          <vUnCom>10.00</vUnCom>\n"
+             "          <vProd>" +
+             i.vProd + "</vProd>\n        </prod>\n        <imposto>\n          <ICMS>\n" + i.icms +
+             "\n          </ICMS>\n" + i.ipi + "\n" + i.pis + "\n" + i.cofins + "\n        </imposto>\n      </det>\n";
+    }
+    x += "      <total>\n        <ICMSTot>\n          <vProd>2000.00</vProd>\n          <vST>13.20</vST>\n"
+         "          <vIPI>50.00</vIPI>\n          <vNF>" +
+         vNF + "</vNF>\n        </ICMSTot>\n      </total>\n";
+    if (parcelas > 0) {
+        x += "      <cobr>\n        <fat>\n          <nFat>48213</nFat>\n        </fat>\n";
+        for (int p = 1; p <= parcelas; ++p)
+            x += "        <dup>\n          <nDup>00" + std::to_string(p) + "</nDup>\n          <dVenc>2024-0" +
+                 std::to_string(3 + p % 6) + "-1" + std::to_string(p % 9) + "</dVenc>\n          <vDup>100.00</vDup>\n"
+                 "        </dup>\n";
+        x += "      </cobr>\n";
+    }
+    x += "    </infNFe>\n  </NFe>\n</nfeProc>\n";
+    return x;
+}
+
+const TItemTeste kItem1{"A1",
+                        "6102",
+                        "<ICMS10><orig>0</orig><CST>10</CST><modBC>3</modBC><vBC>1000.00</vBC><pICMS>12.00</pICMS>"
+                        "<vICMS>120.00</vICMS><modBCST>4</modBCST><vBCST>1400.00</vBCST><pICMSST>18.00</pICMSST>"
+                        "<vICMSST>13.20</vICMSST></ICMS10>",
+                        "<IPI><cEnq>999</cEnq><IPITrib><CST>50</CST><vBC>1000.00</vBC><pIPI>5.00</pIPI><vIPI>50.00</vIPI>"
+                        "</IPITrib></IPI>",
+                        "<PIS><PISAliq><CST>01</CST><vBC>1000.00</vBC><pPIS>1.65</pPIS><vPIS>16.50</vPIS></PISAliq></PIS>",
+                        "<COFINS><COFINSAliq><CST>02</CST><vBC>1000.00</vBC><pCOFINS>7.60</pCOFINS><vCOFINS>76.00</vCOFINS>"
+                        "</COFINSAliq></COFINS>",
+                        "1000.00"};
+const TItemTeste kItem2{"B2",
+                        "6102",
+                        "<ICMS60><orig>0</orig><CST>60</CST><vBCSTRet>1200.00</vBCSTRet><pST>18.0000</pST>"
+                        "<vICMSSTRet>36.00</vICMSSTRet></ICMS60>",
+                        "",
+                        "<PIS><PISNT><CST>06</CST></PISNT></PIS>",
+                        "<COFINS><COFINSNT><CST>06</CST></COFINSNT></COFINS>",
+                        "1000.00"};
+
+class Importacao : public UiTest {
+protected:
+    vs::test::ErpDb erp;
+    std::unique_ptr<vs::erpdb::Session> session;
+    std::unique_ptr<TDatabase, TComponentFree> db;
+
+    void SetUp() override {
+        UiTest::SetUp();
+        erp.Insert("KODRU_FIS.EMPRESA", {{"CODIGO_EMPRESA", 1}, {"RAZAO_SOCIAL", "Frigorífico Sul"}, {"CGC", "12.345.678/0001-99"},
+                                         {"UF", "GO"}});
+        erp.Insert("KODRU_VEN.ENTIDADE", {{"ID_ENTIDADE", 500}, {"NOME", "Frigo São Jorge"}, {"CPF_CNPJ", "07361529000180"},
+                                          {"UF", "SP"}});
+        erp.Insert("KODRU_MAT.FORNECEDOR",
+                   {{"CODIGO_FORNECEDOR", 10}, {"ID_ENTIDADE", 500}, {"RAZAO_SOCIAL", "Frigo São Jorge"}, {"CGC", "07361529000180"}});
+        erp.Insert("KODRU_MAT.CATEGORIA_NOTA_ENTRADA", {{"SEQUENCIAL_CATEGORIA_ENTRADA", 10}, {"DESCRICAO", "Compra"}});
+        erp.Insert("KODRU_MAT.UNIDADE_MEDIDA", {{"CODIGO_UNIDADE_MEDIDA", "KG"}, {"DESCRICAO", "Quilo"}});
+        erp.Insert("KODRU_MAT.ALMOXARIFADO", {{"CODIGO_ALMOXARIFADO", 3}, {"NOME", "Central"}, {"CODIGO_EMPRESA", 1}});
+        erp.Insert("KODRU_MAT.MATERIAL", {{"CODIGO_MATERIAL", 7}, {"NOME", "Dianteiro bovino"}, {"CODIGO_UNIDADE_MEDIDA", "KG"},
+                                          {"CODIGO_ALMOXARIFADO", 3}, {"ID_CLASSIFICACAO_FISCAL", 77}, {"SITUACAO", "D"}});
+        erp.Insert("KODRU_MAT.MATERIAL_FORNECEDOR",
+                   {{"SEQUENCIAL_MATERIAL_FORNECEDOR", 1}, {"CODIGO_MATERIAL", 7}, {"CODIGO_FORNECEDOR", 10},
+                    {"CODIGO_MATERIAL_FORNECEDOR", "A1"}});
+        erp.Insert("KODRU_MAT.NATUREZA_OPERACAO",
+                   {{"CODIGO_NATUREZA_OPERACAO", 2102}, {"NOME", "Compra de outro estado"}, {"OPERACAO", "E"}, {"TIPO_NATUREZA", "FE"}});
+        erp.Insert("KODRU_FIS.SITUACAO_TRIBUTARIA", {{"CODIGO_SITUACAO_TRIBUTARIA", "010"}, {"CODIGO_TIPO_TRIBUTACAO", 1}});
+        erp.Insert("KODRU_FIS.SITUACAO_TRIBUTARIA_IPI", {{"CODIGO_SITUACAO_IPI", "000"}, {"OPERACAO", "E"}, {"CODIGO_TIPO_TRIBUTACAO", 1}});
+        erp.Insert("KODRU_MAT.DEPARA_NATUREZA_OPERACAO", {{"ID_DEPARA_NATUREZA_OPERACAO", 1}, {"SEQUENCIAL_CATEGORIA_ENTRADA", 10},
+                                                          {"CODIGO_NATUREZA_OPERACAO_DE", "6102"},
+                                                          {"CODIGO_NATUREZA_OPERACAO_PARA", "2102"}});
+        erp.Insert("KODRU_MAT.DEPARA_SITUACAO_TRIBUTARIA", {{"ID_DEPARA_ST", 1}, {"SEQUENCIAL_CATEGORIA_ENTRADA", 10},
+                                                            {"CODIGO_ST_DE", "010"}, {"CODIGO_ST_PARA", "010"}});
+        erp.Insert("KODRU_MAT.DEPARA_SITUACAO_TRIBUTARIA_IPI", {{"ID_DEPARA_ST_IPI", 1}, {"SEQUENCIAL_CATEGORIA_ENTRADA", 10},
+                                                                {"CODIGO_SITUACAO_IPI_DE", "050"},
+                                                                {"CODIGO_SITUACAO_IPI_PARA", "000"}});
+        // The COFINS situation maps; the PIS one of the same item does not.
+        erp.Insert("KODRU_MAT.DEPARA_ST_PIS_COFINS", {{"ID_DEPARA_ST_PIS_COFINS", 1}, {"SEQUENCIAL_CATEGORIA_ENTRADA", 10},
+                                                      {"CODIGO_ST_PIS_COFINS_DE", "02"}, {"CODIGO_ST_PIS_COFINS_PARA", "50"}});
+        erp.Insert("KODRU_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS",
+                   {{"CODIGO_SITUACAO_PIS_COFINS", "50"}, {"OPERACAO", "E"}, {"CODIGO_TIPO_TRIBUTACAO", 1},
+                    {"ALIQ_PIS_NAO_CUMULATIVO", 1.65}, {"ALIQ_COFINS_NAO_CUMULATIVO", 7.6}});
+        session = erp.ConnectPrepared(1);
+        db.reset(new TDatabase(nullptr));
+        db->SetDatabaseName("Data_Base");
+        db->SetHandle(session.get());
+    }
+    void TearDown() override {
+        db.reset();
+        UiTest::TearDown();
+    }
+
+    TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo* Form(const std::string& xml) {
+        auto* f = Create<TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo>(Application);
+        f->CodigoEmpresa = 1;
+        f->UfEmpresa = "GO";
+        f->nChaveAcesso = kChave;
+        f->XMLDocument1->SetActive(false);
+        f->XMLDocument1->SetXML(xml);
+        f->ExecutaWS("NFE");
+        f->nEspecie = "NFE";
+        return f;
+    }
+    static double Soma(TDataSet* d, const char* campo) {
+        double s = 0;
+        for (d->First(); !d->Eof(); d->Next()) s += d->FieldByName(campo)->AsFloat();
+        return s;
+    }
+};
+
+TEST_F(Importacao, LoadsTheHeaderAndEveryInstallmentOfAnIndentedDocument) {
+    std::unique_ptr<TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo, TComponentFree> f(Form(NFe({kItem1, kItem2}, "1500.5", 7)));
+    EXPECT_EQ(f->CNPJEmitente, "07361529000180");
+    EXPECT_EQ(f->CNPJDestinatario, "12345678000199");
+    f->CarregaDadosNotaFiscal();
+    EXPECT_EQ(vTipoDocumentoXML, "NFe");
+    EXPECT_EQ(f->NumeroNota, "48213");
+    EXPECT_EQ(f->DataEmissao, "14/03/2024");
+    EXPECT_EQ(f->codFornec, 10);
+    EXPECT_EQ(f->UF, "SP");
+    EXPECT_EQ(f->UfDestinatario, "GO");
+    EXPECT_EQ(f->L_Remetente->Caption(), "Frigo São Jorge");
+    // "1500.5" is 1500.50, not 150.05.
+    EXPECT_DOUBLE_EQ(f->nValotTotalNF, 1500.5);
+    // Seven installments, none lost to the whitespace between them.
+    EXPECT_EQ(f->RxMTitulos->RecordCount(), 7);
+    EXPECT_DOUBLE_EQ(Soma(f->RxMTitulos, "Valor"), 700);
+    f->RxMTitulos->First();
+    EXPECT_EQ(f->RxMTitulos->FieldByName("NumeroDuplicata")->AsString(), "001");
+    EXPECT_EQ(f->RxMTitulos->FieldByName("Fornecedor")->AsFloat(), 10);
+    EXPECT_TRUE(f->Confere);
+    // The received bytes stay as they came, "|" included.
+    EXPECT_NE(f->XMLDocument1->XML().find("Carne | dianteiro A1"), std::string::npos);
+}
+
+TEST_F(Importacao, AnAdvanceIsTakenOnceOverTheInstallments) {
+    erp.Insert("KODRU_FIN.TITULO_PAGAR", {{"SEQUENCIAL_TITULO_PAGAR", 900}, {"CODIGO_EMPRESA", 1}, {"CODIGO_FORNECEDOR", 10},
+                                          {"ORIGEM", "A"}, {"NUMERO_TITULO", "ADT1"}, {"VALOR", 150},
+                                          {"DATA_VENCIMENTO", EncodeDate(2024, 3, 1)}, {"SITUACAO_APROVACAO", "A"}});
+    std::unique_ptr<TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo, TComponentFree> f(Form(NFe({kItem1}, "700.00", 7)));
+    ui.ExpectMessage("Foi localizado um título de adiantamento lançado para esse fornecedor. Deseja adicionar esse título na "
+                     "Nota Entrada?")
+        .Answer(mrYes);
+    f->CarregaDadosNotaFiscal();
+    double adiantamento = 0, parcelas = 0;
+    int linhas = 0;
+    for (f->RxMTitulos->First(); !f->RxMTitulos->Eof(); f->RxMTitulos->Next()) {
+        ++linhas;
+        double v = f->RxMTitulos->FieldByName("Valor")->AsFloat();
+        (f->RxMTitulos->FieldByName("Adiantamento")->AsInteger() == 1 ? adiantamento : parcelas) += v;
+    }
+    EXPECT_DOUBLE_EQ(adiantamento, 150);
+    // 700 of installments less the advance once: the first one is covered, the second halved.
+    EXPECT_DOUBLE_EQ(parcelas, 550);
+    EXPECT_EQ(linhas, 1 + 6);
+    EXPECT_DOUBLE_EQ(adiantamento + parcelas, 700);
+    // The advance is kept out of the next look-up (key list 1 of the session).
+    TQuery q(nullptr);
+    q.DatabaseName = "Data_Base";
+    q.SQL.SetText("SELECT COUNT(*) FROM KODRU.CLAUSULA_IN WHERE CHAVE = 1 AND NUMERO = 900");
+    q.Open();
+    EXPECT_EQ(q.Fields[0]->AsInteger(), 1);
+}
+
+TEST_F(Importacao, MapsItemsByTheCategory) {
+    std::unique_ptr<TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo, TComponentFree> f(Form(NFe({kItem1, kItem2}, "2063.20", 1)));
+    f->CarregaDadosNotaFiscal();
+    f->edt_CategoriaEntrada->SetEditValue(Variant("10"));
+    f->SetSeqCategoriaEntrada(Variant(10));
+    f->buscaDeParaCategoria();
+    EXPECT_EQ(f->old_Categoria, 10);
+    EXPECT_TRUE(f->MapeamentoCompleto);
+    EXPECT_EQ(f->QuantidadeItensDocumento, 2);
+    TDataSet* d = f->RxMemoryData;
+    ASSERT_EQ(d->RecordCount(), 2);
+    auto linha = [&](const char* cProd) {
+        for (d->First(); !d->Eof(); d->Next())
+            if (d->FieldByName("ProdutoDe")->AsString() == cProd) return;
+        FAIL() << cProd;
+    };
+    auto S = [&](const char* c) { return d->FieldByName(c)->AsString(); };
+    auto N = [&](const char* c) { return d->FieldByName(c)->AsFloat(); };
+    linha("A1");
+    EXPECT_EQ(S("ProdutoPara"), "7");
+    EXPECT_EQ(S("DescricaoProdutoPara"), "Dianteiro bovino");
+    EXPECT_EQ(S("UnidadeMaterial"), "KG");
+    EXPECT_EQ(N("CodigoAlmoxarifado"), 3);
+    EXPECT_EQ(S("CfopDe"), "6102");
+    EXPECT_EQ(S("CfopPara"), "2102");
+    EXPECT_EQ(S("IcmsDe"), "010");
+    EXPECT_EQ(S("IcmsPara"), "010");
+    EXPECT_EQ(S("IpiDe"), "50");
+    EXPECT_EQ(S("IpiPara"), "000");
+    // The column shows the COFINS situation the mapping was read for.
+    EXPECT_EQ(S("CofinsDe"), "02");
+    EXPECT_EQ(S("CofinsPara"), "50");
+    // Default rates: the PIS base takes the IPI before its value is computed.
+    EXPECT_DOUBLE_EQ(N("BaseCalculoPIS"), 1050);
+    EXPECT_DOUBLE_EQ(N("ValorPIS"), 17.32);
+    EXPECT_DOUBLE_EQ(N("BaseCalculoCofins"), 1000);
+    EXPECT_DOUBLE_EQ(N("ValorCofins"), 76);
+    EXPECT_DOUBLE_EQ(N("ValorIPI"), 50);
+    EXPECT_DOUBLE_EQ(N("ProdutoValorLiquido"), 1050);
+    // The ST the issuer charged stays in its own columns; nothing is counted as retained.
+    EXPECT_DOUBLE_EQ(N("ValorIcmsST"), 13.20);
+    EXPECT_DOUBLE_EQ(N("BaseCalculoIcmsST"), 1400);
+    EXPECT_TRUE(d->FieldByName("VALOR_ICMS_ST_RETIDO")->IsNull());
+    EXPECT_TRUE(d->FieldByName("FORMATO_ICMS_ST_RETIDO")->IsNull());
+    linha("B2");
+    EXPECT_EQ(S("ProdutoPara"), "");
+    EXPECT_EQ(S("CfopPara"), "2102");
+    EXPECT_EQ(S("IcmsDe"), "060");
+    EXPECT_EQ(S("IcmsPara"), "");
+    EXPECT_EQ(S("CofinsPara"), "");
+    // ST retained earlier in the chain goes to the retained columns only.
+    EXPECT_DOUBLE_EQ(N("VALOR_ICMS_ST_RETIDO"), 36);
+    EXPECT_DOUBLE_EQ(N("BASE_CALCULO_ICMS_ST_RETIDO"), 1200);
+    EXPECT_DOUBLE_EQ(N("FORMATO_ICMS_ST_RETIDO"), 1);
+    EXPECT_DOUBLE_EQ(N("ValorIcmsST"), 0);
+}
+
+TEST_F(Importacao, AMappingThatStopsHalfWayLeavesNoRowsAndCanRunAgain) {
+    erp.SetConfig({{"INICIO_IMPOSTO_ENTRADA_AUTO", EncodeDate(2024, 1, 1)}});
+    std::unique_ptr<TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo, TComponentFree> f(Form(NFe({kItem1, kItem2}, "2063.20", 1)));
+    f->CarregaDadosNotaFiscal();
+    f->edt_Data->SetDate(EncodeDate(2024, 3, 15));
+    f->HabilitaDesabilitaImpostoEntradaAutomatico();
+    ASSERT_TRUE(f->vImpostoEntradaAutomatico);
+    f->edt_CategoriaEntrada->SetEditValue(Variant("10"));
+    f->SetSeqCategoriaEntrada(Variant(10));
+    try {
+        f->buscaDeParaCategoria();
+        FAIL() << "no ICMS rule exists";
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.Message.rfind("Ocorreu um erro ao buscar as Regras de Impostos de ICMS: \rNão foi encontrado uma Regra "
+                                  "de impostos de ICMS para entrada desse produto: \r Produto: 7 - Carne | dianteiro A1\r",
+                                  0),
+                  0u)
+            << e.Message;
+    }
+    EXPECT_EQ(f->RxMemoryData->RecordCount(), 0);
+    EXPECT_EQ(f->old_Categoria, 0);
+    EXPECT_FALSE(f->MapeamentoCompleto);
+}
+
+TEST_F(Importacao, TheAutomaticSwitchComparesWholeDays) {
+    erp.SetConfig({{"INICIO_IMPOSTO_ENTRADA_AUTO", EncodeDate(2024, 3, 1)}});
+    std::unique_ptr<TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo, TComponentFree> f(Form(NFe({kItem1}, "10.00", 0)));
+    f->HabilitaDesabilitaImpostoEntradaAutomatico();
+    EXPECT_FALSE(f->vImpostoEntradaAutomatico);  // no entry date
+    f->edt_Data->SetDate(EncodeDate(2024, 2, 29) + EncodeTime(23, 59, 0, 0));
+    f->HabilitaDesabilitaImpostoEntradaAutomatico();
+    EXPECT_FALSE(f->vImpostoEntradaAutomatico);
+    EXPECT_FALSE(f->btnVisualizaRegrasImpostos->Visible());
+    f->edt_Data->SetDate(EncodeDate(2024, 3, 1) + EncodeTime(23, 0, 0, 0));
+    f->HabilitaDesabilitaImpostoEntradaAutomatico();
+    EXPECT_TRUE(f->vImpostoEntradaAutomatico);
+    EXPECT_TRUE(f->btnVisualizaRegrasImpostos->Visible());
+    EXPECT_FALSE(f->cxGrid1DBBandedTableView1CfopPara->Options.Editing);
+}
+
+TEST_F(Importacao, TheCfopDirectionRule) {
+    std::unique_ptr<TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo, TComponentFree> f(Form(NFe({kItem1}, "10.00", 0)));
+    f->CarregaDadosNotaFiscal();
+    f->Confere = false;  // the field checks stay out of the way of the rule itself
+    f->nNF = "48213";
+    TDataSet* d = f->RxMemoryData;
+    struct Caso {
+        const char *de, *para;
+        bool aceito;
+    } casos[] = {{"5102", "1102", true}, {"5102", "2102", false}, {"6102", "2102", true}, {"6102", "1102", false},
+                 {"7101", "3101", true}, {"1102", "2102", true},  {"", "2102", true}};
+    for (const Caso& c : casos) {
+        d->Append();
+        d->FieldByName("CfopDe")->SetAsString(c.de);
+        d->FieldByName("CfopPara")->SetAsString(c.para);
+        if (c.aceito) {
+            EXPECT_NO_THROW(f->ValidaSentidoCFOP(c.para)) << c.de << ">" << c.para;
+        } else {
+            try {
+                f->ValidaSentidoCFOP(c.para);
+                ADD_FAILURE() << c.de << ">" << c.para;
+            } catch (const Exception& e) {
+                EXPECT_EQ(e.Message.rfind(std::string("48213 - O CFOP informado ") + c.para + " está inválido para esta operação!", 0),
+                          0u);
+            }
+        }
+        d->Cancel();
+    }
+}
+
+// ---------------------------------------------------------------- the source dialog
+
+class Dialogo : public Importacao {
+protected:
+    vs::fakes::ManagerApiFake manager;
+    void SetUp() override {
+        Importacao::SetUp();
+        manager.Start();
+        erp.Insert("KODRU_NFE.PARAMETROS", {{"CODIGO_EMPRESA", 1}, {"XML_HOST", "http://127.0.0.1"}, {"XML_PORTA", manager.Port()},
+                                            {"XML_GRUPO", "FRIGO"}, {"XML_USUARIO", "importador"}, {"XML_SENHA", "s3nha"},
+                                            {"EDOC_DELIMITADOR", "|"}, {"IDENTIFICACAO_AMBIENTE_NFE", 1}});
+    }
+    void TearDown() override {
+        manager.Stop();
+        Importacao::TearDown();
+    }
+    // Opens the dialog for the company, types the key and presses "&Importa".
+    // `espera` registers what the import shows inside the dialog.
+    void Importa(const std::string& chave, std::function<void()> espera = {}) {
+        auto* d = Create<TF_Dados_XML_Novo>(Application);
+        ui.ExpectModal("F_Dados_XML_Novo", [&](TCustomForm&) {
+            d->edt_ChaveAcesso->SetText(chave);
+            try {
+                d->B_ImportaClick(d->B_Importa);
+            } catch (const EAbort&) {
+            } catch (const Exception&) {
+            }
+            d->SetModalResult(mrCancel);
+        });
+        if (espera) espera();
+        d->ImportaXML(nullptr, Variant(1));
+        d->Free();
+    }
+};
+
+TEST_F(Dialogo, AKeyThatIsNotFortyFourDigitsWithItsCheckDigitIsNeverSent) {
+    for (std::string ruim : {kChave.substr(0, 43) + "7", kChave.substr(0, 43), std::string("/tmp/nota.xml")})
+        Importa(ruim, [&] {
+            ui.ExpectMessage("Chave de acesso inválida! Informe os 44 dígitos da chave com o dígito verificador correto.");
+        });
+    EXPECT_TRUE(manager.ConsultasXml().empty());
+}
+
+TEST_F(Dialogo, FetchesByKeyAndOpensTheImportWithTheBytesReceived) {
+    const std::string xml = NFe({kItem1}, "1050.00", 1);
+    manager.Documento(kChave, xml);
+    std::string recebido, chaveForm;
+    Importa(kChave, [&] {
+        ui.ExpectModal("F_Nota_Entrada_DE_PARA_Produtos_V3_Novo", [&](TCustomForm& form) {
+            auto& f = static_cast<TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo&>(form);
+            recebido = f.XMLDocument1->XML();
+            chaveForm = f.nChaveAcesso;
+            EXPECT_EQ(f.codigo_fornecedor, 10);
+            EXPECT_EQ(f.nEspecie, "NFE");
+            form.SetModalResult(mrCancel);
+        });
+    });
+    EXPECT_EQ(recebido, xml);  // byte for byte, "|" kept
+    EXPECT_EQ(chaveForm, kChave);
+    auto consultas = manager.ConsultasXml();
+    ASSERT_EQ(consultas.size(), 1u);
+    EXPECT_EQ(consultas[0].Param("ChaveNota"), kChave);
+    EXPECT_EQ(consultas[0].Param("grupo"), "FRIGO");
+    EXPECT_EQ(consultas[0].Param("cnpj"), "12345678000199");
+    EXPECT_EQ(consultas[0].Header("grupo"), "FRIGO");
+    EXPECT_EQ(consultas[0].Header("Authorization").rfind("Basic ", 0), 0u);
+}
+
+TEST_F(Dialogo, OlderLayoutsAreRefusedByName) {
+    manager.Documento(kChave, NFe({kItem1}, "10.00", 0, "3.10"));
+    Importa(kChave, [&] {
+        ui.ExpectMessage("A importação do layout NF-e 3.10 ainda não está disponível nesta versão do sistema. Importe "
+                         "documentos NF-e 4.00 ou CT-e 3.00/4.00.");
+    });
+}
+
+TEST_F(Dialogo, ADocumentAlreadyImportedIsRefused) {
+    manager.Documento(kChave, NFe({kItem1}, "10.00", 0));
+    erp.Insert("KODRU_MAT.NOTA_ENTRADA", {{"SEQUENCIAL_NOTA_ENTRADA", 1}, {"CODIGO_EMPRESA", 1}, {"NOTA_ENTRADA", 48213},
+                                          {"CHAVE_ACESSO_NFE", kChave}, {"DATA_ENTRADA", EncodeDate(2024, 3, 15)}});
+    Importa(kChave, [&] { ui.ExpectMessage("Uma nota de entrada com esta chave de acesso já existe cadastrada no sistema").Containing(); });
+}
+
+TEST_F(Dialogo, TheServicesNotFoundReplyIsShown) {
+    // The warning, then the error box of the fetch step.
+    Importa(kChave, [&] {
+        ui.ExpectMessage("Nota Fiscal não encontrada!").Containing();
+        ui.ExpectMessage("Nota Fiscal não encontrada!").Containing().Caption("Erro ao importar XML");
+    });
+}
+
+TEST_F(Dialogo, DeveloperModeStaysOffWithoutTheSetting) {
+    auto* d = Create<TF_Dados_XML_Novo>(Application);
+    ui.ExpectModal("F_Dados_XML_Novo", [&](TCustomForm&) {
+        EXPECT_FALSE(d->vAtivaModoDesenvolvedor);
+        Word m = 'M';
+        d->FormKeyDown(d, m, TShiftState{ssCtrl, ssShift});
+        EXPECT_FALSE(d->vAtivaModoDesenvolvedor);
+        EXPECT_EQ(d->Caption(), "Dados XML");
+        d->SetModalResult(mrCancel);
+    });
+    d->ImportaXML(nullptr, Variant(1));
+    d->Free();
+}
+
+}  // namespace
