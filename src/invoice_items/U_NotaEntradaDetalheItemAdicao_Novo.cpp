@@ -87,27 +87,63 @@ void TF_NotaEntradaDetalheItemAdicao_Novo::DBEdtCodFabricanteExit() {
 TImportacaoItem::TImportacaoItem(TF_Nota_Entrada_Detalhe_Item_Novo& E) : TAbaItem(E) {
     SetName("Importacao");
     TDataSource* ds = E.Contexto.DS_Item_Entrada;
-    TWinControl* aba = E.TS_Importacao;
-    auto edit = [&](const char* nome, const char* campo) {
-        auto* e = NovoComponente<TDBEdit>(&E, aba, nome);
+    PageControl2 = NovoComponente<TPageControl>(&E, E.TS_Importacao, "PageControl2");
+    auto pagina = [&](const char* nome, const char* t) {
+        auto* a = NovoComponente<TTabSheet>(&E, nullptr, nome);
+        a->SetPageControl(PageControl2);
+        a->SetCaption(t);
+        return a;
+    };
+    TabSheet3 = pagina("TabSheet3", "Declaração de Importação");
+    TabSheet11 = pagina("TabSheet11", "Valores");
+    TS_Adicao = pagina("TS_Adicao", "Adição");
+    auto edit = [&](TWinControl* p, const char* nome, const char* campo) {
+        auto* e = NovoComponente<TDBEdit>(&E, p, nome);
         e->SetTabStop(true);
         e->SetDataSource(ds);
         e->SetDataField(campo);
         return e;
     };
-    auto botao = [&](const char* nome, const char* t) {
-        auto* b = NovoComponente<TButton>(&E, aba, nome);
+    auto botao = [&](TWinControl* p, const char* nome, const char* t) {
+        auto* b = NovoComponente<TButton>(&E, p, nome);
         b->SetCaption(t);
         return b;
     };
-    DBEdit66 = edit("DBEdit66", "UF_DESEMBARACO");
+    auto texto = [&](TWinControl* p, const char* nome, const char* campo) {
+        auto* t = NovoComponente<TDBText>(&E, p, nome);
+        t->SetDataSource(ds);
+        t->SetDataField(campo);
+        return t;
+    };
+    TWinControl* di = TabSheet3;
+    RGTipoDI = NovoComponente<TDBRadioGroup>(&E, di, "RGTipoDI");
+    RGTipoDI->SetCaption("Tipo DI");
+    RGTipoDI->SetDataSource(ds);
+    RGTipoDI->SetDataField("TIPO_DI");
+    RGTipoDI->Items()->Add("Declaração de Importação");
+    RGTipoDI->Items()->Add("Declaração Simplificada de Importação");
+    RGTipoDI->Values()->Add("0");
+    RGTipoDI->Values()->Add("1");
+    edit(di, "DBEditNumeroDI", "NUMERO_DI");
+    edit(di, "DBEditAtoDrawback", "NUMERO_ACDRAW");
+    edit(di, "DBDateRegistroDI", "DATA_REGISTRO_DI");
+    DBEdit66 = edit(di, "DBEdit66", "UF_DESEMBARACO");
     DBEdit66->SetCharCase(ecUpperCase);
-    B_UF_Desembaracao = botao("B_UF_Desembaracao", "...");
-    DBEdtExportador = edit("DBEdtExportador", "CODIGO_FORNECEDOR_EXPORTADOR");
-    B_exportador = botao("B_exportador", "...");
-    SpeedButton12 = botao("SpeedButton12", "Adiciona");
-    SpeedButton13 = botao("SpeedButton13", "Modifica");
-    SpeedButton14 = botao("SpeedButton14", "Exclui");
+    B_UF_Desembaracao = botao(di, "B_UF_Desembaracao", "...");
+    texto(di, "DBText17", "UF_DESEMBARACO_DESCRICAO");
+    edit(di, "DBEditLocalDesembaraco", "LOCAL_DESEMBARACO");
+    edit(di, "DBDateDesembaraco", "DATA_DESEMBARACO");
+    DBEdtExportador = edit(di, "DBEdtExportador", "CODIGO_FORNECEDOR_EXPORTADOR");
+    B_exportador = botao(di, "B_exportador", "...");
+    texto(di, "DBTextExportador", "RAZAO_FORNECEDOR_EXPORTADOR");
+    edit(TabSheet11, "DBEditBaseImportacao", "BASE_CALCULO_IMPORTACAO");
+    edit(TabSheet11, "DBEditDespesasAduaneiras", "DESPESAS_ADUANEIRAS");
+    edit(TabSheet11, "DBEditImpostoImportacao", "VALOR_IMPOSTO_IMPORTACAO");
+    edit(TabSheet11, "DBEditIOF", "IOF");
+    TWinControl* aba = TS_Adicao;
+    SpeedButton12 = botao(aba, "SpeedButton12", "Adiciona");
+    SpeedButton13 = botao(aba, "SpeedButton13", "Modifica");
+    SpeedButton14 = botao(aba, "SpeedButton14", "Exclui");
 
     Q_Adicao = NovoComponente<TQuery>(&E, nullptr, "Q_Adicao");
     Q_Adicao->DatabaseName = "Data_Base";
@@ -158,6 +194,11 @@ TImportacaoItem::TImportacaoItem(TF_Nota_Entrada_Detalhe_Item_Novo& E) : TAbaIte
     SpeedButton13->OnClick = [this](TObject*) { SpeedButton13Click(); };
     SpeedButton14->OnClick = [this](TObject*) { SpeedButton14Click(); };
     cxGrid2->OnDblClick = [this](TObject*) { SpeedButton13Click(); };
+    PopupMenu6 = NovoComponente<TPopupMenu>(&E, nullptr, "PopupMenu6");
+    NovoItemMenu(&E, PopupMenu6, "Adiciona4", "Adiciona", "Insert")->OnClick = [this](TObject*) { SpeedButton12Click(); };
+    NovoItemMenu(&E, PopupMenu6, "Modifica4", "Modifica", "Enter")->OnClick = [this](TObject*) { SpeedButton13Click(); };
+    NovoItemMenu(&E, PopupMenu6, "Exclui4", "Exclui", "Ctrl+Delete")->OnClick = [this](TObject*) { SpeedButton14Click(); };
+    cxGrid2->SetPopupMenu(PopupMenu6);
     F_Adicao = F_NotaEntradaDetalheItemAdicao_Novo = new TF_NotaEntradaDetalheItemAdicao_Novo(&E, *this);
 }
 

@@ -4,7 +4,9 @@
 // TF_NotaEntradaDetalheItemAdicao_Novo ("Adição") with its foreign manufacturer.
 
 #include "platform/ui/DBCtrls.h"
+#include "platform/ui/ComCtrls.h"
 #include "platform/ui/DBGrids.h"
+#include "platform/ui/Menus.h"
 #include "platform/ui/StdCtrls.h"
 #include "src/core/C_DetailGrid5.h"
 #include "src/invoice_items/AbaItem.h"
@@ -30,6 +32,10 @@ class TImportacaoItem : public vs::itens::TAbaItem {
 public:
     explicit TImportacaoItem(TF_Nota_Entrada_Detalhe_Item_Novo& Editor);
 
+    TPageControl* PageControl2;
+    TTabSheet *TabSheet3, *TabSheet11, *TS_Adicao;
+    TDBRadioGroup* RGTipoDI;
+    TPopupMenu* PopupMenu6;
     TDBEdit *DBEdit66, *DBEdtExportador;
     TButton *B_UF_Desembaracao, *B_exportador, *SpeedButton12, *SpeedButton13, *SpeedButton14;
     TQuery* Q_Adicao;

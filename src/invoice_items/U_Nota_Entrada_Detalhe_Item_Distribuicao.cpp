@@ -180,6 +180,24 @@ TDistribuicaoItem::TDistribuicaoItem(TF_Nota_Entrada_Detalhe_Item_Novo& E) : TAb
         if (Key == 114 && SpeedButton1->Enabled()) SpeedButton1->Click();
     };
 
+    // The editor's PopupMenu2 on the grid; each item clicks its button.
+    Despesa1 = NovoItemMenu(&E, E.PopupMenu2, "Despesa1", "Despesa", "");
+    E.Adiciona1->OnClick = [this](TObject*) { b_add_obj_custo_empenho->Click(); };
+    E.Modifica1->OnClick = [this](TObject*) { b_modify_obj_custo_empenho->Click(); };
+    E.Exclui1->OnClick = [this](TObject*) { b_exc_obj_custo_empenho->Click(); };
+    Despesa1->OnClick = [this](TObject*) { btnDespesa->Click(); };
+    cxGridDistribuicao->SetPopupMenu(E.PopupMenu2);
+    const std::pair<const char*, const char*> colunas[] = {
+        {"CODIGO_OBJETO_CUSTO", "Objeto Custo"}, {"DESCRICAO_OBJETO_CUSTO", "Descrição"}, {"CODIGO_EMPENHO", "Empenho"},
+        {"DESCRICAO_EMPENHO", "Descrição"},      {"CODIGO_BEM", "Bem"},                   {"VALOR", "Valor"},
+        {"QUANTIDADE_COMBUSTIVEL", "Qtde. Comb"}, {"KM_ATUAL", "Km Atual"},               {"NUM_OS_SERVICO", "OS"},
+        {"QUANTIDADE_OS_MANUTENCAO", "Qtde. OS"}};
+    for (const auto& [campo, titulo] : colunas) {
+        TColumn* c = cxGridDistribuicao->Columns()->Add();
+        c->SetFieldName(campo);
+        c->Title()->SetCaption(titulo);
+    }
+
     F_Detalhe = new TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo(&E, *this);
     F_Viagem = new TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Viagem(&E, *this);
 }
@@ -203,6 +221,14 @@ bool TDistribuicaoItem::MaterialFamiliaCombustivel() const {
 void TDistribuicaoItem::Abre() {
     UtilizaDespesaViagem = Categoria("UTILIZA_DESPESA_VIAGEM") == 1;
     Panel5->SetVisible(PlanoContasUnificado());
+    cxGridDistribuicao->Columns()->Items(2)->Title()->SetCaption(PlanoContasUnificado() ? "Conta Contábil" : "Empenho");
+    const bool combustivel = MaterialFamiliaCombustivel();
+    cxGridDistribuicao->Columns()->Items(6)->SetVisible(combustivel);
+    cxGridDistribuicao->Columns()->Items(7)->SetVisible(combustivel);
+    const bool os = Categoria("EXIGE_OS_MNT_APLICACAO_DIRETA") == 1;
+    cxGridDistribuicao->Columns()->Items(8)->SetVisible(os);
+    cxGridDistribuicao->Columns()->Items(9)->SetVisible(os);
+    btnDespesa->SetEnabled(b_exc_obj_custo_empenho->Enabled());
     Q_Objeto_Custo_Empenho->Close();
     Q_Objeto_Custo_Empenho->Open();
     Q_Viagem_Despesa->Close();

@@ -5,6 +5,7 @@
 // apportionment table, the trip-expense picker and the refresh of the distribution.
 
 #include "platform/ui/DBGrids.h"
+#include "platform/ui/Menus.h"
 #include "platform/ui/StdCtrls.h"
 #include "src/invoice_items/AbaItem.h"
 
@@ -27,6 +28,7 @@ public:
     TEdit* Edit2;
     TButton *SpeedButton1, *SpeedButton2;
     TLabel* Label29;
+    TMenuItem* Despesa1;
 
     TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo* F_Detalhe;
     TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Viagem* F_Viagem;

@@ -109,6 +109,14 @@ TLoteItem::TLoteItem(TF_Nota_Entrada_Detalhe_Item_Novo& E) : TAbaItem(E) {
     b_AdicionaLote->OnClick = [this](TObject*) { b_AdicionaLoteClick(); };
     b_ModificaLote->OnClick = [this](TObject*) { b_ModificaLoteClick(); };
     b_ExcluiLote->OnClick = [this](TObject*) { b_ExcluiLoteClick(); };
+    PopupMenu3 = NovoComponente<TPopupMenu>(&E, nullptr, "PopupMenu3");
+    NovoItemMenu(&E, PopupMenu3, "Adiciona2", "Adiciona", "Insert")->OnClick = [this](TObject*) {
+        if (b_AdicionaLote->Enabled()) b_AdicionaLote->Click();
+    };
+    NovoItemMenu(&E, PopupMenu3, "Exclui2", "Exclui", "Ctrl+Delete")->OnClick = [this](TObject*) {
+        if (b_ExcluiLote->Enabled()) b_ExcluiLote->Click();
+    };
+    DBGrid2->SetPopupMenu(PopupMenu3);
     DBTextTotalLote = NovoComponente<TDBText>(&E, aba, "DBTextTotalLote");
     DBTextTotalLote->SetDataSource(DS_TotalLote);
     DBTextTotalLote->SetDataField("TOTAL");

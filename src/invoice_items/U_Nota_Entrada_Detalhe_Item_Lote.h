@@ -6,6 +6,7 @@
 
 #include "platform/ui/DBCtrls.h"
 #include "platform/ui/DBGrids.h"
+#include "platform/ui/Menus.h"
 #include "platform/ui/StdCtrls.h"
 #include "src/invoice_items/AbaItem.h"
 
@@ -19,6 +20,7 @@ public:
     TDBGrid* DBGrid2;
     TButton *b_AdicionaLote, *b_ModificaLote, *b_ExcluiLote;
     TDBText* DBTextTotalLote;
+    TPopupMenu* PopupMenu3;
 
     bool ClickAdiciona = false;
 

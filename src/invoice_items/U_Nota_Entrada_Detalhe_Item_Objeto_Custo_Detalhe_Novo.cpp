@@ -151,6 +151,38 @@ TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo::TF_Nota_Entrada_Detalhe_
     b_empenho->OnClick = [this](TObject*) { b_empenhoClick(); };
     b_objeto_custo->OnClick = [this](TObject*) { b_objeto_custoClick(); };
     b_OrdemServicoFrotas->OnClick = [this](TObject*) { b_OrdemServicoFrotasClick(); };
+    b_equipamento->OnClick = [this](TObject*) {
+        Foca(DBEdit4);
+        std::unique_ptr<TF_PesquisaGlobal, TComponentFree> p(new TF_PesquisaGlobal(this));
+        p->Query->SQL.SetText(
+            "SELECT * FROM (SELECT SUBSTR(B.DESCRICAO, 1, 40) \"Descrição\", B.CODIGO_BEM \"Código\", EQ.NUMERO_PLACA \"Placa\""
+            " FROM KODRU_FIS.BEM B JOIN KODRU_FRO.EQUIPAMENTO EQ ON EQ.ID_BEM = B.ID_BEM WHERE EQ.ATIVO_INATIVO = 'A'"
+            " UNION SELECT SUBSTR(B.DESCRICAO, 1, 40), B.CODIGO_BEM, NULL FROM KODRU_FIS.BEM B"
+            " JOIN KODRU_MAN.OBJETO_INDUSTRIA OI ON OI.ID_BEM = B.ID_BEM) X WHERE UPPER(X.\"Descrição\") LIKE :WordSearch"
+            " ORDER BY 1");
+        p->ResultField = 2;
+        p->WordSearch = true;
+        Variant v = p->Open();
+        if (v.IsNullOrEmpty()) return;
+        if (!LinhaEditando()) Linha()->Edit();
+        Linha()->FieldByName("CODIGO_BEM")->SetValue(v);
+        DBEdit4Exit(DBEdit4);
+    };
+    b_pesquisaOrdemServicoFrotas->OnClick = [this](TObject*) {
+        std::unique_ptr<TF_PesquisaGlobal, TComponentFree> p(new TF_PesquisaGlobal(this));
+        p->Query->SQL.SetText(
+            "SELECT OS.SEQUENCIAL_ORDEM_SERVICO \"Ordem Serviço\", OS.DESCRICAO_ORDEM_SERVICO \"Descrição\", OS.DATA_ABERTURA"
+            " \"Data Abertura\" FROM KODRU_MAN.ORDEM_SERVICO OS WHERE OS.DATA_ENCERRAMENTO IS NULL"
+            " AND TO_CHAR(OS.SEQUENCIAL_ORDEM_SERVICO) LIKE :WordSearch ORDER BY OS.DATA_ABERTURA DESC");
+        p->ResultField = 1;
+        p->WordSearch = true;
+        Variant v = p->Open();
+        Foca(DBEditNROS);
+        if (v.IsNullOrEmpty()) return;
+        if (!LinhaEditando()) Linha()->Edit();
+        Linha()->FieldByName("NUM_OS_MANUTENCAO_INDUSTRIAL")->SetValue(v);
+        DBEditNROSExit(DBEditNROS);
+    };
     auto f3 = [](TDBEdit* e, TButton* b) {
         e->OnKeyDown = [b](TObject*, Word& Key, TShiftState) {
             if (Key == 114 && b->Enabled()) b->Click();

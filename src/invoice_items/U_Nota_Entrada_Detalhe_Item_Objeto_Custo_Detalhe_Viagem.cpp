@@ -2,6 +2,7 @@
 
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Dialogs.h"
+#include "src/core/C_PesquisaGlobal5.h"
 #include "src/core/U_KODRU.h"
 #include "src/invoice_items/U_Nota_Entrada_Detalhe_Item_Distribuicao.h"
 #include "src/invoice_items/U_Nota_Entrada_Detalhe_Item_Novo.h"
@@ -104,6 +105,69 @@ TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Viagem::TF_Nota_Entrada_Detalh
         e->OnExit = [this](TObject*) {
             if (DBEdit3->CanFocus()) A.AbreTotais();
         };
+    // Look-ups through F_PesquisaGlobal5: word search, result column 1, search column 2, operator 3.
+    // Only numbers of the line and the header reach the statements, never typed text.
+    auto pesquisa = [this](const std::string& sql, const char* campo, std::function<void()> saida, bool limpa) {
+        Variant v = F_PesquisaGlobal5->Open(sql, 1, 2, 3, pgWordSearch, "");
+        if (v.IsNullOrEmpty() && !limpa) {
+            if (saida && std::string(campo) == "CODIGO_BEM") saida();
+            return;
+        }
+        if (!LinhaEditando()) Linha()->Edit();
+        Linha()->FieldByName(campo)->SetValue(v);
+        if (saida) saida();
+    };
+    btnViagem->OnClick = [this, pesquisa](TObject*) {
+        if (!btnViagem->Enabled()) return;
+        Foca(dbeIdViagem);
+        pesquisa("SELECT V.ID_CTE_VIAGEM \"Código\", V.DATA_EMISSAO \"Data Emissão\", V.DATA_ENTREGA \"Data Entrega\","
+                 " EM.NOME \"Emitente\", EQ.NUMERO_PLACA \"Veículo\", (SELECT MAX(FU.NOME) FROM KODRU_FIS.CTE_VIAGEM_MOTORISTA M,"
+                 " KODRU_RH.FUNCIONARIO FU WHERE M.ID_CTE_VIAGEM_MOTORISTA = V.ID_CTE_VIAGEM_MOTORISTA AND FU.CODIGO_FUNCIONARIO ="
+                 " M.CODIGO_FUNCIONARIO) \"Motorista\", SU.NOME \"Subcontratado\", (SELECT COUNT(*) FROM KODRU_FIS.CTE C WHERE"
+                 " C.ID_CTE_VIAGEM = V.ID_CTE_VIAGEM) \"Qtde CT-e\" FROM KODRU_FIS.CTE_VIAGEM V"
+                 " LEFT JOIN KODRU_VEN.ENTIDADE EM ON EM.ID_ENTIDADE = V.ID_EMITENTE"
+                 " LEFT JOIN KODRU_FRO.EQUIPAMENTO EQ ON EQ.CODIGO_EQUIPAMENTO = V.CODIGO_VEICULO"
+                 " LEFT JOIN KODRU_VEN.ENTIDADE SU ON SU.ID_ENTIDADE = V.ID_SUBCONTRATADO"
+                 " WHERE V.SITUACAO = 'P' ORDER BY V.ID_CTE_VIAGEM DESC",
+                 "ID_VIAGEM", [this] { dbeIdViagemExit(dbeIdViagem); }, false);
+    };
+    b_equipamento->OnClick = [this, pesquisa](TObject*) {
+        const std::string viagem = FloatToStr(Num(Linha()->FieldByName("ID_VIAGEM")->Value()));
+        pesquisa("SELECT EQ.CODIGO_EQUIPAMENTO \"Código\", B.DESCRICAO \"Descricao\", EQ.NUMERO_PLACA \"Placa\""
+                 " FROM KODRU_FRO.EQUIPAMENTO EQ JOIN KODRU_FIS.BEM B ON B.ID_BEM = EQ.ID_BEM WHERE EQ.CODIGO_EQUIPAMENTO IN"
+                 " (SELECT CODIGO_VEICULO FROM KODRU_FIS.CTE_VIAGEM WHERE ID_CTE_VIAGEM = " + viagem +
+                     " UNION SELECT CODIGO_VEICULO2 FROM KODRU_FIS.CTE_VIAGEM WHERE ID_CTE_VIAGEM = " + viagem +
+                     " UNION SELECT CODIGO_VEICULO3 FROM KODRU_FIS.CTE_VIAGEM WHERE ID_CTE_VIAGEM = " + viagem +
+                     " UNION SELECT CODIGO_VEICULO4 FROM KODRU_FIS.CTE_VIAGEM WHERE ID_CTE_VIAGEM = " + viagem +
+                     ") ORDER BY B.DESCRICAO",
+                 "CODIGO_BEM", [this] { DBEdit4Exit(DBEdit4); }, false);
+    };
+    b_empenho->OnClick = [this, pesquisa](TObject*) {
+        Foca(DBEdit2);
+        const std::string e = FloatToStr(A.NC("CODIGO_EMPRESA"));
+        pesquisa("SELECT DISTINCT E.CODIGO_EMPENHO \"Código\", E.DESCRICAO \"Descrição\" FROM KODRU_GER.EMPENHO E,"
+                 " KODRU_GER.GRUPO_EMPENHO G, KODRU_FIS.CONTA_CONTABIL C WHERE C.CONTA = E.CODIGO_EMPENHO AND E.CUSTO_FROTA IS NOT"
+                 " NULL AND G.CODIGO_GRUPO_EMPENHO = E.CODIGO_GRUPO_EMPENHO AND G.TIPO IN ('D', 'I') AND E.ATIVO = 1"
+                 " AND E.TIPO_EMPENHO_FINANCEIRO = 1 AND KODRU_FIS.PKG_CONTA_CONTABIL.POSSUI_FILHOS(C.CODIGO_CONTA_CONTABIL) = 0"
+                 " AND (C.CODIGO_EMPRESA = " + e + " OR C.CODIGO_EMPRESA IN (SELECT F.CODIGO_EMPRESA FROM KODRU_FIS.FILIAL F"
+                 " WHERE F.CODIGO_EMPRESA_FILIAL = " + e + ")) ORDER BY 1",
+                 "CODIGO_EMPENHO", [this] { DBEdit2Exit(DBEdit2); }, true);
+    };
+    b_objeto_custo->OnClick = [this, pesquisa](TObject*) {
+        if (!b_objeto_custo->Enabled()) return;
+        Foca(DBEdit1);
+        pesquisa("SELECT CODIGO_OBJETO_CUSTO \"Código\", DESCRICAO \"Descrição\" FROM KODRU_GER.OBJETO_CUSTO WHERE ATIVO = 1"
+                 " ORDER BY DESCRICAO",
+                 "CODIGO_OBJETO_CUSTO", [this] { DBEdit1Exit(DBEdit1); }, true);
+    };
+    auto f3 = [](TDBEdit* e, TButton* b, bool habilitado) {
+        e->OnKeyDown = [b, habilitado](TObject*, Word& Key, TShiftState) {
+            if (Key == 114 && (!habilitado || b->Enabled())) b->Click();
+        };
+    };
+    f3(DBEdit1, b_objeto_custo, true);
+    f3(DBEdit2, b_empenho, false);
+    f3(DBEdit4, b_equipamento, false);
     FormCreate(this);
     ModoConsulta = false;
 }

@@ -2,6 +2,7 @@
 
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Dialogs.h"
+#include "src/core/C_PesquisaGlobal2.h"
 #include "src/core/U_KODRU.h"
 #include "src/core/U_KODRU_Controles.h"
 #include "src/invoice_items/RegrasSubItem.h"
@@ -179,6 +180,77 @@ TPatrimonioItem::TPatrimonioItem(TF_Nota_Entrada_Detalhe_Item_Novo& E) : TAbaIte
     pcPatrimonio->OnChange = [this](TObject*) {
         if (pcPatrimonio->ActivePage() == tsSeriePlaca) AbreSeriePlaca();
     };
+
+    // The look-up family: the button focuses its field, lists, writes the choice and runs the
+    // field's exit; F3 in the field clicks the button.
+    auto familia = [this](TButton* b, TDBEdit* e, std::function<std::string()> sql, int resultado, int padrao,
+                          const char* campo, std::function<void()> saida) {
+        b->OnClick = [this, e, sql, resultado, padrao, campo, saida](TObject*) {
+            Foca(e);
+            Variant v = F_PesquisaGlobal2->Open(sql(), resultado, padrao, 1, pgWordSearch);
+            if (v.IsNullOrEmpty()) return;
+            if (!Editando()) Item()->Edit();
+            Define(campo, v);
+            if (saida) saida();
+        };
+        e->OnKeyDown = [b](TObject*, Word& Key, TShiftState) {
+            if (Key == 114 && b->Enabled()) b->Click();
+        };
+    };
+    auto bens = [] {
+        return std::string("SELECT /*PRG #1757*/ DESCRICAO \"Descrição\", CODIGO_BEM \"Código\" FROM KODRU_FIS.BEM"
+                           " WHERE DATA_BAIXA IS NULL");
+    };
+    // Only numbers of the row itself reach the statements below, never typed text.
+    auto numero = [this](const char* c) { return FloatToStr(N(c)); };
+    familia(SpeedButton8, DBEdit29, bens, 2, 1, "CODIGO_BEM", [this] { DBEdit29Exit(); });
+    familia(SpeedButton9, DBEdit35, bens, 2, 1, "CODIGO_AGREGADO", [this] { DBEdit35Exit(); });
+    familia(SpeedButton7, DBEdit23,
+            [] {
+                return std::string("SELECT DESCRICAO \"Objeto Custo\", CODIGO_OBJETO_CUSTO \"Código\" FROM KODRU_GER.OBJETO_CUSTO"
+                                   " WHERE ATIVO = 1");
+            },
+            2, 1, "CODIGO_OBJETO_CUSTO_BEM", [this] { DBEdit23Exit(); });
+    familia(SpeedButton5, DBEdit28,
+            [this, numero] {
+                std::string sql = "SELECT DESCRICAO \"Local\", ID_LOCAL \"Código\" FROM KODRU_FIS.LOCAL WHERE (CODIGO_OBJETO_CUSTO IS NULL OR ";
+                if (DBEdit23->Enabled())
+                    sql += "CODIGO_OBJETO_CUSTO = " + numero("CODIGO_OBJETO_CUSTO_BEM") + ")";
+                else
+                    sql += "CODIGO_OBJETO_CUSTO IN (SELECT L.CODIGO_OBJETO_CUSTO FROM KODRU_FIS.LOCALIZACAO_BEM L"
+                           " WHERE L.SEQUENCIAL_ITEM_ENTRADA = " + numero("SEQUENCIAL_ITEM_ENTRADA") + "))";
+                return sql;
+            },
+            2, 1, "ID_LOCAL_BEM", [this] { DBEdit28->OnExit(DBEdit28); });
+    familia(SpeedButton6, DBEdit33,
+            [] { return std::string("SELECT CODIGO_FUNCIONARIO \"Código\", NOME \"Nome\" FROM KODRU_RH.FUNCIONARIO"); }, 2, 2,
+            "RESPONSAVEL_BEM", nullptr);
+    familia(SpeedButton3, DBEdit22,
+            [] { return std::string("SELECT ID_CATEGORIA \"Categoria\", DESCRICAO \"Descrição\" FROM KODRU_FIS.CATEGORIA"); }, 1, 2,
+            "ID_CATEGORIA_BEM", [this] { DBEdit22Exit(); });
+    familia(B_Marca, DBEdit25,
+            [] { return std::string("SELECT CODIGO_MARCA_BEM \"Código\", DESCRICAO \"Marca\" FROM KODRU_FIS.MARCA_BEM"); }, 1, 2,
+            "CODIGO_MARCA_BEM", [this] { DBEdit25Exit(); });
+    familia(SpeedButton4, DBEdit24,
+            [numero] {
+                return "SELECT CODIGO_MODELO_BEM \"Código\", DESCRICAO \"Modelo\" FROM KODRU_FIS.MODELO_BEM WHERE ID_MARCA_BEM = " +
+                       numero("ID_MARCA_BEM");
+            },
+            1, 2, "CODIGO_MODELO_BEM", [this] { DBEdit24Exit(); });
+
+    // A cost object typed or chosen in the location grid shows its description (active ones).
+    Q_Localizacao_Bem->AfterOpen = [this](TDataSet* d) {
+        d->FieldByName("CODIGO_OBJETO_CUSTO")->OnChange = [d](TField* f) {
+            if (d->State() != dsEdit && d->State() != dsInsert) return;
+            d->FieldByName("DESCRICAO")->SetValue(
+                f->Value().IsNullOrEmpty() ? Variant::Null()
+                                           : BuscaValor("KODRU_GER.OBJETO_CUSTO", "DESCRICAO", "CODIGO_OBJETO_CUSTO", "ATIVO = 1", f->Value()));
+        };
+    };
+    PopupMenu4 = NovoComponente<TPopupMenu>(&E, nullptr, "PopupMenu4");
+    NovoItemMenu(&E, PopupMenu4, "Adiciona3", "Adiciona", "Insert")->OnClick = [this](TObject*) { b_AdicionaHistorico->Click(); };
+    NovoItemMenu(&E, PopupMenu4, "Exclui3", "Exclui", "Ctrl+Delete")->OnClick = [this](TObject*) { b_ExcluiHistorico->Click(); };
+    cxGrid1->SetPopupMenu(PopupMenu4);
 }
 
 bool TPatrimonioItem::ModoAT() const {

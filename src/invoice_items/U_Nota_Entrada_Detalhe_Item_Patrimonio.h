@@ -8,6 +8,7 @@
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/DBCtrls.h"
 #include "platform/ui/DBGrids.h"
+#include "platform/ui/Menus.h"
 #include "platform/ui/StdCtrls.h"
 #include "src/invoice_items/AbaItem.h"
 
@@ -27,6 +28,7 @@ public:
     TDataSource *DS_Localizacao_Bem, *DS_SeriePlaca;
     TDBGrid *cxGrid1, *dbgSeriePlaca;
     TButton *b_AdicionaHistorico, *b_ExcluiHistorico;
+    TPopupMenu* PopupMenu4;
 
     int controle_patrimonial = 0;
     std::string vOperacaoControlePatrimonial;

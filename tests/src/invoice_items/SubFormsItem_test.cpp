@@ -223,6 +223,36 @@ TEST_F(SubForms, RemovingALineGivesItsTripExpensesBackOnlyWithTheRemoval) {
     EXPECT_EQ(Num("SELECT COUNT(*) FROM KODRU_MAT.OBJETO_CUSTO_ITEM_ENTRADA"), 1);
 }
 
+TEST_F(SubForms, TheAccountRuleFillsOrClearsTheCostObject) {
+    erp.Insert("KODRU_FIS.CONTA_CONTABIL", {{"CODIGO_CONTA_CONTABIL", 701}, {"CODIGO_EMPRESA", 1}, {"CONTA", 31},
+                                            {"POSSUI_CENTRO_CUSTO", 1}});
+    erp.Insert("KODRU_FIS.CONTA_CONTABIL", {{"CODIGO_CONTA_CONTABIL", 702}, {"CODIGO_EMPRESA", 1}, {"CONTA", 32},
+                                            {"POSSUI_CENTRO_CUSTO", 0}});
+    erp.Insert("KODRU_FIS.CONTA_CONTABIL", {{"CODIGO_CONTA_CONTABIL", 703}, {"CODIGO_EMPRESA", 1}, {"CONTA", 33},
+                                            {"POSSUI_CENTRO_CUSTO", 1}});
+    erp.Insert("KODRU_GER.OBJETO_CUSTO", {{"CODIGO_OBJETO_CUSTO", 5}, {"DESCRICAO", "Abate"}});
+    erp.Insert("KODRU_FIS.CONTA_CONTABIL_OBJETO_CUSTO", {{"CODIGO_CONTA_CONTABIL", 701}, {"CODIGO_OBJETO_CUSTO", 5}});
+    AbreItem();
+    TDistribuicaoItem& d = *f->Distribuicao;
+    d.Abre();
+    auto* e = d.F_Detalhe;
+    TQuery* q = d.Q_Objeto_Custo_Empenho;
+    q->Insert();
+    e->verifica_conta_contabil(31);  // one cost object: filled and locked
+    EXPECT_EQ(q->FieldByName("CODIGO_OBJETO_CUSTO")->AsInteger(), 5);
+    EXPECT_EQ(q->FieldByName("DESCRICAO_OBJETO_CUSTO")->AsString(), "Abate");
+    EXPECT_TRUE(e->DBEdit1->ReadOnly());
+    EXPECT_FALSE(e->b_objeto_custo->Enabled());
+    e->verifica_conta_contabil(33);  // a cost centre without a single object: free
+    EXPECT_FALSE(e->DBEdit1->ReadOnly());
+    EXPECT_TRUE(e->b_objeto_custo->Enabled());
+    e->verifica_conta_contabil(32);  // no cost centre: cleared and locked
+    EXPECT_TRUE(q->FieldByName("CODIGO_OBJETO_CUSTO")->Value().IsNull());
+    EXPECT_TRUE(e->DBEdit1->ReadOnly());
+    e->verifica_conta_contabil(99);  // an account the company lacks counts as none
+    EXPECT_TRUE(e->DBEdit1->ReadOnly());
+}
+
 // ---------------------------------------------------------------- trips
 
 class Viagens : public SubForms {
@@ -328,6 +358,36 @@ TEST_F(Viagens, TheTripLineNamesAnOpenTrip) {
     });
     v->ModoConsulta = false;
     v->NovoRegistro(f->Distribuicao->Q_Objeto_Custo_Empenho);
+}
+
+TEST_F(Viagens, AnAutomaticDeductionAccountTicksTheCommissionOnEveryNewLine) {
+    erp.Insert("KODRU_VEN.PARAMETROS", {{"CODIGO_EMPRESA", 1}, {"ATIVAR_DEDUCAO_COMISSAO", 1}});
+    erp.Insert("KODRU_VEN.CONTAS_DEDUCAO_AUTOMATICA_COM", {{"CODIGO_EMPRESA", 1}, {"CODIGO_CONTA_CONTABIL", 31}});
+    erp.Insert("KODRU_GER.GRUPO_EMPENHO", {{"CODIGO_GRUPO_EMPENHO", 1}, {"TIPO", "I"}});
+    erp.Exec("UPDATE KODRU_GER.EMPENHO SET CODIGO_GRUPO_EMPENHO = 1");
+    auto* v = f->Distribuicao->F_Viagem;
+    TQuery* q = f->Distribuicao->Q_Objeto_Custo_Empenho;
+    for (int linha = 0; linha < 2; ++linha) {
+        ui.ExpectModal<TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Viagem>([&](auto& d) {
+            q->FieldByName("CODIGO_EMPENHO")->SetAsFloat(31);
+            d.DBEdit2Exit(d.DBEdit2);
+            EXPECT_EQ(q->FieldByName("VIAGEM_DESCONTAR_COMISSAO")->AsInteger(), 1) << linha;
+            EXPECT_EQ(q->FieldByName("DESCRICAO_EMPENHO")->AsString(), "Frete");
+            q->Cancel();
+            d.SetModalResult(mrCancel);
+        });
+        v->ModoConsulta = false;
+        v->NovoRegistro(q);
+    }
+    ui.ExpectModal<TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Viagem>([&](auto& d) {
+        ui.ExpectMessage("ATENÇÃO: Conta Contábil informada inválida!").Type(mtWarning);
+        q->FieldByName("CODIGO_EMPENHO")->SetAsFloat(32);  // another company's account
+        EXPECT_THROW(d.DBEdit2Exit(d.DBEdit2), EAbort);
+        EXPECT_TRUE(q->FieldByName("CODIGO_EMPENHO")->Value().IsNull());
+        q->Cancel();
+        d.SetModalResult(mrCancel);
+    });
+    v->NovoRegistro(q);
 }
 
 // ---------------------------------------------------------------- assets, places and CIAP
