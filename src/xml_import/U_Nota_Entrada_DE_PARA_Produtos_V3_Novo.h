@@ -316,8 +316,6 @@ private:
     void AgrupaItensNota();
     void AprendeConversoesEMapeamentos();
     void GravaItens(double Chave);
-    bool AlmoxarifadoDoItemPermitido(double Almoxarifado, double Material);
-    void UnidadeDoItemExiste(const std::string& Unidade);
     void GravaDistribuicaoCusto(double Chave);
     void GravaOrdensCompra(double Chave);
     void GravaTitulos(double Chave);

@@ -225,6 +225,9 @@ void TForm3::ChecaItens() {
                 else if (Nulo(RxMemoryData, "IpiPara")) erro = "Existe campo Para do IPI que deve ser informado.";
                 else if (Nulo(RxMemoryData, "CofinsPara")) erro = "Existe campo Para do Pis/Cofins que deve ser informado.";
                 if (!erro.empty()) break;
+                RxMemoryData->EnableControls();
+                ValidaSentidoCFOP(Txt(RxMemoryData, "CfopPara"));
+                RxMemoryData->DisableControls();
             }
             if (Nulo(RxMemoryData, "SequencialNotaSaida") && vRealizaApontamentoRetornoNotaRemessa == 1)
                 erro = "Existe campo Nota Remessa que deve ser informado.";
@@ -287,21 +290,6 @@ void TForm3::ChecaTitulos() {
 
 // ------------------------------------------------------------------------------------------
 // Per-item checks of the writing and what the save reads of the document itself
-
-bool TForm3::AlmoxarifadoDoItemPermitido(double Almoxarifado, double Material) {
-    TConsulta q("SELECT 1 FROM KODRU_MAT.ESTOQUE WHERE CODIGO_ALMOXARIFADO = :A AND CODIGO_MATERIAL = :M",
-                {{"A", Variant(Almoxarifado)}, {"M", Variant(Material)}});
-    if (!q->IsEmpty()) return true;
-    Caixa("ATENÇÃO: O almoxarifado " + FloatToStr(Almoxarifado) + " não está permitido para o material/produto " + FloatToStr(Material) +
-              "!\r\nVerifique no Cadastro de Materiais, aba Estoque, os almoxarifados permitidos.",
-          kInformacao, MB_OK | MB_ICONINFORMATION);
-    return false;
-}
-
-void TForm3::UnidadeDoItemExiste(const std::string& Unidade) {
-    TConsulta q("SELECT 1 FROM KODRU_MAT.UNIDADE_MEDIDA WHERE CODIGO_UNIDADE_MEDIDA = :U", {{"U", Variant(UpperCase(Unidade))}});
-    if (q->IsEmpty()) throw Exception("Unidade de Medida informada não existe! Por Favor verifique!");
-}
 
 namespace {
 IXMLNodePtr Filho(IXMLNodePtr n, std::initializer_list<const char*> caminho) {

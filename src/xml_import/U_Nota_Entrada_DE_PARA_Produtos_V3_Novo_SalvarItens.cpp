@@ -377,9 +377,9 @@ void TForm3::GravaItens(double Chave) {
         const double chaveItem = ProximaSequencia("KODRU_MAT.SQ_ITEM_ENTRADA");
         const double material = StrToFloat(Txt(RxMemoryDataAux, "ProdutoPara"));
         const double almox = Num(RxMemoryDataAux, "CodigoAlmoxarifado");
-        if (!AlmoxarifadoDoItemPermitido(almox, material)) Abort();
+        if (!AlmoxarifadoPermitido(almox, material)) Abort();
         const std::string unidade = Txt(RxMemoryDataAux, "UnidadeMaterial");
-        UnidadeDoItemExiste(unidade);
+        validaUnidadeMedida(unidade);
 
         const double valor = Num(RxMemoryDataAux, "ProdutoValor"), desconto = Num(RxMemoryDataAux, "DescontoItem");
         const double despesas = Num(RxMemoryDataAux, "DespesasAcessorias"), frete = Num(RxMemoryDataAux, "ValorFrete");

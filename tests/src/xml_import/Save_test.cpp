@@ -218,9 +218,9 @@ protected:
     TF_Nota_Entrada_Novo* lista = nullptr;
 };
 
-const TLinhaItem kItem10{"ABC-123", "10", "6102", "1102", "000", "000", "", "049", "50", "50", 3, 30};
-const TLinhaItem kItem10b{"ABC-123", "10", "6102", "1102", "000", "000", "", "049", "50", "50", 2, 20};
-const TLinhaItem kItem11{"X-77", "11", "6401", "1403", "060", "060", "", "049", "50", "50", 5, 50};
+const TLinhaItem kItem10{"ABC-123", "10", "5102", "1102", "000", "000", "", "049", "50", "50", 3, 30};
+const TLinhaItem kItem10b{"ABC-123", "10", "5102", "1102", "000", "000", "", "049", "50", "50", 2, 20};
+const TLinhaItem kItem11{"X-77", "11", "5401", "1403", "060", "060", "", "049", "50", "50", 5, 50};
 
 }  // namespace
 
@@ -269,7 +269,7 @@ TEST_F(Save, WritesTheInvoiceItemsTitlesAndMappingsThenCloses) {
     EXPECT_EQ(erp.Value("SELECT CODIGO_MATERIAL_FORNECEDOR FROM KODRU_MAT.MATERIAL_FORNECEDOR WHERE CODIGO_MATERIAL = 10").AsString(),
               "ABC-123");
     EXPECT_EQ(Conta("KODRU_MAT.CONVERSAO_UNIDADE", "UNIDADE_MEDIDA_CONVERSAO = 'CX'"), 3 - 1);
-    EXPECT_EQ(erp.Value("SELECT CODIGO_NATUREZA_OPERACAO_PARA FROM KODRU_MAT.DEPARA_NATUREZA_OPERACAO WHERE CODIGO_NATUREZA_OPERACAO_DE = 6401")
+    EXPECT_EQ(erp.Value("SELECT CODIGO_NATUREZA_OPERACAO_PARA FROM KODRU_MAT.DEPARA_NATUREZA_OPERACAO WHERE CODIGO_NATUREZA_OPERACAO_DE = 5401")
                   .AsInteger(),
               1403);
     EXPECT_EQ(erp.Value("SELECT CODIGO_SITUACAO_IPI_DE FROM KODRU_MAT.DEPARA_SITUACAO_TRIBUTARIA_IPI").AsString(), "049");
@@ -281,7 +281,7 @@ TEST_F(Save, WritesTheInvoiceItemsTitlesAndMappingsThenCloses) {
 
 TEST_F(Save, RowsOfOneMaterialWithOtherCodesStayApart) {
     TLinhaItem outro = kItem10b;
-    outro.cfopDe = "6403";
+    outro.cfopDe = "5403";
     outro.cfopPara = "1403";
     outro.icmsDe = outro.icmsPara = "060";
     auto* f = Importacao({kItem10, outro}, {}, "50.00");
