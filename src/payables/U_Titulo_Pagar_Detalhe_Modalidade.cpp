@@ -644,6 +644,12 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::MontaAbas() {
                                "lblSafraLeitorCodBarraDesativado", "LblCodBarSicoob", "LblCodBarCtoSicoob", "Lbl_CodBarSicredi",
                                "LblCodBarCtoSicredi"})
         NovoComponente<TLabel>(this, this, rotulo)->SetCaption("Leitor CodBar desativado");
+    {
+        auto* pnl = NovoComponente<TPanel>(this, Controle<TTabSheet>("TabCreditoCCCtb"), "pnlFilialCCCtb");
+        auto* e = dbedit(pnl, "dbeFilialCitiBank", "CODIGO_FILIAL");
+        NovoComponente<TLabel>(this, pnl, "lblFilialCitiBank");
+        e->OnExit = [this](TObject* s) { dbeFilialCitiBankExit(s); };
+    }
     pnlPagadorItau = NovoComponente<TPanel>(this, Controle<TTabSheet>("TabDupBancariaItau"), "pnlPagadorItau");
     DBEdit_Valor = NovoComponente<TDBEdit>(this, Panel1, "DBEdit_Valor");
     DBEdit_Valor->SetDataSource(ds);
@@ -1007,6 +1013,10 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::AtualizaCamposModalidade() {
         }
     }
     if (banco == 341) pnlPagadorItau->SetVisible(m == "30" || m == "31");
+    if (banco == 745) {
+        Controle<TPanel>("pnlFilialCCCtb")->SetVisible(m == "073");
+        if (regra && regra->Pagina == TPaginaModalidade::Credito) dbeFilialCitiBankExit(this);
+    }
     if (banco == 41) {
         bool pix = m == "45";
         rgpBanrisulCamaraCompensacao->SetEnabled(regra && regra->Pagina == TPaginaModalidade::Credito &&
@@ -1017,9 +1027,28 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::AtualizaCamposModalidade() {
     }
     AplicaCompensacao(banco, m);
     RegrasLimpeza(banco, m);
-    // the favoured party of a new record is the title's supplier
-    if (MainTable->State() == dsInsert && F_Titulo_Pagar && regra && regra->F && Campo("RAZAO_SOCIAL_FAVORECIDO").empty())
-        Define("RAZAO_SOCIAL_FAVORECIDO", F_Titulo_Pagar->Q_TituloPagar->FieldByName("RAZAO_SOCIAL_FORNECEDOR")->Value());
+    // the favoured party of a new record: the title's supplier, or the favoured party the title pays
+    if (MainTable->State() == dsInsert && F_Titulo_Pagar) {
+        TQuery* t = F_Titulo_Pagar->Q_TituloPagar;
+        auto T = [t](const char* c) { return t->FindField(c) ? t->FieldByName(c)->Value() : Variant::Null(); };
+        if (regra && regra->F && Campo("RAZAO_SOCIAL_FAVORECIDO").empty()) Define("RAZAO_SOCIAL_FAVORECIDO", T("RAZAO_SOCIAL_FORNECEDOR"));
+        if (regra && regra->D && Campo("CNPJ_CPF_FAVORECIDO").empty()) {
+            Define("TIPO_PESSOA_FAVORECIDO", T("TIPO_PESSOA_FORNECEDOR"));
+            Define("CNPJ_CPF_FAVORECIDO", T("CGC_FORNECEDOR"));
+        }
+        if (t->FindField("CODIGO_FAVORECIDO") && t->FieldByName("CODIGO_FAVORECIDO")->AsFloat() != 0) {
+            static const char* const kFavorecido[][2] = {
+                {"TIPO_PESSOA_FAVORECIDO", "TIPO_PESSOA_FORNECEDOR"}, {"CNPJ_CPF_FAVORECIDO", "CGC_FAVORECIDO"},
+                {"CODIGO_BANCO_FORNECEDOR", "CODIGO_BANCO_FAVORECIDO_CCE"}, {"CODIGO_AGENCIA_FORNECEDOR", "AGENCIA_FAVORECIDO_CCE"},
+                {"CONTA_CORRENTE_FORNECEDOR", "CONTA_FAVORECIDO_CCE"}, {"DIGITO_AGENCIA_FORNECEDOR", "DIGITO_AGENCIA_CCE"},
+                {"DIGITO_CONTA_FORNECEDOR", "DIGITO_CONTA_FAVORECIDO_CCE"}, {"RAZAO_SOCIAL_FAVORECIDO", "RAZAO_FAVORECIDO"}};
+            for (const auto& f : kFavorecido)
+                if (t->FindField(f[1])) Define(f[0], T(f[1]));
+        }
+        // a panel the modality hides carries nothing into the record
+        if (regra && !regra->F && !Campo("RAZAO_SOCIAL_FAVORECIDO").empty()) Limpa({"RAZAO_SOCIAL_FAVORECIDO"});
+        if (regra && !regra->D && !Campo("CNPJ_CPF_FAVORECIDO").empty()) Limpa({"TIPO_PESSOA_FAVORECIDO", "CNPJ_CPF_FAVORECIDO"});
+    }
 }
 
 // ---- boleto layout grid
@@ -1594,4 +1623,16 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::B_AtualizaCadFornClick(TObject*) {
 void TF_Titulo_Pagar_Detalhe_Modalidade::TeclaPesquisa(TObject*, Word& Key, TControl* Botao) {
     if (Key != 114 || !Botao || !Botao->Enabled() || !Botao->Visible()) return;
     Botao->Click();
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::dbeFilialCitiBankExit(TObject*) {
+    auto* l = Controle<TLabel>("lblFilialCitiBank");
+    std::string filial = Campo("CODIGO_FILIAL");
+    if (filial.empty()) {
+        l->SetCaption("");
+        return;
+    }
+    Variant nome = ValorSql("SELECT \"Filial\" FROM (" + SQL_FilialCitiBank + ") WHERE \"Código\" = :codigo_filial",
+                            {{"codigo_filial", Variant(filial)}});
+    l->SetCaption(VarToStr(nome));
 }

@@ -195,6 +195,7 @@ public:
     // A position chosen in a fixed modality list.
     void ListaFixaChange(const vs::payables::TListaFixa& Lista, int Indice);
     void B_AtualizaCadFornClick(TObject* Sender);
+    void dbeFilialCitiBankExit(TObject* Sender);
     // F3 in a look-up edit clicks its search button when it can be used.
     void TeclaPesquisa(TObject* Sender, Word& Key, TControl* Botao);
 

@@ -442,6 +442,29 @@ TEST_F(FormaModalidade, BancoDoBrasilAndSantanderListDefaults) {
     });
 }
 
+TEST_F(FormaModalidade, CitibankBranchAndFavouredParty) {
+    erp.Insert("KODRU_FIN.BANCO", {{"CODIGO_BANCO", 745}, {"NOME", "Citibank"}, {"LEIAUTE_PAGFOR", "CNAB 240"},
+                                   {"REMESSA_PAGAMENTO_ELETRONICO", "r"}});
+    NovaModalidade([&](TF_Titulo_Pagar_Detalhe_Modalidade& m) {
+        Banco(m, "745");
+        user::Select(m.Controle<TDBComboBox>("dbFormaLancamentoCtb"), "Cheque administrativo");
+        EXPECT_EQ(S(m, "MODALIDADE_PAGAMENTO"), "073");
+        EXPECT_TRUE(m.Controle<TPanel>("pnlFilialCCCtb")->Visible());
+        // the title's supplier is the favoured party of a credit
+        EXPECT_EQ(S(m, "RAZAO_SOCIAL_FAVORECIDO"), "Boi Gordo Ltda");
+        EXPECT_EQ(S(m, "CNPJ_CPF_FAVORECIDO"), "11222333000181");
+        m.MainTable->FieldByName("CODIGO_FILIAL")->SetAsString("016");
+        m.dbeFilialCitiBankExit(nullptr);
+        EXPECT_EQ(m.Controle<TLabel>("lblFilialCitiBank")->Caption(), "RIBEIRÃO PRETO");
+        m.MainTable->FieldByName("CODIGO_FILIAL")->SetAsString("016' OR '1'='1");
+        m.dbeFilialCitiBankExit(nullptr);
+        EXPECT_EQ(m.Controle<TLabel>("lblFilialCitiBank")->Caption(), "");
+        user::Select(m.Controle<TDBComboBox>("dbFormaLancamentoCtb"), "DOC COMPE");
+        EXPECT_EQ(S(m, "CODIGO_FILIAL"), "");
+        EXPECT_FALSE(m.Controle<TPanel>("pnlFilialCCCtb")->Visible());
+    });
+}
+
 TEST_F(FormaModalidade, CopyToTheSupplier) {
     NovaModalidade([&](TF_Titulo_Pagar_Detalhe_Modalidade& m) {
         Banco(m, "341");
