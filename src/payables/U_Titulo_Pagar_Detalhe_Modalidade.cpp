@@ -381,6 +381,31 @@ void RegistraModalidadeTituloPagar() {
 using namespace vs::payables;
 
 namespace {
+// The search buttons of the boleto pages, by tab.
+const char* BotaoDe(const TAbaBanco& a, int qual) {
+    static const std::pair<const char*, std::array<const char*, 2>> kBotoes[] = {
+        {"TabBrasil", {"psqBancoBB", "psqTipoCodBarBB"}},
+        {"TabSantander", {"psqBancoSantander", "psqTipoCodBarSantander"}},
+        {"tabBanrisul", {"btnBanrisulBancoTT", "btnBanrisulTipoCodigoBarra"}},
+        {"TabBradesco", {"B_Banco_Pagfor", "psqTipoCodBar"}},
+        {"TabBradescoCNAB240", {"psqBancoBradesco1", "psqTipoCodBarbradesco"}},
+        {"TabItau", {"psqBancoItau", "psqTipoCodBarItau"}},
+        {"TabReal", {"psqBancoReal", "psqTipoCodBarReal"}},
+        {"TabHSBC", {"SpeedButton10", "psqTipoCodBarHSBC"}},
+        {"TabUnibanco", {"psqBancoUnb", "psqTipoCodBarUnb"}},
+        {"tabSafra", {"btnSafraBancoTT", "btnSafraTipoCodigoBarra"}},
+        {"tabSofisa", {"btnSofisaBancoTT", "btnSofisaTipoCodigoBarra"}},
+        {"TabCitibank", {"psqBancoCtb", "psqTipoCodBarCtb"}},
+        {"TabSicredi", {"SpB_BancoFornSicredi", "SpB_TipoCodigoBarraSicredi"}},
+        {"TbSSicoob", {"SpBBancoFornSicoob", "SpBTipoCodigoBarraSicoob"}},
+    };
+    for (const auto& b : kBotoes)
+        if (std::string(b.first) == a.Aba) return b.second[static_cast<std::size_t>(qual)];
+    return "";
+}
+const char* BotaoBancoBoleto(const TAbaBanco& a) { return BotaoDe(a, 0); }
+const char* BotaoTipoCodBar(const TAbaBanco& a) { return BotaoDe(a, 1); }
+
 const char* const kColunasBoleto[] = {"CODIGO_BARRA_BOLETO", "LINHA_DIGITAVEL_BLOCO1", "LINHA_DIGITAVEL_BLOCO2", "LINHA_DIGITAVEL_BLOCO3",
                                       "LINHA_DIGITAVEL_BLOCO4", "DATA_VENCIMENTO_BOLETO", "DATA_PAGAMENTO_BOLETO"};
 const char* const kColunasTributo[] = {"ID_FGTS", "NUMERO_LACRE_CONECT_SOCIAL", "DIGITO_LACRE_CONECT_SOCIAL", "CODIGO_RECEITA_TRIBUTO",
@@ -491,6 +516,7 @@ TF_Titulo_Pagar_Detalhe_Modalidade::TF_Titulo_Pagar_Detalhe_Modalidade(TComponen
     DBText2->SetDataField("BANCO_MODALIDADE");
     SpeedButton6 = NovoComponente<TSpeedButton>(this, Panel1, "SpeedButton6");
     SpeedButton6->SetHint("Pesquisa Banco");
+    SpeedButton6->OnClick = [this](TObject* s) { SpeedButton6Click(s); };
     SpeedButton7 = NovoComponente<TSpeedButton>(this, Panel1, "SpeedButton7");
     SpeedButton7->SetHint("Cadastrar Bancos");
     PageControl1 = NovoComponente<TPageControl>(this, this, "PageControl1");
@@ -543,6 +569,22 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::MontaAbas() {
         NovoComponente<TLabel>(this, boleto, a.LblBanco);
         NovoComponente<TLabel>(this, boleto, a.LblTipo);
         const TAbaBanco* pa = &a;
+        auto* pb = NovoComponente<TSpeedButton>(this, boleto, BotaoBancoBoleto(a));
+        pb->SetHint("Pesquisa Banco");
+        auto* pt = NovoComponente<TSpeedButton>(this, boleto, BotaoTipoCodBar(a));
+        pb->OnClick = [this, pa, bb](TObject*) {
+            if (PesquisaBancoFornecedor(bb)) AtualizaBancoFornecedor(*pa, pa->Banco == 748);
+        };
+        pt->OnClick = [this, pa, bb, tc](TObject*) {
+            // without the boleto's bank there is no type to list
+            if (Campo("CODIGO_BANCO_FORNECEDOR").empty()) {
+                Foca(bb);
+                return;
+            }
+            if (PesquisaTipoCodBar(tc)) AtualizaTipoCodBar(*pa);
+        };
+        bb->OnKeyDown = [this, pb](TObject* s, Word& k, TShiftState) { TeclaPesquisa(s, k, pb); };
+        tc->OnKeyDown = [this, pt](TObject* s, Word& k, TShiftState) { TeclaPesquisa(s, k, pt); };
         cb->OnExit = [this, pa](TObject*) { CodBarExit(*pa); };
         cb->OnKeyDown = [this, pa](TObject*, Word& k, TShiftState) {
             if (k == 13) CodBarEnter(*pa);
@@ -1635,4 +1677,49 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::dbeFilialCitiBankExit(TObject*) {
     Variant nome = ValorSql("SELECT \"Filial\" FROM (" + SQL_FilialCitiBank + ") WHERE \"Código\" = :codigo_filial",
                             {{"codigo_filial", Variant(filial)}});
     l->SetCaption(VarToStr(nome));
+}
+
+// ---- searches
+
+namespace {
+// The global search over Sql; the chosen row's column, Null when closed without a choice.
+Variant Pesquisa(const std::string& Sql, int Resultado, bool PorPalavra, const vs::data::Params& Valores = {}) {
+    if (!F_PesquisaGlobal) return Variant::Null();
+    TQuery* q = F_PesquisaGlobal->Query;
+    q->Close();
+    q->SQL.SetText(Sql);
+    for (const auto& v : Valores) q->ParamByName(v.name)->SetValue(v.value);
+    F_PesquisaGlobal->ResultField = Resultado;
+    F_PesquisaGlobal->WordSearch = PorPalavra;
+    return F_PesquisaGlobal->Open();
+}
+}  // namespace
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::SpeedButton6Click(TObject*) {
+    Foca(DBEdit2);
+    Variant r = Pesquisa("SELECT /*PRG #6018 */ NOME \"Nome\", CODIGO_BANCO \"Código\" FROM KODRU_FIN.BANCO"
+                         " WHERE REMESSA_PAGAMENTO_ELETRONICO IS NOT NULL AND UPPER(NOME) LIKE :wordsearch",
+                         2, true);
+    if (r.IsNull() || !Editavel()) return;
+    MainTable->FieldByName("CODIGO_BANCO_MODALIDADE")->SetValue(r);
+    DBEdit2Exit(DBEdit2);
+}
+
+bool TF_Titulo_Pagar_Detalhe_Modalidade::PesquisaBancoFornecedor(TWinControl* Edit) {
+    Foca(Edit);
+    Variant r = Pesquisa("SELECT /*PRG #6018 */ NOME \"Nome\", CODIGO_BANCO \"Código\" FROM KODRU_FIN.BANCO WHERE UPPER(NOME) LIKE :WordSearch",
+                         2, true);
+    if (r.IsNull() || !Editavel()) return false;
+    MainTable->FieldByName("CODIGO_BANCO_FORNECEDOR")->SetValue(r);
+    return true;
+}
+
+bool TF_Titulo_Pagar_Detalhe_Modalidade::PesquisaTipoCodBar(TWinControl* Edit) {
+    Foca(Edit);
+    Variant r = Pesquisa("SELECT /*PRG #6018 */ DESCRICAO \"Descrição\", ID_TIPO_CODBAR \"Código\" FROM KODRU_FIN.TIPO_CODBAR"
+                         " WHERE CODIGO_BANCO = :CODIGO_BANCO AND UPPER(DESCRICAO) LIKE :wordsearch",
+                         2, true, {{"CODIGO_BANCO", MainTable->FieldByName("CODIGO_BANCO_FORNECEDOR")->Value()}});
+    if (r.IsNull() || !Editavel()) return false;
+    MainTable->FieldByName("ID_TIPO_CODBAR")->SetValue(r);
+    return true;
 }

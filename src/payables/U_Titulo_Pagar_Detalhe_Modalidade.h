@@ -196,6 +196,10 @@ public:
     void ListaFixaChange(const vs::payables::TListaFixa& Lista, int Indice);
     void B_AtualizaCadFornClick(TObject* Sender);
     void dbeFilialCitiBankExit(TObject* Sender);
+    void SpeedButton6Click(TObject* Sender);
+    // The searches: a choice is written into the record (true); a closed search changes nothing.
+    bool PesquisaBancoFornecedor(TWinControl* Edit);
+    bool PesquisaTipoCodBar(TWinControl* Edit);
     // F3 in a look-up edit clicks its search button when it can be used.
     void TeclaPesquisa(TObject* Sender, Word& Key, TControl* Botao);
 

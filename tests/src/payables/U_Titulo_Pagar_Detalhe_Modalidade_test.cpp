@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "platform/ui/Dialogs.h"
+#include "src/core/C_PesquisaGlobal.h"
 #include "src/core/U_KODRU.h"
 #include "src/payables/ModalidadeCodigos.h"
 #include "tests/src/payables/PayablesFixture.h"
@@ -95,6 +96,7 @@ protected:
     void SetUp() override {
         PayablesTest::SetUp();
         RegistraModalidadeTituloPagar();
+        F_PesquisaGlobal = Create<TF_PesquisaGlobal>(Application);
         for (auto [b, nome, leiaute] : {std::tuple{41, "Banrisul", "CNAB 240"}, {341, "Itaú", "CNAB 240"}, {237, "Bradesco", "CNAB 240"},
                                         {33, "Santander", "CNAB 240"}})
             erp.Insert("KODRU_FIN.BANCO", {{"CODIGO_BANCO", b}, {"NOME", nome}, {"LEIAUTE_PAGFOR", leiaute},
@@ -119,6 +121,10 @@ protected:
             erp.Insert("KODRU_FIN.V_DESCRICAO_MODALIDADE_PAGTO", {{"CODIGO_BANCO", 41}, {"MODALIDADE_PAGAMENTO", c},
                                                                   {"DESCRICAO_MODALIDADE", d}});
         Titulo(1, "A-1", 500);
+    }
+    void TearDown() override {
+        PayablesTest::TearDown();
+        F_PesquisaGlobal = nullptr;
     }
     // Opens title 1, adds a modality and hands the modality form to `acao`.
     void NovaModalidade(std::function<void(TF_Titulo_Pagar_Detalhe_Modalidade&)> acao) {
@@ -462,6 +468,40 @@ TEST_F(FormaModalidade, CitibankBranchAndFavouredParty) {
         user::Select(m.Controle<TDBComboBox>("dbFormaLancamentoCtb"), "DOC COMPE");
         EXPECT_EQ(S(m, "CODIGO_FILIAL"), "");
         EXPECT_FALSE(m.Controle<TPanel>("pnlFilialCCCtb")->Visible());
+    });
+}
+
+TEST_F(FormaModalidade, SearchesFillTheRecord) {
+    NovaModalidade([&](TF_Titulo_Pagar_Detalhe_Modalidade& m) {
+        // only banks that pay electronically are offered
+        ui.ExpectModal<TF_PesquisaGlobal>([&](TF_PesquisaGlobal& d) {
+            EXPECT_EQ(d.DBGrid1->RowCount(), 4);
+            user::Fill(d.Word_Search, "Ita");
+            user::Click(d.B_Pesquisa);
+            EXPECT_EQ(d.DBGrid1->RowCount(), 1);
+            user::Click(d.B_OK);
+        });
+        user::Key(m.DBEdit2, 114);
+        EXPECT_EQ(S(m, "CODIGO_BANCO_MODALIDADE"), "341");
+        EXPECT_TRUE(m.Controle<TTabSheet>("TabItau")->TabVisible());
+        Modalidade(m, "31");
+        // no boleto bank yet: the type search opens nothing
+        user::Click(m.Controle<TSpeedButton>("psqTipoCodBarItau"));
+        ui.ExpectModal<TF_PesquisaGlobal>([&](TF_PesquisaGlobal& d) {
+            user::Fill(d.Word_Search, "Ita");
+            user::Click(d.B_Pesquisa);
+            user::Click(d.B_OK);
+        });
+        user::Click(m.Controle<TSpeedButton>("psqBancoItau"));
+        EXPECT_EQ(S(m, "CODIGO_BANCO_FORNECEDOR"), "341");
+        EXPECT_EQ(S(m, "ID_TIPO_CODBAR"), "7");
+        EXPECT_EQ(m.Controle<TLabel>("lblBancoFornItau")->Caption(), "Itaú");
+        ui.ExpectModal<TF_PesquisaGlobal>([&](TF_PesquisaGlobal& d) {
+            EXPECT_EQ(d.DBGrid1->RowCount(), 1);
+            user::Click(d.B_Cancela);
+        });
+        user::Click(m.Controle<TSpeedButton>("psqTipoCodBarItau"));
+        EXPECT_EQ(S(m, "ID_TIPO_CODBAR"), "7");
     });
 }
 
