@@ -290,14 +290,15 @@ void TForm3::GravaDocumentosReferenciados(double Chave) {
         Variant tipo = Variant("I"), modelo, chave, entrada, saida, produtor, serie, numero, emissao;
         const std::string chaveRef = Txt(RxMemoryDocRelacionados, "chaveacesso");
         if (!chaveRef.empty()) {
-            TConsulta q("SELECT TIPO_DOCUMENTO, SEQUENCIAL_NOTA FROM KODRU_NFE.NOTA_FISCAL WHERE CHAVE_ACESSO = :C AND CODIGO_EMPRESA = :E",
+            TConsulta q("SELECT NVL(TIPO_DOCUMENTO, '0'), CASE WHEN TIPO_DOCUMENTO = '1' THEN SEQUENCIAL_NOTA_SAIDA ELSE "
+                        "SEQUENCIAL_NOTA_ENTRADA END FROM KODRU_NFE.NOTA_FISCAL WHERE CHAVE_ACESSO = :C AND CODIGO_EMPRESA = :E",
                         {{"C", Variant(chaveRef)}, {"E", Variant(CodigoEmpresa)}});
             for (q->First(); !q->Eof(); q->Next()) {
                 achou = true;
                 modelo = Variant("NFE");
                 chave = Variant(chaveRef);
                 entrada = saida = Variant::Null();
-                if (q->Fields[0]->AsFloat() != 1) {
+                if (Trim(q->Fields[0]->AsString()) != "1") {
                     tipo = Variant("E"), tipoNota = "NE", entrada = q->Fields[1]->Value();
                 } else {
                     tipo = Variant("S"), tipoNota = "NS", saida = q->Fields[1]->Value();

@@ -70,6 +70,7 @@ int64_t InteiroDoTexto(const std::string& t) {
 // The frame
 
 void TForm3::B_GravaClick(TObject* Sender) {
+    if (nNF.empty()) nNF = NumeroNota;
     geraCustoMedio = false;
     if (InteiroDoTexto(edt_CategoriaEntrada->Text()) != 0)
         SetSeqCategoriaEntrada(Variant(static_cast<double>(InteiroDoTexto(edt_CategoriaEntrada->Text()))));

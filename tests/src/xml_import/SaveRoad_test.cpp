@@ -1,7 +1,7 @@
-// The whole road of the demo company's NF-e through the import form as the inbox opens it: the
-// packaging maker's NF-e 4.00 (four items, one of them picked by the user, two installments);
-// the rows the import writes, the close, and the recipient's confirmation the fake tax
-// authority receives.
+// The whole road of the demo company's documents through the import form as the inbox opens it:
+// the packaging maker's NF-e 4.00 (four items, one of them picked by the user, two installments)
+// and then its carrier's CT-e 4.00 that refers to it; the rows each import writes, the close,
+// and the recipient's confirmation the fake tax authority receives for the NF-e only.
 
 #include <gtest/gtest.h>
 
@@ -55,6 +55,10 @@ protected:
         if (erp.Value("SELECT COUNT(*) FROM KODRU_FIN.INDICE WHERE CODIGO_INDICE = 1").AsInteger() == 0)
             erp.Insert("KODRU_FIN.INDICE", {{"CODIGO_INDICE", 1}, {"DESCRICAO", "REAL"}});
         erp.Insert("KODRU.USUARIO_EMPRESA", {{"USUARIO", erp.User()}, {"CODIGO_EMPRESA", 1}});
+        // The freight service is entered in the general warehouse.
+        if (erp.Value("SELECT COUNT(*) FROM KODRU_MAT.ESTOQUE WHERE CODIGO_MATERIAL = 3001").AsInteger() == 0)
+            erp.Insert("KODRU_MAT.ESTOQUE", {{"SEQUENCIAL_ESTOQUE", 90}, {"CODIGO_MATERIAL", 3001}, {"CODIGO_ALMOXARIFADO", 1},
+                                             {"CODIGO_EMPRESA", 1}, {"ATIVO", "S"}});
         for (int e : {1, 2}) erp.Insert("KODRU_FIN.ESPECIE_TITULO_USUARIO", {{"ID_ESPECIE_TITULO", e}, {"USUARIO", UpperCase(erp.User())}});
         home = Pasta() + "/home";
         std::filesystem::create_directories(home);
@@ -150,7 +154,7 @@ protected:
 
 }  // namespace
 
-TEST_F(SaveRoad, TheSuppliersNFeBecomesAClosedInvoiceAndIsConfirmed) {
+TEST_F(SaveRoad, TheSuppliersNFeAndItsFreightBecomeClosedInvoices) {
     Importa(demo::kNFeRegular, "NFE", kChaveNFe, [&](TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo& d) {
         Categoria(d, 1);
         // The one item the supplier's code does not map yet: the user picks the material.
@@ -187,4 +191,36 @@ TEST_F(SaveRoad, TheSuppliersNFeBecomesAClosedInvoiceAndIsConfirmed) {
     ASSERT_EQ(eventos.size(), 1u) << sefaz.UltimaRecusa();
     EXPECT_EQ(eventos[0].rfind(std::string("210200 ") + kChaveNFe, 0), 0u);
     EXPECT_EQ(Conta("SELECT COUNT(*) FROM KODRU_NFE.HISTORICO_MANIFESTO WHERE EVENTO = '1' AND CHAVE_ACESSO = :C", {{"C", Variant(kChaveNFe)}}), 1);
+    // The carrier's CT-e, in the freight category, refers to the closed NF-e.
+    Importa(demo::kCTeFrete, "CTE", kChaveCTe, [&](TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo& d) {
+        Categoria(d, 2);
+        ColunasDeMaterial(d);
+        // The freight of a direct-application item is charged to an account, typed by the user.
+        TDataSet* g = d.RxMemoryData;
+        g->First();
+        if (g->FieldByName("AplicacaoDireta")->AsInteger() == 1) {
+            TDataSet* r = d.RxMDistribuicaoCusto;
+            r->Append();
+            r->FieldByName("id_item")->SetValue(g->FieldByName("id_item")->Value());
+            r->FieldByName("ProdutoPara")->SetValue(g->FieldByName("ProdutoPara")->Value());
+            r->FieldByName("CodigoAlmoxarifado")->SetValue(g->FieldByName("CodigoAlmoxarifado")->Value());
+            r->FieldByName("CodigoContaContabil")->SetAsFloat(4101);
+            r->FieldByName("Valor")->SetAsFloat(1180.0);
+            r->Post();
+        }
+        EsperaSucesso("88214");
+        user::Click(d.B_Grava);
+    });
+    auto c = erp.Rows("SELECT SEQUENCIAL_NOTA_ENTRADA, ESPECIE, TIPO_FRETE, VALOR_TOTAL, SITUACAO FROM KODRU_MAT.NOTA_ENTRADA "
+                      "WHERE CHAVE_ACESSO_NFE = :C",
+                      {{"C", Variant(kChaveCTe)}});
+    ASSERT_EQ(c.size(), 1u);
+    EXPECT_EQ(c[0][1].AsString(), "CTe");
+    EXPECT_EQ(c[0][2].AsString(), "C");
+    EXPECT_NEAR(c[0][3].AsFloat(), 1180.0, 0.001);
+    const vs::data::Params kc{{"K", c[0][0]}};
+    EXPECT_EQ(Conta("SELECT COUNT(*) FROM KODRU_MAT.ITEM_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = :K", kc), 1);
+    EXPECT_NEAR(erp.Value("SELECT SUM(VALOR) FROM KODRU_FIN.TITULO_PAGAR WHERE SEQUENCIAL_NOTA_ENTRADA = :K", kc).AsFloat(), 1180.0, 0.001);
+    // A CT-e sends no confirmation.
+    EXPECT_EQ(sefaz.EventosRegistrados().size(), 1u);
 }
