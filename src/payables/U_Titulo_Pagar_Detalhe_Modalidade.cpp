@@ -323,6 +323,52 @@ const std::vector<TListaFixa>& ListasFixas() {
     return l;
 }
 
+
+const std::vector<TRegraTributo>& RegrasTributo() {
+    constexpr bool S = true, N = false;
+    static const std::vector<TRegraTributo> r = {
+        //                                                   parc rec outr ie div serv hon ref
+        {1, 0, "16", "Exercício (DDMMAAAA)", N, N, S, N, N, N, N, -1},
+        {1, 0, "17", "Exercício (MMAAAA)", N, N, S, N, N, N, N, -1},
+        {1, 0, "18", "Exercício (MMAAAA)", N, S, S, N, N, N, N, -1},
+        {1, 0, "21", "Exercício (MMAAAA) / N° Parcela", N, N, N, S, N, N, N, -1},
+        {1, 0, "22, 23, 24", "Exercício (MMAAAA)", S, N, S, S, S, N, N, -1},
+        {33, 0, "16", "Exercício (\"DDMMAAAA\")", N, N, S, N, N, S, N, 1},
+        {33, 0, "17", "Exercício (\"MMAAAA\")", N, N, S, N, N, S, N, 0},
+        {33, 0, "18", "Exercício (\"DDMMAAAA\")", N, S, S, N, N, S, N, -1},
+        {33, 0, "22, 23, 24", "Exercício (\"MMAAAA\")", S, N, N, S, S, S, N, -1},
+        {356, 0, "16", "Exercício (\"DDMMAAAA\")", N, N, S, N, N, S, N, 1},
+        {356, 0, "17", "Exercício (\"MMAAAA\")", N, N, S, N, N, S, N, 0},
+        {356, 0, "18", "Exercício (\"DDMMAAAA\")", N, S, S, N, N, S, N, -1},
+        {356, 0, "19", "", N, N, N, N, N, S, N, -1},
+        {356, 0, "22, 23, 24", "Exercício (\"MMAAAA\")", S, N, N, S, S, S, N, -1},
+        {409, 0, "05", "Exercício (AAAAMMDD)", N, S, S, N, N, S, N, 0},
+        {409, 0, "06", "Exercício (AAAAMMDD)", N, N, S, N, N, S, N, 1},
+        {409, 0, "07", "Exercício (AAAAMM)", N, N, S, N, N, S, N, 1},
+        {237, kCnab, "16", "Exercício (DDMMAAAA)", N, N, S, N, N, S, N, 2},
+        {237, kCnab, "17", "Exercício (MMAAAA)", N, N, S, N, N, S, N, -1},
+        {237, kCnab, "18", "Exercício (DDMMAAAA)", N, S, S, N, N, S, N, -1},
+        {237, kCnab, "22", "Exercício (MMAAAA)", S, N, N, S, S, S, S, -1},
+        {341, 0, "16", "Exercício (DDMMAAAA)", N, N, S, N, N, S, N, 2},
+        {341, 0, "17", "Exercício (MMAAAA)", N, N, S, N, N, S, N, -1},
+        {341, 0, "18", "Exercício (DDMMAAAA)", N, S, S, N, N, S, N, -1},
+        {341, 0, "22", "Exercício (MMAAAA)", S, N, N, S, S, S, S, -1},
+    };
+    return r;
+}
+
+const char* SufixoTributo(int Banco, const std::string& LeiautePagFor) {
+    switch (Banco) {
+        case 1: return "BB";
+        case 33: return "Santander";
+        case 237: return LeiautePagFor == "CNAB 240" ? "Bradesco" : "";
+        case 341: return "Itau";
+        case 356: return "Real";
+        case 409: return "Unb";
+        default: return "";
+    }
+}
+
 namespace {
 int Leiaute237(const std::string& leiaute) { return leiaute == "CNAB 240" ? kCnab : kPagFor; }
 }  // namespace
@@ -670,6 +716,17 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::MontaAbas() {
         c->SetDataField("DESCRICAO_MODALIDADE");
         const TListaFixa* pl = &lf;
         c->OnChange = [this, pl, c](TObject*) { ListaFixaChange(*pl, c->ItemIndex()); };
+    }
+    // the panels of the tax pages of the older tabs
+    for (int banco : {1, 33, 237, 341, 356, 409}) {
+        std::string suf = SufixoTributo(banco, "CNAB 240");
+        TWinControl* pagina = Controle<TTabSheet>(AbaDoBanco(banco, "CNAB 240")->Sub[2]);
+        for (const char* p : {"pnlDataExercicio", "pnlParcelaTributo", "pnlReceitaTributo", "pnlValorOutrasEntidades", "pnlIeTributo",
+                              "pnlDividaAtivaTributo", "pnlTipoServicoTributo", "pnlHonorario", "pnlCodigoPagamento",
+                              "pnlNumReferencia", "pnlFGTS"})
+            NovoComponente<TPanel>(this, pagina, p + suf);
+        NovoComponente<TLabel>(this, Controle<TPanel>("pnlDataExercicio" + suf), "lblExercicio" + suf);
+        dbedit(Controle<TPanel>("pnlNumReferencia" + suf), "dbeNumReferencia" + suf, "NUMERO_REFERENCIA_TRIBUTO");
     }
     // the INSS payment code of the tax pages
     for (auto [pagina, nome] : {std::pair{"tabBanrisulTributo", "edtBanrisulTributoCodPagamento"},
@@ -1054,6 +1111,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::AtualizaCamposModalidade() {
             Controle<TDBMemo>(x.Chave)->SetEnabled(m == "45");
         }
     }
+    if (regra && regra->Pagina == TPaginaModalidade::Tributo) AjustaPaginaTributo(banco, m);
     if (banco == 341) pnlPagadorItau->SetVisible(m == "30" || m == "31");
     if (banco == 745) {
         Controle<TPanel>("pnlFilialCCCtb")->SetVisible(m == "073");
@@ -1722,4 +1780,34 @@ bool TF_Titulo_Pagar_Detalhe_Modalidade::PesquisaTipoCodBar(TWinControl* Edit) {
     if (r.IsNull() || !Editavel()) return false;
     MainTable->FieldByName("ID_TIPO_CODBAR")->SetValue(r);
     return true;
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::AjustaPaginaTributo(int Banco, const std::string& Modalidade) {
+    std::string suf = SufixoTributo(Banco, leiaute_pagfor);
+    if (suf.empty()) return;
+    const TRegraTributo* r = nullptr;
+    for (const auto& x : RegrasTributo())
+        if (x.Banco == Banco && (x.Leiaute == 0 || x.Leiaute == (leiaute_pagfor == "CNAB 240" ? kCnab : kPagFor)) &&
+            CodigoNaLista(Modalidade, x.Codigos))
+            r = &x;
+    if (!r) return;
+    auto mostra = [&](const char* p, bool v) {
+        if (auto* c = Controle<TPanel>(p + suf)) c->SetVisible(v);
+    };
+    mostra("pnlDataExercicio", *r->Periodo);
+    Controle<TLabel>("lblExercicio" + suf)->SetCaption(r->Periodo);
+    mostra("pnlParcelaTributo", r->Parcela);
+    mostra("pnlReceitaTributo", r->Receita);
+    mostra("pnlValorOutrasEntidades", r->Outras);
+    mostra("pnlIeTributo", r->Ie);
+    mostra("pnlDividaAtivaTributo", r->Divida);
+    mostra("pnlTipoServicoTributo", r->Servico);
+    mostra("pnlHonorario", r->Honorario);
+    mostra("pnlCodigoPagamento", r->Referencia == 2);
+    // the older tabs pay no FGTS through a tax page
+    mostra("pnlFGTS", false);
+    if (r->Referencia >= 0) {
+        mostra("pnlNumReferencia", true);
+        Controle<TDBEdit>("dbeNumReferencia" + suf)->SetEnabled(r->Referencia != 0);
+    }
 }

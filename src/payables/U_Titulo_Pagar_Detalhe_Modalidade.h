@@ -105,6 +105,18 @@ struct TListaFixa {
     std::vector<TItemLista> Itens;
 };
 const std::vector<TListaFixa>& ListasFixas();
+// The panels of a tax page for a bank's tax modality; "" period caption hides the period.
+struct TRegraTributo {
+    int Banco;
+    int Leiaute;
+    const char* Codigos;
+    const char* Periodo;
+    bool Parcela, Receita, Outras, Ie, Divida, Servico, Honorario;
+    int Referencia;  // -1 as it was, 0 disabled, 1 enabled, 2 shown (with the payment code)
+};
+const std::vector<TRegraTributo>& RegrasTributo();
+// The tax-page panels of a tab, by the suffix of its controls.
+const char* SufixoTributo(int Banco, const std::string& LeiautePagFor);
 
 const std::vector<TAbaBanco>& AbasBanco();
 const std::vector<TAbaArrecadacao>& AbasArrecadacao();
@@ -196,6 +208,8 @@ public:
     void ListaFixaChange(const vs::payables::TListaFixa& Lista, int Indice);
     void B_AtualizaCadFornClick(TObject* Sender);
     void dbeFilialCitiBankExit(TObject* Sender);
+    // The panels and period caption of the tax page of the older tabs.
+    void AjustaPaginaTributo(int Banco, const std::string& Modalidade);
     void SpeedButton6Click(TObject* Sender);
     // The searches: a choice is written into the record (true); a closed search changes nothing.
     bool PesquisaBancoFornecedor(TWinControl* Edit);

@@ -505,6 +505,36 @@ TEST_F(FormaModalidade, SearchesFillTheRecord) {
     });
 }
 
+TEST_F(FormaModalidade, TaxPagePanelsPerBank) {
+    struct Caso {
+        const char* banco;
+        const char* modalidade;
+        const char* sufixo;
+        const char* periodo;
+        bool parcela, receita, outras, honorario, referenciaLivre;
+    };
+    const Caso casos[] = {
+        {"341", "22", "Itau", "Exercício (MMAAAA)", true, false, false, true, true},
+        {"341", "18", "Itau", "Exercício (DDMMAAAA)", false, true, true, false, true},
+        {"33", "17", "Santander", "Exercício (\"MMAAAA\")", false, false, true, false, false},
+        {"33", "16", "Santander", "Exercício (\"DDMMAAAA\")", false, false, true, false, true},
+    };
+    for (const auto& c : casos) {
+        NovaModalidade([&](TF_Titulo_Pagar_Detalhe_Modalidade& m) {
+            Banco(m, c.banco);
+            Modalidade(m, c.modalidade);
+            std::string s = c.sufixo;
+            EXPECT_EQ(m.Controle<TLabel>("lblExercicio" + s)->Caption(), c.periodo) << c.banco << " " << c.modalidade;
+            EXPECT_EQ(m.Controle<TPanel>("pnlParcelaTributo" + s)->Visible(), c.parcela) << c.modalidade;
+            EXPECT_EQ(m.Controle<TPanel>("pnlReceitaTributo" + s)->Visible(), c.receita) << c.modalidade;
+            EXPECT_EQ(m.Controle<TPanel>("pnlValorOutrasEntidades" + s)->Visible(), c.outras) << c.modalidade;
+            EXPECT_EQ(m.Controle<TPanel>("pnlHonorario" + s)->Visible(), c.honorario) << c.modalidade;
+            EXPECT_EQ(m.Controle<TDBEdit>("dbeNumReferencia" + s)->Enabled(), c.referenciaLivre) << c.modalidade;
+            EXPECT_FALSE(m.Controle<TPanel>("pnlFGTS" + s)->Visible());
+        });
+    }
+}
+
 TEST_F(FormaModalidade, CopyToTheSupplier) {
     NovaModalidade([&](TF_Titulo_Pagar_Detalhe_Modalidade& m) {
         Banco(m, "341");
