@@ -729,12 +729,20 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::MontaAbas() {
         dbedit(Controle<TPanel>("pnlNumReferencia" + suf), "dbeNumReferencia" + suf, "NUMERO_REFERENCIA_TRIBUTO");
     }
     // the INSS payment code of the tax pages
-    for (auto [pagina, nome] : {std::pair{"tabBanrisulTributo", "edtBanrisulTributoCodPagamento"},
-                                {"tabSofisaTributo", "edtSofisaTributoCodPagamento"}, {"TbSTributoSicoob", "Edt_CodigoPagamentoSicoob"},
-                                {"TbSTributoSicredi", "EdtSicrediTributoCodPagamento"}, {"TabTributoItau", "dbtCodigoPagamentoItau"},
-                                {"TabTributoBradesco", "dbtCodigoPagamentoBradesco"}}) {
+    for (auto [pagina, nome, botao] :
+         {std::tuple{"tabBanrisulTributo", "edtBanrisulTributoCodPagamento", "btnBanrisulTributoCodPagamento"},
+          {"tabSofisaTributo", "edtSofisaTributoCodPagamento", "btnSofisaTributoCodPagamento"},
+          {"TbSTributoSicoob", "Edt_CodigoPagamentoSicoob", "SpBCodigoPagamentoSicoob"},
+          {"TbSTributoSicredi", "EdtSicrediTributoCodPagamento", "SpbSicrediTributoCodPagamento"},
+          {"TabTributoItau", "dbtCodigoPagamentoItau", "psqCodigoPagamentoItau"},
+          {"TabTributoBradesco", "dbtCodigoPagamentoBradesco", "psqCodigoPagamentoBradesco"}}) {
         auto* e = dbedit(Controle<TTabSheet>(pagina), nome, "CODIGO_PARAMETRO_PAG_INSS");
+        auto* b = NovoComponente<TSpeedButton>(this, Controle<TTabSheet>(pagina), botao);
         e->OnExit = [this](TObject*) { BuscaParametroINSS(); };
+        e->OnKeyDown = [this, b](TObject* s, Word& k, TShiftState) { TeclaPesquisa(s, k, b); };
+        b->OnClick = [this, e](TObject*) {
+            if (PesquisaParametroINSS(e)) BuscaParametroINSS();
+        };
     }
     // the reader's indicators, one per page that takes scans
     for (const char* rotulo : {"lblCodBarBrd", "lblCodBarHSBC", "lblCodBarBrasil", "lblCodBarraReal", "lblCodBarraUnb", "lblCodBarraCtb",
@@ -1810,4 +1818,14 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::AjustaPaginaTributo(int Banco, const st
         mostra("pnlNumReferencia", true);
         Controle<TDBEdit>("dbeNumReferencia" + suf)->SetEnabled(r->Referencia != 0);
     }
+}
+
+bool TF_Titulo_Pagar_Detalhe_Modalidade::PesquisaParametroINSS(TWinControl* Edit) {
+    Foca(Edit);
+    Variant r = Pesquisa("SELECT CODIGO \"Código\", SUBSTR(DESCRICAO,1,250) \"Descrição\" FROM KODRU_RH.PARAMETRO_PAGAMENTO_INSS"
+                         " WHERE UPPER(DESCRICAO) LIKE :WordSearch",
+                         1, true);
+    if (r.IsNull() || !Editavel()) return false;
+    MainTable->FieldByName("CODIGO_PARAMETRO_PAG_INSS")->SetValue(r);
+    return true;
 }

@@ -214,6 +214,7 @@ public:
     // The searches: a choice is written into the record (true); a closed search changes nothing.
     bool PesquisaBancoFornecedor(TWinControl* Edit);
     bool PesquisaTipoCodBar(TWinControl* Edit);
+    bool PesquisaParametroINSS(TWinControl* Edit);
     // F3 in a look-up edit clicks its search button when it can be used.
     void TeclaPesquisa(TObject* Sender, Word& Key, TControl* Botao);
 

@@ -535,6 +535,32 @@ TEST_F(FormaModalidade, TaxPagePanelsPerBank) {
     }
 }
 
+TEST_F(FormaModalidade, InssPaymentCodeOfATaxPayment) {
+    erp.Insert("KODRU_RH.PARAMETRO_PAGAMENTO_INSS", {{"ID_PARAMETRO_PAGAMENTO_INSS", 70}, {"CODIGO", 2100}, {"DESCRICAO", "Empresas em Geral CNPJ"}});
+    NovaModalidade([&](TF_Titulo_Pagar_Detalhe_Modalidade& m) {
+        Banco(m, "41");
+        Modalidade(m, "16");
+        EXPECT_TRUE(m.Controle<TTabSheet>("tabBanrisulTributo")->TabVisible());
+        auto* e = m.Controle<TDBEdit>("edtBanrisulTributoCodPagamento");
+        ui.ExpectModal<TF_PesquisaGlobal>([&](TF_PesquisaGlobal& d) {
+            user::Fill(d.Word_Search, "geral");
+            user::Click(d.B_Pesquisa);
+            EXPECT_EQ(d.DBGrid1->RowCount(), 1);
+            user::Click(d.B_OK);
+        });
+        user::Key(e, 114);
+        EXPECT_EQ(S(m, "CODIGO_PARAMETRO_PAG_INSS"), "2100");
+        EXPECT_EQ(S(m, "ID_PARAMETRO_PAGAMENTO_INSS"), "70");
+        EXPECT_EQ(S(m, "DESCRICAO_PARAMETRO_PAG_INSS"), "Empresas em Geral CNPJ");
+        user::Fill(e, "9999");
+        ui.ExpectMessage("Atenção! \rCódigo de Pagamento não localizado!").Type(mtError);
+        user::Focus(m.DBEdit_Valor);
+        EXPECT_EQ(S(m, "CODIGO_PARAMETRO_PAG_INSS"), "9999");  // the code stays
+        EXPECT_EQ(S(m, "ID_PARAMETRO_PAGAMENTO_INSS"), "");
+        EXPECT_EQ(S(m, "DESCRICAO_PARAMETRO_PAG_INSS"), "");
+    });
+}
+
 TEST_F(FormaModalidade, CopyToTheSupplier) {
     NovaModalidade([&](TF_Titulo_Pagar_Detalhe_Modalidade& m) {
         Banco(m, "341");
