@@ -397,6 +397,7 @@ TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::TF_Nota_Entrada_DE_PARA_Produtos_V3_No
     pnlGerandoNota->SetVisible(false);
 
     LigaEventosItens();
+    LigaEventosTitulosDistribuicao();
     if (!F_Nota_Entrada_DE_PARA_Produtos_V3_Novo) F_Nota_Entrada_DE_PARA_Produtos_V3_Novo = this;
 }
 

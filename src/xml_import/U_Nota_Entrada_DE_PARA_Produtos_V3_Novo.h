@@ -300,6 +300,14 @@ public:
     };
     std::vector<TFaturaCte> FaturaCte();
     std::string ModalidadeFrete();  // NFe/infNFe/transp/modFrete
+    // Events of the titles and the cost distribution (wired at creation).
+    void LigaEventosTitulosDistribuicao();
+    void sbInserirTituloClick(TObject* Sender);
+    void sbExcluirTituloClick(TObject* Sender);
+    void RxMTitulosfornecedorChange(TField* Sender);
+    void BIncluirDistribuicaoClick(TObject* Sender);
+    void BExcluirDistribuicaoClick(TObject* Sender);
+    void RxMDistribuicaoCustoBeforePost(TDataSet* DataSet);
 
 private:
     void ChecaAntesDaTransacao();

@@ -248,6 +248,69 @@ void TForm3::GravaTitulos(double Chave) {
 }
 
 // ------------------------------------------------------------------------------------------
+// Row events of the titles and of the cost distribution
+
+void TForm3::LigaEventosTitulosDistribuicao() {
+    sbInserirTitulo->OnClick = [this](TObject* s) { sbInserirTituloClick(s); };
+    sbExcluirTitulo->OnClick = [this](TObject* s) { sbExcluirTituloClick(s); };
+    BIncluirDistribuicao->OnClick = [this](TObject* s) { BIncluirDistribuicaoClick(s); };
+    BExcluirDistribuicao->OnClick = [this](TObject* s) { BExcluirDistribuicaoClick(s); };
+    RxMTitulos->OnNewRecord = [](TDataSet* d) {
+        d->FieldByName("Adiantamento")->SetAsFloat(0);
+        d->FieldByName("Sequencial")->SetAsFloat(0);
+    };
+    RxMTitulos->OnCalcFields = [](TDataSet* d) {
+        d->FieldByName("AdiantamentoDescricao")->SetAsString(Num(d, "Adiantamento") == 1 ? "Adiantamento" : "");
+    };
+    if (TField* f = RxMTitulos->FindField("Fornecedor")) f->OnChange = [this](TField* c) { RxMTitulosfornecedorChange(c); };
+    RxMDistribuicaoCusto->OnNewRecord = [](TDataSet* d) {
+        d->FieldByName("VIAGEM_DESCONTAR_ADIANTAMENTO")->SetAsFloat(0);
+        d->FieldByName("VIAGEM_DESCONTAR_COMISSAO")->SetAsFloat(0);
+    };
+    RxMDistribuicaoCusto->BeforePost = [this](TDataSet* d) { RxMDistribuicaoCustoBeforePost(d); };
+}
+
+void TForm3::sbInserirTituloClick(TObject*) {
+    if (vTipoDocumentoXML != "CTe") return;
+    RxMTitulos->Append();
+    RxMTitulos->FieldByName("Valor")->SetAsFloat(0);
+    RxMTitulos->FieldByName("NumeroDuplicata")->SetAsString("0");
+    RxMTitulos->FieldByName("DataVencimento")->SetValue(Variant(StrToDate(DataEmissao)));
+    RxMTitulos->FieldByName("Fornecedor")->SetValue(Variant(codFornec));
+    RxMTitulos->FieldByName("RazaoSocial")->SetAsString(L_Remetente->Caption());
+    RxMTitulos->Post();
+}
+
+void TForm3::sbExcluirTituloClick(TObject*) {
+    if (vTipoDocumentoXML != "CTe") return;
+    if (RxMTitulos->Active() && !RxMTitulos->IsEmpty()) RxMTitulos->Delete();
+}
+
+void TForm3::RxMTitulosfornecedorChange(TField* Sender) {
+    if (Sender->IsNull() || Trim(Sender->AsString()).empty()) return;
+    TConsulta q("SELECT RAZAO_SOCIAL FROM KODRU_MAT.FORNECEDOR WHERE CODIGO_FORNECEDOR = :F", {{"F", Variant(Sender->AsFloat())}});
+    if (q->IsEmpty()) throw Exception("Fornecedor não existe!");
+    if (RxMTitulos->State() != dsEdit && RxMTitulos->State() != dsInsert) RxMTitulos->Edit();
+    RxMTitulos->FieldByName("RazaoSocial")->SetValue(q->Fields[0]->Value());
+}
+
+void TForm3::BIncluirDistribuicaoClick(TObject*) {
+    RxMDistribuicaoCusto->Append();
+    RxMDistribuicaoCusto->FieldByName("Valor")->SetAsFloat(0);
+    for (const char* c : {"id_item", "ProdutoPara", "CodigoAlmoxarifado"})
+        RxMDistribuicaoCusto->FieldByName(c)->SetValue(RxMemoryData->FieldByName(c)->Value());
+    if (RxMDistribuicaoCusto->State() == dsInsert || RxMDistribuicaoCusto->State() == dsEdit) RxMDistribuicaoCusto->Post();
+}
+
+void TForm3::BExcluirDistribuicaoClick(TObject*) {
+    if (RxMDistribuicaoCusto->Active() && !RxMDistribuicaoCusto->IsEmpty()) RxMDistribuicaoCusto->Delete();
+}
+
+void TForm3::RxMDistribuicaoCustoBeforePost(TDataSet* d) {
+    if (Num(d, "Valor") == 0 && Num(d, "CodigoContaContabil") > 0) throw Exception("É necessário informar o Valor! ");
+}
+
+// ------------------------------------------------------------------------------------------
 // Advance titles chosen by the user
 
 void TForm3::SelecionaTitulosAdiantamento() {}

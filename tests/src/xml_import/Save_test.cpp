@@ -458,3 +458,38 @@ TEST_F(SaveConfirmacao, ARefusalKeepsTheInvoiceAndASecondImportWritesNoDuplicate
     EXPECT_EQ(Conta("KODRU_MAT.NOTA_ENTRADA"), 1);
     EXPECT_EQ(Conta("KODRU_MAT.ITEM_ENTRADA"), 1);
 }
+
+// ---------------------------------------------------------------- titles and distribution rows
+
+TEST_F(Save, TitleAndDistributionRowsFollowTheirRules) {
+    auto* f = Importacao({kItem11}, {}, "50.00");
+    // Manual titles only for a CT-e.
+    f->sbInserirTitulo->Click();
+    EXPECT_EQ(f->RxMTitulos->RecordCount(), 0);
+    vTipoDocumentoXML = "CTe";
+    f->L_Remetente->SetCaption("EMBALAGENS PAULISTA");
+    f->sbInserirTitulo->Click();
+    ASSERT_EQ(f->RxMTitulos->RecordCount(), 1);
+    EXPECT_EQ(f->RxMTitulos->FieldByName("NumeroDuplicata")->AsString(), "0");
+    EXPECT_EQ(f->RxMTitulos->FieldByName("RazaoSocial")->AsString(), "EMBALAGENS PAULISTA");
+    EXPECT_EQ(f->RxMTitulos->FieldByName("Adiantamento")->AsInteger(), 0);
+    // A supplier that does not exist is refused; a known one brings its name.
+    f->RxMTitulos->Edit();
+    EXPECT_THROW(f->RxMTitulos->FieldByName("Fornecedor")->SetAsFloat(999), Exception);
+    f->RxMTitulos->Cancel();
+    f->sbExcluirTitulo->Click();
+    EXPECT_EQ(f->RxMTitulos->RecordCount(), 0);
+    vTipoDocumentoXML = "NFe";
+    // A line with an account needs a value; one without both can be posted.
+    f->RxMemoryData->First();
+    f->BIncluirDistribuicao->Click();
+    ASSERT_EQ(f->RxMDistribuicaoCusto->RecordCount(), 1);
+    EXPECT_EQ(f->RxMDistribuicaoCusto->FieldByName("ProdutoPara")->AsString(), "11");
+    f->RxMDistribuicaoCusto->Edit();
+    f->RxMDistribuicaoCusto->FieldByName("CodigoContaContabil")->SetAsFloat(3001);
+    EXPECT_THROW(f->RxMDistribuicaoCusto->Post(), Exception);
+    EXPECT_EQ(f->RxMDistribuicaoCusto->State(), dsEdit);
+    f->RxMDistribuicaoCusto->Cancel();
+    f->BExcluirDistribuicao->Click();
+    EXPECT_EQ(f->RxMDistribuicaoCusto->RecordCount(), 0);
+}
