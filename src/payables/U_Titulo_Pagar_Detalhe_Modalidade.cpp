@@ -427,6 +427,23 @@ void RegistraModalidadeTituloPagar() {
 using namespace vs::payables;
 
 namespace {
+// The tax page of Banrisul, Sofisa and Sicoob: reference, payment code and period controls.
+struct TTributoTab {
+    int Banco;
+    const char* Pagina;
+    const char *LblRef, *EdtRef, *LblCod, *EdtCod, *BtnCod, *TxtCod, *LblExercicio, *EdtExercicio;
+};
+const TTributoTab kTributos[] = {
+    {41, "tabBanrisulTributo", "lblBanrisulTributoNumeroReferencia", "edtBanrisulTributoNumeroReferencia", "lblBanrisulTributoCodPagamento",
+     "edtBanrisulTributoCodPagamento", "btnBanrisulTributoCodPagamento", "ettBanrisulTributoCodPagamento", "LblExercicioBanrisul",
+     "edtExercicioBanrisul"},
+    {637, "tabSofisaTributo", "lblSofisaTributoNumeroReferencia", "edtSofisaTributoNumeroReferencia", "lblSofisaTributoCodPagamento",
+     "edtSofisaTributoCodPagamento", "btnSofisaTributoCodPagamento", "ettSofisaTributoCodPagamento", "LblExercicioSofisa",
+     "edtExercicioSofisa"},
+    {756, "TbSTributoSicoob", "Label310", "DBEdit189", "Label320", "Edt_CodigoPagamentoSicoob", "SpBCodigoPagamentoSicoob", "DBText25",
+     "LblExercicioSicoob", "DBEditExercicioSicoob"},
+};
+
 // The search buttons of the boleto pages, by tab.
 const char* BotaoDe(const TAbaBanco& a, int qual) {
     static const std::pair<const char*, std::array<const char*, 2>> kBotoes[] = {
@@ -743,6 +760,17 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::MontaAbas() {
         b->OnClick = [this, e](TObject*) {
             if (PesquisaParametroINSS(e)) BuscaParametroINSS();
         };
+    }
+    for (const TTributoTab& t : kTributos) {
+        auto* pag = Controle<TTabSheet>(t.Pagina);
+        NovoComponente<TLabel>(this, pag, t.LblRef)->SetCaption("Nº Referência (Tributo)");
+        dbedit(pag, t.EdtRef, "NUMERO_REFERENCIA_TRIBUTO");
+        NovoComponente<TLabel>(this, pag, t.LblCod);
+        auto* d = NovoComponente<TDBText>(this, pag, t.TxtCod);
+        d->SetDataSource(ds);
+        d->SetDataField("DESCRICAO_PARAMETRO_PAG_INSS");
+        NovoComponente<TLabel>(this, pag, t.LblExercicio);
+        dbedit(pag, t.EdtExercicio, "EXERCICIO");
     }
     // the reader's indicators, one per page that takes scans
     for (const char* rotulo : {"lblCodBarBrd", "lblCodBarHSBC", "lblCodBarBrasil", "lblCodBarraReal", "lblCodBarraUnb", "lblCodBarraCtb",
@@ -1119,7 +1147,19 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::AtualizaCamposModalidade() {
             Controle<TDBMemo>(x.Chave)->SetEnabled(m == "45");
         }
     }
-    if (regra && regra->Pagina == TPaginaModalidade::Tributo) AjustaPaginaTributo(banco, m);
+    if (regra && regra->Pagina == TPaginaModalidade::Tributo) {
+        AjustaPaginaTributo(banco, m);
+        for (const TTributoTab& t : kTributos) {
+            if (t.Banco != banco) continue;
+            // only DARF Normal asks for the reference and the payment code
+            bool normal = m == "16";
+            for (const char* c : {t.LblRef, t.EdtRef, t.LblCod, t.EdtCod, t.BtnCod, t.TxtCod})
+                if (auto* x = Controle<TControl>(c)) x->SetVisible(normal);
+            bool dia = m == "16" || m == "18";
+            Controle<TLabel>(t.LblExercicio)->SetCaption(dia ? "Exercício (DDMMAAAA)" : "Exercício (MMAAAA)");
+            Controle<TDBEdit>(t.EdtExercicio)->SetMaxLength(dia ? 8 : 6);
+        }
+    }
     if (banco == 341) pnlPagadorItau->SetVisible(m == "30" || m == "31");
     if (banco == 745) {
         Controle<TPanel>("pnlFilialCCCtb")->SetVisible(m == "073");

@@ -561,6 +561,27 @@ TEST_F(FormaModalidade, InssPaymentCodeOfATaxPayment) {
     });
 }
 
+TEST_F(FormaModalidade, BanrisulTaxPagePeriodAndReference) {
+    NovaModalidade([&](TF_Titulo_Pagar_Detalhe_Modalidade& m) {
+        Banco(m, "41");
+        struct Caso {
+            const char* modalidade;
+            const char* periodo;
+            int tamanho;
+            bool referencia;
+        };
+        for (const Caso& c : {Caso{"17", "Exercício (MMAAAA)", 6, false}, {"16", "Exercício (DDMMAAAA)", 8, true},
+                              {"18", "Exercício (DDMMAAAA)", 8, false}}) {
+            Modalidade(m, c.modalidade);
+            EXPECT_EQ(m.Controle<TLabel>("LblExercicioBanrisul")->Caption(), c.periodo) << c.modalidade;
+            EXPECT_EQ(m.Controle<TDBEdit>("edtExercicioBanrisul")->MaxLength(), c.tamanho) << c.modalidade;
+            EXPECT_EQ(m.Controle<TDBEdit>("edtBanrisulTributoNumeroReferencia")->Visible(), c.referencia) << c.modalidade;
+            EXPECT_EQ(m.Controle<TDBEdit>("edtBanrisulTributoCodPagamento")->Visible(), c.referencia) << c.modalidade;
+            EXPECT_FALSE(m.Controle<TPanel>("pnlFavorecido_tabBanrisul")->Visible());
+        }
+    });
+}
+
 TEST_F(FormaModalidade, CopyToTheSupplier) {
     NovaModalidade([&](TF_Titulo_Pagar_Detalhe_Modalidade& m) {
         Banco(m, "341");
