@@ -262,6 +262,16 @@ void Register_KODRU_MAT_PKG_NOTA_ENTRADA(PackageRegistry& r) {
                                       "WHERE SEQUENCIAL_NOTA_COMPLEMENTO = :C", p);
                     return Variant();
                 });
+    // Cancels an inbound invoice: its status becomes C. Only what the list's cancel action needs.
+    r.Procedure("KODRU_MAT.PKG_NOTA_ENTRADA.CANCELA_NOTA_SUPRIMENTOS", {In("SEQUENCIAL_NOTA", DbType::Float)},
+                [](CallContext& c, std::vector<Variant>& a) {
+                    vs::data::Params p{{"N", a[0]}};
+                    auto n = c.session.Query("SELECT SITUACAO FROM KODRU_MAT.NOTA_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = :N", p);
+                    if (n.empty()) RaiseApplicationError(20001, "Nota de entrada " + a[0].AsString() + " não encontrada.");
+                    if (n[0][0].AsString() == "C") RaiseApplicationError(20002, "A nota de entrada já está cancelada.");
+                    c.session.Execute("UPDATE KODRU_MAT.NOTA_ENTRADA SET SITUACAO = 'C' WHERE SEQUENCIAL_NOTA_ENTRADA = :N", p);
+                    return Variant();
+                });
 }
 
 }  // namespace vs::erpdb

@@ -10,6 +10,7 @@
 #include "platform/edoc_vendor/Componentes.h"
 #include "platform/os/Folders.h"
 #include "platform/rtl/SysUtils.h"
+#include "src/edoc/U_GeraNFe.h"
 
 namespace {
 
@@ -97,6 +98,8 @@ std::string MensageiroEmpresa(int codigo_empresa) {
 const TConfiguracaoEdoc& ConfiguracaoEdoc() { return g_configuracao; }
 
 // ---------------------------------------------------------------- managers
+
+TGeraNFe GeraNFe;
 
 void RegistraGerenciadorEdoc(TCriaGerenciadorEdoc cria) { g_criaEDoc = std::move(cria); }
 void RegistraGerenciadorEdocNativo(TCriaGerenciadorEdocNativo cria) { g_criaEDocNativo = std::move(cria); }

@@ -250,6 +250,7 @@ TF_Nota_Entrada_Novo::TF_Nota_Entrada_Novo(TComponent* AOwner) : TF_EntryGrid2(A
     SetCaption("Notas Entrada");
     MontaDatasets();
     MontaTela();
+    MontaAcoes();
 }
 
 TF_Nota_Entrada_Novo::~TF_Nota_Entrada_Novo() {

@@ -18,6 +18,9 @@
 #include "src/core/C_DetailGrid2.h"
 #include "src/core/C_EntryGrid2.h"
 
+class TRDprint;
+class TPrintDialog;
+
 // The record of the walk from a complement invoice to its origin invoice.
 struct TRetornoNFOrigem {
     double codigo_empresa = 0;
@@ -129,6 +132,14 @@ public:
     TMenuItem* ExecutaConsulta1;
     TMenuItem* eDoc1;
     TMenuItem* ImportaXML1;
+    // The invoice's print, receipt, single-invoice report and cancel actions (U_Nota_Entrada_Novo_Acoes).
+    TMenuItem* ImprimeNota1;
+    TMenuItem* Recibo1;
+    TMenuItem* RelatorioNota1;
+    TMenuItem* CancelaNota1;
+    // The printer handed to the customer print layouts, and the receipt's print dialog.
+    TRDprint* RDprint;
+    TPrintDialog* PrintDialog1;
 
     // ---- state other screens read
     bool vAtivaCadNotaEntrada = true;
@@ -176,6 +187,13 @@ public:
     void Q_Nota_EntradaBeforeDelete(TDataSet* DataSet);
     TRetornoNFOrigem BuscaNFOrigem(TRetornoNFOrigem NF);
 
+    // ---- actions on the current invoice
+    void BtneDocClick(TObject* Sender);
+    void b_imprime_notaClick(TObject* Sender);
+    void b_reciboClick(TObject* Sender);
+    void b_cancela_notaClick(TObject* Sender);
+    void BtnImprime1Click(TObject* Sender);
+
     // ---- routines of the inbox and imports
     void AdicionaLinhaResultado(const std::string& Texto, TColor Cor, TFontStyles Estilo);
     static std::string MensagemNotaCancelada(const std::string& Situacao);
@@ -194,6 +212,7 @@ private:
     bool RecusaTodas();
     void ExecutaBloco(const std::string& Texto);
     void LayoutCaixasSituacao(bool Console);
+    void MontaAcoes();
 
     // The row colours of the invoice grid, by status letter.
     std::map<std::string, TcxStyle*> estilosSituacao_;
