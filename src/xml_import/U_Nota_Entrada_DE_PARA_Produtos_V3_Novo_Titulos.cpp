@@ -9,6 +9,7 @@
 #include "src/core/U_KODRU.h"
 #include "src/xml_import/U_Nota_Entrada_DE_PARA_Produtos_V3_Novo.h"
 #include "src/xml_import/ImportacaoXmlComum.h"
+#include "src/xml_import/U_Nota_Entrada_Detalhe_Titulo_Adiantamento_V3.h"
 #include "src/xml_import/U_Nota_Entrada_DE_PARA_Produtos_V3_Novo_SalvarRegras.h"
 #include "src/xml_import/U_Nota_Entrada_DE_PARA_Produtos_V3_Novo_SalvarSql.h"
 
@@ -313,4 +314,17 @@ void TForm3::RxMDistribuicaoCustoBeforePost(TDataSet* d) {
 // ------------------------------------------------------------------------------------------
 // Advance titles chosen by the user
 
-void TForm3::SelecionaTitulosAdiantamento() {}
+void TForm3::SelecionaTitulosAdiantamento() {
+    auto* d = Create<TF_Nota_Entrada_Detalhe_Titulo_Adiantamento_V3>(this, *this);
+    F_Nota_Entrada_Detalhe_Titulo_Adiantamento_V3 = d;
+    d->rVALOR_TOTAL = nValotTotalNF;
+    try {
+        d->ShowModal();
+    } catch (...) {
+        F_Nota_Entrada_Detalhe_Titulo_Adiantamento_V3 = nullptr;
+        d->Free();
+        throw;
+    }
+    F_Nota_Entrada_Detalhe_Titulo_Adiantamento_V3 = nullptr;
+    d->Free();
+}

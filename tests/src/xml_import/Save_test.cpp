@@ -15,6 +15,7 @@
 #include "src/invoices/U_Nota_Entrada_Detalhe_Novo.h"
 #include "src/invoices/U_Nota_Entrada_Novo.h"
 #include "src/xml_import/U_Nota_Entrada_DE_PARA_Produtos_V3_Novo.h"
+#include "src/xml_import/U_Nota_Entrada_Detalhe_Titulo_Adiantamento_V3.h"
 #include "tests/support/ErpDb.h"
 #include "tests/support/fakes/SefazFake.h"
 
@@ -492,4 +493,60 @@ TEST_F(Save, TitleAndDistributionRowsFollowTheirRules) {
     f->RxMDistribuicaoCusto->Cancel();
     f->BExcluirDistribuicao->Click();
     EXPECT_EQ(f->RxMDistribuicaoCusto->RecordCount(), 0);
+}
+
+TEST_F(Save, AdvanceTitlesAreTakenOnlyWhenPaidAndWithinTheTotal) {
+    auto adiantamento = [&](int seq, double valor, bool pago) {
+        erp.Insert("KODRU_FIN.TITULO_PAGAR", {{"SEQUENCIAL_TITULO_PAGAR", seq}, {"CODIGO_EMPRESA", 1}, {"CODIGO_FORNECEDOR", 100},
+                                              {"ORIGEM", "A"}, {"NUMERO_TITULO", "AD-" + std::to_string(seq)}, {"VALOR", valor},
+                                              {"DATA_VENCIMENTO", Variant(EncodeDate(2024, 3, 1))},
+                                              {"DATA_BAIXA", pago ? Variant(EncodeDate(2024, 3, 2)) : Variant::Null()}});
+    };
+    adiantamento(501, 600.0, true);
+    adiantamento(502, 500.0, true);
+    adiantamento(503, 100.0, false);
+    auto* f = Importacao({kItem10}, {}, "1000.00");
+    auto abre = [&] {
+        f->Q_Titulo_Adiantamento->Close();
+        f->Q_Titulo_Adiantamento->ParamByName("CNPJ")->SetAsString("07361529000180");
+        f->Q_Titulo_Adiantamento->ParamByName("CODIGO_EMPRESA")->SetAsFloat(1);
+        f->Q_Titulo_Adiantamento->Open();
+    };
+    auto seleciona = [&](TF_Nota_Entrada_Detalhe_Titulo_Adiantamento_V3& d, std::vector<int> seqs) {
+        TDataSet* q = f->Q_Titulo_Adiantamento;
+        d.DBGrid1->SelectedRows()->Clear();
+        for (q->First(); !q->Eof(); q->Next())
+            for (int s : seqs)
+                if (q->FieldByName("SEQUENCIAL_TITULO_PAGAR")->AsInteger() == s) d.DBGrid1->SelectedRows()->SetCurrentRowSelected(true);
+    };
+    abre();
+    ui.ExpectModal<TF_Nota_Entrada_Detalhe_Titulo_Adiantamento_V3>([&](TF_Nota_Entrada_Detalhe_Titulo_Adiantamento_V3& d) {
+        EXPECT_DOUBLE_EQ(d.rVALOR_TOTAL, 1000.0);
+        ui.ExpectMessage("ATENÇÃO: É necessário selecionar o(s) Titulo(s) !").Type(mtError);
+        d.btnAdicionaVencimento->Click();
+        // 600 + 500 against 1000.00: refused, nothing taken.
+        seleciona(d, {501, 502});
+        ui.ExpectMessage("Atenção! Não é possível adicionar título, pois a somatória dos títulos é superior ao valor total da nota!");
+        d.btnAdicionaVencimento->Click();
+        EXPECT_EQ(f->RxMTitulos->RecordCount(), 0);
+        // The unpaid advance stops the walk with its number.
+        seleciona(d, {503});
+        ui.ExpectMessage("O adiantamento não está liquidado! Efetue a liquidação deste título (AD-503) para poder inclui-lo nos "
+                         "Vencimentos desta Nota!")
+            .Type(mtError);
+        d.btnAdicionaVencimento->Click();
+        // One paid advance: taken, marked, and gone from the list.
+        seleciona(d, {501});
+        d.btnAdicionaVencimento->Click();
+        d.SetModalResult(mrOk);
+    });
+    f->SelecionaTitulosAdiantamento();
+    ASSERT_EQ(f->RxMTitulos->RecordCount(), 1);
+    f->RxMTitulos->First();
+    EXPECT_DOUBLE_EQ(f->RxMTitulos->FieldByName("Valor")->AsFloat(), 600.0);
+    EXPECT_EQ(f->RxMTitulos->FieldByName("Adiantamento")->AsInteger(), 1);
+    EXPECT_EQ(f->RxMTitulos->FieldByName("SequencialTitulo")->AsInteger(), 501);
+    EXPECT_EQ(f->RxMTitulos->FieldByName("AdiantamentoDescricao")->AsString(), "Adiantamento");
+    abre();
+    EXPECT_FALSE(f->Q_Titulo_Adiantamento->Locate("SEQUENCIAL_TITULO_PAGAR", Variant(501.0)));
 }
