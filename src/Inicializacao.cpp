@@ -13,6 +13,7 @@
 #include "src/invoices/WS_MDE.h"
 #include "src/payables/U_Titulo_Pagar_Detalhe_Modalidade.h"
 #include "src/soap_contracts/SoapContracts.h"
+#include "src/xml_import/ImportacaoXml.h"
 
 namespace {
 
@@ -24,6 +25,7 @@ struct Inicializacao {
             vs::integrations::RegisterIntegrationContracts();
             RegisterBoletoBanks();
             RegistraNotaEntrada();
+            RegistraImportacaoXML();
             vs::payables::RegistraModalidadeTituloPagar();
             InicializaBiblioteca();
         } catch (const std::exception& e) {

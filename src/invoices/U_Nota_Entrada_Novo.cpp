@@ -18,6 +18,9 @@
 TF_Nota_Entrada_Novo* F_Nota_Entrada_Novo = nullptr;
 bool ImportandoXML = false;
 std::function<INotaEntradaEditor*(TF_Nota_Entrada_Novo* Owner)> CriaEditorNotaEntrada;
+std::function<TComponent*(TF_Nota_Entrada_Novo* Owner)> CriaDadosXML;
+std::function<void(TF_Nota_Entrada_Novo*, double, const std::string&, const std::string&, const std::string&)>
+    ImportaDocumentoXML;
 
 namespace {
 
@@ -508,6 +511,7 @@ void TF_Nota_Entrada_Novo::FormCreate(TObject* Sender) {
         SQLOriginalMultiCTE = Q_MultiCTE->SQL.Text();
         MainTable = Q_Nota_Entrada;
         if (CriaEditorNotaEntrada) Editor = CriaEditorNotaEntrada(this);
+        if (CriaDadosXML && !DadosXML) DadosXML = CriaDadosXML(this);
     }
     if (!Q_Empresa->Active()) Q_Empresa->Open();
     double empresa = Q_Empresa->FieldByName("CODIGO_EMPRESA")->AsFloat();
@@ -977,6 +981,18 @@ void TF_Nota_Entrada_Novo::AdicionaLinhaResultado(const std::string& Texto, TCol
     redtResultado->SelAttributes()->SetStyle(Estilo);
     redtResultado->Lines()->Add(Texto);
     Application->ProcessMessages();
+}
+
+void TF_Nota_Entrada_Novo::ImportaXmlNotaEntrada(double Empresa, const std::string& Xml, const std::string& Especie,
+                                                 const std::string& Chave) {
+    if (!ImportaDocumentoXML) return;
+    try {
+        ImportaDocumentoXML(this, Empresa, Xml, Especie, Chave);
+    } catch (const EAbort&) {
+        throw;
+    } catch (const Exception& e) {
+        AdicionaLinhaResultado(e.Message, clRed, {});
+    }
 }
 
 std::string TF_Nota_Entrada_Novo::MensagemNotaCancelada(const std::string& Situacao) {

@@ -56,6 +56,14 @@ class TF_Nota_Entrada_Novo;
 // Set by the editor's module (or a test): creates the editor owned by the list form.
 extern std::function<INotaEntradaEditor*(TF_Nota_Entrada_Novo* Owner)> CriaEditorNotaEntrada;
 
+// The XML import (its own area) installs these at load: the XML data form the list creates and
+// frees with itself, and the import of one document's text (kind "NFE" or "CTE") into a new
+// inbound invoice through the third-generation import form, which raises a refusal's text.
+extern std::function<TComponent*(TF_Nota_Entrada_Novo* Owner)> CriaDadosXML;
+extern std::function<void(TF_Nota_Entrada_Novo* Owner, double Empresa, const std::string& Xml, const std::string& Especie,
+                          const std::string& Chave)>
+    ImportaDocumentoXML;
+
 class TF_Nota_Entrada_Novo : public TF_EntryGrid2 {
 public:
     explicit TF_Nota_Entrada_Novo(TComponent* AOwner);
@@ -195,6 +203,11 @@ public:
     void BtnImprime1Click(TObject* Sender);
 
     // ---- routines of the inbox and imports
+    TComponent* DadosXML = nullptr;  // F_Dados_XML_Novo, owned by this form
+    // One document's text into a new inbound invoice through the import form; a refusal goes
+    // to the result log in red.
+    void ImportaXmlNotaEntrada(double Empresa, const std::string& Xml, const std::string& Especie,
+                               const std::string& Chave);
     void AdicionaLinhaResultado(const std::string& Texto, TColor Cor, TFontStyles Estilo);
     static std::string MensagemNotaCancelada(const std::string& Situacao);
 

@@ -10,6 +10,8 @@
 #include "platform/os/Files.h"
 #include "platform/os/Folders.h"
 #include "platform/ui/testing/GTestUI.h"
+#include "src/invoices/U_Nota_Entrada_Novo.h"
+#include "src/xml_import/ImportacaoXml.h"
 #include "src/xml_import/U_Dados_XML_Novo.h"
 #include "src/xml_import/U_Nota_Entrada_DE_PARA_Produtos_V3_Novo.h"
 #include "tests/support/ErpDb.h"
@@ -325,6 +327,37 @@ TEST_F(Importacao, TheCfopDirectionRule) {
         }
         d->Cancel();
     }
+}
+
+// ---------------------------------------------------------------- the list's import of a stored document
+
+TEST_F(Importacao, TheListsImportOpensTheFormForANewDocumentAndRefusesTheRest) {
+    RegistraImportacaoXML();
+    ASSERT_TRUE(ImportaDocumentoXML);
+    const std::string xml = NFe({kItem1}, "1050.00", 1);
+    ui.ExpectModal("F_Nota_Entrada_DE_PARA_Produtos_V3_Novo", [&](TCustomForm& form) {
+        auto& f = static_cast<TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo&>(form);
+        EXPECT_EQ(f.codigo_fornecedor, 10);
+        EXPECT_EQ(f.UfEmpresa, "GO");
+        EXPECT_EQ(f.nChaveAcesso, kChave);
+        EXPECT_EQ(f.NumeroNota, "48213");  // loaded by the show
+        form.SetModalResult(mrCancel);
+    });
+    ImportaDocumentoXML(nullptr, 1, xml, "NFE", kChave);
+    auto refusal = [&](const std::string& documento, const std::string& inicio) {
+        try {
+            ImportaDocumentoXML(nullptr, 1, documento, "NFE", kChave);
+            ADD_FAILURE() << inicio;
+        } catch (const Exception& e) {
+            EXPECT_EQ(e.Message.rfind(inicio, 0), 0u) << e.Message;
+        }
+    };
+    refusal(NFe({kItem1}, "10.00", 0, "3.10"), "Versão de XML não suportada!");
+    erp.Insert("KODRU_MAT.NOTA_ENTRADA", {{"SEQUENCIAL_NOTA_ENTRADA", 1}, {"CODIGO_EMPRESA", 1}, {"NOTA_ENTRADA", 48213},
+                                          {"CHAVE_ACESSO_NFE", kChave}, {"DATA_ENTRADA", EncodeDate(2024, 3, 15)}});
+    refusal(xml, "Uma nota de entrada com esta chave de acesso já existe cadastrada no sistema");
+    CriaDadosXML = nullptr;
+    ImportaDocumentoXML = nullptr;
 }
 
 // ---------------------------------------------------------------- the source dialog
