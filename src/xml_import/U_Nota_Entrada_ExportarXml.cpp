@@ -1,0 +1,157 @@
+#include "src/xml_import/U_Nota_Entrada_ExportarXml.h"
+
+#include "platform/os/Files.h"
+#include "platform/rtl/SysUtils.h"
+#include "platform/ui/Dialogs.h"
+#include "src/core/Rotinas.h"
+#include "src/core/U_KODRU_Controles.h"
+
+TF_Nota_Entrada_ExportarXml* F_Nota_Entrada_ExportarXml = nullptr;
+
+namespace {
+
+TQuery* Consulta(TComponent* Owner, const char* Nome, const char* SQL) {
+    auto* q = NovoComponente<TQuery>(Owner, nullptr, Nome);
+    q->DatabaseName = "Data_Base";
+    q->SQL.SetText(SQL);
+    return q;
+}
+
+}  // namespace
+
+TF_Nota_Entrada_ExportarXml::TF_Nota_Entrada_ExportarXml(TComponent* AOwner) : TF_DetailGrid5(AOwner) {
+    SetName("F_Nota_Entrada_ExportarXml");
+    SetCaption("Exportar XML");
+    B_Novo->SetVisible(false);
+    B_Grava->SetCaption("&Exportar");
+    B_Grava->SetHint("Exportar XML para a Caminho configurado nos Parâmetros Fiscais");
+    Q_Empresa = Consulta(this, "Q_Empresa",
+                         "SELECT * FROM (SELECT E.CODIGO_EMPRESA, '(' || TO_CHAR(E.CODIGO_EMPRESA, '09') || ') ' || "
+                         "E.RAZAO_SOCIAL RAZAO_SOCIAL, P.CAMINHO_BASE, E.CGC FROM KODRU_FIS.EMPRESA E, "
+                         "KODRU_FIS.PARAMETRO_LIVROS P WHERE P.CODIGO_EMPRESA(+) = E.CODIGO_EMPRESA "
+                         "AND KODRU.PERMISSAO_EMPRESA(E.CODIGO_EMPRESA) = 1 "
+                         "UNION ALL SELECT 0 CODIGO_EMPRESA, '<Todas>' RAZAO_SOCIAL, NULL CAMINHO_BASE, NULL CGC FROM DUAL) "
+                         "ORDER BY RAZAO_SOCIAL");
+    DS_Empresa = NovoComponente<TDataSource>(this, nullptr, "DS_Empresa");
+    DS_Empresa->SetDataSet(Q_Empresa);
+    Q_Nota_Entrada = Consulta(
+        this, "Q_Nota_Entrada",
+        "SELECT 0 \"Check\", N.*, X.ARQUIVO_XML DOWNLOAD, X.CHAVE FROM KODRU_MAT.NOTA_ENTRADA N, KODRU_FIS.MDE_XMLNFE X "
+        "WHERE X.CHAVE = N.CHAVE_ACESSO_NFE AND (N.CODIGO_EMPRESA = :CODIGO_EMPRESA OR :CODIGO_EMPRESA = 0) "
+        "AND N.CODIGO_EMPRESA IN (SELECT CODIGO_EMPRESA FROM KODRU.EMPRESAS_PERMITIDAS) "
+        "AND N.ORIGEM IN ('M', 'D', 'R', 'A') AND TRUNC(N.DATA_ENTRADA) BETWEEN :DATA_INICIAL AND :DATA_FINAL "
+        "ORDER BY N.DATA_ENTRADA, N.SEQUENCIAL_NOTA_ENTRADA");
+    Q_Nota_Entrada->CachedUpdates = true;
+    DS_Nota_Entrada = NovoComponente<TDataSource>(this, nullptr, "DS_Nota_Entrada");
+    DS_Nota_Entrada->SetDataSet(Q_Nota_Entrada);
+    NovoComponente<TLabel>(this, this, "lbEmpresa")->SetCaption("E&mpresa");
+    Combo_Empresa = NovoComponente<TDBLookupComboBox>(this, this, "Combo_Empresa");
+    Combo_Empresa->SetListSource(DS_Empresa);
+    Combo_Empresa->SetKeyField("CODIGO_EMPRESA");
+    Combo_Empresa->SetListField("RAZAO_SOCIAL");
+    lbCaminho = NovoComponente<TLabel>(this, this, "lbCaminho");
+    NovoComponente<TLabel>(this, this, "lbPeriodo")->SetCaption("Período Entrada");
+    DataInicialEd = NovoComponente<TDateTimePicker>(this, this, "DataInicialEd");
+    DataFinalEd = NovoComponente<TDateTimePicker>(this, this, "DataFinalEd");
+    grdNotasEntrada = NovoComponente<TcxGrid>(this, this, "grdNotasEntrada");
+    view_NotasEntrada = NovoComponente<TcxGridDBTableView>(this, nullptr, "view_NotasEntrada");
+    view_NotasEntrada->DataController()->SetDataSource(DS_Nota_Entrada);
+    grdNotasEntrada->Levels()->Add()->SetGridView(view_NotasEntrada);
+    auto legenda = [this](const char* nome, const char* texto) {
+        auto* l = NovoComponente<TLabel>(this, this, nome);
+        l->SetCaption(texto);
+        return l;
+    };
+    lbLegendaAbertas = legenda("lbLegendaAbertas", "Abertas");
+    lbLegendaDivergentes = legenda("lbLegendaDivergentes", "Divergentes");
+    lbLegendaCanceladas = legenda("lbLegendaCanceladas", "Canceladas");
+    lbLegendaFechadas = legenda("lbLegendaFechadas", "Fechadas");
+    lbLegendaAdvertencias = legenda("lbLegendaAdvertencias", "Advertências");
+    lbLegendaDenegadas = legenda("lbLegendaDenegadas", "Denegadas");
+    auto botao = [this](const char* nome, const char* texto, int modo) {
+        auto* b = NovoComponente<TButton>(this, this, nome);
+        b->SetCaption(texto);
+        b->OnClick = [this, modo](TObject*) { Marca(modo); };
+        return b;
+    };
+    b_SelecionarTodos = botao("b_SelecionarTodos", "Selecionar Todos", 1);
+    b_DesmarcarTodos = botao("b_DesmarcarTodos", "Desmarcar Todos", 0);
+    b_InverterSelecao = botao("b_InverterSelecao", "Inverter Seleção", -1);
+    if (!F_Nota_Entrada_ExportarXml) F_Nota_Entrada_ExportarXml = this;
+}
+
+TF_Nota_Entrada_ExportarXml::~TF_Nota_Entrada_ExportarXml() {
+    if (F_Nota_Entrada_ExportarXml == this) F_Nota_Entrada_ExportarXml = nullptr;
+}
+
+void TF_Nota_Entrada_ExportarXml::FormShow(TObject* Sender) { TF_DetailGrid5::FormShow(Sender); }
+
+std::string TF_Nota_Entrada_ExportarXml::PastaExportacao(const std::string& CaminhoBase, const std::string& Cgc,
+                                                         TDateTime Entrada) {
+    // The CNPJ by its digits: a stored "/" would split the path.
+    return IncludeTrailingPathDelimiter(CaminhoBase) + SomenteNumeros(Cgc) + PathDelim + FormatDateTime("yyyy-mm", Entrada);
+}
+
+void TF_Nota_Entrada_ExportarXml::AbreNotas() {
+    Q_Nota_Entrada->Close();
+    Q_Nota_Entrada->ParamByName("CODIGO_EMPRESA")->SetAsFloat(Q_Empresa->FieldByName("CODIGO_EMPRESA")->AsFloat());
+    Q_Nota_Entrada->ParamByName("DATA_INICIAL")->SetAsDateTime(static_cast<double>(static_cast<long>(DataInicialEd->Date())));
+    Q_Nota_Entrada->ParamByName("DATA_FINAL")->SetAsDateTime(static_cast<double>(static_cast<long>(DataFinalEd->Date())));
+    Q_Nota_Entrada->Open();
+}
+
+void TF_Nota_Entrada_ExportarXml::AtualizaDados() {
+    double atual = Q_Empresa->Active() ? Q_Empresa->FieldByName("CODIGO_EMPRESA")->AsFloat() : 0;
+    Q_Empresa->Close();
+    Q_Empresa->Open();
+    for (Q_Empresa->First(); !Q_Empresa->Eof(); Q_Empresa->Next())
+        if (Q_Empresa->FieldByName("CODIGO_EMPRESA")->AsFloat() == atual) break;
+    if (Q_Empresa->Eof()) Q_Empresa->First();
+    lbCaminho->SetCaption(Q_Empresa->FieldByName("CAMINHO_BASE")->AsString());
+    AbreNotas();
+}
+
+void TF_Nota_Entrada_ExportarXml::Marca(int Modo) {
+    TDataSet* d = Q_Nota_Entrada;
+    if (!d->Active()) return;
+    for (d->First(); !d->Eof(); d->Next()) {
+        d->Edit();
+        int atual = static_cast<int>(d->FieldByName("Check")->AsInteger());
+        d->FieldByName("Check")->SetAsInteger(Modo < 0 ? 1 - atual : Modo);
+        d->Post();
+    }
+    d->First();
+}
+
+void TF_Nota_Entrada_ExportarXml::B_GravaClick(TObject*) {
+    TDataSet* d = Q_Nota_Entrada;
+    bool algum = false;
+    for (d->First(); d->Active() && !d->Eof(); d->Next()) algum = algum || d->FieldByName("Check")->AsInteger() == 1;
+    if (!algum) {
+        Application->MessageBox("Não há notas fiscais selecionadas.", "Informação", MB_ICONINFORMATION);
+        return;
+    }
+    const std::string base = Q_Empresa->FieldByName("CAMINHO_BASE")->AsString();
+    if (base.empty()) {
+        Application->MessageBox("É necessário configurar o Caminho Base na aba \"Importação XML\" dos Parâmetros Fiscais.",
+                                "Informação", MB_ICONINFORMATION);
+        return;
+    }
+    if (Application->MessageBox("Deseja exportar o arquivo XML das Notas selecionadas?", "Confirmação",
+                                MB_YESNO | MB_ICONQUESTION) != IDYES)
+        return;
+    const std::string cgc = Q_Empresa->FieldByName("CGC")->AsString();
+    for (d->First(); !d->Eof(); d->Next()) {
+        if (d->FieldByName("Check")->AsInteger() == 1) {
+            std::string pasta = PastaExportacao(base, cgc, d->FieldByName("DATA_ENTRADA")->AsDateTime());
+            if (!DirectoryExists(pasta) && !ForceDirectories(pasta)) throw Exception("Não foi possível criar a pasta " + pasta);
+            std::string arquivo = IncludeTrailingPathDelimiter(pasta) + "NF" + d->FieldByName("CHAVE")->AsString() + ".xml";
+            if (!FileExists(arquivo)) vs::os::WriteAllText(arquivo, d->FieldByName("DOWNLOAD")->AsString());
+        }
+        d->Edit();
+        d->FieldByName("Check")->SetAsInteger(0);
+        d->Post();
+    }
+    d->First();
+    Application->MessageBox("Arquivos exportados com sucesso no caminho \"" + base + "\"!", "Informação", MB_ICONINFORMATION);
+}
