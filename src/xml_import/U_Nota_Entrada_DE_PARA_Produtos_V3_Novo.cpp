@@ -438,6 +438,8 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::FormCreate(TObject* Sender) {
     ExisteRegraNFE = false;
     vImportacaoMultiCTe = false;
     ImportacaoAutomatica = false;
+    // Each import may learn its category's CT-e parameter (not one for the library's lifetime).
+    vParametroCteGravado = false;
     if (!F_Nota_Entrada_Detalhe_Item_RegrasImposto)
         F_Nota_Entrada_Detalhe_Item_RegrasImposto = Create<TF_Nota_Entrada_Detalhe_Item_RegrasImposto>(nullptr);
     F_Nota_Entrada_Detalhe_Item_RegrasImposto->SetCaption("Regras de Impostos de Entrada");

@@ -228,4 +228,75 @@ std::string TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::LeCOFINSItemNFe(
     return LeCOFINSNFe(COFINS, Imp);
 }
 
-std::string TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::MontaPesquisa(int) { return {}; }
+// Builds the statement of a look-up kind and shows it in the word-search dialog. Values of the
+// form enter the text only as numbers the program formatted (codes are read as numbers first);
+// texts are compared in the program, never pasted.
+std::string TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::MontaPesquisa(int Tipo) {
+    auto numero = [](const std::string& t) { return FloatToStr(NumeroDe(Variant(t))); };
+    const std::string material = numero(RxMemoryData->Active() ? RxMemoryData->FieldByName("ProdutoPara")->AsString() : "");
+    std::string sql;
+    int campo = 2;
+    switch (Tipo) {
+        case 0:
+            sql = "SELECT CODIGO_MATERIAL \"Código Material\", NVL(NOME, DESCRICAO) \"Descrição\" FROM KODRU_MAT.MATERIAL "
+                  "WHERE NVL(SITUACAO, 'D') = 'D' ORDER BY CODIGO_MATERIAL";
+            break;
+        case 1: {
+            MontaRegraCfop();
+            if (vTipoDocumentoXML == "NFe" && ExisteRegraNFE) {
+                sql = SQLRegraCFOPNFE;
+            } else {
+                std::string ufFornecedor =
+                    VarToStr(BuscaValor("KODRU_MAT.FORNECEDOR", "UF", "CGC", "", Variant(CNPJEmitente)));
+                sql = "SELECT CODIGO_NATUREZA_OPERACAO \"Código\", NOME \"Descrição\" FROM KODRU_MAT.NATUREZA_OPERACAO "
+                      "WHERE OPERACAO = 'E'";
+                if (!(vPermiteTrasporteInterestadual == 1 && ExisteExcecaoUfCfop()))
+                    sql += ufFornecedor == UfDestinatario ? " AND TIPO_NATUREZA = 'DE'" : " AND TIPO_NATUREZA = 'FE'";
+            }
+            break;
+        }
+        case 2:
+            sql = "SELECT CODIGO_SITUACAO_TRIBUTARIA \"Código\", DESCRICAO \"Descrição\" FROM KODRU_FIS.SITUACAO_TRIBUTARIA "
+                  "ORDER BY CODIGO_SITUACAO_TRIBUTARIA";
+            break;
+        case 3:
+            sql = "SELECT CODIGO_SITUACAO_IPI \"Código\", DESCRICAO \"Descrição\" FROM KODRU_FIS.SITUACAO_TRIBUTARIA_IPI "
+                  "WHERE OPERACAO = 'E' ORDER BY CODIGO_SITUACAO_IPI";
+            break;
+        case 4:
+            sql = "SELECT CODIGO_SITUACAO_PIS_COFINS \"Código\", DESCRICAO \"Descrição\" FROM "
+                  "KODRU_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS WHERE OPERACAO = 'E' ORDER BY CODIGO_SITUACAO_PIS_COFINS";
+            break;
+        case 5:
+            sql = "SELECT A.CODIGO_ALMOXARIFADO \"Código\", A.NOME \"Descrição\" FROM KODRU_MAT.ALMOXARIFADO A "
+                  "WHERE A.CODIGO_EMPRESA = " + FloatToStr(CodigoEmpresa) +
+                  " AND EXISTS (SELECT 1 FROM KODRU_MAT.ESTOQUE E WHERE E.CODIGO_ALMOXARIFADO = A.CODIGO_ALMOXARIFADO "
+                  "AND E.CODIGO_MATERIAL = " + material + ") ORDER BY A.CODIGO_ALMOXARIFADO";
+            break;
+        case 6:
+            sql = "SELECT CODIGO_FORNECEDOR \"Código\", RAZAO_SOCIAL \"Razão Social\" FROM KODRU_MAT.FORNECEDOR "
+                  "ORDER BY CODIGO_FORNECEDOR";
+            break;
+        case 7:
+            sql = "SELECT U.CODIGO_UNIDADE_MEDIDA \"Código\", U.DESCRICAO \"Descrição\" FROM KODRU_MAT.UNIDADE_MEDIDA U "
+                  "WHERE EXISTS (SELECT 1 FROM KODRU_MAT.CONVERSAO_UNIDADE C WHERE C.UNIDADE_MEDIDA_CONVERSAO = "
+                  "U.CODIGO_UNIDADE_MEDIDA AND C.CODIGO_MATERIAL = " + material + ") ORDER BY U.CODIGO_UNIDADE_MEDIDA";
+            break;
+        case 10:
+            sql = "SELECT DISTINCT S.NOTA_SAIDA \"Nota Saída\", S.DATA_SAIDA \"Data Saída\" FROM KODRU_MAT.NOTA_SAIDA S, "
+                  "KODRU_VEN.CATEGORIA_PEDIDO P, KODRU_FIN.CLIENTE C, KODRU_MAT.FORNECEDOR F WHERE S.SITUACAO = 'I' "
+                  "AND P.SEQUENCIAL_CATEGORIA_PEDIDO = S.SEQUENCIAL_CATEGORIA_PEDIDO AND NVL(P.REMESSA_ARMAZENAGEM, 0) = 1 "
+                  "AND C.CODIGO_CLIENTE = S.CODIGO_CLIENTE AND C.ID_ENTIDADE = F.ID_ENTIDADE AND F.CODIGO_FORNECEDOR = " +
+                  FloatToStr(codigo_fornecedor) + " ORDER BY S.DATA_SAIDA";
+            break;
+        default:
+            return {};
+    }
+    return AbrePesquisaCodigo(sql, campo, nullptr);
+}
+
+std::string TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::AbrePesquisaCodigo(const std::string& SQL, int CampoPadrao, TParams*) {
+    if (!F_PesquisaGlobal5) return {};
+    Variant v = F_PesquisaGlobal5->Open(SQL, 1, CampoPadrao, 3, pgWordSearch, "");
+    return VarIsNullOrEmpty(v) ? std::string() : VarToStr(v);
+}

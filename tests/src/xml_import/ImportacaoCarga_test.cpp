@@ -10,6 +10,7 @@
 #include "platform/os/Files.h"
 #include "platform/os/Folders.h"
 #include "platform/ui/testing/GTestUI.h"
+#include "src/core/C_PesquisaGlobal5.h"
 #include "src/invoices/U_Nota_Entrada_Novo.h"
 #include "src/xml_import/ImportacaoXml.h"
 #include "src/xml_import/U_Dados_XML_Novo.h"
@@ -327,6 +328,26 @@ TEST_F(Importacao, TheCfopDirectionRule) {
         }
         d->Cancel();
     }
+}
+
+TEST_F(Importacao, TheSituationLookUpWritesTheChosenCode) {
+    F_PesquisaGlobal5 = Create<TF_PesquisaGlobal5>(Application);
+    std::unique_ptr<TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo, TComponentFree> f(Form(NFe({kItem1}, "10.00", 0)));
+    f->CarregaDadosNotaFiscal();
+    f->RxMemoryData->Append();
+    f->RxMemoryData->Post();
+    ui.ExpectModal<TF_PesquisaGlobal5>([](TF_PesquisaGlobal5& p) {
+        p.Query->First();
+        EXPECT_EQ(p.Query->Fields[0]->AsString(), "010");
+        p.SetModalResult(mrOk);
+    });
+    f->BotaoColuna("IcmsPara", nullptr);
+    EXPECT_EQ(f->RxMemoryData->FieldByName("IcmsPara")->AsString(), "010");
+    // Under the automatic rules the situation columns' buttons do nothing.
+    f->vImpostoEntradaAutomatico = true;
+    EXPECT_THROW(f->BotaoColuna("IcmsPara", nullptr), EAbort);
+    F_PesquisaGlobal5->Free();
+    F_PesquisaGlobal5 = nullptr;
 }
 
 // ---------------------------------------------------------------- the list's import of a stored document
