@@ -1,5 +1,6 @@
 #include <cctype>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "erpdb/engine/Errors.h"
@@ -44,6 +45,40 @@ bool IsViewFile(const std::string& text) {
            head.rfind("CREATE FORCE VIEW", 0) == 0 || head.rfind("CREATE OR REPLACE FORCE VIEW", 0) == 0;
 }
 
+// Rows the database keeps by itself (Oracle triggers, written here in the engine's own SQL):
+// KODRU_MAT.VENCIMENTOS_NOTA holds, per title linked to an inbound invoice, the part of the
+// title that covers it: the whole VALOR for the invoice's own titles; for an advance or a
+// contract title (ORIGEM "A"/"T") what the title has left after other invoices, no more than
+// what the invoice still lacks. Relinking or changing the value recomputes the row; deleting
+// the title drops its rows. Unlinking leaves the row to whoever unlinks.
+const char* const kParteTitulo =
+    "SELECT NEW.SEQUENCIAL_NOTA_ENTRADA, NEW.SEQUENCIAL_TITULO_PAGAR, NEW.CODIGO_FORNECEDOR, "
+    "CASE WHEN IFNULL(NEW.ORIGEM,'M') IN ('A','T') THEN ROUND(MAX(0, MIN("
+    "IFNULL(NEW.VALOR,0) - IFNULL((SELECT SUM(V.VALOR_PAGO) FROM KODRU_MAT__VENCIMENTOS_NOTA V WHERE "
+    "V.SEQUENCIAL_TITULO_PAGAR = NEW.SEQUENCIAL_TITULO_PAGAR AND V.SEQUENCIAL_NOTA_ENTRADA <> NEW.SEQUENCIAL_NOTA_ENTRADA),0), "
+    "IFNULL((SELECT N.VALOR_TOTAL FROM KODRU_MAT__NOTA_ENTRADA N WHERE N.SEQUENCIAL_NOTA_ENTRADA = NEW.SEQUENCIAL_NOTA_ENTRADA),0) "
+    "- IFNULL((SELECT SUM(V.VALOR_PAGO) FROM KODRU_MAT__VENCIMENTOS_NOTA V WHERE V.SEQUENCIAL_NOTA_ENTRADA = "
+    "NEW.SEQUENCIAL_NOTA_ENTRADA AND V.SEQUENCIAL_TITULO_PAGAR <> NEW.SEQUENCIAL_TITULO_PAGAR),0))), 2) "
+    "ELSE IFNULL(NEW.VALOR,0) END";
+
+std::vector<std::string> LinhasMantidas() {
+    const std::string insere =
+        std::string("INSERT INTO KODRU_MAT__VENCIMENTOS_NOTA (SEQUENCIAL_NOTA_ENTRADA, SEQUENCIAL_TITULO_PAGAR, "
+                    "CODIGO_FORNECEDOR, VALOR_PAGO) ") + kParteTitulo;
+    return {
+        "CREATE TRIGGER IF NOT EXISTS vs_kept_vencimentos_ins AFTER INSERT ON KODRU_FIN__TITULO_PAGAR "
+        "WHEN NEW.SEQUENCIAL_NOTA_ENTRADA IS NOT NULL BEGIN " + insere + "; END",
+        "CREATE TRIGGER IF NOT EXISTS vs_kept_vencimentos_upd AFTER UPDATE OF SEQUENCIAL_NOTA_ENTRADA, VALOR, "
+        "CODIGO_FORNECEDOR ON KODRU_FIN__TITULO_PAGAR BEGIN "
+        "DELETE FROM KODRU_MAT__VENCIMENTOS_NOTA WHERE SEQUENCIAL_TITULO_PAGAR = NEW.SEQUENCIAL_TITULO_PAGAR AND "
+        "(SEQUENCIAL_NOTA_ENTRADA = NEW.SEQUENCIAL_NOTA_ENTRADA OR (IFNULL(NEW.ORIGEM,'M') NOT IN ('A','T') AND "
+        "SEQUENCIAL_NOTA_ENTRADA = OLD.SEQUENCIAL_NOTA_ENTRADA)); " + insere +
+        " WHERE NEW.SEQUENCIAL_NOTA_ENTRADA IS NOT NULL; END",
+        "CREATE TRIGGER IF NOT EXISTS vs_kept_vencimentos_del AFTER DELETE ON KODRU_FIN__TITULO_PAGAR BEGIN "
+        "DELETE FROM KODRU_MAT__VENCIMENTOS_NOTA WHERE SEQUENCIAL_TITULO_PAGAR = OLD.SEQUENCIAL_TITULO_PAGAR; END",
+    };
+}
+
 }  // namespace
 
 void Database::RunScript(const std::string& script) {
@@ -84,6 +119,7 @@ void Database::LoadSchema() {
         views = std::move(later);
     }
     try {
+        for (const std::string& t : LinhasMantidas()) impl_->anchor.Exec(t);
         impl_->anchor.Exec("INSERT OR REPLACE INTO vs_sys_info(key, value) VALUES ('schema', 'KODRU')");
     } catch (const sqlite::Failure& f) {
         RaiseFromSqlite(f);

@@ -39,6 +39,10 @@ void RegisterStandardPackages(PackageRegistry& r) {
     Register_KODRU_MAT_CUSTO_MEDIO(r);
     Register_KODRU_MAT_ALCADA(r);
     Register_KODRU_PCP_PKG_ORDEM_TRANSFERENCIA(r);
+    Register_KODRU_FIN_PKG_TITULO_RECEBER(r);
+    Register_KODRU_FIN_PKG_ADIANTAMENTO_FORNECEDOR(r);
+    Register_KODRU_FIN_COMPLEMENTO_TITULO(r);
+    Register_KODRU_MAT_F_EMPENHO_SOLICITACAO(r);
 }
 
 }  // namespace vs::erpdb

@@ -44,5 +44,9 @@ void Register_KODRU_MAT_IMPOSTOS_NOTA_ENTRADA(PackageRegistry& r);
 void Register_KODRU_MAT_CUSTO_MEDIO(PackageRegistry& r);
 void Register_KODRU_MAT_ALCADA(PackageRegistry& r);
 void Register_KODRU_PCP_PKG_ORDEM_TRANSFERENCIA(PackageRegistry& r);
+void Register_KODRU_FIN_PKG_TITULO_RECEBER(PackageRegistry& r);
+void Register_KODRU_FIN_PKG_ADIANTAMENTO_FORNECEDOR(PackageRegistry& r);
+void Register_KODRU_FIN_COMPLEMENTO_TITULO(PackageRegistry& r);
+void Register_KODRU_MAT_F_EMPENHO_SOLICITACAO(PackageRegistry& r);
 
 }  // namespace vs::erpdb

@@ -16,6 +16,11 @@
 //     materials (code - description, ", "), cut to the column's 1024 characters; an earlier
 //     marker is replaced, so closing twice writes the list once.
 //   APAGAR_ITENS_OBS_TITULO(sequencial_nota): removes that marker and what follows it.
+//   ATUALIZAIMPOSTOTITULODATAPGTO(sequencial_nota, tax line, company): the invoice's tax titles
+//     of that company (of that tax line when given) fall due with the earliest non-tax title of
+//     the invoice still linked; left as they are when none is left. Commits nothing.
+//   VALORCOMPENSACAOADIANTAMENTO(key): what of an advance was compensated outside invoices;
+//     this database settles advances only through invoices, so 0.
 #include <algorithm>
 #include <cmath>
 
@@ -190,6 +195,26 @@ void Register_KODRU_FIN_PKG_TITULO_PAGAR(PackageRegistry& r) {
                     }
                     return Variant();
                 });
+    r.Procedure(p + "ATUALIZAIMPOSTOTITULODATAPGTO",
+                {In("P_SEQUENCIAL_NOTA_ENTRADA", DbType::Float), In("P_SEQ_TRIBUTACAO_ENTRADA", DbType::Float),
+                 In("P_CODIGO_EMPRESA", DbType::Float)},
+                [](CallContext& c, std::vector<Variant>& a) {
+                    Variant data = c.session.QueryValue(
+                        "SELECT MIN(T.DATA_VENCIMENTO) FROM KODRU_FIN.TITULO_PAGAR T WHERE T.SEQUENCIAL_NOTA_ENTRADA = :N "
+                        "AND T.SEQUENCIAL_TRIBUTACAO_ENTRADA IS NULL",
+                        {{"N", a[0]}});
+                    if (data.IsNullOrEmpty()) return Variant();
+                    vs::data::Params p{{"D", data}, {"N", a[0]}, {"E", a[2]},
+                                       {"L", a[1].IsNullOrEmpty() || a[1].AsFloat() == 0 ? Variant::Null() : a[1]}};
+                    c.session.Execute(
+                        "UPDATE KODRU_FIN.TITULO_PAGAR SET DATA_VENCIMENTO = :D WHERE SEQUENCIAL_NOTA_ENTRADA = :N "
+                        "AND SEQUENCIAL_TRIBUTACAO_ENTRADA IS NOT NULL AND CODIGO_EMPRESA = :E AND DATA_BAIXA IS NULL "
+                        "AND (:L IS NULL OR SEQUENCIAL_TRIBUTACAO_ENTRADA = :L)",
+                        p);
+                    return Variant();
+                });
+    r.Function(p + "VALORCOMPENSACAOADIANTAMENTO", DbType::Float, {In("P_CHAVE", DbType::Float)},
+               [](CallContext&, std::vector<Variant>&) { return Variant(0.0); });
 }
 
 }  // namespace vs::erpdb

@@ -9,6 +9,7 @@
 #include "src/core/U_KODRU_Controles.h"
 #include "src/invoices/U_Nota_Entrada_Detalhe_Novo_Comum.h"
 #include "src/invoices/U_Nota_Entrada_Detalhe_Itens.h"
+#include "src/invoices/U_Nota_Entrada_Detalhe_Titulos.h"
 #include "src/invoices/U_Nota_Entrada_Fechamento.h"
 
 TF_Nota_Entrada_Detalhe_Novo* F_Nota_Entrada_Detalhe_Novo = nullptr;
@@ -108,6 +109,7 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(TComponent* AOwner) :
     MontaConsultas();
     Fechamento = MontaFechamento(*this);
     Itens = MontaItens(*this);
+    Titulos = MontaTitulos(*this);
     OnDestroy = [this](TObject*) {
         for (TForm*& f : subForms_) {
             if (f) f->Free();

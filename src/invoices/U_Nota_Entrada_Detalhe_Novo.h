@@ -62,6 +62,7 @@ extern TPostReclassificacao PostReclassificacao;
 
 class TFechamentoNotaEntrada;
 class TItensNotaEntrada;
+class TTitulosNotaEntrada;
 
 class TF_Nota_Entrada_Detalhe_Novo : public TF_DetailGrid2 {
 public:
@@ -382,6 +383,8 @@ public:
     TFechamentoNotaEntrada* Fechamento = nullptr;
     // The items tab: item dataset, add, modify, delete (U_Nota_Entrada_Detalhe_Itens).
     TItensNotaEntrada* Itens = nullptr;
+    // The payable titles of the financial tab (U_Nota_Entrada_Detalhe_Titulos).
+    TTitulosNotaEntrada* Titulos = nullptr;
     // Puts a sub-form in its slot (released with the others).
     void InstalaSubForm(TSubFormNotaEntrada Slot, TForm* Form) { subForms_[Slot] = Form; }
 

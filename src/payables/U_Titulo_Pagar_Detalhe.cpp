@@ -559,7 +559,9 @@ void TF_Titulo_Pagar_Detalhe::FormShow(TObject* Sender) {
     TabTitulosAdiantamento->SetTabVisible(false);
     TabHistoricoCancelamentoPagFor->SetTabVisible(false);
     if (EmEdicao() && origem.empty()) q->FieldByName("ORIGEM")->SetValue(Variant("M"));
-    if (ValorSql("SELECT PEDIDO_CHEQUE FROM KODRU_FIN.TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = :K", {{"K", chave}}).AsInteger() == 1)
+    // A title not stored yet (made from an invoice) has no cheque request.
+    Variant pedidoCheque = ValorSql("SELECT PEDIDO_CHEQUE FROM KODRU_FIN.TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = :K", {{"K", chave}});
+    if (!pedidoCheque.IsNullOrEmpty() && pedidoCheque.AsInteger() == 1)
         MessageDlg("ATENÇÃO: Já foi efetuado um pedido de cheque para este título !", mtInformation, {mbOK});
     gerou_parcela = 0;
     if (NotaEntradaAtual) {

@@ -1,0 +1,9 @@
+-- Advances paid to a supplier, possibly for a purchase order (year and number 0 when none).
+CREATE TABLE KODRU_FIN.ADIANTAMENTO_FORNECEDOR (
+  ID_ADIANTAMENTO_FORNECEDOR NUMBER(12) NOT NULL PRIMARY KEY,
+  CODIGO_EMPRESA             NUMBER(10),
+  CODIGO_FORNECEDOR          NUMBER(10),
+  VALOR                      NUMBER(15,2) DEFAULT 0,
+  ANO_ORDEM_COMPRA           NUMBER(10) DEFAULT 0,
+  NUMERO_ORDEM_COMPRA        NUMBER(10) DEFAULT 0
+);

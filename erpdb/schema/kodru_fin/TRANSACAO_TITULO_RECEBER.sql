@@ -1,0 +1,5 @@
+-- Receivable titles settled by a liquidation transaction.
+CREATE TABLE KODRU_FIN.TRANSACAO_TITULO_RECEBER (
+  ID_TRANSACAO              NUMBER(12) NOT NULL,
+  SEQUENCIAL_TITULO_RECEBER NUMBER(12) NOT NULL
+);

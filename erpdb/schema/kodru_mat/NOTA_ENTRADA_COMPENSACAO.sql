@@ -1,0 +1,10 @@
+-- Receivable titles of the client compensated against an inbound invoice and, once it exists,
+-- the payable title that carries them. The identifier is the database's (given when inserted
+-- as NULL).
+CREATE TABLE KODRU_MAT.NOTA_ENTRADA_COMPENSACAO (
+  ID_NOTA_ENTRADA_COMPENSACAO INTEGER PRIMARY KEY,
+  SEQUENCIAL_NOTA_ENTRADA     NUMBER(12) NOT NULL,
+  SEQUENCIAL_TITULO_RECEBER   NUMBER(12) NOT NULL,
+  SEQUENCIAL_TITULO_PAGAR     NUMBER(12)
+);
+CREATE INDEX KODRU_MAT.IX_NOTA_ENTRADA_COMPENSACAO ON KODRU_MAT.NOTA_ENTRADA_COMPENSACAO (SEQUENCIAL_NOTA_ENTRADA);
