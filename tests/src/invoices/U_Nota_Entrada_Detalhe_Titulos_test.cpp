@@ -472,5 +472,82 @@ TEST_F(TitulosNotaEntrada, ChangingATitleTheUserCannotSeeOnlyTellsSo) {
     });
 }
 
+TEST_F(TitulosNotaEntrada, ALiquidatedAdvanceOfADeliveredOrderIsLinkedWhileTheInvoiceIsOpen) {
+    erp.SetConfig({{"INSERE_TITULO_AUTOMATICO_NF", 1}});
+    double k = Nota();
+    erp.Insert("KODRU_MAT.ORDEM_COMPRA_ENTREGUE", {{"SEQUENCIAL_NOTA_ENTRADA", k}, {"CODIGO_EMPRESA", 1}, {"ANO_ORDEM_COMPRA", 2024},
+                                                   {"NUMERO_ORDEM_COMPRA", 15}});
+    f->Q_Ordem_Compra_Entregue->SQL.SetText(
+        "SELECT * FROM KODRU_MAT.ORDEM_COMPRA_ENTREGUE WHERE SEQUENCIAL_NOTA_ENTRADA = :sequencial_nota_entrada");
+    erp.Insert("KODRU_FIN.ADIANTAMENTO_FORNECEDOR", {{"ID_ADIANTAMENTO_FORNECEDOR", 5}, {"CODIGO_EMPRESA", 1}, {"CODIGO_FORNECEDOR", 100},
+                                                     {"VALOR", 250.0}, {"ANO_ORDEM_COMPRA", 2024}, {"NUMERO_ORDEM_COMPRA", 15}});
+    Titulo(65, 0, 250, {{"ORIGEM", "A"}, {"DATA_BAIXA", Variant(EncodeDate(2024, 3, 1))}, {"NUMERO_TITULO", "AD-OC"},
+                        {"ID_ADIANTAMENTO_FORNECEDOR", 5}});
+    NoEditor([&](TF_Nota_Entrada_Detalhe_Novo& d) {
+        d.b_add_vencimento->SetEnabled(true);
+        ui.ExpectMessage("Atenção! Adiantamento gerado a partir da Ordem de Compra 2024/15 incluído automaticamente.\r"
+                         "Título: AD-OC Valor Compensado: 250,00")
+            .Type(mtInformation);
+        // The advance is used up: the dialog has nothing left to offer and is not shown.
+        ui.ExpectModal<TF_Titulo_Pagar_Detalhe>([&](TF_Titulo_Pagar_Detalhe& t) {
+            EXPECT_DOUBLE_EQ(F_Titulo_Pagar->Q_TituloPagar->FieldByName("VALOR")->AsFloat(), 750.00);
+            ui.ExpectMessage("Dados alterados. Deseja gravar o registro?").Answer(mrNo);
+            user::Click(t.B_Sair);
+        });
+        user::Click(d.b_add_vencimento);
+        EXPECT_EQ(d.Q_Titulo_Pagar->RecordCount(), 2);
+    });
+    EXPECT_DOUBLE_EQ(erp.Value("SELECT SEQUENCIAL_NOTA_ENTRADA FROM KODRU_FIN.TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = 65").AsFloat(), k);
+}
+
+TEST_F(TitulosNotaEntrada, TheTitlesTotalMustMatchTheInvoiceWhenTheCategoryRequiresTitles) {
+    erp.Exec("UPDATE KODRU_MAT.CATEGORIA_NOTA_ENTRADA SET OBRIGATORIO_TITULO_PAGAR = 1 WHERE SEQUENCIAL_CATEGORIA_ENTRADA = 1");
+    double k = Nota();
+    Titulo(55, k, 600);
+    Titulo(56, 0, 500, {{"ORIGEM", "A"}, {"SEQUENCIAL_NOTA_ENTRADA", Variant(k)}});  // covers only the 400.00 left
+    EXPECT_DOUBLE_EQ(erp.Value("SELECT VALOR_PAGO FROM KODRU_MAT.VENCIMENTOS_NOTA WHERE SEQUENCIAL_TITULO_PAGAR = 56").AsFloat(), 400.00);
+    NoEditor([&](TF_Nota_Entrada_Detalhe_Novo& d) { EXPECT_NO_THROW(d.Titulos->Verifica_Vencimento()); });
+    erp.Exec("UPDATE KODRU_FIN.TITULO_PAGAR SET VALOR = 550 WHERE SEQUENCIAL_TITULO_PAGAR = 55");
+    NoEditor([&](TF_Nota_Entrada_Detalhe_Novo& d) {
+        ui.ExpectMessage("O total dos vencimentos ( 950,00 ) não confere com o \r\nvalor total da nota ( 1.000,00 ) !").Type(mtError);
+        EXPECT_THROW(d.Titulos->Verifica_Vencimento(), EAbort);
+        EXPECT_EQ(Q_Nota_Entrada->State(), dsEdit);
+    });
+}
+
+TEST_F(TitulosNotaEntrada, ARowInsertedIntoTheListTakesTheInvoicesNumberAndComplement) {
+    Nota({{"NUMERO_COMPLEMENTO", 2}});
+    NoEditor([&](TF_Nota_Entrada_Detalhe_Novo& d) {
+        TQuery* q = d.Q_Titulo_Pagar;
+        q->Insert();
+        EXPECT_EQ(q->FieldByName("NUMERO_TITULO")->AsString(), "1234 a 2");
+        EXPECT_EQ(q->FieldByName("NUMERO_TITULO_BANCO")->AsString(), "1234");
+        EXPECT_EQ(q->FieldByName("ORIGEM")->AsString(), "M");
+        EXPECT_DOUBLE_EQ(q->FieldByName("VALOR")->AsFloat(), 1000.00);
+        EXPECT_EQ(q->FieldByName("SEQUENCIAL_ESPECIE_TITULO")->AsInteger(), 1);
+        EXPECT_DOUBLE_EQ(q->FieldByName("DATA_EMISSAO")->AsFloat(), EncodeDate(2024, 3, 14));
+        q->Cancel();
+    });
+}
+
+TEST_F(TitulosNotaEntrada, ChangingAFreightInstallmentOpensItMostlyReadOnly) {
+    RegraFrete({{1, 100, 30}});
+    double k = Nota({{"SEQUENCIAL_CATEGORIA_ENTRADA", 5}, {"ID_MODELO_DOCUMENTO_EFD", 3}});
+    Titulo(98, k, 1000);
+    NoEditor([&](TF_Nota_Entrada_Detalhe_Novo& d) {
+        ui.ExpectModal<TF_Titulo_Pagar_Detalhe>([&](TF_Titulo_Pagar_Detalhe& t) {
+            EXPECT_TRUE(t.v_nota_entrada_fechado);
+            EXPECT_FALSE(t.B_Novo->Visible());
+            EXPECT_DOUBLE_EQ(t.MainTable->FieldByName("SEQUENCIAL_TITULO_PAGAR")->AsFloat(), 98);
+            ui.ExpectMessage("Dados alterados. Deseja gravar o registro?").Answer(mrNo);
+            user::Click(t.B_Sair);
+        });
+        user::Click(d.b_modifica_vencimento);
+        EXPECT_EQ(F_Titulo_Pagar, nullptr);
+        EXPECT_EQ(d.Titulos->flag, "Modifica");
+        EXPECT_EQ(d.Q_Titulo_Pagar->RecordCount(), 1);
+    });
+}
+
 }  // namespace
 }  // namespace vs::test
