@@ -321,8 +321,15 @@ Resultado Importa(Estrada& e, const std::string& arquivo, bool demo) {
         std::printf("imported     %s into a new inbound invoice\n", fs::path(arquivo).filename().c_str());
         std::printf("closing      %s\n", "unattended, by the import's save (the invoice's status below)");
         if (!p.editorAberto) std::printf("editor       not opened after the import\n");
-        if (!p.acaoTitulos)
-            std::printf("payables     generation from the editor is not in this build (titles below are the import's)\n");
+        int64_t titulos = s.QueryValue("SELECT COUNT(*) FROM KODRU_FIN.TITULO_PAGAR WHERE SEQUENCIAL_NOTA_ENTRADA = :s",
+                                       {{"s", Variant(r.sequencial)}})
+                              .AsInteger();
+        if (p.acaoTitulos)
+            std::printf("payables     generated from the editor\n");
+        else if (titulos > 0)
+            std::printf("payables     the titles of the document's installments, written by the import's save\n");
+        else
+            std::printf("payables     generation from the editor is not in this build\n");
     } else if (r.desfecho == Desfecho::Recusada) {
         std::printf("refused      %s: %s\n", fs::path(arquivo).filename().c_str(), r.mensagem.c_str());
     } else {

@@ -113,7 +113,8 @@ public:
         try {
             ds->Edit();
             ds->FieldByName(Campo)->SetText(Valor);
-            ds->Post();
+            // The field's own handlers may have posted the row already.
+            if (ds->State() == dsEdit || ds->State() == dsInsert) ds->Post();
         } catch (const Exception&) {
             Application->HandleException(nullptr);
         }
