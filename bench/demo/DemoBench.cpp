@@ -93,6 +93,8 @@ int main(int argc, char** argv) {
     PrepareUserRows(*db, settings.user);
     FakeAuthority autoridade;
     autoridade.Start(*db, (home / "sefaz").string(), false);
+    ManagerService gerenciador;
+    gerenciador.Start(*db);
     auto sessao = db->Connect(settings.user, settings.password);
     PrepareSession(*sessao, settings.rolePassword, "1");
     WriteSessionRows(*sessao, {{"SERVER NAME", settings.server},
@@ -108,6 +110,7 @@ int main(int argc, char** argv) {
     e.maos = plugin.Automation ? plugin.Automation() : nullptr;
     e.abreListaNotas = [&](void* o, bool m) { plugin.Ex_F_Nota_Entrada_Novo(o, m); };
     e.exportacao = [&](const std::string& nome) { return plugin.Find(nome); };
+    e.publica = [&](const std::string& k, const std::string& x) { gerenciador.Publish(k, x); };
     e.pastaSaida = (home / "impressoes").string();
 
     std::vector<double> tempos;

@@ -201,7 +201,9 @@ Resultado Importa(Estrada& e, const std::string& arquivo, bool demo) {
     std::string emitente = Entre(Entre(xml, "<emit>", 400), "<CNPJ>", 14);
     std::string categoria = cte ? "2" : "1";
 
-    // The source dialog takes at most 44 typed characters: the file goes to a short private name.
+    // An NF-e reaches the company through the manager service's store, and the user types its
+    // access key; a CT-e is chosen as a file. The source dialog takes at most 44 typed
+    // characters: the file goes to a short private name.
     char modelo[] = "/tmp/vsXXXXXX";
     if (!mkdtemp(modelo)) throw std::runtime_error("cannot make a temporary folder");
     std::string curto = std::string(modelo) + (cte ? "/cte.xml" : "/nfe.xml");
@@ -213,6 +215,9 @@ Resultado Importa(Estrada& e, const std::string& arquivo, bool demo) {
             fs::remove_all(d, ec);
         }
     } limpa{modelo};
+
+    if (!cte && e.publica) e.publica(chave, xml);
+    const std::string digitado = cte ? curto : chave;
 
     auto& s = *e.sessao;
     double antes = Numero(s.QueryValue("SELECT MAX(SEQUENCIAL_NOTA_ENTRADA) FROM KODRU_MAT.NOTA_ENTRADA"));
@@ -238,8 +243,8 @@ Resultado Importa(Estrada& e, const std::string& arquivo, bool demo) {
             if (TComponent* tipo = a.Busca(&f, "RGPTIPO"); tipo && a.Habilitado(tipo)) a.Escolhe(tipo, cte ? 1 : 0);
             if (cte)
                 if (TComponent* modo = a.Busca(&f, "RGTipoImportacao"); modo && a.Habilitado(modo)) a.Escolhe(modo, 0);
-            std::printf("velmorra-host:   the user types %s and clicks Importa\n", curto.c_str());
-            a.Preenche(a.Busca(&f, "edt_ChaveAcesso"), curto);
+            std::printf("velmorra-host:   the user types %s and clicks Importa\n", digitado.c_str());
+            a.Preenche(a.Busca(&f, "edt_ChaveAcesso"), digitado);
             desdeImporta = u.Mensagens().size();
             a.Clica(a.Busca(&f, "B_Importa"));
             a.Encerra(&f, mrCancel);

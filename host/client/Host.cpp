@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include "platform/os/Folders.h"
+#include "tests/support/fakes/ManagerApiFake.h"
 
 namespace vs::host {
 
@@ -96,6 +97,12 @@ void PrepareUserRows(vs::erpdb::Database& db, const std::string& user) {
         dono->Execute("INSERT INTO KODRU_RH.FUNCIONARIO (USERNAME, CODIGO_FUNCIONARIO, NOME, ATIVO, VISUALIZAR_TITULO_PAGAR) "
                       "VALUES (UPPER(:u), 1, 'OPERADOR DE SUPRIMENTOS', 1, 1)",
                       u);
+    // The title species of the company's entry categories.
+    dono->Execute("INSERT INTO KODRU_FIN.ESPECIE_TITULO_USUARIO (ID_ESPECIE_TITULO, USUARIO) "
+                  "SELECT E.SEQUENCIAL_ESPECIE_TITULO, UPPER(:u) FROM KODRU_FIN.ESPECIE_TITULO E WHERE NOT EXISTS "
+                  "(SELECT 1 FROM KODRU_FIN.ESPECIE_TITULO_USUARIO U WHERE U.ID_ESPECIE_TITULO = E.SEQUENCIAL_ESPECIE_TITULO "
+                  "AND UPPER(U.USUARIO) = UPPER(:u))",
+                  u);
     if (dono->QueryValue("SELECT COUNT(*) FROM KODRU_FIN.PARAMETRO_LOCAL_COBRANCA WHERE UPPER(USUARIO) = UPPER(:u)", u)
             .AsInteger() == 0)
         dono->Execute("INSERT INTO KODRU_FIN.PARAMETRO_LOCAL_COBRANCA (CODIGO_EMPRESA, USUARIO, CODIGO_EMPRESA_LOCAL) "
@@ -148,5 +155,23 @@ void FakeAuthority::Report() {
     fake->Stop();
     fake.reset();
 }
+
+struct ManagerService::Impl {
+    vs::fakes::ManagerApiFake fake;
+};
+
+ManagerService::ManagerService() : impl_(std::make_unique<Impl>()) {}
+ManagerService::~ManagerService() { impl_->fake.Stop(); }
+
+void ManagerService::Start(vs::erpdb::Database& db) {
+    impl_->fake.Start();
+    auto dono = db.OpenSession("KODRU");
+    vs::data::Params p{{"h", Variant(std::string("http://127.0.0.1"))}, {"p", Variant(int64_t(impl_->fake.Port()))}};
+    dono->Execute("UPDATE KODRU_NFE.PARAMETROS SET XML_HOST = :h, XML_PORTA = :p WHERE CODIGO_EMPRESA = 1", p);
+}
+
+void ManagerService::Publish(const std::string& key, const std::string& xml) { impl_->fake.Documento(key, xml); }
+
+std::string ManagerService::BaseUrl() const { return "http://127.0.0.1:" + std::to_string(impl_->fake.Port()); }
 
 }  // namespace vs::host

@@ -59,7 +59,7 @@ void EnsureUser(vs::erpdb::Database& db, const std::string& user, const std::str
 // What the ERP client's login does to its own session.
 void PrepareSession(vs::erpdb::Session& s, const std::string& rolePassword, const std::string& company);
 void WriteSessionRows(vs::erpdb::Session& s, const std::vector<std::pair<std::string, std::string>>& rows);
-// The company the user may work in, its employee record and its local collection company.
+// The company the user may work in, its title species, employee record and local collection company.
 void PrepareUserRows(vs::erpdb::Database& db, const std::string& user);
 std::string RandomText(int n);
 
@@ -74,6 +74,23 @@ struct FakeAuthority {
     void Start(vs::erpdb::Database& db, const std::string& folder, bool tell = true);
     // Tells the events the fake registered, and stops it.
     void Report();
+};
+
+// The e-document vendor's manager service on loopback, as far as the XML import fetches a
+// received NF-e by its access key ("/ManagerAPIWeb/nfe/xml"): it holds the documents the host
+// publishes and answers the others as the service does when it has none. The company's XML-store
+// settings are pointed at it for the run.
+class ManagerService {
+public:
+    ManagerService();
+    ~ManagerService();
+    void Start(vs::erpdb::Database& db);
+    void Publish(const std::string& key, const std::string& xml);
+    std::string BaseUrl() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
 };
 
 }  // namespace vs::host

@@ -44,6 +44,14 @@ void TUsuario::RunModal(TCustomForm& Form) {
     vistas_.push_back(classe);
     std::printf("velmorra-host:   screen %s (%s) \"%s\"\n", a_.Nome(f).c_str(), classe.c_str(), a_.Texto(f).c_str());
     std::fflush(stdout);
+    if (classe == "TF_Erro") {
+        // The library's error dialog: what it says is what the user reads, then OK.
+        std::string texto = a_.Texto(a_.Busca(f, "Memo1"));
+        mensagens_.push_back({mtError, a_.Texto(f), texto});
+        std::printf("velmorra-host:   error: %s -> OK\n", UmaLinha(texto).c_str());
+        a_.Encerra(&Form, mrOk);
+        return;
+    }
     auto t = telas_.find(classe);
     if (t == telas_.end()) {
         std::printf("velmorra-host:   nothing to do there; closed\n");

@@ -102,6 +102,7 @@ int Run(const Options& o) {
     EnsureRole(*db, settings.rolePassword);
     EnsureUser(*db, settings.user, settings.password);
     FakeAuthority authority;
+    ManagerService manager;
     if (road) {
         vs::erpdb::demo::Carga carga = vs::erpdb::demo::Carrega(*db);
         if (carga.carregada) {
@@ -113,6 +114,10 @@ int Run(const Options& o) {
         }
         PrepareUserRows(*db, settings.user);
         authority.Start(*db, vs::host::DataFolder() + "/sefaz");
+        manager.Start(*db);
+        std::printf("velmorra-host: the e-document manager service's XML store started on loopback (%s); the supplier's "
+                    "NF-e is fetched from there by its access key\n",
+                    manager.BaseUrl().c_str());
     }
     std::unique_ptr<vs::erpdb::Session> session = db->Connect(settings.user, settings.password);
     PrepareSession(*session, settings.rolePassword, o.company);
@@ -163,6 +168,7 @@ int Run(const Options& o) {
         e.maos = plugin.Automation ? plugin.Automation() : nullptr;
         e.abreListaNotas = [&](void* owner, bool modal) { plugin.Ex_F_Nota_Entrada_Novo(owner, modal); };
         e.exportacao = [&](const std::string& name) { return plugin.Find(name); };
+        e.publica = [&](const std::string& k, const std::string& x) { manager.Publish(k, x); };
         e.pastaSaida = vs::host::DataFolder() + "/impressoes";
         e.empresa = std::strtod(o.company.c_str(), nullptr);
         vs::host::Resultado r = vs::host::Importa(e, file, o.command == "demo");

@@ -48,6 +48,15 @@ std::string Le(const fs::path& f) {
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
+int Dv11(const std::string& d) {
+    int s = 0, w = 2;
+    for (auto it = d.rbegin(); it != d.rend(); ++it) {
+        s += (*it - '0') * w;
+        w = w == 9 ? 2 : w + 1;
+    }
+    return s % 11 < 2 ? 0 : 11 - s % 11;
+}
+
 bool Tem(const std::string& texto, const std::string& parte) { return texto.find(parte) != std::string::npos; }
 
 class HostRoad : public ::testing::Test {
@@ -130,6 +139,14 @@ TEST_F(HostRoad, ImportRefusesWhatTheSystemRefusesWithItsMessage) {
         for (size_t p = t.find(de); p != std::string::npos; p = t.find(de, p + para.size())) t.replace(p, de.size(), para);
         return t;
     };
+    auto Desconhecido = [&](std::string t) {
+        const std::string chave = "41261228390561000163550010000022081704319856";
+        std::string nova = chave.substr(0, 6) + "30917642000200" + chave.substr(20, 23);
+        nova += std::to_string(Dv11(nova));
+        t = Troca(t, chave, nova);
+        t = Troca(t, "<cDV>6</cDV>", "<cDV>" + nova.substr(43) + "</cDV>");
+        return Troca(t, "28390561000163", "30917642000200");
+    };
     struct Caso {
         const char* nome;
         std::string arquivo;
@@ -138,9 +155,8 @@ TEST_F(HostRoad, ImportRefusesWhatTheSystemRefusesWithItsMessage) {
     Caso casos[] = {
         {"wrong layout version", Escreve("v3.xml", Troca(nfe, "versao=\"4.00\"", "versao=\"3.90\"")),
          "Versão de XML não suportada! Apenas permitida versão 2.00, 3.10 e 4.00 do layout da NFe!"},
-        // A supplier the company never bought from (a valid CNPJ of no entity).
-        {"unknown supplier", Escreve("desconhecido.xml", Troca(nfe, "28390561000163", "30917642000200")),
-         "Fornecedor não cadastrado"},
+        // A supplier the company never bought from (a valid CNPJ of no entity), under a valid key.
+        {"unknown supplier", Escreve("desconhecido.xml", Desconhecido(nfe)), "Fornecedor não cadastrado"},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
