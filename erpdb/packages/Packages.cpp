@@ -43,6 +43,7 @@ void RegisterStandardPackages(PackageRegistry& r) {
     Register_KODRU_FIN_PKG_ADIANTAMENTO_FORNECEDOR(r);
     Register_KODRU_FIN_COMPLEMENTO_TITULO(r);
     Register_KODRU_MAT_F_EMPENHO_SOLICITACAO(r);
+    Register_KODRU_MAT_PKG_TRIBUTACAO_ENTRADA(r);
 }
 
 }  // namespace vs::erpdb

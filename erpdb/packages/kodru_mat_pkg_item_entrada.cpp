@@ -10,6 +10,11 @@
 //   interstate CFOP (2xxx) that carry a destination rate on their DIFAL tab.
 // - CALCULAR_IMPOSTOS_PREVIDENCIA: the main retention (base × rate) and the additional one
 //   (the three special-retirement bases × their rates) into the IN OUT values, to the cent.
+// - ATUALIZAR_DISTRIBUICAO_FINANC(item, old_desconto, old_despesas, new_desconto, new_despesas):
+//   with the four shares given, the item's cost-object lines (KODRU_MAT.OBJETO_CUSTO_ITEM_ENTRADA of its invoice, material
+//   and warehouse) follow the change of its value (expenses up, discount down): the difference
+//   is spread in proportion to the lines' values, to the cent, the last line (greatest key)
+//   taking the remainder; an item without lines is left alone. Commits nothing.
 // An internal rate of 100 % has no double base: ORA-20001.
 // - GERA_ITEM_ENTRADA_BEM(SEQUENCIAL_ITEM_ENTRADA, QUANTIDADE_NEW): keeps the stored line's assets
 //   (KODRU_FIS.BEM) and unit rows (KODRU_MAT.ITEM_ENTRADA_BEM) at QUANTIDADE_NEW, numbered from
@@ -21,7 +26,7 @@
 // - INCLUIR_BEM(SEQUENCIAL_NOTA_ENTRADA, QUANTIDADE, SEQUENCIAL_ITEM_ENTRADA, the asset data,
 //   CODIGO_BEM_INICIAL, ...): the line's missing assets up to QUANTIDADE from the given code
 //   upward (skipping codes in use), with their unit rows.
-// - ATUALIZAR_DISTRIBUICAO_FINANC(SEQUENCIAL_ITEM_ENTRADA): a line with a single cost line gets
+// - ATUALIZAR_DISTRIBUICAO_FINANC with the line alone: a line with a single cost line gets
 //   its value (VALOR_TOTAL + DESPESAS_ACESSORIAS + VALOR_FRETE) on it; other lines are left.
 #include <algorithm>
 #include <cmath>
@@ -203,18 +208,50 @@ void Register_KODRU_MAT_PKG_ITEM_ENTRADA(PackageRegistry& r) {
             return Variant();
         });
     }
-    r.Procedure("KODRU_MAT.PKG_ITEM_ENTRADA.ATUALIZAR_DISTRIBUICAO_FINANC", {In("P_SEQUENCIAL_ITEM_ENTRADA", DbType::Float)},
+    // One procedure for both callers: the item editor passes the line alone, the header
+    // recomputation passes the old and new shares as well.
+    r.Procedure("KODRU_MAT.PKG_ITEM_ENTRADA.ATUALIZAR_DISTRIBUICAO_FINANC",
+                {In("P_SEQUENCIAL_ITEM_ENTRADA", DbType::Float), InDefault("P_OLD_DESCONTO_NOTA", DbType::Float, Variant::Null()),
+                 InDefault("P_OLD_DESPESAS_ACESSORIAS", DbType::Float, Variant::Null()),
+                 InDefault("P_NEW_DESCONTO_NOTA", DbType::Float, Variant::Null()),
+                 InDefault("P_NEW_DESPESAS_ACESSORIAS", DbType::Float, Variant::Null())},
                 [](CallContext& c, std::vector<Variant>& a) {
-                    Session& s = c.session;
-                    auto it = s.Query("SELECT SEQUENCIAL_NOTA_ENTRADA, CODIGO_MATERIAL, CODIGO_ALMOXARIFADO,"
-                                      " ROUND(NVL(VALOR_TOTAL, 0) + NVL(DESPESAS_ACESSORIAS, 0) + NVL(VALOR_FRETE, 0), 2)"
-                                      " FROM KODRU_MAT.ITEM_ENTRADA WHERE SEQUENCIAL_ITEM_ENTRADA = :I",
-                                      {{"I", a[0]}});
-                    if (it.empty()) return Variant();
-                    vs::data::Params p{{"N", it[0][0]}, {"M", it[0][1]}, {"A", it[0][2]}, {"V", it[0][3]}};
-                    const char* onde = " WHERE SEQUENCIAL_NOTA_ENTRADA = :N AND CODIGO_MATERIAL = :M AND CODIGO_ALMOXARIFADO = :A";
-                    if (Num(s.QueryValue(std::string("SELECT COUNT(*) FROM KODRU_MAT.OBJETO_CUSTO_ITEM_ENTRADA") + onde, p)) == 1)
-                        s.Execute(std::string("UPDATE KODRU_MAT.OBJETO_CUSTO_ITEM_ENTRADA SET VALOR = :V") + onde, p);
+                    a.resize(5);
+                    if (a[1].IsNullOrEmpty() && a[2].IsNullOrEmpty() && a[3].IsNullOrEmpty() && a[4].IsNullOrEmpty()) {
+                        Session& s = c.session;
+                        auto it = s.Query("SELECT SEQUENCIAL_NOTA_ENTRADA, CODIGO_MATERIAL, CODIGO_ALMOXARIFADO,"
+                                          " ROUND(NVL(VALOR_TOTAL, 0) + NVL(DESPESAS_ACESSORIAS, 0) + NVL(VALOR_FRETE, 0), 2)"
+                                          " FROM KODRU_MAT.ITEM_ENTRADA WHERE SEQUENCIAL_ITEM_ENTRADA = :I",
+                                          {{"I", a[0]}});
+                        if (it.empty()) return Variant();
+                        vs::data::Params p{{"N", it[0][0]}, {"M", it[0][1]}, {"A", it[0][2]}, {"V", it[0][3]}};
+                        const char* onde = " WHERE SEQUENCIAL_NOTA_ENTRADA = :N AND CODIGO_MATERIAL = :M AND CODIGO_ALMOXARIFADO = :A";
+                        if (Num(s.QueryValue(std::string("SELECT COUNT(*) FROM KODRU_MAT.OBJETO_CUSTO_ITEM_ENTRADA") + onde, p)) == 1)
+                            s.Execute(std::string("UPDATE KODRU_MAT.OBJETO_CUSTO_ITEM_ENTRADA SET VALOR = :V") + onde, p);
+                        return Variant();
+                    }
+                    double delta = Cent((Num(a[4]) - Num(a[2])) - (Num(a[3]) - Num(a[1])));
+                    if (delta == 0) return Variant();
+                    auto linhas = c.session.Query(
+                        "SELECT O.ID_OBJETO_CUSTO_ITEM_ENTRADA, NVL(O.VALOR, 0) FROM KODRU_MAT.OBJETO_CUSTO_ITEM_ENTRADA O,"
+                        " KODRU_MAT.ITEM_ENTRADA I WHERE I.SEQUENCIAL_ITEM_ENTRADA = :i AND O.SEQUENCIAL_NOTA_ENTRADA = I.SEQUENCIAL_NOTA_ENTRADA"
+                        " AND O.CODIGO_MATERIAL = I.CODIGO_MATERIAL AND O.CODIGO_ALMOXARIFADO = I.CODIGO_ALMOXARIFADO"
+                        " ORDER BY O.ID_OBJETO_CUSTO_ITEM_ENTRADA",
+                        {{"i", a[0]}});
+                    if (linhas.empty()) return Variant();
+                    double total = 0;
+                    for (auto& l : linhas) total += Num(l[1]);
+                    double feito = 0;
+                    for (size_t k = 0; k < linhas.size(); ++k) {
+                        double parte = k + 1 == linhas.size() ? Cent(delta - feito)
+                                       : total == 0        ? 0
+                                                            : Cent(delta * Num(linhas[k][1]) / total);
+                        feito += parte;
+                        vs::data::Params p{{"v", Variant(parte)}, {"id", linhas[k][0]}};
+                        c.session.Execute("UPDATE KODRU_MAT.OBJETO_CUSTO_ITEM_ENTRADA SET VALOR = NVL(VALOR, 0) + :v"
+                                          " WHERE ID_OBJETO_CUSTO_ITEM_ENTRADA = :id",
+                                          p);
+                    }
                     return Variant();
                 });
 }

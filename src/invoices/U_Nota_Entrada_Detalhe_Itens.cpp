@@ -7,6 +7,11 @@
 #include "src/invoice_items/U_Nota_Entrada_Detalhe_Item_Novo.h"
 #include "src/invoices/U_Nota_Entrada_Detalhe_Novo.h"
 #include "src/invoices/U_Nota_Entrada_Detalhe_Novo_Comum.h"
+#include "src/invoices/U_Nota_Entrada_Detalhe_Rateio.h"
+#include "src/invoices/U_Nota_Entrada_Detalhe_Retencoes.h"
+#include "src/invoices/U_Nota_Entrada_Detalhe_Totais.h"
+#include "src/invoices/U_Nota_Entrada_Detalhe_Tributacao.h"
+#include "src/invoices/U_Nota_Entrada_Fechamento.h"
 #include "src/invoices/U_Nota_Entrada_Novo.h"
 
 using namespace nota_entrada_detalhe;
@@ -26,6 +31,7 @@ TItensNotaEntrada::TItensNotaEntrada(TF_Nota_Entrada_Detalhe_Novo& Editor) : TCo
     ConfiguraUpdItemEntrada(*Upd_Item_Entrada);
     q->SetUpdateObject(Upd_Item_Entrada);
     q->AfterInsert = [this](TDataSet* d) { Q_Item_EntradaAfterInsert(d); };
+    q->BeforePost = [this](TDataSet* d) { Q_Item_EntradaBeforePost(d); };
     q->AfterPost = [this](TDataSet* d) { Q_Item_EntradaAfterPost(d); };
     q->BeforeDelete = [this](TDataSet* d) { Q_Item_EntradaBeforeDelete(d); };
     q->AfterDelete = [this](TDataSet* d) { Q_Item_EntradaAfterDelete(d); };
@@ -44,6 +50,8 @@ TF_Nota_Entrada_Detalhe_Item_Novo* TItensNotaEntrada::EditorItem() {
         c.DS_Item_Entrada = E.DS_Item_Entrada;
         c.DBEdit8 = E.DBEdit8;
         c.BoletimVinculado = [this] { return E.Q_BO->Active() && !E.Q_BO->IsEmpty(); };
+        c.Verifica_RateioItem = [this] { return Verifica_RateioItem(); };
+        c.BeforePostItemEntrada = [this] { BeforePostItemEntrada(); };
         item_ = Create<TF_Nota_Entrada_Detalhe_Item_Novo>(&E, c);
         F_Nota_Entrada_Detalhe_Item_Novo = item_;
         E.InstalaSubForm(sfItem, item_);
@@ -100,6 +108,8 @@ void TItensNotaEntrada::Q_Item_EntradaAfterPost(TDataSet* d) {
             q->ApplyUpdates();
             q->CommitUpdates();
         }
+        // Discounts typed per item make up the header's.
+        if (item_ && !E.DBEdit8->Enabled()) item_->configurarCampoDesconto(0, 0, "S");
         E.AtualizaValorNota();
         E.Valor_Total();
         if (item_) {
@@ -143,6 +153,8 @@ void TItensNotaEntrada::Q_Item_EntradaBeforeDelete(TDataSet* d) {
                        mtConfirmation, mbYesNo) != mrYes)
             Abort();
     }
+    // The item's discount leaves the header's total of item discounts.
+    if (item_ && !E.DBEdit8->Enabled()) item_->configurarCampoDesconto(0, -Num(d, "VALOR_DESCONTO_ITEM"), "S");
     for (const char* tabela : {"KODRU_MAT.ITEM_ENTRADA_ADICAO", "KODRU_MAT.ITEM_ENTRADA_BEM", "KODRU_FIS.LOCALIZACAO_BEM",
                                "KODRU_MAT.ITEM_ENTRADA_BEM_CIAP"})
         Executa(std::string("DELETE /*PRG #1754*/ FROM ") + tabela + " WHERE SEQUENCIAL_ITEM_ENTRADA = :I", {{"I", item}});
@@ -250,4 +262,13 @@ void TItensNotaEntrada::b_exclui_itemClick() {
     }
 }
 
-TItensNotaEntrada* MontaItens(TF_Nota_Entrada_Detalhe_Novo& Editor) { return new TItensNotaEntrada(Editor); }
+TItensNotaEntrada* MontaItens(TF_Nota_Entrada_Detalhe_Novo& Editor) {
+    auto* itens = new TItensNotaEntrada(Editor);
+    itens->RegeneraTributacao = RegeneraTributacaoNota;
+    itens->Tributacao = new TTributacaoNotaEntrada(Editor);
+    itens->OutrosImpostos = new TOutrosImpostosNotaEntrada(Editor);
+    itens->Totais = new TTotaisNotaEntrada(Editor);
+    itens->Custo = new TCustoNotaEntrada(Editor);
+    if (Editor.Fechamento) Editor.Fechamento->atualizaDadosCustoMedioUnitario = [itens] { itens->atualizaDadosCustoMedioUnitario(); };
+    return itens;
+}

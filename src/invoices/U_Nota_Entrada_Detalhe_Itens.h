@@ -5,11 +5,26 @@
 // editor created with what it reads of the invoice (sub-form slot sfItem).
 
 #include <functional>
+#include <string>
 
 #include "platform/data/DBTables.h"
 
 class TF_Nota_Entrada_Detalhe_Novo;
 class TF_Nota_Entrada_Detalhe_Item_Novo;
+class TTributacaoNotaEntrada;
+class TOutrosImpostosNotaEntrada;
+class TTotaisNotaEntrada;
+class TCustoNotaEntrada;
+
+// Set by the unattended Multi-CTe import: the item checks then raise "Multi CTe importado com
+// inconsistências." instead of showing their messages.
+extern bool ImportacaoAutomatica;
+
+// The value an item's cost-object lines must add up to: VALOR_TOTAL, less the item's share of
+// the invoice discount when the invoice has discounts and a products-plus-services total, plus
+// freight and accessory expenses, plus the retained ICMS ST when the item has no ICMS ST. The
+// one definition every distribution check uses.
+double ValorItemRateio(TDataSet* Item, TDataSet* Cabecalho);
 
 class TItensNotaEntrada : public TComponent {
 public:
@@ -25,9 +40,30 @@ public:
     // installs it, empty does nothing.
     std::function<void(double)> RegeneraTributacao;
 
+    // The Multi-CTe import's log of the current row (GravaLogErroMultiCTE of the list form).
+    std::function<void(const std::string&)> LogMultiCTe;
+    // Whether the XML-import front end is showing (its cost mismatches then refuse silently).
+    std::function<bool()> ImportacaoXMLNaTela;
+
+    // The other areas of the editor's invoice lines, created with the items.
+    TTributacaoNotaEntrada* Tributacao = nullptr;
+    TOutrosImpostosNotaEntrada* OutrosImpostos = nullptr;
+    TTotaisNotaEntrada* Totais = nullptr;
+    TCustoNotaEntrada* Custo = nullptr;
+
     void b_add_itemClick();
     void b_modifica_itemClick();
     void b_exclui_itemClick();
+
+    // The checks and completions of an item before it is posted, in their order; a refusal
+    // aborts the post with the row in edit.
+    void Q_Item_EntradaBeforePost(TDataSet* DataSet);
+    void BeforePostItemEntrada();
+    // The item's cost-object lines against its value; true = accepted.
+    bool Verifica_RateioItem();
+    // Re-posts every item to refresh its average unit cost when any item's tax situations ask
+    // for it.
+    void atualizaDadosCustoMedioUnitario();
 
     void Q_Item_EntradaAfterInsert(TDataSet* DataSet);
     void Q_Item_EntradaAfterPost(TDataSet* DataSet);
@@ -41,4 +77,5 @@ private:
     TF_Nota_Entrada_Detalhe_Item_Novo* item_ = nullptr;
 };
 
+// The items with the tax lines, other taxes, cost distribution and totals that go with them.
 TItensNotaEntrada* MontaItens(TF_Nota_Entrada_Detalhe_Novo& Editor);

@@ -1,5 +1,5 @@
--- Tax lines of an inbound invoice: "A" lines come from the database's generator, "M" lines are
--- typed by the user.
+-- Tax lines of an inbound invoice: "A" (or Null) lines come from the database's generator and
+-- are replaced by it, "M" lines are typed by the user, "I" lines are written by the XML import.
 CREATE SEQUENCE KODRU_MAT.SQ_TRIBUTACAO_ENTRADA;
 CREATE TABLE KODRU_MAT.TRIBUTACAO_ENTRADA (
   SEQUENCIAL_TRIBUTACAO_ENTRADA NUMBER(10) NOT NULL PRIMARY KEY,
@@ -15,6 +15,12 @@ CREATE TABLE KODRU_MAT.TRIBUTACAO_ENTRADA (
   CODIGO_SITUACAO_TRIBUTARIA    VARCHAR2(3),
   CODIGO_RETENCAO               VARCHAR2(10),
   ORIGEM                        VARCHAR2(1) DEFAULT 'A',
-  OBSERVACOES                   VARCHAR2(500)
+  OBSERVACOES                   VARCHAR2(500),
+  REDUCAO_BASE_ICMS             NUMBER(15,4),
+  ID_TRIBUTACAO_BASE            NUMBER(10),
+  ALIQUOTA_ICMS_CORRESP         NUMBER(15,4),
+  DESTACADO                     NUMBER(1),
+  ID_TIPO_RETENCAO_IRRF         NUMBER(10),
+  LIBERADO_IMPOSTO_CREDITADO    NUMBER(1)
 );
 CREATE INDEX KODRU_MAT.IX_TRIBUTACAO_ENTRADA_NOTA ON KODRU_MAT.TRIBUTACAO_ENTRADA (SEQUENCIAL_NOTA_ENTRADA);

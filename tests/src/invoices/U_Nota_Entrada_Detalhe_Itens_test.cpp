@@ -26,7 +26,7 @@ protected:
         erp.Insert("KODRU_MAT.NATUREZA_OPERACAO",
                    {{"CODIGO_NATUREZA_OPERACAO", 1102}, {"NOME", "Compra no estado"}, {"OPERACAO", "E"}, {"TIPO_NATUREZA", "DE"}});
         erp.Insert("KODRU_FIS.SITUACAO_TRIBUTARIA", {{"CODIGO_SITUACAO_TRIBUTARIA", "000"}, {"DESCRICAO", "Tributada"},
-                                                     {"CODIGO_TIPO_TRIBUTACAO", 1}, {"CODIGO_TIPO_REDUCAO", 1}});
+                                                     {"CODIGO_TIPO_TRIBUTACAO", 1}, {"CODIGO_TIPO_REDUCAO", 0}});
         erp.Insert("KODRU_FIS.SITUACAO_TRIBUTARIA_IPI",
                    {{"CODIGO_SITUACAO_IPI", "049"}, {"OPERACAO", "E"}, {"CODIGO_TIPO_TRIBUTACAO", 2}});
         erp.Insert("KODRU_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS",
@@ -38,7 +38,15 @@ protected:
                                                        {"CODIGO_SITUACAO_TRIBUTARIA", "049"}});
         erp.Insert("KODRU_FIS.PARAMETRO_IMP_ENT_PISCOFINS",
                    {{"ID_PARAMETRO_IMP_ENT_PISCOFINS", 3}, {"SEQUENCIAL_CATEGORIA_ENTRADA", 1}, {"ID_CLASSIFICACAO_FISCAL", 77},
-                    {"CODIGO_SITUACAO_TRIBUTARIA", "50"}, {"ALIQUOTA_PIS", 1.65}, {"ALIQUOTA_COFINS", 7.6}});
+                    {"CODIGO_SITUACAO_TRIBUTARIA", "50"}, {"ALIQUOTA_PIS", 1.65}, {"ALIQUOTA_COFINS", 7.6},
+                    {"CODIGO_BASE_CREDITO", 1}, {"CODIGO_TIPO_CREDITO", 1}});
+        // What the item checks read: the credits the CFOP allows and the material's warehouse.
+        erp.Insert("KODRU_FIS.BASE_CREDITO_PIS_COFINS", {{"CODIGO_CREDITO", 1}, {"DESCRICAO", "Aquisição de bens para revenda"}});
+        erp.Insert("KODRU_FIS.BASE_CREDITO_CFOP", {{"CODIGO_NATUREZA_OPERACAO", 1102}, {"CODIGO_BASE_CREDITO", 1}});
+        erp.Insert("KODRU_FIS.TIPO_CREDITO_PIS_COFINS", {{"CODIGO_CREDITO", 1}, {"DESCRICAO", "Alíquota básica"}});
+        erp.Insert("KODRU_FIS.TIPO_CREDITO_CFOP", {{"CODIGO_NATUREZA_OPERACAO", 1102}, {"CODIGO_TIPO_CREDITO", 1}});
+        erp.Insert("KODRU_MAT.ESTOQUE", {{"SEQUENCIAL_ESTOQUE", 1}, {"CODIGO_MATERIAL", 7}, {"CODIGO_ALMOXARIFADO", 3},
+                                         {"CODIGO_EMPRESA", 1}, {"ATIVO", "1"}});
     }
     Variant Item(double nota, const std::string& coluna) {
         return erp.Value("SELECT " + coluna + " FROM KODRU_MAT.ITEM_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = :K", {{"K", Variant(nota)}});

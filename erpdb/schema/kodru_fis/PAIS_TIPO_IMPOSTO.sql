@@ -1,0 +1,5 @@
+-- The tax types a country offers.
+CREATE TABLE KODRU_FIS.PAIS_TIPO_IMPOSTO (
+  ID_PAIS             NUMBER(10) NOT NULL,
+  CODIGO_TIPO_IMPOSTO NUMBER(10) NOT NULL
+);

@@ -1,0 +1,337 @@
+// The checks of an inbound item before it is posted, the completions the item editor also asks
+// for, the item's cost-object balance and the average-cost refresh of every item.
+
+#include "platform/rtl/SysUtils.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Forms.h"
+#include "src/core/U_KODRU.h"
+#include "src/core/U_KODRU_Fiscal.h"
+#include "src/invoice_items/U_Nota_Entrada_Detalhe_Item_Novo.h"
+#include "src/invoice_items/U_ValidaImpostoItem.h"
+#include "src/invoices/U_Nota_Entrada_Detalhe_Itens.h"
+#include "src/invoices/U_Nota_Entrada_Detalhe_Novo.h"
+#include "src/invoices/U_Nota_Entrada_Detalhe_Novo_Comum.h"
+#include "src/invoices/U_Nota_Entrada_Detalhe_Retencoes.h"
+#include "src/invoices/U_Nota_Entrada_Novo.h"
+
+using namespace nota_entrada_detalhe;
+
+bool ImportacaoAutomatica = false;
+
+namespace {
+
+const char* const kMultiCTe = "Multi CTe importado com inconsistências.";
+
+// A refusal of the item checks; marked batch, it raises instead while the Multi-CTe import runs.
+[[noreturn]] void Refusa(const std::string& Mensagem, TMsgDlgType Tipo, TWinControl* Foco, bool Lote = true) {
+    if (Lote && ImportacaoAutomatica) throw Exception(kMultiCTe);
+    Recusa(Mensagem, Tipo, Foco && Foco->CanFocus() ? Foco : nullptr);
+}
+
+bool Mudou(TDataSet* d, const std::string& campo) {
+    TField* f = d->FindField(campo);
+    if (!f || d->State() != dsEdit) return f && d->State() == dsInsert && !f->IsNull();
+    Variant o = f->OldValue(), n = f->Value();
+    double a = o.IsNullOrEmpty() ? 0 : o.AsFloat(), b = n.IsNullOrEmpty() ? 0 : n.AsFloat();
+    return a != b;
+}
+
+Variant Categoria(TDataSet* cab, const std::string& coluna) {
+    return BuscaValor("KODRU_MAT.CATEGORIA_NOTA_ENTRADA", coluna, "SEQUENCIAL_CATEGORIA_ENTRADA", "",
+                      cab->FieldByName("SEQUENCIAL_CATEGORIA_ENTRADA")->Value());
+}
+double NumCategoria(TDataSet* cab, const std::string& coluna) {
+    Variant v = Categoria(cab, coluna);
+    return v.IsNullOrEmpty() ? 0 : v.AsFloat();
+}
+
+}  // namespace
+
+double ValorItemRateio(TDataSet* Item, TDataSet* Cabecalho) {
+    double valor = Num(Item, "VALOR_TOTAL");
+    if (Num(Cabecalho, "DESCONTOS") > 0 && Num(Cabecalho, "TOTAL_PRODUTOS") + Num(Cabecalho, "VALOR_SERVICO") > 0)
+        valor -= Num(Item, "DESCONTO_NOTA");
+    valor += Num(Item, "VALOR_FRETE") + Num(Item, "DESPESAS_ACESSORIAS");
+    if (Num(Item, "VALOR_ICMS_ST") <= 0) valor += Num(Item, "VALOR_ICMS_ST_RETIDO");
+    return valor;
+}
+
+void TItensNotaEntrada::Q_Item_EntradaBeforePost(TDataSet* d) {
+    TDataSet* cab = E.Cabecalho();
+    TF_Nota_Entrada_Detalhe_Item_Novo* it = item_;
+    if (Txt(d, "UTILIZACAO").empty()) Poe(d, "UTILIZACAO", Variant("C"));
+    // A tick of the selection box records only the selection.
+    if (TField* s = d->FindField("SELECIONADO"))
+        if (!s->IsNull() && d->State() == dsEdit && VarToStr(s->OldValue()) != VarToStr(s->Value())) return;
+    if (E.vSelecao || Nulo(d, "CODIGO_MATERIAL")) return;
+
+    if (Num(d, "QUANTIDADE_UND") <= 0 && (E.Estoque != 0 || E.obriga_ordem_compra != 0 || E.contrato_despesa != 0) &&
+        NumCategoria(cab, "NOTA_COMPLEMENTO") == 0 && NumCategoria(cab, "NOTA_TRANSFERENCIA_ICMS") == 0)
+        Refusa("Quantidade de estoque deve ser maior que ZERO!\rVerifique a quantidade de compra ou o fator de conversão(Cadastro do "
+               "Material) da unidade de medida informada!",
+               mtError, (it ? it->DBEdit13 : nullptr));
+
+    if (PaisNotaEntrada(cab) == 55) {
+        double cfop = Num(d, "CODIGO_NATUREZA_OPERACAO");
+        if (!ImportacaoAutomatica && !ValidaCFOPEntrada(cfop)) Abort();
+        double diferido = Num(d, "ICMS_DIFERIDO");
+        if (diferido > 100 || diferido < 0) {
+            if (ImportacaoAutomatica) throw Exception(kMultiCTe);
+            Application->MessageBox(diferido > 100 ? "Atenção! O Porcentagem de ICMS Diferido não pode ser maior 100%. Por favor verifique!"
+                                                   : "Atenção! O Porcentagem de ICMS Diferido não pode ser Menor que 0(zero)%. Por favor "
+                                                     "verifique!",
+                                    "Atenção", MB_ICONERROR | MB_OK);
+            Abort();
+        }
+        if (it) {
+            std::string categoria = Txt(cab, "SEQUENCIAL_CATEGORIA_ENTRADA");
+            if (!ValidaBaseCreditoCFOP(it->DBText14, cfop, Num(d, "CODIGO_BASE_CREDITO")) ||
+                !ValidaTipoCreditoCFOP(it->DBText15, cfop, Num(d, "CODIGO_TIPO_CREDITO")) ||
+                !ValidaSituacaoTributariaICMS(Txt(d, "CODIGO_SITUACAO_TRIBUTARIA"), true, it->DBEdit4, E.NFE_transferenciaICMS,
+                                              it->DBEdit44, nullptr, categoria, 0) ||
+                !ValidaSituacaoTributariaIPI(Txt(d, "SITUACAO_TRIBUTARIA_IPI"), true, it->DBEdit5, it->DBEdit48, nullptr) ||
+                !ValidaSituacaoTributariaPisCofins(Txt(d, "SITUACAO_TRIBUTARIA_PIS"), true, it->DBEdit53, it->DBEdit56, it->DBEdit54,
+                                                   it->DBEdit57, nullptr, nullptr) ||
+                !ValidaPisCofinsPessoaFisica(Txt(d, "SITUACAO_TRIBUTARIA_PIS"), Num(cab, "CODIGO_FORNECEDOR")))
+                Abort();
+        }
+    }
+
+    if (Txt(d, "UF_DESEMBARACO") == "EX") {
+        if (it) {
+            it->TS_Importacao->SetTabVisible(true);
+            it->PageControl1->SetActivePage(it->TS_Importacao);
+        }
+        Refusa("UF do desembaraço deve ser diferente de EX!", mtWarning, nullptr);
+    }
+
+    if (it && it->MainTable == d) {
+        it->Valor_Unitario(nullptr);
+        it->verifica_situacao(Txt(d, "CODIGO_SITUACAO_TRIBUTARIA"), Txt(d, "SITUACAO_TRIBUTARIA_IPI"), Txt(d, "SITUACAO_TRIBUTARIA_PIS"),
+                              false, false, false, false, false, false, false, false, false, false, false);
+    }
+
+    if ((NumCategoria(cab, "OBJETO_CUSTO_ITEM_NOTA_ENTRADA") == 1 || Num(d, "APLICACAO_DIRETA") == 1) && !Verifica_RateioItem()) {
+        if (d->State() == dsBrowse) d->Edit();
+        Abort();
+    }
+
+    if (d->FindField("CODIGO_AGREGADO") && Nulo(d, "CODIGO_AGREGADO")) {
+        Poe(d, "DESC_AGREGADO", Variant(""));
+        Poe(d, "ID_AGREGADO", Variant::Null());
+    }
+
+    if (Num(d, "VALOR_UNITARIO") < 0)
+        Refusa("O Custo Médio Unitário não pode ficar negativo!  Por favor, verifique se o o valor de desconto do item não está maior que o "
+               "Total de Produtos/Serviços!",
+               mtWarning, nullptr);
+
+    BeforePostItemEntrada();
+
+    E.quebraPeso = 0;
+    if (E.solicita_boletim_ocorrencia == 1) {
+        TConsultaTemp q("SELECT /*PRG #1754*/ NVL(M.QUEBRA_PESO, 0) QUEBRA_PESO FROM KODRU_VEN.BOLETIM_OCORRENCIA_DEV B,"
+                        " KODRU_VEN.BOLETIM_OCORRENCIA_DEV_ITEM BI, KODRU_VEN.PRODUTO P, KODRU_VEN.MOTIVO_DEVOLUCAO_VENDA M"
+                        " WHERE BI.ID_BOLETIM_OCORRENCIA_DEV = B.ID_BOLETIM_OCORRENCIA_DEV AND P.SEQUENCIAL_PRODUTO = BI.SEQUENCIAL_PRODUTO"
+                        "   AND M.ID_MOTIVO_DEVOLUCAO_VENDA = BI.ID_MOTIVO_DEVOLUCAO_VENDA AND B.SEQUENCIAL_NOTA_ENTRADA = :NOTA"
+                        "   AND P.CODIGO_MATERIAL = :MATERIAL",
+                        {{"NOTA", Variant(Nota())}, {"MATERIAL", d->FieldByName("CODIGO_MATERIAL")->Value()}});
+        if (q.q->IsEmpty()) Refusa("O Material deverá pertencer ao Boletim de Ocorrência selecionado! ", mtError, nullptr);
+        E.quebraPeso = static_cast<int>(Num(q.q, "QUEBRA_PESO"));
+    }
+
+    // Without the fixed-asset control of the item editor the original CIAP value is the base's.
+    if (Num(d, "GERAR_CIAP_BEM") != 1) Poe(d, "VALOR_ORIGINAL_CIAP_BEM", Variant(0));
+
+    if (Num(d, "IMPRIME_OBS_LIVROS") == 1)
+        for (const char* c : {"IMPRIME_OBS_CST_ICMS_NOTA", "IMPRIME_OBS_ALIQUOTA_ICMS", "IMPRIME_OBS_ALIQUOTA_REDUCAO",
+                              "IMPRIME_OBS_BASE_CALCULO_ICMS", "IMPRIME_OBS_VALOR_ICMS"})
+            if (Nulo(d, c))
+                Refusa("Após marcar a opção \"Imprime na OBS. dos Livros\" é obrigatório preencher os campos referente ao ICMS da nota do "
+                       "fornecedor!",
+                       mtError, nullptr, false);
+
+    if (E.quebraPeso == 0 && E.utilizaQuantidadeCaixa == 1 && Num(d, "QUANTIDADE_CAIXA") <= 0) {
+        bool dispensa = false;
+        if (E.vInformarQtdeAuxMovEstoque == 1) {
+            TConsultaTemp p("SELECT /*PRG #1754*/ COUNT(*) FROM KODRU_VEN.BOLETIM_OCORRENCIA_DEV B, KODRU_VEN.BOLETIM_OCORRENCIA_DEV_ITEM BI"
+                            " WHERE BI.ID_BOLETIM_OCORRENCIA_DEV = B.ID_BOLETIM_OCORRENCIA_DEV AND B.SEQUENCIAL_NOTA_ENTRADA = :NOTA"
+                            "   AND BI.ID_ITEM_PEDIDO IS NOT NULL",
+                            {{"NOTA", Variant(Nota())}});
+            dispensa = p.q->Fields[0]->AsInteger() == 0;
+        }
+        if (!dispensa)
+            Refusa(E.solicita_boletim_ocorrencia == 1
+                       ? "Não é permitido informar \"Quantidade Caixas / Peças\" igual a zero se o Motivo da Devolução informado neste Item "
+                         "do B.O. não estiver configurado como Quebra de Peso! "
+                       : "A quantidade de \"Quantidade Caixas / Peças\" deve ser maior que zero!",
+                   mtError, nullptr, false);
+    }
+
+    std::string almoxarifado =
+        E.ValidaAlmoxarifado(Num(d, "CODIGO_ALMOXARIFADO"), Num(cab, "CODIGO_EMPRESA"), Num(d, "CODIGO_MATERIAL"));
+    if (almoxarifado.empty()) Abort();
+    Poe(d, "NOME_ALMOXARIFADO", Variant(almoxarifado));
+
+    double intermediador = Num(d, "IMPORT_TIPO_INTERMEDIADOR");
+    if ((intermediador == 2 || intermediador == 3) && Nulo(d, "IMPORT_ID_ENTIDADE_INTER"))
+        Refusa("Campo Intermediador não informado.(Aba Importação / Intermediador) \rPor favor, verifique!", mtWarning, nullptr, false);
+
+    if (E.vRealizaApontamentoRetornoNotaRemessa == 1) {
+        if (Num(d, "SEQUENCIAL_NOTA_SAIDA") == 0)
+            Refusa("Operação não permitida! A Categoria Nota Entrada está configurada para Realizar apontamento de Retorno por Nota de "
+                   "Remessa, portanto, torna-se obrigatório o preenchimento da Nota Remessa!",
+                   mtError, (it ? it->edtNotaRemessa : nullptr), false);
+    } else {
+        Poe(d, "SEQUENCIAL_NOTA_SAIDA", Variant::Null());
+    }
+
+    if (Mudou(d, "CODIGO_NATUREZA_OPERACAO") && !Mudou(d, "OPERACAO_ST_DIEF"))
+        Poe(d, "OPERACAO_ST_DIEF", OperacaoSTDief("'DE','FE'", Num(d, "VALOR_ICMS_ST") + Num(d, "VALOR_ICMS_ST_RETIDO"),
+                                                  Num(d, "CODIGO_NATUREZA_OPERACAO")));
+
+    if (!Nulo(d, "CODIGO_SITUACAO_TRIBUTARIA")) {
+        TConsultaTemp st("SELECT /*PRG #1754*/ NVL(CODIGO_TIPO_REDUCAO, 0) FROM KODRU_FIS.SITUACAO_TRIBUTARIA "
+                         "WHERE CODIGO_SITUACAO_TRIBUTARIA = :CST",
+                         {{"CST", d->FieldByName("CODIGO_SITUACAO_TRIBUTARIA")->Value()}});
+        if (st.q->IsEmpty()) Refusa("Código Situação Tributária ICMS inválido!", mtError, nullptr);
+        if (st.q->Fields[0]->AsFloat() > 0 && Num(d, "REDUCAO_ICMS") == 0)
+            Refusa("Atenção! Para CST de ICMS que utilize Redução da Base de Cálculo, é necessário informar a Aliquota de Redução.", mtError,
+                   (it ? it->DBEdit16 : nullptr));
+    }
+
+    if (Txt(cab, "FORMA_CALCULO_DIFAL") == "D" && Num(d, "DIFERENCIAL_ALIQUOTA") > 0 && Num(d, "ALIQUOTA_ICMS_INTERNO") <= 0)
+        Refusa("Atenção! Para Forma de Base Calculo Dupla é necessário Informar a Aliquota Interna referente ao Diferencial de Alíquota.",
+               mtError, (it ? it->DBEdit37 : nullptr));
+}
+
+void TItensNotaEntrada::BeforePostItemEntrada() {
+    TDataSet* d = E.Q_Item_Entrada;
+    TDataSet* cab = E.Cabecalho();
+    TF_Nota_Entrada_Detalhe_Item_Novo* it = item_;
+    {
+        TConsultaTemp q("SELECT /*PRG #1754*/ KODRU_MAT.PKG_CONTA_CORRENTE_ESTOQUE.QUANTIDADE_CONVERTIDA(:MATERIAL, :QUANTIDADE, :UNIDADE) "
+                        "QUANTIDADE FROM DUAL",
+                        {{"MATERIAL", d->FieldByName("CODIGO_MATERIAL")->Value()}, {"QUANTIDADE", d->FieldByName("QUANTIDADE_UND")->Value()},
+                         {"UNIDADE", d->FieldByName("UNIDADE_ENTRADA")->Value()}});
+        double convertida = Num(q.q, "QUANTIDADE");
+        Poe(d, "QUANTIDADE", convertida > 0 ? Variant(convertida) : d->FieldByName("QUANTIDADE_CONVERSAO")->Value());
+    }
+    if (Txt(d, "UTILIZA_LOTE_VALIDADE") == "S" && d->State() == dsEdit && !(it && it->ClickAdiciona)) {
+        TConsultaTemp l("SELECT /*PRG #1754*/ NVL(SUM(QUANTIDADE), 0) FROM KODRU_MAT.LOTE_VALIDADE WHERE SEQUENCIAL_ITEM_ENTRADA = :I",
+                        {{"I", d->FieldByName("SEQUENCIAL_ITEM_ENTRADA")->Value()}});
+        if (l.q->Fields[0]->AsFloat() != Num(d, "QUANTIDADE_UND")) {
+            if (!ImportacaoAutomatica) Recusa("Quantidade da Nota divergente da Quantidade do Lote!", mtError);
+            // The Multi-CTe import logs the inconsistency for its row and goes on.
+            if (LogMultiCTe) LogMultiCTe(kMultiCTe);
+        }
+    }
+    if (NumCategoria(cab, "RESSARCIMENTO_ST") == 0) {
+        TConsultaTemp st("SELECT /*PRG #1754*/ NVL(SUBSTITUICAO_TRIBUTARIA, 0) FROM KODRU_FIS.SITUACAO_TRIBUTARIA "
+                         "WHERE CODIGO_SITUACAO_TRIBUTARIA = :CST",
+                         {{"CST", d->FieldByName("CODIGO_SITUACAO_TRIBUTARIA")->Value()}});
+        auto recusaST = [&](const std::string& m, TWinControl* foco) {
+            if (it) it->PageControl4->SetActivePage(it->TSICMSST);
+            Recusa(m, mtError, foco && foco->CanFocus() ? foco : nullptr);
+        };
+        if (!st.q->IsEmpty() && st.q->Fields[0]->AsFloat() == 1) {
+            if (Num(d, "BASE_CALCULO_ICMS_ST") == 0)
+                recusaST("Informe Base Calculo ICMS ST ", it ? it->DbEdtBaseCalculoAproveitamentoICMSST : nullptr);
+            if (Num(d, "ALIQUOTA_ICMS_ST") == 0) recusaST("Informe Aliquota ICMS ST ", it ? it->DbEdtAliquotaAproveitamentoICMSST : nullptr);
+            if (Num(d, "VALOR_ICMS_ST") == 0) recusaST("Informe Valor ICMS ST ", it ? it->DbEdtValorAproveitamentoICMSST : nullptr);
+            Poe(d, "FORMATO_ICMS_ST_RETIDO", Variant::Null());
+            for (const char* c : {"BASE_CALCULO_ICMS_ST_RETIDO", "ALIQUOTA_ICMS_ST_RETIDO", "ALIQUOTA_RED_ICMS_ST_RETIDO"}) Poe(d, c, Variant(0));
+        } else {
+            for (const char* c : {"BASE_CALCULO_ICMS_ST", "ALIQUOTA_ICMS_ST", "ALIQUOTA_REDUCAO_ICMS_ST"}) Poe(d, c, Variant(0));
+            double formato = Num(d, "FORMATO_ICMS_ST_RETIDO");
+            if (formato == 2 || Nulo(d, "VALOR_ICMS_ST")) Poe(d, "VALOR_ICMS_ST", Variant(0));
+            if (Num(d, "VALOR_ICMS_ST") > 0 && formato != 1 && formato != 2)
+                recusaST("Quando ICMS ST Sem Aproveitamento de Crédito e for informado o valor de ICMS ST, é Obrigatório Informar o Formato!",
+                         nullptr);
+            if (formato == 2 && (Num(d, "BASE_CALCULO_ICMS_ST_RETIDO") == 0 || Num(d, "ALIQUOTA_ICMS_ST_RETIDO") == 0))
+                recusaST("Quando ICMS ST Sem Aproveitamento de Crédito e Formato ICMS/ST Apurado no Momento da Entrada no Estabecimento, é "
+                         "Obrigatório Informar Base de Calculo, Aliquota e Valor!",
+                         nullptr);
+            if ((formato == 1 || formato == 2) && Num(d, "VALOR_ICMS_ST_RETIDO") == 0)
+                recusaST("Quando ICMS ST Sem Aproveitamento de Crédito e for informado o Formato, é Obrigatório Informar o valor de ICMS ST!",
+                         nullptr);
+        }
+    }
+    Poe(d, "SITUACAO_TRIBUTARIA_COFINS", d->FieldByName("SITUACAO_TRIBUTARIA_PIS")->Value());
+    Poe(d, "ALIQUOTA_PIS", d->FieldByName("ALIQUOTA_PERCENTUAL_PIS")->Value());
+    Poe(d, "ALIQUOTA_COFINS", d->FieldByName("ALIQUOTA_PERCENTUAL_COFINS")->Value());
+    if (Num(d, "VALOR_ICMS_DESTACADO_NFE") == 0) Poe(d, "BASE_CALCULO_COFINS", d->FieldByName("BASE_CALCULO_PIS")->Value());
+}
+
+bool TItensNotaEntrada::Verifica_RateioItem() {
+    TDataSet* d = E.Q_Item_Entrada;
+    TDataSet* cab = E.Cabecalho();
+    const char* mascara = "##,###,###,##0.00";
+    TConsultaTemp r("SELECT /*PRG #1754*/ NVL(SUM(NVL(VALOR, 0)), 0) VALOR, NVL(SUM(NVL(QUANTIDADE_OS_MANUTENCAO, 0)), 0) QUANTIDADE "
+                    "FROM KODRU_MAT.OBJETO_CUSTO_ITEM_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = :N AND CODIGO_MATERIAL = :M "
+                    "AND CODIGO_ALMOXARIFADO = :A",
+                    {{"N", Variant(Nota())}, {"M", d->FieldByName("CODIGO_MATERIAL")->Value()},
+                     {"A", d->FieldByName("CODIGO_ALMOXARIFADO")->Value()}});
+    std::string distribuido = FormatFloat(mascara, Num(r.q, "VALOR"));
+    if (Num(d, "VALOR_MERCADORIA") == 0) {
+        TConsultaTemp linhas("SELECT COUNT(*) FROM KODRU_MAT.OBJETO_CUSTO_ITEM_ENTRADA WHERE SEQUENCIAL_ITEM_ENTRADA = :I",
+                             {{"I", d->FieldByName("SEQUENCIAL_ITEM_ENTRADA")->Value()}});
+        if (linhas.q->Fields[0]->AsInteger() > 0)
+            MessageDlg("O total do rateio custo ( " + distribuido + " ) não confere com o \r\nvalor da nota ( 0,00 ) !", mtWarning,
+                       TMsgDlgButtons{mbOK});
+        return true;
+    }
+    std::string valor = Num(d, "VALOR_TOTAL") != 0 ? FormatFloat(mascara, ValorItemRateio(d, cab)) : std::string();
+    if (valor != distribuido) {
+        bool importacaoNaTela = !ImportandoXML && ImportacaoXMLNaTela && ImportacaoXMLNaTela();
+        if (!importacaoNaTela) {
+            MessageDlg("O total do rateio custo ( " + distribuido + " ) não confere com o \r\nvalor da nota ( " + valor + " ) !", mtWarning,
+                       TMsgDlgButtons{mbOK});
+            return true;
+        }
+        return false;
+    }
+    double quantidade = Num(r.q, "QUANTIDADE");
+    if (Num(d, "QUANTIDADE_CONVERSAO") != quantidade && Num(cab, "EXIGE_OS_MNT_APLICACAO_DIRETA") == 1 && Txt(cab, "SITUACAO") != "F") {
+        MessageDlg("A quantidade ( " + FormatFloat("0.####", quantidade) + " ) da ordem de serviço na distribuição não confere com a \r\n"
+                   "quantidade do item ( " + FormatFloat("0.####", Num(d, "QUANTIDADE_CONVERSAO")) + " ) ! Por Favor verifique!",
+                   mtError, TMsgDlgButtons{mbOK});
+        return false;
+    }
+    return true;
+}
+
+void TItensNotaEntrada::atualizaDadosCustoMedioUnitario() {
+    TQuery* q = E.Q_Item_Entrada;
+    // Any item whose situations bear on the cost asks for the refresh, not the first one alone.
+    TConsultaTemp c(
+        "SELECT /*PRG #1754*/ COUNT(*) FROM KODRU_MAT.ITEM_ENTRADA I, KODRU_FIS.SITUACAO_TRIBUTARIA_IPI SI,"
+        " KODRU_FIS.SITUACAO_TRIBUTARIA ST, KODRU_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS SP"
+        " WHERE I.SEQUENCIAL_NOTA_ENTRADA = :N AND SI.CODIGO_SITUACAO_IPI(+) = I.SITUACAO_TRIBUTARIA_IPI"
+        "   AND ST.CODIGO_SITUACAO_TRIBUTARIA(+) = I.CODIGO_SITUACAO_TRIBUTARIA"
+        "   AND SP.CODIGO_SITUACAO_PIS_COFINS(+) = I.SITUACAO_TRIBUTARIA_PIS"
+        "   AND (SI.CODIGO_SITUACAO_IPI IS NULL OR SI.CODIGO_TIPO_TRIBUTACAO = 1"
+        "        OR ST.CODIGO_SITUACAO_TRIBUTARIA IS NULL OR ST.CODIGO_TIPO_TRIBUTACAO = 1 OR ST.SUBSTITUICAO_TRIBUTARIA = 1"
+        "        OR SP.CODIGO_SITUACAO_PIS_COFINS IS NULL OR (SP.CODIGO_TIPO_TRIBUTACAO = 1 AND NVL(SP.TRIBUTADO_ALIQUOTA_ZERO, 0) <> 1))",
+        {{"N", Variant(Nota())}});
+    if (c.q->Fields[0]->AsInteger() == 0) return;
+    TF_Nota_Entrada_Detalhe_Item_Novo* f = EditorItem();
+    E.vSelecao = true;
+    try {
+        q->Close();
+        q->ParamByName("sequencial_nota_entrada")->SetAsFloat(Nota());
+        q->Open();
+    } catch (...) {
+        E.vSelecao = false;
+        throw;
+    }
+    E.vSelecao = false;
+    E.solicita_boletim_ocorrencia = 0;
+    for (q->First(); !q->Eof(); q->Next()) {
+        f->MainTable = q;
+        E.MainTable = dynamic_cast<TQuery*>(E.Lista().DS_Nota_Entrada->DataSet());
+        q->Edit();
+        f->Valor_Unitario(nullptr);
+        q->Post();
+    }
+}

@@ -1,0 +1,112 @@
+// Header totals apportioned over the items: typing the accessory expenses and the discount in
+// the editor gives every item its share (to the cent, the residue on the largest item), its
+// ICMS with its own deferral, and moves its cost-object lines with it; items that carry their
+// own discounts take no share of the header's.
+
+#include "src/invoices/U_Nota_Entrada_Detalhe_Itens.h"
+#include "src/invoices/U_Nota_Entrada_Detalhe_Totais.h"
+#include "tests/src/invoices/NotaEntradaEditorFixture.h"
+
+#include <cmath>
+
+using namespace vs::ui;
+
+namespace vs::test {
+namespace {
+
+struct ItemCaso {
+    double mercadoria, descontoProprio, diferido;
+    double despesas, desconto;  // expected shares
+};
+struct CasoRateio {
+    const char* nome;
+    std::vector<ItemCaso> itens;
+    const char* despesas;
+    const char* desconto;
+};
+
+class TotaisNotaEntrada : public NotaEntradaEditorTest, public ::testing::WithParamInterface<CasoRateio> {
+protected:
+    void SetUp() override {
+        NotaEntradaEditorTest::SetUp();
+        erp.Insert("KODRU_FIS.SITUACAO_TRIBUTARIA", {{"CODIGO_SITUACAO_TRIBUTARIA", "000"}, {"CODIGO_TIPO_TRIBUTACAO", 1}});
+    }
+    Variant Item(int seq, const std::string& coluna) {
+        return erp.Value("SELECT " + coluna + " FROM KODRU_MAT.ITEM_ENTRADA WHERE SEQUENCIAL_ITEM_ENTRADA = :I", {{"I", Variant(seq)}});
+    }
+};
+
+TEST_P(TotaisNotaEntrada, ExpensesAndDiscountAreSharedOverTheItemsToTheCent) {
+    const CasoRateio& c = GetParam();
+    double k = NotaGravada({{"TOTAL_PRODUTOS", 100.0}, {"VALOR_TOTAL", 100.0}, {"VALOR_SERVICO", 0.0}});
+    int seq = 900;
+    for (const ItemCaso& i : c.itens)
+        erp.Insert("KODRU_MAT.ITEM_ENTRADA",
+                   {{"SEQUENCIAL_ITEM_ENTRADA", ++seq}, {"SEQUENCIAL_NOTA_ENTRADA", k}, {"CODIGO_MATERIAL", seq}, {"CODIGO_ALMOXARIFADO", 3},
+                    {"CODIGO_SITUACAO_TRIBUTARIA", "000"}, {"ICMS", 18.0}, {"VALOR_MERCADORIA", i.mercadoria},
+                    {"VALOR_TOTAL", i.mercadoria + i.descontoProprio}, {"VALOR_DESCONTO_ITEM", i.descontoProprio},
+                    {"ICMS_DIFERIDO", i.diferido}, {"TRIBUTACAO_ALTERADA_MANUAL", 0}, {"LIBERADO_VALOR_ICMS_NFE", 1}});
+    // The first item's cost lines (10 and 20 of 30) follow its new value.
+    erp.Insert("KODRU_MAT.OBJETO_CUSTO_ITEM_ENTRADA", {{"ID_OBJETO_CUSTO_ITEM_ENTRADA", 1}, {"SEQUENCIAL_NOTA_ENTRADA", k},
+                                                       {"SEQUENCIAL_ITEM_ENTRADA", 901}, {"CODIGO_MATERIAL", 901}, {"CODIGO_ALMOXARIFADO", 3},
+                                                       {"VALOR", 10.0}});
+    erp.Insert("KODRU_MAT.OBJETO_CUSTO_ITEM_ENTRADA", {{"ID_OBJETO_CUSTO_ITEM_ENTRADA", 2}, {"SEQUENCIAL_NOTA_ENTRADA", k},
+                                                       {"SEQUENCIAL_ITEM_ENTRADA", 901}, {"CODIGO_MATERIAL", 901}, {"CODIGO_ALMOXARIFADO", 3},
+                                                       {"VALOR", 20.0}});
+    ui.ExpectModal<TF_Nota_Entrada_Detalhe_Novo>([&](TF_Nota_Entrada_Detalhe_Novo& d) {
+        user::Fill(d.DBEdit8, c.desconto);
+        user::Fill(d.DBEdit9, c.despesas);
+        user::Focus(d.DBEdit7);
+        user::Click(d.B_Grava);
+    });
+    f->AlteraRegistro(Q_Nota_Entrada);
+    seq = 900;
+    double novoPrimeiro = 0;
+    for (const ItemCaso& i : c.itens) {
+        ++seq;
+        SCOPED_TRACE(seq);
+        double despesas = Item(seq, "DESPESAS_ACESSORIAS").AsFloat(), desconto = Item(seq, "DESCONTO_NOTA").AsFloat();
+        EXPECT_NEAR(despesas, i.despesas, 1e-9);
+        EXPECT_NEAR(Item(seq, "ACRESCIMO_NOTA").AsFloat(), i.despesas, 1e-9);
+        EXPECT_NEAR(desconto, i.desconto, 1e-9);
+        // Base: goods (with the item's own discount put back) + expenses - discount; the value
+        // keeps the item's deferred share out.
+        double base = std::round((i.mercadoria + i.descontoProprio + despesas - desconto) * 100) / 100;
+        EXPECT_NEAR(Item(seq, "BASE_CALCULO_ICMS").AsFloat(), base, 1e-9);
+        EXPECT_NEAR(Item(seq, "VALOR_ICMS_NFE").AsFloat(), std::round(base * 18) / 100 * (1 - i.diferido / 100), 1e-9);
+        EXPECT_EQ(Item(seq, "LIBERADO_VALOR_ICMS_NFE").AsInteger(), 0);
+        if (seq == 901) novoPrimeiro = despesas - desconto;
+    }
+    double linhas = erp.Value("SELECT SUM(VALOR) FROM KODRU_MAT.OBJETO_CUSTO_ITEM_ENTRADA").AsFloat();
+    EXPECT_NEAR(linhas, 30 + novoPrimeiro, 1e-9);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, TotaisNotaEntrada,
+    ::testing::Values(
+        CasoRateio{"ExpensesThirtySeventy", {{30, 0, 0, 3.00, 0}, {70, 0, 50, 7.00, 0}}, "10", "0"},
+        CasoRateio{"ThreeThirdsWithTheResidueOnTheLargest",
+                   {{33.33, 0, 0, 3.33, 0.33}, {33.34, 0, 0, 3.34, 0.34}, {33.33, 0, 0, 3.33, 0.33}},
+                   "10",
+                   "1"},
+        // Items with their own discount: the header discount is not apportioned, nor put on the
+        // largest item as a residue.
+        CasoRateio{"OwnDiscountsTakeNoHeaderShare", {{25, 5, 0, 3.00, 0}, {70, 0, 0, 7.00, 0}}, "10", "5"}),
+    [](const ::testing::TestParamInfo<CasoRateio>& i) { return std::string(i.param.nome); });
+
+TEST_F(NotaEntradaEditorTest, ExpensesWithoutProductsAreRefused) {
+    NotaGravada({{"TOTAL_PRODUTOS", 0.0}, {"VALOR_TOTAL", 0.0}, {"VALOR_SERVICO", 0.0}});
+    ui.ExpectModal<TF_Nota_Entrada_Detalhe_Novo>([&](TF_Nota_Entrada_Detalhe_Novo& d) {
+        user::Fill(d.DBEdit9, "10");
+        user::Focus(d.DBEdit7);
+        EXPECT_EQ(d.ActiveControl(), d.DBEdit7);
+        EXPECT_DOUBLE_EQ(Q_Nota_Entrada->FieldByName("DESPESAS_ACESSORIAS")->AsFloat(), 10);
+        user::Click(d.B_Sair);
+    });
+    ui.ExpectMessage("Para informar despesas acessórias o campo Valor Produtos deve ser maior que zero!");
+    ui.ExpectMessage("Dados alterados. Deseja gravar o registro?").Answer(mrNo);
+    f->AlteraRegistro(Q_Nota_Entrada);
+}
+
+}  // namespace
+}  // namespace vs::test

@@ -1,0 +1,188 @@
+// Tax lines and other taxes of the invoice editor: the regeneration replaces only the automatic
+// lines (manual and imported ones stay), a manual line typed in the line editor, and a
+// withholding typed as another tax, stored as a manual line so that the next regeneration keeps
+// it, with its tax-type, withholding-code and base checks.
+
+#include "src/invoices/U_Nota_Entrada_Detalhe_Itens.h"
+#include "src/invoices/U_Nota_Entrada_Detalhe_Retencoes.h"
+#include "src/invoices/U_Nota_Entrada_Detalhe_Tributacao.h"
+#include "tests/src/invoices/NotaEntradaEditorFixture.h"
+
+using namespace vs::ui;
+
+namespace vs::test {
+namespace {
+
+TFormatSettings Ponto() {
+    TFormatSettings f = TFormatSettings::PtBR();
+    f.DecimalSeparator = '.';
+    f.ThousandSeparator = ',';
+    return f;
+}
+
+class TributacaoNotaEntrada : public NotaEntradaEditorTest {
+protected:
+    void SetUp() override {
+        NotaEntradaEditorTest::SetUp();
+        erp.Insert("KODRU_MAT.NATUREZA_OPERACAO",
+                   {{"CODIGO_NATUREZA_OPERACAO", 1102}, {"NOME", "Compra no estado"}, {"OPERACAO", "E"}, {"TIPO_NATUREZA", "DE"}});
+        erp.Insert("KODRU_FIS.SITUACAO_TRIBUTARIA", {{"CODIGO_SITUACAO_TRIBUTARIA", "000"}, {"CODIGO_TIPO_TRIBUTACAO", 1}});
+        erp.Insert("KODRU_FIS.SITUACAO_TRIBUTARIA", {{"CODIGO_SITUACAO_TRIBUTARIA", "040"}, {"CODIGO_TIPO_TRIBUTACAO", 2}});
+        erp.Insert("KODRU_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS", {{"CODIGO_SITUACAO_PIS_COFINS", "50"}, {"CODIGO_TIPO_TRIBUTACAO", 1}});
+    }
+    void Item(double nota, int seq, const std::string& cst, double valor, double icms) {
+        erp.Insert("KODRU_MAT.ITEM_ENTRADA",
+                   {{"SEQUENCIAL_ITEM_ENTRADA", seq}, {"SEQUENCIAL_NOTA_ENTRADA", nota}, {"CODIGO_MATERIAL", 7}, {"CODIGO_ALMOXARIFADO", 3},
+                    {"CODIGO_NATUREZA_OPERACAO", 1102}, {"CODIGO_SITUACAO_TRIBUTARIA", cst}, {"VALOR_TOTAL", valor},
+                    {"VALOR_MERCADORIA", valor}, {"ICMS", icms}, {"BASE_CALCULO_ICMS", cst == "000" ? valor : 0.0},
+                    {"VALOR_ICMS_NFE", cst == "000" ? valor * icms / 100 : 0.0}, {"CREDITA_ICMS", 1},
+                    {"SITUACAO_TRIBUTARIA_PIS", "50"}, {"ALIQUOTA_PERCENTUAL_PIS", 1.65}, {"BASE_CALCULO_PIS", valor},
+                    {"VALOR_PIS_NFE", valor * 0.0165}, {"ALIQUOTA_PERCENTUAL_COFINS", 7.6}, {"BASE_CALCULO_COFINS", valor},
+                    {"VALOR_COFINS_NFE", valor * 0.076}});
+    }
+    void Linha(double nota, int seq, int imposto, int tipo, double base, const Variant& origem) {
+        erp.Insert("KODRU_MAT.TRIBUTACAO_ENTRADA", {{"SEQUENCIAL_TRIBUTACAO_ENTRADA", seq}, {"SEQUENCIAL_NOTA_ENTRADA", nota},
+                                                    {"CODIGO_TIPO_IMPOSTO", imposto}, {"CODIGO_TIPO_TRIBUTACAO", tipo},
+                                                    {"BASE_CALCULO", base}, {"ORIGEM", origem}});
+        // The column's default stands for an absent origin; put the Null back by hand.
+        if (origem.IsNull())
+            erp.Exec("UPDATE KODRU_MAT.TRIBUTACAO_ENTRADA SET ORIGEM = NULL WHERE SEQUENCIAL_TRIBUTACAO_ENTRADA = :S", {{"S", Variant(seq)}});
+    }
+    // "tax/type/base/credited/origin" of every line of the invoice, in a stable order.
+    std::vector<std::string> Linhas(double nota) {
+        std::vector<std::string> r;
+        TQuery* q = NovoComponente<TQuery>(nullptr, nullptr, "q");
+        q->DatabaseName = "Data_Base";
+        q->SQL.SetText("SELECT CODIGO_TIPO_IMPOSTO, CODIGO_TIPO_TRIBUTACAO, BASE_CALCULO, IMPOSTO_CREDITADO, ORIGEM FROM "
+                       "KODRU_MAT.TRIBUTACAO_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = :N ORDER BY ORIGEM, CODIGO_TIPO_IMPOSTO, "
+                       "CODIGO_TIPO_TRIBUTACAO");
+        q->ParamByName("N")->SetAsFloat(nota);
+        for (q->Open(); !q->Eof(); q->Next())
+            r.push_back(q->Fields[0]->AsString() + "/" + q->Fields[1]->AsString() + "/" + FormatFloat("0.00", q->Fields[2]->AsFloat(), Ponto()) +
+                        "/" + FormatFloat("0.00", q->Fields[3]->AsFloat(), Ponto()) + "/" + q->Fields[4]->AsString());
+        q->Free();
+        return r;
+    }
+};
+
+TEST_F(TributacaoNotaEntrada, RegenerationReplacesAutomaticLinesAndKeepsManualAndImportedOnes) {
+    double k = NotaGravada();
+    Item(k, 901, "000", 600, 18);
+    Item(k, 902, "000", 400, 18);
+    Item(k, 903, "040", 200, 0);
+    Linha(k, 801, 1, 1, 999, Variant("A"));
+    Linha(k, 802, 2, 3, 888, Variant::Null());
+    Linha(k, 803, 1, 2, 50, Variant("M"));
+    Linha(k, 804, 20, 1, 1000, Variant("I"));
+    RegeneraTributacaoNota(k);
+    std::vector<std::string> esperado{"1/1/1000.00/180.00/A", "1/2/200.00/0.00/A", "3/1/1200.00/19.80/A", "4/1/1200.00/91.20/A",
+                                      "20/1/1000.00/0.00/I", "1/2/50.00/0.00/M"};
+    EXPECT_EQ(Linhas(k), esperado);
+    // Generating again (as the other-taxes post does, without deleting first) duplicates nothing.
+    erp.Exec("BEGIN kodru_mat.pkg_tributacao_entrada.gera_tributacao_item(:n); COMMIT; END;", {{"n", Variant(k)}});
+    EXPECT_EQ(Linhas(k), esperado);
+}
+
+TEST_F(TributacaoNotaEntrada, AManualLineStartsAsExemptIcmsWithTheCompanysObservationAndSurvivesProcessing) {
+    double k = NotaGravada();
+    Item(k, 901, "000", 1000, 18);
+    erp.Insert("KODRU_MAT.OBSERVACAO_IMPOSTO", {{"SEQUENCIAL_NATUREZA_OPERACAO", 1102}, {"CODIGO_TIPO_IMPOSTO", 1},
+                                                {"CODIGO_TIPO_TRIBUTACAO", 2}, {"OBSERVACAO", "Isenção conforme RICMS"}});
+    ui.ExpectModal<TF_Nota_Entrada_Detalhe_Novo>([&](TF_Nota_Entrada_Detalhe_Novo& d) {
+        user::SelectPage(d.PageControl1, d.TabSheetImpostos);
+        ui.ExpectMessage("Informe a Natureza de Operação!");
+        d.Edit1->SetText("");
+        d.b_adiciona_tributacao->SetEnabled(true);
+        auto* adiciona = dynamic_cast<TMenuItem*>(d.FindComponent("Adiciona5"));
+        ASSERT_NE(adiciona, nullptr);
+        user::ClickMenu(adiciona);
+        d.Edit1->SetText("1102");
+        ui.ExpectModal<TF_Nota_Entrada_Detalhe_Tributacao_Novo>([&](TF_Nota_Entrada_Detalhe_Tributacao_Novo& t) {
+            TDataSet* l = t.MainTable;
+            EXPECT_EQ(l->FieldByName("CODIGO_TIPO_IMPOSTO")->AsInteger(), 1);
+            EXPECT_EQ(l->FieldByName("CODIGO_TIPO_TRIBUTACAO")->AsInteger(), 2);
+            EXPECT_EQ(l->FieldByName("ORIGEM")->AsString(), "M");
+            EXPECT_FALSE(t.DBEdit3->Enabled());
+            user::Fill(t.DBEdit1, "100");
+            user::Focus(t.DBEdit5);
+            // The value follows the rate unrounded.
+            l->FieldByName("ALIQUOTA")->SetAsFloat(17.5);
+            t.DBEdit2Exit(t.DBEdit2);
+            EXPECT_DOUBLE_EQ(l->FieldByName("IMPOSTO_CREDITADO")->AsFloat(), 17.5);
+            l->FieldByName("IMPOSTO_CREDITADO")->SetAsFloat(0);
+            user::Click(t.B_Grava);
+        });
+        d.b_adiciona_tributacao->SetEnabled(true);
+        user::ClickMenu(adiciona);
+        d.b_gera_tributacao->SetEnabled(true);
+        user::Click(d.b_gera_tributacao);
+        user::Click(d.B_Grava);
+    });
+    f->AlteraRegistro(Q_Nota_Entrada);
+    EXPECT_EQ(erp.Value("SELECT OBSERVACOES FROM KODRU_MAT.TRIBUTACAO_ENTRADA WHERE ORIGEM = 'M'").AsString(), "Isenção conforme RICMS");
+    EXPECT_EQ(erp.Value("SELECT CODIGO_NATUREZA_OPERACAO FROM KODRU_MAT.TRIBUTACAO_ENTRADA WHERE ORIGEM = 'M'").AsInteger(), 1102);
+    EXPECT_EQ(Linhas(k), (std::vector<std::string>{"1/1/1000.00/180.00/A", "3/1/1000.00/16.50/A", "4/1/1000.00/76.00/A", "1/2/100.00/0.00/M"}));
+}
+
+class OutrosImpostosNotaEntrada : public TributacaoNotaEntrada {
+protected:
+    void SetUp() override {
+        TributacaoNotaEntrada::SetUp();
+        erp.Exec("UPDATE KODRU_MAT.CATEGORIA_NOTA_ENTRADA SET CONTA_DEBITO = 1 WHERE SEQUENCIAL_CATEGORIA_ENTRADA = 1");
+        erp.Insert("KODRU_FIS.PAIS", {{"ID_PAIS", 2}, {"CODIGO_PAIS", 5860}, {"NOME", "Paraguai"}});
+        erp.Exec("UPDATE KODRU_FIS.PAIS SET CODIGO_PAIS = 55 WHERE ID_PAIS = 1");
+        erp.Insert("KODRU_FIS.TIPO_IMPOSTO", {{"CODIGO_TIPO_IMPOSTO", 20}, {"DESCRICAO", "IRRF"}, {"ENTRADA", 1}, {"RETENCAO_FONTE", 1},
+                                              {"INCLUIR_DIRF", 1}, {"TIPO_ALIQUOTA_IMP_RETENCAO", "F"},
+                                              {"ALIQUOTA_FIXA_IMP_RETENCAO", 1.5}, {"BASE_CALCULO_CUMULATIVA", 0}});
+        erp.Insert("KODRU_FIS.PAIS_TIPO_IMPOSTO", {{"ID_PAIS", 1}, {"CODIGO_TIPO_IMPOSTO", 20}});
+        erp.Insert("KODRU_FIS.TIPO_RETENCAO_IRRF", {{"ID_TIPO_RETENCAO_IRRF", 70}, {"CODIGO_RETENCAO", 1708}, {"DESCRICAO", "Serviços"}});
+        erp.Insert("KODRU_FIS.TIPO_RETENCAO_IRRF", {{"ID_TIPO_RETENCAO_IRRF", 71}, {"CODIGO_RETENCAO", 5952}, {"DESCRICAO", "CSRF"}});
+        erp.Insert("KODRU_FIS.TIPO_IMPOSTO_RET_PERMITIDO", {{"ID_TIPO_RETENCAO_IRRF", 70}, {"CODIGO_TIPO_IMPOSTO", 20}});
+    }
+};
+
+TEST_F(OutrosImpostosNotaEntrada, AWithholdingIsStoredAsManualWithItsCodeAndTheNextRegenerationKeepsIt) {
+    double k = NotaGravada();
+    Item(k, 901, "000", 1000, 18);
+    ui.ExpectModal<TF_Nota_Entrada_Detalhe_Novo>([&](TF_Nota_Entrada_Detalhe_Novo& d) {
+        user::SelectPage(d.PageControl1, d.TabSheetImpostos);
+        auto* add = dynamic_cast<TSpeedButton*>(d.FindComponent("b_add_tributacao"));
+        ASSERT_NE(add, nullptr);
+        add->SetEnabled(true);
+        ui.ExpectModal<TF_Nota_Entrada_Detalhe_Outra_Tributacao_Novo>([&](TF_Nota_Entrada_Detalhe_Outra_Tributacao_Novo& t) {
+            TDataSet* l = t.MainTable;
+            EXPECT_EQ(l->FieldByName("DESTACADO")->AsInteger(), 1);
+            user::Fill(t.DBEdit4, "20");
+            ui.ExpectMessage("Atenção! Este tipo de retenção não é permitido para este imposto! Verifique o cadastro de Tipo Imposto!");
+            user::Fill(t.DBEdit5, "5952");
+            // A fixed-rate withholding fills its rate and locks it; it asks for its code.
+            EXPECT_DOUBLE_EQ(l->FieldByName("ALIQUOTA")->AsFloat(), 1.5);
+            EXPECT_FALSE(t.DBEdit2->Enabled());
+            EXPECT_TRUE(t.PanelCodigoRetencao->Visible());
+            user::Focus(t.DBEdit1);
+            user::Fill(t.DBEdit5, "1708");
+            user::Focus(t.DBEdit1);
+            EXPECT_EQ(l->FieldByName("DESCRICAO_CODIGO_RETENCAO")->AsString(), "Serviços");
+            user::Fill(t.DBEdit1, "1000,01");
+            user::Focus(t.DBEdit3);
+            EXPECT_DOUBLE_EQ(l->FieldByName("IMPOSTO_CREDITADO")->AsFloat(), 1.5 / 100 * 1000.01);
+            ui.ExpectMessage("ATENÇÃO: a base de cálculo informada (").Containing();
+            user::Click(t.B_Grava);
+            user::Fill(t.DBEdit1, "1000");
+            user::Focus(t.DBEdit3);
+            user::Click(t.B_Grava);
+        });
+        user::Click(add);
+        user::Click(d.B_Grava);
+    });
+    f->AlteraRegistro(Q_Nota_Entrada);
+    EXPECT_EQ(erp.Value("SELECT COUNT(*) FROM KODRU_MAT.TRIBUTACAO_ENTRADA WHERE CODIGO_TIPO_IMPOSTO = 20 AND ORIGEM = 'M' "
+                        "AND DESTACADO = 0 AND ID_TIPO_RETENCAO_IRRF = 70 AND IMPOSTO_CREDITADO = 15")
+                  .AsInteger(),
+              1);
+    RegeneraTributacaoNota(k);
+    EXPECT_EQ(erp.Value("SELECT COUNT(*) FROM KODRU_MAT.TRIBUTACAO_ENTRADA WHERE CODIGO_TIPO_IMPOSTO = 20").AsInteger(), 1);
+}
+
+}  // namespace
+}  // namespace vs::test
