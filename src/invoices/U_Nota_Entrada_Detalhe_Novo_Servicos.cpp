@@ -96,7 +96,9 @@ std::string TF_Nota_Entrada_Detalhe_Novo::ValidaAlmoxarifado(double codigo_almox
                     "WHERE E.CODIGO_ALMOXARIFADO = A.CODIGO_ALMOXARIFADO AND A.CODIGO_EMPRESA = :EMPRESA "
                     "AND E.CODIGO_MATERIAL = :MATERIAL AND A.CODIGO_ALMOXARIFADO = :ALMOXARIFADO",
                     {{"EMPRESA", Variant(codigo_empresa)}, {"MATERIAL", Variant(codigo_material)}, {"ALMOXARIFADO", Variant(codigo_almoxarifado)}});
-    if (!a.q->IsEmpty() && Num(a.q, "ATIVO") != 0) return Txt(a.q, "NOME");
+    // The stock row's flag is "S"/"N" (older rows carry 1/0).
+    std::string ativo = Txt(a.q, "ATIVO");
+    if (!a.q->IsEmpty() && (ativo == "S" || (ativo != "N" && Num(a.q, "ATIVO") != 0))) return Txt(a.q, "NOME");
     if (!a.q->IsEmpty())
         MessageDlg("Operação não permitida! Almoxarifado " + FloatToStr(codigo_almoxarifado) + " desativado para o Material " +
                        FloatToStr(codigo_material) + "! Verifique o cadastro de Materiais!",

@@ -16,6 +16,7 @@
 #include "src/core/U_Login_Confirmacao.h"
 #include "src/core/U_Preview.h"
 #include "src/edoc/U_ControleTipoDocumento.h"
+#include "src/invoices/U_Nota_Entrada_Detalhe_Itens.h"
 #include "src/invoices/U_Nota_Entrada_Detalhe_Novo.h"
 #include "src/invoices/U_Nota_Entrada_Detalhe_Novo_Comum.h"
 #include "src/invoices/U_Nota_Entrada_Novo.h"
@@ -785,15 +786,14 @@ void TFechamentoNotaEntrada::verificaDivergenciaRateioItem() {
     std::string lista;
     TConsultaTemp itens("SELECT I.CODIGO_MATERIAL, I.CODIGO_ALMOXARIFADO, NVL(I.VALOR_TOTAL,0) VALOR_TOTAL, NVL(I.DESCONTO_NOTA,0) DESCONTO_NOTA, "
                         "NVL(I.VALOR_FRETE,0) VALOR_FRETE, NVL(I.DESPESAS_ACESSORIAS,0) DESPESAS_ACESSORIAS, NVL(I.APLICACAO_DIRETA,0) "
-                        "APLICACAO_DIRETA FROM KODRU_MAT.ITEM_ENTRADA I WHERE I.SEQUENCIAL_NOTA_ENTRADA = :N ORDER BY I.SEQUENCIAL_ITEM_ENTRADA",
+                        "APLICACAO_DIRETA, NVL(I.VALOR_ICMS_ST,0) VALOR_ICMS_ST, NVL(I.VALOR_ICMS_ST_RETIDO,0) VALOR_ICMS_ST_RETIDO FROM KODRU_MAT.ITEM_ENTRADA I WHERE I.SEQUENCIAL_NOTA_ENTRADA = :N ORDER BY I.SEQUENCIAL_ITEM_ENTRADA",
                         {{"N", Variant(Chave())}});
     for (itens.q->First(); !itens.q->Eof(); itens.q->Next()) {
         bool categoria = VarToStr(BuscaValor("KODRU_MAT.CATEGORIA_NOTA_ENTRADA", "OBJETO_CUSTO_ITEM_NOTA_ENTRADA",
                                              "SEQUENCIAL_CATEGORIA_ENTRADA", "", cab->FieldByName("SEQUENCIAL_CATEGORIA_ENTRADA")->Value())) == "1";
         if (!categoria && Num(itens.q, "APLICACAO_DIRETA") != 1) continue;
-        double valor = Num(itens.q, "VALOR_TOTAL");
-        if (Num(cab, "DESCONTOS") > 0 && Num(cab, "TOTAL_PRODUTOS") + Num(cab, "VALOR_SERVICO") > 0) valor -= Num(itens.q, "DESCONTO_NOTA");
-        valor += Num(itens.q, "VALOR_FRETE") + Num(itens.q, "DESPESAS_ACESSORIAS");
+        // The item value of the item's own distribution check.
+        double valor = ValorItemRateio(itens.q, cab);
         TConsultaTemp r("SELECT NVL(SUM(VALOR),0) FROM KODRU_MAT.OBJETO_CUSTO_ITEM_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = :N "
                         "AND CODIGO_MATERIAL = :M AND CODIGO_ALMOXARIFADO = :A",
                         {{"N", Variant(Chave())}, {"M", itens.q->FieldByName("CODIGO_MATERIAL")->Value()},

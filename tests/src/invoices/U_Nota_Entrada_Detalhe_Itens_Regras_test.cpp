@@ -1,0 +1,152 @@
+// The checks of an item before it is posted, in their order and with their messages, as one
+// table; the refusals of the unattended Multi-CTe import; the item's cost balance to the cent.
+
+#include "src/invoices/U_Nota_Entrada_Detalhe_Itens.h"
+#include "tests/src/invoices/NotaEntradaEditorFixture.h"
+
+#include <functional>
+
+using namespace vs::ui;
+
+namespace vs::test {
+namespace {
+
+struct CasoVerificacao {
+    const char* nome;
+    Row colunas;                                            // over a valid row
+    std::function<void(TF_Nota_Entrada_Detalhe_Novo&)> estado;  // editor state, when the case needs it
+    const char* mensagem;                                   // "" = accepted
+};
+
+class VerificacaoItem : public NotaEntradaEditorTest, public ::testing::WithParamInterface<CasoVerificacao> {
+protected:
+    void SetUp() override {
+        NotaEntradaEditorTest::SetUp();
+        erp.Insert("KODRU_MAT.ALMOXARIFADO", {{"CODIGO_ALMOXARIFADO", 3}, {"NOME", "Central"}, {"CODIGO_EMPRESA", 1}});
+        erp.Insert("KODRU_MAT.ALMOXARIFADO", {{"CODIGO_ALMOXARIFADO", 4}, {"NOME", "Filial"}, {"CODIGO_EMPRESA", 2}});
+        erp.Insert("KODRU_MAT.UNIDADE_MEDIDA", {{"CODIGO_UNIDADE_MEDIDA", "KG"}, {"DESCRICAO", "Quilo"}});
+        erp.Insert("KODRU_MAT.MATERIAL", {{"CODIGO_MATERIAL", 7}, {"NOME", "Carne bovina"}, {"CODIGO_UNIDADE_MEDIDA", "KG"},
+                                          {"CODIGO_ALMOXARIFADO", 3}, {"TIPO_MATERIAL", "M"}});
+        erp.Insert("KODRU_MAT.ESTOQUE", {{"SEQUENCIAL_ESTOQUE", 1}, {"CODIGO_MATERIAL", 7}, {"CODIGO_ALMOXARIFADO", 3},
+                                         {"CODIGO_EMPRESA", 1}, {"ATIVO", "1"}});
+        erp.Insert("KODRU_MAT.NATUREZA_OPERACAO", {{"CODIGO_NATUREZA_OPERACAO", 1102}, {"NOME", "Compra"}, {"OPERACAO", "E"},
+                                                   {"TIPO_NATUREZA", "DE"}});
+        erp.Insert("KODRU_MAT.NATUREZA_OPERACAO", {{"CODIGO_NATUREZA_OPERACAO", 5102}, {"NOME", "Venda"}, {"OPERACAO", "S"},
+                                                   {"TIPO_NATUREZA", "DE"}});
+        erp.Insert("KODRU_FIS.SITUACAO_TRIBUTARIA", {{"CODIGO_SITUACAO_TRIBUTARIA", "000"}, {"CODIGO_TIPO_TRIBUTACAO", 1},
+                                                     {"CODIGO_TIPO_REDUCAO", 0}});
+        erp.Insert("KODRU_FIS.SITUACAO_TRIBUTARIA", {{"CODIGO_SITUACAO_TRIBUTARIA", "020"}, {"CODIGO_TIPO_TRIBUTACAO", 1},
+                                                     {"CODIGO_TIPO_REDUCAO", 1}});
+        k = NotaGravada();
+        f->Estoque = 1;
+        Q = f->Q_Item_Entrada;
+        Q->ParamByName("sequencial_nota_entrada")->SetAsFloat(k);
+        Q->Open();
+    }
+    void TearDown() override {
+        ImportacaoAutomatica = false;
+        if (Q->State() != dsBrowse) Q->Cancel();
+        NotaEntradaEditorTest::TearDown();
+    }
+    void NovaLinha(const Row& colunas) {
+        Q->Append();
+        Row base{{"CODIGO_MATERIAL", 7}, {"CODIGO_ALMOXARIFADO", 3}, {"QUANTIDADE_UND", 10.0}, {"QUANTIDADE_CONVERSAO", 10.0},
+                 {"CODIGO_NATUREZA_OPERACAO", 1102}, {"CODIGO_SITUACAO_TRIBUTARIA", "000"}, {"VALOR_UNITARIO", 10.0},
+                 {"VALOR_UNITARIO_ITEM", 10.0}, {"VALOR_MERCADORIA", 100.0}, {"VALOR_TOTAL", 100.0}};
+        for (const auto& [c, v] : Com(base, colunas)) Q->FieldByName(c)->SetValue(v);
+    }
+    double k = 0;
+    TQuery* Q = nullptr;
+};
+
+TEST_P(VerificacaoItem, ChecksRunInTheirOrderWithTheirMessages) {
+    const CasoVerificacao& c = GetParam();
+    if (c.estado) c.estado(*f);
+    NovaLinha(c.colunas);
+    f->Itens->RegeneraTributacao = nullptr;
+    if (std::string(c.mensagem).empty()) {
+        // Every check accepts the row.
+        EXPECT_NO_THROW(f->Itens->Q_Item_EntradaBeforePost(Q));
+        return;
+    }
+    ui.ExpectMessage(c.mensagem).Containing();
+    EXPECT_THROW(Q->Post(), EAbort);
+    EXPECT_EQ(Q->State(), dsInsert);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tabela, VerificacaoItem,
+    ::testing::Values(
+        CasoVerificacao{"Accepted", {}, nullptr, ""},
+        CasoVerificacao{"DeferralOfExactly100", {{"ICMS_DIFERIDO", 100.0}}, nullptr, ""},
+        CasoVerificacao{"NoQuantity", {{"QUANTIDADE_UND", 0.0}}, nullptr, "Quantidade de estoque deve ser maior que ZERO!"},
+        // The quantity comes before the customs state.
+        CasoVerificacao{"NoQuantityAndStateEX", {{"QUANTIDADE_UND", 0.0}, {"UF_DESEMBARACO", "EX"}}, nullptr,
+                        "Quantidade de estoque deve ser maior que ZERO!"},
+        CasoVerificacao{"ExitCFOP", {{"CODIGO_NATUREZA_OPERACAO", 5102}}, nullptr, "O CFOP informado não é de Entrada!"},
+        CasoVerificacao{"DeferralAbove100", {{"ICMS_DIFERIDO", 100.01}}, nullptr,
+                        "Atenção! O Porcentagem de ICMS Diferido não pode ser maior 100%. Por favor verifique!"},
+        CasoVerificacao{"DeferralBelow0", {{"ICMS_DIFERIDO", -0.01}}, nullptr,
+                        "Atenção! O Porcentagem de ICMS Diferido não pode ser Menor que 0(zero)%. Por favor verifique!"},
+        // The deferral comes before the customs state.
+        CasoVerificacao{"DeferralAndStateEX", {{"ICMS_DIFERIDO", 101.0}, {"UF_DESEMBARACO", "EX"}}, nullptr,
+                        "Atenção! O Porcentagem de ICMS Diferido não pode ser maior 100%."},
+        CasoVerificacao{"StateEX", {{"UF_DESEMBARACO", "EX"}}, nullptr, "UF do desembaraço deve ser diferente de EX!"},
+        CasoVerificacao{"StateEXAndNegativeCost", {{"UF_DESEMBARACO", "EX"}, {"VALOR_UNITARIO", -1.0}}, nullptr,
+                        "UF do desembaraço deve ser diferente de EX!"},
+        CasoVerificacao{"NegativeCost", {{"VALOR_UNITARIO", -1.0}}, nullptr, "O Custo Médio Unitário não pode ficar negativo!"},
+        CasoVerificacao{"NegativeCostAndBookNote", {{"VALOR_UNITARIO", -1.0}, {"IMPRIME_OBS_LIVROS", 1}}, nullptr,
+                        "O Custo Médio Unitário não pode ficar negativo!"},
+        CasoVerificacao{"BookNoteWithoutIcms", {{"IMPRIME_OBS_LIVROS", 1}}, nullptr,
+                        "Após marcar a opção \"Imprime na OBS. dos Livros\" é obrigatório preencher os campos referente ao ICMS"},
+        CasoVerificacao{"NoBoxes", {{"QUANTIDADE_CAIXA", 0.0}}, [](TF_Nota_Entrada_Detalhe_Novo& e) { e.utilizaQuantidadeCaixa = 1; },
+                        "A quantidade de \"Quantidade Caixas / Peças\" deve ser maior que zero!"},
+        CasoVerificacao{"WarehouseOfAnotherCompany", {{"CODIGO_ALMOXARIFADO", 4}}, nullptr,
+                        "ATENÇÃO: O almoxarifado 4 não pertence a empresa 1"},
+        CasoVerificacao{"IntermediaryMissing", {{"IMPORT_TIPO_INTERMEDIADOR", 2}}, nullptr, "Campo Intermediador não informado."},
+        CasoVerificacao{"ShipmentInvoiceRequired", {},
+                        [](TF_Nota_Entrada_Detalhe_Novo& e) { e.vRealizaApontamentoRetornoNotaRemessa = 1; },
+                        "Operação não permitida! A Categoria Nota Entrada está configurada para Realizar apontamento"},
+        CasoVerificacao{"UnknownCST", {{"CODIGO_SITUACAO_TRIBUTARIA", "999"}}, nullptr, "Código Situação Tributária ICMS inválido!"},
+        CasoVerificacao{"ReductionCSTWithoutRate", {{"CODIGO_SITUACAO_TRIBUTARIA", "020"}}, nullptr,
+                        "Atenção! Para CST de ICMS que utilize Redução da Base de Cálculo, é necessário informar a Aliquota de Redução."}),
+    [](const ::testing::TestParamInfo<CasoVerificacao>& i) { return std::string(i.param.nome); });
+
+TEST_F(VerificacaoItem, TheMultiCTeImportGetsOneErrorInsteadOfTheMessage) {
+    ImportacaoAutomatica = true;
+    NovaLinha({{"UF_DESEMBARACO", "EX"}});
+    try {
+        Q->Post();
+        ADD_FAILURE() << "posted";
+    } catch (const EAbort&) {
+        ADD_FAILURE() << "aborted silently";
+    } catch (const Exception& e) {
+        EXPECT_EQ(std::string(e.what()), "Multi CTe importado com inconsistências.");
+    }
+}
+
+// The item's cost-object lines against its value, compared on two-decimal texts.
+TEST_F(VerificacaoItem, CostLinesMustMeetTheItemValueToTheCent) {
+    struct {
+        double linhas;
+        bool aviso;
+    } casos[] = {{100.00, false}, {99.996, false}, {99.99, true}, {100.01, true}};
+    for (auto c : casos) {
+        SCOPED_TRACE(c.linhas);
+        erp.Exec("DELETE FROM KODRU_MAT.OBJETO_CUSTO_ITEM_ENTRADA");
+        erp.Insert("KODRU_MAT.OBJETO_CUSTO_ITEM_ENTRADA", {{"ID_OBJETO_CUSTO_ITEM_ENTRADA", 1}, {"SEQUENCIAL_NOTA_ENTRADA", k},
+                                                           {"CODIGO_MATERIAL", 7}, {"CODIGO_ALMOXARIFADO", 3}, {"VALOR", c.linhas}});
+        NovaLinha({});
+        if (c.aviso) ui.ExpectMessage("O total do rateio custo ( ").Containing();
+        // Accepted either way in the editor (the mismatch is only told).
+        EXPECT_TRUE(f->Itens->Verifica_RateioItem());
+        Q->Cancel();
+    }
+    // With the XML import's screen showing the mismatch refuses without a word.
+    f->Itens->ImportacaoXMLNaTela = [] { return true; };
+    NovaLinha({{"VALOR_TOTAL", 0.0}});
+    EXPECT_FALSE(f->Itens->Verifica_RateioItem());
+}
+
+}  // namespace
+}  // namespace vs::test

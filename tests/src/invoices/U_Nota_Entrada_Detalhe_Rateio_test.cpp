@@ -1,0 +1,85 @@
+// The invoice's financial cost distribution: the balance to the cent (three thirds of 100.00
+// leave 0.01, not binary dust), a new line proposing the rest, the refusal once nothing is left,
+// the payable buttons opened only at a zero balance, and lines from the items kept read-only.
+
+#include "src/invoices/U_Nota_Entrada_Detalhe_Itens.h"
+#include "src/invoices/U_Nota_Entrada_Detalhe_Rateio.h"
+#include "tests/src/invoices/NotaEntradaEditorFixture.h"
+
+using namespace vs::ui;
+
+namespace vs::test {
+namespace {
+
+class RateioNotaEntrada : public NotaEntradaEditorTest {
+protected:
+    void SetUp() override {
+        NotaEntradaEditorTest::SetUp();
+        erp.SetConfig({{"DATA_SISTEMA_CUSTO_NE", EncodeDate(2024, 1, 1)}});
+        erp.Insert("KODRU_RH.FUNCIONARIO", {{"USERNAME", UpperCase(erp.User())}, {"CODIGO_FUNCIONARIO", 1},
+                                            {"PERMITE_EXCLUIR_DISTRIB_FIN", 1}, {"ALTERAR_DISTRIBUICAO", 1}});
+    }
+    void Linha(double nota, int id, double valor, const char* origem) {
+        erp.Insert("KODRU_MAT.NOTA_ENTRADA_CUSTO",
+                   {{"ID_NOTA_ENTRADA_CUSTO", id}, {"SEQUENCIAL_NOTA_ENTRADA", nota}, {"VALOR", valor}, {"ORIGEM", origem}});
+    }
+};
+
+TEST_F(RateioNotaEntrada, ThreeThirdsLeaveOneCentThatANewLineProposesAndThenNothingIsLeft) {
+    double k = NotaGravada({{"VALOR_TOTAL", 100.0}, {"TOTAL_PRODUTOS", 100.0}});
+    for (int i = 1; i <= 3; ++i) Linha(k, 800 + i, 33.33, "M");
+    ui.ExpectModal<TF_Nota_Entrada_Detalhe_Novo>([&](TF_Nota_Entrada_Detalhe_Novo& d) {
+        TCustoNotaEntrada* c = d.Itens->Custo;
+        c->ReabreTotal();
+        EXPECT_EQ(d.Q_Total_Custo->FieldByName("A_DISTRIBUIR")->AsFloat(), 0.01);
+        EXPECT_EQ(d.Q_Total_Custo->FieldByName("VALOR_DISTRIBUIDO")->AsFloat(), 99.99);
+        // Something left: no payable can be added yet.
+        EXPECT_FALSE(d.b_add_vencimento->Enabled());
+        ui.ExpectModal<TF_Nota_Entrada_Detalhe_Custo_Novo>([&](TF_Nota_Entrada_Detalhe_Custo_Novo& l) {
+            EXPECT_EQ(l.MainTable->FieldByName("VALOR")->AsFloat(), 0.01);
+            EXPECT_EQ(l.MainTable->FieldByName("ORIGEM")->AsString(), "M");
+            user::Click(l.B_Grava);
+        });
+        c->b_AdicionaCusto->SetEnabled(true);
+        user::ClickMenu(dynamic_cast<TMenuItem*>(d.FindComponent("Adiciona8")));
+        EXPECT_EQ(d.Q_Total_Custo->FieldByName("A_DISTRIBUIR")->AsFloat(), 0);
+        EXPECT_TRUE(d.b_add_vencimento->Enabled());
+        ui.ExpectMessage("Não há mais Saldo a ser Distribuído!!!");
+        user::ClickMenu(dynamic_cast<TMenuItem*>(d.FindComponent("Adiciona8")));
+        user::Click(d.B_Grava);
+    });
+    f->AlteraRegistro(Q_Nota_Entrada);
+    EXPECT_EQ(erp.Value("SELECT COUNT(*) FROM KODRU_MAT.NOTA_ENTRADA_CUSTO WHERE VALOR = 0.01 AND ORIGEM = 'M'").AsInteger(), 1);
+}
+
+TEST_F(RateioNotaEntrada, LinesFromTheItemsAreNotChangedHere) {
+    double k = NotaGravada();
+    Linha(k, 801, 1000, "A");
+    ui.ExpectModal<TF_Nota_Entrada_Detalhe_Novo>([&](TF_Nota_Entrada_Detalhe_Novo& d) {
+        TCustoNotaEntrada* c = d.Itens->Custo;
+        d.Q_DistribuicaoCusto->Close();
+        d.Q_DistribuicaoCusto->ParamByName("SEQUENCIAL_NOTA_ENTRADA")->SetAsFloat(k);
+        d.Q_DistribuicaoCusto->Open();
+        EXPECT_FALSE(c->b_ExcluiCusto->Enabled());
+        ui.ExpectMessage("Não é permitido alterar esta Distribuição Financeira pois ela é proveniente da distribuição do item.\r")
+            .Containing();
+        EXPECT_THROW(c->b_ModificaCustoClick(), EAbort);
+        user::Click(d.B_Sair);
+    });
+    f->AlteraRegistro(Q_Nota_Entrada);
+}
+
+TEST_F(RateioNotaEntrada, AnInvoiceEnteredBeforeTheCostSystemTakesNoManualLine) {
+    erp.SetConfig({{"DATA_SISTEMA_CUSTO_NE", EncodeDate(2025, 1, 1)}});
+    NotaGravada();
+    ui.ExpectModal<TF_Nota_Entrada_Detalhe_Novo>([&](TF_Nota_Entrada_Detalhe_Novo& d) {
+        d.Itens->Custo->b_AdicionaCusto->SetEnabled(true);
+        ui.ExpectMessage("Data de Entrada menor que a Data do Sistema de Custo!!!");
+        EXPECT_THROW(d.Itens->Custo->b_AdicionaCustoClick(), EAbort);
+        user::Click(d.B_Sair);
+    });
+    f->AlteraRegistro(Q_Nota_Entrada);
+}
+
+}  // namespace
+}  // namespace vs::test
