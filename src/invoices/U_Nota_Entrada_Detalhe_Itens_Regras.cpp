@@ -83,7 +83,8 @@ void TItensNotaEntrada::Q_Item_EntradaBeforePost(TDataSet* d) {
                                     "Atenção", MB_ICONERROR | MB_OK);
             Abort();
         }
-        if (it) {
+        // The item editor's checks read its own fields: only while it shows this row.
+        if (it && it->Visible() && it->MainTable == d) {
             std::string categoria = Txt(cab, "SEQUENCIAL_CATEGORIA_ENTRADA");
             if (!ValidaBaseCreditoCFOP(it->DBText14, cfop, Num(d, "CODIGO_BASE_CREDITO")) ||
                 !ValidaTipoCreditoCFOP(it->DBText15, cfop, Num(d, "CODIGO_TIPO_CREDITO")) ||
