@@ -8,6 +8,7 @@
 
 #include "src/banking/BoletoBancos.h"
 #include "src/core/U_Biblioteca.h"
+#include "src/edoc/U_NFe.h"
 #include "src/integrations/IntegrationContracts.h"
 #include "src/invoices/U_Nota_Entrada_Novo.h"
 #include "src/invoices/WS_MDE.h"
@@ -26,6 +27,7 @@ struct Inicializacao {
             RegisterBoletoBanks();
             RegistraNotaEntrada();
             RegistraImportacaoXML();
+            RegistraGeraNFe();
             vs::payables::RegistraModalidadeTituloPagar();
             InicializaBiblioteca();
         } catch (const std::exception& e) {

@@ -1,0 +1,574 @@
+// Pipe-layout NF-e text: one record per line, the identifier and every field followed by "|",
+// each line ended by a lone carriage return, as the outside emitter imports it.
+
+#include "src/edoc/U_NFe.h"
+
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+#include <memory>
+
+#include "platform/data/DBTables.h"
+#include "platform/rtl/SysUtils.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/ExtCtrls.h"
+#include "src/core/Rotinas.h"
+#include "src/core/U_KODRU.h"
+#include "src/edoc/U_GeraNFe.h"
+
+namespace {
+
+using QueryPtr = std::unique_ptr<TQuery, TComponentFree>;
+
+QueryPtr NovaConsulta(const std::string& sql) {
+    QueryPtr q(new TQuery(nullptr));
+    q->DatabaseName = "Data_Base";
+    q->SQL.SetText(sql);
+    return q;
+}
+
+const char CR = '\r';
+const size_t kLimiteComplemento = 4344;
+
+std::string Campo(const TLinhaNFe& l, const std::string& nome) {
+    auto it = l.find(nome);
+    return it == l.end() ? std::string() : it->second;
+}
+
+class TTexto {
+public:
+    std::string texto;
+    void Registro(const std::string& id, const TLinhaNFe& l, std::initializer_list<const char*> campos) {
+        texto += id + "|";
+        for (const char* c : campos) texto += Campo(l, c) + "|";
+        texto += CR;
+    }
+    void Vazio(const std::string& id) { texto += id + "|" + CR; }
+    // A record whose fields follow the identifier without a line end, closed by Fecha.
+    void Abre(const std::string& id) { texto += id + "|"; }
+    void Campos(const TLinhaNFe& l, std::initializer_list<const char*> campos) {
+        for (const char* c : campos) texto += Campo(l, c) + "|";
+    }
+    void Fecha() { texto += CR; }
+};
+
+std::string Corta(const std::string& s, size_t n) {
+    // Characters, not bytes: UTF-8 continuation bytes do not count.
+    size_t chars = 0;
+    for (size_t i = 0; i < s.size(); ++i) {
+        if ((static_cast<unsigned char>(s[i]) & 0xC0) != 0x80) {
+            if (chars == n) return s.substr(0, i);
+            ++chars;
+        }
+    }
+    return s;
+}
+
+// The situation as a number; -1 when it is not one.
+int Situacao(const std::string& s) {
+    std::string t = Trim(s);
+    if (t.empty() || !std::all_of(t.begin(), t.end(), [](unsigned char c) { return std::isdigit(c); })) return -1;
+    if (t.size() > 6) return -1;
+    return std::stoi(t);
+}
+
+bool SituacaoPisCofinsAceita(int cst) { return (cst >= 1 && cst <= 4) || (cst >= 6 && cst <= 9) || cst == 99; }
+
+bool IpiComValor(int cst) { return cst == 0 || cst == 49 || cst == 50 || cst == 99; }
+
+void Item(TTexto& t, const TLinhaNFe& i) {
+    t.Registro("H", i, {"nItem", "infAdProd"});
+    t.Registro("I", i, {"cProd", "cEAN", "xProd", "NCM", "EX_TIPI", "genero", "CFOP", "uCom", "qCom", "vUnCom",
+                        "vProd", "cEANtrib", "uTrib", "qTrib", "vUnTrib", "vFrete", "vSeg", "vDesc"});
+    t.Vazio("M");
+    t.Vazio("N");
+    t.Abre("N" + Campo(i, "TAG_N"));
+    t.Campos(i, {"orig"});
+    const std::string cst = Campo(i, "CST");
+    const int ncst = Situacao(cst);
+    if (cst == "00")
+        t.Campos(i, {"CST", "modBC", "vBC", "pICMS", "vICMS"});
+    else if (cst == "10")
+        t.Campos(i, {"CST", "modBC", "vBC", "pICMS", "vICMS", "modBCST", "pMVast", "pRedBCST", "vBCST", "pICMSST",
+                     "vICMSST"});
+    else if (cst == "20" || cst == "51")
+        t.Campos(i, {"CST", "modBC", "pRedBC", "vBC", "pICMS", "vICMS"});
+    else if (cst == "30")
+        t.Campos(i, {"CST", "modBCST", "pMVast", "pRedBCST", "vBCST", "pICMSST", "vICMSST"});
+    else if (ncst == 40 || ncst == 41 || ncst == 50)
+        t.Campos(i, {"CST"});
+    else if (cst == "60")
+        t.Campos(i, {"CST", "vBCST", "vICMSST"});
+    else if (cst == "70" || cst == "90")
+        t.Campos(i, {"CST", "modBC", "pRedBC", "vBC", "pICMS", "vICMS", "modBCST", "pMVast", "pRedBCST", "vBCST",
+                     "pICMSST", "vICMSST"});
+    t.Fecha();
+
+    if (Campo(i, "CRIA_TAG_O") == "SIM") {
+        const bool comValor = IpiComValor(Situacao(Campo(i, "CST_IPI")));
+        t.Registro("O", i, {"clEnq", "CNPJProd", "cSelo", "qSelo", "cEnq"});
+        t.Abre("O" + Campo(i, "TAG_O07_O08"));
+        t.Campos(i, {"CST_IPI"});
+        if (comValor) t.Campos(i, {"vIPI"});
+        t.Fecha();
+        if (comValor) t.Registro("O10", i, {"vBCIPI", "pIPI"});
+    }
+
+    const int pis = Situacao(Campo(i, "CST_PIS"));
+    t.Vazio("Q");
+    t.Abre("Q" + Campo(i, "TAG_Q"));
+    if (pis == 1 || pis == 2)
+        t.Campos(i, {"CST_PIS", "vBC_PIS", "pPIS", "vPIS"});
+    else if (pis == 3)
+        t.Campos(i, {"CST_PIS", "qBCProd", "vAliqProd", "vPIS"});
+    else if (pis == 99)
+        t.Campos(i, {"CST_PIS", "vPIS"});
+    else
+        t.Campos(i, {"CST_PIS"});
+    t.Fecha();
+    if (pis == 99) t.Registro("Q07", i, {"vBC_PIS", "pPIS"});
+    if (pis != 7) {
+        t.Registro("R", i, {"vPIS"});
+        t.Registro("R02", i, {"vBC_PIS", "pPIS"});
+    }
+
+    const int cofins = Situacao(Campo(i, "CST_CONFINS"));
+    t.Vazio("S");
+    t.Abre("S" + Campo(i, "TAG_S"));
+    if (cofins == 1 || cofins == 2)
+        t.Campos(i, {"CST_CONFINS", "vBC_COFINS", "pCOFINS", "vCOFINS"});
+    else if (cofins == 3)
+        t.Campos(i, {"CST_CONFINS", "qBCProd_COFINS", "vAliqProd_COFINS", "vCOFINS"});
+    else if (cofins == 99)
+        t.Campos(i, {"CST_CONFINS", "vCOFINS"});
+    else
+        t.Campos(i, {"CST_CONFINS"});
+    t.Fecha();
+    if (cofins == 99) t.Registro("S07", i, {"vBC_COFINS", "pCOFINS"});
+}
+
+bool Eh(const std::string& tpnf, std::initializer_list<const char*> tipos) {
+    for (const char* t : tipos)
+        if (tpnf == t) return true;
+    return false;
+}
+
+}  // namespace
+
+bool TMenorSemCaixa::operator()(const std::string& a, const std::string& b) const {
+    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](unsigned char x, unsigned char y) {
+        return std::toupper(x) < std::toupper(y);
+    });
+}
+
+std::string TextoNotaNFe(const TNotaTextoNFe& n) {
+    // An unlisted situation has no group in the layout: refuse it before anything is written,
+    // so no half record ever reaches a file.
+    for (const TLinhaNFe& i : n.itens) {
+        if (!SituacaoPisCofinsAceita(Situacao(Campo(i, "CST_PIS"))))
+            throw Exception("Situação tributária de PIS '" + Campo(i, "CST_PIS") + "' do item " + Campo(i, "nItem") +
+                            " não tem registro no arquivo NF-e.");
+        if (!SituacaoPisCofinsAceita(Situacao(Campo(i, "CST_CONFINS"))))
+            throw Exception("Situação tributária de COFINS '" + Campo(i, "CST_CONFINS") + "' do item " +
+                            Campo(i, "nItem") + " não tem registro no arquivo NF-e.");
+    }
+    const TLinhaNFe& nf = n.nf;
+    TTexto t;
+    t.Registro("A", nf, {"versao", "id"});
+    t.Abre("B");
+    t.Campos(nf, {"cUF", "cNF", "natOp", "indPag", "mod", "serie"});
+    t.texto += n.numero + "|";
+    t.Campos(nf, {"dEmi", "dSaiEnt", "tpNF", "cMunFG", "tpImp", "tpEmis", "cDV", "tpAmb", "finNFe", "procEmi",
+                  "verProc"});
+    t.Fecha();
+    if (Eh(n.tpnf, {"DE", "DS", "A"}))
+        for (const TLinhaNFe& r : n.referenciadas) {
+            if (!Trim(Campo(r, "refNFe")).empty())
+                t.Registro("B13", r, {"refNFe"});
+            else
+                t.Registro("B14", r, {"cUF", "AAMM", "CNPJ", "mod", "serie", "nNF"});
+        }
+    t.Registro("C", nf, {"xNome", "xFant", "IE", "IEST", "IM", "CNAE"});
+    t.Registro("C02", nf, {"CNPJ"});
+    t.Registro("C05", nf, {"xLgr", "nro", "xCpl", "xBairro", "cMun", "xMun", "UF", "CEP", "cPais", "xPais", "fone"});
+    t.Registro("E", nf, {"xNomedest", "IEdest", "ISUF"});
+    t.Registro("E" + Campo(nf, "TAG_E02_03"), nf, {"CNPJdest"});
+    t.Registro("E05", nf, {"xLgrdest", "nrodest", "xCpldest", "xBairrodest", "cMundest", "xMundest", "UFdest",
+                           "CEPdest", "cPaisdest", "xPaisdest", "fonedest"});
+    if (n.tpnf == "F" && !Campo(nf, "SEQUENCIAL_LOCAL_ENTREGA").empty())
+        t.Registro("G", nf, {"CNPJentr", "xLgrentr", "nroentr", "xCplentr", "xBairroentr", "cMunentr", "xMunentr",
+                             "UFentr"});
+    for (const TLinhaNFe& i : n.itens) Item(t, i);
+    t.Vazio("W");
+    t.Registro("W02", nf, {"vBC_ICMS", "vICMS", "vBCST_ICMS", "vST", "vProd", "vFrete", "vSeg", "vDesc", "vII", "vIPI",
+                           "vPIS", "vCOFINS", "vOutro", "vNF"});
+    t.Registro("X", nf, {"modFrete"});
+    t.Abre("X03");
+    t.Campos(nf, {"xNome_TRANS"});
+    t.texto += (Campo(nf, "IE_TRANS") == "ISENTO" ? std::string(" ") : Campo(nf, "IE_TRANS")) + "|";
+    t.Campos(nf, {"xEnder_TRANS", "UF_TRANS", "xMun_TRANS"});
+    t.Fecha();
+    t.texto += Campo(nf, "CPF_CNPJ_TRANS") + "|" + CR;
+    t.Registro("X18", nf, {"placa", "UF_placa", "RNTC"});
+    t.Registro("X26", nf, {"qVol", "esp", "marca", "nVol", "pesoL", "pesoB"});
+    if (n.tpnf == "F") t.Registro("X33", nf, {"nLacre"});
+    if (Eh(n.tpnf, {"F", "A"})) {
+        t.Vazio("Y");
+        t.Registro("Y02", n.titulos.empty() ? TLinhaNFe{} : n.titulos.front(), {"NFAT", "VOrig", "VDesc", "VLiq"});
+        for (const TLinhaNFe& y : n.titulos) t.Registro("Y07", y, {"NDup", "DVenc", "VDup"});
+    }
+    t.Abre("Z");
+    t.Campos(nf, {"infAdFisco"});
+    t.texto += Campo(nf, "infCpl") + n.complemento + "|" + CR;
+    return t.texto;
+}
+
+std::string ComplementoReferenciadas(const std::string& tpnf, const std::string& Complemento,
+                                     const std::vector<TLinhaNFe>& Referenciadas) {
+    if (Referenciadas.empty()) return Complemento;
+    std::string referencia;
+    if (tpnf == "DS")
+        referencia = "Entrada devolução referente a:";
+    else if (tpnf == "A") {
+        const std::string tipo = Campo(Referenciadas.front(), "TIPO");
+        if (tipo == "D")
+            referencia = "Saída devolução referente a:";
+        else if (tipo == "C")
+            referencia = "Nota Complementar referente a:";
+    }
+    if (tpnf == "DS" || tpnf == "A")
+        for (const TLinhaNFe& r : Referenciadas) referencia += Campo(r, "observacao");
+    return Corta(Trim(Trim(Complemento) + " " + Trim(referencia)), kLimiteComplemento);
+}
+
+std::string NomeArquivoNFe(long long Menor, long long Maior, const std::string& Usuario, TDateTime Momento,
+                           const std::string& SufixoCarga) {
+    auto limpa = [](std::string s) {
+        s.erase(std::remove_if(s.begin(), s.end(), [](char c) { return std::string_view("\\/:*?\"<>|").find(c) != std::string_view::npos; }),
+                s.end());
+        return s;
+    };
+    return "NFe_" + std::to_string(Menor) + "-" + std::to_string(Maior) + "_" + limpa(Usuario) + "_" +
+           FormatDateTime("DDMMYYYYHHMMSS", Momento) + limpa(SufixoCarga) + ".txt";
+}
+
+TLinhaNFe LinhaNFe(TQuery& q) {
+    TLinhaNFe l;
+    for (int i = 0; i < q.FieldCount(); ++i) l[q.Fields[i]->FieldName] = q.Fields[i]->AsString();
+    return l;
+}
+
+// ---------------------------------------------------------------- the kinds' queries
+
+namespace {
+
+struct TConsultasNFe {
+    const char* encontradas;  // first pass: NOTA, SERIE, DESTINATARIO of :CHAVE
+    const char* cabecalho;
+    const char* itens;        // :SEQUENCIAL_NOTA
+    const char* tabelaTexto;
+    const char* chaveTexto;
+};
+
+// Incoming note for supplies: the company issues it, the supplier (or the customer's entity)
+// receives it.
+const TConsultasNFe kEntradaSuprimento{
+    "SELECT TO_CHAR(NE.NOTA_ENTRADA, 'FM000000000') NOTA, LPAD(NE.SERIE, 3, '0') SERIE, "
+    "SUBSTR(NVL(TO_CHAR(F.CODIGO_FORNECEDOR), TO_CHAR(EN.ID_ENTIDADE)) || ' - ' || NVL(F.RAZAO_SOCIAL, EN.NOME), 1, 40) "
+    "DESTINATARIO "
+    "FROM KODRU_MAT.NOTA_ENTRADA NE "
+    "LEFT JOIN KODRU_MAT.FORNECEDOR F ON F.CODIGO_FORNECEDOR = NE.CODIGO_FORNECEDOR "
+    "LEFT JOIN KODRU_VEN.ENTIDADE EN ON EN.ID_ENTIDADE = F.ID_ENTIDADE "
+    "WHERE NE.SEQUENCIAL_NOTA_ENTRADA = :CHAVE ORDER BY NE.SERIE, NE.NOTA_ENTRADA",
+
+    "SELECT NE.SEQUENCIAL_NOTA_ENTRADA SEQUENCIAL_NOTA, NE.CODIGO_EMPRESA, NE.ID_NOTA_FISCAL, "
+    "'2.00' versao, 'NFe' || NE.CHAVE_ACESSO_NFE id, NVL(SUBSTR(NE.CHAVE_ACESSO_NFE, 1, 2), ' ') cUF, "
+    "LPAD(NE.SEQUENCIAL_NOTA_ENTRADA, 9, '0') cNF, NVL(CAT.DESCRICAO, ' ') natOp, "
+    "NVL(TO_CHAR(NE.FORMA_PAGAMENTO), '0') indPag, '55' mod, NVL(TO_CHAR(NE.SERIE), ' ') serie, "
+    "TO_CHAR(NE.NOTA_ENTRADA) nNF, NVL(TO_CHAR(NE.DATA_EMISSAO, 'YYYY-MM-DD'), ' ') dEmi, "
+    "NVL(TO_CHAR(NE.DATA_ENTRADA, 'YYYY-MM-DD'), ' ') dSaiEnt, '0' tpNF, NVL(TO_CHAR(EMP.CODIGO_CIDADE), ' ') cMunFG, "
+    "'1' tpImp, '1' tpEmis, NVL(SUBSTR(NE.CHAVE_ACESSO_NFE, 44, 1), ' ') cDV, "
+    "NVL(TO_CHAR(P.IDENTIFICACAO_AMBIENTE_NFE), '2') tpAmb, '1' finNFe, '3' procEmi, '1.0' verProc, "
+    "NVL(EMP.RAZAO_SOCIAL, ' ') xNome, NVL(EMP.NOME_FANTASIA, ' ') xFant, NVL(EMP.INSCRICAO_ESTADUAL, ' ') IE, "
+    "' ' IEST, ' ' IM, ' ' CNAE, LPAD(NVL(KODRU.SO_NUMERO(EMP.CGC), '0'), 14, '0') CNPJ, "
+    "NVL(EMP.ENDERECO, ' ') xLgr, NVL(TO_CHAR(EMP.NUMERO), 'SN') nro, ' ' xCpl, NVL(EMP.BAIRRO, ' ') xBairro, "
+    "NVL(TO_CHAR(EMP.CODIGO_CIDADE), ' ') cMun, NVL(EMP.CIDADE, ' ') xMun, NVL(EMP.UF, ' ') UF, "
+    "NVL(REPLACE(EMP.CEP, '-', ''), ' ') CEP, '1058' cPais, 'BRASIL' xPais, "
+    "NVL(REPLACE(SUBSTR(LPAD(KODRU.SO_NUMERO(EMP.FONE), 11, ' '), 2), ' ', ''), ' ') fone, "
+    "NVL(NVL(F.RAZAO_SOCIAL, EN.NOME), ' ') xNomedest, ' ' IEdest, ' ' ISUF, "
+    "CASE WHEN F.TIPO_PESSOA = 'J' THEN '02' ELSE '03' END TAG_E02_03, "
+    "CASE WHEN F.TIPO_PESSOA = 'J' THEN LPAD(NVL(KODRU.SO_NUMERO(F.CGC), '0'), 14, '0') "
+    "ELSE LPAD(NVL(KODRU.SO_NUMERO(F.CGC), '0'), 11, '0') END CNPJdest, "
+    "NVL(F.ENDERECO, ' ') xLgrdest, NVL(TO_CHAR(F.NUMERO), 'SN') nrodest, ' ' xCpldest, NVL(F.BAIRRO, ' ') xBairrodest, "
+    "NVL(TO_CHAR(F.CODIGO_CIDADE), ' ') cMundest, NVL(F.CIDADE, ' ') xMundest, NVL(F.UF, ' ') UFdest, "
+    "NVL(REPLACE(F.CEP, '-', ''), ' ') CEPdest, '1058' cPaisdest, 'BRASIL' xPaisdest, "
+    "NVL(REPLACE(SUBSTR(LPAD(KODRU.SO_NUMERO(F.FONE), 11, ' '), 2), ' ', ''), ' ') fonedest, "
+    "TO_CHAR(NVL(NE.BASE_ICMS, 0), 'FM999999999999990.00') vBC_ICMS, "
+    "TO_CHAR(NVL(NE.VALOR_ICMS, 0), 'FM999999999999990.00') vICMS, '0.00' vBCST_ICMS, "
+    "TO_CHAR(NVL(NE.SUBSTITUICAO_ICMS, 0), 'FM999999999999990.00') vST, "
+    "TO_CHAR(NVL(NE.TOTAL_PRODUTOS, 0), 'FM999999999999990.00') vProd, "
+    "TO_CHAR(NVL(NE.FRETE, 0), 'FM999999999999990.00') vFrete, '0.00' vSeg, "
+    "TO_CHAR(NVL(NE.DESCONTOS, 0), 'FM999999999999990.00') vDesc, "
+    "TO_CHAR(NVL(NE.VALOR_IMPOSTO_IMPORTACAO, 0), 'FM999999999999990.00') vII, "
+    "TO_CHAR(NVL(NE.VALOR_IPI, 0), 'FM999999999999990.00') vIPI, '0.00' vPIS, '0.00' vCOFINS, "
+    "TO_CHAR(NVL(NE.DESPESAS_ACESSORIAS, 0), 'FM999999999999990.00') vOutro, "
+    "TO_CHAR(NVL(NE.VALOR_TOTAL, 0), 'FM999999999999990.00') vNF, NVL(TO_CHAR(NE.TIPO_FRETE), '9') modFrete, "
+    "' ' xNome_TRANS, ' ' IE_TRANS, ' ' xEnder_TRANS, ' ' UF_TRANS, ' ' xMun_TRANS, 'X04|' CPF_CNPJ_TRANS, "
+    "NVL(NE.PLACA_VEICULO, ' ') placa, NVL(NE.UF_PLACA, ' ') UF_placa, ' ' RNTC, "
+    "NVL(TO_CHAR(NE.QUANTIDADE_VOLUMES), ' ') qVol, NVL(NE.ESPECIE_VOLUMES, ' ') esp, ' ' marca, ' ' nVol, "
+    "TO_CHAR(NVL(NE.PESO_LIQUIDO, 0), 'FM99999999990.000') pesoL, "
+    "TO_CHAR(NVL(NE.PESO_BRUTO, 0), 'FM99999999990.000') pesoB, "
+    "NVL(REPLACE(REPLACE(NE.INFORMACOES_ADICIONAIS_FISCO, CHR(13), ''), CHR(10), ''), ' ') infAdFisco, "
+    "NVL(REPLACE(REPLACE(NE.OBSERVACOES, CHR(13), ''), CHR(10), ''), ' ') infCpl "
+    "FROM KODRU_MAT.NOTA_ENTRADA NE "
+    "JOIN KODRU_FIS.EMPRESA EMP ON EMP.CODIGO_EMPRESA = NE.CODIGO_EMPRESA "
+    "JOIN KODRU_VEN.PARAMETROS P ON P.CODIGO_EMPRESA = NE.CODIGO_EMPRESA "
+    "LEFT JOIN KODRU_MAT.CATEGORIA_NOTA_ENTRADA CAT ON CAT.SEQUENCIAL_CATEGORIA_ENTRADA = NE.SEQUENCIAL_CATEGORIA_ENTRADA "
+    "LEFT JOIN KODRU_MAT.FORNECEDOR F ON F.CODIGO_FORNECEDOR = NE.CODIGO_FORNECEDOR "
+    "LEFT JOIN KODRU_VEN.ENTIDADE EN ON EN.ID_ENTIDADE = F.ID_ENTIDADE "
+    "WHERE NE.SEQUENCIAL_NOTA_ENTRADA IN (SELECT NUMERO FROM KODRU.CLAUSULA_IN WHERE CHAVE = 1) "
+    "ORDER BY NE.NOTA_ENTRADA",
+
+    "SELECT NVL(TO_CHAR(IE.CODIGO_MATERIAL), ' ') cProd, ' ' cEAN, "
+    "SUBSTR(NVL(IE.DETALHES, M.DESCRICAO), 1, 120) xProd, NVL(IE.NCM, ' ') NCM, ' ' EX_TIPI, ' ' genero, "
+    "NVL(TO_CHAR(IE.CODIGO_NATUREZA_OPERACAO), ' ') CFOP, NVL(IE.UNIDADE_ENTRADA, 'UN') uCom, "
+    "TO_CHAR(NVL(IE.QUANTIDADE, 0), 'FM99999999990.0000') qCom, "
+    "TO_CHAR(NVL(IE.VALOR_UNITARIO, 0), 'FM99999999990.0000') vUnCom, "
+    "TO_CHAR(NVL(IE.VALOR_TOTAL, 0), 'FM999999999999990.00') vProd, ' ' cEANtrib, "
+    "NVL(IE.UNIDADE_ENTRADA, 'UN') uTrib, TO_CHAR(NVL(IE.QUANTIDADE, 0), 'FM99999999990.0000') qTrib, "
+    "TO_CHAR(NVL(IE.VALOR_UNITARIO, 0), 'FM99999999990.0000') vUnTrib, "
+    "TO_CHAR(NVL(IE.VALOR_FRETE, 0), 'FM999999999999990.00') vFrete, '0.00' vSeg, "
+    "TO_CHAR(NVL(IE.VALOR_DESCONTO_ITEM, 0), 'FM999999999999990.00') vDesc, ' ' infAdProd, "
+    "DECODE(NVL(IE.SITUACAO_TRIBUTARIA_ICMS, '40'), '00', '02', '10', '03', '20', '04', '30', '05', '40', '06', "
+    "'51', '07', '60', '08', '70', '09', '90', '10', '06') TAG_N, "
+    "'0' orig, NVL(IE.SITUACAO_TRIBUTARIA_ICMS, '40') CST, NVL(TO_CHAR(IE.MODALIDADE_ICMS), '3') modBC, "
+    "TO_CHAR(NVL(IE.BASE_CALCULO_ICMS, 0), 'FM999999999999990.00') vBC, "
+    "TO_CHAR(NVL(IE.REDUCAO_ICMS, 0), 'FM99990.00') pRedBC, TO_CHAR(NVL(IE.ICMS, 0), 'FM99990.00') pICMS, "
+    "TO_CHAR(NVL(IE.VALOR_ICMS_NFE, 0), 'FM999999999999990.00') vICMS, "
+    "NVL(TO_CHAR(IE.MODALIDADE_ICMS_ST), '4') modBCST, ' ' pMVast, "
+    "TO_CHAR(NVL(IE.ALIQUOTA_REDUCAO_ICMS_ST, 0), 'FM99990.00') pRedBCST, "
+    "TO_CHAR(NVL(IE.BASE_CALCULO_ICMS_ST, 0), 'FM999999999999990.00') vBCST, "
+    "TO_CHAR(NVL(IE.ALIQUOTA_ICMS_ST, 0), 'FM99990.00') pICMSST, "
+    "TO_CHAR(NVL(IE.VALOR_ICMS_ST, 0), 'FM999999999999990.00') vICMSST, "
+    "CASE WHEN NVL(C.RECUPERA_IPI, 0) = 1 THEN 'SIM' ELSE 'NAO' END CRIA_TAG_O, "
+    "' ' clEnq, ' ' CNPJProd, ' ' cSelo, ' ' qSelo, '999' cEnq, "
+    "CASE WHEN NVL(IE.SITUACAO_TRIBUTARIA_IPI, '52') IN ('00', '49', '50', '99') THEN '07' ELSE '08' END TAG_O07_O08, "
+    "NVL(IE.SITUACAO_TRIBUTARIA_IPI, '52') CST_IPI, "
+    "TO_CHAR(NVL(IE.VALOR_IPI_NFE, 0), 'FM999999999999990.00') vIPI, "
+    "TO_CHAR(NVL(IE.BASE_CALCULO_IPI, 0), 'FM999999999999990.00') vBCIPI, TO_CHAR(NVL(IE.IPI, 0), 'FM99990.00') pIPI, "
+    "DECODE(NVL(IE.SITUACAO_TRIBUTARIA_PIS, '07'), '01', '02', '02', '02', '03', '03', '99', '05', '04') TAG_Q, "
+    "NVL(IE.SITUACAO_TRIBUTARIA_PIS, '07') CST_PIS, "
+    "TO_CHAR(NVL(IE.BASE_CALCULO_PIS, 0), 'FM999999999999990.00') vBC_PIS, "
+    "TO_CHAR(NVL(IE.ALIQUOTA_PERCENTUAL_PIS, 0), 'FM99990.00') pPIS, "
+    "TO_CHAR(NVL(IE.VALOR_PIS_NFE, 0), 'FM999999999999990.00') vPIS, ' ' qBCProd, ' ' vAliqProd, "
+    "DECODE(NVL(IE.SITUACAO_TRIBUTARIA_COFINS, '07'), '01', '02', '02', '02', '03', '03', '99', '05', '04') TAG_S, "
+    "NVL(IE.SITUACAO_TRIBUTARIA_COFINS, '07') CST_CONFINS, "
+    "TO_CHAR(NVL(IE.BASE_CALCULO_COFINS, 0), 'FM999999999999990.00') vBC_COFINS, "
+    "TO_CHAR(NVL(IE.ALIQUOTA_PERCENTUAL_COFINS, 0), 'FM99990.00') pCOFINS, "
+    "TO_CHAR(NVL(IE.VALOR_COFINS_NFE, 0), 'FM999999999999990.00') vCOFINS, ' ' qBCProd_COFINS, ' ' vAliqProd_COFINS "
+    "FROM KODRU_MAT.ITEM_ENTRADA IE "
+    "LEFT JOIN KODRU_MAT.MATERIAL M ON M.CODIGO_MATERIAL = IE.CODIGO_MATERIAL "
+    "LEFT JOIN KODRU.CONFIG_KODRU C ON 1 = 1 "
+    "WHERE IE.SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA ORDER BY IE.SEQUENCIAL_ITEM_ENTRADA",
+
+    "KODRU_MAT.ARQUIVO_TEXTO_NFE_ENTRADA", "SEQUENCIAL_NOTA_ENTRADA"};
+
+const TConsultasNFe& ConsultasDoTipo(const std::string& tpnf) {
+    if (tpnf == "ES") return kEntradaSuprimento;
+    throw Exception("Tipo de nota '" + tpnf + "' sem layout de arquivo NF-e.");
+}
+
+std::string Falha(const std::string& texto, const std::exception& e) { return texto + "\r" + e.what(); }
+
+void Negrito(TLabel* l, bool v) {
+    TFontStyles s;
+    if (v) s.Include(fsBold);
+    l->Font()->SetStyle(s);
+}
+
+TLabel* Rotulo(TForm* f, const char* nome, const std::string& texto) {
+    auto* l = new TLabel(f);
+    l->SetName(nome);
+    l->SetParent(f);
+    l->SetCaption(texto);
+    l->SetVisible(false);
+    return l;
+}
+
+}  // namespace
+
+TF_NFe::TF_NFe(TComponent* AOwner) : TForm(AOwner) {
+    SetName("F_NFe");
+    SetCaption(" Nota Fiscal Eletrônica");
+    lblBuscandoNFs = Rotulo(this, "lblBuscandoNFs", "Buscando dados da Nota Fiscal");
+    lblMontandoNFe = Rotulo(this, "lblMontandoNFe", "Montando estrutura do arquivo NFe");
+    lblGravandoNFe = Rotulo(this, "lblGravandoNFe", "Gravando arquivo NFe");
+}
+
+void TF_NFe::gerarNFe(const std::vector<double>& nronf, int count, const std::string& tpnf, double nfini,
+                      int funcaoEmissor) {
+    try {
+        // The list is as long as the caller made it; a count beyond it is refused, not read past.
+        if (count < 0 || static_cast<size_t>(count) > nronf.size())
+            throw Exception("Quantidade de notas (" + std::to_string(count) + ") maior que a lista informada (" +
+                            std::to_string(nronf.size()) + ").");
+        const TConsultasNFe& consultas = ConsultasDoTipo(tpnf);
+
+        GaugeMaximo = count;
+        GaugeProgresso = 0;
+        lblBuscandoNFs->SetCaption(count < 2 ? "Buscando dados da Nota Fiscal" : "Buscando dados das Notas Fiscais");
+        lblMontandoNFe->SetVisible(false);
+        lblGravandoNFe->SetVisible(false);
+        lblBuscandoNFs->SetVisible(false);
+
+        QueryPtr par = NovaConsulta(
+            "SELECT PASTA_DESTINO_NFE, IDENTIFICACAO_AMBIENTE_NFE, IP_NFE, TO_CHAR(PORTA_NFE) PORTA_NFE, TIPO_EMISSOR, "
+            "IMPRIME_DANFE_CONFERENCIA FROM KODRU_VEN.PARAMETROS WHERE CODIGO_EMPRESA = :CODIGO_EMPRESA");
+        par->ParamByName("CODIGO_EMPRESA")->SetValue(EmpresaAtual());
+        par->Open();
+        const std::string pasta = par->FieldByName("PASTA_DESTINO_NFE")->AsString();
+        const int ambiente = par->FieldByName("IDENTIFICACAO_AMBIENTE_NFE")->AsInteger();
+        const int tipoEmissor = par->FieldByName("TIPO_EMISSOR")->AsInteger();
+
+        // First pass: what each requested key is, to name the notes that give no text.
+        struct TEncontrada {
+            std::string chave, nota, serie, destinatario;
+        };
+        std::vector<TEncontrada> encontradas;
+        LimpaClausulaIn(1);
+        for (int i = 0; i < count; ++i) {
+            InsereClausulaIn(1, Variant(nronf[i]));
+            QueryPtr q = NovaConsulta(consultas.encontradas);
+            q->ParamByName("CHAVE")->SetAsFloat(nronf[i]);
+            q->Open();
+            if (!q->IsEmpty())
+                encontradas.push_back({FloatToStr(nronf[i]), q->FieldByName("NOTA")->AsString(),
+                                       q->FieldByName("SERIE")->AsString(),
+                                       q->FieldByName("DESTINATARIO")->AsString()});
+        }
+
+        QueryPtr Q_NF = NovaConsulta(consultas.cabecalho);
+        lblBuscandoNFs->SetVisible(true);
+        Negrito(lblBuscandoNFs, true);
+        Application->ProcessMessages();
+        try {
+            Q_NF->Open();
+        } catch (const std::exception& e) {
+            throw Exception(Falha(" - Erro ao selecionar os dados da(s) nota(s): ", e));
+        }
+
+        std::vector<std::string> processadas;
+        if (!Q_NF->IsEmpty()) {
+            if (funcaoEmissor == 1) {
+                SetVisible(true);
+                Negrito(lblBuscandoNFs, false);
+                lblMontandoNFe->SetVisible(true);
+                Negrito(lblMontandoNFe, true);
+            }
+            std::string lote;
+            long long menor = 999999999, maior = 0;
+            std::string sufixoCarga;
+            LimpaClausulaIn(2);
+            for (Q_NF->First(); !Q_NF->Eof(); Q_NF->Next()) {
+                InsereClausulaIn(2, Variant(Q_NF->FieldByName("ID_NOTA_FISCAL")->AsFloat()));
+                if (tipoEmissor == 1) continue;
+                ++GaugeProgresso;
+                processadas.push_back(Q_NF->FieldByName("SEQUENCIAL_NOTA")->AsString());
+
+                TNotaTextoNFe nota;
+                nota.tpnf = tpnf;
+                nota.nf = LinhaNFe(*Q_NF);
+                if (tpnf == "F" && nfini > -1 && ambiente == 2) {
+                    nota.numero = FloatToStr(nfini);
+                    nfini += 1;
+                } else {
+                    nota.numero = Campo(nota.nf, "nNF");
+                }
+                if (tipoEmissor != 2) continue;
+
+                long long numero = 0;
+                try {
+                    numero = std::stoll(Trim(nota.numero));
+                } catch (const std::exception&) {
+                }
+                menor = std::min(menor, numero);
+                maior = std::max(maior, numero);
+                QueryPtr Q_NFItem = NovaConsulta(consultas.itens);
+                try {
+                    Q_NFItem->ParamByName("SEQUENCIAL_NOTA")->SetAsFloat(Q_NF->FieldByName("SEQUENCIAL_NOTA")->AsFloat());
+                    Q_NFItem->Open();
+                    int n = 0;
+                    for (Q_NFItem->First(); !Q_NFItem->Eof(); Q_NFItem->Next()) {
+                        TLinhaNFe l = LinhaNFe(*Q_NFItem);
+                        if (Campo(l, "nItem").empty()) l["nItem"] = std::to_string(++n);
+                        nota.itens.push_back(std::move(l));
+                    }
+                } catch (const std::exception& e) {
+                    throw Exception(Falha(" - Erro ao selecionar os dados do(s) item(ns) da nota: ", e));
+                }
+                nota.complemento = Corta(nota.complemento, kLimiteComplemento);
+                const std::string texto = RemoveAcentos(TextoNotaNFe(nota));
+
+                try {
+                    QueryPtr grava = NovaConsulta(
+                        std::string("BEGIN UPDATE ") + consultas.tabelaTexto +
+                        " SET NFE = :NFE, DATA_CRIACAO = SYSDATE, USUARIO_CRIACAO = USER WHERE " + consultas.chaveTexto +
+                        " = :CHAVE; IF SQL%ROWCOUNT = 0 THEN INSERT INTO " + consultas.tabelaTexto + " (" +
+                        consultas.chaveTexto + ", NFE, DATA_CRIACAO, USUARIO_CRIACAO) VALUES (:CHAVE, :NFE, SYSDATE, USER); "
+                        "END IF; END;");
+                    grava->ParamByName("NFE")->SetAsString(std::string("NOTA FISCAL|1|") + CR + texto);
+                    grava->ParamByName("CHAVE")->SetAsFloat(Q_NF->FieldByName("SEQUENCIAL_NOTA")->AsFloat());
+                    grava->ExecSQL();
+                } catch (const std::exception& e) {
+                    throw Exception(Falha(" - Erro ao registro de log: ", e));
+                }
+                lote += texto;
+            }
+
+            Negrito(lblMontandoNFe, false);
+            lblGravandoNFe->SetVisible(true);
+            Negrito(lblGravandoNFe, true);
+            Application->ProcessMessages();
+            if (tipoEmissor == 2) {
+                const std::string nome = NomeArquivoNFe(menor, maior, UsuarioAtual(), DataHoraServidor(), sufixoCarga);
+                const std::string caminho = pasta + "/" + nome;
+                try {
+                    std::ofstream f(caminho, std::ios::binary | std::ios::trunc);
+                    if (!f) throw Exception("Não foi possível criar o arquivo.");
+                    f << "NOTA FISCAL|" << processadas.size() << "|" << CR << lote;
+                    f.close();
+                    if (!f) throw Exception("Não foi possível gravar o arquivo.");
+                } catch (const std::exception& e) {
+                    throw Exception(" - Erro ao salvar o arquivo: " + nome + "\rVerifique se o caminho " + pasta +
+                                    " está acessível.\r" + e.what());
+                }
+                MessageDlg("Arquivo " + nome + " gerado com sucesso!\rSalvo em: " + pasta, mtInformation, {mbOK});
+            }
+            Negrito(lblGravandoNFe, false);
+        }
+
+        if (tipoEmissor == 2) {
+            std::vector<std::vector<std::string>> faltantes;
+            for (const TEncontrada& e : encontradas)
+                if (std::find(processadas.begin(), processadas.end(), e.chave) == processadas.end())
+                    faltantes.push_back({e.chave, "Nota: " + e.nota, "Série: " + e.serie, "Destinatário: " + e.destinatario});
+            if (!faltantes.empty()) {
+                std::unique_ptr<TF_NFe_Msg, TComponentFree> msg(new TF_NFe_Msg(nullptr));
+                msg->preencher_grid(faltantes, static_cast<int>(faltantes.size()));
+                msg->ShowModal();
+            }
+        }
+        Close();
+        LimpaClausulaIn(2);
+    } catch (const std::exception& e) {
+        throw Exception(e.what());
+    }
+}
+
+void RegistraGeraNFe() {
+    GeraNFe = [](TComponent* Owner, const std::vector<double>& Chaves, int Quantidade, int Tipo, int PrimeiroNumero,
+                 const std::string& Funcao) {
+        std::unique_ptr<TF_NFe, TComponentFree> f(new TF_NFe(Owner));
+        f->gerarNFe(Chaves, Quantidade, Funcao, PrimeiroNumero, Tipo);
+    };
+}
