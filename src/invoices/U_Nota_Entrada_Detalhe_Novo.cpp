@@ -10,6 +10,7 @@
 #include "src/invoices/U_Nota_Entrada_Detalhe_Novo_Comum.h"
 #include "src/invoices/U_Nota_Entrada_Detalhe_Itens.h"
 #include "src/invoices/U_Nota_Entrada_Detalhe_Titulos.h"
+#include "src/invoices/U_Nota_Entrada_Detalhe_Abas.h"
 #include "src/invoices/U_Nota_Entrada_Fechamento.h"
 
 TF_Nota_Entrada_Detalhe_Novo* F_Nota_Entrada_Detalhe_Novo = nullptr;
@@ -110,6 +111,7 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(TComponent* AOwner) :
     Fechamento = MontaFechamento(*this);
     Itens = MontaItens(*this);
     Titulos = MontaTitulos(*this);
+    Abas = MontaAbasComplementares(*this);
     OnDestroy = [this](TObject*) {
         for (TForm*& f : subForms_) {
             if (f) f->Free();
@@ -345,6 +347,7 @@ void TF_Nota_Entrada_Detalhe_Novo::FormShow(TObject* Sender) {
         V_Ressarcimento_Automatico = r.q->IsEmpty() ? "N" : r.q->FieldByName("R")->AsString();
     }
     if (Fechamento) Fechamento->verificaWorkflow();
+    if (Abas) Abas->AoMostrar();
 }
 
 // ---------------------------------------------------------------- close
@@ -371,6 +374,7 @@ void TF_Nota_Entrada_Detalhe_Novo::FormClose(TObject* Sender, TCloseAction& Acti
     }
     TF_DetailGrid2::FormClose(Sender, Action);
     if (Action == caNone) return;
+    if (Abas) Abas->AoFechar();
     FechaQueries(this);
     // The list shows the stored row again.
     if (cab && cab->Active()) {

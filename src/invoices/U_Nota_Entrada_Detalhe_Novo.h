@@ -63,6 +63,7 @@ extern TPostReclassificacao PostReclassificacao;
 class TFechamentoNotaEntrada;
 class TItensNotaEntrada;
 class TTitulosNotaEntrada;
+class TAbasNotaEntrada;
 
 class TF_Nota_Entrada_Detalhe_Novo : public TF_DetailGrid2 {
 public:
@@ -385,6 +386,9 @@ public:
     TItensNotaEntrada* Itens = nullptr;
     // The payable titles of the financial tab (U_Nota_Entrada_Detalhe_Titulos).
     TTitulosNotaEntrada* Titulos = nullptr;
+    // Attachments, referenced documents, orders, bulletins, contracts and the other tabs
+    // (U_Nota_Entrada_Detalhe_Abas).
+    TAbasNotaEntrada* Abas = nullptr;
     // Puts a sub-form in its slot (released with the others).
     void InstalaSubForm(TSubFormNotaEntrada Slot, TForm* Form) { subForms_[Slot] = Form; }
 

@@ -5,5 +5,7 @@ CREATE TABLE KODRU_PEC.PROPRIEDADE_RURAL (
   DESCRICAO            VARCHAR2(150),
   INSCRICAO_PRODUTOR   VARCHAR2(20),
   BAIRRO               VARCHAR2(60),
-  CEP                  VARCHAR2(9)
+  CEP                  VARCHAR2(9),
+  UF                   VARCHAR2(2),
+  CNPJ_PROPRIEDADE     VARCHAR2(18)
 );

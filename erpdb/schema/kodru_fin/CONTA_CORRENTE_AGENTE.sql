@@ -1,0 +1,8 @@
+-- Sales-commission settlements of a representative.
+CREATE TABLE KODRU_FIN.CONTA_CORRENTE_AGENTE (
+  ID_CONTA_CORRENTE_AGENTE      NUMBER(12) NOT NULL PRIMARY KEY,
+  CODIGO_REPRESENTANTE          NUMBER(10),
+  VALOR                         NUMBER(15,2),
+  DATA_CRIACAO                  DATE,
+  ID_HISTORICO_CALCULO_COMISSAO NUMBER(12)
+);

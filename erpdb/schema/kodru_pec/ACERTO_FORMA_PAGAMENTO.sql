@@ -1,0 +1,5 @@
+-- Payable titles that pay a cattle settlement.
+CREATE TABLE KODRU_PEC.ACERTO_FORMA_PAGAMENTO (
+  ID_ACERTO               NUMBER(12) NOT NULL,
+  SEQUENCIAL_TITULO_PAGAR NUMBER(12) NOT NULL
+);

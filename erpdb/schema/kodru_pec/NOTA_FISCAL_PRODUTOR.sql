@@ -1,0 +1,11 @@
+-- Producer invoices of cattle purchases.
+CREATE TABLE KODRU_PEC.NOTA_FISCAL_PRODUTOR (
+  ID_NOTA_FISCAL_PRODUTOR NUMBER(12) NOT NULL PRIMARY KEY,
+  ID_ORDEM_COMPRA_GADO    NUMBER(12),
+  ID_ENTIDADE             NUMBER(10),
+  NUMERO_NOTA_FISCAL      VARCHAR2(9),
+  SERIE                   VARCHAR2(5),
+  ESPECIE                 VARCHAR2(10),
+  DATA_EMISSAO            DATE,
+  VALOR_TOTAL             NUMBER(15,2)
+);
