@@ -150,13 +150,12 @@ void TOcorrenciasNotaEntrada::SpeedButton8Click(TObject*) {
         Variant produtos = cab->FieldByName("TOTAL_PRODUTOS")->Value(), total = cab->FieldByName("VALOR_TOTAL")->Value();
         bool ligou = false;
         try {
-            bool primeiro = !E.Q_BO->Active() || E.Q_BO->IsEmpty();
             PreencherDados(true, bo);
             Liga(bo);
             ligou = true;
             mudancas_.push_back({bo, true});
-            // The first bulletin makes the invoice what it is: saved with the link at once.
-            if (primeiro) GravaNotaEmEdicao(E);
+            // The link and the totals it brings are stored together; a failed save unlinks.
+            GravaNotaEmEdicao(E);
             ReabreDaNota(E, E.Q_BO);
         } catch (Exception& e) {
             if (ligou) {
