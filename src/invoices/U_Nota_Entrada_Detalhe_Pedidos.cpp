@@ -1,5 +1,7 @@
 #include "src/invoices/U_Nota_Entrada_Detalhe_Pedidos.h"
 
+#include <memory>
+
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Dialogs.h"
 #include "src/core/C_Global_Form.h"
@@ -222,6 +224,78 @@ void TF_Nota_Entrada_Detalhe_Ordem_Novo::atualizaDados() {
     }
 }
 
+// ---------------------------------------------------------------- order-item history
+
+TF_Nota_Entrada_Detalhe_OC_Novo* F_Nota_Entrada_Detalhe_OC_Novo = nullptr;
+
+TF_Nota_Entrada_Detalhe_OC_Novo::TF_Nota_Entrada_Detalhe_OC_Novo(TComponent* AOwner) : TF_DetailGrid2(AOwner) {
+    SetName("F_Nota_Entrada_Detalhe_OC_Novo");
+    SetCaption("Notas de Entrada vinculadas ao Item da Ordem de Compra");
+    Q_Notas = NovoComponente<TQuery>(this, nullptr, "Q_Notas");
+    Q_Notas->DatabaseName = "Data_Base";
+    Q_Notas->SQL.SetText(
+        "SELECT /*PRG #1754*/ NVL(MD.CODIGO, MC.CODIGO) CODIGO_MODELO_DOCUMENTO, N.ESPECIE, N.SERIE, N.NOTA_ENTRADA DOCUMENTO, N.DATA_EMISSAO, "
+        "N.DATA_ENTRADA, DECODE(N.DATA_BAIXA_DIVERGENCIA, NULL, DECODE(N.SITUACAO, 'A', 'ABERTA', 'C', 'CANCELADA', 'R', 'DENEGADA', "
+        "'D', 'DIVERGÊNCIAS', 'V', 'ADVERTÊNCIAS', 'FECHADA'), 'FECHADA') DESCRICAO_SITUACAO, N.CODIGO_FORNECEDOR REMETENTE, F.RAZAO_SOCIAL, "
+        "I.QUANTIDADE, I.CODIGO_UNIDADE_MEDIDA, I.VALOR_UNITARIO, I.VALOR_TOTAL "
+        "FROM KODRU_MAT.NOTA_ENTRADA N, KODRU_MAT.FORNECEDOR F, KODRU_MAT.CATEGORIA_NOTA_ENTRADA CN, KODRU_FIS.MODELO_DOCUMENTO_EFD MD, "
+        "KODRU_FIS.MODELO_DOCUMENTO_EFD MC, KODRU_MAT.ITEM_COMPRA I "
+        "WHERE N.SEQUENCIAL_NOTA_ENTRADA IN (SELECT E.SEQUENCIAL_NOTA_ENTRADA FROM KODRU_MAT.ORDEM_COMPRA_ENTREGUE E "
+        "WHERE E.ANO_ORDEM_COMPRA = :ANO_ORDEM_COMPRA AND E.NUMERO_ORDEM_COMPRA = :NUMERO_ORDEM_COMPRA) "
+        "AND I.ANO_ORDEM_COMPRA = :ANO_ORDEM_COMPRA AND I.NUMERO_ORDEM_COMPRA = :NUMERO_ORDEM_COMPRA AND I.CODIGO_MATERIAL = :CODIGO_MATERIAL "
+        "AND F.CODIGO_FORNECEDOR(+) = N.CODIGO_FORNECEDOR AND CN.SEQUENCIAL_CATEGORIA_ENTRADA(+) = N.SEQUENCIAL_CATEGORIA_ENTRADA "
+        "AND MD.ID_MODELO_DOCUMENTO_EFD(+) = N.ID_MODELO_DOCUMENTO_EFD AND MC.ID_MODELO_DOCUMENTO_EFD(+) = CN.ID_MODELO_DOCUMENTO_EFD "
+        "ORDER BY N.NOTA_ENTRADA DESC");
+    DS_Notas = NovoComponente<TDataSource>(this, nullptr, "DS_Notas");
+    DS_Notas->SetDataSet(Q_Notas);
+    grdNotas = NovoComponente<TDBGrid>(this, this, "grdNotas");
+    grdNotas->SetDataSource(DS_Notas);
+    grdNotas->SetReadOnly(true);
+    DBText3 = NovoComponente<TLabel>(this, this, "DBText3");
+}
+
+TF_Nota_Entrada_Detalhe_OC_Novo::~TF_Nota_Entrada_Detalhe_OC_Novo() {
+    if (F_Nota_Entrada_Detalhe_OC_Novo == this) F_Nota_Entrada_Detalhe_OC_Novo = nullptr;
+}
+
+void TPedidosNotaEntrada::exibeHistoricoOrdemCompra() {
+    TQuery* oc = E.Q_Ordem_Compra_Entregue;
+    TQuery* it = E.Q_Item_Entrada;
+    bool mostra = false;
+    if (oc->Active() && !oc->IsEmpty() && it->Active() && !it->IsEmpty() && !Nulo(it, "CODIGO_MATERIAL")) {
+        TConsultaTemp q("SELECT /*PRG #1754*/ ic.codigo_material FROM kodru_mat.ordem_compra_entregue oc, kodru_mat.item_compra ic "
+                        "WHERE ic.ano_ordem_compra = oc.ano_ordem_compra AND ic.numero_ordem_compra = oc.numero_ordem_compra "
+                        "AND oc.sequencial_nota_entrada = :N AND ic.codigo_material = :M",
+                        {{"N", E.Cabecalho()->FieldByName("SEQUENCIAL_NOTA_ENTRADA")->Value()}, {"M", it->FieldByName("CODIGO_MATERIAL")->Value()}});
+        mostra = !q.q->IsEmpty();
+    }
+    b_Historico_OC->SetVisible(mostra);
+}
+
+void TPedidosNotaEntrada::b_Historico_OCClick(TObject*) {
+    TQuery* it = E.Q_Item_Entrada;
+    if (!it->Active() || it->IsEmpty()) return;
+    Q_ItensOrdemCompra->Close();
+    Q_ItensOrdemCompra->ParamByName("sequencial_nota_entrada")->SetValue(E.Cabecalho()->FieldByName("SEQUENCIAL_NOTA_ENTRADA")->Value());
+    Q_ItensOrdemCompra->ParamByName("codigo_material")->SetValue(it->FieldByName("CODIGO_MATERIAL")->Value());
+    Q_ItensOrdemCompra->Open();
+    if (Q_ItensOrdemCompra->IsEmpty()) return;
+    std::unique_ptr<TF_Nota_Entrada_Detalhe_OC_Novo, TComponentFree> f(Create<TF_Nota_Entrada_Detalhe_OC_Novo>(nullptr));
+    F_Nota_Entrada_Detalhe_OC_Novo = f.get();
+    for (const char* c : {"ANO_ORDEM_COMPRA", "NUMERO_ORDEM_COMPRA", "CODIGO_MATERIAL"})
+        f->Q_Notas->ParamByName(c)->SetValue(Q_ItensOrdemCompra->FieldByName(c)->Value());
+    f->Q_Notas->Open();
+    for (const char* c : {"VALOR_UNITARIO", "VALOR_TOTAL"})
+        if (TField* x = f->Q_Notas->FindField(c)) x->DisplayFormat = "#,###,###,##0.00";
+    if (TField* x = f->Q_Notas->FindField("QUANTIDADE")) x->DisplayFormat = "#,###,###,##0.0000 UN";
+    for (const char* c : {"VALOR_UNITARIO", "FRETE", "VALOR_IMPOSTOS", "ACRESCIMO_VALOR", "DESCONTO_VALOR", "VALOR_TOTAL"})
+        if (TField* x = Q_ItensOrdemCompra->FindField(c)) x->DisplayFormat = "#,###,###,##0.00";
+    for (const char* c : {"QUANTIDADE", "QUANTIDADE_RECEBIDA", "QUANTIDADE_SALDO"})
+        if (TField* x = Q_ItensOrdemCompra->FindField(c)) x->DisplayFormat = "#,###,###,##0.0000 UN";
+    f->DBText3->SetCaption(Txt(Q_ItensOrdemCompra, "CODIGO_DESCRICAO_MATERIAL"));
+    f->ShowModal();
+}
+
 // ---------------------------------------------------------------- the editor's list
 
 TPedidosNotaEntrada::TPedidosNotaEntrada(TF_Nota_Entrada_Detalhe_Novo& Editor) : TComponent(&Editor), E(Editor) {
@@ -265,6 +339,31 @@ TPedidosNotaEntrada::TPedidosNotaEntrada(TF_Nota_Entrada_Detalhe_Novo& Editor) :
     E.b_exclui_ordem->OnClick = [this](TObject* s) { b_exclui_ordemClick(s); };
     Dialogo = Create<TF_Nota_Entrada_Detalhe_Ordem_Novo>(&E, E);
     E.InstalaSubForm(sfOrdem, Dialogo);
+
+    Q_ItensOrdemCompra = NovoComponente<TQuery>(&E, nullptr, "Q_ItensOrdemCompra");
+    Q_ItensOrdemCompra->DatabaseName = "Data_Base";
+    Q_ItensOrdemCompra->SQL.SetText(
+        "SELECT /*PRG #1754*/ I.ANO_ORDEM_COMPRA, I.NUMERO_ORDEM_COMPRA, I.ID_ITEM_COMPRA, I.CODIGO_MATERIAL, M.NOME DESCR_MATERIAL, I.QUANTIDADE, "
+        "I.QUANTIDADE_RECEBIDA, I.CODIGO_UNIDADE_MEDIDA, I.VALOR_UNITARIO, I.FRETE, NVL(I.VALOR_ICMS_ST,0) + NVL(I.VALOR_IPI,0) VALOR_IMPOSTOS, "
+        "I.DESCONTO_VALOR, I.ACRESCIMO_VALOR, I.VALOR_TOTAL, I.ANO_ORDEM_COMPRA || '/' || I.NUMERO_ORDEM_COMPRA ANO_NUMERO_ORDEM_COMPRA, "
+        "NVL(I.QUANTIDADE,0) - NVL(I.QUANTIDADE_RECEBIDA,0) QUANTIDADE_SALDO, I.CODIGO_MATERIAL || ' - ' || M.NOME CODIGO_DESCRICAO_MATERIAL "
+        "FROM KODRU_MAT.ITEM_COMPRA I, KODRU_MAT.MATERIAL M WHERE M.CODIGO_MATERIAL = I.CODIGO_MATERIAL AND I.CODIGO_MATERIAL = :codigo_material "
+        "AND (I.ANO_ORDEM_COMPRA, I.NUMERO_ORDEM_COMPRA) IN (SELECT E.ANO_ORDEM_COMPRA, E.NUMERO_ORDEM_COMPRA FROM KODRU_MAT.ORDEM_COMPRA_ENTREGUE E "
+        "WHERE E.SEQUENCIAL_NOTA_ENTRADA = :sequencial_nota_entrada)");
+    DS_ItensOrdemCompra = NovoComponente<TDataSource>(&E, nullptr, "DS_ItensOrdemCompra");
+    DS_ItensOrdemCompra->SetDataSet(Q_ItensOrdemCompra);
+    b_Historico_OC = NovoComponente<TSpeedButton>(&E, E.Panel7, "b_Historico_OC");
+    b_Historico_OC->SetHint("Histórico OC");
+    b_Historico_OC->SetVisible(false);
+    b_Historico_OC->OnClick = [this](TObject* s) { b_Historico_OCClick(s); };
+    // The items' own scroll handler runs first; while the editor is being freed this tab may be
+    // gone already.
+    auto rolou = E.Q_Item_Entrada->AfterScroll;
+    TF_Nota_Entrada_Detalhe_Novo* editor = &E;
+    E.Q_Item_Entrada->AfterScroll = [this, editor, rolou](TDataSet* d) {
+        if (rolou) rolou(d);
+        if (!editor->IsDestroying()) exibeHistoricoOrdemCompra();
+    };
 }
 
 void TPedidosNotaEntrada::b_add_ordemClick(TObject*) {

@@ -40,6 +40,18 @@ private:
 };
 extern TF_Nota_Entrada_Detalhe_Ordem_Novo* F_Nota_Entrada_Detalhe_Ordem_Novo;
 
+// The invoices that received one purchase-order item (opened from the items tab).
+class TF_Nota_Entrada_Detalhe_OC_Novo : public TF_DetailGrid2 {
+public:
+    explicit TF_Nota_Entrada_Detalhe_OC_Novo(TComponent* AOwner);
+    ~TF_Nota_Entrada_Detalhe_OC_Novo() override;
+    TQuery* Q_Notas;
+    TDataSource* DS_Notas;
+    TDBGrid* grdNotas;
+    TLabel* DBText3;
+};
+extern TF_Nota_Entrada_Detalhe_OC_Novo* F_Nota_Entrada_Detalhe_OC_Novo;
+
 class TPedidosNotaEntrada : public TComponent {
 public:
     explicit TPedidosNotaEntrada(TF_Nota_Entrada_Detalhe_Novo& Editor);
@@ -47,6 +59,13 @@ public:
     TUpdateSQL* Upd_Ordem_Compra_Entregue;
     TDBGrid* grd_OC;
     TF_Nota_Entrada_Detalhe_Ordem_Novo* Dialogo;
+    TSpeedButton* b_Historico_OC;
+    TQuery* Q_ItensOrdemCompra;
+    TDataSource* DS_ItensOrdemCompra;
+
+    // Shows "Histórico OC" when the current item's material is on a delivered order of the invoice.
+    void exibeHistoricoOrdemCompra();
+    void b_Historico_OCClick(TObject* Sender);
 
     void b_add_ordemClick(TObject* Sender);
     void b_exclui_ordemClick(TObject* Sender);
