@@ -650,7 +650,8 @@ void TTitulosNotaEntrada::GeraTituloFormulario(double Saldo, double Retido, doub
     LimpaClausulaIn(70);
     if (E.Q_BO->Active() && !E.Q_BO->IsEmpty()) {
         for (E.Q_BO->First(); !E.Q_BO->Eof(); E.Q_BO->Next())
-            if (TField* p = E.Q_BO->FindField("SEQUENCIAL_PEDIDO")) InsereClausulaIn(70, p->Value());
+            // A bulletin without a sales order proposes nothing.
+            if (TField* p = E.Q_BO->FindField("SEQUENCIAL_PEDIDO"); p && !p->IsNull()) InsereClausulaIn(70, p->Value());
         SugereDataVencimento(false, proposta);
     } else if (E.Q_Ordem_Compra_Entregue->Active() && !E.Q_Ordem_Compra_Entregue->IsEmpty()) {
         SugereDataVencimento(true, proposta);

@@ -51,6 +51,9 @@ TEST_F(AnexosNotaEntrada, TheListJoinsTheInvoiceFilesWithThoseOfItsTitlesInstall
     erp.Insert("KODRU_PEC.ACERTO_FORMA_PAGAMENTO", {{"ID_ACERTO", 9}, {"SEQUENCIAL_TITULO_PAGAR", 2}});
     Titulo(3, "T-3", Variant::Null());  // through invoice b's installments
     Titulo(4, "T-4", b);                // direct, but b has installments: not listed
+    // The database makes installment rows for titles inserted with an invoice; these cases are
+    // about titles linked directly, so only the one installment below stays.
+    erp.Exec("DELETE FROM KODRU_MAT.VENCIMENTOS_NOTA");
     erp.Insert("KODRU_MAT.VENCIMENTOS_NOTA", {{"SEQUENCIAL_NOTA_ENTRADA", b}, {"SEQUENCIAL_TITULO_PAGAR", 3}});
 
     auto lista = [&](double nota) {
