@@ -3,6 +3,7 @@
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Dialogs.h"
 #include "src/core/C_PesquisaGlobal.h"
+#include "src/core/U_ControlesDados.h"
 #include "src/core/U_KODRU.h"
 #include "src/invoice_items/U_Nota_Entrada_Detalhe_Item_Distribuicao.h"
 #include "src/invoice_items/U_Nota_Entrada_Detalhe_Item_Novo.h"
@@ -54,18 +55,9 @@ TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo::TF_Nota_Entrada_Detalhe_
     SetCaption("Detalhes da Distribuição Financeira");
     SetClientHeight(276);
     TDataSource* ds = A.DS_Objeto_Custo_Empenho;
-    auto edit = [&](TWinControl* p, const char* nome, const char* campo) {
-        auto* e = NovoComponente<TDBEdit>(this, p, nome);
-        e->SetTabStop(true);
-        e->SetDataSource(ds);
-        e->SetDataField(campo);
-        return e;
-    };
+    auto edit = [&](TWinControl* p, const char* nome, const char* campo) { return NovoEditDados(this, p, nome, ds, campo); };
     auto texto = [&](TWinControl* p, const char* nome, TDataSource* s, const char* campo) {
-        auto* t = NovoComponente<TDBText>(this, p, nome);
-        t->SetDataSource(s);
-        t->SetDataField(campo);
-        return t;
+        return NovoTextoDados(this, p, nome, s, campo);
     };
     auto botao = [&](TWinControl* p, const char* nome) {
         auto* b = NovoComponente<TButton>(this, p, nome);
