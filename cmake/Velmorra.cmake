@@ -46,8 +46,12 @@ function(vs_test name)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PRIVATE ${A_DEPS} GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
   add_test(NAME ${name} COMMAND ${name})
+  # Each test executable gets a temporary folder of its own, so tests running side by side never
+  # find each other's files (a file name drawn from the frozen test clock is the same in all).
+  set(tmp ${CMAKE_CURRENT_BINARY_DIR}/tmp/${name})
+  file(MAKE_DIRECTORY ${tmp})
   set_tests_properties(${name} PROPERTIES TIMEOUT 600
-    ENVIRONMENT "VS_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/support/data")
+    ENVIRONMENT "VS_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/support/data;TMPDIR=${tmp}")
 endfunction()
 
 # vs_bench(name SOURCES ... [DEPS ...]): a Google Benchmark executable (not run by the tests).
