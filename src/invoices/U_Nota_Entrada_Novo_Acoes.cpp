@@ -2,9 +2,11 @@
 // on the customer's layout (or the NF-e), the receipt after a supervisor's confirmation, the
 // single-invoice report and the cancellation.
 
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 
+#include "platform/os/Folders.h"
 #include "platform/os/IniFiles.h"
 #include "platform/print/RDprint.h"
 #include "platform/rtl/SysUtils.h"
@@ -28,12 +30,15 @@ using Dono = std::unique_ptr<T, TComponentFree>;
 
 // Where the list's printer sends an invoice's pages: the setting [impressora] saida of
 // velmorra.ini as it stands ("cups:FILA", "txt:…", "pdf:…", "txt+pdf:…"), else a text file and
-// a PDF beside it in the folder "impressao" next to the settings file.
+// a PDF beside it in the data folder's "impressoes" ($VELMORRA_HOME, else the user's data
+// folder), where the host's own prints go too.
 std::string SaidaImpressao(double Chave) {
-    std::string arquivo = ArquivoConfiguracaoBiblioteca();
-    std::string s = Trim(TMemIniFile(arquivo).ReadString("impressora", "saida", ""));
+    std::string s = Trim(TMemIniFile(ArquivoConfiguracaoBiblioteca()).ReadString("impressora", "saida", ""));
     if (!s.empty()) return s;
-    std::filesystem::path pasta = std::filesystem::path(arquivo).parent_path() / "impressao";
+    const char* home = std::getenv("VELMORRA_HOME");
+    std::filesystem::path pasta = home && *home ? std::filesystem::path(home)
+                                                : std::filesystem::path(vs::os::SpecialFolder(CSIDL_LOCAL_APPDATA)) / "velmorra";
+    pasta /= "impressoes";
     std::error_code ec;
     std::filesystem::create_directories(pasta, ec);
     return "txt+pdf:" + (pasta / ("nota-entrada-" + FormatFloat("0", Chave) + ".txt")).string();

@@ -43,7 +43,7 @@ protected:
         ui.ExpectModal<TF_Nota_Entrada_Impressao>([](TF_Nota_Entrada_Impressao& f) { user::Click(f.B_OK); });
     }
     std::string Impresso() {
-        std::ifstream in(home / "impressao" / "nota-entrada-1.txt");
+        std::ifstream in(home / "impressoes" / "nota-entrada-1.txt");
         std::stringstream s;
         s << in.rdbuf();
         return s.str();
@@ -88,7 +88,7 @@ TEST_F(Acoes, PrintOnTheConfiguredLayoutAfterTheDialog) {
     user::ClickMenu(lista->ImprimeNota1);
     EXPECT_EQ(lista->RDprint->Impressoes(), 1);
     EXPECT_NE(Impresso().find("SAL GROSSO"), std::string::npos) << Impresso();
-    EXPECT_TRUE(fs::exists(home / "impressao" / "nota-entrada-1.pdf"));
+    EXPECT_TRUE(fs::exists(home / "impressoes" / "nota-entrada-1.pdf"));
 }
 
 TEST_F(Acoes, WithNfeInProductionOnlyTheNfeIsAskedFor) {
