@@ -356,6 +356,10 @@ std::unique_ptr<Session> Database::Connect(const std::string& userName, const st
     int64_t uid = 0;
     bool locked = false;
     {
+        // The anchor connection is shared by every thread that opens a session; the catalog
+        // read must not interleave with another thread's use of it (a logon under a concurrent
+        // writer was refused as a wrong password).
+        std::lock_guard lock(impl_->mutex);
         sqlite::Stmt q(impl_->anchor, "SELECT salt, hash, iterations, user_id, locked FROM vs_sys_user WHERE name = ?1");
         q.Bind(1, user);
         if (!q.Step()) ora::InvalidLogon();
@@ -372,10 +376,15 @@ std::unique_ptr<Session> Database::Connect(const std::string& userName, const st
 
 std::unique_ptr<Session> Database::OpenSession(const std::string& userName) {
     std::string user = NormName(userName);
-    sqlite::Stmt q(impl_->anchor, "SELECT user_id FROM vs_sys_user WHERE name = ?1");
-    q.Bind(1, user);
-    if (!q.Step()) Raise(1918, "user '" + user + "' does not exist");
-    return std::unique_ptr<Session>(new Session(shared_from_this(), user, q.Int(0)));
+    int64_t uid = 0;
+    {
+        std::lock_guard lock(impl_->mutex);
+        sqlite::Stmt q(impl_->anchor, "SELECT user_id FROM vs_sys_user WHERE name = ?1");
+        q.Bind(1, user);
+        if (!q.Step()) Raise(1918, "user '" + user + "' does not exist");
+        uid = q.Int(0);
+    }
+    return std::unique_ptr<Session>(new Session(shared_from_this(), user, uid));
 }
 
 // Role check used by SET ROLE.
