@@ -1,5 +1,5 @@
 #pragma once
-// What the invoice editor's modules share (included by them only): header field access that
+// What the invoice screens' modules share (included by them only): header field access that
 // reads an empty column as 0 or "", short-lived queries with bound values, and the refusal.
 
 #include <string>

@@ -17,6 +17,7 @@
 #include "src/core/U_Login_Confirmacao.h"
 #include "src/edoc/U_ControleTipoDocumento.h"
 #include "src/edoc/U_GeraNFe.h"
+#include "src/invoices/U_Nota_Entrada_Detalhe_Novo_Comum.h"
 #include "src/invoices/U_Nota_Entrada_Novo.h"
 #include "src/print_layouts/U_Impressao_Despacho.h"
 #include "src/print_layouts/U_Nota_Entrada_Impressao.h"
@@ -24,6 +25,9 @@
 #include "src/print_layouts/U_Relatorio_Recibo_Nota.h"
 
 namespace {
+
+using nota_entrada_detalhe::Executa;
+using nota_entrada_detalhe::TConsultaTemp;
 
 template <class T>
 using Dono = std::unique_ptr<T, TComponentFree>;
@@ -44,12 +48,6 @@ std::string SaidaImpressao(double Chave) {
     return "txt+pdf:" + (pasta / ("nota-entrada-" + FormatFloat("0", Chave) + ".txt")).string();
 }
 
-Dono<TQuery> Consulta(const std::string& Texto) {
-    Dono<TQuery> q(Create<TQuery>(nullptr));
-    q->DatabaseName = "Data_Base";
-    q->SQL.SetText(Texto);
-    return q;
-}
 
 }  // namespace
 
@@ -142,10 +140,9 @@ void TF_Nota_Entrada_Novo::b_cancela_notaClick(TObject*) {
     const double chave = Q_Nota_Entrada->FieldByName("SEQUENCIAL_NOTA_ENTRADA")->AsFloat();
     int emitente = 1;
     {
-        auto q = Consulta("SELECT /*PRG#1753*/ EMITENTE\n  FROM KODRU_NFE.NOTA_FISCAL\n WHERE SEQUENCIAL_NOTA = :SEQUENCIAL_NOTA");
-        q->ParamByName("SEQUENCIAL_NOTA")->SetAsFloat(chave);
-        q->Open();
-        if (!q->IsEmpty()) emitente = q->FieldByName("EMITENTE")->AsInteger();
+        TConsultaTemp c("SELECT /*PRG#1753*/ EMITENTE\n  FROM KODRU_NFE.NOTA_FISCAL\n WHERE SEQUENCIAL_NOTA = :SEQUENCIAL_NOTA",
+                        {{"SEQUENCIAL_NOTA", Variant(chave)}});
+        if (!c.q->IsEmpty()) emitente = c.q->FieldByName("EMITENTE")->AsInteger();
     }
     if (utiliza_nfe == 1 && tipo_ambiente == 1 && tipo_emissor == 1 && emitente == 0) {
         Application->MessageBox("Para cancelar a(s) nota(s) selecionada(s) utilize o Emissor Kodru.", "Informação",
@@ -155,8 +152,7 @@ void TF_Nota_Entrada_Novo::b_cancela_notaClick(TObject*) {
     if (Application->MessageBox("Confirma o cancelamento da Nota de Entrada? ", "Informação",
                                 MB_YESNO | MB_ICONINFORMATION) != IDYES)
         return;
-    auto q = Consulta("Begin\n   KODRU_MAT.PKG_NOTA_ENTRADA.CANCELA_NOTA_SUPRIMENTOS(:SEQUENCIAL_NOTA);\nCOMMIT;\nEND;");
-    q->ParamByName("SEQUENCIAL_NOTA")->SetAsFloat(chave);
-    q->ExecSQL();
+    Executa("Begin\n   KODRU_MAT.PKG_NOTA_ENTRADA.CANCELA_NOTA_SUPRIMENTOS(:SEQUENCIAL_NOTA);\nCOMMIT;\nEND;",
+            {{"SEQUENCIAL_NOTA", Variant(chave)}});
     AtualizaMantendoPosicao(*Q_Nota_Entrada, "SEQUENCIAL_NOTA_ENTRADA");
 }
