@@ -10,6 +10,7 @@
 #include "src/core/U_Biblioteca.h"
 #include "src/edoc/U_NFe.h"
 #include "src/integrations/IntegrationContracts.h"
+#include "src/invoices/U_Nota_Entrada_Detalhe_Novo.h"
 #include "src/invoices/U_Nota_Entrada_Novo.h"
 #include "src/invoices/WS_MDE.h"
 #include "src/payables/U_Titulo_Pagar_Detalhe_Modalidade.h"
@@ -26,6 +27,7 @@ struct Inicializacao {
             vs::integrations::RegisterIntegrationContracts();
             RegisterBoletoBanks();
             RegistraNotaEntrada();
+            InstalaEditorNotaEntrada();
             RegistraImportacaoXML();
             RegistraGeraNFe();
             vs::payables::RegistraModalidadeTituloPagar();

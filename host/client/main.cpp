@@ -168,7 +168,12 @@ int Run(const Options& o) {
         e.maos = plugin.Automation ? plugin.Automation() : nullptr;
         e.abreListaNotas = [&](void* owner, bool modal) { plugin.Ex_F_Nota_Entrada_Novo(owner, modal); };
         e.exportacao = [&](const std::string& name) { return plugin.Find(name); };
-        e.publica = [&](const std::string& k, const std::string& x) { manager.Publish(k, x); };
+        // The authority knows every document it authorised; the manager service's store holds what
+        // the company received.
+        e.publica = [&](const std::string& k, const std::string& x) {
+            manager.Publish(k, x);
+            if (authority.fake) authority.fake->PublicaNFe(k, x);
+        };
         e.pastaSaida = vs::host::DataFolder() + "/impressoes";
         e.empresa = std::strtod(o.company.c_str(), nullptr);
         vs::host::Resultado r = vs::host::Importa(e, file, o.command == "demo");

@@ -36,6 +36,9 @@ std::string TForm3::ChaveDocumento() const {
 }
 
 void TForm3::ConcluiImportacao(double Chave, TObject* Sender) {
+    // Why the close did not run or did not finish, told with the outcome; a refusal the close
+    // showed itself (an abort after its own message) needs no repeating.
+    std::string motivo;
     if (F_Nota_Entrada_Novo) {
         try {
             if (!vImportacaoMultiCTe) {
@@ -63,10 +66,18 @@ void TForm3::ConcluiImportacao(double Chave, TObject* Sender) {
                     F_Nota_Entrada_Detalhe_Novo->b_conferir_notaClick();
                     // The unattended close reports what it could not settle this way.
                     if (F_Nota_Entrada_Detalhe_Novo->encontrouDivergencia) vImportadoComInconsistencia = true;
-                } else
+                } else {
                     vImportadoComInconsistencia = true;
-            } catch (...) {
+                    motivo = "O editor de notas de entrada não está disponível para fechar a nota.";
+                }
+            } catch (const EAbort&) {
                 vImportadoComInconsistencia = true;
+            } catch (const Exception& e) {
+                vImportadoComInconsistencia = true;
+                motivo = e.Message;
+            } catch (const std::exception& e) {
+                vImportadoComInconsistencia = true;
+                motivo = e.what();
             }
         } catch (...) {
             pnlGerandoNota->SetVisible(false);
@@ -83,14 +94,16 @@ void TForm3::ConcluiImportacao(double Chave, TObject* Sender) {
 
     if (!vImportacaoMultiCTe) {
         if (vImportadoComInconsistencia) {
-            Application->MessageBox("Documento " + NumeroNota + " - Importado com inconsistências!", "Atenção", MB_OK | MB_ICONWARNING);
+            Application->MessageBox("Documento " + NumeroNota + " - Importado com inconsistências!" +
+                                        (motivo.empty() ? std::string() : "\r\n\r\n" + motivo),
+                                    "Atenção", MB_OK | MB_ICONWARNING);
         } else {
             if (UpperCase(nEspecie) == "NFE") ConfirmaRecebimento();
             Application->MessageBox("Documento " + NumeroNota + " - Dados Importados com sucesso.", "Informação",
                                     MB_OK | MB_ICONINFORMATION);
         }
     } else if (vImportadoComInconsistencia) {
-        throw Exception("Multi CTe importado com inconsistências");
+        throw Exception("Multi CTe importado com inconsistências" + (motivo.empty() ? std::string() : ": " + motivo));
     }
     if (F_Nota_Entrada_Novo && F_Nota_Entrada_Detalhe_Novo && !vImportacaoMultiCTe)
         F_Nota_Entrada_Detalhe_Novo->AlteraRegistro(F_Nota_Entrada_Novo->Q_Nota_Entrada);
