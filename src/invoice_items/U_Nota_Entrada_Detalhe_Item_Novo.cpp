@@ -321,6 +321,8 @@ TF_Nota_Entrada_Detalhe_Item_Novo::TF_Nota_Entrada_Detalhe_Item_Novo(TComponent*
     TabSheet1 = aba(PageControl1, "TabSheet1", "Patrimônio");
     TS_Importacao = aba(PageControl1, "TS_Importacao", "Importação");
 
+    LigaCodigos();
+
     // Handlers.
     DBEdit1->OnExit = [this](TObject* s) { DBEdit1Exit(s); };
     DBEdit11->OnExit = [this](TObject* s) { DBEdit11Exit(s); };

@@ -125,11 +125,18 @@ public:
         *edtTotalGeralPrevidencia;
     TLabel *lblPrevProcessoPrincipal, *lblPrevProcessoAdicional;
     TButton* btnVisualizaRegrasImpostos;
+    // ICMS observation printed in the fiscal books
+    TDBCheckBox *dbCheckImprimeObsLivros, *dbCheckModalidadeICMS, *dbCheckModalidadeICMSST;
+    TDBEdit *DBEditCSTOBS, *DBEditObsAliq, *DBEditObsAliqRed, *DBEditObsBase, *DBEditObsValor;
+    TButton* b_cst_obsicms;
+    TDBText* DBText20ObsCst;
 
     // Working state.
     bool Novo = false, ClickAdiciona = false, executaVerificaSituacao = false, vImpostoEntradaAutomatico = false;
     bool V_TributacaoMonofasica = false, V_SituacaoTributariaIcmsOrigemMonofasica = false, V_CteDifal = false;
     bool vCalculaQtdeEstoque = true;
+    bool vHabilitaCheck = false;  // rate and base opened by hand for a transfer or special regime
+    double Cfop_Old = 0, CFOP_new = 0;
     int V_CodigoTipoTributacao = 0, V_Diferimento = 0, V_CodigoTipoReducao = 0;
     int V_Categoria_CreditaICMS = 0, V_Categoria_CreditaIPI = 0;
     std::string V_CodigoSituacaoTributaria;
@@ -189,6 +196,23 @@ public:
     void AtualizaDeducoesCusto(int TipoIcms, int SubstituicaoIcms, int IncideCustoMedio, int TipoPisCofins, int TipoIpi);
     void ResetaLiberacao(TDBCheckBox* Caixa);
 
+    // Tax-code fields.
+    void DBEdit18Enter(TObject* Sender);
+    void DBEdit18Exit(TObject* Sender);
+    void DBEdit20Enter(TObject* Sender);
+    void DBEdit20Exit(TObject* Sender);
+    void DBEdit38Enter(TObject* Sender);
+    void DBEdit38Exit(TObject* Sender);
+    void DBEdit51Enter(TObject* Sender);
+    void DBEdit51Exit(TObject* Sender);
+    void DBEdit49Exit(TObject* Sender);
+    void DBEdit50Exit(TObject* Sender);
+    void DBEditCSTOBSExit(TObject* Sender);
+    void ValidaAlteracaoMonofasica();
+    void HabilitaCamposDesoneracao(TDBEdit* Aliquota, TDBEdit* Valor, double RegimeEspecial, TDBCheckBox* Caixa);
+    void HabilitaObservacaoICMS(bool Habilita);
+    void HabilitaIcmsDestacado(int TipoTributacao);
+
     // Field handlers.
     void DBEdit1Exit(TObject* Sender);
     void DBEdit11Exit(TObject* Sender);
@@ -222,6 +246,10 @@ private:
     void ExibeTributacaoMonofasica(bool Exibe);
     void AjustaRotulosMonofasico(bool Monofasico);
     void HabilitaCamposMonofasico(const std::string& Final);
+    void LigaCodigos();
+    void ConfereCfop();
+    bool Paraguai() const;
+    double NumCategoria(const std::string& Coluna) const;  // Q_Categoria, Null as 0
 };
 
 extern TF_Nota_Entrada_Detalhe_Item_Novo* F_Nota_Entrada_Detalhe_Item_Novo;

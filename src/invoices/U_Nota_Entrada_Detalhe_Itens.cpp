@@ -4,6 +4,7 @@
 #include "platform/ui/Dialogs.h"
 #include "src/core/U_KODRU.h"
 #include "src/invoice_items/ItemEntrada.h"
+#include "src/invoice_items/U_Nota_Entrada_Detalhe_Item_Ciap.h"
 #include "src/invoice_items/U_Nota_Entrada_Detalhe_Item_Novo.h"
 #include "src/invoices/U_Nota_Entrada_Detalhe_Novo.h"
 #include "src/invoices/U_Nota_Entrada_Detalhe_Novo_Comum.h"
@@ -82,7 +83,7 @@ void TItensNotaEntrada::Q_Item_EntradaAfterInsert(TDataSet* d) {
     n.paraguai = cfg && cfg->Active() && Num(cfg, "CODIGO_PAIS_EMPRESA") == 5860;
     n.paisBrasil = !cab->FindField("CODIGO_PAIS") || Nulo(cab, "CODIGO_PAIS") || Num(cab, "CODIGO_PAIS") == 55;
     n.importacao = Num(cab, "IMPORTACAO") == 1;
-    NovoItemEntrada(*d, n);
+    const bool cfopCopiado = NovoItemEntrada(*d, n);
     if (item_) {
         item_->DBEdit1->SetReadOnly(false);
         item_->DBEdit1->SetEnabled(true);
@@ -90,6 +91,8 @@ void TItensNotaEntrada::Q_Item_EntradaAfterInsert(TDataSet* d) {
         item_->b_fornecedor->SetEnabled(true);
         item_->DBEdit11->SetEnabled(true);
         item_->b_almoxarifado->SetEnabled(true);
+        // The CFOP taken from the last line is checked as if typed (not for the imports' rows).
+        if (cfopCopiado && item_->MainTable == d && !ImportandoXML && !ImportacaoAutomatica) item_->DBEdit18Exit(item_->DBEdit18);
     }
 }
 
@@ -155,9 +158,9 @@ void TItensNotaEntrada::Q_Item_EntradaBeforeDelete(TDataSet* d) {
     }
     // The item's discount leaves the header's total of item discounts.
     if (item_ && !E.DBEdit8->Enabled()) item_->configurarCampoDesconto(0, -Num(d, "VALOR_DESCONTO_ITEM"), "S");
-    for (const char* tabela : {"KODRU_MAT.ITEM_ENTRADA_ADICAO", "KODRU_MAT.ITEM_ENTRADA_BEM", "KODRU_FIS.LOCALIZACAO_BEM",
-                               "KODRU_MAT.ITEM_ENTRADA_BEM_CIAP"})
+    for (const char* tabela : {"KODRU_MAT.ITEM_ENTRADA_ADICAO", "KODRU_MAT.ITEM_ENTRADA_BEM", "KODRU_FIS.LOCALIZACAO_BEM"})
         Executa(std::string("DELETE /*PRG #1754*/ FROM ") + tabela + " WHERE SEQUENCIAL_ITEM_ENTRADA = :I", {{"I", item}});
+    TCiapItem::excluirCiapItem(Num(d, "SEQUENCIAL_ITEM_ENTRADA"));
 }
 
 void TItensNotaEntrada::Q_Item_EntradaAfterDelete(TDataSet* d) {

@@ -7,6 +7,7 @@
 #include "src/core/U_KODRU.h"
 #include "src/core/U_KODRU_Fiscal.h"
 #include "src/invoice_items/U_Nota_Entrada_Detalhe_Item_Novo.h"
+#include "src/invoice_items/U_Nota_Entrada_Detalhe_Item_Patrimonio.h"
 #include "src/invoice_items/U_ValidaImpostoItem.h"
 #include "src/invoices/U_Nota_Entrada_Detalhe_Itens.h"
 #include "src/invoices/U_Nota_Entrada_Detalhe_Novo.h"
@@ -98,6 +99,13 @@ void TItensNotaEntrada::Q_Item_EntradaBeforePost(TDataSet* d) {
         }
     }
 
+    // The item's CIAP parcels and its assets, while the item editor works on this row.
+    if (it && it->MainTable == d) {
+        if (!it->validaSomaParcelaCIAPBem()) Abort();
+        if (d->State() == dsEdit) it->atualizaDadosBemPatrimonio();
+        else if (d->State() == dsInsert && !it->GerarBem()) Abort();
+    }
+
     if (Txt(d, "UF_DESEMBARACO") == "EX") {
         if (it) {
             it->TS_Importacao->SetTabVisible(true);
@@ -117,9 +125,13 @@ void TItensNotaEntrada::Q_Item_EntradaBeforePost(TDataSet* d) {
         Abort();
     }
 
-    if (d->FindField("CODIGO_AGREGADO") && Nulo(d, "CODIGO_AGREGADO")) {
-        Poe(d, "DESC_AGREGADO", Variant(""));
-        Poe(d, "ID_AGREGADO", Variant::Null());
+    if (d->FindField("CODIGO_AGREGADO")) {
+        if (Nulo(d, "CODIGO_AGREGADO")) {
+            Poe(d, "DESC_AGREGADO", Variant(""));
+            Poe(d, "ID_AGREGADO", Variant::Null());
+        } else if (it && it->MainTable == d) {
+            it->Patrimonio->DBEdit35Exit();
+        }
     }
 
     if (Num(d, "VALOR_UNITARIO") < 0)
@@ -141,8 +153,23 @@ void TItensNotaEntrada::Q_Item_EntradaBeforePost(TDataSet* d) {
         E.quebraPeso = static_cast<int>(Num(q.q, "QUEBRA_PESO"));
     }
 
-    // Without the fixed-asset control of the item editor the original CIAP value is the base's.
-    if (Num(d, "GERAR_CIAP_BEM") != 1) Poe(d, "VALOR_ORIGINAL_CIAP_BEM", Variant(0));
+    if (Num(d, "GERAR_CIAP_BEM") != 1) {
+        Poe(d, "VALOR_ORIGINAL_CIAP_BEM", Variant(0));
+    } else if (it && it->MainTable == d) {
+        const std::string modo = it->Patrimonio->vOperacaoControlePatrimonial;
+        if (modo == "A" || modo == "R") {
+            Poe(d, "VALOR_ORIGINAL_CIAP_BEM", d->FieldByName("VALOR_BASE_CIAP_BEM")->Value());
+        } else if (modo == "T") {
+            if (Num(d, "VALOR_ORIGINAL_CIAP_BEM") == 0) Refusa("Por Favor Informe o Valor Original do CIAP!", mtError, nullptr, false);
+            if (Num(d, "NUMERO_PARCELA_CIAP_BEM") < 48 && Num(d, "VALOR_BASE_CIAP_BEM") >= Num(d, "VALOR_ORIGINAL_CIAP_BEM")) {
+                MessageDlg("O Valor Original do CIAP tem que ser maior que o Valor Base do Ciap, pois a Quantidade de Parcelas é menor "
+                           "que 48. Por Favor Verifique!",
+                           mtError, TMsgDlgButtons{mbOK});
+                Poe(d, "VALOR_ORIGINAL_CIAP_BEM", Variant(0));
+                Abort();
+            }
+        }
+    }
 
     if (Num(d, "IMPRIME_OBS_LIVROS") == 1)
         for (const char* c : {"IMPRIME_OBS_CST_ICMS_NOTA", "IMPRIME_OBS_ALIQUOTA_ICMS", "IMPRIME_OBS_ALIQUOTA_REDUCAO",

@@ -8,6 +8,7 @@
 
 #include "platform/data/DBTables.h"
 #include "platform/ui/testing/GTestUI.h"
+#include "src/core/C_PesquisaGlobal2.h"
 #include "src/invoice_items/ItemEntrada.h"
 #include "src/invoice_items/U_MsgRegraNaoLocalizada.h"
 #include "tests/support/ErpDb.h"
@@ -197,6 +198,138 @@ TEST_F(EditorItem, RetentionThroughTheProcedure) {
         EXPECT_DOUBLE_EQ(m->FieldByName("PREV_RETENCAO_ADICIONAL")->AsFloat(), 20);
         EXPECT_DOUBLE_EQ(m->FieldByName("PREV_TOTAL_PRINCIPAL")->AsFloat(), 90);
         EXPECT_DOUBLE_EQ(m->FieldByName("PREV_TOTAL_GERAL")->AsFloat(), 110);
+        m->Cancel();
+        user::Click(d.B_Sair);
+    });
+    f->NovoRegistro(Q_Item_Entrada);
+}
+
+
+// The tax-code fields typed by hand (automatic rules off).
+class CodigosItem : public EditorItem {
+protected:
+    void SetUp() override {
+        EditorItem::SetUp();
+        erp.Exec("UPDATE KODRU.CONFIG_KODRU SET INICIO_IMPOSTO_ENTRADA_AUTO = NULL");
+        F_PesquisaGlobal2 = Create<TF_PesquisaGlobal2>(Application);
+        erp.Insert("KODRU_MAT.NATUREZA_OPERACAO",
+                   {{"CODIGO_NATUREZA_OPERACAO", 1102}, {"NOME", "Compra no estado"}, {"OPERACAO", "E"}, {"TIPO_NATUREZA", "DE"}});
+        erp.Insert("KODRU_MAT.NATUREZA_OPERACAO",
+                   {{"CODIGO_NATUREZA_OPERACAO", 2101}, {"NOME", "Compra industrial"}, {"OPERACAO", "E"}, {"TIPO_NATUREZA", "FE"}});
+        for (int b : {3, 1}) erp.Insert("KODRU_FIS.BASE_CREDITO_PIS_COFINS", {{"CODIGO_CREDITO", b}, {"DESCRICAO", "Base " + std::to_string(b)}});
+        erp.Insert("KODRU_FIS.TIPO_CREDITO_PIS_COFINS", {{"CODIGO_CREDITO", 101}, {"DESCRICAO", "Alíquota básica"}});
+        for (int cfop : {1102, 2102, 2101}) {
+            erp.Insert("KODRU_FIS.BASE_CREDITO_CFOP", {{"CODIGO_NATUREZA_OPERACAO", cfop}, {"CODIGO_BASE_CREDITO", 3}});
+            erp.Insert("KODRU_FIS.TIPO_CREDITO_CFOP", {{"CODIGO_NATUREZA_OPERACAO", cfop}, {"CODIGO_TIPO_CREDITO", 101}});
+        }
+        erp.Insert("KODRU_FIS.BASE_CREDITO_CFOP", {{"CODIGO_NATUREZA_OPERACAO", 2102}, {"CODIGO_BASE_CREDITO", 1}});
+    }
+    std::string Texto(TDataSet* d, const char* c) { return d->FieldByName(c)->IsNull() ? "" : d->FieldByName(c)->AsString(); }
+};
+
+TEST_F(CodigosItem, TheCfopIsCheckedAgainstTheStatesAndBringsItsSmallestCreditBase) {
+    erp.Exec("DELETE FROM KODRU_FIS.TIPO_CREDITO_CFOP WHERE CODIGO_NATUREZA_OPERACAO = 2101");
+    ui.ExpectModal<TF_Nota_Entrada_Detalhe_Item_Novo>([&](TF_Nota_Entrada_Detalhe_Item_Novo& d) {
+        TDataSet* m = d.MainTable;
+        ASSERT_TRUE(d.DBEdit18->Enabled());
+        // The supplier is from another state: an inside-the-state CFOP is refused, the focus stays.
+        ui.ExpectMessage("Não pode utilizar este CFOP, pois não é Fora do Estado!").Type(mtError);
+        user::Fill(d.DBEdit18, "1102");
+        user::Focus(d.DBEdit20);
+        EXPECT_TRUE(d.DBEdit18->Focused());
+        // A CFOP without a linked credit type: everything of the credit is cleared, the CFOP named.
+        ui.ExpectMessage("É necessário parametrizar a Base de Crédito e o Tipo de Crédito no cadastro de Natureza de Operação, "
+                         "para o CFOP 2101! Por favor, verifique!");
+        user::Fill(d.DBEdit18, "2101");
+        user::Focus(d.DBEdit20);
+        EXPECT_TRUE(m->FieldByName("CODIGO_BASE_CREDITO")->IsNull());
+        EXPECT_TRUE(m->FieldByName("CODIGO_TIPO_CREDITO")->IsNull());
+        user::Fill(d.DBEdit18, "2102");
+        user::Focus(d.DBEdit20);
+        EXPECT_EQ(m->FieldByName("CODIGO_BASE_CREDITO")->AsInteger(), 1);  // the smallest linked
+        EXPECT_EQ(Texto(m, "DESCRICAO_BASE_CREDITO"), "Base 1");
+        EXPECT_EQ(m->FieldByName("CODIGO_TIPO_CREDITO")->AsInteger(), 101);
+        EXPECT_EQ(Texto(m, "DESCRICAO_NATUREZA_OPERACAO"), "Compra de outro estado");
+        // A base chosen by hand survives leaving the CFOP unchanged ...
+        user::SelectPage(d.PageControl4, d.TabSheet13);
+        user::Fill(d.DBEdit49, "3");
+        user::Focus(d.DBEdit18);
+        user::Focus(d.DBEdit50);
+        EXPECT_EQ(m->FieldByName("CODIGO_BASE_CREDITO")->AsInteger(), 3);
+        // ... and a look-up of another CFOP lists only those from outside the state and replaces it.
+        erp.Insert("KODRU_FIS.BASE_CREDITO_CFOP", {{"CODIGO_NATUREZA_OPERACAO", 2101}, {"CODIGO_BASE_CREDITO", 1}});
+        erp.Insert("KODRU_FIS.TIPO_CREDITO_CFOP", {{"CODIGO_NATUREZA_OPERACAO", 2101}, {"CODIGO_TIPO_CREDITO", 101}});
+        ui.ExpectModal<TF_PesquisaGlobal2>([&](TF_PesquisaGlobal2& p) {
+            EXPECT_EQ(p.DBGrid1->RowCount(), 2);
+            EXPECT_EQ(p.Query->FieldByName("Código")->AsInteger(), 2102);  // ordered by name
+            p.Query->Next();
+            EXPECT_EQ(p.Query->FieldByName("Código")->AsInteger(), 2101);
+            user::Click(p.B_OK);
+        });
+        user::Click(d.b_cfop);
+        EXPECT_EQ(m->FieldByName("CODIGO_NATUREZA_OPERACAO")->AsInteger(), 2101);
+        EXPECT_EQ(m->FieldByName("CODIGO_BASE_CREDITO")->AsInteger(), 1);
+        EXPECT_EQ(Texto(m, "DESCRICAO_NATUREZA_OPERACAO"), "Compra industrial");
+        m->Cancel();
+        user::Click(d.B_Sair);
+    });
+    f->NovoRegistro(Q_Item_Entrada);
+}
+
+TEST_F(CodigosItem, ChangingTheIcmsSituationClearsTheShownIcmsAndTheMonophasicValues) {
+    erp.Insert("KODRU_FIS.SITUACAO_TRIBUTARIA",
+               {{"CODIGO_SITUACAO_TRIBUTARIA", "060"}, {"DESCRICAO", "Cobrado por ST"}, {"CODIGO_TIPO_TRIBUTACAO", 3}});
+    erp.Exec("INSERT INTO KODRU_MAT.ITEM_ENTRADA (SEQUENCIAL_ITEM_ENTRADA, SEQUENCIAL_NOTA_ENTRADA, CODIGO_MATERIAL, CODIGO_ALMOXARIFADO,"
+             " CODIGO_NATUREZA_OPERACAO, CODIGO_SITUACAO_TRIBUTARIA, VALOR_MERCADORIA, VALOR_ICMS_DESTACADO_NFE, QBCMONORETEN,"
+             " VICMSMONORET, MOTREDADREM) VALUES (1, 100, 7, 3, 2102, '000', 500, 60, 4, 7, 1)");
+    Q_Item_Entrada->Close();
+    Q_Item_Entrada->Open();
+    ui.ExpectModal<TF_Nota_Entrada_Detalhe_Item_Novo>([&](TF_Nota_Entrada_Detalhe_Item_Novo& d) {
+        TDataSet* m = d.MainTable;
+        user::Fill(d.DBEdit20, "0a6\b60");  // letters are discarded
+        EXPECT_EQ(d.DBEdit20->Text(), "060");
+        user::Focus(d.DBEdit18);
+        EXPECT_EQ(Texto(m, "DESCRICAO_SITUACAO_TRIBUTARIA"), "Cobrado por ST");
+        EXPECT_EQ(d.V_CodigoTipoTributacao, 3);
+        EXPECT_DOUBLE_EQ(m->FieldByName("VALOR_ICMS_DESTACADO_NFE")->AsFloat(), 0);
+        EXPECT_DOUBLE_EQ(m->FieldByName("QBCMONORETEN")->AsFloat(), 0);
+        EXPECT_DOUBLE_EQ(m->FieldByName("VICMSMONORET")->AsFloat(), 0);
+        EXPECT_EQ(m->FieldByName("MOTREDADREM")->AsInteger(), 9);
+        EXPECT_TRUE(d.Edt_ValorIcmsDestacadoNfe->Enabled());  // type other than 1
+        // An unchanged situation leaves a typed shown ICMS alone.
+        m->FieldByName("VALOR_ICMS_DESTACADO_NFE")->SetAsFloat(5);
+        user::Focus(d.DBEdit20);
+        user::Focus(d.DBEdit18);
+        EXPECT_DOUBLE_EQ(m->FieldByName("VALOR_ICMS_DESTACADO_NFE")->AsFloat(), 5);
+        m->Cancel();
+        user::Click(d.B_Sair);
+    });
+    f->AlteraRegistro(Q_Item_Entrada);
+}
+
+TEST_F(CodigosItem, APisCofinsSituationLoadsTheRatesOfTheCompanysRegimeOnlyWhenChanged) {
+    erp.Exec("UPDATE KODRU_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS SET ALIQ_PIS_NAO_CUMULATIVO = 1.65, ALIQ_COFINS_NAO_CUMULATIVO = 7.6,"
+             " ALIQ_PIS_CUMULATIVO = 0.65, ALIQ_COFINS_CUMULATIVO = 3, INCIDE_CUSTO_MEDIO = 1, DEDUZ_ICMS_BASE_PIS = 1");
+    erp.Exec("UPDATE KODRU_FIS.EMPRESA SET INCIDENCIA_TRIB_PIS_COFINS = 2");
+    ui.ExpectModal<TF_Nota_Entrada_Detalhe_Item_Novo>([&](TF_Nota_Entrada_Detalhe_Item_Novo& d) {
+        TDataSet* m = d.MainTable;
+        ui.ExpectModal<TF_PesquisaGlobal2>([&](TF_PesquisaGlobal2& p) {
+            EXPECT_EQ(p.Query->FieldByName("Código")->AsString(), "50");
+            user::Click(p.B_OK);
+        });
+        user::SelectPage(d.PageControl4, d.TabSheet13);
+        user::Click(d.b_sit_pis_cofins);
+        EXPECT_EQ(Texto(m, "SITUACAO_TRIBUTARIA_COFINS"), "50");  // the look-up writes both
+        EXPECT_DOUBLE_EQ(m->FieldByName("ALIQUOTA_PERCENTUAL_PIS")->AsFloat(), 0.65);  // cumulative regime
+        EXPECT_DOUBLE_EQ(m->FieldByName("ALIQUOTA_PERCENTUAL_COFINS")->AsFloat(), 3);
+        EXPECT_EQ(m->FieldByName("DEDUZ_ICMS_BASE_PIS")->AsInteger(), 1);
+        EXPECT_TRUE(d.cbPis->Checked());
+        EXPECT_FALSE(d.cbPis->Enabled());
+        // Rates typed by hand stay while the situation does not change.
+        m->FieldByName("ALIQUOTA_PERCENTUAL_PIS")->SetAsFloat(1);
+        user::Focus(d.DBEdit51);
+        user::Focus(d.DBEdit53);
+        EXPECT_DOUBLE_EQ(m->FieldByName("ALIQUOTA_PERCENTUAL_PIS")->AsFloat(), 1);
         m->Cancel();
         user::Click(d.B_Sair);
     });
