@@ -1,0 +1,6 @@
+-- Notification processes: each gives its notices a default sender.
+CREATE TABLE KODRU.PROCESSO_NOTIFICACAO (
+  ID_PROCESSO_NOTIFICACAO  NUMBER(10) NOT NULL PRIMARY KEY,
+  DESCRICAO                VARCHAR2(100),
+  REMETENTE_DEFAULT        VARCHAR2(200)
+);
