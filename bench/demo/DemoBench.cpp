@@ -1,6 +1,6 @@
 // bench_demo [N]: N end-to-end imports (default 20) of the demo's regular-regime NF-e, each
-// with its own number and access key, through the plug-in's list, source dialog and import
-// form into a file database, on one thread; then `velmorra-host demo` timed on a fresh data
+// with its own number and access key, through the plug-in's list, its document inbox and the
+// import form into a file database, on one thread; then `velmorra-host demo` timed on a fresh data
 // folder. Prints the first import, the steady state (imports 2..N) as imports per second per
 // core, and the demo's wall time.
 
@@ -110,7 +110,10 @@ int main(int argc, char** argv) {
     e.maos = plugin.Automation ? plugin.Automation() : nullptr;
     e.abreListaNotas = [&](void* o, bool m) { plugin.Ex_F_Nota_Entrada_Novo(o, m); };
     e.exportacao = [&](const std::string& nome) { return plugin.Find(nome); };
-    e.publica = [&](const std::string& k, const std::string& x) { gerenciador.Publish(k, x); };
+    e.publica = [&](const std::string& k, const std::string& x) {
+        gerenciador.Publish(k, x);
+        if (autoridade.fake) autoridade.fake->PublicaNFe(k, x);
+    };
     e.pastaSaida = (home / "impressoes").string();
 
     std::vector<double> tempos;

@@ -32,9 +32,18 @@ const std::map<std::pair<std::string, std::string>, std::string> kEscolhas = {
     {{"28390561000163", "HQ-105"}, "2003"},
 };
 
+// The expense account the company charges what it consumes at once to, by material.
+const std::map<std::string, std::string> kContaDoMaterial = {
+    {"3001", "4101"}, {"2001", "4201"}, {"2002", "4201"}, {"2003", "4201"}};
+
+// A number as a field shows it (decimal comma or point), 0 when empty.
+double Decimal(std::string t) {
+    for (char& c : t)
+        if (c == ',') c = '.';
+    return t.empty() ? 0.0 : std::strtod(t.c_str(), nullptr);
+}
+
 // Names the screens give the actions the road takes, newest first.
-const char* const kAcaoImportaXML[] = {"ImportarXML1", "btnImportarXML", "B_ImportaXML", "btnImportaXML",
-                                      "ImportaArquivoXML1", "btnImportarXml"};
 const char* const kAcaoGeraTitulos[] = {"btnGerarTitulos", "b_gerar_titulos", "B_GerarTitulos", "btnGeraTitulos",
                                        "GerarTitulos1", "b_GeraTitulo"};
 
@@ -50,6 +59,13 @@ std::string Le(const std::string& arquivo) {
 std::string Entre(const std::string& texto, const std::string& antes, size_t n) {
     size_t p = texto.find(antes);
     return p == std::string::npos ? "" : texto.substr(p + antes.size(), n);
+}
+
+std::string UltimaLinha(const std::string& texto) {
+    size_t fim = texto.find_last_not_of("\r\n ");
+    if (fim == std::string::npos) return "";
+    size_t ini = texto.find_last_of("\r\n", fim);
+    return texto.substr(ini == std::string::npos ? 0 : ini + 1, fim + 1 - (ini == std::string::npos ? 0 : ini + 1));
 }
 
 std::string Texto(const Variant& v) { return v.IsNullOrEmpty() ? "" : v.AsString(); }
@@ -81,9 +97,43 @@ TComponent* Primeira(vs::ui::IAutomacao& a, TComponent* raiz, const char* const*
     return nullptr;
 }
 
+// The installments (due date dd/mm/yyyy, value as written) of a CT-e's billing group.
+std::vector<std::pair<std::string, std::string>> Duplicatas(const std::string& xml) {
+    std::vector<std::pair<std::string, std::string>> r;
+    for (size_t p = xml.find("<dup>"); p != std::string::npos; p = xml.find("<dup>", p + 5)) {
+        std::string venc = Entre(xml.substr(p), "<dVenc>", 10), valor = Entre(xml.substr(p), "<vDup>", 20);
+        valor = valor.substr(0, valor.find('<'));
+        if (venc.size() == 10) r.push_back({venc.substr(8, 2) + "/" + venc.substr(5, 2) + "/" + venc.substr(0, 4), valor});
+    }
+    return r;
+}
+
+void AjustaTitulosCte(vs::ui::IAutomacao& a, TCustomForm& f, const std::string& xml) {
+    TComponent* titulos = a.Busca(&f, "RxMTitulos");
+    TComponent* exclui = a.Busca(&f, "sbExcluirTitulo");
+    TComponent* inclui = a.Busca(&f, "sbInserirTitulo");
+    auto dups = Duplicatas(xml);
+    if (!titulos || !exclui || !inclui || dups.empty() || !a.Habilitado(exclui)) return;
+    auto linhas = a.Linhas(titulos, {"Valor"});
+    for (size_t i = linhas.size(); i > 0; --i) {
+        a.Seleciona(titulos, static_cast<int>(i));
+        a.Clica(exclui);
+    }
+    for (size_t i = 0; i < dups.size(); ++i) {
+        std::printf("velmorra-host:   the user enters the installment due %s of %s\n", dups[i].first.c_str(),
+                    dups[i].second.c_str());
+        a.Clica(inclui);
+        int linha = static_cast<int>(i) + 1;
+        std::string valor = FormatFloat("0.00", Decimal(dups[i].second));
+        a.EditaCampo(titulos, linha, "DataVencimento", dups[i].first);
+        a.EditaCampo(titulos, linha, "Valor", valor);
+    }
+}
+
 struct Passos {
     bool listaAberta = false;
     bool acaoImportacao = false;
+    bool linhaCaixa = false;  // the document was listed in the inbox
     bool formImportacao = false;
     bool salvou = false;
     bool editorAberto = false;
@@ -201,27 +251,13 @@ Resultado Importa(Estrada& e, const std::string& arquivo, bool demo) {
     std::string emitente = Entre(Entre(xml, "<emit>", 400), "<CNPJ>", 14);
     std::string categoria = cte ? "2" : "1";
 
-    // An NF-e reaches the company through the manager service's store, and the user types its
-    // access key; a CT-e is chosen as a file. The source dialog takes at most 44 typed
-    // characters: the file goes to a short private name.
-    char modelo[] = "/tmp/vsXXXXXX";
-    if (!mkdtemp(modelo)) throw std::runtime_error("cannot make a temporary folder");
-    std::string curto = std::string(modelo) + (cte ? "/cte.xml" : "/nfe.xml");
-    fs::copy_file(arquivo, curto);
-    struct Limpa {
-        std::string d;
-        ~Limpa() {
-            std::error_code ec;
-            fs::remove_all(d, ec);
-        }
-    } limpa{modelo};
-
-    if (!cte && e.publica) e.publica(chave, xml);
-    const std::string digitado = cte ? curto : chave;
+    // The tax authority authorised the document: its consultation from the inbox finds it.
+    if (e.publica) e.publica(chave, xml);
 
     auto& s = *e.sessao;
     double antes = Numero(s.QueryValue("SELECT MAX(SEQUENCIAL_NOTA_ENTRADA) FROM KODRU_MAT.NOTA_ENTRADA"));
     Passos p;
+    std::string log;  // the inbox's result log after the import was asked for
     if (!e.maos) {
         r.mensagem = "the plug-in offers no automation for the host's scripts";
     } else {
@@ -229,24 +265,37 @@ Resultado Importa(Estrada& e, const std::string& arquivo, bool demo) {
         TUsuario u(a);
         size_t desdeImporta = 0;
 
+        // The list's document inbox: the file loaded by hand into it, found by its key, selected
+        // and turned into an inbound invoice.
         u.NaTela("TF_Nota_Entrada_Novo", [&](TCustomForm& f) {
             p.listaAberta = true;
-            TComponent* acao = Primeira(a, &f, kAcaoImportaXML, std::size(kAcaoImportaXML));
-            if (acao) {
+            TComponent* aba = a.Busca(&f, "tsImportacaoXML");
+            TComponent* carrega = a.Busca(&f, "btnImportarManual");
+            TComponent* gera = a.Busca(&f, "b_importa_nota");
+            if (aba && carrega && gera && a.Visivel(carrega) && a.Visivel(gera)) {
                 p.acaoImportacao = true;
-                std::printf("velmorra-host:   the user clicks %s\n", a.Nome(acao).c_str());
-                a.Clica(acao);
+                std::printf("velmorra-host:   the user opens the tab \"%s\" and searches by the access key %s\n",
+                            a.Texto(aba).c_str(), chave.c_str());
+                a.Clica(aba);
+                a.Escolhe(a.Busca(&f, "ComboCampo"), 1);  // "Chave de Acesso"
+                a.Preenche(a.Busca(&f, "Word_Search"), chave);
+                std::printf("velmorra-host:   the user clicks \"%s\" and picks the file\n", a.Texto(carrega).c_str());
+                u.ArquivoParaAbrir(arquivo);
+                a.Clica(carrega);
+                TComponent* caixa = a.Busca(&f, "Q_ImportaXML");
+                auto linhas = a.Linhas(caixa, {"CHAVE"});
+                size_t linha = 0;
+                for (size_t i = 0; i < linhas.size() && !linha; ++i)
+                    if (linhas[i]["CHAVE"] == chave) linha = i + 1;
+                p.linhaCaixa = linha > 0;
+                if (linha) {
+                    std::printf("velmorra-host:   the user selects the document and clicks \"%s\"\n", a.Texto(gera).c_str());
+                    a.EditaCampo(caixa, static_cast<int>(linha), "CHECK", "1");
+                    desdeImporta = u.Mensagens().size();
+                    a.Clica(gera);
+                }
+                if (TComponent* resultado = a.Busca(&f, "redtResultado")) log = a.Texto(resultado);
             }
-            a.Encerra(&f, mrCancel);
-        });
-        u.NaTela("TF_Dados_XML_Novo", [&](TCustomForm& f) {
-            if (TComponent* tipo = a.Busca(&f, "RGPTIPO"); tipo && a.Habilitado(tipo)) a.Escolhe(tipo, cte ? 1 : 0);
-            if (cte)
-                if (TComponent* modo = a.Busca(&f, "RGTipoImportacao"); modo && a.Habilitado(modo)) a.Escolhe(modo, 0);
-            std::printf("velmorra-host:   the user types %s and clicks Importa\n", digitado.c_str());
-            a.Preenche(a.Busca(&f, "edt_ChaveAcesso"), digitado);
-            desdeImporta = u.Mensagens().size();
-            a.Clica(a.Busca(&f, "B_Importa"));
             a.Encerra(&f, mrCancel);
         });
         u.NaTela("TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo", [&](TCustomForm& f) {
@@ -272,6 +321,29 @@ Resultado Importa(Estrada& e, const std::string& arquivo, bool demo) {
                 a.EditaCampo(grade, static_cast<int>(i) + 1, "ProdutoPara", esc->second);
                 p.mapeados.push_back(l["ProdutoDe"] + " -> " + esc->second);
             }
+            // What is consumed at once (direct application: the freight, the cleaning supplies)
+            // is charged to its expense account, item by item, for what the item is worth.
+            TComponent* inclui = a.Busca(&f, "BIncluirDistribuicao");
+            TComponent* rateio = a.Busca(&f, "RxMDistribuicaoCusto");
+            auto itens = a.Linhas(grade, {"AplicacaoDireta", "ProdutoPara", "ProdutoValorLiquido", "ValorIcmsST"});
+            for (size_t i = 0; inclui && rateio && i < itens.size(); ++i) {
+                auto& it = itens[i];
+                auto conta = kContaDoMaterial.find(it["ProdutoPara"]);
+                if (it["AplicacaoDireta"] != "1" || conta == kContaDoMaterial.end()) continue;
+                double valor = Decimal(it["ProdutoValorLiquido"]) + Decimal(it["ValorIcmsST"]);
+                std::string texto = FormatFloat("0.00", valor);
+                std::printf("velmorra-host:   the user charges %s of material %s to account %s\n", texto.c_str(),
+                            it["ProdutoPara"].c_str(), conta->second.c_str());
+                a.Seleciona(grade, static_cast<int>(i) + 1);
+                a.Clica(inclui);
+                int linha = static_cast<int>(a.Linhas(rateio, {"Valor"}).size());
+                a.EditaCampo(rateio, linha, "Valor", texto);
+                a.EditaCampo(rateio, linha, "CodigoContaContabil", conta->second);
+            }
+            // A CT-e's titles come from its billing group with the issue date and without the
+            // installments' values: the user keeps one row per installment of the document, with its
+            // due date and value.
+            if (cte) AjustaTitulosCte(a, f, xml);
             std::printf("velmorra-host:   the user clicks Importar\n");
             desdeImporta = u.Mensagens().size();
             a.Clica(a.Busca(&f, "B_Grava"));
@@ -311,12 +383,17 @@ Resultado Importa(Estrada& e, const std::string& arquivo, bool demo) {
             const auto& m = u.Mensagens();
             for (size_t i = desdeImporta; i < m.size(); ++i)
                 if (m[i].tipo != mtConfirmation) recusa = m[i].texto;
-            if (!recusa.empty()) {
+            // The inbox tells its refusals in its result log, one line each, the last one why.
+            if (recusa.empty() && !p.formImportacao) recusa = UltimaLinha(log);
+            if (recusa.empty() && !p.formImportacao) {
+                r.mensagem = p.linhaCaixa ? "the inbox's invoice generation is not in this build"
+                                          : "the manual XML load of the inbox is not in this build";
+            } else if (!recusa.empty()) {
                 r.desfecho = Desfecho::Recusada;
                 r.mensagem = recusa;
             } else {
                 r.mensagem = p.formImportacao ? "the import form did not save the invoice"
-                                              : "the XML source dialog did not open the import form";
+                                              : "the inbox did not open the import form";
             }
         }
     }

@@ -21,7 +21,8 @@ struct Estrada {
     vs::ui::IAutomacao* maos = nullptr;    // nullptr: the plug-in has no automation
     std::function<void(void*, bool)> abreListaNotas;  // Ex_F_Nota_Entrada_Novo
     std::function<void*(const std::string&)> exportacao;  // a print entry by name, or nullptr
-    // Puts a received NF-e in the manager service's store, where the import fetches it by key.
+    // Makes the document known as authorised (the fake authority) and received (the manager
+    // service's store), where the inbox consults it by its key.
     std::function<void(const std::string& chave, const std::string& xml)> publica;
     std::string pastaSaida;  // where printed pages go
     double empresa = 1;

@@ -152,39 +152,46 @@ int Run(const Options& o) {
 
     int rc = 0;
     if (road) {
-        std::string file;
+        std::vector<std::string> files;
         if (o.command == "demo") {
-            // The document as the supplier sent it, where the user can look at it.
-            const auto* doc = vs::erpdb::demo::Documento(vs::erpdb::demo::kNFeRegular);
+            // The documents as the suppliers sent them, where the user can look at them: the
+            // packaging maker's NF-e, the cleaning supplier's (Simples Nacional) and the freight
+            // of the first one.
             std::string folder = vs::host::DataFolder() + "/documentos";
             std::filesystem::create_directories(folder);
-            file = folder + "/" + doc->nome;
-            std::ofstream(file, std::ios::binary) << doc->texto;
+            for (const char* nome : {vs::erpdb::demo::kNFeRegular, vs::erpdb::demo::kNFeSimples, vs::erpdb::demo::kCTeFrete}) {
+                const auto* doc = vs::erpdb::demo::Documento(nome);
+                files.push_back(folder + "/" + doc->nome);
+                std::ofstream(files.back(), std::ios::binary) << doc->texto;
+            }
         } else {
-            file = std::filesystem::absolute(o.args[0]).string();
+            files.push_back(std::filesystem::absolute(o.args[0]).string());
         }
         vs::host::Estrada e;
         e.sessao = session.get();
         e.maos = plugin.Automation ? plugin.Automation() : nullptr;
         e.abreListaNotas = [&](void* owner, bool modal) { plugin.Ex_F_Nota_Entrada_Novo(owner, modal); };
         e.exportacao = [&](const std::string& name) { return plugin.Find(name); };
-        // The authority knows every document it authorised; the manager service's store holds what
-        // the company received.
+        // The authority knows every document it authorised; the manager service's store holds the
+        // NF-e the company received.
         e.publica = [&](const std::string& k, const std::string& x) {
-            manager.Publish(k, x);
-            if (authority.fake) authority.fake->PublicaNFe(k, x);
+            bool cte = x.find("<cteProc") != std::string::npos;
+            if (!cte) manager.Publish(k, x);
+            if (authority.fake) cte ? authority.fake->PublicaCTe(k, x) : authority.fake->PublicaNFe(k, x);
         };
         e.pastaSaida = vs::host::DataFolder() + "/impressoes";
         e.empresa = std::strtod(o.company.c_str(), nullptr);
-        vs::host::Resultado r = vs::host::Importa(e, file, o.command == "demo");
-        authority.Report();
-        if (o.command == "import" && r.desfecho == vs::host::Desfecho::Recusada) {
-            std::fprintf(stderr, "velmorra-host: the document was refused: %s\n", r.mensagem.c_str());
-            rc = 1;
-        } else if (o.command == "import" && r.desfecho == vs::host::Desfecho::Indisponivel) {
-            std::fprintf(stderr, "velmorra-host: not available: %s\n", r.mensagem.c_str());
-            rc = 3;
+        for (const std::string& file : files) {
+            vs::host::Resultado r = vs::host::Importa(e, file, o.command == "demo");
+            if (o.command == "import" && r.desfecho == vs::host::Desfecho::Recusada) {
+                std::fprintf(stderr, "velmorra-host: the document was refused: %s\n", r.mensagem.c_str());
+                rc = 1;
+            } else if (o.command == "import" && r.desfecho == vs::host::Desfecho::Indisponivel) {
+                std::fprintf(stderr, "velmorra-host: not available: %s\n", r.mensagem.c_str());
+                rc = 3;
+            }
         }
+        authority.Report();
     } else if (o.command == "nota-entrada") {
         bool modal = !(!o.args.empty() && o.args[0] == "--modeless");
         std::printf("velmorra-host: Ex_F_Nota_Entrada_Novo (%s)\n", modal ? "modal" : "modeless");

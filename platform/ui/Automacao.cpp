@@ -2,6 +2,7 @@
 
 #include "platform/data/DB.h"
 #include "platform/rtl/SysUtils.h"
+#include "platform/ui/ComCtrls.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Menus.h"
@@ -43,6 +44,7 @@ public:
     std::string Classe(TComponent* C) override { return C ? C->ClassName() : ""; }
 
     std::string Texto(TComponent* C) override {
+        if (auto* memo = dynamic_cast<TCustomMemo*>(C)) return memo->Lines()->Text();
         if (auto* ctl = dynamic_cast<TControl*>(C)) return ctl->Text();
         if (auto* item = dynamic_cast<TMenuItem*>(C)) return item->Caption();
         return "";
@@ -62,6 +64,7 @@ public:
 
     void Clica(TComponent* C) override {
         if (auto* item = dynamic_cast<TMenuItem*>(C)) return user::ClickMenu(item);
+        if (auto* aba = dynamic_cast<TTabSheet*>(C)) return user::SelectPage(aba->PageControl(), aba);
         user::Click(Precisa<TControl>(C, "a control"));
     }
 
@@ -105,6 +108,8 @@ public:
         ds->EnableControls();
         return r;
     }
+
+    void Seleciona(TComponent* DataSet, int Linha) override { Precisa<TDataSet>(DataSet, "a dataset")->SetRecNo(Linha); }
 
     void EditaCampo(TComponent* DataSet, int Linha, const std::string& Campo, const std::string& Valor) override {
         auto* ds = Precisa<TDataSet>(DataSet, "a dataset");

@@ -6,7 +6,7 @@
 //
 // Components are named as the system names them; Busca walks the owned tree of `Raiz` (a form)
 // depth first, Global looks among the screen's forms. Actions are the user actions of User.h
-// (a click on a control or a menu item, typing over a field, a key, a pick in a radio group or a
+// (a click on a control, a menu item or a tab, typing over a field, a key, a pick in a radio group or a
 // combo box). An action a person could not do throws ETestFailure with its reason.
 
 #include <map>
@@ -31,7 +31,7 @@ public:
     virtual TCustomForm* Global(const std::string& Nome) = 0;
     virtual std::string Nome(TComponent* C) = 0;
     virtual std::string Classe(TComponent* C) = 0;
-    // Text of an edit or combo box, caption of a label, button or form; "" for anything else.
+    // Text of an edit, memo or combo box, caption of a label, button or form; "" for anything else.
     virtual std::string Texto(TComponent* C) = 0;
     virtual bool Visivel(TComponent* C) = 0;
     virtual bool Habilitado(TComponent* C) = 0;
@@ -46,6 +46,8 @@ public:
     // A dataset's rows as text (shown fields only when Campos is empty: every field).
     virtual std::vector<std::map<std::string, std::string>> Linhas(TComponent* DataSet,
                                                                    const std::vector<std::string>& Campos) = 0;
+    // Puts the grid's cursor on the row numbered Linha (from 1), as a click on the row does.
+    virtual void Seleciona(TComponent* DataSet, int Linha) = 0;
     // Types a value into a field of the row numbered Linha (from 1), as a grid cell edit does:
     // the row is put in edit, the field set from text, the row posted.
     virtual void EditaCampo(TComponent* DataSet, int Linha, const std::string& Campo, const std::string& Valor) = 0;

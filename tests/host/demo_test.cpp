@@ -13,6 +13,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "erpdb/demo/DemoData.h"
 #include "erpdb/engine/Engine.h"
@@ -80,7 +81,7 @@ protected:
     int aberturas = 0;
 };
 
-TEST_F(HostRoad, DemoImportsClosesPaysAndPrintsTheSuppliersInvoiceAndRefusesItTheSecondTime) {
+TEST_F(HostRoad, DemoImportsClosesPaysAndPrintsEachSuppliersDocumentAndRefusesThemTheSecondTime) {
     Saida s = Host(home, "demo");
     ASSERT_EQ(s.rc, 0) << s.texto;
     EXPECT_TRUE(Tem(s.texto, "demo company written")) << s.texto;
@@ -88,44 +89,76 @@ TEST_F(HostRoad, DemoImportsClosesPaysAndPrintsTheSuppliersInvoiceAndRefusesItTh
     EXPECT_FALSE(Tem(s.texto, "modal form F_Erro")) << s.texto;
     if (Tem(s.texto, kNaoDisponivel)) GTEST_SKIP() << "a step of the main job is not in this build:\n" << s.texto;
 
+    struct Documento {
+        const char* chave;
+        int numero;
+        int fornecedor;
+        double total;
+        int itens;
+        std::vector<std::pair<const char*, double>> titulos;  // due date, value
+        const char* naPagina;
+        bool confirma;
+    };
+    const Documento docs[] = {
+        {"35261218734205000166550010000314571528164932", 31457, 201, 21358.80, 4,
+         {{"2027-01-09", 10679.40}, {"2027-02-08", 10679.40}}, "EMBALAGENS TORVALE", true},
+        {"41261228390561000163550010000022081704319856", 2208, 202, 7985.80, 3, {{"2027-01-10", 7985.80}}, "HIGIQUIMICA",
+         true},
+        {"35261230917642000110570010000882141402751360", 88214, 203, 1180.00, 1, {{"2027-01-09", 1180.00}}, "RODAVIA",
+         false},
+    };
     auto b = Banco();
-    auto nota = b->Query("SELECT SEQUENCIAL_NOTA_ENTRADA, NOTA_ENTRADA, SITUACAO, VALOR_TOTAL, CODIGO_FORNECEDOR "
-                         "FROM KODRU_MAT.NOTA_ENTRADA WHERE CHAVE_ACESSO_NFE = '35261218734205000166550010000314571528164932'");
-    ASSERT_EQ(nota.size(), 1u) << s.texto;
-    double seq = nota[0][0].AsFloat();
-    EXPECT_EQ(nota[0][1].AsInteger(), 31457);
-    EXPECT_EQ(nota[0][4].AsInteger(), 201);
-    EXPECT_NEAR(nota[0][3].AsFloat(), 21358.80, 0.001);
-    EXPECT_TRUE(Tem("DVF", nota[0][2].AsString())) << nota[0][2].AsString();
-    vs::data::Params k{{"s", Variant(seq)}};
-    EXPECT_EQ(b->QueryValue("SELECT COUNT(*) FROM KODRU_MAT.ITEM_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = :s", k).AsInteger(), 4);
-    // The label the user picked is learned for the next time.
+    for (const Documento& d : docs) {
+        SCOPED_TRACE(d.numero);
+        auto nota = b->Query("SELECT SEQUENCIAL_NOTA_ENTRADA, NOTA_ENTRADA, SITUACAO, VALOR_TOTAL, CODIGO_FORNECEDOR "
+                             "FROM KODRU_MAT.NOTA_ENTRADA WHERE CHAVE_ACESSO_NFE = :c",
+                             {{"c", Variant(d.chave)}});
+        ASSERT_EQ(nota.size(), 1u) << s.texto;
+        double seq = nota[0][0].AsFloat();
+        EXPECT_EQ(nota[0][1].AsInteger(), d.numero);
+        EXPECT_EQ(nota[0][4].AsInteger(), d.fornecedor);
+        EXPECT_NEAR(nota[0][3].AsFloat(), d.total, 0.001);
+        EXPECT_TRUE(Tem("DVF", nota[0][2].AsString())) << nota[0][2].AsString() << s.texto;
+        vs::data::Params k{{"s", Variant(seq)}};
+        EXPECT_EQ(b->QueryValue("SELECT COUNT(*) FROM KODRU_MAT.ITEM_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = :s", k).AsInteger(),
+                  d.itens);
+        auto titulos = b->Query("SELECT TO_CHAR(DATA_VENCIMENTO, 'YYYY-MM-DD'), VALOR FROM KODRU_FIN.TITULO_PAGAR "
+                                "WHERE SEQUENCIAL_NOTA_ENTRADA = :s ORDER BY DATA_VENCIMENTO",
+                                k);
+        ASSERT_EQ(titulos.size(), d.titulos.size()) << s.texto;
+        for (size_t i = 0; i < titulos.size(); ++i) {
+            EXPECT_EQ(titulos[i][0].AsString(), d.titulos[i].first);
+            EXPECT_NEAR(titulos[i][1].AsFloat(), d.titulos[i].second, 0.001);
+        }
+        EXPECT_EQ(b->QueryValue("SELECT COUNT(*) FROM KODRU_NFE.HISTORICO_MANIFESTO WHERE EVENTO = '1' AND CHAVE_ACESSO = :c",
+                                {{"c", Variant(d.chave)}})
+                      .AsInteger(),
+                  d.confirma ? 1 : 0);
+        EXPECT_EQ(Tem(s.texto, std::string("registered event 210200 ") + d.chave), d.confirma) << s.texto;
+        const std::string base = "nota-entrada-" + std::to_string(static_cast<long long>(seq));
+        std::string pagina = Le(home / "impressoes" / (base + ".txt"));
+        EXPECT_TRUE(Tem(pagina, std::to_string(d.numero))) << pagina;
+        EXPECT_TRUE(Tem(pagina, d.naPagina)) << pagina;
+        EXPECT_TRUE(fs::exists(home / "impressoes" / (base + ".pdf")));
+    }
+    // The labels the user picked are learned for the next time.
     EXPECT_EQ(b->QueryValue("SELECT COUNT(*) FROM KODRU_MAT.MATERIAL_FORNECEDOR WHERE CODIGO_MATERIAL_FORNECEDOR = 'TV-4105' "
                             "AND CODIGO_MATERIAL = 1004")
                   .AsInteger(),
               1);
-    auto titulos = b->Query("SELECT VALOR FROM KODRU_FIN.TITULO_PAGAR WHERE SEQUENCIAL_NOTA_ENTRADA = :s ORDER BY DATA_VENCIMENTO", k);
-    ASSERT_EQ(titulos.size(), 2u) << s.texto;
-    EXPECT_NEAR(titulos[0][0].AsFloat(), 10679.40, 0.001);
-    EXPECT_NEAR(titulos[1][0].AsFloat(), 10679.40, 0.001);
-    EXPECT_EQ(b->QueryValue("SELECT COUNT(*) FROM KODRU_NFE.HISTORICO_MANIFESTO WHERE EVENTO = '1'").AsInteger(), 1);
-    EXPECT_TRUE(Tem(s.texto, "registered event 210200 35261218734205000166550010000314571528164932")) << s.texto;
-
-    std::string pagina = Le(home / "impressoes" / ("nota-entrada-" + std::to_string(static_cast<long long>(seq)) + ".txt"));
-    EXPECT_TRUE(Tem(pagina, "031457")) << pagina;
-    EXPECT_TRUE(Tem(pagina, "EMBALAGENS TORVALE")) << pagina;
-    EXPECT_TRUE(fs::exists(home / "impressoes" / ("nota-entrada-" + std::to_string(static_cast<long long>(seq)) + ".pdf")));
     b.reset();
     db.reset();
 
     Saida segunda = Host(home, "demo");
     ASSERT_EQ(segunda.rc, 0) << segunda.texto;
-    EXPECT_TRUE(Tem(segunda.texto, "Uma nota de entrada com esta chave de acesso já existe cadastrada no sistema"))
-        << segunda.texto;
+    for (const Documento& d : docs)
+        EXPECT_TRUE(Tem(segunda.texto, std::string("Não é permitido importar a chave ") + d.chave +
+                                           ", pois já possui uma nota de entrada"))
+            << segunda.texto;
     EXPECT_TRUE(Tem(segunda.texto, "already")) << segunda.texto;
     EXPECT_FALSE(Tem(segunda.texto, "demo company written")) << segunda.texto;
     auto b2 = Banco();
-    EXPECT_EQ(b2->QueryValue("SELECT COUNT(*) FROM KODRU_MAT.NOTA_ENTRADA").AsInteger(), 1);
+    EXPECT_EQ(b2->QueryValue("SELECT COUNT(*) FROM KODRU_MAT.NOTA_ENTRADA").AsInteger(), 3);
 }
 
 TEST_F(HostRoad, ImportRefusesWhatTheSystemRefusesWithItsMessage) {
