@@ -322,6 +322,7 @@ TF_Nota_Entrada_Detalhe_Item_Novo::TF_Nota_Entrada_Detalhe_Item_Novo(TComponent*
     TS_Importacao = aba(PageControl1, "TS_Importacao", "Importação");
 
     LigaCodigos();
+    LigaMaterial();
 
     // Handlers.
     DBEdit1->OnExit = [this](TObject* s) { DBEdit1Exit(s); };
@@ -1339,19 +1340,33 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit1Exit(TObject*) {
         Define("ID_CLASSIFICACAO_FISCAL", q->Fields[3]->Value());
         Define("CODIGO_NCM", q->Fields[9]->Value());
         Define("CODIGO_PRODUTO_ANP", q->Fields[10]->Value());
-        if (T("CODIGO_UNIDADE_MEDIDA").empty()) Define("CODIGO_UNIDADE_MEDIDA", q->Fields[1]->Value());
+        UnidadeCompra();
         Q_Unidade->Close();
         Q_Unidade->ParamByName("material")->SetAsFloat(N("CODIGO_MATERIAL"));
         Q_Unidade->Open();
         if (MainTable->State() == dsInsert && N("CODIGO_ALMOXARIFADO") == 0) {
-            if (q->Fields[5]->IsNull()) {
+            // The material's own warehouse when it is the company's, else the company's smallest
+            // warehouse holding the material.
+            Variant almox = q->Fields[5]->Value();
+            QueryPtr a = Consulta(
+                "SELECT /*PRG #1757*/ (SELECT MIN(v.codigo_almoxarifado) FROM kodru_mat.v_almoxarifado v"
+                "   WHERE v.codigo_almoxarifado = :proprio AND v.codigo_empresa = :empresa),"
+                " (SELECT MIN(v.codigo_almoxarifado) FROM kodru_mat.v_almoxarifado v, kodru_mat.estoque e"
+                "   WHERE e.codigo_almoxarifado = v.codigo_almoxarifado AND e.codigo_material = :material AND e.ativo = '1'"
+                "     AND (v.codigo_empresa = :empresa OR v.codigo_empresa IS NULL)) FROM dual");
+            a->ParamByName("proprio")->SetValue(almox);
+            a->ParamByName("empresa")->SetAsFloat(NC("CODIGO_EMPRESA"));
+            a->ParamByName("material")->SetAsFloat(N("CODIGO_MATERIAL"));
+            a->Open();
+            if (!a->Fields[0]->IsNull()) almox = a->Fields[0]->Value();
+            else if (!a->Fields[1]->IsNull()) almox = a->Fields[1]->Value();
+            if (almox.IsNullOrEmpty()) {
                 MessageDlg("Este material não possui almoxarifado !", mtError, {mbOK});
                 if (DBEdit1->CanFocus()) DBEdit1->SetFocus();
                 Abort();
             }
-            Define("CODIGO_ALMOXARIFADO", q->Fields[5]->Value());
-            Define("NOME_ALMOXARIFADO", BuscaValor("kodru_mat.almoxarifado", "nome", "codigo_almoxarifado", "",
-                                                   q->Fields[5]->Value()));
+            Define("CODIGO_ALMOXARIFADO", almox);
+            DBEdit11Exit(DBEdit11);
         }
         if (NC("TRANSFERENCIA") == 0) {
             Define("UTILIZA_LOTE_VALIDADE", q->Fields[6]->Value());
@@ -1498,23 +1513,11 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit1Exit(TObject*) {
         verifica_situacao(TFlagsSituacao::Todos(false));
         Valor_Unitario(DBEdit1);
     }
+    VerificaAplicacaoDireta();
+    if (MainTable->State() == dsInsert && TabSheet2->TabVisible()) PageControl1->SetActivePage(TabSheet2);
     ValorUnitarioAntigo = N("VALOR_UNITARIO");
     AtualizaDiferencialAliquota();
     MarcaDiferencialAliquota();
-}
-
-void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit11Exit(TObject*) {
-    if (!DBEdit11->Enabled() || DBEdit11->ReadOnly() || !Editando()) return;
-    if (N("CODIGO_ALMOXARIFADO") <= 0) {
-        Define("NOME_ALMOXARIFADO", Variant::Null());
-        return;
-    }
-    Variant nome = BuscaValor("kodru_mat.almoxarifado", "nome", "codigo_almoxarifado", "", N("CODIGO_ALMOXARIFADO"));
-    if (nome.IsNullOrEmpty()) {
-        MessageDlg("Almoxarifado não encontrado ou não cadastrado!", mtWarning, {mbOK});
-        Abort();
-    }
-    Define("NOME_ALMOXARIFADO", nome);
 }
 
 void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit13Enter(TObject*) {
@@ -1665,6 +1668,17 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::B_GravaClick(TObject* Sender) {
         return;
     }
     TF_DetailGrid2::B_GravaClick(Sender);
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::B_NovoClick(TObject* Sender) {
+    executandoNovo_ = true;
+    try {
+        TF_DetailGrid2::B_NovoClick(Sender);
+    } catch (...) {
+        executandoNovo_ = false;
+        throw;
+    }
+    executandoNovo_ = false;
 }
 
 void TF_Nota_Entrada_Detalhe_Item_Novo::B_SairClick(TObject* Sender) {

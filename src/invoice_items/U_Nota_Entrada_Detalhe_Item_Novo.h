@@ -32,6 +32,8 @@ struct TContextoNota {
     std::function<bool()> Verifica_RateioItem;    // the line's distribution adds up
     std::function<bool()> BoletimVinculado;       // Q_BO has rows
     std::function<void()> BeforePostItemEntrada;  // the invoice editor's completions of the item
+    // The warehouse's name when it may receive the material for the company; empty after its message.
+    std::function<std::string(double, double, double)> ValidaAlmoxarifado;
 };
 
 class TF_Nota_Entrada_Detalhe_Item_Processos;
@@ -213,6 +215,20 @@ public:
     void HabilitaObservacaoICMS(bool Habilita);
     void HabilitaIcmsDestacado(int TipoTributacao);
 
+    // Material line.
+    void b_fornecedorClick(TObject* Sender);
+    void Edit1Exit(TObject* Sender);
+    void cbTipoAplicacaoClick(TObject* Sender);
+    void VerificaAplicacaoDireta();
+    void b_almoxarifadoClick(TObject* Sender);
+    void btnNotaRemessaClick(TObject* Sender);
+    void edtNotaRemessaExit(TObject* Sender);
+    bool ValidaNotaAlmoxarifado();
+    double RetornaSequencialProduto(double Material);
+    std::string RetornaSituacaoMaterial(const std::string& Material);
+    double RetornaIdBem(double Bem, double Empresa);
+    bool MaterialOrdemCompraEntregue(double Material, double Nota);
+
     // Field handlers.
     void DBEdit1Exit(TObject* Sender);
     void DBEdit11Exit(TObject* Sender);
@@ -228,6 +244,7 @@ public:
     void FormClose(TObject* Sender, TCloseAction& Action) override;
     void B_GravaClick(TObject* Sender) override;
     void B_SairClick(TObject* Sender) override;
+    void B_NovoClick(TObject* Sender) override;
 
 private:
     std::map<TDBEdit*, double> entrada_;  // a value field's value on entry
@@ -247,6 +264,9 @@ private:
     void AjustaRotulosMonofasico(bool Monofasico);
     void HabilitaCamposMonofasico(const std::string& Final);
     void LigaCodigos();
+    void LigaMaterial();
+    void UnidadeCompra();
+    bool executandoNovo_ = false;
     void ConfereCfop();
     bool Paraguai() const;
     double NumCategoria(const std::string& Coluna) const;  // Q_Categoria, Null as 0

@@ -53,6 +53,7 @@ TF_Nota_Entrada_Detalhe_Item_Novo* TItensNotaEntrada::EditorItem() {
         c.BoletimVinculado = [this] { return E.Q_BO->Active() && !E.Q_BO->IsEmpty(); };
         c.Verifica_RateioItem = [this] { return Verifica_RateioItem(); };
         c.BeforePostItemEntrada = [this] { BeforePostItemEntrada(); };
+        c.ValidaAlmoxarifado = [this](double a, double e, double m) { return E.ValidaAlmoxarifado(a, e, m); };
         item_ = Create<TF_Nota_Entrada_Detalhe_Item_Novo>(&E, c);
         F_Nota_Entrada_Detalhe_Item_Novo = item_;
         E.InstalaSubForm(sfItem, item_);

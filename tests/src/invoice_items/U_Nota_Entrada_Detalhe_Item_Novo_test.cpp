@@ -336,4 +336,109 @@ TEST_F(CodigosItem, APisCofinsSituationLoadsTheRatesOfTheCompanysRegimeOnlyWhenC
     f->NovoRegistro(Q_Item_Entrada);
 }
 
+
+TEST_F(CodigosItem, TheSuppliersOwnCodeFillsTheMaterialUnitAndWarehouse) {
+    erp.Insert("KODRU_MAT.MATERIAL_FORNECEDOR", {{"CODIGO_MATERIAL", 7}, {"CODIGO_FORNECEDOR", 10}, {"CODIGO_MATERIAL_FORNECEDOR", "CB-01"}});
+    erp.Insert("KODRU_MAT.UNIDADE_MEDIDA", {{"CODIGO_UNIDADE_MEDIDA", "CX"}, {"DESCRICAO", "Caixa"}});
+    erp.Insert("KODRU_MAT.CONVERSAO_UNIDADE",
+               {{"CODIGO_MATERIAL", 7}, {"UNIDADE_MEDIDA_CONVERSAO", "CX"}, {"FATOR_CONVERSAO", 20}, {"UNIDADE_DEFAULT", 1}});
+    ui.ExpectModal<TF_Nota_Entrada_Detalhe_Item_Novo>([&](TF_Nota_Entrada_Detalhe_Item_Novo& d) {
+        TDataSet* m = d.MainTable;
+        ui.ExpectMessage("Código Material Fornecedor não Cadastrado !").Type(mtError);
+        user::Fill(d.Edit1, "XX-9");
+        user::Focus(d.DBEdit13);
+        EXPECT_TRUE(m->FieldByName("CODIGO_MATERIAL")->IsNull());
+        user::Fill(d.Edit1, "CB-01");
+        user::Focus(d.DBEdit19);
+        EXPECT_EQ(m->FieldByName("CODIGO_MATERIAL")->AsInteger(), 7);
+        EXPECT_EQ(Texto(m, "NOME_MATERIAL"), "Carne bovina");
+        EXPECT_EQ(Texto(m, "CODIGO_MATERIAL_FORNECEDOR"), "CB-01");
+        EXPECT_EQ(Texto(m, "UNIDADE_ENTRADA"), "KG");
+        EXPECT_EQ(Texto(m, "CODIGO_UNIDADE_MEDIDA"), "CX");  // the material's default purchase unit
+        EXPECT_EQ(m->FieldByName("CODIGO_ALMOXARIFADO")->AsInteger(), 3);
+        m->Cancel();
+        user::Click(d.B_Sair);
+    });
+    f->NovoRegistro(Q_Item_Entrada);
+}
+
+TEST_F(CodigosItem, AServiceIsAlwaysDirectApplicationAndAProductNever) {
+    erp.Insert("KODRU_MAT.MATERIAL", {{"CODIGO_MATERIAL", 8}, {"NOME", "Manutenção"}, {"CODIGO_UNIDADE_MEDIDA", "KG"},
+                                      {"CODIGO_ALMOXARIFADO", 3}, {"TIPO_MATERIAL", "S"}});
+    erp.Insert("KODRU_MAT.MATERIAL", {{"CODIGO_MATERIAL", 9}, {"NOME", "Hambúrguer"}, {"CODIGO_UNIDADE_MEDIDA", "KG"},
+                                      {"CODIGO_ALMOXARIFADO", 3}, {"TIPO_MATERIAL", "P"}});
+    ui.ExpectModal<TF_Nota_Entrada_Detalhe_Item_Novo>([&](TF_Nota_Entrada_Detalhe_Item_Novo& d) {
+        TDataSet* m = d.MainTable;
+        user::Fill(d.DBEdit1, "8");
+        user::Focus(d.DBEdit13);
+        EXPECT_EQ(m->FieldByName("APLICACAO_DIRETA")->AsInteger(), 1);
+        EXPECT_FALSE(d.cbTipoAplicacao->Enabled());
+        m->FieldByName("APLICACAO_DIRETA")->SetAsInteger(0);
+        user::Fill(d.DBEdit1, "9");
+        user::Focus(d.DBEdit13);
+        ui.ExpectMessage("ATENÇÃO! Não é possível selecionar a opção Aplicação Direta pois se trata de um produto e Aplicação Direta "
+                         "somente é permitido para Material e Serviço. Por favor verifique.")
+            .Type(mtError);
+        d.cbTipoAplicacao->SetEnabled(true);
+        user::Click(d.cbTipoAplicacao);
+        EXPECT_FALSE(d.cbTipoAplicacao->Checked());
+        EXPECT_EQ(m->FieldByName("APLICACAO_DIRETA")->AsInteger(), 0);
+        m->Cancel();
+        user::Click(d.B_Sair);
+    });
+    f->NovoRegistro(Q_Item_Entrada);
+}
+
+TEST_F(CodigosItem, TheShipmentNoteMustBeAStorageShipmentOfTheSuppliersMaterial) {
+    erp.Insert("KODRU_FIN.CLIENTE", {{"CODIGO_CLIENTE", 40}, {"ID_ENTIDADE", 500}});
+    erp.Insert("KODRU_VEN.CATEGORIA_PEDIDO", {{"SEQUENCIAL_CATEGORIA_PEDIDO", 5}, {"REMESSA_ARMAZENAGEM", 1}});
+    erp.Insert("KODRU_VEN.PRODUTO", {{"SEQUENCIAL_PRODUTO", 70}, {"CODIGO_MATERIAL", 7}});
+    for (auto [id, numero, situacao] : {std::tuple{1, 801, "I"}, std::tuple{2, 802, "C"}}) {
+        erp.Insert("KODRU_MAT.NOTA_SAIDA", {{"SEQUENCIAL_NOTA_SAIDA", id}, {"NOTA_SAIDA", numero}, {"SITUACAO", situacao},
+                                            {"CODIGO_CLIENTE", 40}, {"SEQUENCIAL_CATEGORIA_PEDIDO", 5}});
+        erp.Insert("KODRU_VEN.ITEM_SAIDA_PRODUTO", {{"ID_ITEM_SAIDA_PRODUTO", id}, {"SEQUENCIAL_NOTA_SAIDA", id}, {"SEQUENCIAL_PRODUTO", 70}});
+    }
+    ui.ExpectModal<TF_Nota_Entrada_Detalhe_Item_Novo>([&](TF_Nota_Entrada_Detalhe_Item_Novo& d) {
+        TDataSet* m = d.MainTable;
+        m->FieldByName("CODIGO_MATERIAL")->SetAsInteger(7);
+        m->FieldByName("NOTA_REMESSA")->SetAsInteger(802);  // cancelled
+        ui.ExpectMessage("Atenção! Nota Remessa não localizada. Por favor verifique.").Type(mtInformation);
+        EXPECT_THROW(d.edtNotaRemessaExit(d.edtNotaRemessa), EAbort);
+        EXPECT_TRUE(m->FieldByName("SEQUENCIAL_NOTA_SAIDA")->IsNull());
+        m->FieldByName("NOTA_REMESSA")->SetAsInteger(801);
+        d.edtNotaRemessaExit(d.edtNotaRemessa);
+        EXPECT_EQ(m->FieldByName("SEQUENCIAL_NOTA_SAIDA")->AsInteger(), 1);
+        m->Cancel();
+        user::Click(d.B_Sair);
+    });
+    f->NovoRegistro(Q_Item_Entrada);
+}
+
+TEST_F(CodigosItem, TheLinesWarehouseMustAgreeWithTheReceptionOfTheInvoice) {
+    erp.Exec("UPDATE KODRU_MAT.NOTA_ENTRADA SET NOTA_ENTRADA = 555, SERIE = '1', DATA_EMISSAO = DATE '2025-03-08'");
+    erp.Insert("KODRU_MAT.ALMOXARIFADO", {{"CODIGO_ALMOXARIFADO", 4}, {"NOME", "Frios"}, {"CODIGO_EMPRESA", 1}});
+    erp.Exec("INSERT INTO KODRU_MAT.ITEM_ENTRADA (SEQUENCIAL_ITEM_ENTRADA, SEQUENCIAL_NOTA_ENTRADA, CODIGO_MATERIAL,"
+             " CODIGO_ALMOXARIFADO, VALOR_MERCADORIA) VALUES (1, 100, 7, 3, 500)");
+    erp.Insert("KODRU_VEN.ITEM_RECEPCAO_PRODUTO", {{"ID_ITEM_RECEPCAO_PRODUTO", 1}, {"ID_RECEPCAO_PRODUTO", 9}, {"CODIGO_ALMOXARIFADO", 3}});
+    Q_Nota_Entrada->Close();
+    Q_Nota_Entrada->SQL.SetText(
+        "SELECT n.*, 'SP' UF_CLIENTE_FORNECEDOR, 'GO' UF_EMPRESA FROM KODRU_MAT.NOTA_ENTRADA n WHERE n.SEQUENCIAL_NOTA_ENTRADA = 100");
+    Q_Nota_Entrada->Open();
+    Q_Item_Entrada->Close();
+    Q_Item_Entrada->Open();
+    ui.ExpectModal<TF_Nota_Entrada_Detalhe_Item_Novo>([&](TF_Nota_Entrada_Detalhe_Item_Novo& d) {
+        TDataSet* m = d.MainTable;
+        EXPECT_TRUE(d.ValidaNotaAlmoxarifado());
+        m->FieldByName("CODIGO_ALMOXARIFADO")->SetAsInteger(4);
+        m->FieldByName("NOME_ALMOXARIFADO")->SetAsString("Frios");
+        ui.ExpectMessage("O Almoxarifado: 4 - Frios está Divergente do Almoxarifado 3 - Central Informado nos Itens da Nota: 555 "
+                         "Série: 1 Emitida Dia: " + DateToStr(EncodeDate(2025, 3, 8)) + " Por Favor, Verifique o Almoxarifado!")
+            .Type(mtError);
+        EXPECT_THROW(d.ValidaNotaAlmoxarifado(), EAbort);
+        m->Cancel();
+        user::Click(d.B_Sair);
+    });
+    f->AlteraRegistro(Q_Item_Entrada);
+}
+
 }  // namespace
