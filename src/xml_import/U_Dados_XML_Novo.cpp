@@ -12,6 +12,8 @@
 #include "src/core/U_KODRU.h"
 #include "src/core/U_KODRU_Controles.h"
 #include "src/xml_import/ImportacaoXmlComum.h"
+#include "src/xml_import/NosXML.h"
+#include "src/xml_import/U_Nota_Entrada_DE_PARA_Produtos.h"
 #include "src/xml_import/U_Nota_Entrada_DE_PARA_Produtos_V3_Novo.h"
 
 using namespace vs::xml_import;
@@ -262,13 +264,9 @@ std::string TF_Dados_XML_Novo::retornaVersao(const std::string& sfile, const std
 TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo* TF_Dados_XML_Novo::inicializaDePara(const std::string& Texto,
                                                                               const std::string& sEspecie) {
     std::string versao = sEspecie == "NFE" ? retornaVersao("", Texto) : retornaVersao(Texto, "");
-    const bool terceira = sEspecie == "NFE" ? versao == "4.00" : (versao == "3.00" || versao == "4.00");
-    if (sEspecie == "NFE" && !terceira && versao != "2.00" && versao != "3.10")
-        Recusa("Versão de XML não suportada! Apenas permitida versão 2.00, 3.10 e 4.00 do layout da NFe!");
-    if (!terceira)
-        Recusa("A importação do layout " + std::string(sEspecie == "NFE" ? "NF-e " : "CT-e ") + versao +
-               " ainda não está disponível nesta versão do sistema. Importe documentos NF-e 4.00 ou CT-e 3.00/4.00.");
-    auto* f = Create<TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo>(this);
+    // The layout chooses the generation of the import form.
+    auto* f = CriaFormularioImportacao(this, sEspecie, versao);
+    if (!f) Recusa("Versão de XML não suportada! Apenas permitida versão 2.00, 3.10 e 4.00 do layout da NFe!");
     F_Nota_Entrada_DE_PARA_Produtos_V3_Novo = f;
     try {
         f->XMLDocument1->SetActive(false);
@@ -390,7 +388,8 @@ void TF_Dados_XML_Novo::B_ImportaClick(TObject*) {
     }
     std::unique_ptr<TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo, TComponentFree> guarda(f);
     // The duplicate check uses the document's own key, whatever the source.
-    std::string chaveDocumento = SomenteNumeros(f->DocXML->Get_NFe()->Get_InfNFe()->Get_Id());
+    IXMLNodePtr infNFe = Caminho(f->XMLDocument1->DocumentElement(), "NFe/infNFe");
+    std::string chaveDocumento = SomenteNumeros(infNFe ? infNFe->GetAttribute("Id") : std::string());
     Q_ConsultaNota->Close();
     Q_ConsultaNota->ParamByName("CODIGO_EMPRESA")->SetValue(codEmpresa);
     Q_ConsultaNota->ParamByName("CHAVE")->SetAsString(chaveDocumento);

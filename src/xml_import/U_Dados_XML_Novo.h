@@ -1,8 +1,8 @@
 #pragma once
 // TF_Dados_XML_Novo (global F_Dados_XML_Novo): the XML import's front-end. An NF-e by access key
 // (fetched from the e-document manager service) or a CT-e from a file or from a folder searched
-// for its key; the layout decides the import form that opens: generation 3 for NF-e 4.00 and
-// CT-e 3.00/4.00; the older layouts are refused by name until their import forms exist.
+// for its key; the layout decides the import form that opens (generation 1 for NF-e 2.00 and CT-e
+// 1.04, generation 2 for NF-e 3.10 and the other older CT-e versions, generation 3 for the rest).
 
 #include <string>
 #include <vector>

@@ -127,7 +127,8 @@ public:
 
     // ------------------------------------------------------------ opening (this module)
     // Binds XMLDocument1 as an NF-e 4.00 ("NFE") or a CT-e and reads the two CNPJs.
-    void ExecutaWS(const std::string& sEspecie);
+    // The older generations bind their own layouts (virtual for them).
+    virtual void ExecutaWS(const std::string& sEspecie);
     void FormCreate(TObject* Sender) override;
     void FormShow(TObject* Sender) override;
     void FormClose(TObject* Sender, TCloseAction& Action) override;
@@ -309,6 +310,19 @@ public:
     void BExcluirDistribuicaoClick(TObject* Sender);
     void RxMDistribuicaoCustoBeforePost(TDataSet* DataSet);
 
+protected:
+    // Where the older generations differ from this one: the tax groups of an item read through
+    // their own bindings, the end of a committed save, and what a failed save raises.
+    virtual void LeImpostosItemNFe(int Indice, TTextosImpostoItem& T);
+    virtual void LeImpostosCTe(TTextosImpostoItem& T);
+    // The NF-e's emission date element (under infNFe) and a CT-e's parent of its NF-e keys.
+    virtual std::string DataEmissaoXML(const IXMLNodePtr& infNFe);
+    virtual IXMLNodePtr NoDocumentosReferenciados(const IXMLNodePtr& infCte);
+    virtual void ConcluiImportacao(double Chave, TObject* Sender);
+    [[noreturn]] virtual void FalhaImportacao(const Exception& E);
+    // The invoice list (and the editor's table) on the invoice just written.
+    void PosicionaListaNotaImportada(double Chave);
+
 private:
     void ChecaAntesDaTransacao();
     void ChecaDocumentoJaImportado();
@@ -327,7 +341,6 @@ private:
     void GravaDistribuicaoCusto(double Chave);
     void GravaOrdensCompra(double Chave);
     void GravaTitulos(double Chave);
-    void ConcluiImportacao(double Chave, TObject* Sender);
     void ConfirmaRecebimento();
     double ultimoAlmoxarifado_ = 0;  // warehouse of the last row grouped into an item
 };

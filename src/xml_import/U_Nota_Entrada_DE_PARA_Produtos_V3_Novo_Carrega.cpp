@@ -56,14 +56,14 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::CarregaDadosNotaFiscal() {
     ContadorTitulo = 1;
 
     // 2. Header
-    IXMLNodePtr raiz = nfe ? IXMLNodePtr(DocXML) : IXMLNodePtr(DocXMLCTe);
+    IXMLNodePtr raiz = XMLDocument1->Active() ? XMLDocument1->DocumentElement() : IXMLNodePtr();
     if (!raiz) throw Exception("Documento XML não vinculado.");
     IXMLNodePtr inf = nfe ? Caminho(raiz, "NFe/infNFe") : Caminho(raiz, "CTe/infCte");
     auto T = [&](const char* caminho) { return TextoEm(inf, caminho); };
     std::string id = inf ? inf->GetAttribute("Id") : std::string();
     if (nfe) {
         ChaveAcessoNFe = id;
-        DataEmissao = DataXMLParaTexto(T("ide/dhEmi"));
+        DataEmissao = DataXMLParaTexto(DataEmissaoXML(inf));
         NumeroNota = T("ide/nNF");
         Serie = T("ide/serie");
         Especie = T("ide/mod");
@@ -327,6 +327,14 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::CarregaTitulosCTe(const IXMLNodeP
     }
 }
 
+std::string TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::DataEmissaoXML(const IXMLNodePtr& infNFe) {
+    return TextoEm(infNFe, "ide/dhEmi");
+}
+
+IXMLNodePtr TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::NoDocumentosReferenciados(const IXMLNodePtr& infCte) {
+    return Caminho(infCte, "infCTeNorm/infDoc");
+}
+
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::CarregaDocumentosReferenciados(const IXMLNodePtr& inf) {
     Reabre(RxMemoryDocRelacionados);
     auto adiciona = [&](const std::string& chave, const char* especie) {
@@ -365,7 +373,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::CarregaDocumentosReferenciados(co
         }
         d->Post();
     };
-    for (IXMLNodePtr n = PrimeiroFilho(Caminho(inf, "infCTeNorm/infDoc"), "infNFe"); n; n = ProximoIrmao(n, "infNFe"))
+    for (IXMLNodePtr n = PrimeiroFilho(NoDocumentosReferenciados(inf), "infNFe"); n; n = ProximoIrmao(n, "infNFe"))
         adiciona(TextoEm(n, "chave"), "NFe");
     for (IXMLNodePtr n = PrimeiroFilho(inf, "infCteComp"); n; n = ProximoIrmao(n, "infCteComp"))
         adiciona(TextoEm(n, "chCTe"), "CTe");

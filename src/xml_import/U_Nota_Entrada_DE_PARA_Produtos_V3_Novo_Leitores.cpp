@@ -41,18 +41,30 @@ void ST(const std::shared_ptr<G>& g, TTextosImpostoItem& T) {
     T.ValorICMSST = g->Get_VICMSST();
 }
 
+// The FCP fields exist from layout 4.00 on; older layouts' groups have none to read.
 template <class G>
 void FCPST(const std::shared_ptr<G>& g, TTextosImpostoItem& T) {
+    if constexpr (requires { g->Get_VFCPST(); }) {
     T.BaseCalculoFCPST = g->Get_VBCFCPST();
     T.AliquotaCalculoFCPST = g->Get_PFCPST();
     T.ValorFCPST = g->Get_VFCPST();
+    }
 }
 
 template <class G>
 void FCPSTRet(const std::shared_ptr<G>& g, TTextosImpostoItem& T) {
+    if constexpr (requires { g->Get_VFCPSTRet(); }) {
     T.BaseCalculoFCPSTRet = g->Get_VBCFCPSTRet();
     T.AliquotaCalculooFCPSTRet = g->Get_PFCPSTRet();
     T.ValoroFCPSTRet = g->Get_VFCPSTRet();
+    }
+}
+
+// pST (the retained rate) exists from layout 4.00 on.
+template <class G>
+std::string TaxaSTRetida(const std::shared_ptr<G>& g) {
+    if constexpr (requires { g->Get_PST(); }) return g->Get_PST();
+    else return {};
 }
 
 void LimpaICMS(TTextosImpostoItem& T) {
@@ -64,9 +76,9 @@ void LimpaICMS(TTextosImpostoItem& T) {
         s->clear();
 }
 
-}  // namespace
-
-std::string LeICMSNFe(const std::shared_ptr<procNFe_v400::IXMLICMS>& I, TTextosImpostoItem& T) {
+// One body per tax group for every NF-e and CT-e layout: the layouts name their groups alike.
+template <class V>
+std::string LeICMSNFeT(const std::shared_ptr<V>& I, TTextosImpostoItem& T) {
     LimpaICMS(T);
     std::string& s = T.CstICMS;
     if (auto g = I->Get_ICMS00(); Cst(g, s)) {
@@ -88,7 +100,7 @@ std::string LeICMSNFe(const std::shared_ptr<procNFe_v400::IXMLICMS>& I, TTextosI
         Proprio(g, T);
     } else if (auto g = I->Get_ICMS60(); Cst(g, s)) {
         T.BaseICMSSTRet = g->Get_VBCSTRet();
-        T.AliquotaICMSSTRet = g->Get_PST();
+        T.AliquotaICMSSTRet = TaxaSTRetida(g);
         T.ValorICMSSTRet = g->Get_VICMSSTRet();
         FCPSTRet(g, T);
     } else if (auto g = I->Get_ICMS70(); Cst(g, s)) {
@@ -125,7 +137,7 @@ std::string LeICMSNFe(const std::shared_ptr<procNFe_v400::IXMLICMS>& I, TTextosI
     } else if (auto g = I->Get_ICMSSN500(); Csosn(g, s)) {
         // ST retained earlier: its base, rate and value, never the value as a base.
         T.BaseICMSSTRet = g->Get_VBCSTRet();
-        T.AliquotaICMSSTRet = g->Get_PST();
+        T.AliquotaICMSSTRet = TaxaSTRetida(g);
         T.ValorICMSSTRet = g->Get_VICMSSTRet();
         FCPSTRet(g, T);
     } else if (auto g = I->Get_ICMSSN900(); Csosn(g, s)) {
@@ -139,7 +151,8 @@ std::string LeICMSNFe(const std::shared_ptr<procNFe_v400::IXMLICMS>& I, TTextosI
     return s;
 }
 
-std::string LeICMSCTe(const std::shared_ptr<procCTe_v200::IXMLTImp>& I, TTextosImpostoItem& T) {
+template <class V>
+std::string LeICMSCTeT(const std::shared_ptr<V>& I, TTextosImpostoItem& T) {
     for (std::string* s : {&T.CstICMS, &T.AliquotaICMS, &T.BaseICMS, &T.ValorICMS, &T.BaseICMSST, &T.AliquotaICMSST,
                            &T.ValorICMSST, &T.AliquotaICMSReducao})
         s->clear();
@@ -165,7 +178,8 @@ std::string LeICMSCTe(const std::shared_ptr<procCTe_v200::IXMLTImp>& I, TTextosI
     return s;
 }
 
-std::string LeIPINFe(const std::shared_ptr<procNFe_v400::IXMLTIpi>& I, TTextosImpostoItem& T) {
+template <class V>
+std::string LeIPINFeT(const std::shared_ptr<V>& I, TTextosImpostoItem& T) {
     T.CstIPI.clear();
     T.AliquotaIPI.clear();
     T.BaseIPI.clear();
@@ -179,7 +193,8 @@ std::string LeIPINFe(const std::shared_ptr<procNFe_v400::IXMLTIpi>& I, TTextosIm
     return T.CstIPI;
 }
 
-std::string LePISNFe(const std::shared_ptr<procNFe_v400::IXMLPIS>& I, TTextosImpostoItem& T) {
+template <class V>
+std::string LePISNFeT(const std::shared_ptr<V>& I, TTextosImpostoItem& T) {
     std::string &cst = T.CstPIS, &aliq = T.AliquotaPIS, &base = T.BasePIS, &valor = T.ValorPIS;
     cst.clear(), aliq.clear(), base.clear(), valor.clear();
     if (auto g = I->Get_PISAliq(); !(cst = g->Get_CST()).empty()) {
@@ -193,7 +208,8 @@ std::string LePISNFe(const std::shared_ptr<procNFe_v400::IXMLPIS>& I, TTextosImp
     return cst;
 }
 
-std::string LeCOFINSNFe(const std::shared_ptr<procNFe_v400::IXMLCOFINS>& I, TTextosImpostoItem& T) {
+template <class V>
+std::string LeCOFINSNFeT(const std::shared_ptr<V>& I, TTextosImpostoItem& T) {
     std::string &cst = T.CstCOFINS, &aliq = T.AliquotaCOFINS, &base = T.BaseCOFINS, &valor = T.ValorCOFINS;
     cst.clear(), aliq.clear(), base.clear(), valor.clear();
     if (auto g = I->Get_COFINSAliq(); !(cst = g->Get_CST()).empty()) {
@@ -206,6 +222,20 @@ std::string LeCOFINSNFe(const std::shared_ptr<procNFe_v400::IXMLCOFINS>& I, TTex
     }
     return cst;
 }
+
+}  // namespace
+
+#define VS_LEITORES_NFE(ns, Ipi)                                                                                           \
+    std::string LeICMSNFe(const std::shared_ptr<ns::IXMLICMS>& I, TTextosImpostoItem& T) { return LeICMSNFeT(I, T); } \
+    std::string LeIPINFe(const std::shared_ptr<ns::Ipi>& I, TTextosImpostoItem& T) { return LeIPINFeT(I, T); }  \
+    std::string LePISNFe(const std::shared_ptr<ns::IXMLPIS>& I, TTextosImpostoItem& T) { return LePISNFeT(I, T); }   \
+    std::string LeCOFINSNFe(const std::shared_ptr<ns::IXMLCOFINS>& I, TTextosImpostoItem& T) { return LeCOFINSNFeT(I, T); }
+VS_LEITORES_NFE(procNFe_v400, IXMLTIpi)
+VS_LEITORES_NFE(procNFe_v310, IXMLTIpi)
+VS_LEITORES_NFE(procNFe_v200, IXMLIPI)
+#undef VS_LEITORES_NFE
+std::string LeICMSCTe(const std::shared_ptr<procCTe_v200::IXMLTImp>& I, TTextosImpostoItem& T) { return LeICMSCTeT(I, T); }
+std::string LeICMSCTe(const std::shared_ptr<procCTe_v104::IXMLTImp>& I, TTextosImpostoItem& T) { return LeICMSCTeT(I, T); }
 
 }  // namespace vs::xml_import
 

@@ -136,7 +136,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::AtribuiProduto(const std::string&
 
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::MapeiaItemCTe(double categoria) {
     TDataSet* d = RxMemoryData;
-    IXMLNodePtr inf = Caminho(IXMLNodePtr(DocXMLCTe), "CTe/infCte");
+    IXMLNodePtr inf = Caminho(XMLDocument1->DocumentElement(), "CTe/infCte");
     const std::string vTPrest = TextoEm(inf, "vPrest/vTPrest");
     QuantidadeItensDocumento = 1;
     d->Append();
@@ -154,7 +154,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::MapeiaItemCTe(double categoria) {
     TDataSet* p = Q_BuscaParametroImport;
     const std::string cfopDe = TextoEm(inf, "ide/CFOP");
     auto icms = [&] {
-        vs::xml_import::LeICMSCTe(DocXMLCTe->Get_CTe()->Get_InfCte()->Get_Imp()->Get_ICMS(), Imp);
+        LeImpostosCTe(Imp);
         d->FieldByName("IcmsDe")->SetAsString(SemMenosUm(Imp.CstICMS));
     };
     if (!p->IsEmpty()) {
@@ -230,18 +230,27 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::MapeiaItemCTe(double categoria) {
     d->Post();
 }
 
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::LeImpostosItemNFe(int Indice, TTextosImpostoItem& T) {
+    auto imposto = DocXML->Get_NFe()->Get_InfNFe()->Get_Det()->Get_Item(Indice)->Get_Imposto();
+    LeICMSNFe(imposto->Get_ICMS(), T);
+    LeIPINFe(imposto->Get_IPI(), T);
+    LeCOFINSNFe(imposto->Get_COFINS(), T);
+    LePISNFe(imposto->Get_PIS(), T);
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::LeImpostosCTe(TTextosImpostoItem& T) {
+    vs::xml_import::LeICMSCTe(DocXMLCTe->Get_CTe()->Get_InfCte()->Get_Imp()->Get_ICMS(), T);
+}
+
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::MapeiaItensNFe(double categoria) {
     TDataSet* d = RxMemoryData;
-    auto infView = DocXML->Get_NFe()->Get_InfNFe();
-    IXMLNodePtr inf = Caminho(IXMLNodePtr(DocXML), "NFe/infNFe");
+    IXMLNodePtr inf = Caminho(XMLDocument1->DocumentElement(), "NFe/infNFe");
     // Items are walked as elements, so an item list never gains an element by being read.
     std::vector<IXMLNodePtr> itens;
     for (IXMLNodePtr det = PrimeiroFilho(inf, "det"); det; det = ProximoIrmao(det, "det")) itens.push_back(det);
     QuantidadeItensDocumento = static_cast<int>(itens.size());
-    auto dets = infView->Get_Det();
     for (int i = 0; i < static_cast<int>(itens.size()); ++i) {
         const IXMLNodePtr& det = itens[static_cast<std::size_t>(i)];
-        auto detView = dets->Get_Item(i);
         auto P = [&](const char* c) { return TextoEm(det, std::string("prod/") + c); };
         // 1. Supplier values
         d->Append();
@@ -285,8 +294,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::MapeiaItensNFe(double categoria) 
         bool temCfop = false;
         const std::string cfopPara = Depara(Q_NatOperacao, cfopDe, categoria, &temCfop);
         // 5. ICMS
-        auto imposto = detView->Get_Imposto();
-        LeICMSNFe(imposto->Get_ICMS(), Imp);
+        LeImpostosItemNFe(i, Imp);
         d->FieldByName("IcmsDe")->SetAsString(SemMenosUm(Imp.CstICMS));
         bool temIcms = false;
         const std::string icmsPara = Depara(Q_STIcmsPara, Imp.CstICMS, categoria, &temIcms);
@@ -298,7 +306,6 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::MapeiaItensNFe(double categoria) 
             d->FieldByName("IcmsPara")->SetAsString(temIcms ? icmsPara : std::string());
         }
         // 6. IPI
-        LeIPINFe(imposto->Get_IPI(), Imp);
         d->FieldByName("IpiDe")->SetAsString(SemMenosUm(Imp.CstIPI));
         bool temIpi = false;
         const std::string ipiPara = Depara(Q_IPIPara, CstIPITresDigitos(Imp.CstIPI), categoria, &temIpi);
@@ -317,8 +324,6 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::MapeiaItensNFe(double categoria) 
             }
         }
         // 7. PIS/COFINS: the column shows the COFINS situation the mapping is read for.
-        LeCOFINSNFe(imposto->Get_COFINS(), Imp);
-        LePISNFe(imposto->Get_PIS(), Imp);
         d->FieldByName("CofinsDe")->SetAsString(SemMenosUm(Imp.CstCOFINS));
         if (vImpostoEntradaAutomatico) {
             AplicaRegrasAutomaticas(false, false, true);

@@ -290,6 +290,8 @@ void TForm3::GravaDocumentosReferenciados(double Chave) {
         Variant tipo = Variant("I"), modelo, chave, entrada, saida, produtor, serie, numero, emissao;
         const std::string chaveRef = Txt(RxMemoryDocRelacionados, "chaveacesso");
         if (!chaveRef.empty()) {
+            // A key the fiscal documents do not hold is still the reference: it is kept.
+            chave = Variant(chaveRef);
             TConsulta q("SELECT NVL(TIPO_DOCUMENTO, '0'), CASE WHEN TIPO_DOCUMENTO = '1' THEN SEQUENCIAL_NOTA_SAIDA ELSE "
                         "SEQUENCIAL_NOTA_ENTRADA END FROM KODRU_NFE.NOTA_FISCAL WHERE CHAVE_ACESSO = :C AND CODIGO_EMPRESA = :E",
                         {{"C", Variant(chaveRef)}, {"E", Variant(CodigoEmpresa)}});

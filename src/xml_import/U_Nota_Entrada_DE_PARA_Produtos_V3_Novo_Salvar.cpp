@@ -125,9 +125,11 @@ void TForm3::B_GravaClick(TObject* Sender) {
         if (db->InTransaction()) db->Rollback();
         // The editor's next close must not act on an invoice this save never handed over.
         if (!comitado) ImportandoXML = false;
-        throw Exception("Erro ao importar nota " + NumeroNota + " - " + e.Message);
+        FalhaImportacao(e);
     }
 }
+
+void TForm3::FalhaImportacao(const Exception& E) { throw Exception("Erro ao importar nota " + NumeroNota + " - " + E.Message); }
 
 // ------------------------------------------------------------------------------------------
 // Checks before the transaction (nothing written yet)

@@ -35,6 +35,20 @@ std::string TForm3::ChaveDocumento() const {
     return chave.empty() ? nChaveAcesso : chave;
 }
 
+void TForm3::PosicionaListaNotaImportada(double Chave) {
+    TQuery* q = F_Nota_Entrada_Novo->Q_Nota_Entrada;
+    q->Close();
+    for (const char* p : {"aberta", "divergente", "fechada", "advertencia", "cancelada", "denegada"})
+        if (TParam* par = q->Params.FindParam(p)) par->SetValue(Variant("S"));
+    if (TParam* p = q->Params.FindParam("eliminar_filtro_data")) p->SetValue(Variant(1.0));
+    if (TParam* p = q->Params.FindParam("codigo_empresa")) p->SetValue(Variant(CodigoEmpresa));
+    if (TParam* p = q->Params.FindParam("sequencial_nota_entrada")) p->SetValue(Variant(Chave));
+    if (TParam* p = q->Params.FindParam("CHAVE")) p->SetValue(Variant(Chave));
+    q->Open();
+    q->Locate("SEQUENCIAL_NOTA_ENTRADA", Variant(Chave));
+    if (F_Nota_Entrada_Detalhe_Novo) F_Nota_Entrada_Detalhe_Novo->MainTable = q;
+}
+
 void TForm3::ConcluiImportacao(double Chave, TObject* Sender) {
     // Why the close did not run or did not finish, told with the outcome; a refusal the close
     // showed itself (an abort after its own message) needs no repeating.
@@ -48,17 +62,7 @@ void TForm3::ConcluiImportacao(double Chave, TObject* Sender) {
             }
             if (F_Nota_Entrada_Detalhe_Novo && F_Nota_Entrada_Detalhe_Novo->Fechamento)
                 F_Nota_Entrada_Detalhe_Novo->Fechamento->SequenceNotaEntradaImportacao = Chave;
-            TQuery* q = F_Nota_Entrada_Novo->Q_Nota_Entrada;
-            q->Close();
-            for (const char* p : {"aberta", "divergente", "fechada", "advertencia", "cancelada", "denegada"})
-                if (TParam* par = q->Params.FindParam(p)) par->SetValue(Variant("S"));
-            if (TParam* p = q->Params.FindParam("eliminar_filtro_data")) p->SetValue(Variant(1.0));
-            if (TParam* p = q->Params.FindParam("codigo_empresa")) p->SetValue(Variant(CodigoEmpresa));
-            if (TParam* p = q->Params.FindParam("sequencial_nota_entrada")) p->SetValue(Variant(Chave));
-            if (TParam* p = q->Params.FindParam("CHAVE")) p->SetValue(Variant(Chave));
-            q->Open();
-            q->Locate("SEQUENCIAL_NOTA_ENTRADA", Variant(Chave));
-            if (F_Nota_Entrada_Detalhe_Novo) F_Nota_Entrada_Detalhe_Novo->MainTable = q;
+            PosicionaListaNotaImportada(Chave);
             GravaArquivoXML(Chave);
             try {
                 if (F_Nota_Entrada_Detalhe_Novo && F_Nota_Entrada_Detalhe_Novo->b_conferir_notaClick) {

@@ -449,12 +449,14 @@ TEST_F(Dialogo, FetchesByKeyAndOpensTheImportWithTheBytesReceived) {
     EXPECT_EQ(consultas[0].Header("Authorization").rfind("Basic ", 0), 0u);
 }
 
-TEST_F(Dialogo, OlderLayoutsAreRefusedByName) {
-    manager.Documento(kChave, NFe({kItem1}, "10.00", 0, "3.10"));
-    Importa(kChave, [&] {
-        ui.ExpectMessage("A importação do layout NF-e 3.10 ainda não está disponível nesta versão do sistema. Importe "
-                         "documentos NF-e 4.00 ou CT-e 3.00/4.00.");
-    });
+TEST_F(Dialogo, EachLayoutOpensTheFormOfItsGenerationAndAnUnknownOneIsRefused) {
+    for (auto [versao, formulario] : {std::pair{"3.10", "F_Nota_Entrada_DE_PARA_Produtos_V2_Novo"},
+                                      std::pair{"2.00", "F_Nota_Entrada_DE_PARA_Produtos"}}) {
+        manager.Documento(kChave, NFe({kItem1}, "10.00", 0, versao));
+        Importa(kChave, [&] { ui.ExpectModal(formulario, [](TCustomForm& f) { f.SetModalResult(mrCancel); }); });
+    }
+    manager.Documento(kChave, NFe({kItem1}, "10.00", 0, "5.00"));
+    Importa(kChave, [&] { ui.ExpectMessage("Versão de XML não suportada! Apenas permitida versão 2.00, 3.10 e 4.00 do layout da NFe!"); });
 }
 
 TEST_F(Dialogo, ADocumentAlreadyImportedIsRefused) {

@@ -1,0 +1,39 @@
+#pragma once
+// TF_Nota_Entrada_DE_PARA_Produtos (global F_Nota_Entrada_DE_PARA_Produtos): the first-generation
+// import form, for an NF-e of layout 2.00 and a CT-e of layout 1.04.
+//
+// It is the second generation with these differences: the NF-e 2.00 and CT-e 1.04 bindings; the
+// emission date of an NF-e 2.00 in ide/dEmi; a CT-e's NF-e keys under rem; a failed save passes
+// its error unchanged; the end of a committed save (its own messages, the front-end's key field
+// cleared, no editor). Whoever drives it hands it the document, the kind and the company as the
+// other generations get them (the batch never relies on the front-end's state).
+
+#include <memory>
+#include <string>
+
+#include "src/xml_bindings/procCTe_v104/procCTe_v104.h"
+#include "src/xml_bindings/procNFe_v200/procNFe_v200.h"
+#include "src/xml_import/U_Nota_Entrada_DE_PARA_Produtos_V2_Novo.h"
+
+class TF_Nota_Entrada_DE_PARA_Produtos : public TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo {
+public:
+    explicit TF_Nota_Entrada_DE_PARA_Produtos(TComponent* AOwner);
+    ~TF_Nota_Entrada_DE_PARA_Produtos() override;
+
+    // "NFE" binds an NF-e 2.00, anything else a CT-e 1.04.
+    void ExecutaWS(const std::string& sEspecie) override;
+
+    std::string ChaveNFe;  // the key text the front-end was given (not read by the form)
+    std::shared_ptr<procNFe_v200::IXMLTNfeProc> DocXML200;
+    std::shared_ptr<procCTe_v104::IXMLCteProc> DocXMLCTe104;
+
+protected:
+    void LeImpostosItemNFe(int Indice, TTextosImpostoItem& T) override;
+    void LeImpostosCTe(TTextosImpostoItem& T) override;
+    std::string DataEmissaoXML(const IXMLNodePtr& infNFe) override;
+    IXMLNodePtr NoDocumentosReferenciados(const IXMLNodePtr& infCte) override;
+    void ConcluiImportacao(double Chave, TObject* Sender) override;
+    [[noreturn]] void FalhaImportacao(const Exception& E) override;
+};
+
+extern TF_Nota_Entrada_DE_PARA_Produtos* F_Nota_Entrada_DE_PARA_Produtos;

@@ -1,0 +1,42 @@
+#pragma once
+// TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo (global F_Nota_Entrada_DE_PARA_Produtos_V2_Novo): the
+// second-generation import form, for an NF-e of layout 3.10 and for the CT-e layouts that the
+// callers send to neither of the other generations (read through the CT-e 2.00 binding).
+//
+// It behaves as the third generation in everything but what is overridden here, so the load,
+// the mapping, the grid rules, the titles, the costs and the save are that form's: the
+// differences are the NF-e 3.10 binding, the end of a committed save (the new invoice opened in
+// the editor, never closed by the import) and the failure text "Importação não realizada!".
+
+#include <memory>
+#include <string>
+
+#include "src/xml_bindings/procNFe_v310/procNFe_v310.h"
+#include "src/xml_import/U_Nota_Entrada_DE_PARA_Produtos_V3_Novo.h"
+
+class TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo : public TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo {
+public:
+    explicit TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo(TComponent* AOwner);
+    ~TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo() override;
+
+    // "NFE" binds an NF-e 3.10, anything else a CT-e through the 2.00 binding.
+    void ExecutaWS(const std::string& sEspecie) override;
+
+    std::shared_ptr<procNFe_v310::IXMLTNfeProc> DocXML310;
+
+protected:
+    void LeImpostosItemNFe(int Indice, TTextosImpostoItem& T) override;
+    void ConcluiImportacao(double Chave, TObject* Sender) override;
+    [[noreturn]] void FalhaImportacao(const Exception& E) override;
+    // The hand-off after the commit: the XML stored, the list on the new invoice, the message and
+    // the editor (neither in the unattended batch), then the form closes. Shared by generation 1.
+    void EntregaNotaImportada(double Chave, const std::string& Mensagem);
+};
+
+extern TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo* F_Nota_Entrada_DE_PARA_Produtos_V2_Novo;
+
+// The import form of a document's layout: generation 1 for NF-e 2.00 and CT-e 1.04, generation 3
+// for NF-e 4.00 and CT-e 3.00/4.00, generation 2 for NF-e 3.10 and any other CT-e version; an NF-e
+// of another version gives nullptr. Defined with the generation-1 form.
+TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo* CriaFormularioImportacao(TComponent* Owner, const std::string& Especie,
+                                                                  const std::string& Versao);

@@ -1,0 +1,269 @@
+// The older layouts through the source dialog as a user drives it: the packaging maker's NF-e
+// (3.10 and 2.00) fetched by key and its carrier's CT-e (2.00 and 1.04) from a file, each opened
+// in the import form of its generation, mapped, saved, and the rows the save wrote; the
+// failures of a save as each generation reports them; the mappings learned back.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "erpdb/demo/DemoData.h"
+#include "platform/data/DBTables.h"
+#include "platform/rtl/Clock.h"
+#include "platform/ui/testing/GTestUI.h"
+#include "src/core/U_KODRU.h"
+#include "src/invoices/U_Nota_Entrada_Detalhe_Novo.h"
+#include "src/invoices/U_Nota_Entrada_Novo.h"
+#include "src/xml_import/U_Dados_XML_Novo.h"
+#include "src/xml_import/U_Nota_Entrada_DE_PARA_Produtos.h"
+#include "src/xml_import/U_Nota_Entrada_DE_PARA_Produtos_V2_Novo.h"
+#include "tests/support/ErpDb.h"
+#include "tests/support/XmlFixture.h"
+#include "tests/support/fakes/ManagerApiFake.h"
+
+using namespace vs::ui;
+using vs::test::ErpDb;
+
+namespace {
+
+namespace demo = vs::erpdb::demo;
+using TForm3 = TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo;
+const char* const kChaveNFe = "35261218734205000166550010000314571528164932";
+const char* const kChaveCTe = "35261230917642000110570010000882141402751360";
+
+std::string Documento(const std::string& nome) { return xml_fixture::ReadFixture("importacao", nome); }
+
+class LayoutsAntigos : public UiTest {
+protected:
+    void SetUp() override {
+        UiTest::SetUp();
+        vs::clock::Set(EncodeDateTime(2026, 12, 15, 9, 0, 0, 0));
+        demo::Carrega(erp.Db());
+        if (erp.Value("SELECT COUNT(*) FROM KODRU_FIN.INDICE WHERE CODIGO_INDICE = 1").AsInteger() == 0)
+            erp.Insert("KODRU_FIN.INDICE", {{"CODIGO_INDICE", 1}, {"DESCRICAO", "REAL"}});
+        erp.Insert("KODRU.USUARIO_EMPRESA", {{"USUARIO", erp.User()}, {"CODIGO_EMPRESA", 1}});
+        if (erp.Value("SELECT COUNT(*) FROM KODRU_MAT.ESTOQUE WHERE CODIGO_MATERIAL = 3001").AsInteger() == 0)
+            erp.Insert("KODRU_MAT.ESTOQUE", {{"SEQUENCIAL_ESTOQUE", 90}, {"CODIGO_MATERIAL", 3001}, {"CODIGO_ALMOXARIFADO", 1},
+                                             {"CODIGO_EMPRESA", 1}, {"ATIVO", "S"}});
+        for (int e : {1, 2}) erp.Insert("KODRU_FIN.ESPECIE_TITULO_USUARIO", {{"ID_ESPECIE_TITULO", e}, {"USUARIO", UpperCase(erp.User())}});
+        // The freight category relates the documents a CT-e carries.
+        erp.Exec("UPDATE KODRU_MAT.CATEGORIA_NOTA_ENTRADA SET RELACIONAR_DOCUMENTOS = 1 WHERE SEQUENCIAL_CATEGORIA_ENTRADA = 2");
+        manager.Start();
+        erp.Exec("UPDATE KODRU_NFE.PARAMETROS SET XML_HOST = 'http://127.0.0.1', XML_PORTA = :P, XML_SENHA = 's3nha', "
+                 "IDENTIFICACAO_AMBIENTE_NFE = 1",
+                 {{"P", Variant(static_cast<double>(manager.Port()))}});
+        pasta = std::filesystem::temp_directory_path().string() + "/vs_layouts_antigos_" + std::to_string(::getpid());
+        std::filesystem::create_directories(pasta);
+        session = erp.ConnectPrepared();
+        db.reset(new TDatabase(nullptr));
+        db->SetDatabaseName("Data_Base");
+        db->SetHandle(session.get());
+        InstalaEditorNotaEntrada();
+        lista = Create<TF_Nota_Entrada_Novo>(Application);
+        ImportandoXML = false;
+    }
+    void TearDown() override {
+        UiTest::TearDown();
+        if (lista) lista->Free();
+        lista = nullptr;
+        ImportandoXML = false;
+        vImportacaoMultiCTe = false;
+        db.reset();
+        session.reset();
+        manager.Stop();
+        std::filesystem::remove_all(pasta);
+    }
+
+    // The source dialog of the company: an NF-e by its key (the manager's fake serves `texto`),
+    // or a CT-e from a file holding `texto`; `usuario` acts on the import form that opens,
+    // expected by its name.
+    void PeloDialogo(bool cte, const std::string& texto, const std::string& formulario,
+                     const std::function<void(TForm3&)>& usuario) {
+        std::string entrada = kChaveNFe;
+        if (cte) {
+            entrada = pasta + "/cte.xml";
+            std::ofstream(entrada, std::ios::binary) << texto;
+        } else {
+            manager.Documento(kChaveNFe, texto);
+        }
+        auto* d = Create<TF_Dados_XML_Novo>(lista);
+        ui.ExpectModal("F_Dados_XML_Novo", [&](TCustomForm&) {
+            if (cte) {
+                d->RGPTIPO->SetItemIndex(1);
+                d->rdgTipoDocumentoClick(d->RGPTIPO);
+            }
+            d->edt_ChaveAcesso->SetText(entrada);
+            ui.ExpectModal(formulario, [&](TCustomForm& f) { usuario(static_cast<TForm3&>(f)); });
+            d->B_ImportaClick(d->B_Importa);
+            d->SetModalResult(mrCancel);
+        });
+        d->ImportaXML(nullptr, Variant(1));
+        d->Free();
+        Application->ProcessMessages();
+    }
+    void Categoria(TForm3& f, int categoria) {
+        f.edt_Data->SetDate(EncodeDate(2026, 12, 15));
+        f.edt_CategoriaEntrada->SetText(std::to_string(categoria));
+        f.edt_CategoriaEntradaExit(f.edt_CategoriaEntrada);
+    }
+    // The NF-e's one unmapped item gets its material, as the user picks it.
+    void Material(TForm3& f, const std::string& codigoFornecedor, const std::string& material) {
+        TDataSet* g = f.RxMemoryData;
+        for (g->First(); !g->Eof(); g->Next())
+            if (g->FieldByName("ProdutoDe")->AsString() == codigoFornecedor) {
+                g->Edit();
+                g->FieldByName("ProdutoPara")->SetAsString(material);
+                g->Post();
+            }
+    }
+    // The material columns each row shows for its material (name, units, factor 1, warehouse).
+    void ColunasDeMaterial(TForm3& f) {
+        TDataSet* g = f.RxMemoryData;
+        for (g->First(); !g->Eof(); g->Next()) {
+            auto m = erp.Rows("SELECT M.DESCRICAO, M.CODIGO_UNIDADE_MEDIDA, (SELECT MIN(E.CODIGO_ALMOXARIFADO) FROM KODRU_MAT.ESTOQUE E "
+                              "WHERE E.CODIGO_MATERIAL = M.CODIGO_MATERIAL) FROM KODRU_MAT.MATERIAL M WHERE M.CODIGO_MATERIAL = :M",
+                              {{"M", Variant(g->FieldByName("ProdutoPara")->AsFloat())}});
+            ASSERT_EQ(m.size(), 1u) << g->FieldByName("ProdutoDe")->AsString();
+            g->Edit();
+            auto vazio = [&](const char* c) { return g->FieldByName(c)->IsNull() || g->FieldByName(c)->AsString().empty(); };
+            if (vazio("DescricaoProdutoPara")) g->FieldByName("DescricaoProdutoPara")->SetValue(m[0][0]);
+            if (vazio("UnidadeMaterial")) g->FieldByName("UnidadeMaterial")->SetValue(m[0][1]);
+            if (vazio("UnidadeEstoque")) g->FieldByName("UnidadeEstoque")->SetValue(m[0][1]);
+            if (vazio("FatorConversao")) g->FieldByName("FatorConversao")->SetValue(Variant(1.0));
+            if (vazio("QuantidadeConvertida")) g->FieldByName("QuantidadeConvertida")->SetValue(g->FieldByName("ProdutoQtde")->Value());
+            if (vazio("CodigoAlmoxarifado")) g->FieldByName("CodigoAlmoxarifado")->SetValue(m[0][2]);
+            if (vazio("AplicacaoDireta")) g->FieldByName("AplicacaoDireta")->SetValue(Variant(0.0));
+            g->Post();
+        }
+    }
+    // The freight of a direct-application item is charged to an account, typed by the user.
+    void DistribuicaoDoFrete(TForm3& f) {
+        TDataSet* g = f.RxMemoryData;
+        g->First();
+        if (g->FieldByName("AplicacaoDireta")->AsInteger() != 1) return;
+        TDataSet* r = f.RxMDistribuicaoCusto;
+        r->Append();
+        r->FieldByName("id_item")->SetValue(g->FieldByName("id_item")->Value());
+        r->FieldByName("ProdutoPara")->SetValue(g->FieldByName("ProdutoPara")->Value());
+        r->FieldByName("CodigoAlmoxarifado")->SetValue(g->FieldByName("CodigoAlmoxarifado")->Value());
+        r->FieldByName("CodigoContaContabil")->SetAsFloat(4101);
+        r->FieldByName("Valor")->SetAsFloat(1180.0);
+        r->Post();
+    }
+    // Generation 2 ends by opening the new invoice in the editor.
+    void EsperaEditor() {
+        ui.ExpectModal<TF_Nota_Entrada_Detalhe_Novo>([this](TF_Nota_Entrada_Detalhe_Novo& e) {
+            if (lista->Q_Nota_Entrada->State() == dsEdit) lista->Q_Nota_Entrada->Cancel();
+            e.SetModalResult(mrCancel);
+        });
+    }
+    std::vector<Variant> Nota(const char* chave) {
+        auto n = erp.Rows("SELECT SEQUENCIAL_NOTA_ENTRADA, SITUACAO, VALOR_TOTAL, CODIGO_FORNECEDOR, ARQUIVO_XML, DATA_EMISSAO, ESPECIE "
+                          "FROM KODRU_MAT.NOTA_ENTRADA WHERE CHAVE_ACESSO_NFE = :C",
+                          {{"C", Variant(chave)}});
+        EXPECT_EQ(n.size(), 1u) << chave;
+        return n.empty() ? std::vector<Variant>{} : n[0];
+    }
+    int64_t Conta(const std::string& sql, const vs::data::Params& p = {}) { return erp.Value(sql, p).AsInteger(); }
+
+    // The NF-e's invoice: its header, items, titles and the product mapping the user taught.
+    void ConfereNFe(const std::string& texto) {
+        auto n = Nota(kChaveNFe);
+        ASSERT_FALSE(n.empty());
+        const vs::data::Params k{{"K", n[0]}};
+        EXPECT_EQ(n[1].AsString(), "A");  // the import leaves the closing to the user
+        EXPECT_NEAR(n[2].AsFloat(), 21358.80, 0.001);
+        EXPECT_EQ(n[3].AsInteger(), 201);
+        EXPECT_EQ(n[4].AsString(), texto);
+        EXPECT_EQ(static_cast<double>(n[5].AsDateTime()), static_cast<double>(EncodeDate(2026, 12, 10)));
+        EXPECT_EQ(Conta("SELECT COUNT(*) FROM KODRU_MAT.ITEM_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = :K", k), 4);
+        EXPECT_NEAR(erp.Value("SELECT SUM(VALOR_TOTAL) FROM KODRU_MAT.ITEM_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = :K", k).AsFloat(),
+                    21358.80, 0.005);
+        auto t = erp.Rows("SELECT NUMERO_TITULO, VALOR FROM KODRU_FIN.TITULO_PAGAR WHERE SEQUENCIAL_NOTA_ENTRADA = :K ORDER BY DATA_VENCIMENTO",
+                          k);
+        ASSERT_EQ(t.size(), 2u);
+        EXPECT_EQ(t[0][0].AsString(), "31457-1");
+        EXPECT_NEAR(t[0][1].AsFloat() + t[1][1].AsFloat(), 21358.80, 0.001);
+        EXPECT_EQ(Conta("SELECT COUNT(*) FROM KODRU_MAT.MATERIAL_FORNECEDOR WHERE CODIGO_MATERIAL_FORNECEDOR = 'TV-4105' "
+                        "AND CODIGO_MATERIAL = 1004"),
+                  1);
+        // The user closes the invoice in the editor before the freight comes in.
+        erp.Exec("UPDATE KODRU_MAT.NOTA_ENTRADA SET SITUACAO = 'F' WHERE SEQUENCIAL_NOTA_ENTRADA = :K", k);
+    }
+    void ConfereCTe() {
+        auto c = Nota(kChaveCTe);
+        ASSERT_FALSE(c.empty());
+        const vs::data::Params k{{"K", c[0]}};
+        EXPECT_EQ(c[6].AsString(), "CTe");
+        EXPECT_NEAR(c[2].AsFloat(), 1180.0, 0.001);
+        EXPECT_EQ(Conta("SELECT COUNT(*) FROM KODRU_MAT.ITEM_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = :K", k), 1);
+        EXPECT_NEAR(erp.Value("SELECT SUM(VALOR) FROM KODRU_FIN.TITULO_PAGAR WHERE SEQUENCIAL_NOTA_ENTRADA = :K", k).AsFloat(), 1180.0,
+                    0.001);
+        // The NF-e it carries is referenced by its key.
+        EXPECT_EQ(Conta("SELECT COUNT(*) FROM KODRU_MAT.NOTA_ENTRADA_DOCUMENTOS WHERE SEQUENCIAL_NOTA_ENTRADA = :K "
+                        "AND CHAVE_ACESSO = :C",
+                        {{"K", c[0]}, {"C", Variant(kChaveNFe)}}),
+                  1);
+    }
+
+    ErpDb erp;
+    std::unique_ptr<vs::erpdb::Session> session;
+    std::unique_ptr<TDatabase, TComponentFree> db;
+    TF_Nota_Entrada_Novo* lista = nullptr;
+    vs::fakes::ManagerApiFake manager;
+    std::string pasta;
+};
+
+}  // namespace
+
+TEST_F(LayoutsAntigos, AnNFe310AndItsCTe200GoThroughTheSecondGeneration) {
+    const std::string nfe = Documento("nfe310-torvale-31457.xml");
+    PeloDialogo(false, nfe, "F_Nota_Entrada_DE_PARA_Produtos_V2_Novo", [&](TForm3& f) {
+        EXPECT_EQ(f.Caption(), "Importação de XML CTe 2.00 e NFe 3.10");
+        Categoria(f, 1);
+        Material(f, "TV-4105", "1004");
+        ColunasDeMaterial(f);
+        ui.ExpectMessage("Documento 31457 - Dados Importados com sucesso.");
+        EsperaEditor();
+        user::Click(f.B_Grava);
+    });
+    ConfereNFe(nfe);
+    PeloDialogo(true, Documento("cte200-rodavia-88214.xml"), "F_Nota_Entrada_DE_PARA_Produtos_V2_Novo", [&](TForm3& f) {
+        Categoria(f, 2);
+        ColunasDeMaterial(f);
+        DistribuicaoDoFrete(f);
+        ui.ExpectMessage("Documento 88214 - Dados Importados com sucesso.");
+        EsperaEditor();
+        user::Click(f.B_Grava);
+    });
+    ConfereCTe();
+}
+
+TEST_F(LayoutsAntigos, AnNFe200AndItsCTe104GoThroughTheFirstGeneration) {
+    const std::string nfe = Documento("nfe200-torvale-31457.xml");
+    PeloDialogo(false, nfe, "F_Nota_Entrada_DE_PARA_Produtos", [&](TForm3& f) {
+        EXPECT_EQ(f.Caption(), "Importação de XML");
+        // Layout 2.00 dates the document in dEmi.
+        EXPECT_EQ(static_cast<double>(f.edt_DataEmi->Date()), static_cast<double>(EncodeDate(2026, 12, 10)));
+        Categoria(f, 1);
+        Material(f, "TV-4105", "1004");
+        ColunasDeMaterial(f);
+        ui.ExpectMessage("Dados Importados com sucesso.");
+        user::Click(f.B_Grava);
+    });
+    ConfereNFe(nfe);
+    PeloDialogo(true, Documento("cte104-rodavia-88214.xml"), "F_Nota_Entrada_DE_PARA_Produtos", [&](TForm3& f) {
+        Categoria(f, 2);
+        ColunasDeMaterial(f);
+        DistribuicaoDoFrete(f);
+        ui.ExpectMessage("Dados Importados com sucesso.");
+        if (f.RxMemoryData->FieldByName("AplicacaoDireta")->AsInteger() == 1)
+            ui.ExpectMessage("No documento importado existem itens de aplicação direta.").Containing();
+        user::Click(f.B_Grava);
+    });
+    ConfereCTe();
+}
