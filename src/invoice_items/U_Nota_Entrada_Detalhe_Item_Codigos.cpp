@@ -538,3 +538,32 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::HabilitaIcmsDestacado(int TipoTributacao
     e->SetColor(h ? clWindow : clMenu);
     e->Font()->SetColor(h ? clBlack : clWindowText);
 }
+
+// ---------------------------------------------------------------- show
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::AbreCodigos() {
+    if (!MainTable || !MainTable->Active()) return;
+    const bool novo = MainTable->State() == dsInsert;
+    HabilitaIcmsDestacado(T("CODIGO_SITUACAO_TRIBUTARIA").empty() ? -1 : static_cast<int>(N("CODIGO_TIPO_TRIBUTACAO")));
+    const bool boletim = NumCategoria("SOLICITAR_BOLETIM_OCORRENCIA") == 1;
+    dbCheckModalidadeICMS->SetVisible(boletim);
+    dbCheckModalidadeICMSST->SetVisible(boletim);
+    Cfop_Old = CFOP_new = N("CODIGO_NATUREZA_OPERACAO");
+    vHabilitaCheck = false;
+    if (novo) {
+        HabilitaObservacaoICMS(false);
+        dbCheckImprimeObsLivros->SetEnabled(false);
+    } else {
+        HabilitaObservacaoICMS(dbCheckImprimeObsLivros->Checked());
+        const bool servico = VarToStr(BuscaValor("KODRU_MAT.MATERIAL", "TIPO_MATERIAL", "CODIGO_MATERIAL", "",
+                                                 Variant(N("CODIGO_MATERIAL")))) == "S";
+        DBMemo1->SetEnabled(servico);
+        DBMemo1->SetColor(servico ? clWhite : clMenu);
+    }
+    const bool maritima = N("TPVIA_TRANSPORTE_INTERMEDIARIO") == 1;
+    lbValorAdicionalRenovacao->SetVisible(maritima);
+    DBEValorAdicionalRenovacao->SetVisible(maritima);
+    const double tipo = N("IMPORT_TIPO_INTERMEDIADOR");
+    for (TControl* c : std::initializer_list<TControl*>{lbIntermediador, DBIntermediador, b_Intermediador, DBTxtIntermediador})
+        c->SetVisible(tipo == 2 || tipo == 3);
+}

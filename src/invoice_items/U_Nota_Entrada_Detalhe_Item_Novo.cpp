@@ -401,6 +401,7 @@ TF_Nota_Entrada_Detalhe_Item_Novo::TF_Nota_Entrada_Detalhe_Item_Novo(TComponent*
     Ciap = new TCiapItem(*this, *Patrimonio);
     Lote = new TLoteItem(*this);
     Importacao = new TImportacaoItem(*this);
+    LigaRetencao();
     PageControl1->OnChange = [this](TObject*) {
         if (PageControl1->ActivePage() != TabLoteValidade || !Lote->ConfereLotes()) return;
         if (MainTable && MainTable->State() == dsInsert) {
@@ -1648,6 +1649,7 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::FormShow(TObject* Sender) {
     FirstTabField = DBEdit1->Enabled() ? static_cast<TWinControl*>(DBEdit1) : DBEdit11->Enabled() ? DBEdit11 : DBEdit13;
     ResetaLiberacao(nullptr);
     HabilitaAbaDifal();
+    AbreCodigos();
     ConfiguraImpostoEntradaAutomatico();
     if (!vImpostoEntradaAutomatico && SituacaoFechada(Situacao())) BloqueiaTributacao();
     TotalizaRetencaoPrevidencia();

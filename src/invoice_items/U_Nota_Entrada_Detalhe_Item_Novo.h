@@ -132,6 +132,15 @@ public:
     TDBEdit *DBEditCSTOBS, *DBEditObsAliq, *DBEditObsAliqRed, *DBEditObsBase, *DBEditObsValor;
     TButton* b_cst_obsicms;
     TDBText* DBText20ObsCst;
+    // Retention types
+    TButton *btnTipoImposto, *btnTipoServico;
+    // Purchase intermediary (import tab)
+    TTabSheet* tsIntermediador;
+    TDBRadioGroup *rgViaTransporteIntermediador, *rgTipoIntermediador;
+    TLabel *lbValorAdicionalRenovacao, *lbIntermediador;
+    TDBEdit *DBEValorAdicionalRenovacao, *DBIntermediador;
+    TButton* b_Intermediador;
+    TDBText* DBTxtIntermediador;
 
     // Working state.
     bool Novo = false, ClickAdiciona = false, executaVerificaSituacao = false, vImpostoEntradaAutomatico = false;
@@ -229,6 +238,10 @@ public:
     double RetornaIdBem(double Bem, double Empresa);
     bool MaterialOrdemCompraEntregue(double Material, double Nota);
 
+    void edtTipoImpostoExit(TObject* Sender);
+    void edtTipoServicoExit(TObject* Sender);
+    void DBIntermediadorExit(TObject* Sender);
+
     // Field handlers.
     void DBEdit1Exit(TObject* Sender);
     void DBEdit11Exit(TObject* Sender);
@@ -265,6 +278,8 @@ private:
     void HabilitaCamposMonofasico(const std::string& Final);
     void LigaCodigos();
     void LigaMaterial();
+    void LigaRetencao();
+    void AbreCodigos();  // the show's steps of the tax-code and material fields
     void UnidadeCompra();
     bool executandoNovo_ = false;
     void ConfereCfop();

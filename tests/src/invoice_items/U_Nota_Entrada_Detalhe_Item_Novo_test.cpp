@@ -11,6 +11,7 @@
 #include "src/core/C_PesquisaGlobal2.h"
 #include "src/invoice_items/ItemEntrada.h"
 #include "src/invoice_items/U_MsgRegraNaoLocalizada.h"
+#include "src/invoice_items/U_NotaEntradaDetalheItemAdicao_Novo.h"
 #include "tests/support/ErpDb.h"
 
 using namespace vs::ui;
@@ -439,6 +440,63 @@ TEST_F(CodigosItem, TheLinesWarehouseMustAgreeWithTheReceptionOfTheInvoice) {
         user::Click(d.B_Sair);
     });
     f->AlteraRegistro(Q_Item_Entrada);
+}
+
+
+TEST_F(CodigosItem, TheIntermediaryIsAskedOnlyForImportsOnBehalfOfOthers) {
+    erp.Exec("UPDATE KODRU_MAT.CATEGORIA_NOTA_ENTRADA SET IMPORTACAO = 1");
+    ui.ExpectModal<TF_Nota_Entrada_Detalhe_Item_Novo>([&](TF_Nota_Entrada_Detalhe_Item_Novo& d) {
+        TDataSet* m = d.MainTable;
+        user::SelectPage(d.PageControl1, d.TS_Importacao);
+        user::SelectPage(d.Importacao->PageControl2, d.tsIntermediador);
+        EXPECT_TRUE(d.DBEValorAdicionalRenovacao->Visible());  // "Marítima", the default way
+        m->FieldByName("IMPORT_VALOR_ADICIONAL_RENOV")->SetAsFloat(12.5);
+        user::Select(d.rgViaTransporteIntermediador, 3);  // "Aérea"
+        EXPECT_FALSE(d.DBEValorAdicionalRenovacao->Visible());
+        EXPECT_DOUBLE_EQ(m->FieldByName("IMPORT_VALOR_ADICIONAL_RENOV")->AsFloat(), 0);
+        EXPECT_FALSE(d.DBIntermediador->Visible());
+        user::Select(d.rgTipoIntermediador, 1);  // on behalf and order
+        ASSERT_TRUE(d.DBIntermediador->Visible());
+        user::Fill(d.DBIntermediador, "500");
+        user::Focus(d.DBEdit13);
+        EXPECT_EQ(Texto(m, "NOME_INTERMEDIADOR"), "Fornecedor SP");
+        user::Fill(d.DBIntermediador, "999");  // unknown: cleared without a message
+        user::Focus(d.DBEdit13);
+        EXPECT_TRUE(m->FieldByName("IMPORT_ID_ENTIDADE_INTER")->IsNull());
+        EXPECT_TRUE(m->FieldByName("NOME_INTERMEDIADOR")->IsNull());
+        m->FieldByName("IMPORT_ID_ENTIDADE_INTER")->SetAsInteger(500);
+        user::Select(d.rgTipoIntermediador, 0);  // own account clears it
+        EXPECT_TRUE(m->FieldByName("IMPORT_ID_ENTIDADE_INTER")->IsNull());
+        m->Cancel();
+        user::Click(d.B_Sair);
+    });
+    f->NovoRegistro(Q_Item_Entrada);
+}
+
+TEST_F(CodigosItem, ARetentionTaxTypeBringsItsRatesTheCprbOneForAGrossRevenueSupplier) {
+    erp.Insert("KODRU_FIS.TIPO_IMPOSTO", {{"CODIGO_TIPO_IMPOSTO", 30}, {"DESCRICAO", "INSS retido"}, {"ENTRADA", 1},
+                                          {"REINF_RETENCAO_PREVIDENCIARIA", 1}, {"REINF_ALIQUOTA_PRINCIPAL", 11},
+                                          {"REINF_ALIQUOTA_CPRB", 3.5}, {"REINF_ALIQUOTA_15_ANOS", 4}});
+    erp.Insert("KODRU_FIS.TIPO_IMPOSTO", {{"CODIGO_TIPO_IMPOSTO", 31}, {"DESCRICAO", "IRRF"}, {"ENTRADA", 1}});
+    erp.Exec("UPDATE KODRU_MAT.FORNECEDOR SET PREVIDENCIA_SOBRE_RECEITA_BRU = 1");
+    ui.ExpectModal<TF_Nota_Entrada_Detalhe_Item_Novo>([&](TF_Nota_Entrada_Detalhe_Item_Novo& d) {
+        TDataSet* m = d.MainTable;
+        m->FieldByName("PREV_BASE_CALCULO")->SetAsFloat(1000);
+        m->FieldByName("CODIGO_TIPO_IMPOSTO")->SetAsInteger(31);  // not a retention type
+        ui.ExpectMessage("Código tipo imposto informado não foi encontrado.\r Verifique o cadastro de Tipo Imposto!").Type(mtWarning);
+        d.edtTipoImpostoExit(d.edtTipoImposto);
+        EXPECT_TRUE(m->FieldByName("DESCRICAO_TIPO_IMPOSTO")->IsNull());
+        m->FieldByName("CODIGO_TIPO_IMPOSTO")->SetAsInteger(30);
+        d.edtTipoImpostoExit(d.edtTipoImposto);
+        EXPECT_EQ(Texto(m, "DESCRICAO_TIPO_IMPOSTO"), "INSS retido");
+        EXPECT_DOUBLE_EQ(m->FieldByName("PREV_ALIQUOTA")->AsFloat(), 3.5);
+        EXPECT_DOUBLE_EQ(m->FieldByName("PREV_ALIQUOTA_15_ANOS")->AsFloat(), 4);
+        EXPECT_DOUBLE_EQ(m->FieldByName("PREV_RETENCAO_PRINCIPAL")->AsFloat(), 35);
+        EXPECT_TRUE(d.edtPrincipalAliq->ReadOnly());  // no diverse rates allowed
+        m->Cancel();
+        user::Click(d.B_Sair);
+    });
+    f->NovoRegistro(Q_Item_Entrada);
 }
 
 }  // namespace
