@@ -21,6 +21,7 @@ std::function<INotaEntradaEditor*(TF_Nota_Entrada_Novo* Owner)> CriaEditorNotaEn
 std::function<TComponent*(TF_Nota_Entrada_Novo* Owner)> CriaDadosXML;
 std::function<void(TF_Nota_Entrada_Novo*, double, const std::string&, const std::string&, const std::string&)>
     ImportaDocumentoXML;
+std::function<TComponent*(TF_Nota_Entrada_Novo* Owner)> CriaCaixaEntradaXML;
 
 namespace {
 
@@ -254,6 +255,7 @@ TF_Nota_Entrada_Novo::TF_Nota_Entrada_Novo(TComponent* AOwner) : TF_EntryGrid2(A
     MontaDatasets();
     MontaTela();
     MontaAcoes();
+    if (CriaCaixaEntradaXML) CaixaEntrada = CriaCaixaEntradaXML(this);
 }
 
 TF_Nota_Entrada_Novo::~TF_Nota_Entrada_Novo() {

@@ -63,6 +63,8 @@ extern std::function<TComponent*(TF_Nota_Entrada_Novo* Owner)> CriaDadosXML;
 extern std::function<void(TF_Nota_Entrada_Novo* Owner, double Empresa, const std::string& Xml, const std::string& Especie,
                           const std::string& Chave)>
     ImportaDocumentoXML;
+// The document inbox and Multi-CTe tabs (built on the list when it is created, owned by it).
+extern std::function<TComponent*(TF_Nota_Entrada_Novo* Owner)> CriaCaixaEntradaXML;
 
 class TF_Nota_Entrada_Novo : public TF_EntryGrid2 {
 public:
@@ -204,6 +206,7 @@ public:
 
     // ---- routines of the inbox and imports
     TComponent* DadosXML = nullptr;  // F_Dados_XML_Novo, owned by this form
+    TComponent* CaixaEntrada = nullptr;  // the inbox and Multi-CTe tabs, owned by this form
     // One document's text into a new inbound invoice through the import form; a refusal goes
     // to the result log in red.
     void ImportaXmlNotaEntrada(double Empresa, const std::string& Xml, const std::string& Especie,

@@ -7,6 +7,7 @@
 #include "src/invoices/U_Nota_Entrada_Novo.h"
 #include "src/xml_import/NosXML.h"
 #include "src/xml_import/U_Dados_XML_Novo.h"
+#include "src/xml_import/U_Nota_Entrada_Novo_Caixa.h"
 #include "src/xml_import/U_Nota_Entrada_DE_PARA_Produtos_V3_Novo.h"
 
 namespace {
@@ -71,4 +72,5 @@ void ImportaDocumento(TF_Nota_Entrada_Novo* Lista, double Empresa, const std::st
 void RegistraImportacaoXML() {
     CriaDadosXML = [](TF_Nota_Entrada_Novo* Owner) -> TComponent* { return Create<TF_Dados_XML_Novo>(Owner); };
     ImportaDocumentoXML = ImportaDocumento;
+    RegistraCaixaEntradaXML();
 }

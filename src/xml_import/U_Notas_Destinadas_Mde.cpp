@@ -31,7 +31,12 @@ TF_Notas_Destinadas_Mde::TF_Notas_Destinadas_Mde(TComponent* AOwner) : TFilter5(
     rotulo("lbFuso", "Fuso");
     edFuso = NovoComponente<TEdit>(this, this, "edFuso");
     edFuso->SetText("-03:00");
-    OnShow = [this](TObject*) { ComboBox1->SetFocus(); };
+    OnShow = [this](TObject*) {
+        if (ComboBox1->Enabled())
+            ComboBox1->SetFocus();
+        else
+            Memo2->SetFocus();
+    };
     if (!F_Notas_Destinadas_Mde) F_Notas_Destinadas_Mde = this;
 }
 
