@@ -51,5 +51,6 @@ void Register_KODRU_FIN_PKG_ADIANTAMENTO_FORNECEDOR(PackageRegistry& r);
 void Register_KODRU_FIN_COMPLEMENTO_TITULO(PackageRegistry& r);
 void Register_KODRU_MAT_F_EMPENHO_SOLICITACAO(PackageRegistry& r);
 void Register_KODRU_MAT_PKG_TRIBUTACAO_ENTRADA(PackageRegistry& r);
+void Register_KODRU_PDV_DATAVIGENCIANOTATECNICA(PackageRegistry& r);
 
 }  // namespace vs::erpdb

@@ -1,0 +1,54 @@
+#pragma once
+// The TX2 text of one outbound NF-e (model 55) built from the note's rows: header, billing,
+// authorised parties, items and payments, with the build's refusals (entry category, series of
+// an individual issuer). Both e-document managers build their NF-e through this one builder.
+
+#include <functional>
+#include <string>
+
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/Variant.h"
+#include "platform/ui/Types.h"
+
+struct TNFe;
+
+struct TContextoTX2NFe {
+    // The environment letter the screen shows ("P", "H"); empty when it shows none.
+    std::string ambiente;
+    // The user's e-document printer for the directive line; empty for none.
+    std::string impressoraEdoc;
+    // The progress log of the calling screen.
+    std::function<void(const std::string&, TColor)> log;
+    // The environment as the manager service's NFC-e status gives it (payments, when the screen
+    // shows none).
+    std::function<std::string()> ambienteManager;
+    // The note back to typing (the payment refusal).
+    std::function<void(int id_nota)> voltarDigitacao;
+};
+
+class TGeradorTX2NFe {
+public:
+    explicit TGeradorTX2NFe(TContextoTX2NFe contexto) : ctx_(std::move(contexto)) {}
+
+    // Builds nota.NFe and nota.chave_acesso and stores the text. False on the payment refusal
+    // (logged in red, the note back to typing, nothing stored); the other refusals raise.
+    bool gerarTX2NFe(TNFe& nota);
+
+    static void validarCategoriaNotaEntrada(int tpNF, int id_nota, const std::function<void(const std::string&, TColor)>& log);
+    static void validarSerieEmitentePessoaFisica(int serie, bool pessoaFisica);
+    // The database's carrier rule; "Problemas na Validação" + CR + its message.
+    static void validarRegraTransportadora(int id_nota);
+    // "SELECT kodru_pdv.datavigencianotatecnica(...)": Null when not registered.
+    static Variant dataVigenciaNotaTecnica(const std::string& codigo, const std::string& modelo,
+                                           const std::string& ambiente, double versao, double empresa);
+    // True when the version's validity date exists and the database clock has reached it.
+    static bool notaTecnicaAplica(const std::string& codigo, const std::string& modelo, const std::string& ambiente,
+                                  double versao, double empresa);
+    // Standard Base64 of the SHA-1 digest of CSRT + access key, as the layout asks of hashCSRT.
+    static std::string hashCSRT(const std::string& csrt, const std::string& chave);
+
+private:
+    bool gerarPagamentoTX2(TNFe& nota, int empresa, const std::string& modelo, int tipoDocumento);
+    void gerarItensTX2NFe(TNFe& nota, int empresa, const std::string& modelo, const std::string& ambiente);
+    TContextoTX2NFe ctx_;
+};
