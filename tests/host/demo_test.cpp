@@ -187,7 +187,7 @@ TEST_F(HostRoad, ImportRefusesWhatTheSystemRefusesWithItsMessage) {
     };
     Caso casos[] = {
         {"wrong layout version", Escreve("v3.xml", Troca(nfe, "versao=\"4.00\"", "versao=\"3.90\"")),
-         "Versão de XML não suportada! Apenas permitida versão 2.00, 3.10 e 4.00 do layout da NFe!"},
+         "Versão de XML não suportada! Apenas permitida versão 4.00 do layout da NFe!"},
         // A supplier the company never bought from (a valid CNPJ of no entity), under a valid key.
         {"unknown supplier", Escreve("desconhecido.xml", Desconhecido(nfe)), "Fornecedor não cadastrado"},
     };
@@ -198,13 +198,15 @@ TEST_F(HostRoad, ImportRefusesWhatTheSystemRefusesWithItsMessage) {
         EXPECT_EQ(s.rc, 1) << s.texto;
         EXPECT_TRUE(Tem(s.texto, std::string("the document was refused: ") + c.mensagem)) << s.texto;
     }
-    std::string boa = Escreve("nfe.xml", nfe);
+    // A document of another key, imported once and then refused as already imported.
+    std::string boa = Escreve("nfe.xml", vs::erpdb::demo::Documento(vs::erpdb::demo::kNFeRegular)->texto);
     Saida primeira = Host(home, "import " + boa);
     EXPECT_EQ(primeira.rc, 0) << primeira.texto;
     Saida duplicada = Host(home, "--db " + (home / "erp.db").string() + " import " + boa);
     EXPECT_EQ(duplicada.rc, 1) << duplicada.texto;
     EXPECT_TRUE(Tem(duplicada.texto,
-                    "the document was refused: Uma nota de entrada com esta chave de acesso já existe cadastrada no sistema"))
+                    "the document was refused: Não é permitido importar a chave 35261218734205000166550010000314571528164932, "
+                    "pois já possui uma nota de entrada"))
         << duplicada.texto;
     auto b = Banco();
     EXPECT_EQ(b->QueryValue("SELECT COUNT(*) FROM KODRU_MAT.NOTA_ENTRADA").AsInteger(), 1);
