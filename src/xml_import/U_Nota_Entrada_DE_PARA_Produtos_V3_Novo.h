@@ -177,8 +177,7 @@ public:
     void rxmDataProdutoChange();
     bool AlmoxarifadoPermitido(double Almoxarifado, double Material);
     bool LeMaterial(const std::string& Codigo, const std::string& UnidadeFornecedor, std::string& Nome,
-                    std::string& Unidade, std::string& UnidadeEntrada);
-    void AlmoxarifadoMaterial(const std::string& Codigo);
+                    std::string& Unidade, std::string& UnidadeEntrada, double BoletimOcorrencia = 0);
     void ValidaReducaoIcms(const Variant& Valor);
     // The look-up button of a PARA column (also F3), by the column's field.
     void BotaoColuna(const std::string& Campo, TObject* Sender);
@@ -213,7 +212,7 @@ public:
     void GravaDocumentosReferenciados(double SequencialNotaEntrada);
     void GeraDistribuicaoFrete();
     void GeraDistribuicaoMultiCte();
-    void RateiaCustoOrdemCompra();
+    void RateiaCustoOrdemCompra(double Material);
     void RateiaCustoItensOrdemCompra();
     void AtualizaOrdensCompra();
     void AtualizaListaOrdemCompra();
@@ -309,6 +308,30 @@ public:
     void BIncluirDistribuicaoClick(TObject* Sender);
     void BExcluirDistribuicaoClick(TObject* Sender);
     void RxMDistribuicaoCustoBeforePost(TDataSet* DataSet);
+
+    // ------------------------------------------------------------ listed orders, material refresh and the
+    // current item's distribution (_Materiais, _Pedidos, _Rateio)
+    struct TDestinoMaterial {
+        bool achou = false;
+        int direta = 0;
+        double almoxarifado = 0, empresa = 0;
+    };
+    TDestinoMaterial DestinoMaterial(const std::string& Codigo);
+    // "<Expressao> IN (...)" over the orders of Memo_OrdemCompra, held as values in key list 97.
+    std::string CondicaoOrdensListadas(const std::string& Expressao);
+    bool ExistemOrdensListadas() const;
+    void FiltraDistribuicao(const std::string& Produto);
+    void RxMDistribuicaoCustoFilterRecord(TDataSet* DataSet, bool& Accept);
+    void LigaEventosPedidosRateio();
+    void LigaEventosDistribuicao();
+    void RxMDistribuicaoCustoCodigoContaContabilChange(TField* Sender);
+    void RxMDistribuicaoCustoCodigoObjetoCustoChange(TField* Sender);
+    // The account and cost-object look-up buttons (also F3) of the distribution grid.
+    void BotaoDistribuicao(const std::string& Campo);
+    // The sum of the current item's expense values over its visible lines.
+    double ValorTotalDistribuicaoDespesa();
+    TcxGridDBColumn *cxGrid5DBCodigoContaContabil = nullptr, *cxGrid5DBConta = nullptr, *cxGrid5DBCodObjetoCusto = nullptr,
+                    *cxGrid5DBObjetoCusto = nullptr, *cxGrid5DBValor = nullptr;
 
 protected:
     // Where the older generations differ from this one: the tax groups of an item read through

@@ -1,5 +1,5 @@
 // The item grid of the import form: columns, automatic entry-tax switch and unit checks,
-// material columns, cell look-ups and validations.
+// cell look-ups and validations (the material columns are in _Materiais).
 #include <cmath>
 #include <memory>
 
@@ -230,100 +230,6 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::RxMemoryDataFatorConversaoChange(
     d->FieldByName("QuantidadeConvertida")->SetAsFloat(ArredondaCasas(Sender->AsFloat() * qtde, 3));
 }
 
-// ---------------------------------------------------------------- material columns
-
-void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::RxMemoryDataProdutoParaValidate(TField* Sender) {
-    std::string codigo = Trim(Sender->AsString());
-    if (codigo.empty()) return;
-    Variant aplicacao = BuscaValor("KODRU_MAT.MATERIAL", "APLICACAO_DIRETA", "CODIGO_MATERIAL", "",
-                                   Variant(NumeroDe(Variant(codigo))));
-    int direta = VarIsNullOrEmpty(aplicacao) ? 0 : static_cast<int>(aplicacao.AsFloat());
-    RxMemoryData->FieldByName("AplicacaoDireta")->SetAsInteger(direta);
-    cxGrid1DBBandedTableView1AplicacaoDireta->Options.Editing = direta == 0;
-    GBDistribuicao->SetVisible(direta == 1);
-}
-
-void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::RxMemoryDataProdutoParaChange(TField*) { rxmDataProdutoChange(); }
-
-// The material read as available, with its own unit and the entry unit (the supplier's unit
-// when the material converts it, else its own). False when it is missing or blocked.
-bool TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::LeMaterial(const std::string& Codigo, const std::string& UnidadeFornecedor,
-                                                          std::string& Nome, std::string& Unidade,
-                                                          std::string& UnidadeEntrada) {
-    auto q = Consulta(
-        "SELECT NVL(M.NOME, M.DESCRICAO) DESCRICAO, M.CODIGO_UNIDADE_MEDIDA, "
-        "(SELECT MAX(C.UNIDADE_MEDIDA_CONVERSAO) FROM KODRU_MAT.CONVERSAO_UNIDADE C, KODRU_MAT.UNIDADE_MEDIDA U "
-        "WHERE C.CODIGO_MATERIAL = M.CODIGO_MATERIAL AND C.UNIDADE_MEDIDA_CONVERSAO = :UNIDADE "
-        "AND U.CODIGO_UNIDADE_MEDIDA = C.UNIDADE_MEDIDA_CONVERSAO) UNIDADE_CONVERSAO "
-        "FROM KODRU_MAT.MATERIAL M WHERE M.CODIGO_MATERIAL = :CODIGO_MATERIAL AND NVL(M.SITUACAO, 'D') = 'D'");
-    q->ParamByName("UNIDADE")->SetAsString(UnidadeFornecedor);
-    q->ParamByName("CODIGO_MATERIAL")->SetAsFloat(NumeroDe(Variant(Codigo)));
-    q->Open();
-    if (q->IsEmpty()) return false;
-    Nome = q->FieldByName("DESCRICAO")->AsString();
-    Unidade = q->FieldByName("CODIGO_UNIDADE_MEDIDA")->AsString();
-    std::string conversao = q->FieldByName("UNIDADE_CONVERSAO")->AsString();
-    UnidadeEntrada = conversao.empty() ? Unidade : conversao;
-    return true;
-}
-
-// Warehouse and direct application of the current row's material without purchase orders: the
-// material's own warehouse when it belongs to the company, else the lowest warehouse of the
-// company that holds the material.
-void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::AlmoxarifadoMaterial(const std::string& Codigo) {
-    TDataSet* d = RxMemoryData;
-    auto q = Consulta(
-        "SELECT NVL(M.APLICACAO_DIRETA, 0) APLICACAO_DIRETA, NVL(M.CODIGO_ALMOXARIFADO, -1) CODIGO_ALMOXARIFADO, "
-        "A.CODIGO_EMPRESA FROM KODRU_MAT.MATERIAL M, KODRU_MAT.ALMOXARIFADO A "
-        "WHERE A.CODIGO_ALMOXARIFADO(+) = M.CODIGO_ALMOXARIFADO AND M.CODIGO_MATERIAL = :CODIGO_MATERIAL");
-    q->ParamByName("CODIGO_MATERIAL")->SetAsFloat(NumeroDe(Variant(Codigo)));
-    q->Open();
-    int direta = 0;
-    double almox = 0;
-    if (!q->IsEmpty()) {
-        direta = static_cast<int>(q->FieldByName("APLICACAO_DIRETA")->AsInteger());
-        almox = q->FieldByName("CODIGO_ALMOXARIFADO")->AsFloat();
-        if (q->FieldByName("CODIGO_EMPRESA")->AsFloat() != CodigoEmpresa) {
-            auto e = Consulta("SELECT MIN(E.CODIGO_ALMOXARIFADO) FROM KODRU_MAT.ESTOQUE E, KODRU_MAT.ALMOXARIFADO A "
-                              "WHERE A.CODIGO_ALMOXARIFADO = E.CODIGO_ALMOXARIFADO AND E.CODIGO_MATERIAL = :CODIGO_MATERIAL "
-                              "AND NVL(A.CODIGO_EMPRESA, :CODIGO_EMPRESA) = :CODIGO_EMPRESA");
-            e->ParamByName("CODIGO_MATERIAL")->SetAsFloat(NumeroDe(Variant(Codigo)));
-            e->ParamByName("CODIGO_EMPRESA")->SetAsFloat(CodigoEmpresa);
-            e->Open();
-            if (!e->IsEmpty() && !e->Fields[0]->IsNull()) almox = e->Fields[0]->AsFloat();
-        }
-    }
-    d->FieldByName("CodigoAlmoxarifado")->SetAsFloat(almox);
-    d->FieldByName("AplicacaoDireta")->SetAsInteger(direta);
-    cxGrid1DBBandedTableView1AplicacaoDireta->Options.Editing = direta == 0;
-}
-
-void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::rxmDataProdutoChange() {
-    TDataSet* d = RxMemoryData;
-    std::string codigo = Trim(d->FieldByName("ProdutoPara")->AsString());
-    if (codigo.empty()) return;
-    std::string nome, unidade, entrada;
-    const bool editando = d->State() == dsEdit || d->State() == dsInsert;
-    std::string unidadeFornecedor = AnsiUpperCase(d->FieldByName("UnidadeMedida")->AsString());
-    if (!LeMaterial(codigo, unidadeFornecedor, nome, unidade, entrada)) {
-        d->FieldByName("ProdutoPara")->Clear();
-        d->FieldByName("DescricaoProdutoPara")->Clear();
-        return;
-    }
-    if (d->State() == dsBrowse) d->Edit();
-    d->FieldByName("DescricaoProdutoPara")->SetAsString(Corta(nome, 60));
-    d->FieldByName("UnidadeEstoque")->SetAsString(unidade);
-    d->FieldByName("UnidadeMaterial")->SetAsString(entrada);
-    if (!entrada.empty()) AtualizaFatorConversao(codigo, entrada);
-    if (d->State() == dsBrowse) d->Edit();
-    verificaOrdemCompraDireta();
-    if (Memo_OrdemCompra->Lines()->Count() == 0) AlmoxarifadoMaterial(codigo);
-    if (d->State() == dsEdit || d->State() == dsInsert) d->Post();
-    AtualizaFatorConversao(codigo, d->FieldByName("UnidadeMedida")->AsString());
-    // The row was being written by whoever set the product: it goes on in edit.
-    if (editando && d->State() == dsBrowse) d->Edit();
-}
-
 // ---------------------------------------------------------------- cell validations
 
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ValidaReducaoIcms(const Variant& Valor) {
@@ -484,8 +390,6 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::RxMemoryDataNewRecord(TDataSet*) 
                           "ALIQUOTA_CALCULO_FCP_ST_RET", "VALOR_FCP_ST_RET"})
         RxMemoryData->FieldByName(c)->SetAsFloat(0);
 }
-
-void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::RxMemoryDataAfterScroll(TDataSet*) {}
 
 bool TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::AlmoxarifadoPermitido(double Almoxarifado, double Material) {
     auto q = Consulta("SELECT 1 FROM KODRU_MAT.ESTOQUE WHERE CODIGO_ALMOXARIFADO = :ALMOX AND CODIGO_MATERIAL = :MATERIAL");

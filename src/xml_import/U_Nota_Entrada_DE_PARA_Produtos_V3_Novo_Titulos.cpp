@@ -295,14 +295,6 @@ void TForm3::RxMTitulosfornecedorChange(TField* Sender) {
     RxMTitulos->FieldByName("RazaoSocial")->SetValue(q->Fields[0]->Value());
 }
 
-void TForm3::BIncluirDistribuicaoClick(TObject*) {
-    RxMDistribuicaoCusto->Append();
-    RxMDistribuicaoCusto->FieldByName("Valor")->SetAsFloat(0);
-    for (const char* c : {"id_item", "ProdutoPara", "CodigoAlmoxarifado"})
-        RxMDistribuicaoCusto->FieldByName(c)->SetValue(RxMemoryData->FieldByName(c)->Value());
-    if (RxMDistribuicaoCusto->State() == dsInsert || RxMDistribuicaoCusto->State() == dsEdit) RxMDistribuicaoCusto->Post();
-}
-
 void TForm3::BExcluirDistribuicaoClick(TObject*) {
     if (RxMDistribuicaoCusto->Active() && !RxMDistribuicaoCusto->IsEmpty()) RxMDistribuicaoCusto->Delete();
 }

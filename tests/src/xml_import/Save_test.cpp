@@ -70,6 +70,8 @@ protected:
         erp.Insert("KODRU_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS", {{"CODIGO_SITUACAO_PIS_COFINS", "50"}, {"CODIGO_TIPO_TRIBUTACAO", 1},
                                                                 {"INCIDE_CUSTO_MEDIO", 1}});
         erp.SetConfig({{"ATIVA_NOTA_ENTRADA_UNIFICADA", 1}, {"CODIGO_PAIS_EMPRESA", 1058}});
+        erp.Insert("KODRU_FIS.CONTA_CONTABIL", {{"CODIGO_CONTA_CONTABIL", 13001}, {"CODIGO_EMPRESA", 1}, {"CONTA", 3001},
+                                                {"DESCRICAO", "MANUTENCAO"}});
 
         session = erp.ConnectPrepared();
         db.reset(new TDatabase(nullptr));

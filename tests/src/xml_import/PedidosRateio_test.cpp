@@ -1,0 +1,355 @@
+// The import form's item columns that follow the product and the listed purchase orders, the
+// cost lines taken from the orders, the current item's distribution and the trip-expense line
+// editor.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "platform/data/DBTables.h"
+#include "platform/ui/testing/GTestUI.h"
+#include "src/core/C_PesquisaGlobal.h"
+#include "src/core/U_KODRU.h"
+#include "src/xml_import/U_Nota_Entrada_DE_PARA_Produtos_V3_Novo.h"
+#include "src/xml_import/U_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_V3.h"
+#include "tests/support/ErpDb.h"
+
+using namespace vs::ui;
+
+namespace {
+
+class PedidosRateio : public UiTest {
+protected:
+    vs::test::ErpDb erp;
+    std::unique_ptr<vs::erpdb::Session> session;
+    std::unique_ptr<TDatabase, TComponentFree> db;
+    TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo* f = nullptr;
+
+    void SetUp() override {
+        UiTest::SetUp();
+        erp.Insert("KODRU_FIS.EMPRESA", {{"CODIGO_EMPRESA", 1}, {"RAZAO_SOCIAL", "Frigorífico Sul"}, {"UF", "GO"}});
+        erp.Insert("KODRU_MAT.UNIDADE_MEDIDA", {{"CODIGO_UNIDADE_MEDIDA", "KG"}, {"DESCRICAO", "Quilo"}});
+        for (auto [a, e] : {std::pair{3, 1}, {4, 1}, {5, 1}, {9, 2}})
+            erp.Insert("KODRU_MAT.ALMOXARIFADO", {{"CODIGO_ALMOXARIFADO", a}, {"NOME", "A" + std::to_string(a)}, {"CODIGO_EMPRESA", e}});
+        // 20 kept in the company's warehouse 3; 21's own warehouse is another company's, it is
+        // stocked in 5 and 4 here; 22 of direct application.
+        erp.Insert("KODRU_MAT.MATERIAL", {{"CODIGO_MATERIAL", 20}, {"NOME", "Embalagem"}, {"CODIGO_UNIDADE_MEDIDA", "KG"},
+                                          {"CODIGO_ALMOXARIFADO", 3}, {"APLICACAO_DIRETA", 0}, {"SITUACAO", "D"}});
+        erp.Insert("KODRU_MAT.MATERIAL", {{"CODIGO_MATERIAL", 21}, {"NOME", "Faca"}, {"CODIGO_UNIDADE_MEDIDA", "KG"},
+                                          {"CODIGO_ALMOXARIFADO", 9}, {"APLICACAO_DIRETA", 0}, {"SITUACAO", "D"}});
+        erp.Insert("KODRU_MAT.MATERIAL", {{"CODIGO_MATERIAL", 22}, {"NOME", "Manutenção"}, {"CODIGO_UNIDADE_MEDIDA", "KG"},
+                                          {"CODIGO_ALMOXARIFADO", 3}, {"APLICACAO_DIRETA", 1}, {"SITUACAO", "D"}});
+        for (int a : {5, 4}) erp.Insert("KODRU_MAT.ESTOQUE", {{"CODIGO_MATERIAL", 21}, {"CODIGO_ALMOXARIFADO", a}});
+        for (int c : {3001, 3002, 3003}) {
+            erp.Insert("KODRU_GER.EMPENHO", {{"CODIGO_EMPENHO", c}, {"DESCRICAO", "Despesa " + std::to_string(c)}});
+            erp.Insert("KODRU_FIS.CONTA_CONTABIL", {{"CODIGO_CONTA_CONTABIL", c + 10000}, {"CODIGO_EMPRESA", 1}, {"CONTA", c},
+                                                    {"DESCRICAO", "Conta " + std::to_string(c)}});
+        }
+        session = erp.ConnectPrepared(1);
+        db.reset(new TDatabase(nullptr));
+        db->SetDatabaseName("Data_Base");
+        db->SetHandle(session.get());
+        f = Create<TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo>(Application);
+        f->CodigoEmpresa = 1;
+        for (TRxMemoryData* t : {f->RxMemoryData, f->RxMDistribuicaoCusto, f->RxMemoryOrdemCompra, f->RxMemoryBO}) t->Open();
+    }
+    void TearDown() override {
+        if (f) f->Free();
+        db.reset();
+        UiTest::TearDown();
+    }
+    // A row of the supplier's product 100 kg, set to the company's product as the grid sets it.
+    void Linha(const std::string& produto, double valor = 1000) {
+        TDataSet* d = f->RxMemoryData;
+        d->Append();
+        d->FieldByName("id_item")->SetAsInteger(d->RecordCount() + 1);
+        d->FieldByName("UnidadeMedida")->SetAsString("kg");
+        d->FieldByName("ProdutoQtde")->SetAsFloat(100);
+        d->FieldByName("ProdutoValor")->SetAsFloat(valor);
+        d->FieldByName("ProdutoValorLiquido")->SetAsFloat(valor);
+        d->FieldByName("ProdutoPara")->SetAsString(produto);
+        if (d->State() == dsInsert || d->State() == dsEdit) d->Post();
+    }
+    void Ordem(int ano, int numero, int direta) {
+        erp.Insert("KODRU_MAT.ORDEM_COMPRA", {{"CODIGO_EMPRESA", 1}, {"ANO_ORDEM_COMPRA", ano}, {"NUMERO_ORDEM_COMPRA", numero},
+                                              {"DIRETA", direta}, {"NUMERO_ORDEM", std::to_string(ano) + "/" + std::to_string(numero)}});
+        f->RxMemoryOrdemCompra->Append();
+        f->RxMemoryOrdemCompra->FieldByName("ANO_ORDEM_COMPRA")->SetAsFloat(ano);
+        f->RxMemoryOrdemCompra->FieldByName("NUMERO_ORDEM_COMPRA")->SetAsString(std::to_string(numero));
+        f->RxMemoryOrdemCompra->Post();
+    }
+    void ItemOrdem(int id, int ano, int numero, int material, double valor, const char* aplicacao, Variant almox = Variant::Null()) {
+        erp.Insert("KODRU_MAT.ITEM_COMPRA", {{"ID_ITEM_COMPRA", id}, {"ANO_ORDEM_COMPRA", ano}, {"NUMERO_ORDEM_COMPRA", numero},
+                                             {"CODIGO_MATERIAL", material}, {"VALOR_TOTAL", valor}, {"QUANTIDADE", 1},
+                                             {"TIPO_APLICACAO", aplicacao}, {"CODIGO_ALMOXARIFADO", almox}});
+    }
+    std::string Campo(const char* c) { return f->RxMemoryData->FieldByName(c)->AsString(); }
+    std::vector<double> ValoresDistribuicao() {
+        std::vector<double> v;
+        f->RxMDistribuicaoCusto->SetFiltered(false);
+        for (f->RxMDistribuicaoCusto->First(); !f->RxMDistribuicaoCusto->Eof(); f->RxMDistribuicaoCusto->Next())
+            v.push_back(f->RxMDistribuicaoCusto->FieldByName("Valor")->AsFloat());
+        return v;
+    }
+};
+
+}  // namespace
+
+TEST_F(PedidosRateio, WarehouseAndDirectApplicationComeFromTheOrdersElseFromTheMaterial) {
+    // No orders: the material's own warehouse of the company, else the lowest that stocks it here.
+    Linha("20");
+    EXPECT_EQ(Campo("DescricaoProdutoPara"), "Embalagem");
+    EXPECT_EQ(Campo("UnidadeMaterial"), "KG");
+    EXPECT_EQ(Campo("CodigoAlmoxarifado"), "3");
+    Linha("21");
+    EXPECT_EQ(Campo("CodigoAlmoxarifado"), "4");
+    EXPECT_EQ(Campo("AplicacaoDireta"), "0");
+    // A direct order whose item is of direct application, in warehouse 5.
+    Ordem(2024, 15, 1);
+    EXPECT_EQ(f->Memo_OrdemCompra->Lines()->Text(), "2024/15\r\n");
+    ItemOrdem(1, 2024, 15, 20, 500, "A", Variant(5.0));
+    Linha("20");
+    EXPECT_EQ(Campo("AplicacaoDireta"), "1");
+    EXPECT_EQ(Campo("CodigoAlmoxarifado"), "5");
+    EXPECT_TRUE(f->GBDistribuicao->Visible());
+    EXPECT_FALSE(f->cxGrid1DBBandedTableView1AplicacaoDireta->Options.Editing);
+    // A plain order: the purchase request behind the item decides.
+    erp.Exec("UPDATE KODRU_MAT.ORDEM_COMPRA SET DIRETA = 0");
+    ItemOrdem(2, 2024, 15, 21, 300, nullptr);
+    erp.Insert("KODRU_MAT.SOLICITACAO_COMPRA", {{"ID_ITEM_COMPRA", 2}, {"TIPO", 2}, {"CODIGO_ALMOXARIFADO", 5}});
+    Linha("21");
+    EXPECT_EQ(Campo("AplicacaoDireta"), "1");
+    EXPECT_EQ(Campo("CodigoAlmoxarifado"), "5");
+    // The listed orders lack the material: its own values.
+    Linha("22");
+    EXPECT_EQ(Campo("AplicacaoDireta"), "1");
+    EXPECT_EQ(Campo("CodigoAlmoxarifado"), "3");
+    // Removing the order empties the keys.
+    f->RxMemoryOrdemCompra->First();
+    ui.ExpectMessage("Confirma exclusão do registro selecionado?").Answer(mrYes);
+    f->b_exclui_ordem->Click();
+    EXPECT_EQ(f->Memo_OrdemCompra->Lines()->Count(), 0);
+}
+
+TEST_F(PedidosRateio, TheRefreshFollowsTheOrdersAndTheOccurrenceReport) {
+    Linha("20");
+    Linha("21");
+    Linha("22");
+    Ordem(2024, 16, 0);
+    // The order puts 20 into direct application in warehouse 9, another company's.
+    ItemOrdem(3, 2024, 16, 20, 100, nullptr);
+    erp.Insert("KODRU_MAT.SOLICITACAO_COMPRA", {{"ID_ITEM_COMPRA", 3}, {"TIPO", 2}, {"CODIGO_ALMOXARIFADO", 9}});
+    erp.Insert("KODRU_MAT.ITEM_COMPRA_CUSTO", {{"ID_ITEM_COMPRA", 3}, {"CODIGO_EMPENHO", 3001}, {"VALOR", 100}});
+    // Only 20 and 22 are among the report's products.
+    erp.Insert("KODRU_VEN.PRODUTO", {{"SEQUENCIAL_PRODUTO", 1}, {"CODIGO_MATERIAL", 20}});
+    erp.Insert("KODRU_VEN.PRODUTO", {{"SEQUENCIAL_PRODUTO", 2}, {"CODIGO_MATERIAL", 22}});
+    for (int p : {1, 2}) erp.Insert("KODRU_VEN.BOLETIM_OCORRENCIA_DEV_ITEM", {{"ID_BOLETIM_OCORRENCIA_DEV", 77}, {"SEQUENCIAL_PRODUTO", p}});
+    f->solicita_boletim_ocorrencia = 1;
+    f->RxMemoryBO->Append();
+    f->RxMemoryBO->FieldByName("ID_BOLETIM_OCORRENCIA_DEV")->SetAsFloat(77);
+    f->RxMemoryBO->Post();
+    f->RxMemoryData->SetRecNo(3);
+    ui.ExpectMessage("Material não existe ou está bloqueado!");
+    f->AtualizaOrdensCompra();
+    EXPECT_EQ(f->Memo_OrdemCompra->Lines()->Text(), "2024/16\r\n");
+    EXPECT_EQ(f->RxMemoryData->RecNo(), 3);  // back on the row it started from
+    f->RxMemoryData->SetRecNo(1);
+    EXPECT_EQ(Campo("AplicacaoDireta"), "1");
+    EXPECT_EQ(Campo("CodigoAlmoxarifado"), "3");  // warehouse 9 is not the company's
+    // Its cost line was taken from the order item's own cost line.
+    EXPECT_EQ(ValoresDistribuicao(), std::vector<double>{100});
+    f->RxMemoryData->SetRecNo(2);
+    EXPECT_EQ(Campo("ProdutoPara"), "");
+    // Unattended, the same refusal is the error itself.
+    f->RxMemoryData->Edit();
+    f->RxMemoryData->FieldByName("ProdutoPara")->SetAsString("21");
+    f->RxMemoryData->Post();
+    vImportacaoMultiCTe = true;
+    EXPECT_THROW(
+        {
+            try {
+                f->AtualizaDadosMateriais();
+            } catch (Exception& e) {
+                EXPECT_EQ(e.Message, "Material não existe ou está bloqueado!");
+                throw;
+            }
+        },
+        Exception);
+    vImportacaoMultiCTe = false;
+}
+
+TEST_F(PedidosRateio, OrderSharesOfAnItemAreRoundedEachOnItsOwn) {
+    // Three requests of 50 %, 30 % and 20 % behind the order's items of material 22.
+    Ordem(2024, 17, 0);
+    int id = 10;
+    for (auto [valor, conta] : {std::pair{500.0, 3001}, {300.0, 3002}, {200.0, 3003}}) {
+        ItemOrdem(id, 2024, 17, 22, valor, nullptr);
+        erp.Insert("KODRU_MAT.SOLICITACAO_COMPRA", {{"ID_ITEM_COMPRA", id++}, {"TIPO", 2}, {"CODIGO_EMPENHO", conta}});
+    }
+    Linha("22");
+    TDataSet* d = f->RxMemoryData;
+    d->Edit();
+    d->FieldByName("DescontoItem")->SetAsFloat(10);
+    d->FieldByName("ValorFrete")->SetAsFloat(5);
+    d->FieldByName("ValorIPI")->SetAsFloat(20);
+    d->Post();
+    // The save's completion fills an empty distribution only.
+    f->RxMDistribuicaoCusto->EmptyTable();
+    f->RateiaCustoItensOrdemCompra();
+    EXPECT_EQ(ValoresDistribuicao(), (std::vector<double>{507.50, 304.50, 203.00}));
+    f->RxMDistribuicaoCusto->First();
+    EXPECT_EQ(f->RxMDistribuicaoCusto->FieldByName("ContaContabil")->AsString(), "Despesa 3001");
+    f->RateiaCustoItensOrdemCompra();
+    EXPECT_EQ(ValoresDistribuicao().size(), 3u);
+
+    // Request mode (the memo names the requests' purchase process): three equal groups of an
+    // item of 100.00 give 33.33 each, no line taking the missing cent.
+    erp.Exec("UPDATE KODRU_MAT.SOLICITACAO_COMPRA SET ANO_PROCESSO = 2024, NUMERO_PROCESSO = 17");
+    erp.Exec("UPDATE KODRU_MAT.ITEM_COMPRA SET VALOR_TOTAL = 40");
+    f->RxMDistribuicaoCusto->EmptyTable();
+    d->Edit();
+    for (const char* c : {"DescontoItem", "ValorFrete", "ValorIPI"}) d->FieldByName(c)->SetAsFloat(0);
+    d->FieldByName("ProdutoValor")->SetAsFloat(100);
+    d->Post();
+    f->RateiaCustoOrdemCompra(22);
+    EXPECT_EQ(ValoresDistribuicao(), (std::vector<double>{33.33, 33.33, 33.33}));
+}
+
+TEST_F(PedidosRateio, TheDistributionShowsTheCurrentItemsLinesAndChecksTheirAccounts) {
+    Linha("22", 300);
+    Linha("20");
+    f->RxMemoryData->First();
+    EXPECT_TRUE(f->GBDistribuicao->Visible());
+    f->BIncluirDistribuicao->Click();
+    f->BIncluirDistribuicao->Click();
+    TDataSet* r = f->RxMDistribuicaoCusto;
+    EXPECT_EQ(r->RecordCount(), 2);
+    // An account that is no chart account of the company is refused with its box.
+    r->First();
+    r->Edit();
+    ui.ExpectMessage("Conta Contábil não existe!").Type(mtInformation);
+    EXPECT_THROW(r->FieldByName("CodigoContaContabil")->SetAsFloat(4999), EAbort);
+    r->FieldByName("CodigoContaContabil")->SetAsFloat(3002);
+    EXPECT_EQ(r->FieldByName("ContaContabil")->AsString(), "Conta 3002");
+    EXPECT_THROW(r->FieldByName("CodigoObjetoCusto")->SetAsString("88"), Exception);
+    r->FieldByName("CodigoObjetoCusto")->Clear();
+    r->FieldByName("Valor")->SetAsFloat(0);
+    EXPECT_THROW(r->Post(), Exception);  // an account needs a value
+    r->FieldByName("Valor")->SetAsFloat(100);
+    r->FieldByName("VALOR_DESPESA")->SetAsFloat(100);
+    r->Post();
+    r->Last();
+    r->Edit();
+    r->FieldByName("VALOR_DESPESA")->SetAsFloat(50);
+    r->Post();
+    // The expense total of the item does not depend on the current line.
+    EXPECT_DOUBLE_EQ(f->ValorTotalDistribuicaoDespesa(), 150);
+    r->First();
+    EXPECT_DOUBLE_EQ(f->ValorTotalDistribuicaoDespesa(), 150);
+    // A stocked item hides the panel; back on the direct one its lines only are shown.
+    f->RxMemoryData->Next();
+    EXPECT_FALSE(f->GBDistribuicao->Visible());
+    r->SetFiltered(false);
+    r->Append();
+    r->FieldByName("ProdutoPara")->SetAsString("20");
+    r->Post();
+    f->RxMemoryData->First();
+    EXPECT_TRUE(r->Filtered());
+    EXPECT_EQ(r->RecordCount(), 2);
+}
+
+// ---------------------------------------------------------------- trip-expense line editor
+
+namespace {
+class LinhaViagem : public PedidosRateio {
+protected:
+    void SetUp() override {
+        PedidosRateio::SetUp();
+        erp.Insert("KODRU_MAT.CATEGORIA_NOTA_ENTRADA", {{"SEQUENCIAL_CATEGORIA_ENTRADA", 5}, {"DESCRICAO", "Frete"}, {"UTILIZA_DESPESA_VIAGEM", 1}});
+        erp.Insert("KODRU_VEN.PARAMETROS", {{"CODIGO_EMPRESA", 1}, {"ATIVAR_DEDUCAO_COMISSAO", 1}});
+        erp.Insert("KODRU_VEN.CONTAS_DEDUCAO_AUTOMATICA_COM", {{"CODIGO_EMPRESA", 1}, {"CODIGO_CONTA_CONTABIL", 3001}});
+        erp.Insert("KODRU_GER.GRUPO_EMPENHO", {{"CODIGO_GRUPO_EMPENHO", 1}, {"TIPO", "D"}});
+        erp.Exec("UPDATE KODRU_GER.EMPENHO SET CODIGO_GRUPO_EMPENHO = 1, ATIVO = 1, TIPO_EMPENHO_FINANCEIRO = 1, CUSTO_FROTA = 1");
+        erp.Exec("UPDATE KODRU_FIS.CONTA_CONTABIL SET POSSUI_CENTRO_CUSTO = 1 WHERE CONTA <> 3003");
+        for (auto [v, s] : {std::pair{40, "P"}, {41, "F"}, {42, "C"}})
+            erp.Insert("KODRU_FIS.CTE_VIAGEM", {{"ID_CTE_VIAGEM", v}, {"SITUACAO", s}, {"CODIGO_VEICULO", 7},
+                                                {"DATA_EMISSAO", Variant(EncodeDate(2024, 3, 10))},
+                                                {"DATA_ENTREGA", Variant(EncodeDate(2024, 3, 12))}});
+        erp.Insert("KODRU_FIS.BEM", {{"ID_BEM", 70}, {"CODIGO_BEM", 7}, {"DESCRICAO", "Caminhão 7"}});
+        erp.Insert("KODRU_FRO.EQUIPAMENTO", {{"CODIGO_EQUIPAMENTO", 7}, {"ID_BEM", 70}, {"CODIGO_OBJETO_CUSTO", 600}});
+        erp.Insert("KODRU_GER.OBJETO_CUSTO", {{"CODIGO_OBJETO_CUSTO", 600}, {"DESCRICAO", "Frota"}, {"ATIVO", 1}});
+        f->q_CategoriaEntrada->Close();
+        f->q_CategoriaEntrada->ParamByName("SEQUENCIAL_CATEGORIA_ENTRADA")->SetValue(Variant(5.0));
+        f->q_CategoriaEntrada->Open();
+        Linha("22", 300);
+    }
+    using TEditor = TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_V3;
+};
+}  // namespace
+
+TEST_F(LinhaViagem, ALineIsEnteredWithItsTripVehicleAccountAndFlags) {
+    ui.ExpectModal<TEditor>([&](TEditor& e) {
+        EXPECT_EQ(e.DBText3->Caption(), "0,00");
+        EXPECT_EQ(e.DBText4->Caption(), "300,00");
+        // Nothing typed: the amount is asked first, even without an account.
+        ui.ExpectMessage("É necessário informar o Valor!").Type(mtWarning);
+        user::Click(e.B_Grava);
+        user::Fill(e.DBEdit3, "120");
+        // A closed trip is refused and emptied; a cancelled one is invalid and locks the rest.
+        ui.ExpectMessage("Atenção! Viagem 41 está fechada,  por favor verifique!").Type(mtWarning);
+        user::Fill(e.dbeIdViagem, "41");
+        user::Key(9);
+        EXPECT_EQ(e.dbeIdViagem->Text(), "");
+        ui.ExpectMessage("Viagem inválida ou não cadastrada.").Type(mtWarning);
+        user::Fill(e.dbeIdViagem, "42");
+        user::Key(9);
+        EXPECT_FALSE(e.DBEdit2->Enabled());
+        user::Fill(e.dbeIdViagem, "40");
+        user::Key(9);
+        EXPECT_EQ(e.lblViagem->Caption(), "Emissão: 10/03/2024 - Entrega: 12/03/2024");
+        EXPECT_TRUE(e.DBEdit2->Enabled());
+        // The vehicle before the account suggests nothing; the account then takes its cost object.
+        user::Fill(e.DBEdit4, "7");
+        user::Key(9);
+        EXPECT_EQ(e.DBText5->Caption(), "Caminhão 7");
+        EXPECT_EQ(e.DBEdit1->Text(), "");
+        user::Fill(e.DBEdit2, "3001");
+        user::Key(9);
+        EXPECT_EQ(e.DBEdit1->Text(), "600");
+        EXPECT_EQ(e.DBText1->Caption(), "Frota");
+        EXPECT_TRUE(e.DBCheckBox2->Checked());  // an automatic-deduction account
+        user::Key(9);  // on to the quantity
+        // An account without cost centres clears the cost object and locks it.
+        user::Fill(e.DBEdit2, "3003");
+        user::Key(9);
+        EXPECT_EQ(e.DBEdit1->Text(), "");
+        EXPECT_FALSE(e.DBEdit1->Enabled());
+        EXPECT_TRUE(e.DBCheckBox2->Checked());  // never cleared by the rule
+        ui.ExpectMessage("ATENÇÃO: Conta Contábil informada inválida!").Type(mtWarning);
+        user::Fill(e.DBEdit2, "4999");
+        user::Key(9);
+        user::Fill(e.DBEdit2, "3002");
+        user::Key(9);
+        user::Click(e.B_Grava);
+    });
+    f->BIncluirDistribuicao->Click();
+    TDataSet* r = f->RxMDistribuicaoCusto;
+    ASSERT_EQ(r->RecordCount(), 1);
+    EXPECT_EQ(r->State(), dsBrowse);
+    EXPECT_DOUBLE_EQ(r->FieldByName("Valor")->AsFloat(), 120);
+    EXPECT_DOUBLE_EQ(r->FieldByName("CodigoContaContabil")->AsFloat(), 3002);
+    EXPECT_EQ(r->FieldByName("ContaContabil")->AsString(), "Despesa 3002");
+    EXPECT_DOUBLE_EQ(r->FieldByName("ID_VIAGEM")->AsFloat(), 40);
+    EXPECT_DOUBLE_EQ(r->FieldByName("ID_BEM")->AsFloat(), 70);
+    EXPECT_DOUBLE_EQ(r->FieldByName("VIAGEM_DESCONTAR_COMISSAO")->AsFloat(), 1);
+
+    // "Sair" drops the new line; the next one starts from what is distributed.
+    ui.ExpectModal<TEditor>([&](TEditor& e) {
+        EXPECT_EQ(e.DBText3->Caption(), "120,00");
+        EXPECT_EQ(e.DBText4->Caption(), "180,00");
+        user::Click(e.B_Sair);
+    });
+    f->BIncluirDistribuicao->Click();
+    EXPECT_EQ(r->RecordCount(), 1);
+}
