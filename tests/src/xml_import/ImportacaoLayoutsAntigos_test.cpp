@@ -46,6 +46,9 @@ protected:
         if (erp.Value("SELECT COUNT(*) FROM KODRU_FIN.INDICE WHERE CODIGO_INDICE = 1").AsInteger() == 0)
             erp.Insert("KODRU_FIN.INDICE", {{"CODIGO_INDICE", 1}, {"DESCRICAO", "REAL"}});
         erp.Insert("KODRU.USUARIO_EMPRESA", {{"USUARIO", erp.User()}, {"CODIGO_EMPRESA", 1}});
+        // The freight expense account the user types for the CT-e is a chart account of the company.
+        erp.Insert("KODRU_FIS.CONTA_CONTABIL", {{"CODIGO_CONTA_CONTABIL", 14101}, {"CODIGO_EMPRESA", 1}, {"CONTA", 4101},
+                                                {"DESCRICAO", "FRETES SOBRE COMPRAS"}});
         if (erp.Value("SELECT COUNT(*) FROM KODRU_MAT.ESTOQUE WHERE CODIGO_MATERIAL = 3001").AsInteger() == 0)
             erp.Insert("KODRU_MAT.ESTOQUE", {{"SEQUENCIAL_ESTOQUE", 90}, {"CODIGO_MATERIAL", 3001}, {"CODIGO_ALMOXARIFADO", 1},
                                              {"CODIGO_EMPRESA", 1}, {"ATIVO", "S"}});
