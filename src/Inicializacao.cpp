@@ -9,6 +9,7 @@
 #include "src/banking/BoletoBancos.h"
 #include "src/core/U_Biblioteca.h"
 #include "src/edoc/U_NFe.h"
+#include "src/edoc/U_eDoc.h"
 #include "src/integrations/IntegrationContracts.h"
 #include "src/invoices/U_Nota_Entrada_Detalhe_Novo.h"
 #include "src/invoices/U_Nota_Entrada_Novo.h"
@@ -30,6 +31,7 @@ struct Inicializacao {
             InstalaEditorNotaEntrada();
             RegistraImportacaoXML();
             RegistraGeraNFe();
+            RegistraEDoc();
             vs::payables::RegistraModalidadeTituloPagar();
             InicializaBiblioteca();
         } catch (const std::exception& e) {

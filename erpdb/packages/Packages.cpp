@@ -47,6 +47,7 @@ void RegisterStandardPackages(PackageRegistry& r) {
     Register_KODRU_MAT_F_EMPENHO_SOLICITACAO(r);
     Register_KODRU_MAT_PKG_TRIBUTACAO_ENTRADA(r);
     Register_KODRU_PDV_DATAVIGENCIANOTATECNICA(r);
+    Register_KODRU_NFE_PKG_NOTA_FISCAL(r);
 }
 
 }  // namespace vs::erpdb

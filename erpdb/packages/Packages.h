@@ -52,5 +52,6 @@ void Register_KODRU_FIN_COMPLEMENTO_TITULO(PackageRegistry& r);
 void Register_KODRU_MAT_F_EMPENHO_SOLICITACAO(PackageRegistry& r);
 void Register_KODRU_MAT_PKG_TRIBUTACAO_ENTRADA(PackageRegistry& r);
 void Register_KODRU_PDV_DATAVIGENCIANOTATECNICA(PackageRegistry& r);
+void Register_KODRU_NFE_PKG_NOTA_FISCAL(PackageRegistry& r);
 
 }  // namespace vs::erpdb

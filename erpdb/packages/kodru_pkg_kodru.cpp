@@ -2,7 +2,7 @@
 // the company current for the session (a whole number; NULL clears it) and GET_EMPRESA returns it
 // (NULL until set). GET_NO_INSERT, GET_NO_UPDATE and GET_NO_DELETE return the session's denial
 // flags (1 denied; NULL, read as 0, until the engine's host sets them); SQL calls them with or
-// without parentheses.
+// without parentheses. SET_USUARIO(name) is accepted: the engine's session already knows its user.
 #include <cmath>
 
 #include "erpdb/engine/Engine.h"
@@ -29,6 +29,8 @@ void Register_KODRU_PKG_KODRU(PackageRegistry& r) {
                     c.session.State().company = WholeOrNull(a[0]);
                     return Variant();
                 });
+    r.Procedure("KODRU.PKG_KODRU.SET_USUARIO", {In("P_USUARIO", DbType::String)},
+                [](CallContext&, std::vector<Variant>&) { return Variant(); });
     r.Function("KODRU.PKG_KODRU.GET_EMPRESA", DbType::Float, {},
                [](CallContext& c, std::vector<Variant>&) { return c.session.State().company; });
     r.Function("KODRU.PKG_KODRU.GET_NO_INSERT", DbType::Float, {},

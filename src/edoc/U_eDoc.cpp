@@ -1,0 +1,1058 @@
+#include "src/edoc/U_eDoc.h"
+
+#include <memory>
+
+#include "platform/rtl/SysUtils.h"
+#include "platform/ui/DBCtrls.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Forms.h"
+#include "src/core/U_KODRU.h"
+#include "src/edoc/U_eDocTX2.h"
+#include "src/edoc/U_eDocTX2NFe.h"
+
+TF_eDoc* F_eDoc = nullptr;
+
+namespace {
+
+using QueryPtr = std::unique_ptr<TQuery, TComponentFree>;
+
+TDialogoCancelamentoEdoc g_dialogoCancelamento;
+
+QueryPtr Consulta(const std::string& sql) {
+    QueryPtr q(new TQuery(nullptr));
+    q->DatabaseName = "Data_Base";
+    q->SQL.SetText(sql);
+    return q;
+}
+
+template <class T>
+T* Cria(TComponent* dono, TWinControl* pai, const char* nome, const std::string& titulo = "", int esquerda = 0) {
+    T* c = new T(dono);
+    c->SetName(nome);
+    if (pai) c->SetParent(pai);
+    if (!titulo.empty()) c->SetCaption(titulo);
+    if (esquerda) c->SetLeft(esquerda);
+    return c;
+}
+
+void Aviso(const std::string& texto) { MessageDlg(texto, mtWarning, {mbOK}); }
+
+std::string Txt(TDataSet* d, const char* campo) {
+    TField* f = d->FindField(campo);
+    return f && !f->IsNull() ? f->AsString() : std::string();
+}
+
+const char* kSqlNFe =
+    "SELECT 1 SEL, n.id_nota_fiscal, n.codigo_empresa, n.situacao, n.forma_emissao, n.chave_acesso, n.serie, "
+    "n.numero_documento, n.data_emissao, n.origem, n.sequencial_nota, n.usuario_criacao, n.usuario_cancelamento, "
+    "CASE WHEN n.tipo_documento = '1' THEN 'Saída' ELSE 'Entrada' END tipo, v.id_entidade_dest, v.nome_dest, "
+    "v.cnpj_emit, v.valor_total_nota valor_total, "
+    "SUBSTR(kodru_nfe.descricao_situacao(n.situacao), 1, 100) situacao_nota, "
+    "SUBSTR(kodru_nfe.descricao_forma_emissao(n.forma_emissao), 1, 100) modo, "
+    "CASE WHEN n.numero_protocolo IS NOT NULL THEN n.numero_protocolo || ' - ' || "
+    "  TO_CHAR(n.data_autorizacao, 'dd/mm/yyyy HH24:MI:SS') END protocolo, "
+    "CASE WHEN n.numero_protocolo_cancelamento IS NOT NULL THEN n.numero_protocolo_cancelamento || ' - ' || "
+    "  TO_CHAR(n.data_cancelamento, 'dd/mm/yyyy HH24:MI:SS') END protocolo_cancelamento "
+    "FROM kodru_nfe.nota_fiscal n, kodru_nfe.vw_nfe2 v "
+    "WHERE n.id_nota_fiscal = :id_nota_fiscal AND v.id_nota_fiscal = n.id_nota_fiscal "
+    "AND (v.visualizar = 1 OR (SELECT MAX(codigo_pais_empresa) FROM kodru.config_kodru) = 5860)";
+
+const char* kSqlNFeSelecionada =
+    "SELECT 1 SEL, n.id_nota_fiscal, n.codigo_empresa, n.numero_documento, n.serie, n.situacao, n.chave_acesso, "
+    "n.forma_emissao, n.tipo_documento, n.sequencial_nota, n.origem, "
+    "SUBSTR(kodru_nfe.descricao_situacao(n.situacao), 1, 100) situacao_nota, "
+    "NVL(vp.nfe_tarja_cancelada, 0) nfe_tarja_cancelada, vp.imprime_documento_pdf "
+    "FROM kodru_nfe.nota_fiscal n, kodru_ven.parametros vp "
+    "WHERE n.id_nota_fiscal IN (SELECT numero FROM kodru.clausula_in WHERE chave = 1) "
+    "AND vp.codigo_empresa(+) = n.codigo_empresa "
+    "ORDER BY n.data_criacao, n.serie, n.numero_documento";
+
+const char* kSqlParametros =
+    "SELECT p.edoc_host, p.edoc_porta, p.edoc_grupo, p.edoc_usuario, p.edoc_senha, p.edoc_delimitador, "
+    "p.edoc_tempo_conexao, p.edoc_tempo_resposta, p.edoc_serie_scan, p.edoc_motivos_contingencia, "
+    "kodru.so_numero(e.cgc) cnpj, p.impressoras_edoc, p.versao_cte_modal, "
+    "CASE WHEN e.uf IN ('AC', 'AL', 'AP', 'DF', 'ES', 'MG', 'PB', 'RJ', 'RN', 'RO', 'RR', 'RS', 'SC', 'SE', 'SP', 'TO') "
+    "  THEN 'SVC-AN' ELSE 'SVC-RS' END svc, NVL(p.qtd_dias_notificacao, 50) qtd_dias_notificacao, e.cidade, "
+    "p.codigo_empresa, NVL(p.identificacao_ambiente_nfe, 2) identificacao_ambiente_nfe, p.id_csrt_resp_tecnico, "
+    "NVL(p.envia_hash_resp_tecnico, 0) envia_hash_resp_tecnico, NVL(p.ativa_controle_epec, 0) ativa_controle_epec, "
+    "NVL(p.controle_epec_intervalo, 0) controle_epec_intervalo "
+    "FROM kodru_nfe.parametros p, kodru_fis.empresa e "
+    "WHERE p.codigo_empresa = :codigo_empresa AND e.codigo_empresa = p.codigo_empresa";
+
+const char* kSqlParametrosVendas =
+    "SELECT NVL(v.utiliza_nfe, 0) utiliza_nfe, NVL(v.nao_enviar_transp_op_intermun, 0) nao_enviar_transp_op_intermun, "
+    "e.tipo_pessoa FROM kodru_ven.parametros v, kodru_fis.empresa e "
+    "WHERE v.codigo_empresa = :CODIGO_EMPRESA AND e.codigo_empresa(+) = v.codigo_empresa";
+
+}  // namespace
+
+void RegistraDialogoCancelamentoEdoc(TDialogoCancelamentoEdoc dialogo) { g_dialogoCancelamento = std::move(dialogo); }
+
+// ---------------------------------------------------------------- creation
+
+TF_eDoc::TF_eDoc(TComponent* AOwner) : TF_Single_Form5(AOwner) {
+    // A hidden earlier instance keeps its name; the new one takes the next free one, as a form
+    // read from its resource does.
+    std::string nome = "F_eDoc";
+    for (int i = 1; AOwner && AOwner->FindComponent(nome); ++i) nome = "F_eDoc_" + std::to_string(i);
+    SetName(nome);
+    SetCaption("Gerenciador e-Doc");
+    PageControl1 = Cria<TPageControl>(this, this, "PageControl1");
+    auto aba = [&](const char* nome, const char* titulo) {
+        TTabSheet* t = Cria<TTabSheet>(this, PageControl1, nome, titulo);
+        t->SetPageControl(PageControl1);
+        return t;
+    };
+    TabSheetNFe = aba("TabSheetNFe", "NFe");
+    TabSheetCTe = aba("TabSheetCTe", "CTe");
+    TabSheetNFSe = aba("TabSheetNFSe", "NFSe");
+    TabSheetRomaneio = aba("TabSheetRomaneio", "Romaneio");
+    TabSheetOrdemCompra = aba("TabSheetOrdemCompra", "Ordem de Compra");
+    TabSheetViagem = aba("TabSheetViagem", "Viagem");
+    TabSheetMDFe = aba("TabSheetMDFe", "MDFe");
+    TabSheetDFe = aba("TabSheetDFe", " DFe ");
+    TabSheetDFe->SetTabVisible(false);
+
+    Panel1 = Cria<TPanel>(this, this, "Panel1");
+    Label15 = Cria<TLabel>(this, Panel1, "Label15", "Operações", 14);
+    btnEnvia = Cria<TButton>(this, Panel1, "btnEnvia", "Envia", 11);
+    btnResolve = Cria<TButton>(this, Panel1, "btnResolve", "Resolve", 92);
+    btnCancela = Cria<TButton>(this, Panel1, "btnCancela", "Cancela", 169);
+    btnEncerra = Cria<TButton>(this, Panel1, "btnEncerra", "Encerra", 246);
+    btnEncerra->SetVisible(false);
+    LblDanfeDacte = Cria<TLabel>(this, Panel1, "LblDanfeDacte", "DANFE", 273);
+    btnImprime = Cria<TButton>(this, Panel1, "btnImprime", "Imprime", 274);
+    btnPreview = Cria<TButton>(this, Panel1, "btnPreview", "Preview", 351);
+    btnComprovante = Cria<TButton>(this, Panel1, "btnComprovante", "Comprovantes", 432);
+    Label17 = Cria<TLabel>(this, Panel1, "Label17", "Extras", 541);
+    btnReenvia = Cria<TButton>(this, Panel1, "btnReenvia", "Reenvia Email", 540);
+    btnExporta = Cria<TButton>(this, Panel1, "btnExporta", "Exporta XML", 621);
+    btnInutiliza = Cria<TButton>(this, Panel1, "btnInutiliza", "Inutiliza", 691);
+    btnDocumentos = Cria<TButton>(this, Panel1, "btnDocumentos", "Documentos", 738);
+    BtnCertificados = Cria<TButton>(this, Panel1, "BtnCertificados", "Certificados", 810);
+    btnTermoCompromisso = Cria<TButton>(this, Panel1, "btnTermoCompromisso", "Termo Compromisso", 810);
+    BtnMonitoramento = Cria<TButton>(this, Panel1, "BtnMonitoramento", "Monitoramento", 914);
+    btnObservacoesRomaneio = Cria<TButton>(this, TabSheetRomaneio, "btnObservacoesRomaneio", "Observações");
+    btnObservacoesCompraGado = Cria<TButton>(this, TabSheetOrdemCompra, "btnObservacoesCompraGado", "Observações");
+
+    GroupBoxProgresso = Cria<TGroupBox>(this, Panel1, "GroupBoxProgresso", "Progresso");
+    RichProgresso = Cria<TRichEdit>(this, GroupBoxProgresso, "RichProgresso");
+    RichProgresso->SetReadOnly(true);
+    GroupBoxEdoc = Cria<TGroupBox>(this, Panel1, "GroupBoxEdoc", "Gerenciador e-Doc");
+    lblAmbiente = Cria<TLabel>(this, GroupBoxEdoc, "lblAmbiente");
+    comboModo = Cria<TComboBox>(this, GroupBoxEdoc, "comboModo");
+    for (const char* m : {"Normal", "FS-DA", "SCAN", "EPEC"}) comboModo->Items()->Add(m);
+    comboModo->SetItemIndex(0);
+    lblSefaz = Cria<TLabel>(this, GroupBoxEdoc, "lblSefaz");
+    lblScan = Cria<TLabel>(this, GroupBoxEdoc, "lblScan");
+    CheckUtilizaImpressaoEdoc = Cria<TCheckBox>(this, GroupBoxEdoc, "CheckUtilizaImpressaoEdoc", "Utilizar Gerenciador eDoc");
+    ComboBoxImpressoras = Cria<TComboBox>(this, GroupBoxEdoc, "ComboBoxImpressoras");
+    ComboBoxImpressoras->Items()->Add("Impressora Padrão eDoc");
+    ComboBoxImpressoras->SetItemIndex(0);
+    btnAtualizaStatus = Cria<TButton>(this, GroupBoxEdoc, "btnAtualizaStatus", "Atualiza");
+    GroupBoxMotivoContingencia = Cria<TGroupBox>(this, GroupBoxEdoc, "GroupBoxMotivoContingencia", "Motivo Contingência");
+    GroupBoxMotivoContingencia->SetVisible(false);
+    ComboBoxMotivoContingencia = Cria<TComboBox>(this, GroupBoxMotivoContingencia, "ComboBoxMotivoContingencia");
+    pnlStatusComunicacaoManager = Cria<TPanel>(this, Panel1, "pnlStatusComunicacaoManager");
+    pnlStatusComunicacaoManager->SetVisible(false);
+    MemoMensagemFalhaComunicacao = Cria<TMemo>(this, pnlStatusComunicacaoManager, "MemoMensagemFalhaComunicacao");
+
+    Panel4 = Cria<TPanel>(this, this, "Panel4");
+    b_SelecionarTodos = Cria<TSpeedButton>(this, Panel4, "b_SelecionarTodos");
+    b_SelecionarTodos->SetHint("Selecionar Todos");
+    b_DesmarcarTodos = Cria<TSpeedButton>(this, Panel4, "b_DesmarcarTodos");
+    b_DesmarcarTodos->SetHint("Desmarcar Todos");
+    b_InverterSelecao = Cria<TSpeedButton>(this, Panel4, "b_InverterSelecao");
+    b_InverterSelecao->SetHint("Inverter Seleção");
+    Pnl_Impressao = Cria<TPanel>(this, this, "Pnl_Impressao");
+    Pnl_Impressao->SetVisible(false);
+    pnlVerificaCertificado = Cria<TPanel>(this, this, "pnlVerificaCertificado");
+    lblInfoCertificado = Cria<TLabel>(this, pnlVerificaCertificado, "lblInfoCertificado");
+    lblInfoDataCertificado = Cria<TLabel>(this, pnlVerificaCertificado, "lblInfoDataCertificado");
+    pnlAlerta = Cria<TPanel>(this, this, "pnlAlerta");
+    pnlAlerta->SetVisible(false);
+    lblTextoDocumentosPendentes = Cria<TLabel>(this, pnlAlerta, "lblTextoDocumentosPendentes");
+
+    GroupCancelamento = Cria<TGroupBox>(this, TabSheetNFe, "GroupCancelamento", "Cancelamento");
+    GroupCancelamento->SetVisible(false);
+
+    TimerAtualizaStatus = new TTimer(this);
+    TimerAtualizaStatus->SetName("TimerAtualizaStatus");
+    TimerAtualizaStatus->SetInterval(180000);
+    TimerAtualizaStatus->OnTimer = [this](TObject*) {
+        btnAtualizaStatus->SetEnabled(true);
+        TimerAtualizaStatus->SetEnabled(false);
+    };
+    TimerAtualizaStatus->SetEnabled(true);
+
+    auto query = [&](const char* nome, const char* sql) {
+        TQuery* q = new TQuery(this);
+        q->SetName(nome);
+        q->DatabaseName = "Data_Base";
+        q->SQL.SetText(sql);
+        return q;
+    };
+    Q_Parametros = query("Q_Parametros", kSqlParametros);
+    Q_ParametrosVendas = query("Q_ParametrosVendas", kSqlParametrosVendas);
+    Q_NFe = query("Q_NFe", kSqlNFe);
+    Q_NFe->CachedUpdates = true;
+    Q_NFeSelecionada = query("Q_NFeSelecionada", kSqlNFeSelecionada);
+    DS_NFe = new TDataSource(this);
+    DS_NFe->SetName("DS_NFe");
+    DS_NFe->SetDataSet(Q_NFe);
+    auto texto = [&](const char* nome, const char* campo) {
+        TDBText* t = Cria<TDBText>(this, TabSheetNFe, nome);
+        t->SetDataSource(DS_NFe);
+        t->SetDataField(campo);
+        return t;
+    };
+    DBTextIdNotaFiscal = texto("DBTextIdNotaFiscal", "ID_NOTA_FISCAL");
+    DBTextTipo = texto("DBTextTipo", "TIPO");
+    DBTextNumeroDocumento = texto("DBTextNumeroDocumento", "NUMERO_DOCUMENTO");
+    DBTextNomeDest = texto("DBTextNomeDest", "NOME_DEST");
+    DBTextChaveAcesso = texto("DBTextChaveAcesso", "CHAVE_ACESSO");
+    DBTextSituacao = texto("DBTextSituacao", "SITUACAO_NOTA");
+    DBTextModo = texto("DBTextModo", "MODO");
+    DBTextProtocolo = texto("DBTextProtocolo", "PROTOCOLO");
+    DBTextProtocoloCancelamento = Cria<TDBText>(this, GroupCancelamento, "DBTextProtocoloCancelamento");
+    DBTextProtocoloCancelamento->SetDataSource(DS_NFe);
+    DBTextProtocoloCancelamento->SetDataField("PROTOCOLO_CANCELAMENTO");
+
+    btnEnvia->OnClick = [this](TObject* s) { btnEnviaClick(s); };
+    btnResolve->OnClick = [this](TObject* s) { btnResolveClick(s); };
+    btnCancela->OnClick = [this](TObject* s) { btnCancelaClick(s); };
+    btnImprime->OnClick = [this](TObject* s) { btnImprimeClick(s); };
+    btnInutiliza->OnClick = [this](TObject* s) { btnInutilizaClick(s); };
+    OnShow = [this](TObject* s) { FormShow(s); };
+    OnClose = [this](TObject*, TCloseAction& acao) {
+        RichProgresso->Lines()->Clear();
+        acao = caHide;
+    };
+}
+
+TF_eDoc::~TF_eDoc() {
+    if (F_eDoc == this) F_eDoc = nullptr;
+}
+
+void RegistraEDoc() {
+    RegistraGerenciadorEdoc([]() -> IImplementsEdoc* {
+        F_eDoc = new TF_eDoc(Application);
+        return F_eDoc;
+    });
+}
+
+// ---------------------------------------------------------------- log and helpers
+
+bool TF_eDoc::paisModo5860() {
+    Variant v = ValorConfiguracao("CODIGO_PAIS_EMPRESA");
+    return !v.IsNullOrEmpty() && v.AsInteger() == 5860;
+}
+
+void TF_eDoc::exibirLog(const std::string& texto, TColor cor) {
+    RichProgresso->SelAttributes()->SetColor(cor);
+    RichProgresso->SelAttributes()->SetStyle(cor == clBlack ? TFontStyles{} : TFontStyles{fsBold});
+    RichProgresso->Lines()->Add(texto);
+    if (RichProgresso->CanFocus()) RichProgresso->SetFocus();
+    // In the country mode the errors also come as a box; steps and successes stay in the log.
+    if (cor == clRed && !texto.empty() && paisModo5860())
+        MessageDlg("Ocorreu um erro ao tentar executar o processo solicitado. Segue abaixo o erro retornado.\r" + texto,
+                   mtWarning, {mbOK});
+    Application->ProcessMessages();
+}
+
+void TF_eDoc::limparLog() { RichProgresso->Lines()->Clear(); }
+
+void TF_eDoc::habilitarBotoes(bool habilitar, bool extras) {
+    for (TButton* b : {btnEnvia, btnResolve, btnCancela, btnImprime, btnPreview, btnReenvia, btnExporta, btnInutiliza,
+                       btnEncerra, btnAtualizaStatus})
+        b->SetEnabled(habilitar);
+    for (TButton* b : {btnObservacoesRomaneio, btnDocumentos, btnTermoCompromisso, btnObservacoesCompraGado, btnComprovante})
+        b->SetEnabled(habilitar || extras);
+}
+
+TQuery* TF_eDoc::datasetDocumentoAtual() { return Q_NFe->Active() && !Q_NFe->IsEmpty() ? Q_NFe : nullptr; }
+
+int TF_eDoc::empresaAtual() {
+    TQuery* d = datasetDocumentoAtual();
+    return d ? d->FieldByName("CODIGO_EMPRESA")->AsInteger() : 0;
+}
+
+std::string TF_eDoc::ambienteLetra() {
+    std::string a = Trim(lblAmbiente->Caption());
+    return a.empty() ? std::string() : AnsiUpperCase(a.substr(0, 1));
+}
+
+void TF_eDoc::executarBloco(const std::string& sql, const std::vector<std::pair<std::string, Variant>>& params,
+                            const std::string& lead) {
+    try {
+        QueryPtr q = Consulta(sql);
+        for (const auto& [n, v] : params) q->ParamByName(n)->SetValue(v);
+        q->ExecSQL();
+    } catch (const EAbort&) {
+        throw;
+    } catch (const std::exception& e) {
+        throw Exception(lead + "\r" + e.what());
+    }
+}
+
+void TF_eDoc::indisponivel(const std::string& conjunto) {
+    Aviso("O gerenciamento de " + conjunto + " pelo Manager eDoc não está disponível nesta versão.");
+}
+
+TContextoRetorno TF_eDoc::ContextoRetorno() {
+    TContextoRetorno c;
+    c.delimitador = manager_.delimitador;
+    c.descricaoSituacao = [](const std::string& s) {
+        QueryPtr q = Consulta("SELECT substr(kodru_nfe.descricao_situacao(:situacao),1,100) descricao_situacao FROM dual");
+        q->ParamByName("situacao")->SetAsString(s);
+        q->Open();
+        return q->Fields.Fields(0)->AsString();
+    };
+    return c;
+}
+
+// ---------------------------------------------------------------- configuration and modes
+
+void TF_eDoc::setarParametrosEDoc(const Variant& CNPJ) {
+    try {
+        Q_Parametros->Close();
+        Q_Parametros->ParamByName("codigo_empresa")->SetAsInteger(empresaAtual());
+        Q_Parametros->Open();
+        manager_.Configura(*Q_Parametros, CNPJ);
+    } catch (const std::exception& e) {
+        Application->MessageBox("Ocorreu um erro ao configurar os Parâmetros do eDoc. Segue abaixo o erro retornado.\r" +
+                                    std::string(e.what()),
+                                Caption(), MB_OK | MB_ICONERROR);
+    }
+}
+
+void TF_eDoc::carregarModosNFe() {
+    const std::string svc = Q_Parametros->Active() ? Txt(Q_Parametros, "SVC") : std::string();
+    const int i = comboModo->ItemIndex();
+    comboModo->Items()->Clear();
+    for (const std::string& m : {std::string("Normal"), std::string("FS-DA"), svc.empty() ? std::string("SVC-AN") : svc,
+                                 std::string("EPEC")})
+        comboModo->Items()->Add(m);
+    comboModo->SetItemIndex(i >= 0 && i < 4 ? i : 0);
+}
+
+void TF_eDoc::carregarMotivosContingencia(const std::string& motivos) {
+    ComboBoxMotivoContingencia->Items()->Clear();
+    for (const std::string& m : DivideTexto(motivos, ";"))
+        if (!Trim(m).empty()) ComboBoxMotivoContingencia->Items()->Add(Trim(m));
+    ComboBoxMotivoContingencia->SetItemIndex(-1);
+}
+
+TFormaEmissao TF_eDoc::formaEmissaoAtual() {
+    TFormaEmissao f;
+    const std::string t = comboModo->ItemIndex() >= 0 ? comboModo->Items()->Strings(comboModo->ItemIndex()) : "Normal";
+    if (t == "FS-DA") f = {5, "FS-DA", ""};
+    else if (t == "SVC-AN") f = {6, "SVC-AN", ""};
+    else if (t == "SVC-RS") f = {7, "SVC-RS", ""};
+    else if (t == "EPEC") f = {4, "EPEC", ""};
+    f.MotivoContingencia = motivoContingenciaAtual();
+    return f;
+}
+
+std::string TF_eDoc::motivoContingenciaAtual() {
+    return ComboBoxMotivoContingencia->ItemIndex() < 0 ? std::string() : ComboBoxMotivoContingencia->Text();
+}
+
+void TF_eDoc::carregarModoManager() {
+    try {
+        TStringList linhas;
+        linhas.SetText(manager_.Get("/ManagerAPIWeb/nfe/modo?getconfig"));
+        const std::string modo = AnsiUpperCase(Trim(linhas.Values("ModoOperacao")));
+        if (modo == "NORMAL") comboModo->SetItemIndex(0);
+        else if (modo == "FSDA" || modo == "FS") comboModo->SetItemIndex(1);
+        else if (modo == "SVCAN" || modo == "SVCRS") comboModo->SetItemIndex(2);
+        else if (modo == "EPEC") comboModo->SetItemIndex(3);
+        GroupBoxMotivoContingencia->SetVisible(comboModo->ItemIndex() != 0);
+        pnlStatusComunicacaoManager->SetVisible(false);
+    } catch (const std::exception& e) {
+        FSemControle = true;
+        MemoMensagemFalhaComunicacao->Lines()->SetText(
+            "Atenção! Falha de comunicação com o Manager eDoc! Verifique se ele está ativo. [" + std::string(e.what()) + "]");
+        pnlStatusComunicacaoManager->SetVisible(true);
+    }
+}
+
+std::string TF_eDoc::consultarNumeroAutomatico(const std::string& tipo) {
+    TStringList linhas;
+    linhas.SetText(manager_.Get("/ManagerAPIWeb/" + AnsiLowerCase(tipo) + "/modo?GetConfig=1"));
+    return Trim(linhas.Values("NumeroAutomatico"));
+}
+
+void TF_eDoc::setarFormaEmissaoNFe(int id_nota, int forma_emissao) {
+    try {
+        QueryPtr q = Consulta(
+            "BEGIN kodru_nfe.pkg_nota_fiscal.setarformaemissao(p_id_nota => :p_id_nota, p_forma_emissao => :p_forma_emissao, "
+            "p_justificativa => :p_justificativa); COMMIT; END;");
+        q->ParamByName("p_id_nota")->SetAsInteger(id_nota);
+        q->ParamByName("p_forma_emissao")->SetAsInteger(forma_emissao);
+        q->ParamByName("p_justificativa")->SetAsString(forma_emissao == 1 ? std::string() : motivoContingenciaAtual());
+        q->ExecSQL();
+    } catch (const std::exception& e) {
+        throw Exception("Problemas ao setar a forma de Emissão para Contingência! " + std::string(e.what()));
+    }
+}
+
+// ---------------------------------------------------------------- entry contract
+
+void TF_eDoc::parametroControleDataFaturamento(int p, const std::string& d, int e) {
+    vParametroDataFaturamento = p;
+    vDataFaturamento = d;
+    vCodigoEmpresa = e;
+}
+
+void TF_eDoc::gerenciarRomaneio() {
+    LimpaClausulaIn(14);
+    indisponivel("romaneios");
+}
+void TF_eDoc::gerenciarCTe() { indisponivel("CT-e"); }
+void TF_eDoc::gerenciarMDFe() { indisponivel("MDF-e"); }
+void TF_eDoc::gerenciarViagem() { indisponivel("viagens"); }
+void TF_eDoc::gerenciarNFSe(int) { indisponivel("NFS-e"); }
+void TF_eDoc::gerenciarOrdemCompra(int) { indisponivel("ordens de compra"); }
+
+TNFe TF_eDoc::gerenciarNFe(int id_nota_fiscal) {
+    TNFe r;
+    for (int i = 0; i < PageControl1->PageCount(); ++i) PageControl1->Pages(i)->SetTabVisible(false);
+    TabSheetNFe->SetTabVisible(true);
+    PageControl1->SetActivePage(TabSheetNFe);
+    Panel4->SetVisible(false);
+    btnComprovante->SetVisible(true);
+    Q_NFe->Close();
+    Q_NFe->ParamByName("id_nota_fiscal")->SetAsInteger(id_nota_fiscal);
+    Q_NFe->Open();
+    if (Q_NFe->IsEmpty()) {
+        MessageDlg("Nenhum documento eletrônico (Próprio) a ser gerenciado", mtWarning, {mbOK});
+        return r;
+    }
+    Q_ParametrosVendas->Close();
+    Q_ParametrosVendas->ParamByName("CODIGO_EMPRESA")->SetAsInteger(empresaAtual());
+    Q_ParametrosVendas->Open();
+    GroupCancelamento->SetVisible(Txt(Q_NFe, "SITUACAO") == "C");
+    const bool eletronica = !Q_ParametrosVendas->IsEmpty() && Q_ParametrosVendas->FieldByName("UTILIZA_NFE")->AsInteger() == 1;
+    Panel1->SetVisible(eletronica);
+    pnlVerificaCertificado->SetVisible(eletronica);
+    Pnl_Impressao->SetVisible(!eletronica);
+    if (eletronica) {
+        setarParametrosEDoc(Variant());
+        if (Q_Parametros->Active() && !Q_Parametros->IsEmpty())
+            carregarMotivosContingencia(Txt(Q_Parametros, "EDOC_MOTIVOS_CONTINGENCIA"));
+        SetHeight(605);
+    } else {
+        SetHeight(607 - Panel1->Height());
+    }
+    V_ExistGuiaRecolhimento = false;
+    ShowModal();
+    if (Q_NFe->Active() && !Q_NFe->IsEmpty()) {
+        r.id_nota = Q_NFe->FieldByName("ID_NOTA_FISCAL")->AsInteger();
+        r.situacao = Txt(Q_NFe, "SITUACAO");
+        r.descricao_situacao = Txt(Q_NFe, "SITUACAO_NOTA");
+    }
+    V_ExistGuiaRecolhimento = false;
+    return r;
+}
+
+void TF_eDoc::FormShow(TObject* Sender) {
+    TF_Single_Form5::FormShow(Sender);
+    pnlAlerta->SetVisible(false);
+    pnlAlerta->SetEnabled(false);
+    if (manager_.Configurado()) carregarModoManager();
+}
+
+TQuery* TF_eDoc::selecionarNFe() {
+    LimpaClausulaIn(1);
+    LimpaClausulaIn(10);
+    if (PageControl1->ActivePage() == TabSheetNFe && Q_NFe->Active() && !Q_NFe->IsEmpty())
+        InsereClausulaIn(1, Q_NFe->FieldByName("ID_NOTA_FISCAL")->Value());
+    Q_NFeSelecionada->Close();
+    Q_NFeSelecionada->Open();
+    return Q_NFeSelecionada;
+}
+
+TQuery* TF_eDoc::selecionarCTe() {
+    // The CT-e lists are not kept by this version: the selection is always empty.
+    LimpaClausulaIn(1);
+    Q_NFeSelecionada->Close();
+    Q_NFeSelecionada->Open();
+    return Q_NFeSelecionada;
+}
+
+// ---------------------------------------------------------------- buttons
+
+void TF_eDoc::guardaSemControle(const std::string& operacao) {
+    if (!FSemControle) return;
+    Aviso("Atenção! \"" + operacao + "\"! Processo sem Controle.");
+    Abort();
+}
+
+void TF_eDoc::btnEnviaClick(TObject*) {
+    guardaSemControle("Não poder ser efetuado o Envio do Documento Fiscal");
+    habilitarBotoes(false, false);
+    struct Religa {
+        TF_eDoc* f;
+        ~Religa() { f->habilitarBotoes(true, false); }
+    } religa{this};
+    enviarNFeFacade(selecionarNFe());
+}
+
+void TF_eDoc::btnResolveClick(TObject*) {
+    guardaSemControle("Não poder ser efetuado o Evento de Resolver");
+    habilitarBotoes(false, false);
+    struct Religa {
+        TF_eDoc* f;
+        ~Religa() { f->habilitarBotoes(true, false); }
+    } religa{this};
+    resolverNFeFacade(selecionarNFe());
+}
+
+void TF_eDoc::btnCancelaClick(TObject*) {
+    guardaSemControle("Não poder ser efetuado o Cancelamento do Documento Fiscal");
+    cancelarFacade();
+}
+
+void TF_eDoc::btnImprimeClick(TObject*) { imprimeFacade(); }
+
+void TF_eDoc::btnInutilizaClick(TObject*) {
+    limparLog();
+    Aviso("A inutilização de numeração pelo Manager eDoc não está disponível nesta versão.");
+}
+
+// ---------------------------------------------------------------- the NF-e cycle
+
+bool TF_eDoc::validarSelecaoNFe(TQuery* sel, const std::string& operacao) {
+    bool ok = true;
+    int quantas = 0;
+    for (sel->First(); !sel->Eof(); sel->Next()) ++quantas;
+    sel->First();
+    if (quantas == 0) {
+        Aviso("Atenção! Selecione uma nota para prosseguir! ");
+        ok = false;
+    }
+    if (operacao == "E" && quantas > 50) {
+        Aviso("Atenção! Envio não permitido, selecione no máximo 50 NFe´s");
+        return false;
+    }
+    const std::string permitido = operacao == "E" ? "D" : "P";
+    std::string numeros;
+    for (sel->First(); !sel->Eof(); sel->Next())
+        if (Txt(sel, "SITUACAO") != permitido) numeros += (numeros.empty() ? "" : ",") + Txt(sel, "NUMERO_DOCUMENTO");
+    sel->First();
+    if (!numeros.empty()) {
+        Aviso(operacao == "E" ? "Atenção! Somente é permitido enviar NFe em Digitação!\rUtilize o botão resolver caso tenha NFe em Processamento."
+                              : "Atenção! Somente é permitido resolver NFe em Processamento!\rUtilize o botão enviar caso tenha NFe em Digitação.");
+        ok = false;
+    }
+    if (ok && operacao == "E" && formaEmissaoAtual().codigo != 1 && motivoContingenciaAtual().empty()) {
+        Aviso("Atenção! Informe o motivo da Contingência para prosseguir! ");
+        ok = false;
+    }
+    return ok;
+}
+
+void TF_eDoc::enviarNFeFacade(TQuery* sel) {
+    if (!validarSelecaoNFe(sel, "E")) return;
+    limparLog();
+    try {
+        TRetornoManager r;
+        enviarLoteNFe(sel, r);
+        exibirLog("", clBlack);
+        remarcarSelecaoNFe(sel);
+    } catch (const EAbort&) {
+        remarcarSelecaoNFe(sel);
+    } catch (const std::exception& e) {
+        remarcarSelecaoNFe(sel);
+        exibirLog("", clRed);
+        exibirLog(e.what(), clRed);
+    }
+}
+
+bool TF_eDoc::gerarTX2NFe(TNFe& nota) {
+    TContextoTX2NFe c;
+    c.ambiente = ambienteLetra();
+    c.impressoraEdoc = CheckUtilizaImpressaoEdoc->Checked() && ComboBoxImpressoras->ItemIndex() > 0
+                           ? ComboBoxImpressoras->Text()
+                           : std::string();
+    c.log = [this](const std::string& t, TColor cor) { exibirLog(t, cor); };
+    c.voltarDigitacao = [this](int id) { setarSituacaoNFeDigitacao(id); };
+    c.ambienteManager = [this]() {
+        std::string s = manager_.Get("/ManagerAPIWeb/nfce/status");
+        size_t p = s.find("AMBIENTE=");
+        if (p == std::string::npos) return std::string();
+        s = s.substr(p + 9);
+        size_t q = s.find("MODOATUAL");
+        return Trim(SubstituiTexto(SubstituiTexto(s.substr(0, q), "|", " "), ";", " "));
+    };
+    return TGeradorTX2NFe(c).gerarTX2NFe(nota);
+}
+
+void TF_eDoc::enviarLoteNFe(TQuery* sel, TRetornoManager& retorno) {
+    if (consultarNumeroAutomatico("NFE") == "1")
+        throw Exception("Atenção! Operação não permitida!\r    O ducumento NF-e está com numeração\r      automática ativa no ManagerEdoc.");
+    exibirLog("Montando lote de envio NFe...", clBlack);
+    const double lote = proximoLoteTX2();
+    const TFormaEmissao forma = formaEmissaoAtual();
+    std::vector<std::unique_ptr<TNFe>> notas;
+    for (sel->First(); !sel->Eof(); sel->Next()) {
+        const int id = sel->FieldByName("ID_NOTA_FISCAL")->AsInteger();
+        if (sel->FieldByName("FORMA_EMISSAO")->AsInteger() == 1 || sel->FieldByName("FORMA_EMISSAO")->IsNull())
+            setarFormaEmissaoNFe(id, forma.codigo);
+        setarSituacaoNFeProcessamento(id);
+        TGeradorTX2NFe::validarRegraTransportadora(id);
+        auto nota = std::make_unique<TNFe>();
+        nota->id_nota = id;
+        nota->descricaoFormaEmissao = forma.descricao;
+        if (!gerarTX2NFe(*nota)) Abort();
+        exibirLog("NFe " + Txt(sel, "NUMERO_DOCUMENTO") + " adicionado ao lote.", clBlack);
+        notas.push_back(std::move(nota));
+    }
+    std::vector<const TStringList*> textos;
+    for (auto& n : notas) textos.push_back(&n->NFe);
+    exibirLog("Enviando Lote...aguardando retorno da SEFAZ", clBlack);
+    const std::string resposta =
+        manager_.Post("/ManagerAPIWeb/nfe/envia", {{"arquivo", textoTX2(loteTX2(lote, textos))}});
+    manager_.validaException(resposta);
+    exibirLog("Processando retorno...", clBlack);
+    const std::string consulta = manager_.Get(
+        "/ManagerAPIWeb/nfe/consulta?Campos=nprotenvio,chave,cstat,xmotivo,situacao,envemail,email,dtCancelamento,"
+        "dtAutorizacao,nnf,serie,nprotcanc,xmldestinatario&Visao=TspdNFe&Filtro=lote=" + FormatFloat("0", lote));
+    TStringList linhas;
+    linhas.SetText(consulta);
+    const std::string& d = manager_.delimitador;
+    for (int i = 0; i < linhas.Count(); ++i) {
+        const std::string& linha = linhas[i];
+        // The key is the line's second field, by the company's delimiter.
+        size_t a = d.empty() ? std::string::npos : linha.find(d);
+        if (a == std::string::npos) continue;
+        size_t b = linha.find(d, a + d.size());
+        const std::string chave = linha.substr(a + d.size(), b == std::string::npos ? std::string::npos : b - a - d.size());
+        for (auto& n : notas) {
+            if (n->chave_acesso != chave) continue;
+            tratarRetornoContingencia(n->id_nota, retorno, forma.descricao, linha, ContextoRetorno());
+            atualizarSituacaoNFe(retorno, true);
+            TLinhaLog l = exibirResultadoDocumento(retorno, "NFe");
+            exibirLog(l.texto, l.cor);
+        }
+    }
+}
+
+void TF_eDoc::reenviarNFe(const std::string& id_nota, const std::string& chave, TRetornoManager& retorno) {
+    exibirLog("Envio NFe...", clBlack);
+    const double lote = proximoLoteTX2();
+    const int id = StrToInt(id_nota);
+    setarSituacaoNFeProcessamento(id);
+    TNFe nota;
+    nota.id_nota = id;
+    if (!gerarTX2NFe(nota)) Abort();
+    exibirLog("Enviando NFe...aguardando retorno da SEFAZ", clBlack);
+    const std::string resposta = manager_.Post("/ManagerAPIWeb/nfe/envia", {{"arquivo", textoTX2(envioUnicoTX2(lote, nota.NFe))}});
+    manager_.validaException(resposta);
+    exibirLog("Processando retorno...", clBlack);
+    TStringList linhas;
+    linhas.SetText(manager_.Get(
+        "/ManagerAPIWeb/nfe/consulta?Campos=nprotenvio,chave,cstat,xmotivo,situacao,envemail,email,dtCancelamento,"
+        "dtAutorizacao,nnf,serie,nprotcanc,xmldestinatario&Visao=TspdNFe&Filtro=lote=" + FormatFloat("0", lote)));
+    tratarRetornoContingencia(id, retorno, formaEmissaoAtual().descricao, linhas.Count() ? linhas[0] : std::string(),
+                              ContextoRetorno());
+    (void)chave;
+    atualizarSituacaoNFe(retorno, false);
+    TLinhaLog l = exibirResultadoDocumento(retorno, "NFe");
+    exibirLog(l.texto, l.cor);
+}
+
+void TF_eDoc::atualizarSituacaoNFe(TRetornoManager& r, bool reenviar) {
+    const int id = static_cast<int>(r.id_documento);
+    if (r.situacao == "A") {
+        setarSituacaoNFeAutorizada(r);
+        gravarXMLNFe(r);
+    } else if (r.situacao == "G") {
+        setarSituacaoNFeDenegada(id);
+    } else if (r.situacao == "C") {
+        setarSituacaoNFeCancelada(r.chaveAcesso, r.protocoloCancelamento, r.dataCancelamento, id);
+    } else if (r.situacao == "P") {
+        setarSituacaoNFeProcessamento(id);
+        TGeradorTX2NFe::validarRegraTransportadora(id);
+        if (r.EPEC && reenviar) {
+            descartarNFe(r.chaveAcesso);
+            reenviarNFe(std::to_string(id), r.chaveAcesso, r);
+        }
+    } else if (r.situacao == "D") {
+        descartarNFe(r.chaveAcesso);
+        setarSituacaoNFeDigitacao(id);
+        setarFormaEmissaoNFe(id, 1);
+    }
+}
+
+void TF_eDoc::setarSituacaoNFeProcessamento(int id) {
+    executarBloco("BEGIN UPDATE kodru_nfe.nota_fiscal SET situacao = 'P', usuario_transmissao = TRIM(USER) "
+                  "WHERE id_nota_fiscal = :id_nota; COMMIT; END;",
+                  {{"id_nota", Variant(id)}}, "Problemas ao setar a NFe em processamento");
+}
+
+void TF_eDoc::setarSituacaoNFeAutorizada(const TRetornoManager& r) {
+    if (r.situacao != "A") return;
+    executarBloco("BEGIN UPDATE kodru_nfe.nota_fiscal SET situacao = 'A', "
+                  "data_autorizacao = TO_DATE(:data_autorizacao, 'dd/MM/YYYY HH24:MI:ss'), numero_protocolo = :protocolo "
+                  "WHERE id_nota_fiscal = :id_nota; COMMIT; END;",
+                  {{"id_nota", Variant(r.id_documento)}, {"data_autorizacao", Variant(r.dataAutorizacao)},
+                   {"protocolo", Variant(r.protocolo)}},
+                  "Problemas ao setar a NFe para Autorizada");
+}
+
+void TF_eDoc::setarSituacaoNFeDigitacao(int id) {
+    executarBloco("BEGIN UPDATE kodru_nfe.nota_fiscal SET situacao = 'D' WHERE id_nota_fiscal = :id_nota; COMMIT; END;",
+                  {{"id_nota", Variant(id)}}, "Problemas ao setar a NFe em digitação");
+}
+
+void TF_eDoc::setarSituacaoNFeDenegada(int id) {
+    executarBloco("BEGIN kodru_nfe.pkg_nota_fiscal.denegar_nfe_facade(:id_nota); COMMIT; END;", {{"id_nota", Variant(id)}},
+                  "Problemas ao setar a situação da NFe para Denegada!");
+}
+
+void TF_eDoc::descartarNFe(const std::string& chave) {
+    try {
+        manager_.validaException(manager_.Post("/ManagerAPIWeb/nfe/descarta", {{"chaveNota", chave}}));
+    } catch (const std::exception& e) {
+        throw Exception("Problemas ao descartar NFe do Manager e-Doc!" + std::string(e.what()));
+    }
+}
+
+void TF_eDoc::gravarXMLNFe(const TRetornoManager& r) {
+    std::string xml = r.xmlDestinatario;
+    try {
+        if (xml.empty()) xml = manager_.Get("/ManagerAPIWeb/nfe/xml?ChaveNota=" + TClienteManagerEdoc::Codifica(r.chaveAcesso));
+    } catch (const std::exception& e) {
+        throw Exception(" Falha ao obter o XML da NFe!\r" + std::string(e.what()));
+    }
+    // Only the service's exception reply is refused; an authorised XML whose free text happens to
+    // hold the word is kept as received.
+    const std::string inicio = Trim(xml);
+    if (manager_.validaExceptionSemRetornarExcecao(xml) && (inicio.empty() || inicio[0] != '<')) xml = "  ";
+    try {
+        QueryPtr q = Consulta("UPDATE kodru_nfe.nota_fiscal SET arquivo_nfe = :xml WHERE id_nota_fiscal = :id_nota");
+        q->ParamByName("xml")->SetAsMemo(xml);
+        q->ParamByName("id_nota")->SetAsFloat(r.id_documento);
+        q->ExecSQL();
+    } catch (const std::exception& e) {
+        throw Exception("Problemas ao setar o XML na NFe!\r" + std::string(e.what()));
+    }
+}
+
+void TF_eDoc::consultarNFePorChave(const std::string& chave, TRetornoManager& r, double id) {
+    const std::string resposta = manager_.Get(
+        "/ManagerAPIWeb/nfe/consulta?limite=1&Campos=nprotenvio,chave,cstat,motivo,situacao,envemail,email,dtCancelamento,"
+        "dtAutorizacao,numero,serie,nprotcanc&Filtro=chave=" + TClienteManagerEdoc::Codifica(chave));
+    TStringList linhas;
+    linhas.SetText(resposta);
+    lerRetornoManager(linhas.Count() ? linhas[0] : std::string(), r, id, ContextoRetorno());
+}
+
+void TF_eDoc::consultarResolverNFe(int id, const std::string& chave, TRetornoManager& r) {
+    exibirLog("Consultando NFe ...", clBlack);
+    consultarNFePorChave(chave, r, id);
+    const std::string s = AnsiUpperCase(r.situacao);
+    if (s == "P" || s.empty() || s == "REGISTRADA" || s == "ENVIADA" || s == "RECEBIDA") {
+        exibirLog("Setando parâmetros ...", clBlack);
+        exibirLog("Resolvendo NFe...", clBlack);
+        try {
+            const std::string resposta = manager_.Post("/ManagerAPIWeb/nfe/resolve", {{"chaveNota", chave}});
+            manager_.validaException(resposta);
+            tratarRetornoContingencia(id, r, "", resposta, ContextoRetorno(),
+                                      [&](TRetornoManager& lido) { consultarNFePorChave(chave, lido, id); });
+        } catch (const std::exception& e) {
+            const std::string m = e.what();
+            if (m.find("EspdManNFeHandleNotFoundException") == std::string::npos &&
+                AnsiUpperCase(m).find("CERTIFICADO VENCIDO") == std::string::npos) {
+                descartarNFe(chave);
+                setarFormaEmissaoNFe(id, 1);
+            }
+            setarSituacaoNFeDigitacao(id);
+            throw Exception(m);
+        }
+    }
+    exibirLog("Processando retorno...", clBlack);
+    atualizarSituacaoNFe(r, true);
+    TLinhaLog l = exibirResultadoDocumento(r, "NFe");
+    exibirLog(l.texto, l.cor);
+}
+
+void TF_eDoc::resolverNFeFacade(TQuery* notas) {
+    limparLog();
+    if (formaEmissaoAtual().codigo != 1) {
+        Aviso("Atenção! Somente é possível utilizar o Resolve no modo Normal!");
+        return;
+    }
+    if (!validarSelecaoNFe(notas, "R")) return;
+    try {
+        for (notas->First(); !notas->Eof(); notas->Next()) {
+            const int id = notas->FieldByName("ID_NOTA_FISCAL")->AsInteger();
+            const std::string chave = Txt(notas, "CHAVE_ACESSO");
+            try {
+                if (!chave.empty()) {
+                    TRetornoManager r;
+                    consultarResolverNFe(id, chave, r);
+                } else {
+                    exibirLog("Resolvendo NFe...", clBlack);
+                    setarSituacaoNFeDigitacao(id);
+                    exibirLog("NFe Resolvida!!", clBlack);
+                }
+            } catch (const std::exception& e) {
+                exibirLog(e.what(), clRed);
+            }
+            exibirLog("", clBlack);
+        }
+        remarcarSelecaoNFe(notas);
+    } catch (const std::exception& e) {
+        remarcarSelecaoNFe(notas);
+        exibirLog(e.what(), clRed);
+    }
+}
+
+void TF_eDoc::remarcarSelecaoNFe(TQuery*) {
+    try {
+        Q_NFe->Close();
+        Q_NFe->Open();
+        if (!Q_NFe->IsEmpty() && TabSheetNFe->TabVisible()) GroupCancelamento->SetVisible(Txt(Q_NFe, "SITUACAO") == "C");
+    } catch (const std::exception& e) {
+        exibirLog(e.what(), clBlack);
+    }
+}
+
+// ---------------------------------------------------------------- cancellation
+
+void TF_eDoc::dadosCancelamento(const std::string& justificativa, const std::string& motivo, bool cancelamento_nota,
+                                int sequencial_pedido_destino, int id_recepcao_produto, int reimprime) {
+    cancJustificativa_ = justificativa;
+    cancMotivo_ = motivo;
+    cancelamentoNota_ = cancelamento_nota;
+    cancPedidoDestino_ = sequencial_pedido_destino;
+    cancRecepcao_ = id_recepcao_produto;
+    cancReimprime_ = reimprime;
+}
+
+bool TF_eDoc::verificaSelecaoCancelamento(TQuery* sel) {
+    std::string naoAutorizadas;
+    int contadas = 0, scan = 0;
+    for (sel->First(); !sel->Eof(); sel->Next()) {
+        if (Txt(sel, "SITUACAO") != "A")
+            naoAutorizadas += (naoAutorizadas.empty() ? "" : ",") + Txt(sel, "NUMERO_DOCUMENTO");
+        ++contadas;
+        if (sel->FieldByName("FORMA_EMISSAO")->AsInteger() == 3) ++scan;
+    }
+    sel->First();
+    if (!naoAutorizadas.empty()) {
+        Aviso("Não é permitido o cancelamento da(s) nota(s) " + naoAutorizadas +
+              " pois somente é permitido o cancelamento de notas fiscais Autorizadas! ");
+        return false;
+    }
+    if (contadas == 0) {
+        Aviso("Atenção! Selecione uma nota para prosseguir! ");
+        return false;
+    }
+    if (scan > 0 && formaEmissaoAtual().codigo != 3) {
+        Aviso("Atenção! Para prosseguir altere o modo de emissão para SCAN, pois existe NFe selecionada transmitida em "
+              "Contigência SCAN ");
+        return false;
+    }
+    if (V_ValidaSigSifApuracaoFechamentoAbate) {
+        Aviso("Atenção! Operação não permitida, Data de Abate está fechada na Apuração do Mapa de Abate SIGSIF. Caso seja "
+              "necessário reabra a apuração.!");
+        return false;
+    }
+    if (V_ExistGuiaRecolhimento) {
+        Aviso("Atenção! Operação não permitida, Nota(s) de Entrada de Acerto selecionada(s) possui(em) Guia(s) de "
+              "Recolhimento de ICMS vinculada(s). Deverá excluir todas as Guia Recolhimento ICMS Antes de prosseguir com "
+              "o cancelamento.");
+        return false;
+    }
+    return true;
+}
+
+void TF_eDoc::cancelarFacade() {
+    TQuery* sel = selecionarNFe();
+    if (!verificaSelecaoCancelamento(sel)) return;
+    if (MessageDlg("Deseja realmente Cancelar esta(s) NFe(s)?", mtConfirmation, {mbYes, mbNo}) != mrYes) return;
+    if (!g_dialogoCancelamento) {
+        Aviso("O diálogo de cancelamento do e-Doc não está disponível nesta instalação.");
+        return;
+    }
+    limparLog();
+    cancJustificativa_.clear();
+    cancelamentoNota_ = false;
+    habilitarBotoes(false, false);
+    struct Religa {
+        TF_eDoc* f;
+        ~Religa() { f->habilitarBotoes(true, false); }
+    } religa{this};
+    try {
+        gerenciaCancelamento(sel);
+        if (cancelamentoNota_ && TabSheetNFe->TabVisible()) GroupCancelamento->SetVisible(true);
+    } catch (const EAbort&) {
+        remarcarSelecaoNFe(sel);
+    } catch (const std::exception& e) {
+        remarcarSelecaoNFe(sel);
+        exibirLog("", clRed);
+        exibirLog(e.what(), clRed);
+    }
+}
+
+void TF_eDoc::gerenciaCancelamento(TQuery* sel) {
+    std::string reimprime = "0";
+    for (sel->First(); !sel->Eof(); sel->Next())
+        if (Txt(sel, "TIPO_DOCUMENTO") == "1") reimprime = "1";
+    g_dialogoCancelamento(*this, reimprime);
+    if (!cancelamentoNota_) return;
+    for (sel->First(); !sel->Eof(); sel->Next())
+        cancelarNFe(Txt(sel, "CHAVE_ACESSO"), sel->FieldByName("ID_NOTA_FISCAL")->AsInteger());
+    remarcarSelecaoNFe(sel);
+}
+
+void TF_eDoc::cancelarNFe(const std::string& chave, int id) {
+    QueryPtr c = Consulta(
+        "SELECT t.chave_acesso, t.id_nota_fiscal, t.numero_documento, t.serie, t.situacao, t.justificativa_cancelamento, "
+        "t.data_emissao, NVL(t.data_cancelamento, SYSDATE) data_cancelamento_nfe FROM kodru_nfe.nota_fiscal t "
+        "WHERE t.id_nota_fiscal = :id_nota_fiscal");
+    c->ParamByName("id_nota_fiscal")->SetAsInteger(id);
+    c->Open();
+    if (Txt(c.get(), "SITUACAO") != "A") {
+        Aviso("Atenção! Somente é permitido cancelar uma nota fiscal eletrônica na situação \"Autorizada\"!");
+        return;
+    }
+    setarSituacaoNFeProcessamento(id);
+    mensagemCancelamento_.clear();
+    TDatabase* db = TDatabase::FindDatabase("Data_Base");
+    try {
+        exibirLog("Configurando Cancelamento...", clBlack);
+        if (db && !db->InTransaction()) db->StartTransaction();
+        std::string justificativa = Trim(cancJustificativa_);
+        if (justificativa.empty())
+            justificativa = c->FieldByName("JUSTIFICATIVA_CANCELAMENTO")->IsNull() ? "Erro na Digitação da Nota Fiscal"
+                                                                                   : Txt(c.get(), "JUSTIFICATIVA_CANCELAMENTO");
+        QueryPtr b = Consulta(
+            "BEGIN KODRU.PKG_KODRU.SET_USUARIO(USER); kodru_nfe.pkg_nota_fiscal.cancelar_nfe(:id_nota_fiscal, :reimprime_nota, "
+            ":justificativa, :data_cancelamento, :motivo_cancelamento, :id_recepcao_fisica, :sequencia_pedido_destino); END;");
+        b->ParamByName("id_nota_fiscal")->SetAsInteger(id);
+        b->ParamByName("reimprime_nota")->SetAsInteger(cancReimprime_);
+        b->ParamByName("justificativa")->SetAsString(justificativa);
+        b->ParamByName("data_cancelamento")->SetAsDateTime(c->FieldByName("DATA_CANCELAMENTO_NFE")->AsDateTime());
+        b->ParamByName("motivo_cancelamento")->SetAsString(cancMotivo_);
+        // No physical reception or destination order chosen: a true Null, not the text "null".
+        b->ParamByName("id_recepcao_fisica")->SetValue(cancRecepcao_ < 1 ? Variant() : Variant(cancRecepcao_));
+        b->ParamByName("sequencia_pedido_destino")->SetValue(cancPedidoDestino_ < 1 ? Variant() : Variant(cancPedidoDestino_));
+        try {
+            b->ExecSQL();
+        } catch (const std::exception& e) {
+            throw Exception(TraduzMensagemErro(e.what()));
+        }
+        exibirLog("Carregando dados Cancelamento...", clBlack);
+        exibirLog("Recebendo Retorno...", clBlack);
+        const std::string resposta = manager_.Post(
+            "/ManagerAPIWeb/nfe/cancela",
+            {{"ChaveNota", chave}, {"Justificativa", justificativa}, {"CNPJ", manager_.CNPJ()}, {"Grupo", manager_.Grupo()}});
+        manager_.validaException(resposta);
+        // The reply's message is what follows its first two fields.
+        std::string resto = resposta;
+        const std::string& d = manager_.delimitador;
+        for (int i = 0; i < 2 && !d.empty(); ++i) {
+            size_t p = resto.find(d);
+            resto = p == std::string::npos ? std::string() : resto.substr(p + d.size());
+        }
+        mensagemCancelamento_ = resto;
+        TRetornoManager r;
+        consultarNFePorChave(chave, r, id);
+        if (r.situacao != "C") {
+            if (db && db->InTransaction()) db->Rollback();
+            exibirLog("", clGreen);
+        } else {
+            if (db && db->InTransaction()) db->Commit();
+            setarSituacaoNFeCancelada(chave, r.protocoloCancelamento, r.dataCancelamento, id);
+            exibirLog("", clGreen);
+        }
+        exibirLog(mensagemCancelamento_, clGreen);
+        mensagemCancelamento_.clear();
+    } catch (const std::exception& e) {
+        const std::string m = e.what();
+        MessageDlg("Ocorreu um erro durante o cancelamento da NFe.\rVerifique a mensagem destacada em vermelho no campo "
+                   "\"Progresso\" !",
+                   mtError, {mbOK});
+        if (db && db->InTransaction()) db->Rollback();
+        throw Exception(m);
+    }
+}
+
+void TF_eDoc::setarSituacaoNFeCancelada(const std::string& chave, const std::string& protocolo, const std::string& data,
+                                        int id) {
+    std::string xml;
+    try {
+        std::string r = manager_.Get("/ManagerAPIWeb/nfe/consulta?limite=1&Campos=xmlcancdestinatario&Visao=TspdNFe&Filtro=chave=" +
+                                     TClienteManagerEdoc::Codifica(chave));
+        manager_.validaException(r);
+        r = r.size() > 9 ? r.substr(9) : std::string();
+        const std::string fecho = "</procCancNFe>";
+        size_t p = r.find(fecho);
+        // A reply without the closing tag (the newer event record) is kept whole rather than cut.
+        xml = p == std::string::npos ? r : r.substr(0, p + fecho.size());
+        size_t fim = xml.rfind("]]>");
+        if (p == std::string::npos && fim != std::string::npos) xml = xml.substr(0, fim);
+    } catch (const std::exception&) {
+        xml.clear();
+    }
+    try {
+        QueryPtr b = Consulta(
+            "BEGIN KODRU.PKG_RPL.ENABLE_REPLICATION_MODE; "
+            "UPDATE kodru_nfe.nota_fiscal SET xml_cancelamento = :xml, numero_protocolo_cancelamento = :protocolo, "
+            "situacao = 'C', data_cancelamento = TO_DATE(:data_cancelamento, 'dd/MM/YYYY HH24:MI:ss') "
+            "WHERE id_nota_fiscal = :id_nota; KODRU.PKG_RPL.DISABLE_REPLICATION_MODE; COMMIT; END;");
+        b->ParamByName("xml")->SetAsMemo(xml);
+        b->ParamByName("protocolo")->SetAsString(protocolo);
+        b->ParamByName("data_cancelamento")->SetAsString(data);
+        b->ParamByName("id_nota")->SetAsInteger(id);
+        b->ExecSQL();
+    } catch (const std::exception& e) {
+        try {
+            QueryPtr d = Consulta("BEGIN KODRU.PKG_RPL.DISABLE_REPLICATION_MODE; END;");
+            d->ExecSQL();
+        } catch (const std::exception&) {
+        }
+        throw Exception(e.what());
+    }
+}
+
+// ---------------------------------------------------------------- printing
+
+void TF_eDoc::imprimeFacade() {
+    habilitarBotoes(false, false);
+    struct Religa {
+        TF_eDoc* f;
+        ~Religa() { f->habilitarBotoes(true, false); }
+    } religa{this};
+    LimpaClausulaIn(5);
+    TQuery* sel = selecionarNFe();
+    if (sel->IsEmpty()) {
+        Aviso("Nenhum Documento Selecionado para ser Impresso!");
+        return;
+    }
+    const std::string impressora = CheckUtilizaImpressaoEdoc->Checked() && ComboBoxImpressoras->ItemIndex() > 0
+                                       ? ComboBoxImpressoras->Text()
+                                       : std::string();
+    std::string conferencia;
+    for (sel->First(); !sel->Eof(); sel->Next()) {
+        if (Txt(sel, "SITUACAO") != "A" && sel->FieldByName("FORMA_EMISSAO")->AsInteger() == 1) {
+            conferencia += (conferencia.empty() ? "" : ", ") + Txt(sel, "NUMERO_DOCUMENTO");
+            continue;
+        }
+        try {
+            manager_.Get("/ManagerAPIWeb/nfe/imprime?ChaveNota=" + TClienteManagerEdoc::Codifica(Txt(sel, "CHAVE_ACESSO")) +
+                         "&Impressora=" + TClienteManagerEdoc::CodificaEmail(impressora) +
+                         "&ModoImpressao=Impressora&quantidade=1&Url=0");
+            exibirLog("NFe " + Txt(sel, "NUMERO_DOCUMENTO") + " enviada para impressão.", clGreen);
+        } catch (const std::exception& e) {
+            exibirLog(e.what(), clRed);
+        }
+    }
+    if (!conferencia.empty())
+        Aviso("O relatório de conferência das notas " + conferencia + " não está disponível nesta versão.");
+}

@@ -1,0 +1,169 @@
+#pragma once
+// U_eDoc: TF_eDoc, the e-document manager that drives the vendor's manager service. A caller
+// obtains it from CriaGerenciadorEdoc as an IImplementsEdoc, names one document set and the
+// screen shows modally on it; the user sends, resolves, cancels and prints the documents.
+//
+// Built here: the NF-e set (one own NF-e) with its send, consult and resolve cycle, the state
+// rules of the service's replies, the emission mode read, the automatic-numbering refusal, the
+// cancellation and the DANFE print. The other sets (loads, purchase orders, trips, CT-e, NFS-e,
+// MDF-e) and the integrations say on screen that they are not available in this version.
+
+#include <functional>
+#include <string>
+
+#include "platform/data/DBTables.h"
+#include "platform/ui/Buttons.h"
+#include "platform/ui/ComCtrls.h"
+#include "platform/ui/ExtCtrls.h"
+#include "platform/ui/StdCtrls.h"
+#include "src/core/C_Form5.h"
+#include "src/edoc/U_ControleTipoDocumento.h"
+#include "src/edoc/U_eDocCliente.h"
+#include "src/edoc/U_eDocRetorno.h"
+
+struct TFormaEmissao {
+    int codigo = 1;
+    std::string descricao = "Normal";
+    std::string MotivoContingencia;
+};
+
+class TF_eDoc;
+class TDBText;
+
+// The cancellation dialog (TF_eDocCancelamento of the e-document dialogs): shows itself for the
+// screen with the reprint kind and calls back dadosCancelamento. Installed by the dialogs' module;
+// without it the cancellation says the dialog is not available.
+using TDialogoCancelamentoEdoc = std::function<void(TF_eDoc& tela, const std::string& reimprime)>;
+void RegistraDialogoCancelamentoEdoc(TDialogoCancelamentoEdoc dialogo);
+
+
+class TF_eDoc : public TF_Single_Form5, public IImplementsEdoc {
+public:
+    explicit TF_eDoc(TComponent* AOwner);
+    ~TF_eDoc() override;
+
+    // ------------------------------------------------------------ components
+    TPageControl* PageControl1;
+    TTabSheet *TabSheetNFe, *TabSheetCTe, *TabSheetNFSe, *TabSheetRomaneio, *TabSheetOrdemCompra, *TabSheetViagem,
+        *TabSheetMDFe, *TabSheetDFe;
+    TPanel *Panel1, *Panel4, *Pnl_Impressao, *pnlVerificaCertificado, *pnlAlerta, *pnlStatusComunicacaoManager;
+    TLabel *Label15, *Label17, *LblDanfeDacte, *lblAmbiente, *lblSefaz, *lblScan, *lblInfoCertificado,
+        *lblInfoDataCertificado, *lblTextoDocumentosPendentes;
+    TButton *btnEnvia, *btnResolve, *btnCancela, *btnEncerra, *btnImprime, *btnPreview, *btnComprovante, *btnReenvia,
+        *btnExporta, *btnInutiliza, *btnDocumentos, *BtnCertificados, *btnTermoCompromisso, *BtnMonitoramento,
+        *btnAtualizaStatus, *btnObservacoesRomaneio, *btnObservacoesCompraGado;
+    TSpeedButton *b_SelecionarTodos, *b_DesmarcarTodos, *b_InverterSelecao;
+    TGroupBox *GroupBoxProgresso, *GroupBoxEdoc, *GroupBoxMotivoContingencia, *GroupCancelamento;
+    TRichEdit* RichProgresso;
+    TComboBox *comboModo, *ComboBoxMotivoContingencia, *ComboBoxImpressoras;
+    TCheckBox* CheckUtilizaImpressaoEdoc;
+    TMemo* MemoMensagemFalhaComunicacao;
+    TTimer* TimerAtualizaStatus;
+    TQuery *Q_Parametros, *Q_ParametrosVendas, *Q_NFe, *Q_NFeSelecionada;
+    TDataSource* DS_NFe;
+    // the NF-e page's data-bound labels
+    TDBText *DBTextIdNotaFiscal, *DBTextTipo, *DBTextNumeroDocumento, *DBTextNomeDest, *DBTextChaveAcesso,
+        *DBTextSituacao, *DBTextModo, *DBTextProtocolo, *DBTextProtocoloCancelamento;
+
+    // ------------------------------------------------------------ IImplementsEdoc
+    void parametroControleDataFaturamento(int pParametroDataFaturamento, const std::string& pDataFaturamento,
+                                          int pCodigoEmpresa) override;
+    void gerenciarRomaneio() override;
+    void gerenciarCTe() override;
+    void gerenciarMDFe() override;
+    void gerenciarViagem() override;
+    void gerenciarNFSe(int id_nota_fiscal) override;
+    void gerenciarOrdemCompra(int id_ordem_compra) override;
+    TNFe gerenciarNFe(int id_nota_fiscal) override;
+    void fncSetIdentificador(const std::string& pIdentificador) override { vIdentificador = pIdentificador; }
+    void fncSetEmitenteCTe(double) override {}
+    TQuery* selecionarNFe() override;
+    TQuery* selecionarCTe() override;
+
+    // ------------------------------------------------------------ shared services
+    void exibirLog(const std::string& texto, TColor cor);
+    void habilitarBotoes(bool habilitar, bool extras);
+    TQuery* datasetDocumentoAtual();
+    void setarParametrosEDoc(const Variant& CNPJ);
+    TClienteManagerEdoc& Manager() { return manager_; }
+    TContextoRetorno ContextoRetorno();
+
+    // modes
+    void carregarModosNFe();
+    void carregarModoManager();
+    void carregarMotivosContingencia(const std::string& motivos);
+    TFormaEmissao formaEmissaoAtual();
+    std::string motivoContingenciaAtual();
+    std::string consultarNumeroAutomatico(const std::string& tipo);
+    void setarFormaEmissaoNFe(int id_nota, int forma_emissao);
+
+    // the NF-e cycle
+    void enviarNFeFacade(TQuery* selecionadas);
+    void resolverNFeFacade(TQuery* notas);
+    bool validarSelecaoNFe(TQuery* selecionadas, const std::string& operacao);
+    void enviarLoteNFe(TQuery* selecionadas, TRetornoManager& retorno);
+    void reenviarNFe(const std::string& id_nota, const std::string& chave, TRetornoManager& retorno);
+    void atualizarSituacaoNFe(TRetornoManager& retorno, bool reenviar);
+    void consultarResolverNFe(int id_nota, const std::string& chave, TRetornoManager& retorno);
+    void consultarNFePorChave(const std::string& chave, TRetornoManager& retorno, double id_nota);
+    void descartarNFe(const std::string& chave);
+    void gravarXMLNFe(const TRetornoManager& retorno);
+    void setarSituacaoNFeProcessamento(int id_nota);
+    void setarSituacaoNFeAutorizada(const TRetornoManager& retorno);
+    void setarSituacaoNFeDigitacao(int id_nota);
+    void setarSituacaoNFeDenegada(int id_nota);
+    void remarcarSelecaoNFe(TQuery* tratadas);
+    bool gerarTX2NFe(TNFe& nota);
+
+    // cancellation
+    void cancelarFacade();
+    bool verificaSelecaoCancelamento(TQuery* selecionadas);
+    void gerenciaCancelamento(TQuery* selecionadas);
+    void dadosCancelamento(const std::string& justificativa, const std::string& motivo, bool cancelamento_nota,
+                           int sequencial_pedido_destino, int id_recepcao_produto, int reimprime);
+    void cancelarNFe(const std::string& chave, int id_nota);
+    void setarSituacaoNFeCancelada(const std::string& chave, const std::string& protocolo, const std::string& data,
+                                   int id_nota);
+
+    // printing
+    void imprimeFacade();
+
+    // buttons
+    void btnEnviaClick(TObject* Sender);
+    void btnResolveClick(TObject* Sender);
+    void btnCancelaClick(TObject* Sender);
+    void btnImprimeClick(TObject* Sender);
+    void btnInutilizaClick(TObject* Sender);
+    void FormShow(TObject* Sender) override;
+
+    // ------------------------------------------------------------ state
+    std::string vIdentificador;
+    int vParametroDataFaturamento = 0;
+    std::string vDataFaturamento;
+    int vCodigoEmpresa = 0;
+    bool FSemControle = false;
+    bool utilizaSistemaMonitoramento = false;
+    bool utilizaIntegracaoSafeTrace = false;
+    bool V_ExistGuiaRecolhimento = false;
+    bool V_ValidaSigSifApuracaoFechamentoAbate = false;
+
+private:
+    void indisponivel(const std::string& conjunto);
+    void limparLog();
+    bool paisModo5860();
+    void guardaSemControle(const std::string& operacao);
+    void executarBloco(const std::string& sql, const std::vector<std::pair<std::string, Variant>>& params,
+                       const std::string& lead);
+    int empresaAtual();
+    std::string ambienteLetra();
+
+    TClienteManagerEdoc manager_;
+    std::string cancJustificativa_, cancMotivo_, mensagemCancelamento_;
+    bool cancelamentoNota_ = false;
+    int cancReimprime_ = 0, cancPedidoDestino_ = 0, cancRecepcao_ = 0;
+};
+
+extern TF_eDoc* F_eDoc;
+
+// Installs TF_eDoc as the manager-service screen of the e-document factory.
+void RegistraEDoc();

@@ -1,0 +1,286 @@
+// The manager-service screen on one own NF-e against the fake manager service: the entry
+// contract, the send-consult cycle with authorisation and rejection, the resolve, the
+// cancellation, the refusals and the progress log.
+
+#include "src/edoc/U_eDoc.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "platform/rtl/SysUtils.h"
+#include "platform/ui/User.h"
+#include "platform/ui/testing/GTestUI.h"
+#include "tests/support/ErpDb.h"
+#include "tests/support/fakes/ManagerServiceFake.h"
+
+namespace {
+
+using vs::fakes::ManagerServiceFake;
+namespace user = vs::ui::user;
+
+const std::string kChave = "35260112345678000199550010000001231000001234";
+
+std::string Linha(const std::string& situacao, const std::string& motivo, const std::string& cstat = "100",
+                  const std::string& resto = "") {
+    return "135260000001234|" + kChave + "|" + cstat + "|" + motivo + "|" + situacao + "|N||" +
+           (situacao == "Cancelada" ? "06/01/2026 10:00:00" : "") + "|05/01/2026 08:01:02|123|1|" +
+           (situacao == "Cancelada" ? "135260000009999" : "") + "|" + resto;
+}
+
+std::string JoinStrings(const std::vector<std::string>& l, const char* sep) {
+    std::string r;
+    for (const std::string& s : l) r += (r.empty() ? "" : sep) + s;
+    return r;
+}
+
+bool Contem(const std::vector<std::string>& l, const std::string& t) {
+    for (const std::string& s : l)
+        if (s == t) return true;
+    return false;
+}
+
+class EDoc : public vs::ui::UiTest {
+protected:
+    vs::test::ErpDb erp;
+    std::unique_ptr<vs::erpdb::Session> session;
+    TDatabase db;
+    ManagerServiceFake manager;
+
+    void SetUp() override {
+        UiTest::SetUp();
+        manager.Start();
+        erp.Insert("KODRU_FIS.EMPRESA", {{"CODIGO_EMPRESA", 1}, {"TIPO_PESSOA", "J"}, {"REGIME_TRIBUTARIO", 3},
+                                         {"CGC", "12.345.678/0001-99"}, {"UF", "SP"}, {"CIDADE", "SAO PAULO"}});
+        erp.Insert("KODRU_NFE.PARAMETROS",
+                   {{"CODIGO_EMPRESA", 1}, {"MENSAGEIRO", "M"}, {"VERSAO_XML", "4.00"}, {"EDOC_HOST", "127.0.0.1"},
+                    {"EDOC_PORTA", manager.Port()}, {"EDOC_GRUPO", "FRIGO"}, {"EDOC_USUARIO", "edoc"},
+                    {"EDOC_SENHA", "s3nh@&;"}, {"EDOC_DELIMITADOR", "|"}, {"EDOC_TEMPO_RESPOSTA", 5},
+                    {"EDOC_MOTIVOS_CONTINGENCIA", "Falha na SEFAZ; Queda de internet"}});
+        erp.Insert("KODRU_VEN.PARAMETROS", {{"CODIGO_EMPRESA", 1}, {"UTILIZA_NFE", 1}});
+        erp.Insert("KODRU_NFE.NOTA_FISCAL", {{"ID_NOTA_FISCAL", 10}, {"CODIGO_EMPRESA", 1}, {"SITUACAO", "D"},
+                                             {"FORMA_EMISSAO", 1}, {"TIPO_DOCUMENTO", "1"}, {"NUMERO_DOCUMENTO", 123},
+                                             {"SERIE", "1"}, {"CHAVE_ACESSO", kChave}, {"ORIGEM", "F"}});
+        erp.Insert("KODRU_NFE.VW_NFE2",
+                   {{"ID_NOTA_FISCAL", 10}, {"CODIGO_EMPRESA", 1}, {"CHAVE_ACESSO", kChave}, {"UF", "35"},
+                    {"SERIE", "1"}, {"NUMERO_DOCUMENTO", 123}, {"TIPO_DOCUMENTO", 1}, {"FINALIDADE_EMISSAO", 1},
+                    {"IDENTIFICACAO_AMBIENTE_NFE", 2}, {"NOME_DEST", "ACOUGUE BOM"}, {"UF_EMIT", "SP"}, {"UF_DEST", "SP"},
+                    {"VALOR_TOTAL_NOTA", 100.0}, {"TIPO_COBRANCA", "AV"}});
+        erp.Insert("KODRU_NFE.VW_ITEM_NFE2", {{"ID_ITEM_NOTA", 1}, {"ID_NOTA_FISCAL", 10}, {"NUMERO_ITEM", 1},
+                                              {"CODIGO_PRODUTO", "P1"}, {"TAG_ICMS", "040"}, {"CST_ICMS", "40"},
+                                              {"TOTAL_ITEM", "100.00"}, {"CST_PIS", "07"}, {"CST_COFINS", "07"}});
+        session = erp.ConnectPrepared(1);
+        db.SetDatabaseName("Data_Base");
+        db.SetHandle(session.get());
+        manager.Responde("/ManagerAPIWeb/nfe/modo", {"ModoOperacao=Normal\r\nNumeroAutomatico=0\r\nAMBIENTE=2"});
+        RegistraEDoc();
+    }
+    void TearDown() override {
+        manager.Stop();
+        UiTest::TearDown();
+    }
+
+    TF_eDoc* Tela() {
+        IImplementsEdoc* g = CriaGerenciadorEdoc(0, 1);
+        auto* t = dynamic_cast<TF_eDoc*>(g);
+        EXPECT_NE(t, nullptr);
+        return t;
+    }
+    std::string Situacao() { return erp.Value("SELECT SITUACAO FROM KODRU_NFE.NOTA_FISCAL WHERE ID_NOTA_FISCAL = 10").AsString(); }
+    std::vector<std::string> Log(TF_eDoc& f) {
+        std::vector<std::string> l;
+        for (int i = 0; i < f.RichProgresso->Lines()->Count(); ++i) l.push_back(f.RichProgresso->Lines()->Strings(i));
+        return l;
+    }
+};
+
+TEST_F(EDoc, TheFactoryGivesThisScreenAndEveryEntryOfTheContractAnswers) {
+    TF_eDoc* t = Tela();
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(F_eDoc, t);
+    t->parametroControleDataFaturamento(1, "05/01/2026", 1);
+    t->fncSetIdentificador("Ex_F_Nota_Entrada_Novo");
+    t->fncSetEmitenteCTe(3);
+    EXPECT_EQ(t->vParametroDataFaturamento, 1);
+    EXPECT_EQ(t->vDataFaturamento, "05/01/2026");
+    EXPECT_EQ(t->vIdentificador, "Ex_F_Nota_Entrada_Novo");
+    ui.ExpectMessage("Nenhum documento eletrônico (Próprio) a ser gerenciado").Type(mtWarning);
+    TNFe vazio = t->gerenciarNFe(999);
+    EXPECT_EQ(vazio.id_nota, 0);
+    for (const char* c : {"romaneios", "CT-e", "MDF-e", "viagens", "NFS-e", "ordens de compra"})
+        ui.ExpectMessage(std::string("O gerenciamento de ") + c + " pelo Manager eDoc não está disponível nesta versão.");
+    t->gerenciarRomaneio();
+    t->gerenciarCTe();
+    t->gerenciarMDFe();
+    t->gerenciarViagem();
+    t->gerenciarNFSe(3);
+    t->gerenciarOrdemCompra(7);
+    EXPECT_TRUE(t->selecionarCTe()->IsEmpty());
+}
+
+TEST_F(EDoc, SendConsultAndAuthorise) {
+    manager.Responde("/ManagerAPIWeb/nfe/envia", {"OK|Lote recebido"});
+    manager.Responde("/ManagerAPIWeb/nfe/consulta",
+                     {Linha("Autorizada", "Autorizado o uso da NF-e", "100", "<![CDATA[<nfeProc><NFe/></nfeProc>]]>")});
+    TF_eDoc* t = Tela();
+    std::vector<std::string> log;
+    ui.ExpectModal<TF_eDoc>([&](TF_eDoc& f) {
+        EXPECT_TRUE(f.TabSheetNFe->TabVisible());
+        EXPECT_FALSE(f.TabSheetCTe->TabVisible());
+        EXPECT_EQ(f.DBTextNumeroDocumento->Caption(), "123");
+        EXPECT_EQ(f.ComboBoxMotivoContingencia->Items()->Count(), 2);
+        user::Click(f.btnEnvia);
+        log = Log(f);
+        EXPECT_TRUE(f.btnEnvia->Enabled());
+        user::Click(f.B_Sair);
+    });
+    TNFe r = t->gerenciarNFe(10);
+    EXPECT_EQ(r.id_nota, 10);
+    EXPECT_EQ(r.situacao, "A");
+    EXPECT_EQ(Situacao(), "A");
+    EXPECT_EQ(erp.Value("SELECT NUMERO_PROTOCOLO FROM KODRU_NFE.NOTA_FISCAL WHERE ID_NOTA_FISCAL = 10").AsString(),
+              "135260000001234");
+    EXPECT_EQ(erp.Value("SELECT ARQUIVO_NFE FROM KODRU_NFE.NOTA_FISCAL WHERE ID_NOTA_FISCAL = 10").AsString(),
+              "<nfeProc><NFe/></nfeProc>");
+    EXPECT_TRUE(Contem(log, "NFe 123 adicionado ao lote.")) << JoinStrings(log, "\n");
+    EXPECT_TRUE(Contem(log, "NFe: 123 : Autorizado o uso da NF-e")) << JoinStrings(log, "\n");
+
+    auto envios = manager.Pedidos("/ManagerAPIWeb/nfe/envia");
+    ASSERT_EQ(envios.size(), 1u);
+    const std::string arquivo = envios[0].Campo("arquivo");
+    EXPECT_EQ(arquivo.rfind("NumLote=", 0), 0u);
+    EXPECT_NE(arquivo.find("\r\nFormato=tx2\r\nINCLUIR\r\n"), std::string::npos);
+    EXPECT_NE(arquivo.find("ID_A03=NFe" + kChave + "\r\n"), std::string::npos);
+    EXPECT_EQ(arquivo.substr(arquivo.size() - 8), "SALVAR\r\n");
+    EXPECT_EQ(envios[0].cookie["senha"], "s3nh@&;");
+    EXPECT_EQ(envios[0].cookie["cnpj"], "12345678000199");
+    auto consultas = manager.Pedidos("/ManagerAPIWeb/nfe/consulta");
+    ASSERT_EQ(consultas.size(), 1u);
+    const std::string lote = arquivo.substr(8, arquivo.find("\r\n") - 8);
+    EXPECT_EQ(consultas[0].Campo("Filtro"), "lote=" + lote);
+    EXPECT_EQ(consultas[0].Campo("Visao"), "TspdNFe");
+}
+
+TEST_F(EDoc, ARejectionReturnsTheNoteToTypingAndDiscardsTheServicesCopy) {
+    manager.Responde("/ManagerAPIWeb/nfe/envia", {"OK"});
+    manager.Responde("/ManagerAPIWeb/nfe/consulta", {Linha("Rejeitada", "Rejeicao: CNPJ do destinatario invalido", "208")});
+    TF_eDoc* t = Tela();
+    std::vector<std::string> log;
+    ui.ExpectModal<TF_eDoc>([&](TF_eDoc& f) {
+        user::Click(f.btnEnvia);
+        log = Log(f);
+        for (int i = 0; i < f.RichProgresso->Lines()->Count(); ++i)
+            if (f.RichProgresso->Lines()->Strings(i).rfind("NFe: 123", 0) == 0) {
+                EXPECT_EQ(f.RichProgresso->LineColor(i), clRed);
+            }
+        user::Click(f.B_Sair);
+    });
+    EXPECT_EQ(t->gerenciarNFe(10).situacao, "D");
+    EXPECT_TRUE(Contem(log, "NFe: 123 : Código 208  Rejeicao: CNPJ do destinatario invalido")) << JoinStrings(log, "\n");
+    auto descarta = manager.Pedidos("/ManagerAPIWeb/nfe/descarta");
+    ASSERT_EQ(descarta.size(), 1u);
+    EXPECT_EQ(descarta[0].Campo("chaveNota"), kChave);
+}
+
+TEST_F(EDoc, RefusalsBeforeAnySend) {
+    // automatic numbering at the service
+    manager.Responde("/ManagerAPIWeb/nfe/modo", {"ModoOperacao=Normal\r\nNumeroAutomatico=1"});
+    TF_eDoc* t = Tela();
+    std::vector<std::string> log;
+    ui.ExpectModal<TF_eDoc>([&](TF_eDoc& f) {
+        user::Click(f.btnEnvia);
+        log = Log(f);
+        // a note in typing is not resolved
+        ui.ExpectMessage("Atenção! Somente é permitido resolver NFe em Processamento!\rUtilize o botão enviar caso tenha NFe em Digitação.");
+        user::Click(f.btnResolve);
+        user::Click(f.B_Sair);
+    });
+    t->gerenciarNFe(10);
+    EXPECT_TRUE(Contem(log, "Atenção! Operação não permitida!\r    O ducumento NF-e está com numeração\r      automática ativa no ManagerEdoc."))
+        << JoinStrings(log, "\n");
+    EXPECT_TRUE(manager.Pedidos("/ManagerAPIWeb/nfe/envia").empty());
+    EXPECT_EQ(Situacao(), "D");
+
+    // the service unreachable while the screen opens: send, resolve and cancel refuse at once
+    manager.Status("/ManagerAPIWeb/nfe/modo", 500);
+    t = Tela();
+    ui.ExpectModal<TF_eDoc>([&](TF_eDoc& f) {
+        EXPECT_TRUE(f.FSemControle);
+        EXPECT_TRUE(f.pnlStatusComunicacaoManager->Visible());
+        ui.ExpectMessage("Atenção! \"Não poder ser efetuado o Envio do Documento Fiscal\"! Processo sem Controle.");
+        user::Click(f.btnEnvia);
+        ui.ExpectMessage("Atenção! \"Não poder ser efetuado o Cancelamento do Documento Fiscal\"! Processo sem Controle.");
+        user::Click(f.btnCancela);
+        user::Click(f.B_Sair);
+    });
+    t->gerenciarNFe(10);
+}
+
+TEST_F(EDoc, ResolveFinishesAPendingNote) {
+    erp.Exec("UPDATE KODRU_NFE.NOTA_FISCAL SET SITUACAO = 'P'");
+    manager.Responde("/ManagerAPIWeb/nfe/consulta",
+                     {Linha("Enviada", "Lote em processamento", "105"), Linha("Autorizada", "Autorizado o uso da NF-e")});
+    manager.Responde("/ManagerAPIWeb/nfe/resolve", {"OK|Resolvido"});
+    manager.Responde("/ManagerAPIWeb/nfe/xml", {"<nfeProc>com exception no texto livre</nfeProc>"});
+    TF_eDoc* t = Tela();
+    ui.ExpectModal<TF_eDoc>([&](TF_eDoc& f) {
+        user::Click(f.btnResolve);
+        user::Click(f.B_Sair);
+    });
+    EXPECT_EQ(t->gerenciarNFe(10).situacao, "A");
+    EXPECT_EQ(manager.Pedidos("/ManagerAPIWeb/nfe/resolve").at(0).Campo("chaveNota"), kChave);
+    // an authorised XML is kept even when its free text holds the word
+    EXPECT_EQ(erp.Value("SELECT ARQUIVO_NFE FROM KODRU_NFE.NOTA_FISCAL WHERE ID_NOTA_FISCAL = 10").AsString(),
+              "<nfeProc>com exception no texto livre</nfeProc>");
+}
+
+TEST_F(EDoc, CancellationOfAnAuthorisedNote) {
+    erp.Exec("UPDATE KODRU_NFE.NOTA_FISCAL SET SITUACAO = 'A'");
+    manager.Responde("/ManagerAPIWeb/nfe/cancela", {"OK|135|Cancelamento de NF-e homologado"});
+    manager.Responde("/ManagerAPIWeb/nfe/consulta",
+                     {Linha("Cancelada", "Cancelamento de NF-e homologado", "135"),
+                      "<![CDATA[<procCancNFe versao=\"1.00\"><x/></procCancNFe>]]>"});
+    RegistraDialogoCancelamentoEdoc([](TF_eDoc& tela, const std::string& reimprime) {
+        EXPECT_EQ(reimprime, "1");
+        tela.dadosCancelamento("Erro de digitacao & valor = errado", "Erro", true, 0, 0, 0);
+    });
+    TF_eDoc* t = Tela();
+    std::vector<std::string> log;
+    ui.ExpectModal<TF_eDoc>([&](TF_eDoc& f) {
+        ui.ExpectMessage("Deseja realmente Cancelar esta(s) NFe(s)?").Answer(mrYes);
+        user::Click(f.btnCancela);
+        log = Log(f);
+        EXPECT_TRUE(f.GroupCancelamento->Visible()) << JoinStrings(log, "\n");
+        user::Click(f.B_Sair);
+    });
+    EXPECT_EQ(t->gerenciarNFe(10).situacao, "C");
+    auto c = manager.Pedidos("/ManagerAPIWeb/nfe/cancela");
+    ASSERT_EQ(c.size(), 1u);
+    EXPECT_EQ(c[0].Campo("Justificativa"), "Erro de digitacao & valor = errado");
+    EXPECT_EQ(c[0].Campo("ChaveNota"), kChave);
+    EXPECT_EQ(c[0].Campo("Grupo"), "FRIGO");
+    EXPECT_EQ(erp.Value("SELECT NUMERO_PROTOCOLO_CANCELAMENTO FROM KODRU_NFE.NOTA_FISCAL WHERE ID_NOTA_FISCAL = 10").AsString(),
+              "135260000009999");
+    EXPECT_EQ(erp.Value("SELECT XML_CANCELAMENTO FROM KODRU_NFE.NOTA_FISCAL WHERE ID_NOTA_FISCAL = 10").AsString(),
+              "<procCancNFe versao=\"1.00\"><x/></procCancNFe>");
+    EXPECT_EQ(erp.Value("SELECT JUSTIFICATIVA_CANCELAMENTO FROM KODRU_NFE.NOTA_FISCAL WHERE ID_NOTA_FISCAL = 10").AsString(),
+              "Erro de digitacao & valor = errado");
+    EXPECT_TRUE(Contem(log, "Cancelamento de NF-e homologado")) << JoinStrings(log, "\n");
+    RegistraDialogoCancelamentoEdoc({});
+}
+
+TEST_F(EDoc, InTheCountryModeOnlyErrorsComeAsBoxes) {
+    erp.SetConfig({{"CODIGO_PAIS_EMPRESA", 5860}});
+    manager.Responde("/ManagerAPIWeb/nfe/envia", {"OK"});
+    manager.Responde("/ManagerAPIWeb/nfe/consulta", {Linha("Rejeitada", "Rejeicao: IE invalida", "209")});
+    TF_eDoc* t = Tela();
+    ui.ExpectModal<TF_eDoc>([&](TF_eDoc& f) {
+        ui.ExpectMessage("Ocorreu um erro ao tentar executar o processo solicitado. Segue abaixo o erro retornado.\r"
+                         "NFe: 123 : Código 209  Rejeicao: IE invalida");
+        user::Click(f.btnEnvia);
+        user::Click(f.B_Sair);
+    });
+    t->gerenciarNFe(10);
+}
+
+}  // namespace
