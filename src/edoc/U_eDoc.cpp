@@ -260,6 +260,19 @@ void TF_eDoc::exibirLog(const std::string& texto, TColor cor) {
     Application->ProcessMessages();
 }
 
+void TF_eDoc::Registra_Log_Retorno(const std::string& form, const std::string& action, const std::string& obs) {
+    try {
+        QueryPtr q = Consulta("INSERT INTO kodru.log_kodru (usuario, data, form, action, observacao) "
+                              "VALUES (USER, SYSDATE, :form, :action, :obs)");
+        q->ParamByName("form")->SetAsString(form);
+        q->ParamByName("action")->SetAsString(action);
+        q->ParamByName("obs")->SetAsString(obs);
+        q->ExecSQL();
+    } catch (const std::exception& e) {
+        throw Exception("Problemas ao registrar o log do e-Doc!\r" + std::string(e.what()));
+    }
+}
+
 void TF_eDoc::limparLog() { RichProgresso->Lines()->Clear(); }
 
 void TF_eDoc::habilitarBotoes(bool habilitar, bool extras) {

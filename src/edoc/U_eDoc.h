@@ -82,6 +82,9 @@ public:
 
     // ------------------------------------------------------------ shared services
     void exibirLog(const std::string& texto, TColor cor);
+    // One audit row: it joins the connection's open transaction when there is one (never commits
+    // another's work) and a failure is raised to the caller.
+    void Registra_Log_Retorno(const std::string& form, const std::string& action, const std::string& obs);
     void habilitarBotoes(bool habilitar, bool extras);
     TQuery* datasetDocumentoAtual();
     void setarParametrosEDoc(const Variant& CNPJ);

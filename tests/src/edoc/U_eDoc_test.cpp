@@ -283,4 +283,19 @@ TEST_F(EDoc, InTheCountryModeOnlyErrorsComeAsBoxes) {
     t->gerenciarNFe(10);
 }
 
+TEST_F(EDoc, TheAuditRowNeverCommitsWorkLeftOpen) {
+    TF_eDoc* t = Tela();
+    db.StartTransaction();
+    std::unique_ptr<TQuery, TComponentFree> q(new TQuery(nullptr));
+    q->DatabaseName = "Data_Base";
+    q->SQL.SetText("UPDATE KODRU_NFE.NOTA_FISCAL SET SERIE = '9'");
+    q->ExecSQL();
+    t->Registra_Log_Retorno("F_eDoc", "insert", "Retorno MDFE - 45: 'ok': 100");
+    db.Rollback();
+    EXPECT_EQ(erp.Value("SELECT SERIE FROM KODRU_NFE.NOTA_FISCAL WHERE ID_NOTA_FISCAL = 10").AsString(), "1");
+    EXPECT_EQ(erp.Value("SELECT COUNT(*) FROM KODRU.LOG_KODRU").AsInteger(), 0);
+    t->Registra_Log_Retorno("F_eDoc", "insert", "Retorno MDFE - 45: 'ok': 100");
+    EXPECT_EQ(erp.Value("SELECT OBSERVACAO FROM KODRU.LOG_KODRU").AsString(), "Retorno MDFE - 45: 'ok': 100");
+}
+
 }  // namespace
