@@ -330,6 +330,16 @@ public:
     void BotaoDistribuicao(const std::string& Campo);
     // The sum of the current item's expense values over its visible lines.
     double ValorTotalDistribuicaoDespesa();
+    // The side boxes: expense contract and instalment, occurrence reports, cattle orders (_Laterais).
+    void LigaEventosPaineisLaterais();
+    void LimpaContrato();
+    void btnContratoClick(TObject* Sender);
+    void edtContratoExit(TObject* Sender);
+    void btnParcelaClick(TObject* Sender);
+    void edtParcelaExit(TObject* Sender);
+    void edtDataVencimentoExit(TObject* Sender);
+    void btnAdicionaBOClick(TObject* Sender);
+    void btnAdicionaOcAnimaisClick(TObject* Sender);
     TcxGridDBColumn *cxGrid5DBCodigoContaContabil = nullptr, *cxGrid5DBConta = nullptr, *cxGrid5DBCodObjetoCusto = nullptr,
                     *cxGrid5DBObjetoCusto = nullptr, *cxGrid5DBValor = nullptr;
 

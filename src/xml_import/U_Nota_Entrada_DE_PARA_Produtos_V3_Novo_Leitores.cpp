@@ -268,8 +268,27 @@ std::string TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::MontaPesquisa(int Tipo) {
     int campo = 2;
     switch (Tipo) {
         case 0:
-            sql = "SELECT CODIGO_MATERIAL \"Código Material\", NVL(NOME, DESCRICAO) \"Descrição\" FROM KODRU_MAT.MATERIAL "
-                  "WHERE NVL(SITUACAO, 'D') = 'D' ORDER BY CODIGO_MATERIAL";
+            if (ExistemOrdensListadas()) {
+                // The listed orders' materials first, then every active one; the keys sit in key list 97.
+                sql = "SELECT I.CODIGO_MATERIAL \"Código\", I.ANO_ORDEM_COMPRA || '/' || I.NUMERO_ORDEM_COMPRA \"Ordem Compra\", "
+                      "NVL(M.NOME, M.DESCRICAO) \"Descrição\" FROM KODRU_MAT.ITEM_COMPRA I, KODRU_MAT.MATERIAL M "
+                      "WHERE M.CODIGO_MATERIAL = I.CODIGO_MATERIAL AND " +
+                      CondicaoOrdensListadas("I.ANO_ORDEM_COMPRA || '/' || I.NUMERO_ORDEM_COMPRA") +
+                      " UNION ALL SELECT CODIGO_MATERIAL, NULL, NVL(NOME, DESCRICAO) FROM KODRU_MAT.MATERIAL "
+                      "WHERE NVL(SITUACAO, 'D') = 'D' ORDER BY 2, 1";
+            } else {
+                sql = "SELECT CODIGO_MATERIAL \"Código Material\", CODIGO_PRODUTO_IMPORTACAO \"Código Produto\", "
+                      "NVL(NOME, DESCRICAO) \"Descrição\" FROM KODRU_MAT.MATERIAL WHERE NVL(SITUACAO, 'D') = 'D'";
+                const double boletim = RxMemoryBO->Active() && !RxMemoryBO->IsEmpty()
+                                           ? NumeroDe(RxMemoryBO->FieldByName("ID_BOLETIM_OCORRENCIA_DEV")->Value())
+                                           : 0;
+                if (solicita_boletim_ocorrencia == 1 && boletim > 0)
+                    sql += " AND CODIGO_MATERIAL IN (SELECT P.CODIGO_MATERIAL FROM KODRU_VEN.BOLETIM_OCORRENCIA_DEV_ITEM B, "
+                           "KODRU_VEN.PRODUTO P WHERE B.ID_BOLETIM_OCORRENCIA_DEV = " + FloatToStr(boletim) +
+                           " AND P.SEQUENCIAL_PRODUTO = B.SEQUENCIAL_PRODUTO)";
+                sql += " ORDER BY CODIGO_MATERIAL";
+                campo = 3;
+            }
             break;
         case 1: {
             MontaRegraCfop();
@@ -312,6 +331,45 @@ std::string TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::MontaPesquisa(int Tipo) {
                   "WHERE EXISTS (SELECT 1 FROM KODRU_MAT.CONVERSAO_UNIDADE C WHERE C.UNIDADE_MEDIDA_CONVERSAO = "
                   "U.CODIGO_UNIDADE_MEDIDA AND C.CODIGO_MATERIAL = " + material + ") ORDER BY U.CODIGO_UNIDADE_MEDIDA";
             break;
+        case 8: {
+            // Commitments the material's group allows: its own account, the accounts listed for its
+            // family and group, or every one when the group allows all consumption accounts.
+            const std::string base =
+                " FROM KODRU_MAT.GRUPO G, KODRU_MAT.MATERIAL M, KODRU_GER.EMPENHO P, KODRU_GER.GRUPO_EMPENHO GE"
+                " WHERE G.CODIGO_FAMILIA = M.CODIGO_FAMILIA AND G.CODIGO_GRUPO = M.CODIGO_GRUPO"
+                " AND P.CODIGO_GRUPO_EMPENHO = GE.CODIGO_GRUPO_EMPENHO AND GE.TIPO IN ('D', 'I') AND P.ATIVO = 1"
+                " AND M.CODIGO_MATERIAL = " + material;
+            sql = "SELECT \"Conta Contábil\", \"Descrição\" FROM (SELECT DISTINCT P.CODIGO_EMPENHO \"Conta Contábil\", P.DESCRICAO "
+                  "\"Descrição\"" + base + " AND G.CODIGO_EMPENHO = P.CODIGO_EMPENHO AND NVL(G.PERMITE_TODAS_CONTAS_CONSUMO, 0) = 0"
+                  " UNION SELECT DISTINCT P.CODIGO_EMPENHO, P.DESCRICAO" + base +
+                  " AND G.CODIGO_EMPENHO IS NULL AND NVL(G.PERMITE_TODAS_CONTAS_CONSUMO, 0) = 0 AND EXISTS (SELECT 1 FROM"
+                  " KODRU_MAT.GRUPO_OBJETO_EMPENHO GOE WHERE GOE.CODIGO_FAMILIA = M.CODIGO_FAMILIA AND GOE.CODIGO_GRUPO ="
+                  " M.CODIGO_GRUPO AND GOE.CODIGO_EMPENHO = P.CODIGO_EMPENHO)"
+                  " UNION SELECT DISTINCT P.CODIGO_EMPENHO, P.DESCRICAO" + base + " AND G.PERMITE_TODAS_CONTAS_CONSUMO = 1)"
+                  " ORDER BY 1";
+            break;
+        }
+        case 9: {
+            sql = "SELECT O.CODIGO_OBJETO_CUSTO \"Código\", O.DESCRICAO \"Descrição\" FROM KODRU_GER.OBJETO_CUSTO O, "
+                  "KODRU_GER.OBJETO_CUSTO_FUNCIONARIO C, KODRU_RH.FUNCIONARIO F WHERE O.CODIGO_OBJETO_CUSTO = C.CODIGO_OBJETO_CUSTO "
+                  "AND F.CODIGO_FUNCIONARIO = C.CODIGO_FUNCIONARIO AND UPPER(F.USERNAME) = UPPER(USER) AND O.ATIVO = 1";
+            // An account of several cost objects offers only its own.
+            const double conta = RxMDistribuicaoCusto->Active() ? NumeroDe(RxMDistribuicaoCusto->FieldByName("CodigoContaContabil")->Value()) : 0;
+            auto q = std::unique_ptr<TQuery, TComponentFree>(Create<TQuery>(nullptr));
+            q->DatabaseName = "Data_Base";
+            q->SQL.SetText("SELECT C.CODIGO_CONTA_CONTABIL, (SELECT COUNT(*) FROM KODRU_FIS.CONTA_CONTABIL_OBJETO_CUSTO CO "
+                           "WHERE CO.CODIGO_CONTA_CONTABIL = C.CODIGO_CONTA_CONTABIL) OBJETOS FROM KODRU_FIS.CONTA_CONTABIL C "
+                           "WHERE C.CONTA = :CONTA AND (C.CODIGO_EMPRESA = :EMPRESA OR C.CODIGO_EMPRESA IN (SELECT F.CODIGO_EMPRESA "
+                           "FROM KODRU_FIS.FILIAL F WHERE F.CODIGO_EMPRESA_FILIAL = :EMPRESA))");
+            q->ParamByName("CONTA")->SetAsFloat(conta);
+            q->ParamByName("EMPRESA")->SetAsFloat(CodigoEmpresa);
+            q->Open();
+            if (!q->IsEmpty() && q->FieldByName("OBJETOS")->AsFloat() > 1)
+                sql += " AND EXISTS (SELECT 1 FROM KODRU_FIS.CONTA_CONTABIL_OBJETO_CUSTO CO WHERE CO.CODIGO_OBJETO_CUSTO = "
+                       "O.CODIGO_OBJETO_CUSTO AND CO.CODIGO_CONTA_CONTABIL = " + FloatToStr(q->Fields[0]->AsFloat()) + ")";
+            sql += " ORDER BY O.CODIGO_OBJETO_CUSTO";
+            break;
+        }
         case 10:
             sql = "SELECT DISTINCT S.NOTA_SAIDA \"Nota Saída\", S.DATA_SAIDA \"Data Saída\" FROM KODRU_MAT.NOTA_SAIDA S, "
                   "KODRU_VEN.CATEGORIA_PEDIDO P, KODRU_FIN.CLIENTE C, KODRU_MAT.FORNECEDOR F WHERE S.SITUACAO = 'I' "

@@ -49,6 +49,7 @@ void TForm3::LigaEventosPedidosRateio() {
     };
     RxMDistribuicaoCusto->OnFilterRecord = [this](TDataSet* d, bool& aceita) { RxMDistribuicaoCustoFilterRecord(d, aceita); };
     LigaEventosDistribuicao();
+    LigaEventosPaineisLaterais();
 }
 
 void TForm3::AtualizaListaOrdemCompra() {

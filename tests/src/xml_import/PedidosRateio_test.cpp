@@ -10,6 +10,7 @@
 #include "platform/data/DBTables.h"
 #include "platform/ui/testing/GTestUI.h"
 #include "src/core/C_PesquisaGlobal.h"
+#include "src/core/C_PesquisaGlobal5.h"
 #include "src/core/U_KODRU.h"
 #include "src/xml_import/U_Nota_Entrada_DE_PARA_Produtos_V3_Novo.h"
 #include "src/xml_import/U_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_V3.h"
@@ -352,4 +353,192 @@ TEST_F(LinhaViagem, ALineIsEnteredWithItsTripVehicleAccountAndFlags) {
     });
     f->BIncluirDistribuicao->Click();
     EXPECT_EQ(r->RecordCount(), 1);
+}
+
+// ---------------------------------------------------------------- side boxes and account look-ups
+
+namespace {
+class Laterais : public PedidosRateio {
+protected:
+    void SetUp() override {
+        PedidosRateio::SetUp();
+        F_PesquisaGlobal5 = Create<TF_PesquisaGlobal5>(Application);
+        erp.Insert("KODRU_FIN.TIPO_CONTRATO", {{"ID_TIPO_CONTRATO", 1}, {"TIPO", "DP"}, {"DESCRICAO", "Despesa"}});
+        erp.Insert("KODRU_FIN.CONTRATO", {{"ID_CONTRATO", 50}, {"CODIGO_FORNECEDOR", 100}, {"DESCRICAO", "Limpeza"}, {"ID_TIPO_CONTRATO", 1}});
+        erp.Insert("KODRU_FIN.CONTRATO", {{"ID_CONTRATO", 60}, {"CODIGO_FORNECEDOR", 200}, {"DESCRICAO", "Vigilância"}, {"ID_TIPO_CONTRATO", 1}});
+        erp.Insert("KODRU_FIN.CONTRATO", {{"ID_CONTRATO", 70}, {"CODIGO_FORNECEDOR", 100}, {"DESCRICAO", "Quitado"}, {"ID_TIPO_CONTRATO", 1}});
+        auto titulo = [&](int seq, int contrato, const char* numero, int mes, double valor, bool pago) {
+            erp.Insert("KODRU_FIN.TITULO_PAGAR", {{"SEQUENCIAL_TITULO_PAGAR", seq}, {"ID_CONTRATO", contrato}, {"NUMERO_TITULO", numero},
+                                                  {"DATA_VENCIMENTO", Variant(EncodeDate(2024, mes, 10))}, {"VALOR", valor},
+                                                  {"DATA_BAIXA", pago ? Variant(EncodeDate(2024, 3, 1)) : Variant::Null()}});
+        };
+        titulo(1, 50, "50-1", 4, 200, false);
+        titulo(2, 50, "50-2", 5, 300, false);
+        titulo(3, 50, "50-3", 3, 100, true);
+        titulo(4, 60, "60-1", 4, 80, false);
+        titulo(5, 70, "70-1", 4, 90, true);
+        f->codFornec = 100;
+        f->edt_Data->SetDate(EncodeDate(2024, 5, 15));
+    }
+    void TearDown() override {
+        F_PesquisaGlobal5->Free();
+        F_PesquisaGlobal5 = nullptr;
+        PedidosRateio::TearDown();
+    }
+    // The look-up shows these first-column values; the row of Escolhe is chosen ("" cancels).
+    void Pesquisa(std::vector<std::string> esperado, const std::string& escolhe) {
+        ui.ExpectModal<TF_PesquisaGlobal5>([esperado, escolhe](TF_PesquisaGlobal5& p) {
+            std::vector<std::string> visto;
+            for (p.Query->First(); !p.Query->Eof(); p.Query->Next()) visto.push_back(p.Query->Fields[0]->AsString());
+            EXPECT_EQ(visto, esperado);
+            if (escolhe.empty()) return p.SetModalResult(mrCancel);
+            p.Query->Locate(p.Query->Fields[0]->FieldName, Variant(escolhe));
+            p.SetModalResult(mrOk);
+        });
+    }
+};
+}  // namespace
+
+TEST_F(Laterais, TheContractAndItsOpenInstalment) {
+    f->codFornec = 0;
+    f->edtContrato->SetText("50");
+    ui.ExpectMessage("É necessário informar o fornecedor!").Type(mtWarning);
+    f->btnContrato->Click();
+    EXPECT_EQ(f->edtContrato->Text(), "");
+    f->codFornec = 100;
+    // Only the supplier's contracts with something to pay.
+    Pesquisa({"50"}, "50");
+    f->btnContrato->Click();
+    EXPECT_EQ(f->edtContrato->Text(), "50");
+    EXPECT_EQ(f->txtContrato->Caption(), "Limpeza");
+    // Typed by hand, another supplier's contract is shown all the same.
+    f->edtContrato->SetText("60");
+    f->edtContratoExit(nullptr);
+    EXPECT_EQ(f->txtContrato->Caption(), "Vigilância");
+    f->edtContrato->SetText("");
+    ui.ExpectMessage("É necessário informar o contrato antes de pesquisar a parcela!").Type(mtWarning);
+    f->btnParcela->Click();
+    // The open instalments, latest due date first.
+    f->edtContrato->SetText("50");
+    Pesquisa({"2", "1"}, "2");
+    f->btnParcela->Click();
+    EXPECT_DOUBLE_EQ(f->SeqTituloPagar, 2);
+    EXPECT_EQ(f->NumeroTitulo, "50-2");
+    EXPECT_EQ(f->edtParcela->Text(), "50-2");
+    EXPECT_EQ(f->txtValor->Caption(), "300,00");
+    EXPECT_DOUBLE_EQ(static_cast<double>(f->edtDataVencimento->Date()), static_cast<double>(EncodeDate(2024, 5, 10)));
+    // An instalment of another contract, typed by hand, changes nothing.
+    f->edtParcela->SetText("60-1");
+    f->edtParcelaExit(nullptr);
+    EXPECT_EQ(f->NumeroTitulo, "50-2");
+    EXPECT_EQ(f->txtValor->Caption(), "300,00");
+    // An expense-contract category: a due date before the entry date is refused, the same day is not.
+    f->contrato_despesa = 1;
+    ui.ExpectMessage("Atenção! A data de entrada da nota não pode ser maior que a data de vencimento da parcela do título do contrato!")
+        .Type(mtWarning);
+    EXPECT_THROW(f->edtDataVencimentoExit(nullptr), EAbort);
+    f->edtDataVencimento->SetDate(EncodeDate(2024, 5, 15));
+    EXPECT_NO_THROW(f->edtDataVencimentoExit(nullptr));
+    // Without a contract a typed instalment is refused.
+    f->edtContrato->SetText("");
+    f->edtParcela->SetText("50-1");
+    ui.ExpectMessage("É necessário informar o contrato!").Type(mtWarning);
+    EXPECT_THROW(f->edtParcelaExit(nullptr), EAbort);
+    EXPECT_EQ(f->NumeroTitulo, "");
+}
+
+TEST_F(Laterais, OccurrenceReportsAndCattleOrdersAreAddedAndRemoved) {
+    f->IdEntidade = 10;
+    f->RxMemoryOcAnimais->Open();
+    ui.ExpectMessage("Cliente não encontrado! ").Type(mtWarning);
+    f->btnAdicionaBO->Click();
+    erp.Insert("KODRU_FIN.CLIENTE", {{"CODIGO_CLIENTE", 300}, {"ID_ENTIDADE", 10}, {"CGC", "07.361.529/0001-80"}, {"RAZAO_SOCIAL", "Matriz"}});
+    erp.Insert("KODRU_FIN.CLIENTE", {{"CODIGO_CLIENTE", 301}, {"CGC_MATRIZ", "07361529000180"}, {"RAZAO_SOCIAL", "Filial"}});
+    erp.Insert("KODRU_FIN.CLIENTE", {{"CODIGO_CLIENTE", 302}, {"RAZAO_SOCIAL", "Outro"}});
+    auto boletim = [&](int id, int cliente, int notaEntrada, const char* operacao) {
+        erp.Insert("KODRU_VEN.BOLETIM_OCORRENCIA_DEV", {{"ID_BOLETIM_OCORRENCIA_DEV", id}, {"CODIGO_EMPRESA", 1}, {"CODIGO_CLIENTE", cliente},
+                                                        {"NOTA_ENTRADA", notaEntrada}, {"OPERACAO", operacao}, {"SEQUENCIAL_PEDIDO", 900 + id},
+                                                        {"GERA_RECEPCAO_FISICA", 1}});
+    };
+    boletim(1, 300, 0, "I");
+    boletim(2, 301, 0, "P");
+    boletim(3, 302, 0, "I");  // another customer
+    boletim(4, 300, 1, "I");  // already in an invoice
+    boletim(5, 300, 0, "R");
+    erp.Insert("KODRU_VEN.BOLETIM_OCORRENCIA_DEV_ITEM", {{"ID_BOLETIM_OCORRENCIA_DEV_ITEM", 1}, {"ID_BOLETIM_OCORRENCIA_DEV", 2}, {"OPERACAO", "P"}});
+    erp.Insert("KODRU_MAT.NOTA_SAIDA", {{"SEQUENCIAL_NOTA_SAIDA", 1}, {"NOTA_SAIDA", 7788}, {"SEQUENCIAL_PEDIDO", 902}});
+    Pesquisa({"1", "2"}, "1");
+    ui.ExpectMessage("Não foram encontrados itens para este B.O. selecionado ! Favor verificar este B.O. ").Type(mtWarning);
+    f->btnAdicionaBO->Click();
+    EXPECT_EQ(f->RxMemoryBO->RecordCount(), 0);
+    Pesquisa({"1", "2"}, "2");
+    f->btnAdicionaBO->Click();
+    ASSERT_EQ(f->RxMemoryBO->RecordCount(), 1);
+    EXPECT_EQ(f->RxMemoryBO->FieldByName("NF")->AsString(), "7788");
+    EXPECT_EQ(f->RxMemoryBO->FieldByName("TIPO_DEVOLUCAO")->AsString(), "Parcial");
+    EXPECT_EQ(f->RxMemoryBO->FieldByName("DESC_RECEPCAO_FISICA")->AsString(), "Sim");
+    ui.ExpectMessage("Confirma exclusão do registro selecionado?").Answer(mrNo);
+    f->btnExcluiBO->Click();
+    EXPECT_EQ(f->RxMemoryBO->RecordCount(), 1);
+    ui.ExpectMessage("Confirma exclusão do registro selecionado?").Answer(mrYes);
+    f->btnExcluiBO->Click();
+    EXPECT_EQ(f->RxMemoryBO->RecordCount(), 0);
+
+    erp.Insert("KODRU_VEN.ENTIDADE", {{"ID_ENTIDADE", 40}, {"NOME", "João Pecuarista"}});
+    erp.Insert("KODRU_PEC.PECUARISTA", {{"ID_ENTIDADE", 40}});
+    erp.Insert("KODRU_PEC.PROPRIEDADE_RURAL", {{"ID_PROPRIEDADE_RURAL", 8}, {"ID_ENTIDADE", 40}, {"DESCRICAO", "Fazenda Boa Vista"}});
+    erp.Insert("KODRU_PEC.ORDEM_COMPRA_GADO", {{"ID_ORDEM_COMPRA_GADO", 31}, {"ID_PROPRIEDADE_RURAL", 8}, {"VALOR_TOTAL", 15000.5},
+                                                {"DATA_EMISSAO", Variant(EncodeDate(2024, 3, 1))}});
+    erp.Insert("KODRU_PEC.ORDEM_COMPRA_GADO", {{"ID_ORDEM_COMPRA_GADO", 32}, {"ID_PROPRIEDADE_RURAL", 8}, {"VALOR_TOTAL", 0},
+                                                {"DATA_EMISSAO", Variant(EncodeDate(2024, 3, 2))}});
+    // The same order twice gives two rows.
+    for (int i = 0; i < 2; ++i) {
+        Pesquisa({"31"}, "31");
+        f->btnAdicionaOcAnimais->Click();
+    }
+    ASSERT_EQ(f->RxMemoryOcAnimais->RecordCount(), 2);
+    EXPECT_EQ(f->RxMemoryOcAnimais->FieldByName("PECUARISTA")->AsString(), "João Pecuarista");
+    EXPECT_EQ(f->RxMemoryOcAnimais->FieldByName("PROPRIEDADE")->AsString(), "Fazenda Boa Vista");
+    EXPECT_DOUBLE_EQ(f->RxMemoryOcAnimais->FieldByName("VALOR_TOTAL")->AsFloat(), 15000.5);
+}
+
+TEST_F(Laterais, TheDistributionsAccountAndCostObjectLookUps) {
+    erp.Exec("UPDATE KODRU_MAT.MATERIAL SET CODIGO_FAMILIA = 1, CODIGO_GRUPO = CODIGO_MATERIAL");
+    erp.Insert("KODRU_GER.GRUPO_EMPENHO", {{"CODIGO_GRUPO_EMPENHO", 1}, {"TIPO", "D"}});
+    erp.Insert("KODRU_GER.GRUPO_EMPENHO", {{"CODIGO_GRUPO_EMPENHO", 2}, {"TIPO", "R"}});
+    erp.Exec("UPDATE KODRU_GER.EMPENHO SET CODIGO_GRUPO_EMPENHO = 1, ATIVO = 1");
+    erp.Insert("KODRU_GER.EMPENHO", {{"CODIGO_EMPENHO", 3009}, {"DESCRICAO", "Receita"}, {"CODIGO_GRUPO_EMPENHO", 2}, {"ATIVO", 1}});
+    erp.Insert("KODRU_GER.EMPENHO", {{"CODIGO_EMPENHO", 3010}, {"DESCRICAO", "Inativa"}, {"CODIGO_GRUPO_EMPENHO", 1}, {"ATIVO", 0}});
+    // 20's group has its own account; 21's lists two; 22's allows every consumption account.
+    erp.Insert("KODRU_MAT.GRUPO", {{"CODIGO_FAMILIA", 1}, {"CODIGO_GRUPO", 20}, {"CODIGO_EMPENHO", 3002}});
+    erp.Insert("KODRU_MAT.GRUPO", {{"CODIGO_FAMILIA", 1}, {"CODIGO_GRUPO", 21}});
+    for (int c : {3001, 3003}) erp.Insert("KODRU_MAT.GRUPO_OBJETO_EMPENHO", {{"CODIGO_FAMILIA", 1}, {"CODIGO_GRUPO", 21}, {"CODIGO_EMPENHO", c}});
+    erp.Insert("KODRU_MAT.GRUPO", {{"CODIGO_FAMILIA", 1}, {"CODIGO_GRUPO", 22}, {"PERMITE_TODAS_CONTAS_CONSUMO", 1}});
+    for (auto [produto, contas] : {std::pair<const char*, std::vector<std::string>>{"20", {"3002"}},
+                                   {"21", {"3001", "3003"}},
+                                   {"22", {"3001", "3002", "3003"}}}) {
+        SCOPED_TRACE(produto);
+        Linha(produto);
+        f->RxMDistribuicaoCusto->SetFiltered(false);
+        f->RxMDistribuicaoCusto->Append();
+        Pesquisa(contas, contas.back());
+        f->BotaoDistribuicao("CodigoContaContabil");
+        EXPECT_EQ(f->RxMDistribuicaoCusto->FieldByName("CodigoContaContabil")->AsString(), contas.back());
+        f->RxMDistribuicaoCusto->Cancel();
+    }
+    // The user's cost objects; an account of several cost objects offers only its own.
+    erp.Insert("KODRU_RH.FUNCIONARIO", {{"CODIGO_FUNCIONARIO", 5}, {"USERNAME", erp.User()}});
+    for (int o : {600, 601, 602}) {
+        erp.Insert("KODRU_GER.OBJETO_CUSTO", {{"CODIGO_OBJETO_CUSTO", o}, {"DESCRICAO", "OC " + std::to_string(o)}, {"ATIVO", 1}});
+        erp.Insert("KODRU_GER.OBJETO_CUSTO_FUNCIONARIO", {{"CODIGO_OBJETO_CUSTO", o}, {"CODIGO_FUNCIONARIO", 5}});
+    }
+    erp.Insert("KODRU_GER.OBJETO_CUSTO", {{"CODIGO_OBJETO_CUSTO", 700}, {"DESCRICAO", "De outro"}, {"ATIVO", 1}});
+    for (int o : {601, 602}) erp.Insert("KODRU_FIS.CONTA_CONTABIL_OBJETO_CUSTO", {{"CODIGO_CONTA_CONTABIL", 13001}, {"CODIGO_OBJETO_CUSTO", o}});
+    f->RxMDistribuicaoCusto->Append();
+    Pesquisa({"600", "601", "602"}, "");
+    EXPECT_EQ(f->MontaPesquisa(9), "");
+    f->RxMDistribuicaoCusto->FieldByName("CodigoContaContabil")->SetAsFloat(3001);
+    Pesquisa({"601", "602"}, "602");
+    f->BotaoDistribuicao("CodigoObjetoCusto");
+    EXPECT_EQ(f->RxMDistribuicaoCusto->FieldByName("ObjetoCusto")->AsString(), "OC 602");
 }
