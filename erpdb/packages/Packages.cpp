@@ -28,6 +28,7 @@ void RegisterStandardPackages(PackageRegistry& r) {
     Register_KODRU_NFE_DESCRICAO_SITUACAO(r);
     Register_KODRU_NFE_DESCRICAO_FORMA_EMISSAO(r);
     Register_KODRU_NFE_DESCRICAO_SITUACAO_TELAS(r);
+    Register_KODRU_NFE_PKG_NOTA_FISCAL_EPEC(r);
     Register_KODRU_MAT_PKG_ITEM_ENTRADA(r);
     Register_KODRU_MAT_PKG_ITEM_ENTRADA_BEM_CIAP(r);
     Register_KODRU_MAT_PKG_LOTE_VALIDADE(r);

@@ -32,6 +32,7 @@ void Register_KODRU_FIN_PROCURA_CONTA_EMPENHO(PackageRegistry& r);
 void Register_KODRU_MAT_GERAR_NUMERO_NFE(PackageRegistry& r);
 void Register_KODRU_NFE_DESCRICAO_SITUACAO(PackageRegistry& r);
 void Register_KODRU_NFE_DESCRICAO_FORMA_EMISSAO(PackageRegistry& r);
+void Register_KODRU_NFE_PKG_NOTA_FISCAL_EPEC(PackageRegistry& r);
 void Register_KODRU_NFE_DESCRICAO_SITUACAO_TELAS(PackageRegistry& r);
 void Register_KODRU_MAT_PKG_ITEM_ENTRADA(PackageRegistry& r);
 void Register_KODRU_MAT_PKG_ITEM_ENTRADA_BEM_CIAP(PackageRegistry& r);
