@@ -20,6 +20,7 @@
 #include "host/client/Demo.h"
 #include "host/client/Host.h"
 #include "host/client/Settings.h"
+#include "tests/support/fakes/DocumentoAssinado.h"
 
 namespace {
 
@@ -41,8 +42,9 @@ void Troca(std::string& t, const std::string& de, const std::string& para) {
     for (size_t p = t.find(de); p != std::string::npos; p = t.find(de, p + para.size())) t.replace(p, de.size(), para);
 }
 
-// The demo NF-e under another number: nNF, the key's number field and its check digit.
-std::string Variante(int numero) {
+// The demo NF-e under another number: nNF, the key's number field and its check digit, signed
+// again by the supplier.
+std::string Variante(int numero, const vs::fakes::SefazCertificados& signatario) {
     std::string xml = vs::erpdb::demo::Documento(vs::erpdb::demo::kNFeRegular)->texto;
     const std::string chave = "35261218734205000166550010000314571528164932";
     char n9[16];
@@ -52,7 +54,7 @@ std::string Variante(int numero) {
     Troca(xml, chave, nova);
     Troca(xml, "<nNF>31457</nNF>", "<nNF>" + std::to_string(numero) + "</nNF>");
     Troca(xml, "<cDV>2</cDV>", "<cDV>" + nova.substr(43) + "</cDV>");
-    return xml;
+    return vs::fakes::AssinaDocumento(xml, "NFe" + nova, signatario);
 }
 
 // Runs f with the standard output thrown away (the account of every import).
@@ -116,11 +118,12 @@ int main(int argc, char** argv) {
     };
     e.pastaSaida = (home / "impressoes").string();
 
+    auto signatario = vs::fakes::SefazCertificados::Gera((home / "fornecedor").string(), "18734205000166", "assina");
     std::vector<double> tempos;
     std::string falta;
     for (int i = 0; i < n; ++i) {
         fs::path f = home / "docs" / ("nfe-" + std::to_string(i) + ".xml");
-        std::ofstream(f, std::ios::binary) << Variante(40000 + i);
+        std::ofstream(f, std::ios::binary) << Variante(40000 + i, signatario);
         auto t0 = Clock::now();
         Resultado r = Calado([&] { return Importa(e, f.string(), false); });
         auto t1 = Clock::now();

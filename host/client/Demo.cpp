@@ -203,7 +203,7 @@ void Conta(Estrada& e, double seq, const std::string& chave, const Passos& p) {
     std::printf("   payables   %zu\n", tit.size());
     for (const auto& t : tit)
         std::printf("     title %-12s due %s  %12s\n", Texto(t[0]).c_str(), Data(t[1]).c_str(), Dinheiro(t[2]).c_str());
-    if (!chave.empty()) {
+    if (!chave.empty() && Texto(n[2]) != "CTe") {
         Linhas man = s.Query(
             "SELECT EVENTO, DATA_EVENTO, USUARIO FROM KODRU_NFE.HISTORICO_MANIFESTO WHERE CHAVE_ACESSO = :c "
             "ORDER BY ID_HISTORICO_MANIFESTO",

@@ -142,9 +142,10 @@ void FakeAuthority::Start(vs::erpdb::Database& db, const std::string& folder, bo
     fake->Start();
     std::string config = vs::os::ExecutableFolder() + "nfeConfig.ini";
     fake->EscreveConfiguracao(config, certificates);
+    fake->EscreveConfiguracao(vs::os::ExecutableFolder() + "cteConfig.ini", certificates);
     if (tell)
-        std::printf("velmorra-host: fake tax authority started on loopback (%s); the NF-e component's %s points at it, "
-                    "nothing leaves the machine\n",
+        std::printf("velmorra-host: fake tax authority started on loopback (%s); the NF-e and CT-e components' %s and "
+                    "cteConfig.ini point at it, nothing leaves the machine\n",
                     fake->Url("NFeRecepcaoEvento").c_str(), config.c_str());
 }
 

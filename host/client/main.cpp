@@ -177,7 +177,13 @@ int Run(const Options& o) {
         e.publica = [&](const std::string& k, const std::string& x) {
             bool cte = x.find("<cteProc") != std::string::npos;
             if (!cte) manager.Publish(k, x);
-            if (authority.fake) cte ? authority.fake->PublicaCTe(k, x) : authority.fake->PublicaNFe(k, x);
+            if (!authority.fake) return;
+            if (cte) {
+                authority.fake->PublicaCTe(k, x);
+                authority.fake->SituacaoCTe(k, 100, "Autorizado o uso do CT-e");
+            } else {
+                authority.fake->PublicaNFe(k, x);
+            }
         };
         e.pastaSaida = vs::host::DataFolder() + "/impressoes";
         e.empresa = std::strtod(o.company.c_str(), nullptr);

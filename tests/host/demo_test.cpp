@@ -17,6 +17,7 @@
 
 #include "erpdb/demo/DemoData.h"
 #include "erpdb/engine/Engine.h"
+#include "tests/support/fakes/DocumentoAssinado.h"
 
 namespace {
 
@@ -168,6 +169,12 @@ TEST_F(HostRoad, ImportRefusesWhatTheSystemRefusesWithItsMessage) {
         std::ofstream(f, std::ios::binary) << texto;
         return f.string();
     };
+    // A changed document carries its supplier's new signature, or the inbox refuses it as forged.
+    auto signatario = vs::fakes::SefazCertificados::Gera((home / "fornecedor").string(), "28390561000163", "assina");
+    auto Assina = [&](const std::string& t) {
+        std::string id = t.substr(t.find("Id=\"NFe") + 4, 47);
+        return vs::fakes::AssinaDocumento(t, id, signatario);
+    };
     auto Troca = [](std::string t, const std::string& de, const std::string& para) {
         for (size_t p = t.find(de); p != std::string::npos; p = t.find(de, p + para.size())) t.replace(p, de.size(), para);
         return t;
@@ -186,10 +193,10 @@ TEST_F(HostRoad, ImportRefusesWhatTheSystemRefusesWithItsMessage) {
         const char* mensagem;
     };
     Caso casos[] = {
-        {"wrong layout version", Escreve("v3.xml", Troca(nfe, "versao=\"4.00\"", "versao=\"3.90\"")),
+        {"wrong layout version", Escreve("v3.xml", Assina(Troca(nfe, "versao=\"4.00\"", "versao=\"3.90\""))),
          "Versão de XML não suportada! Apenas permitida versão 4.00 do layout da NFe!"},
         // A supplier the company never bought from (a valid CNPJ of no entity), under a valid key.
-        {"unknown supplier", Escreve("desconhecido.xml", Desconhecido(nfe)), "Fornecedor não cadastrado"},
+        {"unknown supplier", Escreve("desconhecido.xml", Assina(Desconhecido(nfe))), "Fornecedor não cadastrado"},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
