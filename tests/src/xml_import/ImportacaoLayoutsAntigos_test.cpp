@@ -108,6 +108,26 @@ protected:
         d->Free();
         Application->ProcessMessages();
     }
+    // As the other callers drive a form: the factory's form for the layout, the document, the
+    // company and kind handed over, then shown modally.
+    void Direto(const std::string& texto, const std::string& especie, const std::string& versao,
+                const std::function<void(TForm3&)>& usuario, TComponent* dono = nullptr) {
+        TForm3* f = CriaFormularioImportacao(dono ? dono : lista, especie, versao);
+        ASSERT_NE(f, nullptr);
+        std::unique_ptr<TForm3, TComponentFree> guarda(f);
+        f->XMLDocument1->SetActive(false);
+        f->XMLDocument1->SetXML(texto);
+        f->ExecutaWS(especie);
+        f->CodigoEmpresa = 1;
+        f->UfEmpresa = "PR";
+        f->nEspecie = especie;
+        ui.ExpectModal(f->Name(), [&](TCustomForm&) {
+            usuario(*f);
+            f->SetModalResult(mrCancel);
+        });
+        f->ShowModal();
+        Application->ProcessMessages();
+    }
     void Categoria(TForm3& f, int categoria) {
         f.edt_Data->SetDate(EncodeDate(2026, 12, 15));
         f.edt_CategoriaEntrada->SetText(std::to_string(categoria));
@@ -269,4 +289,134 @@ TEST_F(LayoutsAntigos, AnNFe200AndItsCTe104GoThroughTheFirstGeneration) {
         user::Click(f.B_Grava);
     });
     ConfereCTe();
+}
+
+TEST_F(LayoutsAntigos, ASaveThatFailsWritesNothingAndEachGenerationReportsItsOwnWay) {
+    // The item the supplier's code does not map stays without material: the check refuses it.
+    Direto(Documento("nfe310-torvale-31457.xml"), "NFE", "3.10", [&](TForm3& f) {
+        Categoria(f, 1);
+        ui.ExpectMessage("Existe campo Para do produto que deve ser informado.");
+        try {
+            f.B_GravaClick(f.B_Grava);
+            ADD_FAILURE() << "saved";
+        } catch (const EAbort&) {
+            ADD_FAILURE() << "silent";
+        } catch (const Exception& e) {
+            EXPECT_EQ(e.Message.rfind("Importação não realizada!\r\r", 0), 0u) << e.Message;
+        }
+    });
+    Direto(Documento("nfe200-torvale-31457.xml"), "NFE", "2.00", [&](TForm3& f) {
+        Categoria(f, 1);
+        ui.ExpectMessage("Existe campo Para do produto que deve ser informado.");
+        // The first generation passes the refusal on as it came: the silent abort.
+        EXPECT_THROW(f.B_GravaClick(f.B_Grava), EAbort);
+    });
+    EXPECT_EQ(Conta("SELECT COUNT(*) FROM KODRU_MAT.NOTA_ENTRADA"), 0);
+    EXPECT_EQ(Conta("SELECT COUNT(*) FROM KODRU_FIN.TITULO_PAGAR WHERE SEQUENCIAL_NOTA_ENTRADA IS NOT NULL"), 0);
+}
+
+TEST_F(LayoutsAntigos, TwoImportsOfOneDocumentNeverBothCommit) {
+    const std::string nfe = Documento("nfe310-torvale-31457.xml");
+    // Two forms loaded with the same document before either saves.
+    Direto(nfe, "NFE", "3.10", [&](TForm3& primeira) {
+        Direto(nfe, "NFE", "3.10", [&](TForm3& segunda) {
+            for (TForm3* f : {&primeira, &segunda}) {
+                Categoria(*f, 1);
+                Material(*f, "TV-4105", "1004");
+                ColunasDeMaterial(*f);
+            }
+            ui.ExpectMessage("Documento 31457 - Dados Importados com sucesso.");
+            EsperaEditor();
+            primeira.B_GravaClick(primeira.B_Grava);
+            try {
+                segunda.B_GravaClick(segunda.B_Grava);
+                ADD_FAILURE() << "saved twice";
+            } catch (const Exception& e) {
+                EXPECT_NE(e.Message.find("Documento já importado"), std::string::npos) << e.Message;
+                EXPECT_EQ(e.Message.rfind("Importação não realizada!", 0), 0u) << e.Message;
+            }
+        }, Application);
+    });
+    EXPECT_EQ(Conta("SELECT COUNT(*) FROM KODRU_MAT.NOTA_ENTRADA WHERE CHAVE_ACESSO_NFE = :C", {{"C", Variant(kChaveNFe)}}), 1);
+    EXPECT_EQ(Conta("SELECT COUNT(*) FROM KODRU_FIN.TITULO_PAGAR WHERE SEQUENCIAL_NOTA_ENTRADA IS NOT NULL"), 2);
+}
+
+TEST_F(LayoutsAntigos, WhatTheUserConfirmsIsLearnedAndTheLastImportWins) {
+    // The category maps IPI 50 to "000"; the user confirms "049" instead, and TV-4105's material.
+    Direto(Documento("nfe310-torvale-31457.xml"), "NFE", "3.10", [&](TForm3& f) {
+        Categoria(f, 1);
+        Material(f, "TV-4105", "1004");
+        ColunasDeMaterial(f);
+        TDataSet* g = f.RxMemoryData;
+        for (g->First(); !g->Eof(); g->Next())
+            if (g->FieldByName("IpiDe")->AsString() == "50") {
+                g->Edit();
+                g->FieldByName("IpiPara")->SetAsString("049");
+                g->Post();
+            }
+        ui.ExpectMessage("Documento 31457 - Dados Importados com sucesso.");
+        EsperaEditor();
+        f.B_GravaClick(f.B_Grava);
+    });
+    auto ipi = erp.Rows("SELECT CODIGO_SITUACAO_IPI_PARA FROM KODRU_MAT.DEPARA_SITUACAO_TRIBUTARIA_IPI "
+                        "WHERE SEQUENCIAL_CATEGORIA_ENTRADA = 1 AND CODIGO_SITUACAO_IPI_DE = '050'");
+    ASSERT_EQ(ipi.size(), 1u);
+    EXPECT_EQ(ipi[0][0].AsString(), "049");
+    // The supplier's next document (another number, layout 2.00) maps by itself as confirmed.
+    std::string outra = Documento("nfe200-torvale-31457.xml");
+    for (auto [de, para] : {std::pair{std::string(kChaveNFe), std::string("35261218734205000166550010000314581528164935")},
+                            std::pair{std::string("<nNF>31457</nNF>"), std::string("<nNF>31458</nNF>")}})
+        for (std::size_t p; (p = outra.find(de)) != std::string::npos;) outra.replace(p, de.size(), para);
+    Direto(outra, "NFE", "2.00", [&](TForm3& f) {
+        Categoria(f, 1);
+        TDataSet* g = f.RxMemoryData;
+        int ipi050 = 0;
+        for (g->First(); !g->Eof(); g->Next()) {
+            if (g->FieldByName("ProdutoDe")->AsString() == "TV-4105") {
+                EXPECT_EQ(g->FieldByName("ProdutoPara")->AsString(), "1004");
+            }
+            if (g->FieldByName("IpiDe")->AsString() == "50") {
+                ++ipi050;
+                EXPECT_EQ(g->FieldByName("IpiPara")->AsString(), "049");
+            }
+        }
+        EXPECT_GT(ipi050, 0);
+    });
+}
+
+TEST_F(LayoutsAntigos, TheBatchDrivesTheFirstGenerationWithTheDocumentAndCompanyItHandsOver) {
+    // The NF-e the CT-e carries is already in, closed.
+    erp.Insert("KODRU_MAT.NOTA_ENTRADA", {{"SEQUENCIAL_NOTA_ENTRADA", 7001}, {"CODIGO_EMPRESA", 1}, {"NOTA_ENTRADA", 31457},
+                                          {"CHAVE_ACESSO_NFE", kChaveNFe}, {"SITUACAO", "F"}, {"CODIGO_FORNECEDOR", 201},
+                                          {"DATA_ENTRADA", EncodeDate(2026, 12, 12)}, {"DATA_EMISSAO", EncodeDate(2026, 12, 10)}});
+    // No source dialog exists: nothing of the form may come from one.
+    ASSERT_EQ(F_Dados_XML_Novo, nullptr);
+    TForm3* f = CriaFormularioImportacao(lista, "CTE", "1.04");
+    std::unique_ptr<TForm3, TComponentFree> guarda(f);
+    vImportacaoMultiCTe = true;
+    f->CodigoEmpresa = 1;
+    f->UfEmpresa = "PR";
+    f->nChaveAcesso = kChaveCTe;
+    f->nEspecie = "CTE";
+    f->XMLDocument1->SetActive(false);
+    f->XMLDocument1->SetXML(Documento("cte104-rodavia-88214.xml"));
+    f->ExecutaWS("CTE");
+    f->FormShow(f);
+    f->edt_DataEmi->SetDate(EncodeDate(2026, 12, 10));
+    Categoria(*f, 2);
+    ColunasDeMaterial(*f);
+    // The batch names the account the freight is charged to.
+    f->MultiCte_CONTA = 4101;
+    // Unattended: no box, no editor.
+    f->B_GravaClick(f);
+    vImportacaoMultiCTe = false;
+    auto c = Nota(kChaveCTe);
+    ASSERT_FALSE(c.empty());
+    // The invoice's supplier is the carrier's supplier code, never its entity's id.
+    EXPECT_EQ(c[3].AsInteger(), erp.Value("SELECT F.CODIGO_FORNECEDOR FROM KODRU_MAT.FORNECEDOR F, KODRU_VEN.ENTIDADE E "
+                                          "WHERE F.ID_ENTIDADE = E.ID_ENTIDADE AND E.CPF_CNPJ = '30917642000110'")
+                                    .AsInteger());
+    EXPECT_NE(c[3].AsInteger(), erp.Value("SELECT ID_ENTIDADE FROM KODRU_VEN.ENTIDADE WHERE CPF_CNPJ = '30917642000110'").AsInteger());
+    EXPECT_EQ(Conta("SELECT COUNT(*) FROM KODRU_MAT.ITEM_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = :K", {{"K", c[0]}}), 1);
+    EXPECT_TRUE(ui.Messages().empty());
 }
