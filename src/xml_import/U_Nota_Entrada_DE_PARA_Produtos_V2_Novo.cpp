@@ -1,19 +1,32 @@
 // The second-generation import form: what it does otherwise than the third generation.
 #include "src/xml_import/U_Nota_Entrada_DE_PARA_Produtos_V2_Novo.h"
 
+#include <memory>
+
+#include "platform/net/Http.h"
+#include "platform/os/Files.h"
+#include "platform/os/Folders.h"
 #include "platform/rtl/SysUtils.h"
+#include "platform/ui/ShellAPI.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Forms.h"
 #include "src/core/U_KODRU.h"
 #include "src/invoices/U_Nota_Entrada_Novo.h"
+#include "src/xml_import/ImportacaoXmlComum.h"
 #include "src/xml_import/LeitoresImpostos.h"
 
 TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo* F_Nota_Entrada_DE_PARA_Produtos_V2_Novo = nullptr;
+
+TConfiguracaoDANFE& ConfiguracaoDANFE() {
+    static TConfiguracaoDANFE c;
+    return c;
+}
 
 TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo::TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo(TComponent* AOwner)
     : TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo(AOwner) {
     SetName("F_Nota_Entrada_DE_PARA_Produtos_V2_Novo");
     SetCaption("Importação de XML CTe 2.00 e NFe 3.10");
+    btnPreview->OnClick = [this](TObject* s) { btnPreviewClick(s); };
     if (!F_Nota_Entrada_DE_PARA_Produtos_V2_Novo) F_Nota_Entrada_DE_PARA_Produtos_V2_Novo = this;
 }
 
@@ -71,4 +84,43 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo::EntregaNotaImportada(double Chave
         if (F_Nota_Entrada_Novo) F_Nota_Entrada_Novo->B_AlteraClick(this);
     }
     Close();
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo::btnPreviewClick(TObject*) {
+    // The key names a file: only the 44 digits with their check digit get that far.
+    const std::string chave = ChaveDocumento();
+    if (!vs::xml_import::ChaveAcessoValida(chave))
+        Recusa("Chave de acesso inválida! Informe os 44 dígitos da chave com o dígito verificador correto.", MB_ICONWARNING);
+    std::unique_ptr<TQuery, TComponentFree> p(Create<TQuery>(nullptr));
+    p->DatabaseName = "Data_Base";
+    p->SQL.SetText("SELECT P.XML_HOST, P.XML_PORTA, P.XML_GRUPO, P.XML_USUARIO, P.XML_SENHA, KODRU.SO_NUMERO(E.CGC) CNPJ "
+                   "FROM KODRU_NFE.PARAMETROS P, KODRU_FIS.EMPRESA E WHERE E.CODIGO_EMPRESA = P.CODIGO_EMPRESA "
+                   "AND P.CODIGO_EMPRESA = :CODIGO_EMPRESA");
+    p->ParamByName("CODIGO_EMPRESA")->SetAsFloat(CodigoEmpresa);
+    p->Open();
+    if (p->IsEmpty() || p->FieldByName("XML_HOST")->IsNull()) throw Exception("Atenção! Host não configurado!");
+    auto campo = [&](const char* nome) { return p->FieldByName(nome)->AsString(); };
+    // The credentials go out with basic authentication: over TLS unless the host names its scheme.
+    const std::string host = Trim(campo("XML_HOST"));
+    vs::net::THttpRequest pedido;
+    pedido.Url = (StartsText("http", host) ? host : "https://" + host) + ":" + campo("XML_PORTA") +
+                 "/ManagerAPIWeb/nfe/imprime?ChaveNota=" + chave + "&Url=1";
+    pedido.Headers = {{"encode", "true"}, {"cnpj", campo("CNPJ")}, {"grupo", campo("XML_GRUPO")}};
+    pedido.UserName = campo("XML_USUARIO");
+    pedido.Password = campo("XML_SENHA");
+    vs::net::THttpResponse endereco = vs::net::THttpClient().Send(pedido);
+    if (!endereco.IsSuccess())
+        throw Exception("HTTP " + IntToStr(endereco.StatusCode) + " " + endereco.StatusText + " - " + endereco.Body);
+    // The reply is only an address: it is fetched as data, never handed to the shell.
+    const std::string url = Trim(endereco.Body);
+    if (!StartsText("https://", url)) throw Exception("Endereço do DANFE recusado (somente HTTPS): " + url.substr(0, 200));
+    vs::net::THttpRequest baixa;
+    baixa.Url = url;
+    baixa.CaFile = ConfiguracaoDANFE().ArquivoCA;
+    vs::net::THttpResponse pdf = vs::net::THttpClient().Send(baixa);
+    if (!pdf.IsSuccess()) throw Exception("HTTP " + IntToStr(pdf.StatusCode) + " " + pdf.StatusText + " ao baixar o DANFE.");
+    if (pdf.Body.rfind("%PDF-", 0) != 0) throw Exception("O DANFE recebido não é um arquivo PDF.");
+    const std::string arquivo = vs::os::TempFolder() + chave + ".pdf";
+    vs::os::WriteAllText(arquivo, pdf.Body);
+    ShellExecute(nullptr, "open", arquivo, "", "", SW_SHOWNORMAL);
 }

@@ -24,6 +24,11 @@ public:
 
     std::shared_ptr<procNFe_v310::IXMLTNfeProc> DocXML310;
 
+    // "&DANFE": the manager service names where the document's PDF is; it is fetched as data
+    // over HTTPS, kept only when it is a PDF, saved under the key and opened. Shared by
+    // generation 1.
+    void btnPreviewClick(TObject* Sender);
+
 protected:
     void LeImpostosItemNFe(int Indice, TTextosImpostoItem& T) override;
     void ConcluiImportacao(double Chave, TObject* Sender) override;
@@ -34,6 +39,13 @@ protected:
 };
 
 extern TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo* F_Nota_Entrada_DE_PARA_Produtos_V2_Novo;
+
+// Where the DANFE's PDF is fetched from: the CA bundle its servers are checked against (empty:
+// the system's). Set by the host from its settings, and by tests.
+struct TConfiguracaoDANFE {
+    std::string ArquivoCA;
+};
+TConfiguracaoDANFE& ConfiguracaoDANFE();
 
 // The import form of a document's layout: generation 1 for NF-e 2.00 and CT-e 1.04, generation 3
 // for NF-e 4.00 and CT-e 3.00/4.00, generation 2 for NF-e 3.10 and any other CT-e version; an NF-e

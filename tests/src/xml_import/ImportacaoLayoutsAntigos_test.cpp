@@ -18,12 +18,17 @@
 #include "src/core/U_KODRU.h"
 #include "src/invoices/U_Nota_Entrada_Detalhe_Novo.h"
 #include "src/invoices/U_Nota_Entrada_Novo.h"
+#include "src/xml_import/ImportacaoXmlComum.h"
 #include "src/xml_import/U_Dados_XML_Novo.h"
 #include "src/xml_import/U_Nota_Entrada_DE_PARA_Produtos.h"
 #include "src/xml_import/U_Nota_Entrada_DE_PARA_Produtos_V2_Novo.h"
 #include "tests/support/ErpDb.h"
 #include "tests/support/XmlFixture.h"
+#include "platform/os/Files.h"
+#include "platform/os/Folders.h"
+#include "tests/support/fakes/FakeServer.h"
 #include "tests/support/fakes/ManagerApiFake.h"
+#include "tests/support/fakes/SefazFake.h"
 
 using namespace vs::ui;
 using vs::test::ErpDb;
@@ -419,4 +424,109 @@ TEST_F(LayoutsAntigos, TheBatchDrivesTheFirstGenerationWithTheDocumentAndCompany
     EXPECT_NE(c[3].AsInteger(), erp.Value("SELECT ID_ENTIDADE FROM KODRU_VEN.ENTIDADE WHERE CPF_CNPJ = '30917642000110'").AsInteger());
     EXPECT_EQ(Conta("SELECT COUNT(*) FROM KODRU_MAT.ITEM_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = :K", {{"K", c[0]}}), 1);
     EXPECT_TRUE(ui.Messages().empty());
+}
+
+// ---------------------------------------------------------------- the DANFE preview
+
+namespace {
+
+class Danfe : public LayoutsAntigos {
+protected:
+    void SetUp() override {
+        LayoutsAntigos::SetUp();
+        certificados = vs::fakes::SefazCertificados::Gera(pasta + "/cert", "41552780000160", "senha-A1");
+        pdfs = std::make_unique<vs::fakes::FakeServer>(vs::fakes::TlsOptions{certificados.servidorCert, certificados.servidorChave, ""});
+        pdfs->On("GET", "/danfe/.*", [this](const vs::fakes::Request& r) {
+            vs::fakes::Reply resposta;
+            resposta.body = r.path == "/danfe/pagina.html" ? "<html>login</html>" : "%PDF-1.4\n% DANFE " + std::string(kChaveNFe);
+            resposta.contentType = "application/pdf";
+            return resposta;
+        });
+        pdfs->Start();
+        ConfiguracaoDANFE().ArquivoCA = certificados.caPem;
+        enderecos.On("GET", "/ManagerAPIWeb/nfe/imprime", [this](const vs::fakes::Request&) {
+            vs::fakes::Reply resposta;
+            resposta.body = endereco;
+            resposta.contentType = "text/plain";
+            return resposta;
+        });
+        enderecos.Start();
+        erp.Exec("UPDATE KODRU_NFE.PARAMETROS SET XML_PORTA = :P", {{"P", Variant(static_cast<double>(enderecos.Port()))}});
+    }
+    void TearDown() override {
+        enderecos.Stop();
+        pdfs->Stop();
+        ConfiguracaoDANFE().ArquivoCA.clear();
+        std::filesystem::remove(vs::os::TempFolder() + kChaveNFe + ".pdf");
+        LayoutsAntigos::TearDown();
+    }
+    // Presses "&DANFE" on the loaded NF-e form of a generation; the error text, "" when none.
+    std::string Visualiza(const std::string& versao, const std::string& chave = kChaveNFe) {
+        std::string erro;
+        Direto(Documento(versao == "3.10" ? "nfe310-torvale-31457.xml" : "nfe200-torvale-31457.xml"), "NFE", versao, [&](TForm3& f) {
+            f.nChaveAcesso = chave;
+            f.ChaveAcessoNFe.clear();
+            if (!vs::xml_import::ChaveAcessoValida(chave))
+                ui.ExpectMessage("Chave de acesso inválida! Informe os 44 dígitos da chave com o dígito verificador correto.");
+            try {
+                // The button as the user presses it when all goes well; its handler to see the error.
+                if (endereco.rfind("https://", 0) == 0 && endereco.find(".pdf") != std::string::npos && chave == kChaveNFe)
+                    user::Click(f.btnPreview);
+                else
+                    static_cast<TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo&>(f).btnPreviewClick(f.btnPreview);
+            } catch (const EAbort&) {
+                erro = "abort";
+            } catch (const Exception& e) {
+                erro = e.Message;
+            }
+        });
+        return erro;
+    }
+    vs::fakes::SefazCertificados certificados;
+    std::unique_ptr<vs::fakes::FakeServer> pdfs;
+    vs::fakes::FakeServer enderecos;
+    std::string endereco;
+};
+
+}  // namespace
+
+TEST_F(Danfe, ThePdfIsFetchedOverHttpsSavedUnderTheKeyAndOpened) {
+    for (const std::string versao : {"3.10", "2.00"}) {
+        endereco = pdfs->BaseUrl() + "/danfe/" + kChaveNFe + ".pdf";
+        EXPECT_EQ(Visualiza(versao), "") << versao;
+        const std::string arquivo = vs::os::TempFolder() + kChaveNFe + ".pdf";
+        EXPECT_EQ(vs::os::ReadAllText(arquivo).rfind("%PDF-1.4", 0), 0u);
+        ASSERT_FALSE(ui.ShellRequests().empty());
+        EXPECT_EQ(ui.ShellRequests().back().File, arquivo);
+    }
+    auto pedidos = enderecos.Requests();
+    ASSERT_EQ(pedidos.size(), 2u);
+    EXPECT_EQ(pedidos[0].Param("ChaveNota"), kChaveNFe);
+    EXPECT_EQ(pedidos[0].Param("Url"), "1");
+    EXPECT_EQ(pedidos[0].Header("Authorization").rfind("Basic ", 0), 0u);
+    // The service's credentials never go to the PDF's server.
+    for (const auto& r : pdfs->Requests()) EXPECT_EQ(r.Header("Authorization"), "");
+}
+
+TEST_F(Danfe, WhatIsNotAPdfOverHttpsOrAKeyThatIsNotOneIsRefused) {
+    const std::string https = pdfs->BaseUrl();
+    const std::string http = "http://127.0.0.1:" + std::to_string(pdfs->Port());
+    struct Caso {
+        std::string endereco, chave, erro;
+    } casos[] = {
+        {http + "/danfe/x.pdf", kChaveNFe, "Endereço do DANFE recusado (somente HTTPS)"},
+        {"file:///etc/passwd", kChaveNFe, "Endereço do DANFE recusado (somente HTTPS)"},
+        {https + "/danfe/pagina.html", kChaveNFe, "O DANFE recebido não é um arquivo PDF."},
+        {https + "/danfe/x.pdf", "../../tmp/x", "abort"},
+        {https + "/danfe/x.pdf", std::string(kChaveNFe).substr(0, 43) + "0", "abort"},
+    };
+    for (const Caso& c : casos) {
+        endereco = c.endereco;
+        const std::string erro = Visualiza("3.10", c.chave);
+        EXPECT_EQ(erro.rfind(c.erro, 0), 0u) << c.endereco << " " << erro;
+    }
+    EXPECT_TRUE(ui.ShellRequests().empty());
+    EXPECT_FALSE(FileExists(vs::os::TempFolder() + kChaveNFe + ".pdf"));
+    // A key refused names no request at all.
+    EXPECT_EQ(enderecos.Requests().size(), 3u);
 }
