@@ -1,0 +1,90 @@
+// The tax-group readers through the older layouts' bindings (NF-e 3.10 and 2.00, CT-e 1.04):
+// the groups whose amounts are easy to misread give what was charged, nothing else.
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "platform/xml/XMLIntf.h"
+#include "src/xml_import/LeitoresImpostos.h"
+
+namespace {
+
+using namespace vs::xml_import;
+
+std::string NFe(const std::string& versao, const std::string& icms) {
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<nfeProc xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"" + versao +
+           "\"><NFe><infNFe Id=\"NFe35240307361529000180550010000482131309172646\" versao=\"" + versao +
+           "\"><det nItem=\"1\"><prod><cProd>A1</cProd></prod><imposto><ICMS>" + icms +
+           "</ICMS><IPI><cEnq>999</cEnq><IPINT><CST>53</CST></IPINT></IPI><PIS><PISAliq><CST>01</CST><vBC>100.00</vBC>"
+           "<pPIS>1.65</pPIS><vPIS>1.65</vPIS></PISAliq></PIS><COFINS><COFINSNT><CST>06</CST></COFINSNT></COFINS>"
+           "</imposto></det></infNFe></NFe></nfeProc>";
+}
+
+struct Lido {
+    std::string cst, aliq, base, valor, baseST, valorST, baseRet, valorRet, ipi, pis, cofins;
+    bool operator==(const Lido&) const = default;
+};
+std::ostream& operator<<(std::ostream& o, const Lido& l) {
+    return o << l.cst << "|" << l.aliq << "|" << l.base << "|" << l.valor << "|" << l.baseST << "|" << l.valorST << "|"
+             << l.baseRet << "|" << l.valorRet << "|" << l.ipi << "|" << l.pis << "|" << l.cofins;
+}
+
+template <class Imposto>
+Lido Le(const std::shared_ptr<Imposto>& i) {
+    TTextosImpostoItem t;
+    LeICMSNFe(i->Get_ICMS(), t);
+    LeIPINFe(i->Get_IPI(), t);
+    LePISNFe(i->Get_PIS(), t);
+    LeCOFINSNFe(i->Get_COFINS(), t);
+    return {t.CstICMS, t.AliquotaICMS, t.BaseICMS,  t.ValorICMS, t.BaseICMSST, t.ValorICMSST,
+            t.BaseICMSSTRet, t.ValorICMSSTRet, t.CstIPI, t.CstPIS + "/" + t.ValorPIS, t.CstCOFINS};
+}
+
+TEST(LeitoresLayoutsAntigos, NFeGroupsOfBothOlderLayouts) {
+    struct Caso {
+        const char* nome;
+        std::string grupo;
+        Lido esperado;
+    } casos[] = {
+        {"ICMS20", "<ICMS20><orig>1</orig><CST>20</CST><modBC>3</modBC><pRedBC>10.00</pRedBC><vBC>90.00</vBC><pICMS>12.00</pICMS>"
+                   "<vICMS>10.80</vICMS></ICMS20>",
+         {"120", "12.00", "90.00", "10.80", "", "", "", "", "53", "01/1.65", "06"}},
+        // The relieved ICMS (vICMSDeson in 3.10, vICMS in 2.00) was never charged.
+        {"ICMS40", "<ICMS40><orig>0</orig><CST>40</CST><vICMSDeson>18.00</vICMSDeson><vICMS>18.00</vICMS><motDesICMS>9</motDesICMS></ICMS40>",
+         {"040", "", "", "", "", "", "", "", "53", "01/1.65", "06"}},
+        // ST retained earlier stays retained: neither the base nor the ST base of this document.
+        {"ICMSSN500", "<ICMSSN500><orig>0</orig><CSOSN>500</CSOSN><vBCSTRet>120.00</vBCSTRet><vICMSSTRet>21.60</vICMSSTRet></ICMSSN500>",
+         {"500", "", "", "", "", "", "120.00", "21.60", "53", "01/1.65", "06"}},
+        {"none", "", {"", "", "", "", "", "", "", "", "53", "01/1.65", "06"}},
+    };
+    for (const Caso& c : casos) {
+        IXMLDocumentPtr d310 = LoadXMLData(NFe("3.10", c.grupo));
+        EXPECT_EQ(Le(procNFe_v310::GetnfeProc310(d310)->Get_NFe()->Get_InfNFe()->Get_Det()->Get_Item(0)->Get_Imposto()), c.esperado)
+            << "3.10 " << c.nome;
+        IXMLDocumentPtr d200 = LoadXMLData(NFe("2.00", c.grupo));
+        EXPECT_EQ(Le(procNFe_v200::GetnfeProc200(d200)->Get_NFe()->Get_InfNFe()->Get_Det()->Get_Item(0)->Get_Imposto()), c.esperado)
+            << "2.00 " << c.nome;
+    }
+}
+
+TEST(LeitoresLayoutsAntigos, CTe104Icms) {
+    auto le = [](const std::string& grupo) {
+        IXMLDocumentPtr d = LoadXMLData(
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<cteProc xmlns=\"http://www.portalfiscal.inf.br/cte\" versao=\"1.04\"><CTe>"
+            "<infCte Id=\"CTe35240312345678000195570010000001231000001230\" versao=\"1.04\"><imp><ICMS>" +
+            grupo + "</ICMS></imp></infCte></CTe></cteProc>");
+        TTextosImpostoItem t;
+        LeICMSCTe(procCTe_v104::GetcteProc104(d)->Get_CTe()->Get_InfCte()->Get_Imp()->Get_ICMS(), t);
+        return Lido{t.CstICMS, t.AliquotaICMS, t.BaseICMS, t.ValorICMS, t.BaseICMSST, t.ValorICMSST, t.AliquotaICMSReducao};
+    };
+    // The base reduction is no ST rate and the presumed credit no ST value.
+    EXPECT_EQ(le("<ICMS90><CST>90</CST><pRedBC>20.00</pRedBC><vBC>1200.00</vBC><pICMS>12.00</pICMS><vICMS>144.00</vICMS>"
+                 "<vCred>14.40</vCred></ICMS90>"),
+              (Lido{"90", "12.00", "1200.00", "144.00", "", "", "20.00"}));
+    EXPECT_EQ(le("<ICMS00><CST>00</CST><vBC>4380.00</vBC><pICMS>12.00</pICMS><vICMS>525.60</vICMS></ICMS00>"),
+              (Lido{"00", "12.00", "4380.00", "525.60", "", "", ""}));
+    EXPECT_EQ(le("<ICMSSN><indSN>1</indSN></ICMSSN>"), Lido{});
+}
+
+}  // namespace
