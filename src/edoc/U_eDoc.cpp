@@ -1,5 +1,6 @@
 #include "src/edoc/U_eDoc.h"
 
+#include <fstream>
 #include <memory>
 
 #include "platform/rtl/SysUtils.h"
@@ -59,12 +60,12 @@ const char* kSqlNFe =
 
 const char* kSqlNFeSelecionada =
     "SELECT 1 SEL, n.id_nota_fiscal, n.codigo_empresa, n.numero_documento, n.serie, n.situacao, n.chave_acesso, "
-    "n.forma_emissao, n.tipo_documento, n.sequencial_nota, n.origem, "
+    "n.forma_emissao, n.tipo_documento, n.sequencial_nota, n.origem, n.id_entidade_dest, v.nome_dest, "
     "SUBSTR(kodru_nfe.descricao_situacao(n.situacao), 1, 100) situacao_nota, "
     "NVL(vp.nfe_tarja_cancelada, 0) nfe_tarja_cancelada, vp.imprime_documento_pdf "
-    "FROM kodru_nfe.nota_fiscal n, kodru_ven.parametros vp "
+    "FROM kodru_nfe.nota_fiscal n, kodru_ven.parametros vp, kodru_nfe.vw_nfe2 v "
     "WHERE n.id_nota_fiscal IN (SELECT numero FROM kodru.clausula_in WHERE chave = 1) "
-    "AND vp.codigo_empresa(+) = n.codigo_empresa "
+    "AND vp.codigo_empresa(+) = n.codigo_empresa AND v.id_nota_fiscal(+) = n.id_nota_fiscal "
     "ORDER BY n.data_criacao, n.serie, n.numero_documento";
 
 const char* kSqlParametros =
@@ -223,6 +224,8 @@ TF_eDoc::TF_eDoc(TComponent* AOwner) : TF_Single_Form5(AOwner) {
     btnCancela->OnClick = [this](TObject* s) { btnCancelaClick(s); };
     btnImprime->OnClick = [this](TObject* s) { btnImprimeClick(s); };
     btnInutiliza->OnClick = [this](TObject* s) { btnInutilizaClick(s); };
+    btnReenvia->OnClick = [this](TObject* s) { btnReenviaClick(s); };
+    btnExporta->OnClick = [this](TObject* s) { btnExportaClick(s); };
     OnShow = [this](TObject* s) { FormShow(s); };
     OnClose = [this](TObject*, TCloseAction& acao) {
         RichProgresso->Lines()->Clear();
@@ -1068,4 +1071,146 @@ void TF_eDoc::imprimeFacade() {
     }
     if (!conferencia.empty())
         Aviso("O relatório de conferência das notas " + conferencia + " não está disponível nesta versão.");
+}
+
+// ---------------------------------------------------------------- e-mail and export
+
+bool TF_eDoc::verificaSelecaoReenviarEmail(TQuery* sel) {
+    std::string numeros;
+    int linhas = 0;
+    for (sel->First(); !sel->Eof(); sel->Next()) {
+        ++linhas;
+        const std::string s = Txt(sel, "SITUACAO");
+        if (s.rfind("A", 0) != 0 && s.rfind("C", 0) != 0) numeros += (numeros.empty() ? "" : ",") + Txt(sel, "NUMERO_DOCUMENTO");
+    }
+    sel->First();
+    if (!numeros.empty()) {
+        Aviso("Para a(s) nota(s) " + numeros + " selecionada(s) não é permitido envio de email! Somente é permitido enviar "
+              "e-mail de notas fiscais Autorizadas ou Canceladas! ");
+        return false;
+    }
+    if (linhas == 0) {
+        Aviso("Atenção! Selecione uma nota para prosseguir! ");
+        return false;
+    }
+    return true;
+}
+
+void TF_eDoc::reenviarEmailFacade() {
+    TQuery* sel = selecionarNFe();
+    if (!verificaSelecaoReenviarEmail(sel)) return;
+    if (MessageDlg("Deseja reenviar o email da nota Fiscal eletrônica?", mtConfirmation, {mbYes, mbNo}) != mrYes) return;
+    limparLog();
+    habilitarBotoes(false, false);
+    struct Religa {
+        TF_eDoc* f;
+        ~Religa() { f->habilitarBotoes(true, false); }
+    } religa{this};
+    gerenciaReenvioemails(sel);
+}
+
+void TF_eDoc::gerenciaReenvioemails(TQuery* sel) {
+    for (sel->First(); !sel->Eof(); sel->Next())
+        enviarEmailNFe(Txt(sel, "CHAVE_ACESSO"), Txt(sel, "NOME_DEST"), Txt(sel, "NUMERO_DOCUMENTO"),
+                       sel->FieldByName("ID_ENTIDADE_DEST")->AsFloat());
+}
+
+void TF_eDoc::enviarEmailNFe(const std::string& chave, const std::string& nome, const std::string& numero, double entidade) {
+    try {
+        exibirLog("Configurando envio de email...", clBlack);
+        exibirLog("Carregando parâmetros...", clBlack);
+        QueryPtr q = Consulta("SELECT id_entidade, email, tipo_mail FROM kodru_ven.entidade_email "
+                              "WHERE id_entidade = :id_entidade AND tipo_mail = 'FA' GROUP BY id_entidade, email, tipo_mail");
+        q->ParamByName("id_entidade")->SetAsFloat(entidade);
+        q->Open();
+        if (q->IsEmpty()) {
+            exibirLog("Não  existe email cadastrado para destinatário: " + nome + ", nota :" + numero, clRed);
+            return;
+        }
+        for (q->First(); !q->Eof(); q->Next()) {
+            exibirLog("Enviando email...", clBlack);
+            const std::string resposta = manager_.PostEmail(
+                "/ManagerAPIWeb/nfe/email", {{"EmailDestinatario", Txt(q.get(), "EMAIL")},
+                                             {"ChaveNota", chave},
+                                             {"EmailCCo", ""},
+                                             {"EmailCC", ""},
+                                             {"Assunto", "NOTA FISCAL ELETRÔNICA : " + numero},
+                                             {"Texto", "Segue em anexo o XML e o PDF da Nota Fiscal Eletrônica"},
+                                             {"AnexaPDF", "1"}});
+            exibirLog("Recuperando retorno...", clBlack);
+            manager_.validaException(resposta);
+            // Only the service's "OK," means the message left; anything else is its complaint.
+            if (resposta.rfind("OK,", 0) != 0)
+                throw Exception("O Manager eDoc não confirmou o envio do email da nota " + numero + ": " + resposta);
+            exibirLog(resposta.substr(3) + "! Nota: " + numero + " ! Destinatário :" + nome, clGreen);
+        }
+    } catch (const EAbort&) {
+        throw;
+    } catch (const std::exception& e) {
+        habilitarBotoes(true, true);
+        exibirLog(e.what(), clRed);
+    }
+}
+
+bool TF_eDoc::verificaSelecaoExportaXml(TQuery* sel) {
+    std::string numeros;
+    int linhas = 0;
+    for (sel->First(); !sel->Eof(); sel->Next()) {
+        ++linhas;
+        const std::string s = Txt(sel, "SITUACAO");
+        if (s != "A" && s != "C") numeros += (numeros.empty() ? "" : ",") + Txt(sel, "NUMERO_DOCUMENTO");
+    }
+    sel->First();
+    if (!numeros.empty()) {
+        Aviso("A(s) nota(s) " + numeros + " selecionada(s) não podem ser exportadas! Somente é permitido exportar XML de "
+              "notas fiscais Autorizadas ou Canceladas! ");
+        return false;
+    }
+    if (linhas == 0) {
+        Aviso("Atenção! Selecione uma nota para prosseguir! ");
+        return false;
+    }
+    return true;
+}
+
+void TF_eDoc::exportarXmlFacade() {
+    TQuery* sel = selecionarNFe();
+    if (!verificaSelecaoExportaXml(sel)) return;
+    if (MessageDlg("Deseja realmente Exportar o XML?", mtConfirmation, {mbYes, mbNo}) != mrYes) return;
+    habilitarBotoes(false, false);
+    struct Religa {
+        TF_eDoc* f;
+        ~Religa() { f->habilitarBotoes(true, false); }
+    } religa{this};
+    try {
+        std::string pasta;
+        if (!SelectDirectory("Selecione a pasta", "", pasta)) return;
+        limparLog();
+        for (sel->First(); !sel->Eof(); sel->Next())
+            exportarXMLNFe(Txt(sel, "CHAVE_ACESSO"), pasta, sel->FieldByName("ID_NOTA_FISCAL")->AsInteger());
+        exibirLog("", clGreen);
+        exibirLog("Xml gerado com Sucesso no caminho: " + pasta, clGreen);
+    } catch (const std::exception& e) {
+        exibirLog(" ", clRed);
+        exibirLog(e.what(), clRed);
+    }
+}
+
+void TF_eDoc::exportarXMLNFe(const std::string& chave, const std::string& pasta, int) {
+    try {
+        exibirLog("Recuperando XML", clBlack);
+        const std::string xml = manager_.Get("/ManagerAPIWeb/nfe/xml?ChaveNota=" + TClienteManagerEdoc::Codifica(chave));
+        manager_.validaException(xml);
+        std::string arquivo = pasta;
+        if (!arquivo.empty() && arquivo.back() != '/') arquivo += '/';
+        // The authorised XML is written byte for byte as the service gave it.
+        std::ofstream f(arquivo + chave + ".xml", std::ios::binary | std::ios::trunc);
+        f << xml;
+        if (!f) throw Exception("Não foi possível gravar " + arquivo + chave + ".xml");
+    } catch (const std::exception& e) {
+        const std::string m = "Problemas ao exportar XML!\r" + std::string(e.what());
+        MessageDlg(m, mtError, {mbOK});
+        habilitarBotoes(true, true);
+        throw Exception(m);
+    }
 }

@@ -131,12 +131,23 @@ public:
     // printing
     void imprimeFacade();
 
+    // e-mail and export
+    void reenviarEmailFacade();
+    bool verificaSelecaoReenviarEmail(TQuery* sel);
+    void gerenciaReenvioemails(TQuery* sel);
+    void enviarEmailNFe(const std::string& chave, const std::string& nome, const std::string& numero, double entidade);
+    void exportarXmlFacade();
+    bool verificaSelecaoExportaXml(TQuery* sel);
+    void exportarXMLNFe(const std::string& chave, const std::string& pasta, int id_nota);
+
     // buttons
     void btnEnviaClick(TObject* Sender);
     void btnResolveClick(TObject* Sender);
     void btnCancelaClick(TObject* Sender);
     void btnImprimeClick(TObject* Sender);
     void btnInutilizaClick(TObject* Sender);
+    void btnReenviaClick(TObject* Sender) { reenviarEmailFacade(); }
+    void btnExportaClick(TObject* Sender) { exportarXmlFacade(); }
     void FormShow(TObject* Sender) override;
 
     // ------------------------------------------------------------ state

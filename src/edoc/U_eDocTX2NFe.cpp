@@ -420,9 +420,37 @@ bool TGeradorTX2NFe::gerarTX2NFe(TNFe& nota) {
     gerarItensTX2NFe(nota, empresa, modelo, amb);
     if (!gerarPagamentoTX2(nota, empresa, modelo, base->IsEmpty() ? 1 : base->FieldByName("TIPO_DOCUMENTO")->AsInteger()))
         return false;
+    gerarEmailTX2NFe(nota);
     nota.NFe.Add("SALVAR");
     gravarTX2NFe(nota);
     return true;
+}
+
+void TGeradorTX2NFe::gerarEmailTX2NFe(TNFe& nota) {
+    QueryPtr q = Consulta(
+        "SELECT 'D' tipo, e.email, n.numero_documento FROM kodru_nfe.nota_fiscal n, kodru_ven.entidade_email e "
+        "WHERE n.id_nota_fiscal = :id_nota AND e.id_entidade = n.id_entidade_dest AND e.tipo_mail = 'FA' "
+        "UNION ALL SELECT 'T' tipo, e.email, n.numero_documento FROM kodru_nfe.nota_fiscal n, kodru_ven.transportadora t, "
+        "kodru_ven.entidade_email e WHERE n.id_nota_fiscal = :id_nota AND t.sequencial_transportadora = n.sequencial_transportadora "
+        "AND e.id_entidade = t.id_entidade AND e.tipo_mail = 'FA'");
+    q->ParamByName("id_nota")->SetAsInteger(nota.id_nota);
+    q->Open();
+    std::string dest, transp, numero;
+    for (q->First(); !q->Eof(); q->Next()) {
+        std::string& lista = q->FieldByName("TIPO")->AsString() == "D" ? dest : transp;
+        lista += (lista.empty() ? "" : ",") + q->FieldByName("EMAIL")->AsString();
+        numero = q->FieldByName("NUMERO_DOCUMENTO")->AsString();
+    }
+    if (Trim(dest).empty() && Trim(transp).empty()) return;
+    if (!Trim(dest).empty() && !Trim(transp).empty()) {
+        nota.NFe.Add("EmailDestinatario=" + dest);
+        nota.NFe.Add("EmailCCo=" + transp);
+    } else {
+        nota.NFe.Add("EmailDestinatario=" + (Trim(dest).empty() ? transp : dest));
+    }
+    nota.NFe.Add("Assunto=NOTA FISCAL ELETRÔNICA : " + numero);
+    nota.NFe.Add("Texto=Segue em anexo o XML e o PDF da Nota Fiscal Eletrônica ");
+    nota.NFe.Add("AnexaPDF=1");
 }
 
 void TGeradorTX2NFe::gerarItensTX2NFe(TNFe& nota, int empresa, const std::string& modelo, const std::string& amb) {

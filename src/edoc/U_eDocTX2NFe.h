@@ -46,6 +46,8 @@ public:
                                   double versao, double empresa);
     // Standard Base64 of the SHA-1 digest of CSRT + access key, as the layout asks of hashCSRT.
     static std::string hashCSRT(const std::string& csrt, const std::string& chave);
+    // The e-mail directive lines (recipient's and carrier's invoice addresses) before "SALVAR".
+    static void gerarEmailTX2NFe(TNFe& nota);
 
 private:
     bool gerarPagamentoTX2(TNFe& nota, int empresa, const std::string& modelo, int tipoDocumento);

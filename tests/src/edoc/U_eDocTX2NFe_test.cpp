@@ -209,6 +209,23 @@ TEST_F(TX2NFe, PaymentCodesBeforeTheirValidityStopTheBuildAndReturnTheNoteToTypi
     EXPECT_EQ(erp.Value("SELECT ARQUIVO_TX2 FROM KODRU_NFE.NOTA_FISCAL WHERE ID_NOTA_FISCAL = 10").AsString(), "antigo");
 }
 
+TEST_F(TX2NFe, EmailDirectivesOfRecipientAndCarrier) {
+    erp.Insert("KODRU_VEN.TRANSPORTADORA", {{"SEQUENCIAL_TRANSPORTADORA", 4}, {"ID_ENTIDADE", 400}});
+    erp.Insert("KODRU_VEN.ENTIDADE_EMAIL", {{"ID_ENTIDADE_EMAIL", 1}, {"ID_ENTIDADE", 400}, {"TIPO_MAIL", "FA"}, {"EMAIL", "frete@t.com"}});
+    erp.Exec("UPDATE KODRU_NFE.NOTA_FISCAL SET SEQUENCIAL_TRANSPORTADORA = 4, ID_ENTIDADE_DEST = 900, NUMERO_DOCUMENTO = 123");
+    TNFe nota;
+    nota.id_nota = 10;
+    TGeradorTX2NFe::gerarEmailTX2NFe(nota);
+    EXPECT_EQ(textoTX2(nota.NFe), "EmailDestinatario=frete@t.com\r\nAssunto=NOTA FISCAL ELETRÔNICA : 123\r\n"
+                                  "Texto=Segue em anexo o XML e o PDF da Nota Fiscal Eletrônica \r\nAnexaPDF=1\r\n");
+    erp.Insert("KODRU_VEN.ENTIDADE_EMAIL", {{"ID_ENTIDADE_EMAIL", 2}, {"ID_ENTIDADE", 900}, {"TIPO_MAIL", "FA"}, {"EMAIL", "a@b.com"}});
+    erp.Insert("KODRU_VEN.ENTIDADE_EMAIL", {{"ID_ENTIDADE_EMAIL", 3}, {"ID_ENTIDADE", 900}, {"TIPO_MAIL", "FI"}, {"EMAIL", "fin@b.com"}});
+    nota.NFe.Clear();
+    TGeradorTX2NFe::gerarEmailTX2NFe(nota);
+    EXPECT_EQ(nota.NFe[0], "EmailDestinatario=a@b.com");
+    EXPECT_EQ(nota.NFe[1], "EmailCCo=frete@t.com");
+}
+
 TEST(TX2NFeHash, HashCSRTIsStandardBase64OfTheSha1Digest) {
     // SHA-1("abc") = a9993e36 4706816a ba3e2571 7850c26c 9cd0d89d
     EXPECT_EQ(TGeradorTX2NFe::hashCSRT("a", "bc"), "qZk+NkcGgWq6PiVxeFDCbJzQ2J0=");

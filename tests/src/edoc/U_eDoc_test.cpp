@@ -6,8 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <memory>
 
+#include "platform/os/Files.h"
+#include "platform/os/Folders.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/User.h"
 #include "platform/ui/testing/GTestUI.h"
@@ -281,6 +284,39 @@ TEST_F(EDoc, InTheCountryModeOnlyErrorsComeAsBoxes) {
         user::Click(f.B_Sair);
     });
     t->gerenciarNFe(10);
+}
+
+TEST_F(EDoc, EmailResendCountsOnlyAConfirmedSendAndExportWritesTheXml) {
+    erp.Exec("UPDATE KODRU_NFE.NOTA_FISCAL SET SITUACAO = 'A', ID_ENTIDADE_DEST = 900");
+    erp.Insert("KODRU_VEN.ENTIDADE_EMAIL", {{"ID_ENTIDADE_EMAIL", 1}, {"ID_ENTIDADE", 900}, {"TIPO_MAIL", "FA"}, {"EMAIL", "a@b.com"}});
+    erp.Insert("KODRU_VEN.ENTIDADE_EMAIL", {{"ID_ENTIDADE_EMAIL", 2}, {"ID_ENTIDADE", 900}, {"TIPO_MAIL", "FA"}, {"EMAIL", "c@d.com"}});
+    manager.Responde("/ManagerAPIWeb/nfe/email", {"OK,a@b.com", "Servidor SMTP recusou a conexao"});
+    manager.Responde("/ManagerAPIWeb/nfe/xml", {"<nfeProc>\r\n<NFe/></nfeProc>"});
+    const std::string pasta = vs::os::TempFolder() + "exporta_edoc";
+    ForceDirectories(pasta);
+    TF_eDoc* t = Tela();
+    std::vector<std::string> log;
+    ui.ExpectModal<TF_eDoc>([&](TF_eDoc& f) {
+        ui.ExpectMessage("Deseja reenviar o email da nota Fiscal eletrônica?").Answer(mrYes);
+        user::Click(f.btnReenvia);
+        log = Log(f);
+        ui.ExpectMessage("Deseja realmente Exportar o XML?").Answer(mrYes);
+        ui.ExpectFolder().Answer(pasta);
+        user::Click(f.btnExporta);
+        user::Click(f.B_Sair);
+    });
+    t->gerenciarNFe(10);
+    auto emails = manager.Pedidos("/ManagerAPIWeb/nfe/email");
+    ASSERT_EQ(emails.size(), 2u);
+    EXPECT_EQ(ManagerServiceFake::Decodifica(emails[0].corpo),
+              "EmailDestinatario=a@b.com\r\nChaveNota=" + kChave + "\r\nAssunto=NOTA FISCAL ELETRÔNICA : 123\r\n"
+              "Texto=Segue em anexo o XML e o PDF da Nota Fiscal Eletrônica\r\nAnexaPDF=1\r\n");
+    EXPECT_TRUE(Contem(log, "a@b.com! Nota: 123 ! Destinatário :ACOUGUE BOM")) << JoinStrings(log, "\n");
+    EXPECT_TRUE(Contem(log, "O Manager eDoc não confirmou o envio do email da nota 123: Servidor SMTP recusou a conexao"))
+        << JoinStrings(log, "\n");
+    std::ifstream x(pasta + "/" + kChave + ".xml", std::ios::binary);
+    std::string conteudo((std::istreambuf_iterator<char>(x)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(conteudo, "<nfeProc>\r\n<NFe/></nfeProc>");
 }
 
 TEST_F(EDoc, TheAuditRowNeverCommitsWorkLeftOpen) {
