@@ -567,3 +567,110 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::AbreCodigos() {
     for (TControl* c : std::initializer_list<TControl*>{lbIntermediador, DBIntermediador, b_Intermediador, DBTxtIntermediador})
         c->SetVisible(tipo == 2 || tipo == 3);
 }
+
+// ---------------------------------------------------------------- IVA (Paraguay)
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::LigaIva() {
+    DBEditRubro->OnEnter = [this](TObject*) { sit_trib_Old = T("CODIGO_SITUACAO_TRIBUTARIA"); };
+    DBEditAliquotaIVA->OnEnter = [this](TObject*) { aliq_Old = N("ICMS"); };
+    DBEditBaseIVA->OnEnter = [this](TObject*) { base_Old = N("BASE_CALCULO_ICMS"); };
+    DBEditImpostoIVA->OnEnter = [this](TObject*) { valor_icms_old = N("VALOR_ICMS_NFE"); };
+    DBEditRubro->OnKeyDown = [this](TObject*, Word& Key, TShiftState) {
+        if (Key == 114 && B_Rubro->Enabled()) B_Rubro->Click();
+    };
+    B_Rubro->OnClick = [this](TObject*) {
+        Foco(DBEditRubro);
+        Variant v = F_PesquisaGlobal2->Open("SELECT /*PRG #1757*/ Descricao \"Descrição\", Codigo_situacao_tributaria \"Código\""
+                                            " FROM KODRU_FIS.Situacao_Tributaria ORDER BY Descricao",
+                                            2, 1, 1, pgWordSearch);
+        if (v.IsNullOrEmpty() || !MainTable) return;
+        if (!Editando()) MainTable->Edit();
+        MainTable->FieldByName("CODIGO_SITUACAO_TRIBUTARIA")->SetValue(v);
+        DBEditRubroExit(B_Rubro);
+    };
+    DBEditRubro->OnExit = [this](TObject* s) { DBEditRubroExit(s); };
+    auto motor = [this](bool base, bool valor) {
+        TFlagsSituacao f;
+        f.atualiza_base = base;
+        f.atualiza_valor_imposto = valor;
+        verifica_situacao(f);
+    };
+    DBEditAliquotaIVA->OnExit = [this, motor](TObject* s) {
+        Valor_Unitario(s);
+        aliq_New = N("ICMS");
+        const bool mudou = aliq_New != aliq_Old;
+        motor(mudou, mudou);
+    };
+    DBEditBaseIVA->OnExit = [this, motor](TObject*) {
+        base_New = N("BASE_CALCULO_ICMS");
+        const bool mudou = base_New != base_Old;
+        motor(false, mudou);
+        if (mudou) Define("TRIBUTACAO_ALTERADA_MANUAL", 1);
+    };
+    DBEditImpostoIVA->OnExit = [this](TObject*) {
+        valor_icms_new = N("VALOR_ICMS_NFE");
+        if (valor_icms_new != valor_icms_old) Define("TRIBUTACAO_ALTERADA_MANUAL", 1);
+    };
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::DBEditRubroExit(TObject* s) {
+    if (!MainTable || !MainTable->Active()) return;
+    if (T("CODIGO_SITUACAO_TRIBUTARIA").empty()) {
+        Define("DESCRICAO_SITUACAO_TRIBUTARIA", Variant::Null());
+        Abort();
+    }
+    const std::string anterior = sit_trib_Old;
+    sit_trib_New = T("CODIGO_SITUACAO_TRIBUTARIA");
+    Define("DESCRICAO_SITUACAO_TRIBUTARIA", BuscaValor("KODRU_FIS.Situacao_tributaria", "descricao",
+                                                       "codigo_situacao_tributaria", "", Variant(sit_trib_New)));
+    const bool mudou = sit_trib_New != anterior;
+    if (Situacao() != 'F') {
+        dbCheckImprimeObsLivros->SetEnabled(!DBEditAliquotaIVA->Enabled());
+        if (mudou) {
+            if (anterior.empty()) {
+                if (dbCheckImprimeObsLivros->OnClick) dbCheckImprimeObsLivros->OnClick(dbCheckImprimeObsLivros);
+            } else {
+                auto tipo = [](const std::string& cst) {
+                    return VarToStr(BuscaValor("KODRU_FIS.Situacao_tributaria", "codigo_tipo_tributacao",
+                                               "codigo_situacao_tributaria", "", Variant(cst)));
+                };
+                const std::string de = tipo(anterior), para = tipo(sit_trib_New);
+                if (de != "1" && para == "1") dbCheckImprimeObsLivros->SetChecked(!DBEditAliquotaIVA->Enabled());
+                else if (de == "1" && para != "1" && dbCheckImprimeObsLivros->OnClick)
+                    dbCheckImprimeObsLivros->OnClick(dbCheckImprimeObsLivros);
+            }
+        }
+    } else {
+        dbCheckImprimeObsLivros->SetEnabled(false);
+    }
+    TFlagsSituacao f;
+    if (mudou || DBEditInciso->CanFocus()) f.atualiza_base = f.atualiza_valor_imposto = true;
+    verifica_situacao(f);
+    Valor_Unitario(s);
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::CarregaIvaMaterial() {
+    QueryPtr q = Consulta(
+        "SELECT /*PRG #1757*/ iva_codigo_cfop, iva_rubro, iva_inciso, iva_caixa, iva_aliquota FROM kodru_mat.material"
+        " WHERE codigo_material = :material AND iva_codigo_cfop IS NOT NULL AND iva_rubro IS NOT NULL"
+        "   AND iva_inciso IS NOT NULL AND iva_caixa IS NOT NULL AND iva_aliquota IS NOT NULL");
+    q->ParamByName("material")->SetAsFloat(N("CODIGO_MATERIAL"));
+    q->Open();
+    if (q->IsEmpty()) {
+        MessageDlg("ATENÇÃO! \rO Produto informado " + T("CODIGO_MATERIAL") + " - " + T("NOME_MATERIAL") + "\r" +
+                       " não possui Parametros IVA cadastrado para o mesmo! Por favor, verifique!",
+                   mtError, {mbOK});
+        Foco(DBEdit1);
+        return;
+    }
+    Define("CODIGO_NATUREZA_OPERACAO", q->Fields[0]->Value());
+    Define("CODIGO_SITUACAO_TRIBUTARIA", q->Fields[1]->Value());
+    Define("IVA_INCISO", q->Fields[2]->Value());
+    Define("IVA_CAIXA", q->Fields[3]->Value());
+    Define("ICMS", q->Fields[4]->Value());
+    DBEdit18Exit(DBEdit18);
+    DBEditRubroExit(DBEditRubro);
+    for (TControl* c : std::initializer_list<TControl*>{DBEdit18, b_cfop, DBEditRubro, B_Rubro, DBEditInciso, DBEditCasilla,
+                                                        DBEditBaseIVA, DBEditAliquotaIVA, DBEditImpostoIVA})
+        c->SetEnabled(false);
+}

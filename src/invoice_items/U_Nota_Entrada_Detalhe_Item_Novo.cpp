@@ -323,6 +323,7 @@ TF_Nota_Entrada_Detalhe_Item_Novo::TF_Nota_Entrada_Detalhe_Item_Novo(TComponent*
 
     LigaCodigos();
     LigaMaterial();
+    LigaIva();
 
     // Handlers.
     DBEdit1->OnExit = [this](TObject* s) { DBEdit1Exit(s); };
@@ -1315,15 +1316,29 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::LimpaTributacao() {
 
 // ---------------------------------------------------------------- material, warehouse, quantity
 
+void TF_Nota_Entrada_Detalhe_Item_Novo::Atravessa(TDBEdit* Edit, const Variant& Valor) {
+    if (Edit->OnEnter) Edit->OnEnter(Edit);
+    Define(Edit->DataField(), Valor);
+    if (Edit->OnExit) Edit->OnExit(Edit);
+}
+
 void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit1Exit(TObject*) {
     if (T("CODIGO_MATERIAL").empty() || !Editando()) return;
     {
         QueryPtr q = Consulta(
             "SELECT /*PRG #1757*/ m.nome, m.codigo_unidade_medida, m.destaca_ipi_base_calculo_icms, m.id_classificacao_fiscal,"
             " m.situacao, m.codigo_almoxarifado, m.utiliza_lote_validade, m.tipo_material, NVL(m.aplicacao_direta, 0),"
-            " c.codigo_ncm, (SELECT MAX(p.codigo_produto_anp) FROM kodru_ven.produto p WHERE p.codigo_material = m.codigo_material)"
+            " c.codigo_ncm, (SELECT MAX(p.codigo_produto_anp) FROM kodru_ven.produto p WHERE p.codigo_material = m.codigo_material),"
+            " kodru.so_numero(c.codigo_ncm) ncm,"
+            " CASE WHEN EXISTS (SELECT 1 FROM kodru_ven.composicao cp, kodru_ven.produto p"
+            "   WHERE cp.sequencial_produto = p.sequencial_produto AND p.codigo_material = m.codigo_material) THEN 1 ELSE 0 END,"
+            " NVL((SELECT MAX(p.indice_mistura) FROM kodru_ven.produto p WHERE p.codigo_material = m.codigo_material), 0),"
+            " (SELECT MIN(p.descricao_faturamento) FROM kodru_ven.boletim_ocorrencia_dev b, kodru_ven.boletim_ocorrencia_dev_item bi,"
+            "   kodru_ven.produto p WHERE b.sequencial_nota_entrada = :nota AND bi.id_boletim_ocorrencia_dev = b.id_boletim_ocorrencia_dev"
+            "   AND p.sequencial_produto = bi.sequencial_produto AND p.codigo_material = m.codigo_material)"
             "  FROM kodru_mat.material m LEFT JOIN kodru_fis.classificacao_fiscal c ON c.id_classificacao_fiscal = m.id_classificacao_fiscal"
             " WHERE m.codigo_material = :material");
+        q->ParamByName("nota")->SetAsFloat(N("SEQUENCIAL_NOTA_ENTRADA"));
         q->ParamByName("material")->SetAsFloat(N("CODIGO_MATERIAL"));
         q->Open();
         if (q->IsEmpty()) {
@@ -1333,7 +1348,12 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit1Exit(TObject*) {
         }
         if (q->Fields[4]->AsString() == "B")
             MessageDlg("Código informado pertence a um material Bloqueado, verifique!", mtInformation, {mbOK});
-        Define("NOME_MATERIAL", q->Fields[0]->Value());
+        const bool boletim = Contexto.BoletimVinculado && Contexto.BoletimVinculado() && N("ID_BOLETIM_OCORRENCIA_DEV") > 0;
+        Define("NOME_MATERIAL", boletim && !q->Fields[14]->IsNull() ? q->Fields[14]->Value() : q->Fields[0]->Value());
+        Define("NCM", q->Fields[11]->Value());
+        Define("POSSUI_COMPOSICAO", q->Fields[12]->Value());
+        Define("PERCENTUAL_INDICE_MISTURA", q->Fields[13]->Value());
+        if (TField* cx = Campo("QUANTIDADE_CAIXA")) cx->DisplayFormat = Num(q->Fields[12]->Value()) != 0 ? ",0.00" : ",0";
         Define("UNIDADE_ENTRADA", q->Fields[1]->Value());
         Define("DESC_UNIDADE_ENTRADA", BuscaValor("kodru_mat.unidade_medida", "descricao", "codigo_unidade_medida", "",
                                                   q->Fields[1]->Value()));
@@ -1369,6 +1389,26 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit1Exit(TObject*) {
             Define("CODIGO_ALMOXARIFADO", almox);
             DBEdit11Exit(DBEdit11);
         }
+        if (Paraguai()) CarregaIvaMaterial();
+        {
+            const double produto = RetornaSequencialProduto(N("CODIGO_MATERIAL"));
+            ExibeTributacaoMonofasica(ProdutoTributacaoMonofasica("P", produto) == 1);
+            if (V_TributacaoMonofasica)
+                DadosCombustivelMonofasico(v_aliquota_adrem_icms, v_indice_mistura, NC("DATA_ENTRADA"), N("CODIGO_MATERIAL"));
+        }
+        if (MainTable->State() == dsInsert) {
+            // The company's automatic discount on cost, none for a product under PIS/COFINS substitution.
+            QueryPtr d = Consulta(
+                "SELECT /*PRG #1757*/ NVL(p.substituicao_pis_cofins, 0), NVL(pm.desconto_automatico_custo, 0),"
+                " pm.percentual_desconto_custo FROM kodru_ven.produto p, kodru_mat.material m, kodru_mat.parametro_materiais pm"
+                " WHERE p.codigo_material = m.codigo_material AND p.codigo_unidade_medida = m.codigo_unidade_medida"
+                "   AND m.codigo_material = :material AND pm.codigo_empresa = :empresa");
+            d->ParamByName("material")->SetAsFloat(N("CODIGO_MATERIAL"));
+            d->ParamByName("empresa")->SetAsFloat(NC("CODIGO_EMPRESA"));
+            d->Open();
+            if (!d->IsEmpty() && Num(d->Fields[1]->Value()) == 1)
+                Define("PERCENTUAL_DESCONTO", Num(d->Fields[0]->Value()) != 0 ? Variant(0) : d->Fields[2]->Value());
+        }
         if (NC("TRANSFERENCIA") == 0) {
             Define("UTILIZA_LOTE_VALIDADE", q->Fields[6]->Value());
             TabLoteValidade->SetTabVisible(q->Fields[6]->AsString() == "S");
@@ -1382,7 +1422,9 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit1Exit(TObject*) {
         const int categoria = static_cast<int>(NC("SEQUENCIAL_CATEGORIA_ENTRADA"));
         const int classificacao = static_cast<int>(N("ID_CLASSIFICACAO_FISCAL"));
         const TDateTime data = NC("DATA_ENTRADA");
-        double entidade = Num(BuscaValor("kodru_mat.fornecedor", "id_entidade", "codigo_fornecedor", "", Cabecalho("CODIGO_FORNECEDOR")));
+        double entidade = NC("CODIGO_FORNECEDOR") != 0
+                              ? Num(BuscaValor("kodru_mat.fornecedor", "id_entidade", "codigo_fornecedor", "", Cabecalho("CODIGO_FORNECEDOR")))
+                              : Num(BuscaValor("kodru_fin.cliente", "id_entidade", "codigo_cliente", "", Cabecalho("CODIGO_CLIENTE")));
         auto acima = [](const Variant& v) { return !v.IsNullOrEmpty() && v.AsFloat() > 0; };
         auto liga = [](std::initializer_list<TControl*> cs, bool preenchido) {
             for (TControl* c : cs) c->SetEnabled(!preenchido);
@@ -1394,20 +1436,26 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit1Exit(TObject*) {
                                                static_cast<int>(NC("ENQUADRAMENTO")), classificacao, data);
             if (RegraEncontrada(r)) {
                 Define("ID_PARAMETRO_IMP_ENT_ICMS", r[riId]);
-                if (acima(r[riCfop])) Define("CODIGO_NATUREZA_OPERACAO", r[riCfop]);
+                if (acima(r[riCfop])) Atravessa(DBEdit18, r[riCfop]);
                 liga({DBEdit18, b_cfop}, acima(r[riCfop]));
-                if (!VarToStr(r[riCst]).empty()) Define("CODIGO_SITUACAO_TRIBUTARIA", r[riCst]);
+                if (!VarToStr(r[riCst]).empty()) Atravessa(DBEdit20, r[riCst]);
                 liga({DBEdit20, b_STributaria}, !VarToStr(r[riCst]).empty());
                 sit_trib_New = T("CODIGO_SITUACAO_TRIBUTARIA");
-                if (acima(r[riAliquota])) Define("ICMS", r[riAliquota]);
+                if (acima(r[riAliquota])) {
+                    Atravessa(DBEdit4, r[riAliquota]);
+                    if (V_TributacaoMonofasica) {
+                        DadosCombustivelMonofasico(v_aliquota_adrem_icms, v_indice_mistura, data, N("CODIGO_MATERIAL"));
+                        Define("PERCENTUAL_INDICE_MISTURA", v_indice_mistura);
+                    }
+                }
                 aliq_New = N("ICMS");
                 liga({DBEdit4}, acima(r[riAliquota]));
-                if (acima(r[riReducao])) Define("REDUCAO_ICMS", r[riReducao]);
+                if (acima(r[riReducao])) Atravessa(DBEdit16, r[riReducao]);
                 liga({DBEdit16}, acima(r[riReducao]));
-                if (acima(r[riDiferimento])) Define("ICMS_DIFERIDO", r[riDiferimento]);
+                if (acima(r[riDiferimento])) Atravessa(edtIcmsDiferido, r[riDiferimento]);
                 liga({edtIcmsDiferido}, acima(r[riDiferimento]));
                 if (acima(r[riDiferencial])) {
-                    Define("DIFERENCIAL_ALIQUOTA", r[riDiferencial]);
+                    Atravessa(DBEdit45, r[riDiferencial]);
                     DBEdit45->SetEnabled(false);
                 }
                 if (acima(r[riStReducao])) Define("ALIQUOTA_REDUCAO_ICMS_ST", r[riStReducao]);
@@ -1416,7 +1464,10 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit1Exit(TObject*) {
                 liga({DbEdtAliquotaAproveitamentoICMSST}, acima(r[riStMva]));
                 auto credito = [&](const char* coluna, const Variant& v, TControl* caixa) {
                     Define(coluna, static_cast<int>(TextoParaValor(VarToStr(v), 0)));
-                    if (acima(v)) caixa->SetEnabled(false);
+                    if (acima(v)) {
+                        Valor_Unitario(caixa);
+                        caixa->SetEnabled(false);
+                    }
                 };
                 credito("CREDITA_ICMS", r[riCreditaIcms], cbIcms);
                 credito("CREDITA_ICMS_ST", r[riCreditaIcmsSt], CBICMSST);
@@ -1451,13 +1502,16 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit1Exit(TObject*) {
             TRetornaRegra r = RetornaRegraIPI(categoria, classificacao, static_cast<int>(entidade), data);
             if (RegraEncontrada(r)) {
                 Define("ID_PARAMETRO_IMP_ENT_IPI", r[rpId]);
-                if (!VarToStr(r[rpCst]).empty()) Define("SITUACAO_TRIBUTARIA_IPI", r[rpCst]);
+                if (!VarToStr(r[rpCst]).empty()) Atravessa(DBEdit38, r[rpCst]);
                 liga({DBEdit38, SpeedButton11}, !VarToStr(r[rpCst]).empty());
                 sitTribIPINew = T("SITUACAO_TRIBUTARIA_IPI");
-                if (acima(r[rpAliquota])) Define("IPI", r[rpAliquota]);
+                if (acima(r[rpAliquota])) Atravessa(DBEdit5, r[rpAliquota]);
                 liga({DBEdit5}, acima(r[rpAliquota]));
                 Define("CREDITA_IPI", static_cast<int>(TextoParaValor(VarToStr(r[rpCreditaIpi]), 0)));
-                if (acima(r[rpCreditaIpi])) cbIpi->SetEnabled(false);
+                if (acima(r[rpCreditaIpi])) {
+                    Valor_Unitario(cbIpi);
+                    cbIpi->SetEnabled(false);
+                }
             } else {
                 semIpi = true;
             }
@@ -1474,24 +1528,33 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit1Exit(TObject*) {
                                                     static_cast<int>(entidade), data);
             if (RegraEncontrada(r)) {
                 Define("ID_PARAMETRO_IMP_ENT_PISCOFINS", r[rcId]);
-                if (acima(r[rcBaseCredito])) Define("CODIGO_BASE_CREDITO", r[rcBaseCredito]);
-                liga({DBEdit49, b_base_credito}, acima(r[rcBaseCredito]));
-                if (acima(r[rcTipoCredito])) Define("CODIGO_TIPO_CREDITO", r[rcTipoCredito]);
-                liga({DBEdit50, b_tipo_credito}, acima(r[rcTipoCredito]));
-                if (!VarToStr(r[rcCst]).empty()) {
-                    Define("SITUACAO_TRIBUTARIA_PIS", r[rcCst]);
-                    Define("SITUACAO_TRIBUTARIA_COFINS", r[rcCst]);
+                if (acima(r[rcBaseCredito])) {
+                    Define("CODIGO_BASE_CREDITO", r[rcBaseCredito]);
+                    DBEdit49Exit(DBEdit49);
                 }
+                liga({DBEdit49, b_base_credito}, acima(r[rcBaseCredito]));
+                if (acima(r[rcTipoCredito])) {
+                    Define("CODIGO_TIPO_CREDITO", r[rcTipoCredito]);
+                    DBEdit50Exit(DBEdit50);
+                }
+                liga({DBEdit50, b_tipo_credito}, acima(r[rcTipoCredito]));
+                if (!VarToStr(r[rcCst]).empty()) Atravessa(DBEdit51, r[rcCst]);
                 liga({DBEdit51, b_sit_pis_cofins}, !VarToStr(r[rcCst]).empty());
                 sit_trib_pis_cofins_new = T("SITUACAO_TRIBUTARIA_PIS");
-                if (acima(r[rcAliquotaPis])) Define("ALIQUOTA_PERCENTUAL_PIS", r[rcAliquotaPis]);
+                if (acima(r[rcAliquotaPis])) Atravessa(DBEdit53, r[rcAliquotaPis]);
                 liga({DBEdit53}, acima(r[rcAliquotaPis]));
-                if (acima(r[rcAliquotaCofins])) Define("ALIQUOTA_PERCENTUAL_COFINS", r[rcAliquotaCofins]);
+                if (acima(r[rcAliquotaCofins])) Atravessa(DBEdit54, r[rcAliquotaCofins]);
                 liga({DBEdit54}, acima(r[rcAliquotaCofins]));
                 Define("CREDITA_PIS", static_cast<int>(TextoParaValor(VarToStr(r[rcCreditaPis]), 0)));
-                if (acima(r[rcCreditaPis])) cbPis->SetEnabled(false);
+                if (acima(r[rcCreditaPis])) {
+                    Valor_Unitario(cbPis);
+                    cbPis->SetEnabled(false);
+                }
                 Define("CREDITA_COFINS", static_cast<int>(TextoParaValor(VarToStr(r[rcCreditaCofins]), 0)));
-                if (acima(r[rcCreditaCofins])) cbCofins->SetEnabled(false);
+                if (acima(r[rcCreditaCofins])) {
+                    Valor_Unitario(cbCofins);
+                    cbCofins->SetEnabled(false);
+                }
             } else {
                 semPis = true;
             }

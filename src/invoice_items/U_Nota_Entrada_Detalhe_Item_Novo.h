@@ -148,6 +148,7 @@ public:
     bool vCalculaQtdeEstoque = true;
     bool vHabilitaCheck = false;  // rate and base opened by hand for a transfer or special regime
     double Cfop_Old = 0, CFOP_new = 0;
+    double base_Old = 0, base_New = 0, valor_icms_old = 0, valor_icms_new = 0;
     int V_CodigoTipoTributacao = 0, V_Diferimento = 0, V_CodigoTipoReducao = 0;
     int V_Categoria_CreditaICMS = 0, V_Categoria_CreditaIPI = 0;
     std::string V_CodigoSituacaoTributaria;
@@ -241,6 +242,7 @@ public:
     void edtTipoImpostoExit(TObject* Sender);
     void edtTipoServicoExit(TObject* Sender);
     void DBIntermediadorExit(TObject* Sender);
+    void DBEditRubroExit(TObject* Sender);
 
     // Field handlers.
     void DBEdit1Exit(TObject* Sender);
@@ -279,6 +281,10 @@ private:
     void LigaCodigos();
     void LigaMaterial();
     void LigaRetencao();
+    void LigaIva();
+    void CarregaIvaMaterial();  // the material's IVA data (Paraguay)
+    // A value written as if typed: the field's enter, the value, its exit.
+    void Atravessa(TDBEdit* Edit, const Variant& Valor);
     void AbreCodigos();  // the show's steps of the tax-code and material fields
     void UnidadeCompra();
     bool executandoNovo_ = false;

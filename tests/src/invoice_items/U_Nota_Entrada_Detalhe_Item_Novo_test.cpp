@@ -50,6 +50,10 @@ protected:
                                           {"CODIGO_ALMOXARIFADO", 3}, {"ID_CLASSIFICACAO_FISCAL", 77}, {"TIPO_MATERIAL", "M"}});
         erp.Insert("KODRU_MAT.NATUREZA_OPERACAO",
                    {{"CODIGO_NATUREZA_OPERACAO", 2102}, {"NOME", "Compra de outro estado"}, {"OPERACAO", "E"}, {"TIPO_NATUREZA", "FE"}});
+        erp.Insert("KODRU_FIS.BASE_CREDITO_PIS_COFINS", {{"CODIGO_CREDITO", 1}, {"DESCRICAO", "Base 1"}});
+        erp.Insert("KODRU_FIS.TIPO_CREDITO_PIS_COFINS", {{"CODIGO_CREDITO", 101}, {"DESCRICAO", "Alíquota básica"}});
+        erp.Insert("KODRU_FIS.BASE_CREDITO_CFOP", {{"CODIGO_NATUREZA_OPERACAO", 2102}, {"CODIGO_BASE_CREDITO", 1}});
+        erp.Insert("KODRU_FIS.TIPO_CREDITO_CFOP", {{"CODIGO_NATUREZA_OPERACAO", 2102}, {"CODIGO_TIPO_CREDITO", 101}});
         erp.Insert("KODRU_FIS.SITUACAO_TRIBUTARIA", {{"CODIGO_SITUACAO_TRIBUTARIA", "000"}, {"DESCRICAO", "Tributada"},
                                                      {"CODIGO_TIPO_TRIBUTACAO", 1}, {"CODIGO_TIPO_REDUCAO", 1}});
         erp.Insert("KODRU_FIS.SITUACAO_TRIBUTARIA_IPI",
@@ -217,13 +221,9 @@ protected:
                    {{"CODIGO_NATUREZA_OPERACAO", 1102}, {"NOME", "Compra no estado"}, {"OPERACAO", "E"}, {"TIPO_NATUREZA", "DE"}});
         erp.Insert("KODRU_MAT.NATUREZA_OPERACAO",
                    {{"CODIGO_NATUREZA_OPERACAO", 2101}, {"NOME", "Compra industrial"}, {"OPERACAO", "E"}, {"TIPO_NATUREZA", "FE"}});
-        for (int b : {3, 1}) erp.Insert("KODRU_FIS.BASE_CREDITO_PIS_COFINS", {{"CODIGO_CREDITO", b}, {"DESCRICAO", "Base " + std::to_string(b)}});
-        erp.Insert("KODRU_FIS.TIPO_CREDITO_PIS_COFINS", {{"CODIGO_CREDITO", 101}, {"DESCRICAO", "Alíquota básica"}});
-        for (int cfop : {1102, 2102, 2101}) {
-            erp.Insert("KODRU_FIS.BASE_CREDITO_CFOP", {{"CODIGO_NATUREZA_OPERACAO", cfop}, {"CODIGO_BASE_CREDITO", 3}});
-            erp.Insert("KODRU_FIS.TIPO_CREDITO_CFOP", {{"CODIGO_NATUREZA_OPERACAO", cfop}, {"CODIGO_TIPO_CREDITO", 101}});
-        }
-        erp.Insert("KODRU_FIS.BASE_CREDITO_CFOP", {{"CODIGO_NATUREZA_OPERACAO", 2102}, {"CODIGO_BASE_CREDITO", 1}});
+        erp.Insert("KODRU_FIS.BASE_CREDITO_PIS_COFINS", {{"CODIGO_CREDITO", 3}, {"DESCRICAO", "Base 3"}});
+        for (int cfop : {1102, 2102, 2101}) erp.Insert("KODRU_FIS.BASE_CREDITO_CFOP", {{"CODIGO_NATUREZA_OPERACAO", cfop}, {"CODIGO_BASE_CREDITO", 3}});
+        for (int cfop : {1102, 2101}) erp.Insert("KODRU_FIS.TIPO_CREDITO_CFOP", {{"CODIGO_NATUREZA_OPERACAO", cfop}, {"CODIGO_TIPO_CREDITO", 101}});
     }
     std::string Texto(TDataSet* d, const char* c) { return d->FieldByName(c)->IsNull() ? "" : d->FieldByName(c)->AsString(); }
 };
@@ -493,6 +493,60 @@ TEST_F(CodigosItem, ARetentionTaxTypeBringsItsRatesTheCprbOneForAGrossRevenueSup
         EXPECT_DOUBLE_EQ(m->FieldByName("PREV_ALIQUOTA_15_ANOS")->AsFloat(), 4);
         EXPECT_DOUBLE_EQ(m->FieldByName("PREV_RETENCAO_PRINCIPAL")->AsFloat(), 35);
         EXPECT_TRUE(d.edtPrincipalAliq->ReadOnly());  // no diverse rates allowed
+        m->Cancel();
+        user::Click(d.B_Sair);
+    });
+    f->NovoRegistro(Q_Item_Entrada);
+}
+
+
+TEST_F(CodigosItem, ParaguayIvaBaseAndValueTypedByHandMarkTheLine) {
+    erp.SetConfig({{"CODIGO_PAIS_EMPRESA", 5860}});
+    erp.Exec("UPDATE KODRU.CONFIG_KODRU SET INICIO_IMPOSTO_ENTRADA_AUTO = NULL");
+    erp.Insert("KODRU_FIS.SITUACAO_TRIBUTARIA", {{"CODIGO_SITUACAO_TRIBUTARIA", "10"}, {"DESCRICAO", "Gravado 10%"},
+                                                 {"CODIGO_TIPO_TRIBUTACAO", 1}});
+    ui.ExpectModal<TF_Nota_Entrada_Detalhe_Item_Novo>([&](TF_Nota_Entrada_Detalhe_Item_Novo& d) {
+        TDataSet* m = d.MainTable;
+        ASSERT_TRUE(d.TabIVA->TabVisible());
+        ui.ExpectModal<TF_PesquisaGlobal2>([&](TF_PesquisaGlobal2& p) {
+            while (!p.Query->Eof() && p.Query->FieldByName("Código")->AsString() != "10") p.Query->Next();
+            user::Click(p.B_OK);
+        });
+        user::Click(d.B_Rubro);
+        EXPECT_EQ(Texto(m, "DESCRICAO_SITUACAO_TRIBUTARIA"), "Gravado 10%");
+        m->FieldByName("TRIBUTACAO_ALTERADA_MANUAL")->SetAsInteger(0);
+        user::Focus(d.DBEditBaseIVA);
+        user::Focus(d.DBEditImpostoIVA);  // unchanged: nothing marked
+        EXPECT_EQ(m->FieldByName("TRIBUTACAO_ALTERADA_MANUAL")->AsInteger(), 0);
+        user::Fill(d.DBEditImpostoIVA, "15");
+        user::Focus(d.DBEditBaseIVA);
+        EXPECT_EQ(m->FieldByName("TRIBUTACAO_ALTERADA_MANUAL")->AsInteger(), 1);
+        EXPECT_DOUBLE_EQ(m->FieldByName("VALOR_ICMS_NFE")->AsFloat(), 15);  // nothing recomputed
+        m->Cancel();
+        user::Click(d.B_Sair);
+    });
+    f->NovoRegistro(Q_Item_Entrada);
+}
+
+
+TEST_F(CodigosItem, ANewLineTakesTheCompanysWarehouseAndItsDiscountOnCost) {
+    erp.Insert("KODRU_FIS.EMPRESA", {{"CODIGO_EMPRESA", 2}, {"RAZAO_SOCIAL", "Filial"}});
+    erp.Insert("KODRU_MAT.ALMOXARIFADO", {{"CODIGO_ALMOXARIFADO", 8}, {"NOME", "Filial"}, {"CODIGO_EMPRESA", 2}});
+    erp.Insert("KODRU_MAT.ALMOXARIFADO", {{"CODIGO_ALMOXARIFADO", 6}, {"NOME", "Câmara"}, {"CODIGO_EMPRESA", 1}});
+    erp.Insert("KODRU_MAT.ALMOXARIFADO", {{"CODIGO_ALMOXARIFADO", 5}, {"NOME", "Expedição"}, {"CODIGO_EMPRESA", 1}});
+    erp.Exec("UPDATE KODRU_MAT.MATERIAL SET CODIGO_ALMOXARIFADO = 8");  // another company's
+    for (int a : {6, 5}) erp.Insert("KODRU_MAT.ESTOQUE", {{"CODIGO_MATERIAL", 7}, {"CODIGO_ALMOXARIFADO", a}, {"ATIVO", "1"}});
+    erp.Insert("KODRU_VEN.PRODUTO", {{"SEQUENCIAL_PRODUTO", 70}, {"CODIGO_MATERIAL", 7}, {"CODIGO_UNIDADE_MEDIDA", "KG"}});
+    erp.Insert("KODRU_MAT.PARAMETRO_MATERIAIS",
+               {{"CODIGO_EMPRESA", 1}, {"DESCONTO_AUTOMATICO_CUSTO", 1}, {"PERCENTUAL_DESCONTO_CUSTO", 2.5}});
+    ui.ExpectModal<TF_Nota_Entrada_Detalhe_Item_Novo>([&](TF_Nota_Entrada_Detalhe_Item_Novo& d) {
+        TDataSet* m = d.MainTable;
+        user::Fill(d.DBEdit1, "7");
+        user::Focus(d.DBEdit13);
+        EXPECT_EQ(m->FieldByName("CODIGO_ALMOXARIFADO")->AsInteger(), 5);  // the smallest with active stock
+        EXPECT_EQ(Texto(m, "NOME_ALMOXARIFADO"), "Expedição");
+        EXPECT_DOUBLE_EQ(m->FieldByName("PERCENTUAL_DESCONTO")->AsFloat(), 2.5);
+        EXPECT_EQ(Texto(m, "NCM"), "02013000");
         m->Cancel();
         user::Click(d.B_Sair);
     });
