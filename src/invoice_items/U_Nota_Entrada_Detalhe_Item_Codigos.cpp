@@ -589,28 +589,29 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::LigaIva() {
         DBEditRubroExit(B_Rubro);
     };
     DBEditRubro->OnExit = [this](TObject* s) { DBEditRubroExit(s); };
-    auto motor = [this](bool base, bool valor) {
-        TFlagsSituacao f;
-        f.atualiza_base = base;
-        f.atualiza_valor_imposto = valor;
-        verifica_situacao(f);
-    };
-    DBEditAliquotaIVA->OnExit = [this, motor](TObject* s) {
+    DBEditAliquotaIVA->OnExit = [this](TObject* s) {
         Valor_Unitario(s);
         aliq_New = N("ICMS");
-        const bool mudou = aliq_New != aliq_Old;
-        motor(mudou, mudou);
+        AplicaAcaoIva(AcaoAliquotaIva(aliq_New != aliq_Old));
     };
-    DBEditBaseIVA->OnExit = [this, motor](TObject*) {
+    DBEditBaseIVA->OnExit = [this](TObject*) {
         base_New = N("BASE_CALCULO_ICMS");
-        const bool mudou = base_New != base_Old;
-        motor(false, mudou);
-        if (mudou) Define("TRIBUTACAO_ALTERADA_MANUAL", 1);
+        AplicaAcaoIva(AcaoBaseIva(base_New != base_Old));
     };
     DBEditImpostoIVA->OnExit = [this](TObject*) {
         valor_icms_new = N("VALOR_ICMS_NFE");
-        if (valor_icms_new != valor_icms_old) Define("TRIBUTACAO_ALTERADA_MANUAL", 1);
+        AplicaAcaoIva(AcaoValorIva(valor_icms_new != valor_icms_old));
     };
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::AplicaAcaoIva(const TAcaoIva& A) {
+    if (A.recalcula) {
+        TFlagsSituacao f;
+        f.atualiza_base = A.atualizaBase;
+        f.atualiza_valor_imposto = A.atualizaValor;
+        verifica_situacao(f);
+    }
+    if (A.marcaManual) Define("TRIBUTACAO_ALTERADA_MANUAL", 1);
 }
 
 void TF_Nota_Entrada_Detalhe_Item_Novo::DBEditRubroExit(TObject* s) {
@@ -627,25 +628,24 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::DBEditRubroExit(TObject* s) {
     if (Situacao() != 'F') {
         dbCheckImprimeObsLivros->SetEnabled(!DBEditAliquotaIVA->Enabled());
         if (mudou) {
-            if (anterior.empty()) {
-                if (dbCheckImprimeObsLivros->OnClick) dbCheckImprimeObsLivros->OnClick(dbCheckImprimeObsLivros);
-            } else {
-                auto tipo = [](const std::string& cst) {
-                    return VarToStr(BuscaValor("KODRU_FIS.Situacao_tributaria", "codigo_tipo_tributacao",
-                                               "codigo_situacao_tributaria", "", Variant(cst)));
-                };
-                const std::string de = tipo(anterior), para = tipo(sit_trib_New);
-                if (de != "1" && para == "1") dbCheckImprimeObsLivros->SetChecked(!DBEditAliquotaIVA->Enabled());
-                else if (de == "1" && para != "1" && dbCheckImprimeObsLivros->OnClick)
-                    dbCheckImprimeObsLivros->OnClick(dbCheckImprimeObsLivros);
+            auto tipo = [](const std::string& cst) {
+                return VarToStr(BuscaValor("KODRU_FIS.Situacao_tributaria", "codigo_tipo_tributacao", "codigo_situacao_tributaria",
+                                           "", Variant(cst)));
+            };
+            switch (ObservacaoRubro(anterior.empty() ? "" : tipo(anterior), tipo(sit_trib_New), anterior.empty(),
+                                    DBEditAliquotaIVA->Enabled())) {
+                case TAcaoObservacao::Clique:
+                    if (dbCheckImprimeObsLivros->OnClick) dbCheckImprimeObsLivros->OnClick(dbCheckImprimeObsLivros);
+                    break;
+                case TAcaoObservacao::Marca: dbCheckImprimeObsLivros->SetChecked(true); break;
+                case TAcaoObservacao::Desmarca: dbCheckImprimeObsLivros->SetChecked(false); break;
+                case TAcaoObservacao::Nada: break;
             }
         }
     } else {
         dbCheckImprimeObsLivros->SetEnabled(false);
     }
-    TFlagsSituacao f;
-    if (mudou || DBEditInciso->CanFocus()) f.atualiza_base = f.atualiza_valor_imposto = true;
-    verifica_situacao(f);
+    AplicaAcaoIva(AcaoRubro(mudou, DBEditInciso->CanFocus()));
     Valor_Unitario(s);
 }
 

@@ -282,7 +282,8 @@ private:
     void LigaMaterial();
     void LigaRetencao();
     void LigaIva();
-    void CarregaIvaMaterial();  // the material's IVA data (Paraguay)
+    void CarregaIvaMaterial();
+    void AplicaAcaoIva(const TAcaoIva& Acao);  // the material's IVA data (Paraguay)
     // A value written as if typed: the field's enter, the value, its exit.
     void Atravessa(TDBEdit* Edit, const Variant& Valor);
     void AbreCodigos();  // the show's steps of the tax-code and material fields
