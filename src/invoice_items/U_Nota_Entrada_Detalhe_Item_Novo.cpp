@@ -280,17 +280,26 @@ TF_Nota_Entrada_Detalhe_Item_Novo::TF_Nota_Entrada_Detalhe_Item_Novo(TComponent*
     btnCalculoDifal->OnClick = [this](TObject*) { CalculaPartilhaDifal(); };
 
     p = tbPrevidencia;
+    pnlPrevClient = painel(p, "pnlPrevClient");
+    PageControlPrevidencia = NovoComponente<TPageControl>(this, p, "PageControlPrevidencia");
+    tbPrincipal = aba(PageControlPrevidencia, "tbPrincipal", "Retenção Principal");
+    tbAdicional = aba(PageControlPrevidencia, "tbAdicional", "Retenção Adicional");
+    pnlTotalPrev = painel(p, "pnlTotalPrev");
+    p = pnlPrevClient;
     chkPossuiContribuicao = caixa(p, "chkPossuiContribuicao", "PREV_POSSUI_CONTRIBUICAO",
                                   "Possui Retenção da Contribuição Previdenciária");
     edtTipoImposto = edit(p, "edtTipoImposto", "CODIGO_TIPO_IMPOSTO");
     edtTipoServico = edit(p, "edtTipoServico", "CODIGO_TIPO_SERVICO");
     edtPrevBaseCalculo = edit(p, "edtPrevBaseCalculo", "PREV_BASE_CALCULO");
+    p = tbPrincipal;
     edtPrincipalAliq = edit(p, "edtPrincipalAliq", "PREV_ALIQUOTA");
     edtPrincipalRetApurada = edit(p, "edtPrincipalRetApurada", "PREV_RETENCAO_PRINCIPAL");
     edtPrincipalSub = edit(p, "edtPrincipalSub", "PREV_RETENCAO_SUBCONTRATADO");
     edtPrincipalRetido = edit(p, "edtPrincipalRetido", "PREV_VALOR_PROCESSO_PRINCIPAL");
     edtPrincipalTotal = edit(p, "edtPrincipalTotal", "PREV_TOTAL_PRINCIPAL");
     chkLiberaRetencaoPrincipal = caixa(p, "chkLiberaRetencaoPrincipal", "LIBERA_RETENCAO_PRINCIPAL", "Liberar");
+    lblPrevProcessoPrincipal = rotulo(p, "lblPrevProcessoPrincipal", "Detalhes");
+    p = tbAdicional;
     edt15Anos = edit(p, "edt15Anos", "PREV_BASE_15_ANOS");
     edt20anos = edit(p, "edt20anos", "PREV_BASE_20_ANOS");
     edt25Anos = edit(p, "edt25Anos", "PREV_BASE_25_ANOS");
@@ -301,9 +310,11 @@ TF_Nota_Entrada_Detalhe_Item_Novo::TF_Nota_Entrada_Detalhe_Item_Novo(TComponent*
     edtValorProcessoAdicional = edit(p, "edtValorProcessoAdicional", "PREV_VALOR_PROCESSO_ADICIONAL");
     edtAdicionalTotal = edit(p, "edtAdicionalTotal", "PREV_TOTAL_ADICIONAL");
     chkLiberaRetencaoAdicional = caixa(p, "chkLiberaRetencaoAdicional", "LIBERA_RETENCAO_ADICIONAL", "Liberar");
-    edtTotalGeralPrevidencia = edit(p, "edtTotalGeralPrevidencia", "PREV_TOTAL_GERAL");
-    lblPrevProcessoPrincipal = rotulo(p, "lblPrevProcessoPrincipal", "Detalhes");
     lblPrevProcessoAdicional = rotulo(p, "lblPrevProcessoAdicional", "Detalhes");
+    edtTotalGeralPrevidencia = edit(pnlTotalPrev, "edtTotalGeralPrevidencia", "PREV_TOTAL_GERAL");
+    // The typed fields, painted and locked with the retention box.
+    for (TDBEdit* e : {edtTipoImposto, edtTipoServico, edtPrevBaseCalculo, edtPrincipalSub, edt15Anos, edt20anos, edt25Anos})
+        e->SetTag(1);
 
     GroupBox2 = grupo(Panel1, "GroupBox2", "Estoque");
     cbIcms = caixa(GroupBox2, "cbIcms", "CREDITA_ICMS", "ICMS (-)");
@@ -1213,9 +1224,7 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::chkPossuiContribuicaoClick(TObject*) {
     if (!Editando()) return;
     if (Situacao() == 'F') Abort();
     const bool marcado = chkPossuiContribuicao->Checked();
-    for (TWinControl* c : std::initializer_list<TWinControl*>{edtTipoImposto, edtTipoServico, edtPrevBaseCalculo, edtPrincipalSub,
-                                                              edt15Anos, edt20anos, edt25Anos})
-        c->SetEnabled(marcado);
+    HabilitaRetencaoPrevidenciaria(marcado);
     if (marcado && N("PREV_BASE_CALCULO") == 0)
         Define("PREV_BASE_CALCULO", BaseRetencaoProposta(N("VALOR_MERCADORIA"), N("DESPESAS_ACESSORIAS"), N("DESCONTO_NOTA"),
                                                          cbNaoConsideraDesconto->Checked()));

@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/DBCtrls.h"
@@ -126,6 +127,9 @@ public:
         *edtAliq20Anos, *edtAliq25Anos, *edtAdicionalApurada, *edtValorProcessoAdicional, *edtAdicionalTotal,
         *edtTotalGeralPrevidencia;
     TLabel *lblPrevProcessoPrincipal, *lblPrevProcessoAdicional;
+    TPanel *pnlPrevClient, *pnlTotalPrev;
+    TPageControl* PageControlPrevidencia;
+    TTabSheet *tbPrincipal, *tbAdicional;
     TButton* btnVisualizaRegrasImpostos;
     // ICMS observation printed in the fiscal books
     TDBCheckBox *dbCheckImprimeObsLivros, *dbCheckModalidadeICMS, *dbCheckModalidadeICMSST;
@@ -240,6 +244,7 @@ public:
     bool MaterialOrdemCompraEntregue(double Material, double Nota);
 
     void edtTipoImpostoExit(TObject* Sender);
+    void HabilitaRetencaoPrevidenciaria(bool Habilita);
     void edtTipoServicoExit(TObject* Sender);
     void DBIntermediadorExit(TObject* Sender);
     void DBEditRubroExit(TObject* Sender);
@@ -289,6 +294,8 @@ private:
     void AbreCodigos();  // the show's steps of the tax-code and material fields
     void UnidadeCompra();
     bool executandoNovo_ = false;
+    bool retencaoGuardada_ = false;
+    std::vector<TNotifyEvent> cliquesRetencao_;
     void ConfereCfop();
     bool Paraguai() const;
     double NumCategoria(const std::string& Coluna) const;  // Q_Categoria, Null as 0

@@ -1,6 +1,9 @@
 // The item editor's retention tax and service types with their look-ups, and the purchase
 // intermediary of an import line (transport way, kind of intermediation, intermediary party).
 
+#include <algorithm>
+#include <typeinfo>
+
 #include "src/invoice_items/ConsultaItem.h"
 #include "src/invoice_items/U_NotaEntradaDetalheItemAdicao_Novo.h"
 #include "src/invoice_items/U_Nota_Entrada_Detalhe_Item_Novo.h"
@@ -34,9 +37,9 @@ std::string TiposImposto(double Categoria) {
 
 void TF_Nota_Entrada_Detalhe_Item_Novo::LigaRetencao() {
     TDataSource* ds = Contexto.DS_Item_Entrada;
-    btnTipoImposto = NovoComponente<TButton>(this, tbPrevidencia, "btnTipoImposto");
+    btnTipoImposto = NovoComponente<TButton>(this, pnlPrevClient, "btnTipoImposto");
     btnTipoImposto->SetCaption("...");
-    btnTipoServico = NovoComponente<TButton>(this, tbPrevidencia, "btnTipoServico");
+    btnTipoServico = NovoComponente<TButton>(this, pnlPrevClient, "btnTipoServico");
     btnTipoServico->SetCaption("...");
     for (auto [e, b] : {std::pair{edtTipoImposto, btnTipoImposto}, std::pair{edtTipoServico, btnTipoServico}})
         e->OnKeyDown = [b = b](TObject*, Word& Key, TShiftState) {
@@ -200,5 +203,33 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::edtTipoServicoExit(TObject*) {
     if (d.IsNullOrEmpty()) {
         MessageDlg("Código tipo serviço informado não foi encontrado.", mtWarning, {mbOK});
         Foco(edtTipoServico);
+    }
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::HabilitaRetencaoPrevidenciaria(bool Habilita) {
+    // The four handlers are kept once and bound or unbound with the retention.
+    if (!retencaoGuardada_) {
+        cliquesRetencao_ = {btnTipoImposto->OnClick, btnTipoServico->OnClick, lblPrevProcessoPrincipal->OnClick,
+                            lblPrevProcessoAdicional->OnClick};
+        retencaoGuardada_ = true;
+    }
+    TControl* alvos[] = {btnTipoImposto, btnTipoServico, lblPrevProcessoPrincipal, lblPrevProcessoAdicional};
+    for (int i = 0; i < 4; ++i) alvos[i]->OnClick = Habilita ? cliquesRetencao_[i] : TNotifyEvent();
+    const TWinControl* recipientes[] = {pnlPrevClient, pnlTotalPrev, tbPrincipal, tbAdicional};
+    for (int i = 0; i < ComponentCount(); ++i) {
+        auto* c = dynamic_cast<TControl*>(Components(i));
+        if (!c || std::find(std::begin(recipientes), std::end(recipientes), c->Parent()) == std::end(recipientes)) continue;
+        // By exact class: a subclass of these is left alone.
+        const std::type_info& t = typeid(*c);
+        if (t == typeid(TLabel) || t == typeid(TButton)) {
+            c->SetEnabled(Habilita);
+        } else if (t == typeid(TDBEdit)) {
+            auto* e = static_cast<TDBEdit*>(c);
+            e->SetEnabled(Habilita);
+            if (e->Tag() == 1) {
+                e->SetColor(Habilita ? clWhite : clBtnFace);
+                e->SetReadOnly(!Habilita);
+            }
+        }
     }
 }

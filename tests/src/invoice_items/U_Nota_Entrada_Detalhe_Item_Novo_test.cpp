@@ -553,4 +553,32 @@ TEST_F(CodigosItem, ANewLineTakesTheCompanysWarehouseAndItsDiscountOnCost) {
     f->NovoRegistro(Q_Item_Entrada);
 }
 
+
+TEST_F(CodigosItem, TheRetentionFieldsAndLinksFollowTheRetentionBox) {
+    ui.ExpectModal<TF_Nota_Entrada_Detalhe_Item_Novo>([&](TF_Nota_Entrada_Detalhe_Item_Novo& d) {
+        TDataSet* m = d.MainTable;
+        m->FieldByName("VALOR_MERCADORIA")->SetAsFloat(800);
+        m->FieldByName("DESPESAS_ACESSORIAS")->SetAsFloat(50);
+        user::SelectPage(d.PageControl4, d.tbPrevidencia);
+        user::Check(d.chkPossuiContribuicao, true);
+        EXPECT_TRUE(d.edtPrevBaseCalculo->Enabled());
+        EXPECT_FALSE(d.edtPrevBaseCalculo->ReadOnly());
+        EXPECT_EQ(d.edtPrevBaseCalculo->Color(), clWhite);
+        EXPECT_TRUE(d.btnTipoImposto->Enabled());
+        EXPECT_TRUE(static_cast<bool>(d.btnTipoImposto->OnClick));
+        EXPECT_DOUBLE_EQ(m->FieldByName("PREV_BASE_CALCULO")->AsFloat(), 850);  // proposed from the goods and expenses
+        user::Check(d.chkPossuiContribuicao, false);
+        EXPECT_FALSE(d.edtPrevBaseCalculo->Enabled());
+        EXPECT_TRUE(d.edtPrevBaseCalculo->ReadOnly());
+        EXPECT_EQ(d.edtPrevBaseCalculo->Color(), clBtnFace);
+        EXPECT_FALSE(d.lblPrevProcessoPrincipal->Enabled());
+        EXPECT_FALSE(static_cast<bool>(d.lblPrevProcessoPrincipal->OnClick));  // the details link is unbound
+        EXPECT_FALSE(d.edtPrincipalAliq->Enabled());
+        EXPECT_TRUE(d.chkPossuiContribuicao->Enabled());
+        m->Cancel();
+        user::Click(d.B_Sair);
+    });
+    f->NovoRegistro(Q_Item_Entrada);
+}
+
 }  // namespace
