@@ -89,6 +89,8 @@ public:
     std::string EnviarManifestacaoDestinatario(int Tipo, const std::string& ChaveAcesso, const std::string& Orgao,
                                                const std::string& Fuso, int Sequencia, const std::string& DataHora,
                                                const std::string& Justificativa, const std::string& CNPJAutor);
+    // The DANFE of a processed NF-e's text as a PDF file (Impressao.cpp); the template is not read.
+    void ExportarDanfe(const std::string& Xml, const std::string& Arquivo, const std::string& Modelo);
 
 protected:
     void LeImpressao(const std::string& logotipo) override { DanfeSettings.LogotipoEmitente = logotipo; }
@@ -111,6 +113,8 @@ public:
                                 const std::string& Observacao, const std::string& Sequencia);
     std::string EnviarCancelamentoDesacordo(const std::string& ChaveAcesso, const std::string& DataHora,
                                             const std::string& ProtocoloDesacordo, const std::string& Sequencia);
+    // The DACTE of a processed CT-e's text as a PDF file (Impressao.cpp); the template is not read.
+    void ExportarDACTEParaPDF(const std::string& Xml, const std::string& ArquivoRtm, const std::string& FileName);
 
 protected:
     void LeImpressao(const std::string& logotipo) override { DacteSettings.LogotipoEmitente = logotipo; }

@@ -1,0 +1,473 @@
+// From the inbox to an inbound invoice: the authority's check of the document, the forced
+// download, the refusals, the layout version and the GTVe mark, the import form; and the
+// manual load of XML files, which must be signed documents whose key is their own.
+
+#include <pugixml.hpp>
+
+#include <fstream>
+#include <locale>
+#include <memory>
+#include <sstream>
+
+#include "platform/edoc_vendor/Componentes.h"
+#include "platform/edoc_vendor/Verificacao.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/SysUtils.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Forms.h"
+#include "src/core/C_Global_Form.h"
+#include "src/core/Rotinas.h"
+#include "src/core/U_KODRU.h"
+#include "src/edoc/U_ControleTipoDocumento.h"
+#include "src/invoices/U_Nota_Entrada_Detalhe_Novo_Comum.h"
+#include "src/invoices/U_Nota_Entrada_Novo.h"
+#include "src/xml_import/U_Nota_Entrada_DE_PARA_Produtos_V3_Novo.h"
+#include "src/xml_import/U_Nota_Entrada_Novo_Caixa.h"
+
+using nota_entrada_detalhe::Executa;
+using nota_entrada_detalhe::TConsultaTemp;
+
+namespace {
+
+using Formulario = std::unique_ptr<TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo, TComponentFree>;
+
+std::string Local(const char* nome) {
+    std::string n = nome;
+    size_t p = n.find(':');
+    return p == std::string::npos ? n : n.substr(p + 1);
+}
+
+pugi::xml_node Filho(pugi::xml_node n, const std::string& caminho) {
+    size_t i = 0;
+    while (n) {
+        size_t j = caminho.find('/', i);
+        const std::string parte = caminho.substr(i, j == std::string::npos ? std::string::npos : j - i);
+        pugi::xml_node achado;
+        for (pugi::xml_node c : n.children())
+            if (c.type() == pugi::node_element && Local(c.name()) == parte) {
+                achado = c;
+                break;
+            }
+        n = achado;
+        if (j == std::string::npos) break;
+        i = j + 1;
+    }
+    return n;
+}
+
+std::string Texto(pugi::xml_node n, const std::string& caminho) { return Filho(n, caminho).child_value(); }
+
+// The information element of a processed document (or of the bare document).
+pugi::xml_node Informacao(const pugi::xml_document& d, bool& cte) {
+    pugi::xml_node raiz = d.document_element();
+    cte = Local(raiz.name()) == "cteProc" || Local(raiz.name()) == "CTe";
+    const std::string doc = cte ? "CTe" : "NFe", inf = cte ? "infCte" : "infNFe";
+    pugi::xml_node n = Local(raiz.name()) == doc ? raiz : Filho(raiz, doc);
+    return Filho(n, inf);
+}
+
+std::string Preenche(const std::string& v, size_t n) { return v.size() >= n ? v : std::string(n - v.size(), '0') + v; }
+
+int DigitoChave(const std::string& chave43) {
+    int soma = 0, peso = 2;
+    for (size_t i = chave43.size(); i-- > 0;) {
+        soma += (chave43[i] - '0') * peso;
+        peso = peso == 9 ? 2 : peso + 1;
+    }
+    int dv = 11 - soma % 11;
+    return dv >= 10 ? 0 : dv;
+}
+
+TDateTime DataHoraXml(const std::string& v) {
+    if (v.size() < 19) return TDateTime(0);
+    try {
+        return EncodeDateTime(std::stoi(v.substr(0, 4)), std::stoi(v.substr(5, 2)), std::stoi(v.substr(8, 2)),
+                              std::stoi(v.substr(11, 2)), std::stoi(v.substr(14, 2)), std::stoi(v.substr(17, 2)), 0);
+    } catch (const std::exception&) {
+        return TDateTime(0);
+    }
+}
+
+// A number as the layouts write it (dot as the decimal separator); 0 when it is none.
+double NumeroXml(const std::string& v) {
+    std::istringstream in(v);
+    in.imbue(std::locale::classic());
+    double d = 0;
+    return in >> d ? d : 0;
+}
+
+// Logs the refusal and ends the whole import at once.
+[[noreturn]] void Recusa(TCaixaEntradaXML* c, const std::string& texto) {
+    c->Log(texto, clRed);
+    Abort();
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Documents
+
+std::string CNPJDestinatarioXml(const std::string& Xml, const std::string& Especie) {
+    pugi::xml_document d;
+    if (!d.load_buffer(Xml.data(), Xml.size())) return "";
+    bool cte = false;
+    pugi::xml_node inf = Informacao(d, cte);
+    if (Especie == "NFe") return cte ? "" : Texto(inf, "dest/CNPJ");
+    if (!cte) return "";
+    // toma4 is the "other" taker and carries its own CNPJ.
+    if (pugi::xml_node t4 = Filho(inf, "ide/toma4")) return Texto(t4, "CNPJ");
+    const std::string toma = Texto(inf, "ide/toma3/toma");
+    const char* partes[] = {"rem", "exped", "receb", "dest"};
+    int i = toma.empty() ? 0 : std::atoi(toma.c_str());
+    if (toma.size() > 1 || (!toma.empty() && !std::isdigit(static_cast<unsigned char>(toma[0]))) || i < 0 || i > 3) return "";
+    return Texto(inf, std::string(partes[i]) + "/CNPJ");
+}
+
+std::string VersaoXmlNFe(const std::string& Xml) {
+    std::string v;
+    if (Xml.find("versao=\"2.00\"") != std::string::npos) return "2.00";
+    if (Xml.find("versao=\"3.10\"") != std::string::npos) v = "3.10";
+    if (Xml.find("versao=\"4.00\"") != std::string::npos) v = "4.00";
+    return v;
+}
+
+std::string VerificaDocumentoManual(const std::string& Xml, const std::string& Chave) {
+    if (Chave.size() != 44 || SomenteNumeros(Chave) != Chave) return "chave de acesso inválida";
+    if (DigitoChave(Chave.substr(0, 43)) != Chave[43] - '0') return "dígito verificador da chave inválido";
+    pugi::xml_document d;
+    if (!d.load_buffer(Xml.data(), Xml.size())) return "XML mal formado";
+    bool cte = false;
+    pugi::xml_node inf = Informacao(d, cte);
+    if (!inf) return "estrutura do documento não encontrada";
+    const std::string id = (cte ? "CTe" : "NFe") + Chave;
+    if (inf.attribute("Id").value() != id) return "a chave não é a do documento";
+    const std::string dh = Texto(inf, "ide/dhEmi");
+    const std::string partes = Preenche(Texto(inf, "ide/cUF"), 2) + (dh.size() >= 7 ? dh.substr(2, 2) + dh.substr(5, 2) : "") +
+                               Preenche(Texto(inf, "emit/CNPJ"), 14) + Preenche(Texto(inf, "ide/mod"), 2) +
+                               Preenche(Texto(inf, "ide/serie"), 3) + Preenche(Texto(inf, cte ? "ide/nCT" : "ide/nNF"), 9) +
+                               Texto(inf, "ide/tpEmis") + Preenche(Texto(inf, cte ? "ide/cCT" : "ide/cNF"), 8) +
+                               Texto(inf, "ide/cDV");
+    if (partes != Chave) return "a chave não é a do documento";
+    const std::string assinatura = vs::edoc_vendor::VerificaAssinaturaXml(Xml, id);
+    if (!assinatura.empty()) return "assinatura inválida (" + assinatura + ")";
+    return "";
+}
+
+// ---------------------------------------------------------------------------------------------
+// Import of the selected document
+
+void TCaixaEntradaXML::b_importa_notaClick(TObject*) {
+    const int n = ContaSelecionadasAutorizadas();
+    if (n == 0) {
+        Log("Nenhuma nota foi selecionada para gerar a entrada!", clRed);
+        return;
+    }
+    if (n > 1) {
+        Log("Não é permitido selecionar mais que 1 nota simultaneamente!", clRed);
+        Application->MessageBox("Não é permitido selecionar mais que 1 nota simultaneamente!", "Advertência",
+                                MB_OK | MB_ICONWARNING);
+        return;
+    }
+    // Work someone else left pending on the connection is neither committed nor lost here.
+    if (TDatabase* db = TDatabase::FindDatabase("Data_Base"); db && db->InTransaction()) {
+        Log("Existe uma transação em andamento na conexão; conclua-a antes de gerar a nota de entrada.", clRed);
+        return;
+    }
+    Lista->redtResultado->Lines()->Clear();
+
+    std::string chave, especie, evento, xml;
+    double numero = 0;
+    TcxGridViewData* d = Lista->view_ImportaXML->ViewData();
+    for (int i = 0; i < d->RowCount(); ++i) {
+        TcxCustomGridRecord* r = d->Rows(i);
+        if (Valor(r, "check") != "1" || Valor(r, "SITUACAO") != "AUTORIZADA") continue;
+        chave = Valor(r, "CHAVE");
+        especie = Valor(r, "ESPECIE");
+        evento = Valor(r, "EVENTO");
+        xml = Valor(r, "XML");
+        numero = StrToFloatDef(Valor(r, "NNF"), 0);
+    }
+    TQuery* q = Lista->Q_ImportaXML;
+    q->Locate("CHAVE", Variant(chave), {});
+    const double idRetorno = q->FieldByName("ID_MDECONSULTARETORNO")->AsFloat();
+    const std::string nsu = q->FieldByName("NSU_COMPLETO")->AsString();
+    const int empresa = static_cast<int>(EmpresaSelecionada());
+    vAborta = false;
+    TRetornoManager r;
+    if (especie == "NFE") {
+        std::unique_ptr<TspdNFe> nfe(CriaComponenteNFe(empresa));
+        Log("Consultando situação da NFe na Sefaz.", clBlack);
+        const std::string resposta = nfe->ConsultarDistribuicaoDFeChave(CodigoOrgaoSefaz(nfe->UF), nfe->CNPJ, chave);
+        pugi::xml_document doc;
+        if (doc.load_buffer(resposta.data(), resposta.size())) {
+            pugi::xpath_node_set zips = doc.select_nodes("//*[local-name()='docZip']");
+            r = LeRetornoDistribuicaoDFe(zips.empty() ? resposta : nfe->DescompactarXMLZip(zips[zips.size() - 1].node().child_value()));
+            if (zips.empty() && r.situacao == "656") {
+                Log("Consumo indevido na distribuição da Sefaz: aguarde uma hora antes de consultar novamente.", clBlue);
+                vAborta = true;
+            }
+        }
+    } else if (especie == "CTE") {
+        std::unique_ptr<TspdCTe> cte(CriaComponenteCTe(empresa));
+        cte->UF = UfPorCodigoOrgao(chave.substr(0, 2));
+        Log("Consultando situação do CTe na Sefaz.", clBlack);
+        r = LeRetornoDistribuicaoDFe(cte->ConsultarCT(chave));
+    }
+    const std::string s = r.situacao;
+    const bool cancelada = s == "653" || s == "101" || s == "135" || s == "151" || s == "2" || s == "3";
+    if (cancelada) {
+        Executa("update kodru_fis.mde_consultaretorno set situacao_nfe = 'CANCELADA' where ID_MDECONSULTARETORNO = "
+                ":ID_MDECONSULTARETORNO",
+                {{"ID_MDECONSULTARETORNO", Variant(idRetorno)}});
+        Log(especie == "CTE" ? "Esse CTe foi cancelado na SEFAZ! Chave de acesso: " + chave
+                             : "Essa NFe foi cancelada na SEFAZ! Chave de acesso: " + chave,
+            clRed);
+        vAborta = true;
+    }
+    qryImportaXMLValidaArquivo->Close();
+    qryImportaXMLValidaArquivo->ParamByName("CHAVE")->SetAsString(chave);
+    qryImportaXMLValidaArquivo->Open();
+    if (!vAborta && (xml == "Não" || qryImportaXMLValidaArquivo->IsEmpty() ||
+                     qryImportaXMLValidaArquivo->FieldByName("TEM_ARQUIVO")->AsString() == "N")) {
+        Log("Buscando xml pendente de importação.", clBlack);
+        btnForcarDownloadXMLClick(chave, especie, idRetorno, nsu);
+    }
+    if (!vAborta && especie != "NFE" && especie != "CTE") {
+        Log(r.descricaoSituacao, clRed);
+        vAborta = true;
+    }
+    if (!vAborta && (evento == "3" || evento == "4" || evento == "DO" || evento == "OR" || evento == "X")) {
+        Log("Não é permitido gerar entrada quando o evento do Manifesto é \"Desconhecimento da Operação\", \"Operação não "
+            "realizada\" ou \"Desacordo(CTe)\"! Chave de acesso: " + chave,
+            clRed);
+        vAborta = true;
+    }
+    if (!vAborta) {
+        try {
+            ImportaXmlNotaEntrada(empresa, chave, especie, numero);
+        } catch (const EAbort&) {
+            return;
+        }
+        vAborta = false;
+    }
+    Lista->vLimpaMemo = !vAborta;
+    Pesquisa();
+    Lista->vLimpaMemo = true;
+}
+
+void TCaixaEntradaXML::ImportaXmlNotaEntrada(double Empresa, const std::string& Chave, const std::string& Especie,
+                                             double /*Numero*/) {
+    Q_ParametrosEDoc->Close();
+    Q_ParametrosEDoc->Open();
+    codEmpresa = Empresa;
+    std::string xml;
+    {
+        TConsultaTemp c("SELECT ARQUIVO_XML FROM KODRU_FIS.MDE_XMLNFE WHERE CHAVE = :CHAVE", {{"CHAVE", Variant(Trim(Chave))}});
+        if (c.q->IsEmpty()) return;
+        xml = c.q->FieldByName("ARQUIVO_XML")->AsString();
+    }
+    const auto erro = [&](const std::string& texto) {
+        Recusa(this, "Erro ao importar XML: " + texto + " - Chave de Acesso: " + Chave);
+    };
+    Formulario f;
+    if (Especie == "CTE") {
+        try {
+            f.reset(static_cast<TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo*>(PreparaImportacaoCTe(xml, Especie)));
+        } catch (const EAbort&) {
+            erro("Operação abortada");
+        } catch (const Exception& e) {
+            erro(e.Message);
+        }
+    } else {
+        if (VersaoXmlCTe(xml, Especie) != "4.00")
+            Recusa(this, "Versão de XML não suportada! Apenas permitida versão 4.00 do layout da NFe! Chave de Acesso: " + Chave);
+        try {
+            f.reset(Create<TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo>(Lista));
+            F_Nota_Entrada_DE_PARA_Produtos_V3_Novo = f.get();
+            f->CodigoEmpresa = Empresa;
+            f->UfEmpresa = Q_ParametrosEDoc->IsEmpty() ? "" : Q_ParametrosEDoc->FieldByName("UF")->AsString();
+            f->nChaveAcesso = Chave;
+            f->XMLDocument1->SetActive(false);
+            f->XMLDocument1->SetXML(xml);
+            f->ExecutaWS(Especie);
+        } catch (const EAbort&) {
+            erro("Operação abortada");
+        } catch (const Exception& e) {
+            erro(e.Message);
+        }
+        {
+            TConsultaTemp c("SELECT * FROM KODRU_MAT.NOTA_ENTRADA WHERE CODIGO_EMPRESA = :CODIGO_EMPRESA AND "
+                            "CHAVE_ACESSO_NFE = :CHAVE_ACESSO",
+                            {{"CODIGO_EMPRESA", Variant(Empresa)}, {"CHAVE_ACESSO", Variant(Chave)}});
+            if (!c.q->IsEmpty())
+                Recusa(this, "Uma nota de entrada com esta chave de acesso já existe cadastrada no sistema\r\n\r\nDocumento: " +
+                                 c.q->FieldByName("NOTA_ENTRADA")->AsString() + "\r\nData de Entrada: " +
+                                 c.q->FieldByName("DATA_ENTRADA")->AsString() + "\r\nChave de Acesso: " + Chave);
+        }
+        TConsultaTemp c("SELECT F.CODIGO_FORNECEDOR FROM KODRU_MAT.FORNECEDOR F, KODRU_VEN.ENTIDADE E\n"
+                        " WHERE E.ID_ENTIDADE = F.ID_ENTIDADE AND E.CPF_CNPJ = :CNPJ ORDER BY F.CODIGO_FORNECEDOR",
+                        {{"CNPJ", Variant(f->CNPJEmitente)}});
+        if (c.q->IsEmpty()) Recusa(this, "Fornecedor não cadastrado! Chave de Acesso: " + Chave);
+        f->codigo_fornecedor = c.q->FieldByName("CODIGO_FORNECEDOR")->AsFloat();
+    }
+    const std::string versao = Especie == "NFE" ? VersaoXmlNFe(xml) : VersaoXmlCTe(xml, Especie);
+    if (!((Especie == "NFE" && versao == "4.00") || (Especie == "CTE" && (versao == "3.00" || versao == "4.00"))))
+        Recusa(this, "Versão de XML não suportada! Apenas permitida versão 4.00 do layout da NFe! Chave de Acesso: " + Chave);
+    f->CodigoEmpresa = Empresa;
+    f->nChaveAcesso = Chave;
+    f->nEspecie = Especie;
+    f->ShowModal();
+}
+
+std::string TCaixaEntradaXML::VersaoXmlCTe(const std::string& Xml, const std::string& Especie) {
+    if (Especie == "NFE") return VersaoXmlNFe(Xml);
+    pugi::xml_document d;
+    if (!d.load_buffer(Xml.data(), Xml.size())) throw Exception("XML do CTe mal formado");
+    if (Local(d.document_element().name()) == "GTVeProc") {
+        Log("Erro ao importar XML - Tipo GTVe!", clRed);
+        const bool multi = Lista->pgPrincipal->ActivePage() == Lista->tsMultiCTE;
+        TQuery* q = multi ? Lista->Q_MultiCTE : Lista->Q_ImportaXML;
+        Executa("UPDATE kodru_fis.mde_consultaretorno\n"
+                "SET SITUACAO_NFE         = 'GTVe' \n"
+                "  , ARQUIVO_XML_INVALIDO = 'S'    \n"
+                "  , IGNORAR_IMPORTACAO   = 1        \n"
+                "WHERE ID_MDECONSULTARETORNO = :ID_MDECONSULTARETORNO",
+                {{"ID_MDECONSULTARETORNO", q->Active() ? q->FieldByName("ID_MDECONSULTARETORNO")->AsVariant() : Variant()}});
+        Log("Chave de Acesso Removida da Listagem, Clique no botão Localizar para atualizar!", clBlack);
+        Abort();
+    }
+    return d.document_element().attribute("versao").value();
+}
+
+TComponent* TCaixaEntradaXML::PreparaImportacaoCTe(const std::string& Xml, const std::string& Especie) {
+    const std::string versao = VersaoXmlCTe(Xml, Especie);
+    if (versao != "4.00" && versao != "3.00") {
+        Log("Versão de XML não suportada! Apenas permitida versão 4.00 do layout da NFe!", clRed);
+        Abort();
+    }
+    Formulario f(Create<TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo>(Lista));
+    F_Nota_Entrada_DE_PARA_Produtos_V3_Novo = f.get();
+    f->XMLDocument1->SetActive(false);
+    f->XMLDocument1->SetXML(Xml);
+    f->ExecutaWS(Especie);
+    return f.release();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Manual load
+
+std::string TCaixaEntradaXML::ProximoIdSequence(const std::string& Sequencia) {
+    try {
+        TConsultaTemp c("SELECT " + Sequencia + ".nextval ID FROM DUAL ");
+        return c.q->FieldByName("id")->AsString();
+    } catch (const Exception& e) {
+        throw Exception("Erro ao criar a sequence: " + e.Message);
+    }
+}
+
+void TCaixaEntradaXML::btnImportarManualClick(TObject*) {
+    if (!OpenDialogXML->Execute()) return;
+    for (int i = 0; i < OpenDialogXML->Files()->Count(); ++i) GravaXmlManual(LeXmlManual(OpenDialogXML->Files()->Strings(i)));
+    Lista->vLimpaMemo = false;
+    Pesquisa();
+}
+
+TCaixaEntradaXML::TXmlManual TCaixaEntradaXML::LeXmlManual(const std::string& Arquivo) {
+    TXmlManual x;
+    x.Arquivo = Arquivo;
+    std::ifstream in(Arquivo, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    x.Texto = s.str();
+    pugi::xml_document d;
+    d.load_buffer(x.Texto.data(), x.Texto.size());
+    bool cte = false;
+    pugi::xml_node inf = Informacao(d, cte);
+    x.Especie = cte ? "CTe" : "NFe";
+    if (!inf) {
+        Application->MessageBox("Erro ao encontrar a estrutura do XML.", "Erro", MB_OK | MB_ICONERROR);
+        return x;
+    }
+    x.Estrutura = true;
+    pugi::xml_node raiz = d.document_element();
+    x.Chave = Texto(raiz, cte ? "protCTe/infProt/chCTe" : "protNFe/infProt/chNFe");
+    x.Emissao = Texto(inf, "ide/dhEmi").substr(0, 19);
+    x.Serie = Texto(inf, "ide/serie");
+    x.Numero = Texto(inf, cte ? "ide/nCT" : "ide/nNF");
+    x.Total = Texto(inf, cte ? "vPrest/vTPrest" : "total/ICMSTot/vNF");
+    x.CnpjEmitente = Texto(inf, "emit/CNPJ");
+    x.NomeEmitente = Texto(inf, "emit/xNome");
+    return x;
+}
+
+void TCaixaEntradaXML::GravaXmlManual(const TXmlManual& x) {
+    const std::string cnpjEmpresa = SomenteNumeros(CnpjEmpresaSelecionada());
+    qryImportaXMLValidaNota->Close();
+    qryImportaXMLValidaNota->ParamByName("CHAVE_ACESSO")->SetAsString(x.Chave);
+    qryImportaXMLValidaNota->Open();
+    qryImportaXMLValidaMatriz->Close();
+    qryImportaXMLValidaMatriz->ParamByName("CGC")->SetAsString(CnpjEmpresaSelecionada());
+    qryImportaXMLValidaMatriz->Open();
+    const Variant empresa = qryImportaXMLValidaMatriz->FieldByName("CODIGO_EMPRESA")->AsVariant();
+    if (!qryImportaXMLValidaNota->IsEmpty()) {
+        Log("Não é permitido importar a chave " + x.Chave + ", pois já possui uma nota de entrada", clRed);
+        return;
+    }
+    qryImportaXMLValidaRetorno->Close();
+    qryImportaXMLValidaRetorno->ParamByName("CHAVE")->SetAsString(x.Chave);
+    qryImportaXMLValidaRetorno->Open();
+    qryImportaXMLValidaDownload->Close();
+    qryImportaXMLValidaDownload->ParamByName("CHAVE")->SetAsString(x.Chave);
+    qryImportaXMLValidaDownload->Open();
+    if (SomenteNumeros(CNPJDestinatarioXml(x.Texto, x.Especie)) != cnpjEmpresa || cnpjEmpresa.empty()) {
+        Log("Não é permitido importar a chave " + x.Chave + " Tomador diferente da empresa selecionada", clRed);
+        return;
+    }
+    // A file from outside is stored as authorised only when it is the signed document its key names.
+    if (const std::string motivo = VerificaDocumentoManual(x.Texto, x.Chave); !motivo.empty()) {
+        Log("Não é permitido importar a chave " + x.Chave + ": " + motivo, clRed);
+        return;
+    }
+    if (!qryImportaXMLValidaDownload->IsEmpty()) {
+        Log("Não é permitido importar a chave " + x.Chave + " já possui download", clRed);
+        return;
+    }
+    const std::string especie = UpperCase(x.Especie);
+    const bool novo = qryImportaXMLValidaRetorno->IsEmpty();
+    Variant id;
+    if (novo) {
+        id = Variant(ProximoIdSequence("kodru_fis.sq_mdeconsultaretorno"));
+        Executa("INSERT INTO KODRU_FIS.MDE_CONSULTARETORNO\n"
+                "  (ID_MDECONSULTARETORNO, CODIGO_EMPRESA, NSU, CHAVE, HANDLE, DHEMI, TIPO_CONSULTA, SERIE, NNF, SITUACAO_NFE,\n"
+                "   VALOR_TOTAL, CNPJ_EMITENTE, NOME_EMITENTE, CIENCIAOPERACAO_CONFIRMADA, XML_DOWNLOAD, XML_EXPORTADO,\n"
+                "   ARQUIVO_XML_INVALIDO, DATA_HORA_CRIACAO, WEBSERVICE_RETORNO, CHAVE_IMPORTADAMANUAL, IGNORAR_IMPORTACAO,\n"
+                "   ORIGEM_XML)\n"
+                "VALUES (:ID, :CODIGO_EMPRESA, 99999, :CHAVE, '99999', :DHEMI, :TIPO_CONSULTA, :SERIE, :NNF, 'AUTORIZADA',\n"
+                "   :VALOR_TOTAL, :CNPJ_EMITENTE, :NOME_EMITENTE, 'N', 'N', 'N', 'N', SYSDATE, 'Importaçao Manual', 'N', 0, 'M')",
+                {{"ID", id},
+                 {"CODIGO_EMPRESA", empresa},
+                 {"CHAVE", Variant(x.Chave)},
+                 {"DHEMI", Variant(DataHoraXml(x.Emissao))},
+                 {"TIPO_CONSULTA", Variant(especie)},
+                 {"SERIE", Variant(x.Serie)},
+                 {"NNF", Variant(NumeroXml(x.Numero))},
+                 {"VALOR_TOTAL", Variant(NumeroXml(x.Total))},
+                 {"CNPJ_EMITENTE", Variant(x.CnpjEmitente)},
+                 {"NOME_EMITENTE", Variant(x.NomeEmitente)}});
+    } else {
+        id = qryImportaXMLValidaRetorno->FieldByName("ID_MDECONSULTARETORNO")->AsVariant();
+    }
+    Executa("INSERT INTO KODRU_FIS.MDE_XMLNFE (ID_XMLNFE, CHAVE, ID_MDECONSULTARETORNO, TIPO_CONSULTA, ARQUIVO_XML)\n"
+            "VALUES (:ID_XMLNFE, :CHAVE, :ID, :TIPO_CONSULTA, :ARQUIVO_XML)",
+            {{"ID_XMLNFE", Variant(ProximoIdSequence("kodru_fis.sq_xmlnfe"))},
+             {"CHAVE", Variant(x.Chave)},
+             {"ID", id},
+             {"TIPO_CONSULTA", Variant(especie)},
+             {"ARQUIVO_XML", Variant(x.Texto)}});
+    Executa("UPDATE KODRU_FIS.MDE_CONSULTARETORNO SET CIENCIAOPERACAO_CONFIRMADA = 'S', XML_DOWNLOAD = 'S', XML_EXPORTADO = 'S',\n"
+            "       ARQUIVO_XML_INVALIDO = 'N', ORIGEM_XML = 'M', IGNORAR_IMPORTACAO = 0\n"
+            " WHERE ID_MDECONSULTARETORNO = :ID",
+            {{"ID", id}});
+    Log(novo ? "Importada a chave " + x.Chave + "com sucesso" : "Importada a chave " + x.Chave + " com retorno DFe com sucesso",
+        clGreen);
+}

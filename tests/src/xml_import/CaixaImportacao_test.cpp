@@ -1,0 +1,198 @@
+// Documents into the inbox and out of it: the recipient of a document's text, the manual load
+// that stores only signed documents whose key is their own, and the forced download by key
+// with the distribution's summary refusal.
+#include <gmock/gmock.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/edoc_vendor/XmlSec.h"
+#include "tests/src/xml_import/CaixaEntradaFixture.h"
+#include "tests/support/fakes/SefazFake.h"
+
+namespace vs::test {
+namespace {
+
+namespace user = vs::ui::user;
+namespace fs = std::filesystem;
+
+const std::string& Pasta() {
+    static const std::string p = [] {
+        std::string d = fs::temp_directory_path().string() + "/vs_caixa_imp_" + std::to_string(::getpid());
+        fs::create_directories(d);
+        return d;
+    }();
+    return p;
+}
+const vs::fakes::SefazCertificados& Certificados() {
+    static auto c = vs::fakes::SefazCertificados::Gera(Pasta() + "/cert", "11222333000181", "senha-A1");
+    return c;
+}
+
+int Digito(const std::string& k) {
+    int soma = 0, peso = 2;
+    for (size_t i = k.size(); i-- > 0;) soma += (k[i] - '0') * peso, peso = peso == 9 ? 2 : peso + 1;
+    int dv = 11 - soma % 11;
+    return dv >= 10 ? 0 : dv;
+}
+
+// A processed NF-e 4.00 addressed to company 1, signed with the test certificate.
+struct NFe {
+    std::string chave, xml;
+};
+NFe NovaNFe(int numero, const std::string& total = "150.25") {
+    char n9[16], c8[16];
+    std::snprintf(n9, sizeof n9, "%09d", numero);
+    std::snprintf(c8, sizeof c8, "%08d", numero + 7);
+    std::string k43 = std::string("35") + "2403" + "12345678000190" + "55" + "001" + n9 + "1" + c8;
+    std::string dv = std::to_string(Digito(k43));
+    NFe r{k43 + dv, ""};
+    std::string nfe = "<NFe xmlns=\"http://www.portalfiscal.inf.br/nfe\"><infNFe versao=\"4.00\" Id=\"NFe" + r.chave +
+                      "\"><ide><cUF>35</cUF><cNF>" + c8 + "</cNF><mod>55</mod><serie>1</serie><nNF>" +
+                      std::to_string(numero) + "</nNF><dhEmi>2024-03-14T10:00:00-03:00</dhEmi><tpEmis>1</tpEmis><cDV>" + dv +
+                      "</cDV></ide><emit><CNPJ>12345678000190</CNPJ><xNome>EMBALAGENS PAULISTA</xNome></emit><dest><CNPJ>"
+                      "11222333000181</CNPJ></dest><total><ICMSTot><vNF>" + total + "</vNF></ICMSTot></total></infNFe></NFe>";
+    auto cert = vs::edoc_vendor::AbreCertificadoA1(Certificados().clientePfx, "senha-A1");
+    std::string assinada = vs::edoc_vendor::AssinaXml(nfe, "NFe" + r.chave, cert);
+    r.xml = "<nfeProc xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"4.00\">" + assinada +
+            "<protNFe versao=\"4.00\"><infProt><chNFe>" + r.chave + "</chNFe><nProt>135240000000001</nProt></infProt></protNFe>"
+            "</nfeProc>";
+    return r;
+}
+
+TEST(CaixaDocumentos, RecipientOfADocument) {
+    auto cte = [](const std::string& ide) {
+        return "<cteProc><CTe><infCte><ide>" + ide + "</ide><rem><CNPJ>1</CNPJ></rem><exped><CNPJ>2</CNPJ></exped><receb><CNPJ>3"
+               "</CNPJ></receb><dest><CNPJ>4</CNPJ></dest></infCte></CTe></cteProc>";
+    };
+    EXPECT_EQ(CNPJDestinatarioXml("<nfeProc><NFe><infNFe><dest><CNPJ>99</CNPJ></dest></infNFe></NFe></nfeProc>", "NFe"), "99");
+    EXPECT_EQ(CNPJDestinatarioXml(cte("<toma3><toma>0</toma></toma3>"), "CTe"), "1");
+    EXPECT_EQ(CNPJDestinatarioXml(cte("<toma3><toma>2</toma></toma3>"), "CTe"), "3");
+    EXPECT_EQ(CNPJDestinatarioXml(cte("<toma3><toma>3</toma></toma3>"), "CTe"), "4");
+    EXPECT_EQ(CNPJDestinatarioXml(cte(""), "CTe"), "1");
+    EXPECT_EQ(CNPJDestinatarioXml(cte("<toma3><toma>7</toma></toma3>"), "CTe"), "");
+    EXPECT_EQ(CNPJDestinatarioXml(cte("<toma4><toma>4</toma><CNPJ>55</CNPJ></toma4>"), "CTe"), "55");
+    EXPECT_EQ(VersaoXmlNFe("<nfeProc versao=\"4.00\"><NFe><infNFe versao=\"4.00\"/></NFe></nfeProc>"), "4.00");
+    EXPECT_EQ(VersaoXmlNFe("<nfeProc versao=\"3.10\"/>"), "3.10");
+    EXPECT_EQ(VersaoXmlNFe("<nfeProc/>"), "");
+}
+
+TEST(CaixaDocumentos, ManualDocumentMustBeTheSignedDocumentOfItsKey) {
+    NFe boa = NovaNFe(1234);
+    EXPECT_EQ(VerificaDocumentoManual(boa.xml, boa.chave), "");
+    std::string adulterada = boa.xml;
+    adulterada.replace(adulterada.find("150.25"), 6, "950.25");
+    EXPECT_THAT(VerificaDocumentoManual(adulterada, boa.chave), ::testing::StartsWith("assinatura inválida"));
+    std::string digito = boa.chave;
+    digito[43] = digito[43] == '9' ? '0' : digito[43] + 1;
+    EXPECT_EQ(VerificaDocumentoManual(boa.xml, digito), "dígito verificador da chave inválido");
+    NFe outra = NovaNFe(1235);
+    EXPECT_EQ(VerificaDocumentoManual(boa.xml, outra.chave), "a chave não é a do documento");
+    std::string semAssinatura = boa.xml;
+    size_t a = semAssinatura.find("<Signature"), b = semAssinatura.find("</Signature>");
+    semAssinatura.erase(a, b + 12 - a);
+    EXPECT_EQ(VerificaDocumentoManual(semAssinatura, boa.chave), "assinatura inválida (documento sem assinatura)");
+}
+
+class Importacao : public CaixaEntradaTest {
+protected:
+    void SetUp() override {
+        CaixaEntradaTest::SetUp();
+        sefaz.Start();
+        fs::create_directories(Pasta() + "/home");
+        setenv("VELMORRA_HOME", (Pasta() + "/home").c_str(), 1);
+        sefaz.EscreveConfiguracao(Pasta() + "/home/nfeConfig.ini", Certificados());
+        sefaz.EscreveConfiguracao(Pasta() + "/home/cteConfig.ini", Certificados());
+        ParametrosEDoc();
+        erp.Exec("UPDATE KODRU_NFE.PARAMETROS SET MENSAGEIRO = 'N', CAMINHO_CERTIFICADO = :C, SENHA_CERTIFICADO = 'senha-A1'",
+                 {{"C", Variant(Certificados().clientePfx)}});
+    }
+    void TearDown() override {
+        CaixaEntradaTest::TearDown();
+        sefaz.Stop();
+        unsetenv("VELMORRA_HOME");
+    }
+    std::string Arquivo(const std::string& nome, const std::string& texto) {
+        std::string f = Pasta() + "/" + nome;
+        std::ofstream(f, std::ios::binary) << texto;
+        return f;
+    }
+    vs::fakes::SefazFake sefaz{Certificados(), VS_XSD_DIR};
+};
+
+TEST_F(Importacao, ManualLoadStoresOnlyTrustedFiles) {
+    NFe boa = NovaNFe(1234), outra = NovaNFe(1240);
+    std::string adulterada = outra.xml;
+    adulterada.replace(adulterada.find("150.25"), 6, "950.25");
+    Documento(9, outra.chave);  // already in the inbox without its XML
+    AbreCaixa();
+    ui.ExpectOpenDialog().Answer(std::vector<std::string>{Arquivo("boa.xml", boa.xml), Arquivo("adulterada.xml", adulterada)});
+    user::Click(caixa->btnImportarManual);
+    auto log = LogLinhas();
+    ASSERT_EQ(log.size(), 2u);
+    EXPECT_EQ(log[0], "Importada a chave " + boa.chave + "com sucesso");
+    EXPECT_EQ(CorLog(0), clGreen);
+    EXPECT_THAT(log[1], ::testing::StartsWith("Não é permitido importar a chave " + outra.chave + ": assinatura inválida"));
+    EXPECT_EQ(erp.Value("SELECT COUNT(*) FROM KODRU_FIS.MDE_XMLNFE").AsInteger(), 1);
+    EXPECT_EQ(erp.Value("SELECT ORIGEM_XML || SITUACAO_NFE || XML_DOWNLOAD FROM KODRU_FIS.MDE_CONSULTARETORNO WHERE CHAVE = :K",
+                        {{"K", Variant(boa.chave)}})
+                  .AsString(),
+              "MAUTORIZADAS");
+    EXPECT_EQ(erp.Value("SELECT ARQUIVO_XML FROM KODRU_FIS.MDE_XMLNFE").AsString(), boa.xml);
+    EXPECT_EQ(Valor(boa.chave, "ORIGEM_XML"), "M");
+
+    // The same file again: it already has its XML. The untampered other one joins its inbox row.
+    ui.ExpectOpenDialog().Answer(std::vector<std::string>{Arquivo("boa.xml", boa.xml), Arquivo("outra.xml", outra.xml)});
+    user::Click(caixa->btnImportarManual);
+    log = LogLinhas();
+    ASSERT_EQ(log.size(), 4u);
+    EXPECT_EQ(log[2], "Não é permitido importar a chave " + boa.chave + " já possui download");
+    EXPECT_EQ(log[3], "Importada a chave " + outra.chave + " com retorno DFe com sucesso");
+    EXPECT_EQ(erp.Value("SELECT ID_MDECONSULTARETORNO FROM KODRU_FIS.MDE_XMLNFE WHERE CHAVE = :K", {{"K", Variant(outra.chave)}})
+                  .AsInteger(),
+              9);
+}
+
+TEST_F(Importacao, ImportRefusalsAndTheSummaryOnlyDownload) {
+    NFe nfe = NovaNFe(2000);
+    Documento(1, nfe.chave);
+    sefaz.PublicaNFe(nfe.chave, "<resNFe xmlns=\"http://www.portalfiscal.inf.br/nfe\"><chNFe>" + nfe.chave + "</chNFe></resNFe>",
+                     "resNFe_v1.01.xsd");
+    AbreCaixa();
+    user::Click(caixa->b_importa_nota);
+    EXPECT_EQ(LogLinhas().back(), "Nenhuma nota foi selecionada para gerar a entrada!");
+    Marca(nfe.chave);
+    user::Click(caixa->b_importa_nota);
+    // Only the summary exists: the import stops, the row is marked and the log is kept.
+    auto log = LogLinhas();
+    EXPECT_EQ(log.front(), "Consultando situação da NFe na Sefaz.");
+    EXPECT_NE(std::find(log.begin(), log.end(), "Buscando xml pendente de importação."), log.end());
+    EXPECT_THAT(log.back(), ::testing::StartsWith("Xml completo ainda não disponível"));
+    EXPECT_EQ(erp.Value("SELECT WEBSERVICE_RETORNO FROM KODRU_FIS.MDE_CONSULTARETORNO WHERE ID_MDECONSULTARETORNO = 1")
+                  .AsString(),
+              "XML Resumo");
+
+    // A disowned document is refused before any import form opens.
+    Evento(1, nfe.chave, "3");
+    sefaz.PublicaNFe(nfe.chave, nfe.xml);
+    user::Click(lista->btnLocaliza);
+    Marca(nfe.chave);
+    user::Click(caixa->b_importa_nota);
+    EXPECT_THAT(LogLinhas().back(), ::testing::HasSubstr("Não é permitido gerar entrada quando o evento do Manifesto"));
+    EXPECT_EQ(erp.Value("SELECT COUNT(*) FROM KODRU_FIS.MDE_XMLNFE").AsInteger(), 1);
+}
+
+TEST_F(Importacao, AnOpenTransactionIsNeitherCommittedNorLost) {
+    NFe nfe = NovaNFe(2001);
+    Documento(1, nfe.chave);
+    AbreCaixa();
+    Marca(nfe.chave);
+    db->StartTransaction();
+    user::Click(caixa->b_importa_nota);
+    EXPECT_TRUE(db->InTransaction());
+    EXPECT_THAT(LogLinhas().back(), ::testing::StartsWith("Existe uma transação em andamento"));
+    db->Rollback();
+}
+
+}  // namespace
+}  // namespace vs::test
