@@ -196,3 +196,17 @@ TEST_F(Importacao, AnOpenTransactionIsNeitherCommittedNorLost) {
 
 }  // namespace
 }  // namespace vs::test
+
+#include "erpdb/demo/DemoData.h"
+namespace vs::test {
+namespace {
+TEST(CaixaDocumentos, TheSuppliersSignedDocumentsAreTrusted) {
+    namespace demo = vs::erpdb::demo;
+    const std::pair<const char*, const char*> docs[] = {
+        {demo::kNFeRegular, "35261218734205000166550010000314571528164932"},
+        {demo::kNFeSimples, "41261228390561000163550010000022081704319856"},
+        {demo::kCTeFrete, "35261230917642000110570010000882141402751360"}};
+    for (const auto& [nome, chave] : docs) EXPECT_EQ(VerificaDocumentoManual(demo::Documento(nome)->texto, chave), "") << nome;
+}
+}  // namespace
+}  // namespace vs::test
