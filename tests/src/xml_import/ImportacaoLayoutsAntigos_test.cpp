@@ -16,6 +16,7 @@
 #include "platform/rtl/Clock.h"
 #include "platform/ui/testing/GTestUI.h"
 #include "src/core/U_KODRU.h"
+#include "src/invoice_items/U_Nota_Entrada_Detalhe_Item_RegrasImposto.h"
 #include "src/invoices/U_Nota_Entrada_Detalhe_Novo.h"
 #include "src/invoices/U_Nota_Entrada_Novo.h"
 #include "src/xml_import/ImportacaoXmlComum.h"
@@ -424,6 +425,19 @@ TEST_F(LayoutsAntigos, TheBatchDrivesTheFirstGenerationWithTheDocumentAndCompany
     EXPECT_NE(c[3].AsInteger(), erp.Value("SELECT ID_ENTIDADE FROM KODRU_VEN.ENTIDADE WHERE CPF_CNPJ = '30917642000110'").AsInteger());
     EXPECT_EQ(Conta("SELECT COUNT(*) FROM KODRU_MAT.ITEM_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = :K", {{"K", c[0]}}), 1);
     EXPECT_TRUE(ui.Messages().empty());
+}
+
+TEST_F(LayoutsAntigos, TheRuleViewIsOneFormAndNeverOutlivesTheImports) {
+    ASSERT_EQ(F_Nota_Entrada_Detalhe_Item_RegrasImposto, nullptr);
+    TForm3* a = CriaFormularioImportacao(lista, "NFE", "3.10");
+    TF_Nota_Entrada_Detalhe_Item_RegrasImposto* vista = F_Nota_Entrada_Detalhe_Item_RegrasImposto;
+    ASSERT_NE(vista, nullptr);
+    TForm3* b = CriaFormularioImportacao(Application, "NFE", "2.00");
+    // A second import form reuses the view instead of making (and losing) another.
+    EXPECT_EQ(F_Nota_Entrada_Detalhe_Item_RegrasImposto, vista);
+    a->Free();
+    b->Free();
+    EXPECT_EQ(F_Nota_Entrada_Detalhe_Item_RegrasImposto, nullptr);
 }
 
 // ---------------------------------------------------------------- the DANFE preview
