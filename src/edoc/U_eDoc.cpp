@@ -225,6 +225,7 @@ TF_eDoc::TF_eDoc(TComponent* AOwner) : TF_Single_Form5(AOwner) {
     btnImprime->OnClick = [this](TObject* s) { btnImprimeClick(s); };
     btnInutiliza->OnClick = [this](TObject* s) { btnInutilizaClick(s); };
     btnReenvia->OnClick = [this](TObject* s) { btnReenviaClick(s); };
+    btnAtualizaStatus->OnClick = [this](TObject* s) { btnAtualizaStatusClick(s); };
     btnExporta->OnClick = [this](TObject* s) { btnExportaClick(s); };
     OnShow = [this](TObject* s) { FormShow(s); };
     OnClose = [this](TObject*, TCloseAction& acao) {
@@ -455,6 +456,7 @@ TNFe TF_eDoc::gerenciarNFe(int id_nota_fiscal) {
     Pnl_Impressao->SetVisible(!eletronica);
     if (eletronica) {
         setarParametrosEDoc(Variant());
+        if (manager_.Configurado()) VerificaVencimentoCertificado("nfe");
         if (Q_Parametros->Active() && !Q_Parametros->IsEmpty())
             carregarMotivosContingencia(Txt(Q_Parametros, "EDOC_MOTIVOS_CONTINGENCIA"));
         SetHeight(605);
@@ -1212,5 +1214,153 @@ void TF_eDoc::exportarXMLNFe(const std::string& chave, const std::string& pasta,
         MessageDlg(m, mtError, {mbOK});
         habilitarBotoes(true, true);
         throw Exception(m);
+    }
+}
+
+// ---------------------------------------------------------------- service status and certificate
+
+bool TF_eDoc::ufValida(const std::string& uf) {
+    const std::string u = AnsiUpperCase(Trim(uf));
+    if (u.empty()) return true;
+    if (u.size() != 2) return false;
+    static const std::string lista = "SPMGRJRSSCPRESDFMTMSGOTOBASEALPBPEMARNCEPIPAAMAPFNACRRRO";
+    for (size_t i = 0; i + 1 < lista.size(); i += 2)
+        if (lista.compare(i, 2, u) == 0) return true;
+    return false;
+}
+
+namespace {
+
+std::string Limpa(const std::string& t) { return Trim(SubstituiTexto(SubstituiTexto(t, "|", " "), ";", " ")); }
+
+// The text after the first Marca (and Pula more characters), up to Fim.
+std::string Trecho(std::string& t, const std::string& marca, size_t pula, const std::string& fim) {
+    size_t p = t.find(marca);
+    t = p == std::string::npos ? std::string() : t.substr(std::min(t.size(), p + marca.size() + pula));
+    size_t q = t.find(fim);
+    return Limpa(q == std::string::npos ? t : t.substr(0, q));
+}
+
+}  // namespace
+
+std::string TF_eDoc::validarStatus(const std::string& status) {
+    std::string t = Trim(SubstituiTexto(status, "\r\n", " "));
+    lblAmbiente->SetCaption(Trecho(t, "AMBIENTE=", 0, "MODOATUAL"));
+    const std::string modo = Trecho(t, "MODOATUAL=", 0, "SCAN=");
+    const std::string m = AnsiUpperCase(modo);
+    if (m == "NORMAL") comboModo->SetItemIndex(0);
+    else if (m == "FSDA" || m == "FS") comboModo->SetItemIndex(1);
+    else if (m == "SVCAN" || m == "SVCRS") comboModo->SetItemIndex(2);
+    else if (m == "EPEC") comboModo->SetItemIndex(3);
+    GroupBoxMotivoContingencia->SetVisible(comboModo->ItemIndex() != 0);
+    lblScan->SetCaption(Trecho(t, "SCAN=", 4, "NORMAL="));
+    lblSefaz->SetCaption(Trecho(t, "NORMAL=", 4, "[Estatística]"));
+    return modo;
+}
+
+bool TF_eDoc::verificarCertificadoVencido(const std::string& status) {
+    const std::string frase = "CERTIFICADO VENCIDO EM";
+    size_t p = AnsiUpperCase(status).find(frase);
+    if (p == std::string::npos) {
+        pnlStatusComunicacaoManager->SetVisible(false);
+        return false;
+    }
+    MemoMensagemFalhaComunicacao->Lines()->SetText("Atenção! " + status.substr(p, 43));
+    pnlStatusComunicacaoManager->SetVisible(true);
+    return true;
+}
+
+void TF_eDoc::consultarStatusNFe() {
+    const std::string f = formaEmissaoAtual().descricao;
+    if (paisModo5860() || !btnAtualizaStatus->Enabled() || f == "FS-DA" || f == "EPEC") return;
+    btnAtualizaStatus->SetEnabled(false);
+    exibirLog("Consultando Status do Serviço...", clBlack);
+    const std::string status = manager_.Get("/ManagerAPIWeb/nfe/status");
+    if (!verificarCertificadoVencido(status)) {
+        carregarModosNFe();
+        const std::string modo = validarStatus(status);
+        if (AnsiUpperCase(modo) != "EPEC") {
+            manager_.validaException(status);
+            TimerAtualizaStatus->SetEnabled(true);
+        } else {
+            TimerAtualizaStatus->SetEnabled(false);
+        }
+        limparLog();
+    }
+}
+
+void TF_eDoc::btnAtualizaStatusClick(TObject*) {
+    if (paisModo5860()) return;
+    try {
+        consultarStatusNFe();
+    } catch (const std::exception& e) {
+        exibirLog(e.what(), clRed);
+    }
+}
+
+void TF_eDoc::VerificaVencimentoCertificado(const std::string& tipo) {
+    lblInfoCertificado->SetCaption("");
+    try {
+        std::string caminho = "/ManagerAPIWeb/" + tipo + "/modo?GETVENCIMENTOCERTIFICADO";
+        if (tipo == "nfse") caminho += "&nomecidade=" + TClienteManagerEdoc::Codifica(Txt(Q_Parametros, "CIDADE"));
+        caminho += "&Grupo=" + TClienteManagerEdoc::Codifica(manager_.Grupo()) + "&CNPJ=" +
+                   TClienteManagerEdoc::Codifica(Txt(Q_Parametros, "CNPJ"));
+        const std::string data = Trim(manager_.Get(caminho));
+        manager_.validaException(data);
+        if (data.empty()) {
+            lblInfoCertificado->SetCaption("Data de Validade do Certificado não encontrada!");
+            return;
+        }
+        lblInfoDataCertificado->SetCaption(data);
+        QueryPtr q = Consulta("select (trunc (to_date (:data,'DD/MM/YYYY HH24:MI:SS')) - trunc(sysdate)) Dias from dual");
+        q->ParamByName("data")->SetAsString(data);
+        q->Open();
+        const int dias = q->IsEmpty() ? 0 : q->Fields.Fields(0)->AsInteger();
+        const int aviso = Q_Parametros->Active() && !Q_Parametros->IsEmpty()
+                              ? Q_Parametros->FieldByName("QTD_DIAS_NOTIFICACAO")->AsInteger()
+                              : 50;
+        std::string texto;
+        if (dias >= 1 && dias <= aviso - 1) texto = "Faltam " + std::to_string(dias) + " Dia(s) para vencer o Certificado Digital!";
+        else if (dias == 0) texto = "O Certificado Digital Vence Hoje!";
+        else if (dias < 0) texto = "O Certificado Digital expirou!";
+        if (!texto.empty()) {
+            lblInfoCertificado->SetCaption(texto);
+            lblInfoDataCertificado->Font()->SetColor(clRed);
+        }
+    } catch (const std::exception& e) {
+        MessageDlg("Não foi possível localizar o certificado digital. Favor verifique o cadastro no Manager eDoc!\r" +
+                       std::string(e.what()),
+                   mtError, {mbOK});
+    }
+}
+
+void TF_eDoc::alterarModoNFe(const std::string& D) {
+    std::string nome = D;
+    for (const char* de : {"FS-DA", "SVC-AN", "SVC-RS", "SVC-SP"})
+        if (D == de) nome = SubstituiTexto(D, "-", "");
+    limparLog();
+    exibirLog("Solicitando alteração de modo ...", clBlack);
+    try {
+        const std::string r = manager_.Get("/ManagerAPIWeb/nfe/modo?Modo=" + TClienteManagerEdoc::Codifica(nome));
+        exibirLog("recuperando retorno ...", clBlack);
+        manager_.validaException(r);
+        exibirLog(manager_.TextoRetorno(r), clBlack);
+        if (AnsiUpperCase(D) != "NORMAL") {
+            GroupBoxMotivoContingencia->SetVisible(true);
+            MessageDlg("Modo de Emissão alterado com sucesso para Contingência " + D + "\rInforme o Motivo da Contingência.",
+                       mtInformation, {mbOK});
+        } else {
+            GroupBoxMotivoContingencia->SetVisible(false);
+            MessageDlg("Modo de Emissão alterado com sucesso para " + D, mtInformation, {mbOK});
+        }
+    } catch (const std::exception& e) {
+        exibirLog(e.what(), clRed);
+        MessageDlg("Problemas ao alterar Modo! Verifique a mensagem em vermelho no campo Progresso!\r" + std::string(e.what()),
+                   mtError, {mbOK});
+        try {
+            consultarStatusNFe();
+        } catch (const std::exception& s) {
+            exibirLog(s.what(), clRed);
+        }
     }
 }

@@ -99,6 +99,13 @@ public:
     std::string motivoContingenciaAtual();
     std::string consultarNumeroAutomatico(const std::string& tipo);
     void setarFormaEmissaoNFe(int id_nota, int forma_emissao);
+    void alterarModoNFe(const std::string& descricao);
+    void consultarStatusNFe();
+    std::string validarStatus(const std::string& status);
+    bool verificarCertificadoVencido(const std::string& status);
+    void VerificaVencimentoCertificado(const std::string& tipo);
+    static bool ufValida(const std::string& uf);
+    void btnAtualizaStatusClick(TObject* Sender);
 
     // the NF-e cycle
     void enviarNFeFacade(TQuery* selecionadas);

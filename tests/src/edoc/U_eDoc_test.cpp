@@ -76,6 +76,7 @@ protected:
         db.SetDatabaseName("Data_Base");
         db.SetHandle(session.get());
         manager.Responde("/ManagerAPIWeb/nfe/modo", {"ModoOperacao=Normal\r\nNumeroAutomatico=0\r\nAMBIENTE=2"});
+        manager.Responde("/ManagerAPIWeb/nfe/modo?GETVENCIMENTOCERTIFICADO", {"31/12/2099 00:00:00"});
         RegistraEDoc();
     }
     void TearDown() override {
@@ -317,6 +318,64 @@ TEST_F(EDoc, EmailResendCountsOnlyAConfirmedSendAndExportWritesTheXml) {
     std::ifstream x(pasta + "/" + kChave + ".xml", std::ios::binary);
     std::string conteudo((std::istreambuf_iterator<char>(x)), std::istreambuf_iterator<char>());
     EXPECT_EQ(conteudo, "<nfeProc>\r\n<NFe/></nfeProc>");
+}
+
+TEST_F(EDoc, CertificateWarningByDaysLeft) {
+    struct Caso {
+        std::string data, aviso;
+    } casos[] = {{"20/03/2024 10:00:00", "Faltam 5 Dia(s) para vencer o Certificado Digital!"},
+                 {"03/05/2024 00:00:00", "Faltam 49 Dia(s) para vencer o Certificado Digital!"},
+                 {"04/05/2024 00:00:00", ""},
+                 {"15/03/2024 23:00:00", "O Certificado Digital Vence Hoje!"},
+                 {"14/03/2024 23:00:00", "O Certificado Digital expirou!"},
+                 {"", "Data de Validade do Certificado não encontrada!"}};
+    for (const Caso& c : casos) {
+        manager.Responde("/ManagerAPIWeb/nfe/modo?GETVENCIMENTOCERTIFICADO", {c.data});
+        TF_eDoc* t = Tela();
+        ui.ExpectModal<TF_eDoc>([&](TF_eDoc& f) {
+            EXPECT_EQ(f.lblInfoCertificado->Caption(), c.aviso) << c.data;
+            user::Click(f.B_Sair);
+        });
+        t->gerenciarNFe(10);
+    }
+    auto p = manager.Pedidos("/ManagerAPIWeb/nfe/modo");
+    bool achou = false;
+    for (auto& x : p)
+        if (x.consulta.rfind("GETVENCIMENTOCERTIFICADO", 0) == 0) {
+            achou = true;
+            EXPECT_EQ(x.Campo("Grupo"), "FRIGO");
+            EXPECT_EQ(x.Campo("CNPJ"), "12345678000199");
+        }
+    EXPECT_TRUE(achou);
+}
+
+TEST_F(EDoc, StatusTextModeChangeAndStateCodes) {
+    manager.Responde("/ManagerAPIWeb/nfe/status",
+                     {"AMBIENTE=Homologação|MODOATUAL=SVCRS;SCAN=    Inativo|NORMAL=    Em operação|[Estatística] x"});
+    manager.Responde("/ManagerAPIWeb/nfe/modo?Modo", {"OK|Modo alterado para EPEC"});
+    TF_eDoc* t = Tela();
+    std::vector<std::string> log;
+    ui.ExpectModal<TF_eDoc>([&](TF_eDoc& f) {
+        user::Click(f.btnAtualizaStatus);
+        EXPECT_EQ(f.lblAmbiente->Caption(), "Homologação");
+        EXPECT_EQ(f.comboModo->ItemIndex(), 2);
+        EXPECT_EQ(f.lblScan->Caption(), "Inativo");
+        EXPECT_EQ(f.lblSefaz->Caption(), "Em operação");
+        EXPECT_FALSE(f.btnAtualizaStatus->Enabled());
+        EXPECT_TRUE(f.GroupBoxMotivoContingencia->Visible());
+        ui.ExpectMessage("Modo de Emissão alterado com sucesso para Contingência EPEC\rInforme o Motivo da Contingência.");
+        f.alterarModoNFe("EPEC");
+        log = Log(f);
+        user::Click(f.B_Sair);
+    });
+    t->gerenciarNFe(10);
+    EXPECT_TRUE(Contem(log, "Modo alterado para EPEC")) << JoinStrings(log, "\n");
+    bool epec = false;
+    for (auto& x : manager.Pedidos("/ManagerAPIWeb/nfe/modo"))
+        if (x.consulta == "Modo=EPEC") epec = true;
+    EXPECT_TRUE(epec);
+    for (const auto& [uf, ok] : std::vector<std::pair<std::string, bool>>{{"sp", true}, {"RO", true}, {"", true}, {"PM", false}, {"XX", false}})
+        EXPECT_EQ(TF_eDoc::ufValida(uf), ok) << uf;
 }
 
 TEST_F(EDoc, TheAuditRowNeverCommitsWorkLeftOpen) {

@@ -45,7 +45,11 @@ ManagerServiceFake::ManagerServiceFake() {
     auto responde = [this](const Request& q) {
         Reply r;
         r.contentType = "text/html; charset=utf-8";
-        auto it = roteiros_.find(q.path);
+        // A script for the path and its first query name ("/ManagerAPIWeb/nfe/modo?GetConfig")
+        // comes before the path's own.
+        std::string primeiro = q.query.substr(0, q.query.find_first_of("=&"));
+        auto it = roteiros_.find(q.path + "?" + primeiro);
+        if (primeiro.empty() || it == roteiros_.end()) it = roteiros_.find(q.path);
         if (it == roteiros_.end()) return r;
         Roteiro& rt = it->second;
         r.status = rt.status;

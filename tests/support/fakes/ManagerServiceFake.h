@@ -30,7 +30,8 @@ public:
     void Stop() { server_.Stop(); }
     int Port() const { return server_.Port(); }
 
-    // The next replies to the path (e.g. "/ManagerAPIWeb/nfe/consulta"), in order.
+    // The next replies to the path (e.g. "/ManagerAPIWeb/nfe/consulta"), in order; a key with the
+    // first query name ("/ManagerAPIWeb/nfe/modo?GETVENCIMENTOCERTIFICADO") scripts only those.
     void Responde(const std::string& caminho, std::vector<std::string> textos);
     // Every reply of the path waits this long first.
     void Atraso(const std::string& caminho, int ms);
