@@ -330,6 +330,11 @@ public:
     void BotaoDistribuicao(const std::string& Campo);
     // The sum of the current item's expense values over its visible lines.
     double ValorTotalDistribuicaoDespesa();
+    // The header: the hint label, the "% Redução" column of the current row, the DANFE (_Paineis).
+    void LigaEventosCabecalho();
+    void AtualizaAvisoPreenchimento();
+    void MostraColunaReducao();
+    void btnPreviewClick(TObject* Sender);
     // The side boxes: expense contract and instalment, occurrence reports, cattle orders (_Laterais).
     void LigaEventosPaineisLaterais();
     void LimpaContrato();

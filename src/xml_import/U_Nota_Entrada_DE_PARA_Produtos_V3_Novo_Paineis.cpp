@@ -50,6 +50,8 @@ void TForm3::edt_CategoriaEntradaExit(TObject*) {
     if (categoria > 0) {
         if (categoria != old_Categoria) permiteAlterarAliqPISCOFINS = false;
         ReabreCategoria(q_CategoriaEntrada, categoria);
+        if (auto* c = static_cast<TcxGridDBBandedColumn*>(FindComponent("cxGrid1DBBandedTableView1QtdeCxPc")))
+            c->SetVisible(Num(q_CategoriaEntrada, "UTILIZA_QUANTIDADE_CAIXA") == 1);
         if (q_CategoriaEntrada->IsEmpty()) {
             if (edt_CategoriaEntrada->CanFocus()) edt_CategoriaEntrada->SetFocus();
             throw Exception("Categoria de entrada não cadastrada");
@@ -63,15 +65,60 @@ void TForm3::edt_CategoriaEntradaExit(TObject*) {
         vRealizaApontamentoRetornoNotaRemessa = static_cast<int>(Num(q_CategoriaEntrada, "REALIZAR_APONTAMENTO_RET_REM"));
         vCategoriaServico = static_cast<int>(Num(q_CategoriaEntrada, "SERVICOS"));
         vIdModalidadeTransporte = static_cast<int>(Num(q_CategoriaEntrada, "ID_MODALIDADE_TRANSPORTE"));
+        // Quantities are typed only on returns and complements.
+        const bool quantidades = Num(q_CategoriaEntrada, "DEVOLUCAO") == 1 || Num(q_CategoriaEntrada, "NOTA_COMPLEMENTO") == 1;
+        for (const char* nome : {"cxGrid1DBBandedTableView1QuantidadeConvertida", "cxGrid1DBBandedTableView1QuantidadeCompra"})
+            if (auto* c = static_cast<TcxGridDBBandedColumn*>(FindComponent(nome))) c->Options.Editing = quantidades;
         BuscaCreditoCategoria();
         geraTitulosAutomaticos();
     }
     if (cxGrid1DBBandedTableView1NotaRemessa) cxGrid1DBBandedTableView1NotaRemessa->SetVisible(vRealizaApontamentoRetornoNotaRemessa == 1);
-    if (RxMemoryData->Active() && !RxMemoryData->IsEmpty() && categoria > 0) {
-        LimpaDadosCategoria();
-        ConfiguraPaineisCategoria();
+    if (RxMemoryData->Active() && !RxMemoryData->IsEmpty()) {
+        MostraColunaReducao();
+        if (categoria > 0) {
+            LimpaDadosCategoria();
+            ConfiguraPaineisCategoria();
+        }
     }
-    lbPreenchimento->SetVisible(!(!Trim(edt_Data->Text()).empty() && categoria != 0));
+    AtualizaAvisoPreenchimento();
+    HabilitaDesabilitaImpostoEntradaAutomatico();
+    // With trip expenses the lines are entered only in their editor.
+    const bool digita = !q_CategoriaEntrada->Active() || Num(q_CategoriaEntrada, "UTILIZA_DESPESA_VIAGEM") == 0;
+    for (TcxGridDBColumn* c : {cxGrid5DBConta, cxGrid5DBCodObjetoCusto, cxGrid5DBValor})
+        if (c) c->Options.Editing = digita;
+}
+
+// The "% Redução" column follows the ICMS situation of the current row: shown for a taxed
+// situation with a reduction, else hidden (a taxed one without reduction drops what was typed).
+void TForm3::MostraColunaReducao() {
+    TConsulta q("SELECT NVL(CODIGO_TIPO_TRIBUTACAO, 0) TIPO_TRIBUTACAO_ICMS, NVL(CODIGO_TIPO_REDUCAO, 0) TIPO_REDUCAO_ICMS "
+                "FROM KODRU_FIS.SITUACAO_TRIBUTARIA WHERE CODIGO_SITUACAO_TRIBUTARIA = :C",
+                {{"C", Variant(Txt(RxMemoryData, "IcmsDe").empty() ? std::string("0") : Txt(RxMemoryData, "IcmsDe"))}});
+    const double tipo = q->IsEmpty() ? 0 : Num(q.q, "TIPO_TRIBUTACAO_ICMS");
+    const double reducao = q->IsEmpty() ? 0 : Num(q.q, "TIPO_REDUCAO_ICMS");
+    cxGrid1DBBandedTableView1ReducaoIcms->SetVisible(tipo == 1 && reducao != 0);
+    if (tipo == 1 && reducao == 0 && (RxMemoryDataAux->State() == dsEdit || RxMemoryDataAux->State() == dsInsert)) {
+        RxMemoryDataAux->FieldByName("ReducaoIcms")->SetAsFloat(0);
+        if (RxMemoryData->State() == dsBrowse) RxMemoryData->Edit();
+        RxMemoryData->FieldByName("ReducaoIcms")->SetAsFloat(0);
+    }
+}
+
+void TForm3::AtualizaAvisoPreenchimento() {
+    lbPreenchimento->SetVisible(!(!Trim(edt_Data->Text()).empty() && InteiroDoTexto(edt_CategoriaEntrada->Text()) != 0));
+}
+
+void TForm3::LigaEventosCabecalho() {
+    edt_CategoriaEntrada->OnChange = [this](TObject*) { AtualizaAvisoPreenchimento(); };
+    edt_CategoriaEntrada->OnKeyDown = [this](TObject*, Word& Key, TShiftState) {
+        if (Key == 114) b_Pesquisa->Click();
+    };
+    edt_Data->OnChange = [this](TObject*) { AtualizaAvisoPreenchimento(); };
+    edt_Data->Properties()->OnEditValueChanged = [this](TObject*) {
+        AtualizaAvisoPreenchimento();
+        HabilitaDesabilitaImpostoEntradaAutomatico();
+    };
+    btnPreview->OnClick = [this](TObject* s) { btnPreviewClick(s); };
 }
 
 void TForm3::b_PesquisaClick(TObject* Sender) {

@@ -50,6 +50,7 @@ void TForm3::LigaEventosPedidosRateio() {
     RxMDistribuicaoCusto->OnFilterRecord = [this](TDataSet* d, bool& aceita) { RxMDistribuicaoCustoFilterRecord(d, aceita); };
     LigaEventosDistribuicao();
     LigaEventosPaineisLaterais();
+    LigaEventosCabecalho();
 }
 
 void TForm3::AtualizaListaOrdemCompra() {

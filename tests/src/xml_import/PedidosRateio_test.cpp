@@ -15,6 +15,11 @@
 #include "src/xml_import/U_Nota_Entrada_DE_PARA_Produtos_V3_Novo.h"
 #include "src/xml_import/U_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_V3.h"
 #include "tests/support/ErpDb.h"
+#include "tests/support/fakes/ManagerApiFake.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 
 using namespace vs::ui;
 
@@ -541,4 +546,84 @@ TEST_F(Laterais, TheDistributionsAccountAndCostObjectLookUps) {
     Pesquisa({"601", "602"}, "602");
     f->BotaoDistribuicao("CodigoObjetoCusto");
     EXPECT_EQ(f->RxMDistribuicaoCusto->FieldByName("ObjetoCusto")->AsString(), "OC 602");
+}
+
+// ---------------------------------------------------------------- header: category steps and DANFE
+
+TEST_F(PedidosRateio, ConfirmingACategorySetsTheColumnsItDecides) {
+    erp.Insert("KODRU_MAT.CATEGORIA_NOTA_ENTRADA", {{"SEQUENCIAL_CATEGORIA_ENTRADA", 6}, {"DESCRICAO", "Devolução"}, {"DEVOLUCAO", 1},
+                                                     {"UTILIZA_QUANTIDADE_CAIXA", 1}, {"UTILIZA_DESPESA_VIAGEM", 1}});
+    erp.Insert("KODRU_MAT.CATEGORIA_NOTA_ENTRADA", {{"SEQUENCIAL_CATEGORIA_ENTRADA", 7}, {"DESCRICAO", "Compra"}});
+    erp.Insert("KODRU_FIS.SITUACAO_TRIBUTARIA", {{"CODIGO_SITUACAO_TRIBUTARIA", "020"}, {"CODIGO_TIPO_TRIBUTACAO", 1}, {"CODIGO_TIPO_REDUCAO", 1}});
+    erp.Insert("KODRU_FIS.SITUACAO_TRIBUTARIA", {{"CODIGO_SITUACAO_TRIBUTARIA", "000"}, {"CODIGO_TIPO_TRIBUTACAO", 1}});
+    Linha("20");
+    TDataSet* d = f->RxMemoryData;
+    d->Edit();
+    d->FieldByName("IcmsDe")->SetAsString("020");
+    d->Post();
+    f->old_Categoria = 6;  // mapped before: only the form follows the category
+    auto coluna = [&](const char* n) { return static_cast<TcxGridDBBandedColumn*>(f->FindComponent(n)); };
+    auto confirma = [&](const char* categoria) {
+        f->edt_CategoriaEntrada->SetText(categoria);
+        f->edt_CategoriaEntradaExit(f->edt_CategoriaEntrada);
+    };
+    f->edt_Data->SetEditValue(Variant::Null());
+    confirma("6");
+    EXPECT_TRUE(f->lbPreenchimento->Visible());  // no entry date yet
+    EXPECT_TRUE(coluna("cxGrid1DBBandedTableView1QtdeCxPc")->Visible());
+    EXPECT_TRUE(coluna("cxGrid1DBBandedTableView1QuantidadeConvertida")->Options.Editing);
+    EXPECT_TRUE(f->cxGrid1DBBandedTableView1ReducaoIcms->Visible());
+    EXPECT_FALSE(f->cxGrid5DBValor->Options.Editing);  // trip expenses: lines only in their editor
+    f->edt_Data->SetDate(EncodeDate(2024, 3, 15));
+    d->Edit();
+    d->FieldByName("IcmsDe")->SetAsString("000");
+    d->Post();
+    confirma("7");
+    EXPECT_FALSE(f->lbPreenchimento->Visible());
+    EXPECT_EQ(f->lblCategoria->Caption(), "Compra");
+    EXPECT_FALSE(coluna("cxGrid1DBBandedTableView1QtdeCxPc")->Visible());
+    EXPECT_FALSE(coluna("cxGrid1DBBandedTableView1QuantidadeCompra")->Options.Editing);
+    EXPECT_FALSE(f->cxGrid1DBBandedTableView1ReducaoIcms->Visible());
+    EXPECT_TRUE(f->cxGrid5DBValor->Options.Editing);
+    // Category 0 raises nothing and clears the description.
+    confirma("0");
+    EXPECT_EQ(f->lblCategoria->Caption(), "");
+    EXPECT_TRUE(f->lbPreenchimento->Visible());
+    // An unknown one is the error itself, for the caller to show or log.
+    f->edt_CategoriaEntrada->SetText("99");
+    EXPECT_THROW(f->edt_CategoriaEntradaExit(f->edt_CategoriaEntrada), Exception);
+}
+
+TEST_F(PedidosRateio, TheDanfeIsFetchedFromTheServiceAndOpenedFromItsCopy) {
+    const std::string chave = "35240307361529000180550010000482131309172646";
+    vs::fakes::ManagerApiFake manager;
+    manager.Start();
+    erp.Insert("KODRU_NFE.PARAMETROS", {{"CODIGO_EMPRESA", 1}, {"XML_HOST", "http://127.0.0.1"}, {"XML_PORTA", manager.Port()},
+                                        {"XML_USUARIO", "imp"}, {"XML_SENHA", "s3nha"}});
+    f->ChaveAcessoNFe = "NFe" + chave;
+    const std::string pdf = std::string("%PDF-1.4\n\0\xff binary|", 23) + "%%EOF";
+    auto falha = [&](const std::string& esperado) {
+        try {
+            f->btnPreviewClick(f->btnPreview);
+            ADD_FAILURE() << "no refusal";
+        } catch (Exception& e) {
+            EXPECT_EQ(e.Message, esperado);
+        }
+    };
+    // An address of another host is never followed; a reply that is no PDF is refused.
+    manager.Danfe(chave, pdf, "http://192.0.2.7/danfe.exe");
+    falha("O serviço não informou o endereço do DANFE do documento " + chave + ".");
+    manager.Danfe(chave, "<html>erro</html>");
+    falha("O serviço não devolveu o DANFE do documento " + chave + " em PDF.");
+    EXPECT_TRUE(ui.ShellRequests().empty());
+    manager.Danfe(chave, pdf);
+    f->btnPreviewClick(f->btnPreview);
+    ASSERT_EQ(ui.ShellRequests().size(), 1u);
+    const std::string arquivo = ui.ShellRequests()[0].File;
+    EXPECT_EQ(std::filesystem::path(arquivo).filename().string(), chave + ".pdf");
+    std::ifstream in(arquivo, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    EXPECT_EQ(bytes.str(), pdf);  // the bytes as served
+    manager.Stop();
 }

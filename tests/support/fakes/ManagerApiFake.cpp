@@ -58,6 +58,35 @@ ManagerApiFake::ManagerApiFake() {
                      : "br.com.vendor.manager.EspdManNFeHandleNotFoundException|Documento nao encontrado|" + q.Param("ChaveNota");
         return r;
     });
+    server_.On("GET", "/ManagerAPIWeb/nfe/imprime", [this](const Request& q) {
+        Reply r;
+        r.contentType = "text/plain; charset=utf-8";
+        auto it = danfes_.find(q.Param("ChaveNota"));
+        if (it == danfes_.end() || q.Param("Url") != "1") {
+            r.body = "br.com.vendor.manager.EspdManNFeHandleNotFoundException|Documento nao encontrado|" + q.Param("ChaveNota");
+            return r;
+        }
+        r.body = it->second.second.empty() ? "http://127.0.0.1:" + std::to_string(server_.Port()) + "/danfe/" + it->first + ".pdf"
+                                           : it->second.second;
+        return r;
+    });
+    server_.On("GET", "/danfe/[0-9]+\\.pdf", [this](const Request& q) {
+        Reply r;
+        const std::string nome = q.path.substr(7);
+        const std::string chave = nome.size() > 4 ? nome.substr(0, nome.size() - 4) : "";
+        auto it = danfes_.find(chave);
+        if (it == danfes_.end()) {
+            r.status = 404;
+            return r;
+        }
+        r.contentType = "application/pdf";
+        r.body = it->second.first;
+        return r;
+    });
+}
+
+void ManagerApiFake::Danfe(const std::string& chave, std::string pdf, std::string Endereco) {
+    danfes_[chave] = {std::move(pdf), std::move(Endereco)};
 }
 
 void ManagerApiFake::Documento(const std::string& chave, std::string xml) { documentos_[chave] = std::move(xml); }

@@ -3,7 +3,7 @@
 // `arquivo`, the company's credentials in the "ManagerAPIWeb" cookie). Replies are scripted
 // texts, one per request in order (the last one repeats); every request is recorded. The XML of a
 // received NF-e by key, "GET /ManagerAPIWeb/nfe/xml?ChaveNota=...": the document given for that
-// key, else the service's not-found exception text.
+// key, else the service's not-found exception text. The DANFE of a key (Danfe).
 #pragma once
 
 #include <map>
@@ -39,6 +39,9 @@ public:
     void Documento(const std::string& chave, std::string xml);
     // The XML requests received, as sent.
     std::vector<Request> ConsultasXml() const;
+    // "GET /ManagerAPIWeb/nfe/imprime?ChaveNota=...&Url=1" answers with an address; the DANFE of a
+    // key is served at this fake's /danfe/<key>.pdf, or at Endereco when it is given.
+    void Danfe(const std::string& chave, std::string pdf, std::string Endereco = "");
 
 private:
     FakeServer server_;
@@ -46,6 +49,7 @@ private:
     size_t proxima_ = 0;
     int status_ = 200;
     std::map<std::string, std::string> documentos_;
+    std::map<std::string, std::pair<std::string, std::string>> danfes_;  // key: PDF, address
 };
 
 }  // namespace vs::fakes
