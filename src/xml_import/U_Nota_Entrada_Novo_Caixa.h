@@ -143,6 +143,11 @@ public:
     void btnExportarXMLClick(TObject* Sender);
     void btnArquivoRTMClick(TObject* Sender);
     void ExportaDanfeDacte();
+    // The documents after the company's last NSU of the kind ("NFE", "CTE"), as many calls as the
+    // authority needs; returns how many came. Refuses to ask while the authority's wait lasts.
+    int ConsultaDistribuicaoNSU(const std::string& Especie);
+    bool RecebeDocumentoDistribuicao(const std::string& Especie, const std::string& Schema, const std::string& Nsu,
+                                     const std::string& Xml, const std::string& IdConsulta);
 
     // ---- import of an inbox document and manual load
     void b_importa_notaClick(TObject* Sender);
