@@ -928,6 +928,25 @@ void TF_eDoc::gerenciaCancelamento(TQuery* sel) {
     remarcarSelecaoNFe(sel);
 }
 
+void TF_eDoc::cancelarNFeBanco(int id, TDateTime data, const std::string& justificativa) {
+    QueryPtr b = Consulta(
+        "BEGIN KODRU.PKG_KODRU.SET_USUARIO(USER); kodru_nfe.pkg_nota_fiscal.cancelar_nfe(:id_nota_fiscal, :reimprime_nota, "
+        ":justificativa, :data_cancelamento, :motivo_cancelamento, :id_recepcao_fisica, :sequencia_pedido_destino); END;");
+    b->ParamByName("id_nota_fiscal")->SetAsInteger(id);
+    b->ParamByName("reimprime_nota")->SetAsInteger(cancReimprime_);
+    b->ParamByName("justificativa")->SetAsString(justificativa);
+    b->ParamByName("data_cancelamento")->SetAsDateTime(data);
+    b->ParamByName("motivo_cancelamento")->SetAsString(cancMotivo_);
+    // No physical reception or destination order chosen: a true Null, not the text "null".
+    b->ParamByName("id_recepcao_fisica")->SetValue(cancRecepcao_ < 1 ? Variant() : Variant(cancRecepcao_));
+    b->ParamByName("sequencia_pedido_destino")->SetValue(cancPedidoDestino_ < 1 ? Variant() : Variant(cancPedidoDestino_));
+    try {
+        b->ExecSQL();
+    } catch (const std::exception& e) {
+        throw Exception(TraduzMensagemErro(e.what()));
+    }
+}
+
 void TF_eDoc::cancelarNFe(const std::string& chave, int id) {
     QueryPtr c = Consulta(
         "SELECT t.chave_acesso, t.id_nota_fiscal, t.numero_documento, t.serie, t.situacao, t.justificativa_cancelamento, "
@@ -949,22 +968,7 @@ void TF_eDoc::cancelarNFe(const std::string& chave, int id) {
         if (justificativa.empty())
             justificativa = c->FieldByName("JUSTIFICATIVA_CANCELAMENTO")->IsNull() ? "Erro na Digitação da Nota Fiscal"
                                                                                    : Txt(c.get(), "JUSTIFICATIVA_CANCELAMENTO");
-        QueryPtr b = Consulta(
-            "BEGIN KODRU.PKG_KODRU.SET_USUARIO(USER); kodru_nfe.pkg_nota_fiscal.cancelar_nfe(:id_nota_fiscal, :reimprime_nota, "
-            ":justificativa, :data_cancelamento, :motivo_cancelamento, :id_recepcao_fisica, :sequencia_pedido_destino); END;");
-        b->ParamByName("id_nota_fiscal")->SetAsInteger(id);
-        b->ParamByName("reimprime_nota")->SetAsInteger(cancReimprime_);
-        b->ParamByName("justificativa")->SetAsString(justificativa);
-        b->ParamByName("data_cancelamento")->SetAsDateTime(c->FieldByName("DATA_CANCELAMENTO_NFE")->AsDateTime());
-        b->ParamByName("motivo_cancelamento")->SetAsString(cancMotivo_);
-        // No physical reception or destination order chosen: a true Null, not the text "null".
-        b->ParamByName("id_recepcao_fisica")->SetValue(cancRecepcao_ < 1 ? Variant() : Variant(cancRecepcao_));
-        b->ParamByName("sequencia_pedido_destino")->SetValue(cancPedidoDestino_ < 1 ? Variant() : Variant(cancPedidoDestino_));
-        try {
-            b->ExecSQL();
-        } catch (const std::exception& e) {
-            throw Exception(TraduzMensagemErro(e.what()));
-        }
+        cancelarNFeBanco(id, c->FieldByName("DATA_CANCELAMENTO_NFE")->AsDateTime(), justificativa);
         exibirLog("Carregando dados Cancelamento...", clBlack);
         exibirLog("Recebendo Retorno...", clBlack);
         const std::string resposta = manager_.Post(
@@ -1017,6 +1021,19 @@ void TF_eDoc::setarSituacaoNFeCancelada(const std::string& chave, const std::str
         if (p == std::string::npos && fim != std::string::npos) xml = xml.substr(0, fim);
     } catch (const std::exception&) {
         xml.clear();
+    }
+    {
+        QueryPtr c = Consulta("SELECT NVL(data_cancelamento, SYSDATE) data_cancelamento_nfe, justificativa_cancelamento "
+                              "FROM kodru_nfe.nota_fiscal WHERE id_nota_fiscal = :id_nota");
+        c->ParamByName("id_nota")->SetAsInteger(id);
+        c->Open();
+        std::string justificativa = Trim(cancJustificativa_);
+        if (justificativa.empty())
+            justificativa = c->IsEmpty() || c->FieldByName("JUSTIFICATIVA_CANCELAMENTO")->IsNull()
+                                ? "Erro na Digitação da Nota Fiscal"
+                                : Txt(c.get(), "JUSTIFICATIVA_CANCELAMENTO");
+        cancelarNFeBanco(id, c->IsEmpty() ? DataHoraServidor() : c->FieldByName("DATA_CANCELAMENTO_NFE")->AsDateTime(),
+                         justificativa);
     }
     try {
         QueryPtr b = Consulta(

@@ -132,6 +132,7 @@ public:
     void dadosCancelamento(const std::string& justificativa, const std::string& motivo, bool cancelamento_nota,
                            int sequencial_pedido_destino, int id_recepcao_produto, int reimprime);
     void cancelarNFe(const std::string& chave, int id_nota);
+    void cancelarNFeBanco(int id_nota, TDateTime data, const std::string& justificativa);
     void setarSituacaoNFeCancelada(const std::string& chave, const std::string& protocolo, const std::string& data,
                                    int id_nota);
 
