@@ -363,6 +363,8 @@ TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::TF_Nota_Entrada_DE_PARA_Produtos_V3_No
     pnlDocRefNaoEncontrado->SetCaption(
         "Documento referenciado não encontrado em Notas Entrada ou a Nota de Entrada não está fechada");
     pnlDocRefNaoEncontrado->SetVisible(false);
+    lbDocRefNaoEncontrado = NovoRotulo(this, pnlDocRefNaoEncontrado, "lbDocRefNaoEncontrado",
+                                       "Documento referenciado não encontrado em Notas Entrada ou a Nota de Entrada não está fechada");
     pnlDocRefNaoEncontradoSaida = NovoComponente<TPanel>(this, grpDocReferenciados, "pnlDocRefNaoEncontradoSaida");
     pnlDocRefNaoEncontradoSaida->SetCaption("Documento referenciado como Nota de Saída não autorizado.");
     pnlDocRefNaoEncontradoSaida->SetVisible(false);
@@ -452,6 +454,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::FormShow(TObject* Sender) {
     CarregaDadosNotaFiscal();
     pnlDocRefNaoEncontrado->SetVisible(false);
     pnlDocRefNaoEncontradoSaida->SetVisible(false);
+    ConfereDocumentosReferenciados();
     vCategoriaServico = 0;
 }
 

@@ -335,6 +335,11 @@ public:
     void AtualizaAvisoPreenchimento();
     void MostraColunaReducao();
     void btnPreviewClick(TObject* Sender);
+    // The referenced-documents grid of a CT-e: the text colour of the current row, showing the
+    // warning panel it calls for; the form's show runs it over every row as the grid draws them.
+    TColor CorDocumentoReferenciado();
+    void ConfereDocumentosReferenciados();
+    TLabel* lbDocRefNaoEncontrado = nullptr;
     // The side boxes: expense contract and instalment, occurrence reports, cattle orders (_Laterais).
     void LigaEventosPaineisLaterais();
     void LimpaContrato();

@@ -311,3 +311,36 @@ void TForm3::GravaDocumentosReferenciados(double Chave) {
         Executa("UPDATE KODRU_MAT.NOTA_ENTRADA SET TIPO_DOCUMENTOS_RELACIONADOS = :T WHERE SEQUENCIAL_NOTA_ENTRADA = :N",
                 {{"T", Variant(tipoNota)}, {"N", Variant(Chave)}});
 }
+
+// ------------------------------------------------------------------------------------------
+// Referenced documents of a CT-e as the grid shows them
+
+TColor TForm3::CorDocumentoReferenciado() {
+    TDataSet* d = RxMemoryDocRelacionados;
+    if (vTipoDocumentoXML != "CTe" || !d->Active() || d->IsEmpty()) return clWindowText;
+    const std::string longo = "Documento referenciado não encontrado em Notas Entrada ou a Nota de Entrada não está fechada";
+    const std::string tipo = Txt(d, "tipo_doc");
+    if (Num(d, "NotaNaoEncontrada") == 1) {
+        pnlDocRefNaoEncontrado->SetVisible(true);
+        lbDocRefNaoEncontrado->SetCaption(tipo == "Não Encon." ? "Documento Referenciado não encontrado" : longo);
+        return clRed;
+    }
+    if (tipo.rfind("E", 0) == 0 && Txt(d, "situacao") != "F") {
+        pnlDocRefNaoEncontrado->SetVisible(true);
+        lbDocRefNaoEncontrado->SetCaption(longo);
+        return clRed;
+    }
+    if (tipo.rfind("S", 0) == 0 && Txt(d, "situacao") != "I") {
+        pnlDocRefNaoEncontradoSaida->SetVisible(true);
+        return clBlue;
+    }
+    return clWindowText;
+}
+
+void TForm3::ConfereDocumentosReferenciados() {
+    TDataSet* d = RxMemoryDocRelacionados;
+    if (!d->Active() || d->IsEmpty()) return;
+    TBookmark b = d->GetBookmark();
+    for (d->First(); !d->Eof(); d->Next()) CorDocumentoReferenciado();
+    if (d->BookmarkValid(b)) d->GotoBookmark(b);
+}

@@ -627,3 +627,43 @@ TEST_F(PedidosRateio, TheDanfeIsFetchedFromTheServiceAndOpenedFromItsCopy) {
     EXPECT_EQ(bytes.str(), pdf);  // the bytes as served
     manager.Stop();
 }
+
+TEST_F(PedidosRateio, ReferencedDocumentsOfACTeWarnByTheirState) {
+    TDataSet* d = f->RxMemoryDocRelacionados;
+    d->Open();
+    struct TCaso {
+        int naoEncontrada;
+        const char *tipo, *situacao;
+        TColor cor;
+        const char* texto;
+    };
+    const TCaso casos[] = {
+        {1, "Não Encon.", "", clRed, "Documento Referenciado não encontrado"},
+        {1, "Entrada", "F", clRed, "Documento referenciado não encontrado em Notas Entrada ou a Nota de Entrada não está fechada"},
+        {0, "Entrada", "A", clRed, "Documento referenciado não encontrado em Notas Entrada ou a Nota de Entrada não está fechada"},
+        {0, "Saída", "C", clBlue, nullptr},
+        {0, "Entrada", "F", clWindowText, nullptr},
+        {0, "Saída", "I", clWindowText, nullptr},
+    };
+    vTipoDocumentoXML = "CTe";
+    for (const TCaso& c : casos) {
+        SCOPED_TRACE(std::string(c.tipo) + "/" + c.situacao);
+        f->pnlDocRefNaoEncontrado->SetVisible(false);
+        f->pnlDocRefNaoEncontradoSaida->SetVisible(false);
+        d->Append();
+        d->FieldByName("NotaNaoEncontrada")->SetAsInteger(c.naoEncontrada);
+        d->FieldByName("tipo_doc")->SetAsString(c.tipo);
+        d->FieldByName("situacao")->SetAsString(c.situacao);
+        d->Post();
+        EXPECT_EQ(f->CorDocumentoReferenciado(), c.cor);
+        EXPECT_EQ(f->pnlDocRefNaoEncontrado->Visible(), c.texto != nullptr);
+        if (c.texto) {
+            EXPECT_EQ(f->lbDocRefNaoEncontrado->Caption(), c.texto);
+        }
+        EXPECT_EQ(f->pnlDocRefNaoEncontradoSaida->Visible(), c.cor == clBlue);
+    }
+    // An NF-e's rows draw as they are.
+    vTipoDocumentoXML = "NFe";
+    d->First();
+    EXPECT_EQ(f->CorDocumentoReferenciado(), clWindowText);
+}

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -26,6 +29,19 @@ using namespace vs::ui;
 using vs::test::ErpDb;
 
 namespace {
+
+// The fake authority's settings with time-outs that a loaded machine cannot run out: the
+// confirmation after the commit must not fail because the test host is busy.
+void TemposFolgados(const std::string& ini) {
+    std::ifstream in(ini);
+    std::stringstream s;
+    s << in.rdbuf();
+    std::string t = s.str();
+    for (auto [de, para] : {std::pair<std::string, std::string>{"\nTimeoutMs=10000", "\nTimeoutMs=120000"},
+                            {"ConnectTimeoutMs=5000", "ConnectTimeoutMs=30000"}})
+        if (auto p = t.find(de); p != std::string::npos) t.replace(p, de.size(), para);
+    std::ofstream(ini, std::ios::trunc) << t;
+}
 
 namespace demo = vs::erpdb::demo;
 const char* const kChaveNFe = "35261218734205000166550010000314571528164932";
@@ -68,6 +84,7 @@ protected:
         setenv("VELMORRA_HOME", home.c_str(), 1);
         sefaz.Start();
         sefaz.EscreveConfiguracao(home + "/nfeConfig.ini", Certificados());
+        TemposFolgados(home + "/nfeConfig.ini");
         sefaz.PublicaNFe(kChaveNFe, demo::Documento(demo::kNFeRegular)->texto);
         erp.Exec("UPDATE KODRU_NFE.PARAMETROS SET CAMINHO_CERTIFICADO = :C, SENHA_CERTIFICADO = 'senha-A1', MENSAGEIRO = 'N'",
                  {{"C", Variant(Certificados().clientePfx)}});

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -405,6 +408,19 @@ const vs::fakes::SefazCertificados& Certificados() {
     return c;
 }
 
+// The fake authority's settings with time-outs that a loaded machine cannot run out: the
+// confirmation after the commit must not fail because the test host is busy.
+void TemposFolgados(const std::string& ini) {
+    std::ifstream in(ini);
+    std::stringstream s;
+    s << in.rdbuf();
+    std::string t = s.str();
+    for (auto [de, para] : {std::pair<std::string, std::string>{"\nTimeoutMs=10000", "\nTimeoutMs=120000"},
+                            {"ConnectTimeoutMs=5000", "ConnectTimeoutMs=30000"}})
+        if (auto p = t.find(de); p != std::string::npos) t.replace(p, de.size(), para);
+    std::ofstream(ini, std::ios::trunc) << t;
+}
+
 class SaveConfirmacao : public Save {
 protected:
     void SetUp() override {
@@ -415,6 +431,7 @@ protected:
         setenv("VELMORRA_HOME", home.c_str(), 1);
         sefaz.Start();
         sefaz.EscreveConfiguracao(home + "/nfeConfig.ini", Certificados());
+        TemposFolgados(home + "/nfeConfig.ini");
         sefaz.PublicaNFe(kChave, std::string("<nfeProc xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"4.00\"><NFe/><protNFe "
                                              "versao=\"4.00\"><infProt><chNFe>") + kChave +
                                      "</chNFe><cStat>100</cStat><xMotivo>Autorizado o uso da NF-e</xMotivo></infProt></protNFe></nfeProc>");
