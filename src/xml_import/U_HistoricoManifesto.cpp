@@ -14,7 +14,7 @@ TF_HistoricoManifesto::TF_HistoricoManifesto(TComponent* AOwner) : TF_DetailGrid
     Q_Historico->SQL.SetText(
         "SELECT H.*, CASE WHEN H.EVENTO IN ('1', 'CO') THEN 'Confirmação da Operação' "
         "WHEN H.EVENTO IN ('2', 'CC') THEN 'Ciência da Operação' WHEN H.EVENTO IN ('3', 'DO') THEN 'Desconhecimento' "
-        "WHEN H.EVENTO IN ('4', 'OR') THEN 'Operação não Realizada' WHEN H.EVENTO = 'X' THEN 'Desacordo' END DESCR_EVENTO "
+        "WHEN H.EVENTO IN ('4', 'OR') THEN 'Operação não Realizada' WHEN H.EVENTO = 'X' THEN 'Desacordo' WHEN H.EVENTO = 'CX' THEN 'Cancelamento Desacordo' END DESCR_EVENTO "
         "FROM KODRU_NFE.HISTORICO_MANIFESTO H WHERE H.CHAVE_ACESSO = :chave ORDER BY H.DATA_EVENTO DESC");
     DS_Historico = NovoComponente<TDataSource>(this, nullptr, "DS_Historico");
     DS_Historico->SetDataSet(Q_Historico);
