@@ -560,6 +560,13 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::AbreCodigos() {
         DBMemo1->SetEnabled(servico);
         DBMemo1->SetColor(servico ? clWhite : clMenu);
     }
+    // Relief fields, the rate-difference value and the price-list boxes.
+    HabilitaCamposDesoneracao(Edt_AliquotaDesoneracao, Edt_ValorDesoneracao, NumCategoria("POSSUI_REGIME_ESPECIAL"),
+                              chkLiberadaValorDesoneracao);
+    Edt_ValorDiferencialAliquota->SetEnabled(false);
+    Edt_ValorDiferencialAliquota->SetColor(clInactiveBorder);
+    dbCheckModalidadeICMS->SetEnabled(false);
+    dbCheckModalidadeICMSST->SetEnabled(false);
     const bool maritima = N("TPVIA_TRANSPORTE_INTERMEDIARIO") == 1;
     lbValorAdicionalRenovacao->SetVisible(maritima);
     DBEValorAdicionalRenovacao->SetVisible(maritima);

@@ -287,6 +287,8 @@ TEST_F(CodigosItem, ChangingTheIcmsSituationClearsTheShownIcmsAndTheMonophasicVa
     Q_Item_Entrada->Open();
     ui.ExpectModal<TF_Nota_Entrada_Detalhe_Item_Novo>([&](TF_Nota_Entrada_Detalhe_Item_Novo& d) {
         TDataSet* m = d.MainTable;
+        EXPECT_FALSE(d.Edt_AliquotaDesoneracao->Enabled());  // no special regime, no report, no reason
+        EXPECT_FALSE(d.Edt_ValorDiferencialAliquota->Enabled());
         user::Fill(d.DBEdit20, "0a6\b60");  // letters are discarded
         EXPECT_EQ(d.DBEdit20->Text(), "060");
         user::Focus(d.DBEdit18);
