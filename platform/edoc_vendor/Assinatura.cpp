@@ -15,6 +15,7 @@
 #include <xmlsec/xmlsec.h>
 #include <xmlsec/xmltree.h>
 
+#include <cctype>
 #include <ctime>
 #include <fstream>
 #include <memory>
@@ -36,7 +37,15 @@ struct Libera {
 using Doc = std::unique_ptr<xmlDoc, Libera<xmlDoc, xmlFreeDoc>>;
 using DSigCtx = std::unique_ptr<xmlSecDSigCtx, Libera<xmlSecDSigCtx, xmlSecDSigCtxDestroy>>;
 
-std::string Base64(const std::string& bytes) {
+TDateTime DeAsn1(const ASN1_TIME* t) {
+    struct tm tm {};
+    if (!t || ASN1_TIME_to_tm(t, &tm) != 1) return 0;
+    return EncodeDateTime(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec, 0);
+}
+
+}  // namespace
+
+std::string ParaBase64(const std::string& bytes) {
     std::string out(4 * ((bytes.size() + 2) / 3) + 1, '\0');
     int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()),
                             reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<int>(bytes.size()));
@@ -56,13 +65,20 @@ xmlNodePtr ElementoComId(xmlNodePtr n, const std::string& id) {
     return nullptr;
 }
 
-TDateTime DeAsn1(const ASN1_TIME* t) {
-    struct tm tm {};
-    if (!t || ASN1_TIME_to_tm(t, &tm) != 1) return 0;
-    return EncodeDateTime(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec, 0);
+std::string DeBase64(const std::string& texto) {
+    std::string limpo;
+    for (char c : texto)
+        if (!std::isspace(static_cast<unsigned char>(c))) limpo += c;
+    std::string out(limpo.size(), '\0');
+    int n = EVP_DecodeBlock(reinterpret_cast<unsigned char*>(out.data()), reinterpret_cast<const unsigned char*>(limpo.data()),
+                            static_cast<int>(limpo.size()));
+    if (n < 0) return "";
+    size_t pad = 0;
+    while (pad < limpo.size() && limpo[limpo.size() - 1 - pad] == '=') ++pad;
+    out.resize(static_cast<size_t>(n) - pad);
+    return out;
 }
 
-}  // namespace
 
 void IniciaXmlSec() {
     static std::once_flag once;
@@ -150,7 +166,7 @@ std::string AssinaXml(const std::string& xml, const std::string& id, const TCert
     // KeyInfo lies outside what is signed: written after signing, with the leaf certificate only.
     xmlNodePtr keyInfo = xmlNewChild(assinatura, nullptr, BAD_CAST "KeyInfo", nullptr);
     xmlNodePtr x509 = xmlNewChild(keyInfo, nullptr, BAD_CAST "X509Data", nullptr);
-    xmlNewChild(x509, nullptr, BAD_CAST "X509Certificate", BAD_CAST Base64(certificado.certificadoDer).c_str());
+    xmlNewChild(x509, nullptr, BAD_CAST "X509Certificate", BAD_CAST ParaBase64(certificado.certificadoDer).c_str());
 
     xmlBufferPtr buf = xmlBufferCreate();
     xmlNodeDump(buf, doc.get(), xmlDocGetRootElement(doc.get()), 0, 0);

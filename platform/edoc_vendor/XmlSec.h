@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include <libxml/tree.h>
+
 namespace vs::edoc_vendor {
 
 // Starts libxml2 and xmlsec1 once per process; any user of xmlsec calls it first.
@@ -22,5 +24,11 @@ TCertificadoA1 AbreCertificadoA1(const std::string& arquivo, const std::string& 
 // Signs the element whose attribute Id is `id` inside `xml` (a whole document) and returns the
 // document's root element as text (no XML declaration), the Signature after the element.
 std::string AssinaXml(const std::string& xml, const std::string& id, const TCertificadoA1& certificado);
+
+// The first element at or below `n` (and its following siblings) whose attribute Id is `id`.
+xmlNodePtr ElementoComId(xmlNodePtr n, const std::string& id);
+// Standard Base64 (white space in the text ignored); an empty text when it is not Base64.
+std::string ParaBase64(const std::string& bytes);
+std::string DeBase64(const std::string& texto);
 
 }  // namespace vs::edoc_vendor
