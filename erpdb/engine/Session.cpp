@@ -95,8 +95,7 @@ ResultSet Session::Impl::Run(const vs::sql::Translation& t, const std::vector<Va
             p = it->second.get();
         } else {
             auto fresh = std::make_unique<Prepared>();
-            int rc = sqlite3_prepare_v3(conn.get(), t.sql.c_str(), static_cast<int>(t.sql.size()),
-                                        SQLITE_PREPARE_PERSISTENT, &fresh->st, nullptr);
+            int rc = vs::sql::PrepareTranslated(conn.get(), t, SQLITE_PREPARE_PERSISTENT, &fresh->st);
             if (rc != SQLITE_OK) conn.Fail(rc);
             if (it == prepared.end()) {
                 if (prepared.size() >= 500) {

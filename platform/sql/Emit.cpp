@@ -223,6 +223,7 @@ public:
         t.sql = std::move(o);
         t.binds = std::move(binds_);
         t.callsRoutines = callsRoutines_;
+        t.queryDepth = maxQueryDepth_;
         return t;
     }
 
@@ -238,6 +239,7 @@ public:
         t.columnTypes.push_back(condition ? SqlType::Number : type);
         t.sql = std::move(o);
         t.binds = std::move(binds_);
+        t.queryDepth = maxQueryDepth_ + 1;
         return t;
     }
 
@@ -270,6 +272,7 @@ private:
     std::vector<std::string> hoisted_;  // "name" AS (...), innermost first
     std::size_t queryStart_ = std::string::npos;  // where the statement's query begins in its text
     bool callsRoutines_ = false;
+    int queryDepth_ = 0, maxQueryDepth_ = 0;
 
     struct Deeper {
         explicit Deeper(int& d) : d_(d) {
@@ -1191,6 +1194,8 @@ private:
     // ------------------------------------------------------------ queries
     Shape Query(const vs::sql::Query& q, std::string& o, Scope* parent) {
         Deeper deeper(depth_);
+        Deeper nested(queryDepth_);
+        maxQueryDepth_ = std::max(maxQueryDepth_, queryDepth_);
         bool pushed = false;
         if (!q.with.empty()) {
             userWith_ = true;

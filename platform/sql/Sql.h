@@ -41,6 +41,7 @@
 #include "platform/data/Driver.h"
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace vs::sql {
 
@@ -110,6 +111,7 @@ struct Translation {
     bool nowait = false;     // FOR UPDATE NOWAIT / LOCK TABLE ... NOWAIT
     bool truncate = false;   // TRUNCATE TABLE: a Delete that commits first and reports no rows
     bool callsRoutines = false;  // calls stored functions or table functions (which may run SQL)
+    int queryDepth = 0;          // queries nested in queries, the statement's own counted
 
     // DDL and hooks
     std::string objectName;  // Oracle name "SCHEMA.NAME" of the object created, dropped or altered
@@ -215,5 +217,10 @@ std::vector<std::string> SplitScript(std::string_view script);
 // "no such table" -> ORA-00942, "no such column" -> ORA-00904, UNIQUE -> ORA-00001,
 // NOT NULL -> ORA-01400, a message already "ORA-nnnnn: ..." keeps its code.
 ESqlError ErrorFromSqlite(int resultCode, std::string_view message);
+
+// sqlite3_prepare_v3 of t.sql. A statement nesting queries deeper than any screen writes is
+// planned without moving outer conditions into inline views: SQLite copies each level's
+// condition into the next, so that plan's cost doubles with every level.
+int PrepareTranslated(::sqlite3* db, const Translation& t, unsigned flags, ::sqlite3_stmt** st);
 
 }  // namespace vs::sql

@@ -314,6 +314,17 @@ std::vector<std::string> SplitScript(std::string_view s) {
     return out;
 }
 
+int PrepareTranslated(::sqlite3* db, const Translation& t, unsigned flags, ::sqlite3_stmt** st) {
+    constexpr int kPlainPlanDepth = 12;
+    if (t.queryDepth <= kPlainPlanDepth)
+        return sqlite3_prepare_v3(db, t.sql.c_str(), static_cast<int>(t.sql.size()), flags, st, nullptr);
+    constexpr int kPushDown = 0x00001000;  // SQLite's optimisation mask bit of the push-down
+    sqlite3_test_control(SQLITE_TESTCTRL_OPTIMIZATIONS, db, kPushDown);
+    int rc = sqlite3_prepare_v3(db, t.sql.c_str(), static_cast<int>(t.sql.size()), flags, st, nullptr);
+    sqlite3_test_control(SQLITE_TESTCTRL_OPTIMIZATIONS, db, 0);
+    return rc;
+}
+
 ESqlError ErrorFromSqlite(int resultCode, std::string_view message) {
     std::string m(message);
     if (m.size() >= 10 && m.compare(0, 4, "ORA-") == 0 && std::isdigit(static_cast<unsigned char>(m[4]))) {
@@ -342,6 +353,9 @@ ESqlError ErrorFromSqlite(int resultCode, std::string_view message) {
         return ESqlError::Make(942, "table or view does not exist");
     if (m.find("no such column") != std::string::npos) {
         std::string col = after("no such column: ");
+        // newer SQLite quotes a double-quoted name and asks whether it was meant as a text
+        if (auto hint = col.find(" - should this be"); hint != std::string::npos) col.erase(hint);
+        if (col.size() >= 2 && col.front() == '"' && col.back() == '"') col = col.substr(1, col.size() - 2);
         return ESqlError::Make(904, "\"" + col + "\": invalid identifier");
     }
     if (m.find("UNIQUE constraint failed") != std::string::npos ||

@@ -120,3 +120,15 @@ TEST(ErpdbTempTables, OnCommitDeleteRowsEmptiesAtEachCommit) {
     // The owner's session was open when the table was made, and has it too.
     EXPECT_EQ(erp.Owner().QueryValue("SELECT COUNT(*) FROM KODRU.TMP_TESTE").AsInteger(), 0);
 }
+
+TEST(ErpdbStatements, DeeplyNestedQueriesRun) {
+    ErpDb erp;
+    auto s = erp.Connect();
+    std::string sql = "SELECT ";
+    for (int i = 0; i < 60; ++i) sql += "(SELECT COUNT(*) FROM (SELECT 1 C FROM DUAL) WHERE C = ";
+    sql += "1" + std::string(60, ')') + " FROM DUAL";
+    auto cur = s->OpenCursor(sql, {});
+    std::vector<Variant> row;
+    ASSERT_TRUE(cur->Fetch(row));
+    EXPECT_EQ(row.at(0).AsInteger(), 1);
+}

@@ -49,18 +49,26 @@ TEST_F(Limits, LongChainsAndRealNestingRun) {
     EXPECT_EQ(Run("SELECT " + Repeat("1", 3000, " + ") + " FROM DUAL"), "3000");
     EXPECT_EQ(Run("SELECT 1 - " + Repeat("1", 2000, " - ") + " + 2 FROM DUAL"), "-1997");
     EXPECT_EQ(Run("SELECT LENGTH(" + Repeat("'ab'", 400, " || ") + ") FROM DUAL"), "800");
-    // nested levels: inline views and CASE chains in ELSE as deep as the parser allows; the rest
-    // as deep as SQLite's own parser takes them once no parenthesis is written that is not needed
+    // nested levels: inline views and CASE chains in ELSE as deep as the parser allows; scalar
+    // subqueries, CASE in THEN and functions sixty deep, as Oracle runs them
     EXPECT_EQ(Run("SELECT UF FROM " + Nested("(SELECT UF FROM ", "KODRU_MAT.FORNECEDOR WHERE CODIGO_FORNECEDOR = 2", ")", 150)),
               "RS");
     EXPECT_EQ(Run("SELECT " + Nested("CASE WHEN CODIGO_FORNECEDOR = 9 THEN 'y' ELSE ", "'x'", " END", 150) +
                   " FROM KODRU_MAT.FORNECEDOR WHERE CODIGO_FORNECEDOR = 1"),
               "x");
-    EXPECT_EQ(Run("SELECT " + Nested("CASE WHEN CODIGO_FORNECEDOR = 1 THEN ", "'x'", " END", 16) +
+    EXPECT_EQ(Run("SELECT " + Nested("CASE WHEN CODIGO_FORNECEDOR = 1 THEN ", "'x'", " END", 60) +
                   " FROM KODRU_MAT.FORNECEDOR WHERE CODIGO_FORNECEDOR = 1"),
               "x");
-    EXPECT_EQ(Run("SELECT " + Nested("(SELECT ", "1", " FROM DUAL)", 16) + " FROM DUAL"), "1");
-    EXPECT_EQ(Run("SELECT " + Nested("NVL(", "1", ", 0)", 25) + " FROM DUAL"), "1");
+    EXPECT_EQ(Run("SELECT " + Nested("(SELECT ", "1", " FROM DUAL)", 60) + " FROM DUAL"), "1");
+    EXPECT_EQ(Run("SELECT " + Nested("NVL(", "1", ", 0)", 60) + " FROM DUAL"), "1");
+    EXPECT_EQ(Run("SELECT " + Nested("(SELECT NVL(MAX(CODIGO_FORNECEDOR), 0) + ", "1", " FROM KODRU_MAT.FORNECEDOR)", 60) +
+                  " FROM DUAL"),
+              "181");
+    // each level's condition on an inline view: planned in linear time, not doubled per level
+    EXPECT_EQ(Run("SELECT " +
+                  Nested("(SELECT COUNT(*) FROM (SELECT CODIGO_FORNECEDOR C FROM KODRU_MAT.FORNECEDOR) WHERE C = ", "1", ")", 60) +
+                  " FROM DUAL"),
+              "1");
     EXPECT_EQ(Run("SELECT " + Nested("(", "1 + 2", ") * 2", 30) + " FROM DUAL"), std::to_string(3LL << 30));
 }
 

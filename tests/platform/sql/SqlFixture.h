@@ -211,7 +211,7 @@ public:
             return r;
         }
         sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(db, t.sql.c_str(), -1, &st, nullptr) != SQLITE_OK) {
+        if (PrepareTranslated(db, t, 0, &st) != SQLITE_OK) {
             std::string m = sqlite3_errmsg(db);
             throw ErrorFromSqlite(sqlite3_errcode(db), m);
         }
