@@ -120,6 +120,7 @@ void Insert_Session(benchmark::State& state) {
 }
 
 void Insert_TQuery(benchmark::State& state) {
+    F();  // the database alias exists once the fixture does
     TQuery q;
     q.DatabaseName = "BENCH_SQL_DB";
     q.SQL.SetText(kInsert);
@@ -171,6 +172,7 @@ void ByKey_Session(benchmark::State& state) {
 }
 
 void ByKey_TQuery(benchmark::State& state) {
+    F();  // the database alias exists once the fixture does
     TQuery q;
     q.DatabaseName = "BENCH_SQL_DB";
     q.SQL.SetText(kByKey);
@@ -226,6 +228,7 @@ void Join_Session(benchmark::State& state) {
 }
 
 void Join_TQuery(benchmark::State& state) {
+    F();  // the database alias exists once the fixture does
     TQuery q;
     q.DatabaseName = "BENCH_SQL_DB";
     q.SQL.SetText(kJoin);

@@ -485,7 +485,7 @@ void TQuery::Prepare() {
 
 void TQuery::InternalOpen() {
     SyncParams();
-    std::string text = SQL.Text();
+    const std::string& text = parsedText_;  // SyncParams leaves the statement's current text here
     if (vs::data::IsEmptyStatement(text)) DatabaseError("No SQL statement available");
     TDatabase& db = ConnectedDatabase();
     vs::data::Params params = ToDriver(Params, ParamDir::In);
@@ -497,9 +497,9 @@ void TQuery::InternalOpen() {
         if (!cursor->Fetch(row)) break;
         rows.push_back(std::move(row));
     }
-    std::vector<TFieldDef> defs;
+    std::vector<TFieldDef> defs(cols.size());
     for (std::size_t c = 0; c < cols.size(); ++c) {
-        TFieldDef d;
+        TFieldDef& d = defs[c];
         d.Name = cols[c].name;
         d.DataType = FieldTypeOf(cols[c].type);
         d.Size = cols[c].type == DbType::String ? cols[c].size : 0;
@@ -514,7 +514,6 @@ void TQuery::InternalOpen() {
                 }
             }
         }
-        defs.push_back(d);
     }
     std::vector<TField*> columnFields = BindFields(defs);
     for (auto& r : rows) AddFetchedRecord(std::move(r), columnFields);

@@ -162,6 +162,19 @@ std::vector<TField*> TDataSet::BindFields(const std::vector<TFieldDef>& columns)
 
 void TDataSet::AddFetchedRecord(std::vector<Variant> columnValues, const std::vector<TField*>& columnFields) {
     auto rec = std::make_unique<RecordBuffer>();
+    bool inPlace = !hasCalcFields_ && columnValues.size() == static_cast<std::size_t>(slotCount_) &&
+                   columnFields.size() == columnValues.size();
+    for (std::size_t c = 0; inPlace && c < columnFields.size(); ++c)
+        inPlace = columnFields[c] && columnFields[c]->dynamic_ && columnFields[c]->slot_ == static_cast<int>(c);
+    if (inPlace) {
+        // the columns are the record's slots in order: the fetched row becomes the record
+        for (Variant& v : columnValues)
+            if (v.IsEmpty()) v = Variant::Null();
+        rec->values = std::move(columnValues);
+        rec->id = nextId_++;
+        records_.push_back(std::move(rec));
+        return;
+    }
     rec->values.assign(static_cast<std::size_t>(slotCount_), Variant::Null());
     for (std::size_t c = 0; c < columnValues.size() && c < columnFields.size(); ++c) {
         TField* f = columnFields[c];

@@ -149,6 +149,25 @@ TEST(ErpdbPackages, RegisteredFunctionsRaiseOracleErrors) {
     EXPECT_EQ(OraCode([&] { s->QueryValue("SELECT KODRU.TESTE_FALHA('doze') FROM DUAL"); }), 6502);
 }
 
+TEST(ErpdbPackages, UnknownRoutinesAreNamedOnce) {
+    ErpDb erp;
+    auto s = erp.Connect();
+    const char* statements[] = {
+        "SELECT KODRU.NAO_EXISTE(1) FROM DUAL",
+        "SELECT NAO_EXISTE(1) FROM DUAL",
+        "BEGIN KODRU.NAO_EXISTE(1); END;",
+        "DECLARE v NUMBER; BEGIN v := NAO_EXISTE(2); END;",
+        "BEGIN IF KODRU.PKG_KODRU.NAO_EXISTE(1) > 0 THEN NULL; END IF; END;",
+    };
+    for (const char* sql : statements) {
+        std::string msg;
+        EXPECT_NE(OraCode([&] { s->Execute(sql); }, &msg), 0) << sql;
+        std::size_t first = msg.find("NAO_EXISTE");
+        EXPECT_NE(first, std::string::npos) << sql << ": " << msg;
+        EXPECT_EQ(msg.find("NAO_EXISTE", first + 1), std::string::npos) << sql << ": " << msg;
+    }
+}
+
 TEST(ErpdbPackages, RowReturningFunctionsAreReadWithTable) {
     ErpDb erp;
     auto& reg = erp.Db().Packages();

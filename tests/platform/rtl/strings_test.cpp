@@ -33,6 +33,14 @@ TEST(RtlStrings, CaseAndTrim) {
     EXPECT_EQ(TrimRight("  a "), "  a");
     EXPECT_TRUE(AnsiSameText("João", "JOÃO"));
     EXPECT_LT(AnsiCompareText("Ábaco", "Bola"), 0);  // accents do not push letters after Z
+    // plain CompareText/SameText fold ASCII letters only, and order bytes as unsigned
+    EXPECT_TRUE(SameText("Numero_1", "NUMERO_1"));
+    EXPECT_FALSE(SameText("ação", "AÇÃO"));
+    EXPECT_FALSE(SameText("NUMERO", "NUMEROS"));
+    EXPECT_EQ(CompareText("abc", "ABD"), -1);
+    EXPECT_EQ(CompareText("ABC", "ab"), 1);
+    EXPECT_EQ(CompareText("_", "a"), 1);  // compared upper-cased: '_' (95) after 'A' (65)
+    EXPECT_EQ(CompareText("ç", "Z"), 1);
 }
 
 TEST(RtlStrings, StringReplaceFlags) {
