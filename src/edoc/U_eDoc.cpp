@@ -8,6 +8,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Forms.h"
 #include "src/core/U_KODRU.h"
+#include "src/edoc/U_Inutilizacao_eDoc.h"
 #include "src/edoc/U_eDocTX2.h"
 #include "src/edoc/U_eDocTX2NFe.h"
 
@@ -536,7 +537,10 @@ void TF_eDoc::btnImprimeClick(TObject*) { imprimeFacade(); }
 
 void TF_eDoc::btnInutilizaClick(TObject*) {
     limparLog();
-    Aviso("A inutilização de numeração pelo Manager eDoc não está disponível nesta versão.");
+    // This screen manages own NF-e only, so the voiding is always of NF-e numbers.
+    std::unique_ptr<TF_Inutilizacao_eDoc, TComponentFree> f(new TF_Inutilizacao_eDoc(nullptr));
+    f->setarTipoInutilizacao(0);
+    f->ShowModal();
 }
 
 // ---------------------------------------------------------------- the NF-e cycle

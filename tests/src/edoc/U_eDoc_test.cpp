@@ -3,6 +3,7 @@
 // cancellation, the refusals and the progress log.
 
 #include "src/edoc/U_eDoc.h"
+#include "src/edoc/U_Inutilizacao_eDoc.h"
 
 #include <gtest/gtest.h>
 
@@ -393,4 +394,24 @@ TEST_F(EDoc, TheAuditRowNeverCommitsWorkLeftOpen) {
     EXPECT_EQ(erp.Value("SELECT OBSERVACAO FROM KODRU.LOG_KODRU").AsString(), "Retorno MDFE - 45: 'ok': 100");
 }
 
+}  // namespace
+
+namespace {
+TEST_F(EDoc, VoidingOpensTheNFeNumberVoidingDialog) {
+    TF_eDoc* t = Tela();
+    bool aberto = false;
+    ui.ExpectModal<TF_eDoc>([&](TF_eDoc& f) {
+        f.RichProgresso->Lines()->Add("linha antiga");
+        ui.ExpectModal<TF_Inutilizacao_eDoc>([&](TF_Inutilizacao_eDoc& d) {
+            aberto = true;
+            EXPECT_EQ(f.RichProgresso->Lines()->Count(), 0);
+            EXPECT_EQ(d.cmbOperacao->Text(), "1 - Saída");
+            d.SetModalResult(mrCancel);
+        });
+        user::Click(f.btnInutiliza);
+        user::Click(f.B_Sair);
+    });
+    t->gerenciarNFe(10);
+    EXPECT_TRUE(aberto);
+}
 }  // namespace
