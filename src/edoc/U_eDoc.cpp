@@ -86,6 +86,23 @@ const char* kSqlParametrosVendas =
     "e.tipo_pessoa FROM kodru_ven.parametros v, kodru_fis.empresa e "
     "WHERE v.codigo_empresa = :CODIGO_EMPRESA AND e.codigo_empresa(+) = v.codigo_empresa";
 
+// The selection's row count and the numbers, comma-separated, of the rows whose situation the
+// action does not accept; the selection is left on its first row.
+struct TSelecaoRecusada {
+    int linhas = 0;
+    std::string numeros;
+};
+template <class Aceita>
+TSelecaoRecusada ConfereSelecao(TQuery* sel, Aceita aceita) {
+    TSelecaoRecusada r;
+    for (sel->First(); !sel->Eof(); sel->Next()) {
+        ++r.linhas;
+        if (!aceita(Txt(sel, "SITUACAO"))) r.numeros += (r.numeros.empty() ? "" : ",") + Txt(sel, "NUMERO_DOCUMENTO");
+    }
+    sel->First();
+    return r;
+}
+
 }  // namespace
 
 void RegistraDialogoCancelamentoEdoc(TDialogoCancelamentoEdoc dialogo) { g_dialogoCancelamento = std::move(dialogo); }
@@ -547,23 +564,17 @@ void TF_eDoc::btnInutilizaClick(TObject*) {
 
 bool TF_eDoc::validarSelecaoNFe(TQuery* sel, const std::string& operacao) {
     bool ok = true;
-    int quantas = 0;
-    for (sel->First(); !sel->Eof(); sel->Next()) ++quantas;
-    sel->First();
-    if (quantas == 0) {
+    const std::string permitido = operacao == "E" ? "D" : "P";
+    const TSelecaoRecusada r = ConfereSelecao(sel, [&](const std::string& s) { return s == permitido; });
+    if (r.linhas == 0) {
         Aviso("Atenção! Selecione uma nota para prosseguir! ");
         ok = false;
     }
-    if (operacao == "E" && quantas > 50) {
+    if (operacao == "E" && r.linhas > 50) {
         Aviso("Atenção! Envio não permitido, selecione no máximo 50 NFe´s");
         return false;
     }
-    const std::string permitido = operacao == "E" ? "D" : "P";
-    std::string numeros;
-    for (sel->First(); !sel->Eof(); sel->Next())
-        if (Txt(sel, "SITUACAO") != permitido) numeros += (numeros.empty() ? "" : ",") + Txt(sel, "NUMERO_DOCUMENTO");
-    sel->First();
-    if (!numeros.empty()) {
+    if (!r.numeros.empty()) {
         Aviso(operacao == "E" ? "Atenção! Somente é permitido enviar NFe em Digitação!\rUtilize o botão resolver caso tenha NFe em Processamento."
                               : "Atenção! Somente é permitido resolver NFe em Processamento!\rUtilize o botão enviar caso tenha NFe em Digitação.");
         ok = false;
@@ -1099,20 +1110,14 @@ void TF_eDoc::imprimeFacade() {
 // ---------------------------------------------------------------- e-mail and export
 
 bool TF_eDoc::verificaSelecaoReenviarEmail(TQuery* sel) {
-    std::string numeros;
-    int linhas = 0;
-    for (sel->First(); !sel->Eof(); sel->Next()) {
-        ++linhas;
-        const std::string s = Txt(sel, "SITUACAO");
-        if (s.rfind("A", 0) != 0 && s.rfind("C", 0) != 0) numeros += (numeros.empty() ? "" : ",") + Txt(sel, "NUMERO_DOCUMENTO");
-    }
-    sel->First();
-    if (!numeros.empty()) {
-        Aviso("Para a(s) nota(s) " + numeros + " selecionada(s) não é permitido envio de email! Somente é permitido enviar "
+    const TSelecaoRecusada r =
+        ConfereSelecao(sel, [](const std::string& s) { return s.rfind("A", 0) == 0 || s.rfind("C", 0) == 0; });
+    if (!r.numeros.empty()) {
+        Aviso("Para a(s) nota(s) " + r.numeros + " selecionada(s) não é permitido envio de email! Somente é permitido enviar "
               "e-mail de notas fiscais Autorizadas ou Canceladas! ");
         return false;
     }
-    if (linhas == 0) {
+    if (r.linhas == 0) {
         Aviso("Atenção! Selecione uma nota para prosseguir! ");
         return false;
     }
@@ -1176,20 +1181,13 @@ void TF_eDoc::enviarEmailNFe(const std::string& chave, const std::string& nome, 
 }
 
 bool TF_eDoc::verificaSelecaoExportaXml(TQuery* sel) {
-    std::string numeros;
-    int linhas = 0;
-    for (sel->First(); !sel->Eof(); sel->Next()) {
-        ++linhas;
-        const std::string s = Txt(sel, "SITUACAO");
-        if (s != "A" && s != "C") numeros += (numeros.empty() ? "" : ",") + Txt(sel, "NUMERO_DOCUMENTO");
-    }
-    sel->First();
-    if (!numeros.empty()) {
-        Aviso("A(s) nota(s) " + numeros + " selecionada(s) não podem ser exportadas! Somente é permitido exportar XML de "
+    const TSelecaoRecusada r = ConfereSelecao(sel, [](const std::string& s) { return s == "A" || s == "C"; });
+    if (!r.numeros.empty()) {
+        Aviso("A(s) nota(s) " + r.numeros + " selecionada(s) não podem ser exportadas! Somente é permitido exportar XML de "
               "notas fiscais Autorizadas ou Canceladas! ");
         return false;
     }
-    if (linhas == 0) {
+    if (r.linhas == 0) {
         Aviso("Atenção! Selecione uma nota para prosseguir! ");
         return false;
     }
