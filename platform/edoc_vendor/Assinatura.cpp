@@ -91,7 +91,7 @@ void IniciaXmlSec() {
     });
 }
 
-TCertificadoA1 AbreCertificadoA1(const std::string& arquivo, const std::string& senha) {
+TCertificadoA1 AbreCertificadoA1(const std::string& arquivo, const std::string& senha, bool aceitaForaDaValidade) {
     const std::string recusa = "Não foi possível abrir o certificado digital \"" + arquivo + "\": ";
     if (arquivo.empty()) throw EspdError("Certificado digital não configurado.");
     std::ifstream in(arquivo, std::ios::binary);
@@ -130,6 +130,7 @@ TCertificadoA1 AbreCertificadoA1(const std::string& arquivo, const std::string& 
     X509_NAME_oneline(X509_get_subject_name(c.get()), linha, sizeof linha);
     a1.titular = linha;
     a1.validoAte = DeAsn1(X509_get0_notAfter(c.get()));
+    if (aceitaForaDaValidade) return a1;
     if (X509_cmp_current_time(X509_get0_notAfter(c.get())) < 0)
         throw EspdError("Certificado digital vencido (" + a1.titular + ").");
     if (X509_cmp_current_time(X509_get0_notBefore(c.get())) > 0)

@@ -1,7 +1,15 @@
 // CT-e component: consultation, distribution and the taker's disagreement events.
 
+#include <pugixml.hpp>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
 #include "platform/edoc_vendor/Componentes.h"
 #include "platform/edoc_vendor/Interno.h"
+#include "platform/edoc_vendor/Tx2.h"
+#include "platform/edoc_vendor/XmlSec.h"
 
 using namespace vs::edoc_vendor;
 
@@ -11,6 +19,14 @@ const std::string kNsCTe = "http://www.portalfiscal.inf.br/cte";
 const std::string kWsdlConsulta = "http://www.portalfiscal.inf.br/cte/wsdl/CTeConsultaV4";
 const std::string kWsdlEvento = "http://www.portalfiscal.inf.br/cte/wsdl/CTeRecepcaoEventoV4";
 const std::string kWsdlDistribuicao = "http://www.portalfiscal.inf.br/cte/wsdl/CTeDistribuicaoDFe";
+const std::string kWsdlRecepcao = "http://www.portalfiscal.inf.br/cte/wsdl/CTeRecepcaoSincV4";
+const std::string kWsdlStatus = "http://www.portalfiscal.inf.br/cte/wsdl/CTeStatusServicoV4";
+
+std::string Raw(pugi::xml_node n) {
+    std::ostringstream out;
+    n.print(out, "", pugi::format_raw);
+    return out.str();
+}
 
 void ValidaChave(const std::string& chave) {
     // 12 digits, the issuer's CNPJ or CPF (letters allowed from 2026 on), then digits.
@@ -92,5 +108,99 @@ std::string TspdCTe::EnviaEventoCTe(const std::string& ChaveAcesso, const std::s
     std::string assinado = AssinaEvento(xml, id);
     std::string r = Requisita("CTeRecepcaoEvento", kWsdlEvento, "cteRecepcaoEvento",
                               "<cteDadosMsg xmlns=\"" + kWsdlEvento + "\">" + assinado + "</cteDadosMsg>");
-    return ElementoDaResposta(r, "retEventoCTe", "CTeRecepcaoEvento");
+    std::string ret = ElementoDaResposta(r, "retEventoCTe", "CTeRecepcaoEvento");
+    pugi::xml_document d;
+    if (tipo == "110111" && d.load_string(ret.c_str())) {
+        std::string cStat = d.document_element().child("infEvento").child_value("cStat");
+        if (cStat == "135" || cStat == "136")
+            GravaProcessado(ChaveAcesso + "-caneve.xml",
+                            "<procEventoCTe xmlns=\"" + kNsCTe + "\" versao=\"4.00\">" + assinado + ret + "</procEventoCTe>");
+    }
+    return ret;
+}
+
+bool TspdCTe::ModoPermitido(TspdModoOperacao m) const {
+    return m == moNormal || m == moFSDA || m == moSVCRS || m == moSVCSP || m == moEPEC || m == moNFF;
+}
+
+std::string TspdCTe::GerarXMLporTX2(const std::string& Tx2) {
+    std::vector<std::string> docs = ConverteTx2(LayoutCTe(), Tx2);
+    if (docs.size() != 1) throw EspdError("O TX2 do CT-e deve trazer um conhecimento.");
+    if (GetModoOperacao() != moEPEC) return docs[0];
+    // The CT-e layout's code for EPEC is 4, whatever the text says.
+    pugi::xml_document d;
+    d.load_string(docs[0].c_str());
+    pugi::xml_node tp = d.document_element().child("infCte").child("ide").child("tpEmis");
+    if (!tp) tp = d.document_element().child("infCte").child("ide").insert_child_after("tpEmis",
+                      d.document_element().child("infCte").child("ide").child("tpImp"));
+    tp.text().set("4");
+    return Raw(d.document_element());
+}
+
+std::string TspdCTe::AssinarCT(const std::string& Xml) {
+    pugi::xml_document d;
+    if (!d.load_buffer(Xml.data(), Xml.size(), pugi::parse_default | pugi::parse_ws_pcdata)) throw EspdError("CT-e a assinar: XML mal formado.");
+    std::string id = d.document_element().child("infCte").attribute("Id").value();
+    if (id.size() != 47 || id.rfind("CTe", 0) != 0) throw EspdError("CT-e sem chave de acesso válida (Id \"" + id + "\").");
+    return AssinaXml(Xml, id, AbreCertificadoA1(CaminhoCertificado, SenhaCertificado));
+}
+
+std::string TspdCTe::EnviarCTSincrono(const std::string& Xml) {
+    pugi::xml_document d;
+    if (!d.load_buffer(Xml.data(), Xml.size(), pugi::parse_default | pugi::parse_ws_pcdata)) throw EspdError("CT-e a enviar: XML mal formado.");
+    pugi::xml_node cte = d.document_element();
+    std::string id = cte.child("infCte").attribute("Id").value();
+    if (id.size() != 47) throw EspdError("CT-e sem chave de acesso válida (Id \"" + id + "\").");
+    const std::string chave = id.substr(3);
+    if (!cte.child("Signature")) throw EspdError("CT-e " + chave + " sem assinatura: assine antes de enviar.");
+    const std::string texto = Raw(cte);
+    const std::string servico = ServicoDoModo("CTeRecepcaoSinc");
+    std::string r = Requisita(servico, kWsdlRecepcao, "cteRecepcao",
+                              "<cteDadosMsg xmlns=\"" + kWsdlRecepcao + "\">" + CompactaBase64(texto) + "</cteDadosMsg>");
+    std::string ret = ElementoDaResposta(r, "retCTe", "CTeRecepcaoSincV4");
+    pugi::xml_document rd;
+    if (rd.load_string(ret.c_str())) {
+        pugi::xml_node prot = rd.document_element().child("protCTe");
+        if (std::string(prot.child("infProt").child_value("cStat")) == "100") {
+            std::string p = Raw(prot);
+            if (!prot.attribute("xmlns")) p.insert(p.find(' '), " xmlns=\"" + kNsCTe + "\"");
+            std::string pasta = DiretorioXmlTomadorServico.empty() ? GetDiretorioXmlDestinatario() : DiretorioXmlTomadorServico;
+            const std::string proc = "<cteProc xmlns=\"" + kNsCTe + "\" versao=\"4.00\">" + texto + p + "</cteProc>";
+            if (DiretorioXmlTomadorServico.empty()) {
+                GravaProcessado(chave + "-cte.xml", proc);
+            } else {
+                std::error_code ec;
+                std::filesystem::create_directories(pasta, ec);
+                std::ofstream out(pasta + "/" + chave + "-cte.xml", std::ios::binary | std::ios::trunc);
+                out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" << proc;
+            }
+        }
+    }
+    return ret;
+}
+
+std::string TspdCTe::CancelarCTEvento(const std::string& ChaveAcesso, const std::string& Protocolo,
+                                      const std::string& Sequencia, const std::string& DataHora,
+                                      const std::string& Justificativa) {
+    const std::string prot = Trim(Protocolo);
+    if (!SoDigitos(prot, 15, 15)) throw EspdError("Protocolo de autorização inválido: \"" + Protocolo + "\".");
+    const std::string just = TextoLivre(Justificativa, 15, 255, "A justificativa do cancelamento");
+    return EnviaEventoCTe(ChaveAcesso, DataHora, "110111", Sequencia.empty() ? "1" : Sequencia,
+                          "<evCancCTe><descEvento>Cancelamento</descEvento><nProt>" + prot + "</nProt><xJust>" +
+                              EscapaXml(just) + "</xJust></evCancCTe>");
+}
+
+std::string TspdCTe::InutilizarCT(const std::string&, const std::string&, const std::string&, const std::string&,
+                                  const std::string&, const std::string&, const std::string&) {
+    throw EspdError("O serviço de inutilização de CT-e foi desativado pela Sefaz (Nota Técnica 2023.001).");
+}
+
+std::string TspdCTe::StatusDoServico() {
+    const std::string uf = CodigoUFIBGE(UF);
+    if (uf.empty()) throw EspdError("UF do emitente não configurada.");
+    std::string xml = "<consStatServCTe xmlns=\"" + kNsCTe + "\" versao=\"4.00\"><tpAmb>" + std::to_string(Ambiente) +
+                      "</tpAmb><cUF>" + uf + "</cUF><xServ>STATUS</xServ></consStatServCTe>";
+    std::string r = Requisita(ServicoDoModo("CTeStatusServico"), kWsdlStatus, "cteStatusServicoCT",
+                              "<cteDadosMsg xmlns=\"" + kWsdlStatus + "\">" + xml + "</cteDadosMsg>");
+    return ElementoDaResposta(r, "retConsStatServCTe", "CTeStatusServicoV4");
 }

@@ -5,11 +5,13 @@
 #include <zlib.h>
 
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 
 #include "platform/edoc_vendor/Componentes.h"
 #include "platform/edoc_vendor/XmlSec.h"
 #include "platform/net/Http.h"
+#include "platform/os/Folders.h"
 #include "platform/os/IniFiles.h"
 
 namespace {
@@ -88,6 +90,22 @@ std::string CodigoUFIBGE(const std::string& uf) {
     return "";
 }
 
+std::string ArquivoConfiguracaoLeitura(const std::string& Nome) {
+    const std::string usuario = vs::os::UserConfigFolder() + Nome;
+    if (std::filesystem::exists(usuario)) return usuario;
+    return vs::os::ExecutableFolder() + Nome;
+}
+
+std::string ArquivoConfiguracaoGravacao(const std::string& Nome) {
+    const std::string usuario = vs::os::UserConfigFolder() + Nome;
+    if (!std::filesystem::exists(usuario)) {
+        const std::string programa = vs::os::ExecutableFolder() + Nome;
+        std::error_code ec;
+        if (std::filesystem::exists(programa, ec)) std::filesystem::copy_file(programa, usuario, ec);
+    }
+    return usuario;
+}
+
 TspdComponente::TspdComponente(TComponent* AOwner, std::string secaoImpressao)
     : TComponent(AOwner), secaoImpressao_(std::move(secaoImpressao)) {}
 
@@ -107,6 +125,7 @@ void TspdComponente::LoadConfig(const std::string& Arquivo) {
     DiretorioTemplates = ini.ReadString(g, "DiretorioTemplates", DiretorioTemplates);
     DiretorioEsquemas = ini.ReadString(g, "DiretorioEsquemas", DiretorioEsquemas);
     DiretorioLog = ini.ReadString(g, "DiretorioLog", DiretorioLog);
+    DiretorioXmlDestinatario = ini.ReadString(g, "DiretorioXmlDestinatario", DiretorioXmlDestinatario);
     ArquivoCA = ini.ReadString(g, "ArquivoCA", ArquivoCA);
     TimeoutMs = ini.ReadInteger(g, "TimeoutMs", TimeoutMs);
     ConnectTimeoutMs = ini.ReadInteger(g, "ConnectTimeoutMs", ConnectTimeoutMs);
@@ -118,6 +137,47 @@ void TspdComponente::LoadConfig(const std::string& Arquivo) {
         for (int k = 0; k < valores.Count(); ++k)
             servicos_[i][valores.Names(k)] = Trim(valores.ValueFromIndex(k));
     }
+}
+
+std::string TspdComponente::GetDiretorioXmlDestinatario() const {
+    std::string d = DiretorioXmlDestinatario;
+    if (d.empty()) {
+        std::string base = vs::os::SpecialFolder(CSIDL_LOCAL_APPDATA);
+        if (base.empty()) base = vs::os::TempFolder();
+        d = base + "/velmorra/edoc/" + LowerCase(secaoImpressao_);
+    }
+    while (d.size() > 1 && d.back() == '/') d.pop_back();
+    return d + "/";
+}
+
+void TspdComponente::SetModoOperacao(TspdModoOperacao Modo) {
+    static const char* const nomes[] = {"Normal", "SVC-AN", "SVC-RS", "SVC-SP", "EPEC", "FS-DA", "NFF", "Contingência"};
+    if (!ModoPermitido(Modo))
+        throw EspdError(std::string("Modo de operação ") + nomes[Modo] + " não disponível para este documento.");
+    modo_ = Modo;
+}
+
+TDateTime TspdComponente::ValidadeCertificado() const {
+    return vs::edoc_vendor::AbreCertificadoA1(CaminhoCertificado, SenhaCertificado, true).validoAte;
+}
+
+std::string TspdComponente::ServicoDoModo(const std::string& Servico) const {
+    const char* prefixo = modo_ == moSVCAN ? "SVCAN_" : modo_ == moSVCRS ? "SVCRS_" : modo_ == moSVCSP ? "SVCSP_" : nullptr;
+    if (prefixo) {
+        const auto& m = servicos_[IndiceAmbiente(Ambiente)];
+        auto it = m.find(prefixo + Servico);
+        if (it != m.end() && !it->second.empty()) return prefixo + Servico;
+    }
+    return Servico;
+}
+
+void TspdComponente::GravaProcessado(const std::string& nomeArquivo, const std::string& xml) const {
+    const std::string pasta = GetDiretorioXmlDestinatario();
+    std::error_code ec;
+    std::filesystem::create_directories(pasta, ec);
+    std::ofstream out(pasta + nomeArquivo, std::ios::binary | std::ios::trunc);
+    out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" << xml;
+    if (!out) throw EspdError("Não foi possível gravar " + pasta + nomeArquivo + ".");
 }
 
 void TspdComponente::DefineEnderecoServico(TspdAmbiente ambiente, const std::string& Servico, const std::string& Url) {
@@ -232,5 +292,4 @@ std::string ElementoDaResposta(const std::string& resultado, const std::string& 
     return ElementoComoTexto(el);
 }
 
-TspdMDFe::TspdMDFe(TComponent* AOwner) : TspdComponente(AOwner, "Damdfe") {}
-TspdNFCe::TspdNFCe(TComponent* AOwner) : TspdComponente(AOwner, "Danfce") {}
+TspdNFCe::TspdNFCe(TComponent* AOwner) : TspdCustomNFe(AOwner, "Danfce", "65") {}

@@ -1,7 +1,7 @@
-// The printed forms of a received document (DANFE of an NF-e, DACTE of a CT-e) as PDF files:
-// one A4 page with the document's identification, parties, totals and lines, read from the
-// processed document's text. The vendor's report templates (.rtm) are not read: the layout is
-// this component's own.
+// The printed forms (DANFE of an NF-e or NFC-e, DACTE of a CT-e, DAMDFE of an MDF-e) as PDF files
+// or on a printer: an A4 page per document with its key, identification, parties, totals and
+// lines, read from the processed document's text (a text of several documents gives one page
+// each). The vendor's report templates (.rtm) are not read: the layout is this component's own.
 
 #include <pugixml.hpp>
 
@@ -10,6 +10,7 @@
 
 #include "platform/edoc_vendor/Componentes.h"
 #include "platform/print/Report.h"
+#include "platform/ui/UIDriver.h"
 
 namespace {
 
@@ -49,12 +50,7 @@ std::string Texto(pugi::xml_node n, const std::string& caminho) {
 
 class Pagina {
 public:
-    Pagina() {
-        pagina_.Number = 1;
-        pagina_.Width = 210 * kReportUnitsPerMm;
-        pagina_.Height = 297 * kReportUnitsPerMm;
-        pagina_.Bands.emplace_back();
-    }
+    Pagina() { Nova(); }
     void Linha(const std::string& texto, double tamanho = 9, bool negrito = false) {
         TReportItem it;
         it.Kind = TReportItemKind::Text;
@@ -66,48 +62,88 @@ public:
         it.FontName = "Arial";
         it.FontSize = tamanho;
         if (negrito) it.FontStyle = TFontStyles{fsBold};
-        pagina_.Bands.back().Items.push_back(it);
+        TReportBandPrint b;
+        b.Top = topo_;
+        b.Height = it.Height;
+        b.Items.push_back(it);
+        paginas_.back().Bands.push_back(b);
         topo_ += tamanho * 1.8;
-        if (topo_ > pagina_.Height - 20 * kReportUnitsPerMm) Nova();
+        if (topo_ > paginas_.back().Height - 20 * kReportUnitsPerMm) Nova();
     }
-    void Grava(const std::string& arquivo, const std::string& titulo) {
-        paginas_.push_back(pagina_);
-        vs::print::RenderPdf(paginas_, arquivo, titulo);
+    // The next document starts on a page of its own.
+    void Documento() {
+        if (!paginas_.back().Bands.empty()) Nova();
+    }
+    void Grava(const std::string& arquivo, const std::string& titulo) { vs::print::RenderPdf(paginas_, arquivo, titulo); }
+    // To the printer through the system's print driver ("" is the default printer).
+    void Imprime(const std::string& titulo, const std::string& impressora) {
+        vs::ui::PrintJob job;
+        job.Title = titulo;
+        job.Printer = impressora;
+        job.Pages = static_cast<int>(paginas_.size());
+        for (size_t i = 0; i < paginas_.size(); ++i) job.Content += (i ? "\f" : "") + paginas_[i].Text();
+        vs::ui::Driver().Print(job);
     }
 
 private:
     void Nova() {
-        paginas_.push_back(pagina_);
-        pagina_.Number++;
-        pagina_.Bands.clear();
-        pagina_.Bands.emplace_back();
+        TReportPage p;
+        p.Number = static_cast<int>(paginas_.size()) + 1;
+        p.Width = 210 * kReportUnitsPerMm;
+        p.Height = 297 * kReportUnitsPerMm;
+        paginas_.push_back(p);
         topo_ = 10 * kReportUnitsPerMm;
     }
-    TReportPage pagina_;
     std::vector<TReportPage> paginas_;
     double topo_ = 10 * kReportUnitsPerMm;
 };
 
-pugi::xml_node Carrega(pugi::xml_document& d, const std::string& Xml, const char* info) {
-    if (!d.load_buffer(Xml.data(), Xml.size())) throw EspdError("XML do documento mal formado");
-    pugi::xml_node inf = Busca(d, info);
-    if (!inf) throw EspdError(std::string("XML sem ") + info);
-    return inf;
+// The key in groups of four digits, as the printed forms show it.
+std::string ChaveFormatada(const std::string& chave) {
+    std::string r;
+    for (size_t i = 0; i < chave.size(); i += 4) r += (i ? " " : "") + chave.substr(i, 4);
+    return r;
 }
 
-}  // namespace
 
-void TspdNFe::ExportarDanfe(const std::string& Xml, const std::string& Arquivo, const std::string& /*Modelo*/) {
-    pugi::xml_document d;
-    pugi::xml_node inf = Carrega(d, Xml, "infNFe");
-    std::string chave = Texto(Busca(d, "infProt"), "chNFe");
-    if (chave.empty()) chave = std::string(inf.attribute("Id").value()).substr(3);
-    Pagina p;
+// Every document of a text holding one or more of them (nfeProc, NFe, a batch ...).
+std::vector<pugi::xml_node> Documentos(pugi::xml_document& d, const std::string& Xml, const char* info) {
+    std::string texto = Xml;
+    for (size_t p; (p = texto.find("<?xml")) != std::string::npos;) {
+        size_t f = texto.find("?>", p);
+        texto.erase(p, f == std::string::npos ? std::string::npos : f + 2 - p);
+    }
+    texto = "<lote>" + texto + "</lote>";
+    if (!d.load_string(texto.c_str())) throw EspdError("XML do documento mal formado");
+    std::vector<pugi::xml_node> ordem;
+    for (const pugi::xpath_node& x : d.document_element().select_nodes((std::string("//*[local-name()='") + info + "']").c_str()))
+        ordem.push_back(x.node());
+    if (ordem.empty()) throw EspdError(std::string("XML sem ") + info);
+    return ordem;
+}
+
+pugi::xml_node Protocolo(pugi::xml_node inf) {
+    // infProt of the processed document that holds this info element
+    for (pugi::xml_node a = inf.parent(); a; a = a.parent())
+        if (pugi::xml_node p = Busca(a, "infProt")) return p;
+    return {};
+}
+
+std::string Chave(pugi::xml_node inf, size_t prefixo) {
+    std::string id = inf.attribute("Id").value();
+    return id.size() > prefixo ? id.substr(prefixo) : id;
+}
+
+void PaginaDanfe(Pagina& p, pugi::xml_node inf) {
+    pugi::xml_node prot = Protocolo(inf);
+    const std::string chave = Chave(inf, 3);
+    p.Documento();
     p.Linha("DANFE - Documento Auxiliar da Nota Fiscal Eletrônica", 12, true);
     p.Linha("Chave de acesso: " + chave);
+    p.Linha(ChaveFormatada(chave));
     p.Linha("Número: " + Texto(inf, "ide/nNF") + "  Série: " + Texto(inf, "ide/serie") + "  Emissão: " +
             Texto(inf, "ide/dhEmi"));
-    p.Linha("Protocolo: " + Texto(Busca(d, "infProt"), "nProt"));
+    p.Linha("Protocolo: " + Texto(prot, "nProt") + " " + Texto(prot, "dhRecbto"));
     p.Linha("Emitente: " + Texto(inf, "emit/xNome") + "  CNPJ: " + Texto(inf, "emit/CNPJ"), 9, true);
     p.Linha("Destinatário: " + Texto(inf, "dest/xNome") + "  CNPJ/CPF: " + Texto(inf, "dest/CNPJ") +
             Texto(inf, "dest/CPF"));
@@ -116,24 +152,136 @@ void TspdNFe::ExportarDanfe(const std::string& Xml, const std::string& Arquivo, 
         p.Linha(Texto(det, "prod/cProd") + "  " + Texto(det, "prod/xProd") + "  " + Texto(det, "prod/qCom") + " " +
                 Texto(det, "prod/uCom") + "  " + Texto(det, "prod/vProd"));
     }
+    p.Linha("Base de cálculo do ICMS: " + Texto(inf, "total/ICMSTot/vBC") + "  Valor do ICMS: " +
+            Texto(inf, "total/ICMSTot/vICMS") + "  Valor dos produtos: " + Texto(inf, "total/ICMSTot/vProd"));
     p.Linha("Valor total da nota: " + Texto(inf, "total/ICMSTot/vNF"), 10, true);
-    p.Grava(Arquivo, "DANFE " + chave);
 }
 
-void TspdCTe::ExportarDACTEParaPDF(const std::string& Xml, const std::string& /*ArquivoRtm*/, const std::string& FileName) {
-    pugi::xml_document d;
-    pugi::xml_node inf = Carrega(d, Xml, "infCte");
-    std::string chave = Texto(Busca(d, "infProt"), "chCTe");
-    if (chave.empty()) chave = std::string(inf.attribute("Id").value()).substr(3);
-    Pagina p;
+void PaginaDacte(Pagina& p, pugi::xml_node inf) {
+    pugi::xml_node prot = Protocolo(inf);
+    const std::string chave = Chave(inf, 3);
+    p.Documento();
     p.Linha("DACTE - Documento Auxiliar do Conhecimento de Transporte Eletrônico", 12, true);
     p.Linha("Chave de acesso: " + chave);
+    p.Linha(ChaveFormatada(chave));
     p.Linha("Número: " + Texto(inf, "ide/nCT") + "  Série: " + Texto(inf, "ide/serie") + "  Emissão: " +
             Texto(inf, "ide/dhEmi"));
-    p.Linha("Protocolo: " + Texto(Busca(d, "infProt"), "nProt"));
+    p.Linha("Protocolo: " + Texto(prot, "nProt") + " " + Texto(prot, "dhRecbto"));
     p.Linha("Emitente: " + Texto(inf, "emit/xNome") + "  CNPJ: " + Texto(inf, "emit/CNPJ"), 9, true);
     p.Linha("Remetente: " + Texto(inf, "rem/xNome") + "  Destinatário: " + Texto(inf, "dest/xNome"));
     p.Linha("Origem: " + Texto(inf, "ide/xMunIni") + "  Destino: " + Texto(inf, "ide/xMunFim"));
     p.Linha("Valor da prestação: " + Texto(inf, "vPrest/vTPrest"), 10, true);
-    p.Grava(FileName, "DACTE " + chave);
+}
+
+void PaginaDamdfe(Pagina& p, pugi::xml_node inf) {
+    pugi::xml_node prot = Protocolo(inf);
+    const std::string chave = Chave(inf, 4);
+    p.Documento();
+    p.Linha("DAMDFE - Documento Auxiliar do Manifesto Eletrônico de Documentos Fiscais", 12, true);
+    p.Linha("Chave de acesso: " + chave);
+    p.Linha(ChaveFormatada(chave));
+    p.Linha("Número: " + Texto(inf, "ide/nMDF") + "  Série: " + Texto(inf, "ide/serie") + "  Emissão: " +
+            Texto(inf, "ide/dhEmi") + "  UF início: " + Texto(inf, "ide/UFIni") + "  UF fim: " + Texto(inf, "ide/UFFim"));
+    p.Linha(prot ? "Protocolo de autorização: " + Texto(prot, "nProt") + " " + Texto(prot, "dhRecbto")
+                 : "Emitido em contingência: sem protocolo de autorização");
+    p.Linha("Emitente: " + Texto(inf, "emit/xNome") + "  CNPJ: " + Texto(inf, "emit/CNPJ") + Texto(inf, "emit/CPF") +
+                "  IE: " + Texto(inf, "emit/IE"),
+            9, true);
+    pugi::xml_node rodo = Busca(inf, "rodo");
+    if (rodo) {
+        p.Linha("Modal rodoviário  RNTRC: " + Texto(rodo, "infANTT/RNTRC"), 9, true);
+        p.Linha("Veículo: " + Texto(rodo, "veicTracao/placa") + " " + Texto(rodo, "veicTracao/UF") +
+                "  Tara: " + Texto(rodo, "veicTracao/tara"));
+        for (pugi::xml_node r : rodo.children())
+            if (Local(r.name()) == "veicReboque") p.Linha("Reboque: " + Texto(r, "placa") + " " + Texto(r, "UF"));
+        for (pugi::xml_node c : rodo.child("veicTracao").children())
+            if (Local(c.name()) == "condutor") p.Linha("Condutor: " + Texto(c, "xNome") + "  CPF: " + Texto(c, "CPF"));
+    }
+    pugi::xml_node ide = Busca(inf, "ide");
+    for (pugi::xml_node c : ide.children())
+        if (Local(c.name()) == "infMunCarrega") p.Linha("Carregamento: " + Texto(c, "xMunCarrega"));
+    pugi::xml_node docs = Busca(inf, "infDoc");
+    for (pugi::xml_node m : docs.children()) {
+        if (Local(m.name()) != "infMunDescarga") continue;
+        p.Linha("Descarregamento: " + Texto(m, "xMunDescarga"), 9, true);
+        for (pugi::xml_node d : m.children()) {
+            const std::string n = Local(d.name());
+            if (n == "infCTe") p.Linha("CT-e " + Texto(d, "chCTe"));
+            else if (n == "infNFe") p.Linha("NF-e " + Texto(d, "chNFe"));
+        }
+    }
+    p.Linha("Quantidade de CT-e: " + Texto(inf, "tot/qCTe") + "  NF-e: " + Texto(inf, "tot/qNFe") +
+                "  Valor da carga: " + Texto(inf, "tot/vCarga") + "  Peso bruto: " + Texto(inf, "tot/qCarga"),
+            10, true);
+    for (pugi::xml_node s : inf.children())
+        if (Local(s.name()) == "seg")
+            p.Linha("Seguro: " + Texto(s, "infSeg/xSeg") + "  Apólice: " + Texto(s, "nApol"));
+    if (!Texto(inf, "infAdic/infCpl").empty()) p.Linha("Observações: " + Texto(inf, "infAdic/infCpl"));
+    p.Linha("Consulta pela chave de acesso no portal nacional do MDF-e");
+}
+
+void ExigePdf(int formato) {
+    if (formato != 1) throw EspdError("Formato de exportação não suportado: " + std::to_string(formato) + " (1 é PDF).");
+}
+
+// The pages of every document of that kind in the text.
+Pagina Paginas(const std::string& Xml, const char* info, void (*pagina)(Pagina&, pugi::xml_node)) {
+    if (Trim(Xml).empty()) throw EspdError(std::string("Nenhum documento a imprimir: XML vazio (") + info + ").");
+    pugi::xml_document d;
+    Pagina p;
+    for (pugi::xml_node inf : Documentos(d, Xml, info)) pagina(p, inf);
+    return p;
+}
+
+}  // namespace
+
+void TspdNFe::ExportarDanfe(const std::string& Xml, const std::string& Arquivo, const std::string& /*Modelo*/) {
+    Paginas(Xml, "infNFe", PaginaDanfe).Grava(Arquivo, "DANFE");
+}
+
+void TspdNFe::ExportarDanfe(const std::string& /*NumLote*/, const std::string& LoteNotas, bool /*CnpjDeTerceiro*/,
+                            const std::string& Arquivo, int Formato, const std::string& /*ArquivoModelo*/) {
+    ExigePdf(Formato);
+    Paginas(LoteNotas, "infNFe", PaginaDanfe).Grava(Arquivo, "DANFE");
+}
+
+void TspdCustomNFe::ImprimirDanfe(const std::string& /*NumLote*/, const std::string& LoteNotas,
+                                  const std::string& Impressora, const std::string& /*ArquivoModelo*/) {
+    Paginas(LoteNotas, "infNFe", PaginaDanfe).Imprime(modelo_ == "65" ? "DANFE NFC-e" : "DANFE", Impressora);
+}
+
+void TspdNFCe::ExportarDanfce(const std::string& /*NumLote*/, const std::string& LoteNotas, const std::string& Arquivo,
+                              int Formato, const std::string& /*ArquivoModelo*/) {
+    ExigePdf(Formato);
+    Paginas(LoteNotas, "infNFe", PaginaDanfe).Grava(Arquivo, "DANFE NFC-e");
+}
+
+void TspdNFCe::ImprimirDanfce(const std::string& NumLote, const std::string& LoteNotas, const std::string& Impressora,
+                              const std::string& ArquivoModelo) {
+    ImprimirDanfe(NumLote, LoteNotas, Impressora, ArquivoModelo);
+}
+
+void TspdCTe::ExportarDACTEParaPDF(const std::string& Xml, const std::string& /*ArquivoRtm*/, const std::string& FileName) {
+    Paginas(Xml, "infCte", PaginaDacte).Grava(FileName, "DACTE");
+}
+
+void TspdCTe::ExportarDACTEParaPDF(const std::string& Xml, const std::string& ArquivoRtm, int FormataExportacao,
+                                   const std::string& FileName) {
+    ExigePdf(FormataExportacao);
+    ExportarDACTEParaPDF(Xml, ArquivoRtm, FileName);
+}
+
+void TspdCTe::ImprimirDACTE(const std::string& Xml, const std::string& /*ArquivoRtm*/, const std::string& Impressora) {
+    Paginas(Xml, "infCte", PaginaDacte).Imprime("DACTE", Impressora);
+}
+
+void TspdMDFe::ExportarMDFe(const std::string& Xml, const std::string& /*ArquivoRtm*/, const std::string& FileName,
+                            int Formato) {
+    ExigePdf(Formato);
+    Paginas(Xml, "infMDFe", PaginaDamdfe).Grava(FileName, "DAMDFE");
+}
+
+void TspdMDFe::ImprimirMDFe(const std::string& aXMLDestinatario, const std::string& /*aArquivoRtm*/,
+                            const std::string& aImpressora) {
+    Paginas(aXMLDestinatario, "infMDFe", PaginaDamdfe).Imprime("DAMDFE", aImpressora);
 }

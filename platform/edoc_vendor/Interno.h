@@ -20,5 +20,7 @@ std::string ApenasDigitos(const std::string& s);
 // The NSU part of a distribution request (<consNSU> for one NSU, <distNSU> from the last one),
 // after the author's state code and the NSU are checked.
 std::string ConsultaPorNSU(const std::string& cUFAutor, int tipo, const std::string& NSU);
+// The text compressed as gzip, in Base64 (what the synchronous CT-e and MDF-e services take).
+std::string CompactaBase64(const std::string& texto);
 
 }  // namespace vs::edoc_vendor

@@ -44,7 +44,7 @@ std::string NumeroLote() {
 
 }  // namespace
 
-TspdNFe::TspdNFe(TComponent* AOwner) : TspdComponente(AOwner, "Danfe") {}
+TspdNFe::TspdNFe(TComponent* AOwner) : TspdCustomNFe(AOwner, "Danfe", "55") {}
 
 std::string TspdNFe::ConsultarDistribuicaoDFeChave(const std::string& cUFAutor, const std::string& CNPJInteressado,
                                                    const std::string& ChaveAcesso) {

@@ -19,7 +19,9 @@ struct TCertificadoA1 {
     std::string titular;          // subject, one line
     double validoAte = 0;         // TDateTime
 };
-TCertificadoA1 AbreCertificadoA1(const std::string& arquivo, const std::string& senha);
+// An expired (or not yet valid) certificate raises unless `aceitaForaDaValidade`.
+TCertificadoA1 AbreCertificadoA1(const std::string& arquivo, const std::string& senha,
+                                 bool aceitaForaDaValidade = false);
 
 // Signs the element whose attribute Id is `id` inside `xml` (a whole document) and returns the
 // document's root element as text (no XML declaration), the Signature after the element.

@@ -331,6 +331,33 @@ struct SefazFake::Impl {
     std::vector<std::string> eventos;  // "tpEvento chave seq nProt"
     std::string recusa;
     long protocolo = 891240000000000;
+    long recibo = 411000000000000;
+
+    // Issued documents (NF-e, CT-e and MDF-e), by key.
+    struct Emitido {
+        int cStat = 100;
+        std::string xMotivo, nProt, dhRecbto, protCancelamento, protEncerramento;
+        bool cancelado = false, encerrado = false;
+    };
+    std::map<std::string, Emitido> emitidos;
+    std::map<std::string, std::vector<std::string>> recibos;  // nRec -> keys
+    std::map<std::string, std::pair<int, std::string>> resultados;  // key -> scripted outcome
+    int emProcessamento = 0, consultasRecibo = 0;
+    int statusServico = 107, statusEPEC = 0;
+    std::string motivoServico = "Servico em Operacao", motivoEPEC;
+    std::vector<std::string> inutilizacoes, mensagens;
+
+    // The outcome of a document received now: scripted for its key, else authorised.
+    Emitido Processa(const std::string& chave, const char* autorizado) {
+        Emitido e;
+        e.dhRecbto = Agora();
+        auto it = resultados.find(chave);
+        if (it != resultados.end()) e.cStat = it->second.first, e.xMotivo = it->second.second;
+        else e.xMotivo = autorizado;
+        if (e.cStat == 100 || e.cStat == 110 || e.cStat == 301 || e.cStat == 302) e.nProt = ProximoProtocolo();
+        if (e.cStat == 100 || e.cStat == 110 || e.cStat == 301 || e.cStat == 302) emitidos[chave] = e;
+        return e;
+    }
 
     void Recusa(const std::string& r) {
         std::lock_guard<std::mutex> lock(mutex);
@@ -456,8 +483,8 @@ SefazFake::SefazFake(const SefazCertificados& c, std::string xsdDir)
         });
     }
 
-    // ----- NF-e events (recipient's manifestation)
-    server_.On("POST", "/NFeRecepcaoEvento4/NFeRecepcaoEvento4.asmx", [im](const Request& rq) {
+    // ----- NF-e events: the recipient's manifestation, the issuer's cancellation and EPEC
+    auto eventoNFe = [im](const Request& rq, bool epec) {
         const std::string wsdl = "http://www.portalfiscal.inf.br/nfe/wsdl/NFeRecepcaoEvento4";
         pugi::xml_document d;
         std::string erro;
@@ -467,49 +494,91 @@ SefazFake::SefazFake(const SefazCertificados& c, std::string xsdDir)
             return Falha(400, erro);
         }
         std::string xml = Texto(msg);
-        pugi::xml_node inf = msg.child("evento").child("infEvento");
-        std::string id = inf.attribute("Id").value();
-        std::string chave = inf.child_value("chNFe"), tp = inf.child_value("tpEvento"), seq = inf.child_value("nSeqEvento");
-        std::string esquema = im->esquemas.Valida(xml, "nfe_evento_mde-v1_0/envConfRecebto_v1.00.xsd");
-        std::string assinatura = VerificaAssinatura(xml, id, im->ca);
+        std::string tp0 = msg.child("evento").child("infEvento").child_value("tpEvento");
+        const char* arquivo = tp0 == "110111"   ? "nfe_evento_cancel-v1_0/envEventoCancNFe_v1.00.xsd"
+                              : tp0 == "110140" ? "nfe_epec-v1_0/envEPEC_v1.00.xsd"
+                                                : "nfe_evento_mde-v1_0/envConfRecebto_v1.00.xsd";
+        std::string esquema = im->esquemas.Valida(xml, arquivo);
+        std::vector<std::string> assinaturas;
+        for (pugi::xml_node ev : msg.children("evento"))
+            assinaturas.push_back(VerificaAssinatura(xml, ev.child("infEvento").attribute("Id").value(), im->ca));
         std::lock_guard<std::mutex> lock(im->mutex);
         im->recusa.clear();
-        int cStat;
-        std::string xMotivo, nProt;
-        if (Local(msg.name()) != "envEvento" || !inf) {
-            cStat = 215, xMotivo = "Rejeição: Falha no schema XML", im->recusa = "mensagem não é envEvento";
-        } else if (!esquema.empty()) {
-            cStat = 215, xMotivo = "Rejeição: Falha no schema XML", im->recusa = esquema;
-        } else if (id != "ID" + tp + chave + (seq.size() < 2 ? "0" + seq : seq)) {
-            cStat = 216, xMotivo = "Rejeição: Id do evento difere da concatenação dos campos", im->recusa = id;
-        } else if (!assinatura.empty()) {
-            cStat = 297, xMotivo = "Rejeição: Assinatura difere do calculado", im->recusa = assinatura;
-        } else if (im->statusEvento) {
-            cStat = im->statusEvento, xMotivo = im->motivoEvento;
-        } else if (std::none_of(im->documentos.begin(), im->documentos.end(),
-                                [&](const Documento& doc) { return !doc.cte && doc.chave == chave; })) {
-            cStat = 494, xMotivo = "Rejeição: Chave de Acesso inexistente";
-        } else if (im->EventoExiste(chave, tp, seq)) {
-            cStat = 573, xMotivo = "Rejeição: Duplicidade de evento";
-        } else {
-            cStat = 135, xMotivo = "Evento registrado e vinculado a NF-e";
-            nProt = im->ProximoProtocolo();
-            im->eventos.push_back(tp + " " + chave + " " + seq + " " + nProt);
+        im->mensagens.push_back(xml);
+        std::string retornos;
+        size_t i = 0;
+        for (pugi::xml_node ev : msg.children("evento")) {
+            pugi::xml_node inf = ev.child("infEvento");
+            std::string id = inf.attribute("Id").value();
+            std::string chave = inf.child_value("chNFe"), tp = inf.child_value("tpEvento"), seq = inf.child_value("nSeqEvento");
+            const std::string& assinatura = assinaturas[i++];
+            int cStat;
+            std::string xMotivo, nProt;
+            if (Local(msg.name()) != "envEvento" || !inf) {
+                cStat = 215, xMotivo = "Rejeição: Falha no schema XML", im->recusa = "mensagem não é envEvento";
+            } else if (!esquema.empty()) {
+                cStat = 215, xMotivo = "Rejeição: Falha no schema XML", im->recusa = esquema;
+            } else if (id != "ID" + tp + chave + (seq.size() < 2 ? "0" + seq : seq)) {
+                cStat = 216, xMotivo = "Rejeição: Id do evento difere da concatenação dos campos", im->recusa = id;
+            } else if (!assinatura.empty()) {
+                cStat = 297, xMotivo = "Rejeição: Assinatura difere do calculado", im->recusa = assinatura;
+            } else if (epec != (tp == "110140")) {
+                cStat = 489, xMotivo = "Rejeição: evento não atendido por este serviço", im->recusa = tp;
+            } else if (epec && im->statusEPEC) {
+                cStat = im->statusEPEC, xMotivo = im->motivoEPEC;
+            } else if (!epec && im->statusEvento) {
+                cStat = im->statusEvento, xMotivo = im->motivoEvento;
+            } else if (tp == "110140") {
+                cStat = 136, xMotivo = "Evento registrado, mas não vinculado a NF-e";
+                nProt = im->ProximoProtocolo();
+                im->eventos.push_back(tp + " " + chave + " " + seq + " " + nProt);
+            } else if (tp == "110111") {
+                auto it = im->emitidos.find(chave);
+                if (it == im->emitidos.end() || it->second.cStat != 100) {
+                    cStat = 494, xMotivo = "Rejeição: Chave de Acesso inexistente";
+                } else if (it->second.cancelado) {
+                    cStat = 218, xMotivo = "Rejeição: NF-e já está cancelada na base de dados da SEFAZ";
+                } else if (it->second.nProt != inf.child("detEvento").child_value("nProt")) {
+                    cStat = 222, xMotivo = "Rejeição: Protocolo de Autorização de Uso difere do cadastrado";
+                } else {
+                    cStat = 135, xMotivo = "Evento registrado e vinculado a NF-e";
+                    nProt = im->ProximoProtocolo();
+                    it->second.cancelado = true;
+                    it->second.protCancelamento = nProt;
+                    im->eventos.push_back(tp + " " + chave + " " + seq + " " + nProt);
+                }
+            } else if (std::none_of(im->documentos.begin(), im->documentos.end(),
+                                    [&](const Documento& doc) { return !doc.cte && doc.chave == chave; })) {
+                cStat = 494, xMotivo = "Rejeição: Chave de Acesso inexistente";
+            } else if (im->EventoExiste(chave, tp, seq)) {
+                cStat = 573, xMotivo = "Rejeição: Duplicidade de evento";
+            } else {
+                cStat = 135, xMotivo = "Evento registrado e vinculado a NF-e";
+                nProt = im->ProximoProtocolo();
+                im->eventos.push_back(tp + " " + chave + " " + seq + " " + nProt);
+            }
+            std::string desc = inf.child("detEvento").child_value("descEvento");
+            retornos += "<retEvento versao=\"1.00\"><infEvento><tpAmb>2</tpAmb><verAplic>AN_1.5.0</verAplic><cOrgao>" +
+                        std::string(inf.child_value("cOrgao")) + "</cOrgao><cStat>" + std::to_string(cStat) + "</cStat><xMotivo>" +
+                        xMotivo + "</xMotivo><chNFe>" + chave + "</chNFe><tpEvento>" + tp + "</tpEvento><xEvento>" + desc +
+                        "</xEvento><nSeqEvento>" + seq + "</nSeqEvento>" +
+                        (inf.child("CNPJ") ? "<CNPJDest>" + std::string(inf.child_value("CNPJ")) + "</CNPJDest>" : "") +
+                        "<dhRegEvento>" + Agora() + "</dhRegEvento>" + (nProt.empty() ? "" : "<nProt>" + nProt + "</nProt>") +
+                        "</infEvento></retEvento>";
         }
-        std::string desc = inf.child("detEvento").child_value("descEvento");
         Reply r = Resposta(
             "<nfeResultMsg xmlns=\"" + wsdl + "\"><retEnvEvento xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"1.00\">"
             "<idLote>" + std::string(msg.child_value("idLote")) + "</idLote><tpAmb>2</tpAmb><verAplic>AN_1.5.0</verAplic>"
-            "<cOrgao>91</cOrgao><cStat>128</cStat><xMotivo>Lote de evento processado</xMotivo>"
-            "<retEvento versao=\"1.00\"><infEvento><tpAmb>2</tpAmb><verAplic>AN_1.5.0</verAplic><cOrgao>91</cOrgao>"
-            "<cStat>" + std::to_string(cStat) + "</cStat><xMotivo>" + xMotivo + "</xMotivo><chNFe>" + chave +
-            "</chNFe><tpEvento>" + tp + "</tpEvento><xEvento>" + desc + "</xEvento><nSeqEvento>" + seq +
-            "</nSeqEvento><CNPJDest>" + std::string(inf.child_value("CNPJ")) + "</CNPJDest><dhRegEvento>" + Agora() +
-            "</dhRegEvento>" + (nProt.empty() ? "" : "<nProt>" + nProt + "</nProt>") +
-            "</infEvento></retEvento></retEnvEvento></nfeResultMsg>");
+            "<cOrgao>91</cOrgao><cStat>128</cStat><xMotivo>Lote de evento processado</xMotivo>" + retornos +
+            "</retEnvEvento></nfeResultMsg>");
         r.delayMs = im->atraso;
         return r;
-    });
+    };
+    server_.On("POST", "/NFeRecepcaoEvento4/NFeRecepcaoEvento4.asmx", [eventoNFe](const Request& rq) { return eventoNFe(rq, false); });
+    server_.On("POST", "/NFeRecepcaoEPEC/NFeRecepcaoEPEC.asmx", [eventoNFe](const Request& rq) { return eventoNFe(rq, true); });
+
+    RegistraEmissaoNFe();
+    RegistraEmissaoCTeMDFe();
 
     // ----- CT-e consultation
     server_.On("POST", "/CTeConsultaV4/CTeConsultaV4.asmx", [im](const Request& rq) {
@@ -529,6 +598,9 @@ SefazFake::SefazFake(const SefazCertificados& c, std::string xsdDir)
         std::string xMotivo = "Rejeição: CT-e não consta na base de dados da SEFAZ";
         if (!esquema.empty()) cStat = 215, xMotivo = "Rejeição: Falha no schema XML";
         else if (auto it = im->ctes.find(chave); it != im->ctes.end()) cStat = it->second.first, xMotivo = it->second.second;
+        else if (auto e = im->emitidos.find(chave); e != im->emitidos.end())
+            cStat = e->second.cancelado ? 101 : e->second.cStat,
+            xMotivo = e->second.cancelado ? "Cancelamento do CT-e homologado" : e->second.xMotivo;
         Reply r = Resposta("<cteConsultaCTResult xmlns=\"" + wsdl + "\"><retConsSitCTe xmlns=\"http://www.portalfiscal.inf.br/cte\" "
                            "versao=\"4.00\"><tpAmb>2</tpAmb><verAplic>SVRS202401</verAplic><cStat>" +
                            std::to_string(cStat) + "</cStat><xMotivo>" + xMotivo + "</xMotivo><cUF>" +
@@ -559,8 +631,9 @@ SefazFake::SefazFake(const SefazCertificados& c, std::string xsdDir)
             pugi::xml_document detalhe;
             pugi::xml_node copia = detalhe.append_copy(det);
             copia.append_attribute("xmlns") = "http://www.portalfiscal.inf.br/cte";
-            esquema = im->esquemas.Valida(Texto(copia), tp == "610111" ? "cte-v4_0/evCancPrestDesacordo_v4.00.xsd"
-                                                                       : "cte-v4_0/evPrestDesacordo_v4.00.xsd");
+            esquema = im->esquemas.Valida(Texto(copia), tp == "610111"   ? "cte-v4_0/evCancPrestDesacordo_v4.00.xsd"
+                                                         : tp == "110111" ? "cte-v4_0/evCancCTe_v4.00.xsd"
+                                                                          : "cte-v4_0/evPrestDesacordo_v4.00.xsd");
         }
         std::string assinatura = VerificaAssinatura(xml, id, im->ca);
         std::lock_guard<std::mutex> lock(im->mutex);
@@ -575,6 +648,21 @@ SefazFake::SefazFake(const SefazCertificados& c, std::string xsdDir)
             cStat = 297, xMotivo = "Rejeição: Assinatura difere do calculado", im->recusa = assinatura;
         } else if (im->statusEvento) {
             cStat = im->statusEvento, xMotivo = im->motivoEvento;
+        } else if (tp == "110111") {
+            auto it = im->emitidos.find(chave);
+            if (it == im->emitidos.end() || it->second.cStat != 100) {
+                cStat = 217, xMotivo = "Rejeição: CT-e não consta na base de dados da SEFAZ";
+            } else if (it->second.cancelado) {
+                cStat = 218, xMotivo = "Rejeição: CT-e já está cancelado na base de dados da SEFAZ";
+            } else if (it->second.nProt != det.child_value("nProt")) {
+                cStat = 222, xMotivo = "Rejeição: Protocolo de Autorização de Uso difere do cadastrado";
+            } else {
+                cStat = 135, xMotivo = "Evento registrado e vinculado a CT-e";
+                nProt = im->ProximoProtocolo();
+                it->second.cancelado = true;
+                it->second.protCancelamento = nProt;
+                im->eventos.push_back(tp + " " + chave + " " + seq + " " + nProt);
+            }
         } else if (tp == "610111" && (!im->EventoExiste(chave, "610110", "", &protDesacordo) ||
                                       protDesacordo != det.child_value("nProtEvPrestDes"))) {
             cStat = 222, xMotivo = "Rejeição: Protocolo de evento de desacordo difere do cadastrado";
@@ -597,6 +685,503 @@ SefazFake::SefazFake(const SefazCertificados& c, std::string xsdDir)
     });
 }
 
+// ----- NF-e issuing: authorisation (asynchronous, with a receipt), the receipt, the
+// consultation by key, the service status and number voiding. The contingency services
+// (SVCAN_, SVCRS_ prefixes) take only notes of their emission type.
+void SefazFake::RegistraEmissaoNFe() {
+    Impl* im = impl_.get();
+    const std::string ns = "http://www.portalfiscal.inf.br/nfe";
+    for (std::string prefixo : {"", "SVCAN_", "SVCRS_"}) {
+        const std::string tpEmisExigido = prefixo == "SVCAN_" ? "6" : prefixo == "SVCRS_" ? "7" : "";
+        server_.On("POST", "/" + prefixo + "NFeAutorizacao/NFeAutorizacao.asmx", [im, ns, tpEmisExigido](const Request& rq) {
+            const std::string wsdl = "http://www.portalfiscal.inf.br/nfe/wsdl/NFeAutorizacao4";
+            pugi::xml_document d;
+            std::string erro;
+            pugi::xml_node msg = Mensagem(d, rq, wsdl, "nfeDadosMsg", "", erro);
+            if (!msg) {
+                im->Recusa(erro);
+                return Falha(400, erro);
+            }
+            const std::string xml = Texto(msg);
+            std::string esquema = im->esquemas.Valida(xml, "nfe-v4_0/enviNFe_v4.00.xsd");
+            std::string assinatura;
+            std::vector<std::string> chaves;
+            for (pugi::xml_node nfe : msg.children("NFe")) {
+                std::string id = nfe.child("infNFe").attribute("Id").value();
+                chaves.push_back(id.size() == 47 ? id.substr(3) : id);
+                if (assinatura.empty()) assinatura = VerificaAssinatura(Texto(nfe), id, im->ca);
+                std::string tpEmis = nfe.child("infNFe").child("ide").child_value("tpEmis");
+                if (!tpEmisExigido.empty() && tpEmis != tpEmisExigido && assinatura.empty())
+                    assinatura = "tpEmis " + tpEmis + " no serviço de contingência";
+                else if (tpEmisExigido.empty() && (tpEmis == "6" || tpEmis == "7") && assinatura.empty())
+                    assinatura = "tpEmis " + tpEmis + " no serviço normal";
+            }
+            std::lock_guard<std::mutex> lock(im->mutex);
+            im->recusa.clear();
+            im->mensagens.push_back(xml);
+            int cStat = 103;
+            std::string xMotivo = "Lote recebido com sucesso", nRec;
+            if (Local(msg.name()) != "enviNFe" || Ns(msg) != ns) {
+                cStat = 215, xMotivo = "Rejeição: Falha no schema XML", im->recusa = "mensagem não é enviNFe";
+            } else if (!esquema.empty()) {
+                cStat = 215, xMotivo = "Rejeição: Falha no schema XML", im->recusa = esquema;
+            } else if (assinatura.rfind("tpEmis", 0) == 0) {
+                cStat = 570, xMotivo = "Rejeição: Tipo de Emissão incompatível com o serviço", im->recusa = assinatura;
+            } else if (!assinatura.empty()) {
+                cStat = 297, xMotivo = "Rejeição: Assinatura difere do calculado", im->recusa = assinatura;
+            } else {
+                nRec = std::to_string(++im->recibo);
+                im->recibos[nRec] = chaves;
+            }
+            Reply r = Resposta("<nfeResultMsg xmlns=\"" + wsdl + "\"><retEnviNFe xmlns=\"" + ns + "\" versao=\"4.00\">"
+                               "<tpAmb>2</tpAmb><verAplic>SVRS202401</verAplic><cStat>" + std::to_string(cStat) +
+                               "</cStat><xMotivo>" + xMotivo + "</xMotivo><cUF>41</cUF><dhRecbto>" + Agora() + "</dhRecbto>" +
+                               (nRec.empty() ? "" : "<infRec><nRec>" + nRec + "</nRec><tMed>1</tMed></infRec>") +
+                               "</retEnviNFe></nfeResultMsg>");
+            r.delayMs = im->atraso;
+            return r;
+        });
+        server_.On("POST", "/" + prefixo + "NFeRetAutorizacao/NFeRetAutorizacao.asmx", [im, ns](const Request& rq) {
+            const std::string wsdl = "http://www.portalfiscal.inf.br/nfe/wsdl/NFeRetAutorizacao4";
+            pugi::xml_document d;
+            std::string erro;
+            pugi::xml_node msg = Mensagem(d, rq, wsdl, "nfeDadosMsg", "", erro);
+            if (!msg) {
+                im->Recusa(erro);
+                return Falha(400, erro);
+            }
+            std::string esquema = im->esquemas.Valida(Texto(msg), "nfe-v4_0/consReciNFe_v4.00.xsd");
+            std::lock_guard<std::mutex> lock(im->mutex);
+            im->recusa = esquema;
+            ++im->consultasRecibo;
+            const std::string nRec = msg.child_value("nRec");
+            int cStat;
+            std::string xMotivo, prots;
+            auto it = im->recibos.find(nRec);
+            if (!esquema.empty()) {
+                cStat = 215, xMotivo = "Rejeição: Falha no schema XML";
+            } else if (it == im->recibos.end()) {
+                cStat = 106, xMotivo = "Lote não localizado";
+            } else if (im->emProcessamento > 0) {
+                --im->emProcessamento;
+                cStat = 105, xMotivo = "Lote em processamento";
+            } else {
+                cStat = 104, xMotivo = "Lote processado";
+                for (const std::string& chave : it->second) {
+                    Impl::Emitido e;
+                    if (auto j = im->emitidos.find(chave); j != im->emitidos.end()) e = j->second;
+                    else e = im->Processa(chave, "Autorizado o uso da NF-e");
+                    prots += "<protNFe versao=\"4.00\"><infProt><tpAmb>2</tpAmb><verAplic>SVRS202401</verAplic><chNFe>" +
+                             chave + "</chNFe><dhRecbto>" + e.dhRecbto + "</dhRecbto>" +
+                             (e.nProt.empty() ? "" : "<nProt>" + e.nProt + "</nProt>") + "<cStat>" +
+                             std::to_string(e.cStat) + "</cStat><xMotivo>" + e.xMotivo + "</xMotivo></infProt></protNFe>";
+                }
+            }
+            Reply r = Resposta("<nfeResultMsg xmlns=\"" + wsdl + "\"><retConsReciNFe xmlns=\"" + ns + "\" versao=\"4.00\">"
+                               "<tpAmb>2</tpAmb><verAplic>SVRS202401</verAplic><nRec>" + nRec + "</nRec><cStat>" +
+                               std::to_string(cStat) + "</cStat><xMotivo>" + xMotivo + "</xMotivo><cUF>41</cUF><dhRecbto>" +
+                               Agora() + "</dhRecbto>" + prots + "</retConsReciNFe></nfeResultMsg>");
+            r.delayMs = im->atraso;
+            return r;
+        });
+    }
+    server_.On("POST", "/NFeConsultaProtocolo/NFeConsultaProtocolo.asmx", [im, ns](const Request& rq) {
+        const std::string wsdl = "http://www.portalfiscal.inf.br/nfe/wsdl/NFeConsultaProtocolo4";
+        pugi::xml_document d;
+        std::string erro;
+        pugi::xml_node msg = Mensagem(d, rq, wsdl, "nfeDadosMsg", "", erro);
+        if (!msg) {
+            im->Recusa(erro);
+            return Falha(400, erro);
+        }
+        std::string esquema = im->esquemas.Valida(Texto(msg), "nfe-v4_0/consSitNFe_v4.00.xsd");
+        std::lock_guard<std::mutex> lock(im->mutex);
+        im->recusa = esquema;
+        const std::string chave = msg.child_value("chNFe");
+        int cStat = 217;
+        std::string xMotivo = "Rejeição: NF-e não consta na base de dados da SEFAZ", prot;
+        auto it = im->emitidos.find(chave);
+        if (!esquema.empty()) {
+            cStat = 215, xMotivo = "Rejeição: Falha no schema XML";
+        } else if (it != im->emitidos.end()) {
+            const Impl::Emitido& e = it->second;
+            cStat = e.cancelado ? 101 : e.cStat;
+            xMotivo = e.cancelado ? "Cancelamento de NF-e homologado" : e.xMotivo;
+            prot = "<protNFe versao=\"4.00\"><infProt><tpAmb>2</tpAmb><verAplic>SVRS202401</verAplic><chNFe>" + chave +
+                   "</chNFe><dhRecbto>" + e.dhRecbto + "</dhRecbto><nProt>" + e.nProt + "</nProt><cStat>" +
+                   std::to_string(e.cStat) + "</cStat><xMotivo>" + e.xMotivo + "</xMotivo></infProt></protNFe>";
+        }
+        Reply r = Resposta("<nfeResultMsg xmlns=\"" + wsdl + "\"><retConsSitNFe xmlns=\"" + ns + "\" versao=\"4.00\">"
+                           "<tpAmb>2</tpAmb><verAplic>SVRS202401</verAplic><cStat>" + std::to_string(cStat) +
+                           "</cStat><xMotivo>" + xMotivo + "</xMotivo><cUF>" + chave.substr(0, 2) + "</cUF><dhRecbto>" +
+                           Agora() + "</dhRecbto><chNFe>" + chave + "</chNFe>" + prot + "</retConsSitNFe></nfeResultMsg>");
+        r.delayMs = im->atraso;
+        return r;
+    });
+    for (std::string prefixo : {"", "SVCAN_", "SVCRS_"})
+        server_.On("POST", "/" + prefixo + "NFeStatusServico/NFeStatusServico.asmx", [im, ns](const Request& rq) {
+            const std::string wsdl = "http://www.portalfiscal.inf.br/nfe/wsdl/NFeStatusServico4";
+            pugi::xml_document d;
+            std::string erro;
+            pugi::xml_node msg = Mensagem(d, rq, wsdl, "nfeDadosMsg", "", erro);
+            if (!msg) {
+                im->Recusa(erro);
+                return Falha(400, erro);
+            }
+            std::string esquema = im->esquemas.Valida(Texto(msg), "nfe-v4_0/consStatServ_v4.00.xsd");
+            std::lock_guard<std::mutex> lock(im->mutex);
+            im->recusa = esquema;
+            im->mensagens.push_back(rq.path);
+            int cStat = esquema.empty() ? im->statusServico : 215;
+            std::string xMotivo = esquema.empty() ? im->motivoServico : "Rejeição: Falha no schema XML";
+            Reply r = Resposta("<nfeResultMsg xmlns=\"" + wsdl + "\"><retConsStatServ xmlns=\"" + ns + "\" versao=\"4.00\">"
+                               "<tpAmb>2</tpAmb><verAplic>SVRS202401</verAplic><cStat>" + std::to_string(cStat) +
+                               "</cStat><xMotivo>" + xMotivo + "</xMotivo><cUF>" + msg.child_value("cUF") +
+                               "</cUF><dhRecbto>" + Agora() + "</dhRecbto><tMed>1</tMed></retConsStatServ></nfeResultMsg>");
+            r.delayMs = im->atraso;
+            return r;
+        });
+    server_.On("POST", "/NFeInutilizacao/NFeInutilizacao.asmx", [im, ns](const Request& rq) {
+        const std::string wsdl = "http://www.portalfiscal.inf.br/nfe/wsdl/NFeInutilizacao4";
+        pugi::xml_document d;
+        std::string erro;
+        pugi::xml_node msg = Mensagem(d, rq, wsdl, "nfeDadosMsg", "", erro);
+        if (!msg) {
+            im->Recusa(erro);
+            return Falha(400, erro);
+        }
+        const std::string xml = Texto(msg);
+        pugi::xml_node inf = msg.child("infInut");
+        std::string esquema = im->esquemas.Valida(xml, "nfe-v4_0/inutNFe_v4.00.xsd");
+        std::string assinatura = VerificaAssinatura(xml, inf.attribute("Id").value(), im->ca);
+        std::lock_guard<std::mutex> lock(im->mutex);
+        im->recusa.clear();
+        int cStat = 102;
+        std::string xMotivo = "Inutilização de número homologado", nProt;
+        if (!esquema.empty()) cStat = 215, xMotivo = "Rejeição: Falha no schema XML", im->recusa = esquema;
+        else if (!assinatura.empty()) cStat = 297, xMotivo = "Rejeição: Assinatura difere do calculado", im->recusa = assinatura;
+        else {
+            nProt = im->ProximoProtocolo();
+            im->inutilizacoes.push_back(std::string(inf.child_value("mod")) + " " + inf.child_value("serie") + " " +
+                                        inf.child_value("nNFIni") + "-" + inf.child_value("nNFFin") + " " + nProt);
+        }
+        std::string campos;
+        for (const char* c : {"cUF", "ano", "CNPJ", "mod", "serie", "nNFIni", "nNFFin"})
+            campos += "<" + std::string(c) + ">" + inf.child_value(c) + "</" + c + ">";
+        Reply r = Resposta("<nfeResultMsg xmlns=\"" + wsdl + "\"><retInutNFe xmlns=\"" + ns + "\" versao=\"4.00\"><infInut>"
+                           "<tpAmb>2</tpAmb><verAplic>SVRS202401</verAplic><cStat>" + std::to_string(cStat) +
+                           "</cStat><xMotivo>" + xMotivo + "</xMotivo>" + (cStat == 102 ? campos : "<cUF>" + std::string(inf.child_value("cUF")) + "</cUF>") +
+                           "<dhRecbto>" + Agora() + "</dhRecbto>" + (nProt.empty() ? "" : "<nProt>" + nProt + "</nProt>") +
+                           "</infInut></retInutNFe></nfeResultMsg>");
+        r.delayMs = im->atraso;
+        return r;
+    });
+}
+
+// ----- CT-e and MDF-e issuing: the synchronous reception (the document compressed in Base64),
+// the MDF-e consultation and events, and the service status of both.
+namespace {
+
+std::string Descompacta64(const std::string& b64) {
+    std::string dados = DecodeB64(b64);
+    z_stream z{};
+    if (inflateInit2(&z, 15 + 32) != Z_OK) return "";
+    z.next_in = reinterpret_cast<Bytef*>(dados.data());
+    z.avail_in = static_cast<uInt>(dados.size());
+    std::string out;
+    char bloco[16384];
+    int rc = Z_OK;
+    while (rc == Z_OK) {
+        z.next_out = reinterpret_cast<Bytef*>(bloco);
+        z.avail_out = sizeof bloco;
+        rc = inflate(&z, Z_NO_FLUSH);
+        out.append(bloco, sizeof bloco - z.avail_out);
+        if (rc == Z_OK && z.avail_in == 0 && z.avail_out != 0) rc = Z_DATA_ERROR;
+    }
+    inflateEnd(&z);
+    return rc == Z_STREAM_END ? out : "";
+}
+
+// The text of the data element of a SOAP 1.2 message (the synchronous services carry text).
+std::string TextoDaMensagem(const Request& rq, const std::string& wsdlNs, const std::string& dados, std::string& erro) {
+    if (rq.Header("Content-Type").find("application/soap+xml") == std::string::npos) {
+        erro = "Content-Type não é SOAP 1.2";
+        return "";
+    }
+    if (rq.clientCertSubject.empty()) {
+        erro = "sem certificado de cliente";
+        return "";
+    }
+    pugi::xml_document d;
+    if (!d.load_buffer(rq.body.data(), rq.body.size())) {
+        erro = "mensagem não é XML";
+        return "";
+    }
+    pugi::xml_node op = Filho(Filho(d.document_element(), "Body"), dados);
+    if (!op || Ns(op) != wsdlNs) {
+        erro = "corpo sem " + dados + " de " + wsdlNs;
+        return "";
+    }
+    return op.child_value();
+}
+
+// The detail of an event (the first element inside detEvento) validated on its own schema.
+std::string ValidaDetalhe(Esquemas& esquemas, pugi::xml_node detEvento, const std::string& ns, const std::string& arquivo) {
+    pugi::xml_node det;
+    for (pugi::xml_node c : detEvento.children())
+        if (c.type() == pugi::node_element) det = c;
+    if (!det) return "evento sem detalhe";
+    pugi::xml_document detalhe;
+    pugi::xml_node copia = detalhe.append_copy(det);
+    if (!copia.attribute("xmlns")) copia.append_attribute("xmlns") = ns.c_str();
+    return esquemas.Valida(Texto(copia), arquivo);
+}
+
+}  // namespace
+
+void SefazFake::RegistraEmissaoCTeMDFe() {
+    Impl* im = impl_.get();
+    struct Sinc {
+        std::string servico, wsdl, dados, ns, raiz, esquema, modal, modalEsquema, ret, versao, prot, ch, autorizado;
+    };
+    const Sinc sincronos[] = {
+        {"CTeRecepcaoSinc", "http://www.portalfiscal.inf.br/cte/wsdl/CTeRecepcaoSincV4", "cteDadosMsg",
+         "http://www.portalfiscal.inf.br/cte", "CTe", "cte-v4_0/cte_v4.00.xsd", "rodo", "cte-v4_0/cteModalRodoviario_v4.00.xsd",
+         "retCTe", "4.00", "protCTe", "chCTe", "Autorizado o uso do CT-e"},
+        {"MDFeRecepcaoSinc", "http://www.portalfiscal.inf.br/mdfe/wsdl/MDFeRecepcaoSinc", "mdfeDadosMsg",
+         "http://www.portalfiscal.inf.br/mdfe", "MDFe", "mdfe-v3_0/mdfe_v3.00.xsd", "rodo",
+         "mdfe-v3_0/mdfeModalRodoviario_v3.00.xsd", "retMDFe", "3.00", "protMDFe", "chMDFe", "Autorizado o uso do MDF-e"},
+    };
+    for (const Sinc& sc : sincronos) {
+        for (std::string prefixo : {"", "SVCSP_", "SVCRS_"}) {
+            if (!prefixo.empty() && sc.raiz != "CTe") continue;
+            server_.On("POST", "/" + prefixo + sc.servico + "/" + sc.servico + ".asmx", [im, sc](const Request& rq) {
+                std::string erro;
+                std::string b64 = TextoDaMensagem(rq, sc.wsdl, sc.dados, erro);
+                if (!erro.empty()) {
+                    im->Recusa(erro);
+                    return Falha(400, erro);
+                }
+                const std::string xml = Descompacta64(b64);
+                pugi::xml_document d;
+                d.load_string(xml.c_str());
+                pugi::xml_node doc = d.document_element();
+                pugi::xml_node inf = doc.first_child();
+                std::string id = inf.attribute("Id").value();
+                std::string chave = id.size() > 44 ? id.substr(id.size() - 44) : id;
+                std::string esquema = xml.empty() ? "documento não é gzip em Base64" : im->esquemas.Valida(xml, sc.esquema);
+                if (esquema.empty()) {
+                    pugi::xml_node modal = inf.child("infModal").child(sc.modal.c_str());
+                    if (modal) esquema = ValidaDetalhe(im->esquemas, inf.child("infModal"), sc.ns, sc.modalEsquema);
+                }
+                std::string assinatura = esquema.empty() ? VerificaAssinatura(xml, id, im->ca) : "";
+                std::lock_guard<std::mutex> lock(im->mutex);
+                im->recusa.clear();
+                im->mensagens.push_back(xml);
+                int cStat;
+                std::string xMotivo, prot;
+                if (!esquema.empty()) {
+                    cStat = 215, xMotivo = "Rejeição: Falha no schema XML", im->recusa = esquema;
+                } else if (!assinatura.empty()) {
+                    cStat = 297, xMotivo = "Rejeição: Assinatura difere do calculado", im->recusa = assinatura;
+                } else {
+                    Impl::Emitido e = im->Processa(chave, sc.autorizado.c_str());
+                    cStat = e.cStat, xMotivo = e.xMotivo;
+                    prot = "<" + sc.prot + " versao=\"" + sc.versao + "\"><infProt><tpAmb>2</tpAmb><verAplic>SVRS202401</verAplic><" +
+                           sc.ch + ">" + chave + "</" + sc.ch + "><dhRecbto>" + e.dhRecbto + "</dhRecbto>" +
+                           (e.nProt.empty() ? "" : "<nProt>" + e.nProt + "</nProt>") + "<cStat>" + std::to_string(e.cStat) +
+                           "</cStat><xMotivo>" + e.xMotivo + "</xMotivo></infProt></" + sc.prot + ">";
+                }
+                Reply r = Resposta("<" + sc.dados.substr(0, sc.dados.size() - 8) + "RecepcaoResult xmlns=\"" + sc.wsdl + "\"><" +
+                                   sc.ret + " xmlns=\"" + sc.ns + "\" versao=\"" + sc.versao + "\"><tpAmb>2</tpAmb><cUF>" +
+                                   chave.substr(0, 2) + "</cUF><verAplic>SVRS202401</verAplic><cStat>" + std::to_string(cStat) +
+                                   "</cStat><xMotivo>" + xMotivo + "</xMotivo>" + prot + "</" + sc.ret + "></" +
+                                   sc.dados.substr(0, sc.dados.size() - 8) + "RecepcaoResult>");
+                r.delayMs = im->atraso;
+                return r;
+            });
+        }
+    }
+
+    struct Status {
+        std::string caminho, wsdl, dados, ns, msg, esquema, ret, versao;
+    };
+    const Status status[] = {
+        {"CTeStatusServico", "http://www.portalfiscal.inf.br/cte/wsdl/CTeStatusServicoV4", "cteDadosMsg",
+         "http://www.portalfiscal.inf.br/cte", "consStatServCTe", "cte-v4_0/consStatServCTe_v4.00.xsd", "retConsStatServCTe", "4.00"},
+        {"SVCSP_CTeStatusServico", "http://www.portalfiscal.inf.br/cte/wsdl/CTeStatusServicoV4", "cteDadosMsg",
+         "http://www.portalfiscal.inf.br/cte", "consStatServCTe", "cte-v4_0/consStatServCTe_v4.00.xsd", "retConsStatServCTe", "4.00"},
+        {"SVCRS_CTeStatusServico", "http://www.portalfiscal.inf.br/cte/wsdl/CTeStatusServicoV4", "cteDadosMsg",
+         "http://www.portalfiscal.inf.br/cte", "consStatServCTe", "cte-v4_0/consStatServCTe_v4.00.xsd", "retConsStatServCTe", "4.00"},
+        {"MDFeStatusServico", "http://www.portalfiscal.inf.br/mdfe/wsdl/MDFeStatusServico", "mdfeDadosMsg",
+         "http://www.portalfiscal.inf.br/mdfe", "consStatServMDFe", "mdfe-v3_0/consStatServMDFe_v3.00.xsd",
+         "retConsStatServMDFe", "3.00"},
+    };
+    for (const Status& st : status)
+        server_.On("POST", "/" + st.caminho + "/" + st.caminho.substr(st.caminho.find('_') + 1) + ".asmx", [im, st](const Request& rq) {
+            pugi::xml_document d;
+            std::string erro;
+            pugi::xml_node msg = Mensagem(d, rq, st.wsdl, st.dados, "", erro);
+            if (!msg) {
+                im->Recusa(erro);
+                return Falha(400, erro);
+            }
+            std::string esquema = Local(msg.name()) == st.msg ? im->esquemas.Valida(Texto(msg), st.esquema) : "mensagem não é " + st.msg;
+            std::lock_guard<std::mutex> lock(im->mutex);
+            im->recusa = esquema;
+            im->mensagens.push_back(rq.path);
+            int cStat = esquema.empty() ? im->statusServico : 215;
+            std::string xMotivo = esquema.empty() ? im->motivoServico : "Rejeição: Falha no schema XML";
+            Reply r = Resposta("<" + st.dados.substr(0, 4) + "StatusServicoResult xmlns=\"" + st.wsdl + "\"><" + st.ret +
+                               " xmlns=\"" + st.ns + "\" versao=\"" + st.versao + "\"><tpAmb>2</tpAmb><verAplic>SVRS202401</verAplic><cStat>" +
+                               std::to_string(cStat) + "</cStat><xMotivo>" + xMotivo + "</xMotivo><cUF>41</cUF><dhRecbto>" +
+                               Agora() + "</dhRecbto><tMed>1</tMed></" + st.ret + "></" + st.dados.substr(0, 4) +
+                               "StatusServicoResult>");
+            r.delayMs = im->atraso;
+            return r;
+        });
+
+    const std::string nsM = "http://www.portalfiscal.inf.br/mdfe";
+    server_.On("POST", "/MDFeConsulta/MDFeConsulta.asmx", [im, nsM](const Request& rq) {
+        const std::string wsdl = "http://www.portalfiscal.inf.br/mdfe/wsdl/MDFeConsulta";
+        pugi::xml_document d;
+        std::string erro;
+        pugi::xml_node msg = Mensagem(d, rq, wsdl, "mdfeDadosMsg", "", erro);
+        if (!msg) {
+            im->Recusa(erro);
+            return Falha(400, erro);
+        }
+        std::string esquema = im->esquemas.Valida(Texto(msg), "mdfe-v3_0/consSitMDFe_v3.00.xsd");
+        std::lock_guard<std::mutex> lock(im->mutex);
+        im->recusa = esquema;
+        const std::string chave = msg.child_value("chMDFe");
+        int cStat = 217;
+        std::string xMotivo = "Rejeição: MDF-e não consta na base de dados da SEFAZ", extra;
+        auto it = im->emitidos.find(chave);
+        if (!esquema.empty()) {
+            cStat = 215, xMotivo = "Rejeição: Falha no schema XML";
+        } else if (it != im->emitidos.end()) {
+            const Impl::Emitido& e = it->second;
+            cStat = e.cancelado ? 101 : e.encerrado ? 132 : e.cStat;
+            xMotivo = e.cancelado ? "Cancelamento de MDF-e homologado" : e.encerrado ? "Encerramento de MDF-e homologado" : e.xMotivo;
+            extra = "<protMDFe versao=\"3.00\"><infProt><tpAmb>2</tpAmb><verAplic>SVRS202401</verAplic><chMDFe>" + chave +
+                    "</chMDFe><dhRecbto>" + e.dhRecbto + "</dhRecbto><nProt>" + e.nProt + "</nProt><cStat>" +
+                    std::to_string(e.cStat) + "</cStat><xMotivo>" + e.xMotivo + "</xMotivo></infProt></protMDFe>";
+            auto evento = [&](const char* tp, const std::string& nProt) {
+                extra += "<procEventoMDFe versao=\"3.00\"><retEventoMDFe versao=\"3.00\"><infEvento><tpAmb>2</tpAmb>"
+                         "<verAplic>SVRS202401</verAplic><cOrgao>" + chave.substr(0, 2) + "</cOrgao><cStat>135</cStat>"
+                         "<xMotivo>Evento registrado e vinculado a MDF-e</xMotivo><chMDFe>" + chave + "</chMDFe><tpEvento>" +
+                         tp + "</tpEvento><nSeqEvento>1</nSeqEvento><dhRegEvento>" + Agora() + "</dhRegEvento><nProt>" +
+                         nProt + "</nProt></infEvento></retEventoMDFe></procEventoMDFe>";
+            };
+            if (e.encerrado) evento("110112", e.protEncerramento);
+            if (e.cancelado) evento("110111", e.protCancelamento);
+        }
+        Reply r = Resposta("<mdfeConsultaMDFResult xmlns=\"" + wsdl + "\"><retConsSitMDFe xmlns=\"" + nsM + "\" versao=\"3.00\">"
+                           "<tpAmb>2</tpAmb><verAplic>SVRS202401</verAplic><cStat>" + std::to_string(cStat) + "</cStat><xMotivo>" +
+                           xMotivo + "</xMotivo><cUF>" + chave.substr(0, 2) + "</cUF>" + extra +
+                           "</retConsSitMDFe></mdfeConsultaMDFResult>");
+        r.delayMs = im->atraso;
+        return r;
+    });
+
+    server_.On("POST", "/MDFeRecepcaoEvento/MDFeRecepcaoEvento.asmx", [im, nsM](const Request& rq) {
+        const std::string wsdl = "http://www.portalfiscal.inf.br/mdfe/wsdl/MDFeRecepcaoEvento";
+        pugi::xml_document d;
+        std::string erro;
+        pugi::xml_node msg = Mensagem(d, rq, wsdl, "mdfeDadosMsg", "", erro);
+        if (!msg) {
+            im->Recusa(erro);
+            return Falha(400, erro);
+        }
+        const std::string xml = Texto(msg);
+        pugi::xml_node inf = msg.child("infEvento");
+        std::string id = inf.attribute("Id").value();
+        std::string chave = inf.child_value("chMDFe"), tp = inf.child_value("tpEvento"), seq = inf.child_value("nSeqEvento");
+        std::string esquema = im->esquemas.Valida(xml, "mdfe-v3_0/eventoMDFe_v3.00.xsd");
+        if (esquema.empty())
+            esquema = ValidaDetalhe(im->esquemas, inf.child("detEvento"), nsM,
+                                    tp == "110111"   ? "mdfe-v3_0/evCancMDFe_v3.00.xsd"
+                                    : tp == "110112" ? "mdfe-v3_0/evEncMDFe_v3.00.xsd"
+                                                     : "mdfe-v3_0/evIncCondutorMDFe_v3.00.xsd");
+        std::string assinatura = VerificaAssinatura(xml, id, im->ca);
+        std::lock_guard<std::mutex> lock(im->mutex);
+        im->recusa.clear();
+        im->mensagens.push_back(xml);
+        int cStat;
+        std::string xMotivo, nProt;
+        auto it = im->emitidos.find(chave);
+        std::string protDoc = inf.child("detEvento").first_child().child_value("nProt");
+        if (!esquema.empty()) {
+            cStat = 215, xMotivo = "Rejeição: Falha no schema XML", im->recusa = esquema;
+        } else if (!assinatura.empty()) {
+            cStat = 297, xMotivo = "Rejeição: Assinatura difere do calculado", im->recusa = assinatura;
+        } else if (im->statusEvento) {
+            cStat = im->statusEvento, xMotivo = im->motivoEvento;
+        } else if (it == im->emitidos.end() || it->second.cStat != 100) {
+            cStat = 217, xMotivo = "Rejeição: MDF-e não consta na base de dados da SEFAZ";
+        } else if (it->second.cancelado || (tp != "110114" && it->second.encerrado)) {
+            cStat = 609, xMotivo = "Rejeição: MDF-e já cancelado ou encerrado";
+        } else if (tp != "110114" && protDoc != it->second.nProt) {
+            cStat = 222, xMotivo = "Rejeição: Protocolo de Autorização de Uso difere do cadastrado";
+        } else if (im->EventoExiste(chave, tp, seq)) {
+            cStat = 631, xMotivo = "Rejeição: Duplicidade de evento";
+        } else {
+            cStat = 135, xMotivo = "Evento registrado e vinculado a MDF-e";
+            nProt = im->ProximoProtocolo();
+            if (tp == "110111") it->second.cancelado = true, it->second.protCancelamento = nProt;
+            if (tp == "110112") it->second.encerrado = true, it->second.protEncerramento = nProt;
+            im->eventos.push_back(tp + " " + chave + " " + seq + " " + nProt);
+        }
+        Reply r = Resposta("<mdfeRecepcaoEventoResult xmlns=\"" + wsdl + "\"><retEventoMDFe xmlns=\"" + nsM + "\" versao=\"3.00\">"
+                           "<infEvento><tpAmb>2</tpAmb><verAplic>SVRS202401</verAplic><cOrgao>" +
+                           std::string(inf.child_value("cOrgao")) + "</cOrgao><cStat>" + std::to_string(cStat) +
+                           "</cStat><xMotivo>" + xMotivo + "</xMotivo><chMDFe>" + chave + "</chMDFe><tpEvento>" + tp +
+                           "</tpEvento><nSeqEvento>" + seq + "</nSeqEvento><dhRegEvento>" + Agora() + "</dhRegEvento>" +
+                           (nProt.empty() ? "" : "<nProt>" + nProt + "</nProt>") +
+                           "</infEvento></retEventoMDFe></mdfeRecepcaoEventoResult>");
+        r.delayMs = im->atraso;
+        return r;
+    });
+}
+
+void SefazFake::ResultadoDocumento(const std::string& chave, int cStat, const std::string& xMotivo) {
+    std::lock_guard<std::mutex> lock(impl_->mutex);
+    impl_->resultados[chave] = {cStat, xMotivo};
+}
+
+void SefazFake::LotesEmProcessamento(int consultas) {
+    std::lock_guard<std::mutex> lock(impl_->mutex);
+    impl_->emProcessamento = consultas;
+}
+
+int SefazFake::ConsultasRecibo() const {
+    std::lock_guard<std::mutex> lock(impl_->mutex);
+    return impl_->consultasRecibo;
+}
+
+void SefazFake::StatusServico(int cStat, const std::string& xMotivo) {
+    std::lock_guard<std::mutex> lock(impl_->mutex);
+    impl_->statusServico = cStat;
+    impl_->motivoServico = xMotivo;
+}
+
+void SefazFake::StatusEPEC(int cStat, const std::string& xMotivo) {
+    std::lock_guard<std::mutex> lock(impl_->mutex);
+    impl_->statusEPEC = cStat;
+    impl_->motivoEPEC = xMotivo;
+}
+
+std::vector<std::string> SefazFake::Inutilizacoes() const {
+    std::lock_guard<std::mutex> lock(impl_->mutex);
+    return impl_->inutilizacoes;
+}
+
+std::vector<std::string> SefazFake::Mensagens() const {
+    std::lock_guard<std::mutex> lock(impl_->mutex);
+    return impl_->mensagens;
+}
+
 SefazFake::~SefazFake() {
     server_.Stop();
     X509_free(impl_->ca);
@@ -609,6 +1194,8 @@ std::string SefazFake::Url(const std::string& servico) const {
     if (servico == "NFeRecepcaoEvento") return server_.BaseUrl() + "/NFeRecepcaoEvento4/NFeRecepcaoEvento4.asmx";
     if (servico == "CTeConsulta") return server_.BaseUrl() + "/CTeConsultaV4/CTeConsultaV4.asmx";
     if (servico == "CTeRecepcaoEvento") return server_.BaseUrl() + "/CTeRecepcaoEventoV4/CTeRecepcaoEventoV4.asmx";
+    for (const char* p : {"SVCAN_", "SVCRS_", "SVCSP_"})
+        if (servico.rfind(p, 0) == 0) return server_.BaseUrl() + "/" + servico + "/" + servico.substr(6) + ".asmx";
     return server_.BaseUrl() + "/" + servico + "/" + servico + ".asmx";
 }
 
@@ -616,7 +1203,13 @@ void SefazFake::EscreveConfiguracao(const std::string& arquivo, const SefazCerti
     std::ofstream out(arquivo);
     out << "[Geral]\nAmbiente=2\nArquivoCA=" << c.caPem << "\nCaminhoCertificado=" << c.clientePfx
         << "\nTimeoutMs=10000\nConnectTimeoutMs=5000\n\n[Homologacao]\n";
-    for (const char* s : {"NFeDistribuicaoDFe", "NFeRecepcaoEvento", "CTeConsulta", "CTeRecepcaoEvento", "CTeDistribuicaoDFe"})
+    for (const char* s : {"NFeDistribuicaoDFe", "NFeRecepcaoEvento", "CTeConsulta", "CTeRecepcaoEvento", "CTeDistribuicaoDFe",
+                          "NFeAutorizacao", "NFeRetAutorizacao", "NFeConsultaProtocolo", "NFeStatusServico",
+                          "NFeInutilizacao", "NFeRecepcaoEPEC", "SVCAN_NFeAutorizacao", "SVCAN_NFeRetAutorizacao",
+                          "SVCAN_NFeStatusServico", "SVCRS_NFeAutorizacao", "SVCRS_NFeRetAutorizacao",
+                          "SVCRS_NFeStatusServico", "CTeRecepcaoSinc", "CTeStatusServico", "SVCSP_CTeRecepcaoSinc",
+                          "SVCSP_CTeStatusServico", "SVCRS_CTeRecepcaoSinc", "SVCRS_CTeStatusServico",
+                          "MDFeRecepcaoSinc", "MDFeConsulta", "MDFeRecepcaoEvento", "MDFeStatusServico"})
         out << s << "=" << Url(s) << "\n";
 }
 

@@ -1,4 +1,6 @@
-// A fake tax authority on 127.0.0.1 (HTTPS with client certificates): the national NF-e
+// A fake tax authority on 127.0.0.1 (HTTPS with client certificates): NF-e issuing
+// (authorisation with its receipt, consultation, status, voiding, cancellation, EPEC, the SVC
+// contingency services), CT-e and MDF-e synchronous issuing and events, the national NF-e
 // distribution (NFeDistribuicaoDFe), NF-e event reception (NFeRecepcaoEvento4), CT-e
 // consultation (CTeConsultaV4), CT-e event reception (CTeRecepcaoEventoV4) and CT-e
 // distribution. It checks each request's SOAP 1.2 layout, validates the message against the
@@ -61,12 +63,29 @@ public:
     // Delays every reply (time-out tests).
     void Atraso(int ms);
 
+    // The outcome of a document (by key) when the authority processes it: 100 authorised by
+    // default; 110/301/302 denied (recorded with a protocol), anything else a rejection.
+    void ResultadoDocumento(const std::string& chave, int cStat, const std::string& xMotivo);
+    // The next receipt consultations answer 105 (batch in processing).
+    void LotesEmProcessamento(int consultas);
+    int ConsultasRecibo() const;
+    // Status of every status service (107 in operation by default).
+    void StatusServico(int cStat, const std::string& xMotivo);
+    // Answers every EPEC event with this status; 0 turns it off (136 registered).
+    void StatusEPEC(int cStat, const std::string& xMotivo);
+    // Number ranges voided, as "mod serie ini-fim nProt".
+    std::vector<std::string> Inutilizacoes() const;
+    // Messages received by the issuing and event services, in order (status: the path asked).
+    std::vector<std::string> Mensagens() const;
+
     // Events registered, as "tpEvento chave nSeqEvento nProt".
     std::vector<std::string> EventosRegistrados() const;
     // Why the last request was refused ("" when it was not).
     std::string UltimaRecusa() const;
 
 private:
+    void RegistraEmissaoNFe();
+    void RegistraEmissaoCTeMDFe();
     struct Impl;
     FakeServer server_;
     std::unique_ptr<Impl> impl_;

@@ -1,0 +1,289 @@
+// Issuing NF-e through the component against the fake authority: the XML built from TX2 (its
+// golden text, its schema, its signature), the batch, the receipt with its retries, rejection,
+// denial, time-out, the SVC contingency and EPEC, cancellation, voiding and service status.
+
+#include <gtest/gtest.h>
+#include <libxml/parser.h>
+#include <libxml/xmlschemas.h>
+#include <pugixml.hpp>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/edoc_vendor/Componentes.h"
+#include "platform/edoc_vendor/Verificacao.h"
+#include "tests/platform/edoc_vendor/Apoio.h"
+#include "tests/support/fakes/SefazFake.h"
+
+using namespace vs::edoc_teste;
+
+namespace {
+
+const std::string kChave = "41241212345678000199550010000012341000012340";
+const std::string kChaveSVC = "41241212345678000199550010000012356000012357";
+const std::string kChaveEPEC = "41241212345678000199550010000012364000012366";
+
+class EmissaoNFe : public ComponenteTeste {
+protected:
+    TspdNFe nfe;
+    void SetUp() override {
+        ComponenteTeste::SetUp();
+        Configura(nfe);
+    }
+    // Converts, signs and sends the fixture; the receipt.
+    std::string Envia(const std::string& arquivo) {
+        std::string xml = nfe.AssinarNota(nfe.ConverterLoteParaXml(Le(Dados(arquivo)), lkTXTDataSet, "pl_009o"));
+        pugi::xml_document d;
+        pugi::xml_node r = Raiz(d, nfe.EnviarNF("1", xml));
+        EXPECT_STREQ(r.name(), "retEnviNFe");
+        EXPECT_STREQ(r.child_value("cStat"), "103") << r.child_value("xMotivo") << " " << sefaz.UltimaRecusa();
+        return r.child("infRec").child_value("nRec");
+    }
+    std::string ProtNFe(const std::string& recibo, std::string* cStatLote = nullptr) {
+        pugi::xml_document d;
+        pugi::xml_node r = Raiz(d, nfe.AguardarRecibo(recibo, 0, 2, 0));
+        if (cStatLote) *cStatLote = r.child_value("cStat");
+        return r.child("protNFe").child("infProt").child_value("cStat");
+    }
+};
+
+}  // namespace
+
+TEST_F(EmissaoNFe, TX2BecomesTheGoldenXmlThatValidatesOnceSigned) {
+    const std::string lote = nfe.ConverterLoteParaXml(Le(Dados("nfe.tx2")));
+    ComparaComOuro(lote, "nfe.xml");
+    const std::string assinado = nfe.AssinarNota(lote);
+    EXPECT_EQ(ValidaEsquema(assinado, "nfe-v4_0/enviNFe_v4.00.xsd"), "");
+    EXPECT_EQ(vs::edoc_vendor::VerificaAssinaturaXml(assinado, "NFe" + kChave), "");
+
+    pugi::xml_document d;
+    pugi::xml_node inf = Raiz(d, lote).child("NFe").child("infNFe");
+    // a value holding "=" keeps all of it; the blank printer line and directive lines are not elements
+    EXPECT_STREQ(inf.child("infAdic").child_value("infCpl"), "PEDIDO 778; LOTE A=1");
+    EXPECT_STREQ(inf.child("det").child("imposto").child("ICMS").child("ICMS00").child_value("pICMS"), "12.00");
+    EXPECT_STREQ(inf.child("det").child("imposto").child("PIS").child("PISAliq").child_value("pPIS"), "1.65");
+}
+
+TEST_F(EmissaoNFe, TaxGroupsFollowTheCodesAndTheirOwnElementOrder) {
+    const std::string base = Le(Dados("nfe.tx2"));
+    struct Caso {
+        std::string de, para, grupo, filhos;
+    };
+    const Caso casos[] = {
+        {"CST_N12=00\r\nmodBC_N13=3", "CST_N12=90\r\nmodBC_N13=3\r\npRedBC_N14=10.00", "ICMS90",
+         "orig CST modBC vBC pRedBC pICMS vICMS"},
+        {"CST_N12=00\r\nmodBC_N13=3", "CST_N12=20\r\nmodBC_N13=3\r\npRedBC_N14=10.00", "ICMS20",
+         "orig CST modBC pRedBC vBC pICMS vICMS"},
+        // values a group does not carry are left out
+        {"CST_N12=00", "CST_N12=41", "ICMS40", "orig CST"},
+        {"CST_N12=00", "CSOSN_N12a=102", "ICMSSN102", "orig CSOSN"},
+    };
+    for (const Caso& c : casos) {
+        std::string tx2 = base;
+        tx2.replace(tx2.find(c.de), c.de.size(), c.para);
+        pugi::xml_document d;
+        pugi::xml_node icms = Raiz(d, nfe.ConverterLoteParaXml(tx2)).child("NFe").child("infNFe").child("det").child("imposto").child("ICMS");
+        pugi::xml_node g = icms.first_child();
+        EXPECT_EQ(g.name(), c.grupo) << c.para;
+        std::string filhos;
+        for (pugi::xml_node f : g.children()) filhos += (filhos.empty() ? "" : " ") + std::string(f.name());
+        EXPECT_EQ(filhos, c.filhos) << c.para;
+    }
+    std::string pisNT = base;
+    pisNT.replace(pisNT.find("CST_Q06=01"), 10, "CST_Q06=07");
+    pugi::xml_document d;
+    EXPECT_TRUE(Raiz(d, nfe.ConverterLoteParaXml(pisNT)).select_node("//PISNT/CST"));
+}
+
+TEST_F(EmissaoNFe, MalformedTX2AndOversizedBatchesAreRefused) {
+    const std::string nota = Le(Dados("nfe.tx2"));
+    auto recusa = [&](const std::string& tx2, const std::string& trecho) {
+        try {
+            nfe.ConverterLoteParaXml(tx2);
+            ADD_FAILURE() << "aceitou: " << trecho;
+        } catch (const EspdError& e) {
+            EXPECT_NE(e.Message.find(trecho), std::string::npos) << e.Message;
+        }
+    };
+    std::string desconhecido = nota;
+    desconhecido.insert(desconhecido.find("INCLUIRITEM"), "XYZ_B99=1\r\n");
+    recusa(desconhecido, "XYZ_B99");
+    recusa(nota.substr(0, nota.find("SALVARITEM")), "SALVAR");
+    recusa("INCLUIR\r\nSALVARITEM\r\nSALVAR\r\n", "SALVARITEM");
+    std::string doc = nota.substr(nota.find("INCLUIR\r\n"));
+    std::string cinquenta, cinquentaEUma;
+    for (int i = 0; i < 50; ++i) cinquenta += doc;
+    cinquentaEUma = cinquenta + doc;
+    pugi::xml_document d;
+    EXPECT_EQ(Raiz(d, nfe.ConverterLoteParaXml(cinquenta)).select_nodes("NFe").size(), 50u);
+    recusa(cinquentaEUma, "limite é de 50");
+}
+
+TEST_F(EmissaoNFe, SendReceiptAndAuthorisedNoteInTheRecipientFolder) {
+    sefaz.LotesEmProcessamento(1);  // the first consultation finds the batch still in processing
+    const std::string recibo = Envia("nfe.tx2");
+    ASSERT_EQ(recibo.size(), 15u);
+    std::vector<int> tentativas;
+    pugi::xml_document d;
+    pugi::xml_node r = Raiz(d, nfe.AguardarRecibo(recibo, 0, 2, 0, [&](int t, const std::string& resposta) {
+        if (!resposta.empty()) tentativas.push_back(t);
+    }));
+    EXPECT_EQ(tentativas, (std::vector<int>{1, 2}));
+    EXPECT_STREQ(r.child_value("cStat"), "104");
+    pugi::xml_node prot = r.child("protNFe").child("infProt");
+    EXPECT_STREQ(prot.child_value("cStat"), "100");
+    EXPECT_STREQ(prot.child_value("chNFe"), kChave.c_str());
+
+    const std::string arquivo = nfe.GetDiretorioXmlDestinatario() + kChave + "-nfe.xml";
+    ASSERT_TRUE(std::filesystem::exists(arquivo));
+    const std::string proc = Le(arquivo);
+    EXPECT_EQ(ValidaEsquema(proc, "nfe-v4_0/procNFe_v4.00.xsd"), "");
+    EXPECT_EQ(vs::edoc_vendor::VerificaAssinaturaXml(proc, "NFe" + kChave), "");
+
+    pugi::xml_document c;
+    pugi::xml_node consulta = Raiz(c, nfe.ConsultarNF(kChave));
+    EXPECT_STREQ(consulta.name(), "retConsSitNFe");
+    EXPECT_STREQ(consulta.child_value("cStat"), "100");
+}
+
+TEST_F(EmissaoNFe, ReceiptStillInProcessingIsAskedTheGivenNumberOfTimes) {
+    const std::string recibo = Envia("nfe.tx2");
+    sefaz.LotesEmProcessamento(10);
+    int antes = sefaz.ConsultasRecibo();
+    std::string lote;
+    EXPECT_EQ(ProtNFe(recibo, &lote), "");
+    EXPECT_EQ(lote, "105");
+    EXPECT_EQ(sefaz.ConsultasRecibo() - antes, 3);  // the first and two more
+    pugi::xml_document d;
+    nfe.AguardarRecibo(recibo, 0, 0, 0);
+    EXPECT_EQ(sefaz.ConsultasRecibo() - antes, 4);  // no attempts left: asked once
+    EXPECT_FALSE(std::filesystem::exists(nfe.GetDiretorioXmlDestinatario() + kChave + "-nfe.xml"));
+}
+
+TEST_F(EmissaoNFe, RejectedAndDeniedNotesLeaveNoAuthorisedFile) {
+    const struct {
+        int cStat;
+        const char* motivo;
+    } casos[] = {{539, "Rejeição: Duplicidade de NF-e com diferença na Chave de Acesso"},
+                 {302, "Uso Denegado: Irregularidade fiscal do destinatário"}};
+    for (const auto& c : casos) {
+        std::filesystem::remove_all(nfe.GetDiretorioXmlDestinatario());
+        sefaz.ResultadoDocumento(kChave, c.cStat, c.motivo);
+        pugi::xml_document d;
+        pugi::xml_node prot = Raiz(d, nfe.AguardarRecibo(Envia("nfe.tx2"), 0, 1, 0)).child("protNFe").child("infProt");
+        EXPECT_EQ(prot.child_value("cStat"), std::to_string(c.cStat));
+        EXPECT_STREQ(prot.child_value("xMotivo"), c.motivo);
+        EXPECT_EQ(prot.child("nProt").empty(), c.cStat == 539);
+        EXPECT_FALSE(std::filesystem::exists(nfe.GetDiretorioXmlDestinatario() + kChave + "-nfe.xml"));
+    }
+}
+
+TEST_F(EmissaoNFe, SilentAuthorityIsATimeOut) {
+    const std::string xml = nfe.AssinarNota(nfe.ConverterLoteParaXml(Le(Dados("nfe.tx2"))));
+    nfe.TimeoutMs = 300;
+    sefaz.Atraso(2000);
+    EXPECT_THROW(nfe.EnviarNF("1", xml), EspdTimeout);
+    EXPECT_THROW(nfe.StatusDoServico(), EspdTimeout);
+}
+
+TEST_F(EmissaoNFe, ContingencyGoesToTheVirtualServiceOfTheMode) {
+    EXPECT_THROW(nfe.SetModoOperacao(moFSDA), EspdError);
+    EXPECT_EQ(nfe.GetModoOperacao(), moNormal);
+    // a note in SVC-AN form sent to the normal service is refused by the authority
+    pugi::xml_document n;
+    const std::string svc = nfe.AssinarNota(nfe.ConverterLoteParaXml(Le(Dados("nfe_svcan.tx2"))));
+    EXPECT_STREQ(Raiz(n, nfe.EnviarNF("1", svc)).child_value("cStat"), "570");
+
+    nfe.SetModoOperacao(moSVCAN);
+    pugi::xml_document d;
+    pugi::xml_node r = Raiz(d, nfe.EnviarNF("1", svc));
+    ASSERT_STREQ(r.child_value("cStat"), "103") << sefaz.UltimaRecusa();
+    EXPECT_EQ(ProtNFe(r.child("infRec").child_value("nRec")), "100");
+    nfe.StatusDoServico();
+    EXPECT_EQ(sefaz.Mensagens().back(), "/SVCAN_NFeStatusServico/NFeStatusServico.asmx");
+}
+
+TEST_F(EmissaoNFe, EpecIsSignedSentAndItsReplyChecked) {
+    nfe.SetModoOperacao(moEPEC);
+    const std::string lote = nfe.ConverterLoteParaXml(Le(Dados("nfe_epec.tx2")));
+    const std::string epec = nfe.AssinarEPEC(nfe.MontarEPEC("1", lote, "-03:00", "2024-12-17T09:40:00"));
+    EXPECT_EQ(ValidaEsquema(epec, "nfe_epec-v1_0/envEPEC_v1.00.xsd"), "");
+    pugi::xml_document d;
+    pugi::xml_node r = Raiz(d, nfe.EnviarEPEC(epec));
+    EXPECT_STREQ(r.child("retEnvEvento").child("retEvento").child("infEvento").child_value("cStat"), "136");
+    ASSERT_EQ(sefaz.EventosRegistrados().size(), 1u);
+    EXPECT_EQ(sefaz.EventosRegistrados()[0].substr(0, 6 + 1 + 44), "110140 " + kChaveEPEC);
+
+    // a refused EPEC is an error, never a silent contingency
+    sefaz.StatusEPEC(467, "Rejeição: Dados da NF-e divergentes do EPEC");
+    try {
+        nfe.EnviarEPEC(epec);
+        ADD_FAILURE() << "EPEC recusado aceito";
+    } catch (const EspdError& e) {
+        EXPECT_NE(e.Message.find("467"), std::string::npos) << e.Message;
+    }
+    // a note not made for EPEC cannot go as EPEC
+    EXPECT_THROW(nfe.MontarEPEC("1", nfe.ConverterLoteParaXml(Le(Dados("nfe.tx2"))), "-03:00", "2024-12-17T09:40:00"),
+                 EspdError);
+}
+
+TEST_F(EmissaoNFe, CancellationIsRegisteredAndLeavesItsEventFile) {
+    pugi::xml_document a;
+    pugi::xml_node prot = Raiz(a, nfe.AguardarRecibo(Envia("nfe.tx2"), 0, 1, 0)).child("protNFe").child("infProt");
+    const std::string nProt = prot.child_value("nProt");
+    ASSERT_EQ(nProt.size(), 15u);
+    const std::string just = "Pedido cancelado pelo cliente antes da saída";
+
+    pugi::xml_document e;
+    pugi::xml_node errado = Raiz(e, nfe.CancelarNFeEvento(kChave, "141000000000001", "1", "-03:00", 1,
+                                                          "2024-12-17T10:00:00", just));
+    EXPECT_STREQ(errado.child("retEnvEvento").child("retEvento").child("infEvento").child_value("cStat"), "222");
+    EXPECT_FALSE(std::filesystem::exists(nfe.GetDiretorioXmlDestinatario() + kChave + "-caneve.xml"));
+
+    pugi::xml_document c;
+    pugi::xml_node r = Raiz(c, nfe.CancelarNFeEvento(kChave, nProt, "1", "-03:00", 1, "2024-12-17T10:00:00", just));
+    EXPECT_STREQ(r.name(), "nfeResultMsg");
+    EXPECT_STREQ(r.child("retEnvEvento").child("retEvento").child("infEvento").child_value("cStat"), "135")
+        << sefaz.UltimaRecusa();
+    const std::string evento = Le(nfe.GetDiretorioXmlDestinatario() + kChave + "-caneve.xml");
+    EXPECT_EQ(ValidaEsquema(evento, "nfe_evento_cancel-v1_0/procEventoCancNFe_v1.00.xsd"), "");
+    pugi::xml_document s;
+    EXPECT_STREQ(Raiz(s, nfe.ConsultarNF(kChave)).child_value("cStat"), "101");
+
+    EXPECT_THROW(nfe.CancelarNFeEvento(kChave, nProt, "1", "-03:00", 1, "2024-12-17T10:00:00", "curta"), EspdError);
+}
+
+TEST_F(EmissaoNFe, NumberRangeVoidingAndServiceStatus) {
+    pugi::xml_document d;
+    pugi::xml_node r = Raiz(d, nfe.InutilizarNF("", "2024", "12.345.678/0001-99", "55", "1", "10", "12",
+                                                 "Numeração pulada por falha do sistema de faturamento"));
+    EXPECT_STREQ(r.name(), "retInutNFe");
+    EXPECT_STREQ(r.child("infInut").child_value("cStat"), "102") << sefaz.UltimaRecusa();
+    ASSERT_EQ(sefaz.Inutilizacoes().size(), 1u);
+    EXPECT_EQ(sefaz.Inutilizacoes()[0].substr(0, 10), "55 1 10-12");
+    EXPECT_THROW(nfe.InutilizarNF("", "24", kCnpj, "55", "1", "12", "10", "Numeração pulada por falha do sistema"),
+                 EspdError);
+
+    pugi::xml_document s;
+    pugi::xml_node st = Raiz(s, nfe.StatusDoServico());
+    EXPECT_STREQ(st.name(), "retConsStatServ");
+    EXPECT_STREQ(st.child_value("cStat"), "107");
+    sefaz.StatusServico(108, "Serviço Paralisado Momentaneamente (curto prazo)");
+    pugi::xml_document p;
+    EXPECT_STREQ(Raiz(p, nfe.StatusDoServico()).child_value("cStat"), "108");
+}
+
+TEST_F(EmissaoNFe, CertificatePasswordNeverInAnError) {
+    const std::string lote = nfe.ConverterLoteParaXml(Le(Dados("nfe.tx2")));
+    nfe.SenhaCertificado = "senha-errada-123";
+    try {
+        nfe.AssinarNota(lote);
+        ADD_FAILURE();
+    } catch (const EspdError& e) {
+        EXPECT_EQ(e.Message.find("senha-errada-123"), std::string::npos);
+    }
+    nfe.SenhaCertificado = kSenha;
+    EXPECT_GT(nfe.ValidadeCertificado(), 0);
+}
