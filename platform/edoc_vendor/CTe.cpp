@@ -21,6 +21,7 @@ const std::string kWsdlEvento = "http://www.portalfiscal.inf.br/cte/wsdl/CTeRece
 const std::string kWsdlDistribuicao = "http://www.portalfiscal.inf.br/cte/wsdl/CTeDistribuicaoDFe";
 const std::string kWsdlRecepcao = "http://www.portalfiscal.inf.br/cte/wsdl/CTeRecepcaoSincV4";
 const std::string kWsdlStatus = "http://www.portalfiscal.inf.br/cte/wsdl/CTeStatusServicoV4";
+const std::string kUrlQrCode = "https://dfe-portal.svrs.rs.gov.br/cte/qrCode?chCTe=";
 
 std::string Raw(pugi::xml_node n) {
     std::ostringstream out;
@@ -126,14 +127,19 @@ bool TspdCTe::ModoPermitido(TspdModoOperacao m) const {
 std::string TspdCTe::GerarXMLporTX2(const std::string& Tx2) {
     std::vector<std::string> docs = ConverteTx2(LayoutCTe(), Tx2);
     if (docs.size() != 1) throw EspdError("O TX2 do CT-e deve trazer um conhecimento.");
-    if (GetModoOperacao() != moEPEC) return docs[0];
-    // The CT-e layout's code for EPEC is 4, whatever the text says.
     pugi::xml_document d;
     d.load_string(docs[0].c_str());
-    pugi::xml_node tp = d.document_element().child("infCte").child("ide").child("tpEmis");
-    if (!tp) tp = d.document_element().child("infCte").child("ide").insert_child_after("tpEmis",
-                      d.document_element().child("infCte").child("ide").child("tpImp"));
-    tp.text().set("4");
+    pugi::xml_node inf = d.document_element().child("infCte");
+    // The simple regime's group carries only its flag in the text; its tax situation is always 90.
+    if (pugi::xml_node sn = inf.child("imp").child("ICMS").child("ICMSSN"); sn && !sn.child("CST"))
+        sn.prepend_child("CST").text().set("90");
+    if (GetModoOperacao() == moEPEC) {
+        // The CT-e layout's code for EPEC is 4, whatever the text says.
+        pugi::xml_node ide = inf.child("ide");
+        pugi::xml_node tp = ide.child("tpEmis");
+        if (!tp) tp = ide.insert_child_after("tpEmis", ide.child("tpImp"));
+        tp.text().set("4");
+    }
     return Raw(d.document_element());
 }
 
@@ -142,7 +148,15 @@ std::string TspdCTe::AssinarCT(const std::string& Xml) {
     if (!d.load_buffer(Xml.data(), Xml.size(), pugi::parse_default | pugi::parse_ws_pcdata)) throw EspdError("CT-e a assinar: XML mal formado.");
     std::string id = d.document_element().child("infCte").attribute("Id").value();
     if (id.size() != 47 || id.rfind("CTe", 0) != 0) throw EspdError("CT-e sem chave de acesso válida (Id \"" + id + "\").");
-    return AssinaXml(Xml, id, AbreCertificadoA1(CaminhoCertificado, SenhaCertificado));
+    const std::string chave = id.substr(3);
+    pugi::xml_node ide = d.document_element().child("infCte").child("ide");
+    TCertificadoA1 a1 = AbreCertificadoA1(CaminhoCertificado, SenhaCertificado);
+    const std::string assinado = AssinaXml(Xml, id, a1);
+    // The QR code of the DACTE; a CT-e issued in contingency (EPEC, FS-DA) signs its key in it.
+    std::string tpAmb = ide.child_value("tpAmb"), tpEmis = ide.child_value("tpEmis");
+    std::string url = kUrlQrCode + chave + "&tpAmb=" + (tpAmb.empty() ? std::to_string(Ambiente) : tpAmb);
+    if (tpEmis == "4" || tpEmis == "5") url += "&sign=" + AssinaturaQrCode(chave, a1.chavePem);
+    return ComQrCode(assinado, "infCTeSupl", "qrCodCTe", url);
 }
 
 std::string TspdCTe::EnviarCTSincrono(const std::string& Xml) {

@@ -4,11 +4,14 @@
 // each). The vendor's report templates (.rtm) are not read: the layout is this component's own.
 
 #include <pugixml.hpp>
+#include <qrencode.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/edoc_vendor/Componentes.h"
+#include "platform/print/PageImage.h"
 #include "platform/print/Report.h"
 #include "platform/ui/UIDriver.h"
 
@@ -69,6 +72,21 @@ public:
         paginas_.back().Bands.push_back(b);
         topo_ += tamanho * 1.8;
         if (topo_ > paginas_.back().Height - 20 * kReportUnitsPerMm) Nova();
+    }
+    // A picture at the right margin, beside the lines that follow.
+    void Imagem(const TBytes& png, double ladoMm) {
+        TReportItem it;
+        it.Kind = TReportItemKind::Image;
+        it.Left = (200 - ladoMm) * kReportUnitsPerMm;
+        it.Top = topo_;
+        it.Width = it.Height = ladoMm * kReportUnitsPerMm;
+        it.Image = png;
+        it.Stretch = true;
+        TReportBandPrint b;
+        b.Top = topo_;
+        b.Height = it.Height;
+        b.Items.push_back(it);
+        paginas_.back().Bands.push_back(b);
     }
     // The next document starts on a page of its own.
     void Documento() {
@@ -173,10 +191,29 @@ void PaginaDacte(Pagina& p, pugi::xml_node inf) {
     p.Linha("Valor da prestação: " + Texto(inf, "vPrest/vTPrest"), 10, true);
 }
 
+// The QR code of the text as a PNG picture (4 pixels a module, a quiet zone of 4 modules).
+TBytes QrCodePng(const std::string& texto) {
+    std::unique_ptr<QRcode, void (*)(QRcode*)> qr(QRcode_encodeString8bit(texto.c_str(), 0, QR_ECLEVEL_M), QRcode_free);
+    if (!qr) throw EspdError("Não foi possível gerar o QR Code do documento.");
+    const int escala = 4, margem = 4, lado = (qr->width + 2 * margem) * escala;
+    vs::print::TPageImage img;
+    img.Width = img.Height = lado;
+    img.Pixels.assign(static_cast<size_t>(lado) * lado, 255);
+    for (int y = 0; y < qr->width; ++y)
+        for (int x = 0; x < qr->width; ++x)
+            if (qr->data[y * qr->width + x] & 1)
+                for (int dy = 0; dy < escala; ++dy)
+                    for (int dx = 0; dx < escala; ++dx)
+                        img.Pixel((x + margem) * escala + dx, (y + margem) * escala + dy) = 0;
+    return vs::print::EncodePng(img, true);
+}
+
 void PaginaDamdfe(Pagina& p, pugi::xml_node inf) {
     pugi::xml_node prot = Protocolo(inf);
     const std::string chave = Chave(inf, 4);
     p.Documento();
+    const std::string qr = Texto(inf.parent(), "infMDFeSupl/qrCodMDFe");
+    if (!qr.empty()) p.Imagem(QrCodePng(qr), 30);
     p.Linha("DAMDFE - Documento Auxiliar do Manifesto Eletrônico de Documentos Fiscais", 12, true);
     p.Linha("Chave de acesso: " + chave);
     p.Linha(ChaveFormatada(chave));

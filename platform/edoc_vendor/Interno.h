@@ -20,6 +20,13 @@ std::string ApenasDigitos(const std::string& s);
 // The NSU part of a distribution request (<consNSU> for one NSU, <distNSU> from the last one),
 // after the author's state code and the NSU are checked.
 std::string ConsultaPorNSU(const std::string& cUFAutor, int tipo, const std::string& NSU);
+// The signed document with its supplement (the QR code address) placed between the signed
+// element and its Signature, where the layout wants it; the signature is not touched.
+std::string ComQrCode(const std::string& assinado, const std::string& supl, const std::string& qr,
+                      const std::string& url);
+// Base64 of the RSA-SHA1 signature of the text with the private key (PEM): the "sign" of a QR
+// code address of a document issued in contingency.
+std::string AssinaturaQrCode(const std::string& texto, const std::string& chavePem);
 // The text compressed as gzip, in Base64 (what the synchronous CT-e and MDF-e services take).
 std::string CompactaBase64(const std::string& texto);
 

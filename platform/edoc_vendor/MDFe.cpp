@@ -16,6 +16,7 @@ namespace {
 
 const std::string kNsMDFe = "http://www.portalfiscal.inf.br/mdfe";
 const std::string kWsdl = "http://www.portalfiscal.inf.br/mdfe/wsdl/";
+const std::string kUrlQrCode = "https://dfe-portal.svrs.rs.gov.br/mdfe/qrCode?chMDFe=";
 
 std::string Raw(pugi::xml_node n) {
     std::ostringstream out;
@@ -57,7 +58,14 @@ std::string TspdMDFe::AssinarMDFe(const std::string& Xml) {
     pugi::xml_document d;
     if (!d.load_buffer(Xml.data(), Xml.size(), pugi::parse_default | pugi::parse_ws_pcdata)) throw EspdError("MDF-e a assinar: XML mal formado.");
     const std::string chave = ChaveDoManifesto(d.document_element());
-    return AssinaXml(Xml, "MDFe" + chave, AbreCertificadoA1(CaminhoCertificado, SenhaCertificado));
+    pugi::xml_node ide = d.document_element().child("infMDFe").child("ide");
+    TCertificadoA1 a1 = AbreCertificadoA1(CaminhoCertificado, SenhaCertificado);
+    const std::string assinado = AssinaXml(Xml, "MDFe" + chave, a1);
+    // The QR code of the DAMDFE; a manifest issued in contingency signs its key in it.
+    std::string tpAmb = ide.child_value("tpAmb");
+    std::string url = kUrlQrCode + chave + "&tpAmb=" + (tpAmb.empty() ? std::to_string(Ambiente) : tpAmb);
+    if (std::string(ide.child_value("tpEmis")) == "2") url += "&sign=" + AssinaturaQrCode(chave, a1.chavePem);
+    return ComQrCode(assinado, "infMDFeSupl", "qrCodMDFe", url);
 }
 
 std::string TspdMDFe::EnviarMDFeSincrono(const std::string& Xml) {

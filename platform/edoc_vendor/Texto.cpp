@@ -1,6 +1,10 @@
 // Checks and escaping of the values that go into the authority's messages.
 
+#include <openssl/evp.h>
+#include <openssl/pem.h>
 #include <zlib.h>
+
+#include <memory>
 
 #include <regex>
 
@@ -40,6 +44,32 @@ std::string ConsultaPorNSU(const std::string& cUFAutor, int tipo, const std::str
     nsu = std::string(15 - nsu.size(), '0') + nsu;
     return tipo == nkEspecifico ? "<consNSU><NSU>" + nsu + "</NSU></consNSU>"
                                 : "<distNSU><ultNSU>" + nsu + "</ultNSU></distNSU>";
+}
+
+std::string ComQrCode(const std::string& assinado, const std::string& supl, const std::string& qr,
+                      const std::string& url) {
+    size_t p = assinado.find("<Signature");
+    if (p == std::string::npos) throw EspdError("Documento sem assinatura: o QR Code vem depois de assinar.");
+    return assinado.substr(0, p) + "<" + supl + "><" + qr + ">" + EscapaXml(url) + "</" + qr + "></" + supl + ">" +
+           assinado.substr(p);
+}
+
+std::string AssinaturaQrCode(const std::string& texto, const std::string& chavePem) {
+    std::unique_ptr<BIO, void (*)(BIO*)> bio(BIO_new_mem_buf(chavePem.data(), static_cast<int>(chavePem.size())),
+                                             BIO_free_all);
+    std::unique_ptr<EVP_PKEY, void (*)(EVP_PKEY*)> k(PEM_read_bio_PrivateKey(bio.get(), nullptr, nullptr, nullptr),
+                                                     EVP_PKEY_free);
+    std::unique_ptr<EVP_MD_CTX, void (*)(EVP_MD_CTX*)> ctx(EVP_MD_CTX_new(), EVP_MD_CTX_free);
+    size_t n = 0;
+    if (!k || EVP_DigestSignInit(ctx.get(), nullptr, EVP_sha1(), nullptr, k.get()) != 1 ||
+        EVP_DigestSign(ctx.get(), nullptr, &n, reinterpret_cast<const unsigned char*>(texto.data()), texto.size()) != 1)
+        throw EspdError("Falha ao assinar o QR Code do documento.");
+    std::string sig(n, '\0');
+    if (EVP_DigestSign(ctx.get(), reinterpret_cast<unsigned char*>(sig.data()), &n,
+                       reinterpret_cast<const unsigned char*>(texto.data()), texto.size()) != 1)
+        throw EspdError("Falha ao assinar o QR Code do documento.");
+    sig.resize(n);
+    return ParaBase64(sig);
 }
 
 std::string CompactaBase64(const std::string& texto) {

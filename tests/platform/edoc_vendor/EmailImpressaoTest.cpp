@@ -26,7 +26,7 @@ const std::string kChaveMDFe = "41241212345678000199580010000000771000000779";
 const std::string kChaveNFe = "41241212345678000199550010000012341000012340";
 
 // The text drawn on each page of a PDF file, as its content streams hold it.
-std::vector<std::string> Paginas(const std::string& arquivo) {
+std::vector<std::string> Paginas(const std::string& arquivo, size_t* imagens = nullptr) {
     QPDF q;
     q.processFile(arquivo.c_str());
     std::vector<std::string> out;
@@ -35,6 +35,7 @@ std::vector<std::string> Paginas(const std::string& arquivo) {
         page.pipeContents(&buf);
         auto b = buf.getBufferSharedPointer();
         out.emplace_back(reinterpret_cast<const char*>(b->getBuffer()), b->getSize());
+        if (imagens) *imagens += page.getImages().size();
     }
     return out;
 }
@@ -61,8 +62,10 @@ TEST_F(EmailImpressao, DamdfePdfAndPrintCarryTheKeyAndTheCargo) {
     const std::string xml = Autorizado(mdfe);
     const std::string pdf = pastaXml + "/damdfe.pdf";
     mdfe.ExportarMDFe(xml, "", pdf, 1);
-    std::vector<std::string> paginas = Paginas(pdf);
+    size_t imagens = 0;
+    std::vector<std::string> paginas = Paginas(pdf, &imagens);
     ASSERT_EQ(paginas.size(), 1u);
+    EXPECT_EQ(imagens, 1u);  // the QR code
     EXPECT_NE(paginas[0].find(kChaveMDFe), std::string::npos);
     EXPECT_NE(paginas[0].find("ABC1D23"), std::string::npos);
     EXPECT_NE(paginas[0].find("1000.00"), std::string::npos);

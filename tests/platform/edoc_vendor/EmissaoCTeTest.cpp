@@ -84,6 +84,17 @@ TEST_F(EmissaoCTe, EpecIsWrittenWithTheLayoutsCodeAndModesPickTheStatusService) 
     pugi::xml_document d;
     EXPECT_STREQ(Raiz(d, cte.GerarXMLporTX2(tx2)).child("infCte").child("ide").child_value("tpEmis"), "4");
 
+    // a company of the simple regime: the group gets its tax situation 90
+    std::string sn = Le(Dados("cte.tx2"));
+    const std::string icms = "cst_609=00\r\nvBC_610=350.00\r\npICMS_611=12.00\r\nvICMS_612=42.00\r\n";
+    sn.replace(sn.find(icms), icms.size(), "indSN_635=1\r\n");
+    cte.SetModoOperacao(moNormal);
+    pugi::xml_document s;
+    pugi::xml_node g = Raiz(s, cte.GerarXMLporTX2(sn)).child("infCte").child("imp").child("ICMS").child("ICMSSN");
+    EXPECT_STREQ(g.first_child().name(), "CST");
+    EXPECT_STREQ(g.child_value("CST"), "90");
+    EXPECT_STREQ(g.child_value("indSN"), "1");
+
     EXPECT_THROW(cte.SetModoOperacao(moSVCAN), EspdError);
     const struct {
         TspdModoOperacao modo;

@@ -47,6 +47,17 @@ TEST_F(EmissaoMDFe, TX2BecomesTheGoldenXmlThatValidatesOnceSigned) {
     const std::string assinado = mdfe.AssinarMDFe(xml);
     EXPECT_EQ(ValidaEsquema(assinado, "mdfe-v3_0/mdfe_v3.00.xsd"), "");
     EXPECT_EQ(vs::edoc_vendor::VerificaAssinaturaXml(assinado, "MDFe" + kChave), "");
+    pugi::xml_document q;
+    EXPECT_EQ(std::string(Raiz(q, assinado).child("infMDFeSupl").child_value("qrCodMDFe")),
+              "https://dfe-portal.svrs.rs.gov.br/mdfe/qrCode?chMDFe=" + kChave + "&tpAmb=2");
+    // in contingency the address carries the signed key
+    std::string tx2 = Le(Dados("mdfe.tx2"));
+    tx2.replace(tx2.find("TPEMIS_15=1"), 11, "TPEMIS_15=2");
+    pugi::xml_document c;
+    const std::string contingencia = mdfe.AssinarMDFe(mdfe.ConverterTx2ParaXml(tx2));
+    EXPECT_NE(std::string(Raiz(c, contingencia).child("infMDFeSupl").child_value("qrCodMDFe")).find("&sign="),
+              std::string::npos);
+    EXPECT_EQ(ValidaEsquema(contingencia, "mdfe-v3_0/mdfe_v3.00.xsd"), "");
     pugi::xml_document d;
     pugi::xml_node rodo = Raiz(d, xml).child("infMDFe").child("infModal").child("rodo");
     // the driver part goes into the vehicle of the road part, between its own fields

@@ -287,3 +287,19 @@ TEST_F(EmissaoNFe, CertificatePasswordNeverInAnError) {
     nfe.SenhaCertificado = kSenha;
     EXPECT_GT(nfe.ValidadeCertificado(), 0);
 }
+
+TEST_F(EmissaoNFe, TheNoteBuildersOwnTextConvertsIntoTheLayoutsGroups) {
+    // the text the NF-e builder writes for its two-item fixture note, as it stands
+    pugi::xml_document d;
+    pugi::xml_node inf = Raiz(d, nfe.ConverterLoteParaXml(Le(Dados("nfe_gerador.tx2")))).child("NFe").child("infNFe");
+    ASSERT_EQ(inf.select_nodes("det").size(), 2u);
+    pugi::xml_node item2 = inf.find_child_by_attribute("det", "nItem", "2").child("imposto");
+    EXPECT_TRUE(item2.child("ICMS").child("ICMS60").child("vBCSTRet"));
+    EXPECT_FALSE(item2.child("ICMS").child("ICMS60").child("vBCSTDest"));  // not a value of that group
+    EXPECT_STREQ(item2.child("IPI").child_value("cEnq"), "999");
+    EXPECT_STREQ(item2.child("IPI").child("IPINT").child_value("CST"), "53");
+    EXPECT_TRUE(item2.child("PIS").child("PISNT"));
+    EXPECT_EQ(inf.child("cobr").select_nodes("dup").size(), 2u);
+    EXPECT_STREQ(inf.child("autXML").child_value("CPF"), "11122233344");
+    EXPECT_STREQ(inf.child("det").child("prod").child_value("xPed"), "PC-778");
+}
