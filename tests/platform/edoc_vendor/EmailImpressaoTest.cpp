@@ -65,7 +65,7 @@ TEST_F(EmailImpressao, DamdfePdfAndPrintCarryTheKeyAndTheCargo) {
     size_t imagens = 0;
     std::vector<std::string> paginas = Paginas(pdf, &imagens);
     ASSERT_EQ(paginas.size(), 1u);
-    EXPECT_EQ(imagens, 1u);  // the QR code
+    EXPECT_EQ(imagens, 2u);  // the QR code and the key's bar code
     EXPECT_NE(paginas[0].find(kChaveMDFe), std::string::npos);
     EXPECT_NE(paginas[0].find("ABC1D23"), std::string::npos);
     EXPECT_NE(paginas[0].find("1000.00"), std::string::npos);
@@ -88,8 +88,10 @@ TEST_F(EmailImpressao, DanfeOfABatchHasOnePagePerNote) {
     const std::string pdf = pastaXml + "/danfe.pdf";
     std::filesystem::create_directories(pastaXml);
     nfe.ExportarDanfe("1", lote, false, pdf, 1, "");
-    std::vector<std::string> paginas = Paginas(pdf);
+    size_t imagens = 0;
+    std::vector<std::string> paginas = Paginas(pdf, &imagens);
     ASSERT_EQ(paginas.size(), 2u);
+    EXPECT_EQ(imagens, 2u);  // each note's bar code
     EXPECT_NE(paginas[0].find(kChaveNFe), std::string::npos);
     EXPECT_NE(paginas[0].find("1000.00"), std::string::npos);
     EXPECT_THROW(nfe.ExportarDanfe("1", "", false, pdf, 1, ""), EspdError);
