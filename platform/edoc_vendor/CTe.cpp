@@ -49,7 +49,7 @@ std::string Documento(const std::string& documento) {
 
 }  // namespace
 
-TspdCTe::TspdCTe(TComponent* AOwner) : TspdComponente(AOwner, "Dacte") {}
+TspdCTe::TspdCTe(TComponent* AOwner) : TspdComponente(AOwner, "Dacte") { DiretorioXmlTomadorServico = DiretorioXmlDestinatario; }
 
 std::string TspdCTe::ConsultarCT(const std::string& ChaveAcesso) {
     ValidaChave(ChaveAcesso);
@@ -178,15 +178,17 @@ std::string TspdCTe::EnviarCTSincrono(const std::string& Xml) {
         if (std::string(prot.child("infProt").child_value("cStat")) == "100") {
             std::string p = Raw(prot);
             if (!prot.attribute("xmlns")) p.insert(p.find(' '), " xmlns=\"" + kNsCTe + "\"");
-            std::string pasta = DiretorioXmlTomadorServico.empty() ? GetDiretorioXmlDestinatario() : DiretorioXmlTomadorServico;
             const std::string proc = "<cteProc xmlns=\"" + kNsCTe + "\" versao=\"4.00\">" + texto + p + "</cteProc>";
-            if (DiretorioXmlTomadorServico.empty()) {
+            std::string pasta = Trim(DiretorioXmlTomadorServico);
+            if (pasta.empty()) {
                 GravaProcessado(chave + "-cte.xml", proc);
             } else {
+                if (pasta.back() != '/') pasta += '/';
                 std::error_code ec;
                 std::filesystem::create_directories(pasta, ec);
-                std::ofstream out(pasta + "/" + chave + "-cte.xml", std::ios::binary | std::ios::trunc);
+                std::ofstream out(pasta + chave + "-cte.xml", std::ios::binary | std::ios::trunc);
                 out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" << proc;
+                if (!out) throw EspdError("Não foi possível gravar " + pasta + chave + "-cte.xml.");
             }
         }
     }

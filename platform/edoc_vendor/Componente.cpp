@@ -106,8 +106,26 @@ std::string ArquivoConfiguracaoGravacao(const std::string& Nome) {
     return usuario;
 }
 
+namespace {
+
+std::string ComBarra(std::string d) {
+    while (d.size() > 1 && d.back() == '/') d.pop_back();
+    return d.empty() ? d : d + "/";
+}
+
+std::string PastaPadrao(const std::string& secao) {
+    std::string base = vs::os::SpecialFolder(CSIDL_LOCAL_APPDATA);
+    if (base.empty()) base = vs::os::TempFolder();
+    return ComBarra(base) + "velmorra/edoc/" + LowerCase(secao) + "/";
+}
+
+}  // namespace
+
 TspdComponente::TspdComponente(TComponent* AOwner, std::string secaoImpressao)
-    : TComponent(AOwner), secaoImpressao_(std::move(secaoImpressao)) {}
+    : TComponent(AOwner), secaoImpressao_(std::move(secaoImpressao)) {
+    // Callers join the folder and a file name directly: it always ends with its separator.
+    DiretorioXmlDestinatario = PastaPadrao(secaoImpressao_);
+}
 
 void TspdComponente::LoadConfig(const std::string& Arquivo) {
     if (!std::filesystem::exists(Arquivo))
@@ -125,7 +143,8 @@ void TspdComponente::LoadConfig(const std::string& Arquivo) {
     DiretorioTemplates = ini.ReadString(g, "DiretorioTemplates", DiretorioTemplates);
     DiretorioEsquemas = ini.ReadString(g, "DiretorioEsquemas", DiretorioEsquemas);
     DiretorioLog = ini.ReadString(g, "DiretorioLog", DiretorioLog);
-    DiretorioXmlDestinatario = ini.ReadString(g, "DiretorioXmlDestinatario", DiretorioXmlDestinatario);
+    if (std::string d = Trim(ini.ReadString(g, "DiretorioXmlDestinatario", "")); !d.empty())
+        DiretorioXmlDestinatario = ComBarra(d);
     ArquivoCA = ini.ReadString(g, "ArquivoCA", ArquivoCA);
     TimeoutMs = ini.ReadInteger(g, "TimeoutMs", TimeoutMs);
     ConnectTimeoutMs = ini.ReadInteger(g, "ConnectTimeoutMs", ConnectTimeoutMs);
@@ -140,14 +159,8 @@ void TspdComponente::LoadConfig(const std::string& Arquivo) {
 }
 
 std::string TspdComponente::GetDiretorioXmlDestinatario() const {
-    std::string d = DiretorioXmlDestinatario;
-    if (d.empty()) {
-        std::string base = vs::os::SpecialFolder(CSIDL_LOCAL_APPDATA);
-        if (base.empty()) base = vs::os::TempFolder();
-        d = base + "/velmorra/edoc/" + LowerCase(secaoImpressao_);
-    }
-    while (d.size() > 1 && d.back() == '/') d.pop_back();
-    return d + "/";
+    if (!Trim(DiretorioXmlDestinatario).empty()) return ComBarra(Trim(DiretorioXmlDestinatario));
+    return PastaPadrao(secaoImpressao_);
 }
 
 void TspdComponente::SetModoOperacao(TspdModoOperacao Modo) {

@@ -100,7 +100,8 @@ public:
     // Folder where processed documents are left: key + "-nfe.xml" / "-cte.xml" / "-mdfe.xml"
     // (document with its authorisation), key + "-caneve.xml" (cancellation event with its
     // registration). Key "DiretorioXmlDestinatario" of the configuration; by default a folder
-    // of the user's data. Created when needed.
+    // of the user's data. Created when needed; it ends with its separator, so that the folder
+    // and a file name can be joined directly.
     std::string DiretorioXmlDestinatario;
     std::string GetDiretorioXmlDestinatario() const;
     std::string GetDiretorioTemplates() const { return DiretorioTemplates; }
@@ -243,7 +244,8 @@ class TspdCTe : public TspdComponente {
 public:
     explicit TspdCTe(TComponent* AOwner = nullptr);
     TspdImpressaoSettings DacteSettings;
-    // Where authorised CT-e are left (key + "-cte.xml"); DiretorioXmlDestinatario by default.
+    // Where authorised CT-e are left (key + "-cte.xml"); the default folder of processed
+    // documents unless the caller sets another.
     std::string DiretorioXmlTomadorServico;
 
     // TX2 text of one CT-e ("incluirCTe" ... "salvarCTe", directive lines ignored) to the CTe

@@ -99,7 +99,7 @@ void ComponenteTeste::Configura(TspdComponente& c) {
     c.CNPJ = kCnpj;
     c.UF = "PR";
     c.SenhaCertificado = kSenha;
-    c.DiretorioXmlDestinatario = pastaXml;
+    c.DiretorioXmlDestinatario = pastaXml + "/";
 }
 
 }  // namespace vs::edoc_teste

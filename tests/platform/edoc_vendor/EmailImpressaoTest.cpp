@@ -169,6 +169,13 @@ TEST(ConfiguracaoComponentes, UserCopyIsReadFirstAndTheProgramsFileIsNeverWritte
     EXPECT_EQ(ArquivoConfiguracaoLeitura("nfeConfig.ini"), gravar);
     EXPECT_EQ(Le(programa + "/nfeConfig.ini"), "[NFe]\nIntervaloConsulta=5000\n");
 
+    // the folder of processed documents always ends with its separator
+    TspdMDFe mdfe;
+    EXPECT_EQ(mdfe.DiretorioXmlDestinatario.back(), '/');
+    std::ofstream(base + "/mdfeConfig.ini") << "[Geral]\nDiretorioXmlDestinatario=" << base << "/xml\n";
+    mdfe.LoadConfig(base + "/mdfeConfig.ini");
+    EXPECT_EQ(mdfe.DiretorioXmlDestinatario, base + "/xml/");
+
     std::filesystem::permissions(programa, std::filesystem::perms::owner_all);
     if (homeAntes) setenv("VELMORRA_HOME", h.c_str(), 1); else unsetenv("VELMORRA_HOME");
     if (xdgAntes) setenv("XDG_CONFIG_HOME", x.c_str(), 1); else unsetenv("XDG_CONFIG_HOME");

@@ -23,6 +23,7 @@ protected:
     void SetUp() override {
         ComponenteTeste::SetUp();
         Configura(cte);
+        cte.DiretorioXmlTomadorServico = pastaXml;
     }
     pugi::xml_node Envia(pugi::xml_document& d) {
         pugi::xml_node r = Raiz(d, cte.EnviarCTSincrono(cte.AssinarCT(cte.GerarXMLporTX2(Le(Dados("cte.tx2"))))));
@@ -52,7 +53,7 @@ TEST_F(EmissaoCTe, SynchronousSendLeavesTheAuthorisedCTeAndItCanBeCancelled) {
     pugi::xml_node r = Envia(d);
     ASSERT_STREQ(r.child_value("cStat"), "100") << sefaz.UltimaRecusa();
     const std::string nProt = r.child("protCTe").child("infProt").child_value("nProt");
-    const std::string proc = Le(cte.GetDiretorioXmlDestinatario() + kChave + "-cte.xml");
+    const std::string proc = Le(pastaXml + "/" + kChave + "-cte.xml");
     EXPECT_EQ(ValidaEsquema(proc, "cte-v4_0/procCTe_v4.00.xsd"), "");
 
     pugi::xml_document c;
@@ -74,7 +75,7 @@ TEST_F(EmissaoCTe, DeniedCTeIsReportedWithoutAnAuthorisedFile) {
     pugi::xml_node r = Envia(d);
     EXPECT_STREQ(r.child_value("cStat"), "301");
     EXPECT_FALSE(r.child("protCTe").child("infProt").child("nProt").empty());
-    EXPECT_FALSE(std::filesystem::exists(cte.GetDiretorioXmlDestinatario() + kChave + "-cte.xml"));
+    EXPECT_FALSE(std::filesystem::exists(pastaXml + "/" + kChave + "-cte.xml"));
 }
 
 TEST_F(EmissaoCTe, EpecIsWrittenWithTheLayoutsCodeAndModesPickTheStatusService) {

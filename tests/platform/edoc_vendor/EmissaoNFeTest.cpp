@@ -136,7 +136,8 @@ TEST_F(EmissaoNFe, SendReceiptAndAuthorisedNoteInTheRecipientFolder) {
     EXPECT_STREQ(prot.child_value("cStat"), "100");
     EXPECT_STREQ(prot.child_value("chNFe"), kChave.c_str());
 
-    const std::string arquivo = nfe.GetDiretorioXmlDestinatario() + kChave + "-nfe.xml";
+    // the folder and the file name join directly, as the callers do
+    const std::string arquivo = nfe.DiretorioXmlDestinatario + kChave + "-nfe.xml";
     ASSERT_TRUE(std::filesystem::exists(arquivo));
     const std::string proc = Le(arquivo);
     EXPECT_EQ(ValidaEsquema(proc, "nfe-v4_0/procNFe_v4.00.xsd"), "");
