@@ -304,3 +304,16 @@ TEST_F(EmissaoNFe, TheNoteBuildersOwnTextConvertsIntoTheLayoutsGroups) {
     EXPECT_STREQ(inf.child("autXML").child_value("CPF"), "11122233344");
     EXPECT_STREQ(inf.child("det").child("prod").child_value("xPed"), "PC-778");
 }
+
+TEST_F(EmissaoNFe, ALaterConsultationByAnotherComponentCompletesTheAuthorisedFile) {
+    // authorised, but its file lost; a resolve from another screen asks by key
+    nfe.AguardarRecibo(Envia("nfe.tx2"), 0, 0, 0);
+    std::filesystem::remove(nfe.DiretorioXmlDestinatario + kChave + "-nfe.xml");
+    TspdNFe outro;
+    Configura(outro);
+    pugi::xml_document c;
+    EXPECT_STREQ(Raiz(c, outro.ConsultarNF(kChave)).child_value("cStat"), "100");
+    const std::string proc = Le(outro.DiretorioXmlDestinatario + kChave + "-nfe.xml");
+    EXPECT_EQ(ValidaEsquema(proc, "nfe-v4_0/procNFe_v4.00.xsd"), "");
+    EXPECT_EQ(vs::edoc_vendor::VerificaAssinaturaXml(proc, "NFe" + kChave), "");
+}
