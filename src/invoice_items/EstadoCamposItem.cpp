@@ -322,3 +322,37 @@ bool VerificaItemAntesGravar(const TVerificacaoItem& V) {
         if (*f) (*f)();
     return passa(V.almoxarifado);
 }
+
+// ---------------------------------------------------------------- opening: quantities, material and focus
+
+TEstadoAberturaLinha EstadoAberturaLinha(const TDadosAberturaLinha& D) {
+    TEstadoAberturaLinha e;
+    // An invoice of values only: no stock moves, nothing delivered, nothing returned.
+    e.somenteValor = D.estoque == 0 && !D.ordemEntregue && !D.boletim;
+    e.caixasVisiveis = D.utilizaQuantidadeCaixa == 1;
+    if (D.compraGrade == 1) {
+        if (D.novo) {
+            e.materialHabilitado = !D.comRateio;
+            e.fornecedorHabilitado = true;
+            e.foco = {TFocoItem::Material};
+        } else {
+            e.materialHabilitado = e.materialBranco = e.fornecedorHabilitado = false;
+            e.foco = {TFocoItem::Almoxarifado, TFocoItem::Quantidade};
+        }
+    } else if (D.novo) {
+        e.foco = {TFocoItem::Material};
+    } else {
+        e.materialHabilitado = !D.comRateio;
+        e.fornecedorHabilitado = !D.materialSomenteLeitura;
+        if (e.caixasVisiveis)
+            e.foco = {D.estoque == 1 ? TFocoItem::Caixas : TFocoItem::Unidade};
+        else if (D.origem != "R")
+            e.foco = {D.estoque == 1 ? TFocoItem::Quantidade : TFocoItem::Unidade};
+        else
+            e.foco = {TFocoItem::Lote};
+    }
+    e.descontoHabilitado = !D.descontoCabecalhoHabilitado || D.descontoCabecalho == 0;
+    e.qtdeEstoqueDigitada = D.informarQtdeAux == 1 && !D.itensPedidoBO;
+    if (e.qtdeEstoqueDigitada) e.caixasVisiveis = false;
+    return e;
+}

@@ -106,3 +106,33 @@ struct TVerificacaoItem {
 };
 // Runs them; false when one cancelled the post.
 bool VerificaItemAntesGravar(const TVerificacaoItem& V);
+
+// ---------------------------------------------------------------- opening: quantities, material and focus
+
+enum class TFocoItem { Material, Almoxarifado, Quantidade, Caixas, Unidade, Lote };
+struct TDadosAberturaLinha {
+    bool novo = true;                      // the item dataset not in edit
+    int compraGrade = 0;                   // setting compra_grade
+    bool comRateio = false;                // the line has cost-distribution rows
+    bool materialSomenteLeitura = false;   // CODIGO_MATERIAL read-only
+    int estoque = 1;                       // the invoice editor's Estoque
+    bool ordemEntregue = false;            // purchase orders delivered into the invoice
+    bool boletim = false;                  // customer-return reports of the invoice
+    int utilizaQuantidadeCaixa = 0;        // the category's (0 without its row)
+    std::string origem;                    // the header's ORIGEM
+    int informarQtdeAux = 0;               // vInformarQtdeAuxMovEstoque
+    bool itensPedidoBO = false;            // Q_ItemPedidoBO returned rows
+    bool descontoCabecalhoHabilitado = false;
+    double descontoCabecalho = 0;
+};
+struct TEstadoAberturaLinha {
+    bool somenteValor = false;             // quantities and prices locked and zeroed
+    bool materialHabilitado = true, materialBranco = true, fornecedorHabilitado = true;
+    std::vector<TFocoItem> foco;           // the first that can take the focus gets it
+    bool caixasVisiveis = false;
+    bool qtdeEstoqueDigitada = false;      // the stock quantity typed, not computed
+    bool descontoHabilitado = true;
+};
+// What the opening decides for the line's quantity, price, material and discount fields, in
+// the order the steps apply (a later one overrides an earlier one).
+TEstadoAberturaLinha EstadoAberturaLinha(const TDadosAberturaLinha& D);

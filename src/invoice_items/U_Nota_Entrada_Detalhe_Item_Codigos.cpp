@@ -10,6 +10,7 @@
 #include "src/core/C_PesquisaGlobal2.h"
 #include "src/core/Rotinas.h"
 #include "src/core/U_KODRU.h"
+#include "src/invoice_items/U_Nota_Entrada_Detalhe_Item_Lote.h"
 #include "src/invoice_items/U_ValidaImpostoItem.h"
 
 using vs::itens::Consulta;
@@ -508,6 +509,26 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::HabilitaCamposDesoneracao(TDBEdit* Aliqu
         if (TField* f = Aliquota->Field()) Define(f->FieldName, 0);
         if (TField* f = Caixa->Field()) Define(f->FieldName, 0);
     }
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::PosicionaPaineisItem() {
+    const bool remessa = Contexto.vRealizaApontamentoRetornoNotaRemessa == 1;
+    pnlNotaSaida->SetVisible(remessa);
+    auto depois = [](TControl* c, const TControl* anterior) { c->SetLeft(anterior->Left() + anterior->Width()); };
+    if (remessa) {
+        depois(pnlNotaSaida, pnlCodigoProduto);
+        depois(pnlFabricante, pnlNotaSaida);
+    } else {
+        depois(pnlFabricante, pnlCodigoProduto);
+    }
+    depois(pnlAplicacaoDireta, pnlFabricante);
+}
+
+// Only the validity date of a returned batch may be corrected.
+void TF_Nota_Entrada_Detalhe_Item_Novo::BloqueiaColunasLote(bool Bloqueia) {
+    if (!Bloqueia) return;
+    TDBGridColumns* c = Lote->DBGrid2->Columns();
+    for (int i = 0; i < c->Count(); ++i) c->Items(i)->SetReadOnly(i != 5);
 }
 
 void TF_Nota_Entrada_Detalhe_Item_Novo::HabilitaObservacaoICMS(bool Habilita) {

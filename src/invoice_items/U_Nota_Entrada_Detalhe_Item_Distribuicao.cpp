@@ -262,9 +262,16 @@ void TDistribuicaoItem::AtualizaMaterial() {
 
 void TDistribuicaoItem::b_add_obj_custo_empenhoClick() {
     if (!b_add_obj_custo_empenho->Enabled()) return;
+    if (N("CODIGO_ALMOXARIFADO") > 0 && F.Contexto.ValidaAlmoxarifado &&
+        F.Contexto.ValidaAlmoxarifado(N("CODIGO_ALMOXARIFADO"), NC("CODIGO_EMPRESA"), N("CODIGO_MATERIAL")).empty()) {
+        if (F.Visible()) Foca(F.DBEdit1);
+        F.cbTipoAplicacao->SetChecked(false);
+        return;
+    }
     PassoGravaItem();
     AbreTotais();
     if (ADistribuir() == 0 && Distribuido() > 0) Recusa("Não há mais Saldo a ser Distribuído!!!");
+    if (!F.ValidaNotaAlmoxarifado()) return;
     Q_Objeto_Custo_Empenho->Close();
     Q_Objeto_Custo_Empenho->Open();
     if (UtilizaDespesaViagem) {

@@ -139,8 +139,8 @@ void TLoteItem::Abre() {
     b_AdicionaLote->SetEnabled(!retorno);
     b_ExcluiLote->SetEnabled(!retorno);
     b_ModificaLote->SetEnabled(true);
-    for (int i = 0; i < DBGrid2->Columns()->Count(); ++i)
-        DBGrid2->Columns()->Items(i)->SetReadOnly(i < 3 || (retorno && i != 5));
+    for (int i = 0; i < DBGrid2->Columns()->Count(); ++i) DBGrid2->Columns()->Items(i)->SetReadOnly(i < 3);
+    F.BloqueiaColunasLote(retorno);
     Upd_LoteValidade->ModifySQL.SetText(
         retorno ? "UPDATE KODRU_MAT.LOTE_VALIDADE SET DATA_VALIDADE = :DATA_VALIDADE WHERE ID_LOTE_VALIDADE = :OLD_ID_LOTE_VALIDADE"
                 : "UPDATE KODRU_MAT.LOTE_VALIDADE SET SEQUENCIAL_PRODUTO = :SEQUENCIAL_PRODUTO, QUANTIDADE = :QUANTIDADE,"
@@ -206,10 +206,7 @@ void TLoteItem::b_AdicionaLoteClick() {
     if (Item()->State() == dsBrowse) Item()->Edit();
     Q_LoteValidade->SetTag(1);
     const double material = N("CODIGO_MATERIAL");
-    const double pares = Num(Valor("SELECT COUNT(*) FROM KODRU_VEN.PRODUTO P, KODRU_VEN.PRODUTO Q, KODRU_MAT.MATERIAL M"
-                                   " WHERE P.CODIGO_MATERIAL = :M AND Q.CODIGO_MATERIAL = :M AND M.CODIGO_MATERIAL = :M"
-                                   " AND Q.CODIGO_UNIDADE_MEDIDA = M.CODIGO_UNIDADE_MEDIDA AND Q.QUANTIDADE_CAIXA = 1",
-                                   {{"M", Variant(material)}}));
+    const double pares = F.ContaProdutosCaixaUnitaria();
     std::unique_ptr<TF_PesquisaGlobal, TComponentFree> p(new TF_PesquisaGlobal(&F));
     std::string sql = pares <= 1 ? "SELECT P.CODIGO_PRODUTO \"Código\", P.DESCRICAO \"Descrição\", U.DESCRICAO \"Unidade Medida\""
                                  : "SELECT P.CODIGO_PRODUTO \"Codigo\", P.DESCRICAO \"Descrição\", U.DESCRICAO \"Unidade Medida\"";

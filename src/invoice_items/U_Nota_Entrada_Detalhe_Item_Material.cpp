@@ -184,6 +184,17 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::UnidadeCompra() {
 
 // ---------------------------------------------------------------- direct application
 
+// Pairs of a product of the line's material and one of its products in the material's own unit
+// holding one per box.
+double TF_Nota_Entrada_Detalhe_Item_Novo::ContaProdutosCaixaUnitaria() {
+    QueryPtr q = Consulta("SELECT /*PRG #1757*/ COUNT(*) FROM kodru_ven.produto p, kodru_ven.produto q, kodru_mat.material m"
+                          " WHERE p.codigo_material = :m AND q.codigo_material = :m AND m.codigo_material = :m"
+                          " AND q.codigo_unidade_medida = m.codigo_unidade_medida AND q.quantidade_caixa = 1");
+    q->ParamByName("m")->SetAsFloat(N("CODIGO_MATERIAL"));
+    q->Open();
+    return Num(q->Fields[0]->Value());
+}
+
 void TF_Nota_Entrada_Detalhe_Item_Novo::VerificaAplicacaoDireta() {
     QueryPtr q = Consulta("SELECT /*PRG #1757*/ NVL(aplicacao_direta, 0), tipo_material FROM kodru_mat.material"
                           " WHERE codigo_material = :m");

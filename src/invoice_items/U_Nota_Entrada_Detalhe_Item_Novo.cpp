@@ -111,11 +111,19 @@ TF_Nota_Entrada_Detalhe_Item_Novo::TF_Nota_Entrada_Detalhe_Item_Novo(TComponent*
 
     Panel1 = painel(this, "Panel1");
     pnlCodigo = painel(Panel1, "pnlCodigo");
-    DBEdit1 = edit(pnlCodigo, "DBEdit1", "CODIGO_MATERIAL");
-    b_fornecedor = botao(pnlCodigo, "b_fornecedor", "...");
-    Edit1 = NovoComponente<TEdit>(this, pnlCodigo, "Edit1");
-    rotulo(pnlCodigo, "Label_Edit1", "Código Fabricante");
-    DBText1 = texto(pnlCodigo, "DBText1", "NOME_MATERIAL");
+    // The strip of the material line: product code, shipment note, manufacturer's code, direct
+    // application, laid out one after the other (PosicionaPaineisItem).
+    pnlCodigoProduto = painel(pnlCodigo, "pnlCodigoProduto");
+    pnlCodigoProduto->SetWidth(313);
+    pnlFabricante = painel(pnlCodigo, "pnlFabricante");
+    pnlFabricante->SetWidth(121);
+    pnlAplicacaoDireta = painel(pnlCodigo, "pnlAplicacaoDireta");
+    pnlAplicacaoDireta->SetWidth(105);
+    DBEdit1 = edit(pnlCodigoProduto, "DBEdit1", "CODIGO_MATERIAL");
+    b_fornecedor = botao(pnlCodigoProduto, "b_fornecedor", "...");
+    Edit1 = NovoComponente<TEdit>(this, pnlFabricante, "Edit1");
+    rotulo(pnlFabricante, "Label_Edit1", "Código Fabricante");
+    DBText1 = texto(pnlCodigoProduto, "DBText1", "NOME_MATERIAL");
     DBEdit11 = edit(pnlCodigo, "DBEdit11", "CODIGO_ALMOXARIFADO");
     b_almoxarifado = botao(pnlCodigo, "b_almoxarifado", "...");
     DBText3 = texto(pnlCodigo, "DBText3", "NOME_ALMOXARIFADO");
@@ -127,13 +135,15 @@ TF_Nota_Entrada_Detalhe_Item_Novo::TF_Nota_Entrada_Detalhe_Item_Novo(TComponent*
     DBLookupComboBox1->SetListField("DESCRICAO");
     DBEdit13 = edit(pnlCodigo, "DBEdit13", "QUANTIDADE_CONVERSAO");
     DBTxtQdtEstoque = edit(pnlCodigo, "DBTxtQdtEstoque", "QUANTIDADE_UND");
+    lblQuantidadeCaixa = rotulo(pnlCodigo, "lblQuantidadeCaixa", "Quantidade Caixas / Peças");
     DBEdit19 = edit(pnlCodigo, "DBEdit19", "QUANTIDADE_CAIXA");
-    cbTipoAplicacao = caixa(pnlCodigo, "cbTipoAplicacao", "APLICACAO_DIRETA", "Aplicação Direta");
+    cbTipoAplicacao = caixa(pnlAplicacaoDireta, "cbTipoAplicacao", "APLICACAO_DIRETA", "Aplicação Direta");
     DBMemo1 = NovoComponente<TDBMemo>(this, pnlCodigo, "DBMemo1");
     DBMemo1->SetDataSource(ds);
     DBMemo1->SetDataField("DETALHES");
     pnlNotaSaida = painel(pnlCodigo, "pnlNotaSaida");
     pnlNotaSaida->SetCaption("Nota Remessa");
+    pnlNotaSaida->SetWidth(145);
     edtNotaRemessa = edit(pnlNotaSaida, "edtNotaRemessa", "NOTA_REMESSA");
     btnNotaRemessa = botao(pnlNotaSaida, "btnNotaRemessa", "...");
 
@@ -341,6 +351,9 @@ TF_Nota_Entrada_Detalhe_Item_Novo::TF_Nota_Entrada_Detalhe_Item_Novo(TComponent*
     DBEdit11->OnExit = [this](TObject* s) { DBEdit11Exit(s); };
     DBEdit13->OnEnter = [this](TObject* s) { DBEdit13Enter(s); };
     DBEdit13->OnExit = [this](TObject* s) { DBEdit13Exit(s); };
+    // The purchase unit recomputes the stock quantity as the purchase quantity does.
+    DBLookupComboBox1->OnCloseUp = DBLookupComboBox1->OnExit = [this](TObject* s) { DBEdit13Exit(s); };
+    DBLookupComboBox1->OnKeyUp = [this](TObject* s, Word&, TShiftState) { DBEdit13Exit(s); };
     DBEdit4->OnEnter = [this](TObject*) { aliq_Old = N("ICMS"); };
     DBEdit4->OnExit = [this](TObject* s) { DBEdit4Exit(s); };
     DBEdit5->OnEnter = [this](TObject*) { aliq_IPI_Old = N("IPI"); };
@@ -724,7 +737,10 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::ResetaLiberacao(TDBCheckBox* Caixa) {
 // ---------------------------------------------------------------- value fields
 
 void TF_Nota_Entrada_Detalhe_Item_Novo::LigaCampoValor(TDBEdit* Edit) {
-    Edit->OnEnter = [this, Edit](TObject*) { entrada_[Edit] = Edit->Field() ? Num(Edit->Field()->Value()) : 0; };
+    Edit->OnEnter = [this, Edit](TObject*) {
+        if (Edit == DBEdit3 || Edit == DBEdit14) verificaBoletimNotaEntrada();
+        entrada_[Edit] = Edit->Field() ? Num(Edit->Field()->Value()) : 0;
+    };
     Edit->OnExit = [this, Edit](TObject*) { ValorCampoSaida(Edit); };
 }
 
@@ -1344,7 +1360,12 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit1Exit(TObject*) {
             " NVL((SELECT MAX(p.indice_mistura) FROM kodru_ven.produto p WHERE p.codigo_material = m.codigo_material), 0),"
             " (SELECT MIN(p.descricao_faturamento) FROM kodru_ven.boletim_ocorrencia_dev b, kodru_ven.boletim_ocorrencia_dev_item bi,"
             "   kodru_ven.produto p WHERE b.sequencial_nota_entrada = :nota AND bi.id_boletim_ocorrencia_dev = b.id_boletim_ocorrencia_dev"
-            "   AND p.sequencial_produto = bi.sequencial_produto AND p.codigo_material = m.codigo_material)"
+            "   AND p.sequencial_produto = bi.sequencial_produto AND p.codigo_material = m.codigo_material),"
+            " (SELECT MIN(p.descricao_exportacao) FROM kodru_ven.boletim_ocorrencia_dev b, kodru_ven.boletim_ocorrencia_dev_item bi,"
+            "   kodru_ven.produto p WHERE b.sequencial_nota_entrada = :nota AND bi.id_boletim_ocorrencia_dev = b.id_boletim_ocorrencia_dev"
+            "   AND p.sequencial_produto = bi.sequencial_produto AND p.codigo_material = m.codigo_material"
+            "   AND EXISTS (SELECT 1 FROM kodru_ven.container_produto cp WHERE cp.sequencial_pedido = b.sequencial_pedido"
+            "     AND cp.sequencial_produto = p.sequencial_produto))"
             "  FROM kodru_mat.material m LEFT JOIN kodru_fis.classificacao_fiscal c ON c.id_classificacao_fiscal = m.id_classificacao_fiscal"
             " WHERE m.codigo_material = :material");
         q->ParamByName("nota")->SetAsFloat(N("SEQUENCIAL_NOTA_ENTRADA"));
@@ -1358,7 +1379,10 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit1Exit(TObject*) {
         if (q->Fields[4]->AsString() == "B")
             MessageDlg("Código informado pertence a um material Bloqueado, verifique!", mtInformation, {mbOK});
         const bool boletim = Contexto.BoletimVinculado && Contexto.BoletimVinculado() && N("ID_BOLETIM_OCORRENCIA_DEV") > 0;
-        Define("NOME_MATERIAL", boletim && !q->Fields[14]->IsNull() ? q->Fields[14]->Value() : q->Fields[0]->Value());
+        // A returned product shows its export description (shipped in a container), else its billing one.
+        Define("NOME_MATERIAL", boletim && !q->Fields[15]->Value().IsNullOrEmpty()   ? q->Fields[15]->Value()
+                                : boletim && !q->Fields[14]->Value().IsNullOrEmpty() ? q->Fields[14]->Value()
+                                                                             : q->Fields[0]->Value());
         Define("NCM", q->Fields[11]->Value());
         Define("POSSUI_COMPOSICAO", q->Fields[12]->Value());
         Define("PERCENTUAL_INDICE_MISTURA", q->Fields[13]->Value());
@@ -1593,7 +1617,18 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit1Exit(TObject*) {
     MarcaDiferencialAliquota();
 }
 
+// The quantity, price and goods value come from the linked return reports.
+void TF_Nota_Entrada_Detalhe_Item_Novo::verificaBoletimNotaEntrada() {
+    if (Contexto.solicita_boletim_ocorrencia != 1) return;
+    const bool vinculado = Contexto.BoletimVinculado && Contexto.BoletimVinculado();
+    if (vinculado)
+        MessageDlg("Não é possível alterar o \"Valor Produtos\", pois existe Boletim de Ocorrencia vinculado na Nota de Entrada ",
+                   mtWarning, {mbOK});
+    for (TDBEdit* e : {DBEdit13, DBEdit3, DBEdit14}) e->SetEnabled(!vinculado);
+}
+
 void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit13Enter(TObject*) {
+    verificaBoletimNotaEntrada();
     quantidade_Old = DBEdit13->Text().empty() ? 0 : N("QUANTIDADE_CONVERSAO");
 }
 
@@ -1625,6 +1660,9 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit13Exit(TObject* s) {
     f.atualiza_valor_cofins = !chkLiberadoCOFINS->Checked();
     f.atualiza_valor_iss = !chkLiberadoISS->Checked();
     verifica_situacao(f);
+    const bool agregado = Q_Categoria->Active() && !Q_Categoria->IsEmpty() &&
+                          Q_Categoria->FieldByName("OPERACAO_CONTROLE_PATRIMONIAL")->AsString() == "A";
+    Patrimonio->TabSheet7->SetTabVisible(N("QUANTIDADE_CONVERSAO") == 1 && agregado);
     quantidade_Old = quantidade_new;
 }
 
@@ -1661,6 +1699,84 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::AplicaAbertura() {
     Grava1->SetEnabled(a.novoGrava);
 }
 
+void TF_Nota_Entrada_Detalhe_Item_Novo::AbreLinha(bool ItensPedidoBO) {
+    const bool novo = MainTable->State() == dsInsert;
+    TDadosAberturaLinha d;
+    d.novo = novo;
+    d.compraGrade = VarToStr(ValorConfiguracao("compra_grade")) == "1" ? 1 : 0;
+    TQuery* rateio = Distribuicao->Q_Objeto_Custo_Empenho;
+    d.comRateio = rateio->Active() && !rateio->IsEmpty();
+    TField* material = Campo("CODIGO_MATERIAL");
+    d.materialSomenteLeitura = material && material->ReadOnly;
+    d.estoque = Contexto.Estoque;
+    d.ordemEntregue = Contexto.OrdemCompraEntregue && Contexto.OrdemCompraEntregue();
+    d.boletim = Contexto.BoletimVinculado && Contexto.BoletimVinculado();
+    d.utilizaQuantidadeCaixa = static_cast<int>(NumCategoria("UTILIZA_QUANTIDADE_CAIXA"));
+    d.origem = VarToStr(Cabecalho("ORIGEM"));
+    d.informarQtdeAux = Contexto.vInformarQtdeAuxMovEstoque;
+    d.itensPedidoBO = ItensPedidoBO;
+    d.descontoCabecalhoHabilitado = Contexto.DBEdit8 && Contexto.DBEdit8->Enabled();
+    d.descontoCabecalho = NC("DESCONTOS");
+    const TEstadoAberturaLinha e = EstadoAberturaLinha(d);
+
+    if (novo) cbTipoAplicacao->SetEnabled(true);
+    if (Contexto.solicita_boletim_ocorrencia == 0) {
+        DBEdit11->SetEnabled(novo);
+        DBEdit11->SetColor(novo ? clWindow : clMenu);
+        b_almoxarifado->SetEnabled(novo);
+    }
+    for (TDBEdit* c : {DBEdit19, DBEdit13, DBEdit3, DBEdit12, DBEdit17}) {
+        c->SetEnabled(!e.somenteValor);
+        c->SetColor(e.somenteValor ? clMenu : clWindow);
+    }
+    if (e.somenteValor)
+        for (const char* c : {"QUANTIDADE_CAIXA", "QUANTIDADE_CONVERSAO", "QUANTIDADE_UND", "VALOR_UNITARIO_ITEM",
+                              "PERCENTUAL_DESCONTO_ITEM", "VALOR_DESCONTO_ITEM"})
+            Define(c, 0.0);
+    DBEdit1->SetEnabled(e.materialHabilitado);
+    DBEdit1->SetColor(e.materialBranco ? clWindow : clMenu);
+    b_fornecedor->SetEnabled(e.fornecedorHabilitado);
+    // The field the line starts on when the first field cannot take the focus; only the last
+    // focus of the opening counts, so nothing is focused (entered and left) on the way.
+    focoAbertura_.clear();
+    for (TFocoItem f : e.foco) {
+        if (f == TFocoItem::Lote) {
+            if (TabLoteValidade->TabVisible()) PageControl1->SetActivePage(TabLoteValidade);
+            break;
+        }
+        TWinControl* c = DBLookupComboBox1;
+        if (f == TFocoItem::Material) c = DBEdit1;
+        else if (f == TFocoItem::Almoxarifado) c = DBEdit11;
+        else if (f == TFocoItem::Quantidade) c = DBEdit13;
+        else if (f == TFocoItem::Caixas) c = DBEdit19;
+        focoAbertura_.push_back(c);
+    }
+    lblQuantidadeCaixa->SetVisible(e.caixasVisiveis);
+    DBEdit19->SetVisible(e.caixasVisiveis);
+    DBEdit12->SetEnabled(e.descontoHabilitado);
+    DBEdit17->SetEnabled(e.descontoHabilitado);
+    // The stock quantity: computed from the purchase quantity (shown as a label) or typed.
+    vCalculaQtdeEstoque = !e.qtdeEstoqueDigitada;
+    if (!e.qtdeEstoqueDigitada) {
+        DBTxtQdtEstoque->SetTop(DBLookupComboBox1->Top());
+        DBTxtQdtEstoque->SetHeight(DBLookupComboBox1->Height());
+        DBTxtQdtEstoque->SetReadOnly(true);
+        DBTxtQdtEstoque->SetTabStop(false);
+        DBTxtQdtEstoque->SetColor(clBtnFace);
+        DBTxtQdtEstoque->Font()->SetColor(clNavy);
+        DBTxtQdtEstoque->Font()->SetStyle(TFontStyles{fsBold});
+    } else {
+        DBTxtQdtEstoque->SetTop(DBLookupComboBox1->Top() - 4);
+        DBTxtQdtEstoque->SetHeight(21);
+        DBTxtQdtEstoque->SetReadOnly(false);
+        DBTxtQdtEstoque->SetTabStop(true);
+        DBTxtQdtEstoque->SetColor(clWhite);
+        DBTxtQdtEstoque->Font()->SetColor(clWindowText);
+        DBTxtQdtEstoque->Font()->SetStyle(TFontStyles{});
+        Define("QUANTIDADE_CAIXA", Variant::Null());
+    }
+}
+
 void TF_Nota_Entrada_Detalhe_Item_Novo::FormShow(TObject* Sender) {
     ValorUnitarioAntigo = N("VALOR_UNITARIO");
     executaVerificaSituacao = false;
@@ -1670,6 +1786,10 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::FormShow(TObject* Sender) {
     V_TributacaoMonofasica = V_SituacaoTributariaIcmsOrigemMonofasica = false;
     v_aliquota_adrem_icms = v_indice_mistura = 0;
     V_CteDifal = VerificaDifalCTe();
+    V_Categoria_CreditaICMS = V_Categoria_CreditaIPI = 0;
+    // With the typed auxiliary quantity, a return report's loose-shipped items keep it computed.
+    const bool itensPedidoBO =
+        Contexto.vInformarQtdeAuxMovEstoque == 1 && Contexto.ItensPedidoBO && Contexto.ItensPedidoBO();
     const bool paraguai = VarToStr(ValorConfiguracao("codigo_pais_empresa")) == "5860";
     AplicaAbertura();
     for (TControl* c : std::initializer_list<TControl*>{cbIcms, cbIpi, cbPis, cbCofins, CBICMSST, cbxDifAliquota})
@@ -1713,24 +1833,53 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::FormShow(TObject* Sender) {
             Ciap->cbGerarCIAP->SetTag(1);
         }
         Ciap->validaBaseCiap = true;
+        TabSheet2->SetTabVisible(NumCategoria("OBJETO_CUSTO_ITEM_NOTA_ENTRADA") != 0 || cbTipoAplicacao->Checked());
         Lote->Abre();
+        // A returned invoice's line: only the validity of its batches may change.
+        const bool retorno = VarToStr(Cabecalho("ORIGEM")) == "R";
+        Panel1->SetEnabled(!retorno);
+        TabSheet2->SetEnabled(!retorno);
         Importacao->Abre();
         CopiaBens.Guarda(N("SEQUENCIAL_ITEM_ENTRADA"));
+        AbreLinha(itensPedidoBO);
+        PosicionaPaineisItem();
+        if (Patrimonio->TabSheet9->TabVisible()) Patrimonio->PageControl3->SetActivePage(Patrimonio->TabSheet9);
+        if (TabSheet2->TabVisible()) PageControl1->SetActivePage(TabSheet2);
+        // The CIAP parcels as stored, not as an earlier showing left them.
+        if (MainTable->State() == dsEdit) {
+            Define("NUMERO_PARCELA_CIAP_BEM",
+                   vs::itens::Valor("SELECT NUMERO_PARCELA_CIAP_BEM FROM KODRU_MAT.ITEM_ENTRADA WHERE SEQUENCIAL_ITEM_ENTRADA = :I",
+                                    {{"I", Variant(N("SEQUENCIAL_ITEM_ENTRADA"))}}));
+            Patrimonio->Q_SeriePlaca->Close();
+            Patrimonio->Q_SeriePlaca->ParamByName("I")->SetAsFloat(N("SEQUENCIAL_ITEM_ENTRADA"));
+            Patrimonio->Q_SeriePlaca->Open();
+        }
     }
     old_total_item = new_total_item = MainTable && MainTable->State() == dsInsert ? 0 : N("VALOR_MERCADORIA");
     FirstTabField = DBEdit1->Enabled() ? static_cast<TWinControl*>(DBEdit1) : DBEdit11->Enabled() ? DBEdit11 : DBEdit13;
     ResetaLiberacao(nullptr);
     HabilitaAbaDifal();
     AbreCodigos();
+    TotalizaRetencaoPrevidencia();
+    PageControlPrevidencia->SetActivePage(tbPrincipal);
     ConfiguraImpostoEntradaAutomatico();
     if (!vImpostoEntradaAutomatico && SituacaoFechada(Situacao())) BloqueiaTributacao();
-    TotalizaRetencaoPrevidencia();
+    RecalculaPisCofins();
+    if (Situacao() != 'F') chkPossuiContribuicaoClick(chkPossuiContribuicao);
+    chkLiberaRetencaoPrincipal->SetEnabled(chkPossuiContribuicao->Checked());
+    chkLiberaRetencaoAdicional->SetEnabled(chkPossuiContribuicao->Checked());
     if (SituacaoFechada(Situacao())) {
         // After the marks made their fields editable: nothing of a closed invoice may change.
         LiberaEdicaoControles(Panel1, false);
         LiberaEdicaoControles(PageControl1, false);
     }
     TF_DetailGrid2::FormShow(Sender);
+    if (!(FirstTabField && FirstTabField->Enabled() && FirstTabField->CanFocus()))
+        for (TWinControl* c : focoAbertura_)
+            if (c->Enabled() && c->CanFocus()) {
+                c->SetFocus();
+                break;
+            }
 }
 
 void TF_Nota_Entrada_Detalhe_Item_Novo::B_GravaClick(TObject* Sender) {

@@ -32,6 +32,8 @@ struct TContextoNota {
     double NFE_transferenciaICMS = 0;
     std::function<bool()> Verifica_RateioItem;    // the line's distribution adds up
     std::function<bool()> BoletimVinculado;       // Q_BO has rows
+    std::function<bool()> OrdemCompraEntregue;    // Q_Ordem_Compra_Entregue has rows
+    std::function<bool()> ItensPedidoBO;          // Q_ItemPedidoBO reopened for the invoice: has rows
     std::function<void()> BeforePostItemEntrada;  // the invoice editor's completions of the item
     // The warehouse's name when it may receive the material for the company; empty after its message.
     std::function<std::string(double, double, double)> ValidaAlmoxarifado;
@@ -58,6 +60,8 @@ public:
     TPanel* pnlCodigo;
     TPanel* pnlValores;
     TPanel* pnlNotaSaida;
+    TPanel *pnlCodigoProduto, *pnlFabricante, *pnlAplicacaoDireta;
+    TLabel* lblQuantidadeCaixa;
     TGroupBox* GroupBox1;
     TGroupBox* GroupBox2;
     TPageControl* PageControl4;
@@ -239,12 +243,16 @@ public:
     void edtNotaRemessaExit(TObject* Sender);
     bool ValidaNotaAlmoxarifado();
     double RetornaSequencialProduto(double Material);
+    double ContaProdutosCaixaUnitaria();
     std::string RetornaSituacaoMaterial(const std::string& Material);
     double RetornaIdBem(double Bem, double Empresa);
     bool MaterialOrdemCompraEntregue(double Material, double Nota);
 
     void edtTipoImpostoExit(TObject* Sender);
     void HabilitaRetencaoPrevidenciaria(bool Habilita);
+    void PosicionaPaineisItem();
+    void BloqueiaColunasLote(bool Bloqueia);
+    void tbPrevidenciaShow(TObject* Sender);
     void edtTipoServicoExit(TObject* Sender);
     void DBIntermediadorExit(TObject* Sender);
     void DBEditRubroExit(TObject* Sender);
@@ -253,6 +261,7 @@ public:
     void DBEdit1Exit(TObject* Sender);
     void DBEdit11Exit(TObject* Sender);
     void DBEdit13Enter(TObject* Sender);
+    void verificaBoletimNotaEntrada();
     void DBEdit13Exit(TObject* Sender);
     void DBEdit4Exit(TObject* Sender);
     void DBEdit5Exit(TObject* Sender);
@@ -280,6 +289,8 @@ private:
     void ValorCampoSaida(TDBEdit* Edit);
     void LigaCampoValor(TDBEdit* Edit);
     void AplicaAbertura();
+    // The opening's steps for the line's quantities, prices, material, discount and focus.
+    void AbreLinha(bool ItensPedidoBO);
     void ExibeTributacaoMonofasica(bool Exibe);
     void AjustaRotulosMonofasico(bool Monofasico);
     void HabilitaCamposMonofasico(const std::string& Final);
@@ -294,6 +305,7 @@ private:
     void AbreCodigos();  // the show's steps of the tax-code and material fields
     void UnidadeCompra();
     bool executandoNovo_ = false;
+    std::vector<TWinControl*> focoAbertura_;
     bool retencaoGuardada_ = false;
     std::vector<TNotifyEvent> cliquesRetencao_;
     void ConfereCfop();

@@ -37,6 +37,7 @@ std::string TiposImposto(double Categoria) {
 
 void TF_Nota_Entrada_Detalhe_Item_Novo::LigaRetencao() {
     TDataSource* ds = Contexto.DS_Item_Entrada;
+    tbPrevidencia->OnShow = [this](TObject* s) { tbPrevidenciaShow(s); };
     btnTipoImposto = NovoComponente<TButton>(this, pnlPrevClient, "btnTipoImposto");
     btnTipoImposto->SetCaption("...");
     btnTipoServico = NovoComponente<TButton>(this, pnlPrevClient, "btnTipoServico");
@@ -203,6 +204,15 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::edtTipoServicoExit(TObject*) {
     if (d.IsNullOrEmpty()) {
         MessageDlg("Código tipo serviço informado não foi encontrado.", mtWarning, {mbOK});
         Foco(edtTipoServico);
+    }
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::tbPrevidenciaShow(TObject*) {
+    TField* f = Campo("PERMITIR_ALIQUOTAS_DIVERSAS");
+    const bool diversas = f && Num(f->Value()) != 0;
+    for (TDBEdit* e : {edtPrincipalAliq, edtAliq15Anos, edtAliq20Anos, edtAliq25Anos}) {
+        e->SetColor(diversas ? clWindow : clBtnFace);
+        e->SetReadOnly(!diversas);
     }
 }
 

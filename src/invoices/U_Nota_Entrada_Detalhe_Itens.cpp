@@ -23,10 +23,25 @@ bool Selecionado(TDataSet* d) { return Num(d, "SELECIONADO") == 1; }
 
 }  // namespace
 
+// The invoice's customer-return report lines whose order items were shipped loose.
+std::string SQLItemPedidoBO() {
+    return "SELECT /*PRG #1754*/ BI.ID_BOLETIM_OCORRENCIA_DEV_ITEM, BI.SEQUENCIAL_ITEM_PEDIDO"
+           " FROM KODRU_VEN.BOLETIM_OCORRENCIA_DEV B, KODRU_VEN.BOLETIM_OCORRENCIA_DEV_ITEM BI, KODRU_VEN.PEDIDO P,"
+           " KODRU_VEN.ITEM_PEDIDO IP"
+           " WHERE B.SEQUENCIAL_NOTA_ENTRADA = :NOTA AND NVL(B.OPERACAO, 'X') <> 'R'"
+           "   AND BI.ID_BOLETIM_OCORRENCIA_DEV = B.ID_BOLETIM_OCORRENCIA_DEV AND P.SEQUENCIAL_PEDIDO = B.SEQUENCIAL_PEDIDO"
+           "   AND IP.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO AND IP.SEQUENCIAL_ITEM_PEDIDO = BI.SEQUENCIAL_ITEM_PEDIDO"
+           "   AND IP.MODO_EMBARQUE = 'L'";
+}
+
 TItensNotaEntrada::TItensNotaEntrada(TF_Nota_Entrada_Detalhe_Novo& Editor) : TComponent(&Editor), E(Editor) {
     TQuery* q = E.Q_Item_Entrada;
     q->SQL.SetText(SQLConsultaItemEntrada());
     q->CachedUpdates = true;
+    Q_ItemPedidoBO = new TQuery(this);
+    Q_ItemPedidoBO->SetName("Q_ItemPedidoBO");
+    Q_ItemPedidoBO->DatabaseName = "Data_Base";
+    Q_ItemPedidoBO->SQL.SetText(SQLItemPedidoBO());
     Upd_Item_Entrada = new TUpdateSQL(this);
     Upd_Item_Entrada->SetName("Upd_Item_Entrada");
     ConfiguraUpdItemEntrada(*Upd_Item_Entrada);
@@ -51,6 +66,13 @@ TF_Nota_Entrada_Detalhe_Item_Novo* TItensNotaEntrada::EditorItem() {
         c.DS_Item_Entrada = E.DS_Item_Entrada;
         c.DBEdit8 = E.DBEdit8;
         c.BoletimVinculado = [this] { return E.Q_BO->Active() && !E.Q_BO->IsEmpty(); };
+        c.OrdemCompraEntregue = [this] { return E.Q_Ordem_Compra_Entregue->Active() && !E.Q_Ordem_Compra_Entregue->IsEmpty(); };
+        c.ItensPedidoBO = [this] {
+            Q_ItemPedidoBO->Close();
+            Q_ItemPedidoBO->ParamByName("NOTA")->SetAsFloat(Nota());
+            Q_ItemPedidoBO->Open();
+            return !Q_ItemPedidoBO->IsEmpty();
+        };
         c.Verifica_RateioItem = [this] { return Verifica_RateioItem(); };
         c.BeforePostItemEntrada = [this] { BeforePostItemEntrada(); };
         c.ValidaAlmoxarifado = [this](double a, double e, double m) { return E.ValidaAlmoxarifado(a, e, m); };

@@ -26,12 +26,16 @@ extern bool ImportacaoAutomatica;
 // one definition every distribution check uses.
 double ValorItemRateio(TDataSet* Item, TDataSet* Cabecalho);
 
+// Q_ItemPedidoBO's statement (bound: NOTA).
+std::string SQLItemPedidoBO();
+
 class TItensNotaEntrada : public TComponent {
 public:
     explicit TItensNotaEntrada(TF_Nota_Entrada_Detalhe_Novo& Editor);
 
     TF_Nota_Entrada_Detalhe_Novo& E;
     TUpdateSQL* Upd_Item_Entrada;
+    TQuery* Q_ItemPedidoBO;
 
     // The item editor, created on first use with the invoice's context and kept in its slot.
     TF_Nota_Entrada_Detalhe_Item_Novo* EditorItem();

@@ -182,11 +182,8 @@ void TItensNotaEntrada::Q_Item_EntradaBeforePost(TDataSet* d) {
     if (E.quebraPeso == 0 && E.utilizaQuantidadeCaixa == 1 && Num(d, "QUANTIDADE_CAIXA") <= 0) {
         bool dispensa = false;
         if (E.vInformarQtdeAuxMovEstoque == 1) {
-            TConsultaTemp p("SELECT /*PRG #1754*/ COUNT(*) FROM KODRU_VEN.BOLETIM_OCORRENCIA_DEV B, KODRU_VEN.BOLETIM_OCORRENCIA_DEV_ITEM BI"
-                            " WHERE BI.ID_BOLETIM_OCORRENCIA_DEV = B.ID_BOLETIM_OCORRENCIA_DEV AND B.SEQUENCIAL_NOTA_ENTRADA = :NOTA"
-                            "   AND BI.ID_ITEM_PEDIDO IS NOT NULL",
-                            {{"NOTA", Variant(Nota())}});
-            dispensa = p.q->Fields[0]->AsInteger() == 0;
+            TConsultaTemp p(SQLItemPedidoBO(), {{"NOTA", Variant(Nota())}});
+            dispensa = p.q->IsEmpty();
         }
         if (!dispensa)
             Refusa(E.solicita_boletim_ocorrencia == 1

@@ -5,6 +5,8 @@
 #include "src/core/C_PesquisaGlobal5.h"
 #include "src/core/U_KODRU.h"
 #include "src/invoices/U_Nota_Entrada_Detalhe_Abas.h"
+#include "src/invoices/U_Nota_Entrada_Detalhe_Itens.h"
+#include "src/invoices/U_Nota_Entrada_Detalhe_Totais.h"
 #include "src/invoices/U_Nota_Entrada_Detalhe_Novo.h"
 #include "src/invoices/U_Nota_Entrada_Detalhe_Novo_Comum.h"
 
@@ -202,6 +204,7 @@ void TOcorrenciasNotaEntrada::SpeedButton9Click(TObject*) {
 void TOcorrenciasNotaEntrada::AposMudanca() {
     E.AtualizaValorNota();
     if (E.EmEdicao()) E.Valor_Total();
+    if (E.Itens && E.Itens->Totais) E.Itens->Totais->PesoNota();
     E.vSelecao = true;
     try {
         E.Q_Item_Entrada->Close();

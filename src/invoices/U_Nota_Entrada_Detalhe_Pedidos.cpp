@@ -8,6 +8,8 @@
 #include "src/core/C_PesquisaGlobal5.h"
 #include "src/core/U_KODRU.h"
 #include "src/invoices/U_Nota_Entrada_Detalhe_Abas.h"
+#include "src/invoices/U_Nota_Entrada_Detalhe_Itens.h"
+#include "src/invoices/U_Nota_Entrada_Detalhe_Totais.h"
 #include "src/invoices/U_Nota_Entrada_Detalhe_Novo.h"
 #include "src/invoices/U_Nota_Entrada_Detalhe_Novo_Comum.h"
 
@@ -382,6 +384,7 @@ void TPedidosNotaEntrada::b_add_ordemClick(TObject*) {
     if (UmaOrdemPorNota(E) && !q->IsEmpty()) Recusa(kMensagemUmaOrdem, mtError);
     Dialogo->NovoRegistro(q);
     ReabreDaNota(E, q);
+    if (E.Itens && E.Itens->Totais) E.Itens->Totais->PesoNota();
     E.DBEdit7Exit(E.DBEdit7);
     if (E.DBEdit29->OnExit) E.DBEdit29->OnExit(E.DBEdit29);
     GravaNotaEmEdicao(E);

@@ -4,6 +4,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Forms.h"
 #include "src/core/C_Global_Form.h"
+#include "src/core/C_PesquisaGlobal2.h"
 #include "src/core/U_KODRU.h"
 #include "src/core/U_KODRU_Controles.h"
 #include "src/invoices/U_Nota_Entrada_Detalhe_Novo.h"
@@ -114,6 +115,13 @@ TF_Nota_Entrada_Detalhe_Custo_Novo::TF_Nota_Entrada_Detalhe_Custo_Novo(TComponen
     DBEdit2->OnExit = [this](TObject* s) { DBEdit2Exit(s); };
     DBEdit1->OnExit = [this](TObject* s) { DBEdit1Exit(s); };
     DBEdit3->OnExit = [this](TObject* s) { DBEdit3Exit(s); };
+    b_empenho->OnClick = [this](TObject* s) { b_empenhoClick(s); };
+    b_ObjetoCusto->OnClick = [this](TObject* s) { b_ObjetoCustoClick(s); };
+    b_ContaContabil->OnClick = [this](TObject* s) { b_ContaContabilClick(s); };
+    for (auto [e, b] : {std::pair{DBEdit2, b_empenho}, std::pair{DBEdit1, b_ObjetoCusto}, std::pair{DBEdit3, b_ContaContabil}})
+        e->OnKeyDown = [b = b](TObject*, Word& Key, TShiftState) {
+            if (Key == 114 && b->Enabled()) b->Click();
+        };
     FirstTabField = DBEdit4;
 }
 
@@ -151,9 +159,12 @@ void TF_Nota_Entrada_Detalhe_Custo_Novo::DBEdit2Enter(TObject*) { old_conta = Nu
 // The account a commitment points at for the company and the line's cost object.
 void TF_Nota_Entrada_Detalhe_Custo_Novo::ContaDoEmpenho() {
     TDataSet* d = MainTable;
+    // The commitment's own account, else the one its link to the company and cost object gives.
     TConsultaTemp c("SELECT /*PRG #1754*/ CC.CONTA, CC.CODIGO_CONTA_CONTABIL, CC.DESCRICAO FROM KODRU_FIS.CONTA_CONTABIL CC"
-                    " WHERE CC.CODIGO_CONTA_CONTABIL IN (SELECT EM.CODIGO_CONTA_CONTABIL FROM KODRU_GER.EMPENHO EM"
-                    "   WHERE EM.CODIGO_EMPENHO = :codigo_empenho)"
+                    " WHERE CC.CODIGO_CONTA_CONTABIL = NVL((SELECT EM.CODIGO_CONTA_CONTABIL FROM KODRU_GER.EMPENHO EM"
+                    "   WHERE EM.CODIGO_EMPENHO = :codigo_empenho), (SELECT MIN(EC.CODIGO_CONTA_CONTABIL) FROM KODRU_GER.EMPENHO_CONTA EC"
+                    "   WHERE EC.CODIGO_EMPENHO = :codigo_empenho AND EC.CODIGO_EMPRESA = :codigo_empresa"
+                    "     AND EC.CODIGO_OBJETO_CUSTO = :codigo_objeto_custo))"
                     " UNION SELECT CC.CONTA, CC.CODIGO_CONTA_CONTABIL, CC.DESCRICAO FROM KODRU_FIS.CONTA_CONTABIL CC"
                     " WHERE CC.CONTA = :codigo_empenho AND CC.CODIGO_EMPRESA = :codigo_empresa",
                     {{"codigo_empenho", d->FieldByName("CODIGO_EMPENHO")->Value()},
@@ -233,6 +244,105 @@ void TF_Nota_Entrada_Detalhe_Custo_Novo::DBEdit3Exit(TObject*) {
     if (c.q->IsEmpty()) Recusa("Conta contábil não cadastrada ou inativa!", mtWarning, DBEdit3);
     Poe(d, "CODIGO_CONTA_CONTABIL", c.q->Fields[0]->Value());
     Poe(d, "DESCRICAO_CONTA_CONTABIL", c.q->Fields[1]->Value());
+}
+
+double TF_Nota_Entrada_Detalhe_Custo_Novo::Referenciada() const {
+    TQuery* q = E.Q_VerificaNotasReferenciadas;
+    if (!q || !q->Active() || q->IsEmpty() || !q->FindField("REFERENCIADA")) return 0;
+    return Num(q, "REFERENCIADA");
+}
+
+void TF_Nota_Entrada_Detalhe_Custo_Novo::Escolhe(TDBEdit* Campo, const Variant& Valor) {
+    TDataSet* d = MainTable;
+    if (Valor.IsNullOrEmpty() || !d) return;
+    if (!EmEdicao(d)) d->Edit();
+    d->FieldByName(Campo->DataField())->SetValue(Valor);
+    if (Campo->OnExit) Campo->OnExit(Campo);
+}
+
+// The keys go into the look-up statements as numbers the program formats, never as typed text.
+namespace {
+std::string Numero(double v) { return FormatFloat("0", v); }
+}  // namespace
+
+void TF_Nota_Entrada_Detalhe_Custo_Novo::b_empenhoClick(TObject*) {
+    if (!b_empenho->Enabled() || !MainTable) return;
+    if (DBEdit2->CanFocus()) DBEdit2->SetFocus();
+    TDataSet* cab = E.Cabecalho();
+    const std::string empresa = Numero(Num(cab, "CODIGO_EMPRESA")), nota = Numero(Num(cab, "SEQUENCIAL_NOTA_ENTRADA"));
+    std::string sql;
+    if (plano_contas_unificado == 1) {
+        std::string conta = std::string("SELECT 1 FROM KODRU_FIS.CONTA_CONTABIL CC WHERE CC.CONTA = E.CODIGO_EMPENHO AND ") +
+                            kEmpresaOuMatriz + " AND " + kUltimoNivel;
+        const double r = Referenciada();
+        if (r == 1)
+            conta += " AND CC.CODIGO_CONTA_CONTABIL IN (SELECT NC.CODIGO_CONTA_CONTABIL FROM KODRU_MAT.NOTA_ENTRADA_CUSTO NC,"
+                     " KODRU_MAT.NOTA_ENTRADA_DOCUMENTOS ND WHERE ND.SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA"
+                     " AND NC.SEQUENCIAL_NOTA_ENTRADA = ND.NOTA_ENTRADA_RELACIONADA)";
+        else if (r == 2)
+            conta += " AND CC.CODIGO_CONTA_CONTABIL IN (SELECT G.CONTA_DESPESA_ESTOQUE FROM KODRU_MAT.GRUPO_CONTA_CONTABIL G,"
+                     " KODRU_MAT.MATERIAL M, KODRU_MAT.ITEM_ENTRADA I WHERE I.SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA"
+                     " AND M.CODIGO_MATERIAL = I.CODIGO_MATERIAL AND G.CODIGO_GRUPO = M.CODIGO_GRUPO AND G.CODIGO_FAMILIA = M.CODIGO_FAMILIA"
+                     " AND (G.CODIGO_EMPRESA = :CODIGO_EMPRESA OR G.CODIGO_EMPRESA IN (SELECT FI.CODIGO_EMPRESA FROM KODRU_FIS.FILIAL FI"
+                     " WHERE FI.CODIGO_EMPRESA_FILIAL = :CODIGO_EMPRESA)))";
+        sql = "SELECT /*PRG #1754*/ DISTINCT E.DESCRICAO \"Descrição\", E.CODIGO_EMPENHO \"Conta Contábil\""
+              " FROM KODRU_GER.EMPENHO E, KODRU_GER.GRUPO_EMPENHO G WHERE G.CODIGO_GRUPO_EMPENHO = E.CODIGO_GRUPO_EMPENHO"
+              " AND G.TIPO IN ('D', 'I') AND E.ATIVO = 1 AND E.TIPO_EMPENHO_FINANCEIRO = 1 AND EXISTS (" + conta + ")";
+    } else {
+        sql = std::string("SELECT /*PRG #1754*/ DISTINCT E.DESCRICAO \"Descrição\", E.CODIGO_EMPENHO \"Código Empenho\""
+                          " FROM KODRU_GER.EMPENHO E, KODRU_GER.GRUPO_EMPENHO G, KODRU_GER.EMPENHO_CONTA EC"
+                          " WHERE G.CODIGO_GRUPO_EMPENHO = E.CODIGO_GRUPO_EMPENHO AND G.TIPO IN ('D', 'I') AND E.ATIVO = 1"
+                          " AND E.TIPO_EMPENHO_FINANCEIRO = 1 AND EC.CODIGO_EMPENHO = E.CODIGO_EMPENHO"
+                          " AND EC.CODIGO_EMPRESA = :CODIGO_EMPRESA AND EC.CODIGO_OBJETO_CUSTO IN (") +
+              kObjetosDoUsuario + ")";
+    }
+    sql = StringReplace(StringReplace(sql, ":SEQUENCIAL_NOTA_ENTRADA", nota, rfReplaceAll), ":CODIGO_EMPRESA", empresa, rfReplaceAll);
+    Escolhe(DBEdit2, F_PesquisaGlobal2->Open(sql, 2, 1, 1, pgWordSearch));
+}
+
+void TF_Nota_Entrada_Detalhe_Custo_Novo::b_ObjetoCustoClick(TObject*) {
+    if (!b_ObjetoCusto->Enabled() || !MainTable) return;
+    if (DBEdit1->CanFocus()) DBEdit1->SetFocus();
+    TDataSet* cab = E.Cabecalho();
+    const std::string empresa = Numero(Num(cab, "CODIGO_EMPRESA")), empenho = Numero(Num(MainTable, "CODIGO_EMPENHO"));
+    std::string sql = std::string("SELECT /*PRG #1754*/ O.DESCRICAO \"Descrição\", O.CODIGO_OBJETO_CUSTO \"Código\""
+                                  " FROM KODRU_GER.OBJETO_CUSTO O WHERE O.ATIVO = 1 AND O.CODIGO_OBJETO_CUSTO IN (") +
+                      kObjetosDoUsuario + ")";
+    if (plano_contas_unificado == 1) {
+        if (Num(Q_ContaContabil, "POSSUI_OBJETO_CUSTO") > 1)
+            sql += " AND O.CODIGO_OBJETO_CUSTO IN (SELECT CO.CODIGO_OBJETO_CUSTO FROM KODRU_FIS.CONTA_CONTABIL_OBJETO_CUSTO CO,"
+                   " KODRU_FIS.CONTA_CONTABIL CC WHERE CO.CODIGO_CONTA_CONTABIL = CC.CODIGO_CONTA_CONTABIL AND CC.CONTA = " +
+                   empenho + ")";
+    } else {
+        sql += " AND EXISTS (SELECT 1 FROM KODRU_GER.EMPENHO_CONTA EC WHERE EC.CODIGO_OBJETO_CUSTO = O.CODIGO_OBJETO_CUSTO"
+               " AND EC.CODIGO_EMPENHO = " + empenho + " AND EC.CODIGO_EMPRESA = " + empresa + ")";
+    }
+    Escolhe(DBEdit1, F_PesquisaGlobal2->Open(sql, 2, 1, 1, pgWordSearch));
+}
+
+void TF_Nota_Entrada_Detalhe_Custo_Novo::b_ContaContabilClick(TObject*) {
+    if (!b_ContaContabil->Enabled() || !MainTable) return;
+    if (DBEdit3->CanFocus()) DBEdit3->SetFocus();
+    TDataSet* cab = E.Cabecalho();
+    const std::string empresa = Numero(Num(cab, "CODIGO_EMPRESA")), nota = Numero(Num(cab, "SEQUENCIAL_NOTA_ENTRADA"));
+    std::string sql = std::string("SELECT /*PRG #1754*/ CC.CONTA \"Conta\", CC.CLASSIFICACAO \"Classificação\", CC.DESCRICAO"
+                                  " \"Descrição\" FROM KODRU_FIS.CONTA_CONTABIL CC WHERE NVL(CC.ATIVO, 0) = 1 AND ") +
+                      kEmpresaOuMatriz + " AND " + kUltimoNivel;
+    const double r = Referenciada();
+    if (r == 1)
+        sql += " AND CC.CODIGO_CONTA_CONTABIL IN (SELECT NC.CODIGO_CONTA_CONTABIL FROM KODRU_MAT.NOTA_ENTRADA_CUSTO NC,"
+               " KODRU_MAT.NOTA_ENTRADA_DOCUMENTOS ND WHERE ND.SEQUENCIAL_NOTA_ENTRADA = " + nota +
+               " AND NC.SEQUENCIAL_NOTA_ENTRADA = ND.NOTA_ENTRADA_RELACIONADA)";
+    else if (r == 2)
+        sql += " AND CC.CODIGO_CONTA_CONTABIL IN (SELECT G.CONTA_DESPESA_ESTOQUE FROM KODRU_MAT.GRUPO_CONTA_CONTABIL G,"
+               " KODRU_MAT.MATERIAL M, KODRU_MAT.ITEM_ENTRADA I WHERE I.SEQUENCIAL_NOTA_ENTRADA = " + nota +
+               " AND M.CODIGO_MATERIAL = I.CODIGO_MATERIAL AND G.CODIGO_GRUPO = M.CODIGO_GRUPO AND G.CODIGO_FAMILIA = M.CODIGO_FAMILIA"
+               " AND (G.CODIGO_EMPRESA = :CODIGO_EMPRESA OR G.CODIGO_EMPRESA IN (SELECT FI.CODIGO_EMPRESA FROM KODRU_FIS.FILIAL FI"
+               " WHERE FI.CODIGO_EMPRESA_FILIAL = :CODIGO_EMPRESA)))";
+    sql += " ORDER BY CC.CLASSIFICACAO";
+    sql = StringReplace(sql, ":CODIGO_EMPRESA", empresa, rfReplaceAll);
+    // The field holds the account number: the first column is the one chosen.
+    Escolhe(DBEdit3, F_PesquisaGlobal2->Open(sql, 1, 1, 1, pgWordSearch));
 }
 
 void TF_Nota_Entrada_Detalhe_Custo_Novo::verifica_conta_contabil(const Variant& Conta) {

@@ -50,8 +50,14 @@ public:
     void DBEdit1Exit(TObject* Sender);
     void DBEdit3Exit(TObject* Sender);
     void verifica_conta_contabil(const Variant& Conta);
+    // The searches of the three fields (F3 in the field presses its button).
+    void b_empenhoClick(TObject* Sender);
+    void b_ObjetoCustoClick(TObject* Sender);
+    void b_ContaContabilClick(TObject* Sender);
 
 private:
+    double Referenciada() const;  // the invoice's related-document rule (0: none)
+    void Escolhe(TDBEdit* Campo, const Variant& Valor);
     void ContaDoEmpenho();
     bool Novo_ou_Trocado() const;
     TF_Nota_Entrada_Detalhe_Novo& E;

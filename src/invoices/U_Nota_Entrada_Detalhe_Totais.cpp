@@ -224,3 +224,21 @@ void AjustaDiferencaDescontoDespesa(double SequencialNota, double Despesas, doub
         Executa("UPDATE /*PRG #1754*/ KODRU_MAT.ITEM_ENTRADA SET VALOR_UNITARIO = :V WHERE SEQUENCIAL_ITEM_ENTRADA = :I",
                 {{"V", q->FieldByName("VALOR_UNITARIO_CORRIGIDO")->Value()}, {"I", q->FieldByName("SEQUENCIAL_ITEM_ENTRADA")->Value()}});
 }
+
+void TTotaisNotaEntrada::PesoNota() {
+    TConsultaTemp t(
+        "SELECT /*PRG #1754*/ NVL(SUM(X.PESO_LIQUIDO), 0) PESO_LIQUIDO_NOTA, NVL(SUM(X.PESO_LIQUIDO + X.TARA), 0) PESO_BRUTO_NOTA"
+        "  FROM (SELECT CASE WHEN I.CODIGO_UNIDADE_MEDIDA = 'KG' THEN I.QUANTIDADE"
+        "                    WHEN P.APURACAO_QUANTIDADE_EXPEDIDA = 0 THEN NVL(I.QUANTIDADE_CAIXA, I.QUANTIDADE) * P.PESO_LIQUIDO"
+        "                    ELSE I.QUANTIDADE END PESO_LIQUIDO,"
+        "               NVL(P.QUANTIDADE_EMBALAGEM, 1) * NVL(P.EMBALAGEM_INDIVIDUAL, 0) + NVL(E.PESO, 0)"
+        "               + NVL(P.EMBALAGEM_COLETIVA, 0) TARA"
+        "          FROM KODRU_MAT.ITEM_ENTRADA I, KODRU_VEN.PRODUTO P, KODRU_VEN.EMBALAGEM E"
+        "         WHERE I.SEQUENCIAL_NOTA_ENTRADA = :N AND P.CODIGO_MATERIAL = I.CODIGO_MATERIAL"
+        "           AND E.ID_EMBALAGEM(+) = P.ID_EMBALAGEM) X",
+        {{"N", Variant(Nota())}});
+    TDataSet* cab = E.Cabecalho();
+    if (cab->State() != dsEdit && cab->State() != dsInsert) cab->Edit();
+    cab->FieldByName("PESO_LIQUIDO")->SetValue(t.q->FieldByName("PESO_LIQUIDO_NOTA")->Value());
+    cab->FieldByName("PESO_BRUTO")->SetValue(t.q->FieldByName("PESO_BRUTO_NOTA")->Value());
+}

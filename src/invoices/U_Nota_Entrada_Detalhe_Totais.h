@@ -21,6 +21,8 @@ public:
     void DBEdit9Enter();
     void RecalculaImpostoItens();
     void ReprocessaTributacaoItens();
+    // Net and gross weight of the invoice's items that have a product, into the header.
+    void PesoNota();
 
 private:
     double Nota() const;

@@ -251,3 +251,99 @@ TEST(VerificaItemAntesGravar, FixedOrderStopsAtTheFirstRefusal) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(EstadoAberturaLinha, MaterialFocusAndValueOnlyLines) {
+    using F = TFocoItem;
+    struct Caso {
+        const char* nome;
+        TDadosAberturaLinha d;
+        bool somenteValor, material, fornecedor;
+        std::vector<F> foco;
+    };
+    auto dados = [](bool novo, int grade, bool rateio, int estoque, int caixas, const char* origem) {
+        TDadosAberturaLinha d;
+        d.novo = novo;
+        d.compraGrade = grade;
+        d.comRateio = rateio;
+        d.estoque = estoque;
+        d.utilizaQuantidadeCaixa = caixas;
+        d.origem = origem;
+        d.ordemEntregue = true;
+        return d;
+    };
+    const std::vector<Caso> casos = {
+        {"new line", dados(true, 0, false, 1, 0, ""), false, true, true, {F::Material}},
+        {"new line with distribution", dados(true, 0, true, 1, 0, ""), false, true, true, {F::Material}},
+        {"grid purchase, new, with distribution", dados(true, 1, true, 1, 0, ""), false, false, true, {F::Material}},
+        {"grid purchase, existing, no distribution", dados(false, 1, false, 1, 0, ""), false, false, false,
+         {F::Almoxarifado, F::Quantidade}},
+        {"existing with distribution", dados(false, 0, true, 1, 0, ""), false, false, true, {F::Quantidade}},
+        {"existing, boxes, stock", dados(false, 0, false, 1, 1, ""), false, true, true, {F::Caixas}},
+        {"existing, boxes, no stock", dados(false, 0, false, 0, 1, ""), false, true, true, {F::Unidade}},
+        {"existing, no boxes, no stock", dados(false, 0, false, 0, 0, ""), false, true, true, {F::Unidade}},
+        {"existing, returned invoice", dados(false, 0, false, 1, 0, "R"), false, true, true, {F::Lote}},
+    };
+    for (const Caso& c : casos) {
+        TEstadoAberturaLinha e = EstadoAberturaLinha(c.d);
+        EXPECT_EQ(e.somenteValor, c.somenteValor) << c.nome;
+        EXPECT_EQ(e.materialHabilitado, c.material) << c.nome;
+        EXPECT_EQ(e.fornecedorHabilitado, c.fornecedor) << c.nome;
+        EXPECT_EQ(e.foco, c.foco) << c.nome;
+    }
+    TDadosAberturaLinha d = dados(false, 1, false, 1, 0, "");
+    EXPECT_FALSE(EstadoAberturaLinha(d).materialBranco);  // grid purchase: an existing line's material is grey
+    d = dados(false, 0, false, 1, 0, "");
+    d.materialSomenteLeitura = true;
+    EXPECT_FALSE(EstadoAberturaLinha(d).fornecedorHabilitado);
+}
+
+TEST(EstadoAberturaLinha, ValueOnlyNeedsNoStockNoOrderNoReport) {
+    struct Caso {
+        int estoque;
+        bool ordem, boletim, somenteValor;
+    };
+    for (const Caso& c : std::vector<Caso>{{0, false, false, true},
+                                           {1, false, false, false},
+                                           {0, true, false, false},
+                                           {0, false, true, false}}) {
+        TDadosAberturaLinha d;
+        d.estoque = c.estoque;
+        d.ordemEntregue = c.ordem;
+        d.boletim = c.boletim;
+        EXPECT_EQ(EstadoAberturaLinha(d).somenteValor, c.somenteValor) << c.estoque << c.ordem << c.boletim;
+    }
+}
+
+TEST(EstadoAberturaLinha, BoxesDiscountAndTypedStockQuantity) {
+    struct Caso {
+        int caixas, informar;
+        bool itensBO, caixasVisiveis, digitada;
+    };
+    for (const Caso& c : std::vector<Caso>{{1, 0, false, true, false},
+                                           {0, 0, false, false, false},
+                                           {1, 1, true, true, false},    // loose-shipped report items: computed
+                                           {1, 1, false, false, true}}) {  // typed: the boxes go
+        TDadosAberturaLinha d;
+        d.utilizaQuantidadeCaixa = c.caixas;
+        d.informarQtdeAux = c.informar;
+        d.itensPedidoBO = c.itensBO;
+        TEstadoAberturaLinha e = EstadoAberturaLinha(d);
+        EXPECT_EQ(e.caixasVisiveis, c.caixasVisiveis) << c.caixas << c.informar << c.itensBO;
+        EXPECT_EQ(e.qtdeEstoqueDigitada, c.digitada) << c.caixas << c.informar << c.itensBO;
+    }
+    struct Desconto {
+        bool habilitado;
+        double valor;
+        bool item;
+    };
+    for (const Desconto& c : std::vector<Desconto>{{false, 50, true}, {true, 0, true}, {true, 10, false}}) {
+        TDadosAberturaLinha d;
+        d.descontoCabecalhoHabilitado = c.habilitado;
+        d.descontoCabecalho = c.valor;
+        EXPECT_EQ(EstadoAberturaLinha(d).descontoHabilitado, c.item) << c.habilitado << c.valor;
+    }
+}
+
+}  // namespace

@@ -139,6 +139,23 @@ TEST_F(SubForms, ALineTakesTheBalanceToTheCentAndNoMore) {
     EXPECT_DOUBLE_EQ(Num("SELECT ROUND(SUM(VALOR), 2) FROM KODRU_MAT.OBJETO_CUSTO_ITEM_ENTRADA"), 1000);
 }
 
+TEST_F(SubForms, AddingALineFirstChecksTheItemsWarehouse) {
+    AbreItem();
+    TDistribuicaoItem& d = *f->Distribuicao;
+    d.Abre();
+    Item("APLICACAO_DIRETA", 1);
+    std::vector<double> pedidos;
+    f->Contexto.ValidaAlmoxarifado = [&](double a, double e, double m) {
+        pedidos = {a, e, m};
+        return std::string();  // refused, after its own message
+    };
+    d.b_add_obj_custo_empenhoClick();
+    EXPECT_EQ(pedidos, (std::vector<double>{3, 1, 7}));
+    EXPECT_FALSE(f->cbTipoAplicacao->Checked());
+    EXPECT_EQ(Num("SELECT COUNT(*) FROM KODRU_MAT.OBJETO_CUSTO_ITEM_ENTRADA"), 0);
+    EXPECT_TRUE(erp.Value("SELECT APLICACAO_DIRETA FROM KODRU_MAT.ITEM_ENTRADA WHERE SEQUENCIAL_ITEM_ENTRADA = 900").IsNull());
+}
+
 TEST_F(SubForms, UnifiedChartAcceptsOnlyTheCompanysAccountAndItsCostObjects) {
     erp.SetConfig({{"PLANO_CONTAS_UNIFICADO", 1}});
     erp.Insert("KODRU_GER.GRUPO_EMPENHO", {{"CODIGO_GRUPO_EMPENHO", 1}, {"TIPO", "D"}});

@@ -12,6 +12,8 @@
 #include "src/invoice_items/ItemEntrada.h"
 #include "src/invoice_items/U_MsgRegraNaoLocalizada.h"
 #include "src/invoice_items/U_NotaEntradaDetalheItemAdicao_Novo.h"
+#include "src/invoice_items/U_Nota_Entrada_Detalhe_Item_Lote.h"
+#include "src/invoice_items/U_Nota_Entrada_Detalhe_Item_Patrimonio.h"
 #include "tests/support/ErpDb.h"
 
 using namespace vs::ui;
@@ -352,7 +354,7 @@ TEST_F(CodigosItem, TheSuppliersOwnCodeFillsTheMaterialUnitAndWarehouse) {
         user::Focus(d.DBEdit13);
         EXPECT_TRUE(m->FieldByName("CODIGO_MATERIAL")->IsNull());
         user::Fill(d.Edit1, "CB-01");
-        user::Focus(d.DBEdit19);
+        user::Focus(d.DBEdit13);  // the category counts no boxes: the boxes field is hidden
         EXPECT_EQ(m->FieldByName("CODIGO_MATERIAL")->AsInteger(), 7);
         EXPECT_EQ(Texto(m, "NOME_MATERIAL"), "Carne bovina");
         EXPECT_EQ(Texto(m, "CODIGO_MATERIAL_FORNECEDOR"), "CB-01");
@@ -584,3 +586,212 @@ TEST_F(CodigosItem, TheRetentionFieldsAndLinksFollowTheRetentionBox) {
 }
 
 }  // namespace
+
+// The opening of a line: quantities by the category, the returned invoice's batches, the strip's
+// panels, the retention rates.
+class AberturaItem : public EditorItem {
+protected:
+    void SetUp() override {
+        EditorItem::SetUp();
+        erp.Exec("UPDATE KODRU.CONFIG_KODRU SET INICIO_IMPOSTO_ENTRADA_AUTO = NULL");
+        erp.Exec("INSERT INTO KODRU_MAT.ITEM_ENTRADA (SEQUENCIAL_ITEM_ENTRADA, SEQUENCIAL_NOTA_ENTRADA, CODIGO_MATERIAL,"
+                 " CODIGO_ALMOXARIFADO, QUANTIDADE_CONVERSAO, QUANTIDADE_UND, QUANTIDADE_CAIXA, VALOR_UNITARIO_ITEM,"
+                 " VALOR_MERCADORIA, NUMERO_PARCELA_CIAP_BEM) VALUES (1, 100, 7, 3, 10, 10, 2, 50, 500, 48)");
+    }
+    // The header with every column of the invoice (ORIGEM among them).
+    void ReabreCabecalho() {
+        Q_Nota_Entrada->Close();
+        Q_Nota_Entrada->SQL.SetText("SELECT n.*, 'SP' UF_CLIENTE_FORNECEDOR, 'GO' UF_EMPRESA FROM KODRU_MAT.NOTA_ENTRADA n"
+                                    " WHERE n.SEQUENCIAL_NOTA_ENTRADA = 100");
+        Q_Nota_Entrada->Open();
+        Q_Item_Entrada->Close();
+        Q_Item_Entrada->Open();
+    }
+};
+
+TEST_F(AberturaItem, AStocklessCategoryOpensTheLineWithQuantitiesAndPricesAtZero) {
+    Q_Item_Entrada->Close();
+    Q_Item_Entrada->Open();
+    f->Contexto.Estoque = 0;
+    ui.ExpectModal<TF_Nota_Entrada_Detalhe_Item_Novo>([&](TF_Nota_Entrada_Detalhe_Item_Novo& d) {
+        TDataSet* m = d.MainTable;
+        for (TDBEdit* e : {d.DBEdit13, d.DBEdit3, d.DBEdit19}) {
+            EXPECT_FALSE(e->Enabled()) << e->Name();
+            EXPECT_EQ(e->Color(), clMenu) << e->Name();
+        }
+        for (const char* c : {"QUANTIDADE_CONVERSAO", "QUANTIDADE_UND", "QUANTIDADE_CAIXA", "VALOR_UNITARIO_ITEM"})
+            EXPECT_DOUBLE_EQ(m->FieldByName(c)->AsFloat(), 0) << c;
+        EXPECT_FALSE(d.DBEdit19->Visible());  // the category counts no boxes
+        EXPECT_FALSE(d.DBEdit11->Enabled());  // an existing line keeps its warehouse
+        m->Cancel();
+        user::Click(d.B_Sair);
+    });
+    f->AlteraRegistro(Q_Item_Entrada);
+    // With a delivered purchase order the line keeps its quantities; the boxes follow the category.
+    erp.Exec("UPDATE KODRU_MAT.CATEGORIA_NOTA_ENTRADA SET UTILIZA_QUANTIDADE_CAIXA = 1");
+    f->Contexto.OrdemCompraEntregue = [] { return true; };
+    ui.ExpectModal<TF_Nota_Entrada_Detalhe_Item_Novo>([&](TF_Nota_Entrada_Detalhe_Item_Novo& d) {
+        EXPECT_TRUE(d.DBEdit13->Enabled());
+        EXPECT_DOUBLE_EQ(d.MainTable->FieldByName("QUANTIDADE_CONVERSAO")->AsFloat(), 10);
+        EXPECT_TRUE(d.DBEdit19->Visible());
+        EXPECT_TRUE(d.lblQuantidadeCaixa->Visible());
+        EXPECT_TRUE(d.DBTxtQdtEstoque->ReadOnly());  // computed, shown as a label
+        d.MainTable->Cancel();
+        user::Click(d.B_Sair);
+    });
+    f->AlteraRegistro(Q_Item_Entrada);
+}
+
+TEST_F(AberturaItem, ATypedStockQuantityHidesTheBoxesUnlessTheReportShipsLoose) {
+    erp.Exec("UPDATE KODRU_MAT.CATEGORIA_NOTA_ENTRADA SET UTILIZA_QUANTIDADE_CAIXA = 1");
+    Q_Item_Entrada->Close();
+    Q_Item_Entrada->Open();
+    f->Contexto.vInformarQtdeAuxMovEstoque = 1;
+    bool loose = false;
+    f->Contexto.ItensPedidoBO = [&] { return loose; };
+    ui.ExpectModal<TF_Nota_Entrada_Detalhe_Item_Novo>([&](TF_Nota_Entrada_Detalhe_Item_Novo& d) {
+        EXPECT_FALSE(d.DBTxtQdtEstoque->ReadOnly());
+        EXPECT_TRUE(d.DBTxtQdtEstoque->TabStop());
+        EXPECT_FALSE(d.DBEdit19->Visible());
+        EXPECT_TRUE(d.MainTable->FieldByName("QUANTIDADE_CAIXA")->IsNull());
+        EXPECT_FALSE(d.vCalculaQtdeEstoque);
+        d.MainTable->Cancel();
+        user::Click(d.B_Sair);
+    });
+    f->AlteraRegistro(Q_Item_Entrada);
+    loose = true;
+    ui.ExpectModal<TF_Nota_Entrada_Detalhe_Item_Novo>([&](TF_Nota_Entrada_Detalhe_Item_Novo& d) {
+        EXPECT_TRUE(d.DBTxtQdtEstoque->ReadOnly());
+        EXPECT_TRUE(d.DBEdit19->Visible());
+        EXPECT_TRUE(d.vCalculaQtdeEstoque);
+        d.MainTable->Cancel();
+        user::Click(d.B_Sair);
+    });
+    f->AlteraRegistro(Q_Item_Entrada);
+}
+
+TEST_F(AberturaItem, AReturnedInvoiceLetsOnlyTheBatchValidityChange) {
+    erp.Exec("UPDATE KODRU_MAT.NOTA_ENTRADA SET ORIGEM = 'R'");
+    ReabreCabecalho();
+    ui.ExpectModal<TF_Nota_Entrada_Detalhe_Item_Novo>([&](TF_Nota_Entrada_Detalhe_Item_Novo& d) {
+        TDBGridColumns* c = d.Lote->DBGrid2->Columns();
+        for (int i = 0; i < c->Count(); ++i) EXPECT_EQ(c->Items(i)->ReadOnly(), i != 5) << c->Items(i)->FieldName();
+        EXPECT_FALSE(d.Lote->b_AdicionaLote->Enabled());
+        EXPECT_TRUE(d.Lote->b_ModificaLote->Enabled());
+        EXPECT_FALSE(d.Panel1->Enabled());
+        d.MainTable->Cancel();
+        user::Click(d.B_Sair);
+    });
+    f->AlteraRegistro(Q_Item_Entrada);
+    // Another origin: the columns are writable again (the first three are never).
+    erp.Exec("UPDATE KODRU_MAT.NOTA_ENTRADA SET ORIGEM = 'M'");
+    ReabreCabecalho();
+    ui.ExpectModal<TF_Nota_Entrada_Detalhe_Item_Novo>([&](TF_Nota_Entrada_Detalhe_Item_Novo& d) {
+        TDBGridColumns* c = d.Lote->DBGrid2->Columns();
+        for (int i = 0; i < c->Count(); ++i) EXPECT_EQ(c->Items(i)->ReadOnly(), i < 3) << c->Items(i)->FieldName();
+        EXPECT_TRUE(d.Panel1->Enabled());
+        d.MainTable->Cancel();
+        user::Click(d.B_Sair);
+    });
+    f->AlteraRegistro(Q_Item_Entrada);
+}
+
+TEST_F(AberturaItem, TheStripPanelsFollowEachOtherWithOrWithoutTheShipmentNote) {
+    for (int remessa : {0, 1}) {
+        f->Contexto.vRealizaApontamentoRetornoNotaRemessa = remessa;
+        ui.ExpectModal<TF_Nota_Entrada_Detalhe_Item_Novo>([&](TF_Nota_Entrada_Detalhe_Item_Novo& d) {
+            const TControl* antes = remessa ? static_cast<TControl*>(d.pnlNotaSaida) : d.pnlCodigoProduto;
+            EXPECT_EQ(d.pnlNotaSaida->Visible(), remessa == 1);
+            if (remessa) {
+                EXPECT_EQ(d.pnlNotaSaida->Left(), d.pnlCodigoProduto->Left() + d.pnlCodigoProduto->Width());
+            }
+            EXPECT_EQ(d.pnlFabricante->Left(), antes->Left() + antes->Width()) << remessa;
+            EXPECT_EQ(d.pnlAplicacaoDireta->Left(), d.pnlFabricante->Left() + d.pnlFabricante->Width()) << remessa;
+            d.MainTable->Cancel();
+            user::Click(d.B_Sair);
+        });
+        f->AlteraRegistro(Q_Item_Entrada);
+    }
+}
+
+TEST_F(AberturaItem, TheRetentionRatesAreTypedOnlyWhenTheTaxTypeAllowsOthers) {
+    erp.Insert("KODRU_FIS.TIPO_IMPOSTO", {{"CODIGO_TIPO_IMPOSTO", 5}, {"DESCRICAO", "INSS"}, {"PERMITIR_ALIQUOTAS_DIVERSAS", 1}});
+    erp.Insert("KODRU_FIS.TIPO_IMPOSTO", {{"CODIGO_TIPO_IMPOSTO", 6}, {"DESCRICAO", "INSS fixo"}, {"PERMITIR_ALIQUOTAS_DIVERSAS", 0}});
+    for (int tipo : {5, 6}) {
+        erp.Exec("UPDATE KODRU_MAT.ITEM_ENTRADA SET CODIGO_TIPO_IMPOSTO = " + std::to_string(tipo));
+        Q_Item_Entrada->Close();
+        Q_Item_Entrada->Open();
+        ui.ExpectModal<TF_Nota_Entrada_Detalhe_Item_Novo>([&](TF_Nota_Entrada_Detalhe_Item_Novo& d) {
+            user::SelectPage(d.PageControl4, d.tbPrevidencia);
+            for (TDBEdit* e : {d.edtPrincipalAliq, d.edtAliq15Anos, d.edtAliq20Anos, d.edtAliq25Anos}) {
+                EXPECT_EQ(e->ReadOnly(), tipo == 6) << e->Name();
+                EXPECT_EQ(e->Color(), tipo == 5 ? clWindow : clBtnFace) << e->Name();
+            }
+            d.MainTable->Cancel();
+            user::Click(d.B_Sair);
+        });
+        f->AlteraRegistro(Q_Item_Entrada);
+    }
+}
+
+TEST_F(AberturaItem, AReturnedProductShowsItsExportDescriptionWhenShippedInAContainer) {
+    erp.Insert("KODRU_VEN.PRODUTO", {{"SEQUENCIAL_PRODUTO", 70}, {"CODIGO_MATERIAL", 7}, {"DESCRICAO_FATURAMENTO", "Carne (fat.)"},
+                                     {"DESCRICAO_EXPORTACAO", "Frozen beef"}});
+    erp.Insert("KODRU_VEN.BOLETIM_OCORRENCIA_DEV",
+               {{"ID_BOLETIM_OCORRENCIA_DEV", 5}, {"SEQUENCIAL_PEDIDO", 1}, {"SEQUENCIAL_NOTA_ENTRADA", 100}});
+    erp.Insert("KODRU_VEN.BOLETIM_OCORRENCIA_DEV_ITEM",
+               {{"ID_BOLETIM_OCORRENCIA_DEV_ITEM", 50}, {"ID_BOLETIM_OCORRENCIA_DEV", 5}, {"SEQUENCIAL_PRODUTO", 70}});
+    auto nome = [&] {
+        Q_Item_Entrada->Close();
+        Q_Item_Entrada->Open();
+        return Q_Item_Entrada->FieldByName("NOME_MATERIAL")->AsString();
+    };
+    EXPECT_EQ(nome(), "Carne (fat.)");
+    erp.Insert("KODRU_VEN.CONTAINER_PRODUTO", {{"ID_CONTAINER_PRODUTO", 1}, {"SEQUENCIAL_PEDIDO", 1}, {"SEQUENCIAL_PRODUTO", 70}});
+    EXPECT_EQ(nome(), "Frozen beef");
+    // Typing the material again on the line gives the same name.
+    erp.Exec("UPDATE KODRU_MAT.ITEM_ENTRADA SET ID_BOLETIM_OCORRENCIA_DEV = 5");
+    nome();
+    f->Contexto.BoletimVinculado = [] { return true; };
+    ui.ExpectModal<TF_Nota_Entrada_Detalhe_Item_Novo>([&](TF_Nota_Entrada_Detalhe_Item_Novo& d) {
+        d.MainTable->FieldByName("NOME_MATERIAL")->SetAsString("?");
+        d.MainTable->FieldByName("CODIGO_MATERIAL")->SetAsInteger(7);
+        d.DBEdit1Exit(d.DBEdit1);
+        EXPECT_EQ(d.MainTable->FieldByName("NOME_MATERIAL")->AsString(), "Frozen beef");
+        d.MainTable->Cancel();
+        user::Click(d.B_Sair);
+    });
+    f->AlteraRegistro(Q_Item_Entrada);
+}
+
+TEST_F(AberturaItem, ALinkedReturnReportLocksTheQuantityAndValuesOnEntering) {
+    Q_Item_Entrada->Close();
+    Q_Item_Entrada->Open();
+    f->Contexto.solicita_boletim_ocorrencia = 1;
+    f->Contexto.BoletimVinculado = [] { return true; };
+    ui.ExpectModal<TF_Nota_Entrada_Detalhe_Item_Novo>([&](TF_Nota_Entrada_Detalhe_Item_Novo& d) {
+        ui.ExpectMessage("Não é possível alterar o \"Valor Produtos\", pois existe Boletim de Ocorrencia vinculado na Nota de Entrada ")
+            .Type(mtWarning);
+        d.DBEdit13Enter(d.DBEdit13);
+        for (TDBEdit* e : {d.DBEdit13, d.DBEdit3, d.DBEdit14}) EXPECT_FALSE(e->Enabled()) << e->Name();
+        d.MainTable->Cancel();
+        user::Click(d.B_Sair);
+    });
+    f->AlteraRegistro(Q_Item_Entrada);
+}
+
+TEST_F(AberturaItem, OneUnitOfAnAggregateAssetShowsItsPage) {
+    erp.Exec("UPDATE KODRU_MAT.CATEGORIA_NOTA_ENTRADA SET OPERACAO_CONTROLE_PATRIMONIAL = 'A'");
+    Q_Item_Entrada->Close();
+    Q_Item_Entrada->Open();
+    ui.ExpectModal<TF_Nota_Entrada_Detalhe_Item_Novo>([&](TF_Nota_Entrada_Detalhe_Item_Novo& d) {
+        for (auto [quantidade, visivel] : {std::pair{"1", true}, std::pair{"2", false}}) {
+            user::Fill(d.DBEdit13, quantidade);
+            user::Focus(d.DBEdit3);  // leaving the quantity
+            EXPECT_EQ(d.Patrimonio->TabSheet7->TabVisible(), visivel) << quantidade;
+        }
+        d.MainTable->Cancel();
+        user::Click(d.B_Sair);
+    });
+    f->AlteraRegistro(Q_Item_Entrada);
+}

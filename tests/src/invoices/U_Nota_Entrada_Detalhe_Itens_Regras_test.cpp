@@ -101,6 +101,13 @@ INSTANTIATE_TEST_SUITE_P(
                         "Após marcar a opção \"Imprime na OBS. dos Livros\" é obrigatório preencher os campos referente ao ICMS"},
         CasoVerificacao{"NoBoxes", {{"QUANTIDADE_CAIXA", 0.0}}, [](TF_Nota_Entrada_Detalhe_Novo& e) { e.utilizaQuantidadeCaixa = 1; },
                         "A quantidade de \"Quantidade Caixas / Peças\" deve ser maior que zero!"},
+        // A typed auxiliary quantity without loose-shipped report items asks for no boxes.
+        CasoVerificacao{"NoBoxesTypedAuxiliaryQuantity", {{"QUANTIDADE_CAIXA", 0.0}},
+                        [](TF_Nota_Entrada_Detalhe_Novo& e) {
+                            e.utilizaQuantidadeCaixa = 1;
+                            e.vInformarQtdeAuxMovEstoque = 1;
+                        },
+                        ""},
         CasoVerificacao{"WarehouseOfAnotherCompany", {{"CODIGO_ALMOXARIFADO", 4}}, nullptr,
                         "ATENÇÃO: O almoxarifado 4 não pertence a empresa 1"},
         CasoVerificacao{"IntermediaryMissing", {{"IMPORT_TIPO_INTERMEDIADOR", 2}}, nullptr, "Campo Intermediador não informado."},
@@ -111,6 +118,23 @@ INSTANTIATE_TEST_SUITE_P(
         CasoVerificacao{"ReductionCSTWithoutRate", {{"CODIGO_SITUACAO_TRIBUTARIA", "020"}}, nullptr,
                         "Atenção! Para CST de ICMS que utilize Redução da Base de Cálculo, é necessário informar a Aliquota de Redução."}),
     [](const ::testing::TestParamInfo<CasoVerificacao>& i) { return std::string(i.param.nome); });
+
+TEST_F(VerificacaoItem, LooseShippedReportItemsAskForTheBoxesEvenWithATypedQuantity) {
+    erp.Insert("KODRU_VEN.PEDIDO", {{"SEQUENCIAL_PEDIDO", 1}});
+    erp.Insert("KODRU_VEN.ITEM_PEDIDO", {{"SEQUENCIAL_ITEM_PEDIDO", 11}, {"SEQUENCIAL_PEDIDO", 1}, {"MODO_EMBARQUE", "B"}});
+    erp.Insert("KODRU_VEN.BOLETIM_OCORRENCIA_DEV", {{"ID_BOLETIM_OCORRENCIA_DEV", 5}, {"SEQUENCIAL_PEDIDO", 1},
+                                                    {"SEQUENCIAL_NOTA_ENTRADA", k}, {"OPERACAO", "P"}});
+    erp.Insert("KODRU_VEN.BOLETIM_OCORRENCIA_DEV_ITEM",
+               {{"ID_BOLETIM_OCORRENCIA_DEV_ITEM", 50}, {"ID_BOLETIM_OCORRENCIA_DEV", 5}, {"SEQUENCIAL_ITEM_PEDIDO", 11}});
+    f->utilizaQuantidadeCaixa = 1;
+    f->vInformarQtdeAuxMovEstoque = 1;
+    f->Itens->RegeneraTributacao = nullptr;
+    NovaLinha({{"QUANTIDADE_CAIXA", 0.0}});
+    EXPECT_NO_THROW(f->Itens->Q_Item_EntradaBeforePost(Q));  // shipped by boxes: no check
+    erp.Exec("UPDATE KODRU_VEN.ITEM_PEDIDO SET MODO_EMBARQUE = 'L'");
+    ui.ExpectMessage("A quantidade de \"Quantidade Caixas / Peças\" deve ser maior que zero!");
+    EXPECT_THROW(f->Itens->Q_Item_EntradaBeforePost(Q), EAbort);
+}
 
 TEST_F(VerificacaoItem, TheMultiCTeImportGetsOneErrorInsteadOfTheMessage) {
     ImportacaoAutomatica = true;

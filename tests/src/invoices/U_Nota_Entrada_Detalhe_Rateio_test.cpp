@@ -2,6 +2,7 @@
 // leave 0.01, not binary dust), a new line proposing the rest, the refusal once nothing is left,
 // the payable buttons opened only at a zero balance, and lines from the items kept read-only.
 
+#include "src/core/C_PesquisaGlobal2.h"
 #include "src/invoices/U_Nota_Entrada_Detalhe_Itens.h"
 #include "src/invoices/U_Nota_Entrada_Detalhe_Rateio.h"
 #include "tests/src/invoices/NotaEntradaEditorFixture.h"
@@ -50,6 +51,69 @@ TEST_F(RateioNotaEntrada, ThreeThirdsLeaveOneCentThatANewLineProposesAndThenNoth
     });
     f->AlteraRegistro(Q_Nota_Entrada);
     EXPECT_EQ(erp.Value("SELECT COUNT(*) FROM KODRU_MAT.NOTA_ENTRADA_CUSTO WHERE VALOR = 0.01 AND ORIGEM = 'M'").AsInteger(), 1);
+}
+
+TEST_F(RateioNotaEntrada, TheLineSearchesOfferTheUsersCommitmentsAndTheCompanysLastLevelAccounts) {
+    F_PesquisaGlobal2 = Create<TF_PesquisaGlobal2>(Application);
+    double k = NotaGravada({{"VALOR_TOTAL", 100.0}, {"TOTAL_PRODUTOS", 100.0}});
+    erp.Insert("KODRU_GER.GRUPO_EMPENHO", {{"CODIGO_GRUPO_EMPENHO", 1}, {"TIPO", "D"}});
+    erp.Insert("KODRU_GER.OBJETO_CUSTO", {{"CODIGO_OBJETO_CUSTO", 7}, {"DESCRICAO", "Abate"}, {"ATIVO", 1}});
+    erp.Insert("KODRU_GER.OBJETO_CUSTO", {{"CODIGO_OBJETO_CUSTO", 8}, {"DESCRICAO", "Desossa"}, {"ATIVO", 1}});
+    erp.Insert("KODRU_GER.OBJETO_CUSTO_FUNCIONARIO", {{"CODIGO_OBJETO_CUSTO", 7}, {"CODIGO_FUNCIONARIO", 1}});
+    for (auto [codigo, nome] : {std::pair{4101, "Manutenção"}, std::pair{4102, "Limpeza"}, std::pair{4103, "Sem vínculo"}})
+        erp.Insert("KODRU_GER.EMPENHO", {{"CODIGO_EMPENHO", codigo}, {"DESCRICAO", nome}, {"CODIGO_GRUPO_EMPENHO", 1}});
+    erp.Insert("KODRU_GER.EMPENHO_CONTA",
+               {{"CODIGO_EMPRESA", 1}, {"CODIGO_OBJETO_CUSTO", 7}, {"CODIGO_EMPENHO", 4101}, {"CODIGO_CONTA_CONTABIL", 3}});
+    erp.Insert("KODRU_GER.EMPENHO_CONTA", {{"CODIGO_EMPRESA", 1}, {"CODIGO_OBJETO_CUSTO", 8}, {"CODIGO_EMPENHO", 4102}});  // not the user's
+    erp.Insert("KODRU_FIS.CONTA_CONTABIL", {{"CODIGO_CONTA_CONTABIL", 1}, {"CODIGO_EMPRESA", 1}, {"CONTA", 3}, {"ATIVO", 1},
+                                            {"CLASSIFICACAO", "3"}, {"DESCRICAO", "Despesas"}});
+    erp.Insert("KODRU_FIS.CONTA_CONTABIL", {{"CODIGO_CONTA_CONTABIL", 2}, {"CODIGO_EMPRESA", 1}, {"CONTA", 32}, {"ATIVO", 1},
+                                            {"CLASSIFICACAO", "3.2"}, {"DESCRICAO", "Manutenção"}, {"CODIGO_CONTA_CONTABIL_PAI", 1}});
+    erp.Insert("KODRU_FIS.CONTA_CONTABIL", {{"CODIGO_CONTA_CONTABIL", 3}, {"CODIGO_EMPRESA", 1}, {"CONTA", 31}, {"ATIVO", 1},
+                                            {"CLASSIFICACAO", "3.1"}, {"DESCRICAO", "Limpeza"}, {"CODIGO_CONTA_CONTABIL_PAI", 1}});
+    erp.Insert("KODRU_FIS.CONTA_CONTABIL", {{"CODIGO_CONTA_CONTABIL", 4}, {"CODIGO_EMPRESA", 2}, {"CONTA", 33}, {"ATIVO", 1},
+                                            {"CLASSIFICACAO", "3.3"}, {"DESCRICAO", "Outra empresa"}});
+    ui.ExpectModal<TF_Nota_Entrada_Detalhe_Novo>([&](TF_Nota_Entrada_Detalhe_Novo& d) {
+        TCustoNotaEntrada* c = d.Itens->Custo;
+        c->ReabreTotal();
+        ui.ExpectModal<TF_Nota_Entrada_Detalhe_Custo_Novo>([&](TF_Nota_Entrada_Detalhe_Custo_Novo& l) {
+            ui.ExpectModal<TF_PesquisaGlobal2>([&](TF_PesquisaGlobal2& p) {
+                EXPECT_EQ(p.DBGrid1->RowCount(), 1);
+                EXPECT_EQ(p.Query->FieldByName("Código Empenho")->AsInteger(), 4101);
+                user::Click(p.B_OK);
+            });
+            user::Click(l.b_empenho);
+            EXPECT_EQ(l.MainTable->FieldByName("CODIGO_EMPENHO")->AsInteger(), 4101);
+            EXPECT_EQ(l.MainTable->FieldByName("DESCRICAO_EMPENHO")->AsString(), "Manutenção");  // the exit ran
+            ui.ExpectModal<TF_PesquisaGlobal2>([&](TF_PesquisaGlobal2& p) {
+                EXPECT_EQ(p.DBGrid1->RowCount(), 1);  // the commitment's, and the user's
+                EXPECT_EQ(p.Query->FieldByName("Código")->AsInteger(), 7);
+                user::Click(p.B_OK);
+            });
+            user::Click(l.b_ObjetoCusto);
+            EXPECT_EQ(l.MainTable->FieldByName("DESCRICAO_OBJETO_CUSTO")->AsString(), "Abate");
+            EXPECT_EQ(l.MainTable->FieldByName("CONTA")->AsInteger(), 31);  // the account the link gives
+            ui.ExpectModal<TF_PesquisaGlobal2>([&](TF_PesquisaGlobal2& p) {
+                ASSERT_EQ(p.DBGrid1->RowCount(), 2);  // last level, this company, by classification
+                EXPECT_EQ(p.Query->FieldByName("Conta")->AsInteger(), 31);
+                p.Query->Next();
+                EXPECT_EQ(p.Query->FieldByName("Conta")->AsInteger(), 32);
+                user::Click(p.B_OK);
+            });
+            user::Click(l.b_ContaContabil);
+            EXPECT_EQ(l.MainTable->FieldByName("CODIGO_CONTA_CONTABIL")->AsInteger(), 2);
+            EXPECT_EQ(l.MainTable->FieldByName("DESCRICAO_CONTA_CONTABIL")->AsString(), "Manutenção");
+            l.MainTable->Cancel();
+            user::Click(l.B_Sair);
+        });
+        c->b_AdicionaCusto->SetEnabled(true);
+        user::ClickMenu(dynamic_cast<TMenuItem*>(d.FindComponent("Adiciona8")));
+        user::Click(d.B_Sair);
+    });
+    f->AlteraRegistro(Q_Nota_Entrada);
+    EXPECT_EQ(erp.Value("SELECT COUNT(*) FROM KODRU_MAT.NOTA_ENTRADA_CUSTO WHERE SEQUENCIAL_NOTA_ENTRADA = :K", {{"K", Variant(k)}})
+                  .AsInteger(),
+              0);
 }
 
 TEST_F(RateioNotaEntrada, LinesFromTheItemsAreNotChangedHere) {

@@ -108,5 +108,39 @@ TEST_F(NotaEntradaEditorTest, ExpensesWithoutProductsAreRefused) {
     f->AlteraRegistro(Q_Nota_Entrada);
 }
 
+TEST_F(NotaEntradaEditorTest, TheInvoiceWeighsItsItemsThatHaveAProduct) {
+    double k = NotaGravada();
+    erp.Insert("KODRU_VEN.EMBALAGEM", {{"ID_EMBALAGEM", 1}, {"PESO", 0.5}});
+    // Material 1 in kilograms; 2 counted by boxes of 2.5 kg; 3 counted as shipped; 4 has no product.
+    erp.Insert("KODRU_VEN.PRODUTO", {{"SEQUENCIAL_PRODUTO", 11}, {"CODIGO_MATERIAL", 1}, {"QUANTIDADE_EMBALAGEM", 2.0},
+                                     {"EMBALAGEM_INDIVIDUAL", 0.1}, {"ID_EMBALAGEM", 1}});
+    erp.Insert("KODRU_VEN.PRODUTO", {{"SEQUENCIAL_PRODUTO", 12}, {"CODIGO_MATERIAL", 2}, {"PESO_LIQUIDO", 2.5},
+                                     {"APURACAO_QUANTIDADE_EXPEDIDA", 0}, {"EMBALAGEM_COLETIVA", 1.0}});
+    erp.Insert("KODRU_VEN.PRODUTO", {{"SEQUENCIAL_PRODUTO", 13}, {"CODIGO_MATERIAL", 3}, {"PESO_LIQUIDO", 9.0},
+                                     {"APURACAO_QUANTIDADE_EXPEDIDA", 1}});
+    struct Linha {
+        int material;
+        const char* unidade;
+        double quantidade;
+        Variant caixas;
+    };
+    int seq = 900;
+    for (const Linha& l : {Linha{1, "KG", 100.0, Variant(7.0)}, Linha{2, "CX", 3.0, Variant(4.0)}, Linha{3, "UN", 5.0, Variant()},
+                           Linha{4, "KG", 50.0, Variant()}})
+        erp.Insert("KODRU_MAT.ITEM_ENTRADA", {{"SEQUENCIAL_ITEM_ENTRADA", ++seq}, {"SEQUENCIAL_NOTA_ENTRADA", k},
+                                             {"CODIGO_MATERIAL", l.material}, {"CODIGO_UNIDADE_MEDIDA", l.unidade},
+                                             {"QUANTIDADE", l.quantidade}, {"QUANTIDADE_CAIXA", l.caixas}});
+    TTotaisNotaEntrada* t = f->Itens->Totais;
+    t->PesoNota();
+    // Net: 100 + 4 x 2.5 + 5 = 115; tare: (2 x 0.1 + 0.5) + 1 + 0 = 1.7.
+    EXPECT_NEAR(Q_Nota_Entrada->FieldByName("PESO_LIQUIDO")->AsFloat(), 115, 1e-9);
+    EXPECT_NEAR(Q_Nota_Entrada->FieldByName("PESO_BRUTO")->AsFloat(), 116.7, 1e-9);
+    erp.Exec("DELETE FROM KODRU_MAT.ITEM_ENTRADA");
+    t->PesoNota();
+    EXPECT_EQ(Q_Nota_Entrada->FieldByName("PESO_LIQUIDO")->AsFloat(), 0);  // no items: 0, not empty
+    EXPECT_FALSE(Q_Nota_Entrada->FieldByName("PESO_BRUTO")->IsNull());
+    Q_Nota_Entrada->Cancel();
+}
+
 }  // namespace
 }  // namespace vs::test
