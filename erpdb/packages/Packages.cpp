@@ -20,6 +20,7 @@ void RegisterStandardPackages(PackageRegistry& r) {
     Register_KODRU_GER_PKG_TABELA_RATEIO_ITEM(r);
     Register_KODRU_MAT_SITUACAO_FORNECEDOR(r);
     Register_KODRU_MAT_PKG_NOTA_ENTRADA(r);
+    Register_KODRU_MAT_PKG_ORDEM_COMPRA_ENTREGUE(r);
     Register_KODRU_MAT_PKG_NOTA_ENTRADA_OCORR_ITEM(r);
     Register_KODRU_MAT_CALCULA_VALOR_UNITARIO(r);
     Register_KODRU_FIS_PKG_CONTA_CONTABIL(r);

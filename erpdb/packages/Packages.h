@@ -25,6 +25,7 @@ void Register_KODRU_MAT_PKG_NOTA_ENTRADA_CUSTO(PackageRegistry& r);
 void Register_KODRU_GER_PKG_TABELA_RATEIO_ITEM(PackageRegistry& r);
 void Register_KODRU_MAT_SITUACAO_FORNECEDOR(PackageRegistry& r);
 void Register_KODRU_MAT_PKG_NOTA_ENTRADA(PackageRegistry& r);
+void Register_KODRU_MAT_PKG_ORDEM_COMPRA_ENTREGUE(PackageRegistry& r);
 void Register_KODRU_MAT_PKG_NOTA_ENTRADA_OCORR_ITEM(PackageRegistry& r);
 void Register_KODRU_MAT_CALCULA_VALOR_UNITARIO(PackageRegistry& r);
 void Register_KODRU_FIS_PKG_CONTA_CONTABIL(PackageRegistry& r);

@@ -1,6 +1,7 @@
 // KODRU_FIN.PKG_TITULO_PAGAR: the amounts of a payable title on a date, and the texts the
 // payment receipts print.
-//   VALOR_PAGO(key): the sum of its payments (KODRU_FIN.PAGAMENTO_TITULO, reversals subtracted).
+//   VALOR_PAGO(key): the sum of its payments (KODRU_FIN.PAGAMENTO_TITULO, reversals subtracted,
+//     and the invoice payments of KODRU_FIN.PAGAMENTO_FATURA).
 //   VALOR_LIQUIDADO(key, date, index): the same, for payments up to the date.
 //   VALOR_ABERTO(key, date): VALOR less ABATIMENTO less what was paid up to the date, never
 //     below 0; 0 for a liquidated title.
@@ -19,8 +20,8 @@
 //   ATUALIZAIMPOSTOTITULODATAPGTO(sequencial_nota, tax line, company): the invoice's tax titles
 //     of that company (of that tax line when given) fall due with the earliest non-tax title of
 //     the invoice still linked; left as they are when none is left. Commits nothing.
-//   VALORCOMPENSACAOADIANTAMENTO(key): what of an advance was compensated outside invoices;
-//     this database settles advances only through invoices, so 0.
+//   VALORCOMPENSACAOADIANTAMENTO(key): what of an advance was compensated outside invoices:
+//     the payments of other titles made with it (KODRU_FIN.PAGAMENTO_TIT_COM_ADIANTAMENTO).
 #include <algorithm>
 #include <cmath>
 
@@ -34,14 +35,13 @@ using vs::data::DbType;
 namespace {
 
 double Pago(Session& s, const Variant& chave, const Variant& data) {
+    const std::string ate = data.IsNullOrEmpty() ? "" : " AND TRUNC(DATA_PAGAMENTO) <= TRUNC(:D)";
     std::string sql =
-        "SELECT NVL(SUM(DECODE(NVL(ESTORNO,0),0,1,-1) * VALOR_PAGO),0) FROM KODRU_FIN.PAGAMENTO_TITULO "
-        "WHERE SEQUENCIAL_TITULO_PAGAR = :K";
+        "SELECT NVL((SELECT SUM(DECODE(NVL(ESTORNO,0),0,1,-1) * VALOR_PAGO) FROM KODRU_FIN.PAGAMENTO_TITULO "
+        "WHERE SEQUENCIAL_TITULO_PAGAR = :K" + ate + "),0) + NVL((SELECT SUM(VALOR_PAGO) FROM KODRU_FIN.PAGAMENTO_FATURA "
+        "WHERE SEQUENCIAL_TITULO_PAGAR = :K" + ate + "),0) FROM DUAL";
     vs::data::Params p{{"K", chave}};
-    if (!data.IsNullOrEmpty()) {
-        sql += " AND TRUNC(DATA_PAGAMENTO) <= TRUNC(:D)";
-        p.push_back({"D", data});
-    }
+    if (!data.IsNullOrEmpty()) p.push_back({"D", data});
     return s.QueryValue(sql, p).AsFloat();
 }
 
@@ -214,7 +214,13 @@ void Register_KODRU_FIN_PKG_TITULO_PAGAR(PackageRegistry& r) {
                     return Variant();
                 });
     r.Function(p + "VALORCOMPENSACAOADIANTAMENTO", DbType::Float, {In("P_CHAVE", DbType::Float)},
-               [](CallContext&, std::vector<Variant>&) { return Variant(0.0); });
+               [](CallContext& c, std::vector<Variant>& a) {
+                   auto rows = c.session.Query(
+                       "SELECT NVL(SUM(VALOR_PAGO),0) FROM KODRU_FIN.PAGAMENTO_TIT_COM_ADIANTAMENTO"
+                       " WHERE SEQUENCIAL_TITULO_ADIANTAMENTO = :K",
+                       {{"K", a[0]}});
+                   return Variant(rows.empty() || rows[0][0].IsNullOrEmpty() ? 0.0 : rows[0][0].AsFloat());
+               });
 }
 
 }  // namespace vs::erpdb

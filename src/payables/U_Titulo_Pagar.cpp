@@ -74,6 +74,7 @@ const char* const kSql[] = {
     " WHERE M.SEQUENCIAL_TITULO_PAGAR = T.SEQUENCIAL_TITULO_PAGAR) > 1 THEN 'DIVERSAS' ELSE (SELECT MAX(M.DESCRICAO_MODALIDADE)"
     " FROM KODRU_FIN.TITULO_PAGAR_MODALIDADE M WHERE M.SEQUENCIAL_TITULO_PAGAR = T.SEQUENCIAL_TITULO_PAGAR) END DESCRICAO_MODALIDADE_PAGAMENTO,",
     "  (SELECT COUNT(*) FROM KODRU_FIN.CONTRATO_CAMBIO CC WHERE CC.SEQUENCIAL_TITULO_PAGAR = T.SEQUENCIAL_TITULO_PAGAR) CONTRATO_CAMBIO,",
+    "  PAGAMENTOS",
     "  OV.DESCRICAO NUMERO_ORDEM_VENDA, OV.NUMERO_REFERENCIA_FRIGORIFICO, OV.NUMERO_REFERENCIA_CLIENTE,",
     "  FAV.CGC CGC_FAVORECIDO, CCE.CODIGO_BANCO || '-' || BF.NOME BANCO_FAV,",
     "  CCE.AGENCIA || '-' || CCE.DIGITO_AGENCIA CODIGO_AGENCIA_FAV, CCE.CONTA || '-' || CCE.DIGITO_CONTA CONTA_CORRENTE_FAV,",
@@ -141,11 +142,30 @@ const char* const kParametros[] = {"NUMERO_TITULO", "CHAVE", "CODIGO_ESPECIE", "
                                    "CODIGO_FORNECEDOR", "NUMERO_ORDEM_VENDA", "NUMERO_REFERENCIA_FRIGORIFICO",
                                    "NUMERO_REFERENCIA_CLIENTE"};
 
+// Over the title's payments with their bank movement: the one value, or "DIVERSOS"/"DIVERSAS"
+// when they differ (a missing value counts as 0).
+std::string ColunasPagamento() {
+    const std::string de = " FROM KODRU_FIN.PAGAMENTO_TITULO P LEFT JOIN KODRU_FIN.MOVIMENTO_BANCARIO MB ON MB.ID_MOVIMENTO_BANCARIO ="
+                           " P.ID_MOVIMENTO_BANCARIO LEFT JOIN KODRU_FIN.TIPO_BAIXA TB ON TB.CODIGO_TIPO_BAIXA = P.CODIGO_TIPO_BAIXA"
+                           " WHERE P.SEQUENCIAL_TITULO_PAGAR = T.SEQUENCIAL_TITULO_PAGAR";
+    auto coluna = [&](const std::string& valor, const char* diversos, const char* nome) {
+        return "CASE WHEN (SELECT COUNT(DISTINCT NVL(TO_CHAR(" + valor + "),'0'))" + de + ") > 1 THEN '" + diversos +
+               "' ELSE (SELECT MAX(NVL(TO_CHAR(" + valor + "),'0'))" + de + ") END " + nome;
+    };
+    return coluna("TB.DESCRICAO", "DIVERSOS", "TIPO_BAIXA") + ", " +
+           coluna("NVL(MB.CODIGO_BANCO,P.CODIGO_BANCO)", "DIVERSOS", "CODIGO_BANCO_PAGAMENTO") + ", " +
+           coluna("NVL(MB.CODIGO_AGENCIA,P.CODIGO_AGENCIA)", "DIVERSAS", "CODIGO_AGENCIA_PAGAMENTO") + ", " +
+           coluna("NVL(MB.NUMERO_CONTA,P.NUMERO_CONTA)", "DIVERSAS", "NUMERO_CONTA_PAGAMENTO") + ", " +
+           coluna("'(' || NVL(MB.ESPECIE_MOVIMENTO,P.ESPECIE_MOVIMENTO) || ') ' || NVL(MB.DOCUMENTO,P.DOCUMENTO)", "DIVERSOS",
+                  "DOCUMENTO_PAGAMENTO") + ",";
+}
+
 std::string TextoSql() {
     std::string s;
     for (const char* l : kSql) {
         std::string linha = l;
         if (linha == "  COLUNAS") linha = std::string("  ") + kColunas;
+        if (linha == "  PAGAMENTOS") linha = "  " + ColunasPagamento();
         s += linha + "\n";
     }
     return s;
@@ -277,6 +297,10 @@ TF_Titulo_Pagar::TF_Titulo_Pagar(TComponent* AOwner) : TF_EntryGrid2(AOwner) {
     B_Pesquisa = NovoComponente<TButton>(this, Panel_Criterio, "B_Pesquisa");
     B_Pesquisa->SetCaption("Pesquisa");
     B_Pesquisa->OnClick = [this](TObject* s) { B_PesquisaClick(s); };
+    // F9 searches from anywhere on the form.
+    OnKeyDown = [this](TObject*, Word& Key, TShiftState) {
+        if (Key == 120) B_Pesquisa->Click();
+    };
 
     DBGrid1 = NovoComponente<TDBGrid>(this, this, "DBGrid1");
     DBGrid1->SetDataSource(DS_TituloPagar);
@@ -288,7 +312,10 @@ TF_Titulo_Pagar::TF_Titulo_Pagar(TComponent* AOwner) : TF_EntryGrid2(AOwner) {
         {"DATA_VENCIMENTO", "Vencimento"}, {"CIFRA", "Moeda"}, {"VALOR", "Valor"}, {"SITUACAO", "Situação"},
         {"RETORNO", "PagFor"}, {"VALOR_ATUALIZADO", "Valor Atualizado"}, {"VALOR_PAGO", "Valor Pago"},
         {"NUMERO_TITULO_BANCO", "Nº Título Banco"}, {"DATA_VENCIMENTO_ORIGINAL", "Vencto Original"},
-        {"DATA_BAIXA", "Liquidação"}, {"DESCRICAO_MODALIDADE_PAGAMENTO", "Modalidade Pagamento"},
+        {"DATA_BAIXA", "Liquidação"}, {"TIPO_BAIXA", "Tipo Baixa"},
+        {"DESCRICAO_MODALIDADE_PAGAMENTO", "Modalidade Pagamento"}, {"CODIGO_BANCO_PAGAMENTO", "Banco Pagamento"},
+        {"CODIGO_AGENCIA_PAGAMENTO", "Agência Pagamento"}, {"NUMERO_CONTA_PAGAMENTO", "Conta Corrente Pagamento"},
+        {"DOCUMENTO_PAGAMENTO", "Documento Pagamento"},
         {"NUMERO_ORDEM_VENDA", "No. Ordem Venda"}, {"NUMERO_REFERENCIA_FRIGORIFICO", "No. Referência Frigorífico"},
         {"NUMERO_REFERENCIA_CLIENTE", "No. Frigorífico Cliente"}};
     for (const auto& [campo, titulo] : colunas) {

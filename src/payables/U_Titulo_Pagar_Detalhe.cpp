@@ -1,4 +1,5 @@
 #include "src/payables/TituloPagarSql.h"
+#include "src/payables/AnexosTemporarios.h"
 #include "src/payables/U_Titulo_Pagar_Detalhe.h"
 
 #include <cmath>
@@ -21,6 +22,7 @@
 #include "src/payables/U_Titulo_Pagar_Detalhe_Anexos.h"
 #include "src/payables/U_Titulo_Pagar_Detalhe_Custo.h"
 #include "src/payables/U_Titulo_Pagar_Detalhe_Ocorrencia.h"
+#include "src/payables/U_Titulo_Pagar_Ocorrencia.h"
 
 TF_Titulo_Pagar_Detalhe* F_Titulo_Pagar_Detalhe = nullptr;
 
@@ -61,6 +63,13 @@ void Reabre(TQuery* q, const std::string& param, const Variant& v) {
 [[noreturn]] void Recusa(const std::string& m, TMsgDlgType t) {
     MessageDlg(m, t, {mbOK});
     Abort();
+}
+
+// The user's active cost objects through the commitment's account, limited to one cost object.
+int64_t ContaObjetosUsuario(const std::string& Base, const std::string& Usuario, const Variant& Empenho, const Variant& Objeto) {
+    std::string sql = Base;
+    sql += " AND O.CODIGO_OBJETO_CUSTO = :O";
+    return ValorSql(sql, {{"U", Variant(Usuario)}, {"EM", Empenho}, {"O", Objeto}}).AsInteger();
 }
 
 const char* const kOrigens[] = {"M", "T", "A", "D", "P", "C", "O", "L"};
@@ -426,6 +435,16 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(TComponent* AOwner) : TF_Detail
     B_ExcluiOcorrencia = botao(TabOcorrencias, "B_ExcluiOcorrencia", "Exclui");
     B_AdicionaOcorrencia->OnClick = [this](TObject* s) { B_AdicionaOcorrenciaClick(s); };
     B_ExcluiOcorrencia->OnClick = [this](TObject* s) { B_ExcluiOcorrenciaClick(s); };
+    for (const auto& [campo, titulo] : std::initializer_list<std::pair<const char*, const char*>>{
+             {"ID_HISTORICO_OCORRENCIA", "Id"}, {"DATA", "Data"}, {"USUARIO", "Usuário"}, {"ID_OCORRENCIA_PAGAR", "Ocorrência"},
+             {"DESCRICAO_OCORRENCIA", "Descrição"}, {"COMPLEMENTO", "Complemento"}, {"OBSERVACAO_MOSTRAR", "Observação"}}) {
+        TColumn* c = DBGridOcorrencia->Columns()->Add();
+        c->SetFieldName(campo);
+        c->Title()->SetCaption(titulo);
+    }
+    DBGridOcorrencia->OnCellClick = [this](TColumn* c) {
+        if (c && c->FieldName() == "OBSERVACAO_MOSTRAR") MostraObservacaoOcorrencia();
+    };
     DBGridAnexos = grade(TabAnexos, "DBGridAnexos", DS_TituloPagarAnexos);
     B_AdicionaAnexo = botao(TabAnexos, "B_AdicionaAnexo", "&Adiciona");
     B_ModificaAnexo = botao(TabAnexos, "B_ModificaAnexo", "&Modifica");
@@ -437,6 +456,10 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(TComponent* AOwner) : TF_Detail
     B_AbreAnexo->OnClick = [this](TObject*) { AbreAnexo(); };
     DBGridAnexos->OnDblClick = [this](TObject* s) { B_ModificaAnexoClick(s); };
     DBGridNotaEntrada = grade(TabNotaEntrada, "DBGridNotaEntrada", DS_NotaEntrada);
+
+    MontaHistoricos();
+    MontaPesquisas();
+    MontaTabelaRateio();
 
     b_parcela = NovoBotaoBarra(this, ToolBar1, "b_parcela", "G&erar Parcelas", "Gera as parcelas do Título", 67, 26);
     b_parcela->OnClick = [this](TObject* s) { b_parcelaClick(s); };
@@ -540,6 +563,7 @@ void TF_Titulo_Pagar_Detalhe::FormShow(TObject* Sender) {
     TF_DetailGrid2::FormShow(Sender);
     plano_contas_unificado = static_cast<int>(StrToIntDef(VarToStr(ValorConfiguracao("plano_contas_unificado")), 0));
     PageControl1->SetActivePage(TabDocumento);
+    MostraTabelaRateio();
     Q_Baixa->Close();
     Q_Baixa->SQL.SetText(sql_baixa);
     Q_Baixa->ParamByName("sequencial")->SetValue(chave);
@@ -555,9 +579,7 @@ void TF_Titulo_Pagar_Detalhe::FormShow(TObject* Sender) {
     TabHistoricoAprovacao->SetTabVisible(Q_Parametros->Fields[0]->AsFloat() > 1);
     Reabre(Q_NotaEntrada, "SEQUENCIAL_TITULO_PAGAR", chave);
     Reabre(Q_Conversao, "CHAVE", chave);
-    TabConversao->SetTabVisible(!Q_Conversao->IsEmpty());
-    TabTitulosAdiantamento->SetTabVisible(false);
-    TabHistoricoCancelamentoPagFor->SetTabVisible(false);
+    ReabreHistoricos();
     if (EmEdicao() && origem.empty()) q->FieldByName("ORIGEM")->SetValue(Variant("M"));
     // A title not stored yet (made from an invoice) has no cheque request.
     Variant pedidoCheque = ValorSql("SELECT PEDIDO_CHEQUE FROM KODRU_FIN.TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = :K", {{"K", chave}});
@@ -578,6 +600,8 @@ void TF_Titulo_Pagar_Detalhe::FormShow(TObject* Sender) {
     AplicaEstadoControles();
     DefineLocalCobranca();
     ItensOrigem();
+    MostraCotacaoDia();
+    AtualizaFechamentoCambio();
     Reabre(Q_HistoricoCancelamento, "CHAVE", chave);
     TabHistoricoCancelamento->SetTabVisible(!Q_HistoricoCancelamento->IsEmpty());
 }
@@ -685,6 +709,11 @@ void TF_Titulo_Pagar_Detalhe::FormClose(TObject* Sender, TCloseAction& Action) {
         F_Titulo_Pagar->Word_Search->SetText(numero);
         F_Titulo_Pagar->AbreTitulos(0, 0, true, false, false, 0);
     }
+    if (AtivaOuDesativa && q && q->Active() && !VerificaPrazoMinimo()) {
+        Action = caNone;
+        return;
+    }
+    RestauraLegendasResumo();
     (void)Sender;
     tela_aprovacao_titulo_chamou.clear();
     for (TControl* x : {static_cast<TControl*>(DBEdit20), static_cast<TControl*>(DBEdit13), static_cast<TControl*>(DBEdit15),
@@ -1067,6 +1096,14 @@ void TF_Titulo_Pagar_Detalhe::PageControl1Change(TObject*) {
             ShowMessage(e.Message);
             ReabreCustos();
         }
+    } else if (p == TabHistoricoPagamento) {
+        TQuery* q = Principal();
+        const Variant mn = ValorConfiguracao("MOEDA_NACIONAL");
+        AjustaPainelResumo(!q->FieldByName("CODIGO_INDICE")->IsNull() && !mn.IsNullOrEmpty() &&
+                           q->FieldByName("CODIGO_INDICE")->AsFloat() != mn.AsFloat());
+        if (q->FindField("VALOR_ABERTO") && q->FindField("COTACAO_HOJE") && q->FieldByName("VALOR_ABERTO")->AsFloat() == 0 &&
+            EmEdicao())
+            q->FieldByName("COTACAO_HOJE")->SetValue(Variant(0));
     } else if (p == TabAnexos) {
         B_AdicionaAnexo->SetEnabled(true);
         B_ModificaAnexo->SetEnabled(!Q_TituloPagarAnexos->IsEmpty());
@@ -1200,28 +1237,71 @@ void TF_Titulo_Pagar_Detalhe::Q_Custo_Titulo_PagarBeforePost(TDataSet* d) {
     Variant empenho = d->FieldByName("CODIGO_EMPENHO")->Value();
     Variant objeto = d->FieldByName("CODIGO_OBJETO_CUSTO")->IsNull() ? Variant(0) : d->FieldByName("CODIGO_OBJETO_CUSTO")->Value();
     std::string usuario = AnsiUpperCase(Trim(UsuarioAtual()));
+    const bool unificado = plano_contas_unificado == 1;
+    const bool temObjeto = !d->FieldByName("CODIGO_OBJETO_CUSTO")->IsNull();
+    // With the unified chart a refusal of the account checks stands only for an account of several cost objects.
+    const bool variosObjetos =
+        unificado && ValorSql("SELECT COUNT(*) FROM KODRU_FIS.CONTA_CONTABIL_OBJETO_CUSTO CO, KODRU_FIS.CONTA_CONTABIL C"
+                              " WHERE C.CODIGO_CONTA_CONTABIL = CO.CODIGO_CONTA_CONTABIL AND C.CONTA = :EM",
+                              {{"EM", empenho}}).AsInteger() > 1;
+    // The user's active cost objects through their accounts, keeping the line's commitment.
+    const std::string objetosContaUsuario =
+        "SELECT COUNT(*) FROM KODRU_GER.OBJETO_CUSTO O JOIN KODRU_GER.OBJETO_CUSTO_FUNCIONARIO OF ON OF.CODIGO_OBJETO_CUSTO ="
+        " O.CODIGO_OBJETO_CUSTO JOIN KODRU_RH.FUNCIONARIO FU ON FU.CODIGO_FUNCIONARIO = OF.CODIGO_FUNCIONARIO"
+        " LEFT JOIN KODRU_FIS.CONTA_CONTABIL_OBJETO_CUSTO CO ON CO.CODIGO_OBJETO_CUSTO = O.CODIGO_OBJETO_CUSTO"
+        " LEFT JOIN KODRU_FIS.CONTA_CONTABIL C ON C.CODIGO_CONTA_CONTABIL = CO.CODIGO_CONTA_CONTABIL"
+        " LEFT JOIN KODRU_GER.EMPENHO E ON E.CODIGO_EMPENHO = C.CONTA"
+        " WHERE O.ATIVO = 1 AND UPPER(FU.USERNAME) = :U AND NVL(E.CODIGO_EMPENHO, :EM) = :EM";
     if (VarToStr(ValorConfiguracao("calculo_faturamento")) != "METODO_C") {
-        Variant n = ValorSql(
-            "SELECT COUNT(*) FROM KODRU_GER.OBJETO_CUSTO_FUNCIONARIO OF, KODRU_RH.FUNCIONARIO FU, KODRU_GER.EMPENHO_CONTA EC"
-            " WHERE FU.CODIGO_FUNCIONARIO = OF.CODIGO_FUNCIONARIO AND UPPER(FU.USERNAME) = :U"
-            " AND EC.CODIGO_OBJETO_CUSTO = OF.CODIGO_OBJETO_CUSTO AND EC.CODIGO_EMPRESA = :E AND EC.CODIGO_EMPENHO = :EM",
-            {{"U", Variant(usuario)}, {"E", empresa}, {"EM", empenho}});
-        if (n.AsInteger() == 0) Recusa("Empenho Inexistente ou não permitido para o usuário!", mtWarning);
-        if (!d->FieldByName("CODIGO_OBJETO_CUSTO")->IsNull()) {
-            Variant m = ValorSql(
+        if (unificado) {
+            if (ValorSql(objetosContaUsuario, {{"U", Variant(usuario)}, {"EM", empenho}}).AsInteger() == 0 && variosObjetos)
+                Recusa("Conta Contábil Inexistente ou não permitida para o usuário!", mtWarning);
+            if (temObjeto && variosObjetos && ContaObjetosUsuario(objetosContaUsuario, usuario, empenho, objeto) == 0)
+                Recusa("Objeto Custo não permitido para o usuário ou Objeto de Custo não configurado para a conta, verifique no"
+                       " Plano de Contas Unificado, aba Objeto Custo!",
+                       mtWarning);
+        } else {
+            Variant n = ValorSql(
                 "SELECT COUNT(*) FROM KODRU_GER.OBJETO_CUSTO_FUNCIONARIO OF, KODRU_RH.FUNCIONARIO FU, KODRU_GER.EMPENHO_CONTA EC"
-                " WHERE FU.CODIGO_FUNCIONARIO = OF.CODIGO_FUNCIONARIO AND UPPER(FU.USERNAME) = :U AND OF.CODIGO_OBJETO_CUSTO = :O"
+                " WHERE FU.CODIGO_FUNCIONARIO = OF.CODIGO_FUNCIONARIO AND UPPER(FU.USERNAME) = :U"
                 " AND EC.CODIGO_OBJETO_CUSTO = OF.CODIGO_OBJETO_CUSTO AND EC.CODIGO_EMPRESA = :E AND EC.CODIGO_EMPENHO = :EM",
-                {{"U", Variant(usuario)}, {"O", objeto}, {"E", empresa}, {"EM", empenho}});
-            if (m.AsInteger() == 0) Recusa("Objeto Custo Inexistente ou não permitido para o usuário!", mtWarning);
+                {{"U", Variant(usuario)}, {"E", empresa}, {"EM", empenho}});
+            if (n.AsInteger() == 0) Recusa("Empenho Inexistente ou não permitido para o usuário!", mtWarning);
+            if (temObjeto) {
+                Variant m = ValorSql(
+                    "SELECT COUNT(*) FROM KODRU_GER.OBJETO_CUSTO_FUNCIONARIO OF, KODRU_RH.FUNCIONARIO FU, KODRU_GER.EMPENHO_CONTA EC"
+                    " WHERE FU.CODIGO_FUNCIONARIO = OF.CODIGO_FUNCIONARIO AND UPPER(FU.USERNAME) = :U AND OF.CODIGO_OBJETO_CUSTO = :O"
+                    " AND EC.CODIGO_OBJETO_CUSTO = OF.CODIGO_OBJETO_CUSTO AND EC.CODIGO_EMPRESA = :E AND EC.CODIGO_EMPENHO = :EM",
+                    {{"U", Variant(usuario)}, {"O", objeto}, {"E", empresa}, {"EM", empenho}});
+                if (m.AsInteger() == 0) Recusa("Objeto Custo Inexistente ou não permitido para o usuário!", mtWarning);
+            }
         }
     }
-    Variant c = ValorSql(
-        "SELECT COUNT(*) FROM KODRU_GER.EMPENHO_CONTA EC, KODRU_GER.EMPENHO E WHERE E.CODIGO_EMPENHO = EC.CODIGO_EMPENHO"
-        " AND EC.CODIGO_EMPENHO = :EM AND EC.CODIGO_EMPRESA = :E AND EC.CODIGO_OBJETO_CUSTO = :O AND E.ATIVO = 1"
-        " AND E.TIPO_EMPENHO_FINANCEIRO = 1",
-        {{"EM", empenho}, {"E", empresa}, {"O", objeto}});
-    if (c.AsInteger() == 0) Recusa("Empenho não cadastrado ou não permitido para o objeto de custo!", mtWarning);
+    if (unificado) {
+        if (variosObjetos &&
+            ValorSql("SELECT COUNT(*) FROM KODRU_FIS.CONTA_CONTABIL_OBJETO_CUSTO CO, KODRU_FIS.CONTA_CONTABIL C"
+                     " WHERE C.CODIGO_CONTA_CONTABIL = CO.CODIGO_CONTA_CONTABIL AND CO.CODIGO_OBJETO_CUSTO = :O AND C.CONTA = :EM",
+                     {{"O", objeto}, {"EM", empenho}}).AsInteger() == 0)
+            Recusa("Conta Contábil não cadastrada ou não permitida para o objeto de custo!", mtWarning);
+    } else {
+        Variant c = ValorSql(
+            "SELECT COUNT(*) FROM KODRU_GER.EMPENHO_CONTA EC, KODRU_GER.EMPENHO E WHERE E.CODIGO_EMPENHO = EC.CODIGO_EMPENHO"
+            " AND EC.CODIGO_EMPENHO = :EM AND EC.CODIGO_EMPRESA = :E AND EC.CODIGO_OBJETO_CUSTO = :O AND E.ATIVO = 1"
+            " AND E.TIPO_EMPENHO_FINANCEIRO = 1",
+            {{"EM", empenho}, {"E", empresa}, {"O", objeto}});
+        if (c.AsInteger() == 0) Recusa("Empenho não cadastrado ou não permitido para o objeto de custo!", mtWarning);
+    }
+    if (temObjeto && (!unificado || variosObjetos)) {
+        int64_t u = 0;
+        if (unificado)
+            u = ContaObjetosUsuario(objetosContaUsuario, usuario, empenho, objeto);
+        else
+            u = ValorSql("SELECT COUNT(*) FROM KODRU_GER.OBJETO_CUSTO_FUNCIONARIO OF, KODRU_RH.FUNCIONARIO FU"
+                         " WHERE FU.CODIGO_FUNCIONARIO = OF.CODIGO_FUNCIONARIO AND UPPER(FU.USERNAME) = :U"
+                         " AND OF.CODIGO_OBJETO_CUSTO = :O",
+                         {{"U", Variant(usuario)}, {"O", objeto}}).AsInteger();
+        if (u == 0) Recusa("Objeto Custo não cadastrado ou não permitido para o usuário!", mtWarning);
+    }
     Variant g = ValorSql(
         "SELECT COUNT(*) FROM KODRU_GER.EMPENHO E, KODRU_GER.GRUPO_EMPENHO G WHERE G.CODIGO_GRUPO_EMPENHO = E.CODIGO_GRUPO_EMPENHO"
         " AND E.CODIGO_EMPENHO = :EM AND G.TIPO IN ('D','I')",
@@ -1244,6 +1324,7 @@ void TF_Titulo_Pagar_Detalhe::Q_Custo_Titulo_PagarBeforePost(TDataSet* d) {
                                   q->FieldByName("DATA_VENCIMENTO")->AsDateTime()) == 0)
             Recusa("O prazo de vencimento deve ser maior que " + FloatToStr(min) + " dias!", mtInformation);
     }
+    if (F_Titulo_Pagar_Detalhe_Custo && F_Titulo_Pagar_Detalhe_Custo->plano_contas_unificado == 1) VerificaContaUnificada(d);
     // Invoice-origin titles keep the invoice's distribution.
     if (!q->FieldByName("SEQUENCIAL_NOTA_ENTRADA")->IsNull() && q->FieldByName("ORIGEM")->AsString() == "M") {
         auto nota = BuscaRegistro("KODRU_MAT.NOTA_ENTRADA", "ORIGEM, DATA_ENTRADA", "SEQUENCIAL_NOTA_ENTRADA", "",
@@ -1264,6 +1345,47 @@ void TF_Titulo_Pagar_Detalhe::Q_Custo_Titulo_PagarBeforePost(TDataSet* d) {
         d->FieldByName("CODIGO_HISTORICO")->IsNull()
             ? Variant::Null()
             : BuscaValor("KODRU_FIS.HISTORICO", "ID_HISTORICO", "CODIGO_HISTORICO", "", d->FieldByName("CODIGO_HISTORICO")->Value()));
+}
+
+void TF_Titulo_Pagar_Detalhe::VerificaContaUnificada(TDataSet* d) {
+    TQuery* q = Principal();
+    const Variant empresa = q->FieldByName("CODIGO_EMPRESA")->Value();
+    const Variant empenho = d->FieldByName("CODIGO_EMPENHO")->Value();
+    std::unique_ptr<TQuery, TComponentFree> c(Create<TQuery>(nullptr));
+    c->DatabaseName = "Data_Base";
+    c->SQL.SetText(
+        "SELECT C.CODIGO_CONTA_CONTABIL, NVL(C.POSSUI_CENTRO_CUSTO,0) POSSUI_CENTRO_CUSTO, (SELECT COUNT(*) FROM"
+        " KODRU_FIS.CONTA_CONTABIL_OBJETO_CUSTO CO WHERE CO.CODIGO_CONTA_CONTABIL = C.CODIGO_CONTA_CONTABIL) POSSUI_OBJETO_CUSTO"
+        " FROM KODRU_FIS.CONTA_CONTABIL C WHERE C.CONTA = :EM AND (C.CODIGO_EMPRESA = :E OR C.CODIGO_EMPRESA IN"
+        " (SELECT FI.CODIGO_EMPRESA FROM KODRU_FIS.FILIAL FI WHERE FI.CODIGO_EMPRESA_FILIAL = :E))");
+    c->ParamByName("EM")->SetValue(empenho);
+    c->ParamByName("E")->SetValue(empresa);
+    c->Open();
+    const Variant conta = c->IsEmpty() ? Variant::Null() : c->FieldByName("CODIGO_CONTA_CONTABIL")->Value();
+    if (!c->IsEmpty() && c->FieldByName("POSSUI_OBJETO_CUSTO")->AsInteger() >= 1) {
+        Variant ligado = d->FieldByName("CODIGO_OBJETO_CUSTO")->IsNull()
+                             ? Variant(0)
+                             : ValorSql("SELECT COUNT(*) FROM KODRU_FIS.CONTA_CONTABIL_OBJETO_CUSTO CO, KODRU_GER.OBJETO_CUSTO O"
+                                        " WHERE O.CODIGO_OBJETO_CUSTO = CO.CODIGO_OBJETO_CUSTO AND O.ATIVO = 1"
+                                        " AND CO.CODIGO_CONTA_CONTABIL = :C AND CO.CODIGO_OBJETO_CUSTO = :O",
+                                        {{"C", conta}, {"O", d->FieldByName("CODIGO_OBJETO_CUSTO")->Value()}});
+        if (ligado.AsInteger() == 0) Recusa("Objeto de Custo não permitido para esta Conta Contábil! Verificar Tabela de Rateio! ", mtError);
+    }
+    if (!c->IsEmpty() && c->FieldByName("POSSUI_CENTRO_CUSTO")->AsInteger() == 0) {
+        d->FieldByName("CODIGO_OBJETO_CUSTO")->Clear();
+        if (TField* f = d->FindField("DESCRICAO_OBJETO_CUSTO")) f->Clear();
+    }
+    if (empenho.IsNullOrEmpty()) return;
+    Variant valida = ValorSql(
+        "SELECT COUNT(*) FROM KODRU_GER.EMPENHO E, KODRU_GER.GRUPO_EMPENHO G WHERE G.CODIGO_GRUPO_EMPENHO = E.CODIGO_GRUPO_EMPENHO"
+        " AND E.CODIGO_EMPENHO = :EM AND E.ATIVO = 1 AND E.TIPO_EMPENHO_FINANCEIRO = 1 AND G.TIPO IN ('D','I')",
+        {{"EM", empenho}});
+    bool ok = valida.AsInteger() > 0 && !conta.IsNullOrEmpty() &&
+              ValorSql("SELECT KODRU_FIS.PKG_CONTA_CONTABIL.POSSUI_FILHOS(:C) FROM DUAL", {{"C", conta}}).AsInteger() == 0;
+    if (!ok)
+        Recusa("Conta Contábil inválida ou não visível no Módulo Financeiro! É necessário configurá-la no cadastro de Plano"
+               " de Contas! ",
+               mtError);
 }
 
 void TF_Titulo_Pagar_Detalhe::Q_Custo_Titulo_PagarBeforeDelete(TDataSet*) {
@@ -1517,6 +1639,16 @@ void TF_Titulo_Pagar_Detalhe::B_ExcluiOcorrenciaClick(TObject*) {
     if (q->State() == dsBrowse && !q->IsEmpty()) q->Edit();
 }
 
+void TF_Titulo_Pagar_Detalhe::MostraObservacaoOcorrencia() {
+    if (!Q_HistoricoOcorrencia->Active() || Q_HistoricoOcorrencia->IsEmpty()) return;
+    const std::string texto = Q_HistoricoOcorrencia->FieldByName("OBSERVACAO_MOSTRAR")->AsString();
+    if (texto.empty()) return;
+    std::unique_ptr<TF_Titulo_Pagar_Ocorrencia, TComponentFree> f(Create<TF_Titulo_Pagar_Ocorrencia>(nullptr));
+    f->mObservacao->Lines()->Add(texto);
+    f->ShowModal();
+    if (Q_HistoricoOcorrencia->State() == dsBrowse) Q_HistoricoOcorrencia->Edit();
+}
+
 void TF_Titulo_Pagar_Detalhe::Q_HistoricoOcorrenciaAfterInsert(TDataSet* d) {
     TDateTime agora = DataHoraServidor();
     d->FieldByName("ID_HISTORICO_OCORRENCIA")->SetValue(Variant(ProximaSequencia("KODRU_FIN.SQ_HISTORICO_OCORRENCIA")));
@@ -1621,22 +1753,11 @@ void TF_Titulo_Pagar_Detalhe::B_ExcluiAnexoClick(TObject*) {
     Reabre(Q_TituloPagarAnexos, "SEQUENCIAL_TITULO_PAGAR", Principal()->FieldByName("SEQUENCIAL_TITULO_PAGAR")->Value());
 }
 
-std::string TF_Titulo_Pagar_Detalhe::PastaTemporariaAnexos() {
-    // A folder of the user's own under the temporary folder, readable by nobody else.
-    std::string base = IncludeTrailingPathDelimiter(vs::os::TempFolder());
-    std::string pasta = base + "VELMORRA-" + AnsiUpperCase(Trim(UsuarioAtual())) + "-" + std::to_string(::getuid()) + "/";
-    std::error_code ec;
-    std::filesystem::create_directories(pasta, ec);
-    std::filesystem::permissions(pasta, std::filesystem::perms::owner_all, std::filesystem::perm_options::replace, ec);
-    struct stat st {};
-    if (::lstat(pasta.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid())
-        throw Exception("Pasta temporária de anexos inválida: " + pasta);
-    return pasta;
-}
+std::string TF_Titulo_Pagar_Detalhe::PastaTemporariaAnexos() { return vs::payables::PastaTemporariaAnexos(); }
 
 void TF_Titulo_Pagar_Detalhe::AbreAnexo() {
     if (!Q_TituloPagarAnexos->Active() || Q_TituloPagarAnexos->IsEmpty()) return;
-    std::string pasta = PastaTemporariaAnexos();
+    PastaTemporariaAnexos();  // an unsafe folder stops here, before anything is read
     Variant mb = ValorSql("SELECT ROUND(NVL(LENGTH(ARQUIVO),0) / 1048576) FROM KODRU_FIN.TITULO_PAGAR_ANEXOS WHERE ID_TITULO_PAGAR_ANEXOS = :ID",
                         {{"ID", Q_TituloPagarAnexos->FieldByName("ID_TITULO_PAGAR_ANEXOS")->Value()}});
     int buffer = mb.IsNullOrEmpty() ? 4096 : static_cast<int>((mb.AsFloat() + 5) * 1024);
@@ -1660,26 +1781,8 @@ void TF_Titulo_Pagar_Detalhe::AbreAnexo() {
     a->ParamByName("ID_TITULO_PAGAR_ANEXOS")->SetValue(Q_TituloPagarAnexos->FieldByName("ID_TITULO_PAGAR_ANEXOS")->Value());
     a->Open();
     if (a->IsEmpty()) return;
-    std::string nome = a->Fields[0]->AsString();
-    std::string extensao = ExtensaoArquivo(nome);
-    // Only the kinds of file the setting lists are handed to the shell.
-    std::string tipos = VarToStr(ValorConfiguracao("ANEXO_TIPOS_ABERTURA"));
-    if (tipos.empty()) tipos = "pdf,png,jpg,jpeg,gif,txt,xml,csv,doc,docx,xls,xlsx,odt,ods";
-    bool permitido = false;
-    for (const std::string& t : DivideTexto(AnsiLowerCase(tipos), ",; "))
-        if (!t.empty() && Trim(t) == extensao) permitido = true;
-    if (!permitido) {
-        MessageDlg("Tipo de arquivo não permitido para abertura: " + (extensao.empty() ? std::string("(sem extensão)") : extensao),
-                   mtWarning, {mbOK});
-        return;
-    }
-    std::string caminho = pasta + LimpaNomeArquivo(nome);
     try {
-        TBytes conteudo = a->Fields[1]->Value().AsBytes();
-        std::ofstream out(caminho, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(conteudo.data()), static_cast<std::streamsize>(conteudo.size()));
-        out.close();
-        ShellExecute(nullptr, "open", caminho, "", "", SW_SHOWNORMAL);
+        AbreArquivoAnexo(a->Fields[0]->AsString(), a->Fields[1]->Value().AsBytes());
     } catch (...) {
         // Saving or opening the copy is best effort, as the shell's own refusal is.
     }

@@ -14,6 +14,7 @@
 #include "platform/ui/DBCtrls.h"
 #include "platform/ui/DBGrids.h"
 #include "platform/ui/StdCtrls.h"
+#include "platform/print/Report.h"
 #include "src/core/C_DetailGrid2.h"
 #include "src/payables/TituloPagarRegras.h"
 
@@ -53,6 +54,11 @@ public:
     TDataSource *DSQ_Baixa, *DS_Custo_Titulo_Pagar, *DS_Total_Custo, *DS_Titulo_Modalidade, *DS_HistoricoOcorrencia;
     TDataSource *DS_NotaEntrada, *DS_TituloPagarAnexos;
     TDatabase* DB_Anexos;
+    // related documents and histories (U_Titulo_Pagar_Detalhe_Historicos.cpp)
+    TQuery *Q_ConfigKodru, *Q_Resumo, *Q_Total, *Q_TipoBaixa, *Q_TitulosAdiantamento, *Q_ConversaoOrigem, *Q_ConversaoDestino;
+    TQuery* Q_HistoricoCancelamentoPagFor;
+    TDataSource *DS_Resumo, *Ds_Total, *DS_TipoBaixa, *DS_TitulosAdiantamento, *ds_ConversaoOrigem, *ds_ConversaoDestino;
+    TDataSource *DTS_HistoricoCancelamentoPagFor, *dsHistoricoCancelamento, *DS_HistoricoAprovacao;
 
     // ---- controls
     TPanel* Panel_Cabecalho;
@@ -74,6 +80,27 @@ public:
     TButton *B_AdicionaOcorrencia, *B_ExcluiOcorrencia;
     TButton *B_AdicionaAnexo, *B_ModificaAnexo, *B_ExcluiAnexo, *B_AbreAnexo;
     TButton* b_imprimir;
+    TDBGrid *DBGridTipoBaixa, *DBGridTitulosAdiantamento, *DBGridConversaoOrigem, *DBGridConversaoDestino;
+    TDBGrid *DBGridHistoricoCancelamentoPagFor, *DBGridHistoricoCancelamento, *DBGridHistoricoAprovacao;
+    TPanel *PanelTotalAdiantamento, *PanelLegenda, *PanelNacional, *PanelCotacao, *PanelEstrangeira;
+    TGroupBox *GroupBoxNotaEntrada, *GroupBoxTipoBaixa;
+    TButton *B_Vencimentos, *B_AnexosNota;
+    TLabel *L_Conversao, *L_ValorTituloAdiantamento, *L_Compensado, *L_Ressarcido, *L_Saldo, *L_TotalPago;
+    // payment summary: captions and values
+    TLabel *L_MoedaNacional, *L_MoedaEstrangeira, *L_LiquidadoN, *L_Liquidado1E, *L_Liquidado2E;
+    TLabel *L_ValorLiquidadoN, *L_ValorLiquidado1E, *L_ValorLiquidado2E, *L_ValorAberto;
+    TBandReport* RB_Relatorio = nullptr;
+    // currency quotation and exchange closing (U_Titulo_Pagar_Detalhe_Cabecalho.cpp)
+    TLabel* L_CotacaoDia;
+    TDBEdit *DBEdit_CotacaoDia, *DBEdit_FechamentoCambio;
+    TPanel* PanelFechamentoCambio;
+    TDBDateEdit* DBDateEdit_FechamentoCambio;
+    // apportionment table of the distribution tab (unified chart)
+    TPanel* PanelTabelaRateio;
+    TEdit* edt_Tabela_Rateio;
+    TSpeedButton* b_Tabela_Rateio;
+    TButton* b_Aplica_Tabela_Rateio;
+    TLabel* L_Tabela_Rateio;
     TLabel* LabelADistribuir;
     TLabel* LabelValorCarteira;
 
@@ -98,6 +125,38 @@ public:
     bool saindo_do_valor = false;
 
     std::unique_ptr<vs::payables::IModalidadeTituloPagar> Modalidade;
+    // the foreign currencies the title was paid in, in the order of their bank movements
+    std::vector<std::string> CifrasPagamento;
+
+    // ---- header searches and currency rules
+    void MontaPesquisas();
+    void b_EmpresaClick(TObject* Sender);
+    void B_LocalClick(TObject* Sender);
+    void B_EspecieClick(TObject* Sender);
+    void b_FornecedorClick(TObject* Sender);
+    void b_BancoClick(TObject* Sender);
+    void b_indiceClick(TObject* Sender);
+    void DBEdit4Exit(TObject* Sender);
+    void DBEdit10Exit(TObject* Sender);
+    std::string CifraMoeda(const Variant& Indice);
+    void MostraCotacaoDia();
+    void AtualizaFechamentoCambio();
+    void MontaTabelaRateio();
+    void MostraTabelaRateio();
+    void b_Tabela_RateioClick(TObject* Sender);
+    void b_Aplica_Tabela_RateioClick(TObject* Sender);
+
+    // ---- related documents and histories
+    void MontaHistoricos();
+    void ReabreHistoricos();
+    void LegendasResumo();
+    void AjustaPainelResumo(bool DuasMoedas);
+    void RestauraLegendasResumo();
+    void b_imprimirClick(TObject* Sender);
+    void B_VencimentosClick(TObject* Sender);
+    void B_AnexosNotaClick(TObject* Sender);
+    // The local company's minimum days from emission to due date (FormClose); false keeps the editor open.
+    bool VerificaPrazoMinimo();
 
     // ---- operations
     void FormCreate(TObject* Sender) override;
@@ -133,6 +192,8 @@ public:
     // Occurrences
     void B_AdicionaOcorrenciaClick(TObject* Sender);
     void B_ExcluiOcorrenciaClick(TObject* Sender);
+    // A click on the observation column shows the whole text.
+    void MostraObservacaoOcorrencia();
     // Attachments
     void B_AdicionaAnexoClick(TObject* Sender);
     void B_ModificaAnexoClick(TObject* Sender);
@@ -162,11 +223,15 @@ public:
     void ItensOrigem();
 
 private:
+    // A search's choice (not Null) written to the field's column, then the field's exit.
+    void EscolheCodigo(TWinControl* Campo, const char* Coluna, const Variant& Valor, void (TF_Titulo_Pagar_Detalhe::*Saida)(TObject*));
     TQuery* Principal() const;
     bool EmEdicao() const;
     void Q_Custo_Titulo_PagarAfterInsert(TDataSet* DataSet);
     void Q_Custo_Titulo_PagarBeforePost(TDataSet* DataSet);
     void Q_Custo_Titulo_PagarBeforeDelete(TDataSet* DataSet);
+    // The cost sub-form's unified-chart view of a line: account, its cost objects and visibility.
+    void VerificaContaUnificada(TDataSet* Linha);
     void Q_Total_CustoAfterOpen(TDataSet* DataSet);
     void Q_Titulo_ModalidadeAfterOpen(TDataSet* DataSet);
     void Q_Titulo_ModalidadeAfterInsert(TDataSet* DataSet);

@@ -109,4 +109,39 @@ TEST_F(CustoTitulo, UnifiedChartFillsTheSingleCostObject) {
     });
 }
 
+TEST_F(CustoTitulo, UnifiedChartLinesAreCheckedThroughTheirAccount) {
+    erp.SetConfig({{"MOEDA_NACIONAL", 1}, {"PLANO_CONTAS_UNIFICADO", 1}});
+    erp.Insert("KODRU_GER.OBJETO_CUSTO", {{"CODIGO_OBJETO_CUSTO", 6}, {"DESCRICAO", "Desossa"}});
+    erp.Insert("KODRU_FIS.CONTA_CONTABIL", {{"CODIGO_CONTA_CONTABIL", 90}, {"CODIGO_EMPRESA", 1}, {"CONTA", 300},
+                                            {"DESCRICAO", "Fretes"}, {"POSSUI_CENTRO_CUSTO", 1}});
+    for (int o : {5, 6}) erp.Insert("KODRU_FIS.CONTA_CONTABIL_OBJETO_CUSTO", {{"CODIGO_CONTA_CONTABIL", 90}, {"CODIGO_OBJETO_CUSTO", o}});
+    // an account of another company only: not visible here
+    erp.Insert("KODRU_FIS.CONTA_CONTABIL", {{"CODIGO_CONTA_CONTABIL", 91}, {"CODIGO_EMPRESA", 2}, {"CONTA", 301},
+                                            {"DESCRICAO", "Alheia"}, {"POSSUI_CENTRO_CUSTO", 0}});
+    NovaLinha([&](TF_Titulo_Pagar_Detalhe_Custo& c) {
+        auto grava = [&](int empenho, const Variant& objeto, const char* recusa, TMsgDlgType tipo) {
+            c.MainTable->FieldByName("CODIGO_EMPENHO")->SetAsInteger(empenho);
+            c.MainTable->FieldByName("CODIGO_OBJETO_CUSTO")->SetValue(objeto);
+            c.MainTable->FieldByName("VALOR")->SetAsFloat(100);
+            ui.ExpectMessage(recusa).Type(tipo);
+            EXPECT_THROW(c.B_GravaClick(c.B_Grava), EAbort);
+            EXPECT_FALSE(db->InTransaction());
+        };
+        grava(300, Variant(6),
+              "Objeto Custo não permitido para o usuário ou Objeto de Custo não configurado para a conta, verifique no Plano de"
+              " Contas Unificado, aba Objeto Custo!",
+              mtWarning);
+        grava(300, Variant::Null(), "Conta Contábil não cadastrada ou não permitida para o objeto de custo!", mtWarning);
+        grava(301, Variant::Null(),
+              "Conta Contábil inválida ou não visível no Módulo Financeiro! É necessário configurá-la no cadastro de Plano de"
+              " Contas! ",
+              mtError);
+        c.MainTable->FieldByName("CODIGO_EMPENHO")->SetAsInteger(300);
+        c.MainTable->FieldByName("CODIGO_OBJETO_CUSTO")->SetAsInteger(5);
+        user::Click(c.B_Grava);
+    });
+    EXPECT_EQ(Linhas(), 1);
+    EXPECT_EQ(Valor("SELECT CODIGO_OBJETO_CUSTO FROM KODRU_FIN.CUSTO_TITULO_PAGAR").AsInteger(), 5);
+}
+
 }  // namespace

@@ -167,3 +167,49 @@ TEST_F(ListaTitulos, DeleteGuards) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ListaTitulos, PaymentColumnsNameTheOneValueOrSayDiversosAndF9Searches) {
+    erp.Insert("KODRU_FIN.TIPO_BAIXA", {{"CODIGO_TIPO_BAIXA", 1}, {"DESCRICAO", "Transferência"}});
+    erp.Insert("KODRU_FIN.TIPO_BAIXA", {{"CODIGO_TIPO_BAIXA", 2}, {"DESCRICAO", "Cheque"}});
+    erp.Insert("KODRU_FIN.MOVIMENTO_BANCARIO", {{"ID_MOVIMENTO_BANCARIO", 1}, {"CODIGO_BANCO", 341}, {"CODIGO_AGENCIA", "0101"},
+                                                 {"NUMERO_CONTA", "5555"}, {"ESPECIE_MOVIMENTO", "TED"}, {"DOCUMENTO", "T1"}});
+    Titulo(1, "P-1", 100);
+    Titulo(2, "P-2", 100);
+    Titulo(3, "P-3", 100);
+    auto paga = [&](int id, int titulo, int tipo, vs::test::Row extra) {
+        vs::test::Row r{{"ID_PAGAMENTO_TITULO", id}, {"SEQUENCIAL_TITULO_PAGAR", titulo}, {"CODIGO_TIPO_BAIXA", tipo}, {"VALOR_PAGO", 10}};
+        for (auto& e : extra) r.push_back(e);
+        erp.Insert("KODRU_FIN.PAGAMENTO_TITULO", r);
+    };
+    paga(1, 1, 1, {{"ID_MOVIMENTO_BANCARIO", 1}});
+    paga(2, 1, 1, {{"ID_MOVIMENTO_BANCARIO", 1}});
+    paga(3, 2, 1, {{"ID_MOVIMENTO_BANCARIO", 1}});
+    paga(4, 2, 2, {{"CODIGO_BANCO", 1}, {"CODIGO_AGENCIA", "0202"}, {"NUMERO_CONTA", "77"}, {"ESPECIE_MOVIMENTO", "CH"},
+                   {"DOCUMENTO", "C9"}});
+    auto colunas = [&](double chave) {
+        auto* l = Lista(chave);
+        TQuery* q = l->Q_TituloPagar;
+        std::vector<std::string> r;
+        for (const char* c : {"TIPO_BAIXA", "CODIGO_BANCO_PAGAMENTO", "CODIGO_AGENCIA_PAGAMENTO", "NUMERO_CONTA_PAGAMENTO",
+                              "DOCUMENTO_PAGAMENTO"})
+            r.push_back(q->FieldByName(c)->AsString());
+        l->Free();
+        return r;
+    };
+    using V = std::vector<std::string>;
+    EXPECT_EQ(colunas(1), (V{"Transferência", "341", "0101", "5555", "(TED) T1"}));
+    EXPECT_EQ(colunas(2), (V{"DIVERSOS", "DIVERSOS", "DIVERSAS", "DIVERSAS", "DIVERSOS"}));
+    EXPECT_EQ(colunas(3), (V{"", "", "", "", ""}));
+
+    auto* l = Lista(1);
+    EXPECT_EQ(l->DBGrid1->Columns()->Count(), 25);
+    l->Q_TituloPagar->Close();
+    Word f9 = 120;  // the form's key preview (the list is not on screen here)
+    l->OnKeyDown(l, f9, {});
+    EXPECT_TRUE(l->Q_TituloPagar->Active());
+    l->Free();
+}
+
+}  // namespace

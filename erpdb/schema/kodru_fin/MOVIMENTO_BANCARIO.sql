@@ -1,0 +1,13 @@
+-- Bank movements that payments generate (SITUACAO C reconciled).
+CREATE TABLE KODRU_FIN.MOVIMENTO_BANCARIO (
+  ID_MOVIMENTO_BANCARIO NUMBER(12) NOT NULL PRIMARY KEY,
+  ID_CONTA_CORRENTE     NUMBER(12),
+  CODIGO_BANCO          NUMBER(5),
+  CODIGO_AGENCIA        VARCHAR2(10),
+  NUMERO_CONTA          VARCHAR2(20),
+  DATA                  DATE,
+  DOCUMENTO             VARCHAR2(30),
+  ESPECIE_MOVIMENTO     VARCHAR2(5),
+  VALOR                 NUMBER(15,2),
+  SITUACAO              VARCHAR2(1)
+);

@@ -1,0 +1,9 @@
+-- Payments of a title made with the value of an advance title.
+CREATE TABLE KODRU_FIN.PAGAMENTO_TIT_COM_ADIANTAMENTO (
+  ID_PAGAMENTO_TIT_COM_ADIANTAMENTO NUMBER(12) NOT NULL PRIMARY KEY,
+  SEQUENCIAL_TITULO_PAGAR           NUMBER(12) NOT NULL,
+  SEQUENCIAL_TITULO_ADIANTAMENTO    NUMBER(12) NOT NULL,
+  VALOR_PAGO                        NUMBER(15,2),
+  DATA_PAGAMENTO                    DATE,
+  USUARIO                           VARCHAR2(30)
+);

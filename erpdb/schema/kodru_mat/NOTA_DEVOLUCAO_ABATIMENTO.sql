@@ -1,0 +1,8 @@
+-- Return notes settled by abating a payable title through an invoice payment.
+CREATE TABLE KODRU_MAT.NOTA_DEVOLUCAO_ABATIMENTO (
+  ID_NOTA_DEVOLUCAO_ABATIMENTO NUMBER(12) NOT NULL PRIMARY KEY,
+  ID_PAGAMENTO_FATURA          NUMBER(12),
+  SEQUENCIAL_TITULO_PAGAR      NUMBER(12),
+  NUMERO_NOTA_DEVOLUCAO        NUMBER(12),
+  VALOR                        NUMBER(15,2)
+);

@@ -1,0 +1,6 @@
+-- Trip advances paid to a carrier through a supplier advance.
+CREATE TABLE KODRU_VEN.ADIANTAMENTO_VIAGEM (
+  ID_ADIANTAMENTO_VIAGEM     NUMBER(12) NOT NULL PRIMARY KEY,
+  ID_ADIANTAMENTO_FORNECEDOR NUMBER(12),
+  VALOR                      NUMBER(15,2)
+);

@@ -1,0 +1,4 @@
+-- Entities as the searches join them (supplier and counterpart look-ups).
+CREATE VIEW KODRU_VEN.V_ENTIDADE AS
+SELECT E.ID_ENTIDADE, E.ATIVA, E.CODIGO_ENTIDADE, E.TIPO_ENTIDADE, E.NOME, E.CPF_CNPJ, E.CGC, E.UF
+  FROM KODRU_VEN.ENTIDADE E;

@@ -1,0 +1,162 @@
+// The editor's code-field searches (F3 and the buttons, a cancelled search changes nothing),
+// the bank and currency exits, the quotation of the day and the exchange-closing panel.
+
+#include "src/payables/U_Titulo_Pagar_Detalhe.h"
+
+#include "platform/ui/Dialogs.h"
+#include "src/core/C_PesquisaGlobal.h"
+#include "src/core/C_PesquisaGlobal5.h"
+#include "tests/src/payables/PayablesFixture.h"
+
+using namespace vs::ui;
+
+namespace {
+
+class CabecalhoTitulo : public vs::test::PayablesTest {
+protected:
+    void SetUp() override {
+        PayablesTest::SetUp();
+        F_PesquisaGlobal = Create<TF_PesquisaGlobal>(Application);
+        F_PesquisaGlobal5 = Create<TF_PesquisaGlobal5>(Application);
+        erp.Insert("KODRU_FIN.INDICE", {{"CODIGO_INDICE", 2}, {"DESCRICAO", "Dólar"}, {"CIFRA", "US$"}});
+        erp.Insert("KODRU_FIN.BANCO", {{"CODIGO_BANCO", 341}, {"NOME", "Itaú"}});
+        erp.Insert("KODRU_FIN.BANCO", {{"CODIGO_BANCO", 1}, {"NOME", "Banco do Brasil"}});
+    }
+    void TearDown() override {
+        PayablesTest::TearDown();
+        F_PesquisaGlobal = nullptr;
+        F_PesquisaGlobal5 = nullptr;
+    }
+    void Altera(double chave, std::function<void(TF_Titulo_Pagar_Detalhe&)> acao) {
+        auto* l = Lista(chave);
+        ui.ExpectModal<TF_Titulo_Pagar_Detalhe>([&](TF_Titulo_Pagar_Detalhe& d) {
+            acao(d);
+            ui.ExpectMessage("Dados alterados. Deseja gravar o registro?").Answer(mrNo);
+            user::Click(d.B_Sair);
+        });
+        l->B_AlteraClick(nullptr);
+        l->Free();
+    }
+    std::string S(TF_Titulo_Pagar_Detalhe& d, const char* c) { return d.MainTable->FieldByName(c)->AsString(); }
+};
+
+TEST_F(CabecalhoTitulo, SearchesOfferOnlyWhatTheUserMayUseAndWriteTheChoice) {
+    Titulo(1, "A-1", 100);
+    Altera(1, [&](TF_Titulo_Pagar_Detalhe& d) {
+        // species granted to the user only (TIT and DUP, not NF)
+        ui.ExpectModal<TF_PesquisaGlobal>([&](TF_PesquisaGlobal& p) {
+            EXPECT_EQ(p.Query->RecordCount(), 2);
+            ASSERT_TRUE(p.Query->Locate("Código", Variant("DUP")));
+            user::Click(p.B_OK);
+        });
+        user::Key(d.DBEdit15, 114);
+        EXPECT_EQ(S(d, "CODIGO_ESPECIE"), "DUP");
+        EXPECT_EQ(S(d, "DESCRICAO_ESPECIE_TITULO"), "Duplicata");
+        // active suppliers with an entity only
+        ui.ExpectModal<TF_PesquisaGlobal5>([&](TF_PesquisaGlobal5& p) {
+            EXPECT_EQ(p.Query->RecordCount(), 1);
+            user::Click(p.B_Cancela);
+        });
+        user::Click(d.b_Fornecedor);
+        EXPECT_EQ(S(d, "CODIGO_FORNECEDOR"), "10");
+        // the permitted companies
+        ui.ExpectModal<TF_PesquisaGlobal5>([&](TF_PesquisaGlobal5& p) {
+            EXPECT_EQ(p.Query->RecordCount(), 1);
+            user::Click(p.B_OK);
+        });
+        user::Key(d.DBEdit13, 114);
+        EXPECT_EQ(S(d, "CODIGO_EMPRESA_LOCAL"), "1");
+        EXPECT_EQ(S(d, "RAZAO_SOCIAL_LOCAL"), "Frigorífico Velmorra");
+        // bank by a word of its name; its exit names it
+        ui.ExpectModal<TF_PesquisaGlobal>([&](TF_PesquisaGlobal& p) {
+            user::Fill(p.Word_Search, "Ita");
+            user::Click(p.B_Pesquisa);
+            EXPECT_EQ(p.Query->RecordCount(), 1);
+            user::Click(p.B_OK);
+        });
+        user::Key(d.DBEdit10, 114);
+        EXPECT_EQ(S(d, "CODIGO_BANCO"), "341");
+        EXPECT_EQ(S(d, "NOME_BANCO"), "Itaú");
+        user::Fill(d.DBEdit10, "1");
+        user::Focus(d.DBEdit12);
+        EXPECT_EQ(S(d, "NOME_BANCO"), "Banco do Brasil");
+        // F3 does nothing while the button is disabled
+        d.b_indice->SetEnabled(false);
+        user::Key(d.DBEdit4, 114);
+    });
+}
+
+TEST_F(CabecalhoTitulo, AForeignCurrencyShowsTheQuotationAndTheExchangeClosingPanel) {
+    erp.Insert("KODRU_FIN.COTACAO_INDICE", {{"CODIGO_INDICE", 2}, {"DATA", EncodeDate(2020, 1, 1)}, {"VALOR", 5.125}});
+    Titulo(1, "A-1", 100, {{"DATA_FECHAMENTO_CAMBIO", EncodeDate(2024, 3, 1)}, {"VALOR_FECHAMENTO_CAMBIO", 4.9}});
+    Altera(1, [&](TF_Titulo_Pagar_Detalhe& d) {
+        // a national title carries no exchange closing
+        EXPECT_FALSE(d.PanelFechamentoCambio->Visible());
+        EXPECT_TRUE(d.MainTable->FieldByName("DATA_FECHAMENTO_CAMBIO")->IsNull());
+        EXPECT_FALSE(d.DBEdit_CotacaoDia->Visible());
+        ui.ExpectModal<TF_PesquisaGlobal>([&](TF_PesquisaGlobal& p) {
+            ASSERT_TRUE(p.Query->Locate("Código", Variant(2)));
+            user::Click(p.B_OK);
+        });
+        user::Key(d.DBEdit4, 114);
+        EXPECT_EQ(S(d, "CODIGO_INDICE"), "2");
+        EXPECT_EQ(S(d, "DESCRICAO_INDICE"), "Dólar");
+        EXPECT_TRUE(d.PanelFechamentoCambio->Visible());
+        EXPECT_TRUE(d.DBEdit_CotacaoDia->Visible());
+        EXPECT_EQ(S(d, "COTACAO_DIA").substr(S(d, "COTACAO_DIA").size() - 8), " - 5,125");
+        EXPECT_TRUE(d.PanelEstrangeira->Visible());
+        EXPECT_EQ(d.L_MoedaEstrangeira->Caption(), "US$");
+        user::Fill(d.DBEdit4, "1");
+        user::Focus(d.DBEdit12);
+        EXPECT_FALSE(d.DBEdit_CotacaoDia->Visible());
+        EXPECT_FALSE(d.PanelFechamentoCambio->Visible());
+    });
+}
+
+TEST_F(CabecalhoTitulo, AnApportionmentTableChosenAndConfirmedDistributesTheTitle) {
+    erp.Insert("KODRU_GER.TABELA_RATEIO", {{"ID_TABELA_RATEIO", 3}, {"DESCRICAO", "Abate e desossa"}});
+    erp.Insert("KODRU_GER.TABELA_RATEIO_ITEM", {{"ID_TABELA_RATEIO", 3}, {"CODIGO_EMPENHO", 300}, {"CODIGO_OBJETO_CUSTO", 5},
+                                                 {"PERCENTUAL", 60}});
+    erp.Insert("KODRU_GER.TABELA_RATEIO_ITEM", {{"ID_TABELA_RATEIO", 3}, {"CODIGO_EMPENHO", 300}, {"CODIGO_OBJETO_CUSTO", 0},
+                                                 {"PERCENTUAL", 40}});
+    Titulo(1, "A-1", 100);
+    Titulo(2, "A-2", 100);
+    auto* l = Lista(2);
+    ui.ExpectModal<TF_Titulo_Pagar_Detalhe>([&](TF_Titulo_Pagar_Detalhe& d) {
+        EXPECT_FALSE(d.PanelTabelaRateio->Visible());  // only with the unified chart
+        EXPECT_EQ(d.DBGridCusto->Columns()->Items(2)->Title()->Caption(), "Empenho");
+        if (vs::core::editor::PerguntaAoFechar(d.MainTable, d.NO_Update))
+            ui.ExpectMessage("Dados alterados. Deseja gravar o registro?").Answer(mrNo);
+        user::Click(d.B_Sair);
+    });
+    l->B_AlteraClick(nullptr);
+    l->Free();
+    erp.SetConfig({{"MOEDA_NACIONAL", 1}, {"PLANO_CONTAS_UNIFICADO", 1}});
+    l = Lista(1);
+    ui.ExpectModal<TF_Titulo_Pagar_Detalhe>([&](TF_Titulo_Pagar_Detalhe& d) {
+        EXPECT_TRUE(d.PanelTabelaRateio->Visible());
+        EXPECT_EQ(d.DBGridCusto->Columns()->Items(2)->Title()->Caption(), "Conta Contábil");
+        user::SelectPage(d.PageControl1, d.TabDistribuicao);
+        ui.ExpectModal<TF_PesquisaGlobal5>([&](TF_PesquisaGlobal5& p) {
+            EXPECT_EQ(p.Query->RecordCount(), 1);
+            user::Click(p.B_OK);
+        });
+        user::Key(d.edt_Tabela_Rateio, 114);
+        EXPECT_EQ(d.edt_Tabela_Rateio->Text(), "3");
+        ui.ExpectMessage("Deseja incluir a Distribuição Financeira com base na Tabela ?").Answer(mrNo);
+        user::Click(d.b_Aplica_Tabela_Rateio);
+        EXPECT_TRUE(d.Q_Custo_Titulo_Pagar->IsEmpty());
+        ui.ExpectMessage("Deseja incluir a Distribuição Financeira com base na Tabela ?").Answer(mrYes);
+        user::Click(d.b_Aplica_Tabela_Rateio);
+        EXPECT_EQ(d.Q_Custo_Titulo_Pagar->RecordCount(), 2);
+        EXPECT_FALSE(db->InTransaction());
+        if (vs::core::editor::PerguntaAoFechar(d.MainTable, d.NO_Update))
+            ui.ExpectMessage("Dados alterados. Deseja gravar o registro?").Answer(mrNo);
+        user::Click(d.B_Sair);
+    });
+    l->B_AlteraClick(nullptr);
+    l->Free();
+    EXPECT_DOUBLE_EQ(Valor("SELECT SUM(VALOR) FROM KODRU_FIN.CUSTO_TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = 1").AsFloat(), 100);
+}
+
+}  // namespace
