@@ -161,7 +161,9 @@ void TF_Titulo_Pagar_Detalhe::MostraCotacaoDia() {
         "SELECT /*PRG #4044*/ trunc(sysdate) || ' - ' || TO_CHAR(kodru_fin.valor_indice(:codigo_indice,TRUNC(SYSDATE)),'FM9990D000')"
         " Cotacao_Dia From dual",
         {{"codigo_indice", indice}});
-    if (q->State() == dsEdit || q->State() == dsInsert) q->FieldByName("COTACAO_DIA")->SetValue(cotacao);
+    // Written only when it says something new, so showing a title never marks it changed.
+    TField* f = q->FieldByName("COTACAO_DIA");
+    if ((q->State() == dsEdit || q->State() == dsInsert) && VarToStr(cotacao) != f->AsString()) f->SetValue(cotacao);
 }
 
 void TF_Titulo_Pagar_Detalhe::DBEdit4Exit(TObject*) {

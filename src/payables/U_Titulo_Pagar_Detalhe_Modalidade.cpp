@@ -1377,6 +1377,11 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::AtualizaBancoFornecedor(const TAbaBanco
     } catch (Exception&) {
         Controle<TLabel>(Aba.LblBanco)->SetCaption("");
     }
+    // Bradesco CNAB 240 names the payee bank or says it is unknown, and goes on.
+    if (Aba.Banco == 237 && Aba.Leiaute == kCnab && !banco.IsNullOrEmpty() && Controle<TLabel>(Aba.LblBanco)->Caption().empty()) {
+        MessageDlg("Banco não encontrado. Verifique!", mtError, {mbOK});
+        Foca(Controle<TDBEdit>(Aba.BancoBoleto));
+    }
     bool texto = !Trim(Controle<TDBEdit>(Aba.BancoBoleto)->Text()).empty();
     if ((texto && codigo != NovoCodBanco) || MainTable->FieldByName("ID_TIPO_CODBAR")->IsNull()) {
         double padrao = TipoCodBarPadrao(codigo);

@@ -220,6 +220,21 @@ TEST_F(FormaModalidade, BarCodeLeftByTabIsStoredAsByEnter) {
     }
 }
 
+TEST_F(FormaModalidade, BradescoCnab240SaysWhenTheBoletosBankIsUnknown) {
+    NovaModalidade([&](TF_Titulo_Pagar_Detalhe_Modalidade& m) {
+        Banco(m, "237");
+        Modalidade(m, "31");
+        auto* banco = m.Controle<TDBEdit>("dbtCodBancoFornBradesco");
+        user::Fill(banco, "341");
+        user::Focus(m.Controle<TEdit>("edtCodBarBradesco"));
+        EXPECT_EQ(m.Controle<TLabel>("lblBancoFornBradesco")->Caption(), "Itaú");
+        user::Fill(banco, "999");
+        ui.ExpectMessage("Banco não encontrado. Verifique!").Type(mtError);
+        user::Focus(m.Controle<TEdit>("edtCodBarBradesco"));
+        EXPECT_EQ(S(m, "CODIGO_BANCO_FORNECEDOR"), "999");  // the handler goes on
+    });
+}
+
 TEST_F(FormaModalidade, WrongBarCodesAreRefusedWithTheFormsMessage) {
     NovaModalidade([&](TF_Titulo_Pagar_Detalhe_Modalidade& m) {
         Banco(m, "341");
