@@ -8,6 +8,7 @@
 
 #include "src/banking/BoletoBancos.h"
 #include "src/core/U_Biblioteca.h"
+#include "src/edoc/U_AverbacaoSeguroATM.h"
 #include "src/edoc/U_NFe.h"
 #include "src/edoc/U_eDoc.h"
 #include "src/integrations/IntegrationContracts.h"
@@ -25,6 +26,7 @@ struct Inicializacao {
         try {
             vs::soap::RegisterAllContracts();
             vs::soap::WS_MDE_Initialize();
+            vs::soap::U_AverbacaoSeguroATM_Initialize();
             vs::integrations::RegisterIntegrationContracts();
             RegisterBoletoBanks();
             RegistraNotaEntrada();
@@ -42,6 +44,7 @@ struct Inicializacao {
     ~Inicializacao() {
         vs::integrations::UnregisterIntegrationContracts();
         vs::soap::WS_MDE_Finalize();
+        vs::soap::U_AverbacaoSeguroATM_Finalize();
         vs::soap::UnregisterAllContracts();
     }
 } inicializacao;
