@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "platform/rtl/Component.h"
+#include "src/core/C_PesquisaGlobal.h"
 
 namespace vs::payables {
 
@@ -38,6 +39,17 @@ void Foca(TWinControl* Controle) {
         if (Controle && Controle->CanFocus()) Controle->SetFocus();
     } catch (Exception&) {
     }
+}
+
+Variant Pesquisa(const std::string& Sql, int Resultado, bool PorPalavra, const vs::data::Params& Valores) {
+    if (!F_PesquisaGlobal) return Variant::Null();
+    TQuery* q = F_PesquisaGlobal->Query;
+    q->Close();
+    q->SQL.SetText(Sql);
+    for (const auto& v : Valores) q->ParamByName(v.name)->SetValue(v.value);
+    F_PesquisaGlobal->ResultField = Resultado;
+    F_PesquisaGlobal->WordSearch = PorPalavra;
+    return F_PesquisaGlobal->Open();
 }
 
 }  // namespace vs::payables

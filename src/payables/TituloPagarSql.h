@@ -1,6 +1,6 @@
 #pragma once
 // Small helpers the payable forms share: one statement on "Data_Base" with bound values, a
-// query component of a form, and a focus that a hidden form may refuse.
+// query component of a form, a focus that a hidden form may refuse, and the global search.
 #include <string>
 
 #include "platform/data/DBTables.h"
@@ -14,4 +14,6 @@ void ExecutaSql(const std::string& Sql, const vs::data::Params& Valores = {});
 TQuery* NovaConsulta(TComponent* Owner, const std::string& Nome, const std::string& Sql, bool Cache = false);
 // Focus is a courtesy: a form that is not on screen cannot take it.
 void Foca(TWinControl* Controle);
+// The global search over Sql; the chosen row's column, Null when closed without a choice.
+Variant Pesquisa(const std::string& Sql, int Resultado, bool PorPalavra, const vs::data::Params& Valores = {});
 }  // namespace vs::payables

@@ -16,18 +16,6 @@ using namespace vs::payables;
 
 namespace {
 
-// The global search over Sql; the chosen row's column, Null when closed without a choice.
-Variant Pesquisa(const std::string& Sql, int Resultado, bool PorPalavra, const vs::data::Params& Valores = {}) {
-    if (!F_PesquisaGlobal) return Variant::Null();
-    TQuery* q = F_PesquisaGlobal->Query;
-    q->Close();
-    q->SQL.SetText(Sql);
-    for (const auto& v : Valores) q->ParamByName(v.name)->SetValue(v.value);
-    F_PesquisaGlobal->ResultField = Resultado;
-    F_PesquisaGlobal->WordSearch = PorPalavra;
-    return F_PesquisaGlobal->Open();
-}
-
 Variant Pesquisa5(const std::string& Sql, int Resultado, int Campo) {
     if (!F_PesquisaGlobal5) return Variant::Null();
     return F_PesquisaGlobal5->Open(Sql, Resultado, Campo, 1, pgWordSearch, "");

@@ -1792,20 +1792,6 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::dbeFilialCitiBankExit(TObject*) {
 
 // ---- searches
 
-namespace {
-// The global search over Sql; the chosen row's column, Null when closed without a choice.
-Variant Pesquisa(const std::string& Sql, int Resultado, bool PorPalavra, const vs::data::Params& Valores = {}) {
-    if (!F_PesquisaGlobal) return Variant::Null();
-    TQuery* q = F_PesquisaGlobal->Query;
-    q->Close();
-    q->SQL.SetText(Sql);
-    for (const auto& v : Valores) q->ParamByName(v.name)->SetValue(v.value);
-    F_PesquisaGlobal->ResultField = Resultado;
-    F_PesquisaGlobal->WordSearch = PorPalavra;
-    return F_PesquisaGlobal->Open();
-}
-}  // namespace
-
 void TF_Titulo_Pagar_Detalhe_Modalidade::SpeedButton6Click(TObject*) {
     Foca(DBEdit2);
     Variant r = Pesquisa("SELECT /*PRG #6018 */ NOME \"Nome\", CODIGO_BANCO \"Código\" FROM KODRU_FIN.BANCO"
