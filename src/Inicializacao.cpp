@@ -11,6 +11,7 @@
 #include "src/edoc/U_AverbacaoSeguroATM.h"
 #include "src/edoc/U_NFe.h"
 #include "src/edoc/U_eDoc.h"
+#include "src/edoc/U_eDocCancelamento.h"
 #include "src/integrations/IntegrationContracts.h"
 #include "src/invoices/U_Nota_Entrada_Detalhe_Novo.h"
 #include "src/invoices/U_Nota_Entrada_Novo.h"
@@ -34,6 +35,7 @@ struct Inicializacao {
             RegistraImportacaoXML();
             RegistraGeraNFe();
             RegistraEDoc();
+            RegistraCancelamentoEdoc();
             vs::payables::RegistraModalidadeTituloPagar();
             InicializaBiblioteca();
         } catch (const std::exception& e) {

@@ -24,5 +24,6 @@ CREATE TABLE KODRU_VEN.ENTIDADE (
   NUMERO                       VARCHAR2(10),
   BAIRRO                       VARCHAR2(60),
   CIDADE                       VARCHAR2(60),
-  FONE                         VARCHAR2(20)
+  FONE                         VARCHAR2(20),
+  FANTASIA                     VARCHAR2(150)
 );

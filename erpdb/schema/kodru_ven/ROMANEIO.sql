@@ -6,5 +6,6 @@ CREATE TABLE KODRU_VEN.ROMANEIO (
   SEQUENCIAL_TRANSPORTADORA  NUMBER(10),
   DATA                       DATE,
   PLACA                      VARCHAR2(8),
-  UF_PLACA                   VARCHAR2(2)
+  UF_PLACA                   VARCHAR2(2),
+  EXPEDIDO                   NUMBER(1)
 );

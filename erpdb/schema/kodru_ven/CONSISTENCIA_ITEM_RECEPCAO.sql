@@ -1,0 +1,7 @@
+-- Entry-consistency rows of shipped boxes, per box number and order.
+CREATE TABLE KODRU_VEN.CONSISTENCIA_ITEM_RECEPCAO (
+  ID_CONSISTENCIA_ITEM_RECEPCAO NUMBER(12) NOT NULL PRIMARY KEY,
+  NUMERO_CAIXA                  VARCHAR2(40),
+  SEQUENCIAL_PEDIDO             NUMBER(10),
+  ID_ITEM_PEDIDO_LOTE           NUMBER(12)
+);

@@ -1,0 +1,174 @@
+// The box transfer between orders: the cancellation's automatic move, the move back, the
+// refusals, and a move that is all or nothing with one control row per box.
+
+#include "src/edoc/U_ExportacaoProdutosExpedidos.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/ui/Dialogs.h"
+#include "tests/src/edoc/ExpedicaoFixture.h"
+
+namespace {
+
+using namespace vs::ui;
+using FormPtr = std::unique_ptr<TF_ExportacaoProdutosExpedidos, TComponentFree>;
+
+class Transferencia : public Expedicao {
+protected:
+    FormPtr Nova() {
+        FormPtr f(new TF_ExportacaoProdutosExpedidos(nullptr));
+        F_ExportacaoProdutosExpedidos = f.get();
+        return f;
+    }
+    void TearDown() override {
+        F_ExportacaoProdutosExpedidos = nullptr;
+        Expedicao::TearDown();
+    }
+    // The cancellation's transfer: the form moves every box on showing and is closed.
+    bool Transfere(double origem, double destino, std::function<void(TF_ExportacaoProdutosExpedidos&)> olha = {}) {
+        FormPtr f = Nova();
+        ui.ExpectModal<TF_ExportacaoProdutosExpedidos>([&](TF_ExportacaoProdutosExpedidos& t) {
+            if (olha) olha(t);
+            user::CloseForm(&t);
+        });
+        f->SetarPedidoOrigemDestino(origem, destino);
+        return f->vFinalizadaTransferencia;
+    }
+};
+
+TEST_F(Transferencia, CancellationMovesEveryBoxAndRecordsEachBoxOnce) {
+    EXPECT_TRUE(Transfere(100, 200, [](TF_ExportacaoProdutosExpedidos& t) {
+        EXPECT_EQ(t.lblPedidoOrigem->Caption(), "Mercado Central");
+        EXPECT_EQ(t.Q_Destino->RecordCount(), 4);
+        EXPECT_TRUE(t.Q_Origem->IsEmpty());
+        // nothing is left to move by hand
+        EXPECT_FALSE(t.btnOrigemDestino->Enabled());
+        EXPECT_FALSE(t.nedtPedOrigem->Enabled());
+        EXPECT_EQ(t.cxGridDestinoDBTableView1->CellText(0, 1), "00000011 - Picanha");
+    }));
+    EXPECT_EQ(Caixas(), "1:2001 2:2001 3:2001 4:2002");
+    EXPECT_EQ(Controles(), "CX1 100>200 CX2 100>200 CX3 100>200 CX4 100>200");
+    EXPECT_EQ(erp.Value("SELECT EXPEDIDO FROM KODRU_VEN.ITEM_PEDIDO WHERE SEQUENCIAL_ITEM_PEDIDO = 2001").AsInteger(), 1);
+    EXPECT_DOUBLE_EQ(erp.Value("SELECT PESO_EXPEDIDO FROM KODRU_VEN.ITEM_PEDIDO WHERE SEQUENCIAL_ITEM_PEDIDO = 2001").AsFloat(),
+                     63);
+    EXPECT_FALSE(erp.Value("SELECT MAX(USUARIO_TRANSFERENCIA) FROM KODRU_VEN.CONTROLE_ETIQUETA").AsString().empty());
+}
+
+TEST_F(Transferencia, UndoMovesTheBoxesBackAndDropsTheirRecords) {
+    ASSERT_TRUE(Transfere(100, 200));
+    erp.Insert("KODRU_VEN.CONTROLE_ETIQUETA", {{"ID_CONTROLE_ETIQUETA", 90}, {"NUMERO_CAIXA", "CX9"},
+                                               {"SEQUENCIAL_PEDIDO_ORIGEM", 100}, {"SEQUENCIAL_PEDIDO_DESTINO", 300}});
+    FormPtr f = Nova();
+    EXPECT_TRUE(f->DesfazerTransferenciaPedidoOrigemDestino(100, 200));
+    EXPECT_EQ(Caixas(), "1:1001 2:1001 3:1001 4:1002");
+    // another box's record between other orders stays
+    EXPECT_EQ(Controles(), "CX9 100>300");
+    // with nothing at the destination an undo is a no-op
+    FormPtr g = Nova();
+    EXPECT_TRUE(g->DesfazerTransferenciaPedidoOrigemDestino(100, 200));
+    EXPECT_EQ(Caixas(), "1:1001 2:1001 3:1001 4:1002");
+    EXPECT_TRUE(Nova()->DesfazerTransferenciaPedidoOrigemDestino(0, 200));
+}
+
+TEST_F(Transferencia, ABoxTheTargetCannotTakeStopsTheWholeMove) {
+    ui.ExpectMessage("Os seguintes produtos não estão cadastrados no pedido destino e não puderam ser transferidos.\n"
+                     "00000022 - Alcatra")
+        .Type(mtInformation);
+    erp.Insert("KODRU_VEN.CONTROLE_ETIQUETA", {{"ID_CONTROLE_ETIQUETA", 90}, {"NUMERO_CAIXA", "CX1"},
+                                               {"SEQUENCIAL_PEDIDO_ORIGEM", 300}, {"SEQUENCIAL_PEDIDO_DESTINO", 100}});
+    EXPECT_FALSE(Transfere(100, 300));
+    EXPECT_EQ(Caixas(), "1:1001 2:1001 3:1001 4:1002");
+    EXPECT_EQ(Controles(), "CX1 300>100");
+}
+
+TEST_F(Transferencia, AFailureInTheMiddleLeavesEveryBoxWhereItWas) {
+    // the second box's record collides with a row already there
+    erp.Insert("KODRU_VEN.CONTROLE_ETIQUETA", {{"ID_CONTROLE_ETIQUETA", 2}, {"NUMERO_CAIXA", "CX8"},
+                                               {"SEQUENCIAL_PEDIDO_ORIGEM", 5}, {"SEQUENCIAL_PEDIDO_DESTINO", 6}});
+    FormPtr f = Nova();
+    f->executandoCancelamentoNFe = true;  // the billed order's boxes may leave, without a question
+    f->nedtPedOrigem->SetText("100");
+    f->nedtPedDestino->SetText("200");
+    f->Edt_ItemOrigem->SetText("0");
+    f->Edt_ItemDestino->SetText("0");
+    ASSERT_TRUE(f->ValidaPedido(true) && f->ValidaPedido(false));
+    ASSERT_TRUE(f->CarregaItem(true) && f->CarregaItem(false));
+    ASSERT_TRUE(f->btnOrigemDestinoTodos->Enabled());
+    EXPECT_THROW(f->TransferirCaixas(true, 1), Exception);
+    EXPECT_EQ(Caixas(), "1:1001 2:1001 3:1001 4:1002");
+    EXPECT_EQ(Controles(), "CX8 5>6");
+    EXPECT_FALSE(db.InTransaction());
+    // the grids show the database again
+    EXPECT_EQ(f->Q_Origem->RecordCount(), 4);
+    EXPECT_TRUE(f->Q_Destino->IsEmpty());
+}
+
+TEST_F(Transferencia, MovingSelectedBoxesAndBackByHand) {
+    FormPtr f = Nova();
+    f->nedtPedOrigem->SetText("300");
+    f->nedtPedDestino->SetText("200");
+    f->Edt_ItemOrigem->SetText("0");
+    f->Edt_ItemDestino->SetText("11");
+    // order 300 has no box; move box 2 of order 100 there first through the database
+    erp.Exec("UPDATE KODRU_VEN.ITEM_PEDIDO_LOTE SET SEQUENCIAL_ITEM_PEDIDO = 3001 WHERE ID_ITEM_PEDIDO_LOTE IN (1, 2)");
+    ASSERT_TRUE(f->ValidaPedido(true) && f->ValidaPedido(false));
+    ASSERT_TRUE(f->CarregaItem(true) && f->CarregaItem(false));
+    EXPECT_DOUBLE_EQ(f->nSeqItemPedidoDestino, 2001);
+    ASSERT_EQ(f->Q_Origem->RecordCount(), 2);
+    f->Q_Origem->Last();
+    f->cxGridOrigemDBTableView1->SelectedRows()->SetCurrentRowSelected(true);
+    ui.ExpectMessage("Deseja transferir as caixas selecionadas e atualizar as quantidades dos itens de pedido origem/destino ?")
+        .Answer(mrYes);
+    f->TransferirCaixas(true, 0);
+    EXPECT_EQ(Caixas(), "1:3001 2:2001 3:1001 4:1002");
+    EXPECT_EQ(Controles(), "CX2 300>200");
+    // and back: the record of the box goes
+    f->cxGridDestinoDBTableView1->SelectedRows()->Clear();
+    ui.ExpectMessage("Deseja transferir todas caixas e atualizar as quantidades dos itens de pedido origem/destino ?")
+        .Answer(mrYes);
+    f->Edt_ItemOrigem->SetText("11");
+    ASSERT_TRUE(f->CarregaItem(true));
+    f->TransferirCaixas(false, 2);
+    EXPECT_EQ(Caixas(), "1:3001 2:3001 3:1001 4:1002");
+    EXPECT_EQ(Controles(), "");
+}
+
+TEST_F(Transferencia, Refusals) {
+    FormPtr f = Nova();
+    f->nedtPedOrigem->SetText("100");
+    ui.ExpectMessage("Pedido Inexistente ou já Faturado!").Type(mtError);
+    EXPECT_FALSE(f->ValidaPedido(true));
+    f->executandoCancelamentoNFe = true;
+    EXPECT_TRUE(f->ValidaPedido(true));
+    f->nedtPedDestino->SetText("100");
+    ui.ExpectMessage("Pedido Inexistente, Cancelado ou já Faturado!").Type(mtError);
+    EXPECT_FALSE(f->ValidaPedido(false));
+    f->nedtPedDestino->SetText("0");
+    f->nedtPedOrigem->SetText("0");
+    ui.ExpectMessage("Pedido de Origem e Destino iguais, verifique!").Type(mtError);
+    EXPECT_FALSE(f->ValidaPedido(false));
+    EXPECT_EQ(f->lblPedidoDestino->Caption(), "-");
+    f->nedtPedOrigem->SetText("100");
+    f->nedtPedDestino->SetText("200");
+    f->Edt_ItemOrigem->SetText("99");
+    ui.ExpectMessage("Item Pedido inexistente!").Type(mtError);
+    EXPECT_FALSE(f->CarregaItem(true));
+    erp.Exec("UPDATE KODRU_VEN.PRODUTO SET ROMANEIO_COMPOSICAO = 1");
+    f->Edt_ItemOrigem->SetText("0");
+    ui.ExpectMessage("O Pedido Origem possui itens com produto composto! É necessário transferir item a item!");
+    EXPECT_FALSE(f->CarregaItem(true));
+}
+
+TEST_F(Transferencia, UndoOfACompositeOrderIsRefusedWhileTheDestinationHoldsBoxes) {
+    erp.Exec("UPDATE KODRU_VEN.PRODUTO SET ROMANEIO_COMPOSICAO = 1");
+    erp.Exec("UPDATE KODRU_VEN.ITEM_PEDIDO_LOTE SET SEQUENCIAL_ITEM_PEDIDO = 2001 WHERE ID_ITEM_PEDIDO_LOTE = 1");
+    ui.ExpectMessage("Não é possível prosseguir com o Cancelamento porque restaram itens da expedição pra serem "
+                     "transferidos para o Pedido de Destino! Por favor, clique novamente em \"Transferência Expedição\" "
+                     "de todos os Pedidos de Destino")
+        .Type(mtError);
+    EXPECT_FALSE(Nova()->DesfazerTransferenciaPedidoOrigemDestino(100, 200));
+    erp.Exec("UPDATE KODRU_VEN.ITEM_PEDIDO_LOTE SET SEQUENCIAL_ITEM_PEDIDO = 1001 WHERE ID_ITEM_PEDIDO_LOTE = 1");
+    EXPECT_TRUE(Nova()->DesfazerTransferenciaPedidoOrigemDestino(100, 200));
+}
+
+}  // namespace
