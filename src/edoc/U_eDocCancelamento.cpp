@@ -492,6 +492,7 @@ bool TF_eDocCancelamentoComum::desfazer(double origem, double destino) {
 void TF_eDocCancelamentoComum::btnTranferenciaExpedicaoClick(TObject*) {
     Coleta();
     if (vPedidoDestino < 1 || !selecaoAberta()) return;
+    transferiu_ = true;
     const bool feita = transferir(Inteiro(Selecao(), "sequencial_pedido"), vPedidoDestino);
     ckbRealizaTransferencia->SetChecked(feita);
     oldPedido = vPedidoDestino;
@@ -516,9 +517,11 @@ bool TF_eDocCancelamentoComum::DesfazerTransferencias() {
     if (!vNotaFaturamento || !selecaoAberta() || vConfirma) return true;
     TQuery* sel = Selecao();
     if (destinoUsavel()) {
-        if (vPedidoDestino > 0) {
+        // Nothing to move back unless this dialog moved boxes.
+        if (vPedidoDestino > 0 && transferiu_) {
             if (!desfazer(Inteiro(sel, "sequencial_pedido"), vPedidoDestino)) return false;
             ckbRealizaTransferencia->SetChecked(false);
+            transferiu_ = false;
         }
         return true;
     }

@@ -87,6 +87,7 @@ protected:
     void DesligaFiltro();
 
 private:
+    bool transferiu_ = false;
     bool selecaoAberta();
     void configuraEmpresa();
     void layoutMotivo();

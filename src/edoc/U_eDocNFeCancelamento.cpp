@@ -16,15 +16,15 @@ TF_eDocNFeCancelamento::TF_eDocNFeCancelamento(TComponent* AOwner, TQuery* Q_NFe
       vTabRomaneioVisible(pTabRomaneioVisible) {
     SetName("F_eDocNFeCancelamento");
     g_informacoes = std::move(pProcedure);
+    OnDestroy = [this](TObject*) { Destruindo(); };
 }
 
-TF_eDocNFeCancelamento::~TF_eDocNFeCancelamento() {
-    try {
-        DesligaFiltro();
-        Coleta();
-    } catch (...) {
-        // a destructor reports nothing; the caller already had the confirmed answer
-    }
+TF_eDocNFeCancelamento::~TF_eDocNFeCancelamento() = default;
+
+// Runs while the whole dialog still exists (Free), so the callback can read it.
+void TF_eDocNFeCancelamento::Destruindo() {
+    DesligaFiltro();
+    Coleta();
     vReimprime = 0;
     vCancelar = false;
     if (g_informacoes) g_informacoes(this);

@@ -28,6 +28,9 @@ protected:
     bool TabRomaneioVisivel() override { return vTabRomaneioVisible; }
     void EntregaConfirmado() override;
     void EntregaSaida() override {}
+
+private:
+    void Destruindo();
 };
 
 extern TF_eDocNFeCancelamento* F_eDocNFeCancelamento;
