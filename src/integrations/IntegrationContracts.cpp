@@ -3,12 +3,14 @@
 #include "src/integrations/ApisulLog.h"
 #include "src/integrations/ApisulLogProd.h"
 #include "src/integrations/U_RoterizacaoVisilogWS.h"
+#include "src/integrations/WSIntegracaoRavex.h"
 #include "src/integrations/WSIntegracaoSafeTrace.h"
 #include "src/integrations/WS_PamCard.h"
 
 namespace vs::integrations {
 
 void RegisterIntegrationContracts() {
+  WSIntegracaoRavex_Initialize();
   ApisulLogProd_Initialize();
   WSIntegracaoSafeTrace_Initialize();
   U_RoterizacaoVisilogWS_Initialize();
@@ -22,6 +24,7 @@ void UnregisterIntegrationContracts() {
   U_RoterizacaoVisilogWS_Finalize();
   WSIntegracaoSafeTrace_Finalize();
   ApisulLogProd_Finalize();
+  WSIntegracaoRavex_Finalize();
 }
 
 }  // namespace vs::integrations
