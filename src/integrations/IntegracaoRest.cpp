@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <ctime>
 
+#include "platform/rtl/SysUtils.h"
+
 namespace vs::integrations {
 
 namespace {
@@ -93,6 +95,86 @@ std::string DataHoraISO8601Utc(TDateTime local) {
   std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", u.tm_year + 1900, u.tm_mon + 1, u.tm_mday,
                 u.tm_hour, u.tm_min, u.tm_sec, static_cast<int>(ms % 1000));
   return buf;
+}
+
+}  // namespace vs::integrations
+
+namespace vs::integrations {
+
+TDateTime ISO8601ParaLocal(const std::string& texto) {
+  int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0, ms = 0;
+  size_t p = 0;
+  auto num = [&](int digits, int& out) {
+    if (p + digits > texto.size()) return false;
+    out = 0;
+    for (int k = 0; k < digits; ++k) {
+      const char c = texto[p + k];
+      if (c < '0' || c > '9') return false;
+      out = out * 10 + (c - '0');
+    }
+    p += digits;
+    return true;
+  };
+  auto lit = [&](char c) {
+    if (p < texto.size() && texto[p] == c) {
+      ++p;
+      return true;
+    }
+    return false;
+  };
+  bool ok = num(4, y) && lit('-') && num(2, mo) && lit('-') && num(2, d);
+  if (ok && (lit('T') || lit(' '))) {
+    ok = num(2, h) && lit(':') && num(2, mi);
+    if (ok && lit(':')) ok = num(2, s);
+    if (ok && lit('.')) {
+      int digits = 0;
+      ms = 0;
+      while (p < texto.size() && texto[p] >= '0' && texto[p] <= '9') {
+        if (digits < 3) ms = ms * 10 + (texto[p] - '0');
+        ++digits;
+        ++p;
+      }
+      while (digits > 0 && digits < 3) {
+        ms *= 10;
+        ++digits;
+      }
+      ok = digits > 0;
+    }
+  }
+  bool temZona = false;
+  int offsetMin = 0;
+  if (ok && p < texto.size()) {
+    if (lit('Z')) {
+      temZona = true;
+    } else if (texto[p] == '+' || texto[p] == '-') {
+      const int sinal = texto[p] == '-' ? -1 : 1;
+      ++p;
+      int oh = 0, om = 0;
+      ok = num(2, oh);
+      if (ok) {
+        lit(':');
+        if (p < texto.size()) ok = num(2, om);
+      }
+      temZona = true;
+      offsetMin = sinal * (oh * 60 + om);
+    }
+    ok = ok && p == texto.size();
+  }
+  TDateTime local;
+  if (!ok || !TryEncodeDate(y, mo, d, local) || h > 23 || mi > 59 || s > 59)
+    throw EConvertError("'" + texto + "' is not a valid ISO 8601 date-time");
+  if (!temZona) return EncodeDateTime(y, mo, d, h, mi, s, ms);
+  std::tm u{};
+  u.tm_year = y - 1900;
+  u.tm_mon = mo - 1;
+  u.tm_mday = d;
+  u.tm_hour = h;
+  u.tm_min = mi;
+  u.tm_sec = s;
+  const std::time_t t = timegm(&u) - static_cast<std::time_t>(offsetMin) * 60;
+  std::tm l{};
+  localtime_r(&t, &l);
+  return EncodeDateTime(l.tm_year + 1900, l.tm_mon + 1, l.tm_mday, l.tm_hour, l.tm_min, l.tm_sec, ms);
 }
 
 }  // namespace vs::integrations

@@ -23,3 +23,11 @@ vs::net::THttpResponse EnviaComRedirecionamento(vs::net::THttpRequest request);
 std::string DataHoraISO8601Utc(TDateTime local);
 
 }  // namespace vs::integrations
+
+namespace vs::integrations {
+
+// An ISO 8601 date-time of a service as local wall-clock time: a value with "Z" or an offset
+// is converted, one without is taken as local already. EConvertError when malformed.
+TDateTime ISO8601ParaLocal(const std::string& texto);
+
+}  // namespace vs::integrations
