@@ -181,6 +181,10 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::MapeiaItemCTe(double categoria) {
             d->FieldByName("AliquotaIcms")->SetValue(p->FieldByName("ALIQUOTA_ICMS")->Value());
             d->FieldByName("CfopPara")->SetAsString(temCfop ? cfopPara : std::string());
             if (temIcms) d->FieldByName("IcmsPara")->SetAsString(icmsPara);
+            // The parameter gives the rate; the base and value are the carrier's own, without
+            // them the item would carry a rate with no tax while the cost deducts it.
+            ValorNaColuna(Imp.BaseICMS, "BaseCalculoIcms");
+            ValorNaColuna(Imp.ValorICMS, "ValorIcms");
             btnVisualizaRegrasImpostos->SetVisible(false);
         }
     } else {

@@ -240,6 +240,14 @@ TEST_F(SaveRoad, TheSuppliersNFeAndItsFreightBecomeClosedInvoices) {
     EXPECT_NEAR(c[0][3].AsFloat(), 1180.0, 0.001);
     const vs::data::Params kc{{"K", c[0][0]}};
     EXPECT_EQ(Conta("SELECT COUNT(*) FROM KODRU_MAT.ITEM_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = :K", kc), 1);
+    // The category's CT-e parameter gives the rate; the carrier's ICMS stays with the item.
+    auto icms = erp.Rows("SELECT ALIQUOTA_ICMS_NFE, BASE_CALCULO_ICMS, VALOR_ICMS_NFE FROM KODRU_MAT.ITEM_ENTRADA "
+                         "WHERE SEQUENCIAL_NOTA_ENTRADA = :K",
+                         kc);
+    ASSERT_EQ(icms.size(), 1u);
+    EXPECT_NEAR(icms[0][0].AsFloat(), 12.0, 1e-9);
+    EXPECT_NEAR(icms[0][1].AsFloat(), 1180.0, 0.001);
+    EXPECT_NEAR(icms[0][2].AsFloat(), 141.60, 0.001);
     EXPECT_NEAR(erp.Value("SELECT SUM(VALOR) FROM KODRU_FIN.TITULO_PAGAR WHERE SEQUENCIAL_NOTA_ENTRADA = :K", kc).AsFloat(), 1180.0, 0.001);
     // A CT-e sends no confirmation.
     EXPECT_EQ(sefaz.EventosRegistrados().size(), 1u);
