@@ -7,6 +7,7 @@
 #include "src/invoices/U_Nota_Entrada_Detalhe_Abas.h"
 #include "src/invoices/U_Nota_Entrada_Detalhe_Novo.h"
 #include "src/invoices/U_Nota_Entrada_Detalhe_Novo_Comum.h"
+#include "src/invoices/U_Nota_Entrada_Novo.h"
 
 using namespace nota_entrada_detalhe;
 
@@ -105,6 +106,12 @@ void TContratoNotaEntrada::AoMostrar() {
     DBE_ComissaoEntidade->SetDataField("ID_CONTA_CORRENTE_ENTIDADE");
     DBContaCorrente->SetDataSource(ds);
     DBContaCorrente->SetDataField("ID_CONTA_CORRENTE_AGENTE");
+    // The instalment an import chose reaches the new invoice here.
+    if (ImportandoXML && E.contrato_despesa == 1 && E.Lista().v_numero_titulo) {
+        TDataSet* cab = E.Cabecalho();
+        EmEdicao(cab);
+        Poe(cab, "NUMERO_TITULO", E.Lista().v_numero_titulo());
+    }
     if (E.contrato_despesa == 1) edtParcelaExit(E.edtParcela);
 }
 

@@ -39,6 +39,7 @@ void InstalaEditorNotaEntrada() {
         l.Q_ConfigKodru = Lista->Q_ConfigKodru;
         l.utiliza_nfe = [Lista] { return Lista->utiliza_nfe; };
         l.vCalculoFaturamento = [Lista] { return Lista->vCalculoFaturamento; };
+        l.v_numero_titulo = [Lista] { return Variant(Lista->v_numero_titulo); };
         f->LigaLista(l);
         return new TEditorNotaEntrada(f);
     };

@@ -158,6 +158,7 @@ public:
     std::string vFluxoEntrada;
     std::string vCalculoFaturamento;
     int utiliza_nfe = 0, tipo_ambiente = 0, tipo_emissor = 0;
+    std::string v_numero_titulo;  // the contract instalment's title number an import chose
     bool vAtivaModoDesenvolvedor = false;
 
     // The invoice editor (created at FormCreate when a maker is installed; owned by this form).

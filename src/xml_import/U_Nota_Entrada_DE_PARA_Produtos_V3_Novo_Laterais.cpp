@@ -8,6 +8,7 @@
 #include "platform/ui/Dialogs.h"
 #include "src/core/C_PesquisaGlobal5.h"
 #include "src/core/U_KODRU.h"
+#include "src/invoices/U_Nota_Entrada_Novo.h"
 #include "src/xml_import/U_Nota_Entrada_DE_PARA_Produtos_V3_Novo.h"
 #include "src/xml_import/U_Nota_Entrada_DE_PARA_Produtos_V3_Novo_SalvarSql.h"
 
@@ -151,6 +152,7 @@ void TForm3::edtParcelaExit(TObject*) {
     edtDataVencimento->SetEditValue(q->Fields[0]->Value());
     NumeroTitulo = q->Fields[1]->AsString();
     txtValor->SetCaption(FormatFloat(",0.00", q->Fields[2]->AsFloat()));
+    if (F_Nota_Entrada_Novo) F_Nota_Entrada_Novo->v_numero_titulo = NumeroTitulo;
 }
 
 void TForm3::edtDataVencimentoExit(TObject*) {
