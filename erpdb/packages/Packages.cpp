@@ -44,6 +44,7 @@ void RegisterStandardPackages(PackageRegistry& r) {
     Register_KODRU_MAT_IMPOSTOS_NOTA_ENTRADA(r);
     Register_KODRU_MAT_CUSTO_MEDIO(r);
     Register_KODRU_MAT_ALCADA(r);
+    Register_KODRU_MAT_PKG_ORDEM_COMPRA(r);
     Register_KODRU_PCP_PKG_ORDEM_TRANSFERENCIA(r);
     Register_KODRU_FIN_PKG_TITULO_RECEBER(r);
     Register_KODRU_FIN_PKG_ADIANTAMENTO_FORNECEDOR(r);

@@ -49,6 +49,7 @@ void Register_KODRU_VEN_PKG_ITEM_PEDIDO_LOTE(PackageRegistry& r);
 void Register_KODRU_MAT_IMPOSTOS_NOTA_ENTRADA(PackageRegistry& r);
 void Register_KODRU_MAT_CUSTO_MEDIO(PackageRegistry& r);
 void Register_KODRU_MAT_ALCADA(PackageRegistry& r);
+void Register_KODRU_MAT_PKG_ORDEM_COMPRA(PackageRegistry& r);
 void Register_KODRU_PCP_PKG_ORDEM_TRANSFERENCIA(PackageRegistry& r);
 void Register_KODRU_FIN_PKG_TITULO_RECEBER(PackageRegistry& r);
 void Register_KODRU_FIN_PKG_ADIANTAMENTO_FORNECEDOR(PackageRegistry& r);

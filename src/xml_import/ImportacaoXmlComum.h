@@ -99,7 +99,8 @@ inline constexpr const char* SQL_VerificaTransportadora =
     "ORDER BY P.NUMERO";
 
 // Inbound invoices and authorised outbound invoices of the company by access key (the model is
-// the key's own, positions 21-22).
+// the key's own, positions 21-22), and the producer invoice of a cattle purchase whose freight
+// the company pays ("C") while no invoice refers to it yet.
 inline constexpr const char* SQL_BuscaNotaEntradaSaida =
     "SELECT * FROM ("
     "SELECT TO_CHAR(N.DATA_EMISSAO, 'DD/MM/RRRR') DATA_EMISSAO, N.SERIE, N.NOTA_ENTRADA DOCUMENTO, "
@@ -111,7 +112,15 @@ inline constexpr const char* SQL_BuscaNotaEntradaSaida =
     "SUBSTR(S.CHAVE_ACESSO_NFE, 21, 2) CODIGO_MODELO_DOCUMENTO, S.VALOR_TOTAL, S.ESPECIE, "
     "S.SEQUENCIAL_NOTA_SAIDA SEQUENCIAL_NOTA, 'Saida' TIPO_DOC, S.SITUACAO "
     "FROM KODRU_MAT.NOTA_SAIDA S WHERE S.CHAVE_ACESSO_NFE = :CHAVE AND S.CODIGO_EMPRESA = :CODIGO_EMPRESA "
-    "AND S.SITUACAO = 'I')";
+    "AND S.SITUACAO = 'I' "
+    "UNION ALL "
+    "SELECT TO_CHAR(P.DATA_EMISSAO, 'DD/MM/RRRR') DATA_EMISSAO, P.SERIE, P.NUMERO_NOTA_FISCAL DOCUMENTO, "
+    "SUBSTR(P.CHAVE_ACESSO, 21, 2) CODIGO_MODELO_DOCUMENTO, P.VALOR_TOTAL, P.ESPECIE, "
+    "P.ID_NOTA_FISCAL_PRODUTOR SEQUENCIAL_NOTA, 'Produtor' TIPO_DOC, NULL SITUACAO "
+    "FROM KODRU_PEC.NOTA_FISCAL_PRODUTOR P, KODRU_PEC.ORDEM_COMPRA_GADO O "
+    "WHERE P.CHAVE_ACESSO = :CHAVE AND O.ID_ORDEM_COMPRA_GADO = P.ID_ORDEM_COMPRA_GADO AND O.TIPO_FRETE = 'C' "
+    "AND NOT EXISTS (SELECT 1 FROM KODRU_MAT.NOTA_ENTRADA_DOCUMENTOS D "
+    "WHERE D.ID_NOTA_FISCAL_PRODUTOR = P.ID_NOTA_FISCAL_PRODUTOR OR D.CHAVE_ACESSO = P.CHAVE_ACESSO))";
 
 // The learned supplier-product mapping by the supplier's code and the issuer's CNPJ.
 inline constexpr const char* SQL_MaterialFornecedor =

@@ -73,7 +73,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos::ConcluiImportacao(double Chave, TObject*)
     for (RxMemoryData->First(); !RxMemoryData->Eof(); RxMemoryData->Next())
         if (RxMemoryData->FieldByName("AplicacaoDireta")->AsInteger() == 1) aplicacaoDireta = true;
     // Shown after the commit, so no transaction waits on a dialog.
-    if (!vImportacaoMultiCTe) {
+    if (!vImportacaoMultiCTe && !ImportacaoAutomatica) {
         Application->MessageBox("Dados Importados com sucesso.", "Informação", MB_OK | MB_ICONINFORMATION);
         if (aplicacaoDireta)
             Application->MessageBox("No documento importado existem itens de aplicação direta.\rAntes de fechar esta nota de "

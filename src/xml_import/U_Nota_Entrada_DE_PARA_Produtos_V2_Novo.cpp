@@ -79,7 +79,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo::EntregaNotaImportada(double Chave
     }
     ImportandoXML = false;
     // The unattended batch logs the outcome itself: no box, no editor per document.
-    if (!vImportacaoMultiCTe) {
+    if (!vImportacaoMultiCTe && !ImportacaoAutomatica) {
         if (!Mensagem.empty()) Application->MessageBox(Mensagem, "Informação", MB_OK | MB_ICONINFORMATION);
         if (F_Nota_Entrada_Novo) F_Nota_Entrada_Novo->B_AlteraClick(this);
     }

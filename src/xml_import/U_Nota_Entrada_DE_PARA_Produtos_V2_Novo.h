@@ -6,7 +6,8 @@
 // It behaves as the third generation in everything but what is overridden here, so the load,
 // the mapping, the grid rules, the titles, the costs and the save are that form's: the
 // differences are the NF-e 3.10 binding, the end of a committed save (the new invoice opened in
-// the editor, never closed by the import) and the failure text "Importação não realizada!".
+// the editor, never closed by the import), the failure text "Importação não realizada!" and a
+// CT-e's one title for its fat.
 
 #include <memory>
 #include <string>
@@ -33,6 +34,8 @@ protected:
     void LeImpostosItemNFe(int Indice, TTextosImpostoItem& T) override;
     void ConcluiImportacao(double Chave, TObject* Sender) override;
     [[noreturn]] void FalhaImportacao(const Exception& E) override;
+    // A CT-e's charge group gives one title, for fat only (also generation 1's rule).
+    bool TitulosDasDuplicatasCTe() const override { return false; }
     // The hand-off after the commit: the XML stored, the list on the new invoice, the message and
     // the editor (neither in the unattended batch), then the form closes. Shared by generation 1.
     void EntregaNotaImportada(double Chave, const std::string& Mensagem);

@@ -401,6 +401,7 @@ TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::TF_Nota_Entrada_DE_PARA_Produtos_V3_No
     LigaEventosItens();
     LigaEventosTitulosDistribuicao();
     LigaEventosPedidosRateio();
+    CriaRelatorioDivergencia();
     if (!F_Nota_Entrada_DE_PARA_Produtos_V3_Novo) F_Nota_Entrada_DE_PARA_Produtos_V3_Novo = this;
 }
 

@@ -24,6 +24,10 @@
 #include "src/xml_bindings/procCTe_v200/procCTe_v200.h"
 #include "src/xml_bindings/procNFe_v400/procNFe_v400.h"
 
+class TBandReport;
+class TReportImage;
+class TReportLabel;
+
 // Module-level state of the import (one value for the whole library).
 extern bool vImportacaoMultiCTe;       // unattended batch run: validations raise instead of showing
 extern std::string vTipoDocumentoXML;  // "NFe" or "CTe" of the document being loaded
@@ -202,7 +206,11 @@ public:
     // ------------------------------------------------------------ save side (_Salvar*, _Titulos,
     // _Rateio, _Pedidos, _Paineis)
     void B_GravaClick(TObject* Sender) override;
-    void B_NovoClick(TObject* Sender) override;
+    void B_NovoClick(TObject* Sender) override;  // the day's import divergences (_Divergencia)
+    void ppRDivergenciaBeforePrint(TBandReport* Sender, bool& PrintReport);
+    TBandReport* ppRDivergencia = nullptr;
+    TReportImage* ppImage1 = nullptr;
+    TReportLabel* ppLabel2 = nullptr;
     void edt_CategoriaEntradaExit(TObject* Sender);
     void b_PesquisaClick(TObject* Sender);
     void ConfiguraPaineisCategoria();
@@ -305,6 +313,8 @@ public:
     void sbInserirTituloClick(TObject* Sender);
     void sbExcluirTituloClick(TObject* Sender);
     void RxMTitulosfornecedorChange(TField* Sender);
+    // The supplier look-up of a title row (its button, or F3 in the column).
+    void cxGrid2DBTableView1FornedeorPropertiesButtonClick(TObject* Sender);
     void BIncluirDistribuicaoClick(TObject* Sender);
     void BExcluirDistribuicaoClick(TObject* Sender);
     void RxMDistribuicaoCustoBeforePost(TDataSet* DataSet);
@@ -323,6 +333,8 @@ public:
     void FiltraDistribuicao(const std::string& Produto);
     void RxMDistribuicaoCustoFilterRecord(TDataSet* DataSet, bool& Accept);
     void LigaEventosPedidosRateio();
+    // "Adiciona registro" of the orders: the issuer's open orders to pick one from.
+    void b_add_ordemClick(TObject* Sender);
     void LigaEventosDistribuicao();
     void RxMDistribuicaoCustoCodigoContaContabilChange(TField* Sender);
     void RxMDistribuicaoCustoCodigoObjetoCustoChange(TField* Sender);
@@ -332,6 +344,7 @@ public:
     double ValorTotalDistribuicaoDespesa();
     // The header: the hint label, the "% Redução" column of the current row, the DANFE (_Paineis).
     void LigaEventosCabecalho();
+    void CriaRelatorioDivergencia();
     void AtualizaAvisoPreenchimento();
     void MostraColunaReducao();
     void btnPreviewClick(TObject* Sender);
@@ -363,6 +376,8 @@ protected:
     virtual IXMLNodePtr NoDocumentosReferenciados(const IXMLNodePtr& infCte);
     virtual void ConcluiImportacao(double Chave, TObject* Sender);
     [[noreturn]] virtual void FalhaImportacao(const Exception& E);
+    // A CT-e's titles from its charge group: fat and every following dup, or only fat.
+    virtual bool TitulosDasDuplicatasCTe() const { return true; }
     // The invoice list (and the editor's table) on the invoice just written.
     void PosicionaListaNotaImportada(double Chave);
 

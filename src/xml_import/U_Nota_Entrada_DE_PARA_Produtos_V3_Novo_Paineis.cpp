@@ -131,8 +131,6 @@ void TForm3::b_PesquisaClick(TObject* Sender) {
     edt_CategoriaEntradaExit(this);
 }
 
-void TForm3::B_NovoClick(TObject*) {}
-
 // ------------------------------------------------------------------------------------------
 // Panels and flags of the category
 
@@ -200,7 +198,8 @@ bool TForm3::CategoriaExigeOrdemCompra(double Categoria) {
 // Completion of the cost distribution at the save (the purchase orders' apportionment is in _Pedidos)
 
 void TForm3::GeraDistribuicaoMultiCte() {
-    if (!vImportacaoMultiCTe) return;
+    // The second generation's batch run names no account.
+    if (!vImportacaoMultiCTe || MultiCte_CONTA <= 0) return;
     RxMDistribuicaoCusto->SetFiltered(false);
     RxMemoryData->First();
     if (RxMemoryData->Eof()) return;
@@ -238,7 +237,8 @@ void TForm3::GeraDistribuicaoFrete() {
         TConsulta q("SELECT C.CONTA, I.VALOR_TOTAL / N.VALOR_TOTAL * 100 PERC FROM KODRU_MAT.ITEM_ENTRADA I, KODRU_MAT.NOTA_ENTRADA N, "
                     "KODRU_MAT.MATERIAL M, KODRU_MAT.GRUPO_CONTA_CONTABIL G, KODRU_FIS.CONTA_CONTABIL C "
                     "WHERE N.SEQUENCIAL_NOTA_ENTRADA = :N AND N.CODIGO_EMPRESA = :E AND I.SEQUENCIAL_NOTA_ENTRADA = N.SEQUENCIAL_NOTA_ENTRADA "
-                    "AND M.CODIGO_MATERIAL = I.CODIGO_MATERIAL AND G.CODIGO_GRUPO = M.CODIGO_GRUPO AND G.CODIGO_EMPRESA = N.CODIGO_EMPRESA "
+                    "AND M.CODIGO_MATERIAL = I.CODIGO_MATERIAL AND G.CODIGO_FAMILIA = M.CODIGO_FAMILIA AND G.CODIGO_GRUPO = M.CODIGO_GRUPO "
+                    "AND G.CODIGO_EMPRESA = N.CODIGO_EMPRESA "
                     "AND C.CODIGO_CONTA_CONTABIL = G.CONTA_ESTOQUE ORDER BY I.SEQUENCIAL_ITEM_ENTRADA",
                     {{"N", Variant(Num(RxMemoryDocRelacionados, "sequencial_nota"))}, {"E", Variant(CodigoEmpresa)}});
         for (q->First(); !q->Eof(); q->Next()) linha(q->Fields[0]->Value(), R2(q->Fields[1]->AsFloat() * total / 100.0));
@@ -283,7 +283,7 @@ void TForm3::GravaDocumentosReferenciados(double Chave) {
             const std::string valor = Txt(RxMemoryDocRelacionados, "Valor");
             std::string sql =
                 "SELECT ID_NOTA_FISCAL_PRODUTOR FROM KODRU_PEC.NOTA_FISCAL_PRODUTOR WHERE CHAVE_ACESSO IS NULL AND "
-                "TRUNC(DATA_EMISSAO) = TO_DATE(:D, 'DD/MM/RRRR') AND ESPECIE = :ES AND NUMERO_NOTA_FISCAL_PRODUTOR = :N AND SERIE = :S";
+                "TRUNC(DATA_EMISSAO) = TO_DATE(:D, 'DD/MM/RRRR') AND ESPECIE = :ES AND NUMERO_NOTA_FISCAL = :N AND SERIE = :S";
             TValores v{{"D", Variant(Txt(RxMemoryDocRelacionados, "DataEmissao"))},
                        {"ES", Variant(Txt(RxMemoryDocRelacionados, "especie"))},
                        {"N", Variant(Num(RxMemoryDocRelacionados, "Nota"))},

@@ -5,6 +5,7 @@
 
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Dialogs.h"
+#include "src/core/C_PesquisaGlobal.h"
 #include "src/core/Rotinas.h"
 #include "src/core/U_KODRU.h"
 #include "src/xml_import/U_Nota_Entrada_DE_PARA_Produtos_V3_Novo.h"
@@ -47,6 +48,7 @@ void TForm3::LigaEventosPedidosRateio() {
             return;
         RxMemoryOrdemCompra->Delete();
     };
+    b_add_ordem->OnClick = [this](TObject* s) { b_add_ordemClick(s); };
     RxMDistribuicaoCusto->OnFilterRecord = [this](TDataSet* d, bool& aceita) { RxMDistribuicaoCustoFilterRecord(d, aceita); };
     LigaEventosDistribuicao();
     LigaEventosPaineisLaterais();
@@ -77,6 +79,62 @@ void TForm3::AtualizaOrdensCompra() {
     }
     TConsulta q("SELECT CARACTER FROM KODRU.CLAUSULA_IN WHERE CHAVE IN (98, 99) AND CARACTER IS NOT NULL GROUP BY CARACTER");
     for (q->First(); !q->Eof(); q->Next()) Memo_OrdemCompra->Lines()->Add(q->Fields[0]->AsString());
+    AtualizaDadosMateriais();
+}
+
+void TForm3::b_add_ordemClick(TObject*) {
+    // The currency index of the order on the entry date; none, or 0, counts as 1.
+    const std::string indice =
+        "DECODE(NVL(KODRU_FIN.VALOR_INDICE(O.CODIGO_INDICE, :data_emissao), 0), 0, 1, "
+        "KODRU_FIN.VALOR_INDICE(O.CODIGO_INDICE, :data_emissao))";
+    TQuery* q = F_PesquisaGlobal->Query;
+    q->Close();
+    q->SQL.SetText(
+        "SELECT SUBSTR(O.ANO_ORDEM_COMPRA || '/' || O.NUMERO_ORDEM_COMPRA, 1, 12) \"Ordem Compra\", "
+        "O.NUMERO_ORDEM \"Documento\", O.DATA_EMISSAO \"Data\", "
+        "DECODE(O.NUMERO_PROCESSO_COMPRA, NULL, NULL, O.ANO_PROCESSO_COMPRA || '/' || O.NUMERO_PROCESSO_COMPRA) \"Processo Compra\", "
+        "O.PREVISAO_ENTREGA \"Previsão Entrega\", TRUNC(SYSDATE) - TRUNC(O.PREVISAO_ENTREGA) \"Atraso\", "
+        "TO_CHAR(O.VALOR_TOTAL * " + indice + ", '999G999G999G999D99') \"Valor\", "
+        "TO_CHAR(SUM((I.QUANTIDADE - NVL(I.QUANTIDADE_RECEBIDA, 0)) * I.VALOR_UNITARIO) * " + indice +
+        ", '999G999G999G999D99') \"Vr.Pendente\", "
+        "X.DESCRICAO \"Índice\", O.VALOR_TOTAL \"Valor Índice\" "
+        "FROM KODRU_MAT.ORDEM_COMPRA O, KODRU_MAT.ITEM_COMPRA I, KODRU_FIN.INDICE X "
+        "WHERE I.ANO_ORDEM_COMPRA = O.ANO_ORDEM_COMPRA AND I.NUMERO_ORDEM_COMPRA = O.NUMERO_ORDEM_COMPRA "
+        "AND X.CODIGO_INDICE(+) = O.CODIGO_INDICE "
+        "AND NVL(I.QUANTIDADE_RECEBIDA, 0) < I.QUANTIDADE AND O.ENVIADA = 1 AND I.APROVADO = 1 "
+        "AND O.DATA_BAIXA IS NULL AND O.APROVADO = 'S' AND O.CODIGO_EMPRESA = :codigo_empresa "
+        "AND O.CODIGO_FORNECEDOR IN (SELECT F.CODIGO_FORNECEDOR FROM KODRU_MAT.FORNECEDOR F WHERE F.CGC = :fornecedor "
+        "OR F.CGC_MATRIZ = (SELECT MAX(M.CGC_MATRIZ) FROM KODRU_MAT.FORNECEDOR M WHERE M.CGC = :fornecedor) "
+        "OR F.CGC = (SELECT MAX(M.CGC_MATRIZ) FROM KODRU_MAT.FORNECEDOR M WHERE M.CGC = :fornecedor) "
+        "OR F.CGC_MATRIZ = :fornecedor) "
+        "GROUP BY O.ANO_ORDEM_COMPRA, O.NUMERO_ORDEM_COMPRA, O.NUMERO_ORDEM, O.DATA_EMISSAO, O.ANO_PROCESSO_COMPRA, "
+        "O.NUMERO_PROCESSO_COMPRA, O.PREVISAO_ENTREGA, O.VALOR_TOTAL, O.CODIGO_INDICE, X.DESCRICAO "
+        "ORDER BY O.ANO_ORDEM_COMPRA, O.NUMERO_ORDEM_COMPRA");
+    q->ParamByName("fornecedor")->SetAsString(CNPJEmitente);
+    q->ParamByName("data_emissao")->SetAsDateTime(edt_Data->Date());
+    q->ParamByName("codigo_empresa")->SetAsFloat(CodigoEmpresa);
+    F_PesquisaGlobal->SetWidth(750);
+    F_PesquisaGlobal->ResultField = 2;
+    F_PesquisaGlobal->WordSearch = false;
+    const Variant documento = F_PesquisaGlobal->Open();
+    if (documento.IsNullOrEmpty()) return;
+    // The payment condition of the order's supplier in the quotation of its purchase process,
+    // else the order's own payment terms.
+    TConsulta o("SELECT O.ANO_ORDEM_COMPRA, O.NUMERO_ORDEM_COMPRA, O.CODIGO_EMPENHO, "
+                "SUBSTR(NVL((SELECT MAX(P.DESCRICAO) FROM KODRU_MAT.COTACAO_COMPRA C, KODRU_MAT.COTACAO_COMPRA_FORNECEDOR CF, "
+                "KODRU_MAT.CONDICAO_PAGAMENTO_COMPRA P WHERE C.ANO_PROCESSO_COMPRA = O.ANO_PROCESSO_COMPRA "
+                "AND C.NUMERO_PROCESSO_COMPRA = O.NUMERO_PROCESSO_COMPRA AND CF.ID_COTACAO_COMPRA = C.ID_COTACAO_COMPRA "
+                "AND CF.CODIGO_FORNECEDOR = O.CODIGO_FORNECEDOR "
+                "AND P.ID_CONDICAO_PAGAMENTO_COMPRA = CF.ID_CONDICAO_PAGAMENTO_COMPRA), "
+                "KODRU_MAT.PKG_ORDEM_COMPRA.CONCATENA_FORMA_PAGAMENTO(O.NUMERO_ORDEM_COMPRA, O.ANO_ORDEM_COMPRA)), 1, 40) PRAZO_PAGAMENTO "
+                "FROM KODRU_MAT.ORDEM_COMPRA O WHERE O.ANO_ORDEM_COMPRA || '/' || O.NUMERO_ORDEM_COMPRA = :documento",
+                {{"documento", Variant(Trim(documento.AsString()))}});
+    if (!o->IsEmpty()) {
+        RxMemoryOrdemCompra->Append();
+        for (const char* c : {"ANO_ORDEM_COMPRA", "NUMERO_ORDEM_COMPRA", "CODIGO_EMPENHO", "PRAZO_PAGAMENTO"})
+            RxMemoryOrdemCompra->FieldByName(c)->SetValue(o->FieldByName(c)->Value());
+        RxMemoryOrdemCompra->Post();
+    }
     AtualizaDadosMateriais();
 }
 

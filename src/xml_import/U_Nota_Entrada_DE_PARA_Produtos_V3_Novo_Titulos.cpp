@@ -42,6 +42,9 @@ void TForm3::geraTitulosAutomaticos() {
     }
     sbInserirTitulo->SetEnabled(!automatico);
     sbExcluirTitulo->SetEnabled(!automatico);
+    cxGrid2DBTableView1->OptionsData.Inserting = !automatico;
+    cxGrid2DBTableView1->OptionsData.Editing = !automatico;
+    cxGrid2DBTableView1->OptionsData.Deleting = !automatico;
     RxMTitulos->Close();
     RxMTitulos->Open();
     const double emissao = static_cast<double>(StrToDate(DataEmissao));
@@ -58,7 +61,9 @@ void TForm3::geraTitulosAutomaticos() {
         RxMTitulos->Post();
     };
     if (!automatico) {
-        for (const TFaturaCte& f : FaturaCte()) novo(f.temValor ? Variant(f.valor) : Variant::Null(), emissao, false);
+        std::vector<TFaturaCte> faturas = FaturaCte();
+        if (!TitulosDasDuplicatasCTe() && faturas.size() > 1) faturas.resize(1);
+        for (const TFaturaCte& f : faturas) novo(f.temValor ? Variant(f.valor) : Variant::Null(), emissao, false);
     } else {
         for (const TTituloPlano& t : TitulosDoPlano(ValorDocumento(ValorTotal), plano))
             novo(Variant(t.valor), emissao + t.dias_vencimento, t.aprovado);
@@ -252,6 +257,29 @@ void TForm3::GravaTitulos(double Chave) {
 // Row events of the titles and of the cost distribution
 
 void TForm3::LigaEventosTitulosDistribuicao() {
+    TcxGridDBTableView* v = cxGrid2DBTableView1;
+    auto coluna = [&](const char* nome, const char* campo, const char* titulo) {
+        TcxGridDBColumn* c = v->CreateColumn();
+        c->SetName(nome);
+        c->SetCaption(titulo);
+        c->DataBinding()->SetFieldName(campo);
+        return c;
+    };
+    TcxGridDBColumn* fornecedor = coluna("cxGrid2DBTableView1Fornedeor", "Fornecedor", "Fornecedor");
+    fornecedor->SetPropertiesClass<TcxButtonEditProperties>()->OnButtonClick = [this](TObject*, int) {
+        cxGrid2DBTableView1FornedeorPropertiesButtonClick(cxGrid2DBTableView1);
+    };
+    coluna("cxGrid2DBTableView1RazaoSocial", "RazaoSocial", "Razão Social")->Options.Editing = false;
+    coluna("cxGrid2DBTableView1DataVencimento", "DataVencimento", "Data Vencimento");
+    TcxGridDBColumn* valor = coluna("cxGrid2DBTableView1Valor", "Valor", "Valor");
+    valor->Summary()->SetFooterKind(skSum);
+    valor->Summary()->SetFooterFormat("###,###,###,##0.00");
+    coluna("cxGrid2DBTableView1AdiantamentoDescricao", "AdiantamentoDescricao", "Observação")->Options.Editing = false;
+    for (const char* c : {"Aprovado", "SequencialTitulo", "Adiantamento"})
+        coluna((std::string("cxGrid2DBTableView1") + c).c_str(), c, c)->SetVisible(false);
+    v->OnEditKeyDown = [this](TcxGridTableView* s, TcxGridColumn* c, Word& k, TShiftState) {
+        if (k == 114 && c && c->DataBinding()->FieldName() == "Fornecedor") cxGrid2DBTableView1FornedeorPropertiesButtonClick(s);
+    };
     sbInserirTitulo->OnClick = [this](TObject* s) { sbInserirTituloClick(s); };
     sbExcluirTitulo->OnClick = [this](TObject* s) { sbExcluirTituloClick(s); };
     BIncluirDistribuicao->OnClick = [this](TObject* s) { BIncluirDistribuicaoClick(s); };
@@ -285,6 +313,17 @@ void TForm3::sbInserirTituloClick(TObject*) {
 void TForm3::sbExcluirTituloClick(TObject*) {
     if (vTipoDocumentoXML != "CTe") return;
     if (RxMTitulos->Active() && !RxMTitulos->IsEmpty()) RxMTitulos->Delete();
+}
+
+void TForm3::cxGrid2DBTableView1FornedeorPropertiesButtonClick(TObject* Sender) {
+    if (Sender != cxGrid2DBTableView1) return;
+    const std::string codigo = MontaPesquisa(6);
+    if (codigo.empty() || !RxMTitulos->Active()) return;
+    if (RxMTitulos->State() != dsEdit && RxMTitulos->State() != dsInsert) {
+        if (RxMTitulos->IsEmpty()) return;
+        RxMTitulos->Edit();
+    }
+    RxMTitulos->FieldByName("Fornecedor")->SetAsString(codigo);
 }
 
 void TForm3::RxMTitulosfornecedorChange(TField* Sender) {

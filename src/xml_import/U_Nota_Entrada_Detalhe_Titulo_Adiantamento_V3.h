@@ -17,6 +17,8 @@ public:
     TSpeedButton* btnAdicionaVencimento;
 
     void btnAdicionaVencimentoClick(TObject* Sender);
+    void FormShow(TObject* Sender) override;
+    void DBGrid1TitleClick(TColumn* Column);
 
 private:
     double SomaValorAbertoSelecionado();

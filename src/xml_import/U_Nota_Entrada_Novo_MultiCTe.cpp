@@ -13,6 +13,7 @@
 #include "src/invoices/U_Nota_Entrada_Detalhe_Itens.h"
 #include "src/invoices/U_Nota_Entrada_Detalhe_Novo_Comum.h"
 #include "src/invoices/U_Nota_Entrada_Novo.h"
+#include "src/xml_import/U_Nota_Entrada_DE_PARA_Produtos_V2_Novo.h"
 #include "src/xml_import/U_Nota_Entrada_DE_PARA_Produtos_V3_Novo.h"
 #include "src/xml_import/U_Nota_Entrada_Novo_Caixa.h"
 
@@ -207,7 +208,35 @@ void TCaixaEntradaXML::ImportaMultiCTe(double Empresa, const std::string& Chave,
         TExceptionEvent antes;
         ~Restaura() { Application->OnException = antes; }
     } restaura{antes};
-    // Every CT-e layout the import accepts (3.00 and 4.00) goes through the third-generation form.
+    const TDateTime emissao = q->FieldByName("CTE_DATA_EMISSAO")->AsDateTime();
+    // Unattended: the form's checks raise into the row's log instead of waiting on a box; set
+    // after the form's creation cleared it, cleared again when the row is done.
+    struct FimLote {
+        ~FimLote() { vImportacaoMultiCTe = false; }
+    } fimLote;
+    if (VersaoXmlCTe(xml, "CTE") != "3.00") {
+        // The 4.00 layout goes to the second generation, which takes no account or cost object.
+        std::unique_ptr<TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo, TComponentFree> f(
+            Create<TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo>(Lista));
+        F_Nota_Entrada_DE_PARA_Produtos_V2_Novo = f.get();
+        f->CodigoEmpresa = Empresa;
+        f->UfEmpresa = Q_ParametrosEDoc->IsEmpty() ? "" : Q_ParametrosEDoc->FieldByName("UF")->AsString();
+        f->nChaveAcesso = Chave;
+        f->nEspecie = "CTE";
+        ImportacaoAutomatica = true;
+        f->ImportacaoAutomatica = true;
+        vImportacaoMultiCTe = true;
+        f->XMLDocument1->SetActive(false);
+        f->XMLDocument1->SetXML(xml);
+        f->ExecutaWS("CTE");
+        f->FormShow(f.get());
+        f->edt_DataEmi->SetDate(emissao);
+        f->edt_Data->SetDate(emissao);
+        f->edt_CategoriaEntrada->SetText(FormatFloat("0", id_categoria_MultiCTe));
+        f->edt_CategoriaEntradaExit(f->edt_CategoriaEntrada);
+        f->B_GravaClick(f->B_Grava);
+        return;
+    }
     std::unique_ptr<TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo, TComponentFree> f(
         Create<TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo>(Lista));
     F_Nota_Entrada_DE_PARA_Produtos_V3_Novo = f.get();
@@ -217,12 +246,12 @@ void TCaixaEntradaXML::ImportaMultiCTe(double Empresa, const std::string& Chave,
     f->nEspecie = "CTE";
     ImportacaoAutomatica = true;
     f->ImportacaoAutomatica = true;
+    vImportacaoMultiCTe = true;  // the distribution also takes the batch's account
     f->XMLDocument1->SetActive(false);
     f->XMLDocument1->SetXML(xml);
     f->ExecutaWS("CTE");
     f->HabilitaDesabilitaImpostoEntradaAutomatico();
     f->CarregaDadosNotaFiscal();
-    const TDateTime emissao = q->FieldByName("CTE_DATA_EMISSAO")->AsDateTime();
     f->edt_DataEmi->SetDate(emissao);
     f->edt_Data->SetDate(emissao);
     f->edt_CategoriaEntrada->SetText(FormatFloat("0", id_categoria_MultiCTe));

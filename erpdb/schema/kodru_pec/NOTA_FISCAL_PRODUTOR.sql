@@ -7,5 +7,6 @@ CREATE TABLE KODRU_PEC.NOTA_FISCAL_PRODUTOR (
   SERIE                   VARCHAR2(5),
   ESPECIE                 VARCHAR2(10),
   DATA_EMISSAO            DATE,
-  VALOR_TOTAL             NUMBER(15,2)
+  VALOR_TOTAL             NUMBER(15,2),
+  CHAVE_ACESSO            VARCHAR2(44)
 );

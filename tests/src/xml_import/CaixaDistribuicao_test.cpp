@@ -237,5 +237,27 @@ TEST_F(MultiCTe, EachRowsFailureGoesToItsOwnLog) {
               std::string("Erro ao importar XML do CTe: Chave de Acesso: ") + kChaveCTe + " não encontrada!");
 }
 
+// A CT-e 4.00 of the company goes to the second generation unattended: what stops it is written
+// into the row's log, and no box waits for a person.
+TEST_F(MultiCTe, AnUnattendedRunLogsWhatStopsItWithoutABox) {
+    erp.Exec("UPDATE KODRU_VEN.PARAMETROS SET ATIVAR_INTEGRACAO_MULTI_CTE = 1, MULTICTE_CATEGORIA = 1, MULTICTE_CONTA_CONTABIL = 300");
+    erp.Insert("KODRU_FIS.CONTA_CONTABIL", {{"CODIGO_CONTA_CONTABIL", 1}, {"CODIGO_EMPRESA", 1}, {"CONTA", 300}, {"DESCRICAO", "FRETES"}});
+    erp.SetConfig({{"INICIO_IMPOSTO_ENTRADA_AUTO", EncodeDate(2024, 3, 1)}});
+    // The company is the CT-e's taker (its recipient); its carrier is no entity here.
+    std::string xml = demo::Documento(demo::kCTeFrete)->texto;
+    for (size_t p = xml.find("41552780000160"); p != std::string::npos; p = xml.find("41552780000160", p)) xml.replace(p, 14, "11222333000181");
+    Linha(4, "P4", {{"CTE_XML", xml}});
+    Abre();
+    caixa = dynamic_cast<TCaixaEntradaXML*>(lista->CaixaEntrada);
+    lista->cxDataInicialMultiCTE->SetDate(EncodeDate(2024, 1, 1));
+    user::SelectPage(lista->pgPrincipal, lista->tsMultiCTE);
+    ASSERT_EQ(lista->Q_MultiCTE->RecordCount(), 1);
+    Importa(0);
+    EXPECT_EQ(Erro("P4"), "Entidade não cadastrada");
+    EXPECT_TRUE(ui.Messages().empty());
+    EXPECT_FALSE(vImportacaoMultiCTe);
+    EXPECT_EQ(erp.Value("SELECT COUNT(*) FROM KODRU_MAT.NOTA_ENTRADA").AsInteger(), 0);
+}
+
 }  // namespace
 }  // namespace vs::test

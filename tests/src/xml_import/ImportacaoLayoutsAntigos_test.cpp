@@ -232,6 +232,8 @@ protected:
         EXPECT_EQ(Conta("SELECT COUNT(*) FROM KODRU_MAT.ITEM_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = :K", k), 1);
         EXPECT_NEAR(erp.Value("SELECT SUM(VALOR) FROM KODRU_FIN.TITULO_PAGAR WHERE SEQUENCIAL_NOTA_ENTRADA = :K", k).AsFloat(), 1180.0,
                     0.001);
+        // One title for the charge group's fat; its dup gives none.
+        EXPECT_EQ(Conta("SELECT COUNT(*) FROM KODRU_FIN.TITULO_PAGAR WHERE SEQUENCIAL_NOTA_ENTRADA = :K", k), 1);
         // The NF-e it carries is referenced by its key.
         EXPECT_EQ(Conta("SELECT COUNT(*) FROM KODRU_MAT.NOTA_ENTRADA_DOCUMENTOS WHERE SEQUENCIAL_NOTA_ENTRADA = :K "
                         "AND CHAVE_ACESSO = :C",

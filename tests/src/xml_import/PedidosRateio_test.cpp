@@ -4,14 +4,18 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <tuple>
 #include <string>
 
 #include "platform/data/DBTables.h"
+#include "platform/rtl/Clock.h"
 #include "platform/ui/testing/GTestUI.h"
 #include "src/core/C_PesquisaGlobal.h"
 #include "src/core/C_PesquisaGlobal5.h"
 #include "src/core/U_KODRU.h"
+#include "src/core/U_Preview.h"
 #include "src/xml_import/U_Nota_Entrada_DE_PARA_Produtos_V3_Novo.h"
 #include "src/xml_import/U_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_V3.h"
 #include "tests/support/ErpDb.h"
@@ -666,4 +670,212 @@ TEST_F(PedidosRateio, ReferencedDocumentsOfACTeWarnByTheirState) {
     vTipoDocumentoXML = "NFe";
     d->First();
     EXPECT_EQ(f->CorDocumentoReferenciado(), clWindowText);
+}
+
+TEST_F(PedidosRateio, FreightTakesTheStockAccountsOfTheReferencedInvoicesGroups) {
+    erp.Insert("KODRU_MAT.CATEGORIA_NOTA_ENTRADA", {{"SEQUENCIAL_CATEGORIA_ENTRADA", 8}, {"DESCRICAO", "Frete"}, {"FRETE", 1},
+                                                     {"OBTER_CONTA_DOC_REFERENCIADO", 1}});
+    // Two groups of one number in two families: the family tells their accounts apart.
+    erp.Exec("UPDATE KODRU_MAT.MATERIAL SET CODIGO_FAMILIA = 1, CODIGO_GRUPO = 5 WHERE CODIGO_MATERIAL = 20");
+    erp.Exec("UPDATE KODRU_MAT.MATERIAL SET CODIGO_FAMILIA = 2, CODIGO_GRUPO = 5 WHERE CODIGO_MATERIAL = 21");
+    for (auto [familia, conta] : {std::pair{1, 13001}, {2, 13002}})
+        erp.Insert("KODRU_MAT.GRUPO_CONTA_CONTABIL", {{"CODIGO_EMPRESA", 1}, {"CODIGO_FAMILIA", familia}, {"CODIGO_GRUPO", 5},
+                                                      {"CONTA_ESTOQUE", conta}, {"CONTA_DESPESA_ESTOQUE", 13003}});
+    erp.Insert("KODRU_MAT.NOTA_ENTRADA", {{"SEQUENCIAL_NOTA_ENTRADA", 70}, {"CODIGO_EMPRESA", 1}, {"VALOR_TOTAL", 3000}});
+    for (auto [item, material, valor] : {std::tuple{1, 20, 1000.0}, {2, 21, 2000.0}})
+        erp.Insert("KODRU_MAT.ITEM_ENTRADA", {{"SEQUENCIAL_ITEM_ENTRADA", item}, {"SEQUENCIAL_NOTA_ENTRADA", 70},
+                                              {"CODIGO_MATERIAL", material}, {"VALOR_TOTAL", valor}});
+    f->q_CategoriaEntrada->Close();
+    f->q_CategoriaEntrada->ParamByName("sequencial_categoria_entrada")->SetAsFloat(8);
+    f->q_CategoriaEntrada->Open();
+    TDataSet* r = f->RxMemoryDocRelacionados;
+    r->Open();
+    r->Append();
+    r->FieldByName("tipo_doc")->SetAsString("Entrada");
+    r->FieldByName("sequencial_nota")->SetAsFloat(70);
+    r->Post();
+    Linha("20", 100);
+    f->GeraDistribuicaoFrete();
+    EXPECT_EQ(ValoresDistribuicao(), (std::vector<double>{33.33, 66.67}));
+    std::vector<double> contas;
+    for (f->RxMDistribuicaoCusto->First(); !f->RxMDistribuicaoCusto->Eof(); f->RxMDistribuicaoCusto->Next())
+        contas.push_back(f->RxMDistribuicaoCusto->FieldByName("CodigoContaContabil")->AsFloat());
+    EXPECT_EQ(contas, (std::vector<double>{3001, 3002}));
+}
+
+TEST_F(PedidosRateio, TheDivergenceReportListsTheCompanysDivergencesOfToday) {
+    vs::clock::Set(EncodeDateTime(2026, 12, 15, 10, 30, 0, 0));
+    erp.Insert("KODRU_FIS.EMPRESA", {{"CODIGO_EMPRESA", 2}, {"RAZAO_SOCIAL", "Outra"}});
+    erp.Insert("KODRU_MAT.DIVERGENCIAS_SEFAZ", {{"CODIGO_RETORNO_SEFAZ", 539}, {"DESCRICAO_SEFAZ", "Duplicidade de NF-e"}});
+    erp.Insert("KODRU_MAT.DIVERGENCIAS_SEFAZ", {{"CODIGO_RETORNO_SEFAZ", 217}, {"DESCRICAO_SEFAZ", "NF-e não consta na base"}});
+    const struct {
+        int empresa, dia, codigo;
+        const char* chave;
+    } linhas[] = {{1, 15, 539, "35261218734205000166550010000314571528164932"},
+                  {1, 14, 217, "35261218734205000166550010000314581528164937"},
+                  {2, 15, 217, "35261218734205000166550010000314591528164930"}};
+    for (const auto& l : linhas)
+        erp.Insert("KODRU_MAT.DIVERGENCIA_XML", {{"DATA_IMPORTACAO", Variant(EncodeDate(2026, 12, l.dia))}, {"USUARIO_IMPORTACAO", "FISCAL1"},
+                                                 {"CHAVE_NFE", l.chave}, {"CODIGO_EMPRESA", l.empresa}, {"CODIGO_RETORNO_SEFAZ", l.codigo}});
+    auto imprime = [&](const std::function<void(const std::string&, const TReportPage&)>& confere) {
+        ui.ExpectModal<TF_Preview>([&](TF_Preview& p) {
+            const auto& paginas = f->ppRDivergencia->Pages();
+            ASSERT_EQ(paginas.size(), 1u);
+            confere(paginas[0].Text(), paginas[0]);
+            p.SetModalResult(mrOk);
+        });
+        f->B_NovoClick(f->B_Novo);
+    };
+    imprime([&](const std::string& texto, const TReportPage& pagina) {
+        EXPECT_NE(texto.find("RELATÓRIO DE DIVERGENCIAS DA IMPORTAÇÃO DO XML DA NFe - ENTRADA"), std::string::npos) << texto;
+        EXPECT_NE(texto.find("Frigorífico Sul"), std::string::npos);
+        EXPECT_NE(texto.find("Duplicidade de NF-e"), std::string::npos);
+        EXPECT_NE(texto.find("35261218734205000166550010000314571528164932"), std::string::npos);
+        EXPECT_EQ(texto.find("não consta"), std::string::npos) << texto;  // another day, another company
+        EXPECT_NE(texto.find("Sistemas Corporativos - KODRU"), std::string::npos);
+        ASSERT_NE(pagina.Find("ppLabel2"), nullptr);
+        EXPECT_EQ(pagina.Find("ppLabel2")->Text, "Usuário: " + UsuarioAtual());
+    });
+    // A day without divergences still shows its header and footer.
+    vs::clock::Set(EncodeDateTime(2026, 12, 16, 8, 0, 0, 0));
+    imprime([&](const std::string& texto, const TReportPage&) {
+        EXPECT_NE(texto.find("Chave NFe"), std::string::npos);
+        EXPECT_NE(texto.find("Emissão:"), std::string::npos);
+        EXPECT_EQ(texto.find("Duplicidade"), std::string::npos);
+    });
+}
+
+TEST_F(PedidosRateio, AnOrderIsPickedAmongTheIssuersOpenOrders) {
+    F_PesquisaGlobal = Create<TF_PesquisaGlobal>(Application);
+    struct Libera {
+        ~Libera() {
+            F_PesquisaGlobal->Free();
+            F_PesquisaGlobal = nullptr;
+        }
+    } libera;
+    // The issuer is a branch: its head office, a sister branch and itself are one supplier group.
+    const std::string filial = "22333444000155", matriz = "22333444000100";
+    for (auto [codigo, cgc, cgcMatriz] : {std::tuple{100, filial, matriz}, {101, matriz, std::string()},
+                                          {102, std::string("22333444000236"), matriz}, {103, std::string("99888777000166"), std::string()}})
+        erp.Insert("KODRU_MAT.FORNECEDOR", {{"CODIGO_FORNECEDOR", codigo}, {"CGC", cgc}, {"CGC_MATRIZ", Variant(cgcMatriz)}});
+    erp.Insert("KODRU_FIN.INDICE", {{"CODIGO_INDICE", 2}, {"DESCRICAO", "DÓLAR"}});
+    erp.Insert("KODRU_FIN.COTACAO_INDICE", {{"CODIGO_INDICE", 2}, {"DATA", Variant(EncodeDate(2024, 3, 1))}, {"VALOR", 5.0}});
+    struct TOrdem {
+        int numero, fornecedor, empresa;
+        const char* aprovado;
+        bool baixada;
+        int indice;
+    };
+    for (const TOrdem& o : {TOrdem{1, 100, 1, "S", false, 2}, {2, 102, 1, "S", false, 0}, {3, 103, 1, "S", false, 0},
+                            {4, 101, 1, "S", true, 0}, {5, 100, 1, "N", false, 0}, {6, 101, 2, "S", false, 0}}) {
+        erp.Insert("KODRU_MAT.ORDEM_COMPRA",
+                   {{"CODIGO_EMPRESA", o.empresa}, {"ANO_ORDEM_COMPRA", 2024}, {"NUMERO_ORDEM_COMPRA", o.numero},
+                    {"NUMERO_ORDEM", "2024/" + std::to_string(o.numero)}, {"CODIGO_FORNECEDOR", o.fornecedor}, {"APROVADO", o.aprovado},
+                    {"ENVIADA", 1}, {"VALOR_TOTAL", 100}, {"CODIGO_EMPENHO", 3000 + o.numero},
+                    {"DATA_BAIXA", o.baixada ? Variant(EncodeDate(2024, 3, 2)) : Variant::Null()},
+                    {"CODIGO_INDICE", o.indice ? Variant(o.indice) : Variant::Null()},
+                    {"ANO_PROCESSO_COMPRA", o.numero == 1 ? Variant(2024) : Variant::Null()},
+                    {"NUMERO_PROCESSO_COMPRA", o.numero == 1 ? Variant(9) : Variant::Null()}});
+        // 10 ordered, 4 received at 5.00; a second item of the order fully received.
+        erp.Insert("KODRU_MAT.ITEM_COMPRA", {{"ANO_ORDEM_COMPRA", 2024}, {"NUMERO_ORDEM_COMPRA", o.numero}, {"CODIGO_MATERIAL", 20},
+                                             {"QUANTIDADE", 10}, {"QUANTIDADE_RECEBIDA", 4}, {"VALOR_UNITARIO", 5}, {"APROVADO", 1}});
+        erp.Insert("KODRU_MAT.ITEM_COMPRA", {{"ANO_ORDEM_COMPRA", 2024}, {"NUMERO_ORDEM_COMPRA", o.numero}, {"CODIGO_MATERIAL", 21},
+                                             {"QUANTIDADE", 2}, {"QUANTIDADE_RECEBIDA", 2}, {"VALOR_UNITARIO", 20}, {"APROVADO", 1}});
+    }
+    // Order 1's process chose the supplier's offer at 28/56 days.
+    erp.Insert("KODRU_MAT.CONDICAO_PAGAMENTO_COMPRA", {{"ID_CONDICAO_PAGAMENTO_COMPRA", 3}, {"DESCRICAO", "28/56 DDL"}});
+    erp.Insert("KODRU_MAT.COTACAO_COMPRA", {{"ID_COTACAO_COMPRA", 1}, {"ANO_PROCESSO_COMPRA", 2024}, {"NUMERO_PROCESSO_COMPRA", 9}});
+    for (auto [fornecedor, condicao] : {std::pair{100, 3}, {103, 99}})
+        erp.Insert("KODRU_MAT.COTACAO_COMPRA_FORNECEDOR",
+                   {{"ID_COTACAO_COMPRA", 1}, {"CODIGO_FORNECEDOR", fornecedor}, {"ID_CONDICAO_PAGAMENTO_COMPRA", condicao}});
+    f->CNPJEmitente = filial;
+    f->edt_Data->SetDate(EncodeDate(2024, 3, 15));
+    auto escolhe = [&](const char* documento) {
+        ui.ExpectModal<TF_PesquisaGlobal>([&](TF_PesquisaGlobal& d) {
+            TDataSet* q = d.Query;
+            std::vector<std::string> ordens;
+            for (q->First(); !q->Eof(); q->Next()) ordens.push_back(q->FieldByName("Ordem Compra")->AsString());
+            EXPECT_EQ(ordens, (std::vector<std::string>{"2024/1", "2024/2"}));
+            ASSERT_TRUE(q->Locate("Documento", Variant("2024/1"), {}));
+            // Valued in the order's currency on the entry date; pending: 6 left at 5.00.
+            EXPECT_EQ(Trim(q->FieldByName("Valor")->AsString()), "500,00");
+            EXPECT_EQ(Trim(q->FieldByName("Vr.Pendente")->AsString()), "150,00");
+            EXPECT_EQ(q->FieldByName("Índice")->AsString(), "DÓLAR");
+            EXPECT_EQ(q->FieldByName("Processo Compra")->AsString(), "2024/9");
+            if (!documento) {
+                user::Click(d.B_Cancela);
+                return;
+            }
+            ASSERT_TRUE(q->Locate("Documento", Variant(documento), {}));
+            user::Click(d.B_OK);
+        });
+        f->b_add_ordem->Click();
+    };
+    escolhe(nullptr);
+    EXPECT_TRUE(f->RxMemoryOrdemCompra->IsEmpty());
+    escolhe("2024/1");
+    escolhe("2024/2");
+    TDataSet* o = f->RxMemoryOrdemCompra;
+    ASSERT_EQ(o->RecordCount(), 2);
+    o->First();
+    EXPECT_EQ(o->FieldByName("CODIGO_EMPENHO")->AsInteger(), 3001);
+    EXPECT_EQ(o->FieldByName("PRAZO_PAGAMENTO")->AsString(), "28/56 DDL");
+    o->Next();
+    EXPECT_EQ(o->FieldByName("CODIGO_EMPENHO")->AsInteger(), 3002);
+    EXPECT_TRUE(o->FieldByName("PRAZO_PAGAMENTO")->AsString().empty());
+    EXPECT_EQ(f->Memo_OrdemCompra->Lines()->Text(), "2024/1\r\n2024/2\r\n");
+}
+
+TEST_F(Laterais, ATitlesSupplierIsLookedUpFromItsColumn) {
+    for (auto [codigo, nome] : {std::pair{100, "Transportes Rio"}, {200, "Frete Sul"}})
+        erp.Insert("KODRU_MAT.FORNECEDOR", {{"CODIGO_FORNECEDOR", codigo}, {"RAZAO_SOCIAL", nome}});
+    TDataSet* t = f->RxMTitulos;
+    t->Open();
+    t->Append();
+    t->FieldByName("Valor")->SetAsFloat(10);
+    t->Post();
+    auto* coluna = static_cast<TcxGridDBColumn*>(f->FindComponent("cxGrid2DBTableView1Fornedeor"));
+    ASSERT_NE(coluna, nullptr);
+    EXPECT_EQ(coluna->Caption(), "Fornecedor");
+    EXPECT_FALSE(static_cast<TcxGridDBColumn*>(f->FindComponent("cxGrid2DBTableView1RazaoSocial"))->Options.Editing);
+    // Only the grid's own button asks; a cancelled look-up changes nothing.
+    f->cxGrid2DBTableView1FornedeorPropertiesButtonClick(f);
+    Pesquisa({"100", "200"}, "");
+    f->cxGrid2DBTableView1FornedeorPropertiesButtonClick(f->cxGrid2DBTableView1);
+    EXPECT_TRUE(t->FieldByName("Fornecedor")->AsString().empty());
+    Pesquisa({"100", "200"}, "200");
+    f->cxGrid2DBTableView1FornedeorPropertiesButtonClick(f->cxGrid2DBTableView1);
+    EXPECT_EQ(t->FieldByName("Fornecedor")->AsString(), "200");
+    EXPECT_EQ(t->FieldByName("RazaoSocial")->AsString(), "Frete Sul");
+    // An unknown code is refused by name.
+    EXPECT_THROW(t->FieldByName("Fornecedor")->SetAsFloat(999), Exception);
+}
+
+TEST_F(PedidosRateio, AReferencedKeyFindsTheProducerInvoiceOfACattlePurchaseWhoseFreightIsOurs) {
+    const std::string chaveC = "41240312345678000190550010000012341000012344", chaveF = "41240312345678000190550010000012351000012350";
+    for (auto [ordem, frete] : {std::pair{1, "C"}, {2, "F"}})
+        erp.Insert("KODRU_PEC.ORDEM_COMPRA_GADO", {{"ID_ORDEM_COMPRA_GADO", ordem}, {"TIPO_FRETE", frete}});
+    for (auto [id, ordem, chave] : {std::tuple{10, 1, chaveC}, {11, 2, chaveF}})
+        erp.Insert("KODRU_PEC.NOTA_FISCAL_PRODUTOR", {{"ID_NOTA_FISCAL_PRODUTOR", id}, {"ID_ORDEM_COMPRA_GADO", ordem}, {"CHAVE_ACESSO", chave},
+                                                      {"NUMERO_NOTA_FISCAL", "1234"}, {"SERIE", "1"}, {"ESPECIE", "NFP"},
+                                                      {"DATA_EMISSAO", Variant(EncodeDate(2024, 3, 10))}, {"VALOR_TOTAL", 84000.0}});
+    auto busca = [&](const std::string& chave) {
+        TQuery* q = f->Q_BuscaNotaEntradaSaida;
+        q->Close();
+        q->ParamByName("CHAVE")->SetAsString(chave);
+        q->ParamByName("CODIGO_EMPRESA")->SetAsFloat(1);
+        q->Open();
+        return q;
+    };
+    TQuery* q = busca(chaveC);
+    ASSERT_EQ(q->RecordCount(), 1);
+    EXPECT_EQ(q->FieldByName("TIPO_DOC")->AsString(), "Produtor");
+    EXPECT_EQ(q->FieldByName("SEQUENCIAL_NOTA")->AsInteger(), 10);
+    EXPECT_EQ(q->FieldByName("DATA_EMISSAO")->AsString(), "10/03/2024");
+    EXPECT_EQ(q->FieldByName("CODIGO_MODELO_DOCUMENTO")->AsString(), "55");
+    EXPECT_TRUE(busca(chaveF)->IsEmpty());  // the seller pays that freight
+    // Once another document refers to it, it is taken.
+    erp.Insert("KODRU_MAT.NOTA_ENTRADA_DOCUMENTOS", {{"ID_NOTA_ENTRADA_DOCUMENTOS", 1}, {"SEQUENCIAL_NOTA_ENTRADA", 5},
+                                                     {"ID_NOTA_FISCAL_PRODUTOR", 10}, {"TIPO", "R"}});
+    EXPECT_TRUE(busca(chaveC)->IsEmpty());
 }

@@ -569,3 +569,37 @@ TEST_F(Save, AdvanceTitlesAreTakenOnlyWhenPaidAndWithinTheTotal) {
     abre();
     EXPECT_FALSE(f->Q_Titulo_Adiantamento->Locate("SEQUENCIAL_TITULO_PAGAR", Variant(501.0)));
 }
+
+TEST_F(Save, AdvanceTitlesAreTakenInTheListsOrderAndTheOrderColumnShowsOnlyWhenUsed) {
+    for (auto [seq, dia] : {std::pair{601, 5}, {602, 1}})
+        erp.Insert("KODRU_FIN.TITULO_PAGAR", {{"SEQUENCIAL_TITULO_PAGAR", seq}, {"CODIGO_EMPRESA", 1}, {"CODIGO_FORNECEDOR", 100},
+                                              {"ORIGEM", "A"}, {"NUMERO_TITULO", "AD-" + std::to_string(seq)}, {"VALOR", 500.0},
+                                              {"DATA_VENCIMENTO", Variant(EncodeDate(2024, 3, dia))},
+                                              {"DATA_BAIXA", Variant(EncodeDate(2024, 3, 2))}});
+    auto* f = Importacao({kItem10}, {}, "1100.00");
+    f->Q_Titulo_Adiantamento->Close();
+    f->Q_Titulo_Adiantamento->ParamByName("CNPJ")->SetAsString("07361529000180");
+    f->Q_Titulo_Adiantamento->ParamByName("CODIGO_EMPRESA")->SetAsFloat(1);
+    f->Q_Titulo_Adiantamento->Open();
+    ui.ExpectModal<TF_Nota_Entrada_Detalhe_Titulo_Adiantamento_V3>([&](TF_Nota_Entrada_Detalhe_Titulo_Adiantamento_V3& d) {
+        TColumn* oc = nullptr;
+        for (int i = 0; i < d.DBGrid1->Columns()->Count(); ++i)
+            if (d.DBGrid1->Columns()->Items(i)->FieldName() == "OC") oc = d.DBGrid1->Columns()->Items(i);
+        ASSERT_NE(oc, nullptr);
+        EXPECT_EQ(oc->Title()->Caption(), "Ordem Compra");
+        EXPECT_FALSE(oc->Visible());  // no advance of an order
+        // Selected last-first: taken first-due first, as the list shows them.
+        TDataSet* q = f->Q_Titulo_Adiantamento;
+        for (int s : {601, 602}) {
+            ASSERT_TRUE(q->Locate("SEQUENCIAL_TITULO_PAGAR", Variant(static_cast<double>(s))));
+            d.DBGrid1->SelectedRows()->SetCurrentRowSelected(true);
+        }
+        d.btnAdicionaVencimento->Click();
+        d.SetModalResult(mrOk);
+    });
+    f->SelecionaTitulosAdiantamento();
+    std::vector<int> ordem;
+    for (f->RxMTitulos->First(); !f->RxMTitulos->Eof(); f->RxMTitulos->Next())
+        ordem.push_back(f->RxMTitulos->FieldByName("SequencialTitulo")->AsInteger());
+    EXPECT_EQ(ordem, (std::vector<int>{602, 601}));
+}

@@ -1,0 +1,5 @@
+-- The tax authority's return codes and their descriptions.
+CREATE TABLE KODRU_MAT.DIVERGENCIAS_SEFAZ (
+  CODIGO_RETORNO_SEFAZ NUMBER(5) NOT NULL PRIMARY KEY,
+  DESCRICAO_SEFAZ      VARCHAR2(500)
+);
