@@ -53,6 +53,8 @@ void RegisterStandardPackages(PackageRegistry& r) {
     Register_KODRU_MAT_PKG_TRIBUTACAO_ENTRADA(r);
     Register_KODRU_PDV_DATAVIGENCIANOTATECNICA(r);
     Register_KODRU_NFE_PKG_NOTA_FISCAL(r);
+    Register_KODRU_FIN_PKG_REMESSA(r);
+    Register_KODRU_FIN_PARCELA(r);
 }
 
 }  // namespace vs::erpdb

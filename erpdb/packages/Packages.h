@@ -58,5 +58,7 @@ void Register_KODRU_MAT_F_EMPENHO_SOLICITACAO(PackageRegistry& r);
 void Register_KODRU_MAT_PKG_TRIBUTACAO_ENTRADA(PackageRegistry& r);
 void Register_KODRU_PDV_DATAVIGENCIANOTATECNICA(PackageRegistry& r);
 void Register_KODRU_NFE_PKG_NOTA_FISCAL(PackageRegistry& r);
+void Register_KODRU_FIN_PKG_REMESSA(PackageRegistry& r);
+void Register_KODRU_FIN_PARCELA(PackageRegistry& r);
 
 }  // namespace vs::erpdb

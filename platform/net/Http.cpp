@@ -108,6 +108,14 @@ THttpResponse THttpClient::Send(const THttpRequest& rq) const {
   if (!rq.ClientKeyFile.empty()) curl_easy_setopt(c, CURLOPT_SSLKEY, rq.ClientKeyFile.c_str());
   if (!rq.ClientKeyPassword.empty())
     curl_easy_setopt(c, CURLOPT_KEYPASSWD, rq.ClientKeyPassword.c_str());
+  if (!rq.Proxy.empty()) {
+    curl_easy_setopt(c, CURLOPT_PROXY, rq.Proxy.c_str());
+    if (!rq.ProxyUserName.empty()) {
+      curl_easy_setopt(c, CURLOPT_PROXYAUTH, static_cast<long>(CURLAUTH_BASIC));
+      curl_easy_setopt(c, CURLOPT_PROXYUSERNAME, rq.ProxyUserName.c_str());
+      curl_easy_setopt(c, CURLOPT_PROXYPASSWORD, rq.ProxyPassword.c_str());
+    }
+  }
   if (!rq.UserName.empty()) {
     curl_easy_setopt(c, CURLOPT_HTTPAUTH, static_cast<long>(CURLAUTH_BASIC));
     curl_easy_setopt(c, CURLOPT_USERNAME, rq.UserName.c_str());

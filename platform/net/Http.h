@@ -35,6 +35,8 @@ struct THttpRequest {
   // "P12" when ClientCertFile is a PKCS#12 file holding certificate and key (ClientKeyFile
   // then stays empty and ClientKeyPassword opens it); empty for PEM.
   std::string ClientCertType;
+  // An HTTP proxy, "host:port" ("" for none set here), with its basic-authentication user.
+  std::string Proxy, ProxyUserName, ProxyPassword;
 
   void SetHeader(std::string name, std::string value);  // replaces one of the same name
 };

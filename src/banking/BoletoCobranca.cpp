@@ -41,20 +41,61 @@ RegraTitulo RegraDoTitulo(const TBoletoTitulo& t) {
   return {ProcurarClasseBanco("TBoletoBanco" + b), b == "229" ? std::string("237") : b};
 }
 
-// Numbers longer than the widest field any bank's free field gives them would lose digits in
-// every rule: such a title is refused with the field's name. Leading zeros and blanks do not count.
-void ConfereTamanhos(const TBoletoTitulo& t) {
+// The widths the bank's free field gives the our-number, agency, account and wallet (0: the
+// bank's code does not carry the field). A longer number would lose its first digits in the
+// bar code, so the title is refused with the field's name. Leading zeros and blanks do not count.
+struct Larguras {
+  std::size_t nosso, agencia, conta, carteira;
+};
+Larguras LargurasDoBanco(const TBoletoTitulo& t, const std::string& b) {
   const auto& c = t.Cedente.ContaBancaria;
+  if (b == "001")
+    return t.Cedente.CodigoConvenio.size() == 7 ? Larguras{17, 0, 0, 2} : Larguras{11, 4, 0, 2};
+  if (b == "004") return {7, 4, 7, 2};
+  if (b == "021") return {8, 0, 0, 0};
+  if (b == "033") return {12, 0, 0, 3};
+  if (b == "094") return {10, 0, 0, 2};
+  if (b == "104") return {17, 0, 0, 0};
+  if (b == "133" || b == "274" || b == "329" || b == "457") return {11, 4, 7, 2};
+  if (b == "212" || b == "224" || b == "246" || b == "594" || b == "604" || b == "643" || b == "707")
+    return {10, 4, 0, 3};
+  if (b == "237") {
+    const bool conta = c.BancoCorrespondente != "229" && c.BancoCorrespondente != "707";
+    return {c.BancoCorrespondente == "422" ? 8u : 11u, 4, conta ? 7u : 0u, 2};
+  }
+  if (b == "275" || b == "356") return {13, 4, 7, 0};
+  if (b == "336") return {10, 0, 0, 2};
+  if (b == "341") return {8, 4, 5, 3};
+  if (b == "347") return {13, 4, 0, 2};
+  if (b == "399") {
+    if (t.CobrancaRegistrada == 0) return {16, 0, 0, 0};
+    return {10, 4, c.BancoCorrespondente == "637" && c.DigitoConta.size() == 1 ? 6u : 5u, 0};
+  }
+  if (b == "409") return {10, 4, 0, 0};
+  if (b == "422") return {8, 5, 8, 0};
+  if (b == "453") return {7, 4, 0, 0};  // the digit reads four agency digits
+  if (b == "479") return {14, 0, 0, 0};
+  if (b == "653") return {8, 0, 0, 0};
+  if (b == "745") return {11, 0, 0, 3};
+  if (b == "748") return {8, 4, 5, 1};
+  if (b == "756") return {7, 4, 0, 1};
+  return {17, 5, 12, 3};  // the widest any bank gives
+}
+
+void ConfereTamanhos(const TBoletoTitulo& t, const std::string& banco) {
+  const auto& c = t.Cedente.ContaBancaria;
+  const Larguras l = LargurasDoBanco(t, banco);
   const std::pair<const char*, const std::string*> campos[] = {
       {"Nosso número", &t.NossoNumero}, {"Agência", &c.CodigoAgencia}, {"Conta", &c.NumeroConta}, {"Carteira", &t.Carteira}};
-  const std::size_t maximo[] = {17, 5, 12, 3};
+  const std::size_t maximo[] = {l.nosso, l.agencia, l.conta, l.carteira};
   for (std::size_t i = 0; i < 4; ++i) {
+    if (maximo[i] == 0) continue;
     std::string v = *campos[i].second;
     while (!v.empty() && (v.front() == '0' || v.front() == ' ')) v.erase(0, 1);
     while (!v.empty() && v.back() == ' ') v.pop_back();
     if (v.size() > maximo[i])
-      throw Exception(std::string(campos[i].first) + " \"" + *campos[i].second + "\" maior que o campo do boleto (" +
-                      std::to_string(maximo[i]) + " dígitos)");
+      throw Exception(std::string(campos[i].first) + " \"" + *campos[i].second + "\" maior que o campo do boleto" +
+                      (banco.empty() ? std::string() : " do banco " + banco) + " (" + std::to_string(maximo[i]) + " dígitos)");
   }
 }
 
@@ -70,6 +111,10 @@ constexpr Glifo kGlifos[] = {
 };
 
 }  // namespace
+
+void ConfereCamposBanco(const TBoletoTitulo& ATitulo) {
+  ConfereTamanhos(ATitulo, Codigo3(ATitulo.Cedente.ContaBancaria.Banco.Codigo()));
+}
 
 template <std::size_t N>
 void TShortString<N>::Set(std::string_view s) {
@@ -235,7 +280,7 @@ TBoletoCodBar TBoletoTitulo::CodigoBarra() {
                     " não pode ser representado no código de barras (de 0,00 a 99.999.999,99)");
   std::string V = std::to_string(cents);
   V.insert(0, 10 - V.size(), '0');
-  ConfereTamanhos(*this);
+  ConfereTamanhos(*this, "");
 
   std::string L = r.classe->GetCampoLivreCodigoBarra(*this);
   ChaveASBACE = Codigo3(Cedente.ContaBancaria.Banco.Codigo()) == "021" ? L : std::string();

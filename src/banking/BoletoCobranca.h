@@ -274,5 +274,9 @@ class TBoletoCobranca {
   TBoletoTituloList titulos_;
 };
 
+// Refuses, naming the field, an our-number, agency, account or wallet longer than the title's
+// bank carries in its bar code (the kit itself cuts them, as the banks' layouts do).
+void ConfereCamposBanco(const TBoletoTitulo& ATitulo);
+
 // The text of an occurrence as the report shows it.
 std::string TipoOcorrenciaToDescricao(TTipoOcorrencia ATipo);

@@ -77,6 +77,7 @@ bool ConfigurarPSPLocation(const TConfiguracaoPix& C, TPixCDLoc& Pix, TPixCDPSPI
     }
     Pix.Ambiente = static_cast<TPixCDAmbienteLoc>(C.Ambiente);
     Pix.TimeOut = C.TimeOut;
+    Pix.SetProxy(ConfiguracaoPSPItau().Proxy);
     return ok;
 }
 

@@ -14,6 +14,7 @@ namespace vs::banking {
 struct TConfiguracaoPSPItau {
     TPixItauHosts Hosts;
     std::string ArquivoCA;
+    THttpProxy Proxy;  // empty host: no proxy
 };
 TConfiguracaoPSPItau& ConfiguracaoPSPItau();
 

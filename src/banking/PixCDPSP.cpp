@@ -313,6 +313,13 @@ bool TPSPCertificate::AcessarEndPoint(const std::string& Method, const std::stri
 
 bool TPSPCertificate::UmaTroca(std::string& Method, std::string& URL, std::string& Resp, int& ResultCode) {
     Log("ConfigurarHTTP", 3);
+    if (PixCD()) {
+        Log("ConfigurarProxy", 4);
+        const THttpProxy& p = PixCD()->Proxy();
+        Requisicao.Proxy = p.Host.empty() ? "" : (p.Port.empty() ? p.Host : p.Host + ":" + p.Port);
+        Requisicao.ProxyUserName = p.User;
+        Requisicao.ProxyPassword = p.Pass;
+    }
     if (PixCD() && PixCD()->TimeOut != 0) {
         Log("ConfigurarTimeOut", 4);
         Requisicao.TimeoutMs = PixCD()->TimeOut;

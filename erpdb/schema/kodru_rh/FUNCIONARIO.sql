@@ -8,5 +8,6 @@ CREATE TABLE KODRU_RH.FUNCIONARIO (
   PERMITE_EXCLUIR_OCORRENCIA   NUMBER(1),
   NOME                         VARCHAR2(150),
   ID_ENTIDADE                  NUMBER(10),
-  ATIVO                        NUMBER(1)
+  ATIVO                        NUMBER(1),
+  MODO_EMISSAO_DOCUMENTO_EDOC VARCHAR2(1)
 );

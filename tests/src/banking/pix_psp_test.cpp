@@ -337,3 +337,26 @@ TEST_F(PixPspTeste, ProductionPresentsTheClientCertificateAndTheCsrParsesBack) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PixPspTeste, RequestsGoThroughTheConfiguredProxy) {
+    TBoletoTitulo t;
+    Emissao(t);
+    // A proxy that does not answer: nothing reaches the provider.
+    ConfiguracaoPSPItau().Proxy.Host = "127.0.0.1";
+    ConfiguracaoPSPItau().Proxy.Port = "1";
+    std::string qr;
+    try {
+        qr = GerarLocationPix(t).QrCode;
+    } catch (const Exception&) {
+    }
+    EXPECT_EQ(qr, "");
+    EXPECT_EQ(fake.Servidor().RequestCount(), 0u);
+    ConfiguracaoPSPItau().Proxy = THttpProxy();
+    TBoletoTitulo u;
+    Emissao(u);
+    EXPECT_FALSE(GerarLocationPix(u).QrCode.empty());
+}
+
+}  // namespace
