@@ -683,6 +683,13 @@ TF_Nota_entrada_Detalhe_Documento_Referenciados_Novo::TF_Nota_entrada_Detalhe_Do
     b_nota_entrada->OnClick = [this](TObject* s) { b_nota_entradaClick(s); };
     b_nota_saida->OnClick = [this](TObject* s) { b_nota_saidaClick(s); };
     b_cte->OnClick = [this](TObject* s) { b_cteClick(s); };
+    b_cnpj->OnClick = [this](TObject* s) { b_cnpjClick(s); };
+    b_romaneio->OnClick = [this](TObject* s) { b_romaneioClick(s); };
+    b_fornecedorRG->OnClick = [this](TObject* s) { b_fornecedorRGClick(s); };
+    b_nfp->OnClick = [this](TObject* s) { b_nfpClick(s); };
+    b_recebimento->OnClick = [this](TObject* s) { b_recebimentoClick(s); };
+    b_pecuarista->OnClick = [this](TObject* s) { b_pecuaristaClick(s); };
+    b_propriedadeNP->OnClick = [this](TObject* s) { b_propriedadeNPClick(s); };
 }
 
 TF_Nota_entrada_Detalhe_Documento_Referenciados_Novo::~TF_Nota_entrada_Detalhe_Documento_Referenciados_Novo() = default;
@@ -1104,4 +1111,101 @@ void TF_Nota_entrada_Detalhe_Documento_Referenciados_Novo::B_GravaClick(TObject*
                 {{"N", nota}});
     if (cte && novo)
         Executa("DELETE FROM /*PRG #1754*/ KODRU_MAT.NOTA_ENTRADA_DOCUMENTOS WHERE SEQUENCIAL_NOTA_ENTRADA = :N AND TIPO IS NULL", {{"N", nota}});
+}
+
+// ---------------------------------------------------------------- searches of the other tabs
+// The search dialog takes no parameters: only numbers read from the invoice or the row enter
+// these statements.
+
+void TF_Nota_entrada_Detalhe_Documento_Referenciados_Novo::Pesquisa(TDBEdit* Campo, const std::string& Sql, int Coluna) {
+    if (Campo->CanFocus()) Campo->SetFocus();
+    TDataSet* d = Linha();
+    Variant v = F_PesquisaGlobal2->Open(Sql, Coluna, 1, 1, pgWordSearch);
+    result = v;
+    if (!EmEdicao(d)) d->Edit();
+    Poe(d, Campo->DataField(), v.IsNullOrEmpty() ? Variant::Null() : v);
+    if (!v.IsNullOrEmpty() && Campo->OnExit) Campo->OnExit(Campo);
+}
+
+void TF_Nota_entrada_Detalhe_Documento_Referenciados_Novo::b_cnpjClick(TObject*) {
+    Pesquisa(edtCNPJ,
+             "SELECT /*PRG #1754*/ C.RAZAO_SOCIAL \"Razão Social\", C.CGC \"CNPJ\", C.CODIGO_CLIENTE \"Código\" FROM KODRU_FIN.CLIENTE C "
+             "WHERE EXISTS (SELECT 1 FROM KODRU_MAT.NOTA_ENTRADA N WHERE N.CODIGO_CLIENTE = C.CODIGO_CLIENTE) UNION "
+             "SELECT F.RAZAO_SOCIAL, F.CGC, F.CODIGO_FORNECEDOR FROM KODRU_MAT.FORNECEDOR F "
+             "WHERE EXISTS (SELECT 1 FROM KODRU_MAT.NOTA_ENTRADA N WHERE N.CODIGO_FORNECEDOR = F.CODIGO_FORNECEDOR)",
+             2);
+}
+
+void TF_Nota_entrada_Detalhe_Documento_Referenciados_Novo::b_romaneioClick(TObject*) {
+    std::string f = FloatToStr(Num(D.E.Cabecalho(), "CODIGO_FORNECEDOR"));
+    Pesquisa(edtRomaneio,
+             "SELECT /*PRG #1754*/ R.SEQUENCIAL_ROMANEIO \"Romaneio\", R.DATA \"Data\", R.PLACA || ' / ' || R.UF_PLACA \"Placa / U.F.\" "
+             "FROM KODRU_VEN.ROMANEIO R WHERE EXISTS (SELECT 1 FROM KODRU_VEN.TRANSPORTADORA T, KODRU_MAT.FORNECEDOR F "
+             "WHERE T.SEQUENCIAL_TRANSPORTADORA = R.SEQUENCIAL_TRANSPORTADORA AND T.ID_ENTIDADE = F.ID_ENTIDADE AND F.CODIGO_FORNECEDOR = " +
+                 f +
+                 ") OR EXISTS (SELECT 1 FROM KODRU_MAT.NOTA_SAIDA S, KODRU_FIN.CLIENTE C, KODRU_MAT.FORNECEDOR F "
+                 "WHERE S.SEQUENCIAL_ROMANEIO = R.SEQUENCIAL_ROMANEIO AND F.CODIGO_FORNECEDOR = " +
+                 f +
+                 " AND (S.CODIGO_FORNECEDOR = F.CODIGO_FORNECEDOR OR (C.CODIGO_CLIENTE = S.CODIGO_CLIENTE AND C.ID_ENTIDADE = F.ID_ENTIDADE))) "
+                 "ORDER BY R.DATA DESC, R.SEQUENCIAL_ROMANEIO DESC",
+             1);
+}
+
+void TF_Nota_entrada_Detalhe_Documento_Referenciados_Novo::b_fornecedorRGClick(TObject*) {
+    Pesquisa(edtFornecedorRG,
+             "SELECT /*PRG #1754*/ 0 \"Código\", '<Todos>' \"Razão Social\", NULL \"Fantasia\" FROM DUAL UNION ALL "
+             "SELECT CODIGO_FORNECEDOR, RAZAO_SOCIAL, NOME_FANTASIA FROM KODRU_MAT.FORNECEDOR",
+             1);
+}
+
+void TF_Nota_entrada_Detalhe_Documento_Referenciados_Novo::b_nfpClick(TObject*) {
+    TDataSet* d = Linha();
+    double fornecedor = StrToFloatDef(Trim(edtFornecedorRG->Text()), 0);
+    double recebimento = Num(d, "ID_RECEBIMENTO_GADO");
+    std::string da = fornecedor > 0 ? "P.ID_ENTIDADE = (SELECT F.ID_ENTIDADE FROM KODRU_MAT.FORNECEDOR F WHERE F.CODIGO_FORNECEDOR = " +
+                                          FloatToStr(fornecedor) + ")"
+                                    : "EXISTS (SELECT 1 FROM KODRU_PEC.RECEBIMENTO_GADO R, KODRU_PEC.ORDEM_COMPRA_GADO O "
+                                      "WHERE R.ID_ORDEM_COMPRA_GADO = P.ID_ORDEM_COMPRA_GADO AND O.ID_ORDEM_COMPRA_GADO = R.ID_ORDEM_COMPRA_GADO "
+                                      "AND O.TIPO_FRETE = 'C')";
+    Pesquisa(edtNFP,
+             "SELECT /*PRG #1754*/ P.ID_NOTA_FISCAL_PRODUTOR \"Código\", P.NUMERO_NOTA_FISCAL \"Número\", P.DATA_EMISSAO \"Data\", "
+             "P.ESPECIE \"Espécie\" FROM KODRU_PEC.NOTA_FISCAL_PRODUTOR P WHERE " +
+                 da +
+                 (recebimento > 0 ? " AND P.ID_ORDEM_COMPRA_GADO = (SELECT R.ID_ORDEM_COMPRA_GADO FROM KODRU_PEC.RECEBIMENTO_GADO R "
+                                    "WHERE R.ID_RECEBIMENTO_GADO = " +
+                                        FloatToStr(recebimento) + ")"
+                                  : std::string()) +
+                 " AND NOT EXISTS (SELECT 1 FROM KODRU_MAT.NOTA_ENTRADA_DOCUMENTOS X WHERE X.SEQUENCIAL_NOTA_ENTRADA = " +
+                 FloatToStr(Num(D.E.Cabecalho(), "SEQUENCIAL_NOTA_ENTRADA")) +
+                 " AND X.ID_NOTA_FISCAL_PRODUTOR = P.ID_NOTA_FISCAL_PRODUTOR) ORDER BY P.DATA_EMISSAO DESC, P.ID_NOTA_FISCAL_PRODUTOR DESC",
+             1);
+}
+
+void TF_Nota_entrada_Detalhe_Documento_Referenciados_Novo::b_recebimentoClick(TObject*) {
+    double nfp = Num(Linha(), "ID_NOTA_FISCAL_PRODUTOR");
+    Pesquisa(edtRecebimento,
+             "SELECT /*PRG #1754*/ R.ID_RECEBIMENTO_GADO \"Código\", R.DATA_EMISSAO \"Data Emissão\", R.VALOR_FRETE \"Valor\" "
+             "FROM KODRU_PEC.RECEBIMENTO_GADO R, KODRU_PEC.ORDEM_COMPRA_GADO O WHERE O.ID_ORDEM_COMPRA_GADO = R.ID_ORDEM_COMPRA_GADO "
+             "AND O.TIPO_FRETE = 'C' AND EXISTS (SELECT 1 FROM KODRU_PEC.NOTA_FISCAL_PRODUTOR P WHERE P.ID_ORDEM_COMPRA_GADO = "
+             "R.ID_ORDEM_COMPRA_GADO" +
+                 (nfp > 0 ? " AND P.ID_NOTA_FISCAL_PRODUTOR = " + FloatToStr(nfp) : std::string()) +
+                 ") ORDER BY R.ID_RECEBIMENTO_GADO DESC",
+             1);
+}
+
+void TF_Nota_entrada_Detalhe_Documento_Referenciados_Novo::b_pecuaristaClick(TObject*) {
+    Pesquisa(edtPecuarista,
+             "SELECT /*PRG #1754*/ EN.CODIGO_ENTIDADE \"Entidade\", EN.NOME \"Nome\", EN.CPF_CNPJ \"CPF/CNPJ\" FROM KODRU_VEN.ENTIDADE EN "
+             "WHERE EXISTS (SELECT 1 FROM KODRU_VEN.RELACIONAMENTO_ENTIDADE RE WHERE RE.ID_ENTIDADE = EN.ID_ENTIDADE "
+             "AND RE.CODIGO_TIPO_ENTIDADE = 5) ORDER BY EN.NOME",
+             1);
+}
+
+void TF_Nota_entrada_Detalhe_Documento_Referenciados_Novo::b_propriedadeNPClick(TObject*) {
+    Pesquisa(edtPropriedade,
+             "SELECT /*PRG #1754*/ P.ID_PROPRIEDADE_RURAL \"Propriedade Rural\", P.INSCRICAO_PRODUTOR \"Inscrição Produtor\", P.CEP \"Cep\", "
+             "P.CNPJ_PROPRIEDADE \"CNPJ\", P.ENDERECO || ', ' || P.NUMERO \"Endereço\", P.TELEFONE \"Telefone\" "
+             "FROM KODRU_PEC.PROPRIEDADE_RURAL P WHERE P.ID_ENTIDADE = " +
+                 FloatToStr(Num(Linha(), "NP_ID_ENTIDADE")) + " ORDER BY P.ID_PROPRIEDADE_RURAL",
+             1);
 }

@@ -88,8 +88,17 @@ public:
     void b_nota_entradaClick(TObject* Sender);
     void b_nota_saidaClick(TObject* Sender);
     void b_cteClick(TObject* Sender);
+    void b_cnpjClick(TObject* Sender);
+    void b_romaneioClick(TObject* Sender);
+    void b_fornecedorRGClick(TObject* Sender);
+    void b_nfpClick(TObject* Sender);
+    void b_recebimentoClick(TObject* Sender);
+    void b_pecuaristaClick(TObject* Sender);
+    void b_propriedadeNPClick(TObject* Sender);
 
 private:
+    // The search of an edit: the chosen value into its field and its exit run; none clears it.
+    void Pesquisa(TDBEdit* Campo, const std::string& Sql, int Coluna);
     void MostraSo(TTabSheet* Aba);
     void LimpaLinha();
     TDataSet* Linha() const { return MainTable; }

@@ -119,6 +119,9 @@ TFreteNotaEntrada::TFreteNotaEntrada(TF_Nota_Entrada_Detalhe_Novo& Editor) : TCo
     };
     DS_ModalidadeFrete = NovoComponente<TDataSource>(&E, nullptr, "DS_ModalidadeFrete");
     DS_ModalidadeFrete->SetDataSet(m);
+    E.cbModalidadeFrete->SetListSource(DS_ModalidadeFrete);
+    E.cbModalidadeFrete->SetKeyField("CODIGO");
+    E.cbModalidadeFrete->SetListField("DESCRICAO");
 
     TQuery* q = E.Q_Frete_Nota;
     q->SQL.SetText(

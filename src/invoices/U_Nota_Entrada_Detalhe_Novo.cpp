@@ -9,9 +9,11 @@
 #include "src/core/U_KODRU_Controles.h"
 #include "src/invoices/U_Nota_Entrada_Detalhe_Novo_Comum.h"
 #include "src/invoices/U_Nota_Entrada_Detalhe_Itens.h"
+#include "src/invoices/U_Nota_Entrada_Detalhe_Tributacao.h"
 #include "src/invoices/U_Nota_Entrada_Detalhe_Titulos.h"
 #include "src/invoices/U_Nota_Entrada_Detalhe_Abas.h"
 #include "src/invoices/U_Nota_Entrada_Fechamento.h"
+#include "src/invoices/U_Nota_Entrada_Novo.h"
 
 TF_Nota_Entrada_Detalhe_Novo* F_Nota_Entrada_Detalhe_Novo = nullptr;
 TCriaSubFormNotaEntrada CriaSubFormNotaEntrada[sfQuantidade] = {};
@@ -112,6 +114,20 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(TComponent* AOwner) :
     Itens = MontaItens(*this);
     Titulos = MontaTitulos(*this);
     Abas = MontaAbasComplementares(*this);
+    // The close of an imported invoice regenerates its tax lines and may settle the supplier's
+    // advance balance. The tax tab (and its CFOP box check) is refreshed only on a shown editor:
+    // the import's unattended close has no screen to refresh.
+    if (!Fechamento->b_gera_tributacaoClick && Itens && Itens->Tributacao)
+        Fechamento->b_gera_tributacaoClick = [this] {
+            if (Visible()) {
+                Itens->Tributacao->b_gera_tributacaoClick();
+                return;
+            }
+            double nota = ImportandoXML && Fechamento->SequenceNotaEntradaImportacao > 0 ? Fechamento->SequenceNotaEntradaImportacao
+                                                                                          : Num(Cabecalho(), "SEQUENCIAL_NOTA_ENTRADA");
+            RegeneraTributacaoNota(nota);
+        };
+    if (!Fechamento->RessarcimentoAutomatico) Fechamento->RessarcimentoAutomatico = [this] { calculaRessarcimentoAutomatico(); };
     OnDestroy = [this](TObject*) {
         for (TForm*& f : subForms_) {
             if (f) f->Free();
@@ -153,7 +169,7 @@ void TF_Nota_Entrada_Detalhe_Novo::GravaEVoltaEdicao() {
 void TF_Nota_Entrada_Detalhe_Novo::Reabre(TQuery* Q) {
     Q->Close();
     if (Trim(Q->SQL.Text()).empty()) return;
-    for (const char* nome : {"sequencial_nota_entrada", "SEQUENCIAL_NOTA", "P_SEQUENCIAL_NOTA_ENTRADA"})
+    for (const char* nome : {"sequencial_nota_entrada", "SEQUENCIAL_NOTA", "P_SEQUENCIAL_NOTA_ENTRADA", "p_sequencial_nota"})
         if (TParam* p = Q->Params.FindParam(nome)) p->SetValue(Cabecalho()->FieldByName("SEQUENCIAL_NOTA_ENTRADA")->Value());
     Q->Open();
 }
@@ -195,6 +211,9 @@ void TF_Nota_Entrada_Detalhe_Novo::FormShow(TObject* Sender) {
     Q_Parametros->Close();
     Q_Parametros->ParamByName("CODIGO_EMPRESA")->SetValue(cab->FieldByName("CODIGO_EMPRESA")->Value());
     Q_Parametros->Open();
+    // The freight types of the company's NF-e layout.
+    Q_ModalidadeFrete->Close();
+    if (!Trim(Q_ModalidadeFrete->SQL.Text()).empty()) Q_ModalidadeFrete->Open();
     for (TQuery* q : {Q_NotaEntradaAnexos, Q_Ordem_Compra_Entregue, Q_Titulo_Pagar}) Reabre(q);
     vSelecao = true;
     try {
@@ -558,6 +577,8 @@ void TF_Nota_Entrada_Detalhe_Novo::PageControl1Change(TObject*) {
         if (page == TabSheetConferencia) {
             Reabre(Q_Compra);
             Reabre(Q_DivergenciaRecepcaoFisica);
+            Reabre(Q_DivergenciaRecepcaoFisicaDet);
+            Fechamento->lvl_RecepcaoFisica2->SetVisible(existemItensCompostos());
             Fechamento->pgcConferenciaChange(this);
         }
         Fechamento->verificaWorkflow();

@@ -173,7 +173,7 @@ public:
     TPanel* PnlTransporte;
     TPanel* pnModalidadeFrete;
     TLabel* lblModalidadeFrete;
-    TDBComboBox* cbModalidadeFrete;  // TIPO_FRETE
+    TDBLookupComboBox* cbModalidadeFrete;  // TIPO_FRETE, from Q_ModalidadeFrete
     TPanel* pnModalidadeTransporte;
     TLabel* lblModalidadeTransporte;
     TDBEdit* DBEdit17;               // CODIGO_MODALIDADE_TRANSPORTE
@@ -332,6 +332,7 @@ public:
     TQuery* Q_DivergenciaRecepcaoFisicaDet;
     TQuery* qryTipoLigacao;
     TQuery* qryGrupoTensao;
+    TQuery* Qr_Ressarcimento;
 
     // ---------------------------------------------------------------- editor state
     TWinControl* ctrl = nullptr;
@@ -482,6 +483,10 @@ public:
     bool PossuiBOPedidoCartao(double Sequencial);
     void AtualizaValorNota();
     bool VerificaInventarioFinalizado(const std::string& Operacao);
+    // The supplier's advance balance left over this invoice, as VALOR_RESSARCIMENTO.
+    void calculaRessarcimentoAutomatico();
+    // Whether an item of the invoice is a composed product (its components are listed).
+    bool existemItensCompostos();
     void excluiTitulosDifal(double codigo_empresa, double sequencial_nota_entrada);
 
     // The header's state: edit or insert.

@@ -194,3 +194,41 @@ void TF_Nota_Entrada_Detalhe_Novo::AtualizaValorNota() {
     Grava();
     CabecalhoEmEdicao();
 }
+
+// ---------------------------------------------------------------- automatic reimbursement
+
+void TF_Nota_Entrada_Detalhe_Novo::calculaRessarcimentoAutomatico() {
+    TDataSet* cab = Cabecalho();
+    double valor = 0;
+    if (V_Ressarcimento_Automatico != "N") {
+        Qr_Ressarcimento->Close();
+        Qr_Ressarcimento->Open();
+        if (!Qr_Ressarcimento->IsEmpty()) {
+            valor = Num(Qr_Ressarcimento, "TOTAL_SALDO_COMPENSAR");
+            if (V_Ressarcimento_Automatico == "P" && Num(cab, "VALOR_RESSARCIMENTO") == 0) {
+                const char* mascara = "#,###,##0.00";
+                std::string pergunta = "O(s) adiantamentos(s) selecionados(s) de (R$ " +
+                                       FormatFloat(mascara, Num(Qr_Ressarcimento, "SALDO_ADIANTAMENTO")) +
+                                       ") ultrapassam o Valor do Acerto (R$ " + FormatFloat(mascara, Num(cab, "VALOR_TOTAL")) +
+                                       "), restando um Saldo a Compensar de (R$ " + FormatFloat(mascara, valor) +
+                                       ").  Deseja gerar um ressarcimento neste valor?";
+                if (MessageDlg(pergunta, mtConfirmation, TMsgDlgButtons{mbYes, mbNo}) != mrYes) valor = 0;
+            }
+        }
+        Qr_Ressarcimento->Close();
+    }
+    if (cab->State() != dsEdit && cab->State() != dsInsert) cab->Edit();
+    Poe(cab, "VALOR_RESSARCIMENTO", Variant(valor));
+}
+
+// ---------------------------------------------------------------- composed products
+
+bool TF_Nota_Entrada_Detalhe_Novo::existemItensCompostos() {
+    TConsultaTemp c("SELECT /*PRG #1754*/ COUNT(*) FROM KODRU_MAT.ITEM_ENTRADA I, KODRU_MAT.MATERIAL M, KODRU_VEN.PRODUTO P "
+                    "WHERE M.CODIGO_MATERIAL = I.CODIGO_MATERIAL AND P.CODIGO_MATERIAL = M.CODIGO_MATERIAL "
+                    "AND I.SEQUENCIAL_NOTA_ENTRADA = :p_sequencial_nota_entrada "
+                    "AND (NVL(P.ROMANEIO_COMPOSICAO,0) = 1 OR (NVL(P.ROMANEIO_COMPOSICAO,0) = 0 AND EXISTS (SELECT 1 "
+                    "FROM KODRU_VEN.COMPOSICAO C WHERE C.SEQUENCIAL_PRODUTO = P.SEQUENCIAL_PRODUTO)))",
+                    {{"p_sequencial_nota_entrada", Variant(Num(Cabecalho(), "SEQUENCIAL_NOTA_ENTRADA"))}});
+    return c.q->Fields[0]->AsInteger() > 0;
+}

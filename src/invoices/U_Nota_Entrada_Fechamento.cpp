@@ -16,6 +16,8 @@
 #include "src/core/U_Login_Confirmacao.h"
 #include "src/core/U_Preview.h"
 #include "src/edoc/U_ControleTipoDocumento.h"
+#include "src/invoices/U_Nota_Entrada_Detalhe_Abas.h"
+#include "src/invoices/U_Nota_Entrada_Detalhe_Contrato.h"
 #include "src/invoices/U_Nota_Entrada_Detalhe_Itens.h"
 #include "src/invoices/U_Nota_Entrada_Detalhe_Novo.h"
 #include "src/invoices/U_Nota_Entrada_Detalhe_Novo_Comum.h"
@@ -293,6 +295,9 @@ TFechamentoNotaEntrada::TFechamentoNotaEntrada(TF_Nota_Entrada_Detalhe_Novo& Edi
         }
     grd_ItensOcorrencias = grade(E.tbsDivergenciaResolvida, "grd_ItensOcorrencias", DS_ItensOcorencias);
     grd_RecepcaoFisica = grade(E.tbsDivergenciaNota, "grd_RecepcaoFisica", DS_DivergenciaRecepcaoFisica);
+    DS_DivergenciaRecepcaoFisicaDet = Fonte(this, "DS_DivergenciaRecepcaoFisicaDet", E.Q_DivergenciaRecepcaoFisicaDet);
+    lvl_RecepcaoFisica2 = grade(E.tbsDivergenciaNota, "lvl_RecepcaoFisica2", DS_DivergenciaRecepcaoFisicaDet);
+    lvl_RecepcaoFisica2->SetVisible(false);
     Panel36 = NovoComponente<TPanel>(&E, E.tbsDivergenciaNota, "Panel36");
     pnlWorkflow = NovoComponente<TPanel>(&E, E.tbsDivergenciaNota, "pnlWorkflow");
     pnlWorkflow->SetVisible(false);
@@ -745,7 +750,13 @@ void TFechamentoNotaEntrada::Atualiza() {
     Reabre(E.Q_DivergenciaRecepcaoFisicaDet);
     std::string s = Txt(cab, "SITUACAO");
     E.ativaDesativaTela(s != "F" && s != "C" && s != "R" && s != "O");
-    if (E.PageControl1->ActivePage() == E.TabSheetCusto) E.PageControl1Change(E.PageControl1);
+    if (E.PageControl1->ActivePage() == E.TabSheetCusto) {
+        // The titles as the save left them, then the buttons that depend on them.
+        if (!Trim(E.Q_Titulo_Pagar->SQL.Text()).empty()) Reabre(E.Q_Titulo_Pagar);
+        if (E.tbsTituloReceber->TabVisible() && !Trim(E.Q_Titulo_Compensacao->SQL.Text()).empty()) Reabre(E.Q_Titulo_Compensacao);
+        if (E.Abas && E.Abas->Contrato) E.Abas->Contrato->controlaBotoesTitulosPagar();
+        E.PageControl1Change(E.PageControl1);
+    }
     if (E.PageControl1->ActivePage() == E.TabSheetConferencia) pgcConferenciaChange(&E);
     E.b_baixar->SetEnabled(s == "D" || s == "V");
 }

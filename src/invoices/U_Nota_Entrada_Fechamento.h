@@ -94,6 +94,10 @@ public:
     TDBGrid* cxGrid1;
     TDBGrid* grd_ItensOcorrencias;
     TDBGrid* grd_RecepcaoFisica;
+    // The components of composed products under the reception rows (shown only when the
+    // invoice has such products).
+    TDataSource* DS_DivergenciaRecepcaoFisicaDet;
+    TDBGrid* lvl_RecepcaoFisica2;
     TPanel* Panel36;
     TPanel* pnlWorkflow;
     TBandReport* ppProtocolo;

@@ -7,5 +7,8 @@ CREATE TABLE KODRU_PEC.PROPRIEDADE_RURAL (
   BAIRRO               VARCHAR2(60),
   CEP                  VARCHAR2(9),
   UF                   VARCHAR2(2),
-  CNPJ_PROPRIEDADE     VARCHAR2(18)
+  CNPJ_PROPRIEDADE     VARCHAR2(18),
+  ENDERECO             VARCHAR2(100),
+  NUMERO               VARCHAR2(10),
+  TELEFONE             VARCHAR2(20)
 );

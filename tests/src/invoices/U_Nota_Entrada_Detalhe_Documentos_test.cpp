@@ -89,6 +89,108 @@ TEST_F(DocumentosNotaEntrada, TheListJoinsEveryKindOfReference) {
                                            "106|CT-e|CTE|880|Embalagens Paulista||12,5|0|"}));
 }
 
+TEST_F(DocumentosNotaEntrada, TheOwnerAndPropertySearchesFillTheProducerInvoice) {
+    erp.Insert("KODRU_VEN.ENTIDADE", {{"ID_ENTIDADE", 20}, {"CODIGO_ENTIDADE", 2020}, {"NOME", "Pecuária Boa Vista"}, {"ATIVA", 1}});
+    erp.Insert("KODRU_VEN.ENTIDADE", {{"ID_ENTIDADE", 21}, {"CODIGO_ENTIDADE", 2121}, {"NOME", "Não Pecuarista"}, {"ATIVA", 1}});
+    erp.Insert("KODRU_VEN.RELACIONAMENTO_ENTIDADE", {{"ID_ENTIDADE", 20}, {"ID_TIPO_ENTIDADE", 5}, {"CODIGO_TIPO_ENTIDADE", 5}});
+    erp.Insert("KODRU_PEC.PROPRIEDADE_RURAL", {{"ID_PROPRIEDADE_RURAL", 30}, {"ID_ENTIDADE", 20}, {"DESCRICAO", "Fazenda Boa Vista"}});
+    erp.Insert("KODRU_PEC.PROPRIEDADE_RURAL",
+               {{"ID_PROPRIEDADE_RURAL", 31}, {"ID_ENTIDADE", 20}, {"DESCRICAO", "Sítio Alto"}, {"ENDERECO", "Estrada 5"}, {"NUMERO", "10"}});
+    erp.Insert("KODRU_PEC.PROPRIEDADE_RURAL", {{"ID_PROPRIEDADE_RURAL", 32}, {"ID_ENTIDADE", 21}, {"DESCRICAO", "De outro"}});
+    Nota("NP");
+    ui.ExpectModal<TF_Nota_Entrada_Detalhe_Novo>([&](TF_Nota_Entrada_Detalhe_Novo& d) {
+        Adiciona(d, [&](TF_Nota_entrada_Detalhe_Documento_Referenciados_Novo& x) {
+            TDataSet* r = x.MainTable;
+            // Only entities related as cattle owners are offered; the first property comes along.
+            ui.ExpectModal<TF_PesquisaGlobal2>([&](TF_PesquisaGlobal2& p) {
+                EXPECT_EQ(p.DBGrid1->RowCount(), 1);
+                EXPECT_EQ(p.Query->FieldByName("Nome")->AsString(), "Pecuária Boa Vista");
+                user::Click(p.B_OK);
+            });
+            user::Click(x.b_pecuarista);
+            EXPECT_EQ(r->FieldByName("CODIGO_ENTIDADE")->AsInteger(), 2020);
+            EXPECT_EQ(r->FieldByName("CLIENTE_FORNECEDOR")->AsString(), "Pecuária Boa Vista");
+            EXPECT_EQ(r->FieldByName("NP_ID_PROPRIEDADE_RURAL")->AsInteger(), 30);
+            // The owner's properties only.
+            ui.ExpectModal<TF_PesquisaGlobal2>([&](TF_PesquisaGlobal2& p) {
+                EXPECT_EQ(p.DBGrid1->RowCount(), 2);
+                p.Query->Next();
+                EXPECT_EQ(p.Query->FieldByName("Endereço")->AsString(), "Estrada 5, 10");
+                user::Click(p.B_OK);
+            });
+            user::Click(x.b_propriedadeNP);
+            EXPECT_EQ(r->FieldByName("DESC_PROPRIEDADE_RURAL")->AsString(), "Sítio Alto");
+            // Nothing chosen empties the field.
+            ui.ExpectModal<TF_PesquisaGlobal2>([&](TF_PesquisaGlobal2& p) { user::Click(p.B_Cancela); });
+            user::Click(x.b_propriedadeNP);
+            EXPECT_TRUE(r->FieldByName("NP_ID_PROPRIEDADE_RURAL")->IsNull());
+            r->Cancel();
+            user::Click(x.B_Sair);
+        });
+        user::Click(d.B_Sair);
+    });
+    f->AlteraRegistro(Q_Nota_Entrada);
+}
+
+TEST_F(DocumentosNotaEntrada, TheCattleReceptionSearchesFollowTheSupplier) {
+    erp.Insert("KODRU_PEC.ORDEM_COMPRA_GADO", {{"ID_ORDEM_COMPRA_GADO", 1}, {"TIPO_FRETE", "C"}});
+    erp.Insert("KODRU_PEC.ORDEM_COMPRA_GADO", {{"ID_ORDEM_COMPRA_GADO", 2}, {"TIPO_FRETE", "F"}});
+    erp.Insert("KODRU_PEC.RECEBIMENTO_GADO", {{"ID_RECEBIMENTO_GADO", 11}, {"ID_ORDEM_COMPRA_GADO", 1}, {"VALOR_FRETE", 80.0}});
+    erp.Insert("KODRU_PEC.RECEBIMENTO_GADO", {{"ID_RECEBIMENTO_GADO", 12}, {"ID_ORDEM_COMPRA_GADO", 2}, {"VALOR_FRETE", 90.0}});
+    // Producer invoices: 41 of a CIF order, 42 of the supplier 101's entity on a FOB order.
+    erp.Insert("KODRU_PEC.NOTA_FISCAL_PRODUTOR", {{"ID_NOTA_FISCAL_PRODUTOR", 41}, {"ID_ORDEM_COMPRA_GADO", 1}, {"ID_ENTIDADE", 10},
+                                                 {"NUMERO_NOTA_FISCAL", "501"}, {"VALOR_TOTAL", 1000.0}});
+    erp.Insert("KODRU_PEC.NOTA_FISCAL_PRODUTOR", {{"ID_NOTA_FISCAL_PRODUTOR", 42}, {"ID_ORDEM_COMPRA_GADO", 2}, {"ID_ENTIDADE", 11},
+                                                 {"NUMERO_NOTA_FISCAL", "502"}, {"VALOR_TOTAL", 2000.0}});
+    Nota("RG");
+    ui.ExpectModal<TF_Nota_Entrada_Detalhe_Novo>([&](TF_Nota_Entrada_Detalhe_Novo& d) {
+        Adiciona(d, [&](TF_Nota_entrada_Detalhe_Documento_Referenciados_Novo& x) {
+            TDataSet* r = x.MainTable;
+            ui.ExpectModal<TF_PesquisaGlobal2>([&](TF_PesquisaGlobal2& p) {
+                EXPECT_EQ(p.Query->FieldByName("Razão Social")->AsString(), "<Todos>");
+                EXPECT_EQ(p.DBGrid1->RowCount(), 4);
+                user::Click(p.B_OK);
+            });
+            user::Click(x.b_fornecedorRG);
+            EXPECT_EQ(r->FieldByName("DESCRICAO_FORNECEDOR")->AsString(), "<Todos>");
+            // Every supplier: the producer invoices of CIF receptions.
+            ui.ExpectModal<TF_PesquisaGlobal2>([&](TF_PesquisaGlobal2& p) {
+                EXPECT_EQ(p.DBGrid1->RowCount(), 1);
+                EXPECT_EQ(p.Query->FieldByName("Código")->AsInteger(), 41);
+                user::Click(p.B_Cancela);
+            });
+            user::Click(x.b_nfp);
+            // Receptions: CIF orders with a producer invoice only.
+            ui.ExpectModal<TF_PesquisaGlobal2>([&](TF_PesquisaGlobal2& p) {
+                EXPECT_EQ(p.DBGrid1->RowCount(), 1);
+                user::Click(p.B_OK);
+            });
+            user::Click(x.b_recebimento);
+            EXPECT_EQ(r->FieldByName("ID_RECEBIMENTO_GADO")->AsInteger(), 11);
+            EXPECT_DOUBLE_EQ(r->FieldByName("VALOR_FRETE")->AsFloat(), 80);
+            r->FieldByName("ID_RECEBIMENTO_GADO")->Clear();
+            // Supplier 101: its entity's producer invoices, whatever the freight.
+            user::Fill(x.edtFornecedorRG, "101");
+            user::Focus(x.edtNFP);
+            EXPECT_EQ(r->FieldByName("DESCRICAO_FORNECEDOR")->AsString(), "Sal Fluminense");
+            ui.ExpectModal<TF_PesquisaGlobal2>([&](TF_PesquisaGlobal2& p) {
+                EXPECT_EQ(p.DBGrid1->RowCount(), 1);
+                EXPECT_EQ(p.Query->FieldByName("Código")->AsInteger(), 42);
+                user::Click(p.B_OK);
+            });
+            user::Click(x.b_nfp);
+            EXPECT_EQ(r->FieldByName("ID_NOTA_FISCAL_PRODUTOR")->AsInteger(), 42);
+            EXPECT_DOUBLE_EQ(r->FieldByName("VALOR_TOTAL")->AsFloat(), 2000);
+            EXPECT_EQ(r->FieldByName("ID_RECEBIMENTO_GADO")->AsInteger(), 12);
+            EXPECT_FALSE(x.b_recebimento->Enabled());
+            r->Cancel();
+            user::Click(x.B_Sair);
+        });
+        user::Click(d.B_Sair);
+    });
+    f->AlteraRegistro(Q_Nota_Entrada);
+}
+
 TEST_F(DocumentosNotaEntrada, ATypedInboundInvoiceIsFoundByNumberAndDuplicatesAndItselfAreRefused) {
     double k = Nota("NE");
     double outra = NotaGravada({{"NOTA_ENTRADA", 777}});

@@ -103,6 +103,19 @@ TEST_F(InvoiceNotaEntrada, FreightModalitiesFollowTheLayoutVersion) {
         m->Close();
         f->Q_Parametros->Close();
     }
+    // The header's freight type is picked from that list and keeps its code.
+    NotaGravada({{"TIPO_FRETE", "C"}});
+    ui.ExpectModal<TF_Nota_Entrada_Detalhe_Novo>([&](TF_Nota_Entrada_Detalhe_Novo& d) {
+        auto itens = d.cbModalidadeFrete->ListItems();
+        ASSERT_EQ(itens.size(), 8u);
+        EXPECT_EQ(itens[1], "1 - Modalidade 1");
+        EXPECT_EQ(d.cbModalidadeFrete->Text(), "0 - Modalidade 0");
+        EXPECT_TRUE(d.cbModalidadeFrete->SelectKeyValueByUser(Variant("F")));
+        EXPECT_EQ(Q_Nota_Entrada->FieldByName("TIPO_FRETE")->AsString(), "F");
+        Q_Nota_Entrada->Cancel();
+        user::Click(d.B_Sair);
+    });
+    f->AlteraRegistro(Q_Nota_Entrada);
 }
 
 }  // namespace

@@ -372,6 +372,91 @@ TEST_F(Fechamento, CostDistributionMustMatchTheItemsBeforeTitles) {
     EXPECT_THROW(f->Fechamento->verificaDivergenciaRateioItem(), EAbort);
 }
 
+// ---------------------------------------------------------------- reimbursement and tax lines
+
+TEST_F(Fechamento, WhatTheAdvanceLeavesOverTheInvoiceBecomesItsReimbursement) {
+    // An advance of 1,500.00 on an invoice of 1,000.00 leaves 500.00 to be refunded.
+    struct Caso {
+        const char* ajuste;
+        bool adiantamento;
+        int resposta;  // mrNone: no question
+        double esperado;
+    } casos[] = {
+        {"S", true, mrNone, 500}, {"P", true, mrYes, 500}, {"P", true, mrNo, 0}, {"P", false, mrNone, 0}, {"N", true, mrNone, 0},
+    };
+    double titulo = 900;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.ajuste) + (c.adiantamento ? " com adiantamento" : " sem adiantamento"));
+        erp.Exec("DELETE FROM KODRU_MAT.PARAMETRO_MATERIAIS");
+        erp.Insert("KODRU_MAT.PARAMETRO_MATERIAIS", {{"CODIGO_EMPRESA", 1}, {"RESSARCIMENTO_AUTOMATICO", c.ajuste}});
+        double k = Nota({{"VALOR_TOTAL", 1000.0}});
+        if (c.adiantamento)
+            erp.Insert("KODRU_FIN.TITULO_PAGAR", {{"SEQUENCIAL_TITULO_PAGAR", ++titulo}, {"CODIGO_EMPRESA", 1}, {"CODIGO_FORNECEDOR", 100},
+                                                  {"NUMERO_TITULO", "AD-1"}, {"ORIGEM", "A"}, {"VALOR", 1500.0},
+                                                  {"SEQUENCIAL_NOTA_ENTRADA", k}});
+        NoEditor([&](Editor& d) {
+            if (c.resposta != mrNone)
+                ui.ExpectMessage("O(s) adiantamentos(s) selecionados(s) de (R$ 1.500,00) ultrapassam o Valor do Acerto (R$ 1.000,00), "
+                                 "restando um Saldo a Compensar de (R$ 500,00).  Deseja gerar um ressarcimento neste valor?")
+                    .Type(mtConfirmation)
+                    .Answer(c.resposta);
+            Fecha(d);
+            EXPECT_EQ(Coluna(k, "SITUACAO").AsString(), "F");
+            EXPECT_DOUBLE_EQ(Coluna(k, "NVL(VALOR_RESSARCIMENTO,0)").AsFloat(), c.esperado);
+        });
+    }
+}
+
+TEST_F(Fechamento, ClosingAnImportedInvoiceRegeneratesItsAutomaticTaxLines) {
+    for (int importada : {1, 0}) {
+        SCOPED_TRACE(importada);
+        double k = Nota({{"IMPORTADA", importada}});
+        for (const char* origem : {"A", "M"})
+            erp.Exec("INSERT INTO KODRU_MAT.TRIBUTACAO_ENTRADA (SEQUENCIAL_TRIBUTACAO_ENTRADA, SEQUENCIAL_NOTA_ENTRADA, "
+                     "CODIGO_TIPO_IMPOSTO, CODIGO_TIPO_TRIBUTACAO, BASE_CALCULO, ORIGEM) VALUES "
+                     "(KODRU_MAT.SQ_TRIBUTACAO_ENTRADA.NEXTVAL, :K, 1, 1, 100, :O)",
+                     {{"K", Variant(k)}, {"O", Variant(origem)}});
+        NoEditor([&](Editor& d) { Fecha(d); });
+        // The invoice has no items: the generator leaves no automatic line; a typed one stays.
+        EXPECT_EQ(erp.Value("SELECT COUNT(*) FROM KODRU_MAT.TRIBUTACAO_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = :K AND ORIGEM = 'A'",
+                            {{"K", Variant(k)}})
+                      .AsInteger(),
+                  importada ? 0 : 1);
+        EXPECT_EQ(erp.Value("SELECT COUNT(*) FROM KODRU_MAT.TRIBUTACAO_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = :K AND ORIGEM = 'M'",
+                            {{"K", Variant(k)}})
+                      .AsInteger(),
+                  1);
+    }
+}
+
+TEST_F(Fechamento, TheConferenceShowsComponentsOnlyForComposedProducts) {
+    erp.Insert("KODRU_MAT.MATERIAL", {{"CODIGO_MATERIAL", 20}, {"CODIGO_UNIDADE_MEDIDA", "KG"}});
+    erp.Insert("KODRU_MAT.MATERIAL", {{"CODIGO_MATERIAL", 21}, {"CODIGO_UNIDADE_MEDIDA", "KG"}});
+    erp.Insert("KODRU_MAT.MATERIAL", {{"CODIGO_MATERIAL", 22}, {"CODIGO_UNIDADE_MEDIDA", "KG"}});
+    erp.Insert("KODRU_VEN.PRODUTO", {{"SEQUENCIAL_PRODUTO", 1}, {"CODIGO_MATERIAL", 20}, {"ROMANEIO_COMPOSICAO", 0}});
+    erp.Insert("KODRU_VEN.PRODUTO", {{"SEQUENCIAL_PRODUTO", 2}, {"CODIGO_MATERIAL", 21}, {"ROMANEIO_COMPOSICAO", 0}});
+    erp.Insert("KODRU_VEN.PRODUTO", {{"SEQUENCIAL_PRODUTO", 3}, {"CODIGO_MATERIAL", 22}, {"ROMANEIO_COMPOSICAO", 1}});
+    erp.Insert("KODRU_VEN.COMPOSICAO", {{"SEQUENCIAL_PRODUTO", 2}, {"SEQUENCIAL_PRODUTO_COMPONENTE", 1}, {"QUANTIDADE", 1.0}});
+    struct Caso {
+        int material;
+        bool compostos;
+    } casos[] = {{20, false}, {21, true}, {22, true}};
+    int item = 0;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.material);
+        double k = Nota();
+        erp.Insert("KODRU_MAT.ITEM_ENTRADA", {{"SEQUENCIAL_ITEM_ENTRADA", ++item}, {"SEQUENCIAL_NOTA_ENTRADA", k},
+                                              {"CODIGO_MATERIAL", c.material}, {"QUANTIDADE_UND", 1.0}});
+        NoEditor([&](Editor& d) {
+            d.PageControl1->SetActivePage(d.TabSheetConferencia);
+            d.PageControl1Change(d.PageControl1);
+            EXPECT_EQ(d.existemItensCompostos(), c.compostos);
+            EXPECT_EQ(d.Fechamento->lvl_RecepcaoFisica2->Visible(), c.compostos);
+            EXPECT_EQ(d.Q_DivergenciaRecepcaoFisicaDet->Active(), true);
+        });
+    }
+}
+
 // ---------------------------------------------------------------- unattended close
 
 class FechamentoImportacao : public Fechamento {
@@ -393,6 +478,38 @@ protected:
         }
     }
 };
+
+TEST_F(FechamentoImportacao, TheEditorOpenedAfterTheImportLeavesWithoutAQuestion) {
+    for (int importada : {1, 0}) {
+        SCOPED_TRACE(importada);
+        double k = Nota({{"IMPORTADA", importada}});
+        ASSERT_TRUE(FechaImportada(k));
+        ImportandoXML = false;
+        ASSERT_EQ(Coluna(k, "SITUACAO").AsString(), "F");
+        // Nothing typed: the close asks nothing.
+        ui.ExpectModal<Editor>([&](Editor& d) { user::Click(d.B_Sair); });
+        f->AlteraRegistro(Q_Nota_Entrada);
+        EXPECT_FALSE(Q_Nota_Entrada->UpdatesPending());
+    }
+}
+
+TEST_F(FechamentoImportacao, AReturnWithoutItsFinancialRuleStopsTheImportsClose) {
+    double k = Nota();
+    erp.Insert("KODRU_VEN.BOLETIM_OCORRENCIA_DEV", {{"ID_BOLETIM_OCORRENCIA_DEV", 7}, {"SEQUENCIAL_NOTA_ENTRADA", k}, {"OPERACAO", "I"}});
+    Q_Nota_Entrada->Locate("SEQUENCIAL_NOTA_ENTRADA", Variant(k));
+    f->MainTable = Q_Nota_Entrada;
+    f->Q_BO->Close();
+    f->Q_BO->ParamByName("SEQUENCIAL_NOTA_ENTRADA")->SetValue(Variant(k));
+    f->Q_BO->Open();
+    f->GRB_RegraFinanceira->SetVisible(true);
+    f->cxDB_RegraFinanceira->SetItemIndex(-1);
+    ui.ExpectMessage("Atenção! Para continuar escolha a Regra Financeira na aba Dados!").Type(mtWarning);
+    EXPECT_FALSE(FechaImportada(k));
+    EXPECT_TRUE(f->encontrouDivergencia);
+    EXPECT_EQ(Coluna(k, "SITUACAO").AsString(), "A");
+    f->GRB_RegraFinanceira->SetVisible(false);
+    f->Q_BO->Close();
+}
 
 TEST_F(FechamentoImportacao, DifferencesFromTheUsersClose) {
     // Tax authority: never asked (no component could even be made for the company).

@@ -79,6 +79,16 @@ TEST_F(Lista, EachSearchListsWhatItsFieldOperatorAndBoxesSay) {
     }
 }
 
+TEST_F(Lista, ACategoryWithoutThePrintFlagReadsItAsZero) {
+    // The editor's category exit writes the flag as a number: a Null here would read as a change
+    // of an invoice nobody touched.
+    Abre();
+    ASSERT_TRUE(lista->Q_Nota_Entrada->Locate("NOTA_ENTRADA", Variant(1001), {}));
+    TField* f = lista->Q_Nota_Entrada->FieldByName("IMPRIME_NOTA");
+    EXPECT_FALSE(f->IsNull());
+    EXPECT_EQ(f->AsInteger(), 0);
+}
+
 TEST_F(Lista, StatusBoxesCompanyAndPeriodChooseTheList) {
     Abre();
     user::Select(lista->ComboCampo, 0);
