@@ -9,6 +9,7 @@ void RegisterStandardPackages(PackageRegistry& r) {
     Register_KODRU_SET_NLS_PARAMETERS(r);
     Register_KODRU_PKG_RPL(r);
     Register_KODRU_FIS_PKG_INCONSISTENCIA_CONTABIL(r);
+    Register_KODRU_FIS_PKG_CTE(r);
     Register_KODRU_PERMISSAO_EMPRESA(r);
     Register_KODRU_FIN_VALOR_INDICE(r);
     Register_KODRU_FIN_PKG_HISTORICO_PLUGBOLETO(r);

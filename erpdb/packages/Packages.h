@@ -14,6 +14,7 @@ void Register_KODRU_SO_NUMERO(PackageRegistry& r);
 void Register_KODRU_SET_NLS_PARAMETERS(PackageRegistry& r);
 void Register_KODRU_PKG_RPL(PackageRegistry& r);
 void Register_KODRU_FIS_PKG_INCONSISTENCIA_CONTABIL(PackageRegistry& r);
+void Register_KODRU_FIS_PKG_CTE(PackageRegistry& r);
 void Register_KODRU_PERMISSAO_EMPRESA(PackageRegistry& r);
 void Register_KODRU_FIN_VALOR_INDICE(PackageRegistry& r);
 void Register_KODRU_FIN_PKG_HISTORICO_PLUGBOLETO(PackageRegistry& r);

@@ -1,0 +1,17 @@
+-- Point-of-sale coupons issued as NFC-e, with their state and cancellation.
+CREATE TABLE KODRU_PDV.CUPOM (
+  ID_CUPOM              NUMBER(12) NOT NULL PRIMARY KEY,
+  CODIGO_EMPRESA        NUMBER(10),
+  SEQUENCIAL_PDV        NUMBER(10),
+  SITUACAO              VARCHAR2(1),
+  CHAVE_ACESSO          VARCHAR2(44),
+  DATA_EMISSAO          DATE,
+  DATA_AUTORIZACAO      DATE,
+  TXT2                  CLOB,
+  XML_SEFAZ             CLOB,
+  CANCELAMENTO_DATA     DATE,
+  CANCELAMENTO_MOTIVO   VARCHAR2(255),
+  CANCELAMENTO_USUARIO  VARCHAR2(30),
+  CRIACAO_USER          VARCHAR2(30),
+  TIPO_EMISSAO_NFCE     NUMBER(2)
+);

@@ -1,0 +1,309 @@
+#pragma once
+// U_eDoc_Nativo: TF_eDoc_Nativo, the e-document manager of the companies whose messenger is not
+// "M". NF-e, CT-e and MDF-e go through the vendor's in-process components on the form (spdNFe,
+// spdCTe, spdMDFe), configured by the factory; the TX2 text of each document comes from the
+// builders shared with the manager-service screen.
+//
+// One form, split by area: U_eDoc_Nativo.cpp (creation, entries, lists, log, dispatch),
+// U_eDoc_NativoModos.cpp (status, modes, certificate), U_eDoc_NativoNFe.cpp (NF-e cycle,
+// cancellation, voiding), U_eDoc_NativoCTe.cpp, U_eDoc_NativoMDFe.cpp,
+// U_eDoc_NativoImpressao.cpp (printing, e-mail, export) and U_eDoc_NativoExpedicao.cpp.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/data/DBTables.h"
+#include "platform/ui/Buttons.h"
+#include "platform/ui/ComCtrls.h"
+#include "platform/ui/ExtCtrls.h"
+#include "platform/ui/StdCtrls.h"
+#include "platform/ui/cxGrid.h"
+#include "src/core/C_Form5.h"
+#include "src/edoc/U_ControleTipoDocumento.h"
+#include "src/edoc/U_eDoc.h"
+#include "src/edoc/U_eDocTX2MDFe.h"
+
+class TspdNFe;
+class TspdCTe;
+class TspdMDFe;
+class TspdNFCe;
+class TDBText;
+class TF_eDocNFeCancelamento;
+
+class TF_eDoc_Nativo : public TF_Single_Form5, public IImplementsEdoc {
+public:
+    explicit TF_eDoc_Nativo(TComponent* AOwner);
+    ~TF_eDoc_Nativo() override;
+
+    // ------------------------------------------------------------ components
+    TspdNFe* spdNFe;
+    TspdCTe* spdCTe;
+    TspdMDFe* spdMDFe;
+    TspdNFCe* spdNFCe = nullptr;  // made for an NFC-e note's company
+
+    TPageControl* PageControl1;
+    TTabSheet *TabSheetNFe, *TabSheetCTe, *TabSheetNFSe, *TabSheetRomaneio, *TabSheetOrdemCompra, *TabSheetViagem,
+        *TabSheetMDFe, *TabSheetDFe;
+    TPanel *Panel1, *Panel4, *Pnl_Impressao, *pnlVerificaCertificado, *pnlAlerta;
+    TLabel *Label15, *Label17, *Label22, *LblDanfeDacte, *lblAmbiente, *lblSefaz, *lblScan, *lblInfoCertificado,
+        *lblInfoDataCertificado, *lblTextoDocumentosPendentes, *lblImpressoras;
+    TButton *btnEnvia, *btnResolve, *btnCancela, *btnEncerra, *btnImprime, *btnPreview, *btnComprovante, *btnReenvia,
+        *btnExporta, *btnInutiliza, *btnDocumentos, *BtnCertificados, *btnTermoCompromisso, *BtnMonitoramento,
+        *btnAtualizaStatus, *btnGerarBoleto, *btnInserirCondutor;
+    TSpeedButton *b_SelecionarTodos, *b_DesmarcarTodos, *b_InverterSelecao;
+    TGroupBox *GroupBoxProgresso, *GroupBoxEdoc, *GroupBoxMotivoContingencia, *GroupCancelamento;
+    TRichEdit* RichProgresso;
+    TComboBox *comboModo, *ComboBoxMotivoContingencia, *cmbImpressoras;
+    TTimer *TimerAtualizaStatus, *TimerStandBy;
+
+    TQuery *Q_Parametros, *Q_ParametrosVendas, *Q_NFe, *Q_NFeSelecionada, *Q_Cte, *Q_CTeSelecionado, *Q_MDFe,
+        *Q_MDFeSelecionado, *Q_cancelamento, *Q_CancelamentoCTe, *Q_CancelamentoMDFe, *Q_EncerramentoMDFe, *Q_email,
+        *Q_MDFeEmail;
+    TDataSource *DS_NFe, *DS_Cte, *DS_MDFe;
+    TcxGrid *cxGridCTe, *cxGridMDFe;
+    TcxGridDBTableView *cxGridDBTCTeAvulso, *cxGridDBTVMDFe;
+    TDBText *DBTextNumeroDocumento, *DBTextNomeDest, *DBTextChaveAcesso, *DBTextSituacao, *DBTextModo,
+        *DBTextProtocolo;
+
+    // ------------------------------------------------------------ IImplementsEdoc
+    void parametroControleDataFaturamento(int pParametroDataFaturamento, const std::string& pDataFaturamento,
+                                          int pCodigoEmpresa) override;
+    void gerenciarRomaneio() override;
+    void gerenciarCTe() override;
+    void gerenciarMDFe() override;
+    void gerenciarViagem() override;
+    void gerenciarNFSe(int id_nota_fiscal) override;
+    void gerenciarOrdemCompra(int id_ordem_compra) override;
+    TNFe gerenciarNFe(int id_nota_fiscal) override;
+    void fncSetIdentificador(const std::string& pIdentificador) override { vIdentificador = pIdentificador; }
+    void fncSetEmitenteCTe(double pEmitente) override { FEmitente_CTe = pEmitente; }
+    TQuery* selecionarNFe() override;
+    TQuery* selecionarCTe() override;
+    TQuery* selecionarMDFe();
+
+    // ------------------------------------------------------------ creation and settings
+    // The consultation settings: the user's "nfeConfig.ini" first, then the program's (read
+    // only); missing keys are written back, with their defaults, to the user's file.
+    void lerConfiguracaoConsulta();
+    static std::string ArquivoConfiguracaoUsuario();
+    static std::string ArquivoConfiguracaoPrograma();
+    void Q_ParametrosAfterOpen(TDataSet* DataSet);
+    void abrirParametros(int codigo_empresa);
+    // The system's printers, in their order.
+    static std::function<std::vector<std::string>()> ListaImpressoras;
+
+    // ------------------------------------------------------------ log and helpers
+    void exibirLog(const std::string& texto, TColor cor);
+    void limparLog();
+    void habilitarBotoes(bool habilitar, bool extras);
+    void Registra_Log_Retorno(const std::string& form, const std::string& action, const std::string& obs);
+    TQuery* datasetDocumentoAtual();
+    int empresaAtual();
+    bool abaMDFeAtiva();
+    bool abaCTeAtiva();
+    bool abaNFSeAtiva();
+    bool paisModo5860();
+    std::string GetNomeDiretorioTemp();
+    // Waits the given time with the screen responsive; under a frozen clock (tests) the clock
+    // is moved instead.
+    void Espera(int ms);
+    void validaException(const std::string& retorno);
+    std::string buscarDescricaoSituacao(const std::string& situacao);
+
+    // ------------------------------------------------------------ status and modes
+    void componenteSteps(TspdNFe* nfe, TspdCTe* cte, TspdMDFe* mdfe);
+    void carregarModosNFe();
+    void carregarModosCTe();
+    void carregarModosMDFe();
+    void carregarModoNormal();
+    void carregarMotivosContingencia(const std::string& motivos);
+    std::string motivoContingenciaAtual();
+    TFormaEmissao formaEmissaoAtual();
+    TFormaEmissao formaEmissaoAtualCTe();
+    TFormaEmissao formaEmissaoMDFe();
+    void alterarModoNFe(const std::string& descricao);
+    void alterarModoCTe(const std::string& descricao);
+    void alterarModoMDFe(const std::string& descricao);
+    void comboModoChange(TObject* Sender);
+    void consultarStatusServicoNFe();
+    void consultarStatusServicoCTe();
+    void consultarStatusServicoMDFe();
+    void consultarStatusServicoNFCe();
+    void consultarStatusNFe();
+    void consultarStatusCTe();
+    void atualizarStatusMDFe();
+    void btnAtualizaStatusClick(TObject* Sender);
+    bool PermiteContingenciaFSDA(double codigo_empresa);
+    void VerificaVencimentoCertificado(const std::string& tipo);
+    void HabilitarControleContingenciaEPEC(bool habilitar);
+    void selecionarImpressoraNFe();
+    void gravarImpressoraNFe();
+
+    // ------------------------------------------------------------ outcomes
+    void completarRetornoComponente(const TRetornoManager& lido, TRetornoManager& retorno, double id_documento);
+    void tratarRetornoContingencia(double id_documento, const TRetornoManager& componente, TRetornoManager& retorno,
+                                   const std::string& formaEmissao);
+
+    // ------------------------------------------------------------ NF-e
+    void enviarNFeFacade(TQuery* selecionadas);
+    bool validarSelecaoNFe(TQuery* selecionadas, const std::string& operacao);
+    void enviarLoteNFe(TQuery* selecionadas);
+    void reenviarNFe(int id_nota, TRetornoManager& retorno);
+    // Waits, consults the receipt and, while the batch is not processed, consults again up to
+    // FNumeroTentativas times FIntervaloConsultaSefaz apart, showing each consultation.
+    TRetornoRecibo consultarReciboNFe(const std::string& nRec, int quantidade, int esperaInicial);
+    // The complete documents of notes issued under EPEC, as one batch, from the current row on.
+    void enviar_nfeEpec_completo(TQuery* q_notas);
+    void atualizarSituacaoNFe(TRetornoManager& retorno, bool reenviar);
+    void consultarNFePorChave(const std::string& chave, TRetornoManager& retorno, double id_nota);
+    void consultarResolverNFe(int id_nota, TRetornoManager& retorno);
+    void resolverNFeFacade(TQuery* notas);
+    void gravarXMLNFeArquivo(int id_nota, const TStringList& xml);
+    void setarNumeroReciboNFe(int id_nota, const std::string& recibo);
+    void setarSituacaoNFeProcessamento(int id_nota);
+    void setarSituacaoNFeAutorizada(const TRetornoManager& retorno);
+    void setarSituacaoNFeDigitacao(int id_nota);
+    void setarSituacaoNFeDenegada(int id_nota);
+    void setarFormaEmissaoNFe(int id_nota, int forma_emissao);
+    void remarcarSelecaoNFe(TQuery* tratadas);
+    bool gerarTX2NFe(TNFe& nota);
+    std::string arquivoXmlDestinatario(const std::string& chave, const std::string& sufixo);
+    // cancellation and voiding
+    void cancelarFacade();
+    void InformacoesDoCancelamento(TObject* Sender);
+    bool verificaSelecaoCancelamento(TQuery* selecionadas);
+    void cancelarNFe(int id_nota);
+    void cancelarNFeBanco(int id_nota, TDateTime data);
+    void setarSituacaoNFeCancelada(const std::string& protocolo, const std::string& data, const std::string& xml,
+                                   int id_nota);
+    void setarSituacaoCupomCancelado(const std::string& dataHora, const std::string& justificativa,
+                                     const std::string& usuario, double id_cupom);
+    void inutilizarFacade();
+    TRetornoManager InutilizarNFe(const std::string& aAno, const std::string& aCNPJCPF, const std::string& aModelo,
+                                  const std::string& aSerie, const std::string& aNFIni, const std::string& aNFFin,
+                                  const std::string& aJustificativa);
+    void prcInutilizarCTe(TObject* Sender, const std::string& ano, const std::string& cnpj, const std::string& modelo,
+                          const std::string& serie, const std::string& inicial, const std::string& final_,
+                          const std::string& justificativa, TRetornoManager& retorno);
+
+    // ------------------------------------------------------------ CT-e
+    bool validarSelecaoCTe(TQuery* selecionados, const std::string& operacao);
+    void consultarCTe(const std::string& chave, TRetornoManager& retorno, double id_cte);
+    void gerenciarResolucaoCTe(TQuery* selecionados);
+    void resolverCTe(int id_cte, const std::string& chave);
+    void atualizarSituacaoCTe(TRetornoManager& retorno, bool descartar);
+    void gravarXMLCTe(int id_cte, const TStringList& xml);
+    void setarSituacaoCTe(int id_cte, const std::string& situacao, const std::string& lead);
+    void setarSituacaoCTeAutorizado(const TRetornoManager& retorno);
+    void setarSituacaoCTeCancelado(const std::string& chave, const std::string& tipo, const std::string& data,
+                                   const std::string& xml, int id_cte);
+    void cancelarCTesSelecionados(TQuery* selecionados);
+    void cancelarCTe(int id_cte);
+    void exportarXMLCTe(const std::string& chave, const std::string& pasta, const std::string& xml);
+    void exibirResultadoCTe(const TRetornoManager& retorno);
+
+    // ------------------------------------------------------------ MDF-e
+    void enviarMDFeFacade(TQuery* selecionados);
+    bool validarSituacaoMDFe(const std::string& operacao);
+    void transmitirLoteMDFe(TQuery* selecionados);
+    void setarFormaEmissaoMDFe(TMDFe& R);
+    void setarSituacaoMDFe(int id_mdfe, const std::string& bloco, const std::string& lead,
+                           const std::vector<std::pair<std::string, Variant>>& params = {});
+    void gravarXMLMDFe(int id_mdfe, const TStringList& xml);
+    void atualizarSituacaoMDFe(const TRetornoManager& retorno, bool digitacao);
+    void exibirRetornoMDFe(const TRetornoManager& retorno, const std::string& forma);
+    void consultarMDFeSefaz(const std::string& chave, TRetornoManager& retorno, double id_mdfe);
+    void resolverMDFeFacade(TQuery* selecionados);
+    void atualizarGradeMDFe(TQuery* tratados);
+    void marcarTodosMDFe(int valor);
+    void cxGridDBTCTeAvulsoSelPropertiesEditValueChanged(TObject* Sender);
+    void CopiarChaveAcesso1Click(TObject* Sender);
+    void inverterSelecaoMDFe();
+    bool verificaSelecaoCancelamentoMDFe(TQuery* selecionados);
+    void cancelarMDFe(int id_mdfe);
+    std::string validaRetornoCancelamentoMDFe(const TRetornoManager& r, const std::string& justificativa, double id_mdfe);
+    void encerrarFacade();
+    void encerrarMDFe(int id_mdfe);
+    void setarSituacaoMDFeEncerrado(const TRetornoManager& r);
+    void setarSituacaoMDFeCancelado(const TRetornoManager& r);
+    void gerenciaReenvioEmailsMDFe(TQuery* selecionados, bool pEnviandoAposAutorizacao);
+
+    // ------------------------------------------------------------ printing, e-mail, export
+    void imprimeFacade();
+    void visualizarDanfeNFe();
+    void previewCTe();
+    void previewMDFe();
+    void cmbImpressorasCloseUp(TObject* Sender);
+    void reenviarEmailFacade();
+    bool verificaSelecaoReenviarEmail(TQuery* selecao, bool pEnviandoAposAutorizacao);
+    void gerenciaReenvioemails(TQuery* selecao, bool pEnviandoAposAutorizacao);
+    void enviarEmailNFe(const std::string& chave, bool log, const TStringList& xml, double empresa,
+                        const std::string& nome, const std::string& numero, double entidade);
+    void exportarXmlFacade();
+    void gerenciaExportacao(TQuery* selecao, const std::string& pasta);
+
+    // ------------------------------------------------------------ expedition file by layout
+    static std::string FormatoLayoutExpedicao(double id_layout);
+    // Writes the rows of dados from the current one as the layout's text file (types F, P, I,
+    // T); any other type gives an empty file.
+    static void GeraArquivoLayout(TDataSet& dados, const std::string& tipo, double id_layout, const std::string& arquivo);
+    static std::string FormataTextoLayout(const std::string& formato, const Variant& valor);
+    // The field being written, as its position + " - " + its name (for the caller's message).
+    static const std::string& CampoLayoutAtual();
+    static std::string formatarNumeroMascara(const std::string& mascara, const Variant& valor);
+    static std::string formatarDataMascara(const std::string& valor, const std::string& mascara);
+
+    // ------------------------------------------------------------ freight letters
+    TQuery *Q_CartaFrete, *Q_CartaFreteImpressa;
+    // Records one printing of the letter.
+    void RegistraEmissaoCartaFrete(double sequencial_carta_frete);
+    // The inbound invoice of every letter of the selected CT-e that has none yet.
+    void geraNotaEntradaCartaFrete();
+
+    // ------------------------------------------------------------ buttons
+    void btnEnviaClick(TObject* Sender);
+    void btnResolveClick(TObject* Sender);
+    void btnCancelaClick(TObject* Sender);
+    void btnImprimeClick(TObject* Sender) { imprimeFacade(); }
+    void btnPreviewClick(TObject* Sender);
+    void btnInutilizaClick(TObject* Sender);
+    void btnEncerraClick(TObject* Sender) { encerrarFacade(); }
+    void btnReenviaClick(TObject* Sender) { reenviarEmailFacade(); }
+    void btnExportaClick(TObject* Sender) { exportarXmlFacade(); }
+    void FormShow(TObject* Sender) override;
+
+    // ------------------------------------------------------------ state
+    std::string vIdentificador;
+    int vParametroDataFaturamento = 0;
+    std::string vDataFaturamento;
+    int vCodigoEmpresa = 0;
+    double FEmitente_CTe = 0;
+    bool FSemControle = false;
+    bool FIs_NFCe = false;
+    bool vPermiteContigenciaFSDA = true;
+    bool V_ExistGuiaRecolhimento = false;
+    bool V_ValidaSigSifApuracaoFechamentoAbate = false;
+    int FIntervaloConsultaSefaz = 5000;
+    int FNumeroTentativas = 2;
+    std::string FNomeImpressora;
+    std::string Caminho_Logo, Caminho_RTM;
+    // the cancellation dialog's answers
+    std::string vJustificativa, vMotivoCancelamento, vReimprime;
+    bool vCancelar = false;
+    int vRecepcaoFisica = 0, vPedidoDestino = 0;
+
+private:
+    void mostrarSomente(TTabSheet* aba);
+    void executarBloco(const std::string& sql, const std::vector<std::pair<std::string, Variant>>& params,
+                       const std::string& lead);
+    std::string ambienteLetra();
+    void posicionarImpressao(int esquerda);
+    std::string mensagemCancelamento_;
+};
+
+extern TF_eDoc_Nativo* F_eDoc_Nativo;
+
+// Installs TF_eDoc_Nativo as the in-process screen of the e-document factory.
+void RegistraEDocNativo();
