@@ -1,0 +1,388 @@
+// TF_eDoc_Nativo: printing and preview of NF-e, CT-e and MDF-e rendered by the components from
+// the stored XML, the e-mail of authorised notes and the XML export of the stored documents.
+#include <memory>
+
+#include "platform/edoc_vendor/Componentes.h"
+#include "platform/os/Files.h"
+#include "src/core/U_KODRU_Sistema.h"
+#include "platform/rtl/SysUtils.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Forms.h"
+#include "src/core/U_KODRU.h"
+#include "src/edoc/U_eDoc_Nativo.h"
+#include "src/edoc/U_eDoc_NativoComum.h"
+
+using namespace edoc_nativo;
+
+namespace {
+
+std::string Agora() { return FormatDateTime("ddmmyyyyhhnnss", Now()); }
+
+void MensagemFinal(const std::string& recusados, bool impresso) {
+    if (!recusados.empty() && !impresso)
+        Aviso("Os Documentos " + recusados + " não serão impressos pois não se encontram Autorizados, Cancelados ou Denegados!");
+    else if (!recusados.empty())
+        Aviso("Os Documentos " + recusados +
+              " não serão impressos pois não se encontram Autorizados, Cancelados ou Denegados!\rOS outros Documentos "
+              "Selecionados foram impressos!");
+    else if (impresso)
+        MessageDlg("Documentos impressos na impressora padrão!", mtInformation, {mbOK});
+}
+
+void Junta(std::string& lista, const std::string& numero) { lista += (lista.empty() ? "" : ", ") + numero; }
+
+}  // namespace
+
+void TF_eDoc_Nativo::imprimeFacade() {
+    habilitarBotoes(false, false);
+    struct Religa {
+        TF_eDoc_Nativo* f;
+        ~Religa() { f->habilitarBotoes(true, false); }
+    } religa{this};
+    std::string recusados;
+    bool impresso = false;
+    if (abaMDFeAtiva()) {
+        TQuery* sel = selecionarMDFe();
+        if (sel->IsEmpty()) {
+            Aviso("Nenhum Documento Selecionado para ser Impresso!");
+            return;
+        }
+        for (sel->First(); !sel->Eof(); sel->Next()) {
+            const std::string s = Txt(sel, "SITUACAO_MDFE");
+            if (s == "E" || s == "A" || s == "C" || sel->FieldByName("FORMA_EMISSAO")->AsInteger() != 1) {
+                spdMDFe->ImprimirMDFe(Txt(sel, "ARQUIVO_MDFE"), "", FNomeImpressora);
+                impresso = true;
+            } else {
+                Junta(recusados, Txt(sel, "NUMERO_MDFE"));
+            }
+        }
+        MensagemFinal(recusados, impresso);
+        return;
+    }
+    if (abaCTeAtiva()) {
+        TQuery* sel = selecionarCTe();
+        if (sel->IsEmpty()) {
+            Aviso("Nenhum Documento Selecionado para ser Impresso!");
+            return;
+        }
+        for (sel->First(); !sel->Eof(); sel->Next()) {
+            const std::string s = Txt(sel, "SITUACAO");
+            if (s == "A" || s == "C" || sel->FieldByName("FORMA_EMISSAO")->AsInteger() != 1) {
+                spdCTe->ImprimirDACTE(Txt(sel, "ARQUIVO_CTE"), "", FNomeImpressora);
+                impresso = true;
+            } else {
+                Junta(recusados, Txt(sel, "NUMERO_DOCUMENTO"));
+            }
+        }
+        MensagemFinal(recusados, impresso);
+        return;
+    }
+    try {
+        LimpaClausulaIn(5);
+        TQuery* sel = selecionarNFe();
+        if (sel->IsEmpty()) {
+            Aviso("Nenhum Documento Selecionado para ser Impresso!");
+            return;
+        }
+        for (sel->First(); !sel->Eof(); sel->Next()) {
+            const bool conferencia = Txt(sel, "SITUACAO") != "A" && sel->FieldByName("FORMA_EMISSAO")->AsInteger() == 1;
+            if (conferencia) {
+                if (Txt(sel, "SITUACAO") == "C" && sel->FieldByName("NFE_TARJA_CANCELADA")->AsInteger() == 1) {
+                    InsereClausulaIn(5, sel->FieldByName("ID_NOTA_FISCAL")->Value());
+                    impresso = true;
+                } else {
+                    Junta(recusados, Txt(sel, "NUMERO_DOCUMENTO"));
+                }
+                continue;
+            }
+            if (FIs_NFCe && spdNFCe) spdNFCe->ImprimirDanfce("1", Txt(sel, "ARQUIVO_NFE"), FNomeImpressora, "");
+            else spdNFe->ImprimirDanfe("1", Txt(sel, "ARQUIVO_NFE"), FNomeImpressora, "");
+            impresso = true;
+        }
+        MensagemFinal(recusados, impresso);
+    } catch (const EAbort&) {
+        throw;
+    } catch (const std::exception&) {
+        // as the manager screen: an error of the NF-e branch ends it without a message
+    }
+}
+
+void TF_eDoc_Nativo::visualizarDanfeNFe() {
+    LimpaClausulaIn(5);
+    habilitarBotoes(false, false);
+    struct Religa {
+        TF_eDoc_Nativo* f;
+        ~Religa() { f->habilitarBotoes(true, false); }
+    } religa{this};
+    try {
+        TQuery* sel = selecionarNFe();
+        if (sel->IsEmpty()) {
+            Aviso("Nenhum Documento Selecionado para ser Impresso!");
+            return;
+        }
+        exibirLog("Buscando documentos eletrônicos...", clBlack);
+        TStringList arquivos;
+        for (sel->First(); !sel->Eof(); sel->Next()) {
+            const bool documento = Txt(sel, "SITUACAO") == "A" || sel->FieldByName("FORMA_EMISSAO")->AsInteger() != 1;
+            if (!documento) {
+                InsereClausulaIn(5, sel->FieldByName("ID_NOTA_FISCAL")->Value());
+                continue;
+            }
+            const std::string chave = Txt(sel, "CHAVE_ACESSO");
+            exibirLog("Realizando download da NF-e " + Txt(sel, "NUMERO_DOCUMENTO") + " ...", clBlack);
+            const std::string pdf = GetNomeDiretorioTemp() + chave + ".pdf";
+            std::string xml = Txt(sel, "ARQUIVO_NFE");
+            if (xml.empty()) {
+                const std::string arquivo = arquivoXmlDestinatario(chave, "-nfe.xml");
+                if (FileExists(arquivo)) {
+                    TStringList l;
+                    l.LoadFromFile(arquivo, TEncoding::UTF8);
+                    xml = l.Text();
+                    gravarXMLNFeArquivo(sel->FieldByName("ID_NOTA_FISCAL")->AsInteger(), l);
+                }
+            }
+            if (FIs_NFCe && spdNFCe)
+                spdNFCe->ExportarDanfce("1", xml, pdf, 1, spdNFCe->GetDiretorioTemplates() + "Danfce\\retrato.rtm");
+            else
+                spdNFe->ExportarDanfe("1", xml, false, pdf, 1, spdNFe->GetDiretorioTemplates() + "Danfe\\retrato.rtm");
+            arquivos.Add(pdf);
+            Application->ProcessMessages();
+        }
+        if (arquivos.Count() > 0) {
+            exibirLog("Donwload realizado com sucesso, abrindo arquivo ...", clBlack);
+            AbreArquivo(MesclaPDF(arquivos, "Danfe" + Agora() + ".pdf"));
+        }
+    } catch (const EAbort&) {
+        throw;
+    } catch (const std::exception&) {
+    }
+}
+
+void TF_eDoc_Nativo::previewCTe() {
+    habilitarBotoes(false, false);
+    struct Religa {
+        TF_eDoc_Nativo* f;
+        ~Religa() { f->habilitarBotoes(true, false); }
+    } religa{this};
+    try {
+        TQuery* sel = selecionarCTe();
+        if (sel->IsEmpty()) {
+            Aviso("Nenhum Documento Selecionado para ser Impresso!");
+            return;
+        }
+        TStringList arquivos;
+        for (sel->First(); !sel->Eof(); sel->Next()) {
+            const std::string s = Txt(sel, "SITUACAO");
+            if (s != "A" && s != "C" && sel->FieldByName("FORMA_EMISSAO")->AsInteger() != 5) continue;
+            const std::string pdf = GetNomeDiretorioTemp() + Txt(sel, "CHAVE_ACESSO") + ".pdf";
+            spdCTe->ExportarDACTEParaPDF(Txt(sel, "ARQUIVO_CTE"), "", 1, pdf);
+            arquivos.Add(pdf);
+        }
+        if (arquivos.Count() > 0) AbreArquivo(MesclaPDF(arquivos, "Dactes" + Agora() + ".pdf"));
+    } catch (const EAbort&) {
+        throw;
+    } catch (const std::exception&) {
+    }
+}
+
+void TF_eDoc_Nativo::previewMDFe() {
+    habilitarBotoes(false, false);
+    struct Religa {
+        TF_eDoc_Nativo* f;
+        ~Religa() { f->habilitarBotoes(true, false); }
+    } religa{this};
+    TQuery* sel = selecionarMDFe();
+    if (sel->IsEmpty()) {
+        Aviso("Nenhum Documento Selecionado para ser Impresso!");
+        Abort();
+    }
+    TStringList arquivos;
+    std::string pulados;
+    for (sel->First(); !sel->Eof(); sel->Next()) {
+        const std::string s = Txt(sel, "SITUACAO_MDFE");
+        if (s != "A" && s != "C" && s != "E" && sel->FieldByName("FORMA_EMISSAO")->AsInteger() == 1) {
+            Junta(pulados, Txt(sel, "NUMERO_MDFE"));
+            continue;
+        }
+        const std::string chave = Txt(sel, "CHAVE_ACESSO");
+        const std::string pdf = GetNomeDiretorioTemp() + chave + ".pdf";
+        std::string xml = Txt(sel, "ARQUIVO_MDFE");
+        const std::string arquivo = IncludeTrailingPathDelimiter(spdMDFe->GetDiretorioXmlDestinatario()) + chave + "-mdfe.xml";
+        if (Trim(xml).empty() && FileExists(arquivo)) {
+            TStringList l;
+            l.LoadFromFile(arquivo, TEncoding::UTF8);
+            xml = l.Text();
+            gravarXMLMDFe(sel->FieldByName("ID_MDFE")->AsInteger(), l);
+        }
+        spdMDFe->ExportarMDFe(xml, "", pdf, 1);
+        arquivos.Add(pdf);
+    }
+    if (arquivos.Count() == 0) {
+        MensagemFinal(pulados, false);
+        return;
+    }
+    if (!pulados.empty()) MensagemFinal(pulados, true);
+    AbreArquivo(MesclaPDF(arquivos, "MDFe" + Agora() + ".pdf"));
+}
+
+// ---------------------------------------------------------------- e-mail
+
+void TF_eDoc_Nativo::reenviarEmailFacade() {
+    limparLog();
+    habilitarBotoes(false, false);
+    struct Religa {
+        TF_eDoc_Nativo* f;
+        ~Religa() { f->habilitarBotoes(true, false); }
+    } religa{this};
+    if (abaMDFeAtiva()) {
+        TQuery* sel = selecionarMDFe();
+        std::string recusados;
+        for (sel->First(); !sel->Eof(); sel->Next())
+            if (Txt(sel, "SITUACAO_MDFE") != "A") recusados += (recusados.empty() ? "" : ",") + Txt(sel, "NUMERO_MDFE");
+        if (sel->IsEmpty()) {
+            Aviso("Atenção! Selecione uma MDFe para prosseguir! ");
+            return;
+        }
+        if (!recusados.empty()) {
+            Aviso("Para a(s) mdfe(s) " + recusados +
+                  " selecionada(s) não é permitido envio de email! Somente é permitido enviar e-mail de MDFes Autorizadas! ");
+            return;
+        }
+        gerenciaReenvioEmailsMDFe(sel, false);
+        return;
+    }
+    TQuery* sel = selecionarNFe();
+    if (!verificaSelecaoReenviarEmail(sel, false)) return;
+    gerenciaReenvioemails(sel, false);
+}
+
+bool TF_eDoc_Nativo::verificaSelecaoReenviarEmail(TQuery* sel, bool apos) {
+    if (apos) return true;
+    std::string recusadas;
+    for (sel->First(); !sel->Eof(); sel->Next()) {
+        const std::string s = Txt(sel, "SITUACAO");
+        if (s != "A" && s != "C") recusadas += (recusadas.empty() ? "" : ",") + Txt(sel, "NUMERO_DOCUMENTO");
+    }
+    sel->First();
+    if (sel->IsEmpty()) {
+        Aviso("Atenção! Selecione uma nota para prosseguir! ");
+        return false;
+    }
+    if (!recusadas.empty()) {
+        Aviso("Para a(s) nota(s) " + recusadas +
+              " selecionada(s) não é permitido envio de email! Somente é permitido enviar e-mail de notas fiscais "
+              "Autorizadas ou Canceladas! ");
+        return false;
+    }
+    return true;
+}
+
+void TF_eDoc_Nativo::gerenciaReenvioemails(TQuery* sel, bool apos) {
+    for (sel->First(); !sel->Eof(); sel->Next()) {
+        if (apos && Txt(sel, "SITUACAO") != "A") continue;
+        TStringList xml;
+        xml.SetText(Txt(sel, "ARQUIVO_NFE"));
+        enviarEmailNFe(Txt(sel, "CHAVE_ACESSO"), !apos, xml, sel->FieldByName("CODIGO_EMPRESA")->AsFloat(),
+                       Txt(sel, "NOME_DEST"), Txt(sel, "NUMERO_DOCUMENTO"), sel->FieldByName("ID_ENTIDADE_DEST")->AsFloat());
+    }
+}
+
+void TF_eDoc_Nativo::enviarEmailNFe(const std::string& chave, bool log, const TStringList& xml, double empresa,
+                                    const std::string& nome, const std::string& numero, double entidade) {
+    try {
+        const std::string pdf = GetNomeDiretorioTemp() + chave + ".pdf";
+        const std::string arquivoXml = GetNomeDiretorioTemp() + chave + ".xml";
+        xml.SaveToFile(arquivoXml, TEncoding::UTF8);
+        spdNFe->DanfeSettings.LogotipoEmitente.clear();
+        spdNFe->ExportarDanfe("1", xml.Text(), false, pdf, 1, spdNFe->GetDiretorioTemplates() + "Danfe\\retrato.rtm");
+        const std::string assunto = "NOTA FISCAL ELETRÔNICA : " + numero;
+        if (log) {
+            exibirLog("Configurando envio de email...", clBlack);
+            exibirLog("Carregando parâmetros...", clBlack);
+        }
+        Q_email->Close();
+        Q_email->ParamByName("id_entidade")->SetAsFloat(entidade);
+        Q_email->ParamByName("codigo_empresa")->SetAsFloat(empresa);
+        Q_email->Open();
+        if (Q_email->IsEmpty() && log)
+            exibirLog("Não  existe email cadastrado para destinatário: " + nome + ", nota :" + numero, clRed);
+        for (Q_email->First(); !Q_email->Eof(); Q_email->Next()) {
+            if (log) exibirLog("Enviando email...", clBlack);
+            TspdEmailSettings& m = spdNFe->EmailSettings;
+            m.ServidorSmtp = Txt(Q_email, "SERVIDOR_SMTP");
+            m.Porta = StrToIntDef(Txt(Q_email, "PORTA_SMTP"), 587);
+            m.EmailRemetente = Txt(Q_email, "EMAIL_REMETENTE");
+            m.Usuario = Txt(Q_email, "USUARIO_AUT_SMTP");
+            m.Senha = Txt(Q_email, "SENHA_EMAIL");
+            m.EmailDestinatario = Txt(Q_email, "EMAIL");
+            m.CC.clear();
+            m.CCo.clear();
+            m.Assunto = assunto;
+            m.Mensagem = "Segue em anexo o XML e o PDF da Nota Fiscal Eletrônica";
+            spdNFe->EnviarNotaDestinatarioAnexos(pdf, arquivoXml, "");
+            if (log) {
+                exibirLog("Recuperando retorno...", clBlack);
+                exibirLog("! Nota: " + numero + " ! Destinatário :" + nome, clGreen);
+            }
+        }
+    } catch (const EAbort&) {
+        throw;
+    } catch (const std::exception& e) {
+        habilitarBotoes(true, true);
+        if (log) exibirLog(e.what(), clRed);
+    }
+}
+
+// ---------------------------------------------------------------- XML export
+
+void TF_eDoc_Nativo::exportarXmlFacade() {
+    TQuery* sel = abaMDFeAtiva() ? selecionarMDFe() : abaCTeAtiva() ? selecionarCTe() : selecionarNFe();
+    const char* campo = abaMDFeAtiva() ? "SITUACAO_MDFE" : "SITUACAO";
+    const char* numero = abaMDFeAtiva() ? "NUMERO_MDFE" : "NUMERO_DOCUMENTO";
+    std::string recusados;
+    for (sel->First(); !sel->Eof(); sel->Next()) {
+        const std::string s = Txt(sel, campo);
+        if (s != "A" && s != "C") recusados += (recusados.empty() ? "" : ",") + Txt(sel, numero);
+    }
+    if (sel->IsEmpty()) {
+        Aviso(abaMDFeAtiva() ? "Atenção! Selecione uma MDFe para prosseguir! " : "Atenção! Selecione uma nota para prosseguir! ");
+        return;
+    }
+    if (!recusados.empty()) {
+        Aviso(abaMDFeAtiva() ? "O(s) MDFe(s) " + recusados +
+                                   " selecionado(s) não podem ser exportados! Somente é permitido exportar XML de MDFes "
+                                   "Autorizados ou Cancelados! "
+                             : "O(s) documento(s) " + recusados +
+                                   " selecionado(s) não podem ser exportados! Somente é permitido exportar XML de "
+                                   "documentos Autorizados ou Cancelados! ");
+        return;
+    }
+    std::string pasta;
+    if (!SelectDirectory("Selecione a pasta", "", pasta)) return;
+    limparLog();
+    gerenciaExportacao(sel, pasta);
+}
+
+void TF_eDoc_Nativo::gerenciaExportacao(TQuery* sel, const std::string& pasta) {
+    for (sel->First(); !sel->Eof(); sel->Next()) {
+        try {
+            const char* coluna = abaMDFeAtiva() ? "ARQUIVO_MDFE" : abaCTeAtiva() ? "ARQUIVO_CTE" : "ARQUIVO_NFE";
+            const std::string xml = Txt(sel, coluna);
+            if (abaCTeAtiva()) {
+                exportarXMLCTe(Txt(sel, "CHAVE_ACESSO"), pasta, xml);
+                continue;
+            }
+            exibirLog("Recuperando XML", clBlack);
+            validaException(xml);
+            TStringList l;
+            l.SetText(xml);
+            l.SaveToFile(IncludeTrailingPathDelimiter(pasta) + Txt(sel, "CHAVE_ACESSO") + ".xml", TEncoding::UTF8);
+        } catch (const EAbort&) {
+            throw;
+        } catch (const std::exception& e) {
+            MessageDlg("Problemas ao exportar XML!\r" + std::string(e.what()), mtError, {mbOK});
+            habilitarBotoes(true, true);
+            throw Exception("Problemas ao exportar XML!\r" + std::string(e.what()));
+        }
+    }
+}

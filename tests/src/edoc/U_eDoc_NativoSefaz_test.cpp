@@ -1,0 +1,270 @@
+// A company whose messenger is not "M" issues, cancels and voids its own NF-e through the
+// in-process screen against the fake authority: the batch with its receipt consultations
+// (attempts and interval shown in the progress log), a batch never processed, a refused EPEC,
+// the cancellation with its event file, the voiding of a number range, and a manifest sent,
+// closed and cancelled.
+
+#include "src/edoc/U_eDoc_Nativo.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <unistd.h>
+
+#include "platform/edoc_vendor/Componentes.h"
+#include "platform/os/Files.h"
+#include "platform/rtl/SysUtils.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/User.h"
+#include "platform/ui/testing/GTestUI.h"
+#include "src/edoc/U_eDocNFeCancelamento.h"
+#include "tests/support/ErpDb.h"
+#include "tests/support/fakes/SefazFake.h"
+
+namespace {
+
+namespace user = vs::ui::user;
+using vs::fakes::SefazCertificados;
+using vs::fakes::SefazFake;
+
+const std::string kCnpj = "12345678000199";
+const std::string kChave = "35260112345678000199550010000001231000001234";
+
+std::string Pasta(const std::string& nome) {
+    std::string p = "/tmp/vs_nativo_sefaz_" + std::to_string(getpid()) + "_" + nome + "/";
+    ForceDirectories(p);
+    return p;
+}
+
+const SefazCertificados& Certificados() {
+    static SefazCertificados c = SefazCertificados::Gera(Pasta("cert"), kCnpj, "s3nh@-A1");
+    return c;
+}
+
+class NativoSefaz : public vs::ui::UiTest {
+protected:
+    vs::test::ErpDb erp;
+    std::unique_ptr<vs::erpdb::Session> session;
+    TDatabase db;
+    SefazFake sefaz{Certificados(), ""};
+    std::string home;
+
+    void SetUp() override {
+        UiTest::SetUp();
+        home = Pasta("home");
+        setenv("VELMORRA_HOME", home.c_str(), 1);
+        setenv("XDG_CONFIG_HOME", Pasta("config").c_str(), 1);
+        setenv("TMPDIR", Pasta("tmp").c_str(), 1);
+        TF_eDoc_Nativo::ListaImpressoras = [] { return std::vector<std::string>{}; };
+        sefaz.Start();
+        sefaz.EscreveConfiguracao(home + "nfeConfig.ini", Certificados());
+        erp.Insert("KODRU_FIS.EMPRESA", {{"CODIGO_EMPRESA", 1}, {"TIPO_PESSOA", "J"}, {"REGIME_TRIBUTARIO", 3},
+                                         {"CGC", "12.345.678/0001-99"}, {"UF", "SP"}, {"CIDADE", "SAO PAULO"}});
+        erp.Insert("KODRU_MAT.ESTADO", {{"UF", "SP"}, {"FUSO_HORARIO", "-03:00"}});
+        erp.Insert("KODRU_NFE.PARAMETROS",
+                   {{"CODIGO_EMPRESA", 1}, {"MENSAGEIRO", "N"}, {"VERSAO_XML", "4.00"},
+                    {"CAMINHO_CERTIFICADO", Certificados().clientePfx}, {"SENHA_CERTIFICADO", Certificados().senhaPfx},
+                    {"EDOC_MOTIVOS_CONTINGENCIA", "Falha na SEFAZ; Queda de internet"}});
+        erp.Insert("KODRU_VEN.PARAMETROS", {{"CODIGO_EMPRESA", 1}, {"UTILIZA_NFE", 1}});
+        erp.Insert("KODRU_NFE.NOTA_FISCAL", {{"ID_NOTA_FISCAL", 10}, {"CODIGO_EMPRESA", 1}, {"SITUACAO", "D"},
+                                             {"FORMA_EMISSAO", 1}, {"TIPO_DOCUMENTO", "1"}, {"NUMERO_DOCUMENTO", 123},
+                                             {"SERIE", "1"}, {"CHAVE_ACESSO", kChave}, {"ORIGEM", "F"}});
+        erp.Insert("KODRU_NFE.VW_NFE2",
+                   {{"ID_NOTA_FISCAL", 10}, {"CODIGO_EMPRESA", 1}, {"CHAVE_ACESSO", kChave}, {"UF", "35"},
+                    {"SERIE", "1"}, {"NUMERO_DOCUMENTO", 123}, {"TIPO_DOCUMENTO", 1}, {"FINALIDADE_EMISSAO", 1},
+                    {"IDENTIFICACAO_AMBIENTE_NFE", 2}, {"NOME_DEST", "ACOUGUE BOM"}, {"UF_EMIT", "SP"}, {"UF_DEST", "SP"},
+                    {"VALOR_TOTAL_NOTA", 100.0}, {"TIPO_COBRANCA", "AV"}, {"VISUALIZAR", 1},
+                    {"CNPJ_CPF_DEST", "11222333000181"}, {"CNPJ_EMIT", kCnpj}});
+        erp.Insert("KODRU_NFE.VW_ITEM_NFE2", {{"ID_ITEM_NOTA", 1}, {"ID_NOTA_FISCAL", 10}, {"NUMERO_ITEM", 1},
+                                              {"CODIGO_PRODUTO", "P1"}, {"TAG_ICMS", "040"}, {"CST_ICMS", "40"},
+                                              {"TOTAL_ITEM", "100.00"}, {"CST_PIS", "07"}, {"CST_COFINS", "07"}});
+        session = erp.ConnectPrepared(1);
+        db.SetDatabaseName("Data_Base");
+        db.SetHandle(session.get());
+        RegistraEDocNativo();
+    }
+    void TearDown() override {
+        sefaz.Stop();
+        TF_eDoc_Nativo::ListaImpressoras = nullptr;
+        UiTest::TearDown();
+        unsetenv("VELMORRA_HOME");
+        unsetenv("XDG_CONFIG_HOME");
+        unsetenv("TMPDIR");
+    }
+    std::string Situacao() { return erp.Value("SELECT SITUACAO FROM KODRU_NFE.NOTA_FISCAL WHERE ID_NOTA_FISCAL = 10").AsString(); }
+    std::vector<std::string> Log(TF_eDoc_Nativo& f) {
+        std::vector<std::string> l;
+        for (int i = 0; i < f.RichProgresso->Lines()->Count(); ++i) l.push_back(f.RichProgresso->Lines()->Strings(i));
+        return l;
+    }
+    static bool Tem(const std::vector<std::string>& l, const std::string& t) {
+        for (const std::string& s : l)
+            if (s.find(t) != std::string::npos) return true;
+        return false;
+    }
+    std::string Juntos(const std::vector<std::string>& l) {
+        std::string r;
+        for (const std::string& s : l) r += s + "\n";
+        return r;
+    }
+    // Opens the screen on note 10 and runs the action inside its modal run.
+    void NaTela(const std::function<void(TF_eDoc_Nativo&)>& acao) {
+        auto* t = dynamic_cast<TF_eDoc_Nativo*>(CriaGerenciadorEdoc(0, 1));
+        ASSERT_NE(t, nullptr);
+        ui.ExpectModal<TF_eDoc_Nativo>([&](TF_eDoc_Nativo& f) {
+            acao(f);
+            user::Click(f.B_Sair);
+        });
+        t->gerenciarNFe(10);
+    }
+};
+
+TEST_F(NativoSefaz, ABatchStillInProcessingIsConsultedAgainWithItsProgressShown) {
+    sefaz.LotesEmProcessamento(2);
+    std::vector<std::string> log;
+    NaTela([&](TF_eDoc_Nativo& f) {
+        EXPECT_EQ(f.lblSefaz->Caption(), "Serviço em operação");
+        user::Click(f.btnEnvia);
+        log = Log(f);
+    });
+    EXPECT_EQ(sefaz.ConsultasRecibo(), 3) << Juntos(log);
+    EXPECT_TRUE(Tem(log, "(tentativa 1 de 3)")) << Juntos(log);
+    EXPECT_TRUE(Tem(log, "(tentativa 3 de 3)")) << Juntos(log);
+    EXPECT_EQ(Situacao(), "A") << Juntos(log);
+    EXPECT_FALSE(erp.Value("SELECT NUMERO_RECIBO FROM KODRU_NFE.NOTA_FISCAL WHERE ID_NOTA_FISCAL = 10").IsNullOrEmpty());
+    EXPECT_NE(erp.Value("SELECT ARQUIVO_NFE FROM KODRU_NFE.NOTA_FISCAL WHERE ID_NOTA_FISCAL = 10").AsString().find("nfeProc"),
+              std::string::npos);
+}
+
+TEST_F(NativoSefaz, ABatchNeverProcessedLeavesTheNoteInProcessingAfterTheLastAttempt) {
+    sefaz.LotesEmProcessamento(10);
+    std::vector<std::string> log;
+    NaTela([&](TF_eDoc_Nativo& f) {
+        user::Click(f.btnEnvia);
+        log = Log(f);
+    });
+    EXPECT_EQ(sefaz.ConsultasRecibo(), 3);
+    EXPECT_EQ(Situacao(), "P");
+    EXPECT_TRUE(Tem(log, "ainda não processado pela SEFAZ")) << Juntos(log);
+}
+
+TEST_F(NativoSefaz, ARefusedEPECIsReportedAndTheNoteStaysInProcessing) {
+    sefaz.StatusEPEC(573, "Rejeicao: Duplicidade de evento");
+    // the note as the database gives it once its emission form is EPEC
+    const std::string chaveEPEC = "35260112345678000199550010000001234000012341";
+    erp.Exec("UPDATE KODRU_NFE.NOTA_FISCAL SET CHAVE_ACESSO = '" + chaveEPEC + "' WHERE ID_NOTA_FISCAL = 10");
+    erp.Exec("UPDATE KODRU_NFE.VW_NFE2 SET CHAVE_ACESSO = '" + chaveEPEC + "', FORMA_EMISSAO = 4 WHERE ID_NOTA_FISCAL = 10");
+    std::vector<std::string> log;
+    NaTela([&](TF_eDoc_Nativo& f) {
+        f.comboModo->SetItemIndex(f.comboModo->Items()->IndexOf("EPEC"));
+        f.ComboBoxMotivoContingencia->SetItemIndex(0);
+        user::Click(f.btnEnvia);
+        log = Log(f);
+    });
+    EXPECT_FALSE(Tem(log, "Finalizada transmissao EPEC")) << Juntos(log);
+    EXPECT_TRUE(Tem(log, "573")) << Juntos(log);
+    EXPECT_EQ(Situacao(), "P");
+}
+
+TEST_F(NativoSefaz, AnAuthorisedNoteIsCancelledWithTheEventAndItsVoidingGoesThrough) {
+    NaTela([&](TF_eDoc_Nativo& f) { user::Click(f.btnEnvia); });
+    ASSERT_EQ(Situacao(), "A");
+    std::vector<std::string> log;
+    NaTela([&](TF_eDoc_Nativo& f) {
+        ui.ExpectMessage("Deseja realmente Cancelar esta(s) NFe(s)?").Answer(mrYes);
+        ui.ExpectModal<TF_eDocNFeCancelamento>([](TF_eDocNFeCancelamento& d) {
+            d.MemoJustificativaCancelamento->Lines()->SetText("Erro na digitacao do valor do frete");
+            user::Click(d.B_Sair);
+        });
+        user::Click(f.btnCancela);
+        log = Log(f);
+        TRetornoManager r = f.InutilizarNFe(FormatDateTime("yy", Now()), kCnpj, "55", "1", "200", "210", "Numeracao pulada por falha no sistema");
+        EXPECT_EQ(r.codigoRetorno, "102") << r.descricaoRetorno;
+        delete r.XML;
+    });
+    EXPECT_EQ(Situacao(), "C") << Juntos(log);
+    EXPECT_FALSE(erp.Value("SELECT NUMERO_PROTOCOLO_CANCELAMENTO FROM KODRU_NFE.NOTA_FISCAL WHERE ID_NOTA_FISCAL = 10")
+                     .IsNullOrEmpty());
+    EXPECT_EQ(sefaz.Inutilizacoes().size(), 1u);
+}
+
+
+// The manifest of the MDF-e tab: sent, closed and, a second one, cancelled.
+class NativoSefazMDFe : public NativoSefaz {
+protected:
+    const std::string kChaveMDFe = "35260112345678000199580010000000451000000457";
+    void SetUp() override {
+        NativoSefaz::SetUp();
+        sefaz.EscreveConfiguracao(home + "mdfeConfig.ini", Certificados());
+        erp.Insert("KODRU_FIS.MDFE", {{"ID_MDFE", 45}, {"CODIGO_EMPRESA", 1}, {"CHAVE_ACESSO", kChaveMDFe}, {"SERIE", "1"},
+                                      {"NUMERO_MDFE", 45}, {"SITUACAO_MDFE", "D"}, {"SITUACAO_FECHAMENTO", "F"},
+                                      {"FORMA_EMISSAO", 1}});
+        erp.Insert("KODRU_FIS.V_MDFE",
+                   {{"ID_MDFE", 45}, {"CODIGO_EMPRESA", 1}, {"CHAVE_ACESSO", kChaveMDFe}, {"CHAVE_ACESSO_DIGITO", 7},
+                    {"EMITENTE_UF_CODIGO_IBGE", 35}, {"TIPO_AMBIENTE", 2}, {"TIPO_EMITENTE", 2}, {"TIPO_TRANSPORTADOR", "ETC"},
+                    {"MODELO_CODIGO_DOCUMENTO", "58"}, {"SERIE", "1"}, {"NUMERO_MDFE", 45}, {"MODALIDADE_TRANSPORTE", 1},
+                    {"DATA_EMISSAO", EncodeDateTime(2026, 1, 5, 14, 30, 0, 0)}, {"FORMA_EMISSAO", 1},
+                    {"EMITENTE_CNPJ", kCnpj}, {"EMITENTE_UF", "SP"}, {"EMITENTE_MUNICIPIO_CODIGO", 3550308},
+                    {"EMITENTE_CEP", "01310-100"}, {"TOTAL_QUANTIDADE_NFE", 1}, {"TOTAL_VALOR_MERCADORIA_TRANSP", 15000.5},
+                    {"TOTAL_UNIDADE_MEDIDA_CARGA", "01"}, {"TOTAL_PESO_BRUTO_CARGA", 1000.0}, {"TIPO_CARGA", "5"},
+                    {"RNTRC", "1234567"}, {"VEICULO1_PLACA", "ABC1D23"}, {"VEICULO1_TARA", 8000},
+                    {"VEICULO1_TIPO_RODADO", "03"}, {"VEICULO1_UF", "SP"}});
+        erp.Insert("KODRU_FIS.MDFE_LOCAL_CARREGAMENTO", {{"ID_MDFE_LOCAL_CARREGAMENTO", 1}, {"ID_MDFE", 45},
+                                                          {"MUNICIPIO_CODIGO", 3550308}, {"MUNICIPIO_NOME", "SAO PAULO"}});
+        erp.Insert("KODRU_FIN.CIDADE", {{"ID_CIDADE", 7}, {"DESCRICAO", "CURITIBA"}, {"UF", "PR"}, {"CODIGO_MUNICIPIO_IBGE", 4106902}});
+        erp.Insert("KODRU_FIS.MDFE_DOCUMENTO", {{"ID_MDFE_DOCUMENTO", 2}, {"ID_MDFE", 45}, {"MODELO_TIPO", 3},
+                                                 {"CHAVE_ACESSO", kChave}, {"MUNICIPIO_DESCARREGAMENTO_ID", 7}});
+        erp.Insert("KODRU_FIS.MDFE_MOTORISTA", {{"ID_MDFE_MOTORISTA", 1}, {"ID_MDFE", 45}, {"NOME", "JOAO"}, {"CPF", "12345678909"}});
+        erp.Insert(*session, "KODRU.CLAUSULA_IN", {{"CHAVE", 16}, {"NUMERO", 45}});
+    }
+    std::string SituacaoMDFe() { return erp.Value("SELECT SITUACAO_MDFE FROM KODRU_FIS.MDFE WHERE ID_MDFE = 45").AsString(); }
+    void NaAbaMDFe(const std::function<void(TF_eDoc_Nativo&)>& acao) {
+        auto* t = dynamic_cast<TF_eDoc_Nativo*>(CriaGerenciadorEdoc(0, 1));
+        ASSERT_NE(t, nullptr);
+        ui.ExpectModal<TF_eDoc_Nativo>([&](TF_eDoc_Nativo& f) {
+            acao(f);
+            user::Click(f.B_Sair);
+        });
+        t->gerenciarMDFe();
+    }
+};
+
+TEST_F(NativoSefazMDFe, AManifestIsAuthorisedAndThenClosed) {
+    std::vector<std::string> log;
+    NaAbaMDFe([&](TF_eDoc_Nativo& f) {
+        EXPECT_TRUE(f.btnEncerra->Visible());
+        EXPECT_EQ(f.comboModo->Items()->Count(), 2);
+        user::Click(f.btnEnvia);
+        log = Log(f);
+    });
+    ASSERT_EQ(SituacaoMDFe(), "A") << Juntos(log);
+    EXPECT_FALSE(erp.Value("SELECT NUMERO_PROTOCOLO FROM KODRU_FIS.MDFE WHERE ID_MDFE = 45").IsNullOrEmpty());
+    EXPECT_NE(erp.Value("SELECT ARQUIVO_MDFE FROM KODRU_FIS.MDFE WHERE ID_MDFE = 45").AsString().find("mdfeProc"),
+              std::string::npos);
+    erp.Insert(*session, "KODRU.CLAUSULA_IN", {{"CHAVE", 16}, {"NUMERO", 45}});
+    NaAbaMDFe([&](TF_eDoc_Nativo& f) {
+        ui.ExpectMessage("Deseja realmente Encerrar esta(s) MDFe(s)?").Answer(mrYes);
+        user::Click(f.btnEncerra);
+        log = Log(f);
+    });
+    EXPECT_EQ(SituacaoMDFe(), "E") << Juntos(log);
+}
+
+TEST_F(NativoSefazMDFe, AnAuthorisedManifestIsCancelled) {
+    NaAbaMDFe([&](TF_eDoc_Nativo& f) { user::Click(f.btnEnvia); });
+    ASSERT_EQ(SituacaoMDFe(), "A");
+    erp.Insert(*session, "KODRU.CLAUSULA_IN", {{"CHAVE", 16}, {"NUMERO", 45}});
+    std::vector<std::string> log;
+    NaAbaMDFe([&](TF_eDoc_Nativo& f) {
+        ui.ExpectMessage("Deseja realmente Cancelar esta(s) MDFe(s)?").Answer(mrYes);
+        ui.ExpectModal<TF_eDocNFeCancelamento>([](TF_eDocNFeCancelamento& d) {
+            d.MemoJustificativaCancelamento->Lines()->SetText("Viagem cancelada pelo cliente");
+            user::Click(d.B_Sair);
+        });
+        user::Click(f.btnCancela);
+        log = Log(f);
+    });
+    EXPECT_EQ(SituacaoMDFe(), "C") << Juntos(log);
+}
+
+}  // namespace

@@ -1,0 +1,278 @@
+// The in-process manager screen: its creation (consultation settings, printers, remembered
+// printer), the entries and their refusals, the mode lists by the component's state, the
+// status labels when the authority cannot be reached, the cancellation of an NFC-e whose event
+// fails, the cancellation dialog's answers, and the inbound invoices of freight letters.
+
+#include "src/edoc/U_eDoc_Nativo.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "platform/edoc_vendor/Componentes.h"
+#include "platform/os/Files.h"
+#include "platform/os/IniFiles.h"
+#include "platform/rtl/SysUtils.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/User.h"
+#include "platform/ui/testing/GTestUI.h"
+#include "src/edoc/U_eDocNFeCancelamento.h"
+#include "tests/support/ErpDb.h"
+
+namespace {
+
+namespace user = vs::ui::user;
+
+const std::string kChave = "35260112345678000199550010000001231000001234";
+
+std::string Pasta(const std::string& nome) {
+    std::string p = "/tmp/vs_nativo_" + std::to_string(getpid()) + "_" + nome + "/";
+    ForceDirectories(p);
+    return p;
+}
+
+class Nativo : public vs::ui::UiTest {
+protected:
+    vs::test::ErpDb erp;
+    std::unique_ptr<vs::erpdb::Session> session;
+    TDatabase db;
+    std::string home, config, temp;
+
+    void SetUp() override {
+        UiTest::SetUp();
+        home = Pasta("home");
+        config = Pasta("config");
+        temp = Pasta("tmp");
+        setenv("VELMORRA_HOME", home.c_str(), 1);
+        setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+        setenv("TMPDIR", temp.c_str(), 1);
+        TF_eDoc_Nativo::ListaImpressoras = [] { return std::vector<std::string>{"HP-Expedicao", "Zebra"}; };
+        erp.Insert("KODRU_FIS.EMPRESA", {{"CODIGO_EMPRESA", 1}, {"TIPO_PESSOA", "J"}, {"CGC", "12.345.678/0001-99"},
+                                         {"UF", "SP"}, {"CIDADE", "SAO PAULO"}});
+        erp.Insert("KODRU_MAT.ESTADO", {{"UF", "SP"}, {"FUSO_HORARIO", "-03:00"}});
+        erp.Insert("KODRU_NFE.PARAMETROS", {{"CODIGO_EMPRESA", 1}, {"MENSAGEIRO", "N"}, {"VERSAO_XML", "4.00"},
+                                            {"EDOC_MOTIVOS_CONTINGENCIA", "Falha na SEFAZ; Queda de internet"}});
+        erp.Insert("KODRU_VEN.PARAMETROS", {{"CODIGO_EMPRESA", 1}, {"UTILIZA_NFE", 1}});
+        session = erp.ConnectPrepared(1);
+        db.SetDatabaseName("Data_Base");
+        db.SetHandle(session.get());
+        RegistraEDocNativo();
+    }
+    void TearDown() override {
+        TF_eDoc_Nativo::ListaImpressoras = nullptr;
+        UiTest::TearDown();
+        unsetenv("VELMORRA_HOME");
+        unsetenv("XDG_CONFIG_HOME");
+        unsetenv("TMPDIR");
+    }
+    void Nota(int id, const std::string& situacao, const std::string& modelo = "55", double cupom = 0) {
+        erp.Insert("KODRU_NFE.NOTA_FISCAL", {{"ID_NOTA_FISCAL", id}, {"CODIGO_EMPRESA", 1}, {"SITUACAO", situacao},
+                                             {"FORMA_EMISSAO", 1}, {"TIPO_DOCUMENTO", "1"}, {"NUMERO_DOCUMENTO", 123},
+                                             {"SERIE", "1"}, {"CHAVE_ACESSO", kChave}, {"NUMERO_PROTOCOLO", "135260000000001"},
+                                             {"CODIGO_MODELO_DOCUMENTO", modelo}, {"SEQUENCIAL_NOTA_SAIDA", id}});
+        erp.Insert("KODRU_NFE.VW_NFE2", {{"ID_NOTA_FISCAL", id}, {"CODIGO_EMPRESA", 1}, {"CHAVE_ACESSO", kChave},
+                                         {"NOME_DEST", "ACOUGUE BOM"}, {"MODELO_DOCUMENTO", modelo}});
+        if (cupom > 0) {
+            erp.Insert("KODRU_MAT.NOTA_SAIDA", {{"SEQUENCIAL_NOTA_SAIDA", id}, {"CODIGO_EMPRESA", 1}, {"ID_CUPOM", cupom}});
+            erp.Insert("KODRU_PDV.CUPOM", {{"ID_CUPOM", cupom}, {"CODIGO_EMPRESA", 1}, {"SITUACAO", "A"}});
+        }
+    }
+    TF_eDoc_Nativo* Tela() {
+        auto* t = dynamic_cast<TF_eDoc_Nativo*>(CriaGerenciadorEdoc(0, 1));
+        EXPECT_NE(t, nullptr);
+        return t;
+    }
+    std::vector<std::string> Itens(TComboBox* c) {
+        std::vector<std::string> r;
+        for (int i = 0; i < c->Items()->Count(); ++i) r.push_back(c->Items()->Strings(i));
+        return r;
+    }
+};
+
+TEST_F(Nativo, CreationReadsTheConsultationSettingsAndWritesTheMissingOnesToTheUsersFile) {
+    // the program's file is only read: a value there is taken, the missing key goes to the user's
+    {
+        std::ofstream f(home + "nfeConfig.ini");
+        f << "[NFe]\r\nIntervaloConsulta=8000\r\n";
+    }
+    TF_eDoc_Nativo* t = Tela();
+    EXPECT_EQ(t->FIntervaloConsultaSefaz, 8000);
+    EXPECT_EQ(t->FNumeroTentativas, 2);
+    // the user's copy starts from the program's file and gains the missing key
+    TIniFile usuario(TF_eDoc_Nativo::ArquivoConfiguracaoUsuario());
+    EXPECT_EQ(usuario.ReadString("NFe", "NumeroTentativas", ""), "2");
+    EXPECT_EQ(usuario.ReadString("NFe", "IntervaloConsulta", ""), "8000");
+    TIniFile programa(home + "nfeConfig.ini");
+    EXPECT_FALSE(programa.ValueExists("NFe", "NumeroTentativas"));
+    // the printers with one empty entry after them; nothing remembered: the empty entry
+    EXPECT_EQ(Itens(t->cmbImpressoras), (std::vector<std::string>{"HP-Expedicao", "Zebra", ""}));
+    EXPECT_EQ(t->cmbImpressoras->ItemIndex(), 2);
+    EXPECT_EQ(F_eDoc_Nativo, t);
+    t->Free();
+}
+
+TEST_F(Nativo, TheChosenPrinterIsRememberedForTheNextScreen) {
+    TF_eDoc_Nativo* t = Tela();
+    t->cmbImpressoras->SelectByUser(1);
+    t->cmbImpressorasCloseUp(t->cmbImpressoras);
+    t->Free();
+    TF_eDoc_Nativo* outra = Tela();
+    EXPECT_EQ(outra->FNomeImpressora, "Zebra");
+    EXPECT_EQ(outra->cmbImpressoras->ItemIndex(), 1);
+    outra->Free();
+    // no printer at all: an empty list, without the extra entry
+    TF_eDoc_Nativo::ListaImpressoras = [] { return std::vector<std::string>{}; };
+    TF_eDoc_Nativo* sem = Tela();
+    EXPECT_EQ(sem->cmbImpressoras->Items()->Count(), 0);
+    sem->Free();
+}
+
+TEST_F(Nativo, AHandTypedInboundInvoiceHasNothingToManage) {
+    erp.Insert("KODRU_MAT.NOTA_ENTRADA", {{"SEQUENCIAL_NOTA_ENTRADA", 1}, {"ID_NOTA_FISCAL", 77}, {"IMPORTADA", 0}});
+    TF_eDoc_Nativo* t = Tela();
+    ui.ExpectMessage("Não foi encontrado nenhum documento eletrônico a ser gerenciado").Type(mtWarning);
+    ui.ExpectMessage("Nenhum documento eletrônico (Próprio) a ser gerenciado").Type(mtWarning);
+    TNFe r = t->gerenciarNFe(77);
+    EXPECT_EQ(r.id_nota, 0);
+    t->Free();
+}
+
+TEST_F(Nativo, ModeListsFollowTheComponentsState) {
+    TF_eDoc_Nativo* t = Tela();
+    t->spdNFe->UF = "SP";
+    t->carregarModosNFe();
+    EXPECT_EQ(Itens(t->comboModo), (std::vector<std::string>{"Normal", "SVC-AN", "EPEC"}));
+    EXPECT_EQ(t->Label22->Caption(), "Situação SVC-AN");
+    t->spdNFe->UF = "PR";
+    t->carregarModosNFe();
+    EXPECT_EQ(Itens(t->comboModo), (std::vector<std::string>{"Normal", "SVC-RS", "EPEC"}));
+    t->spdCTe->UF = "SP";
+    t->carregarModosCTe();
+    EXPECT_EQ(Itens(t->comboModo), (std::vector<std::string>{"Normal", "FS-DA", "SVC-SP", "EPEC", "NFF"}));
+    // FS-DA not allowed: the entry stays, marked once
+    t->vPermiteContigenciaFSDA = false;
+    t->carregarModosCTe();
+    EXPECT_EQ(t->comboModo->Items()->Strings(1), "FS-DA (Desabilitado)");
+    t->carregarModosMDFe();
+    EXPECT_EQ(Itens(t->comboModo), (std::vector<std::string>{"Normal", "Contingência"}));
+    t->Free();
+}
+
+TEST_F(Nativo, CTeEmissionCodesAndModeChanges) {
+    TF_eDoc_Nativo* t = Tela();
+    t->spdCTe->UF = "SP";
+    t->carregarModosCTe();
+    struct Caso {
+        int indice;
+        int codigo;
+    };
+    // EPEC of the CT-e layout is emission type 4
+    for (Caso c : {Caso{0, 1}, Caso{1, 5}, Caso{2, 8}, Caso{3, 4}, Caso{4, 3}}) {
+        t->comboModo->SetItemIndex(c.indice);
+        EXPECT_EQ(t->formaEmissaoAtualCTe().codigo, c.codigo) << t->comboModo->Text();
+    }
+    ui.ExpectMessage("Modo de Emissão alterado com sucesso para Contingência FS-DA\rInforme o Motivo da Contingência.");
+    t->alterarModoCTe("FS-DA");
+    EXPECT_EQ(t->spdCTe->GetModoOperacao(), moFSDA);
+    EXPECT_FALSE(t->GroupBoxMotivoContingencia->Visible());
+    ui.ExpectMessage("Modo de Emissão alterado com sucesso para Contingência NFF\rInforme o Motivo da Contingência.");
+    t->alterarModoCTe("NFF");
+    EXPECT_TRUE(t->GroupBoxMotivoContingencia->Visible());
+    ui.ExpectMessage("Modo de Emissão alterado com sucesso para Normal");
+    t->alterarModoCTe("Normal");
+    EXPECT_EQ(t->spdCTe->GetModoOperacao(), moNormal);
+    t->Free();
+}
+
+TEST_F(Nativo, AnUnreachableAuthorityLeavesTheFailureTextAndTheModeAsItWas) {
+    TF_eDoc_Nativo* t = Tela();
+    t->spdCTe->UF = "SP";
+    t->spdCTe->SetModoOperacao(moNFF);
+    t->consultarStatusServicoCTe();
+    EXPECT_EQ(t->lblSefaz->Caption(), "Não foi possível verificar o status do serviço");
+    EXPECT_EQ(t->lblScan->Caption(), "Não foi possível verificar o status do serviço");
+    EXPECT_EQ(t->spdCTe->GetModoOperacao(), moNFF);
+    t->spdCTe->UF = "";
+    t->consultarStatusServicoCTe();
+    EXPECT_EQ(t->lblScan->Caption(), "UF não possui servidor de SCAN");
+    t->Free();
+}
+
+TEST_F(Nativo, AnNFCeIsSentAndResolvedOnlyAtThePointOfSale) {
+    Nota(20, "D", "65");
+    TF_eDoc_Nativo* t = Tela();
+    ui.ExpectModal<TF_eDoc_Nativo>([&](TF_eDoc_Nativo& f) {
+        EXPECT_TRUE(f.FIs_NFCe);
+        EXPECT_EQ(Itens(f.comboModo), (std::vector<std::string>{"Normal"}));
+        EXPECT_FALSE(f.GroupBoxMotivoContingencia->Visible());
+        ui.ExpectMessage("Atenção! Operação não permitida. O envio de documento NFC-e deve ser feito pelo PDV!");
+        user::Click(f.btnEnvia);
+        ui.ExpectMessage("Atenção! Operação não permitida. Resolver documento NFC-e deve ser feito pelo PDV!");
+        user::Click(f.btnResolve);
+        user::Click(f.B_Sair);
+    });
+    TNFe r = t->gerenciarNFe(20);
+    EXPECT_EQ(r.id_nota, 20);
+    EXPECT_EQ(r.situacao, "D");
+}
+
+TEST_F(Nativo, AnNFCeCouponIsNotLeftCancelledWhenTheEventFails) {
+    Nota(21, "A", "65", 900);
+    TF_eDoc_Nativo* t = Tela();
+    ui.ExpectModal<TF_eDoc_Nativo>([&](TF_eDoc_Nativo& f) {
+        ui.ExpectMessage("Deseja realmente Cancelar esta(s) NFe(s)?").Answer(mrYes);
+        ui.ExpectModal<TF_eDocNFeCancelamento>([](TF_eDocNFeCancelamento& d) {
+            d.MemoJustificativaCancelamento->Lines()->SetText("Cliente desistiu da compra no caixa");
+            user::Click(d.B_Sair);
+        });
+        ui.ExpectMessage("Ocorreu um erro durante o Cancelamento da NFe.\rVerifique a mensagem destacada em vermelho no "
+                         "campo \"Progresso\" !");
+        user::Click(f.btnCancela);
+        user::Click(f.B_Sair);
+    });
+    t->gerenciarNFe(21);
+    // the component could not reach the authority: the coupon's mark went back with the rest
+    EXPECT_EQ(erp.Value("SELECT SITUACAO FROM KODRU_PDV.CUPOM WHERE ID_CUPOM = 900").AsString(), "A");
+    EXPECT_EQ(erp.Value("SELECT SITUACAO FROM KODRU_NFE.NOTA_FISCAL WHERE ID_NOTA_FISCAL = 21").AsString(), "A");
+}
+
+TEST_F(Nativo, TheCancellationDialogWantsAJustificationOfFifteenCharacters) {
+    TF_eDoc_Nativo* t = Tela();
+    std::unique_ptr<TF_eDocNFeCancelamento, TComponentFree> d(TF_eDocNFeCancelamento::create(
+        Application, t->Q_NFeSelecionada, t->Q_ParametrosVendas, false, [t](TObject* s) { t->InformacoesDoCancelamento(s); }));
+    d->MemoJustificativaCancelamento->Lines()->SetText("curta");
+    ui.ExpectMessage("A justificativa deve conter mais de 15 caracteres!").Type(mtError);
+    EXPECT_THROW(d->ConfirmaClick(nullptr), EAbort);
+    EXPECT_FALSE(t->vCancelar);
+    d->MemoJustificativaCancelamento->Lines()->SetText("Erro no valor do frete");
+    d->ConfirmaClick(nullptr);
+    EXPECT_TRUE(t->vCancelar);
+    EXPECT_EQ(Trim(t->vJustificativa), "Erro no valor do frete");
+    d.reset();
+    t->Free();
+}
+
+// Freight letters: a letter's inbound invoice is generated once, whether the letter is printed
+// for the first time or again.
+TEST_F(Nativo, AFreightLetterGetsItsInboundInvoiceOnce) {
+    erp.Insert("KODRU_FIS.CTE", {{"ID_CTE", 5}, {"CODIGO_EMPRESA", 1}, {"SERIE", "1"}, {"NUMERO_DOCUMENTO", 123}});
+    erp.Insert("KODRU_FIS.CTE", {{"ID_CTE", 6}, {"CODIGO_EMPRESA", 1}, {"SERIE", "1"}, {"NUMERO_DOCUMENTO", 124}});
+    erp.Insert("KODRU_FIS.CTE_CARTA_FRETE", {{"SEQUENCIAL_CARTA_FRETE", 50}, {"ID_CTE", 5}});
+    erp.Insert("KODRU_FIS.CTE_CARTA_FRETE", {{"SEQUENCIAL_CARTA_FRETE", 60}, {"ID_CTE", 6}});
+    // letter 50 already has its invoice, though it counts as a first print
+    erp.Insert("KODRU_MAT.NOTA_ENTRADA", {{"SEQUENCIAL_NOTA_ENTRADA", 900}, {"SEQUENCIAL_CARTA_FRETE", 50}});
+    // the key lists belong to the screen's session
+    for (auto [chave, numero] : {std::pair{1, 5}, std::pair{1, 6}, std::pair{6, 50}, std::pair{6, 60}})
+        erp.Insert(*session, "KODRU.CLAUSULA_IN", {{"CHAVE", chave}, {"NUMERO", numero}});
+    std::unique_ptr<TF_eDoc_Nativo, TComponentFree> t(new TF_eDoc_Nativo(nullptr));
+    t->geraNotaEntradaCartaFrete();
+    t->geraNotaEntradaCartaFrete();
+    EXPECT_EQ(erp.Value("SELECT COUNT(*) FROM KODRU_MAT.NOTA_ENTRADA WHERE SEQUENCIAL_CARTA_FRETE = 50").AsInteger(), 1);
+    EXPECT_EQ(erp.Value("SELECT COUNT(*) FROM KODRU_MAT.NOTA_ENTRADA WHERE SEQUENCIAL_CARTA_FRETE = 60").AsInteger(), 1);
+    t->RegistraEmissaoCartaFrete(60);
+    EXPECT_EQ(erp.Value("SELECT COUNT(*) FROM KODRU_FIS.CTE_CARTA_FRETE_EMISSAO WHERE ID_CTE_CARTA_FRETE = 60").AsInteger(), 1);
+}
+
+}  // namespace
