@@ -12,6 +12,7 @@
 #include "src/edoc/U_NFe.h"
 #include "src/edoc/U_eDoc.h"
 #include "src/edoc/U_eDocCancelamento.h"
+#include "src/edoc/U_eDoc_Nativo.h"
 #include "src/integrations/IntegrationContracts.h"
 #include "src/invoices/U_Nota_Entrada_Detalhe_Novo.h"
 #include "src/invoices/U_Nota_Entrada_Novo.h"
@@ -36,6 +37,7 @@ struct Inicializacao {
             RegistraGeraNFe();
             RegistraEDoc();
             RegistraCancelamentoEdoc();
+            RegistraEDocNativo();
             vs::payables::RegistraModalidadeTituloPagar();
             InicializaBiblioteca();
         } catch (const std::exception& e) {
