@@ -162,9 +162,9 @@ void TF_eDoc_Nativo::cancelarCTesSelecionados(TQuery* sel) {
     } religa{this};
     vCancelar = false;
     {
-        std::unique_ptr<TF_eDocNFeCancelamento, TComponentFree> d(TF_eDocNFeCancelamento::create(
+        std::unique_ptr<TF_eDocNFeCancelamento, TComponentFree> d(new TF_eDocNFeCancelamento(
             Application, Q_NFeSelecionada, Q_ParametrosVendas, TabSheetRomaneio->TabVisible(),
-            [this](TObject* s) { InformacoesDoCancelamento(s); }));
+            [this](TF_eDocNFeCancelamento* s) { InformacoesDoCancelamento(s); }));
         d->validaReimpressao("0");
         d->ShowModal();
         const bool confirmado = vCancelar;

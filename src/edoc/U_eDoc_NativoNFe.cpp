@@ -547,9 +547,9 @@ namespace {
 bool MostraDialogoCancelamento(TF_eDoc_Nativo& tela, TQuery* selecao) {
     tela.vCancelar = false;
     tela.vJustificativa.clear();
-    std::unique_ptr<TF_eDocNFeCancelamento, TComponentFree> d(TF_eDocNFeCancelamento::create(
+    std::unique_ptr<TF_eDocNFeCancelamento, TComponentFree> d(new TF_eDocNFeCancelamento(
         Application, selecao, tela.Q_ParametrosVendas, tela.TabSheetRomaneio->TabVisible(),
-        [&tela](TObject* s) { tela.InformacoesDoCancelamento(s); }));
+        [&tela](TF_eDocNFeCancelamento* s) { tela.InformacoesDoCancelamento(s); }));
     d->MemoJustificativaCancelamento->Lines()->Clear();
     d->validaReimpressao("0");
     d->ShowModal();

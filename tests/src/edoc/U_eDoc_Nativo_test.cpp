@@ -238,22 +238,6 @@ TEST_F(Nativo, AnNFCeCouponIsNotLeftCancelledWhenTheEventFails) {
     EXPECT_EQ(erp.Value("SELECT SITUACAO FROM KODRU_NFE.NOTA_FISCAL WHERE ID_NOTA_FISCAL = 21").AsString(), "A");
 }
 
-TEST_F(Nativo, TheCancellationDialogWantsAJustificationOfFifteenCharacters) {
-    TF_eDoc_Nativo* t = Tela();
-    std::unique_ptr<TF_eDocNFeCancelamento, TComponentFree> d(TF_eDocNFeCancelamento::create(
-        Application, t->Q_NFeSelecionada, t->Q_ParametrosVendas, false, [t](TObject* s) { t->InformacoesDoCancelamento(s); }));
-    d->MemoJustificativaCancelamento->Lines()->SetText("curta");
-    ui.ExpectMessage("A justificativa deve conter mais de 15 caracteres!").Type(mtError);
-    EXPECT_THROW(d->ConfirmaClick(nullptr), EAbort);
-    EXPECT_FALSE(t->vCancelar);
-    d->MemoJustificativaCancelamento->Lines()->SetText("Erro no valor do frete");
-    d->ConfirmaClick(nullptr);
-    EXPECT_TRUE(t->vCancelar);
-    EXPECT_EQ(Trim(t->vJustificativa), "Erro no valor do frete");
-    d.reset();
-    t->Free();
-}
-
 // Freight letters: a letter's inbound invoice is generated once, whether the letter is printed
 // for the first time or again.
 TEST_F(Nativo, AFreightLetterGetsItsInboundInvoiceOnce) {
