@@ -228,7 +228,8 @@ void TF_eDocCancelamentoComum::FormShow(TObject* Sender) {
             p->SetVisible(false);
     }
     layoutMotivo();
-    if (selecaoAberta()) {
+    // A selection without reader counts (a manager that ships no boxes) is left unfiltered.
+    if (selecaoAberta() && sel->FindField("qtd_itens_leitor")) {
         sel->SetFiltered(false);
         sel->SetFilter("qtd_itens_leitor >= 1");
         sel->SetFiltered(true);
