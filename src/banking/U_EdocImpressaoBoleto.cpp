@@ -15,6 +15,7 @@
 #include "src/core/U_KODRU.h"
 #include "src/core/U_KODRU_Sistema.h"
 #include "src/edoc/U_eDoc.h"
+#include "src/edoc/U_eDoc_Nativo.h"
 
 TF_eDocImpressaoBoleto* F_eDocImpressaoBoleto = nullptr;
 
@@ -22,9 +23,22 @@ using namespace vs::banking;
 
 namespace {
 
-TConsultaTelaEdocBoleto& ConsultaNativo() {
-    static TConsultaTelaEdocBoleto c;
-    return c;
+// Both manager screens have the same tabs and log; the log follows the global instance, so a
+// screen freed meanwhile is not written to.
+template <class T>
+TTelaEdocBoleto LeTela(T* const& tela) {
+    TTelaEdocBoleto t;
+    if (!tela) return t;
+    t.Existe = true;
+    t.Visivel = tela->Showing();
+    TTabSheet* ativa = tela->PageControl1 ? tela->PageControl1->ActivePage() : nullptr;
+    t.AbaNFe = ativa && ativa == tela->TabSheetNFe;
+    t.AbaNFSe = ativa && ativa == tela->TabSheetNFSe;
+    t.AbaNFeVisivel = tela->TabSheetNFe && tela->TabSheetNFe->TabVisible();
+    t.Log = [&tela](const std::string& texto, TColor cor) {
+        if (tela) tela->exibirLog(texto, cor);
+    };
+    return t;
 }
 
 // The payer's address: the billing one when it is filled in (the laser variant asks for street
@@ -152,24 +166,9 @@ std::string TextoCampo(TDataSet* d, const std::string& c) {
 
 }  // namespace
 
-void RegistraTelaEdocNativoBoleto(TConsultaTelaEdocBoleto Consulta) { ConsultaNativo() = std::move(Consulta); }
+TTelaEdocBoleto TelaEdocBoleto() { return LeTela(F_eDoc); }
 
-TTelaEdocBoleto TelaEdocBoleto() {
-    TTelaEdocBoleto t;
-    if (!F_eDoc) return t;
-    t.Existe = true;
-    t.Visivel = F_eDoc->Showing();
-    TTabSheet* ativa = F_eDoc->PageControl1 ? F_eDoc->PageControl1->ActivePage() : nullptr;
-    t.AbaNFe = ativa && ativa == F_eDoc->TabSheetNFe;
-    t.AbaNFSe = ativa && ativa == F_eDoc->TabSheetNFSe;
-    t.AbaNFeVisivel = F_eDoc->TabSheetNFe && F_eDoc->TabSheetNFe->TabVisible();
-    t.Log = [](const std::string& texto, TColor cor) {
-        if (F_eDoc) F_eDoc->exibirLog(texto, cor);
-    };
-    return t;
-}
-
-TTelaEdocBoleto TelaEdocNativoBoleto() { return ConsultaNativo() ? ConsultaNativo()() : TTelaEdocBoleto(); }
+TTelaEdocBoleto TelaEdocNativoBoleto() { return LeTela(F_eDoc_Nativo); }
 
 // ------------------------------------------------------------------ form
 

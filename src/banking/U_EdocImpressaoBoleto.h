@@ -17,8 +17,7 @@
 
 enum TOperacaoBoleto { opEnviar, opReenviar, opVisualizar };
 
-// What the issuing asks of an open e-document manager screen. The manager-service screen
-// (F_eDoc) is read directly; the in-process screen registers its own answers.
+// What the issuing asks of an open e-document manager screen.
 struct TTelaEdocBoleto {
     bool Existe = false;       // the global instance exists
     bool Visivel = false;      // and is showing
@@ -27,10 +26,8 @@ struct TTelaEdocBoleto {
     bool AbaNFeVisivel = false;  // its NF-e tab is visible
     std::function<void(const std::string& Texto, TColor Cor)> Log;
 };
-using TConsultaTelaEdocBoleto = std::function<TTelaEdocBoleto()>;
-void RegistraTelaEdocNativoBoleto(TConsultaTelaEdocBoleto Consulta);
 TTelaEdocBoleto TelaEdocBoleto();        // F_eDoc
-TTelaEdocBoleto TelaEdocNativoBoleto();  // F_eDoc_Nativo (nothing until registered)
+TTelaEdocBoleto TelaEdocNativoBoleto();  // F_eDoc_Nativo
 
 class TCobreBemXContaCorrente;
 
