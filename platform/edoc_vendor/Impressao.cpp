@@ -208,15 +208,20 @@ std::string Chave(pugi::xml_node inf, size_t prefixo) {
     return id.size() > prefixo ? id.substr(prefixo) : id;
 }
 
-void PaginaDanfe(Pagina& p, pugi::xml_node inf) {
-    pugi::xml_node prot = Protocolo(inf);
-    const std::string chave = Chave(inf, 3);
-    p.Documento();
-    p.Linha("DANFE - Documento Auxiliar da Nota Fiscal Eletrônica", 12, true);
+// The document's title, the access key's bar code (a well-formed key only) and the key as text.
+void TituloChave(Pagina& p, const std::string& titulo, const std::string& chave) {
+    p.Linha(titulo, 12, true);
     if (chave.size() == 44 && chave.find_first_not_of("0123456789") == std::string::npos)
         p.Faixa(CodigoBarrasPng(chave), 100, 12);
     p.Linha("Chave de acesso: " + chave);
     p.Linha(ChaveFormatada(chave));
+}
+
+void PaginaDanfe(Pagina& p, pugi::xml_node inf) {
+    pugi::xml_node prot = Protocolo(inf);
+    const std::string chave = Chave(inf, 3);
+    p.Documento();
+    TituloChave(p, "DANFE - Documento Auxiliar da Nota Fiscal Eletrônica", chave);
     p.Linha("Número: " + Texto(inf, "ide/nNF") + "  Série: " + Texto(inf, "ide/serie") + "  Emissão: " +
             Texto(inf, "ide/dhEmi"));
     p.Linha("Protocolo: " + Texto(prot, "nProt") + " " + Texto(prot, "dhRecbto"));
@@ -237,11 +242,7 @@ void PaginaDacte(Pagina& p, pugi::xml_node inf) {
     pugi::xml_node prot = Protocolo(inf);
     const std::string chave = Chave(inf, 3);
     p.Documento();
-    p.Linha("DACTE - Documento Auxiliar do Conhecimento de Transporte Eletrônico", 12, true);
-    if (chave.size() == 44 && chave.find_first_not_of("0123456789") == std::string::npos)
-        p.Faixa(CodigoBarrasPng(chave), 100, 12);
-    p.Linha("Chave de acesso: " + chave);
-    p.Linha(ChaveFormatada(chave));
+    TituloChave(p, "DACTE - Documento Auxiliar do Conhecimento de Transporte Eletrônico", chave);
     p.Linha("Número: " + Texto(inf, "ide/nCT") + "  Série: " + Texto(inf, "ide/serie") + "  Emissão: " +
             Texto(inf, "ide/dhEmi"));
     p.Linha("Protocolo: " + Texto(prot, "nProt") + " " + Texto(prot, "dhRecbto"));
@@ -274,11 +275,7 @@ void PaginaDamdfe(Pagina& p, pugi::xml_node inf) {
     p.Documento();
     const std::string qr = Texto(inf.parent(), "infMDFeSupl/qrCodMDFe");
     if (!qr.empty()) p.Imagem(QrCodePng(qr), 30);
-    p.Linha("DAMDFE - Documento Auxiliar do Manifesto Eletrônico de Documentos Fiscais", 12, true);
-    if (chave.size() == 44 && chave.find_first_not_of("0123456789") == std::string::npos)
-        p.Faixa(CodigoBarrasPng(chave), 100, 12);
-    p.Linha("Chave de acesso: " + chave);
-    p.Linha(ChaveFormatada(chave));
+    TituloChave(p, "DAMDFE - Documento Auxiliar do Manifesto Eletrônico de Documentos Fiscais", chave);
     p.Linha("Número: " + Texto(inf, "ide/nMDF") + "  Série: " + Texto(inf, "ide/serie") + "  Emissão: " +
             Texto(inf, "ide/dhEmi") + "  UF início: " + Texto(inf, "ide/UFIni") + "  UF fim: " + Texto(inf, "ide/UFFim"));
     p.Linha(prot ? "Protocolo de autorização: " + Texto(prot, "nProt") + " " + Texto(prot, "dhRecbto")
