@@ -1,0 +1,8 @@
+-- Cargo quantities of a CT-e by unit.
+CREATE TABLE KODRU_FIS.CTE_CARGA (
+  ID_CTE_CARGA          NUMBER(12) NOT NULL PRIMARY KEY,
+  ID_CTE                NUMBER(12) NOT NULL,
+  CODIGO_UNIDADE_MEDIDA VARCHAR2(2),
+  TIPO_MEDIDA           VARCHAR2(20),
+  QUANTIDADE            NUMBER(15,4)
+);

@@ -1,0 +1,6 @@
+-- Previous transport documents of a stand-alone CT-e.
+CREATE TABLE KODRU_FIS.CTE_DOCANTERIOR (
+  ID_CTE_DOCANTERIOR NUMBER(12) NOT NULL PRIMARY KEY,
+  ID_CTE             NUMBER(12) NOT NULL,
+  CHAVE_ACESSO       VARCHAR2(44)
+);

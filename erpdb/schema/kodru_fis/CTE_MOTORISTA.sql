@@ -1,0 +1,7 @@
+-- Drivers of a CT-e's road modal.
+CREATE TABLE KODRU_FIS.CTE_MOTORISTA (
+  ID_CTE_MOTORISTA NUMBER(12) NOT NULL PRIMARY KEY,
+  ID_CTE           NUMBER(12) NOT NULL,
+  NOME             VARCHAR2(60),
+  CPF              VARCHAR2(14)
+);

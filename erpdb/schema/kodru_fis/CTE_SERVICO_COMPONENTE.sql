@@ -1,0 +1,7 @@
+-- The service value of a CT-e split by component.
+CREATE TABLE KODRU_FIS.CTE_SERVICO_COMPONENTE (
+  ID_CTE_SERVICO_COMPONENTE    NUMBER(12) NOT NULL PRIMARY KEY,
+  ID_CTE                       NUMBER(12) NOT NULL,
+  ID_CTE_COMPONENTE_TRANSPORTE NUMBER(10),
+  VALOR                        NUMBER(15,2)
+);

@@ -1,0 +1,21 @@
+-- Vehicles of a CT-e's road modal, with the owner of a third party's vehicle.
+CREATE TABLE KODRU_FIS.CTE_VEICULO (
+  ID_CTE_VEICULO            NUMBER(12) NOT NULL PRIMARY KEY,
+  ID_CTE                    NUMBER(12) NOT NULL,
+  CODIGO_EQUIPAMENTO        VARCHAR2(10),
+  RENAVAM                   VARCHAR2(11),
+  PLACA_VEICULO             VARCHAR2(7),
+  TARA_KG                   NUMBER(6),
+  CAPACIDADE_KG             NUMBER(10),
+  CAPACIDADE_M3             NUMBER(3),
+  TIPO_PROPRIEDADE_VEICULO  VARCHAR2(1),
+  TIPO_RODADO               VARCHAR2(2),
+  TIPO_CARROCERIA           VARCHAR2(2),
+  UF                        VARCHAR2(2),
+  TIPO_PESSOA_PROPRIETARIO  VARCHAR2(1),
+  CPF_CNPJ_PROPRIETARIO     VARCHAR2(18),
+  RNTRC_PROPRIETARIO        VARCHAR2(8),
+  NOME_PROPRIETARIO         VARCHAR2(60),
+  IE_PROPRIETARIO           VARCHAR2(20),
+  UF_PROPRIETARIO           VARCHAR2(2)
+);
