@@ -245,8 +245,10 @@ TF_eDoc::TF_eDoc(TComponent* AOwner) : TF_Single_Form5(AOwner) {
     btnReenvia->OnClick = [this](TObject* s) { btnReenviaClick(s); };
     btnAtualizaStatus->OnClick = [this](TObject* s) { btnAtualizaStatusClick(s); };
     btnExporta->OnClick = [this](TObject* s) { btnExportaClick(s); };
+    criarComponentesImpressao();
     OnShow = [this](TObject* s) { FormShow(s); };
     OnClose = [this](TObject*, TCloseAction& acao) {
+        gravarPreferenciasImpressao();
         RichProgresso->Lines()->Clear();
         acao = caHide;
     };
@@ -497,6 +499,7 @@ void TF_eDoc::FormShow(TObject* Sender) {
     pnlAlerta->SetVisible(false);
     pnlAlerta->SetEnabled(false);
     if (manager_.Configurado()) carregarModoManager();
+    carregarPreferenciasImpressao();
 }
 
 TQuery* TF_eDoc::selecionarNFe() {
@@ -1069,42 +1072,6 @@ void TF_eDoc::setarSituacaoNFeCancelada(const std::string& chave, const std::str
         }
         throw Exception(e.what());
     }
-}
-
-// ---------------------------------------------------------------- printing
-
-void TF_eDoc::imprimeFacade() {
-    habilitarBotoes(false, false);
-    struct Religa {
-        TF_eDoc* f;
-        ~Religa() { f->habilitarBotoes(true, false); }
-    } religa{this};
-    LimpaClausulaIn(5);
-    TQuery* sel = selecionarNFe();
-    if (sel->IsEmpty()) {
-        Aviso("Nenhum Documento Selecionado para ser Impresso!");
-        return;
-    }
-    const std::string impressora = CheckUtilizaImpressaoEdoc->Checked() && ComboBoxImpressoras->ItemIndex() > 0
-                                       ? ComboBoxImpressoras->Text()
-                                       : std::string();
-    std::string conferencia;
-    for (sel->First(); !sel->Eof(); sel->Next()) {
-        if (Txt(sel, "SITUACAO") != "A" && sel->FieldByName("FORMA_EMISSAO")->AsInteger() == 1) {
-            conferencia += (conferencia.empty() ? "" : ", ") + Txt(sel, "NUMERO_DOCUMENTO");
-            continue;
-        }
-        try {
-            manager_.Get("/ManagerAPIWeb/nfe/imprime?ChaveNota=" + TClienteManagerEdoc::Codifica(Txt(sel, "CHAVE_ACESSO")) +
-                         "&Impressora=" + TClienteManagerEdoc::CodificaEmail(impressora) +
-                         "&ModoImpressao=Impressora&quantidade=1&Url=0");
-            exibirLog("NFe " + Txt(sel, "NUMERO_DOCUMENTO") + " enviada para impressão.", clGreen);
-        } catch (const std::exception& e) {
-            exibirLog(e.what(), clRed);
-        }
-    }
-    if (!conferencia.empty())
-        Aviso("O relatório de conferência das notas " + conferencia + " não está disponível nesta versão.");
 }
 
 // ---------------------------------------------------------------- e-mail and export

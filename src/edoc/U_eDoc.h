@@ -29,6 +29,7 @@ struct TFormaEmissao {
 
 class TF_eDoc;
 class TDBText;
+class TConferenciaNFe;
 
 // The cancellation dialog (TF_eDocCancelamento of the e-document dialogs): shows itself for the
 // screen with the reprint kind and calls back dadosCancelamento. Installed by the dialogs' module;
@@ -136,8 +137,26 @@ public:
     void setarSituacaoNFeCancelada(const std::string& chave, const std::string& protocolo, const std::string& data,
                                    int id_nota);
 
-    // printing
+    // printing and printer preference (U_eDocImpressao.cpp)
+    TQuery* Q_UsuarioPreferencias = nullptr;
+    TConferenciaNFe* ConferenciaNFe = nullptr;
+    double vIdEntidadePreferencia = 0;
+    std::string vImpressoraPreferencia;
+    void criarComponentesImpressao();
     void imprimeFacade();
+    void previewFacade();
+    void visualizarDanfeNFe();
+    void configurarImpressaoUnidadeTributada();
+    void carregarPreferenciasImpressao();
+    void gravarPreferenciasImpressao();
+    void carregarImpressorasEdoc(const std::string& lista, const std::string& impressora);
+    void CheckUtilizaImpressaoEdocClick(TObject* Sender);
+    void ComboBoxImpressorasCloseUp(TObject* Sender);
+    void exibirAvisoComunicacao(bool exibir, const std::string& texto);
+    // "&Impressora=" value: the chosen service printer, encoded; empty for the default one.
+    std::string impressoraEdoc();
+    // Writes the document at the address the service gave into the file (tests replace it).
+    static std::function<void(const std::string& url, const std::string& arquivo)> BaixaArquivo;
 
     // e-mail and export
     void reenviarEmailFacade();

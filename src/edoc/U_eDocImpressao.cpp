@@ -1,0 +1,350 @@
+// TF_eDoc: printing and preview of NF-e through the manager service (the service prints on its
+// printers, or gives the address of a PDF that the screen downloads, merges and opens or
+// prints), the conference copy of notes not yet authorised, the taxable-unit switch of the
+// DANFE and the user's printer preference.
+#include <fstream>
+#include <memory>
+
+#include "platform/net/Http.h"
+#include "platform/os/Files.h"
+#include "platform/os/Folders.h"
+#include "platform/rtl/SysUtils.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Forms.h"
+#include "src/core/U_KODRU.h"
+#include "src/core/U_KODRU_Sistema.h"
+#include "src/edoc/U_eDoc.h"
+#include "src/edoc/U_eDocImpressaoConferencia.h"
+
+namespace {
+
+using QueryPtr = std::unique_ptr<TQuery, TComponentFree>;
+
+QueryPtr Consulta(const std::string& sql) {
+    QueryPtr q(new TQuery(nullptr));
+    q->DatabaseName = "Data_Base";
+    q->SQL.SetText(sql);
+    return q;
+}
+
+void Aviso(const std::string& texto) { MessageDlg(texto, mtWarning, {mbOK}); }
+
+std::string Txt(TDataSet* d, const char* campo) {
+    TField* f = d->FindField(campo);
+    return f && !f->IsNull() ? f->AsString() : std::string();
+}
+
+int Int(TDataSet* d, const char* campo) {
+    TField* f = d->FindField(campo);
+    return f && !f->IsNull() ? f->AsInteger() : 0;
+}
+
+std::string Agora() { return FormatDateTime("ddmmyyyyhhnnss", Now()); }
+
+void Junta(std::string& lista, const std::string& numero) { lista += (lista.empty() ? "" : ", ") + numero; }
+
+const std::string kRecusados = " não serão impressos pois não se encontram Autorizados, Cancelados ou Denegados!";
+
+void MensagemFinal(const std::string& recusados, bool impresso) {
+    if (!impresso)
+        Aviso("Os Documentos " + recusados + kRecusados);
+    else if (!recusados.empty())
+        Aviso("Os Documentos " + recusados + kRecusados + "\rOS outros Documentos Selecionados foram impressos!");
+    else
+        MessageDlg("Documentos impressos na impressora padrão!", mtInformation, {mbOK});
+}
+
+// The PDF the service rendered: only its own http(s) addresses, with time-outs; a failed
+// download is an error (the merge would otherwise take a missing or partial file).
+void BaixaPadrao(const std::string& url, const std::string& arquivo) {
+    const std::string u = Trim(url);
+    if (u.rfind("http://", 0) != 0 && u.rfind("https://", 0) != 0)
+        throw Exception("Endereço do documento inválido: " + u);
+    vs::net::THttpRequest req;
+    req.Method = "GET";
+    req.Url = u;
+    req.ConnectTimeoutMs = 15000;
+    req.TimeoutMs = 60000;
+    vs::net::THttpResponse r = vs::net::THttpClient().Send(req);
+    if (!r.IsSuccess()) throw Exception("Falha no download do documento (HTTP " + std::to_string(r.StatusCode) + ").");
+    std::ofstream out(arquivo, std::ios::binary | std::ios::trunc);
+    out.write(r.Body.data(), static_cast<std::streamsize>(r.Body.size()));
+    if (!out) throw Exception("Não foi possível gravar o arquivo " + arquivo);
+}
+
+}  // namespace
+
+std::function<void(const std::string&, const std::string&)> TF_eDoc::BaixaArquivo = BaixaPadrao;
+
+void TF_eDoc::criarComponentesImpressao() {
+    Q_UsuarioPreferencias = new TQuery(this);
+    Q_UsuarioPreferencias->SetName("Q_UsuarioPreferencias");
+    Q_UsuarioPreferencias->DatabaseName = "Data_Base";
+    Q_UsuarioPreferencias->SQL.SetText(
+        "SELECT id_usuario_preferencias, utiliza_impressao_edoc, impressora, id_entidade "
+        "FROM kodru.usuario_preferencias WHERE id_entidade  = :id_entidade");
+    ConferenciaNFe = new TConferenciaNFe(this);
+    CheckUtilizaImpressaoEdoc->OnClick = [this](TObject* s) { CheckUtilizaImpressaoEdocClick(s); };
+    ComboBoxImpressoras->OnCloseUp = [this](TObject* s) { ComboBoxImpressorasCloseUp(s); };
+    btnPreview->OnClick = [this](TObject*) { previewFacade(); };
+}
+
+std::string TF_eDoc::impressoraEdoc() {
+    if (!CheckUtilizaImpressaoEdoc->Checked() || ComboBoxImpressoras->ItemIndex() <= 0) return std::string();
+    return TClienteManagerEdoc::CodificaEmail(ComboBoxImpressoras->Text());
+}
+
+void TF_eDoc::configurarImpressaoUnidadeTributada() {
+    QueryPtr q = Consulta(
+        "SELECT distinct 1 FROM kodru_nfe.nota_fiscal n, kodru_nfe.item_nota i "
+        "WHERE i.id_nota_fiscal = n.id_nota_fiscal AND i.unidade_medida <> i.unidade_tributavel "
+        "AND n.id_nota_fiscal IN (SELECT numero FROM kodru.clausula_in WHERE chave = 1)");
+    q->Open();
+    std::string valor = q->IsEmpty() ? "0" : "1";
+    if (CodigoClienteInstalacao() == "XANDORIL") valor = "1";
+    manager_.validaException(manager_.Get("/ManagerAPIWeb/nfe/modo?ImprimirUnidadeTributada=" + valor));
+}
+
+// ---------------------------------------------------------------- print
+
+void TF_eDoc::imprimeFacade() {
+    habilitarBotoes(false, false);
+    struct Religa {
+        TF_eDoc* f;
+        ~Religa() { f->habilitarBotoes(true, false); }
+    } religa{this};
+    try {
+        LimpaClausulaIn(5);
+        TQuery* sel = selecionarNFe();
+        if (sel->IsEmpty()) {
+            Aviso("Nenhum Documento Selecionado para ser Impresso!");
+            return;
+        }
+        configurarImpressaoUnidadeTributada();
+        const bool nfse = PageControl1->ActivePage() == TabSheetNFSe;
+        const std::string cidade = Q_Parametros->Active() ? Txt(Q_Parametros, "CIDADE") : std::string();
+        sel->First();
+        const bool pdf = Int(sel, "IMPRIME_DOCUMENTO_PDF") != 0;
+        std::string recusados;
+        bool impresso = false;
+        TStringList arquivos;
+        std::string ultimaSituacao;
+        int ultimaTarja = 0;
+        for (sel->First(); !sel->Eof(); sel->Next()) {
+            const std::string situacao = Txt(sel, "SITUACAO"), numero = Txt(sel, "NUMERO_DOCUMENTO");
+            const std::string chave = TClienteManagerEdoc::Codifica(Txt(sel, "CHAVE_ACESSO"));
+            ultimaSituacao = situacao;
+            ultimaTarja = Int(sel, "NFE_TARJA_CANCELADA");
+            const bool conferencia = situacao != "A" && Int(sel, "FORMA_EMISSAO") == 1;
+            const std::string rps = "/ManagerAPIWeb/nfse/imprime?NomeCidade=" + TClienteManagerEdoc::Codifica(cidade) +
+                                    "&NumRPS=" + TClienteManagerEdoc::Codifica(numero) +
+                                    "&SerieRPS=" + TClienteManagerEdoc::Codifica(Txt(sel, "SERIE")) + "&ChaveNota=" + chave;
+            if (pdf) {
+                if (conferencia) {
+                    InsereClausulaIn(5, sel->FieldByName("ID_NOTA_FISCAL")->Value());
+                } else if (nfse) {
+                    const std::string arquivo = IncludeTrailingPathDelimiter(vs::os::TempFolder()) + numero + ".pdf";
+                    BaixaArquivo(manager_.Get(rps + "&url=1"), arquivo);
+                    arquivos.Add(arquivo);
+                } else {
+                    const std::string arquivo = IncludeTrailingPathDelimiter(vs::os::TempFolder()) + Txt(sel, "CHAVE_ACESSO") + ".pdf";
+                    BaixaArquivo(manager_.Get("/ManagerAPIWeb/nfe/imprime?ChaveNota=" + chave + "&url=1&ModoImpressao=PDF"),
+                                 arquivo);
+                    arquivos.Add(arquivo);
+                }
+                continue;
+            }
+            if (conferencia) {
+                if (situacao == "C" && Int(sel, "NFE_TARJA_CANCELADA") == 1) {
+                    InsereClausulaIn(5, sel->FieldByName("ID_NOTA_FISCAL")->Value());
+                    impresso = true;
+                } else {
+                    Junta(recusados, numero);
+                }
+                continue;
+            }
+            const std::string impressora = "&Impressora=" + impressoraEdoc() + "&ModoImpressao=Impressora&quantidade=1&Url=0";
+            if (nfse)
+                manager_.Get(rps + impressora);
+            else
+                manager_.Get("/ManagerAPIWeb/nfe/imprime?ChaveNota=" + chave + impressora);
+            impresso = true;
+        }
+        if (pdf && arquivos.Count() > 0) {
+            ImprimeArquivo(MesclaPDF(arquivos, "Danfe" + Agora() + ".pdf"));
+            impresso = true;
+        }
+        MensagemFinal(recusados, impresso);
+        // a cancelled note goes out as its conference copy, titled as cancelled
+        if (ultimaSituacao == "C" && ultimaTarja == 1 && ConferenciaNFe->Abrir()) {
+            habilitarBotoes(false, false);
+            ConferenciaNFe->Titulos("Documento", " ", "Cancelado");
+            ConferenciaNFe->Imprimir(false);
+        }
+    } catch (const EAbort&) {
+        throw;
+    } catch (const std::exception& e) {
+        // The branch ends without a box; the reason stays in the progress log.
+        exibirLog(e.what(), clRed);
+    }
+}
+
+// ---------------------------------------------------------------- preview
+
+void TF_eDoc::previewFacade() { visualizarDanfeNFe(); }
+
+void TF_eDoc::visualizarDanfeNFe() {
+    LimpaClausulaIn(5);
+    habilitarBotoes(false, false);
+    struct Religa {
+        TF_eDoc* f;
+        ~Religa() { f->habilitarBotoes(true, false); }
+    } religa{this};
+    std::string ultimaSituacao;
+    int ultimaTarja = 0;
+    try {
+        TQuery* sel = selecionarNFe();
+        if (sel->IsEmpty()) {
+            Aviso("Nenhum Documento Selecionado para ser Impresso!");
+            return;
+        }
+        configurarImpressaoUnidadeTributada();
+        exibirLog("Buscando documentos eletrônicos...", clBlack);
+        const bool nfse = PageControl1->ActivePage() == TabSheetNFSe;
+        const std::string cidade = Q_Parametros->Active() ? Txt(Q_Parametros, "CIDADE") : std::string();
+        TStringList arquivos;
+        for (sel->First(); !sel->Eof(); sel->Next()) {
+            const std::string situacao = Txt(sel, "SITUACAO"), numero = Txt(sel, "NUMERO_DOCUMENTO");
+            ultimaSituacao = situacao;
+            ultimaTarja = Int(sel, "NFE_TARJA_CANCELADA");
+            const std::string chave = TClienteManagerEdoc::Codifica(Txt(sel, "CHAVE_ACESSO"));
+            if (situacao != "A" && Int(sel, "FORMA_EMISSAO") == 1) {
+                InsereClausulaIn(5, sel->FieldByName("ID_NOTA_FISCAL")->Value());
+            } else if (nfse) {
+                exibirLog("Realizando download da NFS-e " + numero + " ...", clBlack);
+                const std::string arquivo = IncludeTrailingPathDelimiter(vs::os::TempFolder()) + numero + ".pdf";
+                BaixaArquivo(manager_.Get("/ManagerAPIWeb/nfse/imprime?NomeCidade=" + TClienteManagerEdoc::Codifica(cidade) +
+                                          "&NumRPS=" + TClienteManagerEdoc::Codifica(numero) +
+                                          "&SerieRPS=" + TClienteManagerEdoc::Codifica(Txt(sel, "SERIE")) +
+                                          "&ChaveNota=" + chave + "&url=1"),
+                             arquivo);
+                arquivos.Add(arquivo);
+            } else {
+                exibirLog("Realizando download da NF-e " + numero + " ...", clBlack);
+                const std::string arquivo = IncludeTrailingPathDelimiter(vs::os::TempFolder()) + Txt(sel, "CHAVE_ACESSO") + ".pdf";
+                BaixaArquivo(manager_.Get("/ManagerAPIWeb/nfe/imprime?ChaveNota=" + chave + "&url=1&ModoImpressao=PDF"),
+                             arquivo);
+                arquivos.Add(arquivo);
+            }
+            Application->ProcessMessages();
+        }
+        if (arquivos.Count() > 0) {
+            exibirLog("Donwload realizado com sucesso, abrindo arquivo ...", clBlack);
+            AbreArquivo(MesclaPDF(arquivos, "Danfe" + Agora() + ".pdf"));
+        }
+    } catch (const EAbort&) {
+        throw;
+    } catch (const std::exception& e) {
+        // the conference part still runs; the failure is told in the log
+        exibirLog(e.what(), clRed);
+    }
+    if (!ConferenciaNFe->Abrir()) return;
+    const bool cancelada = ultimaSituacao == "C";
+    if (cancelada && ultimaTarja == 0) {
+        Aviso("ATENÇÃO! Somente é permitido visualizar uma nota que não esteja cancelada!");
+        return;
+    }
+    if (cancelada)
+        ConferenciaNFe->Titulos("Documento", " ", "Cancelado");
+    else
+        ConferenciaNFe->Titulos("Documento", "para", "Conferência");
+    ConferenciaNFe->Imprimir(true);
+}
+
+// ---------------------------------------------------------------- printer preference
+
+void TF_eDoc::carregarImpressorasEdoc(const std::string& lista, const std::string& impressora) {
+    ComboBoxImpressoras->Items()->Clear();
+    std::string resto = lista;
+    while (!Trim(resto).empty()) {
+        const size_t p = resto.find(';');
+        const std::string peca = Trim(resto.substr(0, p));
+        if (!peca.empty()) ComboBoxImpressoras->Items()->Add(peca);
+        resto = p == std::string::npos ? std::string() : resto.substr(p + 1);
+    }
+    int indice = ComboBoxImpressoras->Items()->Count() > 0 ? 0 : -1;
+    for (int i = 0; i < ComboBoxImpressoras->Items()->Count(); ++i)
+        if (ComboBoxImpressoras->Items()->Strings(i) == impressora) {
+            indice = i;
+            break;
+        }
+    ComboBoxImpressoras->SetItemIndex(indice);
+}
+
+void TF_eDoc::carregarPreferenciasImpressao() {
+    ComboBoxImpressoras->Items()->Clear();
+    const Variant entidade =
+        BuscaValor("KODRU_RH.FUNCIONARIO", "ID_ENTIDADE", "UPPER(USERNAME)", "", AnsiUpperCase(Trim(UsuarioAtual())));
+    vIdEntidadePreferencia = entidade.IsNullOrEmpty() ? 0 : entidade.AsFloat();
+    Q_UsuarioPreferencias->Close();
+    Q_UsuarioPreferencias->ParamByName("id_entidade")->SetAsFloat(vIdEntidadePreferencia);
+    Q_UsuarioPreferencias->Open();
+    vImpressoraPreferencia = Txt(Q_UsuarioPreferencias, "IMPRESSORA");
+    const bool usa = !Q_UsuarioPreferencias->IsEmpty() && Int(Q_UsuarioPreferencias, "UTILIZA_IMPRESSAO_EDOC") == 1;
+    // the box's click fills or hides the list; it runs again when the box was already set
+    CheckUtilizaImpressaoEdoc->SetChecked(usa);
+    CheckUtilizaImpressaoEdocClick(CheckUtilizaImpressaoEdoc);
+}
+
+void TF_eDoc::CheckUtilizaImpressaoEdocClick(TObject*) {
+    if (CheckUtilizaImpressaoEdoc->Checked()) {
+        ComboBoxImpressoras->SetVisible(true);
+        carregarImpressorasEdoc(Q_Parametros->Active() ? Txt(Q_Parametros, "IMPRESSORAS_EDOC") : "", vImpressoraPreferencia);
+    } else {
+        ComboBoxImpressoras->Items()->Clear();
+        ComboBoxImpressoras->SetVisible(false);
+    }
+}
+
+void TF_eDoc::ComboBoxImpressorasCloseUp(TObject*) { vImpressoraPreferencia = ComboBoxImpressoras->Text(); }
+
+void TF_eDoc::gravarPreferenciasImpressao() {
+    if (!Q_UsuarioPreferencias->Active()) return;
+    const bool usa = CheckUtilizaImpressaoEdoc->Checked();
+    std::string impressora = vImpressoraPreferencia;
+    if (usa && !ComboBoxImpressoras->Text().empty()) impressora = ComboBoxImpressoras->Text();
+    if (!usa) impressora.clear();
+    QueryPtr q;
+    if (Q_UsuarioPreferencias->IsEmpty()) {
+        q = Consulta("INSERT INTO kodru.usuario_preferencias (id_usuario_preferencias, utiliza_impressao_edoc, impressora, "
+                     "id_entidade) VALUES (:id, :utiliza, :impressora, :id_entidade)");
+        q->ParamByName("id")->SetAsFloat(ProximaSequencia("KODRU.SQ_USUARIO_PREFERENCIAS"));
+    } else {
+        q = Consulta("UPDATE kodru.usuario_preferencias SET utiliza_impressao_edoc = :utiliza, impressora = :impressora, "
+                     "id_entidade = :id_entidade WHERE id_usuario_preferencias = :id");
+        q->ParamByName("id")->SetValue(Q_UsuarioPreferencias->FieldByName("ID_USUARIO_PREFERENCIAS")->Value());
+    }
+    q->ParamByName("utiliza")->SetAsInteger(usa ? 1 : 0);
+    q->ParamByName("impressora")->SetAsString(impressora);
+    q->ParamByName("id_entidade")->SetAsFloat(vIdEntidadePreferencia);
+    q->ExecSQL();
+    Q_UsuarioPreferencias->Close();
+}
+
+void TF_eDoc::exibirAvisoComunicacao(bool exibir, const std::string& texto) {
+    if (texto.size() > 99) {
+        MemoMensagemFalhaComunicacao->Lines()->SetText(texto);
+        MemoMensagemFalhaComunicacao->Font()->SetSize(8);
+        MemoMensagemFalhaComunicacao->Font()->SetStyle({});
+        MemoMensagemFalhaComunicacao->SetAlignment(taLeftJustify);
+    } else {
+        MemoMensagemFalhaComunicacao->Lines()->SetText("\r\n\r\n" + texto);
+        MemoMensagemFalhaComunicacao->Font()->SetSize(12);
+        MemoMensagemFalhaComunicacao->Font()->SetStyle({fsBold});
+        MemoMensagemFalhaComunicacao->SetAlignment(taCenter);
+    }
+    pnlStatusComunicacaoManager->SetVisible(exibir);
+    GroupBoxProgresso->SetVisible(!exibir);
+    GroupBoxEdoc->SetVisible(!exibir);
+    habilitarBotoes(!exibir, true);
+}

@@ -1,0 +1,268 @@
+#include "src/edoc/U_eDocImpressaoConferencia.h"
+
+#include "platform/rtl/SysUtils.h"
+#include "src/core/U_KODRU.h"
+#include "src/core/U_Preview.h"
+
+namespace {
+
+// The header of each note of list 5. Exit and issue dates are rebuilt from the view's text
+// (yyyy-mm-dd...); ICMS and ICMS-ST are shown without their poverty-fund parts.
+const char* kSqlConferencia =
+    "SELECT n.id_nota_fiscal, n.fantasia_emit, n.logradouro_emit || ', ' || n.numero_emit || ' - ' || n.bairro_emit "
+    "endereco_emit, n.municipio_emit || ' - ' || n.cep_emit municipio_emit, 'FONE: ' || n.fone_emit fone_emit, "
+    "n.numero_documento, n.serie, CASE WHEN n.tipo_documento = 0 THEN 2 ELSE 1 END tipo_nota, n.nome_dest, "
+    "n.inscricao_estadual_dest, n.iest, n.cnpj_cpf_dest, n.logradouro_dest || ',' || n.numero_dest endereco_dest, "
+    "n.bairro_dest, n.cep_dest, n.municipio_dest, n.fone_dest, n.uf_dest, "
+    "SUBSTR(n.data_emissaoh, 9, 2) || '/' || SUBSTR(n.data_emissaoh, 6, 2) || '/' || SUBSTR(n.data_emissaoh, 1, 4) "
+    "data_emissao, "
+    "SUBSTR(n.data_saida_entradah, 9, 2) || '/' || SUBSTR(n.data_saida_entradah, 6, 2) || '/' || "
+    "SUBSTR(n.data_saida_entradah, 1, 4) data_saida, TO_CHAR(SYSDATE, 'HH24:MI:SS') hora_saida, "
+    "DECODE(n.forma_pagamento, 0, 'PAGAMENTO A VISTA', 1, 'PAGAMENTO A PRAZO', 2, 'OUTROS') forma_pagamento, "
+    "NVL(n.base_calculo_icms, 0) base_calculo_icms, NVL(n.valor_icms, 0) - NVL(n.valor_fcp, 0) valor_icms, "
+    "NVL(n.base_calculo_st, 0) base_calculo_st, NVL(n.valor_icms_st, 0) - NVL(n.valor_fcpst, 0) valor_icms_st, "
+    "NVL(n.valor_produtos, 0) valor_produtos, NVL(n.valor_frete, 0) valor_frete, NVL(n.valor_seguro, 0) valor_seguro, "
+    "NVL(n.valor_desconto, 0) valor_desconto, NVL(n.valor_outras, 0) valor_outras, NVL(n.valor_ipi, 0) valor_ipi, "
+    "NVL(n.valor_total_nota, 0) valor_total_nota, n.nome_trans, "
+    "DECODE(n.modalidade_frete, 0, '0-Emitente', 1, '1-Dest/Rem', 2, '2-Terceiros', 9, '9-Sem Frete') modalidade_frete, "
+    "n.placa, n.uf_placa, n.cpf_cnpj_trans, n.endereco_trans, n.municipio_trans, n.uf_trans, n.ie_trans, "
+    "n.quantidade_volumes, n.especie_volumes, n.marca, n.peso_liquido, n.peso_bruto, "
+    "n.informacoes_complementares, n.informacoes_adicionais_fisco "
+    "FROM kodru_nfe.vw_nfe2 n WHERE n.id_nota_fiscal IN (SELECT numero FROM kodru.clausula_in WHERE chave = 5) "
+    "ORDER BY n.id_nota_fiscal";
+
+const char* kSqlItem =
+    "SELECT i.codigo_produto, TRIM(i.descricao || ' ' || i.informacoes_adicionais) descricao, i.ncm, i.tag_icms cst, "
+    "i.cfop, NVL(i.unidade_comercial, i.unidade_medida) unidade, "
+    "CASE WHEN i.tipo_devolucao = 'V' THEN 0 ELSE TO_NUMBER(REPLACE(NVL(i.quantidade_comercial, i.quantidade), '.', ',')) END quantidade, "
+    "TO_NUMBER(REPLACE(NVL(i.valor_unitario_comercial, i.valor_unitario), '.', ',')) valor_unitario, TO_NUMBER(REPLACE(i.total_item, '.', ',')) total_item, "
+    "NVL(TO_NUMBER(REPLACE(i.base_calculo_icms, '.', ',')), 0) base_calculo_icms, NVL(i.valor_icms, 0) - NVL(i.valor_fcp, 0) valor_icms, "
+    "NVL(TO_NUMBER(REPLACE(i.valor_ipi, '.', ',')), 0) valor_ipi, NVL(i.aliquota_icms_v310, 0) - NVL(i.perc_fcp, 0) aliquota_icms, "
+    "NVL(TO_NUMBER(REPLACE(i.aliquota_ipi_v310, '.', ',')), 0) aliquota_ipi, i.origem "
+    "FROM kodru_nfe.vw_item_nfe2 i WHERE i.id_nota_fiscal = :id_nota_fiscal ORDER BY i.numero_item";
+
+const char* kSqlFatura =
+    "SELECT f.numero_parcela ndup, f.valor_parcela vdup, f.data_vencimento dvenc FROM kodru_nfe.vw_fatura2 f "
+    "WHERE f.id_nota_fiscal = :id_nota_fiscal AND f.valor_parcela > 0 ORDER BY f.numero_parcela";
+
+TQuery* Consulta(TComponent* dono, const char* nome, const char* sql) {
+    auto* q = new TQuery(dono);
+    q->SetName(nome);
+    q->DatabaseName = "Data_Base";
+    q->SQL.SetText(sql);
+    return q;
+}
+
+std::string Documento(const std::string& texto) {
+    std::string d;
+    for (char c : texto)
+        if (c >= '0' && c <= '9') d += c;
+    if (d.size() == 14)
+        return d.substr(0, 2) + "." + d.substr(2, 3) + "." + d.substr(5, 3) + "/" + d.substr(8, 4) + "-" + d.substr(12);
+    if (d.size() == 11) return d.substr(0, 3) + "." + d.substr(3, 3) + "." + d.substr(6, 3) + "-" + d.substr(9);
+    return texto;
+}
+
+std::string Valor(TField* f) { return f->IsNull() ? std::string() : FormatFloat("#,0.00", f->AsFloat()); }
+
+}  // namespace
+
+TConferenciaNFe::TConferenciaNFe(TComponent* AOwner) : TComponent(AOwner) {
+    SetName("ConferenciaNFe");
+    Q_DanfeConferencia = Consulta(this, "Q_DanfeConferencia", kSqlConferencia);
+    Q_DanfeConferenciaItem = Consulta(this, "Q_DanfeConferenciaItem", kSqlItem);
+    Q_DanfeConferenciaFatura = Consulta(this, "Q_DanfeConferenciaFatura", kSqlFatura);
+
+    Relatorio = new TBandReport(this);
+    Relatorio->SetName("Relatorio");
+    Relatorio->SetPrintIfEmpty(false);
+    int ordem = 0;
+    auto banda = [&](TReportBandType tipo, const std::string& nome, int altura) {
+        auto* b = new TReportBand(this);
+        b->SetName(nome);
+        b->SetBandType(tipo);
+        b->SetParent(Relatorio);
+        b->SetHeight(altura);
+        return b;
+    };
+    auto rotulo = [&](TReportBand* b, const std::string& nome, const std::string& texto, int x, int y, int w) {
+        auto* l = new TReportLabel(this);
+        l->SetName(nome);
+        l->SetParent(b);
+        l->SetCaption(texto);
+        l->SetBounds(x, y, w, 17);
+        return l;
+    };
+    auto campo = [&](TReportBand* b, TDataSet* d, const std::string& coluna, int x, int y, int w,
+                     TAlignment a = taLeftJustify) {
+        auto* t = new TReportDBText(this);
+        t->SetName("ppDB" + std::to_string(++ordem));
+        t->SetParent(b);
+        t->SetDataSet(d);
+        t->SetDataField(coluna);
+        t->SetBounds(x, y, w, 17);
+        t->SetAlignment(a);
+        t->SetAutoSize(false);
+        return t;
+    };
+    auto valor = [&](TReportBand* b, TDataSet* d, const std::string& coluna, int x, int y, int w) {
+        TReportDBText* t = campo(b, d, coluna, x, y, w, taRightJustify);
+        t->OnPrint = [d, coluna](TReportPrintable*, std::string& v) { v = Valor(d->FieldByName(coluna)); };
+        return t;
+    };
+
+    // one group per note, each on its own page
+    TReportBand* cab = banda(rbGroupHeader, "ppGroupHeaderBand2", 500);
+    cab->GroupExpression = [this] { return Q_DanfeConferencia->FieldByName("ID_NOTA_FISCAL")->AsString(); };
+    cab->SetForceNewPage(true);
+    TDataSet* h = Q_DanfeConferencia;
+    ppLabelTitulo1 = rotulo(cab, "ppLabelTitulo1", "Documento", 560, 0, 80);
+    ppLabelTitulo2 = rotulo(cab, "ppLabelTitulo2", "para", 560, 18, 80);
+    ppLabelTitulo3 = rotulo(cab, "ppLabelTitulo3", "Conferência", 560, 36, 100);
+    campo(cab, h, "FANTASIA_EMIT", 0, 0, 400);
+    campo(cab, h, "ENDERECO_EMIT", 0, 18, 400);
+    campo(cab, h, "MUNICIPIO_EMIT", 0, 36, 400);
+    campo(cab, h, "FONE_EMIT", 0, 54, 400);
+    rotulo(cab, "ppLabelEntradaSaida", "Saída: 1 / Entrada: 2", 420, 0, 130);
+    campo(cab, h, "TIPO_NOTA", 420, 18, 30);
+    rotulo(cab, "ppLabelNumero", "Nº", 420, 36, 20);
+    campo(cab, h, "NUMERO_DOCUMENTO", 445, 36, 100);
+    rotulo(cab, "ppLabelSerie", "Série", 420, 54, 40);
+    campo(cab, h, "SERIE", 465, 54, 60);
+    rotulo(cab, "ppLabelDestinatario", "DESTINATÁRIO / REMETENTE", 0, 80, 300);
+    campo(cab, h, "NOME_DEST", 0, 98, 400);
+    auto* cnpj = campo(cab, h, "CNPJ_CPF_DEST", 420, 98, 160);
+    cnpj->OnPrint = [](TReportPrintable*, std::string& v) { v = Documento(v); };
+    campo(cab, h, "DATA_EMISSAO", 600, 98, 100);
+    campo(cab, h, "ENDERECO_DEST", 0, 116, 300);
+    campo(cab, h, "BAIRRO_DEST", 310, 116, 150);
+    campo(cab, h, "CEP_DEST", 470, 116, 90);
+    campo(cab, h, "DATA_SAIDA", 600, 116, 100);
+    campo(cab, h, "MUNICIPIO_DEST", 0, 134, 250);
+    campo(cab, h, "FONE_DEST", 260, 134, 120);
+    campo(cab, h, "UF_DEST", 390, 134, 30);
+    campo(cab, h, "INSCRICAO_ESTADUAL_DEST", 430, 134, 130);
+    campo(cab, h, "HORA_SAIDA", 600, 134, 100);
+    rotulo(cab, "ppLabelFatura", "Fatura / Duplicata", 0, 160, 200);
+    campo(cab, h, "FORMA_PAGAMENTO", 210, 160, 200);
+    ppLabelFatura_ = rotulo(cab, "ppLabelParcelas", "", 0, 178, 700);
+    ppLabelFatura_->SetAutoSize(false);
+    rotulo(cab, "ppLabelImposto", "CÁLCULO DO IMPOSTO", 0, 204, 300);
+    const std::pair<const char*, const char*> totais[] = {
+        {"Base ICMS", "BASE_CALCULO_ICMS"}, {"Valor ICMS", "VALOR_ICMS"},       {"Base ICMS ST", "BASE_CALCULO_ST"},
+        {"Valor ICMS ST", "VALOR_ICMS_ST"}, {"Produtos", "VALOR_PRODUTOS"},     {"Frete", "VALOR_FRETE"},
+        {"Seguro", "VALOR_SEGURO"},         {"Desconto", "VALOR_DESCONTO"},     {"Outras", "VALOR_OUTRAS"},
+        {"IPI", "VALOR_IPI"},               {"Total da Nota", "VALOR_TOTAL_NOTA"}};
+    int x = 0, y = 222;
+    for (const auto& [titulo, coluna] : totais) {
+        rotulo(cab, std::string("ppLabel") + coluna, titulo, x, y, 110);
+        valor(cab, h, coluna, x, y + 18, 110);
+        x += 120;
+        if (x > 600) x = 0, y += 40;
+    }
+    rotulo(cab, "ppLabelTransportador", "TRANSPORTADOR / VOLUMES TRANSPORTADOS", 0, 310, 400);
+    campo(cab, h, "NOME_TRANS", 0, 328, 250);
+    campo(cab, h, "MODALIDADE_FRETE", 260, 328, 100);
+    campo(cab, h, "PLACA", 370, 328, 80);
+    campo(cab, h, "UF_PLACA", 455, 328, 30);
+    auto* cnpjTrans = campo(cab, h, "CPF_CNPJ_TRANS", 490, 328, 160);
+    cnpjTrans->OnPrint = [](TReportPrintable*, std::string& v) { v = Documento(v); };
+    campo(cab, h, "ENDERECO_TRANS", 0, 346, 250);
+    campo(cab, h, "MUNICIPIO_TRANS", 260, 346, 150);
+    campo(cab, h, "UF_TRANS", 420, 346, 30);
+    campo(cab, h, "IE_TRANS", 460, 346, 130);
+    campo(cab, h, "QUANTIDADE_VOLUMES", 0, 364, 80);
+    campo(cab, h, "ESPECIE_VOLUMES", 90, 364, 120);
+    campo(cab, h, "MARCA", 220, 364, 120);
+    campo(cab, h, "PESO_LIQUIDO", 350, 364, 100);
+    campo(cab, h, "PESO_BRUTO", 460, 364, 100);
+    rotulo(cab, "ppLabelDadosAdicionais", "DADOS ADICIONAIS", 0, 390, 300);
+    campo(cab, h, "INFORMACOES_COMPLEMENTARES", 0, 408, 700);
+    campo(cab, h, "INFORMACOES_ADICIONAIS_FISCO", 0, 426, 700);
+    const std::pair<const char*, int> colunas[] = {{"Código", 0},    {"Descrição", 60}, {"NCM/SH", 250}, {"CST", 310},
+                                                   {"CFOP", 345},    {"Un", 385},       {"Qtde", 415},   {"Vl. Unit.", 475},
+                                                   {"Vl. Total", 535}, {"BC ICMS", 595}, {"ICMS", 645},   {"IPI", 690}};
+    for (const auto& [titulo, pos] : colunas) rotulo(cab, std::string("ppLabelItem") + std::to_string(pos), titulo, pos, 470, 60);
+    cab->BeforePrint = [this](TReportBand*, bool&) {
+        // the installments of the note
+        Q_DanfeConferenciaFatura->Close();
+        Q_DanfeConferenciaFatura->ParamByName("id_nota_fiscal")->SetValue(Q_DanfeConferencia->FieldByName("ID_NOTA_FISCAL")->Value());
+        Q_DanfeConferenciaFatura->Open();
+        std::string parcelas;
+        for (Q_DanfeConferenciaFatura->First(); !Q_DanfeConferenciaFatura->Eof(); Q_DanfeConferenciaFatura->Next()) {
+            TField* venc = Q_DanfeConferenciaFatura->FieldByName("DVENC");
+            parcelas += (parcelas.empty() ? "" : "   ") + Q_DanfeConferenciaFatura->FieldByName("NDUP")->AsString() + " " +
+                        (venc->IsNull() ? std::string() : FormatDateTime("dd/mm/yyyy", venc->AsDateTime())) + " " +
+                        Valor(Q_DanfeConferenciaFatura->FieldByName("VDUP"));
+        }
+        ppLabelFatura_->SetCaption(parcelas);
+    };
+
+    TReportBand* det = banda(rbDetail, "ppDetailBand2", 20);
+    TDataSet* i = Q_DanfeConferenciaItem;
+    campo(det, i, "CODIGO_PRODUTO", 0, 0, 58);
+    campo(det, i, "DESCRICAO", 60, 0, 188);
+    campo(det, i, "NCM", 250, 0, 58);
+    campo(det, i, "CST", 310, 0, 33);
+    campo(det, i, "CFOP", 345, 0, 38);
+    campo(det, i, "UNIDADE", 385, 0, 28);
+    auto* qtde = campo(det, i, "QUANTIDADE", 415, 0, 58, taRightJustify);
+    qtde->OnPrint = [i](TReportPrintable*, std::string& v) {
+        v = FormatFloat("#,0.0000", i->FieldByName("QUANTIDADE")->AsFloat());
+    };
+    valor(det, i, "VALOR_UNITARIO", 475, 0, 58);
+    valor(det, i, "TOTAL_ITEM", 535, 0, 58);
+    valor(det, i, "BASE_CALCULO_ICMS", 595, 0, 48);
+    valor(det, i, "VALOR_ICMS", 645, 0, 43);
+    valor(det, i, "VALOR_IPI", 690, 0, 40);
+    det->BeforePrint = [this](TReportBand*, bool& imprime) { imprime = itemPendente_; };
+
+    // The report walks the notes and, within each, its items (a note without items still
+    // prints its header).
+    Relatorio->OnNeedData = [this](TBandReport*, bool& mais) {
+        mais = proximo(inicio_);
+        inicio_ = false;
+    };
+}
+
+bool TConferenciaNFe::proximo(bool primeiro) {
+    if (!Q_DanfeConferencia->Active()) return false;
+    if (!primeiro) {
+        if (itemPendente_) {
+            Q_DanfeConferenciaItem->Next();
+            if (!Q_DanfeConferenciaItem->Eof()) return true;
+        }
+        Q_DanfeConferencia->Next();
+    }
+    if (Q_DanfeConferencia->Eof()) return false;
+    Q_DanfeConferenciaItem->Close();
+    Q_DanfeConferenciaItem->ParamByName("id_nota_fiscal")->SetValue(Q_DanfeConferencia->FieldByName("ID_NOTA_FISCAL")->Value());
+    Q_DanfeConferenciaItem->Open();
+    itemPendente_ = !Q_DanfeConferenciaItem->IsEmpty();
+    return true;
+}
+
+bool TConferenciaNFe::Abrir() {
+    Q_DanfeConferencia->Close();
+    Q_DanfeConferencia->Open();
+    return !Q_DanfeConferencia->IsEmpty();
+}
+
+void TConferenciaNFe::Titulos(const std::string& a, const std::string& b, const std::string& c) {
+    ppLabelTitulo1->SetCaption(a);
+    ppLabelTitulo2->SetCaption(b);
+    ppLabelTitulo3->SetCaption(c);
+}
+
+void TConferenciaNFe::Imprimir(bool Visualizar) {
+    // Every preparation walks the notes from the first.
+    Relatorio->BeforePrint = [this](TBandReport*, bool&) {
+        Q_DanfeConferencia->First();
+        inicio_ = true;
+        itemPendente_ = false;
+    };
+    if (Visualizar)
+        ExecutaPreview(Owner() ? Owner() : this, *Relatorio);
+    else
+        Relatorio->Print(false);
+}
