@@ -9,6 +9,7 @@
 #include "platform/ui/Forms.h"
 #include "src/core/U_KODRU.h"
 #include "src/edoc/U_Inutilizacao_eDoc.h"
+#include "src/edoc/U_eDocNFSe.h"
 #include "src/edoc/U_eDocTX2.h"
 #include "src/edoc/U_eDocTX2NFe.h"
 
@@ -61,7 +62,7 @@ const char* kSqlNFe =
 
 const char* kSqlNFeSelecionada =
     "SELECT 1 SEL, n.id_nota_fiscal, n.codigo_empresa, n.numero_documento, n.serie, n.situacao, n.chave_acesso, "
-    "n.forma_emissao, n.tipo_documento, n.sequencial_nota, n.origem, n.id_entidade_dest, v.nome_dest, "
+    "n.forma_emissao, n.tipo_documento, n.sequencial_nota, n.origem, n.id_entidade_dest, NVL(v.nome_dest, n.nome_dest) nome_dest, "
     "SUBSTR(kodru_nfe.descricao_situacao(n.situacao), 1, 100) situacao_nota, "
     "NVL(vp.nfe_tarja_cancelada, 0) nfe_tarja_cancelada, vp.imprime_documento_pdf "
     "FROM kodru_nfe.nota_fiscal n, kodru_ven.parametros vp, kodru_nfe.vw_nfe2 v "
@@ -236,6 +237,7 @@ TF_eDoc::TF_eDoc(TComponent* AOwner) : TF_Single_Form5(AOwner) {
     DBTextProtocoloCancelamento = Cria<TDBText>(this, GroupCancelamento, "DBTextProtocoloCancelamento");
     DBTextProtocoloCancelamento->SetDataSource(DS_NFe);
     DBTextProtocoloCancelamento->SetDataField("PROTOCOLO_CANCELAMENTO");
+    criarAbaNFSe();
 
     btnEnvia->OnClick = [this](TObject* s) { btnEnviaClick(s); };
     btnResolve->OnClick = [this](TObject* s) { btnResolveClick(s); };
@@ -307,7 +309,11 @@ void TF_eDoc::habilitarBotoes(bool habilitar, bool extras) {
         b->SetEnabled(habilitar || extras);
 }
 
-TQuery* TF_eDoc::datasetDocumentoAtual() { return Q_NFe->Active() && !Q_NFe->IsEmpty() ? Q_NFe : nullptr; }
+TQuery* TF_eDoc::datasetDocumentoAtual() {
+    for (TQuery* q : {Q_NFe, Q_NFSe})
+        if (q && q->Active() && !q->IsEmpty()) return q;
+    return nullptr;
+}
 
 int TF_eDoc::empresaAtual() {
     TQuery* d = datasetDocumentoAtual();
@@ -449,7 +455,6 @@ void TF_eDoc::gerenciarRomaneio() {
 void TF_eDoc::gerenciarCTe() { indisponivel("CT-e"); }
 void TF_eDoc::gerenciarMDFe() { indisponivel("MDF-e"); }
 void TF_eDoc::gerenciarViagem() { indisponivel("viagens"); }
-void TF_eDoc::gerenciarNFSe(int) { indisponivel("NFS-e"); }
 void TF_eDoc::gerenciarOrdemCompra(int) { indisponivel("ordens de compra"); }
 
 TNFe TF_eDoc::gerenciarNFe(int id_nota_fiscal) {
@@ -507,6 +512,12 @@ TQuery* TF_eDoc::selecionarNFe() {
     LimpaClausulaIn(10);
     if (PageControl1->ActivePage() == TabSheetNFe && Q_NFe->Active() && !Q_NFe->IsEmpty())
         InsereClausulaIn(1, Q_NFe->FieldByName("ID_NOTA_FISCAL")->Value());
+    // the NFS-e page: the current row's note and its receivable title
+    if (PageControl1->ActivePage() == TabSheetNFSe && Q_NFSe->Active() && !Q_NFSe->IsEmpty()) {
+        InsereClausulaIn(1, Q_NFSe->FieldByName("ID_NOTA_FISCAL")->Value());
+        if (!Q_NFSe->FieldByName("SEQUENCIAL_TITULO_RECEBER")->IsNull())
+            InsereClausulaIn(10, Q_NFSe->FieldByName("SEQUENCIAL_TITULO_RECEBER")->Value());
+    }
     Q_NFeSelecionada->Close();
     Q_NFeSelecionada->Open();
     return Q_NFeSelecionada;
@@ -535,7 +546,8 @@ void TF_eDoc::btnEnviaClick(TObject*) {
         TF_eDoc* f;
         ~Religa() { f->habilitarBotoes(true, false); }
     } religa{this};
-    enviarNFeFacade(selecionarNFe());
+    if (abaNFSeAtiva()) enviarNFSe(selecionarNFSe());
+    else enviarNFeFacade(selecionarNFe());
 }
 
 void TF_eDoc::btnResolveClick(TObject*) {
@@ -545,7 +557,8 @@ void TF_eDoc::btnResolveClick(TObject*) {
         TF_eDoc* f;
         ~Religa() { f->habilitarBotoes(true, false); }
     } religa{this};
-    resolverNFeFacade(selecionarNFe());
+    if (abaNFSeAtiva()) resolverNFSe(selecionarNFSe());
+    else resolverNFeFacade(selecionarNFe());
 }
 
 void TF_eDoc::btnCancelaClick(TObject*) {
@@ -847,7 +860,11 @@ void TF_eDoc::resolverNFeFacade(TQuery* notas) {
     }
 }
 
-void TF_eDoc::remarcarSelecaoNFe(TQuery*) {
+void TF_eDoc::remarcarSelecaoNFe(TQuery* tratadas) {
+    if (abaNFSeAtiva()) {
+        remarcarSelecaoNFSe(tratadas);
+        return;
+    }
     try {
         Q_NFe->Close();
         Q_NFe->Open();
@@ -987,22 +1004,29 @@ void TF_eDoc::cancelarNFe(const std::string& chave, int id) {
             justificativa = c->FieldByName("JUSTIFICATIVA_CANCELAMENTO")->IsNull() ? "Erro na Digitação da Nota Fiscal"
                                                                                    : Txt(c.get(), "JUSTIFICATIVA_CANCELAMENTO");
         cancelarNFeBanco(id, c->FieldByName("DATA_CANCELAMENTO_NFE")->AsDateTime(), justificativa);
-        exibirLog("Carregando dados Cancelamento...", clBlack);
-        exibirLog("Recebendo Retorno...", clBlack);
-        const std::string resposta = manager_.Post(
-            "/ManagerAPIWeb/nfe/cancela",
-            {{"ChaveNota", chave}, {"Justificativa", justificativa}, {"CNPJ", manager_.CNPJ()}, {"Grupo", manager_.Grupo()}});
-        manager_.validaException(resposta);
-        // The reply's message is what follows its first two fields.
-        std::string resto = resposta;
-        const std::string& d = manager_.delimitador;
-        for (int i = 0; i < 2 && !d.empty(); ++i) {
-            size_t p = resto.find(d);
-            resto = p == std::string::npos ? std::string() : resto.substr(p + d.size());
-        }
-        mensagemCancelamento_ = resto;
         TRetornoManager r;
-        consultarNFePorChave(chave, r, id);
+        if (abaNFSeAtiva()) {
+            r = cancelarNFSeServico(id, c.get());
+            mensagemCancelamento_ = r.situacao == "C" ? "Cancelamento de NFSe feito com sucesso!"
+                                                      : "NFSe " + Txt(c.get(), "NUMERO_DOCUMENTO") +
+                                                            " não cancelada pelo Manager eDoc: " + r.descricaoRetorno;
+        } else {
+            exibirLog("Carregando dados Cancelamento...", clBlack);
+            exibirLog("Recebendo Retorno...", clBlack);
+            const std::string resposta = manager_.Post(
+                "/ManagerAPIWeb/nfe/cancela",
+                {{"ChaveNota", chave}, {"Justificativa", justificativa}, {"CNPJ", manager_.CNPJ()}, {"Grupo", manager_.Grupo()}});
+            manager_.validaException(resposta);
+            // The reply's message is what follows its first two fields.
+            std::string resto = resposta;
+            const std::string& d = manager_.delimitador;
+            for (int i = 0; i < 2 && !d.empty(); ++i) {
+                size_t p = resto.find(d);
+                resto = p == std::string::npos ? std::string() : resto.substr(p + d.size());
+            }
+            mensagemCancelamento_ = resto;
+            consultarNFePorChave(chave, r, id);
+        }
         if (r.situacao != "C") {
             if (db && db->InTransaction()) db->Rollback();
             exibirLog("", clGreen);
@@ -1092,6 +1116,10 @@ bool TF_eDoc::verificaSelecaoReenviarEmail(TQuery* sel) {
 }
 
 void TF_eDoc::reenviarEmailFacade() {
+    if (abaNFSeAtiva()) {
+        gerenciaReenvioemailsNFSe(selecionarNFSe());
+        return;
+    }
     TQuery* sel = selecionarNFe();
     if (!verificaSelecaoReenviarEmail(sel)) return;
     if (MessageDlg("Deseja reenviar o email da nota Fiscal eletrônica?", mtConfirmation, {mbYes, mbNo}) != mrYes) return;
@@ -1184,9 +1212,13 @@ void TF_eDoc::exportarXmlFacade() {
     }
 }
 
-void TF_eDoc::exportarXMLNFe(const std::string& chave, const std::string& pasta, int) {
+void TF_eDoc::exportarXMLNFe(const std::string& chave, const std::string& pasta, int id_nota) {
     try {
         exibirLog("Recuperando XML", clBlack);
+        if (abaNFSeAtiva()) {
+            NFSe().exportarXMLNFSe(id_nota, pasta);
+            return;
+        }
         const std::string xml = manager_.Get("/ManagerAPIWeb/nfe/xml?ChaveNota=" + TClienteManagerEdoc::Codifica(chave));
         manager_.validaException(xml);
         std::string arquivo = pasta;
@@ -1278,7 +1310,8 @@ void TF_eDoc::consultarStatusNFe() {
 void TF_eDoc::btnAtualizaStatusClick(TObject*) {
     if (paisModo5860()) return;
     try {
-        consultarStatusNFe();
+        if (abaNFSeAtiva()) atualizarStatusNFSe();
+        else consultarStatusNFe();
     } catch (const std::exception& e) {
         exibirLog(e.what(), clRed);
     }

@@ -5,8 +5,9 @@
 //
 // Built here: the NF-e set (one own NF-e) with its send, consult and resolve cycle, the state
 // rules of the service's replies, the emission mode read, the automatic-numbering refusal, the
-// cancellation and the DANFE print. The other sets (loads, purchase orders, trips, CT-e, NFS-e,
-// MDF-e) and the integrations say on screen that they are not available in this version.
+// cancellation and the DANFE print; the NFS-e set (U_eDocNFSeTela.cpp). The other sets (loads,
+// purchase orders, trips, CT-e, MDF-e) and the integrations say on screen that they are not
+// available in this version.
 
 #include <functional>
 #include <string>
@@ -30,6 +31,9 @@ struct TFormaEmissao {
 class TF_eDoc;
 class TDBText;
 class TConferenciaNFe;
+class TcxGrid;
+class TcxGridDBTableView;
+class TNFSeManagerEdoc;
 
 // The cancellation dialog (TF_eDocCancelamento of the e-document dialogs): shows itself for the
 // screen with the reprint kind and calls back dadosCancelamento. Installed by the dialogs' module;
@@ -176,6 +180,26 @@ public:
     void btnReenviaClick(TObject* Sender) { reenviarEmailFacade(); }
     void btnExportaClick(TObject* Sender) { exportarXmlFacade(); }
     void FormShow(TObject* Sender) override;
+
+    // ------------------------------------------------------------ NFS-e (U_eDocNFSeTela.cpp)
+    TQuery* Q_NFSe = nullptr;
+    TDataSource* DS_NFSe = nullptr;
+    TcxGrid* cxGridNFSe = nullptr;
+    TcxGridDBTableView* cxGridNFSeDBTb = nullptr;
+    void criarAbaNFSe();
+    bool abaNFSeAtiva();
+    TQuery* selecionarNFSe();
+    // The NFS-e operations (send, resolve, consults, discard, e-mail, export) on this screen.
+    TNFSeManagerEdoc NFSe();
+    std::string impressoraNFSe();
+    void enviarNFSe(TQuery* selecionadas);
+    void resolverNFSe(TQuery* selecionadas);
+    void atualizarStatusNFSe();
+    void configurarModoNFSe();
+    void gerenciaReenvioemailsNFSe(TQuery* selecionadas);
+    void remarcarSelecaoNFSe(TQuery* tratadas);
+    // The cancellation request of the current NFS-e note; the outcome as the service reports it.
+    TRetornoManager cancelarNFSeServico(int id_nota, TQuery* nota);
 
     // ------------------------------------------------------------ state
     std::string vIdentificador;

@@ -426,21 +426,28 @@ bool TGeradorTX2NFe::gerarTX2NFe(TNFe& nota) {
     return true;
 }
 
-void TGeradorTX2NFe::gerarEmailTX2NFe(TNFe& nota) {
+void TGeradorTX2NFe::buscarEmailsNFe(int id_nota, std::string& dest, std::string& numero, std::string& transp) {
     QueryPtr q = Consulta(
         "SELECT 'D' tipo, e.email, n.numero_documento FROM kodru_nfe.nota_fiscal n, kodru_ven.entidade_email e "
         "WHERE n.id_nota_fiscal = :id_nota AND e.id_entidade = n.id_entidade_dest AND e.tipo_mail = 'FA' "
         "UNION ALL SELECT 'T' tipo, e.email, n.numero_documento FROM kodru_nfe.nota_fiscal n, kodru_ven.transportadora t, "
         "kodru_ven.entidade_email e WHERE n.id_nota_fiscal = :id_nota AND t.sequencial_transportadora = n.sequencial_transportadora "
         "AND e.id_entidade = t.id_entidade AND e.tipo_mail = 'FA'");
-    q->ParamByName("id_nota")->SetAsInteger(nota.id_nota);
+    q->ParamByName("id_nota")->SetAsInteger(id_nota);
     q->Open();
-    std::string dest, transp, numero;
+    dest.clear();
+    transp.clear();
+    numero.clear();
     for (q->First(); !q->Eof(); q->Next()) {
         std::string& lista = q->FieldByName("TIPO")->AsString() == "D" ? dest : transp;
         lista += (lista.empty() ? "" : ",") + q->FieldByName("EMAIL")->AsString();
         numero = q->FieldByName("NUMERO_DOCUMENTO")->AsString();
     }
+}
+
+void TGeradorTX2NFe::gerarEmailTX2NFe(TNFe& nota) {
+    std::string dest, transp, numero;
+    buscarEmailsNFe(nota.id_nota, dest, numero, transp);
     if (Trim(dest).empty() && Trim(transp).empty()) return;
     if (!Trim(dest).empty() && !Trim(transp).empty()) {
         nota.NFe.Add("EmailDestinatario=" + dest);

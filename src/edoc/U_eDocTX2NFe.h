@@ -46,6 +46,9 @@ public:
                                   double versao, double empresa);
     // Standard Base64 of the SHA-1 digest of CSRT + access key, as the layout asks of hashCSRT.
     static std::string hashCSRT(const std::string& csrt, const std::string& chave);
+    // The note's invoice addresses: the recipient's and the carrier's, each joined by ",", and
+    // the document number.
+    static void buscarEmailsNFe(int id_nota, std::string& dest, std::string& numero, std::string& transp);
     // The e-mail directive lines (recipient's and carrier's invoice addresses) before "SALVAR".
     static void gerarEmailTX2NFe(TNFe& nota);
 

@@ -25,5 +25,6 @@ CREATE TABLE KODRU_VEN.ENTIDADE (
   BAIRRO                       VARCHAR2(60),
   CIDADE                       VARCHAR2(60),
   FONE                         VARCHAR2(20),
-  FANTASIA                     VARCHAR2(150)
+  FANTASIA                     VARCHAR2(150),
+  INSCRICAO_MUNICIPAL            VARCHAR2(20)
 );

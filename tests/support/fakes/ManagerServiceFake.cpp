@@ -48,7 +48,10 @@ ManagerServiceFake::ManagerServiceFake() {
         // A script for the path and its first query name ("/ManagerAPIWeb/nfe/modo?GetConfig")
         // comes before the path's own.
         std::string primeiro = q.query.substr(0, q.query.find_first_of("=&"));
-        auto it = roteiros_.find(q.path + "?" + primeiro);
+        auto consulta = Campos(q.query);
+        auto it = roteiros_.end();
+        if (consulta.count("Filtro")) it = roteiros_.find(q.path + "#" + consulta["Filtro"]);
+        if (it == roteiros_.end()) it = roteiros_.find(q.path + "?" + primeiro);
         if (primeiro.empty() || it == roteiros_.end()) it = roteiros_.find(q.path);
         if (it == roteiros_.end()) return r;
         Roteiro& rt = it->second;
@@ -61,6 +64,13 @@ ManagerServiceFake::ManagerServiceFake() {
         return r;
     };
     server_.On("GET", "/ManagerAPIWeb/.*", responde);
+    server_.On("GET", "/arquivos/.*", [this](const Request& q) {
+        Reply r;
+        auto it = arquivos_.find(q.path);
+        if (it == arquivos_.end()) r.status = 404;
+        else r.body = it->second;
+        return r;
+    });
     server_.On("POST", "/ManagerAPIWeb/.*", responde);
 }
 
@@ -69,6 +79,13 @@ void ManagerServiceFake::Responde(const std::string& caminho, std::vector<std::s
     rt.respostas = std::move(textos);
     rt.proxima = 0;
 }
+
+void ManagerServiceFake::RespondeFiltro(const std::string& caminho, const std::string& filtro,
+                                        std::vector<std::string> textos) {
+    Responde(caminho + "#" + filtro, std::move(textos));
+}
+
+void ManagerServiceFake::Arquivo(const std::string& caminho, const std::string& conteudo) { arquivos_[caminho] = conteudo; }
 
 void ManagerServiceFake::Atraso(const std::string& caminho, int ms) { roteiros_[caminho].atrasoMs = ms; }
 void ManagerServiceFake::Status(const std::string& caminho, int status) { roteiros_[caminho].status = status; }

@@ -33,6 +33,13 @@ public:
     // The next replies to the path (e.g. "/ManagerAPIWeb/nfe/consulta"), in order; a key with the
     // first query name ("/ManagerAPIWeb/nfe/modo?GETVENCIMENTOCERTIFICADO") scripts only those.
     void Responde(const std::string& caminho, std::vector<std::string> textos);
+    // The replies to the path when its "Filtro" query value (decoded: "handle=77",
+    // "cnpj=1 and idintegracao=20") is exactly this one; they come before the path's own.
+    void RespondeFiltro(const std::string& caminho, const std::string& filtro, std::vector<std::string> textos);
+    // A file served at this path outside the API (the addresses the service hands out for
+    // downloads); its full address is Url(caminho).
+    void Arquivo(const std::string& caminho, const std::string& conteudo);
+    std::string Url(const std::string& caminho) const { return "http://127.0.0.1:" + std::to_string(Port()) + caminho; }
     // Every reply of the path waits this long first.
     void Atraso(const std::string& caminho, int ms);
     // The path answers with an HTTP status other than 200.
@@ -55,6 +62,7 @@ private:
     };
     FakeServer server_;
     std::map<std::string, Roteiro> roteiros_;
+    std::map<std::string, std::string> arquivos_;
 };
 
 }  // namespace vs::fakes

@@ -1,0 +1,23 @@
+-- The shipped boxes of each outbound note as the expedition files describe them, one row per
+-- box read. The ERP computes it from its shipping reads; here it is a table the expedition fills.
+CREATE TABLE KODRU_VEN.V_DADOS_LAYOUT_ARQUIVO_EXP_REC (
+  ID_NOTA_FISCAL     NUMBER(10) NOT NULL,
+  NUMERO_NOTA        NUMBER(10),
+  SERIE              VARCHAR2(5),
+  DATA_EMISSAO       DATE,
+  CNPJ_EMITENTE      VARCHAR2(18),
+  CNPJ_DESTINATARIO  VARCHAR2(18),
+  NUMERO_PEDIDO      NUMBER(10),
+  CODIGO_PRODUTO     VARCHAR2(60),
+  DESCRICAO_PRODUTO  VARCHAR2(150),
+  CODIGO_BARRAS      VARCHAR2(60),
+  NUMERO_CAIXA       VARCHAR2(60),
+  LOTE               VARCHAR2(30),
+  DATA_PRODUCAO      DATE,
+  DATA_VALIDADE      DATE,
+  HORA_LEITURA       DATE,
+  QUANTIDADE         NUMBER(15,4),
+  PESO_LIQUIDO       NUMBER(15,3),
+  PESO_BRUTO         NUMBER(15,3)
+);
+CREATE INDEX KODRU_VEN.IX_DADOS_LAYOUT_EXP_NF ON KODRU_VEN.V_DADOS_LAYOUT_ARQUIVO_EXP_REC (ID_NOTA_FISCAL);

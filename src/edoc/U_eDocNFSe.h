@@ -1,0 +1,85 @@
+#pragma once
+// The NFS-e of both e-document managers: the RPS go through the manager service's NFS-e API
+// whichever screen issues them (the in-process components cover NF-e, CT-e and MDF-e only), so
+// the batch send, the resolve, the consults, the discard, the e-mail and the XML export are one
+// piece of code that each screen runs with its own log, buttons and note-state writers.
+
+#include <functional>
+#include <string>
+
+#include "platform/ui/Types.h"
+#include "src/core/U_KODRU.h"
+
+class TComponent;
+class TQuery;
+class TClienteManagerEdoc;
+struct TNFe;
+
+// What the NFS-e operations use of the screen they run on.
+struct TTelaNFSe {
+    TComponent* dono = nullptr;                 // owner of the modal key dialog
+    TClienteManagerEdoc* manager = nullptr;     // the screen's manager-service client
+    std::string cidade;                         // the company's city as registered
+    std::string cnpj;                           // the company's CNPJ, digits only
+    std::string impressora;                     // the RPS printer line's printer, empty for none
+    std::function<void(const std::string&, TColor)> log;
+    std::function<void()> limparLog;
+    std::function<void(bool habilitar, bool extras)> habilitarBotoes;
+    // the note's state writers
+    std::function<void(int id_nota)> processamento, digitacao, denegada;
+    std::function<void(const TRetornoManager&)> autorizada;
+    std::function<void(const std::string& chave, const std::string& protocolo, const std::string& data, int id_nota)>
+        cancelada;
+    // ticks the treated rows again after the list is reopened
+    std::function<void(TQuery* tratadas)> remarcar;
+};
+
+class TNFSeManagerEdoc {
+public:
+    explicit TNFSeManagerEdoc(TTelaNFSe tela) : t_(std::move(tela)) {}
+
+    // The fields every NFS-e consult asks for.
+    static const char* const CamposConsulta;
+
+    void gerarNFSe(TNFe& nota);
+    // One batch of the selected notes, then each reply line into its note's state.
+    void enviarLoteNFSe(TQuery* selecao);
+    // Each selected note consulted by its integration id, then by its RPS.
+    void resolverLoteNFSe(TQuery* selecao);
+
+    std::string consultarNFSePorHandle(const std::string& handle);
+    std::string consultarNFSePorIntegracao(const std::string& id);
+    std::string consultarNFSePorRps(const std::string& cnpj, const std::string& rps, const std::string& serie);
+    // The consult of an RPS the service already had, named in the batch's reply line.
+    std::string consultarNFSeExistente(const std::string& linha);
+    std::string buscarHandleNFSe(double id_nota);
+    void descartarNFSe(double id_nota);
+    // One consult reply (its first line) as an outcome.
+    TRetornoManager lerRetornoNFSe(const std::string& resposta);
+    void setarSituacaoNFSe(const TRetornoManager& retorno);
+    static bool nfseLocalizada(const std::string& resposta);
+
+    // The cancellation request of one note at the service and the note's state as the service
+    // then reports it (the outcome's situacao is "C" only when the service says so).
+    TRetornoManager cancelarNFSe(int id_nota, const std::string& numero, const std::string& serie);
+
+    void enviarEmailNFSe(int id_nota, const std::string& nome_dest, const std::string& numero_documento,
+                         double id_entidade_dest);
+    bool verificaSelecaoReenviarEmailNFSe(TQuery* selecao);
+    // The question and the e-mails of the selection; the buttons are enabled at the end.
+    void gerenciaReenvioemailsNFSe(TQuery* selecao);
+    void gerenciaEnvioemailsNFSe(TQuery* selecao);
+
+    // The authorised XML of one note into the folder, named after its number.
+    void exportarXMLNFSe(int id_nota, const std::string& pasta);
+
+private:
+    void log(const std::string& texto, TColor cor) {
+        if (t_.log) t_.log(texto, cor);
+    }
+    TClienteManagerEdoc& m();
+    TTelaNFSe t_;
+};
+
+// Downloads the file at an http(s) address the manager service gave into the path.
+void baixarArquivoManager(const std::string& url, const std::string& arquivo);
