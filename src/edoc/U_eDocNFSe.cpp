@@ -384,7 +384,7 @@ void TNFSeManagerEdoc::exportarXMLNFSe(int id, const std::string& pasta) {
     std::string arquivo = pasta;
     if (!arquivo.empty() && arquivo.back() != '/') arquivo += '/';
     arquivo += numero + ".xml";
-    baixarArquivoManager(PrimeiraLinha(resposta), arquivo);
+    (t_.baixar ? t_.baixar : baixarArquivoManager)(PrimeiraLinha(resposta), arquivo);
     // Written again in UTF-8: the service's file may come in the ANSI code page.
     std::string conteudo;
     {

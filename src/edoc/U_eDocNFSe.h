@@ -30,6 +30,8 @@ struct TTelaNFSe {
     std::function<void(const TRetornoManager&)> autorizada;
     std::function<void(const std::string& chave, const std::string& protocolo, const std::string& data, int id_nota)>
         cancelada;
+    // downloads a file the service rendered (its address, the target path)
+    std::function<void(const std::string& url, const std::string& arquivo)> baixar;
     // ticks the treated rows again after the list is reopened
     std::function<void(TQuery* tratadas)> remarcar;
 };

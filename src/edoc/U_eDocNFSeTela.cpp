@@ -142,6 +142,7 @@ TNFSeManagerEdoc TF_eDoc::NFSe() {
         setarSituacaoNFeCancelada(k, p, d, id);
     };
     t.remarcar = [this](TQuery* q) { remarcarSelecaoNFSe(q); };
+    t.baixar = BaixaArquivo;
     return TNFSeManagerEdoc(std::move(t));
 }
 
