@@ -34,6 +34,7 @@ class TConferenciaNFe;
 class TcxGrid;
 class TcxGridDBTableView;
 class TNFSeManagerEdoc;
+class TCartaFreteEdoc;
 
 // The cancellation dialog (TF_eDocCancelamento of the e-document dialogs): shows itself for the
 // screen with the reprint kind and calls back dadosCancelamento. Installed by the dialogs' module;
@@ -161,6 +162,11 @@ public:
     std::string impressoraEdoc();
     // Writes the document at the address the service gave into the file (tests replace it).
     static std::function<void(const std::string& url, const std::string& arquivo)> BaixaArquivo;
+
+    // freight letters (U_eDocCartaFreteTela.cpp)
+    TCartaFreteEdoc* CartaFrete = nullptr;
+    void imprimeCartaFrete(bool p_imprimir);
+    void geraNotaEntradaCartaFrete();
 
     // e-mail and export
     void reenviarEmailFacade();

@@ -18,6 +18,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Forms.h"
 #include "src/core/U_KODRU.h"
+#include "src/edoc/U_eDocCartaFrete.h"
 #include "src/edoc/U_eDoc_NativoComum.h"
 
 extern char** environ;
@@ -142,20 +143,6 @@ const char* kSqlMDFeEmail =
     "    WHERE d.id_mdfe = :id_mdfe AND n.id_nota_fiscal = d.id_nota_fiscal "
     "  UNION SELECT c.id_entidade_destinatario FROM kodru_fis.mdfe_documento d, kodru_fis.cte c "
     "    WHERE d.id_mdfe = :id_mdfe AND c.id_cte = d.id_cte)";
-
-// Letters of the selected CT-e printed for the first time (list 6) and printed before (list 5).
-const char* kSqlCartaFrete =
-    "SELECT f.sequencial_carta_frete, f.id_cte, LPAD(c.serie || c.numero_documento, 13, '0') numero_carta_frete "
-    "FROM kodru_fis.cte_carta_frete f, kodru_fis.cte c WHERE c.id_cte = f.id_cte "
-    "AND f.id_cte IN (SELECT numero FROM kodru.clausula_in WHERE chave = 1) "
-    "AND f.sequencial_carta_frete IN (SELECT numero FROM kodru.clausula_in WHERE chave = 6) "
-    "ORDER BY f.sequencial_carta_frete";
-const char* kSqlCartaFreteImpressa =
-    "SELECT f.sequencial_carta_frete, f.id_cte, LPAD(c.serie || c.numero_documento, 13, '0') numero_carta_frete "
-    "FROM kodru_fis.cte_carta_frete f, kodru_fis.cte c WHERE c.id_cte = f.id_cte "
-    "AND f.id_cte IN (SELECT numero FROM kodru.clausula_in WHERE chave = 1) "
-    "AND f.sequencial_carta_frete IN (SELECT numero FROM kodru.clausula_in WHERE chave = 5) "
-    "ORDER BY f.sequencial_carta_frete";
 
 // CUPS destinations, in the order lpstat lists them; none when CUPS is not there.
 std::vector<std::string> ImpressorasCups() {
@@ -316,8 +303,9 @@ TF_eDoc_Nativo::TF_eDoc_Nativo(TComponent* AOwner) : TF_Single_Form5(AOwner) {
     Q_EncerramentoMDFe = query("Q_EncerramentoMDFe", kSqlEncerramentoMDFe);
     Q_email = query("Q_email", kSqlEmail);
     Q_MDFeEmail = query("Q_MDFeEmail", kSqlMDFeEmail);
-    Q_CartaFrete = query("Q_CartaFrete", kSqlCartaFrete);
-    Q_CartaFreteImpressa = query("Q_CartaFreteImpressa", kSqlCartaFreteImpressa);
+    CartaFrete = new TCartaFreteEdoc(this);
+    Q_CartaFrete = CartaFrete->Q_CartaFrete;
+    Q_CartaFreteImpressa = CartaFrete->Q_CartaFreteImpressa;
 
     auto fonte = [&](const char* n, TQuery* q) {
         TDataSource* d = new TDataSource(this);

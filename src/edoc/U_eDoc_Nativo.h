@@ -31,6 +31,7 @@ class TspdMDFe;
 class TspdNFCe;
 class TDBText;
 class TF_eDocNFeCancelamento;
+class TCartaFreteEdoc;
 
 class TF_eDoc_Nativo : public TF_Single_Form5, public IImplementsEdoc {
 public:
@@ -256,7 +257,11 @@ public:
     static std::string formatarDataMascara(const std::string& valor, const std::string& mascara);
 
     // ------------------------------------------------------------ freight letters
-    TQuery *Q_CartaFrete, *Q_CartaFreteImpressa;
+    TCartaFreteEdoc* CartaFrete;
+    TQuery *Q_CartaFrete, *Q_CartaFreteImpressa;  // the letters' queries of CartaFrete
+    // The letters of the selected CT-e, printed or previewed.
+    void imprimeCartaFrete(bool imprimir);
+    void ImprimeCartaFreteReimpressao(bool imprimir);
     // Records one printing of the letter.
     void RegistraEmissaoCartaFrete(double sequencial_carta_frete);
     // The inbound invoice of every letter of the selected CT-e that has none yet.

@@ -248,7 +248,7 @@ TEST_F(Nativo, AFreightLetterGetsItsInboundInvoiceOnce) {
     // letter 50 already has its invoice, though it counts as a first print
     erp.Insert("KODRU_MAT.NOTA_ENTRADA", {{"SEQUENCIAL_NOTA_ENTRADA", 900}, {"SEQUENCIAL_CARTA_FRETE", 50}});
     // the key lists belong to the screen's session
-    for (auto [chave, numero] : {std::pair{1, 5}, std::pair{1, 6}, std::pair{6, 50}, std::pair{6, 60}})
+    for (auto [chave, numero] : {std::pair{1, 5}, std::pair{1, 6}, std::pair{6, 5}, std::pair{6, 6}})
         erp.Insert(*session, "KODRU.CLAUSULA_IN", {{"CHAVE", chave}, {"NUMERO", numero}});
     std::unique_ptr<TF_eDoc_Nativo, TComponentFree> t(new TF_eDoc_Nativo(nullptr));
     t->geraNotaEntradaCartaFrete();
