@@ -14,6 +14,8 @@ CREATE TABLE KODRU_MAT.ITEM_NOTA_SERVICO (
   ALIQUOTA_ISSQN_NFE           NUMBER(7,4),
   CSLL                         NUMBER(7,4),
   IRRF                         NUMBER(7,4),
-  INSS                         NUMBER(7,4)
+  INSS                         NUMBER(7,4),
+  PESO                         NUMBER(15,4)
 );
 CREATE SEQUENCE KODRU_MAT.SQ_ITEM_NOTA_SERVICO;
+
