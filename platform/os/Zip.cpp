@@ -18,7 +18,9 @@ ZipWriter::~ZipWriter() {
     if (zip_) zipClose(static_cast<zipFile>(zip_), nullptr);
 }
 
-void ZipWriter::Add(const std::string& EntryName, const std::string& Bytes) {
+void ZipWriter::Add(const std::string& EntryName, const std::string& Bytes) { Add(EntryName, Bytes, true); }
+
+void ZipWriter::Add(const std::string& EntryName, const std::string& Bytes, bool Comprimir) {
     if (!zip_) throw EZipError("O arquivo compactado " + fileName_ + " já foi fechado");
     zip_fileinfo info{};
     std::time_t now = std::time(nullptr);
@@ -32,8 +34,8 @@ void ZipWriter::Add(const std::string& EntryName, const std::string& Bytes) {
     info.tmz_date.tm_year = static_cast<uInt>(t.tm_year + 1900);
     zipFile z = static_cast<zipFile>(zip_);
     bool big = Bytes.size() >= 0xFFFFFFFFu;
-    if (zipOpenNewFileInZip64(z, EntryName.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
-                              Z_DEFAULT_COMPRESSION, big ? 1 : 0) != ZIP_OK)
+    if (zipOpenNewFileInZip64(z, EntryName.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Comprimir ? Z_DEFLATED : 0,
+                              Comprimir ? Z_DEFAULT_COMPRESSION : 0, big ? 1 : 0) != ZIP_OK)
         throw EZipError("Não foi possível incluir " + EntryName + " em " + fileName_);
     std::size_t done = 0;
     while (done < Bytes.size()) {

@@ -22,6 +22,8 @@ public:
     ZipWriter& operator=(const ZipWriter&) = delete;
 
     void Add(const std::string& EntryName, const std::string& Bytes);
+    // Stored as it is when Comprimir is false (an OpenDocument's "mimetype" must be).
+    void Add(const std::string& EntryName, const std::string& Bytes, bool Comprimir);
     // The file's bytes under EntryName (its own name when EntryName is "").
     void AddFile(const std::string& FileName, const std::string& EntryName = "");
     void Close();
