@@ -186,8 +186,34 @@ TF_ExportacaoProdutosExpedidos::TF_ExportacaoProdutosExpedidos(TComponent* AOwne
     pesquisaItem(b_item_origem, nedtPedOrigem, Edt_ItemOrigem);
     pesquisaItem(b_item_destino, nedtPedDestino, Edt_ItemDestino);
 
+    btnPsqPedOrigem->OnClick = [this](TObject*) { PesquisaPedido(true); };
+    btnPsqPedDestino->OnClick = [this](TObject*) { PesquisaPedido(false); };
+    // F3 in an edit presses its search button, while that button can be pressed.
+    const std::pair<TEdit*, TSpeedButton*> f3[] = {{nedtPedOrigem, btnPsqPedOrigem}, {nedtPedDestino, btnPsqPedDestino},
+                                                   {Edt_ItemOrigem, b_item_origem}, {Edt_ItemDestino, b_item_destino}};
+    for (const auto& [e, b] : f3)
+        e->OnKeyDown = [b](TObject*, Word& k, TShiftState) {
+            if (k == VK_F3 && b->Enabled()) b->Click();
+        };
+
     OnShow = [this](TObject* s) { FormShow(s); };
     OnClose = [this](TObject* s, TCloseAction& a) { FormClose(s, a); };
+}
+
+void TF_ExportacaoProdutosExpedidos::PesquisaPedido(bool origem) {
+    TEdit* e = origem ? nedtPedOrigem : nedtPedDestino;
+    if (Showing() && e->CanFocus()) e->SetFocus();
+    // Billed orders are offered as origin only to the cancellation.
+    const bool soNaoFaturados = !origem || !executandoCancelamentoNFe;
+    const std::string sql = std::string("SELECT /*PRG #6174*/ P.SEQUENCIAL_PEDIDO \"Pedido\", ") +
+                            (origem ? "P.NUMERO_PEDIDO \"Nr. Pedido\", " : "") +
+                            "P.DATA_EMISSAO \"Data Emissão\", C.RAZAO_SOCIAL \"Cliente\" FROM KODRU_VEN.PEDIDO P, "
+                            "KODRU_FIN.CLIENTE C WHERE C.CODIGO_CLIENTE = P.CODIGO_CLIENTE" +
+                            (soNaoFaturados ? " AND NVL(P.SITUACAO, ' ') <> 'F'" : "");
+    Variant v = F_PesquisaGlobal2->Open(sql, 1, 1, 4, pgWordSearch);
+    if (v.IsNull()) return;
+    e->SetText(v.AsString());
+    if (e->OnExit) e->OnExit(e);
 }
 
 double TF_ExportacaoProdutosExpedidos::numeroEdit(TEdit* e) const {

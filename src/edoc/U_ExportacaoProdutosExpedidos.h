@@ -42,6 +42,8 @@ public:
     // Leaving an item edit: the item is chosen and the side's grid loaded; false when refused.
     bool CarregaItem(bool origem);
     void AtualizaBotoes();
+    // The order search of a side; the chosen order goes into the edit and is looked up.
+    void PesquisaPedido(bool origem);
     // ">" and "<" (nTodos 0), ">>" (1), "<<" (2).
     void TransferirCaixas(bool daOrigem, int todos);
     void btnOrigemDestinoClick(TObject*) { TransferirCaixas(true, 0); }

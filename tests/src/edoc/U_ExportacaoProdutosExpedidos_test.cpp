@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/ui/Dialogs.h"
+#include "src/core/C_PesquisaGlobal2.h"
 #include "tests/src/edoc/ExpedicaoFixture.h"
 
 namespace {
@@ -169,6 +170,42 @@ TEST_F(Transferencia, UndoOfACompositeOrderIsRefusedWhileTheDestinationHoldsBoxe
     EXPECT_FALSE(Nova()->DesfazerTransferenciaPedidoOrigemDestino(100, 200));
     erp.Exec("UPDATE KODRU_VEN.ITEM_PEDIDO_LOTE SET SEQUENCIAL_ITEM_PEDIDO = 1001 WHERE ID_ITEM_PEDIDO_LOTE = 1");
     EXPECT_TRUE(Nova()->DesfazerTransferenciaPedidoOrigemDestino(100, 200));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Transferencia, OrderSearchesOfferOrdersNotBilledAndLookTheChoiceUp) {
+    F_PesquisaGlobal2 = Create<TF_PesquisaGlobal2>(Application);
+    FormPtr f = Nova();
+    struct Caso {
+        TEdit* edit;
+        TSpeedButton* botao;
+        bool cancelamento;
+        int linhas;
+        bool numero;
+    } casos[] = {{f->nedtPedOrigem, f->btnPsqPedOrigem, false, 2, true},
+                 {f->nedtPedOrigem, f->btnPsqPedOrigem, true, 3, true},
+                 {f->nedtPedDestino, f->btnPsqPedDestino, true, 2, false}};
+    for (const Caso& c : casos) {
+        f->executandoCancelamentoNFe = c.cancelamento;
+        f->pedidoOrigemAntigo = f->pedidoDestinoAntigo = 0;
+        f->nedtPedOrigem->SetText("");
+        f->nedtPedDestino->SetText("");
+        ui.ExpectModal<TF_PesquisaGlobal2>([&](TF_PesquisaGlobal2& p) {
+            EXPECT_EQ(p.Query->RecordCount(), c.linhas) << c.edit->Name() << c.cancelamento;
+            EXPECT_EQ(p.Query->FindField("Nr. Pedido") != nullptr, c.numero);
+            p.Query->Last();
+            user::Click(p.B_OK);
+        });
+        Word f3 = VK_F3;
+        c.edit->OnKeyDown(c.edit, f3, TShiftState{});
+        EXPECT_EQ(c.edit->Text(), "300") << c.edit->Name();
+        EXPECT_EQ((c.edit == f->nedtPedOrigem ? f->lblPedidoOrigem : f->lblPedidoDestino)->Caption(), "Mercado Central");
+    }
+    F_PesquisaGlobal2->Free();
+    F_PesquisaGlobal2 = nullptr;
 }
 
 }  // namespace
