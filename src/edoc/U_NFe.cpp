@@ -373,8 +373,36 @@ const TConsultasNFe kEntradaSuprimento{
 
     "KODRU_MAT.ARQUIVO_TEXTO_NFE_ENTRADA", "SEQUENCIAL_NOTA_ENTRADA"};
 
+// Incoming note for a cooperative's member: the supplies note, received at the member's rural
+// property of the cooperative (its registration and address, the supplier's where it has none).
+std::string CabecalhoCooperados() {
+    std::string c = kEntradaSuprimento.cabecalho;
+    const std::pair<const char*, const char*> trocas[] = {
+        {"' ' IEdest", "NVL(PR.INSCRICAO_ESTADUAL, ' ') IEdest"},
+        {"NVL(F.ENDERECO, ' ') xLgrdest", "NVL(NVL(PR.ENDERECO, F.ENDERECO), ' ') xLgrdest"},
+        {"NVL(F.BAIRRO, ' ') xBairrodest", "NVL(NVL(PR.BAIRRO, F.BAIRRO), ' ') xBairrodest"},
+        {"NVL(F.CIDADE, ' ') xMundest", "NVL(NVL(PR.CIDADE, F.CIDADE), ' ') xMundest"},
+        {"NVL(F.UF, ' ') UFdest", "NVL(NVL(PR.UF, F.UF), ' ') UFdest"},
+        {"NVL(REPLACE(F.CEP, '-', ''), ' ') CEPdest", "NVL(REPLACE(NVL(PR.CEP, F.CEP), '-', ''), ' ') CEPdest"},
+        {"WHERE NE.SEQUENCIAL_NOTA_ENTRADA IN",
+         "LEFT JOIN KODRU_COOP.PROPRIEDADE_RURAL PR ON PR.ID_PROPRIEDADE_RURAL = NE.ID_PROPRIEDADE_RURAL "
+         "WHERE NE.SEQUENCIAL_NOTA_ENTRADA IN"}};
+    for (const auto& [de, para] : trocas) {
+        auto p = c.find(de);
+        if (p == std::string::npos) throw Exception(std::string("Consulta das notas de cooperados sem ") + de);
+        c.replace(p, std::string(de).size(), para);
+    }
+    return c;
+}
+
 const TConsultasNFe& ConsultasDoTipo(const std::string& tpnf) {
     if (tpnf == "ES") return kEntradaSuprimento;
+    if (tpnf == "EC") {
+        static const std::string cabecalho = CabecalhoCooperados();
+        static const TConsultasNFe k{kEntradaSuprimento.encontradas, cabecalho.c_str(), kEntradaSuprimento.itens,
+                                     kEntradaSuprimento.tabelaTexto, kEntradaSuprimento.chaveTexto};
+        return k;
+    }
     throw Exception("Tipo de nota '" + tpnf + "' sem layout de arquivo NF-e.");
 }
 

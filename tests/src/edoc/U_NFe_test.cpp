@@ -274,3 +274,17 @@ TEST_F(GeraNFeEntrada, ACountBeyondTheListIsRefused) {
     EXPECT_THROW(f->gerarNFe({10}, 1, "ZZ", -1, 1), Exception);
     EXPECT_TRUE(Arquivos().empty());
 }
+
+TEST_F(GeraNFeEntrada, CooperativeMemberNoteGoesToTheMembersProperty) {
+    erp.Insert("KODRU_COOP.PROPRIEDADE_RURAL", {{"ID_PROPRIEDADE_RURAL", 5}, {"INSCRICAO_ESTADUAL", "9012345678"},
+                                                {"ENDERECO", "ESTRADA DO CAMPO"}, {"CIDADE", "CASTRO"},
+                                                {"UF", "PR"}, {"CEP", "84165-000"}});
+    erp.Exec("UPDATE KODRU_MAT.NOTA_ENTRADA SET ID_PROPRIEDADE_RURAL = 5 WHERE SEQUENCIAL_NOTA_ENTRADA = 10");
+    ui.ExpectMessage("gerado com sucesso!").Containing();
+    std::unique_ptr<TF_NFe, TComponentFree> f(new TF_NFe(nullptr));
+    f->gerarNFe({10}, 1, "EC", -1, 0);
+    const std::string texto = VarToStr(erp.Value("SELECT NFE FROM KODRU_MAT.ARQUIVO_TEXTO_NFE_ENTRADA"));
+    EXPECT_NE(texto.find("\rE|ACOUGUE SAO JOAO|9012345678| |\rE02|98765432000155|\r"), std::string::npos) << texto;
+    EXPECT_NE(texto.find("\rE05|ESTRADA DO CAMPO|"), std::string::npos) << texto;
+    EXPECT_NE(texto.find("|CASTRO|PR|84165000|1058|"), std::string::npos) << texto;
+}
