@@ -3,6 +3,7 @@
 #include "platform/data/DBTables.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <map>
 #include <set>
@@ -18,6 +19,9 @@ std::map<std::string, TDatabase*>& Registry() {
     static std::map<std::string, TDatabase*> registry;
     return registry;
 }
+
+// Bumped whenever a name joins or leaves the registry; look-ups remembered before are stale.
+std::atomic<std::uint64_t> registryGeneration{1};
 
 std::set<TDBDataSet*>& LiveDataSets() {
     static std::set<TDBDataSet*> sets;
@@ -220,8 +224,20 @@ bool IsEmptyStatement(const std::string& sql) { return SkipBlanksAndComments(sql
 void TDatabase::SetConnectFactory(TConnectFactory factory) { Factory() = std::move(factory); }
 
 TDatabase* TDatabase::FindDatabase(const std::string& databaseName) {
+    // Every dataset open looks its database up by name: remember the last answer per thread.
+    struct Last {
+        std::string name;
+        std::uint64_t generation = 0;
+        TDatabase* db = nullptr;
+    };
+    thread_local Last last;
+    std::uint64_t generation = registryGeneration.load(std::memory_order_acquire);
+    if (last.generation == generation && last.name == databaseName) return last.db;
     auto it = Registry().find(Key(databaseName));
-    return it == Registry().end() ? nullptr : it->second;
+    last.name = databaseName;
+    last.generation = generation;
+    last.db = it == Registry().end() ? nullptr : it->second;
+    return last.db;
 }
 
 TDatabase::~TDatabase() {
@@ -231,7 +247,10 @@ TDatabase::~TDatabase() {
     }
     if (!databaseName_.empty()) {
         auto it = Registry().find(Key(databaseName_));
-        if (it != Registry().end() && it->second == this) Registry().erase(it);
+        if (it != Registry().end() && it->second == this) {
+            Registry().erase(it);
+            ++registryGeneration;
+        }
     }
 }
 
@@ -245,6 +264,7 @@ void TDatabase::SetDatabaseName(const std::string& name) {
     if (!databaseName_.empty()) Registry().erase(Key(databaseName_));
     databaseName_ = name;
     if (!name.empty()) Registry()[Key(name)] = this;
+    ++registryGeneration;
 }
 
 void TDatabase::Open() {
@@ -448,10 +468,27 @@ void TQuery::QueryChanged() {
     SyncParams();
 }
 
+namespace {
+
+// Whether `text` is what list.Text() would return, without building it (every open asks).
+bool SameAsText(const TStringList& list, const std::string& text) {
+    std::string_view rest(text);
+    const std::string& br = list.LineBreak;
+    for (const std::string& line : list) {
+        if (rest.size() < line.size() + br.size() || rest.compare(0, line.size(), line) != 0 ||
+            rest.compare(line.size(), br.size(), br) != 0)
+            return false;
+        rest.remove_prefix(line.size() + br.size());
+    }
+    return rest.empty();
+}
+
+}  // namespace
+
 void TQuery::SyncParams() {
     if (!SQL.OnChange) SQL.OnChange = [this](TStringList*) { QueryChanged(); };
+    if (parsed_ && SameAsText(SQL, parsedText_)) return;
     std::string text = SQL.Text();
-    if (parsed_ && text == parsedText_) return;
     parsed_ = true;
     parsedText_ = text;
     if (!ParamCheck) return;

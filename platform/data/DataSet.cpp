@@ -2,6 +2,8 @@
 // the record cache behind cached updates, filters, look-ups and bookmarks.
 
 #include <algorithm>
+#include <unordered_map>
+#include <utility>
 
 #include "platform/data/DataSetInternal.h"
 
@@ -39,6 +41,106 @@ TField* NewField(TFieldType type, const std::string& name, int size) {
     }
 }
 
+// The data type of the field NewField makes for `type`.
+TFieldType ClassTypeOf(TFieldType type) {
+    switch (type) {
+        case ftString: case ftFixedChar: return ftString;
+        case ftWideString: case ftSmallint: case ftInteger: case ftWord: case ftAutoInc: case ftLargeint:
+        case ftFloat: case ftCurrency: case ftBCD: case ftFMTBcd: case ftBoolean: case ftDate: case ftTime:
+        case ftDateTime: case ftTimeStamp: case ftWideMemo: case ftGraphic:
+            return type;
+        case ftMemo: case ftFmtMemo: case ftOraClob: return ftMemo;
+        case ftBlob: case ftOraBlob: case ftBytes: case ftVarBytes: return ftBlob;
+        default: return ftVariant;
+    }
+}
+
+// A dataset's last closed dynamic fields, detached, handed to its next open's same columns:
+// screens reopen the same statement all day. Kept here, not in TDataSet, which every form
+// includes; per thread, as datasets are. A spare field belongs to no dataset, so one found
+// under a reused address is as good as a new one.
+struct SpareFields {
+    std::unordered_map<const TDataSet*, std::vector<TField*>> byDataSet;
+    ~SpareFields() {
+        for (auto& [ds, fields] : byDataSet)
+            for (TField* f : fields) delete f;
+    }
+};
+
+SpareFields& Spares() {
+    thread_local SpareFields spares;
+    return spares;
+}
+
+// Every setting as a newly made field of its class has it.
+#if defined(__GLIBCXX__) && __SIZEOF_POINTER__ == 8
+static_assert(sizeof(TField) == 512, "TField changed: reset its new settings here too");
+#endif
+void ResetSettings(TField* f) {
+    // Mostly nothing was changed: write only what differs.
+    auto clear = [](std::string& s) {
+        if (!s.empty()) s.clear();
+    };
+    auto unhook = [](auto& event) {
+        if (event) event = nullptr;
+    };
+    clear(f->Name);
+    clear(f->DisplayLabel);
+    clear(f->DisplayFormat);
+    clear(f->EditFormat);
+    clear(f->EditMask);
+    static const std::string kDisplayValues = "True;False";
+    if (f->DisplayValues != kDisplayValues) f->DisplayValues = kDisplayValues;
+    f->Precision = 15;
+    f->DisplayWidth = 0;
+    f->Required = false;
+    f->ReadOnly = false;
+    f->Visible = true;
+    f->Currency = f->DataType() == ftCurrency;
+    f->FieldKind = fkData;
+    f->LookupDataSet = nullptr;
+    clear(f->LookupKeyFields);
+    clear(f->LookupResultField);
+    clear(f->KeyFields);
+    unhook(f->OnChange);
+    unhook(f->OnValidate);
+    unhook(f->OnGetText);
+    unhook(f->OnSetText);
+}
+
+// Replaces a dataset's spare fields (deleting the old ones); none when `fields` is empty.
+void KeepSpareFields(const TDataSet* ds, std::vector<TField*> fields) {
+    auto& map = Spares().byDataSet;
+    auto it = map.find(ds);
+    if (it == map.end()) {
+        if (!fields.empty()) map.emplace(ds, std::move(fields));
+        return;
+    }
+    for (TField* f : it->second) delete f;
+    if (fields.empty()) map.erase(it);
+    else it->second = std::move(fields);
+}
+
+std::vector<TField*> TakeSpareFields(const TDataSet* ds) {
+    auto& map = Spares().byDataSet;
+    auto it = map.find(ds);
+    if (it == map.end()) return {};
+    return std::exchange(it->second, {});  // the entry stays for the next close
+}
+
+// The spare field for `column`, reset, taken out of `spare`; nullptr when none fits.
+TField* TakeSpareField(std::vector<TField*>& spare, const TFieldDef& column) {
+    TFieldType type = ClassTypeOf(column.DataType);
+    for (std::size_t i = 0; i < spare.size(); ++i) {
+        TField* f = spare[i];
+        if (!f || f->DataType() != type || f->Size != column.Size || f->FieldName != column.Name) continue;
+        spare[i] = nullptr;
+        ResetSettings(f);
+        return f;
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- construction
@@ -57,6 +159,7 @@ TDataSet::~TDataSet() {
         delete f;
     }
     Fields.list_.clear();
+    KeepSpareFields(this, {});
 }
 
 void TDataSet::DatabaseError(const std::string& message) const {
@@ -88,17 +191,21 @@ void TDataSet::DetachField(TField* field) {
 }
 
 void TDataSet::FreeDynamicFields() {
-    std::vector<TField*> keep;
-    for (TField* f : Fields.list_) {
+    // Gone from Fields as Delphi frees them; kept aside, detached, for the next open.
+    std::vector<TField*> spare;
+    auto& list = Fields.list_;
+    spare.reserve(static_cast<std::size_t>(std::count_if(list.begin(), list.end(), [](TField* f) { return f->dynamic_; })));
+    for (TField* f : list) {
+        f->slot_ = -1;
         if (f->dynamic_) {
             f->dataSet_ = nullptr;
-            delete f;
-        } else {
-            f->slot_ = -1;
-            keep.push_back(f);
+            spare.push_back(f);
         }
     }
-    Fields.list_ = std::move(keep);
+    if (!spare.empty()) {
+        list.erase(std::remove_if(list.begin(), list.end(), [](TField* f) { return f->dynamic_; }), list.end());
+        KeepSpareFields(this, std::move(spare));
+    }
     slotCount_ = 0;
     hasCalcFields_ = false;
 }
@@ -128,6 +235,13 @@ void TDataSet::CreateFieldsFromDefs() {
 
 std::vector<TField*> TDataSet::BindFields(const std::vector<TFieldDef>& columns) {
     std::vector<TField*> columnFields(columns.size(), nullptr);
+    struct Leftovers {
+        std::vector<TField*> fields;
+        ~Leftovers() {
+            for (TField* f : fields) delete f;
+        }
+    } spare{TakeSpareFields(this)};
+    Fields.list_.reserve(Fields.list_.size() + columns.size());
     // Persistent data fields take their columns by name.
     for (TField* f : Fields.list_) {
         if (f->FieldKind != fkData) continue;
@@ -144,7 +258,8 @@ std::vector<TField*> TDataSet::BindFields(const std::vector<TFieldDef>& columns)
     for (std::size_t c = 0; c < columns.size(); ++c) {
         if (columnFields[c]) continue;
         if (Fields.FindField(columns[c].Name)) continue;  // a repeated column name: the first one wins
-        TField* f = NewField(columns[c].DataType, columns[c].Name, columns[c].Size);
+        TField* f = TakeSpareField(spare.fields, columns[c]);
+        if (!f) f = NewField(columns[c].DataType, columns[c].Name, columns[c].Size);
         f->Precision = columns[c].Precision > 0 ? columns[c].Precision : f->Precision;
         Fields.list_.push_back(f);
         f->dataSet_ = this;

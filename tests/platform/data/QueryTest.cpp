@@ -99,6 +99,52 @@ TEST_F(Cache, OpenBindsFieldsFromTheColumns) {
     EXPECT_FALSE(q.UpdatesPending());
 }
 
+// Reopening the same statement hands out dynamic fields exactly as new: nothing a screen set
+// on the last open's fields survives, and a changed statement or database is seen at once.
+TEST_F(Cache, ReopenStartsFromNewFields) {
+    TField* nome = q.FieldByName("NOME");
+    nome->DisplayLabel = "Nome";
+    nome->DisplayFormat = "x";
+    nome->Visible = false;
+    nome->ReadOnly = true;
+    nome->OnGetText = [](TField*, std::string& text, bool) { text = "?"; };
+    q.FieldByName("VALOR")->Currency = true;
+    q.Close();
+    EXPECT_EQ(q.FieldCount(), 0);
+    q.Open();
+    nome = q.FieldByName("NOME");
+    EXPECT_EQ(nome->DisplayName(), "NOME");
+    EXPECT_EQ(nome->DisplayFormat, "");
+    EXPECT_TRUE(nome->Visible);
+    EXPECT_FALSE(nome->ReadOnly);
+    EXPECT_EQ(nome->DisplayText(), "um");
+    EXPECT_EQ(nome->DataSet(), &q);
+    EXPECT_FALSE(q.FieldByName("VALOR")->Currency);
+
+    // An edit of the statement's lines is seen even when a screen took over SQL.OnChange.
+    q.Close();
+    q.SQL.OnChange = [](TStringList*) {};
+    q.SQL.Put(0, "SELECT * FROM KODRU_MAT.ITEM WHERE ID = :ID");
+    EXPECT_EQ(q.ParamCount(), 1);
+    q.SQL.Put(0, "SELECT * FROM KODRU_MAT.ITEM");
+    EXPECT_EQ(q.ParamCount(), 0);
+
+    // A database gone is no longer found by its name, though it was just looked up.
+    {
+        TDatabase other;
+        other.SetDatabaseName("Outra_Base");
+        other.SetHandle(&session);
+        q.DatabaseName = "outra_base";
+        q.Open();
+        EXPECT_EQ(q.Database(), &other);
+        q.Close();
+    }
+    EXPECT_THROW(q.Open(), EDatabaseError);
+    q.DatabaseName = "data_base";
+    q.Open();
+    EXPECT_EQ(q.Database(), &db);
+}
+
 TEST_F(Cache, ApplyWritesEveryChangeWithNewAndOldValues) {
     ChangeRows();
     EXPECT_TRUE(q.UpdatesPending());
