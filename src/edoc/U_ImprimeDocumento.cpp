@@ -28,11 +28,6 @@ QueryPtr Consulta(const std::string& sql) {
     return q;
 }
 
-std::string Maiusculas(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    return s;
-}
-
 const char* kTabelasModelo =
     "KODRU.MODELO_DOCUMENTO MODELO, KODRU.GRUPO_DOCUMENTO_PASTA PASTA, KODRU.GRUPO_DOCUMENTO_USUARIO GRUPO";
 const char* kCondicaoGrupo =
@@ -188,7 +183,7 @@ void TF_ImprimeDocumento::CriaParametros(double Modelo) {
     };
     for (qryParametros->First(); !qryParametros->Eof(); qryParametros->Next()) {
         std::string nome = qryParametros->FieldByName("NOME")->AsString();
-        std::string tipo = Maiusculas(Trim(qryParametros->FieldByName("TIPO")->AsString()));
+        std::string tipo = AnsiUpperCase(Trim(qryParametros->FieldByName("TIPO")->AsString()));
         int tamanho = qryParametros->FieldByName("TAMANHO")->AsInteger();
         bool pesquisa = qryParametros->FieldByName("PESQUISA_DESCRICAO")->AsInteger() == 1;
         cresce(25);
@@ -266,25 +261,24 @@ void TF_ImprimeDocumento::PesquisaParametro(TObject* Sender) {
     if (sql.empty()) return;
     if (auto* m = dynamic_cast<TMemo*>(c)) {
         AtualizaParametros(StrToFloatDef(Trim(edtDocumento->Text()), 0));
-        QueryPtr q = Consulta(sql);
-        for (int i = 0; i < q->ParamCount(); ++i) {
-            TParam& p = q->Params[i];
-            if (SameText(p.Name, edtDocumento->Name())) p.SetAsString(edtDocumento->Text());
-            else if (auto* e = dynamic_cast<TEdit*>(FindComponent(p.Name))) p.SetAsString(e->Text());
-            else if (auto* mm = dynamic_cast<TMemo*>(FindComponent(p.Name))) p.SetAsString(mm->Text());
-            else if (auto* d = dynamic_cast<TDateTimePicker*>(FindComponent(p.Name))) p.SetAsDateTime(d->Date());
-        }
-        // The search dialog runs the text itself; the values go in as it binds them.
-        std::string texto = sql;
-        std::vector<const TParam*> ordem;
-        for (int i = 0; i < q->ParamCount(); ++i) ordem.push_back(&q->Params[i]);
-        std::sort(ordem.begin(), ordem.end(), [](auto* a, auto* b) { return a->Name.size() > b->Name.size(); });
-        for (const TParam* pp : ordem) {
-            const TParam& p = *pp;
-            std::string literal = "'" + StringReplace(p.AsString(), "'", "''", rfReplaceAll) + "'";
-            texto = ReplaceText(texto, ":" + p.Name, literal);
-        }
-        Variant v = F_PesquisaGlobal5->Open(texto, 1, 2, 3, pgWordSearch, "");
+        // The values are bound on the search's own query as it opens, never pasted into its text.
+        TQuery* q = F_PesquisaGlobal5->Query;
+        auto antes = q->BeforeOpen;
+        q->BeforeOpen = [this, q](TDataSet*) {
+            for (int i = 0; i < q->ParamCount(); ++i) {
+                TParam& p = q->Params[i];
+                if (SameText(p.Name, edtDocumento->Name())) p.SetAsString(edtDocumento->Text());
+                else if (auto* e = dynamic_cast<TEdit*>(FindComponent(p.Name))) p.SetAsString(e->Text());
+                else if (auto* mm = dynamic_cast<TMemo*>(FindComponent(p.Name))) p.SetAsString(mm->Text());
+                else if (auto* d = dynamic_cast<TDateTimePicker*>(FindComponent(p.Name))) p.SetAsDateTime(d->Date());
+            }
+        };
+        struct Restaura {
+            TQuery* q;
+            decltype(q->BeforeOpen) antes;
+            ~Restaura() { q->BeforeOpen = antes; }
+        } restaura{q, antes};
+        Variant v = F_PesquisaGlobal5->Open(sql, 1, 2, 3, pgWordSearch, "");
         if (!v.IsNullOrEmpty()) m->Lines()->Add(VarToStr(v));
         return;
     }

@@ -15,6 +15,7 @@
 #include "platform/os/Zip.h"
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/testing/GTestUI.h"
+#include "src/core/C_PesquisaGlobal5.h"
 #include "tests/support/ErpDb.h"
 
 namespace {
@@ -190,6 +191,57 @@ TEST_F(ImprimeDocumento, ModelChoiceBuildsTheParameterControls) {
     d->edtDocumentoExit(d->edtDocumento);
     EXPECT_EQ(d->FindComponent("CIDADE"), nullptr);
     EXPECT_EQ(d->gbParametros->Height(), 25);
+}
+
+TEST_F(ImprimeDocumento, ParameterSearchesAndDescriptions) {
+    erp.Insert("KODRU.MODELO_DOCUMENTO_QUERY", {{"ID_MODELO_DOCUMENTO_QUERY", 2}, {"ID_MODELO_DOCUMENTO", 5},
+                                                {"NOME", "PSQ_CLIENTE"}, {"PESQUISA", 1},
+                                                {"COMANDO_SQL", "SELECT CODIGO_CLIENTE, RAZAO_SOCIAL FROM KODRU_FIN.CLIENTE"}});
+    erp.Insert("KODRU.MODELO_DOCUMENTO_QUERY",
+               {{"ID_MODELO_DOCUMENTO_QUERY", 3}, {"ID_MODELO_DOCUMENTO", 5}, {"NOME", "PSQ_LISTA"}, {"PESQUISA", 1},
+                {"COMANDO_SQL", "SELECT CODIGO_CLIENTE, RAZAO_SOCIAL FROM KODRU_FIN.CLIENTE WHERE CIDADE = :CIDADE "
+                                "ORDER BY CODIGO_CLIENTE"}});
+    erp.Insert("KODRU.MODELO_DOCUMENTO_PARAMETRO", {{"ID_MODELO_DOCUMENTO", 5}, {"NOME", "CLIENTE"}, {"LABEL", "Cliente"},
+                                                    {"TIPO", "Numérico"}, {"ORDEM", 2}, {"PESQUISA_DESCRICAO", 1},
+                                                    {"ID_MODELO_DOCUMENTO_QUERY", 2}});
+    erp.Exec("UPDATE KODRU.MODELO_DOCUMENTO_PARAMETRO SET PESQUISA_DESCRICAO = 1, ID_MODELO_DOCUMENTO_QUERY = 3 "
+             "WHERE NOME = 'CLIENTES_EXTRA'");
+    F_PesquisaGlobal5 = Create<TF_PesquisaGlobal5>(Application);
+    Dialogo d = Novo();
+    d->edtDocumento->SetText("5");
+    d->edtDocumentoExit(d->edtDocumento);
+    auto* cliente = dynamic_cast<TEdit*>(d->FindComponent("CLIENTE"));
+    auto* descricao = dynamic_cast<TLabel*>(d->FindComponent("lblPsqCLIENTE"));
+    ASSERT_TRUE(cliente && descricao);
+    cliente->SetText("8");
+    cliente->OnExit(cliente);
+    EXPECT_EQ(descricao->Caption(), "Casa Nova");
+
+    ui.ExpectModal<TF_PesquisaGlobal5>([&](TF_PesquisaGlobal5& p) {
+        p.Query->Last();
+        vs::ui::user::Click(p.B_OK);
+    });
+    Word f3 = VK_F3;
+    cliente->OnKeyDown(cliente, f3, TShiftState{});
+    EXPECT_EQ(cliente->Text(), "9");
+    EXPECT_EQ(descricao->Caption(), "Longe");
+
+    // The list's search reads the other parameters' values as bound parameters.
+    dynamic_cast<TEdit*>(d->FindComponent("CIDADE"))->SetText("Bage' OR 'x' = 'x");
+    ui.ExpectModal<TF_PesquisaGlobal5>([&](TF_PesquisaGlobal5& p) {
+        EXPECT_EQ(p.Query->RecordCount(), 0);
+        vs::ui::user::Click(p.B_Cancela);
+    });
+    static_cast<TSpeedButton*>(d->FindComponent("psqCLIENTES_EXTRA"))->Click();
+    dynamic_cast<TEdit*>(d->FindComponent("CIDADE"))->SetText("Bage");
+    ui.ExpectModal<TF_PesquisaGlobal5>([&](TF_PesquisaGlobal5& p) {
+        EXPECT_EQ(p.Query->RecordCount(), 2);
+        vs::ui::user::Click(p.B_OK);
+    });
+    static_cast<TSpeedButton*>(d->FindComponent("psqCLIENTES_EXTRA"))->Click();
+    EXPECT_EQ(dynamic_cast<TMemo*>(d->FindComponent("CLIENTES_EXTRA"))->Text(), "7");
+    F_PesquisaGlobal5->Free();
+    F_PesquisaGlobal5 = nullptr;
 }
 
 TEST(NomeArquivoModelo, KeepsAPlainFileName) {
