@@ -193,6 +193,25 @@ TEST_F(Certificado, QuarnestaTotalsBlockOnTheForm) {
     EXPECT_TRUE(std::filesystem::exists(saida));
 }
 
+TEST_F(Certificado, OneDialogPerSelectedDocument) {
+    TQuery sel;
+    sel.DatabaseName = "Data_Base";
+    sel.SQL.SetText("SELECT 90 SEQUENCIAL_NOTA, 1 CODIGO_EMPRESA, 'Pelotas - RS' CIDADE, 'FRIGORIFICO' NOME_EMPRESA "
+                    "FROM DUAL UNION ALL SELECT 91, 1, 'Bage - RS', 'FILIAL' FROM DUAL");
+    sel.Open();
+    std::vector<std::string> vistos;
+    for (int i = 0; i < 2; ++i)
+        ui.ExpectModal<TF_Rel_Nota_Avulsa_Certificado_Inspecao>([&](TF_Rel_Nota_Avulsa_Certificado_Inspecao& d) {
+            EXPECT_EQ(F_Rel_Nota_Avulsa_Certificado_Inspecao, &d);
+            vistos.push_back(FormatFloat("0", d.SequencialNotaSaida) + "/" + FormatFloat("0", d.NotaSaida) + " " +
+                             d.CidadeEmpresa + " " + d.NomeEmpresa + " " + d.edSerie->Text());
+            d.SetModalResult(mrCancel);
+        });
+    ImprimeCertificadosSelecao(sel);
+    EXPECT_EQ(vistos, (std::vector<std::string>{"90/4512 Pelotas - RS FRIGORIFICO 2", "91/0 Bage - RS FILIAL 2"}));
+    EXPECT_EQ(F_Rel_Nota_Avulsa_Certificado_Inspecao, nullptr);
+}
+
 TEST_F(Certificado, HelpersOfTheLayoutRoutines) {
     Dialogo d = Novo();
     EXPECT_EQ(TF_Rel_Nota_Avulsa_Certificado_Inspecao::RemoveChar("a\r\nb\nc\r"), "a  b c ");
