@@ -28,37 +28,6 @@ QueryPtr Consulta(const std::string& sql) {
     return q;
 }
 
-struct TParametrosRavex {
-    bool ativo = false;
-    std::string url, usuario, senha, codigoCancelamento;
-};
-
-TParametrosRavex LeParametros(double empresa) {
-    QueryPtr q = Consulta(
-        "SELECT UTILIZA_MONITORAMENTO_VIAGEM, LAYOUT_INTEGRACAO, WEB_SERVICE_URL, WEB_SERVICE_USUARIO,\r\n"
-        "       WEB_SERVICE_SENHA, CODIGO_CANCELAMENTO\r\n"
-        "  FROM KODRU_VEN.PARAMETROS WHERE CODIGO_EMPRESA = :CODIGO_EMPRESA");
-    q->ParamByName("CODIGO_EMPRESA")->SetAsFloat(empresa);
-    q->Open();
-    TParametrosRavex p;
-    if (q->IsEmpty()) return p;
-    const Variant liga = q->FieldByName("UTILIZA_MONITORAMENTO_VIAGEM")->Value();
-    p.ativo = !liga.IsNullOrEmpty() && liga.AsFloat() == 1 && q->FieldByName("LAYOUT_INTEGRACAO")->AsString() == "R";
-    p.url = q->FieldByName("WEB_SERVICE_URL")->AsString();
-    p.usuario = q->FieldByName("WEB_SERVICE_USUARIO")->AsString();
-    p.senha = q->FieldByName("WEB_SERVICE_SENHA")->AsString();
-    p.codigoCancelamento = q->FieldByName("CODIGO_CANCELAMENTO")->AsString();
-    return p;
-}
-
-// "" when the settings allow a call, else the message.
-std::string ConfereParametros(const TParametrosRavex& p) {
-    if (p.url.empty()) return "URL do webservice não está parametrizado!";
-    if (p.usuario.empty()) return "O Usuário do webservice não está parametrizado!";
-    if (p.senha.empty()) return "A Senha do webservice não está parametrizado!";
-    return "";
-}
-
 std::string Escapa(const std::string& s) {
     std::string r;
     r.reserve(s.size());
@@ -141,6 +110,33 @@ void Campos(std::string& x, const TRemotable& o) {
 
 }  // namespace
 
+TParametrosRavex LeParametrosRavex(double empresa) {
+    QueryPtr q = Consulta(
+        "SELECT UTILIZA_MONITORAMENTO_VIAGEM, LAYOUT_INTEGRACAO, WEB_SERVICE_URL, WEB_SERVICE_USUARIO,\r\n"
+        "       WEB_SERVICE_SENHA, CODIGO_CANCELAMENTO\r\n"
+        "  FROM KODRU_VEN.PARAMETROS WHERE CODIGO_EMPRESA = :CODIGO_EMPRESA");
+    q->ParamByName("CODIGO_EMPRESA")->SetAsFloat(empresa);
+    q->Open();
+    TParametrosRavex p;
+    if (q->IsEmpty()) return p;
+    const Variant liga = q->FieldByName("UTILIZA_MONITORAMENTO_VIAGEM")->Value();
+    p.ativo = !liga.IsNullOrEmpty() && liga.AsFloat() == 1 && q->FieldByName("LAYOUT_INTEGRACAO")->AsString() == "R";
+    p.url = q->FieldByName("WEB_SERVICE_URL")->AsString();
+    p.usuario = q->FieldByName("WEB_SERVICE_USUARIO")->AsString();
+    p.senha = q->FieldByName("WEB_SERVICE_SENHA")->AsString();
+    p.codigoCancelamento = q->FieldByName("CODIGO_CANCELAMENTO")->AsString();
+    return p;
+}
+
+// "" when the settings allow a call, else the message.
+std::string ConfereParametrosRavex(const TParametrosRavex& p) {
+    if (p.url.empty()) return "URL do webservice não está parametrizado!";
+    if (p.usuario.empty()) return "O Usuário do webservice não está parametrizado!";
+    if (p.senha.empty()) return "A Senha do webservice não está parametrizado!";
+    return "";
+}
+
+
 std::string GeraXMLRavex(const TRemotable& objeto, const std::string& login, TServico servico, bool resposta,
                          const std::string& ns) {
     const std::string operacao = servico == TServico::ImportarViagem ? "ImportarViagem" : "CancelarViagem";
@@ -175,9 +171,9 @@ void CancelaViagemRavex(int IdViagem, const std::string& Identificador, const st
     Mensagem.clear();
     XMLRetorno.clear();
     Id = -1;
-    const TParametrosRavex p = LeParametros(CodigoEmpresa);
+    const TParametrosRavex p = LeParametrosRavex(CodigoEmpresa);
     if (!p.ativo) return;
-    if (std::string m = ConfereParametros(p); !m.empty()) {
+    if (std::string m = ConfereParametrosRavex(p); !m.empty()) {
         Mensagem = m;
         return;
     }
