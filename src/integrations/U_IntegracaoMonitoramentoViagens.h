@@ -11,6 +11,7 @@
 #include "platform/data/DBTables.h"
 #include "platform/net/Http.h"
 #include "platform/ui/Buttons.h"
+#include "platform/ui/DBCtrls.h"
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/Forms.h"

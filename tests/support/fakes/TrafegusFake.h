@@ -1,0 +1,38 @@
+// The Trafegus risk-management REST service on 127.0.0.1, as far as the trip-monitoring form's
+// trip update and cancellation ask it: PUT /ws_rest/public/api/viagem/<id> with a new trip
+// status (1 put into effect, 2 cancelled) answers 201. HTTP Basic and the application header
+// X-App-Trafegus are checked (401 / 403 otherwise). Requests are recorded; the next reply can
+// be scripted.
+#pragma once
+
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+
+#include "tests/support/fakes/FakeServer.h"
+
+namespace vs::fakes {
+
+class TrafegusFake {
+public:
+    TrafegusFake(std::string usuario = "velmorra", std::string senha = "segredo-trafegus", std::string aplicacao = "412");
+    void Start() { server_.Start(); }
+    void Stop() { server_.Stop(); }
+    std::string Url() const { return server_.BaseUrl(); }
+    std::vector<Request> Requests() const { return server_.Requests(); }
+    void Proxima(int status, std::string body);
+    // The trip's status as last set (0 when never touched).
+    int Status(int viagem) const;
+
+private:
+    Reply Responde(const Request& r);
+
+    FakeServer server_;
+    std::string usuario_, senha_, aplicacao_;
+    mutable std::mutex mu_;
+    std::optional<Reply> proxima_;
+    std::map<int, int> viagens_;
+};
+
+}  // namespace vs::fakes
