@@ -99,6 +99,8 @@ TF_IntegracaoMonitoramentoViagens::TF_IntegracaoMonitoramentoViagens(TComponent*
         " WHERE R.SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO\r\n"
         "   AND R.CODIGO_EMPRESA = DECODE(:CODIGO_EMPRESA, 0, R.CODIGO_EMPRESA, :CODIGO_EMPRESA)\r\n"
         " ORDER BY P.SEQUENCIAL_PEDIDO");
+    CriaQuerysRavex();
+    CriaQuerysTrafegus();
     DS_Romaneio = NovoComponente<TDataSource>(this, nullptr, "DS_Romaneio");
     DS_Romaneio->SetDataSet(Q_Romaneio);
     Q_ValidaStatusRomaneio = NovaQuery(this, "Q_ValidaStatusRomaneio",
@@ -163,6 +165,8 @@ TF_IntegracaoMonitoramentoViagens::TF_IntegracaoMonitoramentoViagens(TComponent*
     btn_Envia->OnClick = [this](TObject* s) { btn_EnviaClick(s); };
     btnCorrige->OnClick = [this](TObject* s) { btnCorrigeClick(s); };
     btnCancela->OnClick = [this](TObject* s) { btnCancelaClick(s); };
+    btnProcessaRetorno->OnClick = [this](TObject* s) { btnProcessaRetornoClick(s); };
+    btnCancelaRota->OnClick = [this](TObject* s) { btnCancelaRotaClick(s); };
     OnShow = [this](TObject* s) { FormShow(s); };
 }
 
@@ -199,6 +203,9 @@ void TF_IntegracaoMonitoramentoViagens::CarregaDadosRomaneio(double CodigoEmpres
     if (Layout() == "P") {
         dbCodTransportador->SetDataField("codigo_motorista");
         dbTransportador->SetDataField("nome");
+    } else if (Layout() == "T") {
+        Reabre(Q_BuscaAjudanteRomaneio, {{"CODIGO_EMPRESA", CodigoEmpresa}, {"SEQUENCIAL_ROMANEIO", SequencialRomaneio}});
+        Reabre(Q_InserirViagemTrafegus, {{"CODIGO_EMPRESA", CodigoEmpresa}, {"SEQUENCIAL_ROMANEIO", SequencialRomaneio}});
     }
 }
 
@@ -653,6 +660,10 @@ std::string TF_IntegracaoMonitoramentoViagens::OperacaoEnvia(double AIdAPI, cons
         exibirLog("Integração Monitoramento de Viagens..", kPreto);
         // The release is requested at the release resource (not at the query's address).
         if (ConfirmarCarregamento(AIdAPI, "confirmarCarregamento")) LiberarViagem(AIdAPI, "liberarViagem");
+    } else if (AIntegracao == "T") {
+        EnviaTrafegus(AIdAPI);
+    } else if (AIntegracao == "X") {
+        EnviaRavex(AIdAPI);
     } else if (AIntegracao == "A") {
         btnApisulEnvia->Click();
     }
@@ -695,6 +706,8 @@ std::string TF_IntegracaoMonitoramentoViagens::OperacaoCancela(double AIdAPI, co
         ReverterLiberacaoViagem(AIdAPI, "reverterliberacaoViagem");
     } else if (AIntegracao == "T") {
         if ((status == 1 || status == 2) && !CancelarViagem(AIdAPI, "cancelarViagem")) return "";
+    } else if (AIntegracao == "X") {
+        if (!cancelarViagemFaturada(AIdAPI, "cancelarViagemFaturada")) return "";
     } else if (AIntegracao == "A") {
         btnApisulCancela->Click();
     }

@@ -57,6 +57,20 @@ public:
     TQuery* Q_ValidaStatusRomaneio;
     TQuery* Q_ValidaRotaIdRomaneio;
     TQuery* Q_ValidaRotaMonitoramentoPOI;
+    TQuery* Q_ViagemFaturada;
+    TQuery* Q_Entregas;
+    TQuery* Q_NotasFiscais;
+    TQuery* Q_ItensNotasFiscais;
+    TQuery* Q_BuscaAjudanteRomaneio;
+    TQuery* Q_InserirViagemTrafegus;
+    TQuery* Q_VeiculoTrafegus;
+    TQuery* Q_MotoristaTrafegus;
+    TQuery* Q_OrigemEmpresaTrafegus;
+    TQuery* Q_LocalEntregaTrafegus;
+    TQuery* Q_ConhecimentosTrafegus;
+    TQuery* Q_NFeConhecimentosTrafegus;
+    TQuery* Q_ClienteUltimaEntregaTrafegus;
+    TQuery* Q_ConhecimentoUltimaEntregaTrafegus;
 
     // Set by the caller.
     int vCodigoEmpresa = 0;
@@ -65,6 +79,9 @@ public:
     bool vViagemFaturada = false;
 
     int vIdApi = 0;
+    double vSequencialPedido = 0, vSequencialNota = 0, vSequencialItemNota = 0;
+    double vidRetornoRoteirizador = 0;
+    std::string vIdRota;
     int vStatusCode = 0;
     std::string accessToken, actionButton, vRecurso, vJsonEnvio, vJsonRetorno, vIdentificador, vMsgRetorno;
     bool vErro = false;
@@ -102,9 +119,51 @@ public:
     bool LiberarViagem(double AIdAPI, const std::string& ARecurso);
     bool ConsultarLiberacaoViagem(double AIdAPI, const std::string& ARecurso);
     bool ReverterLiberacaoViagem(double AIdAPI, const std::string& ARecurso);
+    // Trafegus: vehicle, driver, assistant and carrier looked up (registered when unknown, their
+    // codes kept), then the trip inserted.
+    bool BuscarVeiculoTrafegus(double AIdAPI, const std::string& ARecurso) { return BuscaTrafegus(0, AIdAPI, ARecurso); }
+    bool BuscarMotorista(double AIdAPI, const std::string& ARecurso) { return BuscaTrafegus(1, AIdAPI, ARecurso); }
+    bool BuscarAjudante(double AIdAPI, const std::string& ARecurso) { return BuscaTrafegus(2, AIdAPI, ARecurso); }
+    bool BuscarTransportador(double AIdAPI, const std::string& ARecurso) { return BuscaTrafegus(3, AIdAPI, ARecurso); }
+    bool EnviarTransportador(double AIdAPI, const std::string& ARecurso) { return RegistraTrafegus(0, AIdAPI, ARecurso); }
+    bool EnviarMotorista(double AIdAPI, const std::string& ARecurso) { return RegistraTrafegus(1, AIdAPI, ARecurso); }
+    bool EnviarAjudante(double AIdAPI, const std::string& ARecurso) { return RegistraTrafegus(2, AIdAPI, ARecurso); }
+    bool EnviarVeiculoTrafegus(double AIdAPI, const std::string& ARecurso) { return RegistraTrafegus(3, AIdAPI, ARecurso); }
+    bool InserirViagem(double AIdAPI, const std::string& ARecurso);
     // Trafegus trip put into effect and cancelled.
     bool AtualizarViagem(double AIdAPI, const std::string& ARecurso);
     bool CancelarViagem(double AIdAPI, const std::string& ARecurso);
+
+    // Ravex billed trip: the trip, a delivery per order, the authorised invoices and their
+    // items, each sent once and its Ravex id kept; and the billed trip's cancellation.
+    void openQuerys(const std::string& vProcesso);
+    bool localizarViagemFaturadaIdentificador(double AIdAPI, const std::string& ARecurso);
+    bool enviarViagemFaturada(double AIdAPI, const std::string& ARecurso);
+    bool localizarEntrega(double AIdAPI, const std::string& ARecurso);
+    bool enviarEntrega(double AIdAPI, const std::string& ARecurso);
+    bool enviarNotasFiscais(double AIdAPI, const std::string& ARecurso);
+    // An item of invoice vSequencialNota, under that invoice's own trip, delivery and Ravex id.
+    bool enviarItensNotasFiscais(double AIdAPI, const std::string& ARecurso, const std::string& viagem,
+                                 const std::string& entrega, const std::string& idNota);
+    bool cancelarViagemFaturada(double AIdAPI, const std::string& ARecurso);
+
+    // Routing: the routes planned since the last import become load lists with their orders
+    // (one transaction per route, a route never imported twice); a route's cancellation.
+    void btnProcessaRetornoClick(TObject* Sender);
+    void btnCancelaRotaClick(TObject* Sender);
+    std::string OperacaoRoteirizadorRetorno(double AIdAPI, const std::string& AIntegracao);
+    std::string OperacaoRoteirizadorCancelaRotas(double AIdAPI, const std::string& AIntegracao);
+    std::string OperacaoRoteirizadorCancelaPedidos(double, const std::string&) { return ""; }
+    bool obterRotas(double AIdAPI, const std::string& ARecurso);
+    bool obterItensRota(double AIdAPI, const std::string& ARecurso, const std::string& APlaca, double idRetornoRoterizador);
+    bool cancelarRota(double AIdAPI, const std::string& ARecurso);
+    bool cancelarPedido(double AIdAPI, const std::string& ARecurso);
+    // Equipment of the plate; an unknown plate is recorded as an inconsistency and ends the run.
+    double BuscaVeiculoPlaca(const std::string& placa, double empresa, double romaneio);
+    // True (after logging why) when the order must not be linked.
+    bool PedidoOutraEmpresa(double empresa, double pedido);
+    bool PedidoJaVinculado(double empresa, double pedido);
+    bool PedidoCancelado(double empresa, double pedido, double romaneio);
 
     // The HTTP exchange every REST operation makes (reset, authenticator kept, 30 s).
     struct TRespostaRest {
@@ -123,6 +182,18 @@ private:
     int ultimoStatus_ = 0;
 
     std::string Layout() const;
+    void CriaQuerysRavex();
+    void CriaQuerysTrafegus();
+    bool BuscaTrafegus(int qual, double AIdAPI, const std::string& ARecurso);
+    bool RegistraTrafegus(int qual, double AIdAPI, const std::string& ARecurso);
+    void EnviaTrafegus(double AIdAPI);
+    bool CancelaRotaOuPedido(double AIdAPI, const std::string& ARecurso, bool pedido);
+    void EnviaRavex(double AIdAPI);
+    void EnviaItensNota(double AIdAPI, const std::string& viagem, const std::string& entrega, const std::string& idNota);
+    // One Ravex operation on the REST frame; `descricao` is its row of the operations table.
+    bool OperacaoRavex(const void* descricao, double AIdAPI, const std::string& ARecurso, const std::string& metodo,
+                       const std::function<std::string(std::string)>& endereco, const std::string& corpo,
+                       const std::string& chave, const std::function<void(const std::string&)>& gravaId);
     std::string NumeroRomaneio() const;
     // The frame's login and resource checks for an operation; false (failure fields set, red
     // messages shown) when the resource cannot be used.
@@ -139,3 +210,5 @@ extern TF_IntegracaoMonitoramentoViagens* F_IntegracaoMonitoramentoViagens;
 // The Trafegus application code (header "X-App-Trafegus") of the installation: setting
 // VS_TRAFEGUS_APP or "[trafegus] aplicacao" of the program's INI file.
 std::string CodigoAplicacaoTrafegus();
+// A stop's address for Trafegus: "<address>,<number>" in at most 50 characters.
+std::string EnderecoTrafegus(const std::string& endereco, const std::string& numero);

@@ -378,3 +378,56 @@ TEST_F(MonitoramentoViagens, FieldSearchStatusTextsLogRowsAndSequence) {
     }
     EXPECT_EQ(erro, "Sequence kodru_mat.sq_nao_ha não existe!");
 }
+
+TEST_F(MonitoramentoViagens, TrafegusSendRegistersWhatIsMissingAndInsertsTheTrip) {
+    erp.Exec("UPDATE KODRU_VEN.PARAMETROS SET LAYOUT_INTEGRACAO = 'T', CNPJ_EMBARCADOR_TRAFEGUS = '12345678000100'");
+    erp.Exec("UPDATE KODRU_VEN.ROMANEIO SET ID_VIAGEM_TRAFEGUS = NULL, CODIGO_MOTORISTA = 7, CODIGO_ENTREGADOR = 8, "
+             "SEQUENCIAL_TRANSPORTADORA = 44");
+    erp.Exec("UPDATE KODRU_VEN.PEDIDO SET CODIGO_CLIENTE = 100, ORDEM_CARREGAMENTO = SEQUENCIAL_PEDIDO");
+    int id = 50;
+    for (const auto& [nome, caminho] : std::vector<std::pair<std::string, std::string>>{
+             {"BuscarVeiculo", "/ws_rest/public/api/veiculo/"}, {"EnviarVeiculo", "/ws_rest/public/api/veiculo"},
+             {"BuscarMotorista", "/ws_rest/public/api/motorista/"}, {"EnviarMotorista", "/ws_rest/public/api/motorista"},
+             {"BuscarAjudante", "/ws_rest/public/api/ajudante/"}, {"EnviarAjudante", "/ws_rest/public/api/ajudante"},
+             {"BuscarTransportador", "/ws_rest/public/api/transportador/"},
+             {"EnviarTransportador", "/ws_rest/public/api/transportador"}, {"InserirViagem", "/ws_rest/public/api/viagem"}})
+        erp.Insert("KODRU_MAT.INTEGRACAO_RECURSO",
+                   {{"ID_INTEGRACAO_RECURSO", id++}, {"ID_INTEGRACAO_API", 20}, {"NOME_RECURSO", nome}, {"STORED_PROCEDURE", caminho}});
+    erp.Insert("KODRU_VEN.ENTIDADE", {{"ID_ENTIDADE", 70}, {"CPF_CNPJ", "11122233344"}});
+    erp.Insert("KODRU_VEN.ENTIDADE", {{"ID_ENTIDADE", 80}, {"CPF_CNPJ", "55566677788"}});
+    erp.Insert("KODRU_RH.FUNCIONARIO", {{"CODIGO_FUNCIONARIO", 7}, {"NOME", "João"}, {"ID_ENTIDADE", 70}});
+    erp.Insert("KODRU_RH.FUNCIONARIO", {{"CODIGO_FUNCIONARIO", 8}, {"NOME", "Zé Ajudante"}, {"ID_ENTIDADE", 80}});
+    erp.Insert("KODRU_VEN.TRANSPORTADORA", {{"SEQUENCIAL_TRANSPORTADORA", 44}, {"RAZAO_SOCIAL", "Transportes Ltda"},
+                                            {"CGC", "12345678000199"}});
+    erp.Insert("KODRU_FIS.EMPRESA", {{"CODIGO_EMPRESA", 1}, {"NOME_FANTASIA", "Velmorra"}, {"CIDADE", "Goiânia"}, {"UF", "GO"}});
+    erp.Insert("KODRU_FIN.CIDADE", {{"ID_CIDADE", 10}, {"CODIGO_MUNICIPIO_IBGE", 5201108}});
+    erp.Insert("KODRU_FIN.CLIENTE", {{"CODIGO_CLIENTE", 100}, {"NOME_FANTAZIA", "AÇOUGUE SÃO JOÃO"}, {"UF", "GO"},
+                                     {"ENDERECO", std::string(60, 'R')}, {"NUMERO", "123"}, {"CEP", "75000-100"},
+                                     {"CODIGO_CIDADE", 10}, {"LATITUDE", "-16.32851234567"}});
+    erp.Insert("KODRU_MAT.NOTA_SAIDA", {{"SEQUENCIAL_NOTA_SAIDA", 10}, {"SEQUENCIAL_PEDIDO", 1}, {"SEQUENCIAL_ROMANEIO", 88},
+                                        {"VALOR_TOTAL", 1234.56}, {"UF", "GO"}, {"UF_DEST", "GO"}});
+    trafegus.Conhece("veiculo", "ABC1D23", "V77");
+    auto& form = Form();
+    form.btn_EnviaClick(nullptr);
+    ASSERT_TRUE(form.vViagemFaturada) << Memo();
+    EXPECT_EQ(Status(), "2");  // inserted (1), then put into effect (2)
+    const std::string viagem = VarToStr(erp.Value("SELECT ID_VIAGEM_TRAFEGUS FROM KODRU_VEN.ROMANEIO WHERE SEQUENCIAL_ROMANEIO = 88"));
+    EXPECT_FALSE(viagem.empty());
+    EXPECT_EQ(trafegus.Status(std::stoi(viagem)), 1);
+    EXPECT_EQ(VarToStr(erp.Value("SELECT ID_INTEGRACAO_TRAFEGUS FROM KODRU_FRO.EQUIPAMENTO WHERE CODIGO_EQUIPAMENTO = 5")), "V77");
+    EXPECT_FALSE(VarToStr(erp.Value("SELECT ID_MOTORISTA_TRAFEGUS FROM KODRU_RH.FUNCIONARIO WHERE CODIGO_FUNCIONARIO = 7")).empty());
+    EXPECT_FALSE(VarToStr(erp.Value("SELECT ID_MOTORISTA_TRAFEGUS FROM KODRU_RH.FUNCIONARIO WHERE CODIGO_FUNCIONARIO = 8")).empty());
+    EXPECT_TRUE(NoMemo("Transportador não encontrado, iniciando inclusão do transportador"));
+    EXPECT_TRUE(NoMemo("Transportador enviado com sucesso!"));
+    const std::string corpo = trafegus.UltimaViagem();
+    EXPECT_NE(corpo.find("\"viag_valor_carga\": \"1234.56\""), std::string::npos) << corpo;
+    EXPECT_NE(corpo.find("\"documento_transportador\": \"12345678000199\""), std::string::npos);
+    EXPECT_NE(corpo.find("\"logradouro\": \"" + std::string(46, 'R') + ",123\""), std::string::npos) << corpo;
+    EXPECT_NE(corpo.find("\"vloc_descricao\": \"ACOUGUE SAO JOAO\""), std::string::npos);
+    EXPECT_NE(corpo.find("\"cep\": \"75000100\""), std::string::npos);
+    EXPECT_NE(corpo.find("\"refe_latitude\": \"-16.328512\""), std::string::npos);
+    EXPECT_NE(corpo.find("\"cida_descricao_ibge\": \"5201108\""), std::string::npos);
+    EXPECT_EQ(corpo.find("conhecimentos"), std::string::npos);
+    EXPECT_NE(Logs("IDENTIFICADOR || '|' || MENSAGEM_RETORNO").size(), 0u);
+    EXPECT_EQ(EnderecoTrafegus("Rua A", "10"), "Rua A,10");
+}

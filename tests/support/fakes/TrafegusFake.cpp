@@ -1,6 +1,7 @@
 #include "tests/support/fakes/TrafegusFake.h"
 
 #include <nlohmann/json.hpp>
+#include <map>
 #include <regex>
 
 namespace vs::fakes {
@@ -48,6 +49,16 @@ int TrafegusFake::Status(int viagem) const {
     return it == viagens_.end() ? 0 : it->second;
 }
 
+void TrafegusFake::Conhece(const std::string& tipo, const std::string& documento, std::string codigo) {
+    std::lock_guard<std::mutex> lock(mu_);
+    conhecidos_[tipo + "/" + documento] = std::move(codigo);
+}
+
+std::string TrafegusFake::UltimaViagem() const {
+    std::lock_guard<std::mutex> lock(mu_);
+    return ultimaViagem_;
+}
+
 Reply TrafegusFake::Responde(const Request& r) {
     std::lock_guard<std::mutex> lock(mu_);
     if (r.Header("Authorization") != "Basic " + Base64(usuario_ + ":" + senha_))
@@ -59,7 +70,38 @@ Reply TrafegusFake::Responde(const Request& r) {
         return rep;
     }
     static const std::regex viagem(R"(/ws_rest/public/api/viagem/(\d+))");
+    static const std::regex busca(R"(/ws_rest/public/api/(veiculo|motorista|ajudante|transportador)/(.*))");
+    static const std::regex registro(R"(/ws_rest/public/api/(veiculo|motorista|ajudante|transportador))");
     std::smatch m;
+    if (r.method == "GET" && std::regex_match(r.path, m, busca)) {
+        auto it = conhecidos_.find(m[1].str() + "/" + m[2].str());
+        if (it == conhecidos_.end()) return Json(200, R"({"mensagem":"Não encontrado"})");
+        return Json(200, R"({")" + m[1].str() + R"(":{"codigo":")" + it->second + R"("}})");
+    }
+    if (r.method == "POST" && std::regex_match(r.path, m, registro)) {
+        const std::string tipo = m[1];
+        const auto j = nlohmann::json::parse(r.body, nullptr, false);
+        if (!j.is_object() || !j.contains(tipo) || !j[tipo].is_array() || j[tipo].empty())
+            return Json(400, R"({"error":"corpo inválido"})");
+        const auto& item = j[tipo][0];
+        static const std::map<std::string, std::pair<std::string, std::string>> chaves = {
+            {"veiculo", {"placa", "codigo_veiculo"}}, {"motorista", {"cpf_motorista", "codigo_motorista"}},
+            {"ajudante", {"cpf_ajudante", "codigo_embarcador"}}, {"transportador", {"documento_transportador", "codigo_transportador"}}};
+        const auto& [campo, codigo] = chaves.at(tipo);
+        const std::string doc = item.value(campo, "");
+        if (doc.empty()) return Json(200, R"({"error":[{")" + campo + R"(":"obrigatório"}]})");
+        const std::string novo = std::to_string(proximo_++);
+        conhecidos_[tipo + "/" + doc] = novo;
+        return Json(200, R"({")" + tipo + R"(":[{")" + codigo + R"(":")" + novo + R"("}]})");
+    }
+    if (r.method == "POST" && r.path == "/ws_rest/public/api/viagem") {
+        ultimaViagem_ = r.body;
+        const auto j = nlohmann::json::parse(r.body, nullptr, false);
+        if (!j.is_object() || !j.contains("viagem")) return Json(400, R"({"error":["viagem ausente"]})");
+        const std::string cod = std::to_string(proximo_++);
+        viagens_[std::stoi(cod)] = 0;
+        return Json(200, R"({"cod_viagem":")" + cod + R"(","mensagem":["Viagem inserida"]})");
+    }
     if (r.method == "PUT" && std::regex_match(r.path, m, viagem)) {
         const auto j = nlohmann::json::parse(r.body, nullptr, false);
         if (!j.is_object() || !j.contains("status_viagem")) return Json(400, R"({"error":"status_viagem ausente"})");

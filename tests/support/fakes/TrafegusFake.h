@@ -1,6 +1,8 @@
-// The Trafegus risk-management REST service on 127.0.0.1, as far as the trip-monitoring form's
-// trip update and cancellation ask it: PUT /ws_rest/public/api/viagem/<id> with a new trip
-// status (1 put into effect, 2 cancelled) answers 201. HTTP Basic and the application header
+// The Trafegus risk-management REST service on 127.0.0.1, as the trip-monitoring form asks it:
+// look-ups of vehicle, driver, assistant and carrier by plate or document ({"codigo":...} when
+// known), their registrations (a code per registered item), the trip insertion (answered with
+// "cod_viagem"), and PUT /ws_rest/public/api/viagem/<id> with a new trip status (1 put into
+// effect, 2 cancelled) answering 201. HTTP Basic and the application header
 // X-App-Trafegus are checked (401 / 403 otherwise). Requests are recorded; the next reply can
 // be scripted.
 #pragma once
@@ -24,6 +26,9 @@ public:
     void Proxima(int status, std::string body);
     // The trip's status as last set (0 when never touched).
     int Status(int viagem) const;
+    // Something Trafegus already knows ("veiculo", "motorista", "ajudante", "transportador").
+    void Conhece(const std::string& tipo, const std::string& documento, std::string codigo);
+    std::string UltimaViagem() const;  // body of the last trip insertion
 
 private:
     Reply Responde(const Request& r);
@@ -33,6 +38,9 @@ private:
     mutable std::mutex mu_;
     std::optional<Reply> proxima_;
     std::map<int, int> viagens_;
+    std::map<std::string, std::string> conhecidos_;  // "tipo/documento" -> code
+    std::string ultimaViagem_;
+    int proximo_ = 9100;
 };
 
 }  // namespace vs::fakes
