@@ -54,6 +54,11 @@ void RegisterStandardPackages(PackageRegistry& r) {
     Register_KODRU_MAT_F_EMPENHO_SOLICITACAO(r);
     Register_KODRU_MAT_PKG_TRIBUTACAO_ENTRADA(r);
     Register_KODRU_PDV_DATAVIGENCIANOTATECNICA(r);
+    Register_KODRU_PDV_FORMAT_VALOR_NFCE(r);
+    Register_KODRU_PDV_FORMAT_DATE_NFCE(r);
+    Register_KODRU_PDV_RETORNA_FORMA_PGTO_NFCE(r);
+    Register_KODRU_PDV_DESCRICAO_SITUACAO(r);
+    Register_KODRU_PDV_SO_NUMERO(r);
     Register_KODRU_NFE_PKG_NOTA_FISCAL(r);
     Register_KODRU_FIN_PKG_REMESSA(r);
     Register_KODRU_FIN_PARCELA(r);

@@ -1,0 +1,5 @@
+-- Fiscal document models ("65" NFC-e, "55" NF-e, "59" CF-e SAT).
+CREATE TABLE KODRU_PDV.MODELO_DOCUMENTO_EFD (
+  ID_MODELO_DOCUMENTO_EFD        NUMBER(10) NOT NULL PRIMARY KEY,
+  CODIGO                         VARCHAR2(2)
+);

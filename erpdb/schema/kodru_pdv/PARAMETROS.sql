@@ -1,0 +1,25 @@
+-- Point-of-sale parameters per company: the manager service, layout versions, environment,
+-- technical responsible and the SAT settings.
+CREATE TABLE KODRU_PDV.PARAMETROS (
+  CODIGO_EMPRESA                 NUMBER(10) NOT NULL PRIMARY KEY,
+  EDOC_HOST                      VARCHAR2(100),
+  EDOC_PORTA                     VARCHAR2(10),
+  EDOC_GRUPO                     VARCHAR2(60),
+  EDOC_USUARIO                   VARCHAR2(60),
+  EDOC_SENHA                     VARCHAR2(60),
+  EDOC_DELIMITADOR               VARCHAR2(5),
+  EDOC_SERIE_SCAN                VARCHAR2(3),
+  EDOC_MOTIVOS_CONTINGENCIA      VARCHAR2(4000),
+  EDOC_TEMPO_CONEXAO             NUMBER(5),
+  EDOC_TEMPO_RESPOSTA            NUMBER(5),
+  IMPRESSORAS_EDOC               VARCHAR2(4000),
+  VERSAO_XML_NFCE                VARCHAR2(5),
+  VERSAO_XML                     VARCHAR2(5),
+  IDENTIFICACAO_AMBIENTE_NFCE    NUMBER(1),
+  CNPJ_RESP_TECNICO              VARCHAR2(14),
+  NOME_RESP_TECNICO              VARCHAR2(60),
+  EMAIL_RESP_TECNICO             VARCHAR2(60),
+  FONE_RESP_TECNICO              VARCHAR2(14),
+  SAT_DELIMITADOR                VARCHAR2(5),
+  CNPJ_SOFTWARE_HOUSE            VARCHAR2(14)
+);

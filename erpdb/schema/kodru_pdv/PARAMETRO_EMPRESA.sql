@@ -1,0 +1,5 @@
+-- Company settings of the point of sale.
+CREATE TABLE KODRU_PDV.PARAMETRO_EMPRESA (
+  CODIGO_EMPRESA                 NUMBER(10) NOT NULL PRIMARY KEY,
+  SAT_ID_MODELO_DOCUMENTO        NUMBER(10)
+);
