@@ -20,6 +20,7 @@
 #include "src/core/C_Form5.h"
 #include "src/edoc/U_ControleTipoDocumento.h"
 #include "src/edoc/U_eDocCliente.h"
+#include "src/edoc/U_eDocNFCe.h"
 #include "src/edoc/U_eDocRetorno.h"
 
 struct TFormaEmissao {
@@ -43,7 +44,7 @@ using TDialogoCancelamentoEdoc = std::function<void(TF_eDoc& tela, const std::st
 void RegistraDialogoCancelamentoEdoc(TDialogoCancelamentoEdoc dialogo);
 
 
-class TF_eDoc : public TF_Single_Form5, public IImplementsEdoc {
+class TF_eDoc : public TF_Single_Form5, public IImplementsEdoc, public TEdocNFCe {
 public:
     explicit TF_eDoc(TComponent* AOwner);
     ~TF_eDoc() override;
@@ -217,6 +218,11 @@ public:
     bool utilizaIntegracaoSafeTrace = false;
     bool V_ExistGuiaRecolhimento = false;
     bool V_ValidaSigSifApuracaoFechamentoAbate = false;
+
+protected:
+    // The point-of-sale coupon operations (U_eDocNFCe) log to this screen's progress log.
+    TRichEdit* ProgressoNFCe() override { return RichProgresso; }
+    std::string AmbienteTelaNFCe() override { return lblAmbiente->Caption(); }
 
 private:
     void indisponivel(const std::string& conjunto);

@@ -337,10 +337,9 @@ std::string TGeradorTX2NFCe::bandeiraCartao(const std::string& nome) {
 }
 
 std::string TGeradorTX2NFCe::modeloDocumentoCupom(double id) {
-    return Valor("SELECT m.codigo FROM kodru_pdv.cupom c, kodru_pdv.modelo_documento_efd m WHERE c.id_cupom = :id "
-                 "AND m.id_modelo_documento_efd = c.id_modelo_documento_efd",
-                 {{"id", Variant(id)}})
-        .AsString();
+    return VarToStr(Valor("SELECT m.codigo FROM kodru_pdv.cupom c, kodru_pdv.modelo_documento_efd m WHERE c.id_cupom = :id "
+                          "AND m.id_modelo_documento_efd = c.id_modelo_documento_efd",
+                          {{"id", Variant(id)}}));
 }
 
 int TGeradorTX2NFCe::empresaCupom(double id) {
@@ -355,15 +354,13 @@ int TGeradorTX2NFCe::categoriaPedidoCupom(double id) {
 }
 
 std::string TGeradorTX2NFCe::cnpjIntermediadorCategoria(int categoria) {
-    return Valor("SELECT cnpj_intermediador FROM kodru_pdv.categoria_pedido WHERE sequencial_categoria_pedido = :c",
-                 {{"c", Variant(categoria)}}, "Data_Base")
-        .AsString();
+    return VarToStr(Valor("SELECT cnpj_intermediador FROM kodru_pdv.categoria_pedido WHERE sequencial_categoria_pedido = :c",
+                          {{"c", Variant(categoria)}}, "Data_Base"));
 }
 
 std::string TGeradorTX2NFCe::perfilIntermediadorCategoria(int categoria) {
-    return Valor("SELECT identificacao_perfil FROM kodru_pdv.categoria_pedido WHERE sequencial_categoria_pedido = :c",
-                 {{"c", Variant(categoria)}}, "Data_Base")
-        .AsString();
+    return VarToStr(Valor("SELECT identificacao_perfil FROM kodru_pdv.categoria_pedido WHERE sequencial_categoria_pedido = :c",
+                          {{"c", Variant(categoria)}}, "Data_Base"));
 }
 
 bool TGeradorTX2NFCe::existeCST900(double id) {
@@ -510,7 +507,7 @@ void TGeradorTX2NFCe::gerarPagamentoTX2NFCe(TStringList& lista, double id_cupom)
 
 void TGeradorTX2NFCe::gerarEmailTX2NFCe(TStringList& lista, TTipoEnvioNFCe tipo, double id_cupom) {
     const std::string email =
-        Valor("SELECT email FROM kodru_pdv.cupom WHERE id_cupom = " + FormatFloat("0", id_cupom), {}).AsString();
+        VarToStr(Valor("SELECT email FROM kodru_pdv.cupom WHERE id_cupom = " + FormatFloat("0", id_cupom), {}));
     if (Trim(email).empty()) return;
     lista.Add("EmailDestinatario=" + email);
     if (tipo == TeNFE) {

@@ -33,7 +33,7 @@ class TDBText;
 class TF_eDocNFeCancelamento;
 class TCartaFreteEdoc;
 
-class TF_eDoc_Nativo : public TF_Single_Form5, public IImplementsEdoc {
+class TF_eDoc_Nativo : public TF_Single_Form5, public IImplementsEdoc, public TEdocNFCe {
 public:
     explicit TF_eDoc_Nativo(TComponent* AOwner);
     ~TF_eDoc_Nativo() override;
@@ -298,6 +298,13 @@ public:
     std::string vJustificativa, vMotivoCancelamento, vReimprime;
     bool vCancelar = false;
     int vRecepcaoFisica = 0, vPedidoDestino = 0;
+
+protected:
+    // The point-of-sale coupons go through the manager service as on TF_eDoc; CF-e SAT is not
+    // sent from this screen.
+    TRichEdit* ProgressoNFCe() override { return RichProgresso; }
+    std::string AmbienteTelaNFCe() override { return lblAmbiente->Caption(); }
+    bool EnviaCFePeloSAT() const override { return false; }
 
 private:
     void mostrarSomente(TTabSheet* aba);
