@@ -73,6 +73,29 @@ public:
     void CancelarCFe(double id_Cupom, const std::string& chave_Acesso, const std::string& Justificativa,
                      TRichEdit* mmFita, const std::string& UserName, TTipoEnvioNFCe TipoEnvio);
 
+    // ------------------------------------------------------------ the in-process screen's names
+    // (the same services under the names its callers use)
+    void CancelaCupomBanco(const std::string& DataCancelamento, const std::string& Motivo, const std::string& UserName,
+                           double idCupom) {
+        setarSituacaoCupomCancelado(DataCancelamento, Motivo, UserName, idCupom);
+    }
+    void AtualizaDataEmissaoCupom(double idCupom) { atualizarDataEmissaoCupom(idCupom); }
+    void MarcaCupomNaoTransmitido(double idCupom) { setarSituacaoNFCeNaoTransmitido(idCupom); }
+    // The state's text; a failure shows a warning and gives "".
+    std::string DescricaoSituacaoCupom(const std::string& situacao);
+    int CategoriaCupom(double idCupom);
+    std::string CnpjIntermediadorCategoriaPDV(int categoria);
+    std::string PerfilCategoriaPDV(int categoria);
+    TDateTime DataVigenciaNotaTecnicaPDV(const std::string& CodTecnico, double Empresa, const std::string& ModeloDocumento,
+                                         double Versao, const std::string& Ambiente);
+    // Replies of events: protocol (of the cancellation), code, then the rest as the description.
+    TRetornoManager LeRetornoCancelamentoManager(const std::string& retorno);
+    void LeRetornoManager(const std::string& retorno, TRetornoManager& resultado);
+    // Raises the reply after its second delimiter when it reports an exception or a rejection.
+    void VerificaRejeicaoManager(const std::string& retorno);
+    void EnviaCupomComoNFe(TRichEdit* mmFita, const TFormaEmissao& FormaEmissao, TRetornoManager& Resultado,
+                           TTipoEnvioNFCe TipoEnvio, double idCupom);
+
     // ------------------------------------------------------------ shared pieces
     void consultarNFCePorChave(const std::string& chave, TTipoEnvioNFCe tipo, TRetornoManager& retorno, double id_cupom);
     void lerRetornoManagerNFCe(const std::string& linha, TRetornoManager& retorno, double id_cupom);

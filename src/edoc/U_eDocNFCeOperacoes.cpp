@@ -282,18 +282,7 @@ TRetornoManager TEdocNFCe::InutilizarNFCe(const std::string& Serie, const std::s
     r.codigoRetorno = c[1];
     r.descricaoRetorno = c[2];
     r.retorno_completo = resposta;
-    if (MostrarExcecao) {
-        const std::string d = clienteNFCe_.delimitador;
-        if (Contem(resposta, "EXCEPTION") || Contem(AnsiUpperCase(resposta), "REJEICAO") ||
-            Contem(AnsiUpperCase(resposta), "REJEIÇÃO") || Contem(resposta, d + "102" + d)) {
-            std::string resto = resposta;
-            for (int i = 0; i < 2; ++i) {
-                size_t p = d.empty() ? std::string::npos : resto.find(d);
-                if (p != std::string::npos) resto = resto.substr(p + d.size());
-            }
-            throw Exception(resto);
-        }
-    }
+    if (MostrarExcecao) VerificaRejeicaoManager(resposta);
     return r;
 }
 
@@ -387,4 +376,73 @@ void TEdocNFCe::RecuperarXMLNFCe(const std::string& chave, TRichEdit* mmFita, do
         linha("  Não foi possível recuperar o xml.", mmFita, 0);
     }
     linha(kLinha, mmFita, 0);
+}
+
+// ---------------------------------------------------------------- the in-process screen's names
+
+std::string TEdocNFCe::DescricaoSituacaoCupom(const std::string& situacao) {
+    try {
+        return buscarDescricaoSituacaoNFCe(situacao);
+    } catch (const std::exception& e) {
+        MessageDlg("Ocorreu o seguinte erro ao buscar a situação da NFCe:" + std::string(e.what()), mtWarning, {mbOK});
+        return std::string();
+    }
+}
+
+int TEdocNFCe::CategoriaCupom(double idCupom) { return TGeradorTX2NFCe::categoriaPedidoCupom(idCupom); }
+
+std::string TEdocNFCe::CnpjIntermediadorCategoriaPDV(int categoria) {
+    return TGeradorTX2NFCe::cnpjIntermediadorCategoria(categoria);
+}
+
+std::string TEdocNFCe::PerfilCategoriaPDV(int categoria) { return TGeradorTX2NFCe::perfilIntermediadorCategoria(categoria); }
+
+TDateTime TEdocNFCe::DataVigenciaNotaTecnicaPDV(const std::string& CodTecnico, double Empresa,
+                                                const std::string& ModeloDocumento, double Versao,
+                                                const std::string& Ambiente) {
+    QueryPtr q = Pdv("SELECT kodru_pdv.datavigencianotatecnica(:CODTECNICO, :EMPRESA, :MODELO_DOCUMENTO, :VERSAO, "
+                     ":AMBIENTE) DATA_VIGENCIA FROM DUAL");
+    q->ParamByName("CODTECNICO")->SetAsString(CodTecnico);
+    q->ParamByName("EMPRESA")->SetValue(Variant(Empresa));
+    q->ParamByName("MODELO_DOCUMENTO")->SetAsString(ModeloDocumento);
+    q->ParamByName("VERSAO")->SetValue(Variant(Versao));
+    q->ParamByName("AMBIENTE")->SetAsString(Ambiente);
+    q->Open();
+    TField* f = q->FieldByName("DATA_VIGENCIA");
+    return f->IsNull() ? TDateTime() : f->AsDateTime();
+}
+
+TRetornoManager TEdocNFCe::LeRetornoCancelamentoManager(const std::string& retorno) {
+    const auto c = Campos(retorno, clienteNFCe_.delimitador, 3);
+    TRetornoManager r;
+    r.protocoloCancelamento = c[0];
+    r.codigoRetorno = c[1];
+    r.descricaoRetorno = c[2];
+    return r;
+}
+
+void TEdocNFCe::LeRetornoManager(const std::string& retorno, TRetornoManager& resultado) {
+    const auto c = Campos(retorno, clienteNFCe_.delimitador, 3);
+    resultado.protocolo = c[0];
+    resultado.codigoRetorno = c[1];
+    resultado.descricaoRetorno = c[2];
+}
+
+void TEdocNFCe::VerificaRejeicaoManager(const std::string& retorno) {
+    const std::string d = clienteNFCe_.delimitador;
+    const std::string u = AnsiUpperCase(retorno);
+    if (!Contem(retorno, "EXCEPTION") && !Contem(u, "REJEICAO") && !Contem(u, "REJEIÇÃO") && !Contem(retorno, d + "102" + d))
+        return;
+    std::string resto = retorno;
+    for (int i = 0; i < 2; ++i) {
+        size_t p = d.empty() ? std::string::npos : resto.find(d);
+        if (p != std::string::npos) resto = resto.substr(p + d.size());
+    }
+    throw Exception(resto);
+}
+
+void TEdocNFCe::EnviaCupomComoNFe(TRichEdit* mmFita, const TFormaEmissao& FormaEmissao, TRetornoManager& Resultado,
+                                  TTipoEnvioNFCe, double idCupom) {
+    abrirCupom(idCupom);
+    enviarNFCeManager(mmFita, FormaEmissao, Resultado, TeNFE, idCupom);
 }

@@ -402,6 +402,31 @@ TEST_F(NFCe, CFeSatSendAndACancellationTheSatRefuses) {
     EXPECT_EQ(sat.Pedidos("/ManagerAPIWeb/nfce/envia").size(), 2u);
 }
 
+TEST_F(NFCe, TheNFeOfACouponGoesThroughTheNFePaths) {
+    erp.Exec("UPDATE KODRU_PDV.CUPOM SET TIPO_NOTA = 'NFE', NUMERO_DOCUMENTO = 900");
+    manager.Responde("/ManagerAPIWeb/nfe/envia", {"OK"});
+    manager.Responde("/ManagerAPIWeb/nfe/consulta", {Linha("Autorizada", "Autorizado o uso da NF-e")});
+    manager.Responde("/ManagerAPIWeb/nfe/imprime", {"sem endereço"});
+    tela->RichProgresso->Lines()->Add("de antes");
+    EXPECT_TRUE(tela->EnviarNFCe(42, fitaPdv, Forma(), TeNFE));
+    EXPECT_EQ(Coluna("SITUACAO"), "A");
+    EXPECT_EQ(tela->RichProgresso->Lines()->Count(), 0);
+    const std::string arquivo = manager.Pedidos("/ManagerAPIWeb/nfe/envia")[0].Campo("arquivo");
+    EXPECT_NE(arquivo.find("\r\nID_A03=NFE" + kChave + "\r\n"), std::string::npos);
+    EXPECT_NE(arquivo.find("\r\nNNF_B08=900\r\n"), std::string::npos);
+    EXPECT_EQ(manager.Pedidos("/ManagerAPIWeb/nfe/consulta")[0].Campo("Visao"), "TspdNFe");
+    EXPECT_EQ(manager.Pedidos("/ManagerAPIWeb/nfe/imprime")[0].consulta, "chavenota=" + kChave + "&url=1&ModoImpressao=PDF");
+    EXPECT_TRUE(Tem("   Início do Envio da NFe a SEFAZ"));
+    EXPECT_EQ(CorDe("      Autorizado o uso da NFe"), clGreen);
+    try {
+        tela->VerificaRejeicaoManager("539|ReJeiCaO|Duplicidade de chave");
+        FAIL();
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.Message, "Duplicidade de chave");
+    }
+    tela->VerificaRejeicaoManager("135|Evento registrado|ok");
+}
+
 TEST_F(NFCe, TheInProcessScreenSendsCouponsThroughTheServiceButNoCFe) {
     std::unique_ptr<TF_eDoc_Nativo, TComponentFree> nativo(new TF_eDoc_Nativo(nullptr));
     TRichEdit* f = new TRichEdit(nativo.get());
