@@ -488,6 +488,13 @@ void TDBGrid::DefaultKeyDown(Word& Key, TShiftState Shift) {
         case VK_INSERT:
             if (open && !readOnly_ && options_.Contains(dgEditing) && ds->CanModify() && Shift.Empty()) ds->Insert();
             break;
+        case VK_RETURN: {
+            // Ctrl+Enter presses the selected cell's ellipsis button, as the in-place editor does.
+            TColumn* c = SelectedIndex() >= 0 && SelectedIndex() < columns_.Count() ? columns_.Items(SelectedIndex()) : nullptr;
+            if (!Shift.Contains(ssCtrl) || !c || c->ButtonStyle() != cbsEllipsis || !OnEditButtonClick) return;
+            OnEditButtonClick(this);
+            break;
+        }
         case VK_DELETE:
             if (open && Shift.Contains(ssCtrl) && !readOnly_ && ds->CanModify() && !ds->IsEmpty()) {
                 if (!options_.Contains(dgConfirmDelete) ||

@@ -151,6 +151,18 @@ TF_eDocCancelamentoComum::TF_eDocCancelamentoComum(TComponent* AOwner) : TF_Sing
     }
     coluna("numero_documento")->SetReadOnly(true);
     coluna("finalizada_tranferencia_pedido")->SetReadOnly(true);
+    for (const char* campo : {"id_recepcao_produto", "sequencial_pedido_destino", "botao_tranferencia_pedido"})
+        coluna(campo)->SetButtonStyle(cbsEllipsis);
+    cxGrid2Level1NotasFat->OnEditButtonClick = [this](TObject*) {
+        TField* f = cxGrid2Level1NotasFat->SelectedField();
+        if (!f) return;
+        if (SameText(f->FieldName, "id_recepcao_produto")) PesquisaRecepcaoLinha();
+        else if (SameText(f->FieldName, "sequencial_pedido_destino")) PesquisaPedidoDestinoLinha();
+        else if (SameText(f->FieldName, "botao_tranferencia_pedido")) TransferirDocumentoAtual();
+    };
+    cxGrid2Level1NotasFat->OnKeyDown = [this](TObject*, Word& Key, TShiftState Shift) {
+        if (Key == VK_RETURN && Shift.Empty()) GradeEnter(Key);
+    };
     // Moving to another document re-checks its reception under "Desistência da Venda".
     dtsDocumentosComLeitor->OnDataChange = [this](TObject*, TField*) {
         if (Showing() && rdbDesistenciaVenda->Checked() && pnlDocumentosItensLeitor->Visible()) ValidarRecepcaoFisica();
@@ -469,6 +481,33 @@ void TF_eDocCancelamentoComum::PesquisaPedidoDestinoLinha() {
     TQuery* sel = Selecao();
     if (sel->State() == dsBrowse) sel->Edit();
     sel->FieldByName("sequencial_pedido_destino")->SetValue(v);
+}
+
+void TF_eDocCancelamentoComum::GradeEnter(Word& Key) {
+    TDBGrid* grade = cxGrid2Level1NotasFat;
+    TField* f = grade->SelectedField();
+    const bool destino = !rdbDesistenciaVenda->Checked();
+    if (!f || !grade->Focused() || !SameText(f->FieldName, destino ? "sequencial_pedido_destino" : "id_recepcao_produto"))
+        return;
+    grade->UpdateEditor();
+    TQuery* sel = Selecao();
+    if (selecaoAberta() && destino) {
+        // The destination this edit replaced: the one the selection first delivered. (The new,
+        // current and field values are one value in these datasets.)
+        const Variant lido = f->OldValue();
+        const int anterior = lido.IsNullOrEmpty() ? 0 : static_cast<int>(lido.AsInteger());
+        const int novo = f->IsNull() ? 0 : static_cast<int>(f->AsInteger());
+        if (anterior > 0 && anterior != novo && !desfazer(Inteiro(sel, "sequencial_pedido"), anterior)) {
+            if (sel->State() == dsBrowse) sel->Edit();
+            f->SetAsInteger(anterior);
+        }
+    }
+    if (selecaoAberta()) ValidaPedidoDestino();
+    if (selecaoAberta()) {
+        if (sel->State() != dsBrowse) sel->Post();
+        sel->Next();
+    }
+    Key = 0;
 }
 
 bool TF_eDocCancelamentoComum::transferir(double origem, double destino) {

@@ -60,6 +60,9 @@ public:
     // The grid's search buttons on the current row.
     void PesquisaRecepcaoLinha();
     void PesquisaPedidoDestinoLinha();
+    // Enter in the grid on the current reason's column: the replaced destination's transfer
+    // undone, the row checked, the next row.
+    void GradeEnter(Word& Key);
     // Undoes the transfers not confirmed; false when one is refused.
     bool DesfazerTransferencias();
 

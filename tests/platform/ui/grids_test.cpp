@@ -159,6 +159,16 @@ TEST_F(Grids, DBGridTypingReachesTheFieldOnEnterAndEscDropsIt) {
     user::ClickCell(f->DBGrid1, 0, 0);
     user::Type("Q");
     EXPECT_EQ(f->Q_Titulo->State(), dsBrowse);
+
+    // Ctrl+Enter presses an ellipsis cell's button.
+    int botao = 0;
+    f->DBGrid1->OnEditButtonClick = [&](TObject*) { ++botao; };
+    user::Key(VK_RETURN, TShiftState{ssCtrl});
+    EXPECT_EQ(botao, 0);
+    f->DBGrid1->Columns()->Items(0)->SetButtonStyle(cbsEllipsis);
+    user::ClickCell(f->DBGrid1, 0, 0);
+    user::Key(VK_RETURN, TShiftState{ssCtrl});
+    EXPECT_EQ(botao, 1);
 }
 
 TEST_F(Grids, cxViewSortsByHeaderAndKeepsTheFocusedRowOnTheDataset) {

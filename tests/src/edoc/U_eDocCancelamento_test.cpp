@@ -186,6 +186,35 @@ TEST_F(Cancelamento, DestinationOrderChecks) {
     }
 }
 
+// Several documents with reader items: Enter in the grid checks the row's destination and
+// moves to the next row; a refused destination keeps the row.
+TEST_F(Cancelamento, EnterInTheDocumentsGridChecksTheRowsDestination) {
+    sel->Close();
+    sel->SQL.SetText(
+        "SELECT N NUMERO_DOCUMENTO, 1 SEQUENCIAL_NOTA, P.CODIGO_EMPRESA, P.SEQUENCIAL_PEDIDO, 1 QTD_ITENS_LEITOR, "
+        "P.NUMERO_PEDIDO ID_RECEPCAO_PRODUTO, P.NUMERO_PEDIDO SEQUENCIAL_PEDIDO_DESTINO, "
+        "0 FINALIZADA_TRANFERENCIA_PEDIDO, 0 BOTAO_TRANFERENCIA_PEDIDO FROM KODRU_VEN.PEDIDO P, "
+        "(SELECT 5 N FROM DUAL UNION ALL SELECT 6 FROM DUAL) D WHERE P.SEQUENCIAL_PEDIDO = 100 ORDER BY N");
+    sel->Open();
+    Mostra(true, [&](TF_eDocNFeCancelamento& d) {
+        user::Click(d.rdbNovoFaturamento);
+        ASSERT_TRUE(d.pnlDocumentosItensLeitor->Visible());
+        TDBGrid* g = d.cxGrid2Level1NotasFat;
+        ui.ExpectMessage(
+              "Não é possível cancelar a Nota porque o Pedido informado não é valido, não possui Romaneio ou não está "
+              "na situação de Aprovado! Por favor, verifique!")
+            .Type(mtWarning);
+        user::TypeInCell(g, 0, 2, "999");
+        EXPECT_EQ(g->Row(), 0);
+        user::TypeInCell(g, 0, 2, "200");
+        EXPECT_EQ(g->Row(), 1);
+        EXPECT_EQ(sel->FieldByName("NUMERO_DOCUMENTO")->AsInteger(), 6);
+        sel->First();
+        EXPECT_EQ(sel->FieldByName("SEQUENCIAL_PEDIDO_DESTINO")->AsInteger(), 200);
+        user::CloseForm(&d);
+    });
+}
+
 TEST_F(Cancelamento, GivingTheSaleUpNeedsAClosedReception) {
     auto r = Mostra(true, [&](TF_eDocNFeCancelamento& d) {
         EXPECT_TRUE(d.pnlRecepcaoFisica->Visible());
