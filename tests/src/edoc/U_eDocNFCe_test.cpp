@@ -2,6 +2,7 @@
 // and the fake SAT service: the send with the reply and state rules, contingency, the refusals,
 // the operation log, the realignment, cancellation, resolve, voiding, printing and CF-e SAT.
 
+#include "src/edoc/U_ControleTipoDocumento.h"
 #include "src/edoc/U_eDoc.h"
 #include "src/edoc/U_eDoc_Nativo.h"
 
@@ -10,6 +11,7 @@
 #include <memory>
 
 #include "platform/data/DBTables.h"
+#include "platform/os/Files.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/testing/GTestUI.h"
@@ -400,6 +402,27 @@ TEST_F(NFCe, CFeSatSendAndACancellationTheSatRefuses) {
                   SatServiceFake::Consulta("CFe" + kChave, "06000", "2026-01-05", "09:00:00", "77", "Emitido")});
     EXPECT_TRUE(tela->ReenviarCFe(42, fitaPdv, Forma(), "caixa", TeCFE));
     EXPECT_EQ(sat.Pedidos("/ManagerAPIWeb/nfce/envia").size(), 2u);
+}
+
+TEST_F(NFCe, EMailAndTheAuthorisedXml) {
+    tela->EnviarEmailNFCe(42, "", kChave, fitaPdv, teNFCE);
+    EXPECT_EQ(fitaPdv->Lines()->Count(), 0);
+    manager.Responde("/ManagerAPIWeb/nfce/email", {"OK|E-mail enviado"});
+    tela->EnviarEmailNFCe(42, "jose@mail.com", kChave, fitaPdv, teNFCE);
+    auto p = manager.Pedidos("/ManagerAPIWeb/nfce/email");
+    ASSERT_EQ(p.size(), 1u);
+    EXPECT_EQ(ManagerServiceFake::Decodifica(p[0].corpo), "EmailDestinatario=jose@mail.com\r\nChaveNota=" + kChave + "\r\n");
+    EXPECT_TRUE(Tem("      E-mail enviado para: jose@mail.com"));
+
+    manager.Responde("/ManagerAPIWeb/nfce/consulta", {"<![CDATA[<nfeProc><NFe/></nfeProc>]]>"});
+    const std::string arquivo = PastaTemporaria() + kChave + ".xml";
+    DeleteFile(arquivo);
+    ui.ExpectMessage("Deseja visualizar o arquivo XML referente ao cupom nº 42?").Type(mtConfirmation).Answer(mrNo);
+    tela->RecuperarXMLNFCe(kChave, fitaPdv, 42, teNFCE);
+    EXPECT_TRUE(FileExists(arquivo));
+    EXPECT_TRUE(Tem("      Arquivo xml gerado em: " + arquivo));
+    EXPECT_EQ(manager.Pedidos("/ManagerAPIWeb/nfce/consulta")[0].Campo("Filtro"), "chave=" + kChave + " and situacao=AUTORIZADA");
+    DeleteFile(arquivo);
 }
 
 TEST_F(NFCe, TheNFeOfACouponGoesThroughTheNFePaths) {
