@@ -32,6 +32,15 @@ bool ValorCabeNoSaldo(double Valor, const TSaldoLinha& S) {
     return std::llround(Arredonda2Par(Valor) * 100) <= std::llround(SaldoLinha(S) * 100);
 }
 
+double CalculaTotais(double Valor, double& Distribuido, const TTotaisLinha& T) {
+    const double r =
+        T.descontosNota > 0 && T.totalProdutosNota != 0 ? T.descontosNota * 100 / T.totalProdutosNota : 0;
+    const double v = r <= 0 ? T.valorTotal : T.valorTotal - T.valorMercadoria * r / 100;
+    const double total = T.linhas + Valor;
+    Distribuido = Arredonda2Par(v - total);
+    return Arredonda2Par(total);
+}
+
 bool MesmaQuantidadeCentavos(double A, double B) { return std::llround(A * 100) == std::llround(B * 100); }
 
 double ProximoCodigoBem(std::optional<double> MaiorCodigo) { return MaiorCodigo ? *MaiorCodigo + 1 : 1; }

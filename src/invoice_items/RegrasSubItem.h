@@ -33,6 +33,16 @@ double SaldoLinha(const TSaldoLinha& S);
 // The balance rule: the line's value, to the cent, is not above the balance.
 bool ValorCabeNoSaldo(double Valor, const TSaldoLinha& S);
 
+struct TTotaisLinha {
+    double descontosNota = 0, totalProdutosNota = 0;  // header
+    double valorTotal = 0, valorMercadoria = 0;       // item
+    double linhas = 0;  // stored lines of the item's invoice, material and warehouse
+};
+// CalculaTotais of the cost-line editors: the total with Valor added, and in Distribuido what
+// of the item's value (less its share of the invoice discount) that total leaves, each to the
+// cent (halves to even).
+double CalculaTotais(double Valor, double& Distribuido, const TTotaisLinha& T);
+
 // ---------------------------------------------------------------- quantities
 
 // Two quantities equal to the cent (floating sums of batches must not block a close).

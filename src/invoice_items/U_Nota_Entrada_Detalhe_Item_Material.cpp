@@ -2,6 +2,7 @@
 // supplier's own product code, direct application, the warehouse look-up and exit, the shipment
 // note ("Nota Remessa") and the check of the line's warehouse against the invoice's reception.
 
+#include "src/invoice_items/AbaItem.h"
 #include "src/invoice_items/ConsultaItem.h"
 #include "src/invoice_items/U_Nota_Entrada_Detalhe_Item_Distribuicao.h"
 #include "src/invoice_items/U_Nota_Entrada_Detalhe_Item_Novo.h"
@@ -90,6 +91,30 @@ bool TF_Nota_Entrada_Detalhe_Item_Novo::MaterialOrdemCompraEntregue(double Mater
     q->ParamByName("material")->SetAsFloat(Material);
     q->Open();
     return Num(q->Fields[0]->Value()) > 0;
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::Verifica_Insercao_Automatica() {
+    // The sizes ordered for the line's material on the orders delivered into this invoice.
+    const auto grades = vs::itens::Linhas(
+        "SELECT /*PRG #1757*/ g.t1, g.t2, g.t3, g.t4, g.t5, g.t6, g.t7, g.t8, g.t9, g.t10, g.destino, g.tipo"
+        "  FROM kodru_mat.item_compra_grade g, kodru_mat.item_compra i"
+        " WHERE g.id_item_compra = i.id_item_compra AND i.codigo_material = :material"
+        "   AND EXISTS (SELECT 1 FROM kodru_mat.ordem_compra_entregue e WHERE e.sequencial_nota_entrada = :nota"
+        "        AND e.numero_ordem_compra = i.numero_ordem_compra AND e.ano_ordem_compra = i.ano_ordem_compra)"
+        " ORDER BY g.id_item_compra_grade",
+        {{"material", Variant(N("CODIGO_MATERIAL"))}, {"nota", Variant(N("SEQUENCIAL_NOTA_ENTRADA"))}});
+    for (const auto& g : grades) {
+        vs::data::Params p{{"id", Variant(ProximaSequencia("kodru_mat.sq_item_entrada_grade"))},
+                           {"item", Variant(N("SEQUENCIAL_ITEM_ENTRADA"))}};
+        for (int i = 0; i < 10; ++i) p.push_back({"t" + std::to_string(i + 1), g[i]});
+        p.push_back({"destino", g[10]});
+        p.push_back({"tipo", g[11]});
+        vs::itens::Executa(
+            "INSERT INTO kodru_mat.item_entrada_grade (id_item_entrada_grade, sequencial_item_entrada, t1, t2, t3, t4, t5,"
+            " t6, t7, t8, t9, t10, destino, tipo) VALUES (:id, :item, :t1, :t2, :t3, :t4, :t5, :t6, :t7, :t8, :t9, :t10,"
+            " :destino, :tipo)",
+            p);
+    }
 }
 
 // ---------------------------------------------------------------- material look-up and supplier code

@@ -816,7 +816,13 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::Valor_Total(TObject*) {
     new_total_item = v.VALOR_TOTAL;
 }
 
-void TF_Nota_Entrada_Detalhe_Item_Novo::Valor_Unitario(TObject*) {
+void TF_Nota_Entrada_Detalhe_Item_Novo::Valor_Unitario(TObject*) { CustoMedioUnitario(false); }
+
+void CalculaValorUnitarioItem(TF_Nota_Entrada_Detalhe_Item_Novo* Item, TForm* /*Importacao*/) {
+    if (Item) Item->CustoMedioUnitario(true);
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::CustoMedioUnitario(bool Bruto) {
     if (!Editando()) return;
     const double inicio = NC("SEQUENCIAL_NOTA_ENTRADA");
     TNotaCadeia nota;
@@ -872,12 +878,12 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::Valor_Unitario(TObject*) {
             Define("DESCONTOS_NOTA", Cabecalho("DESCONTOS"));
             Define("DESPESAS_ACESSORIAS_NOTA", Cabecalho("DESPESAS_ACESSORIAS"));
             Define("FRETE_NOTA", Cabecalho("FRETE"));
-            CalculaDifalItem();
+            Bruto ? AtualizaDifalItem() : CalculaDifalItem();
             TCustoLinha r = linha(*MainTable, true);
             // The header's figures stand in for columns the dataset may not carry.
             r.TOTAL_PRODUTOS_NOTA = NC("TOTAL_PRODUTOS"), r.DESCONTOS_NOTA = NC("DESCONTOS");
             r.DESPESAS_ACESSORIAS_NOTA = NC("DESPESAS_ACESSORIAS");
-            return TCustoNota{CustoItemNota(r), r.QUANTIDADE_UND};
+            return TCustoNota{CustoItemNota(r, Bruto), r.QUANTIDADE_UND};
         }
         QueryPtr q = Consulta(
             "SELECT /*PRG #1757*/ i.*, n.codigo_indice, n.data_emissao, n.total_produtos total_produtos_nota,"
@@ -889,13 +895,14 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::Valor_Unitario(TObject*) {
         q->Open();
         if (q->IsEmpty()) return std::nullopt;
         TCustoLinha r = linha(*q, false);
-        return TCustoNota{CustoItemNota(r), r.QUANTIDADE_UND};
+        return TCustoNota{CustoItemNota(r, Bruto), r.QUANTIDADE_UND};
     };
     TNotaCadeia ultimo = UltimoComplemento(nota, complementar);
     double unitario = CustoMedioCadeia(ultimo, inicio, origem, custo);
     Custo_medio_unit_old = N("VALOR_UNITARIO");
     Define("VALOR_UNITARIO", unitario);
     Custo_medio_unit_new = unitario;
+    if (unitario > 0 && Patrimonio) Patrimonio->Base_Depreciacao_Bem();
 }
 
 bool TF_Nota_Entrada_Detalhe_Item_Novo::configurarCampoDesconto(double sequencial_item_entrada, double desconto_item,
@@ -954,6 +961,21 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::CalculaDifalItem() {
                                    [this](const std::string& c) { return N(c); }, T("CODIGO_SITUACAO_TRIBUTARIA"));
     Define("FORMA_CALCULO_DIFAL", forma);
     if (N("VALOR_MERCADORIA") > 0 && !V_TributacaoMonofasica) {
+        double valor = 0, base = 0;
+        CalculaDifal(forma, valor, base, N("BASE_CALCULO_ICMS"), N("DIFERENCIAL_ALIQUOTA"), N("ALIQUOTA_ESTADO_ORIGEM"),
+                     N("ALIQUOTA_ICMS_INTERNO"), CKLIBERABASEDIF->Checked() ? 1 : 0, N("BASE_DIFERENCIAL_ALIQUOTA"));
+        Define("VALOR_DIFERENCIAL_ALIQUOTA", valor);
+        Define("BASE_DIFERENCIAL_ALIQUOTA", base);
+    }
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::AtualizaDifalItem() {
+    if (!Editando()) return;
+    std::string forma = FormaDifal(*this, Contexto.solicita_boletim_ocorrencia, T("FORMA_CALCULO_DIFAL"),
+                                   [this](const std::string& c) { return Cabecalho(c); },
+                                   [this](const std::string& c) { return N(c); }, T("CODIGO_SITUACAO_TRIBUTARIA"));
+    Define("FORMA_CALCULO_DIFAL", forma);
+    if (N("VALOR_MERCADORIA") > 0) {
         double valor = 0, base = 0;
         CalculaDifal(forma, valor, base, N("BASE_CALCULO_ICMS"), N("DIFERENCIAL_ALIQUOTA"), N("ALIQUOTA_ESTADO_ORIGEM"),
                      N("ALIQUOTA_ICMS_INTERNO"), CKLIBERABASEDIF->Checked() ? 1 : 0, N("BASE_DIFERENCIAL_ALIQUOTA"));
@@ -1858,6 +1880,10 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::FormShow(TObject* Sender) {
     old_total_item = new_total_item = MainTable && MainTable->State() == dsInsert ? 0 : N("VALOR_MERCADORIA");
     FirstTabField = DBEdit1->Enabled() ? static_cast<TWinControl*>(DBEdit1) : DBEdit11->Enabled() ? DBEdit11 : DBEdit13;
     ResetaLiberacao(nullptr);
+    // The three situations as an exit would leave them: descriptions, rate fields and boxes.
+    DBEdit20Exit(DBEdit20);
+    DBEdit38Exit(DBEdit38);
+    DBEdit51Exit(DBEdit51);
     HabilitaAbaDifal();
     AbreCodigos();
     TotalizaRetencaoPrevidencia();

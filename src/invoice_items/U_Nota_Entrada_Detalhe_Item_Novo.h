@@ -190,6 +190,10 @@ public:
     void verifica_situacao(const TFlagsSituacao& Flags);
     bool BuscaBaseICMS();
     void Valor_Unitario(TObject* Sender);
+    // Valor_Unitario; Bruto: the first-generation import's variant (gross goods value, share cut
+    // to two places, DIFAL through AtualizaDifalItem).
+    void CustoMedioUnitario(bool Bruto);
+    void AtualizaDifalItem();
     void Valor_Total_Item(TObject* Sender);
     void Valor_Unitario_Item(TObject* Sender);
     void Valor_Total(TObject* Sender);
@@ -247,6 +251,7 @@ public:
     std::string RetornaSituacaoMaterial(const std::string& Material);
     double RetornaIdBem(double Bem, double Empresa);
     bool MaterialOrdemCompraEntregue(double Material, double Nota);
+    void Verifica_Insercao_Automatica();
 
     void edtTipoImpostoExit(TObject* Sender);
     void HabilitaRetencaoPrevidenciaria(bool Habilita);
@@ -314,3 +319,7 @@ private:
 };
 
 extern TF_Nota_Entrada_Detalhe_Item_Novo* F_Nota_Entrada_Detalhe_Item_Novo;
+
+// The unit cost of the item form's row as the first-generation XML import costs it; the import
+// form is not used.
+void CalculaValorUnitarioItem(TF_Nota_Entrada_Detalhe_Item_Novo* Item, TForm* Importacao);

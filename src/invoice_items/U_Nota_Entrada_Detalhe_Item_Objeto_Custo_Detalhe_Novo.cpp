@@ -5,6 +5,7 @@
 #include "src/core/C_PesquisaGlobal.h"
 #include "src/core/U_ControlesDados.h"
 #include "src/core/U_KODRU.h"
+#include "src/invoice_items/RegrasSubItem.h"
 #include "src/invoice_items/U_Nota_Entrada_Detalhe_Item_Distribuicao.h"
 #include "src/invoice_items/U_Nota_Entrada_Detalhe_Item_Novo.h"
 
@@ -195,6 +196,20 @@ bool TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo::LinhaEditando() con
 double TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo::Empresa() const { return A.NC("CODIGO_EMPRESA"); }
 
 void TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo::Atualiza_Valores() { A.AbreTotais(); }
+
+double TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo::CalculaTotais(double Valor, double& distribuido) {
+    vs::itens::TTotaisLinha t;
+    t.descontosNota = A.NC("DESCONTOS");
+    t.totalProdutosNota = A.NC("TOTAL_PRODUTOS");
+    t.valorTotal = A.N("VALOR_TOTAL");
+    t.valorMercadoria = A.N("VALOR_MERCADORIA");
+    auto linha = [this](const char* c) { TField* f = Linha()->FindField(c); return f ? f->Value() : Variant::Null(); };
+    t.linhas = Num(vs::itens::Valor("SELECT /*PRG #1757*/ NVL(SUM(VALOR), 0) FROM KODRU_MAT.OBJETO_CUSTO_ITEM_ENTRADA"
+                         " WHERE SEQUENCIAL_NOTA_ENTRADA = :N AND CODIGO_MATERIAL = :M AND CODIGO_ALMOXARIFADO = :A",
+                         {{"N", Variant(A.N("SEQUENCIAL_NOTA_ENTRADA"))}, {"M", linha("CODIGO_MATERIAL")},
+                          {"A", linha("CODIGO_ALMOXARIFADO")}}));
+    return vs::itens::CalculaTotais(Valor, distribuido, t);
+}
 
 TQuery* TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo::verifica_conta_contabil(double codigo_empenho) {
     Q_ContaContabil->Close();

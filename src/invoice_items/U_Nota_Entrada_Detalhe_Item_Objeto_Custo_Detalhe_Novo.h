@@ -31,6 +31,8 @@ public:
     // A financial ledger account of the invoice's company (or of the company it is a branch of).
     bool ContaFinanceiraDaEmpresa(double codigo_empenho);
     void Atualiza_Valores();
+    // The stored lines of the item plus Valor; Distribuido gets what that leaves of the item.
+    double CalculaTotais(double Valor, double& distribuido);
 
     void DBEdit2Exit(TObject* Sender);
     void DBEdit1Exit(TObject* Sender);

@@ -34,6 +34,22 @@ TEST(TotaisCusto, InvoiceDiscountOnlyWhenNoItemDiscounts) {
     EXPECT_DOUBLE_EQ(TotaisCusto(t).aDistribuir, 0);  // an empty invoice divides by nothing
 }
 
+TEST(CalculaTotais, TheItemLessItsShareOfTheInvoiceDiscountAgainstItsLines) {
+    struct Caso {
+        TTotaisLinha t;
+        double valor, total, distribuido;
+    } casos[] = {
+        {{0, 4000, 1000, 1000, 300}, 200, 500, 500},                // no invoice discount
+        {{100, 4000, 1100, 1000, 300.125}, 0, 300.12, 774.88},     // 2.5 % of the goods off; halves to even
+        {{100, 0, 1000, 1000, 0}, 250, 250, 750},                  // no products: no discount rate
+    };
+    for (const Caso& c : casos) {
+        double distribuido = -1;
+        EXPECT_DOUBLE_EQ(CalculaTotais(c.valor, distribuido, c.t), c.total);
+        EXPECT_DOUBLE_EQ(distribuido, c.distribuido);
+    }
+}
+
 TEST(SaldoLinha, TheLineMayTakeTheBalanceToTheCent) {
     TSaldoLinha s;
     s.valorMercadoria = 100;

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "platform/data/DBTables.h"
 #include "platform/ui/testing/GTestUI.h"
 #include "src/core/C_PesquisaGlobal2.h"
@@ -62,6 +64,9 @@ protected:
                    {{"CODIGO_SITUACAO_IPI", "049"}, {"OPERACAO", "E"}, {"CODIGO_TIPO_TRIBUTACAO", 2}});
         erp.Insert("KODRU_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS",
                    {{"CODIGO_SITUACAO_PIS_COFINS", "50"}, {"OPERACAO", "E"}, {"CODIGO_TIPO_TRIBUTACAO", 1}});
+        // The situation a new line starts with.
+        erp.Insert("KODRU_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS", {{"CODIGO_SITUACAO_PIS_COFINS", "70"}, {"OPERACAO", "E"},
+                                                              {"CODIGO_TIPO_TRIBUTACAO", 3}, {"DESCRICAO", "Aquisição sem direito a crédito"}});
         erp.Insert("KODRU_FIS.PARAMETRO_IMP_ENT_ICMS",
                    {{"ID_PARAMETRO_IMP_ENT_ICMS", 1}, {"SEQUENCIAL_CATEGORIA_ENTRADA", 10}, {"UF_ORIGEM", "SP"}, {"UF_DESTINO", "GO"},
                     {"CODIGO_NATUREZA_OPERACAO", 2102}, {"CODIGO_SITUACAO_TRIBUTARIA", "000"}, {"ALIQUOTA", 12}, {"CREDITA_ICMS", 1}});
@@ -190,6 +195,84 @@ TEST_F(EditorItem, ACancelledInvoiceOpensReadOnly) {
     });
     f->AlteraRegistro(Q_Item_Entrada);
     EXPECT_DOUBLE_EQ(Item("VALOR_MERCADORIA").AsFloat(), 500);
+}
+
+TEST_F(EditorItem, OpeningChecksTheLinesSituationsAsLeavingThemWould) {
+    ui.ExpectModal<TF_Nota_Entrada_Detalhe_Item_Novo>([&](TF_Nota_Entrada_Detalhe_Item_Novo& d) {
+        TDataSet* m = d.MainTable;
+        EXPECT_EQ(m->FieldByName("SITUACAO_TRIBUTARIA_PIS")->AsString(), "70");
+        EXPECT_EQ(m->FieldByName("DESCRICAO_SITUACAO_PIS_COFINS")->AsString(), "Aquisição sem direito a crédito");
+        EXPECT_FALSE(d.cbPis->Checked());
+        EXPECT_FALSE(d.cbPis->Enabled());
+        m->Cancel();
+        user::Click(d.B_Sair);
+    });
+    f->NovoRegistro(Q_Item_Entrada);
+
+    // A stored line of a crediting situation gets its stock-cost deductions on opening, even
+    // with the automatic rules in force.
+    erp.Exec("UPDATE KODRU_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS SET INCIDE_CUSTO_MEDIO = 1 WHERE CODIGO_SITUACAO_PIS_COFINS = '50'");
+    erp.Exec("INSERT INTO KODRU_MAT.ITEM_ENTRADA (SEQUENCIAL_ITEM_ENTRADA, SEQUENCIAL_NOTA_ENTRADA, CODIGO_MATERIAL,"
+             " CODIGO_ALMOXARIFADO, VALOR_MERCADORIA, SITUACAO_TRIBUTARIA_PIS, SITUACAO_TRIBUTARIA_COFINS, CREDITA_PIS,"
+             " CREDITA_COFINS) VALUES (1, 100, 7, 3, 500, '50', '50', 0, 0)");
+    Q_Item_Entrada->Close();
+    Q_Item_Entrada->Open();
+    ui.ExpectModal<TF_Nota_Entrada_Detalhe_Item_Novo>([&](TF_Nota_Entrada_Detalhe_Item_Novo& d) {
+        EXPECT_TRUE(d.cbPis->Checked());
+        EXPECT_TRUE(d.cbCofins->Checked());
+        EXPECT_FALSE(d.cbCofins->Enabled());
+        EXPECT_EQ(d.MainTable->FieldByName("CREDITA_PIS")->AsInteger(), 1);
+        d.MainTable->Cancel();
+        user::Click(d.B_Sair);
+    });
+    f->AlteraRegistro(Q_Item_Entrada);
+}
+
+TEST_F(EditorItem, TheFirstGenerationImportCostsTheGoodsGrossOfTheLineDiscount) {
+    erp.Exec("INSERT INTO KODRU_MAT.ITEM_ENTRADA (SEQUENCIAL_ITEM_ENTRADA, SEQUENCIAL_NOTA_ENTRADA, CODIGO_MATERIAL,"
+             " CODIGO_ALMOXARIFADO, VALOR_MERCADORIA, VALOR_DESCONTO_ITEM, QUANTIDADE_UND, SITUACAO_TRIBUTARIA_PIS)"
+             " VALUES (1, 100, 7, 3, 900, 100, 10, '50')");
+    Q_Item_Entrada->Close();
+    Q_Item_Entrada->Open();
+    ui.ExpectModal<TF_Nota_Entrada_Detalhe_Item_Novo>([&](TF_Nota_Entrada_Detalhe_Item_Novo& d) {
+        TDataSet* m = d.MainTable;
+        CalculaValorUnitarioItem(&d, nullptr);
+        EXPECT_DOUBLE_EQ(m->FieldByName("VALOR_UNITARIO")->AsFloat(), 100);
+        d.Valor_Unitario(nullptr);
+        EXPECT_DOUBLE_EQ(m->FieldByName("VALOR_UNITARIO")->AsFloat(), 90);
+        m->Cancel();
+        user::Click(d.B_Sair);
+    });
+    f->AlteraRegistro(Q_Item_Entrada);
+}
+
+TEST_F(EditorItem, TheSizeGridOfTheDeliveredOrdersIsCopiedToTheLine) {
+    erp.Exec("INSERT INTO KODRU_MAT.ITEM_ENTRADA (SEQUENCIAL_ITEM_ENTRADA, SEQUENCIAL_NOTA_ENTRADA, CODIGO_MATERIAL,"
+             " CODIGO_ALMOXARIFADO, VALOR_MERCADORIA, SITUACAO_TRIBUTARIA_PIS) VALUES (1, 100, 7, 3, 500, '50')");
+    erp.Insert("KODRU_MAT.ORDEM_COMPRA_ENTREGUE",
+               {{"SEQUENCIAL_NOTA_ENTRADA", 100}, {"ANO_ORDEM_COMPRA", 2025}, {"NUMERO_ORDEM_COMPRA", 5}, {"CODIGO_MATERIAL", 7}});
+    for (auto [id, numero, material] : {std::tuple{40, 5, 7}, {41, 6, 7}, {42, 5, 8}})
+        erp.Insert("KODRU_MAT.ITEM_COMPRA", {{"ID_ITEM_COMPRA", id}, {"ANO_ORDEM_COMPRA", 2025}, {"NUMERO_ORDEM_COMPRA", numero},
+                                             {"CODIGO_MATERIAL", material}});
+    for (auto [id, item, t1] : {std::tuple{1, 40, 3}, {2, 40, 4}, {3, 41, 9}, {4, 42, 9}})
+        erp.Insert("KODRU_MAT.ITEM_COMPRA_GRADE",
+                   {{"ID_ITEM_COMPRA_GRADE", id}, {"ID_ITEM_COMPRA", item}, {"T1", t1}, {"T10", 1}, {"DESTINO", "Loja"}, {"TIPO", "P"}});
+    Q_Item_Entrada->Close();
+    Q_Item_Entrada->Open();
+    ui.ExpectModal<TF_Nota_Entrada_Detalhe_Item_Novo>([&](TF_Nota_Entrada_Detalhe_Item_Novo& d) {
+        d.Verifica_Insercao_Automatica();
+        d.MainTable->Cancel();
+        user::Click(d.B_Sair);
+    });
+    f->AlteraRegistro(Q_Item_Entrada);
+    auto linhas = erp.Rows("SELECT SEQUENCIAL_ITEM_ENTRADA, T1, T10, DESTINO, TIPO FROM KODRU_MAT.ITEM_ENTRADA_GRADE ORDER BY T1");
+    ASSERT_EQ(linhas.size(), 2u);  // only the delivered order's item of the line's material
+    EXPECT_EQ(linhas[0][0].AsInteger(), 1);
+    EXPECT_EQ(linhas[0][1].AsInteger(), 3);
+    EXPECT_EQ(linhas[1][1].AsInteger(), 4);
+    EXPECT_EQ(linhas[1][2].AsInteger(), 1);
+    EXPECT_EQ(linhas[1][3].AsString(), "Loja");
+    EXPECT_EQ(linhas[1][4].AsString(), "P");
 }
 
 TEST_F(EditorItem, RetentionThroughTheProcedure) {

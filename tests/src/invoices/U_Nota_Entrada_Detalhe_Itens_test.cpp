@@ -31,6 +31,9 @@ protected:
                    {{"CODIGO_SITUACAO_IPI", "049"}, {"OPERACAO", "E"}, {"CODIGO_TIPO_TRIBUTACAO", 2}});
         erp.Insert("KODRU_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS",
                    {{"CODIGO_SITUACAO_PIS_COFINS", "50"}, {"OPERACAO", "E"}, {"CODIGO_TIPO_TRIBUTACAO", 1}});
+        // The situation a new line starts with.
+        erp.Insert("KODRU_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS", {{"CODIGO_SITUACAO_PIS_COFINS", "70"}, {"OPERACAO", "E"},
+                                                              {"CODIGO_TIPO_TRIBUTACAO", 3}, {"DESCRICAO", "Aquisição sem direito a crédito"}});
         erp.Insert("KODRU_FIS.PARAMETRO_IMP_ENT_ICMS",
                    {{"ID_PARAMETRO_IMP_ENT_ICMS", 1}, {"SEQUENCIAL_CATEGORIA_ENTRADA", 1}, {"UF_ORIGEM", "SP"}, {"UF_DESTINO", "SP"},
                     {"CODIGO_NATUREZA_OPERACAO", 1102}, {"CODIGO_SITUACAO_TRIBUTARIA", "000"}, {"ALIQUOTA", 18}, {"CREDITA_ICMS", 1}});
