@@ -22,8 +22,13 @@
 // PPL_DIVERGENCIA_NOTA(P_SEQUENCIAL_NOTA_ENTRADA): rows, one per material of the invoice: the
 //   invoice's pieces and kilograms (kilograms only for the unit "KG") against the physical
 //   receptions of the same company, number, series and supplier's entity
-//   (KODRU_VEN.RECEPCAO_PRODUTO with KODRU_VEN.ITEM_RECEPCAO_MATERIAL); the other sources read
-//   0. DIFERENCA_* = reception minus invoice; TOLERANCIA is the material's reception tolerance
+//   (KODRU_VEN.RECEPCAO_PRODUTO with KODRU_VEN.ITEM_RECEPCAO_MATERIAL), the closed complement
+//   invoices of the invoice (same company, NOTA_COMPLEMENTO/SERIE_COMPLEMENTO pointing to it,
+//   same supplier or, for a return category, same customer) in *_NF_COMPLEMENTO, and the
+//   invoice's stock adjustments (KODRU_MAT.CONTA_CORRENTE_ESTOQUE_AJUSTE, OPERACAO 'E' into
+//   AJUSTE_ENTRADA*, 'S' into AJUSTE_SAIDA*); re-invoicing, return lots, outbound and return
+//   notes read 0. DIFERENCA_* = reception less entry adjustments plus exit adjustments, minus
+//   the invoice and its complements; TOLERANCIA is the material's reception tolerance
 //   in percent; DIFERENCA_AJUSTE_MANUAL is 1 when the weight (or, without weight, the pieces)
 //   differs beyond it, else 0; COMO_RESOLVER says what to do then. DESCONSIDERAR is 0.
 // VINCULAR_OCORRENCIA(p_sequencial_nota_complemento, p_sequencial_nota_vinculada): the console
@@ -232,12 +237,30 @@ void Register_KODRU_MAT_PKG_NOTA_ENTRADA(PackageRegistry& r) {
                     "AND IR.CODIGO_MATERIAL = :M",
                     {{"N", a[0]}, {"M", i[0]}});
                 double qtRec = N(rec[0][0]), pesoRec = kg ? (N(rec[0][1]) != 0 ? N(rec[0][1]) : qtRec) : 0;
-                double difQt = qtRec - qtNota, difPeso = pesoRec - pesoNota, tol = N(i[3]);
+                auto comp = s.Query(
+                    "SELECT NVL(SUM(NVL(IC.QUANTIDADE_UND, IC.QUANTIDADE)),0) FROM KODRU_MAT.NOTA_ENTRADA N, "
+                    "KODRU_MAT.CATEGORIA_NOTA_ENTRADA C, KODRU_MAT.NOTA_ENTRADA NC, KODRU_MAT.ITEM_ENTRADA IC "
+                    "WHERE N.SEQUENCIAL_NOTA_ENTRADA = :N AND C.SEQUENCIAL_CATEGORIA_ENTRADA(+) = N.SEQUENCIAL_CATEGORIA_ENTRADA "
+                    "AND NC.CODIGO_EMPRESA = N.CODIGO_EMPRESA AND NC.NOTA_COMPLEMENTO = N.NOTA_ENTRADA "
+                    "AND NC.SERIE_COMPLEMENTO = N.SERIE AND NC.SITUACAO = 'F' "
+                    "AND ((NVL(C.DEVOLUCAO,0) = 1 AND NC.CODIGO_CLIENTE = N.CODIGO_CLIENTE) "
+                    "  OR (NVL(C.DEVOLUCAO,0) <> 1 AND NC.CODIGO_FORNECEDOR = N.CODIGO_FORNECEDOR)) "
+                    "AND IC.SEQUENCIAL_NOTA_ENTRADA = NC.SEQUENCIAL_NOTA_ENTRADA AND IC.CODIGO_MATERIAL = :M",
+                    {{"N", a[0]}, {"M", i[0]}});
+                auto aj = s.Query(
+                    "SELECT NVL(SUM(CASE WHEN OPERACAO = 'E' THEN QUANTIDADE ELSE 0 END),0), "
+                    "NVL(SUM(CASE WHEN OPERACAO = 'S' THEN QUANTIDADE ELSE 0 END),0) "
+                    "FROM KODRU_MAT.CONTA_CORRENTE_ESTOQUE_AJUSTE WHERE SEQUENCIAL_NOTA_ENTRADA = :N AND CODIGO_MATERIAL = :M",
+                    {{"N", a[0]}, {"M", i[0]}});
+                const double qtComp = N(comp[0][0]), pesoComp = kg ? qtComp : 0;
+                const double ajE = N(aj[0][0]), ajS = N(aj[0][1]), pesoAjE = kg ? ajE : 0, pesoAjS = kg ? ajS : 0;
+                double difQt = qtRec - ajE + ajS - qtNota - qtComp, difPeso = pesoRec - pesoAjE + pesoAjS - pesoNota - pesoComp;
+                double tol = N(i[3]);
                 double base = kg ? pesoNota : qtNota, dif = kg ? difPeso : difQt;
                 bool fora = std::fabs(dif) > std::fabs(base) * tol / 100.0 + 0.00005;
                 out.push_back({i[0], i[1], i[2], Variant(tol), Variant(qtNota), Variant(pesoNota), Variant(qtRec), Variant(pesoRec),
-                               Variant(0.0), Variant(0.0), Variant(0.0), Variant(0.0), Variant(0.0), Variant(0.0), Variant(0.0),
-                               Variant(0.0), Variant(0.0), Variant(0.0), Variant(0.0), Variant(0.0), Variant(difQt), Variant(difPeso),
+                               Variant(0.0), Variant(0.0), Variant(ajE), Variant(pesoAjE), Variant(ajS), Variant(pesoAjS), Variant(0.0),
+                               Variant(0.0), Variant(qtComp), Variant(pesoComp), Variant(0.0), Variant(0.0), Variant(difQt), Variant(difPeso),
                                Variant(0.0), Variant(fora ? 1.0 : 0.0),
                                fora ? Variant("Recepção difere da nota além da tolerância: ajuste o estoque ou solicite nota "
                                               "complementar ou de devolução.")

@@ -62,6 +62,8 @@ public:
     // The checks and completions of an item before it is posted, in their order; a refusal
     // aborts the post with the row in edit.
     void Q_Item_EntradaBeforePost(TDataSet* DataSet);
+    // The declaration fields an import invoice's item must carry.
+    void validaDadosImportacao();
     void BeforePostItemEntrada();
     // The item's cost-object lines against its value; true = accepted.
     bool Verifica_RateioItem();

@@ -7,6 +7,7 @@
 #include "src/core/U_KODRU.h"
 #include "src/core/U_KODRU_Fiscal.h"
 #include "src/invoice_items/U_Nota_Entrada_Detalhe_Item_Novo.h"
+#include "src/invoice_items/U_NotaEntradaDetalheItemAdicao_Novo.h"
 #include "src/invoice_items/U_Nota_Entrada_Detalhe_Item_Patrimonio.h"
 #include "src/invoice_items/U_ValidaImpostoItem.h"
 #include "src/invoices/U_Nota_Entrada_Detalhe_Itens.h"
@@ -55,6 +56,47 @@ double ValorItemRateio(TDataSet* Item, TDataSet* Cabecalho) {
     valor += Num(Item, "VALOR_FRETE") + Num(Item, "DESPESAS_ACESSORIAS");
     if (Num(Item, "VALOR_ICMS_ST") <= 0) valor += Num(Item, "VALOR_ICMS_ST_RETIDO");
     return valor;
+}
+
+void TItensNotaEntrada::validaDadosImportacao() {
+    TDataSet* d = E.Q_Item_Entrada;
+    struct Regra {
+        const char* campo;
+        const char* mensagem;
+        const char* controle;
+        bool numero;  // a zero counts as missing
+    };
+    static const Regra regras[] = {
+        {"TIPO_DI", "Para nota de importação é necessário informar o Tipo DI!", "RGTipoDI", false},
+        {"NUMERO_DI", "Para nota de importação é necessário informar o Número DI!", "DBEditNumeroDI", false},
+        {"DATA_REGISTRO_DI", "Para nota de importação é necessário informar a Data Registro DI!", "DBDateRegistroDI", false},
+        {"ID_ENTIDADE_EXPORTADOR", "Código do exportador incorreto ou não informado!", "DBEdtExportador", false},
+        {"UF_DESEMBARACO", "Para nota de importação é necessário informar a UF Desembaraço!", "DBEdit66", false},
+        {"LOCAL_DESEMBARACO", "Para nota de importação é necessário informar o Local Desembaraço!", "DBEditLocalDesembaraco", false},
+        {"DATA_DESEMBARACO", "Para nota de importação é necessário informar a Data Desembaraco!", "DBDateDesembaraco", false},
+        {"BASE_CALCULO_IMPORTACAO", "Para nota de importação é necessário informar a base de Cálculo do Imposto de Importação!",
+         "DBEditBaseImportacao", true},
+        {"DESPESAS_ADUANEIRAS", "Para nota de importação é necessário informar o valor de despesas aduaneiras!",
+         "DBEditDespesasAduaneiras", true},
+        {"IOF", "Para nota de importação é necessário informar o imposto sobre operações financeiras (IOF)!", "DBEditIOF", true},
+    };
+    for (size_t i = 0; i < std::size(regras); ++i) {
+        const Regra& r = regras[i];
+        const bool falta = r.numero ? Num(d, r.campo) == 0 : Trim(Txt(d, r.campo)).empty();
+        if (!falta) continue;
+        TF_Nota_Entrada_Detalhe_Item_Novo* it = item_;
+        TWinControl* foco = nullptr;
+        if (it) {
+            // The declaration's fields: bring its tab forward where the user types them.
+            if (i < 7) {
+                it->TS_Importacao->SetTabVisible(true);
+                it->PageControl1->SetActivePage(it->TS_Importacao);
+                if (it->Importacao) it->Importacao->PageControl2->SetActivePage(it->Importacao->TabSheet3);
+            }
+            foco = dynamic_cast<TWinControl*>(it->FindComponent(r.controle));
+        }
+        Refusa(r.mensagem, mtWarning, foco, false);
+    }
 }
 
 void TItensNotaEntrada::Q_Item_EntradaBeforePost(TDataSet* d) {
@@ -133,6 +175,8 @@ void TItensNotaEntrada::Q_Item_EntradaBeforePost(TDataSet* d) {
             it->Patrimonio->DBEdit35Exit();
         }
     }
+
+    if (NumCategoria(cab, "IMPORTACAO") == 1) validaDadosImportacao();
 
     if (Num(d, "VALOR_UNITARIO") < 0)
         Refusa("O Custo Médio Unitário não pode ficar negativo!  Por favor, verifique se o o valor de desconto do item não está maior que o "

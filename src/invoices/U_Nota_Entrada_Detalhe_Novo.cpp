@@ -346,6 +346,7 @@ void TF_Nota_Entrada_Detalhe_Novo::FormShow(TObject* Sender) {
     SBConsultaSEFAZ->SetEnabled(false);
     SBSinconizaSEFAZ->SetEnabled(false);
     exibeConsultaChaveAcesso();
+    AtualizaCamposEntidade();
 
     if (encontrouDivergencia) {
         PageControl1->SetActivePage(TabSheetConferencia);

@@ -418,6 +418,8 @@ public:
     void DBEdit1Change(TObject* Sender);
     void PesquisaFornecedor();
     void PesquisaCliente();
+    // The counterpart's controls bound to the supplier or the customer, as the code field is.
+    void AtualizaCamposEntidade();
     void AtualizaCamposTransparentes();
     void VerificaPropriedadeRural();
     void HabilitaPropriedadeRural(bool Value);

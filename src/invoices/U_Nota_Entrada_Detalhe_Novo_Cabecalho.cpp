@@ -113,6 +113,11 @@ void TF_Nota_Entrada_Detalhe_Novo::SaidaParte(TWinControl* Campo) {
 void TF_Nota_Entrada_Detalhe_Novo::DBEdit1Exit(TObject*) { SaidaParte(DBEdit1); }
 void TF_Nota_Entrada_Detalhe_Novo::DBEdtCNPJPessoaExit(TObject*) { SaidaParte(DBEdtCNPJPessoa); }
 
+void TF_Nota_Entrada_Detalhe_Novo::AtualizaCamposEntidade() {
+    // The counterpart's controls bound again to the party the code field shows; nothing is read.
+    HabilitaFornecedorOuCliente(FornecedorLigado() ? 0 : 1);
+}
+
 void TF_Nota_Entrada_Detalhe_Novo::PesquisaFornecedor() {
     if (!EmEdicao()) return;
     TDataSet* cab = Cabecalho();

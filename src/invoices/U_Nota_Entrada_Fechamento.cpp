@@ -749,7 +749,9 @@ void TFechamentoNotaEntrada::Atualiza() {
     Reabre(E.Q_DivergenciaRecepcaoFisica);
     Reabre(E.Q_DivergenciaRecepcaoFisicaDet);
     std::string s = Txt(cab, "SITUACAO");
-    E.ativaDesativaTela(s != "F" && s != "C" && s != "R" && s != "O");
+    const bool aberta = s != "F" && s != "C" && s != "R" && s != "O";
+    E.ativaDesativaTela(aberta);
+    if (aberta) E.AtualizaCamposEntidade();
     if (E.PageControl1->ActivePage() == E.TabSheetCusto) {
         // The titles as the save left them, then the buttons that depend on them.
         if (!Trim(E.Q_Titulo_Pagar->SQL.Text()).empty()) Reabre(E.Q_Titulo_Pagar);

@@ -151,6 +151,34 @@ TEST_F(Fechamento, ReceptionComparisonOfTheSameSupplierOnly) {
     EXPECT_EQ(rows[0][4].AsInteger(), 0);
 }
 
+TEST_F(Fechamento, ClosedComplementsAndStockAdjustmentsEnterTheReceptionComparison) {
+    erp.Insert("KODRU_VEN.ENTIDADE", {{"ID_ENTIDADE", 10}});
+    erp.Insert("KODRU_MAT.FORNECEDOR", {{"CODIGO_FORNECEDOR", 100}, {"RAZAO_SOCIAL", "Sal"}, {"ID_ENTIDADE", 10}});
+    Item(1, 10, 100, 150.0);
+    erp.Insert("KODRU_VEN.RECEPCAO_PRODUTO", {{"ID_RECEPCAO_PRODUTO", 1}, {"CODIGO_EMPRESA", 1}, {"ID_ENTIDADE", 10},
+                                              {"NUMERO_NOTA_ENTRADA", 77}, {"SERIE", "1"}});
+    erp.Insert("KODRU_VEN.ITEM_RECEPCAO_MATERIAL", {{"ID_RECEPCAO_PRODUTO", 1}, {"CODIGO_MATERIAL", 10}, {"QUANTIDADE", 112.0},
+                                                    {"PESO", 112.0}});
+    // Complements of 10 kg: closed of the same supplier counts; open, or of another supplier, does not.
+    for (auto [k, fornecedor, situacao] : {std::tuple{2, 100, "F"}, {3, 100, "A"}, {4, 200, "F"}}) {
+        erp.Insert("KODRU_MAT.NOTA_ENTRADA", {{"SEQUENCIAL_NOTA_ENTRADA", k}, {"CODIGO_EMPRESA", 1}, {"NOTA_ENTRADA", 80 + k},
+                                              {"SERIE", "1"}, {"CODIGO_FORNECEDOR", fornecedor}, {"SEQUENCIAL_CATEGORIA_ENTRADA", 1},
+                                              {"NOTA_COMPLEMENTO", 77}, {"SERIE_COMPLEMENTO", "1"}, {"SITUACAO", situacao}});
+        erp.Insert("KODRU_MAT.ITEM_ENTRADA", {{"SEQUENCIAL_ITEM_ENTRADA", 10 + k}, {"SEQUENCIAL_NOTA_ENTRADA", k},
+                                              {"CODIGO_MATERIAL", 10}, {"QUANTIDADE_UND", 10.0}});
+    }
+    for (auto [id, operacao, qt] : {std::tuple{1, "E", 4.0}, {2, "S", 1.5}})
+        erp.Insert("KODRU_MAT.CONTA_CORRENTE_ESTOQUE_AJUSTE", {{"ID_CONTA_CORRENTE_ESTOQUE_AJUSTE", id}, {"SEQUENCIAL_NOTA_ENTRADA", 1},
+                                                               {"CODIGO_MATERIAL", 10}, {"QUANTIDADE", qt}, {"OPERACAO", operacao}});
+    auto rows = s->Query(
+        "SELECT QTDE_NF_COMPLEMENTO, PESO_NF_COMPLEMENTO, AJUSTE_ENTRADA_PC, AJUSTE_ENTRADA, AJUSTE_SAIDA_PC, AJUSTE_SAIDA,"
+        " DIFERENCA_PESO, DIFERENCA_AJUSTE_MANUAL FROM TABLE(KODRU_MAT.PKG_NOTA_ENTRADA.PPL_DIVERGENCIA_NOTA(:P))",
+        {{"P", 1}});
+    ASSERT_EQ(rows.size(), 1u);
+    const double esperado[] = {10, 10, 4, 4, 1.5, 1.5, -0.5, 0};  // 112 - 4 + 1.5 - (100 + 10)
+    for (size_t i = 0; i < std::size(esperado); ++i) EXPECT_DOUBLE_EQ(rows[0][i].AsFloat(), esperado[i]) << i;
+}
+
 TEST_F(Fechamento, TitleObservationsListTheItemsOnceAndAreCleared) {
     Item(1, 10, 10, 100.0);
     Item(2, 11, 5, 50.0);

@@ -96,6 +96,44 @@ TEST_F(ItensNotaEntrada, AnItemAddedInTheEditorGetsItsTaxesFromTheRulesAndIsStor
     EXPECT_GE(regeneracoes, 1);
 }
 
+TEST_F(ItensNotaEntrada, AnImportItemMustCarryItsDeclarationFieldsInOrder) {
+    double k = NotaGravada();
+    erp.Exec("INSERT INTO KODRU_MAT.ITEM_ENTRADA (SEQUENCIAL_ITEM_ENTRADA, SEQUENCIAL_NOTA_ENTRADA, CODIGO_MATERIAL, CODIGO_ALMOXARIFADO,"
+             " VALOR_MERCADORIA) VALUES (900, :K, 7, 3, 500)",
+             {{"K", Variant(k)}});
+    const std::string falta = "Para nota de importação é necessário informar ";
+    const struct {
+        const char* campo;
+        Variant valor;
+        std::string mensagem;
+    } passos[] = {
+        {"TIPO_DI", Variant(0), falta + "o Tipo DI!"},
+        {"NUMERO_DI", Variant("2401234567"), falta + "o Número DI!"},
+        {"DATA_REGISTRO_DI", Variant(EncodeDate(2025, 3, 1)), falta + "a Data Registro DI!"},
+        {"ID_ENTIDADE_EXPORTADOR", Variant(500), "Código do exportador incorreto ou não informado!"},
+        {"UF_DESEMBARACO", Variant("SP"), falta + "a UF Desembaraço!"},
+        {"LOCAL_DESEMBARACO", Variant("Santos"), falta + "o Local Desembaraço!"},
+        {"DATA_DESEMBARACO", Variant(EncodeDate(2025, 3, 2)), falta + "a Data Desembaraco!"},
+        {"BASE_CALCULO_IMPORTACAO", Variant(1000), falta + "a base de Cálculo do Imposto de Importação!"},
+        {"DESPESAS_ADUANEIRAS", Variant(12.5), falta + "o valor de despesas aduaneiras!"},
+        {"IOF", Variant(3.8), falta + "o imposto sobre operações financeiras (IOF)!"},
+    };
+    ui.ExpectModal<TF_Nota_Entrada_Detalhe_Novo>([&](TF_Nota_Entrada_Detalhe_Novo& d) {
+        TDataSet* i = d.Q_Item_Entrada;
+        i->Edit();
+        i->FieldByName("BASE_CALCULO_IMPORTACAO")->SetAsFloat(0);  // a zero amount is as good as none
+        for (const auto& p : passos) {
+            ui.ExpectMessage(p.mensagem).Type(mtWarning);
+            EXPECT_THROW(d.Itens->validaDadosImportacao(), EAbort) << p.campo;
+            i->FieldByName(p.campo)->SetValue(p.valor);
+        }
+        EXPECT_NO_THROW(d.Itens->validaDadosImportacao());
+        i->Cancel();
+        user::Click(d.B_Grava);
+    });
+    f->AlteraRegistro(Q_Nota_Entrada);
+}
+
 TEST_F(ItensNotaEntrada, DeleteAsksEverythingFirstAndRemovesTheItemWithItsChildrenAtOnce) {
     double k = NotaGravada();
     erp.Exec("INSERT INTO KODRU_MAT.ITEM_ENTRADA (SEQUENCIAL_ITEM_ENTRADA, SEQUENCIAL_NOTA_ENTRADA, CODIGO_MATERIAL, CODIGO_ALMOXARIFADO,"

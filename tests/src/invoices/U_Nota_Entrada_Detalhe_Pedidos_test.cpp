@@ -4,6 +4,8 @@
 
 #include "src/invoices/U_Nota_Entrada_Detalhe_Pedidos.h"
 
+#include <tuple>
+
 #include "src/core/C_PesquisaGlobal5.h"
 #include "src/invoices/U_Nota_Entrada_Detalhe_Abas.h"
 #include "src/invoices/U_Nota_Entrada_Detalhe_Abastecimento.h"
@@ -54,6 +56,14 @@ protected:
 TEST_F(PedidosNotaEntrada, ATypedOrderIsLinkedItsOpenItemsBecomeInvoiceLinesAndTheHeaderTakesItsTotals) {
     double k = NotaGravada({{"TOTAL_PRODUTOS", 0.0}, {"VALOR_TOTAL", 0.0}});
     erp.Insert("KODRU_MAT.PARAMETRO_MATERIAIS", {{"CODIGO_EMPRESA", 1}, {"CONSIDERA_DESC_OC_NE", 0}});
+    // The order's process quoted two suppliers; the list shows the order supplier's condition.
+    erp.Exec("UPDATE KODRU_MAT.ORDEM_COMPRA SET ANO_PROCESSO_COMPRA = 2024, NUMERO_PROCESSO_COMPRA = 9 WHERE NUMERO_ORDEM_COMPRA = 55");
+    erp.Insert("KODRU_MAT.COTACAO_COMPRA", {{"ID_COTACAO_COMPRA", 1}, {"ANO_PROCESSO_COMPRA", 2024}, {"NUMERO_PROCESSO_COMPRA", 9}});
+    for (auto [fornecedor, condicao, descricao] : {std::tuple{100, 1, "30/60 dias"}, {200, 2, "À vista"}}) {
+        erp.Insert("KODRU_MAT.CONDICAO_PAGAMENTO_COMPRA", {{"ID_CONDICAO_PAGAMENTO_COMPRA", condicao}, {"DESCRICAO", descricao}});
+        erp.Insert("KODRU_MAT.COTACAO_COMPRA_FORNECEDOR",
+                   {{"ID_COTACAO_COMPRA", 1}, {"CODIGO_FORNECEDOR", fornecedor}, {"ID_CONDICAO_PAGAMENTO_COMPRA", condicao}});
+    }
     ui.ExpectModal<TF_Nota_Entrada_Detalhe_Novo>([&](TF_Nota_Entrada_Detalhe_Novo& d) {
         ui.ExpectModal<TF_Nota_Entrada_Detalhe_Ordem_Novo>([&](TF_Nota_Entrada_Detalhe_Ordem_Novo& o) {
             user::Fill(o.DBEdit1, "  OC-55 ");
@@ -66,6 +76,7 @@ TEST_F(PedidosNotaEntrada, ATypedOrderIsLinkedItsOpenItemsBecomeInvoiceLinesAndT
         });
         user::Click(d.b_add_ordem);
         EXPECT_EQ(d.Q_Ordem_Compra_Entregue->RecordCount(), 1);
+        EXPECT_EQ(d.Q_Ordem_Compra_Entregue->FieldByName("PRAZO_PAGAMENTO")->AsString(), "30/60 dias");
         EXPECT_EQ(d.Q_Item_Entrada->RecordCount(), 2);
         EXPECT_DOUBLE_EQ(d.Cabecalho()->FieldByName("TOTAL_PRODUTOS")->AsFloat(), 375);
         EXPECT_DOUBLE_EQ(d.Cabecalho()->FieldByName("VALOR_SERVICO")->AsFloat(), 50);
