@@ -1478,6 +1478,7 @@ void TF_Titulo_Pagar_Detalhe::Q_Titulo_ModalidadeAfterOpen(TDataSet* d) {
         LabelValorCarteira->SetCaption(FormatFloat("##,###,##0.00", carteira));
     }
     DBEdit_Favorecido->SetEnabled(d->IsEmpty());
+    if (b_Favorecido) b_Favorecido->SetEnabled(d->IsEmpty());
 }
 
 void TF_Titulo_Pagar_Detalhe::Q_Titulo_ModalidadeAfterInsert(TDataSet* d) {

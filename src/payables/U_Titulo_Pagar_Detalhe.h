@@ -95,6 +95,11 @@ public:
     TDBEdit *DBEdit_CotacaoDia, *DBEdit_FechamentoCambio;
     TPanel* PanelFechamentoCambio;
     TDBDateEdit* DBDateEdit_FechamentoCambio;
+    // favoured party, contract and sales-order searches
+    TSpeedButton *b_Favorecido = nullptr, *b_Contrato = nullptr, *b_OrdemVenda = nullptr;
+    TPanel* PanelOrdemVenda = nullptr;
+    TDBEdit* DBEdit_OrdemVenda = nullptr;
+    TLabel* L_OrdemVenda = nullptr;
     // apportionment table of the distribution tab (unified chart)
     TPanel* PanelTabelaRateio;
     TEdit* edt_Tabela_Rateio;
@@ -217,6 +222,12 @@ public:
     void AdrockDBCalcEdit4Exit(TObject* Sender);
     void DBEdit16Exit(TObject* Sender);
     void DBEdit_FavorecidoExit(TObject* Sender);
+    void b_FavorecidoClick(TObject* Sender);
+    void b_ContratoClick(TObject* Sender);
+    void DBEdit_ContratoExit(TObject* Sender);
+    void RG_OrigemExit(TObject* Sender);
+    void b_OrdemVendaClick(TObject* Sender);
+    void DBEdit_OrdemVendaExit(TObject* Sender);
     void RG_OrigemClick(TObject* Sender);
     void DefineLocalCobranca();
     void VerificaEmpresaPermitida(double Empresa);

@@ -49,6 +49,29 @@ void TF_Titulo_Pagar_Detalhe::MontaPesquisas() {
     DBEdit4->OnExit = [this](TObject* s) { DBEdit4Exit(s); };
     DBEdit10->OnExit = [this](TObject* s) { DBEdit10Exit(s); };
 
+    b_Favorecido = NovoComponente<TSpeedButton>(this, TabFavorecido, "b_Favorecido");
+    b_Contrato = NovoComponente<TSpeedButton>(this, Panel_Cabecalho, "b_Contrato");
+    f3(DBEdit_Favorecido, b_Favorecido);
+    // The contract's F3 works whatever its button's state.
+    DBEdit_Contrato->OnKeyDown = [this](TObject*, Word& k, TShiftState) {
+        if (k == 114) b_Contrato->Click();
+    };
+    b_Favorecido->OnClick = [this](TObject* s) { b_FavorecidoClick(s); };
+    b_Contrato->OnClick = [this](TObject* s) { b_ContratoClick(s); };
+    DBEdit_Contrato->OnExit = [this](TObject* s) { DBEdit_ContratoExit(s); };
+    RG_Origem->OnExit = [this](TObject* s) { RG_OrigemExit(s); };
+    PanelOrdemVenda = NovoComponente<TPanel>(this, Panel_Cabecalho, "PanelOrdemVenda");
+    PanelOrdemVenda->SetCaption("Ordem de Venda");
+    PanelOrdemVenda->SetVisible(false);
+    DBEdit_OrdemVenda = NovoComponente<TDBEdit>(this, PanelOrdemVenda, "DBEdit_OrdemVenda");
+    DBEdit_OrdemVenda->SetDataSource(DBEdit2->DataSource());
+    DBEdit_OrdemVenda->SetDataField("ID_ORDEM_VENDA");
+    b_OrdemVenda = NovoComponente<TSpeedButton>(this, PanelOrdemVenda, "b_OrdemVenda");
+    L_OrdemVenda = NovoComponente<TLabel>(this, PanelOrdemVenda, "L_OrdemVenda");
+    f3(DBEdit_OrdemVenda, b_OrdemVenda);
+    b_OrdemVenda->OnClick = [this](TObject* s) { b_OrdemVendaClick(s); };
+    DBEdit_OrdemVenda->OnExit = [this](TObject* s) { DBEdit_OrdemVendaExit(s); };
+
     TDataSource* ds = F_Titulo_Pagar ? F_Titulo_Pagar->DS_TituloPagar : nullptr;
     L_CotacaoDia = NovoComponente<TLabel>(this, TabDocumento, "L_CotacaoDia");
     L_CotacaoDia->SetCaption("Cotação Dia");
@@ -109,6 +132,87 @@ void TF_Titulo_Pagar_Detalhe::b_FornecedorClick(TObject*) {
                             " (SELECT 1 FROM KODRU_VEN.V_ENTIDADE E WHERE E.ID_ENTIDADE = F.ID_ENTIDADE)",
                             2, 1),
                   &TF_Titulo_Pagar_Detalhe::DBEdit2Exit);
+}
+
+void TF_Titulo_Pagar_Detalhe::b_FavorecidoClick(TObject*) {
+    TQuery* q = Principal();
+    if (q->FieldByName("CODIGO_FORNECEDOR")->IsNull() || Trim(q->FieldByName("CODIGO_FORNECEDOR")->AsString()).empty()) {
+        MessageDlg("Informe o Fornecedor!", mtError, {mbOK});
+        return;
+    }
+    Foca(DBEdit_Favorecido);
+    // The supplier's code is a number of the record, never typed text.
+    const std::string fornecedor = FloatToStr(q->FieldByName("CODIGO_FORNECEDOR")->AsFloat());
+    if (!F_PesquisaGlobal5) return;
+    EscolheCodigo(DBEdit_Favorecido, "CODIGO_FAVORECIDO",
+                  F_PesquisaGlobal5->Open(
+                      "SELECT /*PRG #4044*/ FV.CODIGO_FORNECEDOR \"Código\", FV.RAZAO_SOCIAL \"Razão Social\","
+                      " C.CONTA || '-' || C.DIGITO_CONTA \"Conta\", C.AGENCIA || '-' || C.DIGITO_AGENCIA \"Agência\","
+                      " FV.CGC \"CNPJ\" FROM KODRU_MAT.FORNECEDOR F, KODRU_FIN.CONTA_CORRENTE_ENTIDADE C, KODRU_MAT.FORNECEDOR FV"
+                      " WHERE F.CODIGO_FORNECEDOR = " + fornecedor +
+                          " AND C.ID_ENTIDADE = F.ID_ENTIDADE AND FV.ID_ENTIDADE = C.ID_ENTIDADE_FAVORECIDO",
+                      1, 2, 3, pgWordSearch, ""),
+                  &TF_Titulo_Pagar_Detalhe::DBEdit_FavorecidoExit);
+}
+
+void TF_Titulo_Pagar_Detalhe::b_ContratoClick(TObject*) {
+    TQuery* q = Principal();
+    Foca(DBEdit_Contrato);
+    const std::string fornecedor = FloatToStr(q->FieldByName("CODIGO_FORNECEDOR")->AsFloat());
+    if (!F_PesquisaGlobal5) return;
+    Variant v = F_PesquisaGlobal5->Open(
+        "SELECT /*PRG #4044*/ C.CODIGO_EMPRESA \"Empresa\", C.ID_CONTRATO \"Contrato\","
+        " CASE WHEN C.CODIGO_FORNECEDOR IS NULL THEN TC.CODIGO_FORNECEDOR_TIT ELSE F.RAZAO_SOCIAL END \"Fornecedor\","
+        " C.DATA \"Emissão\", C.DATA_VENCIMENTO \"Vencimento\", C.VALOR \"Valor\""
+        " FROM KODRU_FIN.CONTRATO C, KODRU_FIN.TIPO_CONTRATO TC, KODRU_MAT.FORNECEDOR F"
+        " WHERE TC.ID_TIPO_CONTRATO = C.ID_TIPO_CONTRATO AND TC.TIPO IN ('FO','DP','CG')"
+        " AND F.CODIGO_FORNECEDOR (+) = C.CODIGO_FORNECEDOR"
+        " AND (C.CODIGO_FORNECEDOR IS NULL OR C.CODIGO_FORNECEDOR = " + fornecedor + ") ORDER BY C.ID_CONTRATO",
+        2, 1, 1, pgWordSearch, "");
+    if (v.IsNull() || !EmEdicao()) return;
+    q->FieldByName("ID_CONTRATO")->SetValue(v);
+}
+
+void TF_Titulo_Pagar_Detalhe::DBEdit_ContratoExit(TObject*) {
+    TQuery* q = Principal();
+    if (RG_Origem->ItemIndex() < 0 || RG_Origem->Values()->Strings(RG_Origem->ItemIndex()) != "T") return;
+    if (Trim(DBEdit_Contrato->Text()).empty()) return;
+    Variant n = ValorSql(
+        "SELECT COUNT(*) FROM KODRU_FIN.CONTRATO C, KODRU_FIN.TIPO_CONTRATO TC WHERE C.ID_CONTRATO = :C"
+        " AND TC.ID_TIPO_CONTRATO = C.ID_TIPO_CONTRATO AND TC.TIPO IN ('FO','DP','CG')"
+        " AND (C.CODIGO_FORNECEDOR IS NULL OR C.CODIGO_FORNECEDOR = :F)",
+        {{"C", q->FieldByName("ID_CONTRATO")->Value()}, {"F", q->FieldByName("CODIGO_FORNECEDOR")->Value()}});
+    if (n.AsInteger() == 0) {
+        MessageDlg("Este contrato não pertence a este fornecedor !", mtWarning, {mbOK});
+        Foca(DBEdit_Contrato);
+        Abort();
+    }
+}
+
+void TF_Titulo_Pagar_Detalhe::RG_OrigemExit(TObject*) {
+    const int i = RG_Origem->ItemIndex();
+    if (i < 0 || RG_Origem->Values()->Strings(i) != "T") return;
+    if (Principal()->FieldByName("CONTRATO_CAMBIO")->AsInteger() == 0) Foca(DBEdit_Contrato);
+}
+
+void TF_Titulo_Pagar_Detalhe::b_OrdemVendaClick(TObject*) {
+    Foca(DBEdit_OrdemVenda);
+    if (!F_PesquisaGlobal5) return;
+    Variant v = F_PesquisaGlobal5->Open(
+        "SELECT /*PRG #7801*/ DESCRICAO \"Descrição\", ID_ORDEM_VENDA \"Nº Orden de Venda\","
+        " NUMERO_REFERENCIA_FRIGORIFICO \"N° Ref. Frigorífico\", NUMERO_REFERENCIA_CLIENTE \"N° Ref. Cliente\""
+        " FROM KODRU_VEN.ORDEM_VENDA",
+        2, 1, 1, pgWordSearch, "");
+    if (v.IsNull()) return;
+    DBEdit_OrdemVenda->SetText(VarToStr(v));
+    if (TField* f = DBEdit_OrdemVenda->Field(); f && EmEdicao()) f->SetValue(v);
+    DBEdit_OrdemVendaExit(DBEdit_OrdemVenda);
+}
+
+void TF_Titulo_Pagar_Detalhe::DBEdit_OrdemVendaExit(TObject*) {
+    const std::string ordem = Trim(DBEdit_OrdemVenda->Text());
+    L_OrdemVenda->SetCaption(ordem.empty() ? "" : VarToStr(BuscaValor("KODRU_VEN.ORDEM_VENDA", "DESCRICAO", "ID_ORDEM_VENDA", "",
+                                                                     Variant(ordem))));
 }
 
 void TF_Titulo_Pagar_Detalhe::b_BancoClick(TObject*) {

@@ -658,6 +658,13 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::MontaAbas() {
         if (subs[0] && a.Banco != 399 && !(a.Banco == 237 && a.Leiaute == kPagFor)) {
             auto* bc = dbedit(subs[0], std::string("edtBancoFornecedor_") + suf, "CODIGO_BANCO_FORNECEDOR");
             bc->OnExit = [this](TObject* s) { ValidaBancoFornecedor(static_cast<TWinControl*>(s)); };
+            // The credit's bank by name: the search writes the code and the exit names it.
+            auto* bp = NovoComponente<TSpeedButton>(this, subs[0], std::string("btnBancoFornecedor_") + suf);
+            bp->SetHint("Pesquisa Banco");
+            bp->OnClick = [this, bc](TObject*) {
+                if (PesquisaBancoFornecedor(bc)) ValidaBancoFornecedor(bc);
+            };
+            bc->OnKeyDown = [this, bp](TObject* s, Word& k, TShiftState) { TeclaPesquisa(s, k, bp); };
         }
     }
     for (const TAbaArrecadacao& t : AbasArrecadacao()) {

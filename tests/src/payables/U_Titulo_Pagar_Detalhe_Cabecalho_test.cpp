@@ -3,6 +3,8 @@
 
 #include "src/payables/U_Titulo_Pagar_Detalhe.h"
 
+#include <tuple>
+
 #include "platform/ui/Dialogs.h"
 #include "src/core/C_PesquisaGlobal.h"
 #include "src/core/C_PesquisaGlobal5.h"
@@ -83,6 +85,51 @@ TEST_F(CabecalhoTitulo, SearchesOfferOnlyWhatTheUserMayUseAndWriteTheChoice) {
         // F3 does nothing while the button is disabled
         d.b_indice->SetEnabled(false);
         user::Key(d.DBEdit4, 114);
+    });
+}
+
+TEST_F(CabecalhoTitulo, FavouredPartiesAndContractsComeFromTheTitlesSupplier) {
+    erp.Insert("KODRU_VEN.ENTIDADE", {{"ID_ENTIDADE", 200}, {"ATIVA", 1}});
+    erp.Insert("KODRU_MAT.FORNECEDOR", {{"CODIGO_FORNECEDOR", 20}, {"RAZAO_SOCIAL", "Favorecida Ltda"}, {"CGC", "44555666000199"},
+                                        {"SITUACAO", "A"}, {"ID_ENTIDADE", 200}});
+    erp.Insert("KODRU_FIN.CONTA_CORRENTE_ENTIDADE", {{"ID_CONTA_CORRENTE_ENTIDADE", 1}, {"ID_ENTIDADE", 100}, {"ID_ENTIDADE_FAVORECIDO", 200},
+                                                     {"CODIGO_BANCO", 341}, {"AGENCIA", "1234"}, {"DIGITO_AGENCIA", "5"},
+                                                     {"CONTA", "98765"}, {"DIGITO_CONTA", "0"}, {"TIPO_PESSOA_FAVORECIDO", "J"}});
+    erp.Insert("KODRU_FIN.TIPO_CONTRATO", {{"ID_TIPO_CONTRATO", 1}, {"TIPO", "FO"}, {"CODIGO_FORNECEDOR_TIT", "Qualquer"}});
+    erp.Insert("KODRU_FIN.TIPO_CONTRATO", {{"ID_TIPO_CONTRATO", 2}, {"TIPO", "VE"}});
+    for (auto [id, fornecedor, tipo] : {std::tuple{7, Variant(10), 1}, {8, Variant::Null(), 1}, {9, Variant(20), 1}, {6, Variant(10), 2}})
+        erp.Insert("KODRU_FIN.CONTRATO", {{"ID_CONTRATO", id}, {"CODIGO_EMPRESA", 1}, {"CODIGO_FORNECEDOR", fornecedor},
+                                          {"ID_TIPO_CONTRATO", tipo}, {"VALOR", 1000}});
+    Titulo(1, "A-1", 100, {{"ORIGEM", "T"}});
+    Altera(1, [&](TF_Titulo_Pagar_Detalhe& d) {
+        ui.ExpectModal<TF_PesquisaGlobal5>([&](TF_PesquisaGlobal5& p) {
+            ASSERT_EQ(p.Query->RecordCount(), 1);
+            EXPECT_EQ(p.Query->FieldByName("Conta")->AsString(), "98765-0");
+            user::Click(p.B_OK);
+        });
+        user::SelectPage(d.PageControl1, d.TabFavorecido);
+        user::Key(d.DBEdit_Favorecido, 114);
+        EXPECT_EQ(S(d, "CODIGO_FAVORECIDO"), "20");
+        EXPECT_EQ(S(d, "RAZAO_FAVORECIDO"), "Favorecida Ltda");
+        EXPECT_EQ(S(d, "CONTA_CORRENTE_FAV"), "98765-0");
+        // A contract of the supplier's or of none, of a type that serves payables.
+        ui.ExpectModal<TF_PesquisaGlobal5>([&](TF_PesquisaGlobal5& p) {
+            EXPECT_EQ(p.Query->RecordCount(), 2);
+            ASSERT_TRUE(p.Query->Locate("Contrato", Variant(8)));
+            EXPECT_EQ(p.Query->FieldByName("Fornecedor")->AsString(), "Qualquer");
+            user::Click(p.B_OK);
+        });
+        user::Click(d.b_Contrato);
+        EXPECT_EQ(S(d, "ID_CONTRATO"), "8");
+        EXPECT_NO_THROW(d.DBEdit_ContratoExit(d.DBEdit_Contrato));
+        d.MainTable->FieldByName("ID_CONTRATO")->SetAsFloat(9);
+        ui.ExpectMessage("Este contrato não pertence a este fornecedor !").Type(mtWarning);
+        EXPECT_THROW(d.DBEdit_ContratoExit(d.DBEdit_Contrato), EAbort);
+        d.MainTable->FieldByName("ID_CONTRATO")->SetAsFloat(8);
+        // Without a supplier there is nobody to favour.
+        d.MainTable->FieldByName("CODIGO_FORNECEDOR")->Clear();
+        ui.ExpectMessage("Informe o Fornecedor!").Type(mtError);
+        user::Click(d.b_Favorecido);
     });
 }
 

@@ -173,6 +173,27 @@ TEST_F(FormaModalidade, PayingBankChoosesTheTab) {
     });
 }
 
+TEST_F(FormaModalidade, TheCreditsBankIsSearchedByNameAndNamedOnTheSheet) {
+    NovaModalidade([&](TF_Titulo_Pagar_Detalhe_Modalidade& m) {
+        Banco(m, "341");
+        Modalidade(m, "01");
+        auto* banco = m.Controle<TDBEdit>("edtBancoFornecedor_TabItau");
+        ui.ExpectModal<TF_PesquisaGlobal>([&](TF_PesquisaGlobal& p) {
+            user::Fill(p.Word_Search, "Brad");
+            user::Click(p.B_Pesquisa);
+            ASSERT_EQ(p.Query->RecordCount(), 1);
+            user::Click(p.B_OK);
+        });
+        user::Key(banco, 114);
+        EXPECT_EQ(S(m, "CODIGO_BANCO_FORNECEDOR"), "237");
+        EXPECT_EQ(S(m, "BANCO_CREDITO"), "Bradesco");
+        // A cancelled search keeps the bank.
+        ui.ExpectModal<TF_PesquisaGlobal>([&](TF_PesquisaGlobal& p) { user::Click(p.B_Cancela); });
+        user::Click(m.Controle<TSpeedButton>("btnBancoFornecedor_TabItau"));
+        EXPECT_EQ(S(m, "BANCO_CREDITO"), "Bradesco");
+    });
+}
+
 TEST_F(FormaModalidade, NewBanrisulRowsTakeTheirClearingChannel) {
     NovaModalidade([&](TF_Titulo_Pagar_Detalhe_Modalidade& m) {
         Banco(m, "41");
