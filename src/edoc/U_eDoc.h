@@ -20,6 +20,7 @@
 #include "src/core/C_Form5.h"
 #include "src/edoc/U_ControleTipoDocumento.h"
 #include "src/edoc/U_eDocCliente.h"
+#include "src/edoc/U_eDocExpedicao.h"
 #include "src/edoc/U_eDocNFCe.h"
 #include "src/edoc/U_eDocRetorno.h"
 
@@ -207,6 +208,11 @@ public:
     void remarcarSelecaoNFSe(TQuery* tratadas);
     // The cancellation request of the current NFS-e note; the outcome as the service reports it.
     TRetornoManager cancelarNFSeServico(int id_nota, TQuery* nota);
+
+    // ------------------------------------------------------------ expedition file (U_eDocExpedicaoTela.cpp)
+    TArquivoExpedicao Expedicao;
+    // The expedition file of each selected note whose recipient asks for it.
+    void enviarArquivoExpedicao(TQuery* selecionadas);
 
     // ------------------------------------------------------------ state
     std::string vIdentificador;

@@ -23,6 +23,7 @@
 #include "src/core/C_Form5.h"
 #include "src/edoc/U_ControleTipoDocumento.h"
 #include "src/edoc/U_eDoc.h"
+#include "src/edoc/U_eDocExpedicao.h"
 #include "src/edoc/U_eDocTX2MDFe.h"
 
 class TspdNFe;
@@ -255,6 +256,10 @@ public:
     static const std::string& CampoLayoutAtual();
     static std::string formatarNumeroMascara(const std::string& mascara, const Variant& valor);
     static std::string formatarDataMascara(const std::string& valor, const std::string& mascara);
+    // The expedition file of each selected note whose recipient asks for it (the run the
+    // manager-service screen has).
+    TArquivoExpedicao Expedicao;
+    void enviarArquivoExpedicao(TQuery* selecionadas);
 
     // ------------------------------------------------------------ freight letters
     TCartaFreteEdoc* CartaFrete;
