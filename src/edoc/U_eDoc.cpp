@@ -238,6 +238,7 @@ TF_eDoc::TF_eDoc(TComponent* AOwner) : TF_Single_Form5(AOwner) {
     DBTextProtocoloCancelamento->SetDataSource(DS_NFe);
     DBTextProtocoloCancelamento->SetDataField("PROTOCOLO_CANCELAMENTO");
     criarAbaNFSe();
+    criarComponentesModos();
 
     btnEnvia->OnClick = [this](TObject* s) { btnEnviaClick(s); };
     btnResolve->OnClick = [this](TObject* s) { btnResolveClick(s); };
@@ -377,6 +378,7 @@ void TF_eDoc::carregarModosNFe() {
                                  std::string("EPEC")})
         comboModo->Items()->Add(m);
     comboModo->SetItemIndex(i >= 0 && i < 4 ? i : 0);
+    desabilitarItemModo(comboModo, 1, true);
 }
 
 void TF_eDoc::carregarMotivosContingencia(const std::string& motivos) {
@@ -505,6 +507,7 @@ void TF_eDoc::FormShow(TObject* Sender) {
     pnlAlerta->SetEnabled(false);
     if (manager_.Configurado()) carregarModoManager();
     carregarPreferenciasImpressao();
+    prepararModosExibicao();
 }
 
 TQuery* TF_eDoc::selecionarNFe() {

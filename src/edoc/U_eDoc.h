@@ -209,6 +209,24 @@ public:
     // The cancellation request of the current NFS-e note; the outcome as the service reports it.
     TRetornoManager cancelarNFSeServico(int id_nota, TQuery* nota);
 
+    // ------------------------------------------------------------ modes, FS-DA and EPEC (U_eDocModos.cpp)
+    TTimer* TimerStandBy = nullptr;
+    TButton* btnContingencia = nullptr;
+    bool vPermiteContigenciaFSDA = true;
+    void criarComponentesModos();
+    void prepararModosExibicao();
+    bool permiteContingenciaFSDA(double codigo_empresa);
+    void desabilitarItemModo(TComboBox* combo, int indice, bool desabilitar);
+    void comboModoChange(TObject* Sender);
+    void comboModoCloseUp(TObject* Sender);
+    void alterarModoTransmissao();
+    void carregarModosCTe();
+    std::string retornaModoCTe();
+    void validarStatusCTe(const std::string& status);
+    void HabilitarControleContingenciaEPEC(bool habilitar);
+    void TrataIndicadoresContingencia(const TFormaEmissao& forma);
+    void btnContingenciaClick(TObject* Sender);
+
     // ------------------------------------------------------------ expedition file (U_eDocExpedicaoTela.cpp)
     TArquivoExpedicao Expedicao;
     // The expedition file of each selected note whose recipient asks for it.
@@ -241,6 +259,7 @@ private:
     std::string ambienteLetra();
 
     TClienteManagerEdoc manager_;
+    int indiceModoLembrado_ = 0;
     std::string cancJustificativa_, cancMotivo_, mensagemCancelamento_;
     bool cancelamentoNota_ = false;
     int cancReimprime_ = 0, cancPedidoDestino_ = 0, cancRecepcao_ = 0;
