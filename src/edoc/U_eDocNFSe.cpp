@@ -1,6 +1,8 @@
 #include "src/edoc/U_eDocNFSe.h"
 
+#include <algorithm>
 #include <fstream>
+#include <vector>
 #include <memory>
 
 #include "platform/data/DBTables.h"
@@ -8,6 +10,7 @@
 #include "platform/rtl/Encoding.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/cxGrid.h"
 #include "src/edoc/U_ControleTipoDocumento.h"
 #include "src/edoc/U_eDocCliente.h"
 #include "src/edoc/U_eDocRetorno.h"
@@ -395,4 +398,92 @@ void TNFSeManagerEdoc::exportarXMLNFSe(int id, const std::string& pasta) {
         std::ofstream f(arquivo, std::ios::binary | std::ios::trunc);
         f << AnsiToUtf8(conteudo);
     }
+}
+
+// ---------------------------------------------------------------- the NFS-e list of both screens
+
+namespace {
+
+const char* kSqlNFSe =
+    "SELECT CASE WHEN n.situacao IN ('P', 'D') THEN 1 ELSE 0 END SEL, n.codigo_modelo_documento modelo_documento_fiscal, "
+    "n.especie, n.serie, n.numero_documento, SUBSTR(kodru_nfe.descricao_situacao(n.situacao), 1, 100) situacao_nota, "
+    "SUBSTR(kodru_nfe.descricao_forma_emissao(n.forma_emissao), 1, 100) modo, en.codigo_entidade codigo_entidade_dest, "
+    "n.nome_dest, n.data_emissao, n.valor_total, n.usuario_criacao, n.id_nota_fiscal, n.chave_acesso, n.codigo_empresa, "
+    "n.situacao, n.id_entidade_dest, r.sequencial_titulo_receber, ns.nota_saida "
+    "FROM kodru_nfe.nota_fiscal n, kodru_mat.nota_saida ns, kodru_fin.relacionamento_titulo_receber r, kodru_ven.entidade en "
+    "WHERE n.id_nota_fiscal IN (SELECT numero FROM kodru.clausula_in WHERE chave = :id_nota_fiscal) "
+    "AND ns.sequencial_nota_saida(+) = n.sequencial_nota AND r.sequencial_nota_saida(+) = ns.sequencial_nota_saida "
+    "AND en.id_entidade(+) = n.id_entidade_dest "
+    "ORDER BY n.especie, n.serie, ns.nota_saida";
+
+}  // namespace
+
+TQuery* criarListaNFSe(TComponent* dono, TWinControl* aba, TDataSource*& ds, TcxGrid*& grade, TcxGridDBTableView*& visao) {
+    TQuery* q = new TQuery(dono);
+    q->SetName("Q_NFSe");
+    q->DatabaseName = "Data_Base";
+    q->CachedUpdates = true;
+    q->SQL.SetText(kSqlNFSe);
+    q->AfterOpen = [](TDataSet* d) {
+        if (TField* f = d->FindField("VALOR_TOTAL")) f->DisplayFormat = "#,0.00";
+    };
+    ds = new TDataSource(dono);
+    ds->SetName("DS_NFSe");
+    ds->SetDataSet(q);
+    grade = new TcxGrid(dono);
+    grade->SetName("cxGridNFSe");
+    grade->SetParent(aba);
+    visao = new TcxGridDBTableView(dono);
+    visao->SetName("cxGridNFSeDBTb");
+    grade->Levels()->Add()->SetGridView(visao);
+    visao->DataController()->SetDataSource(ds);
+    const std::pair<const char*, const char*> colunas[] = {
+        {"SEL", ""},
+        {"MODELO_DOCUMENTO_FISCAL", "Mod"},
+        {"ESPECIE", "Esp"},
+        {"SERIE", "Série"},
+        {"NUMERO_DOCUMENTO", "Documento"},
+        {"SITUACAO_NOTA", "Situação"},
+        {"MODO", "Modo"},
+        {"CODIGO_ENTIDADE_DEST", "Destinatário"},
+        {"NOME_DEST", "Razão Social"},
+        {"DATA_EMISSAO", "Emissão"},
+        {"VALOR_TOTAL", "Valor Total"},
+        {"USUARIO_CRIACAO", "Usuário Criação"},
+        {"ID_NOTA_FISCAL", "ID"},
+        {"CHAVE_ACESSO", "Chave Acesso"},
+    };
+    for (const auto& [campo, titulo] : colunas) {
+        TcxGridDBColumn* c = visao->CreateColumn();
+        c->DataBinding()->SetFieldName(campo);
+        c->SetCaption(titulo);
+        if (std::string(campo) == "ID_NOTA_FISCAL") c->SetVisible(false);
+    }
+    return q;
+}
+
+void selecaoMarcadaNFSe(TQuery* lista) {
+    LimpaClausulaIn(1);
+    if (!lista->Active()) return;
+    TBookmark b = lista->GetBookmark();
+    for (lista->First(); !lista->Eof(); lista->Next())
+        if (Txt(lista, "SEL") == "1") InsereClausulaIn(1, lista->FieldByName("ID_NOTA_FISCAL")->Value());
+    if (lista->BookmarkValid(b)) lista->GotoBookmark(b);
+}
+
+void remarcarListaNFSe(TQuery* lista, TQuery* tratadas) {
+    std::vector<double> ids;
+    if (tratadas && tratadas->Active())
+        for (tratadas->First(); !tratadas->Eof(); tratadas->Next()) ids.push_back(tratadas->FieldByName("ID_NOTA_FISCAL")->AsFloat());
+    lista->Close();
+    lista->Open();
+    for (lista->First(); !lista->Eof(); lista->Next()) {
+        const bool tratada = std::find(ids.begin(), ids.end(), lista->FieldByName("ID_NOTA_FISCAL")->AsFloat()) != ids.end();
+        if (tratada != (Txt(lista, "SEL") == "1")) {
+            lista->Edit();
+            lista->FieldByName("SEL")->SetAsInteger(tratada ? 1 : 0);
+            lista->Post();
+        }
+    }
+    lista->First();
 }

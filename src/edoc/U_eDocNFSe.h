@@ -11,7 +11,11 @@
 #include "src/core/U_KODRU.h"
 
 class TComponent;
+class TDataSource;
 class TQuery;
+class TWinControl;
+class TcxGrid;
+class TcxGridDBTableView;
 class TClienteManagerEdoc;
 struct TNFe;
 
@@ -85,3 +89,11 @@ private:
 
 // Downloads the file at an http(s) address the manager service gave into the path.
 void baixarArquivoManager(const std::string& url, const std::string& arquivo);
+
+// The NFS-e list of a screen's NFS-e tab (Q_NFSe: the exit notes of the key list numbered by its
+// parameter, ticked when in processing or typing) with its grid cxGridNFSeDBTb.
+TQuery* criarListaNFSe(TComponent* dono, TWinControl* aba, TDataSource*& ds, TcxGrid*& grade, TcxGridDBTableView*& visao);
+// The ticked rows' notes into key list 1.
+void selecaoMarcadaNFSe(TQuery* lista);
+// The list reopened with the treated notes ticked again.
+void remarcarListaNFSe(TQuery* lista, TQuery* tratadas);

@@ -20,73 +20,14 @@ std::string Txt(TDataSet* d, const char* campo) {
     return f && !f->IsNull() ? f->AsString() : std::string();
 }
 
-const char* kSqlNFSe =
-    "SELECT CASE WHEN n.situacao IN ('P', 'D') THEN 1 ELSE 0 END SEL, n.codigo_modelo_documento modelo_documento_fiscal, "
-    "n.especie, n.serie, n.numero_documento, SUBSTR(kodru_nfe.descricao_situacao(n.situacao), 1, 100) situacao_nota, "
-    "SUBSTR(kodru_nfe.descricao_forma_emissao(n.forma_emissao), 1, 100) modo, en.codigo_entidade codigo_entidade_dest, "
-    "n.nome_dest, n.data_emissao, n.valor_total, n.usuario_criacao, n.id_nota_fiscal, n.chave_acesso, n.codigo_empresa, "
-    "n.situacao, n.id_entidade_dest, r.sequencial_titulo_receber, ns.nota_saida "
-    "FROM kodru_nfe.nota_fiscal n, kodru_mat.nota_saida ns, kodru_fin.relacionamento_titulo_receber r, kodru_ven.entidade en "
-    "WHERE n.id_nota_fiscal IN (SELECT numero FROM kodru.clausula_in WHERE chave = :id_nota_fiscal) "
-    "AND ns.sequencial_nota_saida(+) = n.sequencial_nota AND r.sequencial_nota_saida(+) = ns.sequencial_nota_saida "
-    "AND en.id_entidade(+) = n.id_entidade_dest "
-    "ORDER BY n.especie, n.serie, ns.nota_saida";
-
 }  // namespace
 
-void TF_eDoc::criarAbaNFSe() {
-    Q_NFSe = new TQuery(this);
-    Q_NFSe->SetName("Q_NFSe");
-    Q_NFSe->DatabaseName = "Data_Base";
-    Q_NFSe->CachedUpdates = true;
-    Q_NFSe->SQL.SetText(kSqlNFSe);
-    Q_NFSe->AfterOpen = [](TDataSet* d) {
-        if (TField* f = d->FindField("VALOR_TOTAL")) f->DisplayFormat = "#,0.00";
-    };
-    DS_NFSe = new TDataSource(this);
-    DS_NFSe->SetName("DS_NFSe");
-    DS_NFSe->SetDataSet(Q_NFSe);
-    cxGridNFSe = new TcxGrid(this);
-    cxGridNFSe->SetName("cxGridNFSe");
-    cxGridNFSe->SetParent(TabSheetNFSe);
-    cxGridNFSeDBTb = new TcxGridDBTableView(this);
-    cxGridNFSeDBTb->SetName("cxGridNFSeDBTb");
-    cxGridNFSe->Levels()->Add()->SetGridView(cxGridNFSeDBTb);
-    cxGridNFSeDBTb->DataController()->SetDataSource(DS_NFSe);
-    const std::pair<const char*, const char*> colunas[] = {
-        {"SEL", ""},
-        {"MODELO_DOCUMENTO_FISCAL", "Mod"},
-        {"ESPECIE", "Esp"},
-        {"SERIE", "Série"},
-        {"NUMERO_DOCUMENTO", "Documento"},
-        {"SITUACAO_NOTA", "Situação"},
-        {"MODO", "Modo"},
-        {"CODIGO_ENTIDADE_DEST", "Destinatário"},
-        {"NOME_DEST", "Razão Social"},
-        {"DATA_EMISSAO", "Emissão"},
-        {"VALOR_TOTAL", "Valor Total"},
-        {"USUARIO_CRIACAO", "Usuário Criação"},
-        {"ID_NOTA_FISCAL", "ID"},
-        {"CHAVE_ACESSO", "Chave Acesso"},
-    };
-    for (const auto& [campo, titulo] : colunas) {
-        TcxGridDBColumn* c = cxGridNFSeDBTb->CreateColumn();
-        c->DataBinding()->SetFieldName(campo);
-        c->SetCaption(titulo);
-        if (std::string(campo) == "ID_NOTA_FISCAL") c->SetVisible(false);
-    }
-}
+void TF_eDoc::criarAbaNFSe() { Q_NFSe = criarListaNFSe(this, TabSheetNFSe, DS_NFSe, cxGridNFSe, cxGridNFSeDBTb); }
 
 bool TF_eDoc::abaNFSeAtiva() { return TabSheetNFSe->TabVisible() && PageControl1->ActivePage() == TabSheetNFSe; }
 
 TQuery* TF_eDoc::selecionarNFSe() {
-    LimpaClausulaIn(1);
-    if (Q_NFSe->Active()) {
-        TBookmark b = Q_NFSe->GetBookmark();
-        for (Q_NFSe->First(); !Q_NFSe->Eof(); Q_NFSe->Next())
-            if (Txt(Q_NFSe, "SEL") == "1") InsereClausulaIn(1, Q_NFSe->FieldByName("ID_NOTA_FISCAL")->Value());
-        if (Q_NFSe->BookmarkValid(b)) Q_NFSe->GotoBookmark(b);
-    }
+    selecaoMarcadaNFSe(Q_NFSe);
     Q_NFeSelecionada->Close();
     Q_NFeSelecionada->Open();
     return Q_NFeSelecionada;
@@ -94,22 +35,7 @@ TQuery* TF_eDoc::selecionarNFSe() {
 
 void TF_eDoc::remarcarSelecaoNFSe(TQuery* tratadas) {
     try {
-        std::vector<double> ids;
-        if (tratadas && tratadas->Active())
-            for (tratadas->First(); !tratadas->Eof(); tratadas->Next())
-                ids.push_back(tratadas->FieldByName("ID_NOTA_FISCAL")->AsFloat());
-        Q_NFSe->Close();
-        Q_NFSe->Open();
-        for (Q_NFSe->First(); !Q_NFSe->Eof(); Q_NFSe->Next()) {
-            const double id = Q_NFSe->FieldByName("ID_NOTA_FISCAL")->AsFloat();
-            const bool tratada = std::find(ids.begin(), ids.end(), id) != ids.end();
-            if (tratada != (Txt(Q_NFSe, "SEL") == "1")) {
-                Q_NFSe->Edit();
-                Q_NFSe->FieldByName("SEL")->SetAsInteger(tratada ? 1 : 0);
-                Q_NFSe->Post();
-            }
-        }
-        Q_NFSe->First();
+        remarcarListaNFSe(Q_NFSe, tratadas);
     } catch (const std::exception& e) {
         exibirLog(e.what(), clBlack);
     }

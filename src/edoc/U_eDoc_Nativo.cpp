@@ -44,7 +44,8 @@ const char* kSqlNFe =
 
 const char* kSqlNFeSelecionada =
     "SELECT 1 SEL, n.id_nota_fiscal, n.codigo_empresa, n.numero_documento, n.serie, n.situacao, n.chave_acesso, "
-    "n.forma_emissao, n.tipo_documento, n.sequencial_nota, n.id_entidade_dest, v.nome_dest, n.arquivo_nfe, "
+    "n.forma_emissao, n.tipo_documento, n.sequencial_nota, n.id_entidade_dest, NVL(v.nome_dest, n.nome_dest) nome_dest, "
+    "n.arquivo_nfe, "
     "n.arquivo_tx2, n.numero_recibo, n.data_cancelamento data_cancelamento_nfe, "
     "SUBSTR(kodru_nfe.descricao_situacao(n.situacao), 1, 100) situacao_nota, "
     "NVL(vp.nfe_tarja_cancelada, 0) nfe_tarja_cancelada "
@@ -347,6 +348,7 @@ TF_eDoc_Nativo::TF_eDoc_Nativo(TComponent* AOwner) : TF_Single_Form5(AOwner) {
                       {{"SEL", ""}, {"NUMERO_DOCUMENTO", "Número"}, {"SERIE", "Série"}, {"CHAVE_ACESSO", "Chave"},
                        {"DESCRICAO_SITUACAO", "Situação"}},
                       cxGridDBTCTeAvulso);
+    criarAbaNFSe();
     cxGridMDFe = grade(TabSheetMDFe, "cxGridMDFe", "cxGridDBTVMDFe", DS_MDFe,
                        {{"SEL", ""}, {"NUMERO_MDFE", "Número"}, {"SERIE", "Série"}, {"CHAVE_ACESSO", "Chave"},
                         {"DESCRICAO_SITUACAO", "Situação"}, {"MODO", "Modo"}},
@@ -497,8 +499,8 @@ void TF_eDoc_Nativo::habilitarBotoes(bool habilitar, bool extras) {
 }
 
 TQuery* TF_eDoc_Nativo::datasetDocumentoAtual() {
-    for (TQuery* q : {Q_NFe, Q_Cte, Q_MDFe})
-        if (q->Active() && !q->IsEmpty()) return q;
+    for (TQuery* q : {Q_NFe, Q_Cte, Q_NFSe, Q_MDFe})
+        if (q && q->Active() && !q->IsEmpty()) return q;
     return nullptr;
 }
 
@@ -594,7 +596,6 @@ void TF_eDoc_Nativo::gerenciarViagem() {
     LimpaClausulaIn(14);
     MessageDlg("Nenhum documento eletrônico a ser gerenciado", mtWarning, {mbOK});
 }
-void TF_eDoc_Nativo::gerenciarNFSe(int) { MessageDlg("Nenhum documento eletrônico (Próprio) a ser gerenciado", mtWarning, {mbOK}); }
 void TF_eDoc_Nativo::gerenciarOrdemCompra(int) {
     MessageDlg("Nenhum documento eletrônico (Próprio) a ser gerenciado", mtWarning, {mbOK});
 }
@@ -823,6 +824,7 @@ void TF_eDoc_Nativo::btnEnviaClick(TObject*) {
     Religa religa{this};
     if (abaMDFeAtiva()) enviarMDFeFacade(selecionarMDFe());
     else if (abaCTeAtiva()) MessageDlg("Atenção! O envio de CTe por este gerenciador não está disponível nesta versão.", mtWarning, {mbOK});
+    else if (abaNFSeAtiva()) enviarNFSe(selecionarNFSe());
     else enviarNFeFacade(selecionarNFe());
 }
 
@@ -835,6 +837,7 @@ void TF_eDoc_Nativo::btnResolveClick(TObject*) {
     Religa religa{this};
     if (abaMDFeAtiva()) resolverMDFeFacade(selecionarMDFe());
     else if (abaCTeAtiva()) gerenciarResolucaoCTe(selecionarCTe());
+    else if (abaNFSeAtiva()) resolverNFSe(selecionarNFSe());
     else resolverNFeFacade(selecionarNFe());
 }
 

@@ -33,6 +33,7 @@ class TspdNFCe;
 class TDBText;
 class TF_eDocNFeCancelamento;
 class TCartaFreteEdoc;
+class TNFSeManagerEdoc;
 
 class TF_eDoc_Nativo : public TF_Single_Form5, public IImplementsEdoc, public TEdocNFCe {
 public:
@@ -260,6 +261,24 @@ public:
     // manager-service screen has).
     TArquivoExpedicao Expedicao;
     void enviarArquivoExpedicao(TQuery* selecionadas);
+
+    // ------------------------------------------------------------ NFS-e (U_eDoc_NativoNFSe.cpp)
+    // through the manager service, with its own client of the company's manager settings
+    TQuery* Q_NFSe = nullptr;
+    TDataSource* DS_NFSe = nullptr;
+    TcxGrid* cxGridNFSe = nullptr;
+    TcxGridDBTableView* cxGridNFSeDBTb = nullptr;
+    TClienteManagerEdoc managerNFSe;
+    void criarAbaNFSe();
+    void configurarManagerNFSe(int codigo_empresa);
+    TQuery* selecionarNFSe();
+    TNFSeManagerEdoc NFSe();
+    std::string impressoraNFSe();
+    void enviarNFSe(TQuery* selecionadas);
+    void resolverNFSe(TQuery* selecionadas);
+    void configurarModoNFSe();
+    void gerenciaReenvioemailsNFSe(TQuery* selecionadas);
+    void remarcarSelecaoNFSe(TQuery* tratadas);
 
     // ------------------------------------------------------------ freight letters
     TCartaFreteEdoc* CartaFrete;

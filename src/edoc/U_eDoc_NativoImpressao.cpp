@@ -228,6 +228,10 @@ void TF_eDoc_Nativo::previewMDFe() {
 // ---------------------------------------------------------------- e-mail
 
 void TF_eDoc_Nativo::reenviarEmailFacade() {
+    if (abaNFSeAtiva()) {
+        gerenciaReenvioemailsNFSe(selecionarNFSe());
+        return;
+    }
     limparLog();
     habilitarBotoes(false, false);
     struct Religa {

@@ -1,0 +1,150 @@
+// TF_eDoc_Nativo: the NFS-e tab. The in-process components have no NFS-e, so its RPS go through
+// the manager service with the operations the manager-service screen runs (U_eDocNFSe), on this
+// screen's log, buttons and note-state writers.
+#include <memory>
+
+#include "platform/rtl/SysUtils.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/cxGrid.h"
+#include "src/core/Rotinas.h"
+#include "src/core/U_KODRU.h"
+#include "src/edoc/U_eDocNFSe.h"
+#include "src/edoc/U_eDocTX2NFSe.h"
+#include "src/edoc/U_eDoc_Nativo.h"
+#include "src/edoc/U_eDoc_NativoComum.h"
+
+using namespace edoc_nativo;
+
+void TF_eDoc_Nativo::criarAbaNFSe() {
+    Q_NFSe = criarListaNFSe(this, TabSheetNFSe, DS_NFSe, cxGridNFSe, cxGridNFSeDBTb);
+}
+
+TQuery* TF_eDoc_Nativo::selecionarNFSe() {
+    selecaoMarcadaNFSe(Q_NFSe);
+    Q_NFeSelecionada->Close();
+    Q_NFeSelecionada->Open();
+    return Q_NFeSelecionada;
+}
+
+void TF_eDoc_Nativo::remarcarSelecaoNFSe(TQuery* tratadas) {
+    try {
+        remarcarListaNFSe(Q_NFSe, tratadas);
+    } catch (const std::exception& e) {
+        exibirLog(e.what(), clBlack);
+    }
+}
+
+// The manager service's settings of the company (KODRU_NFE.PARAMETROS), as the manager-service
+// screen reads them.
+void TF_eDoc_Nativo::configurarManagerNFSe(int codigo_empresa) {
+    try {
+        QueryPtr p = Consulta(
+            "SELECT p.edoc_host, p.edoc_porta, p.edoc_grupo, p.edoc_usuario, p.edoc_senha, p.edoc_delimitador, "
+            "p.edoc_tempo_conexao, p.edoc_tempo_resposta, kodru.so_numero(e.cgc) cnpj "
+            "FROM kodru_nfe.parametros p, kodru_fis.empresa e "
+            "WHERE p.codigo_empresa = :codigo_empresa AND e.codigo_empresa(+) = p.codigo_empresa");
+        p->ParamByName("codigo_empresa")->SetAsInteger(codigo_empresa);
+        p->Open();
+        managerNFSe.Configura(*p, Variant());
+    } catch (const std::exception& e) {
+        Application->MessageBox("Ocorreu um erro ao configurar os Parâmetros do eDoc. Segue abaixo o erro retornado.\r" +
+                                    std::string(e.what()),
+                                Caption(), MB_OK | MB_ICONERROR);
+    }
+}
+
+std::string TF_eDoc_Nativo::impressoraNFSe() {
+    int utiliza = 0;
+    std::string impressora;
+    // Only a preference other than 0 and 1 names a printer on this screen.
+    if (!TGeradorTX2NFSe::preferenciaImpressao(utiliza, impressora) || utiliza == 0 || utiliza == 1) return std::string();
+    return impressora;
+}
+
+TNFSeManagerEdoc TF_eDoc_Nativo::NFSe() {
+    TTelaNFSe t;
+    t.dono = this;
+    t.manager = &managerNFSe;
+    const bool parametros = Q_Parametros->Active() && !Q_Parametros->IsEmpty();
+    t.cidade = parametros ? Txt(Q_Parametros, "CIDADE") : std::string();
+    t.cnpj = SomenteNumeros(parametros ? Txt(Q_Parametros, "CNPJ") : std::string());
+    t.impressora = impressoraNFSe();
+    t.log = [this](const std::string& texto, TColor cor) { exibirLog(texto, cor); };
+    t.limparLog = [this]() { limparLog(); };
+    t.habilitarBotoes = [this](bool h, bool e) { habilitarBotoes(h, e); };
+    t.processamento = [this](int id) { setarSituacaoNFeProcessamento(id); };
+    t.digitacao = [this](int id) { setarSituacaoNFeDigitacao(id); };
+    t.denegada = [this](int id) { setarSituacaoNFeDenegada(id); };
+    t.autorizada = [this](const TRetornoManager& r) { setarSituacaoNFeAutorizada(r); };
+    t.cancelada = [this](const std::string&, const std::string& protocolo, const std::string& data, int id) {
+        setarSituacaoNFeCancelada(protocolo, data, std::string(), id);
+    };
+    t.remarcar = [this](TQuery* q) { remarcarSelecaoNFSe(q); };
+    return TNFSeManagerEdoc(std::move(t));
+}
+
+void TF_eDoc_Nativo::gerenciarNFSe(int lista) {
+    mostrarSomente(TabSheetNFSe);
+    btnComprovante->SetVisible(false);
+    Q_NFe->Close();
+    // The argument is the number of the key list that holds the notes, not a note.
+    Q_NFSe->Close();
+    Q_NFSe->ParamByName("id_nota_fiscal")->SetAsInteger(lista);
+    Q_NFSe->Open();
+    Panel4->SetVisible(true);
+    if (Q_NFSe->IsEmpty()) {
+        MessageDlg("Nenhum documento eletrônico (Próprio) a ser gerenciado", mtWarning, {mbOK});
+        return;
+    }
+    const int empresa = Q_NFSe->FieldByName("CODIGO_EMPRESA")->AsInteger();
+    abrirParametros(empresa);
+    configurarManagerNFSe(empresa);
+    if (Q_Parametros->Active() && !Q_Parametros->IsEmpty())
+        carregarMotivosContingencia(Txt(Q_Parametros, "EDOC_MOTIVOS_CONTINGENCIA"));
+    Q_ParametrosVendas->Close();
+    Q_ParametrosVendas->ParamByName("CODIGO_EMPRESA")->SetAsInteger(empresa);
+    Q_ParametrosVendas->Open();
+    const bool eletronica = !Q_ParametrosVendas->IsEmpty() && Q_ParametrosVendas->FieldByName("UTILIZA_NFE")->AsInteger() == 1;
+    Panel1->SetVisible(eletronica);
+    Pnl_Impressao->SetVisible(!eletronica);
+    SetHeight(eletronica ? 600 : 607 - Panel1->Height());
+    ShowModal();
+    configurarModoNFSe();
+}
+
+void TF_eDoc_Nativo::configurarModoNFSe() {
+    comboModo->Items()->Clear();
+    comboModo->Items()->Add("Normal");
+    comboModo->SetItemIndex(0);
+}
+
+// The same frame as the manager-service screen's, without the status step.
+void TF_eDoc_Nativo::enviarNFSe(TQuery* sel) {
+    try {
+        if (!validarSelecaoNFe(sel, "E")) return;
+        limparLog();
+        NFSe().enviarLoteNFSe(sel);
+        exibirLog("", clBlack);
+        remarcarSelecaoNFSe(sel);
+    } catch (const EAbort&) {
+        throw;
+    } catch (const std::exception& e) {
+        exibirLog(e.what(), clRed);
+    }
+}
+
+void TF_eDoc_Nativo::resolverNFSe(TQuery* sel) {
+    try {
+        if (!validarSelecaoNFe(sel, "R")) return;
+        limparLog();
+        NFSe().resolverLoteNFSe(sel);
+        exibirLog("", clBlack);
+        remarcarSelecaoNFSe(sel);
+    } catch (const EAbort&) {
+        throw;
+    } catch (const std::exception& e) {
+        exibirLog(e.what(), clRed);
+    }
+}
+
+void TF_eDoc_Nativo::gerenciaReenvioemailsNFSe(TQuery* sel) { NFSe().gerenciaReenvioemailsNFSe(sel); }
