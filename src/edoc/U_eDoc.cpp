@@ -573,10 +573,7 @@ void TF_eDoc::btnImprimeClick(TObject*) { imprimeFacade(); }
 
 void TF_eDoc::btnInutilizaClick(TObject*) {
     limparLog();
-    // This screen manages own NF-e only, so the voiding is always of NF-e numbers.
-    std::unique_ptr<TF_Inutilizacao_eDoc, TComponentFree> f(new TF_Inutilizacao_eDoc(nullptr));
-    f->setarTipoInutilizacao(0);
-    f->ShowModal();
+    inutilizarFacade();
 }
 
 // ---------------------------------------------------------------- the NF-e cycle

@@ -226,6 +226,8 @@ public:
     void HabilitarControleContingenciaEPEC(bool habilitar);
     void TrataIndicadoresContingencia(const TFormaEmissao& forma);
     void btnContingenciaClick(TObject* Sender);
+    // The number voiding of the context: none for MDF-e, the CT-e dialog, or the NF-e / NFS-e one.
+    void inutilizarFacade();
 
     // ------------------------------------------------------------ expedition file (U_eDocExpedicaoTela.cpp)
     TArquivoExpedicao Expedicao;

@@ -7,6 +7,8 @@
 #include "platform/ui/Dialogs.h"
 #include "src/core/U_KODRU.h"
 #include "src/edoc/U_eDoc.h"
+#include "src/edoc/U_Inutilizacao_CTe.h"
+#include "src/edoc/U_Inutilizacao_eDoc.h"
 #include "src/edoc/U_eDocContingenciaEPEC.h"
 
 namespace {
@@ -216,4 +218,22 @@ void TF_eDoc::prepararModosExibicao() {
         return;
     }
     TrataIndicadoresContingencia(formaEmissaoAtual());
+}
+
+// ---------------------------------------------------------------- number voiding
+
+void TF_eDoc::inutilizarFacade() {
+    const auto mostra = [this](TTabSheet* aba) { return aba->TabVisible() && PageControl1->ActivePage() == aba; };
+    if (mostra(TabSheetMDFe)) {
+        MessageDlg("Falta Desenvolver!", mtWarning, {mbOK});
+        return;
+    }
+    if (PageControl1->ActivePage() == TabSheetCTe || mostra(TabSheetViagem)) {
+        std::unique_ptr<TF_Inutilizacao_CTe, TComponentFree> f(new TF_Inutilizacao_CTe(nullptr));
+        f->ShowModal();
+        return;
+    }
+    std::unique_ptr<TF_Inutilizacao_eDoc, TComponentFree> f(new TF_Inutilizacao_eDoc(nullptr));
+    f->setarTipoInutilizacao(abaNFSeAtiva() ? 1 : 0);
+    f->ShowModal();
 }

@@ -16,6 +16,7 @@
 #include "platform/ui/testing/GTestUI.h"
 #include "src/core/U_KODRU.h"
 #include "src/edoc/U_eDocNFSe.h"
+#include "src/edoc/U_Inutilizacao_eDoc.h"
 #include "src/edoc/U_eDocSetaChaveNFSe.h"
 #include "tests/support/ErpDb.h"
 #include "tests/support/fakes/ManagerServiceFake.h"
@@ -269,6 +270,18 @@ TEST_F(NFSe, CancellationCountsOnlyWhatTheServiceReportsCancelled) {
     EXPECT_EQ(c[0].Campo("IDIntegracao"), "20");
     EXPECT_EQ(c[0].Campo("NomeCidade"), "SAO PAULO");
     RegistraDialogoCancelamentoEdoc({});
+}
+
+TEST_F(NFSe, VoidingOnTheNfseTabIsOfServiceNoteNumbers) {
+    double tipo = -1;
+    Roda([&](TF_eDoc& f) {
+        ui.ExpectModal<TF_Inutilizacao_eDoc>([&](TF_Inutilizacao_eDoc& d) {
+            tipo = d.Q_Inutilizacoes->ParamByName("TIPO")->AsFloat();
+            d.SetModalResult(mrCancel);
+        });
+        user::Click(f.btnInutiliza);
+    });
+    EXPECT_EQ(tipo, 1);
 }
 
 }  // namespace
