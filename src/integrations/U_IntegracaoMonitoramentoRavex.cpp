@@ -138,6 +138,13 @@ void TF_IntegracaoMonitoramentoViagens::CriaQuerysRavex() {
 
 void TF_IntegracaoMonitoramentoViagens::openQuerys(const std::string& vProcesso) {
     if (Layout() != "X") return;
+    if (vProcesso == "EnviaPedidoRavex") {
+        Reabre(Q_Pedido, {{"CODIGO_EMPRESA", vCodigoEmpresa}, {"SEQUENCIAL_PEDIDO", vSequencialPedido}});
+        Reabre(Q_ValidaClienteRavex, {{"CODIGO_CLIENTE", Q_Pedido->IsEmpty() ? Variant() : Q_Pedido->FieldByName("CODIGO_CLIENTE")->AsVariant()}});
+        vCodigoCliente = Q_ValidaClienteRavex->IsEmpty() ? 0 : Q_ValidaClienteRavex->FieldByName("CODIGO_CLIENTE")->AsFloat();
+        vSequencialTipoCliente =
+            Q_ValidaClienteRavex->IsEmpty() ? 0 : Q_ValidaClienteRavex->FieldByName("SEQUENCIAL_TIPO_CLIENTE")->AsFloat();
+    }
     if (vProcesso == "MonitoramentoRavex") {
         for (TQuery* q : {Q_ViagemFaturada, Q_Entregas, Q_NotasFiscais})
             Reabre(q, {{"CODIGO_EMPRESA", vCodigoEmpresa}, {"SEQUENCIAL_ROMANEIO", vSequencialRomaneio}});

@@ -101,6 +101,7 @@ TF_IntegracaoMonitoramentoViagens::TF_IntegracaoMonitoramentoViagens(TComponent*
         " ORDER BY P.SEQUENCIAL_PEDIDO");
     CriaQuerysRavex();
     CriaQuerysTrafegus();
+    CriaQuerysCadastroRavex();
     DS_Romaneio = NovoComponente<TDataSource>(this, nullptr, "DS_Romaneio");
     DS_Romaneio->SetDataSet(Q_Romaneio);
     Q_ValidaStatusRomaneio = NovaQuery(this, "Q_ValidaStatusRomaneio",
@@ -167,6 +168,8 @@ TF_IntegracaoMonitoramentoViagens::TF_IntegracaoMonitoramentoViagens(TComponent*
     btnCancela->OnClick = [this](TObject* s) { btnCancelaClick(s); };
     btnProcessaRetorno->OnClick = [this](TObject* s) { btnProcessaRetornoClick(s); };
     btnCancelaRota->OnClick = [this](TObject* s) { btnCancelaRotaClick(s); };
+    btnEnviaPedidos->OnClick = [this](TObject* s) { btnEnviaPedidosClick(s); };
+    btnEnviaCarga->OnClick = [this](TObject* s) { btnEnviaCargaClick(s); };
     OnShow = [this](TObject* s) { FormShow(s); };
 }
 

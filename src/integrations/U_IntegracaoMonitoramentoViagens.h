@@ -71,6 +71,14 @@ public:
     TQuery* Q_NFeConhecimentosTrafegus;
     TQuery* Q_ClienteUltimaEntregaTrafegus;
     TQuery* Q_ConhecimentoUltimaEntregaTrafegus;
+    TQuery* Q_ListaPedidos;
+    TQuery* Q_Pedido;
+    TQuery* Q_ValidaClienteRavex;
+    TQuery* Q_ItemPedido;
+    TQuery* Q_Peso;
+    TQuery* Q_PedidoIntegracao;
+    TQuery* Q_TipoVeiculo;
+    TQuery* Q_Veiculo;
 
     // Set by the caller.
     int vCodigoEmpresa = 0;
@@ -81,6 +89,10 @@ public:
     int vIdApi = 0;
     double vSequencialPedido = 0, vSequencialNota = 0, vSequencialItemNota = 0;
     double vidRetornoRoteirizador = 0;
+    double vCodigoCliente = 0, vSequencialTipoCliente = 0, vSequencialProduto = 0, vSequencialItemPedido = 0;
+    bool vExisteTransportadora = false;
+    // The vehicle of Envia Carga (set by the caller; 0 takes the load list's vehicle).
+    double vCodigoEquipamento = 0;
     std::string vIdRota;
     int vStatusCode = 0;
     std::string accessToken, actionButton, vRecurso, vJsonEnvio, vJsonRetorno, vIdentificador, vMsgRetorno;
@@ -147,6 +159,24 @@ public:
                                  const std::string& entrega, const std::string& idNota);
     bool cancelarViagemFaturada(double AIdAPI, const std::string& ARecurso);
 
+    // Ravex registrations: Envia Pedidos registers the orders of key list 1 with their customer
+    // type, customer, city and state, products and items; Envia Carga the vehicle's fleet
+    // type, carrier and vehicle. Each id Ravex returns is kept, so a later run skips the row.
+    void btnEnviaPedidosClick(TObject* Sender);
+    void btnEnviaCargaClick(TObject* Sender);
+    std::string OperacaoEnviaPedido(double AIdAPI, const std::string& AIntegracao);
+    std::string OperacaoEnviaCarga(double AIdAPI, const std::string& AIntegracao);
+    bool ObterEstado(double AIdAPI, const std::string& ARecurso);
+    bool ObterCidade(double AIdAPI, const std::string& ARecurso);
+    bool enviarGrupoReferencia(double AIdAPI, const std::string& ARecurso);
+    bool enviarPontoReferencia(double AIdAPI, const std::string& ARecurso);
+    bool enviarProdutos(double AIdAPI, const std::string& ARecurso);
+    bool enviarPedido(double AIdAPI, const std::string& ARecurso);
+    bool enviarItensPedido(double AIdAPI, const std::string& ARecurso);
+    bool enviarTipoVeiculo(double AIdAPI, const std::string& ARecurso);
+    bool localizarTransportadora(double AIdAPI, const std::string& ARecurso);
+    bool enviarVeiculoRavex(double AIdAPI, const std::string& ARecurso);
+
     // Routing: the routes planned since the last import become load lists with their orders
     // (one transaction per route, a route never imported twice); a route's cancellation.
     void btnProcessaRetornoClick(TObject* Sender);
@@ -184,6 +214,11 @@ private:
     std::string Layout() const;
     void CriaQuerysRavex();
     void CriaQuerysTrafegus();
+    void CriaQuerysCadastroRavex();
+    bool CadastroRavex(const void* descricao, double AIdAPI, const std::string& ARecurso, const std::string& metodo,
+                       const std::function<std::string(std::string)>& endereco, const std::string& corpo,
+                       const std::string& chave, const std::function<void(const std::string&)>& gravaId);
+    bool LocalizacaoRavex(bool estado, double AIdAPI, const std::string& ARecurso);
     bool BuscaTrafegus(int qual, double AIdAPI, const std::string& ARecurso);
     bool RegistraTrafegus(int qual, double AIdAPI, const std::string& ARecurso);
     void EnviaTrafegus(double AIdAPI);

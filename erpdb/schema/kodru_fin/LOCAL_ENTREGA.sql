@@ -11,5 +11,7 @@ CREATE TABLE KODRU_FIN.LOCAL_ENTREGA (
   CEP                      VARCHAR2(9),
   CODIGO_CIDADE            NUMBER(10),
   LATITUDE                 VARCHAR2(20),
-  LONGITUDE                VARCHAR2(20)
+  LONGITUDE                VARCHAR2(20),
+  ID_UF_RAVEX     NUMBER(12),
+  ID_CIDADE_RAVEX NUMBER(12)
 );

@@ -60,6 +60,11 @@ std::vector<std::string> RavexRestFake::RotasCanceladas() const {
     return rotasCanceladas_;
 }
 
+void RavexRestFake::ConheceTransportadora(const std::string& documento, int id) {
+    std::lock_guard<std::mutex> lock(mu_);
+    transportadoras_[documento] = id;
+}
+
 Reply RavexRestFake::Responde(const Request& r) {
     std::lock_guard<std::mutex> lock(mu_);
     if (auto it = proximas_.find(r.path); it != proximas_.end()) {
@@ -86,7 +91,27 @@ Reply RavexRestFake::Responde(const Request& r) {
     static const std::regex itensRota(R"(/api/rotas/([^/]+)/itens)");
     static const std::regex cancelaRota(R"(/api/roteiro/([^/]+)/cancelar)");
     static const std::regex cancelaPedidos(R"(/api/roteiro/([^/]+)/pedidos/cancelar)");
+    static const std::regex cadastro(R"(/api/(grupo-referencia|ponto-referencia|produto|pedido|pedido/\d+/item|tipo-veiculo|veiculo))");
+    static const std::regex estado(R"(/api/estado/([A-Z]{2})/Brasil)");
+    static const std::regex cidade(R"(/api/cidade/(\d*)/(.+))");
+    static const std::regex transportadora(R"(/api/transportadora/(.*))");
     std::smatch m;
+    if (r.method == "GET" && std::regex_match(r.path, m, estado))
+        return Json(200, R"({"success":true,"data":{"id":)" + std::to_string(m[1] == "GO" ? 52 : 35) + "}}");
+    if (r.method == "GET" && std::regex_match(r.path, m, cidade)) {
+        if (m[1].str().empty()) return Json(200, R"({"success":false,"message":"Estado não informado"})");
+        return Json(200, R"({"success":true,"data":{"id":)" + m[1].str() + "01}}");
+    }
+    if (r.method == "GET" && std::regex_match(r.path, m, transportadora)) {
+        auto it = transportadoras_.find(m[1]);
+        if (it == transportadoras_.end()) return Json(200, R"({"success":false,"message":"Transportadora não encontrada"})");
+        return Json(200, R"({"success":true,"data":{"id":)" + std::to_string(it->second) + "}}");
+    }
+    if (r.method == "POST" && std::regex_match(r.path, m, cadastro)) {
+        const auto c = nlohmann::json::parse(r.body, nullptr, false);
+        if (!c.is_object()) return Json(400, R"({"success":false})");
+        return Json(200, Criado(proximo_++));
+    }
     if (r.method == "GET" && r.path == "/api/rotas") {
         if (r.Param("pDataInicial").empty() || r.Param("pDataFinal").empty()) return Json(400, R"({"success":false})");
         return Json(200, R"({"success":true,"id":"lote-1","data":)" + rotas_ + "}");

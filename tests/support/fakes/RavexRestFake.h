@@ -32,6 +32,11 @@ public:
     void Rotas(std::string rotas);
     void Itens(const std::string& rota, std::string itens);
     std::vector<std::string> RotasCanceladas() const;
+    // Registrations: customer types, customers, products, orders and their items, fleet types
+    // and vehicles are created (POST, a new id in "data"); states answer their id by initials,
+    // cities by state id and name (success false for an unknown state); carriers are found by
+    // document only when known.
+    void ConheceTransportadora(const std::string& documento, int id);
 
 private:
     Reply Responde(const Request& r);
@@ -46,6 +51,7 @@ private:
     std::string rotas_ = "[]";
     std::map<std::string, std::string> itens_;
     std::vector<std::string> rotasCanceladas_;
+    std::map<std::string, int> transportadoras_;
 };
 
 }  // namespace vs::fakes

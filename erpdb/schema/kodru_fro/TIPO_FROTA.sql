@@ -1,0 +1,8 @@
+-- Fleet types; Ravex knows each as a vehicle type.
+CREATE TABLE KODRU_FRO.TIPO_FROTA (
+  CODIGO_TIPO         NUMBER(10) NOT NULL PRIMARY KEY,
+  DESCRICAO           VARCHAR2(100),
+  CAPACIDADE_M3       NUMBER(15,3),
+  CAPACIDADE_KG       NUMBER(15,3),
+  ID_INTEGRACAO_RAVEX NUMBER(12)
+);
