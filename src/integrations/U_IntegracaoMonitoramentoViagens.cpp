@@ -102,10 +102,16 @@ TF_IntegracaoMonitoramentoViagens::TF_IntegracaoMonitoramentoViagens(TComponent*
     CriaQuerysRavex();
     CriaQuerysTrafegus();
     CriaQuerysCadastroRavex();
+    CriaQuerysApisul();
     DS_Romaneio = NovoComponente<TDataSource>(this, nullptr, "DS_Romaneio");
     DS_Romaneio->SetDataSet(Q_Romaneio);
     Q_ValidaStatusRomaneio = NovaQuery(this, "Q_ValidaStatusRomaneio",
-        "SELECT NVL(R.STATUS_MONITORAMENTO, 0) STATUS_MONITORAMENTO\r\n"
+        "SELECT NVL(R.STATUS_MONITORAMENTO, 0) STATUS_MONITORAMENTO,\r\n"
+        "       CASE WHEN INSTR(R.ID_INTEGRACAO_APISUL, '/') > 0\r\n"
+        "            THEN SUBSTR(R.ID_INTEGRACAO_APISUL, 1, INSTR(R.ID_INTEGRACAO_APISUL, '/') - 1)\r\n"
+        "            ELSE R.ID_INTEGRACAO_APISUL END NUMEROSMP,\r\n"
+        "       CASE WHEN INSTR(R.ID_INTEGRACAO_APISUL, '/') > 0\r\n"
+        "            THEN SUBSTR(R.ID_INTEGRACAO_APISUL, INSTR(R.ID_INTEGRACAO_APISUL, '/') + 1) END ANOSMP\r\n"
         "  FROM KODRU_VEN.ROMANEIO R\r\n"
         " WHERE R.SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO\r\n"
         "   AND R.CODIGO_EMPRESA = DECODE(:CODIGO_EMPRESA, 0, R.CODIGO_EMPRESA, :CODIGO_EMPRESA)");
@@ -170,6 +176,9 @@ TF_IntegracaoMonitoramentoViagens::TF_IntegracaoMonitoramentoViagens(TComponent*
     btnCancelaRota->OnClick = [this](TObject* s) { btnCancelaRotaClick(s); };
     btnEnviaPedidos->OnClick = [this](TObject* s) { btnEnviaPedidosClick(s); };
     btnEnviaCarga->OnClick = [this](TObject* s) { btnEnviaCargaClick(s); };
+    btnApisulEnvia->OnClick = [this](TObject* s) { btnApisulEnviaClick(s); };
+    btnApisulBusca->OnClick = [this](TObject* s) { btnApisulBuscaClick(s); };
+    btnApisulCancela->OnClick = [this](TObject* s) { btnApisulCancelaClick(s); };
     OnShow = [this](TObject* s) { FormShow(s); };
 }
 

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "platform/data/DBTables.h"
@@ -21,6 +22,10 @@
 // installs it; it returns false when the manager is not there to take the line.
 using TLogGerenciadorMonitoramento = std::function<bool(const std::string& texto, TColor cor)>;
 void RegistraLogGerenciadorMonitoramento(TLogGerenciadorMonitoramento log);
+
+namespace vs::integrations {
+class ISMP;
+}
 
 class TF_IntegracaoMonitoramentoViagens : public TForm {
 public:
@@ -79,6 +84,12 @@ public:
     TQuery* Q_PedidoIntegracao;
     TQuery* Q_TipoVeiculo;
     TQuery* Q_Veiculo;
+    TQuery* Q_RomaneioApisul;
+    TQuery* Q_VeiculoApisul;
+    TQuery* Q_MotoristaApisul;
+    TQuery* Q_EmpresaApisul;
+    TQuery* Q_LocalEntregaApisul;
+    TQuery* Q_TipoOPeracaoApisul;
 
     // Set by the caller.
     int vCodigoEmpresa = 0;
@@ -87,6 +98,8 @@ public:
     bool vViagemFaturada = false;
 
     int vIdApi = 0;
+    // The Apisul SMP access token of the run.
+    int token = 0;
     double vSequencialPedido = 0, vSequencialNota = 0, vSequencialItemNota = 0;
     double vidRetornoRoteirizador = 0;
     double vCodigoCliente = 0, vSequencialTipoCliente = 0, vSequencialProduto = 0, vSequencialItemPedido = 0;
@@ -177,6 +190,14 @@ public:
     bool localizarTransportadora(double AIdAPI, const std::string& ARecurso);
     bool enviarVeiculoRavex(double AIdAPI, const std::string& ARecurso);
 
+    // Apisul SMP: the load list's trip registered as an SMP (number/year kept with it, status
+    // 7), its state searched and its cancellation (both free the load list again).
+    void btnApisulEnviaClick(TObject* Sender);
+    void btnApisulBuscaClick(TObject* Sender);
+    void btnApisulCancelaClick(TObject* Sender);
+    // Keeps the outgoing SOAP request in mmRequest, the token's content left empty.
+    void HTTPRIOBeforeExecute(const std::string& MethodName, std::string& SOAPRequest);
+
     // Routing: the routes planned since the last import become load lists with their orders
     // (one transaction per route, a route never imported twice); a route's cancellation.
     void btnProcessaRetornoClick(TObject* Sender);
@@ -215,6 +236,9 @@ private:
     void CriaQuerysRavex();
     void CriaQuerysTrafegus();
     void CriaQuerysCadastroRavex();
+    void CriaQuerysApisul();
+    std::unique_ptr<vs::integrations::ISMP> ProxyApisul(bool comRequisicao);
+    void LogApisul(const std::string& rotulo, int status, const std::string& retorno, const std::string& envio);
     bool CadastroRavex(const void* descricao, double AIdAPI, const std::string& ARecurso, const std::string& metodo,
                        const std::function<std::string(std::string)>& endereco, const std::string& corpo,
                        const std::string& chave, const std::function<void(const std::string&)>& gravaId);
