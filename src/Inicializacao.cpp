@@ -7,6 +7,7 @@
 #include <exception>
 
 #include "src/banking/BoletoBancos.h"
+#include "src/banking/U_EdocBoletosServico.h"
 #include "src/core/U_Biblioteca.h"
 #include "src/edoc/U_AverbacaoSeguroATM.h"
 #include "src/edoc/U_NFe.h"
@@ -38,6 +39,7 @@ struct Inicializacao {
             RegistraEDoc();
             RegistraCancelamentoEdoc();
             RegistraEDocNativo();
+            RegistraBoletosServicoEdoc();
             vs::payables::RegistraModalidadeTituloPagar();
             InicializaBiblioteca();
         } catch (const std::exception& e) {

@@ -37,6 +37,8 @@ class TcxGrid;
 class TcxGridDBTableView;
 class TNFSeManagerEdoc;
 class TCartaFreteEdoc;
+class TBoletosServicoEdoc;
+class TImpressaoFormularioEdoc;
 
 // The cancellation dialog (TF_eDocCancelamento of the e-document dialogs): shows itself for the
 // screen with the reprint kind and calls back dadosCancelamento. Installed by the dialogs' module;
@@ -164,6 +166,23 @@ public:
     std::string impressoraEdoc();
     // Writes the document at the address the service gave into the file (tests replace it).
     static std::function<void(const std::string& url, const std::string& arquivo)> BaixaArquivo;
+
+    // boletos through the boleto service (U_eDocDocumentosTela.cpp)
+    TBoletosServicoEdoc* BoletosServico = nullptr;
+    TBoletosServicoEdoc* boletosServico();
+    std::string obterTipoRemessa();
+    void gerarNossoNumero(const Variant& sequencial_titulo_receber);
+    void incluirBoletosPlugBoleto();
+    void btnDocumentosClick(TObject* Sender);
+
+    // printed-invoice mode (U_eDocImpressaoFormularioTela.cpp)
+    TButton *btnImprimeNota = nullptr, *BtnCancelaIntegral = nullptr, *BtnCancelaFormulario = nullptr,
+            *btnComprovantePy = nullptr, *btnDocumentosPy = nullptr;
+    TImpressaoFormularioEdoc* ImpressaoFormulario = nullptr;
+    void criarPainelImpressao();
+    void habilitaControlesImpressao(bool habilitar, bool habilitarCasoException);
+    void btnImprimeNotaClick(TObject* Sender);
+    void imprimirNotasFormulario(TQuery* selecionadas);
 
     // freight letters (U_eDocCartaFreteTela.cpp)
     TCartaFreteEdoc* CartaFrete = nullptr;

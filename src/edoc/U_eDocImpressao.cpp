@@ -87,6 +87,8 @@ void TF_eDoc::criarComponentesImpressao() {
     CheckUtilizaImpressaoEdoc->OnClick = [this](TObject* s) { CheckUtilizaImpressaoEdocClick(s); };
     ComboBoxImpressoras->OnCloseUp = [this](TObject* s) { ComboBoxImpressorasCloseUp(s); };
     btnPreview->OnClick = [this](TObject*) { previewFacade(); };
+    btnDocumentos->OnClick = [this](TObject* s) { btnDocumentosClick(s); };
+    criarPainelImpressao();
 }
 
 std::string TF_eDoc::impressoraEdoc() {

@@ -259,6 +259,7 @@ TF_eDoc_Nativo::TF_eDoc_Nativo(TComponent* AOwner) : TF_Single_Form5(AOwner) {
     b_InverterSelecao->SetHint("Inverter Seleção");
     Pnl_Impressao = Cria<TPanel>(this, this, "Pnl_Impressao");
     Pnl_Impressao->SetVisible(false);
+    criarPainelImpressao();
     pnlVerificaCertificado = Cria<TPanel>(this, this, "pnlVerificaCertificado");
     lblInfoCertificado = Cria<TLabel>(this, pnlVerificaCertificado, "lblInfoCertificado");
     lblInfoDataCertificado = Cria<TLabel>(this, pnlVerificaCertificado, "lblInfoDataCertificado");

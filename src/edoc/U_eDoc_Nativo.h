@@ -34,6 +34,8 @@ class TDBText;
 class TF_eDocNFeCancelamento;
 class TCartaFreteEdoc;
 class TNFSeManagerEdoc;
+class TBoletosServicoEdoc;
+class TImpressaoFormularioEdoc;
 
 class TF_eDoc_Nativo : public TF_Single_Form5, public IImplementsEdoc, public TEdocNFCe {
 public:
@@ -279,6 +281,21 @@ public:
     void configurarModoNFSe();
     void gerenciaReenvioemailsNFSe(TQuery* selecionadas);
     void remarcarSelecaoNFSe(TQuery* tratadas);
+
+    // ------------------------------------------------------------ boletos through the boleto service
+    // and printed-invoice mode (U_eDoc_NativoImpressao.cpp)
+    TBoletosServicoEdoc* BoletosServico = nullptr;
+    TBoletosServicoEdoc* boletosServico();
+    std::string TipoRemessaContaPadrao();
+    void GeraBoletosPlugBoleto();
+    void GeraNossoNumeroPlugBoleto(int SequencialTitulo);
+    TButton *btnImprimeNota = nullptr, *BtnCancelaIntegral = nullptr, *BtnCancelaFormulario = nullptr,
+            *btnComprovantePy = nullptr, *btnDocumentosPy = nullptr;
+    TImpressaoFormularioEdoc* ImpressaoFormulario = nullptr;
+    void criarPainelImpressao();
+    void habilitaControlesImpressao(bool habilitar, bool habilitarCasoException);
+    void btnImprimeNotaClick(TObject* Sender);
+    void ImprimeNotasLayout(TQuery* selecionadas);
 
     // ------------------------------------------------------------ freight letters
     TCartaFreteEdoc* CartaFrete;

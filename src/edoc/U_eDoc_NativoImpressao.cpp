@@ -9,6 +9,8 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Forms.h"
 #include "src/core/U_KODRU.h"
+#include "src/edoc/U_eDocDocumentos.h"
+#include "src/edoc/U_eDocImpressaoFormulario.h"
 #include "src/edoc/U_eDoc_Nativo.h"
 #include "src/edoc/U_eDoc_NativoComum.h"
 
@@ -389,4 +391,65 @@ void TF_eDoc_Nativo::gerenciaExportacao(TQuery* sel, const std::string& pasta) {
             throw Exception("Problemas ao exportar XML!\r" + std::string(e.what()));
         }
     }
+}
+
+// ---------------------------------------------------------------- boletos through the boleto service
+
+TBoletosServicoEdoc* TF_eDoc_Nativo::boletosServico() {
+    if (!BoletosServico) {
+        BoletosServico = new TBoletosServicoEdoc(this);
+        BoletosServico->AbaRomaneio = [this] { return TabSheetRomaneio->TabVisible(); };
+        BoletosServico->AbaNFe = [this] { return TabSheetNFe->TabVisible(); };
+        BoletosServico->NotaAtual = [this] {
+            return Q_NFe->Active() && !Q_NFe->IsEmpty() ? Q_NFe->FieldByName("ID_NOTA_FISCAL")->Value() : Variant();
+        };
+    }
+    return BoletosServico;
+}
+
+std::string TF_eDoc_Nativo::TipoRemessaContaPadrao() { return boletosServico()->TipoRemessaContaPadrao(); }
+
+void TF_eDoc_Nativo::GeraNossoNumeroPlugBoleto(int SequencialTitulo) {
+    boletosServico()->GeraNossoNumero(Variant(SequencialTitulo));
+}
+
+void TF_eDoc_Nativo::GeraBoletosPlugBoleto() {
+    boletosServico()->GeraBoletosPlugBoleto(RichProgresso, [this](const std::string& t, TColor c) { exibirLog(t, c); },
+                                            empresaAtual());
+}
+
+// ---------------------------------------------------------------- printed-invoice mode
+
+void TF_eDoc_Nativo::criarPainelImpressao() {
+    auto botao = [&](const char* nome, const char* titulo, int esquerda) {
+        return Cria<TButton>(this, Pnl_Impressao, nome, titulo, esquerda);
+    };
+    btnImprimeNota = botao("btnImprimeNota", "Imprime", 11);
+    BtnCancelaIntegral = botao("BtnCancelaIntegral", "Integral", 120);
+    BtnCancelaFormulario = botao("BtnCancelaFormulario", "Formulário", 197);
+    BtnCancelaFormulario->SetEnabled(false);
+    btnComprovantePy = botao("btnComprovantePy", "Comprovante", 300);
+    btnDocumentosPy = botao("btnDocumentosPy", "Documentos", 380);
+    ImpressaoFormulario = new TImpressaoFormularioEdoc(this);
+    btnImprimeNota->OnClick = [this](TObject* s) { btnImprimeNotaClick(s); };
+}
+
+void TF_eDoc_Nativo::habilitaControlesImpressao(bool habilitar, bool habilitarCasoException) {
+    BtnCancelaIntegral->SetEnabled(habilitar);
+    BtnCancelaFormulario->SetEnabled(habilitar && PageControl1->ActivePage() == TabSheetRomaneio);
+    for (TButton* b : {btnDocumentosPy, btnComprovantePy}) b->SetEnabled(habilitar || habilitarCasoException);
+}
+
+void TF_eDoc_Nativo::btnImprimeNotaClick(TObject*) { ImprimeNotasLayout(selecionarNFe()); }
+
+void TF_eDoc_Nativo::ImprimeNotasLayout(TQuery* selecionadas) {
+    try {
+        ImpressaoFormulario->imprimirNotasFormulario(selecionadas);
+    } catch (const EAbort&) {
+        // refusals were told in their own boxes
+    } catch (const std::exception& e) {
+        // a failure in the print loop is told: the run stopped at this invoice
+        MessageDlg(e.what(), mtError, {mbOK});
+    }
+    remarcarSelecaoNFe(selecionadas);
 }

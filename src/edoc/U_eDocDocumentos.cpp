@@ -1,0 +1,231 @@
+#include "src/edoc/U_eDocDocumentos.h"
+
+#include <memory>
+
+#include "platform/rtl/Clock.h"
+#include "platform/rtl/SysUtils.h"
+#include "platform/ui/Forms.h"
+#include "src/core/U_KODRU.h"
+
+namespace {
+
+TBoletosEdoc g_boletos;
+
+using QueryPtr = std::unique_ptr<TQuery, TComponentFree>;
+
+QueryPtr Consulta(const std::string& sql) {
+    QueryPtr q(new TQuery(nullptr));
+    q->DatabaseName = "Data_Base";
+    q->SQL.SetText(sql);
+    return q;
+}
+
+// The open titles of authorised invoices whose boletos go through the service; the fragments
+// restrict them to the invoices of list 9 (CRITERIO-01) or the titles of list 10 (CRITERIO-00).
+const char* kSqlParametrosPlugBoleto =
+    "SELECT * FROM (SELECT /*PRG #9070*/ TR.SEQUENCIAL_TITULO_RECEBER, TR.NUMERO_TITULO, TR.NUMERO_TITULO_BANCO, "
+    "TR.CODIGO_EMPRESA, DECODE(:OPCAO_VALOR, 0, TR.VALOR, "
+    "KODRU_FIN.PKG_TITULO_RECEBER.VALOR_ATUALIZADO(TR.SEQUENCIAL_TITULO_RECEBER, :DATA_BASE)) VALOR, TR.DATA_VENCIMENTO, "
+    "TR.SEQ_CONTA_CORRENTE_DEFAULT, TR.CODIGO_BANCO, TR.CODIGO_CLIENTE, TR.ID_INTEGRACAO_PLUGBOLETO, "
+    "R.SEQUENCIAL_NOTA_SAIDA NOTA_SAIDA "
+    "FROM KODRU_FIN.TITULO_RECEBER TR, KODRU_FIN.RELACIONAMENTO_TITULO_RECEBER R, KODRU_MAT.NOTA_SAIDA NS, "
+    "KODRU_NFE.NOTA_FISCAL NF "
+    "WHERE R.SEQUENCIAL_TITULO_RECEBER = TR.SEQUENCIAL_TITULO_RECEBER AND NS.SEQUENCIAL_NOTA_SAIDA = R.SEQUENCIAL_NOTA_SAIDA "
+    "AND NF.ID_NOTA_FISCAL = NS.ID_NOTA_FISCAL AND NF.SITUACAO = 'A' AND TR.DATA_BAIXA IS NULL "
+    "/*CRITERIO-00(R) AND TR.SEQUENCIAL_TITULO_RECEBER IN (SELECT NUMERO FROM KODRU.CLAUSULA_IN WHERE CHAVE = 10) "
+    "CRITERIO-00(R)*/ "
+    "/*CRITERIO-01(R) AND R.SEQUENCIAL_NOTA_SAIDA IN (SELECT NUMERO FROM KODRU.CLAUSULA_IN WHERE CHAVE = 9) "
+    "CRITERIO-01(R)*/) T";
+
+const char* kSqlNotasPlugBoleto =
+    "SELECT NS.ID_NOTA_FISCAL, NS.SEQUENCIAL_NOTA_SAIDA FROM KODRU_MAT.NOTA_SAIDA NS, KODRU_VEN.ROMANEIO R "
+    "WHERE R.SEQUENCIAL_ROMANEIO = NS.SEQUENCIAL_ROMANEIO "
+    "AND (R.SEQUENCIAL_ROMANEIO IN (SELECT NUMERO FROM KODRU.CLAUSULA_IN WHERE CHAVE = 13) "
+    "  OR R.SEQUENCIAL_ROMANEIO_MASTER IN (SELECT NUMERO FROM KODRU.CLAUSULA_IN WHERE CHAVE = 13))";
+
+const char* kSqlNotaSaidaPlugBoleto =
+    "SELECT R.SEQUENCIAL_TITULO_RECEBER FROM KODRU_FIN.RELACIONAMENTO_TITULO_RECEBER R, KODRU_MAT.NOTA_SAIDA NS "
+    "WHERE NS.SEQUENCIAL_NOTA_SAIDA = R.SEQUENCIAL_NOTA_SAIDA AND NS.ID_NOTA_FISCAL = :ID_NOTA_FISCAL";
+
+const char* kSqlSolicitaPlugBoleto =
+    "SELECT T.SEQUENCIAL_TITULO_RECEBER, T.VALOR, T.ID_INTEGRACAO_PLUGBOLETO, KODRU.SO_NUMERO(E.CGC) CNPJ "
+    "FROM KODRU_FIN.TITULO_RECEBER T, KODRU_FIS.EMPRESA E WHERE E.CODIGO_EMPRESA(+) = T.CODIGO_EMPRESA "
+    "AND T.SEQUENCIAL_TITULO_RECEBER IN (SELECT NUMERO FROM KODRU.CLAUSULA_IN WHERE CHAVE = 12)";
+
+const char* kSqlObsBancos =
+    "SELECT CASE WHEN NVL(C.UTILIZA_OBSERVACAO_BOLETO, 0) = 1 THEN C.OBSERVACAO_BOLETO ELSE B.OBSERVACAO_BOLETO END "
+    "OBSERVACAO_BOLETO FROM KODRU_FIN.BANCO B, KODRU_FIN.CONTA_CORRENTE C "
+    "WHERE B.CODIGO_BANCO = :BANCO AND C.SEQUENCIAL_CONTA_CORRENTE(+) = :SEQUENCIAL_CONTA_CORRENTE";
+
+bool SemNossoNumero(TDataSet* t) {
+    const std::string nn = Trim(t->FieldByName("NUMERO_TITULO_BANCO")->AsString());
+    return nn.empty() || nn == ".";
+}
+
+}  // namespace
+
+void RegistraBoletosEdoc(TBoletosEdoc Boletos) { g_boletos = std::move(Boletos); }
+const TBoletosEdoc& BoletosEdoc() { return g_boletos; }
+
+TBoletosServicoEdoc::TBoletosServicoEdoc(TComponent* AOwner) : TComponent(AOwner) {
+    SetName("BoletosServico");
+    auto query = [&](const char* nome, const char* sql) {
+        auto* q = new TQuery(this);
+        q->SetName(nome);
+        q->DatabaseName = "Data_Base";
+        q->SQL.SetText(sql);
+        return q;
+    };
+    Q_ParametrosPlugBoleto = query("Q_ParametrosPlugBoleto", kSqlParametrosPlugBoleto);
+    FSQLPlugBoleto = kSqlParametrosPlugBoleto;
+    Q_NotasPlugBoleto = query("Q_NotasPlugBoleto", kSqlNotasPlugBoleto);
+    Q_NotaSaidaPlugBoleto = query("Q_NotaSaidaPlugBoleto", kSqlNotaSaidaPlugBoleto);
+    Q_SolicitaPlugBoleto = query("Q_SolicitaPlugBoleto", kSqlSolicitaPlugBoleto);
+    Q_Obs_Bancos = query("Q_Obs_Bancos", kSqlObsBancos);
+
+    Q_NotasPlugBoleto->BeforeOpen = [this](TDataSet*) {
+        LimpaClausulaIn(13);
+        if (Romaneios)
+            for (const Variant& r : Romaneios()) InsereClausulaIn(13, r);
+    };
+    Q_NotaSaidaPlugBoleto->BeforeOpen = [this](TDataSet*) {
+        Q_NotaSaidaPlugBoleto->ParamByName("ID_NOTA_FISCAL")->SetValue(NotaAtual ? NotaAtual() : Variant());
+    };
+    Q_ParametrosPlugBoleto->BeforeOpen = [this](TDataSet*) {
+        if (AbaRomaneio && AbaRomaneio()) {
+            LimpaClausulaIn(9);
+            if (Q_NotasPlugBoleto->Active())
+                for (Q_NotasPlugBoleto->First(); !Q_NotasPlugBoleto->Eof(); Q_NotasPlugBoleto->Next())
+                    InsereClausulaIn(9, Q_NotasPlugBoleto->FieldByName("SEQUENCIAL_NOTA_SAIDA")->Value());
+            AlternaTrechoSQL(*Q_ParametrosPlugBoleto, {"CRITERIO-00", "CRITERIO-01"}, false);
+            AlternaTrechoSQL(*Q_ParametrosPlugBoleto, {"CRITERIO-01"}, true);
+        } else if (AbaNFe && AbaNFe()) {
+            LimpaClausulaIn(10);
+            if (Q_NotaSaidaPlugBoleto->Active())
+                for (Q_NotaSaidaPlugBoleto->First(); !Q_NotaSaidaPlugBoleto->Eof(); Q_NotaSaidaPlugBoleto->Next())
+                    InsereClausulaIn(10, Q_NotaSaidaPlugBoleto->FieldByName("SEQUENCIAL_TITULO_RECEBER")->Value());
+            AlternaTrechoSQL(*Q_ParametrosPlugBoleto, {"CRITERIO-00", "CRITERIO-01"}, false);
+            AlternaTrechoSQL(*Q_ParametrosPlugBoleto, {"CRITERIO-00"}, true);
+        }
+        Q_ParametrosPlugBoleto->SQL.SetText(Q_ParametrosPlugBoleto->SQL.Text() +
+                                            " ORDER BY T.NOTA_SAIDA, T.SEQUENCIAL_TITULO_RECEBER ");
+        Q_ParametrosPlugBoleto->ParamByName("OPCAO_VALOR")->SetAsInteger(0);
+        Q_ParametrosPlugBoleto->ParamByName("DATA_BASE")->SetAsDateTime(static_cast<double>(static_cast<int>(Now())));
+    };
+    Q_SolicitaPlugBoleto->BeforeOpen = [this](TDataSet*) {
+        LimpaClausulaIn(12);
+        if (Q_ParametrosPlugBoleto->Active())
+            for (Q_ParametrosPlugBoleto->First(); !Q_ParametrosPlugBoleto->Eof(); Q_ParametrosPlugBoleto->Next())
+                InsereClausulaIn(12, Q_ParametrosPlugBoleto->FieldByName("SEQUENCIAL_TITULO_RECEBER")->Value());
+    };
+    Q_Obs_Bancos->BeforeOpen = [this](TDataSet*) {
+        const bool titulo = Q_ParametrosPlugBoleto->Active() && !Q_ParametrosPlugBoleto->IsEmpty();
+        Q_Obs_Bancos->ParamByName("BANCO")->SetValue(titulo ? Q_ParametrosPlugBoleto->FieldByName("CODIGO_BANCO")->Value()
+                                                            : Variant());
+        Q_Obs_Bancos->ParamByName("SEQUENCIAL_CONTA_CORRENTE")
+            ->SetValue(titulo ? Q_ParametrosPlugBoleto->FieldByName("SEQ_CONTA_CORRENTE_DEFAULT")->Value() : Variant());
+    };
+}
+
+void TBoletosServicoEdoc::ReabreNotasPlugBoleto() {
+    if (AbaRomaneio && AbaRomaneio()) {
+        Q_NotasPlugBoleto->Close();
+        Q_NotasPlugBoleto->Open();
+    } else if (AbaNFe && AbaNFe()) {
+        Q_NotaSaidaPlugBoleto->Close();
+        Q_NotaSaidaPlugBoleto->Open();
+    }
+}
+
+void TBoletosServicoEdoc::RestauraParametrosPlugBoleto() {
+    Q_ParametrosPlugBoleto->Close();
+    Q_ParametrosPlugBoleto->SQL.SetText(FSQLPlugBoleto);
+    Q_ParametrosPlugBoleto->Open();
+}
+
+std::string TBoletosServicoEdoc::TipoRemessaContaPadrao() {
+    ReabreNotasPlugBoleto();
+    RestauraParametrosPlugBoleto();
+    std::string tipo;
+    if (!Q_ParametrosPlugBoleto->IsEmpty()) {
+        QueryPtr q = Consulta("SELECT  CASE WHEN CT.ID_CONTA_PLUGBOLETO IS NOT NULL THEN 'PG' ELSE  CT.TIPO_REMESSA  END "
+                              "TIPO_REMESSA FROM KODRU_FIN.CONTA_CORRENTE CT WHERE CT.SEQUENCIAL_CONTA_CORRENTE = :CONTA");
+        q->ParamByName("CONTA")->SetValue(Q_ParametrosPlugBoleto->FieldByName("SEQ_CONTA_CORRENTE_DEFAULT")->Value());
+        q->Open();
+        if (!q->IsEmpty()) tipo = Trim(q->Fields[0]->AsString());
+    }
+    return tipo.empty() ? "SM" : tipo;
+}
+
+void TBoletosServicoEdoc::GeraNossoNumero(const Variant& titulo) {
+    TDatabase* db = Q_ParametrosPlugBoleto->Database();
+    const bool propria = db && !db->InTransaction();
+    if (propria) db->StartTransaction();
+    try {
+        QueryPtr b = Consulta("begin\n  kodru_fin.pkg_titulo_receber.geranossonumero(:p_sequencial_titulo_receber);\nend;");
+        b->ParamByName("p_sequencial_titulo_receber")->SetValue(titulo);
+        b->ExecSQL();
+        if (propria) db->Commit();
+    } catch (const EAbort&) {
+        if (propria && db->InTransaction()) db->Rollback();
+        throw;
+    } catch (const std::exception& e) {
+        if (propria && db->InTransaction()) db->Rollback();
+        throw Exception("Não foi possível gerar o nosso número do título " + titulo.AsString() + "!\r" + e.what());
+    }
+}
+
+void TBoletosServicoEdoc::GeraBoletosPlugBoleto(TRichEdit* Log, const std::function<void(const std::string&, TColor)>& Registra,
+                                                int Empresa) {
+    struct Fecha {
+        TBoletosServicoEdoc* s;
+        ~Fecha() {
+            for (int l : {9, 10, 12, 13}) LimpaClausulaIn(l);
+            s->FechaQueriesPlugBoleto();
+        }
+    } fecha{this};
+    ReabreNotasPlugBoleto();
+    RestauraParametrosPlugBoleto();
+    if (!Q_ParametrosPlugBoleto->IsEmpty() && SemNossoNumero(Q_ParametrosPlugBoleto)) {
+        std::vector<Variant> titulos;
+        for (Q_ParametrosPlugBoleto->First(); !Q_ParametrosPlugBoleto->Eof(); Q_ParametrosPlugBoleto->Next())
+            titulos.push_back(Q_ParametrosPlugBoleto->FieldByName("SEQUENCIAL_TITULO_RECEBER")->Value());
+        try {
+            for (const Variant& t : titulos) GeraNossoNumero(t);
+        } catch (const EAbort&) {
+            throw;
+        } catch (const std::exception& e) {
+            // A boleto registered without its number cannot be paid: nothing is sent.
+            if (Registra) Registra(e.what(), clRed);
+            throw;
+        }
+        RestauraParametrosPlugBoleto();
+    }
+    if (Q_ParametrosPlugBoleto->IsEmpty()) return;
+    for (Q_ParametrosPlugBoleto->First(); !Q_ParametrosPlugBoleto->Eof(); Q_ParametrosPlugBoleto->Next())
+        if (SemNossoNumero(Q_ParametrosPlugBoleto)) {
+            const std::string m = "O título " + Q_ParametrosPlugBoleto->FieldByName("SEQUENCIAL_TITULO_RECEBER")->AsString() +
+                                  " está sem nosso número! Os boletos não foram enviados ao PlugBoleto.";
+            if (Registra) Registra(m, clRed);
+            throw Exception(m);
+        }
+    Q_ParametrosPlugBoleto->First();
+    if (!g_boletos.Incluir || !g_boletos.ConsultarImprimir)
+        throw Exception("O envio de boletos ao PlugBoleto não está disponível nesta instalação.");
+    if (Registra) Registra("Integração PlugBoleto. Incluindo boletos, Aguarde...", clBlack);
+    Q_Obs_Bancos->Close();
+    Q_Obs_Bancos->Open();
+    Screen->SetCursor(crHourGlass);
+    struct Cursor {
+        ~Cursor() { Screen->SetCursor(crDefault); }
+    } cursor;
+    g_boletos.Incluir(Q_ParametrosPlugBoleto, Q_Obs_Bancos, Log);
+    Q_SolicitaPlugBoleto->Close();
+    Q_SolicitaPlugBoleto->Open();
+    if (!Q_SolicitaPlugBoleto->IsEmpty()) g_boletos.ConsultarImprimir(Q_SolicitaPlugBoleto, Log, Empresa);
+}
+
+void TBoletosServicoEdoc::FechaQueriesPlugBoleto() {
+    for (TQuery* q : {Q_SolicitaPlugBoleto, Q_ParametrosPlugBoleto, Q_NotasPlugBoleto, Q_NotaSaidaPlugBoleto, Q_Obs_Bancos})
+        q->Close();
+}

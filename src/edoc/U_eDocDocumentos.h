@@ -1,0 +1,51 @@
+#pragma once
+// Boletos of invoices through the vendor's boleto service, shared by both e-document manager
+// screens: the remittance type of the titles' default account, the titles of the load tab's
+// invoices (list 9) or of the current NF-e (list 10), their "nosso número", the batch sent to
+// the service, the consultation of what it registered and the print of the stored boletos.
+//
+// The service client and the issuing form live in the boleto area, which calls the e-document
+// screens too; it installs them here at start-up (RegistraBoletosEdoc).
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/data/DBTables.h"
+#include "platform/ui/ComCtrls.h"
+
+struct TBoletosEdoc {
+    // Sends the titles to the boleto service as one batch (their observation query, the log).
+    std::function<void(TDataSet* Titulos, TDataSet* Observacao, TRichEdit* Log)> Incluir;
+    // Consults the titles of Solicitados at the service and prints the company's stored boletos.
+    std::function<void(TDataSet* Solicitados, TRichEdit* Log, int Empresa)> ConsultarImprimir;
+};
+void RegistraBoletosEdoc(TBoletosEdoc Boletos);
+const TBoletosEdoc& BoletosEdoc();
+
+class TBoletosServicoEdoc : public TComponent {
+public:
+    explicit TBoletosServicoEdoc(TComponent* AOwner);
+
+    TQuery *Q_ParametrosPlugBoleto, *Q_NotasPlugBoleto, *Q_NotaSaidaPlugBoleto, *Q_SolicitaPlugBoleto, *Q_Obs_Bancos;
+    std::string FSQLPlugBoleto;  // the titles' text as created, restored before each use
+
+    // What the screen tells: whether its load tab or its NF-e tab shows, the loads of its load
+    // list and the current NF-e.
+    std::function<bool()> AbaRomaneio, AbaNFe;
+    std::function<std::vector<Variant>()> Romaneios;
+    std::function<Variant()> NotaAtual;
+
+    void ReabreNotasPlugBoleto();
+    void RestauraParametrosPlugBoleto();
+    // "PG" for an account with a boleto-service id, else its TIPO_REMESSA; "SM" when empty.
+    std::string TipoRemessaContaPadrao();
+    // The title's "nosso número" in a transaction of its own. A failure is rolled back and
+    // raised: the title must not reach the service without it.
+    void GeraNossoNumero(const Variant& SequencialTitulo);
+    // Registration, consultation and print. Titles still without a "nosso número" stop the run
+    // before anything is sent, with the reason in the log (red).
+    void GeraBoletosPlugBoleto(TRichEdit* Log, const std::function<void(const std::string&, TColor)>& Registra,
+                               int Empresa);
+    void FechaQueriesPlugBoleto();
+};

@@ -1,0 +1,210 @@
+#include "src/edoc/U_eDocImpressaoFormulario.h"
+
+#include <memory>
+
+#include "platform/rtl/SysUtils.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Forms.h"
+#include "src/core/U_KODRU.h"
+#include "src/edoc/U_eDocValidaNumeroNota.h"
+
+namespace {
+
+using QueryPtr = std::unique_ptr<TQuery, TComponentFree>;
+
+QueryPtr Consulta(const std::string& sql) {
+    QueryPtr q(new TQuery(nullptr));
+    q->DatabaseName = "Data_Base";
+    q->SQL.SetText(sql);
+    return q;
+}
+
+// The invoice as its layout prints it: exits by the order category, entries by the entry
+// category; the recipient's document with a dash before its check digit; VAT by rate.
+const char* kSqlNotaFiscal =
+    "SELECT /*PRG #9038*/ n.id_nota_fiscal, n.numero_documento, n.serie, TO_CHAR(n.data_emissao, 'DD/MM/YYYY') "
+    "data_emissao, v.nome_dest, SUBSTR(v.cnpj_cpf_dest, 1, LENGTH(v.cnpj_cpf_dest) - 1) || '-' || "
+    "SUBSTR(v.cnpj_cpf_dest, LENGTH(v.cnpj_cpf_dest), 1) cnpj_dest, v.logradouro_dest || ', ' || v.numero_dest "
+    "endereco_dest, v.municipio_dest, cp.id_layout_nota_fiscal, cp.descricao desc_categoria, "
+    "TO_CHAR(NVL(v.valor_total_nota, 0), 'FM999999990D00') valor_total, "
+    "TO_CHAR(NVL((SELECT SUM(i.valor_icms) FROM kodru_nfe.vw_item_nfe2 i WHERE i.id_nota_fiscal = n.id_nota_fiscal "
+    "  AND i.aliquota_icms_v310 = 5), 0), 'FM999999990D00') valor_iva_5, "
+    "TO_CHAR(NVL((SELECT SUM(i.valor_icms) FROM kodru_nfe.vw_item_nfe2 i WHERE i.id_nota_fiscal = n.id_nota_fiscal "
+    "  AND i.aliquota_icms_v310 = 10), 0), 'FM999999990D00') valor_iva_10, "
+    "CASE WHEN n.tipo_documento = '1' THEN 'X' END saida, CASE WHEN n.tipo_documento = '1' THEN NULL ELSE 'X' END entrada, "
+    "TO_CHAR(SYSDATE, 'HH24:MI:SS') hora_impressao "
+    "FROM kodru_nfe.nota_fiscal n, kodru_nfe.vw_nfe2 v, kodru_mat.nota_saida ns, kodru_ven.categoria_pedido cp "
+    "WHERE n.id_nota_fiscal = :id_nota_fiscal AND n.tipo_documento = '1' AND v.id_nota_fiscal(+) = n.id_nota_fiscal "
+    "AND ns.id_nota_fiscal(+) = n.id_nota_fiscal AND cp.sequencial_categoria_pedido(+) = ns.sequencial_categoria_pedido "
+    "UNION ALL "
+    "SELECT n.id_nota_fiscal, n.numero_documento, n.serie, TO_CHAR(n.data_emissao, 'DD/MM/YYYY'), v.nome_dest, "
+    "SUBSTR(v.cnpj_cpf_dest, 1, LENGTH(v.cnpj_cpf_dest) - 1) || '-' || SUBSTR(v.cnpj_cpf_dest, LENGTH(v.cnpj_cpf_dest), 1), "
+    "v.logradouro_dest || ', ' || v.numero_dest, v.municipio_dest, ce.id_layout_nota_fiscal, ce.descricao, "
+    "TO_CHAR(NVL(v.valor_total_nota, 0), 'FM999999990D00'), "
+    "TO_CHAR(NVL((SELECT SUM(i.valor_icms) FROM kodru_nfe.vw_item_nfe2 i WHERE i.id_nota_fiscal = n.id_nota_fiscal "
+    "  AND i.aliquota_icms_v310 = 5), 0), 'FM999999990D00'), "
+    "TO_CHAR(NVL((SELECT SUM(i.valor_icms) FROM kodru_nfe.vw_item_nfe2 i WHERE i.id_nota_fiscal = n.id_nota_fiscal "
+    "  AND i.aliquota_icms_v310 = 10), 0), 'FM999999990D00'), "
+    "NULL, 'X', TO_CHAR(SYSDATE, 'HH24:MI:SS') "
+    "FROM kodru_nfe.nota_fiscal n, kodru_nfe.vw_nfe2 v, kodru_mat.nota_entrada ne, kodru_mat.categoria_nota_entrada ce "
+    "WHERE n.id_nota_fiscal = :id_nota_fiscal AND n.tipo_documento = '0' AND v.id_nota_fiscal(+) = n.id_nota_fiscal "
+    "AND ne.sequencial_nota_entrada(+) = n.sequencial_nota "
+    "AND ce.sequencial_categoria_entrada(+) = ne.sequencial_categoria_entrada";
+
+const char* kSqlItemNota =
+    "SELECT i.codigo_produto, i.descricao, i.unidade_comercial unidade, i.quantidade_comercial quantidade, "
+    "i.valor_unitario_comercial valor_unitario, i.total_item total, i.ncm, "
+    "CASE WHEN NVL(i.aliquota_icms_v310, 0) = 0 THEN i.total_item END base_exenta, "
+    "CASE WHEN i.aliquota_icms_v310 = 5 THEN i.total_item END base_5, "
+    "CASE WHEN i.aliquota_icms_v310 = 10 THEN i.total_item END base_10 "
+    "FROM kodru_nfe.vw_item_nfe2 i WHERE i.id_nota_fiscal = :id_nota_fiscal ORDER BY i.numero_item";
+
+const char* kSqlReports =
+    "SELECT l.id_layout_nota_fiscal, l.descricao, l.layout FROM kodru_fis.layout_nota_fiscal l "
+    "WHERE l.id_layout_nota_fiscal = :ID_LAYOUT_NOTA_FISCAL";
+
+}  // namespace
+
+TImpressaoFormularioEdoc::TImpressaoFormularioEdoc(TComponent* AOwner) : TComponent(AOwner) {
+    SetName("ImpressaoFormulario");
+    auto query = [&](const char* nome, const char* sql) {
+        auto* q = new TQuery(this);
+        q->SetName(nome);
+        q->DatabaseName = "Data_Base";
+        q->SQL.SetText(sql);
+        return q;
+    };
+    Q_NotaFiscal = query("Q_NotaFiscal", kSqlNotaFiscal);
+    Q_ItemNota = query("Q_ItemNota", kSqlItemNota);
+    ppQ_Reports = query("ppQ_Reports", kSqlReports);
+    Q_NotaFiscal->AfterScroll = [this](TDataSet*) {
+        Q_ItemNota->Close();
+        Q_ItemNota->ParamByName("id_nota_fiscal")->SetValue(Q_NotaFiscal->FieldByName("ID_NOTA_FISCAL")->Value());
+        Q_ItemNota->Open();
+    };
+}
+
+bool TImpressaoFormularioEdoc::verificarNotasParaImpressao(TDataSet* sel) {
+    const int linhas = sel->RecordCount();
+    if (linhas == 0) {
+        MessageDlg("Atenção! Selecione uma nota para prosseguir! ", mtWarning, {mbOK});
+        return false;
+    }
+    if (linhas > 50) {
+        MessageDlg("Atenção! Envio não permitido, selecione no máximo 50 Notas", mtWarning, {mbOK});
+        return false;
+    }
+    QueryPtr q = Consulta(" SELECT n.numero_documento FROM kodru_nfe.nota_fiscal n "
+                          "WHERE n.id_nota_fiscal IN (SELECT numero FROM kodru.clausula_in WHERE chave = 1) "
+                          "AND n.situacao <> 'D'");
+    q->Open();
+    if (!q->IsEmpty()) {
+        MessageDlg("Atenção! Somente é permitido imprimir Notas em Digitação!", mtWarning, {mbOK});
+        return false;
+    }
+    return true;
+}
+
+void TImpressaoFormularioEdoc::CriaNovoReport() {
+    delete CurrentReport;
+    CurrentReport = new TBandReport(this);
+    CurrentReport->SetName("CurrentReport");
+    // the pre-printed form: 18 x 18 cm
+    CurrentReport->SetPaperSize(180, 180);
+    CurrentReport->SetPrintIfEmpty(false);
+}
+
+void TImpressaoFormularioEdoc::criarPipelinesNota(const Variant& id) {
+    Q_NotaFiscal->Close();
+    Q_NotaFiscal->ParamByName("id_nota_fiscal")->SetValue(id);
+    Q_NotaFiscal->Open();
+    Q_ItemNota->Close();
+    Q_ItemNota->ParamByName("id_nota_fiscal")->SetValue(id);
+    Q_ItemNota->Open();
+}
+
+void TImpressaoFormularioEdoc::marcarNotaImpressa(const Variant& id) {
+    try {
+        QueryPtr b = Consulta(" begin\n update kodru_nfe.nota_fiscal \n    set situacao = 'A' \n"
+                              "  where id_nota_fiscal = :id_nota; \n commit;\n end;");
+        b->ParamByName("id_nota")->SetValue(id);
+        b->ExecSQL();
+    } catch (const std::exception& e) {
+        throw Exception("Problemas ao setar a situação da Nota para Impressa! \r" + std::string(e.what()));
+    }
+}
+
+void TImpressaoFormularioEdoc::imprimirNotasFormulario(TDataSet* sel) {
+    if (!verificarNotasParaImpressao(sel)) Abort();
+    sel->First();
+    std::unique_ptr<TF_eDocValidaNumeroNota, TComponentFree> confirma(new TF_eDocValidaNumeroNota(nullptr));
+    confirma->v_numero_nota = sel->FieldByName("NUMERO_DOCUMENTO")->AsFloat();
+    if (confirma->ShowModal() != mrOk) return;
+    for (sel->First(); !sel->Eof(); sel->Next()) {
+        const Variant id = sel->FieldByName("ID_NOTA_FISCAL")->Value();
+        CriaNovoReport();
+        criarPipelinesNota(id);
+        TField* layout = Q_NotaFiscal->FindField("ID_LAYOUT_NOTA_FISCAL");
+        if (Q_NotaFiscal->IsEmpty() || !layout || layout->IsNull() || layout->AsFloat() <= 0) {
+            MessageDlg("Layout não cadastrado na Categoria " + Q_NotaFiscal->FieldByName("DESC_CATEGORIA")->AsString() +
+                           "! Por favor, verifique!",
+                       mtError, {mbOK});
+            Abort();
+        }
+        ppQ_Reports->Close();
+        ppQ_Reports->ParamByName("ID_LAYOUT_NOTA_FISCAL")->SetValue(layout->Value());
+        ppQ_Reports->Open();
+        if (ppQ_Reports->IsEmpty()) {
+            MessageDlg("Layout não cadastrado na Categoria " + Q_NotaFiscal->FieldByName("DESC_CATEGORIA")->AsString() +
+                           "! Por favor, verifique!",
+                       mtError, {mbOK});
+            Abort();
+        }
+        CurrentReport->SetReportTitle(ppQ_Reports->FieldByName("DESCRICAO")->AsString());
+
+        // header, one line per item, totals
+        auto banda = [&](TReportBandType tipo, const char* nome, int altura) {
+            auto* b = new TReportBand(CurrentReport);
+            b->SetName(nome);
+            b->SetBandType(tipo);
+            b->SetParent(CurrentReport);
+            b->SetHeight(altura);
+            return b;
+        };
+        int seq = 0;
+        auto campo = [&](TReportBand* b, TDataSet* d, const char* coluna, int x, int y, int w) {
+            auto* t = new TReportDBText(CurrentReport);
+            t->SetName("RB" + std::to_string(++seq));
+            t->SetParent(b);
+            t->SetDataSet(d);
+            t->SetDataField(coluna);
+            t->SetBounds(x, y, w, 16);
+            t->SetAutoSize(false);
+        };
+        TReportBand* cab = banda(rbTitle, "RBTitulo", 120);
+        campo(cab, Q_NotaFiscal, "NUMERO_DOCUMENTO", 500, 0, 100);
+        campo(cab, Q_NotaFiscal, "DATA_EMISSAO", 500, 18, 100);
+        campo(cab, Q_NotaFiscal, "SAIDA", 420, 0, 20);
+        campo(cab, Q_NotaFiscal, "ENTRADA", 450, 0, 20);
+        campo(cab, Q_NotaFiscal, "NOME_DEST", 0, 40, 400);
+        campo(cab, Q_NotaFiscal, "CNPJ_DEST", 420, 40, 180);
+        campo(cab, Q_NotaFiscal, "ENDERECO_DEST", 0, 58, 400);
+        campo(cab, Q_NotaFiscal, "MUNICIPIO_DEST", 420, 58, 180);
+        TReportBand* det = banda(rbDetail, "RBItem", 18);
+        campo(det, Q_ItemNota, "CODIGO_PRODUTO", 0, 0, 60);
+        campo(det, Q_ItemNota, "QUANTIDADE", 62, 0, 60);
+        campo(det, Q_ItemNota, "DESCRICAO", 124, 0, 200);
+        campo(det, Q_ItemNota, "VALOR_UNITARIO", 326, 0, 70);
+        campo(det, Q_ItemNota, "BASE_EXENTA", 398, 0, 60);
+        campo(det, Q_ItemNota, "BASE_5", 460, 0, 60);
+        campo(det, Q_ItemNota, "BASE_10", 522, 0, 60);
+        TReportBand* tot = banda(rbSummary, "RBTotais", 40);
+        campo(tot, Q_NotaFiscal, "VALOR_IVA_5", 398, 0, 60);
+        campo(tot, Q_NotaFiscal, "VALOR_IVA_10", 460, 0, 60);
+        campo(tot, Q_NotaFiscal, "VALOR_TOTAL", 522, 0, 60);
+        CurrentReport->SetDataSet(Q_ItemNota);
+        CurrentReport->SetPrintIfEmpty(true);
+        CurrentReport->Print(false);
+        marcarNotaImpressa(id);
+    }
+}

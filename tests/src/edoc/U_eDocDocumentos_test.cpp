@@ -1,0 +1,115 @@
+// Boletos of invoices through the boleto service from the e-document screens: the remittance
+// type of the default account, the "nosso número" of titles without one before they are sent,
+// and a title the database cannot number stopping the run before anything goes to the service.
+
+#include "src/edoc/U_eDocDocumentos.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "platform/ui/testing/GTestUI.h"
+#include "src/core/U_KODRU.h"
+#include "tests/support/ErpDb.h"
+
+namespace {
+
+class BoletosServico : public vs::ui::UiTest {
+protected:
+    vs::test::ErpDb erp;
+    std::unique_ptr<vs::erpdb::Session> session;
+    TDatabase db;
+    std::unique_ptr<TBoletosServicoEdoc, TComponentFree> s;
+    std::unique_ptr<TRichEdit, TComponentFree> log;
+    std::vector<std::pair<std::string, TColor>> linhas;
+    std::vector<std::string> enviados;  // "title:our-number" as the service got them
+    int consultas = 0;
+
+    void SetUp() override {
+        UiTest::SetUp();
+        erp.Insert("KODRU_FIS.EMPRESA", {{"CODIGO_EMPRESA", 1}, {"CGC", "12.345.678/0001-99"}});
+        erp.Insert("KODRU_NFE.NOTA_FISCAL", {{"ID_NOTA_FISCAL", 10}, {"CODIGO_EMPRESA", 1}, {"SITUACAO", "A"}});
+        erp.Insert("KODRU_MAT.NOTA_SAIDA", {{"SEQUENCIAL_NOTA_SAIDA", 500}, {"CODIGO_EMPRESA", 1}, {"ID_NOTA_FISCAL", 10}});
+        erp.Insert("KODRU_FIN.BANCO", {{"CODIGO_BANCO", 341}, {"NUMERO_BOLETO", 7000}});
+        erp.Insert("KODRU_FIN.CONTA_CORRENTE", {{"SEQUENCIAL_CONTA_CORRENTE", 3}, {"ID_CONTA_PLUGBOLETO", "abc-123"}});
+        session = erp.ConnectPrepared(1);
+        db.SetDatabaseName("Data_Base");
+        db.SetHandle(session.get());
+        s.reset(new TBoletosServicoEdoc(nullptr));
+        s->AbaNFe = [] { return true; };
+        s->AbaRomaneio = [] { return false; };
+        s->NotaAtual = [] { return Variant(10); };
+        log.reset(new TRichEdit(nullptr));
+        TBoletosEdoc b;
+        b.Incluir = [this](TDataSet* t, TDataSet*, TRichEdit*) {
+            for (t->First(); !t->Eof(); t->Next())
+                enviados.push_back(t->FieldByName("SEQUENCIAL_TITULO_RECEBER")->AsString() + ":" +
+                                   t->FieldByName("NUMERO_TITULO_BANCO")->AsString());
+        };
+        b.ConsultarImprimir = [this](TDataSet* sol, TRichEdit*, int) { consultas += sol->RecordCount(); };
+        RegistraBoletosEdoc(b);
+    }
+    void TearDown() override {
+        RegistraBoletosEdoc({});
+        UiTest::TearDown();
+    }
+    void Titulo(int seq, const Variant& banco, const char* nosso = "") {
+        erp.Insert("KODRU_FIN.TITULO_RECEBER", {{"SEQUENCIAL_TITULO_RECEBER", seq}, {"CODIGO_EMPRESA", 1}, {"VALOR", 100.0},
+                                                {"SEQ_CONTA_CORRENTE_DEFAULT", 3}, {"CODIGO_BANCO", banco},
+                                                {"NUMERO_TITULO_BANCO", nosso}});
+        erp.Insert("KODRU_FIN.RELACIONAMENTO_TITULO_RECEBER", {{"SEQUENCIAL_TITULO_RECEBER", seq}, {"SEQUENCIAL_NOTA_SAIDA", 500}});
+    }
+    void Gera() {
+        s->GeraBoletosPlugBoleto(log.get(), [this](const std::string& t, TColor c) { linhas.push_back({t, c}); }, 1);
+    }
+    std::string Nosso(int seq) {
+        Variant v = erp.Value("SELECT NUMERO_TITULO_BANCO FROM KODRU_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = " +
+                              std::to_string(seq));
+        return v.IsNullOrEmpty() ? std::string() : v.AsString();
+    }
+};
+
+TEST_F(BoletosServico, RemittanceTypeOfTheDefaultAccount) {
+    EXPECT_EQ(s->TipoRemessaContaPadrao(), "SM");  // no title
+    Titulo(1, 341);
+    EXPECT_EQ(s->TipoRemessaContaPadrao(), "PG");
+    erp.Exec("UPDATE KODRU_FIN.CONTA_CORRENTE SET ID_CONTA_PLUGBOLETO = NULL, TIPO_REMESSA = 'PA'");
+    EXPECT_EQ(s->TipoRemessaContaPadrao(), "PA");
+    erp.Exec("UPDATE KODRU_FIN.CONTA_CORRENTE SET TIPO_REMESSA = NULL");
+    EXPECT_EQ(s->TipoRemessaContaPadrao(), "SM");
+}
+
+TEST_F(BoletosServico, TitlesWithoutOurNumberAreNumberedBeforeTheyAreSent) {
+    Titulo(1, 341);
+    Titulo(2, 341, ".");
+    Gera();
+    EXPECT_EQ(Nosso(1), "7001");
+    EXPECT_EQ(Nosso(2), "7002");
+    EXPECT_EQ(enviados, (std::vector<std::string>{"1:7001", "2:7002"}));
+    EXPECT_EQ(consultas, 2);
+    // numbered titles are not numbered again
+    enviados.clear();
+    Gera();
+    EXPECT_EQ(enviados, (std::vector<std::string>{"1:7001", "2:7002"}));
+}
+
+TEST_F(BoletosServico, ATitleTheDatabaseCannotNumberStopsTheRunBeforeAnythingIsSent) {
+    Titulo(1, 341);
+    Titulo(2, Variant());  // no bank: the database refuses its number
+    EXPECT_THROW(Gera(), Exception);
+    EXPECT_TRUE(enviados.empty());
+    EXPECT_EQ(consultas, 0);
+    ASSERT_FALSE(linhas.empty());
+    EXPECT_EQ(linhas.back().second, clRed);
+    EXPECT_NE(linhas.back().first.find("Não foi possível gerar o nosso número do título 2!"), std::string::npos)
+        << linhas.back().first;
+    EXPECT_TRUE(Nosso(2).empty());
+    // a title that still has no number when the first one has stops the run too
+    erp.Exec("UPDATE KODRU_FIN.TITULO_RECEBER SET NUMERO_TITULO_BANCO = '7001' WHERE SEQUENCIAL_TITULO_RECEBER = 1");
+    linhas.clear();
+    EXPECT_THROW(Gera(), Exception);
+    EXPECT_TRUE(enviados.empty());
+    EXPECT_EQ(linhas.back().first, "O título 2 está sem nosso número! Os boletos não foram enviados ao PlugBoleto.");
+}
+
+}  // namespace

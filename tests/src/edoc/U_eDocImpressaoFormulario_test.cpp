@@ -1,0 +1,132 @@
+// Printed-invoice mode: the selection checks, the number confirmation, the print of an invoice
+// in typing with its category's layout and its mark as printed, and a run stopped at an invoice
+// whose category has no layout, told to the user.
+
+#include "src/edoc/U_eDocImpressaoFormulario.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "platform/ui/User.h"
+#include "platform/ui/testing/GTestUI.h"
+#include "src/core/U_KODRU.h"
+#include "src/edoc/U_eDoc.h"
+#include "src/edoc/U_eDocValidaNumeroNota.h"
+#include "tests/support/ErpDb.h"
+
+namespace {
+
+namespace user = vs::ui::user;
+
+class ImpressaoFormulario : public vs::ui::UiTest {
+protected:
+    vs::test::ErpDb erp;
+    std::unique_ptr<vs::erpdb::Session> session;
+    TDatabase db;
+
+    void SetUp() override {
+        UiTest::SetUp();
+        erp.Insert("KODRU_FIS.EMPRESA", {{"CODIGO_EMPRESA", 1}, {"CGC", "12.345.678/0001-99"}});
+        erp.Insert("KODRU_NFE.PARAMETROS", {{"CODIGO_EMPRESA", 1}, {"MENSAGEIRO", "M"}});
+        erp.Insert("KODRU_VEN.PARAMETROS", {{"CODIGO_EMPRESA", 1}, {"UTILIZA_NFE", 0}});
+        erp.Insert("KODRU_FIS.LAYOUT_NOTA_FISCAL", {{"ID_LAYOUT_NOTA_FISCAL", 4}, {"DESCRICAO", "FACTURA PY"}});
+        erp.Insert("KODRU_VEN.CATEGORIA_PEDIDO", {{"SEQUENCIAL_CATEGORIA_PEDIDO", 8}, {"DESCRICAO", "VENTA"},
+                                                  {"ID_LAYOUT_NOTA_FISCAL", 4}});
+        erp.Insert("KODRU_VEN.CATEGORIA_PEDIDO", {{"SEQUENCIAL_CATEGORIA_PEDIDO", 9}, {"DESCRICAO", "BONIFICACION"}});
+        Nota(10, 123, 8);
+        session = erp.ConnectPrepared(1);
+        db.SetDatabaseName("Data_Base");
+        db.SetHandle(session.get());
+        RegistraEDoc();
+    }
+    void Nota(int id, int numero, int categoria, const char* situacao = "D") {
+        erp.Insert("KODRU_NFE.NOTA_FISCAL", {{"ID_NOTA_FISCAL", id}, {"CODIGO_EMPRESA", 1}, {"SITUACAO", situacao},
+                                             {"FORMA_EMISSAO", 1}, {"TIPO_DOCUMENTO", "1"}, {"NUMERO_DOCUMENTO", numero}});
+        erp.Insert("KODRU_NFE.VW_NFE2", {{"ID_NOTA_FISCAL", id}, {"CODIGO_EMPRESA", 1}, {"NUMERO_DOCUMENTO", numero},
+                                         {"NOME_DEST", "CARNICERIA ASUNCION"}, {"CNPJ_CPF_DEST", "80012345"},
+                                         {"VALOR_TOTAL_NOTA", 1100.0}});
+        erp.Insert("KODRU_NFE.VW_ITEM_NFE2", {{"ID_ITEM_NOTA", id}, {"ID_NOTA_FISCAL", id}, {"NUMERO_ITEM", 1},
+                                              {"CODIGO_PRODUTO", "P1"}, {"DESCRICAO", "CARNE"}, {"TOTAL_ITEM", "1100.00"},
+                                              {"ALIQUOTA_ICMS_V310", 10.0}, {"VALOR_ICMS", 100.0}});
+        erp.Insert("KODRU_MAT.NOTA_SAIDA", {{"SEQUENCIAL_NOTA_SAIDA", id}, {"CODIGO_EMPRESA", 1}, {"ID_NOTA_FISCAL", id},
+                                            {"SEQUENCIAL_CATEGORIA_PEDIDO", categoria}});
+    }
+    std::string Situacao(int id) {
+        return erp.Value("SELECT SITUACAO FROM KODRU_NFE.NOTA_FISCAL WHERE ID_NOTA_FISCAL = " + std::to_string(id)).AsString();
+    }
+    TF_eDoc* Tela() { return dynamic_cast<TF_eDoc*>(CriaGerenciadorEdoc(0, 1)); }
+    void Confirma(const char* numero) {
+        ui.ExpectModal<TF_eDocValidaNumeroNota>([numero](TF_eDocValidaNumeroNota& f) {
+            f.Edit_Numero->SetText(numero);
+            user::Click(f.SpeedButton2);
+        });
+    }
+};
+
+TEST_F(ImpressaoFormulario, AnInvoiceInTypingIsPrintedWithItsLayoutAndMarkedPrinted) {
+    TF_eDoc* t = Tela();
+    std::string texto;
+    ui.ExpectModal<TF_eDoc>([&](TF_eDoc& f) {
+        EXPECT_TRUE(f.Pnl_Impressao->Visible());
+        EXPECT_FALSE(f.BtnCancelaFormulario->Enabled());
+        Confirma("123");
+        user::Click(f.btnImprimeNota);
+        texto = f.ImpressaoFormulario->CurrentReport->Text();
+        // printed: a second print is refused
+        ui.ExpectMessage("Atenção! Somente é permitido imprimir Notas em Digitação!").Type(mtWarning);
+        user::Click(f.btnImprimeNota);
+        user::Click(f.B_Sair);
+    });
+    t->gerenciarNFe(10);
+    EXPECT_EQ(Situacao(10), "A");
+    ASSERT_EQ(ui.PrintJobs().size(), 1u);
+    for (const char* parte : {"CARNICERIA ASUNCION", "8001234-5", "CARNE", "100,00", "1100,00"})
+        EXPECT_NE(texto.find(parte), std::string::npos) << parte << "\n" << texto;
+}
+
+TEST_F(ImpressaoFormulario, AWrongNumberOrAMissingLayoutPrintsNothing) {
+    erp.Exec("UPDATE KODRU_MAT.NOTA_SAIDA SET SEQUENCIAL_CATEGORIA_PEDIDO = 9 WHERE ID_NOTA_FISCAL = 10");
+    TF_eDoc* t = Tela();
+    ui.ExpectModal<TF_eDoc>([&](TF_eDoc& f) {
+        // the confirmation refuses another number; the user gives up
+        ui.ExpectModal<TF_eDocValidaNumeroNota>([&](TF_eDocValidaNumeroNota& d) {
+            d.Edit_Numero->SetText("124");
+            ui.ExpectMessage("O Número de Documento informado (124) não corresponde com a Sequencia correta de Numeração "
+                             "das Notas (123). Por favor, verifique!");
+            user::Click(d.SpeedButton2);
+            user::Click(d.SpeedButton1);
+        });
+        user::Click(f.btnImprimeNota);
+        Confirma("123");
+        ui.ExpectMessage("Layout não cadastrado na Categoria BONIFICACION! Por favor, verifique!").Type(mtError);
+        user::Click(f.btnImprimeNota);
+        user::Click(f.B_Sair);
+    });
+    t->gerenciarNFe(10);
+    EXPECT_EQ(Situacao(10), "D");
+    EXPECT_TRUE(ui.PrintJobs().empty());
+}
+
+TEST_F(ImpressaoFormulario, SelectionChecks) {
+    TImpressaoFormularioEdoc f(nullptr);
+    TQuery sel(nullptr);
+    sel.DatabaseName = "Data_Base";
+    sel.SQL.SetText("SELECT numero id_nota_fiscal FROM kodru.clausula_in WHERE chave = 1");
+    LimpaClausulaIn(1);
+    sel.Open();
+    ui.ExpectMessage("Atenção! Selecione uma nota para prosseguir! ");
+    EXPECT_FALSE(f.verificarNotasParaImpressao(&sel));
+    for (int i = 1; i <= 51; ++i) InsereClausulaIn(1, 1000 + i);
+    sel.Close();
+    sel.Open();
+    ui.ExpectMessage("Atenção! Envio não permitido, selecione no máximo 50 Notas");
+    EXPECT_FALSE(f.verificarNotasParaImpressao(&sel));
+    LimpaClausulaIn(1);
+    for (int i = 1; i <= 50; ++i) InsereClausulaIn(1, 1000 + i);
+    sel.Close();
+    sel.Open();
+    EXPECT_TRUE(f.verificarNotasParaImpressao(&sel));
+}
+
+}  // namespace
