@@ -28,5 +28,19 @@ void RegistraBoletosServicoEdoc() {
         }
         if (arquivos.Count() > 0) f->ImprimeBoletosGerados(arquivos);
     };
+    b.Gerar = [](const TGeracaoBoletoEdoc& g) {
+        std::unique_ptr<TF_eDocImpressaoBoleto, TComponentFree> f(new TF_eDocImpressaoBoleto(nullptr));
+        F_eDocImpressaoBoleto = f.get();
+        struct Fecha {
+            TF_eDocImpressaoBoleto* f;
+            ~Fecha() {
+                FechaQueries(f);
+                if (F_eDocImpressaoBoleto == f) F_eDocImpressaoBoleto = nullptr;
+            }
+        } fecha{f.get()};
+        f->SetEnviaBoletoApenasSeNaoExistir(g.EnviaBoletoApenasSeNaoExistir ? 1 : 0);
+        const TOperacaoBoleto op = g.Operacao == 2 ? opVisualizar : g.Operacao == 1 ? opReenviar : opEnviar;
+        return f->GerenciarGeracaoBoleto(op, g.Enviar, g.SomenteLinhaDigitavel, g.SomenteGerado);
+    };
     RegistraBoletosEdoc(std::move(b));
 }

@@ -174,6 +174,12 @@ public:
     void gerarNossoNumero(const Variant& sequencial_titulo_receber);
     void incluirBoletosPlugBoleto();
     void btnDocumentosClick(TObject* Sender);
+    bool verificaSelecaoAutorizada(TQuery* selecionadas);
+    // One run of the boleto issuing form over lists 7 and 9 (operation 0 send, 1 again, 2 view).
+    bool gerarBoletos(int empresa, bool apenasSeNaoExistir, bool devolucao, int operacao);
+    // Boletos of the notes just authorised (the NF-e cycle's notes query).
+    void tratarBoletosNotas(TQuery* notas);
+    void gerarBoletosNotas(TQuery* notas, int operacao);
 
     // printed-invoice mode (U_eDocImpressaoFormularioTela.cpp)
     TButton *btnImprimeNota = nullptr, *BtnCancelaIntegral = nullptr, *BtnCancelaFormulario = nullptr,

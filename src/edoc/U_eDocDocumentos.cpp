@@ -5,7 +5,9 @@
 #include "platform/rtl/Clock.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/Dialogs.h"
 #include "src/core/U_KODRU.h"
+#include "src/core/U_KODRU_Fiscal.h"
 
 namespace {
 
@@ -228,4 +230,96 @@ void TBoletosServicoEdoc::GeraBoletosPlugBoleto(TRichEdit* Log, const std::funct
 void TBoletosServicoEdoc::FechaQueriesPlugBoleto() {
     for (TQuery* q : {Q_SolicitaPlugBoleto, Q_ParametrosPlugBoleto, Q_NotasPlugBoleto, Q_NotaSaidaPlugBoleto, Q_Obs_Bancos})
         q->Close();
+}
+
+// ---------------------------------------------------------------- documents of invoices
+
+bool DevolucaoEntradaGeraBoleto(int empresa) {
+    QueryPtr q = Consulta("SELECT NVL(DEVOLUCAO_ENTRADA_BOLETO ,0) DEVOLUCAO_ENTRADA_BOLETO FROM KODRU_MAT.PARAMETRO_MATERIAIS "
+                          "WHERE CODIGO_EMPRESA = :CODIGO_EMPRESA");
+    q->ParamByName("CODIGO_EMPRESA")->SetAsInteger(empresa);
+    q->Open();
+    return !q->IsEmpty() && q->Fields[0]->AsInteger() == 1;
+}
+
+TDocumentosFinanceiros SeparaDocumentosFinanceiros() {
+    // collection by the order's kind, else the title's; 'CA' is a duplicata
+    QueryPtr q = Consulta(
+        "SELECT NS.CODIGO_EMPRESA, NS.SEQUENCIAL_NOTA_SAIDA, NF.ORIGEM, NS.SEQUENCIAL_ROMANEIO, "
+        "CASE WHEN NVL((SELECT E.TIPO FROM KODRU_VEN.PEDIDO P, KODRU_FIN.ESPECIE_COBRANCA E "
+        "  WHERE P.SEQUENCIAL_PEDIDO = NS.SEQUENCIAL_PEDIDO AND E.ID_ESPECIE_COBRANCA = P.ID_ESPECIE_COBRANCA), "
+        "  (SELECT MAX(E.TIPO) FROM KODRU_FIN.RELACIONAMENTO_TITULO_RECEBER R, KODRU_FIN.TITULO_RECEBER T, "
+        "  KODRU_FIN.ESPECIE_COBRANCA E WHERE R.SEQUENCIAL_NOTA_SAIDA = NS.SEQUENCIAL_NOTA_SAIDA "
+        "  AND T.SEQUENCIAL_TITULO_RECEBER = R.SEQUENCIAL_TITULO_RECEBER AND E.ID_ESPECIE_COBRANCA = T.ID_ESPECIE_COBRANCA)) "
+        "  = 'CA' THEN 'S' ELSE 'N' END DUPLICATA "
+        "FROM KODRU_MAT.NOTA_SAIDA NS, KODRU_NFE.NOTA_FISCAL NF WHERE NF.ID_NOTA_FISCAL = NS.ID_NOTA_FISCAL "
+        "AND NS.ID_NOTA_FISCAL IN (SELECT NUMERO FROM KODRU.CLAUSULA_IN WHERE CHAVE = 7) "
+        "ORDER BY NS.SEQUENCIAL_NOTA_SAIDA DESC");
+    q->Open();
+    TDocumentosFinanceiros d;
+    LimpaClausulaIn(8);
+    LimpaClausulaIn(9);
+    for (q->First(); !q->Eof(); q->Next()) {
+        if (q->RecNo() == 1) {
+            d.Empresa = q->FieldByName("CODIGO_EMPRESA")->AsInteger();
+            d.Origem = q->FieldByName("ORIGEM")->AsString();
+        }
+        const bool duplicata = q->FieldByName("DUPLICATA")->AsString() == "S";
+        InsereClausulaIn(duplicata ? 8 : 9, q->FieldByName("SEQUENCIAL_NOTA_SAIDA")->Value());
+        (duplicata ? d.Duplicatas : d.Boletos) = true;
+    }
+    return d;
+}
+
+bool VerificarHomologacaoBoletos() {
+    QueryPtr q = Consulta(
+        "SELECT T.ID_ESPECIE_COBRANCA, NVL(T.SEQ_CONTA_CORRENTE_DEFAULT, B.SEQUENCIAL_CONTA_CORRENTE) CONTA, "
+        "T.SUPPLIER_CODIGO_AUTORIZACAO, C.NUMERO_CONTA || '-' || C.DIGITO_CONTA NUMERO_CONTA "
+        "FROM KODRU_FIN.TITULO_RECEBER T, KODRU_FIN.RELACIONAMENTO_TITULO_RECEBER R, KODRU_MAT.NOTA_SAIDA NS, "
+        "KODRU_FIN.BANCO B, KODRU_FIN.CONTA_CORRENTE C "
+        "WHERE R.SEQUENCIAL_TITULO_RECEBER = T.SEQUENCIAL_TITULO_RECEBER AND NS.SEQUENCIAL_NOTA_SAIDA = R.SEQUENCIAL_NOTA_SAIDA "
+        "AND NS.ID_NOTA_FISCAL IN (SELECT NUMERO FROM KODRU.CLAUSULA_IN WHERE CHAVE = 7) "
+        "AND B.CODIGO_BANCO(+) = T.CODIGO_BANCO "
+        "AND C.SEQUENCIAL_CONTA_CORRENTE(+) = NVL(T.SEQ_CONTA_CORRENTE_DEFAULT, B.SEQUENCIAL_CONTA_CORRENTE) "
+        "GROUP BY T.ID_ESPECIE_COBRANCA, NVL(T.SEQ_CONTA_CORRENTE_DEFAULT, B.SEQUENCIAL_CONTA_CORRENTE), "
+        "T.SUPPLIER_CODIGO_AUTORIZACAO, C.NUMERO_CONTA || '-' || C.DIGITO_CONTA");
+    q->Open();
+    if (q->IsEmpty()) return false;
+    for (q->First(); !q->Eof(); q->Next()) {
+        if (!q->FieldByName("SUPPLIER_CODIGO_AUTORIZACAO")->IsNull()) continue;
+        if (!BoletoHomologado(q->FieldByName("NUMERO_CONTA")->AsString(), true, q->FieldByName("CONTA")->AsFloat(),
+                              q->FieldByName("ID_ESPECIE_COBRANCA")->AsFloat()))
+            return false;
+    }
+    return true;
+}
+
+bool SemTitulosReceberEmAberto() {
+    QueryPtr q = Consulta("SELECT 1 FROM KODRU_FIN.TITULO_RECEBER T, KODRU_FIN.RELACIONAMENTO_TITULO_RECEBER R "
+                          "WHERE R.SEQUENCIAL_TITULO_RECEBER = T.SEQUENCIAL_TITULO_RECEBER AND T.DATA_BAIXA IS NULL "
+                          "AND R.SEQUENCIAL_NOTA_SAIDA IN (SELECT NUMERO FROM KODRU.CLAUSULA_IN WHERE CHAVE = 9)");
+    q->Open();
+    return q->IsEmpty();
+}
+
+bool ImprimeDuplicatas() {
+    const Variant v = ValorConfiguracao("imprime_duplicata");
+    const std::string valor = v.IsNullOrEmpty() ? std::string() : Trim(v.AsString());
+    const std::string layout = AnsiUpperCase(valor);
+    if (layout.empty()) return true;
+    if (layout == "PADRAO") {
+        // the standard duplicata is the boleto area's report, which this version does not carry
+        MessageDlg("Não foi possível executar a impressão da(s) duplicata(s)!", mtError, {mbOK});
+        return true;
+    }
+    if (layout != "EX_EDOC_IMPRESSAO_DUPLICATA_DRAVINKOR" && layout != "EX_EDOC_IMPRESSAO_DUPLICATA_TORMELIZA" &&
+        layout != "EX_IMPRESSAO_DUPLICATA_DRAVINKOR") {
+        MessageDlg("Layout de Duplicata (" + valor +
+                       ") não homologado para o eDoc! Verifique os parametros de configuração do sistema.",
+                   mtWarning, {mbOK});
+        return false;
+    }
+    // an installation's layout: not among this library's exports
+    MessageDlg("Não foi possível executar a impressão da(s) duplicata(s)!", mtError, {mbOK});
+    return true;
 }

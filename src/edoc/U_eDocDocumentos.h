@@ -14,7 +14,18 @@
 #include "platform/data/DBTables.h"
 #include "platform/ui/ComCtrls.h"
 
+// One run of the boleto issuing form over the outbound notes of list 9 (NF-e of list 7).
+struct TGeracaoBoletoEdoc {
+    int Empresa = 0;
+    bool EnviaBoletoApenasSeNaoExistir = false;
+    bool NotaDevolucao = false;
+    int Operacao = 0;  // 0 send, 1 send again, 2 view
+    bool Enviar = true, SomenteLinhaDigitavel = false, SomenteGerado = false;
+};
+
 struct TBoletosEdoc {
+    // The issuing form's run; true when it succeeded.
+    std::function<bool(const TGeracaoBoletoEdoc& Geracao)> Gerar;
     // Sends the titles to the boleto service as one batch (their observation query, the log).
     std::function<void(TDataSet* Titulos, TDataSet* Observacao, TRichEdit* Log)> Incluir;
     // Consults the titles of Solicitados at the service and prints the company's stored boletos.
@@ -22,6 +33,25 @@ struct TBoletosEdoc {
 };
 void RegistraBoletosEdoc(TBoletosEdoc Boletos);
 const TBoletosEdoc& BoletosEdoc();
+
+// Key list 7 holds the NF-e of a documents or boleto run: their outbound notes go to list 8
+// (collection by duplicata) or 9 (by boleto). The first row's company, origin and load.
+struct TDocumentosFinanceiros {
+    int Empresa = 0;
+    std::string Origem;
+    bool Duplicatas = false, Boletos = false;
+};
+TDocumentosFinanceiros SeparaDocumentosFinanceiros();
+// DEVOLUCAO_ENTRADA_BOLETO of the company's materials parameters is 1.
+bool DevolucaoEntradaGeraBoleto(int Empresa);
+// Every title group (collection kind, account, supplier authorisation) of the NF-e of list 7
+// passes the homologation check; false without any group.
+bool VerificarHomologacaoBoletos();
+// No receivable title of the notes of list 9 is still open.
+bool SemTitulosReceberEmAberto();
+// The imprime_duplicata setting: false (after its warning) when the layout is not one the
+// e-document screens know; installation layouts that this library does not carry are told.
+bool ImprimeDuplicatas();
 
 class TBoletosServicoEdoc : public TComponent {
 public:

@@ -27,6 +27,42 @@ void TF_eDoc::incluirBoletosPlugBoleto() {
                                             empresaAtual());
 }
 
+bool TF_eDoc::verificaSelecaoAutorizada(TQuery* sel) {
+    std::string recusadas;
+    int linhas = 0;
+    for (sel->First(); !sel->Eof(); sel->Next()) {
+        ++linhas;
+        const std::string s = sel->FieldByName("SITUACAO")->AsString();
+        const bool contingencia = (s == "D" || s == "P") && sel->FieldByName("FORMA_EMISSAO")->AsInteger() != 1;
+        if (s != "A" && !contingencia)
+            recusadas += (recusadas.empty() ? "" : ",") + sel->FieldByName("NUMERO_DOCUMENTO")->AsString();
+    }
+    sel->First();
+    if (!recusadas.empty()) {
+        MessageDlg("Não é permitido a impressão dos Documentos da(s) nota(s) " + recusadas +
+                       " pois somente é permitido a impressão de Documentos de notas fiscais Autorizadas ou Emitidas em "
+                       "Contingência! ",
+                   mtWarning, {mbOK});
+        return false;
+    }
+    if (linhas == 0) {
+        MessageDlg("Atenção! Selecione uma nota para prosseguir! ", mtWarning, {mbOK});
+        return false;
+    }
+    return true;
+}
+
+bool TF_eDoc::gerarBoletos(int empresa, bool apenasSeNaoExistir, bool devolucao, int operacao) {
+    const TBoletosEdoc& b = BoletosEdoc();
+    if (!b.Gerar) throw Exception("A geração de boletos não está disponível nesta instalação.");
+    TGeracaoBoletoEdoc g;
+    g.Empresa = empresa;
+    g.EnviaBoletoApenasSeNaoExistir = apenasSeNaoExistir;
+    g.NotaDevolucao = devolucao;
+    g.Operacao = operacao;
+    return b.Gerar(g);
+}
+
 void TF_eDoc::btnDocumentosClick(TObject*) {
     const std::string tipo = obterTipoRemessa();
     if (tipo == "PM" || tipo == "PA" || tipo == "PG") {
@@ -40,6 +76,96 @@ void TF_eDoc::btnDocumentosClick(TObject*) {
         return;
     }
     if (tipo != "SM") return;
-    MessageDlg("A impressão dos documentos das notas pelo Manager eDoc não está disponível nesta versão.", mtWarning,
-               {mbOK});
+    const bool impressa = paisModo5860() && btnDocumentosPy;
+    if (impressa)
+        habilitaControlesImpressao(false, false);
+    else
+        habilitarBotoes(false, false);
+    struct Religa {
+        TF_eDoc* f;
+        bool impressa;
+        ~Religa() {
+            if (impressa)
+                f->habilitaControlesImpressao(true, false);
+            else
+                f->habilitarBotoes(true, false);
+            for (int l : {7, 8, 9}) LimpaClausulaIn(l);
+        }
+    } religa{this, impressa};
+    LimpaClausulaIn(7);
+    TQuery* sel = selecionarNFe();
+    for (sel->First(); !sel->Eof(); sel->Next()) {
+        if (sel->FieldByName("ORIGEM")->AsString() == "DE" &&
+            !DevolucaoEntradaGeraBoleto(sel->FieldByName("CODIGO_EMPRESA")->AsInteger()))
+            continue;
+        InsereClausulaIn(7, sel->FieldByName("ID_NOTA_FISCAL")->Value());
+    }
+    const TDocumentosFinanceiros docs = SeparaDocumentosFinanceiros();
+    const bool devolucao = docs.Origem == "DE" && DevolucaoEntradaGeraBoleto(docs.Empresa);
+    if (docs.Duplicatas && !ImprimeDuplicatas()) return;
+    if (!verificaSelecaoAutorizada(selecionarNFe())) return;
+    if (!docs.Boletos) return;
+    if (SemTitulosReceberEmAberto()) {
+        MessageDlg("Os Títulos a Receber estão baixados! Para reimprimir os boletos precisa ser feito direto no programa de "
+                   "Títulos a Receber.",
+                   mtWarning, {mbOK});
+        return;
+    }
+    if (VerificarHomologacaoBoletos()) gerarBoletos(docs.Empresa, false, devolucao, 2);
+}
+
+void TF_eDoc::gerarBoletosNotas(TQuery* notas, int operacao) {
+    try {
+        notas->First();
+        const int empresa = notas->FieldByName("CODIGO_EMPRESA")->AsInteger();
+        const bool devolucao = DevolucaoEntradaGeraBoleto(empresa);
+        LimpaClausulaIn(7);
+        for (notas->First(); !notas->Eof(); notas->Next()) {
+            if (notas->FieldByName("SITUACAO")->AsString().rfind("A", 0) != 0) continue;
+            if (notas->FieldByName("ORIGEM")->AsString() == "DE" && !devolucao) continue;
+            InsereClausulaIn(7, notas->FieldByName("ID_NOTA_FISCAL")->Value());
+        }
+        notas->First();
+        const TDocumentosFinanceiros docs = SeparaDocumentosFinanceiros();
+        struct Limpa {
+            ~Limpa() {
+                LimpaClausulaIn(7);
+                LimpaClausulaIn(9);
+            }
+        } limpa;
+        if (!docs.Boletos || obterTipoRemessa() != "SM") return;
+        const bool notaDevolucao = notas->FieldByName("ORIGEM")->AsString() == "DE" && devolucao;
+        if (notaDevolucao) operacao = 2;
+        exibirLog("", clBlack);
+        if (!VerificarHomologacaoBoletos()) return;
+        exibirLog("Iniciando geração e envio dos Boletos...", clBlack);
+        if (gerarBoletos(empresa, true, notaDevolucao, operacao))
+            exibirLog("Geração dos Boletos Concluída...", clGreen);
+        else
+            exibirLog("Falha no Envio dos Boletos!", clRed);
+    } catch (const EAbort&) {
+        throw;
+    } catch (const std::exception& e) {
+        exibirLog(e.what(), clRed);
+    }
+}
+
+void TF_eDoc::tratarBoletosNotas(TQuery* notas) {
+    notas->Close();
+    notas->Open();
+    const std::string tipo = obterTipoRemessa();
+    if (tipo == "PM" || tipo == "PA" || tipo == "PG") {
+        try {
+            incluirBoletosPlugBoleto();
+        } catch (const EAbort&) {
+            throw;
+        } catch (const std::exception& e) {
+            exibirLog(e.what(), clRed);
+        }
+        return;
+    }
+    if (tipo != "SM") return;
+    notas->First();
+    TField* linha = notas->FindField("LINHA_DIGITAVEL");
+    gerarBoletosNotas(notas, linha && !linha->IsNull() && !linha->AsString().empty() ? 1 : 0);
 }

@@ -10,7 +10,10 @@
 
 #include "platform/ui/testing/GTestUI.h"
 #include "src/core/U_KODRU.h"
+#include "platform/ui/User.h"
+#include "src/edoc/U_eDoc.h"
 #include "tests/support/ErpDb.h"
+#include "tests/support/fakes/ManagerServiceFake.h"
 
 namespace {
 
@@ -110,6 +113,101 @@ TEST_F(BoletosServico, ATitleTheDatabaseCannotNumberStopsTheRunBeforeAnythingIsS
     EXPECT_THROW(Gera(), Exception);
     EXPECT_TRUE(enviados.empty());
     EXPECT_EQ(linhas.back().first, "O título 2 está sem nosso número! Os boletos não foram enviados ao PlugBoleto.");
+}
+
+
+// The Documentos button of the manager-service screen on an authorised NF-e whose titles go
+// through the boleto issuing form.
+class Documentos : public vs::ui::UiTest {
+protected:
+    vs::test::ErpDb erp;
+    std::unique_ptr<vs::erpdb::Session> session;
+    TDatabase db;
+    vs::fakes::ManagerServiceFake manager;
+    std::vector<TGeracaoBoletoEdoc> geracoes;
+
+    void SetUp() override {
+        UiTest::SetUp();
+        manager.Start();
+        erp.Insert("KODRU_FIS.EMPRESA", {{"CODIGO_EMPRESA", 1}, {"CGC", "12.345.678/0001-99"}, {"UF", "SP"}});
+        erp.Insert("KODRU_NFE.PARAMETROS",
+                   {{"CODIGO_EMPRESA", 1}, {"MENSAGEIRO", "M"}, {"EDOC_HOST", "127.0.0.1"}, {"EDOC_PORTA", manager.Port()},
+                    {"EDOC_GRUPO", "G"}, {"EDOC_USUARIO", "u"}, {"EDOC_SENHA", "x"}, {"EDOC_DELIMITADOR", "|"},
+                    {"EDOC_TEMPO_RESPOSTA", 5}});
+        erp.Insert("KODRU_VEN.PARAMETROS", {{"CODIGO_EMPRESA", 1}, {"UTILIZA_NFE", 1}});
+        erp.Insert("KODRU_NFE.NOTA_FISCAL", {{"ID_NOTA_FISCAL", 10}, {"CODIGO_EMPRESA", 1}, {"SITUACAO", "A"},
+                                             {"FORMA_EMISSAO", 1}, {"TIPO_DOCUMENTO", "1"}, {"NUMERO_DOCUMENTO", 123},
+                                             {"ORIGEM", "F"}});
+        erp.Insert("KODRU_NFE.VW_NFE2", {{"ID_NOTA_FISCAL", 10}, {"CODIGO_EMPRESA", 1}, {"NUMERO_DOCUMENTO", 123}});
+        erp.Insert("KODRU_MAT.NOTA_SAIDA", {{"SEQUENCIAL_NOTA_SAIDA", 500}, {"CODIGO_EMPRESA", 1}, {"ID_NOTA_FISCAL", 10},
+                                            {"SEQUENCIAL_PEDIDO", 70}});
+        erp.Insert("KODRU_FIN.ESPECIE_COBRANCA", {{"ID_ESPECIE_COBRANCA", 1}, {"TIPO", "BO"}});
+        erp.Insert("KODRU_FIN.ESPECIE_COBRANCA", {{"ID_ESPECIE_COBRANCA", 2}, {"TIPO", "CA"}});
+        erp.Insert("KODRU_VEN.PEDIDO", {{"SEQUENCIAL_PEDIDO", 70}, {"CODIGO_EMPRESA", 1}, {"ID_ESPECIE_COBRANCA", 1}});
+        erp.Insert("KODRU_FIN.TITULO_RECEBER", {{"SEQUENCIAL_TITULO_RECEBER", 1}, {"CODIGO_EMPRESA", 1}, {"VALOR", 100.0},
+                                                {"ID_ESPECIE_COBRANCA", 1}, {"SUPPLIER_CODIGO_AUTORIZACAO", "AUT"}});
+        erp.Insert("KODRU_FIN.RELACIONAMENTO_TITULO_RECEBER", {{"SEQUENCIAL_TITULO_RECEBER", 1}, {"SEQUENCIAL_NOTA_SAIDA", 500}});
+        session = erp.ConnectPrepared(1);
+        db.SetDatabaseName("Data_Base");
+        db.SetHandle(session.get());
+        manager.Responde("/ManagerAPIWeb/nfe/modo", {"ModoOperacao=Normal\r\nNumeroAutomatico=0\r\nAMBIENTE=2"});
+        manager.Responde("/ManagerAPIWeb/nfe/modo?GETVENCIMENTOCERTIFICADO", {"31/12/2099 00:00:00"});
+        RegistraEDoc();
+        TBoletosEdoc b;
+        b.Gerar = [this](const TGeracaoBoletoEdoc& g) {
+            geracoes.push_back(g);
+            return true;
+        };
+        RegistraBoletosEdoc(b);
+    }
+    void TearDown() override {
+        RegistraBoletosEdoc({});
+        manager.Stop();
+        UiTest::TearDown();
+    }
+    void Clica(const std::function<void()>& esperado = {}) {
+        TF_eDoc* t = dynamic_cast<TF_eDoc*>(CriaGerenciadorEdoc(0, 1));
+        ui.ExpectModal<TF_eDoc>([&](TF_eDoc& f) {
+            if (esperado) esperado();
+            vs::ui::user::Click(f.btnDocumentos);
+            vs::ui::user::Click(f.B_Sair);
+        });
+        t->gerenciarNFe(10);
+    }
+};
+
+TEST_F(Documentos, BoletoNotesGoThroughTheIssuingFormToBeViewed) {
+    Clica();
+    ASSERT_EQ(geracoes.size(), 1u);
+    EXPECT_EQ(geracoes[0].Operacao, 2);
+    EXPECT_EQ(geracoes[0].Empresa, 1);
+    EXPECT_FALSE(geracoes[0].EnviaBoletoApenasSeNaoExistir);
+    EXPECT_TRUE(geracoes[0].Enviar);
+}
+
+TEST_F(Documentos, RefusalsBeforeAnyBoleto) {
+    // every title settled
+    erp.Exec("UPDATE KODRU_FIN.TITULO_RECEBER SET DATA_BAIXA = SYSDATE");
+    Clica([&] {
+        ui.ExpectMessage("Os Títulos a Receber estão baixados! Para reimprimir os boletos precisa ser feito direto no "
+                         "programa de Títulos a Receber.");
+    });
+    // a duplicata with a layout this screen does not know
+    erp.Exec("UPDATE KODRU_FIN.TITULO_RECEBER SET DATA_BAIXA = NULL");
+    erp.Exec("UPDATE KODRU_VEN.PEDIDO SET ID_ESPECIE_COBRANCA = 2");
+    erp.SetConfig({{"IMPRIME_DUPLICATA", "Xpto"}});
+    Clica([&] {
+        ui.ExpectMessage("Layout de Duplicata (Xpto) não homologado para o eDoc! Verifique os parametros de configuração do "
+                         "sistema.");
+    });
+    // a note not authorised
+    erp.Exec("UPDATE KODRU_VEN.PEDIDO SET ID_ESPECIE_COBRANCA = 1");
+    erp.Exec("UPDATE KODRU_NFE.NOTA_FISCAL SET SITUACAO = 'D'");
+    Clica([&] {
+        ui.ExpectMessage("Não é permitido a impressão dos Documentos da(s) nota(s) 123 pois somente é permitido a impressão "
+                         "de Documentos de notas fiscais Autorizadas ou Emitidas em Contingência! ");
+    });
+    EXPECT_TRUE(geracoes.empty());
 }
 
 }  // namespace
