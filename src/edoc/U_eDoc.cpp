@@ -608,6 +608,7 @@ void TF_eDoc::enviarNFeFacade(TQuery* sel) {
     try {
         TRetornoManager r;
         enviarLoteNFe(sel, r);
+        tratarBoletosNotas(sel);
         exibirLog("", clBlack);
         remarcarSelecaoNFe(sel);
     } catch (const EAbort&) {

@@ -289,6 +289,7 @@ public:
     std::string TipoRemessaContaPadrao();
     void GeraBoletosPlugBoleto();
     void GeraNossoNumeroPlugBoleto(int SequencialTitulo);
+    void btnDocumentosClick(TObject* Sender);
     TButton *btnImprimeNota = nullptr, *BtnCancelaIntegral = nullptr, *BtnCancelaFormulario = nullptr,
             *btnComprovantePy = nullptr, *btnDocumentosPy = nullptr;
     TImpressaoFormularioEdoc* ImpressaoFormulario = nullptr;

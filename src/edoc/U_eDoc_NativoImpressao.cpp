@@ -432,6 +432,8 @@ void TF_eDoc_Nativo::criarPainelImpressao() {
     btnDocumentosPy = botao("btnDocumentosPy", "Documentos", 380);
     ImpressaoFormulario = new TImpressaoFormularioEdoc(this);
     btnImprimeNota->OnClick = [this](TObject* s) { btnImprimeNotaClick(s); };
+    btnDocumentosPy->OnClick = [this](TObject* s) { btnDocumentosClick(s); };
+    btnDocumentos->OnClick = [this](TObject* s) { btnDocumentosClick(s); };
 }
 
 void TF_eDoc_Nativo::habilitaControlesImpressao(bool habilitar, bool habilitarCasoException) {
@@ -452,4 +454,62 @@ void TF_eDoc_Nativo::ImprimeNotasLayout(TQuery* selecionadas) {
         MessageDlg(e.what(), mtError, {mbOK});
     }
     remarcarSelecaoNFe(selecionadas);
+}
+
+// ---------------------------------------------------------------- Documentos
+
+void TF_eDoc_Nativo::btnDocumentosClick(TObject*) {
+    const std::string tipo = TipoRemessaContaPadrao();
+    if (tipo == "PM" || tipo == "PA" || tipo == "PG") {
+        try {
+            GeraBoletosPlugBoleto();
+        } catch (const EAbort&) {
+            throw;
+        } catch (const std::exception& e) {
+            exibirLog(e.what(), clRed);
+        }
+        return;
+    }
+    if (tipo != "SM") return;
+    habilitarBotoes(false, false);
+    struct Religa {
+        TF_eDoc_Nativo* f;
+        ~Religa() {
+            f->habilitarBotoes(true, false);
+            for (int l : {7, 8, 9}) LimpaClausulaIn(l);
+        }
+    } religa{this};
+    // every selected NF-e takes part, whatever its origin
+    LimpaClausulaIn(7);
+    TQuery* sel = selecionarNFe();
+    for (sel->First(); !sel->Eof(); sel->Next()) InsereClausulaIn(7, sel->FieldByName("ID_NOTA_FISCAL")->Value());
+    const TDocumentosFinanceiros docs = SeparaDocumentosFinanceiros();
+    if (docs.Duplicatas && !ImprimeDuplicatas()) return;
+    sel = selecionarNFe();
+    for (sel->First(); !sel->Eof(); sel->Next())
+        if (Txt(sel, "SITUACAO") != "A") {
+            Aviso("Não é permitido a impressão dos Documentos da(s) nota(s) " + Txt(sel, "NUMERO_DOCUMENTO") +
+                  " pois somente é permitido a impressão de Documentos de notas fiscais Autorizadas ou Emitidas em "
+                  "Contingência! ");
+            return;
+        }
+    if (!docs.Boletos) return;
+    if (SemTitulosReceberEmAberto()) {
+        Aviso("Os Títulos a Receber estão baixados! Para reimprimir os boletos precisa ser feito direto no programa de "
+              "Títulos a Receber.");
+        return;
+    }
+    if (!VerificarHomologacaoBoletos()) return;
+    const TBoletosEdoc& b = BoletosEdoc();
+    try {
+        if (!b.Gerar) throw Exception("A geração de boletos não está disponível nesta instalação.");
+        TGeracaoBoletoEdoc g;
+        g.Empresa = docs.Empresa;
+        g.Operacao = 2;
+        b.Gerar(g);
+    } catch (const EAbort&) {
+        throw;
+    } catch (const std::exception& e) {
+        exibirLog("Erro Geração de Boleto: " + std::string(e.what()), clRed);
+    }
 }
