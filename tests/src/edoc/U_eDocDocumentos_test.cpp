@@ -210,4 +210,23 @@ TEST_F(Documentos, RefusalsBeforeAnyBoleto) {
     EXPECT_TRUE(geracoes.empty());
 }
 
+
+TEST_F(Documentos, ReturnsOfEntriesTakePartOnlyWhenTheCompanyAllowsIt) {
+    erp.Exec("UPDATE KODRU_NFE.NOTA_FISCAL SET ORIGEM = 'DE'");
+    Clica();
+    EXPECT_TRUE(geracoes.empty());
+    erp.Insert("KODRU_MAT.PARAMETRO_MATERIAIS", {{"CODIGO_EMPRESA", 1}, {"DEVOLUCAO_ENTRADA_BOLETO", 1}});
+    Clica();
+    ASSERT_EQ(geracoes.size(), 1u);
+    EXPECT_TRUE(geracoes[0].NotaDevolucao);
+}
+
+TEST_F(Documentos, TheStandardDuplicataIsNamedInAnyCase) {
+    erp.Exec("UPDATE KODRU_VEN.PEDIDO SET ID_ESPECIE_COBRANCA = 2");
+    erp.SetConfig({{"IMPRIME_DUPLICATA", "padrao"}});
+    // no boleto note: only the duplicata step
+    Clica([&] { ui.ExpectMessage("Não foi possível executar a impressão da(s) duplicata(s)!").Type(mtError); });
+    EXPECT_TRUE(geracoes.empty());
+}
+
 }  // namespace
