@@ -240,6 +240,7 @@ TF_eDoc::TF_eDoc(TComponent* AOwner) : TF_Single_Form5(AOwner) {
     criarAbaNFSe();
     criarComponentesModos();
 
+    criarListas();
     btnEnvia->OnClick = [this](TObject* s) { btnEnviaClick(s); };
     btnResolve->OnClick = [this](TObject* s) { btnResolveClick(s); };
     btnCancela->OnClick = [this](TObject* s) { btnCancelaClick(s); };
@@ -308,12 +309,6 @@ void TF_eDoc::habilitarBotoes(bool habilitar, bool extras) {
         b->SetEnabled(habilitar);
     for (TButton* b : {btnObservacoesRomaneio, btnDocumentos, btnTermoCompromisso, btnObservacoesCompraGado, btnComprovante})
         b->SetEnabled(habilitar || extras);
-}
-
-TQuery* TF_eDoc::datasetDocumentoAtual() {
-    for (TQuery* q : {Q_NFe, Q_NFSe})
-        if (q && q->Active() && !q->IsEmpty()) return q;
-    return nullptr;
 }
 
 int TF_eDoc::empresaAtual() {
@@ -450,15 +445,6 @@ void TF_eDoc::parametroControleDataFaturamento(int p, const std::string& d, int 
     vCodigoEmpresa = e;
 }
 
-void TF_eDoc::gerenciarRomaneio() {
-    LimpaClausulaIn(14);
-    indisponivel("romaneios");
-}
-void TF_eDoc::gerenciarCTe() { indisponivel("CT-e"); }
-void TF_eDoc::gerenciarMDFe() { indisponivel("MDF-e"); }
-void TF_eDoc::gerenciarViagem() { indisponivel("viagens"); }
-void TF_eDoc::gerenciarOrdemCompra(int) { indisponivel("ordens de compra"); }
-
 TNFe TF_eDoc::gerenciarNFe(int id_nota_fiscal) {
     TNFe r;
     for (int i = 0; i < PageControl1->PageCount(); ++i) PageControl1->Pages(i)->SetTabVisible(false);
@@ -510,29 +496,7 @@ void TF_eDoc::FormShow(TObject* Sender) {
     prepararModosExibicao();
 }
 
-TQuery* TF_eDoc::selecionarNFe() {
-    LimpaClausulaIn(1);
-    LimpaClausulaIn(10);
-    if (PageControl1->ActivePage() == TabSheetNFe && Q_NFe->Active() && !Q_NFe->IsEmpty())
-        InsereClausulaIn(1, Q_NFe->FieldByName("ID_NOTA_FISCAL")->Value());
-    // the NFS-e page: the current row's note and its receivable title
-    if (PageControl1->ActivePage() == TabSheetNFSe && Q_NFSe->Active() && !Q_NFSe->IsEmpty()) {
-        InsereClausulaIn(1, Q_NFSe->FieldByName("ID_NOTA_FISCAL")->Value());
-        if (!Q_NFSe->FieldByName("SEQUENCIAL_TITULO_RECEBER")->IsNull())
-            InsereClausulaIn(10, Q_NFSe->FieldByName("SEQUENCIAL_TITULO_RECEBER")->Value());
-    }
-    Q_NFeSelecionada->Close();
-    Q_NFeSelecionada->Open();
-    return Q_NFeSelecionada;
-}
 
-TQuery* TF_eDoc::selecionarCTe() {
-    // The CT-e lists are not kept by this version: the selection is always empty.
-    LimpaClausulaIn(1);
-    Q_NFeSelecionada->Close();
-    Q_NFeSelecionada->Open();
-    return Q_NFeSelecionada;
-}
 
 // ---------------------------------------------------------------- buttons
 
@@ -549,8 +513,7 @@ void TF_eDoc::btnEnviaClick(TObject*) {
         TF_eDoc* f;
         ~Religa() { f->habilitarBotoes(true, false); }
     } religa{this};
-    if (abaNFSeAtiva()) enviarNFSe(selecionarNFSe());
-    else enviarNFeFacade(selecionarNFe());
+    enviarDocumentos();
 }
 
 void TF_eDoc::btnResolveClick(TObject*) {
@@ -560,8 +523,7 @@ void TF_eDoc::btnResolveClick(TObject*) {
         TF_eDoc* f;
         ~Religa() { f->habilitarBotoes(true, false); }
     } religa{this};
-    if (abaNFSeAtiva()) resolverNFSe(selecionarNFSe());
-    else resolverNFeFacade(selecionarNFe());
+    resolverDocumentos();
 }
 
 void TF_eDoc::btnCancelaClick(TObject*) {

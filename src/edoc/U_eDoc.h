@@ -17,12 +17,14 @@
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/StdCtrls.h"
+#include "platform/ui/cxGrid.h"
 #include "src/core/C_Form5.h"
 #include "src/edoc/U_ControleTipoDocumento.h"
 #include "src/edoc/U_eDocCliente.h"
 #include "src/edoc/U_eDocExpedicao.h"
 #include "src/edoc/U_eDocNFCe.h"
 #include "src/edoc/U_eDocRetorno.h"
+#include "src/edoc/U_eDocTX2MDFe.h"
 
 struct TFormaEmissao {
     int codigo = 1;
@@ -75,6 +77,14 @@ public:
     TDBText *DBTextIdNotaFiscal, *DBTextTipo, *DBTextNumeroDocumento, *DBTextNomeDest, *DBTextChaveAcesso,
         *DBTextSituacao, *DBTextModo, *DBTextProtocolo, *DBTextProtocoloCancelamento;
 
+    // the document lists of the other tabs and their selected sets (U_eDocListas.cpp)
+    TQuery *Q_Cte, *Q_CTeSelecionado, *Q_Viagem, *Q_MDFe, *Q_MDFeSelecionado, *Q_Romaneio, *Q_OrdemCompra,
+        *Q_MDFeDocumentos, *Q_Observacoes;
+    TDataSource *DS_Cte, *DS_Viagem, *DS_MDFe, *DS_Romaneio, *DS_OrdemCompra, *DS_Observacoes;
+    TcxGrid *cxGridCTe, *cxGridViagem, *cxGridMDFe, *cxGridRomaneio, *cxGridOrdemCompra;
+    TcxGridDBTableView *cxGridDBTCTeAvulso, *cxGridDBTViagem, *cxGridDBTVMDFe, *DBTVRomaneio, *DBTVOrdemCompra;
+    TButton *btnObservacoesViagem, *btnObservacaoMDFe, *btnInserirCondutor, *btnDesfazer, *btnExportaRomaneioExcel;
+
     // ------------------------------------------------------------ IImplementsEdoc
     void parametroControleDataFaturamento(int pParametroDataFaturamento, const std::string& pDataFaturamento,
                                           int pCodigoEmpresa) override;
@@ -89,6 +99,32 @@ public:
     void fncSetEmitenteCTe(double) override {}
     TQuery* selecionarNFe() override;
     TQuery* selecionarCTe() override;
+
+    TQuery* selecionarMDFe();
+
+    // ------------------------------------------------------------ lists, selection, dispatch (U_eDocListas.cpp)
+    void criarListas();
+    // Envia and Resolve by context: MDF-e, CT-e, NFS-e, else NF-e.
+    void enviarDocumentos();
+    void resolverDocumentos();
+    bool abaMDFeAtiva();
+    bool contextoCTeAtivo();
+    // Select all or none (reopens the page's list first) and invert, on the active page.
+    void marcarSelecao(int valor);
+    void inverterSelecao();
+    void habilitaEdoc_Nfe_Cte(int sequencial_romaneio);
+    void habilitaEdocViagem(int sequencial_romaneio, int id_cte_viagem);
+    void verificarCTeRomaneio(int sequencial_romaneio);
+    void verificarMDFeRomaneioViagem(int sequencial_romaneio, int id_cte_viagem);
+    void ajustarTelaPorAba();
+    bool documentoEmMDFeAtivo(int id_nota_fiscal, int id_cte);
+    void cxGridSelCTeEditValueChanged(TcxGridDBTableView* grade);
+    void observacoes();
+    void verificaSelecaoObservacoes(TQuery* query);
+    void observacoesCTe();
+    void CopiarChaveAcesso1Click(TObject* Sender);
+    int v_sequencial_romaneio_selecionado = 0, v_sequencial_romaneio_viagem = 0, v_sequencial_viagem_selecionada = 0,
+        V_QtdeReentradaSelecionado = 0;
 
     // ------------------------------------------------------------ shared services
     void exibirLog(const std::string& texto, TColor cor);
@@ -275,8 +311,10 @@ protected:
     TRichEdit* ProgressoNFCe() override { return RichProgresso; }
     std::string AmbienteTelaNFCe() override { return lblAmbiente->Caption(); }
 
-private:
+public:
     void indisponivel(const std::string& conjunto);
+
+private:
     void limparLog();
     bool paisModo5860();
     void guardaSemControle(const std::string& operacao);

@@ -9,6 +9,10 @@
 #include "src/edoc/U_ControleTipoDocumento.h"
 #include "src/edoc/U_eDocTX2.h"
 #include "src/edoc/U_eDocTX2NFe.h"
+#include "platform/rtl/DateTime.h"
+
+// An amount as the layout writes it: a point before two decimals, whatever the session's locale.
+#define VALOR(coluna) "TRIM(REPLACE(TO_CHAR(" coluna ", 'FM99999999990.00'), ',', '.'))"
 
 namespace {
 
@@ -21,6 +25,21 @@ QueryPtr Consulta(const std::string& sql, int id_mdfe) {
     q->ParamByName("ID_MDFE")->SetAsInteger(id_mdfe);
     return q;
 }
+
+// The owner of vehicle n, when it is not the issuer: CPF or CNPJ by the owner's type, RNTRC,
+// name, state registration, UF and owner type "2"; the field numbers are the layout's.
+std::string PROPRIETARIO_N(const std::string& n, const std::string& cpf, const std::string& cnpj, const std::string& rntrc,
+                           const std::string& nome, const std::string& ie, const std::string& uf, const std::string& tp) {
+    const std::string v = "v.veiculo" + n + "_", outro = "NVL(" + v + "outro_proprietario, 0) <> 0";
+    return "CASE WHEN " + outro + " AND " + v + "proprietario_tipo = 'F' THEN " + v + "proprietario_cpf_cnpj END CPF_rodo_" +
+           cpf + ", CASE WHEN " + outro + " AND " + v + "proprietario_tipo = 'J' THEN " + v +
+           "proprietario_cpf_cnpj END CNPJ_rodo_" + cnpj + ", CASE WHEN " + outro + " THEN LPAD(" + v +
+           "proprietario_rntc, 8, '0') END RNTRC_rodo_" + rntrc + ", CASE WHEN " + outro + " THEN " + v +
+           "proprietario_nome END xNome_rodo_" + nome + ", CASE WHEN " + outro + " THEN " + v + "proprietario_ie END IE_rodo_" +
+           ie + ", CASE WHEN " + outro + " THEN " + v + "proprietario_uf END UF_rodo_" + uf + ", CASE WHEN " + outro +
+           " THEN '2' END tpProp_" + tp + ", ";
+}
+
 
 // One group per row between its command lines.
 void Grupo(TStringList& l, TQuery& q, const std::string& abre, const std::string& fecha) {
@@ -150,8 +169,13 @@ void TGeradorTX2MDFe::gerarTX2MDFe(TMDFe& R, double numeroLote) {
             Grupo(l, *d, "incluir" + grupo, "salvar" + grupo);
         };
         documentos(1, "NVL(t.chave_acesso, d.chave_acesso) chCTe_49", "infCTe");
+        documentos(2, "d.numero_documento nCT_52, d.serie serie_53, TO_CHAR(d.data_emissao, 'YYYY-MM-DD') dEmi_55, "
+                      VALOR("d.valor_total_carga") " vCarga_56", "infCT");
         documentos(3, "NVL(n.chave_acesso, d.chave_acesso) chNFe_58, "
                       "CASE WHEN n.forma_emissao = 5 THEN NULL END SegCodBarra_59", "infNFe");
+        documentos(4, "d.emitente_cnpj CNPJ_61, c.uf UF_62, d.numero_documento nNF_63, d.serie serie_64, "
+                      "TO_CHAR(d.data_emissao, 'YYYY-MM-DD') dEmi_65, " VALOR("d.valor_total_carga") " vNF_66, "
+                      "d.emitente_pin_suframa PIN_67", "infNF");
         l.Add("salvarinfMunDescarga");
     }
     cidades->Close();
@@ -159,15 +183,56 @@ void TGeradorTX2MDFe::gerarTX2MDFe(TMDFe& R, double numeroLote) {
     Grupo(l, *Consulta("SELECT lacre nLacre_77, 0 chave FROM kodru_fis.mdfe_lacre WHERE id_mdfe = :ID_MDFE "
                        "ORDER BY id_mdfe_lacre", m),
           "incluirlacres", "salvarlacres");
+
+    const int nt2021001 = notaTecnicaVigente(m, "2021.001", 1.01);
     QueryPtr rodo = Consulta(
         "SELECT LPAD(v.rntrc, 8, '0') RNTRC_rodo_2, v.veiculo1_codigo cInt_rodo_5, v.veiculo1_placa placa_rodo_6, "
-        "v.veiculo1_tara tara_rodo_7, v.veiculo1_capacidade_kg capKG_rodo_8, v.veiculo1_capacidade_m3 capM3_rodo_9, "
+        "v.veiculo1_tara tara_rodo_7, v.veiculo1_capacidade_kg capKG_rodo_8, v.veiculo1_capacidade_m3 capM3_rodo_9, " +
+        PROPRIETARIO_N("1", "28", "29", "11", "30", "31", "32", "33") +
         "v.veiculo1_tipo_rodado tpRod_rodo_34, v.veiculo1_tipo_carroceria tpCar_rodo_35, v.veiculo1_uf UF_rodo_36, "
-        "NULL CATEGCOMBVEIC_RODO_213, 0 chave FROM kodru_fis.v_mdfe v WHERE v.id_mdfe = :ID_MDFE", m);
+        "CASE WHEN :NT_2021_001 = 1 THEN (SELECT LPAD(MAX(p.combinacao_veicular), 2, '0') "
+        "  FROM kodru_fis.mdfe_vale_pedagio p WHERE p.id_mdfe = v.id_mdfe) END CATEGCOMBVEIC_RODO_213, "
+        "0 chave FROM kodru_fis.v_mdfe v WHERE v.id_mdfe = :ID_MDFE", m);
+    rodo->ParamByName("NT_2021_001")->SetAsInteger(nt2021001);
     Grupo(l, *rodo, "incluirRodo", "salvarRodo");
+    Grupo(l, *Consulta("SELECT LPAD(registro_ciot, 12, '0') CIOT_rodo_3, cnpj_responsavel_ciot CNPJ_rodo_161, 0 chave "
+                       "FROM kodru_fis.mdfe_ciot WHERE id_mdfe = :ID_MDFE AND registro_ciot IS NOT NULL "
+                       "AND cnpj_responsavel_ciot IS NOT NULL ORDER BY id_mdfe_ciot", m),
+          "INCLUIRINFCIOT", "SALVARINFCIOT");
     Grupo(l, *Consulta("SELECT nome xNome_rodo_13, cpf CPF_rodo_14, 0 chave FROM kodru_fis.mdfe_motorista "
                        "WHERE id_mdfe = :ID_MDFE ORDER BY id_mdfe_motorista", m),
           "incluircondutor", "salvarcondutor");
+    // Trailers in positions 2 to 4, each only when the view has its vehicle.
+    for (const char* n : {"2", "3", "4"}) {
+        const std::string v = std::string("v.veiculo") + n + "_";
+        Grupo(l, *Consulta("SELECT " + v + "codigo cInt_rodo_16, " + v + "placa placa_rodo_17, " + v + "tara tara_rodo_18, " +
+                               v + "capacidade_kg capKG_rodo_19, " + v + "capacidade_m3 capM3_rodo_20, " +
+                               PROPRIETARIO_N(n, "37", "38", "22", "39", "40", "41", "42") + v +
+                               "tipo_carroceria tpCar_rodo_43, " + v + "uf UF_rodo_44, 0 chave FROM kodru_fis.v_mdfe v "
+                               "WHERE v.id_mdfe = :ID_MDFE AND " + v + "codigo IS NOT NULL",
+                           m),
+              "incluirveicReboque", "salvarveicReboque");
+    }
+    QueryPtr pedagio = Consulta(
+        "SELECT vale_pedagio_fornecedor_cnpj CNPJForn_rodo_25, vale_pedagio_responsavel_cnpj CNPJPg_rodo_26, "
+        "vale_pedagio_num_comprovante nCompra_rodo_27, "
+        "TRIM(REPLACE(TO_CHAR(valor, 'fm999999990.00'), ',', '.')) vValePed_rodo_71, "
+        "CASE WHEN :NT_2021_001 = 1 THEN tipo END tpValePed_rodo_212, 0 chave "
+        "FROM kodru_fis.mdfe_vale_pedagio WHERE id_mdfe = :ID_MDFE ORDER BY id_mdfe_vale_pedagio", m);
+    pedagio->ParamByName("NT_2021_001")->SetAsInteger(nt2021001);
+    Grupo(l, *pedagio, "incluirdisp", "salvardisp");
+    // Contracting parties only of a trip without CIOT and without toll vouchers.
+    QueryPtr contratante = Consulta(
+        "SELECT cpf_contratante CPF_rodo_172, cnpj_contratante CNPJ_rodo_173, nome_contratante xNome_210, "
+        "id_estrangeiro idEstrangeiro_211, CASE WHEN :NT_2022_001 = 1 THEN numero_contrato END NroContrato_219, "
+        "CASE WHEN :NT_2022_001 = 1 THEN " VALOR("valor_global_contrato") " END vContratoGlobal_220, 0 chave "
+        "FROM kodru_fis.mdfe_contratante c WHERE c.id_mdfe = :ID_MDFE "
+        "AND NOT EXISTS (SELECT 1 FROM kodru_fis.mdfe_ciot i WHERE i.id_mdfe = c.id_mdfe AND i.registro_ciot IS NOT NULL "
+        "  AND i.cnpj_responsavel_ciot IS NOT NULL) "
+        "AND NOT EXISTS (SELECT 1 FROM kodru_fis.mdfe_vale_pedagio p WHERE p.id_mdfe = c.id_mdfe) "
+        "ORDER BY c.id_mdfe_contratante", m);
+    contratante->ParamByName("NT_2022_001")->SetAsInteger(notaTecnicaVigente(m, "2022.001", 1));
+    Grupo(l, *contratante, "INCLUIRINFCONTRATANTE", "SALVARINFCONTRATANTE");
 
     QueryPtr seguros = Consulta(
         "SELECT DECODE(responsavel_seguro, 4, 1, 5, 2, responsavel_seguro) respSeg_153, cnpj_responsavel CNPJ_154, "
@@ -185,5 +250,75 @@ void TGeradorTX2MDFe::gerarTX2MDFe(TMDFe& R, double numeroLote) {
         l.Add("salvarseg");
     }
     seguros->Close();
+
+    // Payments: the three switches computed afresh before the query opens.
+    const int p2021001 = notaTecnicaVigente(m, "2021.001", 1.01), p2021002 = notaTecnicaVigente(m, "2021.002", 1.02),
+              p2022001 = notaTecnicaVigente(m, "2022.001", 1);
+    QueryPtr pagamentos = Consulta(
+        "SELECT e.nome xnome_185, CASE WHEN e.tipo_entidade = 'F' THEN e.cpf_cnpj END CPF_186, "
+        "CASE WHEN e.tipo_entidade = 'J' THEN e.cpf_cnpj END CNPJ_187, "
+        "CASE WHEN e.tipo_entidade = 'E' THEN e.cpf_cnpj END idEstrangeiro_188, "
+        VALOR("NVL(f.valor_contrato, 0)") " vContrato_189, "
+        "CASE WHEN :NT_2021_001 = 1 AND f.transporte_alto_desempenho = 1 THEN f.transporte_alto_desempenho END "
+        "indAltoDesemp_214, f.tipo_pagamento indPag_190, CASE WHEN :NT_2021_001 = 1 THEN f.chave_pix END PIX_215, "
+        "CASE WHEN NOT (:NT_2021_001 = 1 AND f.chave_pix IS NOT NULL) THEN LPAD(f.codigo_banco, 3, '0') END codBanco_191, "
+        "CASE WHEN NOT (:NT_2021_001 = 1 AND f.chave_pix IS NOT NULL) THEN f.agencia || f.digito_agencia END "
+        "codAgencia_192, CASE WHEN NOT (:NT_2021_001 = 1 AND f.chave_pix IS NOT NULL) THEN f.cnpj_epef END CNPJIPEF_193, "
+        "CASE WHEN :NT_2021_002 = 1 AND f.tipo_pagamento = 1 THEN " VALOR("NVL(f.valor_adiantamento, 0)") " END "
+        "vAdiant_216, CASE WHEN :NT_2022_001 = 1 AND f.permite_antecipar_adiantamento > 0 THEN "
+        "f.permite_antecipar_adiantamento END indAntecipaAdiant_217, "
+        "CASE WHEN :NT_2022_001 = 1 THEN NVL(f.antecipacao_parcela, 0) END tpAntecip_218, 0 chave "
+        "FROM kodru_fis.mdfe_pagamento_frete f, kodru_ven.entidade e WHERE f.id_mdfe = :ID_MDFE "
+        "AND e.id_entidade(+) = f.id_responsavel_pagamento ORDER BY f.id_mdfe_pagamento_frete", m);
+    pagamentos->ParamByName("NT_2021_001")->SetAsInteger(p2021001);
+    pagamentos->ParamByName("NT_2021_002")->SetAsInteger(p2021002);
+    pagamentos->ParamByName("NT_2022_001")->SetAsInteger(p2022001);
+    Grupo(l, *pagamentos, "incluirinfPag", "salvarinfPag");
+    Grupo(l, *Consulta("SELECT LPAD(c.tipo_componente, 2, '0') tpComp_194, " VALOR("c.valor_componente") " vComp_195, "
+                       "SUBSTR(c.descricao, 1, 60) xComp_196, 0 chave "
+                       "FROM kodru_fis.mdfe_componentes_pag_frete c, kodru_fis.mdfe_pagamento_frete f "
+                       "WHERE f.id_mdfe = :ID_MDFE AND c.id_mdfe_pagamento_frete = f.id_mdfe_pagamento_frete "
+                       "AND c.tipo_componente IN (SELECT t.codigo FROM kodru_fis.v_tipo_componente_frete t) "
+                       "ORDER BY f.id_mdfe_pagamento_frete, c.id_mdfe_componentes_pag_frete", m),
+          "incluirComp", "salvarComp");
+    // The instalment number counts the rows from 1, in due-date order.
+    QueryPtr prazos = Consulta("SELECT TO_CHAR(z.data_vencimento, 'YYYY-MM-DD') dVenc_198, " VALOR("z.valor_contrato")
+                               " vParcela_199, 0 chave FROM kodru_fis.mdfe_pagamento_prazo z, kodru_fis.mdfe_pagamento_frete f "
+                               "WHERE f.id_mdfe = :ID_MDFE AND f.tipo_pagamento = 1 "
+                               "AND z.id_mdfe_pagamento_frete = f.id_mdfe_pagamento_frete "
+                               "ORDER BY z.data_vencimento, z.id_mdfe_pagamento_prazo", m);
+    prazos->Open();
+    int parcela = 0;
+    for (prazos->First(); !prazos->Eof(); prazos->Next()) {
+        l.Add("incluirinfPrazo");
+        l.Add("NPARCELA_197=" + FormatFloat("000", ++parcela));
+        escreverCamposTX2(l, *prazos);
+        l.Add("salvarinfPrazo");
+    }
+    prazos->Close();
     gravarTX2MDFe(R);
+}
+
+bool TGeradorTX2MDFe::empresaModeloMDFe(int id_mdfe, double& empresa, std::string& modelo) {
+    QueryPtr q = Consulta("SELECT codigo_empresa, NVL(modelo_codigo_documento, '58') modelo FROM kodru_fis.mdfe "
+                          "WHERE id_mdfe = :ID_MDFE", id_mdfe);
+    q->Open();
+    if (q->IsEmpty()) return false;
+    empresa = q->FieldByName("CODIGO_EMPRESA")->AsFloat();
+    modelo = q->FieldByName("MODELO")->AsString();
+    return true;
+}
+
+int TGeradorTX2MDFe::notaTecnicaVigente(int id_mdfe, const std::string& codigo, double versao) const {
+    double empresa = 0;
+    std::string modelo;
+    const TDateTime inicio = EncodeDate(2021, 1, 1);
+    TDateTime d = inicio;
+    if (empresaModeloMDFe(id_mdfe, empresa, modelo)) {
+        const std::string amb = Trim(ambiente).empty() ? std::string("P") : AnsiUpperCase(Trim(ambiente).substr(0, 1));
+        const Variant v = TGeradorTX2NFe::dataVigenciaNotaTecnica(codigo, modelo, amb, versao, empresa);
+        if (v.IsNullOrEmpty()) return 0;
+        d = v.AsDateTime();
+    }
+    return d > inicio && d <= DataHoraServidor() ? 1 : 0;
 }

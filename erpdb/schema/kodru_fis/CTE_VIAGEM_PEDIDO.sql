@@ -1,4 +1,5 @@
--- The trip order a CT-e was created from, with who issued its previous documents.
+-- The trip order a CT-e was created from, with who issued its previous documents, and the
+-- order's exit note carried on the trip.
 CREATE TABLE KODRU_FIS.CTE_VIAGEM_PEDIDO (
   ID_CTE_VIAGEM_PEDIDO       NUMBER(12) NOT NULL PRIMARY KEY,
   ID_CTE                     NUMBER(12),

@@ -1,6 +1,7 @@
 // The MDF-e text from fixture rows against a text written by hand: the declared weight as stored,
 // the issue time with the issuer state's offset, documents nested by unloading city, insurance
-// with its endorsements.
+// with its endorsements; CIOT, trailers, toll vouchers, contracting parties and payments with the
+// fields the technical notes switch on.
 
 #include "src/edoc/U_eDocTX2MDFe.h"
 
@@ -79,6 +80,109 @@ TEST_F(TX2MDFe, GoldenText) {
     EXPECT_EQ(textoTX2(m.MDFe), esperado);
     EXPECT_EQ(m.chave_acesso, kChave);
     EXPECT_EQ(erp.Value("SELECT ARQUIVO_TX2 FROM KODRU_FIS.MDFE WHERE ID_MDFE = 45").AsString(), esperado);
+}
+
+class TX2MDFeRodo : public TX2MDFe {
+protected:
+    void SetUp() override {
+        TX2MDFe::SetUp();
+        erp.Exec("UPDATE KODRU_FIS.V_MDFE SET VEICULO1_OUTRO_PROPRIETARIO = 1, VEICULO1_PROPRIETARIO_TIPO = 'J', "
+                 "VEICULO1_PROPRIETARIO_CPF_CNPJ = '98765432000110', VEICULO1_PROPRIETARIO_RNTC = '7654321', "
+                 "VEICULO1_PROPRIETARIO_NOME = 'FROTA', VEICULO1_PROPRIETARIO_IE = '123', VEICULO1_PROPRIETARIO_UF = 'MG', "
+                 "VEICULO3_CODIGO = 'V3', VEICULO3_PLACA = 'TRL3C33', VEICULO3_TARA = 5000, VEICULO3_CAPACIDADE_KG = 20000, "
+                 "VEICULO3_TIPO_CARROCERIA = '02', VEICULO3_UF = 'PR'");
+        erp.Insert("KODRU_FIS.MDFE_DOCUMENTO", {{"ID_MDFE_DOCUMENTO", 3}, {"ID_MDFE", 45}, {"MODELO_TIPO", 4},
+                                                 {"NUMERO_DOCUMENTO", 77}, {"SERIE", "1"}, {"EMITENTE_CNPJ", "11222333000144"},
+                                                 {"DATA_EMISSAO", EncodeDate(2026, 1, 4)}, {"VALOR_TOTAL_CARGA", 300.5},
+                                                 {"MUNICIPIO_DESCARREGAMENTO_ID", 7}});
+        erp.Insert("KODRU_FIS.MDFE_CIOT", {{"ID_MDFE_CIOT", 1}, {"ID_MDFE", 45}, {"REGISTRO_CIOT", "123456"},
+                                           {"CNPJ_RESPONSAVEL_CIOT", "11222333000144"}});
+        erp.Insert("KODRU_FIS.MDFE_CIOT", {{"ID_MDFE_CIOT", 2}, {"ID_MDFE", 45}, {"REGISTRO_CIOT", "999"}});
+        erp.Insert("KODRU_FIS.MDFE_VALE_PEDAGIO", {{"ID_MDFE_VALE_PEDAGIO", 1}, {"ID_MDFE", 45},
+                                                   {"VALE_PEDAGIO_FORNECEDOR_CNPJ", "01000000000100"},
+                                                   {"VALE_PEDAGIO_RESPONSAVEL_CNPJ", "12345678000199"},
+                                                   {"VALE_PEDAGIO_NUM_COMPROVANTE", "VP1"}, {"VALOR", 150.0}, {"TIPO", "01"},
+                                                   {"COMBINACAO_VEICULAR", 3}});
+        erp.Insert("KODRU_FIS.MDFE_CONTRATANTE", {{"ID_MDFE_CONTRATANTE", 1}, {"ID_MDFE", 45}, {"CNPJ_CONTRATANTE", "33444555000166"},
+                                                  {"NOME_CONTRATANTE", "FRIGORIFICO"}, {"NUMERO_CONTRATO", "C9"},
+                                                  {"VALOR_GLOBAL_CONTRATO", 9000.0}});
+        erp.Insert("KODRU_VEN.ENTIDADE", {{"ID_ENTIDADE", 60}, {"NOME", "TRANSPORTADORA X"}, {"TIPO_ENTIDADE", "J"},
+                                          {"CPF_CNPJ", "55444333000122"}});
+        erp.Insert("KODRU_FIS.MDFE_PAGAMENTO_FRETE",
+                   {{"ID_MDFE_PAGAMENTO_FRETE", 1}, {"ID_MDFE", 45}, {"ID_RESPONSAVEL_PAGAMENTO", 60}, {"VALOR_CONTRATO", 2500.0},
+                    {"TIPO_PAGAMENTO", 1}, {"CHAVE_PIX", "pix@x.com"}, {"CODIGO_BANCO", "1"}, {"AGENCIA", "1234"},
+                    {"DIGITO_AGENCIA", "5"}, {"VALOR_ADIANTAMENTO", 500.0}, {"ANTECIPACAO_PARCELA", 1}});
+        erp.Insert("KODRU_FIS.V_TIPO_COMPONENTE_FRETE", {{"CODIGO", 1}, {"DESCRICAO", "Vale Pedagio"}});
+        erp.Insert("KODRU_FIS.MDFE_COMPONENTES_PAG_FRETE", {{"ID_MDFE_COMPONENTES_PAG_FRETE", 1}, {"ID_MDFE_PAGAMENTO_FRETE", 1},
+                                                            {"TIPO_COMPONENTE", 1}, {"VALOR_COMPONENTE", 100.0},
+                                                            {"DESCRICAO", "PEDAGIO"}});
+        erp.Insert("KODRU_FIS.MDFE_COMPONENTES_PAG_FRETE", {{"ID_MDFE_COMPONENTES_PAG_FRETE", 2}, {"ID_MDFE_PAGAMENTO_FRETE", 1},
+                                                            {"TIPO_COMPONENTE", 42}, {"VALOR_COMPONENTE", 1.0}});
+        erp.Insert("KODRU_FIS.MDFE_PAGAMENTO_PRAZO", {{"ID_MDFE_PAGAMENTO_PRAZO", 1}, {"ID_MDFE_PAGAMENTO_FRETE", 1},
+                                                      {"DATA_VENCIMENTO", EncodeDate(2026, 3, 1)}, {"VALOR_CONTRATO", 1500.0}});
+        erp.Insert("KODRU_FIS.MDFE_PAGAMENTO_PRAZO", {{"ID_MDFE_PAGAMENTO_PRAZO", 2}, {"ID_MDFE_PAGAMENTO_FRETE", 1},
+                                                      {"DATA_VENCIMENTO", EncodeDate(2026, 2, 1)}, {"VALOR_CONTRATO", 1000.0}});
+    }
+    void Vigencia(const std::string& nota, double versao, TDateTime data) {
+        erp.Insert("KODRU_PDV.NOTA_TECNICA_VIGENCIA", {{"CODIGO_NOTA_TECNICA", nota}, {"VERSAO", versao},
+                                                       {"MODELO_DOCUMENTO", "58"}, {"AMBIENTE", "P"}, {"DATA_VIGENCIA", data}});
+    }
+    std::string Texto() {
+        TMDFe m;
+        m.id_mdfe = 45;
+        TGeradorTX2MDFe().gerarTX2MDFe(m, 1);
+        return textoTX2(m.MDFe);
+    }
+};
+
+TEST_F(TX2MDFeRodo, CiotTrailerTollAndPaymentsWithTheFirst2021NoteInForce) {
+    Vigencia("2021.001", 1.01, EncodeDate(2022, 1, 1));
+    const std::string t = Texto();
+    // the paper NF after the NF-e of its city
+    EXPECT_NE(t.find("salvarinfNFe\r\nincluirinfNF\r\nCNPJ_61=11222333000144\r\nUF_62=PR\r\nNNF_63=77\r\nSERIE_64=1\r\n"
+                     "DEMI_65=2026-01-04\r\nVNF_66=300.50\r\nsalvarinfNF\r\nsalvarinfMunDescarga\r\n"),
+              std::string::npos)
+        << t;
+    const std::string esperado =
+        "incluirRodo\r\nRNTRC_RODO_2=01234567\r\nPLACA_RODO_6=ABC1D23\r\nTARA_RODO_7=8000\r\n"
+        "CNPJ_RODO_29=98765432000110\r\nRNTRC_RODO_11=07654321\r\nXNOME_RODO_30=FROTA\r\nIE_RODO_31=123\r\n"
+        "UF_RODO_32=MG\r\nTPPROP_33=2\r\nTPROD_RODO_34=03\r\nUF_RODO_36=SP\r\nCATEGCOMBVEIC_RODO_213=03\r\nsalvarRodo\r\n"
+        "INCLUIRINFCIOT\r\nCIOT_RODO_3=000000123456\r\nCNPJ_RODO_161=11222333000144\r\nSALVARINFCIOT\r\n"
+        "incluircondutor\r\nXNOME_RODO_13=JOAO\r\nCPF_RODO_14=12345678909\r\nsalvarcondutor\r\n"
+        "incluirveicReboque\r\nCINT_RODO_16=V3\r\nPLACA_RODO_17=TRL3C33\r\nTARA_RODO_18=5000\r\nCAPKG_RODO_19=20000\r\n"
+        "TPCAR_RODO_43=02\r\nUF_RODO_44=PR\r\nsalvarveicReboque\r\n"
+        "incluirdisp\r\nCNPJFORN_RODO_25=01000000000100\r\nCNPJPG_RODO_26=12345678000199\r\nNCOMPRA_RODO_27=VP1\r\n"
+        "VVALEPED_RODO_71=150.00\r\nTPVALEPED_RODO_212=01\r\nsalvardisp\r\n"
+        "incluirseg\r\nRESPSEG_153=1\r\nXSEG_156=SEGURA\r\nNAPOL_158=AP1\r\nINCLUIRNAVER\r\nNAVER_159=AV9\r\nSALVARNAVER\r\n"
+        "salvarseg\r\n"
+        "incluirinfPag\r\nXNOME_185=TRANSPORTADORA X\r\nCNPJ_187=55444333000122\r\nVCONTRATO_189=2500.00\r\n"
+        "INDPAG_190=1\r\nPIX_215=pix@x.com\r\nsalvarinfPag\r\n"
+        "incluirComp\r\nTPCOMP_194=01\r\nVCOMP_195=100.00\r\nXCOMP_196=PEDAGIO\r\nsalvarComp\r\n"
+        "incluirinfPrazo\r\nNPARCELA_197=001\r\nDVENC_198=2026-02-01\r\nVPARCELA_199=1000.00\r\nsalvarinfPrazo\r\n"
+        "incluirinfPrazo\r\nNPARCELA_197=002\r\nDVENC_198=2026-03-01\r\nVPARCELA_199=1500.00\r\nsalvarinfPrazo\r\n";
+    ASSERT_NE(t.find("incluirRodo"), std::string::npos);
+    EXPECT_EQ(t.substr(t.find("incluirRodo")), esperado);
+}
+
+TEST_F(TX2MDFeRodo, WithoutTheNotesInForceBankFieldsAndTheContractingPartyOfATripWithoutCiotOrToll) {
+    // in force only from a date still to come, or exactly on 01/01/2021: both leave the switch off
+    Vigencia("2021.001", 1.01, EncodeDate(2099, 1, 1));
+    Vigencia("2022.001", 1, EncodeDate(2021, 1, 1));
+    erp.Exec("DELETE FROM KODRU_FIS.MDFE_CIOT");
+    erp.Exec("DELETE FROM KODRU_FIS.MDFE_VALE_PEDAGIO");
+    const std::string t = Texto();
+    EXPECT_NE(t.find("INDPAG_190=1\r\nCODBANCO_191=001\r\nCODAGENCIA_192=12345\r\nsalvarinfPag"), std::string::npos) << t;
+    EXPECT_NE(t.find("INCLUIRINFCONTRATANTE\r\nCNPJ_RODO_173=33444555000166\r\nXNOME_210=FRIGORIFICO\r\nSALVARINFCONTRATANTE\r\n"
+                     "incluirseg"),
+              std::string::npos)
+        << t;
+    for (const char* ausente : {"PIX_215", "CATEGCOMBVEIC", "TPVALEPED", "INCLUIRINFCIOT", "NROCONTRATO", "TPANTECIP"})
+        EXPECT_EQ(t.find(ausente), std::string::npos) << ausente;
+    // with the 2022 note in force the contract number, its value and the advance kind come in
+    erp.Exec("UPDATE KODRU_PDV.NOTA_TECNICA_VIGENCIA SET DATA_VIGENCIA = DATE '2022-06-01' WHERE CODIGO_NOTA_TECNICA = '2022.001'");
+    const std::string t2 = Texto();
+    EXPECT_NE(t2.find("XNOME_210=FRIGORIFICO\r\nNROCONTRATO_219=C9\r\nVCONTRATOGLOBAL_220=9000.00\r\n"), std::string::npos) << t2;
+    EXPECT_NE(t2.find("TPANTECIP_218=1\r\n"), std::string::npos);
 }
 
 TEST_F(TX2MDFe, AStateWithoutAnOffsetIsRefusedRatherThanSentWithARegionName) {

@@ -1,0 +1,882 @@
+// TF_eDoc: the document lists of the load, purchase-order, trip, CT-e and MDF-e tabs,
+// the selection bar, the selected sets every action works on, the neighbour tabs of the load and
+// trip screens, the tab change and the entry operations of those sets.
+//
+// The selection bar finds a grid row's list row by the document's own id (note, CT-e or MDF-e
+// id), never by its number: two documents of one number (another series or direction) stay apart.
+
+#include <memory>
+
+#include "platform/rtl/SysUtils.h"
+#include "platform/ui/Clipbrd.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Forms.h"
+#include "src/core/U_KODRU.h"
+#include "src/core/U_KODRU_Controles.h"
+#include "src/edoc/U_eDoc.h"
+#include "src/edoc/U_eDocObservacao.h"
+
+namespace {
+
+using QueryPtr = std::unique_ptr<TQuery, TComponentFree>;
+
+std::string Txt(TDataSet* d, const char* campo) {
+    TField* f = d->FindField(campo);
+    return f && !f->IsNull() ? f->AsString() : std::string();
+}
+
+void Aviso(const std::string& texto) { MessageDlg(texto, mtWarning, {mbOK}); }
+
+Variant Valor(const std::string& sql, const std::vector<std::pair<std::string, Variant>>& params) {
+    QueryPtr q(new TQuery(nullptr));
+    q->DatabaseName = "Data_Base";
+    q->SQL.SetText(sql);
+    for (const auto& [n, v] : params) q->ParamByName(n)->SetValue(v);
+    q->Open();
+    return q->IsEmpty() ? Variant() : q->Fields.Fields(0)->Value();
+}
+
+// The columns of an own note (n, with the view v outer-joined) shared by the note lists.
+#define COLUNAS_NOTA                                                                                                     \
+    "n.id_nota_fiscal, n.codigo_empresa, n.numero_documento, n.serie, n.especie, n.situacao, n.forma_emissao, "          \
+    "n.chave_acesso, n.data_emissao, n.data_saida_entrada, n.codigo_modelo_documento modelo, "                          \
+    "n.usuario_criacao criacao, n.categoria, n.id_entidade_dest, v.nome_dest, "                                          \
+    "NVL(v.valor_total_nota, n.valor_total) valor_total, "                                                               \
+    "SUBSTR(kodru_nfe.descricao_situacao(n.situacao), 1, 100) situacao_nota, "                                           \
+    "SUBSTR(kodru_nfe.descricao_forma_emissao(n.forma_emissao), 1, 100) modo "
+
+const char* kSqlRomaneio =
+    "SELECT CASE WHEN n.situacao IN ('P', 'D') THEN 1 ELSE 0 END SEL, " COLUNAS_NOTA
+    ", s.sequencial_romaneio, s.sequencial_nota_saida, NVL(p.sq_pedido_remessa_conta_ordem, s.sequencial_pedido) "
+    "sequencial_pedido, CASE WHEN NVL(p.reentrega, 0) = 1 THEN 'Sim' ELSE 'Não' END reentrega, "
+    "n.peso_bruto, n.id_entidade_dest codigo_entidade_dest, t.nome nome_transportadora "
+    "FROM kodru_mat.nota_saida s, kodru_nfe.nota_fiscal n, kodru_nfe.vw_nfe2 v, kodru_ven.pedido p, "
+    "kodru_ven.entidade t "
+    "WHERE s.sequencial_romaneio IN (SELECT numero FROM kodru.clausula_in WHERE chave = 14) "
+    "AND n.id_nota_fiscal = s.id_nota_fiscal AND v.id_nota_fiscal(+) = n.id_nota_fiscal "
+    "AND p.sequencial_pedido(+) = s.sequencial_pedido AND t.id_entidade(+) = n.sequencial_transportadora "
+    "AND (NVL(p.reentrega, 0) <> 1 OR EXISTS (SELECT 1 FROM kodru_ven.controle_pedido_entregas e "
+    "  WHERE e.sequencial_pedido = p.sequencial_pedido AND e.situacao = 'F' "
+    "  AND e.sequencial_romaneio_reentrega = s.sequencial_romaneio)) "
+    "ORDER BY n.numero_documento";
+
+// Notes of the settlements of one cattle purchase order: the entry notes, the return exit note
+// and the return entry note of each settlement that is closed or whose note is settled at the
+// authority.
+const char* kSqlOrdemCompra =
+    "SELECT CASE WHEN x.situacao IN ('P', 'D') THEN 1 ELSE 0 END SEL, x.* FROM ("
+    "SELECT 'E' tipo, " COLUNAS_NOTA
+    "FROM kodru_pec.acerto a, kodru_pec.acerto_nota_fiscal an, kodru_mat.nota_entrada ne, kodru_nfe.nota_fiscal n, "
+    "kodru_nfe.vw_nfe2 v WHERE a.id_ordem_compra_gado = :id_ordem_compra_gado AND an.id_acerto = a.id_acerto "
+    "AND ne.sequencial_nota_entrada = an.sequencial_nota_entrada AND n.id_nota_fiscal = ne.id_nota_fiscal "
+    "AND v.id_nota_fiscal(+) = n.id_nota_fiscal AND (NVL(a.encerrado, 0) = 1 OR n.situacao IN ('A', 'C', 'G')) "
+    "UNION ALL SELECT 'S' tipo, " COLUNAS_NOTA
+    "FROM kodru_pec.acerto a, kodru_mat.nota_saida s, kodru_nfe.nota_fiscal n, kodru_nfe.vw_nfe2 v "
+    "WHERE a.id_ordem_compra_gado = :id_ordem_compra_gado AND s.sequencial_nota_saida = a.seq_nota_saida_devolucao "
+    "AND n.id_nota_fiscal = s.id_nota_fiscal AND v.id_nota_fiscal(+) = n.id_nota_fiscal "
+    "AND (NVL(a.encerrado, 0) = 1 OR n.situacao IN ('A', 'C', 'G')) "
+    "UNION ALL SELECT 'E' tipo, " COLUNAS_NOTA
+    "FROM kodru_pec.acerto a, kodru_mat.nota_entrada ne, kodru_nfe.nota_fiscal n, kodru_nfe.vw_nfe2 v "
+    "WHERE a.id_ordem_compra_gado = :id_ordem_compra_gado AND ne.sequencial_nota_entrada = a.seq_nota_entrada_devolucao "
+    "AND n.id_nota_fiscal = ne.id_nota_fiscal AND v.id_nota_fiscal(+) = n.id_nota_fiscal "
+    "AND (NVL(a.encerrado, 0) = 1 OR n.situacao IN ('A', 'C', 'G'))"
+    ") x ORDER BY x.tipo, x.id_nota_fiscal";
+
+// The CT-e columns of the CT-e and trip lists.
+#define COLUNAS_CTE                                                                                                      \
+    "CASE WHEN c.situacao IN ('P', 'D') AND NVL(cat.documento_manual, 0) = 0 THEN 1 ELSE 0 END SEL, "                   \
+    "c.id_cte, c.id_cte id_nota_fiscal, c.codigo_empresa, c.modelo_documento_fiscal, c.especie, c.serie, "             \
+    "c.numero_documento, c.situacao, c.forma_emissao, c.chave_acesso, c.data_emissao, c.tipo_cte, "                    \
+    "c.valor_prestacao_servico_total, c.valor_total_carga, c.usuario_criacao, c.id_categoria_cte, "                    \
+    "c.id_entidade_destinatario destinatario_id_entidade, d.nome destinatario_razao_social, "                          \
+    "kodru.so_numero(em.cpf_cnpj) cnpj, NVL(cat.documento_manual, 0) documento_manual, "                               \
+    "SUBSTR(kodru_nfe.descricao_situacao(c.situacao), 1, 100) situacao_nota, "                                         \
+    "SUBSTR(kodru_nfe.descricao_forma_emissao(c.forma_emissao), 1, 100) modo, "                                        \
+    "DECODE(NVL(c.tipo_cte, 0), 0, 'Normal', 1, 'Complementar', 2, 'Anulação', 3, 'Substituto') descricao_tipo_cte, "   \
+    "sg.numero_averbacao, DECODE(sg.situacao_averbacao, 'A', 'Aut', 'P', 'Proc', 'C', 'Canc') situacao_averbacao "
+
+#define TABELAS_CTE                                                                                                      \
+    "kodru_fis.cte c, kodru_fis.categoria_cte cat, kodru_ven.entidade d, kodru_ven.entidade em, kodru_fis.cte_seguro sg "
+
+#define JUNCOES_CTE                                                                                                      \
+    "AND NVL(c.fechado, 0) = 1 AND cat.id_categoria_cte(+) = c.id_categoria_cte "                                      \
+    "AND d.id_entidade(+) = c.id_entidade_destinatario AND em.id_entidade(+) = c.id_entidade_emitente "                 \
+    "AND sg.id_cte_seguro(+) = (SELECT MIN(s2.id_cte_seguro) FROM kodru_fis.cte_seguro s2 "                             \
+    "  WHERE s2.id_cte = c.id_cte AND s2.responsavel_seguro = 4) "
+
+const char* kSqlCte =
+    "SELECT " COLUNAS_CTE "FROM " TABELAS_CTE
+    "WHERE c.id_cte IN (SELECT numero FROM kodru.clausula_in WHERE chave = 15) " JUNCOES_CTE
+    "ORDER BY c.numero_documento";
+
+const char* kSqlViagem =
+    "SELECT " COLUNAS_CTE ", vp.id_cte_viagem, c.situacao situacao_cte FROM " TABELAS_CTE
+    ", kodru_fis.cte_viagem_pedido vp, kodru_fis.cte_viagem vg, kodru_ven.entidade ve "
+    "WHERE vp.id_cte_viagem IN (SELECT numero FROM kodru.clausula_in WHERE chave = 14) "
+    "AND (c.id_cte_viagem_pedido = vp.id_cte_viagem_pedido OR (vp.id_cte = c.id_cte AND NOT EXISTS ("
+    "  SELECT 1 FROM kodru_fis.cte_viagem_pedido v2 WHERE v2.id_cte_viagem_pedido = c.id_cte_viagem_pedido))) "
+    "AND vg.id_cte_viagem = vp.id_cte_viagem AND ve.id_entidade = vg.id_emitente "
+    "AND kodru.so_numero(ve.cpf_cnpj) = kodru.so_numero(em.cpf_cnpj) " JUNCOES_CTE
+    "ORDER BY c.especie, c.serie, c.numero_documento";
+
+// The load screen's trip tab: the CT-e of the trip orders whose exit notes belong to the load.
+const char* kSqlViagemCteNfe =
+    "SELECT " COLUNAS_CTE ", vp.id_cte_viagem, c.situacao situacao_cte FROM " TABELAS_CTE
+    ", kodru_fis.cte_viagem_pedido vp "
+    "WHERE vp.sequencial_nota_saida IN (SELECT s.sequencial_nota_saida FROM kodru_mat.nota_saida s "
+    "  WHERE s.sequencial_romaneio = :sequencial_romaneio) "
+    "AND c.id_cte_viagem_pedido = vp.id_cte_viagem_pedido " JUNCOES_CTE
+    "ORDER BY c.especie, c.serie, c.numero_documento";
+
+const char* kSqlCTeSelecionado =
+    "SELECT 1 SEL, c.id_cte, c.codigo_empresa, c.numero_documento, c.serie, c.especie, c.situacao, c.chave_acesso, "
+    "c.forma_emissao, c.numero_protocolo, c.arquivo_cte, c.id_entidade_tomador, c.id_entidade_emitente "
+    "emitente_id_entidade, c.id_categoria_cte, NVL(cat.documento_manual, 0) documento_manual, "
+    "NVL(cat.documento_emitido_fora_sistema, 0) documento_emitido_fora_sistema, "
+    "SUBSTR(kodru_nfe.descricao_situacao(c.situacao), 1, 100) situacao_nota, "
+    "SUBSTR(kodru_nfe.descricao_forma_emissao(c.forma_emissao), 1, 100) modo "
+    "FROM kodru_fis.cte c, kodru_fis.categoria_cte cat "
+    "WHERE c.id_cte IN (SELECT numero FROM kodru.clausula_in WHERE chave = 1) "
+    "AND cat.id_categoria_cte(+) = c.id_categoria_cte ORDER BY c.numero_documento";
+
+#define COLUNAS_MDFE                                                                                                     \
+    "m.id_mdfe, m.codigo_empresa, NVL(m.modelo_codigo_documento, '58') modelo_codigo_documento, 'MDF' especie, "        \
+    "m.serie, m.numero_mdfe, m.chave_acesso, m.situacao_mdfe, m.situacao_mdfe situacao, m.forma_emissao, "             \
+    "m.sequencial_romaneio, m.id_cte_viagem, m.data_emissao, m.usuario_criacao, m.usuario_cancelamento, "              \
+    "m.data_cancelamento, m.numero_protocolo, m.informacao_complementar, v.emitente_cnpj, v.emitente_razao_social, "   \
+    "v.emitente_id_entidade, v.veiculo1_placa, v.total_valor_mercadoria_transp, "                                       \
+    "NVL(v.total_quantidade_cte, 0) + NVL(v.total_quantidade_ct, 0) + NVL(v.total_quantidade_nfe, 0) + "               \
+    "NVL(v.total_quantidade_nf, 0) total_quantidade_doc, "                                                              \
+    "SUBSTR(kodru_nfe.descricao_situacao(m.situacao_mdfe), 1, 100) descricao_situacao, "                               \
+    "SUBSTR(DECODE(m.forma_emissao, 2, 'Contingência', 'Normal'), 1, 100) modo, "                                      \
+    "SUBSTR(DECODE(v.tipo_emitente, 1, 'Prestador de Serviço de Transporte', 2, 'Transportador de Carga Própria', "     \
+    "3, 'Prestador de Serviço de Transporte com CT-e Globalizado'), 1, 100) descricao_tipo_emitente "
+
+const char* kSqlMDFe =
+    "SELECT 1 SEL, " COLUNAS_MDFE "FROM kodru_fis.mdfe m, kodru_fis.v_mdfe v "
+    "WHERE m.id_mdfe IN (SELECT numero FROM kodru.clausula_in WHERE chave = 16) AND m.situacao_fechamento = 'F' "
+    "AND v.id_mdfe(+) = m.id_mdfe ORDER BY m.numero_mdfe";
+
+// The load and trip screens' MDF-e tab: closed MDF-e of the load (its master load when it has
+// one) or of the trip.
+const char* kSqlMDFeRomaneioViagem =
+    "SELECT 0 SEL, " COLUNAS_MDFE "FROM kodru_fis.mdfe m, kodru_fis.v_mdfe v "
+    "WHERE m.situacao_fechamento = 'F' AND v.id_mdfe(+) = m.id_mdfe AND ("
+    "  m.sequencial_romaneio = NVL((SELECT r.sequencial_romaneio_master FROM kodru_ven.romaneio r "
+    "    WHERE r.sequencial_romaneio = :SEQUENCIAL_ROMANEIO), :SEQUENCIAL_ROMANEIO) "
+    "  OR m.id_cte_viagem = :ID_CTE_VIAGEM) ORDER BY m.numero_mdfe";
+
+const char* kSqlMDFeSelecionado =
+    "SELECT 1 SEL, " COLUNAS_MDFE ", m.arquivo_mdfe, m.arquivo_tx2, m.data_autorizacao, "
+    "REPLACE(TO_CHAR(m.data_autorizacao, 'YYYY-MM-DD HH24:MI:SS'), ' ', 'T') data_hora_evento "
+    "FROM kodru_fis.mdfe m, kodru_fis.v_mdfe v "
+    "WHERE m.id_mdfe IN (SELECT numero FROM kodru.clausula_in WHERE chave = 1) AND v.id_mdfe(+) = m.id_mdfe "
+    "ORDER BY m.numero_mdfe";
+
+const char* kSqlMDFeDocumentos =
+    "SELECT m.id_mdfe, m.numero_mdfe, m.situacao_mdfe, SUBSTR(kodru_nfe.descricao_situacao(m.situacao_mdfe), 1, 100) "
+    "descricao_situacao FROM kodru_fis.mdfe m, kodru_fis.mdfe_documento d WHERE d.id_mdfe = m.id_mdfe "
+    "AND ((:ID_CTE = 0 AND d.id_nota_fiscal = :ID_NOTA_FISCAL) OR (:ID_NOTA_FISCAL = 0 AND d.id_cte = :ID_CTE)) "
+    "ORDER BY m.id_mdfe DESC";
+
+const char* kSqlObservacoes =
+    "SELECT 'ne' tipo, observacoes_adicionais observacao, id_nota_fiscal id FROM kodru_mat.nota_entrada "
+    "WHERE id_nota_fiscal = :ID_NOTA_FISCAL "
+    "UNION ALL SELECT 'ns' tipo, observacoes_corpo, id_nota_fiscal FROM kodru_mat.nota_saida "
+    "WHERE id_nota_fiscal = :ID_NOTA_FISCAL "
+    "UNION ALL SELECT 'ct' tipo, observacoes_gerais, id_cte FROM kodru_fis.cte WHERE id_cte = :ID_CTE "
+    "UNION ALL SELECT 'mdf' tipo, informacao_complementar, id_mdfe FROM kodru_fis.mdfe WHERE id_mdfe = :ID_MDFE";
+
+int IndiceColuna(TcxGridTableView* v, const std::string& campo) {
+    TcxGridColumn* c = v->GetColumnByFieldName(campo);
+    for (int i = 0; i < v->ColumnCount(); ++i)
+        if (v->Columns(i) == c) return i;
+    return -1;
+}
+
+std::string TextoCelula(TcxCustomGridRecord* r, int coluna) {
+    if (coluna < 0) return std::string();
+    const Variant v = r->Values(coluna);
+    return v.IsNullOrEmpty() ? std::string() : v.AsString();
+}
+
+void MarcaLinha(TDataSet* lista, int valor) {
+    lista->Edit();
+    lista->FieldByName("SEL")->SetAsInteger(valor);
+    lista->Post();
+}
+
+// The ids of the ticked rows of the grid, in the order the grid shows them.
+std::vector<Variant> Marcados(TcxGridTableView* v, const std::string& chave) {
+    std::vector<Variant> ids;
+    const int sel = IndiceColuna(v, "SEL"), id = IndiceColuna(v, chave);
+    if (sel < 0 || id < 0) return ids;
+    for (int i = 0; i < v->ViewData()->RowCount(); ++i) {
+        TcxCustomGridRecord* r = v->ViewData()->Rows(i);
+        if (TextoCelula(r, sel) == "1" && !r->Values(id).IsNullOrEmpty()) ids.push_back(r->Values(id));
+    }
+    return ids;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- creation
+
+void TF_eDoc::criarListas() {
+    auto query = [&](const char* nome, const char* sql, bool cache) {
+        TQuery* q = new TQuery(this);
+        q->SetName(nome);
+        q->DatabaseName = "Data_Base";
+        q->SQL.SetText(sql);
+        q->CachedUpdates = cache;
+        return q;
+    };
+    Q_Romaneio = query("Q_Romaneio", kSqlRomaneio, true);
+    Q_OrdemCompra = query("Q_OrdemCompra", kSqlOrdemCompra, true);
+    Q_Cte = query("Q_Cte", kSqlCte, true);
+    Q_Viagem = query("Q_Viagem", kSqlViagem, true);
+    Q_MDFe = query("Q_MDFe", kSqlMDFe, true);
+    Q_CTeSelecionado = query("Q_CTeSelecionado", kSqlCTeSelecionado, false);
+    Q_MDFeSelecionado = query("Q_MDFeSelecionado", kSqlMDFeSelecionado, false);
+    Q_MDFeDocumentos = query("Q_MDFeDocumentos", kSqlMDFeDocumentos, false);
+    Q_Observacoes = query("Q_Observacoes", kSqlObservacoes, false);
+
+    auto fonte = [&](const char* nome, TDataSet* d) {
+        TDataSource* s = new TDataSource(this);
+        s->SetName(nome);
+        s->SetDataSet(d);
+        return s;
+    };
+    DS_Romaneio = fonte("DS_Romaneio", Q_Romaneio);
+    DS_OrdemCompra = fonte("DS_OrdemCompra", Q_OrdemCompra);
+    DS_Cte = fonte("DS_Cte", Q_Cte);
+    DS_Viagem = fonte("DS_Viagem", Q_Viagem);
+    DS_MDFe = fonte("DS_MDFe", Q_MDFe);
+    DS_Observacoes = fonte("DS_Observacoes", Q_Observacoes);
+
+    // Formats set when a list opens.
+    auto formatos = [](TQuery* q, std::vector<std::pair<const char*, const char*>> f) {
+        q->AfterOpen = [f](TDataSet* d) {
+            for (const auto& [campo, formato] : f)
+                if (TField* n = d->FindField(campo)) n->DisplayFormat = formato;
+        };
+    };
+    formatos(Q_Romaneio, {{"VALOR_TOTAL", "#,0.00"}, {"PESO_BRUTO", "#,0.000"}});
+    formatos(Q_OrdemCompra, {{"VALOR_TOTAL", "#,0.00"}});
+    formatos(Q_Cte, {{"VALOR_PRESTACAO_SERVICO_TOTAL", "#,0.00"}, {"VALOR_TOTAL_CARGA", "#,0.00"}});
+    formatos(Q_Viagem, {{"VALOR_PRESTACAO_SERVICO_TOTAL", "#,0.00"}, {"VALOR_TOTAL_CARGA", "#,0.00"}});
+
+    struct Coluna {
+        const char* campo;
+        const char* titulo;
+        bool visivel = true;
+    };
+    auto grade = [&](TTabSheet* aba, const char* nomeGrade, const char* nomeVisao, TDataSource* ds,
+                     std::vector<Coluna> colunas, TcxGridDBTableView*& visao) {
+        TcxGrid* g = new TcxGrid(this);
+        g->SetName(nomeGrade);
+        g->SetParent(aba);
+        visao = new TcxGridDBTableView(this);
+        visao->SetName(nomeVisao);
+        g->Levels()->Add()->SetGridView(visao);
+        visao->DataController()->SetDataSource(ds);
+        visao->OptionsSelection.MultiSelect = true;
+        visao->OptionsView.GroupByBox = false;
+        visao->OptionsCustomize.ColumnFiltering = false;
+        TcxGridDBColumn* sel = visao->CreateColumn();
+        sel->SetName(std::string(nomeVisao) + "SEL");
+        sel->DataBinding()->SetFieldName("SEL");
+        auto* check = sel->SetPropertiesClass<TcxCheckBoxProperties>();
+        check->ValueChecked = Variant(1);
+        check->ValueUnchecked = Variant(0);
+        for (const Coluna& c : colunas) {
+            TcxGridDBColumn* col = visao->CreateColumn();
+            col->SetName(std::string(nomeVisao) + c.campo);
+            col->DataBinding()->SetFieldName(c.campo);
+            col->SetCaption(c.titulo);
+            col->SetVisible(c.visivel);
+        }
+        return g;
+    };
+    cxGridCTe = grade(TabSheetCTe, "cxGridCTe", "cxGridDBTCTeAvulso", DS_Cte,
+                      {{"MODELO_DOCUMENTO_FISCAL", "Mod"}, {"ESPECIE", "Esp"}, {"SERIE", "Série"},
+                       {"NUMERO_DOCUMENTO", "Documento"}, {"SITUACAO_NOTA", "Situação"}, {"MODO", "Modo"},
+                       {"DESCRICAO_TIPO_CTE", "Tipo Cte"}, {"NUMERO_AVERBACAO", "Averbação"},
+                       {"SITUACAO_AVERBACAO", "Sit"}, {"DESTINATARIO_ID_ENTIDADE", "Destinatário"},
+                       {"DESTINATARIO_RAZAO_SOCIAL", "Razão Social"}, {"DATA_EMISSAO", "Emissão"},
+                       {"VALOR_PRESTACAO_SERVICO_TOTAL", "Valor Total"}, {"USUARIO_CRIACAO", "Usuário Criação"},
+                       {"ID_NOTA_FISCAL", "ID", false}, {"ID_CTE", "", false}, {"CHAVE_ACESSO", "Chave Acesso"}},
+                      cxGridDBTCTeAvulso);
+    cxGridDBTCTeAvulso->OptionsCustomize.ColumnSorting = false;
+    cxGridRomaneio = grade(TabSheetRomaneio, "cxGridRomaneio", "DBTVRomaneio", DS_Romaneio,
+                           {{"MODELO", "Mod"}, {"ESPECIE", "Esp"}, {"SERIE", "Série"}, {"NUMERO_DOCUMENTO", "Documento"},
+                            {"SEQUENCIAL_ROMANEIO", "Romaneio"}, {"SITUACAO_NOTA", "Situação"}, {"MODO", "Modo"},
+                            {"SEQUENCIAL_PEDIDO", "Pedido"}, {"REENTREGA", "Reentrega"},
+                            {"CODIGO_ENTIDADE_DEST", "Destinatário"}, {"NOME_DEST", "Razão Social"},
+                            {"DATA_EMISSAO", "Emissão"}, {"DATA_SAIDA_ENTRADA", "Movimento"},
+                            {"VALOR_TOTAL", "Valor Total"}, {"CATEGORIA", "Categoria"}, {"CRIACAO", "Usuário Criação"},
+                            {"ID_NOTA_FISCAL", "ID", false}, {"CHAVE_ACESSO", "Chave de Acesso"},
+                            {"PESO_BRUTO", "Peso Bruto"}, {"NOME_TRANSPORTADORA", "Transportadora"}},
+                           DBTVRomaneio);
+    cxGridOrdemCompra = grade(TabSheetOrdemCompra, "cxGridOrdemCompra", "DBTVOrdemCompra", DS_OrdemCompra,
+                              {{"TIPO", "Tipo"}, {"MODELO", "Mod"}, {"ESPECIE", "Esp"}, {"SERIE", "Série"},
+                               {"NUMERO_DOCUMENTO", "Documento"}, {"SITUACAO_NOTA", "Situação"}, {"MODO", "Modo"},
+                               {"CATEGORIA", "Categoria"}, {"ID_ENTIDADE_DEST", "Fornecedor"},
+                               {"NOME_DEST", "Razão Social"}, {"DATA_EMISSAO", "Emissão"},
+                               {"DATA_SAIDA_ENTRADA", "Movimento"}, {"VALOR_TOTAL", "Valor Total"},
+                               {"CRIACAO", "Usuário Criação"}, {"ID_NOTA_FISCAL", ""}, {"CHAVE_ACESSO", "Chave Acesso"}},
+                              DBTVOrdemCompra);
+    DBTVOrdemCompra->GetColumnByFieldName("ID_NOTA_FISCAL")->SetName("DBTVOrdemCompraIdNotaFiscal");
+    cxGridViagem = grade(TabSheetViagem, "cxGridViagem", "cxGridDBTViagem", DS_Viagem,
+                         {{"MODELO_DOCUMENTO_FISCAL", "Mod"}, {"ESPECIE", "Esp"}, {"SERIE", "Série"},
+                          {"NUMERO_DOCUMENTO", "Documento"}, {"ID_CTE_VIAGEM", "Viagem"}, {"SITUACAO_NOTA", "Situação"},
+                          {"MODO", "Modo"}, {"ID_CATEGORIA_CTE", "Cat"}, {"NUMERO_AVERBACAO", "Averbação"},
+                          {"SITUACAO_AVERBACAO", "Sit"}, {"DESTINATARIO_ID_ENTIDADE", "Destinatário"},
+                          {"DESTINATARIO_RAZAO_SOCIAL", "Razão Social"}, {"DATA_EMISSAO", "Emissão"},
+                          {"VALOR_PRESTACAO_SERVICO_TOTAL", "Valor Total"}, {"USUARIO_CRIACAO", "Usuário Criação"},
+                          {"ID_NOTA_FISCAL", "ID", false}, {"ID_CTE", "", false}, {"CHAVE_ACESSO", "Chave Acesso"}},
+                         cxGridDBTViagem);
+    cxGridMDFe = grade(TabSheetMDFe, "cxGridMDFe", "cxGridDBTVMDFe", DS_MDFe,
+                       {{"MODELO_CODIGO_DOCUMENTO", "Mod"}, {"ESPECIE", "Esp"}, {"SERIE", "Série"},
+                        {"NUMERO_MDFE", "Documento"}, {"ID_MDFE", "MDFe", false}, {"DESCRICAO_SITUACAO", "Situação"},
+                        {"MODO", "Modo"}, {"DESCRICAO_TIPO_EMITENTE", "Tipo MDFe"},
+                        {"EMITENTE_ID_ENTIDADE", "", false}, {"EMITENTE_RAZAO_SOCIAL", "Emitente"},
+                        {"VEICULO1_PLACA", "Placa"}, {"DATA_EMISSAO", "Emissão"},
+                        {"TOTAL_VALOR_MERCADORIA_TRANSP", "Valor Carga"}, {"USUARIO_CRIACAO", "Usuário Criação"},
+                        {"TOTAL_QUANTIDADE_DOC", "Qtd Doc."}, {"USUARIO_CANCELAMENTO", "Usuário Cancelamento"},
+                        {"DATA_CANCELAMENTO", "Data Cancelamento"}, {"CHAVE_ACESSO", "Chave Acesso"}},
+                       cxGridDBTVMDFe);
+    DBTVOrdemCompra->GetColumnByFieldName("SEL")->Options.Sorting = false;
+
+    // Only the CT-e and trip grids post a tick at once and follow it.
+    for (TcxGridDBTableView* v : {cxGridDBTCTeAvulso, cxGridDBTViagem}) {
+        auto* check = v->GetColumnByFieldName("SEL")->PropertiesAs<TcxCheckBoxProperties>();
+        check->ImmediatePost = true;
+        check->OnEditValueChanged = [this, v](TObject*) { cxGridSelCTeEditValueChanged(v); };
+    }
+
+    auto botao = [&](TWinControl* pai, const char* nome, const char* titulo) {
+        TButton* b = new TButton(this);
+        b->SetName(nome);
+        b->SetParent(pai);
+        b->SetCaption(titulo);
+        return b;
+    };
+    btnObservacoesViagem = botao(TabSheetViagem, "btnObservacoesViagem", "Observações");
+    btnObservacaoMDFe = botao(TabSheetMDFe, "btnObservacaoMDFe", "Observações");
+    btnInserirCondutor = botao(TabSheetMDFe, "btnInserirCondutor", "Inserir Condutor");
+    btnInserirCondutor->SetVisible(false);
+    btnDesfazer = botao(TabSheetRomaneio, "btnDesfazer", "Desfazer Faturamento");
+    btnExportaRomaneioExcel = botao(Panel4, "btnExportaRomaneioExcel", "");
+    btnExportaRomaneioExcel->SetHint("Exportar para Excel");
+    btnExportaRomaneioExcel->SetVisible(false);
+
+    btnObservacoesRomaneio->OnClick = [this](TObject*) { observacoes(); };
+    btnObservacoesCompraGado->OnClick = [this](TObject*) { observacoes(); };
+    btnObservacoesViagem->OnClick = [this](TObject*) { observacoesCTe(); };
+    b_SelecionarTodos->OnClick = [this](TObject*) { marcarSelecao(1); };
+    b_DesmarcarTodos->OnClick = [this](TObject*) { marcarSelecao(0); };
+    b_InverterSelecao->OnClick = [this](TObject*) { inverterSelecao(); };
+    PageControl1->OnChange = [this](TObject*) { ajustarTelaPorAba(); };
+
+    // Moving to a row of another load (or, on the trip screen, of another trip) loads its
+    // neighbour tabs.
+    Q_Romaneio->AfterScroll = [this](TDataSet* d) {
+        if (d->IsEmpty() || d->ControlsDisabled()) return;
+        const int romaneio = d->FieldByName("SEQUENCIAL_ROMANEIO")->AsInteger();
+        if (romaneio == v_sequencial_romaneio_selecionado) return;
+        v_sequencial_romaneio_selecionado = romaneio;
+        verificarCTeRomaneio(romaneio);
+        verificarMDFeRomaneioViagem(romaneio, 0);
+    };
+    Q_Viagem->AfterScroll = [this](TDataSet* d) {
+        if (d->IsEmpty() || d->ControlsDisabled() || TabSheetRomaneio->TabVisible()) return;
+        const int viagem = d->FieldByName("ID_CTE_VIAGEM")->AsInteger();
+        if (viagem == v_sequencial_viagem_selecionada) return;
+        v_sequencial_viagem_selecionada = viagem;
+        verificarMDFeRomaneioViagem(0, viagem);
+    };
+}
+
+// ---------------------------------------------------------------- contexts and current list
+
+bool TF_eDoc::abaMDFeAtiva() { return TabSheetMDFe->TabVisible() && PageControl1->ActivePage() == TabSheetMDFe; }
+bool TF_eDoc::contextoCTeAtivo() {
+    return PageControl1->ActivePage() == TabSheetCTe ||
+           (TabSheetViagem->TabVisible() && PageControl1->ActivePage() == TabSheetViagem);
+}
+
+TQuery* TF_eDoc::datasetDocumentoAtual() {
+    for (TQuery* q : {Q_NFe, Q_Romaneio, Q_OrdemCompra, Q_Cte, Q_Viagem, Q_NFSe, Q_MDFe})
+        if (q && q->Active() && !q->IsEmpty()) return q;
+    return nullptr;
+}
+
+// ---------------------------------------------------------------- selection bar
+
+namespace {
+struct PaginaSelecao {
+    TQuery* lista = nullptr;
+    TcxGridTableView* grade = nullptr;
+    const char* chave = nullptr;
+    bool romaneio = false;
+};
+}  // namespace
+
+void TF_eDoc::marcarSelecao(int valor) {
+    const std::vector<PaginaSelecao> paginas = {{Q_OrdemCompra, DBTVOrdemCompra, "ID_NOTA_FISCAL"},
+                                                {Q_Romaneio, DBTVRomaneio, "ID_NOTA_FISCAL", true},
+                                                {Q_Viagem, cxGridDBTViagem, "ID_CTE"},
+                                                {Q_Cte, cxGridDBTCTeAvulso, "ID_CTE"},
+                                                {Q_MDFe, cxGridDBTVMDFe, "ID_MDFE"}};
+    const std::vector<TTabSheet*> abas = {TabSheetOrdemCompra, TabSheetRomaneio, TabSheetViagem, TabSheetCTe, TabSheetMDFe};
+    for (size_t i = 0; i < abas.size(); ++i) {
+        if (PageControl1->ActivePage() != abas[i]) continue;
+        const PaginaSelecao& p = paginas[i];
+        if (!p.lista->Active()) return;
+        // Reopened first: earlier ticks go and the SQL's values come back.
+        p.lista->Close();
+        p.lista->Open();
+        p.lista->First();
+        p.grade->ViewData()->Expand(true);
+        int limite = -1;
+        if (p.romaneio && valor == 1 && p.grade->ViewData()->RowCount() > 50 &&
+            Application->MessageBox("Deseja selecionar apenas as 50 primeiras NFe´s ?", "Atenção",
+                                    MB_YESNO | MB_ICONQUESTION) == IDYES) {
+            limite = 50;
+            for (p.lista->First(); !p.lista->Eof(); p.lista->Next()) MarcaLinha(p.lista, 0);
+        }
+        std::vector<TcxCustomGridRecord*> linhas;
+        for (int r = 0; r < p.grade->ViewData()->RowCount(); ++r) linhas.push_back(p.grade->ViewData()->Rows(r));
+        std::vector<Variant> ids;
+        const int c = IndiceColuna(p.grade, p.chave);
+        for (TcxCustomGridRecord* r : linhas) ids.push_back(c < 0 ? Variant() : r->Values(c));
+        if (p.romaneio) p.lista->DisableControls();
+        int n = 0;
+        for (const Variant& id : ids) {
+            if (limite >= 0 && n >= limite) break;
+            ++n;
+            if (!id.IsNullOrEmpty() && p.lista->Locate(p.chave, id)) MarcaLinha(p.lista, valor);
+        }
+        if (p.romaneio) p.lista->EnableControls();
+        p.lista->First();
+        return;
+    }
+}
+
+void TF_eDoc::inverterSelecao() {
+    const std::vector<std::pair<TTabSheet*, PaginaSelecao>> paginas = {
+        {TabSheetOrdemCompra, {Q_OrdemCompra, DBTVOrdemCompra, "ID_NOTA_FISCAL"}},
+        {TabSheetRomaneio, {Q_Romaneio, DBTVRomaneio, "ID_NOTA_FISCAL", true}},
+        {TabSheetViagem, {Q_Viagem, cxGridDBTViagem, "ID_CTE"}},
+        {TabSheetCTe, {Q_Cte, cxGridDBTCTeAvulso, "ID_CTE"}},
+        {TabSheetMDFe, {Q_MDFe, cxGridDBTVMDFe, "ID_MDFE"}}};
+    for (const auto& [aba, p] : paginas) {
+        if (PageControl1->ActivePage() != aba) continue;
+        if (!p.lista->Active()) return;
+        std::vector<Variant> ids;
+        const int c = IndiceColuna(p.grade, p.chave);
+        for (int r = 0; r < p.grade->ViewData()->RowCount(); ++r)
+            ids.push_back(c < 0 ? Variant() : p.grade->ViewData()->Rows(r)->Values(c));
+        for (const Variant& id : ids)
+            if (!id.IsNullOrEmpty() && p.lista->Locate(p.chave, id))
+                MarcaLinha(p.lista, Txt(p.lista, "SEL") == "1" ? 0 : 1);
+        p.lista->First();
+        return;
+    }
+}
+
+// ---------------------------------------------------------------- selected sets
+
+TQuery* TF_eDoc::selecionarNFe() {
+    LimpaClausulaIn(1);
+    LimpaClausulaIn(10);
+    TTabSheet* aba = PageControl1->ActivePage();
+    if (aba == TabSheetNFe) {
+        if (Q_NFe->Active() && !Q_NFe->IsEmpty()) InsereClausulaIn(1, Q_NFe->FieldByName("ID_NOTA_FISCAL")->Value());
+    } else if (aba == TabSheetNFSe) {
+        if (Q_NFSe->Active() && !Q_NFSe->IsEmpty()) {
+            InsereClausulaIn(1, Q_NFSe->FieldByName("ID_NOTA_FISCAL")->Value());
+            const Variant titulo = Q_NFSe->FieldByName("SEQUENCIAL_TITULO_RECEBER")->Value();
+            if (!titulo.IsNullOrEmpty()) InsereClausulaIn(10, titulo);
+        }
+    } else if (aba == TabSheetOrdemCompra) {
+        for (const Variant& id : Marcados(DBTVOrdemCompra, "ID_NOTA_FISCAL")) InsereClausulaIn(1, id);
+    } else if (aba == TabSheetRomaneio) {
+        V_QtdeReentradaSelecionado = 0;
+        const int sel = IndiceColuna(DBTVRomaneio, "SEL"), re = IndiceColuna(DBTVRomaneio, "REENTREGA");
+        for (int i = 0; i < DBTVRomaneio->ViewData()->RowCount(); ++i) {
+            TcxCustomGridRecord* r = DBTVRomaneio->ViewData()->Rows(i);
+            if (TextoCelula(r, sel) == "1" && TextoCelula(r, re) == "Sim") ++V_QtdeReentradaSelecionado;
+        }
+        for (const Variant& id : Marcados(DBTVRomaneio, "ID_NOTA_FISCAL")) InsereClausulaIn(1, id);
+    }
+    Q_NFeSelecionada->Close();
+    Q_NFeSelecionada->Open();
+    return Q_NFeSelecionada;
+}
+
+TQuery* TF_eDoc::selecionarCTe() {
+    LimpaClausulaIn(1);
+    TcxGridTableView* grade = PageControl1->ActivePage() == TabSheetCTe ? cxGridDBTCTeAvulso : cxGridDBTViagem;
+    for (const Variant& id : Marcados(grade, "ID_CTE")) InsereClausulaIn(1, id);
+    Q_CTeSelecionado->Close();
+    Q_CTeSelecionado->Open();
+    return Q_CTeSelecionado;
+}
+
+TQuery* TF_eDoc::selecionarMDFe() {
+    LimpaClausulaIn(1);
+    for (const Variant& id : Marcados(cxGridDBTVMDFe, "ID_MDFE")) InsereClausulaIn(1, id);
+    Q_MDFeSelecionado->Close();
+    Q_MDFeSelecionado->Open();
+    return Q_MDFeSelecionado;
+}
+
+// A tick on the CT-e or trip grid: the buttons follow the species of the last selected CT-e.
+void TF_eDoc::cxGridSelCTeEditValueChanged(TcxGridDBTableView* grade) {
+    TDataSet* lista = grade->DataController()->DataSet();
+    if (lista && lista->State() == dsEdit) lista->Post();
+    LimpaClausulaIn(1);
+    for (const Variant& id : Marcados(grade, "ID_CTE")) InsereClausulaIn(1, id);
+    Q_CTeSelecionado->Close();
+    Q_CTeSelecionado->Open();
+    Q_CTeSelecionado->Last();
+    const std::string especie = Q_CTeSelecionado->IsEmpty() ? std::string() : Txt(Q_CTeSelecionado, "ESPECIE");
+    if (especie == "CTe") {
+        habilitarBotoes(true, true);
+    } else if (especie == "CT") {
+        btnImprime->SetEnabled(true);
+        btnPreview->SetEnabled(true);
+        for (TButton* b : {btnEnvia, btnResolve, btnCancela, btnEncerra, btnReenvia, btnExporta, btnInutiliza, btnDocumentos,
+                           BtnCertificados})
+            b->SetEnabled(false);
+        btnTermoCompromisso->SetVisible(false);
+    } else {
+        habilitarBotoes(false, false);
+    }
+    if (!Q_CTeSelecionado->IsEmpty() && Q_CTeSelecionado->FieldByName("DOCUMENTO_EMITIDO_FORA_SISTEMA")->AsInteger() == 1)
+        btnCancela->SetEnabled(true);
+    Q_CTeSelecionado->First();
+}
+
+// ---------------------------------------------------------------- neighbour tabs
+
+void TF_eDoc::verificarCTeRomaneio(int sequencial_romaneio) {
+    QueryPtr q(new TQuery(nullptr));
+    q->DatabaseName = "Data_Base";
+    q->SQL.SetText(
+        "SELECT vp.id_cte_viagem FROM kodru_fis.cte_viagem_pedido vp, kodru_mat.nota_saida s, kodru_fis.cte c "
+        "WHERE s.sequencial_romaneio = :sequencial_romaneio AND vp.sequencial_nota_saida = s.sequencial_nota_saida "
+        "AND c.id_cte_viagem_pedido = vp.id_cte_viagem_pedido");
+    q->ParamByName("sequencial_romaneio")->SetAsInteger(sequencial_romaneio);
+    q->Open();
+    if (q->IsEmpty()) return;
+    v_sequencial_romaneio_viagem = sequencial_romaneio;
+    habilitaEdoc_Nfe_Cte(sequencial_romaneio);
+}
+
+void TF_eDoc::habilitaEdoc_Nfe_Cte(int sequencial_romaneio) {
+    // From here on the trip list is the load's for the life of the screen.
+    Q_Viagem->Close();
+    Q_Viagem->SQL.SetText(kSqlViagemCteNfe);
+    Q_Viagem->ParamByName("sequencial_romaneio")->SetAsInteger(sequencial_romaneio);
+    Q_Viagem->Open();
+    if (!Q_Viagem->IsEmpty()) TabSheetViagem->SetTabVisible(true);
+}
+
+void TF_eDoc::verificarMDFeRomaneioViagem(int sequencial_romaneio, int id_cte_viagem) {
+    const Variant existe = Valor(
+        "SELECT COUNT(*) FROM kodru_fis.mdfe m WHERE m.sequencial_romaneio = NVL((SELECT r.sequencial_romaneio_master "
+        "FROM kodru_ven.romaneio r WHERE r.sequencial_romaneio = :SEQUENCIAL_ROMANEIO), :SEQUENCIAL_ROMANEIO) "
+        "OR m.id_cte_viagem = :ID_CTE_VIAGEM",
+        {{"SEQUENCIAL_ROMANEIO", Variant(sequencial_romaneio)}, {"ID_CTE_VIAGEM", Variant(id_cte_viagem)}});
+    if (!existe.IsNullOrEmpty() && existe.AsInteger() > 0) habilitaEdocViagem(sequencial_romaneio, id_cte_viagem);
+}
+
+void TF_eDoc::habilitaEdocViagem(int sequencial_romaneio, int id_cte_viagem) {
+    Q_MDFe->Close();
+    Q_MDFe->SQL.SetText(kSqlMDFeRomaneioViagem);
+    Q_MDFe->ParamByName("SEQUENCIAL_ROMANEIO")->SetAsInteger(sequencial_romaneio);
+    Q_MDFe->ParamByName("ID_CTE_VIAGEM")->SetAsInteger(id_cte_viagem);
+    Q_MDFe->Open();
+    if (!Q_MDFe->IsEmpty()) TabSheetMDFe->SetTabVisible(true);
+}
+
+void TF_eDoc::ajustarTelaPorAba() {
+    TTabSheet* aba = PageControl1->ActivePage();
+    auto botoes = [](std::initializer_list<TButton*> mostra, std::initializer_list<TButton*> esconde) {
+        for (TButton* b : mostra) b->SetVisible(true);
+        for (TButton* b : esconde) b->SetVisible(false);
+    };
+    auto impressao = [&](const char* rotulo, int esquerda) {
+        LblDanfeDacte->SetCaption(rotulo);
+        LblDanfeDacte->SetLeft(esquerda);
+        btnImprime->SetLeft(esquerda + 1);
+    };
+    if (aba == TabSheetViagem) {
+        if (v_sequencial_romaneio_viagem != 0) {
+            Q_Viagem->Close();
+            Q_Viagem->ParamByName("sequencial_romaneio")->SetAsInteger(v_sequencial_romaneio_viagem);
+            Q_Viagem->Open();
+        }
+        if (!Q_Viagem->Active() || Q_Viagem->IsEmpty()) return;
+        botoes({btnDocumentos, btnPreview, btnExporta, btnInutiliza},
+               {btnComprovante, btnTermoCompromisso, btnEncerra, BtnCertificados});
+        impressao("DACTE", 273);
+        setarParametrosEDoc(Q_Viagem->FieldByName("CNPJ")->Value());
+    } else if (aba == TabSheetRomaneio) {
+        botoes({btnComprovante, btnDocumentos, btnTermoCompromisso, btnPreview, btnExporta, btnInutiliza},
+               {btnEncerra, BtnCertificados});
+        impressao("DANFE", 273);
+        setarParametrosEDoc(Variant());
+        carregarModosNFe();
+    } else if (aba == TabSheetMDFe) {
+        Q_MDFe->Close();
+        Q_MDFe->Open();
+        botoes({btnEncerra, btnExporta}, {btnInserirCondutor, btnComprovante, btnDocumentos, btnTermoCompromisso,
+                                          btnPreview, btnInutiliza, BtnCertificados});
+        impressao("DAMDFE", 350);
+        if (!Q_MDFe->IsEmpty()) {
+            setarParametrosEDoc(Q_MDFe->FieldByName("EMITENTE_CNPJ")->Value());
+            if (Q_Parametros->Active() && !Q_Parametros->IsEmpty())
+                carregarMotivosContingencia(Txt(Q_Parametros, "EDOC_MOTIVOS_CONTINGENCIA"));
+        }
+    }
+}
+
+bool TF_eDoc::documentoEmMDFeAtivo(int id_nota_fiscal, int id_cte) {
+    Q_MDFeDocumentos->Close();
+    Q_MDFeDocumentos->ParamByName("ID_NOTA_FISCAL")->SetAsInteger(id_nota_fiscal);
+    Q_MDFeDocumentos->ParamByName("ID_CTE")->SetAsInteger(id_cte);
+    Q_MDFeDocumentos->Open();
+    if (Q_MDFeDocumentos->IsEmpty()) return false;
+    const std::string s = Txt(Q_MDFeDocumentos, "SITUACAO_MDFE");
+    return s != "D" && s != "C";
+}
+
+// ---------------------------------------------------------------- observations and key
+
+void TF_eDoc::verificaSelecaoObservacoes(TQuery* query) {
+    int linhas = 0, naoDigitacao = 0, canceladas = 0;
+    for (query->First(); !query->Eof(); query->Next()) {
+        ++linhas;
+        const std::string s = Txt(query, "SITUACAO");
+        if (s != "D") ++naoDigitacao;
+        if (s == "C") ++canceladas;
+    }
+    query->First();
+    if (linhas == 0) {
+        Aviso("Selecione uma nota para prosseguir!");
+        Abort();
+    }
+    if (naoDigitacao > 0 && canceladas == 0) {
+        Aviso("Somente é permitido alterar observações de notas fiscais em digitaçao!");
+        Abort();
+    }
+}
+
+namespace {
+void AbreObservacao(TF_eDoc& tela, const std::string& situacao) {
+    std::unique_ptr<TF_eDocObservacao, TComponentFree> f(new TF_eDocObservacao(&tela));
+    f->prc_set_situacaoDocumento(situacao);
+    f->prc_set_tipoObservacao(tela.Q_Observacoes->IsEmpty() ? std::string() : Txt(tela.Q_Observacoes, "TIPO"));
+    f->prc_set_database(TDatabase::FindDatabase("Data_Base"));
+    f->prc_set_dsObservacoes(tela.DS_Observacoes);
+    f->prc_set_telaEdoc(&tela);
+    f->ShowModal();
+}
+}  // namespace
+
+void TF_eDoc::observacoes() {
+    TQuery* sel = selecionarNFe();
+    verificaSelecaoObservacoes(sel);
+    Q_Observacoes->Close();
+    Q_Observacoes->ParamByName("ID_NOTA_FISCAL")->SetValue(sel->FieldByName("ID_NOTA_FISCAL")->Value());
+    Q_Observacoes->ParamByName("ID_CTE")->SetValue(Variant());
+    Q_Observacoes->ParamByName("ID_MDFE")->SetValue(Variant());
+    Q_Observacoes->Open();
+    AbreObservacao(*this, Txt(sel, "SITUACAO"));
+}
+
+void TF_eDoc::observacoesCTe() {
+    TQuery* sel = selecionarCTe();
+    int linhas = 0, naoDigitacao = 0;
+    for (sel->First(); !sel->Eof(); sel->Next()) {
+        ++linhas;
+        if (Txt(sel, "SITUACAO") != "D") ++naoDigitacao;
+    }
+    sel->First();
+    if (linhas == 0) {
+        Aviso("Selecione um conhecimento para prosseguir!");
+        Abort();
+    }
+    if (naoDigitacao > 0) {
+        Aviso("Somente é permitido alterar observações de conhecimento de transporte em digitaçao!");
+        Abort();
+    }
+    Q_Observacoes->Close();
+    Q_Observacoes->ParamByName("ID_NOTA_FISCAL")->SetValue(Variant());
+    Q_Observacoes->ParamByName("ID_CTE")->SetValue(sel->FieldByName("ID_CTE")->Value());
+    Q_Observacoes->ParamByName("ID_MDFE")->SetValue(Variant());
+    Q_Observacoes->Open();
+    AbreObservacao(*this, Txt(sel, "SITUACAO"));
+}
+
+void TF_eDoc::CopiarChaveAcesso1Click(TObject*) {
+    if (Q_NFe->Active() && !Q_NFe->IsEmpty()) Clipboard()->SetAsText(Txt(Q_NFe, "CHAVE_ACESSO"));
+}
+
+// ---------------------------------------------------------------- entry operations
+
+namespace {
+void MostraSomente(TF_eDoc& t, TTabSheet* aba) {
+    for (int i = 0; i < t.PageControl1->PageCount(); ++i) t.PageControl1->Pages(i)->SetTabVisible(false);
+    aba->SetTabVisible(true);
+    t.PageControl1->SetActivePage(aba);
+}
+}  // namespace
+
+void TF_eDoc::gerenciarOrdemCompra(int id_ordem_compra) {
+    MostraSomente(*this, TabSheetOrdemCompra);
+    btnExportaRomaneioExcel->SetVisible(false);
+    btnComprovante->SetVisible(false);
+    DBTVOrdemCompra->GetColumnByFieldName("ID_NOTA_FISCAL")->SetVisible(false);
+    Q_OrdemCompra->Close();
+    Q_OrdemCompra->ParamByName("id_ordem_compra_gado")->SetAsInteger(id_ordem_compra);
+    Q_OrdemCompra->Open();
+    V_ValidaSigSifApuracaoFechamentoAbate = false;
+    V_ExistGuiaRecolhimento = false;
+    Panel4->SetVisible(true);
+    if (Q_OrdemCompra->IsEmpty()) {
+        Aviso("Nenhum documento eletrônico (Próprio) a ser gerenciado");
+    } else {
+        setarParametrosEDoc(Variant());
+        if (Manager().Configurado()) VerificaVencimentoCertificado("nfe");
+        if (Q_Parametros->Active() && !Q_Parametros->IsEmpty())
+            carregarMotivosContingencia(Txt(Q_Parametros, "EDOC_MOTIVOS_CONTINGENCIA"));
+        ShowModal();
+    }
+    V_ValidaSigSifApuracaoFechamentoAbate = false;
+    V_ExistGuiaRecolhimento = false;
+}
+
+void TF_eDoc::gerenciarRomaneio() {
+    struct Final {
+        TF_eDoc* t;
+        ~Final() {
+            try {
+                LimpaClausulaIn(14);
+                FechaQueries(t);
+            } catch (...) {
+            }
+        }
+    } final_{this};
+    MostraSomente(*this, TabSheetRomaneio);
+    btnExportaRomaneioExcel->SetVisible(true);
+    btnComprovante->SetVisible(true);
+    Q_Romaneio->Close();
+    Q_Romaneio->Open();
+    Panel4->SetVisible(true);
+    if (Q_Romaneio->IsEmpty()) return;
+    Q_ParametrosVendas->Close();
+    Q_ParametrosVendas->ParamByName("CODIGO_EMPRESA")->SetAsInteger(Q_Romaneio->FieldByName("CODIGO_EMPRESA")->AsInteger());
+    Q_ParametrosVendas->Open();
+    const bool eletronica = !Q_ParametrosVendas->IsEmpty() && Q_ParametrosVendas->FieldByName("UTILIZA_NFE")->AsInteger() == 1;
+    Panel1->SetVisible(eletronica);
+    pnlVerificaCertificado->SetVisible(eletronica);
+    Pnl_Impressao->SetVisible(!eletronica);
+    if (eletronica) {
+        setarParametrosEDoc(Variant());
+        if (Manager().Configurado()) VerificaVencimentoCertificado("nfe");
+        if (Q_Parametros->Active() && !Q_Parametros->IsEmpty())
+            carregarMotivosContingencia(Txt(Q_Parametros, "EDOC_MOTIVOS_CONTINGENCIA"));
+        SetHeight(600);
+    } else {
+        SetHeight(607 - Panel1->Height());
+    }
+    Q_Romaneio->First();
+    v_sequencial_romaneio_selecionado = Q_Romaneio->FieldByName("SEQUENCIAL_ROMANEIO")->AsInteger();
+    verificarCTeRomaneio(v_sequencial_romaneio_selecionado);
+    verificarMDFeRomaneioViagem(v_sequencial_romaneio_selecionado, 0);
+    ShowModal();
+}
+
+void TF_eDoc::gerenciarViagem() {
+    MostraSomente(*this, TabSheetViagem);
+    for (TButton* b : {btnExportaRomaneioExcel, BtnCertificados, btnTermoCompromisso, btnComprovante}) b->SetVisible(false);
+    Panel4->SetVisible(true);
+    btnDocumentos->SetVisible(true);
+    LblDanfeDacte->SetCaption("DACTE");
+    Q_Viagem->Close();
+    Q_Viagem->Open();
+    if (Q_Viagem->IsEmpty()) {
+        Aviso("Nenhum documento eletrônico a ser gerenciado");
+        return;
+    }
+    setarParametrosEDoc(Q_Viagem->FieldByName("CNPJ")->Value());
+    if (Manager().Configurado()) VerificaVencimentoCertificado("cte");
+    if (Q_Parametros->Active() && !Q_Parametros->IsEmpty())
+        carregarMotivosContingencia(Txt(Q_Parametros, "EDOC_MOTIVOS_CONTINGENCIA"));
+    v_sequencial_viagem_selecionada = Q_Viagem->FieldByName("ID_CTE_VIAGEM")->AsInteger();
+    verificarMDFeRomaneioViagem(0, v_sequencial_viagem_selecionada);
+    ShowModal();
+}
+
+void TF_eDoc::gerenciarCTe() {
+    MostraSomente(*this, TabSheetCTe);
+    for (TButton* b : {btnExportaRomaneioExcel, BtnCertificados, btnTermoCompromisso, btnComprovante}) b->SetVisible(false);
+    Panel4->SetVisible(true);
+    btnDocumentos->SetVisible(true);
+    LblDanfeDacte->SetCaption("DACTE");
+    Q_Cte->Close();
+    Q_Cte->Open();
+    if (Q_Cte->IsEmpty()) {
+        Aviso("Nenhum documento eletrônico (Próprio) a ser gerenciado");
+        return;
+    }
+    setarParametrosEDoc(Q_Cte->FieldByName("CNPJ")->Value());
+    if (Manager().Configurado()) VerificaVencimentoCertificado("cte");
+    if (Q_Parametros->Active() && !Q_Parametros->IsEmpty())
+        carregarMotivosContingencia(Txt(Q_Parametros, "EDOC_MOTIVOS_CONTINGENCIA"));
+    ShowModal();
+}
+
+void TF_eDoc::gerenciarMDFe() {
+    MostraSomente(*this, TabSheetMDFe);
+    for (TButton* b : {btnEncerra, btnPreview, btnExporta}) b->SetVisible(true);
+    Panel4->SetVisible(true);
+    for (TButton* b : {btnInserirCondutor, btnComprovante, btnInutiliza, btnDocumentos, btnTermoCompromisso, BtnCertificados})
+        b->SetVisible(false);
+    LblDanfeDacte->SetCaption("DAMDFE");
+    LblDanfeDacte->SetLeft(350);
+    btnPreview->SetLeft(351);
+    btnImprime->SetLeft(429);
+    Q_MDFe->Close();
+    Q_MDFe->Open();
+    if (Q_MDFe->IsEmpty()) {
+        Aviso("Nenhum documento eletrônico (Próprio) a ser gerenciado");
+        return;
+    }
+    setarParametrosEDoc(Q_MDFe->FieldByName("EMITENTE_CNPJ")->Value());
+    if (Manager().Configurado()) VerificaVencimentoCertificado("mdfe");
+    if (Q_Parametros->Active() && !Q_Parametros->IsEmpty())
+        carregarMotivosContingencia(Txt(Q_Parametros, "EDOC_MOTIVOS_CONTINGENCIA"));
+    ShowModal();
+}
+
+// ---------------------------------------------------------------- dispatch
+
+void TF_eDoc::enviarDocumentos() {
+    if (abaMDFeAtiva()) indisponivel("MDF-e");
+    else if (contextoCTeAtivo()) indisponivel("CT-e");
+    else if (abaNFSeAtiva()) enviarNFSe(selecionarNFSe());
+    else enviarNFeFacade(selecionarNFe());
+}
+
+void TF_eDoc::resolverDocumentos() {
+    if (abaMDFeAtiva()) indisponivel("MDF-e");
+    else if (contextoCTeAtivo()) indisponivel("CT-e");
+    else if (abaNFSeAtiva()) resolverNFSe(selecionarNFSe());
+    else resolverNFeFacade(selecionarNFe());
+}

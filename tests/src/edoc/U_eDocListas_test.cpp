@@ -1,0 +1,262 @@
+// The manager-service screen's document lists: the selection bar by document id (two documents
+// of one number stay apart), the 50-note question of the load list, the selected sets, the CT-e
+// tick's buttons, the load screen's neighbour tabs and the entries of each set.
+
+#include "src/edoc/U_eDoc.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "platform/ui/User.h"
+#include "platform/ui/testing/GTestUI.h"
+#include "src/core/U_KODRU.h"
+#include "tests/support/ErpDb.h"
+#include "tests/support/fakes/ManagerServiceFake.h"
+
+namespace {
+
+using vs::fakes::ManagerServiceFake;
+namespace user = vs::ui::user;
+
+std::vector<int> Ids(TQuery* q, const char* campo) {
+    std::vector<int> r;
+    for (q->First(); !q->Eof(); q->Next()) r.push_back(q->FieldByName(campo)->AsInteger());
+    return r;
+}
+
+std::vector<std::string> Sel(TcxGridTableView* v) {
+    std::vector<std::string> r;
+    for (int i = 0; i < v->RowCount(); ++i) r.push_back(v->CellText(i, 0));
+    return r;
+}
+
+class EDocListas : public vs::ui::UiTest {
+protected:
+    vs::test::ErpDb erp;
+    std::unique_ptr<vs::erpdb::Session> session;
+    TDatabase db;
+    ManagerServiceFake manager;
+
+    void SetUp() override {
+        UiTest::SetUp();
+        manager.Start();
+        erp.Insert("KODRU_FIS.EMPRESA", {{"CODIGO_EMPRESA", 1}, {"TIPO_PESSOA", "J"}, {"CGC", "12.345.678/0001-99"},
+                                         {"UF", "SP"}, {"CIDADE", "SAO PAULO"}});
+        erp.Insert("KODRU_NFE.PARAMETROS",
+                   {{"CODIGO_EMPRESA", 1}, {"MENSAGEIRO", "M"}, {"EDOC_HOST", "127.0.0.1"}, {"EDOC_PORTA", manager.Port()},
+                    {"EDOC_GRUPO", "FRIGO"}, {"EDOC_USUARIO", "edoc"}, {"EDOC_SENHA", "x"}, {"EDOC_DELIMITADOR", "|"},
+                    {"EDOC_TEMPO_RESPOSTA", 5}});
+        erp.Insert("KODRU_VEN.PARAMETROS", {{"CODIGO_EMPRESA", 1}, {"UTILIZA_NFE", 1}});
+        erp.Insert("KODRU_VEN.ENTIDADE", {{"ID_ENTIDADE", 50}, {"NOME", "TRANSPORTES"}, {"CPF_CNPJ", "12.345.678/0001-99"}});
+        erp.Insert("KODRU_FIS.CATEGORIA_CTE", {{"ID_CATEGORIA_CTE", 1}, {"DOCUMENTO_MANUAL", 0}});
+        erp.Insert("KODRU_FIS.CATEGORIA_CTE", {{"ID_CATEGORIA_CTE", 2}, {"DOCUMENTO_MANUAL", 1}, {"DOCUMENTO_EMITIDO_FORA_SISTEMA", 1}});
+        session = erp.ConnectPrepared(1);
+        db.SetDatabaseName("Data_Base");
+        db.SetHandle(session.get());
+        for (const char* k : {"nfe", "cte", "mdfe", "nfse"}) {
+            manager.Responde(std::string("/ManagerAPIWeb/") + k + "/modo", {"ModoOperacao=Normal\r\nNumeroAutomatico=0"});
+            manager.Responde(std::string("/ManagerAPIWeb/") + k + "/modo?GETVENCIMENTOCERTIFICADO", {"31/12/2099 00:00:00"});
+        }
+        RegistraEDoc();
+    }
+    void TearDown() override {
+        manager.Stop();
+        UiTest::TearDown();
+    }
+    TF_eDoc* Tela() { return dynamic_cast<TF_eDoc*>(CriaGerenciadorEdoc(0, 1)); }
+
+    void CTe(int id, int numero, const std::string& serie, const std::string& situacao, const std::string& especie = "CTe",
+             int categoria = 1) {
+        erp.Insert("KODRU_FIS.CTE", {{"ID_CTE", id}, {"CODIGO_EMPRESA", 1}, {"NUMERO_DOCUMENTO", numero}, {"SERIE", serie},
+                                     {"ESPECIE", especie}, {"SITUACAO", situacao}, {"FECHADO", 1},
+                                     {"ID_CATEGORIA_CTE", categoria}, {"ID_ENTIDADE_EMITENTE", 50}});
+    }
+    void MDFe(int id, int numero, const std::string& serie, int romaneio = 0) {
+        erp.Insert("KODRU_FIS.MDFE", {{"ID_MDFE", id}, {"CODIGO_EMPRESA", 1}, {"NUMERO_MDFE", numero}, {"SERIE", serie},
+                                      {"SITUACAO_MDFE", "D"}, {"SITUACAO_FECHAMENTO", "F"},
+                                      {"SEQUENCIAL_ROMANEIO", romaneio ? Variant(romaneio) : Variant()}});
+        erp.Insert("KODRU_FIS.V_MDFE", {{"ID_MDFE", id}, {"CODIGO_EMPRESA", 1}, {"EMITENTE_CNPJ", "12345678000199"}});
+    }
+    void NotaRomaneio(int id, int numero, int romaneio, const std::string& situacao, int pedido = 0) {
+        erp.Insert("KODRU_NFE.NOTA_FISCAL", {{"ID_NOTA_FISCAL", id}, {"CODIGO_EMPRESA", 1}, {"NUMERO_DOCUMENTO", numero},
+                                             {"SERIE", "1"}, {"SITUACAO", situacao}, {"FORMA_EMISSAO", 1}});
+        erp.Insert("KODRU_MAT.NOTA_SAIDA", {{"SEQUENCIAL_NOTA_SAIDA", id}, {"ID_NOTA_FISCAL", id},
+                                            {"SEQUENCIAL_ROMANEIO", romaneio},
+                                            {"SEQUENCIAL_PEDIDO", pedido ? Variant(pedido) : Variant()}});
+    }
+};
+
+// Two documents of one number in another series: the bar reaches each one by its own id.
+TEST_F(EDocListas, SelectionBarFindsRowsByIdNotByDocumentNumber) {
+    CTe(1, 7, "1", "D");
+    CTe(2, 7, "2", "A");
+    InsereClausulaIn(15, Variant(1));
+    InsereClausulaIn(15, Variant(2));
+    MDFe(11, 5, "1");
+    MDFe(12, 5, "2");
+    InsereClausulaIn(16, Variant(11));
+    InsereClausulaIn(16, Variant(12));
+    TF_eDoc* t = Tela();
+    ui.ExpectModal<TF_eDoc>([&](TF_eDoc& f) {
+        EXPECT_EQ(Sel(f.cxGridDBTCTeAvulso), (std::vector<std::string>{"True", "False"}));
+        user::Click(f.b_InverterSelecao);
+        EXPECT_EQ(Sel(f.cxGridDBTCTeAvulso), (std::vector<std::string>{"False", "True"}));
+        EXPECT_EQ(Ids(f.selecionarCTe(), "ID_CTE"), std::vector<int>{2});
+        user::Click(f.b_SelecionarTodos);
+        EXPECT_EQ(Ids(f.selecionarCTe(), "ID_CTE"), (std::vector<int>{1, 2}));
+        user::Click(f.b_DesmarcarTodos);
+        EXPECT_TRUE(f.selecionarCTe()->IsEmpty());
+        user::Click(f.B_Sair);
+    });
+    t->gerenciarCTe();
+
+    ui.ExpectModal<TF_eDoc>([&](TF_eDoc& f) {
+        EXPECT_EQ(f.LblDanfeDacte->Caption(), "DAMDFE");
+        EXPECT_TRUE(f.btnEncerra->Visible());
+        user::Click(f.b_DesmarcarTodos);
+        EXPECT_TRUE(f.selecionarMDFe()->IsEmpty());
+        user::ClickCell(f.cxGridDBTVMDFe, 1, 0);
+        EXPECT_EQ(Ids(f.selecionarMDFe(), "ID_MDFE"), std::vector<int>{12});
+        user::Click(f.b_InverterSelecao);
+        EXPECT_EQ(Ids(f.selecionarMDFe(), "ID_MDFE"), std::vector<int>{11});
+        // the NF-e pages' sets stay empty on the MDF-e page
+        EXPECT_TRUE(f.selecionarNFe()->IsEmpty());
+        user::Click(f.B_Sair);
+    });
+    Tela()->gerenciarMDFe();
+}
+
+TEST_F(EDocListas, SelectAllOnMoreThanFiftyLoadNotesAsksForTheFirstFifty) {
+    erp.Insert("KODRU_VEN.PEDIDO", {{"SEQUENCIAL_PEDIDO", 900}, {"REENTREGA", 1}});
+    erp.Insert("KODRU_VEN.CONTROLE_PEDIDO_ENTREGAS", {{"ID_CONTROLE_PEDIDO_ENTREGAS", 1}, {"SEQUENCIAL_PEDIDO", 900},
+                                                      {"SITUACAO", "F"}, {"SEQUENCIAL_ROMANEIO_REENTREGA", 77}});
+    for (int i = 1; i <= 51; ++i) NotaRomaneio(100 + i, i, 77, i == 2 ? "A" : "D", i == 1 ? 900 : 0);
+    // a redelivery order without its control row is not listed
+    erp.Insert("KODRU_VEN.PEDIDO", {{"SEQUENCIAL_PEDIDO", 901}, {"REENTREGA", 1}});
+    NotaRomaneio(200, 99, 77, "D", 901);
+    InsereClausulaIn(14, Variant(77));
+    TF_eDoc* t = Tela();
+    ui.ExpectModal<TF_eDoc>([&](TF_eDoc& f) {
+        EXPECT_EQ(f.DBTVRomaneio->RowCount(), 51);
+        EXPECT_EQ(f.Q_Romaneio->FieldByName("REENTREGA")->AsString(), "Sim");
+        // the SQL's ticks: all but the authorised one
+        EXPECT_EQ(f.selecionarNFe()->RecordCount(), 50);
+        EXPECT_EQ(f.V_QtdeReentradaSelecionado, 1);
+        ui.ExpectMessage("Deseja selecionar apenas as 50 primeiras NFe´s ?").Caption("Atenção").Answer(mrYes);
+        user::Click(f.b_SelecionarTodos);
+        std::vector<int> ids = Ids(f.selecionarNFe(), "ID_NOTA_FISCAL");
+        ASSERT_EQ(ids.size(), 50u);
+        EXPECT_EQ(ids.front(), 101);
+        EXPECT_EQ(ids.back(), 150);
+        ui.ExpectMessage("Deseja selecionar apenas as 50 primeiras NFe´s ?").Caption("Atenção").Answer(mrNo);
+        user::Click(f.b_SelecionarTodos);
+        EXPECT_EQ(f.selecionarNFe()->RecordCount(), 51);
+        // unticking asks nothing
+        user::Click(f.b_DesmarcarTodos);
+        EXPECT_TRUE(f.selecionarNFe()->IsEmpty());
+        user::Click(f.B_Sair);
+    });
+    t->gerenciarRomaneio();
+    // the load entry clears its key list when it ends
+    EXPECT_EQ(erp.Value("SELECT COUNT(*) FROM KODRU.CLAUSULA_IN WHERE CHAVE = 14").AsInteger(), 0);
+}
+
+TEST_F(EDocListas, ATickedCTeDecidesTheButtonsByItsSpecies) {
+    CTe(1, 7, "1", "A", "CTe");
+    CTe(2, 8, "1", "A", "CT", 2);
+    InsereClausulaIn(15, Variant(1));
+    InsereClausulaIn(15, Variant(2));
+    TF_eDoc* t = Tela();
+    ui.ExpectModal<TF_eDoc>([&](TF_eDoc& f) {
+        user::ClickCell(f.cxGridDBTCTeAvulso, 0, 0);
+        EXPECT_TRUE(f.btnEnvia->Enabled());
+        EXPECT_TRUE(f.btnDocumentos->Enabled());
+        // a paper CT issued outside the system: print, preview and cancel only
+        user::ClickCell(f.cxGridDBTCTeAvulso, 1, 0);
+        EXPECT_TRUE(f.btnImprime->Enabled());
+        EXPECT_TRUE(f.btnPreview->Enabled());
+        EXPECT_TRUE(f.btnCancela->Enabled());
+        EXPECT_FALSE(f.btnEnvia->Enabled());
+        EXPECT_FALSE(f.btnExporta->Enabled());
+        EXPECT_FALSE(f.btnTermoCompromisso->Visible());
+        user::ClickCell(f.cxGridDBTCTeAvulso, 0, 0);
+        user::ClickCell(f.cxGridDBTCTeAvulso, 1, 0);
+        EXPECT_FALSE(f.btnImprime->Enabled());
+        EXPECT_FALSE(f.btnCancela->Enabled());
+        user::Click(f.B_Sair);
+    });
+    t->gerenciarCTe();
+}
+
+TEST_F(EDocListas, TheLoadScreenShowsTheLoadsTripCTeAndMDFe) {
+    NotaRomaneio(101, 1, 77, "D");
+    erp.Insert("KODRU_FIS.CTE_VIAGEM", {{"ID_CTE_VIAGEM", 5}, {"ID_EMITENTE", 50}});
+    erp.Insert("KODRU_FIS.CTE_VIAGEM_PEDIDO", {{"ID_CTE_VIAGEM_PEDIDO", 3}, {"ID_CTE_VIAGEM", 5}, {"SEQUENCIAL_NOTA_SAIDA", 101}});
+    CTe(1, 7, "1", "D");
+    erp.Exec("UPDATE KODRU_FIS.CTE SET ID_CTE_VIAGEM_PEDIDO = 3");
+    MDFe(11, 5, "1", 77);
+    InsereClausulaIn(14, Variant(77));
+    TF_eDoc* t = Tela();
+    ui.ExpectModal<TF_eDoc>([&](TF_eDoc& f) {
+        EXPECT_TRUE(f.TabSheetRomaneio->TabVisible());
+        EXPECT_TRUE(f.TabSheetViagem->TabVisible());
+        EXPECT_TRUE(f.TabSheetMDFe->TabVisible());
+        EXPECT_FALSE(f.TabSheetCTe->TabVisible());
+        EXPECT_EQ(f.cxGridDBTViagem->RowCount(), 1);
+        EXPECT_EQ(f.cxGridDBTVMDFe->RowCount(), 1);
+        EXPECT_EQ(f.datasetDocumentoAtual(), f.Q_Romaneio);
+        // the trip page is a CT-e context; its set is the trip grid's
+        f.PageControl1->SetActivePage(f.TabSheetViagem);
+        f.ajustarTelaPorAba();
+        EXPECT_TRUE(f.contextoCTeAtivo());
+        EXPECT_EQ(f.LblDanfeDacte->Caption(), "DACTE");
+        EXPECT_EQ(Ids(f.selecionarCTe(), "ID_CTE"), std::vector<int>{1});
+        f.PageControl1->SetActivePage(f.TabSheetMDFe);
+        f.ajustarTelaPorAba();
+        EXPECT_TRUE(f.abaMDFeAtiva());
+        EXPECT_EQ(f.btnImprime->Left(), 351);
+        user::Click(f.B_Sair);
+    });
+    t->gerenciarRomaneio();
+}
+
+TEST_F(EDocListas, EmptySetsWarnAsEachEntrySays) {
+    TF_eDoc* t = Tela();
+    ui.ExpectMessage("Nenhum documento eletrônico (Próprio) a ser gerenciado").Type(mtWarning);
+    t->gerenciarCTe();
+    ui.ExpectMessage("Nenhum documento eletrônico (Próprio) a ser gerenciado");
+    t->gerenciarMDFe();
+    ui.ExpectMessage("Nenhum documento eletrônico a ser gerenciado");
+    t->gerenciarViagem();
+    ui.ExpectMessage("Nenhum documento eletrônico (Próprio) a ser gerenciado");
+    t->gerenciarOrdemCompra(3);
+    ui.ExpectMessage("Nenhum documento eletrônico (Próprio) a ser gerenciado");
+    t->gerenciarNFSe(20);
+    t->gerenciarRomaneio();  // an empty load list ends without a word
+}
+
+TEST_F(EDocListas, ObservationsOnlyOfNotesInTyping) {
+    NotaRomaneio(101, 1, 77, "D");
+    NotaRomaneio(102, 2, 77, "A");
+    NotaRomaneio(103, 3, 77, "C");
+    InsereClausulaIn(14, Variant(77));
+    TF_eDoc* t = Tela();
+    ui.ExpectModal<TF_eDoc>([&](TF_eDoc& f) {
+        TQuery* sel = f.selecionarNFe();
+        EXPECT_EQ(sel->RecordCount(), 1);
+        f.verificaSelecaoObservacoes(sel);  // one note in typing passes
+        user::ClickCell(f.DBTVRomaneio, 1, 0);
+        ui.ExpectMessage("Somente é permitido alterar observações de notas fiscais em digitaçao!");
+        EXPECT_THROW(f.verificaSelecaoObservacoes(f.selecionarNFe()), EAbort);
+        user::ClickCell(f.DBTVRomaneio, 2, 0);  // with a cancelled one it passes
+        f.verificaSelecaoObservacoes(f.selecionarNFe());
+        user::Click(f.b_DesmarcarTodos);
+        ui.ExpectMessage("Selecione uma nota para prosseguir!");
+        EXPECT_THROW(f.verificaSelecaoObservacoes(f.selecionarNFe()), EAbort);
+        user::Click(f.B_Sair);
+    });
+    t->gerenciarRomaneio();
+}
+
+}  // namespace
