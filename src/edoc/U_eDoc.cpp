@@ -241,6 +241,7 @@ TF_eDoc::TF_eDoc(TComponent* AOwner) : TF_Single_Form5(AOwner) {
     criarComponentesModos();
 
     criarListas();
+    criarMDFe();
     btnEnvia->OnClick = [this](TObject* s) { btnEnviaClick(s); };
     btnResolve->OnClick = [this](TObject* s) { btnResolveClick(s); };
     btnCancela->OnClick = [this](TObject* s) { btnCancelaClick(s); };
@@ -887,7 +888,17 @@ bool TF_eDoc::verificaSelecaoCancelamento(TQuery* sel) {
     return true;
 }
 
+bool TF_eDoc::abrirDialogoCancelamento(const std::string& reimprime) {
+    if (!g_dialogoCancelamento) {
+        Aviso("O diálogo de cancelamento do e-Doc não está disponível nesta instalação.");
+        return false;
+    }
+    g_dialogoCancelamento(*this, reimprime);
+    return true;
+}
+
 void TF_eDoc::cancelarFacade() {
+    if (abaMDFeAtiva()) return cancelarMDFeFacade();
     TQuery* sel = selecionarNFe();
     if (!verificaSelecaoCancelamento(sel)) return;
     if (MessageDlg("Deseja realmente Cancelar esta(s) NFe(s)?", mtConfirmation, {mbYes, mbNo}) != mrYes) return;
@@ -1273,7 +1284,8 @@ void TF_eDoc::consultarStatusNFe() {
 void TF_eDoc::btnAtualizaStatusClick(TObject*) {
     if (paisModo5860()) return;
     try {
-        if (abaNFSeAtiva()) atualizarStatusNFSe();
+        if (abaMDFeAtiva()) consultarStatusMDFe();
+        else if (abaNFSeAtiva()) atualizarStatusNFSe();
         else consultarStatusNFe();
     } catch (const std::exception& e) {
         exibirLog(e.what(), clRed);

@@ -126,6 +126,45 @@ public:
     int v_sequencial_romaneio_selecionado = 0, v_sequencial_romaneio_viagem = 0, v_sequencial_viagem_selecionada = 0,
         V_QtdeReentradaSelecionado = 0;
 
+    // ------------------------------------------------------------ MDF-e (U_eDocMDFe.cpp)
+    TQuery *Q_CancelamentoMDFe, *Q_EncerramentoMDFe;
+    void criarMDFe();
+    void carregarModosMDFe();
+    TFormaEmissao formaEmissaoAtualMDFe();
+    void consultarStatusMDFe();
+    void validarStatusMDFe(const std::string& status);
+    void enviarMDFe(TQuery* selecionados);
+    bool verificaSelecaoMDFe(const std::string& operacao);
+    void transmitirLoteMDFe(TQuery* selecionados, TRetornoManager& retorno);
+    void setarFormaEmissaoMDFe(TMDFe& R);
+    void setarSituacaoMDFeProcessamento(int id_mdfe);
+    void setarSituacaoMDFeAutorizado(const TRetornoManager& retorno);
+    void setarSituacaoMDFeEncerrado(const TRetornoManager& retorno);
+    void setarSituacaoMDFeCancelado(const std::string& chave, int id_mdfe);
+    void setarSituacaoMDFeDenegado(int id_mdfe);
+    void setarSituacaoMDFeDigitacao(int id_mdfe);
+    void consultarMDFe(const std::string& chave, TRetornoManager& retorno, double id_mdfe);
+    void atualizarSituacaoMDFe(TRetornoManager& retorno, bool descartar);
+    void gravarXMLMDFe(const TRetornoManager& retorno);
+    void descartarMDFe(const std::string& chave);
+    void exibirResultadoMDFe(const TRetornoManager& retorno);
+    void remarcarSelecaoMDFe(TQuery* selecionados);
+    void resolverMDFe(TQuery* selecionados);
+    void resolverDocumentoMDFe(int id_mdfe, const std::string& chave, TRetornoManager& retorno);
+    void cancelarMDFeFacade();
+    bool verificaSelecaoCancelamentoMDFe(TQuery* selecionados);
+    void gerenciaCancelamentoMDFe(TQuery* selecionados);
+    void cancelarMDFe(int id_mdfe);
+    void validaRetornoCancelamentoMDFe(const std::string& retorno, int id_mdfe);
+    void btnEncerraClick(TObject* Sender);
+    void encerrarFacade();
+    void gerenciaEncerramentoMDFe(TQuery* selecionados);
+    void encerrarMDFe(int id_mdfe);
+    void btnObservacaoMDFeClick(TObject* Sender);
+    void verificaSelecaoObservacoesMDFe(TQuery* selecionados);
+    // The cancellation dialog for this screen; false (with a warning) when none is installed.
+    bool abrirDialogoCancelamento(const std::string& reimprime);
+
     // ------------------------------------------------------------ shared services
     void exibirLog(const std::string& texto, TColor cor);
     // One audit row: it joins the connection's open transaction when there is one (never commits

@@ -641,6 +641,12 @@ void TF_eDoc::ajustarTelaPorAba() {
             setarParametrosEDoc(Q_MDFe->FieldByName("EMITENTE_CNPJ")->Value());
             if (Q_Parametros->Active() && !Q_Parametros->IsEmpty())
                 carregarMotivosContingencia(Txt(Q_Parametros, "EDOC_MOTIVOS_CONTINGENCIA"));
+            carregarModosMDFe();
+            try {
+                consultarStatusMDFe();
+            } catch (const std::exception& e) {
+                exibirLog(e.what(), clRed);
+            }
         }
     }
 }
@@ -756,6 +762,7 @@ void TF_eDoc::gerenciarOrdemCompra(int id_ordem_compra) {
         if (Q_Parametros->Active() && !Q_Parametros->IsEmpty())
             carregarMotivosContingencia(Txt(Q_Parametros, "EDOC_MOTIVOS_CONTINGENCIA"));
         ShowModal();
+        carregarModosNFe();
     }
     V_ValidaSigSifApuracaoFechamentoAbate = false;
     V_ExistGuiaRecolhimento = false;
@@ -800,6 +807,7 @@ void TF_eDoc::gerenciarRomaneio() {
     verificarCTeRomaneio(v_sequencial_romaneio_selecionado);
     verificarMDFeRomaneioViagem(v_sequencial_romaneio_selecionado, 0);
     ShowModal();
+    carregarModosNFe();
 }
 
 void TF_eDoc::gerenciarViagem() {
@@ -862,20 +870,21 @@ void TF_eDoc::gerenciarMDFe() {
     if (Manager().Configurado()) VerificaVencimentoCertificado("mdfe");
     if (Q_Parametros->Active() && !Q_Parametros->IsEmpty())
         carregarMotivosContingencia(Txt(Q_Parametros, "EDOC_MOTIVOS_CONTINGENCIA"));
+    carregarModosMDFe();
     ShowModal();
 }
 
 // ---------------------------------------------------------------- dispatch
 
 void TF_eDoc::enviarDocumentos() {
-    if (abaMDFeAtiva()) indisponivel("MDF-e");
+    if (abaMDFeAtiva()) enviarMDFe(selecionarMDFe());
     else if (contextoCTeAtivo()) indisponivel("CT-e");
     else if (abaNFSeAtiva()) enviarNFSe(selecionarNFSe());
     else enviarNFeFacade(selecionarNFe());
 }
 
 void TF_eDoc::resolverDocumentos() {
-    if (abaMDFeAtiva()) indisponivel("MDF-e");
+    if (abaMDFeAtiva()) resolverMDFe(selecionarMDFe());
     else if (contextoCTeAtivo()) indisponivel("CT-e");
     else if (abaNFSeAtiva()) resolverNFSe(selecionarNFSe());
     else resolverNFeFacade(selecionarNFe());
