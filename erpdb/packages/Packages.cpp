@@ -43,6 +43,8 @@ void RegisterStandardPackages(PackageRegistry& r) {
     Register_KODRU_VEN_PKG_PRODUTO_ORIGEM_COMBUSTIVEL(r);
     Register_KODRU_VEN_PKG_ITEM_PEDIDO_LOTE(r);
     Register_KODRU_VEN_PKG_PEDIDO(r);
+    Register_KODRU_VEN_PKG_NOTA_SAIDA(r);
+    Register_KODRU_VEN_PKG_SUPPLIER_PAY(r);
     Register_KODRU_MAT_IMPOSTOS_NOTA_ENTRADA(r);
     Register_KODRU_MAT_CUSTO_MEDIO(r);
     Register_KODRU_MAT_ALCADA(r);

@@ -47,6 +47,8 @@ void Register_KODRU_MAT_F_FATOR_CONVERSAO_COMPRA(PackageRegistry& r);
 void Register_KODRU_MAT_F_UNIDADE_COMPRA(PackageRegistry& r);
 void Register_KODRU_MAT_PKG_CONTA_CORRENTE_ESTOQUE(PackageRegistry& r);
 void Register_KODRU_VEN_PKG_PEDIDO(PackageRegistry& r);
+void Register_KODRU_VEN_PKG_NOTA_SAIDA(PackageRegistry& r);
+void Register_KODRU_VEN_PKG_SUPPLIER_PAY(PackageRegistry& r);
 void Register_KODRU_VEN_PKG_PRODUTO_ORIGEM_COMBUSTIVEL(PackageRegistry& r);
 void Register_KODRU_VEN_PKG_ITEM_PEDIDO_LOTE(PackageRegistry& r);
 void Register_KODRU_MAT_IMPOSTOS_NOTA_ENTRADA(PackageRegistry& r);

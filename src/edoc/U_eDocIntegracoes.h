@@ -1,0 +1,68 @@
+#pragma once
+// The side effects both e-document managers run around sending, cancelling and un-invoicing
+// outbound notes: the Supplier Pay credit steps (database package), card payments of orders
+// (card checkout), trip monitoring, meat traceability, the reclassification webhook, the
+// retained ICMS-ST control and the slaughter-settlement lock. The selected notes are those of
+// KODRU.CLAUSULA_IN list 1.
+//
+// Trip sends, the traceability export and the REST monitoring form are services of the
+// logistics integrations that are not in this build; they are reached through the hooks below,
+// and a step whose hook is not installed says so in the progress log instead of failing.
+
+#include <functional>
+#include <string>
+
+#include "platform/ui/Types.h"
+
+struct TServicosIntegracaoEdoc {
+    // Sends the trip XML of the load (Ravex): a code (0 or less: refused) and a message.
+    std::function<void(int romaneio, double empresa, int& codigo, std::string& mensagem)> EnviaViagemRavex;
+    // Cancels a trip sent before: by default the Ravex cancellation of the integrations.
+    std::function<void(int protocolo, int romaneio, double empresa, int& codigo, std::string& mensagem)> CancelaViagemRavex;
+    // Exports the load to the traceability service; raises on failure.
+    std::function<void(int romaneio, double empresa)> EnviaRomaneioSafeTrace;
+    // Drives the REST monitoring form for the load: true when the trip was released; the
+    // form's reply text in retorno.
+    std::function<bool(int romaneio, double empresa, std::string& retorno)> EnviaIntegracaoMonitoramento;
+};
+TServicosIntegracaoEdoc& ServicosIntegracaoEdoc();
+
+struct TContextoIntegracaoEdoc {
+    std::function<void(const std::string&, TColor)> log;
+    // The company of the screen's current list.
+    std::function<double()> empresa;
+    // The note back to processing ("P" with the transmitting user).
+    std::function<void(int id_nota)> processamento;
+};
+
+class TIntegracoesEdoc {
+public:
+    explicit TIntegracoesEdoc(TContextoIntegracaoEdoc c) : ctx_(std::move(c)) {}
+
+    // Supplier Pay: the pre-authorization raises (it stops the send); billing and boletos log
+    // per note and go on; the cancellation raises after putting the note back to processing.
+    void validarPreAutorizacaoSupplierPay();
+    void enviarFaturamentoSupplierPay();
+    void solicitarBoletosSupplierPay();
+    void cancelarSupplierPay(int id_nota_fiscal);
+    // Card payments of the selected authorised notes: the check before the batch and the
+    // capture after it; a finding puts the note in processing.
+    void consultarPagamentoCartao();
+    void capturarTransacaoCartao();
+    void enviarXMLMonitoramento();
+    void cancelarMonitoramento();
+    void enviarXMLSafeTrace();
+    void enviarIntegracaoMonitoramento();
+    // Raises "Erro ao comunicar com o WebHooks " + CR + message when the post fails.
+    static void enviarReclassificacaoWebhook(const std::string& romaneio, const std::string& operacao);
+    static bool acertoAbateFechado(int id_ordem_compra_gado);
+    // The units the exit note drew from each inbound item go back to the other exit notes'
+    // control, then its own control rows go. Both run in the caller's transaction.
+    static void recalcularUnidadesIcmsStRetido(double sequencial_nota_saida);
+    static void excluirControleICMSSTRetido(double sequencial_nota_saida);
+
+private:
+    void passoSupplierPay(int filtrarAutorizada, const std::string& abertura, const std::string& procedimento,
+                          const std::string& sucesso, bool processamento, bool levanta);
+    TContextoIntegracaoEdoc ctx_;
+};
