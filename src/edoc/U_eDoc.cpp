@@ -569,11 +569,14 @@ void TF_eDoc::enviarNFeFacade(TQuery* sel) {
     if (!validarSelecaoNFe(sel, "E")) return;
     limparLog();
     try {
+        integracoesAntesEnvioNFe();
         TRetornoManager r;
         enviarLoteNFe(sel, r);
+        integracoesAposEnvioNFe();
         tratarBoletosNotas(sel);
         exibirLog("", clBlack);
         remarcarSelecaoNFe(sel);
+        integracoesMonitoramentoNFe();
     } catch (const EAbort&) {
         remarcarSelecaoNFe(sel);
     } catch (const std::exception& e) {

@@ -41,6 +41,7 @@ class TNFSeManagerEdoc;
 class TCartaFreteEdoc;
 class TBoletosServicoEdoc;
 class TImpressaoFormularioEdoc;
+class TIntegracoesEdoc;
 
 // The cancellation dialog (TF_eDocCancelamento of the e-document dialogs): shows itself for the
 // screen with the reprint kind and calls back dadosCancelamento. Installed by the dialogs' module;
@@ -162,6 +163,18 @@ public:
     void encerrarMDFe(int id_mdfe);
     void btnObservacaoMDFeClick(TObject* Sender);
     void verificaSelecaoObservacoesMDFe(TQuery* selecionados);
+    // ------------------------------------------------------------ load tab and integrations (U_eDocCargas.cpp)
+    TIntegracoesEdoc integracoes();
+    void lerFlagsIntegracao(int codigo_empresa);
+    void integracoesAntesEnvioNFe();
+    void integracoesAposEnvioNFe();
+    void integracoesMonitoramentoNFe();
+    void BtnMonitoramentoClick(TObject* Sender);
+    void verificaSelecaoFaturamento(TQuery* selecao);
+    void btnDesfazerClick(TObject* Sender);
+    void btnExportaRomaneioExcelClick(TObject* Sender);
+    void EnviarEmailTransportadora(TQuery* selecao);
+
     // The cancellation dialog for this screen; false (with a warning) when none is installed.
     bool abrirDialogoCancelamento(const std::string& reimprime);
 

@@ -371,6 +371,9 @@ void TF_eDoc::criarListas() {
     btnExportaRomaneioExcel->SetHint("Exportar para Excel");
     btnExportaRomaneioExcel->SetVisible(false);
 
+    btnDesfazer->OnClick = [this](TObject* s) { btnDesfazerClick(s); };
+    btnExportaRomaneioExcel->OnClick = [this](TObject* s) { btnExportaRomaneioExcelClick(s); };
+    BtnMonitoramento->OnClick = [this](TObject* s) { BtnMonitoramentoClick(s); };
     btnObservacoesRomaneio->OnClick = [this](TObject*) { observacoes(); };
     btnObservacoesCompraGado->OnClick = [this](TObject*) { observacoes(); };
     btnObservacoesViagem->OnClick = [this](TObject*) { observacoesCTe(); };
@@ -786,6 +789,7 @@ void TF_eDoc::gerenciarRomaneio() {
     Q_Romaneio->Open();
     Panel4->SetVisible(true);
     if (Q_Romaneio->IsEmpty()) return;
+    lerFlagsIntegracao(Q_Romaneio->FieldByName("CODIGO_EMPRESA")->AsInteger());
     Q_ParametrosVendas->Close();
     Q_ParametrosVendas->ParamByName("CODIGO_EMPRESA")->SetAsInteger(Q_Romaneio->FieldByName("CODIGO_EMPRESA")->AsInteger());
     Q_ParametrosVendas->Open();
@@ -881,6 +885,8 @@ void TF_eDoc::enviarDocumentos() {
     else if (contextoCTeAtivo()) indisponivel("CT-e");
     else if (abaNFSeAtiva()) enviarNFSe(selecionarNFSe());
     else enviarNFeFacade(selecionarNFe());
+    // The load screen tells the carriers of the authorised notes.
+    if (TabSheetRomaneio->TabVisible()) EnviarEmailTransportadora(selecionarNFe());
 }
 
 void TF_eDoc::resolverDocumentos() {

@@ -365,6 +365,7 @@ TF_eDoc_Nativo::TF_eDoc_Nativo(TComponent* AOwner) : TF_Single_Form5(AOwner) {
     btnReenvia->OnClick = [this](TObject* s) { btnReenviaClick(s); };
     btnExporta->OnClick = [this](TObject* s) { btnExportaClick(s); };
     btnAtualizaStatus->OnClick = [this](TObject* s) { btnAtualizaStatusClick(s); };
+    BtnMonitoramento->OnClick = [this](TObject* s) { BtnMonitoramentoClick(s); };
     comboModo->OnChange = [this](TObject* s) { comboModoChange(s); };
     cmbImpressoras->OnCloseUp = [this](TObject* s) { cmbImpressorasCloseUp(s); };
     b_SelecionarTodos->OnClick = [this](TObject*) {

@@ -36,6 +36,7 @@ class TCartaFreteEdoc;
 class TNFSeManagerEdoc;
 class TBoletosServicoEdoc;
 class TImpressaoFormularioEdoc;
+class TIntegracoesEdoc;
 
 class TF_eDoc_Nativo : public TF_Single_Form5, public IImplementsEdoc, public TEdocNFCe {
 public:
@@ -308,6 +309,28 @@ public:
     void RegistraEmissaoCartaFrete(double sequencial_carta_frete);
     // The inbound invoice of every letter of the selected CT-e that has none yet.
     void geraNotaEntradaCartaFrete();
+
+    // ------------------------------------------------------------ integration hooks (U_eDoc_NativoCargas.cpp)
+    TIntegracoesEdoc integracoes();
+    void lerFlagsIntegracao(int codigo_empresa);
+    void EnviaMonitoramentoRomaneios();
+    void CancelaMonitoramentoRomaneios();
+    void BtnMonitoramentoClick(TObject* Sender);
+    void EnviaRomaneiosSafeTrace();
+    void SupplierPayRevalidaPreAutorizacoes();
+    void SupplierPayEnviaFaturamento();
+    void SupplierPaySolicitaBoletos();
+    void SupplierPayCancelaFaturamento(double id_nota_fiscal);
+    void consultarPagamentoCartao();
+    void capturarTransacaoCartao();
+    void RecalculaICMSSTRetido(const std::string& sequencial_nota_saida);
+    void ExcluiControleICMSSTRetido(double sequencial_nota_saida);
+    void EnviaReclassificacaoWebhook(const std::string& AId_Reclassificacao, const std::string& AOperacao);
+    void integracoesAntesEnvioNFe();
+    void integracoesAposEnvioNFe();
+    void integracoesMonitoramentoNFe();
+    bool utilizaSistemaMonitoramento = false;
+    bool utilizaIntegracaoSafeTrace = false;
 
     // ------------------------------------------------------------ buttons
     void btnEnviaClick(TObject* Sender);

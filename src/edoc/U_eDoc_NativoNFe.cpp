@@ -230,9 +230,12 @@ void TF_eDoc_Nativo::enviarNFeFacade(TQuery* sel) {
     if (!validarSelecaoNFe(sel, "E")) return;
     limparLog();
     try {
+        integracoesAntesEnvioNFe();
         enviarLoteNFe(sel);
+        integracoesAposEnvioNFe();
         exibirLog("", clBlack);
         remarcarSelecaoNFe(sel);
+        integracoesMonitoramentoNFe();
     } catch (const EAbort&) {
         remarcarSelecaoNFe(sel);
     } catch (const std::exception& e) {

@@ -1,0 +1,254 @@
+// The manager-service screen's load tab: undoing the invoicing (selection check, redelivery
+// question, the retained ICMS-ST control given back inside the row's transaction), the carriers'
+// notices in e-mails of ten notes, and the integration steps (trip monitoring by load status,
+// transhipment under the master load, services not in this build said so, Supplier Pay).
+
+#include "src/edoc/U_eDoc.h"
+#include "src/edoc/U_eDocIntegracoes.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "platform/ui/User.h"
+#include "platform/ui/testing/GTestUI.h"
+#include "src/core/U_KODRU.h"
+#include "tests/support/ErpDb.h"
+
+namespace {
+
+namespace user = vs::ui::user;
+
+class EDocCargas : public vs::ui::UiTest {
+protected:
+    vs::test::ErpDb erp;
+    std::unique_ptr<vs::erpdb::Session> session;
+    TDatabase db;
+
+    void SetUp() override {
+        UiTest::SetUp();
+        erp.Insert("KODRU_FIS.EMPRESA", {{"CODIGO_EMPRESA", 1}, {"RAZAO_SOCIAL", "FRIGORIFICO VELMORRA"},
+                                         {"MAIL_FATURAMENTO_SAIDA", "faturamento@velmorra.test"}});
+        // printed invoices: no manager service is asked
+        erp.Insert("KODRU_VEN.PARAMETROS", {{"CODIGO_EMPRESA", 1}, {"UTILIZA_NFE", 0}});
+        erp.Insert("KODRU_NFE.PARAMETROS", {{"CODIGO_EMPRESA", 1}, {"MENSAGEIRO", "M"}});
+        session = erp.ConnectPrepared(1);
+        db.SetDatabaseName("Data_Base");
+        db.SetHandle(session.get());
+        RegistraEDoc();
+    }
+    void TearDown() override {
+        ServicosIntegracaoEdoc().EnviaViagemRavex = nullptr;
+        UiTest::TearDown();
+    }
+    void Nota(int id, int romaneio, const std::string& situacao, int pedido, const std::string& saida = "I") {
+        erp.Insert("KODRU_NFE.NOTA_FISCAL", {{"ID_NOTA_FISCAL", id}, {"CODIGO_EMPRESA", 1}, {"NUMERO_DOCUMENTO", id},
+                                             {"SERIE", "1"}, {"ESPECIE", "NFe"}, {"SITUACAO", situacao}, {"FORMA_EMISSAO", 1},
+                                             {"CHAVE_ACESSO", "3526" + std::to_string(id)}, {"PESO_BRUTO", 10.5},
+                                             {"VALOR_TOTAL", 100.0}, {"DATA_EMISSAO", EncodeDate(2026, 1, 5)}});
+        erp.Insert("KODRU_MAT.NOTA_SAIDA", {{"SEQUENCIAL_NOTA_SAIDA", id}, {"ID_NOTA_FISCAL", id}, {"CODIGO_EMPRESA", 1},
+                                            {"NOTA_SAIDA", id}, {"SEQUENCIAL_ROMANEIO", romaneio}, {"SITUACAO", saida},
+                                            {"SEQUENCIAL_PEDIDO", pedido}});
+        if (erp.Value("SELECT COUNT(*) FROM KODRU_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = " + std::to_string(pedido)).AsInteger() == 0)
+            erp.Insert("KODRU_VEN.PEDIDO", {{"SEQUENCIAL_PEDIDO", pedido}, {"SITUACAO", "F"}});
+    }
+    void Tela(const std::function<void(TF_eDoc&)>& acao) {
+        auto* t = dynamic_cast<TF_eDoc*>(CriaGerenciadorEdoc(0, 1));
+        ui.ExpectModal<TF_eDoc>([&](TF_eDoc& f) {
+            acao(f);
+            user::Click(f.B_Sair);
+        });
+        t->gerenciarRomaneio();
+    }
+    std::vector<std::string> Log(TF_eDoc& f) {
+        std::vector<std::string> l;
+        for (int i = 0; i < f.RichProgresso->Lines()->Count(); ++i) l.push_back(f.RichProgresso->Lines()->Strings(i));
+        return l;
+    }
+};
+
+TEST_F(EDocCargas, UndoingInvoicingGivesTheUnitsBackAndRemovesTheControlRows) {
+    Nota(1, 77, "D", 500);
+    Nota(2, 77, "D", 501);
+    Nota(3, 88, "A", 600);  // another load drew on the same inbound item
+    erp.Insert("KODRU_MAT.ITEM_ENTRADA", {{"SEQUENCIAL_ITEM_ENTRADA", 1}, {"SEQUENCIAL_NOTA_ENTRADA", 40},
+                                          {"CODIGO_MATERIAL", 9}, {"QUANTIDADE", 100.0}});
+    erp.Insert("KODRU_VEN.CONTROLE_ICMSST_RETIDO", {{"ID_CONTROLE_ICMSST_RETIDO", 1}, {"SEQUENCIAL_NOTA_SAIDA", 1},
+                                                    {"SEQUENCIAL_NOTA_ENTRADA", 40}, {"CODIGO_MATERIAL", 9},
+                                                    {"UNIDADES_UTILIZADAS", 30.0}, {"UNIDADES_DISPONIVEIS", 10.0}});
+    erp.Insert("KODRU_VEN.CONTROLE_ICMSST_RETIDO", {{"ID_CONTROLE_ICMSST_RETIDO", 2}, {"SEQUENCIAL_NOTA_SAIDA", 3},
+                                                    {"SEQUENCIAL_NOTA_ENTRADA", 40}, {"CODIGO_MATERIAL", 9},
+                                                    {"UNIDADES_UTILIZADAS", 60.0}, {"UNIDADES_DISPONIVEIS", 10.0}});
+    InsereClausulaIn(14, Variant(77));
+    Tela([&](TF_eDoc& f) {
+        user::ClickCell(f.DBTVRomaneio, 1, 0);  // only the first note stays marked
+        ui.ExpectMessage("Deseja desfazer o faturamento da(s) nota(s) selecionada(s)?").Answer(mrYes);
+        ui.ExpectMessage("Processamento Concluído!").Type(mtInformation);
+        user::Click(f.btnDesfazer);
+        EXPECT_TRUE(f.btnEnvia->Enabled());
+    });
+    EXPECT_TRUE(erp.Value("SELECT SEQUENCIAL_ROMANEIO FROM KODRU_MAT.NOTA_SAIDA WHERE SEQUENCIAL_NOTA_SAIDA = 1").IsNull());
+    EXPECT_EQ(erp.Value("SELECT SEQUENCIAL_ROMANEIO FROM KODRU_MAT.NOTA_SAIDA WHERE SEQUENCIAL_NOTA_SAIDA = 2").AsInteger(), 77);
+    EXPECT_EQ(erp.Value("SELECT COUNT(*) FROM KODRU_VEN.CONTROLE_ICMSST_RETIDO WHERE SEQUENCIAL_NOTA_SAIDA = 1").AsInteger(), 0);
+    EXPECT_DOUBLE_EQ(erp.Value("SELECT UNIDADES_DISPONIVEIS FROM KODRU_VEN.CONTROLE_ICMSST_RETIDO WHERE ID_CONTROLE_ICMSST_RETIDO = 2")
+                         .AsFloat(),
+                     40.0);
+}
+
+TEST_F(EDocCargas, UndoRefusalsAndTheRedeliveryQuestion) {
+    Nota(1, 77, "A", 500);
+    Nota(2, 77, "D", 501);
+    erp.Exec("UPDATE KODRU_VEN.PEDIDO SET REENTREGA = 1 WHERE SEQUENCIAL_PEDIDO = 501");
+    erp.Insert("KODRU_VEN.CONTROLE_PEDIDO_ENTREGAS", {{"ID_CONTROLE_PEDIDO_ENTREGAS", 1}, {"SEQUENCIAL_PEDIDO", 501},
+                                                      {"SITUACAO", "F"}, {"SEQUENCIAL_ROMANEIO_REENTREGA", 77}});
+    InsereClausulaIn(14, Variant(77));
+    Tela([&](TF_eDoc& f) {
+        user::ClickCell(f.DBTVRomaneio, 0, 0);  // the authorised note of an ordinary order
+        ui.ExpectMessage("Somente é permitido Desfazer o faturamento de notas fiscais em digitaçao!");
+        user::Click(f.btnDesfazer);
+        // an invoiced order passes the check
+        erp.Exec("UPDATE KODRU_MAT.NOTA_SAIDA SET SEQUENCIAL_PEDIDO_FATURADO = 9 WHERE SEQUENCIAL_NOTA_SAIDA = 1");
+        user::ClickCell(f.DBTVRomaneio, 1, 0);  // the redelivery row unmarked
+        ui.ExpectMessage("Deseja desfazer o faturamento da(s) nota(s) selecionada(s)?").Answer(mrYes);
+        ui.ExpectMessage("Atenção! Este Romaneio possui pedidos de Reentrega que não foram selecionados. Deseja continuar?")
+            .Answer(mrNo);
+        user::Click(f.btnDesfazer);
+        user::Click(f.b_DesmarcarTodos);
+        ui.ExpectMessage("Selecione uma nota para prosseguir!");
+        user::Click(f.btnDesfazer);
+    });
+    EXPECT_EQ(erp.Value("SELECT COUNT(*) FROM KODRU_MAT.NOTA_SAIDA WHERE SEQUENCIAL_ROMANEIO = 77").AsInteger(), 2);
+}
+
+TEST_F(EDocCargas, CarrierNoticesTakeTenNotesEach) {
+    erp.Insert("KODRU_VEN.ENTIDADE", {{"ID_ENTIDADE", 70}, {"NOME", "TRANSPORTES RAPIDO"}});
+    erp.Insert("KODRU_VEN.ENTIDADE_EMAIL", {{"ID_ENTIDADE_EMAIL", 1}, {"ID_ENTIDADE", 70}, {"EMAIL", "a@rapido.test"}});
+    erp.Insert("KODRU_VEN.ENTIDADE_EMAIL", {{"ID_ENTIDADE_EMAIL", 2}, {"ID_ENTIDADE", 70}, {"EMAIL", "b@rapido.test"}});
+    erp.Insert("KODRU.AUTO_TEXTO", {{"ID_AUTO_TEXTO", 3}, {"ID_PROCESSO_NOTIFICACAO", 4},
+                                    {"ASSUNTO", "Carga <SEQUENCIAL_ROMANEIO> - <placa_veiculo>"},
+                                    {"MENSAGEM", "<razao_social_transportadora>, notas de <razao_social_empresa>:\r\n<lista_dados_notas>"}});
+    erp.Insert("KODRU_VEN.TRANSPORTADORA", {{"SEQUENCIAL_TRANSPORTADORA", 5}, {"RAZAO_SOCIAL", "TRANSPORTES RAPIDO"},
+                                            {"ID_ENTIDADE", 70}, {"ENVIAR_EMAIL_TRANSPORTADORA", 1}, {"ID_AUTO_TEXTO", 3}});
+    erp.Insert("KODRU_VEN.ROMANEIO", {{"SEQUENCIAL_ROMANEIO", 77}, {"SEQUENCIAL_TRANSPORTADORA", 5}, {"PLACA", "ABC1D23"}});
+    for (int i = 1; i <= 23; ++i) Nota(i, 77, i == 1 ? "A" : "D", 500 + i);
+    InsereClausulaIn(14, Variant(77));
+    std::vector<std::string> log;
+    Tela([&](TF_eDoc& f) {
+        user::ClickCell(f.DBTVRomaneio, 0, 0);  // the authorised note
+        f.EnviarEmailTransportadora(f.selecionarNFe());
+        log = Log(f);
+    });
+    EXPECT_EQ(erp.Value("SELECT COUNT(*) FROM KODRU.NOTIFICACAO").AsInteger(), 6);
+    EXPECT_EQ(erp.Value("SELECT COUNT(*) FROM KODRU.NOTIFICACAO WHERE MENSAGEM LIKE '%CONTINUE...'").AsInteger(), 4);
+    EXPECT_EQ(erp.Value("SELECT MIN(ASSUNTO) FROM KODRU.NOTIFICACAO").AsString(), "Carga 77 - ABC1D23");
+    const std::string m = erp.Value("SELECT MENSAGEM FROM KODRU.NOTIFICACAO WHERE ID_NOTIFICACAO = 1").AsString();
+    EXPECT_EQ(m.rfind("TRANSPORTES RAPIDO, notas de FRIGORIFICO VELMORRA:\r\n     Pedido: 501\r\n     Nota: 1\r\n"
+                      "     Data: 05/01/2026\r\n     Chave de Acesso: 35261\r\n",
+                      0),
+              0u)
+        << m;
+    EXPECT_EQ(erp.Value("SELECT MIN(REMETENTE) || ' ' || MIN(TABELA) FROM KODRU.NOTIFICACAO").AsString(),
+              "faturamento@velmorra.test KODRU_NFE.NOTA_FISCAL");
+    EXPECT_EQ(log.back(), "Envio de email para Transportadora finalizado.");
+
+    // without an authorised note nothing is queued and nothing logged
+    erp.Exec("DELETE FROM KODRU.NOTIFICACAO");
+    erp.Exec("UPDATE KODRU_NFE.NOTA_FISCAL SET SITUACAO = 'D'");
+    InsereClausulaIn(14, Variant(77));
+    Tela([&](TF_eDoc& f) {
+        f.EnviarEmailTransportadora(f.selecionarNFe());
+        EXPECT_EQ(f.RichProgresso->Lines()->Count(), 0);
+    });
+    EXPECT_EQ(erp.Value("SELECT COUNT(*) FROM KODRU.NOTIFICACAO").AsInteger(), 0);
+}
+
+TEST_F(EDocCargas, TripMonitoringByLoadStatusAndServicesNotInThisBuildSaySo) {
+    erp.Insert("KODRU_VEN.TRANSPORTADORA", {{"SEQUENCIAL_TRANSPORTADORA", 5}, {"UTILIZA_SISTEMA_MONITORAMENTO", 1}});
+    // 77 pending; 78 already sent; 79 with an exit note still open; 80 a transhipment of 81
+    for (int r : {77, 78, 79, 81})
+        erp.Insert("KODRU_VEN.ROMANEIO", {{"SEQUENCIAL_ROMANEIO", r}, {"SEQUENCIAL_TRANSPORTADORA", 5}});
+    erp.Exec("UPDATE KODRU_VEN.ROMANEIO SET STATUS_MONITORAMENTO = 'A', PROTOCOLO_ENVIO_MONI = 4321 WHERE SEQUENCIAL_ROMANEIO = 78");
+    erp.Insert("KODRU_VEN.ROMANEIO", {{"SEQUENCIAL_ROMANEIO", 80}, {"SEQUENCIAL_TRANSPORTADORA", 5}, {"TRANSBORDO_CARGA", 1},
+                                      {"SEQUENCIAL_ROMANEIO_MASTER", 81}});
+    Nota(1, 77, "A", 500);
+    Nota(2, 78, "A", 501, "F");
+    Nota(3, 79, "A", 502);
+    Nota(4, 79, "D", 503, "G");
+    Nota(5, 80, "A", 504);
+    for (int id = 1; id <= 5; ++id) InsereClausulaIn(1, Variant(id));
+    std::vector<std::pair<std::string, TColor>> log;
+    TContextoIntegracaoEdoc c;
+    c.log = [&](const std::string& t, TColor cor) { log.push_back({t, cor}); };
+    c.empresa = [] { return 1.0; };
+    c.processamento = [](int) {};
+    TIntegracoesEdoc i(c);
+    i.enviarXMLMonitoramento();
+    EXPECT_EQ(log.back().first, "A integração de envio da viagem ao monitoramento não está disponível nesta versão.");
+    EXPECT_EQ(log.back().second, clRed);
+
+    std::vector<int> enviados;
+    ServicosIntegracaoEdoc().EnviaViagemRavex = [&](int romaneio, double, int& codigo, std::string& mensagem) {
+        enviados.push_back(romaneio);
+        codigo = romaneio == 81 ? 0 : 1;
+        mensagem = romaneio == 81 ? "viagem sem motorista" : "Viagem 1 importada";
+    };
+    log.clear();
+    i.enviarXMLMonitoramento();
+    EXPECT_EQ(enviados, (std::vector<int>{77, 81}));
+    bool recusa = false;
+    for (const auto& [t, cor] : log) recusa = recusa || (t == "Erro: viagem sem motorista" && cor == clRed);
+    EXPECT_TRUE(recusa);
+
+    std::vector<int> cancelados;
+    auto original = ServicosIntegracaoEdoc().CancelaViagemRavex;
+    ServicosIntegracaoEdoc().CancelaViagemRavex = [&](int protocolo, int romaneio, double, int& codigo, std::string& m) {
+        cancelados.push_back(protocolo);
+        cancelados.push_back(romaneio);
+        codigo = 1;
+        m = "cancelada";
+    };
+    i.cancelarMonitoramento();
+    ServicosIntegracaoEdoc().CancelaViagemRavex = original;
+    EXPECT_EQ(cancelados, (std::vector<int>{4321, 78}));
+}
+
+TEST_F(EDocCargas, SupplierPayStepsOnlyForCustomersOfTheCreditProvider) {
+    erp.Insert("KODRU_FIN.TIPO_ANALISE_CREDITO", {{"FORMA_ANALISE_CREDITO", "2"}, {"SUPPLIER_ENVIO_NFE_FSDA", 0}});
+    erp.Insert("KODRU_FIN.CLIENTE", {{"CODIGO_CLIENTE", 8}, {"FORMA_ANALISE_CREDITO", "2"}});
+    erp.Insert("KODRU_FIN.CLIENTE", {{"CODIGO_CLIENTE", 9}, {"FORMA_ANALISE_CREDITO", "1"}});
+    Nota(1, 77, "A", 500);
+    Nota(2, 77, "A", 501);
+    Nota(3, 77, "P", 502);
+    erp.Exec("UPDATE KODRU_NFE.NOTA_FISCAL SET FORMA_EMISSAO = 5 WHERE ID_NOTA_FISCAL = 3");
+    erp.Exec("UPDATE KODRU_MAT.NOTA_SAIDA SET CODIGO_CLIENTE = CASE WHEN SEQUENCIAL_NOTA_SAIDA = 2 THEN 9 ELSE 8 END");
+    for (int id = 1; id <= 3; ++id) InsereClausulaIn(1, Variant(id));
+    std::vector<std::string> log;
+    TContextoIntegracaoEdoc c;
+    c.log = [&](const std::string& t, TColor) { log.push_back(t); };
+    c.empresa = [] { return 1.0; };
+    c.processamento = [](int) {};
+    TIntegracoesEdoc i(c);
+    i.validarPreAutorizacaoSupplierPay();  // every note of the provider's customers
+    EXPECT_EQ(log, (std::vector<std::string>{"Supplier Pay - Validando Pré-Autorizações...NFe 1", "",
+                                             "Supplier Pay - Pré-Autorizações - Ok",
+                                             "Supplier Pay - Validando Pré-Autorizações...NFe 3", "",
+                                             "Supplier Pay - Pré-Autorizações - Ok"}));
+    log.clear();
+    i.enviarFaturamentoSupplierPay();  // an FS-DA note in processing waits unless the provider takes them
+    EXPECT_EQ(log, (std::vector<std::string>{"Supplier Pay - Enviando Faturamento ...NFe 1", "Supplier Pay - Faturamento OK"}));
+    erp.Exec("UPDATE KODRU_FIN.TIPO_ANALISE_CREDITO SET SUPPLIER_ENVIO_NFE_FSDA = 1");
+    log.clear();
+    i.enviarFaturamentoSupplierPay();
+    EXPECT_EQ(log.size(), 4u);
+
+    // a cancelled note of an order with a provider transaction is reported once
+    erp.Exec("UPDATE KODRU_VEN.PEDIDO SET SUPPLIER_CODIGO_TRANSACAO = 'TX1' WHERE SEQUENCIAL_PEDIDO = 500");
+    erp.Exec("UPDATE KODRU_NFE.NOTA_FISCAL SET DATA_CANCELAMENTO = SYSDATE WHERE ID_NOTA_FISCAL = 1");
+    log.clear();
+    i.cancelarSupplierPay(1);
+    i.cancelarSupplierPay(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"Supplier Pay - Solicitando Cancelamento ...", "Supplier Pay - Cancelamento Ok"}));
+    EXPECT_FALSE(TDatabase::FindDatabase("Data_Base")->InTransaction());
+}
+
+}  // namespace
