@@ -9,6 +9,7 @@
 #include "src/edoc/Webhooks.API.Reclassificacao.h"
 #include "src/integrations/Cielo.API.Checkout.h"
 #include "src/integrations/U_IntegracaoMonitoramento.h"
+#include "src/integrations/U_IntegracaoSafeTraceExporta.h"
 
 namespace {
 
@@ -92,6 +93,14 @@ const char* kSqlRomaneioMonitoramentoViagem =
 TServicosIntegracaoEdoc& ServicosIntegracaoEdoc() {
     static TServicosIntegracaoEdoc s = [] {
         TServicosIntegracaoEdoc d;
+        d.EnviaViagemRavex = [](int romaneio, double empresa, int& codigo, std::string& mensagem) {
+            std::string envio, retorno;
+            EnviaViagemRavex(envio, retorno, codigo, empresa, romaneio, true, mensagem);
+        };
+        d.EnviaRomaneioSafeTrace = [](int romaneio, double empresa) {
+            std::string xml;
+            EnviaRomaneioSafeTrace(xml, true, empresa, romaneio);
+        };
         d.CancelaViagemRavex = [](int protocolo, int romaneio, double empresa, int& codigo, std::string& mensagem) {
             std::string xml;
             CancelaViagemRavex(protocolo, std::to_string(romaneio), "", empresa, xml, codigo, true, mensagem);

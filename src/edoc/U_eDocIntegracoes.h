@@ -5,9 +5,9 @@
 // retained ICMS-ST control and the slaughter-settlement lock. The selected notes are those of
 // KODRU.CLAUSULA_IN list 1.
 //
-// Trip sends, the traceability export and the REST monitoring form are services of the
-// logistics integrations that are not in this build; they are reached through the hooks below,
-// and a step whose hook is not installed says so in the progress log instead of failing.
+// The logistics services are reached through the hooks below (by default the integrations'
+// Ravex trip send and cancellation and the traceability export); a step whose hook is not
+// installed (the REST monitoring form) says so in the progress log instead of failing.
 
 #include <functional>
 #include <string>

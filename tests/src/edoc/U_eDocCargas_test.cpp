@@ -38,9 +38,10 @@ protected:
         RegistraEDoc();
     }
     void TearDown() override {
-        ServicosIntegracaoEdoc().EnviaViagemRavex = nullptr;
+        ServicosIntegracaoEdoc().EnviaViagemRavex = envia_;
         UiTest::TearDown();
     }
+    std::function<void(int, double, int&, std::string&)> envia_ = ServicosIntegracaoEdoc().EnviaViagemRavex;
     void Nota(int id, int romaneio, const std::string& situacao, int pedido, const std::string& saida = "I") {
         erp.Insert("KODRU_NFE.NOTA_FISCAL", {{"ID_NOTA_FISCAL", id}, {"CODIGO_EMPRESA", 1}, {"NUMERO_DOCUMENTO", id},
                                              {"SERIE", "1"}, {"ESPECIE", "NFe"}, {"SITUACAO", situacao}, {"FORMA_EMISSAO", 1},
@@ -182,6 +183,8 @@ TEST_F(EDocCargas, TripMonitoringByLoadStatusAndServicesNotInThisBuildSaySo) {
     c.empresa = [] { return 1.0; };
     c.processamento = [](int) {};
     TIntegracoesEdoc i(c);
+    EXPECT_TRUE(ServicosIntegracaoEdoc().EnviaViagemRavex);  // the integrations' Ravex send by default
+    ServicosIntegracaoEdoc().EnviaViagemRavex = nullptr;
     i.enviarXMLMonitoramento();
     EXPECT_EQ(log.back().first, "A integração de envio da viagem ao monitoramento não está disponível nesta versão.");
     EXPECT_EQ(log.back().second, clRed);
