@@ -350,6 +350,7 @@ TF_eDoc_Nativo::TF_eDoc_Nativo(TComponent* AOwner) : TF_Single_Form5(AOwner) {
                        {"DESCRICAO_SITUACAO", "Situação"}},
                       cxGridDBTCTeAvulso);
     criarAbaNFSe();
+    criarComponentesCTe();
     cxGridMDFe = grade(TabSheetMDFe, "cxGridMDFe", "cxGridDBTVMDFe", DS_MDFe,
                        {{"SEL", ""}, {"NUMERO_MDFE", "Número"}, {"SERIE", "Série"}, {"CHAVE_ACESSO", "Chave"},
                         {"DESCRICAO_SITUACAO", "Situação"}, {"MODO", "Modo"}},
@@ -825,7 +826,7 @@ void TF_eDoc_Nativo::btnEnviaClick(TObject*) {
     habilitarBotoes(false, false);
     Religa religa{this};
     if (abaMDFeAtiva()) enviarMDFeFacade(selecionarMDFe());
-    else if (abaCTeAtiva()) MessageDlg("Atenção! O envio de CTe por este gerenciador não está disponível nesta versão.", mtWarning, {mbOK});
+    else if (abaCTeAtiva()) gerenciarEnvioCTe(selecionarCTe());
     else if (abaNFSeAtiva()) enviarNFSe(selecionarNFSe());
     else enviarNFeFacade(selecionarNFe());
 }

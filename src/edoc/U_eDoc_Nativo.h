@@ -28,6 +28,7 @@
 
 class TspdNFe;
 class TspdCTe;
+struct TCTe;
 class TspdMDFe;
 class TspdNFCe;
 class TDBText;
@@ -209,6 +210,18 @@ public:
     void cancelarCTe(int id_cte);
     void exportarXMLCTe(const std::string& chave, const std::string& pasta, const std::string& xml);
     void exibirResultadoCTe(const TRetornoManager& retorno);
+    // the send through the component, the endorsement and the e-mail after authorisation
+    TButton* btnAverbarSeguroManual = nullptr;
+    void criarComponentesCTe();
+    void gerenciarEnvioCTe(TQuery* selecionados);
+    void enviarCTe(TQuery* selecionados);
+    void gravarFormaEmissaoCTe(TCTe& cte);
+    void remarcarSelecaoCTe(TQuery* selecionados);
+    void averbarSeguroCTe(TQuery* selecionados);
+    void btnAverbarSeguroClick(TObject* Sender);
+    void gerenciaReenvioEmailsCte(TQuery* selecionados, bool pEnviandoAposAutorizacao);
+    void enviarEmailCTe(const std::string& chave, bool exibirMensagens, const TStringList& xml, double codigo_empresa,
+                        const std::string& nome, const std::string& numero, double id_entidade);
 
     // ------------------------------------------------------------ MDF-e
     void enviarMDFeFacade(TQuery* selecionados);

@@ -1,5 +1,6 @@
-// TF_eDoc_Nativo: the CT-e through the in-process component: consultation, resolve,
-// cancellation and XML export.
+// TF_eDoc_Nativo: the CT-e through the in-process component: the send one CT-e at a time,
+// consultation, resolve, cancellation, XML export, the cargo-insurance endorsement and the
+// e-mail after authorisation.
 #include <memory>
 
 #include "platform/edoc_vendor/Componentes.h"
@@ -8,7 +9,10 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Forms.h"
 #include "src/core/U_KODRU.h"
+#include "src/edoc/U_eDocCTeComum.h"
 #include "src/edoc/U_eDocNFeCancelamento.h"
+#include "src/edoc/U_eDocTX2.h"
+#include "src/edoc/U_eDocTX2CTe.h"
 #include "src/edoc/U_eDoc_Nativo.h"
 #include "src/edoc/U_eDoc_NativoComum.h"
 
@@ -19,24 +23,7 @@ bool Contem(const std::string& texto, const char* parte) { return texto.find(par
 }  // namespace
 
 bool TF_eDoc_Nativo::validarSelecaoCTe(TQuery* sel, const std::string& operacao) {
-    const std::string permitido = operacao == "E" ? "D" : "P";
-    int n = 0;
-    bool recusado = false;
-    for (sel->First(); !sel->Eof(); sel->Next()) {
-        ++n;
-        if (Txt(sel, "SITUACAO") != permitido) recusado = true;
-    }
-    sel->First();
-    if (n == 0) {
-        Aviso("Atenção! Selecione um CTe para prosseguir! ");
-        return false;
-    }
-    if (recusado) {
-        Aviso(operacao == "E" ? "Atenção! Somente é permitido enviar CTe em Digitação!\rUtilize o botão resolver caso tenha CTe em Processamento."
-                              : "Atenção! Somente é permitido resolver CTe em Processamento!\rUtilize o botão enviar caso tenha CTe em Digitação.");
-        return false;
-    }
-    return true;
+    return edoc_cte::ValidarSelecaoCTe(sel, operacao, formaEmissaoAtualCTe().codigo, motivoContingenciaAtual());
 }
 
 void TF_eDoc_Nativo::setarSituacaoCTe(int id, const std::string& situacao, const std::string& lead) {
@@ -66,15 +53,15 @@ void TF_eDoc_Nativo::gravarXMLCTe(int id, const TStringList& xml) {
 
 void TF_eDoc_Nativo::atualizarSituacaoCTe(TRetornoManager& r, bool descartar) {
     const int id = static_cast<int>(r.id_documento);
-    if (r.situacao == "A") setarSituacaoCTeAutorizado(r);
-    else if (r.situacao == "G") setarSituacaoCTe(id, "G", "Problemas ao setar o CTe para Denegado");
+    if (r.situacao == "A") edoc_cte::SetarCTeAutorizado(r);
+    else if (r.situacao == "G") edoc_cte::SetarCTeDenegado(id);
     else if (r.situacao == "C") setarSituacaoCTeCancelado(r.chaveAcesso, "R", r.dataCancelamento, std::string(), id);
-    else if (r.situacao == "P") setarSituacaoCTe(id, "P", "Problemas ao setar o CTe em processamento");
-    else if (r.situacao == "D" && descartar) setarSituacaoCTe(id, "D", "Problemas ao setar o CTe em digitação");
+    else if (r.situacao == "P") edoc_cte::SetarCTeProcessamento(id);
+    else if (r.situacao == "D" && descartar) edoc_cte::SetarCTeDigitacao(id);
 }
 
 void TF_eDoc_Nativo::exibirResultadoCTe(const TRetornoManager& r) {
-    TLinhaLog l = exibirResultadoDocumento(r, "CTe");
+    TLinhaLog l = edoc_cte::ResultadoCTe(r);
     exibirLog(l.texto, l.cor);
 }
 
@@ -270,4 +257,215 @@ void TF_eDoc_Nativo::exportarXMLCTe(const std::string& chave, const std::string&
     TStringList l;
     l.SetText(xml);
     l.SaveToFile(IncludeTrailingPathDelimiter(pasta) + chave + ".xml", TEncoding::UTF8);
+}
+
+// ---------------------------------------------------------------- send
+
+void TF_eDoc_Nativo::criarComponentesCTe() {
+    btnAverbarSeguroManual = Cria<TButton>(this, TabSheetCTe, "btnAverbarSeguroManual", "Averbar Seguro");
+    btnAverbarSeguroManual->OnClick = [this](TObject* s) { btnAverbarSeguroClick(s); };
+}
+
+void TF_eDoc_Nativo::gravarFormaEmissaoCTe(TCTe& cte) {
+    const TFormaEmissao f = formaEmissaoAtualCTe();
+    cte.descricaoFormaEmissao = f.descricao;
+    edoc_cte::GravarFormaEmissaoCTe(cte.id_cte, f.codigo, motivoContingenciaAtual());
+}
+
+void TF_eDoc_Nativo::gerenciarEnvioCTe(TQuery* sel) {
+    if (!validarSelecaoCTe(sel, "E")) return;
+    try {
+        limparLog();
+        enviarCTe(sel);
+        exibirLog("", clBlack);
+        averbarSeguroCTe(sel);
+    } catch (const EAbort&) {
+        remarcarSelecaoCTe(sel);
+    } catch (const std::exception& e) {
+        remarcarSelecaoCTe(sel);
+        exibirLog(e.what(), clRed);
+    }
+}
+
+void TF_eDoc_Nativo::enviarCTe(TQuery* sel) {
+    const auto log = [this](const std::string& t, TColor c) { exibirLog(t, c); };
+    // In the grid's order; a list row is matched to the selection by its key, so two CT-e of
+    // the same number (other series) are each sent once.
+    for (Q_Cte->First(); !Q_Cte->Eof(); Q_Cte->Next()) {
+        if (!sel->Locate("ID_CTE", Q_Cte->FieldByName("ID_CTE")->Value())) continue;
+        TCTe cte;
+        cte.id_cte = sel->FieldByName("ID_CTE")->AsInteger();
+        cte.chave_acesso = Txt(sel, "CHAVE_ACESSO");
+        const std::string numero = Txt(sel, "NUMERO_DOCUMENTO");
+        try {
+            TStringList pedido;
+            pedido.Add("Formato=tx2");
+            if (!edoc_cte::ValidarDadosCTe(cte.chave_acesso, cte.id_cte, log)) continue;
+            gravarFormaEmissaoCTe(cte);
+            edoc_cte::SetarCTeProcessamento(cte.id_cte);
+            TGeradorTX2CTe({log, false}).gerarTX2CTe(cte);
+            pedido.AddStrings(cte.CTe);
+            exibirLog("CTe " + numero + " enviado a SEFAZ.", clBlack);
+            exibirLog("CTe " + numero + " aguardando retorno da SEFAZ", clBlack);
+            const std::string resposta = spdCTe->EnviarCTSincrono(spdCTe->AssinarCT(spdCTe->GerarXMLporTX2(textoTX2(pedido))));
+            validaException(resposta);
+            TRetornoManager lido = LeRetornoEnvio(resposta);
+            TomaXml(lido);
+            const std::string chave = Txt(sel, "CHAVE_ACESSO");
+            if (lido.chaveAcesso.empty()) lido.chaveAcesso = chave;
+            // The reply's own status is the reception's; the CT-e's is in its protocol.
+            const std::string prot = ExtraiValorTag(resposta, "<protCTe", "</protCTe");
+            if (!ExtraiValorTag(prot, "<cStat", "</cStat").empty()) {
+                lido.situacao = ExtraiValorTag(prot, "<cStat", "</cStat");
+                lido.descricaoSituacao = ExtraiValorTag(prot, "<xMotivo", "</xMotivo");
+            }
+            const std::string arquivo = IncludeTrailingPathDelimiter(spdCTe->DiretorioXmlTomadorServico) + lido.chaveAcesso + "-cte.xml";
+            if (lido.chaveAcesso == chave && FileExists(arquivo)) {
+                TStringList xml;
+                xml.LoadFromFile(arquivo, TEncoding::UTF8);
+                gravarXMLCTe(cte.id_cte, xml);
+            }
+            TRetornoManager r;
+            tratarRetornoContingencia(cte.id_cte, lido, r, cte.descricaoFormaEmissao);
+            r.numero_documento = numero;
+            atualizarSituacaoCTe(r, false);
+            exibirResultadoCTe(r);
+            exibirLog("", clBlack);
+        } catch (const EAbort&) {
+            throw;
+        } catch (const std::exception& e) {
+            try {
+                gravarFormaEmissaoCTe(cte);
+            } catch (const std::exception&) {
+            }
+            exibirLog(e.what(), clRed);
+        }
+    }
+    Q_Cte->First();
+    gerenciaReenvioEmailsCte(selecionarCTe(), true);
+}
+
+void TF_eDoc_Nativo::remarcarSelecaoCTe(TQuery* sel) {
+    try {
+        std::vector<Variant> ids;
+        if (sel && sel->Active())
+            for (sel->First(); !sel->Eof(); sel->Next()) ids.push_back(sel->FieldByName("ID_CTE")->Value());
+        Q_Cte->Close();
+        Q_Cte->Open();
+        for (Q_Cte->First(); !Q_Cte->Eof(); Q_Cte->Next()) {
+            bool marcado = false;
+            for (const Variant& id : ids) marcado = marcado || id.AsString() == Q_Cte->FieldByName("ID_CTE")->AsString();
+            Q_Cte->Edit();
+            Q_Cte->FieldByName("SEL")->SetAsInteger(marcado ? 1 : 0);
+            Q_Cte->Post();
+        }
+        Q_Cte->First();
+    } catch (const std::exception& e) {
+        exibirLog(e.what(), clBlack);
+    }
+}
+
+// ---------------------------------------------------------------- cargo-insurance endorsement
+
+void TF_eDoc_Nativo::averbarSeguroCTe(TQuery* sel) {
+    const auto log = [this](const std::string& t, TColor c) { exibirLog(t, c); };
+    try {
+        edoc_cte::ProcessarAverbacaoCTe(sel, log);
+        edoc_cte::SelecionarCTeAverbacaoPendente();
+        Q_CTeSelecionado->Close();
+        Q_CTeSelecionado->Open();
+        edoc_cte::ProcessarAverbacaoCTe(Q_CTeSelecionado, log);
+        remarcarSelecaoCTe(sel);
+    } catch (const EAbort&) {
+        remarcarSelecaoCTe(sel);
+    } catch (const std::exception& e) {
+        remarcarSelecaoCTe(sel);
+        exibirLog(e.what(), clRed);
+    }
+}
+
+void TF_eDoc_Nativo::btnAverbarSeguroClick(TObject*) {
+    if (FSemControle) {
+        Aviso("Atenção! \"Não poder ser efetuada a Averbação do Documento Fiscal\"! Processo sem Controle.");
+        return;
+    }
+    try {
+        limparLog();
+        exibirLog("Iniciando processo de Averbação Seguro CTe...", clBlack);
+        averbarSeguroCTe(selecionarCTe());
+    } catch (const std::exception&) {
+    }
+}
+
+// ---------------------------------------------------------------- e-mail
+
+void TF_eDoc_Nativo::gerenciaReenvioEmailsCte(TQuery* sel, bool aposAutorizacao) {
+    // The paying party of each CT-e, by its role.
+    QueryPtr parte = Consulta(
+        "SELECT CASE v.tomador_papel WHEN 0 THEN v.remetente_id_entidade WHEN 1 THEN v.expedidor_id_entidade "
+        "WHEN 2 THEN v.recebedor_id_entidade WHEN 3 THEN v.destinatario_id_entidade WHEN 4 THEN v.tomador_id_entidade "
+        "ELSE 0 END id_entidade, "
+        "CASE v.tomador_papel WHEN 0 THEN v.remetente_razao_social WHEN 1 THEN v.expedidor_razao_social "
+        "WHEN 2 THEN v.recebedor_razao_social WHEN 3 THEN v.destinatario_razao_social WHEN 4 THEN v.tomador_razao_social "
+        "END nome FROM kodru_fis.v_cte v WHERE v.id_cte = :id_cte");
+    for (sel->First(); !sel->Eof(); sel->Next()) {
+        if (aposAutorizacao && Txt(sel, "SITUACAO") != "A") continue;
+        parte->Close();
+        parte->ParamByName("id_cte")->SetValue(sel->FieldByName("ID_CTE")->Value());
+        parte->Open();
+        const double entidade = parte->IsEmpty() ? 0 : parte->FieldByName("ID_ENTIDADE")->AsFloat();
+        TStringList xml;
+        xml.SetText(Txt(sel, "ARQUIVO_CTE"));
+        enviarEmailCTe(Txt(sel, "CHAVE_ACESSO"), !aposAutorizacao, xml, sel->FieldByName("CODIGO_EMPRESA")->AsFloat(),
+                       parte->IsEmpty() ? std::string() : Txt(parte.get(), "NOME"), Txt(sel, "NUMERO_DOCUMENTO"), entidade);
+    }
+    sel->First();
+}
+
+void TF_eDoc_Nativo::enviarEmailCTe(const std::string& chave, bool mensagens, const TStringList& xml, double empresa,
+                                    const std::string& nome, const std::string& numero, double entidade) {
+    try {
+        const std::string arquivoXml = GetNomeDiretorioTemp() + chave + ".xml";
+        const std::string pdf = GetNomeDiretorioTemp() + chave + ".pdf";
+        if (mensagens) {
+            exibirLog("Configurando envio de email...", clBlack);
+            exibirLog("Carregando parâmetros...", clBlack);
+        }
+        Q_email->Close();
+        Q_email->ParamByName("id_entidade")->SetAsFloat(entidade);
+        Q_email->ParamByName("codigo_empresa")->SetAsFloat(empresa);
+        Q_email->Open();
+        if (Q_email->IsEmpty()) {
+            if (mensagens) exibirLog("Não existe email cadastrado para destinatário: " + nome + ", cte :" + numero, clRed);
+            return;
+        }
+        xml.SaveToFile(arquivoXml, TEncoding::UTF8);
+        spdCTe->ExportarDACTEParaPDF(xml.Text(), "", pdf);
+        for (Q_email->First(); !Q_email->Eof(); Q_email->Next()) {
+            if (mensagens) exibirLog("Enviando email...", clBlack);
+            TspdEmailSettings& m = spdCTe->EmailSettings;
+            m.ServidorSmtp = Txt(Q_email, "SERVIDOR_SMTP");
+            m.Porta = StrToIntDef(Txt(Q_email, "PORTA_SMTP"), 587);
+            m.EmailRemetente = Txt(Q_email, "EMAIL_REMETENTE");
+            m.Usuario = Txt(Q_email, "USUARIO_AUT_SMTP");
+            m.Senha = Txt(Q_email, "SENHA_EMAIL");
+            m.EmailDestinatario = Txt(Q_email, "EMAIL");
+            m.CC.clear();
+            m.CCo.clear();
+            m.Assunto = "Envio de Conhecimento Transporte Eletrônico CT-e: " + numero;
+            m.Mensagem = "Segue em anexo o XML e o PDF do Conhecimento Transporte Eletrônico";
+            spdCTe->EnviarConhecimentoTomadorAnexos(arquivoXml, pdf);
+            if (mensagens) {
+                exibirLog("Recuperando retorno...", clBlack);
+                exibirLog("! CTe: " + numero + " ! Destinatário :" + nome, clGreen);
+            } else {
+                exibirLog("", clBlack);
+            }
+        }
+    } catch (const EAbort&) {
+        throw;
+    } catch (const std::exception& e) {
+        habilitarBotoes(true, true);
+        if (mensagens) exibirLog(e.what(), clRed);
+    }
 }

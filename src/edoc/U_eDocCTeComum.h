@@ -1,0 +1,48 @@
+#pragma once
+// What both e-document managers do alike with their CT-e: the selection and data checks before
+// a send or resolve, the state writers, the result line, undoing the invoicing, and the
+// cargo-insurance endorsement with its recording in the CT-e's, the trip order's and the MDF-e's
+// insurance rows.
+
+#include <functional>
+#include <string>
+
+#include "platform/ui/Types.h"
+#include "src/core/U_KODRU.h"
+#include "src/edoc/U_AverbacaoSeguro.h"
+#include "src/edoc/U_eDocRetorno.h"
+
+class TQuery;
+
+namespace edoc_cte {
+
+using TLog = std::function<void(const std::string&, TColor)>;
+
+// Operation "E" (send) or "R" (resolve) on the selection (key list 1 is the selection); every
+// failing check shows its warning; false when any failed.
+bool ValidarSelecaoCTe(TQuery* selecao, const std::string& operacao, int formaEmissao, const std::string& motivo);
+// The vehicle and ICMS checks before a build, reported in the log; false when any red line.
+bool ValidarDadosCTe(const std::string& identificacao, int id_cte, const TLog& log);
+
+// Writes the emission mode (the contingency date and reason only for FS-DA, code 5).
+void GravarFormaEmissaoCTe(int id_cte, int codigo, const std::string& motivo);
+void SetarCTeProcessamento(int id_cte);
+void SetarCTeAutorizado(const TRetornoManager& retorno);
+void SetarCTeDigitacao(int id_cte);
+// Inside the replication bracket, then the CT-e package's reversal with 'G'.
+void SetarCTeDenegado(int id_cte);
+
+// "CTe: " + number + " : Resultado: " ... coloured by the outcome.
+TLinhaLog ResultadoCTe(const TRetornoManager& retorno);
+
+// The database's undoing of one CT-e's invoicing: by load (romaneio true, 0 as the trip) or trip.
+void DesfaturarCTe(bool romaneio, double id_cte_viagem, double id_cte);
+
+// Endorses (or, for a cancelled CT-e, cancels the endorsement of) every CT-e of the selection.
+void ProcessarAverbacaoCTe(TQuery* selecao, const TLog& log,
+                           const std::function<TXMLAverbacao(unsigned char, double)>& averba = {});
+void GravarRetornoAverbacaoCTe(const TXMLAverbacao& retorno, bool cancelamento, int id_cte);
+// Key list 1 becomes the cancelled CT-e whose endorsement cancellation is still pending.
+void SelecionarCTeAverbacaoPendente();
+
+}  // namespace edoc_cte
