@@ -400,7 +400,7 @@ void TGeradorTX2CTe::gerarTX2CTe(TCTe& cte) {
     base->Open();
     std::string hash;
     // Standard Base64 of the SHA-1 digest of the CSRT and the access key, as the NF-e's.
-    if (!base->IsEmpty() && base->FieldByName("ENVIA")->AsInteger() == 1)
+    if (!base->IsEmpty() && base->FieldByName("ENVIA")->AsInteger() == 1 && !base->FieldByName("CSRT_RESP_TECNICO")->IsNull())
         hash = TGeradorTX2NFe::hashCSRT(base->FieldByName("CSRT_RESP_TECNICO")->AsString(),
                                         base->FieldByName("CHAVE_ACESSO")->AsString());
     QueryPtr q(abrirTagsCTe(cte.id_cte, hash));
