@@ -1,6 +1,7 @@
 // KODRU_FIN.PKG_TITULO_RECEBER.VALOR_ABERTO(key): what is still open of a receivable title:
 // VALOR less ABATIMENTO less the net value of its receipts (KODRU_FIN.RECEBIMENTO_FATURA),
 // never below 0; 0 for a liquidated title (DATA_BAIXA set) or an unknown key.
+// VALOR_RECEBIDO_TODOS(key): the sum of the net values of every receipt of the title (0 for none).
 // VALOR_ATUALIZADO(key, date): the open value at that date, with the title's fine (MULTA per
 // cent of VALOR) and daily interest (MORA_DIARIA a day) once the date is past the due date.
 // GERANOSSONUMERO(key): the title's next our-number: the counter of its bank (numbering kind
@@ -26,6 +27,14 @@ void Register_KODRU_FIN_PKG_TITULO_RECEBER(PackageRegistry& r) {
                        {{"K", a[0]}});
                    if (rows.empty() || !rows[0][1].IsNullOrEmpty()) return Variant(0.0);
                    return Variant(std::max(0.0, std::round(rows[0][0].AsFloat() * 100.0) / 100.0));
+               });
+    r.Function("KODRU_FIN.PKG_TITULO_RECEBER.VALOR_RECEBIDO_TODOS", DbType::Float, {In("P_CHAVE", DbType::Float)},
+               [](CallContext& c, std::vector<Variant>& a) {
+                   auto rows = c.session.Query(
+                       "SELECT NVL(SUM(R.VALOR_LIQUIDO), 0) FROM KODRU_FIN.RECEBIMENTO_FATURA R "
+                       "WHERE R.SEQUENCIAL_TITULO_RECEBER = :K",
+                       {{"K", a[0]}});
+                   return Variant(rows.empty() ? 0.0 : rows[0][0].AsFloat());
                });
     r.Function("KODRU_FIN.PKG_TITULO_RECEBER.VALOR_ATUALIZADO", DbType::Float,
                {In("P_CHAVE", DbType::Float), In("P_DATA", DbType::DateTime)},

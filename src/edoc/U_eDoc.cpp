@@ -107,6 +107,7 @@ TSelecaoRecusada ConfereSelecao(TQuery* sel, Aceita aceita) {
 }  // namespace
 
 void RegistraDialogoCancelamentoEdoc(TDialogoCancelamentoEdoc dialogo) { g_dialogoCancelamento = std::move(dialogo); }
+const TDialogoCancelamentoEdoc& DialogoCancelamentoEdoc() { return g_dialogoCancelamento; }
 
 // ---------------------------------------------------------------- creation
 
@@ -217,6 +218,7 @@ TF_eDoc::TF_eDoc(TComponent* AOwner) : TF_Single_Form5(AOwner) {
     Q_NFe = query("Q_NFe", kSqlNFe);
     Q_NFe->CachedUpdates = true;
     Q_NFeSelecionada = query("Q_NFeSelecionada", kSqlNFeSelecionada);
+    criarComponentesCTe();
     DS_NFe = new TDataSource(this);
     DS_NFe->SetName("DS_NFe");
     DS_NFe->SetDataSet(Q_NFe);
@@ -529,7 +531,8 @@ void TF_eDoc::btnResolveClick(TObject*) {
 
 void TF_eDoc::btnCancelaClick(TObject*) {
     guardaSemControle("Não poder ser efetuado o Cancelamento do Documento Fiscal");
-    cancelarFacade();
+    if (contextoCTeAtivo()) cancelarCTeFacade();
+    else cancelarFacade();
 }
 
 void TF_eDoc::btnImprimeClick(TObject*) { imprimeFacade(); }

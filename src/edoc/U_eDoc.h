@@ -5,8 +5,9 @@
 //
 // Built here: the NF-e set (one own NF-e) with its send, consult and resolve cycle, the state
 // rules of the service's replies, the emission mode read, the automatic-numbering refusal, the
-// cancellation and the DANFE print; the NFS-e set (U_eDocNFSeTela.cpp). The other sets (loads,
-// purchase orders, trips, CT-e, MDF-e) and the integrations say on screen that they are not
+// cancellation and the DANFE print; the NFS-e set (U_eDocNFSeTela.cpp); the CT-e set
+// (U_eDocCTe.cpp) with its send, resolve, endorsement and cancellation. The other sets (loads,
+// purchase orders, trips, MDF-e) and the integrations say on screen that they are not
 // available in this version.
 
 #include <functional>
@@ -42,12 +43,14 @@ class TCartaFreteEdoc;
 class TBoletosServicoEdoc;
 class TImpressaoFormularioEdoc;
 class TIntegracoesEdoc;
+struct TCTe;
 
 // The cancellation dialog (TF_eDocCancelamento of the e-document dialogs): shows itself for the
 // screen with the reprint kind and calls back dadosCancelamento. Installed by the dialogs' module;
 // without it the cancellation says the dialog is not available.
 using TDialogoCancelamentoEdoc = std::function<void(TF_eDoc& tela, const std::string& reimprime)>;
 void RegistraDialogoCancelamentoEdoc(TDialogoCancelamentoEdoc dialogo);
+const TDialogoCancelamentoEdoc& DialogoCancelamentoEdoc();
 
 
 class TF_eDoc : public TF_Single_Form5, public IImplementsEdoc, public TEdocNFCe {
@@ -291,6 +294,38 @@ public:
     void exportarXmlFacade();
     bool verificaSelecaoExportaXml(TQuery* sel);
     void exportarXMLNFe(const std::string& chave, const std::string& pasta, int id_nota);
+
+    // the CT-e set (U_eDocCTe.cpp)
+    TQuery* Q_CancelamentoCTe = nullptr;
+    TButton* btnAverbarSeguroManual = nullptr;
+    void criarComponentesCTe();
+    TFormaEmissao formaEmissaoAtualCTe();
+    void consultarStatusCTe();
+    void gerenciarEnvioCTe(TQuery* selecao);
+    bool validarSelecaoCTe(TQuery* selecao, const std::string& operacao);
+    void enviarCTe(TQuery* selecao, TRetornoManager& retorno);
+    void gravarFormaEmissaoCTe(TCTe& cte);
+    void consultarCTe(const std::string& chave, TRetornoManager& retorno, double id_cte);
+    void atualizarSituacaoCTe(TRetornoManager& retorno, bool descartar);
+    void gravarXMLCTe(const TRetornoManager& retorno);
+    void descartarCTe(const std::string& chave);
+    void exibirResultadoCTe(const TRetornoManager& retorno);
+    void remarcarSelecaoCTe(TQuery* selecao);
+    void gerenciarResolucaoCTe(TQuery* selecao);
+    void resolverCTe(int id_cte, const std::string& chave, TRetornoManager& retorno);
+    void averbarSeguroCTe(TQuery* selecao, bool status);
+    void btnAverbarSeguroClick(TObject* Sender);
+    void cancelarCTeFacade();
+    bool validarSelecaoCancelamentoCTe(TQuery* selecao);
+    void cancelarCTesSelecionados(TQuery* selecao);
+    void cancelarCTe(int id_cte);
+    void executarCancelamentoCTe(int id_cte, const std::string& data_cancelamento);
+    bool existeTituloRecebidoCTe(int id_cte);
+    double documentoEmitidoForaSistema(int id_cte);
+    void validaRetornoCancelamentoCTe(const std::string& retorno, std::string& cStat, int id_cte);
+    void setarSituacaoCTeCancelado(const std::string& chave, const std::string& tipo, int id_cte);
+    void consultarXMLCancelamentoCTe(const std::string& chave, std::string& xml);
+    static void extrairProcEventoCTe(const std::string& resposta, std::string& xml);
 
     // buttons
     void btnEnviaClick(TObject* Sender);

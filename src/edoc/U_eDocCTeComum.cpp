@@ -167,6 +167,59 @@ TLinhaLog ResultadoCTe(const TRetornoManager& r) {
     return {texto, r.situacao == "A" ? clGreen : clBlack};
 }
 
+std::string MDFeAtivoDoCTe(int id_cte) {
+    QueryPtr m = Consulta(
+        "SELECT m.id_mdfe, m.situacao_mdfe, SUBSTR(kodru_nfe.descricao_situacao(m.situacao_mdfe), 1, 100) descricao_situacao "
+        "FROM kodru_fis.mdfe m, kodru_fis.mdfe_documento d WHERE d.id_cte = :id_cte AND m.id_mdfe = d.id_mdfe "
+        "ORDER BY m.id_mdfe");
+    m->ParamByName("id_cte")->SetAsInteger(id_cte);
+    m->Open();
+    const std::string s = Txt(m.get(), "SITUACAO_MDFE");
+    if (m->IsEmpty() || s == "D" || s == "C") return std::string();
+    const std::string d = Txt(m.get(), "DESCRICAO_SITUACAO");
+    return d.empty() ? s : d;
+}
+
+bool ExisteTituloRecebidoCTe(int id_cte) {
+    QueryPtr q = Consulta(
+        "SELECT 1 FROM kodru_fis.cte_titulo_receber t WHERE t.id_cte = :id_cte "
+        "AND kodru_fin.pkg_titulo_receber.valor_recebido_todos(t.sequencial_titulo_receber) > 0");
+    q->ParamByName("id_cte")->SetAsInteger(id_cte);
+    q->Open();
+    return !q->IsEmpty();
+}
+
+double DocumentoEmitidoForaSistema(int id_cte) {
+    QueryPtr q = Consulta(
+        "SELECT NVL(g.documento_emitido_fora_sistema, 0) fora FROM kodru_fis.cte c, kodru_fis.categoria_cte g "
+        "WHERE c.id_cte = :id_cte AND g.id_categoria_cte(+) = c.id_categoria_cte");
+    q->ParamByName("id_cte")->SetAsInteger(id_cte);
+    q->Open();
+    return q->IsEmpty() ? 0 : q->FieldByName("FORA")->AsFloat();
+}
+
+void ExecutarCancelamentoCTe(int id_cte, const std::string& data, std::string& justificativa) {
+    if (Trim(justificativa).empty()) {
+        QueryPtr g = Consulta("SELECT justificativa_cancelamento FROM kodru_fis.cte WHERE id_cte = :id_cte");
+        g->ParamByName("id_cte")->SetAsInteger(id_cte);
+        g->Open();
+        const std::string guardada = g->IsEmpty() ? std::string() : Txt(g.get(), "JUSTIFICATIVA_CANCELAMENTO");
+        justificativa = guardada.empty() ? std::string("Erro na Digitação da Nota Fiscal") : guardada;
+    }
+    try {
+        QueryPtr q = Consulta(
+            "BEGIN KODRU.PKG_KODRU.SET_USUARIO(USER); "
+            "kodru_fis.pkg_cte.cancelar_cte(:id_cte, TO_DATE(:data, 'DD/MM/YYYY HH24:MI:SS'), 'C'); END;");
+        q->ParamByName("id_cte")->SetAsInteger(id_cte);
+        q->ParamByName("data")->SetAsString(data);
+        q->ExecSQL();
+    } catch (const EAbort&) {
+        throw;
+    } catch (const std::exception& e) {
+        throw Exception(e.what());
+    }
+}
+
 void DesfaturarCTe(bool romaneio, double id_cte_viagem, double id_cte) {
     QueryPtr q = Consulta(romaneio ? "BEGIN kodru_fis.pkg_cte.DESFATURAR_CTE_ROMANEIO(0, :id_cte); COMMIT; END;"
                                    : "BEGIN kodru_fis.pkg_cte.DESFATURAR_CTE(:id_cte_viagem, :id_cte); COMMIT; END;");

@@ -35,6 +35,15 @@ void SetarCTeDenegado(int id_cte);
 // "CTe: " + number + " : Resultado: " ... coloured by the outcome.
 TLinhaLog ResultadoCTe(const TRetornoManager& retorno);
 
+// The cancellation's refusals of one CT-e: the state text of the first MDF-e that lists it when
+// that one is neither in typing nor cancelled ("" when none), and a received title.
+std::string MDFeAtivoDoCTe(int id_cte);
+bool ExisteTituloRecebidoCTe(int id_cte);
+double DocumentoEmitidoForaSistema(int id_cte);
+// The database's cancellation (no commit); an empty justification takes the stored one, or the
+// fixed text, and the one in force is handed back.
+void ExecutarCancelamentoCTe(int id_cte, const std::string& data_cancelamento, std::string& justificativa);
+
 // The database's undoing of one CT-e's invoicing: by load (romaneio true, 0 as the trip) or trip.
 void DesfaturarCTe(bool romaneio, double id_cte_viagem, double id_cte);
 

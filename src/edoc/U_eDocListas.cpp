@@ -131,7 +131,7 @@ const char* kSqlViagemCteNfe =
 const char* kSqlCTeSelecionado =
     "SELECT 1 SEL, c.id_cte, c.codigo_empresa, c.numero_documento, c.serie, c.especie, c.situacao, c.chave_acesso, "
     "c.forma_emissao, c.numero_protocolo, c.arquivo_cte, c.id_entidade_tomador, c.id_entidade_emitente "
-    "emitente_id_entidade, c.id_categoria_cte, NVL(cat.documento_manual, 0) documento_manual, "
+    "emitente_id_entidade, c.tomador_papel, c.id_entidade_remetente, c.id_entidade_destinatario, c.id_categoria_cte, NVL(cat.documento_manual, 0) documento_manual, "
     "NVL(cat.documento_emitido_fora_sistema, 0) documento_emitido_fora_sistema, "
     "SUBSTR(kodru_nfe.descricao_situacao(c.situacao), 1, 100) situacao_nota, "
     "SUBSTR(kodru_nfe.descricao_forma_emissao(c.forma_emissao), 1, 100) modo "
@@ -882,7 +882,7 @@ void TF_eDoc::gerenciarMDFe() {
 
 void TF_eDoc::enviarDocumentos() {
     if (abaMDFeAtiva()) enviarMDFe(selecionarMDFe());
-    else if (contextoCTeAtivo()) indisponivel("CT-e");
+    else if (contextoCTeAtivo()) gerenciarEnvioCTe(selecionarCTe());
     else if (abaNFSeAtiva()) enviarNFSe(selecionarNFSe());
     else enviarNFeFacade(selecionarNFe());
     // The load screen tells the carriers of the authorised notes.
@@ -891,7 +891,7 @@ void TF_eDoc::enviarDocumentos() {
 
 void TF_eDoc::resolverDocumentos() {
     if (abaMDFeAtiva()) resolverMDFe(selecionarMDFe());
-    else if (contextoCTeAtivo()) indisponivel("CT-e");
+    else if (contextoCTeAtivo()) gerenciarResolucaoCTe(selecionarCTe());
     else if (abaNFSeAtiva()) resolverNFSe(selecionarNFSe());
     else resolverNFeFacade(selecionarNFe());
 }

@@ -108,7 +108,8 @@ const char* kSqlCancelamento =
 
 const char* kSqlCancelamentoCTe =
     "SELECT c.id_cte, c.situacao, c.chave_acesso, c.numero_documento, c.numero_protocolo protocolo, "
-    "c.codigo_empresa, es.fuso_horario fuso "
+    "c.codigo_empresa, es.fuso_horario fuso, "
+    "TO_CHAR(NVL(c.data_cancelamento, SYSDATE), 'DD/MM/YYYY HH24:MI:SS') data_cancelamento_cte "
     "FROM kodru_fis.cte c, kodru_fis.empresa e, kodru_mat.estado es "
     "WHERE c.id_cte = :id_cte AND e.codigo_empresa(+) = c.codigo_empresa AND es.uf(+) = e.uf";
 

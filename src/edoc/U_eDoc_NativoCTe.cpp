@@ -117,8 +117,7 @@ void TF_eDoc_Nativo::gerenciarResolucaoCTe(TQuery* sel) {
         }
         exibirLog("", clBlack);
     }
-    Q_Cte->Close();
-    Q_Cte->Open();
+    averbarSeguroCTe(sel);
 }
 
 // ---------------------------------------------------------------- cancellation
@@ -167,8 +166,7 @@ void TF_eDoc_Nativo::cancelarCTesSelecionados(TQuery* sel) {
     } catch (const std::exception& e) {
         exibirLog(e.what(), clRed);
     }
-    Q_Cte->Close();
-    Q_Cte->Open();
+    averbarSeguroCTe(sel);
 }
 
 void TF_eDoc_Nativo::cancelarCTe(int id) {
@@ -179,16 +177,32 @@ void TF_eDoc_Nativo::cancelarCTe(int id) {
         Aviso("Atenção! Somente é permitido cancelar um CTe na situação \"Autorizado\"!");
         return;
     }
-    setarSituacaoCTe(id, "P", "Problemas ao setar o CTe em processamento");
+    const std::string mdfe = edoc_cte::MDFeAtivoDoCTe(id);
+    if (!mdfe.empty()) {
+        Aviso("Atenção! O CTe não poderá ser cancelado pois está ligado a um MDFe que está com a situação \"" + mdfe + "\"!");
+        return;
+    }
+    if (edoc_cte::ExisteTituloRecebidoCTe(id)) {
+        Aviso("Atenção! O CTe não poderá ser cancelado pois existe titulo receber baixado. Por favor cancele a baixa do "
+              "Titulo se quiser continuar o Cancelamento!");
+        return;
+    }
+    edoc_cte::SetarCTeProcessamento(id);
     TDatabase* db = BancoPrincipal();
     std::string texto;
     try {
         if (db && !db->InTransaction()) db->StartTransaction();
+        std::string justificativa = Trim(vJustificativa).empty() ? std::string() : JuntaLinhas(vJustificativa);
+        edoc_cte::ExecutarCancelamentoCTe(id, Txt(Q_CancelamentoCTe, "DATA_CANCELAMENTO_CTE"), justificativa);
+        // the fallback stays for the following CT-e of the same action
+        vJustificativa = justificativa;
+        if (edoc_cte::DocumentoEmitidoForaSistema(id) != 0) {
+            if (db && db->InTransaction()) db->Commit();
+            return;
+        }
         exibirLog("Carregando dados Cancelamento...", clBlack);
         exibirLog("Recebendo Retorno...", clBlack);
         const std::string chave = Txt(Q_CancelamentoCTe, "CHAVE_ACESSO");
-        const std::string justificativa = Trim(vJustificativa).empty() ? std::string("Erro na Digitação do Conhecimento")
-                                                                       : JuntaLinhas(vJustificativa);
         const std::string resposta =
             spdCTe->CancelarCTEvento(chave, Txt(Q_CancelamentoCTe, "PROTOCOLO"), "1",
                                      FormataDataHoraXML(DataHoraServidor(), Txt(Q_CancelamentoCTe, "FUSO")), justificativa);

@@ -116,6 +116,8 @@ TEST_F(EDoc, TheFactoryGivesThisScreenAndEveryEntryOfTheContractAnswers) {
     t->gerenciarRomaneio();
     ui.ExpectMessage("Nenhum documento eletrônico (Próprio) a ser gerenciado").Type(mtWarning);
     t->gerenciarNFSe(3);
+    ui.ExpectMessage("Nenhum documento eletrônico (Próprio) a ser gerenciado").Type(mtWarning);
+    t->gerenciarCTe();
     EXPECT_TRUE(t->selecionarCTe()->IsEmpty());
 }
 

@@ -1,0 +1,132 @@
+// The endorsement outcomes as both managers record them (insurance row, trip-order insurance,
+// MDF-e endorsement list, log lines), and the cancelled CT-e whose endorsement cancellation is
+// still pending.
+
+#include "src/edoc/U_eDocCTeComum.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "platform/data/DBTables.h"
+#include "platform/rtl/SysUtils.h"
+#include "tests/support/ErpDb.h"
+
+namespace {
+
+class CTeComum : public ::testing::Test {
+protected:
+    vs::test::ErpDb erp;
+    std::unique_ptr<vs::erpdb::Session> session;
+    TDatabase db;
+    std::vector<std::string> log;
+
+    void SetUp() override {
+        erp.Insert("KODRU_FIS.SEGURADORA", {{"ID_SEGURADORA", 1}, {"BO_ENVIAR_AVERBACAO_PENDENTE", 1}, {"NUMERO_DIA_ENVIO", 5}});
+        erp.Insert("KODRU_FIS.SEGURADORA", {{"ID_SEGURADORA", 2}, {"BO_ENVIAR_AVERBACAO_PENDENTE", 0}, {"NUMERO_DIA_ENVIO", 5}});
+        session = erp.ConnectPrepared(1);
+        db.SetDatabaseName("Data_Base");
+        db.SetHandle(session.get());
+    }
+    void CTe(int id, const std::string& situacao, int seguradora, const Variant& averbacao, double diasAtras = 0) {
+        erp.Insert("KODRU_FIS.CTE", {{"ID_CTE", id}, {"SITUACAO", situacao}, {"NUMERO_DOCUMENTO", id * 10},
+                                     {"DATA_EMISSAO", Date() - diasAtras}});
+        erp.Insert("KODRU_FIS.CTE_SEGURO", {{"ID_CTE_SEGURO", id}, {"ID_CTE", id}, {"ID_SEGURADORA", seguradora},
+                                            {"RESPONSAVEL_SEGURO", 4}, {"SITUACAO_AVERBACAO", averbacao},
+                                            {"XML_RETORNO_AVERBACAO", "<r/>"}});
+    }
+    std::string Seguro(int id) {
+        return erp.Value("SELECT NVL(SITUACAO_AVERBACAO, '-') || '/' || NVL(NUMERO_AVERBACAO, '-') FROM KODRU_FIS.CTE_SEGURO "
+                         "WHERE ID_CTE = " + std::to_string(id))
+            .AsString();
+    }
+    void Processa(int id, const TXMLAverbacao& a) {
+        LimpaClausulaIn(1);
+        InsereClausulaIn(1, Variant(id));
+        std::unique_ptr<TQuery, TComponentFree> q(new TQuery(nullptr));
+        q->DatabaseName = "Data_Base";
+        q->SQL.SetText("SELECT id_cte, situacao, numero_documento FROM kodru_fis.cte "
+                       "WHERE id_cte IN (SELECT numero FROM kodru.clausula_in WHERE chave = 1)");
+        q->Open();
+        edoc_cte::ProcessarAverbacaoCTe(q.get(), [this](const std::string& t, TColor) { log.push_back(t); },
+                                        [&](unsigned char, double) { return a; });
+    }
+};
+
+TXMLAverbacao Retorno(TTipoRetorno tipo, const std::string& codigo = "", const std::string& data = "2026-12-17") {
+    TXMLAverbacao a;
+    a.tipoRetorno = tipo;
+    a.NumDoc = "77";
+    a.ProtocoloAverbacao = "PR1";
+    a.DataAverbacao = data;
+    a.HoraAverbacao = "10:11:12";
+    a.CodigoErro = codigo;
+    a.DescCompletaErro = "Falha";
+    a.XML = "<Response/>";
+    return a;
+}
+
+TEST_F(CTeComum, EachOutcomeIsRecordedAndLogged) {
+    struct Caso {
+        TTipoRetorno tipo;
+        std::string codigo, situacaoCTe, seguro, linha;
+    } casos[] = {
+        {trAverbado, "", "A", "A/PR1", "Averbação Seguro. CTe 77 Averbado com Sucesso! Protocolo Averbação: PR1"},
+        {trTeste, "", "A", "A/PR1", "Averbação Seguro. CTe 77 Averbado com Sucesso! Protocolo Averbação: PR1"},
+        {trAverbado, "", "C", "C/PR1", "Averbação Seguro. CTe 77 Cancelamento Averbação com Sucesso! Protocolo Averbação: PR1"},
+        {trErroAverbacao, "920", "A", "P/-", "Averbação Seguro. CTe 10. Erro: 920 | Falha"},
+        {trErroAverbacao, "001", "A", "-/-", "Averbação Seguro. CTe 77. Erro: 001 | Falha"},
+        {trNaoUtilizaWebService, "", "A", "-/-", ""},
+    };
+    for (const Caso& c : casos) {
+        erp.Exec("DELETE FROM KODRU_FIS.CTE");
+        erp.Exec("DELETE FROM KODRU_FIS.CTE_SEGURO");
+        CTe(1, c.situacaoCTe, 1, Variant::Null());
+        log.clear();
+        Processa(1, Retorno(c.tipo, c.codigo));
+        EXPECT_EQ(Seguro(1), c.seguro) << c.linha;
+        EXPECT_EQ(log.empty() ? std::string() : log.back(), c.linha);
+    }
+    // the insurer's year-month-day date, read as the statement's day/month/year
+    erp.Exec("DELETE FROM KODRU_FIS.CTE");
+    erp.Exec("DELETE FROM KODRU_FIS.CTE_SEGURO");
+    CTe(1, "C", 1, Variant::Null());
+    Processa(1, Retorno(trAverbado));
+    EXPECT_EQ(erp.Value("SELECT TO_CHAR(DATA_CANCELAMENTO, 'DD/MM/YYYY HH24:MI:SS') FROM KODRU_FIS.CTE_SEGURO").AsString(),
+              "17/12/2026 10:11:12");
+}
+
+TEST_F(CTeComum, EndorsementReachesTheTripOrderAndTheManifestOnceAndItsCancellationRemovesIt) {
+    CTe(1, "A", 1, Variant::Null());
+    erp.Insert("KODRU_FIS.CTE_VIAGEM_PEDIDO", {{"ID_CTE_VIAGEM_PEDIDO", 5}, {"ID_CTE", 1}});
+    erp.Insert("KODRU_FIS.CTE_VIAGEM_PEDIDO_SEGURO", {{"ID_CTE_VIAGEM_PEDIDO_SEGURO", 1}, {"ID_CTE_VIAGEM_PEDIDO", 5}, {"ID_SEGURADORA", 1}});
+    erp.Insert("KODRU_FIS.CTE_VIAGEM_PEDIDO_SEGURO", {{"ID_CTE_VIAGEM_PEDIDO_SEGURO", 2}, {"ID_CTE_VIAGEM_PEDIDO", 5}, {"ID_SEGURADORA", 2}});
+    erp.Insert("KODRU_FIS.MDFE_DOCUMENTO", {{"ID_MDFE_DOCUMENTO", 1}, {"ID_MDFE", 8}, {"ID_CTE", 1}});
+    erp.Insert("KODRU_FIS.MDFE_SEGURO", {{"ID_MDFE_SEGURO", 3}, {"ID_MDFE", 8}});
+    Processa(1, Retorno(trAverbado));
+    Processa(1, Retorno(trAverbado));
+    EXPECT_EQ(erp.Value("SELECT NUMERO_AVERBACAO FROM KODRU_FIS.CTE_VIAGEM_PEDIDO_SEGURO WHERE ID_SEGURADORA = 1").AsString(), "PR1");
+    EXPECT_TRUE(erp.Value("SELECT NUMERO_AVERBACAO FROM KODRU_FIS.CTE_VIAGEM_PEDIDO_SEGURO WHERE ID_SEGURADORA = 2").IsNull());
+    EXPECT_EQ(erp.Value("SELECT COUNT(*) FROM KODRU_FIS.MDFE_SEGURO_AVERBACAO WHERE NUMERO_AVERBACAO = 'PR1'").AsInteger(), 1);
+    erp.Exec("UPDATE KODRU_FIS.CTE SET SITUACAO = 'C'");
+    Processa(1, Retorno(trAverbado));
+    EXPECT_EQ(erp.Value("SELECT COUNT(*) FROM KODRU_FIS.MDFE_SEGURO_AVERBACAO").AsInteger(), 0);
+}
+
+TEST_F(CTeComum, PendingCancellationsWithinTheInsurersDays) {
+    CTe(1, "C", 1, "P", 3);   // pending, recent, insurer asks for it
+    CTe(2, "C", 1, "P", 9);   // too old
+    CTe(3, "C", 2, "P", 1);   // insurer does not ask
+    CTe(4, "A", 1, "P", 1);   // not cancelled
+    CTe(5, "C", 1, "C", 1);   // already cancelled at the insurer
+    edoc_cte::SelecionarCTeAverbacaoPendente();
+    EXPECT_EQ(erp.Rows("SELECT NUMERO FROM KODRU.CLAUSULA_IN WHERE CHAVE = 1").size(), 0u);  // owner's session: none
+    std::unique_ptr<TQuery, TComponentFree> q(new TQuery(nullptr));
+    q->DatabaseName = "Data_Base";
+    q->SQL.SetText("SELECT numero FROM kodru.clausula_in WHERE chave = 1");
+    q->Open();
+    ASSERT_EQ(q->RecordCount(), 1);
+    EXPECT_EQ(q->FieldByName("NUMERO")->AsInteger(), 1);
+}
+
+}  // namespace
