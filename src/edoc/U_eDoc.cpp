@@ -1096,6 +1096,7 @@ bool TF_eDoc::verificaSelecaoReenviarEmail(TQuery* sel) {
 }
 
 void TF_eDoc::reenviarEmailFacade() {
+    if (contextoCTeAtivo()) return reenviarEmailCTeFacade();
     if (abaNFSeAtiva()) {
         gerenciaReenvioemailsNFSe(selecionarNFSe());
         return;
@@ -1170,6 +1171,7 @@ bool TF_eDoc::verificaSelecaoExportaXml(TQuery* sel) {
 }
 
 void TF_eDoc::exportarXmlFacade() {
+    if (contextoCTeAtivo()) return exportarXmlCTeFacade();
     TQuery* sel = selecionarNFe();
     if (!verificaSelecaoExportaXml(sel)) return;
     if (MessageDlg("Deseja realmente Exportar o XML?", mtConfirmation, {mbYes, mbNo}) != mrYes) return;

@@ -326,6 +326,13 @@ public:
     void setarSituacaoCTeCancelado(const std::string& chave, const std::string& tipo, int id_cte);
     void consultarXMLCancelamentoCTe(const std::string& chave, std::string& xml);
     static void extrairProcEventoCTe(const std::string& resposta, std::string& xml);
+    bool verificaSelecaoExportaXMLCTe(TQuery* selecao);
+    void exportarXmlCTeFacade();
+    void exportarXMLCTe(const std::string& chave, const std::string& pasta);
+    bool verificaSelecaoReenviarEmailCTe(TQuery* selecao);
+    void reenviarEmailCTeFacade();
+    void gerenciaReenvioEmailsCte(TQuery* selecao);
+    void enviarEmailCTe(const std::string& chave, const std::string& nome, const std::string& numero, double id_entidade);
 
     // buttons
     void btnEnviaClick(TObject* Sender);

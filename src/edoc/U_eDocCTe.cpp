@@ -1,8 +1,9 @@
 // TF_eDoc: the CT-e document set through the manager service: the list and its selection, the
 // send in a batch or one by one, the resolve, the consultation, the state writes, the
-// cargo-insurance endorsement, undoing the invoicing and the cancellation.
+// cargo-insurance endorsement, the cancellation, the XML export and the e-mail resend.
 #include <memory>
 
+#include "platform/os/Files.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Forms.h"
@@ -447,6 +448,9 @@ void TF_eDoc::cancelarCTeFacade() {
     } religa{this};
     try {
         cancelarCTesSelecionados(sel);
+        // the states as the cancellation left them: a cancelled CT-e has its endorsement cancelled
+        sel->Close();
+        sel->Open();
         averbarSeguroCTe(sel, true);
     } catch (const EAbort&) {
         remarcarSelecaoCTe(sel);
@@ -598,5 +602,127 @@ void TF_eDoc::setarSituacaoCTeCancelado(const std::string& chave, const std::str
         } catch (const std::exception&) {
         }
         throw Exception("Problemas ao setar a CTe Cancelado\r" + std::string(e.what()));
+    }
+}
+
+// ---------------------------------------------------------------- XML export and e-mail resend
+
+
+bool TF_eDoc::verificaSelecaoExportaXMLCTe(TQuery* sel) {
+    return edoc_cte::SomenteAutorizadasOuCanceladas(sel, "A(s) CTe(s) ",
+                                     " selecionada(s) não podem ser exportadas! Somente é permitido exportar XML de CTes "
+                                     "Autorizadas ou Canceladas! ");
+}
+
+bool TF_eDoc::verificaSelecaoReenviarEmailCTe(TQuery* sel) {
+    return edoc_cte::SomenteAutorizadasOuCanceladas(sel, edoc_cte::kEmailLead, edoc_cte::kEmailFim);
+}
+
+void TF_eDoc::exportarXmlCTeFacade() {
+    TQuery* sel = selecionarCTe();
+    if (!verificaSelecaoExportaXMLCTe(sel)) return;
+    if (MessageDlg("Deseja realmente Exportar o XML?", mtConfirmation, {mbYes, mbNo}) != mrYes) return;
+    habilitarBotoes(false, false);
+    struct Religa {
+        TF_eDoc* f;
+        ~Religa() { f->habilitarBotoes(true, false); }
+    } religa{this};
+    try {
+        std::string pasta;
+        if (!SelectDirectory("Selecione a pasta", "", pasta)) return;
+        limparLog();
+        for (sel->First(); !sel->Eof(); sel->Next()) exportarXMLCTe(Txt(sel, "CHAVE_ACESSO"), pasta);
+        exibirLog("", clGreen);
+        exibirLog("Xml gerado com Sucesso no caminho: " + pasta, clGreen);
+    } catch (const std::exception& e) {
+        exibirLog(" ", clRed);
+        exibirLog(e.what(), clRed);
+    }
+}
+
+void TF_eDoc::exportarXMLCTe(const std::string& chave, const std::string& pasta) {
+    try {
+        exibirLog("Recuperando XML", clBlack);
+        if (!Q_Parametros->Active()) setarParametrosEDoc(Variant());
+        const std::string xml = manager_.Get("/ManagerAPIWeb/cte/xml?Grupo=" + TClienteManagerEdoc::Codifica(Txt(Q_Parametros, "EDOC_GRUPO")) +
+                                             "&CNPJ=" + TClienteManagerEdoc::Codifica(Txt(Q_Parametros, "CNPJ")) +
+                                             "&chavenota=" + TClienteManagerEdoc::Codifica(chave));
+        manager_.validaException(xml);
+        TStringList linhas;
+        linhas.SetText(xml);
+        linhas.SaveToFile(IncludeTrailingPathDelimiter(pasta) + chave + ".xml", TEncoding::UTF8);
+    } catch (const std::exception& e) {
+        const std::string m = "Problemas ao exportar XML!\r" + std::string(e.what());
+        MessageDlg(m, mtError, {mbOK});
+        habilitarBotoes(true, true);
+        throw Exception(m);
+    }
+}
+
+void TF_eDoc::reenviarEmailCTeFacade() {
+    TQuery* sel = selecionarCTe();
+    if (!verificaSelecaoReenviarEmailCTe(sel)) return;
+    if (MessageDlg("Deseja reenviar o email da CTe?", mtConfirmation, {mbYes, mbNo}) != mrYes) return;
+    limparLog();
+    habilitarBotoes(false, false);
+    struct Religa {
+        TF_eDoc* f;
+        ~Religa() { f->habilitarBotoes(true, false); }
+    } religa{this};
+    gerenciaReenvioEmailsCte(sel);
+}
+
+void TF_eDoc::gerenciaReenvioEmailsCte(TQuery* sel) {
+    QueryPtr parte = Consulta(
+        "SELECT CASE v.tomador_papel WHEN 0 THEN v.remetente_id_entidade WHEN 1 THEN v.expedidor_id_entidade "
+        "WHEN 2 THEN v.recebedor_id_entidade WHEN 3 THEN v.destinatario_id_entidade WHEN 4 THEN v.tomador_id_entidade "
+        "ELSE 0 END id_entidade, "
+        "CASE v.tomador_papel WHEN 0 THEN v.remetente_razao_social WHEN 1 THEN v.expedidor_razao_social "
+        "WHEN 2 THEN v.recebedor_razao_social WHEN 3 THEN v.destinatario_razao_social WHEN 4 THEN v.tomador_razao_social "
+        "END nome FROM kodru_fis.v_cte v WHERE v.id_cte = :id_cte");
+    for (sel->First(); !sel->Eof(); sel->Next()) {
+        parte->Close();
+        parte->ParamByName("id_cte")->SetValue(sel->FieldByName("ID_CTE")->Value());
+        parte->Open();
+        enviarEmailCTe(Txt(sel, "CHAVE_ACESSO"), parte->IsEmpty() ? std::string() : Txt(parte.get(), "NOME"),
+                       Txt(sel, "NUMERO_DOCUMENTO"), parte->IsEmpty() ? 0 : parte->FieldByName("ID_ENTIDADE")->AsFloat());
+    }
+    sel->First();
+}
+
+void TF_eDoc::enviarEmailCTe(const std::string& chave, const std::string& nome, const std::string& numero, double entidade) {
+    try {
+        exibirLog("Configurando envio de email...", clBlack);
+        exibirLog("Carregando parâmetros...", clBlack);
+        QueryPtr q = Consulta("SELECT id_entidade, email, tipo_mail FROM kodru_ven.entidade_email "
+                              "WHERE id_entidade = :id_entidade AND tipo_mail = 'FA' GROUP BY id_entidade, email, tipo_mail");
+        q->ParamByName("id_entidade")->SetAsFloat(entidade);
+        q->Open();
+        if (q->IsEmpty()) {
+            exibirLog("Não existe email cadastrado para destinatário: " + nome + ", cte :" + numero, clRed);
+            return;
+        }
+        for (q->First(); !q->Eof(); q->Next()) {
+            exibirLog("Enviando email...", clBlack);
+            const std::string resposta = manager_.PostEmail(
+                "/ManagerAPIWeb/cte/email", {{"EmailDestinatario", Txt(q.get(), "EMAIL")},
+                                             {"ChaveNota", chave},
+                                             {"EmailCCo", ""},
+                                             {"EmailCC", ""},
+                                             {"Assunto", "Envio de Conhecimento Transporte Eletrônico CT-e: " + numero},
+                                             {"Texto", "Segue em anexo o XML e o PDF do Conhecimento Transporte Eletrônico"},
+                                             {"AnexaPDF", "1"}});
+            exibirLog("Recuperando retorno...", clBlack);
+            manager_.validaException(resposta);
+            // Only the service's "OK," means the message left; anything else is its complaint.
+            if (resposta.rfind("OK,", 0) != 0)
+                throw Exception("O Manager eDoc não confirmou o envio do email do CTe " + numero + ": " + resposta);
+            exibirLog(SubstituiTexto(resposta, "OK,", "") + "! CTe: " + numero + " ! Destinatário :" + nome, clGreen);
+        }
+    } catch (const EAbort&) {
+        throw;
+    } catch (const std::exception& e) {
+        habilitarBotoes(true, true);
+        exibirLog(e.what(), clRed);
     }
 }

@@ -70,6 +70,26 @@ bool ValidarSelecaoCTe(TQuery* sel, const std::string& operacao, int formaEmissa
     return ok;
 }
 
+bool SomenteAutorizadasOuCanceladas(TQuery* sel, const std::string& lead, const std::string& fim) {
+    std::string numeros;
+    int linhas = 0;
+    for (sel->First(); !sel->Eof(); sel->Next()) {
+        ++linhas;
+        const std::string s = Txt(sel, "SITUACAO");
+        if (s.rfind("A", 0) != 0 && s.rfind("C", 0) != 0) numeros += (numeros.empty() ? "" : ",") + Txt(sel, "NUMERO_DOCUMENTO");
+    }
+    sel->First();
+    if (!numeros.empty()) {
+        Aviso(lead + numeros + fim);
+        return false;
+    }
+    if (linhas == 0) {
+        Aviso("Atenção! Selecione uma CTe para prosseguir! ");
+        return false;
+    }
+    return true;
+}
+
 bool ValidarDadosCTe(const std::string& id, int id_cte, const TLog& log) {
     bool erro = false;
     auto vermelho = [&](const std::string& t) {

@@ -24,6 +24,13 @@ bool ValidarSelecaoCTe(TQuery* selecao, const std::string& operacao, int formaEm
 // The vehicle and ICMS checks before a build, reported in the log; false when any red line.
 bool ValidarDadosCTe(const std::string& identificacao, int id_cte, const TLog& log);
 
+// The export and e-mail checks: lead + the numbers of the CT-e neither authorised nor cancelled +
+// fim, or the empty-selection warning; false after either.
+bool SomenteAutorizadasOuCanceladas(TQuery* selecao, const std::string& lead, const std::string& fim);
+const char* const kEmailLead = "Para a(s) cte(s) ";
+const char* const kEmailFim =
+    " selecionada(s) não é permitido envio de email! Somente é permitido enviar e-mail de CTes Autorizadas ou Canceladas! ";
+
 // Writes the emission mode (the contingency date and reason only for FS-DA, code 5).
 void GravarFormaEmissaoCTe(int id_cte, int codigo, const std::string& motivo);
 void SetarCTeProcessamento(int id_cte);

@@ -166,6 +166,9 @@ void TF_eDoc_Nativo::cancelarCTesSelecionados(TQuery* sel) {
     } catch (const std::exception& e) {
         exibirLog(e.what(), clRed);
     }
+    // the states as the cancellation left them: a cancelled CT-e has its endorsement cancelled
+    sel->Close();
+    sel->Open();
     averbarSeguroCTe(sel);
 }
 

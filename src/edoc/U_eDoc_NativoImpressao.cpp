@@ -11,6 +11,7 @@
 #include "src/core/U_KODRU.h"
 #include "src/edoc/U_eDocDocumentos.h"
 #include "src/edoc/U_eDocImpressaoFormulario.h"
+#include "src/edoc/U_eDocCTeComum.h"
 #include "src/edoc/U_eDoc_Nativo.h"
 #include "src/edoc/U_eDoc_NativoComum.h"
 
@@ -255,6 +256,12 @@ void TF_eDoc_Nativo::reenviarEmailFacade() {
             return;
         }
         gerenciaReenvioEmailsMDFe(sel, false);
+        return;
+    }
+    if (abaCTeAtiva()) {
+        TQuery* sel = selecionarCTe();
+        if (edoc_cte::SomenteAutorizadasOuCanceladas(sel, edoc_cte::kEmailLead, edoc_cte::kEmailFim))
+            gerenciaReenvioEmailsCte(sel, false);
         return;
     }
     TQuery* sel = selecionarNFe();

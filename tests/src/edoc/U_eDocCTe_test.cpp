@@ -7,7 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <memory>
+
+#include "platform/os/Files.h"
+#include "platform/os/Folders.h"
 
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/User.h"
@@ -208,6 +212,40 @@ TEST_F(EDocCTe, ACTeIssuedOutsideTheSystemIsCancelledOnlyInTheDatabase) {
     });
     EXPECT_TRUE(manager.Pedidos("/ManagerAPIWeb/cte/cancela").empty());
     EXPECT_EQ(Situacao(1), "C");  // the CT-e package's cancellation
+}
+
+TEST_F(EDocCTe, TheEmailAndTheXmlOfAnAuthorisedCTeGoThroughTheService) {
+    erp.Exec("UPDATE KODRU_FIS.CTE SET SITUACAO = 'A'");
+    erp.Exec("UPDATE KODRU_FIS.V_CTE SET TOMADOR_PAPEL = 3, DESTINATARIO_ID_ENTIDADE = 900, "
+             "DESTINATARIO_RAZAO_SOCIAL = 'ACOUGUE BOM'");
+    erp.Insert("KODRU_VEN.ENTIDADE_EMAIL", {{"ID_ENTIDADE_EMAIL", 1}, {"ID_ENTIDADE", 900}, {"TIPO_MAIL", "FA"}, {"EMAIL", "a@b.com"}});
+    manager.Responde("/ManagerAPIWeb/cte/email", {"OK,a@b.com"});
+    manager.Responde("/ManagerAPIWeb/cte/xml", {"<cteProc>\r\n<CTe/></cteProc>"});
+    const std::string pasta = vs::os::TempFolder() + "exporta_cte";
+    ForceDirectories(pasta);
+    std::string log;
+    NaAbaCTe([&](TF_eDoc& f) {
+        ui.ExpectMessage("Deseja reenviar o email da CTe?").Answer(mrYes);
+        user::ClickCell(f.cxGridDBTCTeAvulso, 0, 0);  // an authorised CT-e starts unticked
+        user::Click(f.btnReenvia);
+        for (int i = 0; i < f.RichProgresso->Lines()->Count(); ++i) log += f.RichProgresso->Lines()->Strings(i) + "\n";
+        ui.ExpectMessage("Deseja realmente Exportar o XML?").Answer(mrYes);
+        ui.ExpectFolder().Answer(pasta);
+        user::Click(f.btnExporta);
+    });
+    const auto emails = manager.Pedidos("/ManagerAPIWeb/cte/email");
+    ASSERT_EQ(emails.size(), 1u) << log;
+    EXPECT_EQ(ManagerServiceFake::Decodifica(emails[0].corpo),
+              "EmailDestinatario=a@b.com\r\nChaveNota=" + kChave1 +
+                  "\r\nAssunto=Envio de Conhecimento Transporte Eletrônico CT-e: 45\r\n"
+                  "Texto=Segue em anexo o XML e o PDF do Conhecimento Transporte Eletrônico\r\nAnexaPDF=1\r\n");
+    EXPECT_NE(log.find("a@b.com! CTe: 45 ! Destinatário :ACOUGUE BOM"), std::string::npos) << log;
+    const auto xml = manager.Pedidos("/ManagerAPIWeb/cte/xml");
+    ASSERT_EQ(xml.size(), 1u) << log;
+    EXPECT_NE(xml[0].consulta.find("Grupo=FRIGO&CNPJ=12345678000199&chavenota=" + kChave1), std::string::npos) << xml[0].consulta;
+    std::ifstream f(pasta + "/" + kChave1 + ".xml");
+    std::string conteudo((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    EXPECT_NE(conteudo.find("<CTe/></cteProc>"), std::string::npos);
 }
 
 }  // namespace

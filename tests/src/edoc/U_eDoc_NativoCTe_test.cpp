@@ -17,6 +17,7 @@
 #include "platform/ui/Forms.h"
 #include "platform/ui/User.h"
 #include "platform/ui/testing/GTestUI.h"
+#include "src/edoc/U_eDocNFeCancelamento.h"
 #include "tests/support/ErpDb.h"
 #include "tests/support/fakes/AverbacaoAtmFake.h"
 #include "tests/support/fakes/SefazFake.h"
@@ -240,6 +241,45 @@ TEST_F(NativoCTe, ASelectionNotInTypingOrNotClosedIsRefused) {
     });
     EXPECT_EQ(EnviosCTe(), 0);
     EXPECT_EQ(Situacao(1), "D");
+}
+
+TEST_F(NativoCTe, AnAuthorisedCTeIsCancelledWithItsEventAndItsEndorsementCancelled) {
+    erp.Insert("KODRU_FIS.CTE_SEGURO", {{"ID_CTE_SEGURO", 1}, {"ID_CTE", 1}, {"ID_SEGURADORA", 1}, {"RESPONSAVEL_SEGURO", 4}});
+    NaAbaCTe([](TF_eDoc_Nativo& f) { user::Click(f.btnEnvia); });
+    ASSERT_EQ(Situacao(1), "A");
+    erp.Exec("UPDATE KODRU_FIS.CTE SET XML_CANCELAMENTO = '<procEventoCTe/>'");
+    erp.Insert(*session, "KODRU.CLAUSULA_IN", {{"CHAVE", 15}, {"NUMERO", 1}});
+    const std::string log = NaAbaCTe([&](TF_eDoc_Nativo& f) {
+        ui.ExpectMessage("Deseja realmente Cancelar este(s) CTe(s)?").Answer(mrYes);
+        ui.ExpectModal<TF_eDocNFeCancelamento>([](TF_eDocNFeCancelamento& d) {
+            d.MemoJustificativaCancelamento->Lines()->SetText("Frete lancado em duplicidade pelo faturamento");
+            user::Click(d.B_Sair);
+        });
+        user::Click(f.btnCancela);
+    });
+    EXPECT_EQ(Situacao(1), "C") << log << sefaz.UltimaRecusa();
+    ASSERT_EQ(sefaz.EventosRegistrados().size(), 1u) << log;
+    EXPECT_EQ(sefaz.EventosRegistrados()[0].rfind("110111 " + kChave1, 0), 0u);
+    EXPECT_EQ(erp.Value("SELECT JUSTIFICATIVA_CANCELAMENTO FROM KODRU_FIS.CTE").AsString(),
+              "Frete lancado em duplicidade pelo faturamento");
+    // the endorsement cancellation followed the cancellation
+    EXPECT_EQ(atm.Chamadas().size(), 2u) << log;
+    EXPECT_EQ(erp.Value("SELECT SITUACAO_AVERBACAO FROM KODRU_FIS.CTE_SEGURO").AsString(), "C") << log;
+}
+
+TEST_F(NativoCTe, ACTeIssuedOutsideTheSystemIsCancelledWithoutAnEvent) {
+    erp.Insert("KODRU_FIS.CATEGORIA_CTE", {{"ID_CATEGORIA_CTE", 3}, {"DOCUMENTO_EMITIDO_FORA_SISTEMA", 1}});
+    erp.Exec("UPDATE KODRU_FIS.CTE SET SITUACAO = 'A', ID_CATEGORIA_CTE = 3");
+    NaAbaCTe([&](TF_eDoc_Nativo& f) {
+        ui.ExpectMessage("Deseja realmente Cancelar este(s) CTe(s)?").Answer(mrYes);
+        ui.ExpectModal<TF_eDocNFeCancelamento>([](TF_eDocNFeCancelamento& d) {
+            d.MemoJustificativaCancelamento->Lines()->SetText("Conhecimento emitido em outro sistema");
+            user::Click(d.B_Sair);
+        });
+        user::Click(f.btnCancela);
+    });
+    EXPECT_EQ(Situacao(1), "C");
+    EXPECT_TRUE(sefaz.EventosRegistrados().empty());
 }
 
 }  // namespace
