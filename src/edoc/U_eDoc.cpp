@@ -1120,6 +1120,14 @@ void TF_eDoc::gerenciaReenvioemails(TQuery* sel) {
 }
 
 void TF_eDoc::enviarEmailNFe(const std::string& chave, const std::string& nome, const std::string& numero, double entidade) {
+    enviarEmailDocumento({"/ManagerAPIWeb/nfe/email", "NOTA FISCAL ELETRÔNICA : ",
+                          "Segue em anexo o XML e o PDF da Nota Fiscal Eletrônica",
+                          "Não  existe email cadastrado para destinatário: ", ", nota :", "do email da nota ", "! Nota: "},
+                         chave, nome, numero, entidade);
+}
+
+void TF_eDoc::enviarEmailDocumento(const TEmailDocumento& d, const std::string& chave, const std::string& nome,
+                                   const std::string& numero, double entidade) {
     try {
         exibirLog("Configurando envio de email...", clBlack);
         exibirLog("Carregando parâmetros...", clBlack);
@@ -1128,25 +1136,24 @@ void TF_eDoc::enviarEmailNFe(const std::string& chave, const std::string& nome, 
         q->ParamByName("id_entidade")->SetAsFloat(entidade);
         q->Open();
         if (q->IsEmpty()) {
-            exibirLog("Não  existe email cadastrado para destinatário: " + nome + ", nota :" + numero, clRed);
+            exibirLog(d.semEmail + nome + d.documento + numero, clRed);
             return;
         }
         for (q->First(); !q->Eof(); q->Next()) {
             exibirLog("Enviando email...", clBlack);
-            const std::string resposta = manager_.PostEmail(
-                "/ManagerAPIWeb/nfe/email", {{"EmailDestinatario", Txt(q.get(), "EMAIL")},
-                                             {"ChaveNota", chave},
-                                             {"EmailCCo", ""},
-                                             {"EmailCC", ""},
-                                             {"Assunto", "NOTA FISCAL ELETRÔNICA : " + numero},
-                                             {"Texto", "Segue em anexo o XML e o PDF da Nota Fiscal Eletrônica"},
-                                             {"AnexaPDF", "1"}});
+            const std::string resposta = manager_.PostEmail(d.caminho, {{"EmailDestinatario", Txt(q.get(), "EMAIL")},
+                                                                        {"ChaveNota", chave},
+                                                                        {"EmailCCo", ""},
+                                                                        {"EmailCC", ""},
+                                                                        {"Assunto", d.assunto + numero},
+                                                                        {"Texto", d.texto},
+                                                                        {"AnexaPDF", "1"}});
             exibirLog("Recuperando retorno...", clBlack);
             manager_.validaException(resposta);
             // Only the service's "OK," means the message left; anything else is its complaint.
             if (resposta.rfind("OK,", 0) != 0)
-                throw Exception("O Manager eDoc não confirmou o envio do email da nota " + numero + ": " + resposta);
-            exibirLog(resposta.substr(3) + "! Nota: " + numero + " ! Destinatário :" + nome, clGreen);
+                throw Exception("O Manager eDoc não confirmou o envio " + d.confirmacao + numero + ": " + resposta);
+            exibirLog(resposta.substr(3) + d.enviado + numero + " ! Destinatário :" + nome, clGreen);
         }
     } catch (const EAbort&) {
         throw;

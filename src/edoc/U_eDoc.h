@@ -291,6 +291,12 @@ public:
     bool verificaSelecaoReenviarEmail(TQuery* sel);
     void gerenciaReenvioemails(TQuery* sel);
     void enviarEmailNFe(const std::string& chave, const std::string& nome, const std::string& numero, double entidade);
+    // The e-mail resend of one document through the manager service; the kind's own texts.
+    struct TEmailDocumento {
+        std::string caminho, assunto, texto, semEmail, documento, confirmacao, enviado;
+    };
+    void enviarEmailDocumento(const TEmailDocumento& d, const std::string& chave, const std::string& nome,
+                              const std::string& numero, double entidade);
     void exportarXmlFacade();
     bool verificaSelecaoExportaXml(TQuery* sel);
     void exportarXMLNFe(const std::string& chave, const std::string& pasta, int id_nota);

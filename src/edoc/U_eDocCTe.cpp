@@ -691,38 +691,8 @@ void TF_eDoc::gerenciaReenvioEmailsCte(TQuery* sel) {
 }
 
 void TF_eDoc::enviarEmailCTe(const std::string& chave, const std::string& nome, const std::string& numero, double entidade) {
-    try {
-        exibirLog("Configurando envio de email...", clBlack);
-        exibirLog("Carregando parâmetros...", clBlack);
-        QueryPtr q = Consulta("SELECT id_entidade, email, tipo_mail FROM kodru_ven.entidade_email "
-                              "WHERE id_entidade = :id_entidade AND tipo_mail = 'FA' GROUP BY id_entidade, email, tipo_mail");
-        q->ParamByName("id_entidade")->SetAsFloat(entidade);
-        q->Open();
-        if (q->IsEmpty()) {
-            exibirLog("Não existe email cadastrado para destinatário: " + nome + ", cte :" + numero, clRed);
-            return;
-        }
-        for (q->First(); !q->Eof(); q->Next()) {
-            exibirLog("Enviando email...", clBlack);
-            const std::string resposta = manager_.PostEmail(
-                "/ManagerAPIWeb/cte/email", {{"EmailDestinatario", Txt(q.get(), "EMAIL")},
-                                             {"ChaveNota", chave},
-                                             {"EmailCCo", ""},
-                                             {"EmailCC", ""},
-                                             {"Assunto", "Envio de Conhecimento Transporte Eletrônico CT-e: " + numero},
-                                             {"Texto", "Segue em anexo o XML e o PDF do Conhecimento Transporte Eletrônico"},
-                                             {"AnexaPDF", "1"}});
-            exibirLog("Recuperando retorno...", clBlack);
-            manager_.validaException(resposta);
-            // Only the service's "OK," means the message left; anything else is its complaint.
-            if (resposta.rfind("OK,", 0) != 0)
-                throw Exception("O Manager eDoc não confirmou o envio do email do CTe " + numero + ": " + resposta);
-            exibirLog(SubstituiTexto(resposta, "OK,", "") + "! CTe: " + numero + " ! Destinatário :" + nome, clGreen);
-        }
-    } catch (const EAbort&) {
-        throw;
-    } catch (const std::exception& e) {
-        habilitarBotoes(true, true);
-        exibirLog(e.what(), clRed);
-    }
+    enviarEmailDocumento({"/ManagerAPIWeb/cte/email", "Envio de Conhecimento Transporte Eletrônico CT-e: ",
+                          "Segue em anexo o XML e o PDF do Conhecimento Transporte Eletrônico",
+                          "Não existe email cadastrado para destinatário: ", ", cte :", "do email do CTe ", "! CTe: "},
+                         chave, nome, numero, entidade);
 }
