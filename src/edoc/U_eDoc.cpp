@@ -64,10 +64,12 @@ const char* kSqlNFeSelecionada =
     "SELECT 1 SEL, n.id_nota_fiscal, n.codigo_empresa, n.numero_documento, n.serie, n.situacao, n.chave_acesso, "
     "n.forma_emissao, n.tipo_documento, n.sequencial_nota, n.origem, n.id_entidade_dest, NVL(v.nome_dest, n.nome_dest) nome_dest, "
     "SUBSTR(kodru_nfe.descricao_situacao(n.situacao), 1, 100) situacao_nota, "
-    "NVL(vp.nfe_tarja_cancelada, 0) nfe_tarja_cancelada, vp.imprime_documento_pdf "
-    "FROM kodru_nfe.nota_fiscal n, kodru_ven.parametros vp, kodru_nfe.vw_nfe2 v "
+    "NVL(vp.nfe_tarja_cancelada, 0) nfe_tarja_cancelada, vp.imprime_documento_pdf, "
+    "e.cidade, e.razao_social nome_empresa "
+    "FROM kodru_nfe.nota_fiscal n, kodru_ven.parametros vp, kodru_nfe.vw_nfe2 v, kodru_fis.empresa e "
     "WHERE n.id_nota_fiscal IN (SELECT numero FROM kodru.clausula_in WHERE chave = 1) "
     "AND vp.codigo_empresa(+) = n.codigo_empresa AND v.id_nota_fiscal(+) = n.id_nota_fiscal "
+    "AND e.codigo_empresa(+) = n.codigo_empresa "
     "ORDER BY n.data_criacao, n.serie, n.numero_documento";
 
 const char* kSqlParametros =

@@ -265,6 +265,8 @@ public:
     void gerarNossoNumero(const Variant& sequencial_titulo_receber);
     void incluirBoletosPlugBoleto();
     void btnDocumentosClick(TObject* Sender);
+    // One certificate and transit-guide dialog per selected authorised NF-e.
+    void BtnCertificadosClick(TObject* Sender);
     bool verificaSelecaoAutorizada(TQuery* selecionadas);
     // One run of the boleto issuing form over lists 7 and 9 (operation 0 send, 1 again, 2 view).
     bool gerarBoletos(int empresa, bool apenasSeNaoExistir, bool devolucao, int operacao);

@@ -3,6 +3,7 @@
 #include "platform/ui/Dialogs.h"
 #include "src/edoc/U_eDoc.h"
 #include "src/edoc/U_eDocDocumentos.h"
+#include "src/edoc/U_Rel_Nota_Avulsa_Certificado_Inspecao.h"
 
 TBoletosServicoEdoc* TF_eDoc::boletosServico() {
     if (!BoletosServico) {
@@ -61,6 +62,12 @@ bool TF_eDoc::gerarBoletos(int empresa, bool apenasSeNaoExistir, bool devolucao,
     g.NotaDevolucao = devolucao;
     g.Operacao = operacao;
     return b.Gerar(g);
+}
+
+void TF_eDoc::BtnCertificadosClick(TObject*) {
+    TQuery* sel = selecionarNFe();
+    if (!verificaSelecaoAutorizada(sel)) return;
+    ImprimeCertificadosSelecao(*sel);
 }
 
 void TF_eDoc::btnDocumentosClick(TObject*) {

@@ -88,6 +88,7 @@ void TF_eDoc::criarComponentesImpressao() {
     ComboBoxImpressoras->OnCloseUp = [this](TObject* s) { ComboBoxImpressorasCloseUp(s); };
     btnPreview->OnClick = [this](TObject*) { previewFacade(); };
     btnDocumentos->OnClick = [this](TObject* s) { btnDocumentosClick(s); };
+    BtnCertificados->OnClick = [this](TObject* s) { BtnCertificadosClick(s); };
     criarPainelImpressao();
 }
 

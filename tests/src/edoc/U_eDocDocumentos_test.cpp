@@ -11,6 +11,7 @@
 #include "platform/ui/testing/GTestUI.h"
 #include "src/core/U_KODRU.h"
 #include "platform/ui/User.h"
+#include "src/edoc/U_Rel_Nota_Avulsa_Certificado_Inspecao.h"
 #include "src/edoc/U_eDoc.h"
 #include "tests/support/ErpDb.h"
 #include "tests/support/fakes/ManagerServiceFake.h"
@@ -183,6 +184,23 @@ TEST_F(Documentos, BoletoNotesGoThroughTheIssuingFormToBeViewed) {
     EXPECT_EQ(geracoes[0].Empresa, 1);
     EXPECT_FALSE(geracoes[0].EnviaBoletoApenasSeNaoExistir);
     EXPECT_TRUE(geracoes[0].Enviar);
+}
+
+// "Certificados": the certificate dialog of each selected authorised NF-e, with its company.
+TEST_F(Documentos, CertificatesOpenOneDialogPerSelectedNote) {
+    erp.Exec("UPDATE KODRU_FIS.EMPRESA SET CIDADE = 'Pelotas - RS', RAZAO_SOCIAL = 'FRIGORIFICO'");
+    std::string visto;
+    TF_eDoc* t = dynamic_cast<TF_eDoc*>(CriaGerenciadorEdoc(0, 1));
+    ui.ExpectModal<TF_eDoc>([&](TF_eDoc& f) {
+        ui.ExpectModal<TF_Rel_Nota_Avulsa_Certificado_Inspecao>([&](TF_Rel_Nota_Avulsa_Certificado_Inspecao& d) {
+            visto = d.CidadeEmpresa + " " + d.NomeEmpresa;
+            d.SetModalResult(mrCancel);
+        });
+        vs::ui::user::Click(f.BtnCertificados);
+        vs::ui::user::Click(f.B_Sair);
+    });
+    t->gerenciarNFe(10);
+    EXPECT_EQ(visto, "Pelotas - RS FRIGORIFICO");
 }
 
 TEST_F(Documentos, RefusalsBeforeAnyBoleto) {
