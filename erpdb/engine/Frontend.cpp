@@ -107,20 +107,9 @@ private:
     Session& s_;
 };
 
-bool SameNameAscii(const std::string& a, const std::string& b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 32);
-        if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 32);
-        if (x != y) return false;
-    }
-    return true;
-}
-
 const vs::data::Param* FindParam(const Params& params, const std::string& name) {
     for (auto& p : params)
-        if (SameNameAscii(p.name, name)) return &p;
+        if (SameText(p.name, name)) return &p;
     return nullptr;
 }
 

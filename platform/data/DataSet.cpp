@@ -12,9 +12,23 @@ using vs::data::SortKey;
 
 namespace {
 
-TField* NewField(TFieldType type, const std::string& name, int size) {
+// The data type of the field class NewField makes for `type`.
+TFieldType ClassTypeOf(TFieldType type) {
     switch (type) {
-        case ftString: case ftFixedChar: return new TStringField(nullptr, name, size);
+        case ftString: case ftFixedChar: return ftString;
+        case ftWideString: case ftSmallint: case ftInteger: case ftWord: case ftAutoInc: case ftLargeint:
+        case ftFloat: case ftCurrency: case ftBCD: case ftFMTBcd: case ftBoolean: case ftDate: case ftTime:
+        case ftDateTime: case ftTimeStamp: case ftWideMemo: case ftGraphic:
+            return type;
+        case ftMemo: case ftFmtMemo: case ftOraClob: return ftMemo;
+        case ftBlob: case ftOraBlob: case ftBytes: case ftVarBytes: return ftBlob;
+        default: return ftVariant;
+    }
+}
+
+TField* NewField(TFieldType type, const std::string& name, int size) {
+    switch (ClassTypeOf(type)) {
+        case ftString: return new TStringField(nullptr, name, size);
         case ftWideString: return new TWideStringField(nullptr, name, size);
         case ftSmallint: return new TSmallintField(nullptr, name);
         case ftInteger: return new TIntegerField(nullptr, name);
@@ -30,28 +44,11 @@ TField* NewField(TFieldType type, const std::string& name, int size) {
         case ftTime: return new TTimeField(nullptr, name);
         case ftDateTime: return new TDateTimeField(nullptr, name);
         case ftTimeStamp: return new TSQLTimeStampField(nullptr, name);
-        case ftMemo: case ftFmtMemo: case ftOraClob: return new TMemoField(nullptr, name);
+        case ftMemo: return new TMemoField(nullptr, name);
         case ftWideMemo: return new TWideMemoField(nullptr, name);
-        case ftBlob: case ftOraBlob: case ftBytes: case ftVarBytes: return new TBlobField(nullptr, name);
+        case ftBlob: return new TBlobField(nullptr, name);
         case ftGraphic: return new TGraphicField(nullptr, name);
-        default: {
-            TField* f = new TVariantField(nullptr, name);
-            return f;
-        }
-    }
-}
-
-// The data type of the field NewField makes for `type`.
-TFieldType ClassTypeOf(TFieldType type) {
-    switch (type) {
-        case ftString: case ftFixedChar: return ftString;
-        case ftWideString: case ftSmallint: case ftInteger: case ftWord: case ftAutoInc: case ftLargeint:
-        case ftFloat: case ftCurrency: case ftBCD: case ftFMTBcd: case ftBoolean: case ftDate: case ftTime:
-        case ftDateTime: case ftTimeStamp: case ftWideMemo: case ftGraphic:
-            return type;
-        case ftMemo: case ftFmtMemo: case ftOraClob: return ftMemo;
-        case ftBlob: case ftOraBlob: case ftBytes: case ftVarBytes: return ftBlob;
-        default: return ftVariant;
+        default: return new TVariantField(nullptr, name);
     }
 }
 
