@@ -340,3 +340,24 @@ std::string TDateTimePicker::GetTextValue() const {
                                : (dateFormat_ == dfLong ? FormatSettings.LongDateFormat : FormatSettings.ShortDateFormat);
     return FormatDateTime(fmt, dateTime_);
 }
+
+// ---------------------------------------------------------------- progress bar
+
+void TProgressBar::SetMin(int v) {
+    min_ = v;
+    if (max_ < min_) max_ = min_;
+    SetPosition(position_);
+}
+
+void TProgressBar::SetMax(int v) {
+    max_ = v;
+    if (min_ > max_) min_ = max_;
+    SetPosition(position_);
+}
+
+void TProgressBar::SetPosition(int v) { position_ = std::clamp(v, min_, max_); }
+
+int TProgressBar::Percent() const {
+    if (max_ == min_) return 0;
+    return static_cast<int>((static_cast<long long>(position_ - min_) * 100) / (max_ - min_));
+}

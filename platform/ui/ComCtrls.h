@@ -254,3 +254,28 @@ private:
     TDateTime minDate_ = 0;
     TDateTime maxDate_ = 0;
 };
+
+// A progress bar: Position kept inside Min..Max. What a person sees is the position and the
+// share of the way done.
+class TProgressBar : public TWinControl {
+public:
+    explicit TProgressBar(TComponent* AOwner) : TWinControl(AOwner) {}
+    int Min() const { return min_; }
+    void SetMin(int v);
+    int Max() const { return max_; }
+    void SetMax(int v);
+    int Position() const { return position_; }
+    void SetPosition(int v);
+    int Step() const { return step_; }
+    void SetStep(int v) { step_ = v; }
+    void StepIt() { SetPosition(position_ + step_); }
+    void StepBy(int Delta) { SetPosition(position_ + Delta); }
+    // 0..100: how much of the way from Min to Max the position stands.
+    int Percent() const;
+
+private:
+    int min_ = 0;
+    int max_ = 100;
+    int position_ = 0;
+    int step_ = 10;
+};

@@ -331,6 +331,48 @@ std::vector<std::vector<std::string>> TDBGrid::Rows() const {
     return out;
 }
 
+TGridCellStyle TDBGrid::CellStyle(int Row, int Col) {
+    TGridCellStyle style;
+    const auto& rows = CurrentRows();
+    if (Row < 0 || Row >= static_cast<int>(rows.size()) || Col < 0 || Col >= columns_.Count()) return style;
+    TColumn* column = columns_.Items(Col);
+    canvas_.Brush()->SetColor(column->Color());
+    canvas_.Font()->Assign(*column->Font());
+    if (OnDrawColumnCell) {
+        TDataSet* ds = DataSet();
+        TBookmark target = rows[static_cast<std::size_t>(Row)].Bookmark;
+        int current = this->Row();
+        TGridDrawState state;
+        if (Row == current) {
+            state.Include(gdSelected);
+            if (Col == SelectedIndex()) state.Include(gdFocused);
+        }
+        TRect rect;
+        if (Row == current) {
+            OnDrawColumnCell(this, rect, Col, column, state);
+        } else if (target && ds->State() != dsEdit && ds->State() != dsInsert) {
+            // The row being drawn is made current for the handler, as the grid's record buffer
+            // would be, and the current one given back.
+            TBookmark keep = ds->GetBookmark();
+            ds->DisableControls();
+            try {
+                ds->GotoBookmark(target);
+                OnDrawColumnCell(this, rect, Col, column, state);
+            } catch (...) {
+                if (keep && ds->BookmarkValid(keep)) ds->GotoBookmark(keep);
+                ds->EnableControls();
+                throw;
+            }
+            if (keep && ds->BookmarkValid(keep)) ds->GotoBookmark(keep);
+            ds->EnableControls();
+        }
+    }
+    style.Color = canvas_.Brush()->Color();
+    style.FontColor = canvas_.Font()->Color();
+    style.FontStyle = canvas_.Font()->Style();
+    return style;
+}
+
 std::vector<std::string> TDBGrid::Titles() const {
     std::vector<std::string> out;
     for (int c = 0; c < columns_.Count(); ++c)

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "platform/ui/ExtCtrls.h"
+#include "platform/ui/Graphics.h"
 #include "platform/ui/Grids.h"
 
 class TDBGrid;
@@ -164,6 +165,20 @@ private:
 
 using TDBGridClickEvent = std::function<void(TColumn* Column)>;
 
+enum TGridDrawStateFlag { gdSelected, gdFocused, gdFixed };
+using TGridDrawState = TSet<TGridDrawStateFlag>;
+// Runs as each cell is drawn, with the dataset on the cell's row: what the handler leaves in the
+// grid's Canvas() (brush and font) is what the cell is shown with.
+using TDrawColumnCellEvent =
+    std::function<void(TObject* Sender, const TRect& Rect, int DataCol, TColumn* Column, TGridDrawState State)>;
+
+// How a cell is shown: its background and its text's colour and style.
+struct TGridCellStyle {
+    TColor Color = clWindow;
+    TColor FontColor = clWindowText;
+    TFontStyles FontStyle;
+};
+
 class TDBGrid : public TCustomGrid {
 public:
     explicit TDBGrid(TComponent* AOwner);
@@ -208,6 +223,9 @@ public:
     const std::string& EditorText() const { return editorText_; }
     // The visible columns, as a listing or an export lays them out.
     std::vector<vs::ui::TGridColumnDescription> ColumnDescriptions() const;
+    // How a cell is drawn: the column's colour and font, then OnDrawColumnCell run with the
+    // dataset on that row (the current row is given back afterwards, its events held).
+    TGridCellStyle CellStyle(int Row, int Col);
 
     // ---- what the user does (vs::ui::user below wraps these in a user action)
     void TitleClick(TColumn* Column);
@@ -221,6 +239,12 @@ public:
     TNotifyEvent OnColEnter;
     TNotifyEvent OnColExit;
     TNotifyEvent OnEditButtonClick;
+    TDrawColumnCellEvent OnDrawColumnCell;
+
+    // The canvas drawing handlers paint with.
+    TCanvas* Canvas() { return &canvas_; }
+    // The grid's own drawing of a cell; nothing to do headless.
+    void DefaultDrawColumnCell(const TRect&, int, TColumn*, TGridDrawState) {}
 
     bool WantsKey(Word Key, TShiftState Shift) const override;
     void DefaultKeyDown(Word& Key, TShiftState Shift) override;
@@ -252,6 +276,7 @@ private:
                             dgConfirmDelete, dgCancelOnExit, dgTitleClick, dgTitleHotTrack};
     bool readOnly_ = false;
     TFont titleFont_;
+    TCanvas canvas_;
     int selectedIndex_ = 0;
     mutable vs::ui::TGridRows rows_;
     bool editorActive_ = false;

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "platform/data/MemTable.h"
+#include "platform/ui/ComCtrls.h"
 #include "platform/ui/DBGrids.h"
+#include "platform/ui/Printers.h"
 #include "platform/ui/cxGrid.h"
 #include "platform/ui/testing/GTestUI.h"
 #include "tests/platform/ui/TestForms.h"
@@ -134,6 +136,55 @@ TEST_F(Grids, DBGridClicksMoveTheRowSelectRowsAndReportTitles) {
     user::Key(VK_RIGHT);
     EXPECT_EQ(f->DBGrid1->SelectedIndex(), 1);
     EXPECT_TRUE(f->DBGrid1->Focused());
+}
+
+TEST_F(Grids, DBGridDrawsEachRowWithWhatOnDrawColumnCellLeavesAndKeepsTheCurrentRow) {
+    f->DBGrid1->OnDrawColumnCell = [&](TObject*, const TRect& Rect, int DataCol, TColumn* Column, TGridDrawState State) {
+        if (f->Q_Titulo->FieldByName("VALOR")->AsFloat() >= 100) {
+            f->DBGrid1->Canvas()->Brush()->SetColor(clRed);
+            f->DBGrid1->Canvas()->Font()->SetStyle({fsBold});
+        }
+        if (State.Contains(gdFocused)) f->DBGrid1->Canvas()->Font()->SetColor(clWhite);
+        f->DBGrid1->DefaultDrawColumnCell(Rect, DataCol, Column, State);
+    };
+    f->DBGrid1->Columns()->Add()->SetFieldName("NUMERO");
+    f->DBGrid1->Columns()->Add()->SetFieldName("VALOR");
+    f->DBGrid1->Columns()->Items(1)->SetColor(clYellow);
+
+    TGridCellStyle expensive = f->DBGrid1->CellStyle(2, 0);
+    EXPECT_EQ(expensive.Color, clRed);
+    EXPECT_TRUE(expensive.FontStyle.Contains(fsBold));
+    TGridCellStyle cheap = f->DBGrid1->CellStyle(1, 1);
+    EXPECT_EQ(cheap.Color, clYellow);  // the column's own colour, the handler left it
+    EXPECT_FALSE(cheap.FontStyle.Contains(fsBold));
+    EXPECT_EQ(f->DBGrid1->CellStyle(0, 0).FontColor, clWhite);  // current row, selected column
+    EXPECT_EQ(f->DBGrid1->CellStyle(0, 1).FontColor, clWindowText);
+    EXPECT_EQ(f->Q_Titulo->FieldByName("NUMERO")->AsString(), "B-2");
+    EXPECT_EQ(f->DBGrid1->CellStyle(9, 0).Color, clWindow);  // no such row
+}
+
+TEST(ProgressBar, KeepsItsPositionInsideTheRange) {
+    TProgressBar bar(nullptr);
+    bar.SetMax(4);
+    bar.SetStep(1);
+    bar.StepIt();
+    EXPECT_EQ(bar.Position(), 1);
+    EXPECT_EQ(bar.Percent(), 25);
+    bar.StepBy(10);
+    EXPECT_EQ(bar.Position(), 4);
+    bar.SetMin(2);
+    bar.SetPosition(0);
+    EXPECT_EQ(bar.Position(), 2);
+    EXPECT_EQ(bar.Percent(), 0);
+    bar.SetMax(2);
+    EXPECT_EQ(bar.Percent(), 0);
+}
+
+TEST(Printers, ListGivenByATestStandsUntilTakenBack) {
+    SetPrinters(std::vector<std::string>{"Epson_LX300", "PDF"});
+    EXPECT_EQ(Printers(), (std::vector<std::string>{"Epson_LX300", "PDF"}));
+    SetPrinters(std::nullopt);
+    EXPECT_NE(Printers(), (std::vector<std::string>{"Epson_LX300", "PDF"}));
 }
 
 TEST_F(Grids, DBGridTypingReachesTheFieldOnEnterAndEscDropsIt) {
