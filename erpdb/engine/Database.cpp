@@ -197,7 +197,7 @@ void Database::Impl::LoadCatalog() {
     if (uid.Step()) nextUid = uid.Int(0);
 }
 
-void Database::Impl::FlushSequences(sqlite::Db& db) {
+void Database::Impl::FlushSequences(sqlite::Db& db, const std::string& schema) {
     if (!sequencesDirty.exchange(false)) return;
     std::vector<std::pair<std::string, int64_t>> moved;
     {
@@ -210,7 +210,8 @@ void Database::Impl::FlushSequences(sqlite::Db& db) {
     }
     if (moved.empty()) return;
     try {
-        sqlite::Stmt up(db, "UPDATE vs_sys_sequence SET next_value = CASE WHEN increment > 0 THEN"
+        std::string table = schema.empty() ? std::string("vs_sys_sequence") : "\"" + schema + "\".vs_sys_sequence";
+        sqlite::Stmt up(db, "UPDATE " + table + " SET next_value = CASE WHEN increment > 0 THEN"
                             " MAX(next_value, ?2) ELSE MIN(next_value, ?2) END WHERE name = ?1");
         for (auto& [name, next] : moved) {
             up.Bind(1, name).Bind(2, next);

@@ -30,27 +30,38 @@ public:
     std::string User() override { return s_.State().user; }
     std::int64_t Uid() override { return s_.State().uid; }
     Variant NextVal(const std::string& seq) override {
-        int64_t v = s_.Db().NextVal(seq);
+        auto [name, link] = SplitLink(seq);
+        int64_t v;
+        if (link.empty()) {
+            v = s_.Db().NextVal(name);
+        } else {
+            v = s_.impl().Linked(link).NextVal(name);
+            s_.impl().linkSequencesMoved = true;
+        }
         s_.State().currval[UpperAscii(seq)] = v;
         return Variant(v);
     }
     Variant CurrVal(const std::string& seq) override {
         std::string name = UpperAscii(seq);
-        if (!s_.Db().HasSequence(name)) ora::SequenceMissing(name);
+        auto [bare, link] = SplitLink(name);
+        if (!(link.empty() ? s_.Db() : s_.impl().Linked(link)).HasSequence(bare)) ora::SequenceMissing(name);
         auto it = s_.State().currval.find(name);
         if (it == s_.State().currval.end())
             Raise(8002, "sequence " + name + ".CURRVAL is not yet defined in this session");
         return Variant(it->second);
     }
-    Variant CallFunction(const std::string& name, const std::vector<Variant>& args) override {
+    Variant CallFunction(const std::string& fullName, const std::vector<Variant>& args) override {
+        auto [name, link] = SplitLink(fullName);
         const ProcDef* def = s_.Db().Packages().Find(name);
-        if (!def) Raise(904, "\"" + UpperAscii(name) + "\": invalid identifier");
+        if (!def) Raise(904, "\"" + UpperAscii(fullName) + "\": invalid identifier");
         if (!def->isFunction) Raise(6576, "not a valid function or procedure name");
         if (def->ReturnsRows()) Raise(902, "invalid datatype (" + def->name + " returns rows: read it with TABLE())");
         std::vector<Variant> values(args);
         std::vector<Arg> refs;
         for (auto& v : values) refs.push_back({"", &v, DbType::Unknown, false});
-        return Invoke(s_, *def, refs);
+        Variant result;
+        s_.impl().OverLink(link, [&] { result = Invoke(s_, *def, refs); });
+        return result;
     }
 
 private:
@@ -86,12 +97,13 @@ public:
         }
         return r;
     }
-    void Call(const std::string& name, std::vector<vs::sql::CallArg>& args) override {
+    void Call(const std::string& fullName, std::vector<vs::sql::CallArg>& args) override {
+        auto [name, link] = SplitLink(fullName);
         const ProcDef* def = s_.Db().Packages().Find(name);
-        if (!def) ora::IdentifierMissing(UpperAscii(name));
+        if (!def) ora::IdentifierMissing(UpperAscii(fullName));
         std::vector<Arg> refs;
         for (auto& a : args) refs.push_back({a.name, &a.value, DbType::Unknown, a.assignable});
-        Invoke(s_, *def, refs);
+        s_.impl().OverLink(link, [&] { Invoke(s_, *def, refs); });
     }
     // A COMMIT or ROLLBACK in a block ends the session's transaction, explicit or not.
     void Commit() override {
@@ -125,7 +137,7 @@ std::vector<Variant> BindsOf(const Translation& t, const Params& params) {
 }
 
 vs::sql::TranslationPtr Translate(Session& s, const std::string& sql) {
-    return TranslatorOf(s).Translate(sql, kDefaultSchema);
+    return TranslatorOf(s).Translate(sql, kDefaultSchema, s.impl().link);
 }
 
 void RunDdl(Session& s, const Translation& t) {
@@ -182,6 +194,12 @@ void SetRole(Session& s, const Translation& t) {
 
 }  // namespace
 
+std::pair<std::string, std::string> SplitLink(const std::string& name) {
+    auto at = name.find('@');
+    if (at == std::string::npos) return {name, std::string()};
+    return {name.substr(0, at), UpperAscii(name.substr(at + 1))};
+}
+
 void Install(Session& s) {
     auto& impl = s.impl();
     impl.context = std::make_unique<Context>(s);
@@ -189,6 +207,7 @@ void Install(Session& s) {
 }
 
 ResultSet Query(Session& s, const std::string& sql, const Params& params) {
+    s.impl().AttachLinks();
     auto t = Translate(s, sql);
     if (t->kind != StatementKind::Select) Raise(24374, "define not done before fetch or execute and fetch");
     auto& impl = s.impl();
@@ -208,11 +227,15 @@ ResultSet Query(Session& s, const std::string& sql, const Params& params) {
     ResultSet rs = impl.Run(*t, binds, true);
     // A NEXTVAL read outside a transaction is written down at once, so a restart never hands
     // the value out again.
-    if (!impl.conn.InTransaction()) s.Db().impl().FlushSequences(impl.conn);
+    if (!impl.conn.InTransaction()) {
+        s.Db().impl().FlushSequences(impl.conn);
+        impl.FlushLinkSequences();
+    }
     return rs;
 }
 
 int64_t Execute(Session& s, const std::string& sql, Params& params) {
+    s.impl().AttachLinks();
     auto t = Translate(s, sql);
     auto& impl = s.impl();
     switch (t->kind) {
@@ -234,7 +257,7 @@ int64_t Execute(Session& s, const std::string& sql, Params& params) {
                 // One statement on its own, calling nothing that runs SQL: SQLite's own autocommit
                 // makes it all or nothing and commits it.
                 n = impl.Run(*t, binds, false).changes;
-                if (impl.tempRowsToDrop || s.Db().impl().sequencesDirty) {
+                if (impl.tempRowsToDrop || s.Db().impl().sequencesDirty || impl.linkSequencesMoved) {
                     try {
                         impl.conn.Exec("BEGIN");
                         impl.BeforeCommit();

@@ -3,10 +3,14 @@
 #pragma once
 
 #include <string>
+#include <utility>
 
 #include "erpdb/engine/SessionImpl.h"
 
 namespace vs::erpdb::frontend {
+
+// "KODRU.PKG_X.P@MASTER" -> {"KODRU.PKG_X.P", "MASTER"}; a name without a link keeps an empty one.
+std::pair<std::string, std::string> SplitLink(const std::string& name);
 
 // Registers the Oracle built-ins and the session callbacks on a session's new connection.
 void Install(Session& s);

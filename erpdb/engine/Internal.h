@@ -44,12 +44,17 @@ struct Database::Impl {
     std::atomic<unsigned> schemaGeneration{0};  // moves at every DDL
     std::atomic<bool> sequencesDirty{false};    // a sequence moved since the last flush
 
+    // Database links by upper-case name; the generation moves whenever one is made.
+    std::map<std::string, std::shared_ptr<Database>> links;
+    std::atomic<unsigned> linkGeneration{0};
+
     void Configure(sqlite::Db& db);  // busy time-out, journal
     void RemoveScratch();
     void CreateCatalog();
     void LoadCatalog();
-    // Writes sequence positions that moved since the last time, on `db` (best effort).
-    void FlushSequences(sqlite::Db& db);
+    // Writes sequence positions that moved since the last time, on `db` (best effort); `schema`
+    // names this database where `db` has it attached (a link), empty where it is db's own.
+    void FlushSequences(sqlite::Db& db, const std::string& schema = {});
 };
 
 }  // namespace vs::erpdb

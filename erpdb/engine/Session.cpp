@@ -63,6 +63,7 @@ void Session::Impl::Open() {
         dbi.Configure(conn);
         conn.Exec("PRAGMA foreign_keys=ON; PRAGMA temp_store=MEMORY");
         frontend::Install(self);
+        AttachLinks();
         InstallTableFunctions();
         for (auto& t : self.db_->TempTables()) CreateTempTable(t);
     } catch (const sqlite::Failure& f) {
@@ -84,6 +85,7 @@ ResultSet Session::Impl::Run(const vs::sql::Translation& t, const std::vector<Va
                              size_t maxRows) {
     ResultSet rs;
     InstallTableFunctions();
+    for (const auto& l : t.links) Linked(l);
     // The statement prepared before for this text, unless it is stepping already (a package
     // running the same text from inside it): then one of its own for this time.
     std::unique_ptr<Prepared> once;
@@ -192,6 +194,7 @@ ResultSet Session::Impl::Run(const vs::sql::Translation& t, const std::vector<Va
 
 void Session::Impl::BeforeCommit() {
     self.db_->impl().FlushSequences(conn);
+    FlushLinkSequences();
     if (!tempRowsToDrop) return;
     tempRowsToDrop = false;
     for (auto& t : self.db_->TempTables())
@@ -223,6 +226,14 @@ void Session::Impl::RollbackWork() {
             std::lock_guard lock(dbi.mutex);
             for (auto& [name, s] : dbi.sequences) s.dirty = true;
             dbi.sequencesDirty = true;
+        }
+        // What a commit of this transaction wrote of the linked sequences went with it.
+        for (auto& [name, target] : attached) {
+            auto& ti = target->impl();
+            std::lock_guard lock(ti.mutex);
+            for (auto& [seq, s] : ti.sequences) s.dirty = true;
+            ti.sequencesDirty = true;
+            linkSequencesMoved = true;
         }
         if (!savepoints.empty()) Reopen();
     } catch (const sqlite::Failure& f) {
@@ -352,9 +363,10 @@ void Session::CallProcedure(const std::string& name, Params& params) {
     Guarded([&] { CallChecked(name, params); });
 }
 
-void Session::CallChecked(const std::string& name, Params& params) {
+void Session::CallChecked(const std::string& fullName, Params& params) {
+    auto [name, link] = frontend::SplitLink(fullName);
     const ProcDef* def = db_->Packages().Find(name);
-    if (!def) ora::IdentifierMissing(UpperAscii(name));
+    if (!def) ora::IdentifierMissing(UpperAscii(fullName));
     // Names when the caller gave any, else positions.
     bool named = false;
     for (auto& p : params)
@@ -363,7 +375,7 @@ void Session::CallChecked(const std::string& name, Params& params) {
     for (auto& p : params)
         if (p.dir != ParamDir::Result) args.push_back({named ? p.name : std::string(), &p.value, p.type, true});
     Variant result;
-    impl_->Atomic([&] { result = frontend::Invoke(*this, *def, args); });
+    impl_->Atomic([&] { impl_->OverLink(link, [&] { result = frontend::Invoke(*this, *def, args); }); });
     if (def->isFunction)
         for (auto& p : params)
             if (p.dir == ParamDir::Result) p.value = CoerceTo(result, p.type);

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <functional>
+#include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <unordered_map>
@@ -48,6 +50,22 @@ struct Session::Impl {
 
     void Open();
     void CreateTempTable(const Database::TempTable& t);
+
+    // Database links (Links.h): attached to this connection under vs::sql::LinkSchema(name).
+    std::map<std::string, std::shared_ptr<Database>> attached;
+    unsigned linkGeneration = 0;
+    std::string link;  // the link a routine called over a link runs through; empty: this database
+    std::map<std::string, SessionState> linkStates;  // the package state on each link's side
+    bool linkSequencesMoved = false;  // a sequence over a link moved since the last commit
+    // Attaches the database's links made since the last call (outside a transaction only).
+    void AttachLinks();
+    // The database a link names, attached to this connection; ORA-02019 when there is none.
+    Database& Linked(const std::string& name);
+    // Runs `work` as a routine called over `name`: its SQL reads the linked database and it sees
+    // that side's package state.
+    void OverLink(const std::string& name, const std::function<void()>& work);
+    // Writes the positions of sequences over links that moved.
+    void FlushLinkSequences();
     // The registry's row-returning functions as table-valued functions on this connection
     // (TableFunctions.cpp); cheap when nothing was registered since the last call.
     void InstallTableFunctions();

@@ -21,6 +21,7 @@ using FromP = std::unique_ptr<FromItem>;
 struct Path {
     std::vector<std::string> parts;
     std::vector<bool> quoted;
+    std::string link;  // NAME@LINK: the database link, upper case; empty for this database
     std::size_t size() const { return parts.size(); }
     bool empty() const { return parts.empty(); }
     std::string Joined() const;  // "A.B.C"

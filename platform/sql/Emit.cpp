@@ -22,7 +22,9 @@ bool IsSchemaName(const std::string& name, const std::string& defaultSchema) {
            name == "PUBLIC";
 }
 
-std::string RoutineName(const Path& path, const std::string& defaultSchema) {
+namespace {
+
+std::string LocalRoutineName(const Path& path, const std::string& defaultSchema) {
     const auto& p = path.parts;
     if (p.size() == 1) return defaultSchema + "." + p[0];
     if (p.size() == 2) {
@@ -30,6 +32,15 @@ std::string RoutineName(const Path& path, const std::string& defaultSchema) {
         return defaultSchema + "." + p[0] + "." + p[1];
     }
     return path.Joined();
+}
+
+}  // namespace
+
+std::string RoutineName(const Path& path, const std::string& defaultSchema, const std::string& defaultLink) {
+    std::string name = LocalRoutineName(path, defaultSchema);
+    const std::string& link = path.link.empty() ? defaultLink : path.link;
+    if (!link.empty()) name += "@" + link;
+    return name;
 }
 
 namespace {
@@ -100,6 +111,7 @@ struct Shape {
 struct Source {
     std::string name;        // the name column references use (alias or table name)
     std::string sqliteName;  // table, view or CTE; empty for a subquery
+    std::string schema;      // the attached database of a table over a link, quoted with its dot
     Path path;               // table path as written
     std::vector<ColumnDef> columns;
     bool known = false;
@@ -160,6 +172,10 @@ public:
     Translation Statement(const Stmt& s) {
         Translation t;
         std::string o;
+        bool ddl = s.kind == SK::CreateTable || s.kind == SK::CreateView || s.kind == SK::CreateIndex ||
+                   s.kind == SK::CreateSequence || s.kind == SK::AlterAdd || s.kind == SK::Drop || s.kind == SK::Comment;
+        if (ddl && (!s.table.link.empty() || !ctx_.defaultLink.empty()))
+            Fail(2021, "DDL operations are not allowed on a remote database");
         switch (s.kind) {
             case SK::Query: {
                 t.kind = StatementKind::Select;
@@ -224,6 +240,7 @@ public:
         t.binds = std::move(binds_);
         t.callsRoutines = callsRoutines_;
         t.queryDepth = maxQueryDepth_;
+        t.links.assign(links_.begin(), links_.end());
         return t;
     }
 
@@ -240,6 +257,7 @@ public:
         t.sql = std::move(o);
         t.binds = std::move(binds_);
         t.queryDepth = maxQueryDepth_ + 1;
+        t.links.assign(links_.begin(), links_.end());
         return t;
     }
 
@@ -258,6 +276,7 @@ private:
     bool computed_ = false;      // the last expression written is arithmetic (compared as a decimal)
     bool markComputed_ = false;  // set by a node that computes, read by Expr
     std::set<std::string> nextvalSeen_;  // sequences whose NEXTVAL this row has taken already
+    mutable std::set<std::string> links_;  // database links the statement reads tables over
     int depth_ = 0;      // expressions and queries being written
     bool plsqlExpression_ = false;  // a PL/SQL expression: texts up to 32,767 bytes
     // Inline views: sized once, written once.
@@ -380,6 +399,14 @@ private:
         if (p.size() == 1) return MangleName(IsDictionaryView(p.parts[0]) ? "SYS" : def_, p.parts[0]);
         if (p.size() == 2) return MangleName(p.parts[0], p.parts[1]);
         Fail(942, "table or view does not exist");
+    }
+
+    // The SQLite schema of a table over a link ("\"vs_link_MASTER\"."), empty in this database.
+    std::string LinkPrefix(const Path& p) const {
+        const std::string& link = p.link.empty() ? ctx_.defaultLink : p.link;
+        if (link.empty()) return {};
+        links_.insert(link);
+        return Quote(LinkSchema(link)) + ".";
     }
 
     void Object(const Path& p, Translation& t) {
@@ -527,14 +554,14 @@ private:
                 return ColumnType(*r.source, p[1], nullptr);
             }
             if (!q[1] && (p[1] == "NEXTVAL" || p[1] == "CURRVAL")) {
-                o += SequenceCall(def_ + "." + p[0], p[1] == "NEXTVAL");
+                o += SequenceCall(OverLink(def_ + "." + p[0], e.path), p[1] == "NEXTVAL");
                 return SqlType::Number;
             }
             return Routine(e, o);
         }
         if (p.size() == 3) {
             if (!q[2] && (p[2] == "NEXTVAL" || p[2] == "CURRVAL")) {
-                o += SequenceCall(p[0] + "." + p[1], p[2] == "NEXTVAL");
+                o += SequenceCall(OverLink(p[0] + "." + p[1], e.path), p[2] == "NEXTVAL");
                 return SqlType::Number;
             }
             // SCHEMA.TABLE.COLUMN of a table in FROM
@@ -549,6 +576,13 @@ private:
             return Routine(e, o);
         }
         Fail(904, "\"" + e.path.Joined() + "\": invalid identifier");
+    }
+
+    // A sequence's Oracle name, with "@LINK" when it is read over a link.
+    std::string OverLink(std::string name, const Path& p) const {
+        const std::string& link = p.link.empty() ? ctx_.defaultLink : p.link;
+        if (!link.empty()) name += "@" + link;
+        return name;
     }
 
     // Oracle takes one NEXTVAL per row however often the row names it: the first occurrence
@@ -591,7 +625,7 @@ private:
             Unsupported(e.path.Joined());
         for (const auto& n : e.argNames)
             if (!n.empty()) Unsupported("named arguments in SQL");
-        std::string name = RoutineName(e.path, def_);
+        std::string name = RoutineName(e.path, def_, ctx_.defaultLink);
         std::string args, sig;
         for (const auto& a : e.args) {
             std::string x;
@@ -601,7 +635,7 @@ private:
         }
         o += "vs_pkg(" + QuoteLiteral(name) + ", '" + sig + "'" + args + ")";
         callsRoutines_ = true;
-        if (ctx_.catalog) return ctx_.catalog->FunctionType(name);
+        if (ctx_.catalog) return ctx_.catalog->FunctionType(LocalRoutineName(e.path, def_));
         return SqlType::Unknown;
     }
 
@@ -1288,6 +1322,7 @@ private:
                 s.known = c->complete;
             } else {
                 s.sqliteName = TableName(f.path);
+                s.schema = LinkPrefix(f.path);
                 s.name = f.alias.empty() ? f.path.parts.back() : f.alias;
                 s.known = CatalogColumns(s.sqliteName, s.columns);
             }
@@ -1359,7 +1394,7 @@ private:
         const Source& s = scope_->sources[next++];
         FlushComments(o, f.tok);
         if (f.kind == FK::Table) {
-            o += Quote(s.sqliteName);
+            o += s.schema + Quote(s.sqliteName);
             if (s.name != s.sqliteName) o += " AS " + Quote(s.name);
         } else if (f.kind == FK::Sub) {
             const View& v = SizedView(f);
@@ -1760,6 +1795,7 @@ private:
         Source src;
         src.path = s.table;
         src.sqliteName = TableName(s.table);
+        src.schema = LinkPrefix(s.table);
         src.name = s.alias.empty() ? s.table.parts.back() : s.alias;
         src.known = CatalogColumns(src.sqliteName, src.columns);
         return src;
@@ -1798,7 +1834,7 @@ private:
         Source target = TargetSource(s);
         Scope scope;
         Object(s.table, t);
-        o += "INSERT INTO " + Quote(target.sqliteName);
+        o += "INSERT INTO " + target.schema + Quote(target.sqliteName);
         std::vector<std::string> cols = s.columns;
         if (cols.empty() && target.known)
             for (const auto& c : target.columns) cols.push_back(c.name);
@@ -1850,7 +1886,7 @@ private:
         scope.sources.push_back(target);
         Scope* save = scope_;
         scope_ = &scope;
-        o += "UPDATE " + Quote(target.sqliteName);
+        o += "UPDATE " + target.schema + Quote(target.sqliteName);
         if (target.name != target.sqliteName) o += " AS " + Quote(target.name);
         o += " SET ";
         for (std::size_t i = 0; i < s.sets.size(); ++i) {
@@ -1881,7 +1917,7 @@ private:
         scope.sources.push_back(target);
         Scope* save = scope_;
         scope_ = &scope;
-        o += "DELETE FROM " + Quote(target.sqliteName);
+        o += "DELETE FROM " + target.schema + Quote(target.sqliteName);
         if (target.name != target.sqliteName) o += " AS " + Quote(target.name);
         if (s.where) {
             o += " WHERE ";

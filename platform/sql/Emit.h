@@ -17,6 +17,7 @@ struct EmitContext {
     std::string_view source;
     Catalog* catalog = nullptr;
     std::string defaultSchema = "KODRU";
+    std::string defaultLink;  // names without "@LINK" go over this link (empty: this database)
     // PL/SQL: is this (upper-case) name a variable in scope?
     std::function<bool(const std::string&)> isVariable;
     bool plsql = false;
@@ -27,8 +28,9 @@ Translation EmitStatement(const Stmt& stmt, const EmitContext& ctx);
 // Emits "SELECT <expr>" (PL/SQL expressions and conditions). condition: CASE WHEN e THEN 1 ELSE 0.
 Translation EmitExpression(const Expr& expr, const EmitContext& ctx, bool condition);
 
-// Oracle name of a stored function/procedure path ("pkg.fn" takes the default schema).
-std::string RoutineName(const Path& path, const std::string& defaultSchema);
+// Oracle name of a stored function/procedure path ("pkg.fn" takes the default schema); over a
+// link it ends in "@LINK".
+std::string RoutineName(const Path& path, const std::string& defaultSchema, const std::string& defaultLink = {});
 bool IsSchemaName(const std::string& name, const std::string& defaultSchema);
 
 }  // namespace vs::sql

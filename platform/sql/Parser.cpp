@@ -134,7 +134,7 @@ private:
             path.parts.push_back(NamePart(&q));
             path.quoted.push_back(q);
         }
-        if (IsOp("@")) Unsupported("database link");
+        if (Accept("@")) path.link = NamePart();
         return path;
     }
     bool CanBeAlias() const {
@@ -1245,7 +1245,7 @@ public:
                 path.parts.push_back(NamePart(&q));
                 path.quoted.push_back(q);
             }
-            if (IsOp("@")) Unsupported("database link");
+            if (Accept("@")) path.link = NamePart();
             if (IsOp("%") && IsName(1)) {
                 p_ += 2;
                 auto e = Make(EK::Attr, tok);

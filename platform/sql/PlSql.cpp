@@ -269,7 +269,7 @@ private:
                     (call.path.size() > 1 && (call.path.parts[1].rfind("DBMS_", 0) == 0)))
                     Unsupported(name);
                 c.kind = PlCompiledStmt::Call;
-                c.routine = RoutineName(call.path, ctx_.defaultSchema);
+                c.routine = RoutineName(call.path, ctx_.defaultSchema, ctx_.defaultLink);
                 for (std::size_t i = 0; i < call.args.size(); ++i) {
                     const Expr& a = *call.args[i];
                     c.argNames.push_back(i < call.argNames.size() ? Upper(call.argNames[i]) : "");

@@ -112,6 +112,7 @@ struct Translation {
     bool truncate = false;   // TRUNCATE TABLE: a Delete that commits first and reports no rows
     bool callsRoutines = false;  // calls stored functions or table functions (which may run SQL)
     int queryDepth = 0;          // queries nested in queries, the statement's own counted
+    std::vector<std::string> links;  // database links whose tables the statement reads or writes
 
     // DDL and hooks
     std::string objectName;  // Oracle name "SCHEMA.NAME" of the object created, dropped or altered
@@ -180,12 +181,16 @@ private:
 // "VARCHAR2(60)", "DATE" ...), read back.
 ColumnDef ParseDeclaredType(std::string_view declaredType);
 
-// Translates and caches by (text, default schema). Thread-safe; translations are immutable.
+// Translates and caches by (text, default schema, default link). Thread-safe; translations are
+// immutable.
 class Translator {
 public:
     explicit Translator(Catalog* catalog = nullptr) : catalog_(catalog) {}
-    // Raises ESqlError for a parse error or an unsupported construct.
-    TranslationPtr Translate(std::string_view oracleSql, std::string_view defaultSchema = "KODRU");
+    // Raises ESqlError for a parse error or an unsupported construct. A default link reads every
+    // table, sequence and routine named without one over that link (the SQL of a package called
+    // over a link runs in the linked database).
+    TranslationPtr Translate(std::string_view oracleSql, std::string_view defaultSchema = "KODRU",
+                             std::string_view defaultLink = {});
     // Call after DDL ran: drops cached translations and the catalog's cache.
     void SchemaChanged();
     std::size_t CacheSize() const;
@@ -198,7 +203,12 @@ private:
 
 // Translates without caching.
 TranslationPtr TranslateOnce(std::string_view oracleSql, std::string_view defaultSchema = "KODRU",
-                             Catalog* catalog = nullptr);
+                             Catalog* catalog = nullptr, std::string_view defaultLink = {});
+
+// Database links: a table written NAME@LINK is read from the database attached to the
+// connection under LinkSchema(LINK); a sequence or routine over a link keeps "@LINK" at the end
+// of its Oracle name ("KODRU_VEN.SQ_X@MASTER") for the engine to route.
+std::string LinkSchema(std::string_view link);
 
 // The one SQLite name of an Oracle object: MangleName("kodru_mat", "nota_entrada") ==
 // "KODRU_MAT__NOTA_ENTRADA". Unquoted names are case-insensitive (upper-cased).

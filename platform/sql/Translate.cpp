@@ -175,13 +175,17 @@ void SqliteCatalog::Declare(const std::string& sqliteName, const std::vector<Col
     else declared_[sqliteName] = columns;
 }
 
-TranslationPtr TranslateOnce(std::string_view oracleSql, std::string_view defaultSchema, Catalog* catalog) {
+std::string LinkSchema(std::string_view link) { return "vs_link_" + NamePart(link); }
+
+TranslationPtr TranslateOnce(std::string_view oracleSql, std::string_view defaultSchema, Catalog* catalog,
+                             std::string_view defaultLink) {
     Parsed parsed = Parse(oracleSql);
     EmitContext ctx;
     ctx.lexed = &parsed.lexed;
     ctx.source = oracleSql;
     ctx.catalog = catalog;
     ctx.defaultSchema = NamePart(defaultSchema);
+    if (!defaultLink.empty()) ctx.defaultLink = NamePart(defaultLink);
     if (parsed.stmt->kind == SK::Block) {
         auto t = std::make_shared<Translation>();
         t->kind = StatementKind::Block;
@@ -199,8 +203,13 @@ TranslationPtr TranslateOnce(std::string_view oracleSql, std::string_view defaul
     return std::make_shared<Translation>(EmitStatement(*parsed.stmt, ctx));
 }
 
-TranslationPtr Translator::Translate(std::string_view oracleSql, std::string_view defaultSchema) {
+TranslationPtr Translator::Translate(std::string_view oracleSql, std::string_view defaultSchema,
+                                     std::string_view defaultLink) {
     std::string key(defaultSchema);
+    if (!defaultLink.empty()) {
+        key += '@';
+        key += defaultLink;
+    }
     key += '\n';
     key += oracleSql;
     {
@@ -208,7 +217,7 @@ TranslationPtr Translator::Translate(std::string_view oracleSql, std::string_vie
         auto it = cache_.find(key);
         if (it != cache_.end()) return it->second;
     }
-    TranslationPtr t = TranslateOnce(oracleSql, defaultSchema, catalog_);
+    TranslationPtr t = TranslateOnce(oracleSql, defaultSchema, catalog_, defaultLink);
     if (catalog_) {
         switch (t->kind) {
             case StatementKind::CreateTable:

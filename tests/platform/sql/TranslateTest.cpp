@@ -344,7 +344,7 @@ TEST_F(Translate, RefusedConstructsNameThemselves) {
     const Refused refused[] = {
         {"SELECT LEVEL FROM DUAL CONNECT BY LEVEL < 3", "ORA-00900: unsupported SQL construct: CONNECT BY"},
         {"MERGE INTO KODRU.X USING DUAL ON (1=1) WHEN MATCHED THEN UPDATE SET A = 1", "ORA-00900: unsupported SQL construct: MERGE"},
-        {"SELECT * FROM KODRU_VEN.ITEM_PEDIDO_LOTE@REMOTO", "ORA-00900: unsupported SQL construct: database link"},
+        {"DROP TABLE KODRU_VEN.ITEM_PEDIDO_LOTE@REMOTO", "ORA-02021: DDL operations are not allowed on a remote database"},
         {"SELECT REGEXP_SUBSTR(UF, '[A-Z]') FROM KODRU_MAT.FORNECEDOR", "ORA-00900: unsupported SQL construct: REGEXP_SUBSTR"},
         {"SELECT LISTAGG(UF, ',') WITHIN GROUP (ORDER BY UF) FROM KODRU_MAT.FORNECEDOR", "ORA-00900: unsupported SQL construct: LISTAGG"},
         {"SELECT DBMS_LOB.GETLENGTH(OBSERVACAO) FROM KODRU_MAT.NOTA_ENTRADA", "ORA-00900: unsupported SQL construct: DBMS_LOB.GETLENGTH"},
@@ -403,5 +403,23 @@ TEST_F(Translate, DefaultSchemaCacheNamesAndScripts) {
                                         "BEGIN\n  NULL;\n  COMMIT;\nEND;", "CREATE VIEW V AS SELECT 1 X FROM DUAL"}));
 }
 
+TEST_F(Translate, NamesOverADatabaseLink) {
+    // tables read from the attached database, sequences and routines keep the link for the engine
+    auto t = translator->Translate(
+        "SELECT L.PESO, KODRU_VEN.SQ_ITEM_PEDIDO_LOTE.NEXTVAL@MASTER, KODRU.SO_NUMERO@MASTER(L.NUMERO_CAIXA) "
+        "FROM KODRU_VEN.ITEM_PEDIDO_LOTE@MASTER L, KODRU_VEN.ITEM_PEDIDO I WHERE I.SEQUENCIAL_ITEM_PEDIDO = L.SEQUENCIAL_ITEM_PEDIDO");
+    EXPECT_NE(t->sql.find("\"vs_link_MASTER\".\"KODRU_VEN__ITEM_PEDIDO_LOTE\" AS \"L\""), std::string::npos) << t->sql;
+    EXPECT_NE(t->sql.find("FROM \"vs_link_MASTER\".\"KODRU_VEN__ITEM_PEDIDO_LOTE\" AS \"L\", \"KODRU_VEN__ITEM_PEDIDO\" AS \"I\""),
+              std::string::npos) << t->sql;
+    EXPECT_NE(t->sql.find("'KODRU_VEN.SQ_ITEM_PEDIDO_LOTE@MASTER'"), std::string::npos) << t->sql;
+    EXPECT_NE(t->sql.find("'KODRU.SO_NUMERO@MASTER'"), std::string::npos) << t->sql;
+    EXPECT_EQ(t->links, std::vector<std::string>{"MASTER"});
+    // with a default link (the SQL of a package called over it) every name goes over it
+    auto d = translator->Translate("UPDATE KODRU_VEN.ITEM_PEDIDO SET EXPEDIDO = 1", "KODRU", "MASTER");
+    EXPECT_EQ(d->sql.rfind("UPDATE \"vs_link_MASTER\".\"KODRU_VEN__ITEM_PEDIDO\"", 0), 0u) << d->sql;
+    EXPECT_TRUE(translator->Translate("UPDATE KODRU_VEN.ITEM_PEDIDO SET EXPEDIDO = 1")->links.empty());
+}
+
 }  // namespace
 }  // namespace vs::sql::test
+
