@@ -18,7 +18,58 @@ TF_Nota_Entrada_DE_PARA_Produtos::TF_Nota_Entrada_DE_PARA_Produtos(TComponent* A
     : TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo(AOwner) {
     SetName("F_Nota_Entrada_DE_PARA_Produtos");
     SetCaption("Importação de XML");
+    pgcItens = NovoComponente<TPageControl>(this, Panel3, "pgcItens");
+    tabItensNota = NovoComponente<TTabSheet>(this, nullptr, "tabItensNota");
+    tabItensNota->SetCaption("Itens Nota");
+    tabItensNota->SetPageControl(pgcItens);
+    tabItensCompra = NovoComponente<TTabSheet>(this, nullptr, "tabItensCompra");
+    tabItensCompra->SetCaption("Itens Compra");
+    tabItensCompra->SetPageControl(pgcItens);
+    cxGrid1->SetParent(tabItensNota);
+    pgcItens->SetActivePage(tabItensNota);
+    qryItensCompra = NovoComponente<TQuery>(this, nullptr, "qryItensCompra");
+    qryItensCompra->DatabaseName = "Data_Base";
+    qryItensCompra->SQL.SetText(
+        "SELECT I.ANO_ORDEM_COMPRA || '/' || I.NUMERO_ORDEM_COMPRA ORDEM_COMPRA, I.CODIGO_MATERIAL, "
+        "NVL(M.NOME, M.DESCRICAO) DESCRICAO_MATERIAL, I.QUANTIDADE, I.CODIGO_UNIDADE_MEDIDA, I.VALOR_UNITARIO, I.VALOR_TOTAL "
+        "FROM KODRU_MAT.ITEM_COMPRA I, KODRU_MAT.MATERIAL M WHERE M.CODIGO_MATERIAL = I.CODIGO_MATERIAL "
+        "AND I.ANO_ORDEM_COMPRA || '/' || I.NUMERO_ORDEM_COMPRA IN (SELECT CARACTER FROM KODRU.CLAUSULA_IN WHERE CHAVE = 0) "
+        "ORDER BY I.ANO_ORDEM_COMPRA, I.NUMERO_ORDEM_COMPRA, I.CODIGO_MATERIAL");
+    qryItensCompra->AfterOpen = [](TDataSet* d) {
+        d->FieldByName("QUANTIDADE")->DisplayFormat = ",0.00";
+        for (const char* c : {"VALOR_UNITARIO", "VALOR_TOTAL"}) d->FieldByName(c)->DisplayFormat = "###,###,##0.00";
+    };
+    dsItensCompra = NovoComponente<TDataSource>(this, nullptr, "dsItensCompra");
+    dsItensCompra->SetDataSet(qryItensCompra);
+    grdItensCompra = NovoComponente<TcxGrid>(this, tabItensCompra, "grdItensCompra");
+    grdItensCompraView = NovoComponente<TcxGridDBTableView>(this, nullptr, "grdItensCompraView");
+    grdItensCompraView->DataController()->SetDataSource(dsItensCompra);
+    grdItensCompra->Levels()->Add()->SetGridView(grdItensCompraView);
+    grdItensCompraView->OptionsData.Editing = false;
+    for (auto [campo, titulo] : {std::pair{"ORDEM_COMPRA", "Ordem Compra"}, {"CODIGO_MATERIAL", "Código Material"},
+                                 {"DESCRICAO_MATERIAL", "Descrição"}, {"QUANTIDADE", "Qtde Compra"},
+                                 {"CODIGO_UNIDADE_MEDIDA", "Unidade"}, {"VALOR_UNITARIO", "Valor Unitário"},
+                                 {"VALOR_TOTAL", "Valor Total"}}) {
+        TcxGridDBColumn* c = grdItensCompraView->CreateColumn();
+        c->SetCaption(titulo);
+        c->DataBinding()->SetFieldName(campo);
+    }
     if (!F_Nota_Entrada_DE_PARA_Produtos) F_Nota_Entrada_DE_PARA_Produtos = this;
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos::AtualizaListaOrdemCompra() {
+    TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo::AtualizaListaOrdemCompra();
+    AtualizaItensCompra();
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos::AtualizaItensCompra() {
+    LimpaClausulaIn(0);
+    for (int i = 0; i < Memo_OrdemCompra->Lines()->Count(); ++i) {
+        const std::string linha = Trim(Memo_OrdemCompra->Lines()->Strings(i));
+        if (!linha.empty()) InsereClausulaIn(0, Variant(linha));
+    }
+    qryItensCompra->Close();
+    qryItensCompra->Open();
 }
 
 TF_Nota_Entrada_DE_PARA_Produtos::~TF_Nota_Entrada_DE_PARA_Produtos() {
@@ -28,6 +79,8 @@ TF_Nota_Entrada_DE_PARA_Produtos::~TF_Nota_Entrada_DE_PARA_Produtos() {
 void TF_Nota_Entrada_DE_PARA_Produtos::ExecutaWS(const std::string& sEspecie) {
     XMLDocument1->SetActive(true);
     auto texto = [](std::string a, const std::string& b) { return a.empty() ? b : a; };
+    // Only an NF-e is tied to purchase orders.
+    tabItensCompra->SetTabVisible(sEspecie == "NFE");
     if (sEspecie == "NFE") {
         DocXML200 = procNFe_v200::GetnfeProc200(XMLDocument1);
         auto inf = DocXML200->Get_NFe()->Get_InfNFe();

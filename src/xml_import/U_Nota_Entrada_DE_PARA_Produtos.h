@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/ui/ComCtrls.h"
 #include "src/xml_bindings/procCTe_v104/procCTe_v104.h"
 #include "src/xml_bindings/procNFe_v200/procNFe_v200.h"
 #include "src/xml_import/U_Nota_Entrada_DE_PARA_Produtos_V2_Novo.h"
@@ -24,10 +25,21 @@ public:
     void ExecutaWS(const std::string& sEspecie) override;
 
     std::string ChaveNFe;  // the key text the front-end was given (not read by the form)
+
+    // The item grid and the listed orders' items on two tabs (the orders' tab for an NF-e only).
+    TPageControl* pgcItens;
+    TTabSheet *tabItensNota, *tabItensCompra;
+    TcxGrid* grdItensCompra;
+    TcxGridDBTableView* grdItensCompraView;
+    TQuery* qryItensCompra;
+    TDataSource* dsItensCompra;
+    // The listed orders in key list 0 and their items reopened.
+    void AtualizaItensCompra();
     std::shared_ptr<procNFe_v200::IXMLTNfeProc> DocXML200;
     std::shared_ptr<procCTe_v104::IXMLCteProc> DocXMLCTe104;
 
 protected:
+    void AtualizaListaOrdemCompra() override;
     void LeImpostosItemNFe(int Indice, TTextosImpostoItem& T) override;
     void LeImpostosCTe(TTextosImpostoItem& T) override;
     std::string DataEmissaoXML(const IXMLNodePtr& infNFe) override;

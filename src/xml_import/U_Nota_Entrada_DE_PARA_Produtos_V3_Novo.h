@@ -223,7 +223,8 @@ public:
     void RateiaCustoOrdemCompra(double Material);
     void RateiaCustoItensOrdemCompra();
     void AtualizaOrdensCompra();
-    void AtualizaListaOrdemCompra();
+    // Rebuilds the memo from the listed orders (after every change of them).
+    virtual void AtualizaListaOrdemCompra();
     void verificaOrdemCompraDireta();
     void BuscaCreditoCategoria();
     void GravaArquivoXML(double SequencialNotaEntrada);

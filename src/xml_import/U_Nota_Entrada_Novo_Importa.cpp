@@ -304,6 +304,14 @@ void TCaixaEntradaXML::ImportaXmlNotaEntrada(double Empresa, const std::string& 
                                  c.q->FieldByName("NOTA_ENTRADA")->AsString() + "\r\nData de Entrada: " +
                                  c.q->FieldByName("DATA_ENTRADA")->AsString() + "\r\nChave de Acesso: " + Chave);
         }
+        {
+            // A document addressed to another company never becomes this one's invoice.
+            TConsultaTemp c("SELECT CGC FROM KODRU_FIS.EMPRESA WHERE CODIGO_EMPRESA = :CODIGO_EMPRESA",
+                            {{"CODIGO_EMPRESA", Variant(Empresa)}});
+            const std::string empresa = c.q->IsEmpty() ? "" : SomenteNumeros(c.q->FieldByName("CGC")->AsString());
+            if (empresa.empty() || SomenteNumeros(f->CNPJDestinatario) != empresa)
+                Recusa(this, "CNPJ do Destinatário da Nota não confere com a Empresa selecionada. Chave de Acesso: " + Chave);
+        }
         TConsultaTemp c("SELECT F.CODIGO_FORNECEDOR FROM KODRU_MAT.FORNECEDOR F, KODRU_VEN.ENTIDADE E\n"
                         " WHERE E.ID_ENTIDADE = F.ID_ENTIDADE AND E.CPF_CNPJ = :CNPJ ORDER BY F.CODIGO_FORNECEDOR",
                         {{"CNPJ", Variant(f->CNPJEmitente)}});

@@ -37,6 +37,14 @@ const vs::fakes::SefazCertificados& Certificados() {
     return c;
 }
 
+// The demo NF-e addressed to company 1 of this world (it names the demo company).
+std::string NFeDaEmpresa() {
+    std::string xml = demo::Documento(demo::kNFeRegular)->texto;
+    const size_t dest = xml.find("<dest>");
+    const size_t p = xml.find("41552780000160", dest);
+    return xml.replace(p, 14, "11222333000181");
+}
+
 class Distribuicao : public CaixaEntradaTest {
 protected:
     void SetUp() override {
@@ -73,7 +81,7 @@ TEST_F(Distribuicao, AnInboxNfeAndCteReachTheImportForm) {
     Fornecedor(201, "RODAVIA TRANSPORTES", "30917642000110", 21);
     Documento(1, kChaveNFe);
     Documento(2, kChaveCTe, {{"TIPO_CONSULTA", "CTE"}, {"NSU", 2}});
-    sefaz.PublicaNFe(kChaveNFe, demo::Documento(demo::kNFeRegular)->texto);
+    sefaz.PublicaNFe(kChaveNFe, NFeDaEmpresa());
     sefaz.PublicaCTe(kChaveCTe, demo::Documento(demo::kCTeFrete)->texto);
     sefaz.SituacaoCTe(kChaveCTe, 100, "Autorizado o uso do CT-e");
     AbreCaixa();
@@ -96,6 +104,20 @@ TEST_F(Distribuicao, AnInboxNfeAndCteReachTheImportForm) {
     }
     EXPECT_EQ(erp.Value("SELECT ARQUIVO_XML FROM KODRU_FIS.MDE_XMLNFE WHERE CHAVE = :K", {{"K", Variant(kChaveCTe)}}).AsString(),
               demo::Documento(demo::kCTeFrete)->texto);
+}
+
+TEST_F(Distribuicao, AnNfeAddressedToAnotherCompanyIsRefusedBeforeTheForm) {
+    erp.Insert("KODRU_VEN.ENTIDADE", {{"ID_ENTIDADE", 20}, {"ATIVA", 1}, {"CPF_CNPJ", "18734205000166"}});
+    Fornecedor(200, "TORVALE EMBALAGENS", "18734205000166", 20);
+    Documento(1, kChaveNFe);
+    sefaz.PublicaNFe(kChaveNFe, demo::Documento(demo::kNFeRegular)->texto);  // addressed to 41552780000160
+    AbreCaixa();
+    Marca(kChaveNFe);
+    user::Click(caixa->b_importa_nota);
+    EXPECT_EQ(LogLinhas().back(),
+              std::string("CNPJ do Destinatário da Nota não confere com a Empresa selecionada. Chave de Acesso: ") + kChaveNFe);
+    EXPECT_EQ(CorLog(lista->redtResultado->Lines()->Count() - 1), clRed);
+    EXPECT_EQ(erp.Value("SELECT COUNT(*) FROM KODRU_MAT.NOTA_ENTRADA").AsInteger(), 0);
 }
 
 TEST_F(Distribuicao, ByNsuAcrossTwoCallsAndTheWaitAfter656) {
@@ -235,6 +257,45 @@ TEST_F(MultiCTe, EachRowsFailureGoesToItsOwnLog) {
     user::Click(caixa->btnImportarMultiCTE);
     EXPECT_EQ(Erro("P9", "KODRU_VEN.MULTICTE_COMPLEMENTAR"),
               std::string("Erro ao importar XML do CTe: Chave de Acesso: ") + kChaveCTe + " não encontrada!");
+}
+
+// Positioning on a row: without an invoice the inbox shows its key; with a closed invoice the
+// invoice list shows it without opening it. The user's search comes back either way.
+TEST_F(MultiCTe, PositioningShowsTheRowsDocumentOrItsClosedInvoice) {
+    erp.Exec("UPDATE KODRU_VEN.PARAMETROS SET ATIVAR_INTEGRACAO_MULTI_CTE = 1");
+    Documento(5, kChaveCTe, {{"TIPO_CONSULTA", "CTE"}});
+    Documento(6, "35261218734205000166550010000314571528164932");
+    Linha(1, "P1");
+    Abre();
+    caixa = dynamic_cast<TCaixaEntradaXML*>(lista->CaixaEntrada);
+    lista->cxDataInicial->SetDate(EncodeDate(2024, 1, 1));
+    lista->cxDataInicialMultiCTE->SetDate(EncodeDate(2024, 1, 1));
+    struct Caso {
+        const char* situacao;  // of the CT-e's invoice; nullptr: none
+        TTabSheet* TF_Nota_Entrada_Novo::*aba;
+    };
+    for (const Caso& c : {Caso{nullptr, &TF_Nota_Entrada_Novo::tsImportacaoXML}, Caso{"F", &TF_Nota_Entrada_Novo::tsNotasEntrada}}) {
+        SCOPED_TRACE(c.situacao ? c.situacao : "sem nota");
+        if (c.situacao)
+            erp.Insert("KODRU_MAT.NOTA_ENTRADA", {{"SEQUENCIAL_NOTA_ENTRADA", 7001}, {"CODIGO_EMPRESA", 1}, {"NOTA_ENTRADA", 88214},
+                                                  {"CHAVE_ACESSO_NFE", kChaveCTe}, {"SITUACAO", c.situacao},
+                                                  {"DATA_ENTRADA", EncodeDate(2024, 3, 14)}, {"DATA_EMISSAO", EncodeDate(2024, 3, 14)}});
+        user::SelectPage(lista->pgPrincipal, lista->tsMultiCTE);
+        ASSERT_EQ(lista->Q_MultiCTE->RecordCount(), 1);
+        lista->Word_Search->SetText("palavra");
+        user::Click(caixa->btnPosicinarInconcistencia);
+        EXPECT_EQ(lista->pgPrincipal->ActivePage(), lista->*c.aba);
+        EXPECT_EQ(lista->Word_Search->Text(), "palavra");
+        if (!c.situacao) {
+            // Only the CT-e's own inbox row, not the other document's.
+            EXPECT_GE(Linha(kChaveCTe), 0);
+            EXPECT_EQ(Linha("35261218734205000166550010000314571528164932"), -1);
+        } else {
+            ASSERT_EQ(lista->Q_Nota_Entrada->RecordCount(), 1);
+            EXPECT_EQ(lista->Q_Nota_Entrada->FieldByName("CHAVE_ACESSO_NFE")->AsString(), kChaveCTe);
+        }
+    }
+    EXPECT_TRUE(ui.Messages().empty());
 }
 
 // A CT-e 4.00 of the company goes to the second generation unattended: what stops it is written

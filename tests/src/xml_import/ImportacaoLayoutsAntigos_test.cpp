@@ -23,6 +23,7 @@
 #include "src/xml_import/U_Dados_XML_Novo.h"
 #include "src/xml_import/U_Nota_Entrada_DE_PARA_Produtos.h"
 #include "src/xml_import/U_Nota_Entrada_DE_PARA_Produtos_V2_Novo.h"
+#include "src/xml_import/U_Nota_Entrada_Novo_Caixa.h"
 #include "tests/support/ErpDb.h"
 #include "tests/support/XmlFixture.h"
 #include "platform/os/Files.h"
@@ -427,6 +428,93 @@ TEST_F(LayoutsAntigos, TheBatchDrivesTheFirstGenerationWithTheDocumentAndCompany
     EXPECT_NE(c[3].AsInteger(), erp.Value("SELECT ID_ENTIDADE FROM KODRU_VEN.ENTIDADE WHERE CPF_CNPJ = '30917642000110'").AsInteger());
     EXPECT_EQ(Conta("SELECT COUNT(*) FROM KODRU_MAT.ITEM_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = :K", {{"K", c[0]}}), 1);
     EXPECT_TRUE(ui.Messages().empty());
+}
+
+// The freight integration's CT-e 4.00 of the demo company, imported by the list's Multi-CTe
+// button with nobody at the screen: the invoice is written, the row's log stays empty, no box
+// and no editor wait; positioning on the row then opens the open invoice.
+TEST_F(LayoutsAntigos, AMultiCteRowIsImportedUnattendedAndPositionedOn) {
+    erp.Insert("KODRU_MAT.NOTA_ENTRADA", {{"SEQUENCIAL_NOTA_ENTRADA", 7001}, {"CODIGO_EMPRESA", 1}, {"NOTA_ENTRADA", 31457},
+                                          {"CHAVE_ACESSO_NFE", kChaveNFe}, {"SITUACAO", "F"}, {"CODIGO_FORNECEDOR", 201},
+                                          {"DATA_ENTRADA", EncodeDate(2026, 12, 12)}, {"DATA_EMISSAO", EncodeDate(2026, 12, 10)}});
+    erp.Exec("UPDATE KODRU_VEN.PARAMETROS SET ATIVAR_INTEGRACAO_MULTI_CTE = 1, MULTICTE_CATEGORIA = 2, "
+             "MULTICTE_CONTA_CONTABIL = 4101 WHERE CODIGO_EMPRESA = 1");
+    erp.Insert("KODRU_VEN.ITEM_MULTICTE", {{"ID_ITEM_MULTICTE", 1}, {"PROTOCOLO_INTEGRACAO", "P1"}, {"CTE_CHAVE_ACESSO", kChaveCTe},
+                                           {"CTE_NUMERO", 88214}, {"CTE_DATA_EMISSAO", EncodeDate(2026, 12, 10)},
+                                           {"CTE_FINALIZADO", 0}, {"CTE_XML", std::string(demo::Documento(demo::kCTeFrete)->texto)}});
+    RegistraCaixaEntradaXML();
+    struct Desregistra {
+        ~Desregistra() { CriaCaixaEntradaXML = nullptr; }
+    } desregistra;
+    lista->Free();
+    lista = Create<TF_Nota_Entrada_Novo>(Application);
+    lista->Show();
+    auto* caixa = dynamic_cast<TCaixaEntradaXML*>(lista->CaixaEntrada);
+    ASSERT_NE(caixa, nullptr);
+    lista->cxDataInicialMultiCTE->SetDate(EncodeDate(2026, 12, 1));
+    user::SelectPage(lista->pgPrincipal, lista->tsMultiCTE);
+    ASSERT_EQ(lista->Q_MultiCTE->RecordCount(), 1);
+    user::Click(caixa->btnImportarMultiCTE);
+    EXPECT_EQ(erp.Value("SELECT NVL(CTE_LOG_ERROS, '-') FROM KODRU_VEN.ITEM_MULTICTE WHERE ID_ITEM_MULTICTE = 1").AsString(), "-");
+    EXPECT_TRUE(ui.Messages().empty());
+    ConfereCTe();
+    // The row now shows its invoice; the import left it open (A), so positioning opens it.
+    ASSERT_EQ(lista->Q_MultiCTE->RecordCount(), 1);
+    EXPECT_EQ(lista->Q_MultiCTE->FieldByName("SITUACAO_NOTA_ENTRADA")->AsString(), "A");
+    lista->Word_Search->SetText("x");
+    bool aberta = false;
+    ui.ExpectModal<TF_Nota_Entrada_Detalhe_Novo>([&](TF_Nota_Entrada_Detalhe_Novo& e) {
+        aberta = true;
+        EXPECT_EQ(lista->Q_Nota_Entrada->FieldByName("CHAVE_ACESSO_NFE")->AsString(), kChaveCTe);
+        if (lista->Q_Nota_Entrada->State() == dsEdit) lista->Q_Nota_Entrada->Cancel();
+        e.SetModalResult(mrCancel);
+    });
+    user::Click(caixa->btnPosicinarInconcistencia);
+    EXPECT_TRUE(aberta);
+    EXPECT_EQ(lista->pgPrincipal->ActivePage(), lista->tsNotasEntrada);
+    EXPECT_EQ(lista->Word_Search->Text(), "x");  // the user's search is put back
+}
+
+// Generation 1 shows the listed orders' items on the "Itens Compra" tab, for an NF-e only.
+TEST_F(LayoutsAntigos, TheFirstGenerationListsTheOrdersItems) {
+    for (int numero : {7, 8}) {
+        erp.Insert("KODRU_MAT.ORDEM_COMPRA", {{"CODIGO_EMPRESA", 1}, {"ANO_ORDEM_COMPRA", 2026}, {"NUMERO_ORDEM_COMPRA", numero},
+                                              {"NUMERO_ORDEM", "2026/" + std::to_string(numero)}, {"APROVADO", "S"}, {"ENVIADA", 1}});
+        erp.Insert("KODRU_MAT.ITEM_COMPRA", {{"ANO_ORDEM_COMPRA", 2026}, {"NUMERO_ORDEM_COMPRA", numero}, {"CODIGO_MATERIAL", 1004},
+                                             {"QUANTIDADE", 10 * numero}, {"CODIGO_UNIDADE_MEDIDA", "UN"}, {"VALOR_UNITARIO", 2.5},
+                                             {"VALOR_TOTAL", 25 * numero}, {"APROVADO", 1}});
+    }
+    std::unique_ptr<TForm3, TComponentFree> cte(CriaFormularioImportacao(lista, "CTE", "1.04"));
+    cte->XMLDocument1->SetXML(Documento("cte104-rodavia-88214.xml"));
+    cte->ExecutaWS("CTE");
+    auto* g1 = dynamic_cast<TF_Nota_Entrada_DE_PARA_Produtos*>(cte.get());
+    ASSERT_NE(g1, nullptr);
+    EXPECT_FALSE(g1->tabItensCompra->TabVisible());
+    std::unique_ptr<TForm3, TComponentFree> nfe(CriaFormularioImportacao(lista, "NFE", "2.00"));
+    nfe->XMLDocument1->SetXML(Documento("nfe200-torvale-31457.xml"));
+    nfe->ExecutaWS("NFE");
+    g1 = dynamic_cast<TF_Nota_Entrada_DE_PARA_Produtos*>(nfe.get());
+    EXPECT_TRUE(g1->tabItensCompra->TabVisible());
+    TDataSet* ordens = g1->RxMemoryOrdemCompra;
+    ordens->Open();
+    for (int numero : {8, 7}) {
+        ordens->Append();
+        ordens->FieldByName("ANO_ORDEM_COMPRA")->SetAsFloat(2026);
+        ordens->FieldByName("NUMERO_ORDEM_COMPRA")->SetAsString(std::to_string(numero));
+        ordens->Post();
+    }
+    TDataSet* itens = g1->qryItensCompra;
+    ASSERT_TRUE(itens->Active());
+    ASSERT_EQ(itens->RecordCount(), 2);
+    itens->First();
+    EXPECT_EQ(itens->FieldByName("ORDEM_COMPRA")->AsString(), "2026/7");
+    EXPECT_EQ(itens->FieldByName("QUANTIDADE")->DisplayText(), "70,00");
+    EXPECT_EQ(itens->FieldByName("VALOR_TOTAL")->DisplayText(), "175,00");
+    // Taking an order off drops its items.
+    ordens->First();
+    ordens->Delete();
+    EXPECT_EQ(itens->RecordCount(), 1);
+    EXPECT_EQ(itens->FieldByName("ORDEM_COMPRA")->AsString(), "2026/7");
 }
 
 TEST_F(LayoutsAntigos, TheRuleViewIsOneFormAndNeverOutlivesTheImports) {
