@@ -40,6 +40,8 @@ public:
 
 protected:
     void AtualizaListaOrdemCompra() override;
+    // Its CFOP look-up has no family rule: always the entry CFOPs of the supplier's state.
+    std::string PesquisaCfopRegra() override { return {}; }
     void LeImpostosItemNFe(int Indice, TTextosImpostoItem& T) override;
     void LeImpostosCTe(TTextosImpostoItem& T) override;
     std::string DataEmissaoXML(const IXMLNodePtr& infNFe) override;

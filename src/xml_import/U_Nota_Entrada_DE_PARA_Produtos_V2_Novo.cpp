@@ -15,6 +15,8 @@
 #include "src/xml_import/ImportacaoXmlComum.h"
 #include "src/xml_import/LeitoresImpostos.h"
 
+using vs::xml_import::NumeroDe;
+
 TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo* F_Nota_Entrada_DE_PARA_Produtos_V2_Novo = nullptr;
 
 TConfiguracaoDANFE& ConfiguracaoDANFE() {
@@ -45,6 +47,17 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo::ExecutaWS(const std::string& sEsp
     auto texto = [](std::string a, const std::string& b) { return a.empty() ? b : a; };
     CNPJDestinatario = texto(inf->Get_Dest()->Get_CNPJ(), inf->Get_Dest()->Get_CPF());
     CNPJEmitente = texto(inf->Get_Emit()->Get_CNPJ(), inf->Get_Emit()->Get_CPF());
+}
+
+std::string TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo::PesquisaCfopRegra() {
+    const std::string cfop = FloatToStr(NumeroDe(RxMemoryData->FieldByName("CfopDe")->Value()));
+    const char familia = cfop.empty() ? '0' : cfop[0];
+    ExisteRegraNFE = familia == '5' || familia == '6' || familia == '7';
+    if (!ExisteRegraNFE) return {};
+    SQLRegraCFOPNFE = "SELECT CODIGO_NATUREZA_OPERACAO \"Código\", NOME \"Descrição\" FROM KODRU_MAT.NATUREZA_OPERACAO "
+                      "WHERE OPERACAO = 'E'  AND SUBSTR(CODIGO_NATUREZA_OPERACAO, 1,1) = " +
+                      std::string(1, static_cast<char>(familia - 4));
+    return SQLRegraCFOPNFE;
 }
 
 void TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo::LeImpostosItemNFe(int Indice, TTextosImpostoItem& T) {

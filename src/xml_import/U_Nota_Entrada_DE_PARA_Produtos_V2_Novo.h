@@ -36,6 +36,10 @@ protected:
     [[noreturn]] void FalhaImportacao(const Exception& E) override;
     // A CT-e's charge group gives one title, for fat only (also generation 1's rule).
     bool TitulosDasDuplicatasCTe() const override { return false; }
+    // The CFOP look-up follows the family of the supplier's CFOP (5, 6, 7 → 1, 2, 3) for either
+    // kind of document, and knows no interstate-transport exception.
+    std::string PesquisaCfopRegra() override;
+    bool PesquisaCfopExcecaoUf() override { return false; }
     // The hand-off after the commit: the XML stored, the list on the new invoice, the message and
     // the editor (neither in the unattended batch), then the form closes. Shared by generation 1.
     void EntregaNotaImportada(double Chave, const std::string& Mensagem);

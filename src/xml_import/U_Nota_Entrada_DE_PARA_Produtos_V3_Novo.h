@@ -379,6 +379,10 @@ protected:
     [[noreturn]] virtual void FalhaImportacao(const Exception& E);
     // A CT-e's titles from its charge group: fat and every following dup, or only fat.
     virtual bool TitulosDasDuplicatasCTe() const { return true; }
+    // The CFOP look-up: the statement of the rule that narrows it (empty: the entry CFOPs of the
+    // supplier's state), and whether the interstate-transport exception widens it.
+    virtual std::string PesquisaCfopRegra();
+    virtual bool PesquisaCfopExcecaoUf();
     // The invoice list (and the editor's table) on the invoice just written.
     void PosicionaListaNotaImportada(double Chave);
 

@@ -371,9 +371,12 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::RxMemoryDataNotaRemessaValidate(T
         "KODRU_MAT.FORNECEDOR F "
         "WHERE S.SITUACAO = 'I' AND S.NOTA_SAIDA = :NOTA AND P.SEQUENCIAL_CATEGORIA_PEDIDO = S.SEQUENCIAL_CATEGORIA_PEDIDO "
         "AND NVL(P.REMESSA_ARMAZENAGEM, 0) = 1 AND C.CODIGO_CLIENTE = S.CODIGO_CLIENTE AND C.ID_ENTIDADE = F.ID_ENTIDADE "
-        "AND F.CODIGO_FORNECEDOR = :CODIGO_FORNECEDOR");
+        "AND F.CODIGO_FORNECEDOR = :CODIGO_FORNECEDOR AND EXISTS (SELECT 1 FROM KODRU_VEN.ITEM_SAIDA_PRODUTO I, "
+        "KODRU_VEN.PRODUTO R WHERE I.SEQUENCIAL_NOTA_SAIDA = S.SEQUENCIAL_NOTA_SAIDA AND R.SEQUENCIAL_PRODUTO = "
+        "I.SEQUENCIAL_PRODUTO AND R.CODIGO_MATERIAL = :MATERIAL)");
     q->ParamByName("NOTA")->SetAsFloat(Sender->AsFloat());
     q->ParamByName("CODIGO_FORNECEDOR")->SetAsFloat(codigo_fornecedor);
+    q->ParamByName("MATERIAL")->SetAsFloat(vs::xml_import::NumeroDe(d->FieldByName("ProdutoPara")->Value()));
     q->Open();
     if (q->IsEmpty()) {
         d->FieldByName("SequencialNotaSaida")->Clear();

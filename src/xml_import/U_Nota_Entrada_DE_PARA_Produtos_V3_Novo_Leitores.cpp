@@ -291,15 +291,13 @@ std::string TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::MontaPesquisa(int Tipo) {
             }
             break;
         case 1: {
-            MontaRegraCfop();
-            if (vTipoDocumentoXML == "NFe" && ExisteRegraNFE) {
-                sql = SQLRegraCFOPNFE;
-            } else {
+            sql = PesquisaCfopRegra();
+            if (sql.empty()) {
                 std::string ufFornecedor =
                     VarToStr(BuscaValor("KODRU_MAT.FORNECEDOR", "UF", "CGC", "", Variant(CNPJEmitente)));
                 sql = "SELECT CODIGO_NATUREZA_OPERACAO \"Código\", NOME \"Descrição\" FROM KODRU_MAT.NATUREZA_OPERACAO "
                       "WHERE OPERACAO = 'E'";
-                if (!(vPermiteTrasporteInterestadual == 1 && ExisteExcecaoUfCfop()))
+                if (!PesquisaCfopExcecaoUf())
                     sql += ufFornecedor == UfDestinatario ? " AND TIPO_NATUREZA = 'DE'" : " AND TIPO_NATUREZA = 'FE'";
             }
             break;
@@ -375,12 +373,24 @@ std::string TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::MontaPesquisa(int Tipo) {
                   "KODRU_VEN.CATEGORIA_PEDIDO P, KODRU_FIN.CLIENTE C, KODRU_MAT.FORNECEDOR F WHERE S.SITUACAO = 'I' "
                   "AND P.SEQUENCIAL_CATEGORIA_PEDIDO = S.SEQUENCIAL_CATEGORIA_PEDIDO AND NVL(P.REMESSA_ARMAZENAGEM, 0) = 1 "
                   "AND C.CODIGO_CLIENTE = S.CODIGO_CLIENTE AND C.ID_ENTIDADE = F.ID_ENTIDADE AND F.CODIGO_FORNECEDOR = " +
-                  FloatToStr(codigo_fornecedor) + " ORDER BY S.DATA_SAIDA";
+                  FloatToStr(codigo_fornecedor) +
+                  " AND EXISTS (SELECT 1 FROM KODRU_VEN.ITEM_SAIDA_PRODUTO I, KODRU_VEN.PRODUTO R WHERE "
+                  "I.SEQUENCIAL_NOTA_SAIDA = S.SEQUENCIAL_NOTA_SAIDA AND R.SEQUENCIAL_PRODUTO = I.SEQUENCIAL_PRODUTO AND "
+                  "R.CODIGO_MATERIAL = " + material + ") ORDER BY S.DATA_SAIDA";
             break;
         default:
             return {};
     }
     return AbrePesquisaCodigo(sql, campo, nullptr);
+}
+
+std::string TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::PesquisaCfopRegra() {
+    MontaRegraCfop();
+    return vTipoDocumentoXML == "NFe" && ExisteRegraNFE ? SQLRegraCFOPNFE : std::string();
+}
+
+bool TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::PesquisaCfopExcecaoUf() {
+    return vPermiteTrasporteInterestadual == 1 && ExisteExcecaoUfCfop();
 }
 
 std::string TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::AbrePesquisaCodigo(const std::string& SQL, int CampoPadrao, TParams*) {

@@ -198,7 +198,7 @@ bool TForm3::CategoriaExigeOrdemCompra(double Categoria) {
 // Completion of the cost distribution at the save (the purchase orders' apportionment is in _Pedidos)
 
 void TForm3::GeraDistribuicaoMultiCte() {
-    // The second generation's batch run names no account.
+    // Only a batch run with its configured account.
     if (!vImportacaoMultiCTe || MultiCte_CONTA <= 0) return;
     RxMDistribuicaoCusto->SetFiltered(false);
     RxMemoryData->First();

@@ -286,6 +286,8 @@ void TCaixaEntradaXML::MontaCaixa() {
     b_importa_nota = Botao(Lista, aba, "b_importa_nota", "&Gerar Nota Entrada");
     b_importa_nota->SetHint("Importar XML e Gerar Documento de Entrada");
     b_importa_nota->OnClick = [this](TObject* s) { b_importa_notaClick(s); };
+    ProgressBar1 = NovoComponente<TProgressBar>(Lista, aba, "ProgressBar1");
+    ProgressBar1->SetVisible(false);
     OpenDialogXML = NovoComponente<TOpenDialog>(Lista, nullptr, "OpenDialogXML");
     OpenDialogXML->SetOptions(OpenDialogXML->Options() + TOpenOptions{ofAllowMultiSelect});
 }

@@ -100,6 +100,7 @@ public:
     TSpeedButton* btnForcarDownloadXML;
     TSpeedButton* b_importa_nota;
     TOpenDialog* OpenDialogXML;
+    TProgressBar* ProgressBar1;  // shown while a manifestation is sent
 
     // ---- Multi-CTe
     TUpdateSQL* UpMultiCTE;

@@ -138,11 +138,22 @@ void TCaixaEntradaXML::EnviaManifestacaoDestinatario(const std::string& Especie,
                                                      const std::string& Justificativa) {
     Ampulheta a;
     Lista->redtResultado->Lines()->Clear();
+    struct Progresso {
+        TProgressBar* p;
+        Progresso(TProgressBar* p_, int maximo) : p(p_) {
+            p->SetMin(0);
+            p->SetMax(maximo);
+            p->SetPosition(0);
+            p->SetVisible(true);
+        }
+        ~Progresso() { p->SetVisible(false); }
+    } progresso(ProgressBar1, static_cast<int>(Chaves.size()) - 1);
     static const char* const eventos[] = {"2", "1", "3", "4"};
     const int empresa = static_cast<int>(EmpresaSelecionada());
-    for (const std::string& linha : Chaves) {
-        const std::string chave = Trim(linha);
+    for (size_t i = 0; i < Chaves.size(); ++i) {
+        const std::string chave = Trim(Chaves[i]);
         if (chave.empty()) continue;
+        ProgressBar1->SetPosition(static_cast<int>(i));
         std::string dataHora;
         {
             TConsultaTemp c("select to_char(current_date, 'RRRR-MM-DD')||'T'||to_char(current_date, 'HH24:MI:SS') as "

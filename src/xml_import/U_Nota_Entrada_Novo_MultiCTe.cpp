@@ -214,8 +214,16 @@ void TCaixaEntradaXML::ImportaMultiCTe(double Empresa, const std::string& Chave,
     struct FimLote {
         ~FimLote() { vImportacaoMultiCTe = false; }
     } fimLote;
+    // The batch's ledger account and cost object receive the freight of a direct-application
+    // item; without them such a CT-e could never be imported unattended.
+    auto distribuicao = [this](TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo* f) {
+        f->MultiCte_CONTA = Num(Q_ParametroMultiCte, "CONTA");
+        f->MultiCte_OBJETO_CUSTO = Num(Q_ParametroMultiCte, "MULTICTE_OBJETO_CUSTO");
+        f->MultiCte_DESCR_CONTA_CONTABIL_MC = Q_ParametroMultiCte->FieldByName("DESCR_CONTA_CONTABIL_MC")->AsString();
+        f->MultiCte_DESCR_OBJETO_CUSTO_MC = Q_ParametroMultiCte->FieldByName("DESCR_OBJETO_CUSTO_MC")->AsString();
+    };
     if (VersaoXmlCTe(xml, "CTE") != "3.00") {
-        // The 4.00 layout goes to the second generation, which takes no account or cost object.
+        // The 4.00 layout goes to the second generation.
         std::unique_ptr<TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo, TComponentFree> f(
             Create<TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo>(Lista));
         F_Nota_Entrada_DE_PARA_Produtos_V2_Novo = f.get();
@@ -234,6 +242,7 @@ void TCaixaEntradaXML::ImportaMultiCTe(double Empresa, const std::string& Chave,
         f->edt_Data->SetDate(emissao);
         f->edt_CategoriaEntrada->SetText(FormatFloat("0", id_categoria_MultiCTe));
         f->edt_CategoriaEntradaExit(f->edt_CategoriaEntrada);
+        distribuicao(f.get());
         f->B_GravaClick(f->B_Grava);
         return;
     }
@@ -256,10 +265,7 @@ void TCaixaEntradaXML::ImportaMultiCTe(double Empresa, const std::string& Chave,
     f->edt_Data->SetDate(emissao);
     f->edt_CategoriaEntrada->SetText(FormatFloat("0", id_categoria_MultiCTe));
     f->edt_CategoriaEntradaExit(f->edt_CategoriaEntrada);
-    f->MultiCte_CONTA = Num(Q_ParametroMultiCte, "CONTA");
-    f->MultiCte_OBJETO_CUSTO = Num(Q_ParametroMultiCte, "MULTICTE_OBJETO_CUSTO");
-    f->MultiCte_DESCR_CONTA_CONTABIL_MC = Q_ParametroMultiCte->FieldByName("DESCR_CONTA_CONTABIL_MC")->AsString();
-    f->MultiCte_DESCR_OBJETO_CUSTO_MC = Q_ParametroMultiCte->FieldByName("DESCR_OBJETO_CUSTO_MC")->AsString();
+    distribuicao(f.get());
     f->B_GravaClick(f->B_Grava);
 }
 

@@ -276,20 +276,20 @@ TEST_F(MultiCTe, PositioningShowsTheRowsDocumentOrItsClosedInvoice) {
     };
     for (const Caso& c : {Caso{nullptr, &TF_Nota_Entrada_Novo::tsImportacaoXML}, Caso{"F", &TF_Nota_Entrada_Novo::tsNotasEntrada}}) {
         SCOPED_TRACE(c.situacao ? c.situacao : "sem nota");
-        if (c.situacao)
-            erp.Insert("KODRU_MAT.NOTA_ENTRADA", {{"SEQUENCIAL_NOTA_ENTRADA", 7001}, {"CODIGO_EMPRESA", 1}, {"NOTA_ENTRADA", 88214},
-                                                  {"CHAVE_ACESSO_NFE", kChaveCTe}, {"SITUACAO", c.situacao},
-                                                  {"DATA_ENTRADA", EncodeDate(2024, 3, 14)}, {"DATA_EMISSAO", EncodeDate(2024, 3, 14)}});
+        if (c.situacao) Nota(7001, 88214, {{"CHAVE_ACESSO_NFE", kChaveCTe}, {"SITUACAO", c.situacao}}, 1);
         user::SelectPage(lista->pgPrincipal, lista->tsMultiCTE);
         ASSERT_EQ(lista->Q_MultiCTE->RecordCount(), 1);
+        lista->ComboCampo->SetItemIndex(4);
         lista->Word_Search->SetText("palavra");
         user::Click(caixa->btnPosicinarInconcistencia);
         EXPECT_EQ(lista->pgPrincipal->ActivePage(), lista->*c.aba);
+        EXPECT_EQ(lista->ComboCampo->ItemIndex(), 4);
         EXPECT_EQ(lista->Word_Search->Text(), "palavra");
+        lista->Word_Search->SetText("");
         if (!c.situacao) {
             // Only the CT-e's own inbox row, not the other document's.
-            EXPECT_GE(Linha(kChaveCTe), 0);
-            EXPECT_EQ(Linha("35261218734205000166550010000314571528164932"), -1);
+            EXPECT_GE(CaixaEntradaTest::Linha(kChaveCTe), 0);
+            EXPECT_EQ(CaixaEntradaTest::Linha("35261218734205000166550010000314571528164932"), -1);
         } else {
             ASSERT_EQ(lista->Q_Nota_Entrada->RecordCount(), 1);
             EXPECT_EQ(lista->Q_Nota_Entrada->FieldByName("CHAVE_ACESSO_NFE")->AsString(), kChaveCTe);

@@ -74,8 +74,13 @@ TEST_F(Manifestacao, NfeKeysGetOneEventEachAndOnlyAcceptedOnesAreRecorded) {
         f.Memo2->SetText("texto que não segue com a confirmação");
         user::Click(f.SpeedButton2);
     });
+    EXPECT_FALSE(caixa->ProgressBar1->Visible());
     user::Click(caixa->b_mde);
     EXPECT_THAT(Historico(), ElementsAre(k2 + " 1", k1 + " 1"));  // newest row first in grid order
+    // The bar walked every key line and is hidden again.
+    EXPECT_EQ(caixa->ProgressBar1->Max(), 2);
+    EXPECT_EQ(caixa->ProgressBar1->Position(), 2);
+    EXPECT_FALSE(caixa->ProgressBar1->Visible());
     auto eventos = sefaz.EventosRegistrados();
     ASSERT_EQ(eventos.size(), 2u);
     EXPECT_EQ(eventos[0].substr(0, 6), "210200");

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "platform/data/DBTables.h"
 #include "platform/os/Files.h"
 #include "platform/os/Folders.h"
@@ -328,6 +330,34 @@ TEST_F(Importacao, TheCfopDirectionRule) {
         }
         d->Cancel();
     }
+}
+
+// A returned item names the storage remittance it comes back from: the supplier's remittance
+// invoice must carry the row's material.
+TEST_F(Importacao, TheRemittanceMustHoldTheRowsMaterial) {
+    erp.Insert("KODRU_FIN.CLIENTE", {{"CODIGO_CLIENTE", 40}, {"ID_ENTIDADE", 500}});
+    erp.Insert("KODRU_VEN.CATEGORIA_PEDIDO", {{"SEQUENCIAL_CATEGORIA_PEDIDO", 3}, {"REMESSA_ARMAZENAGEM", 1}});
+    erp.Insert("KODRU_VEN.PRODUTO", {{"SEQUENCIAL_PRODUTO", 70}, {"CODIGO_MATERIAL", 7}});
+    erp.Insert("KODRU_VEN.PRODUTO", {{"SEQUENCIAL_PRODUTO", 80}, {"CODIGO_MATERIAL", 8}});
+    for (auto [seq, nota, produto] : {std::tuple{901, 900, 70}, {902, 901, 80}}) {
+        erp.Insert("KODRU_MAT.NOTA_SAIDA", {{"SEQUENCIAL_NOTA_SAIDA", seq}, {"NOTA_SAIDA", nota}, {"SITUACAO", "I"},
+                                            {"SEQUENCIAL_CATEGORIA_PEDIDO", 3}, {"CODIGO_CLIENTE", 40}});
+        erp.Insert("KODRU_VEN.ITEM_SAIDA_PRODUTO", {{"ID_ITEM_SAIDA_PRODUTO", seq}, {"SEQUENCIAL_NOTA_SAIDA", seq},
+                                                    {"SEQUENCIAL_PRODUTO", produto}});
+    }
+    std::unique_ptr<TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo, TComponentFree> f(Form(NFe({kItem1}, "10.00", 0)));
+    f->codigo_fornecedor = 10;
+    f->CarregaDadosNotaFiscal();
+    TDataSet* d = f->RxMemoryData;
+    d->Append();
+    d->FieldByName("ProdutoPara")->SetAsString("7");
+    d->FieldByName("NotaRemessa")->SetAsString("900");
+    EXPECT_EQ(d->FieldByName("SequencialNotaSaida")->AsInteger(), 901);
+    // Note 901 holds only material 8.
+    ui.ExpectMessage("Nota Remessa inválido ou não localizada.");
+    EXPECT_THROW(d->FieldByName("NotaRemessa")->SetAsString("901"), EAbort);
+    EXPECT_TRUE(d->FieldByName("SequencialNotaSaida")->IsNull());
+    d->Cancel();
 }
 
 TEST_F(Importacao, TheSituationLookUpWritesTheChosenCode) {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -15,6 +16,7 @@
 #include "platform/data/DBTables.h"
 #include "platform/rtl/Clock.h"
 #include "platform/ui/testing/GTestUI.h"
+#include "src/core/C_PesquisaGlobal5.h"
 #include "src/core/U_KODRU.h"
 #include "src/invoice_items/U_Nota_Entrada_Detalhe_Item_RegrasImposto.h"
 #include "src/invoices/U_Nota_Entrada_Detalhe_Novo.h"
@@ -442,6 +444,7 @@ TEST_F(LayoutsAntigos, AMultiCteRowIsImportedUnattendedAndPositionedOn) {
     erp.Insert("KODRU_VEN.ITEM_MULTICTE", {{"ID_ITEM_MULTICTE", 1}, {"PROTOCOLO_INTEGRACAO", "P1"}, {"CTE_CHAVE_ACESSO", kChaveCTe},
                                            {"CTE_NUMERO", 88214}, {"CTE_DATA_EMISSAO", EncodeDate(2026, 12, 10)},
                                            {"CTE_FINALIZADO", 0}, {"CTE_XML", std::string(demo::Documento(demo::kCTeFrete)->texto)}});
+    erp.SetConfig({{"INICIO_IMPOSTO_ENTRADA_AUTO", EncodeDate(2026, 1, 1)}});
     RegistraCaixaEntradaXML();
     struct Desregistra {
         ~Desregistra() { CriaCaixaEntradaXML = nullptr; }
@@ -475,6 +478,44 @@ TEST_F(LayoutsAntigos, AMultiCteRowIsImportedUnattendedAndPositionedOn) {
     EXPECT_EQ(lista->Word_Search->Text(), "x");  // the user's search is put back
 }
 
+// The CFOP look-up of each older generation: the second narrows it to the family of the
+// supplier's CFOP, the first always offers the entry CFOPs of the supplier's state (SP → PR: FE).
+TEST_F(LayoutsAntigos, EachOlderGenerationLooksUpTheCfopItsOwnWay) {
+    F_PesquisaGlobal5 = Create<TF_PesquisaGlobal5>(Application);
+    struct Libera {
+        ~Libera() {
+            F_PesquisaGlobal5->Free();
+            F_PesquisaGlobal5 = nullptr;
+        }
+    } libera;
+    struct Caso {
+        const char *fixture, *versao, *cfopDe;
+        std::vector<std::string> oferecidos;
+    };
+    const Caso casos[] = {{"nfe310-torvale-31457.xml", "3.10", "5101", {"1101", "1352", "1556"}},
+                          {"nfe310-torvale-31457.xml", "3.10", "6101", {"2101", "2352", "2556"}},
+                          {"nfe200-torvale-31457.xml", "2.00", "5101", {"2101", "2352", "2556"}}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.versao) + " " + c.cfopDe);
+        Direto(Documento(c.fixture), "NFE", c.versao, [&](TForm3& f) {
+            Categoria(f, 1);
+            TDataSet* g = f.RxMemoryData;
+            g->First();
+            g->Edit();
+            g->FieldByName("CfopDe")->SetAsString(c.cfopDe);
+            g->Post();
+            std::vector<std::string> oferecidos;
+            ui.ExpectModal<TF_PesquisaGlobal5>([&](TF_PesquisaGlobal5& p) {
+                for (p.Query->First(); !p.Query->Eof(); p.Query->Next()) oferecidos.push_back(p.Query->Fields[0]->AsString());
+                p.SetModalResult(mrCancel);
+            });
+            EXPECT_EQ(f.MontaPesquisa(1), "");
+            std::sort(oferecidos.begin(), oferecidos.end());
+            EXPECT_EQ(oferecidos, c.oferecidos);
+        });
+    }
+}
+
 // Generation 1 shows the listed orders' items on the "Itens Compra" tab, for an NF-e only.
 TEST_F(LayoutsAntigos, TheFirstGenerationListsTheOrdersItems) {
     for (int numero : {7, 8}) {
@@ -490,7 +531,7 @@ TEST_F(LayoutsAntigos, TheFirstGenerationListsTheOrdersItems) {
     auto* g1 = dynamic_cast<TF_Nota_Entrada_DE_PARA_Produtos*>(cte.get());
     ASSERT_NE(g1, nullptr);
     EXPECT_FALSE(g1->tabItensCompra->TabVisible());
-    std::unique_ptr<TForm3, TComponentFree> nfe(CriaFormularioImportacao(lista, "NFE", "2.00"));
+    std::unique_ptr<TForm3, TComponentFree> nfe(CriaFormularioImportacao(Application, "NFE", "2.00"));
     nfe->XMLDocument1->SetXML(Documento("nfe200-torvale-31457.xml"));
     nfe->ExecutaWS("NFE");
     g1 = dynamic_cast<TF_Nota_Entrada_DE_PARA_Produtos*>(nfe.get());
