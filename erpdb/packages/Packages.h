@@ -13,6 +13,7 @@ void Register_KODRU_PKG_ERRO(PackageRegistry& r);
 void Register_KODRU_SO_NUMERO(PackageRegistry& r);
 void Register_KODRU_EXTENSO(PackageRegistry& r);
 std::string ValorPorExtenso(double valor);
+void Register_KODRU_FORMATA_CNPJ(PackageRegistry& r);
 void Register_KODRU_SET_NLS_PARAMETERS(PackageRegistry& r);
 void Register_KODRU_PKG_RPL(PackageRegistry& r);
 void Register_KODRU_FIS_PKG_INCONSISTENCIA_CONTABIL(PackageRegistry& r);

@@ -498,6 +498,7 @@ bool TBandReport::Print(bool ShowDialog) {
     req.MaxPage = PageCount();
     req.FromPage = 1;
     req.ToPage = PageCount();
+    req.Printer = printerName_;
     if (ShowDialog && !vs::ui::Driver().PrintDialog(req)) return false;
     int from = std::clamp(req.FromPage > 0 ? req.FromPage : 1, 1, PageCount());
     int to = std::clamp(req.ToPage > 0 ? req.ToPage : PageCount(), from, PageCount());

@@ -290,6 +290,9 @@ public:
     // Prepares and prints through the UI driver, after the printer dialog when ShowDialog is
     // set (false when the person cancels it). A report without pages prints nothing.
     bool Print(bool ShowDialog = false);
+    // The printer the report prints to ("" the default one), the dialog's proposal.
+    const std::string& PrinterName() const { return printerName_; }
+    void SetPrinterName(const std::string& v) { printerName_ = v; }
 
     // While preparing: the page being filled and the record being printed (from 1).
     int PageNumber() const { return pageNumber_; }
@@ -315,6 +318,7 @@ private:
     bool firstPageHeader_ = true;
     bool lastPageFooter_ = true;
     std::string reportTitle_;
+    std::string printerName_;
     std::vector<TReportPage> pages_;
     bool prepared_ = false;
     int pageNumber_ = 0;

@@ -2,6 +2,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -67,6 +68,16 @@ std::string HeadersTexto(const vs::net::THttpHeaders& h) {
     std::string s;
     for (auto& [n, v] : h) s += (s.empty() ? "" : "\n") + n + ": " + v;
     return s;
+}
+
+// Scheme, host and port of a URL, lower-cased ("https://psp.exemplo:443"); a URL without a
+// scheme is its text up to the first "/".
+std::string Origem(const std::string& Url) {
+    std::string u = LowerCase(Url);
+    std::size_t inicio = u.find("://");
+    inicio = inicio == std::string::npos ? (u.rfind("//", 0) == 0 ? 2 : 0) : inicio + 3;
+    std::size_t fim = u.find_first_of("/?#", inicio);
+    return u.substr(0, fim);
 }
 
 std::string Str(const json& j, const char* k) {
@@ -257,7 +268,9 @@ void TPSPCertificate::ConfigurarAutenticacao(const std::string& Method, const st
     if (!token_.empty()) Requisicao.Headers.insert(Requisicao.Headers.begin(), {"Authorization", "Bearer " + token_});
 }
 
+void TPSPCertificate::PrepararParametrosCaminho(const std::string&, const std::string&) {}
 void TPSPCertificate::PrepararParametrosConsulta(const std::string&, const std::string&) {}
+std::string TPSPCertificate::CaminhoEndPoint(const std::string&, const std::string& EndPoint) { return Trim(EndPoint); }
 void TPSPCertificate::PrepararCorpo(const std::string&, const std::string&, std::string&) {}
 
 void TPSPCertificate::LimparHTTP() {
@@ -285,7 +298,8 @@ std::string TPSPCertificate::NomeEscopo(TPSPScope S) {
 std::string TPSPCertificate::CalcularURLEndPoint(const std::string& Method, const std::string& EndPoint) {
     std::string base = ObterURLAmbiente(PixCD() ? PixCD()->Ambiente : ambTeste);
     while (!base.empty() && base.back() == '/') base.pop_back();
-    std::string url = base + Trim(EndPoint);
+    std::string url = base + CaminhoEndPoint(Method, EndPoint);
+    PrepararParametrosCaminho(Method, EndPoint);
     PrepararParametrosConsulta(Method, EndPoint);
     for (std::string p : ParametrosCaminho) {
         p = PercentEncode(p);
@@ -306,7 +320,28 @@ bool TPSPCertificate::AcessarEndPoint(const std::string& Method, const std::stri
     Resp.clear();
     ConfigurarAutenticacao(Method, EndPoint);
     std::string url = CalcularURLEndPoint(Method, EndPoint);
-    bool ok = TransmitirHttp(Method, url, Resp, ResultCode);
+    std::string method = Method;
+    if (QuandoAcessarEndPoint) {
+        Log("ChamarEventoQuandoAcessarEndPoint( " + EndPoint + ", " + url + ", " + method + " )", 3);
+        std::string u = url, m = method;
+        QuandoAcessarEndPoint(EndPoint, u, m);
+        if (u != url) Log("  URL modificada: " + url + " -> " + u, 3);
+        if (m != method) Log("  Method modificado: " + method + " -> " + m, 3);
+        url = u, method = m;
+    }
+    bool ok = TransmitirHttp(method, url, Resp, ResultCode);
+    if (QuandoReceberRespostaEndPoint) {
+        Log("ChamarEventoQuandoReceberRespostaEndPoint( " + EndPoint + ", " + url + ", " + method + ", " +
+                std::to_string(ResultCode) + " )", 3);
+        int antes = ResultCode;
+        std::string r = Resp;
+        QuandoReceberRespostaEndPoint(EndPoint, url, method, ResultCode, Resp);
+        if (antes != ResultCode) Log("  ResultCode modificado: " + std::to_string(antes) + " -> " + std::to_string(ResultCode), 3);
+        if (r != Resp) {
+            Log("  RespostaHttp Original:\n" + Mascarado(r), 4);
+            Log("  RespostaHTTP Modificada:", 3);
+        }
+    }
     Log("  ResultCode:" + std::to_string(ResultCode), 2);
     return ok;
 }
@@ -326,6 +361,15 @@ bool TPSPCertificate::UmaTroca(std::string& Method, std::string& URL, std::strin
         Requisicao.ConnectTimeoutMs = PixCD()->TimeOut;
     }
     ConfigurarHeaders(Method, URL);
+    if (Origem(URL) != origemToken_) {
+        // a redirect to another host or scheme never carries the token
+        auto& h = Requisicao.Headers;
+        h.erase(std::remove_if(h.begin(), h.end(),
+                               [](const auto& c) {
+                                   return SameText(c.first, "Authorization") || SameText(c.first, "x-sandbox-token");
+                               }),
+                h.end());
+    }
     if (QuandoTransmitirHttp) {
         std::string u = URL, m = Method;
         QuandoTransmitirHttp(u, m, Requisicao.Headers, Requisicao.Body);
@@ -352,6 +396,7 @@ bool TPSPCertificate::TransmitirHttp(const std::string& MethodIn, const std::str
     std::string method = MethodIn, url = URLIn;
     vs::net::THttpHeaders headers = Requisicao.Headers;
     std::string body = Requisicao.Body;
+    origemToken_ = Origem(url);
     try {
         bool ok = UmaTroca(method, url, Resp, ResultCode);
         for (int redirecoes = 0; ok && redirecoes < 11 &&
@@ -408,11 +453,13 @@ void TPSPCertificate::TratarRetornoComErro(int ResultCode, const std::string& Re
         } catch (const std::exception&) {
         }
     }
-    if (P.detail.empty() || Trim(Resp).empty()) {
-        if (P.status == 0) P.status = ResultCode;
-        if (P.title.empty()) P.title = Resposta.StatusText;
-        if (P.detail.empty()) P.detail = Resp;
-    }
+    if (P.detail.empty() || Trim(Resp).empty()) CompletarProblema(P, ResultCode, Resp);
+}
+
+void TPSPCertificate::CompletarProblema(TPixProblema& P, int ResultCode, const std::string& Resp) {
+    if (P.status == 0) P.status = ResultCode;
+    if (P.title.empty()) P.title = Resposta.StatusText;
+    if (P.detail.empty()) P.detail = Resp;
 }
 
 void TPSPCertificate::SetToken(const std::string& Token, TDateTime Validade) {

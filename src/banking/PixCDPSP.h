@@ -134,15 +134,19 @@ public:
     virtual std::string ObterURLAmbiente(TPixCDAmbienteLoc Ambiente);
     virtual void ConfigurarHeaders(const std::string& Method, const std::string& URL);
     virtual void ConfigurarAutenticacao(const std::string& Method, const std::string& EndPoint);
+    virtual void PrepararParametrosCaminho(const std::string& Method, const std::string& EndPoint);
     virtual void PrepararParametrosConsulta(const std::string& Method, const std::string& EndPoint);
     virtual void PrepararCorpo(const std::string& Method, const std::string& EndPoint, std::string& Body);
     void LimparHTTP();
     void PrepararHTTP();
     bool AcessarEndPoint(const std::string& Method, const std::string& EndPoint, std::string& Resposta, int& ResultCode);
     std::string CalcularURLEndPoint(const std::string& Method, const std::string& EndPoint);
+    virtual std::string CaminhoEndPoint(const std::string& Method, const std::string& EndPoint);
     static std::string NomeEscopo(TPSPScope S);
     bool TransmitirHttp(const std::string& Method, const std::string& URL, std::string& Resposta, int& ResultCode);
     void TratarRetornoComErro(int ResultCode, const std::string& Resposta, TPixProblema& Problema);
+    // What an error answer's problem lacks: the HTTP status, its text, the raw answer.
+    virtual void CompletarProblema(TPixProblema& Problema, int ResultCode, const std::string& Resposta);
     virtual void Autenticar();
     void VerificarValidadeToken();
     void RenovarToken();
@@ -164,6 +168,13 @@ public:
     void VerificarPixCDAtribuido() const;
 
 protected:
+    // Hooks around an endpoint call, for a derived PSP: the URL and method about to be used,
+    // and the result code and answer it got.
+    std::function<void(const std::string& EndPoint, std::string& URL, std::string& Method)> QuandoAcessarEndPoint;
+    std::function<void(const std::string& EndPoint, const std::string& URL, const std::string& Method, int& ResultCode,
+                       std::string& RespostaHttp)>
+        QuandoReceberRespostaEndPoint;
+
     std::string token_, refreshToken_;
     bool autenticado_ = false;
     TDateTime validadeToken_ = 0;
@@ -174,6 +185,8 @@ protected:
 
 private:
     bool UmaTroca(std::string& Method, std::string& URL, std::string& Resposta, int& ResultCode);
+    // The origin the token was meant for, while a call follows its redirects.
+    std::string origemToken_;
     bool Cobranca(const std::string& Method, const std::string& Caminho, const std::string& TxId, const std::string& Body,
                   int Esperado, TPixCobranca& Cob, TPixProblema& Problema);
     // Material held in memory, written to private temporary files while a request needs it.

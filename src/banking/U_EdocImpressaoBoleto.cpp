@@ -240,6 +240,7 @@ TF_eDocImpressaoBoleto::TF_eDocImpressaoBoleto(TComponent* AOwner) : TFilter(AOw
     qryEntidade = NovaQuery(this, "qryEntidade",
                             "SELECT EE.EMAIL FROM KODRU_VEN.ENTIDADE_EMAIL EE WHERE EE.ID_ENTIDADE = :id_entidade "
                             "AND EE.TIPO_MAIL = 'FI' ORDER BY EE.ID_ENTIDADE_EMAIL");
+    CriaRelatorioDuplicata();
 
     // set-up
     sql_boleto_laser = Q_Impressao_Boleto_Laser->SQL.Text();

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/data/DBTables.h"
+#include "platform/print/Report.h"
 #include "platform/rtl/Classes.h"
 #include "platform/ui/Buttons.h"
 #include "src/banking/BoletoCobranca.h"
@@ -49,6 +50,10 @@ public:
     TQuery* qryDadosEmail;
     TQuery* qryEntidade;
     std::unique_ptr<TBoletoTitulo> BoletoLayout;
+    // The standard duplicata of the invoices of list 8 (the managers preview it).
+    TQuery* Q_Duplicata;
+    TBandReport* ppRpDuplicata;
+    TReportImage* ppImageLogo;
 
     // ---- set by the callers
     int EnviaBoletoApenasSeNaoExistir() const { return FEnviaBoletoApenasSeNaoExistir; }
@@ -104,6 +109,10 @@ public:
     void ConfiguraContaCobreBemX();
     void PreencheDocumentoCobreBemX();
 
+    // Reopens the duplicata query and, when it has rows, previews the duplicatas; false when
+    // there was none.
+    bool ImprimeDuplicatas();
+
     void B_ImpressaoLaserClick(TObject* Sender);
     void b_SairClick(TObject* Sender);
 
@@ -124,6 +133,7 @@ private:
     std::string sql_boleto_laser, sql_boleto_avulso;
 
     void Recusa(const std::string& Texto);
+    void CriaRelatorioDuplicata();
     void AbreConsultaBoletos(bool Avulso, const std::string& Criterio, const std::string& OrdemPor, int OpcaoValor,
                              TDateTime DataBase);
     void AbreParametrosDaRun();

@@ -308,8 +308,8 @@ bool ImprimeDuplicatas() {
     const std::string layout = AnsiUpperCase(valor);
     if (layout.empty()) return true;
     if (layout == "PADRAO") {
-        // the standard duplicata is the boleto area's report, which this version does not carry
-        MessageDlg("Não foi possível executar a impressão da(s) duplicata(s)!", mtError, {mbOK});
+        if (BoletosEdoc().Duplicatas) BoletosEdoc().Duplicatas();
+        else MessageDlg("Não foi possível executar a impressão da(s) duplicata(s)!", mtError, {mbOK});
         return true;
     }
     if (layout != "EX_EDOC_IMPRESSAO_DUPLICATA_DRAVINKOR" && layout != "EX_EDOC_IMPRESSAO_DUPLICATA_TORMELIZA" &&

@@ -30,6 +30,8 @@ struct TBoletosEdoc {
     std::function<void(TDataSet* Titulos, TDataSet* Observacao, TRichEdit* Log)> Incluir;
     // Consults the titles of Solicitados at the service and prints the company's stored boletos.
     std::function<void(TDataSet* Solicitados, TRichEdit* Log, int Empresa)> ConsultarImprimir;
+    // Previews the standard duplicatas of the outbound notes of list 8 (none: nothing shown).
+    std::function<void()> Duplicatas;
 };
 void RegistraBoletosEdoc(TBoletosEdoc Boletos);
 const TBoletosEdoc& BoletosEdoc();
@@ -50,7 +52,8 @@ bool VerificarHomologacaoBoletos();
 // No receivable title of the notes of list 9 is still open.
 bool SemTitulosReceberEmAberto();
 // The imprime_duplicata setting: false (after its warning) when the layout is not one the
-// e-document screens know; installation layouts that this library does not carry are told.
+// e-document screens know; "PADRAO" previews the standard duplicatas of list 8; installation
+// layouts that this library does not carry are told.
 bool ImprimeDuplicatas();
 
 class TBoletosServicoEdoc : public TComponent {

@@ -405,6 +405,60 @@ TEST_F(EmissaoTeste, DirectPrintKeepsTheRegisteredNumber) {
     EXPECT_EQ(Valor("SELECT NUMERO_BOLETO FROM KODRU_FIN.CONTA_CORRENTE WHERE SEQUENCIAL_CONTA_CORRENTE = 10").AsInteger(), 102);
 }
 
+// ------------------------------------------------------------------ duplicata
+
+TEST_F(EmissaoTeste, DuplicataPerTitleOfTheInvoicesAndOneForTheSalesOrder) {
+    erp.Exec("UPDATE KODRU_MAT.NOTA_SAIDA SET CODIGO_EMPRESA = 1, VALOR_TOTAL = 300");
+    // the sales order's titles are related to the order only: one duplicata with the invoice total
+    erp.Insert("KODRU_MAT.NOTA_SAIDA", {{"SEQUENCIAL_NOTA_SAIDA", 7003}, {"NOTA_SAIDA", 556}, {"CODIGO_EMPRESA", 1},
+                                        {"SEQUENCIAL_PEDIDO", 90}, {"VALOR_TOTAL", 480.0}, {"CODIGO_CLIENTE", 10}});
+    for (int seq : {1005, 1004}) {
+        erp.Insert("KODRU_FIN.TITULO_RECEBER", {{"SEQUENCIAL_TITULO_RECEBER", seq}, {"CODIGO_EMPRESA", 1},
+                                                {"CODIGO_CLIENTE", 10}, {"VALOR", 240.0},
+                                                {"NUMERO_TITULO", "P90/" + std::to_string(seq - 1003)},
+                                                {"DATA_VENCIMENTO", EncodeDate(2024, 5, 15)}});
+        erp.Insert("KODRU_FIN.RELACIONAMENTO_TITULO_RECEBER", {{"SEQUENCIAL_TITULO_RECEBER", seq}, {"SEQUENCIAL_PEDIDO", 90}});
+    }
+    // another company's invoice, which the user may not see
+    erp.Insert("KODRU_FIS.EMPRESA", {{"CODIGO_EMPRESA", 2}, {"RAZAO_SOCIAL", "OUTRA"}});
+    erp.Insert("KODRU_MAT.NOTA_SAIDA", {{"SEQUENCIAL_NOTA_SAIDA", 7004}, {"NOTA_SAIDA", 1}, {"CODIGO_EMPRESA", 2}});
+    erp.Exec("UPDATE KODRU_FIN.RELACIONAMENTO_TITULO_RECEBER SET SEQUENCIAL_NOTA_SAIDA = 7004 "
+             "WHERE SEQUENCIAL_TITULO_RECEBER = 1003");
+    erp.Insert("KODRU.USUARIO_EMPRESA", {{"USUARIO", UpperCase(erp.User())}, {"CODIGO_EMPRESA", 1}});
+    Form();
+    LimpaClausulaIn(8);
+    EXPECT_FALSE(form->ImprimeDuplicatas());  // nothing to print: no preview
+    for (double n : {7003.0, 7001.0, 7004.0}) InsereClausulaIn(8, Variant(n));
+    std::vector<std::string> paginas;
+    std::string aceite;
+    ui.ExpectModal("TF_Preview", [&](TCustomForm& f) {
+        for (const TReportPage& p : form->ppRpDuplicata->Pages()) paginas.push_back(p.Text());
+        // the sentence wraps over its lines
+        for (const char* n : {"ppLabelAceite1", "ppLabelAceite2", "ppLabelAceite3"})
+            if (const TReportItem* i = form->ppRpDuplicata->Pages().at(0).Find(n)) aceite += (aceite.empty() ? "" : " ") + i->Text;
+        f.SetModalResult(mrOk);
+    });
+    EXPECT_TRUE(form->ImprimeDuplicatas());
+    EXPECT_FALSE(form->Q_Duplicata->Active());
+    // two forms a page: invoice 555's two titles, then the order's one
+    ASSERT_EQ(paginas.size(), 2u);
+    const std::string todas = paginas[0] + paginas[1];
+    EXPECT_THAT(paginas[0], HasSubstr("555/1"));
+    EXPECT_THAT(paginas[0], HasSubstr("555/2"));
+    EXPECT_LT(paginas[0].find("555/1"), paginas[0].find("555/2"));
+    EXPECT_THAT(paginas[1], HasSubstr("P90/1"));
+    EXPECT_THAT(todas, ::testing::Not(HasSubstr("P90/2")));
+    EXPECT_THAT(todas, ::testing::Not(HasSubstr("OUTRA")));
+    EXPECT_THAT(paginas[1], HasSubstr("480,00"));
+    EXPECT_THAT(paginas[1], HasSubstr("**quatrocentos e oitenta reais**"));
+    EXPECT_THAT(paginas[0], HasSubstr("**cento e cinquenta reais**"));
+    EXPECT_THAT(paginas[0], HasSubstr("F A T U R A"));
+    EXPECT_THAT(paginas[0], HasSubstr("Insc. CNPJ: 12.345.678/0001-99"));
+    EXPECT_THAT(paginas[0], HasSubstr("11.222.333/0001-81"));
+    EXPECT_EQ(aceite, "Reconheço (cemos) a exatidão desta DUPLICATA DE VENDA MERCANTIL, na importância acima que pagarei "
+                      "à FRIGORIFICO VELMORRA LTDA., ou à sua ordem na praça e vencimento acima indicados.");
+}
+
 // ------------------------------------------------------------------ COM boleto component
 
 TEST_F(EmissaoTeste, ComComponentAccountsPrintThroughTheStandInAndEndTheRun) {

@@ -12,6 +12,7 @@
 
 #include "src/banking/BoletoPix.h"
 #include "tests/src/banking/BankingFixtures.h"
+#include "tests/support/fakes/FakeServer.h"
 #include "tests/support/fakes/PixItauFake.h"
 #include "tests/support/fakes/SefazFake.h"
 
@@ -220,6 +221,84 @@ TEST_F(PixPspTeste, RedirectsAndCompressedAnswers) {
     p.psp.TransmitirHttp("GET", fake.BaseUrl() + "/c0", resp, code);
     EXPECT_EQ(code, 302);
     EXPECT_EQ(fake.Servidor().RequestCount(), 12u);
+}
+
+TEST_F(PixPspTeste, ARedirectToAnotherOriginNeverCarriesTheToken) {
+    Psp p(fake.BaseUrl());
+    vs::fakes::FakeServer outro;
+    outro.On("GET", "/fora", [](const vs::fakes::Request&) { return vs::fakes::Reply{}; });
+    outro.Start();
+    const std::string base = "/sandboxapi/pix_recebimentos_ext_v2/v2";
+    for (const std::string& para : {outro.BaseUrl() + "/fora", std::string("mesmo")})
+        fake.Servidor().On("GET", base + "/loc/" + (para == "mesmo" ? "ir" : "ir-fora"), [para](const vs::fakes::Request&) {
+            vs::fakes::Reply r;
+            r.status = 302;
+            r.headers = {{"Location", para}};
+            return r;
+        });
+    fake.Servidor().On("GET", base + "/loc/mesmo", [](const vs::fakes::Request& r) {
+        vs::fakes::Reply rep;
+        rep.body = r.Header("Authorization").empty() ? "sem" : "com";
+        return rep;
+    });
+    std::string resp;
+    int code = 0;
+    p.psp.PrepararHTTP();  // takes a token
+    p.psp.ParametrosCaminho = {"ir-fora"};
+    ASSERT_TRUE(p.psp.AcessarEndPoint("GET", "/loc", resp, code));
+    ASSERT_EQ(outro.RequestCount(), 1u);
+    EXPECT_EQ(outro.Requests()[0].Header("Authorization"), "");
+    EXPECT_EQ(outro.Requests()[0].Header("x-sandbox-token"), "");
+    // on its own host the token follows the redirect
+    p.psp.PrepararHTTP();
+    p.psp.ParametrosCaminho = {"ir"};
+    ASSERT_TRUE(p.psp.AcessarEndPoint("GET", "/loc", resp, code));
+    EXPECT_EQ(resp, "com");
+    outro.Stop();
+}
+
+// A derived PSP's endpoint hooks see the URL before the call and the answer after it.
+struct PspComGanchos : TPixCDPSPItau {
+    PspComGanchos() {
+        QuandoAcessarEndPoint = [](const std::string&, std::string& url, std::string&) { url += "-v2"; };
+        QuandoReceberRespostaEndPoint = [](const std::string&, const std::string&, const std::string&, int& code,
+                                           std::string& resp) {
+            if (code == 404) code = 200, resp = "{}";
+        };
+    }
+};
+
+TEST_F(PixPspTeste, EndpointHooksOfADerivedPspChangeTheCallAndItsAnswer) {
+    TPixCDLoc pix;
+    PspComGanchos psp;
+    psp.Hosts = {fake.BaseUrl(), fake.BaseUrl(), fake.BaseUrl()};
+    pix.SetPSP(&psp);
+    pix.NivelLog = 4;
+    std::vector<std::string> log;
+    pix.QuandoGravarLog = [&](const std::string& l, bool& t) {
+        log.push_back(l);
+        t = true;
+    };
+    psp.SetClientID(fake.ClientId);
+    psp.SetClientSecret(fake.ClientSecret);
+    psp.PrepararHTTP();
+    psp.ParametrosCaminho = {"77"};
+    fake.Servidor().ClearRequests();
+    std::string resp;
+    int code = 0;
+    ASSERT_TRUE(psp.AcessarEndPoint("GET", "/loc", resp, code));
+    EXPECT_EQ(code, 200);
+    EXPECT_EQ(resp, "{}");
+    ASSERT_EQ(fake.Servidor().RequestCount(), 1u);
+    EXPECT_EQ(fake.Servidor().Requests()[0].path, "/sandboxapi/pix_recebimentos_ext_v2/v2/loc/77-v2");
+    const std::string todo = [&] {
+        std::string t;
+        for (auto& l : log) t += l + "\n";
+        return t;
+    }();
+    EXPECT_THAT(todo, HasSubstr("ChamarEventoQuandoAcessarEndPoint( /loc"));
+    EXPECT_THAT(todo, HasSubstr("ResultCode modificado: 404 -> 200"));
+    pix.SetPSP(nullptr);
 }
 
 TEST_F(PixPspTeste, ImmediateAndDueDateChargesAndTheirPayment) {
