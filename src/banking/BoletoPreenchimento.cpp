@@ -7,6 +7,7 @@
 #include "platform/os/Folders.h"
 #include "platform/print/PageImage.h"
 #include "platform/rtl/SysUtils.h"
+#include "platform/ui/Printers.h"
 #include "src/banking/BoletoBancos.h"
 #include "src/banking/BoletoRotinas.h"
 #include "src/banking/UQrCode.h"
@@ -412,6 +413,14 @@ std::string NomeArquivoPDF(const TBoletoTitulo& T, const std::string& Pasta, TDa
     return nome;
 }
 
+void SelecionaImpressoraPDF(TBandReport& Report) {
+    for (const std::string& p : vs::ui::Printers())
+        if (UpperCase(p).find("PDF") != std::string::npos) {
+            if (Report.PrinterName() != p) Report.SetPrinterName(p);
+            return;
+        }
+}
+
 }  // namespace vs::banking
 
 using namespace vs::banking;
@@ -433,7 +442,8 @@ std::string TBoletoTitulo::GerarPDF(const std::string& Operacao, const std::stri
     std::string nome = NomeArquivoPDF(*this, pasta, Now());
     auto l = LayoutPreenchido(*this);
     MensagemInstrucao = l->M("txtInstrucoes")->Lines;
-    (void)OrigemGeracao;  // no printer of the system stands between the layout and its PDF here
+    // Unless the caller keeps the designed printer, a print after the file goes to a PDF printer.
+    if (OrigemGeracao != "A") SelecionaImpressoraPDF(*l->QuickRep1);
     l->QuickRep1->ExportToPdf(nome);
     if (!Operacao.empty() && Operacao[0] == 'I') l->QuickRep1->Print(false);
     else if (!Operacao.empty() && Operacao[0] == 'V')

@@ -22,4 +22,8 @@ void PreencherBoletoSemRegistro(TBoletoTitulo& T, TBoletoSemRegistro& L);
 // and time + ".pdf"; a name already taken in Pasta gets "-2", "-3" ... before ".pdf".
 std::string NomeArquivoPDF(const TBoletoTitulo& T, const std::string& Pasta, TDateTime Momento);
 
+// Points the report at the first installed printer whose name, in upper case, holds "PDF";
+// without one the report keeps its printer.
+void SelecionaImpressoraPDF(TBandReport& Report);
+
 }  // namespace vs::banking

@@ -136,6 +136,11 @@ TF_Banco_Detalhe::TF_Banco_Detalhe(TComponent* AOwner, TDataSource* ds) : TF_Det
     DBGrid_TipoCodBar = Grade(this, p, "DBGrid_TipoCodBar", DS_TipoCodBar, {{"ID_TIPO_CODBAR", "Código"}, {"DESCRICAO", "Descrição"}});
     DBGrid_TipoCodBar->OnTitleClick = [](TColumn* c) { OrdenaGridPorTitulo(c); };
     DBGrid_TipoCodBar->OnDblClick = [this](TObject* s) { bt_ModificaTpCodBarClick(s); };
+    // the bank's default type in blue, the others in black, the selected row in white
+    DBGrid_TipoCodBar->OnDrawColumnCell = [this](TObject*, const TRect& r, int c, TColumn* col, TGridDrawState st) {
+        DBGrid_TipoCodBar->Canvas()->Font()->SetColor(CorTipoCodBar(st.Contains(gdSelected)));
+        DBGrid_TipoCodBar->DefaultDrawColumnCell(r, c, col, st);
+    };
     NovoComponente<TLabel>(this, p, "Label_Padrao")->SetCaption("Código de Barra Padrão");
     bt_AdicionaTpCodBar = Botao(this, p, "bt_AdicionaTpCodBar", "Adiciona");
     bt_AdicionaTpCodBar->OnClick = [this](TObject* s) { bt_AdicionaTpCodBarClick(s); };

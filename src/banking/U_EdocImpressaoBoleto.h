@@ -106,6 +106,8 @@ public:
 
     // ---- COM boleto component
     void ImprimeBoletoCobreBemX();
+    // The component's account as the last COM print set it up (null before one).
+    const TCobreBemXContaCorrente* ContaCobreBemX() const { return CobreBemX.get(); }
     void ConfiguraContaCobreBemX();
     void PreencheDocumentoCobreBemX();
 

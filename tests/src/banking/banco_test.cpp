@@ -247,6 +247,19 @@ TEST_F(TipoCodBarTeste, OnlyOneDefaultTypePerBankAndNewFieldsTakeTheNextOrder) {
             .Caption(".:: Informação ::.");
         user::Click(d.bt_AdicionaTpCodBar);
         EXPECT_EQ(d.DBGrid_TipoCodBar->RowCount(), 2);
+        // as drawn: the default type blue, the other black, the selected row white
+        int azuis = 0;
+        for (int r = 0; r < 2; ++r) {
+            const std::string id = d.DBGrid_TipoCodBar->CellText(r, 0);
+            const bool padrao =
+                Valor("SELECT CODIGO_BARRA_PADRAO FROM KODRU_FIN.TIPO_CODBAR WHERE ID_TIPO_CODBAR = " + id).AsInteger() == 1;
+            const TColor cor = d.DBGrid_TipoCodBar->CellStyle(r, 1).FontColor;
+            if (cor != clWhite) {
+                EXPECT_EQ(cor, padrao ? clBlue : clBlack) << id;
+            }
+            azuis += cor == clBlue;
+        }
+        EXPECT_EQ(azuis, 1);
         user::Click(d.B_Sair);
     });
     user::Click(lista->B_Altera);

@@ -9,6 +9,7 @@
 
 #include "platform/os/Folders.h"
 #include "platform/print/PageImage.h"
+#include "platform/ui/Printers.h"
 #include "platform/ui/testing/GTestUI.h"
 #include "src/banking/BoletoPreenchimento.h"
 #include "src/banking/UQrCode.h"
@@ -159,6 +160,32 @@ TEST_F(BoletoLayoutTeste, InstructionSentencesAndBandsFollowTheTitle) {
         zero.NossoNumero = nn;
         EXPECT_EQ(Mensagem([&] { LayoutPreenchido(zero); }), std::string("Nosso Número em branco ou Inválido (") + nn + ")!");
     }
+}
+
+TEST_F(BoletoLayoutTeste, APrintAfterThePdfGoesToAPdfPrinterUnlessTheDesignedOneIsKept) {
+    struct Caso {
+        std::vector<std::string> impressoras;
+        const char* origem;
+        const char* impressora;  // of the print job
+    } casos[] = {
+        {{"HP LaserJet", "Microsoft Print to Pdf", "Outra PDF"}, "M", "Microsoft Print to Pdf"},
+        {{"HP LaserJet", "Microsoft Print to Pdf"}, "A", ""},
+        {{"HP LaserJet"}, "M", ""},
+        {{}, "X", ""},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.origem);
+        vs::ui::SetPrinters(c.impressoras);
+        TBoletoTitulo t;
+        Titulo(t, "341");
+        std::vector<std::string> linhas;
+        const size_t antes = ui.PrintJobs().size();
+        std::string pdf = t.GerarPDF("I", c.origem, linhas);
+        std::filesystem::remove(pdf);
+        ASSERT_EQ(ui.PrintJobs().size(), antes + 1);
+        EXPECT_EQ(ui.PrintJobs().back().Printer, c.impressora);
+    }
+    vs::ui::SetPrinters(std::nullopt);
 }
 
 TEST_F(BoletoLayoutTeste, PixQrCodeNarrowsTheInstructions) {

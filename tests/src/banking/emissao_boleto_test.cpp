@@ -7,6 +7,7 @@
 
 #include "platform/os/Files.h"
 #include "platform/os/PdfMerge.h"
+#include "src/banking/CobreBemX.h"
 #include "src/banking/U_EdocImpressaoBoleto.h"
 #include "src/banking/U_MensagemNossoNumero.h"
 #include "src/core/U_KODRU.h"
@@ -435,7 +436,8 @@ TEST_F(EmissaoTeste, DuplicataPerTitleOfTheInvoicesAndOneForTheSalesOrder) {
         for (const TReportPage& p : form->ppRpDuplicata->Pages()) paginas.push_back(p.Text());
         // the sentence wraps over its lines
         for (const char* n : {"ppLabelAceite1", "ppLabelAceite2", "ppLabelAceite3"})
-            if (const TReportItem* i = form->ppRpDuplicata->Pages().at(0).Find(n)) aceite += (aceite.empty() ? "" : " ") + i->Text;
+            if (const TReportItem* i = form->ppRpDuplicata->Pages().at(0).Find(n); i && !i->Text.empty())
+                aceite += (aceite.empty() ? "" : " ") + i->Text;
         f.SetModalResult(mrOk);
     });
     EXPECT_TRUE(form->ImprimeDuplicatas());
@@ -486,11 +488,35 @@ TEST_F(EmissaoTeste, ComComponentDocument) {
     // The run is abandoned by the caller; the stand-in printed one boleto from the account.
     ASSERT_EQ(ui.PrintJobs().size(), 1u);
     EXPECT_THAT(ui.PrintJobs()[0].Content, HasSubstr("MERCADO BOM PRECO"));
+    // The bank without a receipt of its own prints the standard layout; the images folder as
+    // given, ending in its separator; METODO_C gives the daily percentage only.
+    const TCobreBemXContaCorrente* conta = form->ContaCobreBemX();
+    ASSERT_NE(conta, nullptr);
+    EXPECT_EQ(conta->PadroesBoleto.PadroesBoletoImpresso.LayoutBoleto, "CarnetReciboTopo");
+    EXPECT_EQ(conta->PadroesBoleto.PadroesBoletoImpresso.ArquivoLogotipo, "C:\\Boletos\\BannerCBX.gif");
+    ASSERT_EQ(conta->DocumentosCobranca.Count(), 1);
+    EXPECT_EQ(conta->DocumentosCobranca.Itens[0].PercentualJurosDiaAtraso, 1.5);
+    EXPECT_EQ(conta->DocumentosCobranca.Itens[0].ValorJurosDiaAtraso, 0);
     // Our number "0000000" is refused.
     erp.Exec("UPDATE KODRU_FIN.CONTA_CORRENTE SET NUMERO_BOLETO = NULL");
     erp.Exec("UPDATE KODRU_FIN.BANCO SET TIPO_NUMERACAO_BOLETO = 'B', NUMERO_BOLETO = -1 WHERE CODIGO_BANCO = 341");
     form->ImpressaoBoletoPelaTelaTituloReceber = true;
     EXPECT_EQ(banking_test::Mensagem([&] { form->PreencheTitulo(0); }), "Nosso Número em branco ou Inválido (0)");
+    // A folder without its separator gets one; a bank's own receipt is handed to the component.
+    erp.Exec("UPDATE KODRU_FIN.PARAMETROS SET CAMINHO_IMAGENS_COBREBEMX = 'D:\\Img'");
+    erp.Exec("UPDATE KODRU_FIN.BANCO SET HTML_BOLETO_COBREBEMX = '<html>recibo</html>' WHERE CODIGO_BANCO = 341");
+    erp.SetConfig({{"CALCULO_MORA", "METODO_A"}});
+    erp.Exec("UPDATE KODRU_FIN.BANCO SET NUMERO_BOLETO = 500 WHERE CODIGO_BANCO = 341");
+    Form();
+    Linha(1002);
+    EXPECT_FALSE(form->PreencheTitulo(0));
+    conta = form->ContaCobreBemX();
+    ASSERT_NE(conta, nullptr);
+    EXPECT_EQ(conta->PadroesBoleto.PadroesBoletoImpresso.LayoutBoleto, "PadraoReciboPersonalizado");
+    EXPECT_EQ(conta->PadroesBoleto.PadroesBoletoImpresso.HTMLReciboPersonalizado, "<html>recibo</html>");
+    EXPECT_EQ(conta->PadroesBoleto.PadroesBoletoImpresso.CaminhoImagensCodigoBarras, "D:\\Img\\");
+    EXPECT_EQ(conta->DocumentosCobranca.Itens[0].ValorJurosDiaAtraso, 1.5);
+    EXPECT_EQ(conta->DocumentosCobranca.Itens[0].PercentualJurosDiaAtraso, 0);
 }
 
 }  // namespace
