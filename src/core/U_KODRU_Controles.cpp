@@ -205,23 +205,72 @@ void ExportaVisao(TcxGridTableView* view, const std::string& arquivo) {
 
 }  // namespace
 
-void ExportaGrid(TcxGrid* Grid) {
-    auto* view = Grid ? dynamic_cast<TcxGridTableView*>(Grid->ActiveView()) : nullptr;
-    if (!view) return;
+namespace {
+
+// The spreadsheet file the user names; "" when he gives up.
+std::string ArquivoExportacao() {
     std::unique_ptr<TSaveDialog, TComponentFree> dlg(new TSaveDialog(nullptr));
     dlg->SetTitle("Exportar dados do grid");
     dlg->SetFilter("Excel XLSX (*.xlsx)|*.XLSX|Excel XLS (*.xls)|*.XLS");
     dlg->SetDefaultExt("Null");
-    if (!dlg->Execute()) return;
+    if (!dlg->Execute()) return "";
     std::string arquivo = dlg->FileName();
     if (std::filesystem::exists(arquivo) &&
         MessageDlg("Arquivo já existe. Deseja substituí-lo?", mtConfirmation, mbYesNo) == mrNo)
-        return;
+        return "";
     std::string ext = UpperCase(std::filesystem::path(arquivo).extension().string());
     if (ext != ".XLS" && ext != ".XLSX") throw Exception("Extensão de arquivo não suportada!");
     // Both names get the workbook format the spreadsheet programs read (the binary .xls format
     // has no writer here).
+    return arquivo;
+}
+
+void ExportaColunas(TDBGrid* grid, const std::string& arquivo) {
+    vs::os::XlsxWorkbook book(arquivo);
+    auto& sheet = book.AddSheet("Plan1");
+    std::vector<TColumn*> colunas;
+    for (int c = 0; c < grid->Columns()->Count(); ++c)
+        if (grid->Columns()->Items(c)->Visible()) colunas.push_back(grid->Columns()->Items(c));
+    for (std::size_t c = 0; c < colunas.size(); ++c) {
+        sheet.WriteText(0, static_cast<int>(c), colunas[c]->Title()->Caption());
+        sheet.SetColumnWidth(static_cast<int>(c), std::max(8, colunas[c]->Width() / 7));
+    }
+    TDataSet* ds = grid->DataSet();
+    ds->DisableControls();
+    TBookmark marca = ds->GetBookmark();
+    int linha = 0;
+    for (ds->First(); !ds->Eof(); ds->Next()) {
+        ++linha;
+        for (std::size_t c = 0; c < colunas.size(); ++c) {
+            TField* f = colunas[c]->Field();
+            const int col = static_cast<int>(c);
+            if (!f || f->IsNull()) sheet.WriteBlank(linha, col);
+            else if (f->IsText()) sheet.WriteText(linha, col, f->AsString());
+            else if (f->IsDateTime()) sheet.WriteDateTime(linha, col, f->AsDateTime());
+            else sheet.WriteNumber(linha, col, f->AsFloat());
+        }
+    }
+    if (marca && ds->BookmarkValid(marca)) ds->GotoBookmark(marca);
+    ds->EnableControls();
+    book.Save();
+}
+
+}  // namespace
+
+void ExportaGrid(TcxGrid* Grid) {
+    auto* view = Grid ? dynamic_cast<TcxGridTableView*>(Grid->ActiveView()) : nullptr;
+    if (!view) return;
+    const std::string arquivo = ArquivoExportacao();
+    if (arquivo.empty()) return;
     ExportaVisao(view, arquivo);
+    MessageDlg("Exportação do grid concluída.", mtInformation, TMsgDlgButtons{mbOK});
+}
+
+void ExportaGrid(TDBGrid* Grid) {
+    if (!Grid || !Grid->DataSet() || !Grid->DataSet()->Active()) return;
+    const std::string arquivo = ArquivoExportacao();
+    if (arquivo.empty()) return;
+    ExportaColunas(Grid, arquivo);
     MessageDlg("Exportação do grid concluída.", mtInformation, TMsgDlgButtons{mbOK});
 }
 

@@ -52,6 +52,8 @@ void LeDireitosTela(bool& NO_Insert, bool& NO_Update, bool& NO_Delete);
 // first; text columns stay texts (a CNPJ or an access key keeps its leading zeros), numbers and
 // dates keep their type.
 void ExportaGrid(TcxGrid* Grid);
+// The same for a plain data grid: its visible columns over every record of its data set.
+void ExportaGrid(TDBGrid* Grid);
 
 // The listing of a list form's grid, as the list base forms hand it to the report forms: the
 // title, the grid's dataset and its visible columns. Exactly one of Grid and View is set.

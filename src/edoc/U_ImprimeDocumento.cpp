@@ -41,12 +41,6 @@ const char* kSqlConsultasModelo =
     "AND M.ID_MODELO_DOCUMENTO_QUERY(+) = Q.ID_QUERY_MASTER "
     "ORDER BY NVL(Q.ID_QUERY_MASTER, 0), Q.ID_MODELO_DOCUMENTO_QUERY";
 
-const char* kNenhumSoftware =
-    "Não existe nenhum Software necessário para visualizar o documento!\rVerifique a instalação do Microsoft Office "
-    "ou OpenOffice";
-const char* kFalhaOpenOffice =
-    "Não foi possível acessar o modelo do OpenOffice.\r\nVerifique se existe layout do modelo cadastrado ou se o "
-    "mesmo não está sendo visualizado!";
 
 // The screen the dialog grows on (a 768-line display).
 constexpr int kAlturaTela = 768;
@@ -54,6 +48,22 @@ constexpr int kAlturaTela = 768;
 void Advertencia(const std::string& texto, int icone) { Application->MessageBox(texto, ".:: Advertência ::.", MB_OK | icone); }
 
 }  // namespace
+
+const char* const kMsgSemSoftwareOffice =
+    "Não existe nenhum Software necessário para visualizar o documento!\rVerifique a instalação do Microsoft Office "
+    "ou OpenOffice";
+const char* const kMsgFalhaModeloOffice =
+    "Não foi possível acessar o modelo do OpenOffice.\r\nVerifique se existe layout do modelo cadastrado ou se o "
+    "mesmo não está sendo visualizado!";
+
+std::unique_ptr<TQuery, TComponentFree> AbreConsultasModelo(double Modelo) {
+    QueryPtr q = Consulta(kSqlConsultasModelo);
+    q->ParamByName("ID_MODELO_DOCUMENTO")->SetAsFloat(Modelo);
+    q->Open();
+    return q;
+}
+
+std::string SoftwareOffice() { return vs::os::ProgramaOffice().empty() ? "NENHUM" : "OPENOFFICE"; }
 
 void VerificaConsultaModelo(const std::string& Nome, const std::string& SQL) {
     bool select = false;
@@ -316,18 +326,14 @@ void TF_ImprimeDocumento::SaiParametro(TObject* Sender) {
 
 std::vector<TQuery*> TF_ImprimeDocumento::Consultas(double Modelo) {
     std::vector<TQuery*> r;
-    QueryPtr q = Consulta(kSqlConsultasModelo);
-    q->ParamByName("ID_MODELO_DOCUMENTO")->SetAsFloat(Modelo);
-    q->Open();
+    QueryPtr q = AbreConsultasModelo(Modelo);
     for (; !q->Eof(); q->Next())
         if (auto* c = dynamic_cast<TQuery*>(FindComponent("RBqry_" + q->FieldByName("NOME")->AsString()))) r.push_back(c);
     return r;
 }
 
 void TF_ImprimeDocumento::CriaFontesDados(const std::string& Tipo, double Modelo) {
-    QueryPtr q = Consulta(kSqlConsultasModelo);
-    q->ParamByName("ID_MODELO_DOCUMENTO")->SetAsFloat(Modelo);
-    q->Open();
+    QueryPtr q = AbreConsultasModelo(Modelo);
     // Every query is checked before any is made.
     for (; !q->Eof(); q->Next())
         VerificaConsultaModelo(q->FieldByName("NOME")->AsString(), q->FieldByName("COMANDO_SQL")->AsString());
@@ -388,25 +394,21 @@ void TF_ImprimeDocumento::AtualizaParametros(double Modelo) {
 }
 
 void TF_ImprimeDocumento::DestroiFontesDados(double Modelo) {
-    QueryPtr q = Consulta(kSqlConsultasModelo);
-    q->ParamByName("ID_MODELO_DOCUMENTO")->SetAsFloat(Modelo);
-    q->Open();
+    QueryPtr q = AbreConsultasModelo(Modelo);
     for (; !q->Eof(); q->Next())
         for (const char* prefixo : {"RBpp_", "RBds_", "RBqry_"})
             if (TComponent* c = FindComponent(prefixo + q->FieldByName("NOME")->AsString())) c->Free();
 }
 
 std::string TF_ImprimeDocumento::VerificaSoftware() {
-    return vs::os::ProgramaOffice().empty() ? "NENHUM" : "OPENOFFICE";
+    return SoftwareOffice();
 }
 
 void TF_ImprimeDocumento::FechaAplicativos() { DocOpenOffice.clear(); }
 
 void TF_ImprimeDocumento::PreencheDocumentos(const std::string& ArquivoModelo, const std::string&, TObject*,
                                              double Modelo) {
-    QueryPtr q = Consulta(kSqlConsultasModelo);
-    q->ParamByName("ID_MODELO_DOCUMENTO")->SetAsFloat(Modelo);
-    q->Open();
+    QueryPtr q = AbreConsultasModelo(Modelo);
     std::string ext = ExtractFileExt(ArquivoModelo);
     int n = 0;
     bool mestre = false;
@@ -430,7 +432,7 @@ void TF_ImprimeDocumento::PreencheDocumentos(const std::string& ArquivoModelo, c
 
 void TF_ImprimeDocumento::ExecutaOffice(TObject* Sender, bool Imprime) {
     if (VerificaSoftware() == "NENHUM") {
-        Application->MessageBox(kNenhumSoftware, ".:: Advertência ::.", MB_OK | MB_ICONERROR);
+        Application->MessageBox(kMsgSemSoftwareOffice, ".:: Advertência ::.", MB_OK | MB_ICONERROR);
         return;
     }
     double modelo = Q_Reports->FieldByName("ID_MODELO_DOCUMENTO")->AsFloat();
@@ -453,7 +455,7 @@ void TF_ImprimeDocumento::ExecutaOffice(TObject* Sender, bool Imprime) {
     } catch (const EAbort&) {
         throw;
     } catch (const std::exception&) {
-        Advertencia(kFalhaOpenOffice, MB_ICONWARNING);
+        Advertencia(kMsgFalhaModeloOffice, MB_ICONWARNING);
         return;
     }
     if (!Imprime) {

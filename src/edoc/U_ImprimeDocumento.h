@@ -9,6 +9,7 @@
 // it, or the model is refused before anything runs. The model's file name is reduced to a
 // plain file name inside the temporary folder.
 
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -29,6 +30,15 @@ void VerificaConsultaModelo(const std::string& Nome, const std::string& SQL);
 // NOME_ARQUIVO as a plain file name: no folder, no characters outside letters, digits, blank,
 // ".", "-" and "_" (others become "_"), no leading dot; "modelo" when nothing is left.
 std::string NomeArquivoModelo(const std::string& NomeArquivo);
+
+// The model's data queries (look-ups left out), masters first, open; columns
+// ID_MODELO_DOCUMENTO_QUERY, NOME, COMANDO_SQL, ID_QUERY_MASTER and NOME_MASTER.
+std::unique_ptr<TQuery, TComponentFree> AbreConsultasModelo(double Modelo);
+// "OPENOFFICE" when the office program is installed, else "NENHUM".
+std::string SoftwareOffice();
+// The office models' messages: no office program; a model that could not be filled.
+extern const char* const kMsgSemSoftwareOffice;
+extern const char* const kMsgFalhaModeloOffice;
 
 class TF_ImprimeDocumento : public TF_Print_Form5 {
 public:

@@ -9,10 +9,14 @@
 #include <memory>
 
 #include "platform/data/DBTables.h"
+#include "platform/print/Report.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ExtCtrls.h"
+#include "platform/ui/ShellAPI.h"
+#include "src/core/C_Global_Form.h"
 #include "src/core/Rotinas.h"
+#include "src/core/U_Preview.h"
 #include "src/core/U_KODRU.h"
 #include "src/edoc/U_GeraNFe.h"
 
@@ -455,6 +459,9 @@ void TF_NFe::gerarNFe(const std::vector<double>& nronf, int count, const std::st
         par->ParamByName("CODIGO_EMPRESA")->SetValue(EmpresaAtual());
         par->Open();
         const std::string pasta = par->FieldByName("PASTA_DESTINO_NFE")->AsString();
+        const bool conferencia = par->FieldByName("IMPRIME_DANFE_CONFERENCIA")->AsInteger() == 1;
+        const std::string enderecoEmissor =
+            "http://" + par->FieldByName("IP_NFE")->AsString() + ":" + par->FieldByName("PORTA_NFE")->AsString() + "/kodru-nfe/";
         const int ambiente = par->FieldByName("IDENTIFICACAO_AMBIENTE_NFE")->AsInteger();
         const int tipoEmissor = par->FieldByName("TIPO_EMISSOR")->AsInteger();
 
@@ -587,10 +594,116 @@ void TF_NFe::gerarNFe(const std::vector<double>& nronf, int count, const std::st
             }
         }
         Close();
+        if (funcaoEmissor == 1 && conferencia) {
+            const bool comNotas = DanfeConferencia();
+            if (tipoEmissor == 1 && comNotas &&
+                MessageDlg("NF-e(s) gerada(s) com sucesso!\rDeseja transmití-la(s)?", mtConfirmation, mbYesNo) == mrYes)
+                ShellExecute(nullptr, "open", enderecoEmissor, "", "", SW_SHOWNORMAL);
+        }
         LimpaClausulaIn(2);
     } catch (const std::exception& e) {
         throw Exception(e.what());
     }
+}
+
+// ---------------------------------------------------------------- conference DANFE
+
+void TF_NFe::CriaRelatorio() {
+    Q_Relatorio = NovoComponente<TQuery>(this, nullptr, "Q_Relatorio");
+    Q_Relatorio->DatabaseName = "Data_Base";
+    Q_Relatorio->SQL.SetText(
+        "SELECT V.ID_NOTA_FISCAL, DECODE(V.TIPO_DOCUMENTO, '0', 'ENTRADA', 'SAIDA') TIPO_NOTA, "
+        "LPAD(V.NUMERO_DOCUMENTO, 8, '0') NUMERO, V.SERIE, TO_CHAR(V.DATA_EMISSAOH, 'DD/MM/YYYY') EMISSAO, "
+        "V.NATUREZA_OPERACAO, V.CHAVE_ACESSO, V.NOME_EMIT, V.CNPJ_EMIT CNPJ_EMIT, "
+        "V.LOGRADOURO_EMIT || ', ' || V.NUMERO_EMIT || ' - ' || V.MUNICIPIO_EMIT || '/' || V.UF_EMIT ENDERECO_EMIT, "
+        "V.NOME_DEST, V.CNPJ_CPF_DEST CNPJ_DEST, "
+        "V.LOGRADOURO_DEST || ', ' || V.NUMERO_DEST || ' - ' || V.MUNICIPIO_DEST || '/' || V.UF_DEST ENDERECO_DEST, "
+        "V.NOME_TRANS, V.CPF_CNPJ_TRANS CNPJ_TRANS, V.MODALIDADE_FRETE, "
+        "DECODE(V.FORMA_PAGAMENTO, 0, 'PAGAMENTO A VISTA', 1, 'PAGAMENTO A PRAZO', 'OUTROS') PAGAMENTO, "
+        "TO_CHAR(NVL(V.VALOR_TOTAL_NOTA, 0), 'FM999G999G990D00') TOTAL_NOTA, TO_CHAR(SYSDATE, 'HH24:MI:SS') HORA, "
+        "I.CODIGO_PRODUTO, I.DESCRICAO, I.UNIDADE_COMERCIAL, "
+        "TO_CHAR(NVL(I.QUANTIDADE_COMERCIAL, 0), 'FM999G999G990D0000') QUANTIDADE, "
+        "TO_CHAR(NVL(I.VALOR_UNITARIO_COMERCIAL, 0), 'FM999G999G990D0000') VALOR_UNITARIO, "
+        "TO_CHAR(NVL(I.TOTAL_ITEM, 0), 'FM999G999G990D00') TOTAL_ITEM "
+        "FROM KODRU_NFE.VW_NFE2 V, KODRU_NFE.VW_ITEM_NFE2 I "
+        "WHERE V.ID_NOTA_FISCAL IN (SELECT NUMERO FROM KODRU.CLAUSULA_IN WHERE CHAVE = 2) "
+        "AND I.ID_NOTA_FISCAL(+) = V.ID_NOTA_FISCAL ORDER BY V.NUMERO_DOCUMENTO, V.ID_NOTA_FISCAL, I.NUMERO_ITEM");
+    Q_RelatorioFatura = NovoComponente<TQuery>(this, nullptr, "Q_RelatorioFatura");
+    Q_RelatorioFatura->DatabaseName = "Data_Base";
+    Q_RelatorioFatura->SQL.SetText(
+        "SELECT F.NUMERO_PARCELA, TO_CHAR(F.DATA_VENCIMENTO, 'YYYY-MM-DD') DVENC, "
+        "TO_CHAR(NVL(F.VALOR_PARCELA, 0), 'FM999G999G990D00') VALOR FROM KODRU_NFE.VW_FATURA2 F "
+        "WHERE F.ID_NOTA_FISCAL = :NOTA ORDER BY F.DATA_VENCIMENTO, F.NUMERO_PARCELA");
+
+    Relatorio = NovoComponente<TBandReport>(this, nullptr, "Relatorio");
+    Relatorio->SetDataSet(Q_Relatorio);
+    Relatorio->SetReportTitle("DANFE de Conferência");
+    int seq = 0;
+    auto banda = [&](TReportBandType tipo, const char* nome, int altura) {
+        auto* b = NovoComponente<TReportBand>(this, Relatorio, nome);
+        b->SetBandType(tipo);
+        b->SetHeight(altura);
+        return b;
+    };
+    auto campo = [&](TReportBand* b, const char* coluna, int x, int y, int w) {
+        auto* t = NovoComponente<TReportDBText>(this, b, ("ppDB" + std::to_string(++seq)).c_str());
+        t->SetDataSet(Q_Relatorio);
+        t->SetDataField(coluna);
+        t->SetAutoSize(false);
+        t->SetBounds(x, y, w, 16);
+    };
+    TReportBand* cabecalho = banda(rbPageHeader, "ppHeaderBand1", 40);
+    ppImage2 = NovoComponente<TReportImage>(this, cabecalho, "ppImage2");
+    ppImage2->SetBounds(0, 0, 120, 38);
+    auto* titulo = NovoComponente<TReportLabel>(this, cabecalho, "ppLabelTitulo");
+    titulo->SetCaption("DANFE DE CONFERÊNCIA - SEM VALOR FISCAL");
+    titulo->SetAlignToBand(true);
+    titulo->SetAlignment(taCenter);
+    TReportBand* nota = banda(rbGroupHeader, "ppGroupHeaderNota", 130);
+    nota->SetGroupField("ID_NOTA_FISCAL");
+    const std::tuple<const char*, int, int, int> campos[] = {
+        {"TIPO_NOTA", 0, 0, 80},        {"NUMERO", 90, 0, 80},        {"SERIE", 180, 0, 40},
+        {"EMISSAO", 230, 0, 80},        {"HORA", 320, 0, 70},         {"CHAVE_ACESSO", 400, 0, 330},
+        {"NATUREZA_OPERACAO", 0, 18, 300}, {"PAGAMENTO", 400, 18, 200}, {"NOME_EMIT", 0, 36, 380},
+        {"CNPJ_EMIT", 400, 36, 160},    {"ENDERECO_EMIT", 0, 54, 560}, {"NOME_DEST", 0, 72, 380},
+        {"CNPJ_DEST", 400, 72, 160},    {"ENDERECO_DEST", 0, 90, 560}, {"NOME_TRANS", 0, 108, 380},
+        {"CNPJ_TRANS", 400, 108, 160},  {"TOTAL_NOTA", 600, 108, 110}};
+    for (const auto& [c, x, y, w] : campos) campo(nota, c, x, y, w);
+    lblFaturas = NovoComponente<TReportLabel>(this, nota, "ppLabelFaturas");
+    lblFaturas->SetBounds(600, 18, 200, 16);
+    nota->BeforePrint = [this](TReportBand*, bool&) {
+        Q_RelatorioFatura->Close();
+        Q_RelatorioFatura->ParamByName("NOTA")->SetValue(Q_Relatorio->FieldByName("ID_NOTA_FISCAL")->Value());
+        Q_RelatorioFatura->Open();
+        std::string t;
+        for (; !Q_RelatorioFatura->Eof(); Q_RelatorioFatura->Next())
+            t += (t.empty() ? "" : "; ") + Q_RelatorioFatura->FieldByName("NUMERO_PARCELA")->AsString() + " " +
+                 Q_RelatorioFatura->FieldByName("DVENC")->AsString() + " " +
+                 Q_RelatorioFatura->FieldByName("VALOR")->AsString();
+        lblFaturas->SetCaption(t);
+    };
+    TReportBand* item = banda(rbDetail, "ppDetailBand1", 18);
+    const std::tuple<const char*, int, int, int> itens[] = {{"CODIGO_PRODUTO", 0, 0, 70}, {"DESCRICAO", 75, 0, 300},
+                                                            {"UNIDADE_COMERCIAL", 380, 0, 30}, {"QUANTIDADE", 415, 0, 90},
+                                                            {"VALOR_UNITARIO", 510, 0, 90}, {"TOTAL_ITEM", 605, 0, 100}};
+    for (const auto& [c, x, y, w] : itens) campo(item, c, x, y, w);
+}
+
+bool TF_NFe::DanfeConferencia() {
+    if (!Relatorio) CriaRelatorio();
+    Q_Relatorio->Close();
+    Q_Relatorio->Open();
+    if (ppImage2->Visible() && !LogoCarregado) {
+        LogoCarregado = true;
+        try {
+            ppImage2->SetPicture(LogotipoEmpresa());
+        } catch (const EAbort&) {
+            throw;
+        } catch (const std::exception&) {
+        }
+    }
+    ExecutaPreview(this, *Relatorio);
+    return !Q_Relatorio->IsEmpty();
 }
 
 void RegistraGeraNFe() {

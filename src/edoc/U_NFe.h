@@ -13,6 +13,9 @@
 class TPanel;
 
 class TQuery;
+class TBandReport;
+class TReportImage;
+class TReportLabel;
 
 // One row of a query by column name (any case), values as text.
 struct TMenorSemCaixa {
@@ -55,11 +58,23 @@ public:
     TLabel* lblGravandoNFe;
     int GaugeMaximo = 0;  // the progress gauge
     int GaugeProgresso = 0;
+    // The conference DANFE of the notes of key list 2: one group per note (its header and
+    // installments), one line per item.
+    TQuery *Q_Relatorio = nullptr, *Q_RelatorioFatura = nullptr;
+    TBandReport* Relatorio = nullptr;
+    TReportImage* ppImage2 = nullptr;
+    TReportLabel* lblFaturas = nullptr;
+    bool LogoCarregado = false;
 
     // The first count keys of nronf (refused when the list holds fewer); tpnf the kind of
     // note; nfini the first number of a test run (-1: none); funcaoEmissor 1 from the emitter.
     void gerarNFe(const std::vector<double>& nronf, int count, const std::string& tpnf, double nfini,
                   int funcaoEmissor);
+
+private:
+    void CriaRelatorio();
+    // Shows the conference DANFE; true when it had notes.
+    bool DanfeConferencia();
 };
 
 // The notes requested that gave no text.

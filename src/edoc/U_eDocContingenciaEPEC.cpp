@@ -1,10 +1,13 @@
 #include "src/edoc/U_eDocContingenciaEPEC.h"
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Forms.h"
 #include "src/core/U_KODRU.h"
+#include "src/core/U_KODRU_Controles.h"
 
 TF_eDocContingenciaEPEC* F_eDocContingenciaEPEC = nullptr;
 
@@ -20,15 +23,36 @@ C* Cria(TComponent* dono, TWinControl* pai, const char* nome) {
     return c;
 }
 
-// The source items of a note, by its origin: the key each item is rebuilt by.
-std::string ItensDaOrigem(const std::string& origem) {
+// The source items of a note, by its origin: the queries of the keys each item is rebuilt by
+// (a cattle-purchase note "FE" has both kinds of lines).
+std::vector<std::string> ItensDaOrigem(const std::string& origem) {
+    const std::string nota = " WHERE N.ID_NOTA_FISCAL = :ID AND ";
+    std::vector<std::string> r;
     if (origem == "F")
-        return "SELECT I.ID_ITEM_SAIDA_PRODUTO FROM KODRU_VEN.ITEM_SAIDA_PRODUTO I, KODRU_NFE.NOTA_FISCAL N"
-               " WHERE N.ID_NOTA_FISCAL = :ID AND I.SEQUENCIAL_NOTA_SAIDA = N.SEQUENCIAL_NOTA";
+        r.push_back("SELECT I.ID_ITEM_SAIDA_PRODUTO FROM KODRU_VEN.ITEM_SAIDA_PRODUTO I, KODRU_NFE.NOTA_FISCAL N" + nota +
+                    "I.SEQUENCIAL_NOTA_SAIDA = N.SEQUENCIAL_NOTA");
+    if (origem == "A")
+        r.push_back("SELECT I.SEQUENCIAL_ITEM_NOTA_SERVICO FROM KODRU_MAT.ITEM_NOTA_SERVICO I, KODRU_NFE.NOTA_FISCAL N" +
+                    nota + "I.SEQUENCIAL_NOTA_SAIDA = N.SEQUENCIAL_NOTA ORDER BY I.SEQUENCIAL_ITEM_NOTA_SERVICO");
     if (origem == "ES")
-        return "SELECT I.SEQUENCIAL_ITEM_ENTRADA FROM KODRU_MAT.ITEM_ENTRADA I, KODRU_NFE.NOTA_FISCAL N"
-               " WHERE N.ID_NOTA_FISCAL = :ID AND I.SEQUENCIAL_NOTA_ENTRADA = N.SEQUENCIAL_NOTA";
-    return "";
+        r.push_back("SELECT I.SEQUENCIAL_ITEM_ENTRADA FROM KODRU_MAT.ITEM_ENTRADA I, KODRU_NFE.NOTA_FISCAL N" + nota +
+                    "I.SEQUENCIAL_NOTA_ENTRADA = N.SEQUENCIAL_NOTA");
+    if (origem == "FEA" || origem == "FE")
+        r.push_back("SELECT I.ID_ITEM_ESPECIE_NOTA FROM KODRU_PEC.ITEM_ESPECIE_NOTA I, KODRU_NFE.NOTA_FISCAL N" + nota +
+                    "I.SEQUENCIAL_NOTA_ENTRADA = N.SEQUENCIAL_NOTA");
+    if (origem == "FEM" || origem == "FE")
+        r.push_back("SELECT I.ID_ITEM_DESCRICAO_NOTA FROM KODRU_PEC.ITEM_DESCRICAO_NOTA I, KODRU_NFE.NOTA_FISCAL N" +
+                    nota + "I.SEQUENCIAL_NOTA_ENTRADA = N.SEQUENCIAL_NOTA");
+    if (origem == "DS")
+        r.push_back("SELECT I.ID_DEVOLUCAO_CLIENTE_ITEM FROM KODRU_VEN.DEVOLUCAO_CLIENTE_ITEM I, "
+                    "KODRU_VEN.DEVOLUCAO_CLIENTE D, KODRU_NFE.NOTA_FISCAL N" + nota +
+                    "D.SEQUENCIAL_NOTA_ENTRADA = N.SEQUENCIAL_NOTA AND I.ID_DEVOLUCAO_CLIENTE = D.ID_DEVOLUCAO_CLIENTE");
+    if (origem == "DE")
+        r.push_back("SELECT I.ID_ITEM_NOTA_DEVOLUCAO FROM KODRU_PEC.ITEM_NOTA_DEVOLUCAO I, "
+                    "KODRU_MAT.ENTRADA_NOTA_DEVOLUCAO E, KODRU_MAT.NOTA_DEVOLUCAO D, KODRU_NFE.NOTA_FISCAL N" + nota +
+                    "D.SEQUENCIAL_NOTA_SAIDA = N.SEQUENCIAL_NOTA AND E.ID_NOTA_DEVOLUCAO = D.ID_NOTA_DEVOLUCAO "
+                    "AND I.ID_NOTA_DEVOLUCAO = E.ID_NOTA_DEVOLUCAO AND I.SEQUENCIAL_NOTA_ENTRADA = E.SEQUENCIAL_NOTA_ENTRADA");
+    return r;
 }
 
 }  // namespace
@@ -176,7 +200,7 @@ void TF_eDocContingenciaEPEC::b_DesmarcarTodosClick(TObject*) { Marca(0); }
 void TF_eDocContingenciaEPEC::b_InverterSelecaoClick(TObject*) { Marca(-1); }
 
 void TF_eDocContingenciaEPEC::btnExportaRomaneioExcelClick(TObject*) {
-    // Hidden; the grid of this dialog has no spreadsheet export.
+    if (Q_Nota->Active() && !Q_Nota->IsEmpty()) ExportaGrid(DBGrid1);
 }
 
 void TF_eDocContingenciaEPEC::B_GravaClick(TObject*) { Envia(false); }
@@ -210,8 +234,7 @@ void TF_eDocContingenciaEPEC::RegeraNFe(double id_nota_fiscal) {
             const Variant seq = nota->FieldByName("SEQUENCIAL_NOTA")->Value();
             const std::string origem = nota->FieldByName("ORIGEM")->AsString();
             bloco("BEGIN kodru_nfe.pkg_nota_fiscal.gerar_nfe(:seq, :origem, 1); END;", {{"seq", seq}, {"origem", origem}});
-            const std::string itens = ItensDaOrigem(origem);
-            if (!itens.empty()) {
+            for (const std::string& itens : ItensDaOrigem(origem)) {
                 QueryPtr q(new TQuery(nullptr));
                 q->DatabaseName = "Data_Base";
                 q->SQL.SetText(itens);

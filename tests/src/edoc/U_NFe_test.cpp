@@ -16,7 +16,10 @@
 #include "platform/data/DBTables.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/testing/GTestUI.h"
+#include "platform/print/Report.h"
+#include "platform/ui/User.h"
 #include "src/core/U_KODRU.h"
+#include "src/core/U_Preview.h"
 #include "src/edoc/U_GeraNFe.h"
 #include "tests/support/ErpDb.h"
 
@@ -287,4 +290,48 @@ TEST_F(GeraNFeEntrada, CooperativeMemberNoteGoesToTheMembersProperty) {
     EXPECT_NE(texto.find("\rE|ACOUGUE SAO JOAO|9012345678| |\rE02|98765432000155|\r"), std::string::npos) << texto;
     EXPECT_NE(texto.find("\rE05|ESTRADA DO CAMPO|"), std::string::npos) << texto;
     EXPECT_NE(texto.find("|CASTRO|PR|84165000|1058|"), std::string::npos) << texto;
+}
+
+// From the emitter function the conference DANFE shows the run's notes; with the outside
+// emitter transmitting (TIPO_EMISSOR 1) the user is asked whether to open its page.
+TEST_F(GeraNFeEntrada, ConferenceDanfeAndTheEmittersTransmissionPage) {
+    erp.Exec("UPDATE KODRU_VEN.PARAMETROS SET TIPO_EMISSOR = 1, IMPRIME_DANFE_CONFERENCIA = 1, IP_NFE = '10.0.0.5', "
+             "PORTA_NFE = 8080");
+    erp.Exec("UPDATE KODRU_MAT.NOTA_ENTRADA SET ID_NOTA_FISCAL = 77 WHERE SEQUENCIAL_NOTA_ENTRADA = 10");
+    erp.Insert("KODRU_NFE.VW_NFE2", {{"ID_NOTA_FISCAL", 77}, {"NUMERO_DOCUMENTO", 321}, {"TIPO_DOCUMENTO", "0"},
+                                     {"FORMA_PAGAMENTO", 1}, {"NOME_DEST", "ACOUGUE SAO JOAO"}});
+    erp.Insert("KODRU_NFE.VW_ITEM_NFE2", {{"ID_NOTA_FISCAL", 77}, {"NUMERO_ITEM", 1}, {"CODIGO_PRODUTO", "900"},
+                                          {"DESCRICAO", "SAL GROSSO"}, {"TOTAL_ITEM", 100.0}});
+    erp.Insert("KODRU_NFE.VW_FATURA2", {{"ID_NOTA_FISCAL", 77}, {"NUMERO_PARCELA", 1},
+                                        {"DATA_VENCIMENTO", Variant(EncodeDate(2026, 12, 20))}, {"VALOR_PARCELA", 100.0}});
+    struct Caso {
+        TModalResult resposta;
+        size_t aberturas;
+    } casos[] = {{mrYes, 1}, {mrNo, 0}};
+    for (const Caso& c : casos) {
+        const size_t antes = ui.ShellRequests().size();
+        std::unique_ptr<TF_NFe, TComponentFree> f(new TF_NFe(nullptr));
+        ui.ExpectModal<TF_Preview>([](TF_Preview& p) { vs::ui::user::Click(p.B_Sair); });
+        ui.ExpectMessage("NF-e(s) gerada(s) com sucesso!\rDeseja transmití-la(s)?").Type(mtConfirmation).Answer(c.resposta);
+        f->gerarNFe({10}, 1, "ES", -1, 1);
+        ASSERT_FALSE(f->Relatorio->Pages().empty());
+        const std::string pagina = f->Relatorio->Pages()[0].Text();
+        EXPECT_NE(pagina.find("00000321"), std::string::npos) << pagina;
+        EXPECT_NE(pagina.find("PAGAMENTO A PRAZO"), std::string::npos) << pagina;
+        EXPECT_NE(pagina.find("1 2026-12-20 100"), std::string::npos) << pagina;
+        EXPECT_NE(pagina.find("SAL GROSSO"), std::string::npos) << pagina;
+        ASSERT_EQ(ui.ShellRequests().size() - antes, c.aberturas);
+        if (c.aberturas) {
+            EXPECT_EQ(ui.ShellRequests().back().File, "http://10.0.0.5:8080/kodru-nfe/");
+        }
+    }
+    // No text and no file with the outside emitter building them.
+    EXPECT_EQ(erp.Value("SELECT COUNT(*) FROM KODRU_MAT.ARQUIVO_TEXTO_NFE_ENTRADA").AsInteger(), 0);
+    EXPECT_TRUE(Arquivos().empty());
+
+    // Notes the DANFE does not find: no question.
+    erp.Exec("DELETE FROM KODRU_NFE.VW_NFE2");
+    std::unique_ptr<TF_NFe, TComponentFree> f(new TF_NFe(nullptr));
+    ui.ExpectModal<TF_Preview>([](TF_Preview& p) { vs::ui::user::Click(p.B_Sair); });
+    f->gerarNFe({10}, 1, "ES", -1, 1);
 }

@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 
+#include "platform/os/Zip.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/testing/GTestUI.h"
 #include "tests/support/ErpDb.h"
@@ -163,4 +165,56 @@ TEST_F(ContingenciaEPEC, ResolveRebuildsTickedNotesAndAFailedRebuildSendsNothing
         d.SpeedButton2->Click();
     });
     f->ShowModal();
+}
+
+// Every origin's item loop runs over its own source tables (a wrong table or column would stop
+// the rebuild with the database's error).
+TEST_F(ContingenciaEPEC, RebuildWalksTheItemsOfEveryOrigin) {
+    struct Caso {
+        const char* origem;
+        std::vector<std::pair<const char*, vs::test::Row>> linhas;
+    } casos[] = {
+        {"F", {{"KODRU_VEN.ITEM_SAIDA_PRODUTO", {{"ID_ITEM_SAIDA_PRODUTO", 1}, {"SEQUENCIAL_NOTA_SAIDA", 601}}}}},
+        {"A", {{"KODRU_MAT.ITEM_NOTA_SERVICO", {{"SEQUENCIAL_ITEM_NOTA_SERVICO", 1}, {"SEQUENCIAL_NOTA_SAIDA", 601}}}}},
+        {"FE",
+         {{"KODRU_PEC.ITEM_ESPECIE_NOTA", {{"ID_ITEM_ESPECIE_NOTA", 1}, {"SEQUENCIAL_NOTA_ENTRADA", 601}}},
+          {"KODRU_PEC.ITEM_DESCRICAO_NOTA", {{"ID_ITEM_DESCRICAO_NOTA", 1}, {"SEQUENCIAL_NOTA_ENTRADA", 601}}}}},
+        {"FEA", {}},
+        {"FEM", {}},
+        {"DS",
+         {{"KODRU_VEN.DEVOLUCAO_CLIENTE", {{"ID_DEVOLUCAO_CLIENTE", 1}, {"SEQUENCIAL_NOTA_ENTRADA", 601}}},
+          {"KODRU_VEN.DEVOLUCAO_CLIENTE_ITEM", {{"ID_DEVOLUCAO_CLIENTE_ITEM", 1}, {"ID_DEVOLUCAO_CLIENTE", 1}}}}},
+        {"DE",
+         {{"KODRU_MAT.NOTA_DEVOLUCAO", {{"ID_NOTA_DEVOLUCAO", 1}, {"SEQUENCIAL_NOTA_SAIDA", 601}}},
+          {"KODRU_MAT.ENTRADA_NOTA_DEVOLUCAO", {{"ID_NOTA_DEVOLUCAO", 1}, {"SEQUENCIAL_NOTA_ENTRADA", 77}}},
+          {"KODRU_PEC.ITEM_NOTA_DEVOLUCAO",
+           {{"ID_ITEM_NOTA_DEVOLUCAO", 1}, {"ID_NOTA_DEVOLUCAO", 1}, {"SEQUENCIAL_NOTA_ENTRADA", 77}}}}},
+    };
+    std::unique_ptr<TF_eDocContingenciaEPEC, TComponentFree> d(new TF_eDocContingenciaEPEC(nullptr, &gerenciador));
+    for (const Caso& c : casos) {
+        erp.Insert("KODRU_NFE.NOTA_FISCAL", {{"ID_NOTA_FISCAL", 60}, {"SEQUENCIAL_NOTA", 601}, {"ORIGEM", c.origem}});
+        for (const auto& [tabela, linha] : c.linhas) erp.Insert(tabela, linha);
+        EXPECT_NO_THROW(d->RegeraNFe(60)) << c.origem;
+        EXPECT_FALSE(db.InTransaction());
+        erp.Exec("DELETE FROM KODRU_NFE.NOTA_FISCAL WHERE ID_NOTA_FISCAL = 60");
+    }
+}
+
+TEST_F(ContingenciaEPEC, ExportsTheListedNotes) {
+    const std::string arquivo = (std::filesystem::temp_directory_path() / "epec.xlsx").string();
+    std::unique_ptr<TF_eDocContingenciaEPEC, TComponentFree> f(new TF_eDocContingenciaEPEC(nullptr, &gerenciador));
+    ui.ExpectModal<TF_eDocContingenciaEPEC>([&](TF_eDocContingenciaEPEC& d) {
+        EXPECT_FALSE(d.btnExportaRomaneioExcel->Visible());
+        ui.ExpectSaveDialog("Exportar dados do grid").Answer(arquivo);
+        ui.ExpectMessage("Exportação do grid concluída.").Type(mtInformation);
+        d.btnExportaRomaneioExcel->Click();
+        d.SpeedButton2->Click();
+    });
+    f->ShowModal();
+    vs::os::ZipReader zip(arquivo);
+    const std::string textos = zip.Read("xl/sharedStrings.xml");
+    EXPECT_NE(textos.find("Documento"), std::string::npos);
+    EXPECT_NE(textos.find("Razão Social"), std::string::npos);
+    EXPECT_NE(zip.Read("xl/worksheets/sheet1.xml").find("<v>14</v>"), std::string::npos);  // note 5's number
+    std::filesystem::remove(arquivo);
 }

@@ -1,0 +1,5 @@
+-- Described lines of the inbound note issued for a cattle purchase.
+CREATE TABLE KODRU_PEC.ITEM_DESCRICAO_NOTA (
+  ID_ITEM_DESCRICAO_NOTA  NUMBER(12) NOT NULL PRIMARY KEY,
+  SEQUENCIAL_NOTA_ENTRADA NUMBER(12) NOT NULL
+);

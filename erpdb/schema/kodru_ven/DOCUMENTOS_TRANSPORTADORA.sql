@@ -1,0 +1,7 @@
+-- Document models (declarations) a company prints with the CT-e of a payer.
+CREATE TABLE KODRU_VEN.DOCUMENTOS_TRANSPORTADORA (
+  ID_DOCUMENTOS_TRANSPORTADORA NUMBER(10) NOT NULL PRIMARY KEY,
+  CODIGO_EMPRESA               NUMBER(10) NOT NULL,
+  ID_ENTIDADE                  NUMBER(10) NOT NULL,
+  ID_MODELO_DOCUMENTO          NUMBER(10) NOT NULL
+);
