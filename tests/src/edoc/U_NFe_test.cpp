@@ -300,7 +300,7 @@ TEST_F(GeraNFeEntrada, ConferenceDanfeAndTheEmittersTransmissionPage) {
     erp.Exec("UPDATE KODRU_MAT.NOTA_ENTRADA SET ID_NOTA_FISCAL = 77 WHERE SEQUENCIAL_NOTA_ENTRADA = 10");
     erp.Insert("KODRU_NFE.VW_NFE2", {{"ID_NOTA_FISCAL", 77}, {"NUMERO_DOCUMENTO", 321}, {"TIPO_DOCUMENTO", "0"},
                                      {"FORMA_PAGAMENTO", 1}, {"NOME_DEST", "ACOUGUE SAO JOAO"}});
-    erp.Insert("KODRU_NFE.VW_ITEM_NFE2", {{"ID_NOTA_FISCAL", 77}, {"NUMERO_ITEM", 1}, {"CODIGO_PRODUTO", "900"},
+    erp.Insert("KODRU_NFE.VW_ITEM_NFE2", {{"ID_ITEM_NOTA", 1}, {"ID_NOTA_FISCAL", 77}, {"NUMERO_ITEM", 1}, {"CODIGO_PRODUTO", "900"},
                                           {"DESCRICAO", "SAL GROSSO"}, {"TOTAL_ITEM", 100.0}});
     erp.Insert("KODRU_NFE.VW_FATURA2", {{"ID_NOTA_FISCAL", 77}, {"NUMERO_PARCELA", 1},
                                         {"DATA_VENCIMENTO", Variant(EncodeDate(2026, 12, 20))}, {"VALOR_PARCELA", 100.0}});

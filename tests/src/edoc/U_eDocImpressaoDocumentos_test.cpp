@@ -190,9 +190,10 @@ TEST_F(ImpressaoDocumentos, RefusalsBeforeAnythingIsPrinted) {
     EXPECT_TRUE(g_chamadas.empty());
     EXPECT_TRUE(proprios.empty());
     erp.Exec("UPDATE KODRU_FIS.CTE SET FORMA_EMISSAO = 5 WHERE ID_CTE = 102");
+    Dialogo contingencia = Aberto({101, 102});
     ui.ExpectMessage("Processo Concluído!");
-    d->B_VisualizaClick(d->B_Visualiza);
-    EXPECT_EQ(d->DocOpenOffice.size(), 6u);
+    contingencia->B_VisualizaClick(contingencia->B_Visualiza);
+    EXPECT_EQ(contingencia->DocOpenOffice.size(), 6u);
 }
 
 TEST_F(ImpressaoDocumentos, WithoutTheOfficeProgramOrWithARefusedQueryEachModelIsToldAndTheRunGoesOn) {
