@@ -193,12 +193,14 @@ const char* kJoin =
     "WHERE F.CODIGO_FORNECEDOR(+) = N.CODIGO_FORNECEDOR AND I.SEQUENCIAL(+) = N.SEQUENCIAL "
     "AND N.DATA_ENTRADA BETWEEN :INI AND :FIM ORDER BY N.SEQUENCIAL, I.ITEM";
 
+// The hand-written twin keeps Oracle's order: the item of an invoice without items is NULL and
+// sorts after the others (an ascending SQLite key puts NULL first); the invoice key is never NULL.
 void Join_Raw(benchmark::State& state) {
     sqlite3_stmt* st = Prepare(
         "SELECT N.SEQUENCIAL, N.NUMERO, F.RAZAO_SOCIAL, COALESCE(I.VALOR, 0) FROM \"KODRU_MAT__BENCH_NOTA\" N "
         "LEFT JOIN \"KODRU_MAT__BENCH_FORNECEDOR\" F ON F.CODIGO_FORNECEDOR = N.CODIGO_FORNECEDOR "
         "LEFT JOIN \"KODRU_MAT__BENCH_ITEM\" I ON I.SEQUENCIAL = N.SEQUENCIAL "
-        "WHERE N.DATA_ENTRADA BETWEEN ?1 AND ?2 ORDER BY N.SEQUENCIAL, I.ITEM");
+        "WHERE N.DATA_ENTRADA BETWEEN ?1 AND ?2 ORDER BY N.SEQUENCIAL, I.ITEM NULLS LAST");
     for (auto _ : state) {
         sqlite3_bind_double(st, 1, 45050.0);
         sqlite3_bind_double(st, 2, 45050.0);

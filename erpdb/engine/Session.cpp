@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cctype>
 
 #include "erpdb/engine/Errors.h"
@@ -155,6 +156,7 @@ ResultSet Session::Impl::Run(const vs::sql::Translation& t, const std::vector<Va
                 p->generation = gen;
             }
             rs.columns = p->columns;
+            rs.rows.reserve(std::min<size_t>({p->lastRows, maxRows, 4096}));
         }
         int rc = SQLITE_ROW;
         for (;;) {
@@ -162,11 +164,11 @@ ResultSet Session::Impl::Run(const vs::sql::Translation& t, const std::vector<Va
             rc = sqlite3_step(s);
             if (rc != SQLITE_ROW) break;
             if (!wantRows) continue;
-            std::vector<Variant> row;
+            std::vector<Variant>& row = rs.rows.emplace_back();
             row.reserve(cols);
-            for (int c = 0; c < cols; ++c) row.push_back(vs::sql::ColumnValue(s, c, p->types[c]));
-            rs.rows.push_back(std::move(row));
+            for (int c = 0; c < cols; ++c) row.emplace_back(vs::sql::ColumnValue(s, c, p->types[c]));
         }
+        if (wantRows) p->lastRows = rs.rows.size();
         if (rc != SQLITE_ROW && rc != SQLITE_DONE) conn.Fail(rc);
         rs.changes = cols == 0 ? conn.Changes() : 0;
         if (cols == 0 && rs.changes > 0 && !tempRowsToDrop) {

@@ -40,6 +40,7 @@ struct Session::Impl {
         std::vector<vs::data::ColumnInfo> columns;
         std::vector<vs::sql::SqlType> types;
         std::vector<vs::sql::SqlType> declared;  // the translation's column types they were read with
+        size_t lastRows = 0;  // rows the last execution read: room made for as many the next time
         ~Prepared() {
             if (st) sqlite3_finalize(st);
         }

@@ -71,22 +71,27 @@ void CheckNumberRange(double v) {
 }
 
 Variant ColumnValue(::sqlite3_stmt* stmt, int i, SqlType type) {
-    switch (sqlite3_column_type(stmt, i)) {
+    // One look-up of the cell instead of one per accessor: the statement's connection is used by
+    // one thread at a time, so the value needs no protection of its own.
+    ::sqlite3_value* v = sqlite3_column_value(stmt, i);
+    switch (sqlite3_value_type(v)) {
         case SQLITE_NULL: return Variant::Null();
         case SQLITE_INTEGER:
-            if (type == SqlType::Date) return Variant(TDateTime(static_cast<double>(sqlite3_column_int64(stmt, i))));
-            return Variant(static_cast<std::int64_t>(sqlite3_column_int64(stmt, i)));
-        case SQLITE_FLOAT:
-            if (type == SqlType::Date) return Variant(TDateTime(sqlite3_column_double(stmt, i)));
-            CheckNumberRange(sqlite3_column_double(stmt, i));
-            return Variant(sqlite3_column_double(stmt, i));
+            if (type == SqlType::Date) return Variant(TDateTime(static_cast<double>(sqlite3_value_int64(v))));
+            return Variant(static_cast<std::int64_t>(sqlite3_value_int64(v)));
+        case SQLITE_FLOAT: {
+            double d = sqlite3_value_double(v);
+            if (type == SqlType::Date) return Variant(TDateTime(d));
+            CheckNumberRange(d);
+            return Variant(d);
+        }
         case SQLITE_TEXT: {
-            const char* t = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
-            return Variant(std::string(t, static_cast<std::size_t>(sqlite3_column_bytes(stmt, i))));
+            const char* t = reinterpret_cast<const char*>(sqlite3_value_text(v));
+            return Variant(std::string(t, static_cast<std::size_t>(sqlite3_value_bytes(v))));
         }
         default: {
-            const auto* b = static_cast<const std::uint8_t*>(sqlite3_column_blob(stmt, i));
-            int n = sqlite3_column_bytes(stmt, i);
+            const auto* b = static_cast<const std::uint8_t*>(sqlite3_value_blob(v));
+            int n = sqlite3_value_bytes(v);
             return Variant(TBytes(b, b + n));
         }
     }
