@@ -65,6 +65,7 @@ Settings LoadSettings() {
     s.user = ini.ReadString("database", "user", s.user);
     s.password = ini.ReadString("database", "password", "");
     s.rolePassword = ini.ReadString("database", "role_password", "");
+    s.master = ini.ReadString("database", "master", "");
     if (std::string v = Env("VS_ERP_USER"); !v.empty()) s.user = v;
     if (std::string v = Env("VS_ERP_PASSWORD"); !v.empty()) s.password = v;
     if (std::string v = Env("VS_ROLE_PASSWORD"); !v.empty()) s.rolePassword = v;

@@ -2,7 +2,8 @@
 // and of the application role. Passwords are never built in and never printed.
 //
 // Settings file: velmorra.ini in $VELMORRA_HOME, else $XDG_CONFIG_HOME/velmorra/ or
-// ~/.config/velmorra/ (section [database]: server, user, password, role_password; section
+// ~/.config/velmorra/ (section [database]: server, user, password, role_password, master — the
+// file of the master database that the link MASTER reaches, none when empty; section
 // [seguranca]: chave_criptografia, the constant of the library's text scrambler). The
 // environment overrides it: VS_ERP_USER, VS_ERP_PASSWORD, VS_ROLE_PASSWORD,
 // VELMORRA_CHAVE_CRIPTOGRAFA. A password or key found in neither is made up at random on the
@@ -20,6 +21,7 @@ struct Settings {
     std::string user = "VELMORRA";
     std::string password;
     std::string rolePassword;
+    std::string master;  // file of the master database behind the link MASTER; empty: no link
     std::string scramblerKey;  // 47 characters
     bool generated = false;  // passwords or the key were made up and written to `file`
 };

@@ -26,6 +26,7 @@
 
 #include "erpdb/demo/DemoData.h"
 #include "erpdb/engine/Engine.h"
+#include "erpdb/engine/Links.h"
 #include "host/client/Demo.h"
 #include "host/client/Host.h"
 #include "host/client/Settings.h"
@@ -99,6 +100,12 @@ int Run(const Options& o) {
     std::filesystem::create_directories(std::filesystem::absolute(path).parent_path());
     auto db = vs::erpdb::Engine::Instance().Open(settings.server, path);
     db->LoadSchema();
+    if (!settings.master.empty()) {
+        // sales orders of the master database, over the link the box transfer reads
+        auto master = vs::erpdb::Engine::Instance().Open(settings.server + "_MASTER", settings.master);
+        master->LoadSchema();
+        vs::erpdb::CreateDatabaseLink(*db, "MASTER", master);
+    }
     EnsureRole(*db, settings.rolePassword);
     EnsureUser(*db, settings.user, settings.password);
     FakeAuthority authority;

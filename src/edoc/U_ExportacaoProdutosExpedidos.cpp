@@ -25,37 +25,91 @@ QueryPtr Consulta(const std::string& sql) {
 
 void Erro(const std::string& texto) { MessageDlg(texto, mtError, {mbOK}); }
 
-const char* kSqlCaixasLocal =
-    "SELECT /*PRG #6174*/ 'LOCAL' TIPO, L.ID_ITEM_PEDIDO_LOTE, L.SEQUENCIAL_ITEM_PEDIDO, L.NUMERO_CAIXA, "
+// Texts of the screen are written once for both databases: "{L}" after a table of the order's
+// side is nothing for an order of this database and the link to the master for a remote one.
+std::string Lado(std::string sql, bool remoto) {
+    const std::string marca = "{L}", link = remoto ? "@MASTER" : "";
+    for (size_t at = sql.find(marca); at != std::string::npos; at = sql.find(marca, at + link.size()))
+        sql.replace(at, marca.size(), link);
+    return sql;
+}
+
+// A look-up in the master database; false (nothing found) when this database has no link to it.
+bool AbreRemoto(TQuery* q) {
+    try {
+        q->Open();
+    } catch (const vs::data::EOraError& e) {
+        if (e.Code() != 2019) throw;
+        return false;
+    }
+    return true;
+}
+
+const char* kSqlCaixas =
+    "SELECT /*PRG #6174*/ {TIPO} TIPO, L.ID_ITEM_PEDIDO_LOTE, L.SEQUENCIAL_ITEM_PEDIDO, L.NUMERO_CAIXA, "
     "L.SEQUENCIAL_PRODUTO, SUBSTR(LPAD(PR.CODIGO_PRODUTO, 8, '0') || ' - ' || PR.DESCRICAO, 1, 250) PRODUTO, "
     "L.PESO, L.DATA_PRODUCAO, L.QUANTIDADE, I.SEQUENCIAL_PRODUTO PRODUTO_PEDIDO, L.SEQUENCIAL_PRODUTO PRODUTO_EXPEDIDO, "
     "(SELECT MAX(NVL(T.SIF, LE.CODIGO_SIF)) FROM KODRU_PCP.LOTE_ENTRADA LE, KODRU_PCP.ITEM_TABELA_PCP T "
     "WHERE LE.NUMERO_CAIXA = L.NUMERO_CAIXA AND T.ID_ITEM_TABELA_PCP(+) = LE.ID_ITEM_TABELA_PCP) CODIGO_SIF "
-    "FROM KODRU_VEN.ITEM_PEDIDO_LOTE L, KODRU_VEN.ITEM_PEDIDO I, KODRU_VEN.PRODUTO PR, KODRU_VEN.PRODUTO P "
+    "FROM KODRU_VEN.ITEM_PEDIDO_LOTE{L} L, KODRU_VEN.ITEM_PEDIDO{L} I, KODRU_VEN.PRODUTO{L} PR, KODRU_VEN.PRODUTO{L} P "
     "WHERE I.SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO AND L.SEQUENCIAL_ITEM_PEDIDO = I.SEQUENCIAL_ITEM_PEDIDO "
     "AND PR.SEQUENCIAL_PRODUTO = L.SEQUENCIAL_PRODUTO AND P.SEQUENCIAL_PRODUTO = I.SEQUENCIAL_PRODUTO "
     "AND (:CODIGO_PRODUTO = 0 OR P.CODIGO_PRODUTO = :CODIGO_PRODUTO) ORDER BY L.NUMERO_CAIXA, L.ID_ITEM_PEDIDO_LOTE";
 
 // The items of the target order that take the shipped product: directly, or through one or two
 // levels of composition.
-const char* kSqlItemDestinoLocal =
-    "SELECT /*PRG #6174*/ I.SEQUENCIAL_ITEM_PEDIDO FROM KODRU_VEN.ITEM_PEDIDO I "
+const char* kSqlItemDestino =
+    "SELECT /*PRG #6174*/ I.SEQUENCIAL_ITEM_PEDIDO FROM KODRU_VEN.ITEM_PEDIDO{L} I "
     "WHERE I.SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO AND I.SEQUENCIAL_PRODUTO = :SEQUENCIAL_PRODUTO_EXPEDIDO "
     "AND (:SEQUENCIAL_ITEM_PEDIDO = 0 OR I.SEQUENCIAL_ITEM_PEDIDO = :SEQUENCIAL_ITEM_PEDIDO) "
-    "UNION SELECT I.SEQUENCIAL_ITEM_PEDIDO FROM KODRU_VEN.ITEM_PEDIDO I, KODRU_VEN.COMPOSICAO C "
+    "UNION SELECT I.SEQUENCIAL_ITEM_PEDIDO FROM KODRU_VEN.ITEM_PEDIDO{L} I, KODRU_VEN.COMPOSICAO{L} C "
     "WHERE I.SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO AND C.SEQUENCIAL_PRODUTO = I.SEQUENCIAL_PRODUTO "
     "AND C.SEQUENCIAL_PRODUTO_FILHO = :SEQUENCIAL_PRODUTO_EXPEDIDO "
     "AND (:SEQUENCIAL_ITEM_PEDIDO = 0 OR I.SEQUENCIAL_ITEM_PEDIDO = :SEQUENCIAL_ITEM_PEDIDO) "
-    "UNION SELECT I.SEQUENCIAL_ITEM_PEDIDO FROM KODRU_VEN.ITEM_PEDIDO I, KODRU_VEN.COMPOSICAO C, KODRU_VEN.COMPOSICAO C2 "
+    "UNION SELECT I.SEQUENCIAL_ITEM_PEDIDO FROM KODRU_VEN.ITEM_PEDIDO{L} I, KODRU_VEN.COMPOSICAO{L} C, KODRU_VEN.COMPOSICAO{L} C2 "
     "WHERE I.SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO AND C.SEQUENCIAL_PRODUTO = I.SEQUENCIAL_PRODUTO "
     "AND C2.SEQUENCIAL_PRODUTO = C.SEQUENCIAL_PRODUTO_FILHO AND C2.SEQUENCIAL_PRODUTO_FILHO = :SEQUENCIAL_PRODUTO_EXPEDIDO "
     "AND (:SEQUENCIAL_ITEM_PEDIDO = 0 OR I.SEQUENCIAL_ITEM_PEDIDO = :SEQUENCIAL_ITEM_PEDIDO) "
     "ORDER BY 1";
 
+// The move of one box by (source, target) database. Within one database the box keeps its key
+// and changes item; between the two it is copied under the target's key and deleted at the
+// source. Writes to the master run in replication mode, switched off again also on failure.
 const char* kSqlMoveLocal =
     "BEGIN /*PRG #6174*/ UPDATE KODRU_VEN.ITEM_PEDIDO_LOTE SET SEQUENCIAL_ITEM_PEDIDO = :SEQ_ITEM_PEDIDO_DESTINO "
     "WHERE ID_ITEM_PEDIDO_LOTE = :ID_ITEM_PEDIDO_LOTE; "
     "KODRU_VEN.PKG_ITEM_PEDIDO_LOTE.ATUALIZA_CONSIST_ITEM_RECEPCAO(:ID_ITEM_PEDIDO_LOTE); END;";
+const char* kSqlMoveRemotoRemoto =
+    "BEGIN /*PRG #6174*/ KODRU.PKG_RPL.ENABLE_REPLICATION_MODE@MASTER; "
+    "UPDATE KODRU_VEN.ITEM_PEDIDO_LOTE@MASTER SET SEQUENCIAL_ITEM_PEDIDO = :SEQ_ITEM_PEDIDO_DESTINO "
+    "WHERE ID_ITEM_PEDIDO_LOTE = :ID_ITEM_PEDIDO_LOTE; "
+    "KODRU_VEN.PKG_ITEM_PEDIDO_LOTE.ATUALIZA_CONSIST_ITEM_RECEPCAO@MASTER(:ID_ITEM_PEDIDO_LOTE); "
+    "KODRU.PKG_RPL.DISABLE_REPLICATION_MODE@MASTER; "
+    "EXCEPTION WHEN OTHERS THEN KODRU.PKG_RPL.DISABLE_REPLICATION_MODE@MASTER; RAISE; END;";
+// {A}: the source side's link, {B}: the target's.
+const char* kSqlMoveEntreBases =
+    "BEGIN /*PRG #6174*/ KODRU.PKG_RPL.ENABLE_REPLICATION_MODE; KODRU.PKG_RPL.ENABLE_REPLICATION_MODE@MASTER; "
+    "INSERT INTO KODRU_VEN.ITEM_PEDIDO_LOTE{B} (ID_ITEM_PEDIDO_LOTE, ID_LOTE, PESO, NUMERO_CAIXA, DATA_PRODUCAO, "
+    "SEQUENCIAL_PRODUTO, QUANTIDADE, DATA_MOVIMENTACAO, PESO_EMBALAGEM, DISTRIBUIDO, ID_LOTE_VALIDADE, ID_ITEM_PRATELEIRA, "
+    "CODIGO_ALMOXARIFADO, SEQUENCIAL_ITEM_PEDIDO, LIBERADO, USUARIO_CRIACAO, SEQUENCIAL_CONTA_CORRENTE, DATA_DEVOLUCAO, "
+    "ID_ITEM_RECEPCAO_PRODUTO, ID_ITEM_SAIDA_PRODUTO, CONTA_CORRENTE_CANCELADA) "
+    "SELECT KODRU_VEN.SQ_ITEM_PEDIDO_LOTE.NEXTVAL{B}, L.ID_LOTE, L.PESO, L.NUMERO_CAIXA, L.DATA_PRODUCAO, "
+    "L.SEQUENCIAL_PRODUTO, L.QUANTIDADE, L.DATA_MOVIMENTACAO, L.PESO_EMBALAGEM, L.DISTRIBUIDO, L.ID_LOTE_VALIDADE, "
+    "L.ID_ITEM_PRATELEIRA, L.CODIGO_ALMOXARIFADO, :SEQ_ITEM_PEDIDO_DESTINO, 1, USER, NULL, NULL, NULL, NULL, NULL "
+    "FROM KODRU_VEN.ITEM_PEDIDO_LOTE{A} L WHERE L.ID_ITEM_PEDIDO_LOTE = :ID_ITEM_PEDIDO_LOTE; "
+    "DELETE FROM KODRU_VEN.ITEM_PEDIDO_LOTE{A} WHERE ID_ITEM_PEDIDO_LOTE = :ID_ITEM_PEDIDO_LOTE; "
+    "KODRU.PKG_RPL.DISABLE_REPLICATION_MODE; KODRU.PKG_RPL.DISABLE_REPLICATION_MODE@MASTER; "
+    "EXCEPTION WHEN OTHERS THEN KODRU.PKG_RPL.DISABLE_REPLICATION_MODE; KODRU.PKG_RPL.DISABLE_REPLICATION_MODE@MASTER; "
+    "RAISE; END;";
+
+std::string TextoMove(bool fonteRemota, bool alvoRemoto) {
+    if (fonteRemota == alvoRemoto) return fonteRemota ? kSqlMoveRemotoRemoto : kSqlMoveLocal;
+    std::string sql = kSqlMoveEntreBases;
+    for (auto [marca, remoto] : {std::pair<const char*, bool>{"{A}", fonteRemota}, {"{B}", alvoRemoto}})
+        for (size_t at = sql.find(marca); at != std::string::npos; at = sql.find(marca))
+            sql.replace(at, 3, remoto ? "@MASTER" : "");
+    return sql;
+}
 
 TButton* Botao(TComponent* dono, TWinControl* pai, const char* nome, const char* titulo, const char* dica) {
     TButton* b = NovoComponente<TButton>(dono, pai, nome);
@@ -85,22 +139,24 @@ bool Vazia(TQuery* q) { return !q->Active() || q->IsEmpty(); }
 
 }  // namespace
 
-bool ExpedicaoPedidoComposto(double pedido) {
-    QueryPtr q = Consulta(
-        "SELECT /*PRG #6174*/ PR.SEQUENCIAL_PRODUTO, PR.ROMANEIO_COMPOSICAO FROM KODRU_VEN.PEDIDO P, "
-        "KODRU_VEN.ITEM_PEDIDO I, KODRU_VEN.PRODUTO PR WHERE P.SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO "
-        "AND I.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO AND PR.SEQUENCIAL_PRODUTO = I.SEQUENCIAL_PRODUTO");
+bool ExpedicaoPedidoComposto(double pedido, bool remoto) {
+    QueryPtr q = Consulta(Lado(
+        "SELECT /*PRG #6174*/ PR.SEQUENCIAL_PRODUTO, PR.ROMANEIO_COMPOSICAO FROM KODRU_VEN.PEDIDO{L} P, "
+        "KODRU_VEN.ITEM_PEDIDO{L} I, KODRU_VEN.PRODUTO{L} PR WHERE P.SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO "
+        "AND I.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO AND PR.SEQUENCIAL_PRODUTO = I.SEQUENCIAL_PRODUTO",
+        remoto));
     q->ParamByName("SEQUENCIAL_PEDIDO")->SetAsFloat(pedido);
     q->Open();
     return !q->IsEmpty() && q->FieldByName("ROMANEIO_COMPOSICAO")->AsInteger() == 1;
 }
 
-bool ExpedicaoPedidoSimilar(double pedido) {
-    QueryPtr q = Consulta(
-        "SELECT /*PRG #6174*/ I.SEQUENCIAL_ITEM_PEDIDO FROM KODRU_VEN.ITEM_PEDIDO I, KODRU_VEN.GRUPO_PRODUTO G "
+bool ExpedicaoPedidoSimilar(double pedido, bool remoto) {
+    QueryPtr q = Consulta(Lado(
+        "SELECT /*PRG #6174*/ I.SEQUENCIAL_ITEM_PEDIDO FROM KODRU_VEN.ITEM_PEDIDO{L} I, KODRU_VEN.GRUPO_PRODUTO{L} G "
         "WHERE I.SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO AND G.SEQUENCIAL_PRODUTO = I.SEQUENCIAL_PRODUTO "
-        "UNION SELECT I.SEQUENCIAL_ITEM_PEDIDO FROM KODRU_VEN.ITEM_PEDIDO I, KODRU_VEN.GRUPO_PRODUTO G "
-        "WHERE I.SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO AND G.PRODUTO_SUBSTITUIDO = I.SEQUENCIAL_PRODUTO");
+        "UNION SELECT I.SEQUENCIAL_ITEM_PEDIDO FROM KODRU_VEN.ITEM_PEDIDO{L} I, KODRU_VEN.GRUPO_PRODUTO{L} G "
+        "WHERE I.SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO AND G.PRODUTO_SUBSTITUIDO = I.SEQUENCIAL_PRODUTO",
+        remoto));
     q->ParamByName("SEQUENCIAL_PEDIDO")->SetAsFloat(pedido);
     q->Open();
     return !q->IsEmpty();
@@ -229,20 +285,28 @@ bool TF_ExportacaoProdutosExpedidos::ValidaPedido(bool origem) {
     if (pedido != 0 && pedido != antigo) {
         (origem ? Q_Origem : Q_Destino)->Close();
         link.clear();
-        QueryPtr q = Consulta(
-            std::string("SELECT /*PRG #6174*/ C.RAZAO_SOCIAL, P.CODIGO_EMPRESA FROM KODRU_VEN.PEDIDO P, KODRU_FIN.CLIENTE C "
-                        "WHERE C.CODIGO_CLIENTE = P.CODIGO_CLIENTE AND P.SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO AND ") +
-            (origem ? "(:CANCELAMENTO = 1 OR NVL(P.SITUACAO, ' ') <> 'F')" : "NVL(P.SITUACAO, ' ') NOT IN ('F', 'C')"));
-        q->ParamByName("SEQUENCIAL_PEDIDO")->SetAsFloat(pedido);
-        if (origem) q->ParamByName("CANCELAMENTO")->SetAsInteger(executandoCancelamentoNFe ? 1 : 0);
-        q->Open();
-        if (q->IsEmpty()) {
+        const std::string sql =
+            std::string("SELECT /*PRG #6174*/ C.RAZAO_SOCIAL, P.CODIGO_EMPRESA FROM KODRU_VEN.PEDIDO{L} P, "
+                        "KODRU_FIN.CLIENTE{L} C WHERE C.CODIGO_CLIENTE = P.CODIGO_CLIENTE "
+                        "AND P.SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO AND ") +
+            (origem ? "(:CANCELAMENTO = 1 OR NVL(P.SITUACAO, ' ') <> 'F')" : "NVL(P.SITUACAO, ' ') NOT IN ('F', 'C')");
+        // this database first, then the master
+        for (bool remoto : {false, true}) {
+            QueryPtr q = Consulta(Lado(sql, remoto));
+            q->ParamByName("SEQUENCIAL_PEDIDO")->SetAsFloat(pedido);
+            if (origem) q->ParamByName("CANCELAMENTO")->SetAsInteger(executandoCancelamentoNFe ? 1 : 0);
+            if (!remoto) q->Open();
+            else if (!AbreRemoto(q.get())) break;
+            if (q->IsEmpty()) continue;
+            rotulo->SetCaption(q->FieldByName("RAZAO_SOCIAL")->AsString());
+            link = remoto ? "REMOTO" : "LOCAL";
+            break;
+        }
+        if (link.empty()) {
             rotulo->SetCaption("");
             Erro(origem ? "Pedido Inexistente ou já Faturado!" : "Pedido Inexistente, Cancelado ou já Faturado!");
             return false;
         }
-        rotulo->SetCaption(q->FieldByName("RAZAO_SOCIAL")->AsString());
-        link = "LOCAL";
     }
     if (pedido == 0) rotulo->SetCaption("-");
     if (!origem && pedido == numeroEdit(nedtPedOrigem)) {
@@ -275,9 +339,21 @@ bool TF_ExportacaoProdutosExpedidos::CarregaItem(bool origem) {
     q->ParamByName("SEQUENCIAL_PEDIDO")->SetAsFloat(pedido);
     q->ParamByName("CODIGO_PRODUTO")->SetAsFloat(codigo);
     q->Open();
+    bool remoto = false;
     if (q->IsEmpty()) {
-        Erro("Item Pedido inexistente!");
-        return false;
+        // the order's item in the master database
+        q = Consulta(
+            "SELECT /*PRG #6174*/ PR.DESCRICAO, I.SEQUENCIAL_ITEM_PEDIDO FROM KODRU_VEN.PRODUTO@MASTER PR, "
+            "KODRU_VEN.ITEM_PEDIDO@MASTER I, KODRU_VEN.PEDIDO@MASTER P WHERE P.SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO "
+            "AND I.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO AND PR.SEQUENCIAL_PRODUTO = I.SEQUENCIAL_PRODUTO "
+            "AND (:CODIGO_PRODUTO = 0 OR PR.CODIGO_PRODUTO = :CODIGO_PRODUTO) ORDER BY I.SEQUENCIAL_ITEM_PEDIDO");
+        q->ParamByName("SEQUENCIAL_PEDIDO")->SetAsFloat(pedido);
+        q->ParamByName("CODIGO_PRODUTO")->SetAsFloat(codigo);
+        remoto = AbreRemoto(q.get()) && !q->IsEmpty();
+        if (!remoto) {
+            Erro("Item Pedido inexistente!");
+            return false;
+        }
     }
     if (codigo != 0) {
         rotulo->SetCaption(q->FieldByName("DESCRICAO")->AsString());
@@ -285,9 +361,9 @@ bool TF_ExportacaoProdutosExpedidos::CarregaItem(bool origem) {
     } else {
         if (origem) {
             const char* recusa = nullptr;
-            if (ExpedicaoPedidoComposto(pedido))
+            if (ExpedicaoPedidoComposto(pedido, remoto))
                 recusa = "O Pedido Origem possui itens com produto composto! É necessário transferir item a item!";
-            else if (ExpedicaoPedidoSimilar(pedido))
+            else if (ExpedicaoPedidoSimilar(pedido, remoto))
                 recusa = "O Pedido Origem possui itens com produto similar! É necessário transferir item a item!";
             if (recusa) {
                 rotulo->SetCaption("");
@@ -299,7 +375,9 @@ bool TF_ExportacaoProdutosExpedidos::CarregaItem(bool origem) {
         escolhido = 0;
     }
     grade->Close();
-    grade->SQL.SetText(kSqlCaixasLocal);
+    std::string caixas = Lado(kSqlCaixas, remoto);
+    caixas.replace(caixas.find("{TIPO}"), 6, remoto ? "'REMOTO'" : "'LOCAL'");
+    grade->SQL.SetText(caixas);
     grade->ParamByName("SEQUENCIAL_PEDIDO")->SetAsFloat(pedido);
     grade->ParamByName("CODIGO_PRODUTO")->SetAsFloat(codigo);
     grade->Open();
@@ -349,6 +427,11 @@ void TF_ExportacaoProdutosExpedidos::TransferirCaixas(bool daOrigem, int todos) 
     const double pedidoFonte = numeroEdit(daOrigem ? nedtPedOrigem : nedtPedDestino);
     const double pedidoAlvo = numeroEdit(daOrigem ? nedtPedDestino : nedtPedOrigem);
     const double itemAlvo = daOrigem ? nSeqItemPedidoDestino : nSeqItemPedidoOrigem;
+    const bool alvoRemoto = (daOrigem ? link_PedidoDestino : link_PedidoOrigem) == "REMOTO";
+    // where the boxes are is what the grid read them from
+    const bool fonteRemota = fonte->Active() && fonte->FindField("TIPO") && !fonte->IsEmpty()
+                                 ? fonte->FieldByName("TIPO")->AsString() == "REMOTO"
+                                 : (daOrigem ? link_PedidoOrigem : link_PedidoDestino) == "REMOTO";
 
     if (Vazia(fonte)) {
         if (!vDesfazerTransferenciaPedido) Erro("Nenhum Registro encontrado para transferir !");
@@ -371,7 +454,7 @@ void TF_ExportacaoProdutosExpedidos::TransferirCaixas(bool daOrigem, int todos) 
         Erro("É necessário selecionar o pedido para onde serão movidas as etiquetas !");
         return;
     }
-    if (!executandoCancelamentoNFe) {
+    if (!executandoCancelamentoNFe && !fonteRemota) {
         QueryPtr s = Consulta("SELECT SITUACAO FROM KODRU_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = :P");
         s->ParamByName("P")->SetAsFloat(pedidoFonte);
         s->Open();
@@ -411,7 +494,7 @@ void TF_ExportacaoProdutosExpedidos::TransferirCaixas(bool daOrigem, int todos) 
             ids.push_back(fonte->FieldByName("ID_ITEM_PEDIDO_LOTE")->Value());
         }
         // Every box is placed before anything is written: a move is all or nothing.
-        QueryPtr alvo = Consulta(kSqlItemDestinoLocal);
+        QueryPtr alvo = Consulta(Lado(kSqlItemDestino, alvoRemoto));
         for (const Variant& id : ids) {
             if (!fonte->Locate("ID_ITEM_PEDIDO_LOTE", id)) continue;
             alvo->Close();
@@ -437,7 +520,7 @@ void TF_ExportacaoProdutosExpedidos::TransferirCaixas(bool daOrigem, int todos) 
         }
         if (db && !db->InTransaction()) db->StartTransaction();
 
-        QueryPtr move = Consulta(kSqlMoveLocal);
+        QueryPtr move = Consulta(TextoMove(fonteRemota, alvoRemoto));
         QueryPtr categoria = Consulta(
             "SELECT NVL(MAX(C.GERA_CONSISTENCIA_ENTRADA), 0) FROM KODRU_VEN.PEDIDO P, KODRU_VEN.CATEGORIA_PEDIDO C "
             "WHERE P.SEQUENCIAL_PEDIDO = :P AND C.SEQUENCIAL_CATEGORIA_PEDIDO = P.SEQUENCIAL_CATEGORIA_PEDIDO");
@@ -462,14 +545,15 @@ void TF_ExportacaoProdutosExpedidos::TransferirCaixas(bool daOrigem, int todos) 
             }
         }
         QueryPtr recalcula = Consulta("BEGIN KODRU_VEN.PKG_ITEM_PEDIDO_LOTE.ATUALIZA_ITEM_PEDIDO(:I); END;");
-        if (!executandoCancelamentoNFe)
+        if (!executandoCancelamentoNFe && !fonteRemota)
             for (double i : itensFonte) {
                 recalcula->ParamByName("I")->SetAsFloat(i);
                 recalcula->ExecSQL();
             }
-        QueryPtr expedido = Consulta(
-            "BEGIN UPDATE KODRU_VEN.ITEM_PEDIDO SET EXPEDIDO = 1 WHERE SEQUENCIAL_ITEM_PEDIDO = :I; "
-            "KODRU_VEN.PKG_ITEM_PEDIDO_LOTE.ATUALIZA_ITEM_PEDIDO(:I); END;");
+        QueryPtr expedido = Consulta(Lado(
+            "BEGIN UPDATE KODRU_VEN.ITEM_PEDIDO{L} SET EXPEDIDO = 1 WHERE SEQUENCIAL_ITEM_PEDIDO = :I; "
+            "KODRU_VEN.PKG_ITEM_PEDIDO_LOTE.ATUALIZA_ITEM_PEDIDO{L}(:I); END;",
+            alvoRemoto));
         for (double i : itensAlvo) {
             expedido->ParamByName("I")->SetAsFloat(i);
             expedido->ExecSQL();
@@ -500,9 +584,10 @@ bool TF_ExportacaoProdutosExpedidos::composicaoOuSimilar(double pedido) {
 }
 
 bool TF_ExportacaoProdutosExpedidos::pedidoPossuiCaixas(double pedido) {
-    QueryPtr q = Consulta(
-        "SELECT COUNT(*) FROM KODRU_VEN.ITEM_PEDIDO_LOTE L, KODRU_VEN.ITEM_PEDIDO I "
-        "WHERE I.SEQUENCIAL_PEDIDO = :P AND L.SEQUENCIAL_ITEM_PEDIDO = I.SEQUENCIAL_ITEM_PEDIDO");
+    QueryPtr q = Consulta(Lado(
+        "SELECT COUNT(*) FROM KODRU_VEN.ITEM_PEDIDO_LOTE{L} L, KODRU_VEN.ITEM_PEDIDO{L} I "
+        "WHERE I.SEQUENCIAL_PEDIDO = :P AND L.SEQUENCIAL_ITEM_PEDIDO = I.SEQUENCIAL_ITEM_PEDIDO",
+        link_PedidoDestino == "REMOTO"));
     q->ParamByName("P")->SetAsFloat(pedido);
     q->Open();
     return q->Fields[0]->AsInteger() > 0;
@@ -560,9 +645,10 @@ void TF_ExportacaoProdutosExpedidos::FormClose(TObject*, TCloseAction&) {
     const double origem = numeroEdit(nedtPedOrigem);
     if (!executandoCancelamentoNFe || origem == 0) return;
     if (vSimilarComposicao) {
-        QueryPtr itens = Consulta(
-            "SELECT PR.CODIGO_PRODUTO, PR.DESCRICAO FROM KODRU_VEN.ITEM_PEDIDO I, KODRU_VEN.PRODUTO PR "
-            "WHERE I.SEQUENCIAL_PEDIDO = :P AND PR.SEQUENCIAL_PRODUTO = I.SEQUENCIAL_PRODUTO");
+        QueryPtr itens = Consulta(Lado(
+            "SELECT PR.CODIGO_PRODUTO, PR.DESCRICAO FROM KODRU_VEN.ITEM_PEDIDO{L} I, KODRU_VEN.PRODUTO{L} PR "
+            "WHERE I.SEQUENCIAL_PEDIDO = :P AND PR.SEQUENCIAL_PRODUTO = I.SEQUENCIAL_PRODUTO",
+            link_PedidoOrigem == "REMOTO"));
         itens->ParamByName("P")->SetAsFloat(origem);
         itens->Open();
         bool finalizada = !itens->IsEmpty();

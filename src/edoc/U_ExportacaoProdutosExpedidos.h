@@ -4,8 +4,9 @@
 // goes back. Opened by the e-document cancellation dialog: SetarPedidoOrigemDestino moves the
 // boxes of a cancelled invoice's order, DesfazerTransferenciaPedidoOrigemDestino moves them back.
 //
-// Orders are looked up in this database only; orders of the master database are not reachable
-// in this version (the look-up reports them as missing).
+// Each order is looked up in this database first and then in the master database over the link
+// MASTER; boxes are read and written on the side where their order lives, and a move between
+// the two databases is one transaction of the session spanning both.
 
 #include <string>
 #include <vector>
@@ -74,7 +75,8 @@ private:
 
 // The order's items are composite (their product is shipped through its composition) or have
 // similar products; such boxes are moved item by item.
-bool ExpedicaoPedidoComposto(double pedido);
-bool ExpedicaoPedidoSimilar(double pedido);
+// `remoto`: the order lives in the master database.
+bool ExpedicaoPedidoComposto(double pedido, bool remoto = false);
+bool ExpedicaoPedidoSimilar(double pedido, bool remoto = false);
 
 extern TF_ExportacaoProdutosExpedidos* F_ExportacaoProdutosExpedidos;

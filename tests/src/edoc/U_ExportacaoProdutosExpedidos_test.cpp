@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "erpdb/engine/Links.h"
 #include "platform/ui/Dialogs.h"
 #include "src/core/C_PesquisaGlobal2.h"
 #include "tests/src/edoc/ExpedicaoFixture.h"
@@ -206,6 +207,88 @@ TEST_F(Transferencia, OrderSearchesOfferOrdersNotBilledAndLookTheChoiceUp) {
     }
     F_PesquisaGlobal2->Free();
     F_PesquisaGlobal2 = nullptr;
+}
+
+// Order 400 lives in the master database, reached over the link MASTER.
+class TransferenciaMaster : public Transferencia {
+protected:
+    vs::test::ErpDb master;
+    void SetUp() override {
+        Transferencia::SetUp();
+        vs::erpdb::CreateDatabaseLink(erp.Db(), "MASTER", vs::erpdb::Engine::Instance().Find(master.ServerName()));
+        master.Insert("KODRU_FIN.CLIENTE", {{"CODIGO_CLIENTE", 8}, {"RAZAO_SOCIAL", "Atacado Matriz"}});
+        master.Insert("KODRU_VEN.PEDIDO", {{"SEQUENCIAL_PEDIDO", 400}, {"CODIGO_EMPRESA", 1}, {"CODIGO_CLIENTE", 8},
+                                           {"SITUACAO", "A"}});
+        const std::pair<int, const char*> produtos[] = {{11, "Picanha"}, {22, "Alcatra"}};
+        for (int p = 1; p <= 2; ++p) {
+            master.Insert("KODRU_VEN.PRODUTO", {{"SEQUENCIAL_PRODUTO", p}, {"CODIGO_PRODUTO", produtos[p - 1].first},
+                                                {"DESCRICAO", produtos[p - 1].second}, {"ROMANEIO_COMPOSICAO", 0}});
+            master.Insert("KODRU_VEN.ITEM_PEDIDO", {{"SEQUENCIAL_ITEM_PEDIDO", 4000 + p}, {"SEQUENCIAL_PEDIDO", 400},
+                                                    {"SEQUENCIAL_PRODUTO", p}, {"MODO_EMBARQUE", "L"}});
+        }
+    }
+    // "key:item:box" of the master's boxes.
+    std::string CaixasMaster() {
+        std::string r;
+        for (auto& l : master.Rows("SELECT ID_ITEM_PEDIDO_LOTE, SEQUENCIAL_ITEM_PEDIDO, NUMERO_CAIXA, LIBERADO "
+                                   "FROM KODRU_VEN.ITEM_PEDIDO_LOTE ORDER BY ID_ITEM_PEDIDO_LOTE"))
+            r += (r.empty() ? "" : " ") + l[0].AsString() + ":" + l[1].AsString() + ":" + l[2].AsString();
+        return r;
+    }
+};
+
+TEST_F(TransferenciaMaster, BoxesMoveToAnOrderOfTheMasterAndBack) {
+    EXPECT_TRUE(Transfere(100, 400, [](TF_ExportacaoProdutosExpedidos& t) {
+        EXPECT_EQ(t.link_PedidoOrigem, "LOCAL");
+        EXPECT_EQ(t.link_PedidoDestino, "REMOTO");
+        EXPECT_EQ(t.lblPedidoDestino->Caption(), "Atacado Matriz");
+        EXPECT_EQ(t.Q_Destino->RecordCount(), 4);
+        EXPECT_EQ(t.Q_Destino->FieldByName("TIPO")->AsString(), "REMOTO");
+    }));
+    // copied under the master's keys, gone from here, recorded here box by box
+    EXPECT_EQ(Caixas(), "");
+    EXPECT_EQ(CaixasMaster(), "1:4001:CX1 2:4001:CX2 3:4001:CX3 4:4002:CX4");
+    EXPECT_EQ(master.Value("SELECT COUNT(*) FROM KODRU_VEN.ITEM_PEDIDO_LOTE WHERE LIBERADO = 1").AsInteger(), 4);
+    EXPECT_EQ(Controles(), "CX1 100>400 CX2 100>400 CX3 100>400 CX4 100>400");
+    EXPECT_DOUBLE_EQ(master.Value("SELECT PESO_EXPEDIDO FROM KODRU_VEN.ITEM_PEDIDO WHERE SEQUENCIAL_ITEM_PEDIDO = 4001").AsFloat(), 63);
+    EXPECT_EQ(master.Value("SELECT EXPEDIDO FROM KODRU_VEN.ITEM_PEDIDO WHERE SEQUENCIAL_ITEM_PEDIDO = 4002").AsInteger(), 1);
+    EXPECT_FALSE(session->State().replicationMode);
+
+    FormPtr f = Nova();
+    EXPECT_TRUE(f->DesfazerTransferenciaPedidoOrigemDestino(100, 400));
+    EXPECT_EQ(CaixasMaster(), "");
+    EXPECT_EQ(erp.Value("SELECT COUNT(*) FROM KODRU_VEN.ITEM_PEDIDO_LOTE WHERE SEQUENCIAL_ITEM_PEDIDO IN (1001, 1002)").AsInteger(), 4);
+    EXPECT_EQ(Controles(), "");
+}
+
+TEST_F(TransferenciaMaster, AFailureInTheMiddleOfAMoveToTheMasterMovesNothing) {
+    // the master's next box key for the second box is taken
+    master.Insert("KODRU_VEN.ITEM_PEDIDO_LOTE", {{"ID_ITEM_PEDIDO_LOTE", 2}, {"SEQUENCIAL_ITEM_PEDIDO", 4002},
+                                                 {"NUMERO_CAIXA", "CX50"}});
+    FormPtr f = Nova();
+    f->executandoCancelamentoNFe = true;
+    f->nedtPedOrigem->SetText("100");
+    f->nedtPedDestino->SetText("400");
+    f->Edt_ItemOrigem->SetText("0");
+    f->Edt_ItemDestino->SetText("0");
+    ASSERT_TRUE(f->ValidaPedido(true) && f->ValidaPedido(false));
+    ASSERT_TRUE(f->CarregaItem(true) && f->CarregaItem(false));
+    EXPECT_THROW(f->TransferirCaixas(true, 1), Exception);
+    EXPECT_EQ(Caixas(), "1:1001 2:1001 3:1001 4:1002");
+    EXPECT_EQ(CaixasMaster(), "2:4002:CX50");
+    EXPECT_EQ(Controles(), "");
+    EXPECT_DOUBLE_EQ(master.Value("SELECT NVL(PESO_EXPEDIDO, 0) FROM KODRU_VEN.ITEM_PEDIDO WHERE SEQUENCIAL_ITEM_PEDIDO = 4001").AsFloat(), 0);
+    EXPECT_FALSE(db.InTransaction());
+    EXPECT_FALSE(session->State().replicationMode);
+    EXPECT_EQ(f->Q_Origem->RecordCount(), 4);
+}
+
+TEST_F(Transferencia, AnOrderInNeitherDatabaseIsMissingAlsoWithoutALink) {
+    // no link to a master: the look-up there finds nothing
+    FormPtr f = Nova();
+    f->nedtPedDestino->SetText("400");
+    ui.ExpectMessage("Pedido Inexistente, Cancelado ou já Faturado!").Type(mtError);
+    EXPECT_FALSE(f->ValidaPedido(false));
 }
 
 }  // namespace
