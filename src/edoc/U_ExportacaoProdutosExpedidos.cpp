@@ -27,8 +27,8 @@ void Erro(const std::string& texto) { MessageDlg(texto, mtError, {mbOK}); }
 
 // Texts of the screen are written once for both databases: "{L}" after a table of the order's
 // side is nothing for an order of this database and the link to the master for a remote one.
-std::string Lado(std::string sql, bool remoto) {
-    const std::string marca = "{L}", link = remoto ? "@MASTER" : "";
+std::string Lado(std::string sql, bool remoto, const std::string& marca = "{L}") {
+    const std::string link = remoto ? "@MASTER" : "";
     for (size_t at = sql.find(marca); at != std::string::npos; at = sql.find(marca, at + link.size()))
         sql.replace(at, marca.size(), link);
     return sql;
@@ -104,11 +104,7 @@ const char* kSqlMoveEntreBases =
 
 std::string TextoMove(bool fonteRemota, bool alvoRemoto) {
     if (fonteRemota == alvoRemoto) return fonteRemota ? kSqlMoveRemotoRemoto : kSqlMoveLocal;
-    std::string sql = kSqlMoveEntreBases;
-    for (auto [marca, remoto] : {std::pair<const char*, bool>{"{A}", fonteRemota}, {"{B}", alvoRemoto}})
-        for (size_t at = sql.find(marca); at != std::string::npos; at = sql.find(marca))
-            sql.replace(at, 3, remoto ? "@MASTER" : "");
-    return sql;
+    return Lado(Lado(kSqlMoveEntreBases, fonteRemota, "{A}"), alvoRemoto, "{B}");
 }
 
 TButton* Botao(TComponent* dono, TWinControl* pai, const char* nome, const char* titulo, const char* dica) {
