@@ -509,6 +509,9 @@ void TF_Titulo_Pagar::Q_TituloPagarAfterOpen(TDataSet*) {
         if (TField* f = Q_TituloPagar->FindField(c)) f->DisplayFormat = ",0.00";
     for (const char* c : {"VALOR_FECHAMENTO_CAMBIO", "VALOR_CAMBIO", "COTACAO_HOJE"})
         if (TField* f = Q_TituloPagar->FindField(c)) f->DisplayFormat = ",0.0000";
+    // "&Imprime" lists the grid's visible columns of what was found.
+    B_Print->SetEnabled(!Q_TituloPagar->IsEmpty());
+    Imprime1->SetEnabled(B_Print->Enabled());
 }
 
 // ---------------------------------------------------------------- record rules

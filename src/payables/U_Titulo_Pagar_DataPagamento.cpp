@@ -2,12 +2,14 @@
 #include "src/payables/U_Titulo_Pagar_DataPagamento.h"
 
 #include <cmath>
+#include <map>
 
 #include "platform/print/Extenso.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Dialogs.h"
 #include "src/core/U_KODRU.h"
 #include "src/core/U_Preview.h"
+#include "src/core/U_Relatorio_Default.h"
 
 TF_Titulo_Pagar_DataPagamento* F_Titulo_Pagar_DataPagamento = nullptr;
 
@@ -40,6 +42,7 @@ std::vector<std::string> LinhasRecibo(char Layout, const TEmpresaRecibo& e, cons
         return l;
     }
     if (!Via.empty()) l.push_back(Via);
+    if (Layout == 'C' || Layout == 'D') l.push_back("R$ " + valor);
     l.push_back(e.Nome);
     l.push_back(e.Endereco + " - " + e.Cidade);
     l.push_back("CNPJ: " + e.Documento + "  Inscr. Est.: " + e.Inscricao + "  Fone/Fax: " + e.Fone);
@@ -63,7 +66,11 @@ std::vector<std::string> LinhasRecibo(char Layout, const TEmpresaRecibo& e, cons
         size_t limite = Layout == 'C' ? 4 : r.Formas.size();
         for (size_t i = 0; i < r.Formas.size() && i < limite; ++i) l.push_back("  " + r.Formas[i]);
     }
-    if (Layout == 'F' || Layout == 'C') l.push_back(std::string(Layout == 'F' ? "Observação: " : "Observações: ") + r.Observacao);
+    if (Layout == 'F') l.push_back("Observação: " + r.Observacao);
+    if (Layout == 'C') {
+        l.push_back("Observações:");
+        for (const std::string& o : r.Observacoes) l.push_back(o);
+    }
     if (Layout == 'F' && !r.Liquidado)
         l.push_back("Por ser verdade, firmo o presente recibo. ");
     else
@@ -94,6 +101,121 @@ std::unique_ptr<TQuery, TComponentFree> Abre(const std::string& sql, const vs::d
 
 const char* const kSelecionados = "T.SEQUENCIAL_TITULO_PAGAR IN (SELECT NUMERO FROM KODRU.CLAUSULA_IN WHERE CHAVE = 0)";
 
+// Text padded with spaces to Largura characters (not bytes).
+std::string Completa(const std::string& Texto, size_t Largura) {
+    size_t n = 0;
+    for (unsigned char c : Texto) n += (c & 0xC0) != 0x80;
+    return n >= Largura ? Texto : Texto + std::string(Largura - n, ' ');
+}
+
+std::string Valor(double v) { return FormatFloat("#,##0.00", v); }
+
+// Settlement types that pay a title.
+const char* const kTipoQuePaga = " AND TB.PAGAR = 1 AND TB.TIPO IN ('B','C','D')";
+
+// The payments on Data of the selected titles of one supplier (layouts C and D): bank and
+// invoice payments whose settlement type pays; the receipt's amount is their sum.
+void PagamentosDaData(TRecibo& r, double Fornecedor, const Variant& Data) {
+    const std::string fornecedor = " AND NVL(T.CODIGO_CLIENTE, T.CODIGO_FORNECEDOR) = :F";
+    const std::string qtd = "(SELECT COUNT(*) FROM KODRU_FIN.PAGAMENTO_TITULO P2, KODRU_FIN.TIPO_BAIXA TB WHERE"
+                            " P2.SEQUENCIAL_TITULO_PAGAR = T.SEQUENCIAL_TITULO_PAGAR AND TB.CODIGO_TIPO_BAIXA = P2.CODIGO_TIPO_BAIXA" +
+                            std::string(kTipoQuePaga) + ") + (SELECT COUNT(*) FROM KODRU_FIN.PAGAMENTO_FATURA F2, KODRU_FIN.TIPO_BAIXA TB"
+                            " WHERE F2.SEQUENCIAL_TITULO_PAGAR = T.SEQUENCIAL_TITULO_PAGAR AND TB.CODIGO_TIPO_BAIXA = F2.CODIGO_TIPO_BAIXA" +
+                            kTipoQuePaga + ")";
+    auto q = Abre(std::string("SELECT P.DATA_PAGAMENTO, T.DATA_BAIXA, P.VALOR_PAGO, TB.DESCRICAO, TB.CODIGO_TIPO_BAIXA,"
+                              " NVL(M.DOCUMENTO, P.DOCUMENTO), NVL(M.CODIGO_BANCO, P.CODIGO_BANCO), B.NOME, T.NUMERO_TITULO,"
+                              " P.OBSERVACAO, NVL(IP.CIFRA, I.CIFRA), T.SEQUENCIAL_TITULO_PAGAR, ") + qtd +
+                      " FROM KODRU_FIN.PAGAMENTO_TITULO P JOIN KODRU_FIN.TITULO_PAGAR T ON T.SEQUENCIAL_TITULO_PAGAR ="
+                      " P.SEQUENCIAL_TITULO_PAGAR JOIN KODRU_FIN.TIPO_BAIXA TB ON TB.CODIGO_TIPO_BAIXA = P.CODIGO_TIPO_BAIXA" +
+                      kTipoQuePaga +
+                      " LEFT JOIN KODRU_FIN.MOVIMENTO_BANCARIO M ON M.ID_MOVIMENTO_BANCARIO = P.ID_MOVIMENTO_BANCARIO"
+                      " LEFT JOIN KODRU_FIN.BANCO B ON B.CODIGO_BANCO = NVL(M.CODIGO_BANCO, P.CODIGO_BANCO)"
+                      " LEFT JOIN KODRU_FIN.INDICE IP ON IP.CODIGO_INDICE = P.CODIGO_INDICE"
+                      " LEFT JOIN KODRU_FIN.INDICE I ON I.CODIGO_INDICE = T.CODIGO_INDICE WHERE " +
+                      kSelecionados + fornecedor + " AND TRUNC(P.DATA_PAGAMENTO) = :DATA"
+                      " UNION ALL SELECT F.DATA_PAGAMENTO, T.DATA_BAIXA, F.VALOR_PAGO, TB.DESCRICAO, TB.CODIGO_TIPO_BAIXA,"
+                      " T.NUMERO_TITULO, NULL, NULL, T.NUMERO_TITULO, F.OBSERVACAO,"
+                      " (SELECT I.CIFRA FROM KODRU_FIN.INDICE I, KODRU.CONFIG_KODRU C WHERE I.CODIGO_INDICE ="
+                      " DECODE(T.CODIGO_INDICE, C.MOEDA_ESTRANGEIRA1, C.MOEDA_ESTRANGEIRA1, C.MOEDA_NACIONAL)),"
+                      " T.SEQUENCIAL_TITULO_PAGAR, " + qtd +
+                      " FROM KODRU_FIN.PAGAMENTO_FATURA F JOIN KODRU_FIN.TITULO_PAGAR T ON T.SEQUENCIAL_TITULO_PAGAR ="
+                      " F.SEQUENCIAL_TITULO_PAGAR JOIN KODRU_FIN.TIPO_BAIXA TB ON TB.CODIGO_TIPO_BAIXA = F.CODIGO_TIPO_BAIXA" +
+                      kTipoQuePaga + " WHERE " + kSelecionados + fornecedor + " AND TRUNC(F.DATA_PAGAMENTO) = :DATA ORDER BY 1, 12",
+                  {{"F", Variant(Fornecedor)}, {"DATA", Data}});
+    std::map<double, int> porTitulo;
+    for (q->First(); !q->Eof(); q->Next()) ++porTitulo[q->Fields[11]->AsFloat()];
+    std::string tituloAnterior;
+    size_t observacoes = 0;
+    bool primeiro = true;
+    for (q->First(); !q->Eof(); q->Next()) {
+        const double v = q->Fields[2]->AsFloat();
+        r.ValorPago += v;
+        const std::string banco = " do Banco " + q->Fields[6]->AsString() + " - " + q->Fields[7]->AsString();
+        std::string d = q->Fields[4]->AsInteger() == 29 ? q->Fields[3]->AsString() + banco
+                                                         : q->Fields[3]->AsString() + " Nº " + q->Fields[5]->AsString() + banco;
+        if (porTitulo[q->Fields[11]->AsFloat()] > 1) d += " no valor de " + q->Fields[10]->AsString() + Valor(v);
+        r.Formas.push_back(d);
+        if (!q->Fields[9]->IsNull() && !Trim(q->Fields[9]->AsString()).empty() && observacoes < 4) {
+            ++observacoes;
+            const std::string numero = "Título No. " + q->Fields[8]->AsString() + ": ";
+            r.Observacoes.push_back(numero == tituloAnterior ? "" : numero);
+            r.Observacoes.push_back(q->Fields[9]->AsString());
+            tituloAnterior = numero;
+        }
+        if (primeiro) {
+            primeiro = false;
+            const bool baixado = !q->Fields[1]->IsNull() && std::floor(q->Fields[1]->AsFloat()) == std::floor(q->Fields[0]->AsFloat());
+            const int64_t n = q->Fields[12]->AsInteger();
+            if (n == 1)
+                r.Frase = baixado ? "referente ao pagamento total do(s):" : "referente ao pagamento parcial do(s):";
+            else if (n > 1)
+                r.Frase = baixado ? "referente ao pagamento final do(s):" : "referente ao pagamento parcial do(s):";
+        }
+    }
+}
+
+// Every payment line of the selected titles of one supplier (layouts B, E, F): bank payments,
+// invoice payments, both lines of a reversal (the reversed movement and the one the reversal
+// made, which takes it back) and the occurrences that change the title's value; the paid value
+// is their sum.
+void FormasDePagamento(TRecibo& r, double Fornecedor) {
+    const std::string fornecedor = " AND NVL(T.CODIGO_CLIENTE, T.CODIGO_FORNECEDOR) = :F";
+    const std::string titulo = " JOIN KODRU_FIN.TITULO_PAGAR T ON T.SEQUENCIAL_TITULO_PAGAR = ";
+    auto estorno = [&](bool gerado) {
+        return std::string(" UNION ALL SELECT TB.DESCRICAO, '(' || M.ESPECIE_MOVIMENTO || ') ' || M.DOCUMENTO, ") +
+               (gerado ? "EP.DATA, -ET.VALOR" : "M.DATA, ET.VALOR") +
+               " FROM KODRU_FIN.ESTORNO_PAGAMENTO_TITULO ET JOIN KODRU_FIN.ESTORNO_PAGAMENTO EP ON EP.ID_ESTORNO_PAGAMENTO ="
+               " ET.ID_ESTORNO_PAGAMENTO" + titulo + "ET.SEQUENCIAL_TITULO_PAGAR"
+               " LEFT JOIN KODRU_FIN.MOVIMENTO_BANCARIO M ON M.ID_MOVIMENTO_BANCARIO = " +
+               (gerado ? "EP.ID_MOVIMENTO_BANCARIO_ESTORNO" : "EP.ID_MOVIMENTO_BANCARIO") +
+               " LEFT JOIN KODRU_FIN.TIPO_BAIXA TB ON TB.CODIGO_TIPO_BAIXA = EP.CODIGO_TIPO_BAIXA WHERE " + kSelecionados + fornecedor;
+    };
+    auto q = Abre(std::string("SELECT TB.DESCRICAO, '(' || NVL(M.ESPECIE_MOVIMENTO, P.ESPECIE_MOVIMENTO) || ') ' ||"
+                              " NVL(M.DOCUMENTO, P.DOCUMENTO), P.DATA_PAGAMENTO, DECODE(NVL(P.ESTORNO,0), 1, -P.VALOR_PAGO,"
+                              " P.VALOR_PAGO) FROM KODRU_FIN.PAGAMENTO_TITULO P") + titulo + "P.SEQUENCIAL_TITULO_PAGAR"
+                      " LEFT JOIN KODRU_FIN.MOVIMENTO_BANCARIO M ON M.ID_MOVIMENTO_BANCARIO = P.ID_MOVIMENTO_BANCARIO"
+                      " LEFT JOIN KODRU_FIN.TIPO_BAIXA TB ON TB.CODIGO_TIPO_BAIXA = P.CODIGO_TIPO_BAIXA WHERE " +
+                      kSelecionados + fornecedor +
+                      " UNION ALL SELECT TB.DESCRICAO, '(' || E.CODIGO_ESPECIE || ') ' || T.NUMERO_TITULO, F.DATA_PAGAMENTO,"
+                      " F.VALOR_PAGO FROM KODRU_FIN.PAGAMENTO_FATURA F" + titulo + "F.SEQUENCIAL_TITULO_PAGAR"
+                      " LEFT JOIN KODRU_FIN.ESPECIE_TITULO E ON E.SEQUENCIAL_ESPECIE_TITULO = T.SEQUENCIAL_ESPECIE_TITULO"
+                      " LEFT JOIN KODRU_FIN.TIPO_BAIXA TB ON TB.CODIGO_TIPO_BAIXA = F.CODIGO_TIPO_BAIXA WHERE " +
+                      kSelecionados + fornecedor + estorno(false) + estorno(true) +
+                      " UNION ALL SELECT O.DESCRICAO, '(OCOR.)', H.DATA, TO_NUMBER(H.COMPLEMENTO) FROM KODRU_FIN.HISTORICO_OCORRENCIA H" +
+                      titulo + "H.SEQUENCIAL_TITULO_PAGAR JOIN KODRU_FIN.OCORRENCIA_PAGAR O ON O.ID_OCORRENCIA_PAGAR ="
+                      " H.ID_OCORRENCIA_PAGAR AND O.COMPLEMENTO = 1 AND O.TIPO_COMPLEMENTO = 'N' AND O.ATUALIZA_TITULO = 1"
+                      " AND O.CAMPO_MODIFICACAO = 'A' WHERE " + kSelecionados + fornecedor + " ORDER BY 3",
+                  {{"F", Variant(Fornecedor)}});
+    for (q->First(); !q->Eof(); q->Next()) {
+        const double v = q->Fields[3]->AsFloat();
+        r.ValorPago += v;
+        r.Formas.push_back("Tipo: " + Completa(q->Fields[0]->AsString(), 30) + " Documento: " +
+                           Completa(q->Fields[1]->AsString(), 35) + " Data: " +
+                           (q->Fields[2]->IsNull() ? std::string() : FormatDateTime("dd/mm/yyyy", q->Fields[2]->AsFloat())) +
+                           " Valor : " + Valor(v));
+    }
+}
+
 }  // namespace
 
 TF_Titulo_Pagar_DataPagamento::TF_Titulo_Pagar_DataPagamento(TComponent* AOwner) : TFilter(AOwner) {
@@ -119,12 +241,17 @@ TBandReport* TF_Titulo_Pagar_DataPagamento::NovoRelatorio(const std::string& Nom
     banda->SetBandType(rbDetail);
     banda->SetParent(r);
     banda->SetForceNewPage(true);
-    const int kLinhas = 40;
-    banda->SetHeight(kLinhas * 22);
+    const int kLinhas = 40, kLogo = 64;
+    banda->SetHeight(kLogo + kLinhas * 22);
+    auto* logo = NovoComponente<TReportImage>(this, nullptr, Nome + "_Logo");
+    logo->SetParent(banda);
+    logo->SetBounds(0, 0, 146, kLogo - 8);
+    logo->SetStretch(true);
+    logos_.push_back(logo);
     for (int i = 0; i < kLinhas; ++i) {
         auto* l = NovoComponente<TReportLabel>(this, nullptr, Nome + "_L" + std::to_string(i));
         l->SetParent(banda);
-        l->SetTop(i * 22);
+        l->SetTop(kLogo + i * 22);
         l->SetLeft(0);
         l->SetAutoSize(true);
     }
@@ -249,36 +376,18 @@ void TF_Titulo_Pagar_DataPagamento::ImprimeRecibos(const std::vector<double>& Ch
             r.Vencimentos = txt->Fields[2]->AsString();
             r.Observacao = txt->Fields[3]->AsString();
             // What was paid: the receipt's one amount, in digits and in words.
-            vs::data::Params pp{{"F", Variant(f)}};
-            if (!data.IsNullOrEmpty()) pp.push_back({"DATA", data});
-            auto pag = Abre(std::string("SELECT P.VALOR_PAGO, P.DATA_PAGAMENTO, NVL(B.DESCRICAO,'Pagamento'), P.CODIGO_BANCO, P.DOCUMENTO,"
-                                        " NVL(P.ESTORNO,0), T.DATA_BAIXA, (SELECT COUNT(*) FROM KODRU_FIN.PAGAMENTO_TITULO P2 WHERE"
-                                        " P2.SEQUENCIAL_TITULO_PAGAR = T.SEQUENCIAL_TITULO_PAGAR) FROM KODRU_FIN.PAGAMENTO_TITULO P"
-                                        " JOIN KODRU_FIN.TITULO_PAGAR T ON T.SEQUENCIAL_TITULO_PAGAR = P.SEQUENCIAL_TITULO_PAGAR"
-                                        " LEFT JOIN KODRU_FIN.TIPO_BAIXA B ON B.CODIGO_TIPO_BAIXA = P.CODIGO_TIPO_BAIXA WHERE ") +
-                                kSelecionados + " AND NVL(T.CODIGO_CLIENTE, T.CODIGO_FORNECEDOR) = :F" +
-                                (data.IsNullOrEmpty() ? "" : " AND TRUNC(P.DATA_PAGAMENTO) = :DATA") + " ORDER BY P.DATA_PAGAMENTO",
-                            pp);
-            bool primeiro = true;
-            for (pag->First(); !pag->Eof(); pag->Next()) {
-                double v = pag->Fields[0]->AsFloat() * (pag->Fields[5]->AsInteger() != 0 ? -1 : 1);
-                r.ValorPago += v;
-                r.Formas.push_back("Tipo: " + pag->Fields[2]->AsString() + "  Documento: " + pag->Fields[4]->AsString() +
-                                   "  Data: " + FormatDateTime("dd/mm/yyyy", pag->Fields[1]->AsFloat()) +
-                                   "  Valor : " + FormatFloat("#,##0.00", v));
-                if (primeiro && (l == 'C' || l == 'D')) {
-                    primeiro = false;
-                    bool final = !pag->Fields[6]->IsNull() && !data.IsNullOrEmpty() &&
-                                 std::floor(pag->Fields[6]->AsFloat()) == std::floor(data.AsFloat());
-                    int qtd = static_cast<int>(pag->Fields[7]->AsInteger());
-                    r.Frase = qtd == 1 ? (final ? "referente ao pagamento total do(s):" : "referente ao pagamento parcial do(s):")
-                                       : (final ? "referente ao pagamento final do(s):" : "referente ao pagamento parcial do(s):");
-                }
+            FormasDePagamento(r, f);
+            r.ValorFormas = r.ValorPago;
+            if (l == 'C' || l == 'D') {
+                // These declare what was paid on the chosen date.
+                r.ValorPago = 0;
+                r.Formas.clear();
+                PagamentosDaData(r, f, data);
             }
             recibos.push_back(r);
             fornecedores.push_back(f);
         }
-        if (recibos.empty() || recibos.front().ValorPago <= 0) {
+        if (recibos.empty() || recibos.front().ValorFormas <= 0) {
             MessageDlg("Não existe pagamento para o título " + NumeroAtual + "!", mtWarning, {mbOK});
             return;
         }
@@ -295,6 +404,7 @@ void TF_Titulo_Pagar_DataPagamento::ImprimeRecibos(const std::vector<double>& Ch
         }
     }
     UltimoRelatorio = relatorio;
+    for (TReportImage* logo : logos_) CarregaLogotipo(logo);  // once per dialog: the tag marks it
     relatorio->Prepare();
     pagina_ = 0;
     ExecutaPreview(Owner(), *relatorio);

@@ -16,7 +16,8 @@ struct TRecibo {
     std::string Fornecedor, Endereco, Cidade, Documento, Fone, Banco, Agencia, Conta;
     std::string Titulos, Emissoes, Vencimentos, Observacao, Frase;
     std::vector<std::string> Formas;
-    double ValorPago = 0, Acrescimos = 0, Descontos = 0, Valor = 0;
+    std::vector<std::string> Observacoes;  // layout C: the title line ("" when it repeats) and the observation
+    double ValorPago = 0, ValorFormas = 0, Acrescimos = 0, Descontos = 0, Valor = 0;
     bool Liquidado = false;
 };
 struct TEmpresaRecibo {
@@ -46,6 +47,7 @@ public:
 private:
     std::vector<std::vector<std::string>> paginas_;
     size_t pagina_ = 0;
+    std::vector<TReportImage*> logos_;
     TBandReport* NovoRelatorio(const std::string& Nome);
 };
 extern TF_Titulo_Pagar_DataPagamento* F_Titulo_Pagar_DataPagamento;

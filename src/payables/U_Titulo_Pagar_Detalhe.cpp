@@ -600,6 +600,7 @@ void TF_Titulo_Pagar_Detalhe::FormShow(TObject* Sender) {
     AplicaEstadoControles();
     DefineLocalCobranca();
     ItensOrigem();
+    RG_OrigemChange(q->FieldByName("ORIGEM")->AsString());
     MostraCotacaoDia();
     AtualizaFechamentoCambio();
     Reabre(Q_HistoricoCancelamento, "CHAVE", chave);
@@ -1063,6 +1064,7 @@ void TF_Titulo_Pagar_Detalhe::RG_OrigemClick(TObject*) {
     }
     std::string o = RG_Origem->Values()->Strings(i);
     TabNotaEntrada->SetTabVisible(o == "M" || o == "T" || o == "A");
+    RG_OrigemChange(o);
     DBEdit20->SetEnabled(!(o == "M" || o == "T" || o == "A"));
     DefineLocalCobranca();
     if (i > 2 && Q_NotaEntrada->Active() && !Q_NotaEntrada->IsEmpty()) {

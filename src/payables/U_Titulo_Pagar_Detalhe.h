@@ -100,6 +100,9 @@ public:
     TPanel* PanelOrdemVenda = nullptr;
     TDBEdit* DBEdit_OrdemVenda = nullptr;
     TLabel* L_OrdemVenda = nullptr;
+    // contract and enrolment fields beside the header's right-hand fields, shown by origin
+    TLabel *L_Contrato = nullptr, *L_Documento = nullptr;
+    TSpeedButton* b_Matricula = nullptr;
     // apportionment table of the distribution tab (unified chart)
     TPanel* PanelTabelaRateio;
     TEdit* edt_Tabela_Rateio;
@@ -229,6 +232,9 @@ public:
     void b_OrdemVendaClick(TObject* Sender);
     void DBEdit_OrdemVendaExit(TObject* Sender);
     void RG_OrigemClick(TObject* Sender);
+    // The origin's value change: which of the contract and enrolment fields show.
+    void RG_OrigemChange(const std::string& Origem);
+    void b_MatriculaClick(TObject* Sender);
     void DefineLocalCobranca();
     void VerificaEmpresaPermitida(double Empresa);
     void ItensOrigem();

@@ -56,6 +56,14 @@ void TF_Titulo_Pagar_Detalhe::MontaPesquisas() {
     DBEdit_Contrato->OnKeyDown = [this](TObject*, Word& k, TShiftState) {
         if (k == 114) b_Contrato->Click();
     };
+    L_Contrato = NovoComponente<TLabel>(this, Panel_Cabecalho, "L_Contrato");
+    L_Contrato->SetCaption("Contrato");
+    L_Documento = NovoComponente<TLabel>(this, Panel_Cabecalho, "L_Documento");
+    L_Documento->SetCaption("Documento");
+    b_Matricula = NovoComponente<TSpeedButton>(this, Panel_Cabecalho, "b_Matricula");
+    f3(DBEdit_Documento, b_Matricula);
+    b_Matricula->OnClick = [this](TObject* s) { b_MatriculaClick(s); };
+    RG_OrigemChange("");
     b_Favorecido->OnClick = [this](TObject* s) { b_FavorecidoClick(s); };
     b_Contrato->OnClick = [this](TObject* s) { b_ContratoClick(s); };
     DBEdit_Contrato->OnExit = [this](TObject* s) { DBEdit_ContratoExit(s); };
@@ -193,6 +201,33 @@ void TF_Titulo_Pagar_Detalhe::RG_OrigemExit(TObject*) {
     const int i = RG_Origem->ItemIndex();
     if (i < 0 || RG_Origem->Values()->Strings(i) != "T") return;
     if (Principal()->FieldByName("CONTRATO_CAMBIO")->AsInteger() == 0) Foca(DBEdit_Contrato);
+}
+
+void TF_Titulo_Pagar_Detalhe::RG_OrigemChange(const std::string& Origem) {
+    const bool contrato = Origem == "T" && Principal() && Principal()->Active() &&
+                          Principal()->FieldByName("CONTRATO_CAMBIO")->AsInteger() == 0;
+    for (TControl* c : {static_cast<TControl*>(L_Contrato), static_cast<TControl*>(DBEdit_Contrato),
+                        static_cast<TControl*>(b_Contrato)})
+        c->SetVisible(contrato);
+    for (TControl* c : {static_cast<TControl*>(L_Documento), static_cast<TControl*>(DBEdit_Documento),
+                        static_cast<TControl*>(b_Matricula)})
+        c->SetVisible(Origem == "C");
+}
+
+void TF_Titulo_Pagar_Detalhe::b_MatriculaClick(TObject*) {
+    TQuery* q = Principal();
+    Foca(DBEdit_Documento);
+    if (!F_PesquisaGlobal5) return;
+    // The company is a number of the record, never typed text.
+    const std::string empresa = FloatToStr(q->FieldByName("CODIGO_EMPRESA")->AsFloat());
+    Variant v = F_PesquisaGlobal5->Open(
+        "SELECT /*PRG #4044*/ M.ID_MATRICULA \"Matricula\", M.ANO \"Ano\", P.ID_PESSOA \"Código\", P.NOME \"Aluno\","
+        " M.SITUACAO \"Situação\" FROM KODRU_ACAD.MATRICULA M, KODRU_ACAD.PESSOA P, KODRU_ACAD.SERIE S, KODRU_ACAD.CURSO C"
+        " WHERE P.ID_PESSOA = M.ID_PESSOA AND S.ID_SERIE = M.ID_SERIE AND C.ID_CURSO = S.ID_CURSO"
+        " AND C.CODIGO_EMPRESA = " + empresa + " ORDER BY P.NOME, M.ANO",
+        1, 4, 1, pgWordSearch, "");
+    if (v.IsNull() || !EmEdicao()) return;
+    q->FieldByName("DOCUMENTO")->SetValue(Variant(VarToStr(v)));
 }
 
 void TF_Titulo_Pagar_Detalhe::b_OrdemVendaClick(TObject*) {

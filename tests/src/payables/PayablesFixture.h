@@ -16,6 +16,17 @@
 
 namespace vs::test {
 
+// Two enrolments of the academic module: 501 in a course of company 1, 502 of company 2.
+inline void Matriculas(ErpDb& erp) {
+    for (int c : {1, 2}) {
+        erp.Insert("KODRU_ACAD.CURSO", {{"ID_CURSO", c}, {"DESCRICAO", "Curso " + std::to_string(c)}, {"CODIGO_EMPRESA", c}});
+        erp.Insert("KODRU_ACAD.SERIE", {{"ID_SERIE", 10 + c}, {"ID_CURSO", c}});
+        erp.Insert("KODRU_ACAD.PESSOA", {{"ID_PESSOA", 20 + c}, {"NOME", c == 1 ? "Ana Souza" : "Bruno Lima"}});
+        erp.Insert("KODRU_ACAD.MATRICULA", {{"ID_MATRICULA", 500 + c}, {"ID_PESSOA", 20 + c}, {"ID_SERIE", 10 + c},
+                                            {"ANO", 2024}, {"SITUACAO", "Ativa"}});
+    }
+}
+
 class PayablesTest : public vs::ui::UiTest {
 protected:
     void SetUp() override {

@@ -133,6 +133,35 @@ TEST_F(CabecalhoTitulo, FavouredPartiesAndContractsComeFromTheTitlesSupplier) {
     });
 }
 
+TEST_F(CabecalhoTitulo, TheOriginShowsTheContractOrTheEnrolmentFieldsAndTheEnrolmentSearchKeepsToTheCompany) {
+    vs::test::Matriculas(erp);
+    erp.SetConfig({{"MOEDA_NACIONAL", 1}, {"UTILIZA_ACADEMICO", 1}});
+    Titulo(1, "A-1", 100, {{"ORIGEM", "C"}});
+    Altera(1, [&](TF_Titulo_Pagar_Detalhe& d) {
+        EXPECT_TRUE(d.DBEdit_Documento->Visible());
+        EXPECT_TRUE(d.b_Matricula->Visible());
+        EXPECT_FALSE(d.DBEdit_Contrato->Visible());
+        ui.ExpectModal<TF_PesquisaGlobal5>([&](TF_PesquisaGlobal5& p) {
+            ASSERT_EQ(p.Query->RecordCount(), 1);  // company 1's enrolment only
+            EXPECT_EQ(p.Query->FieldByName("Aluno")->AsString(), "Ana Souza");
+            user::Click(p.B_OK);
+        });
+        user::Key(d.DBEdit_Documento, 114);
+        EXPECT_EQ(S(d, "DOCUMENTO"), "501");
+        // a cancelled search changes nothing
+        ui.ExpectModal<TF_PesquisaGlobal5>([&](TF_PesquisaGlobal5& p) { user::Click(p.B_Cancela); });
+        user::Click(d.b_Matricula);
+        EXPECT_EQ(S(d, "DOCUMENTO"), "501");
+        // "Outras Despesas" hides the document fields; the contract fields wait for "Contratos"
+        user::Select(d.RG_Origem, 3);
+        EXPECT_FALSE(d.DBEdit_Documento->Visible());
+        EXPECT_FALSE(d.DBEdit_Contrato->Visible());
+        user::Select(d.RG_Origem, 1);
+        EXPECT_TRUE(d.DBEdit_Contrato->Visible());
+        EXPECT_TRUE(d.L_Contrato->Visible());
+    });
+}
+
 TEST_F(CabecalhoTitulo, AForeignCurrencyShowsTheQuotationAndTheExchangeClosingPanel) {
     erp.Insert("KODRU_FIN.COTACAO_INDICE", {{"CODIGO_INDICE", 2}, {"DATA", EncodeDate(2020, 1, 1)}, {"VALOR", 5.125}});
     Titulo(1, "A-1", 100, {{"DATA_FECHAMENTO_CAMBIO", EncodeDate(2024, 3, 1)}, {"VALOR_FECHAMENTO_CAMBIO", 4.9}});

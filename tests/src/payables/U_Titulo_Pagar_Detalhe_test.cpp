@@ -197,6 +197,58 @@ TEST_F(EditorTitulo, TheReceiptStatesThePaidAmountInDigitsAndWords) {
     EXPECT_NE(r->Pages()[1].Text().find("2ª Via"), std::string::npos);
 }
 
+TEST_F(EditorTitulo, ReceiptsNameEachPaymentByItsKindBankAndDocument) {
+    erp.Insert("KODRU_FIN.BANCO", {{"CODIGO_BANCO", 341}, {"NOME", "Itaú"}});
+    erp.Insert("KODRU_FIN.BANCO", {{"CODIGO_BANCO", 1}, {"NOME", "Banco do Brasil"}});
+    erp.Insert("KODRU_FIN.TIPO_BAIXA", {{"CODIGO_TIPO_BAIXA", 1}, {"DESCRICAO", "Transferência"}, {"TIPO", "B"}, {"PAGAR", 1}});
+    erp.Insert("KODRU_FIN.TIPO_BAIXA", {{"CODIGO_TIPO_BAIXA", 29}, {"DESCRICAO", "Débito em conta"}, {"TIPO", "D"}, {"PAGAR", 1}});
+    erp.Insert("KODRU_FIN.TIPO_BAIXA", {{"CODIGO_TIPO_BAIXA", 5}, {"DESCRICAO", "Fatura"}, {"TIPO", "C"}, {"PAGAR", 1}});
+    erp.Insert("KODRU_FIN.OCORRENCIA_PAGAR", {{"ID_OCORRENCIA_PAGAR", 1}, {"DESCRICAO", "Acréscimo"}, {"COMPLEMENTO", 1},
+                                               {"TIPO_COMPLEMENTO", "N"}, {"ATUALIZA_TITULO", 1}, {"CAMPO_MODIFICACAO", "A"}});
+    Titulo(1, "R-1", 100);
+    erp.Insert("KODRU_FIN.PAGAMENTO_TITULO", {{"ID_PAGAMENTO_TITULO", 1}, {"SEQUENCIAL_TITULO_PAGAR", 1}, {"CODIGO_TIPO_BAIXA", 1},
+                                               {"DATA_PAGAMENTO", EncodeDateTime(2024, 3, 14, 9, 0, 0, 0)}, {"VALOR_PAGO", 30},
+                                               {"CODIGO_BANCO", 341}, {"DOCUMENTO", "TED-9"}, {"ESPECIE_MOVIMENTO", "TED"}});
+    erp.Insert("KODRU_FIN.PAGAMENTO_TITULO", {{"ID_PAGAMENTO_TITULO", 2}, {"SEQUENCIAL_TITULO_PAGAR", 1}, {"CODIGO_TIPO_BAIXA", 29},
+                                               {"DATA_PAGAMENTO", EncodeDateTime(2024, 3, 14, 15, 0, 0, 0)}, {"VALOR_PAGO", 20},
+                                               {"CODIGO_BANCO", 1}, {"OBSERVACAO", "pago em duas vezes"}});
+    erp.Insert("KODRU_FIN.PAGAMENTO_FATURA", {{"ID_PAGAMENTO_FATURA", 1}, {"SEQUENCIAL_TITULO_PAGAR", 1}, {"CODIGO_TIPO_BAIXA", 5},
+                                               {"DATA_PAGAMENTO", EncodeDate(2024, 3, 1)}, {"VALOR_PAGO", 10}});
+    erp.Insert("KODRU_FIN.HISTORICO_OCORRENCIA", {{"ID_HISTORICO_OCORRENCIA", 1}, {"ID_OCORRENCIA_PAGAR", 1},
+                                                   {"SEQUENCIAL_TITULO_PAGAR", 1}, {"DATA", EncodeDate(2024, 3, 2)}, {"COMPLEMENTO", "5"}});
+    auto imprime = [&](const char* layout, bool comData) {
+        erp.SetConfig({{"IMPRIME_RECIBO_PAGAR", layout}});
+        auto* l = Lista(1);
+        l->DBGrid1->SelectedRows()->SetCurrentRowSelected(true);
+        if (comData)
+            ui.ExpectModal<TF_Titulo_Pagar_DataPagamento>([&](TF_Titulo_Pagar_DataPagamento& d) {
+                EXPECT_EQ(d.data_pagamento->Text(), "14/03/2024");  // the title's latest payment
+                user::Click(d.B_OK);
+            });
+        ui.ExpectModal<TF_Preview>([&](TF_Preview& p) { user::Click(p.B_Sair); });
+        l->B_ReciboClick(nullptr);
+        TBandReport* r = F_Titulo_Pagar_DataPagamento->UltimoRelatorio;
+        std::string texto = r ? r->Pages()[0].Text() : "";
+        l->Free();
+        return texto;
+    };
+    // C: what was paid on the date, each payment named, the title's two payments with their values
+    const std::string c = imprime("LAYOUT_C", true);
+    for (const char* parte : {" R$ 50,00 | ", "a importância líquida de R$ 50,00 (cinquenta reais) | referente ao pagamento parcial do(s):",
+                              "Através das formas de pagamento: |   Transferência Nº TED-9 do Banco 341 - Itaú no valor de R$30,00 | "
+                              "  Débito em conta do Banco 1 - Banco do Brasil no valor de R$20,00 | ",
+                              "Observações: | Título No. R-1:  | pago em duas vezes | "})
+        EXPECT_NE(c.find(parte), std::string::npos) << parte << "\n" << c;
+    // F: every payment line, the occurrence that raised the title included, and their sum
+    const std::string f = imprime("LAYOUT_F", false);
+    const std::string fatura = "Tipo: Fatura" + std::string(24, ' ') + " Documento: (TIT) R-1" + std::string(26, ' ') +
+                               " Data: 01/03/2024 Valor : 10,00";
+    const std::string ted = "Documento: (TED) TED-9" + std::string(24, ' ') + " Data: 14/03/2024 Valor : 30,00";
+    for (const std::string& parte : {std::string("a importância líquida de R$ 65,00 "), fatura, ted,
+                                     "Tipo: Acréscimo" + std::string(21, ' ') + " Documento: (OCOR.)"})
+        EXPECT_NE(f.find(parte), std::string::npos) << parte << "\n" << f;
+}
+
 TEST_F(EditorTitulo, AttachmentsAreStoredAndOpenedFromAPrivateFolderByTypeOnly) {
     Titulo(1, "A-1", 100);
     auto arquivo = pasta / "relatorio final.parte.pdf";

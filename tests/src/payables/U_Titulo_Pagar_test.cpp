@@ -5,6 +5,7 @@
 #include "src/payables/U_Titulo_Pagar.h"
 
 #include "platform/ui/Dialogs.h"
+#include "src/core/U_KODRU_Controles.h"
 #include "tests/src/payables/PayablesFixture.h"
 
 using namespace vs::ui;
@@ -51,6 +52,7 @@ TEST_F(ListaTitulos, InsertDefaultsComeFromTheServerTheCompanyAndTheGrantedSpeci
 
 TEST_F(ListaTitulos, TheChecksBeforePostRunInOrderAndKeepWhatEarlierStepsAdjusted) {
     erp.Insert("KODRU_FIS.PARAMETRO_CONTABIL", {{"NOME", "p$dias_emissao_titulo_avulso"}, {"VALOR_N", 5}});
+    Matriculas(erp);
     struct Caso {
         const char* nome;
         std::function<void(TQuery*)> prepara;
@@ -83,6 +85,14 @@ TEST_F(ListaTitulos, TheChecksBeforePostRunInOrderAndKeepWhatEarlierStepsAdjuste
          },
          "Data de Emissão não permitida!\n Informe uma data entre 10/03/2024 e 15/03/2024", mtWarning,
          [](TQuery* q) { EXPECT_EQ(q->FieldByName("TIPO_DESCONTO")->AsString(), "V"); }},  // step 13 ran
+        {"enrolment of another company", [](TQuery* q) { q->FieldByName("ORIGEM")->SetValue(Variant("C")); q->FieldByName("DOCUMENTO")->SetValue(Variant("502")); },
+         "A matrícula informada não pertence a mesma empresa do título!", mtError, nullptr},
+        {"enrolment of the title's company", [](TQuery* q) {
+             q->FieldByName("ORIGEM")->SetValue(Variant("C"));
+             q->FieldByName("DOCUMENTO")->SetValue(Variant("501"));
+             q->FieldByName("DATA_EMISSAO")->SetValue(Variant(EncodeDate(2024, 3, 10)));
+         },
+         nullptr, mtInformation, [](TQuery* q) { EXPECT_EQ(q->State(), dsBrowse); }},
         {"first day of the window", [](TQuery* q) { q->FieldByName("DATA_EMISSAO")->SetValue(Variant(EncodeDate(2024, 3, 10))); },
          nullptr, mtInformation, [](TQuery* q) { EXPECT_EQ(q->State(), dsBrowse); }},
     };
@@ -209,6 +219,31 @@ TEST_F(ListaTitulos, PaymentColumnsNameTheOneValueOrSayDiversosAndF9Searches) {
     Word f9 = 120;  // the form's key preview (the list is not on screen here)
     l->OnKeyDown(l, f9, {});
     EXPECT_TRUE(l->Q_TituloPagar->Active());
+    l->Free();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ListaTitulos, PrintListsTheGridsColumnsOnlyWhenTitlesWereFound) {
+    Titulo(1, "P-1", 100);
+    static std::vector<TListagemGrid> listagens;
+    listagens.clear();
+    ImprimeListagemGrid = [](const TListagemGrid& g) { listagens.push_back(g); };
+    auto* vazia = Lista(99);
+    EXPECT_FALSE(vazia->B_Print->Enabled());
+    vazia->Free();
+    auto* l = Lista(1);
+    ASSERT_TRUE(l->B_Print->Enabled());
+    EXPECT_TRUE(l->Imprime1->Enabled());
+    l->B_Print->Click();  // the list is not on screen here
+    ImprimeListagemGrid = nullptr;
+    ASSERT_EQ(listagens.size(), 1u);
+    EXPECT_EQ(listagens[0].Titulo, "Listagem Título a Pagar");
+    EXPECT_EQ(listagens[0].Grid, l->DBGrid1);
+    ASSERT_EQ(listagens[0].Colunas.size(), 25u);
+    EXPECT_EQ(listagens[0].Colunas[5].Caption, "Favorecido");
     l->Free();
 }
 
