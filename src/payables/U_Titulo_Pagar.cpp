@@ -324,6 +324,10 @@ TF_Titulo_Pagar::TF_Titulo_Pagar(TComponent* AOwner) : TF_EntryGrid2(AOwner) {
         c->Title()->SetCaption(titulo);
     }
     DBGrid1->OnDblClick = [this](TObject* s) { B_AlteraClick(s); };
+    DBGrid1->OnDrawColumnCell = [this](TObject*, const TRect& Rect, int DataCol, TColumn* Column, TGridDrawState State) {
+        DBGrid1->Canvas()->Font()->SetColor(CorDoTitulo(State.Contains(gdSelected) && DBGrid1->Focused()));
+        DBGrid1->DefaultDrawColumnCell(Rect, DataCol, Column, State);
+    };
     Grid = DBGrid1;
 
     B_Novo->OnClick = [this](TObject* s) { B_NovoClick(s); };
@@ -512,6 +516,19 @@ void TF_Titulo_Pagar::Q_TituloPagarAfterOpen(TDataSet*) {
     // "&Imprime" lists the grid's visible columns of what was found.
     B_Print->SetEnabled(!Q_TituloPagar->IsEmpty());
     Imprime1->SetEnabled(B_Print->Enabled());
+}
+
+// The current title's colour in the grid: white on the selected row of the focused grid, red
+// when open and overdue, blue when open, the grid's own colour once liquidated.
+TColor TF_Titulo_Pagar::CorDoTitulo(bool LinhaSelecionada) const {
+    if (LinhaSelecionada) return clWhite;
+    TQuery* q = Q_TituloPagar;
+    if (!q->FieldByName("DATA_BAIXA")->IsNull()) return DBGrid1->Canvas()->Font()->Color();
+    const Variant hoje = q->ParamByName("HOJE")->Value();
+    TField* vencimento = q->FieldByName("DATA_VENCIMENTO");
+    if (!hoje.IsNullOrEmpty() && !vencimento->IsNull() && std::floor(vencimento->AsFloat()) < std::floor(hoje.AsFloat()))
+        return clRed;
+    return clBlue;
 }
 
 // ---------------------------------------------------------------- record rules

@@ -94,6 +94,7 @@ public:
     void B_PesquisaClick(TObject* Sender);
     void B_ReciboClick(TObject* Sender);
     void ComboBox1Change(TObject* Sender);
+    TColor CorDoTitulo(bool LinhaSelecionada) const;
     // Opens Q_TituloPagar with the given criteria parameters (the search and the record host).
     void AbreTitulos(double Empresa, double Chave, bool Aberto, bool Liquidado, bool Vencido, int RetornoPagFor);
 

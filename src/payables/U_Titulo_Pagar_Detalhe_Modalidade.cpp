@@ -585,6 +585,7 @@ TF_Titulo_Pagar_Detalhe_Modalidade::TF_Titulo_Pagar_Detalhe_Modalidade(TComponen
     PageControl1 = NovoComponente<TPageControl>(this, this, "PageControl1");
     PageControl1->OnChange = [this](TObject*) { AtualizaCamposModalidade(); };
     MontaAbas();
+    MontaPagForHsbc();
     F_Titulo_Pagar_Detalhe_Modalidade = this;
 }
 
@@ -1180,6 +1181,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::AtualizaCamposModalidade() {
         Controle<TDBRadioGroup>("ckb_Banrisul_tipo_chave_pix")->SetEnabled(pix);
         Controle<TDBMemo>("edt_Banrisul_chave_pix")->SetReadOnly(!pix);
     }
+    if (banco == 399 || (banco == 237 && aba->Leiaute == kPagFor)) ArranjaModalidade(banco, m, false);
     AplicaCompensacao(banco, m);
     RegrasLimpeza(banco, m);
     // the favoured party of a new record: the title's supplier, or the favoured party the title pays

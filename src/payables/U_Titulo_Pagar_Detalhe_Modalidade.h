@@ -6,6 +6,7 @@
 // Q_Titulo_Modalidade row; the form keeps no copy of it. What differs from bank to bank is
 // data (the tables in the module), not a copy of the handlers per bank.
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/data/DBTables.h"
@@ -105,6 +106,35 @@ struct TListaFixa {
     std::vector<TItemLista> Itens;
 };
 const std::vector<TListaFixa>& ListasFixas();
+// The modalities of the Bradesco PagFor list (DBComboBox1) and of the HSBC list (DBComboBox2):
+// the sub-page and caption each shows, how it sets the page's fields and what choosing it
+// writes into the record.
+enum : unsigned {
+    apValorLeitura = 1,        // the value read-only (PagFor)
+    apValorEditavel = 2,       // the value editable (PagFor)
+    apDocTed = 4,              // PagFor DOC/TED panel on
+    apHoraSaldo = 8,           // PagFor balance-check time shown
+    apTipoDocumento = 16,      // PagFor document-type selector shown
+    apLimpaInstrucao = 32,     // PagFor instruction cleared
+    apAgenciaLeitura = 64,     // HSBC branch and digit read-only
+    apContaLeitura = 128,      // HSBC account and digit read-only
+    apFinalidadeLeitura = 256, // HSBC service type read-only
+    apInss = 512,              // HSBC INSS-code row shown (else hidden and, on a choice, cleared)
+    apBanco399 = 1024,         // HSBC: an empty supplier bank becomes 399 on a choice
+    apBoleto399 = 2048,        // HSBC boleto: an empty boleto bank becomes 399 on a choice
+    apSemBoleto399 = 4096,     // HSBC boleto: a boleto bank of 399 is cleared on a choice
+};
+struct TModalidadeLista {
+    const char* Texto;
+    const char* Codigo;  // "" for the blank entry, which changes nothing
+    const char* Pagina;
+    const char* Legenda;  // "" keeps the sub-page's caption
+    unsigned Efeitos;
+    std::vector<std::pair<const char*, const char*>> Grava;  // columns written on a choice
+    bool GravaSoNovo;  // ... only while the record is new
+};
+const std::vector<TModalidadeLista>& ModalidadesPagFor();
+const std::vector<TModalidadeLista>& ModalidadesHsbc();
 // The panels of a tax page for a bank's tax modality; "" period caption hides the period.
 struct TRegraTributo {
     int Banco;
@@ -217,9 +247,16 @@ public:
     bool PesquisaParametroINSS(TWinControl* Edit);
     // F3 in a look-up edit clicks its search button when it can be used.
     void TeclaPesquisa(TObject* Sender, Word& Key, TControl* Botao);
+    // Bradesco PagFor (237) and HSBC (399): the sub-page of the record's modality and its fields;
+    // Escolha (the user chose it in the list) also writes the modality's defaults.
+    void ArranjaModalidade(int Banco, const std::string& Modalidade, bool Escolha);
+    void ListaModalidadeChange(int Banco, int Indice);
+    void AdrockRadioGroup2Click(TObject* Sender);
 
 private:
     void MontaAbas();
+    void MontaPagForHsbc();
+    void NomeBancoCredito(bool SoPreenchido);
     void Mensagem(const std::string& Texto, int Icone, const std::string& Titulo = "");
     void Recusa(const std::string& Texto, TMsgDlgType Tipo, TWinControl* Foco);
     bool Editavel() const;

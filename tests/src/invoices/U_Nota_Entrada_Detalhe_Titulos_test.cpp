@@ -242,6 +242,29 @@ TEST_F(TitulosNotaEntrada, OneTitleTakesTheBalanceLessWithheldAndTheLaterOfMinim
     EXPECT_DOUBLE_EQ(t[0][1].AsFloat(), EncodeDate(2024, 4, 9));
 }
 
+TEST_F(TitulosNotaEntrada, AReturnBulletinsSalesOrderProposesItsConditionsFirstInstallment) {
+    erp.Insert("KODRU_VEN.CONDICAO_PAGAMENTO", {{"CODIGO_CONDICAO_PAGAMENTO", 4}, {"DESCRICAO", "20/40"}});
+    for (auto [n, dias] : {std::pair{2, 40}, {1, 20}})
+        erp.Insert("KODRU_VEN.PARCELA_CONDICAO", {{"CODIGO_CONDICAO_PAGAMENTO", 4}, {"NUMERO_PARCELA", n}, {"QUANTIDADE_DIAS", dias}});
+    erp.Insert("KODRU_VEN.PEDIDO", {{"SEQUENCIAL_PEDIDO", 8}, {"CODIGO_CONDICAO_PAGAMENTO", 4}});
+    double k = Nota();
+    erp.Insert("KODRU_VEN.BOLETIM_OCORRENCIA_DEV", {{"ID_BOLETIM_OCORRENCIA_DEV", 3}, {"SEQUENCIAL_NOTA_ENTRADA", k}, {"OPERACAO", "D"},
+                                                    {"SEQUENCIAL_PEDIDO", 8}});
+    NoEditor([&](TF_Nota_Entrada_Detalhe_Novo& d) {
+        d.b_add_vencimento->SetEnabled(true);
+        ui.ExpectModal<TF_Titulo_Pagar_Detalhe>([&](TF_Titulo_Pagar_Detalhe& t) {
+            TQuery* q = F_Titulo_Pagar->Q_TituloPagar;
+            // emission 12/03 + the condition's shortest term of 20 days
+            EXPECT_DOUBLE_EQ(q->FieldByName("DATA_VENCIMENTO")->AsFloat(), EncodeDate(2024, 4, 1));
+            EXPECT_EQ(d.Titulos->InsereDataVencimentoTitulo, "S");
+            ui.ExpectMessage("Dados alterados. Deseja gravar o registro?").Answer(mrNo);
+            user::Click(t.B_Sair);
+        });
+        user::Click(d.b_add_vencimento);
+    });
+    EXPECT_TRUE(Titulos(k).empty());
+}
+
 TEST_F(TitulosNotaEntrada, WithoutAProposalTheDueDatesAreLeftToTheUserAndTheContractualDiscountApplies) {
     erp.Exec("UPDATE KODRU_VEN.PARAMETROS SET GERA_DESC_TIT_ACORDO_COMERCIAL = 1 WHERE CODIGO_EMPRESA = 1");
     double k = Nota();

@@ -647,3 +647,100 @@ TEST_F(FormaModalidade, CopyToTheSupplier) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FormaModalidade, PagForListOpensTheModalitysSubPageAndFields) {
+    erp.Exec("UPDATE KODRU_FIN.BANCO SET LEIAUTE_PAGFOR = 'PAGFOR' WHERE CODIGO_BANCO = 237");
+    NovaModalidade([&](TF_Titulo_Pagar_Detalhe_Modalidade& m) {
+        Banco(m, "237");
+        ASSERT_TRUE(m.Controle<TTabSheet>("TabBradesco")->TabVisible());
+        auto* lista = m.Controle<TDBComboBox>("DBComboBox1");
+        auto* paginas = m.Controle<TPageControl>("PageControl2");
+        auto visivel = [&](const char* c) { return m.Controle<TControl>(c)->Visible(); };
+        user::Select(lista, "TED CIP");
+        EXPECT_EQ(S(m, "MODALIDADE_PAGAMENTO"), "07");
+        EXPECT_EQ(paginas->ActivePage()->Name(), "TabSheet_doc");
+        EXPECT_EQ(paginas->ActivePage()->Caption(), "TED CIP");
+        EXPECT_FALSE(m.Controle<TTabSheet>("TabSheet_cc")->TabVisible());
+        EXPECT_TRUE(m.DBEdit_Valor->ReadOnly());
+        EXPECT_EQ(S(m, "CAMPO_LIVRE"), "C");  // a new row
+        EXPECT_TRUE(visivel("AdrockDBDateTimeEdit4"));
+        EXPECT_TRUE(visivel("AdrockRadioGroup3"));
+        EXPECT_FALSE(visivel("AdrockRadioGroup4"));
+        // the same holder chooses among the title's own purposes
+        m.MainTable->FieldByName("CAMPO_LIVRE")->SetAsString("D");
+        user::Select(lista, "DOC - Documento Ordem de Crédito");
+        EXPECT_EQ(paginas->ActivePage()->Caption(), "DOC - Documento de Ordem de Crédito");
+        EXPECT_FALSE(m.DBEdit_Valor->ReadOnly());
+        EXPECT_FALSE(visivel("AdrockDBDateTimeEdit4"));
+        EXPECT_TRUE(visivel("AdrockRadioGroup4"));
+        EXPECT_FALSE(visivel("AdrockRadioGroup3"));
+        // the time's exit puts back a holder it does not know
+        m.MainTable->FieldByName("CAMPO_LIVRE")->SetAsString("X");
+        m.MainTable->FieldByName("FINALIDADE_DOC")->SetAsString("3");  // so leaving the holder moves nothing
+        m.Controle<TDBEdit>("AdrockDBDateTimeEdit4")->OnExit(nullptr);
+        EXPECT_EQ(S(m, "CAMPO_LIVRE"), "C");
+        user::Select(lista, "Crédito Conta Corrente Real Time");
+        EXPECT_EQ(paginas->ActivePage()->Name(), "TabSheet_cc");
+        EXPECT_FALSE(visivel("AdrockRadioGroup5"));
+        EXPECT_TRUE(visivel("AdrockDBDateTimeEdit1"));
+        user::Select(lista, "Crédito Conta Corrente");
+        EXPECT_EQ(S(m, "TIPO_DOCUMENTO"), "05");
+        EXPECT_TRUE(visivel("AdrockRadioGroup5"));
+        EXPECT_FALSE(visivel("AdrockDBDateTimeEdit1"));
+        user::Select(lista, "Cheque OP - Ordem Pagamento");
+        EXPECT_EQ(paginas->ActivePage()->Name(), "TabSheet_ChequeOp");
+        EXPECT_TRUE(m.DBEdit_Valor->ReadOnly());
+        user::Select(lista, "Rastreamento de Titulo (DDA)");  // no supplier bank: no DDA panel
+        EXPECT_EQ(paginas->ActivePage()->Name(), "TabDDA");
+        EXPECT_FALSE(visivel("Panel14"));
+        // a favoured name typed here is a person's
+        m.MainTable->FieldByName("RAZAO_SOCIAL_FAVORECIDO")->SetAsString("JOSE");
+        m.Controle<TDBEdit>("DBEdit32")->OnExit(nullptr);
+        EXPECT_EQ(S(m, "TIPO_PESSOA_FAVORECIDO"), "F");
+    });
+}
+
+TEST_F(FormaModalidade, HsbcListSetsTheAccountFieldsTheBankAndThePurpose) {
+    erp.Insert("KODRU_FIN.BANCO", {{"CODIGO_BANCO", 399}, {"NOME", "HSBC"}, {"LEIAUTE_PAGFOR", "HSBC"},
+                                   {"REMESSA_PAGAMENTO_ELETRONICO", "remessa"}});
+    NovaModalidade([&](TF_Titulo_Pagar_Detalhe_Modalidade& m) {
+        Banco(m, "399");
+        ASSERT_TRUE(m.Controle<TTabSheet>("TabHSBC")->TabVisible());
+        auto* lista = m.Controle<TDBComboBox>("DBComboBox2");
+        auto leitura = [&](const char* c) { return m.Controle<TDBEdit>(c)->ReadOnly(); };
+        auto visivel = [&](const char* c) { return m.Controle<TControl>(c)->Visible(); };
+        // leaving the favoured document with no purpose pays a supplier
+        m.Controle<TDBEdit>("DBEdit5")->OnExit(nullptr);
+        EXPECT_EQ(S(m, "FINALIDADE_DOC"), "20");
+        user::Select(lista, "Crédito em Conta Poupança");
+        EXPECT_EQ(S(m, "MODALIDADE_PAGAMENTO"), "05");
+        EXPECT_EQ(S(m, "TIPO_CONTA"), "2");
+        EXPECT_EQ(S(m, "CODIGO_BANCO_FORNECEDOR"), "399");
+        EXPECT_EQ(S(m, "BANCO_CREDITO"), "HSBC");
+        EXPECT_TRUE(leitura("DBEdit7"));
+        EXPECT_FALSE(leitura("DBEdit8"));
+        EXPECT_FALSE(visivel("DBEdit11"));
+        EXPECT_EQ(m.Controle<TPageControl>("PageControl3")->ActivePage()->Caption(), "Crédito em Conta Poupança");
+        m.MainTable->FieldByName("CODIGO_PARAMETRO_PAG_INSS")->SetAsString("2100");
+        user::Select(lista, "Arrecadação de Tributos Federais");
+        EXPECT_EQ(S(m, "FINALIDADE_DOC"), "95");
+        EXPECT_TRUE(visivel("DBEdit11"));
+        EXPECT_EQ(S(m, "CODIGO_PARAMETRO_PAG_INSS"), "2100");  // kept for the tax
+        EXPECT_TRUE(m.Controle<TDBRadioGroup>("AdrockDBRadioGroup12")->ReadOnly());
+        user::Select(lista, "Crédito Administrativo");
+        EXPECT_TRUE(S(m, "CODIGO_PARAMETRO_PAG_INSS").empty());
+        EXPECT_FALSE(leitura("DBEdit7"));
+        EXPECT_TRUE(leitura("DBEdit8"));
+        // another bank's boleto does not keep the HSBC as its bank; the blank entry changes nothing
+        user::Select(lista, "Liquidação de Títulos em Carteira em outros Bancos");
+        EXPECT_EQ(m.Controle<TPageControl>("PageControl3")->ActivePage()->Name(), "TabSheet2");
+        EXPECT_TRUE(S(m, "CODIGO_BANCO_FORNECEDOR").empty());
+        EXPECT_EQ(S(m, "FINALIDADE_DOC"), "1");
+        user::Select(lista, " ");
+        EXPECT_EQ(S(m, "MODALIDADE_PAGAMENTO"), "31");
+    });
+}
+
+}  // namespace

@@ -174,6 +174,7 @@ TEST_F(EditorTitulo, InstallmentsAreAllMadeOrNone) {
 
 TEST_F(EditorTitulo, TheReceiptStatesThePaidAmountInDigitsAndWords) {
     erp.SetConfig({{"IMPRIME_RECIBO_PAGAR", "LAYOUT_B"}});
+    erp.Exec("UPDATE KODRU_FIS.EMPRESA SET LOGOTIPO = :L WHERE CODIGO_EMPRESA = 1", {{"L", Variant(TBytes{0x89, 'P', 'N', 'G'})}});
     erp.Insert("KODRU_FIN.TIPO_BAIXA", {{"CODIGO_TIPO_BAIXA", 1}, {"DESCRICAO", "Transferência"}, {"TIPO", "B"}, {"PAGAR", 1}});
     Titulo(1, "R-1", 100);
     erp.Insert("KODRU_FIN.PAGAMENTO_TITULO", {{"ID_PAGAMENTO_TITULO", 1}, {"SEQUENCIAL_TITULO_PAGAR", 1}, {"CODIGO_TIPO_BAIXA", 1},
@@ -195,6 +196,9 @@ TEST_F(EditorTitulo, TheReceiptStatesThePaidAmountInDigitsAndWords) {
               "Campo Grande - MS, 15 de Março de 2024 | Nome: Boi Gordo Ltda | CPF/CNPJ: 11222333000181 | "
               "Endereço: Estrada 5, 1 | Cidade: Dourados - MS | Assinatura: ______________________________\n");
     EXPECT_NE(r->Pages()[1].Text().find("2ª Via"), std::string::npos);
+    auto* logo = dynamic_cast<TReportImage*>(F_Titulo_Pagar_DataPagamento->FindComponent("ppReport1_Logo"));
+    ASSERT_TRUE(logo);
+    EXPECT_EQ(logo->Picture(), (TBytes{0x89, 'P', 'N', 'G'}));  // the company's
 }
 
 TEST_F(EditorTitulo, ReceiptsNameEachPaymentByItsKindBankAndDocument) {

@@ -4,6 +4,8 @@
 
 #include "src/payables/U_Titulo_Pagar.h"
 
+#include <map>
+
 #include "platform/ui/Dialogs.h"
 #include "src/core/U_KODRU_Controles.h"
 #include "tests/src/payables/PayablesFixture.h"
@@ -244,6 +246,30 @@ TEST_F(ListaTitulos, PrintListsTheGridsColumnsOnlyWhenTitlesWereFound) {
     EXPECT_EQ(listagens[0].Grid, l->DBGrid1);
     ASSERT_EQ(listagens[0].Colunas.size(), 25u);
     EXPECT_EQ(listagens[0].Colunas[5].Caption, "Favorecido");
+    l->Free();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ListaTitulos, GridShowsOverdueOpenTitlesInRedOtherOpenOnesInBlueAndLiquidatedOnesPlain) {
+    Titulo(1, "VENCIDO", 100, {{"DATA_VENCIMENTO", EncodeDate(2024, 3, 14)}});
+    Titulo(2, "A-VENCER", 100, {{"DATA_VENCIMENTO", EncodeDate(2024, 3, 15)}});
+    Titulo(3, "PAGO", 100, {{"DATA_VENCIMENTO", EncodeDate(2024, 3, 1)}, {"DATA_BAIXA", EncodeDate(2024, 3, 2)}});
+    auto* l = Lista(0);
+    TQuery* q = l->Q_TituloPagar;
+    std::vector<std::string> ordem;
+    for (q->First(); !q->Eof(); q->Next()) ordem.push_back(q->FieldByName("NUMERO_TITULO")->AsString());
+    q->First();
+    ASSERT_EQ(ordem.size(), 3u);
+    const std::map<std::string, TColor> esperado{{"VENCIDO", clRed}, {"A-VENCER", clBlue}, {"PAGO", clWindowText}};
+    for (size_t i = 0; i < ordem.size(); ++i)
+        for (int coluna : {0, 8}) {
+            SCOPED_TRACE(ordem[i]);
+            EXPECT_EQ(l->DBGrid1->CellStyle(static_cast<int>(i), coluna).FontColor, esperado.at(ordem[i]));
+        }
+    EXPECT_EQ(q->FieldByName("NUMERO_TITULO")->AsString(), ordem[0]);  // drawing leaves the current title
     l->Free();
 }
 
