@@ -666,6 +666,12 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::MontaAbas() {
                 if (PesquisaBancoFornecedor(bc)) ValidaBancoFornecedor(bc);
             };
             bc->OnKeyDown = [this, bp](TObject* s, Word& k, TShiftState) { TeclaPesquisa(s, k, bp); };
+            // the supplier's branch and account the credit goes to
+            for (auto [nome, campo] : {std::pair{"edtAgenciaFornecedor_", "CODIGO_AGENCIA_FORNECEDOR"},
+                                       {"edtDigitoAgenciaFornecedor_", "DIGITO_AGENCIA_FORNECEDOR"},
+                                       {"edtContaFornecedor_", "CONTA_CORRENTE_FORNECEDOR"},
+                                       {"edtDigitoContaFornecedor_", "DIGITO_CONTA_FORNECEDOR"}})
+                dbedit(subs[0], std::string(nome) + suf, campo);
         }
     }
     for (const TAbaArrecadacao& t : AbasArrecadacao()) {
@@ -711,6 +717,32 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::MontaAbas() {
         m->OnKeyPress = [this, px](TObject*, char32_t& k) { ChavePixKeyPress(*px, k); };
         m->OnExit = [this, px](TObject*) { ChavePixExit(*px); };
         g->OnClick = [this, px](TObject*) { TipoChavePixChange(*px); };
+    }
+    // Santander's observation, account-type, clearing and service panels
+    {
+        auto* credito = Controle<TTabSheet>("TabCreditoCCSantander");
+        auto* obs = NovoComponente<TPanel>(this, Controle<TTabSheet>("TabSantander"), "pnlObservacao");
+        auto* memo = NovoComponente<TDBMemo>(this, obs, "DBMemoObservacaoPagFor");
+        if (F_Titulo_Pagar) memo->SetDataSource(F_Titulo_Pagar->DS_TituloPagar);
+        memo->SetDataField("OBSERVACAO_PAGFOR");
+        memo->SetReadOnly(true);
+        auto* tipo = NovoComponente<TDBRadioGroup>(this, NovoComponente<TPanel>(this, credito, "pnlTipoContaSantander"),
+                                                   "rgTipoContaSantander");
+        for (auto [t, v] : {std::pair{"Conta Corrente", "CC"}, {"Poupança", "PP"}}) {
+            tipo->Items()->Add(t);
+            tipo->Values()->Add(v);
+        }
+        tipo->SetDataSource(ds);
+        tipo->SetDataField("TIPO_CONTA");
+        auto* camara = NovoComponente<TDBRadioGroup>(this, NovoComponente<TPanel>(this, credito, "pnlCamaraCompensacaoSantander"),
+                                                     "rgCamaraCompensacaoSantander");
+        for (auto [t, v] : {std::pair{"DOC", "700"}, {"TED", "018"}}) {
+            camara->Items()->Add(t);
+            camara->Values()->Add(v);
+        }
+        camara->SetDataSource(ds);
+        camara->SetDataField("CODIGO_COMPENSACAO");
+        NovoComponente<TPanel>(this, credito, "pnlTipoServicoSantander");
     }
     // the modality lists of the banks whose layouts are in the database
     for (auto [banco, nome] : {std::pair{41, "cmbBanrisulModalidade"}, {422, "cmbSafraModalidade"}, {637, "cmbSofisaModalidade"},
@@ -1182,6 +1214,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::AtualizaCamposModalidade() {
         Controle<TDBMemo>("edt_Banrisul_chave_pix")->SetReadOnly(!pix);
     }
     if (banco == 399 || (banco == 237 && aba->Leiaute == kPagFor)) ArranjaModalidade(banco, m, false);
+    ContaPorModalidade(*aba, m);
     AplicaCompensacao(banco, m);
     RegrasLimpeza(banco, m);
     // the favoured party of a new record: the title's supplier, or the favoured party the title pays
@@ -1206,6 +1239,41 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::AtualizaCamposModalidade() {
         if (regra && !regra->F && !Campo("RAZAO_SOCIAL_FAVORECIDO").empty()) Limpa({"RAZAO_SOCIAL_FAVORECIDO"});
         if (regra && !regra->D && !Campo("CNPJ_CPF_FAVORECIDO").empty()) Limpa({"TIPO_PESSOA_FAVORECIDO", "CNPJ_CPF_FAVORECIDO"});
     }
+}
+
+const std::vector<TRegraConta>& vs::payables::RegrasConta() {
+    static const std::vector<TRegraConta> r = {
+        {1, 0, "02, 10", false, "10", false},
+        {341, 0, "02, 10", false, "", false},
+        {237, kCnab, "02, 10", false, "", false},
+        {356, 0, "02, 10", true, "01", true},
+    };
+    return r;
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::ContaPorModalidade(const TAbaBanco& Aba, const std::string& m) {
+    const std::string suf = Aba.Aba;
+    auto liga = [this, &suf](std::initializer_list<const char*> nomes, bool v) {
+        for (const char* n : nomes)
+            if (auto* c = Controle<TControl>(n + suf)) c->SetEnabled(v);
+    };
+    for (const TRegraConta& r : RegrasConta()) {
+        if (r.Banco != Aba.Banco || (r.Leiaute && r.Leiaute != Aba.Leiaute)) continue;
+        const bool conta = !CodigoNaLista(m, r.SemConta);
+        if (!r.SoConta) liga({"edtAgenciaFornecedor_", "edtDigitoAgenciaFornecedor_"}, conta);
+        liga({"edtContaFornecedor_", "edtDigitoContaFornecedor_"}, conta);
+        liga({"edtBancoFornecedor_"}, !CodigoNaLista(m, r.SemBanco));
+        if (r.SemBotao) liga({"btnBancoFornecedor_"}, !CodigoNaLista(m, r.SemBanco));
+    }
+    if (Aba.Banco != 33) return;
+    // Santander: the title's electronic-payment observation for the credits and DOC/TED, the
+    // account type and clearing channel for DOC only; a favoured party's account is not changed.
+    Controle<TPanel>("pnlObservacao")->SetVisible(CodigoNaLista(m, "01, 03, 05, 10, 20"));
+    Controle<TPanel>("pnlTipoContaSantander")->SetVisible(m == "03");
+    Controle<TPanel>("pnlCamaraCompensacaoSantander")->SetVisible(m == "03");
+    TQuery* t = F_Titulo_Pagar ? F_Titulo_Pagar->Q_TituloPagar : nullptr;
+    const bool favorecido = t && t->FindField("CODIGO_FAVORECIDO") && t->FieldByName("CODIGO_FAVORECIDO")->AsFloat() != 0;
+    liga({"edtBancoFornecedor_", "btnBancoFornecedor_"}, m != "01" && !favorecido);
 }
 
 // ---- boleto layout grid

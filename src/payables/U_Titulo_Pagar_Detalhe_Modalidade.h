@@ -133,6 +133,18 @@ struct TModalidadeLista {
     std::vector<std::pair<const char*, const char*>> Grava;  // columns written on a choice
     bool GravaSoNovo;  // ... only while the record is new
 };
+// Which account fields of a bank's credit page a modality leaves open: the branch and account
+// edits (the account only, when SoConta) are closed for SemConta, the supplier-bank edit (and
+// its search, when SemBotao) for SemBanco.
+struct TRegraConta {
+    int Banco;
+    int Leiaute;
+    const char* SemConta;
+    bool SoConta;
+    const char* SemBanco;
+    bool SemBotao;
+};
+const std::vector<TRegraConta>& RegrasConta();
 const std::vector<TModalidadeLista>& ModalidadesPagFor();
 const std::vector<TModalidadeLista>& ModalidadesHsbc();
 // The panels of a tax page for a bank's tax modality; "" period caption hides the period.
@@ -256,6 +268,7 @@ public:
 private:
     void MontaAbas();
     void MontaPagForHsbc();
+    void ContaPorModalidade(const vs::payables::TAbaBanco& Aba, const std::string& Modalidade);
     void NomeBancoCredito(bool SoPreenchido);
     void Mensagem(const std::string& Texto, int Icone, const std::string& Titulo = "");
     void Recusa(const std::string& Texto, TMsgDlgType Tipo, TWinControl* Foco);

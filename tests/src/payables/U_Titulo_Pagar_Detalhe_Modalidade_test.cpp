@@ -744,3 +744,45 @@ TEST_F(FormaModalidade, HsbcListSetsTheAccountFieldsTheBankAndThePurpose) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FormaModalidade, CreditPagesOpenTheAccountFieldsTheModalityPays) {
+    struct Caso {
+        const char* banco;
+        const char* modalidade;
+        const char* aba;
+        bool agencia, conta, banco_;
+    };
+    const Caso casos[] = {
+        {"341", "01", "TabItau", true, true, true},
+        {"341", "10", "TabItau", false, false, true},
+        {"237", "02", "TabBradescoCNAB240", false, false, true},
+        {"33", "01", "TabSantander", true, true, false},  // a credit in the Santander itself
+        {"33", "03", "TabSantander", true, true, true},
+    };
+    NovaModalidade([&](TF_Titulo_Pagar_Detalhe_Modalidade& m) {
+        for (const auto& c : casos) {
+            SCOPED_TRACE(std::string(c.banco) + " " + c.modalidade);
+            Banco(m, c.banco);
+            Modalidade(m, c.modalidade);
+            const std::string suf = c.aba;
+            EXPECT_EQ(m.Controle<TDBEdit>("edtAgenciaFornecedor_" + suf)->Enabled(), c.agencia);
+            EXPECT_EQ(m.Controle<TDBEdit>("edtDigitoContaFornecedor_" + suf)->Enabled(), c.conta);
+            EXPECT_EQ(m.Controle<TDBEdit>("edtBancoFornecedor_" + suf)->Enabled(), c.banco_);
+        }
+        // Santander: the observation for credits and DOC, the account type and channel for DOC only
+        EXPECT_TRUE(m.Controle<TPanel>("pnlObservacao")->Visible());
+        EXPECT_TRUE(m.Controle<TPanel>("pnlTipoContaSantander")->Visible());
+        Modalidade(m, "35");
+        EXPECT_FALSE(m.Controle<TPanel>("pnlObservacao")->Visible());
+        EXPECT_FALSE(m.Controle<TPanel>("pnlCamaraCompensacaoSantander")->Visible());
+        // typed account data reach the record
+        Modalidade(m, "03");
+        user::Fill(m.Controle<TDBEdit>("edtContaFornecedor_TabSantander"), "12345");
+        user::Focus(m.DBEdit_Valor);
+        EXPECT_EQ(S(m, "CONTA_CORRENTE_FORNECEDOR"), "12345");
+    });
+}
+
+}  // namespace
