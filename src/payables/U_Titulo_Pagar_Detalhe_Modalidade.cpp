@@ -726,22 +726,19 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::MontaAbas() {
         if (F_Titulo_Pagar) memo->SetDataSource(F_Titulo_Pagar->DS_TituloPagar);
         memo->SetDataField("OBSERVACAO_PAGFOR");
         memo->SetReadOnly(true);
-        auto* tipo = NovoComponente<TDBRadioGroup>(this, NovoComponente<TPanel>(this, credito, "pnlTipoContaSantander"),
-                                                   "rgTipoContaSantander");
-        for (auto [t, v] : {std::pair{"Conta Corrente", "CC"}, {"Poupança", "PP"}}) {
-            tipo->Items()->Add(t);
-            tipo->Values()->Add(v);
-        }
-        tipo->SetDataSource(ds);
-        tipo->SetDataField("TIPO_CONTA");
-        auto* camara = NovoComponente<TDBRadioGroup>(this, NovoComponente<TPanel>(this, credito, "pnlCamaraCompensacaoSantander"),
-                                                     "rgCamaraCompensacaoSantander");
-        for (auto [t, v] : {std::pair{"DOC", "700"}, {"TED", "018"}}) {
-            camara->Items()->Add(t);
-            camara->Values()->Add(v);
-        }
-        camara->SetDataSource(ds);
-        camara->SetDataField("CODIGO_COMPENSACAO");
+        // a choice of two on a panel of its own
+        auto grupo = [&](const char* painel, const char* nome, const char* campo,
+                         std::initializer_list<std::pair<const char*, const char*>> itens) {
+            auto* g = NovoComponente<TDBRadioGroup>(this, NovoComponente<TPanel>(this, credito, painel), nome);
+            for (const auto& [t, v] : itens) {
+                g->Items()->Add(t);
+                g->Values()->Add(v);
+            }
+            g->SetDataSource(ds);
+            g->SetDataField(campo);
+        };
+        grupo("pnlTipoContaSantander", "rgTipoContaSantander", "TIPO_CONTA", {{"Conta Corrente", "CC"}, {"Poupança", "PP"}});
+        grupo("pnlCamaraCompensacaoSantander", "rgCamaraCompensacaoSantander", "CODIGO_COMPENSACAO", {{"DOC", "700"}, {"TED", "018"}});
         NovoComponente<TPanel>(this, credito, "pnlTipoServicoSantander");
     }
     // the modality lists of the banks whose layouts are in the database
