@@ -41,6 +41,11 @@
 //   invoice's quantity of each material (KODRU_MAT.ITEM_ENTRADA.QUANTIDADE_UND, else
 //   QUANTIDADE) in ITEM_COMPRA.QUANTIDADE_RECEBIDA; an order item of another material is left
 //   alone.
+// VERIFICANOTAREFERENCIADA(p_sequencial_nota_entrada): how the invoice's cost accounts are
+//   narrowed, read from its entry category's OBTER_CONTA_DOC_REFERENCIADO: 1 (accounts of the
+//   cost lines of the related inbound invoices) only while the invoice relates at least one
+//   inbound invoice, 2 (the stock expense account of the items' material groups) as set, else 0.
+//   An unknown invoice gives 0.
 #include <cmath>
 #include <map>
 #include <set>
@@ -150,6 +155,21 @@ void Register_KODRU_MAT_PKG_NOTA_ENTRADA(PackageRegistry& r) {
                    auto& vars = c.session.State().packageVars;
                    auto it = vars.find(kMarca);
                    return it == vars.end() ? Variant(static_cast<int64_t>(0)) : it->second;
+               });
+    r.Function("KODRU_MAT.PKG_NOTA_ENTRADA.VERIFICANOTAREFERENCIADA", DbType::Float,
+               {In("P_SEQUENCIAL_NOTA_ENTRADA", DbType::Float)}, [](CallContext& c, std::vector<Variant>& a) {
+                   vs::data::Params p{{"N", a[0]}};
+                   const double modo = N(c.session.QueryValue(
+                       "SELECT NVL(C.OBTER_CONTA_DOC_REFERENCIADO, 0) FROM KODRU_MAT.NOTA_ENTRADA N, "
+                       "KODRU_MAT.CATEGORIA_NOTA_ENTRADA C WHERE C.SEQUENCIAL_CATEGORIA_ENTRADA = N.SEQUENCIAL_CATEGORIA_ENTRADA "
+                       "AND N.SEQUENCIAL_NOTA_ENTRADA = :N",
+                       p));
+                   if (modo == 2) return Variant(static_cast<int64_t>(2));
+                   if (modo == 1 && N(c.session.QueryValue("SELECT COUNT(*) FROM KODRU_MAT.NOTA_ENTRADA_DOCUMENTOS "
+                                                           "WHERE SEQUENCIAL_NOTA_ENTRADA = :N AND NOTA_ENTRADA_RELACIONADA IS NOT NULL",
+                                                           p)) > 0)
+                       return Variant(static_cast<int64_t>(1));
+                   return Variant(static_cast<int64_t>(0));
                });
     r.Procedure("KODRU_MAT.PKG_NOTA_ENTRADA.ATUALIZAORDEMCOMPRA", {In("P_SEQUENCIAL_NOTA_ENTRADA", DbType::Float)},
                 [](CallContext& c, std::vector<Variant>& a) {

@@ -41,6 +41,25 @@ double CalculaTotais(double Valor, double& Distribuido, const TTotaisLinha& T) {
     return Arredonda2Par(total);
 }
 
+std::string RegraContaReferenciada(double Referenciada, const std::string& ColunaConta, bool ComMaterial, bool Matriz) {
+    if (Referenciada == 1)
+        return " AND " + ColunaConta +
+               " IN (SELECT NC.CODIGO_CONTA_CONTABIL FROM KODRU_MAT.NOTA_ENTRADA_CUSTO NC, KODRU_MAT.NOTA_ENTRADA_DOCUMENTOS ND"
+               " WHERE ND.SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA AND NC.SEQUENCIAL_NOTA_ENTRADA = ND.NOTA_ENTRADA_RELACIONADA)";
+    if (Referenciada == 2)
+        return " AND " + ColunaConta +
+               " IN (SELECT GC.CONTA_DESPESA_ESTOQUE FROM KODRU_MAT.GRUPO_CONTA_CONTABIL GC, KODRU_MAT.MATERIAL MR,"
+               " KODRU_MAT.ITEM_ENTRADA IR WHERE IR.SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA" +
+               std::string(ComMaterial ? " AND IR.CODIGO_MATERIAL = :CODIGO_MATERIAL" : "") +
+               " AND MR.CODIGO_MATERIAL = IR.CODIGO_MATERIAL AND GC.CODIGO_GRUPO = MR.CODIGO_GRUPO"
+               " AND GC.CODIGO_FAMILIA = MR.CODIGO_FAMILIA AND (GC.CODIGO_EMPRESA = :CODIGO_EMPRESA" +
+               std::string(Matriz ? " OR GC.CODIGO_EMPRESA IN (SELECT FR.CODIGO_EMPRESA FROM KODRU_FIS.FILIAL FR"
+                                    " WHERE FR.CODIGO_EMPRESA_FILIAL = :CODIGO_EMPRESA)"
+                                  : "") +
+               "))";
+    return "";
+}
+
 bool MesmaQuantidadeCentavos(double A, double B) { return std::llround(A * 100) == std::llround(B * 100); }
 
 double ProximoCodigoBem(std::optional<double> MaiorCodigo) { return MaiorCodigo ? *MaiorCodigo + 1 : 1; }

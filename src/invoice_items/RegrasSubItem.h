@@ -43,6 +43,14 @@ struct TTotaisLinha {
 // cent (halves to even).
 double CalculaTotais(double Valor, double& Distribuido, const TTotaisLinha& T);
 
+// The invoice's reference rule (VERIFICANOTAREFERENCIADA) on an account column: 1 keeps the
+// accounts of the cost lines of the related inbound invoices, 2 the stock expense account of
+// the material groups of the invoice's items (of :CODIGO_MATERIAL only when ComMaterial), for
+// :CODIGO_EMPRESA or, with Matriz, the company it is a branch of; any other value adds nothing.
+// The fragment binds :SEQUENCIAL_NOTA_ENTRADA and :CODIGO_EMPRESA.
+std::string RegraContaReferenciada(double Referenciada, const std::string& ColunaConta, bool ComMaterial = false,
+                                   bool Matriz = true);
+
 // ---------------------------------------------------------------- quantities
 
 // Two quantities equal to the cent (floating sums of batches must not block a close).

@@ -1,5 +1,7 @@
 #include "src/invoice_items/U_Nota_Entrada_Detalhe_Item_Distribuicao.h"
 
+#include <algorithm>
+
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Dialogs.h"
 #include "src/core/C_PesquisaGlobal2.h"
@@ -149,6 +151,16 @@ TDistribuicaoItem::TDistribuicaoItem(TF_Nota_Entrada_Detalhe_Item_Novo& E) : TAb
                          : Variant(-1.0);
         Q_Viagem_Despesa->ParamByName("ID_OBJETO_CUSTO_ITEM_ENTRADA")->SetValue(id);
     };
+    Q_VerificaOrdemServicoIndustrial = NovoComponente<TQuery>(&E, nullptr, "Q_VerificaOrdemServicoIndustrial");
+    Q_VerificaOrdemServicoIndustrial->DatabaseName = "Data_Base";
+    Q_VerificaOrdemServicoIndustrial->SQL.SetText(
+        "SELECT /*PRG #1757*/ DISTINCT SC.SEQUENCIAL_ORDEM_SERVICO FROM KODRU_MAT.ORDEM_COMPRA_ENTREGUE OCE,"
+        " KODRU_MAT.ORDEM_COMPRA OC, KODRU_MAT.PROCESSO_COMPRA PC, KODRU_MAT.SOLICITACAO_COMPRA SC"
+        " WHERE OCE.SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA AND OC.ANO_ORDEM_COMPRA = OCE.ANO_ORDEM_COMPRA"
+        " AND OC.NUMERO_ORDEM_COMPRA = OCE.NUMERO_ORDEM_COMPRA AND PC.ANO_PROCESSO = OC.ANO_PROCESSO_COMPRA"
+        " AND PC.NUMERO_PROCESSO = OC.NUMERO_PROCESSO_COMPRA AND SC.ANO_PROCESSO = PC.ANO_PROCESSO"
+        " AND SC.NUMERO_PROCESSO = PC.NUMERO_PROCESSO AND SC.SEQUENCIAL_ORDEM_SERVICO IS NOT NULL"
+        " AND (NVL(:ORDEM, 0) = 0 OR SC.SEQUENCIAL_ORDEM_SERVICO = :ORDEM) ORDER BY SC.SEQUENCIAL_ORDEM_SERVICO");
     Q_Objeto_Custo_Empenho->AfterScroll = [this](TDataSet*) {
         if (Q_Viagem_Despesa->Active()) {
             Q_Viagem_Despesa->Close();
@@ -399,6 +411,24 @@ void TDistribuicaoItem::Q_Objeto_Custo_EmpenhoBeforePost(TDataSet* d) {
     if (exigeOS && n("QUANTIDADE_OS_MANUTENCAO") == 0)
         Recusa("Atenção! A categoria exige que seja informada a quantidade executada da ordem de serviço na distribuição "
                "financeira do item!");
+    // 7. The order must be one the invoice's purchase orders lead to, when they lead to any.
+    if (!viagem && exigeOS && n("NUM_OS_MANUTENCAO_INDUSTRIAL") != 0) {
+        const std::vector<double> ordens = OrdensServicoDaNota();
+        if (!ordens.empty() && std::find(ordens.begin(), ordens.end(), n("NUM_OS_MANUTENCAO_INDUSTRIAL")) == ordens.end())
+            Recusa("Atenção! A categoria exige que seja informada a ordem de serviço na distribuição financeira do item que "
+                   "esteja relacionado com as Orden(s) de Compra(s) informado(s) na Nota de Entrada!");
+    }
+}
+
+std::vector<double> TDistribuicaoItem::OrdensServicoDaNota() {
+    TQuery* q = Q_VerificaOrdemServicoIndustrial;
+    q->Close();
+    q->ParamByName("SEQUENCIAL_NOTA_ENTRADA")->SetAsFloat(N("SEQUENCIAL_NOTA_ENTRADA"));
+    q->ParamByName("ORDEM")->SetAsFloat(0);
+    q->Open();
+    std::vector<double> ordens;
+    for (q->First(); !q->Eof(); q->Next()) ordens.push_back(q->Fields[0]->AsFloat());
+    return ordens;
 }
 
 void TDistribuicaoItem::SpeedButton1Click() {

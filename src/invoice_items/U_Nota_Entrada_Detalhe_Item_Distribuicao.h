@@ -22,6 +22,9 @@ public:
     TQuery* Q_Total_Custo;
     TDataSource* DS_Total_Custo;
     TQuery* Q_Viagem_Despesa;
+    // The service orders of the purchase requests behind the invoice's delivered purchase
+    // orders (ORDEM 0: all of them).
+    TQuery* Q_VerificaOrdemServicoIndustrial;
     TDBGrid* cxGridDistribuicao;
     TButton *b_add_obj_custo_empenho, *b_modify_obj_custo_empenho, *b_exc_obj_custo_empenho, *btnDespesa;
     TPanel* Panel5;
@@ -41,6 +44,8 @@ public:
     void AbreTotais();
     double ADistribuir() const;
     double Distribuido() const;
+    // Q_VerificaOrdemServicoIndustrial reopened for the invoice; the orders it lists.
+    std::vector<double> OrdensServicoDaNota();
 
     // Category and material facts the rules read.
     double Categoria(const std::string& Coluna) const;

@@ -37,6 +37,8 @@ struct TContextoNota {
     std::function<void()> BeforePostItemEntrada;  // the invoice editor's completions of the item
     // The warehouse's name when it may receive the material for the company; empty after its message.
     std::function<std::string(double, double, double)> ValidaAlmoxarifado;
+    // The invoice's reference rule (Q_VerificaNotasReferenciadas): 0 when unset.
+    std::function<double()> NotaReferenciada;
 };
 
 class TF_Nota_Entrada_Detalhe_Item_Processos;

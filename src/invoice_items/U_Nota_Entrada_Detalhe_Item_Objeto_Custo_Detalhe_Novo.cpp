@@ -1,5 +1,7 @@
 #include "src/invoice_items/U_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo.h"
 
+#include <cctype>
+
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Dialogs.h"
 #include "src/core/C_PesquisaGlobal.h"
@@ -25,7 +27,9 @@ const char* const kEmpresaConta =
     " (C.CODIGO_EMPRESA = :E OR C.CODIGO_EMPRESA IN (SELECT F.CODIGO_EMPRESA FROM KODRU_FIS.FILIAL F"
     " WHERE F.CODIGO_EMPRESA_FILIAL = :E))";
 
-std::string SqlContaUnificada(const std::string& extra) {
+// Without a reference rule, or in the exit check (Matriz false), the stock expense account of
+// the invoice's company only.
+std::string SqlContaUnificada(const std::string& extra, double referenciada = 0, bool matriz = true) {
     return std::string("SELECT DISTINCT E.DESCRICAO \"Descrição\", E.CODIGO_EMPENHO \"Conta Contábil\""
                        " FROM KODRU_GER.EMPENHO E, KODRU_GER.GRUPO_EMPENHO G, KODRU_FIS.CONTA_CONTABIL C"
                        " WHERE C.CONTA = E.CODIGO_EMPENHO AND C.CODIGO_GRUPO_EMPENHO = E.CODIGO_GRUPO_EMPENHO"
@@ -33,7 +37,47 @@ std::string SqlContaUnificada(const std::string& extra) {
            kEmpresaConta +
            " AND E.ATIVO = 1 AND E.TIPO_EMPENHO_FINANCEIRO = 1"
            " AND KODRU_FIS.PKG_CONTA_CONTABIL.POSSUI_FILHOS(C.CODIGO_CONTA_CONTABIL) = 0" +
-           extra;
+           RegraContaReferenciada(referenciada, "C.CODIGO_CONTA_CONTABIL", true, matriz) + extra;
+}
+
+// Direct application: the commitments the material's group allows (its own, those listed for
+// the family and group, or any when the group allows every consumption account), the look-up
+// only of groups of type D or I, narrowed by the invoice's reference rule.
+std::string SqlAplicacaoDireta(const std::string& extra, double referenciada, bool tipoGrupo) {
+    const std::string comum =
+        std::string(" AND E.ATIVO = 1") +
+        (tipoGrupo ? " AND EXISTS (SELECT 1 FROM KODRU_GER.GRUPO_EMPENHO GE WHERE GE.CODIGO_GRUPO_EMPENHO = E.CODIGO_GRUPO_EMPENHO"
+                     " AND GE.TIPO IN ('D', 'I'))"
+                   : "") +
+        RegraContaReferenciada(referenciada, "E.CODIGO_CONTA_CONTABIL", true) + extra;
+    const std::string base =
+        "SELECT E.DESCRICAO \"Descrição\", E.CODIGO_EMPENHO \"Conta Contábil\" FROM KODRU_GER.EMPENHO E, KODRU_MAT.GRUPO G,"
+        " KODRU_MAT.MATERIAL M";
+    const std::string grupo = " WHERE M.CODIGO_MATERIAL = :CODIGO_MATERIAL AND G.CODIGO_FAMILIA = M.CODIGO_FAMILIA"
+                              " AND G.CODIGO_GRUPO = M.CODIGO_GRUPO";
+    return base + grupo +
+           " AND G.CODIGO_EMPENHO IS NOT NULL AND NVL(G.PERMITE_TODAS_CONTAS_CONSUMO, 0) = 0 AND E.CODIGO_EMPENHO = G.CODIGO_EMPENHO" +
+           comum + " UNION " + base + ", KODRU_MAT.GRUPO_OBJETO_EMPENHO GO" + grupo +
+           " AND G.CODIGO_EMPENHO IS NULL AND NVL(G.PERMITE_TODAS_CONTAS_CONSUMO, 0) = 0 AND GO.CODIGO_FAMILIA = M.CODIGO_FAMILIA"
+           " AND GO.CODIGO_GRUPO = M.CODIGO_GRUPO AND E.CODIGO_EMPENHO = GO.CODIGO_EMPENHO" +
+           comum + " UNION " + base + grupo + " AND G.PERMITE_TODAS_CONTAS_CONSUMO = 1" + comum;
+}
+
+// Only the values the statement names, so that no bind is left over.
+vs::data::Params SoUsadas(const std::string& sql, const vs::data::Params& todas) {
+    vs::data::Params p;
+    const std::string s = UpperCase(sql);
+    for (const auto& v : todas) {
+        const std::string nome = ":" + UpperCase(v.name);
+        for (size_t i = s.find(nome); i != std::string::npos; i = s.find(nome, i + 1)) {
+            const size_t fim = i + nome.size();
+            if (fim == s.size() || !(std::isalnum(static_cast<unsigned char>(s[fim])) || s[fim] == '_')) {
+                p.push_back(v);
+                break;
+            }
+        }
+    }
+    return p;
 }
 
 std::string SqlEmpenhoUsuario(const std::string& extra) {
@@ -236,9 +280,21 @@ TQuery* TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo::verifica_conta_c
     return Q_ContaContabil;
 }
 
+vs::data::Params TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo::Chaves(const Variant& Conta) const {
+    return {{"C", Conta},
+            {"E", Variant(Empresa())},
+            {"CODIGO_EMPRESA", Variant(Empresa())},
+            {"SEQUENCIAL_NOTA_ENTRADA", Variant(A.N("SEQUENCIAL_NOTA_ENTRADA"))},
+            {"CODIGO_MATERIAL", Variant(A.N("CODIGO_MATERIAL"))}};
+}
+
+double TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo::Referenciada() const {
+    return A.F.Contexto.NotaReferenciada ? A.F.Contexto.NotaReferenciada() : 0;
+}
+
 bool TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo::ContaFinanceiraDaEmpresa(double codigo_empenho) {
-    return !Valor(SqlContaUnificada(" AND E.CODIGO_EMPENHO = :C"), {{"C", Variant(codigo_empenho)}, {"E", Variant(Empresa())}})
-                .IsNullOrEmpty();
+    const std::string sql = SqlContaUnificada(" AND E.CODIGO_EMPENHO = :C", Referenciada());
+    return !Valor(sql, SoUsadas(sql, Chaves(Variant(codigo_empenho)))).IsNullOrEmpty();
 }
 
 void TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo::FormShow(TObject* Sender) {
@@ -275,6 +331,15 @@ void TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo::FormShow(TObject* S
         if (tipo == "M") {
             grpManutencaoIndustrial->SetVisible(true);
             altura += grpManutencaoIndustrial->Height();
+            // A new line starts with the first service order the invoice's purchase orders lead to.
+            if (Linha()->State() == dsInsert) {
+                const std::vector<double> ordens = A.OrdensServicoDaNota();
+                if (!ordens.empty()) {
+                    Linha()->FieldByName("QUANTIDADE_OS_MANUTENCAO")->SetValue(Variant(A.N("QUANTIDADE_CONVERSAO")));
+                    Linha()->FieldByName("NUM_OS_MANUTENCAO_INDUSTRIAL")->SetValue(Variant(ordens.front()));
+                    DBEditNROSExit(DBEditNROS);
+                }
+            }
         } else if (tipo == "F") {
             gpOrdemServicoFrotas->SetVisible(true);
             altura += gpOrdemServicoFrotas->Height();
@@ -299,12 +364,14 @@ void TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo::DBEdit2Exit(TObject
     TField* c = Linha()->FieldByName("CODIGO_EMPENHO");
     if (c->Value().IsNullOrEmpty()) return;
     if (plano_contas_unificado == 1) verifica_conta_contabil(Num(c->Value()));
-    const vs::data::Params p{{"C", c->Value()}, {"E", Variant(Empresa())}};
-    Variant achou = plano_contas_unificado == 1 ? Valor(SqlContaUnificada(" AND E.CODIGO_EMPENHO = :C"), p)
-                                                : Valor(SqlEmpenhoUsuario(" AND E.CODIGO_EMPENHO = :C"), p);
+    const bool direta = A.N("APLICACAO_DIRETA") == 1;
+    const std::string sql = direta ? SqlAplicacaoDireta(" AND E.CODIGO_EMPENHO = :C", Referenciada(), false)
+                            : plano_contas_unificado == 1 ? SqlContaUnificada(" AND E.CODIGO_EMPENHO = :C", Referenciada(), false)
+                                                          : SqlEmpenhoUsuario(" AND E.CODIGO_EMPENHO = :C");
+    Variant achou = Valor(sql, SoUsadas(sql, Chaves(c->Value())));
     if (achou.IsNullOrEmpty()) {
         const char* msg =
-            A.N("APLICACAO_DIRETA") == 1 && plano_contas_unificado != 1
+            direta
                 ? "Esta conta contábil pode não estar cadastrada, pode não estar ativa ou pode não estar no grupo familia deste "
                   "material! Verifique o cadastro de Conta Contábil!"
             : plano_contas_unificado == 1
@@ -322,9 +389,12 @@ void TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo::DBEdit2Exit(TObject
 void TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo::b_empenhoClick() {
     Foca(DBEdit2);
     std::unique_ptr<TF_PesquisaGlobal, TComponentFree> p(new TF_PesquisaGlobal(this));
-    p->Query->SQL.SetText(plano_contas_unificado == 1 ? SqlContaUnificada(" AND UPPER(E.DESCRICAO) LIKE :WordSearch")
-                                                      : SqlEmpenhoUsuario(" AND UPPER(E.DESCRICAO) LIKE :WordSearch"));
-    p->Query->ParamByName("E")->SetAsFloat(Empresa());
+    const char* const palavra = " AND UPPER(E.DESCRICAO) LIKE :WordSearch";
+    const std::string sql = A.N("APLICACAO_DIRETA") == 1  ? SqlAplicacaoDireta(palavra, Referenciada(), true)
+                            : plano_contas_unificado == 1 ? SqlContaUnificada(palavra, Referenciada())
+                                                          : SqlEmpenhoUsuario(palavra);
+    p->Query->SQL.SetText(sql);
+    for (const auto& v : SoUsadas(sql, Chaves())) p->Query->ParamByName(v.name)->SetValue(v.value);
     p->ResultField = 2;
     p->WordSearch = true;
     Variant v = p->Open();

@@ -30,6 +30,8 @@ public:
     TQuery* verifica_conta_contabil(double codigo_empenho);
     // A financial ledger account of the invoice's company (or of the company it is a branch of).
     bool ContaFinanceiraDaEmpresa(double codigo_empenho);
+    // The invoice's reference rule (0 without one).
+    double Referenciada() const;
     void Atualiza_Valores();
     // The stored lines of the item plus Valor; Distribuido gets what that leaves of the item.
     double CalculaTotais(double Valor, double& distribuido);
@@ -51,4 +53,6 @@ private:
     TDataSet* Linha() const;
     bool LinhaEditando() const;
     double Empresa() const;
+    // The values every look-up and check of an account may bind.
+    vs::data::Params Chaves(const Variant& Conta = Variant()) const;
 };

@@ -55,6 +55,21 @@ TItensNotaEntrada::TItensNotaEntrada(TF_Nota_Entrada_Detalhe_Novo& Editor) : TCo
     E.b_modifica_item->OnClick = [this](TObject*) { b_modifica_itemClick(); };
     E.b_exclui_item->OnClick = [this](TObject*) { b_exclui_itemClick(); };
     E.grdItens->OnDblClick = [this](TObject*) { E.b_modifica_item->Click(); };
+    // The Multi-CTe import runs from the list form: its current row takes the inconsistency.
+    LogMultiCTe = [](const std::string& Mensagem) {
+        TQuery* m = F_Nota_Entrada_Novo ? F_Nota_Entrada_Novo->Q_MultiCTE : nullptr;
+        if (!m || !m->Active() || m->IsEmpty()) return;
+        const bool complementar = UpperCase(Txt(m, "TIPO")) == "MULTICTE COMPLEMENTAR";
+        Executa(std::string(complementar ? "UPDATE KODRU_VEN.MULTICTE_COMPLEMENTAR" : "UPDATE KODRU_VEN.ITEM_MULTICTE") +
+                    " SET CTE_LOG_ERROS = :CTE_LOG_ERROS WHERE PROTOCOLO_INTEGRACAO = :PROTOCOLO_INTEGRACAO",
+                {{"CTE_LOG_ERROS", Variant(Mensagem)}, {"PROTOCOLO_INTEGRACAO", Variant(Txt(m, "PROTOCOLO_INTEGRACAO"))}});
+    };
+    // The XML-import front end shows while its form is on screen.
+    ImportacaoXMLNaTela = [] {
+        for (int i = 0; i < Screen->FormCount(); ++i)
+            if (TCustomForm* f = Screen->Forms(i); f->Name() == "F_Nota_Entrada_DE_PARA_Produtos_V3_Novo" && f->Showing()) return true;
+        return false;
+    };
 }
 
 double TItensNotaEntrada::Nota() const { return Num(E.Cabecalho(), "SEQUENCIAL_NOTA_ENTRADA"); }

@@ -399,7 +399,9 @@ void TF_Nota_Entrada_Detalhe_Novo::MontaConsultas() {
         "CC.CODIGO_CONTA_CONTABIL AND O.CODIGO_OBJETO_CUSTO = CO.CODIGO_OBJETO_CUSTO HAVING COUNT(*) = 1) DESCRICAO_OBJETO_CUSTO "
         "FROM KODRU_FIS.CONTA_CONTABIL CC WHERE CC.CONTA = :CODIGO_EMPENHO AND (CC.CODIGO_EMPRESA = :CODIGO_EMPRESA OR CC.CODIGO_EMPRESA IN "
         "(SELECT FI.CODIGO_EMPRESA FROM KODRU_FIS.FILIAL FI WHERE FI.CODIGO_EMPRESA_FILIAL = :CODIGO_EMPRESA))");
-    Q_VerificaNotasReferenciadas = consulta("Q_VerificaNotasReferenciadas", "");
+    Q_VerificaNotasReferenciadas =
+        consulta("Q_VerificaNotasReferenciadas", "SELECT /*PRG #1754*/ KODRU_MAT.PKG_NOTA_ENTRADA.VERIFICANOTAREFERENCIADA("
+                                                 ":sequencial_nota_entrada) REFERENCIADA FROM DUAL");
     // Slots of the tabs that later areas fill.
     Q_Item_Entrada = consulta("Q_Item_Entrada",
                               "SELECT /*PRG #1754*/ I.*, 0 SELECIONADO FROM KODRU_MAT.ITEM_ENTRADA I WHERE I.SEQUENCIAL_NOTA_ENTRADA = :sequencial_nota_entrada");

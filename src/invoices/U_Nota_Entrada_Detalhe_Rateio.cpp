@@ -1,5 +1,7 @@
 #include "src/invoices/U_Nota_Entrada_Detalhe_Rateio.h"
 
+#include "src/invoice_items/RegrasSubItem.h"
+
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Forms.h"
@@ -7,6 +9,7 @@
 #include "src/core/C_PesquisaGlobal2.h"
 #include "src/core/U_KODRU.h"
 #include "src/core/U_KODRU_Controles.h"
+#include "src/invoice_items/RegrasSubItem.h"
 #include "src/invoices/U_Nota_Entrada_Detalhe_Novo.h"
 #include "src/invoices/U_Nota_Entrada_Detalhe_Novo_Comum.h"
 #include "src/invoices/U_Nota_Entrada_Novo.h"
@@ -159,17 +162,25 @@ void TF_Nota_Entrada_Detalhe_Custo_Novo::DBEdit2Enter(TObject*) { old_conta = Nu
 // The account a commitment points at for the company and the line's cost object.
 void TF_Nota_Entrada_Detalhe_Custo_Novo::ContaDoEmpenho() {
     TDataSet* d = MainTable;
-    // The commitment's own account, else the one its link to the company and cost object gives.
-    TConsultaTemp c("SELECT /*PRG #1754*/ CC.CONTA, CC.CODIGO_CONTA_CONTABIL, CC.DESCRICAO FROM KODRU_FIS.CONTA_CONTABIL CC"
+    // The commitment's own account, else the one its link to the company and cost object gives;
+    // with related documents listed, only the accounts the invoice's reference rule keeps.
+    TQuery* docs = E.q_DocumentosRelacionados;
+    const bool referencia = E.tsDocumentosRelacionados->TabVisible() && docs->Active() && !docs->IsEmpty();
+    std::string sql = "SELECT /*PRG #1754*/ CC.CONTA, CC.CODIGO_CONTA_CONTABIL, CC.DESCRICAO FROM KODRU_FIS.CONTA_CONTABIL CC"
                     " WHERE CC.CODIGO_CONTA_CONTABIL = NVL((SELECT EM.CODIGO_CONTA_CONTABIL FROM KODRU_GER.EMPENHO EM"
                     "   WHERE EM.CODIGO_EMPENHO = :codigo_empenho), (SELECT MIN(EC.CODIGO_CONTA_CONTABIL) FROM KODRU_GER.EMPENHO_CONTA EC"
                     "   WHERE EC.CODIGO_EMPENHO = :codigo_empenho AND EC.CODIGO_EMPRESA = :codigo_empresa"
                     "     AND EC.CODIGO_OBJETO_CUSTO = :codigo_objeto_custo))"
                     " UNION SELECT CC.CONTA, CC.CODIGO_CONTA_CONTABIL, CC.DESCRICAO FROM KODRU_FIS.CONTA_CONTABIL CC"
-                    " WHERE CC.CONTA = :codigo_empenho AND CC.CODIGO_EMPRESA = :codigo_empresa",
-                    {{"codigo_empenho", d->FieldByName("CODIGO_EMPENHO")->Value()},
-                     {"codigo_empresa", E.Cabecalho()->FieldByName("CODIGO_EMPRESA")->Value()},
-                     {"codigo_objeto_custo", d->FieldByName("CODIGO_OBJETO_CUSTO")->Value()}});
+                    " WHERE CC.CONTA = :codigo_empenho AND CC.CODIGO_EMPRESA = :codigo_empresa";
+    if (referencia)
+        sql = "SELECT X.* FROM (" + sql + ") X WHERE 1 = 1" + vs::itens::RegraContaReferenciada(Referenciada(), "X.CODIGO_CONTA_CONTABIL");
+    TValores p{{"codigo_empenho", d->FieldByName("CODIGO_EMPENHO")->Value()},
+                       {"codigo_empresa", E.Cabecalho()->FieldByName("CODIGO_EMPRESA")->Value()},
+                       {"codigo_objeto_custo", d->FieldByName("CODIGO_OBJETO_CUSTO")->Value()}};
+    if (sql.find(":SEQUENCIAL_NOTA_ENTRADA") != std::string::npos)
+        p.push_back({"SEQUENCIAL_NOTA_ENTRADA", E.Cabecalho()->FieldByName("SEQUENCIAL_NOTA_ENTRADA")->Value()});
+    TConsultaTemp c(sql, p);
     if (c.q->IsEmpty()) return;
     Poe(d, "CONTA", c.q->FieldByName("CONTA")->Value());
     DBEdit3Exit(DBEdit3);
@@ -190,15 +201,19 @@ void TF_Nota_Entrada_Detalhe_Custo_Novo::DBEdit2Exit(TObject*) {
                           " WHERE G.CODIGO_GRUPO_EMPENHO = E.CODIGO_GRUPO_EMPENHO AND G.TIPO IN ('D', 'I') AND E.ATIVO = 1"
                           " AND E.TIPO_EMPENHO_FINANCEIRO = 1 AND E.CODIGO_EMPENHO = :CODIGO_EMPENHO AND EXISTS (SELECT 1 FROM"
                           " KODRU_FIS.CONTA_CONTABIL CC WHERE CC.CONTA = E.CODIGO_EMPENHO AND ") +
-                  kEmpresaOuMatriz + " AND " + kUltimoNivel + ")"
+                  kEmpresaOuMatriz + " AND " + kUltimoNivel +
+                  vs::itens::RegraContaReferenciada(Referenciada(), "CC.CODIGO_CONTA_CONTABIL") + ")"
             : std::string("SELECT /*PRG #1754*/ DISTINCT E.DESCRICAO FROM KODRU_GER.EMPENHO E, KODRU_GER.GRUPO_EMPENHO G,"
                           " KODRU_GER.EMPENHO_CONTA EC WHERE G.CODIGO_GRUPO_EMPENHO = E.CODIGO_GRUPO_EMPENHO AND G.TIPO IN ('D', 'I')"
                           " AND E.ATIVO = 1 AND E.TIPO_EMPENHO_FINANCEIRO = 1 AND E.CODIGO_EMPENHO = :CODIGO_EMPENHO"
                           " AND EC.CODIGO_EMPENHO = E.CODIGO_EMPENHO AND EC.CODIGO_EMPRESA = :CODIGO_EMPRESA"
                           " AND EC.CODIGO_OBJETO_CUSTO IN (") +
                   kObjetosDoUsuario + ")";
-    TConsultaTemp e(sql, {{"CODIGO_EMPENHO", d->FieldByName("CODIGO_EMPENHO")->Value()},
-                          {"CODIGO_EMPRESA", cab->FieldByName("CODIGO_EMPRESA")->Value()}});
+    TValores p{{"CODIGO_EMPENHO", d->FieldByName("CODIGO_EMPENHO")->Value()},
+                       {"CODIGO_EMPRESA", cab->FieldByName("CODIGO_EMPRESA")->Value()}};
+    if (sql.find(":SEQUENCIAL_NOTA_ENTRADA") != std::string::npos)
+        p.push_back({"SEQUENCIAL_NOTA_ENTRADA", cab->FieldByName("SEQUENCIAL_NOTA_ENTRADA")->Value()});
+    TConsultaTemp e(sql, p);
     if (e.q->IsEmpty())
         Recusa(plano_contas_unificado == 1
                    ? "Esta conta contábil pode não estar cadastrada, pode não estar ativa ou não estar marcada como visível para o módulo "
@@ -247,9 +262,7 @@ void TF_Nota_Entrada_Detalhe_Custo_Novo::DBEdit3Exit(TObject*) {
 }
 
 double TF_Nota_Entrada_Detalhe_Custo_Novo::Referenciada() const {
-    TQuery* q = E.Q_VerificaNotasReferenciadas;
-    if (!q || !q->Active() || q->IsEmpty() || !q->FindField("REFERENCIADA")) return 0;
-    return Num(q, "REFERENCIADA");
+    return Num(E.Q_VerificaNotasReferenciadas, "REFERENCIADA");
 }
 
 void TF_Nota_Entrada_Detalhe_Custo_Novo::Escolhe(TDBEdit* Campo, const Variant& Valor) {
@@ -274,17 +287,7 @@ void TF_Nota_Entrada_Detalhe_Custo_Novo::b_empenhoClick(TObject*) {
     if (plano_contas_unificado == 1) {
         std::string conta = std::string("SELECT 1 FROM KODRU_FIS.CONTA_CONTABIL CC WHERE CC.CONTA = E.CODIGO_EMPENHO AND ") +
                             kEmpresaOuMatriz + " AND " + kUltimoNivel;
-        const double r = Referenciada();
-        if (r == 1)
-            conta += " AND CC.CODIGO_CONTA_CONTABIL IN (SELECT NC.CODIGO_CONTA_CONTABIL FROM KODRU_MAT.NOTA_ENTRADA_CUSTO NC,"
-                     " KODRU_MAT.NOTA_ENTRADA_DOCUMENTOS ND WHERE ND.SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA"
-                     " AND NC.SEQUENCIAL_NOTA_ENTRADA = ND.NOTA_ENTRADA_RELACIONADA)";
-        else if (r == 2)
-            conta += " AND CC.CODIGO_CONTA_CONTABIL IN (SELECT G.CONTA_DESPESA_ESTOQUE FROM KODRU_MAT.GRUPO_CONTA_CONTABIL G,"
-                     " KODRU_MAT.MATERIAL M, KODRU_MAT.ITEM_ENTRADA I WHERE I.SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA"
-                     " AND M.CODIGO_MATERIAL = I.CODIGO_MATERIAL AND G.CODIGO_GRUPO = M.CODIGO_GRUPO AND G.CODIGO_FAMILIA = M.CODIGO_FAMILIA"
-                     " AND (G.CODIGO_EMPRESA = :CODIGO_EMPRESA OR G.CODIGO_EMPRESA IN (SELECT FI.CODIGO_EMPRESA FROM KODRU_FIS.FILIAL FI"
-                     " WHERE FI.CODIGO_EMPRESA_FILIAL = :CODIGO_EMPRESA)))";
+        conta += vs::itens::RegraContaReferenciada(Referenciada(), "CC.CODIGO_CONTA_CONTABIL");
         sql = "SELECT /*PRG #1754*/ DISTINCT E.DESCRICAO \"Descrição\", E.CODIGO_EMPENHO \"Conta Contábil\""
               " FROM KODRU_GER.EMPENHO E, KODRU_GER.GRUPO_EMPENHO G WHERE G.CODIGO_GRUPO_EMPENHO = E.CODIGO_GRUPO_EMPENHO"
               " AND G.TIPO IN ('D', 'I') AND E.ATIVO = 1 AND E.TIPO_EMPENHO_FINANCEIRO = 1 AND EXISTS (" + conta + ")";
@@ -328,19 +331,9 @@ void TF_Nota_Entrada_Detalhe_Custo_Novo::b_ContaContabilClick(TObject*) {
     std::string sql = std::string("SELECT /*PRG #1754*/ CC.CONTA \"Conta\", CC.CLASSIFICACAO \"Classificação\", CC.DESCRICAO"
                                   " \"Descrição\" FROM KODRU_FIS.CONTA_CONTABIL CC WHERE NVL(CC.ATIVO, 0) = 1 AND ") +
                       kEmpresaOuMatriz + " AND " + kUltimoNivel;
-    const double r = Referenciada();
-    if (r == 1)
-        sql += " AND CC.CODIGO_CONTA_CONTABIL IN (SELECT NC.CODIGO_CONTA_CONTABIL FROM KODRU_MAT.NOTA_ENTRADA_CUSTO NC,"
-               " KODRU_MAT.NOTA_ENTRADA_DOCUMENTOS ND WHERE ND.SEQUENCIAL_NOTA_ENTRADA = " + nota +
-               " AND NC.SEQUENCIAL_NOTA_ENTRADA = ND.NOTA_ENTRADA_RELACIONADA)";
-    else if (r == 2)
-        sql += " AND CC.CODIGO_CONTA_CONTABIL IN (SELECT G.CONTA_DESPESA_ESTOQUE FROM KODRU_MAT.GRUPO_CONTA_CONTABIL G,"
-               " KODRU_MAT.MATERIAL M, KODRU_MAT.ITEM_ENTRADA I WHERE I.SEQUENCIAL_NOTA_ENTRADA = " + nota +
-               " AND M.CODIGO_MATERIAL = I.CODIGO_MATERIAL AND G.CODIGO_GRUPO = M.CODIGO_GRUPO AND G.CODIGO_FAMILIA = M.CODIGO_FAMILIA"
-               " AND (G.CODIGO_EMPRESA = :CODIGO_EMPRESA OR G.CODIGO_EMPRESA IN (SELECT FI.CODIGO_EMPRESA FROM KODRU_FIS.FILIAL FI"
-               " WHERE FI.CODIGO_EMPRESA_FILIAL = :CODIGO_EMPRESA)))";
+    sql += vs::itens::RegraContaReferenciada(Referenciada(), "CC.CODIGO_CONTA_CONTABIL");
     sql += " ORDER BY CC.CLASSIFICACAO";
-    sql = StringReplace(sql, ":CODIGO_EMPRESA", empresa, rfReplaceAll);
+    sql = StringReplace(StringReplace(sql, ":SEQUENCIAL_NOTA_ENTRADA", nota, rfReplaceAll), ":CODIGO_EMPRESA", empresa, rfReplaceAll);
     // The field holds the account number: the first column is the one chosen.
     Escolhe(DBEdit3, F_PesquisaGlobal2->Open(sql, 1, 1, 1, pgWordSearch));
 }

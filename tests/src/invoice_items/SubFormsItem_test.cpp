@@ -270,6 +270,167 @@ TEST_F(SubForms, TheAccountRuleFillsOrClearsTheCostObject) {
     EXPECT_TRUE(e->DBEdit1->ReadOnly());
 }
 
+TEST_F(SubForms, AMaintenanceOrderIsProposedAndCheckedFromTheInvoicesPurchaseRequests) {
+    Categoria({{"EXIGE_OS_MNT_APLICACAO_DIRETA", 1}, {"TIPO_OS_APLICACAO_DIRETA", "M"}});
+    erp.Insert("KODRU_GER.EMPENHO", {{"CODIGO_EMPENHO", 31}, {"DESCRICAO", "Manutenção"}});
+    erp.Insert("KODRU_MAT.ORDEM_COMPRA_ENTREGUE", {{"SEQUENCIAL_NOTA_ENTRADA", 100}, {"ANO_ORDEM_COMPRA", 2025},
+                                                   {"NUMERO_ORDEM_COMPRA", 5}, {"CODIGO_MATERIAL", 7}});
+    erp.Insert("KODRU_MAT.ORDEM_COMPRA", {{"ANO_ORDEM_COMPRA", 2025}, {"NUMERO_ORDEM_COMPRA", 5},
+                                          {"ANO_PROCESSO_COMPRA", 2025}, {"NUMERO_PROCESSO_COMPRA", 9}});
+    erp.Insert("KODRU_MAT.PROCESSO_COMPRA", {{"ANO_PROCESSO", 2025}, {"NUMERO_PROCESSO", 9}});
+    erp.Insert("KODRU_MAT.SOLICITACAO_COMPRA", {{"ID_SOLICITACAO_COMPRA", 1}, {"ANO_PROCESSO", 2025}, {"NUMERO_PROCESSO", 9},
+                                                {"SEQUENCIAL_ORDEM_SERVICO", 77}});
+    erp.Insert("KODRU_MAT.SOLICITACAO_COMPRA", {{"ID_SOLICITACAO_COMPRA", 2}, {"ANO_PROCESSO", 2025}, {"NUMERO_PROCESSO", 10},
+                                                {"SEQUENCIAL_ORDEM_SERVICO", 78}});  // another process
+    erp.Insert("KODRU_MAN.ORDEM_SERVICO", {{"SEQUENCIAL_ORDEM_SERVICO", 77}, {"DESCRICAO_ORDEM_SERVICO", "Troca de rolamento"}});
+    erp.Insert("KODRU_MAN.ORDEM_SERVICO", {{"SEQUENCIAL_ORDEM_SERVICO", 78}, {"DESCRICAO_ORDEM_SERVICO", "Pintura"}});
+    AbreItem();
+    TDistribuicaoItem& d = *f->Distribuicao;
+    d.Abre();
+    TQuery* q = d.Q_Objeto_Custo_Empenho;
+    ui.ExpectModal<TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo>([&](auto& e) {
+        EXPECT_TRUE(e.grpManutencaoIndustrial->Visible());
+        EXPECT_EQ(q->FieldByName("NUM_OS_MANUTENCAO_INDUSTRIAL")->AsInteger(), 77);
+        EXPECT_DOUBLE_EQ(q->FieldByName("QUANTIDADE_OS_MANUTENCAO")->AsFloat(), 3);  // the item's purchase quantity
+        EXPECT_EQ(q->FieldByName("DESC_ORDEM_SERVICO")->AsString(), "Troca de rolamento");
+        q->Cancel();
+        e.SetModalResult(mrCancel);
+    });
+    d.F_Detalhe->NovoRegistro(q);
+
+    q->Insert();
+    q->FieldByName("VALOR")->SetAsFloat(100);
+    q->FieldByName("CODIGO_EMPENHO")->SetAsFloat(31);
+    q->FieldByName("QUANTIDADE_OS_MANUTENCAO")->SetAsFloat(3);
+    q->FieldByName("NUM_OS_MANUTENCAO_INDUSTRIAL")->SetAsFloat(78);
+    ui.ExpectMessage(
+          "Atenção! A categoria exige que seja informada a ordem de serviço na distribuição financeira do item que esteja "
+          "relacionado com as Orden(s) de Compra(s) informado(s) na Nota de Entrada!")
+        .Type(mtWarning);
+    EXPECT_THROW(q->Post(), EAbort);
+    q->FieldByName("NUM_OS_MANUTENCAO_INDUSTRIAL")->SetAsFloat(77);
+    q->Post();
+}
+
+TEST_F(SubForms, DirectApplicationTakesTheCommitmentsTheMaterialsGroupAllows) {
+    erp.Insert("KODRU_GER.GRUPO_EMPENHO", {{"CODIGO_GRUPO_EMPENHO", 1}, {"TIPO", "D"}});
+    erp.Insert("KODRU_GER.EMPENHO", {{"CODIGO_EMPENHO", 31}, {"DESCRICAO", "Manutenção"}, {"CODIGO_GRUPO_EMPENHO", 1}});
+    erp.Insert("KODRU_GER.EMPENHO", {{"CODIGO_EMPENHO", 32}, {"DESCRICAO", "Embalagens"}, {"CODIGO_GRUPO_EMPENHO", 1}});
+    erp.Insert("KODRU_MAT.GRUPO", {{"CODIGO_FAMILIA", 1}, {"CODIGO_GRUPO", 1}, {"CODIGO_EMPENHO", 31}});  // its own
+    erp.Insert("KODRU_MAT.GRUPO", {{"CODIGO_FAMILIA", 1}, {"CODIGO_GRUPO", 2}});                        // listed ones
+    erp.Insert("KODRU_MAT.GRUPO_OBJETO_EMPENHO", {{"CODIGO_FAMILIA", 1}, {"CODIGO_GRUPO", 2}, {"CODIGO_EMPENHO", 32}});
+    erp.Insert("KODRU_MAT.GRUPO", {{"CODIGO_FAMILIA", 1}, {"CODIGO_GRUPO", 3}, {"PERMITE_TODAS_CONTAS_CONSUMO", 1}});
+    AbreItem();
+    Item("APLICACAO_DIRETA", 1);
+    TDistribuicaoItem& d = *f->Distribuicao;
+    d.Abre();
+    const std::string recusa = "Esta conta contábil pode não estar cadastrada, pode não estar ativa ou pode não estar no grupo "
+                               "familia deste material! Verifique o cadastro de Conta Contábil!";
+    struct Caso {
+        int grupo, empenho;
+        bool aceita;
+    };
+    for (const Caso& c : std::vector<Caso>{{1, 31, true}, {1, 32, false}, {2, 32, true}, {2, 31, false}, {3, 31, true}, {3, 32, true}}) {
+        erp.Exec("UPDATE KODRU_MAT.MATERIAL SET CODIGO_FAMILIA = 1, CODIGO_GRUPO = :G WHERE CODIGO_MATERIAL = 7", {{"G", c.grupo}});
+        ui.ExpectModal<TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_Novo>([&](auto& e) {
+            if (!c.aceita) ui.ExpectMessage(recusa).Type(mtWarning);
+            user::Fill(e.DBEdit2, std::to_string(c.empenho));
+            user::Focus(e.DBEdit3);
+            if (c.aceita) {
+                EXPECT_FALSE(d.Q_Objeto_Custo_Empenho->FieldByName("DESCRICAO_EMPENHO")->AsString().empty()) << c.grupo;
+            }
+            d.Q_Objeto_Custo_Empenho->Cancel();
+            e.SetModalResult(mrCancel);
+        });
+        d.F_Detalhe->NovoRegistro(d.Q_Objeto_Custo_Empenho);
+    }
+}
+
+TEST_F(SubForms, TheReferenceRuleNarrowsTheUnifiedChartsAccounts) {
+    erp.SetConfig({{"PLANO_CONTAS_UNIFICADO", 1}});
+    erp.Insert("KODRU_GER.GRUPO_EMPENHO", {{"CODIGO_GRUPO_EMPENHO", 1}, {"TIPO", "D"}});
+    for (int conta : {31, 33}) {
+        erp.Insert("KODRU_GER.EMPENHO", {{"CODIGO_EMPENHO", conta}, {"DESCRICAO", "Conta " + std::to_string(conta)},
+                                         {"CODIGO_GRUPO_EMPENHO", 1}});
+        erp.Insert("KODRU_FIS.CONTA_CONTABIL", {{"CODIGO_CONTA_CONTABIL", 670 + conta}, {"CODIGO_EMPRESA", 1}, {"CONTA", conta},
+                                                {"CODIGO_GRUPO_EMPENHO", 1}});
+    }
+    // The related invoice's cost line is on account 701 (number 31).
+    erp.Insert("KODRU_MAT.NOTA_ENTRADA", {{"SEQUENCIAL_NOTA_ENTRADA", 101}, {"CODIGO_EMPRESA", 1}});
+    erp.Insert("KODRU_MAT.NOTA_ENTRADA_CUSTO", {{"ID_NOTA_ENTRADA_CUSTO", 1}, {"SEQUENCIAL_NOTA_ENTRADA", 101},
+                                                {"CODIGO_CONTA_CONTABIL", 701}, {"VALOR", 10}});
+    // The material's group charges its stock expense to account 703 (number 33).
+    erp.Exec("UPDATE KODRU_MAT.MATERIAL SET CODIGO_FAMILIA = 1, CODIGO_GRUPO = 4 WHERE CODIGO_MATERIAL = 7");
+    erp.Insert("KODRU_MAT.GRUPO_CONTA_CONTABIL", {{"CODIGO_EMPRESA", 1}, {"CODIGO_FAMILIA", 1}, {"CODIGO_GRUPO", 4},
+                                                  {"CONTA_DESPESA_ESTOQUE", 703}});
+    f->Contexto.NotaReferenciada = [&] {
+        return erp.Value("SELECT KODRU_MAT.PKG_NOTA_ENTRADA.VERIFICANOTAREFERENCIADA(100) FROM DUAL").AsFloat();
+    };
+    AbreItem();
+    auto* e = f->Distribuicao->F_Detalhe;
+    struct Caso {
+        int modo;
+        bool relacionada;
+        double referenciada;
+        bool aceita31, aceita33;
+    };
+    const std::vector<Caso> casos = {
+        {0, true, 0, true, true},    // no rule
+        {1, false, 0, true, true},   // the rule needs a related inbound invoice
+        {1, true, 1, true, false},   // the related invoice's accounts
+        {2, false, 2, false, true},  // the group's stock expense account
+    };
+    for (const Caso& c : casos) {
+        erp.Exec("UPDATE KODRU_MAT.CATEGORIA_NOTA_ENTRADA SET OBTER_CONTA_DOC_REFERENCIADO = :M", {{"M", c.modo}});
+        erp.Exec("DELETE FROM KODRU_MAT.NOTA_ENTRADA_DOCUMENTOS");
+        if (c.relacionada)
+            erp.Insert("KODRU_MAT.NOTA_ENTRADA_DOCUMENTOS",
+                       {{"ID_NOTA_ENTRADA_DOCUMENTOS", 1}, {"SEQUENCIAL_NOTA_ENTRADA", 100}, {"NOTA_ENTRADA_RELACIONADA", 101}});
+        EXPECT_EQ(e->Referenciada(), c.referenciada) << c.modo;
+        EXPECT_EQ(e->ContaFinanceiraDaEmpresa(31), c.aceita31) << c.modo;
+        EXPECT_EQ(e->ContaFinanceiraDaEmpresa(33), c.aceita33) << c.modo;
+    }
+}
+
+// The ledger's amounts of a line, read through the item query once the books know the line.
+TEST_F(SubForms, TheLineCarriesItsLedgerAmountsByTaxationTypeAndMarket) {
+    Categoria({{"LIVRO_FISCAL", 1}});
+    erp.Insert("KODRU_FIS.SITUACAO_TRIBUTARIA", {{"CODIGO_SITUACAO_TRIBUTARIA", "040"}, {"CODIGO_TIPO_TRIBUTACAO", 2}});
+    erp.Insert("KODRU_FIS.SITUACAO_TRIBUTARIA_IPI", {{"CODIGO_SITUACAO_IPI", "03"}, {"CODIGO_TIPO_TRIBUTACAO", 3}});
+    erp.Exec("UPDATE KODRU_MAT.ITEM_ENTRADA SET ID_ITEM_NOTA = 55, CODIGO_SITUACAO_TRIBUTARIA = '040', SITUACAO_TRIBUTARIA_IPI = '03',"
+             " CREDITA_PIS = 1, BASE_CALCULO_PIS = 1000, ALIQUOTA_PIS = 1.65, CREDITA_COFINS = 1, BASE_CALCULO_COFINS = 1000,"
+             " ALIQUOTA_COFINS = 7.6");
+    struct Caso {
+        int credito;
+        const char* mercado;
+    };
+    for (const Caso& c : std::vector<Caso>{{101, "MI"}, {201, "NT"}, {301, "EX"}}) {
+        erp.Exec("UPDATE KODRU_MAT.ITEM_ENTRADA SET CODIGO_TIPO_CREDITO = :C", {{"C", c.credito}});
+        Q_Item_Entrada->Close();
+        Q_Item_Entrada->Open();
+        auto v = [&](const std::string& campo) { return Q_Item_Entrada->FieldByName(campo)->AsFloat(); };
+        const std::string m = c.mercado;
+        EXPECT_DOUBLE_EQ(v("VALOR_ICMS_ISENTAS"), 1000) << m;
+        EXPECT_DOUBLE_EQ(v("VALOR_ICMS_OUTRAS"), 0) << m;
+        EXPECT_DOUBLE_EQ(v("VALOR_IPI_OUTRAS"), 1000) << m;
+        EXPECT_DOUBLE_EQ(v("BASE_PIS_" + m), 1000) << m;
+        EXPECT_DOUBLE_EQ(v("VALOR_PIS_" + m), 16.5) << m;
+        EXPECT_DOUBLE_EQ(v("VALOR_COFINS_" + m), 76) << m;
+        EXPECT_DOUBLE_EQ(v("VALOR_CREDITO_COFINS"), 76) << m;
+        EXPECT_DOUBLE_EQ(v("BASE_CREDITO_PIS"), 1000) << m;
+        for (const char* outro : {"MI", "NT", "EX"})
+            if (m != outro) {
+                EXPECT_DOUBLE_EQ(v(std::string("VALOR_PIS_") + outro), 0) << m;
+            }
+    }
+    // A category outside the books gives the line no ledger amounts.
+    Categoria({{"LIVRO_FISCAL", 0}});
+    Q_Item_Entrada->Close();
+    Q_Item_Entrada->Open();
+    EXPECT_DOUBLE_EQ(Q_Item_Entrada->FieldByName("VALOR_ICMS_ISENTAS")->AsFloat(), 0);
+    EXPECT_DOUBLE_EQ(Q_Item_Entrada->FieldByName("VALOR_CREDITO_PIS")->AsFloat(), 0);
+}
+
 // ---------------------------------------------------------------- trips
 
 class Viagens : public SubForms {

@@ -1,0 +1,6 @@
+-- Purchase processes: the purchase requests of a process lead to its purchase orders
+-- (ORDEM_COMPRA.ANO_PROCESSO_COMPRA / NUMERO_PROCESSO_COMPRA).
+CREATE TABLE KODRU_MAT.PROCESSO_COMPRA (
+  ANO_PROCESSO    NUMBER(10) NOT NULL,
+  NUMERO_PROCESSO NUMBER(10) NOT NULL
+);
