@@ -9,6 +9,7 @@
 #include "src/core/U_KODRU.h"
 #include "src/core/U_KODRU_Fiscal.h"
 #include "src/invoices/U_Nota_Entrada_Detalhe_Abas.h"
+#include "src/invoices/U_Nota_Entrada_Detalhe_Documentos_Novo.h"
 #include "src/invoices/U_Nota_Entrada_Detalhe_Novo.h"
 #include "src/invoices/U_Nota_Entrada_Detalhe_Novo_Comum.h"
 
@@ -146,8 +147,57 @@ TSpeedButton* Botao(TComponent* dono, TWinControl* pai, const std::string& nome,
 
 // ======================================================================== editor side
 
+// ---------------------------------------------------------------- searches shared by both reference dialogs
+// The search dialog takes no parameters: only numbers of the invoice and quoted CNPJs enter them.
+
+std::string SqlPesquisaCnpjNotas() {
+    return "SELECT /*PRG #1754*/ C.RAZAO_SOCIAL \"Razão Social\", C.CGC \"CNPJ\", C.CODIGO_CLIENTE \"Código\" FROM KODRU_FIN.CLIENTE C "
+           "WHERE EXISTS (SELECT 1 FROM KODRU_MAT.NOTA_ENTRADA N WHERE N.CODIGO_CLIENTE = C.CODIGO_CLIENTE) UNION "
+           "SELECT F.RAZAO_SOCIAL, F.CGC, F.CODIGO_FORNECEDOR FROM KODRU_MAT.FORNECEDOR F "
+           "WHERE EXISTS (SELECT 1 FROM KODRU_MAT.NOTA_ENTRADA N WHERE N.CODIGO_FORNECEDOR = F.CODIGO_FORNECEDOR)";
+}
+
+std::string SqlPesquisaRomaneios(double Fornecedor) {
+    const std::string f = FloatToStr(Fornecedor);
+    return "SELECT /*PRG #1754*/ R.SEQUENCIAL_ROMANEIO \"Romaneio\", R.DATA \"Data\", R.PLACA || ' / ' || R.UF_PLACA \"Placa / U.F.\" "
+           "FROM KODRU_VEN.ROMANEIO R WHERE EXISTS (SELECT 1 FROM KODRU_VEN.TRANSPORTADORA T, KODRU_MAT.FORNECEDOR F "
+           "WHERE T.SEQUENCIAL_TRANSPORTADORA = R.SEQUENCIAL_TRANSPORTADORA AND T.ID_ENTIDADE = F.ID_ENTIDADE AND F.CODIGO_FORNECEDOR = " +
+           f +
+           ") OR EXISTS (SELECT 1 FROM KODRU_MAT.NOTA_SAIDA S, KODRU_FIN.CLIENTE C, KODRU_MAT.FORNECEDOR F "
+           "WHERE S.SEQUENCIAL_ROMANEIO = R.SEQUENCIAL_ROMANEIO AND F.CODIGO_FORNECEDOR = " +
+           f +
+           " AND (S.CODIGO_FORNECEDOR = F.CODIGO_FORNECEDOR OR (C.CODIGO_CLIENTE = S.CODIGO_CLIENTE AND C.ID_ENTIDADE = F.ID_ENTIDADE))) "
+           "ORDER BY R.DATA DESC, R.SEQUENCIAL_ROMANEIO DESC";
+}
+
+std::string SqlPesquisaNotasEntrada(double Nota, const std::string& Cnpj) {
+    const std::string nota = FloatToStr(Nota);
+    return "SELECT /*PRG #1754*/ N.NOTA_ENTRADA \"Número Documento\", N.SERIE \"Série\", N.ESPECIE \"Espécie\", "
+           "NVL(F.RAZAO_SOCIAL, C.RAZAO_SOCIAL) \"Fornecedor/Cliente\", N.SEQUENCIAL_NOTA_ENTRADA \"Sequencial\", N.DATA_ENTRADA \"Data\" "
+           "FROM KODRU_MAT.NOTA_ENTRADA N, KODRU_MAT.FORNECEDOR F, KODRU_FIN.CLIENTE C WHERE F.CODIGO_FORNECEDOR(+) = N.CODIGO_FORNECEDOR "
+           "AND C.CODIGO_CLIENTE(+) = N.CODIGO_CLIENTE AND N.SEQUENCIAL_NOTA_ENTRADA <> " + nota +
+           (Cnpj.empty() ? std::string() : " AND (F.CGC = " + QuotedStr(Cnpj) + " OR C.CGC = " + QuotedStr(Cnpj) + ")") +
+           " AND NOT EXISTS (SELECT 1 FROM KODRU_MAT.NOTA_ENTRADA_DOCUMENTOS X WHERE X.SEQUENCIAL_NOTA_ENTRADA = " + nota +
+           " AND X.NOTA_ENTRADA_RELACIONADA = N.SEQUENCIAL_NOTA_ENTRADA)";
+}
+
+std::string SqlPesquisaNotasSaida(double Nota, double Fornecedor, const std::string& Romaneio) {
+    const std::string nota = FloatToStr(Nota);
+    const std::string condicao = !Romaneio.empty() ? "(S.SEQUENCIAL_ROMANEIO = " + FloatToStr(StrToFloatDef(Romaneio, -1)) +
+                                                         " OR R.SEQUENCIAL_ROMANEIO_MASTER = " + FloatToStr(StrToFloatDef(Romaneio, -1)) + ")"
+                                                   : "S.CODIGO_FORNECEDOR = " + FloatToStr(Fornecedor);
+    return "SELECT /*PRG #1754*/ S.NOTA_SAIDA \"Número Documento\", NVL(F.RAZAO_SOCIAL, C.RAZAO_SOCIAL) \"Cliente\", S.SEQUENCIAL_ROMANEIO \"Romaneio\", "
+           "S.SERIE \"Série\", S.ESPECIE \"Espécie\", S.SEQUENCIAL_NOTA_SAIDA \"Sequencial\" FROM KODRU_MAT.NOTA_SAIDA S, KODRU_MAT.FORNECEDOR F, "
+           "KODRU_FIN.CLIENTE C, KODRU_VEN.ROMANEIO R WHERE F.CODIGO_FORNECEDOR(+) = S.CODIGO_FORNECEDOR AND C.CODIGO_CLIENTE(+) = S.CODIGO_CLIENTE "
+           "AND R.SEQUENCIAL_ROMANEIO(+) = S.SEQUENCIAL_ROMANEIO AND NVL(S.SITUACAO,'A') NOT IN ('R','C') AND " + condicao +
+           " AND NOT EXISTS (SELECT 1 FROM KODRU_MAT.NOTA_ENTRADA_DOCUMENTOS X WHERE X.SEQUENCIAL_NOTA_ENTRADA = " + nota +
+           " AND X.NOTA_SAIDA_RELACIONADA = S.SEQUENCIAL_NOTA_SAIDA)";
+}
+
 TDocumentosNotaEntrada::TDocumentosNotaEntrada(TF_Nota_Entrada_Detalhe_Novo& Editor) : TComponent(&Editor), E(Editor) {
     SetName("DocumentosNotaEntrada");
+    // The direct-writing dialog lives as long as the editor; no action shows it.
+    Create<TF_Nota_Entrada_Detalhe_Documentos_Novo>(&E, *this);
     TQuery* q = E.q_DocumentosRelacionados;
     q->SQL.SetText(ConsultaDocumentos());
     q->CachedUpdates = true;
@@ -338,11 +388,17 @@ void TDocumentosNotaEntrada::validaValorRateioDocRel() {
 
 double TDocumentosNotaEntrada::sequencial_nota(TTipo_Nota tipo_nota) {
     TDataSet* d = E.q_DocumentosRelacionados;
-    Variant numero(Txt(d, "NUMERO_DOCUMENTO")), serie(Txt(d, "SERIE")), especie(Txt(d, "ESPECIE"));
+    return ChaveNota(tipo_nota, Txt(d, "NUMERO_DOCUMENTO"), Txt(d, "SERIE"), Txt(d, "ESPECIE"), Txt(d, "CODIGO_FORNECEDOR"),
+                     Nulo(d, "SEQUENCIAL_ROMANEIO") ? Variant::Null() : d->FieldByName("SEQUENCIAL_ROMANEIO")->Value());
+}
+
+double TDocumentosNotaEntrada::ChaveNota(TTipo_Nota tipo_nota, const std::string& Numero, const std::string& Serie,
+                                         const std::string& Especie, const std::string& Cnpj, const Variant& romaneio) {
+    Variant numero(Numero), serie(Serie), especie(Especie);
     auto nulo = [](const Variant& v) { return v.AsString().empty() ? Variant::Null() : v; };
     if (tipo_nota == tn_Entrada) {
         // No CNPJ typed: any party, through a real Null (not a text that merely looks like one).
-        Variant cnpj = nulo(Variant(Txt(d, "CODIGO_FORNECEDOR")));
+        Variant cnpj = nulo(Variant(Cnpj));
         TConsultaTemp q("SELECT /*PRG #1754*/ N.SEQUENCIAL_NOTA_ENTRADA, N.SITUACAO FROM KODRU_MAT.NOTA_ENTRADA N, KODRU_MAT.FORNECEDOR F, "
                         "KODRU_FIN.CLIENTE C WHERE F.CODIGO_FORNECEDOR(+) = N.CODIGO_FORNECEDOR AND C.CODIGO_CLIENTE(+) = N.CODIGO_CLIENTE "
                         "AND TO_CHAR(N.NOTA_ENTRADA) = :NUMERO AND (:SERIE IS NULL OR N.SERIE = :SERIE) "
@@ -372,7 +428,6 @@ double TDocumentosNotaEntrada::sequencial_nota(TTipo_Nota tipo_nota) {
         }
         return Num(q.q, "SEQUENCIAL_NOTA_ENTRADA");
     }
-    Variant romaneio = Nulo(d, "SEQUENCIAL_ROMANEIO") ? Variant::Null() : d->FieldByName("SEQUENCIAL_ROMANEIO")->Value();
     TConsultaTemp q("SELECT /*PRG #1754*/ S.SEQUENCIAL_NOTA_SAIDA, S.SITUACAO FROM KODRU_MAT.NOTA_SAIDA S WHERE TO_CHAR(S.NOTA_SAIDA) = :NUMERO "
                     "AND (:ROMANEIO IS NULL OR S.SEQUENCIAL_ROMANEIO = :ROMANEIO) AND (:SERIE IS NULL OR S.SERIE = :SERIE) "
                     "AND (:ESPECIE IS NULL OR S.ESPECIE = :ESPECIE)",
@@ -397,7 +452,10 @@ double TDocumentosNotaEntrada::sequencial_nota(TTipo_Nota tipo_nota) {
 }
 
 bool TDocumentosNotaEntrada::verificaNotaRelacionada(const Variant& nota_relacionada) {
-    bool entrada = !Dialogo || Dialogo->pc_Notas->ActivePage() == Dialogo->ts_nota_entrada;
+    return verificaNotaRelacionada(nota_relacionada, !Dialogo || Dialogo->pc_Notas->ActivePage() == Dialogo->ts_nota_entrada);
+}
+
+bool TDocumentosNotaEntrada::verificaNotaRelacionada(const Variant& nota_relacionada, bool entrada) {
     TConsultaTemp q(std::string("SELECT /*PRG #1754*/ COUNT(*) FROM KODRU_MAT.NOTA_ENTRADA_DOCUMENTOS WHERE SEQUENCIAL_NOTA_ENTRADA = :N AND ") +
                         (entrada ? "NOTA_ENTRADA_RELACIONADA" : "NOTA_SAIDA_RELACIONADA") + " = :R",
                     {{"N", Variant(Nota())}, {"R", nota_relacionada}});
@@ -841,18 +899,8 @@ void TF_Nota_entrada_Detalhe_Documento_Referenciados_Novo::edtNumeroEntradaExit(
 
 void TF_Nota_entrada_Detalhe_Documento_Referenciados_Novo::b_nota_entradaClick(TObject*) {
     if (edtNumeroEntrada->CanFocus()) edtNumeroEntrada->SetFocus();
-    TDataSet* cab = D.E.Cabecalho();
-    std::string nota = FloatToStr(Num(cab, "SEQUENCIAL_NOTA_ENTRADA"));
-    std::string cnpj = Trim(edtCNPJ->Text());
-    Variant v = F_PesquisaGlobal2->Open(
-        "SELECT /*PRG #1754*/ N.NOTA_ENTRADA \"Número Documento\", N.SERIE \"Série\", N.ESPECIE \"Espécie\", "
-        "NVL(F.RAZAO_SOCIAL, C.RAZAO_SOCIAL) \"Fornecedor/Cliente\", N.SEQUENCIAL_NOTA_ENTRADA \"Sequencial\", N.DATA_ENTRADA \"Data\" "
-        "FROM KODRU_MAT.NOTA_ENTRADA N, KODRU_MAT.FORNECEDOR F, KODRU_FIN.CLIENTE C WHERE F.CODIGO_FORNECEDOR(+) = N.CODIGO_FORNECEDOR "
-        "AND C.CODIGO_CLIENTE(+) = N.CODIGO_CLIENTE AND N.SEQUENCIAL_NOTA_ENTRADA <> " + nota +
-            (cnpj.empty() ? std::string() : " AND (F.CGC = " + QuotedStr(cnpj) + " OR C.CGC = " + QuotedStr(cnpj) + ")") +
-            " AND NOT EXISTS (SELECT 1 FROM KODRU_MAT.NOTA_ENTRADA_DOCUMENTOS X WHERE X.SEQUENCIAL_NOTA_ENTRADA = " + nota +
-            " AND X.NOTA_ENTRADA_RELACIONADA = N.SEQUENCIAL_NOTA_ENTRADA)",
-        5, 1, 1, pgWordSearch);
+    Variant v = F_PesquisaGlobal2->Open(SqlPesquisaNotasEntrada(Num(D.E.Cabecalho(), "SEQUENCIAL_NOTA_ENTRADA"), Trim(edtCNPJ->Text())), 5,
+                                        1, 1, pgWordSearch);
     if (v.IsNullOrEmpty()) {
         Poe(Linha(), "NUMERO_DOCUMENTO", Variant::Null());
         return;
@@ -939,19 +987,9 @@ void TF_Nota_entrada_Detalhe_Documento_Referenciados_Novo::edtNumeroSaidaExit(TO
 void TF_Nota_entrada_Detalhe_Documento_Referenciados_Novo::b_nota_saidaClick(TObject*) {
     if (edtNumeroSaida->CanFocus()) edtNumeroSaida->SetFocus();
     TDataSet* cab = D.E.Cabecalho();
-    std::string nota = FloatToStr(Num(cab, "SEQUENCIAL_NOTA_ENTRADA"));
-    std::string rom = Trim(edtRomaneio->Text());
-    std::string condicao = !rom.empty() ? "(S.SEQUENCIAL_ROMANEIO = " + FloatToStr(StrToFloatDef(rom, -1)) +
-                                              " OR R.SEQUENCIAL_ROMANEIO_MASTER = " + FloatToStr(StrToFloatDef(rom, -1)) + ")"
-                                        : "S.CODIGO_FORNECEDOR = " + FloatToStr(Num(cab, "CODIGO_FORNECEDOR"));
     Variant v = F_PesquisaGlobal2->Open(
-        "SELECT /*PRG #1754*/ S.NOTA_SAIDA \"Número Documento\", NVL(F.RAZAO_SOCIAL, C.RAZAO_SOCIAL) \"Cliente\", S.SEQUENCIAL_ROMANEIO \"Romaneio\", "
-        "S.SERIE \"Série\", S.ESPECIE \"Espécie\", S.SEQUENCIAL_NOTA_SAIDA \"Sequencial\" FROM KODRU_MAT.NOTA_SAIDA S, KODRU_MAT.FORNECEDOR F, "
-        "KODRU_FIN.CLIENTE C, KODRU_VEN.ROMANEIO R WHERE F.CODIGO_FORNECEDOR(+) = S.CODIGO_FORNECEDOR AND C.CODIGO_CLIENTE(+) = S.CODIGO_CLIENTE "
-        "AND R.SEQUENCIAL_ROMANEIO(+) = S.SEQUENCIAL_ROMANEIO AND NVL(S.SITUACAO,'A') NOT IN ('R','C') AND " + condicao +
-            " AND NOT EXISTS (SELECT 1 FROM KODRU_MAT.NOTA_ENTRADA_DOCUMENTOS X WHERE X.SEQUENCIAL_NOTA_ENTRADA = " + nota +
-            " AND X.NOTA_SAIDA_RELACIONADA = S.SEQUENCIAL_NOTA_SAIDA)",
-        6, 1, 1, pgWordSearch);
+        SqlPesquisaNotasSaida(Num(cab, "SEQUENCIAL_NOTA_ENTRADA"), Num(cab, "CODIGO_FORNECEDOR"), Trim(edtRomaneio->Text())), 6, 1, 1,
+        pgWordSearch);
     if (v.IsNullOrEmpty()) return;
     result = v;
     saidaPelaPesquisa = true;
@@ -1127,28 +1165,10 @@ void TF_Nota_entrada_Detalhe_Documento_Referenciados_Novo::Pesquisa(TDBEdit* Cam
     if (!v.IsNullOrEmpty() && Campo->OnExit) Campo->OnExit(Campo);
 }
 
-void TF_Nota_entrada_Detalhe_Documento_Referenciados_Novo::b_cnpjClick(TObject*) {
-    Pesquisa(edtCNPJ,
-             "SELECT /*PRG #1754*/ C.RAZAO_SOCIAL \"Razão Social\", C.CGC \"CNPJ\", C.CODIGO_CLIENTE \"Código\" FROM KODRU_FIN.CLIENTE C "
-             "WHERE EXISTS (SELECT 1 FROM KODRU_MAT.NOTA_ENTRADA N WHERE N.CODIGO_CLIENTE = C.CODIGO_CLIENTE) UNION "
-             "SELECT F.RAZAO_SOCIAL, F.CGC, F.CODIGO_FORNECEDOR FROM KODRU_MAT.FORNECEDOR F "
-             "WHERE EXISTS (SELECT 1 FROM KODRU_MAT.NOTA_ENTRADA N WHERE N.CODIGO_FORNECEDOR = F.CODIGO_FORNECEDOR)",
-             2);
-}
+void TF_Nota_entrada_Detalhe_Documento_Referenciados_Novo::b_cnpjClick(TObject*) { Pesquisa(edtCNPJ, SqlPesquisaCnpjNotas(), 2); }
 
 void TF_Nota_entrada_Detalhe_Documento_Referenciados_Novo::b_romaneioClick(TObject*) {
-    std::string f = FloatToStr(Num(D.E.Cabecalho(), "CODIGO_FORNECEDOR"));
-    Pesquisa(edtRomaneio,
-             "SELECT /*PRG #1754*/ R.SEQUENCIAL_ROMANEIO \"Romaneio\", R.DATA \"Data\", R.PLACA || ' / ' || R.UF_PLACA \"Placa / U.F.\" "
-             "FROM KODRU_VEN.ROMANEIO R WHERE EXISTS (SELECT 1 FROM KODRU_VEN.TRANSPORTADORA T, KODRU_MAT.FORNECEDOR F "
-             "WHERE T.SEQUENCIAL_TRANSPORTADORA = R.SEQUENCIAL_TRANSPORTADORA AND T.ID_ENTIDADE = F.ID_ENTIDADE AND F.CODIGO_FORNECEDOR = " +
-                 f +
-                 ") OR EXISTS (SELECT 1 FROM KODRU_MAT.NOTA_SAIDA S, KODRU_FIN.CLIENTE C, KODRU_MAT.FORNECEDOR F "
-                 "WHERE S.SEQUENCIAL_ROMANEIO = R.SEQUENCIAL_ROMANEIO AND F.CODIGO_FORNECEDOR = " +
-                 f +
-                 " AND (S.CODIGO_FORNECEDOR = F.CODIGO_FORNECEDOR OR (C.CODIGO_CLIENTE = S.CODIGO_CLIENTE AND C.ID_ENTIDADE = F.ID_ENTIDADE))) "
-                 "ORDER BY R.DATA DESC, R.SEQUENCIAL_ROMANEIO DESC",
-             1);
+    Pesquisa(edtRomaneio, SqlPesquisaRomaneios(Num(D.E.Cabecalho(), "CODIGO_FORNECEDOR")), 1);
 }
 
 void TF_Nota_entrada_Detalhe_Documento_Referenciados_Novo::b_fornecedorRGClick(TObject*) {

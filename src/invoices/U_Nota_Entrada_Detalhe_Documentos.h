@@ -20,6 +20,14 @@ class TDocumentosNotaEntrada;
 
 enum TTipo_Nota { tn_Entrada, tn_Saida };
 
+// Searches of the reference dialogs: customers and suppliers with inbound invoices (CNPJ in
+// column 2), the supplier's loads, the inbound invoices the invoice may reference (key in
+// column 5), the outbound invoices of a load or of the supplier (key in column 6).
+std::string SqlPesquisaCnpjNotas();
+std::string SqlPesquisaRomaneios(double Fornecedor);
+std::string SqlPesquisaNotasEntrada(double Nota, const std::string& Cnpj);
+std::string SqlPesquisaNotasSaida(double Nota, double Fornecedor, const std::string& Romaneio);
+
 class TF_Nota_entrada_Detalhe_Documento_Referenciados_Novo : public TF_DetailGrid2 {
 public:
     TF_Nota_entrada_Detalhe_Documento_Referenciados_Novo(TComponent* AOwner, TDocumentosNotaEntrada& Documentos);
@@ -131,7 +139,12 @@ public:
     // The key of the typed note (the dialog row's number, series and species); -1 after a
     // refusal that showed its message.
     double sequencial_nota(TTipo_Nota tipo_nota);
+    // The same for typed values: number, series, kind, the party's CNPJ (inbound) or the load
+    // (outbound), each empty for any.
+    double ChaveNota(TTipo_Nota tipo_nota, const std::string& Numero, const std::string& Serie, const std::string& Especie,
+                     const std::string& Cnpj, const Variant& Romaneio);
     bool verificaNotaRelacionada(const Variant& nota_relacionada);
+    bool verificaNotaRelacionada(const Variant& nota_relacionada, bool Entrada);
     bool verificaRomaneioRelacionado(const Variant& nota_relacionada, const Variant& romaneio);
     double retornaValorPendenteRel();
     void validaValorRateioDocRel();
@@ -139,11 +152,13 @@ public:
     std::string TipoEscolhido() const;
     void AoMostrar();
 
+    // One reference row per available outbound invoice of the load; refused when none is.
+    void InsereNotasRomaneio(double Romaneio);
+
 private:
     void Abre(bool Novo);
     void TravaTipo();
     double Nota() const;
-    void InsereNotasRomaneio(double Romaneio);
     void VerificaNotaFrete(TDataSet* d);
     void VerificaNotaProdutor(TDataSet* d);
 };

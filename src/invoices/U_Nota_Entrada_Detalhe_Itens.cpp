@@ -91,6 +91,7 @@ TF_Nota_Entrada_Detalhe_Item_Novo* TItensNotaEntrada::EditorItem() {
         c.Verifica_RateioItem = [this] { return Verifica_RateioItem(); };
         c.BeforePostItemEntrada = [this] { BeforePostItemEntrada(); };
         c.ValidaAlmoxarifado = [this](double a, double e, double m) { return E.ValidaAlmoxarifado(a, e, m); };
+        c.NotaReferenciada = [this] { return Num(E.Q_VerificaNotasReferenciadas, "REFERENCIADA"); };
         item_ = Create<TF_Nota_Entrada_Detalhe_Item_Novo>(&E, c);
         F_Nota_Entrada_Detalhe_Item_Novo = item_;
         E.InstalaSubForm(sfItem, item_);

@@ -3,12 +3,14 @@
 // CNPJ), duplicates and the invoice itself are refused; a load becomes one reference per
 // available outbound invoice while references made by an import and CT-e stay; an outbound
 // invoice that another inbound invoice already references is refused unless the category
-// allows relating loads; manual apportionment proposes the rest and refuses an excess.
+// allows relating loads; manual apportionment proposes the rest and refuses an excess; the
+// direct-writing dialog writes inbound and outbound references at once with the same checks.
 
 #include "src/invoices/U_Nota_Entrada_Detalhe_Documentos.h"
 
 #include "src/core/C_PesquisaGlobal2.h"
 #include "src/invoices/U_Nota_Entrada_Detalhe_Abas.h"
+#include "src/invoices/U_Nota_Entrada_Detalhe_Documentos_Novo.h"
 #include "tests/src/invoices/NotaEntradaEditorFixture.h"
 
 using namespace vs::ui;
@@ -289,6 +291,60 @@ TEST_F(DocumentosNotaEntrada, AnOutboundInvoiceOfAnotherInboundOneIsRefusedUnles
         f->AlteraRegistro(Q_Nota_Entrada);
         EXPECT_EQ(Referencias(k), permite ? "S:-:1:900 S:-:2:900 " : "");
     }
+}
+
+TEST_F(DocumentosNotaEntrada, TheDirectWritingDialogWritesReferencesAtOnceWithTheSameChecks) {
+    double k = Nota("NE");
+    double outra = NotaGravada({{"NOTA_ENTRADA", 777}});
+    NotaGravada({{"NOTA_ENTRADA", 777}, {"CODIGO_FORNECEDOR", 101}});
+    Q_Nota_Entrada->Locate("SEQUENCIAL_NOTA_ENTRADA", Variant(k));
+    ui.ExpectModal<TF_Nota_Entrada_Detalhe_Novo>([&](TF_Nota_Entrada_Detalhe_Novo& d) {
+        ASSERT_NE(F_Nota_Entrada_Detalhe_Documentos_Novo, nullptr);  // created with the editor
+        ui.ExpectModal<TF_Nota_Entrada_Detalhe_Documentos_Novo>([&](TF_Nota_Entrada_Detalhe_Documentos_Novo& x) {
+            EXPECT_EQ(x.pc_Notas->ActivePage(), x.ts_nota_entrada);
+            struct Caso {
+                std::string cnpj, numero, mensagem;
+            };
+            const std::vector<Caso> recusas = {
+                {"", "", "Operação não permitida! Uma nota de entrada deve ser informada!"},
+                {"", "777",
+                 "Existe mais de uma nota de entrada cadastrada com os parametros informados. \rPor favor, localize a nota desejada "
+                 "pelo botão de pesquisa!"},
+                {"", "1234", "Operação não permitida! A Nota Fiscal que está sendo editada não pode ser relacionada a ela mesma!"},
+                {"", "999", "A nota de entrada informada não foi localizada. Por favor, verifique os dados!"},
+            };
+            for (const Caso& c : recusas) {
+                user::Fill(x.edtCNPJ, c.cnpj);
+                user::Fill(x.edtNumeroEntrada, c.numero);
+                user::Focus(x.edtCNPJ);
+                ui.ExpectMessage(c.mensagem).Type(mtInformation);
+                user::Click(x.B_Novo);
+            }
+            // The supplier's CNPJ picks one; "Novo" writes it and keeps the dialog open, cleared.
+            user::Fill(x.edtCNPJ, "12.345.678/0001-90");
+            user::Fill(x.edtNumeroEntrada, "777");
+            user::Focus(x.edtCNPJ);
+            EXPECT_EQ(x.lblNomeEntrada->Caption(), "Embalagens Paulista");
+            user::Click(x.B_Novo);
+            EXPECT_EQ(x.edtNumeroEntrada->Text(), "");
+            user::Fill(x.edtCNPJ, "12.345.678/0001-90");
+            user::Fill(x.edtNumeroEntrada, "777");
+            ui.ExpectMessage("Documento já relacionado!").Type(mtInformation);
+            user::Click(x.B_Novo);
+            // Outbound: a load becomes its available invoices.
+            user::SelectPage(x.pc_Notas, x.ts_nota_saida);
+            EXPECT_EQ(x.edtCNPJ->Text(), "");  // a tab change clears the edits
+            ui.ExpectMessage("Operação não permitida! Um romaneio ou uma nota de saída deve ser informada!").Type(mtInformation);
+            user::Click(x.B_Grava);
+            user::Fill(x.edtRomaneio, "900");
+            user::Focus(x.edtNumeroSaida);
+            user::Click(x.B_Grava);
+        });
+        F_Nota_Entrada_Detalhe_Documentos_Novo->ShowModal();
+        user::Click(d.B_Sair);
+    });
+    f->AlteraRegistro(Q_Nota_Entrada);
+    EXPECT_EQ(Referencias(k), "E:" + Variant(outra).AsString() + ":-:- S:-:1:900 S:-:2:900 ");
 }
 
 TEST_F(DocumentosNotaEntrada, ManualApportionmentProposesTheRestAndRefusesAnExcess) {

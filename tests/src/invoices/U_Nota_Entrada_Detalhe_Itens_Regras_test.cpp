@@ -172,5 +172,18 @@ TEST_F(VerificacaoItem, CostLinesMustMeetTheItemValueToTheCent) {
     EXPECT_FALSE(f->Itens->Verifica_RateioItem());
 }
 
+// By default the import's screen counts as showing while its form is on screen.
+TEST_F(VerificacaoItem, TheImportScreenIsTheFormOnScreenByItsName) {
+    auto* tela = Create<TForm>(Application);
+    tela->SetName("F_Nota_Entrada_DE_PARA_Produtos_V3_Novo");
+    NovaLinha({{"VALOR_TOTAL", 0.0}});
+    ui.ExpectMessage("O total do rateio custo ( ").Containing();
+    EXPECT_TRUE(f->Itens->Verifica_RateioItem());  // created, not shown: told and accepted
+    tela->Show();
+    EXPECT_FALSE(f->Itens->Verifica_RateioItem());
+    tela->Hide();
+    Q->Cancel();
+}
+
 }  // namespace
 }  // namespace vs::test
