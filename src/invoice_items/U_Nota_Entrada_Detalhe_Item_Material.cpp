@@ -2,6 +2,8 @@
 // supplier's own product code, direct application, the warehouse look-up and exit, the shipment
 // note ("Nota Remessa") and the check of the line's warehouse against the invoice's reception.
 
+#include <optional>
+
 #include "src/invoice_items/AbaItem.h"
 #include "src/invoice_items/ConsultaItem.h"
 #include "src/invoice_items/U_Nota_Entrada_Detalhe_Item_Distribuicao.h"
@@ -38,6 +40,13 @@ std::string NotasRemessa(double Fornecedor, double Material) {
            " WHERE ISP.SEQUENCIAL_NOTA_SAIDA = NS.SEQUENCIAL_NOTA_SAIDA AND P.SEQUENCIAL_PRODUTO = ISP.SEQUENCIAL_PRODUTO"
            " AND P.CODIGO_MATERIAL = " +
            FloatToStr(Material) + ")";
+}
+
+// CorGridPesquisa: the text colour of a row of the material search (none: as drawn).
+std::optional<TColor> CorGridPesquisa(const std::string& Situacao, bool SelecionadaNaGradeFocada) {
+    if (SelecionadaNaGradeFocada) return clWhite;
+    if (Situacao == "Bloqueado") return clRed;
+    return std::nullopt;
 }
 
 }  // namespace
@@ -137,7 +146,23 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::b_fornecedorClick(TObject*) {
     if (NumCategoria("SOLICITAR_BOLETIM_OCORRENCIA") == 1)
         s += " AND EXISTS (SELECT 1 FROM KODRU_VEN.BOLETIM_OCORRENCIA_DEV_ITEM BI, KODRU_VEN.PRODUTO PB"
              " WHERE PB.SEQUENCIAL_PRODUTO = BI.SEQUENCIAL_PRODUTO AND PB.CODIGO_MATERIAL = M.CODIGO_MATERIAL)";
-    Variant v = F_PesquisaGlobal2->Open(s, 2, 1, 1, pgWordSearch);
+    Variant v;
+    {
+        // Blocked materials show in red while the search is open; the painting goes with it.
+        TDBGrid* g = F_PesquisaGlobal2->DBGrid1;
+        struct Pintura {
+            TDBGrid* g;
+            TDrawColumnCellEvent antes;
+            ~Pintura() { g->OnDrawColumnCell = antes; }
+        } pintura{g, g->OnDrawColumnCell};
+        g->OnDrawColumnCell = [g](TObject*, const TRect&, int, TColumn*, TGridDrawState Estado) {
+            TDataSet* d = g->DataSet();
+            TField* situacao = d ? d->FindField("Situação") : nullptr;
+            if (std::optional<TColor> cor = CorGridPesquisa(situacao ? situacao->AsString() : "", Estado.Contains(gdSelected) && g->Focused()))
+                g->Canvas()->Font()->SetColor(*cor);
+        };
+        v = F_PesquisaGlobal2->Open(s, 2, 1, 1, pgWordSearch);
+    }
     if (v.IsNullOrEmpty() || !MainTable) return;
     TField* f = MainTable->FieldByName("CODIGO_MATERIAL");
     if (f->ReadOnly) return;

@@ -17,6 +17,7 @@
 #include "src/core/U_Preview.h"
 #include "src/edoc/U_ControleTipoDocumento.h"
 #include "src/invoices/U_Nota_Entrada_Detalhe_Abas.h"
+#include "src/invoices/U_Nota_Entrada_Detalhe_Colunas.h"
 #include "src/invoices/U_Nota_Entrada_Detalhe_Contrato.h"
 #include "src/invoices/U_Nota_Entrada_Detalhe_Itens.h"
 #include "src/invoices/U_Nota_Entrada_Detalhe_Novo.h"
@@ -29,6 +30,9 @@ TF_Consulta_Divergencia_Detalhe_Novo* F_Consulta_Divergencia_Detalhe_Novo = null
 TF_Consulta_Divergencia_Baixar* F_Consulta_Divergencia_Baixar = nullptr;
 
 namespace {
+
+const std::initializer_list<TColunaGrade> kColunasDivergencia{
+    {"TIPO", "Tipo"}, {"OCORRENCIA", "Ocorrência"}, {"VALOR_A", "Valor A"}, {"VALOR_B", "Valor B"}};
 
 const TColor kAzulSelecao = static_cast<TColor>(10 | (36 << 8) | (106 << 16));
 
@@ -101,6 +105,35 @@ TEstiloCelula EstiloDiferencaPeso(double Diferenca, bool Selecionada) {
     return e;
 }
 
+void PintaDivergencias(TDBGrid* Grade) {
+    Grade->OnDrawColumnCell = [Grade](TObject*, const TRect&, int, TColumn*, TGridDrawState Estado) {
+        TDataSet* d = Grade->DataSet();
+        TColor fonte = clBlack, fundo = clWindow;
+        CorDivergencia(d && d->FindField("TIPO") ? d->FieldByName("TIPO")->AsString() : std::string(), Estado.Contains(gdSelected),
+                       fonte, fundo);
+        Grade->Canvas()->Brush()->SetColor(fundo);
+        Grade->Canvas()->Font()->SetColor(fonte);
+    };
+}
+
+void PintaRecepcao(TDBGrid* Grade) {
+    Grade->OnDrawColumnCell = [Grade](TObject*, const TRect&, int, TColumn* Coluna, TGridDrawState Estado) {
+        TDataSet* d = Grade->DataSet();
+        if (!d) return;
+        const bool selecionada = Estado.Contains(gdSelected);
+        TEstiloCelula e = Coluna && Coluna->FieldName() == "DIFERENCA_PESO" && d->FindField("DIFERENCA_PESO")
+                              ? EstiloDiferencaPeso(d->FieldByName("DIFERENCA_PESO")->AsFloat(), selecionada)
+                              : EstiloRecepcao(d->FindField("DESCONSIDERAR") ? d->FieldByName("DESCONSIDERAR")->AsString() : "",
+                                               selecionada);
+        TFontStyles estilo;
+        if (e.Negrito) estilo.Include(fsBold);
+        if (e.Riscado) estilo.Include(fsStrikeOut);
+        Grade->Canvas()->Brush()->SetColor(e.Fundo);
+        Grade->Canvas()->Font()->SetColor(e.Fonte);
+        Grade->Canvas()->Font()->SetStyle(estilo);
+    };
+}
+
 std::string SituacaoDistribuicao(const std::string& Documento) {
     pugi::xml_document doc;
     if (doc.load_string(Documento.c_str())) {
@@ -128,14 +161,9 @@ TF_Consulta_Divergencia_Detalhe_Novo::TF_Consulta_Divergencia_Detalhe_Novo(TComp
     DS_Compra = Fonte(this, "DS_Compra", Q_Compra);
     grdDivergencias = NovoComponente<TDBGrid>(this, this, "grdDivergencias");
     grdDivergencias->SetReadOnly(true);
+    PintaDivergencias(grdDivergencias);
     grdDivergencias->SetDataSource(DS_Compra);
-    for (auto [campo, titulo] : {std::pair<const char*, const char*>{"TIPO", "Tipo"}, {"OCORRENCIA", "Ocorrência"},
-                                 {"VALOR_A", "Valor A"}, {"VALOR_B", "Valor B"}}) {
-        TColumn* c = grdDivergencias->Columns()->Add();
-        c->SetFieldName(campo);
-        c->Title()->SetCaption(titulo);
-        c->SetReadOnly(true);
-    }
+    Colunas(grdDivergencias, kColunasDivergencia);
 }
 
 TF_Consulta_Divergencia_Detalhe_Novo::~TF_Consulta_Divergencia_Detalhe_Novo() {
@@ -286,15 +314,11 @@ TFechamentoNotaEntrada::TFechamentoNotaEntrada(TF_Nota_Entrada_Detalhe_Novo& Edi
     };
     grd_Conferencia = grade(E.tbsDivergenciaNota, "grd_Conferencia", DS_Compra);
     cxGrid1 = grade(E.tbsDivergenciaCompra, "cxGrid1", DS_DivergenciaCompra);
-    for (TDBGrid* g : {grd_Conferencia, cxGrid1})
-        for (auto [campo, titulo] : {std::pair<const char*, const char*>{"TIPO", "Tipo"}, {"OCORRENCIA", "Ocorrência"},
-                                     {"VALOR_A", "Valor A"}, {"VALOR_B", "Valor B"}}) {
-            TColumn* c = g->Columns()->Add();
-            c->SetFieldName(campo);
-            c->Title()->SetCaption(titulo);
-        }
+    for (TDBGrid* g : {grd_Conferencia, cxGrid1}) Colunas(g, kColunasDivergencia);
+    for (TDBGrid* g : {grd_Conferencia, cxGrid1}) PintaDivergencias(g);
     grd_ItensOcorrencias = grade(E.tbsDivergenciaResolvida, "grd_ItensOcorrencias", DS_ItensOcorencias);
     grd_RecepcaoFisica = grade(E.tbsDivergenciaNota, "grd_RecepcaoFisica", DS_DivergenciaRecepcaoFisica);
+    PintaRecepcao(grd_RecepcaoFisica);
     DS_DivergenciaRecepcaoFisicaDet = Fonte(this, "DS_DivergenciaRecepcaoFisicaDet", E.Q_DivergenciaRecepcaoFisicaDet);
     lvl_RecepcaoFisica2 = grade(E.tbsDivergenciaNota, "lvl_RecepcaoFisica2", DS_DivergenciaRecepcaoFisicaDet);
     lvl_RecepcaoFisica2->SetVisible(false);

@@ -60,6 +60,10 @@ struct TEstiloCelula {
 };
 TEstiloCelula EstiloRecepcao(const std::string& Desconsiderar, bool Selecionada);
 TEstiloCelula EstiloDiferencaPeso(double Diferenca, bool Selecionada);
+// The grids drawn with those colours: divergence lists by TIPO; the reception list struck out
+// by DESCONSIDERAR, its weight difference column by its value.
+void PintaDivergencias(TDBGrid* Grade);
+void PintaRecepcao(TDBGrid* Grade);
 
 // The key's status from a distribution reply that was already unzipped: "CANCELADA" or
 // "AUTORIZADA"; anything else raises with the reply's text.

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <tuple>
 
 #include "platform/data/DBTables.h"
@@ -357,6 +359,35 @@ TEST_F(CodigosItem, TheCfopIsCheckedAgainstTheStatesAndBringsItsSmallestCreditBa
         EXPECT_EQ(m->FieldByName("CODIGO_BASE_CREDITO")->AsInteger(), 1);
         EXPECT_EQ(Texto(m, "DESCRICAO_NATUREZA_OPERACAO"), "Compra industrial");
         m->Cancel();
+        user::Click(d.B_Sair);
+    });
+    f->NovoRegistro(Q_Item_Entrada);
+}
+
+TEST_F(CodigosItem, TheMaterialSearchShowsBlockedMaterialsInRed) {
+    erp.Exec("UPDATE KODRU_MAT.MATERIAL SET SITUACAO = 'D'");
+    erp.Insert("KODRU_MAT.MATERIAL", {{"CODIGO_MATERIAL", 8}, {"NOME", "Arame"}, {"CODIGO_UNIDADE_MEDIDA", "KG"}, {"SITUACAO", "B"}});
+    ui.ExpectModal<TF_Nota_Entrada_Detalhe_Item_Novo>([&](TF_Nota_Entrada_Detalhe_Item_Novo& d) {
+        ui.ExpectModal<TF_PesquisaGlobal2>([&](TF_PesquisaGlobal2& p) {
+            TDBGrid* g = p.DBGrid1;
+            const auto linhas = g->Rows();
+            ASSERT_GE(linhas.size(), 2u);
+            for (int r = 0; r < static_cast<int>(linhas.size()); ++r) {
+                const bool bloqueado = std::find(linhas[r].begin(), linhas[r].end(), "Bloqueado") != linhas[r].end();
+                const TColor cor = g->CellStyle(r, 0).FontColor;
+                if (r == g->Row() && g->Focused()) {
+                    EXPECT_EQ(cor, clWhite) << r;
+                } else if (bloqueado) {
+                    EXPECT_EQ(cor, clRed) << r;
+                } else {
+                    EXPECT_NE(cor, clRed) << r;
+                }
+            }
+            user::Click(p.B_Cancela);
+        });
+        user::Click(d.b_fornecedor);
+        EXPECT_FALSE(F_PesquisaGlobal2->DBGrid1->OnDrawColumnCell);  // the painting goes with the search
+        d.MainTable->Cancel();
         user::Click(d.B_Sair);
     });
     f->NovoRegistro(Q_Item_Entrada);

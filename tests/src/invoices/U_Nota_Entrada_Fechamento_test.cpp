@@ -4,6 +4,7 @@
 
 #include "src/invoices/U_Nota_Entrada_Fechamento.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <unistd.h>
@@ -714,6 +715,34 @@ TEST_F(FechamentoSefaz, KeyNotAuthorisedIsRefusedAndNothingIsSent) {
 }
 
 // ---------------------------------------------------------------- conference and protocol
+
+TEST_F(Fechamento, DivergenceListsDrawObligatoryOnesInRed) {
+    double k = Nota();
+    Divergencia(k, "A", "P");
+    Divergencia(k, "O", "P");
+    auto confere = [](TDBGrid* g) {
+        const auto linhas = g->Rows();
+        ASSERT_EQ(linhas.size(), 2u) << g->Name();
+        for (int r = 0; r < 2; ++r) {
+            const TGridCellStyle e = g->CellStyle(r, 0);
+            if (r == g->Row()) {
+                EXPECT_EQ(e.FontColor, clWhite) << g->Name();
+                EXPECT_EQ(e.Color, static_cast<TColor>(10 | (36 << 8) | (106 << 16))) << g->Name();
+            } else {
+                const bool obrigatoria = std::find(linhas[r].begin(), linhas[r].end(), "O") != linhas[r].end();
+                EXPECT_EQ(e.FontColor, obrigatoria ? clRed : clBlack) << g->Name();
+            }
+        }
+    };
+    NoEditor([&](Editor& d) {
+        ui.ExpectModal<TF_Consulta_Divergencia_Detalhe_Novo>([&](TF_Consulta_Divergencia_Detalhe_Novo& c) {
+            confere(c.grdDivergencias);
+            c.SetModalResult(mrOk);
+        });
+        user::Click(d.b_conferir_nota);
+        confere(d.Fechamento->grd_Conferencia);
+    });
+}
 
 TEST_F(Fechamento, DivergenceColoursAndProtocol) {
     TColor fonte, fundo;
