@@ -46,6 +46,10 @@
 //   cost lines of the related inbound invoices) only while the invoice relates at least one
 //   inbound invoice, 2 (the stock expense account of the items' material groups) as set, else 0.
 //   An unknown invoice gives 0.
+// KODRU_MAT.PKG_NOTA_ENTRADA_CUSTO.GERA_CUSTO_NOTA_FRETE(p_sequencial_nota_entrada): the
+//   invoice's "A" cost lines become its items' cost-object lines summed by cost object,
+//   commitment and account (sums of zero dropped); typed lines ("M" or none) stay. Commits
+//   nothing: the editor calls it in its own committing block.
 #include <cmath>
 #include <map>
 #include <set>
@@ -171,6 +175,21 @@ void Register_KODRU_MAT_PKG_NOTA_ENTRADA(PackageRegistry& r) {
                        return Variant(static_cast<int64_t>(1));
                    return Variant(static_cast<int64_t>(0));
                });
+    r.Procedure("KODRU_MAT.PKG_NOTA_ENTRADA_CUSTO.GERA_CUSTO_NOTA_FRETE", {In("P_SEQUENCIAL_NOTA_ENTRADA", DbType::Float)},
+                [](CallContext& c, std::vector<Variant>& a) {
+                    vs::data::Params p{{"N", a[0]}};
+                    c.session.Execute("DELETE FROM KODRU_MAT.NOTA_ENTRADA_CUSTO WHERE SEQUENCIAL_NOTA_ENTRADA = :N AND ORIGEM = 'A'", p);
+                    c.session.Execute(
+                        "INSERT INTO KODRU_MAT.NOTA_ENTRADA_CUSTO (ID_NOTA_ENTRADA_CUSTO, SEQUENCIAL_NOTA_ENTRADA, "
+                        "CODIGO_OBJETO_CUSTO, CODIGO_EMPENHO, CODIGO_CONTA_CONTABIL, VALOR, ORIGEM) "
+                        "SELECT KODRU_MAT.SQ_NOTA_ENTRADA_CUSTO.NEXTVAL, :N, G.CODIGO_OBJETO_CUSTO, G.CODIGO_EMPENHO, "
+                        "G.CODIGO_CONTA_CONTABIL, G.VALOR, 'A' FROM (SELECT CODIGO_OBJETO_CUSTO, CODIGO_EMPENHO, "
+                        "CODIGO_CONTA_CONTABIL, ROUND(SUM(NVL(VALOR,0)),2) VALOR FROM KODRU_MAT.OBJETO_CUSTO_ITEM_ENTRADA "
+                        "WHERE SEQUENCIAL_NOTA_ENTRADA = :N GROUP BY CODIGO_OBJETO_CUSTO, CODIGO_EMPENHO, CODIGO_CONTA_CONTABIL) G "
+                        "WHERE G.VALOR <> 0",
+                        p);
+                    return Variant();
+                });
     r.Procedure("KODRU_MAT.PKG_NOTA_ENTRADA.ATUALIZAORDEMCOMPRA", {In("P_SEQUENCIAL_NOTA_ENTRADA", DbType::Float)},
                 [](CallContext& c, std::vector<Variant>& a) {
                     vs::data::Params p{{"N", a[0]}};

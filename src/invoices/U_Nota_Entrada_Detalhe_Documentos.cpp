@@ -150,6 +150,21 @@ TSpeedButton* Botao(TComponent* dono, TWinControl* pai, const std::string& nome,
 // ---------------------------------------------------------------- searches shared by both reference dialogs
 // The search dialog takes no parameters: only numbers of the invoice and quoted CNPJs enter them.
 
+TTabSheet* AbaDocumentos(TComponent* Dono, TPageControl* Paginas, const std::string& Nome, const std::string& Legenda) {
+    auto* t = NovoComponente<TTabSheet>(Dono, nullptr, Nome);
+    t->SetCaption(Legenda);
+    t->SetPageControl(Paginas);
+    return t;
+}
+
+TSpeedButton* BotaoPesquisaF3(TComponent* Dono, TWinControl* Pai, const std::string& Nome, TWinControl* Campo) {
+    auto* b = NovoComponente<TSpeedButton>(Dono, Pai, Nome);
+    Campo->OnKeyDown = [b](TObject*, Word& Key, TShiftState) {
+        if (Key == kF3 && b->Enabled()) b->Click();
+    };
+    return b;
+}
+
 std::string SqlPesquisaCnpjNotas() {
     return "SELECT /*PRG #1754*/ C.RAZAO_SOCIAL \"Razão Social\", C.CGC \"CNPJ\", C.CODIGO_CLIENTE \"Código\" FROM KODRU_FIN.CLIENTE C "
            "WHERE EXISTS (SELECT 1 FROM KODRU_MAT.NOTA_ENTRADA N WHERE N.CODIGO_CLIENTE = C.CODIGO_CLIENTE) UNION "
@@ -656,12 +671,7 @@ TF_Nota_entrada_Detalhe_Documento_Referenciados_Novo::TF_Nota_entrada_Detalhe_Do
     SetCaption("Detalhes Documentos Relacionados");
     TDataSource* ds = D.ds_DocumentosRelacionados;
     pc_Notas = NovoComponente<TPageControl>(this, this, "pc_Notas");
-    auto aba = [this](const std::string& nome, const std::string& legenda) {
-        auto* t = NovoComponente<TTabSheet>(this, nullptr, nome);
-        t->SetCaption(legenda);
-        t->SetPageControl(pc_Notas);
-        return t;
-    };
+    auto aba = [this](const std::string& nome, const std::string& legenda) { return AbaDocumentos(this, pc_Notas, nome, legenda); };
     ts_nota_entrada = aba("ts_nota_entrada", "Nota Entrada");
     ts_nota_saida = aba("ts_nota_saida", "Nota Saída");
     TabNFP = aba("TabNFP", "Recebimento de Gado");
@@ -674,13 +684,7 @@ TF_Nota_entrada_Detalhe_Documento_Referenciados_Novo::TF_Nota_entrada_Detalhe_Do
         e->SetTabStop(true);
         return e;
     };
-    auto botao = [&](TWinControl* pai, const std::string& nome, TDBEdit* campo) {
-        auto* b = NovoComponente<TSpeedButton>(this, pai, nome);
-        campo->OnKeyDown = [b](TObject*, Word& Key, TShiftState) {
-            if (Key == kF3 && b->Enabled()) b->Click();
-        };
-        return b;
-    };
+    auto botao = [this](TWinControl* pai, const std::string& nome, TDBEdit* campo) { return BotaoPesquisaF3(this, pai, nome, campo); };
     edtCNPJ = edit(ts_nota_entrada, "edtCNPJ", "CODIGO_FORNECEDOR");
     b_cnpj = botao(ts_nota_entrada, "b_cnpj", edtCNPJ);
     lblNomeEntrada = NovoComponente<TLabel>(this, ts_nota_entrada, "lblNomeEntrada");

@@ -27,6 +27,9 @@ std::string SqlPesquisaCnpjNotas();
 std::string SqlPesquisaRomaneios(double Fornecedor);
 std::string SqlPesquisaNotasEntrada(double Nota, const std::string& Cnpj);
 std::string SqlPesquisaNotasSaida(double Nota, double Fornecedor, const std::string& Romaneio);
+// Both reference dialogs: a page of their page control, and a search button F3 in its field presses.
+TTabSheet* AbaDocumentos(TComponent* Dono, TPageControl* Paginas, const std::string& Nome, const std::string& Legenda);
+TSpeedButton* BotaoPesquisaF3(TComponent* Dono, TWinControl* Pai, const std::string& Nome, TWinControl* Campo);
 
 class TF_Nota_entrada_Detalhe_Documento_Referenciados_Novo : public TF_DetailGrid2 {
 public:

@@ -15,8 +15,6 @@ TF_Nota_Entrada_Detalhe_Documentos_Novo* F_Nota_Entrada_Detalhe_Documentos_Novo 
 
 namespace {
 
-constexpr Word kF3 = 114;
-
 // An information box; the caller then stops without writing.
 bool Informa(const std::string& Mensagem) {
     MessageDlg(Mensagem, mtInformation, {mbOK});
@@ -35,22 +33,11 @@ TF_Nota_Entrada_Detalhe_Documentos_Novo::TF_Nota_Entrada_Detalhe_Documentos_Novo
     B_Novo->OnClick = [this](TObject* s) { B_NovoClick(s); };
     B_Grava->OnClick = [this](TObject* s) { B_GravaClick(s); };
     pc_Notas = NovoComponente<TPageControl>(this, this, "pc_Notas");
-    auto aba = [this](const std::string& nome, const std::string& legenda) {
-        auto* t = NovoComponente<TTabSheet>(this, nullptr, nome);
-        t->SetCaption(legenda);
-        t->SetPageControl(pc_Notas);
-        return t;
-    };
+    auto aba = [this](const std::string& nome, const std::string& legenda) { return AbaDocumentos(this, pc_Notas, nome, legenda); };
     ts_nota_entrada = aba("ts_nota_entrada", "Nota Entrada");
     ts_nota_saida = aba("ts_nota_saida", "Nota Saída");
     auto edit = [this](TWinControl* pai, const std::string& nome) { return NovoComponente<TEdit>(this, pai, nome); };
-    auto botao = [this](TWinControl* pai, const std::string& nome, TEdit* campo) {
-        auto* b = NovoComponente<TSpeedButton>(this, pai, nome);
-        campo->OnKeyDown = [b](TObject*, Word& Key, TShiftState) {
-            if (Key == kF3 && b->Enabled()) b->Click();
-        };
-        return b;
-    };
+    auto botao = [this](TWinControl* pai, const std::string& nome, TEdit* campo) { return BotaoPesquisaF3(this, pai, nome, campo); };
     auto maiusculas = [](TEdit* e) { e->SetCharCase(ecUpperCase); };
     lblEmpresaEntrada = NovoComponente<TLabel>(this, ts_nota_entrada, "lblEmpresaEntrada");
     edtCNPJ = edit(ts_nota_entrada, "edtCNPJ");

@@ -1,5 +1,7 @@
 #include "src/invoices/U_Nota_Entrada_Detalhe_Invoice.h"
 
+#include <cmath>
+
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Dialogs.h"
 #include "src/core/C_PesquisaGlobal.h"
@@ -7,6 +9,7 @@
 #include "src/core/U_KODRU.h"
 #include "src/invoices/U_Nota_Entrada_Detalhe_Abas.h"
 #include "src/invoices/U_Nota_Entrada_Detalhe_Novo.h"
+#include "src/invoices/U_Nota_Entrada_Detalhe_Colunas.h"
 #include "src/invoices/U_Nota_Entrada_Detalhe_Novo_Comum.h"
 
 using namespace nota_entrada_detalhe;
@@ -98,8 +101,9 @@ TInvoiceNotaEntrada::TInvoiceNotaEntrada(TF_Nota_Entrada_Detalhe_Novo& Editor) :
     Upd_NotaEntradaInvoice->DeleteSQL.SetText(
         "DELETE FROM KODRU_MAT.NOTA_ENTRADA_INVOICE WHERE ID_NOTA_ENTRADA_INVOICE = :OLD_ID_NOTA_ENTRADA_INVOICE");
     q->SetUpdateObject(Upd_NotaEntradaInvoice);
-    q->AfterOpen = [](TDataSet* d) {
+    q->AfterOpen = [this](TDataSet* d) {
         if (TField* f = d->FindField("VALOR")) f->DisplayFormat = "###,###,##0.00";
+        SomaDespesas();
     };
     q->AfterInsert = [this](TDataSet* d) {
         Poe(d, "SEQUENCIAL_NOTA_ENTRADA", E.Cabecalho()->FieldByName("SEQUENCIAL_NOTA_ENTRADA")->Value());
@@ -112,12 +116,17 @@ TInvoiceNotaEntrada::TInvoiceNotaEntrada(TF_Nota_Entrada_Detalhe_Novo& Editor) :
         if (t->UpdatesPending()) t->ApplyUpdates();
         t->CommitUpdates();
     };
-    q->AfterPost = aplica;
-    q->AfterDelete = aplica;
+    q->AfterPost = [this, aplica](TDataSet* d) {
+        aplica(d);
+        SomaDespesas();
+    };
+    q->AfterDelete = q->AfterPost;
     DS_NotaEntradaInvoice = NovoComponente<TDataSource>(&E, nullptr, "DS_NotaEntradaInvoice");
     DS_NotaEntradaInvoice->SetDataSet(q);
     view_NotaEntradaInvoice = NovoComponente<TDBGrid>(&E, E.TabInvoice, "view_NotaEntradaInvoice");
     view_NotaEntradaInvoice->SetDataSource(DS_NotaEntradaInvoice);
+    Colunas(view_NotaEntradaInvoice, {{"CODIGO_EMPRESA", "Empresa"}, {"NUMERO_INVOICE", "Número Invoice"},
+                                      {"ID_ORDEM_VENDA", "Ordem de Venda"}, {"DESCRICAO", "Descrição"}, {"VALOR", "Valor Despesa"}});
     SpeedButton4 = NovoComponente<TSpeedButton>(&E, E.TabInvoice, "SpeedButton4");
     SpeedButton4->SetHint("Adiciona registro ");
     SpeedButton6 = NovoComponente<TSpeedButton>(&E, E.TabInvoice, "SpeedButton6");
@@ -149,6 +158,7 @@ TInvoiceNotaEntrada::TInvoiceNotaEntrada(TF_Nota_Entrada_Detalhe_Novo& Editor) :
     view_HistoricoEquip = NovoComponente<TDBGrid>(&E, E.TabSheetEquipamento, "view_HistoricoEquip");
     view_HistoricoEquip->SetDataSource(E.DS_HistoricoEquip);
     view_HistoricoEquip->SetReadOnly(true);
+    Colunas(view_HistoricoEquip, {{"CODIGO_BEM", "Bem"}, {"DESCRICAO", "Descrição"}, {"OBSERVACAO", "Observação"}});
     b_AdicionaHistorico = NovoComponente<TSpeedButton>(&E, E.TabSheetEquipamento, "b_AdicionaHistorico");
     b_AdicionaHistorico->SetHint("Adiciona registro ");
     b_ModificaHist = NovoComponente<TSpeedButton>(&E, E.TabSheetEquipamento, "b_ModificaHist");
@@ -239,4 +249,30 @@ void TInvoiceNotaEntrada::Q_HistoricoEquipBeforePost(TDataSet* d) {
     if (!BemLancado(d->FieldByName("ID_BEM")->Value()))
         Recusa("Bem Inválido! Não existe lançamentos para o mesmo nesta nota !", mtInformation, DialogoHistorico->DBEdit4);
     Poe(d, "OBSERVACAO", Variant(Copy(Txt(d, "OBSERVACOES"), 1, 40)));
+}
+
+double TInvoiceNotaEntrada::SomaDespesas() {
+    TQuery* q = E.Q_NotaEntradaInvoice;
+    if (!q->Active()) {
+        SomaRodape = Variant::Null();
+        return 0;
+    }
+    double soma = 0;
+    TBookmark marca = q->GetBookmark();
+    q->DisableControls();
+    for (q->First(); !q->Eof(); q->Next()) soma += Num(q, "VALOR");
+    if (q->BookmarkValid(marca)) q->GotoBookmark(marca);
+    q->EnableControls();
+    soma = std::round(soma * 100.0) / 100.0;
+    SomaRodape = Variant(soma);
+    return soma;
+}
+
+void TInvoiceNotaEntrada::VerificaSomaDespesas() {
+    double soma = SomaDespesas();
+    if (soma > 0 && soma > Num(E.Cabecalho(), "VALOR_TOTAL")) {
+        MessageDlg("A soma das despesas por Invoice não pode ultrapassar o Valor Total da Nota! ", mtError, {mbOK});
+        if (view_NotaEntradaInvoice->CanFocus()) view_NotaEntradaInvoice->SetFocus();
+        Abort();
+    }
 }

@@ -51,4 +51,11 @@ public:
     void Q_HistoricoEquipBeforePost(TDataSet* DataSet);
     // Whether the asset is charged on a cost line of the invoice.
     bool BemLancado(const Variant& IdBem);
+    // The "Valor Despesa" footer: the sum of VALOR over the rows, refreshed on open, post and
+    // delete (Null while the list is closed). SomaDespesas() recomputes it, keeping the row.
+    Variant SomaRodape;
+    double SomaDespesas();
+    // The footer check the grid does not run by itself: a positive sum over the invoice total
+    // is refused ("... não pode ultrapassar ...") with the focus on the grid.
+    void VerificaSomaDespesas();
 };

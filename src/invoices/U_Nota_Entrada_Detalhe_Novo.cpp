@@ -12,6 +12,7 @@
 #include "src/invoices/U_Nota_Entrada_Detalhe_Tributacao.h"
 #include "src/invoices/U_Nota_Entrada_Detalhe_Titulos.h"
 #include "src/invoices/U_Nota_Entrada_Detalhe_Abas.h"
+#include "src/invoices/U_Nota_Entrada_Detalhe_Invoice.h"
 #include "src/invoices/U_Nota_Entrada_Fechamento.h"
 #include "src/invoices/U_Nota_Entrada_Novo.h"
 
@@ -374,10 +375,8 @@ void TF_Nota_Entrada_Detalhe_Novo::FormShow(TObject* Sender) {
 
 void TF_Nota_Entrada_Detalhe_Novo::FormClose(TObject* Sender, TCloseAction& Action) {
     TDataSet* cab = Cabecalho();
-    if (TabInvoice->TabVisible() && Q_NotaEntradaInvoice->Active()) {
-        double soma = 0;
-        Q_NotaEntradaInvoice->First();
-        for (; !Q_NotaEntradaInvoice->Eof(); Q_NotaEntradaInvoice->Next()) soma += Num(Q_NotaEntradaInvoice, "VALOR");
+    if (TabInvoice->TabVisible() && Q_NotaEntradaInvoice->Active() && Abas && Abas->Invoice) {
+        double soma = Abas->Invoice->SomaDespesas();
         if (std::fabs(soma - Num(cab, "VALOR_TOTAL")) > 0.0000001 &&
             MessageDlg("A soma das despesas por Invoices deverá ser igual ao Valor total da Nota! Deseja continuar?",
                        mtConfirmation, mbYesNo) != mrYes) {
@@ -561,6 +560,9 @@ void TF_Nota_Entrada_Detalhe_Novo::PageControl1Change(TObject*) {
         Variant inicio = ValorConfiguracao("Data_Sistema_Custo_NE");
         bool semCusto = inicio.IsNullOrEmpty() || Nulo(cab, "DATA_ENTRADA") || inicio.AsFloat() > cab->FieldByName("DATA_ENTRADA")->AsFloat();
         GrCusto->SetVisible(!semCusto);
+        if (!semCusto)
+            Executa("BEGIN KODRU_MAT.PKG_NOTA_ENTRADA_CUSTO.GERA_CUSTO_NOTA_FRETE(:SEQUENCIAL_NOTA_ENTRADA); COMMIT; END;",
+                    {{"SEQUENCIAL_NOTA_ENTRADA", cab->FieldByName("SEQUENCIAL_NOTA_ENTRADA")->Value()}});
         Reabre(Q_DistribuicaoCusto);
         Reabre(Q_Total_Custo);
         if (tbsTituloReceber->TabVisible()) Reabre(Q_Titulo_Compensacao);

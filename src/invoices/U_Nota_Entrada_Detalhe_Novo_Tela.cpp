@@ -3,6 +3,7 @@
 
 #include "platform/ui/Menus.h"
 #include "src/invoices/U_Nota_Entrada_Detalhe_Novo.h"
+#include "src/invoices/U_Nota_Entrada_Detalhe_Colunas.h"
 #include "src/invoices/U_Nota_Entrada_Detalhe_Novo_Comum.h"
 
 namespace {
@@ -471,6 +472,12 @@ void TF_Nota_Entrada_Detalhe_Novo::MontaConsultas() {
     grdItens->SetDataSource(DS_Item_Entrada);
     grdTributacao->SetDataSource(ds_grid_tributacao);
     grdOutraTributacao->SetDataSource(DS_Outra_Tributacao);
+    nota_entrada_detalhe::Colunas(grdTributacao, {{"TIPO_IMPOSTO", "Tipo Imposto"}, {"CODIGO_NATUREZA_OPERACAO", "Natureza"},
+                                                  {"DESCRICAO_NATUREZA_OPERACAO", "Descrição"}, {"TRIBUTACAO", "Tipo"},
+                                                  {"BASE_CALCULO", "Base Cálculo"}, {"ALIQUOTA", "Alíquota"},
+                                                  {"IMPOSTO_CREDITADO", "Valor Imposto"}, {"OBSERVACOES", "Observações"}});
+    nota_entrada_detalhe::Colunas(grdOutraTributacao, {{"NOME_IMPOSTO", "Imposto"}, {"BASE_CALCULO", "Base Cálculo"},
+                                                       {"ALIQUOTA", "Alíquota"}, {"IMPOSTO_CREDITADO", "Valor"}});
     grdCusto->SetDataSource(DS_DistribuicaoCusto);
     grdTitulos->SetDataSource(DS_Titulo_Pagar);
 }

@@ -341,6 +341,8 @@ TEST_F(DocumentosNotaEntrada, TheDirectWritingDialogWritesReferencesAtOnceWithTh
             user::Click(x.B_Grava);
         });
         F_Nota_Entrada_Detalhe_Documentos_Novo->ShowModal();
+        // Written at once: discarding the editor keeps them.
+        ui.ExpectMessage("Dados alterados. Deseja gravar o registro?").Answer(mrNo);
         user::Click(d.B_Sair);
     });
     f->AlteraRegistro(Q_Nota_Entrada);

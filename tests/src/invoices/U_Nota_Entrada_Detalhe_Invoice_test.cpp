@@ -46,6 +46,18 @@ TEST_F(InvoiceNotaEntrada, AnExportInvoiceIsLinkedOnceAndItsExpenseStored) {
             }
         }
         EXPECT_EQ(q->RecordCount(), 1);
+        // The footer follows the rows; more than the invoice's 1000.00 is refused by its check.
+        EXPECT_DOUBLE_EQ(t->SomaRodape.AsFloat(), 1000);
+        t->VerificaSomaDespesas();
+        q->Edit();
+        q->FieldByName("VALOR")->SetValue(Variant(1000.01));
+        q->Post();
+        EXPECT_DOUBLE_EQ(t->SomaRodape.AsFloat(), 1000.01);
+        ui.ExpectMessage("A soma das despesas por Invoice não pode ultrapassar o Valor Total da Nota! ").Type(mtError);
+        EXPECT_THROW(t->VerificaSomaDespesas(), EAbort);
+        q->Edit();
+        q->FieldByName("VALOR")->SetValue(Variant(1000.0));
+        q->Post();
         user::Click(d.B_Sair);
     });
     f->AlteraRegistro(Q_Nota_Entrada);

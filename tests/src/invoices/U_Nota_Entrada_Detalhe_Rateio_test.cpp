@@ -2,6 +2,8 @@
 // leave 0.01, not binary dust), a new line proposing the rest, the refusal once nothing is left,
 // the payable buttons opened only at a zero balance, and lines from the items kept read-only.
 
+#include <tuple>
+
 #include "src/core/C_PesquisaGlobal2.h"
 #include "src/invoices/U_Nota_Entrada_Detalhe_Itens.h"
 #include "src/invoices/U_Nota_Entrada_Detalhe_Rateio.h"
@@ -131,6 +133,31 @@ TEST_F(RateioNotaEntrada, LinesFromTheItemsAreNotChangedHere) {
         user::Click(d.B_Sair);
     });
     f->AlteraRegistro(Q_Nota_Entrada);
+}
+
+TEST_F(RateioNotaEntrada, OpeningTheTabRegeneratesTheLinesFromTheItemsAndKeepsTypedOnes) {
+    double k = NotaGravada();
+    Linha(k, 801, 999, "A");  // stale: the items no longer say so
+    Linha(k, 802, 10, "M");
+    int id = 0;
+    for (auto [objeto, valor] : {std::pair{7, 30.0}, std::pair{7, 30.0}, std::pair{8, 40.0}})
+        erp.Insert("KODRU_MAT.OBJETO_CUSTO_ITEM_ENTRADA", {{"ID_OBJETO_CUSTO_ITEM_ENTRADA", ++id}, {"SEQUENCIAL_NOTA_ENTRADA", k},
+                                                           {"CODIGO_OBJETO_CUSTO", objeto}, {"CODIGO_EMPENHO", 300}, {"VALOR", valor}});
+    const char* linhas = "SELECT ORIGEM, CODIGO_OBJETO_CUSTO, VALOR FROM KODRU_MAT.NOTA_ENTRADA_CUSTO ORDER BY ORIGEM, CODIGO_OBJETO_CUSTO";
+    using Linha3 = std::tuple<std::string, int, double>;
+    const std::vector<Linha3> esperado{{"A", 7, 60.0}, {"A", 8, 40.0}, {"M", 0, 10.0}};
+    for (int vez = 0; vez < 2; ++vez) {  // a second opening gives the same lines, not twice as many
+        ui.ExpectModal<TF_Nota_Entrada_Detalhe_Novo>([&](TF_Nota_Entrada_Detalhe_Novo& d) {
+            user::SelectPage(d.PageControl1, d.TabSheetCusto);
+            EXPECT_EQ(d.Q_DistribuicaoCusto->RecordCount(), 3);
+            user::Click(d.B_Sair);
+        });
+        f->AlteraRegistro(Q_Nota_Entrada);
+        std::vector<Linha3> achado;
+        for (const auto& r : erp.Rows(linhas))
+            achado.emplace_back(r[0].AsString(), r[1].IsNullOrEmpty() ? 0 : static_cast<int>(r[1].AsInteger()), r[2].AsFloat());
+        EXPECT_EQ(achado, esperado);
+    }
 }
 
 TEST_F(RateioNotaEntrada, AnInvoiceEnteredBeforeTheCostSystemTakesNoManualLine) {
