@@ -93,6 +93,10 @@ const TCadastro kVeiculo{"enviarVeiculo", "Enviando Veículo", "Veículo enviado
                          "Envio de Veículo Pendente", "Atenção! Falha no Envio do Veículo - ", kVerifique, TRecusa::Falha, true,
                          "data"};
 
+const TCadastro kAlteraVeiculo{"alterarVeiculo", "Enviando Atualização Veículo...", "Veículo enviado com sucesso...", nullptr,
+                               "Atualização de Veículo Pendente", "Atenção! Falha na Atualização do Veículo - ", kVerifique,
+                               TRecusa::Falha, true, "data"};
+
 // Marks the key of a log row as the id the reply returned.
 const char* const kChaveId = "\x1f";
 
@@ -112,6 +116,27 @@ std::string CodificaUrl(const std::string& s) {
         }
     }
     return r;
+}
+
+// The customer as Ravex takes it (registration and update; only the registration names the city).
+json PontoReferencia(TQuery* p) {
+    json c;
+    c["codigo"] = Texto(p, "CODIGO_CLIENTE");
+    c["tipoPessoa"] = "F";
+    c["cnPjCpf"] = Texto(p, "CGC");
+    c["numeroIdentificacao"] = Texto(p, "INSCRICAO_ESTADUAL");
+    c["nome"] = Texto(p, "RAZAO_SOCIAL");
+    c["telefone"] = Texto(p, "TELEFONE");
+    c["email"] = Texto(p, "E_MAIL");
+    c["contato"] = Texto(p, "E_MAIL");
+    c["endereco"] = Texto(p, "ENDERECO");
+    c["complemento"] = "";
+    c["bairro"] = Texto(p, "BAIRRO");
+    c["cep"] = Texto(p, "CEP");
+    c["latitude"] = Texto(p, "LATITUDE");
+    c["longitude"] = Texto(p, "LONGITUDE");
+    c["grupoReferenciaId"] = Texto(p, "GRUPOREFERENCIAID");
+    return c;
 }
 
 }  // namespace
@@ -256,25 +281,28 @@ bool TF_IntegracaoMonitoramentoViagens::enviarPontoReferencia(double AIdAPI, con
                   kVermelho);
         Abort();
     }
-    json c;
-    c["codigo"] = Texto(p, "CODIGO_CLIENTE");
-    c["tipoPessoa"] = "F";
-    c["cnPjCpf"] = Texto(p, "CGC");
-    c["numeroIdentificacao"] = Texto(p, "INSCRICAO_ESTADUAL");
-    c["nome"] = Texto(p, "RAZAO_SOCIAL");
-    c["telefone"] = Texto(p, "TELEFONE");
-    c["email"] = Texto(p, "E_MAIL");
-    c["contato"] = Texto(p, "E_MAIL");
-    c["endereco"] = Texto(p, "ENDERECO");
-    c["complemento"] = "";
-    c["bairro"] = Texto(p, "BAIRRO");
-    c["cep"] = Texto(p, "CEP");
-    c["latitude"] = Texto(p, "LATITUDE");
-    c["longitude"] = Texto(p, "LONGITUDE");
-    c["grupoReferenciaId"] = Texto(p, "GRUPOREFERENCIAID");
+    json c = PontoReferencia(p);
     c["cidadeId"] = Texto(p, "ID_CIDADE_RAVEX");
     return CadastroRavex(&kPonto, AIdAPI, ARecurso, "POST", [](std::string u) { return u; }, c.dump(), kChaveId,
                          [this](const std::string& id) {
+                             Executa("UPDATE KODRU_FIN.CLIENTE SET ID_INTEGRACAO_RAVEX = :ID WHERE CODIGO_CLIENTE = :C",
+                                     {{"ID", id}, {"C", vCodigoCliente}});
+                         });
+}
+
+bool TF_IntegracaoMonitoramentoViagens::alterarPontoReferencia(double AIdAPI, const std::string& ARecurso) {
+    TQuery* p = Q_Pedido;
+    // Its failure label is the load list's number.
+    const std::string numero = SemDecimais(vSequencialRomaneio);
+    const TCadastro op{"AlterarPontoReferencia", "Alterando Ponto de Referência...",
+                       "Ponto de Referência alterado com sucesso...", "Update de Ponto de Referência Concluído",
+                       numero.c_str(), "Atenção! Falha na Alteração do Ponto de Referência - ", "", TRecusa::Falha, true,
+                       "id"};
+    const std::string ponto = Texto(p, "PONTOREFERENCIAID");
+    return CadastroRavex(&op, AIdAPI, ARecurso, "PUT", [&](std::string u) { return u + CodificaUrl(ponto); },
+                         PontoReferencia(p).dump(), kChaveId, [this](const std::string& id) {
+                             // A reply without the id keeps the one stored.
+                             if (id.empty()) return;
                              Executa("UPDATE KODRU_FIN.CLIENTE SET ID_INTEGRACAO_RAVEX = :ID WHERE CODIGO_CLIENTE = :C",
                                      {{"ID", id}, {"C", vCodigoCliente}});
                          });
@@ -522,6 +550,26 @@ bool TF_IntegracaoMonitoramentoViagens::enviarVeiculoRavex(double AIdAPI, const 
     const std::string equipamento = Texto(v, "CODIGO_EQUIPAMENTO");
     return CadastroRavex(&kVeiculo, AIdAPI, ARecurso, "POST", [](std::string u) { return u; }, c.dump(), equipamento,
                          [&](const std::string& id) {
+                             Executa("UPDATE KODRU_FRO.EQUIPAMENTO SET ID_INTEGRACAO_RAVEX = :ID WHERE CODIGO_EQUIPAMENTO = :E",
+                                     {{"ID", id}, {"E", StrToFloatDef(equipamento, 0)}});
+                         });
+}
+
+bool TF_IntegracaoMonitoramentoViagens::alterarVeiculoRavex(double AIdAPI, const std::string& ARecurso) {
+    TQuery* v = Q_Veiculo;
+    // The update goes to the vehicle's own Ravex id and names its fleet type's.
+    json c;
+    c["tipoVeiculoId"] = Texto(v, "TIPOVEICULOID");
+    c["frota"] = Texto(v, "FROTA");
+    c["peso"] = Texto(v, "PESO");
+    c["cubagem"] = Texto(v, "CUBAGEM");
+    c["tara"] = Texto(v, "TARA");
+    c["spot"] = true;
+    const std::string equipamento = Texto(v, "CODIGO_EQUIPAMENTO");
+    const std::string idRavex = Texto(v, "EQUIPAMENTOID");
+    return CadastroRavex(&kAlteraVeiculo, AIdAPI, ARecurso, "PUT", [&](std::string u) { return u + CodificaUrl(idRavex); },
+                         c.dump(), equipamento, [&](const std::string& id) {
+                             if (id.empty()) return;
                              Executa("UPDATE KODRU_FRO.EQUIPAMENTO SET ID_INTEGRACAO_RAVEX = :ID WHERE CODIGO_EQUIPAMENTO = :E",
                                      {{"ID", id}, {"E", StrToFloatDef(equipamento, 0)}});
                          });

@@ -268,6 +268,77 @@ bool TF_IntegracaoMonitoramentoViagens::RegistraTrafegus(int qual, double AIdAPI
     return true;
 }
 
+bool TF_IntegracaoMonitoramentoViagens::AtualizaTrafegus(int qual, double AIdAPI, const std::string& ARecurso) {
+    // 0 driver, 1 assistant, 2 vehicle.
+    struct TAtualiza {
+        const char* tag;
+        const char* inicio;
+        const char* campoCodigo;
+        const char* falha;
+    };
+    static const TAtualiza ops[] = {
+        {"AtualizarMotorista", "Atualizando motorista", "codigo", "Atenção! Falha na Atualização do Motorista - "},
+        {"AtualizarAjudante", "Atualizando judante", "codigo_embarcador", "Atenção! Falha na Atualização do Ajudante - "},
+        {"AtualizarVeiculo", "Atualizando veículo", "codigo", "Atenção! Falha na Atualização do Veículo - "}};
+    const TAtualiza& op = ops[qual];
+    exibirLog(op.inicio, kPreto);
+    if (!ConfereRecurso(AIdAPI, ARecurso, op.tag)) Abort();
+    const std::string numero = FloatToStr(vSequencialRomaneio);
+    json corpo;
+    std::string sufixo, rotulo, chave;
+    switch (qual) {
+        case 0:
+            corpo = {{"cpf_motorista", Texto(Q_Romaneio, "CPF_CNPJ_MOTORISTA")}, {"nome", Texto(Q_Romaneio, "NOME")}};
+            sufixo = Texto(Q_Romaneio, "ID_MOTORISTA_TRAFEGUS");
+            rotulo = numero;
+            chave = Texto(Q_Romaneio, "ID_ENTIDADE_MOTORISTA");
+            break;
+        case 1:
+            corpo = {{"cpf_ajudante", Texto(Q_BuscaAjudanteRomaneio, "CPF_CNPJ_ENTREGADOR")},
+                     {"nome", Texto(Q_BuscaAjudanteRomaneio, "ENTREGADOR_NOME")}};
+            sufixo = Texto(Q_BuscaAjudanteRomaneio, "CPF_CNPJ_ENTREGADOR");
+            rotulo = numero;
+            chave = Texto(Q_BuscaAjudanteRomaneio, "ID_ENTIDADE_ENTREGADOR");
+            break;
+        default:
+            corpo = {{"placa", Texto(Q_Romaneio, "PLACA_VEICULO")}, {"tipo_veiculo", Texto(Q_Romaneio, "TIPO_RODADO")}};
+            sufixo = Texto(Q_Romaneio, "PLACA_VEICULO");
+            rotulo = sufixo;
+            chave = numero;
+    }
+    const std::string texto = corpo.dump();
+    TRespostaRest r;
+    try {
+        r = ExecutaRest("PUT", Q_ParametrosIntegracao->FieldByName("RECURSO")->AsString() + sufixo, texto, true);
+    } catch (const std::exception& e) {
+        Falha(UltimoStatusRest(), op.tag, texto, numero);
+        exibirLog(op.falha + (r.texto.empty() ? std::string(e.what()) : r.texto), kVermelho);
+        Abort();
+    }
+    if (r.status != 200) return true;
+    if (qual != 1) exibirLog(op.inicio, kPreto);
+    // The driver's and the assistant's codes are direct members of the reply.
+    std::string codigo;
+    if (qual == 2) {
+        codigo = getCamposJsonString(r.texto, op.campoCodigo);
+    } else {
+        const json j = json::parse(r.texto, nullptr, false);
+        if (j.is_object() && j.contains(op.campoCodigo) && !j[op.campoCodigo].is_null())
+            codigo = j[op.campoCodigo].is_string() ? j[op.campoCodigo].get<std::string>() : j[op.campoCodigo].dump();
+    }
+    // A reply without the code keeps the one stored.
+    if (!codigo.empty()) {
+        if (qual == 2)
+            Executa("UPDATE KODRU_FRO.EQUIPAMENTO SET ID_INTEGRACAO_TRAFEGUS = :C WHERE CODIGO_EQUIPAMENTO = :E",
+                    {{"C", codigo}, {"E", Texto(Q_Romaneio, "CODIGO_VEICULO")}});
+        else
+            Executa("UPDATE KODRU_RH.FUNCIONARIO SET ID_MOTORISTA_TRAFEGUS = :C WHERE ID_ENTIDADE = :E",
+                    {{"C", codigo}, {"E", chave}});
+    }
+    RegistraLogIntegracao(ARecurso, 1, AIdAPI, r.status, chave, texto, r.texto, rotulo);
+    return true;
+}
+
 bool TF_IntegracaoMonitoramentoViagens::BuscaTrafegus(int qual, double AIdAPI, const std::string& ARecurso) {
     // 0 vehicle, 1 driver, 2 assistant, 3 carrier.
     struct TBusca {

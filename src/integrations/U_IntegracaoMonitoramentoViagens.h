@@ -158,6 +158,12 @@ public:
     // Trafegus trip put into effect and cancelled.
     bool AtualizarViagem(double AIdAPI, const std::string& ARecurso);
     bool CancelarViagem(double AIdAPI, const std::string& ARecurso);
+    // Updates no run makes, from the datasets as the runs leave them: the driver (by its
+    // Trafegus code), the first assistant (by document) and the vehicle (by plate); the code
+    // Trafegus answers with 200 is kept, any other status changes nothing.
+    bool AtualizarMotorista(double AIdAPI, const std::string& ARecurso) { return AtualizaTrafegus(0, AIdAPI, ARecurso); }
+    bool AtualizarAjudante(double AIdAPI, const std::string& ARecurso) { return AtualizaTrafegus(1, AIdAPI, ARecurso); }
+    bool AtualizarVeiculo(double AIdAPI, const std::string& ARecurso) { return AtualizaTrafegus(2, AIdAPI, ARecurso); }
 
     // Ravex billed trip: the trip, a delivery per order, the authorised invoices and their
     // items, each sent once and its Ravex id kept; and the billed trip's cancellation.
@@ -189,6 +195,10 @@ public:
     bool enviarTipoVeiculo(double AIdAPI, const std::string& ARecurso);
     bool localizarTransportadora(double AIdAPI, const std::string& ARecurso);
     bool enviarVeiculoRavex(double AIdAPI, const std::string& ARecurso);
+    // Updates no run makes: the order's customer (PUT to its Ravex id, the id Ravex answers
+    // kept) and the vehicle (PUT to the vehicle's own Ravex id with its fleet type's).
+    bool alterarPontoReferencia(double AIdAPI, const std::string& ARecurso);
+    bool alterarVeiculoRavex(double AIdAPI, const std::string& ARecurso);
 
     // Apisul SMP: the load list's trip registered as an SMP (number/year kept with it, status
     // 7), its state searched and its cancellation (both free the load list again).
@@ -245,6 +255,7 @@ private:
     bool LocalizacaoRavex(bool estado, double AIdAPI, const std::string& ARecurso);
     bool BuscaTrafegus(int qual, double AIdAPI, const std::string& ARecurso);
     bool RegistraTrafegus(int qual, double AIdAPI, const std::string& ARecurso);
+    bool AtualizaTrafegus(int qual, double AIdAPI, const std::string& ARecurso);
     void EnviaTrafegus(double AIdAPI);
     bool CancelaRotaOuPedido(double AIdAPI, const std::string& ARecurso, bool pedido);
     void EnviaRavex(double AIdAPI);

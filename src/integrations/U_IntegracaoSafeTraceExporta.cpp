@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <regex>
 
 #include <pugixml.hpp>
 
@@ -13,6 +14,7 @@
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Dialogs.h"
 #include "src/core/U_KODRU.h"
+#include "src/integrations/ConexaoIntegracao.h"
 #include "src/integrations/U_IntegracaoMonitoramento.h"
 #include "src/integrations/U_IntegracaoSafeTrace.h"
 
@@ -52,6 +54,124 @@ const char* const kGrupoAtivo =
     "   AND EXISTS (SELECT 1 FROM KODRU_FIN.CLIENTE C2 WHERE NVL(C2.ATIVO_SAFE_TRACE, 0) = 1\r\n"
     "                  AND NVL(C2.CGC_MATRIZ, C2.CGC) = NVL(C.CGC_MATRIZ, C.CGC))\r\n";
 
+// The order's boxes: one row per box and invoice, of an order whose client's group has an
+// active client.
+std::string CaixasDoPedido() {
+    return std::string(
+               "KODRU_VEN.PEDIDO P\r\n"
+               "  JOIN KODRU_FIN.CLIENTE C ON C.CODIGO_CLIENTE = P.CODIGO_CLIENTE\r\n"
+               "  JOIN KODRU_VEN.ITEM_PEDIDO IP ON IP.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO\r\n"
+               "  JOIN KODRU_VEN.PRODUTO PR ON PR.SEQUENCIAL_PRODUTO = IP.SEQUENCIAL_PRODUTO\r\n"
+               "  JOIN KODRU_VEN.ITEM_PEDIDO_LOTE IPL ON IPL.SEQUENCIAL_ITEM_PEDIDO = IP.SEQUENCIAL_ITEM_PEDIDO\r\n"
+               "  JOIN KODRU_PCP.LOTE_ENTRADA L ON L.ID_LOTE_ENTRADA = IPL.ID_LOTE\r\n"
+               "  JOIN KODRU_MAT.NOTA_SAIDA NS ON NS.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO\r\n"
+               " WHERE P.SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO\r\n") +
+           kGrupoAtivo;
+}
+
+// The production tables of the order's boxes, as a sub-query: no list of keys is spliced into
+// the text, so a large order meets no limit of an IN list.
+std::string TabelasDoPedido() { return "SELECT L.ID_TABELA_PCP FROM " + CaixasDoPedido(); }
+
+// The columns of a slaughter batch row; `r` is "" or "@link" for the tables read through a
+// database link.
+std::string ColunasEntrada(const std::string& r) {
+    return "SELECT 1 CODIGO_ARQUIVO, TO_CHAR(T.ID_TABELA_PCP) NUMERO_PEDIDO,\r\n"
+           "       TO_CHAR(LA.DATA, 'YYYY-MM-DD HH24:MI:SS') || ' UTC' DATA_ABATE, TO_CHAR(LA.SEQUENCIA) LOTE_ABATE,\r\n"
+           "       TO_CHAR(RA.SEQUENCIA_ABATE) SEQUENCIAL_ABATE_LOTE, RA.SEXO, TO_CHAR(Q.BANDA) BANDA,\r\n"
+           "       RA.NUMERO_DENTES QTDE_DENTES, QC.DESCRICAO ACABAMENTO,\r\n"
+           "       DECODE(Q.BANDA, 1, CP.PESO1, CP.PESO2) PESO_CARCACA_QUENTE,\r\n"
+           "       TO_CHAR(PD.DATA_MOVIMENTO, 'YYYY-MM-DD HH24:MI:SS') || ' UTC' DATA_DESOSSA,\r\n"
+           "       TO_CHAR(PD.ID_PESAGEM_DESOSSA) LOTE_DESOSSA, F.DESCRICAO NOME_QUARTO, EA.SIF SIF_FRIGORIFICO,\r\n"
+           "       EA.RAZAO_SOCIAL RAZAO_SOCIAL_FRIGORIFICO, EA.CGC CNPJ_FRIGORIFICO, EA.UF UF_FRIGORIFICO,\r\n"
+           "       EA.CIDADE MUNICIPIO_FRIGORIFICO, PRR.DESCRICAO NOME_PROPRIEDADE,\r\n"
+           "       CASE WHEN PRR.CNPJ_PROPRIEDADE IS NULL THEN EN.NOME ELSE PRR.DESCRICAO END RAZAO_SOCIAL_PROPRIEDADE,\r\n"
+           "       NVL(PRR.CNPJ_PROPRIEDADE, EN.CPF_CNPJ) CNPJ_PROPRIEDADE, CI.UF UF_PROPRIEDADE, PRR.NIRF NIRF_PROPRIEDADE,\r\n"
+           "       CI.DESCRICAO MUNICIPIO_PROPRIEDADE, CI.LATITUDE LATITUDE_PROPRIEDADE, CI.LONGITUDE LONGITUDE_PROPRIEDADE,\r\n"
+           "       PRR.NUMERO_CAR CAR, TO_CHAR(PRR.ID_PROPRIEDADE_RURAL) CODIGO_PROPRIEDADE,\r\n"
+           "       (SELECT MAX(NFP.NUMERO_NOTA_FISCAL_PRODUTOR) FROM KODRU_PEC.RECEBIMENTO_GADO" + r + " RG\r\n"
+           "          JOIN KODRU_PEC.NOTA_FISCAL_PRODUTOR" + r + " NFP ON NFP.ID_ORDEM_COMPRA_GADO = RG.ID_ORDEM_COMPRA_GADO\r\n"
+           "         WHERE RG.ID_ORDEM_COMPRA_GADO = OC.ID_ORDEM_COMPRA_GADO) NF_PROPRIEDADE,\r\n"
+           "       (SELECT MAX(G.NUMERO_GTA) FROM KODRU_PEC.RECEBIMENTO_GADO" + r + " RG\r\n"
+           "          JOIN KODRU_PEC.GTA" + r + " G ON G.ID_RECEBIMENTO_GADO = RG.ID_RECEBIMENTO_GADO\r\n"
+           "         WHERE RG.ID_ORDEM_COMPRA_GADO = OC.ID_ORDEM_COMPRA_GADO) GTA,\r\n"
+           "       LP.CODIGO_SIF SIF_DESOSSA,\r\n"
+           "       (SELECT MAX(GE.DESCRICAO) FROM KODRU_PEC.RECEBIMENTO_GADO" + r + " RG\r\n"
+           "          JOIN KODRU_PEC.ITEM_RECEBIMENTO_GADO" + r + " IRG ON IRG.ID_RECEBIMENTO_GADO = RG.ID_RECEBIMENTO_GADO\r\n"
+           "          JOIN KODRU_PEC.ESPECIE_GADO" + r + " EG ON EG.ID_ESPECIE_GADO = IRG.ID_ESPECIE_GADO\r\n"
+           "          JOIN KODRU_PEC.GRUPO_ESPECIE" + r + " GE ON GE.ID_GRUPO_ESPECIE = EG.ID_GRUPO_ESPECIE\r\n"
+           "         WHERE RG.ID_ORDEM_COMPRA_GADO = OC.ID_ORDEM_COMPRA_GADO) TIPO_PROTEINA\r\n";
+}
+
+// From the quarter's slaughter record on: carcass, quality, slaughter batch, purchase order,
+// property with its entity and city, and the slaughtering company.
+std::string DoAbate(const std::string& r, const char* entidade, bool cidadeOpcional) {
+    const std::string cidade = cidadeOpcional ? "  LEFT JOIN" : "  JOIN";
+    return "  JOIN KODRU_PEC.REGISTRO_ABATE" + r + " RA ON RA.ID_REGISTRO_ABATE = Q.ID_REGISTRO_ABATE\r\n"
+           "  JOIN KODRU_PEC.CARCACA_PESAGEM" + r + " CP ON CP.ID_REGISTRO_ABATE = RA.ID_REGISTRO_ABATE\r\n"
+           "  JOIN KODRU_PEC.QUALIDADE_CARCACA" + r + " QC ON QC.ID_QUALIDADE_CARCACA = RA.ID_QUALIDADE_CARCACA\r\n"
+           "  JOIN KODRU_PEC.LOTE_ABATE" + r + " LA ON LA.ID_LOTE_ABATE = RA.ID_LOTE_ABATE\r\n"
+           "  JOIN KODRU_PEC.ORDEM_COMPRA_GADO" + r + " OC ON OC.ID_ORDEM_COMPRA_GADO = LA.ID_ORDEM_COMPRA_GADO\r\n"
+           "  JOIN KODRU_PEC.PROPRIEDADE_RURAL" + r + " PRR ON PRR.ID_PROPRIEDADE_RURAL = OC.ID_PROPRIEDADE_RURAL\r\n"
+           "  JOIN KODRU_VEN.ENTIDADE" + r + " EN ON EN.ID_ENTIDADE = " + entidade + "\r\n" +
+           cidade + " KODRU_FIN.CEP" + r + " CE ON CE.CEP = PRR.CEP\r\n" +
+           cidade + " KODRU_FIN.CIDADE" + r + " CI ON CI.ID_CIDADE = CE.CODIGO_CIDADE\r\n"
+           "  JOIN KODRU_FIS.EMPRESA" + r + " EA ON EA.CODIGO_EMPRESA = RA.CODIGO_EMPRESA\r\n";
+}
+
+// The weighed quarters of the production table T: its production orders' deboning weighings.
+const char* const kDesossaDaTabela =
+    "  JOIN KODRU_PCP.FAMILIA F ON F.ID_FAMILIA = T.ID_FAMILIA\r\n"
+    "  JOIN KODRU_PCP.ORDEM_PRODUCAO OP ON OP.ID_TABELA_PCP = T.ID_TABELA_PCP\r\n"
+    "  JOIN KODRU_PEC.PESAGEM_DESOSSA PD ON PD.ID_ORDEM_PRODUCAO = OP.ID_ORDEM_PRODUCAO\r\n"
+    "  JOIN KODRU_PCP.LOTE_ENTRADA LP ON LP.ID_LOTE_ENTRADA = PD.ID_LOTE_ENTRADA\r\n"
+    "  JOIN KODRU_PCP.QUARTEIO Q ON Q.ID_QUARTEIO = LP.ID_QUARTEIO\r\n";
+
+// Slaughter batches of the order's boxes: direct deboning (local, and through the order's
+// database link when it has one) and re-deboned batches, whose weighed batch was itself made
+// by another production table.
+std::string EntradasDoPedido(const std::string& link) {
+    const std::string tabelas = " WHERE T.ID_TABELA_PCP IN (" + TabelasDoPedido() + ")\r\n";
+    std::string sql = ColunasEntrada("") + "  FROM KODRU_PCP.TABELA_PCP T\r\n" + kDesossaDaTabela +
+                      DoAbate("", "PRR.ID_ENTIDADE", true) + tabelas;
+    if (!link.empty())
+        sql += "UNION\r\n" + ColunasEntrada("@" + link) + "  FROM KODRU_PCP.TABELA_PCP T\r\n" + kDesossaDaTabela +
+               DoAbate("@" + link, "PRR.ID_ENTIDADE", true) + tabelas;
+    sql += "UNION\r\n" + ColunasEntrada("") +
+           "  FROM KODRU_PCP.TABELA_PCP T0\r\n"
+           "  JOIN KODRU_PCP.ORDEM_PRODUCAO OP0 ON OP0.ID_TABELA_PCP = T0.ID_TABELA_PCP\r\n"
+           "  JOIN KODRU_PEC.PESAGEM_DESOSSA PD0 ON PD0.ID_ORDEM_PRODUCAO = OP0.ID_ORDEM_PRODUCAO\r\n"
+           "  JOIN KODRU_PCP.LOTE_ENTRADA LP0 ON LP0.ID_LOTE_ENTRADA = PD0.ID_LOTE_ENTRADA AND LP0.ID_QUARTEIO IS NULL\r\n"
+           "  JOIN KODRU_PCP.TABELA_PCP T ON T.ID_TABELA_PCP = LP0.ID_TABELA_PCP\r\n" +
+           kDesossaDaTabela + DoAbate("", "OC.ID_ENTIDADE_PROPRIETARIO", false) +
+           " WHERE T0.ID_TABELA_PCP IN (" + TabelasDoPedido() + ")\r\n"
+           " ORDER BY 2, 4, 5, 7";
+    return sql;
+}
+
+// The database link of the plants whose received batches were deboned into the order's
+// production tables ("" when none).
+std::string LinkDoPedido(double SequencialPedido) {
+    QueryPtr q = Consulta(
+        "SELECT U.DBLINK FROM KODRU.UNIDADE U\r\n"
+        " WHERE U.DBLINK IS NOT NULL\r\n"
+        "   AND U.CODIGO_EMPRESA IN (SELECT CIR.CODIGO_EMPRESA_ORIGEM FROM KODRU_VEN.CONSISTENCIA_ITEM_RECEPCAO CIR\r\n"
+        "          JOIN KODRU_PCP.LOTE_ENTRADA LR ON LR.NUMERO_CAIXA = CIR.NUMERO_CAIXA\r\n"
+        "          JOIN KODRU_PEC.PESAGEM_DESOSSA PDR ON PDR.ID_LOTE_ENTRADA = LR.ID_LOTE_ENTRADA\r\n"
+        "          JOIN KODRU_PCP.ORDEM_PRODUCAO OPR ON OPR.ID_ORDEM_PRODUCAO = PDR.ID_ORDEM_PRODUCAO\r\n"
+        "         WHERE LR.ID_ITEM_RECEPCAO_PRODUTO IS NOT NULL\r\n"
+        "           AND OPR.ID_TABELA_PCP IN (" + TabelasDoPedido() + "))\r\n"
+        " ORDER BY U.ID_UNIDADE",
+        {{"SEQUENCIAL_PEDIDO", SequencialPedido}});
+    q->Open();
+    const std::string link = q->IsEmpty() ? std::string() : Trim(Texto(*q, "DBLINK"));
+    // The name goes into the statement's text: only a plain (dotted) identifier is taken.
+    static const std::regex nome(R"([A-Za-z][A-Za-z0-9_$#]*(\.[A-Za-z][A-Za-z0-9_$#]*)*)");
+    if (!link.empty() && (link.size() > 128 || !std::regex_match(link, nome)))
+        throw Exception("Database link inválido em KODRU.UNIDADE: \"" + link + "\"");
+    return link;
+}
+
 }  // namespace
 
 std::string PesoSafeTrace(double v) {
@@ -79,7 +199,67 @@ QueryPtr PedidosSafeTrace(double SequencialPedido, double SequencialRomaneio) {
         {{"SEQUENCIAL_ROMANEIO", SequencialRomaneio}, {"SEQUENCIAL_PEDIDO", SequencialPedido}});
 }
 
+namespace {
+
+void LeEntradas(pedido& p, double SequencialPedido) {
+    QueryPtr q = Consulta(EntradasDoPedido(LinkDoPedido(SequencialPedido)), {{"SEQUENCIAL_PEDIDO", SequencialPedido}});
+    q->Open();
+    for (; !q->Eof(); q->Next()) {
+        entrada e;
+        e.numeroPedido = Texto(*q, "NUMERO_PEDIDO");
+        e.dataAbate = Texto(*q, "DATA_ABATE");
+        e.loteAbate = Texto(*q, "LOTE_ABATE");
+        e.sequencialAbateLote = Texto(*q, "SEQUENCIAL_ABATE_LOTE");
+        e.sexo = Texto(*q, "SEXO");
+        e.idBanda = Texto(*q, "BANDA");
+        e.qtdeDentes = q->FieldByName("QTDE_DENTES")->AsInteger();
+        e.acabamento = Texto(*q, "ACABAMENTO");
+        if (!q->FieldByName("PESO_CARCACA_QUENTE")->IsNull())
+            e.pesoCarcacaQuente = PesoSafeTrace(q->FieldByName("PESO_CARCACA_QUENTE")->AsFloat());
+        e.dataDesossa = Texto(*q, "DATA_DESOSSA");
+        e.loteDesossa = Texto(*q, "LOTE_DESOSSA");
+        e.nomeQuarto = Texto(*q, "NOME_QUARTO");
+        e.sifFrigorifico = Texto(*q, "SIF_FRIGORIFICO");
+        e.razaosocialFrigorifico = Texto(*q, "RAZAO_SOCIAL_FRIGORIFICO");
+        e.cnpjFrigorifico = Inteiro64(Digitos(Texto(*q, "CNPJ_FRIGORIFICO")));
+        e.ufFrigorifico = Texto(*q, "UF_FRIGORIFICO");
+        e.municipioFrigorifico = Texto(*q, "MUNICIPIO_FRIGORIFICO");
+        e.nomePropriedade = Texto(*q, "NOME_PROPRIEDADE");
+        e.razaoSocialPropriedade = Texto(*q, "RAZAO_SOCIAL_PROPRIEDADE");
+        e.cnpjPropriedade = Inteiro64(Digitos(Texto(*q, "CNPJ_PROPRIEDADE")));
+        e.ufPropriedade = Texto(*q, "UF_PROPRIEDADE");
+        e.nirfPropriedade = Texto(*q, "NIRF_PROPRIEDADE");
+        e.municipioPropriedade = Texto(*q, "MUNICIPIO_PROPRIEDADE");
+        e.latitudePropriedade = Texto(*q, "LATITUDE_PROPRIEDADE");
+        e.longitudePropriedade = Texto(*q, "LONGITUDE_PROPRIEDADE");
+        e.CAR = Texto(*q, "CAR");
+        e.codPropriedade = Texto(*q, "CODIGO_PROPRIEDADE");
+        e.nfPropriedade = Texto(*q, "NF_PROPRIEDADE");
+        e.GTA = Texto(*q, "GTA");
+        e.sifDesossa = Texto(*q, "SIF_DESOSSA");
+        // The last row's species group is the order's protein kind.
+        p.tipoProteina = Texto(*q, "TIPO_PROTEINA");
+        p.entradas.push_back(std::move(e));
+    }
+}
+
+}  // namespace
+
 void MontaRomaneioSafeTrace(romaneio& r, double SequencialPedido, double SequencialRomaneio) {
+    // A plant that slaughters keeps its slaughter records; the others take a box's slaughter
+    // data from its production order or its product receipt.
+    QueryPtr abate = Consulta(
+        "SELECT CASE WHEN EXISTS (SELECT 1 FROM KODRU_PEC.REGISTRO_ABATE) THEN 'S' ELSE 'N' END ABATE FROM DUAL", {});
+    abate->Open();
+    const bool abatedouro = Texto(*abate, "ABATE") == "S";
+    QueryPtr origem = Consulta(
+        "SELECT CASE WHEN L.ID_ITEM_RECEPCAO_PRODUTO IS NULL THEN NVL(L.DATA_ABATE, OP.DATA_ABATE) ELSE IRP.DATA_ABATE END DATA_ABATE,\r\n"
+        "       CASE WHEN L.ID_ITEM_RECEPCAO_PRODUTO IS NULL THEN OP.SIF ELSE IRP.SIF END SIF\r\n"
+        "  FROM KODRU_PCP.LOTE_ENTRADA L\r\n"
+        "  LEFT JOIN KODRU_PCP.ORDEM_PRODUCAO OP ON OP.ID_ORDEM_PRODUCAO = L.ID_ORDEM_PRODUCAO\r\n"
+        "  LEFT JOIN KODRU_VEN.ITEM_RECEPCAO_PRODUTO IRP ON IRP.ID_ITEM_RECEPCAO_PRODUTO = L.ID_ITEM_RECEPCAO_PRODUTO\r\n"
+        " WHERE L.ID_LOTE_ENTRADA = :ID_LOTE_ENTRADA",
+        {{"ID_LOTE_ENTRADA", Variant()}});
     QueryPtr ped = PedidosSafeTrace(SequencialPedido, SequencialRomaneio);
     ped->Open();
     for (; !ped->Eof(); ped->Next()) {
@@ -95,19 +275,14 @@ void MontaRomaneioSafeTrace(romaneio& r, double SequencialPedido, double Sequenc
             "       SUBSTR(PR.DESCRICAO, 1, 25) NOME_PRODUTO, IPL.PESO, SUBSTR(L.NUMERO_CAIXA, 1, 15) ID_CAIXA,\r\n"
             "       TO_CHAR(L.DATA_PRODUCAO, 'YYYY-MM-DD HH24:MI:SS') || ' UTC' DATA_DESOSSA,\r\n"
             "       CASE WHEN L.DATA_ABATE IS NULL THEN NULL ELSE TO_CHAR(L.DATA_ABATE, 'YYYY-MM-DD') || ' UTC' END INTER,\r\n"
-            "       L.CODIGO_SIF, NS.NOTA_SAIDA, L.ID_PALLET_EXPEDICAO, C.CGC, COUNT(*) OVER () QTDE_REG\r\n"
-            "  FROM KODRU_VEN.PEDIDO P\r\n"
-            "  JOIN KODRU_FIN.CLIENTE C ON C.CODIGO_CLIENTE = P.CODIGO_CLIENTE\r\n"
-            "  JOIN KODRU_VEN.ITEM_PEDIDO IP ON IP.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO\r\n"
-            "  JOIN KODRU_VEN.PRODUTO PR ON PR.SEQUENCIAL_PRODUTO = IP.SEQUENCIAL_PRODUTO\r\n"
-            "  JOIN KODRU_VEN.ITEM_PEDIDO_LOTE IPL ON IPL.SEQUENCIAL_ITEM_PEDIDO = IP.SEQUENCIAL_ITEM_PEDIDO\r\n"
-            "  JOIN KODRU_PCP.LOTE_ENTRADA L ON L.ID_LOTE_ENTRADA = IPL.ID_LOTE\r\n"
-            "  JOIN KODRU_MAT.NOTA_SAIDA NS ON NS.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO\r\n"
-            " WHERE P.SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO\r\n") + kGrupoAtivo +
+            "       L.CODIGO_SIF, NS.NOTA_SAIDA, L.ID_PALLET_EXPEDICAO, C.CGC, L.ID_LOTE_ENTRADA, L.ID_TABELA_PCP,\r\n"
+            "       COUNT(*) OVER () QTDE_REG\r\n"
+            "  FROM ") + CaixasDoPedido() +
             " ORDER BY IPL.ID_ITEM_PEDIDO_LOTE, NS.SEQUENCIAL_NOTA_SAIDA",
             {{"SEQUENCIAL_PEDIDO", ped->FieldByName("SEQUENCIAL_PEDIDO")->AsFloat()}});
         cx->Open();
         if (!cx->IsEmpty()) p.caixas.reserve(static_cast<size_t>(cx->FieldByName("QTDE_REG")->AsFloat()));
+        bool comTabela = false;
         for (; !cx->Eof(); cx->Next()) {
             caixa c;
             c.numeroPedido = Texto(*cx, "NUMERO_PEDIDO");
@@ -117,13 +292,26 @@ void MontaRomaneioSafeTrace(romaneio& r, double SequencialPedido, double Sequenc
             c.idCaixa = Texto(*cx, "ID_CAIXA");
             c.dataDesossa = Texto(*cx, "DATA_DESOSSA");
             c.lote = std::make_unique<loteDesossa>();
-            c.lote->inter = Texto(*cx, "INTER");
-            c.sifFrigorifico = Texto(*cx, "CODIGO_SIF");
+            if (abatedouro) {
+                c.lote->inter = Texto(*cx, "INTER");
+                c.sifFrigorifico = Texto(*cx, "CODIGO_SIF");
+            } else {
+                origem->Close();
+                origem->ParamByName("ID_LOTE_ENTRADA")->SetValue(cx->FieldByName("ID_LOTE_ENTRADA")->Value());
+                origem->Open();
+                if (!origem->IsEmpty()) {
+                    if (!origem->FieldByName("DATA_ABATE")->IsNull())
+                        c.lote->inter = FormatDateTime("yyyy-mm-dd", origem->FieldByName("DATA_ABATE")->AsDateTime()) + " UTC";
+                    c.sifFrigorifico = Texto(*origem, "SIF");
+                }
+            }
+            if (!cx->FieldByName("ID_TABELA_PCP")->IsNull()) comTabela = true;
             c.numeroNota = Texto(*cx, "NOTA_SAIDA");
             c.palete = Texto(*cx, "ID_PALLET_EXPEDICAO");
             c.cnpjDestino = Inteiro64(Digitos(Texto(*cx, "CGC")));
             p.caixas.push_back(std::move(c));
         }
+        if (comTabela) LeEntradas(p, ped->FieldByName("SEQUENCIAL_PEDIDO")->AsFloat());
         r.pedidos.push_back(std::move(p));
     }
 }
@@ -283,6 +471,22 @@ void GravaXMLSafeTrace(const romaneio& r, double SequencialRomaneio) {
 
 std::string EnviaXMLPedidoSafeTrace(const std::string& url, const std::string& login, const std::string& senha,
                                     double SequencialRomaneio, double SequencialPedido) {
+    // The stored documents are read back on a connection of their own, which lives for this
+    // order's send only.
+    TDatabase conexao;
+    vs::integrations::PreparaConexaoIntegracao(conexao, "SafeTrace", vs::integrations::TOrigemLogin::Database1);
+    conexao.Params.SetValues("BLOB SIZE", "32768");
+    conexao.Params.SetValues("BLOBS TO CACHE", "32768");
+    struct TFecha {
+        TDatabase& db;
+        ~TFecha() {
+            try {
+                db.Close();
+            } catch (...) {
+            }
+        }
+    } fecha{conexao};
+    conexao.Open();
     QueryPtr q = Sql(
         "SELECT SP.SEQUENCIAL_PEDIDO, SP.XML_REMESSA FROM KODRU_VEN.SAFETRACE_PEDIDO SP\r\n"
         "  JOIN KODRU_VEN.PEDIDO P ON TO_CHAR(P.SEQUENCIAL_PEDIDO) = SP.SEQUENCIAL_PEDIDO\r\n"
@@ -290,6 +494,7 @@ std::string EnviaXMLPedidoSafeTrace(const std::string& url, const std::string& l
         " WHERE P.SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO AND P.SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO\r\n"
         "   AND SP.XML_REMESSA IS NOT NULL",
         {{"SEQUENCIAL_ROMANEIO", SequencialRomaneio}, {"SEQUENCIAL_PEDIDO", SequencialPedido}});
+    q->DatabaseName = "SafeTrace";
     q->Open();
     std::string respostas;
     for (; !q->Eof(); q->Next()) {

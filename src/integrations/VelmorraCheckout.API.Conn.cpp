@@ -7,6 +7,7 @@
 #include "platform/data/DBTables.h"
 #include "platform/rtl/SysUtils.h"
 #include "src/core/U_DataModule_Library.h"
+#include "src/integrations/ConexaoIntegracao.h"
 #include "src/integrations/IntegracaoRest.h"
 
 namespace {
@@ -77,29 +78,10 @@ TVelmorraCheckoutConn::~TVelmorraCheckoutConn() {
 
 TDatabase& TVelmorraCheckoutConn::Conexao() {
     if (conexao_ && conexao_->Connected()) return *conexao_;
-    // No application-server sessions on this platform: the login is Database1's.
-    if (!DataModule_Library || !DataModule_Library->Database1)
-        throw EDatabaseError("Não foi possível conectar ao banco de dados.");
-    TDatabase* principal = DataModule_Library->Database1;
     conexao_ = std::make_unique<TDatabase>();
     alias_ = "VelmorraCheckout_" + std::to_string(++g_conexoes);
-    conexao_->SetDatabaseName(alias_);
-    conexao_->LoginPrompt = false;
-    std::string servidor = principal->Params.Values("SERVER NAME");
-    if (servidor.empty() && principal->Handle()) servidor = principal->Handle()->ServerName();
-    conexao_->Params.SetValues("SERVER NAME", servidor);
-    conexao_->Params.SetValues("USER NAME", principal->Params.Values("USER NAME"));
-    conexao_->Params.SetValues("PASSWORD", principal->Params.Values("PASSWORD"));
-    conexao_->AfterConnect = [this](TObject*) {
-        const std::string senha = SenhaPapelAplicacao();
-        for (unsigned char c : senha)
-            if (c == '"' || c < ' ') throw EDatabaseError("A senha do papel KODRU_USER contém caracteres inválidos.");
-        QueryPtr q = Consulta(alias_, "SET ROLE KODRU_USER IDENTIFIED BY \"" + senha + "\"");
-        q->ParamCheck = false;
-        q->ExecSQL();
-        QueryPtr nls = Consulta(alias_, " BEGIN KODRU.SET_NLS_PARAMETERS; END;");
-        nls->ExecSQL();
-    };
+    // The login of the application-server session the thread runs, else Database1's.
+    vs::integrations::PreparaConexaoIntegracao(*conexao_, alias_, vs::integrations::TOrigemLogin::SessaoServidor);
     conexao_->Open();
     return *conexao_;
 }

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/data/DBTables.h"
+#include "platform/data/ServerSession.h"
 #include "platform/rtl/Clock.h"
 #include "src/core/U_DataModule_Library.h"
 #include "src/integrations/VelmorraCheckout.API.Conn.h"
@@ -248,4 +249,36 @@ TEST_F(CheckoutConn, RedirectsKeepCredentialsOnlyOnTheSameOrigin) {
     ASSERT_EQ(outro.RequestCount(), 1u);
     EXPECT_EQ(outro.Requests()[0].Header("Authorization"), "");
     outro.Stop();
+}
+
+TEST_F(CheckoutConn, LoginOfTheApplicationServerSessionElseOfDatabase1) {
+    auto usuario = [](TVelmorraCheckoutConn& conn) {
+        TQuery q(nullptr);
+        q.DatabaseName = conn.Conexao().DatabaseName();
+        q.SQL.SetText("SELECT USER U FROM DUAL");
+        q.Open();
+        return q.FieldByName("U")->AsString();
+    };
+    TVelmorraCheckoutConn desktop;
+    EXPECT_EQ(usuario(desktop), erp.User());
+
+    // Inside a server session its login counts, with or without the library's data module.
+    erp.CreateUser("SERVIDOR_APP", "senha-do-servidor");
+    const vs::data::TServerSession sessao{erp.ServerName(), "SERVIDOR_APP", "senha-do-servidor"};
+    TDataModule_Library* modulo = DataModule_Library;
+    DataModule_Library = nullptr;
+    {
+        vs::data::TServerSessionScope escopo(sessao);
+        TVelmorraCheckoutConn servidor;
+        EXPECT_EQ(usuario(servidor), "SERVIDOR_APP");
+    }
+    TVelmorraCheckoutConn semLogin;
+    std::string erro;
+    try {
+        semLogin.Conexao();
+    } catch (const std::exception& e) {
+        erro = e.what();
+    }
+    DataModule_Library = modulo;
+    EXPECT_EQ(erro, "Não foi possível conectar ao banco de dados.");
 }

@@ -431,3 +431,76 @@ TEST_F(MonitoramentoViagens, TrafegusSendRegistersWhatIsMissingAndInsertsTheTrip
     EXPECT_NE(Logs("IDENTIFICADOR || '|' || MENSAGEM_RETORNO").size(), 0u);
     EXPECT_EQ(EnderecoTrafegus("Rua A", "10"), "Rua A,10");
 }
+
+TEST_F(MonitoramentoViagens, TrafegusDriverAssistantAndVehicleUpdates) {
+    erp.Exec("UPDATE KODRU_VEN.PARAMETROS SET LAYOUT_INTEGRACAO = 'T'");
+    erp.Exec("UPDATE KODRU_VEN.ROMANEIO SET CODIGO_MOTORISTA = 7, CODIGO_ENTREGADOR = 8");
+    int id = 60;
+    for (const char* tipo : {"Motorista", "Ajudante", "Veiculo"})
+        erp.Insert("KODRU_MAT.INTEGRACAO_RECURSO", {{"ID_INTEGRACAO_RECURSO", id++}, {"ID_INTEGRACAO_API", 20},
+                                                    {"NOME_RECURSO", std::string("Atualizar") + tipo},
+                                                    {"STORED_PROCEDURE", "/ws_rest/public/api/" + LowerCase(tipo) + "/"}});
+    erp.Insert("KODRU_VEN.ENTIDADE", {{"ID_ENTIDADE", 70}, {"CPF_CNPJ", "11122233344"}});
+    erp.Insert("KODRU_VEN.ENTIDADE", {{"ID_ENTIDADE", 80}, {"CPF_CNPJ", "55566677788"}});
+    erp.Insert("KODRU_RH.FUNCIONARIO", {{"CODIGO_FUNCIONARIO", 7}, {"NOME", "João"}, {"ID_ENTIDADE", 70}, {"ID_MOTORISTA_TRAFEGUS", "M1"}});
+    erp.Insert("KODRU_RH.FUNCIONARIO", {{"CODIGO_FUNCIONARIO", 8}, {"NOME", "Zé"}, {"ID_ENTIDADE", 80}});
+    trafegus.Conhece("motorista", "M1", "M2");
+    trafegus.Conhece("ajudante", "55566677788", "A9");
+    trafegus.Conhece("veiculo", "ABC1D23", "V77");
+    auto& form = Form();
+    ASSERT_TRUE(form.Autenticacao(20, "Authenticate"));
+    using Op = bool (TF_IntegracaoMonitoramentoViagens::*)(double, const std::string&);
+    struct TCaso {
+        Op op;
+        const char* recurso;
+        const char* caminho;
+        const char* corpo;
+        const char* codigo;  // the code as kept afterwards
+        const char* log;     // label and key of its log row
+    };
+    const TCaso casos[] = {
+        {&TF_IntegracaoMonitoramentoViagens::AtualizarMotorista, "AtualizarMotorista", "/ws_rest/public/api/motorista/M1",
+         R"({"cpf_motorista":"11122233344","nome":"João"})",
+         "SELECT ID_MOTORISTA_TRAFEGUS FROM KODRU_RH.FUNCIONARIO WHERE CODIGO_FUNCIONARIO = 7", "88 ALTERAÇÃO|70"},
+        {&TF_IntegracaoMonitoramentoViagens::AtualizarAjudante, "AtualizarAjudante", "/ws_rest/public/api/ajudante/55566677788",
+         R"({"cpf_ajudante":"55566677788","nome":"Zé"})",
+         "SELECT ID_MOTORISTA_TRAFEGUS FROM KODRU_RH.FUNCIONARIO WHERE CODIGO_FUNCIONARIO = 8", "88 ALTERAÇÃO|80"},
+        {&TF_IntegracaoMonitoramentoViagens::AtualizarVeiculo, "AtualizarVeiculo", "/ws_rest/public/api/veiculo/ABC1D23",
+         R"({"placa":"ABC1D23","tipo_veiculo":"2"})",
+         "SELECT ID_INTEGRACAO_TRAFEGUS FROM KODRU_FRO.EQUIPAMENTO WHERE CODIGO_EQUIPAMENTO = 5", "ABC1D23 ALTERAÇÃO|88"},
+    };
+    const char* const esperados[] = {"M2", "A9", "V77"};
+    for (size_t i = 0; i < std::size(casos); ++i) {
+        const TCaso& c = casos[i];
+        const size_t logs = Logs().size();
+        // Any status but 200 changes nothing and logs nothing.
+        trafegus.Proxima(404, R"({"error":"Não encontrado"})");
+        const std::string antes = VarToStr(erp.Value(c.codigo));
+        EXPECT_TRUE((form.*c.op)(20, c.recurso)) << c.recurso;
+        EXPECT_EQ(VarToStr(erp.Value(c.codigo)), antes) << c.recurso;
+        EXPECT_EQ(Logs().size(), logs) << c.recurso;
+
+        EXPECT_TRUE((form.*c.op)(20, c.recurso)) << c.recurso;
+        const auto req = trafegus.Requests().back();
+        EXPECT_EQ(req.method + " " + req.path, std::string("PUT ") + c.caminho);
+        EXPECT_EQ(req.body, c.corpo);
+        EXPECT_EQ(req.Header("X-App-Trafegus"), "412");
+        EXPECT_EQ(VarToStr(erp.Value(c.codigo)), esperados[i]) << c.recurso;
+        EXPECT_EQ(Logs("IDENTIFICADOR || '|' || CHAVE").back(), c.log);
+
+        // A failed request ends the run with the load list as its label.
+        trafegus.Proxima(500, R"({"error":"indisponível"})");
+        EXPECT_THROW((form.*c.op)(20, c.recurso), EAbort) << c.recurso;
+        EXPECT_EQ(form.vIdentificador + "|" + form.vRecurso + "|" + form.vJsonEnvio, std::string("88|") + c.recurso + "|" + c.corpo);
+    }
+    EXPECT_TRUE(NoMemo("Atenção! Falha na Atualização do Veículo - {\"error\":\"indisponível\"}"));
+    const std::string memo = Memo();
+    // The start text again after a 200, but not for the assistant.
+    auto vezes = [&](const std::string& s) {
+        size_t n = 0;
+        for (size_t p = memo.find(s); p != std::string::npos; p = memo.find(s, p + 1)) ++n;
+        return n;
+    };
+    EXPECT_EQ(vezes("Atualizando motorista"), 4u);
+    EXPECT_EQ(vezes("Atualizando judante"), 3u);
+}

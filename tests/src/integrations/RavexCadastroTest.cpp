@@ -204,3 +204,47 @@ TEST_F(RavexCadastro, VehicleWithItsFleetTypeAndCarrier) {
     EXPECT_TRUE(NoMemo("Atenção! Falha no Envio do Tipo Veículo - {\"success\":false,\"message\":\"Tipo\"}, verifique no console de integração"));
     EXPECT_EQ(Chamadas().size(), 5u);
 }
+
+TEST_F(RavexCadastro, CustomerAndVehicleUpdates) {
+    int id = 100;
+    for (const auto& [nome, caminho] : std::vector<std::pair<std::string, std::string>>{
+             {"alterarPontoReferencia", "/api/ponto-referencia/"}, {"alterarVeiculo", "/api/veiculo/"}})
+        erp.Insert("KODRU_MAT.INTEGRACAO_RECURSO",
+                   {{"ID_INTEGRACAO_RECURSO", id++}, {"ID_INTEGRACAO_API", 30}, {"NOME_RECURSO", nome}, {"STORED_PROCEDURE", caminho}});
+    erp.Exec("UPDATE KODRU_FIN.CLIENTE SET ID_INTEGRACAO_RAVEX = 900, ID_CIDADE_RAVEX = 5201");
+    erp.Insert("KODRU_FRO.TIPO_FROTA", {{"CODIGO_TIPO", 4}, {"CAPACIDADE_M3", 40}, {"CAPACIDADE_KG", 14000}, {"ID_INTEGRACAO_RAVEX", 41}});
+    erp.Insert("KODRU_FRO.EQUIPAMENTO", {{"CODIGO_EQUIPAMENTO", 5}, {"CODIGO_TIPO", 4}, {"NUMERO_PATRIMONIO", "F-9"},
+                                         {"TARA_KG", 6500.5}, {"ID_INTEGRACAO_RAVEX", 555}});
+    auto& form = Form();
+    ASSERT_TRUE(form.Autenticacao(30, "Authenticate"));
+    form.vSequencialPedido = 1;
+    form.openQuerys("EnviaPedidoRavex");
+    form.Q_Veiculo->ParamByName("CODIGO_EQUIPAMENTO")->SetAsFloat(5);
+    form.Q_Veiculo->Open();
+
+    // The customer goes to its own Ravex id, without the city; the vehicle to its own id, with its
+    // fleet type's, its weights as stored.
+    EXPECT_TRUE(form.alterarPontoReferencia(30, "alterarPontoReferencia"));
+    EXPECT_TRUE(form.alterarVeiculoRavex(30, "alterarVeiculo"));
+    EXPECT_EQ(Chamadas(), (std::vector<std::string>{"PUT /api/ponto-referencia/900", "PUT /api/veiculo/555"}));
+    const std::string ponto = Corpo("/api/ponto-referencia/900");
+    EXPECT_EQ(ponto.find("cidadeId"), std::string::npos);
+    EXPECT_NE(ponto.find(R"("codigo":"100","tipoPessoa":"F")"), std::string::npos) << ponto;
+    EXPECT_EQ(Corpo("/api/veiculo/555"), R"({"tipoVeiculoId":"41","frota":"F-9","peso":"40","cubagem":"14000","tara":"6500,5","spot":true})");
+    EXPECT_TRUE(NoMemo("Ponto de Referência alterado com sucesso..."));
+    EXPECT_EQ(V("SELECT IDENTIFICADOR || '|' || CHAVE FROM KODRU_MAT.INTEGRACAO_LOG WHERE ID_INTEGRACAO_RECURSO = 100"),
+              "Update de Ponto de Referência Concluído INCLUSÃO|900");
+    EXPECT_EQ(V("SELECT IDENTIFICADOR || '|' || CHAVE FROM KODRU_MAT.INTEGRACAO_LOG WHERE ID_INTEGRACAO_RECURSO = 101"),
+              "555 INCLUSÃO|5");
+
+    // A refused update ends the run; the stored ids stay.
+    ravex.Proxima("/api/ponto-referencia/900", 200, R"({"success":false,"message":"Cliente"})");
+    EXPECT_THROW(form.alterarPontoReferencia(30, "alterarPontoReferencia"), EAbort);
+    EXPECT_EQ(form.vIdentificador, "88");
+    EXPECT_TRUE(NoMemo(R"(Atenção! Falha na Alteração do Ponto de Referência - {"success":false,"message":"Cliente"})"));
+    ravex.Proxima("/api/veiculo/555", 400, R"({"success":false,"message":"Veículo"})");
+    EXPECT_THROW(form.alterarVeiculoRavex(30, "alterarVeiculo"), EAbort);
+    EXPECT_EQ(form.vIdentificador + "|" + form.vRecurso, "Atualização de Veículo Pendente|alterarVeiculo");
+    EXPECT_EQ(V("SELECT ID_INTEGRACAO_RAVEX FROM KODRU_FIN.CLIENTE") + "|" + V("SELECT ID_INTEGRACAO_RAVEX FROM KODRU_FRO.EQUIPAMENTO"),
+              "900|555");
+}

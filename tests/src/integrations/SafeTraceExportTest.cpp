@@ -7,6 +7,7 @@
 #include "platform/data/DBTables.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/testing/GTestUI.h"
+#include "src/core/U_DataModule_Library.h"
 #include "src/integrations/U_IntegracaoSafeTraceExporta.h"
 #include "tests/support/ErpDb.h"
 
@@ -18,14 +19,22 @@ class SafeTraceExporta : public vs::ui::UiTest {
 protected:
     vs::test::ErpDb erp;
     std::unique_ptr<vs::erpdb::Session> session;
-    TDatabase db;
 
     void SetUp() override {
         UiTest::SetUp();
         setenv("VS_SAFETRACE_BIBLIOTECA", "libSafeTraceFake.so", 1);
+        setenv("VS_ROLE_PASSWORD", erp.RolePassword().c_str(), 1);
         session = erp.ConnectPrepared(1);
-        db.SetDatabaseName("Data_Base");
-        db.SetHandle(session.get());
+        // The documents are read back on a second connection with Database1's login.
+        DataModule_Library = new TDataModule_Library(nullptr);
+        TDatabase* db = DataModule_Library->Database1;
+        db->Params.SetValues("SERVER NAME", erp.ServerName());
+        db->Params.SetValues("USER NAME", erp.User());
+        db->Params.SetValues("PASSWORD", erp.Password());
+        db->SetHandle(session.get());
+        TDatabase::SetConnectFactory([](const std::string& s, const std::string& u, const std::string& p) {
+            return vs::erpdb::Engine::Instance().Connect(s, u, p);
+        });
         erp.Insert("KODRU_VEN.PARAMETROS", {{"CODIGO_EMPRESA", 1}, {"INTEGRA_SAFE_TRACE", 1}, {"URL_SAFE_TRACE", "https://rastreio.example/ws"},
                                             {"USUARIO_SAFE_TRACE", " velmorra "}, {"SENHA_SAFE_TRACE", "segredo"},
                                             {"DESTINATARIO_SAFE_TRACE", "qualidade@velmorra.example"}, {"ID_AUTO_TEXTO_SAFE_TRACE", 3}});
@@ -52,6 +61,10 @@ protected:
         erp.Insert("KODRU_MAT.NOTA_SAIDA", {{"SEQUENCIAL_NOTA_SAIDA", 11}, {"SEQUENCIAL_PEDIDO", 1}, {"NOTA_SAIDA", 5003}});
     }
     void TearDown() override {
+        delete DataModule_Library;
+        DataModule_Library = nullptr;
+        TDatabase::SetConnectFactory(nullptr);
+        unsetenv("VS_ROLE_PASSWORD");
         unsetenv("VS_SAFETRACE_BIBLIOTECA");
         UiTest::TearDown();
     }
@@ -70,6 +83,8 @@ protected:
 }  // namespace
 
 TEST_F(SafeTraceExporta, OrderDocumentsBuiltStoredAndSent) {
+    // A slaughtering plant: each box keeps its own batch's slaughter date and inspection number.
+    erp.Insert("KODRU_PEC.REGISTRO_ABATE", {{"ID_REGISTRO_ABATE", 1}});
     romaneio r;
     MontaRomaneioSafeTrace(r, 1, 88);
     ASSERT_EQ(r.pedidos.size(), 1u);
@@ -131,4 +146,126 @@ TEST_F(SafeTraceExporta, RefusalMissingLibraryAndSettings) {
         EXPECT_EQ(Exporta(), mensagem) << sql;
     }
     EXPECT_EQ(V("SELECT COUNT(*) FROM KODRU.NOTIFICACAO"), "2");
+}
+
+namespace {
+
+// A slaughtering plant's history behind production table 500: batch 50 (the left side of animal
+// 17 of slaughter batch 3) deboned on 9 Dec into table 500. Table 501 re-deboned a box of table
+// 500 (batch 51, without a quarter).
+void Abate(vs::test::ErpDb& erp) {
+    erp.Exec("UPDATE KODRU_FIS.EMPRESA SET RAZAO_SOCIAL = 'Frigorífico Velmorra', CGC = '01.111.222/0001-33', UF = 'GO', "
+             "CIDADE = 'Goiânia'");
+    erp.Insert("KODRU_PCP.FAMILIA", {{"ID_FAMILIA", 1}, {"DESCRICAO", "Dianteiro"}});
+    for (int t : {500, 501}) {
+        erp.Insert("KODRU_PCP.TABELA_PCP", {{"ID_TABELA_PCP", t}, {"ID_FAMILIA", 1}});
+        erp.Insert("KODRU_PCP.ORDEM_PRODUCAO", {{"ID_ORDEM_PRODUCAO", t + 100}, {"ID_TABELA_PCP", t}});
+    }
+    erp.Insert("KODRU_PEC.PESAGEM_DESOSSA", {{"ID_PESAGEM_DESOSSA", 700}, {"ID_ORDEM_PRODUCAO", 600}, {"ID_LOTE_ENTRADA", 50},
+                                             {"DATA_MOVIMENTO", Variant(EncodeDateTime(2026, 12, 9, 7, 0, 0, 0))}});
+    erp.Insert("KODRU_PEC.PESAGEM_DESOSSA", {{"ID_PESAGEM_DESOSSA", 701}, {"ID_ORDEM_PRODUCAO", 601}, {"ID_LOTE_ENTRADA", 51},
+                                             {"DATA_MOVIMENTO", Variant(EncodeDateTime(2026, 12, 10, 7, 0, 0, 0))}});
+    erp.Insert("KODRU_PCP.LOTE_ENTRADA", {{"ID_LOTE_ENTRADA", 50}, {"ID_QUARTEIO", 800}, {"CODIGO_SIF", "4321"}, {"NUMERO_CAIXA", "Q50"}});
+    erp.Insert("KODRU_PCP.LOTE_ENTRADA", {{"ID_LOTE_ENTRADA", 51}, {"ID_TABELA_PCP", 500}, {"CODIGO_SIF", "4321"}});
+    erp.Insert("KODRU_PCP.QUARTEIO", {{"ID_QUARTEIO", 800}, {"ID_REGISTRO_ABATE", 900}, {"BANDA", 2}});
+    erp.Insert("KODRU_PEC.REGISTRO_ABATE", {{"ID_REGISTRO_ABATE", 900}, {"ID_LOTE_ABATE", 910}, {"CODIGO_EMPRESA", 1},
+                                            {"SEQUENCIA_ABATE", 17}, {"SEXO", "M"}, {"NUMERO_DENTES", 4}, {"ID_QUALIDADE_CARCACA", 920}});
+    erp.Insert("KODRU_PEC.CARCACA_PESAGEM", {{"ID_CARCACA_PESAGEM", 1}, {"ID_REGISTRO_ABATE", 900}, {"PESO1", 130.2}, {"PESO2", 1234.5}});
+    erp.Insert("KODRU_PEC.QUALIDADE_CARCACA", {{"ID_QUALIDADE_CARCACA", 920}, {"DESCRICAO", "Mediana"}});
+    erp.Insert("KODRU_PEC.LOTE_ABATE", {{"ID_LOTE_ABATE", 910}, {"ID_ORDEM_COMPRA_GADO", 930}, {"SEQUENCIA", 3},
+                                        {"DATA", Variant(EncodeDateTime(2026, 12, 8, 5, 0, 0, 0))}});
+    erp.Insert("KODRU_PEC.ORDEM_COMPRA_GADO", {{"ID_ORDEM_COMPRA_GADO", 930}, {"ID_PROPRIEDADE_RURAL", 940},
+                                               {"ID_ENTIDADE_PROPRIETARIO", 951}});
+    erp.Insert("KODRU_PEC.PROPRIEDADE_RURAL", {{"ID_PROPRIEDADE_RURAL", 940}, {"ID_ENTIDADE", 950}, {"DESCRICAO", "Fazenda Boa Vista"},
+                                               {"CEP", "75900-000"}, {"NIRF", "N-77"}, {"NUMERO_CAR", "GO-123"}});
+    erp.Insert("KODRU_VEN.ENTIDADE", {{"ID_ENTIDADE", 950}, {"NOME", "José Produtor"}, {"CPF_CNPJ", "012.345.678-90"}});
+    erp.Insert("KODRU_VEN.ENTIDADE", {{"ID_ENTIDADE", 951}, {"NOME", "Maria Dona"}, {"CPF_CNPJ", "987.654.321-00"}});
+    erp.Insert("KODRU_FIN.CEP", {{"CEP", "75900-000"}, {"CODIGO_CIDADE", 960}});
+    erp.Insert("KODRU_FIN.CIDADE", {{"ID_CIDADE", 960}, {"DESCRICAO", "Rio Verde"}, {"UF", "GO"}, {"LATITUDE", "-17.79"},
+                                    {"LONGITUDE", "-50.92"}});
+    erp.Insert("KODRU_PEC.RECEBIMENTO_GADO", {{"ID_RECEBIMENTO_GADO", 970}, {"ID_ORDEM_COMPRA_GADO", 930}});
+    for (const auto& [id, numero] : std::vector<std::pair<int, std::string>>{{1, "000123"}, {2, "000200"}})
+        erp.Insert("KODRU_PEC.NOTA_FISCAL_PRODUTOR", {{"ID_NOTA_FISCAL_PRODUTOR", id}, {"ID_ORDEM_COMPRA_GADO", 930},
+                                                      {"NUMERO_NOTA_FISCAL_PRODUTOR", numero}});
+    erp.Insert("KODRU_PEC.GTA", {{"ID_GTA", 1}, {"ID_RECEBIMENTO_GADO", 970}, {"NUMERO_GTA", "GTA-9"}});
+    erp.Insert("KODRU_PEC.ITEM_RECEBIMENTO_GADO", {{"ID_ITEM_RECEBIMENTO_GADO", 1}, {"ID_RECEBIMENTO_GADO", 970}, {"ID_ESPECIE_GADO", 980}});
+    erp.Insert("KODRU_PEC.ESPECIE_GADO", {{"ID_ESPECIE_GADO", 980}, {"ID_GRUPO_ESPECIE", 990}});
+    erp.Insert("KODRU_PEC.GRUPO_ESPECIE", {{"ID_GRUPO_ESPECIE", 990}, {"DESCRICAO", "BOVINO"}});
+}
+
+std::string Entradas(const std::string& xml) {
+    const size_t a = xml.find("<entradas>"), b = xml.find("</entradas>");
+    return a == std::string::npos || b == std::string::npos ? xml : xml.substr(a, b + 11 - a);
+}
+
+}  // namespace
+
+TEST_F(SafeTraceExporta, SlaughterBatchesTracedFromTheBoxes) {
+    Abate(erp);
+    erp.Exec("UPDATE KODRU_PCP.LOTE_ENTRADA SET ID_TABELA_PCP = 500 WHERE ID_LOTE_ENTRADA = 1");
+    erp.Exec("UPDATE KODRU_PCP.LOTE_ENTRADA SET ID_TABELA_PCP = 501 WHERE ID_LOTE_ENTRADA = 2");
+    romaneio r;
+    MontaRomaneioSafeTrace(r, 0, 88);
+    ASSERT_EQ(r.pedidos.size(), 2u);
+    // Order 1 lists its box twice (two invoices) but the batch once; the producer is the
+    // property's entity, its CPF without the leading zero, the right-hand side's hot weight.
+    EXPECT_EQ(r.pedidos[0].tipoProteina, "BOVINO");
+    EXPECT_EQ(Entradas(GeraXMLSafeTrace(r.pedidos[0])),
+              "<entradas><entrada><codigoArquivo>1</codigoArquivo><numeroPedido>500</numeroPedido>"
+              "<dataAbate>2026-12-08 05:00:00 UTC</dataAbate><loteAbate>3</loteAbate><sequencialAbateLote>17</sequencialAbateLote>"
+              "<sexo>M</sexo><idBanda>2</idBanda><qtdeDentes>4</qtdeDentes><acabamento>Mediana</acabamento>"
+              "<pesoCarcacaQuente>1,234.500</pesoCarcacaQuente><dataDesossa>2026-12-09 07:00:00 UTC</dataDesossa>"
+              "<loteDesossa>700</loteDesossa><nomeQuarto>Dianteiro</nomeQuarto><sifFrigorifico>1234</sifFrigorifico>"
+              "<razaosocialFrigorifico>Frigorífico Velmorra</razaosocialFrigorifico><cnpjFrigorifico>1111222000133</cnpjFrigorifico>"
+              "<ufFrigorifico>GO</ufFrigorifico><municipioFrigorifico>Goiânia</municipioFrigorifico>"
+              "<nomePropriedade>Fazenda Boa Vista</nomePropriedade><razaoSocialPropriedade>José Produtor</razaoSocialPropriedade>"
+              "<cnpjPropriedade>1234567890</cnpjPropriedade><ufPropriedade>GO</ufPropriedade><nirfPropriedade>N-77</nirfPropriedade>"
+              "<municipioPropriedade>Rio Verde</municipioPropriedade><latitudePropriedade>-17.79</latitudePropriedade>"
+              "<longitudePropriedade>-50.92</longitudePropriedade><CAR>GO-123</CAR><codPropriedade>940</codPropriedade>"
+              "<nfPropriedade>000200</nfPropriedade><GTA>GTA-9</GTA><sifDesossa>4321</sifDesossa></entrada></entradas>");
+    // Order 2's table re-deboned a box of table 500: the batch comes from there, the producer
+    // being the purchase order's owner.
+    ASSERT_EQ(r.pedidos[1].entradas.size(), 1u);
+    EXPECT_EQ(r.pedidos[1].entradas[0].numeroPedido, "500");
+    EXPECT_EQ(r.pedidos[1].entradas[0].razaoSocialPropriedade, "Maria Dona");
+    EXPECT_EQ(r.pedidos[1].entradas[0].cnpjPropriedade, 98765432100);
+    // The slaughter record makes this a slaughtering plant: each box keeps its own batch's data.
+    EXPECT_EQ(r.pedidos[0].caixas[0].lote->inter, "2026-12-08 UTC");
+
+    // A database link name that is no plain identifier never reaches a statement.
+    erp.Exec("UPDATE KODRU_PCP.LOTE_ENTRADA SET ID_ITEM_RECEPCAO_PRODUTO = 1 WHERE ID_LOTE_ENTRADA = 50");
+    erp.Insert("KODRU_VEN.CONSISTENCIA_ITEM_RECEPCAO", {{"ID_CONSISTENCIA_ITEM_RECEPCAO", 1}, {"NUMERO_CAIXA", "Q50"},
+                                                        {"CODIGO_EMPRESA_ORIGEM", 5}});
+    erp.Insert("KODRU.UNIDADE", {{"ID_UNIDADE", 1}, {"CODIGO_EMPRESA", 5}, {"DBLINK", "PLANTA2 X; DROP"}});
+    romaneio comLink;
+    std::string erro;
+    try {
+        MontaRomaneioSafeTrace(comLink, 1, 88);
+    } catch (const std::exception& e) {
+        erro = e.what();
+    }
+    EXPECT_EQ(erro, "Database link inválido em KODRU.UNIDADE: \"PLANTA2 X; DROP\"");
+}
+
+TEST_F(SafeTraceExporta, PlantWithoutSlaughterTakesTheBoxOrigin) {
+    erp.Insert("KODRU_PCP.ORDEM_PRODUCAO", {{"ID_ORDEM_PRODUCAO", 601}, {"DATA_ABATE", Variant(EncodeDate(2026, 12, 1))}, {"SIF", "777"}});
+    erp.Insert("KODRU_VEN.ITEM_RECEPCAO_PRODUTO", {{"ID_ITEM_RECEPCAO_PRODUTO", 1}, {"ID_RECEPCAO_PRODUTO", 1},
+                                                   {"DATA_ABATE", Variant(EncodeDate(2026, 11, 30))}, {"SIF", "888"}});
+    // Batch 1 was made here (its own slaughter date first, then its production order's);
+    // batch 2 came from a product receipt.
+    erp.Exec("UPDATE KODRU_PCP.LOTE_ENTRADA SET ID_ORDEM_PRODUCAO = 601");
+    erp.Exec("UPDATE KODRU_PCP.LOTE_ENTRADA SET ID_ITEM_RECEPCAO_PRODUTO = 1 WHERE ID_LOTE_ENTRADA = 2");
+    const std::pair<const char*, const char*> casos[] = {{"2026-12-08 UTC|777", "2026-11-30 UTC|888"},
+                                                         {"2026-12-01 UTC|777", "2026-11-30 UTC|888"}};
+    for (const auto& [primeiro, segundo] : casos) {
+        romaneio r;
+        MontaRomaneioSafeTrace(r, 0, 88);
+        ASSERT_EQ(r.pedidos.size(), 2u);
+        const auto& a = r.pedidos[0].caixas[0];
+        const auto& b = r.pedidos[1].caixas[0];
+        EXPECT_EQ(a.lote->inter + "|" + a.sifFrigorifico, primeiro);
+        EXPECT_EQ(b.lote->inter + "|" + b.sifFrigorifico, segundo);
+        EXPECT_TRUE(r.pedidos[0].entradas.empty());
+        erp.Exec("UPDATE KODRU_PCP.LOTE_ENTRADA SET DATA_ABATE = NULL");
+    }
 }

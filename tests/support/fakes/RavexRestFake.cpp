@@ -112,6 +112,13 @@ Reply RavexRestFake::Responde(const Request& r) {
         if (!c.is_object()) return Json(400, R"({"success":false})");
         return Json(200, Criado(proximo_++));
     }
+    static const std::regex altera(R"(/api/(ponto-referencia|veiculo)/(\d+))");
+    if (r.method == "PUT" && std::regex_match(r.path, m, altera)) {
+        const auto c = nlohmann::json::parse(r.body, nullptr, false);
+        if (!c.is_object()) return Json(400, R"({"success":false})");
+        // A customer's update answers its id inside "data", a vehicle's the id itself.
+        return Json(200, m[1] == "veiculo" ? Criado(std::stoi(m[2])) : R"({"success":true,"data":{"id":)" + m[2].str() + "}}");
+    }
     if (r.method == "GET" && r.path == "/api/rotas") {
         if (r.Param("pDataInicial").empty() || r.Param("pDataFinal").empty()) return Json(400, R"({"success":false})");
         return Json(200, R"({"success":true,"id":"lote-1","data":)" + rotas_ + "}");

@@ -35,7 +35,7 @@ public:
     // Registrations: customer types, customers, products, orders and their items, fleet types
     // and vehicles are created (POST, a new id in "data"); states answer their id by initials,
     // cities by state id and name (success false for an unknown state); carriers are found by
-    // document only when known.
+    // document only when known. Customers and vehicles are updated by PUT to their Ravex id.
     void ConheceTransportadora(const std::string& documento, int id);
 
 private:

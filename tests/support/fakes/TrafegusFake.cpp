@@ -54,6 +54,11 @@ void TrafegusFake::Conhece(const std::string& tipo, const std::string& documento
     conhecidos_[tipo + "/" + documento] = std::move(codigo);
 }
 
+std::vector<std::string> TrafegusFake::Atualizados() const {
+    std::lock_guard<std::mutex> lock(mu_);
+    return atualizados_;
+}
+
 std::string TrafegusFake::UltimaViagem() const {
     std::lock_guard<std::mutex> lock(mu_);
     return ultimaViagem_;
@@ -101,6 +106,20 @@ Reply TrafegusFake::Responde(const Request& r) {
         const std::string cod = std::to_string(proximo_++);
         viagens_[std::stoi(cod)] = 0;
         return Json(200, R"({"cod_viagem":")" + cod + R"(","mensagem":["Viagem inserida"]})");
+    }
+    if (r.method == "PUT" && std::regex_match(r.path, m, busca)) {
+        // An update of something known by its document or its code: a plain object, answered
+        // with the code as a direct member.
+        const std::string tipo = m[1], chave = m[2];
+        const auto j = nlohmann::json::parse(r.body, nullptr, false);
+        if (!j.is_object() || j.contains(tipo)) return Json(400, R"({"error":"corpo inválido"})");
+        for (const auto& [k, codigo] : conhecidos_)
+            if (k.rfind(tipo + "/", 0) == 0 && (k == tipo + "/" + chave || codigo == chave)) {
+                atualizados_.push_back(tipo + "/" + chave);
+                return Json(200, R"({")" + std::string(tipo == "ajudante" ? "codigo_embarcador" : "codigo") + R"(":")" + codigo +
+                                     R"(","mensagem":"Atualizado"})");
+            }
+        return Json(404, R"({"error":"Não encontrado"})");
     }
     if (r.method == "PUT" && std::regex_match(r.path, m, viagem)) {
         const auto j = nlohmann::json::parse(r.body, nullptr, false);

@@ -2,7 +2,8 @@
 // look-ups of vehicle, driver, assistant and carrier by plate or document ({"codigo":...} when
 // known), their registrations (a code per registered item), the trip insertion (answered with
 // "cod_viagem"), and PUT /ws_rest/public/api/viagem/<id> with a new trip status (1 put into
-// effect, 2 cancelled) answering 201. HTTP Basic and the application header
+// effect, 2 cancelled) answering 201; PUT /ws_rest/public/api/<tipo>/<key> updates a known
+// driver, assistant or vehicle (200 with its code, 404 when unknown). HTTP Basic and the application header
 // X-App-Trafegus are checked (401 / 403 otherwise). Requests are recorded; the next reply can
 // be scripted.
 #pragma once
@@ -29,6 +30,8 @@ public:
     // Something Trafegus already knows ("veiculo", "motorista", "ajudante", "transportador").
     void Conhece(const std::string& tipo, const std::string& documento, std::string codigo);
     std::string UltimaViagem() const;  // body of the last trip insertion
+    // "tipo/key" of each accepted update (PUT /ws_rest/public/api/<tipo>/<document or code>).
+    std::vector<std::string> Atualizados() const;
 
 private:
     Reply Responde(const Request& r);
@@ -40,6 +43,7 @@ private:
     std::map<int, int> viagens_;
     std::map<std::string, std::string> conhecidos_;  // "tipo/documento" -> code
     std::string ultimaViagem_;
+    std::vector<std::string> atualizados_;
     int proximo_ = 9100;
 };
 

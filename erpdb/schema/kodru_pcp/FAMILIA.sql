@@ -1,0 +1,5 @@
+-- Product families of the production tables.
+CREATE TABLE KODRU_PCP.FAMILIA (
+  ID_FAMILIA NUMBER(10) NOT NULL PRIMARY KEY,
+  DESCRICAO  VARCHAR2(60)
+);

@@ -1,0 +1,5 @@
+-- Production tables, each of a product family.
+CREATE TABLE KODRU_PCP.TABELA_PCP (
+  ID_TABELA_PCP NUMBER(12) NOT NULL PRIMARY KEY,
+  ID_FAMILIA    NUMBER(10)
+);
