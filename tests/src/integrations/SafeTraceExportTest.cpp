@@ -7,6 +7,7 @@
 #include "platform/data/DBTables.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/testing/GTestUI.h"
+#include "erpdb/engine/Links.h"
 #include "src/core/U_DataModule_Library.h"
 #include "src/integrations/U_IntegracaoSafeTraceExporta.h"
 #include "tests/support/ErpDb.h"
@@ -152,10 +153,14 @@ namespace {
 
 // A slaughtering plant's history behind production table 500: batch 50 (the left side of animal
 // 17 of slaughter batch 3) deboned on 9 Dec into table 500. Table 501 re-deboned a box of table
-// 500 (batch 51, without a quarter).
-void Abate(vs::test::ErpDb& erp) {
-    erp.Exec("UPDATE KODRU_FIS.EMPRESA SET RAZAO_SOCIAL = 'Frigorífico Velmorra', CGC = '01.111.222/0001-33', UF = 'GO', "
-             "CIDADE = 'Goiânia'");
+// 500 (batch 51, without a quarter). The slaughter side (record onwards) is written to `planta`.
+void Abate(vs::test::ErpDb& erp, vs::test::ErpDb& planta) {
+    if (&planta == &erp)
+        erp.Exec("UPDATE KODRU_FIS.EMPRESA SET RAZAO_SOCIAL = 'Frigorífico Velmorra', CGC = '01.111.222/0001-33', UF = 'GO', "
+                 "CIDADE = 'Goiânia'");
+    else
+        planta.Insert("KODRU_FIS.EMPRESA", {{"CODIGO_EMPRESA", 1}, {"SIF", "1234"}, {"RAZAO_SOCIAL", "Frigorífico Velmorra"},
+                                            {"CGC", "01.111.222/0001-33"}, {"UF", "GO"}, {"CIDADE", "Goiânia"}});
     erp.Insert("KODRU_PCP.FAMILIA", {{"ID_FAMILIA", 1}, {"DESCRICAO", "Dianteiro"}});
     for (int t : {500, 501}) {
         erp.Insert("KODRU_PCP.TABELA_PCP", {{"ID_TABELA_PCP", t}, {"ID_FAMILIA", 1}});
@@ -168,29 +173,29 @@ void Abate(vs::test::ErpDb& erp) {
     erp.Insert("KODRU_PCP.LOTE_ENTRADA", {{"ID_LOTE_ENTRADA", 50}, {"ID_QUARTEIO", 800}, {"CODIGO_SIF", "4321"}, {"NUMERO_CAIXA", "Q50"}});
     erp.Insert("KODRU_PCP.LOTE_ENTRADA", {{"ID_LOTE_ENTRADA", 51}, {"ID_TABELA_PCP", 500}, {"CODIGO_SIF", "4321"}});
     erp.Insert("KODRU_PCP.QUARTEIO", {{"ID_QUARTEIO", 800}, {"ID_REGISTRO_ABATE", 900}, {"BANDA", 2}});
-    erp.Insert("KODRU_PEC.REGISTRO_ABATE", {{"ID_REGISTRO_ABATE", 900}, {"ID_LOTE_ABATE", 910}, {"CODIGO_EMPRESA", 1},
+    planta.Insert("KODRU_PEC.REGISTRO_ABATE", {{"ID_REGISTRO_ABATE", 900}, {"ID_LOTE_ABATE", 910}, {"CODIGO_EMPRESA", 1},
                                             {"SEQUENCIA_ABATE", 17}, {"SEXO", "M"}, {"NUMERO_DENTES", 4}, {"ID_QUALIDADE_CARCACA", 920}});
-    erp.Insert("KODRU_PEC.CARCACA_PESAGEM", {{"ID_CARCACA_PESAGEM", 1}, {"ID_REGISTRO_ABATE", 900}, {"PESO1", 130.2}, {"PESO2", 1234.5}});
-    erp.Insert("KODRU_PEC.QUALIDADE_CARCACA", {{"ID_QUALIDADE_CARCACA", 920}, {"DESCRICAO", "Mediana"}});
-    erp.Insert("KODRU_PEC.LOTE_ABATE", {{"ID_LOTE_ABATE", 910}, {"ID_ORDEM_COMPRA_GADO", 930}, {"SEQUENCIA", 3},
+    planta.Insert("KODRU_PEC.CARCACA_PESAGEM", {{"ID_CARCACA_PESAGEM", 1}, {"ID_REGISTRO_ABATE", 900}, {"PESO1", 130.2}, {"PESO2", 1234.5}});
+    planta.Insert("KODRU_PEC.QUALIDADE_CARCACA", {{"ID_QUALIDADE_CARCACA", 920}, {"DESCRICAO", "Mediana"}});
+    planta.Insert("KODRU_PEC.LOTE_ABATE", {{"ID_LOTE_ABATE", 910}, {"ID_ORDEM_COMPRA_GADO", 930}, {"SEQUENCIA", 3},
                                         {"DATA", Variant(EncodeDateTime(2026, 12, 8, 5, 0, 0, 0))}});
-    erp.Insert("KODRU_PEC.ORDEM_COMPRA_GADO", {{"ID_ORDEM_COMPRA_GADO", 930}, {"ID_PROPRIEDADE_RURAL", 940},
+    planta.Insert("KODRU_PEC.ORDEM_COMPRA_GADO", {{"ID_ORDEM_COMPRA_GADO", 930}, {"ID_PROPRIEDADE_RURAL", 940},
                                                {"ID_ENTIDADE_PROPRIETARIO", 951}});
-    erp.Insert("KODRU_PEC.PROPRIEDADE_RURAL", {{"ID_PROPRIEDADE_RURAL", 940}, {"ID_ENTIDADE", 950}, {"DESCRICAO", "Fazenda Boa Vista"},
+    planta.Insert("KODRU_PEC.PROPRIEDADE_RURAL", {{"ID_PROPRIEDADE_RURAL", 940}, {"ID_ENTIDADE", 950}, {"DESCRICAO", "Fazenda Boa Vista"},
                                                {"CEP", "75900-000"}, {"NIRF", "N-77"}, {"NUMERO_CAR", "GO-123"}});
-    erp.Insert("KODRU_VEN.ENTIDADE", {{"ID_ENTIDADE", 950}, {"NOME", "José Produtor"}, {"CPF_CNPJ", "012.345.678-90"}});
-    erp.Insert("KODRU_VEN.ENTIDADE", {{"ID_ENTIDADE", 951}, {"NOME", "Maria Dona"}, {"CPF_CNPJ", "987.654.321-00"}});
-    erp.Insert("KODRU_FIN.CEP", {{"CEP", "75900-000"}, {"CODIGO_CIDADE", 960}});
-    erp.Insert("KODRU_FIN.CIDADE", {{"ID_CIDADE", 960}, {"DESCRICAO", "Rio Verde"}, {"UF", "GO"}, {"LATITUDE", "-17.79"},
+    planta.Insert("KODRU_VEN.ENTIDADE", {{"ID_ENTIDADE", 950}, {"NOME", "José Produtor"}, {"CPF_CNPJ", "012.345.678-90"}});
+    planta.Insert("KODRU_VEN.ENTIDADE", {{"ID_ENTIDADE", 951}, {"NOME", "Maria Dona"}, {"CPF_CNPJ", "987.654.321-00"}});
+    planta.Insert("KODRU_FIN.CEP", {{"CEP", "75900-000"}, {"CODIGO_CIDADE", 960}});
+    planta.Insert("KODRU_FIN.CIDADE", {{"ID_CIDADE", 960}, {"DESCRICAO", "Rio Verde"}, {"UF", "GO"}, {"LATITUDE", "-17.79"},
                                     {"LONGITUDE", "-50.92"}});
-    erp.Insert("KODRU_PEC.RECEBIMENTO_GADO", {{"ID_RECEBIMENTO_GADO", 970}, {"ID_ORDEM_COMPRA_GADO", 930}});
+    planta.Insert("KODRU_PEC.RECEBIMENTO_GADO", {{"ID_RECEBIMENTO_GADO", 970}, {"ID_ORDEM_COMPRA_GADO", 930}});
     for (const auto& [id, numero] : std::vector<std::pair<int, std::string>>{{1, "000123"}, {2, "000200"}})
-        erp.Insert("KODRU_PEC.NOTA_FISCAL_PRODUTOR", {{"ID_NOTA_FISCAL_PRODUTOR", id}, {"ID_ORDEM_COMPRA_GADO", 930},
+        planta.Insert("KODRU_PEC.NOTA_FISCAL_PRODUTOR", {{"ID_NOTA_FISCAL_PRODUTOR", id}, {"ID_ORDEM_COMPRA_GADO", 930},
                                                       {"NUMERO_NOTA_FISCAL_PRODUTOR", numero}});
-    erp.Insert("KODRU_PEC.GTA", {{"ID_GTA", 1}, {"ID_RECEBIMENTO_GADO", 970}, {"NUMERO_GTA", "GTA-9"}});
-    erp.Insert("KODRU_PEC.ITEM_RECEBIMENTO_GADO", {{"ID_ITEM_RECEBIMENTO_GADO", 1}, {"ID_RECEBIMENTO_GADO", 970}, {"ID_ESPECIE_GADO", 980}});
-    erp.Insert("KODRU_PEC.ESPECIE_GADO", {{"ID_ESPECIE_GADO", 980}, {"ID_GRUPO_ESPECIE", 990}});
-    erp.Insert("KODRU_PEC.GRUPO_ESPECIE", {{"ID_GRUPO_ESPECIE", 990}, {"DESCRICAO", "BOVINO"}});
+    planta.Insert("KODRU_PEC.GTA", {{"ID_GTA", 1}, {"ID_RECEBIMENTO_GADO", 970}, {"NUMERO_GTA", "GTA-9"}});
+    planta.Insert("KODRU_PEC.ITEM_RECEBIMENTO_GADO", {{"ID_ITEM_RECEBIMENTO_GADO", 1}, {"ID_RECEBIMENTO_GADO", 970}, {"ID_ESPECIE_GADO", 980}});
+    planta.Insert("KODRU_PEC.ESPECIE_GADO", {{"ID_ESPECIE_GADO", 980}, {"ID_GRUPO_ESPECIE", 990}});
+    planta.Insert("KODRU_PEC.GRUPO_ESPECIE", {{"ID_GRUPO_ESPECIE", 990}, {"DESCRICAO", "BOVINO"}});
 }
 
 std::string Entradas(const std::string& xml) {
@@ -201,7 +206,7 @@ std::string Entradas(const std::string& xml) {
 }  // namespace
 
 TEST_F(SafeTraceExporta, SlaughterBatchesTracedFromTheBoxes) {
-    Abate(erp);
+    Abate(erp, erp);
     erp.Exec("UPDATE KODRU_PCP.LOTE_ENTRADA SET ID_TABELA_PCP = 500 WHERE ID_LOTE_ENTRADA = 1");
     erp.Exec("UPDATE KODRU_PCP.LOTE_ENTRADA SET ID_TABELA_PCP = 501 WHERE ID_LOTE_ENTRADA = 2");
     romaneio r;
@@ -268,4 +273,31 @@ TEST_F(SafeTraceExporta, PlantWithoutSlaughterTakesTheBoxOrigin) {
         EXPECT_TRUE(r.pedidos[0].entradas.empty());
         erp.Exec("UPDATE KODRU_PCP.LOTE_ENTRADA SET DATA_ABATE = NULL");
     }
+}
+
+TEST_F(SafeTraceExporta, SlaughterKeptAtAnotherPlantIsReadOverItsLink) {
+    // The quarter deboned here came from plant 5's receipt; its slaughter history lives there.
+    vs::test::ErpDb planta;
+    Abate(erp, planta);
+    vs::erpdb::CreateDatabaseLink(erp.Db(), "PLANTA2", vs::erpdb::Engine::Instance().Find(planta.ServerName()));
+    erp.Exec("UPDATE KODRU_PCP.LOTE_ENTRADA SET ID_TABELA_PCP = 500 WHERE ID_LOTE_ENTRADA IN (1, 2)");
+    erp.Exec("UPDATE KODRU_PCP.LOTE_ENTRADA SET ID_ITEM_RECEPCAO_PRODUTO = 1 WHERE ID_LOTE_ENTRADA = 50");
+    erp.Insert("KODRU_VEN.CONSISTENCIA_ITEM_RECEPCAO", {{"ID_CONSISTENCIA_ITEM_RECEPCAO", 1}, {"NUMERO_CAIXA", "Q50"},
+                                                        {"CODIGO_EMPRESA_ORIGEM", 5}});
+    erp.Insert("KODRU.UNIDADE", {{"ID_UNIDADE", 1}, {"CODIGO_EMPRESA", 5}, {"DBLINK", "PLANTA2"}});
+    romaneio r;
+    MontaRomaneioSafeTrace(r, 0, 88);
+    ASSERT_EQ(r.pedidos.size(), 2u);
+    for (const pedido& p : r.pedidos) {
+        ASSERT_EQ(p.entradas.size(), 1u) << p.numeroPedido;
+        const entrada& e = p.entradas[0];
+        EXPECT_EQ(e.loteDesossa + "|" + e.nomeQuarto + "|" + e.razaoSocialPropriedade + "|" + e.GTA + "|" + e.pesoCarcacaQuente,
+                  "700|Dianteiro|José Produtor|GTA-9|1,234.500");
+        EXPECT_EQ(p.tipoProteina, "BOVINO");
+    }
+    // Without the link the local tables alone know no slaughter.
+    erp.Exec("UPDATE KODRU.UNIDADE SET DBLINK = NULL");
+    romaneio local;
+    MontaRomaneioSafeTrace(local, 1, 88);
+    EXPECT_TRUE(local.pedidos.at(0).entradas.empty());
 }
