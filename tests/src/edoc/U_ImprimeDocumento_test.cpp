@@ -16,6 +16,7 @@
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/testing/GTestUI.h"
 #include "src/core/C_PesquisaGlobal5.h"
+#include "tests/src/edoc/AmbienteOffice.h"
 #include "tests/support/ErpDb.h"
 
 namespace {
@@ -23,12 +24,7 @@ namespace {
 namespace fs = std::filesystem;
 using Dialogo = std::unique_ptr<TF_ImprimeDocumento, TComponentFree>;
 
-std::vector<std::vector<std::string>> g_chamadas;
-
-bool OfficeFalso(const std::string&, const std::vector<std::string>& args) {
-    g_chamadas.push_back(args);
-    return true;
-}
+std::vector<std::vector<std::string>>& g_chamadas = edoc_test::AmbienteOffice::Chamadas();
 
 std::string Odt(const fs::path& dir) {
     std::string f = (dir / "modelo.odt").string();
@@ -48,22 +44,11 @@ protected:
     vs::test::ErpDb erp;
     std::unique_ptr<vs::erpdb::Session> session;
     TDatabase db;
-    fs::path dir, bin;
-    std::string pathAntigo, tmpAntigo;
+    edoc_test::AmbienteOffice office{"vs_modelo"};
+    const fs::path& dir = office.dir;
 
     void SetUp() override {
         UiTest::SetUp();
-        dir = fs::temp_directory_path() / ("vs_modelo_" + std::to_string(::getpid()));
-        bin = dir / "bin";
-        fs::create_directories(bin);
-        const char* p = std::getenv("PATH");
-        pathAntigo = p ? p : "";
-        const char* t = std::getenv("TMPDIR");
-        tmpAntigo = t ? t : "";
-        ::setenv("TMPDIR", dir.c_str(), 1);
-        ::setenv("PATH", bin.c_str(), 1);
-        vs::os::ExecutaOffice = OfficeFalso;
-        g_chamadas.clear();
 
         erp.Insert("KODRU.GRUPO_DOCUMENTO_PASTA", {{"ID_GRUPO_DOCUMENTO_PASTA", 1}, {"ID_GRUPO_DOCUMENTO", 3}});
         erp.Insert("KODRU.GRUPO_DOCUMENTO_USUARIO", {{"ID_GRUPO_DOCUMENTO", 3}, {"USUARIO", erp.User()}});
@@ -95,17 +80,7 @@ protected:
         db.SetDatabaseName("DATA_BASE");
         db.SetHandle(session.get());
     }
-    void TearDown() override {
-        ::setenv("PATH", pathAntigo.c_str(), 1);
-        if (tmpAntigo.empty()) ::unsetenv("TMPDIR");
-        else ::setenv("TMPDIR", tmpAntigo.c_str(), 1);
-        fs::remove_all(dir);
-        UiTest::TearDown();
-    }
-    void ComOffice() {
-        std::ofstream(bin / "soffice") << "#!/bin/sh\n";
-        fs::permissions(bin / "soffice", fs::perms::owner_all);
-    }
+    void ComOffice() { office.ComOffice(); }
     Dialogo Novo() { return Dialogo(new TF_ImprimeDocumento(nullptr)); }
     std::string Conteudo(const std::string& arquivo) { return vs::os::ZipReader(arquivo).Read("content.xml"); }
 };

@@ -14,6 +14,7 @@
 #include "platform/os/Zip.h"
 #include "platform/ui/testing/GTestUI.h"
 #include "src/core/U_KODRU.h"
+#include "tests/src/edoc/AmbienteOffice.h"
 #include "tests/support/ErpDb.h"
 
 namespace {
@@ -21,12 +22,7 @@ namespace {
 namespace fs = std::filesystem;
 using Dialogo = std::unique_ptr<TF_eDocImpressaoDocumentos, TComponentFree>;
 
-std::vector<std::vector<std::string>> g_chamadas;
-
-bool OfficeFalso(const std::string&, const std::vector<std::string>& args) {
-    g_chamadas.push_back(args);
-    return true;
-}
+std::vector<std::vector<std::string>>& g_chamadas = edoc_test::AmbienteOffice::Chamadas();
 
 TBytes Odt(const fs::path& dir, const std::string& texto) {
     std::string f = (dir / "m.odt").string();
@@ -44,23 +40,12 @@ protected:
     vs::test::ErpDb erp;
     std::unique_ptr<vs::erpdb::Session> session;
     TDatabase db;
-    fs::path dir, bin;
-    std::string pathAntigo, tmpAntigo;
+    edoc_test::AmbienteOffice office{"vs_papeis_cte"};
+    const fs::path& dir = office.dir;
     std::vector<std::string> proprios;  // the manager's own papers, as asked
 
     void SetUp() override {
         UiTest::SetUp();
-        dir = fs::temp_directory_path() / ("vs_papeis_cte_" + std::to_string(::getpid()));
-        bin = dir / "bin";
-        fs::create_directories(bin);
-        const char* p = std::getenv("PATH");
-        pathAntigo = p ? p : "";
-        const char* t = std::getenv("TMPDIR");
-        tmpAntigo = t ? t : "";
-        ::setenv("TMPDIR", dir.c_str(), 1);
-        ::setenv("PATH", bin.c_str(), 1);
-        vs::os::ExecutaOffice = OfficeFalso;
-        g_chamadas.clear();
 
         erp.Insert("KODRU_FIS.EMPRESA", {{"CODIGO_EMPRESA", 1}, {"CGC", "11.111.111/0001-11"}});
         erp.Insert("KODRU_VEN.PARAMETROS", {{"CODIGO_EMPRESA", 1}, {"ID_MODELO_DOCUMENTO_CONTRATO", 5}});
@@ -109,17 +94,7 @@ protected:
         db.SetDatabaseName("DATA_BASE");
         db.SetHandle(session.get());
     }
-    void TearDown() override {
-        ::setenv("PATH", pathAntigo.c_str(), 1);
-        if (tmpAntigo.empty()) ::unsetenv("TMPDIR");
-        else ::setenv("TMPDIR", tmpAntigo.c_str(), 1);
-        fs::remove_all(dir);
-        UiTest::TearDown();
-    }
-    void ComOffice() {
-        std::ofstream(bin / "soffice") << "#!/bin/sh\n";
-        fs::permissions(bin / "soffice", fs::perms::owner_all);
-    }
+    void ComOffice() { office.ComOffice(); }
     TImpressaoDocumentosCTe Gerenciador() {
         TImpressaoDocumentosCTe g;
         g.imprimeCartaFrete = [this](bool i) { proprios.push_back(i ? "CA imprime" : "CA visualiza"); };
