@@ -65,6 +65,8 @@ void RegisterStandardPackages(PackageRegistry& r) {
     Register_KODRU_NFE_PKG_NOTA_FISCAL(r);
     Register_KODRU_FIN_PKG_REMESSA(r);
     Register_KODRU_FIN_PARCELA(r);
+    Register_KODRU_VALIDA_GTIN(r);
+    Register_KODRU_PEC_PKG_ACERTO(r);
 }
 
 }  // namespace vs::erpdb

@@ -71,5 +71,7 @@ void Register_KODRU_PDV_SO_NUMERO(PackageRegistry& r);
 void Register_KODRU_NFE_PKG_NOTA_FISCAL(PackageRegistry& r);
 void Register_KODRU_FIN_PKG_REMESSA(PackageRegistry& r);
 void Register_KODRU_FIN_PARCELA(PackageRegistry& r);
+void Register_KODRU_VALIDA_GTIN(PackageRegistry& r);
+void Register_KODRU_PEC_PKG_ACERTO(PackageRegistry& r);
 
 }  // namespace vs::erpdb

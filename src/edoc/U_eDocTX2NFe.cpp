@@ -24,14 +24,24 @@ QueryPtr Consulta(const std::string& sql) {
 std::string F2(const std::string& e) { return "TO_CHAR(" + e + ", 'FM999999999990.00')"; }
 std::string F4(const std::string& e) { return "TO_CHAR(" + e + ", 'FM999999999990.0000')"; }
 
-// Layout 4.00 header. The last column is the key and writes no line.
-std::string SqlTagsNFe() {
+// The header, layout 4.00 or (v3) 3.10. The last column is the key and writes no line.
+std::string SqlTagsNFe(bool v3) {
+    auto so4 = [&](const std::string& e) { return v3 ? std::string("NULL") : e; };
     const std::string semIcms = "(n.base_calculo_icms IS NULL OR (e.regime_tributario = 1 AND :existeCST900 = 0) OR :existeCSTMonofasica = 1)";
     const std::string semValorIcms = "(n.valor_icms IS NULL OR (e.regime_tributario = 1 AND :existeCST900 = 0) OR :existeCSTMonofasica = 1)";
-    const std::string difal = "(n.consumidor_final = 1 AND n.identificacao_ie_destinatario = 9 AND n.iddest = 2 AND NVL(n.valor_icms_inter_uf_destino, 0) > 0)";
+    const std::string difal = v3 ? "NVL(n.valor_icms_inter_uf_destino, 0) > 0"
+                                 : "(n.consumidor_final = 1 AND n.identificacao_ie_destinatario = 9 AND n.iddest = 2 AND NVL(n.valor_icms_inter_uf_destino, 0) > 0)";
     const std::string veiculo =
-        "((:NAO_ENVIA_TRANSP = 0 AND (n.uf_dest = 'EX' OR n.uf_dest = n.uf_emit)) OR "
+        std::string(v3 ? "((:NAO_ENVIA_TRANSP = 0) OR " : "((:NAO_ENVIA_TRANSP = 0 AND (n.uf_dest = 'EX' OR n.uf_dest = n.uf_emit)) OR ") +
         "(:NAO_ENVIA_TRANSP <> 0 AND n.uf_dest = n.uf_emit AND n.codigo_municipio_dest = n.codigo_municipio_emit))";
+    const std::string intermed =
+        v3 ? "CASE WHEN :NT_INTERMED = 1 AND n.indpres IN (1, 2, 3, 4, 9) THEN "
+             "  CASE WHEN n.tipo_documento = 1 THEN NVL(n.utiliza_intermediador, 0) ELSE 0 END "
+             "     WHEN :NT_INTERMED = 0 AND :NT_INTERMED100 = 1 AND n.indpres IN (2, 3, 4, 9) THEN "
+             "  CASE WHEN n.tipo_documento = 1 THEN NVL(n.utiliza_intermediador, 0) ELSE 0 END END indIntermed_b25c, "
+           : "CASE WHEN :NT_INTERMED = 1 AND n.indpres IN (1, 2, 3, 4, 9) THEN "
+             "  CASE WHEN n.tipo_documento = 1 THEN NVL(n.utiliza_intermediador, 0) ELSE 0 END END indIntermed_b25c, ";
+    const std::string mono = ":existeCSTMonofasica = 1";
     const std::string semTransp = "(n.cpf_cnpj_trans IS NULL AND NVL(n.uf_trans, ' ') <> 'EX')";
     const std::string retencao = "NVL(n.transp_valor_icms_retencao, 0) = 0";
     return
@@ -41,10 +51,9 @@ std::string SqlTagsNFe() {
         "n.dv_chave_acesso cDV_B23, n.identificacao_ambiente_nfe tpAmb_B24, n.finalidade_emissao finNFe_B25, "
         "n.versao_procedimento verProc_B27, n.data_contingencia dhCont_B28, n.justificativa_contingencia xJust_B29, "
         "n.iddest idDest_B11a, NVL(n.senha_chave_acesso, TO_CHAR(n.id_nota_fiscal)) cNF_B03, "
-        "NVL(n.modelo_documento, '55') mod_B06, NULL indPag_B05, NULL dEmi_B09, NULL dSaiEnt_B10, NULL hSaiEnt_B10a, "
-        "1 tpImp_B21, 0 procEmi_B26, n.consumidor_final indFinal_B25a, n.indpres indPres_B25b, "
-        "CASE WHEN :NT_INTERMED = 1 AND n.indpres IN (1, 2, 3, 4, 9) THEN "
-        "  CASE WHEN n.tipo_documento = 1 THEN NVL(n.utiliza_intermediador, 0) ELSE 0 END END indIntermed_b25c, "
+        "NVL(n.modelo_documento, '55') mod_B06, " + std::string(v3 ? "n.forma_pagamento" : "NULL") + " indPag_B05, "
+        "NULL dEmi_B09, NULL dSaiEnt_B10, NULL hSaiEnt_B10a, "
+        "1 tpImp_B21, 0 procEmi_B26, n.consumidor_final indFinal_B25a, n.indpres indPres_B25b, " + intermed +
         // issuer
         "CASE WHEN e.tipo_pessoa = 'F' THEN NULL ELSE n.cnpj_emit END CNPJ_C02, "
         "CASE WHEN e.tipo_pessoa = 'F' THEN n.cnpj_emit END CPF_C02a, "
@@ -68,16 +77,23 @@ std::string SqlTagsNFe() {
         "SUBSTR(TRIM(n.e_mail), 1, 60) email_E19, "
         // totals
         "CASE WHEN " + semIcms + " THEN '0' ELSE " + F2("n.base_calculo_icms") + " END vBC_W03, "
-        "CASE WHEN " + semValorIcms + " THEN '0' ELSE " + F2("n.valor_icms - NVL(n.valor_fcp, 0)") + " END vICMS_W04, " +
+        "CASE WHEN " + semValorIcms + " THEN '0' ELSE " + F2(v3 ? "n.valor_icms" : "n.valor_icms - NVL(n.valor_fcp, 0)") + " END vICMS_W04, " +
         F2("n.valor_desoneracao_icms") + " vICMSDeson_W04a, "
         "CASE WHEN " + difal + " THEN " + F2("n.valor_combate_pobreza") + " END vFCPUFDest_W04c, "
         "CASE WHEN " + difal + " THEN " + F2("n.valor_icms_inter_uf_destino") + " END vICMSUFDest_W04e, "
         "CASE WHEN " + difal + " THEN " + F2("n.valor_icms_inter_uf_rem") + " END vICMSUFRemet_W04g, "
-        "CASE WHEN " + difal + " THEN '0' ELSE " + F2("NVL(n.valor_fcp, 0)") + " END vFCP_W04h, "
+        + so4("CASE WHEN " + difal + " THEN '0' ELSE " + F2("NVL(n.valor_fcp, 0)") + " END") + " vFCP_W04h, "
         "NVL(" + F2("n.base_calculo_st") + ", '0') vBCST_W05, "
         "CASE WHEN n.valor_icms_st IS NULL THEN '0' ELSE " +
-        F2("n.valor_icms_st - NVL(n.valor_fcpst, 0) - NVL(n.valor_fcpstret, 0)") + " END vST_W06, " +
-        F2("NVL(n.valor_fcpst, 0)") + " vFCPST_W06a, " + F2("NVL(n.valor_fcpstret, 0)") + " vFCPSTRet_W06b, "
+        F2(v3 ? "n.valor_icms_st" : "n.valor_icms_st - NVL(n.valor_fcpst, 0) - NVL(n.valor_fcpstret, 0)") + " END vST_W06, " +
+        so4(F2("NVL(n.valor_fcpst, 0)")) + " vFCPST_W06a, " + so4(F2("NVL(n.valor_fcpstret, 0)")) + " vFCPSTRet_W06b, "
+        // single-phase fuel totals
+        "CASE WHEN " + mono + " THEN " + F2("n.base_calculo_icms") + " END qBCMono_W06b1, "
+        "CASE WHEN " + mono + " THEN " + F2("n.valor_icms") + " END vICMSMono_W06c, "
+        "CASE WHEN NVL(n.qbcmonoreten, 0) > 0 OR " + mono + " THEN " + F2("NVL(n.qbcmonoreten, 0)") + " END qBCMonoReten_W06c1, "
+        "CASE WHEN NVL(n.vicmsmonoreten, 0) > 0 OR " + mono + " THEN " + F2("NVL(n.vicmsmonoreten, 0)") + " END vICMSMonoReten_W06d, "
+        "CASE WHEN NVL(n.qbcmonoret, 0) > 0 OR " + mono + " THEN " + F2("NVL(n.qbcmonoret, 0)") + " END qBCMonoRet_W06d1, "
+        "CASE WHEN NVL(n.vicmsmonoret, 0) > 0 OR " + mono + " THEN " + F2("NVL(n.vicmsmonoret, 0)") + " END vICMSMonoRet_W06e, "
         "NVL(" + F2("n.valor_produtos") + ", '0') vProd_W07, NVL(" + F2("n.valor_frete") + ", '0') vFrete_W08, "
         "NVL(" + F2("n.valor_seguro") + ", '0') vSeg_W09, NVL(" + F2("n.valor_desconto") + ", '0') vDesc_W10, "
         "NVL(" + F2("n.valor_ii") + ", '0') vII_W11, NVL(" + F2("n.valor_ipi") + ", '0') vIPI_W12, "
@@ -111,10 +127,11 @@ std::string SqlTagsNFe() {
         // additional information, printer, technician
         "n.informacoes_adicionais_fisco infAdFisco_Z02, n.informacoes_complementares infCpl_Z03, "
         ":impressora_edoc impressora, "
-        "n.reponsavel_tecnico_cnpj CNPJ_ZD02, n.reponsavel_tecnico_contato XCONTATO_ZD04, "
-        "n.reponsavel_tecnico_email EMAIL_ZD05, n.reponsavel_tecnico_fone FONE_ZD06, "
-        "CASE WHEN p.envia_hash_resp_tecnico = 1 AND :NT_CSRT = 1 THEN p.id_csrt_resp_tecnico END idCSRT_ZD08, "
-        "CASE WHEN p.envia_hash_resp_tecnico = 1 AND :NT_CSRT = 1 AND p.id_csrt_resp_tecnico IS NOT NULL THEN :hashCSRT END hashCSRT_ZD09, "
+        + so4("n.reponsavel_tecnico_cnpj") + " CNPJ_ZD02, " + so4("n.reponsavel_tecnico_contato") + " XCONTATO_ZD04, " +
+        so4("n.reponsavel_tecnico_email") + " EMAIL_ZD05, " + so4("n.reponsavel_tecnico_fone") + " FONE_ZD06, " +
+        so4("CASE WHEN p.envia_hash_resp_tecnico = 1 AND :NT_CSRT = 1 THEN p.id_csrt_resp_tecnico END") + " idCSRT_ZD08, " +
+        so4("CASE WHEN p.envia_hash_resp_tecnico = 1 AND :NT_CSRT = 1 AND p.id_csrt_resp_tecnico IS NOT NULL THEN :hashCSRT END") +
+        " hashCSRT_ZD09, "
         // must stay the last column
         "n.id_nota_fiscal id_nota "
         "FROM (SELECT v.*, c.e_mail, "
@@ -126,10 +143,11 @@ std::string SqlTagsNFe() {
         "     WHERE v.id_nota_fiscal = :id_nota AND v.visualizar = 1 AND c.id_entidade(+) = v.id_entidade_dest) n, "
         "     kodru_nfe.parametros p, kodru_fis.empresa e "
         "WHERE p.codigo_empresa = n.codigo_empresa AND e.codigo_empresa = n.codigo_empresa "
-        "  AND SUBSTR(NVL(p.versao_xml, '4.00'), 1, 1) <> '3'";
+        "  AND SUBSTR(NVL(p.versao_xml, '4.00'), 1, 1) " + (v3 ? "= '3'" : "<> '3'");
 }
 
-std::string SqlTagsNFeItem() {
+// Layout 3.10 (v3) writes the same identifiers in the same order with the differences of its branch.
+std::string SqlTagsNFeItem(bool v3) {
     // C: the two-digit situation of a code of any origin, "SN" for a simple-regime code in the
     // simple regime; X: the code as it is.
     const std::string cst = "x.c";
@@ -138,6 +156,18 @@ std::string SqlTagsNFeItem() {
     const std::string st = "(" + em("'10', '30', '70', '90'") + " OR x.tag_icms IN ('203', '900'))";
     const std::string pisOutros = "NOT IN ('01', '02', '03', '04', '06', '07', '08', '09')";
     const std::string cfnc = "(x.consumidor_final = 1 AND x.identificacao_ie_destinatario = 9 AND x.iddest = 2)";
+    // Fields the older layout does not carry.
+    auto so4 = [&](const std::string& e) { return v3 ? std::string("NULL") : e; };
+    // The packed-box case: the line expressed in boxes.
+    const std::string caixa = "(NVL(x.apuracao_quantidade_expedida, 0) > 0 AND NVL(x.quantidade_embalagem, 0) > 1 "
+                              "AND x.instalacao = 'XANDORIL')";
+    const std::string mono = "NVL(x.tributacao_monofasica, 0) = 1";
+    const std::string dna = v3 ? "NVL(x.aliq_icms_interna_uf_destino, 0) > 0"
+                               : "(" + cfnc + " AND NVL(x.aliq_icms_interna_uf_destino, 0) > 0)";
+    const std::string fcp = v3 ? "0" : "NVL(x.perc_fcp, 0)";
+    const std::string vfcp = v3 ? "0" : "NVL(x.valor_fcp, 0)";
+    const std::string pfcpst = v3 ? "0" : "NVL(x.perc_fcpst, 0)";
+    const std::string vfcpst = v3 ? "0" : "NVL(x.valor_fcpst, 0)";
     auto pis = [&](const char* cstCol, const char* base, const char* aliq, const char* valor, const char* s1,
                    const char* s2, const char* s3, const char* s4, const char* s5, const char* s6) {
         std::string c = std::string("x.") + cstCol;
@@ -152,20 +182,30 @@ std::string SqlTagsNFeItem() {
         "SELECT (SELECT COUNT(*) FROM kodru_nfe.vw_item_nfe2 j WHERE j.id_nota_fiscal = x.id_nota_fiscal "
         "          AND j.numero_item <= x.numero_item) nItem_H02, "
         "x.codigo_produto cProd_I02, "
-        "NVL(TRIM(x.dun14_comercial), NVL(TRIM(x.ean), 'SEM GTIN')) cEAN_I03, "
+        + (v3 ? std::string("NVL(x.ean, ' ') cEAN_I03, ")
+              : "CASE WHEN " + caixa + " THEN NVL((SELECT MAX(pe.ean) FROM kodru_ven.produto_ean pe "
+                "  WHERE pe.sequencial_produto = x.sequencial_produto AND pe.codigo_empresa = x.codigo_empresa "
+                "    AND pe.padrao = '14' AND kodru.valida_gtin(pe.ean) = 1), NVL(TRIM(x.ean), 'SEM GTIN')) "
+                "ELSE NVL(TRIM(x.dun14_comercial), NVL(TRIM(x.ean), 'SEM GTIN')) END cEAN_I03, ") +
         "CASE WHEN :NT_GTIN = 1 THEN x.codigo_barras END cBarra_I03a, "
         "CASE WHEN x.pedido_cliente_item_produto IS NOT NULL THEN x.pedido_cliente_item_produto || ' - ' || x.descricao "
         "     ELSE x.descricao END xProd_I04, "
-        "x.ncm NCM_I05, x.codigo_cest CEST_I05c, x.codigo_beneficio_icms cBenef_I05f, x.cfop CFOP_I08, "
-        "CASE WHEN x.codigo_cest IS NOT NULL THEN 'S' END indEscala_I05d, NULL CNPJFab_I05e, NULL EXTIPI_I06, "
-        "NVL(x.unidade_comercial, x.unidade_medida) uCom_I09, "
-        "CASE WHEN x.tipo_devolucao = 'V' THEN '0' ELSE NVL(x.quantidade_comercial, x.quantidade) END qCom_I10, "
-        "NVL(x.valor_unitario_comercial, x.valor_unitario) vUnCom_I10a, "
+        "x.ncm NCM_I05, x.codigo_cest CEST_I05c, " + so4("x.codigo_beneficio_icms") + " cBenef_I05f, x.cfop CFOP_I08, " +
+        so4("CASE WHEN x.codigo_cest IS NOT NULL THEN 'S' END") + " indEscala_I05d, NULL CNPJFab_I05e, NULL EXTIPI_I06, " +
+        (v3 ? std::string("x.unidade_medida uCom_I09, "
+                          "CASE WHEN x.tipo_devolucao = 'V' THEN '0' ELSE x.quantidade END qCom_I10, "
+                          "x.valor_unitario vUnCom_I10a, ")
+            : "CASE WHEN " + caixa + " THEN 'CX' ELSE NVL(x.unidade_comercial, x.unidade_medida) END uCom_I09, "
+              "CASE WHEN x.tipo_devolucao = 'V' THEN '0' WHEN " + caixa + " THEN " +
+              F4("x.qtd_semformatar / x.quantidade_embalagem") + " ELSE NVL(x.quantidade_comercial, x.quantidade) END qCom_I10, "
+              "CASE WHEN " + caixa + " THEN TO_CHAR(x.valor_unitsemformatar * x.quantidade_embalagem, "
+              "'FM999999999990.0000000000') ELSE NVL(x.valor_unitario_comercial, x.valor_unitario) END vUnCom_I10a, ") +
         // a stand-alone note with a discount recomputes the product value (the discount read as a number)
         "CASE WHEN x.origem_nota = 'A' AND TO_NUMBER(NVL(x.valor_desconto, '0'), '999999999990.9999') > 0 "
         "     THEN " + F2("ROUND(x.qtd_semformatar * x.valor_unitsemformatar, 2)") + " ELSE x.total_item END vProd_I11, "
-        "NVL(TRIM(x.ean), 'SEM GTIN') cEANTrib_I12, "
-        "CASE WHEN :NT_GTIN = 1 THEN TRIM(x.codigo_barras) END cBarraTrib_I71, "
+        + (v3 ? std::string("NVL(x.ean, ' ') cEANTrib_I12, CASE WHEN :NT_GTIN = 1 THEN x.codigo_barras END cBarraTrib_I71, ")
+              : std::string("NVL(TRIM(x.ean), 'SEM GTIN') cEANTrib_I12, "
+                            "CASE WHEN :NT_GTIN = 1 THEN TRIM(x.codigo_barras) END cBarraTrib_I71, ")) +
         "x.unidade_tributavel uTrib_I13, x.valor_unitario_tributavel vUnTrib_I14a, "
         "CASE WHEN x.tipo_devolucao = 'V' THEN '0' ELSE x.quantidade_tributavel END qTrib_I14, "
         "CASE WHEN x.valor_frete <> '0.00' THEN x.valor_frete END vFrete_I15, "
@@ -180,42 +220,74 @@ std::string SqlTagsNFeItem() {
         "     WHEN " + em("'00', '10', '20', '51', '70', '90'") + " OR x.tag_icms = '900' THEN x.base_calculo_icms END vBC_N15, "
         "CASE WHEN (x.c = '51' OR " + monoDif + ") AND x.base_calculo_icms = '0.00' THEN NULL "
         "     WHEN " + em("'00', '10', '20', '51', '70', '90'") + " OR x.tag_icms = '900' THEN " +
-        F4("x.aliquota_icms_v310 - NVL(x.perc_fcp, 0)") + " END pICMS_N16, "
+        F4("x.aliquota_icms_v310 - " + fcp) + " END pICMS_N16, "
         "CASE WHEN (x.c = '51' OR " + monoDif + ") AND x.base_calculo_icms = '0.00' THEN NULL "
         "     WHEN " + em("'00', '10', '20', '51', '70', '90'") + " OR x.tag_icms = '900' THEN " +
-        F2("x.valor_icms - NVL(x.valor_fcp, 0)") + " END vICMS_N17, "
-        "CASE WHEN " + cfnc + " THEN NULL WHEN " + em("'10', '20', '51', '70', '90'") + " AND NVL(x.perc_fcp, 0) <> 0 THEN " +
-        F2("x.base_fcp") + " END vBCFCP_N17a, "
-        "CASE WHEN " + cfnc + " THEN NULL WHEN " + em("'00', '10', '20', '51', '70', '90'") + " AND NVL(x.perc_fcp, 0) <> 0 THEN " +
-        F4("x.perc_fcp") + " END pFCP_N17b, "
-        "CASE WHEN " + cfnc + " THEN NULL WHEN " + em("'00', '10', '20', '51', '70', '90'") + " AND NVL(x.perc_fcp, 0) <> 0 THEN " +
-        F2("x.valor_fcp") + " END vFCP_N17c, "
-        "CASE WHEN " + em("'10', '30', '70', '90'") + " THEN x.base_fcpst END vBCFCPST_N23a, "
-        "CASE WHEN " + em("'10', '30', '70', '90'") + " THEN " + F4("x.perc_fcpst") + " END pFCPST_N23b, "
-        "CASE WHEN " + em("'10', '30', '70', '90'") + " THEN " + F2("x.valor_fcpst") + " END vFCPST_N23d, "
-        "CASE WHEN x.c = '60' THEN x.aliquota_icms_st_cf END pST_N26a, "
-        "CASE WHEN x.c = '60' THEN x.valor_icms_substituto END vICMSSubstituto_N26b, "
-        "CASE WHEN x.c = '60' THEN x.base_fcpstret END vBCFCPSTRet_N27a, "
-        "CASE WHEN x.c = '60' THEN x.perc_fcpstret END pFCPSTRet_N27b, "
-        "CASE WHEN x.c = '60' THEN x.valor_fcpstret END vFCPSTRet_N27d, "
-        "CASE WHEN " + em("'20', '30', '40', '41', '50', '70', '90'") + " THEN x.valor_desoneracao_icms END vICMSDeson_N28a, "
-        "CASE WHEN " + st + " THEN x.modalidade_icms_st END modBCST_N18, "
-        "CASE WHEN " + st + " AND x.modalidade_icms_st = 4 THEN x.margem_lucro END pMVAST_N19, "
+        F2("x.valor_icms - " + vfcp) + " END vICMS_N17, " +
+        so4("CASE WHEN " + cfnc + " THEN NULL WHEN " + em("'10', '20', '51', '70', '90'") + " AND NVL(x.perc_fcp, 0) <> 0 THEN " +
+        F2("x.base_fcp") + " END") + " vBCFCP_N17a, " +
+        so4("CASE WHEN " + cfnc + " THEN NULL WHEN " + em("'00', '10', '20', '51', '70', '90'") + " AND NVL(x.perc_fcp, 0) <> 0 THEN " +
+        F4("x.perc_fcp") + " END") + " pFCP_N17b, " +
+        so4("CASE WHEN " + cfnc + " THEN NULL WHEN " + em("'00', '10', '20', '51', '70', '90'") + " AND NVL(x.perc_fcp, 0) <> 0 THEN " +
+        F2("x.valor_fcp") + " END") + " vFCP_N17c, " +
+        so4("CASE WHEN " + em("'10', '30', '70', '90'") + " THEN x.base_fcpst END") + " vBCFCPST_N23a, " +
+        so4("CASE WHEN " + em("'10', '30', '70', '90'") + " THEN " + F4("x.perc_fcpst") + " END") + " pFCPST_N23b, " +
+        so4("CASE WHEN " + em("'10', '30', '70', '90'") + " THEN " + F2("x.valor_fcpst") + " END") + " vFCPST_N23d, " +
+        so4("CASE WHEN x.c = '60' THEN x.aliquota_icms_st_cf END") + " pST_N26a, " +
+        so4("CASE WHEN x.c = '60' THEN x.valor_icms_substituto END") + " vICMSSubstituto_N26b, " +
+        so4("CASE WHEN x.c = '60' THEN x.base_fcpstret END") + " vBCFCPSTRet_N27a, " +
+        so4("CASE WHEN x.c = '60' THEN x.perc_fcpstret END") + " pFCPSTRet_N27b, " +
+        so4("CASE WHEN x.c = '60' THEN x.valor_fcpstret END") + " vFCPSTRet_N27d, " +
+        so4("CASE WHEN " + em("'20', '30', '40', '41', '50', '70', '90'") + " THEN x.valor_desoneracao_icms END") + " vICMSDeson_N28a, "
+        // single-phase fuel ICMS
+        "CASE WHEN x.tag_icms IN ('002', '015', '053') AND " + mono + " AND x.valor_icms_monofasica IS NOT NULL "
+        "     THEN x.base_calculo_icms_monofasica END qBCMono_N37a, "
+        "CASE WHEN x.tag_icms IN ('002', '015', '053') AND " + mono + " AND x.valor_icms_monofasica IS NOT NULL "
+        "     THEN x.aliquota_icms_monofasica END adRemICMS_N38, "
+        "CASE WHEN x.tag_icms IN ('002', '015', '053') AND " + mono + " AND x.valor_icms_monofasica IS NOT NULL "
+        "     THEN x.valor_icms_monofasica END vICMSMono_N39, "
+        "CASE WHEN " + st + " THEN x.modalidade_icms_st END modBCST_N18, " +
+        so4("CASE WHEN " + st + " AND x.modalidade_icms_st = 4 THEN x.margem_lucro END") + " pMVAST_N19, "
         "CASE WHEN " + st + " AND x.valor_icms_st IS NOT NULL THEN x.base_calculo_st END vBCST_N21, "
-        "CASE WHEN " + st + " AND x.valor_icms_st IS NOT NULL THEN " + F4("x.aliquota_icms_st_v310 - NVL(x.perc_fcpst, 0)") + " END pICMSST_N22, "
-        "CASE WHEN " + st + " THEN " + F2("x.valor_icms_st - NVL(x.valor_fcpst, 0)") + " END vICMSST_N23, "
+        "CASE WHEN " + st + " AND x.valor_icms_st IS NOT NULL THEN " + F4("x.aliquota_icms_st_v310 - " + pfcpst) + " END pICMSST_N22, "
+        "CASE WHEN " + st + " THEN " + F2("x.valor_icms_st - " + vfcpst) + " END vICMSST_N23, "
+        "CASE WHEN x.tag_icms = '015' AND " + mono + " AND x.vicmsmonoreten IS NOT NULL THEN x.qbcmonoreten END qBCMonoReten_N39a, "
+        "CASE WHEN x.tag_icms = '015' AND " + mono + " AND x.vicmsmonoreten IS NOT NULL THEN x.adremicmsreten END adRemICMSReten_N40, "
+        "CASE WHEN x.tag_icms = '015' AND " + mono + " AND x.vicmsmonoreten IS NOT NULL THEN x.vicmsmonoreten END vICMSMonoReten_N41, "
+        "CASE WHEN x.tag_icms = '015' AND " + mono + " AND x.vicmsmonoreten IS NOT NULL THEN x.predadrem END pRedAdRem_N47, "
+        "CASE WHEN x.tag_icms = '015' AND " + mono + " AND x.vicmsmonoreten IS NOT NULL THEN x.motredadrem END motRedAdRem_N48, "
         "CASE WHEN (" + em("'20', '51', '70', '90'") + " OR x.tag_icms = '900') AND x.aliquota_reducao <> '0.00' THEN x.aliquota_reducao END pRedBC_N14, "
         "CASE WHEN (" + em("'30', '70', '90'") + " OR x.tag_icms = '900') AND x.aliquota_reducao_st <> '0.00' THEN x.aliquota_reducao_st END pRedBCST_N20, "
         "CASE WHEN ((" + em("'30', '40', '41', '51'") + " OR x.tag_icms = '090') AND x.valor_desoneracao_icms IS NOT NULL) "
         "       OR (x.codigo_beneficio_icms IS NOT NULL AND x.valor_desoneracao_icms IS NOT NULL AND x.motivo_desoneracao_icms IS NOT NULL) "
         "     THEN x.motivo_desoneracao_icms END motDesICMS_N28, "
-        "CASE WHEN :NT_DESON = 1 AND " + em("'20', '30', '40', '41', '50', '51', '70', '90'") + " AND x.valor_desoneracao_icms IS NOT NULL "
-        "     THEN CASE WHEN x.motivo_desoneracao_icms = 7 THEN 1 ELSE 0 END END indDeduzDeson_N28b, "
-        "CASE WHEN x.c = '60' THEN NVL(x.base_calculo_icms_st_retido, '0.00') END vBCSTRet_N26, "
-        "CASE WHEN x.c = '60' THEN NVL(x.valor_icms_st_retido, '0.00') END vICMSSTRet_N27, "
-        "CASE WHEN x.c = '60' THEN NVL(x.base_calculo_st, '0.00') END vBCSTDest_N31, "
-        "CASE WHEN x.c = '60' THEN NVL(" + F2("x.valor_icms_st") + ", '0.00') END vICMSSTDest_N32, "
-        "NULL vICMSDeson_N27a, "
+        + so4("CASE WHEN :NT_DESON = 1 AND " + em("'20', '30', '40', '41', '50', '51', '70', '90'") +
+              " AND x.valor_desoneracao_icms IS NOT NULL THEN CASE WHEN x.motivo_desoneracao_icms = 7 THEN 1 ELSE 0 END END") +
+        " indDeduzDeson_N28b, "
+        // deferred ICMS of code 051
+        + so4("CASE WHEN x.tag_icms = '051' AND NVL(x.icms_diferido, 0) > 0 THEN NVL(" + F2("x.valor_icms_operacao") + ", '0') END") +
+        " VICMSOP_N16A, " +
+        so4("CASE WHEN x.tag_icms = '051' AND NVL(x.icms_diferido, 0) > 0 THEN NVL(" + F4("x.pdif_n16b") + ", '0') END") +
+        " PDIF_N16B, " +
+        so4("CASE WHEN x.tag_icms = '051' AND NVL(x.icms_diferido, 0) > 0 THEN NVL(" + F2("x.valor_icms_diferido") + ", '0') END") +
+        " VICMSDIF_N16C, " +
+        so4("CASE WHEN x.tag_icms = '051' AND NVL(x.icms_diferido, 0) > 0 AND NVL(x.aliquota_reducao, 0) > 0 AND :NT_RBC = 1 "
+            "THEN NVL(x.codigo_ajuste_apuracao_df, '0') END") + " cBenefRBC_N14a, "
+        "CASE WHEN x.tag_icms = '053' AND " + mono + " THEN x.vicmsmonoop END vICMSMonoOP_N41a, "
+        "CASE WHEN x.tag_icms = '053' AND " + mono + " THEN x.pdif END pDif_n42, "
+        "CASE WHEN x.tag_icms = '053' AND " + mono + " THEN x.vicmsmonodif END vICMSMonoDif_N43, "
+        "CASE WHEN x.c = '60' THEN NVL(x.base_calculo_icms_st_retido, '0.00') END vBCSTRet_N26, " +
+        (v3 ? std::string("CASE WHEN x.c = '60' THEN NVL(" + F2("x.valor_icms_st") + ", '0.00') END vICMSSTRet_N27, "
+                          "CASE WHEN x.c = '60' THEN '0.00' END vBCSTDest_N31, "
+                          "CASE WHEN x.c = '60' THEN '0.00' END vICMSSTDest_N32, "
+                          "x.valor_desoneracao_icms vICMSDeson_N27a, ")
+            : std::string("CASE WHEN x.c = '60' THEN NVL(x.valor_icms_st_retido, '0.00') END vICMSSTRet_N27, "
+                          "CASE WHEN x.c = '60' THEN NVL(x.base_calculo_st, '0.00') END vBCSTDest_N31, "
+                          "CASE WHEN x.c = '60' THEN NVL(" + F2("x.valor_icms_st") + ", '0.00') END vICMSSTDest_N32, "
+                          "NULL vICMSDeson_N27a, ")) +
+        "CASE WHEN x.tag_icms = '061' AND " + mono + " THEN x.qbcmonoret END qBCMonoRet_N43a, "
+        "CASE WHEN x.tag_icms = '061' AND " + mono + " THEN x.adremicmsret END adRemICMSRet_N44, "
+        "CASE WHEN x.tag_icms = '061' AND " + mono + " THEN x.vicmsmonoret END vICMSMonoRet_N45, "
         "CASE WHEN x.tag_icms IN ('101', '102', '201', '202', '900') OR x.c = 'SN' THEN x.tag_icms END CSOSN_N12a, "
         "CASE WHEN x.tag_icms IN ('101', '201', '900') AND " + F4("x.aliquota_icms_v310") + " <> '0.0000' THEN " +
         F4("x.aliquota_icms_v310") + " END pCredSN_N29, "
@@ -238,22 +310,36 @@ std::string SqlTagsNFeItem() {
         "CASE WHEN NVL(x.codigo_produto_anp, 0) <> 0 THEN x.codigo_produto_anp END cProdANP_LA02, "
         "CASE WHEN NVL(x.codigo_produto_anp, 0) <> 0 THEN x.descricao_produto_anp END descANP_LA03, "
         "CASE WHEN NVL(x.codigo_produto_anp, 0) <> 0 THEN " + F4("x.indice_mistura") + " END pBio_LA17, "
-        "x.numero_recopi nRECOPI_LB01, NULL xPED_I30, NULL nItemPed_I31, "
+        "x.numero_recopi nRECOPI_LB01, "
+        // interstate destination of a final consumer
+        "CASE WHEN " + dna + " THEN " + F2("x.base_calculo_icms_uf_destino") + " END vBCUFDest_NA03, "
+        "CASE WHEN " + dna + " AND NVL(x.valor_combate_pobreza, 0) <> 0 THEN " + F2("x.base_calculo_icms_uf_destino") +
+        " END vBCFCPUfDest_NA04, "
+        "CASE WHEN " + dna + " THEN " + F4("x.percentual_combate_pobreza") + " END pFCPUFDest_NA05, "
+        "CASE WHEN " + dna + " THEN " + F4("x.aliq_icms_interna_uf_destino") + " END pICMSUFDest_NA07, "
+        "CASE WHEN " + dna + " THEN " + F2("x.aliquota_icms_inter") + " END pICMSInter_NA09, "
+        "CASE WHEN " + dna + " THEN " + F4("x.percentual_icms_inter_part") + " END pICMSInterPart_NA11, "
+        "CASE WHEN " + dna + " THEN " + F2("x.valor_combate_pobreza") + " END vFCPUFDest_NA13, "
+        "CASE WHEN " + dna + " THEN " + F2("x.valor_icms_inter_uf_destino") + " END vICMSUFDest_NA15, "
+        "CASE WHEN " + dna + " THEN " + F2("x.valor_icms_inter_uf_rem") + " END vICMSUFRemet_NA17, "
+        "NULL xPED_I30, NULL nItemPed_I31, "
         "SUBSTR(TRIM(x.pedido_cliente), 1, 15) xPED_I60, "
         "CASE WHEN x.pedido_cliente IS NOT NULL THEN LPAD(NVL(TO_CHAR(x.pedido_cliente_item), "
         "  TO_CHAR((SELECT COUNT(*) FROM kodru_nfe.vw_item_nfe2 j WHERE j.id_nota_fiscal = x.id_nota_fiscal "
         "          AND j.numero_item <= x.numero_item))), 6, '0') END nItemPed_I61, "
         // must stay the last column
         "x.id_item_nota "
-        "FROM (SELECT i.*, n.origem origem_nota, n.uf_dest, n.identificacao_ie_destinatario, "
+        "FROM (SELECT i.*, n.origem origem_nota, n.uf_dest, n.identificacao_ie_destinatario, n.codigo_empresa, "
+        "        pr.sequencial_produto, pr.apuracao_quantidade_expedida, pr.quantidade_embalagem, "
+        "        (SELECT MAX(k.name) FROM kodru.parameters k) instalacao, "
         "        CASE WHEN n.uf_dest = 'EX' THEN 3 WHEN n.uf_dest = n.uf_emit THEN 1 ELSE 2 END iddest, "
         "        CASE WHEN n.consumidor_final_dest = 1 OR NVL(n.valor_icms_inter_uf_destino, 0) > 0 "
         "               OR n.inscricao_estadual_dest IS NULL OR n.identificacao_ie_destinatario IN (9, 2) THEN 1 ELSE 0 END consumidor_final, "
         "        CASE WHEN e.regime_tributario = 1 AND i.tag_icms IN ('101', '102', '103', '201', '202', '203', '300', '400', '500', '900') "
         "             THEN 'SN' WHEN SUBSTR(i.tag_icms, 1, 1) BETWEEN '0' AND '8' THEN SUBSTR(i.tag_icms, 2, 2) ELSE 'XX' END c "
-        "      FROM kodru_nfe.vw_item_nfe2 i, kodru_nfe.vw_nfe2 n, kodru_fis.empresa e "
+        "      FROM kodru_nfe.vw_item_nfe2 i, kodru_nfe.vw_nfe2 n, kodru_fis.empresa e, kodru_ven.produto pr "
         "     WHERE i.id_nota_fiscal = :id_nota_fiscal AND n.id_nota_fiscal = i.id_nota_fiscal "
-        "       AND e.codigo_empresa = n.codigo_empresa) x "
+        "       AND e.codigo_empresa = n.codigo_empresa AND TO_CHAR(pr.codigo_produto(+)) = i.codigo_produto) x "
         "ORDER BY x.numero_item";
 }
 
@@ -262,6 +348,267 @@ Variant Valor(const std::string& sql, const std::vector<std::pair<std::string, V
     for (const auto& [n, v] : params) q->ParamByName(n)->SetValue(v);
     q->Open();
     return q->IsEmpty() ? Variant() : q->Fields.Fields(0)->Value();
+}
+
+// Sets a parameter only where the statement has it (the layouts' branches differ).
+void Param(TQuery& q, const std::string& nome, const Variant& v) {
+    q.ParamCount();
+    if (TParam* p = q.Params.FindParam(nome)) p->SetValue(v);
+}
+
+// Runs one statement bound to the note (or item) and appends one part per row.
+void ParteTX2(TStringList& lista, const std::string& sql, const std::vector<std::pair<std::string, Variant>>& params,
+              const std::string& grupo) {
+    QueryPtr q = Consulta(sql);
+    for (const auto& [n, v] : params) q->ParamByName(n)->SetValue(v);
+    q->Open();
+    escreverParteTX2(lista, *q, grupo);
+}
+
+// The first row's fields, no part lines.
+void CamposTX2(TStringList& lista, const std::string& sql, const std::vector<std::pair<std::string, Variant>>& params) {
+    QueryPtr q = Consulta(sql);
+    for (const auto& [n, v] : params) q->ParamByName(n)->SetValue(v);
+    q->Open();
+    if (!q->IsEmpty()) {
+        q->First();
+        escreverCamposTX2(lista, *q);
+    }
+}
+
+// A document referred to by its paper data: state code, year and month, issuer, model, series, number.
+std::string RefNF(const std::string& r, const std::string& cond, const std::string& modelo) {
+    return "CASE WHEN " + cond + " THEN " + r + ".codigo_uf END cUF_BA04, "
+           "CASE WHEN " + cond + " THEN TO_CHAR(" + r + ".data_emissao, 'YYMM') END AAMM_BA05, "
+           "CASE WHEN " + cond + " THEN " + r + ".cnpj_cpf END CNPJ_BA06, "
+           "CASE WHEN " + cond + " THEN " + modelo + " END mod_BA07, "
+           "CASE WHEN " + cond + " THEN NVL(" + r + ".serie, '0') END serie_BA08, "
+           "CASE WHEN " + cond + " THEN " + r + ".numero_documento END nNF_BA09, ";
+}
+
+// A rural producer's note by its paper data ("ISENTO" without a registration).
+std::string RefNFP(const std::string& r, const std::string& cond, const std::string& modelo) {
+    return "CASE WHEN " + cond + " THEN " + r + ".codigo_uf END cUF_BA11, "
+           "CASE WHEN " + cond + " THEN TO_CHAR(" + r + ".data_emissao, 'YYMM') END AAMM_BA12, "
+           "CASE WHEN " + cond + " AND LENGTH(" + r + ".cnpj_cpf) = 14 THEN " + r + ".cnpj_cpf END CNPJ_BA13, "
+           "CASE WHEN " + cond + " AND LENGTH(" + r + ".cnpj_cpf) < 14 THEN " + r + ".cnpj_cpf END CPF_BA14, "
+           "CASE WHEN " + cond + " THEN NVL(" + r + ".inscricao_estadual, 'ISENTO') END IE_BA15, "
+           "CASE WHEN " + cond + " THEN " + modelo + " END mod_BA16, "
+           "CASE WHEN " + cond + " THEN NVL(" + r + ".serie, '0') END serie_BA17, "
+           "CASE WHEN " + cond + " THEN " + r + ".numero_documento END nNF_BA18, ";
+}
+
+// The nine reference statements in the order the text takes them.
+std::vector<std::string> SqlReferencias(bool v3) {
+    const std::string nota = "kodru_nfe.vw_nfe2 n WHERE n.id_nota_fiscal = :id_nota";
+    const std::string ref = "kodru_nfe.vw_nfe_referencia2 r";
+    const std::string dev = "kodru_nfe.nota_fiscal_devolucao d";
+    const std::string ativo = "NVL(d.situacao, ' ') NOT IN ('C', 'G')";
+    // complement of an earlier entry: its supplier key, else its own key when authorised, else its data
+    const std::string chaveComp = "NVL(r.chave_fornecedor, CASE WHEN r.situacao = 'A' THEN r.chave_acesso END)";
+    const std::string papelComp = "(" + chaveComp + " IS NULL AND n.finalidade_emissao " + (v3 ? "<> 3" : "= 2") + ")";
+    const std::string produtorComp = "(" + chaveComp + " IS NULL AND n.finalidade_emissao = 3)";
+    // returned documents
+    const std::string chaveDev = "(NVL(d.modelo_documento, ' ') = '55' AND (NVL(d.situacao, ' ') = 'A' OR (NVL(d.origem, ' ') IN ('FE', 'ES') AND NVL(d.eletronica, 1) = 1)))";
+    const std::string produtorDev = "(NOT " + chaveDev + " AND NVL(d.modelo_documento, ' ') <> '57' AND "
+                                    "(NVL(d.tipo_nota, ' ') = 'NFP' OR (NVL(d.origem, ' ') IN ('FE', 'ES') AND NVL(d.eletronica, 1) = 0)))";
+    const std::string papelDev = "(NOT " + chaveDev + " AND NVL(d.modelo_documento, ' ') <> '57' AND NOT " + produtorDev + ")";
+    return {
+        "SELECT " + chaveComp + " refNFe_BA02, " + RefNF("r", papelComp, "'01'") + RefNFP("r", produtorComp, "'04'") +
+            "r.id_nota_fiscal chave FROM " + ref + ", " + nota +
+            " AND r.id_nota_fiscal = n.id_nota_fiscal AND r.tipo_referencia = 'COMPLEMENTO' AND n.tipo_documento = 0 "
+            "ORDER BY r.id_referencia",
+        "SELECT r.chave_acesso refNFe_BA02, MIN(r.id_referencia) chave FROM " + ref + ", " + nota +
+            " AND r.id_nota_fiscal = n.id_nota_fiscal AND r.tipo_referencia = 'EXPORTACAO_INDIRETA' "
+            "AND n.tipo_documento = 1 AND n.finalidade_emissao = 1 AND r.situacao IN ('F', 'A') "
+            "GROUP BY r.chave_acesso ORDER BY MIN(r.id_referencia)",
+        "SELECT CASE WHEN " + chaveDev + " THEN d.chave_acesso END refNFe_BA02, " + RefNF("d", papelDev, "d.modelo_documento") +
+            RefNFP("d", produtorDev, "'04'") +
+            "CASE WHEN d.modelo_documento = '57' THEN d.chave_acesso END refCTe_BA19, d.id_nota_fiscal_devolucao chave FROM " +
+            dev + ", " + nota + " AND d.id_nota_fiscal = n.id_nota_fiscal AND n.finalidade_emissao = 4 AND " + ativo +
+            " AND NVL(d.modelo_documento, ' ') NOT IN ('2D', '2B', '65', '59') ORDER BY d.id_nota_fiscal_devolucao",
+        "SELECT r.chave_acesso refNFe_BA02, r.id_referencia chave FROM " + ref + ", " + nota +
+            " AND r.id_nota_fiscal = n.id_nota_fiscal AND r.tipo_referencia = 'ENTRADA' AND n.tipo_documento = 0 "
+            "AND NVL(r.modelo, '55') = '55' AND NVL(r.situacao, ' ') NOT IN ('C', 'G') "
+            "AND NOT EXISTS (SELECT 1 FROM " + dev + " WHERE d.id_nota_fiscal = n.id_nota_fiscal AND d.chave_acesso = r.chave_acesso) "
+            "ORDER BY r.id_referencia",
+        "SELECT r.chave_acesso refNFe_BA02, r.id_referencia chave FROM " + ref + ", " + nota +
+            " AND r.id_nota_fiscal = n.id_nota_fiscal AND r.tipo_referencia = 'SAIDA' AND r.chave_acesso IS NOT NULL "
+            "ORDER BY r.id_referencia",
+        "SELECT d.modelo_documento mod_BA21, LPAD(d.serie, 3, '0') nECF_BA22, d.numero_documento nCOO_BA23, "
+            "d.id_nota_fiscal_devolucao chave FROM " + dev + ", " + nota +
+            " AND d.id_nota_fiscal = n.id_nota_fiscal AND d.modelo_documento IN ('2D', '2B') ORDER BY d.id_nota_fiscal_devolucao",
+        "SELECT d.chave_acesso refNFe_BA02, d.id_nota_fiscal_devolucao chave FROM " + dev + ", " + nota +
+            " AND d.id_nota_fiscal = n.id_nota_fiscal AND d.modelo_documento IN ('65', '59') AND " + ativo +
+            " ORDER BY d.id_nota_fiscal_devolucao",
+        "SELECT p.chave_acesso refNFe_BA02, " +
+            RefNFP("p", "p.chave_acesso IS NULL", "CASE WHEN p.modelo = '6' THEN '04' ELSE p.modelo END") +
+            "p.id_nota_fiscal_produtor chave FROM kodru_nfe.vw_nota_fiscal_produtor2 p, " + nota +
+            " AND p.id_nota_fiscal = n.id_nota_fiscal ORDER BY p.id_nota_fiscal_produtor",
+        "SELECT r.chave_acesso refNFe_BA02, r.id_referencia chave FROM " + ref + ", " + nota +
+            " AND r.id_nota_fiscal = n.id_nota_fiscal AND r.tipo_referencia = 'DEVOLUCAO_EXPORTACAO' ORDER BY r.id_referencia",
+    };
+}
+
+std::string SqlExportacao() {
+    const std::string propria =
+        "(SUBSTR(n.codigo_natureza_operacao, 1, 1) = '7' AND n.origem = 'A' AND (n.finalidade_emissao = 2 OR "
+        "(n.finalidade_emissao = 1 AND c.sub_operacao = 'EXP' AND n.local_embarque IS NOT NULL)))";
+    return "SELECT NULL UFEmbarq_ZA02, NULL xLocEmbarq_ZA03, "
+           "CASE WHEN ce.id_nota_fiscal IS NOT NULL THEN ce.uf_embarque WHEN " + propria + " THEN n.uf_embarque END UFSaidaPais_ZA02, "
+           "CASE WHEN ce.id_nota_fiscal IS NOT NULL THEN ce.local_embarque WHEN " + propria + " THEN n.local_embarque END xLocExporta_ZA03, "
+           "n.id_nota_fiscal id_nota FROM kodru_nfe.vw_nfe2 n, kodru_nfe.vw_comercio_exterior2 ce, kodru_nfe.nota_fiscal nf, "
+           "kodru_ven.categoria_pedido c WHERE n.id_nota_fiscal = :id_nota AND ce.id_nota_fiscal(+) = n.id_nota_fiscal "
+           "AND nf.id_nota_fiscal(+) = n.id_nota_fiscal AND c.sequencial_categoria_pedido(+) = nf.categoria "
+           "AND NVL(n.tipo_ordem_venda_container, ' ') <> 'FE'";
+}
+
+// The taxpayer's observation: the first of these whose text is not empty.
+std::string SqlObsCont() {
+    return "SELECT xCampo_Z05, xTexto_Z06, ordem FROM ("
+           "SELECT 'Filial' xCampo_Z05, n.obs_cont xTexto_Z06, 1 ordem FROM kodru_nfe.vw_nfe2 n "
+           " WHERE n.id_nota_fiscal = :id_nota AND n.origem = 'F' AND TRIM(n.obs_cont) IS NOT NULL "
+           "UNION ALL SELECT 'Precoce_MS', kodru_pec.pkg_acerto.numero_mapa_incentivo_precoce(n.sequencial_acerto), 2 "
+           " FROM kodru_nfe.vw_nfe2 n WHERE n.id_nota_fiscal = :id_nota AND n.sequencial_acerto IS NOT NULL "
+           "   AND TRIM(kodru_pec.pkg_acerto.numero_mapa_incentivo_precoce(n.sequencial_acerto)) IS NOT NULL "
+           "UNION ALL SELECT 'ValorContainer', " + F2("n.valor_cobertura_container") + ", 3 FROM kodru_nfe.vw_nfe2 n "
+           " WHERE n.id_nota_fiscal = :id_nota AND n.origem = 'F' AND NVL(n.valor_cobertura_container, 0) <> 0) "
+           "ORDER BY ordem";
+}
+
+std::string SqlItemDI() {
+    const std::string ata = "NVL(i.import_tipo_intermediador, 0) = 1";
+    return "SELECT i.numero_di nDI_I19, TO_CHAR(i.data_desembaraco, 'YYYY-MM-DD') dDI_I20, "
+           "TO_CHAR(i.data_desembaraco, 'YYYY-MM-DD') dDesemb_I23, i.local_desembaraco xLocDesemb_I21, "
+           "i.uf_desembaraco UFDesemb_I22, "
+           "CASE WHEN " + ata + " OR (:NT_2023 = 1 AND i.uf_intermediador = 'EX') THEN NULL ELSE i.uf_intermediador END ufTerceiro_I23e, "
+           "i.tpvia_transporte_intermediario tpViaTransp_I23a, "
+           "CASE WHEN i.tpvia_transporte_intermediario = 1 THEN " + F2("TO_NUMBER(i.despesas_aduaneiras, '999999999990.9999')") + " END vAFRMM_I23b, "
+           "i.import_tipo_intermediador tpIntermedio_I23c, "
+           "CASE WHEN " + ata + " OR (:NT_2023 = 1 AND NVL(i.tipo_pessoa_exportador, ' ') <> 'J') THEN NULL "
+           "     ELSE i.cnpj_cpf_exportador END cnpj_I23d, "
+           "CASE WHEN :NT_2023 = 1 AND i.tipo_pessoa_exportador = 'F' THEN i.cnpj_cpf_exportador END CPF_I23d1, "
+           "i.id_entidade_exportador cExportador_I24, i.id_item_nota "
+           "FROM kodru_nfe.vw_item_nfe2 i, kodru_nfe.vw_nfe2 n WHERE i.id_item_nota = :id_item_nota "
+           "AND n.id_nota_fiscal = i.id_nota_fiscal AND n.tipo_documento = 0 AND i.numero_di IS NOT NULL";
+}
+
+std::string SqlItemDIAdicoes() {
+    return "SELECT a.numero_adicao nAdicao_I26, (SELECT COUNT(*) FROM kodru_mat.item_entrada_adicao b "
+           "  WHERE b.sequencial_item_entrada = a.sequencial_item_entrada "
+           "    AND b.id_item_entrada_adicao <= a.id_item_entrada_adicao) nSeqAdic_I27, "
+           "a.codigo_fabricante cFabricante_I28, "
+           "CASE WHEN NVL(a.valor_desconto, 0) <> 0 THEN " + F2("a.valor_desconto") + " END vDescDI_I29, "
+           "ie.numero_acdraw nDraw_I29a, a.id_item_entrada_adicao "
+           "FROM kodru_nfe.vw_item_nfe2 i, kodru_mat.item_entrada_adicao a, kodru_mat.item_entrada ie "
+           "WHERE i.id_item_nota = :id_item_nota AND a.sequencial_item_entrada = i.sequencial_item_entrada "
+           "AND ie.sequencial_item_entrada(+) = a.sequencial_item_entrada ORDER BY a.id_item_entrada_adicao";
+}
+
+std::string SqlItemCredPresumido() {
+    return "SELECT i.cod_ajuste_presumido_apuracao cCredPresumido_I05h, " + F4("i.aliquota_credito_presumido") +
+           " pCredPresumido_I05i, " + F2("i.valor_credito_presumido") + " vCredPresumido_I05j, i.id_item_nota "
+           "FROM kodru_nfe.vw_item_nfe2 i WHERE i.id_item_nota = :id_item_nota AND NVL(i.valor_credito_presumido, 0) > 0";
+}
+
+// An item sold from a container of the order.
+std::string SqlItemExportacao() {
+    return "SELECT cp.numero_drawback nDraw_I51, c.numero_re nRE_I53, NULL chNFe_I54, NULL qExport_I55, i.id_item_nota "
+           "FROM kodru_nfe.vw_item_nfe2 i, kodru_ven.container_produto cp, kodru_ven.container c "
+           "WHERE i.id_item_nota = :id_item_nota AND cp.id_container_produto = i.id_container_produto "
+           "AND c.id_container(+) = cp.id_container";
+}
+
+// The export registrations of the line, then, for an indirect export through containers, one row
+// per inbound note of the container with the line's quantity spread over them: each row the
+// quantity divided evenly and cut at four decimals, the first one taking what the cut left over.
+std::string SqlDetExportIndireta() {
+    const std::string linhas = "(SELECT COUNT(*) FROM kodru_ven.container_nota_entrada k WHERE k.id_container = c.id_container)";
+    const std::string parte = "TRUNC(i.qtd_semformatar / " + linhas + ", 4)";
+    return "SELECT SUBSTR(e.numero_re, 1, 12) nRE_I53, e.chave_acesso chNFe_I54, " + F4("e.quantidade") + " qExport_I55, "
+           "e.id_item_nota_exportacao ordem FROM kodru_nfe.item_nota_exportacao e, kodru_nfe.vw_item_nfe2 i, kodru_nfe.vw_nfe2 n "
+           "WHERE e.id_item_nota = :id_item_nota AND i.id_item_nota = e.id_item_nota AND n.id_nota_fiscal = i.id_nota_fiscal "
+           "AND n.tipo_documento = 1 "
+           "UNION ALL "
+           "SELECT LPAD(c.numero_re, 12, '0'), k.chave_acesso_fornecedor, " +
+           F4("CASE WHEN k.id_container_nota_entrada = (SELECT MIN(m.id_container_nota_entrada) FROM kodru_ven.container_nota_entrada m "
+              "WHERE m.id_container = c.id_container) THEN i.qtd_semformatar - " + parte + " * (" + linhas + " - 1) ELSE " +
+              parte + " END") +
+           ", 1000000000 + k.id_container_nota_entrada FROM kodru_nfe.vw_item_nfe2 i, kodru_nfe.vw_nfe2 n, kodru_nfe.nota_fiscal nf, "
+           "kodru_ven.categoria_pedido g, kodru_ven.container_produto cp, kodru_ven.container c, kodru_ven.container_nota_entrada k "
+           "WHERE i.id_item_nota = :id_item_nota AND n.id_nota_fiscal = i.id_nota_fiscal AND nf.id_nota_fiscal = n.id_nota_fiscal "
+           "AND g.sequencial_categoria_pedido = nf.categoria AND g.sub_operacao = 'EXP' AND g.venda_exportacao_indireta = 1 "
+           "AND (n.tipo_documento = 1 OR n.finalidade_emissao = 4) "
+           "AND cp.id_container_produto = i.id_container_produto AND c.id_container = cp.id_container "
+           "AND c.exportacao_indireta = 1 AND k.id_container = c.id_container "
+           "ORDER BY 4";
+}
+
+std::string SqlItemOrigemCombustivel() {
+    return "SELECT NVL(o.indicador_exportacao, 0) indImport_LA19, es.codigo_orgao_sefaz cUFOrig_LA20, " +
+           F4("o.percentual_origem_uf") + " pOrig_LA21, o.id_produto_origem_combustivel "
+           "FROM kodru_nfe.vw_item_nfe2 i, kodru_ven.produto p, kodru_ven.produto_origem_combustivel o, kodru_mat.estado es "
+           "WHERE i.id_item_nota = :id_item_nota AND TO_CHAR(p.codigo_produto) = i.codigo_produto "
+           "AND o.sequencial_produto = p.sequencial_produto AND es.uf(+) = o.uf_produtor "
+           "ORDER BY o.id_produto_origem_combustivel";
+}
+
+// detExport parts of the line; the drawback number goes as stored, neither flattened nor trimmed.
+void ExportacaoIndireta(TStringList& lista, const Variant& item) {
+    const Variant draw = Valor("SELECT numero_drawnback FROM kodru_nfe.vw_item_nfe2 WHERE id_item_nota = :id_item_nota",
+                               {{"id_item_nota", item}});
+    QueryPtr q = Consulta(SqlDetExportIndireta());
+    Param(*q, "id_item_nota", item);
+    q->Open();
+    for (q->First(); !q->Eof(); q->Next()) {
+        lista.Add("INCLUIRPARTE=detExport");
+        if (!draw.IsNullOrEmpty()) lista.Add("nDraw_I51=" + draw.AsString());
+        lista.Add("INCLUIRPARTE=ExportInd");
+        escreverCamposTX2(lista, *q);
+        lista.Add("SALVARPARTE=ExportInd");
+        lista.Add("SALVARPARTE=detExport");
+    }
+    if (q->IsEmpty() && !draw.IsNullOrEmpty()) {
+        lista.Add("INCLUIRPARTE=detExport");
+        lista.Add("nDraw_I51=" + draw.AsString());
+        lista.Add("SALVARPARTE=detExport");
+    }
+}
+
+// The card payment of a note whose order is charged by card: the order's last transaction.
+std::string SqlPagamentoCartao() {
+    // "AMEREICAN EXPRESS" is how the brand table has always spelt it; both spellings are Amex.
+    const char* bandeiras[][2] = {
+        {"VISA", "01"}, {"MASTERCARD", "02"}, {"AMERICAN EXPRESS", "03"}, {"AMEREICAN EXPRESS", "03"}, {"SOROCRED", "04"},
+        {"DINERS CLUB", "05"}, {"ELO", "06"}, {"HIPERCARD", "07"}, {"AURA", "08"}, {"CABAL", "09"}, {"ALELO", "10"},
+        {"BANES CARD", "11"}, {"CALCARD", "12"}, {"CREDZ", "13"}, {"DISCOVER", "14"}, {"GOODCARD", "15"},
+        {"GREENCARD", "16"}, {"HIPER", "17"}, {"JCB", "18"}, {"MAIS", "19"}, {"MAXVAN", "20"}, {"POLICARD", "21"},
+        {"REDECOMPRAS", "22"}, {"SODEXO", "23"}, {"VALECARD", "24"}, {"VEROCHEQUE", "25"}, {"VR", "26"}, {"TICKET", "27"}};
+    std::string band = "DECODE(UPPER(TRIM(h.bandeira))";
+    for (const auto& b : bandeiras) band += std::string(", '") + b[0] + "', '" + b[1] + "'";
+    band += ", '99')";
+    const std::string forma = "NVL(n.forma_pgto_sefaz, '03')";
+    const std::string saida = "n.tipo_documento = 1";
+    return "SELECT " + forma + " TPAG_YA02, "
+           "CASE WHEN " + forma + " = '99' AND :NT_XPAG = 1 THEN n.desc_meio_pagamento_sefaz END xPag_YA02a, " +
+           F2("n.valor_total_nota") + " VPAG_YA03, "
+           "CASE WHEN :NT_PAG = 1 AND LENGTH(h.cnpj_credenciadora) > 11 THEN LPAD(kodru.so_numero(h.cnpj_credenciadora), 14, '0') "
+           "END CNPJPag_YA03c, NULL UFPag_YA03d, "
+           "CASE WHEN " + saida + " THEN '1' END TPINTEGRA_YA04A, "
+           "CASE WHEN :NT_INTERMED = 1 THEN CASE WHEN :ENVIOU_B25C = '1' THEN :CNPJ_INTERMED "
+           "  WHEN " + saida + " THEN h.cnpj_credenciadora END ELSE h.cnpj_credenciadora END CNPJ_YA05, " +
+           band + " TBAND_YA06, h.codigo_autorizacao CAUT_YA07, "
+           "CASE WHEN :NT_PAG = 1 THEN CASE WHEN e.tipo_pessoa = 'F' THEN NULL "
+           "  WHEN (SELECT MAX(codigo_pais_empresa) FROM kodru.config_kodru) = 5860 THEN kodru.so_numero(e.cgc) "
+           "  ELSE LPAD(kodru.so_numero(e.cgc), 14, '0') END END CNPJReceb_YA07a, "
+           "'0.00' VTROCO_YA09, h.id_historico_transacao_cartao chave "
+           "FROM kodru_nfe.vw_nfe2 n, kodru_nfe.nota_fiscal nf, kodru_mat.nota_saida s, kodru_ven.pedido p, "
+           "kodru_fin.especie_cobranca ec, kodru_ven.historico_transacao_cartao h, kodru_fis.empresa e "
+           "WHERE n.id_nota_fiscal = :ID_NOTA_FISCAL AND nf.id_nota_fiscal = n.id_nota_fiscal "
+           "AND s.sequencial_nota_saida = nf.sequencial_nota_saida AND p.sequencial_pedido = s.sequencial_pedido "
+           "AND ec.id_especie_cobranca = p.id_especie_cobranca AND ec.tipo = 'CT' AND e.codigo_empresa(+) = n.codigo_empresa "
+           "AND h.id_historico_transacao_cartao = (SELECT MAX(h2.id_historico_transacao_cartao) "
+           "  FROM kodru_ven.historico_transacao_cartao h2 WHERE h2.sequencial_pedido = p.sequencial_pedido)";
 }
 
 const char kBase64[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
@@ -342,7 +689,7 @@ bool TGeradorTX2NFe::gerarTX2NFe(TNFe& nota) {
     QueryPtr base = Consulta(
         "SELECT n.codigo_empresa, n.chave_acesso, NVL(n.modelo_documento, '55') modelo, n.tipo_documento, "
         "NVL(v.nao_enviar_transp_op_intermun, 0) nao_envia, e.tipo_pessoa, p.envia_hash_resp_tecnico, "
-        "p.csrt_resp_tecnico FROM kodru_nfe.vw_nfe2 n, kodru_ven.parametros v, kodru_fis.empresa e, kodru_nfe.parametros p "
+        "p.csrt_resp_tecnico, p.versao_xml FROM kodru_nfe.vw_nfe2 n, kodru_ven.parametros v, kodru_fis.empresa e, kodru_nfe.parametros p "
         "WHERE n.id_nota_fiscal = :id_nota AND v.codigo_empresa(+) = n.codigo_empresa "
         "AND e.codigo_empresa(+) = n.codigo_empresa AND p.codigo_empresa(+) = n.codigo_empresa");
     base->ParamByName("id_nota")->SetValue(id);
@@ -355,15 +702,17 @@ bool TGeradorTX2NFe::gerarTX2NFe(TNFe& nota) {
         !base->FieldByName("CSRT_RESP_TECNICO")->IsNull())
         hash = hashCSRT(base->FieldByName("CSRT_RESP_TECNICO")->AsString(), base->FieldByName("CHAVE_ACESSO")->AsString());
 
-    QueryPtr q = Consulta(SqlTagsNFe());
-    q->ParamByName("id_nota")->SetValue(id);
-    q->ParamByName("existeCST900")->SetAsInteger(existe("'900'"));
-    q->ParamByName("existeCSTMonofasica")->SetAsInteger(existe("'002', '015', '053'"));
-    q->ParamByName("NAO_ENVIA_TRANSP")->SetAsInteger(base->IsEmpty() ? 0 : base->FieldByName("NAO_ENVIA")->AsInteger());
-    q->ParamByName("impressora_edoc")->SetAsString(ctx_.impressoraEdoc);
-    q->ParamByName("hashCSRT")->SetAsString(hash);
-    q->ParamByName("NT_INTERMED")->SetAsInteger(notaTecnicaAplica("2020.006", modelo, amb, 1.10, empresa));
-    q->ParamByName("NT_CSRT")->SetAsInteger(notaTecnicaAplica("2020.005", modelo, amb, 1.20, empresa));
+    v3_ = !base->IsEmpty() && base->FieldByName("VERSAO_XML")->AsString().rfind("3", 0) == 0;
+    QueryPtr q = Consulta(SqlTagsNFe(v3_));
+    Param(*q, "id_nota", id);
+    Param(*q, "existeCST900", Variant(existe("'900'")));
+    Param(*q, "existeCSTMonofasica", Variant(existe("'002', '015', '053'")));
+    Param(*q, "NAO_ENVIA_TRANSP", Variant(base->IsEmpty() ? 0 : base->FieldByName("NAO_ENVIA")->AsInteger()));
+    Param(*q, "impressora_edoc", Variant(ctx_.impressoraEdoc));
+    Param(*q, "hashCSRT", Variant(hash));
+    Param(*q, "NT_INTERMED", Variant(notaTecnicaAplica("2020.006", modelo, amb, 1.10, empresa) ? 1 : 0));
+    Param(*q, "NT_INTERMED100", Variant(notaTecnicaAplica("2020.006", modelo, amb, 1.00, empresa) ? 1 : 0));
+    Param(*q, "NT_CSRT", Variant(notaTecnicaAplica("2020.005", modelo, amb, 1.20, empresa) ? 1 : 0));
     q->Open();
     std::string chave = q->IsEmpty() ? std::string() : Trim(q->FieldByName("ID_A03")->AsString());
     chave = chave.size() > 3 ? chave.substr(3, 44) : std::string();
@@ -376,6 +725,7 @@ bool TGeradorTX2NFe::gerarTX2NFe(TNFe& nota) {
         validarSerieEmitentePessoaFisica(q->FieldByName("SERIE_B07")->AsInteger(),
                                          base->FieldByName("TIPO_PESSOA")->AsString() == "F");
         escreverCamposTX2(nota.NFe, *q);
+        for (const std::string& sql : SqlReferencias(v3_)) ParteTX2(nota.NFe, sql, {{"id_nota", id}}, "Nref");
 
         QueryPtr fatura = Consulta(
             "SELECT numero_fatura nFat_Y03, " + F2("valor_original") + " vOrig_Y04, "
@@ -408,6 +758,8 @@ bool TGeradorTX2NFe::gerarTX2NFe(TNFe& nota) {
                 nota.NFe.Add("SALVARCOBRANCA");
             }
         }
+        CamposTX2(nota.NFe, SqlExportacao(), {{"id_nota", id}});
+        CamposTX2(nota.NFe, SqlObsCont(), {{"id_nota", id}});
         QueryPtr aut = Consulta(
             "SELECT CASE WHEN LENGTH(cnpj_cpf) = 14 THEN cnpj_cpf END CNPJ_GA02, "
             "CASE WHEN LENGTH(cnpj_cpf) < 14 THEN cnpj_cpf END CPF_GA03, id_entidade chave "
@@ -461,14 +813,34 @@ void TGeradorTX2NFe::gerarEmailTX2NFe(TNFe& nota) {
 }
 
 void TGeradorTX2NFe::gerarItensTX2NFe(TNFe& nota, int empresa, const std::string& modelo, const std::string& amb) {
-    QueryPtr q = Consulta(SqlTagsNFeItem());
-    q->ParamByName("id_nota_fiscal")->SetAsInteger(nota.id_nota);
-    q->ParamByName("NT_GTIN")->SetAsInteger(notaTecnicaAplica("2020.005", modelo, amb, 1.00, empresa));
-    q->ParamByName("NT_DESON")->SetAsInteger(notaTecnicaAplica("2023.004", modelo, amb, 1.11, empresa));
+    const bool nt2023 = notaTecnicaAplica("2023.004", modelo, amb, 1.11, empresa);
+    const bool nt2019 = notaTecnicaAplica("2019.001", modelo, amb, 1.62, empresa);
+    QueryPtr q = Consulta(SqlTagsNFeItem(v3_));
+    Param(*q, "id_nota_fiscal", Variant(nota.id_nota));
+    Param(*q, "NT_GTIN", Variant(notaTecnicaAplica("2020.005", modelo, amb, 1.00, empresa) ? 1 : 0));
+    Param(*q, "NT_DESON", Variant(nt2023 ? 1 : 0));
+    Param(*q, "NT_RBC", Variant(nt2019 ? 1 : 0));
     q->Open();
     for (q->First(); !q->Eof(); q->Next()) {
         nota.NFe.Add("INCLUIRITEM");
         escreverCamposTX2(nota.NFe, *q);
+        const Variant item = q->FieldByName("ID_ITEM_NOTA")->Value();
+        // import declaration and its additions
+        QueryPtr di = Consulta(SqlItemDI());
+        Param(*di, "id_item_nota", item);
+        Param(*di, "NT_2023", Variant(nt2023 ? 1 : 0));
+        di->Open();
+        if (!di->IsEmpty()) {
+            di->First();
+            nota.NFe.Add("INCLUIRPARTE=DI");
+            escreverCamposTX2(nota.NFe, *di);
+            ParteTX2(nota.NFe, SqlItemDIAdicoes(), {{"id_item_nota", item}}, "ADI");
+            nota.NFe.Add("SALVARPARTE=DI");
+        }
+        if (!v3_ && nt2019) ParteTX2(nota.NFe, SqlItemCredPresumido(), {{"id_item_nota", item}}, "I05G");
+        CamposTX2(nota.NFe, SqlItemExportacao(), {{"id_item_nota", item}});
+        ExportacaoIndireta(nota.NFe, item);
+        ParteTX2(nota.NFe, SqlItemOrigemCombustivel(), {{"id_item_nota", item}}, "LA18");
         nota.NFe.Add("SALVARITEM");
     }
 }
@@ -482,11 +854,6 @@ bool TGeradorTX2NFe::gerarPagamentoTX2(TNFe& nota, int empresa, const std::strin
     const Variant vig = dataVigenciaNotaTecnica("2020.006", modelo, amb, 1, empresa);
     const TDateTime agora = DataHoraServidor();
     const bool vigente = !vig.IsNullOrEmpty() && agora >= vig.AsDateTime();
-    // Without a card payment the intermediary indicator goes only once the technical note is in force.
-    if (!(vigente && vig.AsDateTime() > EncodeDate(2021, 1, 1))) {
-        removerLinhaTX2(nota.NFe, "indIntermed_B25c");
-        enviou = "0";
-    }
     QueryPtr inter = Consulta(
         "SELECT c.cnpj_intermediador, c.identificacao_perfil FROM kodru_nfe.nota_fiscal n, kodru_ven.categoria_pedido c "
         "WHERE n.id_nota_fiscal = :id AND c.sequencial_categoria_pedido = n.categoria");
@@ -494,49 +861,72 @@ bool TGeradorTX2NFe::gerarPagamentoTX2(TNFe& nota, int empresa, const std::strin
     inter->Open();
     const std::string cnpjInter = inter->IsEmpty() ? "" : inter->Fields.Fields(0)->AsString();
     const std::string perfil = inter->IsEmpty() ? "" : inter->Fields.Fields(1)->AsString();
-
-    QueryPtr ya = Consulta(
-        "SELECT tpag TPAG_YA02, CASE WHEN :NT_XPAG = 1 THEN desc_meio_pagamento_sefaz END XPAG_YA02A, "
-        "CASE WHEN tpag = '90' OR finalidade_emissao <> 1 THEN '0.00' ELSE " + F2("valor_total_nota") + " END VPAG_YA03, "
-        "CASE WHEN tipo_documento = 1 AND (tpag IN ('03', '04') OR :ENVIOU_B25C = '1') THEN '1' END TPINTEGRA_YA04a, "
-        "CASE WHEN tipo_documento = 1 AND :ENVIOU_B25C = '1' AND :NT_INTERMED = 1 THEN :CNPJ_INTERMED END CNPJ_YA05, "
-        "NULL CNPJReceb_YA07a, id_nota_fiscal chave FROM ("
-        "  SELECT n.*, CASE WHEN n.forma_pgto_sefaz IS NOT NULL THEN n.forma_pgto_sefaz "
-        "    WHEN n.finalidade_emissao = 1 THEN CASE WHEN n.tipo_documento = 0 THEN '99' "
-        "      ELSE DECODE(n.tipo_cobranca, 'AV', '01', 'CH', '02', 'CA', '05', 'CO', '15', '99') END "
-        "    ELSE '90' END tpag FROM kodru_nfe.vw_nfe2 n WHERE n.id_nota_fiscal = :ID_NOTA_FISCAL)");
-    ya->ParamByName("ID_NOTA_FISCAL")->SetAsInteger(nota.id_nota);
-    ya->ParamByName("ENVIOU_B25C")->SetAsString(enviou);
-    ya->ParamByName("CNPJ_INTERMED")->SetAsString(cnpjInter);
-    ya->ParamByName("NT_XPAG")->SetAsInteger(notaTecnicaAplica("2020.006", modelo, amb, 1.20, empresa));
-    ya->ParamByName("NT_INTERMED")->SetAsInteger(notaTecnicaAplica("2020.006", modelo, amb, 1.10, empresa));
-    ya->Open();
-    for (ya->First(); !ya->Eof(); ya->Next()) {
-        const int t = ya->FieldByName("TPAG_YA02")->AsInteger();
-        if (t >= 16 && t <= 19 && !vigente) {
-            if (ctx_.log)
-                ctx_.log("Atenção! Os Códigos de Meio de Pagamento (16, 17, 18 e 19) só estarão válidos a partir do dia " +
-                             (vig.IsNullOrEmpty() ? std::string() : FormatDateTime("dd/mm/yyyy hh:nn:ss", vig.AsDateTime())) +
-                             " para o ambiente de " + amb + ".",
-                         clRed);
-            if (ctx_.voltarDigitacao) ctx_.voltarDigitacao(nota.id_nota);
-            return false;
+    const int ntXPag = notaTecnicaAplica("2020.006", modelo, amb, 1.20, empresa) ? 1 : 0;
+    const int ntIntermed = notaTecnicaAplica("2020.006", modelo, amb, 1.10, empresa) ? 1 : 0;
+    const int ntPag = notaTecnicaAplica("2023.004", modelo, amb, 1.11, empresa) ? 1 : 0;
+    auto abrir = [&](const std::string& sql) {
+        QueryPtr q = Consulta(sql);
+        Param(*q, "ID_NOTA_FISCAL", Variant(nota.id_nota));
+        Param(*q, "ENVIOU_B25C", Variant(enviou));
+        Param(*q, "CNPJ_INTERMED", Variant(cnpjInter));
+        Param(*q, "NT_XPAG", Variant(ntXPag));
+        Param(*q, "NT_INTERMED", Variant(ntIntermed));
+        Param(*q, "NT_PAG", Variant(ntPag));
+        q->Open();
+        return q;
+    };
+    // Payment codes 16 to 19 only from the technical note's validity date on.
+    auto recusa = [&](TQuery& ya) {
+        for (ya.First(); !ya.Eof(); ya.Next()) {
+            const int t = ya.FieldByName("TPAG_YA02")->AsInteger();
+            if (t >= 16 && t <= 19 && !vigente) {
+                if (ctx_.log)
+                    ctx_.log("Atenção! Os Códigos de Meio de Pagamento (16, 17, 18 e 19) só estarão válidos a partir do dia " +
+                                 (vig.IsNullOrEmpty() ? std::string() : FormatDateTime("dd/mm/yyyy hh:nn:ss", vig.AsDateTime())) +
+                                 " para o ambiente de " + amb + ".",
+                             clRed);
+                if (ctx_.voltarDigitacao) ctx_.voltarDigitacao(nota.id_nota);
+                return true;
+            }
         }
-    }
-    escreverParteTX2(nota.NFe, *ya, "YA");
-    if (enviou == "1" && tipoDocumento == 1) {
+        return false;
+    };
+    auto intermediador = [&]() {
         QueryPtr yb = Consulta("SELECT :CNPJ_INTERMED CNPJ_YB02, :ID_PERFIL idCadIntTran_YB03, 1 chave FROM DUAL "
                                "WHERE :ENVIOU_B25C = '1'");
         yb->ParamByName("CNPJ_INTERMED")->SetAsString(cnpjInter);
         yb->ParamByName("ID_PERFIL")->SetAsString(perfil);
         yb->ParamByName("ENVIOU_B25C")->SetAsString(enviou);
         yb->Open();
-        if (!yb->IsEmpty()) {
-            yb->First();
-            nota.NFe.Add("INCLUIRPARTE=YB");
-            escreverCamposTX2(nota.NFe, *yb);
-            nota.NFe.Add("SALVARPARTE=YB");
-        }
+        escreverParteTX2(nota.NFe, *yb, "YB");
+    };
+
+    QueryPtr cartao = abrir(SqlPagamentoCartao());
+    if (!cartao->IsEmpty()) {
+        if (recusa(*cartao)) return false;
+        escreverParteTX2(nota.NFe, *cartao, "YA");
+        if (enviou == "1" && tipoDocumento == 1 && vigente) intermediador();
+        return true;
     }
+    // Without a card payment the intermediary indicator goes only once the technical note is in force.
+    if (!(vigente && vig.AsDateTime() > EncodeDate(2021, 1, 1))) {
+        removerLinhaTX2(nota.NFe, "indIntermed_B25c");
+        enviou = "0";
+    }
+    if (!v3_) {
+        QueryPtr ya = abrir(
+            "SELECT tpag TPAG_YA02, CASE WHEN :NT_XPAG = 1 THEN desc_meio_pagamento_sefaz END XPAG_YA02A, "
+            "CASE WHEN tpag = '90' OR finalidade_emissao <> 1 THEN '0.00' ELSE " + F2("valor_total_nota") + " END VPAG_YA03, "
+            "CASE WHEN tipo_documento = 1 AND (tpag IN ('03', '04') OR :ENVIOU_B25C = '1') THEN '1' END TPINTEGRA_YA04a, "
+            "CASE WHEN tipo_documento = 1 AND :ENVIOU_B25C = '1' AND :NT_INTERMED = 1 THEN :CNPJ_INTERMED END CNPJ_YA05, "
+            "NULL CNPJReceb_YA07a, id_nota_fiscal chave FROM ("
+            "  SELECT n.*, CASE WHEN n.forma_pgto_sefaz IS NOT NULL THEN n.forma_pgto_sefaz "
+            "    WHEN n.finalidade_emissao = 1 THEN CASE WHEN n.tipo_documento = 0 THEN '99' "
+            "      ELSE DECODE(n.tipo_cobranca, 'AV', '01', 'CH', '02', 'CA', '05', 'CO', '15', '99') END "
+            "    ELSE '90' END tpag FROM kodru_nfe.vw_nfe2 n WHERE n.id_nota_fiscal = :ID_NOTA_FISCAL)");
+        if (recusa(*ya)) return false;
+        escreverParteTX2(nota.NFe, *ya, "YA");
+    }
+    if (enviou == "1" && tipoDocumento == 1) intermediador();
     return true;
 }

@@ -56,4 +56,6 @@ private:
     bool gerarPagamentoTX2(TNFe& nota, int empresa, const std::string& modelo, int tipoDocumento);
     void gerarItensTX2NFe(TNFe& nota, int empresa, const std::string& modelo, const std::string& ambiente);
     TContextoTX2NFe ctx_;
+    // The company's layout is 3.10 (its version begins with "3").
+    bool v3_ = false;
 };

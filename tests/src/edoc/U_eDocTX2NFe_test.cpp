@@ -226,6 +226,203 @@ TEST_F(TX2NFe, EmailDirectivesOfRecipientAndCarrier) {
     EXPECT_EQ(nota.NFe[1], "EmailCCo=frete@t.com");
 }
 
+// The lines from the first one starting with `de` up to the first one starting with `ate` after it.
+std::string Trecho(const std::string& texto, const std::string& de, const std::string& ate) {
+    const size_t i = texto.find(de);
+    if (i == std::string::npos) return "(sem " + de + ")";
+    const size_t f = texto.find(ate, i);
+    return texto.substr(i, f == std::string::npos ? std::string::npos : f - i);
+}
+
+TEST_F(TX2NFe, ReturnNoteRefersToEachReturnedDocumentByKeyOrData) {
+    erp.Exec("UPDATE KODRU_NFE.VW_NFE2 SET FINALIDADE_EMISSAO = 4");
+    const TDateTime emissao = EncodeDate(2025, 11, 20);
+    const char* k55 = "35251112345678000199550010000000451000000451";
+    const char* k57 = "35251199887766000155570010000001231000001239";
+    const char* k65 = "35251112345678000199650010000000071000000074";
+    struct Dev {
+        int id;
+        const char *chave, *modelo, *origem, *situacao, *tipo, *cnpj, *serie;
+        int numero;
+    } devs[] = {
+        {1, k55, "55", "F", "A", nullptr, nullptr, "1", 45},
+        {2, k57, "57", nullptr, "A", nullptr, nullptr, "1", 123},
+        {3, nullptr, "04", nullptr, nullptr, "NFP", "11122233344", "2", 88},
+        {4, k55, "55", "F", "C", nullptr, nullptr, "1", 46},  // cancelled: left out
+        {5, nullptr, "01", nullptr, nullptr, nullptr, "55444333000122", "3", 901},
+        {6, nullptr, "2D", nullptr, nullptr, nullptr, nullptr, "7", 3344},
+        {7, k65, "65", nullptr, "A", nullptr, nullptr, "1", 7},
+    };
+    for (const Dev& d : devs) {
+        vs::test::Row r = {{"ID_NOTA_FISCAL_DEVOLUCAO", d.id}, {"ID_NOTA_FISCAL", 10}, {"MODELO_DOCUMENTO", d.modelo},
+                                  {"SERIE", d.serie}, {"NUMERO_DOCUMENTO", d.numero}, {"CODIGO_UF", 35}, {"DATA_EMISSAO", emissao}};
+        if (d.chave) r.emplace_back("CHAVE_ACESSO", d.chave);
+        if (d.origem) r.emplace_back("ORIGEM", d.origem);
+        if (d.situacao) r.emplace_back("SITUACAO", d.situacao);
+        if (d.tipo) r.emplace_back("TIPO_NOTA", d.tipo);
+        if (d.cnpj) r.emplace_back("CNPJ_CPF", d.cnpj);
+        erp.Insert("KODRU_NFE.NOTA_FISCAL_DEVOLUCAO", r);
+    }
+    erp.Insert("KODRU_NFE.VW_NOTA_FISCAL_PRODUTOR2",
+               {{"ID_NOTA_FISCAL_PRODUTOR", 1}, {"ID_NOTA_FISCAL", 10}, {"CODIGO_UF", 50}, {"DATA_EMISSAO", emissao},
+                {"CNPJ_CPF", "99988877766"}, {"MODELO", "6"}, {"NUMERO_DOCUMENTO", 12}});
+    TNFe nota;
+    nota.id_nota = 10;
+    ASSERT_TRUE(Gerador().gerarTX2NFe(nota));
+    EXPECT_EQ(Trecho(textoTX2(nota.NFe), "INCLUIRPARTE=Nref", "INCLUIRCOBRANCA"),
+              std::string("INCLUIRPARTE=Nref\r\nREFNFE_BA02=") + k55 + "\r\nSALVARPARTE=Nref\r\n"
+              "INCLUIRPARTE=Nref\r\nREFCTE_BA19=" + k57 + "\r\nSALVARPARTE=Nref\r\n"
+              "INCLUIRPARTE=Nref\r\nCUF_BA11=35\r\nAAMM_BA12=2511\r\nCPF_BA14=11122233344\r\nIE_BA15=ISENTO\r\nMOD_BA16=04\r\n"
+              "SERIE_BA17=2\r\nNNF_BA18=88\r\nSALVARPARTE=Nref\r\n"
+              "INCLUIRPARTE=Nref\r\nCUF_BA04=35\r\nAAMM_BA05=2511\r\nCNPJ_BA06=55444333000122\r\nMOD_BA07=01\r\n"
+              "SERIE_BA08=3\r\nNNF_BA09=901\r\nSALVARPARTE=Nref\r\n"
+              "INCLUIRPARTE=Nref\r\nMOD_BA21=2D\r\nNECF_BA22=007\r\nNCOO_BA23=3344\r\nSALVARPARTE=Nref\r\n"
+              "INCLUIRPARTE=Nref\r\nREFNFE_BA02=" + k65 + "\r\nSALVARPARTE=Nref\r\n"
+              "INCLUIRPARTE=Nref\r\nCUF_BA11=50\r\nAAMM_BA12=2511\r\nCPF_BA14=99988877766\r\nIE_BA15=ISENTO\r\nMOD_BA16=04\r\n"
+              "SERIE_BA17=0\r\nNNF_BA18=12\r\nSALVARPARTE=Nref\r\n");
+}
+
+TEST_F(TX2NFe, ExportNoteCarriesShipmentObservationAndContainerSplit) {
+    const char* kEntrada = "35251100111222000133550010000009991000009990";
+    erp.Insert("KODRU_NFE.VW_COMERCIO_EXTERIOR2", {{"ID_NOTA_FISCAL", 10}, {"UF_EMBARQUE", "PR"}, {"LOCAL_EMBARQUE", "PARANAGUA"}});
+    erp.Exec("UPDATE KODRU_NFE.VW_NFE2 SET OBS_CONT = 'Filial Rio Verde'");
+    erp.Insert("KODRU_VEN.CATEGORIA_PEDIDO", {{"SEQUENCIAL_CATEGORIA_PEDIDO", 3}, {"SUB_OPERACAO", "EXP"}, {"VENDA_EXPORTACAO_INDIRETA", 1}});
+    erp.Exec("UPDATE KODRU_NFE.NOTA_FISCAL SET CATEGORIA = 3");
+    erp.Insert("KODRU_VEN.CONTAINER", {{"ID_CONTAINER", 5}, {"EXPORTACAO_INDIRETA", 1}, {"NUMERO_RE", "2512345"}});
+    erp.Insert("KODRU_VEN.CONTAINER_PRODUTO", {{"ID_CONTAINER_PRODUTO", 50}, {"ID_CONTAINER", 5}, {"NUMERO_DRAWBACK", "20250001"}});
+    for (int i = 1; i <= 3; ++i)
+        erp.Insert("KODRU_VEN.CONTAINER_NOTA_ENTRADA",
+                   {{"ID_CONTAINER_NOTA_ENTRADA", i}, {"ID_CONTAINER", 5}, {"CHAVE_ACESSO_FORNECEDOR", kEntrada}});
+    erp.Exec("UPDATE KODRU_NFE.VW_ITEM_NFE2 SET ID_CONTAINER_PRODUTO = 50, QTD_SEMFORMATAR = 10, "
+             "NUMERO_DRAWNBACK = ' AC 77 ' WHERE ID_ITEM_NOTA = 101");
+    // a fuel line with two origins and a registered export of its own
+    erp.Insert("KODRU_VEN.PRODUTO", {{"SEQUENCIAL_PRODUTO", 2}, {"CODIGO_PRODUTO", 2}});
+    erp.Exec("UPDATE KODRU_NFE.VW_ITEM_NFE2 SET CODIGO_PRODUTO = '2' WHERE ID_ITEM_NOTA = 102");
+    erp.Insert("KODRU_MAT.ESTADO", {{"UF", "SP"}, {"CODIGO_ORGAO_SEFAZ", 35}});
+    erp.Insert("KODRU_MAT.ESTADO", {{"UF", "MT"}, {"CODIGO_ORGAO_SEFAZ", 51}});
+    erp.Insert("KODRU_VEN.PRODUTO_ORIGEM_COMBUSTIVEL",
+               {{"ID_PRODUTO_ORIGEM_COMBUSTIVEL", 1}, {"SEQUENCIAL_PRODUTO", 2}, {"UF_PRODUTOR", "SP"}, {"PERCENTUAL_ORIGEM_UF", 60}});
+    erp.Insert("KODRU_VEN.PRODUTO_ORIGEM_COMBUSTIVEL", {{"ID_PRODUTO_ORIGEM_COMBUSTIVEL", 2}, {"SEQUENCIAL_PRODUTO", 2},
+                                                          {"INDICADOR_EXPORTACAO", 1}, {"UF_PRODUTOR", "MT"},
+                                                          {"PERCENTUAL_ORIGEM_UF", 40}});
+    erp.Insert("KODRU_NFE.ITEM_NOTA_EXPORTACAO", {{"ID_ITEM_NOTA_EXPORTACAO", 1}, {"ID_ITEM_NOTA", 102},
+                                                   {"NUMERO_RE", "25123456789012345"}, {"CHAVE_ACESSO", kEntrada},
+                                                   {"QUANTIDADE", 5}});
+    TNFe nota;
+    nota.id_nota = 10;
+    ASSERT_TRUE(Gerador().gerarTX2NFe(nota));
+    const std::string t = textoTX2(nota.NFe);
+    EXPECT_EQ(Trecho(t, "UFSAIDAPAIS_ZA02", "INCLUIRPARTE=AUTXML"),
+              "UFSAIDAPAIS_ZA02=PR\r\nXLOCEXPORTA_ZA03=PARANAGUA\r\nXCAMPO_Z05=Filial\r\nXTEXTO_Z06=Filial Rio Verde\r\n");
+    const std::string detExport = std::string("INCLUIRPARTE=detExport\r\nnDraw_I51= AC 77 \r\nINCLUIRPARTE=ExportInd\r\n") +
+                                  "NRE_I53=000002512345\r\nCHNFE_I54=" + kEntrada + "\r\nQEXPORT_I55=";
+    EXPECT_EQ(Trecho(t, "NDRAW_I51=", "SALVARITEM"),
+              "NDRAW_I51=20250001\r\nNRE_I53=2512345\r\n" + detExport + "3.3334\r\nSALVARPARTE=ExportInd\r\nSALVARPARTE=detExport\r\n" +
+                  detExport + "3.3333\r\nSALVARPARTE=ExportInd\r\nSALVARPARTE=detExport\r\n" + detExport +
+                  "3.3333\r\nSALVARPARTE=ExportInd\r\nSALVARPARTE=detExport\r\n");
+    EXPECT_EQ(Trecho(t, "INCLUIRPARTE=detExport\r\nINCLUIRPARTE=ExportInd\r\nNRE_I53=251234567890\r\n", "SALVARITEM"),
+              std::string("INCLUIRPARTE=detExport\r\nINCLUIRPARTE=ExportInd\r\nNRE_I53=251234567890\r\nCHNFE_I54=") + kEntrada +
+                  "\r\nQEXPORT_I55=5.0000\r\nSALVARPARTE=ExportInd\r\nSALVARPARTE=detExport\r\n"
+                  "INCLUIRPARTE=LA18\r\nINDIMPORT_LA19=0\r\nCUFORIG_LA20=35\r\nPORIG_LA21=60.0000\r\nSALVARPARTE=LA18\r\n"
+                  "INCLUIRPARTE=LA18\r\nINDIMPORT_LA19=1\r\nCUFORIG_LA20=51\r\nPORIG_LA21=40.0000\r\nSALVARPARTE=LA18\r\n");
+}
+
+TEST_F(TX2NFe, ImportEntryLineCarriesItsDeclarationAndAdditions) {
+    erp.Exec("UPDATE KODRU_NFE.VW_NFE2 SET TIPO_DOCUMENTO = 0");
+    erp.Insert("KODRU_MAT.ITEM_ENTRADA", {{"SEQUENCIAL_ITEM_ENTRADA", 70}, {"NUMERO_ACDRAW", "AC123"}});
+    erp.Insert("KODRU_MAT.ITEM_ENTRADA_ADICAO", {{"ID_ITEM_ENTRADA_ADICAO", 1}, {"SEQUENCIAL_ITEM_ENTRADA", 70},
+                                                  {"NUMERO_ADICAO", "1"}, {"CODIGO_FABRICANTE", "FAB-9"}, {"VALOR_DESCONTO", 0}});
+    erp.Insert("KODRU_MAT.ITEM_ENTRADA_ADICAO", {{"ID_ITEM_ENTRADA_ADICAO", 2}, {"SEQUENCIAL_ITEM_ENTRADA", 70},
+                                                  {"NUMERO_ADICAO", "2"}, {"CODIGO_FABRICANTE", "FAB-9"}, {"VALOR_DESCONTO", 12.5}});
+    erp.Exec("UPDATE KODRU_NFE.VW_ITEM_NFE2 SET NUMERO_DI = '2512345678', DATA_DESEMBARACO = DATE '2025-12-01', "
+             "LOCAL_DESEMBARACO = 'SANTOS', UF_DESEMBARACO = 'SP', TPVIA_TRANSPORTE_INTERMEDIARIO = 1, "
+             "DESPESAS_ADUANEIRAS = '80.5', IMPORT_TIPO_INTERMEDIADOR = 2, UF_INTERMEDIADOR = 'RJ', "
+             "CNPJ_CPF_EXPORTADOR = '44555666000177', TIPO_PESSOA_EXPORTADOR = 'J', ID_ENTIDADE_EXPORTADOR = 321, "
+             "SEQUENCIAL_ITEM_ENTRADA = 70 WHERE ID_ITEM_NOTA = 101");
+    TNFe nota;
+    nota.id_nota = 10;
+    ASSERT_TRUE(Gerador().gerarTX2NFe(nota));
+    EXPECT_EQ(Trecho(textoTX2(nota.NFe), "INCLUIRPARTE=DI", "SALVARITEM"),
+              "INCLUIRPARTE=DI\r\nNDI_I19=2512345678\r\nDDI_I20=2025-12-01\r\nDDESEMB_I23=2025-12-01\r\n"
+              "XLOCDESEMB_I21=SANTOS\r\nUFDESEMB_I22=SP\r\nUFTERCEIRO_I23E=RJ\r\nTPVIATRANSP_I23A=1\r\nVAFRMM_I23B=80.50\r\n"
+              "TPINTERMEDIO_I23C=2\r\nCNPJ_I23D=44555666000177\r\nCEXPORTADOR_I24=321\r\n"
+              "INCLUIRPARTE=ADI\r\nNADICAO_I26=1\r\nNSEQADIC_I27=1\r\nCFABRICANTE_I28=FAB-9\r\nNDRAW_I29A=AC123\r\nSALVARPARTE=ADI\r\n"
+              "INCLUIRPARTE=ADI\r\nNADICAO_I26=2\r\nNSEQADIC_I27=2\r\nCFABRICANTE_I28=FAB-9\r\nVDESCDI_I29=12.50\r\n"
+              "NDRAW_I29A=AC123\r\nSALVARPARTE=ADI\r\nSALVARPARTE=DI\r\n");
+}
+
+TEST_F(TX2NFe, CardPaymentOfAnOrderChargedByCard) {
+    erp.Insert("KODRU_FIN.ESPECIE_COBRANCA", {{"ID_ESPECIE_COBRANCA", 8}, {"TIPO", "CT"}});
+    erp.Insert("KODRU_VEN.PEDIDO", {{"SEQUENCIAL_PEDIDO", 60}, {"ID_ESPECIE_COBRANCA", 8}});
+    erp.Insert("KODRU_MAT.NOTA_SAIDA", {{"SEQUENCIAL_NOTA_SAIDA", 61}, {"SEQUENCIAL_PEDIDO", 60}});
+    erp.Exec("UPDATE KODRU_NFE.NOTA_FISCAL SET SEQUENCIAL_NOTA_SAIDA = 61");
+    erp.Insert("KODRU_VEN.HISTORICO_TRANSACAO_CARTAO", {{"ID_HISTORICO_TRANSACAO_CARTAO", 1}, {"SEQUENCIAL_PEDIDO", 60},
+                                                         {"BANDEIRA", "VISA"}, {"CODIGO_AUTORIZACAO", "OLD"}});
+    erp.Insert("KODRU_VEN.HISTORICO_TRANSACAO_CARTAO", {{"ID_HISTORICO_TRANSACAO_CARTAO", 2}, {"SEQUENCIAL_PEDIDO", 60},
+                                                         {"CODIGO_AUTORIZACAO", "A1B2"}, {"CNPJ_CREDENCIADORA", "01027058000191"}});
+    // The last transaction's brand decides; the old spelling of Amex and an unknown brand as a table.
+    const std::pair<const char*, const char*> casos[] = {
+        {"American Express", "03"}, {"AMEREICAN EXPRESS", "03"}, {"elo", "06"}, {"BANRICOMPRAS", "99"}};
+    for (const auto& [bandeira, codigo] : casos) {
+        erp.Exec("UPDATE KODRU_VEN.HISTORICO_TRANSACAO_CARTAO SET BANDEIRA = '" + std::string(bandeira) +
+                 "' WHERE ID_HISTORICO_TRANSACAO_CARTAO = 2");
+        TNFe nota;
+        nota.id_nota = 10;
+        ASSERT_TRUE(Gerador().gerarTX2NFe(nota));
+        EXPECT_EQ(Trecho(textoTX2(nota.NFe), "INCLUIRPARTE=YA", "SALVAR\r\n"),
+                  std::string("INCLUIRPARTE=YA\r\nTPAG_YA02=03\r\nVPAG_YA03=150.00\r\nTPINTEGRA_YA04A=1\r\n"
+                              "CNPJ_YA05=01027058000191\r\nTBAND_YA06=") + codigo +
+                      "\r\nCAUT_YA07=A1B2\r\nVTROCO_YA09=0.00\r\nSALVARPARTE=YA\r\n")
+            << bandeira;
+    }
+}
+
+TEST_F(TX2NFe, OlderLayoutWritesItsOwnBranch) {
+    erp.Exec("UPDATE KODRU_NFE.PARAMETROS SET VERSAO_XML = '3.10'");
+    erp.Exec("UPDATE KODRU_NFE.VW_NFE2 SET FORMA_PAGAMENTO = 1");
+    TNFe nota;
+    nota.id_nota = 10;
+    ASSERT_TRUE(Gerador().gerarTX2NFe(nota));
+    const std::string t = textoTX2(nota.NFe);
+    EXPECT_NE(t.find("VERSAO_A02=3.10\r\n"), std::string::npos);
+    EXPECT_NE(t.find("INDPAG_B05=1\r\n"), std::string::npos);
+    // ICMS not reduced by the poverty fund, which the layout does not carry
+    EXPECT_NE(t.find("VICMS_W04=18.00\r\n"), std::string::npos);
+    EXPECT_NE(t.find("PICMS_N16=18.0000\r\nVICMS_N17=18.00\r\nCENQ_O06"), std::string::npos);
+    for (const char* ausente : {"VFCP_W04H", "VFCPST_W06A", "PFCP_N17B", "INCLUIRPARTE=YA", "SEM GTIN"})
+        EXPECT_EQ(t.find(ausente), std::string::npos) << ausente;
+    EXPECT_NE(t.find("CEAN_I03=\r\n"), std::string::npos);
+}
+
+TEST_F(TX2NFe, InterstateFinalConsumerDeferralAndPackedBoxLines) {
+    erp.Exec("UPDATE KODRU_NFE.VW_NFE2 SET UF_DEST = 'MG', IDENTIFICACAO_IE_DESTINATARIO = 9, INSCRICAO_ESTADUAL_DEST = NULL");
+    erp.Exec("UPDATE KODRU_NFE.VW_ITEM_NFE2 SET ALIQ_ICMS_INTERNA_UF_DESTINO = 18, BASE_CALCULO_ICMS_UF_DESTINO = 100, "
+             "PERCENTUAL_COMBATE_POBREZA = 2, ALIQUOTA_ICMS_INTER = 12, PERCENTUAL_ICMS_INTER_PART = 100, "
+             "VALOR_COMBATE_POBREZA = 2, VALOR_ICMS_INTER_UF_DESTINO = 6, VALOR_ICMS_INTER_UF_REM = 0 WHERE ID_ITEM_NOTA = 101");
+    erp.Exec("UPDATE KODRU_NFE.VW_ITEM_NFE2 SET TAG_ICMS = '051', CST_ICMS = '51', BASE_CALCULO_ICMS = '50.00', "
+             "ICMS_DIFERIDO = 1, VALOR_ICMS_OPERACAO = 6, PDIF_N16B = 33.3333, VALOR_ICMS_DIFERIDO = 2, "
+             "QTD_SEMFORMATAR = 24, VALOR_UNITSEMFORMATAR = 2.5 WHERE ID_ITEM_NOTA = 102");
+    erp.Exec("INSERT INTO KODRU.PARAMETERS (NAME) VALUES ('XANDORIL')");
+    erp.Insert("KODRU_VEN.PRODUTO", {{"SEQUENCIAL_PRODUTO", 2}, {"CODIGO_PRODUTO", 2}, {"APURACAO_QUANTIDADE_EXPEDIDA", 1},
+                                     {"QUANTIDADE_EMBALAGEM", 12}});
+    erp.Insert("KODRU_VEN.PRODUTO_EAN", {{"SEQUENCIAL_PRODUTO", 2}, {"CODIGO_EMPRESA", 1}, {"EAN", "17891234567892"}, {"PADRAO", "14"}});
+    erp.Insert("KODRU_VEN.PRODUTO_EAN", {{"SEQUENCIAL_PRODUTO", 2}, {"CODIGO_EMPRESA", 1}, {"EAN", "27891234567890"}, {"PADRAO", "14"}});
+    erp.Exec("UPDATE KODRU_NFE.VW_ITEM_NFE2 SET CODIGO_PRODUTO = '2' WHERE ID_ITEM_NOTA = 102");
+    TNFe nota;
+    nota.id_nota = 10;
+    ASSERT_TRUE(Gerador().gerarTX2NFe(nota));
+    const std::string t = textoTX2(nota.NFe);
+    EXPECT_EQ(Trecho(t, "VBCUFDEST_NA03", "XPED_I60"),
+              "VBCUFDEST_NA03=100.00\r\nVBCFCPUFDEST_NA04=100.00\r\nPFCPUFDEST_NA05=2.0000\r\nPICMSUFDEST_NA07=18.0000\r\n"
+              "PICMSINTER_NA09=12.00\r\nPICMSINTERPART_NA11=100.0000\r\nVFCPUFDEST_NA13=2.00\r\nVICMSUFDEST_NA15=6.00\r\n"
+              "VICMSUFREMET_NA17=0.00\r\n");
+    const std::string item2 = Trecho(t, "NITEM_H02=2", "SALVARITEM");
+    // the highest valid box GTIN (the other one's check digit is wrong), the line in boxes
+    EXPECT_NE(item2.find("CEAN_I03=17891234567892\r\n"), std::string::npos) << item2;
+    EXPECT_NE(item2.find("UCOM_I09=CX\r\nQCOM_I10=2.0000\r\nVUNCOM_I10A=30.0000000000\r\n"), std::string::npos) << item2;
+    EXPECT_NE(item2.find("VICMSOP_N16A=6.00\r\nPDIF_N16B=33.3333\r\nVICMSDIF_N16C=2.00\r\n"), std::string::npos) << item2;
+}
+
 TEST(TX2NFeHash, HashCSRTIsStandardBase64OfTheSha1Digest) {
     // SHA-1("abc") = a9993e36 4706816a ba3e2571 7850c26c 9cd0d89d
     EXPECT_EQ(TGeradorTX2NFe::hashCSRT("a", "bc"), "qZk+NkcGgWq6PiVxeFDCbJzQ2J0=");

@@ -1,0 +1,6 @@
+-- The export data of an outbound NF-e: state and place of shipment (see VW_NFE2).
+CREATE TABLE KODRU_NFE.VW_COMERCIO_EXTERIOR2 (
+  ID_NOTA_FISCAL NUMBER(10) NOT NULL PRIMARY KEY,
+  UF_EMBARQUE    VARCHAR2(2),
+  LOCAL_EMBARQUE VARCHAR2(60)
+);

@@ -1,0 +1,13 @@
+-- The rural producers' notes an outbound NF-e refers to (see VW_NFE2).
+CREATE TABLE KODRU_NFE.VW_NOTA_FISCAL_PRODUTOR2 (
+  ID_NOTA_FISCAL_PRODUTOR NUMBER(12) NOT NULL PRIMARY KEY,
+  ID_NOTA_FISCAL          NUMBER(10) NOT NULL,
+  CHAVE_ACESSO            VARCHAR2(44),
+  CODIGO_UF               NUMBER(2),
+  DATA_EMISSAO            DATE,
+  CNPJ_CPF                VARCHAR2(14),
+  INSCRICAO_ESTADUAL      VARCHAR2(20),
+  MODELO                  VARCHAR2(2),
+  SERIE                   VARCHAR2(3),
+  NUMERO_DOCUMENTO        NUMBER(10)
+);
