@@ -87,7 +87,8 @@ public:
     TDataSource *DS_Cte, *DS_Viagem, *DS_MDFe, *DS_Romaneio, *DS_OrdemCompra, *DS_Observacoes;
     TcxGrid *cxGridCTe, *cxGridViagem, *cxGridMDFe, *cxGridRomaneio, *cxGridOrdemCompra;
     TcxGridDBTableView *cxGridDBTCTeAvulso, *cxGridDBTViagem, *cxGridDBTVMDFe, *DBTVRomaneio, *DBTVOrdemCompra;
-    TButton *btnObservacoesViagem, *btnObservacaoMDFe, *btnInserirCondutor, *btnDesfazer, *btnExportaRomaneioExcel;
+    TButton *btnObservacoesViagem, *btnObservacaoMDFe, *btnInserirCondutor, *btnDesfazer, *btnExportaRomaneioExcel,
+        *btnDesfazerFaturamentoCTe;
 
     // ------------------------------------------------------------ IImplementsEdoc
     void parametroControleDataFaturamento(int pParametroDataFaturamento, const std::string& pDataFaturamento,
@@ -174,6 +175,7 @@ public:
     void integracoesMonitoramentoNFe();
     void BtnMonitoramentoClick(TObject* Sender);
     void verificaSelecaoFaturamento(TQuery* selecao);
+    void btnDesfazerFaturamentoCTeClick(TObject* Sender);
     void btnDesfazerClick(TObject* Sender);
     void btnExportaRomaneioExcelClick(TObject* Sender);
     void EnviarEmailTransportadora(TQuery* selecao);

@@ -9,6 +9,8 @@
 #include "platform/ui/Forms.h"
 #include "src/core/U_KODRU.h"
 #include "src/core/U_KODRU_Controles.h"
+#include "src/core/U_KODRU_Fiscal.h"
+#include "src/edoc/U_eDocCTeComum.h"
 #include "src/edoc/U_eDoc.h"
 #include "src/edoc/U_eDocIntegracoes.h"
 
@@ -177,6 +179,32 @@ void TF_eDoc::btnDesfazerClick(TObject*) {
             remarcarSelecaoNFe(selecionarNFe());
             throw;
         }
+    }
+    MessageDlg("Processamento Concluído!", mtInformation, {mbOK});
+    remarcarSelecaoNFe(selecionarNFe());
+    habilitarBotoes(true, true);
+}
+
+// The marked CT-es of the trip tab back to before their invoicing; the ones done before a failure
+// stay undone (each call commits).
+void TF_eDoc::btnDesfazerFaturamentoCTeClick(TObject*) {
+    VerificaPermissaoCTe();
+    TQuery* sel = selecionarCTe();
+    verificaSelecaoFaturamento(sel);
+    if (MessageDlg("Deseja desfazer o faturamento do(s) CTe(s) selecionado(s)?", mtConfirmation, {mbYes, mbNo}) != mrYes)
+        Abort();
+    habilitarBotoes(false, false);
+    // The trip tab's own list, whatever other lists the screen shows.
+    TQuery* lista = Q_Viagem;
+    try {
+        for (lista->First(); !lista->Eof(); lista->Next())
+            if (Txt(lista, "SEL") == "1")
+                edoc_cte::DesfaturarCTe(v_sequencial_romaneio_viagem > 0, Q_Viagem->FieldByName("ID_CTE_VIAGEM")->AsFloat(),
+                              lista->FieldByName("ID_CTE")->AsFloat());
+    } catch (const std::exception&) {
+        habilitarBotoes(true, true);
+        remarcarSelecaoCTe(sel);
+        throw;
     }
     MessageDlg("Processamento Concluído!", mtInformation, {mbOK});
     remarcarSelecaoNFe(selecionarNFe());

@@ -367,6 +367,8 @@ void TF_eDoc::criarListas() {
     btnInserirCondutor = botao(TabSheetMDFe, "btnInserirCondutor", "Inserir Condutor");
     btnInserirCondutor->SetVisible(false);
     btnDesfazer = botao(TabSheetRomaneio, "btnDesfazer", "Desfazer Faturamento");
+    btnDesfazerFaturamentoCTe = botao(TabSheetViagem, "btnDesfazerFaturamentoCTe", "Desfazer Manifestação");
+    btnDesfazerFaturamentoCTe->OnClick = [this](TObject* s) { btnDesfazerFaturamentoCTeClick(s); };
     btnExportaRomaneioExcel = botao(Panel4, "btnExportaRomaneioExcel", "");
     btnExportaRomaneioExcel->SetHint("Exportar para Excel");
     btnExportaRomaneioExcel->SetVisible(false);

@@ -221,6 +221,39 @@ TEST_F(EDocListas, TheLoadScreenShowsTheLoadsTripCTeAndMDFe) {
     t->gerenciarRomaneio();
 }
 
+TEST_F(EDocListas, UndoingTheTripsInvoicingTakesTheMarkedCTeBackToTyping) {
+    NotaRomaneio(101, 1, 77, "D");
+    erp.Insert("KODRU_FIS.CTE_VIAGEM", {{"ID_CTE_VIAGEM", 5}, {"ID_EMITENTE", 50}});
+    erp.Insert("KODRU_FIS.CTE_VIAGEM_PEDIDO", {{"ID_CTE_VIAGEM_PEDIDO", 3}, {"ID_CTE_VIAGEM", 5}, {"SEQUENCIAL_NOTA_SAIDA", 101}});
+    CTe(1, 7, "1", "A");
+    erp.Exec("UPDATE KODRU_FIS.CTE SET ID_CTE_VIAGEM_PEDIDO = 3");
+    erp.Insert("KODRU_RH.FUNCIONARIO", {{"CODIGO_FUNCIONARIO", 1}, {"USERNAME", erp.User()}, {"CTE_PERMITIR_FATURAR", 0}});
+    InsereClausulaIn(14, Variant(77));
+    TF_eDoc* t = Tela();
+    ui.ExpectModal<TF_eDoc>([&](TF_eDoc& f) {
+        f.PageControl1->SetActivePage(f.TabSheetViagem);
+        f.ajustarTelaPorAba();
+        EXPECT_EQ(f.btnDesfazerFaturamentoCTe->Caption(), "Desfazer Manifestação");
+        user::ClickCell(f.cxGridDBTViagem, 0, 0);  // an authorised CT-e is not ticked by default
+        ui.ExpectMessage("O seu Usuário não tem Permissão para Manifestar um CTe (Cadastro de Funcionário aba \"Permissões\" "
+                         "sub-aba \"CTe\". Por Favor Verifique!");
+        user::Click(f.btnDesfazerFaturamentoCTe);
+        erp.Exec("UPDATE KODRU_RH.FUNCIONARIO SET CTE_PERMITIR_FATURAR = 1");
+        ui.ExpectMessage("Somente é permitido Desfazer o faturamento de CTe´s em digitaçao!");
+        user::Click(f.btnDesfazerFaturamentoCTe);
+        // a CT-e in typing passes
+        erp.Exec("UPDATE KODRU_FIS.CTE SET SITUACAO = 'D'");
+        ui.ExpectMessage("Deseja desfazer o faturamento do(s) CTe(s) selecionado(s)?").Answer(mrNo);
+        user::Click(f.btnDesfazerFaturamentoCTe);
+        ui.ExpectMessage("Deseja desfazer o faturamento do(s) CTe(s) selecionado(s)?").Answer(mrYes);
+        ui.ExpectMessage("Processamento Concluído!").Type(mtInformation);
+        user::Click(f.btnDesfazerFaturamentoCTe);
+        user::Click(f.B_Sair);
+    });
+    t->gerenciarRomaneio();
+    EXPECT_EQ(erp.Value("SELECT SITUACAO FROM KODRU_FIS.CTE WHERE ID_CTE = 1").AsString(), "D");
+}
+
 TEST_F(EDocListas, EmptySetsWarnAsEachEntrySays) {
     TF_eDoc* t = Tela();
     ui.ExpectMessage("Nenhum documento eletrônico (Próprio) a ser gerenciado").Type(mtWarning);
