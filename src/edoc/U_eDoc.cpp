@@ -940,8 +940,13 @@ void TF_eDoc::gerenciaCancelamento(TQuery* sel) {
         if (Txt(sel, "TIPO_DOCUMENTO") == "1") reimprime = "1";
     g_dialogoCancelamento(*this, reimprime);
     if (!cancelamentoNota_) return;
-    for (sel->First(); !sel->Eof(); sel->Next())
-        cancelarNFe(Txt(sel, "CHAVE_ACESSO"), sel->FieldByName("ID_NOTA_FISCAL")->AsInteger());
+    // a company without e-documents cancels its printed invoices in the database only
+    const bool impressa = Pnl_Impressao->Visible();
+    if (impressa) cancReimprime_ = cancImprimeFormulario_;
+    for (sel->First(); !sel->Eof(); sel->Next()) {
+        if (impressa) cancelarNotaImpressa(sel->FieldByName("ID_NOTA_FISCAL")->AsInteger());
+        else cancelarNFe(Txt(sel, "CHAVE_ACESSO"), sel->FieldByName("ID_NOTA_FISCAL")->AsInteger());
+    }
     remarcarSelecaoNFe(sel);
 }
 
@@ -961,6 +966,67 @@ void TF_eDoc::cancelarNFeBanco(int id, TDateTime data, const std::string& justif
         b->ExecSQL();
     } catch (const std::exception& e) {
         throw Exception(TraduzMensagemErro(e.what()));
+    }
+}
+
+void TF_eDoc::cancelarImpressao(int pImprime) {
+    TQuery* sel = selecionarNFe();
+    if (!verificaSelecaoCancelamento(sel)) return;
+    if (MessageDlg("Deseja realmente Cancelar esta(s) Nota(s)?", mtConfirmation, {mbYes, mbNo}) != mrYes) return;
+    if (!g_dialogoCancelamento) {
+        Aviso("O diálogo de cancelamento do e-Doc não está disponível nesta instalação.");
+        return;
+    }
+    cancImprimeFormulario_ = pImprime;
+    cancJustificativa_.clear();
+    cancelamentoNota_ = false;
+    habilitaControlesImpressao(false, false);
+    struct Religa {
+        TF_eDoc* f;
+        ~Religa() { f->habilitaControlesImpressao(true, false); }
+    } religa{this};
+    try {
+        gerenciaCancelamento(sel);
+    } catch (const EAbort&) {
+        remarcarSelecaoNFe(sel);
+    } catch (const std::exception& e) {
+        remarcarSelecaoNFe(sel);
+        exibirLog("", clRed);
+        exibirLog(e.what(), clRed);
+    }
+    if (cancelamentoNota_ && PageControl1->ActivePage() == TabSheetNFe) {
+        GroupCancelamento->SetVisible(true);
+        GroupCancelamento->SetHeight(50);
+    }
+}
+
+void TF_eDoc::cancelarNotaImpressa(int id) {
+    QueryPtr c = Consulta(
+        "SELECT t.situacao, t.justificativa_cancelamento, NVL(t.data_cancelamento, SYSDATE) data_cancelamento_nfe "
+        "FROM kodru_nfe.nota_fiscal t WHERE t.id_nota_fiscal = :id_nota_fiscal");
+    c->ParamByName("id_nota_fiscal")->SetAsInteger(id);
+    c->Open();
+    if (Txt(c.get(), "SITUACAO") != "A") {
+        Aviso("Atenção! Somente é permitido cancelar uma nota fiscal eletrônica na situação \"Impressa\"!");
+        return;
+    }
+    if (!cancelamentoNota_) return;
+    TDatabase* db = TDatabase::FindDatabase("Data_Base");
+    try {
+        if (db && !db->InTransaction()) db->StartTransaction();
+        std::string justificativa = Trim(cancJustificativa_);
+        if (justificativa.empty())
+            justificativa = c->FieldByName("JUSTIFICATIVA_CANCELAMENTO")->IsNull() ? "Erro na Digitação da Nota Fiscal"
+                                                                                   : Txt(c.get(), "JUSTIFICATIVA_CANCELAMENTO");
+        cancelarNFeBanco(id, c->FieldByName("DATA_CANCELAMENTO_NFE")->AsDateTime(), justificativa);
+        if (db && db->InTransaction()) db->Commit();
+    } catch (const std::exception& e) {
+        if (!paisModo5860())
+            MessageDlg("Ocorreu um erro durante o cancelamento da Nota.\rVerifique a mensagem destacada em vermelho no campo "
+                       "\"\"Progresso\"\" !",
+                       mtError, {mbOK});
+        if (db && db->InTransaction()) db->Rollback();
+        throw Exception(e.what());
     }
 }
 
@@ -1345,33 +1411,80 @@ void TF_eDoc::VerificaVencimentoCertificado(const std::string& tipo) {
     }
 }
 
-void TF_eDoc::alterarModoNFe(const std::string& D) {
-    std::string nome = D;
-    for (const char* de : {"FS-DA", "SVC-AN", "SVC-RS", "SVC-SP"})
-        if (D == de) nome = SubstituiTexto(D, "-", "");
+bool TF_eDoc::pedirModoManager(const std::string& tipo, const std::string& modo) {
     limparLog();
     exibirLog("Solicitando alteração de modo ...", clBlack);
     try {
-        const std::string r = manager_.Get("/ManagerAPIWeb/nfe/modo?Modo=" + TClienteManagerEdoc::Codifica(nome));
+        const std::string r = manager_.Get("/ManagerAPIWeb/" + tipo + "/modo?Modo=" + TClienteManagerEdoc::Codifica(modo));
         exibirLog("recuperando retorno ...", clBlack);
         manager_.validaException(r);
         exibirLog(manager_.TextoRetorno(r), clBlack);
-        if (AnsiUpperCase(D) != "NORMAL") {
-            GroupBoxMotivoContingencia->SetVisible(true);
-            MessageDlg("Modo de Emissão alterado com sucesso para Contingência " + D + "\rInforme o Motivo da Contingência.",
-                       mtInformation, {mbOK});
-        } else {
-            GroupBoxMotivoContingencia->SetVisible(false);
-            MessageDlg("Modo de Emissão alterado com sucesso para " + D, mtInformation, {mbOK});
-        }
+        return true;
     } catch (const std::exception& e) {
         exibirLog(e.what(), clRed);
         MessageDlg("Problemas ao alterar Modo! Verifique a mensagem em vermelho no campo Progresso!\r" + std::string(e.what()),
                    mtError, {mbOK});
+        return false;
+    }
+}
+
+void TF_eDoc::alterarModoNFe(const std::string& D) {
+    std::string nome = D;
+    for (const char* de : {"FS-DA", "SVC-AN", "SVC-RS", "SVC-SP"})
+        if (D == de) nome = SubstituiTexto(D, "-", "");
+    if (!pedirModoManager("nfe", nome)) {
+        // the service's actual mode back on the screen
         try {
             consultarStatusNFe();
         } catch (const std::exception& s) {
             exibirLog(s.what(), clRed);
         }
+        return;
+    }
+    if (AnsiUpperCase(D) != "NORMAL") {
+        GroupBoxMotivoContingencia->SetVisible(true);
+        MessageDlg("Modo de Emissão alterado com sucesso para Contingência " + D + "\rInforme o Motivo da Contingência.",
+                   mtInformation, {mbOK});
+    } else {
+        GroupBoxMotivoContingencia->SetVisible(false);
+        MessageDlg("Modo de Emissão alterado com sucesso para " + D, mtInformation, {mbOK});
+    }
+}
+
+void TF_eDoc::alterarModoCTe(const std::string& D) {
+    if (!pedirModoManager("cte", Trim(SubstituiTexto(D, "-", "")))) return;
+    if (formaEmissaoAtualCTe().descricao != "FS-DA") {
+        try {
+            consultarStatusCTe();
+        } catch (const std::exception& s) {
+            exibirLog(s.what(), clRed);
+        }
+    }
+    if (AnsiUpperCase(D) == "FS-DA") {
+        GroupBoxMotivoContingencia->SetVisible(true);
+        MessageDlg("Modo de Emissão alterado com sucesso para Contingência " + D + "\rInforme o Motivo da Contingência.",
+                   mtInformation, {mbOK});
+    } else {
+        GroupBoxMotivoContingencia->SetVisible(false);
+        MessageDlg("Modo de Emissão alterado com sucesso para " + D, mtInformation, {mbOK});
+    }
+}
+
+void TF_eDoc::alterarModoMDFe(const std::string& D) {
+    if (!pedirModoManager("mdfe", D)) {
+        try {
+            consultarStatusMDFe();
+        } catch (const std::exception& s) {
+            exibirLog(s.what(), clRed);
+        }
+        return;
+    }
+    if (AnsiUpperCase(D) != "NORMAL") {
+        GroupBoxMotivoContingencia->SetVisible(true);
+        MessageDlg("Modo de Emissão alterado com sucesso para Contingência \rInforme o Motivo da Contingência.", mtInformation,
+                   {mbOK});
+    } else {
+        GroupBoxMotivoContingencia->SetVisible(false);
+        MessageDlg("Modo de Emissão alterado com sucesso para Normal", mtInformation, {mbOK});
     }
 }

@@ -203,6 +203,11 @@ public:
     std::string consultarNumeroAutomatico(const std::string& tipo);
     void setarFormaEmissaoNFe(int id_nota, int forma_emissao);
     void alterarModoNFe(const std::string& descricao);
+    void alterarModoCTe(const std::string& descricao);
+    void alterarModoMDFe(const std::string& descricao);
+    // Asks the service for a mode of one document kind ("nfe", "cte", "mdfe"); false when it
+    // refused (logged in red, the error box shown).
+    bool pedirModoManager(const std::string& tipo, const std::string& modo);
     void consultarStatusNFe();
     std::string validarStatus(const std::string& status);
     bool verificarCertificadoVencido(const std::string& status);
@@ -232,6 +237,10 @@ public:
     void cancelarFacade();
     bool verificaSelecaoCancelamento(TQuery* selecionadas);
     void gerenciaCancelamento(TQuery* selecionadas);
+    // Printed invoices ("Integral" 0, "Formulário" 1) are cancelled in the database only.
+    void cancelarImpressao(int pImprime);
+    void cancelarNotaImpressa(int id_nota_fiscal);
+    int cancImprimeFormulario_ = 0;
     void dadosCancelamento(const std::string& justificativa, const std::string& motivo, bool cancelamento_nota,
                            int sequencial_pedido_destino, int id_recepcao_produto, int reimprime);
     void cancelarNFe(const std::string& chave, int id_nota);
@@ -247,6 +256,11 @@ public:
     void criarComponentesImpressao();
     void imprimeFacade();
     void previewFacade();
+    // The manifests and CT-es the service renders: printed on its printer or fetched as PDF.
+    void imprimirMDFe();
+    void imprimirCTe();
+    void previewCTe();
+    void previewMDFe();
     void visualizarDanfeNFe();
     void configurarImpressaoUnidadeTributada();
     void carregarPreferenciasImpressao();

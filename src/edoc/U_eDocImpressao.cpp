@@ -116,6 +116,8 @@ void TF_eDoc::imprimeFacade() {
         TF_eDoc* f;
         ~Religa() { f->habilitarBotoes(true, false); }
     } religa{this};
+    if (abaMDFeAtiva()) return imprimirMDFe();
+    if (contextoCTeAtivo()) return imprimirCTe();
     try {
         LimpaClausulaIn(5);
         TQuery* sel = selecionarNFe();
@@ -194,7 +196,131 @@ void TF_eDoc::imprimeFacade() {
 
 // ---------------------------------------------------------------- preview
 
-void TF_eDoc::previewFacade() { visualizarDanfeNFe(); }
+// A reply holding EXCEPTION stops the loop with its error; the documents before it were printed.
+void TF_eDoc::imprimirMDFe() {
+    TQuery* sel = selecionarMDFe();
+    if (sel->IsEmpty()) {
+        Aviso("Nenhum Documento Selecionado para ser Impresso!");
+        return;
+    }
+    std::string recusados;
+    bool impresso = false;
+    for (sel->First(); !sel->Eof(); sel->Next()) {
+        const std::string s = Txt(sel, "SITUACAO_MDFE");
+        if (s != "E" && s != "A" && s != "C" && Int(sel, "FORMA_EMISSAO") == 1) {
+            Junta(recusados, Txt(sel, "NUMERO_MDFE"));
+            continue;
+        }
+        manager_.validaException(manager_.Get("/ManagerAPIWeb/mdfe/imprime?ChaveNota=" +
+                                              TClienteManagerEdoc::Codifica(Txt(sel, "CHAVE_ACESSO")) + "&Impressora=" +
+                                              impressoraEdoc() + "&ModoImpressao=Impressora&quantidade=1&Url=0"));
+        impresso = true;
+    }
+    MensagemFinal(recusados, impresso);
+}
+
+void TF_eDoc::imprimirCTe() {
+    TQuery* sel = selecionarCTe();
+    if (sel->IsEmpty()) {
+        Aviso("Nenhum Documento Selecionado para ser Impresso!");
+        return;
+    }
+    std::string recusados;
+    bool impresso = false;
+    for (sel->First(); !sel->Eof(); sel->Next()) {
+        const std::string s = Txt(sel, "SITUACAO");
+        if (s != "A" && s != "C" && Int(sel, "FORMA_EMISSAO") == 1) {
+            Junta(recusados, Txt(sel, "NUMERO_DOCUMENTO"));
+            continue;
+        }
+        manager_.validaException(manager_.Get("/ManagerAPIWeb/cte/imprime?ChaveNota=" +
+                                              TClienteManagerEdoc::Codifica(Txt(sel, "CHAVE_ACESSO")) +
+                                              "&Url=2&Impressora=&ModoImpressao=impressora&quantidade=1"));
+        impresso = true;
+    }
+    MensagemFinal(recusados, impresso);
+}
+
+void TF_eDoc::previewFacade() {
+    try {
+        if (abaMDFeAtiva()) previewMDFe();
+        else if (contextoCTeAtivo()) previewCTe();
+        else visualizarDanfeNFe();
+    } catch (const EAbort&) {
+        throw;
+    } catch (const std::exception& e) {
+        exibirLog(e.what(), clRed);
+    }
+}
+
+// Authorised, cancelled and FS-DA CT-es come from the service; the others go to the conference
+// lists (5, or 25 for a manual category).
+void TF_eDoc::previewCTe() {
+    LimpaClausulaIn(5);
+    LimpaClausulaIn(25);
+    habilitarBotoes(false, false);
+    struct Religa {
+        TF_eDoc* f;
+        ~Religa() { f->habilitarBotoes(true, false); }
+    } religa{this};
+    try {
+        TQuery* sel = selecionarCTe();
+        if (sel->IsEmpty()) {
+            Aviso("Nenhum Documento Selecionado para ser Impresso!");
+            return;
+        }
+        TStringList arquivos;
+        for (sel->First(); !sel->Eof(); sel->Next()) {
+            const std::string s = Txt(sel, "SITUACAO"), chave = Txt(sel, "CHAVE_ACESSO");
+            if (s == "A" || s == "C" || Int(sel, "FORMA_EMISSAO") == 5) {
+                const std::string arquivo = IncludeTrailingPathDelimiter(vs::os::TempFolder()) + chave + ".pdf";
+                BaixaArquivo(manager_.Get("/ManagerAPIWeb/cte/imprime?ChaveNota=" + TClienteManagerEdoc::Codifica(chave) + "&url=1"),
+                             arquivo);
+                arquivos.Add(arquivo);
+            } else {
+                InsereClausulaIn(Int(sel, "DOCUMENTO_MANUAL") != 0 ? 25 : 5, sel->FieldByName("ID_CTE")->Value());
+            }
+        }
+        if (arquivos.Count() > 0) AbreArquivo(MesclaPDF(arquivos, "Dactes" + Agora() + ".pdf"));
+    } catch (const EAbort&) {
+        throw;
+    } catch (const std::exception&) {
+        // ends silently, as the download part always has
+    }
+}
+
+void TF_eDoc::previewMDFe() {
+    habilitarBotoes(false, false);
+    struct Religa {
+        TF_eDoc* f;
+        ~Religa() { f->habilitarBotoes(true, false); }
+    } religa{this};
+    TQuery* sel = selecionarMDFe();
+    if (sel->IsEmpty()) {
+        Aviso("Nenhum Documento Selecionado para ser Impresso!");
+        Abort();
+    }
+    std::string recusados;
+    TStringList arquivos;
+    for (sel->First(); !sel->Eof(); sel->Next()) {
+        const std::string s = Txt(sel, "SITUACAO_MDFE"), chave = Txt(sel, "CHAVE_ACESSO");
+        if (s != "E" && s != "A" && s != "C" && Int(sel, "FORMA_EMISSAO") == 1) {
+            Junta(recusados, Txt(sel, "NUMERO_MDFE"));
+            continue;
+        }
+        const std::string arquivo = IncludeTrailingPathDelimiter(vs::os::TempFolder()) + chave + ".pdf";
+        const std::string r = manager_.Get("/ManagerAPIWeb/mdfe/imprime?ChaveNota=" + TClienteManagerEdoc::Codifica(chave) + "&Url=1");
+        manager_.validaException(r);
+        BaixaArquivo(r, arquivo);
+        arquivos.Add(arquivo);
+    }
+    if (arquivos.Count() == 0) {
+        Aviso("Os Documentos " + recusados + kRecusados);
+        return;
+    }
+    if (!recusados.empty()) Aviso("Os Documentos " + recusados + kRecusados + "\rOS outros Documentos Selecionados foram impressos!");
+    AbreArquivo(MesclaPDF(arquivos, "MDFe" + Agora() + ".pdf"));
+}
 
 void TF_eDoc::visualizarDanfeNFe() {
     LimpaClausulaIn(5);

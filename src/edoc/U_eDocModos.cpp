@@ -103,8 +103,14 @@ void TF_eDoc::comboModoCloseUp(TObject*) {
 }
 
 void TF_eDoc::alterarModoTransmissao() {
-    alterarModoNFe(formaEmissaoAtual().descricao);
-    HabilitarControleContingenciaEPEC(true);
+    if (abaMDFeAtiva()) {
+        alterarModoMDFe(formaEmissaoAtualMDFe().descricao);
+    } else if (contextoCTeAtivo()) {
+        alterarModoCTe(formaEmissaoAtualCTe().descricao);
+    } else {
+        alterarModoNFe(formaEmissaoAtual().descricao);
+        HabilitarControleContingenciaEPEC(true);
+    }
 }
 
 // ---------------------------------------------------------------- CT-e modes

@@ -108,6 +108,25 @@ TEST_F(ImpressaoFormulario, AWrongNumberOrAMissingLayoutPrintsNothing) {
     EXPECT_TRUE(ui.PrintJobs().empty());
 }
 
+TEST_F(ImpressaoFormulario, APrintedInvoiceIsCancelledInTheDatabaseOnly) {
+    erp.Exec("UPDATE KODRU_NFE.NOTA_FISCAL SET SITUACAO = 'A'");
+    RegistraDialogoCancelamentoEdoc(
+        [](TF_eDoc& tela, const std::string&) { tela.dadosCancelamento("Anulada por error", "", true, 0, 0, 0); });
+    TF_eDoc* t = Tela();
+    ui.ExpectModal<TF_eDoc>([&](TF_eDoc& f) {
+        ui.ExpectMessage("Deseja realmente Cancelar esta(s) Nota(s)?").Answer(mrNo);
+        user::Click(f.BtnCancelaIntegral);
+        EXPECT_TRUE(erp.Value("SELECT JUSTIFICATIVA_CANCELAMENTO FROM KODRU_NFE.NOTA_FISCAL").IsNullOrEmpty());
+        ui.ExpectMessage("Deseja realmente Cancelar esta(s) Nota(s)?").Answer(mrYes);
+        user::Click(f.BtnCancelaIntegral);
+        EXPECT_TRUE(f.BtnCancelaIntegral->Enabled());
+        user::Click(f.B_Sair);
+    });
+    t->gerenciarNFe(10);
+    RegistraDialogoCancelamentoEdoc({});
+    EXPECT_EQ(erp.Value("SELECT JUSTIFICATIVA_CANCELAMENTO FROM KODRU_NFE.NOTA_FISCAL").AsString(), "Anulada por error");
+}
+
 TEST_F(ImpressaoFormulario, SelectionChecks) {
     TImpressaoFormularioEdoc f(nullptr);
     TQuery sel(nullptr);

@@ -259,6 +259,30 @@ TEST_F(EDocMDFe, ClosingSendsTheEventAndStoresTheClosedState) {
     EXPECT_EQ(e[0].Campo("DataEncerramento").size(), 10u);
 }
 
+TEST_F(EDocMDFe, PrintAndPreviewTakeOnlyWhatTheServiceCanRender) {
+    Manifesto(1, kChave1, "1", "A");
+    Manifesto(2, kChave2, "2", "D");
+    const std::string recusado = "Os Documentos 45 não serão impressos pois não se encontram Autorizados, Cancelados ou Denegados!";
+    Tela([&](TF_eDoc& f) {
+        ui.ExpectMessage(recusado + "\rOS outros Documentos Selecionados foram impressos!").Type(mtWarning);
+        user::Click(f.btnImprime);
+        auto p = manager.Pedidos("/ManagerAPIWeb/mdfe/imprime");
+        ASSERT_EQ(p.size(), 1u);
+        EXPECT_EQ(p[0].consulta, "ChaveNota=" + kChave1 + "&Impressora=&ModoImpressao=Impressora&quantidade=1&Url=0");
+        // only the manifest in typing ticked: the preview fetches nothing
+        user::ClickCell(f.cxGridDBTVMDFe, 0, 0);
+        ui.ExpectMessage(recusado).Type(mtWarning);
+        user::Click(f.btnPreview);
+        EXPECT_EQ(manager.Pedidos("/ManagerAPIWeb/mdfe/imprime").size(), 1u);
+        EXPECT_TRUE(f.btnPreview->Enabled());
+        // a refused print stops with the service's words
+        user::ClickCell(f.cxGridDBTVMDFe, 0, 0);
+        manager.Responde("/ManagerAPIWeb/mdfe/imprime", {"EXCEPTION|EspdManMDFeException|Impressora offline"});
+        ui.ExpectMessage("EspdManMDFeException Impressora offline.");
+        user::Click(f.btnImprime);
+    });
+}
+
 TEST_F(EDocMDFe, StatusTextModeIsNormalOnlyAsTheServiceWritesIt) {
     Manifesto(1, kChave1, "1", "D");
     Tela([&](TF_eDoc& f) {

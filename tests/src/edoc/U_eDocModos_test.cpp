@@ -125,4 +125,47 @@ TEST_F(Modos, CteStatusTextAndModeRead) {
     EXPECT_EQ(t->retornaModoCTe(), "NORMAL");
 }
 
+TEST_F(Modos, CteAndMdfeModeChangesAskTheirOwnService) {
+    TF_eDoc* tela = Tela();
+    ui.ExpectModal<TF_eDoc>([&](TF_eDoc& f) {
+        TF_eDoc* t = &f;
+        t->vPermiteContigenciaFSDA = true;
+        t->carregarModosCTe();
+        struct Caso {
+            const char *tipo, *descricao, *enviado, *mensagem;
+            bool motivo, status;
+        } casos[] = {
+            {"cte", "FS-DA", "FSDA", "Modo de Emissão alterado com sucesso para Contingência FS-DA\rInforme o Motivo da Contingência.",
+             true, false},
+            {"cte", "SVC-RS", "SVCRS", "Modo de Emissão alterado com sucesso para SVC-RS", false, true},
+            {"mdfe", "CONTINGENCIA", "CONTINGENCIA",
+             "Modo de Emissão alterado com sucesso para Contingência \rInforme o Motivo da Contingência.", true, false},
+            {"mdfe", "NORMAL", "NORMAL", "Modo de Emissão alterado com sucesso para Normal", false, false},
+        };
+        for (const Caso& c : casos) {
+            t->comboModo->SetItemIndex(std::string(c.descricao) == "FS-DA" ? 1 : 2);
+            t->btnAtualizaStatus->SetEnabled(true);
+            manager.Limpa();
+            ui.ExpectMessage(c.mensagem).Type(mtInformation);
+            if (std::string(c.tipo) == "cte") t->alterarModoCTe(c.descricao);
+            else t->alterarModoMDFe(c.descricao);
+            ASSERT_FALSE(manager.Pedidos(std::string("/ManagerAPIWeb/") + c.tipo + "/modo").empty()) << c.descricao;
+            EXPECT_EQ(manager.Pedidos(std::string("/ManagerAPIWeb/") + c.tipo + "/modo").back().Campo("Modo"), c.enviado);
+            EXPECT_EQ(t->GroupBoxMotivoContingencia->Visible(), c.motivo) << c.descricao;
+            EXPECT_EQ(!manager.Pedidos("/ManagerAPIWeb/cte/status").empty(), c.status) << c.descricao;
+        }
+        // a refusal shows the service's words and, for the manifest, its actual state
+        manager.Responde("/ManagerAPIWeb/mdfe/modo", {"EXCEPTION|EspdManMDFeException|Modo invalido"});
+        manager.Limpa();
+        t->btnAtualizaStatus->SetEnabled(true);
+        ui.ExpectMessage("Problemas ao alterar Modo! Verifique a mensagem em vermelho no campo Progresso!\r"
+                         "EspdManMDFeException Modo invalido")
+            .Type(mtError);
+        t->alterarModoMDFe("NORMAL");
+        EXPECT_FALSE(manager.Pedidos("/ManagerAPIWeb/mdfe/status").empty());
+        user::Click(f.B_Sair);
+    });
+    tela->gerenciarNFe(10);
+}
+
 }  // namespace
