@@ -1,4 +1,5 @@
 #include "src/edoc/U_eDoc.h"
+#include "src/edoc/U_eDocIntegracoes.h"
 
 #include <fstream>
 #include <memory>
@@ -482,6 +483,11 @@ TNFe TF_eDoc::gerenciarNFe(int id_nota_fiscal) {
         SetHeight(607 - Panel1->Height());
     }
     V_ExistGuiaRecolhimento = false;
+    // an inbound invoice of a cattle settlement: its order's payment guides lock the cancellation
+    if (Txt(Q_NFe, "ORIGEM") == "FE") {
+        const int ordem = TIntegracoesEdoc::ordemCompraAcerto(Q_NFe->FieldByName("SEQUENCIAL_NOTA")->AsInteger());
+        if (ordem > 0) V_ExistGuiaRecolhimento = TIntegracoesEdoc::existeGuiaRecolhimento(ordem, empresaAtual());
+    }
     ShowModal();
     if (Q_NFe->Active() && !Q_NFe->IsEmpty()) {
         r.id_nota = Q_NFe->FieldByName("ID_NOTA_FISCAL")->AsInteger();

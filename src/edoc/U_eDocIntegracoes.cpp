@@ -363,6 +363,38 @@ void TIntegracoesEdoc::enviarIntegracaoMonitoramento() {
 
 // ---------------------------------------------------------------- webhook, ICMS-ST control
 
+bool TIntegracoesEdoc::acertoAbateFechado(int id) {
+    QueryPtr q = Consulta(
+        "SELECT COUNT(*) FROM kodru_pcp.sigsif_apuracao_abate_lote sl, kodru_pec.acerto a, kodru_pec.acerto_lote al, "
+        "kodru_pec.lote_abate la, kodru_pcp.sigsif_apuracao_abate s WHERE a.id_ordem_compra_gado = :id "
+        "AND al.id_acerto = a.id_acerto AND la.id_lote_abate = al.id_lote_abate AND s.data_abate = la.data "
+        "AND s.fechamento_data IS NOT NULL AND NVL(s.situacao, ' ') <> 'A' "
+        "AND sl.id_sigsif_apuracao_abate = s.id_sigsif_apuracao_abate AND sl.id_lote_abate = la.id_lote_abate");
+    q->ParamByName("id")->SetAsInteger(id);
+    q->Open();
+    return q->Fields.Fields(0)->AsInteger() > 0;
+}
+
+bool TIntegracoesEdoc::existeGuiaRecolhimento(int id, int empresa) {
+    QueryPtr p = Consulta("SELECT NVL(MAX(NVL(informar_guia_recolhimento, 0)), 0) FROM kodru_pec.parametro_ordem_compra_gado "
+                          "WHERE codigo_empresa = :empresa");
+    p->ParamByName("empresa")->SetAsInteger(empresa);
+    p->Open();
+    if (p->Fields.Fields(0)->AsInteger() != 1) return false;
+    QueryPtr q = Consulta("SELECT COUNT(numero_guia) FROM kodru_pec.ordem_compra_guia_rec_icms WHERE id_ordem_compra_gado = :id");
+    q->ParamByName("id")->SetAsInteger(id);
+    q->Open();
+    return q->Fields.Fields(0)->AsInteger() > 0;
+}
+
+int TIntegracoesEdoc::ordemCompraAcerto(int sequencial_nota_entrada) {
+    QueryPtr q = Consulta("SELECT MAX(a.id_ordem_compra_gado) FROM kodru_pec.acerto a, kodru_pec.acerto_nota_fiscal n "
+                          "WHERE n.id_acerto = a.id_acerto AND n.sequencial_nota_entrada = :seq");
+    q->ParamByName("seq")->SetAsInteger(sequencial_nota_entrada);
+    q->Open();
+    return q->Fields.Fields(0)->IsNull() ? 0 : q->Fields.Fields(0)->AsInteger();
+}
+
 void TIntegracoesEdoc::enviarReclassificacaoWebhook(const std::string& romaneio, const std::string& operacao) {
     try {
         double numero = 0;

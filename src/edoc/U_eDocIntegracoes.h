@@ -55,7 +55,12 @@ public:
     void enviarIntegracaoMonitoramento();
     // Raises "Erro ao comunicar com o WebHooks " + CR + message when the post fails.
     static void enviarReclassificacaoWebhook(const std::string& romaneio, const std::string& operacao);
+    // A batch of the order's settlements is in a closed SIGSIF slaughter tally.
     static bool acertoAbateFechado(int id_ordem_compra_gado);
+    // The company asks for ICMS payment guides and the order has one.
+    static bool existeGuiaRecolhimento(int id_ordem_compra_gado, int codigo_empresa);
+    // The cattle purchase order of the settlement whose inbound invoice is this one; 0 for none.
+    static int ordemCompraAcerto(int sequencial_nota_entrada);
     // The units the exit note drew from each inbound item go back to the other exit notes'
     // control, then its own control rows go. Both run in the caller's transaction.
     static void recalcularUnidadesIcmsStRetido(double sequencial_nota_saida);

@@ -14,6 +14,7 @@
 #include "src/core/U_KODRU.h"
 #include "src/core/U_KODRU_Controles.h"
 #include "src/edoc/U_eDoc.h"
+#include "src/edoc/U_eDocIntegracoes.h"
 #include "src/edoc/U_eDocObservacao.h"
 
 namespace {
@@ -766,6 +767,10 @@ void TF_eDoc::gerenciarOrdemCompra(int id_ordem_compra) {
         if (Manager().Configurado()) VerificaVencimentoCertificado("nfe");
         if (Q_Parametros->Active() && !Q_Parametros->IsEmpty())
             carregarMotivosContingencia(Txt(Q_Parametros, "EDOC_MOTIVOS_CONTINGENCIA"));
+        V_ValidaSigSifApuracaoFechamentoAbate = TIntegracoesEdoc::acertoAbateFechado(id_ordem_compra);
+        Q_OrdemCompra->First();
+        V_ExistGuiaRecolhimento =
+            TIntegracoesEdoc::existeGuiaRecolhimento(id_ordem_compra, Q_OrdemCompra->FieldByName("CODIGO_EMPRESA")->AsInteger());
         ShowModal();
         carregarModosNFe();
     }

@@ -1,6 +1,7 @@
 #include "src/edoc/U_eDocTX2NFe.h"
 
 #include <memory>
+#include <set>
 
 #include "platform/data/DBTables.h"
 #include "platform/rtl/Hash.h"
@@ -464,7 +465,7 @@ std::string SqlExportacao() {
 }
 
 // The taxpayer's observation: the first of these whose text is not empty.
-std::string SqlObsCont() {
+std::string SqlObsCont(bool componente) {
     return "SELECT xCampo_Z05, xTexto_Z06, ordem FROM ("
            "SELECT 'Filial' xCampo_Z05, n.obs_cont xTexto_Z06, 1 ordem FROM kodru_nfe.vw_nfe2 n "
            " WHERE n.id_nota_fiscal = :id_nota AND n.origem = 'F' AND TRIM(n.obs_cont) IS NOT NULL "
@@ -472,8 +473,14 @@ std::string SqlObsCont() {
            " FROM kodru_nfe.vw_nfe2 n WHERE n.id_nota_fiscal = :id_nota AND n.sequencial_acerto IS NOT NULL "
            "   AND TRIM(kodru_pec.pkg_acerto.numero_mapa_incentivo_precoce(n.sequencial_acerto)) IS NOT NULL "
            "UNION ALL SELECT 'ValorContainer', " + F2("n.valor_cobertura_container") + ", 3 FROM kodru_nfe.vw_nfe2 n "
-           " WHERE n.id_nota_fiscal = :id_nota AND n.origem = 'F' AND NVL(n.valor_cobertura_container, 0) <> 0) "
-           "ORDER BY ordem";
+           " WHERE n.id_nota_fiscal = :id_nota AND n.origem = 'F' AND NVL(n.valor_cobertura_container, 0) <> 0" +
+           std::string(componente ? " UNION ALL SELECT 'RCDC', CASE WHEN EXISTS (SELECT 1 FROM kodru_nfe.vw_item_nfe2 i, "
+                                    "kodru_ven.produto p WHERE i.id_nota_fiscal = n.id_nota_fiscal AND TO_CHAR(p.codigo_produto) = "
+                                    "i.codigo_produto AND p.tipo_classificacao = 'SUB') THEN 'N' ELSE 'S' END, 4 "
+                                    "FROM kodru_nfe.vw_nfe2 n, kodru_ven.parametros vp WHERE n.id_nota_fiscal = :id_nota "
+                                    "AND n.origem = 'F' AND vp.codigo_empresa = n.codigo_empresa AND vp.incluir_rcdc = 1"
+                                  : "") +
+           ") ORDER BY ordem";
 }
 
 std::string SqlItemDI() {
@@ -576,7 +583,7 @@ void ExportacaoIndireta(TStringList& lista, const Variant& item) {
 }
 
 // The card payment of a note whose order is charged by card: the order's last transaction.
-std::string SqlPagamentoCartao() {
+std::string SqlPagamentoCartao(bool componente) {
     // "AMEREICAN EXPRESS" is how the brand table has always spelt it; both spellings are Amex.
     const char* bandeiras[][2] = {
         {"VISA", "01"}, {"MASTERCARD", "02"}, {"AMERICAN EXPRESS", "03"}, {"AMEREICAN EXPRESS", "03"}, {"SOROCRED", "04"},
@@ -593,7 +600,12 @@ std::string SqlPagamentoCartao() {
            "CASE WHEN " + forma + " = '99' AND :NT_XPAG = 1 THEN n.desc_meio_pagamento_sefaz END xPag_YA02a, " +
            F2("n.valor_total_nota") + " VPAG_YA03, "
            "CASE WHEN :NT_PAG = 1 AND LENGTH(h.cnpj_credenciadora) > 11 THEN LPAD(kodru.so_numero(h.cnpj_credenciadora), 14, '0') "
-           "END CNPJPag_YA03c, NULL UFPag_YA03d, "
+           "END CNPJPag_YA03c, " +
+           std::string(componente ? "CASE WHEN :NT_PAG = 1 AND LENGTH(h.cnpj_credenciadora) > 11 THEN (SELECT MIN(en.uf) "
+                                    "FROM kodru_ven.entidade en WHERE kodru.so_numero(en.cpf_cnpj) = "
+                                    "kodru.so_numero(h.cnpj_credenciadora)) END"
+                                  : "NULL") +
+           " UFPag_YA03d, "
            "CASE WHEN " + saida + " THEN '1' END TPINTEGRA_YA04A, "
            "CASE WHEN :NT_INTERMED = 1 THEN CASE WHEN :ENVIOU_B25C = '1' THEN :CNPJ_INTERMED "
            "  WHEN " + saida + " THEN h.cnpj_credenciadora END ELSE h.cnpj_credenciadora END CNPJ_YA05, " +
@@ -725,7 +737,7 @@ bool TGeradorTX2NFe::gerarTX2NFe(TNFe& nota) {
         validarSerieEmitentePessoaFisica(q->FieldByName("SERIE_B07")->AsInteger(),
                                          base->FieldByName("TIPO_PESSOA")->AsString() == "F");
         escreverCamposTX2(nota.NFe, *q);
-        for (const std::string& sql : SqlReferencias(v3_)) ParteTX2(nota.NFe, sql, {{"id_nota", id}}, "Nref");
+        gerarReferencias(nota.NFe, id);
 
         QueryPtr fatura = Consulta(
             "SELECT numero_fatura nFat_Y03, " + F2("valor_original") + " vOrig_Y04, "
@@ -759,7 +771,7 @@ bool TGeradorTX2NFe::gerarTX2NFe(TNFe& nota) {
             }
         }
         CamposTX2(nota.NFe, SqlExportacao(), {{"id_nota", id}});
-        CamposTX2(nota.NFe, SqlObsCont(), {{"id_nota", id}});
+        CamposTX2(nota.NFe, SqlObsCont(ctx_.componente), {{"id_nota", id}});
         QueryPtr aut = Consulta(
             "SELECT CASE WHEN LENGTH(cnpj_cpf) = 14 THEN cnpj_cpf END CNPJ_GA02, "
             "CASE WHEN LENGTH(cnpj_cpf) < 14 THEN cnpj_cpf END CPF_GA03, id_entidade chave "
@@ -776,6 +788,31 @@ bool TGeradorTX2NFe::gerarTX2NFe(TNFe& nota) {
     nota.NFe.Add("SALVAR");
     gravarTX2NFe(nota);
     return true;
+}
+
+void TGeradorTX2NFe::gerarReferencias(TStringList& lista, const Variant& id) {
+    const std::vector<std::string> consultas = SqlReferencias(v3_);
+    if (!ctx_.componente) {
+        for (const std::string& sql : consultas) ParteTX2(lista, sql, {{"id_nota", id}}, "Nref");
+        return;
+    }
+    // The first statement that refers to a key writes it; the complement and the ECF coupons
+    // are always written, documents referred to by their data too.
+    std::set<std::string> chaves;
+    for (size_t i = 0; i < consultas.size(); ++i) {
+        QueryPtr q = Consulta(consultas[i]);
+        Param(*q, "id_nota", id);
+        q->Open();
+        TField* k = q->FindField("REFNFE_BA02");
+        for (q->First(); !q->Eof(); q->Next()) {
+            const std::string chave = k && !k->IsNull() ? Trim(k->AsString()) : std::string();
+            if (!chave.empty() && i != 0 && chaves.count(chave)) continue;
+            if (!chave.empty()) chaves.insert(chave);
+            lista.Add("INCLUIRPARTE=Nref");
+            escreverCamposTX2(lista, *q);
+            lista.Add("SALVARPARTE=Nref");
+        }
+    }
 }
 
 void TGeradorTX2NFe::buscarEmailsNFe(int id_nota, std::string& dest, std::string& numero, std::string& transp) {
@@ -815,6 +852,12 @@ void TGeradorTX2NFe::gerarEmailTX2NFe(TNFe& nota) {
 void TGeradorTX2NFe::gerarItensTX2NFe(TNFe& nota, int empresa, const std::string& modelo, const std::string& amb) {
     const bool nt2023 = notaTecnicaAplica("2023.004", modelo, amb, 1.11, empresa);
     const bool nt2019 = notaTecnicaAplica("2019.001", modelo, amb, 1.62, empresa);
+    // the components' text carries the presumed credit only when the company sends it
+    const bool credPresumido =
+        !ctx_.componente || Valor("SELECT NVL(MAX(NVL(envia_grupo_cred_presumido_xml, 0)), 0) FROM kodru_fis.parametro_livros "
+                                  "WHERE codigo_empresa = :e",
+                                  {{"e", Variant(empresa)}})
+                                    .AsInteger() == 1;
     QueryPtr q = Consulta(SqlTagsNFeItem(v3_));
     Param(*q, "id_nota_fiscal", Variant(nota.id_nota));
     Param(*q, "NT_GTIN", Variant(notaTecnicaAplica("2020.005", modelo, amb, 1.00, empresa) ? 1 : 0));
@@ -837,7 +880,7 @@ void TGeradorTX2NFe::gerarItensTX2NFe(TNFe& nota, int empresa, const std::string
             ParteTX2(nota.NFe, SqlItemDIAdicoes(), {{"id_item_nota", item}}, "ADI");
             nota.NFe.Add("SALVARPARTE=DI");
         }
-        if (!v3_ && nt2019) ParteTX2(nota.NFe, SqlItemCredPresumido(), {{"id_item_nota", item}}, "I05G");
+        if (!v3_ && nt2019 && credPresumido) ParteTX2(nota.NFe, SqlItemCredPresumido(), {{"id_item_nota", item}}, "I05G");
         CamposTX2(nota.NFe, SqlItemExportacao(), {{"id_item_nota", item}});
         ExportacaoIndireta(nota.NFe, item);
         ParteTX2(nota.NFe, SqlItemOrigemCombustivel(), {{"id_item_nota", item}}, "LA18");
@@ -901,7 +944,7 @@ bool TGeradorTX2NFe::gerarPagamentoTX2(TNFe& nota, int empresa, const std::strin
         escreverParteTX2(nota.NFe, *yb, "YB");
     };
 
-    QueryPtr cartao = abrir(SqlPagamentoCartao());
+    QueryPtr cartao = abrir(SqlPagamentoCartao(ctx_.componente));
     if (!cartao->IsEmpty()) {
         if (recusa(*cartao)) return false;
         escreverParteTX2(nota.NFe, *cartao, "YA");

@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "platform/rtl/Classes.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Variant.h"
 #include "platform/ui/Types.h"
@@ -24,6 +25,9 @@ struct TContextoTX2NFe {
     std::function<std::string()> ambienteManager;
     // The note back to typing (the payment refusal).
     std::function<void(int id_nota)> voltarDigitacao;
+    // The in-process components' text: a document referred to twice is written once, the presumed
+    // credit only when the company sends it, the RCDC observation, the acquirer's state.
+    bool componente = false;
 };
 
 class TGeradorTX2NFe {
@@ -55,6 +59,7 @@ public:
 private:
     bool gerarPagamentoTX2(TNFe& nota, int empresa, const std::string& modelo, int tipoDocumento);
     void gerarItensTX2NFe(TNFe& nota, int empresa, const std::string& modelo, const std::string& ambiente);
+    void gerarReferencias(TStringList& lista, const Variant& id_nota);
     TContextoTX2NFe ctx_;
     // The company's layout is 3.10 (its version begins with "3").
     bool v3_ = false;

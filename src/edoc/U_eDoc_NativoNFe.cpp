@@ -223,6 +223,7 @@ bool TF_eDoc_Nativo::gerarTX2NFe(TNFe& nota) {
     c.log = [this](const std::string& t, TColor cor) { exibirLog(t, cor); };
     c.voltarDigitacao = [this](int id) { setarSituacaoNFeDigitacao(id); };
     c.ambienteManager = [this]() { return lblAmbiente->Caption(); };
+    c.componente = true;
     return TGeradorTX2NFe(c).gerarTX2NFe(nota);
 }
 

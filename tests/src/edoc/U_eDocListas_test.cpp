@@ -254,6 +254,40 @@ TEST_F(EDocListas, UndoingTheTripsInvoicingTakesTheMarkedCTeBackToTyping) {
     EXPECT_EQ(erp.Value("SELECT SITUACAO FROM KODRU_FIS.CTE WHERE ID_CTE = 1").AsString(), "D");
 }
 
+TEST_F(EDocListas, AClosedSlaughterTallyOrAPaymentGuideLocksTheOrdersCancellation) {
+    erp.Insert("KODRU_NFE.NOTA_FISCAL", {{"ID_NOTA_FISCAL", 30}, {"CODIGO_EMPRESA", 1}, {"NUMERO_DOCUMENTO", 30},
+                                         {"SERIE", "1"}, {"SITUACAO", "A"}, {"FORMA_EMISSAO", 1}});
+    erp.Insert("KODRU_NFE.VW_NFE2", {{"ID_NOTA_FISCAL", 30}, {"CODIGO_EMPRESA", 1}});
+    erp.Insert("KODRU_MAT.NOTA_ENTRADA", {{"SEQUENCIAL_NOTA_ENTRADA", 40}, {"CODIGO_EMPRESA", 1}, {"ID_NOTA_FISCAL", 30}});
+    erp.Insert("KODRU_PEC.ACERTO", {{"ID_ACERTO", 6}, {"ID_ORDEM_COMPRA_GADO", 3}, {"ENCERRADO", 1}});
+    erp.Insert("KODRU_PEC.ACERTO_NOTA_FISCAL", {{"ID_ACERTO", 6}, {"SEQUENCIAL_NOTA_ENTRADA", 40}});
+    erp.Insert("KODRU_PEC.LOTE_ABATE", {{"ID_LOTE_ABATE", 8}, {"ID_ORDEM_COMPRA_GADO", 3}, {"DATA", EncodeDate(2026, 1, 4)}});
+    erp.Insert("KODRU_PEC.ACERTO_LOTE", {{"ID_ACERTO", 6}, {"ID_LOTE_ABATE", 8}});
+    erp.Insert("KODRU_PCP.SIGSIF_APURACAO_ABATE", {{"ID_SIGSIF_APURACAO_ABATE", 2}, {"DATA_ABATE", EncodeDate(2026, 1, 4)},
+                                                   {"FECHAMENTO_DATA", EncodeDate(2026, 1, 5)}, {"SITUACAO", "F"}});
+    erp.Insert("KODRU_PCP.SIGSIF_APURACAO_ABATE_LOTE", {{"ID_SIGSIF_APURACAO_ABATE", 2}, {"ID_LOTE_ABATE", 8}});
+    auto cancela = [&](const std::string& aviso) {
+        TF_eDoc* t = Tela();
+        ui.ExpectModal<TF_eDoc>([&](TF_eDoc& f) {
+            user::ClickCell(f.DBTVOrdemCompra, 0, 0);
+            ui.ExpectMessage(aviso).Type(mtWarning);
+            f.cancelarFacade();
+            user::Click(f.B_Sair);
+        });
+        t->gerenciarOrdemCompra(3);
+    };
+    cancela("Atenção! Operação não permitida, Data de Abate está fechada na Apuração do Mapa de Abate SIGSIF. Caso seja "
+            "necessário reabra a apuração.!");
+    // the tally reopened; a payment guide the company asks for locks it instead
+    erp.Exec("UPDATE KODRU_PCP.SIGSIF_APURACAO_ABATE SET SITUACAO = 'A'");
+    erp.Insert("KODRU_PEC.PARAMETRO_ORDEM_COMPRA_GADO", {{"CODIGO_EMPRESA", 1}, {"INFORMAR_GUIA_RECOLHIMENTO", 1}});
+    erp.Insert("KODRU_PEC.ORDEM_COMPRA_GUIA_REC_ICMS", {{"ID_ORDEM_COMPRA_GUIA_REC_ICMS", 1}, {"ID_ORDEM_COMPRA_GADO", 3},
+                                                        {"NUMERO_GUIA", "GR-77"}});
+    cancela("Atenção! Operação não permitida, Nota(s) de Entrada de Acerto selecionada(s) possui(em) Guia(s) de "
+            "Recolhimento de ICMS vinculada(s). Deverá excluir todas as Guia Recolhimento ICMS Antes de prosseguir com "
+            "o cancelamento.");
+}
+
 TEST_F(EDocListas, EmptySetsWarnAsEachEntrySays) {
     TF_eDoc* t = Tela();
     ui.ExpectMessage("Nenhum documento eletrônico (Próprio) a ser gerenciado").Type(mtWarning);

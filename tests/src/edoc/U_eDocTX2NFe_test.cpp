@@ -423,6 +423,50 @@ TEST_F(TX2NFe, InterstateFinalConsumerDeferralAndPackedBoxLines) {
     EXPECT_NE(item2.find("VICMSOP_N16A=6.00\r\nPDIF_N16B=33.3333\r\nVICMSDIF_N16C=2.00\r\n"), std::string::npos) << item2;
 }
 
+TEST_F(TX2NFe, ComponentsTextWritesAKeyOnceAndTheirOwnGroups) {
+    const char* k55 = "35251112345678000199550010000000451000000451";
+    erp.Exec("UPDATE KODRU_NFE.VW_NFE2 SET FINALIDADE_EMISSAO = 4, OBS_CONT = 'Filial Norte'");
+    erp.Insert("KODRU_NFE.NOTA_FISCAL_DEVOLUCAO", {{"ID_NOTA_FISCAL_DEVOLUCAO", 1}, {"ID_NOTA_FISCAL", 10}, {"CHAVE_ACESSO", k55},
+                                                   {"MODELO_DOCUMENTO", "55"}, {"SITUACAO", "A"}});
+    erp.Insert("KODRU_NFE.VW_NFE_REFERENCIA2",
+               {{"ID_REFERENCIA", 1}, {"ID_NOTA_FISCAL", 10}, {"TIPO_REFERENCIA", "SAIDA"}, {"CHAVE_ACESSO", k55}});
+    erp.Exec("UPDATE KODRU_VEN.PARAMETROS SET INCLUIR_RCDC = 1");
+    erp.Exec("UPDATE KODRU_NFE.VW_ITEM_NFE2 SET VALOR_CREDITO_PRESUMIDO = 5, COD_AJUSTE_PRESUMIDO_APURACAO = 'SP10', "
+             "ALIQUOTA_CREDITO_PRESUMIDO = 5 WHERE ID_ITEM_NOTA = 101");
+    erp.Insert("KODRU_PDV.NOTA_TECNICA_VIGENCIA", {{"CODIGO_NOTA_TECNICA", "2019.001"}, {"VERSAO", 1.62}, {"MODELO_DOCUMENTO", "55"},
+                                                    {"AMBIENTE", "H"}, {"DATA_VIGENCIA", EncodeDate(2020, 1, 1)}});
+    auto texto = [&](bool componente) {
+        TContextoTX2NFe c;
+        c.ambiente = "Homologação";
+        c.componente = componente;
+        TNFe nota;
+        nota.id_nota = 10;
+        EXPECT_TRUE(TGeradorTX2NFe(c).gerarTX2NFe(nota));
+        return textoTX2(nota.NFe);
+    };
+    auto conta = [](const std::string& t, const std::string& s) {
+        int n = 0;
+        for (size_t p = t.find(s); p != std::string::npos; p = t.find(s, p + 1)) ++n;
+        return n;
+    };
+    const std::string servico = texto(false);
+    EXPECT_EQ(conta(servico, k55), 2);
+    EXPECT_EQ(conta(servico, "INCLUIRPARTE=I05G"), 1);
+    EXPECT_EQ(servico.find("RCDC"), std::string::npos);
+    const std::string componente = texto(true);
+    EXPECT_EQ(conta(componente, k55), 1);
+    // the company does not send the presumed credit
+    EXPECT_EQ(componente.find("INCLUIRPARTE=I05G"), std::string::npos);
+    erp.Insert("KODRU_FIS.PARAMETRO_LIVROS", {{"CODIGO_EMPRESA", 1}, {"ENVIA_GRUPO_CRED_PRESUMIDO_XML", 1}});
+    EXPECT_NE(texto(true).find("INCLUIRPARTE=I05G\r\nCCREDPRESUMIDO_I05H=SP10\r\nPCREDPRESUMIDO_I05I=5.0000\r\n"
+                               "VCREDPRESUMIDO_I05J=5.00\r\nSALVARPARTE=I05G"),
+              std::string::npos);
+    // the first observation row only: the branch's own
+    EXPECT_NE(componente.find("XCAMPO_Z05=Filial\r\nXTEXTO_Z06=Filial Norte\r\n"), std::string::npos);
+    erp.Exec("UPDATE KODRU_NFE.VW_NFE2 SET OBS_CONT = NULL");
+    EXPECT_NE(texto(true).find("XCAMPO_Z05=RCDC\r\nXTEXTO_Z06=S\r\n"), std::string::npos);
+}
+
 TEST(TX2NFeHash, HashCSRTIsStandardBase64OfTheSha1Digest) {
     // SHA-1("abc") = a9993e36 4706816a ba3e2571 7850c26c 9cd0d89d
     EXPECT_EQ(TGeradorTX2NFe::hashCSRT("a", "bc"), "qZk+NkcGgWq6PiVxeFDCbJzQ2J0=");

@@ -1,0 +1,7 @@
+-- The SIGSIF slaughter tally of a day; FECHAMENTO_DATA set when closed, SITUACAO "A" reopened.
+CREATE TABLE KODRU_PCP.SIGSIF_APURACAO_ABATE (
+  ID_SIGSIF_APURACAO_ABATE NUMBER(12) NOT NULL PRIMARY KEY,
+  DATA_ABATE               DATE,
+  FECHAMENTO_DATA          DATE,
+  SITUACAO                 VARCHAR2(1)
+);
