@@ -107,6 +107,24 @@ TSelecaoRecusada ConfereSelecao(TQuery* sel, Aceita aceita) {
     return r;
 }
 
+// The motive box is shown for a contingency mode; the box names the mode (the MDF-e one does not).
+void MostraModoAlterado(TGroupBox* motivo, bool contingencia, const std::string& modo) {
+    motivo->SetVisible(contingencia);
+    if (contingencia)
+        MessageDlg("Modo de Emissão alterado com sucesso para Contingência " + modo + "\rInforme o Motivo da Contingência.",
+                   mtInformation, {mbOK});
+    else
+        MessageDlg("Modo de Emissão alterado com sucesso para " + modo, mtInformation, {mbOK});
+}
+
+// The typed justification, else the note's own, else the usual typing error.
+std::string JustificativaCancelamento(const std::string& digitada, TDataSet* nota) {
+    const std::string j = Trim(digitada);
+    if (!j.empty()) return j;
+    return nota->FieldByName("JUSTIFICATIVA_CANCELAMENTO")->IsNull() ? "Erro na Digitação da Nota Fiscal"
+                                                                     : Txt(nota, "JUSTIFICATIVA_CANCELAMENTO");
+}
+
 }  // namespace
 
 void RegistraDialogoCancelamentoEdoc(TDialogoCancelamentoEdoc dialogo) { g_dialogoCancelamento = std::move(dialogo); }
@@ -914,23 +932,36 @@ bool TF_eDoc::abrirDialogoCancelamento(const std::string& reimprime) {
 void TF_eDoc::cancelarFacade() {
     if (abaMDFeAtiva()) return cancelarMDFeFacade();
     TQuery* sel = selecionarNFe();
-    if (!verificaSelecaoCancelamento(sel)) return;
-    if (MessageDlg("Deseja realmente Cancelar esta(s) NFe(s)?", mtConfirmation, {mbYes, mbNo}) != mrYes) return;
+    if (!cancelamentoConfirmado(sel, "Deseja realmente Cancelar esta(s) NFe(s)?")) return;
+    limparLog();
+    if (executarCancelamento(sel, &TF_eDoc::habilitarBotoes) && cancelamentoNota_ && TabSheetNFe->TabVisible())
+        GroupCancelamento->SetVisible(true);
+}
+
+// Selection check, confirmation and the dialog's presence: true when the cancellation may go on.
+bool TF_eDoc::cancelamentoConfirmado(TQuery* sel, const std::string& pergunta) {
+    if (!verificaSelecaoCancelamento(sel)) return false;
+    if (MessageDlg(pergunta, mtConfirmation, {mbYes, mbNo}) != mrYes) return false;
     if (!g_dialogoCancelamento) {
         Aviso("O diálogo de cancelamento do e-Doc não está disponível nesta instalação.");
-        return;
+        return false;
     }
-    limparLog();
     cancJustificativa_.clear();
     cancelamentoNota_ = false;
-    habilitarBotoes(false, false);
+    return true;
+}
+
+// The cancellation with the screen's controls off; a failure marks the selection again and is logged.
+bool TF_eDoc::executarCancelamento(TQuery* sel, void (TF_eDoc::*habilita)(bool, bool)) {
+    (this->*habilita)(false, false);
     struct Religa {
         TF_eDoc* f;
-        ~Religa() { f->habilitarBotoes(true, false); }
-    } religa{this};
+        void (TF_eDoc::*h)(bool, bool);
+        ~Religa() { (f->*h)(true, false); }
+    } religa{this, habilita};
     try {
         gerenciaCancelamento(sel);
-        if (cancelamentoNota_ && TabSheetNFe->TabVisible()) GroupCancelamento->SetVisible(true);
+        return true;
     } catch (const EAbort&) {
         remarcarSelecaoNFe(sel);
     } catch (const std::exception& e) {
@@ -938,6 +969,7 @@ void TF_eDoc::cancelarFacade() {
         exibirLog("", clRed);
         exibirLog(e.what(), clRed);
     }
+    return false;
 }
 
 void TF_eDoc::gerenciaCancelamento(TQuery* sel) {
@@ -977,33 +1009,9 @@ void TF_eDoc::cancelarNFeBanco(int id, TDateTime data, const std::string& justif
 
 void TF_eDoc::cancelarImpressao(int pImprime) {
     TQuery* sel = selecionarNFe();
-    if (!verificaSelecaoCancelamento(sel)) return;
-    if (MessageDlg("Deseja realmente Cancelar esta(s) Nota(s)?", mtConfirmation, {mbYes, mbNo}) != mrYes) return;
-    if (!g_dialogoCancelamento) {
-        Aviso("O diálogo de cancelamento do e-Doc não está disponível nesta instalação.");
-        return;
-    }
+    if (!cancelamentoConfirmado(sel, "Deseja realmente Cancelar esta(s) Nota(s)?")) return;
     cancImprimeFormulario_ = pImprime;
-    cancJustificativa_.clear();
-    cancelamentoNota_ = false;
-    habilitaControlesImpressao(false, false);
-    struct Religa {
-        TF_eDoc* f;
-        ~Religa() { f->habilitaControlesImpressao(true, false); }
-    } religa{this};
-    try {
-        gerenciaCancelamento(sel);
-    } catch (const EAbort&) {
-        remarcarSelecaoNFe(sel);
-    } catch (const std::exception& e) {
-        remarcarSelecaoNFe(sel);
-        exibirLog("", clRed);
-        exibirLog(e.what(), clRed);
-    }
-    if (cancelamentoNota_ && PageControl1->ActivePage() == TabSheetNFe) {
-        GroupCancelamento->SetVisible(true);
-        GroupCancelamento->SetHeight(50);
-    }
+    executarCancelamento(sel, &TF_eDoc::habilitaControlesImpressao);
 }
 
 void TF_eDoc::cancelarNotaImpressa(int id) {
@@ -1020,11 +1028,8 @@ void TF_eDoc::cancelarNotaImpressa(int id) {
     TDatabase* db = TDatabase::FindDatabase("Data_Base");
     try {
         if (db && !db->InTransaction()) db->StartTransaction();
-        std::string justificativa = Trim(cancJustificativa_);
-        if (justificativa.empty())
-            justificativa = c->FieldByName("JUSTIFICATIVA_CANCELAMENTO")->IsNull() ? "Erro na Digitação da Nota Fiscal"
-                                                                                   : Txt(c.get(), "JUSTIFICATIVA_CANCELAMENTO");
-        cancelarNFeBanco(id, c->FieldByName("DATA_CANCELAMENTO_NFE")->AsDateTime(), justificativa);
+        cancelarNFeBanco(id, c->FieldByName("DATA_CANCELAMENTO_NFE")->AsDateTime(),
+                         JustificativaCancelamento(cancJustificativa_, c.get()));
         if (db && db->InTransaction()) db->Commit();
     } catch (const std::exception& e) {
         if (!paisModo5860())
@@ -1053,10 +1058,7 @@ void TF_eDoc::cancelarNFe(const std::string& chave, int id) {
     try {
         exibirLog("Configurando Cancelamento...", clBlack);
         if (db && !db->InTransaction()) db->StartTransaction();
-        std::string justificativa = Trim(cancJustificativa_);
-        if (justificativa.empty())
-            justificativa = c->FieldByName("JUSTIFICATIVA_CANCELAMENTO")->IsNull() ? "Erro na Digitação da Nota Fiscal"
-                                                                                   : Txt(c.get(), "JUSTIFICATIVA_CANCELAMENTO");
+        const std::string justificativa = JustificativaCancelamento(cancJustificativa_, c.get());
         cancelarNFeBanco(id, c->FieldByName("DATA_CANCELAMENTO_NFE")->AsDateTime(), justificativa);
         TRetornoManager r;
         if (abaNFSeAtiva()) {
@@ -1447,14 +1449,7 @@ void TF_eDoc::alterarModoNFe(const std::string& D) {
         }
         return;
     }
-    if (AnsiUpperCase(D) != "NORMAL") {
-        GroupBoxMotivoContingencia->SetVisible(true);
-        MessageDlg("Modo de Emissão alterado com sucesso para Contingência " + D + "\rInforme o Motivo da Contingência.",
-                   mtInformation, {mbOK});
-    } else {
-        GroupBoxMotivoContingencia->SetVisible(false);
-        MessageDlg("Modo de Emissão alterado com sucesso para " + D, mtInformation, {mbOK});
-    }
+    MostraModoAlterado(GroupBoxMotivoContingencia, AnsiUpperCase(D) != "NORMAL", D);
 }
 
 void TF_eDoc::alterarModoCTe(const std::string& D) {
@@ -1466,14 +1461,7 @@ void TF_eDoc::alterarModoCTe(const std::string& D) {
             exibirLog(s.what(), clRed);
         }
     }
-    if (AnsiUpperCase(D) == "FS-DA") {
-        GroupBoxMotivoContingencia->SetVisible(true);
-        MessageDlg("Modo de Emissão alterado com sucesso para Contingência " + D + "\rInforme o Motivo da Contingência.",
-                   mtInformation, {mbOK});
-    } else {
-        GroupBoxMotivoContingencia->SetVisible(false);
-        MessageDlg("Modo de Emissão alterado com sucesso para " + D, mtInformation, {mbOK});
-    }
+    MostraModoAlterado(GroupBoxMotivoContingencia, AnsiUpperCase(D) == "FS-DA", D);
 }
 
 void TF_eDoc::alterarModoMDFe(const std::string& D) {
@@ -1485,12 +1473,6 @@ void TF_eDoc::alterarModoMDFe(const std::string& D) {
         }
         return;
     }
-    if (AnsiUpperCase(D) != "NORMAL") {
-        GroupBoxMotivoContingencia->SetVisible(true);
-        MessageDlg("Modo de Emissão alterado com sucesso para Contingência \rInforme o Motivo da Contingência.", mtInformation,
-                   {mbOK});
-    } else {
-        GroupBoxMotivoContingencia->SetVisible(false);
-        MessageDlg("Modo de Emissão alterado com sucesso para Normal", mtInformation, {mbOK});
-    }
+    const bool contingencia = AnsiUpperCase(D) != "NORMAL";
+    MostraModoAlterado(GroupBoxMotivoContingencia, contingencia, contingencia ? "" : "Normal");
 }

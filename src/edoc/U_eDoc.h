@@ -239,6 +239,8 @@ public:
     void gerenciaCancelamento(TQuery* selecionadas);
     // Printed invoices ("Integral" 0, "Formulário" 1) are cancelled in the database only.
     void cancelarImpressao(int pImprime);
+    bool cancelamentoConfirmado(TQuery* selecionadas, const std::string& pergunta);
+    bool executarCancelamento(TQuery* selecionadas, void (TF_eDoc::*habilita)(bool, bool));
     void cancelarNotaImpressa(int id_nota_fiscal);
     int cancImprimeFormulario_ = 0;
     void dadosCancelamento(const std::string& justificativa, const std::string& motivo, bool cancelamento_nota,

@@ -3,6 +3,7 @@
 // prints), the conference copy of notes not yet authorised, the taxable-unit switch of the
 // DANFE and the user's printer preference.
 #include <fstream>
+#include <functional>
 #include <memory>
 
 #include "platform/net/Http.h"
@@ -52,6 +53,28 @@ void MensagemFinal(const std::string& recusados, bool impresso) {
         Aviso("Os Documentos " + recusados + kRecusados + "\rOS outros Documentos Selecionados foram impressos!");
     else
         MessageDlg("Documentos impressos na impressora padrão!", mtInformation, {mbOK});
+}
+
+// CT-e and MDF-e printing: each selected document the service may print (situation in
+// `impressas`, or not issued normally) goes to the service; the others are listed at the end.
+void ImprimeSelecionados(TClienteManagerEdoc& manager, TQuery* sel, const char* campoSituacao, const std::string& impressas,
+                         const char* campoNumero, const std::function<std::string(const std::string&)>& caminho) {
+    if (sel->IsEmpty()) {
+        Aviso("Nenhum Documento Selecionado para ser Impresso!");
+        return;
+    }
+    std::string recusados;
+    bool impresso = false;
+    for (sel->First(); !sel->Eof(); sel->Next()) {
+        const std::string s = Txt(sel, campoSituacao);
+        if ((s.size() != 1 || impressas.find(s) == std::string::npos) && Int(sel, "FORMA_EMISSAO") == 1) {
+            Junta(recusados, Txt(sel, campoNumero));
+            continue;
+        }
+        manager.validaException(manager.Get(caminho(TClienteManagerEdoc::Codifica(Txt(sel, "CHAVE_ACESSO")))));
+        impresso = true;
+    }
+    MensagemFinal(recusados, impresso);
 }
 
 // The PDF the service rendered: only its own http(s) addresses, with time-outs; a failed
@@ -198,47 +221,16 @@ void TF_eDoc::imprimeFacade() {
 
 // A reply holding EXCEPTION stops the loop with its error; the documents before it were printed.
 void TF_eDoc::imprimirMDFe() {
-    TQuery* sel = selecionarMDFe();
-    if (sel->IsEmpty()) {
-        Aviso("Nenhum Documento Selecionado para ser Impresso!");
-        return;
-    }
-    std::string recusados;
-    bool impresso = false;
-    for (sel->First(); !sel->Eof(); sel->Next()) {
-        const std::string s = Txt(sel, "SITUACAO_MDFE");
-        if (s != "E" && s != "A" && s != "C" && Int(sel, "FORMA_EMISSAO") == 1) {
-            Junta(recusados, Txt(sel, "NUMERO_MDFE"));
-            continue;
-        }
-        manager_.validaException(manager_.Get("/ManagerAPIWeb/mdfe/imprime?ChaveNota=" +
-                                              TClienteManagerEdoc::Codifica(Txt(sel, "CHAVE_ACESSO")) + "&Impressora=" +
-                                              impressoraEdoc() + "&ModoImpressao=Impressora&quantidade=1&Url=0"));
-        impresso = true;
-    }
-    MensagemFinal(recusados, impresso);
+    ImprimeSelecionados(manager_, selecionarMDFe(), "SITUACAO_MDFE", "EAC", "NUMERO_MDFE", [this](const std::string& chave) {
+        return "/ManagerAPIWeb/mdfe/imprime?ChaveNota=" + chave + "&Impressora=" + impressoraEdoc() +
+               "&ModoImpressao=Impressora&quantidade=1&Url=0";
+    });
 }
 
 void TF_eDoc::imprimirCTe() {
-    TQuery* sel = selecionarCTe();
-    if (sel->IsEmpty()) {
-        Aviso("Nenhum Documento Selecionado para ser Impresso!");
-        return;
-    }
-    std::string recusados;
-    bool impresso = false;
-    for (sel->First(); !sel->Eof(); sel->Next()) {
-        const std::string s = Txt(sel, "SITUACAO");
-        if (s != "A" && s != "C" && Int(sel, "FORMA_EMISSAO") == 1) {
-            Junta(recusados, Txt(sel, "NUMERO_DOCUMENTO"));
-            continue;
-        }
-        manager_.validaException(manager_.Get("/ManagerAPIWeb/cte/imprime?ChaveNota=" +
-                                              TClienteManagerEdoc::Codifica(Txt(sel, "CHAVE_ACESSO")) +
-                                              "&Url=2&Impressora=&ModoImpressao=impressora&quantidade=1"));
-        impresso = true;
-    }
-    MensagemFinal(recusados, impresso);
+    ImprimeSelecionados(manager_, selecionarCTe(), "SITUACAO", "AC", "NUMERO_DOCUMENTO", [](const std::string& chave) {
+        return "/ManagerAPIWeb/cte/imprime?ChaveNota=" + chave + "&Url=2&Impressora=&ModoImpressao=impressora&quantidade=1";
+    });
 }
 
 void TF_eDoc::previewFacade() {
