@@ -86,7 +86,12 @@ TEST_F(HomologacaoTeste, TheKeyIsStoredInHomologationAndComparedOnceHomologated)
     ui.ExpectMessage("ATENÇÃO! Conta Corrente em Homologação!");
     ValidaHomologacaoBoleto(Dados(boleto));
     std::string segunda = Valor("SELECT CHAVE_BOLETO FROM KODRU_FIN.HOMOLOGACAO_BOLETO").AsString();
-    EXPECT_NE(primeira, segunda);  // a new seed each time, the same key behind it
+    // A new seed each time (it may repeat: one byte), the same key behind it.
+    std::string textoPrimeira, textoSegunda;
+    Criptografa("D", primeira, "", textoPrimeira);
+    Criptografa("D", segunda, "", textoSegunda);
+    EXPECT_FALSE(textoPrimeira.empty());
+    EXPECT_EQ(textoPrimeira, textoSegunda);
     EXPECT_EQ(HomologacaoBoletoAtual.Id_homologacao_boleto, 0);
 
     erp.Exec("UPDATE KODRU_FIN.HOMOLOGACAO_BOLETO SET HOMOLOGADO = '1'");
