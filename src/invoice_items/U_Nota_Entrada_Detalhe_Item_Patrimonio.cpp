@@ -11,6 +11,11 @@
 
 using namespace vs::itens;
 
+namespace {
+const char* const SqlObjetosCustoAtivos =
+    "SELECT DESCRICAO \"Objeto Custo\", CODIGO_OBJETO_CUSTO \"Código\" FROM KODRU_GER.OBJETO_CUSTO WHERE ATIVO = 1";
+}
+
 TPatrimonioItem::TPatrimonioItem(TF_Nota_Entrada_Detalhe_Item_Novo& E) : TAbaItem(E) {
     SetName("Patrimonio");
     TDataSource* ds = E.Contexto.DS_Item_Entrada;
@@ -206,10 +211,7 @@ TPatrimonioItem::TPatrimonioItem(TF_Nota_Entrada_Detalhe_Item_Novo& E) : TAbaIte
     familia(SpeedButton8, DBEdit29, bens, 2, 1, "CODIGO_BEM", [this] { DBEdit29Exit(); });
     familia(SpeedButton9, DBEdit35, bens, 2, 1, "CODIGO_AGREGADO", [this] { DBEdit35Exit(); });
     familia(SpeedButton7, DBEdit23,
-            [] {
-                return std::string("SELECT DESCRICAO \"Objeto Custo\", CODIGO_OBJETO_CUSTO \"Código\" FROM KODRU_GER.OBJETO_CUSTO"
-                                   " WHERE ATIVO = 1");
-            },
+            [] { return std::string(SqlObjetosCustoAtivos); },
             2, 1, "CODIGO_OBJETO_CUSTO_BEM", [this] { DBEdit23Exit(); });
     familia(SpeedButton5, DBEdit28,
             [this, numero] {
@@ -246,6 +248,25 @@ TPatrimonioItem::TPatrimonioItem(TF_Nota_Entrada_Detalhe_Item_Novo& E) : TAbaIte
                 f->Value().IsNullOrEmpty() ? Variant::Null()
                                            : BuscaValor("KODRU_GER.OBJETO_CUSTO", "DESCRICAO", "CODIGO_OBJETO_CUSTO", "ATIVO = 1", f->Value()));
         };
+    };
+    const std::tuple<const char*, const char*, bool> colunas[] = {
+        {"CODIGO_OBJETO_CUSTO", "Objeto Custo", false}, {"DESCRICAO", "Descrição", true}, {"QUANTIDADE", "Quantidade", false}};
+    for (const auto& [campo, titulo, somenteLeitura] : colunas) {
+        TColumn* c = cxGrid1->Columns()->Add();
+        c->SetFieldName(campo);
+        c->Title()->SetCaption(titulo);
+        c->SetReadOnly(somenteLeitura);
+    }
+    cxGrid1->Columns()->Items(0)->SetButtonStyle(cbsEllipsis);
+    auto naColunaObjeto = [this] {
+        TField* f = cxGrid1->SelectedField();
+        return f && SameText(f->FieldName, "CODIGO_OBJETO_CUSTO");
+    };
+    cxGrid1->OnEditButtonClick = [this, naColunaObjeto](TObject*) {
+        if (naColunaObjeto()) PesquisaObjetoCustoLinha();
+    };
+    cxGrid1->OnKeyDown = [this, naColunaObjeto](TObject*, Word& Key, TShiftState) {
+        if (Key == VK_F3 && naColunaObjeto()) PesquisaObjetoCustoLinha();
     };
     PopupMenu4 = NovoComponente<TPopupMenu>(&E, nullptr, "PopupMenu4");
     NovoItemMenu(&E, PopupMenu4, "Adiciona3", "Adiciona", "Insert")->OnClick = [this](TObject*) { b_AdicionaHistorico->Click(); };
@@ -543,6 +564,17 @@ void TPatrimonioItem::b_ExcluiHistoricoClick() {
     if (!Q_Localizacao_Bem->Active() || Q_Localizacao_Bem->IsEmpty()) return;
     if (MessageDlg("Deseja excluir registro?", mtConfirmation, mbYesNo) != mrYes) return;
     Q_Localizacao_Bem->Delete();
+}
+
+void TPatrimonioItem::PesquisaObjetoCustoLinha() {
+    if (!Q_Localizacao_Bem->Active()) return;
+    Variant v = F_PesquisaGlobal2->Open(SqlObjetosCustoAtivos, 2, 1, 1, pgWordSearch);
+    if (v.IsNullOrEmpty()) return;
+    if (Q_Localizacao_Bem->State() != dsEdit && Q_Localizacao_Bem->State() != dsInsert) {
+        if (Q_Localizacao_Bem->IsEmpty()) Q_Localizacao_Bem->Insert(); else Q_Localizacao_Bem->Edit();
+    }
+    // The field's change handler fills the description.
+    Q_Localizacao_Bem->FieldByName("CODIGO_OBJETO_CUSTO")->SetValue(v);
 }
 
 double TPatrimonioItem::SomaLocalizacao() {

@@ -58,6 +58,8 @@ public:
     void AbreListas();
     void b_AdicionaHistoricoClick();
     void b_ExcluiHistoricoClick();
+    // The cost-object look-up of the location grid's column (its button or F3).
+    void PesquisaObjetoCustoLinha();
     double SomaLocalizacao();
     void RodapeLocalizacao();  // the footer's sum and its warning
     void EntregaBens();        // the assets receive their cost objects

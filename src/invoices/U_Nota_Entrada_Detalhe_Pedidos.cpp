@@ -1,5 +1,6 @@
 #include "src/invoices/U_Nota_Entrada_Detalhe_Pedidos.h"
 
+#include <cmath>
 #include <memory>
 
 #include "platform/rtl/SysUtils.h"
@@ -254,6 +255,28 @@ TF_Nota_Entrada_Detalhe_OC_Novo::TF_Nota_Entrada_Detalhe_OC_Novo(TComponent* AOw
     grdNotas->SetDataSource(DS_Notas);
     grdNotas->SetReadOnly(true);
     DBText3 = NovoComponente<TLabel>(this, this, "DBText3");
+    lblSomaQuantidade = NovoComponente<TLabel>(this, this, "lblSomaQuantidade");
+    lblSomaValorTotal = NovoComponente<TLabel>(this, this, "lblSomaValorTotal");
+    Q_Notas->AfterOpen = [this](TDataSet*) { SomaRodape(); };
+    Q_Notas->AfterClose = [this](TDataSet*) { SomaRodape(); };
+}
+
+void TF_Nota_Entrada_Detalhe_OC_Novo::SomaRodape() {
+    SomaQuantidade = SomaValorTotal = 0;
+    if (Q_Notas->Active()) {
+        TBookmark marca = Q_Notas->GetBookmark();
+        Q_Notas->DisableControls();
+        for (Q_Notas->First(); !Q_Notas->Eof(); Q_Notas->Next()) {
+            SomaQuantidade += Num(Q_Notas, "QUANTIDADE");
+            SomaValorTotal += Num(Q_Notas, "VALOR_TOTAL");
+        }
+        if (Q_Notas->BookmarkValid(marca)) Q_Notas->GotoBookmark(marca);
+        Q_Notas->EnableControls();
+    }
+    SomaQuantidade = std::round(SomaQuantidade * 10000.0) / 10000.0;
+    SomaValorTotal = std::round(SomaValorTotal * 100.0) / 100.0;
+    lblSomaQuantidade->SetCaption(FormatFloat("#,###,###,##0.0000 UN", SomaQuantidade));
+    lblSomaValorTotal->SetCaption(FormatFloat("#,###,###,##0.00", SomaValorTotal));
 }
 
 TF_Nota_Entrada_Detalhe_OC_Novo::~TF_Nota_Entrada_Detalhe_OC_Novo() {

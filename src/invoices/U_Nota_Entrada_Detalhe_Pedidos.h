@@ -49,6 +49,11 @@ public:
     TDataSource* DS_Notas;
     TDBGrid* grdNotas;
     TLabel* DBText3;
+    // The grid has no footer row: its quantity and total sums are kept here and shown in the
+    // labels under it, refreshed whenever Q_Notas opens.
+    double SomaQuantidade = 0, SomaValorTotal = 0;
+    TLabel *lblSomaQuantidade, *lblSomaValorTotal;
+    void SomaRodape();
 };
 extern TF_Nota_Entrada_Detalhe_OC_Novo* F_Nota_Entrada_Detalhe_OC_Novo;
 

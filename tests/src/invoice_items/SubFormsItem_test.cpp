@@ -1,13 +1,15 @@
 // The item editor's sub-forms on an ERP database: cost lines against the item's balance and the
 // unified chart, a removed line giving its trip expenses back inside the removal, the trip
 // picker's lines and links written together, the trip line's trip check; the assets numbered
-// and handed out over their places; CIAP parcels to the cent with their months and the copy put
-// back on "No"; batches checked and totalled in the stock unit; import additions.
+// and handed out over their places, the location grid's cost-object search; CIAP parcels to the
+// cent with their months and the copy put back on "No"; batches checked and totalled in the
+// stock unit; import additions.
 
 #include <gtest/gtest.h>
 
 #include "platform/data/DBTables.h"
 #include "platform/ui/testing/GTestUI.h"
+#include "src/core/C_PesquisaGlobal2.h"
 #include "src/invoice_items/ItemEntrada.h"
 #include "src/invoice_items/RegrasSubItem.h"
 #include "src/invoice_items/U_NotaEntradaDetalheItemAdicao_Novo.h"
@@ -634,6 +636,53 @@ TEST_F(Patrimonio, TheItemsAssetsAreNumberedAndHandedOutOverTheirPlaces) {
     ui.ExpectMessage("A soma das quantidades não poderá ultrapassar a quantidade Compra do Item da Nota! ").Type(mtError);
     l->Post();
     EXPECT_EQ(Num("SELECT COUNT(*) FROM KODRU_FIS.LOCALIZACAO_BEM"), 3);
+}
+
+TEST_F(Patrimonio, TheLocationGridsCostObjectButtonAndF3ListActiveOnesAndWriteTheChoice) {
+    F_PesquisaGlobal2 = Create<TF_PesquisaGlobal2>(Application);
+    erp.Insert("KODRU_GER.OBJETO_CUSTO", {{"CODIGO_OBJETO_CUSTO", 10}, {"DESCRICAO", "Abate"}});
+    erp.Insert("KODRU_GER.OBJETO_CUSTO", {{"CODIGO_OBJETO_CUSTO", 20}, {"DESCRICAO", "Desossa"}});
+    erp.Insert("KODRU_GER.OBJETO_CUSTO", {{"CODIGO_OBJETO_CUSTO", 30}, {"DESCRICAO", "Inativo"}, {"ATIVO", 0}});
+    erp.Insert("KODRU_FIS.LOCALIZACAO_BEM",
+               {{"ID_LOCALIZACAO_BEM", 1}, {"SEQUENCIAL_ITEM_ENTRADA", 900}, {"CODIGO_OBJETO_CUSTO", 10}, {"QUANTIDADE", 2}});
+    Abre();
+    auto* p = f->Patrimonio;
+    p->AbreListas();
+    f->Show();
+    user::SelectPage(f->PageControl1, f->TabSheet1);
+    user::SelectPage(p->pcPatrimonio, p->TabSheet5);
+    user::SelectPage(p->PageControl3, p->TabSheet9);
+    TDBGrid* g = p->cxGrid1;
+    EXPECT_EQ(g->Columns()->Items(0)->ButtonStyle(), cbsEllipsis);
+    EXPECT_TRUE(g->Columns()->Items(1)->ReadOnly());
+    TQuery* l = p->Q_Localizacao_Bem;
+    // The button (Ctrl+Enter on the cell) and F3 each open the search; a cancelled one changes nothing.
+    struct Caso {
+        Word tecla;
+        TShiftState shift;
+        bool escolhe;
+        int objeto;
+        const char* descricao;
+    };
+    for (const Caso& c : {Caso{VK_F3, {}, true, 20, "Desossa"}, Caso{VK_RETURN, TShiftState{ssCtrl}, false, 20, "Desossa"}}) {
+        ui.ExpectModal<TF_PesquisaGlobal2>([&](TF_PesquisaGlobal2& s) {
+            EXPECT_EQ(s.Query->RecordCount(), 2);  // the inactive one is not offered
+            if (!c.escolhe) return user::Click(s.B_Cancela);
+            s.Query->Locate("Código", Variant(static_cast<double>(c.objeto)));
+            user::Click(s.B_OK);
+        });
+        user::ClickCell(g, 0, 0);
+        user::Key(c.tecla, c.shift);
+        EXPECT_EQ(l->FieldByName("CODIGO_OBJETO_CUSTO")->AsInteger(), c.objeto) << c.tecla;
+        EXPECT_EQ(l->FieldByName("DESCRICAO")->AsString(), c.descricao) << c.tecla;
+    }
+    l->FieldByName("QUANTIDADE")->SetAsFloat(3);  // the whole purchase: the close asks nothing
+    l->Post();
+    EXPECT_EQ(Num("SELECT CODIGO_OBJETO_CUSTO FROM KODRU_FIS.LOCALIZACAO_BEM WHERE ID_LOCALIZACAO_BEM = 1"), 20);
+    // The description column is not where the search opens.
+    user::ClickCell(g, 0, 1);
+    user::Key(VK_F3);
+    f->Hide();
 }
 
 TEST_F(Patrimonio, FortyEightParcelsOfTheCreditWithTheirMonths) {

@@ -1,6 +1,7 @@
 // Purchase orders of an invoice: an order typed in the dialog is linked, the database makes the
 // invoice lines from its open items and the header takes the orders' goods and services; an
-// order the save refuses generates nothing; the cattle-order and fuel-order links.
+// order the save refuses generates nothing; the order-item history's sums; the cattle-order and
+// fuel-order links.
 
 #include "src/invoices/U_Nota_Entrada_Detalhe_Pedidos.h"
 
@@ -137,6 +138,34 @@ TEST_F(PedidosNotaEntrada, AnOrderOfAnotherSupplierGroupOrUnknownIsRefused) {
     });
     f->AlteraRegistro(Q_Nota_Entrada);
     EXPECT_EQ(erp.Value("SELECT COUNT(*) FROM KODRU_MAT.ORDEM_COMPRA_ENTREGUE").AsInteger(), 0);
+}
+
+TEST_F(PedidosNotaEntrada, TheOrderItemHistorySumsQuantityAndTotalOverTheInvoicesListed) {
+    // Order 55 carries material 7 twice (10 × 25 and 5 × 25); each invoice that delivered it lists both.
+    for (int n = 0; n < 3; ++n) {
+        double k = NotaGravada({{"NOTA_ENTRADA", 2000 + n}});
+        erp.Insert("KODRU_MAT.ORDEM_COMPRA_ENTREGUE", {{"SEQUENCIAL_NOTA_ENTRADA", k}, {"CODIGO_EMPRESA", 1},
+                                                       {"ANO_ORDEM_COMPRA", 2024}, {"NUMERO_ORDEM_COMPRA", 55}});
+    }
+    std::unique_ptr<TF_Nota_Entrada_Detalhe_OC_Novo, TComponentFree> h(Create<TF_Nota_Entrada_Detalhe_OC_Novo>(nullptr));
+    TQuery* q = h->Q_Notas;
+    for (auto [material, linhas, quantidade, total, textoQuantidade, textoTotal] :
+         {std::tuple{7, 6, 45.0, 1125.0, "45,0000 UN", "1.125,00"}, {8, 3, 3.0, 150.0, "3,0000 UN", "150,00"},
+          {9, 0, 0.0, 0.0, "0,0000 UN", "0,00"}}) {
+        q->Close();
+        q->ParamByName("ANO_ORDEM_COMPRA")->SetAsFloat(2024);
+        q->ParamByName("NUMERO_ORDEM_COMPRA")->SetAsFloat(55);
+        q->ParamByName("CODIGO_MATERIAL")->SetAsFloat(material);
+        q->Open();
+        EXPECT_EQ(q->RecordCount(), linhas) << material;
+        if (linhas) {
+            EXPECT_EQ(q->RecNo(), 1) << material;  // the sums leave the grid on its first row
+        }
+        EXPECT_DOUBLE_EQ(h->SomaQuantidade, quantidade) << material;
+        EXPECT_DOUBLE_EQ(h->SomaValorTotal, total) << material;
+        EXPECT_EQ(h->lblSomaQuantidade->Caption(), textoQuantidade) << material;
+        EXPECT_EQ(h->lblSomaValorTotal->Caption(), textoTotal) << material;
+    }
 }
 
 class OrdensAbastecimento : public PedidosNotaEntrada {
