@@ -252,20 +252,8 @@ void TInvoiceNotaEntrada::Q_HistoricoEquipBeforePost(TDataSet* d) {
 }
 
 double TInvoiceNotaEntrada::SomaDespesas() {
-    TQuery* q = E.Q_NotaEntradaInvoice;
-    if (!q->Active()) {
-        SomaRodape = Variant::Null();
-        return 0;
-    }
-    double soma = 0;
-    TBookmark marca = q->GetBookmark();
-    q->DisableControls();
-    for (q->First(); !q->Eof(); q->Next()) soma += Num(q, "VALOR");
-    if (q->BookmarkValid(marca)) q->GotoBookmark(marca);
-    q->EnableControls();
-    soma = std::round(soma * 100.0) / 100.0;
-    SomaRodape = Variant(soma);
-    return soma;
+    SomaRodape = SomaColuna(E.Q_NotaEntradaInvoice, "VALOR");
+    return SomaRodape.IsNull() ? 0 : SomaRodape.AsFloat();
 }
 
 void TInvoiceNotaEntrada::VerificaSomaDespesas() {

@@ -42,6 +42,19 @@ void Poe(TDataSet* d, const std::string& campo, const Variant& valor) {
     if (TField* f = d->FindField(campo)) f->SetValue(valor);
 }
 
+Variant SomaColuna(TDataSet* d, const std::string& campo) {
+    if (!d || !d->Active()) return Variant::Null();
+    double soma = 0;
+    TBookmark marca = d->GetBookmark();
+    d->DisableControls();
+    for (d->First(); !d->Eof(); d->Next()) soma += Num(d, campo);
+    if (d->BookmarkValid(marca)) d->GotoBookmark(marca);
+    d->EnableControls();
+    return Variant(std::round(soma * 100.0) / 100.0);
+}
+
+std::string TextoRodape(const Variant& soma) { return soma.IsNull() ? std::string() : FormatFloat(",0.00", soma.AsFloat()); }
+
 namespace {
 TQuery* Prepara(const std::string& sql, const TValores& valores) {
     auto* q = Create<TQuery>(nullptr);

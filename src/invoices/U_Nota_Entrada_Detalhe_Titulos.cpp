@@ -137,6 +137,9 @@ TTitulosNotaEntrada::TTitulosNotaEntrada(TF_Nota_Entrada_Detalhe_Novo& Editor) :
     q->AfterInsert = [this](TDataSet* d) { Q_Titulo_PagarAfterInsert(d); };
     q->BeforePost = [this](TDataSet* d) { Q_Titulo_PagarBeforePost(d); };
     q->AfterScroll = [this](TDataSet* d) { Q_Titulo_PagarAfterScroll(d); };
+    q->AfterPost = [this](TDataSet*) { AtualizaRodape(); };
+    q->AfterDelete = q->AfterPost;
+    q->AfterClose = [this](TDataSet*) { SomaRodape = Variant::Null(); };
 
     E.Q_Titulo_Compensacao->SQL.SetText(
         "SELECT DISTINCT T.SEQUENCIAL_TITULO_RECEBER, T.NUMERO_TITULO, T.DATA_EMISSAO, T.DATA_VENCIMENTO, T.VALOR, T.MORA_DIARIA, "
@@ -229,7 +232,11 @@ TTitulosNotaEntrada::TTitulosNotaEntrada(TF_Nota_Entrada_Detalhe_Novo& Editor) :
     };
 }
 
-TTitulosNotaEntrada::~TTitulosNotaEntrada() { vs::payables::NotaEntradaAtual = nullptr; }
+TTitulosNotaEntrada::~TTitulosNotaEntrada() {
+    vs::payables::NotaEntradaAtual = nullptr;
+    // The list outlives this object and is closed when the editor goes.
+    E.Q_Titulo_Pagar->AfterClose = nullptr;
+}
 
 TTitulosNotaEntrada* MontaTitulos(TF_Nota_Entrada_Detalhe_Novo& Editor) { return Create<TTitulosNotaEntrada>(Editor); }
 
@@ -272,7 +279,10 @@ std::string TTitulosNotaEntrada::NumeroTitulo() {
 void TTitulosNotaEntrada::Q_Titulo_PagarAfterOpen(TDataSet* d) {
     for (const char* c : {"VALOR", "VALOR_TITULO", "VALOR_PAGO", "VALOR_TOTAL", "DESPESAS", "ABATIMENTO", "DESCONTO", "MULTA", "MORA_DIARIA"})
         if (TField* f = d->FindField(c)) f->DisplayFormat = ",0.00";
+    AtualizaRodape();
 }
+
+void TTitulosNotaEntrada::AtualizaRodape() { SomaRodape = SomaColuna(E.Q_Titulo_Pagar, "VALOR_TITULO"); }
 
 void TTitulosNotaEntrada::Q_Titulo_PagarAfterInsert(TDataSet* d) {
     TDataSet* c = E.Cabecalho();

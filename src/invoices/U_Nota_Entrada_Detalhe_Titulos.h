@@ -58,6 +58,10 @@ public:
     // Links the liquidated advances of the invoice's delivered purchase orders.
     void IncluiAdiantamentosOrdemCompra(TQuery* Adiantamentos, TQuery* OrdensEntregues, double ValorTotal, double Nota);
     void Verifica_Vencimento();
+    // The list's "Valor" footer: the sum of VALOR_TITULO (what each title covers of this
+    // invoice), refreshed on open, post and delete; Null while the list is closed.
+    Variant SomaRodape;
+    void AtualizaRodape();
 
     void Q_Titulo_PagarAfterOpen(TDataSet* DataSet);
     void Q_Titulo_PagarAfterInsert(TDataSet* DataSet);

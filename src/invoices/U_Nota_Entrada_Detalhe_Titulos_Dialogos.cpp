@@ -168,6 +168,12 @@ TF_Nota_Entrada_Detalhe_Titulos_Compensacao::TF_Nota_Entrada_Detalhe_Titulos_Com
         "AND NC.SEQUENCIAL_TITULO_RECEBER = T.SEQUENCIAL_TITULO_RECEBER)) R WHERE R.VALOR_ABERTO > 0 ORDER BY R.DATA_VENCIMENTO");
     Q_Titulo_Compensacao->BeforeOpen = [this](TDataSet* d) { Q_Titulo_CompensacaoBeforeOpen(d); };
     Q_Titulo_Compensacao->AfterOpen = [this](TDataSet* d) { Q_Titulo_CompensacaoAfterOpen(d); };
+    // Marking rows leaves the open values alone: the walks of the selection buttons skip it.
+    Q_Titulo_Compensacao->AfterPost = [this](TDataSet* d) {
+        if (!d->ControlsDisabled()) TotalSelecionavel();
+    };
+    Q_Titulo_Compensacao->AfterDelete = Q_Titulo_Compensacao->AfterPost;
+    Q_Titulo_Compensacao->AfterClose = [this](TDataSet*) { SomaRodape = Variant::Null(); };
     DS_Titulo_Compensacao = NovoComponente<TDataSource>(this, nullptr, "DS_Titulo_Compensacao");
     DS_Titulo_Compensacao->SetDataSet(Q_Titulo_Compensacao);
     btnAdiciona = NovoBotaoBarra(this, ToolBar1, "btnAdiciona", "&OK", "Adiciona à Compensação", 70, 26);
@@ -183,6 +189,9 @@ TF_Nota_Entrada_Detalhe_Titulos_Compensacao::TF_Nota_Entrada_Detalhe_Titulos_Com
                           {"CODIGO_ESPECIE", "Espécie"}, {"SEQUENCIAL_TITULO_RECEBER", "Chave"}, {"DATA_EMISSAO", "Emissão"},
                           {"FAVORECIDO", "Favorecido"}, {"CODIGO_EMPRESA", "Empresa"}, {"CODIGO_EMPRESA_LOCAL", "Empresa Local"},
                           {"CIFRA", "Moeda"}, {"VALOR_ABERTO", "Valor"}});
+    // Only the check box changes a row, and only by its click.
+    view_Titulo->SetReadOnly(true);
+    view_Titulo->OnCellClick = [this](TColumn* c) { view_TituloCellClick(c); };
     auto botao = [this](const std::string& nome, const std::string& texto) {
         auto* b = NovoComponente<TButton>(this, GroupBox1, nome);
         b->SetCaption(texto);
@@ -197,6 +206,7 @@ TF_Nota_Entrada_Detalhe_Titulos_Compensacao::TF_Nota_Entrada_Detalhe_Titulos_Com
 }
 
 TF_Nota_Entrada_Detalhe_Titulos_Compensacao::~TF_Nota_Entrada_Detalhe_Titulos_Compensacao() {
+    Q_Titulo_Compensacao->AfterClose = nullptr;
     if (F_Nota_Entrada_Detalhe_Titulos_Compensacao == this) F_Nota_Entrada_Detalhe_Titulos_Compensacao = nullptr;
 }
 
@@ -212,15 +222,25 @@ void TF_Nota_Entrada_Detalhe_Titulos_Compensacao::Q_Titulo_CompensacaoBeforeOpen
 
 void TF_Nota_Entrada_Detalhe_Titulos_Compensacao::Q_Titulo_CompensacaoAfterOpen(TDataSet* d) {
     if (TField* f = d->FindField("VALOR_ABERTO")) f->DisplayFormat = "###,###,##0.00";
+    TotalSelecionavel();
 }
 
 double TF_Nota_Entrada_Detalhe_Titulos_Compensacao::TotalSelecionavel() {
-    double t = 0;
+    SomaRodape = SomaColuna(Q_Titulo_Compensacao, "VALOR_ABERTO");
+    return SomaRodape.IsNull() ? 0 : SomaRodape.AsFloat();
+}
+
+void TF_Nota_Entrada_Detalhe_Titulos_Compensacao::AlternaSelecao() {
     TQuery* q = Q_Titulo_Compensacao;
-    TBookmark b = q->GetBookmark();
-    for (q->First(); !q->Eof(); q->Next()) t += Num(q, "VALOR_ABERTO");
-    q->GotoBookmark(b);
-    return t;
+    q->Edit();
+    q->FieldByName("SELECIONADO")->SetValue(Variant(Txt(q, "SELECIONADO") == "1" ? 0 : 1));
+    q->Post();
+}
+
+void TF_Nota_Entrada_Detalhe_Titulos_Compensacao::view_TituloCellClick(TColumn* Column) {
+    TQuery* q = Q_Titulo_Compensacao;
+    if (!Column || Column->FieldName() != "SELECIONADO" || !q->Active() || q->IsEmpty()) return;
+    AlternaSelecao();
 }
 
 int TF_Nota_Entrada_Detalhe_Titulos_Compensacao::QuantidadeSelecionados() {
@@ -252,11 +272,7 @@ void TF_Nota_Entrada_Detalhe_Titulos_Compensacao::InverteSelecao() {
     TQuery* q = Q_Titulo_Compensacao;
     int r = q->RecNo();
     q->DisableControls();
-    for (q->First(); !q->Eof(); q->Next()) {
-        q->Edit();
-        q->FieldByName("SELECIONADO")->SetValue(Variant(Txt(q, "SELECIONADO") == "1" ? 0 : 1));
-        q->Post();
-    }
+    for (q->First(); !q->Eof(); q->Next()) AlternaSelecao();
     if (r > 0) q->SetRecNo(r);
     q->EnableControls();
 }

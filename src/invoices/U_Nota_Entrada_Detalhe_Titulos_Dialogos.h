@@ -57,8 +57,15 @@ public:
     void MarcaTitulos(int Valor);
     void InverteSelecao();
     int QuantidadeSelecionados();
-    // The footer sum of the open values.
+    // A click on the check-box column SELECIONADO turns the row's 1/0 over, posted at once.
+    void view_TituloCellClick(TColumn* Column);
+    // The "Valor" footer: the sum of VALOR_ABERTO over the offered rows, refreshed on open,
+    // post and delete; Null while the list is closed. TotalSelecionavel() recomputes it.
+    Variant SomaRodape;
     double TotalSelecionavel();
+
+private:
+    void AlternaSelecao();
 };
 
 extern TF_Nota_Entrada_Detalhe_Titulo_Adiantamento* F_Nota_Entrada_Detalhe_Titulo_Adiantamento;

@@ -5,6 +5,7 @@
 
 #include "src/invoices/U_Nota_Entrada_Detalhe_Titulos.h"
 
+#include "src/invoices/U_Nota_Entrada_Detalhe_Novo_Comum.h"
 #include "src/invoices/U_Nota_Entrada_Detalhe_Titulos_Dialogos.h"
 #include "src/payables/U_Titulo_Pagar.h"
 #include "src/payables/U_Titulo_Pagar_Detalhe.h"
@@ -112,6 +113,18 @@ protected:
                            "WHERE SEQUENCIAL_NOTA_ENTRADA = :N ORDER BY DATA_VENCIMENTO",
                            {{"N", Variant(nota)}});
         return q;
+    }
+    // Generates the title of the current invoice in the editor, taking the offered receivables
+    // into `dialogo`; `depois` runs in the editor once the generation is over.
+    void NaCompensacao(std::function<void(TF_Nota_Entrada_Detalhe_Titulos_Compensacao&)> dialogo,
+                       std::function<void(TF_Nota_Entrada_Detalhe_Novo&)> depois = {}) {
+        NoEditor([&](TF_Nota_Entrada_Detalhe_Novo& d) {
+            d.b_add_vencimento->SetEnabled(true);
+            ui.ExpectMessage("Existem Títulos a Receber abertos a compensar. Deseja utiliza-los?").Answer(mrYes);
+            ui.ExpectModal<TF_Nota_Entrada_Detalhe_Titulos_Compensacao>(dialogo);
+            user::Click(d.b_add_vencimento);
+            if (depois) depois(d);
+        });
     }
     int Conta(const std::string& sql, double nota) { return erp.Value(sql, {{"N", Variant(nota)}}).AsInteger(); }
 };
@@ -404,16 +417,53 @@ TEST_F(TitulosNotaEntrada, CancellingTheCompensationAddsNothing) {
                                             {"VALOR", 200.0}, {"CODIGO_INDICE", 1}});
     double k = Nota();
     Titulo(51, k, 1000);
-    NoEditor([&](TF_Nota_Entrada_Detalhe_Novo& d) {
-        d.b_add_vencimento->SetEnabled(true);
-        ui.ExpectMessage("Existem Títulos a Receber abertos a compensar. Deseja utiliza-los?").Answer(mrYes);
-        ui.ExpectModal<TF_Nota_Entrada_Detalhe_Titulos_Compensacao>([&](TF_Nota_Entrada_Detalhe_Titulos_Compensacao& c) {
+    NaCompensacao(
+        [&](TF_Nota_Entrada_Detalhe_Titulos_Compensacao& c) {
             user::Click(c.b_MarcarTodos);
             user::Click(c.B_Sair);
             EXPECT_FALSE(c.InseriuCompensacao);
-        });
-        user::Click(d.b_add_vencimento);
-        EXPECT_FALSE(d.Titulos->InseriuCompensacao);
+        },
+        [](TF_Nota_Entrada_Detalhe_Novo& d) { EXPECT_FALSE(d.Titulos->InseriuCompensacao); });
+    EXPECT_EQ(Conta("SELECT COUNT(*) FROM KODRU_MAT.NOTA_ENTRADA_COMPENSACAO WHERE SEQUENCIAL_NOTA_ENTRADA = :N", k), 0);
+}
+
+TEST_F(TitulosNotaEntrada, TheCompensationCheckBoxTurnsOneRowOverAtOnceAndTheFooterSumsTheOpenValues) {
+    erp.Exec("UPDATE KODRU_FIN.PARAMETROS SET UTILIZA_COMPENSACAO_FINANCEIRA = 1 WHERE CODIGO_EMPRESA = 1");
+    const std::tuple<int, double, double, int> receber[] = {{71, 200.00, 50.00, 1}, {72, 80.00, 80.00, 2}, {73, 80.25, 0, 3}};
+    for (const auto& [chave, valor, recebido, mes] : receber) {
+        erp.Insert("KODRU_FIN.TITULO_RECEBER", {{"SEQUENCIAL_TITULO_RECEBER", chave}, {"CODIGO_EMPRESA", 1}, {"CODIGO_CLIENTE", 100},
+                                                {"VALOR", valor}, {"CODIGO_INDICE", 1}, {"DATA_VENCIMENTO", Variant(EncodeDate(2024, mes, 1))}});
+        if (recebido > 0)
+            erp.Insert("KODRU_FIN.RECEBIMENTO_FATURA",
+                       {{"ID_RECEBIMENTO_FATURA", chave}, {"SEQUENCIAL_TITULO_RECEBER", chave}, {"VALOR_LIQUIDO", recebido}});
+    }
+    double k = Nota();
+    Titulo(51, k, 1000);
+    NaCompensacao([&](TF_Nota_Entrada_Detalhe_Titulos_Compensacao& c) {
+        TDBGrid* g = c.view_Titulo;
+        TQuery* q = c.Q_Titulo_Compensacao;
+        ASSERT_EQ(g->RowCount(), 2);  // the received one is not offered
+        EXPECT_EQ(g->Columns()->Items(0)->FieldName(), "SELECIONADO");
+        // 150.00 + 80.25, the whole open value of what is offered.
+        EXPECT_DOUBLE_EQ(c.SomaRodape.AsFloat(), 230.25);
+        EXPECT_EQ(nota_entrada_detalhe::TextoRodape(c.SomaRodape), "230,25");
+        const int valor = g->Columns()->Count() - 1;
+        struct Clique {
+            int linha, coluna;
+            const char* marcas;  // SELECIONADO of rows 71 and 73 after the click
+        } cliques[] = {{1, 0, "01"}, {0, 0, "11"}, {1, 0, "10"}, {0, valor, "10"}, {0, 0, "00"}};
+        for (const auto& x : cliques) {
+            user::ClickCell(g, x.linha, x.coluna);
+            EXPECT_EQ(q->State(), dsBrowse);  // posted at once
+            EXPECT_EQ(g->CellText(0, 0) + g->CellText(1, 0), x.marcas) << x.linha << "," << x.coluna;
+            EXPECT_DOUBLE_EQ(c.SomaRodape.AsFloat(), 230.25);
+        }
+        EXPECT_EQ(q->FieldByName("SEQUENCIAL_TITULO_RECEBER")->AsInteger(), 71);  // the clicked row is current
+        ui.ExpectMessage("Não há Títulos selecionados!").Type(mtWarning);
+        user::Click(c.btnAdiciona);
+        user::ClickCell(g, 1, 0);
+        EXPECT_EQ(c.QuantidadeSelecionados(), 1);
+        user::Click(c.B_Sair);
     });
     EXPECT_EQ(Conta("SELECT COUNT(*) FROM KODRU_MAT.NOTA_ENTRADA_COMPENSACAO WHERE SEQUENCIAL_NOTA_ENTRADA = :N", k), 0);
 }
@@ -443,6 +493,35 @@ TEST_F(TitulosNotaEntrada, RemovingATitleAsksAndGivesTheTaxDatesTheRemovedTitles
     // The tax title of company 2 falls due with the earliest title left (10/05).
     EXPECT_DOUBLE_EQ(erp.Value("SELECT DATA_VENCIMENTO FROM KODRU_FIN.TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = 83").AsFloat(),
                      EncodeDate(2024, 5, 10));
+}
+
+TEST_F(TitulosNotaEntrada, TheValorFooterSumsWhatEachTitleCoversOfTheInvoice) {
+    double k = Nota();
+    Titulo(85, k, 600.25, {{"DATA_VENCIMENTO", Variant(EncodeDate(2024, 4, 10))}});
+    Titulo(86, k, 300.10, {{"DATA_VENCIMENTO", Variant(EncodeDate(2024, 5, 10))}});
+    // A liquidated advance of 400.00 covers only the 99.65 the invoice still lacks.
+    Titulo(87, k, 400, {{"ORIGEM", "A"}, {"DATA_BAIXA", Variant(EncodeDate(2024, 3, 1))}, {"DATA_VENCIMENTO", Variant(EncodeDate(2024, 6, 10))}});
+    NoEditor([&](TF_Nota_Entrada_Detalhe_Novo& d) {
+        TTitulosNotaEntrada* t = d.Titulos;
+        ASSERT_EQ(d.grdTitulos->RowCount(), 3);
+        EXPECT_EQ(d.grdTitulos->Titles().back(), "Valor");
+        EXPECT_DOUBLE_EQ(t->SomaRodape.AsFloat(), 1000.00);  // not the titles' 1300.35
+        EXPECT_EQ(nota_entrada_detalhe::TextoRodape(t->SomaRodape), "1.000,00");
+        ASSERT_TRUE(d.Q_Titulo_Pagar->Locate("SEQUENCIAL_TITULO_PAGAR", Variant(86)));
+        ui.ExpectMessage("Deseja excluir registro?").Answer(mrYes);
+        user::Click(d.b_exclui_vencimento);
+        ASSERT_EQ(d.grdTitulos->RowCount(), 2);
+        EXPECT_DOUBLE_EQ(t->SomaRodape.AsFloat(), 699.90);
+        ASSERT_TRUE(d.Q_Titulo_Pagar->Locate("SEQUENCIAL_TITULO_PAGAR", Variant(87)));
+        ui.ExpectMessage("Deseja DESVINCULAR o título de adiantamento da Nota?").Answer(mrYes);
+        user::Click(d.b_exclui_vencimento);
+        EXPECT_DOUBLE_EQ(t->SomaRodape.AsFloat(), 600.25);
+        d.Q_Titulo_Pagar->Close();
+        EXPECT_TRUE(t->SomaRodape.IsNull());
+        EXPECT_EQ(nota_entrada_detalhe::TextoRodape(t->SomaRodape), "");
+        t->Reabre(d.Q_Titulo_Pagar);
+        EXPECT_DOUBLE_EQ(t->SomaRodape.AsFloat(), 600.25);
+    });
 }
 
 TEST_F(TitulosNotaEntrada, UnlinkingAnAdvanceAsksFirstAndAContractDoesNot) {
