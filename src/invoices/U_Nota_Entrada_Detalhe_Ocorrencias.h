@@ -9,6 +9,7 @@
 
 #include "platform/data/DBTables.h"
 #include "platform/ui/DBGrids.h"
+#include "platform/ui/Menus.h"
 
 class TF_Nota_Entrada_Detalhe_Novo;
 
@@ -18,6 +19,7 @@ public:
     TF_Nota_Entrada_Detalhe_Novo& E;
     TDBGrid* view_BoletimOcorrencia;
     TDataSource* DS_BO;
+    TPopupMenu* PopupMenu10;  // its entries' enabling follows the tax lines' buttons
 
     void PreencherDados(bool Adiciona, double BO);
     void SpeedButton8Click(TObject* Sender);

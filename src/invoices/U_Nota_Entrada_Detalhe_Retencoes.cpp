@@ -317,6 +317,11 @@ TOutrosImpostosNotaEntrada::TOutrosImpostosNotaEntrada(TF_Nota_Entrada_Detalhe_N
     b_add_tributacao->OnClick = [this](TObject*) { b_add_tributacaoClick(); };
     E.b_modifica_tributacao->OnClick = [this](TObject*) { b_modifica_tributacaoClick(); };
     E.b_del_tributacao->OnClick = [this](TObject*) { b_del_tributacaoClick(); };
+    PopupMenu7 = NovoComponente<TPopupMenu>(&E, nullptr, "PopupMenu7");
+    NovoItemMenu(&E, PopupMenu7, "Adiciona5", "Adiciona", "Insert")->OnClick = [this](TObject*) { b_add_tributacao->Click(); };
+    NovoItemMenu(&E, PopupMenu7, "Modifica5", "Modifica", "Enter")->OnClick = [this](TObject*) { E.b_modifica_tributacao->Click(); };
+    NovoItemMenu(&E, PopupMenu7, "Exclui5", "Exclui", "Ctrl+Delete")->OnClick = [this](TObject*) { E.b_del_tributacao->Click(); };
+    E.grdOutraTributacao->SetPopupMenu(PopupMenu7);
     E.grdOutraTributacao->OnDblClick = [this](TObject*) {
         if (E.b_modifica_tributacao->Enabled()) E.b_modifica_tributacao->Click();
     };

@@ -8,6 +8,7 @@
 #include "platform/ui/Buttons.h"
 #include "platform/ui/DBCtrls.h"
 #include "platform/ui/ExtCtrls.h"
+#include "platform/ui/Menus.h"
 #include "platform/ui/StdCtrls.h"
 #include "src/core/C_DetailGrid2.h"
 
@@ -52,6 +53,7 @@ public:
     TF_Nota_Entrada_Detalhe_Novo& E;
     TUpdateSQL* Upd_Outra_Tributacao;
     TSpeedButton* b_add_tributacao;  // beside the editor's modify and delete buttons
+    TPopupMenu* PopupMenu7;
     TF_Nota_Entrada_Detalhe_Outra_Tributacao_Novo* EditorLinha();
 
     void b_add_tributacaoClick();

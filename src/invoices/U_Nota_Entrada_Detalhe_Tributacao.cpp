@@ -202,8 +202,8 @@ TTributacaoNotaEntrada::TTributacaoNotaEntrada(TF_Nota_Entrada_Detalhe_Novo& Edi
     }
     // The tax buttons' panel is hidden; the grid's menu presses them.
     PopupMenu5 = NovoComponente<TPopupMenu>(&E, nullptr, "PopupMenu5");
-    NovoItemMenu(&E, PopupMenu5, "Adiciona5", "Adiciona", "Insert")->OnClick = [this](TObject*) { E.b_adiciona_tributacao->Click(); };
-    NovoItemMenu(&E, PopupMenu5, "Exclui5", "Exclui", "Ctrl+Del")->OnClick = [this](TObject*) { E.b_exclui_tributacao->Click(); };
+    NovoItemMenu(&E, PopupMenu5, "AdicionaTributacao1", "Adiciona", "Insert")->OnClick = [this](TObject*) { E.b_adiciona_tributacao->Click(); };
+    NovoItemMenu(&E, PopupMenu5, "ExcluiTributacao1", "Exclui", "Ctrl+Del")->OnClick = [this](TObject*) { E.b_exclui_tributacao->Click(); };
     E.grdTributacao->SetPopupMenu(PopupMenu5);
     E.b_gera_tributacao->OnClick = [this](TObject*) { b_gera_tributacaoClick(); };
     E.b_adiciona_tributacao->OnClick = [this](TObject*) { b_adiciona_tributacaoClick(); };

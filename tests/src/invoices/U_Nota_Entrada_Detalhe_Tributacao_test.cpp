@@ -4,6 +4,7 @@
 // it, with its tax-type, withholding-code and base checks.
 
 #include "src/invoices/U_Nota_Entrada_Detalhe_Itens.h"
+#include "src/invoices/U_Nota_Entrada_Detalhe_Ocorrencias.h"
 #include "src/invoices/U_Nota_Entrada_Detalhe_Retencoes.h"
 #include "src/invoices/U_Nota_Entrada_Detalhe_Tributacao.h"
 #include "tests/src/invoices/NotaEntradaEditorFixture.h"
@@ -93,7 +94,7 @@ TEST_F(TributacaoNotaEntrada, AManualLineStartsAsExemptIcmsWithTheCompanysObserv
         ui.ExpectMessage("Informe a Natureza de Operação!");
         d.Edit1->SetText("");
         d.b_adiciona_tributacao->SetEnabled(true);
-        auto* adiciona = dynamic_cast<TMenuItem*>(d.FindComponent("Adiciona5"));
+        auto* adiciona = dynamic_cast<TMenuItem*>(d.FindComponent("AdicionaTributacao1"));
         ASSERT_NE(adiciona, nullptr);
         user::ClickMenu(adiciona);
         d.Edit1->SetText("1102");
@@ -182,6 +183,45 @@ TEST_F(OutrosImpostosNotaEntrada, AWithholdingIsStoredAsManualWithItsCodeAndTheN
               1);
     RegeneraTributacaoNota(k);
     EXPECT_EQ(erp.Value("SELECT COUNT(*) FROM KODRU_MAT.TRIBUTACAO_ENTRADA WHERE CODIGO_TIPO_IMPOSTO = 20").AsInteger(), 1);
+}
+
+// The context menus of the tax lines, the other taxes and the bulletins: each on its grid, each
+// entry pressing its own button.
+TEST_F(TributacaoNotaEntrada, EachGridsMenuPressesItsOwnButtons) {
+    NotaGravada();
+    ui.ExpectModal<TF_Nota_Entrada_Detalhe_Novo>([&](TF_Nota_Entrada_Detalhe_Novo& d) {
+        auto* bo = dynamic_cast<TOcorrenciasNotaEntrada*>(d.FindComponent("OcorrenciasNotaEntrada"));
+        ASSERT_NE(bo, nullptr);
+        struct Caso {
+            const char* menu;
+            TControl* grade;
+            std::vector<std::pair<const char*, const char*>> itens;  // item, button
+        };
+        for (const Caso& c : std::vector<Caso>{
+                 {"PopupMenu5", d.grdTributacao, {{"AdicionaTributacao1", "b_adiciona_tributacao"}, {"ExcluiTributacao1", "b_exclui_tributacao"}}},
+                 {"PopupMenu7", d.grdOutraTributacao,
+                  {{"Adiciona5", "b_add_tributacao"}, {"Modifica5", "b_modifica_tributacao"}, {"Exclui5", "b_del_tributacao"}}},
+                 {"PopupMenu10", bo->view_BoletimOcorrencia, {{"Adiciona10", "SpeedButton8"}, {"Exclui10", "SpeedButton9"}}}}) {
+            SCOPED_TRACE(c.menu);
+            auto* menu = dynamic_cast<TPopupMenu*>(d.FindComponent(c.menu));
+            ASSERT_NE(menu, nullptr);
+            EXPECT_EQ(c.grade->PopupMenu(), menu);
+            ASSERT_EQ(menu->Items()->Count(), static_cast<int>(c.itens.size()));
+            for (int i = 0; i < menu->Items()->Count(); ++i) {
+                TMenuItem* item = menu->Items()->Items(i);
+                EXPECT_EQ(item->Name(), c.itens[i].first);
+                auto* botao = dynamic_cast<TControl*>(d.FindComponent(c.itens[i].second));
+                ASSERT_NE(botao, nullptr);
+                std::string premido;
+                botao->OnClick = [&](TObject* s) { premido = dynamic_cast<TComponent*>(s)->Name(); };
+                item->SetEnabled(true);
+                user::ClickMenu(item);
+                EXPECT_EQ(premido, c.itens[i].second);
+            }
+        }
+        user::Click(d.B_Sair);
+    });
+    f->AlteraRegistro(Q_Nota_Entrada);
 }
 
 }  // namespace
