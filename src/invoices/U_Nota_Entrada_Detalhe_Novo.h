@@ -264,6 +264,7 @@ public:
     TTabSheet* tbsTituloPagar;
     TTabSheet* tbsTituloReceber;
     TDBGrid* grdTitulos;
+    TDBGrid* view_TitulosCompensados;  // receivables compensated on the invoice, read-only
     TSpeedButton* b_add_vencimento;
     TSpeedButton* b_modifica_vencimento;
     TSpeedButton* b_exclui_vencimento;
@@ -313,6 +314,7 @@ public:
     TQuery* Q_Titulo_Pagar;
     TDataSource* DS_Titulo_Pagar;
     TQuery* Q_Titulo_Compensacao;
+    TDataSource* DS_Titulo_Compensacao;
     TQuery* Q_Ordem_Compra_Entregue;
     TDataSource* DS_Ordem_Compra_Entregue;
     TQuery* Q_Frete_Nota;

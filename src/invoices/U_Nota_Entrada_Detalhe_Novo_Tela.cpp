@@ -319,6 +319,7 @@ void TF_Nota_Entrada_Detalhe_Novo::MontaAbas() {
     tbsTituloPagar = aba(pgcTitulos, "tbsTituloPagar", " Títulos a Pagar ");
     tbsTituloReceber = aba(pgcTitulos, "tbsTituloReceber", " Título a Receber Compensados ");
     grdTitulos = NovoComponente<TDBGrid>(this, GrTitulo, "grdTitulos");
+    view_TitulosCompensados = NovoComponente<TDBGrid>(this, tbsTituloReceber, "view_TitulosCompensados");
     b_add_vencimento = Botao(this, GrTitulo, "b_add_vencimento");
     b_modifica_vencimento = Botao(this, GrTitulo, "b_modifica_vencimento");
     b_exclui_vencimento = Botao(this, GrTitulo, "b_exclui_vencimento");
@@ -418,6 +419,7 @@ void TF_Nota_Entrada_Detalhe_Novo::MontaConsultas() {
     Q_Titulo_Pagar = consulta("Q_Titulo_Pagar", "");
     DS_Titulo_Pagar = fonte("DS_Titulo_Pagar", Q_Titulo_Pagar);
     Q_Titulo_Compensacao = consulta("Q_Titulo_Compensacao", "");
+    DS_Titulo_Compensacao = fonte("DS_Titulo_Compensacao", Q_Titulo_Compensacao);
     Q_Ordem_Compra_Entregue = consulta("Q_Ordem_Compra_Entregue", "");
     DS_Ordem_Compra_Entregue = fonte("DS_Ordem_Compra_Entregue", Q_Ordem_Compra_Entregue);
     Q_Frete_Nota = consulta("Q_Frete_Nota", "");
@@ -480,6 +482,12 @@ void TF_Nota_Entrada_Detalhe_Novo::MontaConsultas() {
                                                        {"ALIQUOTA", "Alíquota"}, {"IMPOSTO_CREDITADO", "Valor"}});
     grdCusto->SetDataSource(DS_DistribuicaoCusto);
     grdTitulos->SetDataSource(DS_Titulo_Pagar);
+    nota_entrada_detalhe::Colunas(view_TitulosCompensados,
+                                  {{"DATA_VENCIMENTO", "Vencimento"}, {"SEQUENCIAL_TITULO_RECEBER", "Chave"}, {"NUMERO_TITULO", "Título"},
+                                   {"VALOR_ABERTO", "Valor Aberto"}, {"VALOR", "Valor"}, {"MORA_DIARIA", "Mora Diária"},
+                                   {"MULTA", "Multa"}, {"CIFRA", "Moeda"}, {"VALOR_COMPENSADO", "Valor Compensado"}});
+    view_TitulosCompensados->SetReadOnly(true);
+    view_TitulosCompensados->SetDataSource(DS_Titulo_Compensacao);
 }
 
 void TF_Nota_Entrada_Detalhe_Novo::LigaCampos(TDataSource* DS) {

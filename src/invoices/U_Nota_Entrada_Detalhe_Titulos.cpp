@@ -153,6 +153,9 @@ TTitulosNotaEntrada::TTitulosNotaEntrada(TF_Nota_Entrada_Detalhe_Novo& Editor) :
         "WHERE C.SEQUENCIAL_NOTA_ENTRADA = :sequencial_nota_entrada AND T.SEQUENCIAL_TITULO_RECEBER = C.SEQUENCIAL_TITULO_RECEBER "
         "AND I.CODIGO_INDICE(+) = T.CODIGO_INDICE ORDER BY T.DATA_VENCIMENTO");
     E.Q_Titulo_Compensacao->AfterOpen = [this](TDataSet* d) { Q_Titulo_CompensacaoAfterOpen(d); };
+    E.Q_Titulo_Compensacao->AfterPost = [this](TDataSet*) { AtualizaRodapeCompensados(); };
+    E.Q_Titulo_Compensacao->AfterDelete = E.Q_Titulo_Compensacao->AfterPost;
+    E.Q_Titulo_Compensacao->AfterClose = [this](TDataSet*) { RodapeCompensados = TRodapeCompensados{}; };
 
     auto consulta = [this](const std::string& nome, const std::string& sql) {
         auto* c = NovoComponente<TQuery>(this, nullptr, nome);
@@ -236,6 +239,7 @@ TTitulosNotaEntrada::~TTitulosNotaEntrada() {
     vs::payables::NotaEntradaAtual = nullptr;
     // The list outlives this object and is closed when the editor goes.
     E.Q_Titulo_Pagar->AfterClose = nullptr;
+    E.Q_Titulo_Compensacao->AfterClose = nullptr;
 }
 
 TTitulosNotaEntrada* MontaTitulos(TF_Nota_Entrada_Detalhe_Novo& Editor) { return Create<TTitulosNotaEntrada>(Editor); }
@@ -337,6 +341,12 @@ void TTitulosNotaEntrada::Q_Titulo_PagarAfterScroll(TDataSet* d) {
 void TTitulosNotaEntrada::Q_Titulo_CompensacaoAfterOpen(TDataSet* d) {
     for (const char* c : {"VALOR", "VALOR_ABERTO", "MULTA", "MORA_DIARIA", "VALOR_COMPENSADO"})
         if (TField* f = d->FindField(c)) f->DisplayFormat = ",0.00";
+    AtualizaRodapeCompensados();
+}
+
+void TTitulosNotaEntrada::AtualizaRodapeCompensados() {
+    TQuery* q = E.Q_Titulo_Compensacao;
+    RodapeCompensados = {SomaColuna(q, "VALOR_ABERTO"), SomaColuna(q, "VALOR"), SomaColuna(q, "VALOR_COMPENSADO")};
 }
 
 // ---------------------------------------------------------------- checks

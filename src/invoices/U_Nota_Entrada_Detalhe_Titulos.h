@@ -62,6 +62,12 @@ public:
     // invoice), refreshed on open, post and delete; Null while the list is closed.
     Variant SomaRodape;
     void AtualizaRodape();
+    // The compensated receivables' footers ("Valor Aberto", "Valor", "Valor Compensado"), kept
+    // the same way for Q_Titulo_Compensacao.
+    struct TRodapeCompensados {
+        Variant ValorAberto = Variant::Null(), Valor = Variant::Null(), ValorCompensado = Variant::Null();
+    } RodapeCompensados;
+    void AtualizaRodapeCompensados();
 
     void Q_Titulo_PagarAfterOpen(TDataSet* DataSet);
     void Q_Titulo_PagarAfterInsert(TDataSet* DataSet);

@@ -524,6 +524,42 @@ TEST_F(TitulosNotaEntrada, TheValorFooterSumsWhatEachTitleCoversOfTheInvoice) {
     });
 }
 
+TEST_F(TitulosNotaEntrada, TheCompensatedReceivablesGridSumsOpenValueAndCompensatedValue) {
+    double k = Nota();
+    Titulo(51, k, 1000);
+    // 71: 200.00, 120.00 received through the compensation of title 51 and 30.00 elsewhere;
+    // 72: 80.25 untouched.
+    const std::tuple<int, double, int> receber[] = {{71, 200.00, 2}, {72, 80.25, 1}};
+    for (const auto& [chave, valor, mes] : receber) {
+        erp.Insert("KODRU_FIN.TITULO_RECEBER", {{"SEQUENCIAL_TITULO_RECEBER", chave}, {"CODIGO_EMPRESA", 1}, {"CODIGO_CLIENTE", 100},
+                                                {"NUMERO_TITULO", "R-" + std::to_string(chave)}, {"VALOR", valor}, {"CODIGO_INDICE", 1},
+                                                {"DATA_VENCIMENTO", Variant(EncodeDate(2024, mes, 1))}});
+        erp.Insert("KODRU_MAT.NOTA_ENTRADA_COMPENSACAO",
+                   {{"SEQUENCIAL_NOTA_ENTRADA", k}, {"SEQUENCIAL_TITULO_RECEBER", chave}, {"SEQUENCIAL_TITULO_PAGAR", 51}});
+    }
+    erp.Insert("KODRU_FIN.RECEBIMENTO_FATURA", {{"ID_RECEBIMENTO_FATURA", 1}, {"SEQUENCIAL_TITULO_RECEBER", 71}, {"VALOR_LIQUIDO", 120.0}});
+    erp.Insert("KODRU_FIN.RECEBIMENTO_FATURA", {{"ID_RECEBIMENTO_FATURA", 2}, {"SEQUENCIAL_TITULO_RECEBER", 71}, {"VALOR_LIQUIDO", 30.0}});
+    erp.Insert("KODRU_FIN.TRANSACAO_RECEBER_PAGAR", {{"ID_TRANSACAO", 5}, {"SEQUENCIAL_TITULO_PAGAR", 51}});
+    erp.Insert("KODRU_FIN.TRANSACAO_TITULO_RECEBER", {{"ID_TRANSACAO", 5}, {"SEQUENCIAL_TITULO_RECEBER", 71}});
+    erp.Insert("KODRU_FIN.TRANSACAO_BAIXAS_EFETUADAS", {{"ID_TRANSACAO", 5}, {"ID_RECEBIMENTO_FATURA", 1}});
+    NoEditor([&](TF_Nota_Entrada_Detalhe_Novo& d) {
+        TTitulosNotaEntrada* t = d.Titulos;
+        TDBGrid* g = d.view_TitulosCompensados;
+        ASSERT_EQ(g->RowCount(), 2);
+        EXPECT_EQ(g->Titles(), (std::vector<std::string>{"Vencimento", "Chave", "Título", "Valor Aberto", "Valor", "Mora Diária",
+                                                         "Multa", "Moeda", "Valor Compensado"}));
+        EXPECT_EQ(g->CellText(0, 2), "R-72");  // by due date
+        const auto& r = t->RodapeCompensados;
+        EXPECT_EQ(nota_entrada_detalhe::TextoRodape(r.ValorAberto), "130,25");
+        EXPECT_EQ(nota_entrada_detalhe::TextoRodape(r.Valor), "280,25");
+        EXPECT_EQ(nota_entrada_detalhe::TextoRodape(r.ValorCompensado), "120,00");
+        d.Q_Titulo_Compensacao->Close();
+        EXPECT_TRUE(r.ValorAberto.IsNull() && r.Valor.IsNull() && r.ValorCompensado.IsNull());
+        t->Reabre(d.Q_Titulo_Compensacao);
+        EXPECT_DOUBLE_EQ(r.ValorCompensado.AsFloat(), 120.00);
+    });
+}
+
 TEST_F(TitulosNotaEntrada, UnlinkingAnAdvanceAsksFirstAndAContractDoesNot) {
     double k = Nota();
     Titulo(91, k, 400, {{"ORIGEM", "A"}, {"DATA_VENCIMENTO", Variant(EncodeDate(2024, 4, 1))}});
