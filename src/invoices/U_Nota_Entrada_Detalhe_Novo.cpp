@@ -278,7 +278,7 @@ void TF_Nota_Entrada_Detalhe_Novo::FormShow(TObject* Sender) {
     bool devolvida = Txt(cab, "Origem") == "R";
     for (TControl* c : std::initializer_list<TControl*>{b_add_vencimento, b_modifica_vencimento, b_exclui_vencimento})
         c->SetEnabled(!devolvida && v_credito_icms_ativo_permanente == 0);
-    grdTitulos->SetEnabled(true);
+    grd_Titulo_Pagar->SetEnabled(true);
     GroupBox1->SetEnabled(!devolvida);
     b_add_item->SetEnabled(!devolvida);
     b_exclui_item->SetEnabled(!devolvida);
@@ -483,7 +483,7 @@ void TF_Nota_Entrada_Detalhe_Novo::ativaDesativaTela(bool Editavel) {
     }
     for (TWinControl* c : std::initializer_list<TWinControl*>{Panel1, Panel7, grdItens, Panel8, grdTributacao, Panel13, Panel12,
                                                               grdOutraTributacao, pnDistribuicaoFinanceiraTopo, Panel16, grdCusto,
-                                                              grdTitulos, pgcTitulos, Panel35, Panel3})
+                                                              grd_Titulo_Pagar, pgcTitulos, Panel35, Panel3})
         LiberaEdicaoControles(c, Editavel);
     b_del_tributacao->SetEnabled(Editavel);
     Edit1->SetEnabled(Editavel);

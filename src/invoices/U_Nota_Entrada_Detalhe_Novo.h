@@ -263,7 +263,7 @@ public:
     TPageControl* pgcTitulos;
     TTabSheet* tbsTituloPagar;
     TTabSheet* tbsTituloReceber;
-    TDBGrid* grdTitulos;
+    TDBGrid* grd_Titulo_Pagar;
     TDBGrid* view_TitulosCompensados;  // receivables compensated on the invoice, read-only
     TSpeedButton* b_add_vencimento;
     TSpeedButton* b_modifica_vencimento;

@@ -140,7 +140,7 @@ void TF_Nota_Entrada_Detalhe_Novo::DBEdit28Exit(TObject* Sender) {
         }
         for (TControl* b : std::initializer_list<TControl*>{b_add_vencimento, b_modifica_vencimento, b_exclui_vencimento})
             b->SetEnabled(!creditoAtivo && v_credito_icms_ativo_permanente == 0);
-        grdTitulos->SetEnabled(true);
+        grd_Titulo_Pagar->SetEnabled(true);
 
         grpInformacoesfisco->SetVisible(false);
         grpInformacoesfisco->SetWidth(GroupBox4->Width() / 2);

@@ -318,7 +318,7 @@ void TF_Nota_Entrada_Detalhe_Novo::MontaAbas() {
     pgcTitulos = Cria<TPageControl>(this, TabSheetCusto, "pgcTitulos");
     tbsTituloPagar = aba(pgcTitulos, "tbsTituloPagar", " Títulos a Pagar ");
     tbsTituloReceber = aba(pgcTitulos, "tbsTituloReceber", " Título a Receber Compensados ");
-    grdTitulos = NovoComponente<TDBGrid>(this, GrTitulo, "grdTitulos");
+    grd_Titulo_Pagar = NovoComponente<TDBGrid>(this, GrTitulo, "grd_Titulo_Pagar");
     view_TitulosCompensados = NovoComponente<TDBGrid>(this, tbsTituloReceber, "view_TitulosCompensados");
     b_add_vencimento = Botao(this, GrTitulo, "b_add_vencimento");
     b_modifica_vencimento = Botao(this, GrTitulo, "b_modifica_vencimento");
@@ -481,7 +481,7 @@ void TF_Nota_Entrada_Detalhe_Novo::MontaConsultas() {
     nota_entrada_detalhe::Colunas(grdOutraTributacao, {{"NOME_IMPOSTO", "Imposto"}, {"BASE_CALCULO", "Base Cálculo"},
                                                        {"ALIQUOTA", "Alíquota"}, {"IMPOSTO_CREDITADO", "Valor"}});
     grdCusto->SetDataSource(DS_DistribuicaoCusto);
-    grdTitulos->SetDataSource(DS_Titulo_Pagar);
+    grd_Titulo_Pagar->SetDataSource(DS_Titulo_Pagar);
     nota_entrada_detalhe::Colunas(view_TitulosCompensados,
                                   {{"DATA_VENCIMENTO", "Vencimento"}, {"SEQUENCIAL_TITULO_RECEBER", "Chave"}, {"NUMERO_TITULO", "Título"},
                                    {"VALOR_ABERTO", "Valor Aberto"}, {"VALOR", "Valor"}, {"MORA_DIARIA", "Mora Diária"},

@@ -616,7 +616,7 @@ void TCustoNotaEntrada::Q_Total_CustoAfterOpen(TDataSet* t) {
         botoes[i]->SetEnabled(ligado);
         if (menus[i]) menus[i]->SetEnabled(ligado);
     };
-    E.grdTitulos->SetEnabled(true);
+    E.grd_Titulo_Pagar->SetEnabled(true);
     if (Num(t, "A_DISTRIBUIR") != 0) {
         for (int i = 0; i < 3; ++i) poe(i, false);
         return;

@@ -183,7 +183,7 @@ TTitulosNotaEntrada::TTitulosNotaEntrada(TF_Nota_Entrada_Detalhe_Novo& Editor) :
         "KODRU_VEN.BOLETIM_OCORRENCIA_DEV_ITEM BI, KODRU_VEN.ITEM_PEDIDO IP WHERE B.SEQUENCIAL_NOTA_ENTRADA = :sequencial_nota_entrada "
         "AND BI.ID_BOLETIM_OCORRENCIA_DEV = B.ID_BOLETIM_OCORRENCIA_DEV AND IP.SEQUENCIAL_ITEM_PEDIDO = BI.SEQUENCIAL_ITEM_PEDIDO");
 
-    TDBGrid* g = E.grdTitulos;
+    TDBGrid* g = E.grd_Titulo_Pagar;
     const std::pair<const char*, const char*> colunas[] = {{"DATA_VENCIMENTO", "Vencimento"}, {"NUMERO_TITULO", "Título"},
                                                            {"CIFRA", "Moeda"},           {"MORA_DIARIA", "Mora Diária"},
                                                            {"MULTA", "Multa"},           {"VALOR_TITULO", "Valor"}};

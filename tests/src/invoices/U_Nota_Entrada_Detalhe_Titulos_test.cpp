@@ -503,14 +503,14 @@ TEST_F(TitulosNotaEntrada, TheValorFooterSumsWhatEachTitleCoversOfTheInvoice) {
     Titulo(87, k, 400, {{"ORIGEM", "A"}, {"DATA_BAIXA", Variant(EncodeDate(2024, 3, 1))}, {"DATA_VENCIMENTO", Variant(EncodeDate(2024, 6, 10))}});
     NoEditor([&](TF_Nota_Entrada_Detalhe_Novo& d) {
         TTitulosNotaEntrada* t = d.Titulos;
-        ASSERT_EQ(d.grdTitulos->RowCount(), 3);
-        EXPECT_EQ(d.grdTitulos->Titles().back(), "Valor");
+        ASSERT_EQ(d.grd_Titulo_Pagar->RowCount(), 3);
+        EXPECT_EQ(d.grd_Titulo_Pagar->Titles().back(), "Valor");
         EXPECT_DOUBLE_EQ(t->SomaRodape.AsFloat(), 1000.00);  // not the titles' 1300.35
         EXPECT_EQ(nota_entrada_detalhe::TextoRodape(t->SomaRodape), "1.000,00");
         ASSERT_TRUE(d.Q_Titulo_Pagar->Locate("SEQUENCIAL_TITULO_PAGAR", Variant(86)));
         ui.ExpectMessage("Deseja excluir registro?").Answer(mrYes);
         user::Click(d.b_exclui_vencimento);
-        ASSERT_EQ(d.grdTitulos->RowCount(), 2);
+        ASSERT_EQ(d.grd_Titulo_Pagar->RowCount(), 2);
         EXPECT_DOUBLE_EQ(t->SomaRodape.AsFloat(), 699.90);
         ASSERT_TRUE(d.Q_Titulo_Pagar->Locate("SEQUENCIAL_TITULO_PAGAR", Variant(87)));
         ui.ExpectMessage("Deseja DESVINCULAR o título de adiantamento da Nota?").Answer(mrYes);
