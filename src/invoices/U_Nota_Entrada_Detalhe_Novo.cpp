@@ -42,7 +42,7 @@ void Poe(TDataSet* d, const std::string& campo, const Variant& valor) {
     if (TField* f = d->FindField(campo)) f->SetValue(valor);
 }
 
-Variant SomaColuna(TDataSet* d, const std::string& campo) {
+Variant SomaColuna(TDataSet* d, const std::string& campo, int Casas) {
     if (!d || !d->Active()) return Variant::Null();
     double soma = 0;
     TBookmark marca = d->GetBookmark();
@@ -50,7 +50,8 @@ Variant SomaColuna(TDataSet* d, const std::string& campo) {
     for (d->First(); !d->Eof(); d->Next()) soma += Num(d, campo);
     if (d->BookmarkValid(marca)) d->GotoBookmark(marca);
     d->EnableControls();
-    return Variant(std::round(soma * 100.0) / 100.0);
+    const double escala = std::pow(10.0, Casas);
+    return Variant(std::round(soma * escala) / escala);
 }
 
 std::string TextoRodape(const Variant& soma) { return soma.IsNull() ? std::string() : FormatFloat(",0.00", soma.AsFloat()); }

@@ -18,9 +18,10 @@ double Num(TDataSet* d, const std::string& campo);       // Null or absent: 0
 std::string Txt(TDataSet* d, const std::string& campo);  // trimmed; Null or absent: ""
 bool Nulo(TDataSet* d, const std::string& campo);         // Null, absent or blank
 void Poe(TDataSet* d, const std::string& campo, const Variant& valor);
-// A footer sum the grid cannot draw: the column over the open dataset's rows, to the cent, the
-// current row kept; Null while the dataset is closed. Its text is ",0.00" ("" for Null).
-Variant SomaColuna(TDataSet* d, const std::string& campo);
+// A footer sum the grid cannot draw: the column over the open dataset's rows, rounded to Casas
+// places (the cent unless told), the current row kept; Null while the dataset is closed. Its text
+// is ",0.00" ("" for Null).
+Variant SomaColuna(TDataSet* d, const std::string& campo, int Casas = 2);
 std::string TextoRodape(const Variant& soma);
 
 // A query on "Data_Base" with the statement and its values bound, opened; freed with the object.

@@ -1,6 +1,5 @@
 #include "src/invoices/U_Nota_Entrada_Detalhe_Pedidos.h"
 
-#include <cmath>
 #include <memory>
 
 #include "platform/rtl/SysUtils.h"
@@ -262,19 +261,9 @@ TF_Nota_Entrada_Detalhe_OC_Novo::TF_Nota_Entrada_Detalhe_OC_Novo(TComponent* AOw
 }
 
 void TF_Nota_Entrada_Detalhe_OC_Novo::SomaRodape() {
-    SomaQuantidade = SomaValorTotal = 0;
-    if (Q_Notas->Active()) {
-        TBookmark marca = Q_Notas->GetBookmark();
-        Q_Notas->DisableControls();
-        for (Q_Notas->First(); !Q_Notas->Eof(); Q_Notas->Next()) {
-            SomaQuantidade += Num(Q_Notas, "QUANTIDADE");
-            SomaValorTotal += Num(Q_Notas, "VALOR_TOTAL");
-        }
-        if (Q_Notas->BookmarkValid(marca)) Q_Notas->GotoBookmark(marca);
-        Q_Notas->EnableControls();
-    }
-    SomaQuantidade = std::round(SomaQuantidade * 10000.0) / 10000.0;
-    SomaValorTotal = std::round(SomaValorTotal * 100.0) / 100.0;
+    auto soma = [](const Variant& v) { return v.IsNull() ? 0.0 : v.AsFloat(); };
+    SomaQuantidade = soma(SomaColuna(Q_Notas, "QUANTIDADE", 4));
+    SomaValorTotal = soma(SomaColuna(Q_Notas, "VALOR_TOTAL"));
     lblSomaQuantidade->SetCaption(FormatFloat("#,###,###,##0.0000 UN", SomaQuantidade));
     lblSomaValorTotal->SetCaption(FormatFloat("#,###,###,##0.00", SomaValorTotal));
 }
