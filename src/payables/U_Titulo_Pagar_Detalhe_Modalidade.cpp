@@ -395,6 +395,53 @@ std::string EditLeitor(int Banco, const std::string& LeiautePagFor, const std::s
     return a->CodBar;
 }
 
+const std::vector<TItemFinalidade>& FinalidadesItau() {
+    static const std::vector<TItemFinalidade> f = {{"10", ""}, {"15", ""}, {"20", "Fornecedores"}, {"22", ""}, {"30", ""},
+                                                   {"40", ""}, {"50", ""},  {"60", ""},             {"80", ""}};
+    return f;
+}
+
+const std::vector<TItemFinalidade>& FinalidadesBradesco() {
+    static const std::vector<TItemFinalidade> f = {{"01", ""}, {"02", ""}, {"03", ""}, {"04", ""}, {"05", ""},
+                                                   {"06", ""}, {"07", ""}, {"08", ""}, {"09", ""}};
+    return f;
+}
+
+const std::vector<TContaCredito>& ContasCredito() {
+    using S = TSaidaBanco;
+    static const std::vector<TContaCredito> c = {
+        {"TabBrasil", "dbeCodBancoForn", "psqBancoBB1", {"", "", "", ""}, S::Nomeia},
+        {"TabSantander", "dbeCodBancoFornSantander", "psqBancoSantander1", {"", "", "", ""}, S::Nomeia},
+        {"tabBanrisul", "edtBanrisulBancoFornecedor", "btnBanrisulBancoFornecedor",
+         {"edtBanrisulAgenciaFornecedor", "edtBanrisulDigitoAgenciaFornecedor", "edtBanrisulContaCorrenteFornecedor",
+          "edtBanrisulDigitoContaCorrenteFornecedor"},
+         S::Recusa},
+        {"TabBradescoCNAB240", "dbeCodBancoFornBradesco", "psqBancoBradesco", {"", "", "", ""}, S::Avisa},
+        {"TabItau", "dbeCodBancoFornItau", "psqBancoItau1", {"", "", "", ""}, S::Nomeia},
+        {"TabReal", "dbeCodBancoFornReal", "psqBancoReal1", {"", "", "", ""}, S::Nomeia},
+        {"TabUnibanco", "dbeCodBancoFornUnb", "psqBancoUnb1", {"", "", "", ""}, S::Nomeia},
+        {"tabSafra", "edtSafraBancoFornecedor", "btnSafraBancoFornecedor", {"", "", "", ""}, S::Recusa},
+        {"tabSofisa", "edtSofisaBancoFornecedor", "btnSofisaBancoFornecedor", {"", "", "", ""}, S::Recusa},
+        {"TabCitibank", "dbeCodBancoFornCtb", "psqBancoCtb1", {"", "", "", ""}, S::Nomeia},
+        {"TabSicredi", "Edt_CredioBancoFornecedorSicredi", "SpB_CredioBancoFornecedorSicredi", {"", "", "", ""}, S::Valida},
+        {"TbSSicoob", "DBEdit156", "SpeedButton29", {"", "", "", ""}, S::Recusa},
+    };
+    return c;
+}
+
+const TContaCredito* ContaDaAba(const std::string& Aba) {
+    for (const auto& c : ContasCredito())
+        if (Aba == c.Aba) return &c;
+    return nullptr;
+}
+
+std::string NomeEditConta(const TContaCredito& Conta, int Qual) {
+    static const char* const kGenericos[] = {"edtAgenciaFornecedor_", "edtDigitoAgenciaFornecedor_", "edtContaFornecedor_",
+                                             "edtDigitoContaFornecedor_"};
+    const char* proprio = Conta.Conta[Qual];
+    return *proprio ? std::string(proprio) : std::string(kGenericos[Qual]) + Conta.Aba;
+}
+
 // ---- the editor's seam
 
 namespace {
@@ -442,6 +489,9 @@ const TTributoTab kTributos[] = {
      "edtExercicioSofisa"},
     {756, "TbSTributoSicoob", "Label310", "DBEdit189", "Label320", "Edt_CodigoPagamentoSicoob", "SpBCodigoPagamentoSicoob", "DBText25",
      "LblExercicioSicoob", "DBEditExercicioSicoob"},
+    // Sicredi's payment code stays in sight for every tax
+    {748, "TbSTributoSicredi", "LblSicrediTributoNumeroReferencia", "EdtSicrediTributoNumeroReferencia", "", "", "", "",
+     "LblExercicioSicredi", "EdtExercicioSicredi"},
 };
 
 // The search buttons of the boleto pages, by tab.
@@ -478,10 +528,27 @@ const char* const kColunasTributo[] = {"ID_FGTS", "NUMERO_LACRE_CONECT_SOCIAL", 
 const char* const kColunasConta[] = {"CODIGO_BANCO_FORNECEDOR", "BANCO_CREDITO", "CODIGO_AGENCIA_FORNECEDOR",
                                      "DIGITO_AGENCIA_FORNECEDOR", "CONTA_CORRENTE_FORNECEDOR", "DIGITO_CONTA_FORNECEDOR"};
 const TAbaPix kPix[] = {
-    {341, "cxTipoChave", "memoChave", true},
-    {237, "cxDBRG_tipo_chave_pix", "DBM_chave_pix", false},
-    {637, "ckb_Sofisa_tipo_chave_pix", "edt_Sofisa_chave_pix", false},
+    {341, "cxTipoChave", "memoChave", true, "memoPixQrCode_TabItau", "cxDBRG_itau_pix", 2},
+    {237, "cxDBRG_tipo_chave_pix", "DBM_chave_pix", false, "memoPixQrCode_TabBradescoCNAB240", "cxDBRG_tipo_do_pagamento", 0},
+    {637, "ckb_Sofisa_tipo_chave_pix", "edt_Sofisa_chave_pix", false, "edt_sofisa_pix_qrcode"},
     {41, "ckb_Banrisul_tipo_chave_pix", "edt_Banrisul_chave_pix", false},
+};
+const std::vector<TItemFinalidade>& FinalidadesPix(int Banco) { return Banco == 341 ? FinalidadesItau() : FinalidadesBradesco(); }
+
+// The tax-field panels of the older tabs' tax pages, by prefix (the tab's suffix follows).
+const char* const kPaineisTributo[] = {"pnlDataExercicio",     "pnlParcelaTributo",     "pnlReceitaTributo",
+                                       "pnlValorOutrasEntidades", "pnlIeTributo",       "pnlDividaAtivaTributo",
+                                       "pnlTipoServicoTributo", "pnlHonorario",          "pnlCodigoPagamento",
+                                       "pnlNumReferencia",      "pnlFGTS"};
+
+// The FGTS boxes, by the page they sit on.
+const std::pair<const char*, const char*> kCaixasFGTS[] = {
+    {"TabDupBancariaBB", "ckPagFGTSBB"},
+    {"TabDupBancariaReal", "ckPagFGTSReal"},
+    {"tabBanrisulContasTributosComCodigoBarras", "cxDBCheckBox2"},
+    {"tabSofisaContasTributosComCodigoBarras", "cxDBCheckBox1"},
+    {"TbSContasTributosComCodigoBarrasSicoob", "CkBPgtoFGTSSicoob"},
+    {"TbSContasTributosComCodigoBarrasSicredi", "CkBPgtoFGTSSicredi"},
 };
 
 TDataSource* FonteModalidades() { return F_Titulo_Pagar_Detalhe ? F_Titulo_Pagar_Detalhe->DS_Titulo_Modalidade : nullptr; }
@@ -602,6 +669,18 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::MontaAbas() {
         e->SetTabStop(true);
         return e;
     };
+    // a data-bound choice among (caption, stored value) pairs
+    auto grupoDB = [&](TWinControl* pai, const char* nome, const char* campo,
+                       std::initializer_list<std::pair<const char*, const char*>> itens) {
+        auto* g = NovoComponente<TDBRadioGroup>(this, pai, nome);
+        for (const auto& [t, v] : itens) {
+            g->Items()->Add(t);
+            g->Values()->Add(v);
+        }
+        g->SetDataSource(ds);
+        g->SetDataField(campo);
+        return g;
+    };
     auto seletor = [&](TWinControl* pai, const std::string& nome) {
         auto* r = NovoComponente<TRadioGroup>(this, pai, nome);
         r->Items()->Add("Código de Barra");
@@ -656,22 +735,20 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::MontaAbas() {
         bb->OnExit = [this, pa](TObject*) { AtualizaBancoFornecedor(*pa, pa->Banco == 748); };
         tc->OnExit = [this, pa](TObject*) { AtualizaTipoCodBar(*pa); };
         rg->OnClick = [this](TObject*) { CarregaCamposBoleto(); };
-        if (subs[0] && a.Banco != 399 && !(a.Banco == 237 && a.Leiaute == kPagFor)) {
-            auto* bc = dbedit(subs[0], std::string("edtBancoFornecedor_") + suf, "CODIGO_BANCO_FORNECEDOR");
-            bc->OnExit = [this](TObject* s) { ValidaBancoFornecedor(static_cast<TWinControl*>(s)); };
+        if (const TContaCredito* conta = subs[0] ? ContaDaAba(a.Aba) : nullptr) {
+            auto* bc = dbedit(subs[0], conta->Banco, "CODIGO_BANCO_FORNECEDOR");
+            bc->OnExit = [this, pa](TObject* s) { SaidaBancoCredito(*pa, static_cast<TWinControl*>(s)); };
             // The credit's bank by name: the search writes the code and the exit names it.
-            auto* bp = NovoComponente<TSpeedButton>(this, subs[0], std::string("btnBancoFornecedor_") + suf);
+            auto* bp = NovoComponente<TSpeedButton>(this, subs[0], conta->Botao);
             bp->SetHint("Pesquisa Banco");
-            bp->OnClick = [this, bc](TObject*) {
-                if (PesquisaBancoFornecedor(bc)) ValidaBancoFornecedor(bc);
+            bp->OnClick = [this, pa, bc](TObject*) {
+                if (PesquisaBancoFornecedor(bc)) SaidaBancoCredito(*pa, bc);
             };
             bc->OnKeyDown = [this, bp](TObject* s, Word& k, TShiftState) { TeclaPesquisa(s, k, bp); };
             // the supplier's branch and account the credit goes to
-            for (auto [nome, campo] : {std::pair{"edtAgenciaFornecedor_", "CODIGO_AGENCIA_FORNECEDOR"},
-                                       {"edtDigitoAgenciaFornecedor_", "DIGITO_AGENCIA_FORNECEDOR"},
-                                       {"edtContaFornecedor_", "CONTA_CORRENTE_FORNECEDOR"},
-                                       {"edtDigitoContaFornecedor_", "DIGITO_CONTA_FORNECEDOR"}})
-                dbedit(subs[0], std::string(nome) + suf, campo);
+            const char* const campos[] = {"CODIGO_AGENCIA_FORNECEDOR", "DIGITO_AGENCIA_FORNECEDOR", "CONTA_CORRENTE_FORNECEDOR",
+                                          "DIGITO_CONTA_FORNECEDOR"};
+            for (int i = 0; i < 4; ++i) dbedit(subs[0], NomeEditConta(*conta, i), campos[i]);
         }
     }
     for (const TAbaArrecadacao& t : AbasArrecadacao()) {
@@ -717,6 +794,20 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::MontaAbas() {
         m->OnKeyPress = [this, px](TObject*, char32_t& k) { ChavePixKeyPress(*px, k); };
         m->OnExit = [this, px](TObject*) { ChavePixExit(*px); };
         g->OnClick = [this, px](TObject*) { TipoChavePixChange(*px); };
+        if (*x.QrCode) {
+            auto* q = NovoComponente<TDBMemo>(this, pai, x.QrCode);
+            q->SetDataSource(ds);
+            q->SetDataField("PIX_QRCODE");
+        }
+        if (*x.Finalidade) {
+            auto* f = NovoComponente<TDBRadioGroup>(this, pai, x.Finalidade);
+            for (const auto& i : FinalidadesPix(x.Banco)) {
+                f->Items()->Add(*i.Texto ? i.Texto : i.Valor);
+                f->Values()->Add(i.Valor);
+            }
+            f->SetDataSource(ds);
+            f->SetDataField("FINALIDADE_DOC");
+        }
     }
     // Santander's observation, account-type, clearing and service panels
     {
@@ -726,20 +817,36 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::MontaAbas() {
         if (F_Titulo_Pagar) memo->SetDataSource(F_Titulo_Pagar->DS_TituloPagar);
         memo->SetDataField("OBSERVACAO_PAGFOR");
         memo->SetReadOnly(true);
-        // a choice of two on a panel of its own
-        auto grupo = [&](const char* painel, const char* nome, const char* campo,
-                         std::initializer_list<std::pair<const char*, const char*>> itens) {
-            auto* g = NovoComponente<TDBRadioGroup>(this, NovoComponente<TPanel>(this, credito, painel), nome);
-            for (const auto& [t, v] : itens) {
-                g->Items()->Add(t);
-                g->Values()->Add(v);
-            }
-            g->SetDataSource(ds);
-            g->SetDataField(campo);
-        };
-        grupo("pnlTipoContaSantander", "rgTipoContaSantander", "TIPO_CONTA", {{"Conta Corrente", "CC"}, {"Poupança", "PP"}});
-        grupo("pnlCamaraCompensacaoSantander", "rgCamaraCompensacaoSantander", "CODIGO_COMPENSACAO", {{"DOC", "700"}, {"TED", "018"}});
-        NovoComponente<TPanel>(this, credito, "pnlTipoServicoSantander");
+        auto painel = [&](const char* nome) { return NovoComponente<TPanel>(this, credito, nome); };
+        grupoDB(painel("pnlTipoContaSantander"), "rgTipoContaSantander", "TIPO_CONTA", {{"Conta Corrente", "CC"}, {"Poupança", "PP"}});
+        grupoDB(painel("pnlCamaraCompensacaoSantander"), "rgCamaraCompensacaoSantander", "CODIGO_COMPENSACAO",
+                {{"DOC", "700"}, {"TED", "018"}});
+        painel("pnlTipoServicoSantander");
+    }
+    // Safra's clearing channel, document type and occurrence, on the credit and the collection sheets
+    {
+        auto* credito = Controle<TTabSheet>("tabSafraContaCorrente");
+        auto* titulo = Controle<TTabSheet>("tabSafraTitulo");
+        grupoDB(NovoComponente<TPanel>(this, credito, "pnlSafraCamaraCompensacao"), "rgpSafraCamaraCompensacao", "CODIGO_COMPENSACAO",
+                {{"DOC", "01"}, {"TED", "02"}, {"CC", "03"}});
+        std::initializer_list<std::pair<const char*, const char*>> tipos = {{"DUP", "DUP"}, {"NF", "NF"},   {"REC", "REC"}, {"NFF", "NFF"},
+                                                                            {"BLQ", "BLQ"}, {"OUT", "OUT"}, {"NP", "NP"}};
+        std::initializer_list<std::pair<const char*, const char*>> ocorrencias = {{"01", "01"}, {"02", "02"}, {"03", "03"},
+                                                                                  {"04", "04"}, {"05", "05"}, {"06", "06"}};
+        grupoDB(credito, "rgSafraTipoDocumento", "TIPO_DOCUMENTO", tipos);
+        grupoDB(credito, "rgSafraCodigoOcorrencia", "INDICATIVO_FORMA_PAGAMENTO", ocorrencias);
+        grupoDB(titulo, "rgSafraTipoDocumentoTT", "TIPO_DOCUMENTO", tipos);
+        grupoDB(titulo, "rgSafraCodigoOcorrenciaTT", "INDICATIVO_FORMA_PAGAMENTO", ocorrencias);
+    }
+    // the FGTS boxes: a bill or tax paid as FGTS
+    for (auto [pagina, nome] : kCaixasFGTS) {
+        auto* c = NovoComponente<TDBCheckBox>(this, Controle<TTabSheet>(pagina), nome);
+        c->SetCaption("Pagamento de FGTS");
+        c->SetValueChecked("1");
+        c->SetValueUnchecked("0");
+        c->SetDataSource(ds);
+        c->SetDataField("PAGAMENTO_FGTS");
+        c->OnClick = [this, c](TObject*) { PagamentoFGTSChange(c); };
     }
     // the modality lists of the banks whose layouts are in the database
     for (auto [banco, nome] : {std::pair{41, "cmbBanrisulModalidade"}, {422, "cmbSafraModalidade"}, {637, "cmbSofisaModalidade"},
@@ -775,10 +882,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::MontaAbas() {
     for (int banco : {1, 33, 237, 341, 356, 409}) {
         std::string suf = SufixoTributo(banco, "CNAB 240");
         TWinControl* pagina = Controle<TTabSheet>(AbaDoBanco(banco, "CNAB 240")->Sub[2]);
-        for (const char* p : {"pnlDataExercicio", "pnlParcelaTributo", "pnlReceitaTributo", "pnlValorOutrasEntidades", "pnlIeTributo",
-                              "pnlDividaAtivaTributo", "pnlTipoServicoTributo", "pnlHonorario", "pnlCodigoPagamento",
-                              "pnlNumReferencia", "pnlFGTS"})
-            NovoComponente<TPanel>(this, pagina, p + suf);
+        for (const char* p : kPaineisTributo) NovoComponente<TPanel>(this, pagina, p + suf);
         NovoComponente<TLabel>(this, Controle<TPanel>("pnlDataExercicio" + suf), "lblExercicio" + suf);
         dbedit(Controle<TPanel>("pnlNumReferencia" + suf), "dbeNumReferencia" + suf, "NUMERO_REFERENCIA_TRIBUTO");
     }
@@ -802,10 +906,12 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::MontaAbas() {
         auto* pag = Controle<TTabSheet>(t.Pagina);
         NovoComponente<TLabel>(this, pag, t.LblRef)->SetCaption("Nº Referência (Tributo)");
         dbedit(pag, t.EdtRef, "NUMERO_REFERENCIA_TRIBUTO");
-        NovoComponente<TLabel>(this, pag, t.LblCod);
-        auto* d = NovoComponente<TDBText>(this, pag, t.TxtCod);
-        d->SetDataSource(ds);
-        d->SetDataField("DESCRICAO_PARAMETRO_PAG_INSS");
+        if (*t.LblCod) NovoComponente<TLabel>(this, pag, t.LblCod);
+        if (*t.TxtCod) {
+            auto* d = NovoComponente<TDBText>(this, pag, t.TxtCod);
+            d->SetDataSource(ds);
+            d->SetDataField("DESCRICAO_PARAMETRO_PAG_INSS");
+        }
         NovoComponente<TLabel>(this, pag, t.LblExercicio);
         dbedit(pag, t.EdtExercicio, "EXERCICIO");
     }
@@ -890,6 +996,8 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::FormShow(TObject* Sender) {
     B_Novo->SetEnabled(!F_Titulo_Pagar || F_Titulo_Pagar->utiliza_devolucao == 0);
     if (MainTable && MainTable->State() == dsEdit) leiaute_pagfor = Campo("LEIAUTE_PAGFOR");
     pnlPagadorItau->SetVisible(false);
+    // the stored boleto bank is the one its stored type belongs to: the rules must not replace it
+    NovoCodBanco = MainTable && MainTable->Active() ? MainTable->FieldByName("CODIGO_BANCO_FORNECEDOR")->AsFloat() : 0;
     MostraTabBanco();
     TF_DetailGrid2::FormShow(Sender);
     Q_Grid->Close();
@@ -934,6 +1042,10 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::FormShow(TObject* Sender) {
             c->SetEnabled(false);
     }
     if (favorecido > 0) {
+        // the favoured party's account is the one the title names
+        for (const char* b : {"SpeedButton2", "SpeedButton8", "SpeedButton29", "psqBancoBB1", "psqBancoReal1", "psqBancoUnb1",
+                              "psqBancoCtb1", "psqBancoItau1", "psqBancoSantander1", "psqBancoBradesco"})
+            if (auto* x = Controle<TSpeedButton>(b)) x->SetEnabled(false);
         for (int i = 0; i < ComponentCount(); ++i) {
             auto* e = dynamic_cast<TDBEdit*>(Components(i));
             if (!e) continue;
@@ -1014,13 +1126,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::DBEdit2Exit(TObject*) {
     double banco = MainTable->FieldByName("CODIGO_BANCO_MODALIDADE")->AsFloat();
     if (banco != 0) {
         if (Editavel()) {
-            Variant proposta = ValorSql(
-                "SELECT /*PRG #6018 */ NVL((SELECT MIN(M.CODIGO_BANCO_FORNECEDOR) FROM KODRU_FIN.TITULO_PAGAR_MODALIDADE M"
-                " WHERE M.ID_TITULO_PAGAR_MODALIDADE = TO_NUMBER(:titulo_modalidade)), NVL(F.CODIGO_BANCO, (SELECT MIN(CC.CODIGO_BANCO)"
-                " FROM KODRU_FIN.CONTA_CORRENTE_ENTIDADE CC WHERE CC.ID_ENTIDADE = F.ID_ENTIDADE AND CC.ATIVA = 1)))"
-                " FROM KODRU_FIN.TITULO_PAGAR T JOIN KODRU_MAT.FORNECEDOR F ON F.CODIGO_FORNECEDOR = T.CODIGO_FORNECEDOR"
-                " WHERE T.SEQUENCIAL_TITULO_PAGAR = TO_NUMBER(:titulo)",
-                {{"titulo", Variant(Campo("SEQUENCIAL_TITULO_PAGAR"))}, {"titulo_modalidade", Variant(Campo("ID_TITULO_PAGAR_MODALIDADE"))}});
+            Variant proposta = PropostaBancoFornecedor();
             TField* f = MainTable->FieldByName("CODIGO_BANCO_FORNECEDOR");
             if (!proposta.IsNullOrEmpty() && !f->ReadOnly && (MainTable->State() == dsEdit || f->IsNull())) f->SetValue(proposta);
             Define("BANCO_CREDITO", BuscaValor("KODRU_FIN.BANCO", "NOME", "CODIGO_BANCO", "", f->Value()));
@@ -1037,6 +1143,21 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::DBEdit2Exit(TObject*) {
         }
     }
     MostraTabBanco();
+}
+
+Variant TF_Titulo_Pagar_Detalhe_Modalidade::PropostaBancoFornecedor() {
+    return ValorSql(
+        "SELECT /*PRG #6018 */ NVL((SELECT MIN(M.CODIGO_BANCO_FORNECEDOR) FROM KODRU_FIN.TITULO_PAGAR_MODALIDADE M"
+        " WHERE M.ID_TITULO_PAGAR_MODALIDADE = TO_NUMBER(:titulo_modalidade)), NVL(F.CODIGO_BANCO, (SELECT MIN(CC.CODIGO_BANCO)"
+        " FROM KODRU_FIN.CONTA_CORRENTE_ENTIDADE CC WHERE CC.ID_ENTIDADE = F.ID_ENTIDADE AND CC.ATIVA = 1)))"
+        " FROM KODRU_FIN.TITULO_PAGAR T JOIN KODRU_MAT.FORNECEDOR F ON F.CODIGO_FORNECEDOR = T.CODIGO_FORNECEDOR"
+        " WHERE T.SEQUENCIAL_TITULO_PAGAR = TO_NUMBER(:titulo)",
+        {{"titulo", Variant(Campo("SEQUENCIAL_TITULO_PAGAR"))}, {"titulo_modalidade", Variant(Campo("ID_TITULO_PAGAR_MODALIDADE"))}});
+}
+
+bool TF_Titulo_Pagar_Detalhe_Modalidade::TemFavorecido() const {
+    TQuery* t = F_Titulo_Pagar ? F_Titulo_Pagar->Q_TituloPagar : nullptr;
+    return t && t->Active() && t->FindField("CODIGO_FAVORECIDO") && t->FieldByName("CODIGO_FAVORECIDO")->AsFloat() > 0;
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::MostraPagina(const TAbaBanco& Aba, const TRegraPagina* Regra) {
@@ -1182,6 +1303,22 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::AtualizaCamposModalidade() {
             if (x.Banco != banco) continue;
             Controle<TDBRadioGroup>(x.Tipo)->SetEnabled(m == "45");
             Controle<TDBMemo>(x.Chave)->SetEnabled(m == "45");
+            if (*x.QrCode) Controle<TDBMemo>(x.QrCode)->SetEnabled(m == "47");
+            if (MainTable->State() == dsInsert) EscolheFinalidadePix(x);
+        }
+    }
+    AjustaFGTS(*aba, m);
+    if (banco == 422) AjustaAbaSafra(m);
+    if (aba->Listas && regra) {
+        try {
+            const TContaCredito* conta = ContaDaAba(aba->Aba);
+            if (regra->Pagina == TPaginaModalidade::Credito && conta &&
+                MainTable->FieldByName("CODIGO_BANCO_FORNECEDOR")->AsFloat() > 0)
+                SaidaBancoCredito(*aba, Controle<TWinControl>(conta->Banco));
+            if (regra->Pagina == TPaginaModalidade::Boleto && !Trim(Controle<TDBEdit>(aba->BancoBoleto)->Text()).empty())
+                AtualizaBancoFornecedor(*aba, banco == 748);
+        } catch (EAbort&) {
+            // the exit has said what is wrong; the page still gets the rest of its rules
         }
     }
     if (regra && regra->Pagina == TPaginaModalidade::Tributo) {
@@ -1191,7 +1328,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::AtualizaCamposModalidade() {
             // only DARF Normal asks for the reference and the payment code
             bool normal = m == "16";
             for (const char* c : {t.LblRef, t.EdtRef, t.LblCod, t.EdtCod, t.BtnCod, t.TxtCod})
-                if (auto* x = Controle<TControl>(c)) x->SetVisible(normal);
+                if (auto* x = *c ? Controle<TControl>(c) : nullptr) x->SetVisible(normal);
             bool dia = m == "16" || m == "18";
             Controle<TLabel>(t.LblExercicio)->SetCaption(dia ? "Exercício (DDMMAAAA)" : "Exercício (MMAAAA)");
             Controle<TDBEdit>(t.EdtExercicio)->SetMaxLength(dia ? 8 : 6);
@@ -1209,6 +1346,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::AtualizaCamposModalidade() {
         pnlBanrisulPix->SetEnabled(pix);
         Controle<TDBRadioGroup>("ckb_Banrisul_tipo_chave_pix")->SetEnabled(pix);
         Controle<TDBMemo>("edt_Banrisul_chave_pix")->SetReadOnly(!pix);
+        if (regra && regra->Pagina == TPaginaModalidade::Credito) ContaBanrisulPix();
     }
     if (banco == 399 || (banco == 237 && aba->Leiaute == kPagFor)) ArranjaModalidade(banco, m, false);
     ContaPorModalidade(*aba, m);
@@ -1238,6 +1376,53 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::AtualizaCamposModalidade() {
     }
 }
 
+void TF_Titulo_Pagar_Detalhe_Modalidade::AjustaFGTS(const TAbaBanco& Aba, const std::string& m) {
+    // Banco do Brasil and Real pay FGTS as a bill with bar code, its data on the tax page
+    if (Aba.Banco != 1 && Aba.Banco != 356) return;
+    const std::string suf = SufixoTributo(Aba.Banco, "");
+    Controle<TDBCheckBox>("ckPagFGTS" + suf)->SetVisible(m == "11");
+    if (m != "11") return;
+    const bool fgts = MainTable->FieldByName("PAGAMENTO_FGTS")->AsFloat() == 1;
+    Controle<TTabSheet>(Aba.Sub[static_cast<int>(TPaginaModalidade::Tributo)])->SetTabVisible(fgts);
+    for (const char* p : kPaineisTributo) Controle<TPanel>(p + suf)->SetVisible(false);
+    Controle<TPanel>("pnlFGTS" + suf)->SetVisible(fgts);
+    if (!fgts && MainTable->State() == dsInsert) Define("FINALIDADE_DOC", Variant("98"));
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::AjustaAbaSafra(const std::string& m) {
+    const bool novo = MainTable->State() == dsInsert;
+    // a stored row keeps the document type and occurrence it was given
+    auto padrao = [&](const char* c, const char* v, bool sempreNovo) {
+        if ((novo && sempreNovo) || Trim(Campo(c)).empty()) Define(c, Variant(v));
+    };
+    if (CodigoNaLista(m, "CC, DOC, TED, CHQ")) {
+        const bool cheque = m == "CHQ";
+        Controle<TPanel>("pnlSafraCamaraCompensacao")->SetVisible(!cheque);
+        Controle<TTabSheet>("tabSafraContaCorrente")->SetCaption(cheque ? "Cheque Administrativo" : "DOC / TED / Crédito em Conta");
+        if (!cheque) {
+            // the channel follows the modality
+            Define("CODIGO_COMPENSACAO", Variant(m == "DOC" ? "01" : m == "TED" ? "02" : "03"));
+            Controle<TDBRadioGroup>("rgpSafraCamaraCompensacao")->SetEnabled(false);
+        }
+        padrao("TIPO_DOCUMENTO", "OUT", true);
+        padrao("INDICATIVO_FORMA_PAGAMENTO", "01", true);
+    } else if (CodigoNaLista(m, "CAB, COB")) {
+        Controle<TTabSheet>("tabSafraTitulo")->SetCaption("Liquidação de cobrança");
+        padrao("TIPO_DOCUMENTO", "OUT", false);
+        padrao("INDICATIVO_FORMA_PAGAMENTO", "01", false);
+    }
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::PagamentoFGTSChange(TDBCheckBox* Caixa) {
+    if (!Editavel()) return;
+    const bool marcado = Caixa->Checked();
+    // a click the record already holds is the box following the record
+    if (marcado == (MainTable->FieldByName("PAGAMENTO_FGTS")->AsFloat() == 1)) return;
+    Define("PAGAMENTO_FGTS", Variant(marcado ? 1 : 0));
+    if (marcado && MainTable->State() == dsInsert) Define("TIPO_CONTRIBUINTE", Variant("2"));
+    AtualizaCamposModalidade();
+}
+
 const std::vector<TRegraConta>& vs::payables::RegrasConta() {
     static const std::vector<TRegraConta> r = {
         {1, 0, "02, 10", false, "10", false},
@@ -1249,18 +1434,18 @@ const std::vector<TRegraConta>& vs::payables::RegrasConta() {
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::ContaPorModalidade(const TAbaBanco& Aba, const std::string& m) {
-    const std::string suf = Aba.Aba;
-    auto liga = [this, &suf](std::initializer_list<const char*> nomes, bool v) {
-        for (const char* n : nomes)
-            if (auto* c = Controle<TControl>(n + suf)) c->SetEnabled(v);
+    const TContaCredito* conta = ContaDaAba(Aba.Aba);
+    if (!conta) return;
+    auto liga = [this](const std::string& nome, bool v) {
+        if (auto* c = Controle<TControl>(nome)) c->SetEnabled(v);
     };
+    const bool favorecido = TemFavorecido();
     for (const TRegraConta& r : RegrasConta()) {
         if (r.Banco != Aba.Banco || (r.Leiaute && r.Leiaute != Aba.Leiaute)) continue;
-        const bool conta = !CodigoNaLista(m, r.SemConta);
-        if (!r.SoConta) liga({"edtAgenciaFornecedor_", "edtDigitoAgenciaFornecedor_"}, conta);
-        liga({"edtContaFornecedor_", "edtDigitoContaFornecedor_"}, conta);
-        liga({"edtBancoFornecedor_"}, !CodigoNaLista(m, r.SemBanco));
-        if (r.SemBotao) liga({"btnBancoFornecedor_"}, !CodigoNaLista(m, r.SemBanco));
+        const bool aberta = !CodigoNaLista(m, r.SemConta);
+        for (int i = r.SoConta ? 2 : 0; i < 4; ++i) liga(NomeEditConta(*conta, i), aberta);
+        liga(conta->Banco, !CodigoNaLista(m, r.SemBanco));
+        if (r.SemBotao) liga(conta->Botao, !CodigoNaLista(m, r.SemBanco) && !favorecido);
     }
     if (Aba.Banco != 33) return;
     // Santander: the title's electronic-payment observation for the credits and DOC/TED, the
@@ -1268,9 +1453,36 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::ContaPorModalidade(const TAbaBanco& Aba
     Controle<TPanel>("pnlObservacao")->SetVisible(CodigoNaLista(m, "01, 03, 05, 10, 20"));
     Controle<TPanel>("pnlTipoContaSantander")->SetVisible(m == "03");
     Controle<TPanel>("pnlCamaraCompensacaoSantander")->SetVisible(m == "03");
-    TQuery* t = F_Titulo_Pagar ? F_Titulo_Pagar->Q_TituloPagar : nullptr;
-    const bool favorecido = t && t->FindField("CODIGO_FAVORECIDO") && t->FieldByName("CODIGO_FAVORECIDO")->AsFloat() != 0;
-    liga({"edtBancoFornecedor_", "btnBancoFornecedor_"}, m != "01" && !favorecido);
+    liga(conta->Banco, m != "01" && !favorecido);
+    liga(conta->Botao, m != "01" && !favorecido);
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::SaidaBancoCredito(const TAbaBanco& Aba, TWinControl* Edit) {
+    const TContaCredito* conta = ContaDaAba(Aba.Aba);
+    if (!conta || !MainTable) return;
+    if (conta->Saida == TSaidaBanco::Valida) {
+        ValidaBancoFornecedor(Edit);
+        return;
+    }
+    auto* e = dynamic_cast<TCustomEdit*>(Edit);
+    const bool vazio = !e || Trim(e->Text()).empty();
+    if (vazio) {
+        // an emptied bank takes its name along (the refusing kind and Banco do Brasil leave it)
+        if (conta->Saida != TSaidaBanco::Recusa && Aba.Banco != 1) Limpa({"BANCO_CREDITO"});
+        return;
+    }
+    Variant nome = BuscaValor("KODRU_FIN.BANCO", "NOME", "CODIGO_BANCO", "", MainTable->FieldByName("CODIGO_BANCO_FORNECEDOR")->Value());
+    if (conta->Saida == TSaidaBanco::Recusa && nome.IsNullOrEmpty()) {
+        Limpa({"BANCO_CREDITO"});
+        Recusa("Banco do Fornecedor não Localizado! Por favor, verifique!", mtError, Edit);
+    }
+    Define("BANCO_CREDITO", nome);
+    // a credit inside the Banco do Brasil goes through no clearing house
+    if (Aba.Banco == 1 && Campo("CODIGO_BANCO_FORNECEDOR") == "1") Limpa({"CODIGO_COMPENSACAO"});
+    if (conta->Saida == TSaidaBanco::Avisa && nome.IsNullOrEmpty()) {
+        MessageDlg("Banco não encontrado. Verifique!", mtError, {mbOK});
+        Foca(Edit);
+    }
 }
 
 // ---- boleto layout grid
@@ -1633,12 +1845,24 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::TipoChavePixChange(const TAbaPix& Aba) 
         Limpa({"CHAVE_PIX"});
     }
     memo->SetMaxLength(TamanhoMaximoChave(tipo));
-    if (Aba.Banco == 41) {
-        // the account data are open for "Dados Bancários" (or no kind) while the key is asked for
-        auto* g = Controle<TDBRadioGroup>(Aba.Tipo);
-        bool aberto = !g->Enabled() || g->ItemIndex() < 0 || g->ItemIndex() == 4;
-        if (auto* e = Controle<TDBEdit>("edtBancoFornecedor_tabBanrisul")) e->SetReadOnly(!aberto);
-    }
+    if (Aba.Banco == 41) ContaBanrisulPix();
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::ContaBanrisulPix() {
+    // the account data are open for "Dados Bancários" (or no kind) while the key is asked for
+    auto* g = Controle<TDBRadioGroup>("ckb_Banrisul_tipo_chave_pix");
+    const bool aberto = !g->Enabled() || g->ItemIndex() < 0 || g->ItemIndex() == 4;
+    const TContaCredito& conta = *ContaDaAba("tabBanrisul");
+    // a favoured party's account stays as the title gives it
+    const bool travada = !aberto || TemFavorecido();
+    Controle<TDBEdit>(conta.Banco)->SetReadOnly(travada);
+    for (int i = 0; i < 4; ++i) Controle<TDBEdit>(NomeEditConta(conta, i))->SetReadOnly(travada);
+    Controle<TSpeedButton>(conta.Botao)->SetEnabled(aberto);
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::EscolheFinalidadePix(const TAbaPix& Aba) {
+    if (!*Aba.Finalidade || Aba.FinalidadePadrao < 0) return;
+    Define("FINALIDADE_DOC", Variant(FinalidadesPix(Aba.Banco)[static_cast<std::size_t>(Aba.FinalidadePadrao)].Valor));
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::rgpBanrisulCamaraCompensacaoClick(TObject*) {
@@ -1729,6 +1953,14 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::ListaFixaChange(const TListaFixa& Lista
     bool novo = MainTable->State() == dsInsert;
     if (Lista.LimpaInss) Limpa({"CODIGO_PARAMETRO_PAG_INSS", "ID_PARAMETRO_PAGAMENTO_INSS"});
     if (Lista.Banco == 745) Limpa({"FINALIDADE_DOC", "CODIGO_COMPENSACAO"});
+    // Santander proposes the supplier's bank for every modality but the credit in the Santander itself
+    if (Lista.Banco == 33 && BancoModalidade() == 33 && Indice > 0) {
+        Variant proposta = PropostaBancoFornecedor();
+        if (!proposta.IsNullOrEmpty()) {
+            Define("CODIGO_BANCO_FORNECEDOR", proposta);
+            Define("BANCO_CREDITO", BuscaValor("KODRU_FIN.BANCO", "NOME", "CODIGO_BANCO", "", proposta));
+        }
+    }
     if (novo) {
         Define("TIPO_PESSOA_FAVORECIDO", Variant("F"));
         if (Lista.Contribuinte2Novo) Define("TIPO_CONTRIBUINTE", Variant("2"));
@@ -1790,6 +2022,14 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::ListaFixaChange(const TListaFixa& Lista
                "CONTA_CORRENTE_FORNECEDOR", "DIGITO_CONTA_FORNECEDOR"});
         if (i.Efeitos & efPixChave) Limpa({"PIX_QRCODE"});
         else Limpa({"TIPO_CHAVE", "CHAVE_PIX"});
+        if (Lista.Banco == 341) EscolheFinalidadePix(kPix[0]);
+    }
+    if (Lista.Banco == 33 && !CodigoNaLista(codigo, "01, 03, 05, 10, 20") && F_Titulo_Pagar) {
+        TField* obs = F_Titulo_Pagar->Q_TituloPagar->FindField("OBSERVACAO_PAGFOR");
+        if (obs && !Trim(obs->AsString()).empty())
+            MessageDlg("Atenção! O Título possui observação Pagamento Eletrônico e a Modalidade selecionada não permite o envio.\r\n"
+                       "Por Favor verificar.",
+                       mtWarning, {mbOK});
     }
     if (Lista.LimpaInssSalvo16 && codigo != "16") Limpa({"CODIGO_PARAMETRO_PAG_INSS", "ID_PARAMETRO_PAGAMENTO_INSS"});
     if (Lista.Banco == 341)

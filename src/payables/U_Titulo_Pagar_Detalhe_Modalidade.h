@@ -71,8 +71,34 @@ struct TAbaPix {
     int Banco;
     const char* Tipo;
     const char* Chave;
-    bool LimpaAoTrocar;  // changing the kind empties the key
+    bool LimpaAoTrocar;           // changing the kind empties the key
+    const char* QrCode = "";      // the QR-code text of modality 47
+    const char* Finalidade = "";  // the page's purpose selector (FINALIDADE_DOC)
+    int FinalidadePadrao = -1;    // its entry for a Pix payment
 };
+// The purpose items of a selector on FINALIDADE_DOC: the stored codes in the selector's order,
+// with the captions the system gives them ("" shows the code).
+struct TItemFinalidade {
+    const char* Valor;
+    const char* Texto;
+};
+const std::vector<TItemFinalidade>& FinalidadesItau();
+const std::vector<TItemFinalidade>& FinalidadesBradesco();
+// How leaving a credit sheet's bank edit treats the bank: names it (empty when unknown), names
+// it and warns of an unknown one, refuses an unknown one, or refuses it through ValidaBancoFornecedor.
+enum class TSaidaBanco { Nomeia, Avisa, Recusa, Valida };
+// The supplier account of a tab's credit sheet, by the names the tab gives its controls.
+struct TContaCredito {
+    const char* Aba;
+    const char* Banco;   // the bank edit
+    const char* Botao;   // its search
+    const char* Conta[4];  // branch, branch digit, account, account digit ("" the generic name)
+    TSaidaBanco Saida;
+};
+const std::vector<TContaCredito>& ContasCredito();
+const TContaCredito* ContaDaAba(const std::string& Aba);
+// The name of a branch or account edit (0 branch, 1 its digit, 2 account, 3 its digit).
+std::string NomeEditConta(const TContaCredito& Conta, int Qual);
 // A fixed modality list of a tab: each position stands for a code, with what it also does.
 enum TEfeitoItem : unsigned {
     efLimpaConta = 1,          // branch, branch digit, account and account digit emptied
@@ -235,6 +261,13 @@ public:
     void AtualizaBancoFornecedor(const vs::payables::TAbaBanco& Aba, bool LimpaSemPadrao);
     void AtualizaTipoCodBar(const vs::payables::TAbaBanco& Aba);
     void ValidaBancoFornecedor(TWinControl* Edit);
+    // Leaving the credit sheet's bank edit of a tab.
+    void SaidaBancoCredito(const vs::payables::TAbaBanco& Aba, TWinControl* Edit);
+    // The supplier's bank a modality proposes: the one stored on this row, the supplier's, or
+    // that of its entity's first active account (Null when none).
+    Variant PropostaBancoFornecedor();
+    // The FGTS box of a tab was clicked.
+    void PagamentoFGTSChange(TDBCheckBox* Caixa);
     void BuscaParametroINSS();
     double TipoCodBarPadrao(double Banco);
     // The shared handlers of the bank tabs, for the tab's entry.
@@ -277,6 +310,11 @@ private:
     void Define(const char* Nome, const Variant& Valor);
     void Limpa(std::initializer_list<const char*> Nomes);
     void MostraPagina(const vs::payables::TAbaBanco& Aba, const vs::payables::TRegraPagina* Regra);
+    void AjustaFGTS(const vs::payables::TAbaBanco& Aba, const std::string& Modalidade);
+    void AjustaAbaSafra(const std::string& Modalidade);
+    void ContaBanrisulPix();
+    void EscolheFinalidadePix(const vs::payables::TAbaPix& Aba);
+    bool TemFavorecido() const;
     void AplicaCompensacao(int Banco, const std::string& Modalidade);
     void RegrasLimpeza(int Banco, const std::string& Modalidade);
     void ColocaNoEdit(const std::string& Nome, const std::string& Texto);

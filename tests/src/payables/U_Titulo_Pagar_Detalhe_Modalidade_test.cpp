@@ -177,7 +177,7 @@ TEST_F(FormaModalidade, TheCreditsBankIsSearchedByNameAndNamedOnTheSheet) {
     NovaModalidade([&](TF_Titulo_Pagar_Detalhe_Modalidade& m) {
         Banco(m, "341");
         Modalidade(m, "01");
-        auto* banco = m.Controle<TDBEdit>("edtBancoFornecedor_TabItau");
+        auto* banco = m.Controle<TDBEdit>("dbeCodBancoFornItau");
         ui.ExpectModal<TF_PesquisaGlobal>([&](TF_PesquisaGlobal& p) {
             user::Fill(p.Word_Search, "Brad");
             user::Click(p.B_Pesquisa);
@@ -189,7 +189,7 @@ TEST_F(FormaModalidade, TheCreditsBankIsSearchedByNameAndNamedOnTheSheet) {
         EXPECT_EQ(S(m, "BANCO_CREDITO"), "Bradesco");
         // A cancelled search keeps the bank.
         ui.ExpectModal<TF_PesquisaGlobal>([&](TF_PesquisaGlobal& p) { user::Click(p.B_Cancela); });
-        user::Click(m.Controle<TSpeedButton>("btnBancoFornecedor_TabItau"));
+        user::Click(m.Controle<TSpeedButton>("psqBancoItau1"));
         EXPECT_EQ(S(m, "BANCO_CREDITO"), "Bradesco");
     });
 }
@@ -769,7 +769,7 @@ TEST_F(FormaModalidade, CreditPagesOpenTheAccountFieldsTheModalityPays) {
             const std::string suf = c.aba;
             EXPECT_EQ(m.Controle<TDBEdit>("edtAgenciaFornecedor_" + suf)->Enabled(), c.agencia);
             EXPECT_EQ(m.Controle<TDBEdit>("edtDigitoContaFornecedor_" + suf)->Enabled(), c.conta);
-            EXPECT_EQ(m.Controle<TDBEdit>("edtBancoFornecedor_" + suf)->Enabled(), c.banco_);
+            EXPECT_EQ(m.Controle<TDBEdit>(ContaDaAba(suf)->Banco)->Enabled(), c.banco_);
         }
         // Santander: the observation for credits and DOC, the account type and channel for DOC only
         EXPECT_TRUE(m.Controle<TPanel>("pnlObservacao")->Visible());
@@ -782,6 +782,216 @@ TEST_F(FormaModalidade, CreditPagesOpenTheAccountFieldsTheModalityPays) {
         user::Fill(m.Controle<TDBEdit>("edtContaFornecedor_TabSantander"), "12345");
         user::Focus(m.DBEdit_Valor);
         EXPECT_EQ(S(m, "CONTA_CORRENTE_FORNECEDOR"), "12345");
+    });
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FormaModalidade, PixPagesProposeTheirPurpose) {
+    NovaModalidade([&](TF_Titulo_Pagar_Detalhe_Modalidade& m) {
+        Banco(m, "341");
+        m.MainTable->FieldByName("FINALIDADE_DOC")->SetAsString("98");
+        user::Select(m.Controle<TDBComboBox>("dbFormaLancamentoItau"), "PIX QR-CODE");
+        auto* itau = m.Controle<TDBRadioGroup>("cxDBRG_itau_pix");
+        EXPECT_EQ(S(m, "FINALIDADE_DOC"), "20");
+        EXPECT_EQ(itau->ItemIndex(), 2);
+        EXPECT_EQ(itau->Items()->Strings(2), "Fornecedores");
+        EXPECT_TRUE(m.Controle<TDBMemo>("memoPixQrCode_TabItau")->Enabled());
+        EXPECT_FALSE(m.Controle<TDBMemo>("memoChave")->Enabled());
+        Banco(m, "237");
+        m.MainTable->FieldByName("FINALIDADE_DOC")->SetAsString("03");
+        Modalidade(m, "45");
+        EXPECT_TRUE(m.Controle<TTabSheet>("TabPix")->TabVisible());
+        EXPECT_EQ(S(m, "FINALIDADE_DOC"), "01");
+        EXPECT_EQ(m.Controle<TDBRadioGroup>("cxDBRG_tipo_do_pagamento")->ItemIndex(), 0);
+        EXPECT_TRUE(m.Controle<TDBMemo>("DBM_chave_pix")->Enabled());
+        EXPECT_FALSE(m.Controle<TDBMemo>("memoPixQrCode_TabBradescoCNAB240")->Enabled());
+    });
+}
+
+TEST_F(FormaModalidade, FgtsShowsItsTaxPanelBesideTheBill) {
+    erp.Insert("KODRU_FIN.BANCO", {{"CODIGO_BANCO", 356}, {"NOME", "Real"}});
+    for (auto [banco, suf] : {std::pair{1, "BB"}, {356, "Real"}}) {
+        SCOPED_TRACE(banco);
+        NovaModalidade([&](TF_Titulo_Pagar_Detalhe_Modalidade& m) {
+            user::Focus(m.DBEdit_Valor);
+            m.MainTable->FieldByName("CODIGO_BANCO_MODALIDADE")->SetAsInteger(banco);
+            m.MostraTabBanco();
+            const std::string s = suf;
+            auto* caixa = m.Controle<TDBCheckBox>("ckPagFGTS" + s);
+            Modalidade(m, "01");
+            EXPECT_FALSE(caixa->Visible());
+            m.MainTable->FieldByName("FINALIDADE_DOC")->SetAsString("20");
+            m.MainTable->FieldByName("TIPO_CONTRIBUINTE")->SetAsString("1");
+            Modalidade(m, "11");
+            EXPECT_TRUE(caixa->Visible());
+            EXPECT_TRUE(m.Controle<TTabSheet>("TabDupBancaria" + s)->TabVisible());
+            EXPECT_FALSE(m.Controle<TTabSheet>("TabTributo" + s)->TabVisible());
+            EXPECT_FALSE(m.Controle<TPanel>("pnlFGTS" + s)->Visible());
+            EXPECT_EQ(S(m, "FINALIDADE_DOC"), "98");  // a bill without FGTS
+            EXPECT_FALSE(m.Controle<TPanel>("pnlDadosFavorecido_" + std::string(banco == 1 ? "TabBrasil" : "TabReal"))->Visible());
+            user::Check(caixa, true);
+            EXPECT_EQ(S(m, "PAGAMENTO_FGTS"), "1");
+            EXPECT_EQ(S(m, "TIPO_CONTRIBUINTE"), "2");
+            EXPECT_TRUE(m.Controle<TTabSheet>("TabDupBancaria" + s)->TabVisible());
+            EXPECT_TRUE(m.Controle<TTabSheet>("TabTributo" + s)->TabVisible());
+            EXPECT_TRUE(m.Controle<TPanel>("pnlFGTS" + s)->Visible());
+            for (const char* p : {"pnlDataExercicio", "pnlValorOutrasEntidades", "pnlNumReferencia"})
+                EXPECT_FALSE(m.Controle<TPanel>(p + s)->Visible()) << p;
+            user::Check(caixa, false);
+            EXPECT_EQ(S(m, "PAGAMENTO_FGTS"), "0");
+            EXPECT_FALSE(m.Controle<TTabSheet>("TabTributo" + s)->TabVisible());
+        });
+    }
+}
+
+TEST_F(FormaModalidade, SantanderProposesTheSuppliersBankAndWarnsOfThePagForObservation) {
+    erp.Exec("UPDATE KODRU_FIN.TITULO_PAGAR SET OBSERVACAO_PAGFOR = 'PAGAR NO CAIXA' WHERE SEQUENCIAL_TITULO_PAGAR = 1");
+    erp.Insert("KODRU_FIN.CONTA_CORRENTE_ENTIDADE", {{"ID_CONTA_CORRENTE_ENTIDADE", 1}, {"ID_ENTIDADE", 100}, {"CODIGO_BANCO", 237},
+                                                    {"ATIVA", 1}});
+    const std::string aviso =
+        "Atenção! O Título possui observação Pagamento Eletrônico e a Modalidade selecionada não permite o envio.\r\nPor Favor verificar.";
+    NovaModalidade([&](TF_Titulo_Pagar_Detalhe_Modalidade& m) {
+        Banco(m, "33");
+        auto* lista = m.Controle<TDBComboBox>("dbFormaLancamentoSantander");
+        m.MainTable->FieldByName("CODIGO_BANCO_FORNECEDOR")->Clear();
+        user::Select(lista, "Crédito em Conta Poupança");
+        EXPECT_EQ(S(m, "CODIGO_BANCO_FORNECEDOR"), "237");  // the supplier's active account
+        EXPECT_EQ(S(m, "BANCO_CREDITO"), "Bradesco");
+        ui.ExpectMessage(aviso).Type(mtWarning);
+        user::Select(lista, "Tributo - DARF Normal");
+        EXPECT_EQ(S(m, "MODALIDADE_PAGAMENTO"), "16");  // the change stands
+        ui.ExpectMessage(aviso).Type(mtWarning);
+        user::Select(lista, "Liquidação de Títulos outros Bancos");
+        user::Select(lista, "Caixa \"Autenticação\"");  // 20 may send it: no warning
+        EXPECT_EQ(S(m, "MODALIDADE_PAGAMENTO"), "20");
+    });
+}
+
+TEST_F(FormaModalidade, TaxPagesOfTheListedBanksCaptionThePeriod) {
+    for (auto [b, nome] : {std::pair{637, "Sofisa"}, {748, "Sicredi"}, {756, "Sicoob"}}) {
+        erp.Insert("KODRU_FIN.BANCO", {{"CODIGO_BANCO", b}, {"NOME", nome}, {"LEIAUTE_PAGFOR", "CNAB 240"},
+                                       {"REMESSA_PAGAMENTO_ELETRONICO", "remessa"}});
+    }
+    struct Caso {
+        const char* banco;
+        const char* modalidade;
+        const char *rotulo, *edit, *referencia, *codigo;
+        const char* periodo;
+        int tamanho;
+        bool comReferencia, codigoSempre;
+    };
+    const Caso casos[] = {
+        {"637", "16", "LblExercicioSofisa", "edtExercicioSofisa", "edtSofisaTributoNumeroReferencia", "edtSofisaTributoCodPagamento",
+         "Exercício (DDMMAAAA)", 8, true, false},
+        {"637", "22", "LblExercicioSofisa", "edtExercicioSofisa", "edtSofisaTributoNumeroReferencia", "edtSofisaTributoCodPagamento",
+         "Exercício (MMAAAA)", 6, false, false},
+        {"748", "17", "LblExercicioSicredi", "EdtExercicioSicredi", "EdtSicrediTributoNumeroReferencia", "EdtSicrediTributoCodPagamento",
+         "Exercício (MMAAAA)", 6, false, true},
+        {"748", "18", "LblExercicioSicredi", "EdtExercicioSicredi", "EdtSicrediTributoNumeroReferencia", "EdtSicrediTributoCodPagamento",
+         "Exercício (DDMMAAAA)", 8, false, true},
+        {"748", "16", "LblExercicioSicredi", "EdtExercicioSicredi", "EdtSicrediTributoNumeroReferencia", "EdtSicrediTributoCodPagamento",
+         "Exercício (DDMMAAAA)", 8, true, true},
+        {"756", "17", "LblExercicioSicoob", "DBEditExercicioSicoob", "DBEdit189", "Edt_CodigoPagamentoSicoob", "Exercício (MMAAAA)", 6,
+         false, false},
+    };
+    NovaModalidade([&](TF_Titulo_Pagar_Detalhe_Modalidade& m) {
+        for (const Caso& c : casos) {
+            SCOPED_TRACE(std::string(c.banco) + " " + c.modalidade);
+            Banco(m, c.banco);
+            Modalidade(m, c.modalidade);
+            EXPECT_EQ(m.Controle<TLabel>(c.rotulo)->Caption(), c.periodo);
+            EXPECT_EQ(m.Controle<TDBEdit>(c.edit)->MaxLength(), c.tamanho);
+            EXPECT_EQ(m.Controle<TDBEdit>(c.referencia)->Visible(), c.comReferencia);
+            EXPECT_EQ(m.Controle<TDBEdit>(c.codigo)->Visible(), c.comReferencia || c.codigoSempre);
+            EXPECT_FALSE(m.Controle<TPanel>("pnlDadosFavorecido_" + std::string(AbaDoBanco(std::stoi(c.banco), "")->Aba))->Visible());
+        }
+    });
+}
+
+TEST_F(FormaModalidade, SafraSheetsCaptionTheModalityAndChooseTheirDefaults) {
+    erp.Insert("KODRU_FIN.BANCO", {{"CODIGO_BANCO", 422}, {"NOME", "Safra"}, {"LEIAUTE_PAGFOR", "CNAB 240"},
+                                   {"REMESSA_PAGAMENTO_ELETRONICO", "remessa"}});
+    struct Caso {
+        const char* modalidade;
+        const char* legenda;  // of the credit sheet
+        bool canal;
+        const char* compensacao;
+    };
+    NovaModalidade([&](TF_Titulo_Pagar_Detalhe_Modalidade& m) {
+        Banco(m, "422");
+        auto* credito = m.Controle<TTabSheet>("tabSafraContaCorrente");
+        for (const Caso& c : {Caso{"DOC", "DOC / TED / Crédito em Conta", true, "01"}, {"TED", "DOC / TED / Crédito em Conta", true, "02"},
+                              {"CC", "DOC / TED / Crédito em Conta", true, "03"}, {"CHQ", "Cheque Administrativo", false, ""}}) {
+            SCOPED_TRACE(c.modalidade);
+            m.MainTable->FieldByName("CODIGO_COMPENSACAO")->Clear();
+            Modalidade(m, c.modalidade);
+            EXPECT_TRUE(credito->TabVisible());
+            EXPECT_EQ(credito->Caption(), c.legenda);
+            EXPECT_EQ(m.Controle<TPanel>("pnlSafraCamaraCompensacao")->Visible(), c.canal);
+            EXPECT_EQ(S(m, "CODIGO_COMPENSACAO"), c.compensacao);
+            if (c.canal) {
+                EXPECT_FALSE(m.Controle<TDBRadioGroup>("rgpSafraCamaraCompensacao")->Enabled());
+            }
+            EXPECT_EQ(m.Controle<TDBRadioGroup>("rgSafraTipoDocumento")->ItemIndex(), 5);
+            EXPECT_EQ(S(m, "TIPO_DOCUMENTO"), "OUT");
+            EXPECT_EQ(m.Controle<TDBRadioGroup>("rgSafraCodigoOcorrencia")->ItemIndex(), 0);
+        }
+        Modalidade(m, "COB");
+        EXPECT_EQ(m.Controle<TTabSheet>("tabSafraTitulo")->Caption(), "Liquidação de cobrança");
+        EXPECT_EQ(m.Controle<TDBRadioGroup>("rgSafraTipoDocumentoTT")->ItemIndex(), 5);
+        EXPECT_EQ(m.Controle<TDBRadioGroup>("rgSafraCodigoOcorrenciaTT")->ItemIndex(), 0);
+    });
+}
+
+TEST_F(FormaModalidade, CreditBankEditsNameRefuseOrWarnPerTab) {
+    for (auto [b, nome] : {std::pair{637, "Sofisa"}, {756, "Sicoob"}}) {
+        erp.Insert("KODRU_FIN.BANCO", {{"CODIGO_BANCO", b}, {"NOME", nome}, {"LEIAUTE_PAGFOR", "CNAB 240"},
+                                       {"REMESSA_PAGAMENTO_ELETRONICO", "remessa"}});
+    }
+    NovaModalidade([&](TF_Titulo_Pagar_Detalhe_Modalidade& m) {
+        // Itaú names the bank, or nothing
+        Banco(m, "341");
+        Modalidade(m, "01");
+        auto* itau = m.Controle<TDBEdit>("dbeCodBancoFornItau");
+        user::Fill(itau, "999");
+        user::Focus(m.DBEdit_Valor);
+        EXPECT_EQ(S(m, "BANCO_CREDITO"), "");
+        EXPECT_FALSE(itau->Focused());
+        // Bradesco CNAB 240 says so and goes on
+        Banco(m, "237");
+        Modalidade(m, "01");
+        auto* bradesco = m.Controle<TDBEdit>("dbeCodBancoFornBradesco");
+        ui.ExpectMessage("Banco não encontrado. Verifique!").Type(mtError);
+        user::Fill(bradesco, "998");
+        user::Focus(m.DBEdit_Valor);
+        EXPECT_EQ(S(m, "CODIGO_BANCO_FORNECEDOR"), "998");
+        m.MainTable->FieldByName("CODIGO_BANCO_FORNECEDOR")->Clear();
+        // Sicoob refuses it and keeps the user in the edit
+        Banco(m, "756");
+        Modalidade(m, "01");
+        auto* sicoob = m.Controle<TDBEdit>("DBEdit156");
+        m.MainTable->FieldByName("BANCO_CREDITO")->SetAsString("velho");
+        ui.ExpectMessage("Banco do Fornecedor não Localizado! Por favor, verifique!").Type(mtError);
+        user::Fill(sicoob, "997");
+        user::Focus(m.DBEdit_Valor);
+        EXPECT_TRUE(sicoob->Focused());
+        EXPECT_EQ(S(m, "BANCO_CREDITO"), "");
+        user::Fill(sicoob, "341");
+        user::Focus(m.DBEdit_Valor);
+        EXPECT_EQ(S(m, "BANCO_CREDITO"), "Itaú");
+        // Banrisul's account edits follow the Pix key kind
+        Banco(m, "41");
+        Modalidade(m, "45");
+        auto* tipo = m.Controle<TDBRadioGroup>("ckb_Banrisul_tipo_chave_pix");
+        user::Select(tipo, 1);
+        EXPECT_TRUE(m.Controle<TDBEdit>("edtBanrisulContaCorrenteFornecedor")->ReadOnly());
+        EXPECT_FALSE(m.Controle<TSpeedButton>("btnBanrisulBancoFornecedor")->Enabled());
+        user::Select(tipo, 4);
+        EXPECT_FALSE(m.Controle<TDBEdit>("edtBanrisulAgenciaFornecedor")->ReadOnly());
+        EXPECT_TRUE(m.Controle<TSpeedButton>("btnBanrisulBancoFornecedor")->Enabled());
     });
 }
 
