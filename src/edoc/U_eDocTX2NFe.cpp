@@ -526,29 +526,51 @@ std::string SqlItemExportacao() {
            "AND c.id_container(+) = cp.id_container";
 }
 
-// The export registrations of the line, then, for an indirect export through containers, one row
-// per inbound note of the container with the line's quantity spread over them: each row the
-// quantity divided evenly and cut at four decimals, the first one taking what the cut left over.
-std::string SqlDetExportIndireta() {
-    const std::string linhas = "(SELECT COUNT(*) FROM kodru_ven.container_nota_entrada k WHERE k.id_container = c.id_container)";
+// The line's quantity spread over the rows of a group: each row the quantity divided evenly and
+// cut at four decimals, the first one taking what the cut left over.
+std::string QuantidadeRepartida(const std::string& linhas, const std::string& primeira) {
     const std::string parte = "TRUNC(i.qtd_semformatar / " + linhas + ", 4)";
+    return F4("CASE WHEN " + primeira + " THEN i.qtd_semformatar - " + parte + " * (" + linhas + " - 1) ELSE " + parte + " END");
+}
+
+// The return (finality 4) of a stand-alone note: the export lines of the item's service line, each
+// naming the entry document behind the export.
+std::string SqlDetExportDevolucaoAvulsa() {
+    const std::string linhas = "(SELECT COUNT(*) FROM kodru_mat.item_nota_exportacao m "
+                               "WHERE m.sequencial_item_nota_servico = x.sequencial_item_nota_servico)";
+    const std::string primeira = "x.id_item_nota_exportacao = (SELECT MIN(m.id_item_nota_exportacao) FROM "
+                                 "kodru_mat.item_nota_exportacao m WHERE m.sequencial_item_nota_servico = x.sequencial_item_nota_servico)";
+    return "UNION ALL SELECT LPAD(x.numero_re, 12, '0'), ne.chave_acesso_nfe, " + QuantidadeRepartida(linhas, primeira) +
+           ", 2000000000 + x.id_item_nota_exportacao FROM kodru_nfe.vw_item_nfe2 i, kodru_nfe.vw_nfe2 n, "
+           "kodru_mat.item_nota_servico s, kodru_mat.item_nota_exportacao x, kodru_mat.nota_entrada ne "
+           "WHERE i.id_item_nota = :id_item_nota AND n.id_nota_fiscal = i.id_nota_fiscal AND n.finalidade_emissao = 4 "
+           "AND n.origem = 'A' AND s.id_item_nota = i.id_item_nota "
+           "AND x.sequencial_item_nota_servico = s.sequencial_item_nota_servico "
+           "AND ne.sequencial_nota_entrada = x.sequencial_nota_entrada";
+}
+
+// The export registrations of the line, then, for an indirect export through containers, one row
+// per inbound note of the container with the line's quantity spread over them. The in-process
+// text also takes the export lines of the service line of a stand-alone note's return, one row
+// per entry document they name, with the quantity spread the same way.
+std::string SqlDetExportIndireta(bool componente) {
+    const std::string linhas = "(SELECT COUNT(*) FROM kodru_ven.container_nota_entrada k WHERE k.id_container = c.id_container)";
+    const std::string primeira = "k.id_container_nota_entrada = (SELECT MIN(m.id_container_nota_entrada) FROM "
+                                 "kodru_ven.container_nota_entrada m WHERE m.id_container = c.id_container)";
     return "SELECT SUBSTR(e.numero_re, 1, 12) nRE_I53, e.chave_acesso chNFe_I54, " + F4("e.quantidade") + " qExport_I55, "
            "e.id_item_nota_exportacao ordem FROM kodru_nfe.item_nota_exportacao e, kodru_nfe.vw_item_nfe2 i, kodru_nfe.vw_nfe2 n "
            "WHERE e.id_item_nota = :id_item_nota AND i.id_item_nota = e.id_item_nota AND n.id_nota_fiscal = i.id_nota_fiscal "
            "AND n.tipo_documento = 1 "
            "UNION ALL "
-           "SELECT LPAD(c.numero_re, 12, '0'), k.chave_acesso_fornecedor, " +
-           F4("CASE WHEN k.id_container_nota_entrada = (SELECT MIN(m.id_container_nota_entrada) FROM kodru_ven.container_nota_entrada m "
-              "WHERE m.id_container = c.id_container) THEN i.qtd_semformatar - " + parte + " * (" + linhas + " - 1) ELSE " +
-              parte + " END") +
+           "SELECT LPAD(c.numero_re, 12, '0'), k.chave_acesso_fornecedor, " + QuantidadeRepartida(linhas, primeira) +
            ", 1000000000 + k.id_container_nota_entrada FROM kodru_nfe.vw_item_nfe2 i, kodru_nfe.vw_nfe2 n, kodru_nfe.nota_fiscal nf, "
            "kodru_ven.categoria_pedido g, kodru_ven.container_produto cp, kodru_ven.container c, kodru_ven.container_nota_entrada k "
            "WHERE i.id_item_nota = :id_item_nota AND n.id_nota_fiscal = i.id_nota_fiscal AND nf.id_nota_fiscal = n.id_nota_fiscal "
            "AND g.sequencial_categoria_pedido = nf.categoria AND g.sub_operacao = 'EXP' AND g.venda_exportacao_indireta = 1 "
            "AND (n.tipo_documento = 1 OR n.finalidade_emissao = 4) "
            "AND cp.id_container_produto = i.id_container_produto AND c.id_container = cp.id_container "
-           "AND c.exportacao_indireta = 1 AND k.id_container = c.id_container "
-           "ORDER BY 4";
+           "AND c.exportacao_indireta = 1 AND k.id_container = c.id_container " +
+           (componente ? SqlDetExportDevolucaoAvulsa() + " " : std::string()) + "ORDER BY 4";
 }
 
 std::string SqlItemOrigemCombustivel() {
@@ -561,10 +583,10 @@ std::string SqlItemOrigemCombustivel() {
 }
 
 // detExport parts of the line; the drawback number goes as stored, neither flattened nor trimmed.
-void ExportacaoIndireta(TStringList& lista, const Variant& item) {
+void ExportacaoIndireta(TStringList& lista, const Variant& item, bool componente) {
     const Variant draw = Valor("SELECT numero_drawnback FROM kodru_nfe.vw_item_nfe2 WHERE id_item_nota = :id_item_nota",
                                {{"id_item_nota", item}});
-    QueryPtr q = Consulta(SqlDetExportIndireta());
+    QueryPtr q = Consulta(SqlDetExportIndireta(componente));
     Param(*q, "id_item_nota", item);
     q->Open();
     for (q->First(); !q->Eof(); q->Next()) {
@@ -882,7 +904,7 @@ void TGeradorTX2NFe::gerarItensTX2NFe(TNFe& nota, int empresa, const std::string
         }
         if (!v3_ && nt2019 && credPresumido) ParteTX2(nota.NFe, SqlItemCredPresumido(), {{"id_item_nota", item}}, "I05G");
         CamposTX2(nota.NFe, SqlItemExportacao(), {{"id_item_nota", item}});
-        ExportacaoIndireta(nota.NFe, item);
+        ExportacaoIndireta(nota.NFe, item, ctx_.componente);
         ParteTX2(nota.NFe, SqlItemOrigemCombustivel(), {{"id_item_nota", item}}, "LA18");
         nota.NFe.Add("SALVARITEM");
     }

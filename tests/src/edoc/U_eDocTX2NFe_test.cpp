@@ -467,6 +467,43 @@ TEST_F(TX2NFe, ComponentsTextWritesAKeyOnceAndTheirOwnGroups) {
     EXPECT_NE(texto(true).find("XCAMPO_Z05=RCDC\r\nXTEXTO_Z06=S\r\n"), std::string::npos);
 }
 
+// The return of a stand-alone note carries, in the in-process text only, the export lines of its
+// service line: one export detail per entry document, the quantity spread over them.
+TEST_F(TX2NFe, StandAloneReturnTakesItsServiceLineExportsInTheComponentTextOnly) {
+    const char* kEntrada1 = "35251100111222000133550010000009991000009990";
+    const char* kEntrada2 = "35251100111222000133550010000009992000009995";
+    erp.Exec("UPDATE KODRU_NFE.VW_NFE2 SET FINALIDADE_EMISSAO = 4, ORIGEM = 'A'");
+    erp.Exec("UPDATE KODRU_NFE.VW_ITEM_NFE2 SET QTD_SEMFORMATAR = 10 WHERE ID_ITEM_NOTA = 101");
+    erp.Insert("KODRU_MAT.ITEM_NOTA_SERVICO", {{"SEQUENCIAL_ITEM_NOTA_SERVICO", 7}, {"ID_ITEM_NOTA", 101}});
+    erp.Insert("KODRU_MAT.NOTA_ENTRADA", {{"SEQUENCIAL_NOTA_ENTRADA", 71}, {"CHAVE_ACESSO_NFE", kEntrada1}});
+    erp.Insert("KODRU_MAT.NOTA_ENTRADA", {{"SEQUENCIAL_NOTA_ENTRADA", 72}, {"CHAVE_ACESSO_NFE", kEntrada2}});
+    for (int i = 1; i <= 3; ++i)
+        erp.Insert("KODRU_MAT.ITEM_NOTA_EXPORTACAO", {{"ID_ITEM_NOTA_EXPORTACAO", i}, {"SEQUENCIAL_ITEM_NOTA_SERVICO", 7},
+                                                       {"SEQUENCIAL_NOTA_ENTRADA", i == 3 ? 72 : 71},
+                                                       {"NUMERO_RE", "25" + std::to_string(i)}});
+    auto texto = [&](bool componente) {
+        TContextoTX2NFe c;
+        c.componente = componente;
+        TNFe nota;
+        nota.id_nota = 10;
+        EXPECT_TRUE(TGeradorTX2NFe(c).gerarTX2NFe(nota));
+        return textoTX2(nota.NFe);
+    };
+    EXPECT_EQ(texto(false).find("INCLUIRPARTE=detExport"), std::string::npos);
+    const std::string t = texto(true);
+    auto parte = [](const std::string& re, const std::string& chave, const std::string& qtd) {
+        return "INCLUIRPARTE=detExport\r\nINCLUIRPARTE=ExportInd\r\nNRE_I53=" + re + "\r\nCHNFE_I54=" + chave +
+               "\r\nQEXPORT_I55=" + qtd + "\r\nSALVARPARTE=ExportInd\r\nSALVARPARTE=detExport\r\n";
+    };
+    EXPECT_NE(t.find(parte("000000000251", kEntrada1, "3.3334") + parte("000000000252", kEntrada1, "3.3333") +
+                     parte("000000000253", kEntrada2, "3.3333")),
+              std::string::npos)
+        << t;
+    // a return of a note that is not stand-alone takes none of them
+    erp.Exec("UPDATE KODRU_NFE.VW_NFE2 SET ORIGEM = 'F'");
+    EXPECT_EQ(texto(true).find("INCLUIRPARTE=detExport"), std::string::npos);
+}
+
 TEST(TX2NFeHash, HashCSRTIsStandardBase64OfTheSha1Digest) {
     // SHA-1("abc") = a9993e36 4706816a ba3e2571 7850c26c 9cd0d89d
     EXPECT_EQ(TGeradorTX2NFe::hashCSRT("a", "bc"), "qZk+NkcGgWq6PiVxeFDCbJzQ2J0=");
