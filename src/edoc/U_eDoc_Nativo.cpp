@@ -99,7 +99,7 @@ const char* kSqlParametrosVendas =
 
 // The state's time zone joined with the note so that the cancellation event carries it.
 const char* kSqlCancelamento =
-    "SELECT n.id_nota_fiscal, n.situacao, n.chave_acesso, n.numero_documento, n.numero_protocolo, n.especie, "
+    "SELECT n.id_nota_fiscal, n.situacao, n.chave_acesso, n.numero_documento, n.serie, n.numero_protocolo, n.especie, "
     "n.data_cancelamento data_cancelamento_nfe, n.codigo_empresa, es.fuso_horario, c.id_cupom "
     "FROM kodru_nfe.nota_fiscal n, kodru_fis.empresa e, kodru_mat.estado es, kodru_mat.nota_saida s, "
     "kodru_pdv.cupom c "
@@ -707,6 +707,7 @@ void TF_eDoc_Nativo::FormShow(TObject* Sender) {
 // ---------------------------------------------------------------- selection
 
 TQuery* TF_eDoc_Nativo::selecionarNFe() {
+    if (abaNFSeAtiva()) return selecionarNFSe();
     LimpaClausulaIn(1);
     LimpaClausulaIn(10);
     if (Q_NFe->Active() && !Q_NFe->IsEmpty()) InsereClausulaIn(1, Q_NFe->FieldByName("ID_NOTA_FISCAL")->Value());

@@ -183,6 +183,7 @@ public:
     bool verificaSelecaoCancelamento(TQuery* selecionadas);
     void cancelarNFe(int id_nota);
     void cancelarNFeBanco(int id_nota, TDateTime data);
+    void cancelarNFSe(int id_nota);
     void setarSituacaoNFeCancelada(const std::string& protocolo, const std::string& data, const std::string& xml,
                                    int id_nota);
     void setarSituacaoCupomCancelado(const std::string& dataHora, const std::string& justificativa,

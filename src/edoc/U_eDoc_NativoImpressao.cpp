@@ -12,6 +12,7 @@
 #include "src/edoc/U_eDocDocumentos.h"
 #include "src/edoc/U_eDocImpressaoFormulario.h"
 #include "src/edoc/U_eDocCTeComum.h"
+#include "src/edoc/U_eDocNFSe.h"
 #include "src/edoc/U_eDoc_Nativo.h"
 #include "src/edoc/U_eDoc_NativoComum.h"
 
@@ -349,31 +350,48 @@ void TF_eDoc_Nativo::enviarEmailNFe(const std::string& chave, bool log, const TS
 // ---------------------------------------------------------------- XML export
 
 void TF_eDoc_Nativo::exportarXmlFacade() {
-    TQuery* sel = abaMDFeAtiva() ? selecionarMDFe() : abaCTeAtiva() ? selecionarCTe() : selecionarNFe();
-    const char* campo = abaMDFeAtiva() ? "SITUACAO_MDFE" : "SITUACAO";
-    const char* numero = abaMDFeAtiva() ? "NUMERO_MDFE" : "NUMERO_DOCUMENTO";
+    const bool mdfe = abaMDFeAtiva();
+    TQuery* sel = mdfe ? selecionarMDFe() : abaCTeAtiva() ? selecionarCTe() : selecionarNFe();
+    const char* campo = mdfe ? "SITUACAO_MDFE" : "SITUACAO";
+    const char* numero = mdfe ? "NUMERO_MDFE" : "NUMERO_DOCUMENTO";
     std::string recusados;
     for (sel->First(); !sel->Eof(); sel->Next()) {
         const std::string s = Txt(sel, campo);
         if (s != "A" && s != "C") recusados += (recusados.empty() ? "" : ",") + Txt(sel, numero);
     }
+    sel->First();
     if (sel->IsEmpty()) {
-        Aviso(abaMDFeAtiva() ? "Atenção! Selecione uma MDFe para prosseguir! " : "Atenção! Selecione uma nota para prosseguir! ");
+        Aviso(mdfe ? "Atenção! Selecione uma MDFe para prosseguir! " : "Atenção! Selecione uma nota para prosseguir! ");
         return;
     }
     if (!recusados.empty()) {
-        Aviso(abaMDFeAtiva() ? "O(s) MDFe(s) " + recusados +
-                                   " selecionado(s) não podem ser exportados! Somente é permitido exportar XML de MDFes "
-                                   "Autorizados ou Cancelados! "
-                             : "O(s) documento(s) " + recusados +
-                                   " selecionado(s) não podem ser exportados! Somente é permitido exportar XML de "
-                                   "documentos Autorizados ou Cancelados! ");
+        Aviso(mdfe ? "O(s) MDFe(s) " + recusados +
+                         " selecionado(s) não podem ser exportados! Somente é permitido exportar XML de MDFes "
+                         "Autorizados ou Cancelados! "
+                   : "A(s) nota(s) " + recusados +
+                         " selecionada(s) não podem ser exportadas! Somente é permitido exportar XML de notas fiscais "
+                         "Autorizadas ou Canceladas! ");
         return;
     }
-    std::string pasta;
-    if (!SelectDirectory("Selecione a pasta", "", pasta)) return;
-    limparLog();
-    gerenciaExportacao(sel, pasta);
+    if (MessageDlg("Deseja realmente Exportar o XML?", mtConfirmation, {mbYes, mbNo}) != mrYes) return;
+    habilitarBotoes(false, false);
+    struct Religa {
+        TF_eDoc_Nativo* f;
+        ~Religa() { f->habilitarBotoes(true, false); }
+    } religa{this};
+    try {
+        std::string pasta;
+        if (!SelectDirectory("Selecione a pasta", "", pasta)) return;
+        limparLog();
+        gerenciaExportacao(sel, pasta);
+        exibirLog("", clGreen);
+        exibirLog("Xml gerado com Sucesso no caminho: " + pasta, clGreen);
+    } catch (const EAbort&) {
+        throw;
+    } catch (const std::exception& e) {
+        exibirLog(" ", clRed);
+        exibirLog(e.what(), clRed);
+    }
 }
 
 void TF_eDoc_Nativo::gerenciaExportacao(TQuery* sel, const std::string& pasta) {
@@ -386,6 +404,11 @@ void TF_eDoc_Nativo::gerenciaExportacao(TQuery* sel, const std::string& pasta) {
                 continue;
             }
             exibirLog("Recuperando XML", clBlack);
+            if (abaNFSeAtiva()) {
+                // no component holds an NFS-e: the service hands its authorised XML over
+                NFSe().exportarXMLNFSe(sel->FieldByName("ID_NOTA_FISCAL")->AsInteger(), pasta);
+                continue;
+            }
             validaException(xml);
             TStringList l;
             l.SetText(xml);

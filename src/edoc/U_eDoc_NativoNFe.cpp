@@ -14,6 +14,7 @@
 #include "src/edoc/U_eDocRetorno.h"
 #include "src/edoc/U_eDocTX2.h"
 #include "src/edoc/U_eDocTX2NFe.h"
+#include "src/edoc/U_eDocNFSe.h"
 #include "src/edoc/U_eDoc_Nativo.h"
 #include "src/edoc/U_eDoc_NativoComum.h"
 
@@ -175,7 +176,11 @@ void TF_eDoc_Nativo::atualizarSituacaoNFe(TRetornoManager& r, bool reenviar) {
     }
 }
 
-void TF_eDoc_Nativo::remarcarSelecaoNFe(TQuery*) {
+void TF_eDoc_Nativo::remarcarSelecaoNFe(TQuery* tratadas) {
+    if (abaNFSeAtiva()) {
+        remarcarSelecaoNFSe(tratadas);
+        return;
+    }
     try {
         Q_NFe->Close();
         Q_NFe->Open();
@@ -656,6 +661,10 @@ void TF_eDoc_Nativo::cancelarNFe(int id) {
     if (!FIs_NFCe) setarSituacaoNFeProcessamento(id);
     mensagemCancelamento_.clear();
     if (!vCancelar) return;
+    if (abaNFSeAtiva()) {
+        cancelarNFSe(id);
+        return;
+    }
     TDatabase* db = BancoPrincipal();
     try {
         exibirLog("Configurando Cancelamento...", clBlack);
@@ -710,8 +719,40 @@ void TF_eDoc_Nativo::cancelarNFe(int id) {
         }
         if (db && db->InTransaction()) db->Commit();
         setarSituacaoNFeCancelada(r.protocoloCancelamento, r.dataCancelamento, xml, id);
+        SupplierPayCancelaFaturamento(id);
         exibirLog("", clGreen);
         exibirLog(r.descricaoRetorno, clGreen);
+    } catch (const std::exception& e) {
+        if (db && db->InTransaction()) db->Rollback();
+        MessageDlg("Ocorreu um erro durante o Cancelamento da NFe.\rVerifique a mensagem destacada em vermelho no campo "
+                   "\"Progresso\" !",
+                   mtError, {mbOK});
+        throw Exception(e.what());
+    }
+}
+
+// An NFS-e has no component: the city hall's cancellation goes through the manager service, and
+// the note is cancelled only when the service then reports it cancelled.
+void TF_eDoc_Nativo::cancelarNFSe(int id) {
+    TDatabase* db = BancoPrincipal();
+    try {
+        exibirLog("Configurando Cancelamento...", clBlack);
+        if (db && !db->InTransaction()) db->StartTransaction();
+        const TField* d = Q_cancelamento->FieldByName("DATA_CANCELAMENTO_NFE");
+        cancelarNFeBanco(id, d->IsNull() ? DataHoraServidor() : d->AsDateTime());
+        const TRetornoManager r = NFSe().cancelarNFSe(id, Txt(Q_cancelamento, "NUMERO_DOCUMENTO"), Txt(Q_cancelamento, "SERIE"));
+        if (r.situacao != "C") {
+            if (db && db->InTransaction()) db->Rollback();
+            exibirLog("", clRed);
+            exibirLog("NFSe " + Txt(Q_cancelamento, "NUMERO_DOCUMENTO") + " não cancelada pelo Manager eDoc: " +
+                          r.descricaoRetorno,
+                      clRed);
+            return;
+        }
+        if (db && db->InTransaction()) db->Commit();
+        setarSituacaoNFeCancelada(r.protocoloCancelamento, r.dataCancelamento, std::string(), id);
+        exibirLog("", clGreen);
+        exibirLog("Cancelamento de NFSe feito com sucesso!", clGreen);
     } catch (const std::exception& e) {
         if (db && db->InTransaction()) db->Rollback();
         MessageDlg("Ocorreu um erro durante o Cancelamento da NFe.\rVerifique a mensagem destacada em vermelho no campo "

@@ -7,12 +7,15 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <memory>
+#include <sstream>
 
 #include "platform/os/Files.h"
 #include "platform/ui/User.h"
 #include "platform/ui/testing/GTestUI.h"
 #include "src/core/U_KODRU.h"
+#include "src/edoc/U_eDocNFeCancelamento.h"
 #include "src/edoc/U_eDocSetaChaveNFSe.h"
 #include "tests/support/ErpDb.h"
 #include "tests/support/fakes/ManagerServiceFake.h"
@@ -99,6 +102,73 @@ TEST_F(NativoNFSe, OnlyAPreferenceOtherThanZeroAndOneNamesThePrinterAndTheStatus
         EXPECT_EQ(envio[0].Campo("arquivo").find("IMPRESSORA=HP-NFSE") != std::string::npos, utiliza == 2) << utiliza;
         EXPECT_EQ(envio[0].cookie["grupo"], "FRIGO");
     }
+}
+
+// Cancellation and XML export on the NFS-e tab go to the manager service: the note is cancelled
+// only when the service then reports it so, and the export writes the file the service hands.
+TEST_F(NativoNFSe, CancellationAndExportOfAnNfseGoThroughTheManagerService) {
+    erp.Exec("UPDATE KODRU_NFE.NOTA_FISCAL SET SITUACAO = 'A', DATA_EMISSAO = DATE '2026-01-05'");
+    auto consulta = [](const std::string& situacao, const std::string& motivo, const std::string& canc) {
+        return "PROT20|20|" + motivo + "|" + situacao + "|N||" + canc + "|05/01/2026 10:00:00|120|1|" +
+               (canc.empty() ? "" : "PC9");
+    };
+    manager.Responde("/ManagerAPIWeb/nfse/cancela", {"OK|Pedido recebido", "OK|Pedido recebido"});
+    manager.RespondeFiltro("/ManagerAPIWeb/nfse/consulta", "idintegracao=20",
+                           {consulta("AUTORIZADA", "Cancelamento recusado pela prefeitura", ""),
+                            consulta("CANCELADA", "Cancelada", "06/01/2026 09:00:00")});
+    manager.Arquivo("/arquivos/nfse120.xml", "<Nfse>Servi\xE7o</Nfse>");
+    manager.Responde("/ManagerAPIWeb/nfse/exportaxml", {manager.Url("/arquivos/nfse120.xml")});
+    const std::string pasta = Pasta("exporta");
+    auto marca = [](TF_eDoc_Nativo& f) {
+        f.Q_NFSe->Edit();
+        f.Q_NFSe->FieldByName("SEL")->SetAsInteger(1);
+        f.Q_NFSe->Post();
+    };
+    auto cancela = [&](TF_eDoc_Nativo& f) {
+        marca(f);
+        ui.ExpectMessage("Deseja realmente Cancelar esta(s) NFe(s)?").Answer(mrYes);
+        ui.ExpectModal<TF_eDocNFeCancelamento>([](TF_eDocNFeCancelamento& d) {
+            d.MemoJustificativaCancelamento->Lines()->SetText("Servico prestado em duplicidade");
+            user::Click(d.B_Sair);
+        });
+        user::Click(f.btnCancela);
+    };
+    std::string log, exportado;
+    ui.ExpectModal<TF_eDoc_Nativo>([&](TF_eDoc_Nativo& f) {
+        cancela(f);
+        log = f.RichProgresso->Lines()->Text();
+        user::Click(f.B_Sair);
+    });
+    dynamic_cast<TF_eDoc_Nativo*>(CriaGerenciadorEdoc(0, 1))->gerenciarNFSe(3);
+    EXPECT_NE(erp.Value("SELECT SITUACAO FROM KODRU_NFE.NOTA_FISCAL WHERE ID_NOTA_FISCAL = 20").AsString(), "C");
+    EXPECT_NE(log.find("NFSe 120 não cancelada pelo Manager eDoc"), std::string::npos) << log;
+    erp.Exec("UPDATE KODRU_NFE.NOTA_FISCAL SET SITUACAO = 'A'");
+    ui.ExpectModal<TF_eDoc_Nativo>([&](TF_eDoc_Nativo& f) {
+        cancela(f);
+        log = f.RichProgresso->Lines()->Text();
+        marca(f);
+        ui.ExpectMessage("Deseja realmente Exportar o XML?").Answer(mrYes);
+        ui.ExpectFolder().Answer(pasta);
+        user::Click(f.btnExporta);
+        exportado = f.RichProgresso->Lines()->Text();
+        user::Click(f.B_Sair);
+    });
+    dynamic_cast<TF_eDoc_Nativo*>(CriaGerenciadorEdoc(0, 1))->gerenciarNFSe(3);
+    EXPECT_EQ(erp.Value("SELECT SITUACAO FROM KODRU_NFE.NOTA_FISCAL WHERE ID_NOTA_FISCAL = 20").AsString(), "C");
+    EXPECT_EQ(erp.Value("SELECT NUMERO_PROTOCOLO_CANCELAMENTO FROM KODRU_NFE.NOTA_FISCAL WHERE ID_NOTA_FISCAL = 20").AsString(), "PC9");
+    EXPECT_NE(log.find("Cancelamento de NFSe feito com sucesso!"), std::string::npos) << log;
+    EXPECT_NE(exportado.find("Xml gerado com Sucesso no caminho: " + pasta), std::string::npos) << exportado;
+    auto c = manager.Pedidos("/ManagerAPIWeb/nfse/cancela");
+    ASSERT_EQ(c.size(), 2u);
+    EXPECT_EQ(c[1].Campo("NumRPS"), "120");
+    EXPECT_EQ(c[1].Campo("SerieRPS"), "1");
+    auto x = manager.Pedidos("/ManagerAPIWeb/nfse/exportaxml");
+    ASSERT_EQ(x.size(), 1u);
+    EXPECT_EQ(x[0].Campo("NInicial"), "120");
+    std::ifstream arquivo(pasta + "120.xml", std::ios::binary);
+    std::stringstream conteudo;
+    conteudo << arquivo.rdbuf();
+    EXPECT_EQ(conteudo.str(), "<Nfse>Serviço</Nfse>");
 }
 
 }  // namespace
