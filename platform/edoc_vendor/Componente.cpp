@@ -156,6 +156,13 @@ void TspdComponente::LoadConfig(const std::string& Arquivo) {
         for (int k = 0; k < valores.Count(); ++k)
             servicos_[i][valores.Names(k)] = Trim(valores.ValueFromIndex(k));
     }
+    LeConfiguracao([&ini](const std::string& secao, const std::string& chave) { return Trim(ini.ReadString(secao, chave, "")); });
+}
+
+std::string TspdComponente::ValorAmbiente(TspdAmbiente ambiente, const std::string& chave) const {
+    const auto& m = servicos_[IndiceAmbiente(ambiente)];
+    auto it = m.find(chave);
+    return it == m.end() ? std::string() : it->second;
 }
 
 std::string TspdComponente::GetDiretorioXmlDestinatario() const {

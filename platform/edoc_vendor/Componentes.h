@@ -128,6 +128,11 @@ protected:
     // The company's certificate and key, signed into the event's info element.
     std::string AssinaEvento(const std::string& xml, const std::string& id) const;
     virtual void LeImpressao(const std::string& logotipo) = 0;
+    // Settings of a kind beyond the common ones: `le` gives the value of a key of a section of
+    // the configuration file ("" when it has none).
+    virtual void LeConfiguracao(const std::function<std::string(const std::string&, const std::string&)>& /*le*/) {}
+    // A key of an environment's section of the configuration file; "" when it has none.
+    std::string ValorAmbiente(TspdAmbiente ambiente, const std::string& chave) const;
     virtual bool ModoPermitido(TspdModoOperacao Modo) const = 0;
     // Service key of the current mode: the contingency modes look for "SVCAN_", "SVCRS_",
     // "SVCSP_" + Servico first and fall back to the normal service's key.
@@ -155,8 +160,17 @@ public:
     // (or empty).
     std::string ConverterLoteParaXml(const std::string& Lote, TspdTipoLote Tipo = lkTXTDataSet,
                                      const std::string& Versao = "pl_009o");
-    // Signs every infNFe of the text (a batch or one NFe) with the company's certificate.
+    // Signs every infNFe of the text (a batch or one NFe) with the company's certificate. An NFC-e
+    // (model 65) gets its supplement after the signature: the QR code (version 2; online, or
+    // offline with the digest for tpEmis 9) and the key-consultation address of its state's
+    // portal for its environment. The configuration file's environment sections may name other
+    // portals: "NFCeQRCode_" + state and "NFCeUrlChave_" + state.
     std::string AssinarNota(const std::string& Xml);
+    // NFC-e: the company's CSC id and CSC for the QR code's hash; section "NFCe", keys "IdToken"
+    // and "CSC" of the configuration file, or set by the caller. The CSC is a secret: it is never
+    // logged, never part of a message and never written into the document.
+    std::string IdToken;
+    std::string CSC;
     // Sends a signed batch (NFeAutorizacao4, asynchronous) with the given batch number; the reply
     // retEnviNFe (its infRec/nRec is the receipt). Keeps the signed notes to write, once they are
     // authorised, key + "-nfe.xml" into DiretorioXmlDestinatario.
@@ -201,10 +215,13 @@ public:
 protected:
     TspdCustomNFe(TComponent* AOwner, std::string secaoImpressao, std::string modelo);
     bool ModoPermitido(TspdModoOperacao Modo) const override;
+    void LeConfiguracao(const std::function<std::string(const std::string&, const std::string&)>& le) override;
     std::string modelo_;
 
 private:
     std::string EnviaEventoNFe(const std::string& xml, const std::string& servico);
+    // The signed text with the QR code supplement of each NFC-e in it.
+    std::string ComSuplementoNFCe(const std::string& assinado) const;
     // Writes key + "-nfe.xml" for an authorised protNFe whose signed note is known.
     void GravaAutorizada(const std::string& protNFe);
     std::map<std::string, std::string> assinadas_;  // key -> signed NFe text

@@ -217,10 +217,15 @@ void TituloChave(Pagina& p, const std::string& titulo, const std::string& chave)
     p.Linha(ChaveFormatada(chave));
 }
 
+TBytes QrCodePng(const std::string& texto);
+
 void PaginaDanfe(Pagina& p, pugi::xml_node inf) {
     pugi::xml_node prot = Protocolo(inf);
     const std::string chave = Chave(inf, 3);
     p.Documento();
+    // an NFC-e's QR code and its state's consultation portal
+    const std::string qr = Texto(inf.parent(), "infNFeSupl/qrCode");
+    if (!qr.empty()) p.Imagem(QrCodePng(qr), 30);
     TituloChave(p, "DANFE - Documento Auxiliar da Nota Fiscal Eletrônica", chave);
     p.Linha("Número: " + Texto(inf, "ide/nNF") + "  Série: " + Texto(inf, "ide/serie") + "  Emissão: " +
             Texto(inf, "ide/dhEmi"));
@@ -236,6 +241,8 @@ void PaginaDanfe(Pagina& p, pugi::xml_node inf) {
     p.Linha("Base de cálculo do ICMS: " + Texto(inf, "total/ICMSTot/vBC") + "  Valor do ICMS: " +
             Texto(inf, "total/ICMSTot/vICMS") + "  Valor dos produtos: " + Texto(inf, "total/ICMSTot/vProd"));
     p.Linha("Valor total da nota: " + Texto(inf, "total/ICMSTot/vNF"), 10, true);
+    const std::string consulta = Texto(inf.parent(), "infNFeSupl/urlChave");
+    if (!consulta.empty()) p.Linha("Consulte pela Chave de Acesso em " + consulta);
 }
 
 void PaginaDacte(Pagina& p, pugi::xml_node inf) {

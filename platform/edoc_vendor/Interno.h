@@ -30,4 +30,16 @@ std::string AssinaturaQrCode(const std::string& texto, const std::string& chaveP
 // The text compressed as gzip, in Base64 (what the synchronous CT-e and MDF-e services take).
 std::string CompactaBase64(const std::string& texto);
 
+// What the QR code of an NFC-e is made of (QrCodeNFCe.cpp).
+struct TDadosQrCodeNFCe {
+    std::string chave, tpAmb, tpEmis;
+    std::string dhEmi, vNF, digestValue;  // offline issue only
+    std::string idToken, csc;
+};
+// The state's NFC-e portal for the environment: its QR code address, or its key-consultation
+// address; raises for a state without one.
+std::string PortalNFCe(const std::string& uf, bool producao, bool qrCode);
+// The value of the QR code address's "p" parameter, hash included.
+std::string ParametrosQrCodeNFCe(const TDadosQrCodeNFCe& dados);
+
 }  // namespace vs::edoc_vendor

@@ -127,6 +127,47 @@ std::string TspdCustomNFe::AssinarNota(const std::string& Xml) {
     if (notas.empty()) throw EspdError("Nenhuma NF-e a assinar.");
     std::string atual = Xml;
     for (pugi::xml_node n : notas) atual = AssinaXml(atual, "NFe" + ChaveDe(n), a1);
+    return ComSuplementoNFCe(atual);
+}
+
+void TspdCustomNFe::LeConfiguracao(const std::function<std::string(const std::string&, const std::string&)>& le) {
+    if (std::string v = le("NFCe", "IdToken"); !v.empty()) IdToken = v;
+    if (std::string v = le("NFCe", "CSC"); !v.empty()) CSC = v;
+}
+
+std::string TspdCustomNFe::ComSuplementoNFCe(const std::string& assinado) const {
+    pugi::xml_document d;
+    std::vector<pugi::xml_node> notas = Notas(Carrega(d, assinado, "Lote de NF-e"));
+    std::string atual = assinado;
+    for (pugi::xml_node n : notas) {
+        pugi::xml_node inf = n.child("infNFe"), ide = inf.child("ide");
+        if (std::string(ide.child_value("mod")) != "65" || n.child("infNFeSupl")) continue;
+        const std::string chave = ChaveDe(n);
+        TDadosQrCodeNFCe q;
+        q.chave = chave;
+        q.tpAmb = ide.child_value("tpAmb");
+        q.tpEmis = ide.child_value("tpEmis");
+        q.dhEmi = ide.child_value("dhEmi");
+        q.vNF = inf.child("total").child("ICMSTot").child_value("vNF");
+        q.digestValue = n.child("Signature").child("SignedInfo").child("Reference").child_value("DigestValue");
+        q.idToken = IdToken;
+        q.csc = CSC;
+        std::string uf;
+        for (const char* s : {"RO", "AC", "AM", "RR", "PA", "AP", "TO", "MA", "PI", "CE", "RN", "PB", "PE", "AL",
+                              "SE", "BA", "MG", "ES", "RJ", "SP", "PR", "SC", "RS", "MS", "MT", "GO", "DF"})
+            if (CodigoUFIBGE(s) == chave.substr(0, 2)) uf = s;
+        const TspdAmbiente amb = q.tpAmb == "1" ? akProducao : akHomologacao;
+        std::string urlQr = ValorAmbiente(amb, "NFCeQRCode_" + uf), urlChave = ValorAmbiente(amb, "NFCeUrlChave_" + uf);
+        if (urlQr.empty()) urlQr = PortalNFCe(uf, amb == akProducao, true);
+        if (urlChave.empty()) urlChave = PortalNFCe(uf, amb == akProducao, false);
+        const std::string supl = "<infNFeSupl><qrCode>" + EscapaXml(urlQr + "?p=" + ParametrosQrCodeNFCe(q)) +
+                                 "</qrCode><urlChave>" + EscapaXml(urlChave) + "</urlChave></infNFeSupl>";
+        // between this note's signed info and its own signature
+        const size_t id = atual.find("Id=\"NFe" + chave + "\"");
+        const size_t sig = id == std::string::npos ? std::string::npos : atual.find("<Signature", id);
+        if (sig == std::string::npos) throw EspdError("NFC-e " + chave + " sem assinatura para o QR Code.");
+        atual.insert(sig, supl);
+    }
     return atual;
 }
 

@@ -97,6 +97,25 @@ TEST_F(EmailImpressao, DanfeOfABatchHasOnePagePerNote) {
     EXPECT_THROW(nfe.ExportarDanfe("1", "", false, pdf, 1, ""), EspdError);
 }
 
+// An NFC-e's DANFE draws its QR code beside the key's bar code and says where to consult the key.
+TEST_F(EmailImpressao, DanfceDrawsTheQrCodeAndTheStatesConsultationAddress) {
+    TspdNFCe nfce;
+    Configura(nfce);
+    nfce.IdToken = "1";
+    nfce.CSC = "0123456789ABCDEF0123456789ABCDEF";
+    const std::string lote = nfce.AssinarNota(nfce.ConverterLoteParaXml(Le(Dados("nfce.tx2"))));
+    const std::string pdf = pastaXml + "/danfce.pdf";
+    std::filesystem::create_directories(pastaXml);
+    nfce.ExportarDanfce("1", lote, pdf, 1, "");
+    size_t imagens = 0;
+    std::vector<std::string> paginas = Paginas(pdf, &imagens);
+    ASSERT_EQ(paginas.size(), 1u);
+    EXPECT_EQ(imagens, 2u);  // the QR code and the key's bar code
+    // the page's text escapes each "/" as \057
+    EXPECT_NE(paginas[0].find("Consulte pela Chave de Acesso em http:\\057\\057www.fazenda.pr.gov.br\\057nfce\\057consulta"),
+              std::string::npos);
+}
+
 TEST_F(EmailImpressao, MailGoesOverTlsWithBothFilesAndNeverShowsThePassword) {
     const auto& c = CertificadosExecucao();
     vs::fakes::SmtpFake smtp(c.servidorCert, c.servidorChave);

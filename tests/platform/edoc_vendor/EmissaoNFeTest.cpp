@@ -6,13 +6,16 @@
 #include <libxml/parser.h>
 #include <libxml/xmlschemas.h>
 #include <pugixml.hpp>
+#include <openssl/evp.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "platform/edoc_vendor/Componentes.h"
+#include "platform/edoc_vendor/Interno.h"
 #include "platform/edoc_vendor/Verificacao.h"
 #include "tests/platform/edoc_vendor/Apoio.h"
 #include "tests/support/fakes/SefazFake.h"
@@ -119,6 +122,54 @@ TEST_F(EmissaoNFe, MalformedTX2AndOversizedBatchesAreRefused) {
     pugi::xml_document d;
     EXPECT_EQ(Raiz(d, nfe.ConverterLoteParaXml(cinquenta)).select_nodes("NFe").size(), 50u);
     recusa(cinquentaEUma, "limite é de 50");
+}
+
+// The fields of single-phase fuel taxation (item and totals), an import through a third party
+// named by CPF and the card acquirer's CNPJ of a payment reach their elements, and the note
+// still validates.
+TEST_F(EmissaoNFe, SinglePhaseTaxImportAcquirerCpfAndPaymentCnpjReachTheirElements) {
+    std::string tx2 = Le(Dados("nfe.tx2"));
+    auto troca = [&](const std::string& de, const std::string& para) {
+        const size_t p = tx2.find(de);
+        ASSERT_NE(p, std::string::npos) << de;
+        tx2.replace(p, de.size(), para);
+    };
+    troca("CST_N12=00\r\nmodBC_N13=3\r\nvBC_N15=1000.00\r\npICMS_N16=12.00\r\nvICMS_N17=120.00\r\n",
+          "CST_N12=15\r\nqBCMono_N37a=500.0000\r\nadRemICMS_N38=1.2340\r\nvICMSMono_N39=617.00\r\n"
+          "qBCMonoReten_N39a=100.0000\r\nadRemICMSReten_N40=1.2340\r\nvICMSMonoReten_N41=123.40\r\n"
+          "pRedAdRem_N47=10.00\r\nmotRedAdRem_N48=1\r\n");
+    troca("VPROD_W07=", "qBCMono_W06b1=500.00\r\nvICMSMono_W06c=617.00\r\nqBCMonoReten_W06c1=100.00\r\n"
+                       "vICMSMonoReten_W06d=123.40\r\nVPROD_W07=");
+    troca("indTot_I17b=1\r\n",
+          "indTot_I17b=1\r\nINCLUIRPARTE=DI\r\nnDI_I19=2412345678\r\ndDI_I20=2024-12-01\r\nxLocDesemb_I21=PARANAGUA\r\n"
+          "UFDesemb_I22=PR\r\ndDesemb_I23=2024-12-05\r\ntpViaTransp_I23a=1\r\nvAFRMM_I23b=10.00\r\n"
+          "tpIntermedio_I23c=2\r\nCPF_I23d1=12345678909\r\nUFTerceiro_I23e=SP\r\ncExportador_I24=EXP01\r\n"
+          "INCLUIRPARTE=ADI\r\nnAdicao_I26=1\r\nnSeqAdic_I27=1\r\ncFabricante_I28=FAB01\r\nSALVARPARTE=ADI\r\n"
+          "SALVARPARTE=DI\r\n");
+    troca("VPAG_YA03=1000.00\r\n", "VPAG_YA03=1000.00\r\nCNPJPag_YA03c=01234567000189\r\nUFPag_YA03d=SP\r\n");
+    const std::string lote = nfe.ConverterLoteParaXml(tx2);
+    EXPECT_EQ(ValidaEsquema(nfe.AssinarNota(lote), "nfe-v4_0/enviNFe_v4.00.xsd"), "");
+    pugi::xml_document d;
+    pugi::xml_node inf = Raiz(d, lote).child("NFe").child("infNFe");
+    pugi::xml_node icms = inf.child("det").child("imposto").child("ICMS").child("ICMS15");
+    std::string filhos;
+    for (pugi::xml_node f : icms.children()) filhos += (filhos.empty() ? "" : " ") + std::string(f.name());
+    EXPECT_EQ(filhos, "orig CST qBCMono adRemICMS vICMSMono qBCMonoReten adRemICMSReten vICMSMonoReten pRedAdRem motRedAdRem");
+    EXPECT_STREQ(inf.child("total").child("ICMSTot").child_value("vICMSMonoReten"), "123.40");
+    EXPECT_STREQ(inf.child("det").child("prod").child("DI").child_value("CPF"), "12345678909");
+    EXPECT_STREQ(inf.child("pag").child("detPag").child_value("CNPJPag"), "01234567000189");
+
+    // ICMS 53 (deferred single-phase) takes the deferral's own fields.
+    std::string adiado = Le(Dados("nfe.tx2"));
+    const std::string de = "CST_N12=00\r\nmodBC_N13=3\r\nvBC_N15=1000.00\r\npICMS_N16=12.00\r\nvICMS_N17=120.00\r\n";
+    adiado.replace(adiado.find(de), de.size(),
+                   "CST_N12=53\r\nqBCMono_N37a=500.0000\r\nadRemICMS_N38=1.2340\r\nvICMSMonoOP_N41a=617.00\r\n"
+                   "pDif_n42=50.00\r\nvICMSMonoDif_N43=308.50\r\nvICMSMono_N39=308.50\r\n");
+    pugi::xml_document d53;
+    pugi::xml_node g53 = Raiz(d53, nfe.ConverterLoteParaXml(adiado)).select_node("//ICMS53").node();
+    EXPECT_STREQ(g53.child_value("vICMSMonoOp"), "617.00");
+    EXPECT_STREQ(g53.child_value("pDif"), "50.00");
+    EXPECT_STREQ(g53.child_value("vICMSMonoDif"), "308.50");
 }
 
 TEST_F(EmissaoNFe, SendReceiptAndAuthorisedNoteInTheRecipientFolder) {
@@ -316,4 +367,68 @@ TEST_F(EmissaoNFe, ALaterConsultationByAnotherComponentCompletesTheAuthorisedFil
     const std::string proc = Le(outro.DiretorioXmlDestinatario + kChave + "-nfe.xml");
     EXPECT_EQ(ValidaEsquema(proc, "nfe-v4_0/procNFe_v4.00.xsd"), "");
     EXPECT_EQ(vs::edoc_vendor::VerificaAssinaturaXml(proc, "NFe" + kChave), "");
+}
+
+// An NFC-e signed by the component carries its supplement: the QR code of its state's portal for
+// its environment (version 2, online; offline with day, total and digest) hashed with the CSC,
+// which never appears itself, and the key-consultation address.
+TEST_F(EmissaoNFe, NfceGetsItsStatesQrCodeAndConsultationAddress) {
+    const std::string chave = "41241212345678000199650010000012341000012343";
+    const std::string chaveOff = "41241212345678000199650010000012349000012349";
+    TspdNFCe nfce;
+    Configura(nfce);
+    const std::string csc = "0123456789ABCDEF0123456789ABCDEF";
+    nfce.IdToken = "000001";
+    nfce.CSC = csc;
+
+    auto sha1 = [](const std::string& s) {
+        unsigned char d[20];
+        unsigned int n = 0;
+        EVP_Digest(s.data(), s.size(), d, &n, EVP_sha1(), nullptr);
+        std::string r;
+        char b[3];
+        for (unsigned int i = 0; i < n; ++i) {
+            std::snprintf(b, sizeof b, "%02X", d[i]);
+            r += b;
+        }
+        return r;
+    };
+    const std::string assinado = nfce.AssinarNota(nfce.ConverterLoteParaXml(Le(Dados("nfce.tx2"))));
+    EXPECT_EQ(ValidaEsquema(assinado, "nfe-v4_0/enviNFe_v4.00.xsd"), "");
+    EXPECT_EQ(vs::edoc_vendor::VerificaAssinaturaXml(assinado, "NFe" + chave), "");
+    EXPECT_EQ(assinado.find(csc), std::string::npos);
+    {
+        pugi::xml_document d;
+        pugi::xml_node supl = Raiz(d, assinado).child("NFe").child("infNFeSupl");
+        const std::string p = chave + "|2|2|1";
+        EXPECT_EQ(std::string(supl.child_value("qrCode")),
+                  "http://www.fazenda.pr.gov.br/nfce/qrcode?p=" + p + "|" + sha1(p + csc));
+        EXPECT_STREQ(supl.child_value("urlChave"), "http://www.fazenda.pr.gov.br/nfce/consulta");
+        EXPECT_STREQ(supl.next_sibling().name(), "Signature");
+    }
+
+    // offline: day of issue, total and the hex of the signature's digest before the token
+    nfce.DefineEnderecoServico(akHomologacao, "NFCeQRCode_PR", "https://nfce.exemplo.pr/qr");
+    const std::string off = nfce.AssinarNota(nfce.ConverterLoteParaXml(Le(Dados("nfce_offline.tx2"))));
+    EXPECT_EQ(ValidaEsquema(off, "nfe-v4_0/enviNFe_v4.00.xsd"), "");
+    {
+        pugi::xml_document d;
+        pugi::xml_node nfe = Raiz(d, off).child("NFe");
+        std::string digest = nfe.child("Signature").child("SignedInfo").child("Reference").child_value("DigestValue"), hex;
+        char b[3];
+        for (unsigned char c : digest) {
+            std::snprintf(b, sizeof b, "%02x", c);
+            hex += b;
+        }
+        const std::string p = chaveOff + "|2|2|17|1000.00|" + hex + "|1";
+        EXPECT_EQ(std::string(nfe.child("infNFeSupl").child_value("qrCode")),
+                  "https://nfce.exemplo.pr/qr?p=" + p + "|" + sha1(p + csc));
+    }
+
+    // without the CSC nothing is signed
+    nfce.CSC.clear();
+    EXPECT_THROW(nfce.AssinarNota(nfce.ConverterLoteParaXml(Le(Dados("nfce.tx2")))), EspdError);
+    // nor for a state without a portal
+    EXPECT_THROW(vs::edoc_vendor::PortalNFCe("XX", true, true), EspdError);
+    EXPECT_EQ(vs::edoc_vendor::PortalNFCe("SP", false, false), "https://www.homologacao.nfce.fazenda.sp.gov.br/NFCeConsultaPublica");
 }
