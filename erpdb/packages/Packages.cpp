@@ -7,11 +7,13 @@ void RegisterStandardPackages(PackageRegistry& r) {
     Register_KODRU_PKG_ERRO(r);
     Register_KODRU_SO_NUMERO(r);
     Register_KODRU_EXTENSO(r);
+    Register_KODRU_EXTENSO_ESPANHOL(r);
     Register_KODRU_FORMATA_CNPJ(r);
     Register_KODRU_SET_NLS_PARAMETERS(r);
     Register_KODRU_PKG_RPL(r);
     Register_KODRU_FIS_PKG_INCONSISTENCIA_CONTABIL(r);
     Register_KODRU_FIS_PKG_CTE(r);
+    Register_KODRU_FIS_PKG_COMPROVANTE_RETENCAO_IVA(r);
     Register_KODRU_PERMISSAO_EMPRESA(r);
     Register_KODRU_FIN_VALOR_INDICE(r);
     Register_KODRU_FIN_PKG_HISTORICO_PLUGBOLETO(r);
@@ -29,6 +31,7 @@ void RegisterStandardPackages(PackageRegistry& r) {
     Register_KODRU_FIS_PKG_CONTA_CONTABIL(r);
     Register_KODRU_FIN_PROCURA_CONTA_EMPENHO(r);
     Register_KODRU_MAT_GERAR_NUMERO_NFE(r);
+    Register_KODRU_MAT_CHAVE_ACESSO_NFE(r);
     Register_KODRU_NFE_DESCRICAO_SITUACAO(r);
     Register_KODRU_NFE_DESCRICAO_FORMA_EMISSAO(r);
     Register_KODRU_NFE_DESCRICAO_SITUACAO_TELAS(r);

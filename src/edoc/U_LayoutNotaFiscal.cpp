@@ -28,6 +28,28 @@ TDataSource* Fonte(TComponent* dono, const char* nome, TDataSet* ds) {
 
 const char* const kPipelines[] = {"RBpp_NotaFiscal", "RBpp_ItemNota", "RBpp_Imprime_Comprovante_Retencao"};
 
+// One IVA retention receipt: its rows (one per title covered) summed into one, with the
+// company's retention settings and the receipt's currency.
+const char* const kSqlComprovanteRetencao =
+    "SELECT C.ID_RELACIONAMENTO_RETENCAO_IVA, C.NUMERO_COMPROVANTE, C.DATA_PAGAMENTO, "
+    "F.RAZAO_SOCIAL NOME_FORNECEDOR, F.CGC RUC_FORNECEDOR, C.DATA_COMPROVANTE, "
+    "KODRU_FIS.PKG_COMPROVANTE_RETENCAO_IVA.RETORNA_TITULOS_COMPROVANTE(C.ID_RELACIONAMENTO_RETENCAO_IVA) TITULOS, "
+    "SUM(NVL(C.VALOR_TRANSACAO, 0)) VALOR_TRANSACAO, SUM(NVL(C.VALOR_IVA_INCLUIDO, 0)) VALOR_IVA_INCLUIDO, "
+    "SUM(NVL(C.VALOR_TOTAL, 0)) VALOR_TOTAL, SUM(NVL(C.VALOR_RETENCAO_5, 0)) VALOR_RETENCAO_5, "
+    "SUM(NVL(C.VALOR_RETENCAO_10, 0)) VALOR_RETENCAO_10, "
+    "SUM(NVL(C.VALOR_RETENCAO_5, 0) + NVL(C.VALOR_RETENCAO_10, 0)) TOTAL_RETENCAO, "
+    "KODRU.EXTENSO_ESPANHOL(SUM(NVL(C.VALOR_RETENCAO_5, 0) + NVL(C.VALOR_RETENCAO_10, 0)), C.CODIGO_INDICE) "
+    "TOTAL_RETENCAO_EXTENSO, "
+    "P.ID_LAYOUT_NOTA_FISCAL LAYOUT_RETENCAO, P.PERCENTUAL_RETENCAO_5, P.PERCENTUAL_RETENCAO_10, I.CIFRA "
+    "FROM KODRU_FIS.COMPROVANTE_RETENCAO_IVA C "
+    "LEFT JOIN KODRU_FIS.PARAMETRO_RETENCAO_IVA P ON P.CODIGO_EMPRESA = C.CODIGO_EMPRESA "
+    "LEFT JOIN KODRU_MAT.FORNECEDOR F ON F.CODIGO_FORNECEDOR = C.CODIGO_FORNECEDOR "
+    "LEFT JOIN KODRU_FIN.INDICE I ON I.CODIGO_INDICE = C.CODIGO_INDICE "
+    "WHERE C.ID_RELACIONAMENTO_RETENCAO_IVA = :ID_RELACIONAMENTO_RETENCAO_IVA "
+    "GROUP BY C.ID_RELACIONAMENTO_RETENCAO_IVA, C.NUMERO_COMPROVANTE, C.DATA_PAGAMENTO, F.RAZAO_SOCIAL, F.CGC, "
+    "C.DATA_COMPROVANTE, C.CODIGO_INDICE, P.ID_LAYOUT_NOTA_FISCAL, P.PERCENTUAL_RETENCAO_5, P.PERCENTUAL_RETENCAO_10, "
+    "I.CIFRA";
+
 // The system's text for an invalid parameter, as the spooler reports it.
 const char* kParametroIncorreto = "O parâmetro está incorreto.";
 
@@ -97,8 +119,7 @@ TF_LayoutNotaFiscalDetalhe::TF_LayoutNotaFiscalDetalhe(TComponent* AOwner, TData
 
     Q_NotaFiscal = NovaConsulta(this, "Q_NotaFiscal", "");
     Q_ItemNota = NovaConsulta(this, "Q_ItemNota", "");
-    // The IVA retention receipt's tables are not in this database; the query stays empty.
-    Q_Imprime_Comprovante_Retencao = NovaConsulta(this, "Q_Imprime_Comprovante_Retencao", "");
+    Q_Imprime_Comprovante_Retencao = NovaConsulta(this, "Q_Imprime_Comprovante_Retencao", kSqlComprovanteRetencao);
     DS_NotaFiscal = Fonte(this, "DS_NotaFiscal", Q_NotaFiscal);
     DS_ItemNota = Fonte(this, "DS_ItemNota", Q_ItemNota);
     DS_Imprime_Comprovante_Retencao = Fonte(this, "DS_Imprime_Comprovante_Retencao", Q_Imprime_Comprovante_Retencao);

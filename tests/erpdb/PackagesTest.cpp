@@ -208,3 +208,34 @@ TEST(ErpdbPackages, RowReturningFunctionsAreReadWithTable) {
     s->Execute("BEGIN SELECT COUNT(*) INTO :n FROM TABLE(KODRU_MAT.PKG_TESTE_LINHAS.PARCELAS(4)) T; END;", p);
     EXPECT_EQ(VarToStr(p[0].value), "4");
 }
+
+TEST(ErpdbPackages, ExtensoEspanholWritesTheAmountWithTheIndexCurrency) {
+    ErpDb erp;
+    erp.Insert("KODRU_FIN.INDICE", {{"CODIGO_INDICE", 2}, {"DESCRICAO", "DOLARES"}});
+    auto s = erp.Connect();
+    struct Case {
+        Variant valor;
+        Variant indice;
+        const char* words;  // nullptr: NULL
+    } cases[] = {
+        {1.0, 2, "un DOLARES"},
+        {21.0, 2, "veintiún DOLARES"},
+        {31.5, 2, "treinta y un DOLARES con cincuenta centavos"},
+        {100.0, 2, "cien DOLARES"},
+        {116.01, 2, "ciento dieciséis DOLARES con un centavo"},
+        {21000.0, 2, "veintiún mil DOLARES"},
+        {1000000.0, 2, "un millón de DOLARES"},
+        {2501300.0, 2, "dos millones quinientos un mil trescientos DOLARES"},
+        {-7.0, 99, "menos siete"},  // an index without a row: no currency name
+        {0.0, 2, "cero DOLARES"},
+        {Variant::Null(), 2, nullptr},
+    };
+    for (auto& c : cases) {
+        Params p{{"v", c.valor}, {"i", c.indice}};
+        Variant got = s->QueryValue("SELECT KODRU.EXTENSO_ESPANHOL(:v, :i) FROM DUAL", p);
+        if (c.words)
+            EXPECT_EQ(VarToStr(got), c.words) << VarToStr(c.valor);
+        else
+            EXPECT_TRUE(got.IsNull());
+    }
+}

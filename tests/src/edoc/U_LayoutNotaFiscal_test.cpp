@@ -141,4 +141,36 @@ TEST_F(LayoutNotaFiscal, CustomPaperFormsReplaceTheirNamesakeAndSelectItsNewPlac
         Exception);
 }
 
+// The retention receipt's dataset: the receipt's rows (one per title) summed into one, the titles
+// it covers, its retention total in Spanish words with its currency, and the company's settings.
+TEST_F(LayoutNotaFiscal, RetentionReceiptDatasetSumsTheReceiptsTitlesAndWritesItsTotalInSpanish) {
+    erp.Insert("KODRU_FIN.INDICE", {{"CODIGO_INDICE", 3}, {"DESCRICAO", "GUARANIES"}, {"CIFRA", "Gs."}});
+    erp.Insert("KODRU_MAT.FORNECEDOR", {{"CODIGO_FORNECEDOR", 8}, {"RAZAO_SOCIAL", "ESTANCIA SAN JOSE"}, {"CGC", "80012345-6"}});
+    erp.Insert("KODRU_FIS.PARAMETRO_RETENCAO_IVA", {{"CODIGO_EMPRESA", 1}, {"ID_LAYOUT_NOTA_FISCAL", 90},
+                                                    {"PERCENTUAL_RETENCAO_5", 30.0}, {"PERCENTUAL_RETENCAO_10", 70.0}});
+    for (auto [titulo, numero] : {std::pair{501, "F-001"}, std::pair{500, "F-000"}})
+        erp.Insert("KODRU_FIN.TITULO_PAGAR", {{"SEQUENCIAL_TITULO_PAGAR", titulo}, {"NUMERO_TITULO", numero}});
+    auto linha = [&](int id, int rel, int titulo, double r5, double r10) {
+        erp.Insert("KODRU_FIS.COMPROVANTE_RETENCAO_IVA",
+                   {{"ID_COMPROVANTE_RETENCAO_IVA", id}, {"ID_RELACIONAMENTO_RETENCAO_IVA", rel}, {"CODIGO_EMPRESA", 1},
+                    {"NUMERO_COMPROVANTE", "001-001-0000077"}, {"CODIGO_FORNECEDOR", 8}, {"SEQUENCIAL_TITULO_PAGAR", titulo},
+                    {"CODIGO_INDICE", 3}, {"VALOR_TOTAL", 1100000.0}, {"VALOR_RETENCAO_5", r5}, {"VALOR_RETENCAO_10", r10}});
+    };
+    linha(1, 40, 501, 0, 70000);
+    linha(2, 40, 500, 1000, 0);
+    linha(3, 41, 500, 5, 5);  // another receipt
+    TQuery* q = lista->F_LayoutNotaFiscalDetalhe->Q_Imprime_Comprovante_Retencao;
+    q->ParamByName("ID_RELACIONAMENTO_RETENCAO_IVA")->SetAsFloat(40);
+    q->Open();
+    ASSERT_EQ(q->RecordCount(), 1);
+    EXPECT_EQ(q->FieldByName("NOME_FORNECEDOR")->AsString(), "ESTANCIA SAN JOSE");
+    EXPECT_EQ(q->FieldByName("TITULOS")->AsString(), "F-000, F-001");
+    EXPECT_DOUBLE_EQ(q->FieldByName("VALOR_TOTAL")->AsFloat(), 2200000);
+    EXPECT_DOUBLE_EQ(q->FieldByName("TOTAL_RETENCAO")->AsFloat(), 71000);
+    EXPECT_EQ(q->FieldByName("TOTAL_RETENCAO_EXTENSO")->AsString(), "setenta y un mil GUARANIES");
+    EXPECT_EQ(q->FieldByName("CIFRA")->AsString(), "Gs.");
+    EXPECT_EQ(q->FieldByName("LAYOUT_RETENCAO")->AsInteger(), 90);
+    EXPECT_DOUBLE_EQ(q->FieldByName("PERCENTUAL_RETENCAO_10")->AsFloat(), 70);
+}
+
 }  // namespace
