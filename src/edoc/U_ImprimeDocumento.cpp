@@ -531,3 +531,39 @@ void TF_ImprimeDocumento::FormClose(TObject*, TCloseAction&) {
     DestroiFontesDados(StrToFloatDef(Trim(edtDocumento->Text()), 0));
     FechaAplicativos();
 }
+
+void ImprimeTermoCompromisso(int CodigoEmpresa, const std::function<void()>& PreencheSelecao) {
+    std::unique_ptr<TQuery, TComponentFree> par(new TQuery(nullptr));
+    par->DatabaseName = "Data_Base";
+    par->SQL.SetText(
+        "SELECT ID_DOCUMENTO_TERMO_COMPROMISSO FROM KODRU_VEN.PARAMETROS WHERE CODIGO_EMPRESA = :CODIGO_EMPRESA");
+    par->ParamByName("CODIGO_EMPRESA")->SetAsInteger(CodigoEmpresa);
+    par->Open();
+    if (par->IsEmpty() || par->FieldByName("ID_DOCUMENTO_TERMO_COMPROMISSO")->IsNull()) {
+        MessageDlg("É necessário parametrizar o documento referente ao Termo de Compromisso nos Parâmetros Comerciais "
+                   "aba Faturamento. Verifique!",
+                   mtWarning, {mbOK});
+        Abort();
+    }
+    const double modelo = par->FieldByName("ID_DOCUMENTO_TERMO_COMPROMISSO")->AsFloat();
+    if (PreencheSelecao) PreencheSelecao();
+    std::unique_ptr<TQuery, TComponentFree> cargas(new TQuery(nullptr));
+    cargas->DatabaseName = "Data_Base";
+    cargas->SQL.SetText(
+        " SELECT DISTINCT NS.SEQUENCIAL_ROMANEIO SEQUENCIAL_ROMANEIO FROM KODRU_MAT.NOTA_SAIDA NS "
+        " WHERE NS.ID_NOTA_FISCAL IN (SELECT NUMERO FROM KODRU.CLAUSULA_IN WHERE CHAVE = 1) ");
+    cargas->Open();
+    std::string texto;
+    for (; !cargas->Eof(); cargas->Next()) {
+        TField* f = cargas->FieldByName("SEQUENCIAL_ROMANEIO");
+        if (f->IsNull()) continue;
+        texto += (texto.empty() ? "" : "\r\n") + f->AsString();
+    }
+    if (texto.empty()) return;
+    std::unique_ptr<TF_ImprimeDocumento, TComponentFree> f(new TF_ImprimeDocumento(Application));
+    F_ImprimeDocumento = f.get();
+    struct Solta {
+        ~Solta() { F_ImprimeDocumento = nullptr; }
+    } solta;
+    f->ImprimeDocumentoSemTela(modelo, {{"SEQUENCIAL_ROMANEIO", Variant(texto)}}, f->B_Visualiza);
+}

@@ -9,6 +9,7 @@
 // it, or the model is refused before anything runs. The model's file name is reduced to a
 // plain file name inside the temporary folder.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -95,3 +96,9 @@ private:
 };
 
 extern TF_ImprimeDocumento* F_ImprimeDocumento;
+
+// The e-document managers' "Termo Compromisso": the model ID_DOCUMENTO_TERMO_COMPROMISSO of the
+// company's sales parameters, printed with the distinct loads (SEQUENCIAL_ROMANEIO) of the
+// outbound invoices in key list 1, one per line. PreencheSelecao fills key list 1 once the model
+// is known. No model: the warning and a silent abort; no load: nothing.
+void ImprimeTermoCompromisso(int CodigoEmpresa, const std::function<void()>& PreencheSelecao);

@@ -285,6 +285,10 @@ public:
     void btnDocumentosClick(TObject* Sender);
     // One certificate and transit-guide dialog per selected authorised NF-e.
     void BtnCertificadosClick(TObject* Sender);
+    void btnTermoCompromissoClick(TObject* Sender);
+    void btnComprovanteClick(TObject* Sender);
+    // The paper form "Custom" of 18 by 18 cm on the application's printer.
+    void AtribuiPropriedadesImpressora();
     bool verificaSelecaoAutorizada(TQuery* selecionadas);
     // One run of the boleto issuing form over lists 7 and 9 (operation 0 send, 1 again, 2 view).
     bool gerarBoletos(int empresa, bool apenasSeNaoExistir, bool devolucao, int operacao);

@@ -1,8 +1,14 @@
 // TF_eDoc: the Documentos button's boletos through the vendor's boleto service and the
 // remittance type that chooses them.
+#include <memory>
+
 #include "platform/ui/Dialogs.h"
+#include "src/edoc/U_ImprimeDocumento.h"
+#include "src/edoc/U_LayoutNotaFiscal.h"
 #include "src/edoc/U_eDoc.h"
 #include "src/edoc/U_eDocDocumentos.h"
+#include "src/edoc/U_eDocImpressaoDocumentos.h"
+#include "src/edoc/U_eDoc_Impressao_Comprovantes.h"
 #include "src/edoc/U_Rel_Nota_Avulsa_Certificado_Inspecao.h"
 
 TBoletosServicoEdoc* TF_eDoc::boletosServico() {
@@ -70,6 +76,22 @@ void TF_eDoc::BtnCertificadosClick(TObject*) {
     ImprimeCertificadosSelecao(*sel);
 }
 
+void TF_eDoc::btnTermoCompromissoClick(TObject*) {
+    if (!Q_ParametrosVendas->Active()) {
+        Q_ParametrosVendas->ParamByName("CODIGO_EMPRESA")->SetAsInteger(empresaAtual());
+        Q_ParametrosVendas->Open();
+    }
+    ImprimeTermoCompromisso(static_cast<int>(Q_ParametrosVendas->ParamByName("CODIGO_EMPRESA")->AsFloat()),
+                            [this] { selecionarNFe(); });
+}
+
+void TF_eDoc::btnComprovanteClick(TObject*) { ImprimeComprovantesSelecao(this, selecionarNFe(), {}); }
+
+void TF_eDoc::AtribuiPropriedadesImpressora() {
+    std::unique_ptr<TF_LayoutNotaFiscal, TComponentFree> f(Create<TF_LayoutNotaFiscal>(this));
+    f->SetCustomForm("Custom", 18, 18);
+}
+
 void TF_eDoc::btnDocumentosClick(TObject*) {
     const std::string tipo = obterTipoRemessa();
     if (tipo == "PM" || tipo == "PA" || tipo == "PG") {
@@ -99,6 +121,19 @@ void TF_eDoc::btnDocumentosClick(TObject*) {
             for (int l : {7, 8, 9}) LimpaClausulaIn(l);
         }
     } religa{this, impressa};
+    if (contextoCTeAtivo() || abaMDFeAtiva()) {
+        // the papers of the selected CT-e; an error selecting them leaves key list 16 empty
+        TQuery* cte = nullptr;
+        try {
+            cte = selecionarCTe();
+        } catch (const EAbort&) {
+            throw;
+        } catch (const std::exception&) {
+        }
+        ImprimeDocumentosCTe(this, cte, {[this](bool imprimir) { imprimeCartaFrete(imprimir); }, {}});
+        geraNotaEntradaCartaFrete();
+        return;
+    }
     LimpaClausulaIn(7);
     TQuery* sel = selecionarNFe();
     for (sel->First(); !sel->Eof(); sel->Next()) {

@@ -16,6 +16,7 @@
 #include "src/core/U_KODRU_Sistema.h"
 #include "src/edoc/U_eDoc.h"
 #include "src/edoc/U_eDocImpressaoConferencia.h"
+#include "src/edoc/U_eDocImpressaoFormulario.h"
 
 namespace {
 
@@ -112,7 +113,11 @@ void TF_eDoc::criarComponentesImpressao() {
     btnPreview->OnClick = [this](TObject*) { previewFacade(); };
     btnDocumentos->OnClick = [this](TObject* s) { btnDocumentosClick(s); };
     BtnCertificados->OnClick = [this](TObject* s) { BtnCertificadosClick(s); };
+    btnTermoCompromisso->OnClick = [this](TObject* s) { btnTermoCompromissoClick(s); };
+    btnComprovante->OnClick = [this](TObject* s) { btnComprovanteClick(s); };
     criarPainelImpressao();
+    btnComprovantePy->OnClick = [this](TObject* s) { btnComprovanteClick(s); };
+    ImpressaoFormulario->AtribuiPropriedadesImpressora = [this] { AtribuiPropriedadesImpressora(); };
 }
 
 std::string TF_eDoc::impressoraEdoc() {

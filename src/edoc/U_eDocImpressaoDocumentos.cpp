@@ -278,9 +278,11 @@ void TF_eDocImpressaoDocumentos::B_VisualizaClick(TObject* Sender) {
 
 void ImprimeDocumentosCTe(TComponent* Dono, TDataSet* Selecionados, const TImpressaoDocumentosCTe& Gerenciador) {
     LimpaClausulaIn(16);
-    for (Selecionados->First(); !Selecionados->Eof(); Selecionados->Next())
-        InsereClausulaIn(16, Selecionados->FieldByName("ID_CTE")->Value());
-    Selecionados->First();
+    if (Selecionados) {
+        for (Selecionados->First(); !Selecionados->Eof(); Selecionados->Next())
+            InsereClausulaIn(16, Selecionados->FieldByName("ID_CTE")->Value());
+        Selecionados->First();
+    }
     std::unique_ptr<TF_eDocImpressaoDocumentos, TComponentFree> f(new TF_eDocImpressaoDocumentos(Dono, Gerenciador));
     F_eDocImpressaoDocumentos = f.get();
     struct Solta {

@@ -53,5 +53,5 @@ private:
 extern TF_eDocImpressaoDocumentos* F_eDocImpressaoDocumentos;
 
 // The managers' "Documentos" step for CT-e: key list 16 gets the ID_CTE of every row of
-// Selecionados, the dialog is shown modally (owned by Dono) and released.
+// Selecionados (none when it is null), the dialog is shown modally (owned by Dono) and released.
 void ImprimeDocumentosCTe(TComponent* Dono, TDataSet* Selecionados, const TImpressaoDocumentosCTe& Gerenciador);

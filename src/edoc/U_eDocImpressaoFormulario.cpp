@@ -136,6 +136,7 @@ void TImpressaoFormularioEdoc::marcarNotaImpressa(const Variant& id) {
 
 void TImpressaoFormularioEdoc::imprimirNotasFormulario(TDataSet* sel) {
     if (!verificarNotasParaImpressao(sel)) Abort();
+    if (AtribuiPropriedadesImpressora) AtribuiPropriedadesImpressora();
     sel->First();
     std::unique_ptr<TF_eDocValidaNumeroNota, TComponentFree> confirma(new TF_eDocValidaNumeroNota(nullptr));
     confirma->v_numero_nota = sel->FieldByName("NUMERO_DOCUMENTO")->AsFloat();

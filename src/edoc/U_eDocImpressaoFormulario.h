@@ -21,6 +21,8 @@ public:
     TQuery *Q_NotaFiscal, *Q_ItemNota, *ppQ_Reports;
     TBandReport* CurrentReport = nullptr;
     std::string Impressora;  // the user's preferred printer; blank keeps the default one
+    // The manager's paper form for the pre-printed invoices, set up before the number is confirmed.
+    std::function<void()> AtribuiPropriedadesImpressora;
 
     // Selection checks over the selected invoices (key list 1); false after the warning.
     bool verificarNotasParaImpressao(TDataSet* Selecionadas);

@@ -305,6 +305,10 @@ public:
     void GeraBoletosPlugBoleto();
     void GeraNossoNumeroPlugBoleto(int SequencialTitulo);
     void btnDocumentosClick(TObject* Sender);
+    void btnTermoCompromissoClick(TObject* Sender);
+    void btnComprovanteClick(TObject* Sender);
+    // The paper form "Custom" of 18 by 18 cm on the application's printer.
+    void AtribuiPropriedadesImpressora();
     TButton *btnImprimeNota = nullptr, *BtnCancelaIntegral = nullptr, *BtnCancelaFormulario = nullptr,
             *btnComprovantePy = nullptr, *btnDocumentosPy = nullptr;
     TImpressaoFormularioEdoc* ImpressaoFormulario = nullptr;

@@ -9,8 +9,12 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Forms.h"
 #include "src/core/U_KODRU.h"
+#include "src/edoc/U_ImprimeDocumento.h"
+#include "src/edoc/U_LayoutNotaFiscal.h"
 #include "src/edoc/U_eDocDocumentos.h"
+#include "src/edoc/U_eDocImpressaoDocumentos.h"
 #include "src/edoc/U_eDocImpressaoFormulario.h"
+#include "src/edoc/U_eDoc_Impressao_Comprovantes.h"
 #include "src/edoc/U_eDocCTeComum.h"
 #include "src/edoc/U_eDocNFSe.h"
 #include "src/edoc/U_eDoc_Nativo.h"
@@ -464,6 +468,9 @@ void TF_eDoc_Nativo::criarPainelImpressao() {
     btnImprimeNota->OnClick = [this](TObject* s) { btnImprimeNotaClick(s); };
     btnDocumentosPy->OnClick = [this](TObject* s) { btnDocumentosClick(s); };
     btnDocumentos->OnClick = [this](TObject* s) { btnDocumentosClick(s); };
+    btnTermoCompromisso->OnClick = [this](TObject* s) { btnTermoCompromissoClick(s); };
+    for (TButton* b : {btnComprovante, btnComprovantePy}) b->OnClick = [this](TObject* s) { btnComprovanteClick(s); };
+    ImpressaoFormulario->AtribuiPropriedadesImpressora = [this] { AtribuiPropriedadesImpressora(); };
 }
 
 void TF_eDoc_Nativo::habilitaControlesImpressao(bool habilitar, bool habilitarCasoException) {
@@ -488,6 +495,22 @@ void TF_eDoc_Nativo::ImprimeNotasLayout(TQuery* selecionadas) {
 
 // ---------------------------------------------------------------- Documentos
 
+void TF_eDoc_Nativo::btnTermoCompromissoClick(TObject*) {
+    if (!Q_ParametrosVendas->Active()) {
+        Q_ParametrosVendas->ParamByName("CODIGO_EMPRESA")->SetAsInteger(empresaAtual());
+        Q_ParametrosVendas->Open();
+    }
+    ImprimeTermoCompromisso(static_cast<int>(Q_ParametrosVendas->ParamByName("CODIGO_EMPRESA")->AsFloat()),
+                            [this] { selecionarNFe(); });
+}
+
+void TF_eDoc_Nativo::btnComprovanteClick(TObject*) { ImprimeComprovantesSelecao(this, selecionarNFe(), {}); }
+
+void TF_eDoc_Nativo::AtribuiPropriedadesImpressora() {
+    std::unique_ptr<TF_LayoutNotaFiscal, TComponentFree> f(Create<TF_LayoutNotaFiscal>(this));
+    f->SetCustomForm("Custom", 18, 18);
+}
+
 void TF_eDoc_Nativo::btnDocumentosClick(TObject*) {
     const std::string tipo = TipoRemessaContaPadrao();
     if (tipo == "PM" || tipo == "PA" || tipo == "PG") {
@@ -509,6 +532,19 @@ void TF_eDoc_Nativo::btnDocumentosClick(TObject*) {
             for (int l : {7, 8, 9}) LimpaClausulaIn(l);
         }
     } religa{this};
+    if (abaCTeAtiva() || abaMDFeAtiva()) {
+        // the papers of the selected CT-e; an error selecting them leaves key list 16 empty
+        TQuery* cte = nullptr;
+        try {
+            cte = selecionarCTe();
+        } catch (const EAbort&) {
+            throw;
+        } catch (const std::exception&) {
+        }
+        ImprimeDocumentosCTe(this, cte, {[this](bool imprimir) { imprimeCartaFrete(imprimir); }, {}});
+        geraNotaEntradaCartaFrete();
+        return;
+    }
     // every selected NF-e takes part, whatever its origin
     LimpaClausulaIn(7);
     TQuery* sel = selecionarNFe();

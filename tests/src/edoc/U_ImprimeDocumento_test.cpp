@@ -16,6 +16,7 @@
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/testing/GTestUI.h"
 #include "src/core/C_PesquisaGlobal5.h"
+#include "src/core/U_KODRU.h"
 #include "tests/src/edoc/AmbienteOffice.h"
 #include "tests/support/ErpDb.h"
 
@@ -137,6 +138,49 @@ TEST_F(ImprimeDocumento, RefusedWithoutTheOfficeProgramOrWithAQueryThatIsNotOneS
         d->VisualizaDocumentoSemTela(5, {}, d->B_Visualiza);
         EXPECT_EQ(erp.Value("SELECT COUNT(*) FROM KODRU_FIN.CLIENTE").AsInteger(), 3) << sql;
     }
+    EXPECT_TRUE(g_chamadas.empty());
+}
+
+// The managers' commitment term: the company's term model printed with the loads of the
+// invoices of key list 1, one per line; without a model the user is told to set one up.
+TEST_F(ImprimeDocumento, CommitmentTermPrintsTheCompanysModelWithTheLoadsOfTheSelectedInvoices) {
+    ComOffice();
+    erp.Insert("KODRU_VEN.PARAMETROS", {{"CODIGO_EMPRESA", 1}});
+    bool preenchida = false;
+    auto seleciona = [&] {
+        preenchida = true;
+        LimpaClausulaIn(1);
+        for (int nota : {30, 31, 32}) InsereClausulaIn(1, Variant(nota));
+    };
+    ui.ExpectMessage("É necessário parametrizar o documento referente ao Termo de Compromisso nos Parâmetros Comerciais "
+                     "aba Faturamento. Verifique!")
+        .Type(mtWarning);
+    EXPECT_THROW(ImprimeTermoCompromisso(1, seleciona), EAbort);
+    EXPECT_FALSE(preenchida);
+
+    erp.Exec("UPDATE KODRU_VEN.PARAMETROS SET ID_DOCUMENTO_TERMO_COMPROMISSO = 5");
+    erp.Exec("UPDATE KODRU.MODELO_DOCUMENTO_PARAMETRO SET NOME = 'SEQUENCIAL_ROMANEIO' WHERE NOME = 'CLIENTES_EXTRA'");
+    erp.Exec("UPDATE KODRU.MODELO_DOCUMENTO_QUERY SET COMANDO_SQL = 'SELECT DISTINCT C.CODIGO_CLIENTE, C.RAZAO_SOCIAL, "
+             "C.CIDADE FROM KODRU_FIN.CLIENTE C, KODRU_MAT.NOTA_SAIDA N WHERE N.CODIGO_CLIENTE = C.CODIGO_CLIENTE AND "
+             "TO_CHAR(N.SEQUENCIAL_ROMANEIO) IN (SELECT CARACTER FROM KODRU.CLAUSULA_IN WHERE CHAVE = 20) "
+             "ORDER BY C.CODIGO_CLIENTE'");
+    // two loads: the first with two invoices, the second with one; an invoice not selected
+    const std::tuple<int, int, int> notas[] = {{30, 55, 7}, {31, 55, 7}, {32, 56, 9}, {33, 57, 8}};
+    for (auto& [nota, carga, cliente] : notas)
+        erp.Insert("KODRU_MAT.NOTA_SAIDA", {{"SEQUENCIAL_NOTA_SAIDA", nota}, {"ID_NOTA_FISCAL", nota},
+                                            {"SEQUENCIAL_ROMANEIO", carga}, {"CODIGO_CLIENTE", cliente}});
+    ui.ExpectPrintDialog();
+    ui.ExpectMessage("Processo Concluído!");
+    ImprimeTermoCompromisso(1, seleciona);
+    EXPECT_TRUE(preenchida);
+    EXPECT_EQ(F_ImprimeDocumento, nullptr);  // released after the run
+    ASSERT_EQ(g_chamadas.size(), 2u);  // the two clients of loads 55 and 56
+    EXPECT_NE(Conteudo(g_chamadas[0].back()).find("Mercado &amp; Filhos (7)"), std::string::npos);
+    EXPECT_NE(Conteudo(g_chamadas[1].back()).find("Longe (9)"), std::string::npos);
+
+    // no load among the selected invoices: nothing at all
+    g_chamadas.clear();
+    ImprimeTermoCompromisso(1, [] { LimpaClausulaIn(1); });
     EXPECT_TRUE(g_chamadas.empty());
 }
 

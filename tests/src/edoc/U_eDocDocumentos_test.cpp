@@ -13,6 +13,7 @@
 #include "platform/ui/User.h"
 #include "src/edoc/U_Rel_Nota_Avulsa_Certificado_Inspecao.h"
 #include "src/edoc/U_eDoc.h"
+#include "src/edoc/U_eDoc_Impressao_Comprovantes.h"
 #include "tests/support/ErpDb.h"
 #include "tests/support/fakes/ManagerServiceFake.h"
 
@@ -245,6 +246,44 @@ TEST_F(Documentos, TheStandardDuplicataIsNamedInAnyCase) {
     // no boleto note: only the duplicata step
     Clica([&] { ui.ExpectMessage("Não foi possível executar a impressão da(s) duplicata(s)!").Type(mtError); });
     EXPECT_TRUE(geracoes.empty());
+}
+
+// "Comprovantes": a note neither authorised nor cancelled is refused unless its category makes
+// documents without fiscal value; otherwise the options dialog asks and its choice is printed.
+TEST_F(Documentos, ReceiptsAskTheOptionsOfTheAcceptedNotes) {
+    auto clica = [&](const std::function<void()>& esperado) {
+        TF_eDoc* t = dynamic_cast<TF_eDoc*>(CriaGerenciadorEdoc(0, 1));
+        ui.ExpectModal<TF_eDoc>([&](TF_eDoc& f) {
+            esperado();
+            vs::ui::user::Click(f.btnComprovante);
+            vs::ui::user::Click(f.B_Sair);
+        });
+        t->gerenciarNFe(10);
+    };
+    auto dialogo = [&](bool visualiza) {
+        ui.ExpectModal<TF_eDoc_Impressao_Comprovantes>([visualiza](TF_eDoc_Impressao_Comprovantes& d) {
+            EXPECT_EQ(d.Owner(), F_eDoc);
+            vs::ui::user::Click(visualiza ? d.B_Visualiza : d.B_Sair);
+        });
+    };
+    // authorised: the dialog; Sair prints nothing
+    clica([&] { dialogo(false); });
+    // both papers chosen: each is printed, or told as not available here
+    clica([&] {
+        dialogo(true);
+        ui.ExpectMessage("A impressão do Comprovante de Entrega não está disponível nesta versão.");
+        ui.ExpectMessage("A impressão da Relação de Canhotos não está disponível nesta versão.");
+    });
+    erp.Exec("UPDATE KODRU_NFE.NOTA_FISCAL SET SITUACAO = 'D'");
+    clica([&] {
+        ui.ExpectMessage("Os Documentos 123 não serão impressos pois não se encontram Autorizados, Cancelados ou "
+                         "Denegados!")
+            .Type(mtWarning);
+    });
+    erp.Insert("KODRU_VEN.CATEGORIA_PEDIDO", {{"SEQUENCIAL_CATEGORIA_PEDIDO", 4}, {"GERA_DOC_SEM_VALIDADE_FISCAL", 1}});
+    erp.Exec("UPDATE KODRU_MAT.NOTA_SAIDA SET SEQUENCIAL_CATEGORIA_PEDIDO = 4");
+    EXPECT_EQ(geraDocumentoSemValidadeFiscal(Variant(10)), 1);
+    clica([&] { dialogo(false); });
 }
 
 }  // namespace

@@ -13,6 +13,8 @@
 #include "src/core/U_KODRU.h"
 #include "src/edoc/U_eDoc.h"
 #include "src/edoc/U_eDocValidaNumeroNota.h"
+#include "src/edoc/U_LayoutNotaFiscal.h"
+#include "platform/print/Spooler.h"
 #include "tests/support/ErpDb.h"
 
 namespace {
@@ -83,6 +85,36 @@ TEST_F(ImpressaoFormulario, AnInvoiceInTypingIsPrintedWithItsLayoutAndMarkedPrin
     ASSERT_EQ(ui.PrintJobs().size(), 1u);
     for (const char* parte : {"CARNICERIA ASUNCION", "8001234-5", "CARNE", "100,00", "1100,00"})
         EXPECT_NE(texto.find(parte), std::string::npos) << parte << "\n" << texto;
+}
+
+// Before the number is confirmed the manager registers its paper form, 18 by 18 cm, with the
+// application's printer and selects it, through a layout list that lives only for that step.
+TEST_F(ImpressaoFormulario, TheInvoicesArePrintedOnTheCustomPaperFormOfTheApplicationsPrinter) {
+    vs::print::ImpressorasSpooler().push_back({"Epson LX-300", "EPSON", "LPT1:", {{"A4", 210000, 297000}}, {}});
+    vs::print::ImpressoraAtual() = {"Epson LX-300", "EPSON", "LPT1:", vs::print::ModoDispositivo{}};
+    struct Limpa {
+        ~Limpa() {
+            vs::print::ImpressorasSpooler().clear();
+            vs::print::ImpressoraAtual() = {};
+        }
+    } limpa;
+    TF_eDoc* t = Tela();
+    ui.ExpectModal<TF_eDoc>([&](TF_eDoc& f) {
+        ui.ExpectModal<TF_eDocValidaNumeroNota>([](TF_eDocValidaNumeroNota& d) {
+            const auto& formas = vs::print::AbreImpressora("Epson LX-300")->Formas;
+            ASSERT_EQ(formas.size(), 2u);
+            EXPECT_EQ(formas.back().Nome, "Custom");
+            EXPECT_EQ(formas.back().Largura, 180000);
+            EXPECT_EQ(vs::print::ImpressoraAtual().Modo->FormName, "Custom");
+            EXPECT_EQ(vs::print::ImpressoraAtual().Modo->PaperSize, 2);
+            EXPECT_EQ(F_LayoutNotaFiscal, nullptr);  // the list was freed again
+            d.SetModalResult(mrCancel);
+        });
+        user::Click(f.btnImprimeNota);
+        user::Click(f.B_Sair);
+    });
+    t->gerenciarNFe(10);
+    EXPECT_EQ(Situacao(10), "D");
 }
 
 TEST_F(ImpressaoFormulario, AWrongNumberOrAMissingLayoutPrintsNothing) {
