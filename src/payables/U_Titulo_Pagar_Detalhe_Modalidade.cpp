@@ -494,23 +494,24 @@ const TTributoTab kTributos[] = {
      "LblExercicioSicredi", "EdtExercicioSicredi"},
 };
 
-// The search buttons of the boleto pages, by tab.
+// The buttons of the boleto pages, by tab: the bank and bar-code type searches, the clearing of
+// the bar-code edit, and the label that names the layout chosen.
 const char* BotaoDe(const TAbaBanco& a, int qual) {
-    static const std::pair<const char*, std::array<const char*, 2>> kBotoes[] = {
-        {"TabBrasil", {"psqBancoBB", "psqTipoCodBarBB"}},
-        {"TabSantander", {"psqBancoSantander", "psqTipoCodBarSantander"}},
-        {"tabBanrisul", {"btnBanrisulBancoTT", "btnBanrisulTipoCodigoBarra"}},
-        {"TabBradesco", {"B_Banco_Pagfor", "psqTipoCodBar"}},
-        {"TabBradescoCNAB240", {"psqBancoBradesco1", "psqTipoCodBarbradesco"}},
-        {"TabItau", {"psqBancoItau", "psqTipoCodBarItau"}},
-        {"TabReal", {"psqBancoReal", "psqTipoCodBarReal"}},
-        {"TabHSBC", {"SpeedButton10", "psqTipoCodBarHSBC"}},
-        {"TabUnibanco", {"psqBancoUnb", "psqTipoCodBarUnb"}},
-        {"tabSafra", {"btnSafraBancoTT", "btnSafraTipoCodigoBarra"}},
-        {"tabSofisa", {"btnSofisaBancoTT", "btnSofisaTipoCodigoBarra"}},
-        {"TabCitibank", {"psqBancoCtb", "psqTipoCodBarCtb"}},
-        {"TabSicredi", {"SpB_BancoFornSicredi", "SpB_TipoCodigoBarraSicredi"}},
-        {"TbSSicoob", {"SpBBancoFornSicoob", "SpBTipoCodigoBarraSicoob"}},
+    static const std::pair<const char*, std::array<const char*, 4>> kBotoes[] = {
+        {"TabBrasil", {"psqBancoBB", "psqTipoCodBarBB", "btnApagaCodBarBB", "lblCodBarBB"}},
+        {"TabSantander", {"psqBancoSantander", "psqTipoCodBarSantander", "SpeedButton23", "lblCodBarSantander"}},
+        {"tabBanrisul", {"btnBanrisulBancoTT", "btnBanrisulTipoCodigoBarra", "btnBanrisulCodBarraLimpa", "lblBanrisulCodBarras"}},
+        {"TabBradesco", {"B_Banco_Pagfor", "psqTipoCodBar", "SpeedButton1", "lb_Linha_Barra"}},
+        {"TabBradescoCNAB240", {"psqBancoBradesco1", "psqTipoCodBarbradesco", "SpeedButton26", "Label230"}},
+        {"TabItau", {"psqBancoItau", "psqTipoCodBarItau", "SpeedButton22", "lblCodBarItau"}},
+        {"TabReal", {"psqBancoReal", "psqTipoCodBarReal", "SpeedButton16", "lblCodBarReal"}},
+        {"TabHSBC", {"SpeedButton10", "psqTipoCodBarHSBC", "SpeedButton12", "Label20"}},
+        {"TabUnibanco", {"psqBancoUnb", "psqTipoCodBarUnb", "SpeedButton18", "lblCodBarUnb"}},
+        {"tabSafra", {"btnSafraBancoTT", "btnSafraTipoCodigoBarra", "btnSafraCodBarraLimpa", "lblSafraCodBarras"}},
+        {"tabSofisa", {"btnSofisaBancoTT", "btnSofisaTipoCodigoBarra", "btnSofisaCodBarraLimpa", "lblSofisaCodBarras"}},
+        {"TabCitibank", {"psqBancoCtb", "psqTipoCodBarCtb", "SpeedButton20", "lblCodBarCtb"}},
+        {"TabSicredi", {"SpB_BancoFornSicredi", "SpB_TipoCodigoBarraSicredi", "SpB_CodigoBarraSicredi", "Lbl_CodigoBarraSicredi"}},
+        {"TbSSicoob", {"SpBBancoFornSicoob", "SpBTipoCodigoBarraSicoob", "SpBCodigoBarraSicoob", "Label296"}},
     };
     for (const auto& b : kBotoes)
         if (std::string(b.first) == a.Aba) return b.second[static_cast<std::size_t>(qual)];
@@ -518,6 +519,21 @@ const char* BotaoDe(const TAbaBanco& a, int qual) {
 }
 const char* BotaoBancoBoleto(const TAbaBanco& a) { return BotaoDe(a, 0); }
 const char* BotaoTipoCodBar(const TAbaBanco& a) { return BotaoDe(a, 1); }
+const char* BotaoLimpaCodBar(const TAbaBanco& a) { return BotaoDe(a, 2); }
+const char* RotuloLayout(const TAbaBanco& a) { return BotaoDe(a, 3); }
+
+// The clear buttons of the bills-and-taxes pages: of the bar code and of the four blocks ("" none).
+struct TLimpaArrecadacao {
+    int Banco;
+    const char* CodBar;
+    const char* Blocos;
+};
+const TLimpaArrecadacao kLimpaArrecadacao[] = {
+    {41, "SpeedButton39", ""},
+    {756, "SpeedButton30", "SpeedButton32"},
+    {748, "", "Spb_SicrediCodBrrasLimpaLinhaDigitavel"},
+    {637, "", "btnSofisaCodBrrasLimpaLinhaDigitavel"},
+};
 
 const char* const kColunasBoleto[] = {"CODIGO_BARRA_BOLETO", "LINHA_DIGITAVEL_BLOCO1", "LINHA_DIGITAVEL_BLOCO2", "LINHA_DIGITAVEL_BLOCO3",
                                       "LINHA_DIGITAVEL_BLOCO4", "DATA_VENCIMENTO_BOLETO", "DATA_PAGAMENTO_BOLETO"};
@@ -734,7 +750,18 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::MontaAbas() {
         };
         bb->OnExit = [this, pa](TObject*) { AtualizaBancoFornecedor(*pa, pa->Banco == 748); };
         tc->OnExit = [this, pa](TObject*) { AtualizaTipoCodBar(*pa); };
-        rg->OnClick = [this](TObject*) { CarregaCamposBoleto(); };
+        // the label beside the edit names the layout chosen
+        auto* rotulo = NovoComponente<TLabel>(this, boleto, RotuloLayout(a));
+        rotulo->SetCaption(rg->Items()->Strings(0));
+        rg->OnClick = [this, rg, rotulo](TObject*) {
+            if (rg->ItemIndex() >= 0) rotulo->SetCaption(rg->Items()->Strings(rg->ItemIndex()));
+            CarregaCamposBoleto();
+        };
+        auto* limpa = NovoComponente<TSpeedButton>(this, boleto, BotaoLimpaCodBar(a));
+        limpa->OnClick = [this, cb](TObject*) {
+            cb->Clear();
+            Foca(cb);
+        };
         if (const TContaCredito* conta = subs[0] ? ContaDaAba(a.Aba) : nullptr) {
             auto* bc = dbedit(subs[0], conta->Banco, "CODIGO_BANCO_FORNECEDOR");
             bc->OnExit = [this, pa](TObject* s) { SaidaBancoCredito(*pa, static_cast<TWinControl*>(s)); };
@@ -768,6 +795,20 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::MontaAbas() {
         v->SetDataField("DATA_VENCIMENTO_BOLETO");
         dbedit(pai, t.Valor, "VALOR")->SetReadOnly(true);
         rg->OnClick = [this, rg](TObject*) { AjustaLayoutTributos(rg->ItemIndex() == 1 ? "L" : "B"); };
+        for (const TLimpaArrecadacao& l : kLimpaArrecadacao) {
+            if (l.Banco != t.Banco) continue;
+            if (*l.CodBar)
+                NovoComponente<TSpeedButton>(this, pai, l.CodBar)->OnClick = [this, cb](TObject*) {
+                    cb->Clear();
+                    Foca(cb);
+                    Limpa({"CODIGO_BARRA_BOLETO"});
+                };
+            if (*l.Blocos)
+                NovoComponente<TSpeedButton>(this, pai, l.Blocos)->OnClick = [this](TObject*) {
+                    Limpa({"LINHA_DIGITAVEL_BLOCO1", "LINHA_DIGITAVEL_BLOCO2", "LINHA_DIGITAVEL_BLOCO3", "LINHA_DIGITAVEL_BLOCO4",
+                           "LINHA_DIGITAVEL_BOLETO"});
+                };
+        }
     }
     for (const TAbaPix& x : kPix) {
         const TAbaBanco* a = AbaDoBanco(x.Banco, "CNAB 240");
@@ -783,6 +824,8 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::MontaAbas() {
         if (x.Banco == 41) {
             g->Items()->Add("Dados Bancários");
             g->Values()->Add("05");
+            grupoDB(pai, "ckb_Banrisul_tipo_conta_pix", "TIPO_CONTA",
+                    {{"Conta Corrente", "01"}, {"Conta Pagamento", "02"}, {"Conta Poupança", "03"}});
         }
         g->SetDataSource(ds);
         g->SetDataField("TIPO_CHAVE");
@@ -927,6 +970,16 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::MontaAbas() {
         auto* e = dbedit(pnl, "dbeFilialCitiBank", "CODIGO_FILIAL");
         NovoComponente<TLabel>(this, pnl, "lblFilialCitiBank");
         e->OnExit = [this](TObject* s) { dbeFilialCitiBankExit(s); };
+        // the branches are the fixed list: no word to search by
+        auto* b = NovoComponente<TSpeedButton>(this, pnl, "psqFilialCitiBank");
+        b->OnClick = [this, e](TObject*) {
+            Foca(e);
+            Variant r = Pesquisa(SQL_FilialCitiBank, 1, false);
+            if (r.IsNull() || !Editavel()) return;
+            Define("CODIGO_FILIAL", Variant(VarToStr(r)));
+            dbeFilialCitiBankExit(e);
+        };
+        e->OnKeyDown = [this, b](TObject* s, Word& k, TShiftState) { TeclaPesquisa(s, k, b); };
     }
     pnlPagadorItau = NovoComponente<TPanel>(this, Controle<TTabSheet>("TabDupBancariaItau"), "pnlPagadorItau");
     DBEdit_Valor = NovoComponente<TDBEdit>(this, Panel1, "DBEdit_Valor");
@@ -1345,6 +1398,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::AtualizaCamposModalidade() {
                                                  !CodigoNaLista(m, "03, 05, 41, 43, 45"));
         pnlBanrisulPix->SetEnabled(pix);
         Controle<TDBRadioGroup>("ckb_Banrisul_tipo_chave_pix")->SetEnabled(pix);
+        Controle<TDBRadioGroup>("ckb_Banrisul_tipo_conta_pix")->SetEnabled(pix);
         Controle<TDBMemo>("edt_Banrisul_chave_pix")->SetReadOnly(!pix);
         if (regra && regra->Pagina == TPaginaModalidade::Credito) ContaBanrisulPix();
     }
@@ -1873,6 +1927,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::rgpBanrisulCamaraCompensacaoClick(TObje
     if (rgpBanrisulCamaraCompensacao->Enabled()) {
         pnlBanrisulPix->SetEnabled(pix);
         Controle<TDBRadioGroup>("ckb_Banrisul_tipo_chave_pix")->SetEnabled(pix);
+        Controle<TDBRadioGroup>("ckb_Banrisul_tipo_conta_pix")->SetEnabled(pix);
         Controle<TDBMemo>("edt_Banrisul_chave_pix")->SetReadOnly(!pix);
     }
     if (m != "45" && Editavel()) Limpa({"CHAVE_PIX", "TIPO_CHAVE"});

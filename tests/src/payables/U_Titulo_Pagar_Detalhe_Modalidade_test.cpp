@@ -996,3 +996,41 @@ TEST_F(FormaModalidade, CreditBankEditsNameRefuseOrWarnPerTab) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FormaModalidade, EntryButtonsClearAndLabelsNameTheLayout) {
+    erp.Insert("KODRU_FIN.BANCO", {{"CODIGO_BANCO", 745}, {"NOME", "Citibank"}, {"LEIAUTE_PAGFOR", "CNAB 240"},
+                                   {"REMESSA_PAGAMENTO_ELETRONICO", "r"}});
+    NovaModalidade([&](TF_Titulo_Pagar_Detalhe_Modalidade& m) {
+        Banco(m, "341");
+        Modalidade(m, "31");
+        auto* rotulo = m.Controle<TLabel>("lblCodBarItau");
+        EXPECT_EQ(rotulo->Caption(), "Código de Barra");
+        user::Select(m.Controle<TRadioGroup>("rgTipoLayoutItau"), 1);
+        EXPECT_EQ(rotulo->Caption(), "Linha Digitável");
+        auto* cb = m.Controle<TEdit>("edtCodBarItau");
+        cb->SetText("123");
+        user::Click(m.Controle<TSpeedButton>("SpeedButton22"));
+        EXPECT_EQ(cb->Text(), "");
+        EXPECT_TRUE(cb->Focused());
+        // a bill's bar code and its typed line are cleared in the record
+        Banco(m, "41");
+        Modalidade(m, "11");
+        m.MainTable->FieldByName("CODIGO_BARRA_BOLETO")->SetAsString("8260");
+        user::Click(m.Controle<TSpeedButton>("SpeedButton39"));
+        EXPECT_EQ(S(m, "CODIGO_BARRA_BOLETO"), "");
+        // Citibank's branch from its fixed list
+        Banco(m, "745");
+        Modalidade(m, "073");
+        ui.ExpectModal<TF_PesquisaGlobal>([&](TF_PesquisaGlobal& d) {
+            EXPECT_EQ(d.DBGrid1->RowCount(), 11);
+            user::Click(d.B_OK);
+        });
+        user::Key(m.Controle<TDBEdit>("dbeFilialCitiBank"), 114);
+        EXPECT_EQ(S(m, "CODIGO_FILIAL"), "001");
+        EXPECT_EQ(m.Controle<TLabel>("lblFilialCitiBank")->Caption(), "SÃO PAULO");
+    });
+}
+
+}  // namespace
