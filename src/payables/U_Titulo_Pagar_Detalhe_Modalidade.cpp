@@ -6,6 +6,7 @@
 #include "platform/ui/Buttons.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Forms.h"
+#include "src/banking/U_Banco.h"
 #include "src/core/C_Global_Form.h"
 #include "src/core/C_PesquisaGlobal.h"
 #include "src/core/U_KODRU.h"
@@ -495,23 +496,23 @@ const TTributoTab kTributos[] = {
 };
 
 // The buttons of the boleto pages, by tab: the bank and bar-code type searches, the clearing of
-// the bar-code edit, and the label that names the layout chosen.
+// the bar-code edit, the label that names the layout chosen, and the bank registry.
 const char* BotaoDe(const TAbaBanco& a, int qual) {
-    static const std::pair<const char*, std::array<const char*, 4>> kBotoes[] = {
-        {"TabBrasil", {"psqBancoBB", "psqTipoCodBarBB", "btnApagaCodBarBB", "lblCodBarBB"}},
-        {"TabSantander", {"psqBancoSantander", "psqTipoCodBarSantander", "SpeedButton23", "lblCodBarSantander"}},
-        {"tabBanrisul", {"btnBanrisulBancoTT", "btnBanrisulTipoCodigoBarra", "btnBanrisulCodBarraLimpa", "lblBanrisulCodBarras"}},
-        {"TabBradesco", {"B_Banco_Pagfor", "psqTipoCodBar", "SpeedButton1", "lb_Linha_Barra"}},
-        {"TabBradescoCNAB240", {"psqBancoBradesco1", "psqTipoCodBarbradesco", "SpeedButton26", "Label230"}},
-        {"TabItau", {"psqBancoItau", "psqTipoCodBarItau", "SpeedButton22", "lblCodBarItau"}},
-        {"TabReal", {"psqBancoReal", "psqTipoCodBarReal", "SpeedButton16", "lblCodBarReal"}},
-        {"TabHSBC", {"SpeedButton10", "psqTipoCodBarHSBC", "SpeedButton12", "Label20"}},
-        {"TabUnibanco", {"psqBancoUnb", "psqTipoCodBarUnb", "SpeedButton18", "lblCodBarUnb"}},
-        {"tabSafra", {"btnSafraBancoTT", "btnSafraTipoCodigoBarra", "btnSafraCodBarraLimpa", "lblSafraCodBarras"}},
-        {"tabSofisa", {"btnSofisaBancoTT", "btnSofisaTipoCodigoBarra", "btnSofisaCodBarraLimpa", "lblSofisaCodBarras"}},
-        {"TabCitibank", {"psqBancoCtb", "psqTipoCodBarCtb", "SpeedButton20", "lblCodBarCtb"}},
-        {"TabSicredi", {"SpB_BancoFornSicredi", "SpB_TipoCodigoBarraSicredi", "SpB_CodigoBarraSicredi", "Lbl_CodigoBarraSicredi"}},
-        {"TbSSicoob", {"SpBBancoFornSicoob", "SpBTipoCodigoBarraSicoob", "SpBCodigoBarraSicoob", "Label296"}},
+    static const std::pair<const char*, std::array<const char*, 5>> kBotoes[] = {
+        {"TabBrasil", {"psqBancoBB", "psqTipoCodBarBB", "btnApagaCodBarBB", "lblCodBarBB", "cadBanco"}},
+        {"TabSantander", {"psqBancoSantander", "psqTipoCodBarSantander", "SpeedButton23", "lblCodBarSantander", "SpeedButton14"}},
+        {"tabBanrisul", {"btnBanrisulBancoTT", "btnBanrisulTipoCodigoBarra", "btnBanrisulCodBarraLimpa", "lblBanrisulCodBarras", "SpeedButton35"}},
+        {"TabBradesco", {"B_Banco_Pagfor", "psqTipoCodBar", "SpeedButton1", "lb_Linha_Barra", "SpeedButton5"}},
+        {"TabBradescoCNAB240", {"psqBancoBradesco1", "psqTipoCodBarbradesco", "SpeedButton26", "Label230", "SpeedButton25"}},
+        {"TabItau", {"psqBancoItau", "psqTipoCodBarItau", "SpeedButton22", "lblCodBarItau", "SpeedButton21"}},
+        {"TabReal", {"psqBancoReal", "psqTipoCodBarReal", "SpeedButton16", "lblCodBarReal", "SpeedButton15"}},
+        {"TabHSBC", {"SpeedButton10", "psqTipoCodBarHSBC", "SpeedButton12", "Label20", "SpeedButton11"}},
+        {"TabUnibanco", {"psqBancoUnb", "psqTipoCodBarUnb", "SpeedButton18", "lblCodBarUnb", "SpeedButton17"}},
+        {"tabSafra", {"btnSafraBancoTT", "btnSafraTipoCodigoBarra", "btnSafraCodBarraLimpa", "lblSafraCodBarras", "btnCadastraBancoSafra"}},
+        {"tabSofisa", {"btnSofisaBancoTT", "btnSofisaTipoCodigoBarra", "btnSofisaCodBarraLimpa", "lblSofisaCodBarras", "SpeedButton36"}},
+        {"TabCitibank", {"psqBancoCtb", "psqTipoCodBarCtb", "SpeedButton20", "lblCodBarCtb", "SpeedButton19"}},
+        {"TabSicredi", {"SpB_BancoFornSicredi", "SpB_TipoCodigoBarraSicredi", "SpB_CodigoBarraSicredi", "Lbl_CodigoBarraSicredi", "SpeedButton37"}},
+        {"TbSSicoob", {"SpBBancoFornSicoob", "SpBTipoCodigoBarraSicoob", "SpBCodigoBarraSicoob", "Label296", "SpeedButton31"}},
     };
     for (const auto& b : kBotoes)
         if (std::string(b.first) == a.Aba) return b.second[static_cast<std::size_t>(qual)];
@@ -521,6 +522,19 @@ const char* BotaoBancoBoleto(const TAbaBanco& a) { return BotaoDe(a, 0); }
 const char* BotaoTipoCodBar(const TAbaBanco& a) { return BotaoDe(a, 1); }
 const char* BotaoLimpaCodBar(const TAbaBanco& a) { return BotaoDe(a, 2); }
 const char* RotuloLayout(const TAbaBanco& a) { return BotaoDe(a, 3); }
+const char* BotaoCadastroBancos(const TAbaBanco& a) { return BotaoDe(a, 4); }
+
+// The bank registry, for a bank the user has to add before choosing it.
+void AbreCadastroBancos() {
+    auto* f = Create<TF_Banco>(Application);
+    try {
+        f->ShowModal();
+    } catch (...) {
+        f->Free();
+        throw;
+    }
+    f->Free();
+}
 
 // The clear buttons of the bills-and-taxes pages: of the bar code and of the four blocks ("" none).
 struct TLimpaArrecadacao {
@@ -665,6 +679,7 @@ TF_Titulo_Pagar_Detalhe_Modalidade::TF_Titulo_Pagar_Detalhe_Modalidade(TComponen
     SpeedButton6->OnClick = [this](TObject* s) { SpeedButton6Click(s); };
     SpeedButton7 = NovoComponente<TSpeedButton>(this, Panel1, "SpeedButton7");
     SpeedButton7->SetHint("Cadastrar Bancos");
+    SpeedButton7->OnClick = [](TObject*) { AbreCadastroBancos(); };
     PageControl1 = NovoComponente<TPageControl>(this, this, "PageControl1");
     PageControl1->OnChange = [this](TObject*) { AtualizaCamposModalidade(); };
     MontaAbas();
@@ -757,6 +772,9 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::MontaAbas() {
             if (rg->ItemIndex() >= 0) rotulo->SetCaption(rg->Items()->Strings(rg->ItemIndex()));
             CarregaCamposBoleto();
         };
+        auto* cadastro = NovoComponente<TSpeedButton>(this, boleto, BotaoCadastroBancos(a));
+        cadastro->SetHint("Cadastrar Bancos");
+        cadastro->OnClick = [](TObject*) { AbreCadastroBancos(); };
         auto* limpa = NovoComponente<TSpeedButton>(this, boleto, BotaoLimpaCodBar(a));
         limpa->OnClick = [this, cb](TObject*) {
             cb->Clear();

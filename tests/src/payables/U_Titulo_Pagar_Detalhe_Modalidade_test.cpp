@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "platform/ui/Dialogs.h"
+#include "src/banking/U_Banco.h"
 #include "src/core/C_PesquisaGlobal.h"
 #include "src/core/U_KODRU.h"
 #include "src/payables/ModalidadeCodigos.h"
@@ -1014,6 +1015,14 @@ TEST_F(FormaModalidade, EntryButtonsClearAndLabelsNameTheLayout) {
         user::Click(m.Controle<TSpeedButton>("SpeedButton22"));
         EXPECT_EQ(cb->Text(), "");
         EXPECT_TRUE(cb->Focused());
+        // the bank registry opens over the form, from above the pages and from the boleto page
+        for (const char* b : {"SpeedButton7", "SpeedButton21"}) {
+            ui.ExpectModal<TF_Banco>([&](TF_Banco& f) {
+                EXPECT_EQ(f.Q_Banco->RecordCount(), 6);  // the registry lists every bank
+                user::Click(f.B_Sair);
+            });
+            user::Click(m.Controle<TSpeedButton>(b));
+        }
         // a bill's bar code and its typed line are cleared in the record
         Banco(m, "41");
         Modalidade(m, "11");
