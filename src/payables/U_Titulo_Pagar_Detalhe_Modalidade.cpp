@@ -4,6 +4,7 @@
 
 #include "platform/rtl/DateTime.h"
 #include "platform/ui/Buttons.h"
+#include "platform/ui/DBGrids.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Forms.h"
 #include "src/banking/U_Banco.h"
@@ -496,23 +497,24 @@ const TTributoTab kTributos[] = {
 };
 
 // The buttons of the boleto pages, by tab: the bank and bar-code type searches, the clearing of
-// the bar-code edit, the label that names the layout chosen, and the bank registry.
+// the bar-code edit, the label that names the layout chosen, the bank registry, and the value
+// edit of the layout grid ("" the generic name).
 const char* BotaoDe(const TAbaBanco& a, int qual) {
-    static const std::pair<const char*, std::array<const char*, 5>> kBotoes[] = {
-        {"TabBrasil", {"psqBancoBB", "psqTipoCodBarBB", "btnApagaCodBarBB", "lblCodBarBB", "cadBanco"}},
-        {"TabSantander", {"psqBancoSantander", "psqTipoCodBarSantander", "SpeedButton23", "lblCodBarSantander", "SpeedButton14"}},
-        {"tabBanrisul", {"btnBanrisulBancoTT", "btnBanrisulTipoCodigoBarra", "btnBanrisulCodBarraLimpa", "lblBanrisulCodBarras", "SpeedButton35"}},
-        {"TabBradesco", {"B_Banco_Pagfor", "psqTipoCodBar", "SpeedButton1", "lb_Linha_Barra", "SpeedButton5"}},
-        {"TabBradescoCNAB240", {"psqBancoBradesco1", "psqTipoCodBarbradesco", "SpeedButton26", "Label230", "SpeedButton25"}},
-        {"TabItau", {"psqBancoItau", "psqTipoCodBarItau", "SpeedButton22", "lblCodBarItau", "SpeedButton21"}},
-        {"TabReal", {"psqBancoReal", "psqTipoCodBarReal", "SpeedButton16", "lblCodBarReal", "SpeedButton15"}},
-        {"TabHSBC", {"SpeedButton10", "psqTipoCodBarHSBC", "SpeedButton12", "Label20", "SpeedButton11"}},
-        {"TabUnibanco", {"psqBancoUnb", "psqTipoCodBarUnb", "SpeedButton18", "lblCodBarUnb", "SpeedButton17"}},
-        {"tabSafra", {"btnSafraBancoTT", "btnSafraTipoCodigoBarra", "btnSafraCodBarraLimpa", "lblSafraCodBarras", "btnCadastraBancoSafra"}},
-        {"tabSofisa", {"btnSofisaBancoTT", "btnSofisaTipoCodigoBarra", "btnSofisaCodBarraLimpa", "lblSofisaCodBarras", "SpeedButton36"}},
-        {"TabCitibank", {"psqBancoCtb", "psqTipoCodBarCtb", "SpeedButton20", "lblCodBarCtb", "SpeedButton19"}},
-        {"TabSicredi", {"SpB_BancoFornSicredi", "SpB_TipoCodigoBarraSicredi", "SpB_CodigoBarraSicredi", "Lbl_CodigoBarraSicredi", "SpeedButton37"}},
-        {"TbSSicoob", {"SpBBancoFornSicoob", "SpBTipoCodigoBarraSicoob", "SpBCodigoBarraSicoob", "Label296", "SpeedButton31"}},
+    static const std::pair<const char*, std::array<const char*, 6>> kBotoes[] = {
+        {"TabBrasil", {"psqBancoBB", "psqTipoCodBarBB", "btnApagaCodBarBB", "lblCodBarBB", "cadBanco", "dbeCampoBoletoBB"}},
+        {"TabSantander", {"psqBancoSantander", "psqTipoCodBarSantander", "SpeedButton23", "lblCodBarSantander", "SpeedButton14", "dbeCampoBoletoSantander"}},
+        {"tabBanrisul", {"btnBanrisulBancoTT", "btnBanrisulTipoCodigoBarra", "btnBanrisulCodBarraLimpa", "lblBanrisulCodBarras", "SpeedButton35", ""}},
+        {"TabBradesco", {"B_Banco_Pagfor", "psqTipoCodBar", "SpeedButton1", "lb_Linha_Barra", "SpeedButton5", ""}},
+        {"TabBradescoCNAB240", {"psqBancoBradesco1", "psqTipoCodBarbradesco", "SpeedButton26", "Label230", "SpeedButton25", "dbeCampoBoletoBrd"}},
+        {"TabItau", {"psqBancoItau", "psqTipoCodBarItau", "SpeedButton22", "lblCodBarItau", "SpeedButton21", "dbeCampoBoletoItau"}},
+        {"TabReal", {"psqBancoReal", "psqTipoCodBarReal", "SpeedButton16", "lblCodBarReal", "SpeedButton15", "dbeCampoBoletoReal"}},
+        {"TabHSBC", {"SpeedButton10", "psqTipoCodBarHSBC", "SpeedButton12", "Label20", "SpeedButton11", "dbeCampoBoletoHSBC"}},
+        {"TabUnibanco", {"psqBancoUnb", "psqTipoCodBarUnb", "SpeedButton18", "lblCodBarUnb", "SpeedButton17", "dbeCampoBoletoUnb"}},
+        {"tabSafra", {"btnSafraBancoTT", "btnSafraTipoCodigoBarra", "btnSafraCodBarraLimpa", "lblSafraCodBarras", "btnCadastraBancoSafra", ""}},
+        {"tabSofisa", {"btnSofisaBancoTT", "btnSofisaTipoCodigoBarra", "btnSofisaCodBarraLimpa", "lblSofisaCodBarras", "SpeedButton36", ""}},
+        {"TabCitibank", {"psqBancoCtb", "psqTipoCodBarCtb", "SpeedButton20", "lblCodBarCtb", "SpeedButton19", "dbeCampoBoletouCtb"}},
+        {"TabSicredi", {"SpB_BancoFornSicredi", "SpB_TipoCodigoBarraSicredi", "SpB_CodigoBarraSicredi", "Lbl_CodigoBarraSicredi", "SpeedButton37", "DBEdit210"}},
+        {"TbSSicoob", {"SpBBancoFornSicoob", "SpBTipoCodigoBarraSicoob", "SpBCodigoBarraSicoob", "Label296", "SpeedButton31", "DBEdit184"}},
     };
     for (const auto& b : kBotoes)
         if (std::string(b.first) == a.Aba) return b.second[static_cast<std::size_t>(qual)];
@@ -523,6 +525,10 @@ const char* BotaoTipoCodBar(const TAbaBanco& a) { return BotaoDe(a, 1); }
 const char* BotaoLimpaCodBar(const TAbaBanco& a) { return BotaoDe(a, 2); }
 const char* RotuloLayout(const TAbaBanco& a) { return BotaoDe(a, 3); }
 const char* BotaoCadastroBancos(const TAbaBanco& a) { return BotaoDe(a, 4); }
+std::string EditCampoBoleto(const TAbaBanco& a) {
+    const char* n = BotaoDe(a, 5);
+    return *n ? std::string(n) : std::string("dbeCampoBoleto_") + a.Aba;
+}
 
 // The bank registry, for a bank the user has to add before choosing it.
 void AbreCadastroBancos() {
@@ -772,6 +778,17 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::MontaAbas() {
             if (rg->ItemIndex() >= 0) rotulo->SetCaption(rg->Items()->Strings(rg->ItemIndex()));
             CarregaCamposBoleto();
         };
+        // the layout's fields, one row each, their values typed into the grid
+        auto* grade = NovoComponente<TDBCtrlGrid>(this, boleto, a.Banco == 41 ? std::string("DBCtrlGrid10") : "DBCtrlGrid_" + suf);
+        grade->SetDataSource(DS_Grid);
+        auto* descricao = NovoComponente<TDBText>(this, grade, "dbtCampoBoleto_" + suf);
+        descricao->SetDataSource(DS_Grid);
+        descricao->SetDataField("DESCRICAO_CAMPO");
+        auto* valor = NovoComponente<TDBEdit>(this, grade, EditCampoBoleto(a));
+        valor->SetDataSource(DS_Grid);
+        valor->SetDataField("VALOR_CAMPO");
+        valor->SetTabStop(true);
+        valor->OnExit = [this](TObject*) { SetaValorCampoBoleto(false); };
         auto* cadastro = NovoComponente<TSpeedButton>(this, boleto, BotaoCadastroBancos(a));
         cadastro->SetHint("Cadastrar Bancos");
         cadastro->OnClick = [](TObject*) { AbreCadastroBancos(); };

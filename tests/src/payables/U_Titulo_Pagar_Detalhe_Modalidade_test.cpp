@@ -8,6 +8,7 @@
 #include <pty.h>
 #include <unistd.h>
 
+#include "platform/ui/DBGrids.h"
 #include "platform/ui/Dialogs.h"
 #include "src/banking/U_Banco.h"
 #include "src/core/C_PesquisaGlobal.h"
@@ -305,6 +306,14 @@ TEST_F(FormaModalidade, LayoutGridKeepsAnyCharacterOfTheRecord) {
         m.SetaValorCampoBoleto(true);
         EXPECT_EQ(S(m, primeiro.c_str()), "104");
         EXPECT_THROW(m.Q_Grid->Append(), EAbort);
+        // typed into the page's grid, a value reaches the record when the edit is left
+        auto* grade = m.Controle<TDBCtrlGrid>("DBCtrlGrid_TabItau");
+        ASSERT_EQ(grade->RecordCount(), 5);
+        user::ClickRow(grade, 1);
+        std::string segundo = m.Q_Grid->FieldByName("NOME_CAMPO")->AsString();
+        user::Fill(m.Controle<TDBEdit>("dbeCampoBoletoItau"), "77");
+        user::Focus(m.DBEdit_Valor);
+        EXPECT_EQ(S(m, segundo.c_str()), "77");
     });
 }
 
