@@ -2,6 +2,7 @@
 
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/cxGrid.h"
 #include "src/core/U_KODRU.h"
 #include "src/invoice_items/ItemEntrada.h"
 #include "src/invoice_items/U_Nota_Entrada_Detalhe_Item_Ciap.h"
@@ -46,7 +47,14 @@ TItensNotaEntrada::TItensNotaEntrada(TF_Nota_Entrada_Detalhe_Novo& Editor) : TCo
     Upd_Item_Entrada->SetName("Upd_Item_Entrada");
     ConfiguraUpdItemEntrada(*Upd_Item_Entrada);
     q->SetUpdateObject(Upd_Item_Entrada);
+    q->AfterOpen = [](TDataSet* d) { Q_Item_EntradaAfterOpen(d); };
     q->AfterInsert = [this](TDataSet* d) { Q_Item_EntradaAfterInsert(d); };
+    q->AfterEdit = [this](TDataSet* d) { Q_Item_EntradaAfterEdit(d); };
+    q->AfterScroll = [this](TDataSet* d) { Q_Item_EntradaAfterScroll(d); };
+    // An expanded row's purchase-order lines belong to the row being left.
+    q->BeforeScroll = [this](TDataSet*) {
+        if (!E.IsDestroying() && E.view_ItensEntrada) E.view_ItensEntrada->ViewData()->Collapse(true);
+    };
     q->BeforePost = [this](TDataSet* d) { Q_Item_EntradaBeforePost(d); };
     q->AfterPost = [this](TDataSet* d) { Q_Item_EntradaAfterPost(d); };
     q->BeforeDelete = [this](TDataSet* d) { Q_Item_EntradaBeforeDelete(d); };
@@ -54,7 +62,7 @@ TItensNotaEntrada::TItensNotaEntrada(TF_Nota_Entrada_Detalhe_Novo& Editor) : TCo
     E.b_add_item->OnClick = [this](TObject*) { b_add_itemClick(); };
     E.b_modifica_item->OnClick = [this](TObject*) { b_modifica_itemClick(); };
     E.b_exclui_item->OnClick = [this](TObject*) { b_exclui_itemClick(); };
-    E.grdItens->OnDblClick = [this](TObject*) { E.b_modifica_item->Click(); };
+    MontaGrade();
     // The Multi-CTe import runs from the list form: its current row takes the inconsistency.
     LogMultiCTe = [](const std::string& Mensagem) {
         TQuery* m = F_Nota_Entrada_Novo ? F_Nota_Entrada_Novo->Q_MultiCTE : nullptr;
@@ -70,6 +78,126 @@ TItensNotaEntrada::TItensNotaEntrada(TF_Nota_Entrada_Detalhe_Novo& Editor) : TCo
             if (TCustomForm* f = Screen->Forms(i); f->Name() == "F_Nota_Entrada_DE_PARA_Produtos_V3_Novo" && f->Showing()) return true;
         return false;
     };
+}
+
+// The items' banded grid: the product band fixed at the left, then the ICMS, ST, IPI, DIFAL,
+// PIS/PASEP and COFINS bands. Only the selection box can be typed in.
+void TItensNotaEntrada::MontaGrade() {
+    auto* v = NovoComponente<TcxGridDBBandedTableView>(&E, nullptr, "view_ItensEntrada");
+    E.view_ItensEntrada = v;
+    v->DataController()->SetDataSource(E.DS_Item_Entrada);
+    v->DataController()->KeyFieldNames = "SEQUENCIAL_ITEM_ENTRADA";
+    v->OptionsSelection.MultiSelect = true;
+    v->OptionsData.Inserting = false;
+    v->OptionsData.Deleting = false;
+    v->OptionsView.GroupByBox = false;
+    E.lvl_ItensEntrada = E.grd_ItensEntrada->Levels()->Add();
+    E.lvl_ItensEntrada->SetName("lvl_ItensEntrada");
+    E.lvl_ItensEntrada->SetGridView(v);
+    for (const char* banda : {"Produto", "ICMS", "ST", "IPI", "DIFAL", "PIS/PASEP", "COFINS"}) v->Bands()->Add()->Caption = banda;
+    v->Bands()->Items(0)->FixedKind = fkLeft;
+    enum TFormato { fTexto, fValor, fAliquota };
+    struct Coluna {
+        int banda;
+        const char* campo;
+        const char* titulo;
+        TFormato formato;
+        bool visivel;
+    };
+    static const Coluna colunas[] = {
+        {0, "SELECIONADO", "", fTexto, true},
+        {0, "CODIGO_MATERIAL", "Código", fTexto, true},
+        {0, "CODIGO_MATERIAL_FORNECEDOR", "Cód. Fabricante", fTexto, true},
+        {0, "NOME_MATERIAL", "Nome", fTexto, true},
+        {0, "CODIGO_ALMOXARIFADO", "Almox.", fTexto, true},
+        {0, "NOTA_REMESSA", "Nota Remessa", fTexto, true},
+        {0, "QUANTIDADE_CONVERSAO", "Quantidade", fTexto, true},
+        {0, "CODIGO_UNIDADE_MEDIDA", "Und", fTexto, true},
+        {0, "VALOR_UNITARIO_ITEM", "Unitário", fTexto, true},
+        {0, "VALOR_TOTAL", "Valor Total", fTexto, true},
+        {0, "ICMS", "ICMS", fTexto, false},
+        {0, "PERCENTUAL_DESCONTO_ITEM", "% Desconto", fTexto, true},
+        {0, "VALOR_DESCONTO_ITEM", "Desconto", fTexto, true},
+        {0, "PERCENTUAL_ACRESCIMO", "% Acréscimo", fTexto, true},
+        {0, "VALOR_ACRESCIMO", "Acréscimo", fTexto, true},
+        {0, "VALOR_UNITARIO", "Custo Médio", fTexto, true},
+        {0, "SEQUENCIAL_ITEM_ENTRADA", "SEQUENCIAL_ITEM_ENTRADA", fTexto, false},
+        {0, "CODIGO_NATUREZA_OPERACAO", "CFOP", fTexto, true},
+        {0, "CODIGO_CONTA_CONTABIL", "Conta Contábil", fTexto, true},
+        {1, "CODIGO_SITUACAO_TRIBUTARIA", "CST", fTexto, true},
+        {1, "BASE_CALCULO_ICMS", "Base Cálculo", fValor, true},
+        {1, "ICMS", "Alíquota", fAliquota, true},
+        {1, "REDUCAO_ICMS", "Redução", fAliquota, true},
+        {1, "VALOR_ICMS_NFE", "Valor Imposto", fValor, true},
+        {1, "VALOR_ICMS_ISENTAS", "Isentas", fValor, true},
+        {1, "VALOR_ICMS_OUTRAS", "Outras", fValor, true},
+        {2, "BASE_CALCULO_ICMS_ST", "Base Cálculo", fValor, true},
+        {2, "ALIQUOTA_ICMS_ST", "Alíquota Interna", fAliquota, true},
+        {2, "ALIQUOTA_REDUCAO_ICMS_ST", "Redução", fAliquota, true},
+        {2, "VALOR_ICMS_ST", "Valor Imposto", fValor, true},
+        {3, "SITUACAO_TRIBUTARIA_IPI", "CST", fTexto, true},
+        {3, "BASE_CALCULO_IPI", "Base Cálculo", fValor, true},
+        {3, "IPI", "Alíquota", fAliquota, true},
+        {3, "VALOR_IPI_NFE", "Valor Imposto", fValor, true},
+        {3, "VALOR_IPI_ISENTAS", "Isentas", fValor, true},
+        {3, "VALOR_IPI_OUTRAS", "Outras", fValor, true},
+        {4, "DIFAL_BASE_ICMS_DESTINO", "Base Cálculo", fValor, true},
+        {4, "DIFAL_ALIQUOTA_ICMS_DESTINO", "Alíquota Interna", fAliquota, true},
+        {4, "DIFAL_ALIQUOTA_REDUCAO_DESTINO", "Redução", fAliquota, true},
+        {4, "DIFAL_ALIQUOTA_INTERESTADUAL", "Alíquota ICMS", fAliquota, true},
+        {4, "DIFAL_VALOR_ICMS_INICIO", "Valor Remetente", fValor, true},
+        {4, "DIFAL_VALOR_ICMS_DESTINO", "Valor Destinatário", fValor, true},
+        {4, "DIFAL_VALOR_COMBATE_POBREZA", "Fundo Combate Pobreza", fValor, true},
+        {5, "SITUACAO_TRIBUTARIA_PIS", "CST", fTexto, true},
+        {5, "BASE_CALCULO_PIS", "Base Cálculo", fValor, true},
+        {5, "ALIQUOTA_PERCENTUAL_PIS", "Alíquota", fAliquota, true},
+        {5, "BASE_PIS_MI", "MI", fValor, true},
+        {5, "BASE_PIS_NT", "NT", fValor, true},
+        {5, "BASE_PIS_EX", "EX", fValor, true},
+        {5, "BASE_CREDITO_PIS", "Base Crédito", fValor, true},
+        {5, "VALOR_CREDITO_PIS", "Valor Crédito", fValor, true},
+        {6, "SITUACAO_TRIBUTARIA_COFINS", "CST", fTexto, true},
+        {6, "BASE_CALCULO_COFINS", "Base Cálculo", fValor, true},
+        {6, "ALIQUOTA_PERCENTUAL_COFINS", "Alíquota", fAliquota, true},
+        {6, "BASE_COFINS_MI", "MI", fValor, true},
+        {6, "BASE_COFINS_NT", "NT", fValor, true},
+        {6, "BASE_COFINS_EX", "EX", fValor, true},
+        {6, "BASE_CREDITO_COFINS", "Base Crédito", fValor, true},
+        {6, "VALOR_CREDITO_COFINS", "Valor Crédito", fValor, true},
+    };
+    int posicao[7] = {};
+    for (const Coluna& c : colunas) {
+        auto* col = static_cast<TcxGridDBBandedColumn*>(v->CreateColumn());
+        // A field shown in two bands keeps the band in its name.
+        std::string nome = std::string("view_ItensEntrada") + c.campo;
+        if (v->Owner()->FindComponent(nome)) nome += std::to_string(c.banda);
+        col->SetName(nome);
+        col->SetCaption(c.titulo);
+        col->DataBinding()->SetFieldName(c.campo);
+        col->SetVisible(c.visivel);
+        col->Position.BandIndex = c.banda;
+        col->Position.ColIndex = posicao[c.banda]++;
+        col->Options.Editing = false;
+        if (c.formato != fTexto)
+            col->SetPropertiesClass<TcxCurrencyEditProperties>()->DisplayFormat =
+                c.formato == fValor ? ",0.00;-,0.00" : ",0.0000;-0.0000";
+    }
+    TcxGridColumn* selecao = v->GetColumnByFieldName("SELECIONADO");
+    auto* caixa = selecao->SetPropertiesClass<TcxCheckBoxProperties>();
+    caixa->ValueChecked = 1;
+    caixa->ValueUnchecked = 0;
+    caixa->ImmediatePost = true;
+    // A tick is a selection, never an item change: its post skips the checks.
+    caixa->OnEditValueChanged = [this](TObject*) { E.vSelecao = true; };
+    // The box can be ticked only while the item row is being edited.
+    selecao->Options.Editing = false;
+    TF_Nota_Entrada_Detalhe_Novo* editor = &E;
+    E.DS_Item_Entrada->OnStateChange = [editor](TObject*) {
+        if (editor->IsDestroying()) return;
+        if (TcxGridColumn* c = editor->view_ItensEntrada->GetColumnByFieldName("SELECIONADO"))
+            c->Options.Editing = editor->Q_Item_Entrada->State() == dsEdit || editor->Q_Item_Entrada->State() == dsInsert;
+    };
+    v->OnDblClick = [this](TObject*) { E.b_modifica_item->Click(); };
 }
 
 double TItensNotaEntrada::Nota() const { return Num(E.Cabecalho(), "SEQUENCIAL_NOTA_ENTRADA"); }
@@ -112,6 +240,52 @@ void TItensNotaEntrada::AtualizaContexto() {
 }
 
 // ---------------------------------------------------------------- dataset events
+
+void TItensNotaEntrada::Q_Item_EntradaAfterOpen(TDataSet* d) {
+    auto formato = [d](std::initializer_list<const char*> campos, const char* f) {
+        for (const char* c : campos)
+            if (TField* x = d->FindField(c)) x->DisplayFormat = f;
+    };
+    formato({"VALOR_TOTAL", "VALOR_MERCADORIA", "VALOR_IPI", "VALOR_DESCONTO", "VALOR_ACRESCIMO", "PERCENTUAL_DESCONTO",
+             "PERCENTUAL_ACRESCIMO", "IPI", "BASE_CALCULO_ICMS_ST", "VALOR_ICMS_ST", "BASE_CALCULO_ICMS", "VALOR_ICMS_NFE",
+             "BASE_CALCULO_IPI", "VALOR_IPI_NFE", "VALOR_FRETE", "BASE_CALCULO_PIS", "VALOR_PIS_NFE", "BASE_CALCULO_COFINS",
+             "VALOR_COFINS_NFE", "BASE_CALCULO_ISS", "VALOR_ISS", "DESPESAS_ACESSORIAS", "BASE_CALCULO_IMPORTACAO",
+             "DESPESAS_ADUANEIRAS", "IOF", "VALOR_IMPOSTO_IMPORTACAO", "BASE_CALCULO_ICMS_ST_RETIDO", "VALOR_ICMS_ST_RETIDO",
+             "DESCONTO_NOTA", "DIFAL_BASE_ICMS_DESTINO", "DIFAL_VALOR_ICMS_DESTINO", "DIFAL_VALOR_COMBATE_POBREZA",
+             "DIFAL_VALOR_ICMS_INICIO", "BASE_DIFERENCIAL_ALIQUOTA", "VALOR_DESONERACAO", "VALOR_ICMS_DESTACADO_NFE",
+             "VALOR_DIFERENCIAL_ALIQUOTA", "BASE_CALCULO_FCP_ST", "VALOR_FCP_ST", "BASE_CALCULO_FCP_ST_RET", "VALOR_FCP_ST_RET",
+             "VALOR_BASE_DEPRECIACAO_BEM", "VALOR_DEPRECIACAO_ACUMULADA"},
+            "###,###,##0.00");
+    formato({"QUANTIDADE_UND", "ICMS_DIFERIDO", "ADREMICMSRETEN", "ADREMICMSRET", "PERCENTUAL_DESTINO"}, ",0.0000");
+    formato({"QUANTIDADE_CONVERSAO", "REDUCAO_ICMS", "ICMS", "ALIQUOTA_REDUCAO_ICMS_ST"}, "###,###,##0.0000");
+    formato({"VALOR_UNITARIO"}, "###,##0.0000000");
+    formato({"VALOR_UNITARIO_ITEM"}, ",0.0000000");
+    formato({"CUSTO_MEDIO"}, "###,##0.000000");
+    formato({"PERCENTUAL_DESCONTO_ITEM", "VALOR_DESCONTO_ITEM", "TAXA_DEPRECIACAO_BEM", "VALOR_ORIGINAL_CIAP_BEM", "QBCMONORETEN",
+             "VICMSMONORETEN", "QBCMONORET", "VICMSMONORET"},
+            ",0.00");
+    formato({"VALOR_BASE_CIAP_BEM"}, ",0.000");
+    formato({"ALIQUOTA_PERCENTUAL_PIS", "ALIQUOTA_PERCENTUAL_COFINS"}, "#0.0000");
+    formato({"ALIQUOTA_ICMS_ST", "DIFERENCIAL_ALIQUOTA", "CREDITO_PRESUMIDO_PIS_COFINS", "ALIQUOTA_ICMS_INTERNO", "ALIQUOTA_ISS",
+             "ALIQUOTA_ICMS_ST_RETIDO", "ALIQUOTA_RED_ICMS_ST_RETIDO", "IMPORT_VALOR_ADICIONAL_RENOV", "DIFAL_ALIQUOTA_ICMS_DESTINO",
+             "DIFAL_ALIQUOTA_REDUCAO_DESTINO", "DIFAL_PERCENTUAL_PARTILHA", "DIFAL_PERCENTUAL_POBREZA", "DIFAL_ALIQUOTA_INTERESTADUAL",
+             "ALIQUOTA_DESONERACAO", "ALIQUOTA_ESTADO_ORIGEM", "ALIQUOTA_CALCULO_FCP_ST", "ALIQUOTA_CALCULO_FCP_ST_RET"},
+            "#0.00");
+    // Boxes of composed products are counted in fractions.
+    formato({"QUANTIDADE_CAIXA"}, Num(d, "POSSUI_COMPOSICAO") != 0 ? ",0.00" : ",0");
+}
+
+void TItensNotaEntrada::Q_Item_EntradaAfterEdit(TDataSet* d) {
+    TDataSet* cfg = E.Lista().Q_ConfigKodru;
+    const bool paraguai = cfg && cfg->Active() && Num(cfg, "CODIGO_PAIS_EMPRESA") == 5860;
+    if (PaisNotaEntrada(E.Cabecalho()) != 55 && !paraguai && Nulo(d, "SITUACAO_TRIBUTARIA_IPI"))
+        Poe(d, "SITUACAO_TRIBUTARIA_IPI", Variant("003"));
+}
+
+void TItensNotaEntrada::Q_Item_EntradaAfterScroll(TDataSet* d) {
+    if (E.vSelecao || E.IsDestroying() || !item_) return;
+    item_->Edit1->SetText(Txt(d, "CODIGO_MATERIAL_FORNECEDOR"));
+}
 
 void TItensNotaEntrada::Q_Item_EntradaAfterInsert(TDataSet* d) {
     TDataSet* cab = E.Cabecalho();

@@ -71,12 +71,17 @@ public:
     // for it.
     void atualizaDadosCustoMedioUnitario();
 
+    // The display formats of the item columns.
+    static void Q_Item_EntradaAfterOpen(TDataSet* DataSet);
     void Q_Item_EntradaAfterInsert(TDataSet* DataSet);
+    void Q_Item_EntradaAfterEdit(TDataSet* DataSet);
+    void Q_Item_EntradaAfterScroll(TDataSet* DataSet);
     void Q_Item_EntradaAfterPost(TDataSet* DataSet);
     void Q_Item_EntradaBeforeDelete(TDataSet* DataSet);
     void Q_Item_EntradaAfterDelete(TDataSet* DataSet);
 
 private:
+    void MontaGrade();
     void AtualizaContexto();
     void Regenera();
     double Nota() const;

@@ -482,7 +482,7 @@ void TF_Nota_Entrada_Detalhe_Novo::ativaDesativaTela(bool Editavel) {
         b_conferir_nota->SetCaption("&Reabrir Nota");
         FecharNota1->SetCaption("Reabrir Nota");
     }
-    for (TWinControl* c : std::initializer_list<TWinControl*>{Panel1, Panel7, grdItens, Panel8, grdTributacao, Panel13, Panel12,
+    for (TWinControl* c : std::initializer_list<TWinControl*>{Panel1, Panel7, grd_ItensEntrada, Panel8, grdTributacao, Panel13, Panel12,
                                                               grdOutraTributacao, pnDistribuicaoFinanceiraTopo, Panel16, grdCusto,
                                                               grd_Titulo_Pagar, pgcTitulos, Panel35, Panel3})
         LiberaEdicaoControles(c, Editavel);

@@ -62,6 +62,9 @@ extern TPostReclassificacao PostReclassificacao;
 
 class TFechamentoNotaEntrada;
 class TItensNotaEntrada;
+class TcxGrid;
+class TcxGridLevel;
+class TcxGridDBBandedTableView;
 class TTitulosNotaEntrada;
 class TAbasNotaEntrada;
 
@@ -228,7 +231,10 @@ public:
     TSpeedButton* b_add_item;
     TSpeedButton* b_modifica_item;
     TSpeedButton* b_exclui_item;
-    TDBGrid* grdItens;
+    // The items' banded grid (view and level built with the items tab).
+    TcxGrid* grd_ItensEntrada;
+    TcxGridDBBandedTableView* view_ItensEntrada = nullptr;
+    TcxGridLevel* lvl_ItensEntrada = nullptr;
     TGroupBox* grbPesquisa;
     TComboBox* cbCampoPesq;
     TEdit* edtPesq;

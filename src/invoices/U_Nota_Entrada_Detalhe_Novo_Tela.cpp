@@ -2,6 +2,7 @@
 // bindings and the wiring of their events.
 
 #include "platform/ui/Menus.h"
+#include "platform/ui/cxGrid.h"
 #include "src/invoices/U_Nota_Entrada_Detalhe_Novo.h"
 #include "src/invoices/U_Nota_Entrada_Detalhe_Colunas.h"
 #include "src/invoices/U_Nota_Entrada_Detalhe_Novo_Comum.h"
@@ -267,7 +268,7 @@ void TF_Nota_Entrada_Detalhe_Novo::MontaAbas() {
     b_add_item = Botao(this, Panel7, "b_add_item");
     b_modifica_item = Botao(this, Panel7, "b_modifica_item");
     b_exclui_item = Botao(this, Panel7, "b_exclui_item");
-    grdItens = NovoComponente<TDBGrid>(this, TabSheetItens, "grdItens");
+    grd_ItensEntrada = NovoComponente<TcxGrid>(this, TabSheetItens, "grd_ItensEntrada");
     grbPesquisa = Cria<TGroupBox>(this, TabSheetItens, "grbPesquisa", " Pesquisa ");
     cbCampoPesq = NovoComponente<TComboBox>(this, grbPesquisa, "cbCampoPesq");
     cbCampoPesq->Items()->Add("Código");
@@ -471,7 +472,6 @@ void TF_Nota_Entrada_Detalhe_Novo::MontaConsultas() {
         Qr_Ressarcimento->ParamByName("CODIGO_EMPRESA")->SetAsFloat(nota_entrada_detalhe::Num(cab, "CODIGO_EMPRESA"));
         Qr_Ressarcimento->ParamByName("SEQUENCIAL_NOTA_ENTRADA")->SetAsFloat(nota_entrada_detalhe::Num(cab, "SEQUENCIAL_NOTA_ENTRADA"));
     };
-    grdItens->SetDataSource(DS_Item_Entrada);
     grdTributacao->SetDataSource(ds_grid_tributacao);
     grdOutraTributacao->SetDataSource(DS_Outra_Tributacao);
     nota_entrada_detalhe::Colunas(grdTributacao, {{"TIPO_IMPOSTO", "Tipo Imposto"}, {"CODIGO_NATUREZA_OPERACAO", "Natureza"},

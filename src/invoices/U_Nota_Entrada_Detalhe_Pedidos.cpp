@@ -4,6 +4,7 @@
 
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/cxGrid.h"
 #include "src/core/C_Global_Form.h"
 #include "src/core/C_PesquisaGlobal5.h"
 #include "src/core/U_KODRU.h"
@@ -375,6 +376,29 @@ TPedidosNotaEntrada::TPedidosNotaEntrada(TF_Nota_Entrada_Detalhe_Novo& Editor) :
     b_Historico_OC->SetHint("Histórico OC");
     b_Historico_OC->SetVisible(false);
     b_Historico_OC->OnClick = [this](TObject* s) { b_Historico_OCClick(s); };
+    view_ItensOrdemCompra = NovoComponente<TcxGridDBTableView>(&E, nullptr, "view_ItensOrdemCompra");
+    view_ItensOrdemCompra->DataController()->SetDataSource(DS_ItensOrdemCompra);
+    view_ItensOrdemCompra->DataController()->MasterKeyFieldNames = "CODIGO_MATERIAL";
+    view_ItensOrdemCompra->DataController()->DetailKeyFieldNames = "CODIGO_MATERIAL";
+    view_ItensOrdemCompra->OptionsData.Editing = false;
+    view_ItensOrdemCompra->OptionsView.GroupByBox = false;
+    for (auto [campo, titulo] : std::initializer_list<std::pair<const char*, const char*>>{
+             {"ANO_NUMERO_ORDEM_COMPRA", "Ano/OC"}, {"ID_ITEM_COMPRA", "Ítem OC"}, {"CODIGO_MATERIAL", "Material"},
+             {"DESCR_MATERIAL", "Nome"}, {"QUANTIDADE", "Qtd. Solicitada"}, {"QUANTIDADE_RECEBIDA", "Qtd. Recebida"},
+             {"CODIGO_UNIDADE_MEDIDA", "Und."}, {"VALOR_UNITARIO", "Vl. Unitário"}, {"FRETE", "Frete"}, {"VALOR_IMPOSTOS", "Impostos"},
+             {"DESCONTO_VALOR", "Desconto"}, {"ACRESCIMO_VALOR", "Acréscimo"}, {"VALOR_TOTAL", "Vl. Total"}}) {
+        TcxGridColumn* c = view_ItensOrdemCompra->CreateColumn();
+        c->SetName(std::string("view_ItensOrdemCompra") + campo);
+        c->SetCaption(titulo);
+        c->DataBinding()->SetFieldName(campo);
+    }
+    if (E.lvl_ItensEntrada) {
+        TcxGridLevel* nivel = E.lvl_ItensEntrada->Add();
+        nivel->SetName("lvl_ItensOrdemCompra");
+        nivel->SetGridView(view_ItensOrdemCompra);
+    }
+    if (E.view_ItensEntrada)
+        E.view_ItensEntrada->OnDetailCollapsed = [this](TcxGridTableView*, TcxCustomGridRecord*) { b_Historico_OC->SetVisible(false); };
     // The items' own scroll handler runs first; while the editor is being freed this tab may be
     // gone already.
     auto rolou = E.Q_Item_Entrada->AfterScroll;

@@ -67,6 +67,8 @@ public:
     TSpeedButton* b_Historico_OC;
     TQuery* Q_ItensOrdemCompra;
     TDataSource* DS_ItensOrdemCompra;
+    // The detail level of the items grid: an item's purchase-order lines.
+    class TcxGridDBTableView* view_ItensOrdemCompra;
 
     // Shows "Histórico OC" when the current item's material is on a delivered order of the invoice.
     void exibeHistoricoOrdemCompra();

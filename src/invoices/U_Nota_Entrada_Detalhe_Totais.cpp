@@ -6,6 +6,7 @@
 #include "src/core/U_KODRU.h"
 #include "src/core/U_KODRU_Fiscal.h"
 #include "src/invoices/U_Nota_Entrada_Detalhe_Novo.h"
+#include "src/invoices/U_Nota_Entrada_Detalhe_Itens.h"
 #include "src/invoices/U_Nota_Entrada_Detalhe_Novo_Comum.h"
 
 using namespace nota_entrada_detalhe;
@@ -72,6 +73,11 @@ void TTotaisNotaEntrada::RecalculaImpostoItens() {
         ReprocessaTributacaoItens();
         return;
     }
+    RestauraValores();
+}
+
+void TTotaisNotaEntrada::RestauraValores() {
+    TDataSet* cab = E.Cabecalho();
     Poe(cab, "TOTAL_PRODUTOS", Variant(E.old_total_produtos));
     Poe(cab, "DESCONTOS", Variant(E.old_descontos));
     Poe(cab, "DESPESAS_ACESSORIAS", Variant(E.old_despesas_acessorias));
@@ -145,7 +151,21 @@ void TTotaisNotaEntrada::ReprocessaTributacaoItens() {
     }
     // Only the discount that was apportioned has a residue to settle.
     AjustaDiferencaDescontoDespesa(nota, despesasNota, descontoRateado);
-    t.Confirma();
+    // The header's amounts are saved with the shares they gave, in the same transaction: a
+    // refused header save leaves the items as they were and puts the amounts back, so that
+    // header and items never disagree.
+    if (TQuery* m = E.MainTable; m && m == cab && (m->State() == dsEdit || m->State() == dsInsert)) {
+        try {
+            vs::core::editor::Grava(m, E.OnCommit, [m] { m->Edit(); });
+        } catch (...) {
+            if (m->State() != dsEdit && m->State() != dsInsert) m->Edit();
+            RestauraValores();
+            throw;
+        }
+        m->Edit();
+    } else {
+        t.Confirma();
+    }
     vista->Close();
     if (TParam* p = vista->Params.FindParam("sequencial_nota_entrada")) p->SetAsFloat(nota);
     if (!Trim(vista->SQL.Text()).empty()) {
@@ -197,29 +217,41 @@ void AjustaDiferencaDescontoDespesa(double SequencialNota, double Despesas, doub
                      {"sequencial_item_entrada", Variant(ajustado)}, {"sequencial_nota_entrada", Variant(SequencialNota)}});
         }
     }
-    if (ajustado != 0) {
-        TConsultaTemp d("SELECT /*PRG #1754*/ NVL(I.VALOR_TOTAL,0) + NVL(I.DESPESAS_ACESSORIAS,0) - NVL(I.DESCONTO_NOTA,0) +"
-                        " NVL(I.VALOR_ICMS_ST_RETIDO,0) - SUM(NVL(O.VALOR,0)) DIFERENCA, MAX(O.ID_OBJETO_CUSTO_ITEM_ENTRADA) ID"
-                        "  FROM KODRU_MAT.OBJETO_CUSTO_ITEM_ENTRADA O, KODRU_MAT.ITEM_ENTRADA I"
-                        " WHERE I.SEQUENCIAL_ITEM_ENTRADA = :P_SEQUENCIAL_ITEM_ENTRADA AND O.CODIGO_MATERIAL = I.CODIGO_MATERIAL"
-                        "   AND O.SEQUENCIAL_NOTA_ENTRADA = I.SEQUENCIAL_NOTA_ENTRADA AND O.CODIGO_ALMOXARIFADO = I.CODIGO_ALMOXARIFADO"
-                        " GROUP BY I.SEQUENCIAL_ITEM_ENTRADA, I.VALOR_TOTAL, I.DESPESAS_ACESSORIAS, I.DESCONTO_NOTA, I.VALOR_ICMS_ST_RETIDO"
-                        " HAVING ROUND(NVL(I.VALOR_TOTAL,0) + NVL(I.DESPESAS_ACESSORIAS,0) - NVL(I.DESCONTO_NOTA,0), 2) <>"
-                        "        ROUND(SUM(NVL(O.VALOR,0)), 2)",
-                        {{"P_SEQUENCIAL_ITEM_ENTRADA", Variant(ajustado)}});
-        if (!d.q->IsEmpty() && ArredondaCasas(Num(d.q, "DIFERENCA"), 2) != 0)
-            Executa("BEGIN\n  UPDATE /*PRG #1754*/ KODRU_MAT.OBJETO_CUSTO_ITEM_ENTRADA SET VALOR = NVL(VALOR,0) + :diferenca\n"
-                    "   WHERE ID_OBJETO_CUSTO_ITEM_ENTRADA = :id;\nEND;",
-                    {{"diferenca", Variant(ArredondaCasas(Num(d.q, "DIFERENCA"), 2))}, {"id", d.q->FieldByName("ID")->Value()}});
-    }
+    // The header the item value is read against: the editor's row of this invoice (it may hold
+    // amounts not saved yet), else the stored one.
     TDataSet* cab = F_Nota_Entrada_Detalhe_Novo ? F_Nota_Entrada_Detalhe_Novo->Cabecalho() : nullptr;
-    double descontos = cab ? Num(cab, "DESCONTOS") : Desconto;
+    if (cab && (!cab->Active() || Num(cab, "SEQUENCIAL_NOTA_ENTRADA") != SequencialNota)) cab = nullptr;
+    TConsultaTemp gravado("SELECT /*PRG #1754*/ DESCONTOS, TOTAL_PRODUTOS, VALOR_SERVICO FROM KODRU_MAT.NOTA_ENTRADA"
+                          " WHERE SEQUENCIAL_NOTA_ENTRADA = :N",
+                          {{"N", Variant(SequencialNota)}});
+    if (!cab) cab = gravado.q;
+    if (ajustado != 0) {
+        // The item's cost lines meet the item value the distribution check compares them with.
+        TConsultaTemp i("SELECT /*PRG #1754*/ I.VALOR_TOTAL, I.DESCONTO_NOTA, I.VALOR_FRETE, I.DESPESAS_ACESSORIAS, I.VALOR_ICMS_ST,"
+                        " I.VALOR_ICMS_ST_RETIDO, (SELECT NVL(SUM(NVL(O.VALOR,0)),0) FROM KODRU_MAT.OBJETO_CUSTO_ITEM_ENTRADA O"
+                        "   WHERE O.SEQUENCIAL_NOTA_ENTRADA = I.SEQUENCIAL_NOTA_ENTRADA AND O.CODIGO_MATERIAL = I.CODIGO_MATERIAL"
+                        "     AND O.CODIGO_ALMOXARIFADO = I.CODIGO_ALMOXARIFADO) DISTRIBUIDO,"
+                        " (SELECT MAX(O.ID_OBJETO_CUSTO_ITEM_ENTRADA) FROM KODRU_MAT.OBJETO_CUSTO_ITEM_ENTRADA O"
+                        "   WHERE O.SEQUENCIAL_NOTA_ENTRADA = I.SEQUENCIAL_NOTA_ENTRADA AND O.CODIGO_MATERIAL = I.CODIGO_MATERIAL"
+                        "     AND O.CODIGO_ALMOXARIFADO = I.CODIGO_ALMOXARIFADO) ID"
+                        "  FROM KODRU_MAT.ITEM_ENTRADA I WHERE I.SEQUENCIAL_ITEM_ENTRADA = :P_SEQUENCIAL_ITEM_ENTRADA",
+                        {{"P_SEQUENCIAL_ITEM_ENTRADA", Variant(ajustado)}});
+        if (!i.q->IsEmpty() && !Nulo(i.q, "ID")) {
+            double diferenca = ArredondaCasas(ValorItemRateio(i.q, cab), 2) - ArredondaCasas(Num(i.q, "DISTRIBUIDO"), 2);
+            diferenca = ArredondaCasas(diferenca, 2);
+            if (diferenca != 0)
+                Executa("BEGIN\n  UPDATE /*PRG #1754*/ KODRU_MAT.OBJETO_CUSTO_ITEM_ENTRADA SET VALOR = NVL(VALOR,0) + :diferenca\n"
+                        "   WHERE ID_OBJETO_CUSTO_ITEM_ENTRADA = :id;\nEND;",
+                        {{"diferenca", Variant(diferenca)}, {"id", i.q->FieldByName("ID")->Value()}});
+        }
+    }
+    double descontos = cab->IsEmpty() ? Desconto : Num(cab, "DESCONTOS");
     if (descontos <= 0) return;
     TConsultaTemp u("SELECT /*PRG #1754*/ I.SEQUENCIAL_ITEM_ENTRADA, KODRU_MAT.CALCULA_VALOR_UNITARIO(I.SEQUENCIAL_NOTA_ENTRADA,"
                     " I.CODIGO_MATERIAL, :desconto_nota, :total_produtos) / DECODE(NVL(I.QUANTIDADE_UND,0), 0, 1, I.QUANTIDADE_UND)"
                     " VALOR_UNITARIO_CORRIGIDO FROM KODRU_MAT.ITEM_ENTRADA I WHERE I.SEQUENCIAL_NOTA_ENTRADA = :sequencial_nota_entrada",
                     {{"sequencial_nota_entrada", Variant(SequencialNota)}, {"desconto_nota", Variant(descontos)},
-                     {"total_produtos", Variant(cab ? Num(cab, "TOTAL_PRODUTOS") : 0)}});
+                     {"total_produtos", Variant(Num(cab, "TOTAL_PRODUTOS"))}});
     for (TQuery* q = u.q; !q->Eof(); q->Next())
         Executa("UPDATE /*PRG #1754*/ KODRU_MAT.ITEM_ENTRADA SET VALOR_UNITARIO = :V WHERE SEQUENCIAL_ITEM_ENTRADA = :I",
                 {{"V", q->FieldByName("VALOR_UNITARIO_CORRIGIDO")->Value()}, {"I", q->FieldByName("SEQUENCIAL_ITEM_ENTRADA")->Value()}});

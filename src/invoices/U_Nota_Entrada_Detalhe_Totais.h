@@ -3,8 +3,8 @@
 // products value, accessory expenses or discounts recomputes every item's shares of the expenses
 // and of the discount with its ICMS base and value (each item with its own deferral, price list,
 // modality, own discount and CST 090 rule), its cost-object lines follow the change, the rounding
-// residue goes to the largest item and the tax summary is regenerated. All items are written in
-// one transaction: an error leaves every item as it was.
+// residue goes to the largest item and the tax summary is regenerated. The items and the header
+// with its new amounts are written in one transaction: an error leaves both as they were.
 
 #include "platform/data/DBTables.h"
 
@@ -26,6 +26,8 @@ public:
 
 private:
     double Nota() const;
+    // The three amounts back to what they were before the change; nothing left to recompute.
+    void RestauraValores();
 };
 
 // Puts the rounding residue of the apportioned discount and expenses on the invoice's largest

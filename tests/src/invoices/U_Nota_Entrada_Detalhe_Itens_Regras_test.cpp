@@ -136,6 +136,38 @@ TEST_F(VerificacaoItem, LooseShippedReportItemsAskForTheBoxesEvenWithATypedQuant
     EXPECT_THROW(f->Itens->Q_Item_EntradaBeforePost(Q), EAbort);
 }
 
+// The average-cost refresh re-posts every item as soon as any item's situations ask for it, not
+// only when the first one does.
+TEST_F(VerificacaoItem, TheAverageCostRefreshIsDecidedByEveryItem) {
+    erp.Insert("KODRU_FIS.SITUACAO_TRIBUTARIA", {{"CODIGO_SITUACAO_TRIBUTARIA", "040"}, {"CODIGO_TIPO_TRIBUTACAO", 2},
+                                                 {"CODIGO_TIPO_REDUCAO", 0}});
+    erp.Insert("KODRU_FIS.SITUACAO_TRIBUTARIA_IPI", {{"CODIGO_SITUACAO_IPI", "049"}, {"OPERACAO", "E"}, {"CODIGO_TIPO_TRIBUTACAO", 2}});
+    erp.Insert("KODRU_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS", {{"CODIGO_SITUACAO_PIS_COFINS", "70"}, {"OPERACAO", "E"},
+                                                          {"CODIGO_TIPO_TRIBUTACAO", 3}});
+    for (int seq : {901, 902})
+        erp.Insert("KODRU_MAT.ITEM_ENTRADA",
+                   {{"SEQUENCIAL_ITEM_ENTRADA", seq}, {"SEQUENCIAL_NOTA_ENTRADA", k}, {"CODIGO_MATERIAL", 7}, {"CODIGO_ALMOXARIFADO", 3},
+                    {"QUANTIDADE_UND", 10.0}, {"QUANTIDADE_CONVERSAO", 10.0}, {"VALOR_UNITARIO_ITEM", 10.0},
+                    {"VALOR_MERCADORIA", 100.0}, {"VALOR_TOTAL", 100.0}, {"VALOR_UNITARIO", 0.0}, {"CODIGO_NATUREZA_OPERACAO", 1102},
+                    {"CODIGO_SITUACAO_TRIBUTARIA", "040"}, {"SITUACAO_TRIBUTARIA_IPI", "049"}, {"SITUACAO_TRIBUTARIA_PIS", "70"},
+                    {"UTILIZACAO", "C"}});
+    f->Itens->RegeneraTributacao = nullptr;
+    auto custos = [&] {
+        return erp.Value("SELECT SUM(VALOR_UNITARIO) FROM KODRU_MAT.ITEM_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = :K", {{"K", Variant(k)}})
+            .AsFloat();
+    };
+    f->Itens->atualizaDadosCustoMedioUnitario();
+    EXPECT_EQ(custos(), 0);  // no item's situations bear on the cost
+    // Only the second item is taxed: both are costed again.
+    erp.Exec("UPDATE KODRU_MAT.ITEM_ENTRADA SET CODIGO_SITUACAO_TRIBUTARIA = '000' WHERE SEQUENCIAL_ITEM_ENTRADA = 902");
+    f->Itens->atualizaDadosCustoMedioUnitario();
+    for (int seq : {901, 902})
+        EXPECT_NEAR(erp.Value("SELECT VALOR_UNITARIO FROM KODRU_MAT.ITEM_ENTRADA WHERE SEQUENCIAL_ITEM_ENTRADA = :I", {{"I", Variant(seq)}})
+                        .AsFloat(),
+                    10, 1e-9)
+            << seq;
+}
+
 TEST_F(VerificacaoItem, TheMultiCTeImportGetsOneErrorInsteadOfTheMessage) {
     ImportacaoAutomatica = true;
     NovaLinha({{"UF_DESEMBARACO", "EX"}});

@@ -1,9 +1,12 @@
 // The items tab of the invoice editor: an item added through the item editor gets its taxes from
-// the rule tables and is written to ITEM_ENTRADA; deleting asks every question before anything
-// is deleted, then removes the item with its children in one transaction.
+// the rule tables and is written to ITEM_ENTRADA; the banded grid shows the joined descriptions
+// and ledger amounts, and a changed item is written with the table's own columns only;
+// deleting asks every question before anything is deleted, then removes the item with its
+// children in one transaction.
 
 #include "src/invoices/U_Nota_Entrada_Detalhe_Itens.h"
 
+#include "platform/ui/cxGrid.h"
 #include "src/invoice_items/U_Nota_Entrada_Detalhe_Item_Novo.h"
 #include "tests/src/invoices/NotaEntradaEditorFixture.h"
 
@@ -94,6 +97,118 @@ TEST_F(ItensNotaEntrada, AnItemAddedInTheEditorGetsItsTaxesFromTheRulesAndIsStor
     EXPECT_DOUBLE_EQ(Item(k, "VALOR_PIS_NFE").AsFloat(), 16.5);
     EXPECT_DOUBLE_EQ(Item(k, "VALOR_COFINS_NFE").AsFloat(), 76);
     EXPECT_GE(regeneracoes, 1);
+}
+
+// The stored line the grid tests show: 10 kg of beef at 100.00 with its taxes.
+void LinhaGravada(ErpDb& erp, double nota) {
+    erp.Insert("KODRU_MAT.ITEM_ENTRADA",
+               {{"SEQUENCIAL_ITEM_ENTRADA", 900}, {"SEQUENCIAL_NOTA_ENTRADA", nota}, {"CODIGO_MATERIAL", 7}, {"CODIGO_ALMOXARIFADO", 3},
+                {"ID_ITEM_NOTA", 41}, {"CODIGO_UNIDADE_MEDIDA", "KG"}, {"UNIDADE_ENTRADA", "KG"}, {"QUANTIDADE_UND", 10.0},
+                {"QUANTIDADE_CONVERSAO", 10.0}, {"QUANTIDADE", 10.0}, {"VALOR_UNITARIO_ITEM", 100.0}, {"VALOR_MERCADORIA", 1000.0},
+                {"VALOR_TOTAL", 1000.0}, {"VALOR_UNITARIO", 100.0}, {"CODIGO_NATUREZA_OPERACAO", 1102},
+                {"CODIGO_SITUACAO_TRIBUTARIA", "000"}, {"ICMS", 18.0}, {"BASE_CALCULO_ICMS", 1000.0}, {"VALOR_ICMS_NFE", 180.0},
+                {"SITUACAO_TRIBUTARIA_IPI", "049"}, {"SITUACAO_TRIBUTARIA_PIS", "50"}, {"SITUACAO_TRIBUTARIA_COFINS", "50"},
+                {"ALIQUOTA_PERCENTUAL_PIS", 1.65}, {"BASE_CALCULO_PIS", 1000.0}, {"ALIQUOTA_PERCENTUAL_COFINS", 7.6},
+                {"BASE_CALCULO_COFINS", 1000.0}, {"CODIGO_BASE_CREDITO", 1}, {"CODIGO_TIPO_CREDITO", 1}, {"UTILIZACAO", "C"}});
+}
+
+TEST_F(ItensNotaEntrada, TheGridShowsTheItemWithItsJoinedColumnsInTheirBands) {
+    double k = NotaGravada();
+    LinhaGravada(erp, k);
+    erp.Insert("KODRU_MAT.MATERIAL_FORNECEDOR", {{"CODIGO_MATERIAL", 7}, {"CODIGO_FORNECEDOR", 100}, {"CODIGO_MATERIAL_FORNECEDOR", "CB-77"}});
+    erp.Insert("KODRU_MAT.NOTA_SAIDA", {{"SEQUENCIAL_NOTA_SAIDA", 60}, {"NOTA_SAIDA", 4521}});
+    // The line credits PIS on the internal market: the books count it there.
+    erp.Exec("UPDATE KODRU_MAT.ITEM_ENTRADA SET SEQUENCIAL_NOTA_SAIDA = 60, CREDITA_PIS = 1, ALIQUOTA_PIS = 1.65, CODIGO_TIPO_CREDITO = 101");
+    ui.ExpectModal<TF_Nota_Entrada_Detalhe_Novo>([&](TF_Nota_Entrada_Detalhe_Novo& d) {
+        TcxGridDBBandedTableView* v = d.view_ItensEntrada;
+        ASSERT_NE(v, nullptr);
+        EXPECT_EQ(d.lvl_ItensEntrada->GridView(), v);
+        std::vector<std::string> bandas;
+        for (int i = 0; i < v->Bands()->Count(); ++i) bandas.push_back(v->Bands()->Items(i)->Caption);
+        EXPECT_EQ(bandas, (std::vector<std::string>{"Produto", "ICMS", "ST", "IPI", "DIFAL", "PIS/PASEP", "COFINS"}));
+        EXPECT_EQ(v->Bands()->Items(0)->FixedKind, fkLeft);
+        std::vector<std::string> titulos = v->Captions();
+        ASSERT_EQ(titulos.size(), 57u);  // the ICMS rate and the key stay hidden
+        EXPECT_EQ(std::vector<std::string>(titulos.begin(), titulos.begin() + 18),
+                  (std::vector<std::string>{"", "Código", "Cód. Fabricante", "Nome", "Almox.", "Nota Remessa", "Quantidade", "Und",
+                                            "Unitário", "Valor Total", "% Desconto", "Desconto", "% Acréscimo", "Acréscimo",
+                                            "Custo Médio", "CFOP", "Conta Contábil", "CST"}));
+        EXPECT_EQ(titulos.back(), "Valor Crédito");
+        ASSERT_EQ(v->RowCount(), 1);
+        auto celula = [&](const std::string& campo, int banda) {
+            for (int c = 0; c < v->VisibleColumnCount(); ++c) {
+                auto* col = static_cast<TcxGridBandedColumn*>(v->VisibleColumns(c));
+                if (col->DataBinding()->FieldName() == campo && col->Position.BandIndex == banda) return v->CellText(0, c);
+            }
+            ADD_FAILURE() << campo << " not shown in band " << banda;
+            return std::string();
+        };
+        EXPECT_EQ(celula("CODIGO_MATERIAL_FORNECEDOR", 0), "CB-77");
+        EXPECT_EQ(celula("NOME_MATERIAL", 0), "Carne bovina");
+        EXPECT_EQ(celula("NOTA_REMESSA", 0), "4521");
+        EXPECT_EQ(celula("BASE_CALCULO_ICMS", 1), "1.000,00");
+        EXPECT_EQ(celula("ICMS", 1), "18,0000");
+        EXPECT_EQ(celula("VALOR_ICMS_NFE", 1), "180,00");
+        EXPECT_EQ(celula("ALIQUOTA_PERCENTUAL_COFINS", 6), "7,6000");
+        EXPECT_EQ(celula("VALOR_IPI_ISENTAS", 3), "1.000,00");  // IPI situation 049 is exempt
+        EXPECT_EQ(celula("BASE_PIS_MI", 5), "1.000,00");
+        EXPECT_EQ(celula("BASE_PIS_NT", 5), "0,00");
+        EXPECT_EQ(celula("BASE_CREDITO_PIS", 5), "1.000,00");
+        EXPECT_EQ(celula("VALOR_CREDITO_PIS", 5), "16,50");
+        EXPECT_EQ(celula("VALOR_CREDITO_COFINS", 6), "0,00");  // COFINS not credited
+        // The joined values also come under the names the searches bind to.
+        EXPECT_EQ(d.Q_Item_Entrada->FieldByName("MATERIAL.CODIGO_MATERIAL")->AsInteger(), 7);
+        EXPECT_DOUBLE_EQ(d.Q_Item_Entrada->FieldByName("I.VALOR_TOTAL")->AsFloat(), 1000);
+        // Only the selection box takes typing, and only while the row is being edited.
+        for (int c = 0; c < v->ColumnCount(); ++c) EXPECT_FALSE(v->Columns(c)->CanEdit()) << v->Columns(c)->Name();
+        d.Q_Item_Entrada->Edit();
+        for (int c = 0; c < v->ColumnCount(); ++c)
+            EXPECT_EQ(v->Columns(c)->CanEdit(), v->Columns(c)->DataBinding()->FieldName() == "SELECIONADO") << v->Columns(c)->Name();
+        d.Q_Item_Entrada->Cancel();
+        user::Click(d.B_Grava);
+    });
+    f->AlteraRegistro(Q_Nota_Entrada);
+}
+
+TEST_F(ItensNotaEntrada, AChangedItemIsWrittenWithTheTablesOwnColumnsAndShownAfterTheReload) {
+    double k = NotaGravada();
+    LinhaGravada(erp, k);
+    int regeneracoes = 0;
+    f->Itens->RegeneraTributacao = [&](double) { ++regeneracoes; };
+    ui.ExpectModal<TF_Nota_Entrada_Detalhe_Novo>([&](TF_Nota_Entrada_Detalhe_Novo& d) {
+        TQuery* q = d.Q_Item_Entrada;
+        // Ticking the selection box is no change of the item: no check, no write, no tax lines.
+        q->Edit();
+        q->FieldByName("SELECIONADO")->SetAsInteger(1);
+        d.vSelecao = true;
+        q->Post();
+        EXPECT_EQ(regeneracoes, 0);
+        // A change of the line: the stored row takes it, the joined description is not written.
+        d.vSelecao = false;
+        q->Edit();
+        q->FieldByName("DETALHES")->SetAsString("lote 12");
+        q->FieldByName("QUANTIDADE_CONVERSAO")->SetAsFloat(12);
+        q->FieldByName("QUANTIDADE_UND")->SetAsFloat(12);
+        q->FieldByName("NOME_MATERIAL")->SetAsString("Outro nome");
+        q->Post();
+        EXPECT_EQ(regeneracoes, 1);
+        EXPECT_EQ(erp.Value("SELECT DETALHES FROM KODRU_MAT.ITEM_ENTRADA WHERE SEQUENCIAL_ITEM_ENTRADA = 900").AsString(), "lote 12");
+        EXPECT_DOUBLE_EQ(erp.Value("SELECT QUANTIDADE_CONVERSAO FROM KODRU_MAT.ITEM_ENTRADA WHERE SEQUENCIAL_ITEM_ENTRADA = 900").AsFloat(), 12);
+        EXPECT_EQ(erp.Value("SELECT NOME FROM KODRU_MAT.MATERIAL WHERE CODIGO_MATERIAL = 7").AsString(), "Carne bovina");
+        // The modify button reloads the grid from the database.
+        ui.ExpectModal<TF_Nota_Entrada_Detalhe_Item_Novo>([&](TF_Nota_Entrada_Detalhe_Item_Novo& it) {
+            // Opening recomputes the line's fields: leave without keeping them.
+            ui.ExpectMessage("Dados alterados. Deseja gravar o registro?").Answer(mrNo);
+            user::Click(it.B_Sair);
+        });
+        user::Click(d.b_modifica_item);
+        ASSERT_EQ(d.view_ItensEntrada->RowCount(), 1);
+        EXPECT_EQ(q->FieldByName("NOME_MATERIAL")->AsString(), "Carne bovina");
+        EXPECT_EQ(q->FieldByName("QUANTIDADE_CONVERSAO")->DisplayText(), "12,0000");
+        EXPECT_EQ(q->FieldByName("VALOR_UNITARIO")->DisplayText(), "100,0000000");
+        user::Click(d.B_Grava);
+    });
+    f->AlteraRegistro(Q_Nota_Entrada);
 }
 
 TEST_F(ItensNotaEntrada, AnImportItemMustCarryItsDeclarationFieldsInOrder) {

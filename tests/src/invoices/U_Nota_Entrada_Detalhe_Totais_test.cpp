@@ -94,6 +94,70 @@ INSTANTIATE_TEST_SUITE_P(
         CasoRateio{"OwnDiscountsTakeNoHeaderShare", {{25, 5, 0, 3.00, 0}, {70, 0, 0, 7.00, 0}}, "10", "5"}),
     [](const ::testing::TestParamInfo<CasoRateio>& i) { return std::string(i.param.nome); });
 
+// The residue on the largest item keeps its cost lines at the item value the distribution check
+// compares them with (freight included).
+TEST_F(TotaisNotaEntrada, TheResidueKeepsTheLargestItemsCostLinesAtItsValue) {
+    double k = NotaGravada({{"TOTAL_PRODUTOS", 100.0}, {"VALOR_TOTAL", 102.0}, {"VALOR_SERVICO", 0.0}});
+    int seq = 900;
+    for (double v : {33.33, 33.34, 33.33})
+        erp.Insert("KODRU_MAT.ITEM_ENTRADA",
+                   {{"SEQUENCIAL_ITEM_ENTRADA", ++seq}, {"SEQUENCIAL_NOTA_ENTRADA", k}, {"CODIGO_MATERIAL", seq}, {"CODIGO_ALMOXARIFADO", 3},
+                    {"CODIGO_SITUACAO_TRIBUTARIA", "000"}, {"ICMS", 18.0}, {"VALOR_MERCADORIA", v}, {"VALOR_TOTAL", v},
+                    {"VALOR_FRETE", seq == 902 ? 2.0 : 0.0}, {"TRIBUTACAO_ALTERADA_MANUAL", 0}});
+    // The largest item's lines: 20.00 and 15.34 of its 35.34 (goods and freight).
+    for (auto [id, valor] : {std::pair{1, 20.0}, std::pair{2, 15.34}})
+        erp.Insert("KODRU_MAT.OBJETO_CUSTO_ITEM_ENTRADA", {{"ID_OBJETO_CUSTO_ITEM_ENTRADA", id}, {"SEQUENCIAL_NOTA_ENTRADA", k},
+                                                           {"SEQUENCIAL_ITEM_ENTRADA", 902}, {"CODIGO_MATERIAL", 902},
+                                                           {"CODIGO_ALMOXARIFADO", 3}, {"VALOR", valor}});
+    ui.ExpectModal<TF_Nota_Entrada_Detalhe_Novo>([&](TF_Nota_Entrada_Detalhe_Novo& d) {
+        user::Fill(d.DBEdit9, "10");
+        user::Focus(d.DBEdit7);
+        user::Click(d.B_Grava);
+    });
+    f->AlteraRegistro(Q_Nota_Entrada);
+    // 3.33 each and the cent left over on the largest: 33.34 + 2.00 + 3.34.
+    EXPECT_NEAR(Item(902, "DESPESAS_ACESSORIAS").AsFloat(), 3.34, 1e-9);
+    EXPECT_NEAR(erp.Value("SELECT SUM(VALOR) FROM KODRU_MAT.OBJETO_CUSTO_ITEM_ENTRADA").AsFloat(), 38.68, 1e-9);
+}
+
+// The header's new amounts and the items' shares are stored by one save: a refused save stores
+// neither.
+TEST_F(TotaisNotaEntrada, TheHeaderAmountsAndTheItemSharesAreSavedTogether) {
+    double k = NotaGravada({{"TOTAL_PRODUTOS", 100.0}, {"VALOR_TOTAL", 100.0}, {"VALOR_SERVICO", 0.0}, {"DESPESAS_ACESSORIAS", 0.0}});
+    int seq = 900;
+    for (double v : {30.0, 70.0})
+        erp.Insert("KODRU_MAT.ITEM_ENTRADA",
+                   {{"SEQUENCIAL_ITEM_ENTRADA", ++seq}, {"SEQUENCIAL_NOTA_ENTRADA", k}, {"CODIGO_MATERIAL", seq}, {"CODIGO_ALMOXARIFADO", 3},
+                    {"CODIGO_SITUACAO_TRIBUTARIA", "000"}, {"ICMS", 18.0}, {"VALOR_MERCADORIA", v}, {"VALOR_TOTAL", v},
+                    {"DESPESAS_ACESSORIAS", 0.0}, {"TRIBUTACAO_ALTERADA_MANUAL", 0}});
+    bool recusa = true;
+    ui.ExpectModal<TF_Nota_Entrada_Detalhe_Novo>([&](TF_Nota_Entrada_Detalhe_Novo& d) {
+        auto hook = d.OnCommit;
+        d.OnCommit = [&, hook](bool excluindo) {
+            if (recusa) throw Exception("gravação recusada");
+            if (hook) hook(excluindo);
+        };
+        user::Fill(d.DBEdit9, "10");
+        ui.ExpectMessage("gravação recusada").Containing();
+        user::Focus(d.DBEdit7);
+        EXPECT_EQ(Coluna(k, "DESPESAS_ACESSORIAS").AsFloat(), 0);
+        EXPECT_EQ(Item(902, "DESPESAS_ACESSORIAS").AsFloat(), 0);
+        // The amount goes back to the stored one, so that a later save cannot store it unshared.
+        EXPECT_EQ(Q_Nota_Entrada->State(), dsEdit);
+        EXPECT_EQ(Q_Nota_Entrada->FieldByName("DESPESAS_ACESSORIAS")->AsFloat(), 0);
+        // Typed again once the save goes through: header and shares are stored at once.
+        recusa = false;
+        user::Fill(d.DBEdit9, "10");
+        user::Focus(d.DBEdit7);
+        EXPECT_DOUBLE_EQ(Coluna(k, "DESPESAS_ACESSORIAS").AsFloat(), 10);
+        EXPECT_NEAR(Item(901, "DESPESAS_ACESSORIAS").AsFloat(), 3.00, 1e-9);
+        EXPECT_NEAR(Item(902, "DESPESAS_ACESSORIAS").AsFloat(), 7.00, 1e-9);
+        EXPECT_EQ(Q_Nota_Entrada->State(), dsEdit);
+        user::Click(d.B_Grava);
+    });
+    f->AlteraRegistro(Q_Nota_Entrada);
+}
+
 TEST_F(NotaEntradaEditorTest, ExpensesWithoutProductsAreRefused) {
     NotaGravada({{"TOTAL_PRODUTOS", 0.0}, {"VALOR_TOTAL", 0.0}, {"VALOR_SERVICO", 0.0}});
     ui.ExpectModal<TF_Nota_Entrada_Detalhe_Novo>([&](TF_Nota_Entrada_Detalhe_Novo& d) {
