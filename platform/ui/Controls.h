@@ -19,6 +19,9 @@ class TBasicAction;
 
 using TKeyEvent = std::function<void(TObject* Sender, Word& Key, TShiftState Shift)>;
 using TKeyPressEvent = std::function<void(TObject* Sender, char32_t& Key)>;
+enum TMouseButton { mbLeft, mbRight, mbMiddle };
+// X, Y in pixels from the control's top left corner.
+using TMouseEvent = std::function<void(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y)>;
 
 // "Cannot focus a disabled or invisible window", as Delphi raises it.
 extern const char* const SCannotFocus;

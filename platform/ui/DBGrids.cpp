@@ -338,6 +338,8 @@ TGridCellStyle TDBGrid::CellStyle(int Row, int Col) {
     TColumn* column = columns_.Items(Col);
     canvas_.Brush()->SetColor(column->Color());
     canvas_.Font()->Assign(*column->Font());
+    canvas_.ClearDrawn();
+    TRect rect = CellRect(Row, Col);
     if (OnDrawColumnCell) {
         TDataSet* ds = DataSet();
         TBookmark target = rows[static_cast<std::size_t>(Row)].Bookmark;
@@ -347,7 +349,6 @@ TGridCellStyle TDBGrid::CellStyle(int Row, int Col) {
             state.Include(gdSelected);
             if (Col == SelectedIndex()) state.Include(gdFocused);
         }
-        TRect rect;
         if (Row == current) {
             OnDrawColumnCell(this, rect, Col, column, state);
         } else if (target && ds->State() != dsEdit && ds->State() != dsInsert) {
@@ -370,7 +371,28 @@ TGridCellStyle TDBGrid::CellStyle(int Row, int Col) {
     style.Color = canvas_.Brush()->Color();
     style.FontColor = canvas_.Font()->Color();
     style.FontStyle = canvas_.Font()->Style();
+    for (TCanvasPicture p : canvas_.Drawn()) {
+        p.X -= rect.Left;
+        p.Y -= rect.Top;
+        style.Pictures.push_back(std::move(p));
+    }
+    canvas_.ClearDrawn();
     return style;
+}
+
+TRect TDBGrid::CellRect(int Row, int Col) const {
+    TRect r;
+    if (Col < 0 || Col >= columns_.Count() || !columns_.Items(Col)->Visible() || Row < -1) return r;
+    int line = options_.Contains(dgColLines) ? 1 : 0;
+    int height = DefaultRowHeight();
+    r.Left = options_.Contains(dgIndicator) ? 11 + line : 0;
+    for (int c = 0; c < Col; ++c)
+        if (columns_.Items(c)->Visible()) r.Left += columns_.Items(c)->Width() + line;
+    r.Right = r.Left + columns_.Items(Col)->Width();
+    int titles = options_.Contains(dgTitles) ? height + line : 0;
+    r.Top = Row < 0 ? 0 : titles + Row * (height + (options_.Contains(dgRowLines) ? 1 : 0));
+    r.Bottom = r.Top + height;
+    return r;
 }
 
 std::vector<std::string> TDBGrid::Titles() const {
@@ -484,6 +506,10 @@ void TDBGrid::CellClick(int Row, int Col, TShiftState Shift) {
         }
     }
     if (OnCellClick && Col >= 0 && Col < columns_.Count()) OnCellClick(columns_.Items(Col));
+}
+
+void TDBGrid::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
+    if (OnMouseUp) OnMouseUp(this, Button, Shift, X, Y);
 }
 
 bool TDBGrid::WantsKey(Word Key, TShiftState Shift) const {
@@ -634,6 +660,12 @@ namespace vs::ui::user {
 namespace {
 std::string Describe(TDBGrid* g) { return g->Name().empty() ? std::string("a grid") : g->Name(); }
 
+// The mouse released in the middle of a cell.
+void ReleaseOver(TDBGrid* g, int Row, int Col, TShiftState Shift) {
+    TRect r = g->CellRect(Row, Col);
+    g->MouseUp(mbLeft, Shift, (r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+}
+
 void FocusGrid(TDBGrid* g) {
     if (g->CanFocus() && !g->Focused()) {
         TWinControl::SetMouseFocus(true);
@@ -650,7 +682,24 @@ void ClickTitle(TDBGrid* Grid, int Col) {
     if (Col < 0 || Col >= Grid->Columns()->Count() || !Grid->Columns()->Items(Col)->Visible())
         throw ETestFailure("a user cannot " + what + ": there is no such visible column");
     if (!Grid->Options().Contains(dgTitles)) throw ETestFailure("a user cannot " + what + ": the grid shows no titles");
-    GridUserAction(Grid, what, [&] { Grid->TitleClick(Grid->Columns()->Items(Col)); });
+    GridUserAction(Grid, what, [&] {
+        Grid->TitleClick(Grid->Columns()->Items(Col));
+        ReleaseOver(Grid, -1, Col, {});
+    });
+}
+
+void ResizeColumn(TDBGrid* Grid, int Col, int Width) {
+    std::string what = "resize column " + std::to_string(Col) + " of " + Describe(Grid);
+    if (Col < 0 || Col >= Grid->Columns()->Count() || !Grid->Columns()->Items(Col)->Visible())
+        throw ETestFailure("a user cannot " + what + ": there is no such visible column");
+    if (!Grid->Options().Contains(dgTitles) || !Grid->Options().Contains(dgColumnResize))
+        throw ETestFailure("a user cannot " + what + ": the grid's columns cannot be resized");
+    if (Width < 1) throw ETestFailure("a user cannot " + what + " to less than a pixel");
+    GridUserAction(Grid, what, [&] {
+        Grid->Columns()->Items(Col)->SetWidth(Width);
+        TRect r = Grid->CellRect(-1, Col);
+        Grid->MouseUp(mbLeft, {}, r.Right, (r.Top + r.Bottom) / 2);
+    });
 }
 
 void ClickCell(TDBGrid* Grid, int Row, int Col, TShiftState Shift) {
@@ -662,6 +711,7 @@ void ClickCell(TDBGrid* Grid, int Row, int Col, TShiftState Shift) {
         FocusGrid(Grid);
         if (!Grid->Focused()) return;  // an exit handler kept the focus elsewhere
         Grid->CellClick(Row, Col, Shift);
+        ReleaseOver(Grid, Row, Col, Shift);
     });
 }
 

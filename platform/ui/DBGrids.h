@@ -11,9 +11,9 @@
 // modifiable) puts the dataset in edit and writes the typed text into the field when the cell
 // is left, Enter is pressed or the dataset posts; Esc drops it.
 //
-// Scripting in tests: vs::ui::user::ClickTitle, ClickCell, DblClickCell, TypeInCell (below)
-// act as a person does; Rows(), CellText(), Row(), SelectedIndex() and SelectedRows() show what
-// the person sees.
+// Scripting in tests: vs::ui::user::ClickTitle, ClickCell, DblClickCell, TypeInCell,
+// ResizeColumn (below) act as a person does, each mouse release running OnMouseUp; Rows(),
+// CellText(), CellStyle(), Row(), SelectedIndex() and SelectedRows() show what the person sees.
 
 #include <functional>
 #include <memory>
@@ -172,11 +172,13 @@ using TGridDrawState = TSet<TGridDrawStateFlag>;
 using TDrawColumnCellEvent =
     std::function<void(TObject* Sender, const TRect& Rect, int DataCol, TColumn* Column, TGridDrawState State)>;
 
-// How a cell is shown: its background and its text's colour and style.
+// How a cell is shown: its background, its text's colour and style, and the pictures the
+// drawing handler put on it (X, Y from the cell's top left corner).
 struct TGridCellStyle {
     TColor Color = clWindow;
     TColor FontColor = clWindowText;
     TFontStyles FontStyle;
+    std::vector<TCanvasPicture> Pictures;
 };
 
 class TDBGrid : public TCustomGrid {
@@ -226,10 +228,15 @@ public:
     // How a cell is drawn: the column's colour and font, then OnDrawColumnCell run with the
     // dataset on that row (the current row is given back afterwards, its events held).
     TGridCellStyle CellStyle(int Row, int Col);
+    // Where a cell lies on the grid, in pixels (Row -1: the column's title); empty for a hidden
+    // or missing column.
+    TRect CellRect(int Row, int Col) const;
 
     // ---- what the user does (vs::ui::user below wraps these in a user action)
     void TitleClick(TColumn* Column);
     void CellClick(int Row, int Col, TShiftState Shift = {});
+    // The mouse button released at X, Y.
+    void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y);
     // Writes the editor's text into the field (nothing when no text is waiting).
     void UpdateEditor();
     void CancelEditor();
@@ -240,6 +247,7 @@ public:
     TNotifyEvent OnColExit;
     TNotifyEvent OnEditButtonClick;
     TDrawColumnCellEvent OnDrawColumnCell;
+    TMouseEvent OnMouseUp;
 
     // The canvas drawing handlers paint with.
     TCanvas* Canvas() { return &canvas_; }
@@ -320,6 +328,9 @@ void ClickTitle(TDBGrid* Grid, int Col);
 // A click on a cell (Row among the rows, Col among the columns); Ctrl or Shift for selection.
 void ClickCell(TDBGrid* Grid, int Row, int Col, TShiftState Shift = {});
 void DblClickCell(TDBGrid* Grid, int Row, int Col);
+// Drags the right border of the column's title to make it Width pixels wide (dgColumnResize)
+// and releases the mouse there.
+void ResizeColumn(TDBGrid* Grid, int Col, int Width);
 // Clicks the cell, types the text over its value and presses Enter.
 void TypeInCell(TDBGrid* Grid, int Row, int Col, const std::string& Text);
 

@@ -19,6 +19,7 @@ TCustomRadioGroup::TCustomRadioGroup(TComponent* AOwner)
     : TCustomGroupBox(AOwner), items_(std::make_unique<TStringList>()) {
     items_->OnChange = [this](TStringList*) {
         if (itemIndex_ >= items_->Count()) itemIndex_ = items_->Count() - 1;
+        if (static_cast<int>(disabled_.size()) > items_->Count()) disabled_.resize(static_cast<std::size_t>(items_->Count()));
     };
     SetTabStop(true);
     SetBounds(0, 0, 185, 105);
@@ -38,13 +39,34 @@ bool TCustomRadioGroup::WantsKey(Word Key, TShiftState) const {
     return Key == VK_LEFT || Key == VK_RIGHT || Key == VK_UP || Key == VK_DOWN;
 }
 
+bool TCustomRadioGroup::ItemEnabled(int Index) const {
+    if (Index < 0 || Index >= items_->Count()) return false;
+    return Index >= static_cast<int>(disabled_.size()) || !disabled_[static_cast<std::size_t>(Index)];
+}
+
+void TCustomRadioGroup::SetItemEnabled(int Index, bool Value) {
+    if (Index < 0 || Index >= items_->Count()) throw EListError("List index out of bounds (" + std::to_string(Index) + ")");
+    if (Index >= static_cast<int>(disabled_.size())) {
+        if (Value) return;
+        disabled_.resize(static_cast<std::size_t>(Index) + 1);
+    }
+    disabled_[static_cast<std::size_t>(Index)] = !Value;
+}
+
 void TCustomRadioGroup::DefaultKeyDown(Word& Key, TShiftState) {
     if (!CanModify() || items_->Count() == 0) return;
     int i = ItemIndex();
-    if (Key == VK_DOWN || Key == VK_RIGHT)
-        SetItemIndex(std::min(i + 1, items_->Count() - 1));
-    else if (Key == VK_UP || Key == VK_LEFT)
-        SetItemIndex(std::max(i - 1, 0));
+    int step = 0;
+    if (Key == VK_DOWN || Key == VK_RIGHT) step = 1;
+    else if (Key == VK_UP || Key == VK_LEFT) step = -1;
+    else return;
+    // From no choice either arrow lands on the first enabled one.
+    if (i < 0) step = 1;
+    for (int j = i + step; j >= 0 && j < items_->Count(); j += step)
+        if (ItemEnabled(j)) {
+            SetItemIndex(j);
+            return;
+        }
 }
 
 bool TCustomRadioGroup::SetPropertyText(std::string_view Property, const std::string& Value) {

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/ui/Controls.h"
 #include "platform/ui/Graphics.h"
@@ -81,7 +82,8 @@ private:
 };
 
 // A group of radio choices kept as one value, ItemIndex (-1: none). Changing ItemIndex, in
-// code too, fires OnClick, as in Delphi.
+// code too, fires OnClick, as in Delphi. A disabled choice (Delphi's Buttons[i]->Enabled) is
+// skipped by the arrows and cannot be picked by the user; code may still set it.
 class TCustomRadioGroup : public TCustomGroupBox {
 public:
     explicit TCustomRadioGroup(TComponent* AOwner);
@@ -94,6 +96,9 @@ public:
     void SetColumns(int v) { columns_ = v; }
     // Whether the user may change the choice (data-aware groups turn it off).
     virtual bool CanModify() const { return true; }
+    // Choices are enabled unless disabled here (an index outside the items reads as disabled).
+    bool ItemEnabled(int Index) const;
+    void SetItemEnabled(int Index, bool Value);
 
     bool WantsKey(Word Key, TShiftState Shift) const override;
     void DefaultKeyDown(Word& Key, TShiftState Shift) override;
@@ -102,6 +107,7 @@ public:
 
 private:
     std::unique_ptr<TStringList> items_;
+    std::vector<bool> disabled_;  // by index; missing entries are enabled
     int itemIndex_ = -1;
     int columns_ = 1;
 };

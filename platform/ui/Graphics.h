@@ -3,6 +3,7 @@
 // from (glyphs, logos, backgrounds).
 
 #include <string>
+#include <vector>
 
 #include "platform/ui/Types.h"
 
@@ -34,14 +35,28 @@ private:
     TColor color_ = clWindow;
 };
 
+// A picture put on a canvas, where it was put.
+struct TCanvasPicture {
+    int X = 0, Y = 0;
+    const TPicture* Picture = nullptr;
+    std::string FileName;  // the picture's file when it was drawn
+};
+
 // What a drawing handler paints with. Nothing is painted: the brush and font a handler leaves
-// are what the cell is shown with.
+// are what the cell is shown with, and the pictures drawn are kept in Drawn().
 class TCanvas {
 public:
     TBrush* Brush() { return &brush_; }
     TFont* Font() { return &font_; }
+    // Draws the picture with its top left corner at X, Y (nothing for nullptr).
+    void Draw(int X, int Y, const TPicture* Graphic) {
+        if (Graphic) drawn_.push_back({X, Y, Graphic, Graphic->FileName()});
+    }
+    const std::vector<TCanvasPicture>& Drawn() const { return drawn_; }
+    void ClearDrawn() { drawn_.clear(); }
 
 private:
     TBrush brush_;
     TFont font_;
+    std::vector<TCanvasPicture> drawn_;
 };

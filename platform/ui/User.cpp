@@ -228,6 +228,7 @@ void Select(TCustomRadioGroup* Group, int Index) {
     std::string what = "pick choice " + std::to_string(Index) + " of " + NameOf(Group);
     Reachable(Group, what);
     if (Index < 0 || Index >= Group->Items()->Count()) Impossible(what + ": there is no such choice");
+    if (!Group->ItemEnabled(Index)) Impossible(what + ": the choice is disabled");
     Act([&] {
         if (!Group->Focused() && Group->CanFocus()) {
             MouseFocus(Group);

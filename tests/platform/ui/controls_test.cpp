@@ -129,3 +129,46 @@ TEST_F(UiControls, ActionsDriveTheirClientsAndAnswerTheirShortcut) {
     EXPECT_EQ(bt->Action(), nullptr);
     EXPECT_EQ(list->ActionCount(), 0);
 }
+
+TEST_F(UiControls, RadioGroupChoicesDisabledOneByOneAreSkippedByArrowsAndRefusedToClicks) {
+    auto* f = Create<TF_Janela>(Application);
+    auto* rg = Make<TRadioGroup>(f, f, "rgModalidade");
+    rg->Items()->SetText("Boleto\r\nDOC\r\nTED\r\nPix");
+    std::vector<int> clicks;
+    rg->OnClick = [&](TObject*) { clicks.push_back(rg->ItemIndex()); };
+    f->Show();
+    rg->SetItemEnabled(1, false);
+    rg->SetItemEnabled(2, false);
+    EXPECT_TRUE(rg->ItemEnabled(0));
+    EXPECT_FALSE(rg->ItemEnabled(1));
+    EXPECT_FALSE(rg->ItemEnabled(9));  // no such choice
+
+    user::Select(rg, 0);
+    user::Key(rg, VK_DOWN);  // over DOC and TED to Pix
+    EXPECT_EQ(rg->ItemIndex(), 3);
+    user::Key(VK_DOWN);  // the last one stays
+    user::Key(VK_UP);
+    EXPECT_EQ(rg->ItemIndex(), 0);
+    EXPECT_THROW(user::Select(rg, 2), ETestFailure);
+    EXPECT_EQ(rg->ItemIndex(), 0);
+
+    rg->SetItemIndex(1);  // code may still choose a disabled one
+    user::Key(VK_UP);
+    EXPECT_EQ(rg->ItemIndex(), 0);
+    rg->SetItemEnabled(2, true);
+    user::Select(rg, 2);
+    EXPECT_EQ(clicks, (std::vector<int>{0, 3, 0, 1, 0, 2}));
+
+    // From no choice an arrow lands on the first enabled one; the enabling survives new items.
+    rg->SetItemEnabled(0, false);
+    rg->SetItemIndex(-1);
+    user::Key(VK_UP);
+    EXPECT_EQ(rg->ItemIndex(), 2);
+    rg->Items()->Add("Cheque");
+    EXPECT_FALSE(rg->ItemEnabled(0));
+    EXPECT_TRUE(rg->ItemEnabled(4));
+    rg->Items()->Clear();
+    rg->Items()->Add("Boleto");
+    EXPECT_TRUE(rg->ItemEnabled(0));  // a new item starts enabled
+    EXPECT_THROW(rg->SetItemEnabled(3, false), EListError);
+}

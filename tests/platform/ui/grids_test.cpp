@@ -163,6 +163,53 @@ TEST_F(Grids, DBGridDrawsEachRowWithWhatOnDrawColumnCellLeavesAndKeepsTheCurrent
     EXPECT_EQ(f->DBGrid1->CellStyle(9, 0).Color, clWindow);  // no such row
 }
 
+TEST_F(Grids, DBGridCellPicturesAndMouseReleases) {
+    TPicture pending, done;
+    f->DBGrid1->Columns()->Add()->SetFieldName("NUMERO");
+    TColumn* flag = f->DBGrid1->Columns()->Add();
+    flag->SetFieldName("SELECIONADO");
+    flag->SetWidth(40);
+    f->DBGrid1->OnDrawColumnCell = [&](TObject*, const TRect& Rect, int DataCol, TColumn*, TGridDrawState) {
+        if (DataCol != 1) return;
+        bool on = f->Q_Titulo->FieldByName("SELECIONADO")->AsInteger() != 0;
+        f->DBGrid1->Canvas()->Draw(Rect.Left + 14, Rect.Top + 2, on ? &pending : &done);
+    };
+    TGridCellStyle a1 = f->DBGrid1->CellStyle(1, 1);
+    ASSERT_EQ(a1.Pictures.size(), 1u);
+    EXPECT_EQ(a1.Pictures[0].Picture, &pending);
+    EXPECT_EQ(a1.Pictures[0].X, 14);  // from the cell's corner, wherever the cell lies
+    EXPECT_EQ(a1.Pictures[0].Y, 2);
+    EXPECT_EQ(f->DBGrid1->CellStyle(2, 1).Pictures[0].Picture, &done);
+    EXPECT_TRUE(f->DBGrid1->CellStyle(1, 0).Pictures.empty());  // each cell has its own
+    EXPECT_EQ(f->DBGrid1->CellRect(1, 1).Right - f->DBGrid1->CellRect(1, 1).Left, 40);
+    EXPECT_LT(f->DBGrid1->CellRect(1, 0).Right, f->DBGrid1->CellRect(1, 1).Left);
+    EXPECT_LT(f->DBGrid1->CellRect(0, 1).Bottom, f->DBGrid1->CellRect(1, 1).Top);
+
+    // Every click and column drag ends in a mouse release where it happened.
+    std::vector<std::string> ups;
+    f->DBGrid1->OnMouseUp = [&](TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y) {
+        EXPECT_EQ(Sender, f->DBGrid1);
+        EXPECT_EQ(Button, mbLeft);
+        ups.push_back(std::to_string(X) + "," + std::to_string(Y) + (Shift.Contains(ssCtrl) ? " ctrl" : "") +
+                      " width " + std::to_string(flag->Width()));
+        flag->SetWidth(40);
+    };
+    auto inside = [&](int row, int col, const std::string& rest) {
+        TRect r = f->DBGrid1->CellRect(row, col);
+        return std::to_string((r.Left + r.Right) / 2) + "," + std::to_string((r.Top + r.Bottom) / 2) + rest;
+    };
+    user::ClickCell(f->DBGrid1, 2, 1, {ssCtrl});
+    user::ClickTitle(f->DBGrid1, 0);
+    user::ResizeColumn(f->DBGrid1, 1, 90);
+    TRect title = f->DBGrid1->CellRect(-1, 1);
+    EXPECT_EQ(ups, (std::vector<std::string>{inside(2, 1, " ctrl width 40"), inside(-1, 0, " width 40"),
+                                             std::to_string(title.Left + 90) + "," +
+                                                 std::to_string((title.Top + title.Bottom) / 2) + " width 90"}));
+    EXPECT_EQ(flag->Width(), 40);
+    f->DBGrid1->SetOptions(f->DBGrid1->Options() - TDBGridOptions{dgColumnResize});
+    EXPECT_THROW(user::ResizeColumn(f->DBGrid1, 1, 90), ETestFailure);
+}
+
 TEST(ProgressBar, KeepsItsPositionInsideTheRange) {
     TProgressBar bar(nullptr);
     bar.SetMax(4);
