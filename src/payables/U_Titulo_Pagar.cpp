@@ -322,11 +322,25 @@ TF_Titulo_Pagar::TF_Titulo_Pagar(TComponent* AOwner) : TF_EntryGrid2(AOwner) {
         TColumn* c = DBGrid1->Columns()->Add();
         c->SetFieldName(campo);
         c->Title()->SetCaption(titulo);
+        if (std::string_view(campo) == "RETORNO") c->SetWidth(40);
     }
     DBGrid1->OnDblClick = [this](TObject* s) { B_AlteraClick(s); };
+    Image_PagFor_Pendente = NovoComponente<TImage>(this, this, "Image_PagFor_Pendente");
+    Image_PagFor_Nenhum = NovoComponente<TImage>(this, this, "Image_PagFor_Nenhum");
+    for (TImage* i : {Image_PagFor_Pendente, Image_PagFor_Nenhum}) i->SetVisible(false);
     DBGrid1->OnDrawColumnCell = [this](TObject*, const TRect& Rect, int DataCol, TColumn* Column, TGridDrawState State) {
         DBGrid1->Canvas()->Font()->SetColor(CorDoTitulo(State.Contains(gdSelected) && DBGrid1->Focused()));
         DBGrid1->DefaultDrawColumnCell(Rect, DataCol, Column, State);
+        if (Column->FieldName() == "RETORNO") {
+            TField* retorno = Q_TituloPagar->FieldByName("RETORNO");
+            TImage* figura = retorno->AsFloat() != 0 ? Image_PagFor_Pendente : Image_PagFor_Nenhum;
+            DBGrid1->Canvas()->Draw(Rect.Left + 14, Rect.Top + 2, figura->Picture());
+        }
+    };
+    // A drag may have widened the "PagFor" column; it always goes back to its picture's width.
+    DBGrid1->OnMouseUp = [this](TObject*, TMouseButton, TShiftState, int, int) {
+        for (int i = 0; i < DBGrid1->Columns()->Count(); ++i)
+            if (DBGrid1->Columns()->Items(i)->FieldName() == "RETORNO") DBGrid1->Columns()->Items(i)->SetWidth(40);
     };
     Grid = DBGrid1;
 

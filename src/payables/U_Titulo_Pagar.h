@@ -67,6 +67,9 @@ public:
     TCheckBox* CB_PagFor;
     TButton* B_Pesquisa;
     TDBGrid* DBGrid1;
+    // The "PagFor" column's pictures: an electronic payment pending, or none.
+    TImage* Image_PagFor_Pendente;
+    TImage* Image_PagFor_Nenhum;
     TSpeedButton* B_Recibo;
 
     // State

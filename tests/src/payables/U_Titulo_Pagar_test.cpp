@@ -274,3 +274,52 @@ TEST_F(ListaTitulos, GridShowsOverdueOpenTitlesInRedOtherOpenOnesInBlueAndLiquid
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ListaTitulos, PagForColumnShowsWhetherAnElectronicPaymentIsPendingAndKeepsItsWidth) {
+    Titulo(1, "PENDENTE", 100);
+    Titulo(2, "SEM-ENVIO", 100);
+    Titulo(3, "RETORNADO", 100);
+    Titulo(4, "PAGO", 100, {{"DATA_BAIXA", EncodeDate(2024, 3, 2)}});
+    auto item = [&](int id, int titulo, Variant retorno) {
+        erp.Insert("KODRU_FIN.ITEM_PAGAMENTO_ELETRONICO",
+                   {{"ID_ITEM_PAGAMENTO_ELETRONICO", id}, {"SEQUENCIAL_TITULO_PAGAR", titulo}, {"RETORNO", retorno}});
+    };
+    item(1, 1, Variant());
+    item(2, 3, Variant("O"));
+    item(3, 4, Variant());  // liquidated: nothing pending any more
+    auto* l = Lista(0);
+    TQuery* q = l->Q_TituloPagar;
+    TColumn* pagfor = l->DBGrid1->Columns()->Items(10);
+    ASSERT_EQ(pagfor->Title()->Caption(), "PagFor");
+    EXPECT_EQ(pagfor->Width(), 40);
+    int linha = 0;
+    for (q->First(); !q->Eof(); q->Next(), ++linha) {
+        std::string numero = q->FieldByName("NUMERO_TITULO")->AsString();
+        SCOPED_TRACE(numero);
+        TGridCellStyle celula = l->DBGrid1->CellStyle(linha, 10);
+        ASSERT_EQ(celula.Pictures.size(), 1u);
+        EXPECT_EQ(celula.Pictures[0].Picture,
+                  numero == "PENDENTE" ? l->Image_PagFor_Pendente->Picture() : l->Image_PagFor_Nenhum->Picture());
+        EXPECT_EQ(celula.Pictures[0].X, 14);
+        EXPECT_EQ(celula.Pictures[0].Y, 2);
+        EXPECT_TRUE(l->DBGrid1->CellStyle(linha, 9).Pictures.empty());
+    }
+    EXPECT_EQ(linha, 4);
+
+    // Whatever widened the column, releasing the mouse over the grid sets it back.
+    l->Show();
+    ui.Verify();
+    ASSERT_GT(l->DBGrid1->RowCount(), 0);
+    user::ResizeColumn(l->DBGrid1, 10, 120);
+    EXPECT_EQ(pagfor->Width(), 40);
+    pagfor->SetWidth(75);
+    user::ClickCell(l->DBGrid1, 0, 3);
+    EXPECT_EQ(pagfor->Width(), 40);
+    user::ResizeColumn(l->DBGrid1, 3, 200);  // other columns keep what the user gave them
+    EXPECT_EQ(l->DBGrid1->Columns()->Items(3)->Width(), 200);
+    l->Free();
+}
+
+}  // namespace
