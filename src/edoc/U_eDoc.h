@@ -36,6 +36,7 @@ struct TFormaEmissao {
 class TF_eDoc;
 class TDBText;
 class TConferenciaNFe;
+class TConferenciaCTe;
 class TcxGrid;
 class TcxGridDBTableView;
 class TNFSeManagerEdoc;
@@ -166,6 +167,12 @@ public:
     void gerenciaEncerramentoMDFe(TQuery* selecionados);
     void encerrarMDFe(int id_mdfe);
     void btnObservacaoMDFeClick(TObject* Sender);
+    // Driver insertion on authorised manifests (the button stays hidden on the MDF-e tab).
+    TQuery* Q_DadosCondutorMDFe = nullptr;
+    void btnInserirCondutorClick(TObject* Sender);
+    void inserirCondutorMDFe();
+    Variant pesquisarCondutor();
+    void gravarCondutorMDFe(int id_mdfe);
     void verificaSelecaoObservacoesMDFe(TQuery* selecionados);
     // ------------------------------------------------------------ load tab and integrations (U_eDocCargas.cpp)
     TIntegracoesEdoc integracoes();
@@ -253,6 +260,7 @@ public:
     // printing and printer preference (U_eDocImpressao.cpp)
     TQuery* Q_UsuarioPreferencias = nullptr;
     TConferenciaNFe* ConferenciaNFe = nullptr;
+    TConferenciaCTe* ConferenciaCTe = nullptr;
     double vIdEntidadePreferencia = 0;
     std::string vImpressoraPreferencia;
     void criarComponentesImpressao();

@@ -10,6 +10,7 @@
 #include "src/core/U_KODRU.h"
 #include "src/edoc/U_eDoc.h"
 #include "src/edoc/U_eDocCTeComum.h"
+#include "src/edoc/U_eDocImpressaoConferenciaCTe.h"
 #include "src/edoc/U_eDocTX2.h"
 #include "src/edoc/U_eDocTX2CTe.h"
 
@@ -49,6 +50,7 @@ const std::string kCamposConsulta =
 // ---------------------------------------------------------------- the set and its selection
 
 void TF_eDoc::criarComponentesCTe() {
+    ConferenciaCTe = new TConferenciaCTe(this);
     auto query = [&](const char* nome, const char* sql) {
         TQuery* q = new TQuery(this);
         q->SetName(nome);
@@ -84,24 +86,27 @@ void TF_eDoc::remarcarSelecaoCTe(TQuery* sel) {
     }
 }
 
+// By the entry's position: the FS-DA entry's text carries " (Desabilitado)" when it is not allowed.
 TFormaEmissao TF_eDoc::formaEmissaoAtualCTe() {
     TFormaEmissao f;
-    const std::string t = comboModo->ItemIndex() >= 0 ? comboModo->Items()->Strings(comboModo->ItemIndex()) : "Normal";
-    if (t == "FS-DA") f = {5, "FS-DA", ""};
-    else if (t == "SVC-RS") f = {7, "SVC-RS", ""};
-    else if (t == "SVC-SP") f = {8, "SVC-SP", ""};
+    switch (comboModo->ItemIndex()) {
+        case 1: f = {5, "FS-DA", ""}; break;
+        case 2: f = {7, "SVC-RS", ""}; break;
+        case 3: f = {8, "SVC-SP", ""}; break;
+        default: break;
+    }
     f.MotivoContingencia = motivoContingenciaAtual();
     return f;
 }
 
 void TF_eDoc::consultarStatusCTe() {
-    if (paisModo5860() || !btnAtualizaStatus->Enabled()) return;
+    if (!btnAtualizaStatus->Enabled()) return;
     btnAtualizaStatus->SetEnabled(false);
     exibirLog("Consultando Status do Serviço...", clBlack);
     const std::string status = manager_.Get("/ManagerAPIWeb/cte/status");
     if (!verificarCertificadoVencido(status)) {
-        validarStatus(status);
         manager_.validaException(status);
+        validarStatusCTe(status);
         TimerAtualizaStatus->SetEnabled(true);
         limparLog();
     }

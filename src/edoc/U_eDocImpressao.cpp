@@ -16,6 +16,7 @@
 #include "src/core/U_KODRU_Sistema.h"
 #include "src/edoc/U_eDoc.h"
 #include "src/edoc/U_eDocImpressaoConferencia.h"
+#include "src/edoc/U_eDocImpressaoConferenciaCTe.h"
 #include "src/edoc/U_eDocImpressaoFormulario.h"
 
 namespace {
@@ -260,6 +261,7 @@ void TF_eDoc::previewCTe() {
         TF_eDoc* f;
         ~Religa() { f->habilitarBotoes(true, false); }
     } religa{this};
+    bool conferencia = false, manual = false;
     try {
         TQuery* sel = selecionarCTe();
         if (sel->IsEmpty()) {
@@ -275,6 +277,7 @@ void TF_eDoc::previewCTe() {
                              arquivo);
                 arquivos.Add(arquivo);
             } else {
+                (Int(sel, "DOCUMENTO_MANUAL") != 0 ? manual : conferencia) = true;
                 InsereClausulaIn(Int(sel, "DOCUMENTO_MANUAL") != 0 ? 25 : 5, sel->FieldByName("ID_CTE")->Value());
             }
         }
@@ -283,6 +286,14 @@ void TF_eDoc::previewCTe() {
         throw;
     } catch (const std::exception&) {
         // ends silently, as the download part always has
+    }
+    habilitarBotoes(true, false);
+    // the CT-e not yet authorised: the conference copy, then the receipt of the manual ones
+    for (const auto& [tem, lista] : {std::pair{conferencia, 0}, std::pair{manual, 1}}) {
+        if (!tem || !ConferenciaCTe->Abrir(lista)) continue;
+        habilitarBotoes(false, false);
+        ConferenciaCTe->Imprimir(lista == 0 ? *ConferenciaCTe->DacteConferencia : *ConferenciaCTe->ppRCT, true);
+        habilitarBotoes(true, false);
     }
 }
 

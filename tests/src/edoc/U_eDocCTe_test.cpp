@@ -16,6 +16,8 @@
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/User.h"
 #include "platform/ui/testing/GTestUI.h"
+#include "src/core/U_Preview.h"
+#include "src/edoc/U_eDocImpressaoConferenciaCTe.h"
 #include "tests/support/ErpDb.h"
 #include "tests/support/fakes/ManagerServiceFake.h"
 
@@ -94,6 +96,61 @@ protected:
         return log;
     }
 };
+
+TEST_F(EDocCTe, TheScreenKeepsTheCTeModesAndAsksTheCTeServiceForModeAndStatus) {
+    erp.Exec("UPDATE KODRU_VEN.PARAMETROS SET PERMITE_CONTIGENCIA_FSDA = 0");
+    manager.Responde("/ManagerAPIWeb/cte/status", {"AMBIENTE=2|MODOATUAL=SVCSP;SCAN=xxxx-|NORMAL=xxxx Em operacao [Estatística]"});
+    auto getconfig = [&](const std::string& tipo) {
+        int n = 0;
+        for (const auto& p : manager.Pedidos("/ManagerAPIWeb/" + tipo + "/modo")) n += p.consulta == "getconfig";
+        return n;
+    };
+    NaAbaCTe([&](TF_eDoc& f) {
+        ASSERT_EQ(f.comboModo->Items()->Count(), 4);
+        EXPECT_EQ(f.comboModo->Items()->Strings(1), "FS-DA (Desabilitado)");
+        EXPECT_EQ(f.comboModo->Items()->Strings(3), "SVC-SP");
+        EXPECT_EQ(getconfig("cte"), 1);
+        EXPECT_EQ(getconfig("nfe"), 0);
+        user::Click(f.btnAtualizaStatus);
+        EXPECT_EQ(manager.Pedidos("/ManagerAPIWeb/cte/status").size(), 1u);
+        EXPECT_TRUE(manager.Pedidos("/ManagerAPIWeb/nfe/status").empty());
+        EXPECT_EQ(f.comboModo->ItemIndex(), 3);
+        EXPECT_EQ(f.lblSefaz->Caption(), "Em operacao");
+        // the form follows the entry's place, whatever its text says
+        const std::pair<int, int> formas[] = {{0, 1}, {1, 5}, {2, 7}, {3, 8}};
+        for (const auto& [entrada, codigo] : formas) {
+            f.comboModo->SetItemIndex(entrada);
+            EXPECT_EQ(f.formaEmissaoAtualCTe().codigo, codigo) << entrada;
+        }
+    });
+}
+
+TEST_F(EDocCTe, PreviewShowsTheConferenceCopyAndThenTheReceiptOfTheManualOnes) {
+    CTe(2, kChave2, "2");
+    erp.Insert("KODRU_FIS.CATEGORIA_CTE", {{"ID_CATEGORIA_CTE", 7}, {"DOCUMENTO_MANUAL", 1}});
+    erp.Exec("UPDATE KODRU_FIS.CTE SET ID_CATEGORIA_CTE = 7 WHERE ID_CTE = 2");
+    erp.Insert("KODRU_FIS.CTE_MOTORISTA", {{"ID_CTE_MOTORISTA", 1}, {"ID_CTE", 1}, {"NOME", "JOAO MOTORISTA"}});
+    erp.Insert("KODRU_FIS.CTE_MOTORISTA", {{"ID_CTE_MOTORISTA", 2}, {"ID_CTE", 2}, {"NOME", "ANA MANUAL"}});
+    std::vector<std::string> mostrados;
+    NaAbaCTe([&](TF_eDoc& f) {
+        for (TBandReport* r : {f.ConferenciaCTe->DacteConferencia, f.ConferenciaCTe->ppRCT})
+            ui.ExpectModal<TF_Preview>([&, r](TF_Preview& p) {
+                EXPECT_FALSE(f.btnEnvia->Enabled());
+                mostrados.push_back(r->Name() + ": " + r->Text());
+                user::Click(p.B_Sair);
+            });
+        user::ClickCell(f.cxGridDBTCTeAvulso, 1, 0);  // a manual CT-e comes unticked
+        user::Click(f.btnPreview);
+        EXPECT_TRUE(f.btnEnvia->Enabled());
+    });
+    // nothing asked of the service for CT-e in typing
+    EXPECT_TRUE(manager.Pedidos("/ManagerAPIWeb/cte/imprime").empty());
+    ASSERT_EQ(mostrados.size(), 2u);
+    EXPECT_NE(mostrados[0].find("JOAO MOTORISTA"), std::string::npos) << mostrados[0];
+    EXPECT_EQ(mostrados[0].find("ANA MANUAL"), std::string::npos);
+    EXPECT_NE(mostrados[1].find("ANA MANUAL"), std::string::npos) << mostrados[1];
+    EXPECT_NE(mostrados[1].find("Documento Manual"), std::string::npos);
+}
 
 TEST_F(EDocCTe, OneByOneEachCTeOfTheSameNumberIsSentOnceAndAuthorised) {
     CTe(2, kChave2, "2");
