@@ -424,8 +424,13 @@ std::string TF_eDoc::motivoContingenciaAtual() {
 
 void TF_eDoc::carregarModoManager() {
     try {
+        if (contextoCTeAtivo()) {
+            retornaModoCTe();
+            pnlStatusComunicacaoManager->SetVisible(false);
+            return;
+        }
         TStringList linhas;
-        linhas.SetText(manager_.Get("/ManagerAPIWeb/nfe/modo?getconfig"));
+        linhas.SetText(manager_.Get(abaMDFeAtiva() ? "/ManagerAPIWeb/mdfe/modo?getconfig" : "/ManagerAPIWeb/nfe/modo?getconfig"));
         const std::string modo = AnsiUpperCase(Trim(linhas.Values("ModoOperacao")));
         if (modo == "NORMAL") comboModo->SetItemIndex(0);
         else if (modo == "FSDA" || modo == "FS") comboModo->SetItemIndex(1);
@@ -1376,6 +1381,7 @@ void TF_eDoc::btnAtualizaStatusClick(TObject*) {
     if (paisModo5860()) return;
     try {
         if (abaMDFeAtiva()) consultarStatusMDFe();
+        else if (contextoCTeAtivo()) consultarStatusCTe();
         else if (abaNFSeAtiva()) atualizarStatusNFSe();
         else consultarStatusNFe();
     } catch (const std::exception& e) {

@@ -631,6 +631,12 @@ void TF_eDoc::ajustarTelaPorAba() {
                {btnComprovante, btnTermoCompromisso, btnEncerra, BtnCertificados});
         impressao("DACTE", 273);
         setarParametrosEDoc(Q_Viagem->FieldByName("CNPJ")->Value());
+        carregarModosCTe();
+        try {
+            consultarStatusCTe();
+        } catch (const std::exception& e) {
+            exibirLog(e.what(), clRed);
+        }
     } else if (aba == TabSheetRomaneio) {
         botoes({btnComprovante, btnDocumentos, btnTermoCompromisso, btnPreview, btnExporta, btnInutiliza},
                {btnEncerra, BtnCertificados});
@@ -837,6 +843,7 @@ void TF_eDoc::gerenciarViagem() {
     if (Manager().Configurado()) VerificaVencimentoCertificado("cte");
     if (Q_Parametros->Active() && !Q_Parametros->IsEmpty())
         carregarMotivosContingencia(Txt(Q_Parametros, "EDOC_MOTIVOS_CONTINGENCIA"));
+    carregarModosCTe();
     v_sequencial_viagem_selecionada = Q_Viagem->FieldByName("ID_CTE_VIAGEM")->AsInteger();
     verificarMDFeRomaneioViagem(0, v_sequencial_viagem_selecionada);
     ShowModal();
@@ -858,6 +865,7 @@ void TF_eDoc::gerenciarCTe() {
     if (Manager().Configurado()) VerificaVencimentoCertificado("cte");
     if (Q_Parametros->Active() && !Q_Parametros->IsEmpty())
         carregarMotivosContingencia(Txt(Q_Parametros, "EDOC_MOTIVOS_CONTINGENCIA"));
+    carregarModosCTe();
     ShowModal();
 }
 

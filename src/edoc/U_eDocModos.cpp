@@ -217,6 +217,9 @@ void TF_eDoc::btnContingenciaClick(TObject*) {
 void TF_eDoc::prepararModosExibicao() {
     const TQuery* d = datasetDocumentoAtual();
     vPermiteContigenciaFSDA = !d || permiteContingenciaFSDA(empresaAtual());
+    // a list filled before the permission was known (the CT-e entries) gets its FS-DA mark now
+    if (comboModo->Items()->Count() > 1 && comboModo->Items()->Strings(1).rfind("FS-DA", 0) == 0)
+        desabilitarItemModo(comboModo, 1, true);
     try {
         HabilitarControleContingenciaEPEC(true);
     } catch (const EAbort&) {
