@@ -7,6 +7,7 @@
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Forms.h"
+#include "src/core/C_PesquisaGlobal5.h"
 #include "src/core/U_KODRU.h"
 #include "src/edoc/U_eDoc.h"
 #include "src/edoc/U_eDocObservacao.h"
@@ -103,6 +104,10 @@ void TF_eDoc::criarMDFe() {
     };
     Q_CancelamentoMDFe = query("Q_CancelamentoMDFe", kSqlCancelamentoMDFe);
     Q_EncerramentoMDFe = query("Q_EncerramentoMDFe", kSqlEncerramentoMDFe);
+    Q_DadosCondutorMDFe = query("Q_DadosCondutorMDFe",
+                                "SELECT e.id_entidade, e.cpf_cnpj, e.nome FROM kodru_rh.funcionario f, kodru_ven.entidade e "
+                                "WHERE f.codigo_funcionario = :CODIGO AND e.id_entidade = f.id_entidade");
+    btnInserirCondutor->OnClick = [this](TObject* s) { btnInserirCondutorClick(s); };
     btnEncerra->OnClick = [this](TObject* s) { btnEncerraClick(s); };
     btnObservacaoMDFe->OnClick = [this](TObject* s) { btnObservacaoMDFeClick(s); };
     Q_MDFe->AfterOpen = [](TDataSet* d) {
@@ -699,6 +704,72 @@ void TF_eDoc::encerrarMDFe(int id) {
                    mtError, {mbOK});
         throw Exception(e.what());
     }
+}
+
+// ---------------------------------------------------------------- drivers
+
+void TF_eDoc::btnInserirCondutorClick(TObject*) {
+    selecionarMDFe();
+    inserirCondutorMDFe();
+}
+
+Variant TF_eDoc::pesquisarCondutor() {
+    if (!F_PesquisaGlobal5) F_PesquisaGlobal5 = new TF_PesquisaGlobal5(Application);
+    return F_PesquisaGlobal5->Open(
+        "SELECT f.codigo_funcionario \"Código\", e.cpf_cnpj \"CPF\", e.nome \"Nome\" "
+        "FROM kodru_rh.funcionario f, kodru_ven.entidade e WHERE e.id_entidade = f.id_entidade "
+        "AND f.codigo_funcao = (SELECT MAX(codigo_funcao_motorista) FROM kodru.config_kodru)",
+        1, 2, 3, pgWordSearch, "Código");
+}
+
+void TF_eDoc::inserirCondutorMDFe() {
+    const Variant codigo = pesquisarCondutor();
+    if (codigo.IsNullOrEmpty()) return;
+    Q_DadosCondutorMDFe->Close();
+    Q_DadosCondutorMDFe->ParamByName("CODIGO")->SetValue(codigo);
+    Q_DadosCondutorMDFe->Open();
+    exibirLog("Configurando a Inserção do Condutor...", clBlack);
+    if (Q_DadosCondutorMDFe->IsEmpty()) {
+        exibirLog("Condutor " + VarToStr(codigo) + "não localizado...", clRed);
+        return;
+    }
+    Q_MDFeSelecionado->Close();
+    Q_MDFeSelecionado->Open();
+    for (Q_MDFeSelecionado->First(); !Q_MDFeSelecionado->Eof(); Q_MDFeSelecionado->Next()) {
+        const int id = Q_MDFeSelecionado->FieldByName("ID_MDFE")->AsInteger();
+        if (Txt(Q_MDFeSelecionado, "SITUACAO_MDFE") != "A") {
+            Aviso("Atenção! Somente é permitido inserir um novo condutor para uma MDFe na situação \"Autorizada\"!");
+            limparLog();
+            return;
+        }
+        exibirLog("Configurando a Inserção do Condutor...", clBlack);
+        Transacao t;
+        Q_EncerramentoMDFe->Close();
+        Q_EncerramentoMDFe->ParamByName("ID_MDFE")->SetAsInteger(id);
+        Q_EncerramentoMDFe->Open();
+        exibirLog("Carregando dados Condutor...", clBlack);
+        exibirLog("Recebendo Retorno...", clBlack);
+        const std::string resposta = Manager().Post(
+            "/ManagerAPIWeb/mdfe/inccond",
+            {{"ChaveNota", Txt(Q_EncerramentoMDFe, "CHAVE_ACESSO")}, {"DHEvento", Txt(Q_EncerramentoMDFe, "DATA_HORA_EVENTO")},
+             {"NumProtocolo", Txt(Q_EncerramentoMDFe, "NUMERO_PROTOCOLO")}, {"SequenciaEvento", "1"}, {"Documento", "ICO"},
+             {"NomeCondutor", Txt(Q_DadosCondutorMDFe, "NOME")}, {"CPFCondutor", Txt(Q_DadosCondutorMDFe, "CPF_CNPJ")}});
+        Manager().validaException(resposta);
+        gravarCondutorMDFe(id);
+        t.Confirma();
+    }
+}
+
+// Inside the caller's transaction: the row stays only when the service took the driver.
+void TF_eDoc::gravarCondutorMDFe(int id) {
+    QueryPtr q = Consulta(
+        "INSERT INTO kodru_fis.mdfe_motorista (id_mdfe_motorista, id_mdfe, id_entidade, nome, cpf) "
+        "VALUES (kodru_fis.sq_mdfe_motorista.NEXTVAL, :id_mdfe, :id_entidade, :nome, :cpf)");
+    q->ParamByName("id_mdfe")->SetAsInteger(id);
+    q->ParamByName("id_entidade")->SetValue(Q_DadosCondutorMDFe->FieldByName("ID_ENTIDADE")->Value());
+    q->ParamByName("nome")->SetValue(Q_DadosCondutorMDFe->FieldByName("NOME")->Value());
+    q->ParamByName("cpf")->SetValue(Q_DadosCondutorMDFe->FieldByName("CPF_CNPJ")->Value());
+    q->ExecSQL();
 }
 
 // ---------------------------------------------------------------- observations

@@ -11,6 +11,7 @@
 
 #include "platform/ui/User.h"
 #include "platform/ui/testing/GTestUI.h"
+#include "src/core/C_PesquisaGlobal5.h"
 #include "src/core/U_KODRU.h"
 #include "tests/support/ErpDb.h"
 #include "tests/support/fakes/ManagerServiceFake.h"
@@ -257,6 +258,60 @@ TEST_F(EDocMDFe, ClosingSendsTheEventAndStoresTheClosedState) {
     EXPECT_EQ(e[0].Campo("CodUfEncerramento"), "35");
     EXPECT_EQ(e[0].Campo("CodMunicipioEncerramento"), "3550308");
     EXPECT_EQ(e[0].Campo("DataEncerramento").size(), 10u);
+}
+
+TEST_F(EDocMDFe, DriverAddedToAnAuthorisedManifestOnlyWhenTheServiceTakesIt) {
+    Manifesto(1, kChave1, "1", "A");
+    if (erp.Value("SELECT COUNT(*) FROM KODRU.CONFIG_KODRU").AsInteger() == 0) erp.Exec("INSERT INTO KODRU.CONFIG_KODRU (ATIVA_LOG_AUDITORIA) VALUES (0)");
+    erp.Exec("UPDATE KODRU.CONFIG_KODRU SET CODIGO_FUNCAO_MOTORISTA = 3");
+    erp.Insert("KODRU_VEN.ENTIDADE", {{"ID_ENTIDADE", 70}, {"NOME", "JOAO & FILHOS"}, {"CPF_CNPJ", "11122233344"}});
+    erp.Insert("KODRU_VEN.ENTIDADE", {{"ID_ENTIDADE", 80}, {"NOME", "ZE CONFERENTE"}, {"CPF_CNPJ", "55566677788"}});
+    erp.Insert("KODRU_RH.FUNCIONARIO", {{"CODIGO_FUNCIONARIO", 7}, {"ID_ENTIDADE", 70}, {"CODIGO_FUNCAO", 3}});
+    erp.Insert("KODRU_RH.FUNCIONARIO", {{"CODIGO_FUNCIONARIO", 8}, {"ID_ENTIDADE", 80}, {"CODIGO_FUNCAO", 4}});
+    F_PesquisaGlobal5 = Create<TF_PesquisaGlobal5>(Application);
+    auto escolhe = [&] {
+        ui.ExpectModal<TF_PesquisaGlobal5>([&](TF_PesquisaGlobal5& p) {
+            EXPECT_EQ(p.Query->RecordCount(), 1);  // drivers only
+            user::Click(p.B_OK);
+        });
+    };
+    auto condutores = [&] { return erp.Value("SELECT COUNT(*) FROM KODRU_FIS.MDFE_MOTORISTA").AsInteger(); };
+    Tela([&](TF_eDoc& f) {
+        EXPECT_FALSE(f.btnInserirCondutor->Visible());
+        // a refusal of the service rolls the driver back
+        manager.Responde("/ManagerAPIWeb/mdfe/inccond", {"EXCEPTION|EspdManMDFeException|Condutor ja informado"});
+        escolhe();
+        EXPECT_THROW(f.btnInserirCondutorClick(nullptr), std::exception);
+        EXPECT_EQ(condutores(), 0);
+
+        manager.Responde("/ManagerAPIWeb/mdfe/inccond", {"135|Evento registrado e vinculado a MDF-e"});
+        escolhe();
+        f.btnInserirCondutorClick(nullptr);
+        EXPECT_TRUE(Contem(Log(f), "Carregando dados Condutor..."));
+    });
+    auto p = manager.Pedidos("/ManagerAPIWeb/mdfe/inccond");
+    ASSERT_EQ(p.size(), 2u);
+    EXPECT_EQ(p[1].Campo("ChaveNota"), kChave1);
+    EXPECT_EQ(p[1].Campo("NumProtocolo"), "141260000000001");
+    EXPECT_EQ(p[1].Campo("Documento"), "ICO");
+    EXPECT_EQ(p[1].Campo("NomeCondutor"), "JOAO & FILHOS");
+    EXPECT_EQ(p[1].Campo("CPFCondutor"), "11122233344");
+    EXPECT_EQ(p[1].Campo("DHEvento").substr(19), "-03:00");
+    EXPECT_EQ(erp.Value("SELECT ID_MDFE || ' ' || ID_ENTIDADE || ' ' || NOME || ' ' || CPF FROM KODRU_FIS.MDFE_MOTORISTA").AsString(),
+              "1 70 JOAO & FILHOS 11122233344");
+
+    // a manifest not authorised: the warning, and nothing goes to the service
+    erp.Exec("UPDATE KODRU_FIS.MDFE SET SITUACAO_MDFE = 'E'");
+    Tela([&](TF_eDoc& f) {
+        escolhe();
+        ui.ExpectMessage("Atenção! Somente é permitido inserir um novo condutor para uma MDFe na situação \"Autorizada\"!")
+            .Type(mtWarning);
+        f.btnInserirCondutorClick(nullptr);
+    });
+    EXPECT_EQ(manager.Pedidos("/ManagerAPIWeb/mdfe/inccond").size(), 2u);
+    EXPECT_EQ(condutores(), 1);
+    F_PesquisaGlobal5->Free();
+    F_PesquisaGlobal5 = nullptr;
 }
 
 TEST_F(EDocMDFe, PrintAndPreviewTakeOnlyWhatTheServiceCanRender) {
