@@ -9,6 +9,7 @@
 #include "src/edoc/Webhooks.API.Reclassificacao.h"
 #include "src/integrations/Cielo.API.Checkout.h"
 #include "src/integrations/U_IntegracaoMonitoramento.h"
+#include "src/integrations/U_IntegracaoMonitoramentoViagens.h"
 #include "src/integrations/U_IntegracaoSafeTraceExporta.h"
 
 namespace {
@@ -104,6 +105,16 @@ TServicosIntegracaoEdoc& ServicosIntegracaoEdoc() {
         d.CancelaViagemRavex = [](int protocolo, int romaneio, double empresa, int& codigo, std::string& mensagem) {
             std::string xml;
             CancelaViagemRavex(protocolo, std::to_string(romaneio), "", empresa, xml, codigo, true, mensagem);
+        };
+        // The monitoring form driven unseen, as its send button would run it.
+        d.EnviaIntegracaoMonitoramento = [](int romaneio, double empresa, std::string& retorno) {
+            std::unique_ptr<TF_IntegracaoMonitoramentoViagens, TComponentFree> f(new TF_IntegracaoMonitoramentoViagens(nullptr));
+            f->vCodigoEmpresa = static_cast<int>(empresa);
+            f->vSequencialRomaneio = romaneio;
+            f->FormShow(f.get());
+            f->btn_EnviaClick(f->btn_Envia);
+            retorno = Trim(f->memoRetorno->Lines()->Text());
+            return f->vViagemFaturada;
         };
         return d;
     }();

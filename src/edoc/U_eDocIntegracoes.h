@@ -6,8 +6,8 @@
 // KODRU.CLAUSULA_IN list 1.
 //
 // The logistics services are reached through the hooks below (by default the integrations'
-// Ravex trip send and cancellation and the traceability export); a step whose hook is not
-// installed (the REST monitoring form) says so in the progress log instead of failing.
+// Ravex trip send and cancellation, the traceability export and the REST monitoring form); a
+// step whose hook was taken away says so in the progress log instead of failing.
 
 #include <functional>
 #include <string>

@@ -215,6 +215,30 @@ TEST_F(EDocCargas, TripMonitoringByLoadStatusAndServicesNotInThisBuildSaySo) {
     EXPECT_EQ(cancelados, (std::vector<int>{4321, 78}));
 }
 
+TEST_F(EDocCargas, RestMonitoringDrivesTheMonitoringFormForEachLoadStillToSend) {
+    // Trafegus chosen but its API not registered: the form refuses and the screen logs its words
+    erp.Exec("UPDATE KODRU_VEN.PARAMETROS SET UTILIZA_MONITORAMENTO_VIAGEM = 1, LAYOUT_INTEGRACAO = 'T'");
+    erp.Insert("KODRU_VEN.ROMANEIO", {{"SEQUENCIAL_ROMANEIO", 77}, {"CODIGO_EMPRESA", 1}});
+    erp.Insert("KODRU_VEN.ROMANEIO", {{"SEQUENCIAL_ROMANEIO", 78}, {"CODIGO_EMPRESA", 1}, {"STATUS_MONITORAMENTO", "2"}});
+    erp.Insert("KODRU_VEN.ROMANEIO", {{"SEQUENCIAL_ROMANEIO", 79}, {"CODIGO_EMPRESA", 1}, {"STATUS_MONITORAMENTO", "0"}});
+    Nota(1, 77, "A", 500);
+    Nota(2, 78, "A", 501);
+    Nota(3, 79, "A", 502);
+    for (int r : {77, 78, 79}) InsereClausulaIn(14, Variant(r));
+    std::vector<std::pair<std::string, TColor>> log;
+    TContextoIntegracaoEdoc c;
+    c.log = [&](const std::string& t, TColor cor) { log.push_back({t, cor}); };
+    c.empresa = [] { return 1.0; };
+    c.processamento = [](int) {};
+    TIntegracoesEdoc(c).enviarIntegracaoMonitoramento();
+    const std::string erro =
+        "Erro: Atenção, API para comunicação com sistema de monitoramento não parametrizada. Verifique nos Parâmetros "
+        "Comerciais, aba Sistema Monitoramento";
+    const std::vector<std::pair<std::string, TColor>> esperado = {
+        {"Iniciando Integração", clBlack}, {" ", clBlack}, {erro, clRed}, {" ", clBlack}, {erro, clRed}};
+    EXPECT_EQ(log, esperado);
+}
+
 TEST_F(EDocCargas, SupplierPayStepsOnlyForCustomersOfTheCreditProvider) {
     erp.Insert("KODRU_FIN.TIPO_ANALISE_CREDITO", {{"FORMA_ANALISE_CREDITO", "2"}, {"SUPPLIER_ENVIO_NFE_FSDA", 0}});
     erp.Insert("KODRU_FIN.CLIENTE", {{"CODIGO_CLIENTE", 8}, {"FORMA_ANALISE_CREDITO", "2"}});
