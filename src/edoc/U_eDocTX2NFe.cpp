@@ -645,6 +645,16 @@ std::string SqlPagamentoCartao(bool componente) {
            "  FROM kodru_ven.historico_transacao_cartao h2 WHERE h2.sequencial_pedido = p.sequencial_pedido)";
 }
 
+// A column of the bank agency that holds the account of the note's first receivable title (the
+// boleto's paying agent).
+std::string SqlAgenciaPrimeiroTitulo(const std::string& coluna) {
+    return "(SELECT " + coluna + " FROM kodru_fin.titulo_receber t, kodru_fin.conta_corrente cc, kodru_fin.agencia a "
+           "WHERE t.sequencial_titulo_receber = (SELECT MIN(r.sequencial_titulo_receber) "
+           "  FROM kodru_nfe.nota_fiscal nf, kodru_fin.relacionamento_titulo_receber r "
+           "  WHERE nf.id_nota_fiscal = n.id_nota_fiscal AND r.sequencial_nota_saida = nf.sequencial_nota_saida) "
+           "AND cc.sequencial_conta_corrente = t.seq_conta_corrente_default AND a.sequencial_agencia = cc.sequencial_agencia)";
+}
+
 const char kBase64[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
 }  // namespace
@@ -982,13 +992,16 @@ bool TGeradorTX2NFe::gerarPagamentoTX2(TNFe& nota, int empresa, const std::strin
         QueryPtr ya = abrir(
             "SELECT tpag TPAG_YA02, CASE WHEN :NT_XPAG = 1 THEN desc_meio_pagamento_sefaz END XPAG_YA02A, "
             "CASE WHEN tpag = '90' OR finalidade_emissao <> 1 THEN '0.00' ELSE " + F2("valor_total_nota") + " END VPAG_YA03, "
+            "CASE WHEN :NT_PAG = 1 AND tpag = '15' THEN LPAD(kodru.so_numero(cnpj_agencia_pag), 14, '0') END CNPJPag_YA03c, "
+            "CASE WHEN :NT_PAG = 1 AND tpag = '15' THEN uf_agencia_pag END UFPag_YA03d, "
             "CASE WHEN tipo_documento = 1 AND (tpag IN ('03', '04') OR :ENVIOU_B25C = '1') THEN '1' END TPINTEGRA_YA04a, "
             "CASE WHEN tipo_documento = 1 AND :ENVIOU_B25C = '1' AND :NT_INTERMED = 1 THEN :CNPJ_INTERMED END CNPJ_YA05, "
             "NULL CNPJReceb_YA07a, id_nota_fiscal chave FROM ("
             "  SELECT n.*, CASE WHEN n.forma_pgto_sefaz IS NOT NULL THEN n.forma_pgto_sefaz "
             "    WHEN n.finalidade_emissao = 1 THEN CASE WHEN n.tipo_documento = 0 THEN '99' "
             "      ELSE DECODE(n.tipo_cobranca, 'AV', '01', 'CH', '02', 'CA', '05', 'CO', '15', '99') END "
-            "    ELSE '90' END tpag FROM kodru_nfe.vw_nfe2 n WHERE n.id_nota_fiscal = :ID_NOTA_FISCAL)");
+            "    ELSE '90' END tpag, " + SqlAgenciaPrimeiroTitulo("a.cnpj") + " cnpj_agencia_pag, " +
+            SqlAgenciaPrimeiroTitulo("a.uf") + " uf_agencia_pag FROM kodru_nfe.vw_nfe2 n WHERE n.id_nota_fiscal = :ID_NOTA_FISCAL)");
         if (recusa(*ya)) return false;
         escreverParteTX2(nota.NFe, *ya, "YA");
     }

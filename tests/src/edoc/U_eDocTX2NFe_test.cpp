@@ -377,6 +377,42 @@ TEST_F(TX2NFe, CardPaymentOfAnOrderChargedByCard) {
     }
 }
 
+TEST_F(TX2NFe, BoletoPaymentNamesTheAgencyOfTheFirstTitleOnceTheTechnicalNoteApplies) {
+    erp.Exec("UPDATE KODRU_NFE.NOTA_FISCAL SET SEQUENCIAL_NOTA_SAIDA = 61");
+    erp.Insert("KODRU_FIN.AGENCIA", {{"SEQUENCIAL_AGENCIA", 40}, {"CODIGO_BANCO", 1}, {"CNPJ", "00.360.305/0001-04"}, {"UF", "DF"}});
+    erp.Insert("KODRU_FIN.AGENCIA", {{"SEQUENCIAL_AGENCIA", 41}, {"CODIGO_BANCO", 237}, {"CNPJ", "60746948000112"}, {"UF", "SP"}});
+    erp.Insert("KODRU_FIN.CONTA_CORRENTE", {{"SEQUENCIAL_CONTA_CORRENTE", 30}, {"SEQUENCIAL_AGENCIA", 40}});
+    erp.Insert("KODRU_FIN.CONTA_CORRENTE", {{"SEQUENCIAL_CONTA_CORRENTE", 31}, {"SEQUENCIAL_AGENCIA", 41}});
+    erp.Insert("KODRU_FIN.TITULO_RECEBER", {{"SEQUENCIAL_TITULO_RECEBER", 501}, {"SEQ_CONTA_CORRENTE_DEFAULT", 31}});
+    erp.Insert("KODRU_FIN.TITULO_RECEBER", {{"SEQUENCIAL_TITULO_RECEBER", 500}, {"SEQ_CONTA_CORRENTE_DEFAULT", 30}});
+    erp.Insert("KODRU_FIN.RELACIONAMENTO_TITULO_RECEBER", {{"SEQUENCIAL_TITULO_RECEBER", 501}, {"SEQUENCIAL_NOTA_SAIDA", 61}});
+    erp.Insert("KODRU_FIN.RELACIONAMENTO_TITULO_RECEBER", {{"SEQUENCIAL_TITULO_RECEBER", 500}, {"SEQUENCIAL_NOTA_SAIDA", 61}});
+    const std::string agencia = "CNPJPAG_YA03C=00360305000104\r\nUFPAG_YA03D=DF\r\n";
+    struct Caso {
+        const char* cobranca;
+        bool vigente;
+        std::string esperado;
+    } casos[] = {
+        {"CO", true, "TPAG_YA02=15\r\nVPAG_YA03=150.00\r\n" + agencia},
+        {"CO", false, "TPAG_YA02=15\r\nVPAG_YA03=150.00\r\n"},
+        {"AV", true, "TPAG_YA02=01\r\nVPAG_YA03=150.00\r\n"},
+    };
+    for (const Caso& c : casos) {
+        erp.Exec("DELETE FROM KODRU_PDV.NOTA_TECNICA_VIGENCIA");
+        if (c.vigente)
+            erp.Insert("KODRU_PDV.NOTA_TECNICA_VIGENCIA", {{"CODIGO_NOTA_TECNICA", "2023.004"}, {"VERSAO", 1.11},
+                                                            {"MODELO_DOCUMENTO", "55"}, {"AMBIENTE", "H"},
+                                                            {"DATA_VIGENCIA", EncodeDate(2024, 1, 1)}});
+        erp.Exec("UPDATE KODRU_NFE.VW_NFE2 SET TIPO_COBRANCA = '" + std::string(c.cobranca) + "'");
+        TNFe nota;
+        nota.id_nota = 10;
+        ASSERT_TRUE(Gerador().gerarTX2NFe(nota));
+        EXPECT_EQ(Trecho(textoTX2(nota.NFe), "INCLUIRPARTE=YA", "SALVAR\r\n"),
+                  "INCLUIRPARTE=YA\r\n" + c.esperado + "SALVARPARTE=YA\r\n")
+            << c.cobranca << " " << c.vigente;
+    }
+}
+
 TEST_F(TX2NFe, OlderLayoutWritesItsOwnBranch) {
     erp.Exec("UPDATE KODRU_NFE.PARAMETROS SET VERSAO_XML = '3.10'");
     erp.Exec("UPDATE KODRU_NFE.VW_NFE2 SET FORMA_PAGAMENTO = 1");
