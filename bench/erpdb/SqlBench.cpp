@@ -109,6 +109,7 @@ void Insert_Raw(benchmark::State& state) {
 }
 
 void Insert_Session(benchmark::State& state) {
+    F();  // built outside the timed loop
     vs::data::Params p{{"SEQ", 0}, {"FORN", 0}, {"NUM", ""}, {"DATA", TDateTime(45100.0)}, {"VALOR", 10.5}};
     for (auto _ : state) {
         int64_t k = F().nextKey++;
@@ -161,6 +162,7 @@ void ByKey_Raw(benchmark::State& state) {
 }
 
 void ByKey_Session(benchmark::State& state) {
+    F();  // built outside the timed loop
     vs::data::Params p{{"SEQ", 0}};
     int64_t k = 0;
     std::vector<Variant> row;
@@ -219,6 +221,7 @@ void Join_Raw(benchmark::State& state) {
 }
 
 void Join_Session(benchmark::State& state) {
+    F();  // built outside the timed loop
     vs::data::Params p{{"INI", TDateTime(45050.0)}, {"FIM", TDateTime(45050.0)}};
     std::vector<Variant> row;
     for (auto _ : state) {

@@ -136,8 +136,25 @@ std::vector<Variant> BindsOf(const Translation& t, const Params& params) {
     return binds;
 }
 
-vs::sql::TranslationPtr Translate(Session& s, const std::string& sql) {
-    return TranslatorOf(s).Translate(sql, kDefaultSchema, s.impl().link);
+// The session's entry for `sql`, translated anew when DDL ran since it was last.
+Session::Impl::Statement& Translate(Session& s, const std::string& sql) {
+    auto& impl = s.impl();
+    const std::string* key = &sql;
+    std::string linked;
+    if (!impl.link.empty()) {
+        linked = impl.link + '\n' + sql;
+        key = &linked;
+    }
+    unsigned gen = s.Db().impl().schemaGeneration;
+    auto it = impl.statements.find(*key);
+    if (it != impl.statements.end() && it->second.generation == gen) return it->second;
+    auto t = TranslatorOf(s).Translate(sql, kDefaultSchema, impl.link);
+    if (it == impl.statements.end()) {
+        if (impl.statements.size() >= 2000) impl.statements.clear();
+        it = impl.statements.emplace(*key, Session::Impl::Statement{}).first;
+    }
+    it->second = Session::Impl::Statement{std::move(t), gen};
+    return it->second;
 }
 
 void RunDdl(Session& s, const Translation& t) {
@@ -179,6 +196,8 @@ void RunDdl(Session& s, const Translation& t) {
             }
     }
     TranslatorOf(s).SchemaChanged();
+    // Again once the translator forgot: what sessions translated meanwhile is stale too.
+    ++db.impl().schemaGeneration;
 }
 
 void SetRole(Session& s, const Translation& t) {
@@ -208,7 +227,8 @@ void Install(Session& s) {
 
 ResultSet Query(Session& s, const std::string& sql, const Params& params) {
     s.impl().AttachLinks();
-    auto t = Translate(s, sql);
+    auto& st = Translate(s, sql);
+    vs::sql::TranslationPtr t = st.translation;  // held: a package run by the statement may translate more
     if (t->kind != StatementKind::Select) Raise(24374, "define not done before fetch or execute and fetch");
     auto& impl = s.impl();
     auto binds = BindsOf(*t, params);
@@ -224,7 +244,7 @@ ResultSet Query(Session& s, const std::string& sql, const Params& params) {
         }
         impl.LockForWrite(t->nowait);
     }
-    ResultSet rs = impl.Run(*t, binds, true);
+    ResultSet rs = impl.Run(*t, binds, true, SIZE_MAX, &st);
     // A NEXTVAL read outside a transaction is written down at once, so a restart never hands
     // the value out again.
     if (!impl.conn.InTransaction()) {
@@ -236,7 +256,8 @@ ResultSet Query(Session& s, const std::string& sql, const Params& params) {
 
 int64_t Execute(Session& s, const std::string& sql, Params& params) {
     s.impl().AttachLinks();
-    auto t = Translate(s, sql);
+    auto& st = Translate(s, sql);
+    vs::sql::TranslationPtr t = st.translation;  // held: a package run by the statement may translate more
     auto& impl = s.impl();
     switch (t->kind) {
         case StatementKind::Select:
@@ -256,7 +277,7 @@ int64_t Execute(Session& s, const std::string& sql, Params& params) {
             if (!t->callsRoutines && impl.savepoints.empty() && impl.running == 0 && !impl.conn.InTransaction()) {
                 // One statement on its own, calling nothing that runs SQL: SQLite's own autocommit
                 // makes it all or nothing and commits it.
-                n = impl.Run(*t, binds, false).changes;
+                n = impl.Run(*t, binds, false, SIZE_MAX, &st).changes;
                 if (impl.tempRowsToDrop || s.Db().impl().sequencesDirty || impl.linkSequencesMoved) {
                     try {
                         impl.conn.Exec("BEGIN");
@@ -269,7 +290,7 @@ int64_t Execute(Session& s, const std::string& sql, Params& params) {
                 }
                 return n;
             }
-            impl.Atomic([&] { n = impl.Run(*t, binds, false).changes; });
+            impl.Atomic([&] { n = impl.Run(*t, binds, false, SIZE_MAX, &st).changes; });
             return n;
         }
         case StatementKind::Block: {

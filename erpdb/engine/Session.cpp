@@ -19,7 +19,10 @@ namespace {
 class MaterialCursor final : public vs::data::ICursor {
 public:
     explicit MaterialCursor(ResultSet rs) : rs_(std::move(rs)) {}
-    const std::vector<ColumnInfo>& Columns() const override { return rs_.columns; }
+    const std::vector<ColumnInfo>& Columns() const override {
+        static const std::vector<ColumnInfo> none;
+        return rs_.columns ? *rs_.columns : none;
+    }
     bool Fetch(std::vector<Variant>& row) override {
         if (next_ >= rs_.rows.size()) return false;
         row = std::move(rs_.rows[next_++]);
@@ -62,7 +65,9 @@ void Session::Impl::Open() {
     try {
         conn.Open(dbi.uri);
         dbi.Configure(conn);
-        conn.Exec("PRAGMA foreign_keys=ON; PRAGMA temp_store=MEMORY");
+        // Temporary storage stays SQLite's default: kept in memory, its sorter allocates every
+        // row of an ORDER BY apart instead of in page-sized runs.
+        conn.Exec("PRAGMA foreign_keys=ON");
         frontend::Install(self);
         AttachLinks();
         InstallTableFunctions();
@@ -83,7 +88,7 @@ void Session::Impl::CreateTempTable(const Database::TempTable& t) {
 void Session::Impl::Fail(const sqlite::Failure& f) { RaiseFromSqlite(f); }
 
 ResultSet Session::Impl::Run(const vs::sql::Translation& t, const std::vector<Variant>& binds, bool wantRows,
-                             size_t maxRows) {
+                             size_t maxRows, Statement* st) {
     ResultSet rs;
     InstallTableFunctions();
     for (const auto& l : t.links) Linked(l);
@@ -92,9 +97,11 @@ ResultSet Session::Impl::Run(const vs::sql::Translation& t, const std::vector<Va
     std::unique_ptr<Prepared> once;
     Prepared* p = nullptr;
     auto& dbi = self.db_->impl();
+    if (st && st->prepared && st->epoch == preparedEpoch && !st->prepared->busy) p = st->prepared;
     try {
-        auto it = prepared.find(t.sql);
-        if (it != prepared.end() && !it->second->busy) {
+        auto it = p ? prepared.end() : prepared.find(t.sql);
+        if (p) {
+        } else if (it != prepared.end() && !it->second->busy) {
             p = it->second.get();
         } else {
             auto fresh = std::make_unique<Prepared>();
@@ -104,6 +111,7 @@ ResultSet Session::Impl::Run(const vs::sql::Translation& t, const std::vector<Va
                 if (prepared.size() >= 500) {
                     for (auto e = prepared.begin(); e != prepared.end();)
                         e = e->second->busy ? std::next(e) : prepared.erase(e);
+                    ++preparedEpoch;
                 }
                 p = prepared.emplace(t.sql, std::move(fresh)).first->second.get();
             } else {
@@ -113,6 +121,10 @@ ResultSet Session::Impl::Run(const vs::sql::Translation& t, const std::vector<Va
         }
     } catch (const sqlite::Failure& f) {
         Fail(f);
+    }
+    if (st && !once) {
+        st->prepared = p;
+        st->epoch = preparedEpoch;
     }
     sqlite3_stmt* s = p->st;
     struct Release {
@@ -126,20 +138,26 @@ ResultSet Session::Impl::Run(const vs::sql::Translation& t, const std::vector<Va
     } release{p, running};
     p->busy = true;
     ++running;
+    bool unknownTypes = false;
     try {
         int n = sqlite3_bind_parameter_count(s);
         for (int i = 1; i <= n; ++i) {
             if (static_cast<size_t>(i) > binds.size()) Raise(1008, "not all variables bound");
             vs::sql::BindValue(s, i, binds[i - 1]);
         }
+        // The result columns are read after the first step: a statement prepared before another
+        // session's DDL is prepared again by SQLite there, and only then tells its new columns
+        // (a "*" over a table made anew).
+        int rc = wantRows && maxRows == 0 ? SQLITE_DONE : sqlite3_step(s);
+        if (rc != SQLITE_ROW && rc != SQLITE_DONE) conn.Fail(rc);
         int cols = sqlite3_column_count(s);
         if (wantRows) {
             unsigned gen = dbi.schemaGeneration;
-            if (p->generation != gen || p->columns.size() != static_cast<size_t>(cols) || p->declared != t.columnTypes ||
-                (cols > 0 && p->columns.empty())) {
-                p->columns.clear();
+            if (!p->columns || p->generation != gen || p->columns->size() != static_cast<size_t>(cols) ||
+                p->declared != t.columnTypes) {
+                auto columns = std::make_shared<std::vector<ColumnInfo>>();
                 p->types.clear();
-                p->columns.reserve(cols);
+                columns->reserve(cols);
                 for (int c = 0; c < cols; ++c) {
                     const char* cn = sqlite3_column_name(s, c);
                     ColumnInfo info = ParseDeclaredType(cn ? cn : "", sqlite3_column_decltype(s, c));
@@ -150,23 +168,24 @@ ResultSet Session::Impl::Run(const vs::sql::Translation& t, const std::vector<Va
                         info.type = k;
                     }
                     p->types.push_back(known);
-                    p->columns.push_back(info);
+                    columns->push_back(info);
                 }
+                p->columns = std::move(columns);
                 p->declared = t.columnTypes;
                 p->generation = gen;
             }
             rs.columns = p->columns;
+            for (const ColumnInfo& c : *rs.columns) unknownTypes |= c.type == DbType::Unknown;
             rs.rows.reserve(std::min<size_t>({p->lastRows, maxRows, 4096}));
         }
-        int rc = SQLITE_ROW;
-        for (;;) {
-            if (wantRows && rs.rows.size() >= maxRows) break;
+        while (rc == SQLITE_ROW) {
+            if (wantRows) {
+                std::vector<Variant>& row = rs.rows.emplace_back();
+                row.reserve(cols);
+                for (int c = 0; c < cols; ++c) row.emplace_back(vs::sql::ColumnValue(s, c, p->types[c]));
+                if (rs.rows.size() >= maxRows) break;
+            }
             rc = sqlite3_step(s);
-            if (rc != SQLITE_ROW) break;
-            if (!wantRows) continue;
-            std::vector<Variant>& row = rs.rows.emplace_back();
-            row.reserve(cols);
-            for (int c = 0; c < cols; ++c) row.emplace_back(vs::sql::ColumnValue(s, c, p->types[c]));
         }
         if (wantRows) p->lastRows = rs.rows.size();
         if (rc != SQLITE_ROW && rc != SQLITE_DONE) conn.Fail(rc);
@@ -179,17 +198,21 @@ ResultSet Session::Impl::Run(const vs::sql::Translation& t, const std::vector<Va
     } catch (const sqlite::Failure& f) {
         Fail(f);
     }
-    if (wantRows) {
-        // Columns of unknown type (NULL expressions) take the type of their first value.
-        for (size_t c = 0; c < rs.columns.size(); ++c) {
-            if (rs.columns[c].type != DbType::Unknown) continue;
+    if (unknownTypes) {
+        // Columns of unknown type (NULL expressions) take the type of their first value, in this
+        // result only: the next run's rows may tell otherwise.
+        auto columns = std::make_shared<std::vector<ColumnInfo>>(*rs.columns);
+        for (size_t c = 0; c < columns->size(); ++c) {
+            ColumnInfo& info = (*columns)[c];
+            if (info.type != DbType::Unknown) continue;
             for (auto& row : rs.rows)
                 if (!row[c].IsNull()) {
-                    rs.columns[c].type = TypeOfValue(row[c]);
+                    info.type = TypeOfValue(row[c]);
                     break;
                 }
-            if (rs.columns[c].type == DbType::Unknown) rs.columns[c].type = DbType::String;
+            if (info.type == DbType::Unknown) info.type = DbType::String;
         }
+        rs.columns = std::move(columns);
     }
     return rs;
 }

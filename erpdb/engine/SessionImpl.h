@@ -17,7 +17,8 @@ namespace vs::erpdb {
 
 // The rows of one statement, read completely when it runs (a cursor outlives commits).
 struct ResultSet {
-    std::vector<vs::data::ColumnInfo> columns;
+    // Shared with the prepared statement that read them, which keeps them for its next run.
+    std::shared_ptr<const std::vector<vs::data::ColumnInfo>> columns;
     std::vector<std::vector<Variant>> rows;
     int64_t changes = 0;
 };
@@ -37,7 +38,7 @@ struct Session::Impl {
         sqlite3_stmt* st = nullptr;
         bool busy = false;
         unsigned generation = 0;  // of the schema when the columns were read
-        std::vector<vs::data::ColumnInfo> columns;
+        std::shared_ptr<const std::vector<vs::data::ColumnInfo>> columns;
         std::vector<vs::sql::SqlType> types;
         std::vector<vs::sql::SqlType> declared;  // the translation's column types they were read with
         size_t lastRows = 0;  // rows the last execution read: room made for as many the next time
@@ -46,6 +47,18 @@ struct Session::Impl {
         }
     };
     std::unordered_map<std::string, std::unique_ptr<Prepared>> prepared;
+    unsigned preparedEpoch = 0;  // moves whenever prepared statements are dropped
+
+    // The translations this session ran, by their Oracle text (and link), with the prepared
+    // statement each ran with last: a screen runs the same few texts all day, and asking the
+    // shared translator costs a copy of the text, a lock and a hash each time.
+    struct Statement {
+        vs::sql::TranslationPtr translation;
+        unsigned generation = 0;       // of the schema when translated
+        Prepared* prepared = nullptr;  // while preparedEpoch stays `epoch`
+        unsigned epoch = 0;
+    };
+    std::unordered_map<std::string, Statement> statements;
     int running = 0;          // statements stepping on this connection
     bool tempRowsToDrop = false;  // rows may sit in a temporary table emptied at commit
 
@@ -75,8 +88,10 @@ struct Session::Impl {
     bool tableFunctionsInstalled = false;
 
     // One translated statement with its binds in the order of t.binds; reads at most maxRows.
+    // `st`, when given, is the session's cache entry of t, which remembers its prepared statement;
+    // it is used before the statement steps only (what runs inside may refill the cache).
     ResultSet Run(const vs::sql::Translation& t, const std::vector<Variant>& binds, bool wantRows,
-                  size_t maxRows = SIZE_MAX);
+                  size_t maxRows = SIZE_MAX, Statement* st = nullptr);
 
     // Runs `work` as one statement: all of it or nothing. Outside an explicit transaction the
     // statement commits when it ends.

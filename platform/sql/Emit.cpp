@@ -1214,15 +1214,43 @@ private:
         return Routine(e, o);
     }
 
-    void OrderItems(const std::vector<OrderItem>& items, std::string& o) {
+    // `neverNull`: how many leading keys can hold no NULL; they need no NULLS FIRST/LAST, which
+    // would make SQLite's sorter compare every row the slow general way.
+    void OrderItems(const std::vector<OrderItem>& items, std::string& o, std::size_t neverNull = 0) {
         for (std::size_t i = 0; i < items.size(); ++i) {
             if (i) o += ", ";
             Expr(*items[i].expr, o);
             o += items[i].desc ? " DESC" : " ASC";
+            if (i < neverNull) continue;
             // Oracle sorts NULLs as the greatest value
             int nulls = items[i].nulls ? items[i].nulls : (items[i].desc ? 1 : 2);
             o += nulls == 1 ? " NULLS FIRST" : " NULLS LAST";
         }
+    }
+
+    static bool HasOuterJoin(const FromItem& f) {
+        if (f.kind != FK::Join) return false;
+        if (f.joinType != "INNER" && f.joinType != "CROSS") return true;
+        return (f.left && HasOuterJoin(*f.left)) || (f.right && HasOuterJoin(*f.right));
+    }
+
+    // How many leading ORDER BY keys of a query block are columns declared NOT NULL of its own
+    // tables that no outer join extends with NULLs (`optional`: the sources (+) makes so).
+    std::size_t NeverNullKeys(const std::vector<OrderItem>& items, const Core& c, const std::vector<bool>& optional) {
+        for (const auto& f : c.from)
+            if (HasOuterJoin(*f)) return 0;
+        std::size_t n = 0;
+        for (; n < items.size(); ++n) {
+            const vs::sql::Expr& e = *items[n].expr;
+            if (e.kind != EK::Name || e.outer || e.path.size() != 2) break;
+            int s = SourceOf(e);
+            if (s < 0 || optional[static_cast<std::size_t>(s)]) break;
+            const Source& src = scope_->sources[static_cast<std::size_t>(s)];
+            if (!src.item || src.item->kind != FK::Table || src.sqliteName.empty()) break;
+            const ColumnDef* def = FindDef(src, e.path.parts[1]);
+            if (!def || !def->notNull) break;
+        }
+        return n;
     }
 
     // ------------------------------------------------------------ queries
@@ -1728,7 +1756,10 @@ private:
         }
         if (orderBy && !orderBy->empty()) {
             o += " ORDER BY ";
-            OrderItems(*orderBy, o);
+            std::vector<bool> optional(scope.sources.size(), false);
+            for (int s : outerOf)
+                if (s >= 0) optional[static_cast<std::size_t>(s)] = true;
+            OrderItems(*orderBy, o, NeverNullKeys(*orderBy, c, optional));
         }
         if (limit.any && !rownumFirst) o += " LIMIT " + limit.sql;
         if (limitedOut) *limitedOut = limit.any;
@@ -1976,7 +2007,10 @@ private:
         Object(s.table, t);
         t.temporary = s.temporary;
         t.onCommitDelete = s.temporary && s.onCommitDelete;
-        for (const auto& c : s.columnSpecs) t.columns.push_back(c.def);
+        for (const auto& c : s.columnSpecs) {
+            t.columns.push_back(c.def);
+            t.columns.back().notNull = c.notNull;
+        }
         o += s.temporary ? "CREATE TEMP TABLE " : "CREATE TABLE ";
         o += Quote(t.sqliteName) + " (";
         for (std::size_t i = 0; i < s.columnSpecs.size(); ++i) o += (i ? ", " : "") + ColumnSql(s.columnSpecs[i]);
@@ -2049,6 +2083,7 @@ private:
             if (i) o += "; ";
             o += "ALTER TABLE " + Quote(t.sqliteName) + " ADD COLUMN " + ColumnSql(s.columnSpecs[i]);
             t.columns.push_back(s.columnSpecs[i].def);
+            t.columns.back().notNull = s.columnSpecs[i].notNull;
         }
     }
 

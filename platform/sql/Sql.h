@@ -93,6 +93,7 @@ struct ColumnDef {
     int precision = 0;  // NUMBER(p,s)
     int scale = -1;     // NUMBER(p,s): s; -1 when not declared (a float NUMBER)
     bool blankPadded = false;  // CHAR(n): values are padded with blanks to n characters
+    bool notNull = false;      // declared NOT NULL (the database refuses a NULL there)
 };
 
 struct Translation {

@@ -137,6 +137,7 @@ bool SqliteCatalog::Columns(const std::string& sqliteName, std::vector<ColumnDef
             const char* type = reinterpret_cast<const char*>(sqlite3_column_text(st, 2));
             ColumnDef d = ParseDeclaredType(type ? type : "");
             d.name = Upper(name ? name : "");
+            d.notNull = sqlite3_column_int(st, 3) != 0;
             cols.push_back(std::move(d));
         }
     }

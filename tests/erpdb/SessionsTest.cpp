@@ -132,3 +132,30 @@ TEST(ErpdbStatements, DeeplyNestedQueriesRun) {
     ASSERT_TRUE(cur->Fetch(row));
     EXPECT_EQ(row.at(0).AsInteger(), 1);
 }
+
+// A session keeps what it translated and prepared by the text; DDL of any session makes it
+// translate and prepare the same text anew.
+TEST(ErpdbStatements, ATextRunAgainFollowsTheSchema) {
+    ErpDb erp;
+    auto s = erp.Connect();
+    erp.Exec("CREATE TABLE KODRU_MAT.TESTE_CACHE (ID NUMBER(10) NOT NULL, NOME VARCHAR2(10))");
+    erp.Exec("INSERT INTO KODRU_MAT.TESTE_CACHE (ID, NOME) VALUES (1, 'um')");
+    const char* sql = "SELECT * FROM KODRU_MAT.TESTE_CACHE ORDER BY ID";
+    auto run = [&] {
+        auto c = s->OpenCursor(sql, {});
+        std::string out;
+        for (const auto& col : c->Columns()) out += col.name + ":" + std::to_string(static_cast<int>(col.type)) + " ";
+        std::vector<Variant> row;
+        while (c->Fetch(row))
+            for (const auto& v : row) out += "|" + VarToStr(v);
+        return out;
+    };
+    EXPECT_EQ(run(), "ID:2 NOME:1 |1|um");
+    erp.Exec("ALTER TABLE KODRU_MAT.TESTE_CACHE ADD (DATA DATE)");
+    EXPECT_EQ(run(), "ID:2 NOME:1 DATA:3 |1|um|");
+    erp.Exec("DROP TABLE KODRU_MAT.TESTE_CACHE");
+    EXPECT_EQ(OraCode([&] { run(); }), 942);
+    erp.Exec("CREATE TABLE KODRU_MAT.TESTE_CACHE (ID VARCHAR2(5))");
+    erp.Exec("INSERT INTO KODRU_MAT.TESTE_CACHE (ID) VALUES ('x')");
+    EXPECT_EQ(run(), "ID:1 |x");
+}

@@ -148,6 +148,33 @@ TEST_F(Translate, JoinsRownumSetsAndOrdering) {
              &SqlFixture::Run);
 }
 
+// Keys declared NOT NULL sort without SQLite's NULLS FIRST/LAST, except where an outer join
+// gives them NULLs; the keys after them keep Oracle's NULL order.
+TEST_F(Translate, NotNullKeysSortAsOracle) {
+    Run("INSERT INTO KODRU.CLAUSULA_IN (CHAVE) VALUES (11)");
+    Run("INSERT INTO KODRU_MAT.FORNECEDOR (CODIGO_FORNECEDOR, RAZAO_SOCIAL, UF) VALUES (4, 'Sem UF', 'PR')");
+    RunCases(*this,
+             {
+                 {"SELECT N.SEQUENCIAL_NOTA_ENTRADA, C.CHAVE FROM KODRU_MAT.NOTA_ENTRADA N, KODRU.CLAUSULA_IN C "
+                  "WHERE C.CHAVE(+) = N.SEQUENCIAL_NOTA_ENTRADA ORDER BY C.CHAVE, N.SEQUENCIAL_NOTA_ENTRADA",
+                  {},
+                  "11|11;10|NULL;12|NULL"},
+                 {"SELECT N.SEQUENCIAL_NOTA_ENTRADA, C.CHAVE FROM KODRU_MAT.NOTA_ENTRADA N LEFT JOIN KODRU.CLAUSULA_IN C "
+                  "ON C.CHAVE = N.SEQUENCIAL_NOTA_ENTRADA ORDER BY C.CHAVE DESC, N.SEQUENCIAL_NOTA_ENTRADA DESC",
+                  {},
+                  "12|NULL;10|NULL;11|11"},
+                 {"SELECT F.RAZAO_SOCIAL, F.UF FROM KODRU_MAT.FORNECEDOR F ORDER BY F.RAZAO_SOCIAL DESC, F.UF", {},
+                  "Sem UF|PR;Sem UF|NULL;Frigorífico Ângelo|SP;Couros do Sul|RS"},
+                 {"SELECT F.RAZAO_SOCIAL, F.UF FROM KODRU_MAT.FORNECEDOR F ORDER BY F.RAZAO_SOCIAL, F.UF DESC", {},
+                  "Couros do Sul|RS;Frigorífico Ângelo|SP;Sem UF|NULL;Sem UF|PR"},
+                 {"SELECT N.SEQUENCIAL_NOTA_ENTRADA, F.UF FROM KODRU_MAT.NOTA_ENTRADA N, KODRU_MAT.FORNECEDOR F "
+                  "WHERE F.CODIGO_FORNECEDOR(+) = N.CODIGO_FORNECEDOR ORDER BY N.SEQUENCIAL_NOTA_ENTRADA DESC, F.UF",
+                  {},
+                  "12|RS;11|SP;10|SP"},
+             },
+             &SqlFixture::Run);
+}
+
 TEST_F(Translate, SequencesAndPackageMembers) {
     RunCases(*this,
              {
