@@ -19,6 +19,7 @@
 #include "src/core/U_Preview.h"
 #include "src/core/U_KODRU.h"
 #include "src/edoc/U_GeraNFe.h"
+#include "src/edoc/U_NFe_Consultas.h"
 
 namespace {
 
@@ -262,155 +263,47 @@ TLinhaNFe LinhaNFe(TQuery& q) {
     return l;
 }
 
-// ---------------------------------------------------------------- the kinds' queries
-
 namespace {
 
-struct TConsultasNFe {
-    const char* encontradas;  // first pass: NOTA, SERIE, DESTINATARIO of :CHAVE
-    const char* cabecalho;
-    const char* itens;        // :SEQUENCIAL_NOTA
-    const char* tabelaTexto;
-    const char* chaveTexto;
-};
-
-// Incoming note for supplies: the company issues it, the supplier (or the customer's entity)
-// receives it.
-const TConsultasNFe kEntradaSuprimento{
-    "SELECT TO_CHAR(NE.NOTA_ENTRADA, 'FM000000000') NOTA, LPAD(NE.SERIE, 3, '0') SERIE, "
-    "SUBSTR(NVL(TO_CHAR(F.CODIGO_FORNECEDOR), TO_CHAR(EN.ID_ENTIDADE)) || ' - ' || NVL(F.RAZAO_SOCIAL, EN.NOME), 1, 40) "
-    "DESTINATARIO "
-    "FROM KODRU_MAT.NOTA_ENTRADA NE "
-    "LEFT JOIN KODRU_MAT.FORNECEDOR F ON F.CODIGO_FORNECEDOR = NE.CODIGO_FORNECEDOR "
-    "LEFT JOIN KODRU_VEN.ENTIDADE EN ON EN.ID_ENTIDADE = F.ID_ENTIDADE "
-    "WHERE NE.SEQUENCIAL_NOTA_ENTRADA = :CHAVE ORDER BY NE.SERIE, NE.NOTA_ENTRADA",
-
-    "SELECT NE.SEQUENCIAL_NOTA_ENTRADA SEQUENCIAL_NOTA, NE.CODIGO_EMPRESA, NE.ID_NOTA_FISCAL, "
-    "'2.00' versao, 'NFe' || NE.CHAVE_ACESSO_NFE id, NVL(SUBSTR(NE.CHAVE_ACESSO_NFE, 1, 2), ' ') cUF, "
-    "LPAD(NE.SEQUENCIAL_NOTA_ENTRADA, 9, '0') cNF, NVL(CAT.DESCRICAO, ' ') natOp, "
-    "NVL(TO_CHAR(NE.FORMA_PAGAMENTO), '0') indPag, '55' mod, NVL(TO_CHAR(NE.SERIE), ' ') serie, "
-    "TO_CHAR(NE.NOTA_ENTRADA) nNF, NVL(TO_CHAR(NE.DATA_EMISSAO, 'YYYY-MM-DD'), ' ') dEmi, "
-    "NVL(TO_CHAR(NE.DATA_ENTRADA, 'YYYY-MM-DD'), ' ') dSaiEnt, '0' tpNF, NVL(TO_CHAR(EMP.CODIGO_CIDADE), ' ') cMunFG, "
-    "'1' tpImp, '1' tpEmis, NVL(SUBSTR(NE.CHAVE_ACESSO_NFE, 44, 1), ' ') cDV, "
-    "NVL(TO_CHAR(P.IDENTIFICACAO_AMBIENTE_NFE), '2') tpAmb, '1' finNFe, '3' procEmi, '1.0' verProc, "
-    "NVL(EMP.RAZAO_SOCIAL, ' ') xNome, NVL(EMP.NOME_FANTASIA, ' ') xFant, NVL(EMP.INSCRICAO_ESTADUAL, ' ') IE, "
-    "' ' IEST, ' ' IM, ' ' CNAE, LPAD(NVL(KODRU.SO_NUMERO(EMP.CGC), '0'), 14, '0') CNPJ, "
-    "NVL(EMP.ENDERECO, ' ') xLgr, NVL(TO_CHAR(EMP.NUMERO), 'SN') nro, ' ' xCpl, NVL(EMP.BAIRRO, ' ') xBairro, "
-    "NVL(TO_CHAR(EMP.CODIGO_CIDADE), ' ') cMun, NVL(EMP.CIDADE, ' ') xMun, NVL(EMP.UF, ' ') UF, "
-    "NVL(REPLACE(EMP.CEP, '-', ''), ' ') CEP, '1058' cPais, 'BRASIL' xPais, "
-    "NVL(REPLACE(SUBSTR(LPAD(KODRU.SO_NUMERO(EMP.FONE), 11, ' '), 2), ' ', ''), ' ') fone, "
-    "NVL(NVL(F.RAZAO_SOCIAL, EN.NOME), ' ') xNomedest, ' ' IEdest, ' ' ISUF, "
-    "CASE WHEN F.TIPO_PESSOA = 'J' THEN '02' ELSE '03' END TAG_E02_03, "
-    "CASE WHEN F.TIPO_PESSOA = 'J' THEN LPAD(NVL(KODRU.SO_NUMERO(F.CGC), '0'), 14, '0') "
-    "ELSE LPAD(NVL(KODRU.SO_NUMERO(F.CGC), '0'), 11, '0') END CNPJdest, "
-    "NVL(F.ENDERECO, ' ') xLgrdest, NVL(TO_CHAR(F.NUMERO), 'SN') nrodest, ' ' xCpldest, NVL(F.BAIRRO, ' ') xBairrodest, "
-    "NVL(TO_CHAR(F.CODIGO_CIDADE), ' ') cMundest, NVL(F.CIDADE, ' ') xMundest, NVL(F.UF, ' ') UFdest, "
-    "NVL(REPLACE(F.CEP, '-', ''), ' ') CEPdest, '1058' cPaisdest, 'BRASIL' xPaisdest, "
-    "NVL(REPLACE(SUBSTR(LPAD(KODRU.SO_NUMERO(F.FONE), 11, ' '), 2), ' ', ''), ' ') fonedest, "
-    "TO_CHAR(NVL(NE.BASE_ICMS, 0), 'FM999999999999990.00') vBC_ICMS, "
-    "TO_CHAR(NVL(NE.VALOR_ICMS, 0), 'FM999999999999990.00') vICMS, '0.00' vBCST_ICMS, "
-    "TO_CHAR(NVL(NE.SUBSTITUICAO_ICMS, 0), 'FM999999999999990.00') vST, "
-    "TO_CHAR(NVL(NE.TOTAL_PRODUTOS, 0), 'FM999999999999990.00') vProd, "
-    "TO_CHAR(NVL(NE.FRETE, 0), 'FM999999999999990.00') vFrete, '0.00' vSeg, "
-    "TO_CHAR(NVL(NE.DESCONTOS, 0), 'FM999999999999990.00') vDesc, "
-    "TO_CHAR(NVL(NE.VALOR_IMPOSTO_IMPORTACAO, 0), 'FM999999999999990.00') vII, "
-    "TO_CHAR(NVL(NE.VALOR_IPI, 0), 'FM999999999999990.00') vIPI, '0.00' vPIS, '0.00' vCOFINS, "
-    "TO_CHAR(NVL(NE.DESPESAS_ACESSORIAS, 0), 'FM999999999999990.00') vOutro, "
-    "TO_CHAR(NVL(NE.VALOR_TOTAL, 0), 'FM999999999999990.00') vNF, NVL(TO_CHAR(NE.TIPO_FRETE), '9') modFrete, "
-    "' ' xNome_TRANS, ' ' IE_TRANS, ' ' xEnder_TRANS, ' ' UF_TRANS, ' ' xMun_TRANS, 'X04|' CPF_CNPJ_TRANS, "
-    "NVL(NE.PLACA_VEICULO, ' ') placa, NVL(NE.UF_PLACA, ' ') UF_placa, ' ' RNTC, "
-    "NVL(TO_CHAR(NE.QUANTIDADE_VOLUMES), ' ') qVol, NVL(NE.ESPECIE_VOLUMES, ' ') esp, ' ' marca, ' ' nVol, "
-    "TO_CHAR(NVL(NE.PESO_LIQUIDO, 0), 'FM99999999990.000') pesoL, "
-    "TO_CHAR(NVL(NE.PESO_BRUTO, 0), 'FM99999999990.000') pesoB, "
-    "NVL(REPLACE(REPLACE(NE.INFORMACOES_ADICIONAIS_FISCO, CHR(13), ''), CHR(10), ''), ' ') infAdFisco, "
-    "NVL(REPLACE(REPLACE(NE.OBSERVACOES, CHR(13), ''), CHR(10), ''), ' ') infCpl "
-    "FROM KODRU_MAT.NOTA_ENTRADA NE "
-    "JOIN KODRU_FIS.EMPRESA EMP ON EMP.CODIGO_EMPRESA = NE.CODIGO_EMPRESA "
-    "JOIN KODRU_VEN.PARAMETROS P ON P.CODIGO_EMPRESA = NE.CODIGO_EMPRESA "
-    "LEFT JOIN KODRU_MAT.CATEGORIA_NOTA_ENTRADA CAT ON CAT.SEQUENCIAL_CATEGORIA_ENTRADA = NE.SEQUENCIAL_CATEGORIA_ENTRADA "
-    "LEFT JOIN KODRU_MAT.FORNECEDOR F ON F.CODIGO_FORNECEDOR = NE.CODIGO_FORNECEDOR "
-    "LEFT JOIN KODRU_VEN.ENTIDADE EN ON EN.ID_ENTIDADE = F.ID_ENTIDADE "
-    "WHERE NE.SEQUENCIAL_NOTA_ENTRADA IN (SELECT NUMERO FROM KODRU.CLAUSULA_IN WHERE CHAVE = 1) "
-    "ORDER BY NE.NOTA_ENTRADA",
-
-    "SELECT NVL(TO_CHAR(IE.CODIGO_MATERIAL), ' ') cProd, ' ' cEAN, "
-    "SUBSTR(NVL(IE.DETALHES, M.DESCRICAO), 1, 120) xProd, NVL(IE.NCM, ' ') NCM, ' ' EX_TIPI, ' ' genero, "
-    "NVL(TO_CHAR(IE.CODIGO_NATUREZA_OPERACAO), ' ') CFOP, NVL(IE.UNIDADE_ENTRADA, 'UN') uCom, "
-    "TO_CHAR(NVL(IE.QUANTIDADE, 0), 'FM99999999990.0000') qCom, "
-    "TO_CHAR(NVL(IE.VALOR_UNITARIO, 0), 'FM99999999990.0000') vUnCom, "
-    "TO_CHAR(NVL(IE.VALOR_TOTAL, 0), 'FM999999999999990.00') vProd, ' ' cEANtrib, "
-    "NVL(IE.UNIDADE_ENTRADA, 'UN') uTrib, TO_CHAR(NVL(IE.QUANTIDADE, 0), 'FM99999999990.0000') qTrib, "
-    "TO_CHAR(NVL(IE.VALOR_UNITARIO, 0), 'FM99999999990.0000') vUnTrib, "
-    "TO_CHAR(NVL(IE.VALOR_FRETE, 0), 'FM999999999999990.00') vFrete, '0.00' vSeg, "
-    "TO_CHAR(NVL(IE.VALOR_DESCONTO_ITEM, 0), 'FM999999999999990.00') vDesc, ' ' infAdProd, "
-    "DECODE(NVL(IE.SITUACAO_TRIBUTARIA_ICMS, '40'), '00', '02', '10', '03', '20', '04', '30', '05', '40', '06', "
-    "'51', '07', '60', '08', '70', '09', '90', '10', '06') TAG_N, "
-    "'0' orig, NVL(IE.SITUACAO_TRIBUTARIA_ICMS, '40') CST, NVL(TO_CHAR(IE.MODALIDADE_ICMS), '3') modBC, "
-    "TO_CHAR(NVL(IE.BASE_CALCULO_ICMS, 0), 'FM999999999999990.00') vBC, "
-    "TO_CHAR(NVL(IE.REDUCAO_ICMS, 0), 'FM99990.00') pRedBC, TO_CHAR(NVL(IE.ICMS, 0), 'FM99990.00') pICMS, "
-    "TO_CHAR(NVL(IE.VALOR_ICMS_NFE, 0), 'FM999999999999990.00') vICMS, "
-    "NVL(TO_CHAR(IE.MODALIDADE_ICMS_ST), '4') modBCST, ' ' pMVast, "
-    "TO_CHAR(NVL(IE.ALIQUOTA_REDUCAO_ICMS_ST, 0), 'FM99990.00') pRedBCST, "
-    "TO_CHAR(NVL(IE.BASE_CALCULO_ICMS_ST, 0), 'FM999999999999990.00') vBCST, "
-    "TO_CHAR(NVL(IE.ALIQUOTA_ICMS_ST, 0), 'FM99990.00') pICMSST, "
-    "TO_CHAR(NVL(IE.VALOR_ICMS_ST, 0), 'FM999999999999990.00') vICMSST, "
-    "CASE WHEN NVL(C.RECUPERA_IPI, 0) = 1 THEN 'SIM' ELSE 'NAO' END CRIA_TAG_O, "
-    "' ' clEnq, ' ' CNPJProd, ' ' cSelo, ' ' qSelo, '999' cEnq, "
-    "CASE WHEN NVL(IE.SITUACAO_TRIBUTARIA_IPI, '52') IN ('00', '49', '50', '99') THEN '07' ELSE '08' END TAG_O07_O08, "
-    "NVL(IE.SITUACAO_TRIBUTARIA_IPI, '52') CST_IPI, "
-    "TO_CHAR(NVL(IE.VALOR_IPI_NFE, 0), 'FM999999999999990.00') vIPI, "
-    "TO_CHAR(NVL(IE.BASE_CALCULO_IPI, 0), 'FM999999999999990.00') vBCIPI, TO_CHAR(NVL(IE.IPI, 0), 'FM99990.00') pIPI, "
-    "DECODE(NVL(IE.SITUACAO_TRIBUTARIA_PIS, '07'), '01', '02', '02', '02', '03', '03', '99', '05', '04') TAG_Q, "
-    "NVL(IE.SITUACAO_TRIBUTARIA_PIS, '07') CST_PIS, "
-    "TO_CHAR(NVL(IE.BASE_CALCULO_PIS, 0), 'FM999999999999990.00') vBC_PIS, "
-    "TO_CHAR(NVL(IE.ALIQUOTA_PERCENTUAL_PIS, 0), 'FM99990.00') pPIS, "
-    "TO_CHAR(NVL(IE.VALOR_PIS_NFE, 0), 'FM999999999999990.00') vPIS, ' ' qBCProd, ' ' vAliqProd, "
-    "DECODE(NVL(IE.SITUACAO_TRIBUTARIA_COFINS, '07'), '01', '02', '02', '02', '03', '03', '99', '05', '04') TAG_S, "
-    "NVL(IE.SITUACAO_TRIBUTARIA_COFINS, '07') CST_CONFINS, "
-    "TO_CHAR(NVL(IE.BASE_CALCULO_COFINS, 0), 'FM999999999999990.00') vBC_COFINS, "
-    "TO_CHAR(NVL(IE.ALIQUOTA_PERCENTUAL_COFINS, 0), 'FM99990.00') pCOFINS, "
-    "TO_CHAR(NVL(IE.VALOR_COFINS_NFE, 0), 'FM999999999999990.00') vCOFINS, ' ' qBCProd_COFINS, ' ' vAliqProd_COFINS "
-    "FROM KODRU_MAT.ITEM_ENTRADA IE "
-    "LEFT JOIN KODRU_MAT.MATERIAL M ON M.CODIGO_MATERIAL = IE.CODIGO_MATERIAL "
-    "LEFT JOIN KODRU.CONFIG_KODRU C ON 1 = 1 "
-    "WHERE IE.SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA ORDER BY IE.SEQUENCIAL_ITEM_ENTRADA",
-
-    "KODRU_MAT.ARQUIVO_TEXTO_NFE_ENTRADA", "SEQUENCIAL_NOTA_ENTRADA"};
-
-// Incoming note for a cooperative's member: the supplies note, received at the member's rural
-// property of the cooperative (its registration and address, the supplier's where it has none).
-std::string CabecalhoCooperados() {
-    std::string c = kEntradaSuprimento.cabecalho;
-    const std::pair<const char*, const char*> trocas[] = {
-        {"' ' IEdest", "NVL(PR.INSCRICAO_ESTADUAL, ' ') IEdest"},
-        {"NVL(F.ENDERECO, ' ') xLgrdest", "NVL(NVL(PR.ENDERECO, F.ENDERECO), ' ') xLgrdest"},
-        {"NVL(F.BAIRRO, ' ') xBairrodest", "NVL(NVL(PR.BAIRRO, F.BAIRRO), ' ') xBairrodest"},
-        {"NVL(F.CIDADE, ' ') xMundest", "NVL(NVL(PR.CIDADE, F.CIDADE), ' ') xMundest"},
-        {"NVL(F.UF, ' ') UFdest", "NVL(NVL(PR.UF, F.UF), ' ') UFdest"},
-        {"NVL(REPLACE(F.CEP, '-', ''), ' ') CEPdest", "NVL(REPLACE(NVL(PR.CEP, F.CEP), '-', ''), ' ') CEPdest"},
-        {"WHERE NE.SEQUENCIAL_NOTA_ENTRADA IN",
-         "LEFT JOIN KODRU_COOP.PROPRIEDADE_RURAL PR ON PR.ID_PROPRIEDADE_RURAL = NE.ID_PROPRIEDADE_RURAL "
-         "WHERE NE.SEQUENCIAL_NOTA_ENTRADA IN"}};
-    for (const auto& [de, para] : trocas) {
-        auto p = c.find(de);
-        if (p == std::string::npos) throw Exception(std::string("Consulta das notas de cooperados sem ") + de);
-        c.replace(p, std::string(de).size(), para);
-    }
-    return c;
-}
-
-const TConsultasNFe& ConsultasDoTipo(const std::string& tpnf) {
-    if (tpnf == "ES") return kEntradaSuprimento;
-    if (tpnf == "EC") {
-        static const std::string cabecalho = CabecalhoCooperados();
-        static const TConsultasNFe k{kEntradaSuprimento.encontradas, cabecalho.c_str(), kEntradaSuprimento.itens,
-                                     kEntradaSuprimento.tabelaTexto, kEntradaSuprimento.chaveTexto};
-        return k;
-    }
-    throw Exception("Tipo de nota '" + tpnf + "' sem layout de arquivo NF-e.");
-}
-
 std::string Falha(const std::string& texto, const std::exception& e) { return texto + "\r" + e.what(); }
+
+// Steps 6 and 7: the complement lines of the note's kind, and for a cattle purchase the total
+// of the producer's notes and their numbers; cut to the layout's limit.
+std::string ComplementoDaNota(TQuery& Q_NF, const std::string& tpnf, double sequencial) {
+    std::string complemento;
+    if (tpnf != "F" && tpnf != "A" && tpnf != "DE" && tpnf != "FE" && tpnf != "DS") return complemento;
+    try {
+        QueryPtr Q_infCpl = NovaConsulta(kSqlInfCplNFe);
+        Q_infCpl->ParamByName("SEQUENCIAL_NOTA")->SetAsFloat(sequencial);
+        Q_infCpl->ParamByName("CODIGO_EMPRESA")->SetAsFloat(Q_NF.FieldByName("CODIGO_EMPRESA")->AsFloat());
+        Q_infCpl->ParamByName("TPNF")->SetAsString(tpnf);
+        Q_infCpl->Open();
+        for (Q_infCpl->First(); !Q_infCpl->Eof(); Q_infCpl->Next())
+            complemento += Q_infCpl->FieldByName("OBSERVACAO")->AsString() + " ";
+        if (tpnf == "FE") {
+            QueryPtr Q_TotalNFP = NovaConsulta(kSqlTotalNFP);
+            for (const char* p : {"SEQUENCIAL_NOTA", "ID_PROPRIEDADE_RURAL", "ID_ORDEM_COMPRA_GADO"})
+                if (TParam* par = Q_TotalNFP->Params.FindParam(p)) {
+                    if (std::string(p) == "SEQUENCIAL_NOTA")
+                        par->SetAsFloat(sequencial);
+                    else
+                        par->SetValue(Q_NF.FieldByName(p)->Value());
+                }
+            Q_TotalNFP->Open();
+            QueryPtr Q_NPR = NovaConsulta(kSqlNPR);
+            Q_NPR->ParamByName("ID_ACERTO")->SetValue(Q_NF.FieldByName("ID_ACERTO")->Value());
+            Q_NPR->Open();
+            complemento += Q_TotalNFP->FieldByName("NFP_VALOR_TOTAL")->AsString();
+            if (!Q_NPR->IsEmpty()) {
+                complemento += " Desdobramento da(s) NPR(s).:";
+                for (Q_NPR->First(); !Q_NPR->Eof(); Q_NPR->Next()) complemento += Q_NPR->FieldByName("NPR")->AsString();
+            }
+        }
+    } catch (const std::exception& e) {
+        throw Exception(Falha(" - Erro ao selecionar as informações adicionais da nota: ", e));
+    }
+    return Corta(complemento, kLimiteComplemento);
+}
 
 void Negrito(TLabel* l, bool v) {
     TFontStyles s;
@@ -513,6 +406,8 @@ void TF_NFe::gerarNFe(const std::vector<double>& nronf, int count, const std::st
                 TNotaTextoNFe nota;
                 nota.tpnf = tpnf;
                 nota.nf = LinhaNFe(*Q_NF);
+                const double sequencial = Q_NF->FieldByName("SEQUENCIAL_NOTA")->AsFloat();
+                nota.complemento = ComplementoDaNota(*Q_NF, tpnf, sequencial);
                 if (tpnf == "F" && nfini > -1 && ambiente == 2) {
                     nota.numero = FloatToStr(nfini);
                     nfini += 1;
@@ -528,9 +423,21 @@ void TF_NFe::gerarNFe(const std::vector<double>& nronf, int count, const std::st
                 }
                 menor = std::min(menor, numero);
                 maior = std::max(maior, numero);
+                if (!consultas.referenciadas.empty()) {
+                    QueryPtr Q_NF_Referenciadas = NovaConsulta(consultas.referenciadas);
+                    try {
+                        Q_NF_Referenciadas->ParamByName("SEQUENCIAL_NOTA")->SetAsFloat(sequencial);
+                        Q_NF_Referenciadas->Open();
+                        for (Q_NF_Referenciadas->First(); !Q_NF_Referenciadas->Eof(); Q_NF_Referenciadas->Next())
+                            nota.referenciadas.push_back(LinhaNFe(*Q_NF_Referenciadas));
+                    } catch (const std::exception& e) {
+                        throw Exception(Falha(" - Erro ao selecionar os dados da(s) nota(s) referenciada(s): ", e));
+                    }
+                    nota.complemento = ComplementoReferenciadas(tpnf, nota.complemento, nota.referenciadas);
+                }
                 QueryPtr Q_NFItem = NovaConsulta(consultas.itens);
                 try {
-                    Q_NFItem->ParamByName("SEQUENCIAL_NOTA")->SetAsFloat(Q_NF->FieldByName("SEQUENCIAL_NOTA")->AsFloat());
+                    Q_NFItem->ParamByName("SEQUENCIAL_NOTA")->SetAsFloat(sequencial);
                     Q_NFItem->Open();
                     int n = 0;
                     for (Q_NFItem->First(); !Q_NFItem->Eof(); Q_NFItem->Next()) {
@@ -541,12 +448,24 @@ void TF_NFe::gerarNFe(const std::vector<double>& nronf, int count, const std::st
                 } catch (const std::exception& e) {
                     throw Exception(Falha(" - Erro ao selecionar os dados do(s) item(ns) da nota: ", e));
                 }
-                nota.complemento = Corta(nota.complemento, kLimiteComplemento);
+                if (tpnf == "F") sufixoCarga = "(Romaneio_" + Campo(nota.nf, "SEQUENCIAL_ROMANEIO") + ")";
+                if (tpnf == "F" || tpnf == "A") {
+                    QueryPtr Q_Titulo = NovaConsulta(kSqlTituloNFe);
+                    try {
+                        Q_Titulo->ParamByName("SEQUENCIAL_NOTA")->SetAsFloat(sequencial);
+                        Q_Titulo->ParamByName("NFAT")->SetAsString(nota.numero);
+                        Q_Titulo->Open();
+                        for (Q_Titulo->First(); !Q_Titulo->Eof(); Q_Titulo->Next())
+                            nota.titulos.push_back(LinhaNFe(*Q_Titulo));
+                    } catch (const std::exception& e) {
+                        throw Exception(Falha(" - Erro ao selecionar as informações do(s) título(s): ", e));
+                    }
+                }
                 const std::string texto = RemoveAcentos(TextoNotaNFe(nota));
 
                 try {
                     QueryPtr grava = NovaConsulta(
-                        std::string("BEGIN UPDATE ") + consultas.tabelaTexto +
+                        "BEGIN UPDATE " + consultas.tabelaTexto +
                         " SET NFE = :NFE, DATA_CRIACAO = SYSDATE, USUARIO_CRIACAO = USER WHERE " + consultas.chaveTexto +
                         " = :CHAVE; IF SQL%ROWCOUNT = 0 THEN INSERT INTO " + consultas.tabelaTexto + " (" +
                         consultas.chaveTexto + ", NFE, DATA_CRIACAO, USUARIO_CRIACAO) VALUES (:CHAVE, :NFE, SYSDATE, USER); "

@@ -1,6 +1,6 @@
 // The pipe-layout NF-e text: the records of a note against a file written by hand, the
 // refusal of PIS/COFINS situations the layout has no group for, and the whole run over an ERP
-// database (text rows, batch file, missing notes).
+// database (text rows, batch file, missing notes) for every kind of note.
 
 #include "src/edoc/U_NFe.h"
 
@@ -334,4 +334,297 @@ TEST_F(GeraNFeEntrada, ConferenceDanfeAndTheEmittersTransmissionPage) {
     std::unique_ptr<TF_NFe, TComponentFree> f(new TF_NFe(nullptr));
     ui.ExpectModal<TF_Preview>([](TF_Preview& p) { vs::ui::user::Click(p.B_Sair); });
     f->gerarNFe({10}, 1, "ES", -1, 1);
+}
+
+// ---------------------------------------------------------------- the outgoing, return and cattle-purchase kinds
+
+// Small notes of each kind through the generator, each stored text against a file written by
+// hand, with the complement lines, the referenced notes, the titles and the load suffix.
+
+namespace {
+
+// With VS_NFE_DUMP set, the texts are written out as files to compare by eye.
+void Despeja(const std::string& nome, std::string texto) {
+    const char* d = std::getenv("VS_NFE_DUMP");
+    if (!d) return;
+    std::replace(texto.begin(), texto.end(), '\r', '\n');
+    std::ofstream(std::string(d) + "/" + nome, std::ios::binary) << texto;
+}
+
+class TextoNFeTipos : public vs::ui::UiTest {
+protected:
+    vs::test::ErpDb erp;
+    std::unique_ptr<vs::erpdb::Session> session;
+    TDatabase db;
+    Pasta pasta;
+
+    void SetUp() override {
+        UiTest::SetUp();
+        erp.Insert("KODRU_FIS.EMPRESA",
+                   {{"CODIGO_EMPRESA", 1}, {"RAZAO_SOCIAL", "FRIGORIFICO VELMORRA"}, {"NOME_FANTASIA", "VELMORRA"},
+                    {"CGC", "12.345.678/0001-99"}, {"INSCRICAO_ESTADUAL", "9012345678"}, {"ENDERECO", "RUA DAS PALMEIRAS"},
+                    {"NUMERO", 100}, {"BAIRRO", "CENTRO"}, {"CODIGO_CIDADE", 4106902}, {"CIDADE", "CURITIBA"},
+                    {"UF", "PR"}, {"CEP", "80000-000"}, {"FONE", "(41) 3333-4444"}});
+        erp.Insert("KODRU_VEN.PARAMETROS", {{"CODIGO_EMPRESA", 1}, {"TIPO_EMISSOR", 2},
+                                            {"IDENTIFICACAO_AMBIENTE_NFE", 2}, {"PASTA_DESTINO_NFE", pasta.caminho}});
+        erp.Insert("KODRU_FIN.CLIENTE",
+                   {{"CODIGO_CLIENTE", 7}, {"RAZAO_SOCIAL", "MERCADO CENTRAL LTDA"}, {"TIPO_PESSOA", "J"},
+                    {"CGC", "98.765.432/0001-55"}, {"INSCRICAO_ESTADUAL", "1122334455"}, {"ENDERECO", "AV BRASIL"},
+                    {"BAIRRO", "VILA NOVA"}, {"CODIGO_CIDADE", 4113700}, {"CIDADE", "LONDRINA"}, {"UF", "PR"},
+                    {"CEP", "86000-000"}, {"FONE", "(43) 3322-1100"}});
+        erp.Insert("KODRU_MAT.FORNECEDOR",
+                   {{"CODIGO_FORNECEDOR", 50}, {"RAZAO_SOCIAL", "AÇOUGUE SÃO JOÃO"}, {"TIPO_PESSOA", "F"},
+                    {"CGC", "123.456.789-01"}, {"ENDERECO", "RUA DO GADO"}, {"NUMERO", 5}, {"BAIRRO", "RURAL"},
+                    {"CODIGO_CIDADE", 4104204}, {"CIDADE", "CASTRO"}, {"UF", "PR"}, {"CEP", "84165-000"}});
+        erp.Insert("KODRU_MAT.NATUREZA_OPERACAO", {{"CODIGO_NATUREZA_OPERACAO", "5101"}, {"NOME", "VENDA"}});
+        erp.Insert("KODRU_MAT.NATUREZA_OPERACAO", {{"CODIGO_NATUREZA_OPERACAO", "5202"}, {"NOME", "DEVOLUCAO"}});
+        erp.Insert("KODRU_MAT.NATUREZA_OPERACAO", {{"CODIGO_NATUREZA_OPERACAO", "1101"}, {"NOME", "COMPRA GADO"}});
+        erp.Insert("KODRU_VEN.TRANSPORTADORA", {{"SEQUENCIAL_TRANSPORTADORA", 3}, {"RAZAO_SOCIAL", "TRANSPORTES RAPIDO"},
+                                                {"CGC", "11.222.333/0001-44"}, {"INSCRICAO_ESTADUAL", "ISENTO"},
+                                                {"ENDERECO", "ROD BR 277 KM 10"}, {"UF", "PR"}, {"CIDADE", "CURITIBA"}});
+        erp.Insert("KODRU_FIS.CLASSIFICACAO_FISCAL", {{"ID_CLASSIFICACAO_FISCAL", 1}, {"CODIGO_NCM", "02013000"}});
+        erp.Insert("KODRU_VEN.PRODUTO", {{"SEQUENCIAL_PRODUTO", 11}, {"CODIGO_PRODUTO", 1001}, {"DESCRICAO", "CARNE"},
+                                         {"DESCRICAO_FATURAMENTO", "CARNE BOVINA"}, {"ID_CLASSIFICACAO_FISCAL", 1},
+                                         {"CODIGO_UNIDADE_MEDIDA", "KG"}, {"SEQUENCIAL_GRUPO_ICMS", 4}});
+        erp.Insert("KODRU_VEN.ITEM_GRUPO_ICMS", {{"SEQUENCIAL_GRUPO_ICMS", 4}, {"DESTINO", "PR"},
+                                                 {"OBSERVACAO", "ICMS DIFERIDO CONF. RICMS/PR"}});
+        session = erp.ConnectPrepared(1);
+        db.SetDatabaseName("Data_Base");
+        db.SetHandle(session.get());
+    }
+
+    // An outgoing note of the company; `mais` adds columns or replaces the defaults.
+    void NotaSaida(int chave, int numero, vs::test::Row mais = {}) {
+        vs::test::Row c = {
+            {"SEQUENCIAL_NOTA_SAIDA", chave}, {"CODIGO_EMPRESA", 1},     {"NOTA_SAIDA", numero},
+            {"SERIE", "1"},                   {"CODIGO_NATUREZA_OPERACAO", "5101"},
+            {"DATA_EMISSAO", EncodeDate(2024, 3, 15)},                  {"DATA_SAIDA", EncodeDate(2024, 3, 16)},
+            {"UF_DEST", "PR"},                {"TOTAL_PRODUTOS", 255.0}, {"VALOR_TOTAL", 255.0}};
+        for (const auto& [coluna, valor] : mais) {
+            auto it = std::find_if(c.begin(), c.end(), [&](const auto& p) { return p.first == coluna; });
+            if (it != c.end())
+                it->second = valor;
+            else
+                c.emplace_back(coluna, valor);
+        }
+        erp.Insert("KODRU_MAT.NOTA_SAIDA", c);
+    }
+    void Icms(int nota, double base, double valor) {
+        erp.Insert("KODRU_FIS.TRIBUTACAO_SAIDA",
+                   {{"SEQUENCIAL_TRIBUTACAO_SAIDA", nota * 10 + 1}, {"SEQUENCIAL_NOTA_SAIDA", nota},
+                    {"CODIGO_TIPO_IMPOSTO", 1}, {"CODIGO_NATUREZA_OPERACAO", "5101"}, {"BASE_CALCULO", base},
+                    {"ALIQUOTA", 12.0}, {"VALOR", valor}, {"OBSERVACOES", "ICMS PROPRIO"}});
+    }
+
+    std::string Gera(const std::string& tipo, double chave, double nfini = -1) {
+        ui.ExpectMessage("gerado com sucesso!").Containing();
+        std::unique_ptr<TF_NFe, TComponentFree> f(new TF_NFe(nullptr));
+        f->gerarNFe({chave}, 1, tipo, nfini, 0);
+        const bool entrada = tipo == "DS" || tipo == "FE";
+        auto linhas = erp.Rows(std::string("SELECT NFE FROM ") +
+                               (entrada ? "KODRU_MAT.ARQUIVO_TEXTO_NFE_ENTRADA" : "KODRU_MAT.ARQUIVO_TEXTO_NFE"));
+        EXPECT_EQ(linhas.size(), 1u);
+        if (linhas.empty()) return {};
+        std::string texto = VarToStr(linhas[0][0]);
+        const std::string inicio = std::string("NOTA FISCAL|1|") + "\r";
+        EXPECT_EQ(texto.rfind(inicio, 0), 0u);
+        texto = texto.substr(inicio.size());
+        Despeja(tipo + ".txt", texto);
+        return texto;
+    }
+    std::vector<std::string> Arquivos() {
+        std::vector<std::string> r;
+        for (auto& e : std::filesystem::directory_iterator(pasta.caminho)) r.push_back(e.path().filename().string());
+        return r;
+    }
+};
+
+}  // namespace
+
+// A load's sale: the delivery place, the seal, the titles numbered with the test range's
+// number, the complement lines (product taxes, ICMS group) and "(Romaneio_n)" in the file name.
+TEST_F(TextoNFeTipos, SaleOfALoadMatchesTheFileByHand) {
+    erp.Insert("KODRU_FIN.LOCAL_ENTREGA", {{"SEQUENCIAL_LOCAL_ENTREGA", 2}, {"CODIGO_CLIENTE", 7},
+                                           {"ENDERECO", "RUA DA ENTREGA"}, {"NUMERO", 9}, {"BAIRRO", "PORTO"},
+                                           {"CODIGO_CIDADE", 4113700}, {"CIDADE", "LONDRINA"}, {"UF", "PR"}});
+    erp.Insert("KODRU_VEN.PEDIDO", {{"SEQUENCIAL_PEDIDO", 8}, {"CODIGO_EMPRESA", 1}, {"CODIGO_CLIENTE", 7},
+                                    {"NUMERO_PEDIDO", 4410}, {"SEQUENCIAL_LOCAL_ENTREGA", 2}});
+    erp.Insert("KODRU_VEN.ROMANEIO", {{"SEQUENCIAL_ROMANEIO", 55}, {"CODIGO_EMPRESA", 1}, {"FRETE", "C"},
+                                      {"PLACA", "ABC1234"}, {"UF_PLACA", "PR"}, {"SEQUENCIAL_TRANSPORTADORA", 3},
+                                      {"NUMERO_LACRE", "L-900"}});
+    NotaSaida(20, 123, {{"CODIGO_CLIENTE", 7}, {"SEQUENCIAL_ROMANEIO", 55}, {"SEQUENCIAL_PEDIDO", 8},
+                        {"QUANTIDADE_VOLUMES", 2}, {"ESPECIE_VOLUMES", "CAIXA"}, {"MARCA", "VELMORRA"},
+                        {"PESO_LIQUIDO", 10.0}, {"PESO_BRUTO", 11.5}, {"OBSERVACOES_CORPO", "ENTREGAR\r\nPELA MANHA"}});
+    erp.Insert("KODRU_VEN.ITEM_SAIDA_PRODUTO",
+               {{"ID_ITEM_SAIDA_PRODUTO", 1}, {"SEQUENCIAL_NOTA_SAIDA", 20}, {"SEQUENCIAL_PRODUTO", 11},
+                {"CODIGO_UNIDADE_MEDIDA", "KG"}, {"QUANTIDADE", 1.0}, {"PESO", 10.0}, {"VALOR_UNITARIO", 25.5},
+                {"CODIGO_NATUREZA_OPERACAO", "5101"}, {"SITUACAO_TRIBUTARIA_ICMS", "00"}, {"MODALIDADE_ICMS", 3},
+                {"BASE_CALCULO_ICMS", 255.0}, {"ALIQUOTA_ICMS", 12.0}, {"VALOR_ICMS", 30.6},
+                {"SITUACAO_TRIBUTARIA_PIS", "01"}, {"BASE_CALCULO_PIS", 255.0}, {"ALIQUOTA_PIS", 1.65},
+                {"VALOR_PIS", 4.21}, {"SITUACAO_TRIBUTARIA_COFINS", "01"}, {"BASE_CALCULO_COFINS", 255.0},
+                {"ALIQUOTA_COFINS", 7.6}, {"VALOR_COFINS", 19.38}});
+    Icms(20, 255.0, 30.6);
+    for (int p = 1; p <= 2; ++p) {
+        erp.Insert("KODRU_FIN.TITULO_RECEBER", {{"SEQUENCIAL_TITULO_RECEBER", 900 + p}, {"CODIGO_EMPRESA", 1},
+                                                {"NUMERO_TITULO", "123/" + std::to_string(p)},
+                                                {"VALOR", p == 1 ? 127.5 : 127.5},
+                                                {"DATA_VENCIMENTO", EncodeDate(2024, 3 + p, 15)}});
+        erp.Insert("KODRU_FIN.RELACIONAMENTO_TITULO_RECEBER",
+                   {{"SEQUENCIAL_TITULO_RECEBER", 900 + p}, {"SEQUENCIAL_NOTA_SAIDA", 20}});
+    }
+
+    const std::string texto = Gera("F", 20, 100);
+    EXPECT_EQ(texto, Golden("faturamento_carga.txt"));
+    const auto arquivos = Arquivos();
+    ASSERT_EQ(arquivos.size(), 1u);
+    EXPECT_EQ(arquivos[0].substr(0, 9), "NFe_100-1") << arquivos[0];
+    EXPECT_NE(arquivos[0].find("(Romaneio_55).txt"), std::string::npos) << arquivos[0];
+}
+
+// Three sales in the test environment with the first number 100: 100, 101 and 102.
+TEST_F(TextoNFeTipos, SalesInTheTestEnvironmentAreNumberedFromTheFirstNumber) {
+    erp.Insert("KODRU_VEN.ROMANEIO", {{"SEQUENCIAL_ROMANEIO", 56}, {"CODIGO_EMPRESA", 1}, {"FRETE", "F"}});
+    for (int n = 0; n < 3; ++n) NotaSaida(40 + n, 500 + n, {{"CODIGO_CLIENTE", 7}, {"SEQUENCIAL_ROMANEIO", 56}});
+    ui.ExpectMessage("gerado com sucesso!").Containing();
+    std::unique_ptr<TF_NFe, TComponentFree> f(new TF_NFe(nullptr));
+    f->gerarNFe({40, 41, 42}, 3, "F", 100, 0);
+    auto linhas = erp.Rows("SELECT NFE FROM KODRU_MAT.ARQUIVO_TEXTO_NFE ORDER BY SEQUENCIAL_NOTA_SAIDA");
+    ASSERT_EQ(linhas.size(), 3u);
+    for (int n = 0; n < 3; ++n) {
+        const std::string texto = VarToStr(linhas[n][0]);
+        EXPECT_NE(texto.find("|55|1|10" + std::to_string(n) + "|2024-03-15|"), std::string::npos) << texto;
+        EXPECT_NE(texto.find("\rY|\rY02|||||\rZ|"), std::string::npos) << texto;  // no titles: empty fields
+    }
+    // freight paid by the customer and no carrier: the customer's document in X04
+    EXPECT_NE(VarToStr(linhas[0][0]).find("\rX|1|\r"), std::string::npos);
+    EXPECT_NE(VarToStr(linhas[0][0]).find("\rX04|98765432000155|\r"), std::string::npos);
+    const auto arquivos = Arquivos();
+    ASSERT_EQ(arquivos.size(), 1u);
+    EXPECT_EQ(arquivos[0].rfind("NFe_100-102_", 0), 0u) << arquivos[0];
+    EXPECT_NE(arquivos[0].find("(Romaneio_56).txt"), std::string::npos) << arquivos[0];
+}
+
+// A stand-alone note complementing a sale: finality 2, the sale's access key in B13, the typed
+// lines as items, an empty title group, and "Nota Complementar referente a:" in the complement.
+TEST_F(TextoNFeTipos, StandAloneComplementNoteMatchesTheFileByHand) {
+    erp.Insert("KODRU_VEN.CATEGORIA_PEDIDO", {{"SEQUENCIAL_CATEGORIA_PEDIDO", 2}, {"DESCRICAO", "COMPLEMENTO"},
+                                              {"COMPLEMENTO", 1}});
+    NotaSaida(20, 123, {{"CODIGO_CLIENTE", 7}, {"CHAVE_ACESSO_NFE", "41240312345678000199550010000001231000001234"}});
+    NotaSaida(30, 124, {{"CODIGO_CLIENTE", 7}, {"SEQUENCIAL_CATEGORIA_PEDIDO", 2}, {"SEQUENCIAL_NOTA_SAIDA_COMPLEMENTO", 20},
+                        {"TOTAL_PRODUTOS", 12.0}, {"VALOR_TOTAL", 12.0}, {"OBSERVACOES_ADICIONAIS", "FISCO OBS"}});
+    erp.Insert("KODRU_MAT.ITEM_NOTA_SERVICO",
+               {{"SEQUENCIAL_ITEM_NOTA_SERVICO", 1}, {"SEQUENCIAL_NOTA_SAIDA", 30}, {"DESCRICAO", "COMPLEMENTO DE PRECO"},
+                {"UNIDADE", "UN"}, {"QUANTIDADE", 1.0}, {"VALOR_UNITARIO", 12.0}, {"VALOR_TOTAL", 12.0},
+                {"CODIGO_NATUREZA_OPERACAO", "5101"}, {"SITUACAO_TRIBUTARIA_ICMS", "90"}});
+
+    EXPECT_EQ(Gera("A", 30), Golden("avulsa_complemento_venda.txt"));
+}
+
+// A return to a supplier: the supplier as recipient, the cattle returned by species and the
+// typed lines, the entry notes returned as references without a reference text.
+TEST_F(TextoNFeTipos, ReturnToASupplierMatchesTheFileByHand) {
+    erp.Insert("KODRU_MAT.NOTA_ENTRADA", {{"SEQUENCIAL_NOTA_ENTRADA", 70}, {"CODIGO_EMPRESA", 1},
+                                          {"CODIGO_FORNECEDOR", 50}, {"NOTA_ENTRADA", 321}, {"SERIE", "2"},
+                                          {"DATA_EMISSAO", EncodeDate(2024, 2, 10)}});
+    NotaSaida(31, 125, {{"CODIGO_FORNECEDOR", 50}, {"CODIGO_NATUREZA_OPERACAO", "5202"}, {"TOTAL_PRODUTOS", 3000.0},
+                        {"VALOR_TOTAL", 3000.0}});
+    erp.Insert("KODRU_MAT.NOTA_DEVOLUCAO", {{"ID_NOTA_DEVOLUCAO", 5}, {"CODIGO_EMPRESA", 1}, {"SEQUENCIAL_NOTA_SAIDA", 31}});
+    erp.Insert("KODRU_MAT.ENTRADA_NOTA_DEVOLUCAO", {{"ID_NOTA_DEVOLUCAO", 5}, {"SEQUENCIAL_NOTA_ENTRADA", 70}});
+    erp.Insert("KODRU_PEC.ESPECIE_GADO", {{"ID_ESPECIE_GADO", 3}, {"DESCRICAO", "BOI GORDO"}});
+    erp.Insert("KODRU_PEC.ITEM_NOTA_DEVOLUCAO",
+               {{"ID_ITEM_NOTA_DEVOLUCAO", 1}, {"ID_NOTA_DEVOLUCAO", 5}, {"SEQUENCIAL_NOTA_ENTRADA", 70}, {"ID_ESPECIE_GADO", 3}, {"QUANTIDADE", 2.0},
+                {"VALOR_UNITARIO", 1500.0}, {"VALOR_TOTAL", 3000.0}, {"CODIGO_NATUREZA_OPERACAO", "5202"},
+                {"SITUACAO_TRIBUTARIA_ICMS", "40"}});
+
+    EXPECT_EQ(Gera("DE", 31), Golden("devolucao_fornecedor.txt"));
+}
+
+// A customer's return: the customer of the return as recipient, its lines, the sale returned as
+// reference and "Entrada devolução referente a:" with the sale's number.
+TEST_F(TextoNFeTipos, CustomersReturnMatchesTheFileByHand) {
+    NotaSaida(20, 123, {{"CODIGO_CLIENTE", 7}});
+    erp.Insert("KODRU_MAT.NOTA_ENTRADA", {{"SEQUENCIAL_NOTA_ENTRADA", 71}, {"CODIGO_EMPRESA", 1}, {"NOTA_ENTRADA", 322},
+                                          {"SERIE", "1"}, {"CODIGO_NATUREZA_OPERACAO", "5202"},
+                                          {"DATA_EMISSAO", EncodeDate(2024, 3, 20)},
+                                          {"DATA_ENTRADA", EncodeDate(2024, 3, 21)}, {"TOTAL_PRODUTOS", 51.0},
+                                          {"VALOR_TOTAL", 51.0}, {"OBSERVACOES", "MERCADORIA AVARIADA"}});
+    erp.Insert("KODRU_VEN.DEVOLUCAO_CLIENTE", {{"ID_DEVOLUCAO_CLIENTE", 9}, {"SEQUENCIAL_NOTA_ENTRADA", 71},
+                                               {"SEQUENCIAL_NOTA_SAIDA", 20}, {"CODIGO_CLIENTE", 7}});
+    erp.Insert("KODRU_VEN.DEVOLUCAO_CLIENTE_ITEM",
+               {{"ID_DEVOLUCAO_CLIENTE_ITEM", 1}, {"ID_DEVOLUCAO_CLIENTE", 9}, {"SEQUENCIAL_PRODUTO", 11},
+                {"CODIGO_UNIDADE_MEDIDA", "KG"}, {"QUANTIDADE", 1.0}, {"PESO", 2.0}, {"VALOR_UNITARIO", 25.5},
+                {"VALOR_TOTAL", 51.0}, {"CODIGO_NATUREZA_OPERACAO", "5202"}, {"SITUACAO_TRIBUTARIA_ICMS", "00"},
+                {"BASE_CALCULO_ICMS", 51.0}, {"ALIQUOTA_ICMS", 12.0}, {"VALOR_ICMS", 6.12}});
+    // the sale's product had an ICMS group for the state: its observation is in the complement
+    erp.Insert("KODRU_VEN.ITEM_SAIDA_PRODUTO", {{"ID_ITEM_SAIDA_PRODUTO", 1}, {"SEQUENCIAL_NOTA_SAIDA", 20},
+                                                {"SEQUENCIAL_PRODUTO", 11}, {"QUANTIDADE", 2.0}});
+
+    EXPECT_EQ(Gera("DS", 71), Golden("devolucao_cliente.txt"));
+}
+
+// A cattle purchase: the producer at the rural property, the cattle by species, a described
+// line and the ICMS of origin as a last line; the complement ends with the producer notes'
+// total and their numbers.
+TEST_F(TextoNFeTipos, CattlePurchaseMatchesTheFileByHand) {
+    erp.Insert("KODRU_PEC.PROPRIEDADE_RURAL", {{"ID_PROPRIEDADE_RURAL", 6}, {"ID_ENTIDADE", 60},
+                                               {"INSCRICAO_PRODUTOR", "PR-778899"}, {"ENDERECO", "FAZENDA BOA VISTA"},
+                                               {"UF", "PR"}, {"CEP", "84160-000"}});
+    erp.Insert("KODRU_MAT.NOTA_ENTRADA", {{"SEQUENCIAL_NOTA_ENTRADA", 72}, {"CODIGO_EMPRESA", 1}, {"NOTA_ENTRADA", 323},
+                                          {"SERIE", "1"}, {"CODIGO_FORNECEDOR", 50}, {"ID_PROPRIEDADE_RURAL", 6},
+                                          {"CODIGO_NATUREZA_OPERACAO", "1101"},
+                                          {"DATA_EMISSAO", EncodeDate(2024, 4, 2)},
+                                          {"DATA_ENTRADA", EncodeDate(2024, 4, 2)}, {"TOTAL_PRODUTOS", 6150.0},
+                                          {"VALOR_TOTAL", 6150.0}});
+    erp.Insert("KODRU_PEC.ACERTO", {{"ID_ACERTO", 15}, {"ID_ORDEM_COMPRA_GADO", 33}, {"ICMS_ORIGEM", 120.0}});
+    erp.Insert("KODRU_PEC.ACERTO_NOTA_FISCAL", {{"ID_ACERTO", 15}, {"SEQUENCIAL_NOTA_ENTRADA", 72}});
+    erp.Insert("KODRU_PEC.ESPECIE_GADO", {{"ID_ESPECIE_GADO", 3}, {"DESCRICAO", "BOI GORDO"}});
+    erp.Insert("KODRU_PEC.ITEM_ESPECIE_NOTA", {{"ID_ITEM_ESPECIE_NOTA", 1}, {"SEQUENCIAL_NOTA_ENTRADA", 72},
+                                               {"ID_ESPECIE_GADO", 3}, {"QUANTIDADE", 4.0}, {"VALOR_UNITARIO", 1500.0},
+                                               {"VALOR_TOTAL", 6000.0}, {"CODIGO_NATUREZA_OPERACAO", "1101"}});
+    erp.Insert("KODRU_PEC.ITEM_DESCRICAO_NOTA", {{"ID_ITEM_DESCRICAO_NOTA", 1}, {"SEQUENCIAL_NOTA_ENTRADA", 72},
+                                                 {"DESCRICAO", "FRETE DO GADO"}, {"QUANTIDADE", 1.0},
+                                                 {"VALOR_UNITARIO", 30.0}, {"VALOR_TOTAL", 30.0}});
+    for (int n = 1; n <= 2; ++n)
+        erp.Insert("KODRU_PEC.NOTA_FISCAL_PRODUTOR",
+                   {{"ID_NOTA_FISCAL_PRODUTOR", n}, {"ID_ORDEM_COMPRA_GADO", 33}, {"ID_ENTIDADE", 60},
+                    {"VALOR_TOTAL", n == 1 ? 4000.0 : 2150.0}, {"NUMERO_NOTA_FISCAL_PRODUTOR", 880 + n}});
+    erp.Insert("KODRU_PEC.PARAMETROS", {{"CODIGO_EMPRESA", 1}, {"SEQUENCIAL_GRUPO_ICMS", 4}});
+
+    EXPECT_EQ(Gera("FE", 72), Golden("compra_gado.txt"));
+}
+
+// A complement longer than the layout's limit is cut to 4344 characters.
+TEST_F(TextoNFeTipos, TheComplementIsCutToTheLayoutsLimit) {
+    erp.Insert("KODRU_VEN.ROMANEIO", {{"SEQUENCIAL_ROMANEIO", 57}, {"CODIGO_EMPRESA", 1}});
+    NotaSaida(45, 600, {{"CODIGO_CLIENTE", 7}, {"SEQUENCIAL_ROMANEIO", 57}});
+    for (int n = 1; n <= 80; ++n)
+        erp.Insert("KODRU_FIS.TRIBUTACAO_SAIDA",
+                   {{"SEQUENCIAL_TRIBUTACAO_SAIDA", n}, {"SEQUENCIAL_NOTA_SAIDA", 45}, {"CODIGO_TIPO_IMPOSTO", 1},
+                    {"CODIGO_NATUREZA_OPERACAO", "5101"}, {"BASE_CALCULO", 1000.0 + n}, {"ALIQUOTA", 12.0},
+                    {"VALOR", 120.0}, {"OBSERVACOES", "LINHA " + std::to_string(n)}});
+    const std::string texto = Gera("F", 45);
+    const auto z = texto.rfind("\rZ| |");
+    ASSERT_NE(z, std::string::npos);
+    const std::string infCpl = "Romaneio: 57 Pedido: . ";
+    const std::string resto = texto.substr(z + 5, texto.size() - z - 5 - 2);  // without the closing "|" and CR
+    EXPECT_EQ(resto.size(), infCpl.size() + 4344u) << resto.substr(0, 80);
+    EXPECT_EQ(resto.rfind(infCpl + "Nat. Op.: 5101 Base Calc. Prod.: 1.001,00 ", 0), 0u) << resto.substr(0, 80);
+}
+
+// A sale to a public body states the ICMS it does not pay (base less its reduction, times the
+// rate) before the product-tax lines; a freight-ICMS category leaves those lines out.
+TEST_F(TextoNFeTipos, ASaleToAPublicBodyStatesTheIcmsDiscounted) {
+    erp.Insert("KODRU_VEN.CATEGORIA_PEDIDO", {{"SEQUENCIAL_CATEGORIA_PEDIDO", 3}, {"DESCRICAO", "ORGAO PUBLICO"},
+                                              {"VENDA_ORGAO_PUBLICO", 1}, {"CALCULA_ICMS_SOBRE_FRETE", 1}});
+    erp.Insert("KODRU_VEN.ROMANEIO", {{"SEQUENCIAL_ROMANEIO", 58}, {"CODIGO_EMPRESA", 1}});
+    NotaSaida(46, 601, {{"CODIGO_CLIENTE", 7}, {"SEQUENCIAL_ROMANEIO", 58}, {"SEQUENCIAL_CATEGORIA_PEDIDO", 3}});
+    erp.Insert("KODRU_VEN.ITEM_SAIDA_PRODUTO",
+               {{"ID_ITEM_SAIDA_PRODUTO", 1}, {"SEQUENCIAL_NOTA_SAIDA", 46}, {"SEQUENCIAL_PRODUTO", 11},
+                {"QUANTIDADE", 1.0}, {"VALOR_UNITARIO", 2000.0}, {"BASE_CALCULO_ICMS", 2000.0},
+                {"REDUCAO_ICMS", 10.0}, {"ALIQUOTA_ICMS", 12.0}});
+    Icms(46, 2000.0, 240.0);
+    const std::string texto = Gera("F", 46);
+    EXPECT_NE(texto.find("|Romaneio: 58 Pedido: . VALOR DO ICMS DESCONTADO R$ 216,00 ICMS DIFERIDO CONF. RICMS/PR |\r"),
+              std::string::npos)
+        << texto;
 }
