@@ -532,6 +532,15 @@ void TF_ImprimeDocumento::FormClose(TObject*, TCloseAction&) {
     FechaAplicativos();
 }
 
+void ImprimeTermoCompromisso(TQuery& ParametrosVendas, int EmpresaAtual, const std::function<void()>& PreencheSelecao) {
+    if (!ParametrosVendas.Active()) {
+        ParametrosVendas.ParamByName("CODIGO_EMPRESA")->SetAsInteger(EmpresaAtual);
+        ParametrosVendas.Open();
+    }
+    ImprimeTermoCompromisso(static_cast<int>(ParametrosVendas.ParamByName("CODIGO_EMPRESA")->AsFloat()),
+                            PreencheSelecao);
+}
+
 void ImprimeTermoCompromisso(int CodigoEmpresa, const std::function<void()>& PreencheSelecao) {
     std::unique_ptr<TQuery, TComponentFree> par(new TQuery(nullptr));
     par->DatabaseName = "Data_Base";

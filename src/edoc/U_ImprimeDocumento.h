@@ -102,3 +102,6 @@ extern TF_ImprimeDocumento* F_ImprimeDocumento;
 // outbound invoices in key list 1, one per line. PreencheSelecao fills key list 1 once the model
 // is known. No model: the warning and a silent abort; no load: nothing.
 void ImprimeTermoCompromisso(int CodigoEmpresa, const std::function<void()>& PreencheSelecao);
+// The same from a manager: the company of its sales-parameters query, opened for EmpresaAtual
+// when it is closed.
+void ImprimeTermoCompromisso(TQuery& ParametrosVendas, int EmpresaAtual, const std::function<void()>& PreencheSelecao);

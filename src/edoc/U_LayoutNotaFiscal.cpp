@@ -313,3 +313,8 @@ void TF_LayoutNotaFiscal::SetFormToPrinter(const std::string& FormName) {
     padrao.CampoPaperSize = padrao.CampoPaperLength = padrao.CampoPaperWidth = false;
     atual.Modo.reset();
 }
+
+void AtribuiFormularioPersonalizado(TComponent* Dono) {
+    std::unique_ptr<TF_LayoutNotaFiscal, TComponentFree> f(Create<TF_LayoutNotaFiscal>(Dono));
+    f->SetCustomForm("Custom", 18, 18);
+}

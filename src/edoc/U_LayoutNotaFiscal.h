@@ -93,5 +93,9 @@ public:
     void SetFormToPrinter(const std::string& FormName);
 };
 
+// The e-document managers' AtribuiPropriedadesImpressora: a layout list owned by Dono registers
+// the 18 by 18 cm "Custom" paper form on the printer, and is freed.
+void AtribuiFormularioPersonalizado(TComponent* Dono);
+
 extern TF_LayoutNotaFiscal* F_LayoutNotaFiscal;
 extern TF_LayoutNotaFiscalDetalhe* F_LayoutNotaFiscalDetalhe;

@@ -77,20 +77,12 @@ void TF_eDoc::BtnCertificadosClick(TObject*) {
 }
 
 void TF_eDoc::btnTermoCompromissoClick(TObject*) {
-    if (!Q_ParametrosVendas->Active()) {
-        Q_ParametrosVendas->ParamByName("CODIGO_EMPRESA")->SetAsInteger(empresaAtual());
-        Q_ParametrosVendas->Open();
-    }
-    ImprimeTermoCompromisso(static_cast<int>(Q_ParametrosVendas->ParamByName("CODIGO_EMPRESA")->AsFloat()),
-                            [this] { selecionarNFe(); });
+    ImprimeTermoCompromisso(*Q_ParametrosVendas, empresaAtual(), [this] { selecionarNFe(); });
 }
 
 void TF_eDoc::btnComprovanteClick(TObject*) { ImprimeComprovantesSelecao(this, selecionarNFe(), {}); }
 
-void TF_eDoc::AtribuiPropriedadesImpressora() {
-    std::unique_ptr<TF_LayoutNotaFiscal, TComponentFree> f(Create<TF_LayoutNotaFiscal>(this));
-    f->SetCustomForm("Custom", 18, 18);
-}
+void TF_eDoc::AtribuiPropriedadesImpressora() { AtribuiFormularioPersonalizado(this); }
 
 void TF_eDoc::btnDocumentosClick(TObject*) {
     const std::string tipo = obterTipoRemessa();
@@ -122,15 +114,8 @@ void TF_eDoc::btnDocumentosClick(TObject*) {
         }
     } religa{this, impressa};
     if (contextoCTeAtivo() || abaMDFeAtiva()) {
-        // the papers of the selected CT-e; an error selecting them leaves key list 16 empty
-        TQuery* cte = nullptr;
-        try {
-            cte = selecionarCTe();
-        } catch (const EAbort&) {
-            throw;
-        } catch (const std::exception&) {
-        }
-        ImprimeDocumentosCTe(this, cte, {[this](bool imprimir) { imprimeCartaFrete(imprimir); }, {}});
+        ImprimeDocumentosCTeSelecionados(this, [this] { return selecionarCTe(); },
+                                         {[this](bool imprimir) { imprimeCartaFrete(imprimir); }, {}});
         geraNotaEntradaCartaFrete();
         return;
     }

@@ -290,3 +290,15 @@ void ImprimeDocumentosCTe(TComponent* Dono, TDataSet* Selecionados, const TImpre
     } solta;
     f->ShowModal();
 }
+
+void ImprimeDocumentosCTeSelecionados(TComponent* Dono, const std::function<TDataSet*()>& SelecionaCTe,
+                                      const TImpressaoDocumentosCTe& Gerenciador) {
+    TDataSet* cte = nullptr;
+    try {
+        cte = SelecionaCTe();
+    } catch (const EAbort&) {
+        throw;
+    } catch (const std::exception&) {
+    }
+    ImprimeDocumentosCTe(Dono, cte, Gerenciador);
+}

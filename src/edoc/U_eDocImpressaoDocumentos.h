@@ -55,3 +55,7 @@ extern TF_eDocImpressaoDocumentos* F_eDocImpressaoDocumentos;
 // The managers' "Documentos" step for CT-e: key list 16 gets the ID_CTE of every row of
 // Selecionados (none when it is null), the dialog is shown modally (owned by Dono) and released.
 void ImprimeDocumentosCTe(TComponent* Dono, TDataSet* Selecionados, const TImpressaoDocumentosCTe& Gerenciador);
+// The same with the CT-e that SelecionaCTe returns; an error selecting them (other than a silent
+// abort) leaves key list 16 empty.
+void ImprimeDocumentosCTeSelecionados(TComponent* Dono, const std::function<TDataSet*()>& SelecionaCTe,
+                                      const TImpressaoDocumentosCTe& Gerenciador);
