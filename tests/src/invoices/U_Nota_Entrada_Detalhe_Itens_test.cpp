@@ -281,5 +281,42 @@ TEST_F(ItensNotaEntrada, DeleteAsksEverythingFirstAndRemovesTheItemWithItsChildr
     EXPECT_EQ(Conta("KODRU_MAT.ITEM_ENTRADA_ADICAO", 900), 0);
 }
 
+// An imported invoice loses its items all together or not at all; the last item's removal takes
+// the invoice's DIFAL titles with it when the company asks for that.
+TEST_F(ItensNotaEntrada, AnImportedInvoiceDeletesAllItemsAtOnceAndTheLastTakesTheDifalTitles) {
+    double k = NotaGravada({{"IMPORTADA", 1}});
+    for (int seq : {900, 901})
+        erp.Exec("INSERT INTO KODRU_MAT.ITEM_ENTRADA (SEQUENCIAL_ITEM_ENTRADA, SEQUENCIAL_NOTA_ENTRADA, CODIGO_MATERIAL,"
+                 " CODIGO_ALMOXARIFADO, VALOR_MERCADORIA) VALUES (:S, :K, 7, 3, 500)",
+                 {{"S", Variant(seq)}, {"K", Variant(k)}});
+    erp.Insert("KODRU_MAT.PARAMETRO_MATERIAIS", {{"CODIGO_EMPRESA", 1}, {"GERAR_TITULO_PAGAR_DIFAL", 1}});
+    erp.Insert("KODRU_MAT.TRIBUTACAO_ENTRADA", {{"SEQUENCIAL_TRIBUTACAO_ENTRADA", 70}, {"SEQUENCIAL_NOTA_ENTRADA", k},
+                                                {"CODIGO_TIPO_IMPOSTO", 1}, {"CODIGO_TIPO_TRIBUTACAO", 4}, {"DIFERENCIAL_ALIQUOTA", 6.0},
+                                                {"ORIGEM", "A"}});
+    erp.Insert("KODRU_FIN.TITULO_PAGAR", {{"SEQUENCIAL_TITULO_PAGAR", 80}, {"SEQUENCIAL_NOTA_ENTRADA", k},
+                                          {"SEQUENCIAL_TRIBUTACAO_ENTRADA", 70}});
+    auto titulos = [&] { return erp.Value("SELECT COUNT(*) FROM KODRU_FIN.TITULO_PAGAR").AsInteger(); };
+    ui.ExpectModal<TF_Nota_Entrada_Detalhe_Novo>([&](TF_Nota_Entrada_Detalhe_Novo& d) {
+        TQuery* q = d.Q_Item_Entrada;
+        ASSERT_EQ(q->RecordCount(), 2);
+        q->First();
+        q->Edit();
+        q->FieldByName("SELECIONADO")->SetAsInteger(1);
+        d.vSelecao = true;
+        q->Post();
+        ui.ExpectMessage("Não é permitido excluir itens individuais quando a Nota Fiscal for importada por XML").Containing();
+        user::Click(d.b_exclui_item);
+        EXPECT_EQ(Conta("KODRU_MAT.ITEM_ENTRADA", 900) + Conta("KODRU_MAT.ITEM_ENTRADA", 901), 2);
+        user::Click(d.b_MarcarTodos);
+        ui.ExpectMessage("Deseja excluir todos os registros selecionados?").Answer(mrYes);
+        user::Click(d.b_exclui_item);
+        EXPECT_TRUE(q->IsEmpty());
+        user::Click(d.B_Grava);
+    });
+    f->AlteraRegistro(Q_Nota_Entrada);
+    EXPECT_EQ(Conta("KODRU_MAT.ITEM_ENTRADA", 900) + Conta("KODRU_MAT.ITEM_ENTRADA", 901), 0);
+    EXPECT_EQ(titulos(), 0);
+}
+
 }  // namespace
 }  // namespace vs::test

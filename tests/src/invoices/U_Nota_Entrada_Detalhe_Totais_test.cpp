@@ -158,6 +158,28 @@ TEST_F(TotaisNotaEntrada, TheHeaderAmountsAndTheItemSharesAreSavedTogether) {
     f->AlteraRegistro(Q_Nota_Entrada);
 }
 
+// A CST 090 line of a special-regime category keeps its rate through the recomputation and its
+// value follows its base (the flag of the line, not a fixed 0).
+TEST_F(TotaisNotaEntrada, ACst090LineOfASpecialRegimeKeepsItsRate) {
+    erp.Insert("KODRU_FIS.SITUACAO_TRIBUTARIA", {{"CODIGO_SITUACAO_TRIBUTARIA", "090"}, {"CODIGO_TIPO_TRIBUTACAO", 3}});
+    erp.Exec("UPDATE KODRU_MAT.CATEGORIA_NOTA_ENTRADA SET POSSUI_REGIME_ESPECIAL = 1 WHERE SEQUENCIAL_CATEGORIA_ENTRADA = 1");
+    double k = NotaGravada({{"TOTAL_PRODUTOS", 100.0}, {"VALOR_TOTAL", 100.0}, {"VALOR_SERVICO", 0.0}});
+    erp.Insert("KODRU_MAT.ITEM_ENTRADA",
+               {{"SEQUENCIAL_ITEM_ENTRADA", 901}, {"SEQUENCIAL_NOTA_ENTRADA", k}, {"CODIGO_MATERIAL", 901}, {"CODIGO_ALMOXARIFADO", 3},
+                {"CODIGO_SITUACAO_TRIBUTARIA", "090"}, {"ICMS", 12.0}, {"BASE_CALCULO_ICMS", 100.0}, {"VALOR_ICMS_NFE", 12.0},
+                {"ICMS_DIFERIDO", 25.0}, {"VALOR_MERCADORIA", 100.0}, {"VALOR_TOTAL", 100.0}, {"TRIBUTACAO_ALTERADA_MANUAL", 0}});
+    ui.ExpectModal<TF_Nota_Entrada_Detalhe_Novo>([&](TF_Nota_Entrada_Detalhe_Novo& d) {
+        user::Fill(d.DBEdit9, "10");
+        user::Focus(d.DBEdit7);
+        user::Click(d.B_Grava);
+    });
+    f->AlteraRegistro(Q_Nota_Entrada);
+    EXPECT_NEAR(Item(901, "DESPESAS_ACESSORIAS").AsFloat(), 10, 1e-9);
+    EXPECT_NEAR(Item(901, "ICMS").AsFloat(), 12, 1e-9);
+    // 12 % of the kept base, less the deferred quarter.
+    EXPECT_NEAR(Item(901, "VALOR_ICMS_NFE").AsFloat(), 9, 1e-9);
+}
+
 TEST_F(NotaEntradaEditorTest, ExpensesWithoutProductsAreRefused) {
     NotaGravada({{"TOTAL_PRODUTOS", 0.0}, {"VALOR_TOTAL", 0.0}, {"VALOR_SERVICO", 0.0}});
     ui.ExpectModal<TF_Nota_Entrada_Detalhe_Novo>([&](TF_Nota_Entrada_Detalhe_Novo& d) {
