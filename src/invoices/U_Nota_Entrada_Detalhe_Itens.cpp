@@ -7,6 +7,7 @@
 #include "src/invoice_items/ItemEntrada.h"
 #include "src/invoice_items/U_Nota_Entrada_Detalhe_Item_Ciap.h"
 #include "src/invoice_items/U_Nota_Entrada_Detalhe_Item_Novo.h"
+#include "src/invoice_items/U_Nota_Entrada_Detalhe_Item_Patrimonio.h"
 #include "src/invoices/U_Nota_Entrada_Detalhe_Novo.h"
 #include "src/invoices/U_Nota_Entrada_Detalhe_Novo_Comum.h"
 #include "src/invoices/U_Nota_Entrada_Detalhe_Rateio.h"
@@ -339,6 +340,13 @@ void TItensNotaEntrada::Q_Item_EntradaAfterPost(TDataSet* d) {
                         corte.AsDateTime() > cab->FieldByName("DATA_ENTRADA")->AsDateTime();
         E.DBDateEdit1->SetEnabled(!bloqueia);
         Regenera();
+        // The item's serial numbers and plates as the post left them.
+        if (item_ && item_->Patrimonio) {
+            TQuery* serie = item_->Patrimonio->Q_SeriePlaca;
+            serie->Close();
+            serie->ParamByName("I")->SetValue(d->FieldByName("SEQUENCIAL_ITEM_ENTRADA")->Value());
+            serie->Open();
+        }
         E.AtualizaValorNota();
     }
     if (Num(d, "VALOR_UNITARIO_ITEM") == 0) Regenera();
