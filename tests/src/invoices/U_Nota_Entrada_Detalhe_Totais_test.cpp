@@ -31,6 +31,23 @@ protected:
         NotaEntradaEditorTest::SetUp();
         erp.Insert("KODRU_FIS.SITUACAO_TRIBUTARIA", {{"CODIGO_SITUACAO_TRIBUTARIA", "000"}, {"CODIGO_TIPO_TRIBUTACAO", 1}});
     }
+    // A stored ICMS-taxed item of the given goods value (material = key).
+    void ItemNota(double nota, int seq, double valor, const Row& extra = {}) {
+        erp.Insert("KODRU_MAT.ITEM_ENTRADA",
+                   Com({{"SEQUENCIAL_ITEM_ENTRADA", seq}, {"SEQUENCIAL_NOTA_ENTRADA", nota}, {"CODIGO_MATERIAL", seq},
+                        {"CODIGO_ALMOXARIFADO", 3}, {"CODIGO_SITUACAO_TRIBUTARIA", "000"}, {"ICMS", 18.0}, {"VALOR_MERCADORIA", valor},
+                        {"VALOR_TOTAL", valor}, {"DESPESAS_ACESSORIAS", 0.0}, {"TRIBUTACAO_ALTERADA_MANUAL", 0}},
+                       extra));
+    }
+    // Opens the editor on the invoice, types the accessory expenses, leaves the field and saves.
+    void DigitaDespesasEGrava(const char* despesas) {
+        ui.ExpectModal<TF_Nota_Entrada_Detalhe_Novo>([&](TF_Nota_Entrada_Detalhe_Novo& d) {
+            user::Fill(d.DBEdit9, despesas);
+            user::Focus(d.DBEdit7);
+            user::Click(d.B_Grava);
+        });
+        f->AlteraRegistro(Q_Nota_Entrada);
+    }
     Variant Item(int seq, const std::string& coluna) {
         return erp.Value("SELECT " + coluna + " FROM KODRU_MAT.ITEM_ENTRADA WHERE SEQUENCIAL_ITEM_ENTRADA = :I", {{"I", Variant(seq)}});
     }
@@ -99,22 +116,16 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(TotaisNotaEntrada, TheResidueKeepsTheLargestItemsCostLinesAtItsValue) {
     double k = NotaGravada({{"TOTAL_PRODUTOS", 100.0}, {"VALOR_TOTAL", 102.0}, {"VALOR_SERVICO", 0.0}});
     int seq = 900;
-    for (double v : {33.33, 33.34, 33.33})
-        erp.Insert("KODRU_MAT.ITEM_ENTRADA",
-                   {{"SEQUENCIAL_ITEM_ENTRADA", ++seq}, {"SEQUENCIAL_NOTA_ENTRADA", k}, {"CODIGO_MATERIAL", seq}, {"CODIGO_ALMOXARIFADO", 3},
-                    {"CODIGO_SITUACAO_TRIBUTARIA", "000"}, {"ICMS", 18.0}, {"VALOR_MERCADORIA", v}, {"VALOR_TOTAL", v},
-                    {"VALOR_FRETE", seq == 902 ? 2.0 : 0.0}, {"TRIBUTACAO_ALTERADA_MANUAL", 0}});
+    for (double v : {33.33, 33.34, 33.33}) {
+        ++seq;
+        ItemNota(k, seq, v, {{"VALOR_FRETE", seq == 902 ? 2.0 : 0.0}});
+    }
     // The largest item's lines: 20.00 and 15.34 of its 35.34 (goods and freight).
     for (auto [id, valor] : {std::pair{1, 20.0}, std::pair{2, 15.34}})
         erp.Insert("KODRU_MAT.OBJETO_CUSTO_ITEM_ENTRADA", {{"ID_OBJETO_CUSTO_ITEM_ENTRADA", id}, {"SEQUENCIAL_NOTA_ENTRADA", k},
                                                            {"SEQUENCIAL_ITEM_ENTRADA", 902}, {"CODIGO_MATERIAL", 902},
                                                            {"CODIGO_ALMOXARIFADO", 3}, {"VALOR", valor}});
-    ui.ExpectModal<TF_Nota_Entrada_Detalhe_Novo>([&](TF_Nota_Entrada_Detalhe_Novo& d) {
-        user::Fill(d.DBEdit9, "10");
-        user::Focus(d.DBEdit7);
-        user::Click(d.B_Grava);
-    });
-    f->AlteraRegistro(Q_Nota_Entrada);
+    DigitaDespesasEGrava("10");
     // 3.33 each and the cent left over on the largest: 33.34 + 2.00 + 3.34.
     EXPECT_NEAR(Item(902, "DESPESAS_ACESSORIAS").AsFloat(), 3.34, 1e-9);
     EXPECT_NEAR(erp.Value("SELECT SUM(VALOR) FROM KODRU_MAT.OBJETO_CUSTO_ITEM_ENTRADA").AsFloat(), 38.68, 1e-9);
@@ -125,11 +136,7 @@ TEST_F(TotaisNotaEntrada, TheResidueKeepsTheLargestItemsCostLinesAtItsValue) {
 TEST_F(TotaisNotaEntrada, TheHeaderAmountsAndTheItemSharesAreSavedTogether) {
     double k = NotaGravada({{"TOTAL_PRODUTOS", 100.0}, {"VALOR_TOTAL", 100.0}, {"VALOR_SERVICO", 0.0}, {"DESPESAS_ACESSORIAS", 0.0}});
     int seq = 900;
-    for (double v : {30.0, 70.0})
-        erp.Insert("KODRU_MAT.ITEM_ENTRADA",
-                   {{"SEQUENCIAL_ITEM_ENTRADA", ++seq}, {"SEQUENCIAL_NOTA_ENTRADA", k}, {"CODIGO_MATERIAL", seq}, {"CODIGO_ALMOXARIFADO", 3},
-                    {"CODIGO_SITUACAO_TRIBUTARIA", "000"}, {"ICMS", 18.0}, {"VALOR_MERCADORIA", v}, {"VALOR_TOTAL", v},
-                    {"DESPESAS_ACESSORIAS", 0.0}, {"TRIBUTACAO_ALTERADA_MANUAL", 0}});
+    for (double v : {30.0, 70.0}) ItemNota(k, ++seq, v);
     bool recusa = true;
     ui.ExpectModal<TF_Nota_Entrada_Detalhe_Novo>([&](TF_Nota_Entrada_Detalhe_Novo& d) {
         auto hook = d.OnCommit;
@@ -164,16 +171,9 @@ TEST_F(TotaisNotaEntrada, ACst090LineOfASpecialRegimeKeepsItsRate) {
     erp.Insert("KODRU_FIS.SITUACAO_TRIBUTARIA", {{"CODIGO_SITUACAO_TRIBUTARIA", "090"}, {"CODIGO_TIPO_TRIBUTACAO", 3}});
     erp.Exec("UPDATE KODRU_MAT.CATEGORIA_NOTA_ENTRADA SET POSSUI_REGIME_ESPECIAL = 1 WHERE SEQUENCIAL_CATEGORIA_ENTRADA = 1");
     double k = NotaGravada({{"TOTAL_PRODUTOS", 100.0}, {"VALOR_TOTAL", 100.0}, {"VALOR_SERVICO", 0.0}});
-    erp.Insert("KODRU_MAT.ITEM_ENTRADA",
-               {{"SEQUENCIAL_ITEM_ENTRADA", 901}, {"SEQUENCIAL_NOTA_ENTRADA", k}, {"CODIGO_MATERIAL", 901}, {"CODIGO_ALMOXARIFADO", 3},
-                {"CODIGO_SITUACAO_TRIBUTARIA", "090"}, {"ICMS", 12.0}, {"BASE_CALCULO_ICMS", 100.0}, {"VALOR_ICMS_NFE", 12.0},
-                {"ICMS_DIFERIDO", 25.0}, {"VALOR_MERCADORIA", 100.0}, {"VALOR_TOTAL", 100.0}, {"TRIBUTACAO_ALTERADA_MANUAL", 0}});
-    ui.ExpectModal<TF_Nota_Entrada_Detalhe_Novo>([&](TF_Nota_Entrada_Detalhe_Novo& d) {
-        user::Fill(d.DBEdit9, "10");
-        user::Focus(d.DBEdit7);
-        user::Click(d.B_Grava);
-    });
-    f->AlteraRegistro(Q_Nota_Entrada);
+    ItemNota(k, 901, 100.0, {{"CODIGO_SITUACAO_TRIBUTARIA", "090"}, {"ICMS", 12.0}, {"BASE_CALCULO_ICMS", 100.0}, {"VALOR_ICMS_NFE", 12.0},
+                             {"ICMS_DIFERIDO", 25.0}});
+    DigitaDespesasEGrava("10");
     EXPECT_NEAR(Item(901, "DESPESAS_ACESSORIAS").AsFloat(), 10, 1e-9);
     EXPECT_NEAR(Item(901, "ICMS").AsFloat(), 12, 1e-9);
     // 12 % of the kept base, less the deferred quarter.
