@@ -2,6 +2,7 @@
 
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Menus.h"
 #include "platform/ui/cxGrid.h"
 #include "src/core/U_KODRU.h"
 #include "src/invoice_items/ItemEntrada.h"
@@ -60,10 +61,18 @@ TItensNotaEntrada::TItensNotaEntrada(TF_Nota_Entrada_Detalhe_Novo& Editor) : TCo
     q->AfterPost = [this](TDataSet* d) { Q_Item_EntradaAfterPost(d); };
     q->BeforeDelete = [this](TDataSet* d) { Q_Item_EntradaBeforeDelete(d); };
     q->AfterDelete = [this](TDataSet* d) { Q_Item_EntradaAfterDelete(d); };
+    E.b_add_item->SetHint("Adiciona registro ");
+    E.b_modifica_item->SetHint("Modifica registro ");
+    E.b_exclui_item->SetHint("Exclui registro ");
     E.b_add_item->OnClick = [this](TObject*) { b_add_itemClick(); };
     E.b_modifica_item->OnClick = [this](TObject*) { b_modifica_itemClick(); };
     E.b_exclui_item->OnClick = [this](TObject*) { b_exclui_itemClick(); };
     MontaGrade();
+    PopupMenu4 = NovoComponente<TPopupMenu>(&E, nullptr, "PopupMenu4");
+    NovoItemMenu(&E, PopupMenu4, "Adiciona4", "Adiciona", "Insert")->OnClick = [this](TObject*) { E.b_add_item->Click(); };
+    NovoItemMenu(&E, PopupMenu4, "Modifica4", "Modifica", "Enter")->OnClick = [this](TObject*) { E.b_modifica_item->Click(); };
+    NovoItemMenu(&E, PopupMenu4, "Exclui4", "Exclui", "Ctrl+Del")->OnClick = [this](TObject*) { E.b_exclui_item->Click(); };
+    E.grd_ItensEntrada->SetPopupMenu(PopupMenu4);
     // The Multi-CTe import runs from the list form: its current row takes the inconsistency.
     LogMultiCTe = [](const std::string& Mensagem) {
         TQuery* m = F_Nota_Entrada_Novo ? F_Nota_Entrada_Novo->Q_MultiCTE : nullptr;

@@ -36,6 +36,8 @@ public:
     TF_Nota_Entrada_Detalhe_Novo& E;
     TUpdateSQL* Upd_Item_Entrada;
     TQuery* Q_ItemPedidoBO;
+    // The items grid's menu: "Adiciona", "Modifica" and "Exclui" press the tab's buttons.
+    class TPopupMenu* PopupMenu4;
 
     // The item editor, created on first use with the invoice's context and kept in its slot.
     TF_Nota_Entrada_Detalhe_Item_Novo* EditorItem();

@@ -3,6 +3,7 @@
 // withholding typed as another tax, stored as a manual line so that the next regeneration keeps
 // it, with its tax-type, withholding-code and base checks.
 
+#include "platform/ui/cxGrid.h"
 #include "src/invoices/U_Nota_Entrada_Detalhe_Itens.h"
 #include "src/invoices/U_Nota_Entrada_Detalhe_Ocorrencias.h"
 #include "src/invoices/U_Nota_Entrada_Detalhe_Retencoes.h"
@@ -198,6 +199,8 @@ TEST_F(TributacaoNotaEntrada, EachGridsMenuPressesItsOwnButtons) {
             std::vector<std::pair<const char*, const char*>> itens;  // item, button
         };
         for (const Caso& c : std::vector<Caso>{
+                 {"PopupMenu4", d.grd_ItensEntrada,
+                  {{"Adiciona4", "b_add_item"}, {"Modifica4", "b_modifica_item"}, {"Exclui4", "b_exclui_item"}}},
                  {"PopupMenu5", d.grdTributacao, {{"AdicionaTributacao1", "b_adiciona_tributacao"}, {"ExcluiTributacao1", "b_exclui_tributacao"}}},
                  {"PopupMenu7", d.grdOutraTributacao,
                   {{"Adiciona5", "b_add_tributacao"}, {"Modifica5", "b_modifica_tributacao"}, {"Exclui5", "b_del_tributacao"}}},
