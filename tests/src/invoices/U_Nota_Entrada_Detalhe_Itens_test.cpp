@@ -318,5 +318,33 @@ TEST_F(ItensNotaEntrada, AnImportedInvoiceDeletesAllItemsAtOnceAndTheLastTakesTh
     EXPECT_EQ(titulos(), 0);
 }
 
+// An item row opens its purchase-order lines below it; moving to another item folds every open
+// row first, and folding hides the order history button.
+TEST_F(ItensNotaEntrada, MovingToAnotherItemFoldsTheOpenOrderLines) {
+    double k = NotaGravada();
+    for (int seq : {900, 901})
+        erp.Exec("INSERT INTO KODRU_MAT.ITEM_ENTRADA (SEQUENCIAL_ITEM_ENTRADA, SEQUENCIAL_NOTA_ENTRADA, CODIGO_MATERIAL,"
+                 " CODIGO_ALMOXARIFADO, VALOR_MERCADORIA) VALUES (:S, :K, 7, 3, 500)",
+                 {{"S", Variant(seq)}, {"K", Variant(k)}});
+    ui.ExpectModal<TF_Nota_Entrada_Detalhe_Novo>([&](TF_Nota_Entrada_Detalhe_Novo& d) {
+        TcxGridDBBandedTableView* v = d.view_ItensEntrada;
+        ASSERT_EQ(d.lvl_ItensEntrada->Count(), 1);
+        EXPECT_EQ(d.lvl_ItensEntrada->Items(0)->GridView()->Name(), "view_ItensOrdemCompra");
+        auto* historico = dynamic_cast<TControl*>(d.FindComponent("b_Historico_OC"));
+        ASSERT_NE(historico, nullptr);
+        d.Q_Item_Entrada->First();
+        user::ToggleExpanded(v, 0);
+        historico->SetVisible(true);
+        user::ToggleExpanded(v, 0);
+        EXPECT_FALSE(historico->Visible());
+        user::ToggleExpanded(v, 0);
+        ASSERT_TRUE(v->ViewData()->Rows(0)->Expanded());
+        d.Q_Item_Entrada->Next();
+        EXPECT_FALSE(v->ViewData()->Rows(0)->Expanded());
+        user::Click(d.B_Sair);
+    });
+    f->AlteraRegistro(Q_Nota_Entrada);
+}
+
 }  // namespace
 }  // namespace vs::test
