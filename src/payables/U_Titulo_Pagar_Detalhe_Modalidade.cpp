@@ -706,17 +706,8 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::MontaAbas() {
         e->SetTabStop(true);
         return e;
     };
-    // a data-bound choice among (caption, stored value) pairs
-    auto grupoDB = [&](TWinControl* pai, const char* nome, const char* campo,
-                       std::initializer_list<std::pair<const char*, const char*>> itens) {
-        auto* g = NovoComponente<TDBRadioGroup>(this, pai, nome);
-        for (const auto& [t, v] : itens) {
-            g->Items()->Add(t);
-            g->Values()->Add(v);
-        }
-        g->SetDataSource(ds);
-        g->SetDataField(campo);
-        return g;
+    auto grupoDB = [this](TWinControl* pai, const char* nome, const char* campo, const TItensGrupo& itens) {
+        return GrupoDB(pai, nome, campo, itens);
     };
     auto seletor = [&](TWinControl* pai, const std::string& nome) {
         auto* r = NovoComponente<TRadioGroup>(this, pai, nome);
@@ -907,10 +898,8 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::MontaAbas() {
         auto* titulo = Controle<TTabSheet>("tabSafraTitulo");
         grupoDB(NovoComponente<TPanel>(this, credito, "pnlSafraCamaraCompensacao"), "rgpSafraCamaraCompensacao", "CODIGO_COMPENSACAO",
                 {{"DOC", "01"}, {"TED", "02"}, {"CC", "03"}});
-        std::initializer_list<std::pair<const char*, const char*>> tipos = {{"DUP", "DUP"}, {"NF", "NF"},   {"REC", "REC"}, {"NFF", "NFF"},
-                                                                            {"BLQ", "BLQ"}, {"OUT", "OUT"}, {"NP", "NP"}};
-        std::initializer_list<std::pair<const char*, const char*>> ocorrencias = {{"01", "01"}, {"02", "02"}, {"03", "03"},
-                                                                                  {"04", "04"}, {"05", "05"}, {"06", "06"}};
+        const TItensGrupo tipos = {{"DUP", "DUP"}, {"NF", "NF"}, {"REC", "REC"}, {"NFF", "NFF"}, {"BLQ", "BLQ"}, {"OUT", "OUT"}, {"NP", "NP"}};
+        const TItensGrupo ocorrencias = {{"01", "01"}, {"02", "02"}, {"03", "03"}, {"04", "04"}, {"05", "05"}, {"06", "06"}};
         grupoDB(credito, "rgSafraTipoDocumento", "TIPO_DOCUMENTO", tipos);
         grupoDB(credito, "rgSafraCodigoOcorrencia", "INDICATIVO_FORMA_PAGAMENTO", ocorrencias);
         grupoDB(titulo, "rgSafraTipoDocumentoTT", "TIPO_DOCUMENTO", tipos);
@@ -1023,6 +1012,19 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::MontaAbas() {
 }
 
 // ---- small helpers
+
+TDBRadioGroup* TF_Titulo_Pagar_Detalhe_Modalidade::GrupoDB(TWinControl* Pai, const std::string& Nome, const char* Campo,
+                                                           const TItensGrupo& Itens, const char* Titulo) {
+    auto* g = NovoComponente<TDBRadioGroup>(this, Pai, Nome);
+    if (*Titulo) g->SetCaption(Titulo);
+    for (const auto& [texto, valor] : Itens) {
+        g->Items()->Add(texto);
+        g->Values()->Add(valor);
+    }
+    g->SetDataSource(DS_Titulo_Modalidade);
+    g->SetDataField(Campo);
+    return g;
+}
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::Mensagem(const std::string& Texto, int Icone, const std::string& Titulo) {
     Application->MessageBox(Texto, Titulo, MB_OK | Icone);

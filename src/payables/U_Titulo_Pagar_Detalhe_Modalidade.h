@@ -299,6 +299,10 @@ public:
     void AdrockRadioGroup2Click(TObject* Sender);
 
 private:
+    using TItensGrupo = std::vector<std::pair<std::string, std::string>>;  // (caption, stored value)
+    // A choice bound to a column of the modality record.
+    TDBRadioGroup* GrupoDB(TWinControl* Pai, const std::string& Nome, const char* Campo, const TItensGrupo& Itens,
+                           const char* Titulo = "");
     void MontaAbas();
     void MontaPagForHsbc();
     void ContaPorModalidade(const vs::payables::TAbaBanco& Aba, const std::string& Modalidade);

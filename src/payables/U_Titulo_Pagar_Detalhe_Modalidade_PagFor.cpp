@@ -73,17 +73,8 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::MontaPagForHsbc() {
         e->SetDataField(campo);
         return e;
     };
-    auto grupo = [&](TWinControl* pai, const char* nome, const char* titulo, const char* campo,
-                     std::initializer_list<std::pair<const char*, const char*>> itens) {
-        auto* g = NovoComponente<TDBRadioGroup>(this, pai, nome);
-        g->SetCaption(titulo);
-        for (const auto& [texto, valor] : itens) {
-            g->Items()->Add(texto);
-            g->Values()->Add(valor);
-        }
-        g->SetDataSource(ds);
-        g->SetDataField(campo);
-        return g;
+    auto grupo = [this](TWinControl* pai, const char* nome, const char* titulo, const char* campo, const TItensGrupo& itens) {
+        return GrupoDB(pai, nome, campo, itens, titulo);
     };
     auto rotulo = [&](TWinControl* pai, const char* nome, const char* texto) {
         auto* l = NovoComponente<TLabel>(this, pai, nome);
