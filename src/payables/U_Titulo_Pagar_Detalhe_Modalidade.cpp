@@ -409,6 +409,49 @@ const std::vector<TItemFinalidade>& FinalidadesBradesco() {
     return f;
 }
 
+const std::vector<TSeletorFinalidade>& SeletoresFinalidade() {
+    static const std::vector<TSeletorFinalidade> s = {
+        {"rgTipoServicoBradesco", "TabBradescoCNAB240", "FINALIDADE_DOC", FinalidadesBradesco()},
+        {"rgTipoServicoDupBradesco", "TabDupBancariaBradesco", "FINALIDADE_DOC", {{"01", ""}, {"02", ""}, {"03", ""}}},
+        {"rgTipoServicoItau", "TabItau", "FINALIDADE_DOC", FinalidadesItau()},
+        {"rgTipoServicoDupItau", "TabDupBancariaItau", "FINALIDADE_DOC", {{"20", "Fornecedores"}, {"98", ""}, {"22", ""}}},
+        {"rgTipoServicoUnb", "TabUnibanco", "FINALIDADE_DOC", {{"1", ""}, {"2", ""}, {"3", ""}, {"4", ""}, {"7", ""}, {"8", ""}}},
+        {"rgCamaraCompensacaoUnb", "TabCreditoCCUnb", "CODIGO_COMPENSACAO", {{"5", "DOC"}, {"7", "TED"}, {"8", "TED Especial"}}},
+        {"rgTipoServicoBB", "pnlTipoServPagBB", "FINALIDADE_DOC", {{"20", ""}}},
+        {"rgTipoServicoDupBB", "TabDupBancariaBB", "FINALIDADE_DOC", {{"98", ""}}},
+        {"rgTipoServicoDupReal", "TabDupBancariaReal", "FINALIDADE_DOC", {{"22", ""}, {"98", ""}}},
+    };
+    return s;
+}
+
+const std::vector<TItensPorModalidade>& ItensPorModalidade() {
+    static const std::vector<TItensPorModalidade> r = {
+        {237, kCnab, "rgTipoServicoBradesco", {0, 5}, "01, 02, 03, 05, 10, 41", false},
+        {237, kCnab, "rgTipoServicoBradesco", {1, 6, 7}, "01, 02, 03, 10, 41", false},
+        {237, kCnab, "rgTipoServicoBradesco", {2}, "01, 02, 03, 05, 10, 30, 31, 41, 43", false},
+        {237, kCnab, "rgTipoServicoBradesco", {3}, "16, 17, 18, 19, 21, 22, 25, 27", false},
+        {237, kCnab, "rgTipoServicoBradesco", {4}, "01, 02, 03, 04, 10, 41", false},
+        {237, kCnab, "rgTipoServicoBradesco", {8}, "01, 02, 03, 05, 06, 10, 30, 31, 41, 43", false},
+        {237, kCnab, "rgTipoServicoDupBradesco", {0}, "30, 31", false},
+        {237, kCnab, "rgTipoServicoDupBradesco", {1}, "13, 30, 31", false},
+        {237, kCnab, "rgTipoServicoDupBradesco", {2}, "19, 28", false},
+        {341, 0, "rgTipoServicoItau", {0, 5}, "01, 02, 03, 05, 10, 41", false},
+        {341, 0, "rgTipoServicoItau", {1, 6, 7}, "01, 02, 03, 10, 41", false},
+        {341, 0, "rgTipoServicoItau", {2, 8}, "01, 02, 03, 05, 06, 07, 10, 13, 30, 31, 41, 43", false},
+        {341, 0, "rgTipoServicoItau", {3}, "16, 17, 18, 19, 21, 22, 25, 27, 28, 29", false},
+        {341, 0, "rgTipoServicoItau", {4}, "01, 02, 03, 10, 41, 60", false},
+        {341, 0, "rgTipoServicoDupItau", {0, 1}, "13, 30, 31", false},
+        {341, 0, "rgTipoServicoDupItau", {2}, "19, 28", false},
+        {409, 0, "rgTipoServicoUnb", {0, 1, 2, 3}, "01, 02", false},
+        {409, 0, "rgTipoServicoUnb", {4, 5}, "04", false},
+        {409, 0, "rgCamaraCompensacaoUnb", {2}, "01", false},
+        {1, 0, "rgTipoServicoBB", {0}, "05", true},
+        {1, 0, "rgTipoServicoDupBB", {}, "30, 31", true},
+        {356, 0, "rgTipoServicoDupReal", {}, "30, 31", true},
+    };
+    return r;
+}
+
 const std::vector<TContaCredito>& ContasCredito() {
     using S = TSaidaBanco;
     static const std::vector<TContaCredito> c = {
@@ -905,6 +948,13 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::MontaAbas() {
         grupoDB(titulo, "rgSafraTipoDocumentoTT", "TIPO_DOCUMENTO", tipos);
         grupoDB(titulo, "rgSafraCodigoOcorrenciaTT", "INDICATIVO_FORMA_PAGAMENTO", ocorrencias);
     }
+    // the purpose selectors of the older tabs (Banco do Brasil's in its payment-type panel)
+    NovoComponente<TPanel>(this, Controle<TTabSheet>("TabCreditoCCBB"), "pnlTipoServPagBB");
+    for (const TSeletorFinalidade& f : SeletoresFinalidade()) {
+        TItensGrupo itens;
+        for (const auto& i : f.Itens) itens.emplace_back(*i.Texto ? i.Texto : i.Valor, i.Valor);
+        GrupoDB(Controle<TWinControl>(f.Pagina), f.Nome, f.Campo, itens);
+    }
     // the FGTS boxes: a bill or tax paid as FGTS
     for (auto [pagina, nome] : kCaixasFGTS) {
         auto* c = NovoComponente<TDBCheckBox>(this, Controle<TTabSheet>(pagina), nome);
@@ -1399,6 +1449,15 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::AtualizaCamposModalidade() {
     }
     AjustaFGTS(*aba, m);
     if (banco == 422) AjustaAbaSafra(m);
+    // the purposes a modality may choose; items the table does not name keep their state
+    for (const TItensPorModalidade& r : ItensPorModalidade()) {
+        if (r.Banco != banco || (r.Leiaute && r.Leiaute != aba->Leiaute)) continue;
+        auto* g = Controle<TCustomRadioGroup>(r.Seletor);
+        const bool pode = CodigoNaLista(m, r.Modalidades) != r.Exceto;
+        if (r.Itens.empty()) g->SetEnabled(pode);
+        for (int i : r.Itens) g->SetItemEnabled(i, pode);
+    }
+    if (banco == 1) Controle<TPanel>("pnlTipoServPagBB")->SetVisible(m != "04");
     if (aba->Listas && regra) {
         try {
             const TContaCredito* conta = ContaDaAba(aba->Aba);

@@ -84,6 +84,25 @@ struct TItemFinalidade {
 };
 const std::vector<TItemFinalidade>& FinalidadesItau();
 const std::vector<TItemFinalidade>& FinalidadesBradesco();
+// The purpose selectors of the older tabs: where each sits, the column it chooses and its items.
+struct TSeletorFinalidade {
+    const char* Nome;
+    const char* Pagina;  // the tab or the page it sits on
+    const char* Campo;
+    std::vector<TItemFinalidade> Itens;
+};
+const std::vector<TSeletorFinalidade>& SeletoresFinalidade();
+// Which items of a selector (none listed: the whole selector) a modality of the bank may choose:
+// the modalities listed, or, with Exceto, every modality but those.
+struct TItensPorModalidade {
+    int Banco;
+    int Leiaute;
+    const char* Seletor;
+    std::vector<int> Itens;
+    const char* Modalidades;
+    bool Exceto;
+};
+const std::vector<TItensPorModalidade>& ItensPorModalidade();
 // How leaving a credit sheet's bank edit treats the bank: names it (empty when unknown), names
 // it and warns of an unknown one, refuses an unknown one, or refuses it through ValidaBancoFornecedor.
 enum class TSaidaBanco { Nomeia, Avisa, Recusa, Valida };

@@ -1052,3 +1052,71 @@ TEST_F(FormaModalidade, EntryButtonsClearAndLabelsNameTheLayout) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FormaModalidade, PurposeItemsFollowTheModality) {
+    for (auto [b, nome] : {std::pair{356, "Real"}, {409, "Unibanco"}})
+        erp.Insert("KODRU_FIN.BANCO", {{"CODIGO_BANCO", b}, {"NOME", nome}, {"LEIAUTE_PAGFOR", "CNAB 240"},
+                                       {"REMESSA_PAGAMENTO_ELETRONICO", "remessa"}});
+    struct Caso {
+        const char* banco;
+        const char* modalidade;
+        const char* seletor;
+        int item;  // -1: the whole selector
+        bool pode;
+    };
+    const Caso casos[] = {
+        {"237", "16", "rgTipoServicoBradesco", 3, true},      {"237", "01", "rgTipoServicoBradesco", 3, false},
+        {"237", "05", "rgTipoServicoBradesco", 0, true},      {"237", "05", "rgTipoServicoBradesco", 1, false},
+        {"237", "04", "rgTipoServicoBradesco", 4, true},      {"237", "31", "rgTipoServicoDupBradesco", 2, false},
+        {"237", "19", "rgTipoServicoDupBradesco", 2, true},   {"237", "13", "rgTipoServicoDupBradesco", 1, true},
+        {"341", "60", "rgTipoServicoItau", 4, true},          {"341", "05", "rgTipoServicoItau", 4, false},
+        {"341", "29", "rgTipoServicoItau", 3, true},          {"341", "07", "rgTipoServicoItau", 8, true},
+        {"341", "13", "rgTipoServicoDupItau", 1, true},       {"341", "28", "rgTipoServicoDupItau", 0, false},
+        {"409", "04", "rgTipoServicoUnb", 4, true},           {"409", "04", "rgTipoServicoUnb", 0, false},
+        {"409", "02", "rgCamaraCompensacaoUnb", 2, false},    {"409", "01", "rgCamaraCompensacaoUnb", 2, true},
+        {"356", "31", "rgTipoServicoDupReal", -1, false},     {"356", "11", "rgTipoServicoDupReal", -1, true},
+    };
+    NovaModalidade([&](TF_Titulo_Pagar_Detalhe_Modalidade& m) {
+        for (const Caso& c : casos) {
+            SCOPED_TRACE(std::string(c.banco) + " " + c.modalidade + " " + c.seletor);
+            Banco(m, c.banco);
+            Modalidade(m, c.modalidade);
+            auto* g = m.Controle<TCustomRadioGroup>(c.seletor);
+            EXPECT_EQ(c.item < 0 ? g->Enabled() : g->ItemEnabled(c.item), c.pode);
+        }
+        // Banco do Brasil (set on the record: it has no electronic remittance here)
+        user::Focus(m.DBEdit_Valor);
+        m.MainTable->FieldByName("CODIGO_BANCO_MODALIDADE")->SetAsInteger(1);
+        m.MostraTabBanco();
+        Modalidade(m, "05");
+        EXPECT_FALSE(m.Controle<TCustomRadioGroup>("rgTipoServicoBB")->ItemEnabled(0));
+        EXPECT_TRUE(m.Controle<TPanel>("pnlTipoServPagBB")->Visible());
+        Modalidade(m, "04");
+        EXPECT_TRUE(m.Controle<TCustomRadioGroup>("rgTipoServicoBB")->ItemEnabled(0));
+        EXPECT_FALSE(m.Controle<TPanel>("pnlTipoServPagBB")->Visible());
+        Modalidade(m, "30");
+        EXPECT_FALSE(m.Controle<TCustomRadioGroup>("rgTipoServicoDupBB")->Enabled());
+    });
+}
+
+TEST_F(FormaModalidade, TheUserCannotPickAPurposeTheModalityRefuses) {
+    NovaModalidade([&](TF_Titulo_Pagar_Detalhe_Modalidade& m) {
+        Banco(m, "237");
+        Modalidade(m, "01");
+        auto* g = m.Controle<TDBRadioGroup>("rgTipoServicoBradesco");
+        user::Select(g, 4);
+        user::Focus(m.DBEdit_Valor);
+        EXPECT_EQ(S(m, "FINALIDADE_DOC"), "05");
+        EXPECT_THROW(user::Select(g, 3), vs::ui::ETestFailure);  // "04" pays taxes only
+        user::Focus(m.DBEdit_Valor);
+        EXPECT_EQ(S(m, "FINALIDADE_DOC"), "05");
+        Modalidade(m, "16");
+        user::Select(g, 3);
+        user::Focus(m.DBEdit_Valor);
+        EXPECT_EQ(S(m, "FINALIDADE_DOC"), "04");
+    });
+}
+
+}  // namespace
