@@ -37,6 +37,7 @@ class TF_eDoc;
 class TDBText;
 class TConferenciaNFe;
 class TConferenciaCTe;
+class TOrdemAbastecimentoViagem;
 class TcxGrid;
 class TcxGridDBTableView;
 class TNFSeManagerEdoc;
@@ -261,6 +262,9 @@ public:
     TQuery* Q_UsuarioPreferencias = nullptr;
     TConferenciaNFe* ConferenciaNFe = nullptr;
     TConferenciaCTe* ConferenciaCTe = nullptr;
+    // The trip fuelling orders of the selected CT-e (the documents dialog asks for them).
+    TOrdemAbastecimentoViagem* OrdemAbastecimento = nullptr;
+    void previewAbastecimentoViagem(bool p_imprimir);
     double vIdEntidadePreferencia = 0;
     std::string vImpressoraPreferencia;
     void criarComponentesImpressao();

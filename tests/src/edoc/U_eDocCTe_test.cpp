@@ -17,6 +17,7 @@
 #include "platform/ui/User.h"
 #include "platform/ui/testing/GTestUI.h"
 #include "src/core/U_Preview.h"
+#include "src/edoc/U_eDocImpressaoAbastecimento.h"
 #include "src/edoc/U_eDocImpressaoConferenciaCTe.h"
 #include "tests/support/ErpDb.h"
 #include "tests/support/fakes/ManagerServiceFake.h"
@@ -150,6 +151,47 @@ TEST_F(EDocCTe, PreviewShowsTheConferenceCopyAndThenTheReceiptOfTheManualOnes) {
     EXPECT_EQ(mostrados[0].find("ANA MANUAL"), std::string::npos);
     EXPECT_NE(mostrados[1].find("ANA MANUAL"), std::string::npos) << mostrados[1];
     EXPECT_NE(mostrados[1].find("Documento Manual"), std::string::npos);
+}
+
+TEST_F(EDocCTe, FuellingOrdersOfTheTripsOfTheSelectedCTe) {
+    erp.Insert("KODRU_FIS.CATEGORIA_CTE", {{"ID_CATEGORIA_CTE", 7}, {"DOCUMENTO_MANUAL", 0}});
+    erp.Exec("UPDATE KODRU_FIS.CTE SET ID_CATEGORIA_CTE = 7");
+    erp.Insert("KODRU_FIS.CTE_VIAGEM", {{"ID_CTE_VIAGEM", 30}, {"ID_EMITENTE", 9}, {"DATA_EMISSAO", EncodeDate(2026, 1, 5)}});
+    erp.Insert("KODRU_FIS.CTE_VIAGEM_PEDIDO", {{"ID_CTE_VIAGEM_PEDIDO", 1}, {"ID_CTE", 1}, {"ID_CTE_VIAGEM", 30}});
+    erp.Insert("KODRU_VEN.ENTIDADE", {{"ID_ENTIDADE", 71}, {"NOME", "JOAO MOTORISTA"}, {"CPF_CNPJ", "11122233344"}});
+    erp.Insert("KODRU_RH.FUNCIONARIO", {{"CODIGO_FUNCIONARIO", 7}, {"ID_ENTIDADE", 71}, {"NOME", "JOAO MOTORISTA"}});
+    erp.Insert("KODRU_FIS.CTE_VIAGEM_MOTORISTA", {{"ID_CTE_VIAGEM_MOTORISTA", 1}, {"ID_CTE_VIAGEM", 30}, {"CODIGO_FUNCIONARIO", 7}});
+    erp.Insert("KODRU_MAT.FORNECEDOR", {{"CODIGO_FORNECEDOR", 50}, {"RAZAO_SOCIAL", "POSTO ESTRADA"}, {"CIDADE", "RIO VERDE"}, {"UF", "GO"}});
+    erp.Insert("KODRU_MAT.MATERIAL", {{"CODIGO_MATERIAL", 900}, {"NOME", "OLEO DIESEL S10"}});
+    struct Ordem {
+        int codigo;
+        int completar;
+        Variant cancelada, nota;
+    } ordens[] = {{101, 0, Variant(), Variant()}, {102, 1, Variant(), Variant()},
+                  {103, 0, Variant(EncodeDate(2026, 1, 6)), Variant()}, {104, 0, Variant(), Variant(555)}};
+    for (const Ordem& o : ordens)
+        erp.Insert("KODRU_FIS.CTE_VIAGEM_ABASTECIMENTO",
+                   {{"ID_CTE_VIAGEM_ABASTECIMENTO", o.codigo}, {"CODIGO_ORDEM_ABASTECIMENTO", o.codigo}, {"ID_CTE_VIAGEM", 30},
+                    {"CODIGO_FORNECEDOR", 50}, {"CODIGO_MATERIAL", 900}, {"QUANTIDADE", 350}, {"COMPLETAR_TANQUE", o.completar},
+                    {"DATA_CANCELAMENTO", o.cancelada}, {"SEQUENCIAL_NOTA_ENTRADA", o.nota}});
+    std::string texto;
+    NaAbaCTe([&](TF_eDoc& f) {
+        ui.ExpectModal<TF_Preview>([&](TF_Preview& p) {
+            texto = f.OrdemAbastecimento->ppRViagemAbastecimento->Text();
+            EXPECT_FALSE(f.btnEnvia->Enabled());
+            user::Click(p.B_Sair);
+        });
+        f.previewAbastecimentoViagem(false);
+        EXPECT_TRUE(f.btnEnvia->Enabled());
+        // the orders covered or cancelled were all there was
+        erp.Exec("UPDATE KODRU_FIS.CTE_VIAGEM_ABASTECIMENTO SET SEQUENCIAL_NOTA_ENTRADA = 1");
+        ui.ExpectMessage("Não foi Encontrado Dados para a Impressão!").Type(mtWarning);
+        f.previewAbastecimentoViagem(true);
+    });
+    for (const char* parte : {"ORDEM DE ABASTECIMENTO", "101", "350 LITROS", "102", "COMPLETAR O TANQUE", "POSTO ESTRADA",
+                              "RIO VERDE - GO", "OLEO DIESEL S10", "Motorista: JOAO MOTORISTA", "CPF: 111.222.333-44"})
+        EXPECT_NE(texto.find(parte), std::string::npos) << parte << "\n" << texto;
+    for (const char* ausente : {"103", "104"}) EXPECT_EQ(texto.find(ausente), std::string::npos) << ausente;
 }
 
 TEST_F(EDocCTe, OneByOneEachCTeOfTheSameNumberIsSentOnceAndAuthorised) {
