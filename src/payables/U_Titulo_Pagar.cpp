@@ -266,6 +266,7 @@ TF_Titulo_Pagar::TF_Titulo_Pagar(TComponent* AOwner) : TF_EntryGrid2(AOwner) {
 
     Panel_Criterio = NovoComponente<TPanel>(this, this, "Panel_Criterio");
     Combo_Empresa = NovoComponente<TComboBox>(this, Panel_Criterio, "Combo_Empresa");
+    Combo_Empresa->OnCloseUp = [this](TObject* s) { Combo_EmpresaCloseUp(s); };
     ComboBox1 = NovoComponente<TComboBox>(this, Panel_Criterio, "ComboBox1");
     for (const char* c : kCampos) ComboBox1->Items()->Add(c);
     ComboBox1->OnChange = [this](TObject* s) { ComboBox1Change(s); };
@@ -439,14 +440,32 @@ void TF_Titulo_Pagar::AbreTitulos(double Empresa, double Chave, bool Aberto, boo
                                   int RetornoPagFor) {
     Q_TituloPagar->Close();
     Q_TituloPagar->SQL.SetText(sql_titulo_pagar);
+    Q_TituloPagar->ParamByName("RETORNO_PAGFOR")->SetValue(Variant(RetornoPagFor));
+    ReabreTitulos(Empresa, Chave, Aberto, Liquidado, Vencido);
+}
+
+void TF_Titulo_Pagar::ReabreTitulos(double Empresa, double Chave, bool Aberto, bool Liquidado, bool Vencido) {
+    Q_TituloPagar->Close();
     Q_TituloPagar->ParamByName("EMPRESA")->SetValue(Variant(Empresa));
     Q_TituloPagar->ParamByName("USUARIO")->SetValue(Variant(UsuarioAtual()));
     Q_TituloPagar->ParamByName("CHAVE")->SetValue(Variant(Chave));
     Q_TituloPagar->ParamByName("ABERTO")->SetValue(Variant(Aberto ? "S" : "N"));
     Q_TituloPagar->ParamByName("LIQUIDADO")->SetValue(Variant(Liquidado ? "S" : "N"));
     Q_TituloPagar->ParamByName("VENCIDO")->SetValue(Variant(Vencido ? "S" : "N"));
-    Q_TituloPagar->ParamByName("RETORNO_PAGFOR")->SetValue(Variant(RetornoPagFor));
     Q_TituloPagar->Open();
+}
+
+void TF_Titulo_Pagar::Combo_EmpresaCloseUp(TObject*) {
+    ReabreTitulos(EmpresaEscolhida(), 0, CB_Abertos->Checked(), CB_Liquidados->Checked(), CB_Vencidos->Checked());
+}
+
+void TF_Titulo_Pagar::FormKeyPress(TObject* Sender, char32_t& Key) {
+    // Enter walks the grid's columns, from the last back to the first.
+    if (Key == 13 && ProximaColunaGrid(ActiveControl())) {
+        Key = 0;
+        return;
+    }
+    TF_EntryGrid2::FormKeyPress(Sender, Key);
 }
 
 void TF_Titulo_Pagar::B_PesquisaClick(TObject*) {

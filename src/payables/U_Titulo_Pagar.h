@@ -97,9 +97,13 @@ public:
     void B_PesquisaClick(TObject* Sender);
     void B_ReciboClick(TObject* Sender);
     void ComboBox1Change(TObject* Sender);
+    void Combo_EmpresaCloseUp(TObject* Sender);
+    void FormKeyPress(TObject* Sender, char32_t& Key) override;
     TColor CorDoTitulo(bool LinhaSelecionada) const;
     // Opens Q_TituloPagar with the given criteria parameters (the search and the record host).
     void AbreTitulos(double Empresa, double Chave, bool Aberto, bool Liquidado, bool Vencido, int RetornoPagFor);
+    // Reopens it with the SQL text it holds and its RETORNO_PAGFOR as they are.
+    void ReabreTitulos(double Empresa, double Chave, bool Aberto, bool Liquidado, bool Vencido);
 
 private:
     void Q_TituloPagarBeforeOpen(TDataSet* DataSet);

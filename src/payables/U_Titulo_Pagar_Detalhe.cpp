@@ -520,8 +520,7 @@ void TF_Titulo_Pagar_Detalhe::FormCreate(TObject* Sender) {
         RG_Origem->Items()->Add(kOrigensNomes[i]);
         RG_Origem->Values()->Add(kOrigens[i]);
     }
-    OrigemItemHabilitado.assign(static_cast<size_t>(RG_Origem->Items()->Count()), true);
-    OrigemItemHabilitado[2] = AdiantamentoFornecedorDetalhe;
+    RG_Origem->SetItemEnabled(2, AdiantamentoFornecedorDetalhe);
     OnCommit = [this](bool Excluindo) {
         if (Excluindo) return;
         for (TQuery* q : {Q_Custo_Titulo_Pagar, Q_Titulo_Modalidade, Q_HistoricoOcorrencia, Q_TituloPagarAnexos})
@@ -537,18 +536,17 @@ void TF_Titulo_Pagar_Detalhe::ItensOrigem() {
     TQuery* q = Principal();
     if (!q || !q->Active()) return;
     std::string o = q->FieldByName("ORIGEM")->AsString();
-    size_t n = OrigemItemHabilitado.size();
-    OrigemItemHabilitado.assign(n, true);
-    int conversao = static_cast<int>(n) - 2, folha = static_cast<int>(n) - 1;
-    bool academico = n == 8;
+    size_t n = static_cast<size_t>(RG_Origem->Items()->Count());
+    std::vector<bool> habilitado(n, true);
+    size_t conversao = n - 2, folha = n - 1;
     RG_Origem->SetEnabled(o != "O" && UltimoEstado.Origem);
-    if (academico) OrigemItemHabilitado[5] = true;
-    OrigemItemHabilitado[static_cast<size_t>(conversao)] = false;
-    if (q->State() == dsInsert || q->State() == dsEdit) OrigemItemHabilitado[static_cast<size_t>(folha)] = false;
-    OrigemItemHabilitado[2] = AdiantamentoFornecedorDetalhe;
+    habilitado[conversao] = false;
+    if (q->State() == dsInsert || q->State() == dsEdit) habilitado[folha] = false;
+    habilitado[2] = AdiantamentoFornecedorDetalhe;
     // Manual titles edited from the list on screen may only become other expenses.
     if (F_Titulo_Pagar && F_Titulo_Pagar->Visible() && (o == "D" || o == "P"))
-        for (size_t i = 0; i < n && i < 7; ++i) OrigemItemHabilitado[i] = i == 3;
+        for (size_t i = 0; i < n && i < 7; ++i) habilitado[i] = i == 3;
+    for (size_t i = 0; i < n; ++i) RG_Origem->SetItemEnabled(static_cast<int>(i), habilitado[i]);
 }
 
 void TF_Titulo_Pagar_Detalhe::FormShow(TObject* Sender) {
@@ -1058,10 +1056,6 @@ void TF_Titulo_Pagar_Detalhe::RG_OrigemClick(TObject*) {
     TQuery* q = Principal();
     int i = RG_Origem->ItemIndex();
     if (i < 0) return;
-    if (static_cast<size_t>(i) < OrigemItemHabilitado.size() && !OrigemItemHabilitado[static_cast<size_t>(i)]) {
-        RG_Origem->SetItemIndex(oldOrigem);
-        return;
-    }
     std::string o = RG_Origem->Values()->Strings(i);
     TabNotaEntrada->SetTabVisible(o == "M" || o == "T" || o == "A");
     RG_OrigemChange(o);

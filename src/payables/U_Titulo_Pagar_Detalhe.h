@@ -125,7 +125,6 @@ public:
     std::string tela_aprovacao_titulo_chamou;
     bool AtivaOuDesativa = false;
     bool AdiantamentoFornecedorDetalhe = false;
-    std::vector<bool> OrigemItemHabilitado;  // per item of RG_Origem
     vs::payables::TEstadoControles UltimoEstado;
     // Cost generation asked for by a post of the title, done inside the save.
     bool gerar_custo_pendente = false;

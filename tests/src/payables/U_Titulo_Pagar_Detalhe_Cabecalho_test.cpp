@@ -236,3 +236,42 @@ TEST_F(CabecalhoTitulo, AnApportionmentTableChosenAndConfirmedDistributesTheTitl
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CabecalhoTitulo, OriginsThatCannotBeChosenStayShownButAreSkippedAndRefusedToTheUser) {
+    Titulo(1, "ADIANT", 100, {{"ORIGEM", "A"}});
+    Titulo(2, "DESPESA", 100, {{"ORIGEM", "D"}});
+    auto edita = [&](double chave, std::function<void(TF_Titulo_Pagar_Detalhe&)> acao) {
+        auto* l = Lista(chave);
+        ui.ExpectModal<TF_Titulo_Pagar_Detalhe>([&](TF_Titulo_Pagar_Detalhe& d) {
+            acao(d);
+            if (vs::core::editor::PerguntaAoFechar(d.MainTable, d.NO_Update))
+                ui.ExpectMessage("Dados alterados. Deseja gravar o registro?").Answer(mrNo);
+            user::Click(d.B_Sair);
+        });
+        l->B_AlteraClick(nullptr);
+        l->Free();
+    };
+    // An advance keeps showing its own origin, which no one may pick.
+    edita(1, [&](TF_Titulo_Pagar_Detalhe& d) {
+        EXPECT_EQ(d.RG_Origem->ItemIndex(), 2);
+        EXPECT_EQ(S(d, "ORIGEM"), "A");
+        EXPECT_FALSE(d.RG_Origem->ItemEnabled(2));
+    });
+    // Items: Notas de Entradas, Contratos, Adiantamento, Outras Despesas, Previsões, Conversão,
+    // Folha Pagamento; the last two are closed to a title being edited.
+    edita(2, [&](TF_Titulo_Pagar_Detalhe& d) {
+        ASSERT_EQ(d.RG_Origem->ItemIndex(), 3);
+        ASSERT_TRUE(d.RG_Origem->Enabled());
+        EXPECT_THROW(user::Select(d.RG_Origem, 2), ETestFailure);
+        EXPECT_THROW(user::Select(d.RG_Origem, 6), ETestFailure);
+        user::Key(d.RG_Origem, VK_UP);
+        EXPECT_EQ(d.RG_Origem->ItemIndex(), 1);
+        user::Select(d.RG_Origem, 4);
+        user::Key(VK_DOWN);
+        EXPECT_EQ(d.RG_Origem->ItemIndex(), 4);
+    });
+}
+
+}  // namespace

@@ -4,6 +4,7 @@
 
 #include "src/payables/U_Titulo_Pagar.h"
 
+#include <algorithm>
 #include <map>
 
 #include "platform/ui/Dialogs.h"
@@ -319,6 +320,47 @@ TEST_F(ListaTitulos, PagForColumnShowsWhetherAnElectronicPaymentIsPendingAndKeep
     EXPECT_EQ(pagfor->Width(), 40);
     user::ResizeColumn(l->DBGrid1, 3, 200);  // other columns keep what the user gave them
     EXPECT_EQ(l->DBGrid1->Columns()->Items(3)->Width(), 200);
+    l->Free();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ListaTitulos, ClosingTheCompanyListReopensWithTheBoxesButKeepsThePagForChoice) {
+    Titulo(1, "PENDENTE", 100);
+    Titulo(2, "ABERTO", 100);
+    Titulo(3, "PAGO", 100, {{"DATA_BAIXA", EncodeDate(2024, 3, 2)}});
+    erp.Insert("KODRU_FIN.ITEM_PAGAMENTO_ELETRONICO", {{"ID_ITEM_PAGAMENTO_ELETRONICO", 1}, {"SEQUENCIAL_TITULO_PAGAR", 1}});
+    auto* l = Lista(0);
+    TQuery* q = l->Q_TituloPagar;
+    auto numeros = [&] {
+        std::vector<std::string> r;
+        for (q->First(); !q->Eof(); q->Next()) r.push_back(q->FieldByName("NUMERO_TITULO")->AsString());
+        std::sort(r.begin(), r.end());
+        return r;
+    };
+    using V = std::vector<std::string>;
+    l->CB_PagFor->SetChecked(true);
+    l->B_Pesquisa->Click();
+    EXPECT_EQ(numeros(), V{"PENDENTE"});
+    l->CB_Liquidados->SetChecked(true);  // unticks PagFor, which the company list does not read
+    EXPECT_FALSE(l->CB_PagFor->Checked());
+    l->Combo_Empresa->OnCloseUp(l->Combo_Empresa);
+    EXPECT_EQ(q->ParamByName("LIQUIDADO")->AsString(), "S");
+    EXPECT_EQ(numeros(), V{"PENDENTE"});
+    l->B_Pesquisa->Click();
+    EXPECT_EQ(numeros(), (V{"ABERTO", "PAGO", "PENDENTE"}));
+
+    // Enter walks the grid's columns and wraps; elsewhere it moves to the next control.
+    l->Show();
+    ui.Verify();
+    user::ClickCell(l->DBGrid1, 0, 23);
+    user::Key(VK_RETURN);
+    EXPECT_EQ(l->DBGrid1->SelectedIndex(), 24);
+    user::Key(VK_RETURN);
+    EXPECT_EQ(l->DBGrid1->SelectedIndex(), 0);
+    EXPECT_TRUE(l->DBGrid1->Focused());
     l->Free();
 }
 
