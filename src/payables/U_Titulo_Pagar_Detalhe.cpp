@@ -351,6 +351,8 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(TComponent* AOwner) : TF_Detail
     RG_Origem->OnClick = [this](TObject* s) { RG_OrigemClick(s); };
     RG_Origem->OnEnter = [this](TObject*) { oldOrigem = RG_Origem->ItemIndex(); };
 
+    LabelEmissao = NovoComponente<TLabel>(this, TabDocumento, "LabelEmissao");
+    LabelEmissao->SetCaption("Emissão");
     DBDateEdit1 = data(TabDocumento, "DBDateEdit1", "DATA_EMISSAO");
     DBDateEdit2 = data(TabDocumento, "DBDateEdit2", "DATA_VENCIMENTO_ORIGINAL");
     DBDateEdit3 = data(TabDocumento, "DBDateEdit3", "DATA_VENCIMENTO");
@@ -557,7 +559,14 @@ void TF_Titulo_Pagar_Detalhe::FormShow(TObject* Sender) {
     TabNotaEntrada->SetCaption(origem == "A" ? "Compensação" : "Nota Entrada");
     aprovacao = false;
     sql_baixa = Q_Baixa->SQL.Text();
-    FirstTabField = RG_Origem->Enabled() ? static_cast<TWinControl*>(RG_Origem) : DBEdit13;
+    // Billing by movement calls the emission date the movement date.
+    LabelEmissao->SetCaption(VarToStr(ValorConfiguracao("CALCULO_FATURAMENTO")) == "METODO_C" ? "Movimento" : "Emissão");
+    FirstTabField = DBEdit15;
+    for (TWinControl* c : {static_cast<TWinControl*>(RG_Origem), static_cast<TWinControl*>(DBEdit13), static_cast<TWinControl*>(DBEdit20)})
+        if (c->Enabled()) {
+            FirstTabField = c;
+            break;
+        }
     TF_DetailGrid2::FormShow(Sender);
     plano_contas_unificado = static_cast<int>(StrToIntDef(VarToStr(ValorConfiguracao("plano_contas_unificado")), 0));
     PageControl1->SetActivePage(TabDocumento);
@@ -677,6 +686,7 @@ void TF_Titulo_Pagar_Detalhe::AplicaEstadoControles() {
         B_Novo->SetEnabled(false);
         Novo1->SetVisible(false);
         Novo1->SetEnabled(false);
+        Novo1->SetShortCut(0);
     }
     TabNotaEntrada->SetTabVisible(c.AbaNotaEntrada);
 }

@@ -69,6 +69,7 @@ public:
     TDBComboBox* DBComboBox_TipoDesconto;
     TDBMemo *DBMemo1, *DBMemo2;
     TDBRadioGroup* RG_Origem;
+    TLabel* LabelEmissao;  // "Emissão", or "Movimento" when billing by movement
     TSpeedButton *b_Empresa, *B_Local, *B_Especie, *b_Fornecedor, *b_Banco, *b_indice, *b_parcela;
     TPageControl* PageControl1;
     TTabSheet *TabDocumento, *TabDistribuicao, *TabFavorecido, *TabModalidade, *TabHistoricoPagamento, *TabOcorrencias;

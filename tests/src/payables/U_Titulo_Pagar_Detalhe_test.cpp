@@ -309,3 +309,29 @@ TEST_F(EditorTitulo, AttachmentsAreStoredAndOpenedFromAPrivateFolderByTypeOnly) 
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(EditorTitulo, BillingByMovementNamesTheEmissionDateAndAContractTitleStartsNoNewOne) {
+    erp.SetConfig({{"MOEDA_NACIONAL", 1}, {"CALCULO_FATURAMENTO", "METODO_C"}});
+    Titulo(1, "A-1", 100, {{"ORIGEM", "T"}});
+    Altera(1, [&](TF_Titulo_Pagar_Detalhe& d) {
+        EXPECT_EQ(d.LabelEmissao->Caption(), "Movimento");
+        EXPECT_FALSE(d.B_Novo->Visible());
+        EXPECT_FALSE(d.Novo1->Enabled());
+        EXPECT_EQ(d.Novo1->ShortCut(), 0);  // Insert no longer reaches it
+        if (vs::core::editor::PerguntaAoFechar(d.MainTable, d.NO_Update))
+            ui.ExpectMessage("Dados alterados. Deseja gravar o registro?").Answer(mrNo);
+        user::Click(d.B_Sair);
+    });
+    erp.SetConfig({{"MOEDA_NACIONAL", 1}, {"CALCULO_FATURAMENTO", "METODO_A"}});
+    Titulo(2, "A-2", 100);
+    Altera(2, [&](TF_Titulo_Pagar_Detalhe& d) {
+        EXPECT_EQ(d.LabelEmissao->Caption(), "Emissão");
+        if (vs::core::editor::PerguntaAoFechar(d.MainTable, d.NO_Update))
+            ui.ExpectMessage("Dados alterados. Deseja gravar o registro?").Answer(mrNo);
+        user::Click(d.B_Sair);
+    });
+}
+
+}  // namespace
