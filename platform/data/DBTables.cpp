@@ -7,6 +7,7 @@
 #include <cctype>
 #include <map>
 #include <set>
+#include <unordered_map>
 
 #include "platform/data/DataSetInternal.h"
 
@@ -119,6 +120,7 @@ TParamType ParamTypeOf(ParamDir d) {
 
 vs::data::Params ToDriver(const TParams& params, ParamDir unknown) {
     vs::data::Params out;
+    out.reserve(static_cast<std::size_t>(params.Count()));
     for (const auto& p : params) {
         vs::data::Param d;
         d.name = p->Name;
@@ -150,6 +152,7 @@ bool IsNameChar(char c) {
 std::size_t SkipBlanksAndComments(const std::string& s, std::size_t i) {
     for (;;) {
         while (i < s.size() && static_cast<unsigned char>(s[i]) <= ' ') ++i;
+        if (i >= s.size() || (s[i] != '/' && s[i] != '-')) return i;
         if (s.compare(i, 2, "/*") == 0) {
             std::size_t e = s.find("*/", i + 2);
             i = e == std::string::npos ? s.size() : e + 2;
@@ -459,7 +462,58 @@ TQuery::TQuery(TComponent* AOwner) : TDBDataSet(AOwner) {
     SQL.OnChange = [this](TStringList*) { QueryChanged(); };
 }
 
-TQuery::~TQuery() { SQL.OnChange = nullptr; }
+namespace {
+
+// The result columns a query's last open read and the field definitions made of them, kept
+// here rather than in TQuery (which every form includes): a reopened statement makes them once.
+struct LastColumns {
+    std::vector<vs::data::ColumnInfo> columns;
+    std::vector<TFieldDef> defs;
+};
+
+std::unordered_map<const TQuery*, LastColumns>& LastColumnsOf() {
+    thread_local std::unordered_map<const TQuery*, LastColumns> last;
+    return last;
+}
+
+bool SameColumns(const std::vector<vs::data::ColumnInfo>& a, const std::vector<vs::data::ColumnInfo>& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (a[i].type != b[i].type || a[i].size != b[i].size || a[i].precision != b[i].precision || a[i].name != b[i].name)
+            return false;
+    return true;
+}
+
+// The field definitions of result columns; an expression has no declared type, and the first
+// of `rows` that is not Null there decides it.
+std::vector<TFieldDef> FieldDefsOf(const std::vector<vs::data::ColumnInfo>& cols,
+                                   const std::vector<std::vector<Variant>>& rows) {
+    std::vector<TFieldDef> defs(cols.size());
+    for (std::size_t c = 0; c < cols.size(); ++c) {
+        TFieldDef& d = defs[c];
+        d.Name = cols[c].name;
+        d.DataType = FieldTypeOf(cols[c].type);
+        d.Size = cols[c].type == DbType::String ? cols[c].size : 0;
+        d.Precision = cols[c].precision;
+        if (d.DataType == ftUnknown) {
+            d.DataType = ftString;
+            for (const auto& r : rows) {
+                if (c < r.size() && !r[c].IsNullOrEmpty()) {
+                    d.DataType = TypeOfValue(r[c]);
+                    break;
+                }
+            }
+        }
+    }
+    return defs;
+}
+
+}  // namespace
+
+TQuery::~TQuery() {
+    SQL.OnChange = nullptr;
+    LastColumnsOf().erase(this);
+}
 
 void TQuery::QueryChanged() {
     if (Active()) Close();
@@ -528,32 +582,27 @@ void TQuery::InternalOpen() {
     vs::data::Params params = ToDriver(Params, ParamDir::In);
     std::unique_ptr<vs::data::ICursor> cursor = db.Session().OpenCursor(text, params);
     const std::vector<vs::data::ColumnInfo>& cols = cursor->Columns();
-    std::vector<std::vector<Variant>> rows;
-    for (;;) {
-        std::vector<Variant> row;
-        if (!cursor->Fetch(row)) break;
-        rows.push_back(std::move(row));
-    }
-    std::vector<TFieldDef> defs(cols.size());
-    for (std::size_t c = 0; c < cols.size(); ++c) {
-        TFieldDef& d = defs[c];
-        d.Name = cols[c].name;
-        d.DataType = FieldTypeOf(cols[c].type);
-        d.Size = cols[c].type == DbType::String ? cols[c].size : 0;
-        d.Precision = cols[c].precision;
-        if (d.DataType == ftUnknown) {
-            // Expressions have no declared type: the first value that is not Null decides.
-            d.DataType = ftString;
-            for (const auto& r : rows) {
-                if (c < r.size() && !r[c].IsNullOrEmpty()) {
-                    d.DataType = TypeOfValue(r[c]);
-                    break;
-                }
-            }
+    bool typed = std::none_of(cols.begin(), cols.end(), [](const vs::data::ColumnInfo& c) { return FieldTypeOf(c.type) == ftUnknown; });
+    if (typed) {
+        // The fields first, then each row straight into its record.
+        LastColumns& last = LastColumnsOf()[this];
+        if (!SameColumns(last.columns, cols)) {
+            last.defs = FieldDefsOf(cols, {});
+            last.columns = cols;
         }
+        std::vector<TField*> columnFields = BindFields(last.defs);
+        std::vector<Variant> row;
+        while (cursor->Fetch(row)) AddFetchedRecord(std::move(row), columnFields);
+    } else {
+        std::vector<std::vector<Variant>> rows;
+        for (;;) {
+            std::vector<Variant> row;
+            if (!cursor->Fetch(row)) break;
+            rows.push_back(std::move(row));
+        }
+        std::vector<TField*> columnFields = BindFields(FieldDefsOf(cols, rows));
+        for (auto& r : rows) AddFetchedRecord(std::move(r), columnFields);
     }
-    std::vector<TField*> columnFields = BindFields(defs);
-    for (auto& r : rows) AddFetchedRecord(std::move(r), columnFields);
     rowsAffected_ = -1;
 }
 

@@ -105,25 +105,18 @@ void ResetSettings(TField* f) {
     unhook(f->OnSetText);
 }
 
-// Replaces a dataset's spare fields (deleting the old ones); none when `fields` is empty.
-void KeepSpareFields(const TDataSet* ds, std::vector<TField*> fields) {
+// Deletes a dataset's spare fields and forgets the dataset (it goes).
+void DropSpareFields(const TDataSet* ds) {
     auto& map = Spares().byDataSet;
     auto it = map.find(ds);
-    if (it == map.end()) {
-        if (!fields.empty()) map.emplace(ds, std::move(fields));
-        return;
-    }
+    if (it == map.end()) return;
     for (TField* f : it->second) delete f;
-    if (fields.empty()) map.erase(it);
-    else it->second = std::move(fields);
+    map.erase(it);
 }
 
-std::vector<TField*> TakeSpareFields(const TDataSet* ds) {
-    auto& map = Spares().byDataSet;
-    auto it = map.find(ds);
-    if (it == map.end()) return {};
-    return std::exchange(it->second, {});  // the entry stays for the next close
-}
+// A dataset's spare fields, in the list kept for it (which keeps its room from one open to
+// the next).
+std::vector<TField*>& SpareFieldsOf(const TDataSet* ds) { return Spares().byDataSet[ds]; }
 
 // The spare field for `column`, reset, taken out of `spare`; nullptr when none fits.
 TField* TakeSpareField(std::vector<TField*>& spare, const TFieldDef& column) {
@@ -156,7 +149,7 @@ TDataSet::~TDataSet() {
         delete f;
     }
     Fields.list_.clear();
-    KeepSpareFields(this, {});
+    DropSpareFields(this);
 }
 
 void TDataSet::DatabaseError(const std::string& message) const {
@@ -189,19 +182,22 @@ void TDataSet::DetachField(TField* field) {
 
 void TDataSet::FreeDynamicFields() {
     // Gone from Fields as Delphi frees them; kept aside, detached, for the next open.
-    std::vector<TField*> spare;
     auto& list = Fields.list_;
-    spare.reserve(static_cast<std::size_t>(std::count_if(list.begin(), list.end(), [](TField* f) { return f->dynamic_; })));
+    bool any = false;
     for (TField* f : list) {
         f->slot_ = -1;
-        if (f->dynamic_) {
-            f->dataSet_ = nullptr;
-            spare.push_back(f);
-        }
+        any |= f->dynamic_;
     }
-    if (!spare.empty()) {
+    if (any) {
+        std::vector<TField*>& spare = SpareFieldsOf(this);
+        for (TField* f : spare) delete f;
+        spare.clear();
+        for (TField* f : list)
+            if (f->dynamic_) {
+                f->dataSet_ = nullptr;
+                spare.push_back(f);
+            }
         list.erase(std::remove_if(list.begin(), list.end(), [](TField* f) { return f->dynamic_; }), list.end());
-        KeepSpareFields(this, std::move(spare));
     }
     slotCount_ = 0;
     hasCalcFields_ = false;
@@ -232,13 +228,50 @@ void TDataSet::CreateFieldsFromDefs() {
 
 std::vector<TField*> TDataSet::BindFields(const std::vector<TFieldDef>& columns) {
     std::vector<TField*> columnFields(columns.size(), nullptr);
+    // The last open's fields: those not taken again go when this ends.
     struct Leftovers {
-        std::vector<TField*> fields;
+        std::vector<TField*>& fields;
         ~Leftovers() {
             for (TField* f : fields) delete f;
+            fields.clear();
         }
-    } spare{TakeSpareFields(this)};
+    } spare{SpareFieldsOf(this)};
+    auto attach = [&](std::size_t c, TField* f) {
+        f->Precision = columns[c].Precision > 0 ? columns[c].Precision : f->Precision;
+        Fields.list_.push_back(f);
+        f->dataSet_ = this;
+        f->dynamic_ = true;
+        columnFields[c] = f;
+    };
+    auto numberSlots = [&] {
+        slotCount_ = 0;
+        hasCalcFields_ = false;
+        for (TField* f : Fields.list_) {
+            f->slot_ = slotCount_++;
+            if (f->FieldKind != fkData) hasCalcFields_ = true;
+        }
+    };
     Fields.list_.reserve(Fields.list_.size() + columns.size());
+    if (Fields.list_.empty() && spare.fields.size() == columns.size()) {
+        // Reopened on the columns of the last open, with no fields of its own: the last fields
+        // in their order, when the names are distinct (as they were then).
+        bool same = true;
+        for (std::size_t c = 0; same && c < columns.size(); ++c) {
+            const TField* f = spare.fields[c];
+            same = f && f->DataType() == ClassTypeOf(columns[c].DataType) && f->Size == columns[c].Size &&
+                   f->FieldName == columns[c].Name;
+            for (std::size_t d = 0; same && d < c; ++d) same = !SameText(columns[d].Name, columns[c].Name);
+        }
+        if (same) {
+            for (std::size_t c = 0; c < columns.size(); ++c) {
+                TField* f = std::exchange(spare.fields[c], nullptr);
+                ResetSettings(f);
+                attach(c, f);
+            }
+            numberSlots();
+            return columnFields;
+        }
+    }
     // Persistent data fields take their columns by name.
     for (TField* f : Fields.list_) {
         if (f->FieldKind != fkData) continue;
@@ -257,18 +290,9 @@ std::vector<TField*> TDataSet::BindFields(const std::vector<TFieldDef>& columns)
         if (Fields.FindField(columns[c].Name)) continue;  // a repeated column name: the first one wins
         TField* f = TakeSpareField(spare.fields, columns[c]);
         if (!f) f = NewField(columns[c].DataType, columns[c].Name, columns[c].Size);
-        f->Precision = columns[c].Precision > 0 ? columns[c].Precision : f->Precision;
-        Fields.list_.push_back(f);
-        f->dataSet_ = this;
-        f->dynamic_ = true;
-        columnFields[c] = f;
+        attach(c, f);
     }
-    slotCount_ = 0;
-    hasCalcFields_ = false;
-    for (TField* f : Fields.list_) {
-        f->slot_ = slotCount_++;
-        if (f->FieldKind != fkData) hasCalcFields_ = true;
-    }
+    numberSlots();
     return columnFields;
 }
 

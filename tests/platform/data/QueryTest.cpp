@@ -311,6 +311,44 @@ TEST_F(Cache, WithoutCachedUpdates) {
     EXPECT_THROW(q.ApplyUpdates(), EDatabaseError);
 }
 
+// One query reopened while its result changes shape: each open's fields are those of its own
+// columns, whatever the last open left to take again.
+TEST(Query, ReopenFollowsTheColumns) {
+    FakeSession session;
+    TDatabase db;
+    db.SetDatabaseName("Colunas_Base");
+    db.SetHandle(&session);
+    TQuery q;
+    q.DatabaseName = "Colunas_Base";
+    q.SQL.Add("SELECT * FROM KODRU_MAT.X");
+    auto shape = [&](std::vector<vs::data::ColumnInfo> cols, std::vector<std::vector<Variant>> rows) {
+        session.results = {{"KODRU_MAT.X", {std::move(cols), std::move(rows)}}};
+        q.Open();
+        std::string s;
+        for (TField* f : q.Fields)
+            s += f->FieldName + ":" + std::to_string(f->DataType()) + ":" + std::to_string(f->Size) + "=" + f->AsString() + " ";
+        q.Close();
+        return s;
+    };
+    struct Case {
+        std::vector<vs::data::ColumnInfo> cols;
+        std::vector<std::vector<Variant>> rows;
+        const char* fields;
+    };
+    const Case cases[] = {
+        {{Col("A", DbType::String, 5), Col("B", DbType::Float)}, {{"x", 1}}, "A:1:5=x B:6:0=1 "},
+        {{Col("A", DbType::String, 5), Col("B", DbType::Float)}, {{"y", 2}}, "A:1:5=y B:6:0=2 "},
+        {{Col("A", DbType::String, 8), Col("B", DbType::Float)}, {{"z", 3}}, "A:1:8=z B:6:0=3 "},
+        {{Col("B", DbType::Float), Col("A", DbType::String, 8)}, {{4, "w"}}, "B:6:0=4 A:1:8=w "},
+        {{Col("A", DbType::DateTime)}, {{Variant::Null()}}, "A:11:0= "},
+        {{Col("A", DbType::String, 5), Col("a", DbType::String, 5)}, {{"1", "2"}}, "A:1:5=1 "},
+        {{Col("A", DbType::String, 5), Col("a", DbType::String, 5)}, {{"3", "4"}}, "A:1:5=3 "},
+        {{Col("A", DbType::Unknown), Col("B", DbType::Unknown)}, {{Variant::Null(), "t"}, {2.5, "u"}}, "A:6:0= B:1:0=t "},
+        {{Col("A", DbType::Unknown), Col("B", DbType::Unknown)}, {{"v", Variant::Null()}}, "A:1:0=v B:1:0= "},
+    };
+    for (const Case& c : cases) EXPECT_EQ(shape(c.cols, c.rows), c.fields);
+}
+
 TEST(Query, ParametersReachTheDriverTyped) {
     FakeSession session;
     TDatabase db;
