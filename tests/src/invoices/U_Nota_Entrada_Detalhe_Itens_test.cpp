@@ -211,6 +211,27 @@ TEST_F(ItensNotaEntrada, AChangedItemIsWrittenWithTheTablesOwnColumnsAndShownAft
     f->AlteraRegistro(Q_Nota_Entrada);
 }
 
+// A line without unit value is not written by its post, yet the invoice's automatic tax lines
+// are rebuilt all the same.
+TEST_F(ItensNotaEntrada, ALineWithoutUnitValueStillRebuildsTheTaxLines) {
+    double k = NotaGravada();
+    LinhaGravada(erp, k);
+    std::vector<double> regeneradas;
+    f->Itens->RegeneraTributacao = [&](double nota) { regeneradas.push_back(nota); };
+    ui.ExpectModal<TF_Nota_Entrada_Detalhe_Novo>([&](TF_Nota_Entrada_Detalhe_Novo& d) {
+        TQuery* q = d.Q_Item_Entrada;
+        q->Edit();
+        q->FieldByName("VALOR_UNITARIO_ITEM")->SetAsFloat(0);
+        q->Post();
+        EXPECT_EQ(regeneradas, std::vector<double>{k});
+        EXPECT_DOUBLE_EQ(erp.Value("SELECT VALOR_UNITARIO_ITEM FROM KODRU_MAT.ITEM_ENTRADA WHERE SEQUENCIAL_ITEM_ENTRADA = 900").AsFloat(),
+                         100);
+        q->CancelUpdates();
+        user::Click(d.B_Grava);
+    });
+    f->AlteraRegistro(Q_Nota_Entrada);
+}
+
 TEST_F(ItensNotaEntrada, AnImportItemMustCarryItsDeclarationFieldsInOrder) {
     double k = NotaGravada();
     erp.Exec("INSERT INTO KODRU_MAT.ITEM_ENTRADA (SEQUENCIAL_ITEM_ENTRADA, SEQUENCIAL_NOTA_ENTRADA, CODIGO_MATERIAL, CODIGO_ALMOXARIFADO,"
