@@ -13,6 +13,7 @@
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Mask.h"
 #include "src/core/U_KODRU.h"
+#include "src/edoc/U_eDocRomaneio.h"
 
 namespace {
 
@@ -412,18 +413,7 @@ void TArquivoExpedicao::enviarEmailArquivoExpedicao(const std::string& arquivo, 
         n->ParamByName("chave")->SetAsString(id_nota);
         n->ParamByName("codigo_empresa")->SetAsFloat(empresa);
         n->ExecSQL();
-        std::string bytes;
-        {
-            std::ifstream f(arquivo, std::ios::binary);
-            bytes.assign(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
-        }
-        QueryPtr a = Consulta("INSERT INTO kodru.notificacao_anexo (id_notificacao_anexo, id_notificacao, anexo, nome_arquivo) "
-                              "VALUES (:id_anexo, :id_notificacao, :anexo, :nome_arquivo)");
-        a->ParamByName("id_anexo")->SetAsFloat(ProximaSequencia("KODRU.SQ_NOTIFICACAO_ANEXO"));
-        a->ParamByName("id_notificacao")->SetAsFloat(id);
-        a->ParamByName("anexo")->SetAsBlob(TBytes(bytes.begin(), bytes.end()));
-        a->ParamByName("nome_arquivo")->SetAsString(ExtractFileName(arquivo));
-        a->ExecSQL();
+        edoc_romaneio::AnexaNotificacao(Variant(id), arquivo, ExtractFileName(arquivo));
         if (db && db->InTransaction()) db->Commit();
     } catch (const std::exception& e) {
         escreve("ocorreu um erro e não foi possível gerar na Notificação o Layout da Expedição Verifique: " +

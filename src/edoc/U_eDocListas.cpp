@@ -16,6 +16,7 @@
 #include "src/edoc/U_eDoc.h"
 #include "src/edoc/U_eDocIntegracoes.h"
 #include "src/edoc/U_eDocObservacao.h"
+#include "src/edoc/U_eDocRomaneio.h"
 
 namespace {
 
@@ -37,29 +38,7 @@ Variant Valor(const std::string& sql, const std::vector<std::pair<std::string, V
     return q->IsEmpty() ? Variant() : q->Fields.Fields(0)->Value();
 }
 
-// The columns of an own note (n, with the view v outer-joined) shared by the note lists.
-#define COLUNAS_NOTA                                                                                                     \
-    "n.id_nota_fiscal, n.codigo_empresa, n.numero_documento, n.serie, n.especie, n.situacao, n.forma_emissao, "          \
-    "n.chave_acesso, n.data_emissao, n.data_saida_entrada, n.codigo_modelo_documento modelo, "                          \
-    "n.usuario_criacao criacao, n.categoria, n.id_entidade_dest, v.nome_dest, "                                          \
-    "NVL(v.valor_total_nota, n.valor_total) valor_total, "                                                               \
-    "SUBSTR(kodru_nfe.descricao_situacao(n.situacao), 1, 100) situacao_nota, "                                           \
-    "SUBSTR(kodru_nfe.descricao_forma_emissao(n.forma_emissao), 1, 100) modo "
-
-const char* kSqlRomaneio =
-    "SELECT CASE WHEN n.situacao IN ('P', 'D') THEN 1 ELSE 0 END SEL, " COLUNAS_NOTA
-    ", s.sequencial_romaneio, s.sequencial_nota_saida, NVL(p.sq_pedido_remessa_conta_ordem, s.sequencial_pedido) "
-    "sequencial_pedido, CASE WHEN NVL(p.reentrega, 0) = 1 THEN 'Sim' ELSE 'Não' END reentrega, "
-    "n.peso_bruto, n.id_entidade_dest codigo_entidade_dest, t.nome nome_transportadora "
-    "FROM kodru_mat.nota_saida s, kodru_nfe.nota_fiscal n, kodru_nfe.vw_nfe2 v, kodru_ven.pedido p, "
-    "kodru_ven.entidade t "
-    "WHERE s.sequencial_romaneio IN (SELECT numero FROM kodru.clausula_in WHERE chave = 14) "
-    "AND n.id_nota_fiscal = s.id_nota_fiscal AND v.id_nota_fiscal(+) = n.id_nota_fiscal "
-    "AND p.sequencial_pedido(+) = s.sequencial_pedido AND t.id_entidade(+) = n.sequencial_transportadora "
-    "AND (NVL(p.reentrega, 0) <> 1 OR EXISTS (SELECT 1 FROM kodru_ven.controle_pedido_entregas e "
-    "  WHERE e.sequencial_pedido = p.sequencial_pedido AND e.situacao = 'F' "
-    "  AND e.sequencial_romaneio_reentrega = s.sequencial_romaneio)) "
-    "ORDER BY n.numero_documento";
+#define COLUNAS_NOTA EDOC_COLUNAS_NOTA
 
 // Notes of the settlements of one cattle purchase order: the entry notes, the return exit note
 // and the return entry note of each settlement that is closed or whose note is settled at the
@@ -188,36 +167,7 @@ const char* kSqlObservacoes =
     "UNION ALL SELECT 'ct' tipo, observacoes_gerais, id_cte FROM kodru_fis.cte WHERE id_cte = :ID_CTE "
     "UNION ALL SELECT 'mdf' tipo, informacao_complementar, id_mdfe FROM kodru_fis.mdfe WHERE id_mdfe = :ID_MDFE";
 
-int IndiceColuna(TcxGridTableView* v, const std::string& campo) {
-    TcxGridColumn* c = v->GetColumnByFieldName(campo);
-    for (int i = 0; i < v->ColumnCount(); ++i)
-        if (v->Columns(i) == c) return i;
-    return -1;
-}
-
-std::string TextoCelula(TcxCustomGridRecord* r, int coluna) {
-    if (coluna < 0) return std::string();
-    const Variant v = r->Values(coluna);
-    return v.IsNullOrEmpty() ? std::string() : v.AsString();
-}
-
-void MarcaLinha(TDataSet* lista, int valor) {
-    lista->Edit();
-    lista->FieldByName("SEL")->SetAsInteger(valor);
-    lista->Post();
-}
-
-// The ids of the ticked rows of the grid, in the order the grid shows them.
-std::vector<Variant> Marcados(TcxGridTableView* v, const std::string& chave) {
-    std::vector<Variant> ids;
-    const int sel = IndiceColuna(v, "SEL"), id = IndiceColuna(v, chave);
-    if (sel < 0 || id < 0) return ids;
-    for (int i = 0; i < v->ViewData()->RowCount(); ++i) {
-        TcxCustomGridRecord* r = v->ViewData()->Rows(i);
-        if (TextoCelula(r, sel) == "1" && !r->Values(id).IsNullOrEmpty()) ids.push_back(r->Values(id));
-    }
-    return ids;
-}
+using edoc_romaneio::Marcados;
 
 }  // namespace
 
@@ -232,7 +182,7 @@ void TF_eDoc::criarListas() {
         q->CachedUpdates = cache;
         return q;
     };
-    Q_Romaneio = query("Q_Romaneio", kSqlRomaneio, true);
+    Q_Romaneio = query("Q_Romaneio", edoc_romaneio::SqlLista(false).c_str(), true);
     Q_OrdemCompra = query("Q_OrdemCompra", kSqlOrdemCompra, true);
     Q_Cte = query("Q_Cte", kSqlCte, true);
     Q_Viagem = query("Q_Viagem", kSqlViagem, true);
@@ -309,16 +259,7 @@ void TF_eDoc::criarListas() {
                        {"ID_NOTA_FISCAL", "ID", false}, {"ID_CTE", "", false}, {"CHAVE_ACESSO", "Chave Acesso"}},
                       cxGridDBTCTeAvulso);
     cxGridDBTCTeAvulso->OptionsCustomize.ColumnSorting = false;
-    cxGridRomaneio = grade(TabSheetRomaneio, "cxGridRomaneio", "DBTVRomaneio", DS_Romaneio,
-                           {{"MODELO", "Mod"}, {"ESPECIE", "Esp"}, {"SERIE", "Série"}, {"NUMERO_DOCUMENTO", "Documento"},
-                            {"SEQUENCIAL_ROMANEIO", "Romaneio"}, {"SITUACAO_NOTA", "Situação"}, {"MODO", "Modo"},
-                            {"SEQUENCIAL_PEDIDO", "Pedido"}, {"REENTREGA", "Reentrega"},
-                            {"CODIGO_ENTIDADE_DEST", "Destinatário"}, {"NOME_DEST", "Razão Social"},
-                            {"DATA_EMISSAO", "Emissão"}, {"DATA_SAIDA_ENTRADA", "Movimento"},
-                            {"VALOR_TOTAL", "Valor Total"}, {"CATEGORIA", "Categoria"}, {"CRIACAO", "Usuário Criação"},
-                            {"ID_NOTA_FISCAL", "ID", false}, {"CHAVE_ACESSO", "Chave de Acesso"},
-                            {"PESO_BRUTO", "Peso Bruto"}, {"NOME_TRANSPORTADORA", "Transportadora"}},
-                           DBTVRomaneio);
+    cxGridRomaneio = edoc_romaneio::CriaGrade(this, TabSheetRomaneio, DS_Romaneio, false, DBTVRomaneio);
     cxGridOrdemCompra = grade(TabSheetOrdemCompra, "cxGridOrdemCompra", "DBTVOrdemCompra", DS_OrdemCompra,
                               {{"TIPO", "Tipo"}, {"MODELO", "Mod"}, {"ESPECIE", "Esp"}, {"SERIE", "Série"},
                                {"NUMERO_DOCUMENTO", "Documento"}, {"SITUACAO_NOTA", "Situação"}, {"MODO", "Modo"},
@@ -439,33 +380,7 @@ void TF_eDoc::marcarSelecao(int valor) {
     for (size_t i = 0; i < abas.size(); ++i) {
         if (PageControl1->ActivePage() != abas[i]) continue;
         const PaginaSelecao& p = paginas[i];
-        if (!p.lista->Active()) return;
-        // Reopened first: earlier ticks go and the SQL's values come back.
-        p.lista->Close();
-        p.lista->Open();
-        p.lista->First();
-        p.grade->ViewData()->Expand(true);
-        int limite = -1;
-        if (p.romaneio && valor == 1 && p.grade->ViewData()->RowCount() > 50 &&
-            Application->MessageBox("Deseja selecionar apenas as 50 primeiras NFe´s ?", "Atenção",
-                                    MB_YESNO | MB_ICONQUESTION) == IDYES) {
-            limite = 50;
-            for (p.lista->First(); !p.lista->Eof(); p.lista->Next()) MarcaLinha(p.lista, 0);
-        }
-        std::vector<TcxCustomGridRecord*> linhas;
-        for (int r = 0; r < p.grade->ViewData()->RowCount(); ++r) linhas.push_back(p.grade->ViewData()->Rows(r));
-        std::vector<Variant> ids;
-        const int c = IndiceColuna(p.grade, p.chave);
-        for (TcxCustomGridRecord* r : linhas) ids.push_back(c < 0 ? Variant() : r->Values(c));
-        if (p.romaneio) p.lista->DisableControls();
-        int n = 0;
-        for (const Variant& id : ids) {
-            if (limite >= 0 && n >= limite) break;
-            ++n;
-            if (!id.IsNullOrEmpty() && p.lista->Locate(p.chave, id)) MarcaLinha(p.lista, valor);
-        }
-        if (p.romaneio) p.lista->EnableControls();
-        p.lista->First();
+        edoc_romaneio::MarcaTodos(p.lista, p.grade, p.chave, p.romaneio, valor);
         return;
     }
 }
@@ -479,15 +394,7 @@ void TF_eDoc::inverterSelecao() {
         {TabSheetMDFe, {Q_MDFe, cxGridDBTVMDFe, "ID_MDFE"}}};
     for (const auto& [aba, p] : paginas) {
         if (PageControl1->ActivePage() != aba) continue;
-        if (!p.lista->Active()) return;
-        std::vector<Variant> ids;
-        const int c = IndiceColuna(p.grade, p.chave);
-        for (int r = 0; r < p.grade->ViewData()->RowCount(); ++r)
-            ids.push_back(c < 0 ? Variant() : p.grade->ViewData()->Rows(r)->Values(c));
-        for (const Variant& id : ids)
-            if (!id.IsNullOrEmpty() && p.lista->Locate(p.chave, id))
-                MarcaLinha(p.lista, Txt(p.lista, "SEL") == "1" ? 0 : 1);
-        p.lista->First();
+        edoc_romaneio::Inverte(p.lista, p.grade, p.chave);
         return;
     }
 }
@@ -509,13 +416,7 @@ TQuery* TF_eDoc::selecionarNFe() {
     } else if (aba == TabSheetOrdemCompra) {
         for (const Variant& id : Marcados(DBTVOrdemCompra, "ID_NOTA_FISCAL")) InsereClausulaIn(1, id);
     } else if (aba == TabSheetRomaneio) {
-        V_QtdeReentradaSelecionado = 0;
-        const int sel = IndiceColuna(DBTVRomaneio, "SEL"), re = IndiceColuna(DBTVRomaneio, "REENTREGA");
-        for (int i = 0; i < DBTVRomaneio->ViewData()->RowCount(); ++i) {
-            TcxCustomGridRecord* r = DBTVRomaneio->ViewData()->Rows(i);
-            if (TextoCelula(r, sel) == "1" && TextoCelula(r, re) == "Sim") ++V_QtdeReentradaSelecionado;
-        }
-        for (const Variant& id : Marcados(DBTVRomaneio, "ID_NOTA_FISCAL")) InsereClausulaIn(1, id);
+        V_QtdeReentradaSelecionado = edoc_romaneio::SelecionaNotas(DBTVRomaneio);
     }
     Q_NFeSelecionada->Close();
     Q_NFeSelecionada->Open();
