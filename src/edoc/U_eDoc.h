@@ -301,7 +301,7 @@ public:
     void btnComprovanteClick(TObject* Sender);
     // The paper form "Custom" of 18 by 18 cm on the application's printer.
     void AtribuiPropriedadesImpressora();
-    bool verificaSelecaoAutorizada(TQuery* selecionadas);
+    static bool verificaSelecaoAutorizada(TQuery* selecionadas);
     // One run of the boleto issuing form over lists 7 and 9 (operation 0 send, 1 again, 2 view).
     bool gerarBoletos(int empresa, bool apenasSeNaoExistir, bool devolucao, int operacao);
     // Boletos of the notes just authorised (the NF-e cycle's notes query).

@@ -44,13 +44,6 @@ const char* kSelectLista =
     "n.peso_bruto, n.id_entidade_dest codigo_entidade_dest, t.nome nome_transportadora ";
 
 const char* kColunasNativo =
-    ", CASE WHEN n.situacao IN ('C', 'G') THEN 0 ELSE (SELECT COUNT(*) "
-    "  FROM kodru_fin.relacionamento_titulo_receber rt, kodru_fin.titulo_receber tr, kodru_fin.especie_cobranca ec "
-    "  WHERE rt.sequencial_nota_saida = s.sequencial_nota_saida "
-    "  AND tr.sequencial_titulo_receber = rt.sequencial_titulo_receber "
-    "  AND ec.id_especie_cobranca = tr.id_especie_cobranca AND ec.tipo = 'CO' "
-    "  AND NOT EXISTS (SELECT 1 FROM kodru_fin.titulo_receber_boleto b "
-    "    WHERE b.sequencial_titulo_receber = tr.sequencial_titulo_receber)) END quantidade_boletos_pendentes, "
     "(SELECT r.data_fechamento_remessa FROM kodru_ven.romaneio r WHERE r.sequencial_romaneio = s.sequencial_romaneio) "
     "data_fechamento_remessa, "
     "(SELECT COUNT(*) FROM kodru_ven.nota_venda_adquirente a WHERE a.sequencial_romaneio = s.sequencial_romaneio) "
@@ -92,8 +85,19 @@ void MarcaLinha(TDataSet* lista, int valor) {
 
 }  // namespace
 
+std::string SqlBoletosPendentes(const std::string& nota, const std::string& notaSaida) {
+    return "CASE WHEN " + nota + ".situacao IN ('C', 'G') THEN 0 ELSE (SELECT COUNT(*) "
+           "FROM kodru_fin.relacionamento_titulo_receber rt, kodru_fin.titulo_receber tr, kodru_fin.especie_cobranca ec "
+           "WHERE rt.sequencial_nota_saida = " + notaSaida + " AND tr.sequencial_titulo_receber = rt.sequencial_titulo_receber "
+           "AND ec.id_especie_cobranca = tr.id_especie_cobranca AND ec.tipo = 'CO' "
+           "AND NOT EXISTS (SELECT 1 FROM kodru_fin.titulo_receber_boleto b "
+           "WHERE b.sequencial_titulo_receber = tr.sequencial_titulo_receber)) END quantidade_boletos_pendentes ";
+}
+
 std::string SqlLista(bool nativo) {
-    return std::string(kSelectLista) + (nativo ? kColunasNativo : "") + kFromLista;
+    if (!nativo) return std::string(kSelectLista) + kFromLista;
+    return std::string(kSelectLista) + ", " + SqlBoletosPendentes("n", "s.sequencial_nota_saida") + ", " + kColunasNativo +
+           kFromLista;
 }
 
 TcxGrid* CriaGrade(TComponent* dono, TWinControl* aba, TDataSource* ds, bool nativo, TcxGridDBTableView*& visao) {

@@ -32,6 +32,8 @@ namespace edoc_romaneio {
 // kodru_ven.nota_venda_adquirente) and exigir_chave_adiquirente_roman (the order categories'
 // flag summed over the whole list).
 std::string SqlLista(bool nativo);
+// The pending-boleto count column of a note (alias `nota`) whose exit note id is `notaSaida`.
+std::string SqlBoletosPendentes(const std::string& nota, const std::string& notaSaida);
 
 // The load grid on the tab: a SEL check column, then the notes' columns; the in-process one has
 // "Boletos Pendentes" (DBTVRomaneioBoletosPendentes) after "Reentrega".

@@ -19,6 +19,7 @@
 #include "platform/ui/Forms.h"
 #include "src/core/U_KODRU.h"
 #include "src/edoc/U_eDocCartaFrete.h"
+#include "src/edoc/U_eDocRomaneio.h"
 #include "src/edoc/U_eDoc_NativoComum.h"
 
 extern char** environ;
@@ -48,7 +49,8 @@ const char* kSqlNFeSelecionada =
     "n.arquivo_nfe, "
     "n.arquivo_tx2, n.numero_recibo, n.data_cancelamento data_cancelamento_nfe, "
     "SUBSTR(kodru_nfe.descricao_situacao(n.situacao), 1, 100) situacao_nota, "
-    "NVL(vp.nfe_tarja_cancelada, 0) nfe_tarja_cancelada "
+    "NVL(vp.nfe_tarja_cancelada, 0) nfe_tarja_cancelada, "
+    "%BOLETOS_PENDENTES%"
     "FROM kodru_nfe.nota_fiscal n, kodru_ven.parametros vp, kodru_nfe.vw_nfe2 v "
     "WHERE n.id_nota_fiscal IN (SELECT numero FROM kodru.clausula_in WHERE chave = 1) "
     "AND vp.codigo_empresa(+) = n.codigo_empresa AND v.id_nota_fiscal(+) = n.id_nota_fiscal "
@@ -294,6 +296,8 @@ TF_eDoc_Nativo::TF_eDoc_Nativo(TComponent* AOwner) : TF_Single_Form5(AOwner) {
     Q_ParametrosVendas = query("Q_ParametrosVendas", kSqlParametrosVendas);
     Q_NFe = query("Q_NFe", kSqlNFe);
     Q_NFeSelecionada = query("Q_NFeSelecionada", kSqlNFeSelecionada);
+    Q_NFeSelecionada->SQL.SetText(StringReplace(kSqlNFeSelecionada, "%BOLETOS_PENDENTES%",
+                                                edoc_romaneio::SqlBoletosPendentes("n", "n.sequencial_nota_saida"), {}));
     Q_Cte = query("Q_Cte", kSqlCTe);
     Q_Cte->CachedUpdates = true;
     Q_CTeSelecionado = query("Q_CTeSelecionado", kSqlCTeSelecionado);
@@ -351,6 +355,7 @@ TF_eDoc_Nativo::TF_eDoc_Nativo(TComponent* AOwner) : TF_Single_Form5(AOwner) {
                        {"DESCRICAO_SITUACAO", "Situação"}},
                       cxGridDBTCTeAvulso);
     criarAbaNFSe();
+    criarAbaRomaneio();
     criarComponentesCTe();
     cxGridMDFe = grade(TabSheetMDFe, "cxGridMDFe", "cxGridDBTVMDFe", DS_MDFe,
                        {{"SEL", ""}, {"NUMERO_MDFE", "Número"}, {"SERIE", "Série"}, {"CHAVE_ACESSO", "Chave"},
@@ -372,12 +377,15 @@ TF_eDoc_Nativo::TF_eDoc_Nativo(TComponent* AOwner) : TF_Single_Form5(AOwner) {
     cmbImpressoras->OnCloseUp = [this](TObject* s) { cmbImpressorasCloseUp(s); };
     b_SelecionarTodos->OnClick = [this](TObject*) {
         if (abaMDFeAtiva()) marcarTodosMDFe(1);
+        else if (abaRomaneioAtiva()) edoc_romaneio::MarcaTodos(Q_Romaneio, DBTVRomaneio, "ID_NOTA_FISCAL", true, 1);
     };
     b_DesmarcarTodos->OnClick = [this](TObject*) {
         if (abaMDFeAtiva()) marcarTodosMDFe(0);
+        else if (abaRomaneioAtiva()) edoc_romaneio::MarcaTodos(Q_Romaneio, DBTVRomaneio, "ID_NOTA_FISCAL", true, 0);
     };
     b_InverterSelecao->OnClick = [this](TObject*) {
         if (abaMDFeAtiva()) inverterSelecaoMDFe();
+        else if (abaRomaneioAtiva()) edoc_romaneio::Inverte(Q_Romaneio, DBTVRomaneio, "ID_NOTA_FISCAL");
     };
     OnShow = [this](TObject* s) { FormShow(s); };
     OnClose = [this](TObject*, TCloseAction& acao) {
@@ -503,7 +511,7 @@ void TF_eDoc_Nativo::habilitarBotoes(bool habilitar, bool extras) {
 }
 
 TQuery* TF_eDoc_Nativo::datasetDocumentoAtual() {
-    for (TQuery* q : {Q_NFe, Q_Cte, Q_NFSe, Q_MDFe})
+    for (TQuery* q : {Q_NFe, Q_Romaneio, Q_Cte, Q_NFSe, Q_MDFe})
         if (q && q->Active() && !q->IsEmpty()) return q;
     return nullptr;
 }
@@ -592,10 +600,6 @@ void TF_eDoc_Nativo::posicionarImpressao(int esquerda) {
     btnImprime->SetLeft(btnPreview->Visible() ? btnPreview->Left() + btnPreview->Width() + 5 : btnPreview->Left());
 }
 
-void TF_eDoc_Nativo::gerenciarRomaneio() {
-    LimpaClausulaIn(14);
-    MessageDlg("Nenhum documento eletrônico (Próprio) a ser gerenciado", mtWarning, {mbOK});
-}
 void TF_eDoc_Nativo::gerenciarViagem() {
     LimpaClausulaIn(14);
     MessageDlg("Nenhum documento eletrônico a ser gerenciado", mtWarning, {mbOK});
@@ -710,7 +714,8 @@ TQuery* TF_eDoc_Nativo::selecionarNFe() {
     if (abaNFSeAtiva()) return selecionarNFSe();
     LimpaClausulaIn(1);
     LimpaClausulaIn(10);
-    if (Q_NFe->Active() && !Q_NFe->IsEmpty()) InsereClausulaIn(1, Q_NFe->FieldByName("ID_NOTA_FISCAL")->Value());
+    if (abaRomaneioAtiva()) V_QtdeReentradaSelecionado = edoc_romaneio::SelecionaNotas(DBTVRomaneio);
+    else if (Q_NFe->Active() && !Q_NFe->IsEmpty()) InsereClausulaIn(1, Q_NFe->FieldByName("ID_NOTA_FISCAL")->Value());
     Q_NFeSelecionada->Close();
     Q_NFeSelecionada->Open();
     return Q_NFeSelecionada;
@@ -831,6 +836,8 @@ void TF_eDoc_Nativo::btnEnviaClick(TObject*) {
     else if (abaCTeAtiva()) gerenciarEnvioCTe(selecionarCTe());
     else if (abaNFSeAtiva()) enviarNFSe(selecionarNFSe());
     else enviarNFeFacade(selecionarNFe());
+    // the load screen tells the carriers of the authorised notes
+    if (TabSheetRomaneio->TabVisible()) EnviarEmailTransportadora(selecionarNFe());
 }
 
 void TF_eDoc_Nativo::btnResolveClick(TObject*) {

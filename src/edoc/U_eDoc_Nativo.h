@@ -348,6 +348,30 @@ public:
     void integracoesAposEnvioNFe();
     void integracoesMonitoramentoNFe();
     bool utilizaSistemaMonitoramento = false;
+
+    // ------------------------------------------------------------ load tab (U_eDoc_NativoCargas.cpp)
+    // the list and grid of the manager-service screen (U_eDocRomaneio) with the in-process columns
+    TQuery* Q_Romaneio = nullptr;
+    TDataSource* DS_Romaneio = nullptr;
+    TcxGrid* cxGridRomaneio = nullptr;
+    TcxGridDBTableView* DBTVRomaneio = nullptr;
+    TButton *btnDesfazer = nullptr, *btnExportaRomaneioExcel = nullptr;
+    int V_QtdeReentradaSelecionado = 0;
+    void criarAbaRomaneio();
+    bool abaRomaneioAtiva();
+    void btnDesfazerClick(TObject* Sender);
+    void btnExportaRomaneioExcelClick(TObject* Sender);
+    // As the manager-service screen's, each notice also carrying every note's XML and DANFE.
+    void EnviarEmailTransportadora(TQuery* selecao);
+    // The boletos of the selected authorised notes that have pending ones, note by note.
+    void btnGerarBoletoClick(TObject* Sender);
+    // A load with an order of a category requiring the acquirer's key whose acquirer sale note
+    // has no key or whose remittance is not closed; a database error is logged and gives false.
+    bool validarChaveAdquirenteRomaneio(int sequencial_romaneio);
+    // "Boletos Pendentes" drawn in red when above 0.
+    void DBTVRomaneioCustomDrawCell(TcxCustomGridRecord* registro, TcxGridColumn* coluna, TcxStyle*& estilo);
+    TcxStyle* estiloBoletosPendentes_ = nullptr;
+    Variant notaBoletoAvulsa_;  // the note btnGerarBoleto generates for, one at a time
     bool utilizaIntegracaoSafeTrace = false;
 
     // ------------------------------------------------------------ buttons

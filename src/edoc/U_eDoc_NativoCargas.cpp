@@ -3,13 +3,20 @@
 // ICMS-ST control and the reclassification webhook — run by the steps both managers share
 // (U_eDocIntegracoes), on this screen's progress log and state setter.
 
+#include <map>
 #include <memory>
 
+#include "platform/edoc_vendor/Componentes.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Dialogs.h"
 #include "src/core/U_KODRU.h"
+#include "src/core/U_KODRU_Controles.h"
 #include "src/edoc/U_eDocIntegracoes.h"
+#include "src/edoc/U_eDocRomaneio.h"
 #include "src/edoc/U_eDoc_Nativo.h"
+#include "src/edoc/U_eDoc_NativoComum.h"
+
+using edoc_nativo::Txt;
 
 TIntegracoesEdoc TF_eDoc_Nativo::integracoes() {
     TContextoIntegracaoEdoc c;
@@ -83,4 +90,171 @@ void TF_eDoc_Nativo::integracoesMonitoramentoNFe() {
     lerFlagsIntegracao(empresaAtual());
     if (utilizaSistemaMonitoramento) EnviaMonitoramentoRomaneios();
     if (utilizaIntegracaoSafeTrace) EnviaRomaneiosSafeTrace();
+}
+
+// ---------------------------------------------------------------- load tab
+
+void TF_eDoc_Nativo::criarAbaRomaneio() {
+    Q_Romaneio = new TQuery(this);
+    Q_Romaneio->SetName("Q_Romaneio");
+    Q_Romaneio->DatabaseName = "Data_Base";
+    Q_Romaneio->SQL.SetText(edoc_romaneio::SqlLista(true));
+    Q_Romaneio->CachedUpdates = true;
+    Q_Romaneio->AfterOpen = [](TDataSet* d) {
+        if (TField* f = d->FindField("VALOR_TOTAL")) f->DisplayFormat = "#,0.00";
+        if (TField* f = d->FindField("PESO_BRUTO")) f->DisplayFormat = "#,0.000";
+    };
+    DS_Romaneio = new TDataSource(this);
+    DS_Romaneio->SetName("DS_Romaneio");
+    DS_Romaneio->SetDataSet(Q_Romaneio);
+    cxGridRomaneio = edoc_romaneio::CriaGrade(this, TabSheetRomaneio, DS_Romaneio, true, DBTVRomaneio);
+    estiloBoletosPendentes_ = new TcxStyle(this);
+    estiloBoletosPendentes_->TextColor = clRed;
+    DBTVRomaneio->Styles.OnGetContentStyle = [this](TcxGridTableView*, TcxCustomGridRecord* r, TcxGridColumn* c,
+                                                    TcxStyle*& estilo) { DBTVRomaneioCustomDrawCell(r, c, estilo); };
+    btnDesfazer = edoc_nativo::Cria<TButton>(this, TabSheetRomaneio, "btnDesfazer", "Desfazer Faturamento");
+    btnExportaRomaneioExcel = edoc_nativo::Cria<TButton>(this, Panel4, "btnExportaRomaneioExcel");
+    btnExportaRomaneioExcel->SetHint("Exportar para Excel");
+    btnExportaRomaneioExcel->SetVisible(false);
+    btnDesfazer->OnClick = [this](TObject* s) { btnDesfazerClick(s); };
+    btnExportaRomaneioExcel->OnClick = [this](TObject* s) { btnExportaRomaneioExcelClick(s); };
+    btnGerarBoleto->OnClick = [this](TObject* s) { btnGerarBoletoClick(s); };
+}
+
+bool TF_eDoc_Nativo::abaRomaneioAtiva() {
+    return TabSheetRomaneio->TabVisible() && PageControl1->ActivePage() == TabSheetRomaneio;
+}
+
+void TF_eDoc_Nativo::DBTVRomaneioCustomDrawCell(TcxCustomGridRecord* r, TcxGridColumn* c, TcxStyle*& estilo) {
+    if (!r || !c || c->DataBinding()->FieldName() != "QUANTIDADE_BOLETOS_PENDENTES") return;
+    const int i = edoc_romaneio::IndiceColuna(DBTVRomaneio, "QUANTIDADE_BOLETOS_PENDENTES");
+    const Variant v = i < 0 ? Variant() : r->Values(i);
+    if (!v.IsNullOrEmpty() && v.AsFloat() > 0) estilo = estiloBoletosPendentes_;
+}
+
+void TF_eDoc_Nativo::gerenciarRomaneio() {
+    // the screen's lists stay open: only the key list of the loads is cleared
+    struct Final {
+        ~Final() {
+            try {
+                LimpaClausulaIn(14);
+            } catch (...) {
+            }
+        }
+    } final_;
+    mostrarSomente(TabSheetRomaneio);
+    btnExportaRomaneioExcel->SetVisible(true);
+    btnComprovante->SetVisible(true);
+    btnGerarBoleto->SetVisible(true);
+    Q_Romaneio->Close();
+    Q_Romaneio->Open();
+    Panel4->SetVisible(true);
+    if (Q_Romaneio->IsEmpty()) return;
+    const int empresa = Q_Romaneio->FieldByName("CODIGO_EMPRESA")->AsInteger();
+    lerFlagsIntegracao(empresa);
+    abrirParametros(empresa);
+    const bool eletronica = !Q_ParametrosVendas->IsEmpty() && Q_ParametrosVendas->FieldByName("UTILIZA_NFE")->AsInteger() == 1;
+    Panel1->SetVisible(eletronica);
+    pnlVerificaCertificado->SetVisible(eletronica);
+    Pnl_Impressao->SetVisible(!eletronica);
+    if (eletronica) {
+        VerificaVencimentoCertificado("nfe");
+        carregarMotivosContingencia(Txt(Q_Parametros, "EDOC_MOTIVOS_CONTINGENCIA"));
+        componenteSteps(spdNFe, nullptr, nullptr);
+        SetHeight(600);
+    } else {
+        SetHeight(607 - Panel1->Height());
+    }
+    posicionarImpressao(273);
+    Q_Romaneio->First();
+    ShowModal();
+}
+
+void TF_eDoc_Nativo::btnDesfazerClick(TObject*) {
+    edoc_romaneio::TContextoDesfazerRomaneio c;
+    c.selecionar = [this] { return selecionarNFe(); };
+    c.listaAtual = [this] { return Q_Romaneio; };
+    c.romaneio = Q_Romaneio;
+    c.reentregasSelecionadas = [this] { return V_QtdeReentradaSelecionado; };
+    c.habilitar = [this](bool a, bool b) { habilitarBotoes(a, b); };
+    c.remarcar = [this](TQuery* q) { remarcarSelecaoNFe(q); };
+    c.recusaLinha = edoc_romaneio::RecusaRemessaContaOrdemFechada;
+    edoc_romaneio::DesfazerFaturamento(c);
+}
+
+void TF_eDoc_Nativo::btnExportaRomaneioExcelClick(TObject*) {
+    if (Q_Romaneio->Active() && !Q_Romaneio->IsEmpty()) ExportaGrid(cxGridRomaneio);
+}
+
+void TF_eDoc_Nativo::EnviarEmailTransportadora(TQuery* sel) {
+    // the stored XML and the DANFE of each note of the notice, by access key
+    std::map<std::string, std::string> xmls;
+    for (sel->First(); !sel->Eof(); sel->Next()) xmls[Txt(sel, "CHAVE_ACESSO")] = Txt(sel, "ARQUIVO_NFE");
+    auto anexos = [&](const Variant& id, const std::vector<std::string>& chaves) {
+        for (const std::string& chave : chaves) {
+            std::string xml = xmls.count(chave) ? xmls[chave] : std::string();
+            if (xml.empty()) {
+                const Variant v = BuscaValor("KODRU_NFE.NOTA_FISCAL", "ARQUIVO_NFE", "CHAVE_ACESSO", "", Variant(chave));
+                xml = v.IsNullOrEmpty() ? std::string() : v.AsString();
+            }
+            if (xml.empty()) continue;
+            const std::string arquivoXml = GetNomeDiretorioTemp() + chave + ".xml", pdf = GetNomeDiretorioTemp() + chave + ".pdf";
+            TStringList linhas;
+            linhas.SetText(xml);
+            linhas.SaveToFile(arquivoXml, TEncoding::UTF8);
+            spdNFe->ExportarDanfe("1", xml, false, pdf, 1, spdNFe->GetDiretorioTemplates() + "Danfe\\retrato.rtm");
+            edoc_romaneio::AnexaNotificacao(id, arquivoXml, chave + ".xml");
+            edoc_romaneio::AnexaNotificacao(id, pdf, chave + ".pdf");
+        }
+    };
+    edoc_romaneio::EnviarEmailTransportadora(sel, [this](const std::string& t, TColor c) { exibirLog(t, c); }, anexos);
+}
+
+bool TF_eDoc_Nativo::validarChaveAdquirenteRomaneio(int sequencial_romaneio) {
+    try {
+        edoc_nativo::QueryPtr q = edoc_nativo::Consulta(
+            "SELECT COUNT(*) FROM kodru_mat.nota_saida s, kodru_ven.pedido p, kodru_ven.categoria_pedido c, "
+            "kodru_ven.romaneio r WHERE s.sequencial_romaneio = :sequencial_romaneio "
+            "AND p.sequencial_pedido = s.sequencial_pedido AND NVL(p.situacao, ' ') NOT IN ('C', 'R') "
+            "AND c.sequencial_categoria_pedido = p.sequencial_categoria_pedido "
+            "AND NVL(c.exigir_chave_adiquirente_roman, 0) = 1 AND r.sequencial_romaneio = s.sequencial_romaneio "
+            "AND (r.data_fechamento_remessa IS NULL OR NOT EXISTS (SELECT 1 FROM kodru_ven.nota_venda_adquirente a "
+            "  WHERE a.sequencial_romaneio = s.sequencial_romaneio AND a.sequencial_pedido = p.sequencial_pedido "
+            "  AND a.chave_acesso_nota_venda IS NOT NULL))");
+        q->ParamByName("sequencial_romaneio")->SetAsInteger(sequencial_romaneio);
+        q->Open();
+        return q->Fields.Fields(0)->AsInteger() > 0;
+    } catch (const EAbort&) {
+        throw;
+    } catch (const std::exception& e) {
+        exibirLog(TraduzMensagemErro(e.what()), clRed);
+        return false;
+    }
+}
+
+void TF_eDoc_Nativo::btnGerarBoletoClick(TObject*) {
+    if (!TabSheetRomaneio->TabVisible() && !TabSheetNFe->TabVisible()) return;
+    TQuery* sel = selecionarNFe();
+    // the manager-service screen's check of an authorised selection
+    if (!TF_eDoc::verificaSelecaoAutorizada(sel)) return;
+    std::vector<Variant> notas;
+    for (sel->First(); !sel->Eof(); sel->Next())
+        if (sel->FieldByName("QUANTIDADE_BOLETOS_PENDENTES")->AsInteger() > 0)
+            notas.push_back(sel->FieldByName("ID_NOTA_FISCAL")->Value());
+    if (notas.empty()) {
+        edoc_nativo::Aviso("Operação permitida somente para notas que possuem Boletos Pendentes!");
+        Abort();
+    }
+    for (const Variant& nota : notas) {
+        exibirLog("", clBlack);
+        notaBoletoAvulsa_ = nota;
+        try {
+            GeraBoletosPlugBoleto();
+        } catch (const EAbort&) {
+        } catch (const std::exception& e) {
+            exibirLog("Erro Geração de Boleto: " + std::string(e.what()), clRed);
+        }
+        notaBoletoAvulsa_ = Variant();
+    }
+    remarcarSelecaoNFe(selecionarNFe());
 }

@@ -272,6 +272,10 @@ void TF_eDoc_Nativo::reenviarEmailFacade() {
     TQuery* sel = selecionarNFe();
     if (!verificaSelecaoReenviarEmail(sel, false)) return;
     gerenciaReenvioemails(sel, false);
+    if (TabSheetRomaneio->TabVisible()) {
+        EnviarEmailTransportadora(sel);
+        enviarArquivoExpedicao(sel);
+    }
 }
 
 bool TF_eDoc_Nativo::verificaSelecaoReenviarEmail(TQuery* sel, bool apos) {
@@ -432,10 +436,18 @@ void TF_eDoc_Nativo::gerenciaExportacao(TQuery* sel, const std::string& pasta) {
 TBoletosServicoEdoc* TF_eDoc_Nativo::boletosServico() {
     if (!BoletosServico) {
         BoletosServico = new TBoletosServicoEdoc(this);
-        BoletosServico->AbaRomaneio = [this] { return TabSheetRomaneio->TabVisible(); };
-        BoletosServico->AbaNFe = [this] { return TabSheetNFe->TabVisible(); };
+        // a note of btnGerarBoleto is generated as the NF-e screen's note
+        BoletosServico->AbaRomaneio = [this] { return TabSheetRomaneio->TabVisible() && notaBoletoAvulsa_.IsNullOrEmpty(); };
+        BoletosServico->AbaNFe = [this] { return TabSheetNFe->TabVisible() || !notaBoletoAvulsa_.IsNullOrEmpty(); };
         BoletosServico->NotaAtual = [this] {
+            if (!notaBoletoAvulsa_.IsNullOrEmpty()) return notaBoletoAvulsa_;
             return Q_NFe->Active() && !Q_NFe->IsEmpty() ? Q_NFe->FieldByName("ID_NOTA_FISCAL")->Value() : Variant();
+        };
+        BoletosServico->Romaneios = [this] {
+            std::vector<Variant> r;
+            if (Q_Romaneio && Q_Romaneio->Active() && !Q_Romaneio->IsEmpty())
+                r.push_back(Q_Romaneio->FieldByName("SEQUENCIAL_ROMANEIO")->Value());
+            return r;
         };
     }
     return BoletosServico;

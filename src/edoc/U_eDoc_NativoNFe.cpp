@@ -252,6 +252,14 @@ void TF_eDoc_Nativo::enviarNFeFacade(TQuery* sel) {
 }
 
 void TF_eDoc_Nativo::enviarLoteNFe(TQuery* sel) {
+    if (TabSheetRomaneio->TabVisible() && Q_Romaneio->Active() && !Q_Romaneio->IsEmpty() &&
+        validarChaveAdquirenteRomaneio(Q_Romaneio->FieldByName("SEQUENCIAL_ROMANEIO")->AsInteger())) {
+        exibirLog(TraduzMensagemErro("Não foi possível transmitir a nota. Para faturamentos do tipo Remessa por Conta e "
+                                     "Ordem é necessário informar a Chave de Acesso da Nota de Venda do Adquirente no "
+                                     "Fechamento do Romaneio e Fechar a Remessa."),
+                  clRed);
+        return;
+    }
     exibirLog("Montando lote de envio NFe...", clBlack);
     const TFormaEmissao forma = formaEmissaoAtual();
     struct Nota {
