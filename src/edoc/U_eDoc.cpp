@@ -11,6 +11,7 @@
 #include "src/core/U_KODRU.h"
 #include "src/edoc/U_Inutilizacao_eDoc.h"
 #include "src/edoc/U_eDocNFSe.h"
+#include "src/edoc/U_eDocSelecaoCancelamento.h"
 #include "src/edoc/U_eDocTX2.h"
 #include "src/edoc/U_eDocTX2NFe.h"
 
@@ -888,41 +889,8 @@ void TF_eDoc::dadosCancelamento(const std::string& justificativa, const std::str
 }
 
 bool TF_eDoc::verificaSelecaoCancelamento(TQuery* sel) {
-    std::string naoAutorizadas;
-    int contadas = 0, scan = 0;
-    for (sel->First(); !sel->Eof(); sel->Next()) {
-        if (Txt(sel, "SITUACAO") != "A")
-            naoAutorizadas += (naoAutorizadas.empty() ? "" : ",") + Txt(sel, "NUMERO_DOCUMENTO");
-        ++contadas;
-        if (sel->FieldByName("FORMA_EMISSAO")->AsInteger() == 3) ++scan;
-    }
-    sel->First();
-    if (!naoAutorizadas.empty()) {
-        Aviso("Não é permitido o cancelamento da(s) nota(s) " + naoAutorizadas +
-              " pois somente é permitido o cancelamento de notas fiscais Autorizadas! ");
-        return false;
-    }
-    if (contadas == 0) {
-        Aviso("Atenção! Selecione uma nota para prosseguir! ");
-        return false;
-    }
-    if (scan > 0 && formaEmissaoAtual().codigo != 3) {
-        Aviso("Atenção! Para prosseguir altere o modo de emissão para SCAN, pois existe NFe selecionada transmitida em "
-              "Contigência SCAN ");
-        return false;
-    }
-    if (V_ValidaSigSifApuracaoFechamentoAbate) {
-        Aviso("Atenção! Operação não permitida, Data de Abate está fechada na Apuração do Mapa de Abate SIGSIF. Caso seja "
-              "necessário reabra a apuração.!");
-        return false;
-    }
-    if (V_ExistGuiaRecolhimento) {
-        Aviso("Atenção! Operação não permitida, Nota(s) de Entrada de Acerto selecionada(s) possui(em) Guia(s) de "
-              "Recolhimento de ICMS vinculada(s). Deverá excluir todas as Guia Recolhimento ICMS Antes de prosseguir com "
-              "o cancelamento.");
-        return false;
-    }
-    return true;
+    return VerificaSelecaoCancelamentoNFe(sel, formaEmissaoAtual().codigo, V_ValidaSigSifApuracaoFechamentoAbate,
+                                          V_ExistGuiaRecolhimento);
 }
 
 bool TF_eDoc::abrirDialogoCancelamento(const std::string& reimprime) {

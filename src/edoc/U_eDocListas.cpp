@@ -38,30 +38,6 @@ Variant Valor(const std::string& sql, const std::vector<std::pair<std::string, V
     return q->IsEmpty() ? Variant() : q->Fields.Fields(0)->Value();
 }
 
-#define COLUNAS_NOTA EDOC_COLUNAS_NOTA
-
-// Notes of the settlements of one cattle purchase order: the entry notes, the return exit note
-// and the return entry note of each settlement that is closed or whose note is settled at the
-// authority.
-const char* kSqlOrdemCompra =
-    "SELECT CASE WHEN x.situacao IN ('P', 'D') THEN 1 ELSE 0 END SEL, x.* FROM ("
-    "SELECT 'E' tipo, " COLUNAS_NOTA
-    "FROM kodru_pec.acerto a, kodru_pec.acerto_nota_fiscal an, kodru_mat.nota_entrada ne, kodru_nfe.nota_fiscal n, "
-    "kodru_nfe.vw_nfe2 v WHERE a.id_ordem_compra_gado = :id_ordem_compra_gado AND an.id_acerto = a.id_acerto "
-    "AND ne.sequencial_nota_entrada = an.sequencial_nota_entrada AND n.id_nota_fiscal = ne.id_nota_fiscal "
-    "AND v.id_nota_fiscal(+) = n.id_nota_fiscal AND (NVL(a.encerrado, 0) = 1 OR n.situacao IN ('A', 'C', 'G')) "
-    "UNION ALL SELECT 'S' tipo, " COLUNAS_NOTA
-    "FROM kodru_pec.acerto a, kodru_mat.nota_saida s, kodru_nfe.nota_fiscal n, kodru_nfe.vw_nfe2 v "
-    "WHERE a.id_ordem_compra_gado = :id_ordem_compra_gado AND s.sequencial_nota_saida = a.seq_nota_saida_devolucao "
-    "AND n.id_nota_fiscal = s.id_nota_fiscal AND v.id_nota_fiscal(+) = n.id_nota_fiscal "
-    "AND (NVL(a.encerrado, 0) = 1 OR n.situacao IN ('A', 'C', 'G')) "
-    "UNION ALL SELECT 'E' tipo, " COLUNAS_NOTA
-    "FROM kodru_pec.acerto a, kodru_mat.nota_entrada ne, kodru_nfe.nota_fiscal n, kodru_nfe.vw_nfe2 v "
-    "WHERE a.id_ordem_compra_gado = :id_ordem_compra_gado AND ne.sequencial_nota_entrada = a.seq_nota_entrada_devolucao "
-    "AND n.id_nota_fiscal = ne.id_nota_fiscal AND v.id_nota_fiscal(+) = n.id_nota_fiscal "
-    "AND (NVL(a.encerrado, 0) = 1 OR n.situacao IN ('A', 'C', 'G'))"
-    ") x ORDER BY x.tipo, x.id_nota_fiscal";
-
 // The CT-e columns of the CT-e and trip lists.
 #define COLUNAS_CTE                                                                                                      \
     "CASE WHEN c.situacao IN ('P', 'D') AND NVL(cat.documento_manual, 0) = 0 THEN 1 ELSE 0 END SEL, "                   \
@@ -183,7 +159,7 @@ void TF_eDoc::criarListas() {
         return q;
     };
     Q_Romaneio = query("Q_Romaneio", edoc_romaneio::SqlLista(false).c_str(), true);
-    Q_OrdemCompra = query("Q_OrdemCompra", kSqlOrdemCompra, true);
+    Q_OrdemCompra = query("Q_OrdemCompra", edoc_romaneio::SqlOrdemCompra(false).c_str(), true);
     Q_Cte = query("Q_Cte", kSqlCte, true);
     Q_Viagem = query("Q_Viagem", kSqlViagem, true);
     Q_MDFe = query("Q_MDFe", kSqlMDFe, true);
@@ -260,15 +236,7 @@ void TF_eDoc::criarListas() {
                       cxGridDBTCTeAvulso);
     cxGridDBTCTeAvulso->OptionsCustomize.ColumnSorting = false;
     cxGridRomaneio = edoc_romaneio::CriaGrade(this, TabSheetRomaneio, DS_Romaneio, false, DBTVRomaneio);
-    cxGridOrdemCompra = grade(TabSheetOrdemCompra, "cxGridOrdemCompra", "DBTVOrdemCompra", DS_OrdemCompra,
-                              {{"TIPO", "Tipo"}, {"MODELO", "Mod"}, {"ESPECIE", "Esp"}, {"SERIE", "Série"},
-                               {"NUMERO_DOCUMENTO", "Documento"}, {"SITUACAO_NOTA", "Situação"}, {"MODO", "Modo"},
-                               {"CATEGORIA", "Categoria"}, {"ID_ENTIDADE_DEST", "Fornecedor"},
-                               {"NOME_DEST", "Razão Social"}, {"DATA_EMISSAO", "Emissão"},
-                               {"DATA_SAIDA_ENTRADA", "Movimento"}, {"VALOR_TOTAL", "Valor Total"},
-                               {"CRIACAO", "Usuário Criação"}, {"ID_NOTA_FISCAL", ""}, {"CHAVE_ACESSO", "Chave Acesso"}},
-                              DBTVOrdemCompra);
-    DBTVOrdemCompra->GetColumnByFieldName("ID_NOTA_FISCAL")->SetName("DBTVOrdemCompraIdNotaFiscal");
+    cxGridOrdemCompra = edoc_romaneio::CriaGradeOrdemCompra(this, TabSheetOrdemCompra, DS_OrdemCompra, DBTVOrdemCompra);
     cxGridViagem = grade(TabSheetViagem, "cxGridViagem", "cxGridDBTViagem", DS_Viagem,
                          {{"MODELO_DOCUMENTO_FISCAL", "Mod"}, {"ESPECIE", "Esp"}, {"SERIE", "Série"},
                           {"NUMERO_DOCUMENTO", "Documento"}, {"ID_CTE_VIAGEM", "Viagem"}, {"SITUACAO_NOTA", "Situação"},
@@ -288,7 +256,6 @@ void TF_eDoc::criarListas() {
                         {"TOTAL_QUANTIDADE_DOC", "Qtd Doc."}, {"USUARIO_CANCELAMENTO", "Usuário Cancelamento"},
                         {"DATA_CANCELAMENTO", "Data Cancelamento"}, {"CHAVE_ACESSO", "Chave Acesso"}},
                        cxGridDBTVMDFe);
-    DBTVOrdemCompra->GetColumnByFieldName("SEL")->Options.Sorting = false;
 
     // Only the CT-e and trip grids post a tick at once and follow it.
     for (TcxGridDBTableView* v : {cxGridDBTCTeAvulso, cxGridDBTViagem}) {

@@ -100,49 +100,115 @@ std::string SqlLista(bool nativo) {
            kFromLista;
 }
 
-TcxGrid* CriaGrade(TComponent* dono, TWinControl* aba, TDataSource* ds, bool nativo, TcxGridDBTableView*& visao) {
-    struct Coluna {
-        const char* campo;
-        const char* titulo;
-        bool visivel = true;
-    };
-    std::vector<Coluna> colunas = {
-        {"MODELO", "Mod"}, {"ESPECIE", "Esp"}, {"SERIE", "Série"}, {"NUMERO_DOCUMENTO", "Documento"},
-        {"SEQUENCIAL_ROMANEIO", "Romaneio"}, {"SITUACAO_NOTA", "Situação"}, {"MODO", "Modo"},
-        {"SEQUENCIAL_PEDIDO", "Pedido"}, {"REENTREGA", "Reentrega"}, {"CODIGO_ENTIDADE_DEST", "Destinatário"},
-        {"NOME_DEST", "Razão Social"}, {"DATA_EMISSAO", "Emissão"}, {"DATA_SAIDA_ENTRADA", "Movimento"},
-        {"VALOR_TOTAL", "Valor Total"}, {"CATEGORIA", "Categoria"}, {"CRIACAO", "Usuário Criação"},
-        {"ID_NOTA_FISCAL", "ID", false}, {"CHAVE_ACESSO", "Chave de Acesso"}, {"PESO_BRUTO", "Peso Bruto"},
-        {"NOME_TRANSPORTADORA", "Transportadora"}};
+// ---------------------------------------------------------------- purchase-order list
+
+namespace {
+
+// Notes of the settlements of one cattle purchase order: the entry notes, the return exit note
+// and the return entry note of each settlement that is closed or whose note is settled at the
+// authority.
+const char* kOrdemCompra =
+    "SELECT 'E' tipo, " EDOC_COLUNAS_NOTA
+    "FROM kodru_pec.acerto a, kodru_pec.acerto_nota_fiscal an, kodru_mat.nota_entrada ne, kodru_nfe.nota_fiscal n, "
+    "kodru_nfe.vw_nfe2 v WHERE a.id_ordem_compra_gado = :id_ordem_compra_gado AND an.id_acerto = a.id_acerto "
+    "AND ne.sequencial_nota_entrada = an.sequencial_nota_entrada AND n.id_nota_fiscal = ne.id_nota_fiscal "
+    "AND v.id_nota_fiscal(+) = n.id_nota_fiscal AND (NVL(a.encerrado, 0) = 1 OR n.situacao IN ('A', 'C', 'G')) "
+    "UNION ALL SELECT 'S' tipo, " EDOC_COLUNAS_NOTA
+    "FROM kodru_pec.acerto a, kodru_mat.nota_saida s, kodru_nfe.nota_fiscal n, kodru_nfe.vw_nfe2 v "
+    "WHERE a.id_ordem_compra_gado = :id_ordem_compra_gado AND s.sequencial_nota_saida = a.seq_nota_saida_devolucao "
+    "AND n.id_nota_fiscal = s.id_nota_fiscal AND v.id_nota_fiscal(+) = n.id_nota_fiscal "
+    "AND (NVL(a.encerrado, 0) = 1 OR n.situacao IN ('A', 'C', 'G')) "
+    "UNION ALL SELECT 'E' tipo, " EDOC_COLUNAS_NOTA
+    "FROM kodru_pec.acerto a, kodru_mat.nota_entrada ne, kodru_nfe.nota_fiscal n, kodru_nfe.vw_nfe2 v "
+    "WHERE a.id_ordem_compra_gado = :id_ordem_compra_gado AND ne.sequencial_nota_entrada = a.seq_nota_entrada_devolucao "
+    "AND n.id_nota_fiscal = ne.id_nota_fiscal AND v.id_nota_fiscal(+) = n.id_nota_fiscal "
+    "AND (NVL(a.encerrado, 0) = 1 OR n.situacao IN ('A', 'C', 'G'))";
+
+// The reversed notes of the order's settlements, entry and exit, under the same condition.
+const char* kOrdemCompraEstornadas =
+    " UNION ALL SELECT 'E' tipo, " EDOC_COLUNAS_NOTA
+    "FROM kodru_pec.acerto a, kodru_pec.acerto_notas_estornadas e, kodru_mat.nota_entrada ne, kodru_nfe.nota_fiscal n, "
+    "kodru_nfe.vw_nfe2 v WHERE a.id_ordem_compra_gado = :id_ordem_compra_gado AND e.id_acerto = a.id_acerto "
+    "AND ne.sequencial_nota_entrada = e.sequencial_nota_entrada AND n.id_nota_fiscal = ne.id_nota_fiscal "
+    "AND v.id_nota_fiscal(+) = n.id_nota_fiscal AND (NVL(a.encerrado, 0) = 1 OR n.situacao IN ('A', 'C', 'G')) "
+    "UNION ALL SELECT 'S' tipo, " EDOC_COLUNAS_NOTA
+    "FROM kodru_pec.acerto a, kodru_pec.acerto_notas_estornadas e, kodru_mat.nota_saida s, kodru_nfe.nota_fiscal n, "
+    "kodru_nfe.vw_nfe2 v WHERE a.id_ordem_compra_gado = :id_ordem_compra_gado AND e.id_acerto = a.id_acerto "
+    "AND s.sequencial_nota_saida = e.sequencial_nota_saida AND n.id_nota_fiscal = s.id_nota_fiscal "
+    "AND v.id_nota_fiscal(+) = n.id_nota_fiscal AND (NVL(a.encerrado, 0) = 1 OR n.situacao IN ('A', 'C', 'G'))";
+
+}  // namespace
+
+std::string SqlOrdemCompra(bool nativo) {
+    return std::string("SELECT CASE WHEN x.situacao IN ('P', 'D') THEN 1 ELSE 0 END SEL, x.* FROM (") + kOrdemCompra +
+           (nativo ? kOrdemCompraEstornadas : "") + ") x ORDER BY x.tipo, x.id_nota_fiscal";
+}
+
+
+namespace {
+
+struct Coluna {
+    std::string campo, titulo, nome;
+    bool visivel = true;
+};
+
+// A grid on the tab with a SEL check column, then the given columns (named `nomeVisao` + field
+// unless a name is given).
+TcxGrid* CriaVisao(TComponent* dono, TWinControl* aba, TDataSource* ds, const char* nomeGrade, const char* nomeVisao,
+                   const std::vector<Coluna>& colunas, TcxGridDBTableView*& visao) {
     TcxGrid* g = new TcxGrid(dono);
-    g->SetName("cxGridRomaneio");
+    g->SetName(nomeGrade);
     g->SetParent(aba);
     visao = new TcxGridDBTableView(dono);
-    visao->SetName("DBTVRomaneio");
+    visao->SetName(nomeVisao);
     g->Levels()->Add()->SetGridView(visao);
     visao->DataController()->SetDataSource(ds);
     visao->OptionsSelection.MultiSelect = true;
     visao->OptionsView.GroupByBox = false;
     visao->OptionsCustomize.ColumnFiltering = false;
     TcxGridDBColumn* sel = visao->CreateColumn();
-    sel->SetName("DBTVRomaneioSEL");
+    sel->SetName(std::string(nomeVisao) + "SEL");
     sel->DataBinding()->SetFieldName("SEL");
     auto* check = sel->SetPropertiesClass<TcxCheckBoxProperties>();
     check->ValueChecked = Variant(1);
     check->ValueUnchecked = Variant(0);
     for (const Coluna& c : colunas) {
         TcxGridDBColumn* col = visao->CreateColumn();
-        col->SetName(std::string("DBTVRomaneio") + c.campo);
+        col->SetName(c.nome.empty() ? std::string(nomeVisao) + c.campo : c.nome);
         col->DataBinding()->SetFieldName(c.campo);
         col->SetCaption(c.titulo);
         col->SetVisible(c.visivel);
-        if (nativo && std::string(c.campo) == "REENTREGA") {
-            TcxGridDBColumn* b = visao->CreateColumn();
-            b->SetName("DBTVRomaneioBoletosPendentes");
-            b->DataBinding()->SetFieldName("QUANTIDADE_BOLETOS_PENDENTES");
-            b->SetCaption("Boletos Pendentes");
-        }
     }
+    return g;
+}
+
+}  // namespace
+
+TcxGrid* CriaGrade(TComponent* dono, TWinControl* aba, TDataSource* ds, bool nativo, TcxGridDBTableView*& visao) {
+    std::vector<Coluna> colunas = {
+        {"MODELO", "Mod"}, {"ESPECIE", "Esp"}, {"SERIE", "Série"}, {"NUMERO_DOCUMENTO", "Documento"},
+        {"SEQUENCIAL_ROMANEIO", "Romaneio"}, {"SITUACAO_NOTA", "Situação"}, {"MODO", "Modo"},
+        {"SEQUENCIAL_PEDIDO", "Pedido"}, {"REENTREGA", "Reentrega"}, {"CODIGO_ENTIDADE_DEST", "Destinatário"},
+        {"NOME_DEST", "Razão Social"}, {"DATA_EMISSAO", "Emissão"}, {"DATA_SAIDA_ENTRADA", "Movimento"},
+        {"VALOR_TOTAL", "Valor Total"}, {"CATEGORIA", "Categoria"}, {"CRIACAO", "Usuário Criação"},
+        {"ID_NOTA_FISCAL", "ID", "", false}, {"CHAVE_ACESSO", "Chave de Acesso"}, {"PESO_BRUTO", "Peso Bruto"},
+        {"NOME_TRANSPORTADORA", "Transportadora"}};
+    if (nativo)
+        colunas.insert(colunas.begin() + 9, Coluna{"QUANTIDADE_BOLETOS_PENDENTES", "Boletos Pendentes",
+                                                    "DBTVRomaneioBoletosPendentes"});
+    return CriaVisao(dono, aba, ds, "cxGridRomaneio", "DBTVRomaneio", colunas, visao);
+}
+
+TcxGrid* CriaGradeOrdemCompra(TComponent* dono, TWinControl* aba, TDataSource* ds, TcxGridDBTableView*& visao) {
+    TcxGrid* g = CriaVisao(
+        dono, aba, ds, "cxGridOrdemCompra", "DBTVOrdemCompra",
+        {{"TIPO", "Tipo"}, {"MODELO", "Mod"}, {"ESPECIE", "Esp"}, {"SERIE", "Série"}, {"NUMERO_DOCUMENTO", "Documento"},
+         {"SITUACAO_NOTA", "Situação"}, {"MODO", "Modo"}, {"CATEGORIA", "Categoria"}, {"ID_ENTIDADE_DEST", "Fornecedor"},
+         {"NOME_DEST", "Razão Social"}, {"DATA_EMISSAO", "Emissão"}, {"DATA_SAIDA_ENTRADA", "Movimento"},
+         {"VALOR_TOTAL", "Valor Total"}, {"CRIACAO", "Usuário Criação"}, {"ID_NOTA_FISCAL", "", "DBTVOrdemCompraIdNotaFiscal"},
+         {"CHAVE_ACESSO", "Chave Acesso"}},
+        visao);
+    visao->GetColumnByFieldName("SEL")->Options.Sorting = false;
     return g;
 }
 

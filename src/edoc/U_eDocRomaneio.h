@@ -1,6 +1,6 @@
 #pragma once
-// The load tab both e-document managers share (TF_eDoc and TF_eDoc_Nativo): the load list's SQL
-// and grid, the selection bar on it, the notes the selection hands to the actions, the undoing
+// The load and purchase-order tabs both e-document managers share (TF_eDoc and
+// TF_eDoc_Nativo): the lists' SQL and grids, the selection bar on it, the notes the selection hands to the actions, the undoing
 // of the invoicing of the marked notes and the carriers' notice e-mails. Each screen hands in
 // its own log, buttons, selection and re-marking; the in-process screen's list carries its extra
 // columns and its undo refusal, and its notices carry each note's XML and DANFE.
@@ -38,6 +38,15 @@ std::string SqlBoletosPendentes(const std::string& nota, const std::string& nota
 // The load grid on the tab: a SEL check column, then the notes' columns; the in-process one has
 // "Boletos Pendentes" (DBTVRomaneioBoletosPendentes) after "Reentrega".
 TcxGrid* CriaGrade(TComponent* dono, TWinControl* aba, TDataSource* ds, bool nativo, TcxGridDBTableView*& visao);
+
+// The notes of the settlements of one cattle purchase order (parameter id_ordem_compra_gado):
+// the entry notes, the return exit note and the return entry note of each settlement that is
+// closed or whose note is settled at the authority; `nativo` adds the settlements' reversed
+// notes (kodru_pec.acerto_notas_estornadas), entry and exit, under the same condition.
+std::string SqlOrdemCompra(bool nativo);
+// The purchase-order grid: SEL, then the notes' columns; the id column is
+// DBTVOrdemCompraIdNotaFiscal.
+TcxGrid* CriaGradeOrdemCompra(TComponent* dono, TWinControl* aba, TDataSource* ds, TcxGridDBTableView*& visao);
 
 // Grid helpers: the index of a field's column (-1 when none), a cell's text, and the ids of the
 // ticked rows in the order the grid shows them.

@@ -19,6 +19,7 @@
 #include "platform/ui/Forms.h"
 #include "src/core/U_KODRU.h"
 #include "src/edoc/U_eDocCartaFrete.h"
+#include "src/edoc/U_eDocIntegracoes.h"
 #include "src/edoc/U_eDocRomaneio.h"
 #include "src/edoc/U_eDoc_NativoComum.h"
 
@@ -356,6 +357,7 @@ TF_eDoc_Nativo::TF_eDoc_Nativo(TComponent* AOwner) : TF_Single_Form5(AOwner) {
                       cxGridDBTCTeAvulso);
     criarAbaNFSe();
     criarAbaRomaneio();
+    criarAbaOrdemCompra();
     criarComponentesCTe();
     cxGridMDFe = grade(TabSheetMDFe, "cxGridMDFe", "cxGridDBTVMDFe", DS_MDFe,
                        {{"SEL", ""}, {"NUMERO_MDFE", "Número"}, {"SERIE", "Série"}, {"CHAVE_ACESSO", "Chave"},
@@ -378,14 +380,17 @@ TF_eDoc_Nativo::TF_eDoc_Nativo(TComponent* AOwner) : TF_Single_Form5(AOwner) {
     b_SelecionarTodos->OnClick = [this](TObject*) {
         if (abaMDFeAtiva()) marcarTodosMDFe(1);
         else if (abaRomaneioAtiva()) edoc_romaneio::MarcaTodos(Q_Romaneio, DBTVRomaneio, "ID_NOTA_FISCAL", true, 1);
+        else if (abaOrdemCompraAtiva()) edoc_romaneio::MarcaTodos(Q_OrdemCompra, DBTVOrdemCompra, "ID_NOTA_FISCAL", false, 1);
     };
     b_DesmarcarTodos->OnClick = [this](TObject*) {
         if (abaMDFeAtiva()) marcarTodosMDFe(0);
         else if (abaRomaneioAtiva()) edoc_romaneio::MarcaTodos(Q_Romaneio, DBTVRomaneio, "ID_NOTA_FISCAL", true, 0);
+        else if (abaOrdemCompraAtiva()) edoc_romaneio::MarcaTodos(Q_OrdemCompra, DBTVOrdemCompra, "ID_NOTA_FISCAL", false, 0);
     };
     b_InverterSelecao->OnClick = [this](TObject*) {
         if (abaMDFeAtiva()) inverterSelecaoMDFe();
         else if (abaRomaneioAtiva()) edoc_romaneio::Inverte(Q_Romaneio, DBTVRomaneio, "ID_NOTA_FISCAL");
+        else if (abaOrdemCompraAtiva()) edoc_romaneio::Inverte(Q_OrdemCompra, DBTVOrdemCompra, "ID_NOTA_FISCAL");
     };
     OnShow = [this](TObject* s) { FormShow(s); };
     OnClose = [this](TObject*, TCloseAction& acao) {
@@ -511,7 +516,7 @@ void TF_eDoc_Nativo::habilitarBotoes(bool habilitar, bool extras) {
 }
 
 TQuery* TF_eDoc_Nativo::datasetDocumentoAtual() {
-    for (TQuery* q : {Q_NFe, Q_Romaneio, Q_Cte, Q_NFSe, Q_MDFe})
+    for (TQuery* q : {Q_NFe, Q_Romaneio, Q_OrdemCompra, Q_Cte, Q_NFSe, Q_MDFe})
         if (q && q->Active() && !q->IsEmpty()) return q;
     return nullptr;
 }
@@ -604,9 +609,6 @@ void TF_eDoc_Nativo::gerenciarViagem() {
     LimpaClausulaIn(14);
     MessageDlg("Nenhum documento eletrônico a ser gerenciado", mtWarning, {mbOK});
 }
-void TF_eDoc_Nativo::gerenciarOrdemCompra(int) {
-    MessageDlg("Nenhum documento eletrônico (Próprio) a ser gerenciado", mtWarning, {mbOK});
-}
 
 TNFe TF_eDoc_Nativo::gerenciarNFe(int id_nota_fiscal) {
     TNFe r;
@@ -643,6 +645,12 @@ TNFe TF_eDoc_Nativo::gerenciarNFe(int id_nota_fiscal) {
     }
     posicionarImpressao(273);
     componenteSteps(FIs_NFCe ? nullptr : spdNFe, nullptr, nullptr);
+    V_ExistGuiaRecolhimento = false;
+    // an inbound invoice of a cattle settlement: its order's payment guides lock the cancellation
+    if (Txt(Q_NFe, "ORIGEM") == "FE") {
+        const int ordem = TIntegracoesEdoc::ordemCompraAcerto(Q_NFe->FieldByName("SEQUENCIAL_NOTA")->AsInteger());
+        if (ordem > 0) V_ExistGuiaRecolhimento = TIntegracoesEdoc::existeGuiaRecolhimento(ordem, empresa);
+    }
     ShowModal();
     if (Q_NFe->Active() && !Q_NFe->IsEmpty()) {
         Q_NFe->Close();
@@ -653,6 +661,7 @@ TNFe TF_eDoc_Nativo::gerenciarNFe(int id_nota_fiscal) {
             r.descricao_situacao = Txt(Q_NFe, "SITUACAO_NOTA");
         }
     }
+    V_ExistGuiaRecolhimento = false;
     return r;
 }
 
@@ -715,6 +724,8 @@ TQuery* TF_eDoc_Nativo::selecionarNFe() {
     LimpaClausulaIn(1);
     LimpaClausulaIn(10);
     if (abaRomaneioAtiva()) V_QtdeReentradaSelecionado = edoc_romaneio::SelecionaNotas(DBTVRomaneio);
+    else if (abaOrdemCompraAtiva())
+        for (const Variant& id : edoc_romaneio::Marcados(DBTVOrdemCompra, "ID_NOTA_FISCAL")) InsereClausulaIn(1, id);
     else if (Q_NFe->Active() && !Q_NFe->IsEmpty()) InsereClausulaIn(1, Q_NFe->FieldByName("ID_NOTA_FISCAL")->Value());
     Q_NFeSelecionada->Close();
     Q_NFeSelecionada->Open();

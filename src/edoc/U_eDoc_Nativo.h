@@ -372,6 +372,15 @@ public:
     void DBTVRomaneioCustomDrawCell(TcxCustomGridRecord* registro, TcxGridColumn* coluna, TcxStyle*& estilo);
     TcxStyle* estiloBoletosPendentes_ = nullptr;
     Variant notaBoletoAvulsa_;  // the note btnGerarBoleto generates for, one at a time
+
+    // ------------------------------------------------------------ purchase-order tab (U_eDoc_NativoCargas.cpp)
+    // the manager-service screen's list with the settlements' reversed notes
+    TQuery* Q_OrdemCompra = nullptr;
+    TDataSource* DS_OrdemCompra = nullptr;
+    TcxGrid* cxGridOrdemCompra = nullptr;
+    TcxGridDBTableView* DBTVOrdemCompra = nullptr;
+    void criarAbaOrdemCompra();
+    bool abaOrdemCompraAtiva();
     bool utilizaIntegracaoSafeTrace = false;
 
     // ------------------------------------------------------------ buttons

@@ -258,3 +258,53 @@ void TF_eDoc_Nativo::btnGerarBoletoClick(TObject*) {
     }
     remarcarSelecaoNFe(selecionarNFe());
 }
+
+// ---------------------------------------------------------------- purchase-order tab
+
+void TF_eDoc_Nativo::criarAbaOrdemCompra() {
+    Q_OrdemCompra = new TQuery(this);
+    Q_OrdemCompra->SetName("Q_OrdemCompra");
+    Q_OrdemCompra->DatabaseName = "Data_Base";
+    Q_OrdemCompra->SQL.SetText(edoc_romaneio::SqlOrdemCompra(true));
+    Q_OrdemCompra->CachedUpdates = true;
+    Q_OrdemCompra->AfterOpen = [](TDataSet* d) {
+        if (TField* f = d->FindField("VALOR_TOTAL")) f->DisplayFormat = "#,0.00";
+    };
+    DS_OrdemCompra = new TDataSource(this);
+    DS_OrdemCompra->SetName("DS_OrdemCompra");
+    DS_OrdemCompra->SetDataSet(Q_OrdemCompra);
+    cxGridOrdemCompra = edoc_romaneio::CriaGradeOrdemCompra(this, TabSheetOrdemCompra, DS_OrdemCompra, DBTVOrdemCompra);
+}
+
+bool TF_eDoc_Nativo::abaOrdemCompraAtiva() {
+    return TabSheetOrdemCompra->TabVisible() && PageControl1->ActivePage() == TabSheetOrdemCompra;
+}
+
+void TF_eDoc_Nativo::gerenciarOrdemCompra(int id_ordem_compra) {
+    mostrarSomente(TabSheetOrdemCompra);
+    btnExportaRomaneioExcel->SetVisible(false);
+    btnComprovante->SetVisible(false);
+    DBTVOrdemCompra->GetColumnByFieldName("ID_NOTA_FISCAL")->SetVisible(false);
+    Q_OrdemCompra->Close();
+    Q_OrdemCompra->ParamByName("id_ordem_compra_gado")->SetAsInteger(id_ordem_compra);
+    Q_OrdemCompra->Open();
+    V_ValidaSigSifApuracaoFechamentoAbate = false;
+    V_ExistGuiaRecolhimento = false;
+    Panel4->SetVisible(true);
+    if (Q_OrdemCompra->IsEmpty()) {
+        edoc_nativo::Aviso("Nenhum documento eletrônico (Próprio) a ser gerenciado");
+        return;
+    }
+    Q_OrdemCompra->First();
+    const int empresa = Q_OrdemCompra->FieldByName("CODIGO_EMPRESA")->AsInteger();
+    abrirParametros(empresa);
+    componenteSteps(spdNFe, nullptr, nullptr);
+    VerificaVencimentoCertificado("nfe");
+    carregarMotivosContingencia(Txt(Q_Parametros, "EDOC_MOTIVOS_CONTINGENCIA"));
+    V_ValidaSigSifApuracaoFechamentoAbate = TIntegracoesEdoc::acertoAbateFechado(id_ordem_compra);
+    V_ExistGuiaRecolhimento = TIntegracoesEdoc::existeGuiaRecolhimento(id_ordem_compra, empresa);
+    posicionarImpressao(273);
+    ShowModal();
+    V_ValidaSigSifApuracaoFechamentoAbate = false;
+    V_ExistGuiaRecolhimento = false;
+}

@@ -10,6 +10,7 @@
 #include "src/core/U_KODRU.h"
 #include "src/edoc/U_Inutilizacao_CTe.h"
 #include "src/edoc/U_Inutilizacao_eDoc.h"
+#include "src/edoc/U_eDocSelecaoCancelamento.h"
 #include "src/edoc/U_eDocNFeCancelamento.h"
 #include "src/edoc/U_eDocRetorno.h"
 #include "src/edoc/U_eDocTX2.h"
@@ -540,23 +541,8 @@ void TF_eDoc_Nativo::InformacoesDoCancelamento(TObject* Sender) {
 }
 
 bool TF_eDoc_Nativo::verificaSelecaoCancelamento(TQuery* sel) {
-    std::string naoAutorizadas;
-    int contadas = 0;
-    for (sel->First(); !sel->Eof(); sel->Next()) {
-        if (Txt(sel, "SITUACAO") != "A") naoAutorizadas += (naoAutorizadas.empty() ? "" : ",") + Txt(sel, "NUMERO_DOCUMENTO");
-        ++contadas;
-    }
-    sel->First();
-    if (!naoAutorizadas.empty()) {
-        Aviso("Não é permitido o cancelamento da(s) nota(s) " + naoAutorizadas +
-              " pois somente é permitido o cancelamento de notas fiscais Autorizadas! ");
-        return false;
-    }
-    if (contadas == 0) {
-        Aviso("Atenção! Selecione uma nota para prosseguir! ");
-        return false;
-    }
-    return true;
+    return VerificaSelecaoCancelamentoNFe(sel, formaEmissaoAtual().codigo, V_ValidaSigSifApuracaoFechamentoAbate,
+                                          V_ExistGuiaRecolhimento);
 }
 
 namespace {

@@ -266,4 +266,75 @@ TEST_F(NativoCargas, TheBoletoButtonRefusesUnauthorisedNotesAndNotesWithoutPendi
     });
 }
 
+TEST_F(NativoCargas, ThePurchaseOrderListShowsTheSettlementsReversedNotes) {
+    erp.Insert("KODRU_PEC.ACERTO", {{"ID_ACERTO", 1}, {"ID_ORDEM_COMPRA_GADO", 40}, {"ENCERRADO", 1}});
+    auto entrada = [&](int id, int nota) {
+        Nota(nota, 0, "D", 900 + nota);
+        erp.Exec("DELETE FROM KODRU_MAT.NOTA_SAIDA WHERE SEQUENCIAL_NOTA_SAIDA = " + std::to_string(nota));
+        erp.Insert("KODRU_MAT.NOTA_ENTRADA", {{"SEQUENCIAL_NOTA_ENTRADA", id}, {"ID_NOTA_FISCAL", nota}, {"IMPORTADA", 0}});
+    };
+    entrada(11, 1);  // the settlement's own inbound note
+    erp.Insert("KODRU_PEC.ACERTO_NOTA_FISCAL", {{"ID_ACERTO", 1}, {"SEQUENCIAL_NOTA_ENTRADA", 11}});
+    entrada(12, 2);  // a reversed inbound note
+    Nota(3, 0, "A", 903);  // a reversed exit note
+    erp.Insert("KODRU_PEC.ACERTO_NOTAS_ESTORNADAS", {{"ID_ACERTO_NOTAS_ESTORNADAS", 1}, {"ID_ACERTO", 1},
+                                                     {"SEQUENCIAL_NOTA_ENTRADA", 12}});
+    erp.Insert("KODRU_PEC.ACERTO_NOTAS_ESTORNADAS", {{"ID_ACERTO_NOTAS_ESTORNADAS", 2}, {"ID_ACERTO", 1},
+                                                     {"SEQUENCIAL_NOTA_SAIDA", 3}});
+    auto* t = dynamic_cast<TF_eDoc_Nativo*>(CriaGerenciadorEdoc(0, 1));
+    ASSERT_NE(t, nullptr);
+    ui.ExpectModal<TF_eDoc_Nativo>([&](TF_eDoc_Nativo& f) {
+        EXPECT_TRUE(f.TabSheetOrdemCompra->TabVisible());
+        EXPECT_FALSE(f.TabSheetRomaneio->TabVisible());
+        EXPECT_FALSE(f.DBTVOrdemCompra->GetColumnByFieldName("ID_NOTA_FISCAL")->Visible());
+        EXPECT_EQ(f.DBTVOrdemCompra->GetColumnByFieldName("ID_NOTA_FISCAL")->Name(), "DBTVOrdemCompraIdNotaFiscal");
+        std::vector<std::string> notas;
+        for (f.Q_OrdemCompra->First(); !f.Q_OrdemCompra->Eof(); f.Q_OrdemCompra->Next())
+            notas.push_back(f.Q_OrdemCompra->FieldByName("TIPO")->AsString() +
+                            f.Q_OrdemCompra->FieldByName("ID_NOTA_FISCAL")->AsString());
+        EXPECT_EQ(notas, (std::vector<std::string>{"E1", "E2", "S3"}));
+        // the typed ones come ticked; the selection bar ticks them all
+        EXPECT_EQ(f.selecionarNFe()->RecordCount(), 2);
+        user::Click(f.b_SelecionarTodos);
+        EXPECT_EQ(f.selecionarNFe()->RecordCount(), 3);
+        user::Click(f.b_InverterSelecao);
+        EXPECT_EQ(f.selecionarNFe()->RecordCount(), 0);
+        user::Click(f.B_Sair);
+    });
+    t->gerenciarOrdemCompra(40);
+
+    // an order without settled notes has nothing to manage
+    auto* outra = dynamic_cast<TF_eDoc_Nativo*>(CriaGerenciadorEdoc(0, 1));
+    ui.ExpectMessage("Nenhum documento eletrônico (Próprio) a ser gerenciado").Type(mtWarning);
+    outra->gerenciarOrdemCompra(41);
+    outra->Free();
+}
+
+TEST_F(NativoCargas, CancellationIsRefusedWhileTheOrdersGuidesOrSlaughterApportionmentLockIt) {
+    Nota(1, 77, "A", 500);
+    erp.Exec("UPDATE KODRU_NFE.NOTA_FISCAL SET FORMA_EMISSAO = 3");
+    InsereClausulaIn(14, Variant(77));
+    Tela([&](TF_eDoc_Nativo& f) {
+        user::Click(f.b_SelecionarTodos);
+        TQuery* sel = f.selecionarNFe();
+        ui.ExpectMessage("Atenção! Para prosseguir altere o modo de emissão para SCAN, pois existe NFe selecionada "
+                         "transmitida em Contigência SCAN ");
+        EXPECT_FALSE(f.verificaSelecaoCancelamento(sel));
+        erp.Exec("UPDATE KODRU_NFE.NOTA_FISCAL SET FORMA_EMISSAO = 1");
+        sel = f.selecionarNFe();
+        f.V_ValidaSigSifApuracaoFechamentoAbate = true;
+        ui.ExpectMessage("Atenção! Operação não permitida, Data de Abate está fechada na Apuração do Mapa de Abate SIGSIF. "
+                         "Caso seja necessário reabra a apuração.!");
+        EXPECT_FALSE(f.verificaSelecaoCancelamento(sel));
+        f.V_ValidaSigSifApuracaoFechamentoAbate = false;
+        f.V_ExistGuiaRecolhimento = true;
+        ui.ExpectMessage("Atenção! Operação não permitida, Nota(s) de Entrada de Acerto selecionada(s) possui(em) Guia(s) "
+                         "de Recolhimento de ICMS vinculada(s). Deverá excluir todas as Guia Recolhimento ICMS Antes de "
+                         "prosseguir com o cancelamento.");
+        EXPECT_FALSE(f.verificaSelecaoCancelamento(sel));
+        f.V_ExistGuiaRecolhimento = false;
+        EXPECT_TRUE(f.verificaSelecaoCancelamento(sel));
+    });
+}
+
 }  // namespace
