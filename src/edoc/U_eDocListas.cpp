@@ -193,37 +193,10 @@ void TF_eDoc::criarListas() {
     formatos(Q_Cte, {{"VALOR_PRESTACAO_SERVICO_TOTAL", "#,0.00"}, {"VALOR_TOTAL_CARGA", "#,0.00"}});
     formatos(Q_Viagem, {{"VALOR_PRESTACAO_SERVICO_TOTAL", "#,0.00"}, {"VALOR_TOTAL_CARGA", "#,0.00"}});
 
-    struct Coluna {
-        const char* campo;
-        const char* titulo;
-        bool visivel = true;
-    };
+    using Coluna = edoc_romaneio::TColunaGrade;
     auto grade = [&](TTabSheet* aba, const char* nomeGrade, const char* nomeVisao, TDataSource* ds,
                      std::vector<Coluna> colunas, TcxGridDBTableView*& visao) {
-        TcxGrid* g = new TcxGrid(this);
-        g->SetName(nomeGrade);
-        g->SetParent(aba);
-        visao = new TcxGridDBTableView(this);
-        visao->SetName(nomeVisao);
-        g->Levels()->Add()->SetGridView(visao);
-        visao->DataController()->SetDataSource(ds);
-        visao->OptionsSelection.MultiSelect = true;
-        visao->OptionsView.GroupByBox = false;
-        visao->OptionsCustomize.ColumnFiltering = false;
-        TcxGridDBColumn* sel = visao->CreateColumn();
-        sel->SetName(std::string(nomeVisao) + "SEL");
-        sel->DataBinding()->SetFieldName("SEL");
-        auto* check = sel->SetPropertiesClass<TcxCheckBoxProperties>();
-        check->ValueChecked = Variant(1);
-        check->ValueUnchecked = Variant(0);
-        for (const Coluna& c : colunas) {
-            TcxGridDBColumn* col = visao->CreateColumn();
-            col->SetName(std::string(nomeVisao) + c.campo);
-            col->DataBinding()->SetFieldName(c.campo);
-            col->SetCaption(c.titulo);
-            col->SetVisible(c.visivel);
-        }
-        return g;
+        return edoc_romaneio::CriaVisao(this, aba, ds, nomeGrade, nomeVisao, colunas, visao);
     };
     cxGridCTe = grade(TabSheetCTe, "cxGridCTe", "cxGridDBTCTeAvulso", DS_Cte,
                       {{"MODELO_DOCUMENTO_FISCAL", "Mod"}, {"ESPECIE", "Esp"}, {"SERIE", "Série"},

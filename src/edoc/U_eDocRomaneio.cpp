@@ -145,17 +145,8 @@ std::string SqlOrdemCompra(bool nativo) {
 }
 
 
-namespace {
-
-struct Coluna {
-    std::string campo, titulo, nome;
-    bool visivel = true;
-};
-
-// A grid on the tab with a SEL check column, then the given columns (named `nomeVisao` + field
-// unless a name is given).
 TcxGrid* CriaVisao(TComponent* dono, TWinControl* aba, TDataSource* ds, const char* nomeGrade, const char* nomeVisao,
-                   const std::vector<Coluna>& colunas, TcxGridDBTableView*& visao) {
+                   const std::vector<TColunaGrade>& colunas, TcxGridDBTableView*& visao) {
     TcxGrid* g = new TcxGrid(dono);
     g->SetName(nomeGrade);
     g->SetParent(aba);
@@ -172,7 +163,7 @@ TcxGrid* CriaVisao(TComponent* dono, TWinControl* aba, TDataSource* ds, const ch
     auto* check = sel->SetPropertiesClass<TcxCheckBoxProperties>();
     check->ValueChecked = Variant(1);
     check->ValueUnchecked = Variant(0);
-    for (const Coluna& c : colunas) {
+    for (const TColunaGrade& c : colunas) {
         TcxGridDBColumn* col = visao->CreateColumn();
         col->SetName(c.nome.empty() ? std::string(nomeVisao) + c.campo : c.nome);
         col->DataBinding()->SetFieldName(c.campo);
@@ -182,20 +173,19 @@ TcxGrid* CriaVisao(TComponent* dono, TWinControl* aba, TDataSource* ds, const ch
     return g;
 }
 
-}  // namespace
 
 TcxGrid* CriaGrade(TComponent* dono, TWinControl* aba, TDataSource* ds, bool nativo, TcxGridDBTableView*& visao) {
-    std::vector<Coluna> colunas = {
+    std::vector<TColunaGrade> colunas = {
         {"MODELO", "Mod"}, {"ESPECIE", "Esp"}, {"SERIE", "Série"}, {"NUMERO_DOCUMENTO", "Documento"},
         {"SEQUENCIAL_ROMANEIO", "Romaneio"}, {"SITUACAO_NOTA", "Situação"}, {"MODO", "Modo"},
         {"SEQUENCIAL_PEDIDO", "Pedido"}, {"REENTREGA", "Reentrega"}, {"CODIGO_ENTIDADE_DEST", "Destinatário"},
         {"NOME_DEST", "Razão Social"}, {"DATA_EMISSAO", "Emissão"}, {"DATA_SAIDA_ENTRADA", "Movimento"},
         {"VALOR_TOTAL", "Valor Total"}, {"CATEGORIA", "Categoria"}, {"CRIACAO", "Usuário Criação"},
-        {"ID_NOTA_FISCAL", "ID", "", false}, {"CHAVE_ACESSO", "Chave de Acesso"}, {"PESO_BRUTO", "Peso Bruto"},
+        {"ID_NOTA_FISCAL", "ID", false}, {"CHAVE_ACESSO", "Chave de Acesso"}, {"PESO_BRUTO", "Peso Bruto"},
         {"NOME_TRANSPORTADORA", "Transportadora"}};
     if (nativo)
-        colunas.insert(colunas.begin() + 9, Coluna{"QUANTIDADE_BOLETOS_PENDENTES", "Boletos Pendentes",
-                                                    "DBTVRomaneioBoletosPendentes"});
+        colunas.insert(colunas.begin() + 9, TColunaGrade{"QUANTIDADE_BOLETOS_PENDENTES", "Boletos Pendentes", true,
+                                                          "DBTVRomaneioBoletosPendentes"});
     return CriaVisao(dono, aba, ds, "cxGridRomaneio", "DBTVRomaneio", colunas, visao);
 }
 
@@ -205,7 +195,7 @@ TcxGrid* CriaGradeOrdemCompra(TComponent* dono, TWinControl* aba, TDataSource* d
         {{"TIPO", "Tipo"}, {"MODELO", "Mod"}, {"ESPECIE", "Esp"}, {"SERIE", "Série"}, {"NUMERO_DOCUMENTO", "Documento"},
          {"SITUACAO_NOTA", "Situação"}, {"MODO", "Modo"}, {"CATEGORIA", "Categoria"}, {"ID_ENTIDADE_DEST", "Fornecedor"},
          {"NOME_DEST", "Razão Social"}, {"DATA_EMISSAO", "Emissão"}, {"DATA_SAIDA_ENTRADA", "Movimento"},
-         {"VALOR_TOTAL", "Valor Total"}, {"CRIACAO", "Usuário Criação"}, {"ID_NOTA_FISCAL", "", "DBTVOrdemCompraIdNotaFiscal"},
+         {"VALOR_TOTAL", "Valor Total"}, {"CRIACAO", "Usuário Criação"}, {"ID_NOTA_FISCAL", "", true, "DBTVOrdemCompraIdNotaFiscal"},
          {"CHAVE_ACESSO", "Chave Acesso"}},
         visao);
     visao->GetColumnByFieldName("SEL")->Options.Sorting = false;

@@ -35,6 +35,17 @@ std::string SqlLista(bool nativo);
 // The pending-boleto count column of a note (alias `nota`) whose exit note id is `notaSaida`.
 std::string SqlBoletosPendentes(const std::string& nota, const std::string& notaSaida);
 
+struct TColunaGrade {
+    std::string campo, titulo;
+    bool visivel = true;
+    std::string nome;
+};
+// A grid of the screen's lists on the tab, with the lists' options (multiple selection, no
+// group box, no column filters), a SEL check column (named `nomeVisao` + "SEL"), then the given
+// columns, each named `nomeVisao` + its field unless it has a name.
+TcxGrid* CriaVisao(TComponent* dono, TWinControl* aba, TDataSource* ds, const char* nomeGrade, const char* nomeVisao,
+                   const std::vector<TColunaGrade>& colunas, TcxGridDBTableView*& visao);
+
 // The load grid on the tab: a SEL check column, then the notes' columns; the in-process one has
 // "Boletos Pendentes" (DBTVRomaneioBoletosPendentes) after "Reentrega".
 TcxGrid* CriaGrade(TComponent* dono, TWinControl* aba, TDataSource* ds, bool nativo, TcxGridDBTableView*& visao);

@@ -599,6 +599,18 @@ void TF_eDoc_Nativo::mostrarSomente(TTabSheet* aba) {
     PageControl1->SetActivePage(aba);
 }
 
+bool TF_eDoc_Nativo::aplicarModoEmissaoNFe() {
+    const bool eletronica = !Q_ParametrosVendas->IsEmpty() && Q_ParametrosVendas->FieldByName("UTILIZA_NFE")->AsInteger() == 1;
+    Panel1->SetVisible(eletronica);
+    pnlVerificaCertificado->SetVisible(eletronica);
+    Pnl_Impressao->SetVisible(!eletronica);
+    if (eletronica) {
+        VerificaVencimentoCertificado("nfe");
+        carregarMotivosContingencia(Txt(Q_Parametros, "EDOC_MOTIVOS_CONTINGENCIA"));
+    }
+    return eletronica;
+}
+
 void TF_eDoc_Nativo::posicionarImpressao(int esquerda) {
     LblDanfeDacte->SetLeft(esquerda);
     btnPreview->SetLeft(esquerda);
@@ -632,17 +644,7 @@ TNFe TF_eDoc_Nativo::gerenciarNFe(int id_nota_fiscal) {
     if (FIs_NFCe && !spdNFCe) spdNFCe = CriaComponenteNFCe(empresa);
     abrirParametros(empresa);
     GroupCancelamento->SetVisible(Txt(Q_NFe, "SITUACAO") == "C");
-    const bool eletronica = !Q_ParametrosVendas->IsEmpty() && Q_ParametrosVendas->FieldByName("UTILIZA_NFE")->AsInteger() == 1;
-    Panel1->SetVisible(eletronica);
-    pnlVerificaCertificado->SetVisible(eletronica);
-    Pnl_Impressao->SetVisible(!eletronica);
-    if (eletronica) {
-        VerificaVencimentoCertificado("nfe");
-        carregarMotivosContingencia(Txt(Q_Parametros, "EDOC_MOTIVOS_CONTINGENCIA"));
-        SetHeight(605);
-    } else {
-        SetHeight(607 - Panel1->Height());
-    }
+    SetHeight(aplicarModoEmissaoNFe() ? 605 : 607 - Panel1->Height());
     posicionarImpressao(273);
     componenteSteps(FIs_NFCe ? nullptr : spdNFe, nullptr, nullptr);
     V_ExistGuiaRecolhimento = false;

@@ -424,6 +424,9 @@ protected:
 
 private:
     void mostrarSomente(TTabSheet* aba);
+    // The panels of the company's issuing mode (electronic or printed invoices); electronic: the
+    // certificate check for "nfe" and the contingency reasons. True for electronic invoices.
+    bool aplicarModoEmissaoNFe();
     void executarBloco(const std::string& sql, const std::vector<std::pair<std::string, Variant>>& params,
                        const std::string& lead);
     std::string ambienteLetra();

@@ -153,13 +153,8 @@ void TF_eDoc_Nativo::gerenciarRomaneio() {
     const int empresa = Q_Romaneio->FieldByName("CODIGO_EMPRESA")->AsInteger();
     lerFlagsIntegracao(empresa);
     abrirParametros(empresa);
-    const bool eletronica = !Q_ParametrosVendas->IsEmpty() && Q_ParametrosVendas->FieldByName("UTILIZA_NFE")->AsInteger() == 1;
-    Panel1->SetVisible(eletronica);
-    pnlVerificaCertificado->SetVisible(eletronica);
-    Pnl_Impressao->SetVisible(!eletronica);
-    if (eletronica) {
-        VerificaVencimentoCertificado("nfe");
-        carregarMotivosContingencia(Txt(Q_Parametros, "EDOC_MOTIVOS_CONTINGENCIA"));
+    if (aplicarModoEmissaoNFe()) {
+        // in the manager layout the component steps follow the contingency reasons
         componenteSteps(spdNFe, nullptr, nullptr);
         SetHeight(600);
     } else {
