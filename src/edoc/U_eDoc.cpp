@@ -11,6 +11,7 @@
 #include "src/core/U_KODRU.h"
 #include "src/edoc/U_Inutilizacao_eDoc.h"
 #include "src/edoc/U_eDocNFSe.h"
+#include "src/edoc/U_eDocRomaneio.h"
 #include "src/edoc/U_eDocSelecaoCancelamento.h"
 #include "src/edoc/U_eDocTX2.h"
 #include "src/edoc/U_eDocTX2NFe.h"
@@ -542,6 +543,7 @@ void TF_eDoc::guardaSemControle(const std::string& operacao) {
 }
 
 void TF_eDoc::btnEnviaClick(TObject*) {
+    edoc_romaneio::ControlaDataFaturamento(Q_Romaneio, vParametroDataFaturamento, vDataFaturamento, vCodigoEmpresa);
     guardaSemControle("Não poder ser efetuado o Envio do Documento Fiscal");
     habilitarBotoes(false, false);
     struct Religa {
@@ -552,6 +554,7 @@ void TF_eDoc::btnEnviaClick(TObject*) {
 }
 
 void TF_eDoc::btnResolveClick(TObject*) {
+    edoc_romaneio::ControlaDataFaturamento(Q_Romaneio, vParametroDataFaturamento, vDataFaturamento, vCodigoEmpresa);
     guardaSemControle("Não poder ser efetuado o Evento de Resolver");
     habilitarBotoes(false, false);
     struct Religa {
@@ -562,6 +565,7 @@ void TF_eDoc::btnResolveClick(TObject*) {
 }
 
 void TF_eDoc::btnCancelaClick(TObject*) {
+    edoc_romaneio::ControlaDataFaturamento(Q_Romaneio, vParametroDataFaturamento, vDataFaturamento, vCodigoEmpresa);
     guardaSemControle("Não poder ser efetuado o Cancelamento do Documento Fiscal");
     if (contextoCTeAtivo()) cancelarCTeFacade();
     else cancelarFacade();

@@ -370,6 +370,37 @@ void RecusaRemessaContaOrdemFechada(TDataSet* lista) {
     }
 }
 
+void ValidaDataFaturamento(const std::string& dataFaturamento, const std::string& dataNota, int empresa) {
+    TDateTime faturamento = 0, nota = 0;
+    TryStrToDate(dataFaturamento, faturamento);
+    if (!TryStrToDate(dataNota, nota)) TryStrToDateTime(dataNota, nota);
+    QueryPtr q = Consulta("SELECT situacao FROM kodru_fis.controle_data_faturamento "
+                          "WHERE data_faturamento = :data_faturamento AND codigo_empresa = :codigo_empresa");
+    q->ParamByName("data_faturamento")->SetAsDateTime(static_cast<double>(static_cast<int>(static_cast<double>(faturamento))));
+    q->ParamByName("codigo_empresa")->SetAsInteger(empresa);
+    q->Open();
+    const std::string situacao = q->IsEmpty() ? std::string() : Txt(q.get(), "SITUACAO");
+    auto recusa = [](const std::string& texto) {
+        MessageDlg(texto, mtError, {mbOK});
+        Abort();
+    };
+    if (situacao.empty() || situacao == "P") recusa("Operação não permitida! A Data de Faturamento escolhida não foi aberta! ");
+    if (situacao == "F") recusa("Operação não permitida! A Data de Faturamento escolhida está Fechada! ");
+    const int diaNota = static_cast<int>(static_cast<double>(nota)), diaFaturamento = static_cast<int>(static_cast<double>(faturamento));
+    if (diaNota < diaFaturamento)
+        recusa("Operação não permitida! A nota selecionada não pertence a mesma data de faturamento escolhida na tela "
+               "principal! (Data Saída Nota: " + dataNota + " Data de Faturamento: " + dataFaturamento + ")");
+    if (diaNota > diaFaturamento) recusa("A Data Movimento " + dataNota + " maior que a Data do Faturamento " + dataFaturamento);
+}
+
+void ControlaDataFaturamento(TQuery* romaneio, int parametro, const std::string& dataFaturamento, int empresa) {
+    if (parametro != 1 || !romaneio || !romaneio->Active()) return;
+    for (romaneio->First(); !romaneio->Eof(); romaneio->Next())
+        if (romaneio->FieldByName("FORMA_EMISSAO")->AsInteger() == 1)
+            ValidaDataFaturamento(dataFaturamento, Txt(romaneio, "DATA_SAIDA_ENTRADA"), empresa);
+    romaneio->First();
+}
+
 void AnexaNotificacao(const Variant& id_notificacao, const std::string& arquivo, const std::string& nome) {
     QueryPtr a = Consulta("INSERT INTO kodru.notificacao_anexo (id_notificacao_anexo, id_notificacao, anexo, nome_arquivo) "
                           "VALUES (:id_anexo, :id_notificacao, :anexo, :nome_arquivo)");
@@ -458,9 +489,9 @@ void EnviarEmailTransportadora(TQuery* sel, const std::function<void(const std::
                 i->ParamByName("chave")->SetValue(chave);
                 i->ParamByName("codigo_empresa")->SetValue(empresa);
                 i->ExecSQL();
-                // the notice and its files are queued together
-                if (anexos) anexos(id, chaves);
+                // the notice is queued at once; its files follow
                 if (propria && db->InTransaction()) db->Commit();
+                if (anexos) anexos(id, chaves);
                 enviado = true;
             } catch (const std::exception&) {
                 if (propria && db->InTransaction()) db->Rollback();

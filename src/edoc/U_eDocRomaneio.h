@@ -104,6 +104,14 @@ void RecusaRemessaContaOrdemFechada(TDataSet* lista);
 void EnviarEmailTransportadora(TQuery* sel, const std::function<void(const std::string&, TColor)>& log,
                                const std::function<void(const Variant& id_notificacao,
                                                         const std::vector<std::string>& chaves)>& anexos = nullptr);
+// The billing-date control of the send, resolve and cancel actions: with the parameter 1, every
+// row of the load list of emission form 1 (ticked or not) is checked against the billing date;
+// the first refusal is an error box and aborts.
+void ControlaDataFaturamento(TQuery* romaneio, int parametro, const std::string& dataFaturamento, int empresa);
+// The billing date must be open (KODRU_FIS.CONTROLE_DATA_FATURAMENTO) and the note's exit date
+// the same day.
+void ValidaDataFaturamento(const std::string& dataFaturamento, const std::string& dataNota, int empresa);
+
 // An attachment of a queued notice.
 void AnexaNotificacao(const Variant& id_notificacao, const std::string& arquivo, const std::string& nome);
 

@@ -843,6 +843,7 @@ void TF_eDoc_Nativo::btnEnviaClick(TObject*) {
         MessageDlg("Atenção! Operação não permitida. O envio de documento NFC-e deve ser feito pelo PDV!", mtWarning, {mbOK});
         return;
     }
+    edoc_romaneio::ControlaDataFaturamento(Q_Romaneio, vParametroDataFaturamento, vDataFaturamento, vCodigoEmpresa);
     habilitarBotoes(false, false);
     Religa religa{this};
     if (abaMDFeAtiva()) enviarMDFeFacade(selecionarMDFe());
@@ -858,6 +859,7 @@ void TF_eDoc_Nativo::btnResolveClick(TObject*) {
         MessageDlg("Atenção! Operação não permitida. Resolver documento NFC-e deve ser feito pelo PDV!", mtWarning, {mbOK});
         return;
     }
+    edoc_romaneio::ControlaDataFaturamento(Q_Romaneio, vParametroDataFaturamento, vDataFaturamento, vCodigoEmpresa);
     habilitarBotoes(false, false);
     Religa religa{this};
     if (abaMDFeAtiva()) resolverMDFeFacade(selecionarMDFe());
@@ -866,7 +868,10 @@ void TF_eDoc_Nativo::btnResolveClick(TObject*) {
     else resolverNFeFacade(selecionarNFe());
 }
 
-void TF_eDoc_Nativo::btnCancelaClick(TObject*) { cancelarFacade(); }
+void TF_eDoc_Nativo::btnCancelaClick(TObject*) {
+    edoc_romaneio::ControlaDataFaturamento(Q_Romaneio, vParametroDataFaturamento, vDataFaturamento, vCodigoEmpresa);
+    cancelarFacade();
+}
 
 void TF_eDoc_Nativo::btnInutilizaClick(TObject*) {
     limparLog();

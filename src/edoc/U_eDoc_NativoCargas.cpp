@@ -187,17 +187,15 @@ void TF_eDoc_Nativo::EnviarEmailTransportadora(TQuery* sel) {
     for (sel->First(); !sel->Eof(); sel->Next()) xmls[Txt(sel, "CHAVE_ACESSO")] = Txt(sel, "ARQUIVO_NFE");
     auto anexos = [&](const Variant& id, const std::vector<std::string>& chaves) {
         for (const std::string& chave : chaves) {
-            std::string xml = xmls.count(chave) ? xmls[chave] : std::string();
-            if (xml.empty()) {
-                const Variant v = BuscaValor("KODRU_NFE.NOTA_FISCAL", "ARQUIVO_NFE", "CHAVE_ACESSO", "", Variant(chave));
-                xml = v.IsNullOrEmpty() ? std::string() : v.AsString();
-            }
-            if (xml.empty()) continue;
+            // a note of the load that is not in the list is skipped
+            auto it = xmls.find(chave);
+            if (it == xmls.end()) continue;
+            const std::string& xml = it->second;
             const std::string arquivoXml = GetNomeDiretorioTemp() + chave + ".xml", pdf = GetNomeDiretorioTemp() + chave + ".pdf";
             TStringList linhas;
             linhas.SetText(xml);
             linhas.SaveToFile(arquivoXml, TEncoding::UTF8);
-            spdNFe->ExportarDanfe("1", xml, false, pdf, 1, spdNFe->GetDiretorioTemplates() + "Danfe\\retrato.rtm");
+            spdNFe->ExportarDanfe("1", xml, false, pdf, 1, Caminho_RTM);
             edoc_romaneio::AnexaNotificacao(id, arquivoXml, chave + ".xml");
             edoc_romaneio::AnexaNotificacao(id, pdf, chave + ".pdf");
         }

@@ -337,4 +337,34 @@ TEST_F(NativoCargas, CancellationIsRefusedWhileTheOrdersGuidesOrSlaughterApporti
     });
 }
 
+TEST_F(NativoCargas, SendResolveAndCancelKeepToTheOpenBillingDay) {
+    Nota(1, 77, "D", 500);
+    erp.Exec("UPDATE KODRU_NFE.NOTA_FISCAL SET DATA_SAIDA_ENTRADA = TO_DATE('06/01/2026', 'DD/MM/YYYY')");
+    InsereClausulaIn(14, Variant(77));
+    Tela([&](TF_eDoc_Nativo& f) {
+        f.parametroControleDataFaturamento(1, "06/01/2026", 1);
+        ui.ExpectMessage("Operação não permitida! A Data de Faturamento escolhida não foi aberta! ").Type(mtError);
+        EXPECT_THROW(f.btnEnviaClick(f.btnEnvia), EAbort);
+        erp.Insert("KODRU_FIS.CONTROLE_DATA_FATURAMENTO", {{"ID_CONTROLE_DATA_FATURAMENTO", 1}, {"CODIGO_EMPRESA", 1},
+                                                           {"DATA_FATURAMENTO", EncodeDate(2026, 1, 6)}, {"SITUACAO", "F"}});
+        ui.ExpectMessage("Operação não permitida! A Data de Faturamento escolhida está Fechada! ").Type(mtError);
+        EXPECT_THROW(f.btnResolveClick(f.btnResolve), EAbort);
+        erp.Insert("KODRU_FIS.CONTROLE_DATA_FATURAMENTO", {{"ID_CONTROLE_DATA_FATURAMENTO", 2}, {"CODIGO_EMPRESA", 1},
+                                                           {"DATA_FATURAMENTO", EncodeDate(2026, 1, 5)}, {"SITUACAO", "A"}});
+        erp.Insert("KODRU_FIS.CONTROLE_DATA_FATURAMENTO", {{"ID_CONTROLE_DATA_FATURAMENTO", 3}, {"CODIGO_EMPRESA", 1},
+                                                           {"DATA_FATURAMENTO", EncodeDate(2026, 1, 7)}, {"SITUACAO", "A"}});
+        f.parametroControleDataFaturamento(1, "05/01/2026", 1);
+        ui.ExpectMessage("A Data Movimento 06/01/2026 maior que a Data do Faturamento 05/01/2026").Type(mtError);
+        EXPECT_THROW(f.btnCancelaClick(f.btnCancela), EAbort);
+        f.parametroControleDataFaturamento(1, "07/01/2026", 1);
+        ui.ExpectMessage("Operação não permitida! A nota selecionada não pertence a mesma data de faturamento escolhida "
+                         "na tela principal! (Data Saída Nota: 06/01/2026 Data de Faturamento: 07/01/2026)")
+            .Type(mtError);
+        EXPECT_THROW(f.btnEnviaClick(f.btnEnvia), EAbort);
+        // without the control nothing is checked
+        f.parametroControleDataFaturamento(0, "07/01/2026", 1);
+        edoc_romaneio::ControlaDataFaturamento(f.Q_Romaneio, 0, "07/01/2026", 1);
+    });
+}
+
 }  // namespace
