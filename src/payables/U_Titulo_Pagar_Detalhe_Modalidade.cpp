@@ -474,6 +474,23 @@ const std::vector<TContaCredito>& ContasCredito() {
     return c;
 }
 
+std::string PainelFavorecido(const std::string& Aba, bool Dados) {
+    // the tabs that name their panels; the others take the generic names
+    static const std::tuple<const char*, const char*, const char*> kPaineis[] = {
+        {"TabItau", "pnlFavorecidoItau", "pnlDadosFavorecidoItau"},
+        {"tabBanrisul", "PnlBanrisulFavorecido", ""},
+        {"tabSafra", "PnlSafraFavorecido", ""},
+        {"tabSofisa", "pnlSofisaFavorecido", ""},
+        {"TbSSicoob", "", "PnlFavorecidoCPF_CNPJSicoob"},
+        {"TabSicredi", "", "Pnl_FavorecidoCPF_CNPJSicredi"},
+    };
+    for (const auto& [aba, favorecido, dados] : kPaineis) {
+        const char* proprio = Dados ? dados : favorecido;
+        if (Aba == aba && *proprio) return proprio;
+    }
+    return (Dados ? "pnlDadosFavorecido_" : "pnlFavorecido_") + Aba;
+}
+
 const TContaCredito* ContaDaAba(const std::string& Aba) {
     for (const auto& c : ContasCredito())
         if (Aba == c.Aba) return &c;
@@ -771,8 +788,8 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::MontaAbas() {
             subs[i]->SetPageControl(pags);
         }
         std::string suf = a.Aba;
-        NovoComponente<TPanel>(this, aba, "pnlFavorecido_" + suf);
-        NovoComponente<TPanel>(this, aba, "pnlDadosFavorecido_" + suf);
+        NovoComponente<TPanel>(this, aba, PainelFavorecido(suf, false));
+        NovoComponente<TPanel>(this, aba, PainelFavorecido(suf, true));
         TWinControl* boleto = subs[1] ? static_cast<TWinControl*>(subs[1]) : aba;
         auto* rg = seletor(boleto, a.Seletor);
         auto* cb = NovoComponente<TEdit>(this, boleto, a.CodBar);
@@ -1309,8 +1326,8 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::MostraPagina(const TAbaBanco& Aba, cons
     pags->SetVisible(true);
     if (alvo) pags->SetActivePage(alvo);
     std::string suf = Aba.Aba;
-    Controle<TPanel>("pnlFavorecido_" + suf)->SetVisible(Regra->F);
-    Controle<TPanel>("pnlDadosFavorecido_" + suf)->SetVisible(Regra->D);
+    Controle<TPanel>(PainelFavorecido(suf, false))->SetVisible(Regra->F);
+    Controle<TPanel>(PainelFavorecido(suf, true))->SetVisible(Regra->D);
     if (Regra->Pagina == TPaginaModalidade::Boleto) CarregaCamposBoleto();
 }
 
@@ -1523,6 +1540,25 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::AtualizaCamposModalidade() {
         // a panel the modality hides carries nothing into the record
         if (regra && !regra->F && !Campo("RAZAO_SOCIAL_FAVORECIDO").empty()) Limpa({"RAZAO_SOCIAL_FAVORECIDO"});
         if (regra && !regra->D && !Campo("CNPJ_CPF_FAVORECIDO").empty()) Limpa({"TIPO_PESSOA_FAVORECIDO", "CNPJ_CPF_FAVORECIDO"});
+    }
+    if (banco == 341 && regra && regra->F) PagadorItau();
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::PagadorItau() {
+    // Itaú's boleto names its payer (the local company) and its drawer (the favoured party)
+    if (!Editavel() || !F_Titulo_Pagar) return;
+    if (Trim(Campo("RAZAO_SOCIAL_SACADOR")).empty()) Define("RAZAO_SOCIAL_SACADOR", Variant(Campo("RAZAO_SOCIAL_FAVORECIDO")));
+    Q_EmpresaLocal->Close();
+    Q_EmpresaLocal->ParamByName("CODIGO_EMPRESA")->SetValue(F_Titulo_Pagar->Q_TituloPagar->FieldByName("CODIGO_EMPRESA_LOCAL")->Value());
+    Q_EmpresaLocal->Open();
+    if (!Q_EmpresaLocal->IsEmpty() && Trim(Campo("RAZAO_SOCIAL_PAGADOR")).empty()) {
+        Define("RAZAO_SOCIAL_PAGADOR", Q_EmpresaLocal->FieldByName("RAZAO_SOCIAL")->Value());
+        Define("TIPO_PESSOA_PAGADOR", Q_EmpresaLocal->FieldByName("TIPO_PESSOA")->Value());
+        Define("CNPJ_CPF_PAGADOR", Q_EmpresaLocal->FieldByName("CGC")->Value());
+    }
+    if (Trim(Campo("CNPJ_CPF_SACADOR")).empty()) {
+        Define("TIPO_PESSOA_SACADOR", Variant(Campo("TIPO_PESSOA_FAVORECIDO")));
+        Define("CNPJ_CPF_SACADOR", Variant(Campo("CNPJ_CPF_FAVORECIDO")));
     }
 }
 

@@ -115,6 +115,8 @@ struct TContaCredito {
     TSaidaBanco Saida;
 };
 const std::vector<TContaCredito>& ContasCredito();
+// The favoured-party panel (name) or favoured-data panel (person type and CPF or CNPJ) of a tab.
+std::string PainelFavorecido(const std::string& Aba, bool Dados);
 const TContaCredito* ContaDaAba(const std::string& Aba);
 // The name of a branch or account edit (0 branch, 1 its digit, 2 account, 3 its digit).
 std::string NomeEditConta(const TContaCredito& Conta, int Qual);
@@ -336,6 +338,7 @@ private:
     void AjustaFGTS(const vs::payables::TAbaBanco& Aba, const std::string& Modalidade);
     void AjustaAbaSafra(const std::string& Modalidade);
     void ContaBanrisulPix();
+    void PagadorItau();
     void EscolheFinalidadePix(const vs::payables::TAbaPix& Aba);
     bool TemFavorecido() const;
     void AplicaCompensacao(int Banco, const std::string& Modalidade);

@@ -623,7 +623,7 @@ TEST_F(FormaModalidade, BanrisulTaxPagePeriodAndReference) {
             EXPECT_EQ(m.Controle<TDBEdit>("edtExercicioBanrisul")->MaxLength(), c.tamanho) << c.modalidade;
             EXPECT_EQ(m.Controle<TDBEdit>("edtBanrisulTributoNumeroReferencia")->Visible(), c.referencia) << c.modalidade;
             EXPECT_EQ(m.Controle<TDBEdit>("edtBanrisulTributoCodPagamento")->Visible(), c.referencia) << c.modalidade;
-            EXPECT_FALSE(m.Controle<TPanel>("pnlFavorecido_tabBanrisul")->Visible());
+            EXPECT_FALSE(m.Controle<TPanel>("PnlBanrisulFavorecido")->Visible());
         }
     });
 }
@@ -656,9 +656,6 @@ TEST_F(FormaModalidade, CopyToTheSupplier) {
     });
 }
 
-}  // namespace
-
-namespace {
 
 TEST_F(FormaModalidade, PagForListOpensTheModalitysSubPageAndFields) {
     erp.Exec("UPDATE KODRU_FIN.BANCO SET LEIAUTE_PAGFOR = 'PAGFOR' WHERE CODIGO_BANCO = 237");
@@ -753,9 +750,6 @@ TEST_F(FormaModalidade, HsbcListSetsTheAccountFieldsTheBankAndThePurpose) {
     });
 }
 
-}  // namespace
-
-namespace {
 
 TEST_F(FormaModalidade, CreditPagesOpenTheAccountFieldsTheModalityPays) {
     struct Caso {
@@ -795,9 +789,6 @@ TEST_F(FormaModalidade, CreditPagesOpenTheAccountFieldsTheModalityPays) {
     });
 }
 
-}  // namespace
-
-namespace {
 
 TEST_F(FormaModalidade, PixPagesProposeTheirPurpose) {
     NovaModalidade([&](TF_Titulo_Pagar_Detalhe_Modalidade& m) {
@@ -916,7 +907,7 @@ TEST_F(FormaModalidade, TaxPagesOfTheListedBanksCaptionThePeriod) {
             EXPECT_EQ(m.Controle<TDBEdit>(c.edit)->MaxLength(), c.tamanho);
             EXPECT_EQ(m.Controle<TDBEdit>(c.referencia)->Visible(), c.comReferencia);
             EXPECT_EQ(m.Controle<TDBEdit>(c.codigo)->Visible(), c.comReferencia || c.codigoSempre);
-            EXPECT_FALSE(m.Controle<TPanel>("pnlDadosFavorecido_" + std::string(AbaDoBanco(std::stoi(c.banco), "")->Aba))->Visible());
+            EXPECT_FALSE(m.Controle<TPanel>(PainelFavorecido(AbaDoBanco(std::stoi(c.banco), "")->Aba, true))->Visible());
         }
     });
 }
@@ -1005,9 +996,6 @@ TEST_F(FormaModalidade, CreditBankEditsNameRefuseOrWarnPerTab) {
     });
 }
 
-}  // namespace
-
-namespace {
 
 TEST_F(FormaModalidade, EntryButtonsClearAndLabelsNameTheLayout) {
     erp.Insert("KODRU_FIN.BANCO", {{"CODIGO_BANCO", 745}, {"NOME", "Citibank"}, {"LEIAUTE_PAGFOR", "CNAB 240"},
@@ -1051,9 +1039,6 @@ TEST_F(FormaModalidade, EntryButtonsClearAndLabelsNameTheLayout) {
     });
 }
 
-}  // namespace
-
-namespace {
 
 TEST_F(FormaModalidade, PurposeItemsFollowTheModality) {
     for (auto [b, nome] : {std::pair{356, "Real"}, {409, "Unibanco"}})
@@ -1116,6 +1101,27 @@ TEST_F(FormaModalidade, TheUserCannotPickAPurposeTheModalityRefuses) {
         user::Select(g, 3);
         user::Focus(m.DBEdit_Valor);
         EXPECT_EQ(S(m, "FINALIDADE_DOC"), "04");
+    });
+}
+
+
+TEST_F(FormaModalidade, ItauBoletoNamesItsPayerAndDrawer) {
+    NovaModalidade([&](TF_Titulo_Pagar_Detalhe_Modalidade& m) {
+        Banco(m, "341");
+        Modalidade(m, "31");
+        EXPECT_TRUE(m.Controle<TPanel>("pnlFavorecidoItau")->Visible());
+        EXPECT_TRUE(m.Controle<TPanel>("pnlDadosFavorecidoItau")->Visible());
+        EXPECT_EQ(S(m, "RAZAO_SOCIAL_PAGADOR"), "Frigorífico Velmorra");  // the title's local company
+        EXPECT_EQ(S(m, "CNPJ_CPF_PAGADOR"), "12345678000195");
+        EXPECT_EQ(S(m, "RAZAO_SOCIAL_SACADOR"), "Boi Gordo Ltda");  // the favoured party
+        EXPECT_EQ(S(m, "TIPO_PESSOA_SACADOR"), "J");
+        EXPECT_EQ(S(m, "CNPJ_CPF_SACADOR"), "11222333000181");
+        // what the user gave stays
+        m.MainTable->FieldByName("RAZAO_SOCIAL_PAGADOR")->SetAsString("FILIAL NORTE");
+        m.MainTable->FieldByName("CNPJ_CPF_SACADOR")->SetAsString("99888777000166");
+        Modalidade(m, "30");
+        EXPECT_EQ(S(m, "RAZAO_SOCIAL_PAGADOR"), "FILIAL NORTE");
+        EXPECT_EQ(S(m, "CNPJ_CPF_SACADOR"), "99888777000166");
     });
 }
 
