@@ -594,8 +594,8 @@ void TF_Titulo_Pagar_Detalhe::FormShow(TObject* Sender) {
         MessageDlg("ATENÇÃO: Já foi efetuado um pedido de cheque para este título !", mtInformation, {mbOK});
     gerou_parcela = 0;
     if (NotaEntradaAtual) {
-        if (auto nota = NotaEntradaAtual(); nota && nota->Flag == "Adiciona") {
-            if (nota->InsereDataVencimentoTitulo.empty() && EmEdicao()) {
+        if (auto nota = NotaEntradaAtual(); nota && (nota->Flag == "Adiciona" || nota->Flag == "AdicionaImpostoRetido")) {
+            if (nota->Flag == "Adiciona" && nota->InsereDataVencimentoTitulo.empty() && EmEdicao()) {
                 q->FieldByName("DATA_VENCIMENTO_ORIGINAL")->Clear();
                 q->FieldByName("DATA_VENCIMENTO")->Clear();
             }

@@ -335,3 +335,34 @@ TEST_F(EditorTitulo, BillingByMovementNamesTheEmissionDateAndAContractTitleStart
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(EditorTitulo, ATitleAddedToAnInvoiceAsksForItsDueDatesUnlessTheInvoiceProposedThem) {
+    Titulo(1, "A-1", 100);
+    struct Caso {
+        const char* flag;
+        const char* proposta;
+        bool limpa;
+    };
+    for (const Caso& c : {Caso{"Adiciona", "", true}, Caso{"Adiciona", "S", false}, Caso{"AdicionaImpostoRetido", "", false}}) {
+        SCOPED_TRACE(std::string(c.flag) + " " + c.proposta);
+        vs::payables::NotaEntradaAtual = [c] {
+            vs::payables::TNotaEntradaDoTitulo n;
+            n.Flag = c.flag;
+            n.InsereDataVencimentoTitulo = c.proposta;
+            return std::optional(n);
+        };
+        Altera(1, [&](TF_Titulo_Pagar_Detalhe& d) {
+            EXPECT_EQ(d.MainTable->FieldByName("DATA_VENCIMENTO_ORIGINAL")->IsNull(), c.limpa);
+            EXPECT_EQ(d.MainTable->FieldByName("DATA_VENCIMENTO")->IsNull(), c.limpa);
+            EXPECT_EQ(d.ActiveControl(), d.DBDateEdit2);
+            if (vs::core::editor::PerguntaAoFechar(d.MainTable, d.NO_Update))
+                ui.ExpectMessage("Dados alterados. Deseja gravar o registro?").Answer(mrNo);
+            user::Click(d.B_Sair);
+        });
+    }
+    vs::payables::NotaEntradaAtual = nullptr;
+}
+
+}  // namespace
