@@ -118,18 +118,24 @@ TParamType ParamTypeOf(ParamDir d) {
     return ptUnknown;
 }
 
-vs::data::Params ToDriver(const TParams& params, ParamDir unknown) {
-    vs::data::Params out;
-    out.reserve(static_cast<std::size_t>(params.Count()));
+// The parameters as the driver takes them, written over `out` (whose room and names a query
+// reuses from one run to the next).
+void ToDriver(const TParams& params, ParamDir unknown, vs::data::Params& out) {
+    out.resize(static_cast<std::size_t>(params.Count()));
+    std::size_t i = 0;
     for (const auto& p : params) {
-        vs::data::Param d;
-        d.name = p->Name;
+        vs::data::Param& d = out[i++];
+        if (d.name != p->Name) d.name = p->Name;
         d.dir = DirOf(p->ParamType, unknown);
         d.type = DbTypeOf(p->DataType);
         if (d.dir == ParamDir::In || d.dir == ParamDir::InOut) d.value = DriverValue(*p);
         else d.value = Variant::Null();
-        out.push_back(std::move(d));
     }
+}
+
+vs::data::Params ToDriver(const TParams& params, ParamDir unknown) {
+    vs::data::Params out;
+    ToDriver(params, unknown, out);
     return out;
 }
 
@@ -469,6 +475,7 @@ namespace {
 struct LastColumns {
     std::vector<vs::data::ColumnInfo> columns;
     std::vector<TFieldDef> defs;
+    vs::data::Params binds;  // the last run's parameters, as the driver took them
 };
 
 std::unordered_map<const TQuery*, LastColumns>& LastColumnsOf() {
@@ -579,13 +586,13 @@ void TQuery::InternalOpen() {
     const std::string& text = parsedText_;  // SyncParams leaves the statement's current text here
     if (vs::data::IsEmptyStatement(text)) DatabaseError("No SQL statement available");
     TDatabase& db = ConnectedDatabase();
-    vs::data::Params params = ToDriver(Params, ParamDir::In);
-    std::unique_ptr<vs::data::ICursor> cursor = db.Session().OpenCursor(text, params);
+    LastColumns& last = LastColumnsOf()[this];
+    ToDriver(Params, ParamDir::In, last.binds);
+    std::unique_ptr<vs::data::ICursor> cursor = db.Session().OpenCursor(text, last.binds);
     const std::vector<vs::data::ColumnInfo>& cols = cursor->Columns();
     bool typed = std::none_of(cols.begin(), cols.end(), [](const vs::data::ColumnInfo& c) { return FieldTypeOf(c.type) == ftUnknown; });
     if (typed) {
         // The fields first, then each row straight into its record.
-        LastColumns& last = LastColumnsOf()[this];
         if (!SameColumns(last.columns, cols)) {
             last.defs = FieldDefsOf(cols, {});
             last.columns = cols;
@@ -612,7 +619,8 @@ void TQuery::ExecSQL() {
     std::string text = SQL.Text();
     if (vs::data::IsEmptyStatement(text)) DatabaseError("No SQL statement available");
     TDatabase& db = ConnectedDatabase();
-    vs::data::Params params = ToDriver(Params, vs::data::IsPlSqlBlock(text) ? ParamDir::InOut : ParamDir::In);
+    vs::data::Params& params = LastColumnsOf()[this].binds;
+    ToDriver(Params, vs::data::IsPlSqlBlock(text) ? ParamDir::InOut : ParamDir::In, params);
     rowsAffected_ = db.Session().Execute(text, params);
     FromDriver(Params, params);
 }

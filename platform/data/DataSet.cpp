@@ -86,8 +86,8 @@ void ResetSettings(TField* f) {
     clear(f->DisplayFormat);
     clear(f->EditFormat);
     clear(f->EditMask);
-    static const std::string kDisplayValues = "True;False";
-    if (f->DisplayValues != kDisplayValues) f->DisplayValues = kDisplayValues;
+    constexpr std::string_view kDisplayValues = "True;False";
+    if (std::string_view(f->DisplayValues) != kDisplayValues) f->DisplayValues = kDisplayValues;
     f->Precision = 15;
     f->DisplayWidth = 0;
     f->Required = false;
@@ -260,7 +260,8 @@ std::vector<TField*> TDataSet::BindFields(const std::vector<TFieldDef>& columns)
             const TField* f = spare.fields[c];
             same = f && f->DataType() == ClassTypeOf(columns[c].DataType) && f->Size == columns[c].Size &&
                    f->FieldName == columns[c].Name;
-            for (std::size_t d = 0; same && d < c; ++d) same = !SameText(columns[d].Name, columns[c].Name);
+            for (std::size_t d = 0; same && d < c; ++d)
+                same = columns[d].Name.size() != columns[c].Name.size() || !SameText(columns[d].Name, columns[c].Name);
         }
         if (same) {
             for (std::size_t c = 0; c < columns.size(); ++c) {

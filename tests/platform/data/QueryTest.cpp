@@ -389,6 +389,18 @@ TEST(Query, ParametersReachTheDriverTyped) {
     EXPECT_EQ(q.ParamByName("TOTAL")->AsFloat(), 42.0);
     EXPECT_EQ(q.RowsAffected(), 1);
     EXPECT_EQ(session.calls.back().params[1].dir, vs::data::ParamDir::In);
+    // Run again, the block sends what is set now, not what came back the last time.
+    session.onExecute = nullptr;
+    q.ParamByName("TOTAL")->Clear();
+    q.ParamByName("X")->SetAsInteger(4);
+    q.ExecSQL();
+    EXPECT_TRUE(session.calls.back().Bind("TOTAL").IsNull());
+    EXPECT_EQ(session.calls.back().Bind("X").AsInteger(), 4);
+    // A shorter statement sends only its own parameters.
+    q.SQL.SetText("UPDATE KODRU.T SET A = :X");
+    q.ExecSQL();
+    ASSERT_EQ(session.calls.back().params.size(), 1u);
+    EXPECT_EQ(session.calls.back().params[0].name, "X");
 
     // An expression column without a declared type takes the type of its first value.
     session.results.push_back({"SUM(", {{Col("TOTAL", DbType::Unknown), Col("QUANDO", DbType::Unknown)},
