@@ -202,6 +202,24 @@ const TDestinatario kCliente{"C.RAZAO_SOCIAL", "C.INSCRICAO_ESTADUAL", "C.SUFRAM
                              "C.CGC",          "C.ENDERECO",           "C.NUMERO",   "C.BAIRRO",
                              "C.CODIGO_CIDADE", "C.CIDADE",            "C.UF",       "C.CEP",
                              "C.FONE"};
+// The customer received at the note's rural property (PRR): its registration, document and
+// address first, the customer's where the property has none.
+const TDestinatario kClienteNaPropriedade{"C.RAZAO_SOCIAL",
+                                          "NVL(PRR.INSCRICAO_ESTADUAL, C.INSCRICAO_ESTADUAL)",
+                                          "C.SUFRAMA",
+                                          "(PRR.CNPJ IS NOT NULL OR C.TIPO_PESSOA = 'J')",
+                                          "NVL(PRR.CNPJ, C.CGC)",
+                                          "NVL(PRR.ENDERECO, C.ENDERECO)",
+                                          "NVL(PRR.NUMERO, C.NUMERO)",
+                                          "NVL(PRR.BAIRRO, C.BAIRRO)",
+                                          "NVL(PRR.CODIGO_CIDADE, C.CODIGO_CIDADE)",
+                                          "NVL(PRR.CIDADE, C.CIDADE)",
+                                          "NVL(PRR.UF, C.UF)",
+                                          "NVL(PRR.CEP, C.CEP)",
+                                          "C.FONE"};
+const std::string kPropriedadeDaNota =
+    "LEFT JOIN KODRU_VEN.PROPRIEDADE_RURAL PRR ON PRR.ID_PROPRIEDADE_RURAL = N.ID_PROPRIEDADE_RURAL ";
+
 const TDestinatario kFornecedor{"F.RAZAO_SOCIAL", "NULL",   "NULL",     "F.TIPO_PESSOA = 'J'", "F.CGC",
                                 "F.ENDERECO",     "F.NUMERO", "F.BAIRRO", "F.CODIGO_CIDADE",     "F.CIDADE",
                                 "F.UF",           "F.CEP",    "F.FONE"};
@@ -284,7 +302,7 @@ std::string TributosItem(const std::string& i, const std::string& vBC = {}, cons
 
 // The product fields of an item line, all but the taxes.
 struct TProduto {
-    std::string cProd, xProd, ncm, cfop, unidade, quantidade, valorUnitario, valorTotal;
+    std::string cProd, xProd, ncm, cfop, unidade, quantidade, valorUnitario, valorTotal, infAdProd;
 };
 
 std::string Produto(const TProduto& p) {
@@ -292,7 +310,8 @@ std::string Produto(const TProduto& p) {
            " NCM, ' ' EX_TIPI, ' ' genero, " + Num(p.cfop) + " CFOP, " + Txt(p.unidade) + " uCom, " + Qtd(p.quantidade) +
            " qCom, " + Qtd(p.valorUnitario) + " vUnCom, " + Din(p.valorTotal) + " vProd, ' ' cEANtrib, " +
            Txt(p.unidade) + " uTrib, " + Qtd(p.quantidade) + " qTrib, " + Qtd(p.valorUnitario) +
-           " vUnTrib, '0.00' vFrete, '0.00' vSeg, '0.00' vDesc, ' ' infAdProd, ";
+           " vUnTrib, '0.00' vFrete, '0.00' vSeg, '0.00' vDesc, " + (p.infAdProd.empty() ? "' '" : p.infAdProd) +
+           " infAdProd, ";
 }
 
 // "(" and the quantity and ")" after a description, without line breaks.
@@ -328,11 +347,38 @@ std::string Referenciada(const std::string& chave, const std::string& cidadeEmit
 
 // ---------------------------------------------------------------- outgoing sale of a load (F)
 
+// An amount as the complement writes it: "," for decimals, "." for thousands.
+std::string Valor(const std::string& e) {
+    return "TRANSLATE(TO_CHAR(NVL(" + e + ", 0), 'FM999,999,999,990.00'), ',.', '.,')";
+}
+
+// The sale's own complement: the producing establishment, the destination country of a foreign
+// customer, the load and order, what the parameters ask for, the seal, SUFRAMA, the body notes
+// and the fiscal stamp.
+std::string ComplementoFaturamento() {
+    return "CASE WHEN SIF.NUMERO_SIF IS NOT NULL THEN 'MERCADORIA PRODUZIDA POR ' || "
+           "NVL(SIF.NOME_PRODUTOR, EMP.RAZAO_SOCIAL) || ' SIF ' || SIF.NUMERO_SIF || '. ' END || "
+           "CASE WHEN C.UF = 'EX' AND PA.NOME IS NOT NULL THEN 'País de destino: ' || PA.NOME || '. ' END || "
+           "'Romaneio: ' || N.SEQUENCIAL_ROMANEIO || ' Pedido: ' || PE.NUMERO_PEDIDO || '. ' || "
+           "CASE WHEN NVL(P.INFORMA_SEQ_CARREGAMENTO_NFE, 0) = 1 AND PE.ORDEM_CARREGAMENTO IS NOT NULL "
+           "THEN 'Seq. Carregamento: ' || PE.ORDEM_CARREGAMENTO || '. ' END || "
+           "CASE WHEN NVL(P.INFORMA_MOTORISTA_NFE, 0) = 1 AND MO.NOME IS NOT NULL THEN 'Motorista: ' || MO.NOME || '. ' "
+           "END || "
+           "CASE WHEN NVL(P.INFORMA_FRETE_NFE, 0) = 1 THEN 'Frete: R$ ' || " + Valor("R.VALOR_FRETE") + " || '. ' END || "
+           "CASE WHEN NVL(P.INFORMA_ICMS_FRETE_NFE, 0) = 1 THEN 'ICMS Frete: R$ ' || " + Valor("R.VALOR_ICMS_FRETE") +
+           " || '. ' END || "
+           "CASE WHEN R.NUMERO_LACRE IS NOT NULL THEN 'Lacre: ' || R.NUMERO_LACRE || '. ' END || "
+           "CASE WHEN NVL(CP.VALIDA_SUFRAMA, 0) = 1 AND C.SUFRAMA IS NOT NULL "
+           "AND C.DATA_VALIDADE_SUFRAMA >= TRUNC(SYSDATE) THEN 'SUFRAMA: ' || C.SUFRAMA || '. ' END || "
+           "N.OBSERVACOES_CORPO || "
+           "CASE WHEN N.SELO_FISCAL IS NOT NULL THEN ' Selo Fiscal: ' || N.SELO_FISCAL || '. ' END";
+}
+
 std::string CabecalhoFaturamento() {
     return "SELECT " +
            Identificacao({"N.SEQUENCIAL_NOTA_SAIDA", "S", "NAT.NOME", "NVL(TO_CHAR(N.FORMA_PAGAMENTO), '0')",
                           "N.NOTA_SAIDA", "N.SERIE", "NVL(N.DATA_EMISSAO, N.DATA_SAIDA)", "N.DATA_SAIDA", "1", "'1'"}) +
-           kEmitente + Destinatario(kCliente) + kTotaisSaida +
+           kEmitente + Destinatario(kClienteNaPropriedade) + kTotaisSaida +
            Transporte({"NVL(R.CODIGO_MODALIDADE_FRETE, DECODE(R.FRETE, 'C', '0', 'F', '1', '9'))",
                        "CASE WHEN R.FRETE = 'F' THEN C.CGC ELSE EMP.CGC END", "NVL(R.PLACA, R.PLACA_VEICULO)",
                        "R.UF_PLACA", "N.QUANTIDADE_VOLUMES", "N.ESPECIE_VOLUMES", "N.MARCA", "N.PESO_LIQUIDO",
@@ -342,14 +388,16 @@ std::string CabecalhoFaturamento() {
            Txt("LE.BAIRRO") + " xBairroentr, " + Num("LE.CODIGO_CIDADE") + " cMunentr, " + Txt("LE.CIDADE") +
            " xMunentr, " + Txt("LE.UF") + " UFentr, " + Txt("R.NUMERO_LACRE") + " nLacre, " +
            SemQuebra("N.OBSERVACOES_ADICIONAIS") + " infAdFisco, " +
-           SemQuebra("'Romaneio: ' || N.SEQUENCIAL_ROMANEIO || ' Pedido: ' || PE.NUMERO_PEDIDO || '. ' || "
-                     "CASE WHEN C.SUFRAMA IS NOT NULL AND C.DATA_VALIDADE_SUFRAMA >= TRUNC(SYSDATE) "
-                     "THEN 'SUFRAMA: ' || C.SUFRAMA || '. ' END || N.OBSERVACOES_CORPO") +
+           SemQuebra(ComplementoFaturamento()) +
            " infCpl "
            "FROM KODRU_MAT.NOTA_SAIDA N " +
            kEmpresaNota +
            "JOIN KODRU_VEN.ROMANEIO R ON R.SEQUENCIAL_ROMANEIO = N.SEQUENCIAL_ROMANEIO "
-           "JOIN KODRU_FIN.CLIENTE C ON C.CODIGO_CLIENTE = N.CODIGO_CLIENTE "
+           "JOIN KODRU_FIN.CLIENTE C ON C.CODIGO_CLIENTE = N.CODIGO_CLIENTE " +
+           kPropriedadeDaNota +
+           "LEFT JOIN KODRU_VEN.ESTABELECIMENTO_SIF SIF ON SIF.CODIGO_EMPRESA = N.CODIGO_EMPRESA "
+           "LEFT JOIN KODRU_FIS.PAIS PA ON PA.ID_PAIS = C.ID_PAIS "
+           "LEFT JOIN KODRU_VEN.MOTORISTA MO ON MO.CODIGO_MOTORISTA = R.CODIGO_MOTORISTA "
            "LEFT JOIN KODRU_VEN.PEDIDO PE ON PE.SEQUENCIAL_PEDIDO = N.SEQUENCIAL_PEDIDO "
            "LEFT JOIN KODRU_FIN.LOCAL_ENTREGA LE ON LE.SEQUENCIAL_LOCAL_ENTREGA = PE.SEQUENCIAL_LOCAL_ENTREGA "
            "LEFT JOIN KODRU_VEN.CATEGORIA_PEDIDO CP ON CP.SEQUENCIAL_CATEGORIA_PEDIDO = N.SEQUENCIAL_CATEGORIA_PEDIDO "
@@ -362,8 +410,19 @@ std::string CabecalhoFaturamento() {
 }
 
 std::string ItensFaturamento() {
-    const std::string quantidade =
-        "CASE WHEN I.CODIGO_UNIDADE_MEDIDA = 'KG' THEN NVL(I.PESO, I.QUANTIDADE) ELSE I.QUANTIDADE END";
+    // by unit: the quantity; else the weight of the item's boxes when it has any; else by its own unit
+    const std::string pesoLote =
+        "(SELECT SUM(L.PESO) FROM KODRU_VEN.ITEM_PEDIDO_LOTE L WHERE L.ID_ITEM_SAIDA_PRODUTO = I.ID_ITEM_SAIDA_PRODUTO)";
+    const std::string quantidade = "CASE WHEN UM.TIPO_UNIDADE_MEDIDA = 'U' THEN I.QUANTIDADE WHEN " + pesoLote +
+                                   " IS NOT NULL THEN " + pesoLote +
+                                   " WHEN I.CODIGO_UNIDADE_MEDIDA = 'KG' THEN NVL(I.PESO, I.QUANTIDADE) "
+                                   "ELSE I.QUANTIDADE END";
+    const std::string pauta =
+        "(SELECT MAX(TP.PRECO) FROM KODRU_VEN.ITEM_TABELA_PAUTA TP WHERE TP.ID_TABELA_PAUTA = C.ID_TABELA_PAUTA "
+        "AND TP.SEQUENCIAL_PRODUTO = I.SEQUENCIAL_PRODUTO AND TP.PRECO > 0)";
+    const std::string infAdProd = "CASE WHEN NVL(I.VALOR_UNITARIO, 0) < " + pauta +
+                                  " THEN 'Pauta Fiscal: Prod.: ' || PR.CODIGO_PRODUTO || ' Valor Pauta: ' || TO_CHAR(" +
+                                  pauta + ", 'FM999999999990.00') || '.' ELSE ' ' END";
     // vBC is 0 on a note without ICMS; a reduction of 0 is left blank (in production only for 90)
     const std::string vBC = "CASE WHEN NVL(" + ImpostoSaida(1, "VALOR") + ", 0) = 0 THEN '0.00' ELSE " +
                             Din("I.BASE_CALCULO_ICMS") + " END";
@@ -378,14 +437,17 @@ std::string ItensFaturamento() {
                                   quantidade),
                     "CF.CODIGO_NCM", "I.CODIGO_NATUREZA_OPERACAO", "NVL(I.CODIGO_UNIDADE_MEDIDA, 'UN')", quantidade,
                     "I.VALOR_UNITARIO",
-                    "ROUND(" + quantidade + " * NVL(I.VALOR_UNITARIO, 0) * (1 - NVL(I.PERCENTUAL_DESCONTO, 0) / 100), 2)"}) +
+                    "ROUND(" + quantidade + " * NVL(I.VALOR_UNITARIO, 0) * (1 - NVL(I.PERCENTUAL_DESCONTO, 0) / 100), 2)",
+                    infAdProd}) +
            TributosItem("I", vBC, pRedBC) +
            " FROM KODRU_VEN.ITEM_SAIDA_PRODUTO I "
            "JOIN KODRU_MAT.NOTA_SAIDA N ON N.SEQUENCIAL_NOTA_SAIDA = I.SEQUENCIAL_NOTA_SAIDA "
            "LEFT JOIN KODRU_VEN.PARAMETROS P ON P.CODIGO_EMPRESA = N.CODIGO_EMPRESA "
            "LEFT JOIN KODRU_FIN.CLIENTE C ON C.CODIGO_CLIENTE = N.CODIGO_CLIENTE "
            "LEFT JOIN KODRU_VEN.PRODUTO PR ON PR.SEQUENCIAL_PRODUTO = I.SEQUENCIAL_PRODUTO "
-           "LEFT JOIN KODRU_FIS.CLASSIFICACAO_FISCAL CF ON CF.ID_CLASSIFICACAO_FISCAL = PR.ID_CLASSIFICACAO_FISCAL " +
+           "LEFT JOIN KODRU_FIS.CLASSIFICACAO_FISCAL CF ON CF.ID_CLASSIFICACAO_FISCAL = PR.ID_CLASSIFICACAO_FISCAL "
+           "LEFT JOIN KODRU_MAT.UNIDADE_MEDIDA UM ON UM.CODIGO_UNIDADE_MEDIDA = "
+           "NVL(I.CODIGO_UNIDADE_MEDIDA, PR.CODIGO_UNIDADE_MEDIDA) " +
            kConfig + "WHERE I.SEQUENCIAL_NOTA_SAIDA = :SEQUENCIAL_NOTA ORDER BY I.ID_ITEM_SAIDA_PRODUTO";
 }
 
@@ -396,12 +458,13 @@ std::string CabecalhoAvulsa() {
            Identificacao({"N.SEQUENCIAL_NOTA_SAIDA", "S", "NAT.NOME", "NVL(TO_CHAR(N.FORMA_PAGAMENTO), '0')",
                           "N.NOTA_SAIDA", "N.SERIE", "NVL(N.DATA_EMISSAO, N.DATA_SAIDA)", "N.DATA_SAIDA", "1",
                           "CASE WHEN NVL(CP.COMPLEMENTO, 0) = 1 THEN '2' ELSE '1' END"}) +
-           kEmitente + Destinatario(kCliente) + kTotaisSaida + Transporte(kTransporteSaida) +
+           kEmitente + Destinatario(kClienteNaPropriedade) + kTotaisSaida + Transporte(kTransporteSaida) +
            SemQuebra("N.OBSERVACOES_ADICIONAIS") + " infAdFisco, " + SemQuebra("N.OBSERVACOES_CORPO") +
            " infCpl "
            "FROM KODRU_MAT.NOTA_SAIDA N " +
            kEmpresaNota +
-           "JOIN KODRU_FIN.CLIENTE C ON C.CODIGO_CLIENTE = N.CODIGO_CLIENTE "
+           "JOIN KODRU_FIN.CLIENTE C ON C.CODIGO_CLIENTE = N.CODIGO_CLIENTE " +
+           kPropriedadeDaNota +
            "LEFT JOIN KODRU_VEN.CATEGORIA_PEDIDO CP ON CP.SEQUENCIAL_CATEGORIA_PEDIDO = N.SEQUENCIAL_CATEGORIA_PEDIDO "
            "LEFT JOIN KODRU_MAT.NATUREZA_OPERACAO NAT ON NAT.CODIGO_NATUREZA_OPERACAO = N.CODIGO_NATUREZA_OPERACAO "
            "LEFT JOIN KODRU_VEN.TRANSPORTADORA T ON T.SEQUENCIAL_TRANSPORTADORA = N.SEQUENCIAL_TRANSPORTADORA "
@@ -677,13 +740,17 @@ const char* const kSqlInfCplNFe =
     "AND NVL(T.TIPO_TRIBUTACAO, 1) = 1 AND NVL(CP.CALCULA_ICMS_SOBRE_FRETE, 0) = 0 "
     "AND NVL(CP.CATEGORIA_SEROSA, 0) = 0 "
     "UNION ALL "
-    // the ICMS groups of the note's products for the recipient's state
+    // the ICMS groups of the note's products for the recipient's state, the order category and the
+    // state's region (a group row without category or region holds for all)
     "SELECT DISTINCT 3 PARTE, IG.OBSERVACAO FROM KODRU_MAT.NOTA_SAIDA N, KODRU_VEN.PRODUTO PR, "
     "KODRU_VEN.ITEM_GRUPO_ICMS IG WHERE :TPNF IN ('F', 'A', 'DE') AND N.SEQUENCIAL_NOTA_SAIDA = :SEQUENCIAL_NOTA "
     "AND (PR.SEQUENCIAL_PRODUTO IN (SELECT I.SEQUENCIAL_PRODUTO FROM KODRU_VEN.ITEM_SAIDA_PRODUTO I "
     "WHERE I.SEQUENCIAL_NOTA_SAIDA = N.SEQUENCIAL_NOTA_SAIDA) OR TO_CHAR(PR.CODIGO_PRODUTO) IN "
     "(SELECT S.CODIGO_PRODUTO FROM KODRU_MAT.ITEM_NOTA_SERVICO S WHERE S.SEQUENCIAL_NOTA_SAIDA = "
     "N.SEQUENCIAL_NOTA_SAIDA)) AND IG.SEQUENCIAL_GRUPO_ICMS = PR.SEQUENCIAL_GRUPO_ICMS AND IG.DESTINO = N.UF_DEST "
+    "AND (IG.SEQUENCIAL_CATEGORIA_PEDIDO IS NULL OR IG.SEQUENCIAL_CATEGORIA_PEDIDO = N.SEQUENCIAL_CATEGORIA_PEDIDO) "
+    "AND (IG.CODIGO_REGIAO_UF IS NULL OR IG.CODIGO_REGIAO_UF = "
+    "(SELECT UFD.CODIGO_REGIAO_UF FROM KODRU_MAT.ESTADO UFD WHERE UFD.UF = N.UF_DEST)) "
     "AND IG.OBSERVACAO IS NOT NULL "
     "UNION ALL "
     // a cattle purchase: the ICMS group of the cattle parameters

@@ -464,6 +464,47 @@ TEST_F(TextoNFeTipos, SaleOfALoadMatchesTheFileByHand) {
                 {"VALOR_PIS", 4.21}, {"SITUACAO_TRIBUTARIA_COFINS", "01"}, {"BASE_CALCULO_COFINS", 255.0},
                 {"ALIQUOTA_COFINS", 7.6}, {"VALOR_COFINS", 19.38}});
     Icms(20, 255.0, 30.6);
+    // what the parameters ask the complement to name, the producing establishment, SUFRAMA of a
+    // category that validates it, the fiscal stamp
+    erp.Exec("UPDATE KODRU_VEN.PARAMETROS SET INFORMA_SEQ_CARREGAMENTO_NFE = 1, INFORMA_MOTORISTA_NFE = 1, "
+             "INFORMA_FRETE_NFE = 1, INFORMA_ICMS_FRETE_NFE = 1");
+    erp.Insert("KODRU_VEN.ESTABELECIMENTO_SIF", {{"CODIGO_EMPRESA", 1}, {"NUMERO_SIF", "1234"}});
+    erp.Insert("KODRU_VEN.MOTORISTA", {{"CODIGO_MOTORISTA", 4}, {"NOME", "JOSE DA SILVA"}});
+    erp.Exec("UPDATE KODRU_VEN.ROMANEIO SET CODIGO_MOTORISTA = 4, VALOR_FRETE = 1250.5, VALOR_ICMS_FRETE = 150.06");
+    erp.Exec("UPDATE KODRU_VEN.PEDIDO SET ORDEM_CARREGAMENTO = 3");
+    erp.Insert("KODRU_VEN.CATEGORIA_PEDIDO", {{"SEQUENCIAL_CATEGORIA_PEDIDO", 5}, {"DESCRICAO", "ZONA FRANCA"},
+                                              {"VALIDA_SUFRAMA", 1}});
+    erp.Exec("UPDATE KODRU_FIN.CLIENTE SET SUFRAMA = '200100300', DATA_VALIDADE_SUFRAMA = SYSDATE + 30");
+    erp.Exec("UPDATE KODRU_MAT.NOTA_SAIDA SET SEQUENCIAL_CATEGORIA_PEDIDO = 5, SELO_FISCAL = 'SF-77' "
+             "WHERE SEQUENCIAL_NOTA_SAIDA = 20");
+    // the customer at its rural property: registration, document and address of the property
+    erp.Insert("KODRU_VEN.PROPRIEDADE_RURAL", {{"ID_PROPRIEDADE_RURAL", 9}, {"DESCRICAO", "SITIO ALEGRE"},
+                                               {"CNPJ", "44.555.666/0001-77"}, {"INSCRICAO_ESTADUAL", "5566778899"},
+                                               {"ENDERECO", "ESTRADA DO SITIO"}, {"NUMERO", "KM 4"},
+                                               {"BAIRRO", "ZONA RURAL"}, {"CODIGO_CIDADE", 4104204},
+                                               {"CIDADE", "CASTRO"}, {"UF", "PR"}, {"CEP", "84165-000"}});
+    erp.Exec("UPDATE KODRU_MAT.NOTA_SAIDA SET ID_PROPRIEDADE_RURAL = 9 WHERE SEQUENCIAL_NOTA_SAIDA = 20");
+    // the fiscal-guideline price above the sale's price: stated in the item's information
+    erp.Exec("UPDATE KODRU_FIN.CLIENTE SET ID_TABELA_PAUTA = 2");
+    const struct { int id, tabela; double preco; } pautas[] = {{1, 2, 27.0}, {2, 2, 26.0}, {3, 2, -30.0}, {4, 3, 99.0}};
+    for (const auto& t : pautas)
+        erp.Insert("KODRU_VEN.ITEM_TABELA_PAUTA", {{"ID_ITEM_TABELA_PAUTA", t.id}, {"ID_TABELA_PAUTA", t.tabela},
+                                                   {"SEQUENCIAL_PRODUTO", 11}, {"PRECO", t.preco}});
+    // a line with boxes: their weight; a line sold by unit: its quantity, though it has boxes
+    erp.Insert("KODRU_VEN.PRODUTO", {{"SEQUENCIAL_PRODUTO", 12}, {"CODIGO_PRODUTO", 1002}, {"DESCRICAO", "COSTELA"},
+                                     {"ID_CLASSIFICACAO_FISCAL", 1}});
+    erp.Insert("KODRU_MAT.UNIDADE_MEDIDA", {{"CODIGO_UNIDADE_MEDIDA", "CX"}, {"TIPO_UNIDADE_MEDIDA", "P"}});
+    erp.Insert("KODRU_MAT.UNIDADE_MEDIDA", {{"CODIGO_UNIDADE_MEDIDA", "UN"}, {"TIPO_UNIDADE_MEDIDA", "U"}});
+    const struct { int id; const char* unidade; } linhas[] = {{2, "CX"}, {3, "UN"}};
+    for (const auto& l : linhas) {
+        erp.Insert("KODRU_VEN.ITEM_SAIDA_PRODUTO",
+                   {{"ID_ITEM_SAIDA_PRODUTO", l.id}, {"SEQUENCIAL_NOTA_SAIDA", 20}, {"SEQUENCIAL_PRODUTO", 12},
+                    {"CODIGO_UNIDADE_MEDIDA", l.unidade}, {"QUANTIDADE", 2.0}, {"PESO", 30.0},
+                    {"VALOR_UNITARIO", 10.0}, {"CODIGO_NATUREZA_OPERACAO", "5101"}});
+        for (int c = 1; c <= 2; ++c)
+            erp.Insert("KODRU_VEN.ITEM_PEDIDO_LOTE", {{"ID_ITEM_PEDIDO_LOTE", l.id * 10 + c},
+                                                      {"ID_ITEM_SAIDA_PRODUTO", l.id}, {"PESO", 12.25}});
+    }
     for (int p = 1; p <= 2; ++p) {
         erp.Insert("KODRU_FIN.TITULO_RECEBER", {{"SEQUENCIAL_TITULO_RECEBER", 900 + p}, {"CODIGO_EMPRESA", 1},
                                                 {"NUMERO_TITULO", "123/" + std::to_string(p)},
