@@ -669,3 +669,77 @@ TEST_F(TextoNFeTipos, ASaleToAPublicBodyStatesTheIcmsDiscounted) {
               std::string::npos)
         << texto;
 }
+
+// The ICMS-group observation holds for the recipient's state and, where the group row names
+// them, only for its order category and the state's region.
+TEST_F(TextoNFeTipos, IcmsGroupObservationsMatchTheCategoryAndTheRegion) {
+    erp.Insert("KODRU_MAT.ESTADO", {{"UF", "PR"}, {"CODIGO_REGIAO_UF", "SUL"}});
+    erp.Insert("KODRU_VEN.CATEGORIA_PEDIDO", {{"SEQUENCIAL_CATEGORIA_PEDIDO", 6}, {"DESCRICAO", "VAREJO"}});
+    erp.Insert("KODRU_VEN.ROMANEIO", {{"SEQUENCIAL_ROMANEIO", 59}, {"CODIGO_EMPRESA", 1}});
+    erp.Exec("DELETE FROM KODRU_VEN.ITEM_GRUPO_ICMS");
+    struct Caso {
+        const char* estado;
+        Variant categoria, regiao;
+        bool citada;
+    } casos[] = {{"PR", Null, Null, true},  {"PR", 6, Null, true},   {"PR", 7, Null, false},
+                 {"PR", Null, "SUL", true}, {"PR", 6, "SUL", true},  {"PR", 6, "NORTE", false},
+                 {"SC", Null, Null, false}};
+    int chave = 50;
+    for (const Caso& c : casos) {
+        erp.Exec("DELETE FROM KODRU_VEN.ITEM_GRUPO_ICMS");
+        erp.Exec("DELETE FROM KODRU_MAT.ARQUIVO_TEXTO_NFE");
+        erp.Insert("KODRU_VEN.ITEM_GRUPO_ICMS", {{"SEQUENCIAL_GRUPO_ICMS", 4}, {"DESTINO", c.estado},
+                                                 {"SEQUENCIAL_CATEGORIA_PEDIDO", c.categoria},
+                                                 {"CODIGO_REGIAO_UF", c.regiao}, {"OBSERVACAO", "OBS DO GRUPO"}});
+        NotaSaida(chave, 700 + chave, {{"CODIGO_CLIENTE", 7}, {"SEQUENCIAL_ROMANEIO", 59}, {"SEQUENCIAL_CATEGORIA_PEDIDO", 6}});
+        erp.Insert("KODRU_VEN.ITEM_SAIDA_PRODUTO", {{"ID_ITEM_SAIDA_PRODUTO", chave}, {"SEQUENCIAL_NOTA_SAIDA", chave},
+                                                    {"SEQUENCIAL_PRODUTO", 11}, {"QUANTIDADE", 1.0}});
+        const std::string texto = Gera("F", chave);
+        EXPECT_EQ(texto.find("OBS DO GRUPO") != std::string::npos, c.citada)
+            << c.estado << " " << VarToStr(c.categoria) << " " << VarToStr(c.regiao);
+        for (const auto& f : Arquivos()) std::filesystem::remove(pasta.caminho + "/" + f);
+        ++chave;
+    }
+}
+
+// Without the parameters asking, the sale's complement names no loading sequence, driver or
+// freight; SUFRAMA needs a validating category; a foreign customer's country is named.
+TEST_F(TextoNFeTipos, TheSalesComplementNamesOnlyWhatItIsAskedFor) {
+    erp.Insert("KODRU_FIS.PAIS", {{"ID_PAIS", 3}, {"CODIGO_PAIS", 5860}, {"NOME", "PARAGUAI"}});
+    erp.Insert("KODRU_VEN.MOTORISTA", {{"CODIGO_MOTORISTA", 4}, {"NOME", "JOSE DA SILVA"}});
+    erp.Insert("KODRU_VEN.ROMANEIO", {{"SEQUENCIAL_ROMANEIO", 60}, {"CODIGO_EMPRESA", 1}, {"CODIGO_MOTORISTA", 4},
+                                      {"VALOR_FRETE", 100.0}, {"VALOR_ICMS_FRETE", 12.0}});
+    erp.Insert("KODRU_VEN.PEDIDO", {{"SEQUENCIAL_PEDIDO", 9}, {"CODIGO_EMPRESA", 1}, {"CODIGO_CLIENTE", 7},
+                                    {"NUMERO_PEDIDO", 77}, {"ORDEM_CARREGAMENTO", 2}});
+    erp.Insert("KODRU_VEN.ESTABELECIMENTO_SIF", {{"CODIGO_EMPRESA", 1}, {"NUMERO_SIF", "55"},
+                                                 {"NOME_PRODUTOR", "UNIDADE CASTRO"}});
+    erp.Exec("UPDATE KODRU_FIN.CLIENTE SET UF = 'EX', ID_PAIS = 3, SUFRAMA = '200100300', "
+             "DATA_VALIDADE_SUFRAMA = SYSDATE + 30");
+    NotaSaida(47, 602, {{"CODIGO_CLIENTE", 7}, {"SEQUENCIAL_ROMANEIO", 60}, {"SEQUENCIAL_PEDIDO", 9},
+                        {"OBSERVACOES_CORPO", "OBS"}});
+    // sold at the fiscal-guideline price: nothing to state
+    erp.Exec("UPDATE KODRU_FIN.CLIENTE SET ID_TABELA_PAUTA = 2");
+    erp.Insert("KODRU_VEN.ITEM_TABELA_PAUTA", {{"ID_ITEM_TABELA_PAUTA", 1}, {"ID_TABELA_PAUTA", 2},
+                                               {"SEQUENCIAL_PRODUTO", 11}, {"PRECO", 27.0}});
+    erp.Insert("KODRU_VEN.ITEM_SAIDA_PRODUTO", {{"ID_ITEM_SAIDA_PRODUTO", 1}, {"SEQUENCIAL_NOTA_SAIDA", 47},
+                                                {"SEQUENCIAL_PRODUTO", 11}, {"QUANTIDADE", 1.0}, {"VALOR_UNITARIO", 27.0}});
+    const std::string texto = Gera("F", 47);
+    EXPECT_NE(texto.find("\rH|1| |\r"), std::string::npos) << texto;
+    EXPECT_NE(texto.find("\rZ| |MERCADORIA PRODUZIDA POR UNIDADE CASTRO SIF 55. Pais de destino: PARAGUAI. "
+                         "Romaneio: 60 Pedido: 77. OBS"),
+              std::string::npos)
+        << texto;
+}
+
+// A stand-alone note to a customer at its rural property: the property's registration,
+// document and address, the customer's name and what the property lacks.
+TEST_F(TextoNFeTipos, AStandAloneNoteGoesToTheCustomersRuralProperty) {
+    erp.Insert("KODRU_VEN.PROPRIEDADE_RURAL", {{"ID_PROPRIEDADE_RURAL", 9}, {"INSCRICAO_ESTADUAL", "5566778899"},
+                                               {"ENDERECO", "ESTRADA DO SITIO"}, {"CEP", "84165-000"}});
+    NotaSaida(32, 126, {{"CODIGO_CLIENTE", 7}, {"ID_PROPRIEDADE_RURAL", 9}});
+    const std::string texto = Gera("A", 32);
+    EXPECT_NE(texto.find("\rE|MERCADO CENTRAL LTDA|5566778899| |\rE02|98765432000155|\r"
+                         "E05|ESTRADA DO SITIO|SN| |VILA NOVA|4113700|LONDRINA|PR|84165000|"),
+              std::string::npos)
+        << texto;
+}
