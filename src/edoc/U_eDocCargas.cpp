@@ -69,14 +69,7 @@ void TF_eDoc::integracoesAposEnvioNFe() {
 }
 
 void TF_eDoc::integracoesMonitoramentoNFe() {
-    TIntegracoesEdoc i = integracoes();
-    if (utilizaSistemaMonitoramento) i.enviarXMLMonitoramento();
-    if (utilizaIntegracaoSafeTrace) i.enviarXMLSafeTrace();
-    QueryPtr q = Consulta("SELECT COUNT(*) FROM kodru_ven.parametros WHERE codigo_empresa = :codigo_empresa "
-                          "AND NVL(utiliza_monitoramento_viagem, 0) = 1 AND layout_integracao IN ('T', 'A')");
-    q->ParamByName("codigo_empresa")->SetAsInteger(empresaAtual());
-    q->Open();
-    if (q->Fields.Fields(0)->AsInteger() > 0) i.enviarIntegracaoMonitoramento();
+    integracoes().monitoramentoAposEnvioNFe(utilizaSistemaMonitoramento, utilizaIntegracaoSafeTrace);
 }
 
 void TF_eDoc::BtnMonitoramentoClick(TObject*) {

@@ -339,6 +339,16 @@ void TIntegracoesEdoc::enviarXMLSafeTrace() {
     }
 }
 
+void TIntegracoesEdoc::monitoramentoAposEnvioNFe(bool monitoramento, bool safeTrace) {
+    if (monitoramento) enviarXMLMonitoramento();
+    if (safeTrace) enviarXMLSafeTrace();
+    QueryPtr q = Consulta("SELECT COUNT(*) FROM kodru_ven.parametros WHERE codigo_empresa = :codigo_empresa "
+                          "AND NVL(utiliza_monitoramento_viagem, 0) = 1 AND layout_integracao IN ('T', 'A')");
+    q->ParamByName("codigo_empresa")->SetAsFloat(ctx_.empresa());
+    q->Open();
+    if (q->Fields.Fields(0)->AsInteger() > 0) enviarIntegracaoMonitoramento();
+}
+
 void TIntegracoesEdoc::enviarIntegracaoMonitoramento() {
     QueryPtr q = Consulta(kSqlRomaneioMonitoramentoViagem);
     q->Open();

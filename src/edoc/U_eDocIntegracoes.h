@@ -53,6 +53,10 @@ public:
     void cancelarMonitoramento();
     void enviarXMLSafeTrace();
     void enviarIntegracaoMonitoramento();
+    // The steps after an NF-e send: the trip monitoring and the traceability when the company
+    // uses them, then the REST trip monitoring when its sales parameters have
+    // utiliza_monitoramento_viagem 1 and layout_integracao "T" or "A".
+    void monitoramentoAposEnvioNFe(bool monitoramento, bool safeTrace);
     // Raises "Erro ao comunicar com o WebHooks " + CR + message when the post fails.
     static void enviarReclassificacaoWebhook(const std::string& romaneio, const std::string& operacao);
     // A batch of the order's settlements is in a closed SIGSIF slaughter tally.

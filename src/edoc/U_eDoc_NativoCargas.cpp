@@ -88,8 +88,7 @@ void TF_eDoc_Nativo::integracoesAposEnvioNFe() {
 
 void TF_eDoc_Nativo::integracoesMonitoramentoNFe() {
     lerFlagsIntegracao(empresaAtual());
-    if (utilizaSistemaMonitoramento) EnviaMonitoramentoRomaneios();
-    if (utilizaIntegracaoSafeTrace) EnviaRomaneiosSafeTrace();
+    integracoes().monitoramentoAposEnvioNFe(utilizaSistemaMonitoramento, utilizaIntegracaoSafeTrace);
 }
 
 // ---------------------------------------------------------------- load tab

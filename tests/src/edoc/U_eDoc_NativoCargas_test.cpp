@@ -367,4 +367,20 @@ TEST_F(NativoCargas, SendResolveAndCancelKeepToTheOpenBillingDay) {
     });
 }
 
+// After a send, a company with the REST trip monitoring (layout "T") hands the load over as the
+// manager-service screen does.
+TEST_F(NativoCargas, TheSendsMonitoringStepsIncludeTheRestTripMonitoring) {
+    erp.Exec("UPDATE KODRU_VEN.PARAMETROS SET UTILIZA_MONITORAMENTO_VIAGEM = 1, LAYOUT_INTEGRACAO = 'T'");
+    erp.Insert("KODRU_VEN.ROMANEIO", {{"SEQUENCIAL_ROMANEIO", 77}, {"CODIGO_EMPRESA", 1}});
+    Nota(1, 77, "A", 500);
+    InsereClausulaIn(14, Variant(77));
+    std::vector<std::string> log;
+    Tela([&](TF_eDoc_Nativo& f) {
+        f.integracoesMonitoramentoNFe();
+        log = Log(f);
+    });
+    ASSERT_FALSE(log.empty());
+    EXPECT_NE(std::find(log.begin(), log.end(), "Iniciando Integração"), log.end());
+}
+
 }  // namespace
