@@ -42,6 +42,18 @@ std::string SenhaPapelAplicacao() {
     return senha;
 }
 
+void HabilitaPapelAplicacao(const std::string& DatabaseName) {
+    const std::string senha = SenhaPapelAplicacao();
+    // Sent as a quoted identifier, so the setting cannot add anything to the statement.
+    for (unsigned char c : senha)
+        if (c == '"' || c < ' ') throw EDatabaseError("A senha do papel KODRU_USER contém caracteres inválidos.");
+    QueryPtr q(Create<TQuery>(nullptr));
+    q->DatabaseName = DatabaseName;
+    q->ParamCheck = false;
+    q->SQL.SetText("SET ROLE KODRU_USER IDENTIFIED BY \"" + senha + "\"");
+    q->ExecSQL();
+}
+
 TDataModule_Library::TDataModule_Library(TComponent* AOwner) : TDataModule(AOwner) {
     SetName("DataModule_Library");
 
@@ -111,16 +123,8 @@ void TDataModule_Library::DataModuleCreate(TObject*) {
 void TDataModule_Library::Database1AfterConnect(TObject* Sender) {
     auto* db = dynamic_cast<TDatabase*>(Sender);
     if (!db) db = Database1;
-    std::string senha = SenhaPapelAplicacao();
-    // Sent as a quoted identifier, so the setting cannot add anything to the statement.
-    for (unsigned char c : senha)
-        if (c == '"' || c < ' ') throw EDatabaseError("A senha do papel KODRU_USER contém caracteres inválidos.");
+    HabilitaPapelAplicacao("Data_Base");
     QueryPtr q = NovaConsulta();
-    q->ParamCheck = false;
-    q->SQL.SetText("SET ROLE KODRU_USER IDENTIFIED BY \"" + senha + "\"");
-    q->ExecSQL();
-    q->SQL.Clear();
-    q->ParamCheck = true;
     q->SQL.SetText("BEGIN KODRU.SET_NLS_PARAMETERS; END;");
     q->ExecSQL();
     q->SQL.SetText("BEGIN KODRU.PKG_KODRU.SET_EMPRESA(:empresa); END;");

@@ -48,6 +48,9 @@ extern TDataModule_Library* DataModule_Library;
 
 // The application role's password setting (see above); EDatabaseError when there is none.
 std::string SenhaPapelAplicacao();
+// Enables the application role on the connection of that database name, with the password above
+// (refused when it holds a quote or a control character, so it cannot add to the statement).
+void HabilitaPapelAplicacao(const std::string& DatabaseName);
 
 // The library's settings file: velmorra.ini in $VELMORRA_HOME, else in the user's
 // configuration folder.

@@ -82,14 +82,7 @@ TConexao::TConexao() : conexao_(std::make_unique<TDatabase>()) {
     conexao_->Params.SetValues("USER NAME", principal->Params.Values("USER NAME"));
     conexao_->Params.SetValues("PASSWORD", principal->Params.Values("PASSWORD"));
     conexao_->Params.SetValues("DEFAULT COMPANY", principal->Params.Values("DEFAULT COMPANY"));
-    conexao_->AfterConnect = [this](TObject*) {
-        std::string senha = SenhaPapelAplicacao();
-        for (unsigned char c : senha)
-            if (c == '"' || c < ' ') throw EDatabaseError("A senha do papel KODRU_USER contém caracteres inválidos.");
-        QueryPtr q = Consulta(alias_, "SET ROLE KODRU_USER IDENTIFIED BY \"" + senha + "\"");
-        q->ParamCheck = false;
-        q->ExecSQL();
-    };
+    conexao_->AfterConnect = [this](TObject*) { HabilitaPapelAplicacao(alias_); };
     conexao_->Open();
 }
 

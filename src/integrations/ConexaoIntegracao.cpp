@@ -45,11 +45,7 @@ void PreparaConexaoIntegracao(TDatabase& conexao, const std::string& alias, TOri
     }
     const bool empresa = origem == TOrigemLogin::Database1;
     conexao.AfterConnect = [alias, empresa, &conexao](TObject*) {
-        const std::string senha = SenhaPapelAplicacao();
-        // Sent as a quoted identifier, so the setting cannot add anything to the statement.
-        for (unsigned char c : senha)
-            if (c == '"' || c < ' ') throw EDatabaseError("A senha do papel KODRU_USER contém caracteres inválidos.");
-        Executa(alias, "SET ROLE KODRU_USER IDENTIFIED BY \"" + senha + "\"", false);
+        HabilitaPapelAplicacao(alias);
         Executa(alias, " BEGIN KODRU.SET_NLS_PARAMETERS; END;");
         if (!empresa) return;
         QueryPtr q(new TQuery(nullptr));

@@ -276,11 +276,10 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(TComponent* AOwner) : TF_Detail
     DB_Anexos->SetDatabaseName("Data_Anexos");
     DB_Anexos->LoginPrompt = false;
     DB_Anexos->AfterConnect = [this](TObject*) {
+        HabilitaPapelAplicacao("Data_Anexos");
         std::unique_ptr<TQuery, TComponentFree> q(Create<TQuery>(nullptr));
         q->DatabaseName = "Data_Anexos";
         q->ParamCheck = false;
-        q->SQL.SetText("SET ROLE KODRU_USER IDENTIFIED BY \"" + SenhaPapelAplicacao() + "\"");
-        q->ExecSQL();
         q->SQL.SetText("BEGIN KODRU.SET_NLS_PARAMETERS; END;");
         q->ExecSQL();
     };
