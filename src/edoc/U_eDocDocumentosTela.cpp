@@ -6,6 +6,7 @@
 #include "src/edoc/U_ImprimeDocumento.h"
 #include "src/edoc/U_LayoutNotaFiscal.h"
 #include "src/edoc/U_eDoc.h"
+#include "src/edoc/U_eDocComprovanteEntrega.h"
 #include "src/edoc/U_eDocDocumentos.h"
 #include "src/edoc/U_eDocImpressaoDocumentos.h"
 #include "src/edoc/U_eDoc_Impressao_Comprovantes.h"
@@ -80,7 +81,10 @@ void TF_eDoc::btnTermoCompromissoClick(TObject*) {
     ImprimeTermoCompromisso(*Q_ParametrosVendas, empresaAtual(), [this] { selecionarNFe(); });
 }
 
-void TF_eDoc::btnComprovanteClick(TObject*) { ImprimeComprovantesSelecao(this, selecionarNFe(), {}); }
+void TF_eDoc::btnComprovanteClick(TObject*) {
+    TQuery* sel = selecionarNFe();
+    ImprimeComprovantesSelecao(this, sel, ComprovantesEntrega(this, sel));
+}
 
 void TF_eDoc::AtribuiPropriedadesImpressora() { AtribuiFormularioPersonalizado(this); }
 
@@ -115,7 +119,7 @@ void TF_eDoc::btnDocumentosClick(TObject*) {
     } religa{this, impressa};
     if (contextoCTeAtivo() || abaMDFeAtiva()) {
         ImprimeDocumentosCTeSelecionados(this, [this] { return selecionarCTe(); },
-                                         {[this](bool imprimir) { imprimeCartaFrete(imprimir); }, {}});
+                                         {[this](bool imprimir) { imprimeCartaFrete(imprimir); }, [this](bool i) { previewAbastecimentoViagem(i); }});
         geraNotaEntradaCartaFrete();
         return;
     }

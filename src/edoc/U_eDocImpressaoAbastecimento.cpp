@@ -128,29 +128,38 @@ bool TOrdemAbastecimentoViagem::Abrir() {
     return !Q_CTE_Viagem_Abastecimento->IsEmpty();
 }
 
-void TF_eDoc::previewAbastecimentoViagem(bool p_imprimir) {
+void PreviewAbastecimentoViagem(TComponent* Dono, bool p_imprimir, const std::function<TDataSet*()>& SelecionaCTe,
+                                const std::function<void(bool)>& HabilitarBotoes) {
     LimpaClausulaIn(5);
     try {
-        TQuery* sel = selecionarCTe();
+        TDataSet* sel = SelecionaCTe();
         for (sel->First(); !sel->Eof(); sel->Next()) InsereClausulaIn(5, sel->FieldByName("ID_CTE")->Value());
     } catch (const EAbort&) {
         throw;
     } catch (const std::exception&) {
         // the orders of what was listed so far
     }
-    if (!OrdemAbastecimento) OrdemAbastecimento = new TOrdemAbastecimentoViagem(this);
-    if (!OrdemAbastecimento->Abrir()) {
+    // the report stays with the screen, so its logo is read once
+    auto* ordem = dynamic_cast<TOrdemAbastecimentoViagem*>(Dono->FindComponent("OrdemAbastecimentoViagem"));
+    if (!ordem) ordem = new TOrdemAbastecimentoViagem(Dono);
+    if (!ordem->Abrir()) {
         MessageDlg("Não foi Encontrado Dados para a Impressão!", mtWarning, {mbOK});
         return;
     }
     if (p_imprimir) {
-        OrdemAbastecimento->ppRViagemAbastecimento->Print(false);
+        ordem->ppRViagemAbastecimento->Print(false);
         return;
     }
-    habilitarBotoes(false, false);
+    HabilitarBotoes(false);
     struct Religa {
-        TF_eDoc* f;
-        ~Religa() { f->habilitarBotoes(true, false); }
-    } religa{this};
-    ExecutaPreview(this, *OrdemAbastecimento->ppRViagemAbastecimento);
+        const std::function<void(bool)>& h;
+        ~Religa() { h(true); }
+    } religa{HabilitarBotoes};
+    ExecutaPreview(Dono, *ordem->ppRViagemAbastecimento);
+}
+
+void TF_eDoc::previewAbastecimentoViagem(bool p_imprimir) {
+    if (!OrdemAbastecimento) OrdemAbastecimento = new TOrdemAbastecimentoViagem(this);
+    PreviewAbastecimentoViagem(this, p_imprimir, [this] { return selecionarCTe(); },
+                               [this](bool h) { habilitarBotoes(h, false); });
 }

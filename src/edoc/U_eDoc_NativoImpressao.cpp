@@ -11,7 +11,9 @@
 #include "src/core/U_KODRU.h"
 #include "src/edoc/U_ImprimeDocumento.h"
 #include "src/edoc/U_LayoutNotaFiscal.h"
+#include "src/edoc/U_eDocComprovanteEntrega.h"
 #include "src/edoc/U_eDocDocumentos.h"
+#include "src/edoc/U_eDocImpressaoAbastecimento.h"
 #include "src/edoc/U_eDocImpressaoDocumentos.h"
 #include "src/edoc/U_eDocImpressaoFormulario.h"
 #include "src/edoc/U_eDoc_Impressao_Comprovantes.h"
@@ -511,7 +513,10 @@ void TF_eDoc_Nativo::btnTermoCompromissoClick(TObject*) {
     ImprimeTermoCompromisso(*Q_ParametrosVendas, empresaAtual(), [this] { selecionarNFe(); });
 }
 
-void TF_eDoc_Nativo::btnComprovanteClick(TObject*) { ImprimeComprovantesSelecao(this, selecionarNFe(), {}); }
+void TF_eDoc_Nativo::btnComprovanteClick(TObject*) {
+    TQuery* sel = selecionarNFe();
+    ImprimeComprovantesSelecao(this, sel, ComprovantesEntrega(this, sel));
+}
 
 void TF_eDoc_Nativo::AtribuiPropriedadesImpressora() { AtribuiFormularioPersonalizado(this); }
 
@@ -538,7 +543,10 @@ void TF_eDoc_Nativo::btnDocumentosClick(TObject*) {
     } religa{this};
     if (abaCTeAtiva() || abaMDFeAtiva()) {
         ImprimeDocumentosCTeSelecionados(this, [this] { return selecionarCTe(); },
-                                         {[this](bool imprimir) { imprimeCartaFrete(imprimir); }, {}});
+                                         {[this](bool imprimir) { imprimeCartaFrete(imprimir); }, [this](bool imprimir) {
+                                             PreviewAbastecimentoViagem(this, imprimir, [this] { return selecionarCTe(); },
+                                                                        [this](bool h) { habilitarBotoes(h, false); });
+                                         }});
         geraNotaEntradaCartaFrete();
         return;
     }

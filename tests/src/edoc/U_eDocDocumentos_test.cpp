@@ -268,12 +268,8 @@ TEST_F(Documentos, ReceiptsAskTheOptionsOfTheAcceptedNotes) {
     };
     // authorised: the dialog; Sair prints nothing
     clica([&] { dialogo(false); });
-    // both papers chosen: each is printed, or told as not available here
-    clica([&] {
-        dialogo(true);
-        ui.ExpectMessage("A impressão do Comprovante de Entrega não está disponível nesta versão.");
-        ui.ExpectMessage("A impressão da Relação de Canhotos não está disponível nesta versão.");
-    });
+    // both papers chosen: the note has nothing either paper prints, so no preview opens
+    clica([&] { dialogo(true); });
     erp.Exec("UPDATE KODRU_NFE.NOTA_FISCAL SET SITUACAO = 'D'");
     clica([&] {
         ui.ExpectMessage("Os Documentos 123 não serão impressos pois não se encontram Autorizados, Cancelados ou "
