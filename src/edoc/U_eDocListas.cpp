@@ -17,10 +17,9 @@
 #include "src/edoc/U_eDocIntegracoes.h"
 #include "src/edoc/U_eDocObservacao.h"
 #include "src/edoc/U_eDocRomaneio.h"
+#include "src/edoc/U_eDocViagem.h"
 
 namespace {
-
-using QueryPtr = std::unique_ptr<TQuery, TComponentFree>;
 
 std::string Txt(TDataSet* d, const char* campo) {
     TField* f = d->FindField(campo);
@@ -29,60 +28,10 @@ std::string Txt(TDataSet* d, const char* campo) {
 
 void Aviso(const std::string& texto) { MessageDlg(texto, mtWarning, {mbOK}); }
 
-Variant Valor(const std::string& sql, const std::vector<std::pair<std::string, Variant>>& params) {
-    QueryPtr q(new TQuery(nullptr));
-    q->DatabaseName = "Data_Base";
-    q->SQL.SetText(sql);
-    for (const auto& [n, v] : params) q->ParamByName(n)->SetValue(v);
-    q->Open();
-    return q->IsEmpty() ? Variant() : q->Fields.Fields(0)->Value();
-}
-
-// The CT-e columns of the CT-e and trip lists.
-#define COLUNAS_CTE                                                                                                      \
-    "CASE WHEN c.situacao IN ('P', 'D') AND NVL(cat.documento_manual, 0) = 0 THEN 1 ELSE 0 END SEL, "                   \
-    "c.id_cte, c.id_cte id_nota_fiscal, c.codigo_empresa, c.modelo_documento_fiscal, c.especie, c.serie, "             \
-    "c.numero_documento, c.situacao, c.forma_emissao, c.chave_acesso, c.data_emissao, c.tipo_cte, "                    \
-    "c.valor_prestacao_servico_total, c.valor_total_carga, c.usuario_criacao, c.id_categoria_cte, "                    \
-    "c.id_entidade_destinatario destinatario_id_entidade, d.nome destinatario_razao_social, "                          \
-    "kodru.so_numero(em.cpf_cnpj) cnpj, NVL(cat.documento_manual, 0) documento_manual, "                               \
-    "SUBSTR(kodru_nfe.descricao_situacao(c.situacao), 1, 100) situacao_nota, "                                         \
-    "SUBSTR(kodru_nfe.descricao_forma_emissao(c.forma_emissao), 1, 100) modo, "                                        \
-    "DECODE(NVL(c.tipo_cte, 0), 0, 'Normal', 1, 'Complementar', 2, 'Anulação', 3, 'Substituto') descricao_tipo_cte, "   \
-    "sg.numero_averbacao, DECODE(sg.situacao_averbacao, 'A', 'Aut', 'P', 'Proc', 'C', 'Canc') situacao_averbacao "
-
-#define TABELAS_CTE                                                                                                      \
-    "kodru_fis.cte c, kodru_fis.categoria_cte cat, kodru_ven.entidade d, kodru_ven.entidade em, kodru_fis.cte_seguro sg "
-
-#define JUNCOES_CTE                                                                                                      \
-    "AND NVL(c.fechado, 0) = 1 AND cat.id_categoria_cte(+) = c.id_categoria_cte "                                      \
-    "AND d.id_entidade(+) = c.id_entidade_destinatario AND em.id_entidade(+) = c.id_entidade_emitente "                 \
-    "AND sg.id_cte_seguro(+) = (SELECT MIN(s2.id_cte_seguro) FROM kodru_fis.cte_seguro s2 "                             \
-    "  WHERE s2.id_cte = c.id_cte AND s2.responsavel_seguro = 4) "
-
 const char* kSqlCte =
-    "SELECT " COLUNAS_CTE "FROM " TABELAS_CTE
-    "WHERE c.id_cte IN (SELECT numero FROM kodru.clausula_in WHERE chave = 15) " JUNCOES_CTE
+    "SELECT " EDOC_COLUNAS_CTE "FROM " EDOC_TABELAS_CTE
+    "WHERE c.id_cte IN (SELECT numero FROM kodru.clausula_in WHERE chave = 15) " EDOC_JUNCOES_CTE
     "ORDER BY c.numero_documento";
-
-const char* kSqlViagem =
-    "SELECT " COLUNAS_CTE ", vp.id_cte_viagem, c.situacao situacao_cte FROM " TABELAS_CTE
-    ", kodru_fis.cte_viagem_pedido vp, kodru_fis.cte_viagem vg, kodru_ven.entidade ve "
-    "WHERE vp.id_cte_viagem IN (SELECT numero FROM kodru.clausula_in WHERE chave = 14) "
-    "AND (c.id_cte_viagem_pedido = vp.id_cte_viagem_pedido OR (vp.id_cte = c.id_cte AND NOT EXISTS ("
-    "  SELECT 1 FROM kodru_fis.cte_viagem_pedido v2 WHERE v2.id_cte_viagem_pedido = c.id_cte_viagem_pedido))) "
-    "AND vg.id_cte_viagem = vp.id_cte_viagem AND ve.id_entidade = vg.id_emitente "
-    "AND kodru.so_numero(ve.cpf_cnpj) = kodru.so_numero(em.cpf_cnpj) " JUNCOES_CTE
-    "ORDER BY c.especie, c.serie, c.numero_documento";
-
-// The load screen's trip tab: the CT-e of the trip orders whose exit notes belong to the load.
-const char* kSqlViagemCteNfe =
-    "SELECT " COLUNAS_CTE ", vp.id_cte_viagem, c.situacao situacao_cte FROM " TABELAS_CTE
-    ", kodru_fis.cte_viagem_pedido vp "
-    "WHERE vp.sequencial_nota_saida IN (SELECT s.sequencial_nota_saida FROM kodru_mat.nota_saida s "
-    "  WHERE s.sequencial_romaneio = :sequencial_romaneio) "
-    "AND c.id_cte_viagem_pedido = vp.id_cte_viagem_pedido " JUNCOES_CTE
-    "ORDER BY c.especie, c.serie, c.numero_documento";
 
 const char* kSqlCTeSelecionado =
     "SELECT 1 SEL, c.id_cte, c.codigo_empresa, c.numero_documento, c.serie, c.especie, c.situacao, c.chave_acesso, "
@@ -115,12 +64,9 @@ const char* kSqlMDFe =
 
 // The load and trip screens' MDF-e tab: closed MDF-e of the load (its master load when it has
 // one) or of the trip.
-const char* kSqlMDFeRomaneioViagem =
-    "SELECT 0 SEL, " COLUNAS_MDFE "FROM kodru_fis.mdfe m, kodru_fis.v_mdfe v "
-    "WHERE m.situacao_fechamento = 'F' AND v.id_mdfe(+) = m.id_mdfe AND ("
-    "  m.sequencial_romaneio = NVL((SELECT r.sequencial_romaneio_master FROM kodru_ven.romaneio r "
-    "    WHERE r.sequencial_romaneio = :SEQUENCIAL_ROMANEIO), :SEQUENCIAL_ROMANEIO) "
-    "  OR m.id_cte_viagem = :ID_CTE_VIAGEM) ORDER BY m.numero_mdfe";
+std::string SqlMDFeRomaneioViagem() {
+    return edoc_viagem::SqlMDFeRomaneioViagem("0 SEL, " COLUNAS_MDFE, ", kodru_fis.v_mdfe v", "AND v.id_mdfe(+) = m.id_mdfe ");
+}
 
 const char* kSqlMDFeSelecionado =
     "SELECT 1 SEL, " COLUNAS_MDFE ", m.arquivo_mdfe, m.arquivo_tx2, m.data_autorizacao, "
@@ -161,7 +107,7 @@ void TF_eDoc::criarListas() {
     Q_Romaneio = query("Q_Romaneio", edoc_romaneio::SqlLista(false).c_str(), true);
     Q_OrdemCompra = query("Q_OrdemCompra", edoc_romaneio::SqlOrdemCompra(false).c_str(), true);
     Q_Cte = query("Q_Cte", kSqlCte, true);
-    Q_Viagem = query("Q_Viagem", kSqlViagem, true);
+    Q_Viagem = query("Q_Viagem", edoc_viagem::SqlLista().c_str(), true);
     Q_MDFe = query("Q_MDFe", kSqlMDFe, true);
     Q_CTeSelecionado = query("Q_CTeSelecionado", kSqlCTeSelecionado, false);
     Q_MDFeSelecionado = query("Q_MDFeSelecionado", kSqlMDFeSelecionado, false);
@@ -210,15 +156,7 @@ void TF_eDoc::criarListas() {
     cxGridDBTCTeAvulso->OptionsCustomize.ColumnSorting = false;
     cxGridRomaneio = edoc_romaneio::CriaGrade(this, TabSheetRomaneio, DS_Romaneio, false, DBTVRomaneio);
     cxGridOrdemCompra = edoc_romaneio::CriaGradeOrdemCompra(this, TabSheetOrdemCompra, DS_OrdemCompra, DBTVOrdemCompra);
-    cxGridViagem = grade(TabSheetViagem, "cxGridViagem", "cxGridDBTViagem", DS_Viagem,
-                         {{"MODELO_DOCUMENTO_FISCAL", "Mod"}, {"ESPECIE", "Esp"}, {"SERIE", "Série"},
-                          {"NUMERO_DOCUMENTO", "Documento"}, {"ID_CTE_VIAGEM", "Viagem"}, {"SITUACAO_NOTA", "Situação"},
-                          {"MODO", "Modo"}, {"ID_CATEGORIA_CTE", "Cat"}, {"NUMERO_AVERBACAO", "Averbação"},
-                          {"SITUACAO_AVERBACAO", "Sit"}, {"DESTINATARIO_ID_ENTIDADE", "Destinatário"},
-                          {"DESTINATARIO_RAZAO_SOCIAL", "Razão Social"}, {"DATA_EMISSAO", "Emissão"},
-                          {"VALOR_PRESTACAO_SERVICO_TOTAL", "Valor Total"}, {"USUARIO_CRIACAO", "Usuário Criação"},
-                          {"ID_NOTA_FISCAL", "ID", false}, {"ID_CTE", "", false}, {"CHAVE_ACESSO", "Chave Acesso"}},
-                         cxGridDBTViagem);
+    cxGridViagem = edoc_viagem::CriaGrade(this, TabSheetViagem, DS_Viagem, cxGridDBTViagem);
     cxGridMDFe = grade(TabSheetMDFe, "cxGridMDFe", "cxGridDBTVMDFe", DS_MDFe,
                        {{"MODELO_CODIGO_DOCUMENTO", "Mod"}, {"ESPECIE", "Esp"}, {"SERIE", "Série"},
                         {"NUMERO_MDFE", "Documento"}, {"ID_MDFE", "MDFe", false}, {"DESCRICAO_SITUACAO", "Situação"},
@@ -410,44 +348,21 @@ void TF_eDoc::cxGridSelCTeEditValueChanged(TcxGridDBTableView* grade) {
 // ---------------------------------------------------------------- neighbour tabs
 
 void TF_eDoc::verificarCTeRomaneio(int sequencial_romaneio) {
-    QueryPtr q(new TQuery(nullptr));
-    q->DatabaseName = "Data_Base";
-    q->SQL.SetText(
-        "SELECT vp.id_cte_viagem FROM kodru_fis.cte_viagem_pedido vp, kodru_mat.nota_saida s, kodru_fis.cte c "
-        "WHERE s.sequencial_romaneio = :sequencial_romaneio AND vp.sequencial_nota_saida = s.sequencial_nota_saida "
-        "AND c.id_cte_viagem_pedido = vp.id_cte_viagem_pedido");
-    q->ParamByName("sequencial_romaneio")->SetAsInteger(sequencial_romaneio);
-    q->Open();
-    if (q->IsEmpty()) return;
+    if (!edoc_viagem::RomaneioTemCTe(sequencial_romaneio)) return;
     v_sequencial_romaneio_viagem = sequencial_romaneio;
     habilitaEdoc_Nfe_Cte(sequencial_romaneio);
 }
 
 void TF_eDoc::habilitaEdoc_Nfe_Cte(int sequencial_romaneio) {
-    // From here on the trip list is the load's for the life of the screen.
-    Q_Viagem->Close();
-    Q_Viagem->SQL.SetText(kSqlViagemCteNfe);
-    Q_Viagem->ParamByName("sequencial_romaneio")->SetAsInteger(sequencial_romaneio);
-    Q_Viagem->Open();
-    if (!Q_Viagem->IsEmpty()) TabSheetViagem->SetTabVisible(true);
+    edoc_viagem::AbreListaRomaneio(Q_Viagem, TabSheetViagem, sequencial_romaneio);
 }
 
 void TF_eDoc::verificarMDFeRomaneioViagem(int sequencial_romaneio, int id_cte_viagem) {
-    const Variant existe = Valor(
-        "SELECT COUNT(*) FROM kodru_fis.mdfe m WHERE m.sequencial_romaneio = NVL((SELECT r.sequencial_romaneio_master "
-        "FROM kodru_ven.romaneio r WHERE r.sequencial_romaneio = :SEQUENCIAL_ROMANEIO), :SEQUENCIAL_ROMANEIO) "
-        "OR m.id_cte_viagem = :ID_CTE_VIAGEM",
-        {{"SEQUENCIAL_ROMANEIO", Variant(sequencial_romaneio)}, {"ID_CTE_VIAGEM", Variant(id_cte_viagem)}});
-    if (!existe.IsNullOrEmpty() && existe.AsInteger() > 0) habilitaEdocViagem(sequencial_romaneio, id_cte_viagem);
+    if (edoc_viagem::ExisteMDFe(sequencial_romaneio, id_cte_viagem)) habilitaEdocViagem(sequencial_romaneio, id_cte_viagem);
 }
 
 void TF_eDoc::habilitaEdocViagem(int sequencial_romaneio, int id_cte_viagem) {
-    Q_MDFe->Close();
-    Q_MDFe->SQL.SetText(kSqlMDFeRomaneioViagem);
-    Q_MDFe->ParamByName("SEQUENCIAL_ROMANEIO")->SetAsInteger(sequencial_romaneio);
-    Q_MDFe->ParamByName("ID_CTE_VIAGEM")->SetAsInteger(id_cte_viagem);
-    Q_MDFe->Open();
-    if (!Q_MDFe->IsEmpty()) TabSheetMDFe->SetTabVisible(true);
+    edoc_viagem::AbreMDFe(Q_MDFe, TabSheetMDFe, SqlMDFeRomaneioViagem(), sequencial_romaneio, id_cte_viagem);
 }
 
 void TF_eDoc::ajustarTelaPorAba() {

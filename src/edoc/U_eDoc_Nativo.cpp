@@ -21,6 +21,7 @@
 #include "src/edoc/U_eDocCartaFrete.h"
 #include "src/edoc/U_eDocIntegracoes.h"
 #include "src/edoc/U_eDocRomaneio.h"
+#include "src/edoc/U_eDocViagem.h"
 #include "src/edoc/U_eDoc_NativoComum.h"
 
 extern char** environ;
@@ -67,15 +68,20 @@ const char* kSqlCTe =
 const char* kSqlCTeSelecionado =
     "SELECT 1 SEL, c.id_cte, c.codigo_empresa, c.numero_documento, c.serie, c.situacao, c.chave_acesso, "
     "c.forma_emissao, c.numero_protocolo, c.arquivo_cte, c.id_entidade_tomador, c.especie, "
+    "NVL(cat.documento_emitido_fora_sistema, 0) documento_emitido_fora_sistema, "
     "SUBSTR(kodru_nfe.descricao_situacao(c.situacao), 1, 100) descricao_situacao "
-    "FROM kodru_fis.cte c WHERE c.id_cte IN (SELECT numero FROM kodru.clausula_in WHERE chave = 1) "
-    "ORDER BY c.numero_documento";
+    "FROM kodru_fis.cte c, kodru_fis.categoria_cte cat "
+    "WHERE c.id_cte IN (SELECT numero FROM kodru.clausula_in WHERE chave = 1) "
+    "AND cat.id_categoria_cte(+) = c.id_categoria_cte ORDER BY c.numero_documento";
+
+#define COLUNAS_MDFE                                                                                                     \
+    "'MDF' especie, m.id_mdfe, m.codigo_empresa, m.serie, m.numero_mdfe, m.chave_acesso, "                             \
+    "m.situacao_mdfe, m.forma_emissao, m.sequencial_romaneio, m.id_cte_viagem, m.numero_protocolo, "                   \
+    "SUBSTR(kodru_nfe.descricao_situacao(m.situacao_mdfe), 1, 100) descricao_situacao, "                               \
+    "SUBSTR(kodru_nfe.descricao_forma_emissao(m.forma_emissao), 1, 100) modo "
 
 const char* kSqlMDFe =
-    "SELECT 1 SEL, 'MDF' especie, m.id_mdfe, m.codigo_empresa, m.serie, m.numero_mdfe, m.chave_acesso, "
-    "m.situacao_mdfe, m.forma_emissao, m.sequencial_romaneio, m.id_cte_viagem, m.numero_protocolo, "
-    "SUBSTR(kodru_nfe.descricao_situacao(m.situacao_mdfe), 1, 100) descricao_situacao, "
-    "SUBSTR(kodru_nfe.descricao_forma_emissao(m.forma_emissao), 1, 100) modo "
+    "SELECT 1 SEL, " COLUNAS_MDFE
     "FROM kodru_fis.mdfe m WHERE m.id_mdfe IN (SELECT numero FROM kodru.clausula_in WHERE chave = 16) "
     "AND m.situacao_fechamento = 'F' ORDER BY m.numero_mdfe";
 
@@ -359,6 +365,7 @@ TF_eDoc_Nativo::TF_eDoc_Nativo(TComponent* AOwner) : TF_Single_Form5(AOwner) {
     criarAbaRomaneio();
     criarAbaOrdemCompra();
     criarComponentesCTe();
+    criarAbaViagem();
     cxGridMDFe = grade(TabSheetMDFe, "cxGridMDFe", "cxGridDBTVMDFe", DS_MDFe,
                        {{"SEL", ""}, {"NUMERO_MDFE", "Número"}, {"SERIE", "Série"}, {"CHAVE_ACESSO", "Chave"},
                         {"DESCRICAO_SITUACAO", "Situação"}, {"MODO", "Modo"}},
@@ -392,6 +399,7 @@ TF_eDoc_Nativo::TF_eDoc_Nativo(TComponent* AOwner) : TF_Single_Form5(AOwner) {
         else if (abaRomaneioAtiva()) edoc_romaneio::Inverte(Q_Romaneio, DBTVRomaneio, "ID_NOTA_FISCAL");
         else if (abaOrdemCompraAtiva()) edoc_romaneio::Inverte(Q_OrdemCompra, DBTVOrdemCompra, "ID_NOTA_FISCAL");
     };
+    PageControl1->OnChange = [this](TObject* s) { PageControl1Change(s); };
     OnShow = [this](TObject* s) { FormShow(s); };
     OnClose = [this](TObject*, TCloseAction& acao) {
         RichProgresso->Lines()->Clear();
@@ -516,7 +524,7 @@ void TF_eDoc_Nativo::habilitarBotoes(bool habilitar, bool extras) {
 }
 
 TQuery* TF_eDoc_Nativo::datasetDocumentoAtual() {
-    for (TQuery* q : {Q_NFe, Q_Romaneio, Q_OrdemCompra, Q_Cte, Q_NFSe, Q_MDFe})
+    for (TQuery* q : {Q_NFe, Q_Romaneio, Q_OrdemCompra, Q_Cte, Q_Viagem, Q_NFSe, Q_MDFe})
         if (q && q->Active() && !q->IsEmpty()) return q;
     return nullptr;
 }
@@ -618,8 +626,36 @@ void TF_eDoc_Nativo::posicionarImpressao(int esquerda) {
 }
 
 void TF_eDoc_Nativo::gerenciarViagem() {
-    LimpaClausulaIn(14);
-    MessageDlg("Nenhum documento eletrônico a ser gerenciado", mtWarning, {mbOK});
+    // the trips of list 14 are the screen's only for this entry
+    struct Final {
+        ~Final() {
+            try {
+                LimpaClausulaIn(14);
+            } catch (...) {
+            }
+        }
+    } final_;
+    mostrarSomente(TabSheetViagem);
+    for (TButton* b : {btnExportaRomaneioExcel, BtnCertificados, btnTermoCompromisso, btnComprovante, btnEncerra})
+        b->SetVisible(false);
+    Panel4->SetVisible(true);
+    btnDocumentos->SetVisible(true);
+    LblDanfeDacte->SetCaption("DACTE");
+    Q_Viagem->Close();
+    Q_Viagem->Open();
+    if (Q_Viagem->IsEmpty()) {
+        MessageDlg("Nenhum documento eletrônico a ser gerenciado", mtWarning, {mbOK});
+        return;
+    }
+    abrirParametros(empresaAtual());
+    VerificaVencimentoCertificado("cte");
+    carregarMotivosContingencia(Txt(Q_Parametros, "EDOC_MOTIVOS_CONTINGENCIA"));
+    posicionarImpressao(273);
+    componenteSteps(nullptr, spdCTe, nullptr);
+    Q_Viagem->First();
+    v_sequencial_viagem_selecionada = Q_Viagem->FieldByName("ID_CTE_VIAGEM")->AsInteger();
+    verificaViagemMDFe(0, v_sequencial_viagem_selecionada);
+    ShowModal();
 }
 
 TNFe TF_eDoc_Nativo::gerenciarNFe(int id_nota_fiscal) {
@@ -745,7 +781,7 @@ void SelecaoMarcada(TQuery* lista, const char* chave) {
 }  // namespace
 
 TQuery* TF_eDoc_Nativo::selecionarCTe() {
-    SelecaoMarcada(Q_Cte, "ID_CTE");
+    SelecaoMarcada(listaCTe(), "ID_CTE");
     Q_CTeSelecionado->Close();
     Q_CTeSelecionado->Open();
     return Q_CTeSelecionado;
@@ -804,6 +840,14 @@ void TF_eDoc_Nativo::atualizarGradeMDFe(TQuery* tratados) {
     }
 }
 
+void TF_eDoc_Nativo::habilitaEdocViagem(int sequencial_romaneio, int id_cte_viagem) {
+    // load rows come ticked, the trip's are not
+    static const std::string sql = edoc_viagem::SqlMDFeRomaneioViagem(
+        "CASE WHEN m.sequencial_romaneio = " + edoc_viagem::SqlRomaneioMestre() + " THEN 1 ELSE 0 END SEL, " COLUNAS_MDFE,
+        "", "");
+    edoc_viagem::AbreMDFe(Q_MDFe, TabSheetMDFe, sql, sequencial_romaneio, id_cte_viagem);
+}
+
 // A ticked CT-e decides the buttons by the kind of the last selected one.
 void TF_eDoc_Nativo::cxGridDBTCTeAvulsoSelPropertiesEditValueChanged(TObject*) {
     TQuery* sel = selecionarCTe();
@@ -821,6 +865,7 @@ void TF_eDoc_Nativo::cxGridDBTCTeAvulsoSelPropertiesEditValueChanged(TObject*) {
     } else {
         habilitarBotoes(false, false);
     }
+    if (!sel->IsEmpty() && sel->FieldByName("DOCUMENTO_EMITIDO_FORA_SISTEMA")->AsInteger() == 1) btnCancela->SetEnabled(true);
     sel->First();
 }
 

@@ -379,6 +379,25 @@ public:
     TDataSource* DS_OrdemCompra = nullptr;
     TcxGrid* cxGridOrdemCompra = nullptr;
     TcxGridDBTableView* DBTVOrdemCompra = nullptr;
+    // the trip tab, with the trip list and grid of the manager-service screen (U_eDocViagem)
+    TQuery* Q_Viagem = nullptr;
+    TDataSource* DS_Viagem = nullptr;
+    TcxGrid* cxGridViagem = nullptr;
+    TcxGridDBTableView* cxGridDBTViagem = nullptr;
+    // the load whose neighbour tabs were last loaded, the load the trip list follows (0: the
+    // trips of list 14) and the trip whose manifests were last looked for
+    int v_sequencial_romaneio_selecionado = 0, v_sequencial_romaneio_viagem = 0, v_sequencial_viagem_selecionada = 0;
+    void criarAbaViagem();
+    // the list of the CT-e grid the actions work on: the loose CT-e while their tab is shown,
+    // else the trip's
+    TQuery* listaCTe();
+    void verificarCTeRomaneio(int sequencial_romaneio);
+    void verificaViagemMDFe(int sequencial_romaneio, int id_cte_viagem);
+    void habilitaEdocViagem(int sequencial_romaneio, int id_cte_viagem);
+    void Q_RomaneioAfterScroll(TDataSet* DataSet);
+    void Q_ViagemAfterScroll(TDataSet* DataSet);
+    void PageControl1Change(TObject* Sender);
+    void cxGridDBTViagemSelPropertiesEditValueChanged(TObject* Sender);
     void criarAbaOrdemCompra();
     bool abaOrdemCompraAtiva();
     bool utilizaIntegracaoSafeTrace = false;

@@ -308,8 +308,9 @@ void TF_eDoc_Nativo::enviarCTe(TQuery* sel) {
     const auto log = [this](const std::string& t, TColor c) { exibirLog(t, c); };
     // In the grid's order; a list row is matched to the selection by its key, so two CT-e of
     // the same number (other series) are each sent once.
-    for (Q_Cte->First(); !Q_Cte->Eof(); Q_Cte->Next()) {
-        if (!sel->Locate("ID_CTE", Q_Cte->FieldByName("ID_CTE")->Value())) continue;
+    TQuery* lista = listaCTe();
+    for (lista->First(); !lista->Eof(); lista->Next()) {
+        if (!sel->Locate("ID_CTE", lista->FieldByName("ID_CTE")->Value())) continue;
         TCTe cte;
         cte.id_cte = sel->FieldByName("ID_CTE")->AsInteger();
         cte.chave_acesso = Txt(sel, "CHAVE_ACESSO");
@@ -358,7 +359,7 @@ void TF_eDoc_Nativo::enviarCTe(TQuery* sel) {
             exibirLog(e.what(), clRed);
         }
     }
-    Q_Cte->First();
+    lista->First();
     gerenciaReenvioEmailsCte(selecionarCTe(), true);
 }
 
@@ -367,16 +368,17 @@ void TF_eDoc_Nativo::remarcarSelecaoCTe(TQuery* sel) {
         std::vector<Variant> ids;
         if (sel && sel->Active())
             for (sel->First(); !sel->Eof(); sel->Next()) ids.push_back(sel->FieldByName("ID_CTE")->Value());
-        Q_Cte->Close();
-        Q_Cte->Open();
-        for (Q_Cte->First(); !Q_Cte->Eof(); Q_Cte->Next()) {
+        TQuery* lista = listaCTe();
+        lista->Close();
+        lista->Open();
+        for (lista->First(); !lista->Eof(); lista->Next()) {
             bool marcado = false;
-            for (const Variant& id : ids) marcado = marcado || id.AsString() == Q_Cte->FieldByName("ID_CTE")->AsString();
-            Q_Cte->Edit();
-            Q_Cte->FieldByName("SEL")->SetAsInteger(marcado ? 1 : 0);
-            Q_Cte->Post();
+            for (const Variant& id : ids) marcado = marcado || id.AsString() == lista->FieldByName("ID_CTE")->AsString();
+            lista->Edit();
+            lista->FieldByName("SEL")->SetAsInteger(marcado ? 1 : 0);
+            lista->Post();
         }
-        Q_Cte->First();
+        lista->First();
     } catch (const std::exception& e) {
         exibirLog(e.what(), clBlack);
     }

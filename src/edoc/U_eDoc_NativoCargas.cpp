@@ -161,6 +161,10 @@ void TF_eDoc_Nativo::gerenciarRomaneio() {
     }
     posicionarImpressao(273);
     Q_Romaneio->First();
+    // the first load's trip CT-e and manifests, each tab shown only when it finds rows
+    v_sequencial_romaneio_selecionado = Q_Romaneio->FieldByName("SEQUENCIAL_ROMANEIO")->AsInteger();
+    verificarCTeRomaneio(v_sequencial_romaneio_selecionado);
+    verificaViagemMDFe(v_sequencial_romaneio_selecionado, 0);
     ShowModal();
 }
 

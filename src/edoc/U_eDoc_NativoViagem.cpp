@@ -1,0 +1,65 @@
+// TF_eDoc_Nativo: the trip tab (the trips' CT-e, or on the load screen the load's), and the
+// neighbour tabs a load or trip brings along: its trip CT-e and its manifests.
+
+#include "src/edoc/U_eDoc_Nativo.h"
+#include "src/edoc/U_eDocViagem.h"
+#include "src/edoc/U_eDoc_NativoComum.h"
+
+void TF_eDoc_Nativo::criarAbaViagem() {
+    Q_Viagem = new TQuery(this);
+    Q_Viagem->SetName("Q_Viagem");
+    Q_Viagem->DatabaseName = "Data_Base";
+    Q_Viagem->SQL.SetText(edoc_viagem::SqlLista());
+    Q_Viagem->CachedUpdates = true;
+    Q_Viagem->AfterOpen = [](TDataSet* d) {
+        for (const char* campo : {"VALOR_PRESTACAO_SERVICO_TOTAL", "VALOR_TOTAL_CARGA"})
+            if (TField* f = d->FindField(campo)) f->DisplayFormat = "#,0.00";
+    };
+    Q_Viagem->AfterScroll = [this](TDataSet* d) { Q_ViagemAfterScroll(d); };
+    DS_Viagem = new TDataSource(this);
+    DS_Viagem->SetName("DS_Viagem");
+    DS_Viagem->SetDataSet(Q_Viagem);
+    cxGridViagem = edoc_viagem::CriaGrade(this, TabSheetViagem, DS_Viagem, cxGridDBTViagem);
+    auto* check = cxGridDBTViagem->GetColumnByFieldName("SEL")->PropertiesAs<TcxCheckBoxProperties>();
+    check->ImmediatePost = true;
+    check->OnEditValueChanged = [this](TObject* s) { cxGridDBTViagemSelPropertiesEditValueChanged(s); };
+    // the load list is made before: its scrolling loads the load's trip and manifests
+    Q_Romaneio->AfterScroll = [this](TDataSet* d) { Q_RomaneioAfterScroll(d); };
+}
+
+TQuery* TF_eDoc_Nativo::listaCTe() { return TabSheetCTe->TabVisible() ? Q_Cte : Q_Viagem; }
+
+void TF_eDoc_Nativo::verificarCTeRomaneio(int sequencial_romaneio) {
+    if (!edoc_viagem::RomaneioTemCTe(sequencial_romaneio)) return;
+    v_sequencial_romaneio_viagem = sequencial_romaneio;
+    edoc_viagem::AbreListaRomaneio(Q_Viagem, TabSheetViagem, sequencial_romaneio);
+}
+
+void TF_eDoc_Nativo::verificaViagemMDFe(int sequencial_romaneio, int id_cte_viagem) {
+    if (edoc_viagem::ExisteMDFe(sequencial_romaneio, id_cte_viagem)) habilitaEdocViagem(sequencial_romaneio, id_cte_viagem);
+}
+
+void TF_eDoc_Nativo::Q_RomaneioAfterScroll(TDataSet* d) {
+    if (d->IsEmpty() || d->ControlsDisabled()) return;
+    const int romaneio = d->FieldByName("SEQUENCIAL_ROMANEIO")->AsInteger();
+    if (romaneio == v_sequencial_romaneio_selecionado) return;
+    v_sequencial_romaneio_selecionado = romaneio;
+    verificarCTeRomaneio(romaneio);
+    verificaViagemMDFe(romaneio, 0);
+}
+
+void TF_eDoc_Nativo::Q_ViagemAfterScroll(TDataSet* d) {
+    // on the load screen the manifests follow the load, not the trip
+    if (d->IsEmpty() || d->ControlsDisabled() || TabSheetRomaneio->TabVisible()) return;
+    const int viagem = d->FieldByName("ID_CTE_VIAGEM")->AsInteger();
+    if (viagem == v_sequencial_viagem_selecionada) return;
+    v_sequencial_viagem_selecionada = viagem;
+    verificaViagemMDFe(0, viagem);
+}
+
+void TF_eDoc_Nativo::PageControl1Change(TObject*) { btnInserirCondutor->SetVisible(false); }
+
+void TF_eDoc_Nativo::cxGridDBTViagemSelPropertiesEditValueChanged(TObject* Sender) {
+    if (Q_Viagem->State() == dsEdit) Q_Viagem->Post();
+    cxGridDBTCTeAvulsoSelPropertiesEditValueChanged(Sender);
+}
