@@ -625,6 +625,15 @@ void TF_eDoc_Nativo::posicionarImpressao(int esquerda) {
     btnImprime->SetLeft(btnPreview->Visible() ? btnPreview->Left() + btnPreview->Width() + 5 : btnPreview->Left());
 }
 
+// The CT-e entries' settings: the list's company, the CT-e certificate, modes and status.
+void TF_eDoc_Nativo::prepararCTe() {
+    abrirParametros(empresaAtual());
+    VerificaVencimentoCertificado("cte");
+    carregarMotivosContingencia(Txt(Q_Parametros, "EDOC_MOTIVOS_CONTINGENCIA"));
+    posicionarImpressao(273);
+    componenteSteps(nullptr, spdCTe, nullptr);
+}
+
 void TF_eDoc_Nativo::gerenciarViagem() {
     // the trips of list 14 are the screen's only for this entry
     struct Final {
@@ -647,11 +656,7 @@ void TF_eDoc_Nativo::gerenciarViagem() {
         MessageDlg("Nenhum documento eletrônico a ser gerenciado", mtWarning, {mbOK});
         return;
     }
-    abrirParametros(empresaAtual());
-    VerificaVencimentoCertificado("cte");
-    carregarMotivosContingencia(Txt(Q_Parametros, "EDOC_MOTIVOS_CONTINGENCIA"));
-    posicionarImpressao(273);
-    componenteSteps(nullptr, spdCTe, nullptr);
+    prepararCTe();
     Q_Viagem->First();
     v_sequencial_viagem_selecionada = Q_Viagem->FieldByName("ID_CTE_VIAGEM")->AsInteger();
     verificaViagemMDFe(0, v_sequencial_viagem_selecionada);
@@ -716,11 +721,7 @@ void TF_eDoc_Nativo::gerenciarCTe() {
         MessageDlg("Nenhum documento eletrônico (Próprio) a ser gerenciado", mtWarning, {mbOK});
         return;
     }
-    abrirParametros(empresaAtual());
-    VerificaVencimentoCertificado("cte");
-    carregarMotivosContingencia(Txt(Q_Parametros, "EDOC_MOTIVOS_CONTINGENCIA"));
-    posicionarImpressao(273);
-    componenteSteps(nullptr, spdCTe, nullptr);
+    prepararCTe();
     ShowModal();
     LimpaClausulaIn(15);
 }

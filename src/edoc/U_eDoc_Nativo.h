@@ -443,6 +443,7 @@ protected:
 
 private:
     void mostrarSomente(TTabSheet* aba);
+    void prepararCTe();
     // The panels of the company's issuing mode (electronic or printed invoices); electronic: the
     // certificate check for "nfe" and the contingency reasons. True for electronic invoices.
     bool aplicarModoEmissaoNFe();
