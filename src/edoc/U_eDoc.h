@@ -37,6 +37,7 @@ class TF_eDoc;
 class TDBText;
 class TConferenciaNFe;
 class TConferenciaCTe;
+class TConferenciaNFSe;
 class TOrdemAbastecimentoViagem;
 class TcxGrid;
 class TcxGridDBTableView;
@@ -262,6 +263,7 @@ public:
     TQuery* Q_UsuarioPreferencias = nullptr;
     TConferenciaNFe* ConferenciaNFe = nullptr;
     TConferenciaCTe* ConferenciaCTe = nullptr;
+    TConferenciaNFSe* ConferenciaNFSe = nullptr;
     // The trip fuelling orders of the selected CT-e (the documents dialog asks for them).
     TOrdemAbastecimentoViagem* OrdemAbastecimento = nullptr;
     void previewAbastecimentoViagem(bool p_imprimir);
@@ -276,6 +278,7 @@ public:
     void previewCTe();
     void previewMDFe();
     void visualizarDanfeNFe();
+    void visualizarNFSe();
     void configurarImpressaoUnidadeTributada();
     void carregarPreferenciasImpressao();
     void gravarPreferenciasImpressao();

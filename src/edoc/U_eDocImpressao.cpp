@@ -17,6 +17,7 @@
 #include "src/edoc/U_eDoc.h"
 #include "src/edoc/U_eDocImpressaoConferencia.h"
 #include "src/edoc/U_eDocImpressaoConferenciaCTe.h"
+#include "src/edoc/U_eDocImpressaoConferenciaNFSe.h"
 #include "src/edoc/U_eDocImpressaoFormulario.h"
 
 namespace {
@@ -45,6 +46,14 @@ int Int(TDataSet* d, const char* campo) {
 std::string Agora() { return FormatDateTime("ddmmyyyyhhnnss", Now()); }
 
 void Junta(std::string& lista, const std::string& numero) { lista += (lista.empty() ? "" : ", ") + numero; }
+
+// The service's print request of the current NFS-e of a selection, by its RPS.
+std::string ImpressaoNFSe(const std::string& cidade, TDataSet* sel) {
+    return "/ManagerAPIWeb/nfse/imprime?NomeCidade=" + TClienteManagerEdoc::Codifica(cidade) +
+           "&NumRPS=" + TClienteManagerEdoc::Codifica(Txt(sel, "NUMERO_DOCUMENTO")) +
+           "&SerieRPS=" + TClienteManagerEdoc::Codifica(Txt(sel, "SERIE")) +
+           "&ChaveNota=" + TClienteManagerEdoc::Codifica(Txt(sel, "CHAVE_ACESSO"));
+}
 
 const std::string kRecusados = " não serão impressos pois não se encontram Autorizados, Cancelados ou Denegados!";
 
@@ -109,6 +118,7 @@ void TF_eDoc::criarComponentesImpressao() {
         "SELECT id_usuario_preferencias, utiliza_impressao_edoc, impressora, id_entidade "
         "FROM kodru.usuario_preferencias WHERE id_entidade  = :id_entidade");
     ConferenciaNFe = new TConferenciaNFe(this);
+    ConferenciaNFSe = new TConferenciaNFSe(this, *ConferenciaNFe);
     CheckUtilizaImpressaoEdoc->OnClick = [this](TObject* s) { CheckUtilizaImpressaoEdocClick(s); };
     ComboBoxImpressoras->OnCloseUp = [this](TObject* s) { ComboBoxImpressorasCloseUp(s); };
     btnPreview->OnClick = [this](TObject*) { previewFacade(); };
@@ -170,9 +180,7 @@ void TF_eDoc::imprimeFacade() {
             ultimaSituacao = situacao;
             ultimaTarja = Int(sel, "NFE_TARJA_CANCELADA");
             const bool conferencia = situacao != "A" && Int(sel, "FORMA_EMISSAO") == 1;
-            const std::string rps = "/ManagerAPIWeb/nfse/imprime?NomeCidade=" + TClienteManagerEdoc::Codifica(cidade) +
-                                    "&NumRPS=" + TClienteManagerEdoc::Codifica(numero) +
-                                    "&SerieRPS=" + TClienteManagerEdoc::Codifica(Txt(sel, "SERIE")) + "&ChaveNota=" + chave;
+            const std::string rps = ImpressaoNFSe(cidade, sel);
             if (pdf) {
                 if (conferencia) {
                     InsereClausulaIn(5, sel->FieldByName("ID_NOTA_FISCAL")->Value());
@@ -243,6 +251,7 @@ void TF_eDoc::previewFacade() {
     try {
         if (abaMDFeAtiva()) previewMDFe();
         else if (contextoCTeAtivo()) previewCTe();
+        else if (PageControl1->ActivePage() == TabSheetNFSe) visualizarNFSe();
         else visualizarDanfeNFe();
     } catch (const EAbort&) {
         throw;
@@ -360,11 +369,7 @@ void TF_eDoc::visualizarDanfeNFe() {
             } else if (nfse) {
                 exibirLog("Realizando download da NFS-e " + numero + " ...", clBlack);
                 const std::string arquivo = IncludeTrailingPathDelimiter(vs::os::TempFolder()) + numero + ".pdf";
-                BaixaArquivo(manager_.Get("/ManagerAPIWeb/nfse/imprime?NomeCidade=" + TClienteManagerEdoc::Codifica(cidade) +
-                                          "&NumRPS=" + TClienteManagerEdoc::Codifica(numero) +
-                                          "&SerieRPS=" + TClienteManagerEdoc::Codifica(Txt(sel, "SERIE")) +
-                                          "&ChaveNota=" + chave + "&url=1"),
-                             arquivo);
+                BaixaArquivo(manager_.Get(ImpressaoNFSe(cidade, sel) + "&url=1"), arquivo);
                 arquivos.Add(arquivo);
             } else {
                 exibirLog("Realizando download da NF-e " + numero + " ...", clBlack);
@@ -396,6 +401,50 @@ void TF_eDoc::visualizarDanfeNFe() {
     else
         ConferenciaNFe->Titulos("Documento", "para", "Conferência");
     ConferenciaNFe->Imprimir(true);
+}
+
+// Service notes not yet authorised go to their own conference copy; the others are fetched from
+// the service by their RPS.
+void TF_eDoc::visualizarNFSe() {
+    LimpaClausulaIn(5);
+    habilitarBotoes(false, false);
+    struct Religa {
+        TF_eDoc* f;
+        ~Religa() { f->habilitarBotoes(true, false); }
+    } religa{this};
+    int ultimaTarja = 0;
+    try {
+        TQuery* sel = selecionarNFSe();
+        if (sel->IsEmpty()) {
+            Aviso("Nenhum Documento Selecionado para ser Impresso!");
+            return;
+        }
+        const std::string cidade = Q_Parametros->Active() ? Txt(Q_Parametros, "CIDADE") : std::string();
+        TStringList arquivos;
+        for (sel->First(); !sel->Eof(); sel->Next()) {
+            const std::string numero = Txt(sel, "NUMERO_DOCUMENTO");
+            ultimaTarja = Int(sel, "NFE_TARJA_CANCELADA");
+            if (Txt(sel, "SITUACAO") != "A" && Int(sel, "FORMA_EMISSAO") == 1) {
+                InsereClausulaIn(5, sel->FieldByName("ID_NOTA_FISCAL")->Value());
+            } else {
+                const std::string arquivo = IncludeTrailingPathDelimiter(vs::os::TempFolder()) + numero + ".pdf";
+                BaixaArquivo(manager_.Get(ImpressaoNFSe(cidade, sel) + "&url=1"), arquivo);
+                arquivos.Add(arquivo);
+            }
+            Application->ProcessMessages();
+        }
+        if (arquivos.Count() > 0) AbreArquivo(MesclaPDF(arquivos, "Danfe" + Agora() + ".pdf"));
+    } catch (const EAbort&) {
+        throw;
+    } catch (const std::exception& e) {
+        exibirLog(e.what(), clRed);
+    }
+    if (!ConferenciaNFSe->Abrir()) return;
+    if (ultimaTarja == 0 && Txt(ConferenciaNFSe->Q_DanfeConferenciaNFSe, "SITUACAO") == "C") {
+        Aviso("ATENÇÃO! Somente é permitido visualizar uma nota que não esteja cancelada!");
+        return;
+    }
+    ConferenciaNFSe->Imprimir(true);
 }
 
 // ---------------------------------------------------------------- printer preference

@@ -54,5 +54,7 @@ CREATE TABLE KODRU_NFE.PARAMETROS (
   VERSAO_CTE_MODAL            VARCHAR2(10),
   ID_CSRT_RESP_TECNICO        VARCHAR2(10),
   ENVIA_HASH_RESP_TECNICO     NUMBER(1) DEFAULT 0,
-  CSRT_RESP_TECNICO           VARCHAR2(60)
+  CSRT_RESP_TECNICO           VARCHAR2(60),
+  -- approximate tax rate (%) printed on the NFS-e conference copy; null: the note's own figure
+  PERC_TRIBUTOS_APROX_NFSE    NUMBER(5,2)
 );

@@ -12,9 +12,12 @@
 
 #include "platform/os/Files.h"
 #include "platform/os/Folders.h"
+#include "platform/print/Report.h"
 #include "platform/ui/User.h"
 #include "platform/ui/testing/GTestUI.h"
 #include "src/core/U_KODRU.h"
+#include "src/core/U_Preview.h"
+#include "src/edoc/U_eDocImpressaoConferenciaNFSe.h"
 #include "src/edoc/U_eDocNFSe.h"
 #include "src/edoc/U_Inutilizacao_eDoc.h"
 #include "src/edoc/U_eDocSetaChaveNFSe.h"
@@ -282,6 +285,36 @@ TEST_F(NFSe, VoidingOnTheNfseTabIsOfServiceNoteNumbers) {
         user::Click(f.btnInutiliza);
     });
     EXPECT_EQ(tipo, 1);
+}
+
+TEST_F(NFSe, PreviewOfServiceNotesInTypingShowsTheirOwnConferenceCopy) {
+    for (int id : {20, 21})
+        erp.Insert("KODRU_NFE.VW_NFE2", {{"ID_NOTA_FISCAL", id}, {"CODIGO_EMPRESA", 1}, {"NUMERO_DOCUMENTO", id + 100},
+                                         {"SERIE", "1"}, {"NOME_DEST", "TOMADOR " + std::to_string(id)},
+                                         {"VALOR_TOTAL_NOTA", 100.0}});
+    erp.Exec("UPDATE KODRU_NFE.NOTA_FISCAL SET FORMA_EMISSAO = 1");
+    std::string texto;
+    Roda([&](TF_eDoc& f) {
+        ui.ExpectModal<TF_Preview>([&](TF_Preview& p) {
+            texto = f.ConferenciaNFSe->RelatorioNFSe->Text();
+            user::Click(p.B_Sair);
+        });
+        user::Click(f.btnPreview);
+    });
+    EXPECT_TRUE(manager.Pedidos("/ManagerAPIWeb/nfse/imprime").empty());
+    EXPECT_TRUE(manager.Pedidos("/ManagerAPIWeb/nfe/imprime").empty());
+    for (const char* parte : {"PREFEITURA MUNICIPAL DE SAO PAULO", "FRIGORIFICO VELMORRA", "TOMADOR 20", "TOMADOR 21"})
+        EXPECT_NE(texto.find(parte), std::string::npos) << parte << "\n" << texto;
+    // a cancelled note without the band is not shown
+    erp.Exec("UPDATE KODRU_NFE.NOTA_FISCAL SET SITUACAO = 'C' WHERE ID_NOTA_FISCAL = 20");
+    Roda([&](TF_eDoc& f) {
+        f.Q_NFSe->First();
+        f.Q_NFSe->Edit();
+        f.Q_NFSe->FieldByName("SEL")->SetAsInteger(1);
+        f.Q_NFSe->Post();
+        ui.ExpectMessage("ATENÇÃO! Somente é permitido visualizar uma nota que não esteja cancelada!");
+        user::Click(f.btnPreview);
+    });
 }
 
 }  // namespace
