@@ -13,12 +13,44 @@ namespace {
 // of an automatically invoiced note, by the service lines of a manual one (a weight-sold item
 // weighs its quantity and counts the line's volumes; any other counts its quantity and weighs
 // the line's weight).
-const std::string kSqlItens =
-    "SELECT x.*, ROUND(CASE WHEN x.unidade = 'KG' THEN x.peso ELSE x.volumes END * x.valor_unitario + x.icms_st, 2) total, "
-    "1 itens FROM (SELECT i.numero_item, i.codigo_produto, i.descricao, i.unidade_medida unidade, "
-    "CASE WHEN i.unidade_medida = 'KG' THEN i.quantidade WHEN nf.origem = 'A' THEN sp.peso ELSE ms.peso END peso, "
-    "CASE WHEN i.unidade_medida <> 'KG' THEN i.quantidade WHEN nf.origem = 'A' THEN NVL(sp.volumes, 1) "
-    "ELSE NVL(ms.quantidade, 1) END volumes, i.valor_unitario, NVL(i.valor_icms_st, 0) icms_st, "
+// The lines of the composed products shipped for an order, per item product: (a) the boxes of a
+// component of a kit that is itself part of the item's product count as that kit, each box its
+// share of the kit's components; (b) for a product shipped by its composition, every other
+// product boxed that is not such a component shows as it was boxed.
+const char* kSqlComposicao =
+    "SELECT m.sequencial_pedido, TO_CHAR(pp.codigo_produto) codigo_item, TO_CHAR(pm.codigo_produto) codigo_produto, "
+    "pm.descricao, pm.unidade_medida unidade, SUM(m.peso) peso, SUM(m.quantidade) quantidade FROM ("
+    "SELECT ip.sequencial_pedido, ip.sequencial_produto produto_item, c1.sequencial_produto produto_linha, l.peso, "
+    "l.quantidade / (SELECT COUNT(*) FROM kodru_ven.composicao k WHERE k.sequencial_produto = c1.sequencial_produto) quantidade "
+    "FROM kodru_ven.item_pedido ip JOIN kodru_ven.item_pedido_lote l ON l.sequencial_item_pedido = ip.sequencial_item_pedido "
+    "JOIN kodru_ven.composicao c2 ON c2.sequencial_produto = ip.sequencial_produto "
+    "JOIN kodru_ven.composicao c1 ON c1.sequencial_produto = c2.sequencial_produto_filho "
+    "AND c1.sequencial_produto_filho = l.sequencial_produto "
+    "UNION ALL "
+    "SELECT ip.sequencial_pedido, ip.sequencial_produto, l.sequencial_produto, l.peso, l.quantidade "
+    "FROM kodru_ven.item_pedido ip JOIN kodru_ven.produto pi ON pi.sequencial_produto = ip.sequencial_produto "
+    "JOIN kodru_ven.item_pedido_lote l ON l.sequencial_item_pedido = ip.sequencial_item_pedido "
+    "WHERE pi.romaneio_composicao = 1 AND l.sequencial_produto <> ip.sequencial_produto AND NOT EXISTS (SELECT 1 "
+    "FROM kodru_ven.composicao c2 JOIN kodru_ven.composicao c1 ON c1.sequencial_produto = c2.sequencial_produto_filho "
+    "WHERE c2.sequencial_produto = ip.sequencial_produto AND c1.sequencial_produto_filho = l.sequencial_produto)) m "
+    "JOIN kodru_ven.produto pp ON pp.sequencial_produto = m.produto_item "
+    "JOIN kodru_ven.produto pm ON pm.sequencial_produto = m.produto_linha "
+    "GROUP BY m.sequencial_pedido, TO_CHAR(pp.codigo_produto), TO_CHAR(pm.codigo_produto), pm.descricao, pm.unidade_medida";
+
+// The item rows of a note; with `composicao`, an item whose order shipped composed products is
+// replaced by their lines (the item's unit value and ICMS-ST kept).
+std::string SqlItens(bool composicao) {
+    auto troca = [composicao](const std::string& novo, const std::string& antigo) {
+        return composicao ? "CASE WHEN c.codigo_produto IS NULL THEN " + antigo + " ELSE " + novo + " END" : antigo;
+    };
+    const std::string peso = "CASE WHEN i.unidade_medida = 'KG' THEN i.quantidade WHEN nf.origem = 'A' THEN sp.peso ELSE ms.peso END";
+    const std::string volumes = "CASE WHEN i.unidade_medida <> 'KG' THEN i.quantidade WHEN nf.origem = 'A' THEN NVL(sp.volumes, 1) "
+                                "ELSE NVL(ms.quantidade, 1) END";
+    return std::string("SELECT x.*, ROUND(CASE WHEN x.unidade = 'KG' THEN x.peso ELSE x.volumes END * x.valor_unitario + x.icms_st, 2) total, "
+    "1 itens FROM (SELECT i.numero_item, ") + (composicao ? "c.codigo_produto" : "NULL") + " ordem_linha, " +
+    troca("c.codigo_produto", "i.codigo_produto") + " codigo_produto, " + troca("c.descricao", "i.descricao") + " descricao, " +
+    troca("c.unidade", "i.unidade_medida") + " unidade, " + troca("c.peso", peso) + " peso, " +
+    troca("c.quantidade", volumes) + " volumes, i.valor_unitario, NVL(i.valor_icms_st, 0) icms_st, "
     "emp.razao_social empresa, nf.especie || ' ' || nf.numero_documento documento, "
     "e.codigo_entidade || ' - ' || e.nome cliente, e.nome nome_cliente, e.fantasia, KODRU.FORMATA_CNPJ(e.cpf_cnpj) cnpj, "
     "e.endereco || ', ' || e.numero endereco, 'CEP ' || e.cep || ' - ' || e.bairro || ' - ' || e.cidade || ' - ' || e.uf "
@@ -42,8 +74,13 @@ const std::string kSqlItens =
     "LEFT JOIN kodru_ven.condicao_pagamento cd ON cd.codigo_condicao_pagamento = p.codigo_condicao_pagamento "
     "LEFT JOIN kodru_ven.romaneio r ON r.sequencial_romaneio = ns.sequencial_romaneio "
     "LEFT JOIN kodru_rh.funcionario mo ON mo.codigo_funcionario = r.codigo_motorista "
-    "LEFT JOIN kodru_fin.regiao_venda rv ON rv.sequencial_regiao_venda = r.sequencial_regiao_venda "
+    "LEFT JOIN kodru_fin.regiao_venda rv ON rv.sequencial_regiao_venda = r.sequencial_regiao_venda " +
+    (composicao ? std::string("LEFT JOIN kodru_ven.parametros pv ON pv.codigo_empresa = ns.codigo_empresa "
+                              "LEFT JOIN (") + kSqlComposicao + ") c ON pv.exibe_prod_pai_composicao = 1 "
+                              "AND c.sequencial_pedido = ns.sequencial_pedido AND c.codigo_item = i.codigo_produto "
+                : std::string()) +
     "WHERE i.id_nota_fiscal = :id_nota_fiscal) x";
+}
 
 // One row per note of list 1 (with an outbound note) and page of `linhas` items.
 const char* kSqlQuebra =
@@ -123,12 +160,12 @@ TComprovanteEntrega::TComprovanteEntrega(TComponent* AOwner) : TComponent(AOwner
     SetName("ComprovanteEntrega");
     Q_ComprovanteQuebra = Consulta(this, "Q_ComprovanteQuebra", kSqlQuebra);
     Q_Comprovante = Consulta(this, "Q_Comprovante",
-                             "SELECT * FROM (SELECT ROW_NUMBER() OVER (ORDER BY y.numero_item) linha, y.* FROM (" + kSqlItens +
+                             "SELECT * FROM (SELECT ROW_NUMBER() OVER (ORDER BY y.numero_item, y.ordem_linha) linha, y.* FROM (" + SqlItens(true) +
                                  ") y) WHERE linha BETWEEN :inicio AND :fim ORDER BY linha");
     Q_ComprovanteTotal = Consulta(this, "Q_ComprovanteTotal",
                                   "SELECT COUNT(*) itens, SUM(volumes) volumes, SUM(peso) peso, SUM(total) total, "
                                   "MAX(nome_cliente) nome_cliente, MAX(cnpj) cnpj, MAX(documento) documento, "
-                                  "MAX(data_emissao) data_emissao, MAX(pedido) pedido FROM (" + kSqlItens + ") z");
+                                  "MAX(data_emissao) data_emissao, MAX(pedido) pedido FROM (" + SqlItens(false) + ") z");
     Q_ComprovanteTitulos = Consulta(this, "Q_ComprovanteTitulos", kSqlTitulos);
     Q_ParametrosVendas = Consulta(this, "Q_ParametrosVendas", kSqlParametros);
     Q_Canhotos = Consulta(this, "Q_Canhotos", kSqlCanhotos);

@@ -91,5 +91,6 @@ CREATE TABLE KODRU_VEN.PARAMETROS (
   INFORMA_MOTORISTA_NFE NUMBER(1) DEFAULT 0,
   INFORMA_FRETE_NFE NUMBER(1) DEFAULT 0,
   INFORMA_ICMS_FRETE_NFE NUMBER(1) DEFAULT 0,
-  IMPRIME_RECIBO_PGTO_ENTREGA NUMBER(1) DEFAULT 0  -- 1: the delivery receipt ends with the payment receipt strip
+  IMPRIME_RECIBO_PGTO_ENTREGA NUMBER(1) DEFAULT 0,  -- 1: the delivery receipt ends with the payment receipt strip
+  EXIBE_PROD_PAI_COMPOSICAO NUMBER(1) DEFAULT 0  -- 1: the delivery receipt shows the composed products of the shipped boxes
 );

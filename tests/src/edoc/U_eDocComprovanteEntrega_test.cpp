@@ -184,6 +184,57 @@ TEST_F(Comprovante, ManualNoteTakesItsServiceLinesAndItsCompanyDecidesTheReceipt
     EXPECT_TRUE(Tem(Relatorio().ppComprovante->Text(), "a importância de R$ 1.250.040,00"));
 }
 
+TEST_F(Comprovante, ComposedProductsReplaceTheItemWhenTheCompanyShowsThem) {
+    erp.Insert("KODRU_VEN.PEDIDO", {{"SEQUENCIAL_PEDIDO", 902}, {"NUMERO_PEDIDO", 1902}});
+    Nota(9, "A", 1, 902, 70, 130);
+    Item(9, 1, "11", "KG", 15, 20, 1);
+    Item(9, 2, "13", "UN", 3, 5);
+    Item(9, 3, "99", "UN", 1, 1);
+    const struct {
+        int seq, codigo;
+        const char *descricao, *unidade;
+        int romaneio;
+    } produtos[] = {{2, 12, "KIT M", "CX", 0},      {3, 31, "COMPONENTE A", "KG", 0}, {4, 32, "COMPONENTE B", "KG", 0},
+                    {6, 13, "PECA MISTA", "UN", 1}, {7, 14, "PROD AVULSO", "KG", 0},  {8, 15, "PROD EXTRA", "UN", 0}};
+    for (const auto& p : produtos)
+        erp.Insert("KODRU_VEN.PRODUTO", {{"SEQUENCIAL_PRODUTO", p.seq}, {"CODIGO_PRODUTO", p.codigo}, {"DESCRICAO", p.descricao},
+                                         {"UNIDADE_MEDIDA", p.unidade}, {"ROMANEIO_COMPOSICAO", p.romaneio}});
+    // product 11 holds kit 12, made of 31 and 32; 13 is shipped by what was boxed
+    const int composicao[][3] = {{1, 1, 2}, {2, 1, 3}, {2, 2, 4}, {6, 1, 3}};
+    for (const auto& c : composicao)
+        erp.Insert("KODRU_VEN.COMPOSICAO", {{"SEQUENCIAL_PRODUTO", c[0]}, {"SEQUENCIAL_PRODUTO_COMPONENTE", c[1]},
+                                            {"SEQUENCIAL_PRODUTO_FILHO", c[2]}});
+    erp.Insert("KODRU_VEN.ITEM_PEDIDO", {{"SEQUENCIAL_ITEM_PEDIDO", 1}, {"SEQUENCIAL_PEDIDO", 902}, {"SEQUENCIAL_PRODUTO", 1}});
+    erp.Insert("KODRU_VEN.ITEM_PEDIDO", {{"SEQUENCIAL_ITEM_PEDIDO", 2}, {"SEQUENCIAL_PEDIDO", 902}, {"SEQUENCIAL_PRODUTO", 6}});
+    // item, product, weight, quantity of each box
+    const double caixas[][4] = {{1, 3, 6, 1}, {1, 3, 4, 1}, {1, 4, 5, 2},   // two kits: 15 kg
+                                {2, 7, 7, 1}, {2, 8, 4, 3}, {2, 6, 9, 9}};  // the product itself is left out
+    int id = 0;
+    for (const auto& c : caixas)
+        erp.Insert("KODRU_VEN.ITEM_PEDIDO_LOTE", {{"ID_ITEM_PEDIDO_LOTE", ++id}, {"SEQUENCIAL_ITEM_PEDIDO", int(c[0])},
+                                                  {"SEQUENCIAL_PRODUTO", int(c[1])}, {"PESO", c[2]}, {"QUANTIDADE", c[3]}});
+    Lista(1, {9});
+    auto texto = [&] {
+        EXPECT_TRUE(Relatorio().AbrirComprovante(13));
+        Relatorio().ppComprovante->Prepare();
+        return Relatorio().ppComprovante->Text();
+    };
+    std::string t = texto();
+    for (const char* parte : {"11 | PRODUTO 11 |", "13 | PRODUTO 13 | 3 |", "99 | PRODUTO 99 |"}) EXPECT_TRUE(Tem(t, parte)) << parte << t;
+    EXPECT_FALSE(Tem(t, "KIT M")) << t;
+
+    erp.Exec("UPDATE KODRU_VEN.PARAMETROS SET EXIBE_PROD_PAI_COMPOSICAO = 1 WHERE CODIGO_EMPRESA = 1");
+    t = texto();
+    for (const char* parte : {"12 | KIT M | 2 | 15,000 | CX | 20,00 | 1,00 | 41,00", "14 | PROD AVULSO | 1 | 7,000 | KG | 5,00 | 0,00 | 35,00",
+                              "15 | PROD EXTRA | 3 | 4,000 | UN | 5,00 | 0,00 | 15,00", "99 | PRODUTO 99 | 1 |"})
+        EXPECT_TRUE(Tem(t, parte)) << parte << "\n" << t;
+    for (const char* ausente : {"PRODUTO 11", "PRODUTO 13", "COMPONENTE", "PECA MISTA"}) EXPECT_FALSE(Tem(t, ausente)) << ausente;
+    EXPECT_LT(t.find("KIT M"), t.find("PROD AVULSO"));
+    EXPECT_LT(t.find("PROD EXTRA"), t.find("PRODUTO 99"));
+    // the totals stay those of the note's items: 3 items
+    EXPECT_TRUE(Tem(t, "3 | ")) << t;
+}
+
 TEST_F(Comprovante, HooksPrintTheReceiptAndTheStubsAndNothingWhenEmpty) {
     TQuery sel(nullptr);
     sel.DatabaseName = "Data_Base";
