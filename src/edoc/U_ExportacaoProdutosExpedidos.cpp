@@ -9,19 +9,15 @@
 #include "platform/ui/Forms.h"
 #include "src/core/C_PesquisaGlobal2.h"
 #include "src/core/U_KODRU.h"
+#include "src/core/U_Consulta.h"
 
 TF_ExportacaoProdutosExpedidos* F_ExportacaoProdutosExpedidos = nullptr;
 
 namespace {
 
-using QueryPtr = std::unique_ptr<TQuery, TComponentFree>;
+using vs::dados::QueryPtr;
 
-QueryPtr Consulta(const std::string& sql) {
-    QueryPtr q(new TQuery(nullptr));
-    q->DatabaseName = "Data_Base";
-    q->SQL.SetText(sql);
-    return q;
-}
+using vs::dados::Consulta;
 
 void Erro(const std::string& texto) { MessageDlg(texto, mtError, {mbOK}); }
 

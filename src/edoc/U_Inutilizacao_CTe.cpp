@@ -9,12 +9,13 @@
 #include "src/core/U_KODRU.h"
 #include "src/edoc/U_Inutilizacao_eDoc.h"
 #include "src/edoc/U_eDocCliente.h"
+#include "src/core/U_Consulta.h"
 
 TF_Inutilizacao_CTe* F_Inutilizacao_CTe = nullptr;
 
 namespace {
 
-using QueryPtr = std::unique_ptr<TQuery, TComponentFree>;
+using vs::dados::QueryPtr;
 
 template <class C>
 C* Cria(TComponent* dono, TWinControl* pai, const char* nome) {
@@ -24,12 +25,7 @@ C* Cria(TComponent* dono, TWinControl* pai, const char* nome) {
     return c;
 }
 
-QueryPtr Consulta(const std::string& sql) {
-    QueryPtr q(new TQuery(nullptr));
-    q->DatabaseName = "Data_Base";
-    q->SQL.SetText(sql);
-    return q;
-}
+using vs::dados::Consulta;
 
 std::string AnoDoBanco() {
     auto q = Consulta("SELECT TO_CHAR(SYSDATE,'YY') ANO FROM DUAL");

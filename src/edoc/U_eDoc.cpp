@@ -15,21 +15,17 @@
 #include "src/edoc/U_eDocSelecaoCancelamento.h"
 #include "src/edoc/U_eDocTX2.h"
 #include "src/edoc/U_eDocTX2NFe.h"
+#include "src/core/U_Consulta.h"
 
 TF_eDoc* F_eDoc = nullptr;
 
 namespace {
 
-using QueryPtr = std::unique_ptr<TQuery, TComponentFree>;
+using vs::dados::QueryPtr;
 
 TDialogoCancelamentoEdoc g_dialogoCancelamento;
 
-QueryPtr Consulta(const std::string& sql) {
-    QueryPtr q(new TQuery(nullptr));
-    q->DatabaseName = "Data_Base";
-    q->SQL.SetText(sql);
-    return q;
-}
+using vs::dados::Consulta;
 
 template <class T>
 T* Cria(TComponent* dono, TWinControl* pai, const char* nome, const std::string& titulo = "", int esquerda = 0) {

@@ -13,17 +13,13 @@
 #include "src/edoc/U_eDocImpressaoConferenciaCTe.h"
 #include "src/edoc/U_eDocTX2.h"
 #include "src/edoc/U_eDocTX2CTe.h"
+#include "src/core/U_Consulta.h"
 
 namespace {
 
-using QueryPtr = std::unique_ptr<TQuery, TComponentFree>;
+using vs::dados::QueryPtr;
 
-QueryPtr Consulta(const std::string& sql) {
-    QueryPtr q(new TQuery(nullptr));
-    q->DatabaseName = "Data_Base";
-    q->SQL.SetText(sql);
-    return q;
-}
+using vs::dados::Consulta;
 
 void Aviso(const std::string& texto) { MessageDlg(texto, mtWarning, {mbOK}); }
 

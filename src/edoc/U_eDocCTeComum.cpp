@@ -8,19 +8,15 @@
 #include "platform/ui/Dialogs.h"
 #include "src/edoc/U_eDoc.h"
 #include "src/edoc/U_eDocTX2CTe.h"
+#include "src/core/U_Consulta.h"
 
 namespace edoc_cte {
 
 namespace {
 
-using QueryPtr = std::unique_ptr<TQuery, TComponentFree>;
+using vs::dados::QueryPtr;
 
-QueryPtr Consulta(const std::string& sql) {
-    QueryPtr q(new TQuery(nullptr));
-    q->DatabaseName = "Data_Base";
-    q->SQL.SetText(sql);
-    return q;
-}
+using vs::dados::Consulta;
 
 void Aviso(const std::string& texto) { MessageDlg(texto, mtWarning, {mbOK}); }
 

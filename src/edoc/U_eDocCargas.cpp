@@ -14,17 +14,13 @@
 #include "src/edoc/U_eDoc.h"
 #include "src/edoc/U_eDocIntegracoes.h"
 #include "src/edoc/U_eDocRomaneio.h"
+#include "src/core/U_Consulta.h"
 
 namespace {
 
-using QueryPtr = std::unique_ptr<TQuery, TComponentFree>;
+using vs::dados::QueryPtr;
 
-QueryPtr Consulta(const std::string& sql) {
-    QueryPtr q(new TQuery(nullptr));
-    q->DatabaseName = "Data_Base";
-    q->SQL.SetText(sql);
-    return q;
-}
+using vs::dados::Consulta;
 
 std::string Txt(TDataSet* d, const char* campo) {
     TField* f = d->FindField(campo);

@@ -8,17 +8,13 @@
 #include "platform/ui/StdCtrls.h"
 #include "src/core/U_KODRU.h"
 #include "src/core/U_Preview.h"
+#include "src/core/U_Consulta.h"
 
 namespace {
 
-using QueryPtr = std::unique_ptr<TQuery, TComponentFree>;
+using vs::dados::QueryPtr;
 
-QueryPtr Consulta(const std::string& sql) {
-    QueryPtr q(new TQuery(nullptr));
-    q->DatabaseName = "Data_Base";
-    q->SQL.SetText(sql);
-    return q;
-}
+using vs::dados::Consulta;
 
 // One row per letter of the CT-e of list 1 and of the given list; letters of the own fleet
 // (subcontractor with a company's CNPJ) are left out. The balance does not subtract the other

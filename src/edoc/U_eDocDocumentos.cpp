@@ -8,19 +8,15 @@
 #include "platform/ui/Dialogs.h"
 #include "src/core/U_KODRU.h"
 #include "src/core/U_KODRU_Fiscal.h"
+#include "src/core/U_Consulta.h"
 
 namespace {
 
 TBoletosEdoc g_boletos;
 
-using QueryPtr = std::unique_ptr<TQuery, TComponentFree>;
+using vs::dados::QueryPtr;
 
-QueryPtr Consulta(const std::string& sql) {
-    QueryPtr q(new TQuery(nullptr));
-    q->DatabaseName = "Data_Base";
-    q->SQL.SetText(sql);
-    return q;
-}
+using vs::dados::Consulta;
 
 // The open titles of authorised invoices whose boletos go through the service; the fragments
 // restrict them to the invoices of list 9 (CRITERIO-01) or the titles of list 10 (CRITERIO-00).

@@ -10,17 +10,13 @@
 #include "src/edoc/U_Inutilizacao_CTe.h"
 #include "src/edoc/U_Inutilizacao_eDoc.h"
 #include "src/edoc/U_eDocContingenciaEPEC.h"
+#include "src/core/U_Consulta.h"
 
 namespace {
 
-using QueryPtr = std::unique_ptr<TQuery, TComponentFree>;
+using vs::dados::QueryPtr;
 
-QueryPtr Consulta(const std::string& sql) {
-    QueryPtr q(new TQuery(nullptr));
-    q->DatabaseName = "Data_Base";
-    q->SQL.SetText(sql);
-    return q;
-}
+using vs::dados::Consulta;
 
 const char* kDesabilitado = " (Desabilitado)";
 

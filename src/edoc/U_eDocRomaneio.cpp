@@ -10,19 +10,15 @@
 #include "platform/ui/Forms.h"
 #include "src/core/U_KODRU.h"
 #include "src/edoc/U_eDocIntegracoes.h"
+#include "src/core/U_Consulta.h"
 
 namespace edoc_romaneio {
 
 namespace {
 
-using QueryPtr = std::unique_ptr<TQuery, TComponentFree>;
+using vs::dados::QueryPtr;
 
-QueryPtr Consulta(const std::string& sql) {
-    QueryPtr q(new TQuery(nullptr));
-    q->DatabaseName = "Data_Base";
-    q->SQL.SetText(sql);
-    return q;
-}
+using vs::dados::Consulta;
 
 std::string Txt(TDataSet* d, const char* campo) {
     TField* f = d->FindField(campo);

@@ -7,17 +7,13 @@
 #include "src/core/U_KODRU.h"
 #include "src/edoc/U_eDocTX2.h"
 #include "src/edoc/U_eDocTX2NFe.h"
+#include "src/core/U_Consulta.h"
 
 namespace {
 
-using QueryPtr = std::unique_ptr<TQuery, TComponentFree>;
+using vs::dados::QueryPtr;
 
-QueryPtr Consulta(const std::string& sql) {
-    QueryPtr q(new TQuery(nullptr));
-    q->DatabaseName = "Data_Base";
-    q->SQL.SetText(sql);
-    return q;
-}
+using vs::dados::Consulta;
 
 QueryPtr ConsultaCTe(const std::string& sql, int id_cte) {
     QueryPtr q = Consulta(sql);

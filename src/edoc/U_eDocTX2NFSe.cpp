@@ -8,17 +8,13 @@
 #include "src/edoc/U_ControleTipoDocumento.h"
 #include "src/edoc/U_eDocTX2.h"
 #include "src/edoc/U_eDocTX2NFe.h"
+#include "src/core/U_Consulta.h"
 
 namespace {
 
-using QueryPtr = std::unique_ptr<TQuery, TComponentFree>;
+using vs::dados::QueryPtr;
 
-QueryPtr Consulta(const std::string& sql) {
-    QueryPtr q(new TQuery(nullptr));
-    q->DatabaseName = "Data_Base";
-    q->SQL.SetText(sql);
-    return q;
-}
+using vs::dados::Consulta;
 
 // The note with its outbound note, service items, company (and its city's IBGE code through
 // the postal code), recipient entity and e-document parameters.

@@ -9,17 +9,13 @@
 #include "src/core/U_KODRU.h"
 #include "src/edoc/U_ControleTipoDocumento.h"
 #include "src/edoc/U_eDocTX2.h"
+#include "src/core/U_Consulta.h"
 
 namespace {
 
-using QueryPtr = std::unique_ptr<TQuery, TComponentFree>;
+using vs::dados::QueryPtr;
 
-QueryPtr Consulta(const std::string& sql) {
-    QueryPtr q(new TQuery(nullptr));
-    q->DatabaseName = "Data_Base";
-    q->SQL.SetText(sql);
-    return q;
-}
+using vs::dados::Consulta;
 
 // Amounts as the views write them: a decimal point and fixed decimals.
 std::string F2(const std::string& e) { return "TO_CHAR(" + e + ", 'FM999999999990.00')"; }

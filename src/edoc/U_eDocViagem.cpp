@@ -5,18 +5,14 @@
 #include <memory>
 
 #include "src/edoc/U_eDocRomaneio.h"
+#include "src/core/U_Consulta.h"
 
 namespace edoc_viagem {
 
 namespace {
-using QueryPtr = std::unique_ptr<TQuery, TComponentFree>;
+using vs::dados::QueryPtr;
 
-QueryPtr Consulta(const std::string& sql) {
-    QueryPtr q(new TQuery(nullptr));
-    q->DatabaseName = "Data_Base";
-    q->SQL.SetText(sql);
-    return q;
-}
+using vs::dados::Consulta;
 }  // namespace
 
 std::string SqlLista() {

@@ -13,20 +13,16 @@
 #include "platform/ui/Forms.h"
 #include "src/core/U_KODRU.h"
 #include "src/integrations/WSIntegracaoRavex.h"
+#include "src/core/U_Consulta.h"
 
 namespace {
 
-using QueryPtr = std::unique_ptr<TQuery, TComponentFree>;
+using vs::dados::QueryPtr;
 using vs::soap::TRemotable;
 using vs::soap::TSoapKind;
 using vs::soap::TSoapValue;
 
-QueryPtr Consulta(const std::string& sql) {
-    QueryPtr q(new TQuery(nullptr));
-    q->DatabaseName = "Data_Base";
-    q->SQL.SetText(sql);
-    return q;
-}
+using vs::dados::Consulta;
 
 std::string Escapa(const std::string& s) {
     std::string r;

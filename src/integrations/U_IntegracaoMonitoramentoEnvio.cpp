@@ -10,21 +10,17 @@
 #include "src/core/U_KODRU.h"
 #include "src/integrations/U_IntegracaoMonitoramento.h"
 #include "src/integrations/WSIntegracaoRavex.h"
+#include "src/core/U_Consulta.h"
 
 namespace {
 
-using QueryPtr = std::unique_ptr<TQuery, TComponentFree>;
+using vs::dados::QueryPtr;
 using vs::soap::TRemotable;
 using vs::soap::TSoapValue;
 using vs::soap::TXSDateTime;
 using vs::soap::TXSDecimal;
 
-QueryPtr Consulta(const std::string& sql) {
-    QueryPtr q(new TQuery(nullptr));
-    q->DatabaseName = "Data_Base";
-    q->SQL.SetText(sql);
-    return q;
-}
+using vs::dados::Consulta;
 
 // The load list itself unless it has transshipment legs, and its legs.
 const char* const kConjuntoCarga =

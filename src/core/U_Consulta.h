@@ -1,0 +1,21 @@
+#pragma once
+// A query of its own on the library's alias "Data_Base", freed with its holder: the short
+// look-ups and writes the screens run beside their forms' datasets.
+
+#include <memory>
+#include <string>
+
+#include "platform/data/DBTables.h"
+
+namespace vs::dados {
+
+using QueryPtr = std::unique_ptr<TQuery, TComponentFree>;
+
+inline QueryPtr Consulta(const std::string& sql) {
+    QueryPtr q(new TQuery(nullptr));
+    q->DatabaseName = "Data_Base";
+    q->SQL.SetText(sql);
+    return q;
+}
+
+}  // namespace vs::dados
