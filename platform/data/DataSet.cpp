@@ -192,12 +192,17 @@ void TDataSet::FreeDynamicFields() {
         std::vector<TField*>& spare = SpareFieldsOf(this);
         for (TField* f : spare) delete f;
         spare.clear();
-        for (TField* f : list)
+        // the dynamic fields to the spares, the persistent ones kept in their order
+        std::size_t kept = 0;
+        for (TField* f : list) {
             if (f->dynamic_) {
                 f->dataSet_ = nullptr;
                 spare.push_back(f);
+            } else {
+                list[kept++] = f;
             }
-        list.erase(std::remove_if(list.begin(), list.end(), [](TField* f) { return f->dynamic_; }), list.end());
+        }
+        list.resize(kept);
     }
     slotCount_ = 0;
     hasCalcFields_ = false;
@@ -264,12 +269,19 @@ std::vector<TField*> TDataSet::BindFields(const std::vector<TFieldDef>& columns)
                 same = columns[d].Name.size() != columns[c].Name.size() || !SameText(columns[d].Name, columns[c].Name);
         }
         if (same) {
+            // One pass: each field takes its column's slot (a reset field is a data field).
             for (std::size_t c = 0; c < columns.size(); ++c) {
                 TField* f = std::exchange(spare.fields[c], nullptr);
                 ResetSettings(f);
-                attach(c, f);
+                if (columns[c].Precision > 0) f->Precision = columns[c].Precision;
+                Fields.list_.push_back(f);
+                f->dataSet_ = this;
+                f->dynamic_ = true;
+                f->slot_ = static_cast<int>(c);
+                columnFields[c] = f;
             }
-            numberSlots();
+            slotCount_ = static_cast<int>(columns.size());
+            hasCalcFields_ = false;
             return columnFields;
         }
     }
