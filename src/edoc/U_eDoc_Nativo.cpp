@@ -357,10 +357,13 @@ TF_eDoc_Nativo::TF_eDoc_Nativo(TComponent* AOwner) : TF_Single_Form5(AOwner) {
         }
         return g;
     };
-    cxGridCTe = grade(TabSheetCTe, "cxGridCTe", "cxGridDBTCTeAvulso", DS_Cte,
-                      {{"SEL", ""}, {"NUMERO_DOCUMENTO", "Número"}, {"SERIE", "Série"}, {"CHAVE_ACESSO", "Chave"},
-                       {"DESCRICAO_SITUACAO", "Situação"}},
-                      cxGridDBTCTeAvulso);
+    cxGridCTe = edoc_romaneio::CriaVisao(this, TabSheetCTe, DS_Cte, "cxGridCTe", "cxGridDBTCTeAvulso",
+                                         {{"NUMERO_DOCUMENTO", "Número"}, {"SERIE", "Série"}, {"CHAVE_ACESSO", "Chave"},
+                                          {"DESCRICAO_SITUACAO", "Situação"}, {"ID_CTE", "", false}},
+                                         cxGridDBTCTeAvulso);
+    auto* checkCTe = cxGridDBTCTeAvulso->GetColumnByFieldName("SEL")->PropertiesAs<TcxCheckBoxProperties>();
+    checkCTe->ImmediatePost = true;
+    checkCTe->OnEditValueChanged = [this](TObject* s) { cxGridDBTCTeAvulsoSelPropertiesEditValueChanged(s); };
     criarAbaNFSe();
     criarAbaRomaneio();
     criarAbaOrdemCompra();
@@ -384,21 +387,9 @@ TF_eDoc_Nativo::TF_eDoc_Nativo(TComponent* AOwner) : TF_Single_Form5(AOwner) {
     BtnMonitoramento->OnClick = [this](TObject* s) { BtnMonitoramentoClick(s); };
     comboModo->OnChange = [this](TObject* s) { comboModoChange(s); };
     cmbImpressoras->OnCloseUp = [this](TObject* s) { cmbImpressorasCloseUp(s); };
-    b_SelecionarTodos->OnClick = [this](TObject*) {
-        if (abaMDFeAtiva()) marcarTodosMDFe(1);
-        else if (abaRomaneioAtiva()) edoc_romaneio::MarcaTodos(Q_Romaneio, DBTVRomaneio, "ID_NOTA_FISCAL", true, 1);
-        else if (abaOrdemCompraAtiva()) edoc_romaneio::MarcaTodos(Q_OrdemCompra, DBTVOrdemCompra, "ID_NOTA_FISCAL", false, 1);
-    };
-    b_DesmarcarTodos->OnClick = [this](TObject*) {
-        if (abaMDFeAtiva()) marcarTodosMDFe(0);
-        else if (abaRomaneioAtiva()) edoc_romaneio::MarcaTodos(Q_Romaneio, DBTVRomaneio, "ID_NOTA_FISCAL", true, 0);
-        else if (abaOrdemCompraAtiva()) edoc_romaneio::MarcaTodos(Q_OrdemCompra, DBTVOrdemCompra, "ID_NOTA_FISCAL", false, 0);
-    };
-    b_InverterSelecao->OnClick = [this](TObject*) {
-        if (abaMDFeAtiva()) inverterSelecaoMDFe();
-        else if (abaRomaneioAtiva()) edoc_romaneio::Inverte(Q_Romaneio, DBTVRomaneio, "ID_NOTA_FISCAL");
-        else if (abaOrdemCompraAtiva()) edoc_romaneio::Inverte(Q_OrdemCompra, DBTVOrdemCompra, "ID_NOTA_FISCAL");
-    };
+    b_SelecionarTodos->OnClick = [this](TObject*) { marcarSelecao(1); };
+    b_DesmarcarTodos->OnClick = [this](TObject*) { marcarSelecao(0); };
+    b_InverterSelecao->OnClick = [this](TObject*) { marcarSelecao(-1); };
     PageControl1->OnChange = [this](TObject* s) { PageControl1Change(s); };
     OnShow = [this](TObject* s) { FormShow(s); };
     OnClose = [this](TObject*, TCloseAction& acao) {
@@ -806,6 +797,33 @@ void TF_eDoc_Nativo::marcarTodosMDFe(int valor) {
     Q_MDFe->First();
 }
 
+// The selection bar works on the current tab's list; its rows are found by their own key, as
+// two documents may share a number in different series.
+void TF_eDoc_Nativo::marcarSelecao(int valor) {
+    if (abaMDFeAtiva()) {
+        if (valor < 0) inverterSelecaoMDFe();
+        else marcarTodosMDFe(valor);
+        return;
+    }
+    struct Pagina {
+        TTabSheet* aba;
+        TQuery* lista;
+        TcxGridTableView* grade;
+        const char* chave;
+        bool romaneio;
+    };
+    const Pagina paginas[] = {{TabSheetRomaneio, Q_Romaneio, DBTVRomaneio, "ID_NOTA_FISCAL", true},
+                              {TabSheetOrdemCompra, Q_OrdemCompra, DBTVOrdemCompra, "ID_NOTA_FISCAL", false},
+                              {TabSheetCTe, Q_Cte, cxGridDBTCTeAvulso, "ID_CTE", false},
+                              {TabSheetViagem, Q_Viagem, cxGridDBTViagem, "ID_CTE", false}};
+    for (const Pagina& p : paginas) {
+        if (!p.aba->TabVisible() || PageControl1->ActivePage() != p.aba) continue;
+        if (valor < 0) edoc_romaneio::Inverte(p.lista, p.grade, p.chave);
+        else edoc_romaneio::MarcaTodos(p.lista, p.grade, p.chave, p.romaneio, valor);
+        return;
+    }
+}
+
 void TF_eDoc_Nativo::inverterSelecaoMDFe() {
     for (Q_MDFe->First(); !Q_MDFe->Eof(); Q_MDFe->Next()) {
         Q_MDFe->Edit();
@@ -851,6 +869,7 @@ void TF_eDoc_Nativo::habilitaEdocViagem(int sequencial_romaneio, int id_cte_viag
 
 // A ticked CT-e decides the buttons by the kind of the last selected one.
 void TF_eDoc_Nativo::cxGridDBTCTeAvulsoSelPropertiesEditValueChanged(TObject*) {
+    if (Q_Cte->State() == dsEdit) Q_Cte->Post();
     TQuery* sel = selecionarCTe();
     sel->Last();
     const std::string especie = sel->IsEmpty() ? std::string() : Txt(sel, "ESPECIE");

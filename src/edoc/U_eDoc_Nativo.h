@@ -241,6 +241,8 @@ public:
     void cxGridDBTCTeAvulsoSelPropertiesEditValueChanged(TObject* Sender);
     void CopiarChaveAcesso1Click(TObject* Sender);
     void inverterSelecaoMDFe();
+    // 1 ticks, 0 unticks, -1 inverts the current tab's list.
+    void marcarSelecao(int valor);
     bool verificaSelecaoCancelamentoMDFe(TQuery* selecionados);
     void cancelarMDFe(int id_mdfe);
     std::string validaRetornoCancelamentoMDFe(const TRetornoManager& r, const std::string& justificativa, double id_mdfe);

@@ -1,12 +1,14 @@
 // The in-process screen's trip tab: the trips' CT-e with the first trip's manifests, the
 // manifests following the trip of the current row, the buttons following the ticked CT-e, the
 // actions working on the trip grid's selection, the load screen bringing its trip CT-e and
-// manifests along, and the empty trip list's warning.
+// manifests along, the empty trip list's warning, and the loose-CT-e grid's ticks and the
+// selection bar on both CT-e grids.
 
 #include "src/edoc/U_eDoc_Nativo.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "platform/os/Files.h"
@@ -76,8 +78,8 @@ protected:
                                                    {"SEQUENCIAL_NOTA_SAIDA", notaSaida ? Variant(notaSaida) : Variant()}});
     }
     void CTe(int id, int numero, int pedido, const std::string& situacao, const std::string& especie = "CTe",
-             int categoria = 1) {
-        erp.Insert("KODRU_FIS.CTE", {{"ID_CTE", id}, {"CODIGO_EMPRESA", 1}, {"NUMERO_DOCUMENTO", numero}, {"SERIE", "1"},
+             int categoria = 1, const std::string& serie = "1") {
+        erp.Insert("KODRU_FIS.CTE", {{"ID_CTE", id}, {"CODIGO_EMPRESA", 1}, {"NUMERO_DOCUMENTO", numero}, {"SERIE", serie},
                                      {"ESPECIE", especie}, {"SITUACAO", situacao}, {"FECHADO", 1},
                                      {"ID_CATEGORIA_CTE", categoria}, {"ID_ENTIDADE_EMITENTE", 50},
                                      {"ID_CTE_VIAGEM_PEDIDO", pedido}});
@@ -180,6 +182,58 @@ TEST_F(NativoViagem, TheTripGridsTicksDecideTheButtonsAndTheActionsRefuseWhatIsN
         user::Click(f.B_Sair);
     });
     t->gerenciarViagem();
+}
+
+// Two CT-e of one number in two series: the bar reaches each one by its own id.
+TEST_F(NativoViagem, TheSelectionBarWorksOnTheTripGridByKey) {
+    Viagem(5, 3);
+    CTe(1, 7, 3, "D", "CTe", 1, "1");
+    CTe(2, 7, 3, "A", "CTe", 1, "2");
+    InsereClausulaIn(14, Variant(5));
+    TF_eDoc_Nativo* t = Tela();
+    ui.ExpectModal<TF_eDoc_Nativo>([&](TF_eDoc_Nativo& f) {
+        EXPECT_EQ(Ids(f.selecionarCTe(), "ID_CTE"), std::vector<int>{1});
+        user::Click(f.b_InverterSelecao);
+        EXPECT_EQ(Ids(f.selecionarCTe(), "ID_CTE"), std::vector<int>{2});
+        user::Click(f.b_SelecionarTodos);
+        EXPECT_EQ(Ids(f.selecionarCTe(), "ID_CTE"), (std::vector<int>{1, 2}));
+        user::Click(f.b_DesmarcarTodos);
+        EXPECT_TRUE(f.selecionarCTe()->IsEmpty());
+        user::Click(f.B_Sair);
+    });
+    t->gerenciarViagem();
+}
+
+TEST_F(NativoViagem, TheLooseCTeGridsTicksDecideTheButtonsAndTheBarActsOnIt) {
+    CTe(1, 7, 0, "D");
+    CTe(2, 8, 0, "A", "CT", 2);
+    CTe(3, 7, 0, "D", "CTe", 1, "2");
+    for (int id : {1, 2, 3}) InsereClausulaIn(15, Variant(id));
+    TF_eDoc_Nativo* t = Tela();
+    ui.ExpectModal<TF_eDoc_Nativo>([&](TF_eDoc_Nativo& f) {
+        EXPECT_EQ(Ids(f.selecionarCTe(), "ID_CTE").size(), 3u);
+        // the paper CT (last by number) unticked: a CT-e decides, every action on
+        user::ClickCell(f.cxGridDBTCTeAvulso, 2, 0);
+        EXPECT_EQ(Ids(f.Q_CTeSelecionado, "ID_CTE").size(), 2u);
+        EXPECT_TRUE(f.btnEnvia->Enabled());
+        // it ticked again: print, preview and cancel only
+        user::ClickCell(f.cxGridDBTCTeAvulso, 2, 0);
+        EXPECT_TRUE(f.btnImprime->Enabled());
+        EXPECT_TRUE(f.btnCancela->Enabled());
+        EXPECT_FALSE(f.btnEnvia->Enabled());
+        user::Click(f.b_DesmarcarTodos);
+        EXPECT_TRUE(f.selecionarCTe()->IsEmpty());
+        user::ClickCell(f.cxGridDBTCTeAvulso, 2, 0);
+        EXPECT_EQ(Ids(f.Q_CTeSelecionado, "ID_CTE"), std::vector<int>{2});
+        user::Click(f.b_InverterSelecao);
+        std::vector<int> ids = Ids(f.selecionarCTe(), "ID_CTE");
+        std::sort(ids.begin(), ids.end());
+        EXPECT_EQ(ids, (std::vector<int>{1, 3}));
+        user::Click(f.b_SelecionarTodos);
+        EXPECT_EQ(Ids(f.selecionarCTe(), "ID_CTE").size(), 3u);
+        user::Click(f.B_Sair);
+    });
+    t->gerenciarCTe();
 }
 
 TEST_F(NativoViagem, AnEmptyTripListWarnsWithoutOwnAndClearsTheTrips) {
