@@ -365,15 +365,15 @@ public:
     void btnExportaRomaneioExcelClick(TObject* Sender);
     // As the manager-service screen's, each notice also carrying every note's XML and DANFE.
     void EnviarEmailTransportadora(TQuery* selecao);
-    // The boletos of the selected authorised notes that have pending ones, note by note.
+    // The pending boletos of the selected authorised notes, generated once for the selection.
     void btnGerarBoletoClick(TObject* Sender);
+    void GerarBoletosNota(TQuery* notas);
     // A load with an order of a category requiring the acquirer's key whose acquirer sale note
     // has no key or whose remittance is not closed; a database error is logged and gives false.
     bool validarChaveAdquirenteRomaneio(int sequencial_romaneio);
     // "Boletos Pendentes" drawn in red when above 0.
     void DBTVRomaneioCustomDrawCell(TcxCustomGridRecord* registro, TcxGridColumn* coluna, TcxStyle*& estilo);
     TcxStyle* estiloBoletosPendentes_ = nullptr;
-    Variant notaBoletoAvulsa_;  // the note btnGerarBoleto generates for, one at a time
 
     // ------------------------------------------------------------ purchase-order tab (U_eDoc_NativoCargas.cpp)
     // the manager-service screen's list with the settlements' reversed notes

@@ -11,6 +11,7 @@
 #include "platform/ui/Dialogs.h"
 #include "src/core/U_KODRU.h"
 #include "src/core/U_KODRU_Controles.h"
+#include "src/edoc/U_eDocDocumentos.h"
 #include "src/edoc/U_eDocIntegracoes.h"
 #include "src/edoc/U_eDocRomaneio.h"
 #include "src/edoc/U_eDoc_Nativo.h"
@@ -233,26 +234,57 @@ void TF_eDoc_Nativo::btnGerarBoletoClick(TObject*) {
     TQuery* sel = selecionarNFe();
     // the manager-service screen's check of an authorised selection
     if (!TF_eDoc::verificaSelecaoAutorizada(sel)) return;
-    std::vector<Variant> notas;
-    for (sel->First(); !sel->Eof(); sel->Next())
-        if (sel->FieldByName("QUANTIDADE_BOLETOS_PENDENTES")->AsInteger() > 0)
-            notas.push_back(sel->FieldByName("ID_NOTA_FISCAL")->Value());
-    if (notas.empty()) {
+    bool pendentes = false;
+    for (sel->First(); !sel->Eof() && !pendentes; sel->Next())
+        pendentes = sel->FieldByName("QUANTIDADE_BOLETOS_PENDENTES")->AsInteger() > 0;
+    if (!pendentes) {
         edoc_nativo::Aviso("Operação permitida somente para notas que possuem Boletos Pendentes!");
         Abort();
     }
-    for (const Variant& nota : notas) {
-        exibirLog("", clBlack);
-        notaBoletoAvulsa_ = nota;
-        try {
-            GeraBoletosPlugBoleto();
-        } catch (const EAbort&) {
-        } catch (const std::exception& e) {
-            exibirLog("Erro Geração de Boleto: " + std::string(e.what()), clRed);
-        }
-        notaBoletoAvulsa_ = Variant();
+    exibirLog("", clBlack);
+    try {
+        GerarBoletosNota(sel);
+    } catch (const EAbort&) {
+    } catch (const std::exception& e) {
+        exibirLog("Erro Geração de Boleto: " + std::string(e.what()), clRed);
     }
     remarcarSelecaoNFe(selecionarNFe());
+}
+
+// One run for the whole selection, by the remittance type of the titles' default account: the
+// boleto service, or the issuing form for the boletos still missing.
+void TF_eDoc_Nativo::GerarBoletosNota(TQuery* notas) {
+    notas->Close();
+    notas->Open();
+    const std::string tipo = TipoRemessaContaPadrao();
+    if (tipo == "PM" || tipo == "PA" || tipo == "PG") {
+        GeraBoletosPlugBoleto();
+        return;
+    }
+    if (tipo != "SM" || notas->IsEmpty()) return;
+    notas->First();
+    const int empresa = notas->FieldByName("CODIGO_EMPRESA")->AsInteger();
+    struct Limpa {
+        ~Limpa() {
+            for (int l : {7, 8, 9}) LimpaClausulaIn(l);
+        }
+    } limpa;
+    LimpaClausulaIn(7);
+    for (notas->First(); !notas->Eof(); notas->Next())
+        if (Txt(notas, "SITUACAO").rfind("A", 0) == 0) InsereClausulaIn(7, notas->FieldByName("ID_NOTA_FISCAL")->Value());
+    notas->First();
+    const TDocumentosFinanceiros docs = SeparaDocumentosFinanceiros();
+    if (!docs.Boletos || !VerificarHomologacaoBoletos()) return;
+    const TBoletosEdoc& b = BoletosEdoc();
+    if (!b.Gerar) throw Exception("A geração de boletos não está disponível nesta instalação.");
+    TGeracaoBoletoEdoc g;
+    g.Empresa = empresa;
+    g.EnviaBoletoApenasSeNaoExistir = true;
+    exibirLog("Iniciando geração e envio dos Boletos...", clBlack);
+    if (b.Gerar(g))
+        exibirLog("Geração dos Boletos Concluída...", clGreen);
+    else
+        exibirLog("Falha no Envio dos Boletos!", clRed);
 }
 
 // ---------------------------------------------------------------- purchase-order tab

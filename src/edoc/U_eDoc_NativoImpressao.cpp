@@ -438,11 +438,9 @@ void TF_eDoc_Nativo::gerenciaExportacao(TQuery* sel, const std::string& pasta) {
 TBoletosServicoEdoc* TF_eDoc_Nativo::boletosServico() {
     if (!BoletosServico) {
         BoletosServico = new TBoletosServicoEdoc(this);
-        // a note of btnGerarBoleto is generated as the NF-e screen's note
-        BoletosServico->AbaRomaneio = [this] { return TabSheetRomaneio->TabVisible() && notaBoletoAvulsa_.IsNullOrEmpty(); };
-        BoletosServico->AbaNFe = [this] { return TabSheetNFe->TabVisible() || !notaBoletoAvulsa_.IsNullOrEmpty(); };
+        BoletosServico->AbaRomaneio = [this] { return TabSheetRomaneio->TabVisible(); };
+        BoletosServico->AbaNFe = [this] { return TabSheetNFe->TabVisible(); };
         BoletosServico->NotaAtual = [this] {
-            if (!notaBoletoAvulsa_.IsNullOrEmpty()) return notaBoletoAvulsa_;
             return Q_NFe->Active() && !Q_NFe->IsEmpty() ? Q_NFe->FieldByName("ID_NOTA_FISCAL")->Value() : Variant();
         };
         BoletosServico->Romaneios = [this] {

@@ -16,6 +16,7 @@
 #include "platform/ui/User.h"
 #include "platform/ui/testing/GTestUI.h"
 #include "src/core/U_KODRU.h"
+#include "src/edoc/U_eDocDocumentos.h"
 #include "src/edoc/U_eDocRomaneio.h"
 #include "tests/support/ErpDb.h"
 
@@ -264,6 +265,50 @@ TEST_F(NativoCargas, TheBoletoButtonRefusesUnauthorisedNotesAndNotesWithoutPendi
         ui.ExpectMessage("Operação permitida somente para notas que possuem Boletos Pendentes!").Type(mtWarning);
         EXPECT_THROW(f.btnGerarBoletoClick(f.btnGerarBoleto), EAbort);
     });
+}
+
+// The load tab's boletos go in one run for the whole selection, through the issuing form when
+// the titles' account has no boleto-service remittance type.
+TEST_F(NativoCargas, TheBoletoButtonGeneratesOnceForTheSelection) {
+    Nota(1, 77, "A", 500);
+    Nota(2, 77, "A", 501);
+    Nota(3, 77, "A", 502);
+    Titulo(10, 1, 1, false);
+    Titulo(11, 2, 1, false);
+    Titulo(12, 3, 1, true);
+    erp.Exec("UPDATE KODRU_FIN.TITULO_RECEBER SET SUPPLIER_CODIGO_AUTORIZACAO = 'AUT'");
+    InsereClausulaIn(14, Variant(77));
+    std::vector<std::string> corridas;
+    bool sucesso = false;
+    TBoletosEdoc b;
+    b.Gerar = [&](const TGeracaoBoletoEdoc& g) {
+        // the screen's own connection: its key lists are not committed yet
+        std::string notas;
+        TQuery q(nullptr);
+        q.DatabaseName = "Data_Base";
+        q.SQL.SetText("SELECT NUMERO FROM KODRU.CLAUSULA_IN WHERE CHAVE = 9 ORDER BY NUMERO");
+        q.Open();
+        for (q.First(); !q.Eof(); q.Next()) notas += q.Fields[0]->AsString() + ",";
+        corridas.push_back(notas + std::to_string(g.Empresa) + (g.EnviaBoletoApenasSeNaoExistir ? " novos" : " todos"));
+        if (corridas.size() == 3) throw Exception("banco fora do ar");
+        return sucesso;
+    };
+    RegistraBoletosEdoc(b);
+    Tela([&](TF_eDoc_Nativo& f) {
+        user::Click(f.b_SelecionarTodos);
+        for (bool ok : {true, false}) {
+            sucesso = ok;
+            f.RichProgresso->Lines()->Clear();
+            f.btnGerarBoletoClick(f.btnGerarBoleto);
+            EXPECT_EQ(Log(f).back(), ok ? "Geração dos Boletos Concluída..." : "Falha no Envio dos Boletos!");
+        }
+        f.btnGerarBoletoClick(f.btnGerarBoleto);
+        EXPECT_EQ(Log(f).back(), "Erro Geração de Boleto: banco fora do ar");
+        EXPECT_EQ(f.selecionarNFe()->RecordCount(), 3);
+    });
+    RegistraBoletosEdoc({});
+    EXPECT_EQ(corridas, std::vector<std::string>(3, "1,2,3,1 novos"));
+    EXPECT_EQ(erp.Value("SELECT COUNT(*) FROM KODRU.CLAUSULA_IN WHERE CHAVE IN (7, 8, 9)").AsInteger(), 0);
 }
 
 TEST_F(NativoCargas, ThePurchaseOrderListShowsTheSettlementsReversedNotes) {
