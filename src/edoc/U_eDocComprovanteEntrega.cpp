@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <set>
+#include <tuple>
 
 #include "platform/rtl/SysUtils.h"
 #include "src/core/U_KODRU.h"
@@ -98,6 +99,29 @@ const char* kSqlTitulos =
     "AND rt.sequencial_nota_saida = ns.sequencial_nota_saida AND t.sequencial_titulo_receber = rt.sequencial_titulo_receber "
     "ORDER BY t.data_vencimento, t.numero_titulo";
 
+// The slaughter of every box shipped for the orders of list 13, of companies that print it.
+const char* kSqlRastreabilidade =
+    "SELECT ra.especie, ra.sequencia_abate, ra.data_abate, ip.quantidade, pr.descricao, ip.valor_unitario, l.peso, "
+    "ROUND(l.peso * ip.valor_unitario, 2) valor, KODRU.FORMATA_CNPJ(e.cpf_cnpj) cnpj, "
+    "e.codigo_entidade || ' - ' || e.nome cliente, e.endereco || ', ' || e.numero endereco, "
+    "e.cidade || ' - ' || e.uf || ' - ' || 'CEP: ' || e.cep cidade, e.bairro, cd.descricao condicao_pagamento, "
+    "p.numero_pedido pedido, ns.nota_saida, nf.data_emissao, emp.razao_social empresa, ns.codigo_cliente "
+    "FROM kodru_ven.item_pedido_lote l JOIN kodru_ven.item_pedido ip ON ip.sequencial_item_pedido = l.sequencial_item_pedido "
+    "JOIN kodru_ven.pedido p ON p.sequencial_pedido = ip.sequencial_pedido "
+    "JOIN kodru_mat.nota_saida ns ON ns.sequencial_pedido = p.sequencial_pedido "
+    "JOIN kodru_ven.parametros pv ON pv.codigo_empresa = ns.codigo_empresa "
+    "JOIN kodru_pcp.lote_entrada le ON le.id_lote_entrada = l.id_lote "
+    "JOIN kodru_pcp.quarteio q ON q.id_quarteio = le.id_quarteio "
+    "JOIN kodru_pec.registro_abate ra ON ra.id_registro_abate = q.id_registro_abate "
+    "LEFT JOIN kodru_ven.produto pr ON pr.sequencial_produto = ip.sequencial_produto "
+    "LEFT JOIN kodru_nfe.nota_fiscal nf ON nf.id_nota_fiscal = ns.id_nota_fiscal "
+    "LEFT JOIN kodru_ven.entidade e ON e.codigo_entidade = ns.codigo_cliente "
+    "LEFT JOIN kodru_ven.condicao_pagamento cd ON cd.codigo_condicao_pagamento = p.codigo_condicao_pagamento "
+    "LEFT JOIN kodru_fis.empresa emp ON emp.codigo_empresa = ns.codigo_empresa "
+    "WHERE pv.imp_rastreab_comprov_entrega = 1 "
+    "AND p.sequencial_pedido IN (SELECT numero FROM kodru.clausula_in WHERE chave = 13) "
+    "ORDER BY ns.codigo_cliente, ra.sequencia_abate, l.id_item_pedido_lote";
+
 const char* kSqlParametros =
     "SELECT NVL(p.imprime_recibo_pgto_entrega, 0) imprime_recibo_pgto_entrega FROM kodru_mat.nota_saida ns, "
     "kodru_ven.parametros p WHERE ns.id_nota_fiscal = :id_nota_fiscal AND p.codigo_empresa = ns.codigo_empresa";
@@ -154,6 +178,16 @@ void Reabre(TQuery* q, const char* parametro, const Variant& valor) {
 
 constexpr int kAlturaLinha = 16;
 
+// the logo once while the screen lives; one that cannot be read is left out
+void CarregaLogo(TReportImage* imagem) {
+    if (!imagem->Visible() || imagem->Tag() != 0) return;
+    try {
+        imagem->SetPicture(LogotipoEmpresa());
+    } catch (const std::exception&) {
+    }
+    imagem->SetTag(1);
+}
+
 }  // namespace
 
 TComprovanteEntrega::TComprovanteEntrega(TComponent* AOwner) : TComponent(AOwner) {
@@ -168,6 +202,7 @@ TComprovanteEntrega::TComprovanteEntrega(TComponent* AOwner) : TComponent(AOwner
                                   "MAX(data_emissao) data_emissao, MAX(pedido) pedido FROM (" + SqlItens(false) + ") z");
     Q_ComprovanteTitulos = Consulta(this, "Q_ComprovanteTitulos", kSqlTitulos);
     Q_ParametrosVendas = Consulta(this, "Q_ParametrosVendas", kSqlParametros);
+    Q_ComprovanteRastreabilidade = Consulta(this, "Q_ComprovanteRastreabilidade", kSqlRastreabilidade);
     Q_Canhotos = Consulta(this, "Q_Canhotos", kSqlCanhotos);
     montarComprovante();
     montarCanhotos();
@@ -283,20 +318,42 @@ void TComprovanteEntrega::montarComprovante() {
         b->SetHeight(120 + (linhas_ - p.linhas) * kAlturaLinha);
     };
 
+    // the slaughter traceability, a page per client
+    TReportBand* rcab = banda(rbDetail, "ppGroupHeaderBand7", 120, tpRastreioCabecalho);
+    ppImageLogoRastreabilidade = new TReportImage(this);
+    ppImageLogoRastreabilidade->SetName("ppImageLogoRastreabilidade");
+    ppImageLogoRastreabilidade->SetParent(rcab);
+    ppImageLogoRastreabilidade->SetBounds(0, 0, 100, 45);
+    ppImageLogoRastreabilidade->SetStretch(true);
+    rotulo(rcab, "Comprovante de entrega de mercadorias", 110, 0);
+    campo(rcab, "R_EMPRESA", 110, 16, 400);
+    campo(rcab, "R_CLIENTE", 0, 50, 440);
+    campo(rcab, "R_CNPJ", 450, 50, 280);
+    campo(rcab, "R_ENDERECO", 0, 66, 440);
+    campo(rcab, "R_BAIRRO", 450, 66, 280);
+    campo(rcab, "R_CIDADE", 0, 82, 440);
+    const std::pair<const char*, int> colunasRastreio[] = {
+        {"Espécie", 0}, {"Seq.", 80}, {"Abate", 120}, {"Pedido", 190}, {"Nota", 250}, {"Emissão", 310},
+        {"Produto", 380}, {"Qtde", 520}, {"Peso", 560}, {"Vl. Unit.", 620}, {"Valor", 680}};
+    for (const auto& [titulo, x] : colunasRastreio) rotulo(rcab, titulo, x, 102);
+    TReportBand* rlin = banda(rbDetail, "ppDetailBandRastreabilidade", kAlturaLinha, tpRastreioLinha);
+    const std::tuple<const char*, int, int, TAlignment> camposRastreio[] = {
+        {"ESPECIE", 0, 78, taLeftJustify},          {"SEQUENCIA_ABATE", 80, 38, taRightJustify},
+        {"DATA_ABATE", 120, 68, taLeftJustify},     {"PEDIDO", 190, 58, taLeftJustify},
+        {"NOTA_SAIDA", 250, 58, taLeftJustify},     {"DATA_EMISSAO", 310, 68, taLeftJustify},
+        {"DESCRICAO", 380, 138, taLeftJustify},     {"QUANTIDADE", 520, 38, taRightJustify},
+        {"PESO", 560, 58, taRightJustify},          {"VALOR_UNITARIO", 620, 58, taRightJustify},
+        {"VALOR", 680, 50, taRightJustify}};
+    for (const auto& [c, x, w, a] : camposRastreio) campo(rlin, std::string("R_") + c, x, 0, w, a);
+
     r->OnNeedData = [this](TBandReport* rel, bool& mais) {
         if (rel->RecordNumber() > 0) ++pos_;
         mais = pos_ < passos_.size();
     };
     r->BeforePrint = [this](TBandReport*, bool&) {
         pos_ = 0;
-        // the logo once while the screen lives; one that cannot be read is left out
-        if (ppImageLogo->Visible() && ppImageLogo->Tag() == 0) {
-            try {
-                ppImageLogo->SetPicture(LogotipoEmpresa());
-            } catch (const std::exception&) {
-            }
-            ppImageLogo->SetTag(1);
-        }
+        CarregaLogo(ppImageLogo);
+        CarregaLogo(ppImageLogoRastreabilidade);
     };
 }
 
@@ -370,7 +427,34 @@ bool TComprovanteEntrega::AbrirComprovante(int linhas) {
             passos_.push_back({tpRodape, grupo, rod, static_cast<int>(itens.size()), ultima});
         }
     }
-    return !passos_.empty();
+    if (passos_.empty()) return false;
+    Q_ComprovanteRastreabilidade->Close();
+    Q_ComprovanteRastreabilidade->Open();
+    if (Q_ComprovanteRastreabilidade->IsEmpty()) return true;
+    // the traceability takes the place of the payment receipt
+    for (TPasso& p : passos_)
+        if (p.tipo == tpRodape) p.textos["DADOS_RECIBO"].clear();
+    std::string cliente = "\x01";
+    for (; !Q_ComprovanteRastreabilidade->Eof(); Q_ComprovanteRastreabilidade->Next()) {
+        auto* q = Q_ComprovanteRastreabilidade;
+        const std::string grupo = "R/" + q->FieldByName("CODIGO_CLIENTE")->AsString();
+        if (grupo != cliente) {
+            cliente = grupo;
+            std::map<std::string, std::string> cab;
+            for (const char* c : {"EMPRESA", "CLIENTE", "CNPJ", "ENDERECO", "BAIRRO", "CIDADE"})
+                cab[std::string("R_") + c] = Texto(q->FieldByName(c));
+            passos_.push_back({tpRastreioCabecalho, grupo, cab});
+        }
+        std::map<std::string, std::string> l;
+        for (const char* c : {"ESPECIE", "SEQUENCIA_ABATE", "DATA_ABATE", "PEDIDO", "NOTA_SAIDA", "DATA_EMISSAO", "DESCRICAO"})
+            l[std::string("R_") + c] = Texto(q->FieldByName(c));
+        l["R_QUANTIDADE"] = Texto(q->FieldByName("QUANTIDADE"), "#,0.###");
+        l["R_PESO"] = Texto(q->FieldByName("PESO"), "#,0.000");
+        l["R_VALOR_UNITARIO"] = Texto(q->FieldByName("VALOR_UNITARIO"), "#,0.00");
+        l["R_VALOR"] = Texto(q->FieldByName("VALOR"), "#,0.00");
+        passos_.push_back({tpRastreioLinha, grupo, l});
+    }
+    return true;
 }
 
 void TComprovanteEntrega::montarCanhotos() {

@@ -16,19 +16,21 @@ class TComprovanteEntrega : public TComponent {
 public:
     explicit TComprovanteEntrega(TComponent* AOwner);
 
-    TQuery *Q_ComprovanteQuebra, *Q_Comprovante, *Q_ComprovanteTitulos, *Q_ComprovanteTotal, *Q_ParametrosVendas;
+    TQuery *Q_ComprovanteQuebra, *Q_Comprovante, *Q_ComprovanteTitulos, *Q_ComprovanteTotal, *Q_ParametrosVendas,
+        *Q_ComprovanteRastreabilidade;
     TQuery* Q_Canhotos;
     TBandReport *ppComprovante, *ppCanhotos;
-    TReportImage* ppImageLogo;
+    TReportImage *ppImageLogo, *ppImageLogoRastreabilidade;
 
-    // The receipt of the notes of list 1 (those with an outbound note), `linhas` lines a page;
-    // false when there is nothing to print. The pages are laid out at once.
+    // The receipt of the notes of list 1 (those with an outbound note), `linhas` lines a page,
+    // followed per client by the slaughter traceability of their orders; false when there is
+    // nothing to print. The pages are laid out at once.
     bool AbrirComprovante(int linhas);
     // The stub list of the notes of list 13; false when there is none.
     bool AbrirCanhotos();
 
     // One printed band of the receipt: which (copy header, line, copy footer) and its texts.
-    enum TTipoPasso { tpCabecalho, tpLinha, tpRodape };
+    enum TTipoPasso { tpCabecalho, tpLinha, tpRodape, tpRastreioCabecalho, tpRastreioLinha };
     struct TPasso {
         TTipoPasso tipo;
         std::string grupo;  // note and page: a new page when it changes

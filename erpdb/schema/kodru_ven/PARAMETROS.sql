@@ -92,5 +92,6 @@ CREATE TABLE KODRU_VEN.PARAMETROS (
   INFORMA_FRETE_NFE NUMBER(1) DEFAULT 0,
   INFORMA_ICMS_FRETE_NFE NUMBER(1) DEFAULT 0,
   IMPRIME_RECIBO_PGTO_ENTREGA NUMBER(1) DEFAULT 0,  -- 1: the delivery receipt ends with the payment receipt strip
-  EXIBE_PROD_PAI_COMPOSICAO NUMBER(1) DEFAULT 0  -- 1: the delivery receipt shows the composed products of the shipped boxes
+  EXIBE_PROD_PAI_COMPOSICAO NUMBER(1) DEFAULT 0,  -- 1: the delivery receipt shows the composed products of the shipped boxes
+  IMP_RASTREAB_COMPROV_ENTREGA NUMBER(1) DEFAULT 0  -- 1: the delivery receipt is followed by the slaughter traceability of its orders
 );

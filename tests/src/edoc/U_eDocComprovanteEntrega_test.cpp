@@ -235,6 +235,59 @@ TEST_F(Comprovante, ComposedProductsReplaceTheItemWhenTheCompanyShowsThem) {
     EXPECT_TRUE(Tem(t, "3 | ")) << t;
 }
 
+TEST_F(Comprovante, TraceabilityOfTheOrdersFollowsOnItsOwnPageInsteadOfTheReceiptStrip) {
+    // boxes of order 900 (company 1) and 901 (company 2, which does not print it); one box without a quarter
+    erp.Insert("KODRU_VEN.ITEM_PEDIDO", {{"SEQUENCIAL_ITEM_PEDIDO", 1}, {"SEQUENCIAL_PEDIDO", 900}, {"SEQUENCIAL_PRODUTO", 1},
+                                         {"QUANTIDADE", 6}, {"VALOR_UNITARIO", 20}});
+    erp.Insert("KODRU_VEN.ITEM_PEDIDO", {{"SEQUENCIAL_ITEM_PEDIDO", 2}, {"SEQUENCIAL_PEDIDO", 901}, {"SEQUENCIAL_PRODUTO", 1},
+                                         {"QUANTIDADE", 1}, {"VALOR_UNITARIO", 9}});
+    erp.Exec("UPDATE KODRU_VEN.PRODUTO SET DESCRICAO = 'TRASEIRO' WHERE SEQUENCIAL_PRODUTO = 1");
+    const struct {
+        int caixa, item;
+        double peso;
+        int sequencia;
+        const char* especie;
+        bool quarteio;
+    } caixas[] = {{1, 1, 10.5, 12, "BOVINO", true}, {2, 1, 3.25, 5, "BUBALINO", true}, {3, 1, 7, 9, "SEM QUARTO", false},
+                  {4, 2, 2, 1, "SUINO", true}};
+    for (const auto& c : caixas) {
+        erp.Insert("KODRU_VEN.ITEM_PEDIDO_LOTE", {{"ID_ITEM_PEDIDO_LOTE", c.caixa}, {"SEQUENCIAL_ITEM_PEDIDO", c.item},
+                                                  {"ID_LOTE", 50 + c.caixa}, {"PESO", c.peso}});
+        erp.Insert("KODRU_PCP.LOTE_ENTRADA", {{"ID_LOTE_ENTRADA", 50 + c.caixa},
+                                              {"ID_QUARTEIO", c.quarteio ? Variant(60 + c.caixa) : Variant()}});
+        erp.Insert("KODRU_PCP.QUARTEIO", {{"ID_QUARTEIO", 60 + c.caixa}, {"ID_REGISTRO_ABATE", 70 + c.caixa}});
+        erp.Insert("KODRU_PEC.REGISTRO_ABATE", {{"ID_REGISTRO_ABATE", 70 + c.caixa}, {"SEQUENCIA_ABATE", c.sequencia},
+                                                {"ESPECIE", c.especie}, {"DATA_ABATE", EncodeDate(2026, 2, 27)}});
+    }
+    erp.Exec("UPDATE KODRU_VEN.PARAMETROS SET IMP_RASTREAB_COMPROV_ENTREGA = 1");
+    erp.Exec("UPDATE KODRU_VEN.PARAMETROS SET IMP_RASTREAB_COMPROV_ENTREGA = 0 WHERE CODIGO_EMPRESA = 2");
+    Lista(1, {1, 2});
+    Lista(13, {});
+    ASSERT_TRUE(Relatorio().AbrirComprovante(13));
+    Relatorio().ppComprovante->Prepare();
+    const std::vector<Pagina> p = Paginas(*Relatorio().ppComprovante);
+    ASSERT_EQ(p.size(), 5u);  // three pages of note 1, one of note 2, the traceability of client 300
+    EXPECT_EQ(Lista13(), (std::vector<int>{900, 901}));
+    const std::string& t = p[4].texto;
+    EXPECT_TRUE(p[4].vias.empty());
+    for (const char* parte : {"Comprovante de entrega de mercadorias", "FRIGORIFICO VELMORRA", "300 - ACOUGUE BOM",
+                              "98.765.432/0001-10", "GOIANIA - GO - CEP: ",
+                              "BOVINO | 12 | 27/02/2026 | 1900 | 123 | 02/03/2026 | TRASEIRO | 6 | 10,500 | 20,00 | 210,00",
+                              "BUBALINO | 5 |", "| 3,250 | 20,00 | 65,00"})
+        EXPECT_TRUE(Tem(t, parte)) << parte << "\n" << t;
+    EXPECT_LT(t.find("BUBALINO"), t.find("BOVINO"));  // by slaughter sequence
+    for (const char* ausente : {"SEM QUARTO", "SUINO"}) EXPECT_FALSE(Tem(t, ausente)) << ausente;
+    for (const Pagina& pg : p) EXPECT_FALSE(Tem(pg.texto, "Recebemos de")) << pg.texto;
+
+    // without traceability rows the strip is back and no page follows
+    erp.Exec("UPDATE KODRU_VEN.PARAMETROS SET IMP_RASTREAB_COMPROV_ENTREGA = 0");
+    Lista(13, {});
+    ASSERT_TRUE(Relatorio().AbrirComprovante(13));
+    Relatorio().ppComprovante->Prepare();
+    EXPECT_EQ(Relatorio().ppComprovante->PageCount(), 4);
+    EXPECT_TRUE(Tem(Relatorio().ppComprovante->Text(), "Recebemos de ACOUGUE BOM"));
+}
+
 TEST_F(Comprovante, HooksPrintTheReceiptAndTheStubsAndNothingWhenEmpty) {
     TQuery sel(nullptr);
     sel.DatabaseName = "Data_Base";
