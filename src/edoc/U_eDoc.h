@@ -38,6 +38,7 @@ class TDBText;
 class TConferenciaNFe;
 class TConferenciaCTe;
 class TConferenciaNFSe;
+class TVoucherDevolucao;
 class TOrdemAbastecimentoViagem;
 class TcxGrid;
 class TcxGridDBTableView;
@@ -264,6 +265,7 @@ public:
     TConferenciaNFe* ConferenciaNFe = nullptr;
     TConferenciaCTe* ConferenciaCTe = nullptr;
     TConferenciaNFSe* ConferenciaNFSe = nullptr;
+    TVoucherDevolucao* VoucherDevolucao = nullptr;
     // The trip fuelling orders of the selected CT-e (the documents dialog asks for them).
     TOrdemAbastecimentoViagem* OrdemAbastecimento = nullptr;
     void previewAbastecimentoViagem(bool p_imprimir);

@@ -9,6 +9,7 @@
 #include "src/edoc/U_eDocComprovanteEntrega.h"
 #include "src/edoc/U_eDocDocumentos.h"
 #include "src/edoc/U_eDocImpressaoDocumentos.h"
+#include "src/edoc/U_eDocVoucher.h"
 #include "src/edoc/U_eDoc_Impressao_Comprovantes.h"
 #include "src/edoc/U_Rel_Nota_Avulsa_Certificado_Inspecao.h"
 
@@ -134,15 +135,20 @@ void TF_eDoc::btnDocumentosClick(TObject*) {
     const TDocumentosFinanceiros docs = SeparaDocumentosFinanceiros();
     const bool devolucao = docs.Origem == "DE" && DevolucaoEntradaGeraBoleto(docs.Empresa);
     if (docs.Duplicatas && !ImprimeDuplicatas()) return;
-    if (!verificaSelecaoAutorizada(selecionarNFe())) return;
-    if (!docs.Boletos) return;
-    if (SemTitulosReceberEmAberto()) {
-        MessageDlg("Os Títulos a Receber estão baixados! Para reimprimir os boletos precisa ser feito direto no programa de "
-                   "Títulos a Receber.",
-                   mtWarning, {mbOK});
-        return;
+    TQuery* autorizadas = selecionarNFe();
+    if (!verificaSelecaoAutorizada(autorizadas)) return;
+    if (docs.Boletos) {
+        if (SemTitulosReceberEmAberto())
+            MessageDlg("Os Títulos a Receber estão baixados! Para reimprimir os boletos precisa ser feito direto no programa "
+                       "de Títulos a Receber.",
+                       mtWarning, {mbOK});
+        else if (VerificarHomologacaoBoletos())
+            gerarBoletos(docs.Empresa, false, devolucao, 2);
     }
-    if (VerificarHomologacaoBoletos()) gerarBoletos(docs.Empresa, false, devolucao, 2);
+    // the return voucher follows with or without boletos
+    autorizadas->Last();
+    if (!autorizadas->IsEmpty() && VoucherDevolucao->Abrir(autorizadas->FieldByName("ID_NOTA_FISCAL")->Value()))
+        VoucherDevolucao->Visualizar();
 }
 
 void TF_eDoc::gerarBoletosNotas(TQuery* notas, int operacao) {

@@ -18,6 +18,7 @@
 #include "src/edoc/U_eDocImpressaoConferencia.h"
 #include "src/edoc/U_eDocImpressaoConferenciaCTe.h"
 #include "src/edoc/U_eDocImpressaoConferenciaNFSe.h"
+#include "src/edoc/U_eDocVoucher.h"
 #include "src/edoc/U_eDocImpressaoFormulario.h"
 
 namespace {
@@ -119,6 +120,7 @@ void TF_eDoc::criarComponentesImpressao() {
         "FROM kodru.usuario_preferencias WHERE id_entidade  = :id_entidade");
     ConferenciaNFe = new TConferenciaNFe(this);
     ConferenciaNFSe = new TConferenciaNFSe(this, *ConferenciaNFe);
+    VoucherDevolucao = new TVoucherDevolucao(this);
     CheckUtilizaImpressaoEdoc->OnClick = [this](TObject* s) { CheckUtilizaImpressaoEdocClick(s); };
     ComboBoxImpressoras->OnCloseUp = [this](TObject* s) { ComboBoxImpressorasCloseUp(s); };
     btnPreview->OnClick = [this](TObject*) { previewFacade(); };

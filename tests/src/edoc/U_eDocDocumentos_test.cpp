@@ -10,9 +10,11 @@
 
 #include "platform/ui/testing/GTestUI.h"
 #include "src/core/U_KODRU.h"
+#include "src/core/U_Preview.h"
 #include "platform/ui/User.h"
 #include "src/edoc/U_Rel_Nota_Avulsa_Certificado_Inspecao.h"
 #include "src/edoc/U_eDoc.h"
+#include "src/edoc/U_eDocVoucher.h"
 #include "src/edoc/U_eDoc_Impressao_Comprovantes.h"
 #include "tests/support/ErpDb.h"
 #include "tests/support/fakes/ManagerServiceFake.h"
@@ -246,6 +248,41 @@ TEST_F(Documentos, TheStandardDuplicataIsNamedInAnyCase) {
     // no boleto note: only the duplicata step
     Clica([&] { ui.ExpectMessage("Não foi possível executar a impressão da(s) duplicata(s)!").Type(mtError); });
     EXPECT_TRUE(geracoes.empty());
+}
+
+// The return voucher of a note that documents a credit return comes after the boletos, also
+// when they are refused; a voucher already used is not offered.
+TEST_F(Documentos, ReturnVoucherFollowsTheBoletosEvenWhenTheyAreRefused) {
+    erp.Exec("UPDATE KODRU_NFE.NOTA_FISCAL SET SEQUENCIAL_NOTA = 900");
+    erp.Insert("KODRU_MAT.NOTA_ENTRADA", {{"SEQUENCIAL_NOTA_ENTRADA", 900}, {"CODIGO_EMPRESA", 1}, {"NOTA_ENTRADA", 4321},
+                                          {"SERIE", "7"}, {"VALOR_TOTAL", 250.0}, {"VOUCHER_UTILIZADO", 0}});
+    erp.Insert("KODRU_VEN.BOLETIM_OCORRENCIA_DEV", {{"ID_BOLETIM_OCORRENCIA_DEV", 31}, {"OPCAO_DEVOLUCAO", "C"},
+                                                    {"SEQUENCIAL_NOTA_ENTRADA", 900}, {"SEQUENCIAL_NOTA_SAIDA", 500}});
+    erp.Insert("KODRU_VEN.BOLETIM_OCORRENCIA_DEV", {{"ID_BOLETIM_OCORRENCIA_DEV", 32}, {"OPCAO_DEVOLUCAO", "T"},
+                                                    {"SEQUENCIAL_NOTA_ENTRADA", 900}});
+    erp.Exec("UPDATE KODRU_MAT.NOTA_SAIDA SET NOTA_SAIDA = 777, SERIE = '2'");
+    erp.Exec("UPDATE KODRU_FIN.TITULO_RECEBER SET DATA_BAIXA = SYSDATE");
+    std::string texto;
+    Clica([&] {
+        ui.ExpectMessage("Os Títulos a Receber estão baixados! Para reimprimir os boletos precisa ser feito direto no "
+                         "programa de Títulos a Receber.");
+        ui.ExpectModal<TF_Preview>([&](TF_Preview& p) {
+            TF_eDoc* f = dynamic_cast<TF_eDoc*>(p.Owner());
+            ASSERT_NE(f, nullptr);
+            texto = f->VoucherDevolucao->ppVoucher->Text();
+            // the report kept to the credit return
+            EXPECT_EQ(f->VoucherDevolucao->QVoucher->RecordCount(), 1);
+            vs::ui::user::Click(p.B_Sair);
+        });
+    });
+    EXPECT_TRUE(geracoes.empty());
+    for (const char* parte : {"VOUCHER", "Número Nota Entrada:", "Cupom:", "Número Voucher:", "4321 | 7 | 777 | 2 | 31"})
+        EXPECT_NE(texto.find(parte), std::string::npos) << parte << "\n" << texto;
+    // used already: the boletos run and no voucher follows
+    erp.Exec("UPDATE KODRU_MAT.NOTA_ENTRADA SET VOUCHER_UTILIZADO = 1");
+    erp.Exec("UPDATE KODRU_FIN.TITULO_RECEBER SET DATA_BAIXA = NULL");
+    Clica();
+    EXPECT_EQ(geracoes.size(), 1u);
 }
 
 // "Comprovantes": a note neither authorised nor cancelled is refused unless its category makes
