@@ -225,21 +225,25 @@ TConferenciaNFe::TConferenciaNFe(TComponent* AOwner) : TComponent(AOwner) {
     };
 }
 
-bool TConferenciaNFe::proximo(bool primeiro) {
-    if (!Q_DanfeConferencia->Active()) return false;
+bool ProximaNotaComItens(TQuery* notas, TQuery* itens, bool primeiro, bool& itemPendente) {
+    if (!notas->Active()) return false;
     if (!primeiro) {
-        if (itemPendente_) {
-            Q_DanfeConferenciaItem->Next();
-            if (!Q_DanfeConferenciaItem->Eof()) return true;
+        if (itemPendente) {
+            itens->Next();
+            if (!itens->Eof()) return true;
         }
-        Q_DanfeConferencia->Next();
+        notas->Next();
     }
-    if (Q_DanfeConferencia->Eof()) return false;
-    Q_DanfeConferenciaItem->Close();
-    Q_DanfeConferenciaItem->ParamByName("id_nota_fiscal")->SetValue(Q_DanfeConferencia->FieldByName("ID_NOTA_FISCAL")->Value());
-    Q_DanfeConferenciaItem->Open();
-    itemPendente_ = !Q_DanfeConferenciaItem->IsEmpty();
+    if (notas->Eof()) return false;
+    itens->Close();
+    itens->ParamByName("id_nota_fiscal")->SetValue(notas->FieldByName("ID_NOTA_FISCAL")->Value());
+    itens->Open();
+    itemPendente = !itens->IsEmpty();
     return true;
+}
+
+bool TConferenciaNFe::proximo(bool primeiro) {
+    return ProximaNotaComItens(Q_DanfeConferencia, Q_DanfeConferenciaItem, primeiro, itemPendente_);
 }
 
 bool TConferenciaNFe::Abrir() {

@@ -9,6 +9,10 @@
 #include "platform/data/DBTables.h"
 #include "platform/print/Report.h"
 
+// Walks the notes and, within each, its items (a note without items still gives one step);
+// false past the last note.
+bool ProximaNotaComItens(TQuery* notas, TQuery* itens, bool primeiro, bool& itemPendente);
+
 class TConferenciaNFe : public TComponent {
 public:
     explicit TConferenciaNFe(TComponent* AOwner);

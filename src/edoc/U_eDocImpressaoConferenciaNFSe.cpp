@@ -217,21 +217,7 @@ TConferenciaNFSe::TConferenciaNFSe(TComponent* AOwner, TConferenciaNFe& nfe) : T
 }
 
 bool TConferenciaNFSe::proximo(bool primeiro) {
-    if (!Q_DanfeConferenciaNFSe->Active()) return false;
-    TQuery* itens = nfe_.Q_DanfeConferenciaItem;
-    if (!primeiro) {
-        if (itemPendente_) {
-            itens->Next();
-            if (!itens->Eof()) return true;
-        }
-        Q_DanfeConferenciaNFSe->Next();
-    }
-    if (Q_DanfeConferenciaNFSe->Eof()) return false;
-    itens->Close();
-    itens->ParamByName("id_nota_fiscal")->SetValue(Q_DanfeConferenciaNFSe->FieldByName("ID_NOTA_FISCAL")->Value());
-    itens->Open();
-    itemPendente_ = !itens->IsEmpty();
-    return true;
+    return ProximaNotaComItens(Q_DanfeConferenciaNFSe, nfe_.Q_DanfeConferenciaItem, primeiro, itemPendente_);
 }
 
 bool TConferenciaNFSe::Abrir() {
