@@ -248,17 +248,22 @@ void TComprovanteEntrega::montarComprovante() {
         return l;
     };
 
+    auto logo = [&](TReportBand* b, const char* nome) {
+        auto* i = new TReportImage(this);
+        i->SetName(nome);
+        i->SetParent(b);
+        i->SetBounds(0, 0, 100, 45);
+        i->SetStretch(true);
+        return i;
+    };
+
     // a new page for each page of each note
     TReportBand* grupo = banda(rbGroupHeader, "ppGroupHeaderBand4", 0, tpCabecalho);
     grupo->GroupExpression = [this] { return pos_ < passos_.size() ? passos_[pos_].grupo : std::string(); };
     grupo->SetForceNewPage(true);
 
     TReportBand* cab = banda(rbDetail, "ppDetailBand8", 150, tpCabecalho);
-    ppImageLogo = new TReportImage(this);
-    ppImageLogo->SetName("ppImageLogo");
-    ppImageLogo->SetParent(cab);
-    ppImageLogo->SetBounds(0, 0, 100, 45);
-    ppImageLogo->SetStretch(true);
+    ppImageLogo = logo(cab, "ppImageLogo");
     rotulo(cab, "Comprovante de Entrega", 110, 0);
     campo(cab, "VIA", 620, 0, 110, taRightJustify);
     campo(cab, "EMPRESA", 110, 16, 330);
@@ -320,11 +325,7 @@ void TComprovanteEntrega::montarComprovante() {
 
     // the slaughter traceability, a page per client
     TReportBand* rcab = banda(rbDetail, "ppGroupHeaderBand7", 120, tpRastreioCabecalho);
-    ppImageLogoRastreabilidade = new TReportImage(this);
-    ppImageLogoRastreabilidade->SetName("ppImageLogoRastreabilidade");
-    ppImageLogoRastreabilidade->SetParent(rcab);
-    ppImageLogoRastreabilidade->SetBounds(0, 0, 100, 45);
-    ppImageLogoRastreabilidade->SetStretch(true);
+    ppImageLogoRastreabilidade = logo(rcab, "ppImageLogoRastreabilidade");
     rotulo(rcab, "Comprovante de entrega de mercadorias", 110, 0);
     campo(rcab, "R_EMPRESA", 110, 16, 400);
     campo(rcab, "R_CLIENTE", 0, 50, 440);
