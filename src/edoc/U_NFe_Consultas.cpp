@@ -1,4 +1,4 @@
-// The pipe-layout NF-e text's queries by kind of note (Part 8.120): the first pass, the header,
+// The pipe-layout NF-e text's queries by kind of note: the first pass, the header,
 // the items and the referenced notes of "F" (sale of a load), "A" (stand-alone outgoing note),
 // "DE" (return to a supplier), "DS" (a customer's return), "FE" (cattle purchase), "ES"
 // (incoming supplies) and "EC" (supplies of a cooperative's member), and the complement, title

@@ -125,7 +125,7 @@ struct TEntradaMotor {
     TDeducoesPisCofins deducoesPisCofins; // the situation's or the company's flags
 };
 
-// The routines of other Parts the engine runs at its steps; any may be empty.
+// The routines of other modules the engine runs at its steps; any may be empty.
 struct TGanchosMotor {
     std::function<void(TLinhaImpostos&)> atualizaDifal;                    // step 11.9
     std::function<void(int, int, int, int, int)> atualizaDeducoesCusto;     // step 17
