@@ -1,6 +1,6 @@
 #pragma once
 // A query of its own on the library's alias "Data_Base", freed with its holder: the short
-// look-ups and writes the screens run beside their forms' datasets.
+// look-ups and writes the screens run beside their forms' datasets, and their field texts.
 
 #include <memory>
 #include <string>
@@ -16,6 +16,12 @@ inline QueryPtr Consulta(const std::string& sql) {
     q->DatabaseName = "Data_Base";
     q->SQL.SetText(sql);
     return q;
+}
+
+// A field's text, empty when the field is missing or Null.
+inline std::string Txt(TDataSet* d, const char* campo) {
+    TField* f = d->FindField(campo);
+    return f && !f->IsNull() ? f->AsString() : std::string();
 }
 
 }  // namespace vs::dados

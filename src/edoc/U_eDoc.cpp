@@ -39,10 +39,7 @@ T* Cria(TComponent* dono, TWinControl* pai, const char* nome, const std::string&
 
 void Aviso(const std::string& texto) { MessageDlg(texto, mtWarning, {mbOK}); }
 
-std::string Txt(TDataSet* d, const char* campo) {
-    TField* f = d->FindField(campo);
-    return f && !f->IsNull() ? f->AsString() : std::string();
-}
+using vs::dados::Txt;
 
 const char* kSqlNFe =
     "SELECT 1 SEL, n.id_nota_fiscal, n.codigo_empresa, n.situacao, n.forma_emissao, n.chave_acesso, n.serie, "

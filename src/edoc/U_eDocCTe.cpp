@@ -23,10 +23,7 @@ using vs::dados::Consulta;
 
 void Aviso(const std::string& texto) { MessageDlg(texto, mtWarning, {mbOK}); }
 
-std::string Txt(TDataSet* d, const char* campo) {
-    TField* f = d->FindField(campo);
-    return f && !f->IsNull() ? f->AsString() : std::string();
-}
+using vs::dados::Txt;
 
 bool Contem(const std::string& texto, const std::string& parte) { return texto.find(parte) != std::string::npos; }
 

@@ -20,10 +20,7 @@ using vs::dados::Consulta;
 
 void Aviso(const std::string& texto) { MessageDlg(texto, mtWarning, {mbOK}); }
 
-std::string Txt(TDataSet* d, const char* campo) {
-    TField* f = d->FindField(campo);
-    return f && !f->IsNull() ? f->AsString() : std::string();
-}
+using vs::dados::Txt;
 
 void Bloco(const std::string& sql, const std::vector<std::pair<std::string, Variant>>& params, const std::string& lead) {
     try {

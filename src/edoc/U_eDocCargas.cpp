@@ -22,10 +22,7 @@ using vs::dados::QueryPtr;
 
 using vs::dados::Consulta;
 
-std::string Txt(TDataSet* d, const char* campo) {
-    TField* f = d->FindField(campo);
-    return f && !f->IsNull() ? f->AsString() : std::string();
-}
+using vs::dados::Txt;
 
 }  // namespace
 

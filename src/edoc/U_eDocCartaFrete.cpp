@@ -50,10 +50,7 @@ std::string SqlCartaFrete(int lista) {
            "ORDER BY f.sequencial_carta_frete";
 }
 
-std::string Txt(TDataSet* d, const char* campo) {
-    TField* f = d->FindField(campo);
-    return f && !f->IsNull() ? f->AsString() : std::string();
-}
+using vs::dados::Txt;
 
 void Linhas(std::vector<TReportLabel*>& memo, std::initializer_list<std::string> linhas) {
     size_t i = 0;

@@ -20,24 +20,17 @@
 #include "src/edoc/U_eDocImpressaoConferenciaNFSe.h"
 #include "src/edoc/U_eDocVoucher.h"
 #include "src/edoc/U_eDocImpressaoFormulario.h"
+#include "src/core/U_Consulta.h"
 
 namespace {
 
-using QueryPtr = std::unique_ptr<TQuery, TComponentFree>;
+using vs::dados::QueryPtr;
 
-QueryPtr Consulta(const std::string& sql) {
-    QueryPtr q(new TQuery(nullptr));
-    q->DatabaseName = "Data_Base";
-    q->SQL.SetText(sql);
-    return q;
-}
+using vs::dados::Consulta;
 
 void Aviso(const std::string& texto) { MessageDlg(texto, mtWarning, {mbOK}); }
 
-std::string Txt(TDataSet* d, const char* campo) {
-    TField* f = d->FindField(campo);
-    return f && !f->IsNull() ? f->AsString() : std::string();
-}
+using vs::dados::Txt;
 
 int Int(TDataSet* d, const char* campo) {
     TField* f = d->FindField(campo);

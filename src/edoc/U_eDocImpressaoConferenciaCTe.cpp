@@ -5,6 +5,7 @@
 #include "platform/rtl/SysUtils.h"
 #include "src/core/U_KODRU.h"
 #include "src/core/U_Preview.h"
+#include "src/core/U_Consulta.h"
 
 namespace {
 
@@ -123,10 +124,7 @@ TQuery* Consulta(TComponent* dono, const char* nome, const char* sql) {
     return q;
 }
 
-std::string Txt(TDataSet* d, const char* campo) {
-    TField* f = d->FindField(campo);
-    return f && !f->IsNull() ? f->AsString() : std::string();
-}
+using vs::dados::Txt;
 
 void Reabre(TQuery* q, const Variant& id) {
     q->Close();

@@ -19,10 +19,7 @@ using vs::dados::QueryPtr;
 
 using vs::dados::Consulta;
 
-std::string Txt(TDataSet* d, const char* campo) {
-    TField* f = d->FindField(campo);
-    return f && !f->IsNull() ? f->AsString() : std::string();
-}
+using vs::dados::Txt;
 
 void Indisponivel(const TContextoIntegracaoEdoc& c, const std::string& integracao) {
     if (c.log) c.log("A integração " + integracao + " não está disponível nesta versão.", clRed);

@@ -18,13 +18,11 @@
 #include "src/edoc/U_eDocObservacao.h"
 #include "src/edoc/U_eDocRomaneio.h"
 #include "src/edoc/U_eDocViagem.h"
+#include "src/core/U_Consulta.h"
 
 namespace {
 
-std::string Txt(TDataSet* d, const char* campo) {
-    TField* f = d->FindField(campo);
-    return f && !f->IsNull() ? f->AsString() : std::string();
-}
+using vs::dados::Txt;
 
 void Aviso(const std::string& texto) { MessageDlg(texto, mtWarning, {mbOK}); }
 

@@ -25,10 +25,7 @@ using vs::dados::QueryPtr;
 
 using vs::dados::Consulta;
 
-std::string Txt(TDataSet* d, const char* campo) {
-    TField* f = d->FindField(campo);
-    return f && !f->IsNull() ? f->AsString() : std::string();
-}
+using vs::dados::Txt;
 
 bool Contem(const std::string& texto, const std::string& parte) {
     return AnsiUpperCase(texto).find(AnsiUpperCase(parte)) != std::string::npos;

@@ -12,13 +12,11 @@
 #include "src/edoc/U_eDoc.h"
 #include "src/edoc/U_eDocNFSe.h"
 #include "src/edoc/U_eDocTX2NFSe.h"
+#include "src/core/U_Consulta.h"
 
 namespace {
 
-std::string Txt(TDataSet* d, const char* campo) {
-    TField* f = d->FindField(campo);
-    return f && !f->IsNull() ? f->AsString() : std::string();
-}
+using vs::dados::Txt;
 
 }  // namespace
 

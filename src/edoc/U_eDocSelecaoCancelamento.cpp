@@ -3,12 +3,10 @@
 #include <string>
 
 #include "platform/ui/Dialogs.h"
+#include "src/core/U_Consulta.h"
 
 namespace {
-std::string Txt(TDataSet* d, const char* campo) {
-    TField* f = d->FindField(campo);
-    return f && !f->IsNull() ? f->AsString() : std::string();
-}
+using vs::dados::Txt;
 void Aviso(const std::string& texto) { MessageDlg(texto, mtWarning, {mbOK}); }
 }  // namespace
 
