@@ -18,6 +18,15 @@ inline QueryPtr Consulta(const std::string& sql) {
     return q;
 }
 
+// The same, named and owned by a form or report, which frees it.
+inline TQuery* Consulta(TComponent* dono, const char* nome, const std::string& sql) {
+    auto* q = new TQuery(dono);
+    q->SetName(nome);
+    q->DatabaseName = "Data_Base";
+    q->SQL.SetText(sql);
+    return q;
+}
+
 // A field's text, empty when the field is missing or Null.
 inline std::string Txt(TDataSet* d, const char* campo) {
     TField* f = d->FindField(campo);

@@ -7,6 +7,7 @@
 #include "platform/rtl/SysUtils.h"
 #include "src/core/U_KODRU.h"
 #include "src/core/U_Preview.h"
+#include "src/core/U_Consulta.h"
 
 namespace {
 
@@ -155,13 +156,7 @@ const char* kSqlCanhotos =
     "AND nf.origem <> 'A' AND NOT EXISTS (SELECT 1 FROM kodru_ven.pedido p WHERE p.sequencial_pedido = ns.sequencial_pedido) "
     "ORDER BY 1, 9, 8";
 
-TQuery* Consulta(TComponent* dono, const char* nome, const std::string& sql) {
-    auto* q = new TQuery(dono);
-    q->SetName(nome);
-    q->DatabaseName = "Data_Base";
-    q->SQL.SetText(sql);
-    return q;
-}
+using vs::dados::Consulta;
 
 std::string Texto(TField* f, const char* formato = nullptr) {
     if (f->IsNull()) return {};

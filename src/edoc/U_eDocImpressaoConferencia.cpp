@@ -3,6 +3,7 @@
 #include "platform/rtl/SysUtils.h"
 #include "src/core/U_KODRU.h"
 #include "src/core/U_Preview.h"
+#include "src/core/U_Consulta.h"
 
 namespace {
 
@@ -45,13 +46,7 @@ const char* kSqlFatura =
     "SELECT f.numero_parcela ndup, f.valor_parcela vdup, f.data_vencimento dvenc FROM kodru_nfe.vw_fatura2 f "
     "WHERE f.id_nota_fiscal = :id_nota_fiscal AND f.valor_parcela > 0 ORDER BY f.numero_parcela";
 
-TQuery* Consulta(TComponent* dono, const char* nome, const char* sql) {
-    auto* q = new TQuery(dono);
-    q->SetName(nome);
-    q->DatabaseName = "Data_Base";
-    q->SQL.SetText(sql);
-    return q;
-}
+using vs::dados::Consulta;
 
 std::string Documento(const std::string& texto) {
     std::string d;

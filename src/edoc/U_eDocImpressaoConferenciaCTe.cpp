@@ -116,13 +116,7 @@ const char* kSqlDacteTransportador =
     "GROUP BY v.tipo_rodado, v.placa_veiculo, v.uf, v.rntrc_proprietario "
     "ORDER BY v.tipo_rodado DESC, v.placa_veiculo, v.uf, v.rntrc_proprietario";
 
-TQuery* Consulta(TComponent* dono, const char* nome, const char* sql) {
-    auto* q = new TQuery(dono);
-    q->SetName(nome);
-    q->DatabaseName = "Data_Base";
-    q->SQL.SetText(sql);
-    return q;
-}
+using vs::dados::Consulta;
 
 using vs::dados::Txt;
 
