@@ -187,6 +187,12 @@ TPageImage RenderPageImage(const TReportPage& Page, double s) {
                 case TReportItemKind::Image:
                     Figura(img, it, s);
                     break;
+                case TReportItemKind::BarCode:
+                    for (const auto& [left, width] : BarRuns(it))
+                        Retangulo(img, static_cast<int>(std::lround(left * s)), y0,
+                                  std::max(static_cast<int>(std::lround((left + width) * s)), static_cast<int>(std::lround(left * s)) + 1),
+                                  y1, cor);
+                    break;
             }
         }
     return img;

@@ -263,6 +263,13 @@ void RenderPdf(const std::vector<TReportPage>& Pages, const std::string& FileNam
                                             static_cast<HPDF_REAL>(w), static_cast<HPDF_REAL>(h));
                         HPDF_Page_Stroke(page);
                         break;
+                    case TReportItemKind::BarCode:
+                        SetColor(page, it.Color, false);
+                        for (const auto& [left, width] : vs::print::BarRuns(it))
+                            HPDF_Page_Rectangle(page, static_cast<HPDF_REAL>(left * kPt), static_cast<HPDF_REAL>(y - h),
+                                                static_cast<HPDF_REAL>(width * kPt), static_cast<HPDF_REAL>(h));
+                        if (!it.Bars.empty()) HPDF_Page_Fill(page);
+                        break;
                     case TReportItemKind::Image: {
                         HPDF_Image img = nullptr;
                         auto size = static_cast<HPDF_UINT>(it.Image.size());

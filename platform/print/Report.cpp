@@ -22,6 +22,39 @@ std::string CutToWidth(const std::string& text, double width, const TFont& font)
     return s;
 }
 
+// The lines of a text broken at blanks and line ends to fit the width (a single word wider
+// than the width stays a line of its own).
+std::vector<std::string> WrapToWidth(const std::string& text, double width, const TFont& font) {
+    auto cabe = [&](const std::string& s) {
+        return vs::print::TextWidth(s, font.Name(), font.Size(), font.Style()) <= width + 0.01;
+    };
+    std::vector<std::string> linhas;
+    std::size_t inicio = 0;
+    do {
+        std::size_t fim = text.find('\n', inicio);
+        std::string paragrafo = text.substr(inicio, fim == std::string::npos ? std::string::npos : fim - inicio);
+        if (!paragrafo.empty() && paragrafo.back() == '\r') paragrafo.pop_back();
+        std::string linha;
+        std::size_t i = 0;
+        while (i <= paragrafo.size()) {
+            std::size_t j = paragrafo.find(' ', i);
+            if (j == std::string::npos) j = paragrafo.size();
+            std::string palavra = paragrafo.substr(i, j - i);
+            std::string tentativa = linha.empty() ? palavra : linha + " " + palavra;
+            if (!linha.empty() && !cabe(tentativa)) {
+                linhas.push_back(linha);
+                linha = palavra;
+            } else {
+                linha = tentativa;
+            }
+            i = j + 1;
+        }
+        linhas.push_back(linha);  // a word wider than the box is cut with its item
+        inicio = fim == std::string::npos ? std::string::npos : fim + 1;
+    } while (inicio != std::string::npos);
+    return linhas;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- pages
@@ -297,9 +330,35 @@ struct TBandReport::Run {
         for (int i = 0; i < b->ControlCount(); ++i) {
             TControl* c = b->Controls(i);
             if (!c->Visible() || !c->Enabled()) continue;
-            if (auto* p = dynamic_cast<TReportPrintable*>(c)) {
+            if (auto* bc = dynamic_cast<TReportBarCode*>(c)) {
+                std::string value = bc->PrintValue(r);
+                if (bc->OnPrint) bc->OnPrint(bc, value);
+                vs::print::TCode128 code = vs::print::EncodeCode128(value);
+                if (code.Modules.empty()) continue;
+                TReportItem it;
+                it.Name = bc->Name();
+                it.Kind = TReportItemKind::BarCode;
+                it.Left = x0 + bc->Left();
+                it.Top = top + bc->Top();
+                it.Width = bc->Width();
+                it.Height = bc->Height();
+                it.Color = (bc->Font()->Color() & 0x80000000) ? clBlack : bc->Font()->Color();
+                it.Text = value;
+                it.Bars = std::move(code.Modules);
+                bp.Items.push_back(std::move(it));
+            } else if (auto* p = dynamic_cast<TReportPrintable*>(c)) {
                 std::string value = p->PrintValue(r);
                 if (p->OnPrint) p->OnPrint(p, value);
+                if (p->WordWrap() && !p->AutoSize()) {
+                    double y = 0;
+                    for (const std::string& linha : WrapToWidth(value, p->Width(), *p->Font())) {
+                        TReportItem it = MakeText(p, linha, x0, top + y, b->Width());
+                        it.Height = LineHeight(p->Font()->Size());
+                        bp.Items.push_back(std::move(it));
+                        y += LineHeight(p->Font()->Size());
+                    }
+                    continue;
+                }
                 bp.Items.push_back(MakeText(p, value, x0, top, b->Width()));
                 if (auto* s = dynamic_cast<TReportSysData*>(p); s && s->Data() == sdPageCount)
                     pageCounts.push_back({r.pages_.size() - 1, page.Bands.size(), bp.Items.size() - 1, p});

@@ -1,6 +1,6 @@
 #pragma once
 // Band reports: a report is a page set-up and a list of bands; each band holds printables
-// (texts, field texts, system data, lines and frames, images) placed in report units, 1/96
+// (texts, field texts, system data, lines and frames, images, bar codes) placed in report units, 1/96
 // inch, as a report designer places them. Preparing the report runs its data set (or its
 // OnNeedData) and lays the bands out on pages; the prepared pages are plain positioned items,
 // which tests read as text (TReportPage::Text) and the PDF writer draws (RenderPdf).
@@ -28,6 +28,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -49,7 +50,7 @@ inline constexpr double kReportUnitsPerMm = 96.0 / 25.4;
 
 // ---------------------------------------------------------------- prepared pages
 
-enum class TReportItemKind { Text, Line, Rectangle, Image };
+enum class TReportItemKind { Text, Line, Rectangle, Image, BarCode };
 
 // One thing drawn on a page, in report units from the page's top left corner.
 struct TReportItem {
@@ -65,6 +66,10 @@ struct TReportItem {
     double PenWidth = 1;  // lines and frames
     TBytes Image;         // PNG or JPEG bytes
     bool Stretch = false;
+    // Bar codes: Text is what was encoded, Bars its modules from the first bar to the last
+    // ('1' bar, '0' space), laid across the box after a quiet zone of kQuietModules.
+    std::string Bars;
+    static constexpr int kQuietModules = 10;
 };
 
 // One band as printed: where it went and what it put there.
@@ -107,6 +112,10 @@ public:
     void SetAutoSize(bool v) { autoSize_ = v; }
     bool Transparent() const { return transparent_; }
     void SetTransparent(bool v) { transparent_ = v; }
+    // A text wider than the box (AutoSize off) breaks at blanks and line ends into lines one
+    // below the other, each an item of its own; a word wider than the box is cut.
+    bool WordWrap() const { return wordWrap_; }
+    void SetWordWrap(bool v) { wordWrap_ = v; }
 
     // Runs with the text about to print; may change it.
     std::function<void(TReportPrintable* Sender, std::string& Value)> OnPrint;
@@ -119,6 +128,7 @@ protected:
     bool alignToBand_ = false;
     bool autoSize_ = true;
     bool transparent_ = true;
+    bool wordWrap_ = false;
 };
 
 // A fixed text (Caption).
@@ -159,6 +169,15 @@ public:
 
 private:
     TReportSysDataKind data_ = sdDate;
+};
+
+// A Code 128 bar code of a field's text (with a data set) or of its Caption, its bars and
+// quiet zones across the box; a text that does not encode (empty, or a character outside
+// printable ASCII) prints nothing. OnPrint may change the text before it is encoded.
+class TReportBarCode : public TReportDBText {
+public:
+    using TReportDBText::TReportDBText;
+    std::string PrintValue(const TBandReport& Report) const override;
 };
 
 // Horizontal line (across the middle of its box), vertical line or frame.
@@ -332,6 +351,19 @@ namespace vs::print {
 // The width of a text in report units, in the font the PDF uses for that font name, size and
 // style (Helvetica for sans-serif names, Times for serif, Courier for fixed ones).
 double TextWidth(const std::string& Text, const std::string& FontName, double FontSize, TFontStyles Style);
+// Code 128 of a text: code set C for an even run of digits (an NF-e access key), code set B
+// for any other text of printable ASCII. Symbols holds the start, data and check values (the
+// stop is not listed), Modules the bars and spaces from the start to the end of the stop.
+// Nothing (both empty) for an empty text or one with a character set B does not have.
+struct TCode128 {
+    std::vector<int> Symbols;
+    int Check = 0;
+    std::string Modules;
+};
+TCode128 EncodeCode128(const std::string& Text);
+// The bars of a bar-code item as (left, width) in report units, left to right.
+std::vector<std::pair<double, double>> BarRuns(const TReportItem& Item);
+
 // The PDF file of prepared pages; EReportError when it cannot be written.
 void RenderPdf(const std::vector<TReportPage>& Pages, const std::string& FileName, const std::string& Title = "");
 

@@ -8,6 +8,7 @@
 #include "src/core/U_KODRU.h"
 #include "src/core/U_Preview.h"
 #include "src/core/U_Consulta.h"
+#include "src/edoc/U_eDocLogotipo.h"
 
 namespace {
 
@@ -172,16 +173,6 @@ void Reabre(TQuery* q, const char* parametro, const Variant& valor) {
 }
 
 constexpr int kAlturaLinha = 16;
-
-// the logo once while the screen lives; one that cannot be read is left out
-void CarregaLogo(TReportImage* imagem) {
-    if (!imagem->Visible() || imagem->Tag() != 0) return;
-    try {
-        imagem->SetPicture(LogotipoEmpresa());
-    } catch (const std::exception&) {
-    }
-    imagem->SetTag(1);
-}
 
 }  // namespace
 
@@ -348,8 +339,8 @@ void TComprovanteEntrega::montarComprovante() {
     };
     r->BeforePrint = [this](TBandReport*, bool&) {
         pos_ = 0;
-        CarregaLogo(ppImageLogo);
-        CarregaLogo(ppImageLogoRastreabilidade);
+        CarregaLogotipo(ppImageLogo);
+        CarregaLogotipo(ppImageLogoRastreabilidade);
     };
 }
 
@@ -496,24 +487,30 @@ void TComprovanteEntrega::montarCanhotos() {
     campo(cab, "PLACA", 210, 20, 100);
     campo(cab, "EMPRESA", 320, 20, 410);
 
-    TReportBand* det = banda(rbDetail, "ppDetailCanhotos", 110);
+    TReportBand* det = banda(rbDetail, "ppDetailCanhotos", 150);
     auto* moldura = new TReportShape(this);
     moldura->SetName("ppShapeCanhoto");
     moldura->SetParent(det);
     moldura->SetShape(rsRectangle);
-    moldura->SetBounds(0, 2, r->PrintableWidth(), 100);
+    moldura->SetBounds(0, 2, r->PrintableWidth(), 140);
     rotulo(det, "DATA DE RECEBIMENTO", 4, 6);
     rotulo(det, "IDENTIFICAÇÃO E ASSINATURA DO RECEBEDOR", 160, 6);
     rotulo(det, "NF-e", 600, 6);
     campo(det, "NUMERO_TEXTO", 600, 22, 126);
     campo(det, "SERIE_TEXTO", 600, 38, 126);
-    campo(det, "CHAVE_ACESSO", 4, 44, 590);
-    campo(det, "CNPJ", 4, 62, 150);
-    campo(det, "NOME", 160, 62, 430);
-    campo(det, "PEDIDO", 4, 80, 100);
-    campo(det, "AGENTE", 110, 80, 250);
-    campo(det, "ESPECIE_COBRANCA", 370, 80, 200);
-    auto* valor = campo(det, "VALOR_TOTAL", 600, 80, 126, taRightJustify);
+    auto* barras = new TReportBarCode(this);
+    barras->SetName("ppDBBarCodeCanhoto");
+    barras->SetParent(det);
+    barras->SetDataSet(Q_Canhotos);
+    barras->SetDataField("CHAVE_ACESSO");
+    barras->SetBounds(4, 44, 590, 40);
+    campo(det, "CHAVE_ACESSO", 4, 86, 590, taCenter)->Font()->SetSize(8);
+    campo(det, "CNPJ", 4, 102, 150);
+    campo(det, "NOME", 160, 102, 430);
+    campo(det, "PEDIDO", 4, 120, 100);
+    campo(det, "AGENTE", 110, 120, 250);
+    campo(det, "ESPECIE_COBRANCA", 370, 120, 200);
+    auto* valor = campo(det, "VALOR_TOTAL", 600, 120, 126, taRightJustify);
     valor->OnPrint = [this](TReportPrintable*, std::string& v) { v = Texto(Q_Canhotos->FieldByName("VALOR_TOTAL"), "#,0.00"); };
 }
 

@@ -199,6 +199,36 @@ TEST_F(Report, AlignedAutoSizedAndCutTexts) {
     EXPECT_NEAR(l.report->Pages()[0].Width, 297 * kReportUnitsPerMm, 0.01);
 }
 
+// A wrapped text: lines broken at blanks and line ends, each within the box and one line
+// height below the other; a word wider than the box is cut on its own line.
+TEST_F(Report, WrappedTextsBreakAtBlanksWithinTheirBox) {
+    Listing l(1);
+    auto* t = l.Add<TReportLabel>(l.detail, "Termo");
+    t->SetAutoSize(false);
+    t->SetWordWrap(true);
+    t->SetBounds(100, 10, static_cast<int>(vs::print::TextWidth("aaa bbb ccc", "Arial", 10, {})) + 1, 17);
+    t->SetCaption("aaa bbb ccc ddd\neee ffffffffffffffffffffffff");
+    l.report->Prepare();
+    std::vector<const TReportItem*> linhas;
+    for (const auto& b : l.report->Pages()[0].Bands)
+        for (const auto& i : b.Items)
+            if (i.Name == "Termo") linhas.push_back(&i);
+    ASSERT_EQ(linhas.size(), 4u);
+    EXPECT_EQ(linhas[0]->Text, "aaa bbb ccc");
+    EXPECT_EQ(linhas[1]->Text, "ddd");
+    EXPECT_EQ(linhas[2]->Text, "eee");
+    EXPECT_LT(linhas[3]->Text.size(), 24u);
+    EXPECT_EQ(linhas[3]->Text.rfind("ffff", 0), 0u);
+    for (std::size_t i = 1; i < linhas.size(); ++i) {
+        EXPECT_NEAR(linhas[i]->Top - linhas[i - 1]->Top, 16, 0.01);  // 10 pt lines
+        EXPECT_EQ(linhas[i]->Left, linhas[0]->Left);
+    }
+    // without the flag the text is one cut line, as before
+    t->SetWordWrap(false);
+    l.report->Prepare();
+    EXPECT_EQ(l.report->Pages()[0].Find("Termo")->Text, "aaa bbb ccc");
+}
+
 TEST_F(Report, TheDataSetIsLeftWhereItWasAndItsControlsWorkAgain) {
     Listing l(5);
     l.data->Locate("CODIGO", 3);

@@ -334,6 +334,14 @@ TEST_F(Comprovante, StubListOfTheSelectionPerLoad) {
     size_t vezes = 0;
     for (size_t i = p1.find("No. 129"); i != std::string::npos; i = p1.find("No. 129", i + 1)) ++vezes;
     EXPECT_EQ(vezes, 1u);
+    // each stub carries its key as a bar code (set C: an even run of digits) and as text below it
+    const std::string chave = "3526011122233300014455001000000126";
+    const TReportItem* barras = c.ppCanhotos->Pages()[1].Find("ppDBBarCodeCanhoto");
+    ASSERT_NE(barras, nullptr);
+    EXPECT_EQ(barras->Kind, TReportItemKind::BarCode);
+    EXPECT_EQ(barras->Text, chave);
+    EXPECT_EQ(barras->Bars, vs::print::EncodeCode128(chave).Modules);
+    EXPECT_TRUE(Tem(p2, chave)) << p2;
 }
 
 }  // namespace
