@@ -319,6 +319,18 @@ struct TBandReport::Run {
         if (b->AfterPrint) b->AfterPrint(b, print);
     }
 
+    // An item of that kind over the control's box.
+    TReportItem Box(TControl* c, TReportItemKind kind, double x0) const {
+        TReportItem it;
+        it.Name = c->Name();
+        it.Kind = kind;
+        it.Left = x0 + c->Left();
+        it.Top = top + c->Top();
+        it.Width = c->Width();
+        it.Height = c->Height();
+        return it;
+    }
+
     void Emit(TReportBand* b) {
         TReportPage& page = r.pages_.back();
         TReportBandPrint bp;
@@ -335,13 +347,7 @@ struct TBandReport::Run {
                 if (bc->OnPrint) bc->OnPrint(bc, value);
                 vs::print::TCode128 code = vs::print::EncodeCode128(value);
                 if (code.Modules.empty()) continue;
-                TReportItem it;
-                it.Name = bc->Name();
-                it.Kind = TReportItemKind::BarCode;
-                it.Left = x0 + bc->Left();
-                it.Top = top + bc->Top();
-                it.Width = bc->Width();
-                it.Height = bc->Height();
+                TReportItem it = Box(bc, TReportItemKind::BarCode, x0);
                 it.Color = (bc->Font()->Color() & 0x80000000) ? clBlack : bc->Font()->Color();
                 it.Text = value;
                 it.Bars = std::move(code.Modules);
@@ -363,13 +369,7 @@ struct TBandReport::Run {
                 if (auto* s = dynamic_cast<TReportSysData*>(p); s && s->Data() == sdPageCount)
                     pageCounts.push_back({r.pages_.size() - 1, page.Bands.size(), bp.Items.size() - 1, p});
             } else if (auto* s = dynamic_cast<TReportShape*>(c)) {
-                TReportItem it;
-                it.Name = s->Name();
-                it.Kind = s->Shape() == rsRectangle ? TReportItemKind::Rectangle : TReportItemKind::Line;
-                it.Left = x0 + s->Left();
-                it.Top = top + s->Top();
-                it.Width = s->Width();
-                it.Height = s->Height();
+                TReportItem it = Box(s, s->Shape() == rsRectangle ? TReportItemKind::Rectangle : TReportItemKind::Line, x0);
                 it.PenWidth = s->PenWidth();
                 it.Color = s->Font()->Color() == clWindowText ? clBlack : s->Font()->Color();
                 if (s->Shape() == rsHorLine) {
@@ -382,13 +382,7 @@ struct TBandReport::Run {
                 bp.Items.push_back(std::move(it));
             } else if (auto* im = dynamic_cast<TReportImage*>(c)) {
                 if (im->Empty()) continue;
-                TReportItem it;
-                it.Name = im->Name();
-                it.Kind = TReportItemKind::Image;
-                it.Left = x0 + im->Left();
-                it.Top = top + im->Top();
-                it.Width = im->Width();
-                it.Height = im->Height();
+                TReportItem it = Box(im, TReportItemKind::Image, x0);
                 it.Image = im->Picture();
                 it.Stretch = im->Stretch();
                 bp.Items.push_back(std::move(it));

@@ -15,6 +15,7 @@
 #include "src/edoc/U_eDocSelecaoCancelamento.h"
 #include "src/edoc/U_eDocTX2.h"
 #include "src/edoc/U_eDocTX2NFe.h"
+#include "src/edoc/U_eDocValePallet.h"
 #include "src/core/U_Consulta.h"
 
 TF_eDoc* F_eDoc = nullptr;
@@ -607,6 +608,7 @@ void TF_eDoc::enviarNFeFacade(TQuery* sel) {
         integracoesAposEnvioNFe();
         tratarBoletosNotas(sel);
         exibirLog("", clBlack);
+        if (!sel->IsEmpty()) ValePalletNFe->VisualizarSeHouver(sel->FieldByName("ID_NOTA_FISCAL")->Value());
         remarcarSelecaoNFe(sel);
         integracoesMonitoramentoNFe();
     } catch (const EAbort&) {

@@ -39,6 +39,8 @@ class TConferenciaNFe;
 class TConferenciaCTe;
 class TConferenciaNFSe;
 class TVoucherDevolucao;
+class TCanhotosPendentes;
+class TValePalletNFe;
 class TOrdemAbastecimentoViagem;
 class TcxGrid;
 class TcxGridDBTableView;
@@ -266,6 +268,9 @@ public:
     TConferenciaCTe* ConferenciaCTe = nullptr;
     TConferenciaNFSe* ConferenciaNFSe = nullptr;
     TVoucherDevolucao* VoucherDevolucao = nullptr;
+    // The pending stubs of the loads' clients and the pallet voucher (ppRelatorio, ValePallet).
+    TCanhotosPendentes* CanhotosPendentes = nullptr;
+    TValePalletNFe* ValePalletNFe = nullptr;
     // The trip fuelling orders of the selected CT-e (the documents dialog asks for them).
     TOrdemAbastecimentoViagem* OrdemAbastecimento = nullptr;
     void previewAbastecimentoViagem(bool p_imprimir);

@@ -9,6 +9,7 @@
 #include "src/core/U_Preview.h"
 #include "src/core/U_Consulta.h"
 #include "src/edoc/U_eDocLogotipo.h"
+#include "src/edoc/U_eDocMontaRelatorio.h"
 
 namespace {
 
@@ -449,68 +450,32 @@ void TComprovanteEntrega::montarCanhotos() {
     r->SetName("ppCanhotos");
     r->SetPrintIfEmpty(false);
     r->SetDataSet(Q_Canhotos);
-    int n = 0;
-    auto banda = [&](TReportBandType tipo, const std::string& nome, int altura) {
-        auto* b = new TReportBand(this);
-        b->SetName(nome);
-        b->SetBandType(tipo);
-        b->SetParent(r);
-        b->SetHeight(altura);
-        return b;
-    };
-    auto rotulo = [&](TReportBand* b, const std::string& texto, int x, int y) {
-        auto* l = new TReportLabel(this);
-        l->SetName("ppLabelCanhoto" + std::to_string(++n));
-        l->SetParent(b);
-        l->SetCaption(texto);
-        l->SetBounds(x, y, 0, 15);
-        return l;
-    };
-    auto campo = [&](TReportBand* b, const char* coluna, int x, int y, int w, TAlignment a = taLeftJustify) {
-        auto* t = new TReportDBText(this);
-        t->SetName(std::string("ppDBCanhoto") + coluna);
-        t->SetParent(b);
-        t->SetDataSet(Q_Canhotos);
-        t->SetDataField(coluna);
-        t->SetAutoSize(false);
-        t->SetAlignment(a);
-        t->SetBounds(x, y, w, 15);
-        return t;
-    };
-    TReportBand* cab = banda(rbGroupHeader, "ppGroupHeaderCanhotos", 40);
+    TMontaRelatorio m{this, r, Q_Canhotos, "Canhoto"};
+    TReportBand* cab = m.Banda(rbGroupHeader, "ppGroupHeaderCanhotos", 40);
     cab->SetGroupField("SEQUENCIAL_ROMANEIO");
     cab->SetForceNewPage(true);
-    rotulo(cab, "Relação de Canhotos", 0, 0);
-    rotulo(cab, "Carga:", 0, 20);
-    campo(cab, "SEQUENCIAL_ROMANEIO", 50, 20, 100);
-    rotulo(cab, "Placa:", 160, 20);
-    campo(cab, "PLACA", 210, 20, 100);
-    campo(cab, "EMPRESA", 320, 20, 410);
+    m.Rotulo(cab, "Relação de Canhotos", 0, 0);
+    m.Rotulo(cab, "Carga:", 0, 20);
+    m.Campo(cab, "SEQUENCIAL_ROMANEIO", 50, 20, 100);
+    m.Rotulo(cab, "Placa:", 160, 20);
+    m.Campo(cab, "PLACA", 210, 20, 100);
+    m.Campo(cab, "EMPRESA", 320, 20, 410);
 
-    TReportBand* det = banda(rbDetail, "ppDetailCanhotos", 150);
-    auto* moldura = new TReportShape(this);
-    moldura->SetName("ppShapeCanhoto");
-    moldura->SetParent(det);
-    moldura->SetShape(rsRectangle);
-    moldura->SetBounds(0, 2, r->PrintableWidth(), 140);
-    rotulo(det, "DATA DE RECEBIMENTO", 4, 6);
-    rotulo(det, "IDENTIFICAÇÃO E ASSINATURA DO RECEBEDOR", 160, 6);
-    rotulo(det, "NF-e", 600, 6);
-    campo(det, "NUMERO_TEXTO", 600, 22, 126);
-    campo(det, "SERIE_TEXTO", 600, 38, 126);
-    auto* barras = new TReportBarCode(this);
-    barras->SetName("ppDBBarCodeCanhoto");
-    barras->SetParent(det);
-    barras->SetDataSet(Q_Canhotos);
-    barras->SetDataField("CHAVE_ACESSO");
-    barras->SetBounds(4, 44, 590, 40);
-    campo(det, "CHAVE_ACESSO", 4, 86, 590, taCenter)->Font()->SetSize(8);
-    campo(det, "CNPJ", 4, 102, 150);
-    campo(det, "NOME", 160, 102, 430);
-    campo(det, "PEDIDO", 4, 120, 100);
-    campo(det, "AGENTE", 110, 120, 250);
-    campo(det, "ESPECIE_COBRANCA", 370, 120, 200);
-    auto* valor = campo(det, "VALOR_TOTAL", 600, 120, 126, taRightJustify);
+    TReportBand* det = m.Banda(rbDetail, "ppDetailCanhotos", 150);
+    m.Moldura(det, "ppShapeCanhoto", 0, 2, r->PrintableWidth(), 140);
+    m.Rotulo(det, "DATA DE RECEBIMENTO", 4, 6);
+    m.Rotulo(det, "IDENTIFICAÇÃO E ASSINATURA DO RECEBEDOR", 160, 6);
+    m.Rotulo(det, "NF-e", 600, 6);
+    m.Campo(det, "NUMERO_TEXTO", 600, 22, 126);
+    m.Campo(det, "SERIE_TEXTO", 600, 38, 126);
+    m.CodigoBarras(det, "CHAVE_ACESSO", 4, 44, 590, 40);
+    m.Campo(det, "CHAVE_ACESSO", 4, 86, 590, taCenter)->Font()->SetSize(8);
+    m.Campo(det, "CNPJ", 4, 102, 150);
+    m.Campo(det, "NOME", 160, 102, 430);
+    m.Campo(det, "PEDIDO", 4, 120, 100);
+    m.Campo(det, "AGENTE", 110, 120, 250);
+    m.Campo(det, "ESPECIE_COBRANCA", 370, 120, 200);
+    auto* valor = m.Campo(det, "VALOR_TOTAL", 600, 120, 126, taRightJustify);
     valor->OnPrint = [this](TReportPrintable*, std::string& v) { v = Texto(Q_Canhotos->FieldByName("VALOR_TOTAL"), "#,0.00"); };
 }
 

@@ -6,9 +6,11 @@
 #include "src/edoc/U_ImprimeDocumento.h"
 #include "src/edoc/U_LayoutNotaFiscal.h"
 #include "src/edoc/U_eDoc.h"
+#include "src/edoc/U_eDocCanhotosPendentes.h"
 #include "src/edoc/U_eDocComprovanteEntrega.h"
 #include "src/edoc/U_eDocDocumentos.h"
 #include "src/edoc/U_eDocImpressaoDocumentos.h"
+#include "src/edoc/U_eDocValePallet.h"
 #include "src/edoc/U_eDocVoucher.h"
 #include "src/edoc/U_eDoc_Impressao_Comprovantes.h"
 #include "src/edoc/U_Rel_Nota_Avulsa_Certificado_Inspecao.h"
@@ -147,8 +149,12 @@ void TF_eDoc::btnDocumentosClick(TObject*) {
     }
     // the return voucher follows with or without boletos
     autorizadas->Last();
-    if (!autorizadas->IsEmpty() && VoucherDevolucao->Abrir(autorizadas->FieldByName("ID_NOTA_FISCAL")->Value()))
-        VoucherDevolucao->Visualizar();
+    const Variant ultima = autorizadas->FieldByName("ID_NOTA_FISCAL")->Value();
+    if (VoucherDevolucao->Abrir(ultima)) VoucherDevolucao->Visualizar();
+    for (int l : {7, 8, 9}) LimpaClausulaIn(l);
+    // then the stubs the loads' clients still owe and the pallet voucher of the last note
+    CanhotosPendentes->VisualizarSeHouver();
+    ValePalletNFe->VisualizarSeHouver(ultima);
 }
 
 void TF_eDoc::gerarBoletosNotas(TQuery* notas, int operacao) {

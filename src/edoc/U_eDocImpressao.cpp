@@ -18,6 +18,8 @@
 #include "src/edoc/U_eDocImpressaoConferencia.h"
 #include "src/edoc/U_eDocImpressaoConferenciaCTe.h"
 #include "src/edoc/U_eDocImpressaoConferenciaNFSe.h"
+#include "src/edoc/U_eDocCanhotosPendentes.h"
+#include "src/edoc/U_eDocValePallet.h"
 #include "src/edoc/U_eDocVoucher.h"
 #include "src/edoc/U_eDocImpressaoFormulario.h"
 #include "src/core/U_Consulta.h"
@@ -114,6 +116,8 @@ void TF_eDoc::criarComponentesImpressao() {
     ConferenciaNFe = new TConferenciaNFe(this);
     ConferenciaNFSe = new TConferenciaNFSe(this, *ConferenciaNFe);
     VoucherDevolucao = new TVoucherDevolucao(this);
+    CanhotosPendentes = new TCanhotosPendentes(this);
+    ValePalletNFe = new TValePalletNFe(this);
     CheckUtilizaImpressaoEdoc->OnClick = [this](TObject* s) { CheckUtilizaImpressaoEdocClick(s); };
     ComboBoxImpressoras->OnCloseUp = [this](TObject* s) { ComboBoxImpressorasCloseUp(s); };
     btnPreview->OnClick = [this](TObject*) { previewFacade(); };

@@ -3,6 +3,7 @@
 #include "platform/rtl/SysUtils.h"
 #include "src/core/U_KODRU.h"
 #include "src/core/U_Preview.h"
+#include "src/edoc/U_eDocLogotipo.h"
 
 namespace {
 
@@ -63,15 +64,7 @@ TVoucherDevolucao::TVoucherDevolucao(TComponent* AOwner) : TComponent(AOwner) {
     linha("Cupom:", "NOTA_SAIDA", 106);
     linha("Série:", "SERIE_SAIDA", 124);
     linha("Número Voucher:", "ID_BOLETIM_OCORRENCIA_DEV", 142);
-    ppVoucher->BeforePrint = [logo, carregado = false](TBandReport*, bool&) mutable {
-        // the company's logo once; a logo that cannot be read is left out
-        if (carregado || !logo->Visible()) return;
-        carregado = true;
-        try {
-            logo->SetPicture(LogotipoEmpresa());
-        } catch (const std::exception&) {
-        }
-    };
+    ppVoucher->BeforePrint = [logo](TBandReport*, bool&) { CarregaLogotipo(logo); };
 }
 
 bool TVoucherDevolucao::Abrir(const Variant& IdNotaFiscal) {

@@ -18,8 +18,10 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Forms.h"
 #include "src/core/U_KODRU.h"
+#include "src/edoc/U_eDocCanhotosPendentes.h"
 #include "src/edoc/U_eDocCartaFrete.h"
 #include "src/edoc/U_eDocIntegracoes.h"
+#include "src/edoc/U_eDocValePallet.h"
 #include "src/edoc/U_eDocRomaneio.h"
 #include "src/edoc/U_eDocViagem.h"
 #include "src/edoc/U_eDoc_NativoComum.h"
@@ -318,6 +320,8 @@ TF_eDoc_Nativo::TF_eDoc_Nativo(TComponent* AOwner) : TF_Single_Form5(AOwner) {
     Q_email = query("Q_email", kSqlEmail);
     Q_MDFeEmail = query("Q_MDFeEmail", kSqlMDFeEmail);
     CartaFrete = new TCartaFreteEdoc(this);
+    CanhotosPendentes = new TCanhotosPendentes(this);
+    ValePalletNFe = new TValePalletNFe(this);
     Q_CartaFrete = CartaFrete->Q_CartaFrete;
     Q_CartaFreteImpressa = CartaFrete->Q_CartaFreteImpressa;
 

@@ -34,6 +34,8 @@ class TspdNFCe;
 class TDBText;
 class TF_eDocNFeCancelamento;
 class TCartaFreteEdoc;
+class TCanhotosPendentes;
+class TValePalletNFe;
 class TNFSeManagerEdoc;
 class TBoletosServicoEdoc;
 class TImpressaoFormularioEdoc;
@@ -314,6 +316,9 @@ public:
     TButton *btnImprimeNota = nullptr, *BtnCancelaIntegral = nullptr, *BtnCancelaFormulario = nullptr,
             *btnComprovantePy = nullptr, *btnDocumentosPy = nullptr;
     TImpressaoFormularioEdoc* ImpressaoFormulario = nullptr;
+    // The pending stubs of the loads' clients and the pallet voucher (ppRelatorio, ValePallet).
+    TCanhotosPendentes* CanhotosPendentes = nullptr;
+    TValePalletNFe* ValePalletNFe = nullptr;
     void criarPainelImpressao();
     void habilitaControlesImpressao(bool habilitar, bool habilitarCasoException);
     void btnImprimeNotaClick(TObject* Sender);

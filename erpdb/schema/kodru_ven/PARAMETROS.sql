@@ -93,5 +93,7 @@ CREATE TABLE KODRU_VEN.PARAMETROS (
   INFORMA_ICMS_FRETE_NFE NUMBER(1) DEFAULT 0,
   IMPRIME_RECIBO_PGTO_ENTREGA NUMBER(1) DEFAULT 0,  -- 1: the delivery receipt ends with the payment receipt strip
   EXIBE_PROD_PAI_COMPOSICAO NUMBER(1) DEFAULT 0,  -- 1: the delivery receipt shows the composed products of the shipped boxes
-  IMP_RASTREAB_COMPROV_ENTREGA NUMBER(1) DEFAULT 0  -- 1: the delivery receipt is followed by the slaughter traceability of its orders
+  IMP_RASTREAB_COMPROV_ENTREGA NUMBER(1) DEFAULT 0,  -- 1: the delivery receipt is followed by the slaughter traceability of its orders
+  IMPRIME_CANHOTO_PENDENTE_FAT NUMBER(1) DEFAULT 0,  -- 1: invoicing a load lists the stubs its clients still owe
+  CANHOTO_PENDENTE_DIAS NUMBER(5)  -- days after the exit before a stub not returned counts as pending
 );

@@ -1,6 +1,7 @@
 // Boletos of invoices through the boleto service from the e-document screens: the remittance
 // type of the default account, the "nosso número" of titles without one before they are sent,
-// and a title the database cannot number stopping the run before anything goes to the service.
+// and a title the database cannot number stopping the run before anything goes to the service;
+// the Documentos button's papers after the boletos.
 
 #include "src/edoc/U_eDocDocumentos.h"
 
@@ -11,9 +12,12 @@
 #include "platform/ui/testing/GTestUI.h"
 #include "src/core/U_KODRU.h"
 #include "src/core/U_Preview.h"
+#include "platform/rtl/SysUtils.h"
 #include "platform/ui/User.h"
 #include "src/edoc/U_Rel_Nota_Avulsa_Certificado_Inspecao.h"
 #include "src/edoc/U_eDoc.h"
+#include "src/edoc/U_eDocCanhotosPendentes.h"
+#include "src/edoc/U_eDocValePallet.h"
 #include "src/edoc/U_eDocVoucher.h"
 #include "src/edoc/U_eDoc_Impressao_Comprovantes.h"
 #include "tests/support/ErpDb.h"
@@ -283,6 +287,63 @@ TEST_F(Documentos, ReturnVoucherFollowsTheBoletosEvenWhenTheyAreRefused) {
     erp.Exec("UPDATE KODRU_FIN.TITULO_RECEBER SET DATA_BAIXA = NULL");
     Clica();
     EXPECT_EQ(geracoes.size(), 1u);
+}
+
+// After the return voucher the screen shows the stubs its loads' clients still owe and the pallet
+// voucher of the last note; a failure in either leaves the click to end as usual.
+TEST_F(Documentos, PendingStubsAndPalletVoucherFollowTheReturnVoucherAndTheirFailuresAreLeftOut) {
+    erp.Exec("UPDATE KODRU_NFE.NOTA_FISCAL SET SEQUENCIAL_NOTA = 900");
+    erp.Insert("KODRU_MAT.NOTA_ENTRADA", {{"SEQUENCIAL_NOTA_ENTRADA", 900}, {"CODIGO_EMPRESA", 1}, {"NOTA_ENTRADA", 4321},
+                                          {"VOUCHER_UTILIZADO", 0}});
+    erp.Insert("KODRU_VEN.BOLETIM_OCORRENCIA_DEV", {{"ID_BOLETIM_OCORRENCIA_DEV", 31}, {"OPCAO_DEVOLUCAO", "C"},
+                                                    {"SEQUENCIAL_NOTA_ENTRADA", 900}});
+    erp.Exec("UPDATE KODRU_FIS.EMPRESA SET RAZAO_SOCIAL = 'FRIGORIFICO VELMORRA'");
+    erp.Insert("KODRU.USUARIO_EMPRESA", {{"USUARIO", UpperCase(erp.User())}, {"CODIGO_EMPRESA", 1}});
+    erp.Exec("UPDATE KODRU_VEN.PARAMETROS SET IMPRIME_CANHOTO_PENDENTE_FAT = 1, CANHOTO_PENDENTE_DIAS = 5");
+    erp.Insert("KODRU_VEN.ENTIDADE", {{"ID_ENTIDADE", 300}, {"CODIGO_ENTIDADE", 300}, {"NOME", "ACOUGUE BOM"}});
+    erp.Exec("UPDATE KODRU_MAT.NOTA_SAIDA SET CODIGO_CLIENTE = 300, SEQUENCIAL_ROMANEIO = 80, DATA_SAIDA = SYSDATE");
+    // an older note of the same client whose stub never came back
+    erp.Insert("KODRU_NFE.NOTA_FISCAL", {{"ID_NOTA_FISCAL", 20}, {"CODIGO_EMPRESA", 1}, {"SITUACAO", "A"}, {"NUMERO_DOCUMENTO", 99},
+                                         {"ORIGEM", "F"}, {"CHAVE_ACESSO", "3526011234567800019955001000000099"}});
+    erp.Insert("KODRU_MAT.NOTA_SAIDA", {{"SEQUENCIAL_NOTA_SAIDA", 600}, {"CODIGO_EMPRESA", 1}, {"ID_NOTA_FISCAL", 20},
+                                        {"CODIGO_CLIENTE", 300}, {"SEQUENCIAL_PEDIDO", 70}, {"SEQUENCIAL_ROMANEIO", 60}});
+    erp.Exec("UPDATE KODRU_MAT.NOTA_SAIDA SET DATA_SAIDA = SYSDATE - 30 WHERE SEQUENCIAL_NOTA_SAIDA = 600");
+    erp.Insert("KODRU_VEN.CONTROLE_PALLET", {{"ID_CONTROLE_PALLET", 1}, {"SEQUENCIAL_PEDIDO", 70}, {"QUANTIDADE", 6}});
+    LimpaClausulaIn(14);
+    InsereClausulaIn(14, 80);
+
+    std::vector<std::string> vistos;
+    auto preview = [&] {
+        ui.ExpectModal<TF_Preview>([&](TF_Preview& p) {
+            TBandReport* r = p.ppViewer1->Report();
+            vistos.push_back(r->Name() + ":" + std::to_string(r->PageCount()));
+            vs::ui::user::Click(p.B_Sair);
+        });
+    };
+    auto clica = [&](const std::function<void(TF_eDoc&)>& antes, int previews) {
+        TF_eDoc* t = dynamic_cast<TF_eDoc*>(CriaGerenciadorEdoc(0, 1));
+        ui.ExpectModal<TF_eDoc>([&](TF_eDoc& f) {
+            if (antes) antes(f);
+            for (int i = 0; i < previews; ++i) preview();
+            vs::ui::user::Click(f.btnDocumentos);
+            EXPECT_TRUE(f.btnDocumentos->Enabled());
+            vs::ui::user::Click(f.B_Sair);
+        });
+        t->gerenciarNFe(10);
+    };
+    clica({}, 3);
+    EXPECT_EQ(vistos, (std::vector<std::string>{"ppVoucher:1", "ppRelatorio:1", "ValePallet:2"}));
+    EXPECT_EQ(geracoes.size(), 1u);
+    // the stubs' query fails: the pallet voucher still comes
+    vistos.clear();
+    clica([](TF_eDoc& f) { f.CanhotosPendentes->Q_Relatorio->SQL.SetText("SELECT * FROM kodru_mat.sem_tabela"); }, 2);
+    EXPECT_EQ(vistos, (std::vector<std::string>{"ppVoucher:1", "ValePallet:2"}));
+    // the voucher's query fails: the click ends as usual
+    vistos.clear();
+    clica([](TF_eDoc& f) { f.ValePalletNFe->Q_ValePallet->SQL.SetText("SELECT * FROM kodru_ven.sem_tabela"); }, 2);
+    EXPECT_EQ(vistos, (std::vector<std::string>{"ppVoucher:1", "ppRelatorio:1"}));
+    EXPECT_EQ(geracoes.size(), 3u);
+    LimpaClausulaIn(14);
 }
 
 // "Comprovantes": a note neither authorised nor cancelled is refused unless its category makes

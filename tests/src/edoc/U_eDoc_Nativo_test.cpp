@@ -18,7 +18,9 @@
 #include "platform/ui/Forms.h"
 #include "platform/ui/User.h"
 #include "platform/ui/testing/GTestUI.h"
+#include "src/edoc/U_eDocCanhotosPendentes.h"
 #include "src/edoc/U_eDocNFeCancelamento.h"
+#include "src/edoc/U_eDocValePallet.h"
 #include "tests/support/ErpDb.h"
 
 namespace {
@@ -110,6 +112,11 @@ TEST_F(Nativo, CreationReadsTheConsultationSettingsAndWritesTheMissingOnesToTheU
     EXPECT_EQ(Itens(t->cmbImpressoras), (std::vector<std::string>{"HP-Expedicao", "Zebra", ""}));
     EXPECT_EQ(t->cmbImpressoras->ItemIndex(), 2);
     EXPECT_EQ(F_eDoc_Nativo, t);
+    // the pending stubs and the pallet voucher go with the screen, each with its logo image
+    ASSERT_NE(t->CanhotosPendentes, nullptr);
+    ASSERT_NE(t->ValePalletNFe, nullptr);
+    EXPECT_EQ(t->CanhotosPendentes->ppImage3->Parent()->Parent(), t->CanhotosPendentes->ppRelatorio);
+    EXPECT_EQ(t->ValePalletNFe->ppImage9->Parent()->Parent(), t->ValePalletNFe->ValePallet);
     t->Free();
 }
 

@@ -15,6 +15,7 @@
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/User.h"
 #include "platform/ui/testing/GTestUI.h"
+#include "src/core/U_Preview.h"
 #include "tests/support/ErpDb.h"
 #include "tests/support/fakes/ManagerServiceFake.h"
 
@@ -162,6 +163,31 @@ TEST_F(EDoc, SendConsultAndAuthorise) {
     const std::string lote = arquivo.substr(8, arquivo.find("\r\n") - 8);
     EXPECT_EQ(consultas[0].Campo("Filtro"), "lote=" + lote);
     EXPECT_EQ(consultas[0].Campo("Visao"), "TspdNFe");
+}
+
+// The sent note's pallet voucher is shown once the batch is through, before the selection is
+// marked again.
+TEST_F(EDoc, TheSentNoteShowsItsPalletVoucher) {
+    manager.Responde("/ManagerAPIWeb/nfe/envia", {"OK|Lote recebido"});
+    manager.Responde("/ManagerAPIWeb/nfe/consulta",
+                     {Linha("Autorizada", "Autorizado o uso da NF-e", "100", "<![CDATA[<nfeProc><NFe/></nfeProc>]]>")});
+    erp.Insert("KODRU.USUARIO_EMPRESA", {{"USUARIO", UpperCase(erp.User())}, {"CODIGO_EMPRESA", 1}});
+    erp.Insert("KODRU_MAT.NOTA_SAIDA", {{"SEQUENCIAL_NOTA_SAIDA", 500}, {"CODIGO_EMPRESA", 1}, {"ID_NOTA_FISCAL", 10},
+                                        {"SEQUENCIAL_PEDIDO", 70}});
+    erp.Insert("KODRU_VEN.CONTROLE_PALLET", {{"ID_CONTROLE_PALLET", 1}, {"SEQUENCIAL_PEDIDO", 70}, {"QUANTIDADE", 6}});
+    TF_eDoc* t = Tela();
+    std::string visto;
+    ui.ExpectModal<TF_eDoc>([&](TF_eDoc& f) {
+        ui.ExpectModal<TF_Preview>([&](TF_Preview& p) {
+            visto = p.ppViewer1->Report()->Name() + ":" + std::to_string(p.ppViewer1->Report()->PageCount()) + ":" + Situacao();
+            user::Click(p.B_Sair);
+        });
+        user::Click(f.btnEnvia);
+        EXPECT_TRUE(f.btnEnvia->Enabled());
+        user::Click(f.B_Sair);
+    });
+    t->gerenciarNFe(10);
+    EXPECT_EQ(visto, "ValePallet:2:A");
 }
 
 TEST_F(EDoc, ARejectionReturnsTheNoteToTypingAndDiscardsTheServicesCopy) {
