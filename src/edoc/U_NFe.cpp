@@ -19,6 +19,7 @@
 #include "src/core/U_Preview.h"
 #include "src/core/U_KODRU.h"
 #include "src/edoc/U_GeraNFe.h"
+#include "src/edoc/U_eDocLogotipo.h"
 #include "src/edoc/U_NFe_Consultas.h"
 
 namespace {
@@ -612,15 +613,7 @@ bool TF_NFe::DanfeConferencia() {
     if (!Relatorio) CriaRelatorio();
     Q_Relatorio->Close();
     Q_Relatorio->Open();
-    if (ppImage2->Visible() && !LogoCarregado) {
-        LogoCarregado = true;
-        try {
-            ppImage2->SetPicture(LogotipoEmpresa());
-        } catch (const EAbort&) {
-            throw;
-        } catch (const std::exception&) {
-        }
-    }
+    CarregaLogotipo(ppImage2);
     ExecutaPreview(this, *Relatorio);
     return !Q_Relatorio->IsEmpty();
 }

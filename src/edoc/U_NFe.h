@@ -64,7 +64,6 @@ public:
     TBandReport* Relatorio = nullptr;
     TReportImage* ppImage2 = nullptr;
     TReportLabel* lblFaturas = nullptr;
-    bool LogoCarregado = false;
 
     // The first count keys of nronf (refused when the list holds fewer); tpnf the kind of
     // note; nfini the first number of a test run (-1: none); funcaoEmissor 1 from the emitter.

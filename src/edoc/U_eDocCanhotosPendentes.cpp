@@ -82,10 +82,7 @@ TCanhotosPendentes::TCanhotosPendentes(TComponent* AOwner) : TComponent(AOwner) 
     m.Campo(det, "SEQUENCIAL_ROMANEIO", 150, 4, 76);
     m.Campo(det, "PLACA", 230, 4, 76);
     m.Campo(det, "AGENTE", 310, 4, 280);
-    m.Campo(det, "VALOR_TOTAL", 598, 4, 120, taRightJustify)->OnPrint = [this](TReportPrintable*, std::string& v) {
-        TField* f = Q_Relatorio->FieldByName("VALOR_TOTAL");
-        v = f->IsNull() ? std::string() : FormatFloat("#,0.00", f->AsFloat());
-    };
+    m.Valor(det, "VALOR_TOTAL", 598, 4, 120);
     // the stub to be signed, with the key's bar code
     m.Moldura(det, "ppShapeRelatorio", 0, 22, r->PrintableWidth(), 84);
     m.Rotulo(det, "DATA DE RECEBIMENTO", 4, 26);

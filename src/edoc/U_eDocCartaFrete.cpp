@@ -9,6 +9,7 @@
 #include "src/core/U_KODRU.h"
 #include "src/core/U_Preview.h"
 #include "src/core/U_Consulta.h"
+#include "src/edoc/U_eDocMontaRelatorio.h"
 
 namespace {
 
@@ -102,47 +103,24 @@ TCartaFreteEdoc::TCartaFreteEdoc(TComponent* AOwner) : TComponent(AOwner) {
     ppCartaFrete = new TBandReport(this);
     ppCartaFrete->SetName("ppCartaFrete");
     ppCartaFrete->SetPrintIfEmpty(false);
-    auto* banda = new TReportBand(this);
-    banda->SetName("ppDetailBand7");
-    banda->SetBandType(rbDetail);
-    banda->SetParent(ppCartaFrete);
+    // the letter's texts take their data set when it prints
+    TMontaRelatorio m{this, ppCartaFrete, nullptr, "CF"};
+    m.Altura = 16;
+    m.RotulosNaLargura = true;
+    m.NomeCampo = TMontaRelatorio::ncNumeroDosRotulos;
     // three copies of the letter per page
     const int altura = 340;
-    banda->SetHeight(altura * 3);
-    int seq = 0;
+    TReportBand* banda = m.Banda(rbDetail, "ppDetailBand7", altura * 3);
     auto rotulo = [&](const std::string& nome, const std::string& texto, int x, int y, int w) {
-        auto* l = new TReportLabel(this);
-        l->SetName(nome.empty() ? "ppLabelCF" + std::to_string(++seq) : nome);
-        l->SetParent(banda);
-        l->SetCaption(texto);
-        l->SetBounds(x, y, w, 16);
-        l->SetAutoSize(false);
-        return l;
+        return nome.empty() ? m.Rotulo(banda, texto, x, y, w) : m.Rotulo(banda, nome, texto, x, y, w);
     };
     auto campo = [&](const std::string& coluna, int x, int y, int w, bool valor = false) {
-        auto* t = new TReportDBText(this);
-        t->SetName("ppDBCF" + std::to_string(++seq));
-        t->SetParent(banda);
-        t->SetDataField(coluna);
-        t->SetBounds(x, y, w, 16);
-        t->SetAutoSize(false);
-        if (valor) {
-            t->SetAlignment(taRightJustify);
-            t->OnPrint = [t](TReportPrintable*, std::string& v) {
-                TField* f = t->DataSet() ? t->DataSet()->FindField(t->DataField()) : nullptr;
-                v = f && !f->IsNull() ? FormatFloat("#,0.00", f->AsFloat()) : std::string();
-            };
-        }
-        return t;
+        return valor ? m.Valor(banda, coluna, x, y, w) : m.Campo(banda, coluna, x, y, w);
     };
     const char* sufixo[] = {"", "1", "2"};
     for (int copia = 0; copia < 3; ++copia) {
         const int y = copia * altura;
-        auto* logo = new TReportImage(this);
-        logo->SetName(std::string("ppLogoEmpresa") + sufixo[copia]);
-        logo->SetParent(banda);
-        logo->SetBounds(0, y, 90, 50);
-        Logos.push_back(logo);
+        Logos.push_back(m.Imagem(banda, std::string("ppLogoEmpresa") + sufixo[copia], 0, y, 90, 50));
         for (TReportPrintable* p : std::initializer_list<TReportPrintable*>{
                  campo("NOME_EMITENTE", 100, y, 300), rotulo("", "CNPJ:", 100, y + 16, 40), campo("CNPJ_EMITENTE", 140, y + 16, 140),
                  rotulo("", "I.E.:", 290, y + 16, 30), campo("IE_EMITENTE", 320, y + 16, 110),

@@ -199,31 +199,20 @@ void TComprovanteEntrega::montarComprovante() {
     auto* r = ppComprovante = new TBandReport(this);
     r->SetName("ppComprovante");
     r->SetPrintIfEmpty(false);
+    TMontaRelatorio m{this, r, nullptr, ""};
+    m.RotulosNaLargura = true;
+    // a detail band prints only for its own kind of step
     auto banda = [&](TReportBandType tipo, const std::string& nome, int altura, TTipoPasso passo) {
-        auto* b = new TReportBand(this);
-        b->SetName(nome);
-        b->SetBandType(tipo);
-        b->SetParent(r);
-        b->SetHeight(altura);
+        TReportBand* b = m.Banda(tipo, nome, altura);
         if (tipo == rbDetail)
             b->BeforePrint = [this, passo](TReportBand*, bool& imprime) {
                 imprime = pos_ < passos_.size() && passos_[pos_].tipo == passo;
             };
         return b;
     };
-    int n = 0;
-    auto rotulo = [&](TReportBand* b, const std::string& texto, int x, int y, int w = 0) {
-        auto* l = new TReportLabel(this);
-        l->SetName("ppLabel" + std::to_string(++n));
-        l->SetParent(b);
-        l->SetCaption(texto);
-        l->SetBounds(x, y, w, 15);
-        if (w) l->SetAutoSize(false);
-        return l;
-    };
     // a text of the current band's step
     auto campo = [&](TReportBand* b, const std::string& chave, int x, int y, int w, TAlignment a = taLeftJustify) {
-        auto* l = rotulo(b, "", x, y, w);
+        auto* l = m.Rotulo(b, "", x, y, w);
         l->SetName("pp" + chave);
         l->SetAlignment(a);
         l->OnPrint = [this, chave](TReportPrintable*, std::string& v) {
@@ -234,12 +223,8 @@ void TComprovanteEntrega::montarComprovante() {
         };
         return l;
     };
-
     auto logo = [&](TReportBand* b, const char* nome) {
-        auto* i = new TReportImage(this);
-        i->SetName(nome);
-        i->SetParent(b);
-        i->SetBounds(0, 0, 100, 45);
+        TReportImage* i = m.Imagem(b, nome, 0, 0, 100, 45);
         i->SetStretch(true);
         return i;
     };
@@ -251,7 +236,7 @@ void TComprovanteEntrega::montarComprovante() {
 
     TReportBand* cab = banda(rbDetail, "ppDetailBand8", 150, tpCabecalho);
     ppImageLogo = logo(cab, "ppImageLogo");
-    rotulo(cab, "Comprovante de Entrega", 110, 0);
+    m.Rotulo(cab, "Comprovante de Entrega", 110, 0);
     campo(cab, "VIA", 620, 0, 110, taRightJustify);
     campo(cab, "EMPRESA", 110, 16, 330);
     campo(cab, "DOCUMENTO", 450, 16, 150);
@@ -272,7 +257,7 @@ void TComprovanteEntrega::montarComprovante() {
     campo(cab, "MOTORISTA", 420, 114, 310);
     const std::pair<const char*, int> colunas[] = {{"Produto", 0},  {"Descrição", 60}, {"Qtde", 330},     {"Peso", 390},
                                                    {"Un", 460},     {"Vl. Unit.", 490}, {"ICMS ST", 570}, {"Total", 650}};
-    for (const auto& [titulo, x] : colunas) rotulo(cab, titulo, x, 134);
+    for (const auto& [titulo, x] : colunas) m.Rotulo(cab, titulo, x, 134);
 
     TReportBand* linha = banda(rbDetail, "ppDetailBand10", kAlturaLinha, tpLinha);
     campo(linha, "CODIGO_PRODUTO", 0, 0, 58);
@@ -287,18 +272,18 @@ void TComprovanteEntrega::montarComprovante() {
     // the copy's footer keeps every copy the same height, whatever its number of lines
     TReportBand* rodape = banda(rbDetail, "ppGroupFooterBand4", 120, tpRodape);
     auto* pontos = campo(rodape, "CONTINUA", 330, 2, 400);
-    auto* itens = rotulo(rodape, "Itens", 0, 2);
+    auto* itens = m.Rotulo(rodape, "Itens", 0, 2);
     campo(rodape, "ITENS", 40, 2, 40);
     campo(rodape, "TOTAL_VOLUMES", 330, 2, 55, taRightJustify);
     campo(rodape, "TOTAL_PESO", 390, 2, 65, taRightJustify);
     campo(rodape, "TOTAL_VALOR", 650, 2, 80, taRightJustify);
-    rotulo(rodape, "Condições Comerciais", 0, 22);
+    m.Rotulo(rodape, "Condições Comerciais", 0, 22);
     campo(rodape, "ESPECIE_COBRANCA", 0, 38, 250);
     campo(rodape, "CONDICAO_PAGAMENTO", 260, 38, 250);
     campo(rodape, "VENCIMENTOS", 0, 54, 730);
-    rotulo(rodape, "Data: ____/____/______", 0, 86);
-    rotulo(rodape, "Assinatura: ______________________________", 250, 86);
-    auto* recibo = rotulo(rodape, "RECIBO", 0, 104);
+    m.Rotulo(rodape, "Data: ____/____/______", 0, 86);
+    m.Rotulo(rodape, "Assinatura: ______________________________", 250, 86);
+    auto* recibo = m.Rotulo(rodape, "RECIBO", 0, 104);
     campo(rodape, "DADOS_RECIBO", 60, 104, 670);
     rodape->BeforePrint = [this, pontos, itens, recibo](TReportBand* b, bool& imprime) {
         imprime = pos_ < passos_.size() && passos_[pos_].tipo == tpRodape;
@@ -313,7 +298,7 @@ void TComprovanteEntrega::montarComprovante() {
     // the slaughter traceability, a page per client
     TReportBand* rcab = banda(rbDetail, "ppGroupHeaderBand7", 120, tpRastreioCabecalho);
     ppImageLogoRastreabilidade = logo(rcab, "ppImageLogoRastreabilidade");
-    rotulo(rcab, "Comprovante de entrega de mercadorias", 110, 0);
+    m.Rotulo(rcab, "Comprovante de entrega de mercadorias", 110, 0);
     campo(rcab, "R_EMPRESA", 110, 16, 400);
     campo(rcab, "R_CLIENTE", 0, 50, 440);
     campo(rcab, "R_CNPJ", 450, 50, 280);
@@ -323,7 +308,7 @@ void TComprovanteEntrega::montarComprovante() {
     const std::pair<const char*, int> colunasRastreio[] = {
         {"Espécie", 0}, {"Seq.", 80}, {"Abate", 120}, {"Pedido", 190}, {"Nota", 250}, {"Emissão", 310},
         {"Produto", 380}, {"Qtde", 520}, {"Peso", 560}, {"Vl. Unit.", 620}, {"Valor", 680}};
-    for (const auto& [titulo, x] : colunasRastreio) rotulo(rcab, titulo, x, 102);
+    for (const auto& [titulo, x] : colunasRastreio) m.Rotulo(rcab, titulo, x, 102);
     TReportBand* rlin = banda(rbDetail, "ppDetailBandRastreabilidade", kAlturaLinha, tpRastreioLinha);
     const std::tuple<const char*, int, int, TAlignment> camposRastreio[] = {
         {"ESPECIE", 0, 78, taLeftJustify},          {"SEQUENCIA_ABATE", 80, 38, taRightJustify},
@@ -475,8 +460,7 @@ void TComprovanteEntrega::montarCanhotos() {
     m.Campo(det, "PEDIDO", 4, 120, 100);
     m.Campo(det, "AGENTE", 110, 120, 250);
     m.Campo(det, "ESPECIE_COBRANCA", 370, 120, 200);
-    auto* valor = m.Campo(det, "VALOR_TOTAL", 600, 120, 126, taRightJustify);
-    valor->OnPrint = [this](TReportPrintable*, std::string& v) { v = Texto(Q_Canhotos->FieldByName("VALOR_TOTAL"), "#,0.00"); };
+    m.Valor(det, "VALOR_TOTAL", 600, 120, 126);
 }
 
 bool TComprovanteEntrega::AbrirCanhotos() {

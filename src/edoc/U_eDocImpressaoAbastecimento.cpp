@@ -7,6 +7,8 @@
 #include "src/core/U_KODRU.h"
 #include "src/core/U_Preview.h"
 #include "src/edoc/U_eDoc.h"
+#include "src/edoc/U_eDocLogotipo.h"
+#include "src/edoc/U_eDocMontaRelatorio.h"
 
 namespace {
 
@@ -52,58 +54,37 @@ TOrdemAbastecimentoViagem::TOrdemAbastecimentoViagem(TComponent* AOwner) : TComp
     r->SetPaperSize(210, 148.499);
     r->SetPrintIfEmpty(false);
     r->SetDataSet(Q_CTE_Viagem_Abastecimento);
-    auto* det = new TReportBand(this);
-    det->SetName("ppDetailBand12");
-    det->SetBandType(rbDetail);
-    det->SetParent(r);
-    det->SetHeight(250);
-    int ordem = 0;
-    auto rotulo = [&](const std::string& texto, int x, int y, int w) {
-        auto* l = new TReportLabel(this);
-        l->SetName("ppLabelAbastecimento" + std::to_string(++ordem));
-        l->SetParent(det);
-        l->SetCaption(texto);
-        l->SetBounds(x, y, w, 17);
-        return l;
-    };
-    auto campo = [&](const std::string& coluna, int x, int y, int w) {
-        auto* t = new TReportDBText(this);
-        t->SetName("ppDBAbastecimento" + std::to_string(++ordem));
-        t->SetParent(det);
-        t->SetDataSet(Q_CTE_Viagem_Abastecimento);
-        t->SetDataField(coluna);
-        t->SetBounds(x, y, w, 17);
-        return t;
-    };
-    auto* logo = new TReportImage(this);
-    logo->SetName("ppImageLogoAbastecimento");
-    logo->SetParent(det);
-    logo->SetBounds(0, 0, 90, 60);
-    campo("EMITENTE_NOME", 100, 0, 400);
-    campo("EMITENTE_DOCUMENTO", 100, 18, 400);
-    campo("EMITENTE_ENDERECO", 100, 36, 400);
-    campo("EMITENTE_FONE", 100, 54, 400);
-    rotulo("ORDEM DE ABASTECIMENTO", 520, 0, 210);
-    rotulo("Nº", 520, 18, 20);
-    campo("CODIGO_ORDEM_ABASTECIMENTO", 545, 18, 100);
-    rotulo("Data:", 520, 36, 40);
-    campo("DATA", 565, 36, 100);
-    rotulo("Posto:", 0, 80, 60);
-    campo("POSTO", 65, 80, 400);
-    rotulo("Local:", 0, 98, 60);
-    campo("LOCAL", 65, 98, 400);
-    rotulo("Placa:", 0, 116, 60);
-    campo("PLACA", 65, 116, 120);
-    campo("MOTORISTA", 0, 134, 400);
-    campo("MOTORISTA_CPF", 410, 134, 250);
-    rotulo("Quantidade:", 0, 152, 90);
-    campo("QUANTIDADE", 95, 152, 200);
-    rotulo("Combustível:", 300, 152, 90);
-    campo("COMBUSTIVEL", 395, 152, 300);
-    rotulo("Observação:", 0, 170, 90);
-    campo("OBSERVACAO", 95, 170, 600);
-    rotulo("Responsável:", 0, 200, 90);
-    campo("GESTOR", 95, 200, 300);
+    TMontaRelatorio m{this, r, Q_CTE_Viagem_Abastecimento, "Abastecimento"};
+    m.Altura = 17;
+    m.CamposAjustados = true;
+    m.NomeCampo = TMontaRelatorio::ncNumeroDosRotulos;
+    TReportBand* det = m.Banda(rbDetail, "ppDetailBand12", 250);
+    TReportImage* logo = m.Imagem(det, "ppImageLogoAbastecimento", 0, 0, 90, 60);
+    m.Campo(det, "EMITENTE_NOME", 100, 0, 400);
+    m.Campo(det, "EMITENTE_DOCUMENTO", 100, 18, 400);
+    m.Campo(det, "EMITENTE_ENDERECO", 100, 36, 400);
+    m.Campo(det, "EMITENTE_FONE", 100, 54, 400);
+    m.Rotulo(det, "ORDEM DE ABASTECIMENTO", 520, 0, 210);
+    m.Rotulo(det, "Nº", 520, 18, 20);
+    m.Campo(det, "CODIGO_ORDEM_ABASTECIMENTO", 545, 18, 100);
+    m.Rotulo(det, "Data:", 520, 36, 40);
+    m.Campo(det, "DATA", 565, 36, 100);
+    m.Rotulo(det, "Posto:", 0, 80, 60);
+    m.Campo(det, "POSTO", 65, 80, 400);
+    m.Rotulo(det, "Local:", 0, 98, 60);
+    m.Campo(det, "LOCAL", 65, 98, 400);
+    m.Rotulo(det, "Placa:", 0, 116, 60);
+    m.Campo(det, "PLACA", 65, 116, 120);
+    m.Campo(det, "MOTORISTA", 0, 134, 400);
+    m.Campo(det, "MOTORISTA_CPF", 410, 134, 250);
+    m.Rotulo(det, "Quantidade:", 0, 152, 90);
+    m.Campo(det, "QUANTIDADE", 95, 152, 200);
+    m.Rotulo(det, "Combustível:", 300, 152, 90);
+    m.Campo(det, "COMBUSTIVEL", 395, 152, 300);
+    m.Rotulo(det, "Observação:", 0, 170, 90);
+    m.Campo(det, "OBSERVACAO", 95, 170, 600);
+    m.Rotulo(det, "Responsável:", 0, 200, 90);
+    m.Campo(det, "GESTOR", 95, 200, 300);
     ppLinhaDivisoria = new TReportShape(this);
     ppLinhaDivisoria->SetName("ppLinhaDivisoria");
     ppLinhaDivisoria->SetShape(rsHorLine);
@@ -111,15 +92,7 @@ TOrdemAbastecimentoViagem::TOrdemAbastecimentoViagem(TComponent* AOwner) : TComp
     ppLinhaDivisoria->SetBounds(0, 235, 730, 10);
     // the dividing line under every first order of a pair
     det->BeforePrint = [this, r](TReportBand*, bool&) { ppLinhaDivisoria->SetVisible(r->RecordNumber() % 2 == 1); };
-    r->BeforePrint = [logo, carregado = std::make_shared<bool>(false)](TBandReport*, bool&) {
-        if (*carregado || !logo->Visible()) return;
-        *carregado = true;
-        try {
-            logo->SetPicture(LogotipoEmpresa());
-        } catch (const std::exception&) {
-            // printed without the logo
-        }
-    };
+    r->BeforePrint = [logo](TBandReport*, bool&) { CarregaLogotipo(logo); };
 }
 
 bool TOrdemAbastecimentoViagem::Abrir() {

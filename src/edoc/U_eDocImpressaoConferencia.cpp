@@ -4,6 +4,7 @@
 #include "src/core/U_KODRU.h"
 #include "src/core/U_Preview.h"
 #include "src/core/U_Consulta.h"
+#include "src/edoc/U_eDocMontaRelatorio.h"
 
 namespace {
 
@@ -71,78 +72,46 @@ TConferenciaNFe::TConferenciaNFe(TComponent* AOwner) : TComponent(AOwner) {
     Relatorio = new TBandReport(this);
     Relatorio->SetName("Relatorio");
     Relatorio->SetPrintIfEmpty(false);
-    int ordem = 0;
-    auto banda = [&](TReportBandType tipo, const std::string& nome, int altura) {
-        auto* b = new TReportBand(this);
-        b->SetName(nome);
-        b->SetBandType(tipo);
-        b->SetParent(Relatorio);
-        b->SetHeight(altura);
-        return b;
-    };
-    auto rotulo = [&](TReportBand* b, const std::string& nome, const std::string& texto, int x, int y, int w) {
-        auto* l = new TReportLabel(this);
-        l->SetName(nome);
-        l->SetParent(b);
-        l->SetCaption(texto);
-        l->SetBounds(x, y, w, 17);
-        return l;
-    };
-    auto campo = [&](TReportBand* b, TDataSet* d, const std::string& coluna, int x, int y, int w,
-                     TAlignment a = taLeftJustify) {
-        auto* t = new TReportDBText(this);
-        t->SetName("ppDB" + std::to_string(++ordem));
-        t->SetParent(b);
-        t->SetDataSet(d);
-        t->SetDataField(coluna);
-        t->SetBounds(x, y, w, 17);
-        t->SetAlignment(a);
-        t->SetAutoSize(false);
-        return t;
-    };
-    auto valor = [&](TReportBand* b, TDataSet* d, const std::string& coluna, int x, int y, int w) {
-        TReportDBText* t = campo(b, d, coluna, x, y, w, taRightJustify);
-        t->OnPrint = [d, coluna](TReportPrintable*, std::string& v) { v = Valor(d->FieldByName(coluna)); };
-        return t;
-    };
+    TMontaRelatorio m{this, Relatorio, Q_DanfeConferencia, ""};
+    m.Altura = 17;
+    m.NomeCampo = TMontaRelatorio::ncNumero;
 
     // one group per note, each on its own page
-    TReportBand* cab = banda(rbGroupHeader, "ppGroupHeaderBand2", 500);
+    TReportBand* cab = m.Banda(rbGroupHeader, "ppGroupHeaderBand2", 500);
     cab->GroupExpression = [this] { return Q_DanfeConferencia->FieldByName("ID_NOTA_FISCAL")->AsString(); };
     cab->SetForceNewPage(true);
-    TDataSet* h = Q_DanfeConferencia;
-    ppLabelTitulo1 = rotulo(cab, "ppLabelTitulo1", "Documento", 560, 0, 80);
-    ppLabelTitulo2 = rotulo(cab, "ppLabelTitulo2", "para", 560, 18, 80);
-    ppLabelTitulo3 = rotulo(cab, "ppLabelTitulo3", "Conferência", 560, 36, 100);
-    campo(cab, h, "FANTASIA_EMIT", 0, 0, 400);
-    campo(cab, h, "ENDERECO_EMIT", 0, 18, 400);
-    campo(cab, h, "MUNICIPIO_EMIT", 0, 36, 400);
-    campo(cab, h, "FONE_EMIT", 0, 54, 400);
-    rotulo(cab, "ppLabelEntradaSaida", "Saída: 1 / Entrada: 2", 420, 0, 130);
-    campo(cab, h, "TIPO_NOTA", 420, 18, 30);
-    rotulo(cab, "ppLabelNumero", "Nº", 420, 36, 20);
-    campo(cab, h, "NUMERO_DOCUMENTO", 445, 36, 100);
-    rotulo(cab, "ppLabelSerie", "Série", 420, 54, 40);
-    campo(cab, h, "SERIE", 465, 54, 60);
-    rotulo(cab, "ppLabelDestinatario", "DESTINATÁRIO / REMETENTE", 0, 80, 300);
-    campo(cab, h, "NOME_DEST", 0, 98, 400);
-    auto* cnpj = campo(cab, h, "CNPJ_CPF_DEST", 420, 98, 160);
+    ppLabelTitulo1 = m.Rotulo(cab, "ppLabelTitulo1", "Documento", 560, 0, 80);
+    ppLabelTitulo2 = m.Rotulo(cab, "ppLabelTitulo2", "para", 560, 18, 80);
+    ppLabelTitulo3 = m.Rotulo(cab, "ppLabelTitulo3", "Conferência", 560, 36, 100);
+    m.Campo(cab, "FANTASIA_EMIT", 0, 0, 400);
+    m.Campo(cab, "ENDERECO_EMIT", 0, 18, 400);
+    m.Campo(cab, "MUNICIPIO_EMIT", 0, 36, 400);
+    m.Campo(cab, "FONE_EMIT", 0, 54, 400);
+    m.Rotulo(cab, "ppLabelEntradaSaida", "Saída: 1 / Entrada: 2", 420, 0, 130);
+    m.Campo(cab, "TIPO_NOTA", 420, 18, 30);
+    m.Rotulo(cab, "ppLabelNumero", "Nº", 420, 36, 20);
+    m.Campo(cab, "NUMERO_DOCUMENTO", 445, 36, 100);
+    m.Rotulo(cab, "ppLabelSerie", "Série", 420, 54, 40);
+    m.Campo(cab, "SERIE", 465, 54, 60);
+    m.Rotulo(cab, "ppLabelDestinatario", "DESTINATÁRIO / REMETENTE", 0, 80, 300);
+    m.Campo(cab, "NOME_DEST", 0, 98, 400);
+    auto* cnpj = m.Campo(cab, "CNPJ_CPF_DEST", 420, 98, 160);
     cnpj->OnPrint = [](TReportPrintable*, std::string& v) { v = Documento(v); };
-    campo(cab, h, "DATA_EMISSAO", 600, 98, 100);
-    campo(cab, h, "ENDERECO_DEST", 0, 116, 300);
-    campo(cab, h, "BAIRRO_DEST", 310, 116, 150);
-    campo(cab, h, "CEP_DEST", 470, 116, 90);
-    campo(cab, h, "DATA_SAIDA", 600, 116, 100);
-    campo(cab, h, "MUNICIPIO_DEST", 0, 134, 250);
-    campo(cab, h, "FONE_DEST", 260, 134, 120);
-    campo(cab, h, "UF_DEST", 390, 134, 30);
-    campo(cab, h, "INSCRICAO_ESTADUAL_DEST", 430, 134, 130);
-    campo(cab, h, "HORA_SAIDA", 600, 134, 100);
-    rotulo(cab, "ppLabelFatura", "Fatura / Duplicata", 0, 160, 200);
-    campo(cab, h, "FORMA_PAGAMENTO", 210, 160, 200);
-    ppLabelFatura_ = rotulo(cab, "ppLabelParcelas", "", 0, 178, 700);
+    m.Campo(cab, "DATA_EMISSAO", 600, 98, 100);
+    m.Campo(cab, "ENDERECO_DEST", 0, 116, 300);
+    m.Campo(cab, "BAIRRO_DEST", 310, 116, 150);
+    m.Campo(cab, "CEP_DEST", 470, 116, 90);
+    m.Campo(cab, "DATA_SAIDA", 600, 116, 100);
+    m.Campo(cab, "MUNICIPIO_DEST", 0, 134, 250);
+    m.Campo(cab, "FONE_DEST", 260, 134, 120);
+    m.Campo(cab, "UF_DEST", 390, 134, 30);
+    m.Campo(cab, "INSCRICAO_ESTADUAL_DEST", 430, 134, 130);
+    m.Campo(cab, "HORA_SAIDA", 600, 134, 100);
+    m.Rotulo(cab, "ppLabelFatura", "Fatura / Duplicata", 0, 160, 200);
+    m.Campo(cab, "FORMA_PAGAMENTO", 210, 160, 200);
+    ppLabelFatura_ = m.Rotulo(cab, "ppLabelParcelas", "", 0, 178, 700);
     ppLabelFatura_->SetAutoSize(false);
-    rotulo(cab, "ppLabelImposto", "CÁLCULO DO IMPOSTO", 0, 204, 300);
+    m.Rotulo(cab, "ppLabelImposto", "CÁLCULO DO IMPOSTO", 0, 204, 300);
     const std::pair<const char*, const char*> totais[] = {
         {"Base ICMS", "BASE_CALCULO_ICMS"}, {"Valor ICMS", "VALOR_ICMS"},       {"Base ICMS ST", "BASE_CALCULO_ST"},
         {"Valor ICMS ST", "VALOR_ICMS_ST"}, {"Produtos", "VALOR_PRODUTOS"},     {"Frete", "VALOR_FRETE"},
@@ -150,34 +119,34 @@ TConferenciaNFe::TConferenciaNFe(TComponent* AOwner) : TComponent(AOwner) {
         {"IPI", "VALOR_IPI"},               {"Total da Nota", "VALOR_TOTAL_NOTA"}};
     int x = 0, y = 222;
     for (const auto& [titulo, coluna] : totais) {
-        rotulo(cab, std::string("ppLabel") + coluna, titulo, x, y, 110);
-        valor(cab, h, coluna, x, y + 18, 110);
+        m.Rotulo(cab, std::string("ppLabel") + coluna, titulo, x, y, 110);
+        m.Valor(cab, coluna, x, y + 18, 110);
         x += 120;
         if (x > 600) x = 0, y += 40;
     }
-    rotulo(cab, "ppLabelTransportador", "TRANSPORTADOR / VOLUMES TRANSPORTADOS", 0, 310, 400);
-    campo(cab, h, "NOME_TRANS", 0, 328, 250);
-    campo(cab, h, "MODALIDADE_FRETE", 260, 328, 100);
-    campo(cab, h, "PLACA", 370, 328, 80);
-    campo(cab, h, "UF_PLACA", 455, 328, 30);
-    auto* cnpjTrans = campo(cab, h, "CPF_CNPJ_TRANS", 490, 328, 160);
+    m.Rotulo(cab, "ppLabelTransportador", "TRANSPORTADOR / VOLUMES TRANSPORTADOS", 0, 310, 400);
+    m.Campo(cab, "NOME_TRANS", 0, 328, 250);
+    m.Campo(cab, "MODALIDADE_FRETE", 260, 328, 100);
+    m.Campo(cab, "PLACA", 370, 328, 80);
+    m.Campo(cab, "UF_PLACA", 455, 328, 30);
+    auto* cnpjTrans = m.Campo(cab, "CPF_CNPJ_TRANS", 490, 328, 160);
     cnpjTrans->OnPrint = [](TReportPrintable*, std::string& v) { v = Documento(v); };
-    campo(cab, h, "ENDERECO_TRANS", 0, 346, 250);
-    campo(cab, h, "MUNICIPIO_TRANS", 260, 346, 150);
-    campo(cab, h, "UF_TRANS", 420, 346, 30);
-    campo(cab, h, "IE_TRANS", 460, 346, 130);
-    campo(cab, h, "QUANTIDADE_VOLUMES", 0, 364, 80);
-    campo(cab, h, "ESPECIE_VOLUMES", 90, 364, 120);
-    campo(cab, h, "MARCA", 220, 364, 120);
-    campo(cab, h, "PESO_LIQUIDO", 350, 364, 100);
-    campo(cab, h, "PESO_BRUTO", 460, 364, 100);
-    rotulo(cab, "ppLabelDadosAdicionais", "DADOS ADICIONAIS", 0, 390, 300);
-    campo(cab, h, "INFORMACOES_COMPLEMENTARES", 0, 408, 700);
-    campo(cab, h, "INFORMACOES_ADICIONAIS_FISCO", 0, 426, 700);
+    m.Campo(cab, "ENDERECO_TRANS", 0, 346, 250);
+    m.Campo(cab, "MUNICIPIO_TRANS", 260, 346, 150);
+    m.Campo(cab, "UF_TRANS", 420, 346, 30);
+    m.Campo(cab, "IE_TRANS", 460, 346, 130);
+    m.Campo(cab, "QUANTIDADE_VOLUMES", 0, 364, 80);
+    m.Campo(cab, "ESPECIE_VOLUMES", 90, 364, 120);
+    m.Campo(cab, "MARCA", 220, 364, 120);
+    m.Campo(cab, "PESO_LIQUIDO", 350, 364, 100);
+    m.Campo(cab, "PESO_BRUTO", 460, 364, 100);
+    m.Rotulo(cab, "ppLabelDadosAdicionais", "DADOS ADICIONAIS", 0, 390, 300);
+    m.Campo(cab, "INFORMACOES_COMPLEMENTARES", 0, 408, 700);
+    m.Campo(cab, "INFORMACOES_ADICIONAIS_FISCO", 0, 426, 700);
     const std::pair<const char*, int> colunas[] = {{"Código", 0},    {"Descrição", 60}, {"NCM/SH", 250}, {"CST", 310},
                                                    {"CFOP", 345},    {"Un", 385},       {"Qtde", 415},   {"Vl. Unit.", 475},
                                                    {"Vl. Total", 535}, {"BC ICMS", 595}, {"ICMS", 645},   {"IPI", 690}};
-    for (const auto& [titulo, pos] : colunas) rotulo(cab, std::string("ppLabelItem") + std::to_string(pos), titulo, pos, 470, 60);
+    for (const auto& [titulo, pos] : colunas) m.Rotulo(cab, std::string("ppLabelItem") + std::to_string(pos), titulo, pos, 470, 60);
     cab->BeforePrint = [this](TReportBand*, bool&) {
         // the installments of the note
         Q_DanfeConferenciaFatura->Close();
@@ -193,23 +162,23 @@ TConferenciaNFe::TConferenciaNFe(TComponent* AOwner) : TComponent(AOwner) {
         ppLabelFatura_->SetCaption(parcelas);
     };
 
-    TReportBand* det = banda(rbDetail, "ppDetailBand2", 20);
-    TDataSet* i = Q_DanfeConferenciaItem;
-    campo(det, i, "CODIGO_PRODUTO", 0, 0, 58);
-    campo(det, i, "DESCRICAO", 60, 0, 188);
-    campo(det, i, "NCM", 250, 0, 58);
-    campo(det, i, "CST", 310, 0, 33);
-    campo(det, i, "CFOP", 345, 0, 38);
-    campo(det, i, "UNIDADE", 385, 0, 28);
-    auto* qtde = campo(det, i, "QUANTIDADE", 415, 0, 58, taRightJustify);
+    TReportBand* det = m.Banda(rbDetail, "ppDetailBand2", 20);
+    TDataSet* i = m.Dados = Q_DanfeConferenciaItem;
+    m.Campo(det, "CODIGO_PRODUTO", 0, 0, 58);
+    m.Campo(det, "DESCRICAO", 60, 0, 188);
+    m.Campo(det, "NCM", 250, 0, 58);
+    m.Campo(det, "CST", 310, 0, 33);
+    m.Campo(det, "CFOP", 345, 0, 38);
+    m.Campo(det, "UNIDADE", 385, 0, 28);
+    auto* qtde = m.Campo(det, "QUANTIDADE", 415, 0, 58, taRightJustify);
     qtde->OnPrint = [i](TReportPrintable*, std::string& v) {
         v = FormatFloat("#,0.0000", i->FieldByName("QUANTIDADE")->AsFloat());
     };
-    valor(det, i, "VALOR_UNITARIO", 475, 0, 58);
-    valor(det, i, "TOTAL_ITEM", 535, 0, 58);
-    valor(det, i, "BASE_CALCULO_ICMS", 595, 0, 48);
-    valor(det, i, "VALOR_ICMS", 645, 0, 43);
-    valor(det, i, "VALOR_IPI", 690, 0, 40);
+    m.Valor(det, "VALOR_UNITARIO", 475, 0, 58);
+    m.Valor(det, "TOTAL_ITEM", 535, 0, 58);
+    m.Valor(det, "BASE_CALCULO_ICMS", 595, 0, 48);
+    m.Valor(det, "VALOR_ICMS", 645, 0, 43);
+    m.Valor(det, "VALOR_IPI", 690, 0, 40);
     det->BeforePrint = [this](TReportBand*, bool& imprime) { imprime = itemPendente_; };
 
     // The report walks the notes and, within each, its items (a note without items still

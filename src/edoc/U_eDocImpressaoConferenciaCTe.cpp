@@ -6,6 +6,8 @@
 #include "src/core/U_KODRU.h"
 #include "src/core/U_Preview.h"
 #include "src/core/U_Consulta.h"
+#include "src/edoc/U_eDocLogotipo.h"
+#include "src/edoc/U_eDocMontaRelatorio.h"
 
 namespace {
 
@@ -154,59 +156,31 @@ TConferenciaCTe::TConferenciaCTe(TComponent* AOwner) : TComponent(AOwner) {
 void TConferenciaCTe::montar(TBandReport* r, const std::string& sufixo, const std::string& titulo1,
                              const std::string& titulo2) {
     r->SetPrintIfEmpty(false);
-    int ordem = 0;
-    auto banda = [&](TReportBandType tipo, const std::string& nome, int altura) {
-        auto* b = new TReportBand(this);
-        b->SetName(nome + sufixo);
-        b->SetBandType(tipo);
-        b->SetParent(r);
-        b->SetHeight(altura);
-        return b;
-    };
-    auto rotulo = [&](TReportBand* b, const std::string& nome, const std::string& texto, int x, int y, int w) {
-        auto* l = new TReportLabel(this);
-        l->SetName(nome + sufixo);
-        l->SetParent(b);
-        l->SetCaption(texto);
-        l->SetBounds(x, y, w, 17);
-        l->SetAutoSize(false);
-        return l;
-    };
-    TDataSet* h = Q_DacteConferencia;
-    auto campo = [&](TReportBand* b, const std::string& coluna, int x, int y, int w, TAlignment a = taLeftJustify) {
-        auto* t = new TReportDBText(this);
-        t->SetName("ppDBCTe" + std::to_string(++ordem) + sufixo);
-        t->SetParent(b);
-        t->SetDataSet(h);
-        t->SetDataField(coluna);
-        t->SetBounds(x, y, w, 17);
-        t->SetAlignment(a);
-        t->SetAutoSize(false);
-        return t;
-    };
+    TMontaRelatorio m{this, r, Q_DacteConferencia, "CTe"};
+    m.Altura = 17;
+    m.Sufixo = sufixo;
+    m.RotulosNaLargura = true;
+    m.NomeCampo = TMontaRelatorio::ncNumero;
     auto rotulado = [&](TReportBand* b, const std::string& titulo, const std::string& coluna, int x, int y, int w,
                         TAlignment a = taLeftJustify) {
-        rotulo(b, "ppLabel" + coluna, titulo, x, y, w);
-        return campo(b, coluna, x, y + 16, w, a);
+        m.Rotulo(b, "ppLabel" + coluna, titulo, x, y, w);
+        return m.Campo(b, coluna, x, y + 16, w, a);
     };
 
     // the CT-e's blocks, one page group per CT-e
-    TReportBand* cab = banda(rbGroupHeader, "ppHeaderBand1", 700);
+    TReportBand* cab = m.Banda(rbGroupHeader, "ppHeaderBand1", 700);
     cab->GroupExpression = [this] { return cteAtual_; };
     cab->SetForceNewPage(true);
-    auto* logo = new TReportImage(this);
-    logo->SetName("ppImageLogo" + sufixo);
-    logo->SetParent(cab);
-    logo->SetBounds(0, 0, 90, 60);
-    rotulo(cab, "ppLabelTitulo1", titulo1, 560, 0, 170)->SetAutoSize(true);
-    rotulo(cab, "ppLabelTitulo2", titulo2, 560, 18, 170)->SetAutoSize(true);
-    auto* pagina = rotulo(cab, "ppLabelPagina", "", 680, 36, 50);
-    campo(cab, "EMITENTE_NOME", 100, 0, 440);
-    campo(cab, "EMITENTE_ENDERECO", 100, 18, 440);
-    campo(cab, "EMITENTE_CIDADE", 100, 36, 300);
-    auto* cnpj = campo(cab, "EMITENTE_CNPJ", 100, 54, 160);
+    TReportImage* logo = m.Imagem(cab, "ppImageLogo", 0, 0, 90, 60);
+    m.Rotulo(cab, "ppLabelTitulo1", titulo1, 560, 0, 170)->SetAutoSize(true);
+    m.Rotulo(cab, "ppLabelTitulo2", titulo2, 560, 18, 170)->SetAutoSize(true);
+    auto* pagina = m.Rotulo(cab, "ppLabelPagina", "", 680, 36, 50);
+    m.Campo(cab, "EMITENTE_NOME", 100, 0, 440);
+    m.Campo(cab, "EMITENTE_ENDERECO", 100, 18, 440);
+    m.Campo(cab, "EMITENTE_CIDADE", 100, 36, 300);
+    auto* cnpj = m.Campo(cab, "EMITENTE_CNPJ", 100, 54, 160);
     cnpj->OnPrint = [](TReportPrintable*, std::string& v) { v = "CNPJ: " + v; };
-    auto* ie = campo(cab, "EMITENTE_IE", 270, 54, 160);
+    auto* ie = m.Campo(cab, "EMITENTE_IE", 270, 54, 160);
     ie->OnPrint = [](TReportPrintable*, std::string& v) { v = "IE: " + v; };
     rotulado(cab, "Modelo", "MODELO", 0, 80, 60);
     rotulado(cab, "Série", "SERIE", 70, 80, 60);
@@ -233,22 +207,22 @@ void TConferenciaCTe::montar(TBandReport* r, const std::string& sufixo, const st
     for (int i = 0; i < 4; ++i) {
         const int x = (i % 2) * 370, yy = y + (i / 2) * 90;
         const std::string c = partes[i].coluna;
-        rotulo(cab, "ppLabelParte" + c, partes[i].titulo, x, yy, 360);
-        campo(cab, c + "_NOME", x, yy + 16, 360);
-        campo(cab, c + "_ENDERECO", x, yy + 32, 240);
-        campo(cab, c + "_BAIRRO", x + 245, yy + 32, 115);
-        campo(cab, c + "_CIDADE", x, yy + 48, 240);
-        campo(cab, c + "_CEP", x + 245, yy + 48, 115);
-        campo(cab, c + "_DOCUMENTO", x, yy + 64, 180);
-        campo(cab, c + "_IE", x + 185, yy + 64, 175);
+        m.Rotulo(cab, "ppLabelParte" + c, partes[i].titulo, x, yy, 360);
+        m.Campo(cab, c + "_NOME", x, yy + 16, 360);
+        m.Campo(cab, c + "_ENDERECO", x, yy + 32, 240);
+        m.Campo(cab, c + "_BAIRRO", x + 245, yy + 32, 115);
+        m.Campo(cab, c + "_CIDADE", x, yy + 48, 240);
+        m.Campo(cab, c + "_CEP", x + 245, yy + 48, 115);
+        m.Campo(cab, c + "_DOCUMENTO", x, yy + 64, 180);
+        m.Campo(cab, c + "_IE", x + 185, yy + 64, 175);
     }
     y = 440;
-    rotulo(cab, "ppLabelTomador", "TOMADOR DO SERVIÇO", 0, y, 200);
-    campo(cab, "TOMADOR_PAPEL", 210, y, 150);
-    campo(cab, "TOMADOR_NOME", 0, y + 16, 360);
-    campo(cab, "TOMADOR_DOCUMENTO", 370, y + 16, 180);
-    campo(cab, "TOMADOR_ENDERECO", 0, y + 32, 360);
-    campo(cab, "TOMADOR_CIDADE", 370, y + 32, 360);
+    m.Rotulo(cab, "ppLabelTomador", "TOMADOR DO SERVIÇO", 0, y, 200);
+    m.Campo(cab, "TOMADOR_PAPEL", 210, y, 150);
+    m.Campo(cab, "TOMADOR_NOME", 0, y + 16, 360);
+    m.Campo(cab, "TOMADOR_DOCUMENTO", 370, y + 16, 180);
+    m.Campo(cab, "TOMADOR_ENDERECO", 0, y + 32, 360);
+    m.Campo(cab, "TOMADOR_CIDADE", 370, y + 32, 360);
     y = 496;
     rotulado(cab, "Produto Predominante", "PRODUTO_PREDOMINANTE", 0, y, 300);
     rotulado(cab, "Valor Total da Carga", "VALOR_TOTAL_CARGA", 310, y, 130, taRightJustify);
@@ -278,11 +252,11 @@ void TConferenciaCTe::montar(TBandReport* r, const std::string& sufixo, const st
     // the lines after the header, each band printing only its own kind
     // (texts keep their whole width: a document's key runs over its own column's blank)
     auto linhas = [&](TTipoLinha tipo, const std::string& nome, std::vector<int> larguras, int fonte = 8) {
-        TReportBand* b = banda(rbDetail, nome, 18);
+        TReportBand* b = m.Banda(rbDetail, nome, 18);
         std::vector<TReportLabel*> l;
         int x = 0;
         for (size_t i = 0; i < larguras.size(); x += larguras[i++]) {
-            TReportLabel* t = rotulo(b, nome + "Texto" + std::to_string(i), "", x, 0, larguras[i] - 4);
+            TReportLabel* t = m.Rotulo(b, nome + "Texto" + std::to_string(i), "", x, 0, larguras[i] - 4);
             t->SetAutoSize(true);
             t->Font()->SetSize(fonte);
             l.push_back(t);
@@ -304,15 +278,8 @@ void TConferenciaCTe::montar(TBandReport* r, const std::string& sufixo, const st
     linhas(tlMotorista, "ppDetailMotorista", {365, 365});
 
     r->OnNeedData = [this](TBandReport*, bool& mais) { mais = proximo(); };
-    r->BeforePrint = [this, logo, carregado = std::make_shared<bool>(false)](TBandReport*, bool&) {
-        // the company's logo once per report; a logo that cannot be read is left out
-        if (!*carregado && logo->Visible()) {
-            *carregado = true;
-            try {
-                logo->SetPicture(LogotipoEmpresa());
-            } catch (const std::exception&) {
-            }
-        }
+    r->BeforePrint = [this, logo](TBandReport*, bool&) {
+        CarregaLogotipo(logo);
         Q_DacteConferencia->First();
         inicio_ = true;
         linhas_.clear();

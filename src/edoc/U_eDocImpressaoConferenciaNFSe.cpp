@@ -4,6 +4,8 @@
 #include "src/core/U_KODRU.h"
 #include "src/core/U_Preview.h"
 #include "src/edoc/U_eDocImpressaoConferencia.h"
+#include "src/edoc/U_eDocLogotipo.h"
+#include "src/edoc/U_eDocMontaRelatorio.h"
 
 namespace {
 
@@ -70,88 +72,53 @@ TConferenciaNFSe::TConferenciaNFSe(TComponent* AOwner, TConferenciaNFe& nfe) : T
     RelatorioNFSe = new TBandReport(this);
     RelatorioNFSe->SetName("RelatorioNFSe");
     RelatorioNFSe->SetPrintIfEmpty(false);
-    int ordem = 0;
-    auto banda = [&](TReportBandType tipo, const std::string& nome, int altura) {
-        auto* b = new TReportBand(this);
-        b->SetName(nome);
-        b->SetBandType(tipo);
-        b->SetParent(RelatorioNFSe);
-        b->SetHeight(altura);
-        return b;
-    };
-    auto rotulo = [&](TReportBand* b, const std::string& nome, const std::string& texto, int x, int y, int w) {
-        auto* l = new TReportLabel(this);
-        l->SetName(nome);
-        l->SetParent(b);
-        l->SetCaption(texto);
-        l->SetBounds(x, y, w, 17);
-        return l;
-    };
-    auto campo = [&](TReportBand* b, TDataSet* d, const std::string& coluna, int x, int y, int w,
-                     TAlignment a = taLeftJustify) {
-        auto* t = new TReportDBText(this);
-        t->SetName("ppDBNFSe" + std::to_string(++ordem));
-        t->SetParent(b);
-        t->SetDataSet(d);
-        t->SetDataField(coluna);
-        t->SetBounds(x, y, w, 17);
-        t->SetAlignment(a);
-        t->SetAutoSize(false);
-        return t;
-    };
-    auto valor = [&](TReportBand* b, TDataSet* d, const std::string& coluna, int x, int y, int w) {
-        TReportDBText* t = campo(b, d, coluna, x, y, w, taRightJustify);
-        t->OnPrint = [d, coluna](TReportPrintable*, std::string& v) { v = Valor(d->FieldByName(coluna)); };
-        return t;
-    };
+    TMontaRelatorio m{this, RelatorioNFSe, Q_DanfeConferenciaNFSe, "NFSe"};
+    m.Altura = 17;
+    m.NomeCampo = TMontaRelatorio::ncNumero;
 
-    TDataSet* h = Q_DanfeConferenciaNFSe;
-    TReportBand* cab = banda(rbGroupHeader, "ppGroupHeaderBand9", 420);
+    TReportBand* cab = m.Banda(rbGroupHeader, "ppGroupHeaderBand9", 420);
     cab->GroupExpression = [this] { return Q_DanfeConferenciaNFSe->FieldByName("ID_NOTA_FISCAL")->AsString(); };
     cab->SetForceNewPage(true);
-    auto* logo = new TReportImage(this);
-    logo->SetName("ppImage5");
-    logo->SetParent(cab);
-    logo->SetBounds(0, 0, 90, 60);
-    campo(cab, h, "PREFEITURA", 100, 0, 450);
-    rotulo(cab, "ppLabelNFSeTitulo", "NOTA FISCAL DE SERVIÇOS ELETRÔNICA - NFS-e", 100, 18, 450);
-    campo(cab, h, "ENDERECO_EMPRESA", 100, 36, 450);
-    rotulo(cab, "ppLabelConferencia", "Documento para Conferência", 560, 0, 170);
-    rotulo(cab, "ppLabelRPS", "Número RPS", 560, 18, 80);
-    campo(cab, h, "NUMERO_DOCUMENTO", 645, 18, 85);
-    rotulo(cab, "ppLabelNumeroNFSe", "Número NFS-e", 560, 36, 80);
-    campo(cab, h, "SERIE", 645, 36, 85);
-    rotulo(cab, "ppLabelEmissao", "Emissão", 560, 54, 80);
-    campo(cab, h, "DATA_EMISSAO", 645, 54, 85);
-    rotulo(cab, "ppLabelChave", "Chave", 0, 72, 50);
-    campo(cab, h, "CHAVE_ACESSO", 55, 72, 450);
-    rotulo(cab, "ppLabelPrestador", "PRESTADOR DE SERVIÇOS", 0, 96, 300);
-    campo(cab, h, "NOME_EMIT", 0, 114, 400);
-    campo(cab, h, "ENDERECO_EMIT", 0, 132, 400);
-    campo(cab, h, "MUNICIPIO_EMIT", 0, 150, 400);
-    campo(cab, h, "FONE_EMIT", 410, 114, 320);
-    campo(cab, h, "IE_EMIT", 410, 132, 320);
-    campo(cab, h, "EMAIL_EMIT", 410, 150, 320);
-    campo(cab, h, "CNPJ_EMIT", 0, 168, 300);
-    campo(cab, h, "INSCRICAO_MUNICIPAL", 310, 168, 200);
-    campo(cab, h, "CODIGO_ATIVIDADE", 520, 168, 210);
-    campo(cab, h, "NATUREZA_OPERACAO", 0, 186, 400);
-    rotulo(cab, "ppLabelTomador", "TOMADOR DE SERVIÇOS", 0, 210, 300);
-    campo(cab, h, "NOME_DEST", 0, 228, 400);
-    campo(cab, h, "CNPJ_CPF_DEST", 410, 228, 160);
-    campo(cab, h, "INSCRICAO_ESTADUAL_DEST", 580, 228, 150);
-    campo(cab, h, "ENDERECO_DEST", 0, 246, 300);
-    campo(cab, h, "BAIRRO_DEST", 310, 246, 150);
-    campo(cab, h, "CEP_DEST", 470, 246, 90);
-    campo(cab, h, "MUNICIPIO_DEST", 0, 264, 250);
-    campo(cab, h, "UF_DEST", 260, 264, 30);
-    campo(cab, h, "FONE_DEST", 300, 264, 150);
-    rotulo(cab, "ppLabelFaturas", "FATURAS", 0, 288, 200);
-    auto* faturas = rotulo(cab, "ppLabelParcelasNFSe", "", 0, 306, 730);
+    TReportImage* logo = m.Imagem(cab, "ppImage5", 0, 0, 90, 60);
+    m.Campo(cab, "PREFEITURA", 100, 0, 450);
+    m.Rotulo(cab, "ppLabelNFSeTitulo", "NOTA FISCAL DE SERVIÇOS ELETRÔNICA - NFS-e", 100, 18, 450);
+    m.Campo(cab, "ENDERECO_EMPRESA", 100, 36, 450);
+    m.Rotulo(cab, "ppLabelConferencia", "Documento para Conferência", 560, 0, 170);
+    m.Rotulo(cab, "ppLabelRPS", "Número RPS", 560, 18, 80);
+    m.Campo(cab, "NUMERO_DOCUMENTO", 645, 18, 85);
+    m.Rotulo(cab, "ppLabelNumeroNFSe", "Número NFS-e", 560, 36, 80);
+    m.Campo(cab, "SERIE", 645, 36, 85);
+    m.Rotulo(cab, "ppLabelEmissao", "Emissão", 560, 54, 80);
+    m.Campo(cab, "DATA_EMISSAO", 645, 54, 85);
+    m.Rotulo(cab, "ppLabelChave", "Chave", 0, 72, 50);
+    m.Campo(cab, "CHAVE_ACESSO", 55, 72, 450);
+    m.Rotulo(cab, "ppLabelPrestador", "PRESTADOR DE SERVIÇOS", 0, 96, 300);
+    m.Campo(cab, "NOME_EMIT", 0, 114, 400);
+    m.Campo(cab, "ENDERECO_EMIT", 0, 132, 400);
+    m.Campo(cab, "MUNICIPIO_EMIT", 0, 150, 400);
+    m.Campo(cab, "FONE_EMIT", 410, 114, 320);
+    m.Campo(cab, "IE_EMIT", 410, 132, 320);
+    m.Campo(cab, "EMAIL_EMIT", 410, 150, 320);
+    m.Campo(cab, "CNPJ_EMIT", 0, 168, 300);
+    m.Campo(cab, "INSCRICAO_MUNICIPAL", 310, 168, 200);
+    m.Campo(cab, "CODIGO_ATIVIDADE", 520, 168, 210);
+    m.Campo(cab, "NATUREZA_OPERACAO", 0, 186, 400);
+    m.Rotulo(cab, "ppLabelTomador", "TOMADOR DE SERVIÇOS", 0, 210, 300);
+    m.Campo(cab, "NOME_DEST", 0, 228, 400);
+    m.Campo(cab, "CNPJ_CPF_DEST", 410, 228, 160);
+    m.Campo(cab, "INSCRICAO_ESTADUAL_DEST", 580, 228, 150);
+    m.Campo(cab, "ENDERECO_DEST", 0, 246, 300);
+    m.Campo(cab, "BAIRRO_DEST", 310, 246, 150);
+    m.Campo(cab, "CEP_DEST", 470, 246, 90);
+    m.Campo(cab, "MUNICIPIO_DEST", 0, 264, 250);
+    m.Campo(cab, "UF_DEST", 260, 264, 30);
+    m.Campo(cab, "FONE_DEST", 300, 264, 150);
+    m.Rotulo(cab, "ppLabelFaturas", "FATURAS", 0, 288, 200);
+    auto* faturas = m.Rotulo(cab, "ppLabelParcelasNFSe", "", 0, 306, 730);
     faturas->SetAutoSize(false);
-    rotulo(cab, "ppLabelServicos", "DISCRIMINAÇÃO DOS SERVIÇOS", 0, 332, 300);
+    m.Rotulo(cab, "ppLabelServicos", "DISCRIMINAÇÃO DOS SERVIÇOS", 0, 332, 300);
     const std::pair<const char*, int> colunas[] = {{"Descrição", 0}, {"Qtde", 400}, {"Un", 480}, {"Vl. Unit.", 520}, {"Vl. Total", 620}};
-    for (const auto& [titulo, pos] : colunas) rotulo(cab, std::string("ppLabelServico") + std::to_string(pos), titulo, pos, 350, 90);
+    for (const auto& [titulo, pos] : colunas) m.Rotulo(cab, std::string("ppLabelServico") + std::to_string(pos), titulo, pos, 350, 90);
     cab->BeforePrint = [this, faturas](TReportBand*, bool&) {
         // the invoices of the note
         TQuery* fat = nfe_.Q_DanfeConferenciaFatura;
@@ -169,24 +136,24 @@ TConferenciaNFSe::TConferenciaNFSe(TComponent* AOwner, TConferenciaNFe& nfe) : T
         grupo_();
     };
 
-    TReportBand* det = banda(rbDetail, "ppDetailBand19", 20);
-    TDataSet* i = nfe_.Q_DanfeConferenciaItem;
-    campo(det, i, "DESCRICAO", 0, 0, 395);
-    auto* qtde = campo(det, i, "QUANTIDADE", 400, 0, 75, taRightJustify);
+    TReportBand* det = m.Banda(rbDetail, "ppDetailBand19", 20);
+    TDataSet* i = m.Dados = nfe_.Q_DanfeConferenciaItem;
+    m.Campo(det, "DESCRICAO", 0, 0, 395);
+    auto* qtde = m.Campo(det, "QUANTIDADE", 400, 0, 75, taRightJustify);
     qtde->OnPrint = [i](TReportPrintable*, std::string& v) { v = FormatFloat("#,0.0000", i->FieldByName("QUANTIDADE")->AsFloat()); };
-    campo(det, i, "UNIDADE", 480, 0, 35);
-    valor(det, i, "VALOR_UNITARIO", 520, 0, 95);
-    valor(det, i, "TOTAL_ITEM", 620, 0, 110);
+    m.Campo(det, "UNIDADE", 480, 0, 35);
+    m.Valor(det, "VALOR_UNITARIO", 520, 0, 95);
+    m.Valor(det, "TOTAL_ITEM", 620, 0, 110);
     det->BeforePrint = [this](TReportBand*, bool& imprime) { imprime = itemPendente_; };
 
     // the note's closing lines, taken when its group starts (the footer prints after the cursor moved on)
-    TReportBand* rod = banda(rbGroupFooter, "ppGroupFooterBand9", 80);
+    TReportBand* rod = m.Banda(rbGroupFooter, "ppGroupFooterBand9", 80);
     cab->SetFooterBand(rod);
-    rotulo(rod, "ppLabelTributos", "Valor aproximado dos tributos:", 0, 4, 200);
-    auto* tributos = rotulo(rod, "ppLabelTributosValor", "", 205, 4, 400);
-    rotulo(rod, "ppLabelValorLiquido", "VALOR LÍQUIDO DA NOTA", 0, 26, 200);
-    auto* liquido = rotulo(rod, "ppLabelValorLiquidoValor", "", 205, 26, 120);
-    auto* extenso = rotulo(rod, "ppLabelExtenso", "", 0, 48, 730);
+    m.Rotulo(rod, "ppLabelTributos", "Valor aproximado dos tributos:", 0, 4, 200);
+    auto* tributos = m.Rotulo(rod, "ppLabelTributosValor", "", 205, 4, 400);
+    m.Rotulo(rod, "ppLabelValorLiquido", "VALOR LÍQUIDO DA NOTA", 0, 26, 200);
+    auto* liquido = m.Rotulo(rod, "ppLabelValorLiquidoValor", "", 205, 26, 120);
+    auto* extenso = m.Rotulo(rod, "ppLabelExtenso", "", 0, 48, 730);
     for (TReportLabel* l : {tributos, liquido, extenso}) l->SetAutoSize(false);
     grupo_ = [this, tributos, liquido, extenso] {
         TDataSet* d = Q_DanfeConferenciaNFSe;
@@ -201,15 +168,8 @@ TConferenciaNFSe::TConferenciaNFSe(TComponent* AOwner, TConferenciaNFe& nfe) : T
         mais = proximo(inicio_);
         inicio_ = false;
     };
-    RelatorioNFSe->BeforePrint = [this, logo, carregado = false](TBandReport*, bool&) mutable {
-        // the company's logo once; a logo that cannot be read is left out
-        if (!carregado && logo->Visible()) {
-            carregado = true;
-            try {
-                logo->SetPicture(LogotipoEmpresa());
-            } catch (const std::exception&) {
-            }
-        }
+    RelatorioNFSe->BeforePrint = [this, logo](TBandReport*, bool&) {
+        CarregaLogotipo(logo);
         Q_DanfeConferenciaNFSe->First();
         inicio_ = true;
         itemPendente_ = false;

@@ -4,6 +4,7 @@
 #include "src/core/U_KODRU.h"
 #include "src/core/U_Preview.h"
 #include "src/edoc/U_eDocLogotipo.h"
+#include "src/edoc/U_eDocMontaRelatorio.h"
 
 namespace {
 
@@ -31,34 +32,17 @@ TVoucherDevolucao::TVoucherDevolucao(TComponent* AOwner) : TComponent(AOwner) {
     ppVoucher->SetPrintIfEmpty(false);
     ppVoucher->SetPaperSize(127, 297);
     ppVoucher->SetDataSet(QVoucher);
-    auto* det = new TReportBand(this);
-    det->SetName("ppDetailBandVoucher");
-    det->SetBandType(rbDetail);
-    det->SetParent(ppVoucher);
-    det->SetHeight(200);
-    auto* logo = new TReportImage(this);
-    logo->SetName("ppImageVoucher");
-    logo->SetParent(det);
-    logo->SetBounds(0, 0, 90, 60);
-    int ordem = 0;
+    TMontaRelatorio m{this, ppVoucher, QVoucher, "Voucher"};
+    m.Altura = 17;
+    m.CamposAjustados = true;
+    m.NomeCampo = TMontaRelatorio::ncNumero;
+    TReportBand* det = m.Banda(rbDetail, "ppDetailBandVoucher", 200);
+    TReportImage* logo = m.Imagem(det, "ppImageVoucher", 0, 0, 90, 60);
     auto linha = [&](const std::string& titulo, const std::string& coluna, int y) {
-        auto* l = new TReportLabel(this);
-        l->SetName("ppLabelVoucher" + std::to_string(++ordem));
-        l->SetParent(det);
-        l->SetCaption(titulo);
-        l->SetBounds(0, y, 160, 17);
-        auto* t = new TReportDBText(this);
-        t->SetName("ppDBVoucher" + std::to_string(ordem));
-        t->SetParent(det);
-        t->SetDataSet(QVoucher);
-        t->SetDataField(coluna);
-        t->SetBounds(165, y, 200, 17);
+        m.Rotulo(det, titulo, 0, y, 160);
+        m.Campo(det, coluna, 165, y, 200);
     };
-    auto* titulo = new TReportLabel(this);
-    titulo->SetName("ppLabelVoucherTitulo");
-    titulo->SetParent(det);
-    titulo->SetCaption("VOUCHER");
-    titulo->SetBounds(100, 0, 200, 17);
+    m.Rotulo(det, "ppLabelVoucherTitulo", "VOUCHER", 100, 0, 200);
     linha("Número Nota Entrada:", "NOTA_ENTRADA", 70);
     linha("Série:", "SERIE_ENTRADA", 88);
     linha("Cupom:", "NOTA_SAIDA", 106);
