@@ -133,34 +133,11 @@ private:
     double topo_ = 10 * kReportUnitsPerMm;
 };
 
-// Code 128 (set C) of an even count of digits, as the widths of its bars and spaces.
-const char* const kCode128[] = {
-    "212222", "222122", "222221", "121223", "121322", "131222", "122213", "122312", "132212", "221213", "221312",
-    "231212", "112232", "122132", "122231", "113222", "123122", "123221", "223211", "221132", "221231", "213212",
-    "223112", "312131", "311222", "321122", "321221", "312212", "322112", "322211", "212123", "212321", "232121",
-    "111323", "131123", "131321", "112313", "132113", "132311", "211313", "231113", "231311", "112133", "112331",
-    "132131", "113123", "113321", "133121", "313121", "211331", "231131", "213113", "213311", "213131", "311123",
-    "311321", "331121", "312113", "312311", "332111", "314111", "221411", "431111", "111224", "111422", "121124",
-    "121421", "141122", "141221", "112214", "112412", "122114", "122411", "142112", "142211", "241211", "221114",
-    "413111", "241112", "134111", "111242", "121142", "121241", "114212", "124112", "124211", "411212", "421112",
-    "421211", "212141", "214121", "412121", "111143", "111341", "131141", "114113", "114311", "411113", "411311",
-    "113141", "114131", "311141", "411131", "211412", "211214", "211232"};
-
-// The bar code of the key as a PNG picture (2 pixels a module, a quiet zone of 10 modules).
+// The bar code of the key (Code 128, set C) as a PNG picture (2 pixels a module, a quiet zone of
+// 10 modules).
 TBytes CodigoBarrasPng(const std::string& digitos) {
-    std::vector<int> simbolos{105};  // start C
-    int soma = 105;
-    for (size_t i = 0; i + 1 < digitos.size(); i += 2) {
-        int v = (digitos[i] - '0') * 10 + (digitos[i + 1] - '0');
-        soma += v * static_cast<int>(simbolos.size());
-        simbolos.push_back(v);
-    }
-    simbolos.push_back(soma % 103);
-    std::string larguras;
-    for (int s : simbolos) larguras += kCode128[s];
-    larguras += "2331112";  // stop
     std::vector<bool> modulos(10, false);
-    for (size_t i = 0; i < larguras.size(); ++i) modulos.insert(modulos.end(), static_cast<size_t>(larguras[i] - '0'), i % 2 == 0);
+    for (char m : vs::print::EncodeCode128(digitos).Modules) modulos.push_back(m == '1');
     modulos.insert(modulos.end(), 10, false);
     vs::print::TPageImage img;
     img.Width = static_cast<int>(modulos.size()) * 2;

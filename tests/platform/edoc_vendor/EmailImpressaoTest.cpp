@@ -14,6 +14,7 @@
 #include <fstream>
 
 #include "platform/edoc_vendor/Componentes.h"
+#include "platform/print/Report.h"
 #include "platform/ui/UIDriver.h"
 #include "tests/platform/edoc_vendor/Apoio.h"
 #include "tests/support/fakes/SmtpFake.h"
@@ -95,6 +96,35 @@ TEST_F(EmailImpressao, DanfeOfABatchHasOnePagePerNote) {
     EXPECT_NE(paginas[0].find(kChaveNFe), std::string::npos);
     EXPECT_NE(paginas[0].find("1000.00"), std::string::npos);
     EXPECT_THROW(nfe.ExportarDanfe("1", "", false, pdf, 1, ""), EspdError);
+}
+
+// The DANFE's bar code is the key in Code 128: two pixels a module, ten blank modules each side.
+TEST_F(EmailImpressao, DanfeBarCodeIsTheKeyInCode128) {
+    TspdNFe nfe;
+    Configura(nfe);
+    const std::string lote = nfe.AssinarNota(nfe.ConverterLoteParaXml(Le(Dados("nfe.tx2"))));
+    const std::string pdf = pastaXml + "/danfe_barras.pdf";
+    std::filesystem::create_directories(pastaXml);
+    nfe.ExportarDanfe("1", lote, false, pdf, 1, "");
+    QPDF q;
+    q.processFile(pdf.c_str());
+    auto paginas = QPDFPageDocumentHelper(q).getAllPages();
+    ASSERT_EQ(paginas.size(), 1u);
+    auto imagens = paginas[0].getImages();
+    ASSERT_EQ(imagens.size(), 1u);
+    QPDFObjectHandle img = imagens.begin()->second;
+    const int largura = img.getDict().getKey("/Width").getIntValueAsInt();
+    const int bits = img.getDict().getKey("/BitsPerComponent").getIntValueAsInt();
+    auto dados = img.getStreamData(qpdf_dl_generalized);
+    const unsigned char* px = dados->getBuffer();
+    // the first row, a character a module, '1' for a bar
+    std::string linha;
+    for (int x = 0; x < largura; x += 2) {
+        const bool preto = bits == 1 ? !(px[x / 8] & (0x80 >> (x % 8))) : px[x * bits / 8] < 128;
+        linha += preto ? '1' : '0';
+    }
+    const std::string vazio(10, '0');
+    EXPECT_EQ(linha, vazio + vs::print::EncodeCode128(kChaveNFe).Modules + vazio);
 }
 
 // An NFC-e's DANFE draws its QR code beside the key's bar code and says where to consult the key.
