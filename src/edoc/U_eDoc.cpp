@@ -606,8 +606,8 @@ void TF_eDoc::enviarNFeFacade(TQuery* sel) {
         TRetornoManager r;
         enviarLoteNFe(sel, r);
         integracoesAposEnvioNFe();
-        tratarBoletosNotas(sel);
         exibirLog("", clBlack);
+        tratarBoletosNotas(sel);
         if (!sel->IsEmpty()) ValePalletNFe->VisualizarSeHouver(sel->FieldByName("ID_NOTA_FISCAL")->Value());
         remarcarSelecaoNFe(sel);
         integracoesMonitoramentoNFe();

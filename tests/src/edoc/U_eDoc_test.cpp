@@ -190,6 +190,33 @@ TEST_F(EDoc, TheSentNoteShowsItsPalletVoucher) {
     EXPECT_EQ(visto, "ValePallet:2:A");
 }
 
+// After the batch the log takes an empty line and then the boletos of the sent notes.
+TEST_F(EDoc, TheSentNotesBoletosFollowAnEmptyLogLine) {
+    manager.Responde("/ManagerAPIWeb/nfe/envia", {"OK|Lote recebido"});
+    manager.Responde("/ManagerAPIWeb/nfe/consulta",
+                     {Linha("Autorizada", "Autorizado o uso da NF-e", "100", "<![CDATA[<nfeProc><NFe/></nfeProc>]]>")});
+    erp.Insert("KODRU_MAT.NOTA_SAIDA", {{"SEQUENCIAL_NOTA_SAIDA", 500}, {"CODIGO_EMPRESA", 1}, {"ID_NOTA_FISCAL", 10}});
+    erp.Insert("KODRU_FIN.CONTA_CORRENTE", {{"SEQUENCIAL_CONTA_CORRENTE", 3}, {"ID_CONTA_PLUGBOLETO", "abc-123"}});
+    erp.Insert("KODRU_FIN.TITULO_RECEBER", {{"SEQUENCIAL_TITULO_RECEBER", 1}, {"CODIGO_EMPRESA", 1}, {"VALOR", 100.0},
+                                            {"SEQ_CONTA_CORRENTE_DEFAULT", 3}, {"CODIGO_BANCO", 341},
+                                            {"NUMERO_TITULO_BANCO", "7001"}});
+    erp.Insert("KODRU_FIN.RELACIONAMENTO_TITULO_RECEBER", {{"SEQUENCIAL_TITULO_RECEBER", 1}, {"SEQUENCIAL_NOTA_SAIDA", 500}});
+    TF_eDoc* t = Tela();
+    std::vector<std::string> log;
+    ui.ExpectModal<TF_eDoc>([&](TF_eDoc& f) {
+        user::Click(f.btnEnvia);
+        log = Log(f);
+        user::Click(f.B_Sair);
+    });
+    t->gerenciarNFe(10);
+    size_t boletos = 0;
+    while (boletos < log.size() && log[boletos].find("PlugBoleto") == std::string::npos) ++boletos;
+    ASSERT_LT(boletos, log.size()) << JoinStrings(log, "\n");
+    ASSERT_GT(boletos, 0u);
+    EXPECT_EQ(log[boletos - 1], "") << JoinStrings(log, "\n");
+    EXPECT_TRUE(Contem(log, "NFe: 123 : Autorizado o uso da NF-e")) << JoinStrings(log, "\n");
+}
+
 TEST_F(EDoc, ARejectionReturnsTheNoteToTypingAndDiscardsTheServicesCopy) {
     manager.Responde("/ManagerAPIWeb/nfe/envia", {"OK"});
     manager.Responde("/ManagerAPIWeb/nfe/consulta", {Linha("Rejeitada", "Rejeicao: CNPJ do destinatario invalido", "208")});
