@@ -20,6 +20,7 @@
 #include "src/core/U_KODRU.h"
 #include "src/edoc/U_GeraNFe.h"
 #include "src/edoc/U_eDocLogotipo.h"
+#include "src/edoc/U_eDocMontaRelatorio.h"
 #include "src/edoc/U_NFe_Consultas.h"
 
 namespace {
@@ -558,28 +559,16 @@ void TF_NFe::CriaRelatorio() {
     Relatorio = NovoComponente<TBandReport>(this, nullptr, "Relatorio");
     Relatorio->SetDataSet(Q_Relatorio);
     Relatorio->SetReportTitle("DANFE de Conferência");
-    int seq = 0;
-    auto banda = [&](TReportBandType tipo, const char* nome, int altura) {
-        auto* b = NovoComponente<TReportBand>(this, Relatorio, nome);
-        b->SetBandType(tipo);
-        b->SetHeight(altura);
-        return b;
-    };
-    auto campo = [&](TReportBand* b, const char* coluna, int x, int y, int w) {
-        auto* t = NovoComponente<TReportDBText>(this, b, ("ppDB" + std::to_string(++seq)).c_str());
-        t->SetDataSet(Q_Relatorio);
-        t->SetDataField(coluna);
-        t->SetAutoSize(false);
-        t->SetBounds(x, y, w, 16);
-    };
-    TReportBand* cabecalho = banda(rbPageHeader, "ppHeaderBand1", 40);
-    ppImage2 = NovoComponente<TReportImage>(this, cabecalho, "ppImage2");
-    ppImage2->SetBounds(0, 0, 120, 38);
+    TMontaRelatorio m{this, Relatorio, Q_Relatorio, ""};
+    m.Altura = 16;
+    m.NomeCampo = TMontaRelatorio::ncNumero;
+    TReportBand* cabecalho = m.Banda(rbPageHeader, "ppHeaderBand1", 40);
+    ppImage2 = m.Imagem(cabecalho, "ppImage2", 0, 0, 120, 38);
     auto* titulo = NovoComponente<TReportLabel>(this, cabecalho, "ppLabelTitulo");
     titulo->SetCaption("DANFE DE CONFERÊNCIA - SEM VALOR FISCAL");
     titulo->SetAlignToBand(true);
     titulo->SetAlignment(taCenter);
-    TReportBand* nota = banda(rbGroupHeader, "ppGroupHeaderNota", 130);
+    TReportBand* nota = m.Banda(rbGroupHeader, "ppGroupHeaderNota", 130);
     nota->SetGroupField("ID_NOTA_FISCAL");
     const std::tuple<const char*, int, int, int> campos[] = {
         {"TIPO_NOTA", 0, 0, 80},        {"NUMERO", 90, 0, 80},        {"SERIE", 180, 0, 40},
@@ -588,7 +577,7 @@ void TF_NFe::CriaRelatorio() {
         {"CNPJ_EMIT", 400, 36, 160},    {"ENDERECO_EMIT", 0, 54, 560}, {"NOME_DEST", 0, 72, 380},
         {"CNPJ_DEST", 400, 72, 160},    {"ENDERECO_DEST", 0, 90, 560}, {"NOME_TRANS", 0, 108, 380},
         {"CNPJ_TRANS", 400, 108, 160},  {"TOTAL_NOTA", 600, 108, 110}};
-    for (const auto& [c, x, y, w] : campos) campo(nota, c, x, y, w);
+    for (const auto& [c, x, y, w] : campos) m.Campo(nota, c, x, y, w);
     lblFaturas = NovoComponente<TReportLabel>(this, nota, "ppLabelFaturas");
     lblFaturas->SetBounds(600, 18, 200, 16);
     nota->BeforePrint = [this](TReportBand*, bool&) {
@@ -602,11 +591,11 @@ void TF_NFe::CriaRelatorio() {
                  Q_RelatorioFatura->FieldByName("VALOR")->AsString();
         lblFaturas->SetCaption(t);
     };
-    TReportBand* item = banda(rbDetail, "ppDetailBand1", 18);
+    TReportBand* item = m.Banda(rbDetail, "ppDetailBand1", 18);
     const std::tuple<const char*, int, int, int> itens[] = {{"CODIGO_PRODUTO", 0, 0, 70}, {"DESCRICAO", 75, 0, 300},
                                                             {"UNIDADE_COMERCIAL", 380, 0, 30}, {"QUANTIDADE", 415, 0, 90},
                                                             {"VALOR_UNITARIO", 510, 0, 90}, {"TOTAL_ITEM", 605, 0, 100}};
-    for (const auto& [c, x, y, w] : itens) campo(item, c, x, y, w);
+    for (const auto& [c, x, y, w] : itens) m.Campo(item, c, x, y, w);
 }
 
 bool TF_NFe::DanfeConferencia() {
