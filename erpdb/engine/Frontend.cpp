@@ -125,15 +125,27 @@ const vs::data::Param* FindParam(const Params& params, const std::string& name) 
     return nullptr;
 }
 
-std::vector<Variant> BindsOf(const Translation& t, const Params& params) {
-    std::vector<Variant> binds;
+// The values of t.binds in their order, written over `binds`.
+void BindsOf(const Translation& t, const Params& params, std::vector<Variant>& binds) {
+    binds.clear();
     binds.reserve(t.binds.size());
     for (auto& name : t.binds) {
         const vs::data::Param* p = FindParam(params, name);
         if (!p) Raise(1008, "not all variables bound");
         binds.push_back(p->value);
     }
+}
+
+std::vector<Variant> BindsOf(const Translation& t, const Params& params) {
+    std::vector<Variant> binds;
+    BindsOf(t, params, binds);
     return binds;
+}
+
+// Where a statement that runs nothing inside before it binds puts its binds: the session's
+// room, unless a statement is running already (one inside it may come here again).
+std::vector<Variant>& BindRoom(Session::Impl& impl, std::vector<Variant>& own) {
+    return impl.running == 0 ? impl.bindRoom : own;
 }
 
 // The session's entry for `sql`, translated anew when DDL ran since it was last.
@@ -146,14 +158,24 @@ Session::Impl::Statement& Translate(Session& s, const std::string& sql) {
         key = &linked;
     }
     unsigned gen = s.Db().impl().schemaGeneration;
+    // The text run last, again (a screen's query reopened): no hash of the text.
+    if (impl.lastStatement && impl.lastStatement->second.generation == gen && impl.lastStatement->first == *key)
+        return impl.lastStatement->second;
     auto it = impl.statements.find(*key);
-    if (it != impl.statements.end() && it->second.generation == gen) return it->second;
+    if (it != impl.statements.end() && it->second.generation == gen) {
+        impl.lastStatement = &*it;
+        return it->second;
+    }
     auto t = TranslatorOf(s).Translate(sql, kDefaultSchema, impl.link);
     if (it == impl.statements.end()) {
-        if (impl.statements.size() >= 2000) impl.statements.clear();
+        if (impl.statements.size() >= 2000) {
+            impl.statements.clear();
+            impl.lastStatement = nullptr;
+        }
         it = impl.statements.emplace(*key, Session::Impl::Statement{}).first;
     }
     it->second = Session::Impl::Statement{std::move(t), gen};
+    impl.lastStatement = &*it;
     return it->second;
 }
 
@@ -231,7 +253,9 @@ ResultSet Query(Session& s, const std::string& sql, const Params& params) {
     vs::sql::TranslationPtr t = st.translation;  // held: a package run by the statement may translate more
     if (t->kind != StatementKind::Select) Raise(24374, "define not done before fetch or execute and fetch");
     auto& impl = s.impl();
-    auto binds = BindsOf(*t, params);
+    std::vector<Variant> own;
+    std::vector<Variant>& binds = BindRoom(impl, own);
+    BindsOf(*t, params, binds);
     if (t->forUpdate) {
         // The rows stay locked until the session's transaction ends (the database's write lock):
         // another session's FOR UPDATE or write waits, then gets ORA-00054.
@@ -266,7 +290,9 @@ int64_t Execute(Session& s, const std::string& sql, Params& params) {
         case StatementKind::Insert:
         case StatementKind::Update:
         case StatementKind::Delete: {
-            auto binds = BindsOf(*t, params);
+            std::vector<Variant> own;
+            std::vector<Variant>& binds = BindRoom(impl, own);
+            BindsOf(*t, params, binds);
             int64_t n = 0;
             if (t->truncate) {
                 // DDL: commits first, reports no rows

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cctype>
+#include <utility>
 
 #include "erpdb/engine/Errors.h"
 #include "erpdb/engine/Frontend.h"
@@ -16,16 +17,76 @@ using vs::data::Params;
 
 namespace {
 
+// A thread's last cursor and the room of its rows, kept for its next query: a screen reads a
+// row by key many times over. Reached through a plain pointer that the thread's end clears, so
+// a cursor freed after that frees its memory as any other.
+struct CursorRoom {
+    void* cursor = nullptr;
+    std::vector<std::vector<Variant>> rows;  // emptied rows, keeping their room
+    bool hasRows = false;
+};
+thread_local CursorRoom* cursorRoom = nullptr;
+thread_local bool cursorRoomGone = false;
+
+struct CursorRoomOwner {
+    ~CursorRoomOwner() {
+        if (cursorRoom) ::operator delete(cursorRoom->cursor);
+        delete cursorRoom;
+        cursorRoom = nullptr;
+        cursorRoomGone = true;
+    }
+};
+
+CursorRoom* Room() {
+    if (!cursorRoom && !cursorRoomGone) {
+        thread_local CursorRoomOwner owner;
+        cursorRoom = new CursorRoom;
+    }
+    return cursorRoom;
+}
+
+// At most this many rows of a result are kept for the next query.
+constexpr size_t kRoomRows = 16;
+
+// The rows kept from the last cursor, emptied, or none.
+std::vector<std::vector<Variant>> TakeRoomRows() {
+    CursorRoom* room = Room();
+    if (!room || !room->hasRows) return {};
+    room->hasRows = false;
+    return std::move(room->rows);
+}
+
 class MaterialCursor final : public vs::data::ICursor {
 public:
     explicit MaterialCursor(ResultSet rs) : rs_(std::move(rs)) {}
+    ~MaterialCursor() override {
+        CursorRoom* room = cursorRoom;
+        if (!room || room->hasRows || rs_.rows.size() > kRoomRows) return;
+        for (auto& row : rs_.rows) row.clear();
+        room->rows = std::move(rs_.rows);
+        room->hasRows = true;
+    }
+    static void* operator new(size_t size) {
+        CursorRoom* room = Room();
+        if (room && room->cursor && size == sizeof(MaterialCursor)) return std::exchange(room->cursor, nullptr);
+        return ::operator new(size);
+    }
+    static void operator delete(void* p, size_t size) {
+        CursorRoom* room = cursorRoom;
+        if (room && !room->cursor && size == sizeof(MaterialCursor)) {
+            room->cursor = p;
+            return;
+        }
+        ::operator delete(p);
+    }
     const std::vector<ColumnInfo>& Columns() const override {
         static const std::vector<ColumnInfo> none;
         return rs_.columns ? *rs_.columns : none;
     }
+    // The caller's row goes into the cursor in exchange: its room serves the next query.
     bool Fetch(std::vector<Variant>& row) override {
         if (next_ >= rs_.rows.size()) return false;
-        row = std::move(rs_.rows[next_++]);
+        row.swap(rs_.rows[next_++]);
         return true;
     }
 
@@ -170,24 +231,33 @@ ResultSet Session::Impl::Run(const vs::sql::Translation& t, const std::vector<Va
                     p->types.push_back(known);
                     columns->push_back(info);
                 }
+                p->unknownTypes = std::any_of(columns->begin(), columns->end(),
+                                              [](const ColumnInfo& c) { return c.type == DbType::Unknown; });
                 p->columns = std::move(columns);
                 p->declared = t.columnTypes;
                 p->generation = gen;
             }
             rs.columns = p->columns;
-            for (const ColumnInfo& c : *rs.columns) unknownTypes |= c.type == DbType::Unknown;
+            unknownTypes = p->unknownTypes;
+            rs.rows = TakeRoomRows();
             rs.rows.reserve(std::min<size_t>({p->lastRows, maxRows, 4096}));
         }
+        size_t read = 0;
         while (rc == SQLITE_ROW) {
             if (wantRows) {
-                std::vector<Variant>& row = rs.rows.emplace_back();
+                if (read == rs.rows.size()) rs.rows.emplace_back();
+                std::vector<Variant>& row = rs.rows[read++];
+                row.clear();
                 row.reserve(cols);
                 for (int c = 0; c < cols; ++c) row.emplace_back(vs::sql::ColumnValue(s, c, p->types[c]));
-                if (rs.rows.size() >= maxRows) break;
+                if (read >= maxRows) break;
             }
             rc = sqlite3_step(s);
         }
-        if (wantRows) p->lastRows = rs.rows.size();
+        if (wantRows) {
+            rs.rows.resize(read);
+            p->lastRows = read;
+        }
         if (rc != SQLITE_ROW && rc != SQLITE_DONE) conn.Fail(rc);
         rs.changes = cols == 0 ? conn.Changes() : 0;
         if (cols == 0 && rs.changes > 0 && !tempRowsToDrop) {

@@ -39,6 +39,7 @@ struct Session::Impl {
         bool busy = false;
         unsigned generation = 0;  // of the schema when the columns were read
         std::shared_ptr<const std::vector<vs::data::ColumnInfo>> columns;
+        bool unknownTypes = false;  // a column's type is told by its values only
         std::vector<vs::sql::SqlType> types;
         std::vector<vs::sql::SqlType> declared;  // the translation's column types they were read with
         size_t lastRows = 0;  // rows the last execution read: room made for as many the next time
@@ -59,7 +60,9 @@ struct Session::Impl {
         unsigned epoch = 0;
     };
     std::unordered_map<std::string, Statement> statements;
+    std::pair<const std::string, Statement>* lastStatement = nullptr;  // the entry found last
     int running = 0;          // statements stepping on this connection
+    std::vector<Variant> bindRoom;  // the binds of a query, made again for each run
     bool tempRowsToDrop = false;  // rows may sit in a temporary table emptied at commit
 
     void Open();

@@ -331,6 +331,7 @@ private:
 
 namespace vs::data {
 struct RecordBuffer;
+struct DataSetCache;
 class FilterExpression;
 struct SortKey {
     int slot;
@@ -450,9 +451,12 @@ protected:
     void CreateFieldsFromDefs();
     // Makes the field list for result columns: persistent data fields are matched to the
     // columns by name (a missing column is an error), the other columns get dynamic fields.
-    // Returns, per column, the field that holds it.
-    std::vector<TField*> BindFields(const std::vector<TFieldDef>& columns);
-    void AddFetchedRecord(std::vector<Variant> columnValues, const std::vector<TField*>& columnFields);
+    // Returns, per column, the field that holds it (the dataset's list, until the next bind).
+    const std::vector<TField*>& BindFields(const std::vector<TFieldDef>& columns);
+    // Takes the row's values; `columnValues` is left empty, its room ready for the next row.
+    void AddFetchedRecord(std::vector<Variant>& columnValues, const std::vector<TField*>& columnFields);
+    // What the dataset keeps from one open to the next (DataSetInternal.h).
+    vs::data::DataSetCache& Cache();
 
     // For cached updates (TDBDataSet).
     struct PendingUpdate {
@@ -511,6 +515,7 @@ private:
     std::vector<TDataSource*> sources_;
     bool hasCalcFields_ = false;
     bool inCalc_ = false;
+    std::unique_ptr<vs::data::DataSetCache> cache_;
 
     std::vector<Variant>* ActiveValues() const;
     const std::vector<Variant>* ActiveOldValues() const;

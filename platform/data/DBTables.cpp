@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <atomic>
 #include <cctype>
+#include <cstring>
 #include <map>
 #include <set>
-#include <unordered_map>
 
 #include "platform/data/DataSetInternal.h"
 
@@ -72,14 +72,16 @@ TFieldType TypeOfValue(const Variant& v) {
 // A parameter's value as the driver takes it, by the parameter's data type.
 Variant DriverValue(const TParam& p) {
     Variant v = p.Value();
-    if (v.IsNullOrEmpty()) return Variant::Null();
+    TVarType type = v.Type();
+    if (type == varNull || type == varEmpty) return Variant::Null();
     switch (DbTypeOf(p.DataType)) {
         case DbType::String:
         case DbType::Memo:
-            return Variant(v.Type() == varString ? v.AsString() : VarToStr(v));
+            if (type == varString) return v;
+            return Variant(VarToStr(v));
         case DbType::Float:
-            if (v.Type() == varBoolean) return Variant(std::int64_t{v.AsBoolean() ? 1 : 0});
-            if (v.Type() == varInt64 || v.Type() == varDouble) return v;
+            if (type == varBoolean) return Variant(std::int64_t{v.AsBoolean() ? 1 : 0});
+            if (type == varInt64 || type == varDouble) return v;
             if (p.DataType == ftInteger || p.DataType == ftSmallint || p.DataType == ftLargeint ||
                 p.DataType == ftWord || p.DataType == ftAutoInc)
                 return Variant(v.AsInteger());
@@ -87,13 +89,13 @@ Variant DriverValue(const TParam& p) {
         case DbType::DateTime:
             return Variant(v.AsDateTime());
         case DbType::Blob:
-            if (v.Type() == varBytes) return v;
+            if (type == varBytes) return v;
             {
                 std::string s = v.AsString();
                 return Variant(TBytes(s.begin(), s.end()));
             }
         default:
-            if (v.Type() == varBoolean) return Variant(std::int64_t{v.AsBoolean() ? 1 : 0});
+            if (type == varBoolean) return Variant(std::int64_t{v.AsBoolean() ? 1 : 0});
             return v;
     }
 }
@@ -470,19 +472,6 @@ TQuery::TQuery(TComponent* AOwner) : TDBDataSet(AOwner) {
 
 namespace {
 
-// The result columns a query's last open read and the field definitions made of them, kept
-// here rather than in TQuery (which every form includes): a reopened statement makes them once.
-struct LastColumns {
-    std::vector<vs::data::ColumnInfo> columns;
-    std::vector<TFieldDef> defs;
-    vs::data::Params binds;  // the last run's parameters, as the driver took them
-};
-
-std::unordered_map<const TQuery*, LastColumns>& LastColumnsOf() {
-    thread_local std::unordered_map<const TQuery*, LastColumns> last;
-    return last;
-}
-
 bool SameColumns(const std::vector<vs::data::ColumnInfo>& a, const std::vector<vs::data::ColumnInfo>& b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i)
@@ -517,10 +506,7 @@ std::vector<TFieldDef> FieldDefsOf(const std::vector<vs::data::ColumnInfo>& cols
 
 }  // namespace
 
-TQuery::~TQuery() {
-    SQL.OnChange = nullptr;
-    LastColumnsOf().erase(this);
-}
+TQuery::~TQuery() { SQL.OnChange = nullptr; }
 
 void TQuery::QueryChanged() {
     if (Active()) Close();
@@ -533,15 +519,18 @@ namespace {
 
 // Whether `text` is what list.Text() would return, without building it (every open asks).
 bool SameAsText(const TStringList& list, const std::string& text) {
-    std::string_view rest(text);
+    const char* at = text.data();
+    std::size_t left = text.size();
     const std::string& br = list.LineBreak;
     for (const std::string& line : list) {
-        if (rest.size() < line.size() + br.size() || rest.compare(0, line.size(), line) != 0 ||
-            rest.compare(line.size(), br.size(), br) != 0)
+        std::size_t n = line.size();
+        if (left < n + br.size() || std::memcmp(at, line.data(), n) != 0 ||
+            std::memcmp(at + n, br.data(), br.size()) != 0)
             return false;
-        rest.remove_prefix(line.size() + br.size());
+        at += n + br.size();
+        left -= n + br.size();
     }
-    return rest.empty();
+    return left == 0;
 }
 
 }  // namespace
@@ -552,6 +541,7 @@ void TQuery::SyncParams() {
     std::string text = SQL.Text();
     parsed_ = true;
     parsedText_ = text;
+    Cache().blankText = vs::data::IsEmptyStatement(text);
     if (!ParamCheck) return;
     TParams fresh;
     for (const std::string& name : vs::data::ParseParamNames(text)) {
@@ -584,9 +574,9 @@ void TQuery::Prepare() {
 void TQuery::InternalOpen() {
     SyncParams();
     const std::string& text = parsedText_;  // SyncParams leaves the statement's current text here
-    if (vs::data::IsEmptyStatement(text)) DatabaseError("No SQL statement available");
+    vs::data::DataSetCache& last = Cache();
+    if (last.blankText) DatabaseError("No SQL statement available");
     TDatabase& db = ConnectedDatabase();
-    LastColumns& last = LastColumnsOf()[this];
     ToDriver(Params, ParamDir::In, last.binds);
     std::unique_ptr<vs::data::ICursor> cursor = db.Session().OpenCursor(text, last.binds);
     const std::vector<vs::data::ColumnInfo>& cols = cursor->Columns();
@@ -597,9 +587,9 @@ void TQuery::InternalOpen() {
             last.defs = FieldDefsOf(cols, {});
             last.columns = cols;
         }
-        std::vector<TField*> columnFields = BindFields(last.defs);
-        std::vector<Variant> row;
-        while (cursor->Fetch(row)) AddFetchedRecord(std::move(row), columnFields);
+        const std::vector<TField*>& columnFields = BindFields(last.defs);
+        std::vector<Variant>& row = last.row;
+        while (cursor->Fetch(row)) AddFetchedRecord(row, columnFields);
     } else {
         std::vector<std::vector<Variant>> rows;
         for (;;) {
@@ -607,8 +597,8 @@ void TQuery::InternalOpen() {
             if (!cursor->Fetch(row)) break;
             rows.push_back(std::move(row));
         }
-        std::vector<TField*> columnFields = BindFields(FieldDefsOf(cols, rows));
-        for (auto& r : rows) AddFetchedRecord(std::move(r), columnFields);
+        const std::vector<TField*>& columnFields = BindFields(FieldDefsOf(cols, rows));
+        for (auto& r : rows) AddFetchedRecord(r, columnFields);
     }
     rowsAffected_ = -1;
 }
@@ -619,7 +609,7 @@ void TQuery::ExecSQL() {
     std::string text = SQL.Text();
     if (vs::data::IsEmptyStatement(text)) DatabaseError("No SQL statement available");
     TDatabase& db = ConnectedDatabase();
-    vs::data::Params& params = LastColumnsOf()[this].binds;
+    vs::data::Params& params = Cache().binds;
     ToDriver(Params, vs::data::IsPlSqlBlock(text) ? ParamDir::InOut : ParamDir::In, params);
     rowsAffected_ = db.Session().Execute(text, params);
     FromDriver(Params, params);

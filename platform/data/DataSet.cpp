@@ -2,7 +2,7 @@
 // the record cache behind cached updates, filters, look-ups and bookmarks.
 
 #include <algorithm>
-#include <unordered_map>
+#include <cstring>
 #include <utility>
 
 #include "platform/data/DataSetInternal.h"
@@ -52,42 +52,29 @@ TField* NewField(TFieldType type, const std::string& name, int size) {
     }
 }
 
-// A dataset's last closed dynamic fields, detached, handed to its next open's same columns:
-// screens reopen the same statement all day. Kept here, not in TDataSet, which every form
-// includes; per thread, as datasets are. A spare field belongs to no dataset, so one found
-// under a reused address is as good as a new one.
-struct SpareFields {
-    std::unordered_map<const TDataSet*, std::vector<TField*>> byDataSet;
-    ~SpareFields() {
-        for (auto& [ds, fields] : byDataSet)
-            for (TField* f : fields) delete f;
-    }
-};
-
-SpareFields& Spares() {
-    thread_local SpareFields spares;
-    return spares;
-}
-
 // Every setting as a newly made field of its class has it.
 #if defined(__GLIBCXX__) && __SIZEOF_POINTER__ == 8
 static_assert(sizeof(TField) == 512, "TField changed: reset its new settings here too");
 #endif
 void ResetSettings(TField* f) {
-    // Mostly nothing was changed: write only what differs.
-    auto clear = [](std::string& s) {
-        if (!s.empty()) s.clear();
-    };
-    auto unhook = [](auto& event) {
-        if (event) event = nullptr;
-    };
-    clear(f->Name);
-    clear(f->DisplayLabel);
-    clear(f->DisplayFormat);
-    clear(f->EditFormat);
-    clear(f->EditMask);
+    // Mostly nothing was changed: look at everything at once, write only what differs.
+    std::size_t texts = f->Name.size() | f->DisplayLabel.size() | f->DisplayFormat.size() | f->EditFormat.size() |
+                        f->EditMask.size() | f->LookupKeyFields.size() | f->LookupResultField.size() |
+                        f->KeyFields.size();
+    if (texts != 0) {
+        f->Name.clear();
+        f->DisplayLabel.clear();
+        f->DisplayFormat.clear();
+        f->EditFormat.clear();
+        f->EditMask.clear();
+        f->LookupKeyFields.clear();
+        f->LookupResultField.clear();
+        f->KeyFields.clear();
+    }
     constexpr std::string_view kDisplayValues = "True;False";
-    if (std::string_view(f->DisplayValues) != kDisplayValues) f->DisplayValues = kDisplayValues;
+    if (f->DisplayValues.size() != kDisplayValues.size() ||
+        std::memcmp(f->DisplayValues.data(), kDisplayValues.data(), kDisplayValues.size()) != 0)
+        f->DisplayValues = kDisplayValues;
     f->Precision = 15;
     f->DisplayWidth = 0;
     f->Required = false;
@@ -96,27 +83,13 @@ void ResetSettings(TField* f) {
     f->Currency = f->DataType() == ftCurrency;
     f->FieldKind = fkData;
     f->LookupDataSet = nullptr;
-    clear(f->LookupKeyFields);
-    clear(f->LookupResultField);
-    clear(f->KeyFields);
-    unhook(f->OnChange);
-    unhook(f->OnValidate);
-    unhook(f->OnGetText);
-    unhook(f->OnSetText);
+    if (f->OnChange || f->OnValidate || f->OnGetText || f->OnSetText) {
+        f->OnChange = nullptr;
+        f->OnValidate = nullptr;
+        f->OnGetText = nullptr;
+        f->OnSetText = nullptr;
+    }
 }
-
-// Deletes a dataset's spare fields and forgets the dataset (it goes).
-void DropSpareFields(const TDataSet* ds) {
-    auto& map = Spares().byDataSet;
-    auto it = map.find(ds);
-    if (it == map.end()) return;
-    for (TField* f : it->second) delete f;
-    map.erase(it);
-}
-
-// A dataset's spare fields, in the list kept for it (which keeps its room from one open to
-// the next).
-std::vector<TField*>& SpareFieldsOf(const TDataSet* ds) { return Spares().byDataSet[ds]; }
 
 // The spare field for `column`, reset, taken out of `spare`; nullptr when none fits.
 TField* TakeSpareField(std::vector<TField*>& spare, const TFieldDef& column) {
@@ -131,7 +104,41 @@ TField* TakeSpareField(std::vector<TField*>& spare, const TFieldDef& column) {
     return nullptr;
 }
 
+// Whether the spare fields are, in their order, the fields of `columns` (as the last open of the
+// same statement left them), with no two columns named alike.
+bool SparesFitInOrder(const std::vector<TField*>& spare, const std::vector<TFieldDef>& columns) {
+    if (spare.size() != columns.size()) return false;
+    std::uint64_t lengths = 0;
+    bool sameLength = false;
+    for (std::size_t c = 0; c < columns.size(); ++c) {
+        const TField* f = spare[c];
+        const TFieldDef& d = columns[c];
+        if (!f || (f->DataType() != d.DataType && f->DataType() != ClassTypeOf(d.DataType)) || f->Size != d.Size ||
+            f->FieldName != d.Name)
+            return false;
+        std::uint64_t bit = std::uint64_t{1} << (d.Name.size() & 63);
+        sameLength |= (lengths & bit) != 0;
+        lengths |= bit;
+    }
+    // Only names of one length can be alike.
+    for (std::size_t c = 0; sameLength && c < columns.size(); ++c)
+        for (std::size_t d = 0; d < c; ++d)
+            if (SameText(columns[d].Name, columns[c].Name)) return false;
+    return true;
+}
+
+// At most this many records of a closing dataset are kept for its next open.
+constexpr std::size_t kSpareRecords = 64;
+
 }  // namespace
+
+namespace vs::data {
+
+DataSetCache::~DataSetCache() {
+    for (TField* f : spareFields) delete f;
+}
+
+}  // namespace vs::data
 
 // ---------------------------------------------------------------- construction
 
@@ -149,7 +156,11 @@ TDataSet::~TDataSet() {
         delete f;
     }
     Fields.list_.clear();
-    DropSpareFields(this);
+}
+
+vs::data::DataSetCache& TDataSet::Cache() {
+    if (!cache_) cache_ = std::make_unique<vs::data::DataSetCache>();
+    return *cache_;
 }
 
 void TDataSet::DatabaseError(const std::string& message) const {
@@ -183,15 +194,24 @@ void TDataSet::DetachField(TField* field) {
 void TDataSet::FreeDynamicFields() {
     // Gone from Fields as Delphi frees them; kept aside, detached, for the next open.
     auto& list = Fields.list_;
-    bool any = false;
+    bool any = false, all = true;
     for (TField* f : list) {
         f->slot_ = -1;
         any |= f->dynamic_;
+        all &= f->dynamic_;
     }
     if (any) {
-        std::vector<TField*>& spare = SpareFieldsOf(this);
+        std::vector<TField*>& spare = Cache().spareFields;
         for (TField* f : spare) delete f;
         spare.clear();
+        if (all) {
+            // only dynamic fields: the whole list becomes the spares
+            for (TField* f : list) f->dataSet_ = nullptr;
+            spare.swap(list);
+            slotCount_ = 0;
+            hasCalcFields_ = false;
+            return;
+        }
         // the dynamic fields to the spares, the persistent ones kept in their order
         std::size_t kept = 0;
         for (TField* f : list) {
@@ -231,8 +251,9 @@ void TDataSet::CreateFieldsFromDefs() {
     }
 }
 
-std::vector<TField*> TDataSet::BindFields(const std::vector<TFieldDef>& columns) {
-    std::vector<TField*> columnFields(columns.size(), nullptr);
+const std::vector<TField*>& TDataSet::BindFields(const std::vector<TFieldDef>& columns) {
+    vs::data::DataSetCache& cache = Cache();
+    std::vector<TField*>& columnFields = cache.columnFields;
     // The last open's fields: those not taken again go when this ends.
     struct Leftovers {
         std::vector<TField*>& fields;
@@ -240,51 +261,26 @@ std::vector<TField*> TDataSet::BindFields(const std::vector<TFieldDef>& columns)
             for (TField* f : fields) delete f;
             fields.clear();
         }
-    } spare{SpareFieldsOf(this)};
-    auto attach = [&](std::size_t c, TField* f) {
-        f->Precision = columns[c].Precision > 0 ? columns[c].Precision : f->Precision;
-        Fields.list_.push_back(f);
-        f->dataSet_ = this;
-        f->dynamic_ = true;
-        columnFields[c] = f;
-    };
-    auto numberSlots = [&] {
-        slotCount_ = 0;
-        hasCalcFields_ = false;
-        for (TField* f : Fields.list_) {
-            f->slot_ = slotCount_++;
-            if (f->FieldKind != fkData) hasCalcFields_ = true;
-        }
-    };
-    Fields.list_.reserve(Fields.list_.size() + columns.size());
-    if (Fields.list_.empty() && spare.fields.size() == columns.size()) {
+    } spare{cache.spareFields};
+    if (Fields.list_.empty() && SparesFitInOrder(spare.fields, columns)) {
         // Reopened on the columns of the last open, with no fields of its own: the last fields
-        // in their order, when the names are distinct (as they were then).
-        bool same = true;
-        for (std::size_t c = 0; same && c < columns.size(); ++c) {
-            const TField* f = spare.fields[c];
-            same = f && f->DataType() == ClassTypeOf(columns[c].DataType) && f->Size == columns[c].Size &&
-                   f->FieldName == columns[c].Name;
-            for (std::size_t d = 0; same && d < c; ++d)
-                same = columns[d].Name.size() != columns[c].Name.size() || !SameText(columns[d].Name, columns[c].Name);
+        // in their order, each in its column's slot (a reset field is a data field).
+        Fields.list_.swap(spare.fields);
+        columnFields.assign(Fields.list_.begin(), Fields.list_.end());
+        for (std::size_t c = 0; c < columns.size(); ++c) {
+            TField* f = Fields.list_[c];
+            ResetSettings(f);
+            if (columns[c].Precision > 0) f->Precision = columns[c].Precision;
+            f->dataSet_ = this;
+            f->dynamic_ = true;
+            f->slot_ = static_cast<int>(c);
         }
-        if (same) {
-            // One pass: each field takes its column's slot (a reset field is a data field).
-            for (std::size_t c = 0; c < columns.size(); ++c) {
-                TField* f = std::exchange(spare.fields[c], nullptr);
-                ResetSettings(f);
-                if (columns[c].Precision > 0) f->Precision = columns[c].Precision;
-                Fields.list_.push_back(f);
-                f->dataSet_ = this;
-                f->dynamic_ = true;
-                f->slot_ = static_cast<int>(c);
-                columnFields[c] = f;
-            }
-            slotCount_ = static_cast<int>(columns.size());
-            hasCalcFields_ = false;
-            return columnFields;
-        }
+        slotCount_ = static_cast<int>(columns.size());
+        hasCalcFields_ = false;
+        return columnFields;
     }
+    columnFields.assign(columns.size(), nullptr);
+    Fields.list_.reserve(Fields.list_.size() + columns.size());
     // Persistent data fields take their columns by name.
     for (TField* f : Fields.list_) {
         if (f->FieldKind != fkData) continue;
@@ -303,23 +299,40 @@ std::vector<TField*> TDataSet::BindFields(const std::vector<TFieldDef>& columns)
         if (Fields.FindField(columns[c].Name)) continue;  // a repeated column name: the first one wins
         TField* f = TakeSpareField(spare.fields, columns[c]);
         if (!f) f = NewField(columns[c].DataType, columns[c].Name, columns[c].Size);
-        attach(c, f);
+        f->Precision = columns[c].Precision > 0 ? columns[c].Precision : f->Precision;
+        Fields.list_.push_back(f);
+        f->dataSet_ = this;
+        f->dynamic_ = true;
+        columnFields[c] = f;
     }
-    numberSlots();
+    slotCount_ = 0;
+    hasCalcFields_ = false;
+    for (TField* f : Fields.list_) {
+        f->slot_ = slotCount_++;
+        if (f->FieldKind != fkData) hasCalcFields_ = true;
+    }
     return columnFields;
 }
 
-void TDataSet::AddFetchedRecord(std::vector<Variant> columnValues, const std::vector<TField*>& columnFields) {
-    auto rec = std::make_unique<RecordBuffer>();
+void TDataSet::AddFetchedRecord(std::vector<Variant>& columnValues, const std::vector<TField*>& columnFields) {
+    std::unique_ptr<RecordBuffer> rec;
+    if (cache_ && !cache_->spareRecords.empty()) {
+        rec = std::move(cache_->spareRecords.back());
+        cache_->spareRecords.pop_back();
+    } else {
+        rec = std::make_unique<RecordBuffer>();
+    }
     bool inPlace = !hasCalcFields_ && columnValues.size() == static_cast<std::size_t>(slotCount_) &&
                    columnFields.size() == columnValues.size();
     for (std::size_t c = 0; inPlace && c < columnFields.size(); ++c)
         inPlace = columnFields[c] && columnFields[c]->dynamic_ && columnFields[c]->slot_ == static_cast<int>(c);
     if (inPlace) {
-        // the columns are the record's slots in order: the fetched row becomes the record
+        // the columns are the record's slots in order: the fetched row becomes the record, and
+        // the record's empty room goes back for the next row
         for (Variant& v : columnValues)
             if (v.IsEmpty()) v = Variant::Null();
-        rec->values = std::move(columnValues);
+        rec->values.swap(columnValues);
+        columnValues.clear();
         rec->id = nextId_++;
         records_.push_back(std::move(rec));
         return;
@@ -332,6 +345,7 @@ void TDataSet::AddFetchedRecord(std::vector<Variant> columnValues, const std::ve
         rec->values[static_cast<std::size_t>(f->slot_)] =
             f->dynamic_ ? (v.IsEmpty() ? Variant::Null() : std::move(v)) : f->Convert(v);
     }
+    columnValues.clear();
     rec->id = nextId_++;
     if (hasCalcFields_) CalcRecord(rec->values);
     records_.push_back(std::move(rec));
@@ -375,7 +389,18 @@ void TDataSet::Close() {
     modified_ = false;
     SetState(dsInactive);
     InternalClose();
-    records_.clear();
+    // The records go, emptied, to the next open's rows (a few: a big result keeps no memory).
+    if (!records_.empty()) {
+        std::vector<std::unique_ptr<RecordBuffer>>& spare = Cache().spareRecords;
+        for (auto& r : records_) {
+            if (spare.size() >= kSpareRecords) break;
+            r->values.clear();
+            r->original.clear();
+            r->status = usUnmodified;
+            spare.push_back(std::move(r));
+        }
+        records_.clear();
+    }
     view_.clear();
     cur_ = -1;
     bof_ = eof_ = true;
@@ -452,7 +477,8 @@ Variant TDataSet::GetFieldValue(const TField* field) const {
 }
 
 void TDataSet::SetFieldValue(TField* field, const Variant& value) {
-    CheckActive();
+    // OnCalcFields runs on the rows being read while a dataset opens, before it is active.
+    if (!(override_ && overrideState_ == dsCalcFields)) CheckActive();
     if (field->slot_ < 0) DatabaseError("Field '" + field->FieldName + "' is not bound");
     std::size_t slot = static_cast<std::size_t>(field->slot_);
     if (override_) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/data/DB.h"
+#include "platform/data/Driver.h"
 
 namespace vs::data {
 
@@ -19,6 +20,31 @@ struct RecordBuffer {
     std::vector<Variant> original;
     TUpdateStatus status = usUnmodified;
     std::uint64_t id = 0;
+};
+
+// What a dataset keeps from one open to the next: screens reopen the same statement all day,
+// and its next open takes the same fields, records and room again instead of making them anew.
+struct DataSetCache {
+    DataSetCache() = default;
+    DataSetCache(const DataSetCache&) = delete;
+    DataSetCache& operator=(const DataSetCache&) = delete;
+    ~DataSetCache();
+
+    // The last close's dynamic fields, detached (they belong to no dataset), in their order.
+    std::vector<TField*> spareFields;
+    // BindFields's answer: the field that holds each column.
+    std::vector<TField*> columnFields;
+    // The last close's records, emptied, keeping the room of their values.
+    std::vector<std::unique_ptr<RecordBuffer>> spareRecords;
+    // Room for the row being fetched.
+    std::vector<Variant> row;
+
+    // A query's: its last result columns, the field definitions made of them, its last run's
+    // parameters as the driver took them, and whether its text is blank.
+    std::vector<ColumnInfo> columns;
+    std::vector<TFieldDef> defs;
+    Params binds;
+    bool blankText = true;
 };
 
 // Orders two values as a sort or a filter does: Null first, numbers and dates by value,

@@ -69,7 +69,7 @@ TField* TFields::Fields(int index) const {
 
 TField* TFields::FindField(const std::string& name) const {
     for (TField* f : list_)
-        if (SameText(f->FieldName, name)) return f;
+        if (f->FieldName.size() == name.size() && SameText(f->FieldName, name)) return f;
     return nullptr;
 }
 
@@ -231,6 +231,14 @@ static std::string BytesText(const Variant& v) {
 }
 
 std::string TField::AsString() const {
+    if (dataSet_ && slot_ >= 0 && dataSet_->validating_ != this && (IsText() || IsBlob())) {
+        // Text read in place from the active record (what screens read most), without a copy
+        // of the value first.
+        const std::vector<Variant>* values = dataSet_->ActiveValues();
+        if (!values || static_cast<std::size_t>(slot_) >= values->size()) return "";
+        const Variant& v = (*values)[static_cast<std::size_t>(slot_)];
+        return v.IsNullOrEmpty() ? std::string() : BytesText(v);
+    }
     Variant v = Value();
     if (v.IsNullOrEmpty()) return "";
     if (IsText() || IsBlob()) return BytesText(v);
@@ -488,7 +496,7 @@ TParam& TParams::Items(int index) const {
 
 TParam* TParams::FindParam(const std::string& name) const {
     for (const auto& p : items_)
-        if (SameText(p->Name, name)) return p.get();
+        if (p->Name.size() == name.size() && SameText(p->Name, name)) return p.get();
     return nullptr;
 }
 

@@ -277,9 +277,13 @@ int CompareText(std::string_view a, std::string_view b) {
 }
 bool SameStr(std::string_view a, std::string_view b) { return a == b; }
 bool SameText(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (AsciiUpper(a[i]) != AsciiUpper(b[i])) return false;
+    std::size_t n = a.size();
+    if (n != b.size()) return false;
+    const char* x = a.data();
+    const char* y = b.data();
+    // Names mostly come in one case: equal characters need no upper-casing.
+    for (std::size_t i = 0; i < n; ++i)
+        if (x[i] != y[i] && AsciiUpper(x[i]) != AsciiUpper(y[i])) return false;
     return true;
 }
 int AnsiCompareStr(std::string_view a, std::string_view b) { return Collate(a, b, true); }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "tests/erpdb/Support.h"
 #include "tests/support/ErpDb.h"
 
@@ -131,6 +133,50 @@ TEST(ErpdbStatements, DeeplyNestedQueriesRun) {
     std::vector<Variant> row;
     ASSERT_TRUE(cur->Fetch(row));
     EXPECT_EQ(row.at(0).AsInteger(), 1);
+}
+
+// Cursors hand their rows' room on to the next query: each cursor still reads its own rows,
+// whether it is read before, during or after the others, and whatever its size.
+TEST(ErpdbStatements, CursorsReadTheirOwnRows) {
+    ErpDb erp;
+    auto s = erp.Connect();
+    erp.Exec("CREATE TABLE KODRU_MAT.TESTE_CURSOR (ID NUMBER(10) NOT NULL, NOME VARCHAR2(40))");
+    for (int i = 1; i <= 40; ++i)
+        erp.Exec("INSERT INTO KODRU_MAT.TESTE_CURSOR (ID, NOME) VALUES (" + std::to_string(i) + ", 'nome " +
+                 std::to_string(i) + " com texto longo')");
+    const char* sql = "SELECT ID, NOME FROM KODRU_MAT.TESTE_CURSOR WHERE ID <= :N ORDER BY ID";
+    auto open = [&](int n) { return s->OpenCursor(sql, {{"N", n}}); };
+    auto read = [](vs::data::ICursor& c, std::vector<Variant>& row) {
+        std::string out;
+        while (c.Fetch(row)) out += VarToStr(row.at(0)) + ";";
+        return out;
+    };
+    std::vector<Variant> row;
+    EXPECT_EQ(read(*open(1), row), "1;");
+    auto big = open(40);
+    auto one = open(1);
+    auto none = open(0);
+    ASSERT_TRUE(big->Fetch(row));
+    EXPECT_EQ(row.at(1).AsString(), "nome 1 com texto longo");
+    EXPECT_EQ(read(*none, row), "");
+    EXPECT_EQ(read(*one, row), "1;");
+    one.reset();
+    EXPECT_EQ(read(*open(3), row), "1;2;3;");
+    std::string rest = read(*big, row);
+    EXPECT_EQ(rest.substr(0, 4), "2;3;");
+    EXPECT_EQ(std::count(rest.begin(), rest.end(), ';'), 39);
+    for (int n : {2, 20, 2}) {
+        auto c = open(n);
+        std::vector<Variant> fresh;
+        int rows = 0;
+        while (c->Fetch(fresh)) {
+            ++rows;
+            EXPECT_EQ(fresh.size(), 2u);
+            EXPECT_EQ(fresh.at(1).AsString(), "nome " + std::to_string(rows) + " com texto longo");
+        }
+        EXPECT_EQ(rows, n);
+    }
+    erp.Exec("DROP TABLE KODRU_MAT.TESTE_CURSOR");
 }
 
 // A session keeps what it translated and prepared by the text; DDL of any session makes it

@@ -349,6 +349,71 @@ TEST(Query, ReopenFollowsTheColumns) {
     for (const Case& c : cases) EXPECT_EQ(shape(c.cols, c.rows), c.fields);
 }
 
+// A query reopened takes its last fields and records again: what it shows must still follow
+// the statement of this open, its rows and the fields created by code.
+TEST(Query, ReopenShowsOnlyThisOpensStatementAndRows) {
+    FakeSession session;
+    TDatabase db;
+    db.SetDatabaseName("Reabre_Base");
+    db.SetHandle(&session);
+    session.results = {
+        {"FROM KODRU_MAT.A", {{Col("ID", DbType::Float), Col("NOME", DbType::String, 10)}, {{1, "um"}, {2, "dois"}}}},
+        {"FROM KODRU_MAT.B", {{Col("CODIGO", DbType::String, 4)}, {{"X1"}}}},
+        {"FROM KODRU_MAT.C", {{Col("ID", DbType::Float), Col("NOME", DbType::String, 10)}, {{3, Variant::Null()}}}},
+    };
+    TQuery q;
+    q.DatabaseName = "Reabre_Base";
+    auto show = [&](const char* sql) {
+        q.Close();
+        q.SQL.SetText(sql);
+        q.Open();
+        std::string s;
+        for (TField* f : q.Fields) s += f->FieldName + " ";
+        for (q.First(); !q.Eof(); q.Next())
+            for (TField* f : q.Fields) s += "|" + f->AsString();
+        return s;
+    };
+    EXPECT_EQ(show("SELECT * FROM KODRU_MAT.A"), "ID NOME |1|um|2|dois");
+    q.FieldByName("NOME")->FieldName = "APELIDO";  // a field renamed by a screen is not taken again
+    EXPECT_EQ(show("SELECT * FROM KODRU_MAT.A"), "ID NOME |1|um|2|dois");
+    EXPECT_EQ(show("SELECT * FROM KODRU_MAT.B"), "CODIGO |X1");
+    EXPECT_EQ(show("SELECT * FROM KODRU_MAT.A"), "ID NOME |1|um|2|dois");
+    // Same columns, fewer rows and a Null where the last open had a value.
+    EXPECT_EQ(show("SELECT * FROM KODRU_MAT.C"), "ID NOME |3|");
+    EXPECT_EQ(q.RecordCount(), 1);
+    EXPECT_TRUE(q.FieldByName("NOME")->IsNull());
+    q.Close();
+    EXPECT_EQ(q.FieldCount(), 0);
+
+    // Fields created by code stay, are bound again by name and calculate on every open.
+    TQuery p;
+    p.DatabaseName = "Reabre_Base";
+    p.SQL.SetText("SELECT * FROM KODRU_MAT.A");
+    TField* nome = new TStringField(&p, "NOME", 10);
+    TField* total = new TStringField(&p, "ROTULO", 20, fkCalculated);
+    TField* look = new TStringField(&p, "CODIGO_LOOKUP", 4, fkLookup);
+    look->KeyFields = "NOME";
+    look->LookupKeyFields = "NOME";
+    look->LookupResultField = "ID";
+    TQuery lookup;
+    lookup.DatabaseName = "Reabre_Base";
+    lookup.SQL.SetText("SELECT * FROM KODRU_MAT.A");
+    lookup.Open();
+    look->LookupDataSet = &lookup;
+    p.OnCalcFields = [](TDataSet* d) { d->FieldByName("ROTULO")->SetAsString("<" + d->FieldByName("NOME")->AsString() + ">"); };
+    for (int round = 0; round < 2; ++round) {
+        p.Open();
+        ASSERT_EQ(p.FieldCount(), 4) << round;  // the column without a field of its own joins
+        EXPECT_EQ(p.Fields[0], nome);
+        EXPECT_EQ(p.Fields[3]->FieldName, "ID");
+        p.Last();
+        EXPECT_EQ(total->AsString(), "<dois>");
+        EXPECT_EQ(look->AsString(), "2");
+        p.Close();
+        EXPECT_EQ(p.FieldCount(), 3);
+    }
+}
+
 TEST(Query, ParametersReachTheDriverTyped) {
     FakeSession session;
     TDatabase db;
