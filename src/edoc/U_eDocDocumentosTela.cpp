@@ -27,6 +27,24 @@ TBoletosServicoEdoc* TF_eDoc::boletosServico() {
     return BoletosServico;
 }
 
+namespace {
+
+// Remittance types the vendor's boleto service handles: the boletos go through it and its
+// failure is logged, not raised.
+bool boletosPeloServico(TF_eDoc& tela, const std::string& tipo) {
+    if (tipo != "PM" && tipo != "PA" && tipo != "PG") return false;
+    try {
+        tela.incluirBoletosPlugBoleto();
+    } catch (const EAbort&) {
+        throw;
+    } catch (const std::exception& e) {
+        tela.exibirLog(e.what(), clRed);
+    }
+    return true;
+}
+
+}  // namespace
+
 std::string TF_eDoc::obterTipoRemessa() { return boletosServico()->TipoRemessaContaPadrao(); }
 
 void TF_eDoc::gerarNossoNumero(const Variant& sequencial_titulo_receber) {
@@ -93,16 +111,7 @@ void TF_eDoc::AtribuiPropriedadesImpressora() { AtribuiFormularioPersonalizado(t
 
 void TF_eDoc::btnDocumentosClick(TObject*) {
     const std::string tipo = obterTipoRemessa();
-    if (tipo == "PM" || tipo == "PA" || tipo == "PG") {
-        try {
-            incluirBoletosPlugBoleto();
-        } catch (const EAbort&) {
-            throw;
-        } catch (const std::exception& e) {
-            exibirLog(e.what(), clRed);
-        }
-        return;
-    }
+    if (boletosPeloServico(*this, tipo)) return;
     if (tipo != "SM") return;
     const bool impressa = paisModo5860() && btnDocumentosPy;
     if (impressa)
@@ -197,16 +206,7 @@ void TF_eDoc::tratarBoletosNotas(TQuery* notas) {
     notas->Close();
     notas->Open();
     const std::string tipo = obterTipoRemessa();
-    if (tipo == "PM" || tipo == "PA" || tipo == "PG") {
-        try {
-            incluirBoletosPlugBoleto();
-        } catch (const EAbort&) {
-            throw;
-        } catch (const std::exception& e) {
-            exibirLog(e.what(), clRed);
-        }
-        return;
-    }
+    if (boletosPeloServico(*this, tipo)) return;
     if (tipo != "SM") return;
     notas->First();
     TField* linha = notas->FindField("LINHA_DIGITAVEL");
