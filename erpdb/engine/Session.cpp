@@ -240,7 +240,7 @@ ResultSet Session::Impl::Run(const vs::sql::Translation& t, const std::vector<Va
             rs.columns = p->columns;
             unknownTypes = p->unknownTypes;
             rs.rows = TakeRoomRows();
-            rs.rows.reserve(std::min<size_t>({p->lastRows, maxRows, 4096}));
+            rs.rows.reserve(std::min(std::min(p->lastRows, maxRows), size_t{4096}));
         }
         size_t read = 0;
         while (rc == SQLITE_ROW) {
@@ -249,7 +249,7 @@ ResultSet Session::Impl::Run(const vs::sql::Translation& t, const std::vector<Va
                 std::vector<Variant>& row = rs.rows[read++];
                 row.clear();
                 row.reserve(cols);
-                for (int c = 0; c < cols; ++c) row.emplace_back(vs::sql::ColumnValue(s, c, p->types[c]));
+                for (int c = 0; c < cols; ++c) vs::sql::AppendColumnValue(s, c, p->types[c], row);
                 if (read >= maxRows) break;
             }
             rc = sqlite3_step(s);

@@ -525,7 +525,7 @@ bool SameAsText(const TStringList& list, const std::string& text) {
     for (const std::string& line : list) {
         std::size_t n = line.size();
         if (left < n + br.size() || std::memcmp(at, line.data(), n) != 0 ||
-            std::memcmp(at + n, br.data(), br.size()) != 0)
+            !std::equal(br.begin(), br.end(), at + n))
             return false;
         at += n + br.size();
         left -= n + br.size();

@@ -199,6 +199,7 @@ void TDataSet::FreeDynamicFields() {
         f->slot_ = -1;
         any |= f->dynamic_;
         all &= f->dynamic_;
+        if (f->dynamic_) f->dataSet_ = nullptr;
     }
     if (any) {
         std::vector<TField*>& spare = Cache().spareFields;
@@ -206,7 +207,6 @@ void TDataSet::FreeDynamicFields() {
         spare.clear();
         if (all) {
             // only dynamic fields: the whole list becomes the spares
-            for (TField* f : list) f->dataSet_ = nullptr;
             spare.swap(list);
             slotCount_ = 0;
             hasCalcFields_ = false;
@@ -561,8 +561,13 @@ bool TDataSet::RecordVisible(RecordBuffer* record) {
 
 void TDataSet::RebuildView(RecordBuffer* keep, int fallbackIndex) {
     view_.clear();
-    for (auto& r : records_)
-        if (RecordVisible(r.get())) view_.push_back(r.get());
+    if (filtered_) {
+        for (auto& r : records_)
+            if (RecordVisible(r.get())) view_.push_back(r.get());
+    } else {
+        for (auto& r : records_)
+            if (r->status != usDeleted) view_.push_back(r.get());
+    }
     if (keepSorted_ && !sortKeys_.empty()) {
         const auto keys = sortKeys_;
         std::stable_sort(view_.begin(), view_.end(), [&keys](const RecordBuffer* a, const RecordBuffer* b) {
@@ -632,7 +637,7 @@ void TDataSet::SetState(TDataSetState state) {
 }
 
 void TDataSet::DataEvent(TDataEvent event, TField* field) {
-    if (disableCount_ > 0) return;
+    if (disableCount_ > 0 || sources_.empty()) return;
     std::vector<TDataSource*> sources = sources_;
     for (TDataSource* s : sources) {
         if (std::find(sources_.begin(), sources_.end(), s) == sources_.end()) continue;

@@ -70,29 +70,38 @@ void CheckNumberRange(double v) {
     if (!std::isfinite(v) || std::fabs(v) >= 1e126) throw ESqlError::Make(1426, "numeric overflow");
 }
 
-Variant ColumnValue(::sqlite3_stmt* stmt, int i, SqlType type) {
+void AppendColumnValue(::sqlite3_stmt* stmt, int i, SqlType type, std::vector<Variant>& row) {
     // One look-up of the cell instead of one per accessor: the statement's connection is used by
-    // one thread at a time, so the value needs no protection of its own.
+    // one thread at a time, so the value needs no protection of its own. Each value is made in
+    // its place in the row.
     ::sqlite3_value* v = sqlite3_column_value(stmt, i);
     switch (sqlite3_value_type(v)) {
-        case SQLITE_NULL: return Variant::Null();
+        case SQLITE_NULL:
+            row.emplace_back(Variant::Null());
+            return;
         case SQLITE_INTEGER:
-            if (type == SqlType::Date) return Variant(TDateTime(static_cast<double>(sqlite3_value_int64(v))));
-            return Variant(static_cast<std::int64_t>(sqlite3_value_int64(v)));
+            if (type == SqlType::Date) row.emplace_back(TDateTime(static_cast<double>(sqlite3_value_int64(v))));
+            else row.emplace_back(static_cast<std::int64_t>(sqlite3_value_int64(v)));
+            return;
         case SQLITE_FLOAT: {
             double d = sqlite3_value_double(v);
-            if (type == SqlType::Date) return Variant(TDateTime(d));
+            if (type == SqlType::Date) {
+                row.emplace_back(TDateTime(d));
+                return;
+            }
             CheckNumberRange(d);
-            return Variant(d);
+            row.emplace_back(d);
+            return;
         }
         case SQLITE_TEXT: {
             const char* t = reinterpret_cast<const char*>(sqlite3_value_text(v));
-            return Variant(std::string(t, static_cast<std::size_t>(sqlite3_value_bytes(v))));
+            row.emplace_back(std::string(t, static_cast<std::size_t>(sqlite3_value_bytes(v))));
+            return;
         }
         default: {
             const auto* b = static_cast<const std::uint8_t*>(sqlite3_value_blob(v));
             int n = sqlite3_value_bytes(v);
-            return Variant(TBytes(b, b + n));
+            row.emplace_back(TBytes(b, b + n));
         }
     }
 }

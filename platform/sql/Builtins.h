@@ -64,8 +64,9 @@ void RegisterBuiltins(::sqlite3* db, SessionContext* ctx);
 
 // Binds one value by the conventions above ("" and empty bytes bind NULL; a Boolean binds 0/1).
 void BindValue(::sqlite3_stmt* stmt, int index, const Variant& value);
-// Reads column i of the current row; a REAL or INTEGER becomes a TDateTime when type is Date.
-Variant ColumnValue(::sqlite3_stmt* stmt, int index, SqlType type = SqlType::Unknown);
+// Reads column i of the current row onto the end of `row`; a REAL or INTEGER becomes a
+// TDateTime when type is Date.
+void AppendColumnValue(::sqlite3_stmt* stmt, int index, SqlType type, std::vector<Variant>& row);
 // The type of result column i: the translation's when known, else from the declared type.
 SqlType ResultColumnType(::sqlite3_stmt* stmt, int index, const Translation* translation);
 

@@ -221,7 +221,7 @@ public:
             if (r.rows.size() >= maxRows) break;
             std::vector<Variant> row;
             for (int c = 0; c < sqlite3_column_count(st); ++c)
-                row.push_back(ColumnValue(st, c, ResultColumnType(st, c, &t)));
+                AppendColumnValue(st, c, ResultColumnType(st, c, &t), row);
             r.rows.push_back(std::move(row));
         }
         if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
