@@ -127,12 +127,12 @@ const vs::data::Param* FindParam(const Params& params, const std::string& name) 
 
 // The values of t.binds in their order, written over `binds`.
 void BindsOf(const Translation& t, const Params& params, std::vector<Variant>& binds) {
-    binds.clear();
-    binds.reserve(t.binds.size());
-    for (auto& name : t.binds) {
-        const vs::data::Param* p = FindParam(params, name);
+    // Written over the last run's values: a value of the same kind keeps its room.
+    binds.resize(t.binds.size());
+    for (std::size_t i = 0; i < t.binds.size(); ++i) {
+        const vs::data::Param* p = FindParam(params, t.binds[i]);
         if (!p) Raise(1008, "not all variables bound");
-        binds.push_back(p->value);
+        binds[i] = p->value;
     }
 }
 

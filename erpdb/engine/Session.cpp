@@ -83,6 +83,7 @@ public:
         static const std::vector<ColumnInfo> none;
         return rs_.columns ? *rs_.columns : none;
     }
+    const std::shared_ptr<const std::vector<ColumnInfo>>& SharedColumns() const override { return rs_.columns; }
     // The caller's row goes into the cursor in exchange: its room serves the next query.
     bool Fetch(std::vector<Variant>& row) override {
         if (next_ >= rs_.rows.size()) return false;

@@ -265,7 +265,7 @@ public:
     int Size = 0;
     bool Bound = false;  // a value was given
 
-    Variant Value() const { return value_; }
+    const Variant& Value() const { return value_; }
     void SetValue(const Variant& value);  // keeps DataType; infers it when unknown
     Variant AsVariant() const { return value_; }
     void SetAsVariant(const Variant& value) { SetValue(value); }

@@ -69,34 +69,45 @@ TFieldType TypeOfValue(const Variant& v) {
     }
 }
 
-// A parameter's value as the driver takes it, by the parameter's data type.
-Variant DriverValue(const TParam& p) {
-    Variant v = p.Value();
+// A parameter's value as the driver takes it, by the parameter's data type, written over `out`
+// (a value of the type the driver takes is copied as it is).
+void SetDriverValue(const TParam& p, Variant& out) {
+    const Variant& v = p.Value();
     TVarType type = v.Type();
-    if (type == varNull || type == varEmpty) return Variant::Null();
+    if (type == varNull || type == varEmpty) {
+        if (!out.IsNull()) out = Variant::Null();
+        return;
+    }
     switch (DbTypeOf(p.DataType)) {
         case DbType::String:
         case DbType::Memo:
-            if (type == varString) return v;
-            return Variant(VarToStr(v));
+            if (type == varString) out = v;
+            else out = Variant(VarToStr(v));
+            return;
         case DbType::Float:
-            if (type == varBoolean) return Variant(std::int64_t{v.AsBoolean() ? 1 : 0});
-            if (type == varInt64 || type == varDouble) return v;
-            if (p.DataType == ftInteger || p.DataType == ftSmallint || p.DataType == ftLargeint ||
-                p.DataType == ftWord || p.DataType == ftAutoInc)
-                return Variant(v.AsInteger());
-            return Variant(v.AsFloat());
+            if (type == varBoolean) out = Variant(std::int64_t{v.AsBoolean() ? 1 : 0});
+            else if (type == varInt64 || type == varDouble) out = v;
+            else if (p.DataType == ftInteger || p.DataType == ftSmallint || p.DataType == ftLargeint ||
+                     p.DataType == ftWord || p.DataType == ftAutoInc)
+                out = Variant(v.AsInteger());
+            else out = Variant(v.AsFloat());
+            return;
         case DbType::DateTime:
-            return Variant(v.AsDateTime());
+            if (type == varDate) out = v;
+            else out = Variant(v.AsDateTime());
+            return;
         case DbType::Blob:
-            if (type == varBytes) return v;
-            {
+            if (type == varBytes) {
+                out = v;
+            } else {
                 std::string s = v.AsString();
-                return Variant(TBytes(s.begin(), s.end()));
+                out = Variant(TBytes(s.begin(), s.end()));
             }
+            return;
         default:
-            if (type == varBoolean) return Variant(std::int64_t{v.AsBoolean() ? 1 : 0});
-            return v;
+            if (type == varBoolean) out = Variant(std::int64_t{v.AsBoolean() ? 1 : 0});
+            else out = v;
+            return;
     }
 }
 
@@ -130,8 +141,8 @@ void ToDriver(const TParams& params, ParamDir unknown, vs::data::Params& out) {
         if (d.name != p->Name) d.name = p->Name;
         d.dir = DirOf(p->ParamType, unknown);
         d.type = DbTypeOf(p->DataType);
-        if (d.dir == ParamDir::In || d.dir == ParamDir::InOut) d.value = DriverValue(*p);
-        else d.value = Variant::Null();
+        if (d.dir == ParamDir::In || d.dir == ParamDir::InOut) SetDriverValue(*p, d.value);
+        else if (!d.value.IsNull()) d.value = Variant::Null();
     }
 }
 
@@ -515,33 +526,21 @@ void TQuery::QueryChanged() {
     SyncParams();
 }
 
-namespace {
-
-// Whether `text` is what list.Text() would return, without building it (every open asks).
-bool SameAsText(const TStringList& list, const std::string& text) {
-    const char* at = text.data();
-    std::size_t left = text.size();
-    const std::string& br = list.LineBreak;
-    for (const std::string& line : list) {
-        std::size_t n = line.size();
-        if (left < n + br.size() || std::memcmp(at, line.data(), n) != 0 ||
-            !std::equal(br.begin(), br.end(), at + n))
-            return false;
-        at += n + br.size();
-        left -= n + br.size();
-    }
-    return left == 0;
-}
-
-}  // namespace
-
 void TQuery::SyncParams() {
     if (!SQL.OnChange) SQL.OnChange = [this](TStringList*) { QueryChanged(); };
-    if (parsed_ && SameAsText(SQL, parsedText_)) return;
+    vs::data::DataSetCache& cache = Cache();
+    // Unchanged lines under the same line break: the text parsed last.
+    const std::string& br = SQL.LineBreak;
+    if (parsed_ && SQL.ChangeCount() == cache.sqlChanges && br.size() == cache.sqlBreak.size() &&
+        std::equal(br.begin(), br.end(), cache.sqlBreak.begin(), [](char a, char b) { return a == b; }))
+        return;
     std::string text = SQL.Text();
+    cache.sqlChanges = SQL.ChangeCount();
+    cache.sqlBreak = SQL.LineBreak;
+    if (parsed_ && text == parsedText_) return;
     parsed_ = true;
     parsedText_ = text;
-    Cache().blankText = vs::data::IsEmptyStatement(text);
+    cache.blankText = vs::data::IsEmptyStatement(text);
     if (!ParamCheck) return;
     TParams fresh;
     for (const std::string& name : vs::data::ParseParamNames(text)) {
@@ -580,13 +579,16 @@ void TQuery::InternalOpen() {
     ToDriver(Params, ParamDir::In, last.binds);
     std::unique_ptr<vs::data::ICursor> cursor = db.Session().OpenCursor(text, last.binds);
     const std::vector<vs::data::ColumnInfo>& cols = cursor->Columns();
-    bool typed = std::none_of(cols.begin(), cols.end(), [](const vs::data::ColumnInfo& c) { return FieldTypeOf(c.type) == ftUnknown; });
-    if (typed) {
+    const auto& shared = cursor->SharedColumns();
+    // The list of the last run again: its columns, typed as they were.
+    bool same = shared && shared == last.sharedColumns;
+    if (same || std::none_of(cols.begin(), cols.end(), [](const vs::data::ColumnInfo& c) { return FieldTypeOf(c.type) == ftUnknown; })) {
         // The fields first, then each row straight into its record.
-        if (!SameColumns(last.columns, cols)) {
+        if (!same && !SameColumns(last.columns, cols)) {
             last.defs = FieldDefsOf(cols, {});
             last.columns = cols;
         }
+        if (!same) last.sharedColumns = shared;
         const std::vector<TField*>& columnFields = BindFields(last.defs);
         std::vector<Variant>& row = last.row;
         while (cursor->Fetch(row)) AddFetchedRecord(row, columnFields);
@@ -606,8 +608,8 @@ void TQuery::InternalOpen() {
 void TQuery::ExecSQL() {
     if (Active()) Close();
     SyncParams();
-    std::string text = SQL.Text();
-    if (vs::data::IsEmptyStatement(text)) DatabaseError("No SQL statement available");
+    const std::string& text = parsedText_;  // SyncParams leaves the statement's current text here
+    if (Cache().blankText) DatabaseError("No SQL statement available");
     TDatabase& db = ConnectedDatabase();
     vs::data::Params& params = Cache().binds;
     ToDriver(Params, vs::data::IsPlSqlBlock(text) ? ParamDir::InOut : ParamDir::In, params);

@@ -638,11 +638,14 @@ void TDataSet::SetState(TDataSetState state) {
 
 void TDataSet::DataEvent(TDataEvent event, TField* field) {
     if (disableCount_ > 0 || sources_.empty()) return;
-    std::vector<TDataSource*> sources = sources_;
-    for (TDataSource* s : sources) {
-        if (std::find(sources_.begin(), sources_.end(), s) == sources_.end()) continue;
-        s->DataEvent(event, field);
-    }
+    // Out of line: without data sources the test above is all an open or close pays.
+    [this, event, field]() __attribute__((noinline)) {
+        std::vector<TDataSource*> sources = sources_;
+        for (TDataSource* s : sources) {
+            if (std::find(sources_.begin(), sources_.end(), s) == sources_.end()) continue;
+            s->DataEvent(event, field);
+        }
+    }();
 }
 
 void TDataSet::DisableControls() {

@@ -45,6 +45,12 @@ struct DataSetCache {
     std::vector<TFieldDef> defs;
     Params binds;
     bool blankText = true;
+    // The cursor's shared list `columns` was copied from: while a reopen gets the same one, the
+    // columns are those of the last run.
+    std::shared_ptr<const std::vector<ColumnInfo>> sharedColumns;
+    // The SQL lines' change count and line break when the text was last parsed.
+    std::uint64_t sqlChanges = 0;
+    std::string sqlBreak;
 };
 
 // Orders two values as a sort or a filter does: Null first, numbers and dates by value,

@@ -77,6 +77,12 @@ class ICursor {
 public:
     virtual ~ICursor() = default;
     virtual const std::vector<ColumnInfo>& Columns() const = 0;
+    // Columns() as a list that is never changed and may be shared by the runs of one prepared
+    // statement (the same list: the same columns); empty when the cursor has none such.
+    virtual const std::shared_ptr<const std::vector<ColumnInfo>>& SharedColumns() const {
+        static const std::shared_ptr<const std::vector<ColumnInfo>> none;
+        return none;
+    }
     // Fills `row` with the next row (one Variant per column); false after the last row.
     virtual bool Fetch(std::vector<Variant>& row) = 0;
 };

@@ -40,6 +40,7 @@ void TStringList::CheckIndex(int index) const {
 }
 
 void TStringList::Changed() {
+    ++changes_;
     if (updateCount_ == 0 && OnChange) OnChange(this);
 }
 
@@ -122,6 +123,7 @@ void TStringList::AddStrings(const TStringList& other) {
 void TStringList::Assign(const TStringList& other) {
     if (this == &other) return;
     BeginUpdate();
+    ++changes_;  // an empty list assigned inside an update adds nothing that would count
     items_.clear();
     AddStrings(other);
     EndUpdate();

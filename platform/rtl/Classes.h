@@ -2,6 +2,7 @@
 // TObject and TStringList with Delphi's behaviour (case-insensitive by default,
 // "\r\n" line breaks, CommaText/DelimitedText quoting, Name=Value pairs).
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -97,6 +98,9 @@ public:
 
     void BeginUpdate() { ++updateCount_; }
     void EndUpdate();
+    // Grows with every change of the strings or objects, also inside BeginUpdate/EndUpdate and
+    // without OnChange: a reader compares it instead of the text (LineBreak is not counted).
+    std::uint64_t ChangeCount() const { return changes_; }
 
     bool Equals(const TStringList& other) const;  // same strings in the same order
     std::vector<std::string> ToVector() const;
@@ -118,6 +122,7 @@ private:
     bool sorted_ = false;
     bool caseSensitive_ = false;
     int updateCount_ = 0;
+    std::uint64_t changes_ = 0;
     TEncoding encoding_ = TEncoding::Default;
 
     void CheckIndex(int index) const;

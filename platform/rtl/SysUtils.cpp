@@ -4,6 +4,8 @@
 #include <charconv>
 #include <climits>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 #include "platform/rtl/Encoding.h"
 
@@ -281,8 +283,22 @@ bool SameText(std::string_view a, std::string_view b) {
     if (n != b.size()) return false;
     const char* x = a.data();
     const char* y = b.data();
-    // Names mostly come in one case: equal characters need no upper-casing.
-    for (std::size_t i = 0; i < n; ++i)
+    // Names mostly come in one case: the same bytes need no upper-casing (compared a word at
+    // a time, the last word overlapping the one before).
+    auto load8 = [](const char* p) { std::uint64_t w; std::memcpy(&w, p, 8); return w; };
+    auto load4 = [](const char* p) { std::uint32_t w; std::memcpy(&w, p, 4); return w; };
+    bool same;
+    if (n >= 8) {
+        same = load8(x + n - 8) == load8(y + n - 8);
+        for (std::size_t k = 0; same && k + 8 < n; k += 8) same = load8(x + k) == load8(y + k);
+    } else if (n >= 4) {
+        same = load4(x) == load4(y) && load4(x + n - 4) == load4(y + n - 4);
+    } else {
+        same = n == 0 || (x[0] == y[0] && (n < 2 || x[1] == y[1]) && (n < 3 || x[2] == y[2]));
+    }
+    if (same) return true;
+    std::size_t i = 0;
+    for (; i < n; ++i)
         if (x[i] != y[i] && AsciiUpper(x[i]) != AsciiUpper(y[i])) return false;
     return true;
 }

@@ -17,20 +17,6 @@ Variant Variant::Null() {
     return v;
 }
 
-TVarType Variant::Type() const {
-    switch (data_.index()) {
-        case 0: return varEmpty;
-        case 1: return varNull;
-        case 2: return varBoolean;
-        case 3: return varInt64;
-        case 4: return varDouble;
-        case 5: return varString;
-        case 6: return varDate;
-        case 7: return varBytes;
-        default: return varArray;
-    }
-}
-
 bool Variant::IsNumeric() const {
     auto t = Type();
     return t == varBoolean || t == varInt64 || t == varDouble;

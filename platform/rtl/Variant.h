@@ -46,14 +46,19 @@ public:
     Variant(TDateTime v) : data_(v) {}
     Variant(const char* v) : data_(std::string(v ? v : "")) {}
     Variant(std::string v) : data_(std::move(v)) {}
-    Variant(std::string_view v) : data_(std::string(v)) {}
+    Variant(std::string_view v) : data_(std::in_place_type<std::string>, v) {}  // made in place
     Variant(TBytes v) : data_(std::move(v)) {}
     Variant(std::vector<Variant> items);
 
     static Variant Null();
     static Variant Unassigned() { return Variant(); }
 
-    TVarType Type() const;
+    // The alternatives are in TVarType's order (a valueless variant says varArray, as before).
+    TVarType Type() const {
+        static_assert(std::variant_size_v<decltype(data_)> == varArray + 1);
+        std::size_t i = data_.index();
+        return i < varArray ? static_cast<TVarType>(i) : varArray;
+    }
     bool IsNull() const { return Type() == varNull; }
     bool IsEmpty() const { return Type() == varEmpty; }
     bool IsNullOrEmpty() const { return IsNull() || IsEmpty(); }

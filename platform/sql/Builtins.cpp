@@ -95,7 +95,7 @@ void AppendColumnValue(::sqlite3_stmt* stmt, int i, SqlType type, std::vector<Va
         }
         case SQLITE_TEXT: {
             const char* t = reinterpret_cast<const char*>(sqlite3_value_text(v));
-            row.emplace_back(std::string(t, static_cast<std::size_t>(sqlite3_value_bytes(v))));
+            row.emplace_back(std::string_view(t, static_cast<std::size_t>(sqlite3_value_bytes(v))));
             return;
         }
         default: {
@@ -122,7 +122,7 @@ Variant FromSqlite(::sqlite3_value* v) {
         case SQLITE_FLOAT: return Variant(sqlite3_value_double(v));
         case SQLITE_TEXT: {
             const char* t = reinterpret_cast<const char*>(sqlite3_value_text(v));
-            return Variant(std::string(t, static_cast<std::size_t>(sqlite3_value_bytes(v))));
+            return Variant(std::string_view(t, static_cast<std::size_t>(sqlite3_value_bytes(v))));
         }
         default: {
             const auto* b = static_cast<const std::uint8_t*>(sqlite3_value_blob(v));

@@ -128,6 +128,18 @@ TEST_F(Cache, ReopenStartsFromNewFields) {
     EXPECT_EQ(q.ParamCount(), 1);
     q.SQL.Put(0, "SELECT * FROM KODRU_MAT.ITEM");
     EXPECT_EQ(q.ParamCount(), 0);
+    // So is one inside BeginUpdate, before any OnChange, and a new line break reaches the driver.
+    q.SQL.BeginUpdate();
+    q.SQL.Add("WHERE ID = :ID");
+    EXPECT_EQ(q.ParamCount(), 1);
+    q.SQL.EndUpdate();
+    q.SQL.LineBreak = "\n";
+    q.Open();
+    EXPECT_EQ(session.calls.back().sql, "SELECT * FROM KODRU_MAT.ITEM\nWHERE ID = :ID\n");
+    q.Close();
+    q.SQL.Delete(1);
+    q.SQL.LineBreak = "\r\n";
+    EXPECT_EQ(q.ParamCount(), 0);
 
     // A database gone is no longer found by its name, though it was just looked up.
     {

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "platform/rtl/Classes.h"
 
@@ -120,6 +121,47 @@ TEST(RtlStringList, EditingObjectsAndBounds) {
     std::string joined;
     for (const auto& s : copy) joined += s + "|";
     EXPECT_EQ(joined, "DOIS|zero|a|b|");
+}
+
+// Every edit of the strings or objects moves the change count, inside BeginUpdate too.
+TEST(RtlStringList, EveryEditMovesTheChangeCount) {
+    TObject o;
+    const std::vector<std::pair<const char*, std::function<void(TStringList&)>>> edits = {
+        {"Put", [](TStringList& l) { l.Put(0, "x"); }},
+        {"Add", [](TStringList& l) { l.Add("d"); }},
+        {"Insert", [](TStringList& l) { l.Insert(1, "d"); }},
+        {"Delete", [](TStringList& l) { l.Delete(2); }},
+        {"Exchange", [](TStringList& l) { l.Exchange(0, 2); }},
+        {"Move", [](TStringList& l) { l.Move(0, 2); }},
+        {"Sort", [](TStringList& l) { l.Sort(); }},
+        {"Clear", [](TStringList& l) { l.Clear(); }},
+        {"SetText", [](TStringList& l) { l.SetText(""); }},
+        {"SetCommaText", [](TStringList& l) { l.SetCommaText("c,b,a"); }},
+        {"SetValues", [](TStringList& l) { l.SetValues("c", "1"); }},
+        {"SetObjects", [&o](TStringList& l) { l.SetObjects(1, &o); }},
+        {"Assign", [](TStringList& l) {
+             TStringList other;
+             other.Add("c");
+             l.Assign(other);
+         }},
+        {"Assign empty", [](TStringList& l) { l.Assign(TStringList()); }},
+        {"operator=", [](TStringList& l) { l = TStringList(); }},
+    };
+    for (const auto& [name, edit] : edits) {
+        TStringList l;
+        l.SetCommaText("c,b,a");
+        std::uint64_t before = l.ChangeCount();
+        l.BeginUpdate();
+        edit(l);
+        EXPECT_NE(l.ChangeCount(), before) << name;
+        l.EndUpdate();
+    }
+    TStringList l;
+    l.SetCommaText("c,b,a");
+    std::uint64_t before = l.ChangeCount();
+    (void)l.Text();
+    (void)l.IndexOf("b");
+    EXPECT_EQ(l.ChangeCount(), before);
 }
 
 TEST(RtlStringList, FilesAreWindows1252UnlessTheyCarryUtf8) {
