@@ -48,12 +48,12 @@ CursorRoom* Room() {
 // At most this many rows of a result are kept for the next query.
 constexpr size_t kRoomRows = 16;
 
-// The rows kept from the last cursor, emptied, or none.
-std::vector<std::vector<Variant>> TakeRoomRows() {
+// The rows kept from the last cursor, emptied, swapped into the empty `rows`.
+void TakeRoomRows(std::vector<std::vector<Variant>>& rows) {
     CursorRoom* room = Room();
-    if (!room || !room->hasRows) return {};
+    if (!room || !room->hasRows) return;
     room->hasRows = false;
-    return std::move(room->rows);
+    rows.swap(room->rows);
 }
 
 class MaterialCursor final : public vs::data::ICursor {
@@ -240,7 +240,7 @@ ResultSet Session::Impl::Run(const vs::sql::Translation& t, const std::vector<Va
             }
             rs.columns = p->columns;
             unknownTypes = p->unknownTypes;
-            rs.rows = TakeRoomRows();
+            TakeRoomRows(rs.rows);
             rs.rows.reserve(std::min(std::min(p->lastRows, maxRows), size_t{4096}));
         }
         size_t read = 0;
