@@ -50,6 +50,25 @@ public:
     Variant(TBytes v) : data_(std::move(v)) {}
     Variant(std::vector<Variant> items);
 
+    Variant(const Variant&) = default;
+    Variant(Variant&&) = default;
+    Variant& operator=(Variant&&) = default;
+    // A number written over a number of its kind is a plain store (binds and parameters, every run).
+    Variant& operator=(const Variant& other) {
+        if (data_.index() == other.data_.index()) {
+            if (auto* i = std::get_if<std::int64_t>(&data_)) {
+                *i = *std::get_if<std::int64_t>(&other.data_);
+                return *this;
+            }
+            if (auto* d = std::get_if<double>(&data_)) {
+                *d = *std::get_if<double>(&other.data_);
+                return *this;
+            }
+        }
+        data_ = other.data_;
+        return *this;
+    }
+
     static Variant Null();
     static Variant Unassigned() { return Variant(); }
 
