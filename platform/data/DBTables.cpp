@@ -531,9 +531,7 @@ void TQuery::SyncParams() {
     vs::data::DataSetCache& cache = Cache();
     // Unchanged lines under the same line break: the text parsed last.
     const std::string& br = SQL.LineBreak;
-    if (parsed_ && SQL.ChangeCount() == cache.sqlChanges && br.size() == cache.sqlBreak.size() &&
-        std::equal(br.begin(), br.end(), cache.sqlBreak.begin(), [](char a, char b) { return a == b; }))
-        return;
+    if (parsed_ && SQL.ChangeCount() == cache.sqlChanges && br == cache.sqlBreak) return;
     std::string text = SQL.Text();
     cache.sqlChanges = SQL.ChangeCount();
     cache.sqlBreak = SQL.LineBreak;
