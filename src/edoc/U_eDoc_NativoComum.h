@@ -8,17 +8,13 @@
 #include "platform/rtl/Component.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
+#include "src/core/U_Consulta.h"
 
 namespace edoc_nativo {
 
-using QueryPtr = std::unique_ptr<TQuery, TComponentFree>;
-
-inline QueryPtr Consulta(const std::string& sql) {
-    QueryPtr q(new TQuery(nullptr));
-    q->DatabaseName = "Data_Base";
-    q->SQL.SetText(sql);
-    return q;
-}
+using vs::dados::Consulta;
+using vs::dados::QueryPtr;
+using vs::dados::Txt;
 
 template <class T>
 T* Cria(TComponent* dono, TWinControl* pai, const char* nome, const std::string& titulo = "", int esquerda = 0) {
@@ -31,11 +27,6 @@ T* Cria(TComponent* dono, TWinControl* pai, const char* nome, const std::string&
 }
 
 inline void Aviso(const std::string& texto) { MessageDlg(texto, mtWarning, {mbOK}); }
-
-inline std::string Txt(TDataSet* d, const char* campo) {
-    TField* f = d->FindField(campo);
-    return f && !f->IsNull() ? f->AsString() : std::string();
-}
 
 // Puts a dataset back on the row it was on.
 struct TBookmarkGuard {
