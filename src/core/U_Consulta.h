@@ -2,8 +2,10 @@
 // A query of its own on the library's alias "Data_Base", freed with its holder: the short
 // look-ups and writes the screens run beside their forms' datasets, and their field texts.
 
+#include <initializer_list>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "platform/data/DBTables.h"
 
@@ -15,6 +17,13 @@ inline QueryPtr Consulta(const std::string& sql) {
     QueryPtr q(new TQuery(nullptr));
     q->DatabaseName = "Data_Base";
     q->SQL.SetText(sql);
+    return q;
+}
+
+// The same with its parameters given by name.
+inline QueryPtr Consulta(const std::string& sql, std::initializer_list<std::pair<const char*, Variant>> params) {
+    QueryPtr q = Consulta(sql);
+    for (const auto& [nome, valor] : params) q->ParamByName(nome)->SetValue(valor);
     return q;
 }
 

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/rtl/SysUtils.h"
+#include "src/core/U_Consulta.h"
 #include "src/core/U_KODRU.h"
 #include "src/integrations/IntegracaoRest.h"
 #include "src/integrations/U_IntegracaoMonitoramentoViagens.h"
@@ -12,20 +13,14 @@
 namespace {
 
 using json = nlohmann::ordered_json;
-using QueryPtr = std::unique_ptr<TQuery, TComponentFree>;
+using vs::dados::QueryPtr;
 
 constexpr TColor kPreto = 0;
 constexpr TColor kVermelho = 255;
 constexpr TColor kVerde = 32768;
 constexpr TColor kAzul = 0xFF0000;
 
-QueryPtr Consulta(const std::string& sql, std::initializer_list<std::pair<const char*, Variant>> params) {
-    QueryPtr q(new TQuery(nullptr));
-    q->DatabaseName = "Data_Base";
-    q->SQL.SetText(sql);
-    for (const auto& [nome, valor] : params) q->ParamByName(nome)->SetValue(valor);
-    return q;
-}
+using vs::dados::Consulta;
 
 void Executa(const std::string& sql, std::initializer_list<std::pair<const char*, Variant>> params) {
     Consulta(sql, params)->ExecSQL();

@@ -13,6 +13,7 @@
 #include "platform/data/DBTables.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Dialogs.h"
+#include "src/core/U_Consulta.h"
 #include "src/core/U_KODRU.h"
 #include "src/integrations/ConexaoIntegracao.h"
 #include "src/integrations/U_IntegracaoMonitoramento.h"
@@ -22,15 +23,9 @@ namespace vs::integrations::safetrace {
 
 namespace {
 
-using QueryPtr = std::unique_ptr<TQuery, TComponentFree>;
+using vs::dados::QueryPtr;
 
-QueryPtr Consulta(const std::string& sql, std::initializer_list<std::pair<const char*, Variant>> params) {
-    QueryPtr q(new TQuery(nullptr));
-    q->DatabaseName = "Data_Base";
-    q->SQL.SetText(sql);
-    for (const auto& [nome, valor] : params) q->ParamByName(nome)->SetValue(valor);
-    return q;
-}
+using vs::dados::Consulta;
 
 std::string Texto(TQuery& q, const char* campo) { return q.FieldByName(campo)->AsString(); }
 
@@ -424,30 +419,23 @@ std::string GeraXMLSafeTrace(const pedido& p) {
 
 namespace {
 
-using QueryPtr = std::unique_ptr<TQuery, TComponentFree>;
+using vs::dados::Consulta;
+using vs::dados::QueryPtr;
 using namespace vs::integrations::safetrace;
-
-QueryPtr Sql(const std::string& sql, std::initializer_list<std::pair<const char*, Variant>> params) {
-    QueryPtr q(new TQuery(nullptr));
-    q->DatabaseName = "Data_Base";
-    q->SQL.SetText(sql);
-    for (const auto& [nome, valor] : params) q->ParamByName(nome)->SetValue(valor);
-    return q;
-}
 
 void Grava(const char* tabela, const char* id, const char* sequencia, const char* chave, const Variant& valor,
            const std::string& xml) {
     const std::string t = tabela;
-    QueryPtr existe = Sql("SELECT COUNT(*) QTDE FROM " + t + " WHERE " + chave + " = :CHAVE", {{"CHAVE", valor}});
+    QueryPtr existe = Consulta("SELECT COUNT(*) QTDE FROM " + t + " WHERE " + chave + " = :CHAVE", {{"CHAVE", valor}});
     existe->Open();
     QueryPtr q = existe->FieldByName("QTDE")->AsFloat() > 0
-                     ? Sql("UPDATE " + t + " SET XML_REMESSA = :XML, DATA_GERACAO = SYSDATE, USUARIO_GERACAO = USER WHERE " +
-                               chave + " = :CHAVE",
-                           {{"CHAVE", valor}})
-                     : Sql("INSERT INTO " + t + " (" + id + ", " + chave +
-                               ", XML_REMESSA, DATA_GERACAO, USUARIO_GERACAO, SITUACAO, ENVIADO_MANUAL)\r\n"
-                               "VALUES (:ID, :CHAVE, :XML, SYSDATE, USER, 'E', 0)",
-                           {{"CHAVE", valor}, {"ID", ProximaSequencia(sequencia)}});
+                     ? Consulta("UPDATE " + t + " SET XML_REMESSA = :XML, DATA_GERACAO = SYSDATE, USUARIO_GERACAO = USER WHERE " +
+                                    chave + " = :CHAVE",
+                                {{"CHAVE", valor}})
+                     : Consulta("INSERT INTO " + t + " (" + id + ", " + chave +
+                                    ", XML_REMESSA, DATA_GERACAO, USUARIO_GERACAO, SITUACAO, ENVIADO_MANUAL)\r\n"
+                                    "VALUES (:ID, :CHAVE, :XML, SYSDATE, USER, 'E', 0)",
+                                {{"CHAVE", valor}, {"ID", ProximaSequencia(sequencia)}});
     q->ParamByName("XML")->SetAsMemo(xml);
     q->ExecSQL();
 }
@@ -487,7 +475,7 @@ std::string EnviaXMLPedidoSafeTrace(const std::string& url, const std::string& l
         }
     } fecha{conexao};
     conexao.Open();
-    QueryPtr q = Sql(
+    QueryPtr q = Consulta(
         "SELECT SP.SEQUENCIAL_PEDIDO, SP.XML_REMESSA FROM KODRU_VEN.SAFETRACE_PEDIDO SP\r\n"
         "  JOIN KODRU_VEN.PEDIDO P ON TO_CHAR(P.SEQUENCIAL_PEDIDO) = SP.SEQUENCIAL_PEDIDO\r\n"
         "  JOIN KODRU_FIN.CLIENTE C ON C.CODIGO_CLIENTE = P.CODIGO_CLIENTE AND C.ATIVO_SAFE_TRACE = 1\r\n"
@@ -510,9 +498,9 @@ std::string EnviaXMLPedidoSafeTrace(const std::string& url, const std::string& l
 }
 
 void AtualizaSituacaoSafeTrace(const std::string& situacao, double SequencialRomaneio) {
-    Sql(situacao == "E" ? "UPDATE KODRU_VEN.SAFETRACE SET SITUACAO = :S, DATA_ENVIO = SYSDATE, USUARIO_ENVIO = USER\r\n"
-                          " WHERE SEQUENCIAL_ROMANEIO = :R"
-                        : "UPDATE KODRU_VEN.SAFETRACE SET SITUACAO = :S WHERE SEQUENCIAL_ROMANEIO = :R",
+    Consulta(situacao == "E" ? "UPDATE KODRU_VEN.SAFETRACE SET SITUACAO = :S, DATA_ENVIO = SYSDATE, USUARIO_ENVIO = USER\r\n"
+                               " WHERE SEQUENCIAL_ROMANEIO = :R"
+                             : "UPDATE KODRU_VEN.SAFETRACE SET SITUACAO = :S WHERE SEQUENCIAL_ROMANEIO = :R",
         {{"S", situacao}, {"R", SequencialRomaneio}})
         ->ExecSQL();
 }
@@ -521,14 +509,14 @@ void AtualizaSituacaoSafeTrace(const std::string& situacao, double SequencialRom
 
 void NotificaFalhaSafeTrace(const std::string& destinatario, const std::string& resposta, double CodigoEmpresa,
                             double idAutoTexto, double SequencialRomaneio) {
-    QueryPtr t = Sql(
+    QueryPtr t = Consulta(
         "SELECT PN.REMETENTE_DEFAULT, AT.ID_PROCESSO_NOTIFICACAO, AT.ASSUNTO, AT.MENSAGEM FROM KODRU.AUTO_TEXTO AT\r\n"
         "  JOIN KODRU.PROCESSO_NOTIFICACAO PN ON PN.ID_PROCESSO_NOTIFICACAO = AT.ID_PROCESSO_NOTIFICACAO\r\n"
         " WHERE AT.ID_AUTO_TEXTO = :ID",
         {{"ID", idAutoTexto}});
     t->Open();
     const auto campo = [&](const char* c) { return t->IsEmpty() ? std::string() : t->FieldByName(c)->AsString(); };
-    QueryPtr k = Sql("SELECT ID_SAFETRACE FROM KODRU_VEN.SAFETRACE WHERE SEQUENCIAL_ROMANEIO = :R", {{"R", SequencialRomaneio}});
+    QueryPtr k = Consulta("SELECT ID_SAFETRACE FROM KODRU_VEN.SAFETRACE WHERE SEQUENCIAL_ROMANEIO = :R", {{"R", SequencialRomaneio}});
     k->Open();
     const std::string chave = k->IsEmpty() ? "0" : k->FieldByName("ID_SAFETRACE")->AsString();
     std::string mensagem = campo("MENSAGEM");
@@ -539,7 +527,7 @@ void NotificaFalhaSafeTrace(const std::string& destinatario, const std::string& 
     if (assunto.empty()) assunto = "Falha envio/estrutura Integração Safe Trace";
     try {
         const double id = ProximaSequencia("KODRU.SQ_NOTIFICACAO");
-        QueryPtr b = Sql(
+        QueryPtr b = Consulta(
             "BEGIN\r\n"
             "  INSERT INTO KODRU.NOTIFICACAO (ID_NOTIFICACAO, ID_PROCESSO_NOTIFICACAO, DATA_CRIACAO, USUARIO_CRIACAO, TIPO,\r\n"
             "         REMETENTE, DESTINATARIO, ASSUNTO, MENSAGEM, ENVIADO, TABELA, CHAVE, CODIGO_EMPRESA)\r\n"
@@ -557,7 +545,7 @@ void NotificaFalhaSafeTrace(const std::string& destinatario, const std::string& 
 }
 
 void EnviaRomaneioSafeTrace(std::string& XMLPedido, bool Grava, double CodigoEmpresa, double SequencialRomaneio) {
-    QueryPtr p = Sql(
+    QueryPtr p = Consulta(
         "SELECT INTEGRA_SAFE_TRACE, URL_SAFE_TRACE, USUARIO_SAFE_TRACE, SENHA_SAFE_TRACE, DESTINATARIO_SAFE_TRACE,\r\n"
         "       ID_AUTO_TEXTO_SAFE_TRACE FROM KODRU_VEN.PARAMETROS WHERE CODIGO_EMPRESA = :E",
         {{"E", CodigoEmpresa}});
