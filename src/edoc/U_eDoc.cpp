@@ -9,6 +9,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Forms.h"
 #include "src/core/U_KODRU.h"
+#include "src/edoc/U_eDocComum.h"
 #include "src/edoc/U_Inutilizacao_eDoc.h"
 #include "src/edoc/U_eDocNFSe.h"
 #include "src/edoc/U_eDocRomaneio.h"
@@ -354,10 +355,6 @@ void TF_eDoc::executarBloco(const std::string& sql, const std::vector<std::pair<
     }
 }
 
-void TF_eDoc::indisponivel(const std::string& conjunto) {
-    Aviso("O gerenciamento de " + conjunto + " pelo Manager eDoc não está disponível nesta versão.");
-}
-
 TContextoRetorno TF_eDoc::ContextoRetorno() {
     TContextoRetorno c;
     c.delimitador = manager_.delimitador;
@@ -575,27 +572,7 @@ void TF_eDoc::btnInutilizaClick(TObject*) {
 // ---------------------------------------------------------------- the NF-e cycle
 
 bool TF_eDoc::validarSelecaoNFe(TQuery* sel, const std::string& operacao) {
-    bool ok = true;
-    const std::string permitido = operacao == "E" ? "D" : "P";
-    const TSelecaoRecusada r = ConfereSelecao(sel, [&](const std::string& s) { return s == permitido; });
-    if (r.linhas == 0) {
-        Aviso("Atenção! Selecione uma nota para prosseguir! ");
-        ok = false;
-    }
-    if (operacao == "E" && r.linhas > 50) {
-        Aviso("Atenção! Envio não permitido, selecione no máximo 50 NFe´s");
-        return false;
-    }
-    if (!r.numeros.empty()) {
-        Aviso(operacao == "E" ? "Atenção! Somente é permitido enviar NFe em Digitação!\rUtilize o botão resolver caso tenha NFe em Processamento."
-                              : "Atenção! Somente é permitido resolver NFe em Processamento!\rUtilize o botão enviar caso tenha NFe em Digitação.");
-        ok = false;
-    }
-    if (ok && operacao == "E" && formaEmissaoAtual().codigo != 1 && motivoContingenciaAtual().empty()) {
-        Aviso("Atenção! Informe o motivo da Contingência para prosseguir! ");
-        ok = false;
-    }
-    return ok;
+    return edoc_comum::ValidaSelecaoNFe(sel, operacao, formaEmissaoAtual().codigo, motivoContingenciaAtual());
 }
 
 void TF_eDoc::enviarNFeFacade(TQuery* sel) {
@@ -831,10 +808,7 @@ void TF_eDoc::consultarResolverNFe(int id, const std::string& chave, TRetornoMan
 
 void TF_eDoc::resolverNFeFacade(TQuery* notas) {
     limparLog();
-    if (formaEmissaoAtual().codigo != 1) {
-        Aviso("Atenção! Somente é possível utilizar o Resolve no modo Normal!");
-        return;
-    }
+    if (!edoc_comum::ResolveNoModoNormal(formaEmissaoAtual().codigo)) return;
     if (!validarSelecaoNFe(notas, "R")) return;
     try {
         for (notas->First(); !notas->Eof(); notas->Next()) {
@@ -866,13 +840,8 @@ void TF_eDoc::remarcarSelecaoNFe(TQuery* tratadas) {
         remarcarSelecaoNFSe(tratadas);
         return;
     }
-    try {
-        Q_NFe->Close();
-        Q_NFe->Open();
-        if (!Q_NFe->IsEmpty() && TabSheetNFe->TabVisible()) GroupCancelamento->SetVisible(Txt(Q_NFe, "SITUACAO") == "C");
-    } catch (const std::exception& e) {
-        exibirLog(e.what(), clBlack);
-    }
+    edoc_comum::RemarcaSelecaoNFe(datasetDocumentoAtual(), tratadas, TabSheetNFe->TabVisible() ? GroupCancelamento : nullptr,
+                                  [this](const std::string& t) { exibirLog(t, clBlack); });
 }
 
 // ---------------------------------------------------------------- cancellation

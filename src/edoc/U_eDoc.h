@@ -3,12 +3,11 @@
 // obtains it from CriaGerenciadorEdoc as an IImplementsEdoc, names one document set and the
 // screen shows modally on it; the user sends, resolves, cancels and prints the documents.
 //
-// Built here: the NF-e set (one own NF-e) with its send, consult and resolve cycle, the state
-// rules of the service's replies, the emission mode read, the automatic-numbering refusal, the
-// cancellation and the DANFE print; the NFS-e set (U_eDocNFSeTela.cpp); the CT-e set
-// (U_eDocCTe.cpp) with its send, resolve, endorsement and cancellation. The other sets (loads,
-// purchase orders, trips, MDF-e) and the integrations say on screen that they are not
-// available in this version.
+// One form, split by area: U_eDoc.cpp (entries, NF-e cycle, cancellation), U_eDocListas.cpp
+// (lists, selection, dispatch), U_eDocModos.cpp, U_eDocCTe.cpp, U_eDocMDFe.cpp,
+// U_eDocNFSeTela.cpp, U_eDocCargas.cpp (loads, purchase orders, trips and the integrations),
+// U_eDocImpressao.cpp and U_eDocExpedicaoTela.cpp. The NF-e steps it shares with the in-process
+// screen are in U_eDocComum.
 
 #include <functional>
 #include <string>
@@ -456,9 +455,6 @@ protected:
     // The point-of-sale coupon operations (U_eDocNFCe) log to this screen's progress log.
     TRichEdit* ProgressoNFCe() override { return RichProgresso; }
     std::string AmbienteTelaNFCe() override { return lblAmbiente->Caption(); }
-
-public:
-    void indisponivel(const std::string& conjunto);
 
 private:
     void limparLog();

@@ -8,6 +8,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Forms.h"
 #include "src/core/U_KODRU.h"
+#include "src/edoc/U_eDocComum.h"
 #include "src/edoc/U_eDoc.h"
 #include "src/edoc/U_eDocCTeComum.h"
 #include "src/edoc/U_eDocImpressaoConferenciaCTe.h"
@@ -312,10 +313,7 @@ void TF_eDoc::descartarCTe(const std::string& chave) {
 
 void TF_eDoc::gerenciarResolucaoCTe(TQuery* sel) {
     limparLog();
-    if (formaEmissaoAtualCTe().codigo != 1) {
-        Aviso("Atenção! Somente é possível utilizar o Resolve no modo Normal!");
-        return;
-    }
+    if (!edoc_comum::ResolveNoModoNormal(formaEmissaoAtualCTe().codigo)) return;
     if (!validarSelecaoCTe(sel, "R")) return;
     try {
         if (!sel->IsEmpty()) consultarStatusCTe();

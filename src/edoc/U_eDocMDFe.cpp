@@ -9,6 +9,7 @@
 #include "platform/ui/Forms.h"
 #include "src/core/C_PesquisaGlobal5.h"
 #include "src/core/U_KODRU.h"
+#include "src/edoc/U_eDocComum.h"
 #include "src/edoc/U_eDoc.h"
 #include "src/edoc/U_eDocObservacao.h"
 #include "src/edoc/U_eDocTX2.h"
@@ -473,10 +474,7 @@ void TF_eDoc::remarcarSelecaoMDFe(TQuery* sel) {
 
 void TF_eDoc::resolverMDFe(TQuery* sel) {
     limparLog();
-    if (formaEmissaoAtualMDFe().codigo != 1) {
-        Aviso("Atenção! Somente é possível utilizar o Resolve no modo Normal!");
-        return;
-    }
+    if (!edoc_comum::ResolveNoModoNormal(formaEmissaoAtualMDFe().codigo)) return;
     try {
         if (!verificaSelecaoMDFe("R")) return;
         if (!sel->IsEmpty()) consultarStatusMDFe();

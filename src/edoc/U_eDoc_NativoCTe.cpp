@@ -9,6 +9,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Forms.h"
 #include "src/core/U_KODRU.h"
+#include "src/edoc/U_eDocComum.h"
 #include "src/edoc/U_eDocCTeComum.h"
 #include "src/edoc/U_eDocNFeCancelamento.h"
 #include "src/edoc/U_eDocTX2.h"
@@ -102,10 +103,7 @@ void TF_eDoc_Nativo::resolverCTe(int id, const std::string& chave) {
 
 void TF_eDoc_Nativo::gerenciarResolucaoCTe(TQuery* sel) {
     limparLog();
-    if (formaEmissaoAtualCTe().codigo != 1) {
-        Aviso("Atenção! Somente é possível utilizar o Resolve no modo Normal!");
-        return;
-    }
+    if (!edoc_comum::ResolveNoModoNormal(formaEmissaoAtualCTe().codigo)) return;
     if (!validarSelecaoCTe(sel, "R")) return;
     for (sel->First(); !sel->Eof(); sel->Next()) {
         try {

@@ -8,6 +8,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Forms.h"
 #include "src/core/U_KODRU.h"
+#include "src/edoc/U_eDocComum.h"
 #include "src/edoc/U_eDocTX2.h"
 #include "src/edoc/U_eDocTX2MDFe.h"
 #include "src/edoc/U_eDoc_Nativo.h"
@@ -226,10 +227,7 @@ void TF_eDoc_Nativo::consultarMDFeSefaz(const std::string& chave, TRetornoManage
 
 void TF_eDoc_Nativo::resolverMDFeFacade(TQuery* sel) {
     limparLog();
-    if (formaEmissaoMDFe().codigo != 1) {
-        Aviso("Atenção! Somente é possível utilizar o Resolve no modo Normal!");
-        return;
-    }
+    if (!edoc_comum::ResolveNoModoNormal(formaEmissaoMDFe().codigo)) return;
     if (!validarSituacaoMDFe("R")) return;
     try {
         for (sel->First(); !sel->Eof(); sel->Next()) {

@@ -8,6 +8,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Forms.h"
 #include "src/core/U_KODRU.h"
+#include "src/edoc/U_eDocComum.h"
 #include "src/edoc/U_Inutilizacao_CTe.h"
 #include "src/edoc/U_Inutilizacao_eDoc.h"
 #include "src/edoc/U_eDocSelecaoCancelamento.h"
@@ -182,45 +183,14 @@ void TF_eDoc_Nativo::remarcarSelecaoNFe(TQuery* tratadas) {
         remarcarSelecaoNFSe(tratadas);
         return;
     }
-    try {
-        Q_NFe->Close();
-        Q_NFe->Open();
-        if (!Q_NFe->IsEmpty() && TabSheetNFe->TabVisible()) GroupCancelamento->SetVisible(Txt(Q_NFe, "SITUACAO") == "C");
-    } catch (const std::exception& e) {
-        exibirLog(e.what(), clBlack);
-    }
+    edoc_comum::RemarcaSelecaoNFe(datasetDocumentoAtual(), tratadas, TabSheetNFe->TabVisible() ? GroupCancelamento : nullptr,
+                                  [this](const std::string& t) { exibirLog(t, clBlack); });
 }
 
 // ---------------------------------------------------------------- send
 
 bool TF_eDoc_Nativo::validarSelecaoNFe(TQuery* sel, const std::string& operacao) {
-    bool ok = true;
-    const std::string permitido = operacao == "E" ? "D" : "P";
-    int linhas = 0;
-    bool recusada = false;
-    for (sel->First(); !sel->Eof(); sel->Next()) {
-        ++linhas;
-        if (Txt(sel, "SITUACAO") != permitido) recusada = true;
-    }
-    sel->First();
-    if (linhas == 0) {
-        Aviso("Atenção! Selecione uma nota para prosseguir! ");
-        ok = false;
-    }
-    if (operacao == "E" && linhas > 50) {
-        Aviso("Atenção! Envio não permitido, selecione no máximo 50 NFe´s");
-        return false;
-    }
-    if (recusada) {
-        Aviso(operacao == "E" ? "Atenção! Somente é permitido enviar NFe em Digitação!\rUtilize o botão resolver caso tenha NFe em Processamento."
-                              : "Atenção! Somente é permitido resolver NFe em Processamento!\rUtilize o botão enviar caso tenha NFe em Digitação.");
-        ok = false;
-    }
-    if (ok && operacao == "E" && formaEmissaoAtual().codigo != 1 && motivoContingenciaAtual().empty()) {
-        Aviso("Atenção! Informe o motivo da Contingência para prosseguir! ");
-        ok = false;
-    }
-    return ok;
+    return edoc_comum::ValidaSelecaoNFe(sel, operacao, formaEmissaoAtual().codigo, motivoContingenciaAtual());
 }
 
 bool TF_eDoc_Nativo::gerarTX2NFe(TNFe& nota) {
@@ -473,10 +443,7 @@ void TF_eDoc_Nativo::consultarResolverNFe(int id, TRetornoManager& r) {
 
 void TF_eDoc_Nativo::resolverNFeFacade(TQuery* notas) {
     limparLog();
-    if (formaEmissaoAtual().codigo != 1) {
-        Aviso("Atenção! Somente é possível utilizar o Resolve no modo Normal!");
-        return;
-    }
+    if (!edoc_comum::ResolveNoModoNormal(formaEmissaoAtual().codigo)) return;
     if (!validarSelecaoNFe(notas, "R")) return;
     try {
         for (notas->First(); !notas->Eof(); notas->Next()) {

@@ -211,7 +211,7 @@ TEST_F(ControleTipoDocumento, ComponentsTakeTheirFileAndThenTheCompanyOverIt) {
 // What the inbound invoices do: the key's status through the distribution, then the recipient's
 // confirmation, with the certificate password coming only from the company's settings.
 TEST_F(ControleTipoDocumento, KeyStatusAndConfirmationThroughTheComponents) {
-    SefazFake sefaz(Certificados(), "");
+    SefazFake sefaz(Certificados(), VS_XSD_DIR);
     sefaz.Start();
     sefaz.EscreveConfiguracao(home + "/nfeConfig.ini", Certificados());
     const std::string nfe = "<nfeProc xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"4.00\"><NFe/><protNFe versao=\"4.00\">"

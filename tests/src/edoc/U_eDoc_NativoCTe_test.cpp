@@ -64,7 +64,7 @@ protected:
     vs::test::ErpDb erp;
     std::unique_ptr<vs::erpdb::Session> session;
     TDatabase db;
-    SefazFake sefaz{Certificados(), ""};
+    SefazFake sefaz{Certificados(), VS_XSD_DIR};
     vs::fakes::AverbacaoAtmFake atm;
     std::string home;
 

@@ -466,3 +466,38 @@ TEST_F(EDoc, VoidingOpensTheNFeNumberVoidingDialog) {
     EXPECT_TRUE(aberto);
 }
 }  // namespace
+
+namespace {
+
+// A send from the load tab: the list is read again (the sent note now authorised, its SQL tick
+// gone) and the sent note is ticked again; the note the user left out keeps the SQL's tick.
+TEST_F(EDoc, TheLoadListIsReadAgainAndTheSentNotesTickedAgain) {
+    manager.Responde("/ManagerAPIWeb/nfe/envia", {"OK|Lote recebido"});
+    manager.Responde("/ManagerAPIWeb/nfe/consulta",
+                     {Linha("Autorizada", "Autorizado o uso da NF-e", "100", "<![CDATA[<nfeProc><NFe/></nfeProc>]]>")});
+    erp.Insert("KODRU_NFE.NOTA_FISCAL", {{"ID_NOTA_FISCAL", 11}, {"CODIGO_EMPRESA", 1}, {"SITUACAO", "A"},
+                                         {"FORMA_EMISSAO", 1}, {"NUMERO_DOCUMENTO", 124}, {"SERIE", "1"}});
+    erp.Insert("KODRU_MAT.NOTA_SAIDA", {{"SEQUENCIAL_NOTA_SAIDA", 500}, {"CODIGO_EMPRESA", 1}, {"ID_NOTA_FISCAL", 10},
+                                        {"SEQUENCIAL_ROMANEIO", 77}});
+    erp.Insert("KODRU_MAT.NOTA_SAIDA", {{"SEQUENCIAL_NOTA_SAIDA", 501}, {"CODIGO_EMPRESA", 1}, {"ID_NOTA_FISCAL", 11},
+                                        {"SEQUENCIAL_ROMANEIO", 77}});
+    InsereClausulaIn(14, Variant(77));
+    TF_eDoc* t = Tela();
+    ui.ExpectModal<TF_eDoc>([&](TF_eDoc& f) {
+        ASSERT_TRUE(f.Q_Romaneio->Locate("ID_NOTA_FISCAL", Variant(10)));
+        EXPECT_EQ(f.Q_Romaneio->FieldByName("SEL")->AsInteger(), 1);
+        ASSERT_TRUE(f.Q_Romaneio->Locate("ID_NOTA_FISCAL", Variant(11)));
+        EXPECT_EQ(f.Q_Romaneio->FieldByName("SEL")->AsInteger(), 0);
+        user::Click(f.btnEnvia);
+        ASSERT_TRUE(f.Q_Romaneio->Locate("ID_NOTA_FISCAL", Variant(10)));
+        EXPECT_EQ(f.Q_Romaneio->FieldByName("SITUACAO")->AsString(), "A");
+        EXPECT_EQ(f.Q_Romaneio->FieldByName("SEL")->AsInteger(), 1);
+        ASSERT_TRUE(f.Q_Romaneio->Locate("ID_NOTA_FISCAL", Variant(11)));
+        EXPECT_EQ(f.Q_Romaneio->FieldByName("SEL")->AsInteger(), 0);
+        user::Click(f.B_Sair);
+    });
+    t->gerenciarRomaneio();
+    EXPECT_EQ(Situacao(), "A");
+}
+
+}  // namespace

@@ -1,0 +1,82 @@
+#include "src/edoc/U_eDocComum.h"
+
+#include <vector>
+
+#include "platform/ui/Dialogs.h"
+#include "src/core/U_Consulta.h"
+
+namespace edoc_comum {
+
+using vs::dados::Txt;
+
+namespace {
+void Aviso(const std::string& texto) { MessageDlg(texto, mtWarning, {mbOK}); }
+}  // namespace
+
+bool ResolveNoModoNormal(int formaEmissao) {
+    if (formaEmissao == 1) return true;
+    Aviso("Atenção! Somente é possível utilizar o Resolve no modo Normal!");
+    return false;
+}
+
+bool ValidaSelecaoNFe(TQuery* sel, const std::string& operacao, int formaEmissao, const std::string& motivo) {
+    const bool envio = operacao == "E";
+    const std::string permitido = envio ? "D" : "P";
+    int linhas = 0;
+    bool recusada = false;
+    for (sel->First(); !sel->Eof(); sel->Next()) {
+        ++linhas;
+        if (Txt(sel, "SITUACAO") != permitido) recusada = true;
+    }
+    sel->First();
+    bool ok = true;
+    if (linhas == 0) {
+        Aviso("Atenção! Selecione uma nota para prosseguir! ");
+        ok = false;
+    }
+    if (envio && linhas > 50) {
+        Aviso("Atenção! Envio não permitido, selecione no máximo 50 NFe´s");
+        return false;
+    }
+    if (recusada) {
+        Aviso(envio ? "Atenção! Somente é permitido enviar NFe em Digitação!\rUtilize o botão resolver caso tenha NFe em Processamento."
+                    : "Atenção! Somente é permitido resolver NFe em Processamento!\rUtilize o botão enviar caso tenha NFe em Digitação.");
+        ok = false;
+    }
+    if (ok && envio && formaEmissao != 1 && motivo.empty()) {
+        Aviso("Atenção! Informe o motivo da Contingência para prosseguir! ");
+        ok = false;
+    }
+    return ok;
+}
+
+void RemarcaSelecaoNFe(TQuery* lista, TQuery* tratadas, TGroupBox* cancelamento,
+                       const std::function<void(const std::string&)>& log) {
+    if (!lista) return;
+    try {
+        // The treated keys first: the selection may be the list's own detail and close with it.
+        std::vector<Variant> ids;
+        if (tratadas && tratadas->Active() && tratadas->FindField("ID_NOTA_FISCAL")) {
+            for (tratadas->First(); !tratadas->Eof(); tratadas->Next())
+                ids.push_back(tratadas->FieldByName("ID_NOTA_FISCAL")->Value());
+            tratadas->First();
+        }
+        lista->Close();
+        lista->Open();
+        if (!lista->FindField("ID_NOTA_FISCAL")) return;
+        const bool marca = lista->FindField("SEL") != nullptr;
+        for (const Variant& id : ids) {
+            if (id.IsNullOrEmpty() || !lista->Locate("ID_NOTA_FISCAL", id)) continue;
+            if (marca) {
+                lista->Edit();
+                lista->FieldByName("SEL")->SetAsInteger(1);
+                lista->Post();
+            }
+            if (cancelamento && Txt(lista, "SITUACAO") == "C") cancelamento->SetVisible(true);
+        }
+    } catch (const std::exception& e) {
+        log(e.what());
+    }
+}
+
+}  // namespace edoc_comum

@@ -1,0 +1,29 @@
+#pragma once
+// U_eDocComum: the NF-e steps that the manager-service screen (TF_eDoc) and the in-process
+// screen (TF_eDoc_Nativo) take alike. Each screen hands in its own lists and modes; the rules
+// live here once.
+
+#include <functional>
+#include <string>
+
+#include "platform/data/DBTables.h"
+#include "platform/ui/StdCtrls.h"
+
+namespace edoc_comum {
+
+// The resolve runs in the normal emission form (code 1) only; otherwise the user is warned.
+bool ResolveNoModoNormal(int formaEmissao);
+
+// The selection check of the NF-e send ("E") and resolve ("R"): at least one note, at most 50
+// for the send, every note in typing (send) or processing (resolve), and a contingency reason
+// when the send runs in a contingency form. Shows each refusal; the selection ends on its first row.
+bool ValidaSelecaoNFe(TQuery* selecionadas, const std::string& operacao, int formaEmissao,
+                      const std::string& motivoContingencia);
+
+// Refreshes the screen's current list and ticks the treated notes again (same id_nota_fiscal).
+// A found note in "C" shows the cancellation box while the NF-e tab is visible (cancelamento
+// non-null). An error goes to the log and ends the re-marking.
+void RemarcaSelecaoNFe(TQuery* lista, TQuery* tratadas, TGroupBox* cancelamento,
+                       const std::function<void(const std::string&)>& log);
+
+}  // namespace edoc_comum
