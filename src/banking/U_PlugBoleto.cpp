@@ -265,7 +265,13 @@ void IncluiBoletosPlugBoleto(TDataSet* Titulos, TDataSet* Observacao, TRichEdit*
         std::string id = Trim(Titulos->FieldByName("ID_INTEGRACAO_PLUGBOLETO")->AsString());
         if (!id.empty()) {
             id = ConsultaSituacaoBoleto(Titulos).id_integracao;
-            if (id.empty()) GravaIntegracaoTitulo("", titulo, "");
+            if (id.empty()) {
+                // The service forgot it: the remittance type stays, only the identifier goes.
+                std::unique_ptr<TQuery> q(Q("UPDATE KODRU_FIN.TITULO_RECEBER SET ID_INTEGRACAO_PLUGBOLETO = NULL "
+                                            "WHERE SEQUENCIAL_TITULO_RECEBER = :T"));
+                q->ParamByName("T")->SetValue(Variant(titulo));
+                q->ExecSQL();
+            }
         }
         if (id.empty()) {
             tLogBoleto log;

@@ -137,6 +137,22 @@ TEST_F(PlugBoletoTeste, InclusionRegistersEachTitleAndKeepsItsHistory) {
     EXPECT_EQ(Conta("SELECT COUNT(*) FROM KODRU_FIN.HISTORICO_PLUGBOLETO"), 3);
 }
 
+TEST_F(PlugBoletoTeste, AForgottenBoletoLosesOnlyItsIdentifier) {
+    titulos->Open();
+    IncluiBoletosPlugBoleto(titulos, obs, nullptr);
+    // The service no longer lists pb2 and refuses to register the title again.
+    fake.Esquece("pb2");
+    erp.Exec("UPDATE KODRU_FIN.TITULO_RECEBER SET NUMERO_TITULO_BANCO = '400' WHERE SEQUENCIAL_TITULO_RECEBER = 2");
+    titulos->Close();
+    titulos->Open();
+    ui.ExpectMessage(" Boleto 400 não Gerado, Verifique os campos Cedente Conta Número, Cedente Código Banco e/ou Cedente "
+                     "Convenio Número. Campos Obrigatórios.");
+    banking_test::Mensagem([&] { IncluiBoletosPlugBoleto(titulos, obs, nullptr); });
+    EXPECT_EQ(Valor("SELECT NVL(ID_INTEGRACAO_PLUGBOLETO, '-') || '/' || TIPO_REMESSA FROM KODRU_FIN.TITULO_RECEBER "
+                    "WHERE SEQUENCIAL_TITULO_RECEBER = 2").AsString(),
+              "-/PG");
+}
+
 TEST_F(PlugBoletoTeste, RefusedInclusionsAreReportedPerTitle) {
     erp.Exec("UPDATE KODRU_FIN.TITULO_RECEBER SET NUMERO_TITULO_BANCO = '400' WHERE SEQUENCIAL_TITULO_RECEBER = 1");
     erp.Exec("UPDATE KODRU_FIN.CONTA_CORRENTE SET NOME = NULL WHERE SEQUENCIAL_CONTA_CORRENTE = 102");
