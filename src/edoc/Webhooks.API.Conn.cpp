@@ -97,16 +97,27 @@ TConexao::~TConexao() {
 
 namespace {
 
-const char* const kRecurso =
+// How an API is found by its name, by the resource checks and by the call alike: its name in
+// upper case contains the one asked for.
+const std::string kApiPeloNome = "INSTR(UPPER(A.NOME), UPPER(:NOME_API)) > 0";
+
+const std::string kRecurso =
     "SELECT R.STORED_PROCEDURE, R.NOME_RECURSO, A.URL\r\n"
     "  FROM KODRU_MAT.INTEGRACAO_RECURSO R, KODRU_MAT.INTEGRACAO_API A\r\n"
     " WHERE R.ID_INTEGRACAO_API = A.ID_INTEGRACAO_API\r\n"
-    "   AND INSTR(UPPER(A.NOME), UPPER(:NOME_API)) > 0\r\n";
+    "   AND " + kApiPeloNome + "\r\n";
+
+// The API a call goes to: one with an address first, the exact name before a longer one.
+const std::string kApi =
+    "SELECT A.ID_INTEGRACAO_API, A.NOME, A.URL, A.USUARIO, A.SENHA FROM KODRU_MAT.INTEGRACAO_API A\r\n"
+    " WHERE " + kApiPeloNome + "\r\n"
+    " ORDER BY CASE WHEN A.URL IS NULL THEN 1 ELSE 0 END, CASE WHEN UPPER(A.NOME) = UPPER(:NOME_API) THEN 0 ELSE 1 END,"
+    " A.ID_INTEGRACAO_API";
 
 }  // namespace
 
 bool TConexao::RecursoHabilitado(const std::string& ANomeApi, const std::string& ANomeRecurso) {
-    QueryPtr q = Consulta("Data_Base", std::string(kRecurso) +
+    QueryPtr q = Consulta("Data_Base", kRecurso +
                                            "   AND UPPER(R.NOME_RECURSO) = UPPER(:NOME_RECURSO)\r\n"
                                            "   AND A.URL IS NOT NULL");
     q->ParamByName("NOME_API")->SetAsString(ANomeApi);
@@ -116,7 +127,7 @@ bool TConexao::RecursoHabilitado(const std::string& ANomeApi, const std::string&
 }
 
 std::string TConexao::RetornaNomeServico(const std::string& ANomeApi, const std::string& ANomeRecurso) {
-    QueryPtr q = Consulta("Data_Base", std::string(kRecurso) + "   AND UPPER(R.NOME_RECURSO) = UPPER(:NOME_RECURSO)");
+    QueryPtr q = Consulta("Data_Base", kRecurso + "   AND UPPER(R.NOME_RECURSO) = UPPER(:NOME_RECURSO)");
     q->ParamByName("NOME_API")->SetAsString(ANomeApi);
     q->ParamByName("NOME_RECURSO")->SetAsString(ANomeRecurso);
     q->Open();
@@ -125,7 +136,7 @@ std::string TConexao::RetornaNomeServico(const std::string& ANomeApi, const std:
 }
 
 std::string TConexao::RetornaNomeRecurso(const std::string& ANomeApi, const std::string& AServico) {
-    QueryPtr q = Consulta("Data_Base", std::string(kRecurso) + "   AND UPPER(R.STORED_PROCEDURE) = UPPER(:SERVICO)");
+    QueryPtr q = Consulta("Data_Base", kRecurso + "   AND UPPER(R.STORED_PROCEDURE) = UPPER(:SERVICO)");
     q->ParamByName("NOME_API")->SetAsString(ANomeApi);
     q->ParamByName("SERVICO")->SetAsString(AServico);
     q->Open();
@@ -171,9 +182,8 @@ void TConexao::RequestJson(const std::string& ANomeApi, const std::string& AOper
     const Operacao op = OperacaoDe(AOperacao);
     const int metodoLog = OperacaoDe(AMetodoLog).codigo;
 
-    QueryPtr api = Consulta(alias_, "SELECT ID_INTEGRACAO_API, NOME, URL, USUARIO, SENHA FROM KODRU_MAT.INTEGRACAO_API "
-                                    "WHERE NOME = :NOME_API");
-    api->ParamByName("NOME_API")->SetAsString(AnsiUpperCase(ANomeApi));
+    QueryPtr api = Consulta(alias_, kApi);
+    api->ParamByName("NOME_API")->SetAsString(ANomeApi);
     api->Open();
     std::string url = api->IsEmpty() ? "" : Trim(api->FieldByName("URL")->AsString());
     if (url.empty()) {

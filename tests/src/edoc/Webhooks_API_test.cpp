@@ -200,6 +200,15 @@ TEST_F(Webhooks, AServerThatIsDownIsLoggedAndALaterFailureResolvesTheEarlierOne)
     EXPECT_EQ(Recurso("PONTEIRO_INTEGRACAO"), ponteiro);
 }
 
+TEST_F(Webhooks, AnApiStoredInMixedCaseIsFoundByTheCallAsByTheResourceCheck) {
+    erp.Exec("UPDATE KODRU_MAT.INTEGRACAO_API SET NOME = 'VelmorraWebhooks'");
+    // a second API whose name holds the first one's, without an address
+    erp.Insert("KODRU_MAT.INTEGRACAO_API", {{"ID_INTEGRACAO_API", 2}, {"NOME", "VelmorraWebhooks Teste"}});
+    EXPECT_EQ(Post(), "OK");
+    EXPECT_EQ(api.RequestCount(), 1u);
+    ASSERT_EQ(Log().size(), 1u);
+}
+
 TEST_F(Webhooks, ConnectorHelpers) {
     TConexao c;
     EXPECT_TRUE(c.RecursoHabilitado("velmorra", "RECLASSIFICACAO"));
