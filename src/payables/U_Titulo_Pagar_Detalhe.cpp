@@ -553,6 +553,7 @@ void TF_Titulo_Pagar_Detalhe::ItensOrigem() {
 void TF_Titulo_Pagar_Detalhe::FormShow(TObject* Sender) {
     TQuery* q = Principal();
     MainTable = q;
+    seguidos_.clear();
     const Variant chave = q->FieldByName("SEQUENCIAL_TITULO_PAGAR")->Value();
     std::string origem = q->FieldByName("ORIGEM")->AsString();
     TabNotaEntrada->SetCaption(origem == "A" ? "Compensação" : "Nota Entrada");
@@ -690,10 +691,26 @@ void TF_Titulo_Pagar_Detalhe::AplicaEstadoControles() {
     TabNotaEntrada->SetTabVisible(c.AbaNotaEntrada);
 }
 
+bool TF_Titulo_Pagar_Detalhe::PerguntaAoFechar() const {
+    return MainTable && !NO_Update && MainTable->CachedUpdates && (MainTable->UpdatesPending() || AlteradoPeloUsuario());
+}
+
+bool TF_Titulo_Pagar_Detalhe::AlteradoPeloUsuario() const {
+    if (!DadosAlterados(MainTable)) return false;
+    if (MainTable->State() != dsEdit) return true;
+    for (TField* f : MainTable->Fields) {
+        if (f->FieldKind != fkData) continue;
+        const std::string v = VarToStr(f->Value());
+        if (v == VarToStr(f->OldValue())) continue;
+        auto s = seguidos_.find(f->FieldName);
+        if (s == seguidos_.end() || s->second != v) return true;
+    }
+    return false;
+}
+
 void TF_Titulo_Pagar_Detalhe::FormClose(TObject* Sender, TCloseAction& Action) {
     TQuery* q = Principal();
-    if (MainTable && !NO_Update && MainTable->CachedUpdates &&
-        (MainTable->UpdatesPending() || DadosAlterados(MainTable))) {
+    if (PerguntaAoFechar()) {
         switch (MessageDlg("Dados alterados. Deseja gravar o registro?", mtConfirmation, mbYesNoCancel)) {
             case mrYes:
                 try {
@@ -1479,6 +1496,8 @@ void TF_Titulo_Pagar_Detalhe::Q_Titulo_ModalidadeAfterOpen(TDataSet* d) {
             if (q->State() == dsBrowse) q->Edit();
             q->FieldByName("VALOR_CARTEIRA")->SetValue(Variant(carteira));
             Calcula_Valor_Liquido();
+            for (const char* c : {"VALOR_CARTEIRA", "VALOR_ATUALIZADO", "VALOR_LIQUIDO"})
+                if (TField* f = q->FindField(c)) seguidos_[c] = VarToStr(f->Value());
         }
         LabelValorCarteira->SetCaption(FormatFloat("##,###,##0.00", carteira));
     }

@@ -6,6 +6,7 @@
 // the inbound invoice; any failure rolls all of it back.
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -260,6 +261,15 @@ private:
     void Q_TituloPagarAnexosBeforePost(TDataSet* DataSet);
     void Q_TituloPagarAnexosAfterPost(TDataSet* DataSet);
     void Q_BaixaAfterOpen(TDataSet* DataSet);
+public:
+    // Closing asks to save: the title has changes of the user's own.
+    bool PerguntaAoFechar() const;
+
+private:
+    // Changes the user made: the values the editor itself keeps in step with the modalities
+    // (the carteira value and the net value it moves) are no change of his.
+    bool AlteradoPeloUsuario() const;
+    std::map<std::string, std::string> seguidos_;
 };
 
 extern TF_Titulo_Pagar_Detalhe* F_Titulo_Pagar_Detalhe;

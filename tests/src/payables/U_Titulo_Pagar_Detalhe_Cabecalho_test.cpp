@@ -201,7 +201,7 @@ TEST_F(CabecalhoTitulo, AnApportionmentTableChosenAndConfirmedDistributesTheTitl
     ui.ExpectModal<TF_Titulo_Pagar_Detalhe>([&](TF_Titulo_Pagar_Detalhe& d) {
         EXPECT_FALSE(d.PanelTabelaRateio->Visible());  // only with the unified chart
         EXPECT_EQ(d.DBGridCusto->Columns()->Items(2)->Title()->Caption(), "Empenho");
-        if (vs::core::editor::PerguntaAoFechar(d.MainTable, d.NO_Update))
+        if (d.PerguntaAoFechar())
             ui.ExpectMessage("Dados alterados. Deseja gravar o registro?").Answer(mrNo);
         user::Click(d.B_Sair);
     });
@@ -226,7 +226,7 @@ TEST_F(CabecalhoTitulo, AnApportionmentTableChosenAndConfirmedDistributesTheTitl
         user::Click(d.b_Aplica_Tabela_Rateio);
         EXPECT_EQ(d.Q_Custo_Titulo_Pagar->RecordCount(), 2);
         EXPECT_FALSE(db->InTransaction());
-        if (vs::core::editor::PerguntaAoFechar(d.MainTable, d.NO_Update))
+        if (d.PerguntaAoFechar())
             ui.ExpectMessage("Dados alterados. Deseja gravar o registro?").Answer(mrNo);
         user::Click(d.B_Sair);
     });
@@ -246,7 +246,7 @@ TEST_F(CabecalhoTitulo, OriginsThatCannotBeChosenStayShownButAreSkippedAndRefuse
         auto* l = Lista(chave);
         ui.ExpectModal<TF_Titulo_Pagar_Detalhe>([&](TF_Titulo_Pagar_Detalhe& d) {
             acao(d);
-            if (vs::core::editor::PerguntaAoFechar(d.MainTable, d.NO_Update))
+            if (d.PerguntaAoFechar())
                 ui.ExpectMessage("Dados alterados. Deseja gravar o registro?").Answer(mrNo);
             user::Click(d.B_Sair);
         });

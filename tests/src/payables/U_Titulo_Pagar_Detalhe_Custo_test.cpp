@@ -30,7 +30,7 @@ protected:
             });
             user::Click(d.b_adiciona);
             totais = d.Q_Total_Custo->Active() && !d.Q_Total_Custo->IsEmpty() ? d.Q_Total_Custo->FieldByName("VALOR_DISTRIBUIDO")->AsFloat() : 0;
-            if (vs::core::editor::PerguntaAoFechar(d.MainTable, d.NO_Update))
+            if (d.PerguntaAoFechar())
                 ui.ExpectMessage("Dados alterados. Deseja gravar o registro?").Answer(mrNo);
             user::Click(d.B_Sair);
         });

@@ -23,7 +23,7 @@ protected:
         ui.ExpectModal<TF_Titulo_Pagar_Detalhe>([&](TF_Titulo_Pagar_Detalhe& d) {
             acao(d);
             if (d.ModalResult() == mrNone) {
-                if (d.MainTable->State() != dsBrowse && (d.MainTable->UpdatesPending() || d.MainTable->Modified()))
+                if (d.PerguntaAoFechar())
                     ui.ExpectMessage("Dados alterados. Deseja gravar o registro?").Answer(mrNo);
                 user::Click(d.B_Sair);
             }

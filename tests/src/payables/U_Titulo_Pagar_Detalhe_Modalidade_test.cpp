@@ -140,7 +140,7 @@ protected:
                 user::Click(m.B_Sair);
             });
             user::Click(d.SpeedButton1);
-            if (vs::core::editor::PerguntaAoFechar(d.MainTable, d.NO_Update))
+            if (d.PerguntaAoFechar())
                 ui.ExpectMessage("Dados alterados. Deseja gravar o registro?").Answer(mrNo);
             user::Click(d.B_Sair);
         });

@@ -67,6 +67,7 @@ TEST_F(EditorTitulo, OpeningTheModalityTabNeverSavesThePendingEdits) {
     Titulo(1, "A-1", 100);
     Altera(1, [&](TF_Titulo_Pagar_Detalhe& d) {
         user::Fill(d.DBEdit1, "MUDOU");
+        user::Focus(d.DBEdit4);
         user::SelectPage(d.PageControl1, d.TabModalidade);
         EXPECT_EQ(Valor("SELECT NUMERO_TITULO FROM KODRU_FIN.TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = 1").AsString(), "A-1");
         EXPECT_DOUBLE_EQ(d.MainTable->FieldByName("VALOR_CARTEIRA")->AsFloat(), 100);  // in the record only
@@ -76,6 +77,24 @@ TEST_F(EditorTitulo, OpeningTheModalityTabNeverSavesThePendingEdits) {
     });
     EXPECT_EQ(Valor("SELECT NUMERO_TITULO FROM KODRU_FIN.TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = 1").AsString(), "A-1");
     EXPECT_DOUBLE_EQ(Valor("SELECT VALOR_CARTEIRA FROM KODRU_FIN.TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = 1").AsFloat(), 0);
+}
+
+TEST_F(EditorTitulo, AStoredTitleLeftUntouchedClosesWithoutAsking) {
+    Titulo(1, "A-1", 100);  // its stored carteira value (0) is behind its modalities (none)
+    Altera(1, [&](TF_Titulo_Pagar_Detalhe& d) {
+        EXPECT_DOUBLE_EQ(d.MainTable->FieldByName("VALOR_CARTEIRA")->AsFloat(), 100);
+        user::SelectPage(d.PageControl1, d.TabModalidade);
+        user::Click(d.B_Sair);  // no question
+        EXPECT_FALSE(d.Visible());
+    });
+    // A change of the user's own still asks.
+    Altera(1, [&](TF_Titulo_Pagar_Detalhe& d) {
+        user::Fill(d.DBEdit7, "120");
+        user::Focus(d.DBEdit4);
+        ui.ExpectMessage("Dados alterados. Deseja gravar o registro?").Answer(mrNo);
+        user::Click(d.B_Sair);
+    });
+    EXPECT_DOUBLE_EQ(Valor("SELECT VALOR FROM KODRU_FIN.TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = 1").AsFloat(), 100);
 }
 
 TEST_F(EditorTitulo, CostGenerationIsPartOfTheSaveAndAFailureRollsItAllBack) {
@@ -292,8 +311,7 @@ TEST_F(EditorTitulo, AttachmentsAreStoredAndOpenedFromAPrivateFolderByTypeOnly) 
             user::Click(a.B_Sair);
         });
         user::Click(d.B_AdicionaAnexo);
-        ui.ExpectMessage("Dados alterados. Deseja gravar o registro?").Answer(mrNo);
-        user::Click(d.B_Sair);
+        user::Click(d.B_Sair);  // the attachments are stored: the title itself is untouched
     });
     EXPECT_EQ(Valor("SELECT COUNT(*) FROM KODRU_FIN.TITULO_PAGAR_ANEXOS").AsInteger(), 2);
     ASSERT_EQ(ui.ShellRequests().size(), 1u);
@@ -320,7 +338,7 @@ TEST_F(EditorTitulo, BillingByMovementNamesTheEmissionDateAndAContractTitleStart
         EXPECT_FALSE(d.B_Novo->Visible());
         EXPECT_FALSE(d.Novo1->Enabled());
         EXPECT_EQ(d.Novo1->ShortCut(), 0);  // Insert no longer reaches it
-        if (vs::core::editor::PerguntaAoFechar(d.MainTable, d.NO_Update))
+        if (d.PerguntaAoFechar())
             ui.ExpectMessage("Dados alterados. Deseja gravar o registro?").Answer(mrNo);
         user::Click(d.B_Sair);
     });
@@ -328,7 +346,7 @@ TEST_F(EditorTitulo, BillingByMovementNamesTheEmissionDateAndAContractTitleStart
     Titulo(2, "A-2", 100);
     Altera(2, [&](TF_Titulo_Pagar_Detalhe& d) {
         EXPECT_EQ(d.LabelEmissao->Caption(), "Emissão");
-        if (vs::core::editor::PerguntaAoFechar(d.MainTable, d.NO_Update))
+        if (d.PerguntaAoFechar())
             ui.ExpectMessage("Dados alterados. Deseja gravar o registro?").Answer(mrNo);
         user::Click(d.B_Sair);
     });
@@ -357,7 +375,7 @@ TEST_F(EditorTitulo, ATitleAddedToAnInvoiceAsksForItsDueDatesUnlessTheInvoicePro
             EXPECT_EQ(d.MainTable->FieldByName("DATA_VENCIMENTO_ORIGINAL")->IsNull(), c.limpa);
             EXPECT_EQ(d.MainTable->FieldByName("DATA_VENCIMENTO")->IsNull(), c.limpa);
             EXPECT_EQ(d.ActiveControl(), d.DBDateEdit2);
-            if (vs::core::editor::PerguntaAoFechar(d.MainTable, d.NO_Update))
+            if (d.PerguntaAoFechar())
                 ui.ExpectMessage("Dados alterados. Deseja gravar o registro?").Answer(mrNo);
             user::Click(d.B_Sair);
         });
