@@ -677,8 +677,7 @@ TEST_F(TitulosNotaEntrada, ChangingAFreightInstallmentOpensItMostlyReadOnly) {
             EXPECT_TRUE(t.v_nota_entrada_fechado);
             EXPECT_FALSE(t.B_Novo->Visible());
             EXPECT_DOUBLE_EQ(t.MainTable->FieldByName("SEQUENCIAL_TITULO_PAGAR")->AsFloat(), 98);
-            ui.ExpectMessage("Dados alterados. Deseja gravar o registro?").Answer(mrNo);
-            user::Click(t.B_Sair);
+            user::Click(t.B_Sair);  // untouched: no save question
         });
         user::Click(d.b_modifica_vencimento);
         EXPECT_EQ(F_Titulo_Pagar, nullptr);
