@@ -1,6 +1,17 @@
 # Build helpers shared by every folder.
 
 set(VS_WARNINGS -Wall -Wextra -Werror -Wno-unused-parameter -Wno-missing-field-initializers -Wno-restrict)
+set(VS_LIBRARY_TYPE STATIC)
+if(VS_SANITIZE)
+  # The sanitizers make GCC's flow analysis report uninitialised reads inside <regex> that
+  # cannot happen; the normal build still checks them, every other warning stays an error.
+  list(APPEND VS_WARNINGS -Wno-maybe-uninitialized)
+  set(VS_LIBRARY_TYPE SHARED)
+  # Leaks count as failures; UBSan stops at the first report with its stack.
+  set(VS_SANITIZE_ENV
+    "ASAN_OPTIONS=detect_leaks=1"
+    "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+endif()
 
 # Adds every child folder of DIR that has a CMakeLists.txt; descends into those that do not.
 function(vs_add_subdirs dir)
@@ -27,7 +38,7 @@ endfunction()
 # A static library of our own code. PLUGIN puts it into libvelmorra_suprimentos.so.
 function(vs_library name)
   cmake_parse_arguments(A "PLUGIN" "" "SOURCES;DEPS" ${ARGN})
-  add_library(${name} STATIC ${A_SOURCES})
+  add_library(${name} ${VS_LIBRARY_TYPE} ${A_SOURCES})
   target_compile_options(${name} PRIVATE ${VS_WARNINGS})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   if(A_DEPS)
@@ -51,7 +62,7 @@ function(vs_test name)
   set(tmp ${CMAKE_CURRENT_BINARY_DIR}/tmp/${name})
   file(MAKE_DIRECTORY ${tmp})
   set_tests_properties(${name} PROPERTIES TIMEOUT 600
-    ENVIRONMENT "VS_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/support/data;TMPDIR=${tmp}")
+    ENVIRONMENT "VS_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/support/data;TMPDIR=${tmp};${VS_SANITIZE_ENV}")
 endfunction()
 
 # vs_bench(name SOURCES ... [DEPS ...]): a Google Benchmark executable (not run by the tests).

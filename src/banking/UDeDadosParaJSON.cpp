@@ -299,11 +299,8 @@ std::string MontaJsonBoletos(TDataSet* Titulos, const TMapeamento& Mapa, TDataSe
         if (!Trim(obs).empty()) {
             auto linhas = LinhasMensagem(obs);
             for (int i = 0; i < 8; ++i)
-                if (!linhas[static_cast<size_t>(i)].empty()) {
-                    char nome[20];
-                    std::snprintf(nome, sizeof nome, "TituloMensagem%02d", i + 1);
-                    o[nome] = linhas[static_cast<size_t>(i)];
-                }
+                if (!linhas[static_cast<size_t>(i)].empty())
+                    o["TituloMensagem0" + std::to_string(i + 1)] = linhas[static_cast<size_t>(i)];
         }
         arr.push_back(o);
     }

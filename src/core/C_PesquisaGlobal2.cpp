@@ -139,7 +139,7 @@ void Localiza(TQuery& Query, const std::string& Campo, TModoCaixa Modo, const st
     });
 }
 
-void OrdenaPorTitulo(TQuery& Query, const std::string& Campo) {
+void OrdenaPorTitulo(TQuery& Query, std::string Campo) {
     TCursorEspera espera;
     ReabrePreservando(Query, [&] { AplicaOrdenacao(Query.SQL, Campo); });
 }

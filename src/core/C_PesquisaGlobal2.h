@@ -75,8 +75,9 @@ void Localiza(TQuery& Query, const std::string& Campo, TModoCaixa Modo, const st
               const std::string& Texto, const std::function<void(TStrings&)>& Prepara = {},
               const std::function<void(TStrings&)>& Acrescenta = {});
 
-// A grid title click: the list ordered by that column, under the hourglass.
-void OrdenaPorTitulo(TQuery& Query, const std::string& Campo);
+// A grid title click: the list ordered by that column, under the hourglass. The name is taken
+// by value: it is usually the clicked column's own, and the reopen frees that column.
+void OrdenaPorTitulo(TQuery& Query, std::string Campo);
 
 // After a search: true when the list holds a single row (the answer); with more rows the first
 // becomes current.

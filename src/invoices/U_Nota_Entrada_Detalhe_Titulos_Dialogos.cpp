@@ -206,7 +206,9 @@ TF_Nota_Entrada_Detalhe_Titulos_Compensacao::TF_Nota_Entrada_Detalhe_Titulos_Com
 }
 
 TF_Nota_Entrada_Detalhe_Titulos_Compensacao::~TF_Nota_Entrada_Detalhe_Titulos_Compensacao() {
-    Q_Titulo_Compensacao->AfterClose = nullptr;
+    // Freed the usual way, the query went with the form's components before this body runs; a
+    // plain delete keeps it until the base destructor, where its close must not reach this form.
+    if (!Dismantled()) Q_Titulo_Compensacao->AfterClose = nullptr;
     if (F_Nota_Entrada_Detalhe_Titulos_Compensacao == this) F_Nota_Entrada_Detalhe_Titulos_Compensacao = nullptr;
 }
 

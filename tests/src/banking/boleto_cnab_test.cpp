@@ -576,7 +576,7 @@ TEST_F(BoletoCnab, ItauCodeTables) {
   std::vector<std::string> linhas = {ret.front()};
   for (int c = 0; c < 100; ++c) {
     std::string d = ret[1];
-    char cc[3];
+    char cc[12];  // room for any int
     std::snprintf(cc, sizeof cc, "%02d", c);
     d.replace(108, 2, cc);
     d.replace(173, 2, cc);
@@ -663,7 +663,7 @@ TEST_F(BoletoCnab, CaixaCodeTables) {
   std::vector<std::string> r240 = Linhas("caixa240_retorno.ret");
   std::vector<std::string> linhas = {r240[0], r240[1]};
   for (int c = 0; c < 100; ++c) {
-    char cc[3];
+    char cc[12];  // room for any int
     std::snprintf(cc, sizeof cc, "%02d", c);
     linhas.push_back(r240[2].replace(15, 2, cc));
     linhas.push_back(r240[3]);
@@ -689,7 +689,7 @@ TEST_F(BoletoCnab, CaixaCodeTables) {
   std::vector<std::string> r400 = Linhas("caixa400_retorno.ret");
   linhas = {r400[0]};
   for (int c = 0; c < 120; ++c) {
-    char cc[4];
+    char cc[12];  // room for any int
     std::snprintf(cc, sizeof cc, "%03d", c);
     linhas.push_back(r400[1].replace(79, 3, cc));
   }
