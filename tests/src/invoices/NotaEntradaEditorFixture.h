@@ -63,8 +63,7 @@ protected:
         MontaLista();
     }
     void TearDown() override {
-        UiTest::TearDown();
-        if (lista) lista->Free();
+        UiTest::TearDown();  // frees every form, the list among them
         lista = nullptr;
         db.reset();
         session.reset();

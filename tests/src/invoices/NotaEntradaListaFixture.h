@@ -84,8 +84,7 @@ public:
         };
     }
     void TearDown() override {
-        UiTest::TearDown();
-        if (lista) lista->Free();
+        UiTest::TearDown();  // frees every form, the list among them
         lista = nullptr;
         CriaEditorNotaEntrada = criaEditorInstalado;
         db.reset();

@@ -79,8 +79,7 @@ protected:
         ImportandoXML = false;
     }
     void TearDown() override {
-        UiTest::TearDown();
-        if (lista) lista->Free();
+        UiTest::TearDown();  // frees every form, the list among them
         lista = nullptr;
         ImportandoXML = false;
         vImportacaoMultiCTe = false;

@@ -101,8 +101,7 @@ protected:
         ImportandoXML = false;
     }
     void TearDown() override {
-        UiTest::TearDown();
-        if (lista) lista->Free();
+        UiTest::TearDown();  // frees every form, the list among them
         lista = nullptr;
         ImportandoXML = false;
         db.reset();

@@ -89,8 +89,7 @@ protected:
         vImportacaoMultiCTe = false;
     }
     void TearDown() override {
-        UiTest::TearDown();
-        if (lista) lista->Free();
+        UiTest::TearDown();  // frees every form, the list among them
         lista = nullptr;
         ImportandoXML = false;
         vImportacaoMultiCTe = false;
