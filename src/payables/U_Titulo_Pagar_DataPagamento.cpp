@@ -29,16 +29,16 @@ std::vector<std::string> LinhasRecibo(char Layout, const TEmpresaRecibo& e, cons
     if (Layout == 'A') {
         l = {"R E C I B O",
              "Recebemos de " + AnsiUpperCase(e.Nome),
-             "A Importância de : " + vs::print::ValorPorExtenso(r.ValorPago),
+             "A Importância de : " + vs::print::ValorPorExtenso(r.Valor),
              "Referente a: " + r.Titulos,
              "BANCO " + r.Banco + "  AGENCIA " + r.Agencia + "  C/ CORRENTE " + r.Conta,
              "VALOR ..................... R$ " + FormatFloat("#,##0.00", r.Valor),
              "ACRÉSCIMOS.......... R$ " + FormatFloat("#,##0.00", r.Acrescimos),
              "DESCONTOS........... R$ " + FormatFloat("#,##0.00", r.Descontos),
-             "LÍQUIDO................... R$ " + valor,
+             "LÍQUIDO................... R$ " + FormatFloat("#,##0.00", r.Liquido),
              r.Fornecedor,
              "CNPJ/CPF: " + r.Documento + "  FONE: " + r.Fone,
-             AnsiUpperCase(e.Cidade) + ", " + DataExtenso};
+             AnsiUpperCase(e.Municipio) + ", " + DataExtenso};
         return l;
     }
     if (!Via.empty()) l.push_back(Via);
@@ -113,15 +113,50 @@ std::string Valor(double v) { return FormatFloat("#,##0.00", v); }
 // Settlement types that pay a title.
 const char* const kTipoQuePaga = " AND TB.PAGAR = 1 AND TB.TIPO IN ('B','C','D')";
 
-// The payments on Data of the selected titles of one supplier (layouts C and D): bank and
-// invoice payments whose settlement type pays; the receipt's amount is their sum.
-void PagamentosDaData(TRecibo& r, double Fornecedor, const Variant& Data) {
-    const std::string fornecedor = " AND NVL(T.CODIGO_CLIENTE, T.CODIGO_FORNECEDOR) = :F";
+// One receipt's titles: those of one party (a customer, or a supplier when the title has no
+// customer) in one liquidation state; equal codes of a customer and a supplier stay apart.
+const char* const kParte = "CASE WHEN T.CODIGO_CLIENTE IS NULL THEN 'F' ELSE 'C' END";
+const char* const kCodigo = "NVL(T.CODIGO_CLIENTE, T.CODIGO_FORNECEDOR)";
+const char* const kBaixa = "CASE WHEN T.DATA_BAIXA IS NULL THEN 0 ELSE 1 END";
+
+struct TGrupo {
+    std::string Parte;
+    double Codigo = 0;
+    int Baixa = 0;
+    std::string Filtro() const {
+        return std::string(" AND ") + kParte + " = :PARTE AND " + kCodigo + " = :F AND " + kBaixa + " = :BAIXA";
+    }
+    vs::data::Params Parametros() const {
+        return {{"PARTE", Variant(Parte)}, {"F", Variant(Codigo)}, {"BAIXA", Variant(Baixa)}};
+    }
+};
+
+// The party's data beside the title: the customer's, or the supplier's with its bank.
+const char* const kJuntaParte =
+    " LEFT JOIN KODRU_MAT.FORNECEDOR F ON T.CODIGO_CLIENTE IS NULL AND F.CODIGO_FORNECEDOR = T.CODIGO_FORNECEDOR"
+    " LEFT JOIN KODRU_FIN.CLIENTE C ON C.CODIGO_CLIENTE = T.CODIGO_CLIENTE";
+const char* const kColunasParte =
+    "NVL(C.RAZAO_SOCIAL, F.RAZAO_SOCIAL), NVL(C.ENDERECO, F.ENDERECO) || ', ' || NVL(C.NUMERO, F.NUMERO),"
+    " NVL(C.CIDADE, F.CIDADE) || ' - ' || NVL(C.UF, F.UF), NVL(C.CGC, F.CGC), NVL(C.FONE, F.FONE), F.CODIGO_BANCO,"
+    " F.CODIGO_AGENCIA || '-' || F.DIGITO_AGENCIA, F.CONTA_CORRENTE_FORNECEDOR || '-' || F.DIGITO_CONTA_CORRENTE";
+
+// A payment of either kind (bank or invoice) on :DATA.
+std::string PagoNaData(const char* Tabela) {
+    return std::string("SELECT 1 FROM KODRU_FIN.") + Tabela + " P WHERE P.SEQUENCIAL_TITULO_PAGAR = T.SEQUENCIAL_TITULO_PAGAR"
+           " AND TRUNC(P.DATA_PAGAMENTO) = :DATA";
+}
+
+// The payments on Data of one receipt's titles (layouts C and D): bank and invoice payments
+// whose settlement type pays; the receipt's amount is their sum.
+void PagamentosDaData(TRecibo& r, const TGrupo& g, const Variant& Data) {
+    const std::string grupo = g.Filtro();
     const std::string qtd = "(SELECT COUNT(*) FROM KODRU_FIN.PAGAMENTO_TITULO P2, KODRU_FIN.TIPO_BAIXA TB WHERE"
                             " P2.SEQUENCIAL_TITULO_PAGAR = T.SEQUENCIAL_TITULO_PAGAR AND TB.CODIGO_TIPO_BAIXA = P2.CODIGO_TIPO_BAIXA" +
                             std::string(kTipoQuePaga) + ") + (SELECT COUNT(*) FROM KODRU_FIN.PAGAMENTO_FATURA F2, KODRU_FIN.TIPO_BAIXA TB"
                             " WHERE F2.SEQUENCIAL_TITULO_PAGAR = T.SEQUENCIAL_TITULO_PAGAR AND TB.CODIGO_TIPO_BAIXA = F2.CODIGO_TIPO_BAIXA" +
                             kTipoQuePaga + ")";
+    vs::data::Params p = g.Parametros();
+    p.push_back({"DATA", Data});
     auto q = Abre(std::string("SELECT P.DATA_PAGAMENTO, T.DATA_BAIXA, P.VALOR_PAGO, TB.DESCRICAO, TB.CODIGO_TIPO_BAIXA,"
                               " NVL(M.DOCUMENTO, P.DOCUMENTO), NVL(M.CODIGO_BANCO, P.CODIGO_BANCO), B.NOME, T.NUMERO_TITULO,"
                               " P.OBSERVACAO, NVL(IP.CIFRA, I.CIFRA), T.SEQUENCIAL_TITULO_PAGAR, ") + qtd +
@@ -132,7 +167,7 @@ void PagamentosDaData(TRecibo& r, double Fornecedor, const Variant& Data) {
                       " LEFT JOIN KODRU_FIN.BANCO B ON B.CODIGO_BANCO = NVL(M.CODIGO_BANCO, P.CODIGO_BANCO)"
                       " LEFT JOIN KODRU_FIN.INDICE IP ON IP.CODIGO_INDICE = P.CODIGO_INDICE"
                       " LEFT JOIN KODRU_FIN.INDICE I ON I.CODIGO_INDICE = T.CODIGO_INDICE WHERE " +
-                      kSelecionados + fornecedor + " AND TRUNC(P.DATA_PAGAMENTO) = :DATA"
+                      kSelecionados + grupo + " AND TRUNC(P.DATA_PAGAMENTO) = :DATA"
                       " UNION ALL SELECT F.DATA_PAGAMENTO, T.DATA_BAIXA, F.VALOR_PAGO, TB.DESCRICAO, TB.CODIGO_TIPO_BAIXA,"
                       " T.NUMERO_TITULO, NULL, NULL, T.NUMERO_TITULO, F.OBSERVACAO,"
                       " (SELECT I.CIFRA FROM KODRU_FIN.INDICE I, KODRU.CONFIG_KODRU C WHERE I.CODIGO_INDICE ="
@@ -140,8 +175,8 @@ void PagamentosDaData(TRecibo& r, double Fornecedor, const Variant& Data) {
                       " T.SEQUENCIAL_TITULO_PAGAR, " + qtd +
                       " FROM KODRU_FIN.PAGAMENTO_FATURA F JOIN KODRU_FIN.TITULO_PAGAR T ON T.SEQUENCIAL_TITULO_PAGAR ="
                       " F.SEQUENCIAL_TITULO_PAGAR JOIN KODRU_FIN.TIPO_BAIXA TB ON TB.CODIGO_TIPO_BAIXA = F.CODIGO_TIPO_BAIXA" +
-                      kTipoQuePaga + " WHERE " + kSelecionados + fornecedor + " AND TRUNC(F.DATA_PAGAMENTO) = :DATA ORDER BY 1, 12",
-                  {{"F", Variant(Fornecedor)}, {"DATA", Data}});
+                      kTipoQuePaga + " WHERE " + kSelecionados + grupo + " AND TRUNC(F.DATA_PAGAMENTO) = :DATA ORDER BY 1, 12",
+                  p);
     std::map<double, int> porTitulo;
     for (q->First(); !q->Eof(); q->Next()) ++porTitulo[q->Fields[11]->AsFloat()];
     std::string tituloAnterior;
@@ -178,8 +213,8 @@ void PagamentosDaData(TRecibo& r, double Fornecedor, const Variant& Data) {
 // invoice payments, both lines of a reversal (the reversed movement and the one the reversal
 // made, which takes it back) and the occurrences that change the title's value; the paid value
 // is their sum.
-void FormasDePagamento(TRecibo& r, double Fornecedor) {
-    const std::string fornecedor = " AND NVL(T.CODIGO_CLIENTE, T.CODIGO_FORNECEDOR) = :F";
+void FormasDePagamento(TRecibo& r, const TGrupo& g) {
+    const std::string fornecedor = g.Filtro();
     const std::string titulo = " JOIN KODRU_FIN.TITULO_PAGAR T ON T.SEQUENCIAL_TITULO_PAGAR = ";
     auto estorno = [&](bool gerado) {
         return std::string(" UNION ALL SELECT TB.DESCRICAO, '(' || M.ESPECIE_MOVIMENTO || ') ' || M.DOCUMENTO, ") +
@@ -205,7 +240,7 @@ void FormasDePagamento(TRecibo& r, double Fornecedor) {
                       titulo + "H.SEQUENCIAL_TITULO_PAGAR JOIN KODRU_FIN.OCORRENCIA_PAGAR O ON O.ID_OCORRENCIA_PAGAR ="
                       " H.ID_OCORRENCIA_PAGAR AND O.COMPLEMENTO = 1 AND O.TIPO_COMPLEMENTO = 'N' AND O.ATUALIZA_TITULO = 1"
                       " AND O.CAMPO_MODIFICACAO = 'A' WHERE " + kSelecionados + fornecedor + " ORDER BY 3",
-                  {{"F", Variant(Fornecedor)}});
+                  g.Parametros());
     for (q->First(); !q->Eof(); q->Next()) {
         const double v = q->Fields[3]->AsFloat();
         r.ValorPago += v;
@@ -295,17 +330,22 @@ void TF_Titulo_Pagar_DataPagamento::ImprimeRecibos(const std::vector<double>& Ch
     // The company block.
     TEmpresaRecibo emp;
     {
-        auto e = Abre("SELECT RAZAO_SOCIAL, ENDERECO || ', ' || NUMERO, CIDADE || ' - ' || UF, CGC, INSCRICAO_ESTADUAL, FONE"
+        auto e = Abre("SELECT RAZAO_SOCIAL, ENDERECO || ', ' || NUMERO, CIDADE || ' - ' || UF, CGC, INSCRICAO_ESTADUAL, FONE, CIDADE"
                       " FROM KODRU_FIS.EMPRESA WHERE CODIGO_EMPRESA = :E",
                       {{"E", Variant(Empresa)}});
         if (!e->IsEmpty()) emp = TEmpresaRecibo{e->Fields[0]->AsString(), e->Fields[1]->AsString(), e->Fields[2]->AsString(),
-                                  e->Fields[3]->AsString(), e->Fields[4]->AsString(), e->Fields[5]->AsString()};
+                                  e->Fields[3]->AsString(), e->Fields[4]->AsString(), e->Fields[5]->AsString(),
+                                  e->Fields[6]->AsString()};
     }
     Variant data = Variant::Null();
     if (l == 'C' || l == 'D') {
-        auto u = Abre("SELECT MAX(P.DATA_PAGAMENTO) FROM KODRU_FIN.PAGAMENTO_TITULO P, KODRU_FIN.TIPO_BAIXA B WHERE"
-                      " P.SEQUENCIAL_TITULO_PAGAR = :K AND B.CODIGO_TIPO_BAIXA = P.CODIGO_TIPO_BAIXA AND B.PAGAR = 1"
-                      " AND B.TIPO IN ('B','C','D')",
+        // The current title's latest payment, by the bank or through an invoice.
+        auto u = Abre("SELECT MAX(D) FROM (SELECT P.DATA_PAGAMENTO D FROM KODRU_FIN.PAGAMENTO_TITULO P, KODRU_FIN.TIPO_BAIXA TB"
+                      " WHERE P.SEQUENCIAL_TITULO_PAGAR = :K AND TB.CODIGO_TIPO_BAIXA = P.CODIGO_TIPO_BAIXA" +
+                          std::string(kTipoQuePaga) +
+                          " UNION ALL SELECT P.DATA_PAGAMENTO FROM KODRU_FIN.PAGAMENTO_FATURA P, KODRU_FIN.TIPO_BAIXA TB"
+                          " WHERE P.SEQUENCIAL_TITULO_PAGAR = :K AND TB.CODIGO_TIPO_BAIXA = P.CODIGO_TIPO_BAIXA" +
+                          kTipoQuePaga + ")",
                       {{"K", Variant(ChaveAtual)}});
         if (u->IsEmpty() || u->Fields[0]->IsNull()) {
             MessageDlg("Não existe Pagamento nesta data!", mtWarning, {mbOK});
@@ -316,76 +356,99 @@ void TF_Titulo_Pagar_DataPagamento::ImprimeRecibos(const std::vector<double>& Ch
         TDateTime d = StrToDate(Trim(data_pagamento->Text()));
         if (d >= EncodeDate(1970, 1, 1) && d <= DateOf(Now()) + 3650) data = Variant(DateOf(d));
     }
+    const double hoje = std::floor(static_cast<double>(DateOf(Now())));
     const std::string dataExtenso = DataPorExtenso(data.IsNullOrEmpty() ? DateOf(Now()) : data.AsDateTime());
-    // One receipt per supplier (or customer) and liquidation state.
-    std::string filtroData = data.IsNullOrEmpty()
-                                 ? ""
-                                 : " AND EXISTS (SELECT 1 FROM KODRU_FIN.PAGAMENTO_TITULO P WHERE P.SEQUENCIAL_TITULO_PAGAR ="
-                                   " T.SEQUENCIAL_TITULO_PAGAR AND TRUNC(P.DATA_PAGAMENTO) = :DATA)";
-    vs::data::Params pd;
-    if (!data.IsNullOrEmpty()) pd.push_back({"DATA", data});
+    // The titles paid on the chosen date, by the bank or through an invoice.
+    const std::string filtroData = data.IsNullOrEmpty() ? ""
+                                                        : " AND (EXISTS (" + PagoNaData("PAGAMENTO_TITULO") + ") OR EXISTS (" +
+                                                              PagoNaData("PAGAMENTO_FATURA") + "))";
     std::vector<TRecibo> recibos;
-    std::vector<double> fornecedores;
+    std::vector<std::string> datasVencimento;
     if (l == 'A') {
-        auto q = Abre(std::string("SELECT T.SEQUENCIAL_TITULO_PAGAR, T.NUMERO_TITULO, F.RAZAO_SOCIAL, F.CGC, F.FONE, F.CODIGO_BANCO,"
-                                  " F.CODIGO_AGENCIA || '-' || F.DIGITO_AGENCIA, F.CONTA_CORRENTE_FORNECEDOR || '-' || F.DIGITO_CONTA_CORRENTE,"
-                                  " NVL(T.VALOR,0), KODRU_FIN.PKG_TITULO_PAGAR.VALOR_PAGO(T.SEQUENCIAL_TITULO_PAGAR),"
-                                  " NVL(T.ABATIMENTO,0) + NVL(T.DESCONTO,0), NVL(T.MULTA,0) + NVL(T.VALOR_JUROS,0), T.DATA_VENCIMENTO"
-                                  " FROM KODRU_FIN.TITULO_PAGAR T LEFT JOIN KODRU_MAT.FORNECEDOR F ON F.CODIGO_FORNECEDOR = T.CODIGO_FORNECEDOR"
-                                  " WHERE ") + kSelecionados + " ORDER BY T.NUMERO_TITULO",
+        auto q = Abre(std::string("SELECT T.NUMERO_TITULO, ") + kColunasParte +
+                          ", NVL(T.VALOR,0), NVL(T.VALOR_LIQUIDO,0), NVL(T.MULTA,0), NVL(T.MORA_DIARIA,0), NVL(T.VALOR_JUROS,0),"
+                          " NVL(T.DESCONTO,0), NVL(T.ABATIMENTO,0), NVL(T.DESCONTO_DIARIO,0), T.DATA_VENCIMENTO_ORIGINAL,"
+                          " T.DATA_VENCIMENTO, T.DATA_BAIXA FROM KODRU_FIN.V_TITULO_PAGAR T" +
+                          kJuntaParte + " WHERE " + kSelecionados + " ORDER BY T.NUMERO_TITULO",
                       {});
+        auto dia = [&](int i) { return q->Fields[i]->IsNull() ? 0.0 : std::floor(q->Fields[i]->AsFloat()); };
         for (q->First(); !q->Eof(); q->Next()) {
             TRecibo r;
-            r.Titulos = q->Fields[1]->AsString();
-            r.Fornecedor = q->Fields[2]->AsString();
-            r.Documento = q->Fields[3]->AsString();
-            r.Fone = q->Fields[4]->AsString();
-            r.Banco = q->Fields[5]->AsString();
-            r.Agencia = q->Fields[6]->AsString();
-            r.Conta = q->Fields[7]->AsString();
-            r.Valor = q->Fields[8]->AsFloat();
-            r.ValorPago = q->Fields[9]->AsFloat() > 0 ? q->Fields[9]->AsFloat() : r.Valor;
-            r.Descontos = q->Fields[10]->AsFloat();
-            r.Acrescimos = q->Fields[11]->AsFloat();
+            r.Titulos = q->Fields[0]->AsString();
+            r.Fornecedor = q->Fields[1]->AsString();
+            r.Documento = q->Fields[4]->AsString();
+            r.Fone = q->Fields[5]->AsString();
+            r.Banco = q->Fields[6]->AsString();
+            r.Agencia = q->Fields[7]->AsString();
+            r.Conta = q->Fields[8]->AsString();
+            r.Valor = q->Fields[9]->AsFloat();
+            r.Liquido = q->Fields[10]->AsFloat();
+            // Surcharges: the fine once past the original due date, the days late at the daily
+            // interest, the fixed interest. Discounts: the discount by the days from the due
+            // date to the liquidation (or today) while the title costs other than its value,
+            // the rebate, the days early at the daily discount.
+            const double original = dia(17), vencimento = dia(18);
+            const double atraso = original > 0 ? std::max(0.0, hoje - original) : 0;
+            const double antecipacao = original > 0 ? std::max(0.0, original - hoje) : 0;
+            const double diasDesconto = vencimento > 0 ? (q->Fields[19]->IsNull() ? hoje : dia(19)) - vencimento : 0;
+            const bool difere = std::fabs(r.Valor - r.Liquido) > 0.0049;
+            r.Acrescimos = (atraso > 0 ? q->Fields[11]->AsFloat() : 0) + atraso * q->Fields[12]->AsFloat() + q->Fields[13]->AsFloat();
+            r.Descontos = (difere ? diasDesconto * q->Fields[14]->AsFloat() : 0) + q->Fields[15]->AsFloat() +
+                          antecipacao * q->Fields[16]->AsFloat();
             recibos.push_back(r);
+            datasVencimento.push_back(vencimento > 0 ? DataPorExtenso(vencimento) : "");
         }
     } else {
-        auto q = Abre(std::string("SELECT NVL(T.CODIGO_CLIENTE, T.CODIGO_FORNECEDOR) CODIGO, MAX(F.RAZAO_SOCIAL), MAX(F.ENDERECO || ', ' ||"
-                                  " F.NUMERO), MAX(F.CIDADE || ' - ' || F.UF), MAX(F.CGC), MAX(F.FONE), DECODE(MAX(T.DATA_BAIXA), NULL, 0, 1),"
-                                  " SUM(T.VALOR) FROM KODRU_FIN.TITULO_PAGAR T LEFT JOIN KODRU_MAT.FORNECEDOR F ON F.CODIGO_FORNECEDOR ="
-                                  " T.CODIGO_FORNECEDOR WHERE ") +
-                          kSelecionados + " AND T.CODIGO_EMPRESA IN (SELECT CODIGO_EMPRESA FROM KODRU.EMPRESAS_PERMITIDAS)" +
-                          filtroData + " GROUP BY NVL(T.CODIGO_CLIENTE, T.CODIGO_FORNECEDOR) ORDER BY 2",
+        vs::data::Params pd;
+        if (!data.IsNullOrEmpty()) pd.push_back({"DATA", data});
+        auto q = Abre(std::string("SELECT PARTE, CODIGO, BAIXA, MAX(NOME), MAX(ENDERECO), MAX(CIDADE), MAX(CGC), MAX(FONE),"
+                                  " SUM(VALOR) FROM (SELECT ") +
+                          kParte + " PARTE, " + kCodigo + " CODIGO, " + kBaixa +
+                          " BAIXA, NVL(C.RAZAO_SOCIAL, F.RAZAO_SOCIAL) NOME, NVL(C.ENDERECO, F.ENDERECO) || ', ' ||"
+                          " NVL(C.NUMERO, F.NUMERO) ENDERECO, NVL(C.CIDADE, F.CIDADE) || ' - ' || NVL(C.UF, F.UF) CIDADE,"
+                          " NVL(C.CGC, F.CGC) CGC, NVL(C.FONE, F.FONE) FONE, NVL(T.VALOR,0) VALOR FROM KODRU_FIN.TITULO_PAGAR T" +
+                          kJuntaParte + " WHERE " + kSelecionados +
+                          " AND T.CODIGO_EMPRESA IN (SELECT CODIGO_EMPRESA FROM KODRU.EMPRESAS_PERMITIDAS)" + filtroData +
+                          ") GROUP BY PARTE, CODIGO, BAIXA ORDER BY 4, 1, 3",
                       pd);
         for (q->First(); !q->Eof(); q->Next()) {
             TRecibo r;
-            double f = q->Fields[0]->AsFloat();
-            r.Fornecedor = q->Fields[1]->AsString();
-            r.Endereco = q->Fields[2]->AsString();
-            r.Cidade = q->Fields[3]->AsString();
-            r.Documento = q->Fields[4]->AsString();
-            r.Fone = q->Fields[5]->AsString();
-            r.Liquidado = q->Fields[6]->AsInteger() != 0;
-            r.Valor = q->Fields[7]->AsFloat();
-            auto txt = Abre("SELECT KODRU_FIN.PKG_TITULO_PAGAR.CONCATENA_NUMERO_TITULO(:F), KODRU_FIN.PKG_TITULO_PAGAR.CONCATENA_DATA_EMISSAO(:F),"
-                            " KODRU_FIN.PKG_TITULO_PAGAR.CONCATENA_DATA_VENCIMENTO(:F), KODRU_FIN.PKG_TITULO_PAGAR.CONCATENA_OBS_TITULO_RECIBO(:F)"
-                            " FROM DUAL",
-                            {{"F", Variant(f)}});
-            r.Titulos = txt->Fields[0]->AsString();
-            r.Emissoes = txt->Fields[1]->AsString();
-            r.Vencimentos = txt->Fields[2]->AsString();
-            r.Observacao = txt->Fields[3]->AsString();
+            TGrupo g{q->Fields[0]->AsString(), q->Fields[1]->AsFloat(), static_cast<int>(q->Fields[2]->AsInteger())};
+            r.Liquidado = g.Baixa != 0;
+            r.Fornecedor = q->Fields[3]->AsString();
+            r.Endereco = q->Fields[4]->AsString();
+            r.Cidade = q->Fields[5]->AsString();
+            r.Documento = q->Fields[6]->AsString();
+            r.Fone = q->Fields[7]->AsString();
+            r.Valor = q->Fields[8]->AsFloat();
+            // The numbers, emission and due dates and observations of the receipt's own titles.
+            vs::data::Params pt = g.Parametros();
+            pt.insert(pt.end(), pd.begin(), pd.end());
+            auto t = Abre(std::string("SELECT T.NUMERO_TITULO, TO_CHAR(T.DATA_EMISSAO,'DD/MM/YYYY'), TO_CHAR(T.DATA_VENCIMENTO,"
+                                      "'DD/MM/YYYY'), T.OBSERVACAO FROM KODRU_FIN.TITULO_PAGAR T WHERE ") +
+                              kSelecionados + g.Filtro() + filtroData + " ORDER BY T.DATA_VENCIMENTO, T.SEQUENCIAL_TITULO_PAGAR",
+                          pt);
+            auto junta = [](std::string& a, const std::string& b, const char* sep) {
+                if (b.empty()) return;
+                if (!a.empty()) a += sep;
+                a += b;
+            };
+            for (t->First(); !t->Eof(); t->Next()) {
+                junta(r.Titulos, t->Fields[0]->AsString(), ", ");
+                junta(r.Emissoes, t->Fields[1]->AsString(), ", ");
+                junta(r.Vencimentos, t->Fields[2]->AsString(), ", ");
+                junta(r.Observacao, t->Fields[3]->AsString(), "; ");
+            }
             // What was paid: the receipt's one amount, in digits and in words.
-            FormasDePagamento(r, f);
+            FormasDePagamento(r, g);
             r.ValorFormas = r.ValorPago;
             if (l == 'C' || l == 'D') {
                 // These declare what was paid on the chosen date.
                 r.ValorPago = 0;
                 r.Formas.clear();
-                PagamentosDaData(r, f, data);
+                PagamentosDaData(r, g, data);
             }
             recibos.push_back(r);
-            fornecedores.push_back(f);
         }
         if (recibos.empty() || recibos.front().ValorFormas <= 0) {
             MessageDlg("Não existe pagamento para o título " + NumeroAtual + "!", mtWarning, {mbOK});
@@ -395,9 +458,12 @@ void TF_Titulo_Pagar_DataPagamento::ImprimeRecibos(const std::vector<double>& Ch
     paginas_.clear();
     pagina_ = 0;
     v_valor_titulo = recibos.empty() ? 0 : recibos.front().ValorPago;
-    for (const TRecibo& r : recibos) {
-        if (l == 'A' || l == 'D') {
-            paginas_.push_back(LinhasRecibo(l, emp, r, l == 'D' ? "1ª Via" : "", dataExtenso));
+    for (size_t i = 0; i < recibos.size(); ++i) {
+        const TRecibo& r = recibos[i];
+        if (l == 'A') {
+            paginas_.push_back(LinhasRecibo(l, emp, r, "", datasVencimento[i]));
+        } else if (l == 'D') {
+            paginas_.push_back(LinhasRecibo(l, emp, r, "1ª Via", dataExtenso));
         } else {
             paginas_.push_back(LinhasRecibo(l, emp, r, "1ª Via", dataExtenso));
             paginas_.push_back(LinhasRecibo(l, emp, r, "2ª Via", dataExtenso));

@@ -1,8 +1,8 @@
 #pragma once
 // TF_Titulo_Pagar_DataPagamento: the payment receipts of the selected payable titles, one per
-// supplier, in the layout the setting IMPRIME_RECIBO_PAGAR chooses (A to F); for layouts C and D
-// it first asks the payment date. The amount a receipt declares is the amount paid, in digits
-// and in words alike.
+// party (customer or supplier) and liquidation state, in the layout the setting
+// IMPRIME_RECIBO_PAGAR chooses (A to F, A one per title); for layouts C and D it first asks the
+// payment date. Layouts B to F declare the amount paid, in digits and in words alike.
 #include <string>
 #include <vector>
 
@@ -17,13 +17,15 @@ struct TRecibo {
     std::string Titulos, Emissoes, Vencimentos, Observacao, Frase;
     std::vector<std::string> Formas;
     std::vector<std::string> Observacoes;  // layout C: the title line ("" when it repeats) and the observation
-    double ValorPago = 0, ValorFormas = 0, Acrescimos = 0, Descontos = 0, Valor = 0;
+    double ValorPago = 0, ValorFormas = 0, Acrescimos = 0, Descontos = 0, Valor = 0, Liquido = 0;
     bool Liquidado = false;
 };
 struct TEmpresaRecibo {
     std::string Nome, Endereco, Cidade, Documento, Inscricao, Fone;
+    std::string Municipio;  // the city alone
 };
-// The printed lines of one copy of a receipt ("1ª Via" ...; empty for a single copy).
+// The printed lines of one copy of a receipt ("1ª Via" ...; empty for a single copy); DataExtenso
+// is the date of its last line (the due date in layout A).
 std::vector<std::string> LinhasRecibo(char Layout, const TEmpresaRecibo& Empresa, const TRecibo& Recibo,
                                       const std::string& Via, const std::string& DataExtenso);
 // "15 de Março de 2024".
