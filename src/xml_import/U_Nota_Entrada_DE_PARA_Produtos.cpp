@@ -1,6 +1,8 @@
 // The first-generation import form: what it does otherwise than the second generation.
 #include "src/xml_import/U_Nota_Entrada_DE_PARA_Produtos.h"
 
+#include <tuple>
+
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Forms.h"
@@ -8,6 +10,8 @@
 #include "src/invoices/U_Nota_Entrada_Novo.h"
 #include "src/xml_import/LeitoresImpostos.h"
 #include "src/xml_import/NosXML.h"
+#include "src/xml_import/U_Nota_Entrada_DE_PARA_Produtos_V3_Novo_SalvarRegras.h"
+#include "src/xml_import/U_Nota_Entrada_DE_PARA_Produtos_V3_Novo_SalvarSql.h"
 #include "src/xml_import/U_Dados_XML_Novo.h"
 
 using namespace vs::xml_import;
@@ -120,6 +124,67 @@ IXMLNodePtr TF_Nota_Entrada_DE_PARA_Produtos::NoDocumentosReferenciados(const IX
 }
 
 void TF_Nota_Entrada_DE_PARA_Produtos::FalhaImportacao(const Exception&) { throw; }
+
+void TF_Nota_Entrada_DE_PARA_Produtos::ChecaItens() {
+    ChecaQuantidadeItensDocumento();
+    for (auto [campo, texto, titulo] :
+         {std::tuple{"ProdutoPara", "Existe campo Para do produto que deve ser informado.", "informação"},
+          {"CfopPara", "Existe campo Para do CFOP que deve ser informado.", "Informação"},
+          {"IcmsPara", "Existe campo Para do ICMS que deve ser informado.", "Informação"},
+          {"IpiPara", "Existe campo Para do IPI que deve ser informado.", "Informação"},
+          {"CofinsPara", "Existe campo Para do Pis/Cofins que deve ser informado.", "Informação"}})
+        for (RxMemoryData->First(); !RxMemoryData->Eof(); RxMemoryData->Next())
+            if (importacao_xml::sql::Nulo(RxMemoryData, campo)) RecusaGravacao(texto, titulo, MB_ICONINFORMATION);
+}
+
+double TF_Nota_Entrada_DE_PARA_Produtos::ValorIPICabecalho() {
+    GValorIPI = vTipoDocumentoXML == "CTe" ? std::string() : ValorIPINota;
+    return importacao_xml::ValorDocumento(GValorIPI);
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos::ChecaQuantidadeGrupo(const TLinhaGrade& Primeira) {
+    const bool semValor = Primeira.Txt("QuantidadeConvertida").empty();
+    const bool complemento = importacao_xml::sql::Num(q_CategoriaEntrada, "NOTA_COMPLEMENTO") != 0;
+    if (semValor || (!complemento && Primeira.Num("QuantidadeConvertida") == 0))
+        RecusaGravacao("Atenção! Existem itens sem quantidade informada!\r\nPara gravar o item é necessário que a quantidade esteja "
+                       "preenchida! Por Favor Verifique os itens!",
+                       "Informação", MB_ICONINFORMATION);
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos::PreencheItemAgrupado(const std::vector<TLinhaGrade>& Grupo) {
+    auto poe = [&](const std::string& c, const Variant& v) {
+        if (TField* f = RxMemoryDataAux->FindField(c)) f->SetValue(v);
+    };
+    const TLinhaGrade& primeira = Grupo.front();
+    poe("ProdutoPara", Variant(StrToFloat(primeira.Txt("ProdutoPara"))));
+    for (const char* c : {"id_item", "DescricaoProdutoPara", "CfopPara", "IcmsPara", "CofinsPara", "IpiPara", "UnidadeMedida",
+                          "UnidadeMaterial", "UnidadeEstoque", "FatorConversao", "CodigoAlmoxarifado", "AplicacaoDireta",
+                          "AliquotaIPI", "AliquotaPis", "AliquotaCofins", "AliquotaIcms", "AliquotaIcmsST"})
+        poe(c, primeira.Valor(c));
+    // Summed like the document quantity: the item's quantity and unit value must agree with its
+    // summed value.
+    for (const char* c : {"ProdutoValor", "ProdutoQtde", "QuantidadeConvertida", "ReducaoIcms", "BaseCalculoIcms", "ValorIcms",
+                          "BaseCalculoIcmsST", "ValorIcmsST", "BaseCalculoIPI", "ValorIPI", "BaseCalculoPIS", "ValorPIS",
+                          "BaseCalculoCofins", "ValorCofins", "DescontoItem", "ValorFrete", "DespesasAcessorias"}) {
+        double soma = 0;
+        for (const TLinhaGrade& l : Grupo) soma += l.Num(c);
+        poe(c, Variant(soma));
+    }
+    double valor = 0, qtde = 0;
+    for (const TLinhaGrade& l : Grupo) valor += l.Num("ProdutoValor"), qtde += l.Num("ProdutoQtde");
+    poe("ProdutoUnitario", Variant(qtde > 0 ? valor / qtde : 0.0));
+}
+
+std::string TF_Nota_Entrada_DE_PARA_Produtos::UnidadeEntradaItem() { return importacao_xml::sql::Txt(RxMemoryDataAux, "UnidadeMaterial"); }
+
+void TF_Nota_Entrada_DE_PARA_Produtos::BasesPisCofins(double& Pis, double& Cofins, double BaseCompleta) {
+    if (Pis == 0) Pis = Cofins = BaseCompleta;
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos::AposGravarItens(double Chave) {
+    importacao_xml::sql::Executa("BEGIN KODRU_MAT.PKG_TRIBUTACAO_ENTRADA.GERA_TRIBUTACAO_ITEM(:SEQUENCIAL_NOTA_ENTRADA); END;",
+                                 {{"SEQUENCIAL_NOTA_ENTRADA", Variant(Chave)}});
+}
 
 void TF_Nota_Entrada_DE_PARA_Produtos::ConcluiImportacao(double Chave, TObject*) {
     bool aplicacaoDireta = false;

@@ -3,9 +3,11 @@
 // import form, for an NF-e of layout 2.00 and a CT-e of layout 1.04.
 //
 // It is the second generation with these differences: the NF-e 2.00 and CT-e 1.04 bindings; the
-// emission date of an NF-e 2.00 in ide/dEmi; a CT-e's NF-e keys under rem; a failed save passes
-// its error unchanged; the end of a committed save (its own messages, the front-end's key field
-// cleared, no editor). Whoever drives it hands it the document, the kind and the company as the
+// emission date of an NF-e 2.00 in ide/dEmi; a CT-e's NF-e keys under rem; no automatic entry-tax
+// rules; the save's refusals without the " - " opening, its row checks, its titles compared with
+// the items' product values, its grouping and item rules (below); a failed save passes its error
+// unchanged; the end of a committed save (its own messages, the front-end's key field cleared,
+// no editor). Whoever drives it hands it the document, the kind and the company as the
 // other generations get them (the batch never relies on the front-end's state).
 
 #include <memory>
@@ -48,6 +50,31 @@ protected:
     IXMLNodePtr NoDocumentosReferenciados(const IXMLNodePtr& infCte) override;
     void ConcluiImportacao(double Chave, TObject* Sender) override;
     [[noreturn]] void FalhaImportacao(const Exception& E) override;
+
+    // ---- where its save differs from generation 2
+    bool UsaRegrasImpostoEntrada() const override { return false; }
+    std::string PrefixoRecusa() const override { return ""; }
+    // Every row, ticked or not, must have its five Para fields (no CFOP direction rule).
+    void ChecaItens() override;
+    // No distribution check: the direct items' cost lines come from the listed orders.
+    void ChecaDistribuicao() override {}
+    // The header's IPI is the document's total IPI (GValorIPI; 0 for a CT-e).
+    double ValorIPICabecalho() override;
+    // A quantity with no value is refused even on a complement invoice.
+    void ChecaQuantidadeGrupo(const TLinhaGrade& Primeira) override;
+    // The item takes codes, units and rates from the run's first row and sums its amounts.
+    void PreencheItemAgrupado(const std::vector<TLinhaGrade>& Grupo) override;
+    std::string UnidadeEntradaItem() override;  // the material's unit
+    double QuantidadeNaUnidadeItem(const std::string&, double Convertida, double, double) override { return Convertida; }
+    double ValorIPIComCredito(double) override { return 0; }
+    bool BasesDoCTePeloTotal() const override { return false; }
+    // A missing PIS base is filled in and the COFINS base takes it.
+    void BasesPisCofins(double& Pis, double& Cofins, double BaseCompleta) override;
+    bool RecalculaValoresPelaAliquota() const override { return false; }
+    // Any base still 0 is the value less discount.
+    double BaseRestante(double Base, double ValorMenosDesconto) override { return Base == 0 ? ValorMenosDesconto : Base; }
+    // The database makes the invoice's tax lines from its items.
+    void AposGravarItens(double Chave) override;
 };
 
 extern TF_Nota_Entrada_DE_PARA_Produtos* F_Nota_Entrada_DE_PARA_Produtos;

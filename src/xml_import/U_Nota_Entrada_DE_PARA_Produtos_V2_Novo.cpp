@@ -2,6 +2,7 @@
 #include "src/xml_import/U_Nota_Entrada_DE_PARA_Produtos_V2_Novo.h"
 
 #include <memory>
+#include <vector>
 
 #include "platform/net/Http.h"
 #include "platform/os/Files.h"
@@ -10,6 +11,8 @@
 #include "platform/ui/ShellAPI.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Forms.h"
+#include "src/core/C_PesquisaGlobal.h"
+#include "src/core/Rotinas.h"
 #include "src/core/U_KODRU.h"
 #include "src/invoices/U_Nota_Entrada_Novo.h"
 #include "src/xml_import/ImportacaoXmlComum.h"
@@ -66,6 +69,86 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo::LeImpostosItemNFe(int Indice, TTe
     vs::xml_import::LeIPINFe(imposto->Get_IPI(), T);
     vs::xml_import::LeCOFINSNFe(imposto->Get_COFINS(), T);
     vs::xml_import::LePISNFe(imposto->Get_PIS(), T);
+}
+
+// The issuer's open orders, each with its process, delay, value and pending value converted by
+// its price index on the entry date; the user picks one by its document number.
+void TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo::b_add_ordemClick(TObject*) {
+    const std::string indice =
+        "nvl(decode(kodru_fin.valor_indice(d.codigo_indice, :data_emissao),0,1,kodru_fin.valor_indice(d.codigo_indice, "
+        ":data_emissao)),1)";
+    TQuery* q = F_PesquisaGlobal->Query;
+    q->Close();
+    q->SQL.Clear();
+    for (const std::string& linha : std::vector<std::string>{
+             "SELECT SUBSTR(O.Ano_Ordem_Compra||'/'||O.Numero_Ordem_Compra,0,12) \"Ordem Compra\",",
+             "       O.Numero_Ordem \"Documento\", O.Data_Emissao \"Data\",",
+             "       DECODE(P.Ano_Processo,NULL,NULL,SUBSTR(P.Ano_Processo||'/'||P.Numero_Processo,0,12)) \"Processo Compra\",",
+             "       O.Previsao_Entrega \"Previsão Entrega\", (TRUNC(SYSDATE) - O.Previsao_Entrega) \"Atraso\",",
+             "       TO_CHAR(O.Valor_Total * " + indice + ", '999G999G999G999D99') \"Valor\",",
+             "       TO_CHAR(SUM((I.Quantidade - NVL(I.Quantidade_Recebida, 0)) * I.Valor_Unitario * " + indice +
+                 "), '999G999G999G999D99') \"Vr.Pendente\",",
+             "       D.Descricao \"Índice\", O.Valor_Total \"Valor Índice\"",
+             "  FROM kodru_fin.indice D, kodru_mat.item_compra I, kodru_mat.ordem_compra O, kodru_mat.processo_compra P,",
+             "       kodru_mat.material M, kodru_mat.grupo G",
+             " WHERE D.Codigo_Indice = O.Codigo_Indice",
+             "   AND O.Ano_Processo_Compra = P.Ano_Processo (+)",
+             "   AND O.Numero_Processo_Compra = P.Numero_Processo (+)",
+             "   AND O.Ano_Ordem_Compra = I.Ano_Ordem_Compra",
+             "   AND O.Numero_Ordem_Compra = I.Numero_Ordem_Compra",
+             "   AND M.codigo_material = I.codigo_material",
+             "   AND G.codigo_familia = M.codigo_familia",
+             "   AND G.codigo_grupo = M.codigo_grupo",
+             "   /* Filter */",
+             "   AND NVL(I.quantidade_recebida, 0) < I.quantidade",
+             "   AND O.Enviada = 1",
+             "   AND I.Aprovado = 1",
+             "   AND O.data_baixa IS NULL",
+             "   AND O.aprovado = 'S'",
+             "   AND o.codigo_empresa = :codigo_empresa",
+             "   AND O.Codigo_Fornecedor IN (SELECT F.Codigo_Fornecedor FROM kodru_mat.fornecedor F WHERE F.CGC = :fornecedor",
+             "        OR F.CGC_Matriz IN (SELECT F2.CGC_Matriz FROM kodru_mat.fornecedor F2 WHERE F2.CGC = :fornecedor)",
+             "        OR F.CGC IN (SELECT F3.CGC_Matriz FROM kodru_mat.fornecedor F3 WHERE F3.CGC = :fornecedor)",
+             "        OR F.CGC_Matriz = :fornecedor)",
+             " GROUP BY O.Ano_Ordem_Compra, O.Numero_Ordem_Compra, O.Numero_Ordem, O.Data_Emissao, P.Ano_Processo,",
+             "          P.Numero_Processo, O.Previsao_Entrega, O.Valor_Total, d.codigo_indice, D.Descricao"})
+        q->SQL.Add(linha);
+    q->ParamByName("fornecedor")->SetAsString(CNPJEmitente);
+    q->ParamByName("data_emissao")->SetAsDateTime(edt_Data->Date());
+    q->ParamByName("codigo_empresa")->SetAsFloat(CodigoEmpresa);
+    F_PesquisaGlobal->ResultField = 2;
+    F_PesquisaGlobal->WordSearch = false;
+    F_PesquisaGlobal->SetWidth(750);
+    const Variant documento = F_PesquisaGlobal->Open();
+    if (documento.IsNullOrEmpty()) return;
+    // The order joins the listed ones by its year and number, the form every query over the
+    // list compares with (the document number alone names no order there).
+    TQuery* o = Create<TQuery>(nullptr);
+    std::unique_ptr<TQuery, TComponentFree> guarda(o);
+    o->DatabaseName = "Data_Base";
+    o->SQL.SetText("SELECT ANO_ORDEM_COMPRA, NUMERO_ORDEM_COMPRA, CODIGO_EMPENHO FROM KODRU_MAT.ORDEM_COMPRA "
+                   "WHERE NUMERO_ORDEM = :documento AND CODIGO_EMPRESA = :codigo_empresa ORDER BY ANO_ORDEM_COMPRA, NUMERO_ORDEM_COMPRA");
+    o->ParamByName("documento")->SetAsString(Trim(documento.AsString()));
+    o->ParamByName("codigo_empresa")->SetAsFloat(CodigoEmpresa);
+    o->Open();
+    if (!o->IsEmpty()) {
+        if (!RxMemoryOrdemCompra->Active()) RxMemoryOrdemCompra->Open();
+        RxMemoryOrdemCompra->Append();
+        for (const char* c : {"ANO_ORDEM_COMPRA", "NUMERO_ORDEM_COMPRA", "CODIGO_EMPENHO"})
+            RxMemoryOrdemCompra->FieldByName(c)->SetValue(o->FieldByName(c)->Value());
+        RxMemoryOrdemCompra->Post();
+    }
+    AtualizaDadosMateriais();
+}
+
+// Value, discount, expenses and freight: the share of each rounded to the cent on its own.
+double TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo::ValorRateadoOrdemCompra(TDataSet* Item, double r, double Base) {
+    auto parte = [&](double v) { return ArredondaCasas(r * v, 2); };
+    auto num = [&](const char* c) {
+        TField* f = Item->FindField(c);
+        return f && !f->IsNull() ? f->AsFloat() : 0.0;
+    };
+    return parte(Base) - parte(num("DescontoItem")) + parte(num("DespesasAcessorias")) + parte(num("ValorFrete"));
 }
 
 void TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo::FalhaImportacao(const Exception& E) {

@@ -3,14 +3,20 @@
 // second-generation import form, for an NF-e of layout 3.10 and for the CT-e layouts that the
 // callers send to neither of the other generations (read through the CT-e 2.00 binding).
 //
-// It behaves as the third generation in everything but what is overridden here, so the load,
-// the mapping, the grid rules, the titles, the costs and the save are that form's: the
-// differences are the NF-e 3.10 binding, the end of a committed save (the new invoice opened in
-// the editor, never closed by the import), the failure text "Importação não realizada!" and a
-// CT-e's one title for its fat.
+// It behaves as the third generation in everything but what is overridden here: the NF-e 3.10
+// binding; the save's own checks and texts (each refusal a box opened by " - ", then the silent
+// abort); the header's service value by document kind; the grouping of rows into items and the
+// item rows with their taxes decided from the situations chosen on the "Para" side; the
+// quantity in the item's unit (retornaQtd); purchase orders picked by their document number and
+// their cost apportioned in four rounded terms; the end of a committed save (the new invoice
+// opened in the editor, never closed by the import), the failure text "Importação não
+// realizada!" and a CT-e's one title for its fat. Generation 1 derives from this form and keeps
+// these rules except where its own file says otherwise.
 
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "src/xml_bindings/procNFe_v310/procNFe_v310.h"
 #include "src/xml_import/U_Nota_Entrada_DE_PARA_Produtos_V3_Novo.h"
@@ -30,7 +36,67 @@ public:
     // generation 1.
     void btnPreviewClick(TObject* Sender);
 
+    // The quantity written in the item's unit (QUANTIDADE_UND): the purchase conversion factor of
+    // the material and unit times the document quantity, or, when the category has the user
+    // inform the auxiliary quantity (calcula_qtd), the converted quantity as given.
+    double retornaQtd(const std::string& Unidade, double QuantidadeConvertida, double Quantidade, double Material);
+
 protected:
+    // ---- the save's rules of this generation (and of generation 1 unless it overrides them)
+    std::string PrefixoRecusa() const override { return " - "; }
+    // A refusal of the save: the box opened by the prefix (the text itself in the unattended
+    // batch), then the silent abort.
+    [[noreturn]] void RecusaGravacao(const std::string& Texto, const std::string& Titulo, int Icone);
+    // The Para fields of every unticked row, its CFOP's direction and its four digits.
+    void ChecaItens() override;
+    // Direct-application products: the cost lines must add up to the rows' net value.
+    void ChecaDistribuicao() override;
+    // The titles must add up to the document's total, to the cent. Generation 1 keeps this rule:
+    // its titles are the document's installments, which add up to vNF, not to the products.
+    void ChecaTitulos() override;
+    std::string BuscaEntidade() override;
+    // A CT-e writes its service value (an empty one fails the save) and no products; an NF-e
+    // its products and no service, whatever the category.
+    void ValoresServicoEProdutos(double& Servico, double& Produtos) override;
+
+    // One work row per product run: the run's rows as the grouping reads them.
+    struct TLinhaGrade {
+        std::vector<std::pair<std::string, Variant>> campos;
+        bool marcada = false;  // AgruparMaterial: its quantity is not added to the item's
+        Variant Valor(const std::string& Campo) const;
+        double Num(const std::string& Campo) const;
+        std::string Txt(const std::string& Campo) const;
+    };
+    void AgrupaItensNota() override;
+    // The run's quantity check (complement invoices pass a quantity of 0).
+    virtual void ChecaQuantidadeGrupo(const TLinhaGrade& Primeira);
+    // The work row's values from its run (RxMemoryDataAux in append).
+    virtual void PreencheItemAgrupado(const std::vector<TLinhaGrade>& Grupo);
+    void GravaItens(double Chave) override;
+    // The item rules generation 1 states otherwise.
+    virtual std::string UnidadeEntradaItem();  // UNIDADE_ENTRADA: the stock unit
+    virtual double QuantidadeNaUnidadeItem(const std::string& Unidade, double Convertida, double Quantidade, double Material) {
+        return retornaQtd(Unidade, Convertida, Quantidade, Material);
+    }
+    // VALOR_IPI of an item whose IPI is credited.
+    virtual double ValorIPIComCredito(double ValorIPI) { return ValorIPI; }
+    // A CT-e's ICMS and IPI bases are the document's total, and its PIS/COFINS bases are never
+    // filled in.
+    virtual bool BasesDoCTePeloTotal() const { return true; }
+    // The PIS and COFINS bases, each filled in when it is 0 (the fill-in base given).
+    virtual void BasesPisCofins(double& Pis, double& Cofins, double BaseCompleta);
+    // VALOR_IPI_NFE, VALOR_PIS_NFE and VALOR_COFINS_NFE recomputed from the rate and the base.
+    virtual bool RecalculaValoresPelaAliquota() const { return true; }
+    // A base still 0 when the row is written (generation 1 writes value less discount).
+    virtual double BaseRestante(double Base, double /*ValorMenosDesconto*/) { return Base; }
+    // After the last item (generation 1 has the database make the tax lines).
+    virtual void AposGravarItens(double /*Chave*/) {}
+    void validaUnidadeMedidaItem(const std::string& Unidade);
+
+    // Purchase orders: picked by their document number; the cost in four rounded terms.
+    void b_add_ordemClick(TObject* Sender) override;
+    double ValorRateadoOrdemCompra(TDataSet* Item, double r, double Base) override;
+
     void LeImpostosItemNFe(int Indice, TTextosImpostoItem& T) override;
     void ConcluiImportacao(double Chave, TObject* Sender) override;
     [[noreturn]] void FalhaImportacao(const Exception& E) override;

@@ -335,7 +335,7 @@ public:
     void RxMDistribuicaoCustoFilterRecord(TDataSet* DataSet, bool& Accept);
     void LigaEventosPedidosRateio();
     // "Adiciona registro" of the orders: the issuer's open orders to pick one from.
-    void b_add_ordemClick(TObject* Sender);
+    virtual void b_add_ordemClick(TObject* Sender);
     void LigaEventosDistribuicao();
     void RxMDistribuicaoCustoCodigoContaContabilChange(TField* Sender);
     void RxMDistribuicaoCustoCodigoObjetoCustoChange(TField* Sender);
@@ -386,26 +386,42 @@ protected:
     // The invoice list (and the editor's table) on the invoice just written.
     void PosicionaListaNotaImportada(double Chave);
 
+    // The save's steps where the older generations keep their own rules: the row checks, the
+    // distribution and title checks, the entity check, the grouping of rows into items and the
+    // item rows with their taxes.
+    virtual void ChecaItens();
+    virtual void ChecaDistribuicao();
+    virtual void ChecaTitulos();
+    virtual std::string BuscaEntidade();
+    virtual void AgrupaItensNota();
+    virtual void GravaItens(double Chave);
+    // Every item of the document must reach the invoice (the grid holds one row per item).
+    void ChecaQuantidadeItensDocumento();
+    // The text that opens a refusal of the checks before the transaction.
+    virtual std::string PrefixoRecusa() const { return ""; }
+    // Header values whose rule differs by generation: the service and product totals, the IPI.
+    virtual void ValoresServicoEProdutos(double& Servico, double& Produtos);
+    virtual double ValorIPICabecalho();
+    // Whether the mapping applies the automatic entry-tax rules (when the company has them on).
+    virtual bool UsaRegrasImpostoEntrada() const { return true; }
+    // One cost line of the current item from a purchase order: the share r of its values (the
+    // base instead of its product value), each part rounded to the cent on its own.
+    virtual double ValorRateadoOrdemCompra(TDataSet* Item, double r, double Base);
+    double ultimoAlmoxarifado_ = 0;  // warehouse of the last row grouped into an item
+
 private:
     void ChecaAntesDaTransacao();
     void ChecaDocumentoJaImportado();
-    void ChecaItens();
     void CopiaDistribuicao();
-    void ChecaDistribuicao();
-    void ChecaTitulos();
-    std::string BuscaEntidade();
     double GravaCabecalho(const std::string& Cliente);
     void GravaOrdensAnimais(double Chave);
     void GravaBoletins(double Chave);
     void AprendeProdutosFornecedor();
-    void AgrupaItensNota();
     void AprendeConversoesEMapeamentos();
-    void GravaItens(double Chave);
     void GravaDistribuicaoCusto(double Chave);
     void GravaOrdensCompra(double Chave);
     void GravaTitulos(double Chave);
     void ConfirmaRecebimento();
-    double ultimoAlmoxarifado_ = 0;  // warehouse of the last row grouped into an item
 };
 
 extern TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo* F_Nota_Entrada_DE_PARA_Produtos_V3_Novo;

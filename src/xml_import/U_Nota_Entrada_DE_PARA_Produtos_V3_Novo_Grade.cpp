@@ -158,7 +158,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::LigaEventosItens() {
 // ---------------------------------------------------------------- automatic entry-tax switch
 
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::HabilitaDesabilitaImpostoEntradaAutomatico() {
-    vImpostoEntradaAutomatico = ::ImpostoEntradaAutomaticoAtivo();
+    vImpostoEntradaAutomatico = UsaRegrasImpostoEntrada() && ::ImpostoEntradaAutomaticoAtivo();
     if (vImpostoEntradaAutomatico) {
         vDataImpostoEntradaAutomatico = DataInicioImpostoEntradaAutomatico();
         Variant entrada = edt_Data->EditValue();

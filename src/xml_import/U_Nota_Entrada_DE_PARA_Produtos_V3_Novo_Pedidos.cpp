@@ -31,13 +31,13 @@ std::string BuscaNumeroOrdem(const std::string& Texto) {
     return q->IsEmpty() ? std::string() : Trim(q->Fields[0]->AsString());
 }
 
-// One cost line of the current item: the share r of its values (the base B instead of its
-// product value when given), each part rounded to the cent on its own.
-double ValorRateado(TDataSet* item, double r, double base) {
+}  // namespace
+
+// This generation's cost lines carry the item's IPI and retained ST too.
+double TForm3::ValorRateadoOrdemCompra(TDataSet* item, double r, double base) {
     return R2(r * base) - R2(r * Num(item, "DescontoItem")) + R2(r * Num(item, "DespesasAcessorias")) + R2(r * Num(item, "ValorFrete")) +
            R2(r * Num(item, "ValorIPI")) + R2(r * Num(item, "VALOR_ICMS_ST_RETIDO"));
 }
-}  // namespace
 
 void TForm3::LigaEventosPedidosRateio() {
     RxMemoryOrdemCompra->AfterPost = [this](TDataSet*) { AtualizaListaOrdemCompra(); };
@@ -213,7 +213,7 @@ void TForm3::RateiaCustoOrdemCompra(double Material) {
         if (Num(Q_RateioCusto, "CODIGO_OBJETO_CUSTO") > 0)
             d->FieldByName("CodigoObjetoCusto")->SetAsString(Txt(Q_RateioCusto, "CODIGO_OBJETO_CUSTO"));
         d->FieldByName("ObjetoCusto")->SetValue(Q_RateioCusto->FieldByName("DESC_OBJETO_CUSTO")->Value());
-        d->FieldByName("Valor")->SetAsFloat(ValorRateado(RxMemoryData, r, base));
+        d->FieldByName("Valor")->SetAsFloat(ValorRateadoOrdemCompra(RxMemoryData, r, base));
         d->Post();
     }
 }
@@ -265,7 +265,7 @@ void TForm3::RateiaCustoItensOrdemCompra() {
             d->FieldByName("ContaContabil")->SetValue(g.descEmpenho);
             if (!g.objeto.IsNullOrEmpty() && g.objeto.AsFloat() > 0) d->FieldByName("CodigoObjetoCusto")->SetValue(Variant(g.objeto.AsString()));
             d->FieldByName("ObjetoCusto")->SetValue(g.descObjeto);
-            d->FieldByName("Valor")->SetAsFloat(ValorRateado(RxMemoryData, g.valor / total, Num(RxMemoryData, "ProdutoValor")));
+            d->FieldByName("Valor")->SetAsFloat(ValorRateadoOrdemCompra(RxMemoryData, g.valor / total, Num(RxMemoryData, "ProdutoValor")));
             d->Post();
         }
     }

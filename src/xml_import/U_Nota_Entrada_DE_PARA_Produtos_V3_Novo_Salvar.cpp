@@ -136,14 +136,14 @@ void TForm3::FalhaImportacao(const Exception& E) { throw Exception("Erro ao impo
 
 void TForm3::ChecaAntesDaTransacao() {
     const double hoje = std::floor(static_cast<double>(Date()));
-    if (CampoVazio(edt_Data)) RecusaAntes("Operação não realizada! Data Entrada deve ser informada", edt_Data);
+    if (CampoVazio(edt_Data)) RecusaAntes(PrefixoRecusa() + "Operação não realizada! Data Entrada deve ser informada", edt_Data);
     if (std::floor(DataDoCampo(edt_Data)) > hoje)
-        RecusaAntes("Operação não realizada! Data Entrada não pode ser superior a data atual.", edt_Data);
+        RecusaAntes(PrefixoRecusa() + "Operação não realizada! Data Entrada não pode ser superior a data atual.", edt_Data);
     if (CampoVazio(edt_DataEmi) || std::floor(DataDoCampo(edt_DataEmi)) > hoje)
-        RecusaAntes("Operação não realizada! Data Emissão não pode ser superior a data atual ou Data Emissão não informada.",
+        RecusaAntes(PrefixoRecusa() + "Operação não realizada! Data Emissão não pode ser superior a data atual ou Data Emissão não informada.",
                     edt_DataEmi);
     const int64_t categoria = InteiroDoTexto(edt_CategoriaEntrada->Text());
-    if (categoria == 0) RecusaAntes("Operação não realizada! Categoria de Entrada deve ser informada.", edt_CategoriaEntrada);
+    if (categoria == 0) RecusaAntes(PrefixoRecusa() + "Operação não realizada! Categoria de Entrada deve ser informada.", edt_CategoriaEntrada);
     if (gbOrdemCompra->Visible() && CategoriaExigeOrdemCompra(static_cast<double>(categoria)) && RxMemoryOrdemCompra->IsEmpty())
         RecusaAntes("Operação não realizada! Ordem de Compra deve ser preenchida, pois na Categoria Informada é Obrigatório.");
     if (contrato_despesa == 1) {
@@ -209,12 +209,15 @@ void TForm3::ChecaDocumentoJaImportado() {
         throw Exception(nNF + " - Atenção! Documento já importado (" + motivo + "). A nota não foi gravada novamente.");
 }
 
-void TForm3::ChecaItens() {
-    // Every item of the document must reach the invoice.
+void TForm3::ChecaQuantidadeItensDocumento() {
     const int documento = QuantidadeItensDocumento;
     if (documento > 0 && RxMemoryData->RecordCount() != documento)
         throw Exception(nNF + " - Atenção! O documento tem " + IntToStr(documento) + " item(ns) e a importação tem " +
                         IntToStr(RxMemoryData->RecordCount()) + ". Confirme a Categoria de Entrada novamente.");
+}
+
+void TForm3::ChecaItens() {
+    ChecaQuantidadeItensDocumento();
 
     RxMemoryData->SortOnFields("ProdutoPara;AgruparMaterial");
     RxMemoryData->DisableControls();

@@ -61,18 +61,26 @@ std::string TForm3::BuscaEntidade() {
     return cliente;
 }
 
+// A service category writes the service value (a CT-e's, else the products') and no products.
+void TForm3::ValoresServicoEProdutos(double& Servico, double& Produtos) {
+    Produtos = ValorDocumento(TotalProdutos);
+    Servico = 0;
+    if (vCategoriaServico != 0) {
+        Servico = StrToFloat(SubstituiTexto(vTipoDocumentoXML == "CTe" ? valorServico : TotalProdutos, ".", ","));
+        Produtos = 0;
+    }
+}
+
+double TForm3::ValorIPICabecalho() { return ValorDocumento(ValorIPINota); }
+
 double TForm3::GravaCabecalho(const std::string& Cliente) {
     const double chave = ProximaSequencia("KODRU_MAT.SQ_NOTA_ENTRADA");
     if (F_Nota_Entrada_Detalhe_Novo && F_Nota_Entrada_Detalhe_Novo->Fechamento)
         F_Nota_Entrada_Detalhe_Novo->Fechamento->SequenceNotaEntradaImportacao = chave;
     const bool devolucao = Num(q_CategoriaEntrada, "DEVOLUCAO") != 0;
     const bool cte = vTipoDocumentoXML == "CTe";
-
-    double totalProdutos = ValorDocumento(TotalProdutos), servico = 0;
-    if (vCategoriaServico != 0) {
-        servico = StrToFloat(SubstituiTexto(cte ? valorServico : TotalProdutos, ".", ","));
-        totalProdutos = 0;
-    }
+    double totalProdutos = 0, servico = 0;
+    ValoresServicoEProdutos(servico, totalProdutos);
     Variant modelo = 0.0, ligacao = Variant::Null(), tensao = Variant::Null();
     {
         TConsulta q("SELECT ID_MODELO_DOCUMENTO_EFD, CODIGO FROM KODRU_FIS.MODELO_DOCUMENTO_EFD WHERE CODIGO = :C",
@@ -123,7 +131,7 @@ double TForm3::GravaCabecalho(const std::string& Cliente) {
          {"PRODUTOS", Variant(totalProdutos)},
          {"SERVICO", Variant(servico)},
          {"SENHA", Variant(ProximaSequencia("KODRU_MAT.SQ_SENHA_NOTA"))},
-         {"IPI", Variant(ValorDocumento(ValorIPINota))},
+         {"IPI", Variant(ValorIPICabecalho())},
          {"FRETE", Variant(ValorDocumento(ValorFrete))},
          {"CATEGORIA", SeqCategoriaEntrada()},
          {"USUARIO", Variant(UsuarioAtual())},

@@ -29,8 +29,10 @@ void TForm3::geraTitulosAutomaticos() {
     std::string razao;
     bool automatico = false;
     {
+        // The plan is the document's carrier's: without its supplier code the statement finds no row.
         TConsulta q(vs::xml_import::SQL_VerificaTransportadora,
-                    {{"SEQUENCIAL_CATEGORIA_ENTRADA", Variant(StrToFloatDef(Trim(edt_CategoriaEntrada->Text()), 0))}});
+                    {{"CODIGO_FORNECEDOR", Variant(codFornec)},
+                     {"SEQUENCIAL_CATEGORIA_ENTRADA", Variant(StrToFloatDef(Trim(edt_CategoriaEntrada->Text()), 0))}});
         for (q->First(); !q->Eof(); q->Next()) {
             if (plano.empty()) {
                 razao = q->FindField("razao_social") ? Txt(q.q, "razao_social") : NomeEmitente;

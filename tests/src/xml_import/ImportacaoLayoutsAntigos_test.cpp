@@ -201,8 +201,12 @@ protected:
     }
     int64_t Conta(const std::string& sql, const vs::data::Params& p = {}) { return erp.Value(sql, p).AsInteger(); }
 
-    // The NF-e's invoice: its header, items, titles and the product mapping the user taught.
-    void ConfereNFe(const std::string& texto) {
+    // The NF-e's invoice: its header, items, titles and the product mapping the user taught; the
+    // item rows as each older generation writes them (the NF-e carries IPI 50 on three items,
+    // which category 1 maps to the credited "000", and IPI 53 on TV-4105, mapped to the untaxed
+    // "003"; no discounts, no ST).
+    enum class Geracao { Primeira, Segunda };
+    void ConfereNFe(const std::string& texto, Geracao g) {
         auto n = Nota(kChaveNFe);
         ASSERT_FALSE(n.empty());
         const vs::data::Params k{{"K", n[0]}};
@@ -211,9 +215,51 @@ protected:
         EXPECT_EQ(n[3].AsInteger(), 201);
         EXPECT_EQ(n[4].AsString(), texto);
         EXPECT_EQ(static_cast<double>(n[5].AsDateTime()), static_cast<double>(EncodeDate(2026, 12, 10)));
+        EXPECT_NEAR(erp.Value("SELECT VALOR_IPI FROM KODRU_MAT.NOTA_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = :K", k).AsFloat(), 1094.80,
+                    0.001);
         EXPECT_EQ(Conta("SELECT COUNT(*) FROM KODRU_MAT.ITEM_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = :K", k), 4);
+        // An item's total is its product value less its discount: the IPI stays out of it.
         EXPECT_NEAR(erp.Value("SELECT SUM(VALOR_TOTAL) FROM KODRU_MAT.ITEM_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = :K", k).AsFloat(),
-                    21358.80, 0.005);
+                    20264.00, 0.005);
+        const bool primeira = g == Geracao::Primeira;
+        struct Item {
+            const char* codigo;
+            double total, valorIpi, valorIpiNfe, creditaIpi, baseIpi, baseSt;
+        } itens[] = {
+            // TV-1020: 4,740.00 with 308.10 of credited IPI (generation 1 keeps a credited IPI out of VALOR_IPI).
+            {"TV-1020", 4740.00, primeira ? 0.0 : 308.10, 308.10, 1, 4740.00, primeira ? 4740.00 : 0.0},
+            // TV-4105: IPI not taxed, so no credit and no IPI base (generation 1 falls back on value less discount).
+            {"TV-4105", 1644.00, 0, 0, 0, primeira ? 1644.00 : 0.0, primeira ? 1644.00 : 0.0},
+        };
+        for (const Item& i : itens) {
+            SCOPED_TRACE(i.codigo);
+            auto r = erp.Rows("SELECT I.VALOR_TOTAL, I.VALOR_MERCADORIA, NVL(I.VALOR_IPI, 0), NVL(I.VALOR_IPI_NFE, 0), I.CREDITA_IPI, "
+                              "I.BASE_CALCULO_IPI, I.BASE_CALCULO_ICMS_ST, I.SITUACAO_TRIBUTARIA_ICMS, I.LIBERADO_VALOR_ICMS_NFE, "
+                              "I.LIBERADO_VALOR_IPI_NFE, I.LIBERADO_VALOR_PIS_NFE, I.LIBERADO_VALOR_COFINS_NFE, I.LIBERADO_VALOR_ISS "
+                              "FROM KODRU_MAT.ITEM_ENTRADA I WHERE I.SEQUENCIAL_NOTA_ENTRADA = :K AND I.CODIGO_MATERIAL = "
+                              "(SELECT MAX(F.CODIGO_MATERIAL) FROM KODRU_MAT.MATERIAL_FORNECEDOR F WHERE F.CODIGO_MATERIAL_FORNECEDOR = :C)",
+                              {{"K", n[0]}, {"C", Variant(std::string(i.codigo))}});
+            ASSERT_EQ(r.size(), 1u);
+            EXPECT_NEAR(r[0][0].AsFloat(), i.total, 0.001);
+            EXPECT_NEAR(r[0][1].AsFloat(), i.total, 0.001);
+            EXPECT_NEAR(r[0][2].AsFloat(), i.valorIpi, 0.001);
+            EXPECT_NEAR(r[0][3].AsFloat(), i.valorIpiNfe, 0.001);
+            EXPECT_EQ(r[0][4].AsFloat(), i.creditaIpi);
+            EXPECT_NEAR(r[0][5].AsFloat(), i.baseIpi, 0.001);
+            EXPECT_NEAR(r[0][6].AsFloat(), i.baseSt, 0.001);
+            EXPECT_EQ(r[0][7].AsString(), "000");
+            for (int c = 8; c <= 12; ++c) EXPECT_EQ(r[0][c].AsInteger(), 1) << c;  // automatic entry taxes are off
+        }
+        // Generation 1 has the database make the tax lines from the items; its ICMS line carries the
+        // document's ICMS (all items CFOP 2101, situation 000, 12 %).
+        auto icms = erp.Rows("SELECT SUM(BASE_CALCULO), SUM(IMPOSTO_CALCULADO) FROM KODRU_MAT.TRIBUTACAO_ENTRADA "
+                             "WHERE SEQUENCIAL_NOTA_ENTRADA = :K AND CODIGO_TIPO_IMPOSTO = 1",
+                             k);
+        if (primeira) {
+            ASSERT_EQ(icms.size(), 1u);
+            EXPECT_NEAR(icms[0][0].AsFloat(), 20264.00, 0.005);
+            EXPECT_NEAR(icms[0][1].AsFloat(), 2431.68, 0.005);
+        }
         auto t = erp.Rows("SELECT NUMERO_TITULO, VALOR FROM KODRU_FIN.TITULO_PAGAR WHERE SEQUENCIAL_NOTA_ENTRADA = :K ORDER BY DATA_VENCIMENTO",
                           k);
         ASSERT_EQ(t.size(), 2u);
@@ -231,6 +277,10 @@ protected:
         const vs::data::Params k{{"K", c[0]}};
         EXPECT_EQ(c[6].AsString(), "CTe");
         EXPECT_NEAR(c[2].AsFloat(), 1180.0, 0.001);
+        // A CT-e writes its service value and no products.
+        auto h = erp.Rows("SELECT VALOR_SERVICO, TOTAL_PRODUTOS FROM KODRU_MAT.NOTA_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = :K", k);
+        EXPECT_NEAR(h[0][0].AsFloat(), 1180.0, 0.001);
+        EXPECT_EQ(h[0][1].AsFloat(), 0.0);
         EXPECT_EQ(Conta("SELECT COUNT(*) FROM KODRU_MAT.ITEM_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = :K", k), 1);
         EXPECT_NEAR(erp.Value("SELECT SUM(VALOR) FROM KODRU_FIN.TITULO_PAGAR WHERE SEQUENCIAL_NOTA_ENTRADA = :K", k).AsFloat(), 1180.0,
                     0.001);
@@ -264,7 +314,7 @@ TEST_F(LayoutsAntigos, AnNFe310AndItsCTe200GoThroughTheSecondGeneration) {
         EsperaEditor();
         user::Click(f.B_Grava);
     });
-    ConfereNFe(nfe);
+    ConfereNFe(nfe, Geracao::Segunda);
     PeloDialogo(true, Documento("cte200-rodavia-88214.xml"), "F_Nota_Entrada_DE_PARA_Produtos_V2_Novo", [&](TForm3& f) {
         Categoria(f, 2);
         ColunasDeMaterial(f);
@@ -288,7 +338,7 @@ TEST_F(LayoutsAntigos, AnNFe200AndItsCTe104GoThroughTheFirstGeneration) {
         ui.ExpectMessage("Dados Importados com sucesso.");
         user::Click(f.B_Grava);
     });
-    ConfereNFe(nfe);
+    ConfereNFe(nfe, Geracao::Primeira);
     PeloDialogo(true, Documento("cte104-rodavia-88214.xml"), "F_Nota_Entrada_DE_PARA_Produtos", [&](TForm3& f) {
         Categoria(f, 2);
         ColunasDeMaterial(f);
@@ -305,7 +355,7 @@ TEST_F(LayoutsAntigos, ASaveThatFailsWritesNothingAndEachGenerationReportsItsOwn
     // The item the supplier's code does not map stays without material: the check refuses it.
     Direto(Documento("nfe310-torvale-31457.xml"), "NFE", "3.10", [&](TForm3& f) {
         Categoria(f, 1);
-        ui.ExpectMessage("Existe campo Para do produto que deve ser informado.");
+        ui.ExpectMessage(" - Existe campo Para do produto que deve ser informado.");
         try {
             f.B_GravaClick(f.B_Grava);
             ADD_FAILURE() << "saved";

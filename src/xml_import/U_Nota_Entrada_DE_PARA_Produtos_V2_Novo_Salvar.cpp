@@ -1,0 +1,440 @@
+// The second generation's save rules, where they are not the third generation's: its checks and
+// their texts, the header's service value, the grouping of grid rows into invoice items and the
+// item rows with the credits decided from the "Para" situations, the quantity in the item's unit.
+// Generation 1 keeps them except for the hooks it overrides.
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+#include "platform/rtl/SysUtils.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Forms.h"
+#include "src/core/Rotinas.h"
+#include "src/core/U_KODRU.h"
+#include "src/xml_import/U_Nota_Entrada_DE_PARA_Produtos_V2_Novo.h"
+#include "src/xml_import/U_Nota_Entrada_DE_PARA_Produtos_V3_Novo_SalvarRegras.h"
+#include "src/xml_import/U_Nota_Entrada_DE_PARA_Produtos_V3_Novo_SalvarSql.h"
+
+using namespace importacao_xml;
+using namespace importacao_xml::sql;
+
+namespace {
+
+using TForm2 = TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo;
+
+bool Marcado(TField* f) {
+    if (!f || f->IsNull()) return false;
+    std::string t = UpperCase(Trim(f->AsString()));
+    return t == "1" || t == "TRUE" || t == "S" || t == "T";
+}
+
+double R2(double v) { return ArredondaCasas(v, 2); }
+
+}  // namespace
+
+// ------------------------------------------------------------------------------------------
+// Refusals and checks
+
+void TForm2::RecusaGravacao(const std::string& Texto, const std::string& Titulo, int Icone) {
+    const std::string texto = PrefixoRecusa() + Texto;
+    if (vImportacaoMultiCTe) throw Exception(texto);
+    Application->MessageBox(texto, Titulo, MB_OK | Icone);
+    Abort();
+}
+
+void TForm2::ChecaItens() {
+    ChecaQuantidadeItensDocumento();
+    RxMemoryData->SortOnFields("ProdutoPara;AgruparMaterial");
+    struct TControles {
+        TDataSet* d;
+        ~TControles() { d->EnableControls(); }
+    } controles{RxMemoryData};
+    RxMemoryData->DisableControls();
+    for (RxMemoryData->First(); !RxMemoryData->Eof(); RxMemoryData->Next()) {
+        if (Marcado(RxMemoryData->FindField("AgruparMaterial"))) continue;
+        if (Nulo(RxMemoryData, "ProdutoPara"))
+            RecusaGravacao("Existe campo Para do produto que deve ser informado.", "informação", MB_ICONINFORMATION);
+        for (auto [campo, texto] : {std::pair{"CfopPara", "Existe campo Para do CFOP que deve ser informado."},
+                                    {"IcmsPara", "Existe campo Para do ICMS que deve ser informado."},
+                                    {"IpiPara", "Existe campo Para do IPI que deve ser informado."},
+                                    {"CofinsPara", "Existe campo Para do Pis/Cofins que deve ser informado."}})
+            if (Nulo(RxMemoryData, campo)) RecusaGravacao(texto, "Informação", MB_ICONINFORMATION);
+        const std::string cfop = Txt(RxMemoryData, "CfopPara");
+        ValidaSentidoCFOP(cfop);
+        if (cfop.size() < 4)
+            RecusaGravacao("O Campo CFOP Para " + cfop + " não pode ser menor que 4 dígitos.", "Atenção", MB_ICONWARNING);
+    }
+}
+
+void TForm2::ChecaDistribuicao() {
+    RxMemoryData->SortOnFields("ProdutoPara;AgruparMaterial");
+    std::vector<std::string> produtos;
+    std::map<std::string, double> valorItens;
+    for (RxMemoryData->First(); !RxMemoryData->Eof(); RxMemoryData->Next()) {
+        const std::string p = Txt(RxMemoryData, "ProdutoPara");
+        if (Num(RxMemoryData, "AplicacaoDireta") == 1 && std::find(produtos.begin(), produtos.end(), p) == produtos.end())
+            produtos.push_back(p);
+        valorItens[p] += Num(RxMemoryData, "ProdutoValorLiquido");
+    }
+    for (const std::string& p : produtos) {
+        CodigoProdutoAux = StrToFloatDef(p, 0);
+        double distribuido = 0;
+        for (RxMDistribuicaoCustoAux->First(); !RxMDistribuicaoCustoAux->Eof(); RxMDistribuicaoCustoAux->Next())
+            if (Txt(RxMDistribuicaoCustoAux, "ProdutoPara") == p) distribuido += Num(RxMDistribuicaoCustoAux, "Valor");
+        // Compared to the cent: whole units would let up to a unit of cost go unassigned.
+        if (!MesmosCentavos(distribuido, valorItens[p]))
+            RecusaGravacao("Valor da Distribuição Financeira não confere com os itens da nota. Item:" + p, "Atenção", MB_ICONWARNING);
+    }
+}
+
+void TForm2::ChecaTitulos() {
+    if (!RxMTitulos->Active() || RxMTitulos->IsEmpty()) return;
+    double soma = 0;
+    for (RxMTitulos->First(); !RxMTitulos->Eof(); RxMTitulos->Next()) soma += ValorDocumento(Txt(RxMTitulos, "Valor"));
+    // Compared to the cent (whole units would pass titles short of the total by up to 0.50).
+    if (!MesmosCentavos(soma, ValorDocumento(ValorTotal)))
+        RecusaGravacao("Valor dos Títulos não confere com os itens da nota.", "Informação", MB_ICONINFORMATION);
+}
+
+std::string TForm2::BuscaEntidade() {
+    std::string cliente;
+    if (Num(q_CategoriaEntrada, "DEVOLUCAO") == 1) {
+        TConsulta q("SELECT CODIGO_CLIENTE FROM KODRU_FIN.CLIENTE WHERE ID_ENTIDADE = :ID_ENTIDADE", {{"ID_ENTIDADE", Variant(IdEntidade)}});
+        if (q->IsEmpty())
+            RecusaGravacao("Atenção! Para notas de devolução a entidade cadastrada deve ser um Cliente.", "Informação",
+                           MB_ICONINFORMATION);
+        cliente = q->Fields[0]->AsString();
+    } else {
+        TConsulta q("SELECT CODIGO_FORNECEDOR FROM KODRU_MAT.FORNECEDOR WHERE ID_ENTIDADE = :ID_ENTIDADE",
+                    {{"ID_ENTIDADE", Variant(IdEntidade)}});
+        if (q->IsEmpty()) {
+            codFornec = 0;
+            RecusaGravacao("Atenção! Para notas de entrada a entidade cadastrada deve ser um Fornecedor.", "Informação",
+                           MB_ICONINFORMATION);
+        }
+        codFornec = q->Fields[0]->AsFloat();
+        codigo_fornecedor = codFornec;
+    }
+    if (EntidadeAtiva(IdEntidade) != 1) {
+        const std::string texto = "Atenção! Esse Fornecedor encontra-se inativado no Sistema. Verificar o Cadastro de Entidades! ";
+        if (vImportacaoMultiCTe) throw Exception(texto);
+        Application->MessageBox(texto, "Erro", MB_OK | MB_ICONERROR);
+        Abort();
+    }
+    RxMemoryData->SortOnFields("ProdutoPara");
+    return cliente;
+}
+
+// ------------------------------------------------------------------------------------------
+// Header
+
+void TForm2::ValoresServicoEProdutos(double& Servico, double& Produtos) {
+    if (vTipoDocumentoXML == "CTe") {
+        // Read without the empty-as-0 rule: a CT-e without its service value is not saved.
+        Servico = StrToFloat(SubstituiTexto(Trim(valorServico), ".", ","));
+        Produtos = 0;
+    } else {
+        Servico = 0;
+        Produtos = ValorDocumento(TotalProdutos);
+    }
+}
+
+// ------------------------------------------------------------------------------------------
+// Quantities and units
+
+double TForm2::retornaQtd(const std::string& Unidade, double QuantidadeConvertida, double Quantidade, double Material) {
+    if (calcula_qtd != 0) return QuantidadeConvertida;
+    TConsulta q("SELECT KODRU_MAT.F_FATOR_CONVERSAO_COMPRA(:CODIGO_MATERIAL, :UNIDADE) FATOR_CONVERSAO FROM DUAL",
+                {{"CODIGO_MATERIAL", Variant(Material)}, {"UNIDADE", Variant(Unidade)}});
+    return Num(q.q, "FATOR_CONVERSAO") * Quantidade;
+}
+
+void TForm2::validaUnidadeMedidaItem(const std::string& Unidade) {
+    TConsulta q("SELECT 1 FROM KODRU_MAT.UNIDADE_MEDIDA WHERE CODIGO_UNIDADE_MEDIDA = :UNIDADE", {{"UNIDADE", Variant(AnsiUpperCase(Unidade))}});
+    if (q->IsEmpty()) RecusaGravacao("Unidade de Medida informada não existe! Por Favor verifique!", "Nota Entrada", MB_ICONINFORMATION);
+}
+
+std::string TForm2::UnidadeEntradaItem() { return Txt(RxMemoryDataAux, "UnidadeEstoque"); }
+
+// ------------------------------------------------------------------------------------------
+// Grouping of the grid rows into invoice items
+
+Variant TForm2::TLinhaGrade::Valor(const std::string& Campo) const {
+    for (auto& [n, v] : campos)
+        if (SameText(n, Campo)) return v;
+    return Variant::Null();
+}
+double TForm2::TLinhaGrade::Num(const std::string& Campo) const {
+    Variant v = Valor(Campo);
+    return v.IsNullOrEmpty() || Trim(v.AsString()).empty() ? 0.0 : v.AsFloat();
+}
+std::string TForm2::TLinhaGrade::Txt(const std::string& Campo) const {
+    Variant v = Valor(Campo);
+    return v.IsNullOrEmpty() ? std::string() : Trim(v.AsString());
+}
+
+void TForm2::ChecaQuantidadeGrupo(const TLinhaGrade& Primeira) {
+    if (Num(q_CategoriaEntrada, "NOTA_COMPLEMENTO") != 0 || Primeira.marcada) return;
+    if (Primeira.Num("QuantidadeConvertida") == 0)
+        RecusaGravacao("Atenção! Existem itens sem quantidade informada!\r\nPara gravar o item é necessário que a quantidade esteja "
+                       "preenchida! Por Favor Verifique os itens!",
+                       "Informação", MB_ICONINFORMATION);
+}
+
+void TForm2::AgrupaItensNota() {
+    RxMemoryData->SortOnFields("ProdutoPara;AgruparMaterial");
+    std::vector<TLinhaGrade> linhas;
+    for (RxMemoryData->First(); !RxMemoryData->Eof(); RxMemoryData->Next()) {
+        TLinhaGrade l;
+        for (TField* f : RxMemoryData->Fields) l.campos.emplace_back(f->FieldName, f->Value());
+        l.marcada = Marcado(RxMemoryData->FindField("AgruparMaterial"));
+        linhas.push_back(std::move(l));
+    }
+    RxMemoryDataAux->Close();
+    RxMemoryDataAux->Open();
+    btnVisualizaRegrasImpostos->SetVisible(vImpostoEntradaAutomatico);
+    // A run: consecutive rows whose own product is the same number.
+    for (std::size_t i = 0; i < linhas.size();) {
+        const double produto = StrToFloat(linhas[i].Txt("ProdutoPara"));
+        std::size_t fim = i;
+        while (fim < linhas.size() && StrToFloat(linhas[fim].Txt("ProdutoPara")) == produto) ++fim;
+        const std::vector<TLinhaGrade> grupo(linhas.begin() + static_cast<std::ptrdiff_t>(i), linhas.begin() + static_cast<std::ptrdiff_t>(fim));
+        ChecaQuantidadeGrupo(grupo.front());
+        RxMemoryDataAux->Append();
+        PreencheItemAgrupado(grupo);
+        RxMemoryDataAux->Post();
+        for (const TLinhaGrade& l : grupo)
+            if (!l.marcada || l.Num("CodigoAlmoxarifado") > 0) ultimoAlmoxarifado_ = l.Num("CodigoAlmoxarifado");
+        i = fim;
+    }
+}
+
+void TForm2::PreencheItemAgrupado(const std::vector<TLinhaGrade>& Grupo) {
+    auto poe = [&](const std::string& c, const Variant& v) {
+        if (TField* f = RxMemoryDataAux->FindField(c)) f->SetValue(v);
+    };
+    const TLinhaGrade& primeira = Grupo.front();
+    for (const char* c : {"id_item", "ProdutoPara", "DescricaoProdutoPara", "FatorConversao", "QuantidadeCompra", "AplicacaoDireta"})
+        poe(c, primeira.Valor(c));
+    if (vImpostoEntradaAutomatico)
+        for (const char* c : {"id_parametro_imp_ent_ICMS", "id_parametro_imp_ent_IPI", "id_parametro_imp_ent_PISCOFINS"})
+            poe(c, primeira.Valor(c));
+    const bool cte = vTipoDocumentoXML == "CTe";
+    const char* somados[] = {"ProdutoValor", "BaseCalculoIcmsST", "ValorIcmsST", "BaseCalculoIPI", "ValorIPI", "BaseCalculoPIS",
+                             "BaseCalculoCofins", "ValorPIS", "ValorCofins", "BaseCalculoIcms", "ValorIcms", "DescontoItem",
+                             "DespesasAcessorias"};
+    std::map<std::string, double> soma;
+    double qtde = 0, convertida = 0;
+    for (const TLinhaGrade& l : Grupo) {
+        for (const char* c : somados) soma[c] += l.Num(c);
+        // A ticked row replaces the quantity reached so far; the converted quantity follows
+        // the same rule, so the item's quantity and unit value agree with its summed value.
+        qtde = l.marcada ? l.Num("ProdutoQtde") : qtde + l.Num("ProdutoQtde");
+        convertida = l.marcada ? l.Num("QuantidadeConvertida") : convertida + l.Num("QuantidadeConvertida");
+        if (!l.marcada || l.Num("CodigoAlmoxarifado") > 0) poe("CodigoAlmoxarifado", l.Valor("CodigoAlmoxarifado"));
+        for (const char* c : {"UnidadeMedida", "UnidadeMaterial", "UnidadeEstoque"})
+            if (!l.marcada || !l.Txt(c).empty()) poe(c, l.Valor(c));
+        if (!l.marcada)
+            for (const char* c : {"CfopPara", "IcmsPara", "CofinsPara", "IpiPara", "ValorFrete"}) poe(c, l.Valor(c));
+    }
+    // Rates: an NF-e's last row, a CT-e's first.
+    const TLinhaGrade& taxas = cte ? primeira : Grupo.back();
+    for (const char* c : {"AliquotaIPI", "AliquotaPis", "AliquotaCofins", "AliquotaIcms", "AliquotaIcmsST", "ReducaoIcms"})
+        poe(c, taxas.Valor(c));
+    for (const char* c : somados) poe(c, Variant(soma[c]));
+    poe("ProdutoQtde", Variant(qtde));
+    poe("QuantidadeConvertida", Variant(convertida));
+    poe("ProdutoUnitario", Variant(qtde > 0 ? soma["ProdutoValor"] / qtde : 0.0));
+}
+
+// ------------------------------------------------------------------------------------------
+// Item rows and their taxes
+
+void TForm2::BasesPisCofins(double& Pis, double& Cofins, double BaseCompleta) {
+    if (Pis == 0) Pis = BaseCompleta;
+    if (Cofins == 0) Cofins = BaseCompleta;
+}
+
+void TForm2::GravaItens(double Chave) {
+    const bool cte = vTipoDocumentoXML == "CTe";
+    const double totalNota = ValorDocumento(ValorTotal);
+    const double automatico = vImpostoEntradaAutomatico ? 1 : 0;
+    for (RxMemoryDataAux->First(); !RxMemoryDataAux->Eof(); RxMemoryDataAux->Next()) {
+        const double chaveItem = ProximaSequencia("KODRU_MAT.SQ_ITEM_ENTRADA");
+        const double material = StrToFloat(Txt(RxMemoryDataAux, "ProdutoPara"));
+        const double almox = Num(RxMemoryDataAux, "CodigoAlmoxarifado");
+        if (!AlmoxarifadoPermitido(almox, material)) Abort();
+        const std::string unidadeMaterial = Txt(RxMemoryDataAux, "UnidadeMaterial"), unidadeDoc = Txt(RxMemoryDataAux, "UnidadeMedida");
+        const std::string unidade = unidadeMaterial != unidadeDoc ? unidadeMaterial : unidadeDoc;
+        validaUnidadeMedidaItem(unidade);
+
+        const double valor = Num(RxMemoryDataAux, "ProdutoValor"), desconto = Num(RxMemoryDataAux, "DescontoItem");
+        const double despesas = Num(RxMemoryDataAux, "DespesasAcessorias"), frete = Num(RxMemoryDataAux, "ValorFrete");
+        const double convertida = Num(RxMemoryDataAux, "QuantidadeConvertida"), qtde = Num(RxMemoryDataAux, "ProdutoQtde");
+        const double liquido = R2(valor - desconto);
+        // The fill-in base of an item without the document's: four amounts each rounded to the cent.
+        const double baseCompleta = R2(valor) - R2(desconto) + R2(despesas) + R2(frete);
+        auto basePelaRegra = [&](const char* campo) {
+            if (cte && BasesDoCTePeloTotal()) return totalNota;
+            const double b = Num(RxMemoryDataAux, campo);
+            return b == 0 ? baseCompleta : b;
+        };
+
+        // IPI: a situation whose type is not 1 gives no credit; type 1, or none found, does.
+        const std::string ipi = Txt(RxMemoryDataAux, "IpiPara");
+        bool creditaIpi = true;
+        {
+            TConsulta q("SELECT CODIGO_TIPO_TRIBUTACAO FROM KODRU_FIS.SITUACAO_TRIBUTARIA_IPI WHERE CODIGO_SITUACAO_IPI = :C",
+                        {{"C", Variant(CodigoIpi(ipi))}});
+            if (!q->IsEmpty() && q->Fields[0]->AsFloat() != 1) creditaIpi = false;
+        }
+        const double aliqIpi = Num(RxMemoryDataAux, "AliquotaIPI");
+        double valorIpi = Num(RxMemoryDataAux, "ValorIPI"), valorIpiGravado = valorIpi, aliqIpiNfe = 0, baseIpi = 0;
+        if (creditaIpi) {
+            valorIpiGravado = ValorIPIComCredito(valorIpi);
+            aliqIpiNfe = aliqIpi;
+            baseIpi = basePelaRegra("BaseCalculoIPI");
+            geraCustoMedio = true;
+        }
+        if (RecalculaValoresPelaAliquota() && aliqIpiNfe > 0) valorIpi = R2(aliqIpiNfe * baseIpi / 100.0);
+
+        // ICMS and its substitution.
+        const std::string icms = Txt(RxMemoryDataAux, "IcmsPara");
+        bool creditaIcms = true;
+        double creditaSt = 0;
+        {
+            TConsulta q("SELECT CODIGO_TIPO_TRIBUTACAO, NVL(SUBSTITUICAO_TRIBUTARIA, 0), CODIGO_TIPO_REDUCAO FROM "
+                        "KODRU_FIS.SITUACAO_TRIBUTARIA WHERE CODIGO_SITUACAO_TRIBUTARIA = :C",
+                        {{"C", Variant(CodigoIpi(icms))}});
+            if (!q->IsEmpty()) {
+                creditaIcms = q->Fields[0]->AsFloat() == 1;
+                creditaSt = q->Fields[1]->AsFloat() == 1 ? 1 : 0;
+            }
+        }
+        if (creditaIcms || creditaSt == 1) geraCustoMedio = true;
+        const double aliqIcms = creditaIcms ? Num(RxMemoryDataAux, "AliquotaIcms") : 0;
+        const double valorIcms = creditaIcms ? Num(RxMemoryDataAux, "ValorIcms") : 0;
+        double baseIcms = basePelaRegra("BaseCalculoIcms");
+
+        // PIS/COFINS: credited unless the situation is untaxed or zero-rated.
+        const std::string cofins = Txt(RxMemoryDataAux, "CofinsPara");
+        bool creditaPis = true;
+        {
+            TConsulta q("SELECT CODIGO_TIPO_TRIBUTACAO, NVL(TRIBUTADO_ALIQUOTA_ZERO, 0) FROM KODRU_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS "
+                        "WHERE CODIGO_SITUACAO_PIS_COFINS = :C",
+                        {{"C", Variant(cofins)}});
+            if (!q->IsEmpty() && (q->Fields[0]->AsFloat() != 1 || q->Fields[1]->AsFloat() == 1)) creditaPis = false;
+        }
+        double basePis = Num(RxMemoryDataAux, "BaseCalculoPIS"), baseCofins = Num(RxMemoryDataAux, "BaseCalculoCofins");
+        if (!cte || !BasesDoCTePeloTotal()) BasesPisCofins(basePis, baseCofins, baseCompleta);
+        double aliqPis = 0, aliqCofins = 0, valorPis = 0, valorCofins = 0;
+        if (creditaPis) {
+            geraCustoMedio = true;
+            aliqPis = Num(RxMemoryDataAux, "AliquotaPis");
+            aliqCofins = Num(RxMemoryDataAux, "AliquotaCofins");
+            valorPis = Num(RxMemoryDataAux, "ValorPIS");
+            valorCofins = Num(RxMemoryDataAux, "ValorCofins");
+            if (RecalculaValoresPelaAliquota() && aliqPis > 0) valorPis = R2(aliqPis * basePis / 100.0);
+            if (RecalculaValoresPelaAliquota() && aliqCofins > 0) valorCofins = R2(aliqCofins * baseCofins / 100.0);
+        }
+        const double valorMenosDesconto = valor - desconto;
+        basePis = BaseRestante(basePis, valorMenosDesconto);
+        baseCofins = BaseRestante(baseCofins, valorMenosDesconto);
+        baseIcms = BaseRestante(baseIcms, valorMenosDesconto);
+        baseIpi = BaseRestante(baseIpi, valorMenosDesconto);
+        const double baseSt = BaseRestante(Num(RxMemoryDataAux, "BaseCalculoIcmsST"), valorMenosDesconto);
+
+        const double reducao = Num(RxMemoryDataAux, "ReducaoIcms");
+        auto idRegra = [&](const char* c) -> Variant {
+            return vImpostoEntradaAutomatico && !Nulo(RxMemoryDataAux, c) ? Variant(Num(RxMemoryDataAux, c)) : Variant::Null();
+        };
+        Executa(
+            "INSERT INTO KODRU_MAT.ITEM_ENTRADA (CODIGO_ALMOXARIFADO, CODIGO_MATERIAL, SEQUENCIAL_NOTA_ENTRADA, QUANTIDADE, "
+            "VALOR_UNITARIO, VALOR_TOTAL, IPI, ICMS, PERCENTUAL_DESCONTO, PERCENTUAL_ACRESCIMO, VALOR_DESCONTO, VALOR_ACRESCIMO, "
+            "CODIGO_UNIDADE_MEDIDA, QUANTIDADE_CONVERSAO, REDUCAO_ICMS, CREDITA_IPI, CREDITA_ICMS, VALOR_MERCADORIA, VALOR_IPI, "
+            "SEQUENCIAL_ITEM_ENTRADA, VALOR_UNITARIO_ITEM, PERCENTUAL_DESCONTO_ITEM, VALOR_DESCONTO_ITEM, UNIDADE_ENTRADA, "
+            "QUANTIDADE_UND, APLICACAO_DIRETA, CODIGO_NATUREZA_OPERACAO, CODIGO_SITUACAO_TRIBUTARIA, CREDITA_PIS, CREDITA_COFINS, "
+            "ALIQUOTA_PIS, ALIQUOTA_COFINS, SITUACAO_TRIBUTARIA_ICMS, BASE_CALCULO_ICMS, ALIQUOTA_ICMS_NFE, VALOR_ICMS_NFE, "
+            "BASE_CALCULO_ICMS_ST, ALIQUOTA_ICMS_ST, VALOR_ICMS_ST, SITUACAO_TRIBUTARIA_IPI, BASE_CALCULO_IPI, ALIQUOTA_IPI_NFE, "
+            "SITUACAO_TRIBUTARIA_PIS, BASE_CALCULO_PIS, ALIQUOTA_PERCENTUAL_PIS, VALOR_PIS_NFE, SITUACAO_TRIBUTARIA_COFINS, "
+            "BASE_CALCULO_COFINS, ALIQUOTA_PERCENTUAL_COFINS, VALOR_COFINS_NFE, DESCONTO_NOTA, ACRESCIMO_NOTA, CREDITA_ICMS_ST, "
+            "ALIQUOTA_REDUCAO_ICMS_ST, VALOR_FRETE, CODIGO_TIPO_CREDITO, CODIGO_BASE_CREDITO, CREDITO_PRESUMIDO_PIS_COFINS, "
+            "BASE_CALCULO_ISS, ALIQUOTA_ISS, VALOR_ISS, DESPESAS_ACESSORIAS, TRIBUTACAO_ALTERADA_MANUAL, NUMERO_PARCELA_CIAP_BEM, "
+            "VALOR_ORIGINAL_CIAP_BEM, DESTACA_IPI_BASE_CALCULO_ICMS, DESPESAS_ADUANEIRAS, BASE_CALCULO_IMPORTACAO, "
+            "VALOR_IMPOSTO_IMPORTACAO, IOF, VALOR_IPI_NFE, LIBERADO_VALOR_ICMS_NFE, LIBERADO_VALOR_IPI_NFE, LIBERADO_VALOR_PIS_NFE, "
+            "LIBERADO_VALOR_COFINS_NFE, LIBERADO_VALOR_ISS, ID_PARAMETRO_IMP_ENT_ICMS, ID_PARAMETRO_IMP_ENT_IPI, "
+            "ID_PARAMETRO_IMP_ENT_PISCOFINS) VALUES (:CODIGO_ALMOXARIFADO, :CODIGO_MATERIAL, :SEQUENCIAL_NOTA_ENTRADA, :QUANTIDADE, "
+            ":VALOR_UNITARIO, :VALOR_TOTAL, :IPI, :ICMS, 0, 0, 0, 0, :CODIGO_UNIDADE_MEDIDA, :QUANTIDADE_CONVERSAO, :REDUCAO_ICMS, "
+            ":CREDITA_IPI, :CREDITA_ICMS, :VALOR_MERCADORIA, :VALOR_IPI, :SEQUENCIAL_ITEM_ENTRADA, :VALOR_UNITARIO_ITEM, 0, "
+            ":VALOR_DESCONTO_ITEM, :UNIDADE_ENTRADA, :QUANTIDADE_UND, :APLICACAO_DIRETA, :CODIGO_NATUREZA_OPERACAO, "
+            ":CODIGO_SITUACAO_TRIBUTARIA, :CREDITA_PIS, :CREDITA_COFINS, :ALIQUOTA_PIS, :ALIQUOTA_COFINS, :SITUACAO_TRIBUTARIA_ICMS, "
+            ":BASE_CALCULO_ICMS, :ALIQUOTA_ICMS_NFE, :VALOR_ICMS_NFE, :BASE_CALCULO_ICMS_ST, :ALIQUOTA_ICMS_ST, :VALOR_ICMS_ST, "
+            ":SITUACAO_TRIBUTARIA_IPI, :BASE_CALCULO_IPI, :ALIQUOTA_IPI_NFE, :SITUACAO_TRIBUTARIA_PIS, :BASE_CALCULO_PIS, "
+            ":ALIQUOTA_PERCENTUAL_PIS, :VALOR_PIS_NFE, :SITUACAO_TRIBUTARIA_COFINS, :BASE_CALCULO_COFINS, "
+            ":ALIQUOTA_PERCENTUAL_COFINS, :VALOR_COFINS_NFE, :DESCONTO_NOTA, 0, :CREDITA_ICMS_ST, :ALIQUOTA_REDUCAO_ICMS_ST, "
+            ":VALOR_FRETE, "
+            "(SELECT MIN(T.CODIGO_TIPO_CREDITO) FROM KODRU_FIS.TIPO_CREDITO_CFOP T WHERE T.CODIGO_NATUREZA_OPERACAO = :CODIGO_NATUREZA_OPERACAO), "
+            "(SELECT MIN(B.CODIGO_BASE_CREDITO) FROM KODRU_FIS.BASE_CREDITO_CFOP B WHERE B.CODIGO_NATUREZA_OPERACAO = :CODIGO_NATUREZA_OPERACAO), "
+            "0, 0, 0, 0, :DESPESAS_ACESSORIAS, 0, 0, 0, 0, 0, 0, 0, 0, :VALOR_IPI_NFE, :IMPOSTO_AUTOMATICO, :IMPOSTO_AUTOMATICO, "
+            ":IMPOSTO_AUTOMATICO, :IMPOSTO_AUTOMATICO, :IMPOSTO_AUTOMATICO, :ID_PARAMETRO_IMP_ENT_ICMS, :ID_PARAMETRO_IMP_ENT_IPI, "
+            ":ID_PARAMETRO_IMP_ENT_PISCOFINS)",
+            {{"CODIGO_ALMOXARIFADO", Variant(almox)},
+             {"CODIGO_MATERIAL", Variant(material)},
+             {"SEQUENCIAL_NOTA_ENTRADA", Variant(Chave)},
+             {"QUANTIDADE", Variant(convertida)},
+             {"VALOR_UNITARIO", Variant(convertida > 0 ? valor / convertida : valor)},
+             {"VALOR_TOTAL", Variant(liquido)},
+             {"IPI", Variant(aliqIpi)},
+             {"ICMS", Variant(aliqIcms)},
+             {"CODIGO_UNIDADE_MEDIDA", NuloSeVazio(unidade)},
+             {"QUANTIDADE_CONVERSAO", Variant(qtde)},
+             {"REDUCAO_ICMS", Variant(reducao)},
+             {"CREDITA_IPI", Variant(creditaIpi ? 1.0 : 0.0)},
+             {"CREDITA_ICMS", Variant(creditaIcms ? 1.0 : 0.0)},
+             {"VALOR_MERCADORIA", Variant(liquido)},
+             {"VALOR_IPI", Variant(valorIpiGravado)},
+             {"SEQUENCIAL_ITEM_ENTRADA", Variant(chaveItem)},
+             {"VALOR_UNITARIO_ITEM", Variant(Num(RxMemoryDataAux, "ProdutoUnitario"))},
+             {"VALOR_DESCONTO_ITEM", Variant(desconto)},
+             {"UNIDADE_ENTRADA", NuloSeVazio(UnidadeEntradaItem())},
+             {"QUANTIDADE_UND", Variant(QuantidadeNaUnidadeItem(unidade, convertida, qtde, material))},
+             {"APLICACAO_DIRETA", Variant(Num(RxMemoryDataAux, "AplicacaoDireta"))},
+             {"CODIGO_NATUREZA_OPERACAO", Nulo(RxMemoryDataAux, "CfopPara") ? Variant::Null() : Variant(Num(RxMemoryDataAux, "CfopPara"))},
+             {"CODIGO_SITUACAO_TRIBUTARIA", NuloSeVazio(icms)},
+             {"CREDITA_PIS", Variant(creditaPis ? 1.0 : 0.0)},
+             {"CREDITA_COFINS", Variant(creditaPis ? 1.0 : 0.0)},
+             {"ALIQUOTA_PIS", Variant(aliqPis)},
+             {"ALIQUOTA_COFINS", Variant(aliqCofins)},
+             {"SITUACAO_TRIBUTARIA_ICMS", NuloSeVazio(icms)},
+             {"BASE_CALCULO_ICMS", Variant(baseIcms)},
+             {"ALIQUOTA_ICMS_NFE", Variant(aliqIcms)},
+             {"VALOR_ICMS_NFE", Variant(valorIcms)},
+             {"BASE_CALCULO_ICMS_ST", Variant(baseSt)},
+             {"ALIQUOTA_ICMS_ST", Variant(Num(RxMemoryDataAux, "AliquotaIcmsST"))},
+             {"VALOR_ICMS_ST", Variant(Num(RxMemoryDataAux, "ValorIcmsST"))},
+             {"SITUACAO_TRIBUTARIA_IPI", NuloSeVazio(ipi)},
+             {"BASE_CALCULO_IPI", Variant(baseIpi)},
+             {"ALIQUOTA_IPI_NFE", Variant(aliqIpiNfe)},
+             {"SITUACAO_TRIBUTARIA_PIS", NuloSeVazio(cofins)},
+             {"BASE_CALCULO_PIS", Variant(basePis)},
+             {"ALIQUOTA_PERCENTUAL_PIS", Variant(aliqPis)},
+             {"VALOR_PIS_NFE", Variant(valorPis)},
+             {"SITUACAO_TRIBUTARIA_COFINS", NuloSeVazio(cofins)},
+             {"BASE_CALCULO_COFINS", Variant(baseCofins)},
+             {"ALIQUOTA_PERCENTUAL_COFINS", Variant(aliqCofins)},
+             {"VALOR_COFINS_NFE", Variant(valorCofins)},
+             {"DESCONTO_NOTA", Variant(0.0)},
+             {"CREDITA_ICMS_ST", Variant(creditaSt)},
+             {"ALIQUOTA_REDUCAO_ICMS_ST", Variant(reducao)},
+             {"VALOR_FRETE", Variant(frete)},
+             {"DESPESAS_ACESSORIAS", Variant(despesas)},
+             {"VALOR_IPI_NFE", Variant(valorIpi)},
+             {"IMPOSTO_AUTOMATICO", Variant(1.0 - automatico)},
+             {"ID_PARAMETRO_IMP_ENT_ICMS", idRegra("id_parametro_imp_ent_ICMS")},
+             {"ID_PARAMETRO_IMP_ENT_IPI", idRegra("id_parametro_imp_ent_IPI")},
+             {"ID_PARAMETRO_IMP_ENT_PISCOFINS", idRegra("id_parametro_imp_ent_PISCOFINS")}});
+        if (cte) gravaParametrosCte();
+    }
+    AposGravarItens(Chave);
+}
