@@ -74,8 +74,33 @@ TCiapItem::TCiapItem(TF_Nota_Entrada_Detalhe_Item_Novo& E, TPatrimonioItem& Pat)
     Q_CiapBem->BeforeDelete = [](TDataSet*) { Abort(); };
     DS_CiapBem = NovoComponente<TDataSource>(&E, nullptr, "DS_CiapBem");
     DS_CiapBem->SetDataSet(Q_CiapBem);
-    cxgCiap = NovoComponente<TDBGrid>(&E, P.tsCiap, "cxgCiap");
-    cxgCiap->SetDataSource(DS_CiapBem);
+    cxgCiap = NovoComponente<TcxGrid>(&E, P.tsCiap, "cxgCiap");
+    cxgCiapDBTv1 = NovoComponente<TcxGridDBTableView>(&E, nullptr, "cxgCiapDBTv1");
+    cxgCiapDBTv1->DataController()->SetDataSource(DS_CiapBem);
+    cxgCiap->Levels()->Add()->SetGridView(cxgCiapDBTv1);
+    cxgCiapDBTv1->OptionsData.Inserting = false;
+    cxgCiapDBTv1->OptionsData.Deleting = false;
+    cxgCiapDBTv1->OptionsView.Footer = true;
+    cxgCiapDBTv1->OptionsView.GroupByBox = false;
+    auto coluna = [&](const char* campo, const char* titulo) {
+        TcxGridDBColumn* c = cxgCiapDBTv1->CreateColumn();
+        c->SetName(std::string("cxgCiapDBTv1") + campo);
+        c->SetCaption(titulo);
+        c->DataBinding()->SetFieldName(campo);
+        c->Options.Editing = c->Options.Focusing = false;
+        return c;
+    };
+    cxgCiapDBTv1NUMERO_PARCELA = coluna("NUMERO_PARCELA", "Parcela");
+    cxgCiapDBTv1ANO = coluna("ANO", "Ano");
+    cxgCiapDBTv1MES = coluna("MES", "Mês");
+    cxgCiapDBTv1VALOR = coluna("VALOR", "Valor");
+    cxgCiapDBTv1VALOR->Options.Focusing = true;
+    auto* moeda = cxgCiapDBTv1VALOR->SetPropertiesClass<TcxCurrencyEditProperties>();
+    moeda->DecimalPlaces = 3;
+    moeda->DisplayFormat = "R$ ,0.000;-R$ ,0.000";
+    cxgCiapDBTv1VALOR->Summary()->SetFooterKind(skSum);
+    cxgCiapDBTv1VALOR->Summary()->SetFooterFormat("R$ ,0.000;-R$ ,0.000");
+    PermiteEditarValor(false);
 
     // The box also "clicks" when the row's data change; only a person's click (the box focused)
     // removes parcels.
@@ -90,8 +115,13 @@ TCiapItem::TCiapItem(TF_Nota_Entrada_Detalhe_Item_Novo& E, TPatrimonioItem& Pat)
     P.pcPatrimonio->OnChange = [this, anterior = P.pcPatrimonio->OnChange](TObject* s) {
         if (anterior) anterior(s);
         if (P.pcPatrimonio->ActivePage() == P.tsCiap)
-            cxgCiap->SetReadOnly(!(TC("SITUACAO") != "F" && P.vOperacaoControlePatrimonial == "T"));
+            PermiteEditarValor(TC("SITUACAO") != "F" && P.vOperacaoControlePatrimonial == "T");
     };
+}
+
+void TCiapItem::PermiteEditarValor(bool Permite) {
+    cxgCiapDBTv1->OptionsData.Editing = Permite;
+    cxgCiapDBTv1VALOR->Options.Editing = Permite;
 }
 
 void TCiapItem::MostraValorParcela() { edtValorParcela->SetText(FormatFloat("###,###,##0.000", ValorParcela)); }
@@ -109,7 +139,7 @@ void TCiapItem::cbGerarCIAPClick(bool Usuario) {
         for (TControl* c : std::initializer_list<TControl*>{LabelValorCredito, DBValorCredito, bGerarParcelas}) c->SetVisible(true);
         cxgCiap->SetEnabled(true);
         for (TControl* c : variaveis) c->SetVisible(transf);
-        cxgCiap->SetReadOnly(!transf);
+        PermiteEditarValor(transf);
         Define("NUMERO_PARCELA_CIAP_BEM", transf ? Variant::Null() : Variant(48.0));
         AbreParcelas();
     } else {

@@ -4,7 +4,7 @@
 // database (KODRU_MAT.ITEM_ENTRADA_BEM_CIAP) and their check against the credit.
 
 #include "platform/ui/DBCtrls.h"
-#include "platform/ui/DBGrids.h"
+#include "platform/ui/cxGrid.h"
 #include "platform/ui/StdCtrls.h"
 #include "src/invoice_items/AbaItem.h"
 
@@ -24,7 +24,13 @@ public:
     TQuery* Q_CiapBem;
     TUpdateSQL* upd_CiapBem;
     TDataSource* DS_CiapBem;
-    TDBGrid* cxgCiap;
+    // "Parcela", "Ano", "Mês" and "Valor" (the only editable column, on a transfer), with the
+    // footer sum of the values; no row is inserted or deleted through it.
+    TcxGrid* cxgCiap;
+    TcxGridDBTableView* cxgCiapDBTv1;
+    TcxGridDBColumn *cxgCiapDBTv1NUMERO_PARCELA, *cxgCiapDBTv1ANO, *cxgCiapDBTv1MES, *cxgCiapDBTv1VALOR;
+    // The "Valor" column takes edits (transfer of an invoice not closed).
+    void PermiteEditarValor(bool Permite);
 
     bool validaBaseCiap = false;
     double ValorParcela = 0;

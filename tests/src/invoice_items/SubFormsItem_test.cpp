@@ -706,6 +706,14 @@ TEST_F(Patrimonio, FortyEightParcelsOfTheCreditWithTheirMonths) {
     EXPECT_EQ(q->FieldByName("MES")->AsString() + "/" + q->FieldByName("ANO")->AsString(), "01/2026");
     q->Last();
     EXPECT_EQ(q->FieldByName("MES")->AsString() + "/" + q->FieldByName("ANO")->AsString(), "12/2028");
+    // The page shows each parcel with its month and value and the sum of the values below; an
+    // acquisition's values are not edited.
+    TcxGridDBTableView* v = f->Ciap->cxgCiapDBTv1;
+    EXPECT_EQ(v->Captions(), (std::vector<std::string>{"Parcela", "Ano", "Mês", "Valor"}));
+    ASSERT_EQ(v->RowCount(), 48);
+    EXPECT_EQ(v->Rows()[0], (std::vector<std::string>{"1", "2025", "01", "R$ 10,000"}));
+    EXPECT_EQ(v->FooterTexts(), (std::vector<std::string>{"", "", "", "R$ 480,000"}));
+    EXPECT_FALSE(v->OptionsData.Inserting || v->OptionsData.Deleting || v->OptionsData.Editing);
     EXPECT_TRUE(f->validaSomaParcelaCIAPBem());
     erp.Exec("UPDATE KODRU_MAT.ITEM_ENTRADA_BEM_CIAP SET VALOR = 10.01 WHERE NUMERO_PARCELA = 1");
     ui.ExpectMessage("A Soma das parcelas do CIAP (R$ 480,01) não confere com o valor do Crédito (R$ 480,00). \rPor favor, "
@@ -731,6 +739,12 @@ TEST_F(Patrimonio, ATransferSplitsTheCreditWithTheRemainderOnTheLastParcel) {
     EXPECT_DOUBLE_EQ(p[23][0].AsFloat(), 4.09);
     EXPECT_DOUBLE_EQ(Num("SELECT ROUND(SUM(VALOR), 4) FROM KODRU_MAT.ITEM_ENTRADA_BEM_CIAP"), 100);
     EXPECT_TRUE(f->validaSomaParcelaCIAPBem());
+    // A transfer's parcel values are edited in the grid, its value column only.
+    TcxGridDBTableView* v = f->Ciap->cxgCiapDBTv1;
+    EXPECT_TRUE(v->OptionsData.Editing);
+    EXPECT_TRUE(f->Ciap->cxgCiapDBTv1VALOR->Options.Editing);
+    EXPECT_FALSE(f->Ciap->cxgCiapDBTv1MES->Options.Editing);
+    EXPECT_EQ(v->FooterTexts().back(), "R$ 100,000");
 }
 
 TEST_F(Patrimonio, GenerateRefusesWithoutParcelsOrCredit) {
