@@ -26,6 +26,8 @@ void RolePassword(const std::string& role) { Raise(1979, "missing or invalid pas
 void RaiseFromSqlite(const sqlite::Failure& f) {
     if ((f.code & 0xff) == SQLITE_BUSY || (f.code & 0xff) == SQLITE_LOCKED)
         Raise(54, "resource busy and acquire with NOWAIT specified or timeout expired");
+    // The grants' check refused the object (Grants.h).
+    if ((f.code & 0xff) == SQLITE_AUTH) ora::TableMissing();
     throw vs::sql::ErrorFromSqlite(f.code, f.message);
 }
 

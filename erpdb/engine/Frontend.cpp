@@ -374,12 +374,23 @@ auto AsOracle(F&& f) -> decltype(f()) {
 
 }  // namespace
 
+namespace {
+// A routine runs with its owner's rights (definer rights, as the database's packages are made).
+struct ComoDono {
+    explicit ComoDono(Session& s) : s(s) { ++s.impl().definer; }
+    ~ComoDono() { --s.impl().definer; }
+    Session& s;
+};
+}  // namespace
+
 Variant Invoke(Session& s, const ProcDef& def, std::vector<Arg>& args) {
     if (def.ReturnsRows()) Raise(902, "invalid datatype (" + def.name + " returns rows: read it with TABLE())");
+    ComoDono dono(s);
     return AsOracle([&] { return InvokeChecked(s, def, args, nullptr); });
 }
 
 Rows InvokeRows(Session& s, const ProcDef& def, std::vector<Arg>& args) {
+    ComoDono dono(s);
     Rows rows;
     AsOracle([&] { return InvokeChecked(s, def, args, &rows); });
     for (auto& row : rows)

@@ -4,6 +4,7 @@
 
 #include "erpdb/engine/Errors.h"
 #include "erpdb/engine/Frontend.h"
+#include "erpdb/engine/Grants.h"
 #include "erpdb/engine/Internal.h"
 #include "erpdb/engine/SessionImpl.h"
 #include "erpdb/engine/Values.h"
@@ -130,6 +131,7 @@ void Session::Impl::Open() {
         // Temporary storage stays SQLite's default: kept in memory, its sorter allocates every
         // row of an ORDER BY apart instead of in page-sized runs.
         conn.Exec("PRAGMA foreign_keys=ON");
+        InstallGrants(self, conn.get());
         frontend::Install(self);
         AttachLinks();
         InstallTableFunctions();
@@ -167,8 +169,10 @@ ResultSet Session::Impl::Run(const vs::sql::Translation& t, const std::vector<Va
             p = it->second.get();
         } else {
             auto fresh = std::make_unique<Prepared>();
+            preparedGuarded = false;
             int rc = vs::sql::PrepareTranslated(conn.get(), t, SQLITE_PREPARE_PERSISTENT, &fresh->st);
             if (rc != SQLITE_OK) conn.Fail(rc);
+            fresh->guarded = preparedGuarded;
             if (it == prepared.end()) {
                 if (prepared.size() >= 500) {
                     for (auto e = prepared.begin(); e != prepared.end();)
@@ -184,6 +188,9 @@ ResultSet Session::Impl::Run(const vs::sql::Translation& t, const std::vector<Va
     } catch (const sqlite::Failure& f) {
         Fail(f);
     }
+    // A statement prepared while the rights held (inside a routine, before SET ROLE NONE) is
+    // judged again for who runs it now.
+    if (p->guarded && !GrantsAllow(self)) ora::TableMissing();
     if (st && !once) {
         st->prepared = p;
         st->epoch = preparedEpoch;

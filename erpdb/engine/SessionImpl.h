@@ -43,6 +43,7 @@ struct Session::Impl {
         std::vector<vs::sql::SqlType> types;
         std::vector<vs::sql::SqlType> declared;  // the translation's column types they were read with
         size_t lastRows = 0;  // rows the last execution read: room made for as many the next time
+        bool guarded = false;  // reads or writes a table of the role's grants (Grants.h)
         ~Prepared() {
             if (st) sqlite3_finalize(st);
         }
@@ -64,6 +65,8 @@ struct Session::Impl {
     int running = 0;          // statements stepping on this connection
     std::vector<Variant> bindRoom;  // the binds of a query, made again for each run
     bool tempRowsToDrop = false;  // rows may sit in a temporary table emptied at commit
+    int definer = 0;               // database routines running: their statements have the owner's rights
+    bool preparedGuarded = false;  // the statement being prepared touches a guarded table
 
     void Open();
     void CreateTempTable(const Database::TempTable& t);
