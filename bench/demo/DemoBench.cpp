@@ -44,7 +44,7 @@ void Troca(std::string& t, const std::string& de, const std::string& para) {
 
 // The demo NF-e under another number: nNF, the key's number field and its check digit, signed
 // again by the supplier.
-std::string Variante(int numero, const vs::fakes::SefazCertificados& signatario) {
+std::string Variante(int numero) {
     std::string xml = vs::erpdb::demo::Documento(vs::erpdb::demo::kNFeRegular)->texto;
     const std::string chave = "35261218734205000166550010000314571528164932";
     char n9[16];
@@ -54,7 +54,7 @@ std::string Variante(int numero, const vs::fakes::SefazCertificados& signatario)
     Troca(xml, chave, nova);
     Troca(xml, "<nNF>31457</nNF>", "<nNF>" + std::to_string(numero) + "</nNF>");
     Troca(xml, "<cDV>2</cDV>", "<cDV>" + nova.substr(43) + "</cDV>");
-    return vs::fakes::AssinaDocumento(xml, "NFe" + nova, signatario);
+    return vs::fakes::AssinaDocumento(xml, "NFe" + nova);
 }
 
 // Runs f with the standard output thrown away (the account of every import).
@@ -118,12 +118,11 @@ int main(int argc, char** argv) {
     };
     e.pastaSaida = (home / "impressoes").string();
 
-    auto signatario = vs::fakes::SefazCertificados::Gera((home / "fornecedor").string(), "18734205000166", "assina");
     std::vector<double> tempos;
     std::string falta;
     for (int i = 0; i < n; ++i) {
         fs::path f = home / "docs" / ("nfe-" + std::to_string(i) + ".xml");
-        std::ofstream(f, std::ios::binary) << Variante(40000 + i, signatario);
+        std::ofstream(f, std::ios::binary) << Variante(40000 + i);
         auto t0 = Clock::now();
         Resultado r = Calado([&] { return Importa(e, f.string(), false); });
         auto t1 = Clock::now();

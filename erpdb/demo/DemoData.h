@@ -25,6 +25,9 @@ const std::vector<Arquivo>& Scripts();
 const std::vector<Arquivo>& Documentos();
 // The document of that file name; nullptr when there is none.
 const Arquivo* Documento(const std::string& nome);
+// The certificate (PEM) of the demo's CA, which issued the suppliers' signing certificates of the
+// documents; whoever imports them trusts it.
+const char* CertificadoAC();
 
 constexpr int kEmpresa = 1;
 // The NF-e the demo imports, and the other two documents.

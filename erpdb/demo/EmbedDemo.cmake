@@ -1,4 +1,4 @@
-# cmake -DOUT=<file.cpp> -DSCRIPTS=<a.sql|...> -DDOCUMENTS=<a.xml|...> -P EmbedDemo.cmake
+# cmake -DOUT=<file.cpp> -DSCRIPTS=<a.sql|...> -DDOCUMENTS=<a.xml|...> -DCA=<ac.pem> -P EmbedDemo.cmake
 # Writes the demo company's scripts and the supplier documents into a C++ table, so that the
 # host and the tests carry them with them.
 function(vs_demo_table var files)
@@ -15,7 +15,9 @@ vs_demo_table(scripts "${SCRIPTS}")
 vs_demo_table(documents "${DOCUMENTS}")
 set(content "// Generated from erpdb/demo at build time.\n#include \"erpdb/demo/DemoData.h\"\n\nnamespace vs::erpdb::demo {\n\n")
 string(APPEND content "const std::vector<Arquivo>& Scripts() {\n    static const std::vector<Arquivo> files = {\n${scripts}    };\n    return files;\n}\n\n")
-string(APPEND content "const std::vector<Arquivo>& Documentos() {\n    static const std::vector<Arquivo> files = {\n${documents}    };\n    return files;\n}\n\n}  // namespace vs::erpdb::demo\n")
+string(APPEND content "const std::vector<Arquivo>& Documentos() {\n    static const std::vector<Arquivo> files = {\n${documents}    };\n    return files;\n}\n\n")
+file(READ "${CA}" ca)
+string(APPEND content "const char* CertificadoAC() {\n    return R\"vs_demo(${ca})vs_demo\";\n}\n\n}  // namespace vs::erpdb::demo\n")
 if(EXISTS "${OUT}")
   file(READ "${OUT}" old)
 else()

@@ -57,6 +57,19 @@ std::string SettingsFile() {
 
 std::string DataFolder() { return Folder("XDG_DATA_HOME", "/.local/share/velmorra"); }
 
+void MakePrivateFolder(const std::string& folder) {
+    namespace fs = std::filesystem;
+    const fs::path p = fs::absolute(folder);
+    if (!fs::exists(p)) {
+        mode_t old = umask(077);
+        std::error_code ec;
+        fs::create_directories(p, ec);
+        umask(old);
+        if (ec) throw std::runtime_error("cannot make the folder " + p.string() + ": " + ec.message());
+    }
+    fs::permissions(p, fs::perms::owner_all, fs::perm_options::replace);
+}
+
 Settings LoadSettings() {
     Settings s;
     s.file = SettingsFile();
@@ -71,6 +84,9 @@ Settings LoadSettings() {
     if (std::string v = Env("VS_ROLE_PASSWORD"); !v.empty()) s.rolePassword = v;
     s.scramblerKey = ini.ReadString("seguranca", "chave_criptografia", "");
     if (std::string v = Env("VELMORRA_CHAVE_CRIPTOGRAFA"); !v.empty()) s.scramblerKey = v;
+    s.trustedCaFolder = ini.ReadString("seguranca", "pasta_ac_confiaveis", "");
+    if (std::string v = Env("VS_AC_CONFIAVEIS"); !v.empty()) s.trustedCaFolder = v;
+    if (s.trustedCaFolder.empty()) s.trustedCaFolder = DataFolder() + "/ac-confiaveis";
 
     if (s.password.empty()) {
         s.password = RandomSecret();

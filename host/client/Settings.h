@@ -4,9 +4,11 @@
 // Settings file: velmorra.ini in $VELMORRA_HOME, else $XDG_CONFIG_HOME/velmorra/ or
 // ~/.config/velmorra/ (section [database]: server, user, password, role_password, master — the
 // file of the master database that the link MASTER reaches, none when empty; section
-// [seguranca]: chave_criptografia, the constant of the library's text scrambler). The
+// [seguranca]: chave_criptografia, the constant of the library's text scrambler;
+// pasta_ac_confiaveis, the folder of the CA certificates a supplier's signer must chain to,
+// <data folder>/ac-confiaveis when not set). The
 // environment overrides it: VS_ERP_USER, VS_ERP_PASSWORD, VS_ROLE_PASSWORD,
-// VELMORRA_CHAVE_CRIPTOGRAFA. A password or key found in neither is made up at random on the
+// VELMORRA_CHAVE_CRIPTOGRAFA, VS_AC_CONFIAVEIS. A password or key found in neither is made up at random on the
 // first run and kept in the settings file (mode 0600), so the library finds the same role
 // password and scrambler key there.
 #pragma once
@@ -23,12 +25,15 @@ struct Settings {
     std::string rolePassword;
     std::string master;  // file of the master database behind the link MASTER; empty: no link
     std::string scramblerKey;  // 47 characters
+    std::string trustedCaFolder;
     bool generated = false;  // passwords or the key were made up and written to `file`
 };
 
 std::string SettingsFile();
 // $VELMORRA_HOME, else $XDG_DATA_HOME/velmorra or ~/.local/share/velmorra.
 std::string DataFolder();
+// Makes `folder` (and its parents) when missing; the folder itself is the user's alone (0700).
+void MakePrivateFolder(const std::string& folder);
 Settings LoadSettings();
 
 }  // namespace vs::host

@@ -97,7 +97,10 @@ int Run(const Options& o) {
     if (settings.generated) std::printf("velmorra-host: new passwords or keys made up and kept in %s\n", settings.file.c_str());
 
     std::string path = o.db.empty() ? vs::host::DataFolder() + "/erp.db" : o.db;
-    std::filesystem::create_directories(std::filesystem::absolute(path).parent_path());
+    // The database holds the certificate's password and the password hashes: its folder is
+    // private (the file itself is made 0600 by the engine).
+    if (o.db.empty()) vs::host::MakePrivateFolder(vs::host::DataFolder());
+    else std::filesystem::create_directories(std::filesystem::absolute(path).parent_path());
     auto db = vs::erpdb::Engine::Instance().Open(settings.server, path);
     db->LoadSchema();
     if (!settings.master.empty()) {
@@ -120,6 +123,11 @@ int Run(const Options& o) {
                 std::printf("velmorra-host: the database has no table %s; its demo rows are left out\n", t.c_str());
         }
         PrepareUserRows(*db, settings.user);
+        // The suppliers' demo documents are signed under the demo's own CA: trusted for this run
+        // beside whatever the folder holds; the plug-in reads the same setting.
+        if (!std::filesystem::exists(settings.trustedCaFolder)) vs::host::MakePrivateFolder(settings.trustedCaFolder);
+        std::ofstream(settings.trustedCaFolder + "/ac-demo.pem", std::ios::binary) << vs::erpdb::demo::CertificadoAC();
+        setenv("VS_AC_CONFIAVEIS", settings.trustedCaFolder.c_str(), 1);
         authority.Start(*db, vs::host::DataFolder() + "/sefaz");
         manager.Start(*db);
         std::printf("velmorra-host: the e-document manager service's XML store started on loopback (%s); the supplier's "

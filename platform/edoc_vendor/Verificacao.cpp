@@ -1,23 +1,47 @@
-// XML-DSig verification of a received document, over libxml2 and xmlsec1.
+// XML-DSig verification of a received document, over libxml2, xmlsec1 and OpenSSL.
 
 #include "platform/edoc_vendor/Verificacao.h"
 
 #include <libxml/parser.h>
 #include <libxml/tree.h>
-#include <openssl/evp.h>
+#include <openssl/pem.h>
+#include <openssl/x509.h>
+#include <openssl/x509v3.h>
 #include <xmlsec/crypto.h>
+#include <xmlsec/transforms.h>
 #include <xmlsec/xmldsig.h>
 #include <xmlsec/xmlsec.h>
 #include <xmlsec/xmltree.h>
 
 #include <cctype>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <sstream>
+#include <vector>
 
 #include "platform/edoc_vendor/XmlSec.h"
 
 namespace vs::edoc_vendor {
 
 namespace {
+
+constexpr const char* kDsig = "http://www.w3.org/2000/09/xmldsig#";
+constexpr const char* kC14N = "http://www.w3.org/TR/2001/REC-xml-c14n-20010315";
+constexpr const char* kEnveloped = "http://www.w3.org/2000/09/xmldsig#enveloped-signature";
+constexpr const char* kRsaSha1 = "http://www.w3.org/2000/09/xmldsig#rsa-sha1";
+constexpr const char* kSha1 = "http://www.w3.org/2000/09/xmldsig#sha1";
+
+template <typename T, void (*F)(T*)>
+struct Libera {
+    void operator()(T* p) const { F(p); }
+};
+using Doc = std::unique_ptr<xmlDoc, Libera<xmlDoc, xmlFreeDoc>>;
+using Cert = std::unique_ptr<X509, Libera<X509, X509_free>>;
+using Store = std::unique_ptr<X509_STORE, Libera<X509_STORE, X509_STORE_free>>;
+using StoreCtx = std::unique_ptr<X509_STORE_CTX, Libera<X509_STORE_CTX, X509_STORE_CTX_free>>;
 
 std::string Conteudo(xmlNodePtr n) {
     xmlChar* t = xmlNodeGetContent(n);
@@ -26,35 +50,268 @@ std::string Conteudo(xmlNodePtr n) {
     return r;
 }
 
+std::string Atributo(xmlNodePtr n, const char* nome) {
+    xmlChar* v = xmlGetProp(n, BAD_CAST nome);
+    std::string r = v ? reinterpret_cast<const char*>(v) : "";
+    xmlFree(v);
+    return r;
+}
+
+std::string SemEspacos(const std::string& s) {
+    std::string r;
+    for (char c : s)
+        if (!std::isspace(static_cast<unsigned char>(c))) r += c;
+    return r;
+}
+
+std::string Digitos(const std::string& s) {
+    std::string r;
+    for (char c : s)
+        if (c >= '0' && c <= '9') r += c;
+    return r;
+}
+
+bool Nome(xmlNodePtr n, const char* local, const char* ns = nullptr) {
+    return n && n->type == XML_ELEMENT_NODE && std::strcmp(reinterpret_cast<const char*>(n->name), local) == 0 &&
+           (!ns || (n->ns && n->ns->href && std::strcmp(reinterpret_cast<const char*>(n->ns->href), ns) == 0));
+}
+
+xmlNodePtr Filho(xmlNodePtr n, const char* local, const char* ns = nullptr) {
+    for (xmlNodePtr c = n ? n->children : nullptr; c; c = c->next)
+        if (Nome(c, local, ns)) return c;
+    return nullptr;
+}
+
+// Every element of that name in the signature's namespace at or below `n`.
+void Todos(xmlNodePtr n, const char* local, std::vector<xmlNodePtr>& r) {
+    for (; n; n = n->next) {
+        if (Nome(n, local, kDsig)) r.push_back(n);
+        if (n->type == XML_ELEMENT_NODE) Todos(n->children, local, r);
+    }
+}
+std::vector<xmlNodePtr> Todos(xmlNodePtr raiz, const char* local) {
+    std::vector<xmlNodePtr> r;
+    if (raiz) Todos(raiz->children, local, r);
+    return r;
+}
+
+size_t ContaIds(xmlNodePtr n, const std::string& id) {
+    size_t k = 0;
+    for (; n; n = n->next) {
+        if (n->type != XML_ELEMENT_NODE) continue;
+        if (Atributo(n, "Id") == id) ++k;
+        k += ContaIds(n->children, id);
+    }
+    return k;
+}
+
+// The first element called `local` anywhere below `n` (any namespace).
+xmlNodePtr Busca(xmlNodePtr n, const char* local) {
+    for (; n; n = n->next) {
+        if (Nome(n, local)) return n;
+        if (n->type == XML_ELEMENT_NODE)
+            if (xmlNodePtr c = Busca(n->children, local)) return c;
+    }
+    return nullptr;
+}
+
+// A document and its signature in the published form, ready for xmlsec.
+struct Assinado {
+    Doc doc{nullptr};
+    xmlNodePtr alvo = nullptr, assinatura = nullptr;
+    std::string der, digest;
+};
+
+std::string Le(const std::string& xml, const std::string& id, Assinado& a) {
+    IniciaXmlSec();
+    // No network, no DTD: nothing outside the text is ever read while parsing.
+    a.doc.reset(xmlReadMemory(xml.data(), static_cast<int>(xml.size()), "documento.xml", nullptr, XML_PARSE_NONET));
+    if (!a.doc) return "XML mal formado";
+    if (a.doc->intSubset || a.doc->extSubset) return "documento com DTD";
+    xmlNodePtr raiz = xmlDocGetRootElement(a.doc.get());
+    a.alvo = ElementoComId(raiz, id);
+    if (!a.alvo) return "elemento " + id + " ausente";
+    if (ContaIds(raiz, id) != 1) return "mais de um elemento com Id " + id;
+    for (xmlNodePtr c = a.alvo->parent ? a.alvo->parent->children : nullptr; c && !a.assinatura; c = c->next)
+        if (Nome(c, "Signature", kDsig)) a.assinatura = c;
+    if (!a.assinatura) return "documento sem assinatura";
+
+    auto refs = Todos(a.assinatura, "Reference");
+    xmlNodePtr info = Filho(a.assinatura, "SignedInfo", kDsig);
+    if (refs.size() != 1 || !info || refs[0]->parent != info || Atributo(refs[0], "URI") != "#" + id)
+        return "a assinatura não se refere só ao elemento " + id;
+    if (!Todos(a.assinatura, "Object").empty() || !Todos(a.assinatura, "RetrievalMethod").empty() ||
+        !Todos(a.assinatura, "Manifest").empty())
+        return "assinatura fora do padrão (elementos além dos publicados)";
+    if (Atributo(Filho(info, "CanonicalizationMethod", kDsig), "Algorithm") != kC14N)
+        return "canonicalização diferente de C14N";
+    if (Atributo(Filho(info, "SignatureMethod", kDsig), "Algorithm") != kRsaSha1)
+        return "método de assinatura diferente de RSA-SHA1";
+    if (Atributo(Filho(refs[0], "DigestMethod", kDsig), "Algorithm") != kSha1) return "resumo diferente de SHA-1";
+    bool envelopada = false, canonica = false;
+    for (xmlNodePtr t : Todos(refs[0], "Transform")) {
+        const std::string alg = Atributo(t, "Algorithm");
+        bool& visto = alg == kEnveloped ? envelopada : canonica;
+        bool parametros = false;
+        for (xmlNodePtr c = t->children; c; c = c->next) parametros = parametros || c->type == XML_ELEMENT_NODE;
+        if ((alg != kEnveloped && alg != kC14N) || visto || parametros)
+            return "transformações diferentes de enveloped + C14N";
+        visto = true;
+    }
+    if (!envelopada) return "transformações diferentes de enveloped + C14N";
+    a.digest = SemEspacos(Conteudo(Filho(refs[0], "DigestValue", kDsig)));
+
+    auto certs = Todos(a.assinatura, "X509Certificate");
+    if (certs.size() > 1) return "mais de um certificado na assinatura";
+    a.der = certs.empty() ? "" : DeBase64(Conteudo(certs[0]));
+    if (a.der.empty()) return "certificado do assinante ausente";
+    return "";
+}
+
+std::string Verifica(Assinado& a, const std::string& id) {
+    xmlAddID(nullptr, a.doc.get(), BAD_CAST id.c_str(), xmlHasProp(a.alvo, BAD_CAST "Id"));
+    std::unique_ptr<xmlSecDSigCtx, void (*)(xmlSecDSigCtxPtr)> ctx(xmlSecDSigCtxCreate(nullptr), xmlSecDSigCtxDestroy);
+    if (!ctx) return "falha ao preparar a verificação";
+    // The verifier itself takes nothing but this document and the published algorithms either.
+    ctx->enabledReferenceUris = xmlSecTransformUriTypeSameDocument;
+    if (xmlSecDSigCtxEnableReferenceTransform(ctx.get(), xmlSecTransformEnvelopedId) < 0 ||
+        xmlSecDSigCtxEnableReferenceTransform(ctx.get(), xmlSecTransformInclC14NId) < 0 ||
+        xmlSecDSigCtxEnableReferenceTransform(ctx.get(), xmlSecTransformSha1Id) < 0 ||
+        xmlSecDSigCtxEnableSignatureTransform(ctx.get(), xmlSecTransformInclC14NId) < 0 ||
+        xmlSecDSigCtxEnableSignatureTransform(ctx.get(), xmlSecTransformRsaSha1Id) < 0)
+        return "falha ao preparar a verificação";
+    ctx->signKey = xmlSecCryptoAppKeyLoadMemory(reinterpret_cast<const xmlSecByte*>(a.der.data()),
+                                                static_cast<xmlSecSize>(a.der.size()), xmlSecKeyDataFormatCertDer, nullptr,
+                                                nullptr, nullptr);
+    if (!ctx->signKey) return "certificado do assinante ilegível";
+    if (xmlSecDSigCtxVerify(ctx.get(), a.assinatura) < 0 || ctx->status != xmlSecDSigStatusSucceeded)
+        return "assinatura difere do calculado";
+    return "";
+}
+
+// The CA certificates of a folder: every PEM certificate of every file, or the file as one DER.
+Store Autoridades(const std::string& pasta, int& quantas) {
+    Store store(X509_STORE_new());
+    quantas = 0;
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(pasta, ec)) {
+        if (!e.is_regular_file(ec)) continue;
+        std::ifstream in(e.path(), std::ios::binary);
+        std::stringstream buf;
+        buf << in.rdbuf();
+        const std::string dados = buf.str();
+        if (dados.find("-----BEGIN CERTIFICATE-----") != std::string::npos) {
+            std::unique_ptr<BIO, Libera<BIO, BIO_free_all>> bio(BIO_new_mem_buf(dados.data(), static_cast<int>(dados.size())));
+            while (X509* x = PEM_read_bio_X509(bio.get(), nullptr, nullptr, nullptr)) {
+                if (X509_STORE_add_cert(store.get(), x) == 1) ++quantas;
+                X509_free(x);
+            }
+        } else {
+            const unsigned char* p = reinterpret_cast<const unsigned char*>(dados.data());
+            Cert x(d2i_X509(nullptr, &p, static_cast<long>(dados.size())));
+            if (x && X509_STORE_add_cert(store.get(), x.get()) == 1) ++quantas;
+        }
+    }
+    return store;
+}
+
+// "2026-12-10T08:15:00-03:00" (or the old layouts' date "2026-12-10") as a UTC time; 0 if unreadable.
+std::time_t Instante(const std::string& t) {
+    std::tm tm{};
+    int ano = 0, mes = 0, dia = 0, h = 0, m = 0, s = 0;
+    if (std::sscanf(t.c_str(), "%4d-%2d-%2d", &ano, &mes, &dia) != 3) return 0;
+    long deslocamento = 0;
+    if (t.size() >= 19 && std::sscanf(t.c_str() + 11, "%2d:%2d:%2d", &h, &m, &s) == 3 && t.size() >= 25) {
+        const int sinal = t[19] == '-' ? -1 : 1;
+        deslocamento = sinal * (std::atoi(t.substr(20, 2).c_str()) * 3600L + std::atoi(t.substr(23, 2).c_str()) * 60L);
+    }
+    tm.tm_year = ano - 1900, tm.tm_mon = mes - 1, tm.tm_mday = dia, tm.tm_hour = h, tm.tm_min = m, tm.tm_sec = s;
+    return timegm(&tm) - deslocamento;
+}
+
+// The CNPJ (or CPF) of the certificate's holder where ICP-Brasil puts it: the subjectAltName's
+// otherName 2.16.76.1.3.3 (CNPJ) or 2.16.76.1.3.1 (birth date then CPF), else the CN's
+// "NAME:NUMBER".
+std::string DocumentoTitular(X509* x) {
+    std::string r;
+    if (auto* nomes = static_cast<GENERAL_NAMES*>(X509_get_ext_d2i(x, NID_subject_alt_name, nullptr, nullptr))) {
+        for (int i = 0; i < sk_GENERAL_NAME_num(nomes) && r.empty(); ++i) {
+            GENERAL_NAME* g = sk_GENERAL_NAME_value(nomes, i);
+            if (g->type != GEN_OTHERNAME) continue;
+            char oid[64];
+            OBJ_obj2txt(oid, sizeof oid, g->d.otherName->type_id, 1);
+            ASN1_TYPE* v = g->d.otherName->value;
+            if (!v || (v->type != V_ASN1_OCTET_STRING && v->type != V_ASN1_PRINTABLESTRING && v->type != V_ASN1_UTF8STRING &&
+                       v->type != V_ASN1_IA5STRING))
+                continue;
+            const ASN1_STRING* s = v->value.asn1_string;
+            const std::string texto(reinterpret_cast<const char*>(ASN1_STRING_get0_data(s)),
+                                    static_cast<size_t>(ASN1_STRING_length(s)));
+            if (std::strcmp(oid, "2.16.76.1.3.3") == 0) r = Digitos(texto.substr(0, 14));
+            else if (std::strcmp(oid, "2.16.76.1.3.1") == 0 && texto.size() >= 19) r = Digitos(texto.substr(8, 11));
+        }
+        GENERAL_NAMES_free(nomes);
+    }
+    if (!r.empty()) return r;
+    char cn[512] = {0};
+    if (X509_NAME_get_text_by_NID(X509_get_subject_name(x), NID_commonName, cn, sizeof cn) > 0) {
+        const std::string t = cn;
+        const size_t p = t.rfind(':');
+        const std::string n = p == std::string::npos ? "" : Digitos(t.substr(p + 1));
+        if (n.size() == 14 || n.size() == 11) r = n;
+    }
+    return r;
+}
+
 }  // namespace
 
 std::string VerificaAssinaturaXml(const std::string& xml, const std::string& id) {
-    IniciaXmlSec();
-    std::unique_ptr<xmlDoc, void (*)(xmlDocPtr)> doc(
-        xmlReadMemory(xml.data(), static_cast<int>(xml.size()), "documento.xml", nullptr, XML_PARSE_NONET),
-        xmlFreeDoc);
-    if (!doc) return "XML mal formado";
-    xmlNodePtr raiz = xmlDocGetRootElement(doc.get());
-    xmlNodePtr alvo = ElementoComId(raiz, id);
-    if (!alvo) return "elemento " + id + " ausente";
-    xmlNodePtr assinatura = xmlSecFindNode(raiz, xmlSecNodeSignature, xmlSecDSigNs);
-    if (!assinatura) return "documento sem assinatura";
-    xmlNodePtr ref = xmlSecFindNode(assinatura, xmlSecNodeReference, xmlSecDSigNs);
-    xmlChar* uri = ref ? xmlGetProp(ref, BAD_CAST "URI") : nullptr;
-    const bool mesmo = uri && std::string(reinterpret_cast<char*>(uri)) == "#" + id;
-    xmlFree(uri);
-    if (!mesmo) return "a assinatura não se refere ao elemento " + id;
-    xmlNodePtr cert = xmlSecFindNode(assinatura, xmlSecNodeX509Certificate, xmlSecDSigNs);
-    const std::string der = cert ? DeBase64(Conteudo(cert)) : "";
-    if (der.empty()) return "certificado do assinante ausente";
-    xmlAddID(nullptr, doc.get(), BAD_CAST id.c_str(), xmlHasProp(alvo, BAD_CAST "Id"));
-    std::unique_ptr<xmlSecDSigCtx, void (*)(xmlSecDSigCtxPtr)> ctx(xmlSecDSigCtxCreate(nullptr), xmlSecDSigCtxDestroy);
-    ctx->signKey = xmlSecCryptoAppKeyLoadMemory(reinterpret_cast<const xmlSecByte*>(der.data()),
-                                                static_cast<xmlSecSize>(der.size()), xmlSecKeyDataFormatCertDer, nullptr,
-                                                nullptr, nullptr);
-    if (!ctx->signKey) return "certificado do assinante ilegível";
-    if (xmlSecDSigCtxVerify(ctx.get(), assinatura) < 0 || ctx->status != xmlSecDSigStatusSucceeded)
-        return "assinatura difere do calculado";
+    Assinado a;
+    if (std::string e = Le(xml, id, a); !e.empty()) return e;
+    return Verifica(a, id);
+}
+
+std::string VerificaAssinaturaFornecedor(const std::string& xml, const std::string& id, const std::string& pastaAutoridades) {
+    Assinado a;
+    if (std::string e = Le(xml, id, a); !e.empty()) return e;
+    if (std::string e = Verifica(a, id); !e.empty()) return e;
+
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(a.der.data());
+    Cert cert(d2i_X509(nullptr, &p, static_cast<long>(a.der.size())));
+    if (!cert) return "certificado do assinante ilegível";
+    int quantas = 0;
+    Store store = Autoridades(pastaAutoridades, quantas);
+    if (quantas == 0) return "nenhuma autoridade certificadora confiável em \"" + pastaAutoridades + "\"";
+    xmlNodePtr ide = Filho(a.alvo, "ide");
+    std::string emissao = Conteudo(Filho(ide, "dhEmi"));
+    if (emissao.empty()) emissao = Conteudo(Filho(ide, "dEmi"));
+    const std::time_t quando = Instante(emissao);
+    if (quando == 0) return "data de emissão ilegível";
+    StoreCtx ctx(X509_STORE_CTX_new());
+    if (!ctx || X509_STORE_CTX_init(ctx.get(), store.get(), cert.get(), nullptr) != 1) return "falha ao preparar a verificação";
+    X509_STORE_CTX_set_time(ctx.get(), 0, quando);
+    if (X509_verify_cert(ctx.get()) != 1) {
+        const int erro = X509_STORE_CTX_get_error(ctx.get());
+        if (erro == X509_V_ERR_CERT_HAS_EXPIRED || erro == X509_V_ERR_CERT_NOT_YET_VALID)
+            return "certificado do assinante fora da validade na emissão (" + emissao + ")";
+        return std::string("certificado do assinante não emitido por autoridade confiável (") +
+               X509_verify_cert_error_string(erro) + ")";
+    }
+
+    xmlNodePtr emit = Filho(a.alvo, "emit");
+    const std::string cnpj = Digitos(Conteudo(Filho(emit, "CNPJ"))), cpf = Digitos(Conteudo(Filho(emit, "CPF")));
+    const std::string titular = DocumentoTitular(cert.get());
+    const bool confere = cnpj.size() == 14 ? titular.size() == 14 && titular.compare(0, 8, cnpj, 0, 8) == 0
+                                           : !cpf.empty() && titular == cpf;
+    if (!confere)
+        return "o certificado do assinante (" + (titular.empty() ? std::string("sem CNPJ") : titular) +
+               ") não é do emitente (" + (cnpj.empty() ? cpf : cnpj) + ")";
+
+    if (xmlNodePtr prot = Busca(xmlDocGetRootElement(a.doc.get())->children, "infProt")) {
+        const std::string dig = SemEspacos(Conteudo(Busca(prot->children, "digVal")));
+        if (dig.empty()) return "protocolo de autorização sem digVal";
+        if (dig != a.digest) return "o digVal do protocolo de autorização difere do DigestValue do documento";
+    }
     return "";
 }
 

@@ -1,14 +1,25 @@
 #pragma once
-// Checking the XML-DSig signature of a document received from outside (an NF-e or CT-e that
-// someone loads by hand): an enveloped signature of the element with the given Id, verified
-// with the signer's certificate carried in KeyInfo/X509Data.
+// Checking the XML-DSig signature of a document: an enveloped signature of the element with the
+// given Id, verified with the signer's certificate carried in KeyInfo/X509Data. Only the form the
+// tax authority publishes is taken (one Reference to "#Id", the enveloped and C14N transforms,
+// SHA-1 and RSA-SHA1, no DTD); anything else is refused before the verifier runs, so verifying
+// never fetches a URL nor opens a file.
 
 #include <string>
 
 namespace vs::edoc_vendor {
 
 // "" when the signature of the element `id` holds; else why it does not (no signature, a
-// reference to another element, no certificate, a digest or value that does not verify).
+// reference to another element, a form outside the published one, no certificate, a digest or
+// value that does not verify). For documents this system signed itself: the key is not judged.
 std::string VerificaAssinaturaXml(const std::string& xml, const std::string& id);
+
+// The same for a document a supplier sent (NF-e, CT-e), with the signer judged as a peer: the
+// certificate chains to a CA certificate of the folder `pastaAutoridades` (PEM or DER files) and
+// was valid at the document's emission; its CNPJ (subjectAltName otherName 2.16.76.1.3.3, else
+// the CN's "NAME:CNPJ") has the root of the issuer's emit/CNPJ; and the authorisation protocol's
+// digVal, where the document carries the protocol, is the signature's DigestValue.
+std::string VerificaAssinaturaFornecedor(const std::string& xml, const std::string& id,
+                                         const std::string& pastaAutoridades);
 
 }  // namespace vs::edoc_vendor

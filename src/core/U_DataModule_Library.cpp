@@ -42,6 +42,13 @@ std::string SenhaPapelAplicacao() {
     return senha;
 }
 
+std::string PastaAutoridadesConfiaveis() {
+    std::string pasta = Ambiente("VS_AC_CONFIAVEIS");
+    if (pasta.empty())
+        pasta = TMemIniFile(ArquivoConfiguracaoBiblioteca()).ReadString("seguranca", "pasta_ac_confiaveis", "");
+    return pasta;
+}
+
 void HabilitaPapelAplicacao(const std::string& DatabaseName) {
     const std::string senha = SenhaPapelAplicacao();
     // Sent as a quoted identifier, so the setting cannot add anything to the statement.

@@ -55,3 +55,7 @@ void HabilitaPapelAplicacao(const std::string& DatabaseName);
 // The library's settings file: velmorra.ini in $VELMORRA_HOME, else in the user's
 // configuration folder.
 std::string ArquivoConfiguracaoBiblioteca();
+// The folder of the CA certificates a supplier's signing certificate must chain to: the
+// environment variable VS_AC_CONFIAVEIS, else "pasta_ac_confiaveis" in the section [seguranca]
+// of velmorra.ini; "" when neither is set.
+std::string PastaAutoridadesConfiaveis();

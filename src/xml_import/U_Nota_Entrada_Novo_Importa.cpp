@@ -17,6 +17,7 @@
 #include "platform/ui/Forms.h"
 #include "src/core/C_Global_Form.h"
 #include "src/core/Rotinas.h"
+#include "src/core/U_DataModule_Library.h"
 #include "src/core/U_KODRU.h"
 #include "src/edoc/U_ControleTipoDocumento.h"
 #include "src/invoices/U_Nota_Entrada_Detalhe_Novo_Comum.h"
@@ -148,7 +149,11 @@ std::string VerificaDocumentoManual(const std::string& Xml, const std::string& C
                                Texto(inf, "ide/tpEmis") + Preenche(Texto(inf, cte ? "ide/cCT" : "ide/cNF"), 8) +
                                Texto(inf, "ide/cDV");
     if (partes != Chave) return "a chave não é a do documento";
-    const std::string assinatura = vs::edoc_vendor::VerificaAssinaturaXml(Xml, id);
+    const std::string autoridades = PastaAutoridadesConfiaveis();
+    if (autoridades.empty())
+        return "assinatura não verificada: nenhuma pasta de autoridades certificadoras confiáveis configurada "
+               "(VS_AC_CONFIAVEIS ou pasta_ac_confiaveis em velmorra.ini)";
+    const std::string assinatura = vs::edoc_vendor::VerificaAssinaturaFornecedor(Xml, id, autoridades);
     if (!assinatura.empty()) return "assinatura inválida (" + assinatura + ")";
     return "";
 }

@@ -170,11 +170,8 @@ TEST_F(HostRoad, ImportRefusesWhatTheSystemRefusesWithItsMessage) {
         return f.string();
     };
     // A changed document carries its supplier's new signature, or the inbox refuses it as forged.
-    auto signatario = vs::fakes::SefazCertificados::Gera((home / "fornecedor").string(), "28390561000163", "assina");
-    auto Assina = [&](const std::string& t) {
-        std::string id = t.substr(t.find("Id=\"NFe") + 4, 47);
-        return vs::fakes::AssinaDocumento(t, id, signatario);
-    };
+    auto Id = [](const std::string& t) { return t.substr(t.find("Id=\"NFe") + 4, 47); };
+    auto Assina = [&](const std::string& t) { return vs::fakes::AssinaDocumento(t, Id(t)); };
     auto Troca = [](std::string t, const std::string& de, const std::string& para) {
         for (size_t p = t.find(de); p != std::string::npos; p = t.find(de, p + para.size())) t.replace(p, de.size(), para);
         return t;
@@ -193,6 +190,18 @@ TEST_F(HostRoad, ImportRefusesWhatTheSystemRefusesWithItsMessage) {
         const char* mensagem;
     };
     Caso casos[] = {
+        // Refused before the inbox stores anything, so the key stays free for the next cases.
+        // The first due date moved and signed again by a key of the forger's own: the signer must
+        // be the issuer's, under a trusted authority.
+        {"self-signed signer", Escreve("autoassinada.xml",
+                                       vs::fakes::AssinaDocumento(Troca(nfe, "<dVenc>2027-01-10</dVenc>", "<dVenc>2027-03-10</dVenc>"),
+                                                                  Id(nfe), vs::fakes::SignatarioFornecedor("28390561000163",
+                                                                                                           vs::fakes::OndeCnpj::NomeComum, true))),
+         "Não é permitido importar a chave 41261228390561000163550010000022081704319856: assinatura inválida (certificado do "
+         "assinante não emitido por autoridade confiável"},
+        {"signer of another company", Escreve("outro.xml", vs::fakes::AssinaDocumento(nfe, Id(nfe), vs::fakes::SignatarioFornecedor("30917642000110"))),
+         "Não é permitido importar a chave 41261228390561000163550010000022081704319856: assinatura inválida (o certificado do "
+         "assinante (30917642000110) não é do emitente (28390561000163))"},
         {"wrong layout version", Escreve("v3.xml", Assina(Troca(nfe, "versao=\"4.00\"", "versao=\"3.90\""))),
          "Versão de XML não suportada! Apenas permitida versão 4.00 do layout da NFe!"},
         // A supplier the company never bought from (a valid CNPJ of no entity), under a valid key.
@@ -217,6 +226,13 @@ TEST_F(HostRoad, ImportRefusesWhatTheSystemRefusesWithItsMessage) {
         << duplicada.texto;
     auto b = Banco();
     EXPECT_EQ(b->QueryValue("SELECT COUNT(*) FROM KODRU_MAT.NOTA_ENTRADA").AsInteger(), 1);
+    // The data folder and the database (with its journals) are the user's alone.
+    using P = fs::perms;
+    EXPECT_EQ(fs::status(home).permissions() & P::all, P::owner_all);
+    for (const auto& e : fs::directory_iterator(home)) {
+        if (e.path().filename().string().rfind("erp.db", 0) != 0) continue;
+        EXPECT_EQ(e.status().permissions() & P::all, P::owner_read | P::owner_write) << e.path();
+    }
 }
 
 }  // namespace

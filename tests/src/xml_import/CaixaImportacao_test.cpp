@@ -8,6 +8,7 @@
 
 #include "platform/edoc_vendor/XmlSec.h"
 #include "tests/src/xml_import/CaixaEntradaFixture.h"
+#include "tests/support/fakes/DocumentoAssinado.h"
 #include "tests/support/fakes/SefazFake.h"
 
 namespace vs::test {
@@ -52,11 +53,10 @@ NFe NovaNFe(int numero, const std::string& total = "150.25") {
                       std::to_string(numero) + "</nNF><dhEmi>2024-03-14T10:00:00-03:00</dhEmi><tpEmis>1</tpEmis><cDV>" + dv +
                       "</cDV></ide><emit><CNPJ>12345678000190</CNPJ><xNome>EMBALAGENS PAULISTA</xNome></emit><dest><CNPJ>"
                       "11222333000181</CNPJ></dest><total><ICMSTot><vNF>" + total + "</vNF></ICMSTot></total></infNFe></NFe>";
-    auto cert = vs::edoc_vendor::AbreCertificadoA1(Certificados().clientePfx, "senha-A1");
-    std::string assinada = vs::edoc_vendor::AssinaXml(nfe, "NFe" + r.chave, cert);
-    r.xml = "<nfeProc xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"4.00\">" + assinada +
-            "<protNFe versao=\"4.00\"><infProt><chNFe>" + r.chave + "</chNFe><nProt>135240000000001</nProt></infProt></protNFe>"
-            "</nfeProc>";
+    r.xml = vs::fakes::AssinaDocumento(
+        "<nfeProc xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"4.00\">" + nfe + "<protNFe versao=\"4.00\"><infProt><chNFe>" +
+            r.chave + "</chNFe><nProt>135240000000001</nProt><digVal>-</digVal></infProt></protNFe></nfeProc>",
+        "NFe" + r.chave);
     return r;
 }
 
@@ -202,6 +202,7 @@ namespace vs::test {
 namespace {
 TEST(CaixaDocumentos, TheSuppliersSignedDocumentsAreTrusted) {
     namespace demo = vs::erpdb::demo;
+    vs::fakes::ACsConfiaveis();
     const std::pair<const char*, const char*> docs[] = {
         {demo::kNFeRegular, "35261218734205000166550010000314571528164932"},
         {demo::kNFeSimples, "41261228390561000163550010000022081704319856"},

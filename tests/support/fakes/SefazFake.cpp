@@ -16,6 +16,7 @@
 #include <xmlsec/xmldsig.h>
 #include <xmlsec/xmlsec.h>
 #include <xmlsec/xmltree.h>
+#include <unistd.h>
 #include <zlib.h>
 
 #include <atomic>
@@ -24,6 +25,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "erpdb/demo/DemoData.h"
 #include "platform/edoc_vendor/XmlSec.h"
 
 namespace vs::fakes {
@@ -34,14 +36,20 @@ namespace {
 
 EVP_PKEY* NovaChave() { return EVP_RSA_gen(2048); }
 
+// A validity from a day count around now, or (`fixa`) from 2000-01-01 to 2049-12-31.
 X509* NovoCertificado(EVP_PKEY* chave, const std::string& cn, X509* emissor, EVP_PKEY* chaveEmissor, bool ca,
-                      bool servidor, long desdeDias, long ateDias) {
+                      bool servidor, long desdeDias, long ateDias, bool fixa = false, const std::string& san = "") {
     static std::atomic<long> serial{1000};
     X509* x = X509_new();
     X509_set_version(x, 2);
     ASN1_INTEGER_set(X509_get_serialNumber(x), serial++);
-    X509_gmtime_adj(X509_getm_notBefore(x), desdeDias * 86400);
-    X509_gmtime_adj(X509_getm_notAfter(x), ateDias * 86400);
+    if (fixa) {
+        ASN1_TIME_set_string(X509_getm_notBefore(x), "20000101000000Z");
+        ASN1_TIME_set_string(X509_getm_notAfter(x), "20491231235959Z");
+    } else {
+        X509_gmtime_adj(X509_getm_notBefore(x), desdeDias * 86400);
+        X509_gmtime_adj(X509_getm_notAfter(x), ateDias * 86400);
+    }
     X509_set_pubkey(x, chave);
     X509_NAME* nome = X509_get_subject_name(x);
     X509_NAME_add_entry_by_txt(nome, "C", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("BR"), -1, -1, 0);
@@ -59,6 +67,7 @@ X509* NovoCertificado(EVP_PKEY* chave, const std::string& cn, X509* emissor, EVP
     ext(NID_basic_constraints, ca ? "critical,CA:TRUE" : "CA:FALSE");
     if (ca) ext(NID_key_usage, "critical,keyCertSign,cRLSign");
     if (servidor) ext(NID_subject_alt_name, "IP:127.0.0.1,DNS:localhost");
+    if (!san.empty()) ext(NID_subject_alt_name, san.c_str());
     X509_sign(x, chaveEmissor ? chaveEmissor : chave, EVP_sha256());
     return x;
 }
@@ -314,6 +323,70 @@ SefazCertificados SefazCertificados::Gera(const std::string& pasta, const std::s
     for (X509* x : {ca, s, c}) X509_free(x);
     for (EVP_PKEY* k : {kca, ks, kc}) EVP_PKEY_free(k);
     return r;
+}
+
+namespace {
+
+struct AcFornecedores {
+    EVP_PKEY* chave = nullptr;
+    X509* cert = nullptr;
+    std::string pasta;
+};
+
+AcFornecedores& AcDosTestes() {
+    static AcFornecedores ac = [] {
+        AcFornecedores a;
+        a.pasta = (std::filesystem::temp_directory_path() / ("vs_ac_confiaveis_" + std::to_string(::getpid()))).string();
+        std::filesystem::create_directories(a.pasta);
+        a.chave = NovaChave();
+        a.cert = NovoCertificado(a.chave, "AC Teste Fornecedores", nullptr, nullptr, true, false, 0, 0, true);
+        GravaPem(a.pasta + "/ac-testes.pem", a.cert, nullptr);
+        std::ofstream(a.pasta + "/ac-demo.pem", std::ios::binary) << vs::erpdb::demo::CertificadoAC();
+        return a;
+    }();
+    return ac;
+}
+
+}  // namespace
+
+const std::string& ACsConfiaveis() {
+    static const std::string pasta = [] {
+        const std::string p = AcDosTestes().pasta;
+        setenv("VS_AC_CONFIAVEIS", p.c_str(), 1);
+        return p;
+    }();
+    return pasta;
+}
+
+const SefazCertificados& SignatarioFornecedor(const std::string& cnpj, OndeCnpj onde, bool autoassinado) {
+    static std::mutex m;
+    static std::map<std::string, SefazCertificados> feitos;
+    std::lock_guard lock(m);
+    const std::string pasta = ACsConfiaveis();
+    const std::string nome = cnpj + "_" + std::to_string(static_cast<int>(onde)) + (autoassinado ? "_auto" : "");
+    auto it = feitos.find(nome);
+    if (it != feitos.end()) return it->second;
+    AcFornecedores& ac = AcDosTestes();
+    SefazCertificados r;
+    r.pasta = pasta;
+    r.cnpj = cnpj;
+    r.senhaPfx = "assina-" + cnpj;
+    r.clientePfx = pasta + "/signatarios/" + nome + ".pfx";
+    std::filesystem::create_directories(pasta + "/signatarios");
+    EVP_PKEY* k = NovaChave();
+    const std::string cn = onde == OndeCnpj::NomeComum ? "FORNECEDOR TESTE:" + cnpj : "FORNECEDOR TESTE";
+    const std::string san = onde == OndeCnpj::OutroNome ? "otherName:2.16.76.1.3.3;PRINTABLESTRING:" + cnpj : "";
+    X509* c = NovoCertificado(k, cn, autoassinado ? nullptr : ac.cert, autoassinado ? nullptr : ac.chave, false, false, 0, 0,
+                              true, san);
+    PKCS12* p12 = PKCS12_create(r.senhaPfx.c_str(), "fornecedor", k, c, nullptr, 0, 0, 0, 0, 0);
+    FILE* f = std::fopen(r.clientePfx.c_str(), "wb");
+    if (!f) throw std::runtime_error("cannot write " + r.clientePfx);
+    i2d_PKCS12_fp(f, p12);
+    std::fclose(f);
+    PKCS12_free(p12);
+    X509_free(c);
+    EVP_PKEY_free(k);
+    return feitos.emplace(nome, r).first->second;
 }
 
 // ---------------------------------------------------------------- the fake

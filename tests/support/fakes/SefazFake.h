@@ -35,6 +35,20 @@ struct SefazCertificados {
     static std::string GeraCA(const std::string& arquivo);
 };
 
+// Where a supplier's signing certificate carries the holder's CNPJ: the CN ("NAME:CNPJ"), the
+// subjectAltName otherName 2.16.76.1.3.3 as ICP-Brasil puts it, or nowhere.
+enum class OndeCnpj { NomeComum, OutroNome, Nenhum };
+
+// The tests' trusted CA folder, made once per process: the tests' supplier CA and the demo's CA.
+// It is the tests' setting VS_AC_CONFIAVEIS, set here.
+const std::string& ACsConfiaveis();
+
+// A supplier's A1 signer for `cnpj` (clientePfx, senhaPfx, cnpj filled), valid from 2000 to 2049:
+// issued by the tests' supplier CA, or self-signed when `autoassinado`. Made once per set of
+// arguments and process.
+const SefazCertificados& SignatarioFornecedor(const std::string& cnpj, OndeCnpj onde = OndeCnpj::NomeComum,
+                                              bool autoassinado = false);
+
 class SefazFake {
 public:
     // xsdDir: the folder of the published schema packages ("" skips schema validation).

@@ -1,0 +1,151 @@
+// A supplier's signed document: only the published signature form is verified (nothing fetched or
+// opened on the way), and the signer is judged as a peer (trusted chain, validity at emission,
+// the issuer's CNPJ, the protocol's digVal).
+#include <sys/inotify.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/edoc_vendor/Verificacao.h"
+#include "tests/support/fakes/DocumentoAssinado.h"
+#include "tests/support/fakes/FakeServer.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using vs::edoc_vendor::VerificaAssinaturaFornecedor;
+using vs::edoc_vendor::VerificaAssinaturaXml;
+using vs::fakes::OndeCnpj;
+using vs::fakes::SignatarioFornecedor;
+
+const std::string kChave = "35240312345678000190550010000012341000012340";
+const std::string kId = "NFe" + kChave;
+const std::string kCnpj = "12345678000190";
+
+// A processed NF-e of `cnpj`, emitted at `dhEmi`, with the protocol's digVal to be filled in.
+std::string Processada(const std::string& cnpj = kCnpj, const std::string& dhEmi = "2024-03-14T10:00:00-03:00") {
+    return "<nfeProc xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"4.00\"><NFe><infNFe versao=\"4.00\" Id=\"" + kId +
+           "\"><ide><cUF>35</cUF><dhEmi>" + dhEmi + "</dhEmi></ide><emit><CNPJ>" + cnpj +
+           "</CNPJ><xNome>EMBALAGENS PAULISTA</xNome></emit><total><ICMSTot><vNF>150.25</vNF></ICMSTot></total></infNFe></NFe>"
+           "<protNFe versao=\"4.00\"><infProt><chNFe>" +
+           kChave + "</chNFe><nProt>135240000000001</nProt><digVal>-</digVal></infProt></protNFe></nfeProc>";
+}
+
+std::string Troca(std::string t, const std::string& de, const std::string& para) {
+    size_t p = t.find(de);
+    if (p != std::string::npos) t.replace(p, de.size(), para);
+    return t;
+}
+
+class Verificacao : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_FALSE(pasta.empty()); }
+    const std::string pasta = vs::fakes::ACsConfiaveis();
+};
+
+TEST_F(Verificacao, ReferencesOutsideTheDocumentAreRefusedWithoutBeingFollowed) {
+    vs::fakes::FakeServer ouvinte;
+    ouvinte.Start();
+    const std::string isca = (fs::temp_directory_path() / ("vs_isca_" + std::to_string(::getpid()))).string();
+    std::ofstream(isca) << "segredo";
+    int in = inotify_init1(IN_NONBLOCK);
+    ASSERT_GE(in, 0);
+    ASSERT_GE(inotify_add_watch(in, isca.c_str(), IN_OPEN | IN_ACCESS), 0);
+
+    const std::string boa = vs::fakes::AssinaDocumento(Processada(), kId);
+    ASSERT_EQ(VerificaAssinaturaFornecedor(boa, kId, pasta), "");
+    const std::string http = ouvinte.BaseUrl() + "/x.xml", arquivo = "file://" + isca;
+    auto Ref = [](const std::string& uri, const std::string& transformacoes = "") {
+        return "<Reference URI=\"" + uri + "\">" + transformacoes +
+               "<DigestMethod Algorithm=\"http://www.w3.org/2000/09/xmldsig#sha1\"/><DigestValue>AAAA</DigestValue></Reference>";
+    };
+    const std::string fimRef = "</Reference>";
+    auto DepoisDaReferencia = [&](const std::string& extra) {
+        std::string t = boa;
+        size_t p = t.find(fimRef);
+        t.insert(p + fimRef.size(), extra);
+        return t;
+    };
+    struct Caso {
+        const char* nome;
+        std::string xml;
+        std::string motivo;
+    } casos[] = {
+        {"second reference over http", DepoisDaReferencia(Ref(http)), "a assinatura não se refere só ao elemento " + kId},
+        {"second reference to a file", DepoisDaReferencia(Ref(arquivo)), "a assinatura não se refere só ao elemento " + kId},
+        {"the one reference elsewhere", Troca(boa, "URI=\"#" + kId + "\"", "URI=\"" + arquivo + "\""),
+         "a assinatura não se refere só ao elemento " + kId},
+        {"whole-document reference", Troca(boa, "URI=\"#" + kId + "\"", "URI=\"\""),
+         "a assinatura não se refere só ao elemento " + kId},
+        {"reference inside an Object", Troca(boa, "</Signature>", "<Object><Manifest>" + Ref(http) + "</Manifest></Object></Signature>"),
+         "a assinatura não se refere só ao elemento " + kId},
+        {"key fetched by RetrievalMethod", Troca(boa, "<KeyInfo>", "<KeyInfo><RetrievalMethod URI=\"" + http + "\"/>"),
+         "assinatura fora do padrão (elementos além dos publicados)"},
+        {"XSLT transform",
+         Troca(boa, "<Transform Algorithm=\"http://www.w3.org/TR/2001/REC-xml-c14n-20010315\"/>",
+               "<Transform Algorithm=\"http://www.w3.org/TR/1999/REC-xslt-19991116\"><xsl:include xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\" href=\"" +
+                   arquivo + "\"/></Transform>"),
+         "transformações diferentes de enveloped + C14N"},
+        {"DTD with an external entity",
+         "<!DOCTYPE nfeProc [<!ENTITY e SYSTEM \"" + arquivo + "\">]>" + Troca(boa, "<xNome>EMBALAGENS PAULISTA", "<xNome>&e;"),
+         "documento com DTD"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        EXPECT_EQ(VerificaAssinaturaFornecedor(c.xml, kId, pasta), c.motivo);
+        EXPECT_EQ(VerificaAssinaturaXml(c.xml, kId), c.motivo);
+    }
+    EXPECT_EQ(ouvinte.RequestCount(), 0u);
+    char evento[4096];
+    EXPECT_LT(read(in, evento, sizeof evento), 0) << "the verifier opened " << isca;
+    close(in);
+    fs::remove(isca);
+}
+
+TEST_F(Verificacao, TheSignerMustBeTheIssuerUnderATrustedAuthority) {
+    const std::string doc = Processada();
+    auto Com = [&](const vs::fakes::SefazCertificados& s, const std::string& xml) {
+        return vs::fakes::AssinaDocumento(xml, kId, s);
+    };
+    const std::string semCnpj = "o certificado do assinante (sem CNPJ) não é do emitente (" + kCnpj + ")";
+    struct Caso {
+        const char* nome;
+        std::string xml;
+        std::string motivo;
+    } casos[] = {
+        {"CNPJ in the CN", Com(SignatarioFornecedor(kCnpj), doc), ""},
+        {"CNPJ in the ICP-Brasil otherName", Com(SignatarioFornecedor(kCnpj, OndeCnpj::OutroNome), doc), ""},
+        {"a branch of the same company", Com(SignatarioFornecedor("12345678000271"), doc), ""},
+        {"no CNPJ in the certificate", Com(SignatarioFornecedor(kCnpj, OndeCnpj::Nenhum), doc), semCnpj},
+        {"another company", Com(SignatarioFornecedor("98765432000198"), doc),
+         "o certificado do assinante (98765432000198) não é do emitente (" + kCnpj + ")"},
+        {"self-signed", Com(SignatarioFornecedor(kCnpj, OndeCnpj::NomeComum, true), doc),
+         "certificado do assinante não emitido por autoridade confiável ("},
+        {"emitted before the certificate was valid",
+         Com(SignatarioFornecedor(kCnpj), Processada(kCnpj, "1999-12-30T10:00:00-03:00")),
+         "certificado do assinante fora da validade na emissão (1999-12-30T10:00:00-03:00)"},
+        {"the protocol's digVal of another document",
+         Troca(Com(SignatarioFornecedor(kCnpj), doc), "<digVal>", "<digVal>x"),
+         "o digVal do protocolo de autorização difere do DigestValue do documento"},
+        {"a protocol without digVal", Com(SignatarioFornecedor(kCnpj), Troca(doc, "<digVal>-</digVal>", "")),
+         "protocolo de autorização sem digVal"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        // A refusal of the chain goes on with OpenSSL's own words for it.
+        const std::string motivo = VerificaAssinaturaFornecedor(c.xml, kId, pasta);
+        EXPECT_EQ(motivo.substr(0, c.motivo.empty() ? std::string::npos : c.motivo.size()), c.motivo) << motivo;
+        // Each of them is a sound signature as such.
+        EXPECT_EQ(VerificaAssinaturaXml(c.xml, kId), "");
+    }
+    const std::string vazia = (fs::temp_directory_path() / ("vs_ac_vazia_" + std::to_string(::getpid()))).string();
+    fs::create_directories(vazia);
+    EXPECT_EQ(VerificaAssinaturaFornecedor(casos[0].xml, kId, vazia),
+              "nenhuma autoridade certificadora confiável em \"" + vazia + "\"");
+    fs::remove_all(vazia);
+}
+
+}  // namespace
