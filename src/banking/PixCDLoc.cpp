@@ -7,6 +7,7 @@
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Encoding.h"
 #include "src/banking/BoletoRotinas.h"
+#include "src/core/Rotinas.h"
 #include "src/banking/BoletoTexto.h"
 
 using vs::banking::DecodeUtf8;
@@ -154,12 +155,7 @@ void TPixRecebedor::SetUF(std::string_view v) {
   }
   uf_ = uf;
 }
-void TPixRecebedor::SetCEP(std::string_view v) {
-  std::string d;
-  for (char c : v)
-    if (c >= '0' && c <= '9') d.push_back(c);
-  cep_ = d;
-}
+void TPixRecebedor::SetCEP(std::string_view v) { cep_ = SomenteNumeros(v); }
 void TPixRecebedor::SetCodCategoriaComerciante(int v) {
   if (v == mcc_) return;
   if (v != 0 && (v < 100 || v > 9999)) throw EPixException("MCC fora da Faixa, 0100-9999");

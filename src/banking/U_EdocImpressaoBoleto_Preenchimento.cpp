@@ -12,25 +12,18 @@
 
 namespace {
 
-std::string Digitos(const std::string& s) {
-    std::string d;
-    for (char c : s)
-        if (c >= '0' && c <= '9') d += c;
-    return d;
-}
-
 // A payee code as a number with leading zeros to the width; a code that is not a number stays
 // as it is, never read as 0.
 std::string CodigoFormatado(const std::string& Codigo, std::size_t Largura) {
     std::string c = Trim(Codigo);
     if (c.empty()) return std::string(Largura, '0');
-    if (Digitos(c) != c) return c;
+    if (SomenteNumeros(c) != c) return c;
     while (c.size() > 1 && c[0] == '0') c.erase(0, 1);
     return c.size() < Largura ? std::string(Largura - c.size(), '0') + c : c;
 }
 
 std::string DocumentoAvalista(const std::string& Documento) {
-    std::string d = Digitos(Documento);
+    std::string d = SomenteNumeros(Documento);
     if (d.empty()) return "000000000000000";
     return d.size() < 14 ? std::string(14 - d.size(), '0') + d : d;
 }

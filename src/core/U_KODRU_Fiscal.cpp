@@ -32,11 +32,7 @@ Variant PrimeiroValor(TQuery& q) {
 
 double Arredonda2(double v) { return ArredondaCasas(v, 2); }
 
-bool SoDigitos(const std::string& s) {
-    for (char c : s)
-        if (c < '0' || c > '9') return false;
-    return true;
-}
+bool SoDigitos(const std::string& s) { return SomenteNumeros(s).size() == s.size(); }
 
 std::int64_t Numero(const std::string& s) { return StrToInt64Def(s, -1); }
 

@@ -5,6 +5,7 @@
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Forms.h"
+#include "src/core/Rotinas.h"
 #include "src/edoc/U_eDocCliente.h"
 
 TInutilizarNFeNativo InutilizarNFeNativo;
@@ -51,15 +52,8 @@ void LeRetorno(const std::string& Retorno, bool cte, std::string& protocolo, std
     texto = r;
 }
 
-std::string SoDigitos(const std::string& s) {
-    std::string r;
-    for (char c : s)
-        if (c >= '0' && c <= '9') r += c;
-    return r;
-}
-
 bool AnoValido(const std::string& ano, const std::string& anoAtual) {
-    return ano.size() == 2 && SoDigitos(ano) == ano && ano <= anoAtual;
+    return ano.size() == 2 && SomenteNumeros(ano) == ano && ano <= anoAtual;
 }
 
 bool ValidaFaixa(TDataSet& d, bool cte, bool temEmitente) {
@@ -235,7 +229,7 @@ void TF_Inutilizacao_eDoc::inutiliza() {
         p->ParamByName("CODIGO_EMPRESA")->SetValue(EmpresaAtual());
         p->Open();
         if (p->IsEmpty()) throw Exception("Parâmetros não cadastrados para empresa " + VarToStr(EmpresaAtual()) + "! Por Favor verifique!");
-        const std::string cnpj = inutilizacao::SoDigitos(p->FieldByName("CGC")->AsString());
+        const std::string cnpj = SomenteNumeros(p->FieldByName("CGC")->AsString());
         const std::string serie = d->FieldByName("SERIE")->AsString();
         const std::string ini = d->FieldByName("NUMERO_INICIAL")->AsString();
         const std::string fim = d->FieldByName("NUMERO_FINAL")->AsString();

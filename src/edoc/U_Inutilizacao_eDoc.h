@@ -33,7 +33,6 @@ void validaException(const std::string& Retorno);
 void LeRetorno(const std::string& Retorno, bool cte, std::string& protocolo, std::string& texto);
 // The input checks common to both dialogs; false after showing the first refusal.
 bool ValidaFaixa(TDataSet& d, bool cte, bool temEmitente);
-std::string SoDigitos(const std::string& s);
 // A two-digit year, not after the database's.
 bool AnoValido(const std::string& ano, const std::string& anoAtual);
 }  // namespace inutilizacao

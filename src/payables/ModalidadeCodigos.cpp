@@ -18,12 +18,7 @@ bool CodigoNaLista(std::string_view Codigo, std::string_view Lista) {
     return false;
 }
 
-bool SoDigitos(std::string_view Texto) {
-    if (Texto.empty()) return false;
-    for (char c : Texto)
-        if (c < '0' || c > '9') return false;
-    return true;
-}
+bool SoDigitos(std::string_view Texto) { return !Texto.empty() && SomenteNumeros(Texto).size() == Texto.size(); }
 
 std::string VerificaCodigoBoleto(std::string_view Texto, bool LinhaDigitavel) {
     int n = Length(Texto);
