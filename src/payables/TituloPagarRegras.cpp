@@ -195,6 +195,8 @@ TEstadoControles EstadoControles(const TEntradaControles& e) {
     // Invoice titles keep the invoice's company and supplier.
     if (o == "M") c.Empresa = c.Fornecedor = false;
     c.DataEmissao = e.HabilitarDataEmissao;
+    // A title paid by compensating a customer's receivables names the sales order behind them.
+    c.PainelOrdemVenda = e.LiquidadoContraRecebiveis;
     return c;
 }
 
@@ -308,13 +310,6 @@ namespace vs::payables {
 
 namespace {
 
-std::string Digitos(const std::string& s) {
-    std::string d;
-    for (char ch : s)
-        if (ch >= '0' && ch <= '9') d += ch;
-    return d;
-}
-
 int NumeroModalidade(const std::string& m) {
     int v = 0;
     return TryStrToInt(Trim(m), v) ? v : -1;
@@ -333,7 +328,7 @@ double Centavos(double v) { return StrToFloat(FormatFloat("0.00", v)); }
 TRecusaModalidade Regras(TLinhaModalidade& l, const TContextoModalidade& c, bool PorBanco);
 
 bool CnpjValido(const std::string& Cnpj) {
-    std::string d = Digitos(Cnpj);
+    std::string d = SomenteNumeros(Cnpj);
     if (d.size() != 14 || d == std::string(14, d[0])) return false;
     auto dv = [&](int n) {
         static const int pesos[] = {6, 5, 4, 3, 2, 9, 8, 7, 6, 5, 4, 3, 2};
@@ -346,7 +341,7 @@ bool CnpjValido(const std::string& Cnpj) {
 }
 
 bool CpfValido(const std::string& Cpf) {
-    std::string d = Digitos(Cpf);
+    std::string d = SomenteNumeros(Cpf);
     if (d.size() != 11 || d == std::string(11, d[0])) return false;
     auto dv = [&](int n) {
         int soma = 0;

@@ -53,6 +53,7 @@ struct TEntradaControles {
     int AlterarDistribuicaoUsuario = -1;  // the user's ALTERAR_DISTRIBUICAO; -1 without a row
     bool TemPagamentos = false;           // Q_Baixa has rows
     bool HabilitarDataEmissao = false;    // habilitarDataEmissao of the list
+    bool LiquidadoContraRecebiveis = false;  // settled against a customer's receivables
 };
 
 struct TEstadoControles {
@@ -67,6 +68,7 @@ struct TEstadoControles {
     bool Origem = false, NovoTitulo = true;
     bool AbaNotaEntrada = false;
     bool AlteraDistribuicao = false;  // altera_distribuicao after the rules
+    bool PainelOrdemVenda = false;    // the sales-order panel is shown
 };
 // What the editor lets the user touch, the rules applied in the order its show applies them.
 TEstadoControles EstadoControles(const TEntradaControles& e);

@@ -38,9 +38,10 @@ TF_GerarParcelasContasPagar::TF_GerarParcelasContasPagar(TComponent* AOwner) : T
     edtDiaFixo = NovoComponente<TEdit>(this, this, "edtDiaFixo");
     AdrockRadioGroup1->OnClick = [this](TObject*) {
         int m = AdrockRadioGroup1->ItemIndex();
-        cxDateEdit1->SetVisible(true);
+        cxDateEdit1->SetVisible(m == 0);
         Edit2->SetVisible(m == 2);
         edtDiaFixo->SetVisible(m == 1);
+        if (m == 0 && PrimeiroVencimento > 0) cxDateEdit1->SetText(FormatDateTime("dd/mm/yyyy", PrimeiroVencimento));
     };
     cxRadioGroup1 = NovoComponente<TRadioGroup>(this, this, "cxRadioGroup1");
     cxRadioGroup1->Items()->Add("Manter  Origem");

@@ -607,6 +607,7 @@ void TF_Titulo_Pagar::Q_TituloPagarAfterInsert(TDataSet* d) {
         F("CODIGO_INDICE")->SetValue(indice);
         F("DESCRICAO_INDICE")->SetValue(BuscaValor("KODRU_FIN.INDICE", "DESCRICAO", "CODIGO_INDICE", "", indice));
     }
+    for (const char* c : {"MULTA", "MORA_DIARIA", "DESPESAS", "ABATIMENTO"}) F(c)->DisplayFormat = F("VALOR")->DisplayFormat;
     if (NotaEntradaAtual) {
         if (auto nota = NotaEntradaAtual()) {
             F("SEQUENCIAL_NOTA_ENTRADA")->SetValue(Variant(nota->SequencialNotaEntrada));
@@ -815,7 +816,10 @@ void TF_Titulo_Pagar::Q_TituloPagarAfterEdit(TDataSet* d) {
         d->FieldByName("DATA_VENCIMENTO")->SetValue(q->Fields[2]->Value());
 }
 
-void TF_Titulo_Pagar::Q_TituloPagarAfterScroll(TDataSet*) {}
+void TF_Titulo_Pagar::Q_TituloPagarAfterScroll(TDataSet* d) {
+    if (F_Titulo_Pagar_Detalhe && F_Titulo_Pagar_Detalhe->L_OrdemVenda)
+        F_Titulo_Pagar_Detalhe->MostraOrdemVenda(d->IsEmpty() ? Variant::Null() : d->FieldByName("ID_ORDEM_VENDA")->Value());
+}
 
 void TF_Titulo_Pagar::Q_TituloPagarBeforeDelete(TDataSet* d) {
     std::string origem = d->FieldByName("ORIGEM")->AsString();

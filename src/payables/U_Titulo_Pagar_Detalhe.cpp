@@ -636,6 +636,20 @@ void TF_Titulo_Pagar_Detalhe::AplicaEstadoControles() {
     e.AlterarDistribuicaoUsuario = alt.IsNullOrEmpty() ? -1 : static_cast<int>(alt.AsInteger());
     e.TemPagamentos = Q_Baixa->Active() && !Q_Baixa->IsEmpty();
     e.HabilitarDataEmissao = F_Titulo_Pagar && F_Titulo_Pagar->habilitarDataEmissao(q);
+    e.LiquidadoContraRecebiveis =
+        ValorSql("SELECT COUNT(*) FROM (SELECT TTP.ID_TRANSACAO_TITULO_PAGAR FROM KODRU_FIN.TRANSACAO_TITULO_PAGAR TTP"
+                 " JOIN KODRU_FIN.TRANSACAO_RECEBER_PAGAR TRP ON TRP.ID_TRANSACAO = TTP.ID_TRANSACAO"
+                 " JOIN KODRU_FIN.RECEBIMENTO_FATURA RF ON RF.ID_TRANSACAO = TTP.ID_TRANSACAO"
+                 " JOIN KODRU_FIN.TRANSACAO_TIPO_BAIXA TTB ON TTB.ID_TRANSACAO = TTP.ID_TRANSACAO"
+                 " JOIN KODRU_FIN.TIPO_BAIXA TB ON TB.CODIGO_TIPO_BAIXA = TTB.CODIGO_TIPO_BAIXA AND TB.TIPO = 'CD'"
+                 " JOIN KODRU_FIN.TRANSACAO_LIQUIDACAO TL ON TL.ID_TRANSACAO = TTP.ID_TRANSACAO"
+                 " JOIN KODRU_FIN.CLIENTE C ON C.CODIGO_CLIENTE = TL.CODIGO_CLIENTE AND C.CODIGO_CLIENTE = :FORNECEDOR"
+                 " JOIN KODRU_FIN.INDICE I ON I.CODIGO_INDICE = TL.CODIGO_INDICE AND I.CODIGO_INDICE = :INDICE"
+                 " WHERE TTP.SEQUENCIAL_TITULO_PAGAR = :TITULO GROUP BY TTP.ID_TRANSACAO_TITULO_PAGAR)",
+                 {{"FORNECEDOR", q->FieldByName("CODIGO_FORNECEDOR")->Value()},
+                  {"INDICE", q->FieldByName("CODIGO_INDICE")->Value()},
+                  {"TITULO", q->FieldByName("SEQUENCIAL_TITULO_PAGAR")->Value()}})
+            .AsInteger() > 0;
     const TEstadoControles c = EstadoControles(e);
     UltimoEstado = c;
     altera_distribuicao = c.AlteraDistribuicao;
@@ -689,6 +703,7 @@ void TF_Titulo_Pagar_Detalhe::AplicaEstadoControles() {
         Novo1->SetShortCut(0);
     }
     TabNotaEntrada->SetTabVisible(c.AbaNotaEntrada);
+    PanelOrdemVenda->SetVisible(c.PainelOrdemVenda);
 }
 
 bool TF_Titulo_Pagar_Detalhe::PerguntaAoFechar() const {
@@ -956,6 +971,13 @@ void TF_Titulo_Pagar_Detalhe::DBEdit7Exit(TObject*) {
     GeraCustoTituloPagar();
     dbMultaPercExit(dbMultaPerc);
     if (q->State() != dsInsert) return;
+    Q_Cotacao->Close();
+    Q_Cotacao->ParamByName("ORIGEM")->SetValue(Variant(q->FieldByName("ORIGEM")->AsString()));
+    Q_Cotacao->ParamByName("VALOR")->SetValue(q->FieldByName("VALOR_CAMBIO")->Value());
+    Q_Cotacao->ParamByName("HOJE")->SetValue(q->FieldByName("DATA_EMISSAO")->Value());
+    Q_Cotacao->ParamByName("CODIGO_INDICE")->SetValue(q->FieldByName("CODIGO_INDICE")->Value());
+    Q_Cotacao->Open();
+    for (TField* c : Q_Cotacao->Fields) c->DisplayFormat = ",0.00";
     double f = ValorIndiceDia(q->FieldByName("CODIGO_INDICE")->AsFloat());
     double v = q->FieldByName("VALOR")->AsFloat();
     bool nacional = q->FieldByName("CODIGO_INDICE")->AsFloat() == 1;
@@ -963,6 +985,8 @@ void TF_Titulo_Pagar_Detalhe::DBEdit7Exit(TObject*) {
     q->FieldByName("VALOR_TITULO")->SetValue(Variant(nacional ? v : v * f));
     q->FieldByName("VALOR_ATUALIZADO")->SetValue(Variant(v * f));
     q->FieldByName("VALOR_ABERTO")->SetValue(Variant(v));
+    q->FieldByName("VALOR_CAMBIO")->SetValue(Q_Cotacao->FieldByName("VALOR_CAMBIO")->Value());
+    q->FieldByName("COTACAO_HOJE")->SetValue(Q_Cotacao->FieldByName("COTACAO_HOJE")->Value());
 }
 
 void TF_Titulo_Pagar_Detalhe::DBDateEdit2Exit(TObject*) {

@@ -232,6 +232,8 @@ public:
     void RG_OrigemExit(TObject* Sender);
     void b_OrdemVendaClick(TObject* Sender);
     void DBEdit_OrdemVendaExit(TObject* Sender);
+    // The sales order's description beside its edit; nothing without an order.
+    void MostraOrdemVenda(const Variant& Ordem);
     void RG_OrigemClick(TObject* Sender);
     // The origin's value change: which of the contract and enrolment fields show.
     void RG_OrigemChange(const std::string& Origem);

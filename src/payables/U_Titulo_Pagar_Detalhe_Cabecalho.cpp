@@ -246,8 +246,12 @@ void TF_Titulo_Pagar_Detalhe::b_OrdemVendaClick(TObject*) {
 
 void TF_Titulo_Pagar_Detalhe::DBEdit_OrdemVendaExit(TObject*) {
     const std::string ordem = Trim(DBEdit_OrdemVenda->Text());
-    L_OrdemVenda->SetCaption(ordem.empty() ? "" : VarToStr(BuscaValor("KODRU_VEN.ORDEM_VENDA", "DESCRICAO", "ID_ORDEM_VENDA", "",
-                                                                     Variant(ordem))));
+    MostraOrdemVenda(ordem.empty() ? Variant::Null() : Variant(ordem));
+}
+
+void TF_Titulo_Pagar_Detalhe::MostraOrdemVenda(const Variant& Ordem) {
+    L_OrdemVenda->SetCaption(
+        Ordem.IsNullOrEmpty() ? "" : VarToStr(BuscaValor("KODRU_VEN.ORDEM_VENDA", "DESCRICAO", "ID_ORDEM_VENDA", "", Ordem)));
 }
 
 void TF_Titulo_Pagar_Detalhe::b_BancoClick(TObject*) {

@@ -1072,6 +1072,22 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::MontaAbas() {
         };
         e->OnKeyDown = [this, b](TObject* s, Word& k, TShiftState) { TeclaPesquisa(s, k, b); };
     }
+    {
+        // Unibanco GPS: the revenue code and the document kind, both picked from the GPS codes
+        auto* pag = Controle<TTabSheet>("TabTributoUnb");
+        auto* receita = dbedit(pag, "dbeCodReceitaUnb", "CODIGO_RECEITA_TRIBUTO");
+        auto* tipo = dbedit(pag, "dbeTipoDocUnb", "TIPO_DOCUMENTO");
+        auto* psqReceita = NovoComponente<TSpeedButton>(this, pag, "psqCodPagGPSUnb");
+        auto* psqTipo = NovoComponente<TSpeedButton>(this, pag, "psqTipoDocUnb");
+        psqReceita->OnClick = [this, receita](TObject*) {
+            Foca(receita);
+            Variant r = Pesquisa(SQL_TipoDocUnb, 1, false);
+            if (!r.IsNull() && Editavel()) Define("CODIGO_RECEITA_TRIBUTO", Variant(VarToStr(r)));
+        };
+        psqTipo->OnClick = [this](TObject* s) { psqTipoDocUnbClick(s); };
+        receita->OnKeyDown = [this, psqReceita](TObject* s, Word& k, TShiftState) { TeclaPesquisa(s, k, psqReceita); };
+        tipo->OnKeyDown = [this, psqTipo](TObject* s, Word& k, TShiftState) { TeclaPesquisa(s, k, psqTipo); };
+    }
     pnlPagadorItau = NovoComponente<TPanel>(this, Controle<TTabSheet>("TabDupBancariaItau"), "pnlPagadorItau");
     DBEdit_Valor = NovoComponente<TDBEdit>(this, Panel1, "DBEdit_Valor");
     DBEdit_Valor->SetDataSource(ds);
@@ -1144,6 +1160,13 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::FormCreate(TObject* Sender) {
     for (const auto& f : kFiliais)
         SQL_FilialCitiBank += std::string(SQL_FilialCitiBank.empty() ? "" : " UNION ALL ") + "SELECT '" + f[0] + "' \"Código\", '" +
                               f[1] + "' \"Filial\" FROM DUAL";
+    // The GPS codes the database holds, with the document kinds the stored Unibanco payments
+    // used them with.
+    SQL_TipoDocUnb =
+        "SELECT TO_CHAR(P.CODIGO) \"Código\", SUBSTR(P.DESCRICAO,1,250) \"Descrição\", M.TIPO_DOCUMENTO \"Tipo documento\""
+        " FROM KODRU_RH.PARAMETRO_PAGAMENTO_INSS P LEFT JOIN (SELECT DISTINCT CODIGO_RECEITA_TRIBUTO, TIPO_DOCUMENTO"
+        " FROM KODRU_FIN.TITULO_PAGAR_MODALIDADE WHERE CODIGO_BANCO_MODALIDADE = 409 AND TIPO_DOCUMENTO IS NOT NULL) M"
+        " ON M.CODIGO_RECEITA_TRIBUTO = TO_CHAR(P.CODIGO) ORDER BY P.CODIGO, M.TIPO_DOCUMENTO";
     SQL_Boleto = "SELECT '/*DESCRICAO_CAMPO*/' DESCRICAO_CAMPO, '/*VALOR_CAMPO*/' VALOR_CAMPO, '/*NOME_CAMPO*/' NOME_CAMPO FROM DUAL";
 }
 
@@ -2272,6 +2295,12 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::B_AtualizaCadFornClick(TObject*) {
         MessageDlg("Não foi possível atualizar os dados no cad. do fornecedor! (" + e.Message + ")", mtWarning, {mbOK});
         Abort();
     }
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::psqTipoDocUnbClick(TObject*) {
+    Foca(Controle<TDBEdit>("dbeTipoDocUnb"));
+    Variant r = Pesquisa(SQL_TipoDocUnb, 3, false);
+    if (!r.IsNull() && Editavel()) Define("TIPO_DOCUMENTO", Variant(VarToStr(r)));
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::TeclaPesquisa(TObject*, Word& Key, TControl* Botao) {

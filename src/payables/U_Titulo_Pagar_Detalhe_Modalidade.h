@@ -304,6 +304,8 @@ public:
     void ListaFixaChange(const vs::payables::TListaFixa& Lista, int Indice);
     void B_AtualizaCadFornClick(TObject* Sender);
     void dbeFilialCitiBankExit(TObject* Sender);
+    // The document kind of the Unibanco GPS sheet, from the GPS codes.
+    void psqTipoDocUnbClick(TObject* Sender);
     // The panels and period caption of the tax page of the older tabs.
     void AjustaPaginaTributo(int Banco, const std::string& Modalidade);
     void SpeedButton6Click(TObject* Sender);

@@ -274,4 +274,69 @@ TEST_F(CabecalhoTitulo, OriginsThatCannotBeChosenStayShownButAreSkippedAndRefuse
     });
 }
 
+TEST_F(CabecalhoTitulo, ANewTitleInAForeignCurrencyTakesTheDaysExchangeRate) {
+    erp.Insert("KODRU_FIN.COTACAO_INDICE", {{"CODIGO_INDICE", 2}, {"DATA", EncodeDate(2024, 3, 1)}, {"VALOR", 5.125}});
+    auto* l = Lista(0);
+    ui.ExpectModal<TF_Titulo_Pagar_Detalhe>([&](TF_Titulo_Pagar_Detalhe& d) {
+        ASSERT_EQ(d.MainTable->State(), dsInsert);
+        user::Fill(d.DBEdit4, "2");
+        user::Focus(d.DBEdit7);
+        user::Fill(d.DBEdit7, "200");
+        user::Focus(d.DBEdit12);
+        EXPECT_DOUBLE_EQ(d.MainTable->FieldByName("VALOR_CAMBIO")->AsFloat(), 5.125);
+        EXPECT_DOUBLE_EQ(d.MainTable->FieldByName("COTACAO_HOJE")->AsFloat(), 5.125);
+        // a contract's typed rate stands
+        d.MainTable->FieldByName("ORIGEM")->SetAsString("T");
+        d.MainTable->FieldByName("VALOR_CAMBIO")->SetValue(Variant(4.8));
+        user::Fill(d.DBEdit7, "210");
+        user::Focus(d.DBEdit12);
+        EXPECT_DOUBLE_EQ(d.MainTable->FieldByName("VALOR_CAMBIO")->AsFloat(), 4.8);
+        EXPECT_DOUBLE_EQ(d.MainTable->FieldByName("COTACAO_HOJE")->AsFloat(), 5.125);
+        ui.ExpectMessage("Dados alterados. Deseja gravar o registro?").Answer(mrNo);
+        user::Click(d.B_Sair);
+    });
+    l->B_NovoClick(nullptr);
+    l->Free();
+}
+
+TEST_F(CabecalhoTitulo, TheSalesOrderIsNamedOnScrollAndItsPanelShowsForTitlesSettledAgainstReceivables) {
+    erp.Insert("KODRU_VEN.ORDEM_VENDA", {{"ID_ORDEM_VENDA", 77}, {"DESCRICAO", "OV 77 - Exportação"}});
+    Titulo(1, "A-1", 100, {{"ID_ORDEM_VENDA", 77}});
+    Titulo(2, "A-2", 100, {{"DATA_VENCIMENTO", EncodeDate(2024, 5, 15)}});
+    // Title 1 was paid by compensating receivables of customer 10 (the supplier's code) in reais.
+    erp.Insert("KODRU_FIN.CLIENTE", {{"CODIGO_CLIENTE", 10}, {"RAZAO_SOCIAL", "Boi Gordo Ltda"}});
+    erp.Insert("KODRU_FIN.TIPO_BAIXA", {{"CODIGO_TIPO_BAIXA", 8}, {"DESCRICAO", "Compensação"}, {"TIPO", "B"}, {"PAGAR", 1}});
+    erp.Insert("KODRU_FIN.TRANSACAO_TITULO_PAGAR", {{"ID_TRANSACAO_TITULO_PAGAR", 1}, {"ID_TRANSACAO", 500},
+                                                     {"SEQUENCIAL_TITULO_PAGAR", 1}});
+    erp.Insert("KODRU_FIN.TRANSACAO_RECEBER_PAGAR", {{"ID_TRANSACAO", 500}, {"SEQUENCIAL_TITULO_PAGAR", 1}});
+    erp.Insert("KODRU_FIN.RECEBIMENTO_FATURA", {{"ID_RECEBIMENTO_FATURA", 1}, {"SEQUENCIAL_TITULO_RECEBER", 3},
+                                                 {"ID_TRANSACAO", 500}, {"VALOR_LIQUIDO", 100.0}});
+    erp.Insert("KODRU_FIN.TRANSACAO_TIPO_BAIXA", {{"ID_TRANSACAO", 500}, {"CODIGO_TIPO_BAIXA", 8}});
+    erp.Insert("KODRU_FIN.TRANSACAO_LIQUIDACAO", {{"ID_TRANSACAO", 500}, {"CODIGO_CLIENTE", 10}, {"CODIGO_INDICE", 1}});
+    auto* l = Create<TF_Titulo_Pagar>(Application);
+    l->AbreTitulos(0, 0, true, true, true, 0);
+    ASSERT_TRUE(F_Titulo_Pagar_Detalhe);
+    EXPECT_EQ(F_Titulo_Pagar_Detalhe->L_OrdemVenda->Caption(), "OV 77 - Exportação");
+    l->Q_TituloPagar->Next();
+    EXPECT_EQ(F_Titulo_Pagar_Detalhe->L_OrdemVenda->Caption(), "");
+    l->Q_TituloPagar->First();
+    EXPECT_EQ(F_Titulo_Pagar_Detalhe->L_OrdemVenda->Caption(), "OV 77 - Exportação");
+    auto painel = [&] {
+        bool visivel = true;
+        ui.ExpectModal<TF_Titulo_Pagar_Detalhe>([&](TF_Titulo_Pagar_Detalhe& d) {
+            visivel = d.PanelOrdemVenda->Visible();
+            if (d.PerguntaAoFechar()) ui.ExpectMessage("Dados alterados. Deseja gravar o registro?").Answer(mrNo);
+            user::Click(d.B_Sair);
+        });
+        l->B_AlteraClick(nullptr);
+        return visivel;
+    };
+    EXPECT_FALSE(painel());  // not a compensation ("CD") of receivables
+    erp.Exec("UPDATE KODRU_FIN.TIPO_BAIXA SET TIPO = 'CD'");
+    EXPECT_TRUE(painel());
+    erp.Exec("UPDATE KODRU_FIN.TRANSACAO_LIQUIDACAO SET CODIGO_INDICE = 2");
+    EXPECT_FALSE(painel());  // another currency
+    l->Free();
+}
+
 }  // namespace

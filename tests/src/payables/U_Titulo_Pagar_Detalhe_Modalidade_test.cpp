@@ -1125,4 +1125,48 @@ TEST_F(FormaModalidade, ItauBoletoNamesItsPayerAndDrawer) {
     });
 }
 
+TEST_F(FormaModalidade, UnibancoGpsTakesItsRevenueCodeAndDocumentKindFromTheGpsCodes) {
+    erp.Insert("KODRU_FIN.BANCO", {{"CODIGO_BANCO", 409}, {"NOME", "Unibanco"}, {"LEIAUTE_PAGFOR", "CNAB 240"},
+                                   {"REMESSA_PAGAMENTO_ELETRONICO", "remessa"}});
+    erp.Insert("KODRU_RH.PARAMETRO_PAGAMENTO_INSS", {{"ID_PARAMETRO_PAGAMENTO_INSS", 1}, {"CODIGO", 2100},
+                                                      {"DESCRICAO", "Empresas em geral - CNPJ"}});
+    erp.Insert("KODRU_RH.PARAMETRO_PAGAMENTO_INSS", {{"ID_PARAMETRO_PAGAMENTO_INSS", 2}, {"CODIGO", 2631},
+                                                      {"DESCRICAO", "Contribuição retida sobre NF"}});
+    // a stored Unibanco payment of code 2631 with document kind 3
+    Titulo(2, "A-2", 100);
+    erp.Insert("KODRU_FIN.TITULO_PAGAR_MODALIDADE", {{"ID_TITULO_PAGAR_MODALIDADE", 90}, {"SEQUENCIAL_TITULO_PAGAR", 2},
+                                                      {"CODIGO_BANCO_MODALIDADE", 409}, {"MODALIDADE_PAGAMENTO", "05"},
+                                                      {"CODIGO_RECEITA_TRIBUTO", "2631"}, {"TIPO_DOCUMENTO", "3"}, {"VALOR", 100.0}});
+    NovaModalidade([&](TF_Titulo_Pagar_Detalhe_Modalidade& m) {
+        Banco(m, "409");
+        Modalidade(m, "05");  // a tax: the tax sheet
+        auto* receita = m.Controle<TDBEdit>("dbeCodReceitaUnb");
+        auto* tipo = m.Controle<TDBEdit>("dbeTipoDocUnb");
+        ASSERT_TRUE(receita && tipo);
+        EXPECT_EQ(receita->Parent(), m.Controle<TTabSheet>("TabTributoUnb"));
+        // F3 in the code edit: the GPS codes with their descriptions
+        ui.ExpectModal<TF_PesquisaGlobal>([&](TF_PesquisaGlobal& p) {
+            EXPECT_EQ(p.Query->RecordCount(), 2);
+            EXPECT_EQ(p.Query->FieldByName("Descrição")->AsString(), "Empresas em geral - CNPJ");
+            ASSERT_TRUE(p.Query->Locate("Código", Variant("2631")));
+            user::Click(p.B_OK);
+        });
+        user::Key(receita, 114);
+        EXPECT_EQ(S(m, "CODIGO_RECEITA_TRIBUTO"), "2631");
+        // F3 in the kind edit: the kind the code was used with
+        ui.ExpectModal<TF_PesquisaGlobal>([&](TF_PesquisaGlobal& p) {
+            ASSERT_TRUE(p.Query->Locate("Código", Variant("2631")));
+            user::Click(p.B_OK);
+        });
+        user::Key(tipo, 114);
+        EXPECT_EQ(S(m, "TIPO_DOCUMENTO"), "3");
+        // a cancelled search changes nothing; a hidden button is not clicked
+        ui.ExpectModal<TF_PesquisaGlobal>([&](TF_PesquisaGlobal& p) { user::Click(p.B_Cancela); });
+        user::Key(tipo, 114);
+        EXPECT_EQ(S(m, "TIPO_DOCUMENTO"), "3");
+        m.Controle<TSpeedButton>("psqTipoDocUnb")->SetVisible(false);
+        user::Key(tipo, 114);
+    });
+}
+
 }  // namespace

@@ -383,4 +383,34 @@ TEST_F(EditorTitulo, ATitleAddedToAnInvoiceAsksForItsDueDatesUnlessTheInvoicePro
     vs::payables::NotaEntradaAtual = nullptr;
 }
 
+TEST_F(EditorTitulo, DataFixaGivesEveryInstallmentTheEditorsDueDate) {
+    Titulo(1000, "77-1", 100);  // due 15/04/2024
+    Altera(1000, [&](TF_Titulo_Pagar_Detalhe& d) {
+        ui.ExpectModal<TF_GerarParcelasContasPagar>([&](TF_GerarParcelasContasPagar& g) {
+            user::Select(g.AdrockRadioGroup1, 0);
+            user::Fill(g.cxDateEdit1, "01/06/2024");
+            user::Select(g.AdrockRadioGroup1, 1);
+            EXPECT_FALSE(g.cxDateEdit1->Visible());
+            EXPECT_TRUE(g.edtDiaFixo->Visible());
+            EXPECT_FALSE(g.Edit2->Visible());
+            user::Select(g.AdrockRadioGroup1, 0);
+            EXPECT_TRUE(g.cxDateEdit1->Visible());
+            EXPECT_FALSE(g.edtDiaFixo->Visible());
+            EXPECT_FALSE(g.Edit2->Visible());
+            EXPECT_EQ(g.cxDateEdit1->Text(), "15/04/2024");
+            user::Fill(g.Edit1, "2");
+            ui.ExpectMessage("Confirma a criação das parcelas?").Answer(mrYes);
+            ui.ExpectMessage("Parcelas geradas com sucesso !");
+            user::Click(g.B_OK);
+            user::Click(g.B_Sair);
+        });
+        d.b_parcelaClick(nullptr);
+        user::Click(d.B_Sair);
+    });
+    auto novos = erp.Rows("SELECT TO_CHAR(DATA_VENCIMENTO,'DD/MM/YYYY') FROM KODRU_FIN.TITULO_PAGAR"
+                          " WHERE SEQUENCIAL_TITULO_PAGAR <> 1000");
+    ASSERT_EQ(novos.size(), 2u);
+    for (const auto& r : novos) EXPECT_EQ(r[0].AsString(), "15/04/2024");
+}
+
 }  // namespace

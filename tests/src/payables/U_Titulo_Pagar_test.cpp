@@ -364,4 +364,15 @@ TEST_F(ListaTitulos, ClosingTheCompanyListReopensWithTheBoxesButKeepsThePagForCh
     l->Free();
 }
 
+TEST_F(ListaTitulos, ANewTitlesSurchargeAmountsTakeTheValuesDisplayFormat) {
+    auto* l = Lista(0);
+    TQuery* q = l->Q_TituloPagar;
+    q->FieldByName("VALOR")->DisplayFormat = "#,##0.000";
+    q->Insert();
+    for (const char* c : {"MULTA", "MORA_DIARIA", "DESPESAS", "ABATIMENTO"})
+        EXPECT_EQ(q->FieldByName(c)->DisplayFormat, "#,##0.000") << c;
+    EXPECT_EQ(q->FieldByName("DESCONTO")->DisplayFormat, ",0.00");
+    q->Cancel();
+}
+
 }  // namespace

@@ -1,0 +1,5 @@
+-- Settlement types a liquidation transaction used.
+CREATE TABLE KODRU_FIN.TRANSACAO_TIPO_BAIXA (
+  ID_TRANSACAO      NUMBER(12) NOT NULL,
+  CODIGO_TIPO_BAIXA NUMBER(10) NOT NULL
+);
