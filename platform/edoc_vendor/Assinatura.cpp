@@ -8,6 +8,7 @@
 #include <openssl/pem.h>
 #include <openssl/pkcs12.h>
 #include <openssl/x509.h>
+#include <xmlsec/base64.h>
 #include <xmlsec/crypto.h>
 #include <xmlsec/errors.h>
 #include <xmlsec/templates.h>
@@ -88,6 +89,10 @@ void IniciaXmlSec() {
             throw EspdError("Não foi possível iniciar a biblioteca de assinatura XML.");
         // Failures surface as our own errors; the library's report lines would only add noise.
         xmlSecErrorsSetCallback([](const char*, int, const char*, const char*, const char*, int, const char*) {});
+        // The authority refuses line breaks between the signature's tags and inside its values
+        // (reject 588): the templates and the Base64 values are written on one line.
+        xmlSecSetDefaultLineFeed(BAD_CAST "");
+        xmlSecBase64SetDefaultLineSize(0);
     });
 }
 

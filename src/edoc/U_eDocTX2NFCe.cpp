@@ -87,7 +87,7 @@ std::string SqlTagsNFCe() {
     return
         "SELECT :PTIPO_ENVIO || x.chave_acesso ID_A03, "
         "CASE WHEN :PTIPO_ENVIO = 'NFE' THEN x.versao_xml ELSE x.versao_xml_nfce END VERSAO_A02, "
-        "SUBSTR(x.emp_ibge, 1, 2) CUF_B02, NVL(x.senha_chave_acesso, TO_CHAR(x.id_cupom)) CNF_B03, "
+        "SUBSTR(x.emp_ibge, 1, 2) CUF_B02, LPAD(NVL(x.senha_chave_acesso, TO_CHAR(x.id_cupom)), 8, '0') CNF_B03, "
         ":NATUREZA NATOP_B04, "
         "CASE WHEN (CASE WHEN :PTIPO_ENVIO = 'NFE' THEN x.versao_xml ELSE x.versao_xml_nfce END) = '3.10' "
         "     THEN KODRU_PDV.RETORNA_FORMA_PGTO_NFCE(x.id_cupom) END INDPAG_B05, "

@@ -47,7 +47,7 @@ std::string SqlTagsNFe(bool v3) {
         "n.tipo_documento tpNF_B11, n.codigo_municipio_emit cMunFG_B12, n.forma_emissao tpEmis_B22, "
         "n.dv_chave_acesso cDV_B23, n.identificacao_ambiente_nfe tpAmb_B24, n.finalidade_emissao finNFe_B25, "
         "n.versao_procedimento verProc_B27, n.data_contingencia dhCont_B28, n.justificativa_contingencia xJust_B29, "
-        "n.iddest idDest_B11a, NVL(n.senha_chave_acesso, TO_CHAR(n.id_nota_fiscal)) cNF_B03, "
+        "n.iddest idDest_B11a, LPAD(NVL(n.senha_chave_acesso, TO_CHAR(n.id_nota_fiscal)), 8, '0') cNF_B03, "
         "NVL(n.modelo_documento, '55') mod_B06, " + std::string(v3 ? "n.forma_pagamento" : "NULL") + " indPag_B05, "
         "NULL dEmi_B09, NULL dSaiEnt_B10, NULL hSaiEnt_B10a, "
         "1 tpImp_B21, 0 procEmi_B26, n.consumidor_final indFinal_B25a, n.indpres indPres_B25b, " + intermed +

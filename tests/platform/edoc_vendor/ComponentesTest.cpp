@@ -322,3 +322,42 @@ TEST_F(Componentes, TimeOutsFaultsAndUnreadableRepliesAreErrorsNotReplies) {
     EXPECT_THROW(nfe.DescompactarXMLZip("não é base64!"), EspdError);
     EXPECT_THROW(nfe.DescompactarXMLZip("SDRzSUFBQUFB"), EspdError);
 }
+
+// The signature goes out on one line; the authority refuses edit characters between tags (588).
+TEST_F(Componentes, TheSignatureHasNoLineBreaksAndTheAuthorityRefusesThem) {
+    TspdNFe nfe;
+    Configura(nfe);
+    nfe.EnviarManifestacaoDestinatario(2, kChave, "91", "-03:00", 1, "2024-03-05T14:07:09", "", kCnpj);
+    ASSERT_EQ(sefaz.UltimaRecusa(), "");
+    const std::string corpo = sefaz.Servidor().Requests().back().body;
+    const size_t ini = corpo.find("<Signature"), fim = corpo.find("</Signature>");
+    ASSERT_NE(ini, std::string::npos);
+    const std::string assinatura = corpo.substr(ini, fim - ini);
+    EXPECT_EQ(assinatura.find_first_of("\r\n\t"), std::string::npos) << assinatura;
+
+    auto reenvia = [&](const std::string& body) {
+        vs::net::THttpRequest rq;
+        rq.Method = "POST";
+        rq.Url = sefaz.Url("NFeRecepcaoEvento");
+        rq.Body = body;
+        rq.SetHeader("Content-Type", "application/soap+xml; charset=utf-8");
+        rq.CaFile = Certificados().caPem;
+        rq.ClientCertFile = Certificados().clientePfx;
+        rq.ClientCertType = "P12";
+        rq.ClientKeyPassword = kSenha;
+        pugi::xml_document d;
+        d.load_string(vs::net::THttpClient().Send(rq).Body.c_str());
+        return std::string(d.select_node("//*[local-name()='retEvento']/*/*[local-name()='cStat']").node().child_value());
+    };
+    // a line break or a tab between two tags of the signature
+    for (const auto& [depois, edicao] : {std::pair<std::string, std::string>{"<SignedInfo>", "\n"},
+                                         {"</SignatureValue>", "\r\n"},
+                                         {"</X509Data>", " \t"}}) {
+        std::string alterado = corpo;
+        const size_t p = alterado.find(depois);
+        ASSERT_NE(p, std::string::npos) << depois;
+        alterado.insert(p + depois.size(), edicao);
+        EXPECT_EQ(reenvia(alterado), "588") << depois;
+    }
+    EXPECT_EQ(sefaz.EventosRegistrados().size(), 1u);
+}

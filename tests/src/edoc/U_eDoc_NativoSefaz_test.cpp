@@ -28,7 +28,8 @@ using vs::fakes::SefazCertificados;
 using vs::fakes::SefazFake;
 
 const std::string kCnpj = "12345678000199";
-const std::string kChave = "35260112345678000199550010000001231000001234";
+// The key's code (cNF) is the note's id, padded to its eight digits.
+const std::string kChave = "35260112345678000199550010000001231000000101";
 
 std::string Pasta(const std::string& nome) {
     std::string p = "/tmp/vs_nativo_sefaz_" + std::to_string(getpid()) + "_" + nome + "/";
@@ -46,7 +47,7 @@ protected:
     vs::test::ErpDb erp;
     std::unique_ptr<vs::erpdb::Session> session;
     TDatabase db;
-    SefazFake sefaz{Certificados(), ""};
+    SefazFake sefaz{Certificados(), VS_XSD_DIR};
     std::string home;
 
     void SetUp() override {
@@ -69,15 +70,34 @@ protected:
         erp.Insert("KODRU_NFE.NOTA_FISCAL", {{"ID_NOTA_FISCAL", 10}, {"CODIGO_EMPRESA", 1}, {"SITUACAO", "D"},
                                              {"FORMA_EMISSAO", 1}, {"TIPO_DOCUMENTO", "1"}, {"NUMERO_DOCUMENTO", 123},
                                              {"SERIE", "1"}, {"CHAVE_ACESSO", kChave}, {"ORIGEM", "F"}});
+        // the note as a real one reaches the builder: both addresses, nature, totals, transport
         erp.Insert("KODRU_NFE.VW_NFE2",
                    {{"ID_NOTA_FISCAL", 10}, {"CODIGO_EMPRESA", 1}, {"CHAVE_ACESSO", kChave}, {"UF", "35"},
                     {"SERIE", "1"}, {"NUMERO_DOCUMENTO", 123}, {"TIPO_DOCUMENTO", 1}, {"FINALIDADE_EMISSAO", 1},
-                    {"IDENTIFICACAO_AMBIENTE_NFE", 2}, {"NOME_DEST", "ACOUGUE BOM"}, {"UF_EMIT", "SP"}, {"UF_DEST", "SP"},
-                    {"VALOR_TOTAL_NOTA", 100.0}, {"TIPO_COBRANCA", "AV"}, {"VISUALIZAR", 1},
-                    {"CNPJ_CPF_DEST", "11222333000181"}, {"CNPJ_EMIT", kCnpj}});
-        erp.Insert("KODRU_NFE.VW_ITEM_NFE2", {{"ID_ITEM_NOTA", 1}, {"ID_NOTA_FISCAL", 10}, {"NUMERO_ITEM", 1},
-                                              {"CODIGO_PRODUTO", "P1"}, {"TAG_ICMS", "040"}, {"CST_ICMS", "40"},
-                                              {"TOTAL_ITEM", "100.00"}, {"CST_PIS", "07"}, {"CST_COFINS", "07"}});
+                    {"NATUREZA_OPERACAO", "VENDA DE PRODUCAO DO ESTABELECIMENTO"},
+                    {"DATA_EMISSAOH", "2026-01-05T08:00:00-03:00"}, {"FORMA_EMISSAO", 1}, {"DV_CHAVE_ACESSO", 1},
+                    {"VERSAO_PROCEDIMENTO", "VS 1.0"}, {"MODELO_DOCUMENTO", "55"},
+                    {"IDENTIFICACAO_AMBIENTE_NFE", 2}, {"VISUALIZAR", 1}, {"TIPO_COBRANCA", "AV"},
+                    {"CNPJ_EMIT", kCnpj}, {"NOME_EMIT", "FRIGORIFICO VELMORRA LTDA"}, {"LOGRADOURO_EMIT", "AV PAULISTA"},
+                    {"NUMERO_EMIT", "1000"}, {"BAIRRO_EMIT", "BELA VISTA"}, {"CODIGO_MUNICIPIO_EMIT", 3550308},
+                    {"MUNICIPIO_EMIT", "SAO PAULO"}, {"UF_EMIT", "SP"}, {"CEP_EMIT", "01310100"},
+                    {"CODIGO_PAIS_EMIT", 1058}, {"PAIS_EMIT", "BRASIL"}, {"IE_EMIT", "111222333444"},
+                    {"CNPJ_CPF_DEST", "11222333000181"}, {"NOME_DEST", "ACOUGUE BOM"}, {"LOGRADOURO_DEST", "RUA DAS CARNES"},
+                    {"NUMERO_DEST", "45"}, {"BAIRRO_DEST", "CENTRO"}, {"CODIGO_MUNICIPIO_DEST", 3550308},
+                    {"MUNICIPIO_DEST", "SAO PAULO"}, {"UF_DEST", "SP"}, {"CEP_DEST", "01001000"},
+                    {"CODIGO_PAIS_DEST", 1058}, {"PAIS_DEST", "BRASIL"}, {"IDENTIFICACAO_IE_DESTINATARIO", 1},
+                    {"INSCRICAO_ESTADUAL_DEST", "555666777888"}, {"CONSUMIDOR_FINAL_DEST", 0},
+                    {"VALOR_DESONERACAO_ICMS", 0.0}, {"VALOR_PRODUTOS", 100.0}, {"VALOR_TOTAL_NOTA", 100.0},
+                    {"MODALIDADE_FRETE", 9}});
+        // one item of beef: NCM, CFOP, units and the ICMS, PIS and COFINS groups
+        erp.Insert("KODRU_NFE.VW_ITEM_NFE2",
+                   {{"ID_ITEM_NOTA", 1}, {"ID_NOTA_FISCAL", 10}, {"NUMERO_ITEM", 1},
+                    {"CODIGO_PRODUTO", "P1"}, {"DESCRICAO", "CARNE BOVINA DESOSSADA RESFRIADA"}, {"NCM", "02013000"},
+                    {"CFOP", "5101"}, {"UNIDADE_MEDIDA", "KG"}, {"QUANTIDADE", "10.0000"},
+                    {"VALOR_UNITARIO", "10.0000000000"}, {"TOTAL_ITEM", "100.00"}, {"UNIDADE_TRIBUTAVEL", "KG"},
+                    {"QUANTIDADE_TRIBUTAVEL", "10.0000"}, {"VALOR_UNITARIO_TRIBUTAVEL", "10.0000000000"},
+                    {"INDTOT", 1}, {"ORIGEM", 0}, {"TAG_ICMS", "040"}, {"CST_ICMS", "40"}, {"CST_PIS", "07"},
+                    {"CST_COFINS", "07"}});
         session = erp.ConnectPrepared(1);
         db.SetDatabaseName("Data_Base");
         db.SetHandle(session.get());
@@ -127,7 +147,7 @@ TEST_F(NativoSefaz, ABatchStillInProcessingIsConsultedAgainWithItsProgressShown)
         user::Click(f.btnEnvia);
         log = Log(f);
     });
-    EXPECT_EQ(sefaz.ConsultasRecibo(), 3) << Juntos(log);
+    EXPECT_EQ(sefaz.ConsultasRecibo(), 3) << Juntos(log) << sefaz.UltimaRecusa();
     EXPECT_TRUE(Tem(log, "(tentativa 1 de 3)")) << Juntos(log);
     EXPECT_TRUE(Tem(log, "(tentativa 3 de 3)")) << Juntos(log);
     EXPECT_EQ(Situacao(), "A") << Juntos(log);
@@ -151,7 +171,7 @@ TEST_F(NativoSefaz, ABatchNeverProcessedLeavesTheNoteInProcessingAfterTheLastAtt
 TEST_F(NativoSefaz, ARefusedEPECIsReportedAndTheNoteStaysInProcessing) {
     sefaz.StatusEPEC(573, "Rejeicao: Duplicidade de evento");
     // the note as the database gives it once its emission form is EPEC
-    const std::string chaveEPEC = "35260112345678000199550010000001234000012341";
+    const std::string chaveEPEC = "35260112345678000199550010000001234000000106";
     erp.Exec("UPDATE KODRU_NFE.NOTA_FISCAL SET CHAVE_ACESSO = '" + chaveEPEC + "' WHERE ID_NOTA_FISCAL = 10");
     erp.Exec("UPDATE KODRU_NFE.VW_NFE2 SET CHAVE_ACESSO = '" + chaveEPEC + "', FORMA_EMISSAO = 4 WHERE ID_NOTA_FISCAL = 10");
     std::vector<std::string> log;
@@ -208,7 +228,13 @@ protected:
                     {"EMITENTE_CEP", "01310-100"}, {"TOTAL_QUANTIDADE_NFE", 1}, {"TOTAL_VALOR_MERCADORIA_TRANSP", 15000.5},
                     {"TOTAL_UNIDADE_MEDIDA_CARGA", "01"}, {"TOTAL_PESO_BRUTO_CARGA", 1000.0}, {"TIPO_CARGA", "5"},
                     {"RNTRC", "1234567"}, {"VEICULO1_PLACA", "ABC1D23"}, {"VEICULO1_TARA", 8000},
-                    {"VEICULO1_TIPO_RODADO", "03"}, {"VEICULO1_UF", "SP"}});
+                    {"VEICULO1_TIPO_RODADO", "03"}, {"VEICULO1_TIPO_CARROCERIA", "02"}, {"VEICULO1_UF", "SP"}, {"PROCESSO_EMISSAO", 0},
+                    {"PROCESSO_EMISSAO_VERSAO", "3.00"}, {"UF_CARREGAMENTO_INICIAL", "SP"},
+                    {"UF_DESCARREGAMENTO_FINAL", "PR"}, {"EMITENTE_INSCRICAO_ESTADUAL", "111222333444"},
+                    {"EMITENTE_RAZAO_SOCIAL", "FRIGORIFICO VELMORRA LTDA"}, {"EMITENTE_ENDERECO", "AV PAULISTA"},
+                    {"EMITENTE_ENDERECO_NUMERO", "1000"}, {"EMITENTE_BAIRRO", "BELA VISTA"},
+                    {"EMITENTE_MUNICIPIO_NOME", "SAO PAULO"}, {"PRODUTO_PREDOMINANTE", "CARNE BOVINA RESFRIADA"},
+                    {"CEP_INICIAL", "01310-100"}, {"CEP_FINAL", "80010-000"}});
         erp.Insert("KODRU_FIS.MDFE_LOCAL_CARREGAMENTO", {{"ID_MDFE_LOCAL_CARREGAMENTO", 1}, {"ID_MDFE", 45},
                                                           {"MUNICIPIO_CODIGO", 3550308}, {"MUNICIPIO_NOME", "SAO PAULO"}});
         erp.Insert("KODRU_FIN.CIDADE", {{"ID_CIDADE", 7}, {"DESCRICAO", "CURITIBA"}, {"UF", "PR"}, {"CODIGO_MUNICIPIO_IBGE", 4106902}});
@@ -237,7 +263,7 @@ TEST_F(NativoSefazMDFe, AManifestIsAuthorisedAndThenClosed) {
         user::Click(f.btnEnvia);
         log = Log(f);
     });
-    ASSERT_EQ(SituacaoMDFe(), "A") << Juntos(log);
+    ASSERT_EQ(SituacaoMDFe(), "A") << Juntos(log) << sefaz.UltimaRecusa();
     EXPECT_FALSE(erp.Value("SELECT NUMERO_PROTOCOLO FROM KODRU_FIS.MDFE WHERE ID_MDFE = 45").IsNullOrEmpty());
     EXPECT_NE(erp.Value("SELECT ARQUIVO_MDFE FROM KODRU_FIS.MDFE WHERE ID_MDFE = 45").AsString().find("mdfeProc"),
               std::string::npos);

@@ -151,6 +151,24 @@ Reply Resposta(const std::string& corpo) { return Reply{200, Soap(corpo), "appli
 
 // ---------------------------------------------------------------- schemas and signature
 
+// The authority refuses a message with edit characters (line breaks, tabs) between two of its
+// tags (reject 588): "" when there are none, else where they were found.
+std::string CaracteresDeEdicao(const std::string& xml) {
+    auto edicao = [](char c) { return c == '\r' || c == '\n' || c == '\t'; };
+    for (size_t i = xml.find('>'); i != std::string::npos; i = xml.find('>', i + 1)) {
+        size_t j = i + 1;
+        bool achou = false;
+        while (j < xml.size() && std::isspace(static_cast<unsigned char>(xml[j]))) achou = achou || edicao(xml[j++]);
+        if (achou && j < xml.size() && xml[j] == '<') {
+            const size_t ini = xml.rfind('<', i);
+            return "caracteres de edição depois de " + xml.substr(ini, i + 1 - ini);
+        }
+    }
+    return "";
+}
+const char* const kMotivo588 =
+    "Rejeição: Não é permitida a presença de caracteres de edição no início/fim da mensagem ou entre as tags da mensagem";
+
 class Esquemas {
 public:
     explicit Esquemas(std::string pasta) : pasta_(std::move(pasta)) {}
@@ -572,6 +590,7 @@ SefazFake::SefazFake(const SefazCertificados& c, std::string xsdDir)
                               : tp0 == "110140" ? "nfe_epec-v1_0/envEPEC_v1.00.xsd"
                                                 : "nfe_evento_mde-v1_0/envConfRecebto_v1.00.xsd";
         std::string esquema = im->esquemas.Valida(xml, arquivo);
+        const std::string edicao = CaracteresDeEdicao(xml);
         std::vector<std::string> assinaturas;
         for (pugi::xml_node ev : msg.children("evento"))
             assinaturas.push_back(VerificaAssinatura(xml, ev.child("infEvento").attribute("Id").value(), im->ca));
@@ -587,7 +606,9 @@ SefazFake::SefazFake(const SefazCertificados& c, std::string xsdDir)
             const std::string& assinatura = assinaturas[i++];
             int cStat;
             std::string xMotivo, nProt;
-            if (Local(msg.name()) != "envEvento" || !inf) {
+            if (!edicao.empty()) {
+                cStat = 588, xMotivo = kMotivo588, im->recusa = edicao;
+            } else if (Local(msg.name()) != "envEvento" || !inf) {
                 cStat = 215, xMotivo = "Rejeição: Falha no schema XML", im->recusa = "mensagem não é envEvento";
             } else if (!esquema.empty()) {
                 cStat = 215, xMotivo = "Rejeição: Falha no schema XML", im->recusa = esquema;
@@ -700,6 +721,7 @@ SefazFake::SefazFake(const SefazCertificados& c, std::string xsdDir)
         for (pugi::xml_node c : inf.child("detEvento").children())
             if (c.type() == pugi::node_element) det = c;
         std::string esquema = im->esquemas.Valida(xml, "cte-v4_0/eventoCTe_v4.00.xsd");
+        const std::string edicao = CaracteresDeEdicao(xml);
         if (esquema.empty() && det) {
             pugi::xml_document detalhe;
             pugi::xml_node copia = detalhe.append_copy(det);
@@ -713,7 +735,9 @@ SefazFake::SefazFake(const SefazCertificados& c, std::string xsdDir)
         im->recusa.clear();
         int cStat;
         std::string xMotivo, nProt, protDesacordo;
-        if (Local(msg.name()) != "eventoCTe" || !inf) {
+        if (!edicao.empty()) {
+            cStat = 588, xMotivo = kMotivo588, im->recusa = edicao;
+        } else if (Local(msg.name()) != "eventoCTe" || !inf) {
             cStat = 215, xMotivo = "Rejeição: Falha no schema XML", im->recusa = "mensagem não é eventoCTe";
         } else if (!esquema.empty()) {
             cStat = 215, xMotivo = "Rejeição: Falha no schema XML", im->recusa = esquema;
@@ -777,6 +801,7 @@ void SefazFake::RegistraEmissaoNFe() {
             }
             const std::string xml = Texto(msg);
             std::string esquema = im->esquemas.Valida(xml, "nfe-v4_0/enviNFe_v4.00.xsd");
+            const std::string edicao = CaracteresDeEdicao(xml);
             std::string assinatura;
             std::vector<std::string> chaves;
             for (pugi::xml_node nfe : msg.children("NFe")) {
@@ -794,7 +819,9 @@ void SefazFake::RegistraEmissaoNFe() {
             im->mensagens.push_back(xml);
             int cStat = 103;
             std::string xMotivo = "Lote recebido com sucesso", nRec;
-            if (Local(msg.name()) != "enviNFe" || Ns(msg) != ns) {
+            if (!edicao.empty()) {
+                cStat = 588, xMotivo = kMotivo588, im->recusa = edicao;
+            } else if (Local(msg.name()) != "enviNFe" || Ns(msg) != ns) {
                 cStat = 215, xMotivo = "Rejeição: Falha no schema XML", im->recusa = "mensagem não é enviNFe";
             } else if (!esquema.empty()) {
                 cStat = 215, xMotivo = "Rejeição: Falha no schema XML", im->recusa = esquema;
@@ -1048,12 +1075,15 @@ void SefazFake::RegistraEmissaoCTeMDFe() {
                     if (modal) esquema = ValidaDetalhe(im->esquemas, inf.child("infModal"), sc.ns, sc.modalEsquema);
                 }
                 std::string assinatura = esquema.empty() ? VerificaAssinatura(xml, id, im->ca) : "";
+                const std::string edicao = CaracteresDeEdicao(xml);
                 std::lock_guard<std::mutex> lock(im->mutex);
                 im->recusa.clear();
                 im->mensagens.push_back(xml);
                 int cStat;
                 std::string xMotivo, prot;
-                if (!esquema.empty()) {
+                if (!edicao.empty()) {
+                    cStat = 588, xMotivo = kMotivo588, im->recusa = edicao;
+                } else if (!esquema.empty()) {
                     cStat = 215, xMotivo = "Rejeição: Falha no schema XML", im->recusa = esquema;
                 } else if (!assinatura.empty()) {
                     cStat = 297, xMotivo = "Rejeição: Assinatura difere do calculado", im->recusa = assinatura;
@@ -1172,6 +1202,7 @@ void SefazFake::RegistraEmissaoCTeMDFe() {
         std::string id = inf.attribute("Id").value();
         std::string chave = inf.child_value("chMDFe"), tp = inf.child_value("tpEvento"), seq = inf.child_value("nSeqEvento");
         std::string esquema = im->esquemas.Valida(xml, "mdfe-v3_0/eventoMDFe_v3.00.xsd");
+        const std::string edicao = CaracteresDeEdicao(xml);
         if (esquema.empty())
             esquema = ValidaDetalhe(im->esquemas, inf.child("detEvento"), nsM,
                                     tp == "110111"   ? "mdfe-v3_0/evCancMDFe_v3.00.xsd"
@@ -1185,7 +1216,9 @@ void SefazFake::RegistraEmissaoCTeMDFe() {
         std::string xMotivo, nProt;
         auto it = im->emitidos.find(chave);
         std::string protDoc = inf.child("detEvento").first_child().child_value("nProt");
-        if (!esquema.empty()) {
+        if (!edicao.empty()) {
+            cStat = 588, xMotivo = kMotivo588, im->recusa = edicao;
+        } else if (!esquema.empty()) {
             cStat = 215, xMotivo = "Rejeição: Falha no schema XML", im->recusa = esquema;
         } else if (!assinatura.empty()) {
             cStat = 297, xMotivo = "Rejeição: Assinatura difere do calculado", im->recusa = assinatura;
