@@ -902,6 +902,7 @@ bool TF_eDoc::executarCancelamento(TQuery* sel, void (TF_eDoc::*habilita)(bool, 
     } religa{this, habilita};
     try {
         gerenciaCancelamento(sel);
+        if (utilizaSistemaMonitoramento) integracoes().cancelarMonitoramento();
         return true;
     } catch (const EAbort&) {
         remarcarSelecaoNFe(sel);
@@ -923,6 +924,8 @@ void TF_eDoc::gerenciaCancelamento(TQuery* sel) {
     const bool impressa = Pnl_Impressao->Visible();
     if (impressa) cancReimprime_ = cancImprimeFormulario_;
     for (sel->First(); !sel->Eof(); sel->Next()) {
+        // a note with a return occurrence was told in the selection check and stays as it is
+        if (VerificaBO(sel->FieldByName("ID_NOTA_FISCAL")->AsInteger())) continue;
         if (impressa) cancelarNotaImpressa(sel->FieldByName("ID_NOTA_FISCAL")->AsInteger());
         else cancelarNFe(Txt(sel, "CHAVE_ACESSO"), sel->FieldByName("ID_NOTA_FISCAL")->AsInteger());
     }
@@ -989,10 +992,7 @@ void TF_eDoc::cancelarNFe(const std::string& chave, int id) {
         "WHERE t.id_nota_fiscal = :id_nota_fiscal");
     c->ParamByName("id_nota_fiscal")->SetAsInteger(id);
     c->Open();
-    if (Txt(c.get(), "SITUACAO") != "A") {
-        Aviso("Atenção! Somente é permitido cancelar uma nota fiscal eletrônica na situação \"Autorizada\"!");
-        return;
-    }
+    if (!NotaCancelavel(c.get(), id)) return;
     setarSituacaoNFeProcessamento(id);
     mensagemCancelamento_.clear();
     TDatabase* db = TDatabase::FindDatabase("Data_Base");
@@ -1030,6 +1030,7 @@ void TF_eDoc::cancelarNFe(const std::string& chave, int id) {
         } else {
             if (db && db->InTransaction()) db->Commit();
             setarSituacaoNFeCancelada(chave, r.protocoloCancelamento, r.dataCancelamento, id);
+            if (!abaNFSeAtiva()) integracoes().cancelarSupplierPay(id);
             exibirLog("", clGreen);
         }
         exibirLog(mensagemCancelamento_, clGreen);

@@ -6,6 +6,8 @@
 #include "src/core/U_Consulta.h"
 
 namespace {
+using vs::dados::Consulta;
+using vs::dados::QueryPtr;
 using vs::dados::Txt;
 void Aviso(const std::string& texto) { MessageDlg(texto, mtWarning, {mbOK}); }
 }  // namespace
@@ -14,6 +16,13 @@ bool VerificaSelecaoCancelamentoNFe(TQuery* sel, int formaEmissaoAtual, bool aba
     std::string naoAutorizadas;
     int contadas = 0, scan = 0;
     for (sel->First(); !sel->Eof(); sel->Next()) {
+        if (VerificaBO(sel->FieldByName("ID_NOTA_FISCAL")->AsInteger())) {
+            const std::string numero = Txt(sel, "NUMERO_DOCUMENTO");
+            MessageDlg("Nota fiscal [" + std::string(numero.size() < 8 ? 8 - numero.size() : 0, '0') + numero +
+                           "] \rcontem Ocorrencia de Devolução não podendo ser cancelada!",
+                       mtInformation, {mbOK});
+            continue;
+        }
         if (Txt(sel, "SITUACAO") != "A")
             naoAutorizadas += (naoAutorizadas.empty() ? "" : ",") + Txt(sel, "NUMERO_DOCUMENTO");
         ++contadas;
@@ -43,6 +52,45 @@ bool VerificaSelecaoCancelamentoNFe(TQuery* sel, int formaEmissaoAtual, bool aba
         Aviso("Atenção! Operação não permitida, Nota(s) de Entrada de Acerto selecionada(s) possui(em) Guia(s) de "
               "Recolhimento de ICMS vinculada(s). Deverá excluir todas as Guia Recolhimento ICMS Antes de prosseguir com "
               "o cancelamento.");
+        return false;
+    }
+    return true;
+}
+
+bool VerificaBO(int id_nota_fiscal) {
+    QueryPtr q = Consulta(
+        "SELECT 1 FROM kodru_mat.nota_saida n, kodru_ven.boletim_ocorrencia_dev_item b "
+        "WHERE n.sequencial_pedido = b.sequencial_pedido AND n.id_nota_fiscal = :ID_NFe");
+    q->ParamByName("ID_NFe")->SetAsInteger(id_nota_fiscal);
+    q->Open();
+    return !q->IsEmpty();
+}
+
+std::string MDFeAtivoDaNota(int id_nota_fiscal) {
+    QueryPtr m = Consulta(
+        "SELECT m.situacao_mdfe, SUBSTR(kodru_nfe.descricao_situacao(m.situacao_mdfe), 1, 100) descricao_situacao "
+        "FROM kodru_fis.mdfe m, kodru_fis.mdfe_documento d WHERE d.id_mdfe = m.id_mdfe "
+        "AND d.id_nota_fiscal = :ID_NOTA_FISCAL ORDER BY m.id_mdfe DESC");
+    m->ParamByName("ID_NOTA_FISCAL")->SetAsInteger(id_nota_fiscal);
+    m->Open();
+    for (; !m->Eof(); m->Next()) {
+        const std::string s = Txt(m.get(), "SITUACAO_MDFE");
+        if (s == "D" || s == "C") continue;
+        const std::string d = Txt(m.get(), "DESCRICAO_SITUACAO");
+        return d.empty() ? s : d;
+    }
+    return std::string();
+}
+
+bool NotaCancelavel(TDataSet* nota, int id_nota_fiscal) {
+    if (Txt(nota, "SITUACAO") != "A") {
+        Aviso("Atenção! Somente é permitido cancelar uma nota fiscal eletrônica na situação \"Autorizada\"!");
+        return false;
+    }
+    const std::string mdfe = MDFeAtivoDaNota(id_nota_fiscal);
+    if (!mdfe.empty()) {
+        Aviso("Atenção! A Nota Fiscal não poderá ser cancelada pois está ligada a um MDFe que está com a situação \"" + mdfe +
+              "\"!");
         return false;
     }
     return true;

@@ -6,6 +6,19 @@
 
 #include "platform/data/DBTables.h"
 
-// Shows the refusal and answers false; `formaEmissaoAtual` is the code of the screen's mode.
+// Shows the refusal and answers false; `formaEmissaoAtual` is the code of the screen's mode. A
+// note whose order has a return occurrence is told and left out (it is not counted).
 bool VerificaSelecaoCancelamentoNFe(TQuery* selecionadas, int formaEmissaoAtual, bool abateFechadoSigSif,
                                     bool guiaRecolhimento);
+
+// True when the note's order has items in a return occurrence report: such a note is never
+// cancelled.
+bool VerificaBO(int id_nota_fiscal);
+
+// The state text of an MDF-e carrying the note that is neither in typing nor cancelled ("" when
+// none): the note cannot be cancelled while it travels on it.
+std::string MDFeAtivoDaNota(int id_nota_fiscal);
+
+// The per-note refusals of a cancellation (the state and the MDF-e link), shown as warnings:
+// true when the note may be cancelled.
+bool NotaCancelavel(TDataSet* nota, int id_nota_fiscal);

@@ -569,8 +569,13 @@ void TF_eDoc_Nativo::cancelarFacade() {
     } religa{this};
     try {
         if (!MostraDialogoCancelamento(*this, sel)) return;
-        for (sel->First(); !sel->Eof(); sel->Next()) cancelarNFe(sel->FieldByName("ID_NOTA_FISCAL")->AsInteger());
+        for (sel->First(); !sel->Eof(); sel->Next()) {
+            // a note with a return occurrence was told in the selection check and stays as it is
+            if (VerificaBO(sel->FieldByName("ID_NOTA_FISCAL")->AsInteger())) continue;
+            cancelarNFe(sel->FieldByName("ID_NOTA_FISCAL")->AsInteger());
+        }
         remarcarSelecaoNFe(sel);
+        if (utilizaSistemaMonitoramento) CancelaMonitoramentoRomaneios();
     } catch (const EAbort&) {
         remarcarSelecaoNFe(sel);
     } catch (const std::exception& e) {
@@ -614,10 +619,7 @@ void TF_eDoc_Nativo::cancelarNFe(int id) {
     Q_cancelamento->Close();
     Q_cancelamento->ParamByName("id_nota_fiscal")->SetAsInteger(id);
     Q_cancelamento->Open();
-    if (Txt(Q_cancelamento, "SITUACAO") != "A") {
-        Aviso("Atenção! Somente é permitido cancelar uma nota fiscal eletrônica na situação \"Autorizada\"!");
-        return;
-    }
+    if (!NotaCancelavel(Q_cancelamento, id)) return;
     const std::string chave = Txt(Q_cancelamento, "CHAVE_ACESSO");
     if (!FIs_NFCe) setarSituacaoNFeProcessamento(id);
     mensagemCancelamento_.clear();

@@ -501,3 +501,67 @@ TEST_F(EDoc, TheLoadListIsReadAgainAndTheSentNotesTickedAgain) {
 }
 
 }  // namespace
+
+namespace {
+
+// The refusals of one note: an MDF-e on the road carrying it, a return occurrence of its order;
+// an MDF-e in typing or cancelled lets it go, and the cancelled note of a credit provider's
+// customer has its billing cancelled there too.
+TEST_F(EDoc, CancellationRefusesANoteOnAnActiveManifestOrWithAReturnOccurrence) {
+    erp.Exec("UPDATE KODRU_NFE.NOTA_FISCAL SET SITUACAO = 'A'");
+    manager.Responde("/ManagerAPIWeb/nfe/cancela", {"OK|135|Cancelamento de NF-e homologado"});
+    manager.Responde("/ManagerAPIWeb/nfe/consulta",
+                     {Linha("Cancelada", "Cancelamento de NF-e homologado", "135"),
+                      "<![CDATA[<procCancNFe versao=\"1.00\"><x/></procCancNFe>]]>"});
+    RegistraDialogoCancelamentoEdoc([](TF_eDoc& tela, const std::string&) {
+        tela.dadosCancelamento("Erro de digitacao do valor", "Erro", true, 0, 0, 0);
+    });
+    erp.Insert("KODRU_FIS.MDFE", {{"ID_MDFE", 45}, {"CODIGO_EMPRESA", 1}, {"NUMERO_MDFE", 45}, {"SITUACAO_MDFE", "A"}});
+    erp.Insert("KODRU_FIS.MDFE_DOCUMENTO", {{"ID_MDFE_DOCUMENTO", 1}, {"ID_MDFE", 45}, {"ID_NOTA_FISCAL", 10}, {"ID_CTE", 0}});
+    erp.Insert("KODRU_FIN.CLIENTE", {{"CODIGO_CLIENTE", 8}, {"FORMA_ANALISE_CREDITO", "2"}});
+    erp.Insert("KODRU_VEN.PEDIDO", {{"SEQUENCIAL_PEDIDO", 70}, {"SUPPLIER_CODIGO_TRANSACAO", "TX1"}});
+    erp.Insert("KODRU_MAT.NOTA_SAIDA", {{"SEQUENCIAL_NOTA_SAIDA", 500}, {"CODIGO_EMPRESA", 1}, {"ID_NOTA_FISCAL", 10},
+                                        {"SEQUENCIAL_PEDIDO", 70}, {"CODIGO_CLIENTE", 8}});
+    auto cancela = [&](const std::function<void()>& espera) {
+        TF_eDoc* t = Tela();
+        std::vector<std::string> log;
+        ui.ExpectModal<TF_eDoc>([&](TF_eDoc& f) {
+            espera();
+            user::Click(f.btnCancela);
+            log = Log(f);
+            user::Click(f.B_Sair);
+        });
+        t->gerenciarNFe(10);
+        return log;
+    };
+    cancela([&] {
+        ui.ExpectMessage("Deseja realmente Cancelar esta(s) NFe(s)?").Answer(mrYes);
+        ui.ExpectMessage("Atenção! A Nota Fiscal não poderá ser cancelada pois está ligada a um MDFe que está com a situação "
+                         "\"AUTORIZADA\"!")
+            .Type(mtWarning);
+    });
+    EXPECT_EQ(Situacao(), "A");
+    EXPECT_TRUE(manager.Pedidos("/ManagerAPIWeb/nfe/cancela").empty());
+
+    // a return occurrence of the note's order: told, left out, and nothing else is selected
+    erp.Insert("KODRU_VEN.BOLETIM_OCORRENCIA_DEV_ITEM",
+               {{"ID_BOLETIM_OCORRENCIA_DEV_ITEM", 1}, {"ID_BOLETIM_OCORRENCIA_DEV", 3}, {"SEQUENCIAL_PEDIDO", 70}});
+    cancela([&] {
+        ui.ExpectMessage("Nota fiscal [00000123] \rcontem Ocorrencia de Devolução não podendo ser cancelada!")
+            .Type(mtInformation);
+        ui.ExpectMessage("Atenção! Selecione uma nota para prosseguir! ").Type(mtWarning);
+    });
+    EXPECT_EQ(Situacao(), "A");
+
+    // the manifest closed as cancelled and the occurrence gone: the note is cancelled
+    erp.Exec("DELETE FROM KODRU_VEN.BOLETIM_OCORRENCIA_DEV_ITEM");
+    erp.Exec("UPDATE KODRU_FIS.MDFE SET SITUACAO_MDFE = 'C'");
+    const std::vector<std::string> log =
+        cancela([&] { ui.ExpectMessage("Deseja realmente Cancelar esta(s) NFe(s)?").Answer(mrYes); });
+    EXPECT_EQ(Situacao(), "C") << JoinStrings(log, "\n");
+    EXPECT_EQ(manager.Pedidos("/ManagerAPIWeb/nfe/cancela").size(), 1u);
+    EXPECT_TRUE(Contem(log, "Supplier Pay - Solicitando Cancelamento ...")) << JoinStrings(log, "\n");
+    RegistraDialogoCancelamentoEdoc({});
+}
+
+}  // namespace
