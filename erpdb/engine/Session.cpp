@@ -151,8 +151,10 @@ void Session::Impl::CreateTempTable(const Database::TempTable& t) {
 
 void Session::Impl::Fail(const sqlite::Failure& f) { RaiseFromSqlite(f); }
 
-ResultSet Session::Impl::Run(const vs::sql::Translation& t, const std::vector<Variant>& binds, bool wantRows,
+ResultSet Session::Impl::Run(const vs::sql::Translation& chosen, const std::vector<Variant>& binds, bool wantRows,
                              size_t maxRows, Statement* st) {
+    const vs::sql::Translation& t = vs::sql::ForBinds(chosen, binds);
+    if (&t != &chosen) st = nullptr;  // the statement remembers the text it was prepared for
     ResultSet rs;
     InstallTableFunctions();
     for (const auto& l : t.links) Linked(l);

@@ -822,6 +822,15 @@ void AddMonths(const Args& a) {
     sqlite3_result_double(a.ctx, datemath::Compose(p));
 }
 
+// A date reached by arithmetic: Oracle's calendar ends at 9999 and starts at -4712.
+void CheckedDate(const Args& a) {
+    if (a.null(0)) return sqlite3_result_null(a.ctx);
+    static const double first = datemath::Encode(-4712, 1, 1), last = datemath::Encode(10000, 1, 1);
+    double d = a.num(0);
+    if (!(d >= first && d < last)) throw ESqlError::Make(1841, "(full) year must be between -4713 and +9999, and not be 0");
+    sqlite3_result_double(a.ctx, d);
+}
+
 void LastDay(const Args& a) {
     if (a.null(0)) return sqlite3_result_null(a.ctx);
     datemath::Parts p = datemath::Decode(DateArg(a, 0));
@@ -864,7 +873,9 @@ void UidF(const Args& a) { sqlite3_result_int64(a.ctx, a.session()->Uid()); }
 void NextVal(const Args& a) { ResultVariant(a.ctx, a.session()->NextVal(a.str(0))); }
 void CurrVal(const Args& a) { ResultVariant(a.ctx, a.session()->CurrVal(a.str(0))); }
 
-// vs_pkg(name, types, args...)
+// vs_pkg(name, types, args...); vs_pkg_pl in PL/SQL, where a routine that does not exist is
+// PLS-00201, as Oracle compiles the block
+template <bool PlSql>
 void Pkg(const Args& a) {
     std::string name = a.str(0);
     std::string sig = a.argc > 1 && !a.null(1) ? a.str(1) : std::string();
@@ -874,7 +885,17 @@ void Pkg(const Args& a) {
         if (t == 'D' && a.numeric(i)) args.emplace_back(TDateTime(a.num(i)));
         else args.push_back(FromSqlite(a.argv[i]));
     }
-    ResultVariant(a.ctx, a.session()->CallFunction(name, args));
+    if constexpr (PlSql) {
+        try {
+            ResultVariant(a.ctx, a.session()->CallFunction(name, args));
+        } catch (const ESqlError& e) {
+            if (e.Code() == 904 && e.Message == ESqlError::Make(904, "\"" + name + "\": invalid identifier").Message)
+                throw ESqlError::Make(6550, "PLS-00201: identifier '" + name + "' must be declared");
+            throw;
+        }
+    } else {
+        ResultVariant(a.ctx, a.session()->CallFunction(name, args));
+    }
 }
 
 struct FnDef {
@@ -939,6 +960,7 @@ void RegisterBuiltins(::sqlite3* db, SessionContext* ctx) {
         {"vs_dec", 1, Call<Dec>, true},
         {"vs_add_months", 2, Call<AddMonths>, true},
         {"vs_last_day", 1, Call<LastDay>, true},
+        {"vs_date", 1, Call<CheckedDate>, true},
         {"vs_months_between", 2, Call<MonthsBetween>, true},
         {"vs_extract", 2, Call<Extract>, true},
         {"vs_sysdate", 0, Call<Sysdate>, false},
@@ -946,7 +968,8 @@ void RegisterBuiltins(::sqlite3* db, SessionContext* ctx) {
         {"vs_uid", 0, Call<UidF>, false},
         {"vs_nextval", 1, Call<NextVal>, false},
         {"vs_currval", 1, Call<CurrVal>, false},
-        {"vs_pkg", -1, Call<Pkg>, false},
+        {"vs_pkg", -1, Call<Pkg<false>>, false},
+        {"vs_pkg_pl", -1, Call<Pkg<true>>, false},
     };
     for (const FnDef& d : defs) {
         int flags = SQLITE_UTF8;

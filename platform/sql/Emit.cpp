@@ -168,6 +168,7 @@ std::string UpperAscii(const std::string& s) {
 class Emitter {
 public:
     explicit Emitter(const EmitContext& ctx) : ctx_(ctx), def_(ctx.defaultSchema) {}
+    const std::vector<std::size_t>& TextComparedBinds() const { return textComparedBinds_; }
 
     Translation Statement(const Stmt& s) {
         Translation t;
@@ -291,6 +292,7 @@ private:
     std::vector<std::string> hoisted_;  // "name" AS (...), innermost first
     std::size_t queryStart_ = std::string::npos;  // where the statement's query begins in its text
     bool callsRoutines_ = false;
+    std::vector<std::size_t> textComparedBinds_;
     int queryDepth_ = 0, maxQueryDepth_ = 0;
 
     struct Deeper {
@@ -379,6 +381,15 @@ private:
             o += "/*" + body + "*/ ";
             ++nextComment_;
         }
+    }
+
+    // Notes a bind ("?k") compared with a text; true when this emission reads the text as a number.
+    bool TextComparedBind(const std::string& ref) {
+        if (ref.size() < 2 || ref[0] != '?') return false;
+        std::size_t idx = std::stoul(ref.substr(1)) - 1;
+        if (std::find(textComparedBinds_.begin(), textComparedBinds_.end(), idx) == textComparedBinds_.end())
+            textComparedBinds_.push_back(idx);
+        return ctx_.numberBinds;
     }
 
     std::string BindRef(const std::string& name) {
@@ -606,12 +617,16 @@ private:
         return 0;
     }
 
-    static std::string PaddedLiteral(const std::string& text, int size) {
-        std::size_t chars = 0;
+    static int Chars(const std::string& text) {
+        int chars = 0;
         for (unsigned char c : text)
             if ((c & 0xC0) != 0x80) ++chars;
+        return chars;
+    }
+    static std::string PaddedLiteral(const std::string& text, int size) {
+        int chars = Chars(text);
         std::string v = text;
-        if (static_cast<int>(chars) < size) v.append(static_cast<std::size_t>(size) - chars, ' ');
+        if (chars < size) v.append(static_cast<std::size_t>(size - chars), ' ');
         return QuoteLiteral(v);
     }
 
@@ -633,7 +648,7 @@ private:
             args += ", " + x;
             sig += t == SqlType::Date ? 'D' : t == SqlType::Number ? 'N' : t == SqlType::Text ? 'T' : '?';
         }
-        o += "vs_pkg(" + QuoteLiteral(name) + ", '" + sig + "'" + args + ")";
+        o += TextFn("vs_pkg") + "(" + QuoteLiteral(name) + ", '" + sig + "'" + args + ")";
         callsRoutines_ = true;
         if (ctx_.catalog) return ctx_.catalog->FunctionType(LocalRoutineName(e.path, def_));
         return SqlType::Unknown;
@@ -796,13 +811,19 @@ private:
                     i = 1;
                 }
                 SqlType type = SqlType::Unknown;
+                // Oracle refuses branches of a number and a text (ORA-00932)
+                auto branch = [&](SqlType t) {
+                    if (type == SqlType::Unknown) type = t;
+                    else if ((type == SqlType::Number && t == SqlType::Text) || (type == SqlType::Text && t == SqlType::Number))
+                        Fail(932, std::string("inconsistent datatypes: expected ") +
+                                      (type == SqlType::Number ? "NUMBER got CHAR" : "CHAR got NUMBER"));
+                };
                 std::size_t end = e.args.size() - (e.caseElse ? 1 : 0);
                 for (; i + 1 < end; i += 2) {
                     o += " WHEN ";
                     Expr(*e.args[i], o);
                     o += " THEN ";
-                    SqlType t = Expr(*e.args[i + 1], o);
-                    if (type == SqlType::Unknown) type = t;
+                    branch(Expr(*e.args[i + 1], o));
                 }
                 // ELSE CASE WHEN ... END of a searched CASE is one more branch of this one, so a
                 // chain of them does not nest in SQLite's parser
@@ -813,15 +834,13 @@ private:
                         o += " WHEN ";
                         Expr(*tail->args[k], o);
                         o += " THEN ";
-                        SqlType t = Expr(*tail->args[k + 1], o);
-                        if (type == SqlType::Unknown) type = t;
+                        branch(Expr(*tail->args[k + 1], o));
                     }
                     tail = tail->caseElse ? tail->args.back().get() : nullptr;
                 }
                 if (tail) {
                     o += " ELSE ";
-                    SqlType t = Expr(*tail, o);
-                    if (type == SqlType::Unknown) type = t;
+                    branch(Expr(*tail, o));
                 }
                 o += " END";
                 return type;
@@ -892,6 +911,9 @@ private:
             // a text compared with a number is read as a number, as Oracle converts it
             if (ta == SqlType::Text && tb == SqlType::Number) a = "vs_num(" + a + ")";
             if (tb == SqlType::Text && ta == SqlType::Number) b = "vs_num(" + b + ")";
+            // ... and so is a text compared with a bind, when the bind holds a number
+            if (ta == SqlType::Text && e.args[1]->kind == EK::Bind && TextComparedBind(b)) a = "vs_num(" + a + ")";
+            if (tb == SqlType::Text && e.args[0]->kind == EK::Bind && TextComparedBind(a)) b = "vs_num(" + b + ")";
             // a computed number compares as Oracle's decimal NUMBER would (15 significant digits)
             if ((ca || cb) && ta != SqlType::Date && tb != SqlType::Date && ta != SqlType::Text && tb != SqlType::Text) {
                 a = "vs_dec(" + a + ")";
@@ -902,6 +924,13 @@ private:
                 if (int n = BlankPaddedSize(*e.args[0])) b = PaddedLiteral(e.args[1]->text, n);
             if (e.args[0]->kind == EK::String && !e.args[0]->text.empty())
                 if (int n = BlankPaddedSize(*e.args[1])) a = PaddedLiteral(e.args[0]->text, n);
+            // two text literals are CHAR values to Oracle: the shorter is padded with blanks
+            if (e.args[0]->kind == EK::String && e.args[1]->kind == EK::String && !e.args[0]->text.empty() &&
+                !e.args[1]->text.empty()) {
+                int n = std::max(Chars(e.args[0]->text), Chars(e.args[1]->text));
+                a = PaddedLiteral(e.args[0]->text, n);
+                b = PaddedLiteral(e.args[1]->text, n);
+            }
             o += a + " " + op + " " + b;
             p = kCmp;
             return SqlType::Number;
@@ -922,8 +951,14 @@ private:
                          : acc == SqlType::Date                          ? SqlType::Date
                                                                           : SqlType::Number;
             }
-            o += Balanced(std::move(terms), true);
-            p = kAdd;
+            if (acc == SqlType::Date) {
+                // days added to a date may leave Oracle's calendar
+                o += "vs_date(" + Balanced(std::move(terms), true) + ")";
+                p = kAtom;
+            } else {
+                o += Balanced(std::move(terms), true);
+                p = kAdd;
+            }
             markComputed_ = acc == SqlType::Number;
             return acc;
         }
@@ -1044,24 +1079,42 @@ private:
             std::string x;
             Operand(*e.args[0], x, kAdd);
             o += "CASE";
-            SqlType type = SqlType::Unknown;
+            // every result takes the type of the first one, as Oracle converts them
+            std::vector<std::pair<std::string, SqlType>> results;
+            auto result = [&](const vs::sql::Expr& r) {
+                std::string y;
+                SqlType t = Expr(r, y);
+                results.emplace_back(std::move(y), t);
+                return results.size() - 1;
+            };
+            std::vector<std::pair<std::string, std::size_t>> whens;
             std::size_t i = 1;
             for (; i + 1 < e.args.size(); i += 2) {
+                std::string w;
                 if (e.args[i]->kind == EK::Null || (e.args[i]->kind == EK::String && e.args[i]->text.empty())) {
-                    o += " WHEN " + x + " IS NULL THEN ";
+                    w = " WHEN " + x + " IS NULL THEN ";
                 } else {
-                    o += " WHEN vs_eq(" + x + ", ";
-                    Expr(*e.args[i], o);
-                    o += ") THEN ";
+                    w = " WHEN vs_eq(" + x + ", ";
+                    Expr(*e.args[i], w);
+                    w += ") THEN ";
                 }
-                SqlType t = Expr(*e.args[i + 1], o);
-                if (type == SqlType::Unknown) type = t;
+                whens.emplace_back(std::move(w), result(*e.args[i + 1]));
             }
-            if (i < e.args.size()) {
-                o += " ELSE ";
-                SqlType t = Expr(*e.args[i], o);
-                if (type == SqlType::Unknown) type = t;
-            }
+            std::size_t elseAt = i < e.args.size() ? result(*e.args[i]) : results.size();
+            SqlType type = SqlType::Unknown;
+            for (const auto& r : results)
+                if (r.second != SqlType::Unknown) {
+                    type = r.second;
+                    break;
+                }
+            auto converted = [&](std::size_t k) {
+                const auto& [y, t] = results[k];
+                if (type == SqlType::Number && t == SqlType::Text) return "vs_num(" + y + ")";
+                if (type == SqlType::Text && t == SqlType::Number) return "vs_to_char(" + y + ", NULL, 'N')";
+                return y;
+            };
+            for (const auto& [w, k] : whens) o += w + converted(k);
+            if (elseAt < results.size()) o += " ELSE " + converted(elseAt);
             o += " END";
             return type;
         }
@@ -1522,6 +1575,19 @@ private:
             return false;
         }
         if (val->kind != EK::Number && val->kind != EK::Bind) return false;
+        if ((op == ">" || op == ">=") && val->kind == EK::Number) {
+            // ROWNUM only reaches 2 after a row numbered 1 was kept: more than 1 is no row at all
+            double d = std::stod(val->text);
+            if (op == ">" ? d < 1 : d <= 1) return true;  // always true
+            op = "=";
+            val = nullptr;
+        }
+        if (!val) {
+            if (limit.any) limit.sql = "min(" + limit.sql + ", 0)";
+            else limit.sql = "0";
+            limit.any = true;
+            return true;
+        }
         std::string v;
         Expr(*val, v);
         std::string lim;
@@ -1621,11 +1687,11 @@ private:
             if (MentionsRownum(*x)) Unsupported("ROWNUM in this condition");
             rest.push_back(x);
         }
+        bool agg = false;
         if (limit.any) {
-            bool agg = !c.groupBy.empty() || c.having;
+            agg = !c.groupBy.empty() || c.having;
             for (const auto& it : c.items)
                 if (it.expr->kind != EK::Star && HasAggregate(*it.expr)) agg = true;
-            if (agg) Unsupported("ROWNUM with aggregation");
         }
         std::vector<int> outerOf(rest.size(), -1);
         std::vector<std::set<int>> deps(scope.sources.size());
@@ -1731,7 +1797,9 @@ private:
         for (const auto& it : c.items)
             if (it.expr->kind != EK::Star && HasWindow(*it.expr)) windows = true;
         bool rownumFirst = limit.any && !onlyDual && !anyOuter && scope.sources.size() == 1 && !scope.sources[0].dual &&
-                           ((orderBy && !orderBy->empty()) || c.distinct || windows);
+                           ((orderBy && !orderBy->empty()) || c.distinct || windows || agg);
+        // ROWNUM limits the rows read before they are grouped: only the one table's rows can be
+        if (agg && !rownumFirst) Unsupported("ROWNUM with aggregation");
         if (rownumFirst) {
             // rows in the order they were stored, as Oracle's full scan reads them
             const Source& only = scope.sources[0];
@@ -1931,7 +1999,21 @@ private:
                 o += "(";
                 for (std::size_t k = 0; k < it.cols.size(); ++k) o += (k ? ", " : "") + Quote(it.cols[k]);
                 o += ") = ";
-                Expr(*it.value, o);
+                if (it.value->kind != EK::Subquery) Fail(936, "missing expression");
+                std::string q;
+                Shape sh = Query(*it.value->query, q, scope_);
+                if (sh.complete && sh.cols.size() < it.cols.size()) Fail(947, "not enough values");
+                if (sh.complete && sh.cols.size() > it.cols.size()) Fail(913, "too many values");
+                if (!sh.complete && sh.positional < it.cols.size()) {
+                    o += "(" + q + ")";
+                    continue;
+                }
+                // one row at most (ORA-01427), each value stored as its column expects
+                o += "(SELECT ";
+                for (std::size_t k = 0; k < it.cols.size(); ++k)
+                    o += (k ? ", " : "") + Coerce("vs_single(" + Quote(sh.cols[k].name) + ")", sh.cols[k].type,
+                                                  FindDef(scope.sources[0], it.cols[k]));
+                o += " FROM (" + q + "))";
             }
         }
         if (s.where) {
@@ -2104,7 +2186,15 @@ private:
 
 Translation EmitStatement(const Stmt& stmt, const EmitContext& ctx) {
     Emitter e(ctx);
-    return e.Statement(stmt);
+    Translation t = e.Statement(stmt);
+    t.textComparedBinds = e.TextComparedBinds();
+    if (!t.textComparedBinds.empty() && !ctx.numberBinds) {
+        EmitContext numbers = ctx;
+        numbers.numberBinds = true;
+        Emitter n(numbers);
+        t.numberBinds = std::make_shared<const Translation>(n.Statement(stmt));
+    }
+    return t;
 }
 
 Translation EmitExpression(const Expr& expr, const EmitContext& ctx, bool condition) {

@@ -21,6 +21,8 @@ struct EmitContext {
     // PL/SQL: is this (upper-case) name a variable in scope?
     std::function<bool(const std::string&)> isVariable;
     bool plsql = false;
+    // emit text compared with a bind as a number (Translation::numberBinds)
+    bool numberBinds = false;
 };
 
 // Emits a SQL statement (not a block). Raises ESqlError.

@@ -724,12 +724,15 @@ private:
             } while (Accept(","));
         }
         QueryP q = QueryTerm();
+        // each set operation of a chain is a level: the emitter walks the chain as a tree
+        int branches = 0;
         for (;;) {
             std::string op;
             if (AcceptWord("UNION")) op = AcceptWord("ALL") ? "UNION ALL" : "UNION";
             else if (AcceptWord("MINUS") || AcceptWord("EXCEPT")) op = "MINUS";
             else if (AcceptWord("INTERSECT")) op = "INTERSECT";
             else break;
+            if (depth_ + ++branches > kMaxNesting) TooDeep();
             auto c = std::make_unique<Query>();
             c->tok = q->tok;
             c->op = op;

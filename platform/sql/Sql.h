@@ -133,7 +133,20 @@ struct Translation {
 
     // Block: the compiled block (opaque, see PlSql.h).
     std::shared_ptr<const PlBlock> block;
+    // Binds (indexes into binds) compared with a text column or expression. Oracle reads the text
+    // as a number when such a bind holds a number; numberBinds is then the statement to run (see
+    // ForBinds), the text comparison keeping the column's index otherwise.
+    std::vector<std::size_t> textComparedBinds;
+    std::shared_ptr<const Translation> numberBinds;
 };
+
+// The translation to run with these bind values (Translation::numberBinds).
+inline const Translation& ForBinds(const Translation& t, const std::vector<Variant>& binds) {
+    if (t.numberBinds)
+        for (std::size_t i : t.textComparedBinds)
+            if (i < binds.size() && binds[i].IsNumeric() && binds[i].Type() != varBoolean) return *t.numberBinds;
+    return t;
+}
 using TranslationPtr = std::shared_ptr<const Translation>;
 
 // What the front end may ask about the schema to type expressions (TO_CHAR of a DATE column,

@@ -4,6 +4,7 @@
 
 #include <cctype>
 
+#include "platform/rtl/Encoding.h"
 #include "platform/sql/Ast.h"
 #include "platform/sql/Emit.h"
 #include "platform/sql/PlSqlCompile.h"
@@ -180,6 +181,9 @@ std::string LinkSchema(std::string_view link) { return "vs_link_" + NamePart(lin
 
 TranslationPtr TranslateOnce(std::string_view oracleSql, std::string_view defaultSchema, Catalog* catalog,
                              std::string_view defaultLink) {
+    // statements are UTF-8 text; anything else is refused, never read in another encoding
+    if (oracleSql.find('\0') != std::string_view::npos) throw ESqlError::Make(911, "invalid character");
+    if (!IsValidUtf8(oracleSql)) throw ESqlError::Make(29275, "partial multibyte character");
     Parsed parsed = Parse(oracleSql);
     EmitContext ctx;
     ctx.lexed = &parsed.lexed;

@@ -239,3 +239,17 @@ TEST(ErpdbPackages, ExtensoEspanholWritesTheAmountWithTheIndexCurrency) {
             EXPECT_TRUE(got.IsNull());
     }
 }
+
+TEST(ErpdbPackages, UnknownRoutinesAnswerAsOracle) {
+    ErpDb erp;
+    auto s = erp.Connect();
+    std::string m;
+    // in SQL an unknown function is an invalid identifier; in PL/SQL it must be declared
+    EXPECT_EQ(OraCode([&] { s->QueryValue("SELECT KODRU.PKG_NAO_EXISTE.FUNCAO(1) FROM DUAL"); }, &m), 904) << m;
+    Params p{{"r", Variant::Null()}};
+    for (const char* block : {"BEGIN :r := KODRU.PKG_NAO_EXISTE.FUNCAO(1); END;", "BEGIN KODRU.PKG_NAO_EXISTE.PROC(1); END;",
+                              "BEGIN :r := KODRU.PKG_KODRU.NAO_EXISTE; END;"}) {
+        EXPECT_EQ(OraCode([&] { s->Execute(block, p); }, &m), 6550) << block << ": " << m;
+        EXPECT_NE(m.find("PLS-00201: identifier 'KODRU."), std::string::npos) << block << ": " << m;
+    }
+}

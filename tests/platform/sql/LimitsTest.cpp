@@ -72,6 +72,15 @@ TEST_F(Limits, LongChainsAndRealNestingRun) {
     EXPECT_EQ(Run("SELECT " + Nested("(", "1 + 2", ") * 2", 30) + " FROM DUAL"), std::to_string(3LL << 30));
 }
 
+TEST_F(Limits, ChainsOfSetOperationsAreBounded) {
+    // 100,000 branches (1.9 MB) overflowed the stack; each set operation counts as a level
+    for (const char* op : {" UNION ALL ", " UNION ", " MINUS "}) {
+        std::string e = Error(Repeat("SELECT 1 FROM DUAL", 100000, op));
+        EXPECT_NE(e.find("ORA-00900: unsupported SQL construct: nesting deeper than"), std::string::npos) << op << e.substr(0, 80);
+    }
+    EXPECT_EQ(Run("SELECT COUNT(*) FROM (" + Repeat("SELECT 1 X FROM DUAL", 150, " UNION ALL ") + ")"), "150");
+}
+
 TEST_F(Limits, NestedInlineViewsTranslateInLinearTime) {
     // each level is written once (it doubled per level: 150 levels never ended)
     std::string sql = "SELECT UF FROM " + Nested("(SELECT UF FROM ", "KODRU_MAT.FORNECEDOR WHERE CODIGO_FORNECEDOR = 1", ")", 150);

@@ -115,5 +115,99 @@ TEST_F(OracleAnswers, PlSqlVariablesKeepTheirSize) {
     EXPECT_EQ(Error("DECLARE v VARCHAR2(2); BEGIN v := 123; END;").substr(0, 9), "ORA-06502");
 }
 
+TEST_F(OracleAnswers, DecodeAndCaseTakeOneResultType) {
+    RunCases({
+        // DECODE's results take the type of its first result
+        {"SELECT DECODE(2, 1, 'a', 2) FROM DUAL", "2"},
+        {"SELECT DECODE(2, 1, 10, '20') + 1 FROM DUAL", "21"},
+        {"SELECT DECODE(3, 1, 10, 'x') FROM DUAL", "ERROR ORA-01722: invalid number"},
+        {"SELECT DECODE(1, 1, 'a', 2) || 'b' FROM DUAL", "ab"},
+        // CASE: every branch of one type
+        {"SELECT CASE WHEN 1 = 1 THEN 1 ELSE 'x' END FROM DUAL",
+         "ERROR ORA-00932: inconsistent datatypes: expected NUMBER got CHAR"},
+        {"SELECT CASE 1 WHEN 1 THEN 'a' WHEN 2 THEN 2 END FROM DUAL",
+         "ERROR ORA-00932: inconsistent datatypes: expected CHAR got NUMBER"},
+        {"SELECT CASE WHEN 1 = 1 THEN NULL ELSE 2 END FROM DUAL", "NULL"},
+    });
+}
+
+TEST_F(OracleAnswers, TextLiteralsCompareBlankPadded) {
+    RunCases({
+        {"SELECT COUNT(*) FROM DUAL WHERE 'a ' = 'a'", "1"},
+        {"SELECT COUNT(*) FROM DUAL WHERE 'a' = 'a  '", "1"},
+        {"SELECT COUNT(*) FROM DUAL WHERE 'a ' <> 'a'", "0"},
+        {"SELECT COUNT(*) FROM DUAL WHERE ' a' = 'a'", "0"},
+        // a VARCHAR2 column is not padded
+        {"SELECT COUNT(*) FROM KODRU_MAT.NOTA_ENTRADA WHERE NOTA_ENTRADA = '7 '", "0"},
+    });
+}
+
+TEST_F(OracleAnswers, NumberBindAgainstTextColumnIsReadAsNumber) {
+    EXPECT_EQ(Run("SELECT SEQUENCIAL_NOTA_ENTRADA FROM KODRU_MAT.NOTA_ENTRADA WHERE NOTA_ENTRADA = :n", {{"n", Variant(124)}}),
+              "11");
+    EXPECT_EQ(Run("SELECT SEQUENCIAL_NOTA_ENTRADA FROM KODRU_MAT.NOTA_ENTRADA WHERE :n = NOTA_ENTRADA", {{"n", Variant(7.0)}}),
+              "12");
+    // a text bind still compares as text
+    EXPECT_EQ(Run("SELECT SEQUENCIAL_NOTA_ENTRADA FROM KODRU_MAT.NOTA_ENTRADA WHERE NOTA_ENTRADA = :n", {{"n", Variant("124")}}),
+              "11");
+    Exec("UPDATE KODRU_MAT.NOTA_ENTRADA SET NOTA_ENTRADA = '0124' WHERE SEQUENCIAL_NOTA_ENTRADA = 11");
+    EXPECT_EQ(Run("SELECT SEQUENCIAL_NOTA_ENTRADA FROM KODRU_MAT.NOTA_ENTRADA WHERE NOTA_ENTRADA = :n", {{"n", Variant(124)}}),
+              "11");
+    Exec("UPDATE KODRU_MAT.NOTA_ENTRADA SET NOTA_ENTRADA = 'A7' WHERE SEQUENCIAL_NOTA_ENTRADA = 12");
+    EXPECT_EQ(Error("SELECT COUNT(*) FROM KODRU_MAT.NOTA_ENTRADA WHERE NOTA_ENTRADA = :n", {{"n", Variant(7)}}),
+              "ORA-01722: invalid number");
+    EXPECT_EQ(Run("SELECT COUNT(*) FROM KODRU_MAT.NOTA_ENTRADA WHERE NOTA_ENTRADA = :n", {{"n", Variant("A7")}}), "1");
+}
+
+TEST_F(OracleAnswers, UpdateOfAColumnListFromASubquery) {
+    EXPECT_EQ(Run("UPDATE KODRU_MAT.NOTA_ENTRADA N SET (NOTA_ENTRADA, SERIE) = "
+                  "(SELECT TO_CHAR(F.CODIGO_FORNECEDOR) || 'X', F.UF FROM KODRU_MAT.FORNECEDOR F "
+                  "WHERE F.CODIGO_FORNECEDOR = N.CODIGO_FORNECEDOR) WHERE N.SEQUENCIAL_NOTA_ENTRADA IN (10, 12)"),
+              "rows=2");
+    EXPECT_EQ(Run("SELECT NOTA_ENTRADA, SERIE FROM KODRU_MAT.NOTA_ENTRADA ORDER BY SEQUENCIAL_NOTA_ENTRADA"),
+              "1X|SP;124|1;2X|RS");
+    EXPECT_EQ(Run("UPDATE KODRU_MAT.NOTA_ENTRADA SET (NOTA_ENTRADA, SERIE) = (SELECT 'Z', '9' FROM DUAL), "
+                  "VALOR_TOTAL = 1 WHERE SEQUENCIAL_NOTA_ENTRADA = 11"),
+              "rows=1");
+    EXPECT_EQ(Run("SELECT NOTA_ENTRADA, SERIE, VALOR_TOTAL FROM KODRU_MAT.NOTA_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = 11"),
+              "Z|9|1");
+    EXPECT_EQ(Error("UPDATE KODRU_MAT.NOTA_ENTRADA SET (NOTA_ENTRADA, SERIE) = (SELECT 'Z' FROM DUAL)"),
+              "ORA-00947: not enough values");
+    EXPECT_EQ(Error("UPDATE KODRU_MAT.NOTA_ENTRADA SET (NOTA_ENTRADA, SERIE) = (SELECT 'Z', 'Y', 'X' FROM DUAL)"),
+              "ORA-00913: too many values");
+    EXPECT_EQ(Error("UPDATE KODRU_MAT.NOTA_ENTRADA SET (NOTA_ENTRADA, SERIE) = (SELECT 'Z', UF FROM KODRU_MAT.FORNECEDOR)"),
+              "ORA-01427: single-row subquery returns more than one row");
+}
+
+TEST_F(OracleAnswers, BadTextAndDatesOutOfRange) {
+    RunCases({
+        {"SELECT DATE '2024-01-01' + 1e10 FROM DUAL",
+         "ERROR ORA-01841: (full) year must be between -4713 and +9999, and not be 0"},
+        {"SELECT DATE '2024-01-01' - 1e10 FROM DUAL",
+         "ERROR ORA-01841: (full) year must be between -4713 and +9999, and not be 0"},
+        {"SELECT ADD_MONTHS(DATE '2024-01-01', 1e9) FROM DUAL",
+         "ERROR ORA-01841: (full) year must be between -4713 and +9999, and not be 0"},
+        {"SELECT TO_CHAR(DATE '2024-01-01' + 1, 'DD/MM/YYYY') FROM DUAL", "02/01/2024"},
+    });
+    EXPECT_EQ(Error(std::string("SELECT 'a\0b' FROM DUAL", 23)), "ORA-00911: invalid character");
+    EXPECT_EQ(Error("SELECT '\xC3(' FROM DUAL"), "ORA-29275: partial multibyte character");
+    EXPECT_EQ(Error("SELECT 1 FROM DUAL WHERE 'a' = '\xFF'"), "ORA-29275: partial multibyte character");
+    EXPECT_EQ(Run("SELECT 'Ação' FROM DUAL"), "Ação");
+}
+
+TEST_F(OracleAnswers, CountWithRownum) {
+    // three suppliers
+    RunCases({
+        {"SELECT COUNT(*) FROM KODRU_MAT.FORNECEDOR WHERE ROWNUM <= 2", "2"},
+        {"SELECT COUNT(*) FROM KODRU_MAT.FORNECEDOR WHERE ROWNUM <= 10", "3"},
+        {"SELECT COUNT(*) FROM KODRU_MAT.FORNECEDOR WHERE ROWNUM < 2", "1"},
+        {"SELECT COUNT(*) FROM KODRU_MAT.FORNECEDOR WHERE ROWNUM = 1", "1"},
+        {"SELECT COUNT(*) FROM KODRU_MAT.FORNECEDOR WHERE ROWNUM > 1", "0"},
+        {"SELECT COUNT(*) FROM KODRU_MAT.FORNECEDOR WHERE CODIGO_FORNECEDOR > 1 AND ROWNUM <= 1", "1"},
+        {"SELECT COUNT(*) FROM KODRU_MAT.FORNECEDOR WHERE ROWNUM <= 0", "0"},
+        {"SELECT MAX(CODIGO_FORNECEDOR) FROM KODRU_MAT.FORNECEDOR WHERE ROWNUM <= 2", "2"},
+    });
+}
+
 }  // namespace
 }  // namespace vs::sql::test

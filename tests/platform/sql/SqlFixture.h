@@ -204,7 +204,8 @@ public:
         return v;
     }
 
-    ExecResult Execute(const Translation& t, const std::vector<Variant>& binds, std::size_t maxRows) {
+    ExecResult Execute(const Translation& chosen, const std::vector<Variant>& binds, std::size_t maxRows) {
+        const Translation& t = ForBinds(chosen, binds);
         ExecResult r;
         if (t.kind == StatementKind::LockTable) {
             locks.insert(locks.end(), t.lockTables.begin(), t.lockTables.end());

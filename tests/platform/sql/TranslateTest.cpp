@@ -98,7 +98,8 @@ TEST_F(Translate, JoinsRownumSetsAndOrdering) {
                  // ROWNUM limits before ORDER BY; the top-N idiom keeps the inner order
                  {"SELECT COUNT(*) FROM (SELECT NOTA_ENTRADA FROM KODRU_MAT.NOTA_ENTRADA WHERE ROWNUM <= 2)", {}, "2"},
                  {"SELECT NOTA_ENTRADA FROM KODRU_MAT.NOTA_ENTRADA WHERE CODIGO_FORNECEDOR = 1 AND ROWNUM = 1", {}, "123"},
-                 {"SELECT COUNT(*) FROM KODRU_MAT.NOTA_ENTRADA WHERE ROWNUM = 2", {}, "ERROR ORA-00900: unsupported SQL construct: ROWNUM with aggregation"},
+                 {"SELECT COUNT(*) FROM KODRU_MAT.NOTA_ENTRADA WHERE ROWNUM = 2", {}, "0"},
+                 {"SELECT UF FROM KODRU_MAT.FORNECEDOR WHERE ROWNUM > 1", {}, ""},
                  {"SELECT * FROM (SELECT NOTA_ENTRADA, VALOR_TOTAL FROM KODRU_MAT.NOTA_ENTRADA ORDER BY VALOR_TOTAL DESC) "
                   "WHERE ROWNUM <= 1",
                   {},
@@ -377,7 +378,7 @@ TEST_F(Translate, RefusedConstructsNameThemselves) {
         {"SELECT DBMS_LOB.GETLENGTH(OBSERVACAO) FROM KODRU_MAT.NOTA_ENTRADA", "ORA-00900: unsupported SQL construct: DBMS_LOB.GETLENGTH"},
         {"INSERT ALL INTO KODRU.X VALUES (1) SELECT 1 FROM DUAL", "ORA-00900: unsupported SQL construct: INSERT ALL"},
         {"SELECT 1 FROM KODRU.A NATURAL JOIN KODRU.B", "ORA-00900: unsupported SQL construct: NATURAL JOIN"},
-        {"SELECT UF FROM KODRU_MAT.FORNECEDOR WHERE ROWNUM > 1", "ORA-00900: unsupported SQL construct: ROWNUM in this condition"},
+        {"SELECT UF FROM KODRU_MAT.FORNECEDOR WHERE ROWNUM > :n", "ORA-00900: unsupported SQL construct: ROWNUM in this condition"},
         {"SELECT UF FROM KODRU_MAT.FORNECEDOR ORDER BY ROWNUM", "ORA-00900: unsupported SQL construct: ROWNUM in this position"},
         {"SELECT 1 FROM KODRU_MAT.FORNECEDOR F, KODRU_MAT.NOTA_ENTRADA N WHERE F.CODIGO_FORNECEDOR = N.CODIGO_FORNECEDOR(+) OR N.SERIE(+) = '1'",
          "ORA-01719: outer join operator (+) not allowed in operand of OR or IN"},
