@@ -13,12 +13,12 @@ std::string Digito(const TBoletoTitulo& t) {
 }
 std::string CampoLivre(const TBoletoTitulo& t) {
   const auto& c = t.Cedente.ContaBancaria;
-  if (Conv7(t)) return "000000" + N(t.NossoNumero, 17) + N(t.Carteira, 2);
-  return N(t.NossoNumero, 11) + N(c.CodigoAgencia, 4) + N(t.Cedente.CodigoCedente, 8) + N(t.Carteira, 2);
+  if (Conv7(t)) return "000000" + NN(t, 17) + N(t.Carteira, 2);
+  return NN(t, 11) + NB(c.CodigoAgencia, 4, "Agência") + N(t.Cedente.CodigoCedente, 8) + N(t.Carteira, 2);
 }
 void Formatar(const TBoletoTitulo& t, std::string& ag, std::string& nn, std::string& cart, std::string& esp, std::string& uso) {
   const auto& c = t.Cedente.ContaBancaria;
-  ag = N(c.CodigoAgencia, 4) + "-" + c.DigitoAgencia + "/" + N(t.Cedente.CodigoCedente, 8) + "-" + t.Cedente.DigitoCodigoCedente;
+  ag = NB(c.CodigoAgencia, 4, "Agência") + "-" + c.DigitoAgencia + "/" + N(t.Cedente.CodigoCedente, 8) + "-" + t.Cedente.DigitoCodigoCedente;
   nn = N(t.NossoNumero, Conv7(t) ? 17 : 11);
   if (c.ImprimirDigitoBoleto == 1) nn += "-" + Digito(t);
   cart = N(t.Carteira, 2);

@@ -6,16 +6,16 @@ namespace {
 
 const std::string kCodigo = "004";
 std::string Nome() { return "BANCO DO NORDESTE"; }
-std::string Digito(const TBoletoTitulo& t) { return Modulo11Boleto(N(t.NossoNumero, 7), 9, false); }
+std::string Digito(const TBoletoTitulo& t) { return Modulo11Boleto(NN(t, 7), 9, false); }
 std::string CampoLivre(const TBoletoTitulo& t) {
   const auto& c = t.Cedente.ContaBancaria;
-  return N(c.CodigoAgencia, 4) + N(c.NumeroConta, 7) + N(c.DigitoConta, 1) + N(t.NossoNumero, 7) + N(Digito(t), 1) +
+  return NB(c.CodigoAgencia, 4, "Agência") + NB(c.NumeroConta, 7, "Conta") + N(c.DigitoConta, 1) + NN(t, 7) + N(Digito(t), 1) +
          N(t.Carteira, 2) + "000";
 }
 void Formatar(const TBoletoTitulo& t, std::string& ag, std::string& nn, std::string& cart, std::string& esp, std::string& uso) {
   const auto& c = t.Cedente.ContaBancaria;
-  ag = N(c.CodigoAgencia, 4) + "-" + c.DigitoAgencia + "/" + N(t.Cedente.CodigoCedente, 7) + "-" + t.Cedente.DigitoCodigoCedente;
-  nn = N(t.NossoNumero, 7) + "-" + Digito(t);
+  ag = NB(c.CodigoAgencia, 4, "Agência") + "-" + c.DigitoAgencia + "/" + N(t.Cedente.CodigoCedente, 7) + "-" + t.Cedente.DigitoCodigoCedente;
+  nn = NN(t, 7) + "-" + Digito(t);
   cart = N(t.Carteira, 2);
   esp = "DM";
   uso = UsoT(t);

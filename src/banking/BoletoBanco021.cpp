@@ -7,19 +7,19 @@ namespace {
 const std::string kCodigo = "021";
 std::string Nome() { return "BANESTES"; }
 std::string Digito(const TBoletoTitulo& t) {
-  std::string n = N(t.NossoNumero, 8);
+  std::string n = NN(t, 8);
   std::string d1 = Modulo11Boleto(n, 9, false);
   return d1 + Modulo11Boleto(n + d1, 10, false);
 }
 std::string CampoLivre(const TBoletoTitulo& t) {
   const auto& c = t.Cedente.ContaBancaria;
-  std::string chave = N(t.NossoNumero, 8) + N(Copia(c.NumeroConta + c.DigitoConta, 1, 11), 11) + "4" + "021";
+  std::string chave = NN(t, 8) + N(Copia(c.NumeroConta + c.DigitoConta, 1, 11), 11) + "4" + "021";
   return chave + DuploDigitoAsbace(chave);
 }
 void Formatar(const TBoletoTitulo& t, std::string& ag, std::string& nn, std::string& cart, std::string& esp, std::string& uso) {
   const auto& c = t.Cedente.ContaBancaria;
-  ag = N(c.CodigoAgencia, 4) + "/" + N(t.Cedente.CodigoCedente, 11) + "-" + t.Cedente.DigitoCodigoCedente;
-  nn = N(t.NossoNumero, 8) + "-" + Digito(t);
+  ag = NB(c.CodigoAgencia, 4, "Agência") + "/" + N(t.Cedente.CodigoCedente, 11) + "-" + t.Cedente.DigitoCodigoCedente;
+  nn = NN(t, 8) + "-" + Digito(t);
   cart = N(t.Carteira, 2);
   esp = "DM";
   uso = UsoT(t);

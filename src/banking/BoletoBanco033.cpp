@@ -12,12 +12,12 @@ std::string Digito(const TBoletoTitulo& t) {
   return Modulo11Boleto(N(t.NossoNumero, Longo(t) ? 12 : 7), 9, false);
 }
 std::string CampoLivre(const TBoletoTitulo& t) {
-  std::string meio = Longo(t) ? N(t.NossoNumero, 12) + Digito(t) : "00000" + N(t.NossoNumero, 7) + Digito(t);
+  std::string meio = Longo(t) ? NN(t, 12) + Digito(t) : "00000" + NN(t, 7) + Digito(t);
   return "9" + N(t.Cedente.CodigoCedente, 7) + meio + "0" + N(t.Carteira, 3);
 }
 void Formatar(const TBoletoTitulo& t, std::string& ag, std::string& nn, std::string& cart, std::string& esp, std::string& uso) {
   const auto& c = t.Cedente.ContaBancaria;
-  ag = N(c.CodigoAgencia, 4) + "/" + N(t.Cedente.CodigoCedente, Utf8Length(t.Cedente.CodigoCedente) > 7 ? 9 : 7);
+  ag = NB(c.CodigoAgencia, 4, "Agência") + "/" + N(t.Cedente.CodigoCedente, Utf8Length(t.Cedente.CodigoCedente) > 7 ? 9 : 7);
   nn = N(t.NossoNumero, Longo(t) ? 12 : 7) + "-" + Digito(t);
   cart = N(t.Carteira, 3);
   esp = "DM";

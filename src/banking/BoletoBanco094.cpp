@@ -6,13 +6,13 @@ namespace {
 
 const std::string kCodigo = "094";
 std::string Nome() { return "Banco FINAXIS"; }
-std::string Digito(const TBoletoTitulo& t) { return RegraP(N(t.Carteira, 2) + N(t.NossoNumero, 10)); }
+std::string Digito(const TBoletoTitulo& t) { return RegraP(N(t.Carteira, 2) + NN(t, 10)); }
 std::string CampoLivre(const TBoletoTitulo& t) {
-  return N(t.Cedente.CodigoCedente, 12) + N(t.NossoNumero, 10) + N(t.Carteira, 2) + "3";
+  return N(t.Cedente.CodigoCedente, 12) + NN(t, 10) + N(t.Carteira, 2) + "3";
 }
 void Formatar(const TBoletoTitulo& t, std::string& ag, std::string& nn, std::string& cart, std::string& esp, std::string& uso) {
   const auto& c = t.Cedente.ContaBancaria;
-  ag = N(c.CodigoAgencia, 4) + "-" + c.DigitoAgencia + "/" + N(t.Cedente.CodigoCedente, W7(t)) + "-" + t.Cedente.DigitoCodigoCedente;
+  ag = NB(c.CodigoAgencia, 4, "Agência") + "-" + c.DigitoAgencia + "/" + N(t.Cedente.CodigoCedente, W7(t)) + "-" + t.Cedente.DigitoCodigoCedente;
   nn = N(Copia(t.NossoNumero, 1, 10), 10) + "-" + Digito(t);
   cart = N(t.Carteira, 2);
   esp = "DM";

@@ -7,9 +7,9 @@ namespace {
 
 const std::string kCodigo = "104";
 std::string Nome() { return "Caixa Econ. Federal"; }
-std::string Digito(const TBoletoTitulo& t) { return Modulo11Boleto(N(t.NossoNumero, 17), 9, false); }
+std::string Digito(const TBoletoTitulo& t) { return Modulo11Boleto(NN(t, 17), 9, false); }
 std::string CampoLivre(const TBoletoTitulo& t) {
-  std::string n = N(t.NossoNumero, 17);
+  std::string n = NN(t, 17);
   std::string cedente = t.Cedente.Cedente7posicoes ? N(t.Cedente.CodigoCedente, 7)
                                                    : N(t.Cedente.CodigoCedente, 6) + N(t.Cedente.DigitoCodigoCedente, 1);
   std::string s = cedente + n.substr(2, 3) + n.substr(0, 1) + n.substr(5, 3) + n.substr(1, 1) + n.substr(8, 9);
@@ -44,8 +44,8 @@ std::string Especie(TEspecieDocumento e) {
 }
 void Formatar(const TBoletoTitulo& t, std::string& ag, std::string& nn, std::string& cart, std::string& esp, std::string& uso) {
   const auto& c = t.Cedente.ContaBancaria;
-  ag = N(c.CodigoAgencia, 4) + "/" + N(t.Cedente.CodigoCedente, t.Cedente.Cedente7posicoes ? 7 : 6) + "-" + t.Cedente.DigitoCodigoCedente;
-  nn = N(t.NossoNumero, 17) + "-" + Digito(t);
+  ag = NB(c.CodigoAgencia, 4, "Agência") + "/" + N(t.Cedente.CodigoCedente, t.Cedente.Cedente7posicoes ? 7 : 6) + "-" + t.Cedente.DigitoCodigoCedente;
+  nn = NN(t, 17) + "-" + Digito(t);
   cart = A(t.Carteira, 2);
   esp = Especie(t.EspecieDocumento);
   uso = UsoT(t);

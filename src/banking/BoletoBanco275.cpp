@@ -8,16 +8,16 @@ const std::string kCodigo = "275";
 std::string Nome() { return "Banco Real S.A."; }
 std::string Digito(const TBoletoTitulo& t) {
   const auto& c = t.Cedente.ContaBancaria;
-  return Modulo10Boleto(N(t.NossoNumero, 15) + N(c.CodigoAgencia, 4) + N(c.NumeroConta, 7));
+  return Modulo10Boleto(NN(t, 15) + NB(c.CodigoAgencia, 4, "Agência") + NB(c.NumeroConta, 7, "Conta"));
 }
 std::string CampoLivre(const TBoletoTitulo& t) {
   const auto& c = t.Cedente.ContaBancaria;
-  return N(c.CodigoAgencia, 4) + N(c.NumeroConta, 7) + N(c.DigitoConta, 1) + N(t.NossoNumero, 13);
+  return NB(c.CodigoAgencia, 4, "Agência") + NB(c.NumeroConta, 7, "Conta") + N(c.DigitoConta, 1) + NN(t, 13);
 }
 void Formatar(const TBoletoTitulo& t, std::string& ag, std::string& nn, std::string& cart, std::string& esp, std::string& uso) {
   const auto& c = t.Cedente.ContaBancaria;
-  ag = N(c.CodigoAgencia, 4) + "/" + N(c.NumeroConta, 7) + "-" + c.DigitoConta;
-  nn = N(t.NossoNumero, 15) + "-" + Digito(t);
+  ag = NB(c.CodigoAgencia, 4, "Agência") + "/" + NB(c.NumeroConta, 7, "Conta") + "-" + c.DigitoConta;
+  nn = NN(t, 15) + "-" + Digito(t);
   cart = N(t.Carteira, 1);
   esp.clear();
   uso = UsoT(t);

@@ -9,17 +9,17 @@ const std::string kCodigo = "341";
 std::string Nome() { return "Banco Itaú S.A."; }
 std::string Digito(const TBoletoTitulo& t) {
   const auto& c = t.Cedente.ContaBancaria;
-  return Modulo10Boleto(N(c.CodigoAgencia, 4) + N(c.NumeroConta, 5) + N(t.Carteira, 3) + N(t.NossoNumero, 8));
+  return Modulo10Boleto(NB(c.CodigoAgencia, 4, "Agência") + NB(c.NumeroConta, 5, "Conta") + N(t.Carteira, 3) + NN(t, 8));
 }
 std::string CampoLivre(const TBoletoTitulo& t) {
   const auto& c = t.Cedente.ContaBancaria;
-  std::string agConta = N(c.CodigoAgencia, 4) + N(c.NumeroConta, 5);
-  return N(t.Carteira, 3) + N(t.NossoNumero, 8) + Digito(t) + agConta + Modulo10Boleto(agConta) + "000";
+  std::string agConta = NB(c.CodigoAgencia, 4, "Agência") + NB(c.NumeroConta, 5, "Conta");
+  return N(t.Carteira, 3) + NN(t, 8) + Digito(t) + agConta + Modulo10Boleto(agConta) + "000";
 }
 void Formatar(const TBoletoTitulo& t, std::string& ag, std::string& nn, std::string& cart, std::string& esp, std::string& uso) {
   const auto& c = t.Cedente.ContaBancaria;
-  ag = N(c.CodigoAgencia, 4) + "/" + N(t.Cedente.CodigoCedente, 5) + "-" + t.Cedente.DigitoCodigoCedente;
-  nn = N(t.Carteira, 3) + "/" + N(t.NossoNumero, 8) + "-" + Digito(t);
+  ag = NB(c.CodigoAgencia, 4, "Agência") + "/" + N(t.Cedente.CodigoCedente, 5) + "-" + t.Cedente.DigitoCodigoCedente;
+  nn = N(t.Carteira, 3) + "/" + NN(t, 8) + "-" + Digito(t);
   cart = N(t.Carteira, 3);
   esp = "DM";
   uso = UsoT(t);

@@ -9,14 +9,14 @@ std::string Nome() { return "SUDAMERIS"; }
 std::string Digito(const TBoletoTitulo& t) { return Modulo11Boleto(N(t.Carteira, 2) + N(t.NossoNumero, 6), 9, false); }
 std::string CampoLivre(const TBoletoTitulo& t) {
   const auto& c = t.Cedente.ContaBancaria;
-  std::string ag = N(c.CodigoAgencia, 4), ced = N(t.Cedente.CodigoCedente, 7), nn = N(t.NossoNumero, 13);
+  std::string ag = NB(c.CodigoAgencia, 4, "Agência"), ced = N(t.Cedente.CodigoCedente, 7), nn = NN(t, 13);
   return ag + ced + Modulo10Boleto(nn + ag + ced) + nn;
 }
 void Formatar(const TBoletoTitulo& t, std::string& ag, std::string& nn, std::string& cart, std::string& esp, std::string& uso) {
   const auto& c = t.Cedente.ContaBancaria;
-  std::string a = N(c.CodigoAgencia, 4), ced = N(t.Cedente.CodigoCedente, 7);
-  ag = a + "." + ced + "." + Modulo10Boleto(N(t.NossoNumero, 13) + a + ced);
-  nn = N(t.NossoNumero, 13);
+  std::string a = NB(c.CodigoAgencia, 4, "Agência"), ced = N(t.Cedente.CodigoCedente, 7);
+  ag = a + "." + ced + "." + Modulo10Boleto(NN(t, 13) + a + ced);
+  nn = NN(t, 13);
   cart = A(t.Carteira, 2);
   switch (t.EspecieDocumento) {
     case edDuplicataMercantil: case edDuplicataMercantialIndicacao: esp = "01"; break;

@@ -8,16 +8,16 @@ const std::string kCodigo = "356";
 std::string Nome() { return "Banco Real ABN AMRO"; }
 std::string Digito(const TBoletoTitulo& t) {
   const auto& c = t.Cedente.ContaBancaria;
-  return Modulo10Boleto(N(t.NossoNumero, 15) + N(c.CodigoAgencia, 4) + N(c.NumeroConta, 7));
+  return Modulo10Boleto(NN(t, 15) + NB(c.CodigoAgencia, 4, "Agência") + NB(c.NumeroConta, 7, "Conta"));
 }
 std::string CampoLivre(const TBoletoTitulo& t) {
   const auto& c = t.Cedente.ContaBancaria;
-  std::string ag = N(c.CodigoAgencia, 4), conta = N(c.NumeroConta, 7), nn = N(t.NossoNumero, 13);
+  std::string ag = NB(c.CodigoAgencia, 4, "Agência"), conta = NB(c.NumeroConta, 7, "Conta"), nn = NN(t, 13);
   return ag + conta + Modulo10Boleto(nn + ag + conta) + nn;
 }
 void Formatar(const TBoletoTitulo& t, std::string& ag, std::string& nn, std::string& cart, std::string& esp, std::string& uso) {
   const auto& c = t.Cedente.ContaBancaria;
-  std::string a = N(c.CodigoAgencia, 4), conta = N(c.NumeroConta, 7);
+  std::string a = NB(c.CodigoAgencia, 4, "Agência"), conta = NB(c.NumeroConta, 7, "Conta");
   ag = a + "/" + conta + "-" + Modulo10Boleto(N(t.NossoNumero, 7) + a + conta);
   nn = N(t.NossoNumero, 7);
   cart = N(t.Carteira, 2);

@@ -6,16 +6,16 @@ namespace {
 
 const std::string kCodigo = "422";
 std::string Nome() { return "Banco Safra"; }
-std::string Digito(const TBoletoTitulo& t) { return M11S(N(t.NossoNumero, 8)); }
+std::string Digito(const TBoletoTitulo& t) { return M11S(NN(t, 8)); }
 std::string CampoLivre(const TBoletoTitulo& t) {
   const auto& c = t.Cedente.ContaBancaria;
-  return "7" + N(c.CodigoAgencia, 5) + N(c.NumeroConta, 8) + N(t.Cedente.DigitoCodigoCedente, 1) + N(t.NossoNumero, 8) +
+  return "7" + NB(c.CodigoAgencia, 5, "Agência") + NB(c.NumeroConta, 8, "Conta") + N(t.Cedente.DigitoCodigoCedente, 1) + NN(t, 8) +
          N(Digito(t), 1) + "2";
 }
 void Formatar(const TBoletoTitulo& t, std::string& ag, std::string& nn, std::string& cart, std::string& esp, std::string& uso) {
   const auto& c = t.Cedente.ContaBancaria;
-  ag = N(c.CodigoAgencia, 5) + "/" + N(t.Cedente.CodigoCedente, 8) + "-" + N(t.Cedente.DigitoCodigoCedente, 1);
-  nn = N(t.NossoNumero, 8) + "-" + Digito(t);
+  ag = NB(c.CodigoAgencia, 5, "Agência") + "/" + N(t.Cedente.CodigoCedente, 8) + "-" + N(t.Cedente.DigitoCodigoCedente, 1);
+  nn = NN(t, 8) + "-" + Digito(t);
   cart = N(t.Carteira, 2);
   esp = "DM";
   uso = UsoT(t);

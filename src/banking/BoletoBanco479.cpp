@@ -6,9 +6,9 @@ namespace {
 
 const std::string kCodigo = "479";
 std::string Nome() { return "Bank Boston"; }
-std::string Digito(const TBoletoTitulo& t) { return Modulo11Boleto(N(t.NossoNumero, 8), 9, false); }
+std::string Digito(const TBoletoTitulo& t) { return Modulo11Boleto(NN(t, 8), 9, false); }
 std::string CampoLivre(const TBoletoTitulo& t) {
-  return N(t.Cedente.CodigoCedente, 9) + N(t.NossoNumero, 14) + Digito(t) + "8";
+  return N(t.Cedente.CodigoCedente, 9) + NN(t, 14) + Digito(t) + "8";
 }
 void Formatar(const TBoletoTitulo& t, std::string& ag, std::string& nn, std::string& cart, std::string& esp, std::string& uso) {
   const auto& c = t.Cedente.ContaBancaria;

@@ -10,8 +10,8 @@ std::string Digito(const TBoletoTitulo& t) { return Digito212(t); }
 std::string CampoLivre(const TBoletoTitulo& t) { return CampoLivre212(t); }
 void Formatar(const TBoletoTitulo& t, std::string& ag, std::string& nn, std::string& cart, std::string& esp, std::string& uso) {
   const auto& c = t.Cedente.ContaBancaria;
-  ag = N(c.CodigoAgencia, 4) + N(c.DigitoAgencia, 1) + "/" + N(t.Cedente.CodigoCedente, 8) + N(t.Cedente.DigitoCodigoCedente, 1);
-  nn = N(c.CodigoAgencia, 4) + N(c.DigitoAgencia, 1) + "/" + N(t.Carteira, 3) + "/" + N(t.NossoNumero, 10) + "-" + Digito(t);
+  ag = NB(c.CodigoAgencia, 4, "Agência") + N(c.DigitoAgencia, 1) + "/" + N(t.Cedente.CodigoCedente, 8) + N(t.Cedente.DigitoCodigoCedente, 1);
+  nn = NB(c.CodigoAgencia, 4, "Agência") + N(c.DigitoAgencia, 1) + "/" + N(t.Carteira, 3) + "/" + NN(t, 10) + "-" + Digito(t);
   cart = N(t.Carteira, 3);
   esp = "DM";
   uso = UsoT(t);

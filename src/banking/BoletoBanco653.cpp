@@ -7,14 +7,14 @@ namespace {
 
 const std::string kCodigo = "653";
 std::string Nome() { return "Banco Indusval S. A. - Voiter"; }
-std::string Digito(const TBoletoTitulo& t) { return Modulo10Boleto(N(t.NossoNumero, 8)); }
+std::string Digito(const TBoletoTitulo& t) { return Modulo10Boleto(NN(t, 8)); }
 std::string CampoLivre(const TBoletoTitulo& t) {
-  return "30000" + N(t.NossoNumero, 8) + N(t.Cedente.CodigoEmpresaBanco, 8) + "0000";
+  return "30000" + NN(t, 8) + N(t.Cedente.CodigoEmpresaBanco, 8) + "0000";
 }
 void Formatar(const TBoletoTitulo& t, std::string& ag, std::string& nn, std::string& cart, std::string& esp, std::string& uso) {
   const auto& c = t.Cedente.ContaBancaria;
-  ag = N(c.CodigoAgencia, 4) + "/" + N(t.Cedente.CodigoCedente, 9) + "-" + t.Cedente.DigitoCodigoCedente;
-  nn = N(t.NossoNumero, 8);
+  ag = NB(c.CodigoAgencia, 4, "Agência") + "/" + N(t.Cedente.CodigoCedente, 9) + "-" + t.Cedente.DigitoCodigoCedente;
+  nn = NN(t, 8);
   cart = N(t.Carteira, 3);
   esp = "DM";
   uso = UsoT(t);

@@ -8,18 +8,18 @@ const std::string kCodigo = "756";
 std::string Nome() { return "SICOOB"; }
 std::string Digito(const TBoletoTitulo& t) {
   const auto& c = t.Cedente.ContaBancaria;
-  return W3197(N(c.CodigoAgencia, 4) + N(t.Cedente.CodigoCedente, 9) + N(t.Cedente.DigitoCodigoCedente, 1) +
-               N(t.NossoNumero, 7));
+  return W3197(NB(c.CodigoAgencia, 4, "Agência") + N(t.Cedente.CodigoCedente, 9) + N(t.Cedente.DigitoCodigoCedente, 1) +
+               NN(t, 7));
 }
 std::string CampoLivre(const TBoletoTitulo& t) {
   const auto& c = t.Cedente.ContaBancaria;
-  return N(t.Carteira, 1) + N(c.CodigoAgencia, 4) + N(t.Carteira, 2) + N(RemoveZerosEsquerda(t.Cedente.CodigoCedente), 6) +
-         N(t.Cedente.DigitoCodigoCedente, 1) + N(t.NossoNumero, 7) + N(Digito(t), 1) + Z(t.Parcela, 3);
+  return N(t.Carteira, 1) + NB(c.CodigoAgencia, 4, "Agência") + N(t.Carteira, 2) + N(RemoveZerosEsquerda(t.Cedente.CodigoCedente), 6) +
+         N(t.Cedente.DigitoCodigoCedente, 1) + NN(t, 7) + N(Digito(t), 1) + Z(t.Parcela, 3);
 }
 void Formatar(const TBoletoTitulo& t, std::string& ag, std::string& nn, std::string& cart, std::string& esp, std::string& uso) {
   const auto& c = t.Cedente.ContaBancaria;
-  ag = N(c.CodigoAgencia, 4) + "/" + N(RemoveZerosEsquerda(t.Cedente.CodigoCedente), 6) + t.Cedente.DigitoCodigoCedente;
-  nn = N(t.NossoNumero, 7);
+  ag = NB(c.CodigoAgencia, 4, "Agência") + "/" + N(RemoveZerosEsquerda(t.Cedente.CodigoCedente), 6) + t.Cedente.DigitoCodigoCedente;
+  nn = NN(t, 7);
   if (c.ImprimirDigitoBoleto == 1) nn += "-" + Digito(t);
   cart = N(t.Carteira, 1);
   esp = "DM";

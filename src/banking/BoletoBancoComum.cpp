@@ -1,9 +1,17 @@
 #include "src/banking/BoletoBancoComum.h"
 
 #include "platform/rtl/SysUtils.h"
+#include "src/banking/BoletoCnab.h"
 #include "src/banking/BoletoTexto.h"
 
 namespace vs::banking {
+
+std::string NB(std::string_view s, int w, const char* campo) { return CampoNumerico(s, w, campo, "do boleto", "as "); }
+
+std::string NN(const TBoletoTitulo& t, int w) {
+  if (Trim(t.NossoNumero).empty()) throw Exception("Nosso número do boleto não informado");
+  return NB(t.NossoNumero, w, "Nosso número");
+}
 
 namespace {
 int Dig(char c) {
@@ -96,26 +104,26 @@ std::string Uso7(const TBoletoTitulo& t, const std::string& atual) {
 
 std::string Digito212(const TBoletoTitulo& t) {
   const auto& c = t.Cedente.ContaBancaria;
-  return Modulo10Boleto(N(c.CodigoAgencia, 4) + N(t.Carteira, 3) + N(t.NossoNumero, 10));
+  return Modulo10Boleto(NB(c.CodigoAgencia, 4, "Agência") + N(t.Carteira, 3) + NN(t, 10));
 }
 
 std::string CampoLivre212(const TBoletoTitulo& t) {
   const auto& c = t.Cedente.ContaBancaria;
-  return N(c.CodigoAgencia, 4) + N(t.Carteira, 3) + N(t.Cedente.CodigoConvenio, 7) + N(t.NossoNumero, 10) +
+  return NB(c.CodigoAgencia, 4, "Agência") + N(t.Carteira, 3) + N(t.Cedente.CodigoConvenio, 7) + NN(t, 10) +
          Digito212(t);
 }
 
-std::string Digito133(const TBoletoTitulo& t) { return RegraP(N(t.Carteira, 2) + N(t.NossoNumero, 11)); }
+std::string Digito133(const TBoletoTitulo& t) { return RegraP(N(t.Carteira, 2) + NN(t, 11)); }
 
 std::string CampoLivre133(const TBoletoTitulo& t) {
   const auto& c = t.Cedente.ContaBancaria;
-  return N(c.CodigoAgencia, 4) + N(t.Carteira, 2) + N(t.NossoNumero, 11) + N(c.NumeroConta, 7) + "0";
+  return NB(c.CodigoAgencia, 4, "Agência") + N(t.Carteira, 2) + NN(t, 11) + NB(c.NumeroConta, 7, "Conta") + "0";
 }
 
 void Formatar133(const TBoletoTitulo& t, std::string& ag, std::string& nn, std::string& cart, std::string& esp, std::string& uso) {
   const auto& c = t.Cedente.ContaBancaria;
-  ag = N(c.CodigoAgencia, 4) + "-" + c.DigitoAgencia + "/" + N(t.Cedente.CodigoCedente, W7(t)) + "-" + t.Cedente.DigitoCodigoCedente;
-  nn = N(t.Carteira, 2) + "/" + N(t.NossoNumero, 11) + "-" + Digito133(t);
+  ag = NB(c.CodigoAgencia, 4, "Agência") + "-" + c.DigitoAgencia + "/" + N(t.Cedente.CodigoCedente, W7(t)) + "-" + t.Cedente.DigitoCodigoCedente;
+  nn = N(t.Carteira, 2) + "/" + NN(t, 11) + "-" + Digito133(t);
   cart = N(t.Carteira, 2);
   esp = "DM";
   uso = c.UsoBanco;
@@ -123,8 +131,8 @@ void Formatar133(const TBoletoTitulo& t, std::string& ag, std::string& nn, std::
 
 void Formatar212(const TBoletoTitulo& t, std::string& ag, std::string& nn, std::string& cart, std::string& esp, std::string& uso) {
   const auto& c = t.Cedente.ContaBancaria;
-  ag = N(c.CodigoAgencia, 5) + "/" + N(t.Cedente.CodigoCedente, 8) + t.Cedente.DigitoCodigoCedente;
-  nn = N(c.CodigoAgencia, 4) + N(c.DigitoAgencia, 1) + "/" + N(t.Carteira, 3) + "/" + N(t.NossoNumero, 10) + "-" + Digito212(t);
+  ag = NB(c.CodigoAgencia, 5, "Agência") + "/" + N(t.Cedente.CodigoCedente, 8) + t.Cedente.DigitoCodigoCedente;
+  nn = NB(c.CodigoAgencia, 4, "Agência") + N(c.DigitoAgencia, 1) + "/" + N(t.Carteira, 3) + "/" + NN(t, 10) + "-" + Digito212(t);
   cart = N(t.Carteira, 3);
   esp = "DM";
   uso = UsoT(t);
@@ -134,7 +142,7 @@ namespace {
 void FormatarQi(const TBoletoTitulo& t, const std::string& digito, std::string& ag, std::string& nn, std::string& cart,
                 std::string& esp, std::string& uso) {
   const auto& c = t.Cedente.ContaBancaria;
-  ag = N(c.CodigoAgencia, 4) + "/" + N(t.Cedente.CodigoCedente, W7(t)) + "-" + t.Cedente.DigitoCodigoCedente;
+  ag = NB(c.CodigoAgencia, 4, "Agência") + "/" + N(t.Cedente.CodigoCedente, W7(t)) + "-" + t.Cedente.DigitoCodigoCedente;
   nn = N(Copia(t.NossoNumero, 1, 11), 11) + "-" + digito;
   cart = N(t.Carteira, 3);
   esp = "DM";

@@ -14,6 +14,11 @@ namespace vs::banking {
 // Right-aligned zero-filled, left-aligned blank-filled, right-aligned blank-filled,
 // left-aligned zero-filled.
 inline std::string N(std::string_view s, int w) { return FormataCampo(s, w, false, '0'); }
+// A number field of the bar code and the typed line (agência, conta): held whole by the bank's
+// width or refused with its name, as a cut would point the boleto at another account.
+std::string NB(std::string_view s, int w, const char* campo);
+// The our-number in the bank's width: refused when empty, longer than the width or not digits.
+std::string NN(const TBoletoTitulo& t, int w);
 inline std::string A(std::string_view s, int w) { return FormataCampo(s, w, true, ' '); }
 inline std::string B(std::string_view s, int w) { return FormataCampo(s, w, false, ' '); }
 inline std::string Z(std::string_view s, int w) { return FormataCampo(s, w, true, '0'); }

@@ -19,8 +19,12 @@ bool LerRetornoCnab400Itau(TBoletoCobranca& ACobranca, const std::vector<std::st
 bool GerarRemessaCaixa(TBoletoCobranca& ACobranca, std::vector<std::string>& Remessa);
 bool LerRetornoCaixa(TBoletoCobranca& ACobranca, const std::vector<std::string>& Retorno);
 
-// A number field of a remittance record: zero-filled on the left, and refused with the field's
-// name when it holds more significant digits than its positions.
+// A number field: zero-filled on the left, and refused with the field's name when it holds
+// anything but digits or more significant digits than its positions (a cut number would be
+// another title's). Onde says where ("da remessa"), Excede how the width is told.
+std::string CampoNumerico(std::string_view Valor, int Tamanho, const char* Campo, const char* Onde,
+                          const char* Excede);
+// A number field of a remittance record.
 std::string NC(std::string_view Valor, int Tamanho, const char* Campo);
 
 // A remittance record, checked against its layout's width (a wrong width is a fault of the writer).

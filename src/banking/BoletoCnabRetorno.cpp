@@ -9,16 +9,21 @@
 
 namespace vs::banking {
 
-std::string NC(std::string_view Valor, int Tamanho, const char* Campo) {
+std::string CampoNumerico(std::string_view Valor, int Tamanho, const char* Campo, const char* Onde,
+                          const char* Excede) {
   int largura = std::max<int>(Tamanho, static_cast<int>(Valor.size()));
   std::string f = FormataCampo(Valor, largura, false, '0');
+  auto campo = [&] { return std::string("Campo \"") + Campo + "\" " + Onde + " com \"" + std::string(Valor) + "\" "; };
+  if (f.find_first_not_of("0123456789") != std::string::npos) throw EConvertError(campo() + "não é numérico");
   std::size_t excesso = f.size() - static_cast<std::size_t>(Tamanho);
-  if (f.find_first_not_of("0 ") < excesso)
-    throw Exception(std::string("Campo \"") + Campo + "\" da remessa com \"" + std::string(Valor) + "\" excede suas " +
-                    std::to_string(Tamanho) + " posições");
+  if (f.find_first_not_of('0') < excesso)
+    throw Exception(campo() + "excede " + Excede + std::to_string(Tamanho) + " posições" + (Excede[0] == 'a' ? " do banco" : ""));
   return f.substr(excesso);
 }
 
+std::string NC(std::string_view Valor, int Tamanho, const char* Campo) {
+  return CampoNumerico(Valor, Tamanho, Campo, "da remessa", "suas ");
+}
 
 std::string RegistroCnab(std::string s, std::size_t tamanho) {
   if (s.size() != tamanho) throw std::logic_error("CNAB record of " + std::to_string(s.size()) + " characters");

@@ -2,6 +2,7 @@
 #include "src/banking/PixCDLoc.h"
 
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 
 #include "platform/rtl/DateTime.h"
@@ -333,6 +334,8 @@ std::string MontarBRCodePix(const TPixBRCodeDados& d) {
     int64_t c = vs::banking::Centavos(d.Valor);
     char v[32];
     std::snprintf(v, sizeof v, "%lld.%02lld", static_cast<long long>(c / 100), static_cast<long long>(c % 100));
+    // the central bank's field 54 holds at most 13 characters
+    if (std::strlen(v) > 13) throw EPixException("Valor inválido para o Pix: " + FormatFloat("0.00", d.Valor) + " (mais de 13 caracteres)");
     s += Campo("54", v);
   }
   s += Campo("58", "BR");

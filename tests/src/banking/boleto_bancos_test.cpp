@@ -23,7 +23,7 @@ struct Vetor {
 const Vetor kVetores[] = {
     {"001", "base", [](TBoletoTitulo&) {},
      "9", "0001234567812340765432109", "00190.00124 34567.812341 07654.321095 6 10160000012345"},
-    {"004", "base", [](TBoletoTitulo&) {},
+    {"004", "base", [](TBoletoTitulo& t) { t.NossoNumero = "2345678"; },
      "7", "1234001234562345678709000", "00491.23409 01234.562344 56787.090002 9 10160000012345"},
     {"021", "base", [](TBoletoTitulo&) {},
      "90", "1234567800000123456402158", "02191.23452 67800.000126 34564.021581 5 10160000012345"},
@@ -63,7 +63,7 @@ const Vetor kVetores[] = {
      "9", "0425031012345001234567892", "40990.42501 31012.345000 12345.678929 4 10160000012345"},
     {"422", "base", [](TBoletoTitulo&) {},
      "9", "7012340001234501234567892", "42297.01232 40001.234505 12345.678929 7 10160000012345"},
-    {"453", "base", [](TBoletoTitulo&) {},
+    {"453", "base", [](TBoletoTitulo& t) { t.NossoNumero = "2345678"; },
      "8", "0234017654321323456788000", "45390.23400 17654.321326 34567.880009 7 10160000012345"},
     {"457", "base", [](TBoletoTitulo&) {},
      "8", "1234090001234567800123450", "45791.23409 90001.234567 78001.234505 1 10160000012345"},
@@ -83,7 +83,7 @@ const Vetor kVetores[] = {
      "9", "3109000123456000123456789", "74593.10905 00123.456006 01234.567897 3 10160000012345"},
     {"748", "base", [](TBoletoTitulo&) {},
      "3", "1912345678312340754321105", "74891.91234 45678.312344 07543.211051 7 10160000012345"},
-    {"756", "base", [](TBoletoTitulo&) {},
+    {"756", "base", [](TBoletoTitulo& t) { t.NossoNumero = "2345678"; },
      "7", "9123409654321023456787001", "75699.12343 09654.321026 34567.870018 8 10160000012345"},
     {"001", "convenio de 7 posicoes", [](TBoletoTitulo& t) { t.Cedente.CodigoConvenio = "1234567"; },
      "9", "0000000000000001234567809", "00190.00009 00000.000000 12345.678093 4 10160000012345"},
@@ -105,7 +105,7 @@ const Vetor kVetores[] = {
      "9", "7654321000000001234506952", "39997.65435 21000.000006 12345.069525 4 10160000012345"},
     {"748", "nao registrada sem cedente", [](TBoletoTitulo& t) { t.CobrancaRegistrada = 0; t.Cedente.CodigoCedente = ""; },
      "1", "3912345678112340712345100", "74893.91230 45678.112348 07123.451002 5 10160000012345"},
-    {"756", "cedente com zeros", [](TBoletoTitulo& t) { t.Cedente.CodigoCedente = "0007654321"; },
+    {"756", "cedente com zeros", [](TBoletoTitulo& t) { t.Cedente.CodigoCedente = "0007654321"; t.NossoNumero = "2345678"; },
      "7", "9123409654321023456787001", "75699.12343 09654.321026 34567.870018 8 10160000012345"},
 };
 
@@ -266,6 +266,38 @@ TEST_F(BoletoBancos, NonDigitInAFreeFieldIsAConversionError) {
   EXPECT_THROW(t.DigitoNossoNumero(), EConvertError);
 }
 
+TEST_F(BoletoBancos, BankFieldsLongerThanTheBanksWidthAreRefused) {
+  // a cut number would make a valid-looking boleto of another title or account
+  struct Caso {
+    const char* banco;
+    std::function<void(TBoletoTitulo&)> ajuste;
+    const char* mensagem;
+  } casos[] = {
+      {"341", [](TBoletoTitulo& t) { t.NossoNumero = "123456789"; },
+       "Campo \"Nosso número\" do boleto com \"123456789\" excede as 8 posições do banco"},
+      {"341", [](TBoletoTitulo& t) { t.Cedente.ContaBancaria.CodigoAgencia = "12345"; },
+       "Campo \"Agência\" do boleto com \"12345\" excede as 4 posições do banco"},
+      {"341", [](TBoletoTitulo& t) { t.Cedente.ContaBancaria.NumeroConta = "123456"; },
+       "Campo \"Conta\" do boleto com \"123456\" excede as 5 posições do banco"},
+      {"237", [](TBoletoTitulo& t) { t.NossoNumero = "123456789012"; },
+       "Campo \"Nosso número\" do boleto com \"123456789012\" excede as 11 posições do banco"},
+      {"104", [](TBoletoTitulo& t) { t.NossoNumero = "  "; }, "Nosso número do boleto não informado"},
+      {"001", [](TBoletoTitulo& t) { t.NossoNumero = ""; }, "Nosso número do boleto não informado"},
+  };
+  for (const Caso& c : casos) {
+    TBoletoTitulo t;
+    FillBase(t, c.banco);
+    c.ajuste(t);
+    EXPECT_EQ(Mensagem([&] { t.CodigoBarra(); }), c.mensagem) << c.banco;
+  }
+  // leading zeros are the same number
+  TBoletoTitulo t;
+  FillBase(t, "341");
+  std::string linha = t.CodigoBarra().LinhaDigitavel();
+  t.NossoNumero = "000" + t.NossoNumero;
+  EXPECT_EQ(t.CodigoBarra().LinhaDigitavel(), linha);
+}
+
 TEST_F(BoletoBancos, LayoutTexts) {
   struct Caso {
     const char* banco;
@@ -288,13 +320,13 @@ TEST_F(BoletoBancos, LayoutTexts) {
       {"745", [](TBoletoTitulo& t) { t.EspecieDocumento = edDuplicataMercantialIndicacao; }, "1234/000123456",
        "0012345678-9", "c", "DMI", ""},
       {"745", [](TBoletoTitulo&) {}, "1234/000123456", "0012345678-9", "c", "d", ""},
-      {"453", [](TBoletoTitulo&) {}, "1234 00.0012345-6", "2345678-8", "CV", "DM", "0000000000"},
+      {"453", [](TBoletoTitulo& t) { t.NossoNumero = "2345678"; }, "1234 00.0012345-6", "2345678-8", "CV", "DM", "0000000000"},
       {"104", [](TBoletoTitulo& t) { t.EspecieDocumento = edDuplicataServicoIndicacao; }, "1234/654321-0",
        "00000000012345678-9", "10", "DSI", ""},
       {"341", [](TBoletoTitulo& t) { t.Cedente.ContaBancaria.UsoBanco = "  CIP  "; }, "1234/54321-0",
        "109/12345678-4", "109", "DM", "CIP"},
       // every other bank, and the branches of the texts (computed by tools/layout.py)
-      {"004", [](TBoletoTitulo&) {}, "1234-5/7654321-0", "2345678-7", "09", "DM", ""},
+      {"004", [](TBoletoTitulo& t) { t.NossoNumero = "2345678"; }, "1234-5/7654321-0", "2345678-7", "09", "DM", ""},
       {"021", [](TBoletoTitulo&) {}, "1234/00007654321-0", "12345678-90", "09", "DM", ""},
       {"033", [](TBoletoTitulo&) {}, "1234/7654321", "000012345678-9", "109", "DM", ""},
       {"094", [](TBoletoTitulo&) {}, "1234-5/7654321-0", "0012345678-6", "09", "DM", "e"},
@@ -316,7 +348,7 @@ TEST_F(BoletoBancos, LayoutTexts) {
       {"653", [](TBoletoTitulo&) {}, "1234/007654321-0", "12345678", "109", "DM", ""},
       {"707", [](TBoletoTitulo&) {}, "1234-5/7654321-0", "12345/109/0012345678-7", "109", "DM", ""},
       {"748", [](TBoletoTitulo&) {}, "1234.07.54321", "12/345678-3", "109", "DM", "e"},
-      {"756", [](TBoletoTitulo&) {}, "1234/6543210", "2345678", "9", "DM", ""},
+      {"756", [](TBoletoTitulo& t) { t.NossoNumero = "2345678"; }, "1234/6543210", "2345678", "9", "DM", ""},
       {"033", [](TBoletoTitulo& t) { t.NossoNumero = "123456789012"; t.Cedente.CodigoCedente = "123456789"; }, "1234/123456789", "123456789012-3", "109", "DM", ""},
       {"094", [](TBoletoTitulo& t) { t.Cedente.ContaBancaria.UsoBanco = "12"; t.Cedente.CodigoCedente = "123456789"; }, "1234-5/123456789-0", "0012345678-6", "09", "DM", "0000012"},
       {"133", [](TBoletoTitulo& t) { t.Cedente.ContaBancaria.UsoBanco = " X "; }, "1234-5/7654321-0", "09/00012345678-8", "09", "DM", " X "},
@@ -327,9 +359,9 @@ TEST_F(BoletoBancos, LayoutTexts) {
       {"347", [](TBoletoTitulo& t) { t.EspecieDocumento = edCheque; }, "1234.7654321.6", "0000012345678", "10", "", ""},
       {"399", [](TBoletoTitulo&) {}, "1234/12345-06", "0012345678-5", "c", "", ""},
       {"399", [](TBoletoTitulo& t) { t.Cedente.ContaBancaria.BancoCorrespondente = "637"; }, "1234/012345-6", "0012345678-5", "c", "", ""},
-      {"453", [](TBoletoTitulo& t) { t.Cedente.ContaBancaria.TipoConta = "4"; t.Cedente.ContaBancaria.UsoBanco = "55"; }, "1234 04.0012345-6", "2345678-8", "CV", "DM", "0000000055"},
+      {"453", [](TBoletoTitulo& t) { t.NossoNumero = "2345678"; t.Cedente.ContaBancaria.TipoConta = "4"; t.Cedente.ContaBancaria.UsoBanco = "55"; }, "1234 04.0012345-6", "2345678-8", "CV", "DM", "0000000055"},
       {"748", [](TBoletoTitulo& t) { t.Cedente.CodigoCedente = ""; t.Cedente.ContaBancaria.UsoBanco = "3"; }, "1234.07.00000", "12/345678-1", "109", "DM", "0000003"},
-      {"756", [](TBoletoTitulo& t) { t.Cedente.ContaBancaria.ImprimirDigitoBoleto = 1; t.Cedente.CodigoCedente = "0007654321"; }, "1234/6543210", "2345678-7", "9", "DM", ""},
+      {"756", [](TBoletoTitulo& t) { t.NossoNumero = "2345678"; t.Cedente.ContaBancaria.ImprimirDigitoBoleto = 1; t.Cedente.CodigoCedente = "0007654321"; }, "1234/6543210", "2345678-7", "9", "DM", ""},
       {"104", [](TBoletoTitulo& t) { t.Cedente.Cedente7posicoes = true; t.EspecieDocumento = edCheque; }, "1234/7654321-0", "00000000012345678-9", "10", "CH", ""},
   };
   for (const Caso& c : casos) {

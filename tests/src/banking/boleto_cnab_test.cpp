@@ -259,6 +259,13 @@ TEST_F(BoletoCnab, RemittanceRefusals) {
        "Campo \"Carteira\" da remessa com \"109\" excede suas 2 posições"},
       {"104", laCNAB240, [](TBoletoTitulo& t) { t.Sacado.NumeroCPFCGC = "1234567890123456"; },
        "Campo \"CPF/CNPJ do sacado\" da remessa com \"1234567890123456\" excede suas 15 posições"},
+      // letters in a number field would reach the bank as another number
+      {"341", laCNAB400, [](TBoletoTitulo& t) { t.NossoNumero = "12AB5678"; },
+       "Campo \"Nosso número\" da remessa com \"12AB5678\" não é numérico"},
+      {"104", laCNAB400, [](TBoletoTitulo& t) { t.Cedente.ContaBancaria.CodigoAgencia = "12-4"; },
+       "Campo \"Agência\" da remessa com \"12-4\" não é numérico"},
+      {"104", laCNAB240, [](TBoletoTitulo& t) { t.Sacado.NumeroCPFCGC = "123.456.789-09"; },
+       "Campo \"CPF/CNPJ do sacado\" da remessa com \"123.456.789-09\" não é numérico"},
   };
   for (const Caso& c : casos) {
     TBoletoCobranca r;

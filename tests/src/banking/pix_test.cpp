@@ -194,6 +194,12 @@ TEST(Pix, AmountsTxidsAndLocationsOutsideTheRulesAreRefused) {
         << v;
     EXPECT_THROW(pix.GerarQRCodeDinamico("pix.exemplo.com.br/qr/v2/abc", "", v), Exception) << v;
   }
+  // the amount field holds 13 characters: 9999999999.99 at most
+  EXPECT_THAT(Mensagem([&] { pix.GerarQRCodeEstatico("12345678909", 1e13, "", ""); }),
+              ::testing::HasSubstr("Valor inválido para o Pix"));
+  EXPECT_THAT(Mensagem([&] { pix.GerarQRCodeEstatico("12345678909", 10000000000.0, "", ""); }),
+              ::testing::HasSubstr("Valor inválido para o Pix"));
+  EXPECT_NE(pix.GerarQRCodeEstatico("12345678909", 9999999999.99, "", "").find("54139999999999.99"), std::string::npos);
   for (const char* t : {"TX-123", "ABCDEFGHIJKLMNOPQRSTUVWXYZ", "çá", "**"})
     EXPECT_THAT(Mensagem([&] { pix.GerarQRCodeEstatico("12345678909", 1, "", t); }), ::testing::HasSubstr("TxId inválido"))
         << t;
