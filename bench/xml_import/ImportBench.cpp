@@ -50,6 +50,10 @@ std::string Dinheiro(double v) {
     return b;
 }
 
+constexpr int kMaximoItens = 990;
+
+std::string CodigoFornecedor(int item) { return "TV-B" + std::to_string(item); }
+
 // The demo NF-e with its first item repeated `itens` times, its totals and one installment to
 // match, under number `numero` and the key that number gives.
 std::string Documento(int itens, int numero, std::string& chave) {
@@ -60,6 +64,8 @@ std::string Documento(int itens, int numero, std::string& chave) {
     for (int i = 1; i <= itens; ++i) {
         std::string d = det;
         Troca(d, "<det nItem=\"1\">", "<det nItem=\"" + std::to_string(i) + "\">");
+        // Each item its own material: the import folds the lines of one material into one item.
+        Troca(d, "<cProd>TV-1020</cProd>", "<cProd>" + CodigoFornecedor(i) + "</cProd>");
         dets += d + "\n      ";
     }
     xml.replace(ini, fim - ini, dets);
@@ -109,6 +115,34 @@ struct Mundo {
             dono->Execute("INSERT INTO KODRU_FIN.ESPECIE_TITULO_USUARIO (ID_ESPECIE_TITULO, USUARIO) VALUES (1, 'BENCH')");
             if (dono->QueryValue("SELECT COUNT(*) FROM KODRU_FIN.INDICE WHERE CODIGO_INDICE = 1").AsInteger() == 0)
                 dono->Execute("INSERT INTO KODRU_FIN.INDICE (CODIGO_INDICE, DESCRICAO) VALUES (1, 'REAL')");
+            // Materials 50001.. as material 1001 (the stretch film), learned under the supplier
+            // codes of the bench's items.
+            dono->StartTransaction();
+            for (int i = 1; i <= kMaximoItens; ++i) {
+                vs::data::Params m{{"M", Variant(50000.0 + i)}, {"C", Variant(CodigoFornecedor(i))}};
+                dono->Execute(
+                    "INSERT INTO KODRU_MAT.MATERIAL (CODIGO_MATERIAL, DESCRICAO, NOME, CODIGO_GRUPO, CODIGO_FAMILIA,"
+                    " CODIGO_UNIDADE_MEDIDA, UNIDADE_MEDIDA, ATIVO, SITUACAO, TIPO_MATERIAL, CODIGO_ALMOXARIFADO,"
+                    " ID_CLASSIFICACAO_FISCAL, APLICACAO_DIRETA, TOLERANCIA_RECEPCAO, UTILIZA_LOTE_VALIDADE,"
+                    " DESTACA_IPI_BASE_CALCULO_ICMS) SELECT :M, DESCRICAO, NOME, CODIGO_GRUPO, CODIGO_FAMILIA,"
+                    " CODIGO_UNIDADE_MEDIDA, UNIDADE_MEDIDA, ATIVO, SITUACAO, TIPO_MATERIAL, CODIGO_ALMOXARIFADO,"
+                    " ID_CLASSIFICACAO_FISCAL, APLICACAO_DIRETA, TOLERANCIA_RECEPCAO, UTILIZA_LOTE_VALIDADE,"
+                    " DESTACA_IPI_BASE_CALCULO_ICMS FROM KODRU_MAT.MATERIAL WHERE CODIGO_MATERIAL = 1001",
+                    m);
+                dono->Execute(
+                    "INSERT INTO KODRU_MAT.ESTOQUE (SEQUENCIAL_ESTOQUE, CODIGO_MATERIAL, CODIGO_ALMOXARIFADO, CODIGO_EMPRESA, ATIVO)"
+                    " VALUES (:M, :M, 2, 1, 'S')",
+                    m);
+                dono->Execute(
+                    "INSERT INTO KODRU_MAT.CONVERSAO_UNIDADE (CODIGO_MATERIAL, UNIDADE_MEDIDA_CONVERSAO, FATOR_CONVERSAO,"
+                    " UNIDADE_DEFAULT) VALUES (:M, 'RL', 1, 1)",
+                    m);
+                dono->Execute(
+                    "INSERT INTO KODRU_MAT.MATERIAL_FORNECEDOR (CODIGO_MATERIAL, CODIGO_FORNECEDOR, CODIGO_MATERIAL_FORNECEDOR)"
+                    " VALUES (:M, 201, :C)",
+                    m);
+            }
+            dono->Commit();
         }
         sessao = banco->Connect("BENCH", "bench-user");
         sessao->Execute("SET ROLE KODRU_USER IDENTIFIED BY benchrole");
@@ -163,7 +197,7 @@ struct Mundo {
                 g->FieldByName("AplicacaoDireta")->SetAsFloat(0);
                 g->Post();
             }
-            ui->ExpectMessage("").Containing();
+            ui->ExpectMessage(" - Dados Importados com sucesso.").Containing();
             ui->ExpectModal<TF_Nota_Entrada_Detalhe_Novo>([&](TF_Nota_Entrada_Detalhe_Novo& e) {
                 if (lista->Q_Nota_Entrada->State() == dsEdit) lista->Q_Nota_Entrada->Cancel();
                 ok = true;
@@ -178,6 +212,19 @@ struct Mundo {
         f->ShowModal();
         if (lista->FindComponent("F_Nota_Entrada_DE_PARA_Produtos_V3_Novo") == f) f->Free();
         return ok;
+    }
+
+    // The invoice of the key, closed, with every item of its document.
+    bool Fechada(const std::string& chave, int itens) {
+        vs::data::Params p{{"C", Variant(chave)}};
+        Variant situacao = sessao->QueryValue("SELECT SITUACAO FROM KODRU_MAT.NOTA_ENTRADA WHERE CHAVE_ACESSO_NFE = :C", p);
+        Variant n = sessao->QueryValue(
+            "SELECT COUNT(*) FROM KODRU_MAT.ITEM_ENTRADA I, KODRU_MAT.NOTA_ENTRADA N"
+            " WHERE I.SEQUENCIAL_NOTA_ENTRADA = N.SEQUENCIAL_NOTA_ENTRADA AND N.CHAVE_ACESSO_NFE = :C",
+            p);
+        if (situacao.AsString() == "F" && n.AsInteger() == itens) return true;
+        std::fprintf(stderr, "invoice %s: status %s, %d items of %d\n", chave.c_str(), situacao.AsString().c_str(), static_cast<int>(n.AsInteger()), itens);
+        return false;
     }
 };
 
@@ -199,11 +246,22 @@ void BM_ImportaNFe(benchmark::State& state) {
             state.SkipWithError("the import did not end with its success message");
             break;
         }
+        state.PauseTiming();
+        const bool fechada = m.Fechada(chave, itens);
+        state.ResumeTiming();
+        if (!fechada) {
+            state.SkipWithError("the import did not leave a closed invoice with every item");
+            break;
+        }
         ++feitas;
     }
     state.SetItemsProcessed(feitas);
     state.counters["itens"] = itens;
+    // Seconds of an import per item of the document.
+    state.counters["s_por_item"] =
+        benchmark::Counter(static_cast<double>(feitas) * itens, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_ImportaNFe)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
+// 990 items is the most the NF-e layout allows (nItem 1..990).
+BENCHMARK(BM_ImportaNFe)->Arg(10)->Arg(100)->Arg(400)->Arg(kMaximoItens)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -32,26 +32,45 @@ TGridRows::Row TGridRows::ReadCurrent(TDataSet* ds) const {
     r.Bookmark = ds->GetBookmark();
     int n = ds->FieldCount();
     r.Values.reserve(static_cast<std::size_t>(n));
-    r.Texts.reserve(static_cast<std::size_t>(n));
+    r.Texts.resize(static_cast<std::size_t>(n));
     for (int i = 0; i < n; ++i) {
         TField* f = ds->Fields[i];
         r.Values.push_back(f->Value());
-        r.Texts.push_back(f->DisplayText());
+        if (textFields_.empty() || (static_cast<std::size_t>(i) < textFields_.size() && textFields_[static_cast<std::size_t>(i)]))
+            r.Texts[static_cast<std::size_t>(i)] = f->DisplayText();
     }
     return r;
+}
+
+void TGridRows::SetTextFields(std::vector<bool> Fields) {
+    if (Fields == textFields_) return;
+    textFields_ = std::move(Fields);
+    stale_ = true;
+}
+
+void TGridRows::Reindex() {
+    ++generation_;
+    index_.clear();
+    index_.reserve(rows_.size());
+    for (std::size_t i = 0; i < rows_.size(); ++i) index_.emplace(rows_[i].Bookmark, static_cast<int>(i));
 }
 
 const std::vector<TGridRows::Row>& TGridRows::Get(TDataSet* ds) {
     if (!ds || !ds->Active()) {
         rows_.clear();
+        index_.clear();
         stale_ = true;
+        currentStale_ = false;
         return rows_;
     }
-    if (!stale_ || reading_) return rows_;
+    if ((!stale_ && !currentStale_) || reading_) return rows_;
     TDataSetState st = ds->State();
     if (st == dsEdit || st == dsInsert) {
         // Walking would post the row: keep the rows read before and show the current one as
         // it stands.
+        if (currentRead_ && !currentStale_) return rows_;
+        currentRead_ = true;
+        currentStale_ = false;
         Row cur = ReadCurrent(ds);
         int at = st == dsEdit ? IndexOf(cur.Bookmark) : -1;
         if (at >= 0) {
@@ -62,8 +81,19 @@ const std::vector<TGridRows::Row>& TGridRows::Get(TDataSet* ds) {
             std::erase_if(rows_, [](const Row& r) { return r.Bookmark == 0; });
             pos = std::min(pos, static_cast<int>(rows_.size()));
             rows_.insert(rows_.begin() + pos, std::move(cur));
+            Reindex();
         }
         return rows_;
+    }
+    currentRead_ = false;
+    if (!stale_) {
+        // Only the current row changed since the last read.
+        currentStale_ = false;
+        int at = ds->IsEmpty() ? -1 : IndexOf(ds->GetBookmark());
+        if (at >= 0 && rows_.size() == static_cast<std::size_t>(ds->RecordCount())) {
+            rows_[static_cast<std::size_t>(at)] = ReadCurrent(ds);
+            return rows_;
+        }
     }
     reading_ = true;
     struct Done {
@@ -71,6 +101,7 @@ const std::vector<TGridRows::Row>& TGridRows::Get(TDataSet* ds) {
         ~Done() { self->reading_ = false; }
     } done{this};
     std::vector<Row> rows;
+    rows.reserve(static_cast<std::size_t>(ds->RecordCount()));
     TBookmark keep = ds->GetBookmark();
     ds->DisableControls();
     try {
@@ -82,14 +113,15 @@ const std::vector<TGridRows::Row>& TGridRows::Get(TDataSet* ds) {
     }
     ds->EnableControls();
     rows_ = std::move(rows);
+    Reindex();
     stale_ = false;
+    currentStale_ = false;
     return rows_;
 }
 
 int TGridRows::IndexOf(TBookmark Bookmark) const {
-    for (std::size_t i = 0; i < rows_.size(); ++i)
-        if (rows_[i].Bookmark == Bookmark) return static_cast<int>(i);
-    return -1;
+    auto it = index_.find(Bookmark);
+    return it == index_.end() ? -1 : it->second;
 }
 
 int TGridRows::CurrentIndex(TDataSet* ds) {

@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/data/DB.h"
@@ -49,18 +50,30 @@ struct TGridColumnDescription {
 };
 
 // The rows of a dataset as a grid holds them: one entry per visible row of the dataset, in the
-// dataset's order, with the values and display texts of every field.
+// dataset's order, with the values of every field and the display texts of the fields the grid
+// shows. A change of the current row alone (a field typed, the row put in edit) re-reads that
+// row only; a scroll changes no row.
 class TGridRows {
 public:
     struct Row {
         TBookmark Bookmark = 0;  // 0 for a row being inserted
         std::vector<Variant> Values;
-        std::vector<std::string> Texts;
+        std::vector<std::string> Texts;  // "" for a field the grid does not show
     };
 
     // Forgets what was read; the next Get reads the dataset again.
-    void Invalidate() { stale_ = true; }
+    void Invalidate() {
+        stale_ = true;
+        currentRead_ = false;
+    }
+    // Only the current row changed; the next Get reads that row again.
+    void InvalidateCurrent() { currentStale_ = true; }
     bool Reading() const { return reading_; }
+    // Whether the next Get reads the dataset.
+    bool NeedsRead() const { return (stale_ || currentStale_) && !reading_; }
+    // Which fields get a display text (by field index); none given: every field. A change
+    // of the list forgets what was read.
+    void SetTextFields(std::vector<bool> Fields);
     // The rows, read again when stale. While the dataset is being edited it cannot be walked:
     // the rows read before are kept, with the current row's values as they stand now.
     const std::vector<Row>& Get(TDataSet* DataSet);
@@ -69,12 +82,21 @@ public:
     int IndexOf(TBookmark Bookmark) const;
     // The rows read last, without reading again.
     const std::vector<Row>& Cached() const { return rows_; }
+    // Counts the changes of the row list (rows read, a row added): an order kept over the
+    // rows is stale when it differs.
+    unsigned Generation() const { return generation_; }
 
 private:
     Row ReadCurrent(TDataSet* ds) const;
+    void Reindex();
     std::vector<Row> rows_;
+    std::unordered_map<TBookmark, int> index_;
+    std::vector<bool> textFields_;
     bool stale_ = true;
+    bool currentStale_ = false;
+    bool currentRead_ = false;  // the row in edit read since it last changed
     bool reading_ = false;
+    unsigned generation_ = 0;
 };
 
 // The text of a value with a column's display format ("0.00", ",0.00;-,0.00", "dd/mm/yyyy").

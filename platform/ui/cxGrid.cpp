@@ -86,11 +86,13 @@ protected:
         view->DataChanged();
     }
     void DataSetChanged() override { view->DataChanged(); }
-    void RecordChanged(TField*) override { view->DataChanged(); }
+    // A scroll changes no row: only the focused record moves.
+    void DataSetScrolled(int) override { view->ScrollChanged(); }
+    void RecordChanged(TField*) override { view->CurrentRowChanged(); }
     void LayoutChanged() override { view->DataChanged(); }
     void EditingChanged() override {
         if (!Editing()) view->editing_ = false;
-        view->DataChanged();
+        view->CurrentRowChanged();
     }
     void UpdateData() override {
         if (view->editing_) view->AcceptEditor();
@@ -236,10 +238,18 @@ void TcxGridColumn::ColumnChanged() {
 
 std::string TcxGridColumn::CellText(TcxCustomGridRecord* Record) const {
     if (!view_ || !Record) return "";
-    int i = view_->DataIndexOfBookmark(Record->Bookmark());
-    if (i < 0) return "";
-    const auto& row = view_->DataRows()[static_cast<std::size_t>(i)];
-    std::string text = properties_->DisplayText(view_->ValueOf(row, this), view_->FieldTextOf(row, this));
+    std::string text;
+    if (Record->Bookmark() && Record->Bookmark() == view_->CurrentBookmark() && view_->rows_.NeedsRead()) {
+        // The dataset's current row is read from its fields: a handler that follows the focus
+        // does not make the view read every row after each change.
+        TField* f = DataBinding()->Field();
+        text = properties_->DisplayText(f ? f->Value() : Variant::Null(), f ? f->DisplayText() : std::string());
+    } else {
+        int i = view_->DataIndexOfBookmark(Record->Bookmark());
+        if (i < 0) return "";
+        const auto& row = view_->DataRows()[static_cast<std::size_t>(i)];
+        text = properties_->DisplayText(view_->ValueOf(row, this), view_->FieldTextOf(row, this));
+    }
     if (OnGetDisplayText) OnGetDisplayText(const_cast<TcxGridColumn*>(this), Record, text);
     return text;
 }
@@ -613,7 +623,16 @@ void TcxGridViewData::Expand(bool Recursive) {
 }
 
 void TcxGridViewData::Collapse(bool Recursive) {
-    for (int i = 0; i < RecordCount(); ++i) Records(i)->Collapse(Recursive);
+    // Only expanded rows change: with none, the view is not read at all (a dataset walk that
+    // collapses before each scroll costs nothing per row).
+    if (view_->expanded_.empty()) return;
+    std::vector<std::pair<int, TBookmark>> rows;
+    for (TBookmark b : view_->expanded_) {
+        int row = view_->RowOfBookmark(b);
+        if (row >= 0) rows.emplace_back(row, b);
+    }
+    std::sort(rows.begin(), rows.end());
+    for (const auto& [row, b] : rows) view_->RecordOf(b)->Collapse(Recursive);
 }
 
 // ---------------------------------------------------------------- views
@@ -741,6 +760,15 @@ void TcxGridTableView::DataChanged() {
     ScrollChanged();
 }
 
+void TcxGridTableView::CurrentRowChanged() {
+    if (rows_.Reading()) return;
+    rows_.InvalidateCurrent();
+    // A changed value may move the row in a sorted view.
+    if (std::any_of(columns_.begin(), columns_.end(), [](const TcxGridColumn* c) { return c->SortOrder() != soNone; }))
+        orderStale_ = true;
+    ScrollChanged();
+}
+
 void TcxGridTableView::ScrollChanged() {
     if (!OnFocusedRecordChanged) {
         lastFocused_ = CurrentBookmark();
@@ -748,20 +776,33 @@ void TcxGridTableView::ScrollChanged() {
     }
     TBookmark now = CurrentBookmark();
     if (now == lastFocused_) return;
-    TcxCustomGridRecord* prev = lastFocused_ && RowOfBookmark(lastFocused_) >= 0 ? RecordOf(lastFocused_) : nullptr;
+    // The view's rows are the dataset's rows: asking the dataset spares reading the view.
+    TDataSet* ds = link_->DataSet();
+    TcxCustomGridRecord* prev = lastFocused_ && ds && ds->BookmarkValid(lastFocused_) ? RecordOf(lastFocused_) : nullptr;
     lastFocused_ = now;
-    TcxCustomGridRecord* cur = RowOfBookmark(now) >= 0 ? RecordOf(now) : nullptr;
+    const bool inserting = ds && ds->Active() && ds->State() == dsInsert;
+    TcxCustomGridRecord* cur = now || inserting ? RecordOf(now) : nullptr;
     OnFocusedRecordChanged(this, prev, cur);
 }
 
 const std::vector<vs::ui::TGridRows::Row>& TcxGridTableView::DataRows() const {
     if (dataController_.Updating()) return rows_.Cached();
-    return rows_.Get(link_->DataSet());
+    TDataSet* ds = link_->DataSet();
+    if (ds && ds->Active() && rows_.NeedsRead()) {
+        // Display texts only for the fields that columns show.
+        std::vector<bool> shown(static_cast<std::size_t>(ds->FieldCount()), false);
+        for (const TcxGridColumn* c : columns_)
+            if (TField* f = c->DataBinding()->Field())
+                if (f->Index() >= 0 && f->Index() < ds->FieldCount()) shown[static_cast<std::size_t>(f->Index())] = true;
+        rows_.SetTextFields(std::move(shown));
+    }
+    return rows_.Get(ds);
 }
 
 const std::vector<int>& TcxGridTableView::Order() const {
     const auto& rows = DataRows();
-    if (!orderStale_ && order_.size() == rows.size()) return order_;
+    if (!orderStale_ && orderGeneration_ == rows_.Generation() && order_.size() == rows.size()) return order_;
+    orderGeneration_ = rows_.Generation();
     order_.resize(rows.size());
     for (std::size_t i = 0; i < rows.size(); ++i) order_[i] = static_cast<int>(i);
     std::vector<TcxGridColumn*> sorted;
@@ -778,21 +819,23 @@ const std::vector<int>& TcxGridTableView::Order() const {
         });
     }
     orderStale_ = false;
+    rowOf_.clear();
+    rowOf_.reserve(order_.size());
+    for (std::size_t i = 0; i < order_.size(); ++i)
+        rowOf_.emplace(rows[static_cast<std::size_t>(order_[i])].Bookmark, static_cast<int>(i));
     // Forget records whose rows are gone.
-    std::erase_if(records_, [&](const auto& rec) {
-        return std::none_of(rows.begin(), rows.end(), [&](const auto& r) { return r.Bookmark == rec->bookmark_; });
-    });
+    std::erase_if(records_, [&](const auto& rec) { return !rowOf_.contains(rec.first); });
     return order_;
 }
 
 TcxCustomGridRecord* TcxGridTableView::RecordOf(TBookmark Bookmark) const {
-    for (const auto& r : records_)
-        if (r->bookmark_ == Bookmark) return r.get();
-    auto rec = std::make_unique<TcxCustomGridRecord>();
-    rec->view_ = const_cast<TcxGridTableView*>(this);
-    rec->bookmark_ = Bookmark;
-    records_.push_back(std::move(rec));
-    return records_.back().get();
+    auto& rec = records_[Bookmark];
+    if (!rec) {
+        rec = std::make_unique<TcxCustomGridRecord>();
+        rec->view_ = const_cast<TcxGridTableView*>(this);
+        rec->bookmark_ = Bookmark;
+    }
+    return rec.get();
 }
 
 TcxCustomGridRecord* TcxGridTableView::RecordAtRow(int Row) const {
@@ -802,18 +845,15 @@ TcxCustomGridRecord* TcxGridTableView::RecordAtRow(int Row) const {
 }
 
 int TcxGridTableView::DataIndexOfBookmark(TBookmark Bookmark) const {
-    const auto& rows = DataRows();
-    for (std::size_t i = 0; i < rows.size(); ++i)
-        if (rows[i].Bookmark == Bookmark) return static_cast<int>(i);
-    return -1;
+    DataRows();
+    return rows_.IndexOf(Bookmark);
 }
 
 int TcxGridTableView::RowOfBookmark(TBookmark Bookmark) const {
-    int d = DataIndexOfBookmark(Bookmark);
-    if (d < 0) return -1;
-    const auto& order = Order();
-    auto it = std::find(order.begin(), order.end(), d);
-    return it == order.end() ? -1 : static_cast<int>(it - order.begin());
+    if (DataIndexOfBookmark(Bookmark) < 0) return -1;
+    Order();
+    auto it = rowOf_.find(Bookmark);
+    return it == rowOf_.end() ? -1 : it->second;
 }
 
 Variant TcxGridTableView::ValueOf(const vs::ui::TGridRows::Row& Row, const TcxGridColumn* Column) const {

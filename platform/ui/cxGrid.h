@@ -25,6 +25,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/ui/Grids.h"
@@ -702,6 +703,8 @@ private:
     TBookmark CurrentBookmark() const;
     void GoToRow(int Row);
     void DataChanged();
+    // Only the dataset's current row changed (a field, its edit state).
+    void CurrentRowChanged();
     void ScrollChanged();
     void Invalidate();
     void ColumnRemoved(TcxGridColumn* Column);
@@ -720,7 +723,9 @@ private:
     mutable vs::ui::TGridRows rows_;
     mutable std::vector<int> order_;
     mutable bool orderStale_ = true;
-    mutable std::vector<std::unique_ptr<TcxCustomGridRecord>> records_;
+    mutable unsigned orderGeneration_ = 0;
+    mutable std::unordered_map<TBookmark, int> rowOf_;  // bookmark -> row, with order_
+    mutable std::unordered_map<TBookmark, std::unique_ptr<TcxCustomGridRecord>> records_;
     std::vector<TBookmark> selected_;
     std::vector<TBookmark> expanded_;
     TBookmark anchor_ = 0;

@@ -328,16 +328,14 @@ void TItensNotaEntrada::Q_Item_EntradaAfterPost(TDataSet* d) {
     // A tick of the selection box never reaches the database.
     if (E.vSelecao) return;
     TQuery* q = E.Q_Item_Entrada;
-    if (!Nulo(d, "CODIGO_MATERIAL") && Num(d, "VALOR_UNITARIO_ITEM") > 0 && Num(d, "VALOR_MERCADORIA") > 0) {
+    const bool comValor = !Nulo(d, "CODIGO_MATERIAL") && Num(d, "VALOR_UNITARIO_ITEM") > 0 && Num(d, "VALOR_MERCADORIA") > 0;
+    const bool semValor = Num(d, "VALOR_UNITARIO_ITEM") == 0;
+    if (comValor) {
         // The line is written the moment it is posted.
         if (q->UpdatesPending()) {
             q->ApplyUpdates();
             q->CommitUpdates();
         }
-        // Discounts typed per item make up the header's.
-        if (item_ && !E.DBEdit8->Enabled()) item_->configurarCampoDesconto(0, 0, "S");
-        E.AtualizaValorNota();
-        E.Valor_Total();
         if (item_) {
             bool grade = VarToStr(ValorConfiguracao("compra_grade")) == "1";
             item_->DBEdit1->SetReadOnly(grade);
@@ -348,7 +346,6 @@ void TItensNotaEntrada::Q_Item_EntradaAfterPost(TDataSet* d) {
         bool bloqueia = !corte.IsNull() && !Nulo(cab, "DATA_ENTRADA") &&
                         corte.AsDateTime() > cab->FieldByName("DATA_ENTRADA")->AsDateTime();
         E.DBDateEdit1->SetEnabled(!bloqueia);
-        Regenera();
         // The item's serial numbers and plates as the post left them.
         if (item_ && item_->Patrimonio) {
             TQuery* serie = item_->Patrimonio->Q_SeriePlaca;
@@ -356,9 +353,26 @@ void TItensNotaEntrada::Q_Item_EntradaAfterPost(TDataSet* d) {
             serie->ParamByName("I")->SetValue(d->FieldByName("SEQUENCIAL_ITEM_ENTRADA")->Value());
             serie->Open();
         }
-        E.AtualizaValorNota();
     }
-    if (Num(d, "VALOR_UNITARIO_ITEM") == 0) Regenera();
+    if (!comValor && !semValor) return;
+    if (lote_ == TLote::Demais) {
+        lotePendente_ = true;
+        loteComValor_ = loteComValor_ || comValor;
+        return;
+    }
+    if (lote_ == TLote::Primeiro) lote_ = TLote::Demais;
+    AtualizaNotaAposItem(comValor);
+}
+
+void TItensNotaEntrada::AtualizaNotaAposItem(bool comValor) {
+    if (comValor) {
+        // Discounts typed per item make up the header's.
+        if (item_ && !E.DBEdit8->Enabled()) item_->configurarCampoDesconto(0, 0, "S");
+        E.AtualizaValorNota();
+        E.Valor_Total();
+    }
+    Regenera();
+    if (comValor) E.AtualizaValorNota();
 }
 
 // Every confirmation comes before anything is deleted; the item's children go in the caller's

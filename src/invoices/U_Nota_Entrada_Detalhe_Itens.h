@@ -86,8 +86,15 @@ private:
     void MontaGrade();
     void AtualizaContexto();
     void Regenera();
+    // What an item's post does to the whole invoice: the header's discount and totals, the
+    // automatic tax lines (comValor: the item has material and values).
+    void AtualizaNotaAposItem(bool comValor);
     double Nota() const;
     TF_Nota_Entrada_Detalhe_Item_Novo* item_ = nullptr;
+    // While every item is re-posted the invoice-wide work runs after the first post and once
+    // at the end, not once per item: each run reads and writes the whole invoice.
+    enum class TLote { Nenhum, Primeiro, Demais } lote_ = TLote::Nenhum;
+    bool lotePendente_ = false, loteComValor_ = false;
 };
 
 // The items with the tax lines, other taxes, cost distribution and totals that go with them.

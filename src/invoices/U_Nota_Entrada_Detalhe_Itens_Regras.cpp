@@ -396,11 +396,25 @@ void TItensNotaEntrada::atualizaDadosCustoMedioUnitario() {
     }
     E.vSelecao = false;
     E.solicita_boletim_ocorrencia = 0;
-    for (q->First(); !q->Eof(); q->Next()) {
-        f->MainTable = q;
-        E.MainTable = dynamic_cast<TQuery*>(E.Lista().DS_Nota_Entrada->DataSet());
-        q->Edit();
-        f->Valor_Unitario(nullptr);
-        q->Post();
+    lote_ = TLote::Primeiro;
+    lotePendente_ = loteComValor_ = false;
+    auto fechaLote = [this] {
+        lote_ = TLote::Nenhum;
+        if (!lotePendente_) return;
+        lotePendente_ = false;
+        AtualizaNotaAposItem(loteComValor_);
+    };
+    try {
+        for (q->First(); !q->Eof(); q->Next()) {
+            f->MainTable = q;
+            E.MainTable = dynamic_cast<TQuery*>(E.Lista().DS_Nota_Entrada->DataSet());
+            q->Edit();
+            f->Valor_Unitario(nullptr);
+            q->Post();
+        }
+    } catch (...) {
+        fechaLote();
+        throw;
     }
+    fechaLote();
 }

@@ -50,6 +50,9 @@ struct TTextosImpostoItem {
 
 class TF_Nota_Entrada_Detalhe_Item_RegrasImposto;
 
+// The most items an NF-e 4.00 carries (its nItem runs from 1 to 990).
+inline constexpr int kMaximoItensNFe = 990;
+
 class TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo : public TF_DetailGrid5 {
 public:
     explicit TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo(TComponent* AOwner);
@@ -132,6 +135,7 @@ public:
     // ------------------------------------------------------------ opening (this module)
     // Binds XMLDocument1 as an NF-e 4.00 ("NFE") or a CT-e and reads the two CNPJs.
     // The older generations bind their own layouts (virtual for them).
+    // Reads the document's parties; an NF-e of more items than its layout admits is refused.
     virtual void ExecutaWS(const std::string& sEspecie);
     void FormCreate(TObject* Sender) override;
     void FormShow(TObject* Sender) override;

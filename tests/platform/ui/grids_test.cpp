@@ -372,3 +372,92 @@ TEST_F(Grids, BandedViewOrdersColumnsByBandAndPosition) {
 }
 
 }  // namespace
+
+// A view follows a dataset walk without reading its rows: the rows' texts are made when someone
+// looks, once, and a change of the current row reads that row alone.
+TEST_F(Grids, cxViewFollowsADatasetWalkWithoutReadingItsRows) {
+    TcxGridDBTableView* v = f->cxGrid1DBTableView1;
+    TRxMemoryData* q = f->Q_Titulo;
+    for (int i = 4; i <= 40; ++i) q->AppendRecord({"D-" + std::to_string(i), 1.0 * i, 0});
+    int textos = 0;
+    q->FieldByName("NUMERO")->OnGetText = [&](TField* s, std::string& t, bool) {
+        ++textos;
+        t = s->AsString();
+    };
+    // The focused record's text, and the record left being the one focused before.
+    std::vector<std::string> focos;
+    TcxCustomGridRecord* anterior = nullptr;
+    int trocasCoerentes = 0;
+    v->OnFocusedRecordChanged = [&](TcxGridTableView*, TcxCustomGridRecord* de, TcxCustomGridRecord* para) {
+        if (de == anterior) ++trocasCoerentes;
+        anterior = para;
+        focos.push_back(para ? para->DisplayTexts(f->colNumero->Index()) : "-");
+    };
+    // As the invoice editor does before every scroll of its items.
+    q->BeforeScroll = [&](TDataSet*) { v->ViewData()->Collapse(true); };
+    ASSERT_EQ(v->RowCount(), 40);
+    q->Last();
+    anterior = v->Controller()->FocusedRecord();
+    focos.clear();
+    textos = 0;
+
+    // Each row put in edit, changed and posted, as the closing re-posts every item.
+    for (q->First(); !q->Eof(); q->Next()) {
+        q->Edit();
+        q->FieldByName("VALOR")->SetAsFloat(q->FieldByName("VALOR")->AsFloat() + 1);
+        q->Post();
+    }
+    // The focus handler's text of the focused record is all that was made.
+    ASSERT_EQ(focos.size(), 40u);
+    EXPECT_EQ(textos, 40);
+    EXPECT_EQ(trocasCoerentes, 40);
+    EXPECT_EQ(focos[0], "B-2");
+    EXPECT_EQ(focos[1], "A-1");
+    EXPECT_EQ(focos.back(), "D-40");
+
+    // Looking reads the rows once, with what the walk wrote.
+    v->OnFocusedRecordChanged = nullptr;
+    textos = 0;
+    EXPECT_EQ(v->CellText(0, 2), "21,00");
+    EXPECT_EQ(v->CellText(39, 2), "41,00");
+    EXPECT_EQ(v->FooterTexts()[2], "979,50");
+    EXPECT_EQ(textos, 40);
+
+    // A field typed into the current row reads that row again (its cell and its row), not the
+    // others.
+    textos = 0;
+    q->Edit();
+    q->FieldByName("NUMERO")->SetAsString("Z-40");
+    EXPECT_EQ(v->CellText(39, 1), "Z-40");
+    EXPECT_EQ(v->CellText(0, 1), "B-2");
+    EXPECT_LE(textos, 2);
+    q->Cancel();
+    EXPECT_EQ(v->CellText(39, 1), "D-40");
+}
+
+// Controls disabled for a batch: the view keeps what it showed and refreshes once at the end.
+TEST_F(Grids, cxViewRefreshesOnceWhenControlsComeBack) {
+    TcxGridDBTableView* v = f->cxGrid1DBTableView1;
+    TRxMemoryData* q = f->Q_Titulo;
+    int focos = 0;
+    v->OnFocusedRecordChanged = [&](TcxGridTableView*, TcxCustomGridRecord*, TcxCustomGridRecord*) { ++focos; };
+    EXPECT_EQ(v->CellText(0, 2), "20,00");
+    q->DisableControls();
+    for (q->First(); !q->Eof(); q->Next()) {
+        q->Edit();
+        q->FieldByName("VALOR")->SetAsFloat(q->FieldByName("VALOR")->AsFloat() * 2);
+        q->Post();
+    }
+    q->Append();
+    q->FieldByName("NUMERO")->SetAsString("E-5");
+    q->FieldByName("VALOR")->SetAsFloat(1);
+    q->Post();
+    EXPECT_EQ(v->RowCount(), 3);
+    EXPECT_EQ(v->CellText(0, 2), "20,00");
+    EXPECT_EQ(focos, 0);
+    q->EnableControls();
+    EXPECT_EQ(focos, 1);  // from B-2 to the new row, once
+    EXPECT_EQ(v->Controller()->FocusedRowIndex(), 3);
+    EXPECT_EQ(v->Rows(), (Table{{"False", "B-2", "40,00"}, {"True", "A-1", "11,00"}, {"False", "C-3", "200,00"}, {"False", "E-5", "1,00"}}));
+    EXPECT_EQ(v->FooterTexts()[2], "252,00");
+}

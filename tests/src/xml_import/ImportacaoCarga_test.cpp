@@ -176,6 +176,22 @@ TEST_F(Importacao, LoadsTheHeaderAndEveryInstallmentOfAnIndentedDocument) {
     EXPECT_NE(f->XMLDocument1->XML().find("Carne | dianteiro A1"), std::string::npos);
 }
 
+// nItem runs from 1 to 990: the 990th item is taken, a 991st refuses the document by name.
+TEST_F(Importacao, AnNFeOfMoreItemsThanItsLayoutAdmitsIsRefused) {
+    std::vector<TItemTeste> itens(990, kItem1);
+    {
+        std::unique_ptr<TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo, TComponentFree> f(Form(NFe(itens, "1500.5", 1)));
+        EXPECT_EQ(f->CNPJEmitente, "07361529000180");
+    }
+    itens.push_back(kItem2);
+    try {
+        Form(NFe(itens, "1500.5", 1));
+        ADD_FAILURE() << "a 991-item NF-e was loaded";
+    } catch (Exception& e) {
+        EXPECT_EQ(e.Message, "A NF-e tem 991 itens: o leiaute da NF-e admite no máximo 990 itens por documento.");
+    }
+}
+
 TEST_F(Importacao, AnAdvanceIsTakenOnceOverTheInstallments) {
     erp.Insert("KODRU_FIN.TITULO_PAGAR", {{"SEQUENCIAL_TITULO_PAGAR", 900}, {"CODIGO_EMPRESA", 1}, {"CODIGO_FORNECEDOR", 10},
                                           {"ORIGEM", "A"}, {"NUMERO_TITULO", "ADT1"}, {"VALOR", 150},
