@@ -55,7 +55,8 @@ function(vs_test name)
   add_executable(${name} ${A_SOURCES})
   target_compile_options(${name} PRIVATE ${VS_WARNINGS})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
-  target_link_libraries(${name} PRIVATE ${A_DEPS} GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
+  target_link_libraries(${name} PRIVATE ${A_DEPS} vs_write_transaction_check vs_data GTest::gtest GTest::gmock
+    GTest::gtest_main Threads::Threads)
   add_test(NAME ${name} COMMAND ${name})
   # Each test executable gets a temporary folder of its own, so tests running side by side never
   # find each other's files (a file name drawn from the frozen test clock is the same in all).

@@ -28,8 +28,6 @@ std::string Trimmed(const std::string& s) {
 
 std::string NormName(const std::string& s) { return UpperAscii(Trimmed(s)); }
 
-[[noreturn]] void Internal(const sqlite::Failure& f) { RaiseFromSqlite(f); }
-
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -83,7 +81,6 @@ std::shared_ptr<Database> Engine::OpenNew(const std::string& key, const std::str
         impl.anchor.Open(impl.uri);
         impl.Configure(impl.anchor);
         if (source) {
-            source->impl().FlushSequences(source->impl().anchor);
             sqlite3_backup* b = sqlite3_backup_init(impl.anchor.get(), "main", source->impl().anchor.get(), "main");
             if (!b) impl.anchor.Fail(sqlite3_errcode(impl.anchor.get()));
             sqlite3_backup_step(b, -1);
@@ -181,49 +178,8 @@ void Database::Impl::CreateCatalog() {
 }
 
 void Database::Impl::LoadCatalog() {
-    sqlite::Stmt seq(anchor, "SELECT name, next_value, increment, min_value, max_value, cycle FROM vs_sys_sequence");
-    while (seq.Step()) {
-        Sequence s;
-        s.next = seq.Int(1);
-        s.def.increment = seq.Int(2);
-        s.def.minValue = seq.Int(3);
-        s.def.maxValue = seq.Int(4);
-        s.def.cycle = seq.Int(5) != 0;
-        sequences[seq.Text(0)] = s;
-    }
     sqlite::Stmt tt(anchor, "SELECT name, sqlite_name, create_sql, delete_on_commit FROM vs_sys_temp_table");
     while (tt.Step()) tempTables.push_back({tt.Text(0), tt.Text(2), tt.Text(1), tt.Int(3) != 0});
-    sqlite::Stmt uid(anchor, "SELECT COALESCE(MAX(user_id), 99) + 1 FROM vs_sys_user");
-    if (uid.Step()) nextUid = uid.Int(0);
-}
-
-void Database::Impl::FlushSequences(sqlite::Db& db, const std::string& schema) {
-    if (!sequencesDirty.exchange(false)) return;
-    std::vector<std::pair<std::string, int64_t>> moved;
-    {
-        std::lock_guard lock(mutex);
-        for (auto& [name, s] : sequences)
-            if (s.dirty) {
-                moved.emplace_back(name, s.next);
-                s.dirty = false;
-            }
-    }
-    if (moved.empty()) return;
-    try {
-        std::string table = schema.empty() ? std::string("vs_sys_sequence") : "\"" + schema + "\".vs_sys_sequence";
-        sqlite::Stmt up(db, "UPDATE " + table + " SET next_value = CASE WHEN increment > 0 THEN"
-                            " MAX(next_value, ?2) ELSE MIN(next_value, ?2) END WHERE name = ?1");
-        for (auto& [name, next] : moved) {
-            up.Bind(1, name).Bind(2, next);
-            up.Step();
-            up.Reset();
-        }
-    } catch (const sqlite::Failure&) {
-        // Another session holds the write lock: the next flush writes the position.
-        std::lock_guard lock(mutex);
-        for (auto& [name, next] : moved) sequences[name].dirty = true;
-        sequencesDirty = true;
-    }
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -233,10 +189,6 @@ Database::Database(std::string serverName, std::string location)
     : serverName_(std::move(serverName)), location_(std::move(location)), impl_(std::make_unique<Impl>()) {}
 
 Database::~Database() {
-    try {
-        impl_->FlushSequences(impl_->anchor);
-    } catch (...) {
-    }
     impl_->catalog.reset();
     impl_->anchor.Close();
     impl_->RemoveScratch();
@@ -255,73 +207,88 @@ void Database::Impl::RemoveScratch() {
 }
 
 void Database::SetLockWait(int milliseconds) {
+    std::lock_guard lock(impl_->mutex);
     impl_->lockWaitMs = milliseconds < 0 ? 0 : milliseconds;
     sqlite3_busy_timeout(impl_->anchor.get(), impl_->lockWaitMs);
 }
 
+int Database::LockWait() const { return impl_->lockWaitMs; }
+
 PackageRegistry& Database::Packages() { return Engine::Instance().Packages(); }
+
+// The anchor is one connection shared by the threads of the process: one use at a time. Its
+// failures, a busy file included (waited for first), reach the caller as Oracle errors.
+template <class F>
+auto OnAnchor(Database::Impl& impl, F&& f) -> decltype(f()) {
+    std::lock_guard lock(impl.mutex);
+    return Guarded(std::forward<F>(f));
+}
 
 void Database::CreateUser(const std::string& name, const std::string& password, int iterations) {
     std::string user = NormName(name);
     if (user.empty()) Raise(1935, "missing user or role name");
     PasswordHash h;
     if (!password.empty()) h = HashPassword(password, iterations);
-    try {
-        sqlite::Stmt exists(impl_->anchor, "SELECT 1 FROM vs_sys_user WHERE name = ?1 UNION ALL "
-                                           "SELECT 1 FROM vs_sys_role WHERE name = ?1");
-        exists.Bind(1, user);
-        if (exists.Step()) Raise(1920, "user name '" + user + "' conflicts with another user or role name");
-        int64_t uid;
-        {
-            std::lock_guard lock(impl_->mutex);
-            uid = impl_->nextUid++;
+    OnAnchor(*impl_, [&] {
+        // The check and the insert in one transaction: another process making the same user
+        // meanwhile is told apart from a conflict.
+        sqlite::Db& a = impl_->anchor;
+        a.Exec("BEGIN IMMEDIATE");
+        try {
+            sqlite::Stmt exists(a, "SELECT 1 FROM vs_sys_user WHERE name = ?1 UNION ALL "
+                                   "SELECT 1 FROM vs_sys_role WHERE name = ?1");
+            exists.Bind(1, user);
+            if (exists.Step()) Raise(1920, "user name '" + user + "' conflicts with another user or role name");
+            sqlite::Stmt uid(a, "SELECT COALESCE(MAX(user_id), 99) + 1 FROM vs_sys_user");
+            uid.Step();
+            sqlite::Stmt ins(a, "INSERT INTO vs_sys_user(name, user_id, salt, hash, iterations) VALUES (?1, ?2, ?3, ?4, ?5)");
+            ins.Bind(1, user).Bind(2, uid.Int(0)).Bind(3, h.salt).Bind(4, h.hash);
+            ins.Bind(5, static_cast<int64_t>(h.iterations)).Step();
+            a.Exec("COMMIT");
+        } catch (...) {
+            if (a.InTransaction()) a.Exec("ROLLBACK");
+            throw;
         }
-        sqlite::Stmt ins(impl_->anchor,
-                         "INSERT INTO vs_sys_user(name, user_id, salt, hash, iterations) VALUES (?1, ?2, ?3, ?4, ?5)");
-        ins.Bind(1, user).Bind(2, uid).Bind(3, h.salt).Bind(4, h.hash).Bind(5, static_cast<int64_t>(h.iterations));
-        ins.Step();
-    } catch (const sqlite::Failure& f) {
-        Internal(f);
-    }
+    });
 }
 
 void Database::SetPassword(const std::string& name, const std::string& password, int iterations) {
     std::string user = NormName(name);
     PasswordHash h;
     if (!password.empty()) h = HashPassword(password, iterations);
-    try {
+    OnAnchor(*impl_, [&] {
         sqlite::Stmt up(impl_->anchor, "UPDATE vs_sys_user SET salt = ?2, hash = ?3, iterations = ?4 WHERE name = ?1");
         up.Bind(1, user).Bind(2, h.salt).Bind(3, h.hash).Bind(4, static_cast<int64_t>(h.iterations));
         up.Step();
         if (impl_->anchor.Changes() == 0) Raise(1918, "user '" + user + "' does not exist");
-    } catch (const sqlite::Failure& f) {
-        Internal(f);
-    }
+    });
 }
 
 void Database::DropUser(const std::string& name) {
     std::string user = NormName(name);
-    try {
+    OnAnchor(*impl_, [&] {
         sqlite::Stmt del(impl_->anchor, "DELETE FROM vs_sys_user WHERE name = ?1");
         del.Bind(1, user).Step();
         if (impl_->anchor.Changes() == 0) Raise(1918, "user '" + user + "' does not exist");
         sqlite::Stmt grants(impl_->anchor, "DELETE FROM vs_sys_role_grant WHERE grantee = ?1");
         grants.Bind(1, user).Step();
-    } catch (const sqlite::Failure& f) {
-        Internal(f);
-    }
+    });
 }
 
 bool Database::HasUser(const std::string& name) const {
-    sqlite::Stmt q(impl_->anchor, "SELECT 1 FROM vs_sys_user WHERE name = ?1");
-    q.Bind(1, NormName(name));
-    return q.Step();
+    return OnAnchor(*impl_, [&] {
+        sqlite::Stmt q(impl_->anchor, "SELECT 1 FROM vs_sys_user WHERE name = ?1");
+        q.Bind(1, NormName(name));
+        return q.Step();
+    });
 }
 
 void Database::LockUser(const std::string& name, bool locked) {
-    sqlite::Stmt up(impl_->anchor, "UPDATE vs_sys_user SET locked = ?2 WHERE name = ?1");
-    up.Bind(1, NormName(name)).Bind(2, static_cast<int64_t>(locked ? 1 : 0)).Step();
-    if (impl_->anchor.Changes() == 0) Raise(1918, "user '" + NormName(name) + "' does not exist");
+    OnAnchor(*impl_, [&] {
+        sqlite::Stmt up(impl_->anchor, "UPDATE vs_sys_user SET locked = ?2 WHERE name = ?1");
+        up.Bind(1, NormName(name)).Bind(2, static_cast<int64_t>(locked ? 1 : 0)).Step();
+        if (impl_->anchor.Changes() == 0) Raise(1918, "user '" + NormName(name) + "' does not exist");
+    });
 }
 
 void Database::CreateRole(const std::string& name, const std::string& password, int iterations) {
@@ -329,26 +296,38 @@ void Database::CreateRole(const std::string& name, const std::string& password, 
     if (role.empty()) Raise(1935, "missing user or role name");
     PasswordHash h;
     if (!password.empty()) h = HashPassword(password, iterations);
-    try {
-        sqlite::Stmt exists(impl_->anchor, "SELECT 1 FROM vs_sys_user WHERE name = ?1 UNION ALL "
-                                           "SELECT 1 FROM vs_sys_role WHERE name = ?1");
-        exists.Bind(1, role);
-        if (exists.Step()) Raise(1921, "role name '" + role + "' conflicts with another user or role name");
-        sqlite::Stmt ins(impl_->anchor, "INSERT INTO vs_sys_role(name, salt, hash, iterations) VALUES (?1, ?2, ?3, ?4)");
-        ins.Bind(1, role).Bind(2, h.salt).Bind(3, h.hash).Bind(4, static_cast<int64_t>(h.iterations)).Step();
-    } catch (const sqlite::Failure& f) {
-        Internal(f);
-    }
+    OnAnchor(*impl_, [&] {
+        sqlite::Db& a = impl_->anchor;
+        a.Exec("BEGIN IMMEDIATE");
+        try {
+            sqlite::Stmt exists(a, "SELECT 1 FROM vs_sys_user WHERE name = ?1 UNION ALL "
+                                   "SELECT 1 FROM vs_sys_role WHERE name = ?1");
+            exists.Bind(1, role);
+            if (exists.Step()) Raise(1921, "role name '" + role + "' conflicts with another user or role name");
+            sqlite::Stmt ins(a, "INSERT INTO vs_sys_role(name, salt, hash, iterations) VALUES (?1, ?2, ?3, ?4)");
+            ins.Bind(1, role).Bind(2, h.salt).Bind(3, h.hash).Bind(4, static_cast<int64_t>(h.iterations)).Step();
+            a.Exec("COMMIT");
+        } catch (...) {
+            if (a.InTransaction()) a.Exec("ROLLBACK");
+            throw;
+        }
+    });
 }
 
 void Database::GrantRole(const std::string& roleName, const std::string& userName) {
     std::string role = NormName(roleName), user = NormName(userName);
-    sqlite::Stmt r(impl_->anchor, "SELECT 1 FROM vs_sys_role WHERE name = ?1");
-    r.Bind(1, role);
-    if (!r.Step()) Raise(1919, "role '" + role + "' does not exist");
-    if (!HasUser(user)) Raise(1917, "user or role '" + user + "' does not exist");
-    sqlite::Stmt ins(impl_->anchor, "INSERT OR IGNORE INTO vs_sys_role_grant(role, grantee) VALUES (?1, ?2)");
-    ins.Bind(1, role).Bind(2, user).Step();
+    OnAnchor(*impl_, [&] {
+        {
+            // Read and done before the write: a reader that stays open would not wait for
+            // another writer, it would fail at once.
+            sqlite::Stmt r(impl_->anchor, "SELECT 1 FROM vs_sys_role WHERE name = ?1");
+            r.Bind(1, role);
+            if (!r.Step()) Raise(1919, "role '" + role + "' does not exist");
+        }
+        if (!HasUser(user)) Raise(1917, "user or role '" + user + "' does not exist");
+        sqlite::Stmt ins(impl_->anchor, "INSERT OR IGNORE INTO vs_sys_role_grant(role, grantee) VALUES (?1, ?2)");
+        ins.Bind(1, role).Bind(2, user).Step();
+    });
 }
 
 std::unique_ptr<Session> Database::Connect(const std::string& userName, const std::string& password) {
@@ -356,11 +335,7 @@ std::unique_ptr<Session> Database::Connect(const std::string& userName, const st
     PasswordHash stored;
     int64_t uid = 0;
     bool locked = false;
-    {
-        // The anchor connection is shared by every thread that opens a session; the catalog
-        // read must not interleave with another thread's use of it (a logon under a concurrent
-        // writer was refused as a wrong password).
-        std::lock_guard lock(impl_->mutex);
+    OnAnchor(*impl_, [&] {
         sqlite::Stmt q(impl_->anchor, "SELECT salt, hash, iterations, user_id, locked FROM vs_sys_user WHERE name = ?1");
         q.Bind(1, user);
         if (!q.Step()) ora::InvalidLogon();
@@ -369,34 +344,33 @@ std::unique_ptr<Session> Database::Connect(const std::string& userName, const st
         stored.iterations = static_cast<int>(q.Int(2));
         uid = q.Int(3);
         locked = q.Int(4) != 0;
-    }
+    });
     if (!VerifyPassword(password, stored)) ora::InvalidLogon();
     if (locked) ora::AccountLocked();
-    return std::unique_ptr<Session>(new Session(shared_from_this(), user, uid));
+    return Guarded([&] { return std::unique_ptr<Session>(new Session(shared_from_this(), user, uid)); });
 }
 
 std::unique_ptr<Session> Database::OpenSession(const std::string& userName) {
     std::string user = NormName(userName);
-    int64_t uid = 0;
-    {
-        std::lock_guard lock(impl_->mutex);
+    int64_t uid = OnAnchor(*impl_, [&] {
         sqlite::Stmt q(impl_->anchor, "SELECT user_id FROM vs_sys_user WHERE name = ?1");
         q.Bind(1, user);
         if (!q.Step()) Raise(1918, "user '" + user + "' does not exist");
-        uid = q.Int(0);
-    }
-    return std::unique_ptr<Session>(new Session(shared_from_this(), user, uid));
+        return q.Int(0);
+    });
+    return Guarded([&] { return std::unique_ptr<Session>(new Session(shared_from_this(), user, uid)); });
 }
 
 // Role check used by SET ROLE.
 void CheckRole(Database& db, const std::string& user, const std::string& roleName, const std::string* password) {
     std::string role = NormName(roleName);
-    auto& anchor = db.impl().anchor;
-    sqlite::Stmt q(anchor, "SELECT r.salt, r.hash, r.iterations FROM vs_sys_role r JOIN vs_sys_role_grant g"
-                           " ON g.role = r.name WHERE r.name = ?1 AND g.grantee = ?2");
-    q.Bind(1, role).Bind(2, user);
-    if (!q.Step()) ora::RoleNotGranted(role);
-    PasswordHash h{q.Text(0), q.Text(1), static_cast<int>(q.Int(2))};
+    PasswordHash h = OnAnchor(db.impl(), [&] {
+        sqlite::Stmt q(db.impl().anchor, "SELECT r.salt, r.hash, r.iterations FROM vs_sys_role r JOIN vs_sys_role_grant g"
+                                         " ON g.role = r.name WHERE r.name = ?1 AND g.grantee = ?2");
+        q.Bind(1, role).Bind(2, user);
+        if (!q.Step()) ora::RoleNotGranted(role);
+        return PasswordHash{q.Text(0), q.Text(1), static_cast<int>(q.Int(2))};
+    });
     if (h.hash.empty()) return;
     if (!password || !VerifyPassword(*password, h)) ora::RolePassword(role);
 }
@@ -404,59 +378,101 @@ void CheckRole(Database& db, const std::string& user, const std::string& roleNam
 // ---------------------------------------------------------------------------------------------
 // Sequences
 
+std::string SequenceTable(const std::string& schema) {
+    return schema.empty() ? std::string("vs_sys_sequence") : "\"" + schema + "\".vs_sys_sequence";
+}
+
+int64_t DrawSequence(sqlite::Db& db, SequenceStatements& st, const std::string& schema, const std::string& name,
+                     int64_t* nextOut) {
+    if (!st.read) {
+        std::string table = SequenceTable(schema);
+        st.read = sqlite::Stmt(db, "SELECT next_value, increment, min_value, max_value, cycle FROM " + table +
+                                       " WHERE name = ?1");
+        st.write = sqlite::Stmt(db, "UPDATE " + table + " SET next_value = ?2 WHERE name = ?1");
+    }
+    struct Reset {
+        SequenceStatements& st;
+        ~Reset() {
+            st.read.Reset();
+            st.write.Reset();
+        }
+    } reset{st};
+    st.read.Bind(1, name);
+    if (!st.read.Step()) ora::SequenceMissing(name);
+    int64_t v = st.read.Int(0), increment = st.read.Int(1), minValue = st.read.Int(2), maxValue = st.read.Int(3);
+    bool cycle = st.read.Int(4) != 0;
+    st.read.Reset();
+    bool up = increment > 0;
+    if ((up && v > maxValue) || (!up && v < minValue)) {
+        if (!cycle)
+            Raise(8004, "sequence " + name + ".NEXTVAL " + (up ? "exceeds MAXVALUE" : "goes below MINVALUE") +
+                            " and cannot be instantiated");
+        v = up ? minValue : maxValue;
+    }
+    int64_t next;
+    if (__builtin_add_overflow(v, increment, &next)) next = up ? INT64_MAX : INT64_MIN;
+    st.write.Bind(1, name).Bind(2, next);
+    st.write.Step();
+    if (nextOut) *nextOut = next;
+    return v;
+}
+
+void KeepSequenceAt(sqlite::Db& db, const std::string& schema, const std::string& name, int64_t next) {
+    sqlite::Stmt up(db, "UPDATE " + SequenceTable(schema) +
+                            " SET next_value = CASE WHEN increment > 0 THEN MAX(next_value, ?2) ELSE MIN(next_value, ?2) END"
+                            " WHERE name = ?1");
+    up.Bind(1, name).Bind(2, next).Step();
+}
+
 void Database::CreateSequence(const std::string& rawName, const SequenceDef& def) {
     std::string name = NormName(rawName);
-    std::lock_guard lock(impl_->mutex);
-    if (impl_->sequences.count(name)) Raise(955, "name is already used by an existing object");
-    Impl::Sequence s;
-    s.def = def;
-    s.next = def.start;
-    try {
+    OnAnchor(*impl_, [&] {
         sqlite::Stmt ins(impl_->anchor, "INSERT INTO vs_sys_sequence(name, next_value, increment, min_value, max_value,"
                                         " cycle) VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
-        ins.Bind(1, name).Bind(2, s.next).Bind(3, def.increment).Bind(4, def.minValue).Bind(5, def.maxValue);
-        ins.Bind(6, static_cast<int64_t>(def.cycle ? 1 : 0)).Step();
-    } catch (const sqlite::Failure& f) {
-        Internal(f);
-    }
-    impl_->sequences[name] = s;
+        ins.Bind(1, name).Bind(2, def.start).Bind(3, def.increment).Bind(4, def.minValue).Bind(5, def.maxValue);
+        ins.Bind(6, static_cast<int64_t>(def.cycle ? 1 : 0));
+        try {
+            ins.Step();
+        } catch (const sqlite::Failure& f) {
+            if ((f.code & 0xff) == SQLITE_CONSTRAINT) Raise(955, "name is already used by an existing object");
+            throw;
+        }
+    });
 }
 
 void Database::DropSequence(const std::string& rawName) {
     std::string name = NormName(rawName);
-    std::lock_guard lock(impl_->mutex);
-    if (!impl_->sequences.erase(name)) ora::SequenceMissing(name);
-    try {
+    OnAnchor(*impl_, [&] {
         sqlite::Stmt del(impl_->anchor, "DELETE FROM vs_sys_sequence WHERE name = ?1");
         del.Bind(1, name).Step();
-    } catch (const sqlite::Failure& f) {
-        Internal(f);
-    }
+        if (impl_->anchor.Changes() == 0) ora::SequenceMissing(name);
+    });
 }
 
 bool Database::HasSequence(const std::string& name) const {
-    std::lock_guard lock(impl_->mutex);
-    return impl_->sequences.count(NormName(name)) != 0;
+    return OnAnchor(*impl_, [&] {
+        sqlite::Stmt q(impl_->anchor, "SELECT 1 FROM vs_sys_sequence WHERE name = ?1");
+        q.Bind(1, NormName(name));
+        return q.Step();
+    });
 }
 
 int64_t Database::NextVal(const std::string& rawName) {
     std::string name = NormName(rawName);
-    std::lock_guard lock(impl_->mutex);
-    auto it = impl_->sequences.find(name);
-    if (it == impl_->sequences.end()) ora::SequenceMissing(name);
-    auto& s = it->second;
-    int64_t v = s.next;
-    bool up = s.def.increment > 0;
-    if ((up && v > s.def.maxValue) || (!up && v < s.def.minValue)) {
-        if (!s.def.cycle)
-            Raise(8004, "sequence " + name + ".NEXTVAL " + (up ? "exceeds MAXVALUE" : "goes below MINVALUE") +
-                            " and cannot be instantiated");
-        v = up ? s.def.minValue : s.def.maxValue;
-    }
-    s.next = v + s.def.increment;
-    s.dirty = true;
-    impl_->sequencesDirty = true;
-    return v;
+    return OnAnchor(*impl_, [&] {
+        sqlite::Db& a = impl_->anchor;
+        a.Exec("BEGIN IMMEDIATE");
+        try {
+            SequenceStatements st;
+            int64_t v = DrawSequence(a, st, "", name);
+            st = {};
+            a.Exec("COMMIT");
+            return v;
+        } catch (...) {
+            if (a.InTransaction()) a.Exec("ROLLBACK");
+            throw;
+        }
+    });
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -482,7 +498,7 @@ void Database::AddTempTable(const TempTable& t) {
     } catch (const sqlite::Failure& f) {
         std::lock_guard lock(impl_->mutex);
         impl_->tempTables.pop_back();
-        Internal(f);
+        RaiseFromSqlite(f);
     }
     for (Session* s : open) s->impl().CreateTempTable(copy);
 }
@@ -496,8 +512,10 @@ std::vector<Database::TempTable> Database::TempTables() const {
 // Schema
 
 bool Database::SchemaLoaded() const {
-    sqlite::Stmt q(impl_->anchor, "SELECT value FROM vs_sys_info WHERE key = 'schema'");
-    return q.Step();
+    return OnAnchor(*impl_, [&] {
+        sqlite::Stmt q(impl_->anchor, "SELECT value FROM vs_sys_info WHERE key = 'schema'");
+        return q.Step();
+    });
 }
 
 }  // namespace vs::erpdb

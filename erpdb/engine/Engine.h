@@ -10,9 +10,11 @@
 //
 // A database is a file, or a scratch database when the location is empty (a file in the
 // machine's memory-backed temporary folder, removed when the database closes); the server name
-// names it for later Connect calls. It lives while a handle or a session holds it. Sessions
-// read while another session writes (each sees what was committed); two sessions writing at
-// once is refused with ORA-00054 on the second.
+// names it for later Connect calls. It lives while a handle or a session holds it. Several
+// processes may open one file. Sessions read while another session writes (each statement sees
+// what was committed before it); a session's transaction takes the database's write lock at its
+// first write and keeps it to its end, so a second writer waits for the first (the lock wait, a
+// setting) and then gets ORA-00054. Sequences, users and roles are the file's, never a process's.
 #pragma once
 
 #include <cstdint>
@@ -123,11 +125,11 @@ public:
     void LoadSchema();
     bool SchemaLoaded() const;
 
-    // Sequences, shared by every session and never rolled back (as in Oracle).
+    // Sequences, shared by every session of every process and never rolled back (as in Oracle).
     void CreateSequence(const std::string& name, const SequenceDef& def);
     void DropSequence(const std::string& name);  // ORA-02289 when missing
     bool HasSequence(const std::string& name) const;
-    int64_t NextVal(const std::string& name);  // ORA-02289 when missing
+    int64_t NextVal(const std::string& name);  // in a short transaction of its own; ORA-02289 when missing
 
     // Global temporary tables: each session sees only its own rows.
     struct TempTable {
@@ -141,9 +143,11 @@ public:
 
     PackageRegistry& Packages();
 
-    // How long a session waits for another session's write lock before ORA-00054 (500 ms);
-    // for sessions opened afterwards.
+    // How long a session waits for another session's write lock before ORA-00054; for sessions
+    // opened afterwards. An office's users wait seconds for a colleague's save, not milliseconds.
+    static constexpr int kDefaultLockWaitMs = 30000;
     void SetLockWait(int milliseconds);
+    int LockWait() const;
 
     // Engine internals.
     struct Impl;

@@ -1,6 +1,8 @@
 // The database's errors, as Oracle words them.
 #pragma once
 
+#include <new>
+#include <stdexcept>
 #include <string>
 
 #include "erpdb/engine/Sqlite.h"
@@ -28,5 +30,26 @@ namespace ora {
 
 // Turns a SQLite failure into the Oracle error a caller of the same statement would have seen.
 [[noreturn]] void RaiseFromSqlite(const sqlite::Failure& f);
+
+// Whatever fails inside the engine reaches the caller as the database's own error: a SQLite
+// failure as its Oracle error, an exhausted memory as ORA-04030, anything else as ORA-00600.
+template <class F>
+auto Guarded(F&& f) -> decltype(f()) {
+    try {
+        return f();
+    } catch (const EOraError&) {
+        throw;
+    } catch (const EAbort&) {
+        throw;
+    } catch (const sqlite::Failure& fail) {
+        RaiseFromSqlite(fail);
+    } catch (const std::bad_alloc&) {
+        Raise(4030, "out of process memory");
+    } catch (const std::exception& e) {
+        Raise(600, std::string("internal error code, arguments: [") + e.what() + "]");
+    } catch (...) {
+        Raise(600, "internal error code, arguments: [unknown]");
+    }
+}
 
 }  // namespace vs::erpdb

@@ -30,21 +30,18 @@ public:
     std::string User() override { return s_.State().user; }
     std::int64_t Uid() override { return s_.State().uid; }
     Variant NextVal(const std::string& seq) override {
-        auto [name, link] = SplitLink(seq);
-        int64_t v;
-        if (link.empty()) {
-            v = s_.Db().NextVal(name);
-        } else {
-            v = s_.impl().Linked(link).NextVal(name);
-            s_.impl().linkSequencesMoved = true;
-        }
+        auto [name, link] = SplitLink(UpperAscii(seq));
+        if (!link.empty()) s_.impl().Linked(link);
+        int64_t v = s_.impl().NextVal(link.empty() ? std::string() : vs::sql::LinkSchema(link), name);
         s_.State().currval[UpperAscii(seq)] = v;
         return Variant(v);
     }
     Variant CurrVal(const std::string& seq) override {
         std::string name = UpperAscii(seq);
         auto [bare, link] = SplitLink(name);
-        if (!(link.empty() ? s_.Db() : s_.impl().Linked(link)).HasSequence(bare)) ora::SequenceMissing(name);
+        if (!link.empty()) s_.impl().Linked(link);
+        if (!s_.impl().HasSequence(link.empty() ? std::string() : vs::sql::LinkSchema(link), bare))
+            ora::SequenceMissing(name);
         auto it = s_.State().currval.find(name);
         if (it == s_.State().currval.end())
             Raise(8002, "sequence " + name + ".CURRVAL is not yet defined in this session");
@@ -175,6 +172,7 @@ Session::Impl::Statement& Translate(Session& s, const std::string& sql) {
         it = impl.statements.emplace(*key, Session::Impl::Statement{}).first;
     }
     it->second = Session::Impl::Statement{std::move(t), gen};
+    it->second.drawsSequence = it->second.translation->sql.find("vs_nextval(") != std::string::npos;
     impl.lastStatement = &*it;
     return it->second;
 }
@@ -256,26 +254,24 @@ ResultSet Query(Session& s, const std::string& sql, const Params& params) {
     std::vector<Variant> own;
     std::vector<Variant>& binds = BindRoom(impl, own);
     BindsOf(*t, params, binds);
-    if (t->forUpdate) {
-        // The rows stay locked until the session's transaction ends (the database's write lock):
-        // another session's FOR UPDATE or write waits, then gets ORA-00054.
-        if (!impl.conn.InTransaction()) {
-            try {
-                impl.conn.Exec("BEGIN");
-            } catch (const sqlite::Failure& f) {
-                RaiseFromSqlite(f);
-            }
+    if (!impl.conn.InTransaction() && (t->forUpdate || st.drawsSequence)) {
+        if (t->forUpdate || impl.explicitTx || !impl.savepoints.empty()) {
+            // FOR UPDATE: the rows stay locked until the session's transaction ends (the
+            // database's write lock): another session's FOR UPDATE or write waits, then gets
+            // ORA-00054.
+            impl.BeginWrite(t->forUpdate && t->nowait);
+        } else {
+            // A NEXTVAL read on its own: drawn in a transaction of the statement's, committed
+            // before the value is handed out.
+            ResultSet rs;
+            impl.Atomic([&] {
+                impl.BeginWrite();
+                rs = impl.Run(*t, binds, true, SIZE_MAX, &st);
+            });
+            return rs;
         }
-        impl.LockForWrite(t->nowait);
     }
-    ResultSet rs = impl.Run(*t, binds, true, SIZE_MAX, &st);
-    // A NEXTVAL read outside a transaction is written down at once, so a restart never hands
-    // the value out again.
-    if (!impl.conn.InTransaction()) {
-        s.Db().impl().FlushSequences(impl.conn);
-        impl.FlushLinkSequences();
-    }
-    return rs;
+    return impl.Run(*t, binds, true, SIZE_MAX, &st);
 }
 
 int64_t Execute(Session& s, const std::string& sql, Params& params) {
@@ -300,11 +296,12 @@ int64_t Execute(Session& s, const std::string& sql, Params& params) {
                 impl.Atomic([&] { impl.Run(*t, binds, false); });
                 return 0;
             }
-            if (!t->callsRoutines && impl.savepoints.empty() && impl.running == 0 && !impl.conn.InTransaction()) {
+            if (!t->callsRoutines && !st.drawsSequence && impl.savepoints.empty() && impl.running == 0 &&
+                !impl.conn.InTransaction() && !impl.explicitTx) {
                 // One statement on its own, calling nothing that runs SQL: SQLite's own autocommit
                 // makes it all or nothing and commits it.
                 n = impl.Run(*t, binds, false, SIZE_MAX, &st).changes;
-                if (impl.tempRowsToDrop || s.Db().impl().sequencesDirty || impl.linkSequencesMoved) {
+                if (impl.tempRowsToDrop) {
                     try {
                         impl.conn.Exec("BEGIN");
                         impl.BeforeCommit();

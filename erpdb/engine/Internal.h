@@ -30,19 +30,11 @@ struct Database::Impl {
     sqlite::Db anchor;    // keeps an in-memory database alive; catalog reads and writes
     std::unique_ptr<EngineCatalog> catalog;  // column types, read on the anchor
     std::unique_ptr<vs::sql::Translator> translator;  // shared by every session
-    std::mutex mutex;     // sequences and the session list
-    struct Sequence {
-        SequenceDef def;
-        int64_t next = 1;
-        bool dirty = false;
-    };
-    std::map<std::string, Sequence> sequences;  // by Oracle name, upper case
+    std::recursive_mutex mutex;  // the anchor's use by several threads, the session list
     std::vector<TempTable> tempTables;
     std::set<Session*> sessions;
-    int64_t nextUid = 100;
-    int lockWaitMs = 500;  // how long a session waits for another session's write lock
+    int lockWaitMs = kDefaultLockWaitMs;  // how long a session waits for another session's write lock
     std::atomic<unsigned> schemaGeneration{0};  // moves at every DDL
-    std::atomic<bool> sequencesDirty{false};    // a sequence moved since the last flush
 
     // Database links by upper-case name; the generation moves whenever one is made.
     std::map<std::string, std::shared_ptr<Database>> links;
@@ -52,9 +44,21 @@ struct Database::Impl {
     void RemoveScratch();
     void CreateCatalog();
     void LoadCatalog();
-    // Writes sequence positions that moved since the last time, on `db` (best effort); `schema`
-    // names this database where `db` has it attached (a link), empty where it is db's own.
-    void FlushSequences(sqlite::Db& db, const std::string& schema = {});
 };
+
+// Sequences live in the database file (vs_sys_sequence), so every process sees one position.
+// The next value of `name`, drawn on `db` that holds the database's write lock; `schema` names
+// the database where `db` has it attached (a link), empty where it is db's own. `read` and
+// `write` are the connection's prepared statements for that table (made when empty); `next`
+// receives the position left in the file.
+struct SequenceStatements {
+    sqlite::Stmt read, write;
+};
+int64_t DrawSequence(sqlite::Db& db, SequenceStatements& st, const std::string& schema, const std::string& name,
+                     int64_t* next = nullptr);
+// Moves `name` to at least `next` (in the sequence's direction): what a rollback took back of
+// the values handed out is given again to the file.
+void KeepSequenceAt(sqlite::Db& db, const std::string& schema, const std::string& name, int64_t next);
+std::string SequenceTable(const std::string& schema);
 
 }  // namespace vs::erpdb

@@ -88,10 +88,4 @@ void Session::Impl::OverLink(const std::string& name, const std::function<void()
     work();
 }
 
-void Session::Impl::FlushLinkSequences() {
-    if (!linkSequencesMoved) return;
-    linkSequencesMoved = false;
-    for (auto& [name, target] : attached) target->impl().FlushSequences(conn, vs::sql::LinkSchema(name));
-}
-
 }  // namespace vs::erpdb

@@ -1,4 +1,9 @@
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <cctype>
+#include <cerrno>
 #include <optional>
 #include <string>
 #include <vector>
@@ -94,8 +99,39 @@ void Database::RunScript(const std::string& script) {
     }
 }
 
+namespace {
+
+// Hosts opening one new database file at once: one of them loads the schema, the others wait
+// for it behind a lock file beside the database (released by the system if the loader dies).
+class SchemaLock {
+public:
+    explicit SchemaLock(const std::string& location) {
+        if (location.empty()) return;
+        path_ = location + "-schema.lock";
+        fd_ = ::open(path_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        if (fd_ < 0) Raise(1157, "cannot lock the database for its schema (" + path_ + ")");
+        while (::flock(fd_, LOCK_EX) != 0)
+            if (errno != EINTR) Raise(1157, "cannot lock the database for its schema (" + path_ + ")");
+    }
+    ~SchemaLock() {
+        if (fd_ < 0) return;
+        ::unlink(path_.c_str());
+        ::close(fd_);
+    }
+    SchemaLock(const SchemaLock&) = delete;
+    SchemaLock& operator=(const SchemaLock&) = delete;
+
+private:
+    std::string path_;
+    int fd_ = -1;
+};
+
+}  // namespace
+
 void Database::LoadSchema() {
     if (SchemaLoaded()) return;
+    SchemaLock lock(location_);
+    if (SchemaLoaded()) return;  // another process loaded it meanwhile
     // Tables and sequences first, then views: a view may read tables or views of any file, so
     // views that fail for a missing object wait for the next round until none is left.
     std::vector<const SchemaFile*> views;

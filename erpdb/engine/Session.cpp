@@ -8,6 +8,7 @@
 #include "erpdb/engine/Internal.h"
 #include "erpdb/engine/SessionImpl.h"
 #include "erpdb/engine/Values.h"
+#include "platform/data/WriteTransactions.h"
 
 namespace vs::erpdb {
 
@@ -97,27 +98,6 @@ private:
     size_t next_ = 0;
 };
 
-// Whatever fails inside the engine reaches the caller as the database's own error: a SQLite
-// failure as its Oracle error, an exhausted memory as ORA-04030, anything else as ORA-00600.
-template <class F>
-auto Guarded(F&& f) -> decltype(f()) {
-    try {
-        return f();
-    } catch (const vs::data::EOraError&) {
-        throw;
-    } catch (const EAbort&) {
-        throw;
-    } catch (const sqlite::Failure& fail) {
-        RaiseFromSqlite(fail);
-    } catch (const std::bad_alloc&) {
-        Raise(4030, "out of process memory");
-    } catch (const std::exception& e) {
-        Raise(600, std::string("internal error code, arguments: [") + e.what() + "]");
-    } catch (...) {
-        Raise(600, "internal error code, arguments: [unknown]");
-    }
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -128,6 +108,7 @@ void Session::Impl::Open() {
     try {
         conn.Open(dbi.uri);
         dbi.Configure(conn);
+        lockWaitMs = self.db_->LockWait();
         // Temporary storage stays SQLite's default: kept in memory, its sorter allocates every
         // row of an ORDER BY apart instead of in page-sized runs.
         conn.Exec("PRAGMA foreign_keys=ON");
@@ -196,6 +177,10 @@ ResultSet Session::Impl::Run(const vs::sql::Translation& chosen, const std::vect
     if (st && !once) {
         st->prepared = p;
         st->epoch = preparedEpoch;
+    }
+    if (!conn.InTransaction() && (explicitTx || !savepoints.empty())) {
+        if (wantRows && p->drawsSequence < 0) p->drawsSequence = t.sql.find("vs_nextval(") != std::string::npos;
+        if (!wantRows || p->drawsSequence) BeginWrite();
     }
     sqlite3_stmt* s = p->st;
     struct Release {
@@ -298,26 +283,61 @@ ResultSet Session::Impl::Run(const vs::sql::Translation& chosen, const std::vect
 }
 
 void Session::Impl::BeforeCommit() {
-    self.db_->impl().FlushSequences(conn);
-    FlushLinkSequences();
+    if (drawnUndone) {
+        for (auto& [schema, seqs] : drawn)
+            for (auto& [name, next] : seqs) KeepSequenceAt(conn, schema, name, next);
+        drawnUndone = false;
+    }
     if (!tempRowsToDrop) return;
     tempRowsToDrop = false;
     for (auto& t : self.db_->TempTables())
         if (t.deleteOnCommit) conn.Exec("DELETE FROM temp.\"" + t.sqliteName + "\"");
 }
 
-void Session::Impl::Reopen() {
-    conn.Exec("BEGIN");
-    for (auto& sp : savepoints) conn.Exec("SAVEPOINT " + sp);
+void Session::Impl::BeginWrite(bool nowait) {
+    if (nowait) sqlite3_busy_timeout(conn.get(), 0);
+    try {
+        conn.Exec("BEGIN IMMEDIATE");
+        conn.Exec("SAVEPOINT vs_tx");
+        for (auto& sp : savepoints) conn.Exec("SAVEPOINT " + sp);
+    } catch (const sqlite::Failure& f) {
+        if (nowait) sqlite3_busy_timeout(conn.get(), lockWaitMs);
+        if (conn.InTransaction()) {
+            try {
+                conn.Exec("ROLLBACK");
+            } catch (const sqlite::Failure&) {
+            }
+        }
+        Fail(f);
+    }
+    if (nowait) sqlite3_busy_timeout(conn.get(), lockWaitMs);
+    NoteWriteState();
+}
+
+void Session::Impl::EndTransaction(bool commit) {
+    if (conn.InTransaction()) {
+        if (commit) {
+            BeforeCommit();
+            conn.Exec("COMMIT");
+        } else if (drawn.empty()) {
+            conn.Exec("ROLLBACK");
+        } else {
+            // Back to the transaction's start with the write lock still held, the drawn positions
+            // written again, then committed: no other session can draw them meanwhile.
+            conn.Exec("ROLLBACK TO vs_tx");
+            for (auto& [schema, seqs] : drawn)
+                for (auto& [name, next] : seqs) KeepSequenceAt(conn, schema, name, next);
+            conn.Exec("COMMIT");
+        }
+    }
+    drawn.clear();
+    drawnUndone = false;
+    NoteWriteState();
 }
 
 void Session::Impl::CommitWork() {
     try {
-        if (conn.InTransaction()) {
-            BeforeCommit();
-            conn.Exec("COMMIT");
-        }
-        if (!savepoints.empty()) Reopen();
+        EndTransaction(true);
     } catch (const sqlite::Failure& f) {
         Fail(f);
     }
@@ -325,57 +345,37 @@ void Session::Impl::CommitWork() {
 
 void Session::Impl::RollbackWork() {
     try {
-        if (conn.InTransaction()) conn.Exec("ROLLBACK");
-        auto& dbi = self.db_->impl();
-        {
-            std::lock_guard lock(dbi.mutex);
-            for (auto& [name, s] : dbi.sequences) s.dirty = true;
-            dbi.sequencesDirty = true;
-        }
-        // What a commit of this transaction wrote of the linked sequences went with it.
-        for (auto& [name, target] : attached) {
-            auto& ti = target->impl();
-            std::lock_guard lock(ti.mutex);
-            for (auto& [seq, s] : ti.sequences) s.dirty = true;
-            ti.sequencesDirty = true;
-            linkSequencesMoved = true;
-        }
-        if (!savepoints.empty()) Reopen();
+        EndTransaction(false);
     } catch (const sqlite::Failure& f) {
+        try {
+            if (conn.InTransaction()) conn.Exec("ROLLBACK");
+        } catch (const sqlite::Failure&) {
+        }
+        NoteWriteState();
         Fail(f);
     }
 }
 
 void Session::Impl::LockForWrite(bool nowait) {
-    if (!conn.InTransaction()) return;
-    if (nowait) sqlite3_busy_timeout(conn.get(), 0);
-    try {
-        // A statement that changes nothing still opens the write transaction.
-        conn.Exec("UPDATE vs_sys_info SET value = value WHERE 0");
-    } catch (const sqlite::Failure& f) {
-        if (nowait) sqlite3_busy_timeout(conn.get(), self.db_->impl().lockWaitMs);
-        Fail(f);
-    }
-    if (nowait) sqlite3_busy_timeout(conn.get(), self.db_->impl().lockWaitMs);
+    if (conn.InTransaction()) return;  // the transaction holds the write lock already
+    if (!explicitTx && savepoints.empty()) return;
+    BeginWrite(nowait);
 }
 
 void Session::Impl::ImplicitCommit() {
-    if (savepoints.empty()) {
-        if (conn.InTransaction()) CommitWork();
-    } else {
-        CommitWork();
-    }
+    if (conn.InTransaction()) CommitWork();
 }
 
 void Session::Impl::Atomic(const std::function<void()>& work) {
     bool top = savepoints.empty();
-    bool own = top && !conn.InTransaction();
+    bool own = top && !explicitTx && !conn.InTransaction();
     std::string sp = "vs_stmt_" + std::to_string(++savepointCounter);
-    try {
-        if (own) conn.Exec("BEGIN");
-        conn.Exec("SAVEPOINT " + sp);
-    } catch (const sqlite::Failure& f) {
-        Fail(f);
+    if (conn.InTransaction()) {
+        try {
+            conn.Exec("SAVEPOINT " + sp);
+        } catch (const sqlite::Failure& f) {
+            Fail(f);
+        }
     }
     savepoints.push_back(sp);
     try {
@@ -386,28 +386,62 @@ void Session::Impl::Atomic(const std::function<void()>& work) {
             if (conn.InTransaction()) {
                 conn.Exec("ROLLBACK TO " + sp);
                 conn.Exec("RELEASE " + sp);
-                if (own && !explicitTx) conn.Exec("ROLLBACK");
+                if (!drawn.empty()) drawnUndone = true;
+                if (own && !explicitTx) EndTransaction(false);
             }
         } catch (const sqlite::Failure&) {
         }
+        NoteWriteState();
         throw;
     }
     savepoints.pop_back();
     try {
-        conn.Exec("RELEASE " + sp);
-        if (top && !explicitTx && conn.InTransaction()) {
-            BeforeCommit();
-            conn.Exec("COMMIT");
+        if (conn.InTransaction()) {
+            conn.Exec("RELEASE " + sp);
+            if (top && !explicitTx) EndTransaction(true);
         }
     } catch (const sqlite::Failure& f) {
         if (top && !explicitTx && conn.InTransaction()) {
             try {
-                conn.Exec("ROLLBACK");
+                EndTransaction(false);
             } catch (const sqlite::Failure&) {
             }
         }
+        NoteWriteState();
         Fail(f);
     }
+}
+
+int64_t Session::Impl::NextVal(const std::string& schema, const std::string& name) {
+    // Drawn inside the statement's or the transaction's write: the position moves with the lock
+    // held, so no other session of any process reads it meanwhile. A plain statement outside
+    // both is a write of SQLite's own (an INSERT), which holds the lock already.
+    EnsureWrite();
+    try {
+        int64_t next = 0;
+        int64_t v = DrawSequence(conn, sequenceStatements[schema], schema, name, &next);
+        if (conn.InTransaction()) drawn[schema][name] = next;
+        return v;
+    } catch (const sqlite::Failure& f) {
+        Fail(f);
+    }
+}
+
+bool Session::Impl::HasSequence(const std::string& schema, const std::string& name) {
+    try {
+        sqlite::Stmt q(conn, "SELECT 1 FROM " + SequenceTable(schema) + " WHERE name = ?1");
+        q.Bind(1, name);
+        return q.Step();
+    } catch (const sqlite::Failure& f) {
+        Fail(f);
+    }
+}
+
+void Session::Impl::NoteWriteState() {
+    bool now = conn.InTransaction();
+    if (now == writeNoted) return;
+    writeNoted = now;
+    vs::data::NoteWriteTransaction(now);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -429,10 +463,10 @@ Session::~Session() {
     }
     try {
         // A session that ends without COMMIT loses its pending work, as a dropped Oracle session.
-        if (impl_->conn.InTransaction()) impl_->conn.Exec("ROLLBACK");
-        db_->impl().FlushSequences(impl_->conn);
+        impl_->EndTransaction(false);
     } catch (...) {
     }
+    if (impl_->writeNoted) vs::data::NoteWriteTransaction(false);
 }
 
 vs::data::IDriver& Session::Driver() { return Engine::Instance(); }
@@ -501,11 +535,7 @@ void Session::StartTransaction() {
 
 void Session::StartChecked() {
     if (impl_->explicitTx) Raise(1453, "a transaction is already in progress on this session");
-    try {
-        if (!impl_->conn.InTransaction()) impl_->conn.Exec("BEGIN");
-    } catch (const sqlite::Failure& f) {
-        impl_->Fail(f);
-    }
+    // The write lock is taken at the first write.
     impl_->explicitTx = true;
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "erpdb/engine/Engine.h"
+#include "erpdb/engine/Internal.h"
 #include "erpdb/engine/Sqlite.h"
 #include "platform/sql/Builtins.h"
 
@@ -27,8 +28,12 @@ struct Session::Impl {
     explicit Impl(Session& s) : self(s) {}
     Session& self;
     sqlite::Db conn;
+    int lockWaitMs = 0;  // the database's lock wait when the session opened
     bool explicitTx = false;
-    std::vector<std::string> savepoints;  // open statement savepoints, outermost first
+    // Open statement savepoints, outermost first. A transaction begins at the first write (a
+    // statement before it reads what others committed, as Oracle's do): while none is open
+    // they are only names, made with the transaction.
+    std::vector<std::string> savepoints;
     int savepointCounter = 0;
     std::unique_ptr<vs::sql::SessionContext> context;  // what the built-ins ask of the session
 
@@ -44,6 +49,7 @@ struct Session::Impl {
         std::vector<vs::sql::SqlType> declared;  // the translation's column types they were read with
         size_t lastRows = 0;  // rows the last execution read: room made for as many the next time
         bool guarded = false;  // reads or writes a table of the role's grants (Grants.h)
+        int drawsSequence = -1;  // the text draws a sequence value (it writes); -1 not yet known
         ~Prepared() {
             if (st) sqlite3_finalize(st);
         }
@@ -59,6 +65,7 @@ struct Session::Impl {
         unsigned generation = 0;       // of the schema when translated
         Prepared* prepared = nullptr;  // while preparedEpoch stays `epoch`
         unsigned epoch = 0;
+        bool drawsSequence = false;  // NEXTVAL: the statement writes the sequence's row
     };
     std::unordered_map<std::string, Statement> statements;
     std::pair<const std::string, Statement>* lastStatement = nullptr;  // the entry found last
@@ -76,7 +83,6 @@ struct Session::Impl {
     unsigned linkGeneration = 0;
     std::string link;  // the link a routine called over a link runs through; empty: this database
     std::map<std::string, SessionState> linkStates;  // the package state on each link's side
-    bool linkSequencesMoved = false;  // a sequence over a link moved since the last commit
     // Attaches the database's links made since the last call (outside a transaction only).
     void AttachLinks();
     // The database a link names, attached to this connection; ORA-02019 when there is none.
@@ -84,8 +90,6 @@ struct Session::Impl {
     // Runs `work` as a routine called over `name`: its SQL reads the linked database and it sees
     // that side's package state.
     void OverLink(const std::string& name, const std::function<void()>& work);
-    // Writes the positions of sequences over links that moved.
-    void FlushLinkSequences();
     // The registry's row-returning functions as table-valued functions on this connection
     // (TableFunctions.cpp); cheap when nothing was registered since the last call.
     void InstallTableFunctions();
@@ -102,6 +106,29 @@ struct Session::Impl {
     // Runs `work` as one statement: all of it or nothing. Outside an explicit transaction the
     // statement commits when it ends.
     void Atomic(const std::function<void()>& work);
+    // Begins the transaction with the database's write lock (waiting for another writer up to
+    // the lock wait, not at all for NOWAIT), with the savepoints that wait for it.
+    void BeginWrite(bool nowait = false);
+    // Before a write: the transaction or statement under way takes the write lock now. A plain
+    // statement outside both is left to SQLite's own transaction.
+    void EnsureWrite() {
+        if (!conn.InTransaction() && (explicitTx || !savepoints.empty())) BeginWrite();
+    }
+    // Ends the open transaction. A rollback keeps what it drew of the sequences: the values
+    // handed out are never handed out again.
+    void EndTransaction(bool commit);
+    // The next value of a sequence of this database (`schema` empty) or of a linked one.
+    int64_t NextVal(const std::string& schema, const std::string& name);
+    // Whether the sequence exists, read on this session's connection.
+    bool HasSequence(const std::string& schema, const std::string& name);
+    // Sequence positions drawn in the open transaction, by schema and name: given back to the
+    // file when a rollback (of the transaction or of a statement in it) took them away.
+    std::map<std::string, std::map<std::string, int64_t>> drawn;
+    bool drawnUndone = false;  // a statement's rollback took drawn positions back
+    std::map<std::string, SequenceStatements> sequenceStatements;
+    // Tells the process-wide count of write transactions whether this session holds one.
+    void NoteWriteState();
+    bool writeNoted = false;
     // COMMIT/ROLLBACK issued by SQL inside a statement (a PL/SQL block) or by the caller.
     void CommitWork();
     void RollbackWork();
@@ -114,12 +141,7 @@ struct Session::Impl {
 
     [[noreturn]] void Fail(const sqlite::Failure& f);
 
-private:
-public:
     void BeforeCommit();
-
-private:
-    void Reopen();  // after a COMMIT/ROLLBACK inside a statement
 };
 
 // Role check used by SET ROLE (Database.cpp).

@@ -46,6 +46,15 @@ public:
     Stmt(const Stmt&) = delete;
     Stmt& operator=(const Stmt&) = delete;
     Stmt(Stmt&& o) noexcept : db_(o.db_), st_(o.st_) { o.st_ = nullptr; }
+    Stmt& operator=(Stmt&& o) noexcept {
+        if (this != &o) {
+            if (st_) sqlite3_finalize(st_);
+            db_ = o.db_;
+            st_ = o.st_;
+            o.st_ = nullptr;
+        }
+        return *this;
+    }
 
     sqlite3_stmt* get() const { return st_; }
     explicit operator bool() const { return st_ != nullptr; }

@@ -1,5 +1,6 @@
 #include "platform/net/Http.h"
 
+#include "platform/data/WriteTransactions.h"
 #include "platform/rtl/SysUtils.h"
 
 #include <curl/curl.h>
@@ -74,6 +75,9 @@ std::string THttpResponse::Header(std::string_view name) const {
 }
 
 THttpResponse THttpClient::Send(const THttpRequest& rq) const {
+  // The peer may take its time-out to answer: no other user's save may wait on this one's lock.
+  if (vs::data::WriteTransactionsOpen() > 0)
+    vs::data::CheckNoWriteTransaction("an outside call (" + rq.Method + " " + rq.Url.substr(0, rq.Url.find('?')) + ")");
   GlobalInit();
   std::unique_ptr<CURL, TCurlDeleter> curl(curl_easy_init());
   if (!curl) throw ENetError("HTTP client could not be started");

@@ -4,6 +4,7 @@
 #include "platform/ui/Clipbrd.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/ShellAPI.h"
+#include "platform/ui/WriteCheck.h"
 
 namespace {
 
@@ -25,6 +26,7 @@ int Ask(const std::string& Msg, TMsgDlgType DlgType, TMsgDlgButtons Buttons, TMs
     r.DefaultButton = r.Buttons.Contains(def) ? def : vs::ui::DefaultButtonOf(r.Buttons);
     r.Caption = CaptionOf(DlgType);
     r.Text = Msg;
+    vs::ui::internal::CheckNotInWrite("message box", r.Text);
     return vs::ui::Driver().Message(r);
 }
 
@@ -55,6 +57,7 @@ bool InputQuery(const std::string& ACaption, const std::string& APrompt, std::st
     r.Caption = ACaption;
     r.Prompt = APrompt;
     r.Value = Value;
+    vs::ui::internal::CheckNotInWrite("input box", r.Caption);
     if (!vs::ui::Driver().Input(r)) return false;
     Value = r.Value;
     return true;
@@ -65,6 +68,7 @@ bool SelectDirectory(const std::string& Caption, const std::string& Root, std::s
     r.Caption = Caption;
     r.Root = Root;
     r.Directory = Directory;
+    vs::ui::internal::CheckNotInWrite("folder dialog", r.Caption);
     if (!vs::ui::Driver().SelectFolder(r)) return false;
     Directory = r.Directory;
     return true;
@@ -87,6 +91,7 @@ bool TOpenDialog::Execute() {
     r.DefaultExt = defaultExt_;
     r.MultiSelect = options_.Contains(ofAllowMultiSelect);
     std::vector<std::string> chosen;
+    vs::ui::internal::CheckNotInWrite("file dialog", r.Title);
     if (!vs::ui::Driver().FileDialog(r, chosen) || chosen.empty()) return false;
     files_->Clear();
     for (std::string f : chosen) {
@@ -109,6 +114,7 @@ bool TPrintDialog::Execute() {
     r.ToPage = toPage_;
     r.MinPage = minPage_;
     r.MaxPage = maxPage_;
+    vs::ui::internal::CheckNotInWrite("printer dialog", r.Printer);
     if (!vs::ui::Driver().PrintDialog(r)) return false;
     printer_ = r.Printer;
     copies_ = r.Copies;

@@ -7,6 +7,7 @@
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/UIDriver.h"
+#include "platform/ui/WriteCheck.h"
 
 TApplication* Application = new TApplication(nullptr);
 TScreen* Screen = new TScreen(nullptr);
@@ -199,6 +200,7 @@ int TCustomForm::ShowModal() {
     try {
         Show();
         if (!CheckModalClose()) {
+            vs::ui::internal::CheckNotInWrite("modal form", ClassName() + " " + Name());
             vs::ui::Driver().RunModal(*this);
             if (!CheckModalClose()) {
                 vs::ui::Driver().ModalLeftOpen(*this);
@@ -504,6 +506,7 @@ void TApplication::ShowException(Exception& E) {
     r.DefaultButton = mbOK;
     r.Caption = title_;
     r.Text = msg;
+    vs::ui::internal::CheckNotInWrite("error message", r.Text);
     vs::ui::Driver().Message(r);
 }
 
@@ -531,6 +534,7 @@ int TApplication::MessageBox(const std::string& Text, const std::string& Caption
         case MB_ICONINFORMATION: r.Type = mtInformation; break;
         default: r.Type = mtCustom; break;
     }
+    vs::ui::internal::CheckNotInWrite("message box", r.Text);
     return vs::ui::Driver().Message(r);  // the ID answers carry the modal results' numbers
 }
 

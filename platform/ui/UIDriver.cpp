@@ -2,11 +2,20 @@
 
 #include <iostream>
 
+#include "platform/data/WriteTransactions.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/WriteCheck.h"
 
 namespace vs::ui {
 
 IUIDriver::~IUIDriver() = default;
+
+namespace internal {
+void CheckNotInWrite(const char* kind, const std::string& what) {
+    if (vs::data::WriteTransactionsOpen() <= 0) return;
+    vs::data::CheckNoWriteTransaction(std::string("a ") + kind + " (" + what + ")");
+}
+}  // namespace internal
 
 namespace {
 
