@@ -2,11 +2,13 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 
 #include "erpdb/engine/Engine.h"
@@ -255,7 +257,16 @@ Resultado Importa(Estrada& e, const std::string& arquivo, bool demo) {
     if (e.publica) e.publica(chave, xml);
 
     auto& s = *e.sessao;
-    double antes = Numero(s.QueryValue("SELECT MAX(SEQUENCIAL_NOTA_ENTRADA) FROM KODRU_MAT.NOTA_ENTRADA"));
+    // The invoices of this document: what is new after the road is this host's import, whatever
+    // other users imported meanwhile.
+    auto DoDocumento = [&] {
+        std::set<double> r;
+        for (const auto& l : s.Query("SELECT SEQUENCIAL_NOTA_ENTRADA FROM KODRU_MAT.NOTA_ENTRADA WHERE CHAVE_ACESSO_NFE = :c",
+                                     {{"c", Variant(chave)}}))
+            r.insert(Numero(l[0]));
+        return r;
+    };
+    std::set<double> antes = chave.empty() ? std::set<double>() : DoDocumento();
     Passos p;
     std::string log;  // the inbox's result log after the import was asked for
     if (!e.maos) {
@@ -370,10 +381,13 @@ Resultado Importa(Estrada& e, const std::string& arquivo, bool demo) {
         }
         a.InstalaDriver(anterior);
 
-        double depois = Numero(s.QueryValue("SELECT MAX(SEQUENCIAL_NOTA_ENTRADA) FROM KODRU_MAT.NOTA_ENTRADA"));
-        if (depois > antes) {
+        double nova = 0;
+        if (!chave.empty())
+            for (double seq : DoDocumento())
+                if (!antes.count(seq)) nova = std::max(nova, seq);
+        if (nova > 0) {
             r.desfecho = Desfecho::Importada;
-            r.sequencial = depois;
+            r.sequencial = nova;
         } else if (!p.listaAberta) {
             r.mensagem = "the inbound-invoice list did not open";
         } else if (!p.acaoImportacao) {

@@ -53,9 +53,16 @@ void EnsureRole(vs::erpdb::Database& db, const std::string& password) {
 }
 
 void EnsureUser(vs::erpdb::Database& db, const std::string& user, const std::string& password) {
+    bool made = false;
     if (!db.HasUser(user)) {
-        db.CreateUser(user, password);
-    } else {
+        try {
+            db.CreateUser(user, password);
+            made = true;
+        } catch (const EOraError& e) {
+            if (e.Code() != 1920) throw;  // another host made the user meanwhile
+        }
+    }
+    if (!made) {
         try {
             db.Connect(user, password);
         } catch (const EOraError& e) {
@@ -91,23 +98,25 @@ void WriteSessionRows(vs::erpdb::Session& s, const std::vector<std::pair<std::st
 void PrepareUserRows(vs::erpdb::Database& db, const std::string& user) {
     auto dono = db.OpenSession("KODRU");
     vs::data::Params u{{"u", Variant(user)}};
-    if (dono->QueryValue("SELECT COUNT(*) FROM KODRU.USUARIO_EMPRESA WHERE UPPER(USUARIO) = UPPER(:u)", u).AsInteger() == 0)
-        dono->Execute("INSERT INTO KODRU.USUARIO_EMPRESA (USUARIO, CODIGO_EMPRESA) VALUES (UPPER(:u), 1)", u);
-    if (dono->QueryValue("SELECT COUNT(*) FROM KODRU_RH.FUNCIONARIO WHERE UPPER(USERNAME) = UPPER(:u)", u).AsInteger() == 0)
-        dono->Execute("INSERT INTO KODRU_RH.FUNCIONARIO (USERNAME, CODIGO_FUNCIONARIO, NOME, ATIVO, VISUALIZAR_TITULO_PAGAR) "
-                      "VALUES (UPPER(:u), 1, 'OPERADOR DE SUPRIMENTOS', 1, 1)",
-                      u);
+    // Each row written only where it is missing, in one statement: hosts starting at once on
+    // one database write it once.
+    dono->Execute("INSERT INTO KODRU.USUARIO_EMPRESA (USUARIO, CODIGO_EMPRESA) SELECT UPPER(:u), 1 FROM DUAL "
+                  "WHERE NOT EXISTS (SELECT 1 FROM KODRU.USUARIO_EMPRESA WHERE UPPER(USUARIO) = UPPER(:u))",
+                  u);
+    dono->Execute("INSERT INTO KODRU_RH.FUNCIONARIO (USERNAME, CODIGO_FUNCIONARIO, NOME, ATIVO, VISUALIZAR_TITULO_PAGAR) "
+                  "SELECT UPPER(:u), 1, 'OPERADOR DE SUPRIMENTOS', 1, 1 FROM DUAL "
+                  "WHERE NOT EXISTS (SELECT 1 FROM KODRU_RH.FUNCIONARIO WHERE UPPER(USERNAME) = UPPER(:u))",
+                  u);
     // The title species of the company's entry categories.
     dono->Execute("INSERT INTO KODRU_FIN.ESPECIE_TITULO_USUARIO (ID_ESPECIE_TITULO, USUARIO) "
                   "SELECT E.SEQUENCIAL_ESPECIE_TITULO, UPPER(:u) FROM KODRU_FIN.ESPECIE_TITULO E WHERE NOT EXISTS "
                   "(SELECT 1 FROM KODRU_FIN.ESPECIE_TITULO_USUARIO U WHERE U.ID_ESPECIE_TITULO = E.SEQUENCIAL_ESPECIE_TITULO "
                   "AND UPPER(U.USUARIO) = UPPER(:u))",
                   u);
-    if (dono->QueryValue("SELECT COUNT(*) FROM KODRU_FIN.PARAMETRO_LOCAL_COBRANCA WHERE UPPER(USUARIO) = UPPER(:u)", u)
-            .AsInteger() == 0)
-        dono->Execute("INSERT INTO KODRU_FIN.PARAMETRO_LOCAL_COBRANCA (CODIGO_EMPRESA, USUARIO, CODIGO_EMPRESA_LOCAL) "
-                      "VALUES (1, UPPER(:u), 1)",
-                      u);
+    dono->Execute("INSERT INTO KODRU_FIN.PARAMETRO_LOCAL_COBRANCA (CODIGO_EMPRESA, USUARIO, CODIGO_EMPRESA_LOCAL) "
+                  "SELECT 1, UPPER(:u), 1 FROM DUAL "
+                  "WHERE NOT EXISTS (SELECT 1 FROM KODRU_FIN.PARAMETRO_LOCAL_COBRANCA WHERE UPPER(USUARIO) = UPPER(:u))",
+                  u);
 }
 
 std::string RandomText(int n) {
@@ -126,18 +135,61 @@ FakeAuthority::~FakeAuthority() {
     if (fake) fake->Stop();
 }
 
+namespace {
+
+// The company's certificate set the database's settings name, when its files are all there.
+bool CertificatesOf(const std::string& pfx, const std::string& password, const std::string& cnpj,
+                    vs::fakes::SefazCertificados& out) {
+    if (pfx.empty() || password.empty()) return false;
+    std::string folder = std::filesystem::path(pfx).parent_path().string();
+    vs::fakes::SefazCertificados c;
+    c.pasta = folder;
+    c.caPem = folder + "/ac.pem";
+    c.servidorCert = folder + "/sefaz.pem";
+    c.servidorChave = folder + "/sefaz.key";
+    c.clientePfx = pfx;
+    c.senhaPfx = password;
+    c.cnpj = cnpj;
+    for (const std::string* f : {&c.caPem, &c.servidorCert, &c.servidorChave, &c.clientePfx})
+        if (!std::filesystem::exists(*f)) return false;
+    out = c;
+    return true;
+}
+
+}  // namespace
+
 void FakeAuthority::Start(vs::erpdb::Database& db, const std::string& folder, bool tell) {
     auto dono = db.OpenSession("KODRU");
     std::string cnpj =
         dono->QueryValue("SELECT KODRU.SO_NUMERO(CGC) FROM KODRU_FIS.EMPRESA WHERE CODIGO_EMPRESA = 1").AsString();
-    std::string password = RandomText(20);
-    mode_t old = umask(077);
-    certificates = vs::fakes::SefazCertificados::Gera(folder, cnpj, password);
-    umask(old);
-    vs::data::Params p{{"c", Variant(certificates.clientePfx)}, {"s", Variant(password)}, {"x", Variant(RandomText(16))}};
-    dono->Execute("UPDATE KODRU_NFE.PARAMETROS SET CAMINHO_CERTIFICADO = :c, SENHA_CERTIFICADO = :s, "
-                  "XML_SENHA = NVL(XML_SENHA, :x) WHERE CODIGO_EMPRESA = 1",
-                  p);
+    // The certificate is the company's, one for every host on the database: a host that finds
+    // it set up trusts it for its own fake authority and leaves the settings as they are.
+    auto Current = [&] {
+        auto r = dono->Query("SELECT CAMINHO_CERTIFICADO, SENHA_CERTIFICADO FROM KODRU_NFE.PARAMETROS "
+                             "WHERE CODIGO_EMPRESA = 1");
+        std::pair<std::string, std::string> c;
+        if (!r.empty()) c = {r[0][0].IsNullOrEmpty() ? "" : r[0][0].AsString(), r[0][1].IsNullOrEmpty() ? "" : r[0][1].AsString()};
+        return c;
+    };
+    auto [pfx, senha] = Current();
+    if (!CertificatesOf(pfx, senha, cnpj, certificates)) {
+        std::string password = RandomText(20);
+        mode_t old = umask(077);
+        certificates = vs::fakes::SefazCertificados::Gera(folder, cnpj, password);
+        umask(old);
+        vs::data::Params p{{"c", Variant(certificates.clientePfx)}, {"s", Variant(password)},
+                           {"x", Variant(RandomText(16))}, {"antes", pfx.empty() ? Variant::Null() : Variant(pfx)}};
+        int64_t n = dono->Execute(
+            "UPDATE KODRU_NFE.PARAMETROS SET CAMINHO_CERTIFICADO = :c, SENHA_CERTIFICADO = :s, "
+            "XML_SENHA = NVL(XML_SENHA, :x) WHERE CODIGO_EMPRESA = 1 AND NVL(CAMINHO_CERTIFICADO, '-') = NVL(:antes, '-')",
+            p);
+        if (n == 0) {
+            // Another host set the company's certificate up meanwhile: that one it is.
+            auto [outro, outraSenha] = Current();
+            if (!CertificatesOf(outro, outraSenha, cnpj, certificates))
+                throw std::runtime_error("the company's certificate in KODRU_NFE.PARAMETROS is not where it says");
+        }
+    }
     fake = std::make_unique<vs::fakes::SefazFake>(certificates, "");
     fake->Start();
     std::string config = vs::os::ExecutableFolder() + "nfeConfig.ini";

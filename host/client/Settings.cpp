@@ -82,6 +82,15 @@ Settings LoadSettings() {
     if (std::string v = Env("VS_ERP_USER"); !v.empty()) s.user = v;
     if (std::string v = Env("VS_ERP_PASSWORD"); !v.empty()) s.password = v;
     if (std::string v = Env("VS_ROLE_PASSWORD"); !v.empty()) s.rolePassword = v;
+    std::string wait = ini.ReadString("database", "lock_wait", "");
+    if (std::string v = Env("VS_LOCK_WAIT"); !v.empty()) wait = v;
+    if (!wait.empty()) {
+        char* end = nullptr;
+        double seconds = std::strtod(wait.c_str(), &end);
+        if (end == wait.c_str() || *end || seconds < 0)
+            throw std::runtime_error("the setting lock_wait (VS_LOCK_WAIT) is not a number of seconds: " + wait);
+        s.lockWaitSeconds = seconds;
+    }
     s.scramblerKey = ini.ReadString("seguranca", "chave_criptografia", "");
     if (std::string v = Env("VELMORRA_CHAVE_CRIPTOGRAFA"); !v.empty()) s.scramblerKey = v;
     s.trustedCaFolder = ini.ReadString("seguranca", "pasta_ac_confiaveis", "");

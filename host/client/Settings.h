@@ -6,9 +6,10 @@
 // file of the master database that the link MASTER reaches, none when empty; section
 // [seguranca]: chave_criptografia, the constant of the library's text scrambler;
 // pasta_ac_confiaveis, the folder of the CA certificates a supplier's signer must chain to,
-// <data folder>/ac-confiaveis when not set). The
-// environment overrides it: VS_ERP_USER, VS_ERP_PASSWORD, VS_ROLE_PASSWORD,
-// VELMORRA_CHAVE_CRIPTOGRAFA, VS_AC_CONFIAVEIS. A password or key found in neither is made up at random on the
+// <data folder>/ac-confiaveis when not set; lock_wait in [database]: the seconds a session
+// waits for another user's write lock before ORA-00054, the database's default when absent).
+// The environment overrides it: VS_ERP_USER, VS_ERP_PASSWORD, VS_ROLE_PASSWORD,
+// VELMORRA_CHAVE_CRIPTOGRAFA, VS_AC_CONFIAVEIS, VS_LOCK_WAIT. A password or key found in neither is made up at random on the
 // first run and kept in the settings file (mode 0600), so the library finds the same role
 // password and scrambler key there.
 #pragma once
@@ -26,6 +27,7 @@ struct Settings {
     std::string master;  // file of the master database behind the link MASTER; empty: no link
     std::string scramblerKey;  // 47 characters
     std::string trustedCaFolder;
+    double lockWaitSeconds = -1;  // negative: the database's default
     bool generated = false;  // passwords or the key were made up and written to `file`
 };
 

@@ -30,6 +30,7 @@
 #include "host/client/Demo.h"
 #include "host/client/Host.h"
 #include "host/client/Settings.h"
+#include "platform/data/WriteTransactions.h"
 #include "platform/os/Files.h"
 #include "platform/print/RDprint.h"
 #include "platform/ui/Automacao.h"
@@ -102,10 +103,12 @@ int Run(const Options& o) {
     if (o.db.empty()) vs::host::MakePrivateFolder(vs::host::DataFolder());
     else std::filesystem::create_directories(std::filesystem::absolute(path).parent_path());
     auto db = vs::erpdb::Engine::Instance().Open(settings.server, path);
+    if (settings.lockWaitSeconds >= 0) db->SetLockWait(static_cast<int>(settings.lockWaitSeconds * 1000));
     db->LoadSchema();
     if (!settings.master.empty()) {
         // sales orders of the master database, over the link the box transfer reads
         auto master = vs::erpdb::Engine::Instance().Open(settings.server + "_MASTER", settings.master);
+        if (settings.lockWaitSeconds >= 0) master->SetLockWait(static_cast<int>(settings.lockWaitSeconds * 1000));
         master->LoadSchema();
         vs::erpdb::CreateDatabaseLink(*db, "MASTER", master);
     }
@@ -238,6 +241,9 @@ int Run(const Options& o) {
     std::fflush(stdout);
     plugin.LibExit();
     std::printf("velmorra-host: LibExit\n");
+    // The debug check found a dialog or an outside call inside a write transaction (told as it
+    // happened): the run is not clean.
+    if (!vs::data::TakeWriteTransactionFindings().empty() && rc == 0) rc = 4;
     return rc;
 }
 

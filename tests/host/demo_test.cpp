@@ -235,4 +235,64 @@ TEST_F(HostRoad, ImportRefusesWhatTheSystemRefusesWithItsMessage) {
     }
 }
 
+// Two users importing two different documents at the same moment, each in a host of its own on
+// one database (the same database user and role passwords, as an office's ERP gives them): both
+// invoices are saved and confirmed, and each host tells only its own.
+TEST_F(HostRoad, TwoHostsImportingTwoDocumentsAtOnceBothSucceed) {
+    {
+        auto banco = vs::erpdb::Engine::Instance().Open("ROAD_SETUP", (home / "erp.db").string());
+        banco->LoadSchema();
+        vs::erpdb::demo::Carrega(*banco);
+    }
+    struct Usuario {
+        const char* documento;
+        const char* chave;
+        fs::path casa;
+        FILE* saida = nullptr;
+        Saida s;
+    } usuarios[] = {
+        {vs::erpdb::demo::kNFeRegular, "35261218734205000166550010000314571528164932", home / "maria"},
+        {vs::erpdb::demo::kNFeSimples, "41261228390561000163550010000022081704319856", home / "joao"},
+    };
+    const std::string senhas = "VS_ERP_PASSWORD=Senha.Comum.1 VS_ROLE_PASSWORD=Papel.Comum.2";
+    for (auto& u : usuarios) {
+        fs::create_directories(u.casa);
+        fs::path arquivo = u.casa / u.documento;
+        std::ofstream(arquivo, std::ios::binary) << vs::erpdb::demo::Documento(u.documento)->texto;
+        std::string cmd = "env -u VS_ERP_USER -u VELMORRA_CHAVE_CRIPTOGRAFA " + senhas + " VELMORRA_HOME='" + u.casa.string() +
+                          "' '" VS_HOST_EXE "' --db '" + (home / "erp.db").string() + "' import '" + arquivo.string() + "' 2>&1";
+        u.saida = popen(cmd.c_str(), "r");
+        ASSERT_NE(u.saida, nullptr);
+    }
+    for (auto& u : usuarios) {
+        std::array<char, 4096> buf;
+        size_t n;
+        while ((n = fread(buf.data(), 1, buf.size(), u.saida)) > 0) u.s.texto.append(buf.data(), n);
+        int status = pclose(u.saida);
+        u.s.rc = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    auto b = Banco();
+    for (auto& u : usuarios) {
+        SCOPED_TRACE(u.documento);
+        if (Tem(u.s.texto, kNaoDisponivel)) GTEST_SKIP() << "a step of the main job is not in this build:\n" << u.s.texto;
+        EXPECT_EQ(u.s.rc, 0) << u.s.texto;
+        EXPECT_TRUE(Tem(u.s.texto, std::string("imported     ") + u.documento)) << u.s.texto;
+        EXPECT_FALSE(Tem(u.s.texto, "ORA-")) << u.s.texto;
+        vs::data::Params c{{"c", Variant(u.chave)}};
+        EXPECT_EQ(b->QueryValue("SELECT COUNT(*) FROM KODRU_MAT.NOTA_ENTRADA WHERE CHAVE_ACESSO_NFE = :c", c).AsInteger(), 1);
+        // The recipient's confirmation went through each host's own fake authority.
+        EXPECT_EQ(b->QueryValue("SELECT COUNT(*) FROM KODRU_NFE.HISTORICO_MANIFESTO WHERE EVENTO = '1' AND CHAVE_ACESSO = :c", c)
+                      .AsInteger(),
+                  1);
+        EXPECT_TRUE(Tem(u.s.texto, std::string("registered event 210200 ") + u.chave)) << u.s.texto;
+        // Neither tells the other's document as its own.
+        for (auto& o : usuarios) {
+            if (&o != &u) {
+                EXPECT_FALSE(Tem(u.s.texto, std::string("imported     ") + o.documento)) << u.s.texto;
+            }
+        }
+    }
+    EXPECT_EQ(b->QueryValue("SELECT COUNT(*) FROM KODRU_MAT.NOTA_ENTRADA").AsInteger(), 2);
+}
+
 }  // namespace

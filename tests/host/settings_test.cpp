@@ -1,0 +1,49 @@
+// The host's lock wait setting: seconds from velmorra.ini or VS_LOCK_WAIT, the database's own
+// default when neither says, and a text that is no number of seconds refused.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+#include <string>
+
+#include "host/client/Settings.h"
+
+namespace fs = std::filesystem;
+
+TEST(HostSettings, LockWaitInSeconds) {
+    fs::path home = fs::temp_directory_path() / ("vs_settings_" + std::to_string(::getpid()));
+    fs::create_directories(home);
+    ::setenv("VELMORRA_HOME", home.c_str(), 1);
+    ::setenv("VS_ERP_PASSWORD", "Senha.De.Teste1", 1);
+    ::setenv("VS_ROLE_PASSWORD", "Papel.De.Teste2", 1);
+    ::setenv("VELMORRA_CHAVE_CRIPTOGRAFA", std::string(47, 'k').c_str(), 1);
+    struct Case {
+        const char* ini;  // the [database] line, "" none
+        const char* env;  // VS_LOCK_WAIT, nullptr unset
+        double seconds;   // -1 the database's default; -2 refused
+    } cases[] = {
+        {"", nullptr, -1},
+        {"lock_wait=45", nullptr, 45},
+        {"lock_wait=2.5", nullptr, 2.5},
+        {"lock_wait=45", "10", 10},
+        {"", "0", 0},
+        {"lock_wait=muito", nullptr, -2},
+        {"", "-3", -2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.ini) + " / " + (c.env ? c.env : "-"));
+        std::ofstream(home / "velmorra.ini") << "[database]\n" << c.ini << "\n";
+        if (c.env) ::setenv("VS_LOCK_WAIT", c.env, 1);
+        else ::unsetenv("VS_LOCK_WAIT");
+        if (c.seconds == -2) {
+            EXPECT_THROW(vs::host::LoadSettings(), std::runtime_error);
+        } else {
+            EXPECT_DOUBLE_EQ(vs::host::LoadSettings().lockWaitSeconds, c.seconds);
+        }
+    }
+    ::unsetenv("VS_LOCK_WAIT");
+    fs::remove_all(home);
+}
