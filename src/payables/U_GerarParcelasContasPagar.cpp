@@ -30,6 +30,12 @@ TF_GerarParcelasContasPagar::TF_GerarParcelasContasPagar(TComponent* AOwner) : T
     SetCaption("Gerar Parcelas Contas Pagar");
     Edit1 = NovoComponente<TEdit>(this, this, "Edit1");
     Label7 = NovoComponente<TLabel>(this, this, "Label7");
+    for (const char* r : {"Valor Total Parcela", "Valor Contrato"}) {
+        auto* l = NovoComponente<TLabel>(this, this, "");
+        l->SetCaption(r);
+        RotulosContrato.push_back(l);
+        RotulosContrato.push_back(NovoComponente<TLabel>(this, this, ""));
+    }
     AdrockRadioGroup1 = NovoComponente<TRadioGroup>(this, this, "AdrockRadioGroup1");
     for (const char* m : {"Data Fixa", "Dia Fixo", "Projeção Dias"}) AdrockRadioGroup1->Items()->Add(m);
     cxDateEdit1 = NovoComponente<TEdit>(this, this, "cxDateEdit1");
@@ -81,6 +87,32 @@ void TF_GerarParcelasContasPagar::FormShow(TObject* Sender) {
     if (PrimeiroVencimento > 0) cxDateEdit1->SetText(FormatDateTime("dd/mm/yyyy", PrimeiroVencimento));
 }
 
+void TF_GerarParcelasContasPagar::CopiaRateioParcela(const Variant& S, double K, double V) {
+    std::unique_ptr<TQuery, TComponentFree> c(Create<TQuery>(nullptr));
+    c->DatabaseName = "Data_Base";
+    c->SQL.SetText("SELECT CODIGO_OBJETO_CUSTO, CODIGO_EMPENHO, ORIGEM, ID_HISTORICO, VALOR FROM KODRU_FIN.CUSTO_TITULO_PAGAR"
+                   " WHERE SEQUENCIAL_TITULO_PAGAR = :S ORDER BY ID_CUSTO_TITULO_PAGAR");
+    c->ParamByName("S")->SetValue(S);
+    c->Open();
+    double total = 0;
+    int linhas = 0;
+    for (c->First(); !c->Eof(); c->Next()) {
+        total += c->FieldByName("VALOR")->AsFloat();
+        ++linhas;
+    }
+    int linha = 0;
+    for (c->First(); !c->Eof(); c->Next()) {
+        double lv = c->FieldByName("VALOR")->AsFloat();
+        if (++linha == linhas) lv += V - total;
+        ExecutaSql("INSERT INTO KODRU_FIN.CUSTO_TITULO_PAGAR (ID_CUSTO_TITULO_PAGAR, SEQUENCIAL_TITULO_PAGAR, CODIGO_OBJETO_CUSTO,"
+                " CODIGO_EMPENHO, ORIGEM, ID_HISTORICO, VALOR) VALUES (KODRU_FIN.SQ_CUSTO_TITULO_PAGAR.NEXTVAL, :K, :O, :E, :OR,"
+                " :H, :V)",
+                {{"K", Variant(K)}, {"O", c->FieldByName("CODIGO_OBJETO_CUSTO")->Value()},
+                 {"E", c->FieldByName("CODIGO_EMPENHO")->Value()}, {"OR", c->FieldByName("ORIGEM")->Value()},
+                 {"H", c->FieldByName("ID_HISTORICO")->Value()}, {"V", Variant(std::round(lv * 100) / 100)}});
+    }
+}
+
 void TF_GerarParcelasContasPagar::B_OKClick(TObject*) {
     if (Trim(Edit1->Text()).empty()) {
         MessageDlg("Digite a quantidade de parcelas !", mtError, {mbOK});
@@ -123,7 +155,7 @@ void TF_GerarParcelasContasPagar::B_OKClick(TObject*) {
     for (int i = 0; i < n; ++i) {
         std::string nn = NumeroParcela(numero, contador + i);
         Variant existe = ValorSql(
-            "SELECT COUNT(*) FROM KODRU_FIN.TITULO_PAGAR T, KODRU_FIN.TITULO_PAGAR S WHERE S.SEQUENCIAL_TITULO_PAGAR = :S"
+            "SELECT /*PRG#6123*/ COUNT(*) FROM KODRU_FIN.TITULO_PAGAR T, KODRU_FIN.TITULO_PAGAR S WHERE S.SEQUENCIAL_TITULO_PAGAR = :S"
             " AND T.NUMERO_TITULO = :N AND T.CODIGO_EMPRESA = S.CODIGO_EMPRESA AND T.SEQUENCIAL_ESPECIE_TITULO ="
             " S.SEQUENCIAL_ESPECIE_TITULO AND T.CODIGO_FORNECEDOR = S.CODIGO_FORNECEDOR",
             {{"S", s}, {"N", Variant(nn)}});
@@ -164,30 +196,7 @@ void TF_GerarParcelasContasPagar::B_OKClick(TObject*) {
                     {{"K", Variant(k)}, {"D", Variant(datas[static_cast<size_t>(i - 1)])}, {"V", Variant(vi)},
                      {"N", Variant(numeros[static_cast<size_t>(i - 1)])}, {"O", Variant(origem)}, {"EMISSAO", emissao},
                      {"LOCAL", local}, {"S", s}});
-            // The cost lines, the last one taking the difference to the installment's value.
-            std::unique_ptr<TQuery, TComponentFree> c(Create<TQuery>(nullptr));
-            c->DatabaseName = "Data_Base";
-            c->SQL.SetText("SELECT CODIGO_OBJETO_CUSTO, CODIGO_EMPENHO, ORIGEM, ID_HISTORICO, VALOR FROM KODRU_FIN.CUSTO_TITULO_PAGAR"
-                           " WHERE SEQUENCIAL_TITULO_PAGAR = :S ORDER BY ID_CUSTO_TITULO_PAGAR");
-            c->ParamByName("S")->SetValue(s);
-            c->Open();
-            double total = 0;
-            int linhas = 0;
-            for (c->First(); !c->Eof(); c->Next()) {
-                total += c->FieldByName("VALOR")->AsFloat();
-                ++linhas;
-            }
-            int linha = 0;
-            for (c->First(); !c->Eof(); c->Next()) {
-                double lv = c->FieldByName("VALOR")->AsFloat();
-                if (++linha == linhas) lv += vi - total;
-                ExecutaSql("INSERT INTO KODRU_FIN.CUSTO_TITULO_PAGAR (ID_CUSTO_TITULO_PAGAR, SEQUENCIAL_TITULO_PAGAR, CODIGO_OBJETO_CUSTO,"
-                        " CODIGO_EMPENHO, ORIGEM, ID_HISTORICO, VALOR) VALUES (KODRU_FIN.SQ_CUSTO_TITULO_PAGAR.NEXTVAL, :K, :O, :E, :OR,"
-                        " :H, :V)",
-                        {{"K", Variant(k)}, {"O", c->FieldByName("CODIGO_OBJETO_CUSTO")->Value()},
-                         {"E", c->FieldByName("CODIGO_EMPENHO")->Value()}, {"OR", c->FieldByName("ORIGEM")->Value()},
-                         {"H", c->FieldByName("ID_HISTORICO")->Value()}, {"V", Variant(std::round(lv * 100) / 100)}});
-            }
+            CopiaRateioParcela(s, k, vi);
             ultima = k;
             v_numero_titulo = numeros[static_cast<size_t>(i - 1)];
         }

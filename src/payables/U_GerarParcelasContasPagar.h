@@ -28,7 +28,14 @@ public:
     double v_new_sequencial = 0;
     std::string v_numero_titulo;
     TDateTime PrimeiroVencimento = 0;
+    // "Valor Total Parcela", "Valor Contrato" and their values: hidden by the editor.
+    std::vector<TControl*> RotulosContrato;
     void FormShow(TObject* Sender) override;
     void B_OKClick(TObject* Sender);
+
+private:
+    // The cost lines of title S copied to installment K of value V, the last one taking the
+    // difference.
+    void CopiaRateioParcela(const Variant& S, double K, double V);
 };
 extern TF_GerarParcelasContasPagar* F_GerarParcelasContasPagar;

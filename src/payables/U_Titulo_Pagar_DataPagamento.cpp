@@ -140,6 +140,12 @@ const char* const kColunasParte =
     " NVL(C.CIDADE, F.CIDADE) || ' - ' || NVL(C.UF, F.UF), NVL(C.CGC, F.CGC), NVL(C.FONE, F.FONE), F.CODIGO_BANCO,"
     " F.CODIGO_AGENCIA || '-' || F.DIGITO_AGENCIA, F.CONTA_CORRENTE_FORNECEDOR || '-' || F.DIGITO_CONTA_CORRENTE";
 
+// The party's name, address, city, document and phone from the columns at Primeira onwards.
+void LeParte(TRecibo& r, TDataSet& q, int Primeira) {
+    std::string* campos[] = {&r.Fornecedor, &r.Endereco, &r.Cidade, &r.Documento, &r.Fone};
+    for (int i = 0; i < 5; ++i) *campos[i] = q.Fields[Primeira + i]->AsString();
+}
+
 // A payment of either kind (bank or invoice) on :DATA.
 std::string PagoNaData(const char* Tabela) {
     return std::string("SELECT 1 FROM KODRU_FIN.") + Tabela + " P WHERE P.SEQUENCIAL_TITULO_PAGAR = T.SEQUENCIAL_TITULO_PAGAR"
@@ -375,9 +381,7 @@ void TF_Titulo_Pagar_DataPagamento::ImprimeRecibos(const std::vector<double>& Ch
         for (q->First(); !q->Eof(); q->Next()) {
             TRecibo r;
             r.Titulos = q->Fields[0]->AsString();
-            r.Fornecedor = q->Fields[1]->AsString();
-            r.Documento = q->Fields[4]->AsString();
-            r.Fone = q->Fields[5]->AsString();
+            LeParte(r, *q, 1);
             r.Banco = q->Fields[6]->AsString();
             r.Agencia = q->Fields[7]->AsString();
             r.Conta = q->Fields[8]->AsString();
@@ -415,11 +419,7 @@ void TF_Titulo_Pagar_DataPagamento::ImprimeRecibos(const std::vector<double>& Ch
             TRecibo r;
             TGrupo g{q->Fields[0]->AsString(), q->Fields[1]->AsFloat(), static_cast<int>(q->Fields[2]->AsInteger())};
             r.Liquidado = g.Baixa != 0;
-            r.Fornecedor = q->Fields[3]->AsString();
-            r.Endereco = q->Fields[4]->AsString();
-            r.Cidade = q->Fields[5]->AsString();
-            r.Documento = q->Fields[6]->AsString();
-            r.Fone = q->Fields[7]->AsString();
+            LeParte(r, *q, 3);
             r.Valor = q->Fields[8]->AsFloat();
             // The numbers, emission and due dates and observations of the receipt's own titles.
             vs::data::Params pt = g.Parametros();

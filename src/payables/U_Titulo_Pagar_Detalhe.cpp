@@ -364,6 +364,7 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(TComponent* AOwner) : TF_Detail
     DBComboBox_TipoDesconto->SetDataField("DESC_TIPO_DESCONTO");
     DBDateEdit4 = data(TabDocumento, "DBDateEdit4", "DATA_DESCONTO");
     DBEdit16 = edit(TabDocumento, "DBEdit16", "DESCONTO_DIARIO");
+    NovoComponente<TLabel>(this, TabDocumento, "LabelDescontoDiario")->SetCaption("Desconto Diário");
     DBEdit_Despesas = edit(TabDocumento, "DBEdit_Despesas", "DESPESAS");
     DBEdit_NumeroBanco = edit(TabDocumento, "DBEdit_NumeroBanco", "NUMERO_TITULO_BANCO");
     DBEdit4 = edit(TabDocumento, "DBEdit4", "CODIGO_INDICE");
@@ -376,6 +377,7 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(TComponent* AOwner) : TF_Detail
     DBEdit10 = edit(TabDocumento, "DBEdit10", "CODIGO_BANCO");
     b_Banco = busca(TabDocumento, "b_Banco");
     DBEdit_TaxaBoleto = edit(TabDocumento, "DBEdit_TaxaBoleto", "TAXA_BOLETO");
+    NovoComponente<TLabel>(this, TabDocumento, "LabelTaxaBoleto")->SetCaption("Taxa de Boleto");
     DBMemo1 = NovoComponente<TDBMemo>(this, TabDocumento, "DBMemo1");
     DBMemo1->SetDataSource(ds);
     DBMemo1->SetDataField("OBSERVACAO");
@@ -1481,6 +1483,7 @@ void TF_Titulo_Pagar_Detalhe::b_parcelaClick(TObject*) {
     g.Label7->SetCaption(FormatFloat("##,###,##0.00", q->FieldByName("VALOR")->AsFloat()));
     g.PrimeiroVencimento = q->FieldByName("DATA_VENCIMENTO_ORIGINAL")->AsFloat();
     g.AdrockRadioGroup1->SetItemIndex(2);
+    for (TControl* c : g.RotulosContrato) c->SetVisible(false);
     g.ShowModal();
     double chave = g.v_new_sequencial != 0 ? g.v_new_sequencial : q->FieldByName("SEQUENCIAL_TITULO_PAGAR")->AsFloat();
     if (F_Titulo_Pagar) F_Titulo_Pagar->AbreTitulos(0, chave, true, true, true, 0);

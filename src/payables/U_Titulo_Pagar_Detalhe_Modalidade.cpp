@@ -1088,6 +1088,11 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::MontaAbas() {
         receita->OnKeyDown = [this, psqReceita](TObject* s, Word& k, TShiftState) { TeclaPesquisa(s, k, psqReceita); };
         tipo->OnKeyDown = [this, psqTipo](TObject* s, Word& k, TShiftState) { TeclaPesquisa(s, k, psqTipo); };
     }
+    {
+        // Sicredi's favoured party: a name typed makes it a person
+        auto* nome = dbedit(Controle<TPanel>(PainelFavorecido("TabSicredi", false)), "EdtSicrediFavorecido", "RAZAO_SOCIAL_FAVORECIDO");
+        nome->OnExit = [this](TObject* s) { EdtSicrediFavorecidoExit(s); };
+    }
     pnlPagadorItau = NovoComponente<TPanel>(this, Controle<TTabSheet>("TabDupBancariaItau"), "pnlPagadorItau");
     DBEdit_Valor = NovoComponente<TDBEdit>(this, Panel1, "DBEdit_Valor");
     DBEdit_Valor->SetDataSource(ds);
@@ -2295,6 +2300,10 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::B_AtualizaCadFornClick(TObject*) {
         MessageDlg("Não foi possível atualizar os dados no cad. do fornecedor! (" + e.Message + ")", mtWarning, {mbOK});
         Abort();
     }
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::EdtSicrediFavorecidoExit(TObject*) {
+    if (!Campo("RAZAO_SOCIAL_FAVORECIDO").empty()) Define("TIPO_PESSOA_FAVORECIDO", Variant("F"));
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::psqTipoDocUnbClick(TObject*) {

@@ -306,6 +306,7 @@ public:
     void dbeFilialCitiBankExit(TObject* Sender);
     // The document kind of the Unibanco GPS sheet, from the GPS codes.
     void psqTipoDocUnbClick(TObject* Sender);
+    void EdtSicrediFavorecidoExit(TObject* Sender);
     // The panels and period caption of the tax page of the older tabs.
     void AjustaPaginaTributo(int Banco, const std::string& Modalidade);
     void SpeedButton6Click(TObject* Sender);

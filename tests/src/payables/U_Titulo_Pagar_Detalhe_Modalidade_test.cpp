@@ -1125,6 +1125,24 @@ TEST_F(FormaModalidade, ItauBoletoNamesItsPayerAndDrawer) {
     });
 }
 
+TEST_F(FormaModalidade, ANameTypedAsSicredisFavouredPartyMakesItAPerson) {
+    erp.Insert("KODRU_FIN.BANCO", {{"CODIGO_BANCO", 748}, {"NOME", "Sicredi"}, {"LEIAUTE_PAGFOR", "CNAB 240"},
+                                   {"REMESSA_PAGAMENTO_ELETRONICO", "remessa"}});
+    NovaModalidade([&](TF_Titulo_Pagar_Detalhe_Modalidade& m) {
+        Banco(m, "748");
+        Modalidade(m, "11");
+        auto* nome = m.Controle<TDBEdit>("EdtSicrediFavorecido");
+        ASSERT_TRUE(nome);
+        m.MainTable->FieldByName("TIPO_PESSOA_FAVORECIDO")->SetAsString("J");
+        user::Fill(nome, "");
+        user::Focus(m.DBEdit_Valor);
+        EXPECT_EQ(S(m, "TIPO_PESSOA_FAVORECIDO"), "J");  // no name: no change
+        user::Fill(nome, "MARIA DA SILVA");
+        user::Focus(m.DBEdit_Valor);
+        EXPECT_EQ(S(m, "TIPO_PESSOA_FAVORECIDO"), "F");
+    });
+}
+
 TEST_F(FormaModalidade, UnibancoGpsTakesItsRevenueCodeAndDocumentKindFromTheGpsCodes) {
     erp.Insert("KODRU_FIN.BANCO", {{"CODIGO_BANCO", 409}, {"NOME", "Unibanco"}, {"LEIAUTE_PAGFOR", "CNAB 240"},
                                    {"REMESSA_PAGAMENTO_ELETRONICO", "remessa"}});

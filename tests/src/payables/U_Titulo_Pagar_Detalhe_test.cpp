@@ -387,6 +387,8 @@ TEST_F(EditorTitulo, DataFixaGivesEveryInstallmentTheEditorsDueDate) {
     Titulo(1000, "77-1", 100);  // due 15/04/2024
     Altera(1000, [&](TF_Titulo_Pagar_Detalhe& d) {
         ui.ExpectModal<TF_GerarParcelasContasPagar>([&](TF_GerarParcelasContasPagar& g) {
+            ASSERT_EQ(g.RotulosContrato.size(), 4u);
+            for (TControl* c : g.RotulosContrato) EXPECT_FALSE(c->Visible());  // a contract's, not shown here
             user::Select(g.AdrockRadioGroup1, 0);
             user::Fill(g.cxDateEdit1, "01/06/2024");
             user::Select(g.AdrockRadioGroup1, 1);
