@@ -188,6 +188,18 @@ int DigitoModulo(std::string_view Texto, int Modulo) {
     return r <= 1 ? 0 : 11 - r;
 }
 
+bool ChaveAcessoValida(std::string_view Chave) {
+    if (Chave.size() != 44) return false;
+    for (char c : Chave)
+        if (c < '0' || c > '9') return false;
+    return DigitoModulo(Chave.substr(0, 43), 11) == Chave[43] - '0';
+}
+
+std::string NomeLocal(std::string_view NomeQualificado) {
+    std::size_t p = NomeQualificado.find(':');
+    return std::string(p == std::string_view::npos ? NomeQualificado : NomeQualificado.substr(p + 1));
+}
+
 std::string DigitoAgenciaConta(std::string_view Numero) {
     static constexpr int kPesos[7] = {2, 7, 6, 5, 4, 3, 2};
     std::u32string u = Utf8ToUtf32(CompletaZeros(Numero, 7));

@@ -37,6 +37,8 @@ std::string TrocaCaractere(std::string_view Texto, char32_t De, char32_t Para);
 std::string TrocaCaractere(std::string_view Texto, std::string_view De, std::string_view Para);
 std::string RemoveTrecho(std::string_view Texto, int Posicao, int Quantidade);
 std::string RemoveAcentos(std::string_view Texto);
+// An XML element's name without its namespace prefix ("nfe:docZip" -> "docZip").
+std::string NomeLocal(std::string_view NomeQualificado);
 
 // Values
 double TextoParaValor(std::string_view Texto, double Padrao);
@@ -48,6 +50,8 @@ std::string CaminhoBiblioteca();
 // Check digits; a character that is not a digit raises EConvertError (DigitoModulo skips it).
 std::string Modulo11(std::string_view Texto, int PesoMaximo, bool Resto);
 int DigitoModulo(std::string_view Texto, int Modulo);
+// 44 digits whose last is the modulus-11 digit of the first 43 (NF-e, CT-e, MDF-e keys).
+bool ChaveAcessoValida(std::string_view Chave);
 std::string DigitoAgenciaConta(std::string_view Numero);
 bool ValidaDVCodigoBarras(std::string_view Codigo);   // 44 digits; other lengths are invalid
 bool ValidaLinhaDigitavel(std::string_view Linha);    // 47 digits; other lengths are invalid

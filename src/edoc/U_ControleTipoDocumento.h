@@ -137,11 +137,18 @@ std::string ExtraiDocZip(const std::string& XML);
 // The one-letter document state of a status code.
 std::string SituacaoPorCodigoRetorno(int codigo);
 
-// What a key's consultation says of the document: "CANCELADA" for the codes the callers count
-// as cancelled or denied (653, 101, 135, 151, 2, 3), "AUTORIZADA" only for an authorised
-// document (100, 150, and the summary state 1). Anything else (an error, "nothing found",
-// an empty or unreadable reply) raises: it must never read as authorised.
+// The authority's codes that leave a key cancelled or denied (653, 101, 135, 151, 2, 3): the
+// one list of the plug-in.
+bool SituacaoCanceladaOuDenegada(const std::string& situacao);
+// What a key's consultation says of the document: "CANCELADA" for those codes, "AUTORIZADA"
+// only for an authorised document (100, 150, and the summary state 1). Anything else (an
+// error, "nothing found", an empty or unreadable reply) raises: it must never read as
+// authorised.
 std::string SituacaoChaveSefaz(const TRetornoManager& retorno);
+// A document of the distribution that is an event of the key (procEventoNFe, resEvento,
+// evento) is read by its tpEvento: "CANCELADA" for a cancellation (110111, 110112), else
+// "AUTORIZADA" (a registered event's 135 is no cancellation). "" when it is no event.
+std::string SituacaoEventoDistribuicao(const std::string& Documento);
 
 // "yyyy-mm-ddThh:nn:ss" followed by Fuso when it is not empty.
 std::string FormataDataHoraXML(TDateTime DataHora, const std::string& Fuso);

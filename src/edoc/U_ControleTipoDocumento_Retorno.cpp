@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "platform/rtl/SysUtils.h"
+#include "src/core/Rotinas.h"
 #include "src/edoc/U_ControleTipoDocumento.h"
 
 namespace {
@@ -291,16 +292,34 @@ std::string SituacaoPorCodigoRetorno(int codigo) {
     }
 }
 
+bool SituacaoCanceladaOuDenegada(const std::string& situacao) {
+    const std::string s = Trim(situacao);
+    for (const char* c : {"653", "101", "135", "151", "2", "3"})
+        if (s == c) return true;
+    return false;
+}
+
 std::string SituacaoChaveSefaz(const TRetornoManager& retorno) {
     const std::string s = Trim(retorno.situacao);
-    for (const char* c : {"653", "101", "135", "151", "2", "3"})
-        if (s == c) return "CANCELADA";
+    if (SituacaoCanceladaOuDenegada(s)) return "CANCELADA";
     for (const char* c : {"100", "150", "1"})
         if (s == c) return "AUTORIZADA";
     std::string motivo = Trim(retorno.descricaoSituacao);
     throw Exception("A Sefaz não confirmou a autorização da chave de acesso " + retorno.chaveAcesso + " (" +
                     (s.empty() ? std::string("resposta sem situação") : s + (motivo.empty() ? "" : " - " + motivo)) +
                     ")!");
+}
+
+std::string SituacaoEventoDistribuicao(const std::string& Documento) {
+    pugi::xml_document doc;
+    if (!doc.load_buffer(Documento.data(), Documento.size())) return "";
+    pugi::xml_node raiz = doc.document_element();
+    const std::string nome = NomeLocal(raiz.name());
+    if (nome != "procEventoNFe" && nome != "resEvento" && nome != "evento") return "";
+    pugi::xml_node tipo = raiz.find_node(
+        [](pugi::xml_node n) { return n.type() == pugi::node_element && NomeLocal(n.name()) == "tpEvento"; });
+    const std::string t = Trim(tipo.child_value());
+    return t == "110111" || t == "110112" ? "CANCELADA" : "AUTORIZADA";
 }
 
 // ---------------------------------------------------------------- text helpers

@@ -336,16 +336,31 @@ bool TItensNotaEntrada::Verifica_RateioItem() {
     TDataSet* d = E.Q_Item_Entrada;
     TDataSet* cab = E.Cabecalho();
     const char* mascara = "##,###,###,##0.00";
+    // While the item editor has the item's cost lines open, they say which invoice, material and
+    // warehouse are distributed (the item row may not carry them yet).
+    auto* linhasAbertas = item_ ? dynamic_cast<TQuery*>(item_->FindComponent("Q_Objeto_Custo_Empenho")) : nullptr;
+    if (linhasAbertas && !linhasAbertas->Active()) linhasAbertas = nullptr;
+    Variant nota(Nota()), material = d->FieldByName("CODIGO_MATERIAL")->Value(), almoxarifado = d->FieldByName("CODIGO_ALMOXARIFADO")->Value();
+    if (linhasAbertas) {
+        nota = linhasAbertas->ParamByName("SEQUENCIAL_NOTA_ENTRADA")->Value();
+        material = linhasAbertas->ParamByName("MATERIAL")->Value();
+        almoxarifado = linhasAbertas->ParamByName("ALMOXARIFADO")->Value();
+    }
     TConsultaTemp r("SELECT /*PRG #1754*/ NVL(SUM(NVL(VALOR, 0)), 0) VALOR, NVL(SUM(NVL(QUANTIDADE_OS_MANUTENCAO, 0)), 0) QUANTIDADE "
                     "FROM KODRU_MAT.OBJETO_CUSTO_ITEM_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = :N AND CODIGO_MATERIAL = :M "
                     "AND CODIGO_ALMOXARIFADO = :A",
-                    {{"N", Variant(Nota())}, {"M", d->FieldByName("CODIGO_MATERIAL")->Value()},
-                     {"A", d->FieldByName("CODIGO_ALMOXARIFADO")->Value()}});
+                    {{"N", nota}, {"M", material}, {"A", almoxarifado}});
     std::string distribuido = FormatFloat(mascara, Num(r.q, "VALOR"));
     if (Num(d, "VALOR_MERCADORIA") == 0) {
-        TConsultaTemp linhas("SELECT COUNT(*) FROM KODRU_MAT.OBJETO_CUSTO_ITEM_ENTRADA WHERE SEQUENCIAL_ITEM_ENTRADA = :I",
-                             {{"I", d->FieldByName("SEQUENCIAL_ITEM_ENTRADA")->Value()}});
-        if (linhas.q->Fields[0]->AsInteger() > 0)
+        bool comLinhas = false;
+        if (linhasAbertas) {
+            comLinhas = !linhasAbertas->IsEmpty();
+        } else {
+            TConsultaTemp linhas("SELECT COUNT(*) FROM KODRU_MAT.OBJETO_CUSTO_ITEM_ENTRADA WHERE SEQUENCIAL_ITEM_ENTRADA = :I",
+                                 {{"I", d->FieldByName("SEQUENCIAL_ITEM_ENTRADA")->Value()}});
+            comLinhas = linhas.q->Fields[0]->AsInteger() > 0;
+        }
+        if (comLinhas)
             MessageDlg("O total do rateio custo ( " + distribuido + " ) não confere com o \r\nvalor da nota ( 0,00 ) !", mtWarning,
                        TMsgDlgButtons{mbOK});
         return true;

@@ -3,6 +3,7 @@
 #include "src/invoices/U_Nota_Entrada_Detalhe_Titulos.h"
 
 #include <cmath>
+#include <exception>
 #include <memory>
 
 #include "platform/rtl/SysUtils.h"
@@ -892,7 +893,10 @@ void TTitulosNotaEntrada::b_exclui_vencimentoClick() {
         std::string origem = Txt(lista, "ORIGEM");
         if (origem != "A" && origem != "T") {
             Variant tributacao, empresa = lista->FieldByName("CODIGO_EMPRESA")->Value();
-            {
+            // A removal answered No, or one that failed, still leaves the tax titles' dates
+            // recomputed and the list read again; the abort or the error goes on afterwards.
+            std::exception_ptr interrompida;
+            try {
                 TFormTitulo form;
                 AbreTituloForm(Num(lista, "SEQUENCIAL_TITULO_PAGAR"));
                 tributacao = form.form->Q_TituloPagar->FieldByName("SEQUENCIAL_TRIBUTACAO_ENTRADA")->Value();
@@ -902,6 +906,8 @@ void TTitulosNotaEntrada::b_exclui_vencimentoClick() {
                 } else {
                     MessageDlg("Usuário não possui direitos para excluir este vencimento !", mtInformation, TMsgDlgButtons{mbOK});
                 }
+            } catch (...) {
+                interrompida = std::current_exception();
             }
             // The tax titles' dates follow the remaining titles; the company is the removed
             // title's, whatever row the list stands on now.
@@ -912,6 +918,7 @@ void TTitulosNotaEntrada::b_exclui_vencimentoClick() {
             RestauraEditor();
             Reabre(lista);
             E.habilitaDesabilitaCampos();
+            if (interrompida) std::rethrow_exception(interrompida);
         } else {
             if (origem == "A" && MessageDlg("Deseja DESVINCULAR o título de adiantamento da Nota?", mtConfirmation, mbYesNo) != mrYes) Abort();
             Variant t = lista->FieldByName("SEQUENCIAL_TITULO_PAGAR")->Value();

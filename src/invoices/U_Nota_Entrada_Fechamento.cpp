@@ -5,13 +5,13 @@
 #include <pugixml.hpp>
 
 #include <cmath>
-#include <cstring>
 #include <tuple>
 #include <memory>
 
 #include "platform/edoc_vendor/Componentes.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Menus.h"
+#include "src/core/Rotinas.h"
 #include "src/core/U_KODRU.h"
 #include "src/core/U_Login_Confirmacao.h"
 #include "src/core/U_Preview.h"
@@ -49,23 +49,12 @@ TDataSource* Fonte(TComponent* dono, const std::string& nome, TDataSet* d) {
     return s;
 }
 
-std::string LocalName(const char* n) {
-    const char* c = std::strchr(n, ':');
-    return c ? c + 1 : n;
-}
-
 void Coleta(pugi::xml_node n, const std::string& nome, std::vector<pugi::xml_node>& out) {
     for (pugi::xml_node c : n.children()) {
         if (c.type() != pugi::node_element) continue;
-        if (LocalName(c.name()) == nome) out.push_back(c);
+        if (NomeLocal(c.name()) == nome) out.push_back(c);
         Coleta(c, nome, out);
     }
-}
-
-pugi::xml_node Primeiro(pugi::xml_node n, const std::string& nome) {
-    std::vector<pugi::xml_node> v;
-    Coleta(n, nome, v);
-    return v.empty() ? pugi::xml_node() : v.front();
 }
 
 const char* const kConsultaCompra =
@@ -135,17 +124,8 @@ void PintaRecepcao(TDBGrid* Grade) {
 }
 
 std::string SituacaoDistribuicao(const std::string& Documento) {
-    pugi::xml_document doc;
-    if (doc.load_string(Documento.c_str())) {
-        pugi::xml_node raiz = doc.document_element();
-        std::string nome = LocalName(raiz.name());
-        if (nome == "procEventoNFe" || nome == "resEvento" || nome == "evento") {
-            // An event registered for the key: only a cancellation cancels the document.
-            std::string tipo = Trim(Primeiro(raiz, "tpEvento").text().get());
-            return tipo == "110111" || tipo == "110112" ? "CANCELADA" : "AUTORIZADA";
-        }
-    }
-    return SituacaoChaveSefaz(LeRetornoDistribuicaoDFe(Documento));
+    std::string evento = SituacaoEventoDistribuicao(Documento);
+    return evento.empty() ? SituacaoChaveSefaz(LeRetornoDistribuicaoDFe(Documento)) : evento;
 }
 
 // ---------------------------------------------------------------- dialogs
@@ -464,16 +444,19 @@ void TFechamentoNotaEntrada::b_conferir_notaClick() {
                 "KODRU.PKG_RPL.DISABLE_REPLICATION_MODE; END;",
                 {{"sequencial_nota", Variant(Chave())}});
         marcaLotes(false);
-        // Receptions of this invoice only: the same number and series of another supplier or
-        // company are someone else's goods.
+        // Receptions of this invoice only: the same number and series of another counterpart or
+        // company are someone else's goods. The counterpart is the supplier, or the customer of
+        // a return invoice (which has no supplier).
         Executa("BEGIN KODRU.PKG_RPL.ENABLE_REPLICATION_MODE; UPDATE KODRU_VEN.RECEPCAO_PRODUTO SET DATA_FIM_PROCESSO = NULL, "
                 "USUARIO_FIM_PROCESSO = NULL WHERE NUMERO_NOTA_ENTRADA = :NUMERO AND SERIE = :SERIE AND CODIGO_EMPRESA = :EMPRESA "
-                "AND ID_ENTIDADE = (SELECT F.ID_ENTIDADE FROM KODRU_MAT.FORNECEDOR F WHERE F.CODIGO_FORNECEDOR = :FORNECEDOR); "
+                "AND ID_ENTIDADE = NVL((SELECT F.ID_ENTIDADE FROM KODRU_MAT.FORNECEDOR F WHERE F.CODIGO_FORNECEDOR = :FORNECEDOR), "
+                "(SELECT C.ID_ENTIDADE FROM KODRU_FIN.CLIENTE C WHERE C.CODIGO_CLIENTE = :CLIENTE)); "
                 "KODRU.PKG_RPL.DISABLE_REPLICATION_MODE; END;",
                 {{"NUMERO", Variant(Num(cab, "NOTA_ENTRADA"))},
                  {"SERIE", cab->FieldByName("SERIE")->Value()},
                  {"EMPRESA", cab->FieldByName("CODIGO_EMPRESA")->Value()},
-                 {"FORNECEDOR", cab->FieldByName("CODIGO_FORNECEDOR")->Value()}});
+                 {"FORNECEDOR", cab->FieldByName("CODIGO_FORNECEDOR")->Value()},
+                 {"CLIENTE", cab->FieldByName("CODIGO_CLIENTE")->Value()}});
         Q_ParametrosFinanceiro->Close();
         Q_ParametrosFinanceiro->ParamByName("CODIGO_EMPRESA")->SetValue(cab->FieldByName("CODIGO_EMPRESA")->Value());
         Q_ParametrosFinanceiro->ParamByName("DATA_ENTRADA")->SetValue(cab->FieldByName("DATA_ENTRADA")->Value());
@@ -584,8 +567,7 @@ void TFechamentoNotaEntrada::ChecaSefaz() {
                            " não pode ser manifestada pelo seguinte motivo: " + r.descricaoSituacao + "!",
                        mtError);
             Executa("INSERT INTO KODRU_NFE.HISTORICO_MANIFESTO (ID_HISTORICO_MANIFESTO, CHAVE_ACESSO, DATA_EVENTO, EVENTO, JUSTIFICATIVA, "
-                    "USUARIO, WEBSERVICE_RETORNO) VALUES ((SELECT NVL(MAX(ID_HISTORICO_MANIFESTO),0) + 1 FROM KODRU_NFE.HISTORICO_MANIFESTO), "
-                    ":chave_acesso, SYSDATE, '1', NULL, USER, :webservice_retorno)",
+                    "USUARIO, WEBSERVICE_RETORNO) VALUES (KODRU_NFE.SQ_HISTORICO_MANIFESTO.NEXTVAL, :chave_acesso, SYSDATE, '1', NULL, USER, :webservice_retorno)",
                     {{"chave_acesso", Variant(chave)}, {"webservice_retorno", Variant(resposta)}});
         }
     }

@@ -86,18 +86,4 @@ std::string Corta(std::string_view Texto, std::size_t Largura) {
     return std::string(Texto.substr(0, std::min(Largura, Texto.size())));
 }
 
-bool ChaveAcessoValida(std::string_view Chave) {
-    if (Chave.size() != 44) return false;
-    for (char c : Chave)
-        if (!std::isdigit(static_cast<unsigned char>(c))) return false;
-    int soma = 0, peso = 2;
-    for (int i = 42; i >= 0; --i) {
-        soma += (Chave[static_cast<std::size_t>(i)] - '0') * peso;
-        peso = peso == 9 ? 2 : peso + 1;
-    }
-    int resto = soma % 11;
-    int dv = resto < 2 ? 0 : 11 - resto;
-    return Chave[43] - '0' == dv;
-}
-
 }  // namespace vs::xml_import

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "platform/rtl/Variant.h"
+#include "src/core/Rotinas.h"
 
 namespace vs::xml_import {
 
@@ -33,9 +34,8 @@ std::string Corta(std::string_view Texto, std::size_t Largura);
 
 // ---------------------------------------------------------------- access keys
 
-// 44 digits whose last one is the modulo-11 check digit of the first 43 (weights 2..9 from the
-// right; remainders 0 and 1 give 0).
-bool ChaveAcessoValida(std::string_view Chave);
+// The access key's check (one routine for the whole plug-in, in Rotinas).
+using ::ChaveAcessoValida;
 
 // ---------------------------------------------------------------- statements of the form
 

@@ -22,16 +22,10 @@ using nota_entrada_detalhe::TConsultaTemp;
 
 namespace {
 
-std::string Local(const char* nome) {
-    std::string n = nome;
-    size_t p = n.find(':');
-    return p == std::string::npos ? n : n.substr(p + 1);
-}
-
 pugi::xml_node Desce(pugi::xml_node n, const std::string& nome) {
     for (pugi::xml_node c : n.children()) {
         if (c.type() != pugi::node_element) continue;
-        if (Local(c.name()) == nome) return c;
+        if (NomeLocal(c.name()) == nome) return c;
         if (pugi::xml_node r = Desce(c, nome)) return r;
     }
     return {};

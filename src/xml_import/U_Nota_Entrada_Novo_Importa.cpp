@@ -32,12 +32,6 @@ namespace {
 
 using Formulario = std::unique_ptr<TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo, TComponentFree>;
 
-std::string Local(const char* nome) {
-    std::string n = nome;
-    size_t p = n.find(':');
-    return p == std::string::npos ? n : n.substr(p + 1);
-}
-
 pugi::xml_node Filho(pugi::xml_node n, const std::string& caminho) {
     size_t i = 0;
     while (n) {
@@ -45,7 +39,7 @@ pugi::xml_node Filho(pugi::xml_node n, const std::string& caminho) {
         const std::string parte = caminho.substr(i, j == std::string::npos ? std::string::npos : j - i);
         pugi::xml_node achado;
         for (pugi::xml_node c : n.children())
-            if (c.type() == pugi::node_element && Local(c.name()) == parte) {
+            if (c.type() == pugi::node_element && NomeLocal(c.name()) == parte) {
                 achado = c;
                 break;
             }
@@ -61,23 +55,13 @@ std::string Texto(pugi::xml_node n, const std::string& caminho) { return Filho(n
 // The information element of a processed document (or of the bare document).
 pugi::xml_node Informacao(const pugi::xml_document& d, bool& cte) {
     pugi::xml_node raiz = d.document_element();
-    cte = Local(raiz.name()) == "cteProc" || Local(raiz.name()) == "CTe";
+    cte = NomeLocal(raiz.name()) == "cteProc" || NomeLocal(raiz.name()) == "CTe";
     const std::string doc = cte ? "CTe" : "NFe", inf = cte ? "infCte" : "infNFe";
-    pugi::xml_node n = Local(raiz.name()) == doc ? raiz : Filho(raiz, doc);
+    pugi::xml_node n = NomeLocal(raiz.name()) == doc ? raiz : Filho(raiz, doc);
     return Filho(n, inf);
 }
 
 std::string Preenche(const std::string& v, size_t n) { return v.size() >= n ? v : std::string(n - v.size(), '0') + v; }
-
-int DigitoChave(const std::string& chave43) {
-    int soma = 0, peso = 2;
-    for (size_t i = chave43.size(); i-- > 0;) {
-        soma += (chave43[i] - '0') * peso;
-        peso = peso == 9 ? 2 : peso + 1;
-    }
-    int dv = 11 - soma % 11;
-    return dv >= 10 ? 0 : dv;
-}
 
 TDateTime DataHoraXml(const std::string& v) {
     if (v.size() < 19) return TDateTime(0);
@@ -134,7 +118,7 @@ std::string VersaoXmlNFe(const std::string& Xml) {
 
 std::string VerificaDocumentoManual(const std::string& Xml, const std::string& Chave) {
     if (Chave.size() != 44 || SomenteNumeros(Chave) != Chave) return "chave de acesso inválida";
-    if (DigitoChave(Chave.substr(0, 43)) != Chave[43] - '0') return "dígito verificador da chave inválido";
+    if (!ChaveAcessoValida(Chave)) return "dígito verificador da chave inválido";
     pugi::xml_document d;
     if (!d.load_buffer(Xml.data(), Xml.size())) return "XML mal formado";
     bool cte = false;
@@ -199,6 +183,9 @@ void TCaixaEntradaXML::b_importa_notaClick(TObject*) {
     const int empresa = static_cast<int>(EmpresaSelecionada());
     vAborta = false;
     TRetornoManager r;
+    // A document of the distribution that is an event of the key is read by its type, as the
+    // closing reads it: a cancellation event cancels, a confirmation does not.
+    std::string evento_sefaz;
     if (especie == "NFE") {
         std::unique_ptr<TspdNFe> nfe(CriaComponenteNFe(empresa));
         Log("Consultando situação da NFe na Sefaz.", clBlack);
@@ -206,7 +193,10 @@ void TCaixaEntradaXML::b_importa_notaClick(TObject*) {
         pugi::xml_document doc;
         if (doc.load_buffer(resposta.data(), resposta.size())) {
             pugi::xpath_node_set zips = doc.select_nodes("//*[local-name()='docZip']");
-            r = LeRetornoDistribuicaoDFe(zips.empty() ? resposta : nfe->DescompactarXMLZip(zips[zips.size() - 1].node().child_value()));
+            const std::string documento =
+                zips.empty() ? resposta : nfe->DescompactarXMLZip(zips[zips.size() - 1].node().child_value());
+            r = LeRetornoDistribuicaoDFe(documento);
+            evento_sefaz = SituacaoEventoDistribuicao(documento);
             if (zips.empty() && r.situacao == "656") {
                 Log("Consumo indevido na distribuição da Sefaz: aguarde uma hora antes de consultar novamente.", clBlue);
                 vAborta = true;
@@ -218,8 +208,7 @@ void TCaixaEntradaXML::b_importa_notaClick(TObject*) {
         Log("Consultando situação do CTe na Sefaz.", clBlack);
         r = LeRetornoDistribuicaoDFe(cte->ConsultarCT(chave));
     }
-    const std::string s = r.situacao;
-    const bool cancelada = s == "653" || s == "101" || s == "135" || s == "151" || s == "2" || s == "3";
+    const bool cancelada = evento_sefaz.empty() ? SituacaoCanceladaOuDenegada(r.situacao) : evento_sefaz == "CANCELADA";
     if (cancelada) {
         Executa("update kodru_fis.mde_consultaretorno set situacao_nfe = 'CANCELADA' where ID_MDECONSULTARETORNO = "
                 ":ID_MDECONSULTARETORNO",
@@ -336,7 +325,7 @@ std::string TCaixaEntradaXML::VersaoXmlCTe(const std::string& Xml, const std::st
     if (Especie == "NFE") return VersaoXmlNFe(Xml);
     pugi::xml_document d;
     if (!d.load_buffer(Xml.data(), Xml.size())) throw Exception("XML do CTe mal formado");
-    if (Local(d.document_element().name()) == "GTVeProc") {
+    if (NomeLocal(d.document_element().name()) == "GTVeProc") {
         Log("Erro ao importar XML - Tipo GTVe!", clRed);
         const bool multi = Lista->pgPrincipal->ActivePage() == Lista->tsMultiCTE;
         TQuery* q = multi ? Lista->Q_MultiCTE : Lista->Q_ImportaXML;

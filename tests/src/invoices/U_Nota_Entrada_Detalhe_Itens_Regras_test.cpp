@@ -2,6 +2,7 @@
 // table; the refusals of the unattended Multi-CTe import; the item's cost balance to the cent.
 
 #include "src/invoices/U_Nota_Entrada_Detalhe_Itens.h"
+#include "src/invoice_items/U_Nota_Entrada_Detalhe_Item_Novo.h"
 #include "tests/src/invoices/NotaEntradaEditorFixture.h"
 
 #include <functional>
@@ -202,6 +203,27 @@ TEST_F(VerificacaoItem, CostLinesMustMeetTheItemValueToTheCent) {
     f->Itens->ImportacaoXMLNaTela = [] { return true; };
     NovaLinha({{"VALOR_TOTAL", 0.0}});
     EXPECT_FALSE(f->Itens->Verifica_RateioItem());
+}
+
+// While the item editor holds the item's cost lines, those lines say which material and
+// warehouse are distributed, not the row as it stands.
+TEST_F(VerificacaoItem, TheCostLinesHeldByTheItemEditorSayWhatIsDistributed) {
+    erp.Insert("KODRU_MAT.OBJETO_CUSTO_ITEM_ENTRADA", {{"ID_OBJETO_CUSTO_ITEM_ENTRADA", 1}, {"SEQUENCIAL_NOTA_ENTRADA", k},
+                                                       {"CODIGO_MATERIAL", 7}, {"CODIGO_ALMOXARIFADO", 3}, {"VALOR", 100.0}});
+    NovaLinha({});
+    TF_Nota_Entrada_Detalhe_Item_Novo* item = f->Itens->EditorItem();
+    item->MainTable = Q;
+    auto* linhas = static_cast<TQuery*>(item->FindComponent("Q_Objeto_Custo_Empenho"));
+    linhas->Open();
+    ASSERT_EQ(linhas->RecordCount(), 1);
+    Q->FieldByName("CODIGO_ALMOXARIFADO")->SetValue(Variant(4));
+    EXPECT_TRUE(f->Itens->Verifica_RateioItem());  // balanced: no message
+    // Without merchandise value the lines the editor holds are told.
+    Q->FieldByName("VALOR_MERCADORIA")->SetValue(Variant(0.0));
+    ui.ExpectMessage("O total do rateio custo ( 100,00 ) não confere com o \r\nvalor da nota ( 0,00 ) !").Type(mtWarning);
+    EXPECT_TRUE(f->Itens->Verifica_RateioItem());
+    linhas->Close();
+    Q->Cancel();
 }
 
 // By default the import's screen counts as showing while its form is on screen.

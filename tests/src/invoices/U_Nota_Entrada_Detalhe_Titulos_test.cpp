@@ -484,6 +484,10 @@ TEST_F(TitulosNotaEntrada, RemovingATitleAsksAndGivesTheTaxDatesTheRemovedTitles
         ui.ExpectMessage("Deseja excluir registro?").Answer(mrNo);
         user::Click(d.b_exclui_vencimento);
         EXPECT_EQ(d.Q_Titulo_Pagar->RecordCount(), 3);
+        // Not removed, but the tax dates are recomputed all the same: company 2's tax title falls
+        // due with the earliest title (10/04).
+        EXPECT_DOUBLE_EQ(erp.Value("SELECT DATA_VENCIMENTO FROM KODRU_FIN.TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = 83").AsFloat(),
+                         EncodeDate(2024, 4, 10));
         ASSERT_TRUE(d.Q_Titulo_Pagar->Locate("SEQUENCIAL_TITULO_PAGAR", Variant(81)));
         ui.ExpectMessage("Deseja excluir registro?").Answer(mrYes);
         user::Click(d.b_exclui_vencimento);
@@ -493,6 +497,25 @@ TEST_F(TitulosNotaEntrada, RemovingATitleAsksAndGivesTheTaxDatesTheRemovedTitles
     // The tax title of company 2 falls due with the earliest title left (10/05).
     EXPECT_DOUBLE_EQ(erp.Value("SELECT DATA_VENCIMENTO FROM KODRU_FIN.TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = 83").AsFloat(),
                      EncodeDate(2024, 5, 10));
+}
+
+// A removal the database refuses is rolled back, and the tax titles' dates are recomputed all
+// the same before the error goes on.
+TEST_F(TitulosNotaEntrada, ARemovalThatFailsStillRecomputesTheTaxDates) {
+    double k = Nota();
+    Titulo(81, k, 600, {{"DATA_VENCIMENTO", Variant(EncodeDate(2024, 4, 10))}});
+    Titulo(83, k, 100, {{"SEQUENCIAL_TRIBUTACAO_ENTRADA", 501}, {"DATA_VENCIMENTO", Variant(EncodeDate(2024, 4, 20))}});
+    NoEditor([&](TF_Nota_Entrada_Detalhe_Novo& d) {
+        d.Titulos->Upd_Titulo_Pagar->DeleteSQL.SetText("DELETE FROM KODRU_FIN.TABELA_QUE_NAO_EXISTE WHERE X = :OLD_SEQUENCIAL_TITULO_PAGAR");
+        ASSERT_TRUE(d.Q_Titulo_Pagar->Locate("SEQUENCIAL_TITULO_PAGAR", Variant(81)));
+        ui.ExpectMessage("Deseja excluir registro?").Answer(mrYes);
+        EXPECT_THROW(d.Titulos->b_exclui_vencimentoClick(), std::exception);
+        EXPECT_EQ(d.Q_Titulo_Pagar->RecordCount(), 2);
+        EXPECT_TRUE(d.b_exclui_vencimento->Enabled());
+    });
+    EXPECT_EQ(erp.Value("SELECT COUNT(*) FROM KODRU_FIN.TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = 81").AsInteger(), 1);
+    EXPECT_DOUBLE_EQ(erp.Value("SELECT DATA_VENCIMENTO FROM KODRU_FIN.TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = 83").AsFloat(),
+                     EncodeDate(2024, 4, 10));
 }
 
 TEST_F(TitulosNotaEntrada, TheValorFooterSumsWhatEachTitleCoversOfTheInvoice) {

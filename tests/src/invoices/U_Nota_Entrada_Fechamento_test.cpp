@@ -330,27 +330,47 @@ TEST_F(Fechamento, ReopenRefusals) {
 }
 
 TEST_F(Fechamento, ReopenClearsTheWriteOffAndTheReceptionsOfThisInvoiceOnly) {
-    double k = Nota({{"SITUACAO", "F"}, {"JUSTIFICATIVA_BAIXA_DIVERGEN", "ok"}, {"USUARIO_BAIXA_DIVERGENCIA", "FISCAL"},
-                     {"VALOR_RESSARCIMENTO", 12.5}});
-    // Same number and series: this supplier's reception, another supplier's and another company's.
-    for (auto [id, empresa, entidade] : {std::tuple{1, 1, 10}, std::tuple{2, 1, 11}, std::tuple{3, 2, 10}})
-        erp.Insert("KODRU_VEN.RECEPCAO_PRODUTO", {{"ID_RECEPCAO_PRODUTO", id}, {"CODIGO_EMPRESA", empresa}, {"ID_ENTIDADE", entidade},
-                                                  {"NUMERO_NOTA_ENTRADA", 1234}, {"SERIE", "001"},
-                                                  {"DATA_FIM_PROCESSO", Variant(EncodeDate(2024, 3, 14))}, {"USUARIO_FIM_PROCESSO", "X"}});
-    NoEditor([&](Editor& d) {
-        user::Click(d.b_conferir_nota);
-        EXPECT_EQ(Coluna(k, "SITUACAO").AsString(), "A");
-        EXPECT_TRUE(Coluna(k, "JUSTIFICATIVA_BAIXA_DIVERGEN").IsNull());
-        EXPECT_TRUE(Coluna(k, "USUARIO_BAIXA_DIVERGENCIA").IsNull());
-        EXPECT_DOUBLE_EQ(Coluna(k, "VALOR_RESSARCIMENTO").AsFloat(), 0);
-        EXPECT_EQ(d.b_conferir_nota->Caption(), "&Fechar Nota");
-        EXPECT_FALSE(d.b_baixar->Enabled());
-        EXPECT_EQ(d.Tipo_Operacao, "D");
-    });
-    auto fim = erp.Rows("SELECT ID_RECEPCAO_PRODUTO, DATA_FIM_PROCESSO FROM KODRU_VEN.RECEPCAO_PRODUTO ORDER BY 1");
-    EXPECT_TRUE(fim[0][1].IsNull());
-    EXPECT_FALSE(fim[1][1].IsNull());
-    EXPECT_FALSE(fim[2][1].IsNull());
+    // The return invoice's customer is another entity than the purchase's supplier (10).
+    erp.Exec("UPDATE KODRU_FIN.CLIENTE SET ID_ENTIDADE = 11 WHERE CODIGO_CLIENTE = 500");
+    struct Caso {
+        const char* nome;
+        Row contraparte;
+        int recepcaoReaberta;
+    } casos[] = {
+        {"compra do fornecedor", {}, 1},
+        {"devolução do cliente", {{"CODIGO_FORNECEDOR", Variant()}, {"CODIGO_CLIENTE", 500}, {"SEQUENCIAL_CATEGORIA_ENTRADA", 2}}, 2},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        Row extra{{"SITUACAO", "F"}, {"JUSTIFICATIVA_BAIXA_DIVERGEN", "ok"}, {"USUARIO_BAIXA_DIVERGENCIA", "FISCAL"},
+                  {"VALOR_RESSARCIMENTO", 12.5}};
+        extra.insert(extra.end(), c.contraparte.begin(), c.contraparte.end());
+        double k = Nota(extra);
+        // Same number and series: entity 10's reception, entity 11's and entity 10's in another company.
+        for (auto [id, empresa, entidade] : {std::tuple{1, 1, 10}, std::tuple{2, 1, 11}, std::tuple{3, 2, 10}})
+            erp.Insert("KODRU_VEN.RECEPCAO_PRODUTO", {{"ID_RECEPCAO_PRODUTO", id}, {"CODIGO_EMPRESA", empresa}, {"ID_ENTIDADE", entidade},
+                                                      {"NUMERO_NOTA_ENTRADA", 1234}, {"SERIE", "001"},
+                                                      {"DATA_FIM_PROCESSO", Variant(EncodeDate(2024, 3, 14))}, {"USUARIO_FIM_PROCESSO", "X"}});
+        NoEditor([&](Editor& d) {
+            user::Click(d.b_conferir_nota);
+            EXPECT_EQ(Coluna(k, "SITUACAO").AsString(), "A");
+            EXPECT_TRUE(Coluna(k, "JUSTIFICATIVA_BAIXA_DIVERGEN").IsNull());
+            EXPECT_TRUE(Coluna(k, "USUARIO_BAIXA_DIVERGENCIA").IsNull());
+            EXPECT_DOUBLE_EQ(Coluna(k, "VALOR_RESSARCIMENTO").AsFloat(), 0);
+            EXPECT_EQ(d.b_conferir_nota->Caption(), "&Fechar Nota");
+            EXPECT_FALSE(d.b_baixar->Enabled());
+            EXPECT_EQ(d.Tipo_Operacao, "D");
+        });
+        auto fim = erp.Rows("SELECT ID_RECEPCAO_PRODUTO, DATA_FIM_PROCESSO, USUARIO_FIM_PROCESSO FROM KODRU_VEN.RECEPCAO_PRODUTO ORDER BY 1");
+        ASSERT_EQ(fim.size(), 3u);
+        for (const auto& r : fim) {
+            const bool reaberta = r[0].AsInteger() == c.recepcaoReaberta;
+            EXPECT_EQ(r[1].IsNull(), reaberta) << "recepção " << r[0].AsInteger();
+            EXPECT_EQ(r[2].IsNull(), reaberta) << "recepção " << r[0].AsInteger();
+        }
+        erp.Exec("DELETE FROM KODRU_VEN.RECEPCAO_PRODUTO");
+        erp.Exec("DELETE FROM KODRU_MAT.NOTA_ENTRADA");
+    }
 }
 
 TEST_F(Fechamento, CostDistributionMustMatchTheItemsBeforeTitles) {
@@ -678,6 +698,31 @@ TEST_F(FechamentoSefaz, AuthorisedKeyClosesAndIsConfirmedOnce) {
     });
     EXPECT_EQ(sefaz.EventosRegistrados().size(), 1u);
     EXPECT_EQ(erp.Value("SELECT COUNT(*) FROM KODRU_NFE.HISTORICO_MANIFESTO WHERE EVENTO = 1 AND CHAVE_ACESSO = :C", {{"C", kChave}}).AsInteger(), 1);
+}
+
+TEST_F(FechamentoSefaz, TheConfirmationTakesItsNumberFromTheDatabaseBesideAnotherStation) {
+    sefaz.PublicaNFe(kChave, NFe(100));
+    // Another station records manifestations of other keys by the database's numbering, before
+    // and after this close.
+    auto outra = erp.ConnectPrepared();
+    auto registraOutra = [&](const char* chave) {
+        vs::data::Params p{{"C", Variant(chave)}};
+        outra->Execute("INSERT INTO KODRU_NFE.HISTORICO_MANIFESTO (ID_HISTORICO_MANIFESTO, CHAVE_ACESSO, DATA_EVENTO, EVENTO, USUARIO) "
+                       "VALUES (KODRU_NFE.SQ_HISTORICO_MANIFESTO.NEXTVAL, :C, SYSDATE, '2', USER)",
+                       p);
+    };
+    registraOutra("35240312345678000190550010000099991000099990");
+    double k = Nota({{"CHAVE_ACESSO_NFE", kChave}});
+    NoEditor([&](Editor& d) {
+        Fecha(d);
+        EXPECT_EQ(Coluna(k, "SITUACAO").AsString(), "F");
+    });
+    EXPECT_NO_THROW(registraOutra("35240312345678000190550010000088881000088880"));
+    auto ids = erp.Rows("SELECT ID_HISTORICO_MANIFESTO, CHAVE_ACESSO FROM KODRU_NFE.HISTORICO_MANIFESTO ORDER BY 1");
+    ASSERT_EQ(ids.size(), 3u);
+    EXPECT_EQ(ids[1][1].AsString(), kChave);
+    EXPECT_LT(ids[0][0].AsInteger(), ids[1][0].AsInteger());
+    EXPECT_LT(ids[1][0].AsInteger(), ids[2][0].AsInteger());
 }
 
 TEST_F(FechamentoSefaz, KeyNotAuthorisedIsRefusedAndNothingIsSent) {

@@ -182,6 +182,48 @@ TEST_F(Importacao, ImportRefusalsAndTheSummaryOnlyDownload) {
     EXPECT_EQ(erp.Value("SELECT COUNT(*) FROM KODRU_FIS.MDE_XMLNFE").AsInteger(), 1);
 }
 
+// The distribution's last document for the key is an event: a cancellation cancels the inbox
+// row, a confirmation leaves it authorised (and the import goes on to its next refusal here).
+TEST_F(Importacao, AnEventOfTheKeyIsReadByItsType) {
+    struct Caso {
+        const char* tipo;
+        bool cancelada;
+    } casos[] = {{"110111", true}, {"210200", false}};
+    std::vector<NFe> notas;
+    for (int id = 1; id <= 2; ++id) {
+        const Caso& c = casos[id - 1];
+        NFe nfe = NovaNFe(3000 + id);
+        Documento(id, nfe.chave, {{"XML_DOWNLOAD", "S"}});
+        erp.Insert("KODRU_FIS.MDE_XMLNFE", {{"ID_XMLNFE", id}, {"CHAVE", nfe.chave}, {"ID_MDECONSULTARETORNO", id},
+                                            {"TIPO_CONSULTA", "NFE"}, {"ARQUIVO_XML", nfe.xml}});
+        Evento(id, nfe.chave, "3");
+        sefaz.PublicaNFe(nfe.chave, nfe.xml);
+        sefaz.PublicaNFe(nfe.chave,
+                         "<procEventoNFe xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"1.00\"><evento versao=\"1.00\">"
+                         "<infEvento><chNFe>" + nfe.chave + "</chNFe><tpEvento>" + c.tipo + "</tpEvento><nSeqEvento>1</nSeqEvento>"
+                         "</infEvento></evento><retEvento versao=\"1.00\"><infEvento><cStat>135</cStat><xMotivo>Evento registrado e "
+                         "vinculado a NF-e</xMotivo><tpEvento>" + c.tipo + "</tpEvento></infEvento></retEvento></procEventoNFe>",
+                         "procEventoNFe_v1.00.xsd");
+        notas.push_back(nfe);
+    }
+    AbreCaixa();
+    for (int id = 1; id <= 2; ++id) {
+        const Caso& c = casos[id - 1];
+        const NFe& nfe = notas[id - 1];
+        SCOPED_TRACE(c.tipo);
+        Marca(nfe.chave);
+        user::Click(caixa->b_importa_nota);
+        EXPECT_EQ(erp.Value("SELECT SITUACAO_NFE FROM KODRU_FIS.MDE_CONSULTARETORNO WHERE ID_MDECONSULTARETORNO = :I", {{"I", id}})
+                      .AsString(),
+                  c.cancelada ? "CANCELADA" : "AUTORIZADA");
+        auto log = LogLinhas();
+        EXPECT_EQ(std::count(log.begin(), log.end(), "Essa NFe foi cancelada na SEFAZ! Chave de acesso: " + nfe.chave), c.cancelada ? 1 : 0);
+        if (!c.cancelada) {
+            EXPECT_THAT(log.back(), ::testing::HasSubstr("Não é permitido gerar entrada quando o evento do Manifesto"));
+        }
+    }
+}
+
 TEST_F(Importacao, AnOpenTransactionIsNeitherCommittedNorLost) {
     NFe nfe = NovaNFe(2001);
     Documento(1, nfe.chave);
