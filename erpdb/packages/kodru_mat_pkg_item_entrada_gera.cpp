@@ -1,5 +1,6 @@
 // KODRU_MAT.PKG_ITEM_ENTRADA.GERA_ITEM_ENTRADA(invoice, order year, order number): one invoice
-// line per approved item of a purchase order delivered on the invoice whose quantity is not yet
+// line per approved item of a purchase order delivered on the invoice (of every such order when
+// the year and number are left out, as the editor's tab change calls it) whose quantity is not yet
 // fully received: the open quantity, the item's unit value and unit, the item's warehouse (else
 // the material's), goods value and total to the cent. A material that the invoice already has
 // is left alone, so running it twice adds nothing. An order not delivered on the invoice raises
@@ -15,8 +16,8 @@ void Register_KODRU_MAT_PKG_ITEM_ENTRADA_GERA(PackageRegistry& r) {
     using vs::data::DbType;
     r.Procedure(
         "KODRU_MAT.PKG_ITEM_ENTRADA.GERA_ITEM_ENTRADA",
-        {In("P_SEQUENCIAL_NOTA_ENTRADA", DbType::Float), In("P_ANO_ORDEM_COMPRA", DbType::Float),
-         In("P_NUMERO_ORDEM_COMPRA", DbType::Float)},
+        {In("P_SEQUENCIAL_NOTA_ENTRADA", DbType::Float), InDefault("P_ANO_ORDEM_COMPRA", DbType::Float, Variant()),
+         InDefault("P_NUMERO_ORDEM_COMPRA", DbType::Float, Variant())},
         [](CallContext& c, std::vector<Variant>& a) {
             Session& s = c.session;
             vs::data::Params p{{"N", a[0]}, {"A", a[1]}, {"O", a[2]}};
@@ -24,7 +25,8 @@ void Register_KODRU_MAT_PKG_ITEM_ENTRADA_GERA(PackageRegistry& r) {
                 "SELECT COUNT(*) FROM KODRU_MAT.ORDEM_COMPRA_ENTREGUE WHERE SEQUENCIAL_NOTA_ENTRADA = :N"
                 " AND ANO_ORDEM_COMPRA = :A AND NUMERO_ORDEM_COMPRA = :O",
                 p);
-            if (entregue.IsNullOrEmpty() || entregue.AsFloat() == 0)
+            const bool todas = a[1].IsNullOrEmpty() && a[2].IsNullOrEmpty();
+            if (!todas && (entregue.IsNullOrEmpty() || entregue.AsFloat() == 0))
                 RaiseApplicationError(20001, "A ordem de compra " + a[1].AsString() + "/" + a[2].AsString() +
                                                  " não está vinculada à nota de entrada " + a[0].AsString() + ".");
             auto itens = s.Query(
@@ -32,7 +34,10 @@ void Register_KODRU_MAT_PKG_ITEM_ENTRADA_GERA(PackageRegistry& r) {
                 " NVL(I.CODIGO_UNIDADE_MEDIDA, M.CODIGO_UNIDADE_MEDIDA), NVL(I.CODIGO_ALMOXARIFADO, M.CODIGO_ALMOXARIFADO),"
                 " N.CODIGO_EMPRESA"
                 " FROM KODRU_MAT.ITEM_COMPRA I, KODRU_MAT.MATERIAL M, KODRU_MAT.NOTA_ENTRADA N"
-                " WHERE I.ANO_ORDEM_COMPRA = :A AND I.NUMERO_ORDEM_COMPRA = :O AND M.CODIGO_MATERIAL = I.CODIGO_MATERIAL"
+                " WHERE (I.ANO_ORDEM_COMPRA, I.NUMERO_ORDEM_COMPRA) IN (SELECT D.ANO_ORDEM_COMPRA, D.NUMERO_ORDEM_COMPRA"
+                " FROM KODRU_MAT.ORDEM_COMPRA_ENTREGUE D WHERE D.SEQUENCIAL_NOTA_ENTRADA = :N"
+                " AND (:A IS NULL OR (D.ANO_ORDEM_COMPRA = :A AND D.NUMERO_ORDEM_COMPRA = :O)))"
+                " AND M.CODIGO_MATERIAL = I.CODIGO_MATERIAL"
                 " AND N.SEQUENCIAL_NOTA_ENTRADA = :N AND NVL(I.APROVADO,0) = 1"
                 " AND NVL(I.QUANTIDADE,0) > NVL(I.QUANTIDADE_RECEBIDA,0)"
                 " AND NOT EXISTS (SELECT 1 FROM KODRU_MAT.ITEM_ENTRADA E WHERE E.SEQUENCIAL_NOTA_ENTRADA = :N"

@@ -198,6 +198,14 @@ void Conta(Estrada& e, double seq, const std::string& chave, const Passos& p) {
         std::printf("     %-8s base %12s  rate %6s%%  tax %10s  credited %10s\n", Texto(t[0]).c_str(),
                     Dinheiro(t[1]).c_str(), FormatFloat("0.00##", Numero(t[2])).c_str(), Dinheiro(t[3]).c_str(),
                     Dinheiro(t[4]).c_str());
+    Linhas custo = s.Query(
+        "SELECT O.CODIGO_EMPENHO, E.DESCRICAO, SUM(O.VALOR) FROM KODRU_MAT.OBJETO_CUSTO_ITEM_ENTRADA O, KODRU_GER.EMPENHO E "
+        "WHERE E.CODIGO_EMPENHO (+) = O.CODIGO_EMPENHO AND O.SEQUENCIAL_NOTA_ENTRADA = :s "
+        "GROUP BY O.CODIGO_EMPENHO, E.DESCRICAO ORDER BY O.CODIGO_EMPENHO",
+        k);
+    std::printf("   costs      %zu\n", custo.size());
+    for (const auto& c : custo)
+        std::printf("     account %-6s %-40.40s %12s\n", Texto(c[0]).c_str(), Texto(c[1]).c_str(), Dinheiro(c[2]).c_str());
     Linhas tit = s.Query(
         "SELECT NUMERO_TITULO, DATA_VENCIMENTO, VALOR, SITUACAO_APROVACAO FROM KODRU_FIN.TITULO_PAGAR "
         "WHERE SEQUENCIAL_NOTA_ENTRADA = :s ORDER BY DATA_VENCIMENTO, NUMERO_TITULO",

@@ -57,6 +57,12 @@ private:
     TBevelStyle style_ = bsLowered;
 };
 
+// The bar a user drags to share the room of two aligned controls; it only holds its place.
+class TSplitter : public TGraphicControl {
+public:
+    using TGraphicControl::TGraphicControl;
+};
+
 class TImage : public TGraphicControl {
 public:
     explicit TImage(TComponent* AOwner);

@@ -557,16 +557,41 @@ void TF_Nota_Entrada_Detalhe_Novo::PageControl1Change(TObject*) {
     TDataSet* cab = Cabecalho();
     std::string situacao = Txt(cab, "SITUACAO");
     TTabSheet* page = PageControl1->ActivePage();
+    const Variant chave = cab->FieldByName("SEQUENCIAL_NOTA_ENTRADA")->Value();
+    auto geraItens = [&] {
+        Executa("BEGIN kodru_mat.pkg_item_entrada.gera_item_entrada(:sequencial_nota); COMMIT; END;", {{"sequencial_nota", chave}});
+    };
     Reabre(Q_VerificaNotasReferenciadas);
+    if (page == TabSheetImpostos && GrIcmsIpi->Visible()) {
+        TConsultaTemp linhas("SELECT COUNT(*) FROM KODRU_MAT.TRIBUTACAO_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = :N", {{"N", chave}});
+        if (linhas.q->Fields[0]->AsInteger() == 0)
+            Executa("BEGIN kodru_mat.pkg_tributacao_entrada.gera_tributacao_item(:sequencial_nota); COMMIT; END;",
+                    {{"sequencial_nota", chave}});
+        TConsultaTemp cfops("SELECT DISTINCT CODIGO_NATUREZA_OPERACAO FROM KODRU_MAT.TRIBUTACAO_ENTRADA "
+                            "WHERE SEQUENCIAL_NOTA_ENTRADA = :N ORDER BY CODIGO_NATUREZA_OPERACAO",
+                            {{"N", chave}});
+        Edit1->Items()->Clear();
+        for (cfops.q->First(); !cfops.q->Eof(); cfops.q->Next()) Edit1->Items()->Add(cfops.q->Fields[0]->AsString());
+        Edit1->SetText(Edit1->Items()->Count() > 0 ? Edit1->Items()->Strings(0) : std::string());
+        if (Trim(Edit1->Text()).empty()) Label32->SetCaption("");
+        atualizaTributacaoCFOP(this);
+    }
     if (page == TabSheetItens) {
         Reabre(Q_Item_Entrada);
         if (Q_Item_Entrada->Active() && Q_Item_Entrada->IsEmpty() && GERAR_ITEM_ENTRADA == 1) {
             if (situacao != "F") GravaEVoltaEdicao();
-            Executa("BEGIN kodru_mat.pkg_item_entrada.gera_item_entrada(:sequencial_nota); COMMIT; END;",
-                    {{"sequencial_nota", cab->FieldByName("SEQUENCIAL_NOTA_ENTRADA")->Value()}});
+            geraItens();
             Reabre(Q_Item_Entrada);
         }
+        cbCampoPesq->SetItemIndex(0);
+        edtPesq->SetText("");
+        if (TabSheetItens->Enabled() && edtPesq->CanFocus()) edtPesq->SetFocus();
+        if (view_ItensEntrada)
+            if (TcxGridColumn* remessa = view_ItensEntrada->GetColumnByFieldName("NOTA_REMESSA"))
+                remessa->SetVisible(vRealizaApontamentoRetornoNotaRemessa == 1);
     }
+    if (Fechamento)
+        Fechamento->AjustaBandasRecepcao(solicita_boletim_ocorrencia == 1 && page == TabSheetConferencia, v_larguracoluna);
     habilitaDesabilitaCampos();
     if (page == TabSheetEquipamento) Reabre(Q_HistoricoEquip);
     if (page == TabSheetCusto) {
@@ -581,6 +606,10 @@ void TF_Nota_Entrada_Detalhe_Novo::PageControl1Change(TObject*) {
         Reabre(Q_Total_Custo);
         if (tbsTituloReceber->TabVisible()) Reabre(Q_Titulo_Compensacao);
     }
+    // The tax-line buttons; an invoice whose items tab stays hidden gets its items from its tax
+    // lines every time.
+    if (Q_Grid_Tributacao->Active() && Itens && Itens->Tributacao) Itens->Tributacao->ds_grid_tributacaoDataChange();
+    if (!TabSheetItens->TabVisible() && Q_Grid_Tributacao->Active() && !Q_Grid_Tributacao->IsEmpty()) geraItens();
     if (auxT == 0) {
         bool comTitulos = Q_Titulo_Pagar->Active() && !Q_Titulo_Pagar->IsEmpty();
         DBDateEdit1->SetEnabled(!comTitulos);
@@ -595,11 +624,17 @@ void TF_Nota_Entrada_Detalhe_Novo::PageControl1Change(TObject*) {
             Reabre(Q_Compra);
             Reabre(Q_DivergenciaRecepcaoFisica);
             Reabre(Q_DivergenciaRecepcaoFisicaDet);
-            Fechamento->lvl_RecepcaoFisica2->SetVisible(existemItensCompostos());
+            Fechamento->lvl_RecepcaoFisica2->Visible = existemItensCompostos();
+            Fechamento->PosicionaRecepcao();
             Fechamento->pgcConferenciaChange(this);
         }
         Fechamento->verificaWorkflow();
     }
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::atualizaTributacaoCFOP(TObject*) {
+    if (Trim(Edit1->Text()).empty() || !Itens || !Itens->Tributacao) return;
+    Itens->Tributacao->AtualizaAba();
 }
 
 void TF_Nota_Entrada_Detalhe_Novo::habilitaDesabilitaCampos() {

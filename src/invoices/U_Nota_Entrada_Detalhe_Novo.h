@@ -405,6 +405,8 @@ public:
     void ativaDesativaTela(bool Editavel);
     void habilitaCabecalho(bool Habilita);
     void PageControl1Change(TObject* Sender);
+    // Reloads the tax lines for the CFOP box (nothing while the box is empty).
+    void atualizaTributacaoCFOP(TObject* Sender);
     void habilitaDesabilitaCampos();
     void exibePageControlInferior();
     void ConfiguraAbaEnergia();

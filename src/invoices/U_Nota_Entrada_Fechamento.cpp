@@ -105,21 +105,32 @@ void PintaDivergencias(TDBGrid* Grade) {
     };
 }
 
-void PintaRecepcao(TDBGrid* Grade) {
-    Grade->OnDrawColumnCell = [Grade](TObject*, const TRect&, int, TColumn* Coluna, TGridDrawState Estado) {
-        TDataSet* d = Grade->DataSet();
-        if (!d) return;
-        const bool selecionada = Estado.Contains(gdSelected);
-        TEstiloCelula e = Coluna && Coluna->FieldName() == "DIFERENCA_PESO" && d->FindField("DIFERENCA_PESO")
-                              ? EstiloDiferencaPeso(d->FieldByName("DIFERENCA_PESO")->AsFloat(), selecionada)
-                              : EstiloRecepcao(d->FindField("DESCONSIDERAR") ? d->FieldByName("DESCONSIDERAR")->AsString() : "",
-                                               selecionada);
-        TFontStyles estilo;
-        if (e.Negrito) estilo.Include(fsBold);
-        if (e.Riscado) estilo.Include(fsStrikeOut);
-        Grade->Canvas()->Brush()->SetColor(e.Fundo);
-        Grade->Canvas()->Font()->SetColor(e.Fonte);
-        Grade->Canvas()->Font()->SetStyle(estilo);
+void PintaRecepcao(TcxGridTableView* View) {
+    // One style per look, owned by the view's owner and made the first time it is needed.
+    View->Styles.OnGetContentStyle = [View](TcxGridTableView*, TcxCustomGridRecord* Registro, TcxGridColumn* Coluna, TcxStyle*& Estilo) {
+        if (!Registro) return;
+        auto texto = [&](const char* campo) {
+            TcxGridColumn* c = View->GetColumnByFieldName(campo);
+            return c ? Registro->DisplayTexts(c->Index()) : std::string();
+        };
+        const bool selecionada = Registro->Selected();
+        TEstiloCelula e = Coluna && Coluna->DataBinding()->FieldName() == "DIFERENCA_PESO"
+                              ? EstiloDiferencaPeso(StrToFloatDef(StringReplace(StringReplace(texto("DIFERENCA_PESO"), ".", "", {rfReplaceAll}), ",", ".", {rfReplaceAll}), 0), selecionada)
+                              : EstiloRecepcao(texto("DESCONSIDERAR"), selecionada);
+        const std::string nome = "stRecepcao_" + std::to_string(static_cast<long>(e.Fonte)) + "_" +
+                                 std::to_string(static_cast<long>(e.Fundo)) + (e.Negrito ? "_N" : "") + (e.Riscado ? "_R" : "");
+        auto* st = dynamic_cast<TcxStyle*>(View->Owner()->FindComponent(nome));
+        if (!st) {
+            st = NovoComponente<TcxStyle>(View->Owner(), nullptr, nome);
+            st->TextColor = e.Fonte;
+            st->Color = e.Fundo;
+            st->Font.SetColor(e.Fonte);
+            TFontStyles estilo;
+            if (e.Negrito) estilo.Include(fsBold);
+            if (e.Riscado) estilo.Include(fsStrikeOut);
+            st->Font.SetStyle(estilo);
+        }
+        Estilo = st;
     };
 }
 
@@ -297,11 +308,7 @@ TFechamentoNotaEntrada::TFechamentoNotaEntrada(TF_Nota_Entrada_Detalhe_Novo& Edi
     for (TDBGrid* g : {grd_Conferencia, cxGrid1}) Colunas(g, kColunasDivergencia);
     for (TDBGrid* g : {grd_Conferencia, cxGrid1}) PintaDivergencias(g);
     grd_ItensOcorrencias = grade(E.tbsDivergenciaResolvida, "grd_ItensOcorrencias", DS_ItensOcorencias);
-    grd_RecepcaoFisica = grade(E.tbsDivergenciaNota, "grd_RecepcaoFisica", DS_DivergenciaRecepcaoFisica);
-    PintaRecepcao(grd_RecepcaoFisica);
-    DS_DivergenciaRecepcaoFisicaDet = Fonte(this, "DS_DivergenciaRecepcaoFisicaDet", E.Q_DivergenciaRecepcaoFisicaDet);
-    lvl_RecepcaoFisica2 = grade(E.tbsDivergenciaNota, "lvl_RecepcaoFisica2", DS_DivergenciaRecepcaoFisicaDet);
-    lvl_RecepcaoFisica2->SetVisible(false);
+    MontaRecepcao();
     Panel36 = NovoComponente<TPanel>(&E, E.tbsDivergenciaNota, "Panel36");
     pnlWorkflow = NovoComponente<TPanel>(&E, E.tbsDivergenciaNota, "pnlWorkflow");
     pnlWorkflow->SetVisible(false);
@@ -328,6 +335,164 @@ TFechamentoNotaEntrada::TFechamentoNotaEntrada(TF_Nota_Entrada_Detalhe_Novo& Edi
 
     F_Consulta_Divergencia_Detalhe_Novo = NovoComponente<TF_Consulta_Divergencia_Detalhe_Novo>(&E, nullptr, "F_Consulta_Divergencia_Detalhe_Novo");
     MontaProtocolo();
+}
+
+// ---------------------------------------------------------------- reception comparison
+
+namespace {
+
+struct TColunaRecepcao {
+    int banda;
+    const char* campo;
+    const char* titulo;
+    const char* nome;  // "" = view_RecepcaoFisica + field
+};
+
+const char* const kBandasRecepcao[] = {"Produto", "Nota Fiscal", "Recepção", "Refaturamento", "Ajus.Entrada(-)",
+                                       "Ajus.Saída(+)", "NF Saída", "NF Compl.", "NF Dev.", "Diferença"};
+enum { bProduto, bNota, bRecepcao, bRefaturamento, bAjusteEntrada, bAjusteSaida, bSaida, bComplemento, bDevolucao, bDiferenca };
+
+const TColunaRecepcao kColunasRecepcao[] = {
+    {bProduto, "CODIGO_MATERIAL", "Código", ""},
+    {bProduto, "DESCRICAO_MATERIAL", "Produto", ""},
+    {bProduto, "TOLERANCIA_DESC", "Tolerância", ""},
+    {bProduto, "UNIDADE_ENTRADA", "Und", ""},
+    {bProduto, "DESCONSIDERAR", "DESCONSIDERAR", ""},
+    {bNota, "QTDE_NOTA", "Pç", ""},
+    {bNota, "PESO_NOTA", "Kg", ""},
+    {bRecepcao, "QTDE_RECEPCAO", "Pç", ""},
+    {bRecepcao, "PESO_RECEPCAO", "Kg", ""},
+    {bRefaturamento, "QTDE_REFATURAMENTO", "Pç", ""},
+    {bRefaturamento, "PESO_REFATURAMENTO", "Kg", ""},
+    {bAjusteEntrada, "AJUSTE_ENTRADA_PC", "Pç", ""},
+    {bAjusteEntrada, "AJUSTE_ENTRADA", "Kg", ""},
+    {bAjusteSaida, "AJUSTE_SAIDA_PC", "Pç", ""},
+    {bAjusteSaida, "AJUSTE_SAIDA", "Kg", ""},
+    {bSaida, "QUANTIDADE_SAIDA", "Pç", ""},
+    {bSaida, "PESO_SAIDA", "Kg", ""},
+    {bComplemento, "QTDE_NF_COMPLEMENTO", "Pç", ""},
+    {bComplemento, "PESO_NF_COMPLEMENTO", "Kg", ""},
+    {bDevolucao, "QTDE_NF_DEVOLUCAO", "Pç", ""},
+    {bDevolucao, "PESO_NF_DEVOLUCAO", "Kg", ""},
+    {bDiferenca, "DIFERENCA_QTDE", "Pç", "RecepcaoFisicaDBDifQtde"},
+    {bDiferenca, "DIFERENCA_PESO", "Kg", "RecepcaoFisicaDBDifPeso"},
+};
+
+// The components' rows: the same pieces and kilograms under the same captions.
+const std::pair<const char*, const char*> kColunasComponente[] = {
+    {"PRODUTO", "Produto"}, {"UNIDADE", "Und"}, {"QTDE_NOTA", "Pç"}, {"PESO_NOTA", "Kg"}, {"QTDE_RECEPCAO", "Pç"},
+    {"PESO_RECEPCAO", "Kg"}, {"QTDE_REFATURAMENTO", "Pç"}, {"PESO_REFATURAMENTO", "Kg"}, {"QTDE_AJUSTE_ENTRADA", "Pç"},
+    {"QTDE_AJUSTE_SAIDA", "Pç"}, {"QTDE_COMPLEMENTO", "Pç"}, {"PESO_COMPLEMENTO", "Kg"}, {"QTDE_DEVOLUCAO", "Pç"},
+    {"PESO_DEVOLUCAO", "Kg"},
+};
+
+constexpr int kLarguraTolerancia = 64;
+
+}  // namespace
+
+void TFechamentoNotaEntrada::MontaRecepcao() {
+    grpRecepcaoFisica = NovoComponente<TGroupBox>(&E, E.tbsDivergenciaNota, "grpRecepcaoFisica");
+    grpRecepcaoFisica->SetCaption("Detalhes da Recepção Física");
+    Splitter3 = NovoComponente<TSplitter>(&E, E.tbsDivergenciaNota, "Splitter3");
+    grd_RecepcaoFisica = NovoComponente<TcxGrid>(&E, grpRecepcaoFisica, "grd_RecepcaoFisica");
+    view_RecepcaoFisica = NovoComponente<TcxGridDBBandedTableView>(&E, nullptr, "view_RecepcaoFisica");
+    view_RecepcaoFisica->DataController()->SetDataSource(DS_DivergenciaRecepcaoFisica);
+    view_RecepcaoFisica->DataController()->KeyFieldNames = "CODIGO_MATERIAL";
+    view_RecepcaoFisica->OptionsData.Editing = false;
+    view_RecepcaoFisica->OptionsData.Inserting = false;
+    view_RecepcaoFisica->OptionsData.Deleting = false;
+    view_RecepcaoFisica->OptionsView.GroupByBox = false;
+    for (const char* b : kBandasRecepcao) view_RecepcaoFisica->Bands()->Add()->Caption = b;
+    int posicao[std::size(kBandasRecepcao)] = {};
+    for (const TColunaRecepcao& c : kColunasRecepcao) {
+        auto* col = static_cast<TcxGridDBBandedColumn*>(view_RecepcaoFisica->CreateColumn());
+        col->SetName(*c.nome ? std::string(c.nome) : std::string("view_RecepcaoFisica") + c.campo);
+        col->SetCaption(c.titulo);
+        col->DataBinding()->SetFieldName(c.campo);
+        col->Position.BandIndex = c.banda;
+        col->Position.ColIndex = posicao[c.banda]++;
+        col->Options.Editing = false;
+    }
+    view_RecepcaoFisica->GetColumnByFieldName("DESCONSIDERAR")->SetVisible(false);
+    view_RecepcaoFisica->GetColumnByFieldName("TOLERANCIA_DESC")->SetWidth(kLarguraTolerancia);
+    PintaRecepcao(view_RecepcaoFisica);
+    lvl_RecepcaoFisica = grd_RecepcaoFisica->Levels()->Add();
+    lvl_RecepcaoFisica->SetName("lvl_RecepcaoFisica");
+    lvl_RecepcaoFisica->SetGridView(view_RecepcaoFisica);
+
+    DS_DivergenciaRecepcaoFisicaDet = Fonte(this, "DS_DivergenciaRecepcaoFisicaDet", E.Q_DivergenciaRecepcaoFisicaDet);
+    view_RecepcaoFisicaDet = NovoComponente<TcxGridDBTableView>(&E, nullptr, "view_RecepcaoFisicaDet");
+    view_RecepcaoFisicaDet->DataController()->SetDataSource(DS_DivergenciaRecepcaoFisicaDet);
+    view_RecepcaoFisicaDet->DataController()->MasterKeyFieldNames = "CODIGO_MATERIAL";
+    view_RecepcaoFisicaDet->DataController()->DetailKeyFieldNames = "CODIGO_MATERIAL_PAI";
+    view_RecepcaoFisicaDet->OptionsData.Editing = false;
+    view_RecepcaoFisicaDet->OptionsView.GroupByBox = false;
+    for (auto [campo, titulo] : kColunasComponente) {
+        TcxGridColumn* col = view_RecepcaoFisicaDet->CreateColumn();
+        col->SetName(std::string("view_RecepcaoFisicaDet") + campo);
+        col->SetCaption(titulo);
+        col->DataBinding()->SetFieldName(campo);
+    }
+    lvl_RecepcaoFisica2 = lvl_RecepcaoFisica->Add();
+    lvl_RecepcaoFisica2->SetName("lvl_RecepcaoFisica2");
+    lvl_RecepcaoFisica2->SetGridView(view_RecepcaoFisicaDet);
+    lvl_RecepcaoFisica2->Visible = false;
+    E.Q_DivergenciaRecepcaoFisicaDet->AfterOpen = [this](TDataSet* d) {
+        for (const char* c : {"PESO_NOTA", "PESO_RECEPCAO", "PESO_REFATURAMENTO", "PESO_DEVOLUCAO", "PESO_COMPLEMENTO",
+                              "QTDE_AJUSTE_ENTRADA", "QTDE_AJUSTE_SAIDA"})
+            if (TField* f = d->FindField(c)) f->DisplayFormat = "#,###,###,##0.000";
+        for (const char* c : {"QTDE_NOTA", "QTDE_RECEPCAO", "QTDE_DEVOLUCAO", "QTDE_COMPLEMENTO"})
+            if (TField* f = d->FindField(c)) f->DisplayFormat = "#,###,###,##0.00";
+        if (TField* f = d->FindField("QTDE_REFATURAMENTO")) f->DisplayFormat = "#,###,###,##0";
+        // The products open on their components; a row that cannot open is passed over.
+        if (!E.Q_DivergenciaRecepcaoFisica->Active() || d->IsEmpty()) return;
+        TcxGridViewData* linhas = view_RecepcaoFisica->ViewData();
+        for (int i = 0; i < linhas->RowCount(); ++i) {
+            try {
+                if (linhas->Rows(i)->Expandable()) linhas->Rows(i)->SetExpanded(true);
+            } catch (const std::exception&) {
+            }
+        }
+    };
+
+    grpResolucaoDivergencia = NovoComponente<TGroupBox>(&E, grpRecepcaoFisica, "grpResolucaoDivergencia");
+    grpResolucaoDivergencia->SetCaption(" Resolução da Divergência ");
+    mmResolucaoDivergecia = NovoComponente<TDBMemo>(&E, grpResolucaoDivergencia, "mmResolucaoDivergecia");
+    mmResolucaoDivergecia->SetReadOnly(true);
+    mmResolucaoDivergecia->SetDataSource(DS_DivergenciaRecepcaoFisica);
+    mmResolucaoDivergecia->SetDataField("COMO_RESOLVER");
+}
+
+void TFechamentoNotaEntrada::AjustaBandasRecepcao(bool BoletimNaConferencia, int LarguraProduto) {
+    TcxGridBands* bandas = view_RecepcaoFisica->Bands();
+    auto colunasDa = [this](int banda, bool visivel) {
+        for (const TColunaRecepcao& c : kColunasRecepcao)
+            if (c.banda == banda) view_RecepcaoFisica->GetColumnByFieldName(c.campo)->SetVisible(visivel);
+    };
+    auto* produto = view_RecepcaoFisica->GetColumnByFieldName("DESCRICAO_MATERIAL");
+    auto* tolerancia = static_cast<TcxGridBandedColumn*>(view_RecepcaoFisica->GetColumnByFieldName("TOLERANCIA_DESC"));
+    bandas->Items(bSaida)->Visible = BoletimNaConferencia;
+    colunasDa(bSaida, BoletimNaConferencia);
+    for (int b : {bComplemento, bDevolucao}) {
+        bandas->Items(b)->Visible = !BoletimNaConferencia;
+        colunasDa(b, !BoletimNaConferencia);
+    }
+    if (BoletimNaConferencia) {
+        // The tolerance gives its room to the product's name.
+        produto->SetWidth(LarguraProduto + tolerancia->Width());
+        tolerancia->Position.BandIndex = -1;
+        tolerancia->SetVisible(false);
+    } else {
+        produto->SetWidth(LarguraProduto);
+        tolerancia->Position.BandIndex = bProduto;
+        tolerancia->SetVisible(true);
+    }
+}
+
+void TFechamentoNotaEntrada::PosicionaRecepcao() {
+    TTabSheet* destino = Console() == 1 ? E.tbsDivergenciaCompra : E.tbsDivergenciaNota;
+    grpRecepcaoFisica->SetParent(destino);
+    Splitter3->SetParent(destino);
 }
 
 // ---------------------------------------------------------------- small services

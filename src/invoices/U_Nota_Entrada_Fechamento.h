@@ -16,6 +16,8 @@
 #include "platform/data/DBTables.h"
 #include "platform/print/Report.h"
 #include "platform/ui/Buttons.h"
+#include "platform/ui/DBCtrls.h"
+#include "platform/ui/cxGrid.h"
 #include "platform/ui/DBGrids.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/StdCtrls.h"
@@ -60,10 +62,10 @@ struct TEstiloCelula {
 };
 TEstiloCelula EstiloRecepcao(const std::string& Desconsiderar, bool Selecionada);
 TEstiloCelula EstiloDiferencaPeso(double Diferenca, bool Selecionada);
-// The grids drawn with those colours: divergence lists by TIPO; the reception list struck out
+// The grids drawn with those colours: divergence lists by TIPO; the reception view struck out
 // by DESCONSIDERAR, its weight difference column by its value.
 void PintaDivergencias(TDBGrid* Grade);
-void PintaRecepcao(TDBGrid* Grade);
+void PintaRecepcao(TcxGridTableView* View);
 
 // The key's status from a distribution reply that was already unzipped: "CANCELADA" or
 // "AUTORIZADA"; anything else raises with the reply's text.
@@ -97,11 +99,19 @@ public:
     TDBGrid* grd_Conferencia;
     TDBGrid* cxGrid1;
     TDBGrid* grd_ItensOcorrencias;
-    TDBGrid* grd_RecepcaoFisica;
-    // The components of composed products under the reception rows (shown only when the
-    // invoice has such products).
+    // The reception against the invoice, one band per source of pieces and kilograms, with the
+    // components of composed products under their product (level shown only when the invoice
+    // has such products) and the text on how to resolve the current row's divergence.
+    TGroupBox* grpRecepcaoFisica;
+    TSplitter* Splitter3;
+    TcxGrid* grd_RecepcaoFisica;
+    TcxGridDBBandedTableView* view_RecepcaoFisica;
+    TcxGridLevel* lvl_RecepcaoFisica;
     TDataSource* DS_DivergenciaRecepcaoFisicaDet;
-    TDBGrid* lvl_RecepcaoFisica2;
+    TcxGridDBTableView* view_RecepcaoFisicaDet;
+    TcxGridLevel* lvl_RecepcaoFisica2;
+    TGroupBox* grpResolucaoDivergencia;
+    TDBMemo* mmResolucaoDivergecia;
     TPanel* Panel36;
     TPanel* pnlWorkflow;
     TBandReport* ppProtocolo;
@@ -123,6 +133,13 @@ public:
     void tbsDivergenciaNotaShow(TObject* Sender);
     void tbsDivergenciaCompraShow(TObject* Sender);
     void pgcConferenciaChange(TObject* Sender);
+    // The reception bands for the page the editor shows: the outbound band for return invoices
+    // with an occurrence bulletin on the conference page, the complement and return bands
+    // otherwise; the product column as wide as the editor says.
+    void AjustaBandasRecepcao(bool BoletimNaConferencia, int LarguraProduto);
+    // The reception group goes under the invoice's divergences, or under the purchase-order
+    // ones for companies with the divergence console.
+    void PosicionaRecepcao();
     void btnProtocoloClick(TObject* Sender);
 
 private:
@@ -138,6 +155,7 @@ private:
     void Reabre(TQuery* Q);
     void RecarregaRegistro();
     void MontaProtocolo();
+    void MontaRecepcao();
     void Trava(bool Travar);
     int contadorPagina_ = 0;
     struct Lembrado {

@@ -89,6 +89,8 @@ TEST_F(HostRoad, DemoImportsClosesPaysAndPrintsEachSuppliersDocumentAndRefusesTh
     EXPECT_TRUE(Tem(s.texto, "fake tax authority started on loopback")) << s.texto;
     EXPECT_FALSE(Tem(s.texto, "modal form F_Erro")) << s.texto;
     if (Tem(s.texto, kNaoDisponivel)) GTEST_SKIP() << "a step of the main job is not in this build:\n" << s.texto;
+    // The expense accounts the user charges are in the company's chart.
+    EXPECT_FALSE(Tem(s.texto, "Conta Contábil não existe!")) << s.texto;
 
     struct Documento {
         const char* chave;
@@ -99,14 +101,15 @@ TEST_F(HostRoad, DemoImportsClosesPaysAndPrintsEachSuppliersDocumentAndRefusesTh
         std::vector<std::pair<const char*, double>> titulos;  // due date, value
         const char* naPagina;
         bool confirma;
+        std::vector<int> contas;  // the expense accounts its cost lines are charged to
     };
     const Documento docs[] = {
         {"35261218734205000166550010000314571528164932", 31457, 201, 21358.80, 4,
-         {{"2027-01-09", 10679.40}, {"2027-02-08", 10679.40}}, "EMBALAGENS TORVALE", true},
+         {{"2027-01-09", 10679.40}, {"2027-02-08", 10679.40}}, "EMBALAGENS TORVALE", true, {}},
         {"41261228390561000163550010000022081704319856", 2208, 202, 7985.80, 3, {{"2027-01-10", 7985.80}}, "HIGIQUIMICA",
-         true},
+         true, {4201}},
         {"35261230917642000110570010000882141402751360", 88214, 203, 1180.00, 1, {{"2027-01-09", 1180.00}}, "RODAVIA",
-         false},
+         false, {4101}},
     };
     auto b = Banco();
     for (const Documento& d : docs) {
@@ -136,6 +139,14 @@ TEST_F(HostRoad, DemoImportsClosesPaysAndPrintsEachSuppliersDocumentAndRefusesTh
                       .AsInteger(),
                   d.confirma ? 1 : 0);
         EXPECT_EQ(Tem(s.texto, std::string("registered event 210200 ") + d.chave), d.confirma) << s.texto;
+        auto contas = b->Query("SELECT DISTINCT CODIGO_EMPENHO FROM KODRU_MAT.OBJETO_CUSTO_ITEM_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = :s "
+                               "ORDER BY 1",
+                               k);
+        ASSERT_EQ(contas.size(), d.contas.size()) << s.texto;
+        for (size_t i = 0; i < contas.size(); ++i) {
+            EXPECT_EQ(contas[i][0].AsInteger(), d.contas[i]);
+            EXPECT_TRUE(Tem(s.texto, "account " + std::to_string(d.contas[i]))) << s.texto;
+        }
         const std::string base = "nota-entrada-" + std::to_string(static_cast<long long>(seq));
         std::string pagina = Le(home / "impressoes" / (base + ".txt"));
         EXPECT_TRUE(Tem(pagina, std::to_string(d.numero))) << pagina;

@@ -66,8 +66,13 @@ TEST_P(VerificacaoItem, ChecksRunInTheirOrderWithTheirMessages) {
     NovaLinha(c.colunas);
     f->Itens->RegeneraTributacao = nullptr;
     if (std::string(c.mensagem).empty()) {
-        // Every check accepts the row.
+        // Every check accepts the row, and the completions are on it: the use, the PIS situation
+        // for COFINS, the warehouse's name.
         EXPECT_NO_THROW(f->Itens->Q_Item_EntradaBeforePost(Q));
+        EXPECT_EQ(Q->FieldByName("UTILIZACAO")->AsString(), "C");
+        EXPECT_EQ(Q->FieldByName("SITUACAO_TRIBUTARIA_COFINS")->AsString(), Q->FieldByName("SITUACAO_TRIBUTARIA_PIS")->AsString());
+        EXPECT_EQ(Q->FieldByName("NOME_ALMOXARIFADO")->AsString(), "Central");
+        EXPECT_EQ(Q->State(), dsInsert);
         return;
     }
     ui.ExpectMessage(c.mensagem).Containing();
@@ -132,6 +137,7 @@ TEST_F(VerificacaoItem, LooseShippedReportItemsAskForTheBoxesEvenWithATypedQuant
     f->Itens->RegeneraTributacao = nullptr;
     NovaLinha({{"QUANTIDADE_CAIXA", 0.0}});
     EXPECT_NO_THROW(f->Itens->Q_Item_EntradaBeforePost(Q));  // shipped by boxes: no check
+    EXPECT_EQ(Q->FieldByName("NOME_ALMOXARIFADO")->AsString(), "Central");  // the checks after the boxes ran
     erp.Exec("UPDATE KODRU_VEN.ITEM_PEDIDO SET MODO_EMBARQUE = 'L'");
     ui.ExpectMessage("A quantidade de \"Quantidade Caixas / Peças\" deve ser maior que zero!");
     EXPECT_THROW(f->Itens->Q_Item_EntradaBeforePost(Q), EAbort);

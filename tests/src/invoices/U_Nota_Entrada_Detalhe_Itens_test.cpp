@@ -264,8 +264,52 @@ TEST_F(ItensNotaEntrada, AnImportItemMustCarryItsDeclarationFieldsInOrder) {
             i->FieldByName(p.campo)->SetValue(p.valor);
         }
         EXPECT_NO_THROW(d.Itens->validaDadosImportacao());
+        // Accepted as typed: the row stays in edit with every declaration field.
+        EXPECT_EQ(i->State(), dsEdit);
+        for (const auto& p : passos) EXPECT_EQ(VarToStr(i->FieldByName(p.campo)->Value()), VarToStr(p.valor)) << p.campo;
         i->Cancel();
         user::Click(d.B_Grava);
+    });
+    f->AlteraRegistro(Q_Nota_Entrada);
+}
+
+// Opening the items tab resets the search and shows "Nota Remessa" only for a category that
+// records returns by shipment invoice; an invoice whose items tab stays hidden and that has tax
+// lines gets its items from its delivered orders on a tab change.
+TEST_F(ItensNotaEntrada, TheTabChangeResetsTheSearchShowsTheShipmentColumnAndGeneratesItemsBehindAHiddenTab) {
+    double k = NotaGravada();
+    erp.Insert("KODRU_MAT.ORDEM_COMPRA_ENTREGUE", {{"SEQUENCIAL_NOTA_ENTRADA", k}, {"ANO_ORDEM_COMPRA", 2024}, {"NUMERO_ORDEM_COMPRA", 7}});
+    erp.Insert("KODRU_MAT.ITEM_COMPRA", {{"ANO_ORDEM_COMPRA", 2024}, {"NUMERO_ORDEM_COMPRA", 7}, {"ID_ITEM_COMPRA", 1},
+                                         {"CODIGO_MATERIAL", 7}, {"QUANTIDADE", 10.0}, {"QUANTIDADE_RECEBIDA", 4.0},
+                                         {"VALOR_UNITARIO", 5.25}, {"APROVADO", 1}});
+    erp.Insert("KODRU_MAT.TRIBUTACAO_ENTRADA", {{"SEQUENCIAL_TRIBUTACAO_ENTRADA", 1}, {"SEQUENCIAL_NOTA_ENTRADA", k},
+                                                {"CODIGO_TIPO_IMPOSTO", 1}, {"CODIGO_TIPO_TRIBUTACAO", 1}, {"BASE_CALCULO", 31.5},
+                                                {"ORIGEM", "M"}, {"CODIGO_NATUREZA_OPERACAO", 1102}});
+    ui.ExpectModal<TF_Nota_Entrada_Detalhe_Novo>([&](TF_Nota_Entrada_Detalhe_Novo& d) {
+        TcxGridColumn* remessa = d.view_ItensEntrada->GetColumnByFieldName("NOTA_REMESSA");
+        for (int registra : {1, 0}) {
+            SCOPED_TRACE(registra);
+            d.vRealizaApontamentoRetornoNotaRemessa = registra;
+            d.cbCampoPesq->SetItemIndex(1);
+            d.edtPesq->SetText("carne");
+            d.PageControl1->SetActivePage(d.TabSheetItens);
+            d.PageControl1Change(d.PageControl1);
+            EXPECT_EQ(d.cbCampoPesq->ItemIndex(), 0);
+            EXPECT_EQ(d.edtPesq->Text(), "");
+            EXPECT_EQ(remessa->Visible(), registra == 1);
+        }
+        EXPECT_EQ(Item(k, "COUNT(*)").AsInteger(), 0);
+        d.TabSheetItens->SetTabVisible(false);
+        d.PageControl1->SetActivePage(d.TabSheetEquipamento);
+        d.PageControl1Change(d.PageControl1);
+        // The order's open 6 of 10 at 5,25.
+        EXPECT_EQ(Item(k, "COUNT(*)").AsInteger(), 1);
+        EXPECT_DOUBLE_EQ(Item(k, "QUANTIDADE").AsFloat(), 6.0);
+        EXPECT_DOUBLE_EQ(Item(k, "VALOR_TOTAL").AsFloat(), 31.50);
+        // With tax lines and no items tab the line's buttons stay at hand.
+        EXPECT_TRUE(d.b_exclui_tributacao->Enabled());
+        if (Q_Nota_Entrada->State() == dsEdit) Q_Nota_Entrada->Cancel();
+        user::Click(d.B_Sair);
     });
     f->AlteraRegistro(Q_Nota_Entrada);
 }

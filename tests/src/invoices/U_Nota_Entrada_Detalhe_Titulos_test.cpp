@@ -667,7 +667,12 @@ TEST_F(TitulosNotaEntrada, TheTitlesTotalMustMatchTheInvoiceWhenTheCategoryRequi
     Titulo(55, k, 600);
     Titulo(56, 0, 500, {{"ORIGEM", "A"}, {"SEQUENCIAL_NOTA_ENTRADA", Variant(k)}});  // covers only the 400.00 left
     EXPECT_DOUBLE_EQ(erp.Value("SELECT VALOR_PAGO FROM KODRU_MAT.VENCIMENTOS_NOTA WHERE SEQUENCIAL_TITULO_PAGAR = 56").AsFloat(), 400.00);
-    NoEditor([&](TF_Nota_Entrada_Detalhe_Novo& d) { EXPECT_NO_THROW(d.Titulos->Verifica_Vencimento()); });
+    NoEditor([&](TF_Nota_Entrada_Detalhe_Novo& d) {
+        // The list covers the invoice's 1.000,00 (600,00 and what the advance covers): accepted
+        // without a word.
+        EXPECT_EQ(nota_entrada_detalhe::TextoRodape(d.Titulos->SomaRodape), "1.000,00");
+        EXPECT_NO_THROW(d.Titulos->Verifica_Vencimento());
+    });
     erp.Exec("UPDATE KODRU_FIN.TITULO_PAGAR SET VALOR = 550 WHERE SEQUENCIAL_TITULO_PAGAR = 55");
     NoEditor([&](TF_Nota_Entrada_Detalhe_Novo& d) {
         ui.ExpectMessage("O total dos vencimentos ( 950,00 ) não confere com o \r\nvalor total da nota ( 1.000,00 ) !").Type(mtError);

@@ -85,6 +85,29 @@ TEST_F(TributacaoNotaEntrada, RegenerationReplacesAutomaticLinesAndKeepsManualAn
     EXPECT_EQ(Linhas(k), esperado);
 }
 
+// Opening the taxes tab of an invoice whose items have no tax lines has them generated, once,
+// and fills the CFOP box with the lines' CFOPs.
+TEST_F(TributacaoNotaEntrada, OpeningTheTaxesTabGeneratesTheMissingLinesOnceAndFillsTheCfopBox) {
+    double k = NotaGravada();
+    Item(k, 901, "000", 1000, 18);
+    ui.ExpectModal<TF_Nota_Entrada_Detalhe_Novo>([&](TF_Nota_Entrada_Detalhe_Novo& d) {
+        user::SelectPage(d.PageControl1, d.TabSheetImpostos);
+        EXPECT_EQ(Linhas(k), (std::vector<std::string>{"1/1/1000.00/180.00/A", "3/1/1000.00/16.50/A", "4/1/1000.00/76.00/A"}));
+        EXPECT_EQ(d.Q_Grid_Tributacao->RecordCount(), 3);
+        ASSERT_EQ(d.Edit1->Items()->Count(), 1);
+        EXPECT_EQ(d.Edit1->Items()->Strings(0), "1102");
+        EXPECT_EQ(d.Edit1->Text(), "1102");
+        // With lines left the tab generates nothing more.
+        erp.Exec("DELETE FROM KODRU_MAT.TRIBUTACAO_ENTRADA WHERE CODIGO_TIPO_IMPOSTO <> 1");
+        user::SelectPage(d.PageControl1, d.TabSheetItens);
+        user::SelectPage(d.PageControl1, d.TabSheetImpostos);
+        EXPECT_EQ(Linhas(k), (std::vector<std::string>{"1/1/1000.00/180.00/A"}));
+        if (Q_Nota_Entrada->State() == dsEdit) Q_Nota_Entrada->Cancel();
+        user::Click(d.B_Sair);
+    });
+    f->AlteraRegistro(Q_Nota_Entrada);
+}
+
 TEST_F(TributacaoNotaEntrada, AManualLineStartsAsExemptIcmsWithTheCompanysObservationAndSurvivesProcessing) {
     double k = NotaGravada();
     Item(k, 901, "000", 1000, 18);

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <unistd.h>
 
+#include "platform/ui/cxGrid.h"
 #include "src/core/U_Login_Confirmacao.h"
 #include "src/core/U_Preview.h"
 #include "src/invoices/U_Nota_Entrada_Detalhe_Novo.h"
@@ -472,10 +473,71 @@ TEST_F(Fechamento, TheConferenceShowsComponentsOnlyForComposedProducts) {
             d.PageControl1->SetActivePage(d.TabSheetConferencia);
             d.PageControl1Change(d.PageControl1);
             EXPECT_EQ(d.existemItensCompostos(), c.compostos);
-            EXPECT_EQ(d.Fechamento->lvl_RecepcaoFisica2->Visible(), c.compostos);
+            EXPECT_EQ(d.Fechamento->lvl_RecepcaoFisica2->Visible, c.compostos);
             EXPECT_EQ(d.Q_DivergenciaRecepcaoFisicaDet->Active(), true);
         });
     }
+}
+
+// The reception comparison as a user reads it: the bands and their pieces and kilograms, the
+// text on how to resolve the current row; the outbound band of a return with an occurrence
+// bulletin; the group under the console's tab for companies that use it.
+TEST_F(Fechamento, TheReceptionComparisonShowsItsBandsAndHowToResolve) {
+    erp.Insert("KODRU_MAT.MATERIAL", {{"CODIGO_MATERIAL", 20}, {"DESCRICAO", "Costela"}, {"CODIGO_UNIDADE_MEDIDA", "KG"},
+                                      {"TOLERANCIA_RECEPCAO", 2.0}});
+    double k = Nota();
+    erp.Insert("KODRU_MAT.ITEM_ENTRADA", {{"SEQUENCIAL_ITEM_ENTRADA", 1}, {"SEQUENCIAL_NOTA_ENTRADA", k}, {"CODIGO_MATERIAL", 20},
+                                          {"QUANTIDADE_UND", 10.0}});
+    auto bandas = [](TcxGridBandedTableView* v) {
+        std::vector<std::string> r;
+        for (int i = 0; i < v->Bands()->Count(); ++i)
+            if (v->Bands()->Items(i)->Visible) r.push_back(v->Bands()->Items(i)->Caption);
+        return r;
+    };
+    const std::vector<std::string> pecasQuilos{"Pç", "Kg"};
+    auto colunas = [&](std::vector<std::string> produto, int bandasDeValores) {
+        for (int i = 0; i < bandasDeValores; ++i) produto.insert(produto.end(), pecasQuilos.begin(), pecasQuilos.end());
+        return produto;
+    };
+    NoEditor([&](Editor& d) {
+        d.PageControl1->SetActivePage(d.TabSheetConferencia);
+        d.PageControl1Change(d.PageControl1);
+        TcxGridDBBandedTableView* v = d.Fechamento->view_RecepcaoFisica;
+        EXPECT_EQ(bandas(v), (std::vector<std::string>{"Produto", "Nota Fiscal", "Recepção", "Refaturamento", "Ajus.Entrada(-)",
+                                                       "Ajus.Saída(+)", "NF Compl.", "NF Dev.", "Diferença"}));
+        EXPECT_EQ(v->Captions(), colunas({"Código", "Produto", "Tolerância", "Und"}, 8));
+        ASSERT_EQ(v->RowCount(), 1);
+        EXPECT_EQ(v->CellText(0, 1), "Costela");
+        EXPECT_EQ(v->CellText(0, 2), "    2,00%");
+        const std::string comoResolver = d.Q_DivergenciaRecepcaoFisica->FieldByName("COMO_RESOLVER")->AsString();
+        EXPECT_FALSE(comoResolver.empty());
+        EXPECT_EQ(d.Fechamento->mmResolucaoDivergecia->Text(), comoResolver);
+        EXPECT_EQ(d.Fechamento->grpRecepcaoFisica->Parent(), d.tbsDivergenciaNota);
+        EXPECT_EQ(d.Fechamento->Splitter3->Parent(), d.tbsDivergenciaNota);
+        EXPECT_EQ(v->GetColumnByFieldName("DESCRICAO_MATERIAL")->Width(), d.v_larguracoluna);
+
+        // A return with an occurrence bulletin compares against the outbound notes instead.
+        d.solicita_boletim_ocorrencia = 1;
+        d.PageControl1Change(d.PageControl1);
+        EXPECT_EQ(bandas(v), (std::vector<std::string>{"Produto", "Nota Fiscal", "Recepção", "Refaturamento", "Ajus.Entrada(-)",
+                                                       "Ajus.Saída(+)", "NF Saída", "Diferença"}));
+        EXPECT_EQ(v->Captions(), colunas({"Código", "Produto", "Und"}, 7));
+        const int tolerancia = v->GetColumnByFieldName("TOLERANCIA_DESC")->Width();
+        EXPECT_EQ(v->GetColumnByFieldName("DESCRICAO_MATERIAL")->Width(), d.v_larguracoluna + tolerancia);
+        // Any other page shows the complement and return bands again.
+        d.PageControl1->SetActivePage(d.TabSheetEquipamento);
+        d.PageControl1Change(d.PageControl1);
+        EXPECT_EQ(v->Captions(), colunas({"Código", "Produto", "Tolerância", "Und"}, 8));
+        EXPECT_EQ(v->GetColumnByFieldName("DESCRICAO_MATERIAL")->Width(), d.v_larguracoluna);
+        d.solicita_boletim_ocorrencia = 0;
+    });
+    erp.Insert("KODRU_MAT.NOTA_ENTRADA_PARAMETROS", {{"CODIGO_EMPRESA", 1}, {"UTILIZA_CONSOLE_DIVERGENCIA", 1}});
+    NoEditor([&](Editor& d) {
+        d.PageControl1->SetActivePage(d.TabSheetConferencia);
+        d.PageControl1Change(d.PageControl1);
+        EXPECT_EQ(d.Fechamento->grpRecepcaoFisica->Parent(), d.tbsDivergenciaCompra);
+        EXPECT_EQ(d.Fechamento->Splitter3->Parent(), d.tbsDivergenciaCompra);
+    });
 }
 
 // ---------------------------------------------------------------- unattended close
