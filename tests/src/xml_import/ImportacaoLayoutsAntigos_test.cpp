@@ -6,11 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <tuple>
 
 #include "erpdb/demo/DemoData.h"
 #include "platform/data/DBTables.h"
@@ -618,6 +620,182 @@ TEST_F(LayoutsAntigos, TheRuleViewIsOneFormAndNeverOutlivesTheImports) {
     a->Free();
     b->Free();
     EXPECT_EQ(F_Nota_Entrada_Detalhe_Item_RegrasImposto, nullptr);
+}
+
+// The carrier settles its freight by a plan of three parcels: the CT-e's titles are the plan's,
+// 33.33 % of 1,180.00 twice and the remainder last, each due its days after the emission, the
+// first of them approved; nobody adds or removes a title by hand, and the save writes them.
+TEST_F(LayoutsAntigos, TheCarriersPlanMakesTheCTesTitles) {
+    erp.Insert("KODRU_MAT.NOTA_ENTRADA", {{"SEQUENCIAL_NOTA_ENTRADA", 7001}, {"CODIGO_EMPRESA", 1}, {"NOTA_ENTRADA", 31457},
+                                          {"CHAVE_ACESSO_NFE", kChaveNFe}, {"SITUACAO", "F"}, {"CODIGO_FORNECEDOR", 201},
+                                          {"DATA_ENTRADA", EncodeDate(2026, 12, 12)}, {"DATA_EMISSAO", EncodeDate(2026, 12, 10)}});
+    erp.Exec("UPDATE KODRU_VEN.TRANSPORTADORA SET ID_TRANSP_PARAMETROS_REGRAS = 7 WHERE ID_ENTIDADE = 103");
+    for (auto [numero, percentual, dias] : {std::tuple{1, 33.33, 15}, {2, 33.33, 30}, {3, 33.34, 45}})
+        erp.Insert("KODRU_VEN.TRANSP_PARAMETROS_PARCELAS",
+                   {{"ID_TRANSP_PARAMETROS_REGRAS", 7}, {"NUMERO", numero}, {"PERCENTUAL", percentual}, {"DIAS_VENCIMENTO", dias}});
+    erp.SetConfig({{"UTILIZA_FECHAMENTO_FIN_FRETE", 1}});
+    const double emissao = static_cast<double>(EncodeDate(2026, 12, 10));
+    struct Titulo {
+        double valor, vencimento;
+        int aprovado;
+    };
+    const std::vector<Titulo> plano{{393.29, emissao + 15, 1}, {393.29, emissao + 30, 0}, {393.42, emissao + 45, 0}};
+    Direto(Documento("cte200-rodavia-88214.xml"), "CTE", "2.00", [&](TForm3& f) {
+        Categoria(f, 2);
+        TDataSet* t = f.RxMTitulos;
+        ASSERT_EQ(t->RecordCount(), 3);
+        std::size_t i = 0;
+        for (t->First(); !t->Eof(); t->Next(), ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_NEAR(t->FieldByName("Valor")->AsFloat(), plano[i].valor, 0.001);
+            EXPECT_EQ(std::floor(static_cast<double>(t->FieldByName("DataVencimento")->AsDateTime())), plano[i].vencimento);
+            EXPECT_EQ(t->FieldByName("Aprovado")->AsInteger(), plano[i].aprovado);
+            EXPECT_EQ(t->FieldByName("RazaoSocial")->AsString(), "TRANSPORTES RODAVIA LTDA");
+        }
+        EXPECT_FALSE(f.sbInserirTitulo->Enabled());
+        EXPECT_FALSE(f.sbExcluirTitulo->Enabled());
+        EXPECT_FALSE(f.cxGrid2DBTableView1->OptionsData.Inserting || f.cxGrid2DBTableView1->OptionsData.Deleting);
+        ColunasDeMaterial(f);
+        DistribuicaoDoFrete(f);
+        ui.ExpectMessage("Documento 88214 - Dados Importados com sucesso.");
+        EsperaEditor();
+        f.B_GravaClick(f.B_Grava);
+    });
+    auto c = Nota(kChaveCTe);
+    ASSERT_FALSE(c.empty());
+    auto r = erp.Rows("SELECT VALOR, DATA_VENCIMENTO, NVL(SITUACAO_APROVACAO, '-') FROM KODRU_FIN.TITULO_PAGAR "
+                      "WHERE SEQUENCIAL_NOTA_ENTRADA = :K ORDER BY DATA_VENCIMENTO",
+                      {{"K", c[0]}});
+    ASSERT_EQ(r.size(), 3u);
+    for (std::size_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_NEAR(r[i][0].AsFloat(), plano[i].valor, 0.001);
+        EXPECT_EQ(std::floor(static_cast<double>(r[i][1].AsDateTime())), plano[i].vencimento);
+        if (plano[i].aprovado) EXPECT_EQ(r[i][2].AsString(), "A");
+        else EXPECT_NE(r[i][2].AsString(), "A");
+    }
+}
+
+// The refusals of each older generation's save: generation 2 opens its texts with " - ",
+// generation 1 does not; nothing is written.
+TEST_F(LayoutsAntigos, EachOlderGenerationRefusesItsSaveWithItsOwnTexts) {
+    struct Caso {
+        const char* nome;
+        std::function<void(TForm3&)> prepara;
+        std::string texto;  // without the opening of generation 2
+        bool segundaApenas;
+        bool antesDaTransacao = false;  // a silent abort in either generation
+    };
+    // A three-digit CFOP of interstate entry, registered, so the grid takes it.
+    erp.Insert("KODRU_MAT.NATUREZA_OPERACAO", {{"CODIGO_NATUREZA_OPERACAO", "210"}, {"NOME", "ENTRADA"}, {"OPERACAO", "E"},
+                                                {"TIPO_NATUREZA", "FE"}, {"ATIVO", 1}});
+    auto primeiraLinha = [](TForm3& f, const char* campo, const Variant& v) {
+        TDataSet* g = f.RxMemoryData;
+        g->First();
+        g->Edit();
+        g->FieldByName(campo)->SetValue(v);
+        g->Post();
+    };
+    const Caso casos[] = {
+        {"entrada amanhã", [](TForm3& f) { f.edt_Data->SetDate(EncodeDate(2026, 12, 16)); },
+         "Operação não realizada! Data Entrada não pode ser superior a data atual.", false, true},
+        // Three digits pass the CFOP's direction (it starts with 2) but not its length.
+        {"CFOP de 3 dígitos", [&](TForm3& f) { primeiraLinha(f, "CfopPara", Variant(std::string("210"))); },
+         "O Campo CFOP Para 210 não pode ser menor que 4 dígitos.", true},
+        // The titles one cent short of the document's total.
+        {"títulos", [](TForm3& f) {
+             TDataSet* t = f.RxMTitulos;
+             t->First();
+             t->Edit();
+             t->FieldByName("Valor")->SetAsFloat(10679.39);
+             t->Post();
+         },
+         "Valor dos Títulos não confere com os itens da nota.", false},
+        {"sem quantidade", [&](TForm3& f) { primeiraLinha(f, "QuantidadeConvertida", Variant(0.0)); },
+         "Atenção! Existem itens sem quantidade informada!\r\nPara gravar o item é necessário que a quantidade esteja preenchida! "
+         "Por Favor Verifique os itens!",
+         false},
+    };
+    for (const Caso& c : casos)
+        for (const char* versao : {"3.10", "2.00"}) {
+            if (c.segundaApenas && std::string(versao) == "2.00") continue;
+            SCOPED_TRACE(std::string(c.nome) + " " + versao);
+            const bool segunda = std::string(versao) == "3.10";
+            Direto(Documento(segunda ? "nfe310-torvale-31457.xml" : "nfe200-torvale-31457.xml"), "NFE", versao, [&](TForm3& f) {
+                Categoria(f, 1);
+                Material(f, "TV-4105", "1004");
+                ColunasDeMaterial(f);
+                c.prepara(f);
+                ui.ExpectMessage((segunda ? " - " : "") + c.texto);
+                try {
+                    f.B_GravaClick(f.B_Grava);
+                    ADD_FAILURE() << "saved";
+                } catch (const EAbort&) {
+                    EXPECT_TRUE(!segunda || c.antesDaTransacao) << "generation 2 reports the abort as its failure";
+                } catch (const Exception& e) {
+                    EXPECT_TRUE(segunda && !c.antesDaTransacao) << e.Message;
+                    EXPECT_EQ(e.Message.rfind("Importação não realizada!\r\r", 0), 0u) << e.Message;
+                }
+            });
+        }
+    EXPECT_EQ(Conta("SELECT COUNT(*) FROM KODRU_MAT.NOTA_ENTRADA"), 0);
+}
+
+// Two document items of one own product make one invoice item: its quantity and value are the
+// sums, its unit value the value over the quantity; the quantity in the item's unit follows the
+// material's purchase factor in generation 2 and the converted quantity in generation 1.
+TEST_F(LayoutsAntigos, RowsOfOneProductMakeOneItemInEitherGeneration) {
+    const std::string material =
+        erp.Value("SELECT MAX(CODIGO_MATERIAL) FROM KODRU_MAT.MATERIAL_FORNECEDOR WHERE CODIGO_MATERIAL_FORNECEDOR = 'TV-1020'").AsString();
+    ASSERT_FALSE(material.empty());
+    for (const char* versao : {"3.10", "2.00"}) {
+        SCOPED_TRACE(versao);
+        erp.Exec("DELETE FROM KODRU_FIN.TITULO_PAGAR");
+        erp.Exec("DELETE FROM KODRU_MAT.ITEM_ENTRADA");
+        erp.Exec("DELETE FROM KODRU_MAT.NOTA_ENTRADA");
+        const bool segunda = std::string(versao) == "3.10";
+        Direto(Documento(segunda ? "nfe310-torvale-31457.xml" : "nfe200-torvale-31457.xml"), "NFE", versao, [&](TForm3& f) {
+            Categoria(f, 1);
+            Material(f, "TV-4105", "1004");
+            // TV-2040 (15 units, 6,180.00) is taken as TV-1020's material (40 units, 4,740.00).
+            Material(f, "TV-1020", material);
+            Material(f, "TV-2040", material);
+            ColunasDeMaterial(f);
+            ui.ExpectMessage(segunda ? "Documento 31457 - Dados Importados com sucesso." : "Dados Importados com sucesso.");
+            if (segunda) EsperaEditor();
+            f.B_GravaClick(f.B_Grava);
+            auto i = erp.Rows("SELECT QUANTIDADE, QUANTIDADE_CONVERSAO, VALOR_MERCADORIA, VALOR_UNITARIO_ITEM, VALOR_UNITARIO, "
+                              "QUANTIDADE_UND FROM KODRU_MAT.ITEM_ENTRADA WHERE CODIGO_MATERIAL = :M",
+                              {{"M", Variant(StrToFloat(material))}});
+            ASSERT_EQ(i.size(), 1u);
+            EXPECT_NEAR(i[0][0].AsFloat(), 55, 1e-9);
+            EXPECT_NEAR(i[0][1].AsFloat(), 55, 1e-9);
+            EXPECT_NEAR(i[0][2].AsFloat(), 10920.00, 0.001);
+            // 10,920.00 / 55 = 198.5454..., kept to the cent by the columns.
+            EXPECT_NEAR(i[0][3].AsFloat(), 198.55, 1e-9);
+            EXPECT_NEAR(i[0][4].AsFloat(), 198.55, 1e-9);
+            EXPECT_NEAR(i[0][5].AsFloat(), 55, 1e-9);
+        });
+    }
+}
+
+// The quantity in an item's unit: the purchase factor of the material's unit times the document
+// quantity, unless the category has the user give the auxiliary quantity.
+TEST_F(LayoutsAntigos, TheQuantityInTheItemsUnitFollowsThePurchaseFactor) {
+    erp.Insert("KODRU_MAT.CONVERSAO_UNIDADE", {{"CODIGO_MATERIAL", 1004}, {"UNIDADE_MEDIDA_CONVERSAO", "CX"}, {"FATOR_CONVERSAO", 12},
+                                               {"UNIDADE_DEFAULT", 0}});
+    std::unique_ptr<TForm3, TComponentFree> f(CriaFormularioImportacao(lista, "NFE", "3.10"));
+    auto* g2 = dynamic_cast<TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo*>(f.get());
+    ASSERT_NE(g2, nullptr);
+    struct Caso {
+        double calcula;
+        const char* unidade;
+        double esperado;
+    } casos[] = {{0, "CX", 36}, {0, "ZZ", 3}, {1, "CX", 7}};
+    for (const Caso& c : casos) {
+        g2->calcula_qtd = c.calcula;
+        EXPECT_DOUBLE_EQ(g2->retornaQtd(c.unidade, 7, 3, 1004), c.esperado) << c.unidade << " " << c.calcula;
+    }
 }
 
 // ---------------------------------------------------------------- the DANFE preview
