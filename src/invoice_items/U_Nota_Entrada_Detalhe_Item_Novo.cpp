@@ -208,7 +208,20 @@ TF_Nota_Entrada_Detalhe_Item_Novo::TF_Nota_Entrada_Detalhe_Item_Novo(TComponent*
     DbEdtValorAproveitamentoICMSST = edit(GBAproveitamentoCreditoICMSST, "DbEdtValorAproveitamentoICMSST", "VALOR_ICMS_ST");
     GBSemAproveitamentoCreditoICMSST = grupo(p, "GBSemAproveitamentoCreditoICMSST", "Sem Aproveitamento de Crédito");
     TWinControl* s = GBSemAproveitamentoCreditoICMSST;
-    DBLCBFormatoICMSST = edit(s, "DBLCBFormatoICMSST", "FORMATO_ICMS_ST_RETIDO");
+    Q_FormatoICMSSTRetido = NovoComponente<TQuery>(this, nullptr, "Q_FormatoICMSSTRetido");
+    Q_FormatoICMSSTRetido->DatabaseName = "Data_Base";
+    Q_FormatoICMSSTRetido->SQL.SetText(
+        "SELECT NULL CODIGO, NULL DESCRICAO FROM DUAL UNION ALL "
+        "SELECT CODIGO, DESCRICAO FROM KODRU_FIS.VW_FORMATO_ICMS_ST_RETIDO");
+    DS_FormatoICMSSTRetido = NovoComponente<TDataSource>(this, nullptr, "DS_FormatoICMSSTRetido");
+    DS_FormatoICMSSTRetido->SetDataSet(Q_FormatoICMSSTRetido);
+    DBLCBFormatoICMSST = NovoComponente<TDBLookupComboBox>(this, s, "DBLCBFormatoICMSST");
+    DBLCBFormatoICMSST->SetTabStop(true);
+    DBLCBFormatoICMSST->SetDataSource(ds);
+    DBLCBFormatoICMSST->SetDataField("FORMATO_ICMS_ST_RETIDO");
+    DBLCBFormatoICMSST->SetListSource(DS_FormatoICMSSTRetido);
+    DBLCBFormatoICMSST->SetKeyField("CODIGO");
+    DBLCBFormatoICMSST->SetListField("DESCRICAO");
     DbEdtBaseCalculoSAproveitamentoICMSST = edit(s, "DbEdtBaseCalculoSAproveitamentoICMSST", "BASE_CALCULO_ICMS_ST_RETIDO");
     DbEdtAliquotaSAproveitamentoICMSST = edit(s, "DbEdtAliquotaSAproveitamentoICMSST", "ALIQUOTA_ICMS_ST_RETIDO");
     DbEdtAliquotaRedSAproveitamentoICMSST = edit(s, "DbEdtAliquotaRedSAproveitamentoICMSST", "ALIQUOTA_RED_ICMS_ST_RETIDO");
@@ -404,6 +417,7 @@ TF_Nota_Entrada_Detalhe_Item_Novo::TF_Nota_Entrada_Detalhe_Item_Novo(TComponent*
         Valor_Unitario(s);
     };
     DbEdtValorAproveitamentoICMSST->OnExit = DbEdtValorSAproveitamentoICMSST->OnExit;
+    DBLCBFormatoICMSST->OnCloseUp = [this](TObject* s) { DBLCBFormatoICMSSTCloseUp(s); };
     DBEdit45->OnExit = [this](TObject* s) {
         Valor_Unitario(s);
         MarcaDiferencialAliquota();
@@ -1799,8 +1813,15 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::AbreLinha(bool ItensPedidoBO) {
     }
 }
 
+void TF_Nota_Entrada_Detalhe_Item_Novo::DBLCBFormatoICMSSTCloseUp(TObject*) {
+    verifica_situacao(TFlagsSituacao::Todos(false));
+    DbEdtValorSAproveitamentoICMSST->OnExit(DbEdtValorSAproveitamentoICMSST);
+}
+
 void TF_Nota_Entrada_Detalhe_Item_Novo::FormShow(TObject* Sender) {
     ValorUnitarioAntigo = N("VALOR_UNITARIO");
+    Q_FormatoICMSSTRetido->Close();
+    Q_FormatoICMSSTRetido->Open();
     executaVerificaSituacao = false;
     vCalculaQtdeEstoque = true;
     V_CodigoTipoTributacao = V_Diferimento = V_CodigoTipoReducao = 0;
@@ -1987,4 +2008,5 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::FormClose(TObject*, TCloseAction& Action
     Distribuicao->Fecha();
     Q_Categoria->Close();
     Q_Unidade->Close();
+    Q_FormatoICMSSTRetido->Close();
 }

@@ -94,7 +94,14 @@ public:
     TDBEdit *DbEdtBaseCalculoAproveitamentoICMSST, *DbEdtAliquotaAproveitamentoICMSST,
         *DbEdtAliquotaRedAproveitamentoICMSST, *DbEdtValorAproveitamentoICMSST, *DbEdtBaseCalculoSAproveitamentoICMSST,
         *DbEdtAliquotaSAproveitamentoICMSST, *DbEdtAliquotaRedSAproveitamentoICMSST, *DbEdtValorSAproveitamentoICMSST;
-    TDBEdit* DBLCBFormatoICMSST;
+    // How the retained ST is reported: an empty entry, then the codes of
+    // KODRU_FIS.VW_FORMATO_ICMS_ST_RETIDO (key CODIGO, text DESCRICAO); reopened at every show.
+    TDBLookupComboBox* DBLCBFormatoICMSST;
+    TQuery* Q_FormatoICMSSTRetido;
+    TDataSource* DS_FormatoICMSSTRetido;
+    // A format chosen: the fields follow the ST situation again and, for 1 or 2, the retained
+    // value becomes the ST value.
+    void DBLCBFormatoICMSSTCloseUp(TObject* Sender);
     TDBEdit *Edt_BaseFCPST, *Edt_AliquotaFCPST, *Edt_ValorFCPST, *Edt_BaseFCPSTRet, *Edt_AliquotaFCPSTRet,
         *Edt_ValorFCPSTRet;
     // IPI

@@ -756,6 +756,24 @@ TEST_F(AberturaItem, AStocklessCategoryOpensTheLineWithQuantitiesAndPricesAtZero
     f->AlteraRegistro(Q_Item_Entrada);
 }
 
+// The ST-format list offers an empty entry and the view's formats; a format whose retained value
+// is also the credited ST value makes the retained value the ST value when chosen.
+TEST_F(AberturaItem, TheRetainedStFormatIsChosenFromItsViewAndCarriesTheValue) {
+    erp.Exec("UPDATE KODRU_MAT.ITEM_ENTRADA SET VALOR_ICMS_ST_RETIDO = 37.5, VALOR_ICMS_ST = 0 WHERE SEQUENCIAL_NOTA_ENTRADA = 100");
+    Q_Item_Entrada->Close();
+    Q_Item_Entrada->Open();
+    ui.ExpectModal<TF_Nota_Entrada_Detalhe_Item_Novo>([&](TF_Nota_Entrada_Detalhe_Item_Novo& d) {
+        EXPECT_EQ(d.DBLCBFormatoICMSST->ListItems(),
+                  (std::vector<std::string>{"", "ICMS Retido por ST", "ICMS/ST Apurado no Momento da Entrada no Estabelecimento"}));
+        ASSERT_TRUE(d.DBLCBFormatoICMSST->SelectTextByUser("ICMS Retido por ST"));
+        EXPECT_EQ(d.MainTable->FieldByName("FORMATO_ICMS_ST_RETIDO")->AsInteger(), 1);
+        EXPECT_DOUBLE_EQ(d.MainTable->FieldByName("VALOR_ICMS_ST")->AsFloat(), 37.5);
+        d.MainTable->Cancel();
+        user::Click(d.B_Sair);
+    });
+    f->AlteraRegistro(Q_Item_Entrada);
+}
+
 TEST_F(AberturaItem, ATypedStockQuantityHidesTheBoxesUnlessTheReportShipsLoose) {
     erp.Exec("UPDATE KODRU_MAT.CATEGORIA_NOTA_ENTRADA SET UTILIZA_QUANTIDADE_CAIXA = 1");
     Q_Item_Entrada->Close();

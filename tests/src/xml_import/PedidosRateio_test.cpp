@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <tuple>
@@ -16,6 +17,7 @@
 #include "src/core/C_PesquisaGlobal5.h"
 #include "src/core/U_KODRU.h"
 #include "src/core/U_Preview.h"
+#include "src/xml_import/U_Nota_Entrada_DE_PARA_Produtos_V2_Novo.h"
 #include "src/xml_import/U_Nota_Entrada_DE_PARA_Produtos_V3_Novo.h"
 #include "src/xml_import/U_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_V3.h"
 #include "tests/support/ErpDb.h"
@@ -878,4 +880,86 @@ TEST_F(PedidosRateio, AReferencedKeyFindsTheProducerInvoiceOfACattlePurchaseWhos
     erp.Insert("KODRU_MAT.NOTA_ENTRADA_DOCUMENTOS", {{"ID_NOTA_ENTRADA_DOCUMENTOS", 1}, {"SEQUENCIAL_NOTA_ENTRADA", 5},
                                                      {"ID_NOTA_FISCAL_PRODUTOR", 10}, {"TIPO", "R"}});
     EXPECT_TRUE(busca(chaveC)->IsEmpty());
+}
+
+// Generation 2 apportions an order's cost in four terms, each share rounded on its own: value,
+// less discount, plus expenses and freight (the IPI stays with the item).
+TEST_F(PedidosRateio, TheSecondGenerationApportionsInFourRoundedTerms) {
+    f->Free();
+    f = Create<TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo>(Application);
+    f->CodigoEmpresa = 1;
+    for (TRxMemoryData* t : {f->RxMemoryData, f->RxMDistribuicaoCusto, f->RxMemoryOrdemCompra, f->RxMemoryBO}) t->Open();
+    Ordem(2024, 17, 0);
+    int id = 10;
+    for (auto [valor, conta] : {std::pair{500.0, 3001}, {300.0, 3002}, {200.0, 3003}}) {
+        ItemOrdem(id, 2024, 17, 22, valor, nullptr);
+        erp.Insert("KODRU_MAT.SOLICITACAO_COMPRA", {{"ID_ITEM_COMPRA", id++}, {"TIPO", 2}, {"CODIGO_EMPENHO", conta}});
+    }
+    Linha("22");
+    TDataSet* d = f->RxMemoryData;
+    d->Edit();
+    d->FieldByName("DescontoItem")->SetAsFloat(10);
+    d->FieldByName("DespesasAcessorias")->SetAsFloat(3);
+    d->FieldByName("ValorFrete")->SetAsFloat(5);
+    d->FieldByName("ValorIPI")->SetAsFloat(20);
+    d->Post();
+    f->RxMDistribuicaoCusto->EmptyTable();
+    f->RateiaCustoItensOrdemCompra();
+    // 50 %: 500.00 - 5.00 + 1.50 + 2.50; 30 %: 300.00 - 3.00 + 0.90 + 1.50; 20 %: 200.00 - 2.00 + 0.60 + 1.00.
+    EXPECT_EQ(ValoresDistribuicao(), (std::vector<double>{499.00, 299.40, 199.60}));
+}
+
+// Generation 2 offers the issuer's open orders valued by their price index on the entry date and
+// adds the one picked by its document number.
+TEST_F(PedidosRateio, TheSecondGenerationPicksAnOrderByItsDocument) {
+    f->Free();
+    f = Create<TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo>(Application);
+    f->CodigoEmpresa = 1;
+    for (TRxMemoryData* t : {f->RxMemoryData, f->RxMDistribuicaoCusto, f->RxMemoryOrdemCompra, f->RxMemoryBO}) t->Open();
+    F_PesquisaGlobal = Create<TF_PesquisaGlobal>(Application);
+    struct Libera {
+        ~Libera() {
+            F_PesquisaGlobal->Free();
+            F_PesquisaGlobal = nullptr;
+        }
+    } libera;
+    const std::string filial = "22333444000155", matriz = "22333444000100";
+    for (auto [codigo, cgc, cgcMatriz] : {std::tuple{100, filial, matriz}, {101, matriz, std::string()}})
+        erp.Insert("KODRU_MAT.FORNECEDOR", {{"CODIGO_FORNECEDOR", codigo}, {"CGC", cgc}, {"CGC_MATRIZ", Variant(cgcMatriz)}});
+    erp.Exec("UPDATE KODRU_MAT.MATERIAL SET CODIGO_FAMILIA = 1, CODIGO_GRUPO = 4");
+    erp.Insert("KODRU_MAT.GRUPO", {{"CODIGO_FAMILIA", 1}, {"CODIGO_GRUPO", 4}, {"DESCRICAO", "EMBALAGENS"}});
+    erp.Insert("KODRU_FIN.INDICE", {{"CODIGO_INDICE", 2}, {"DESCRICAO", "DÓLAR"}});
+    erp.Insert("KODRU_FIN.COTACAO_INDICE", {{"CODIGO_INDICE", 2}, {"DATA", Variant(EncodeDate(2024, 3, 1))}, {"VALOR", 5.0}});
+    erp.Insert("KODRU_MAT.PROCESSO_COMPRA", {{"ANO_PROCESSO", 2024}, {"NUMERO_PROCESSO", 9}});
+    // Order 1 of the branch and order 2 of its head office; order 3 is already received in full.
+    for (auto [numero, fornecedor, recebida] : {std::tuple{1, 100, 4}, {2, 101, 0}, {3, 100, 10}}) {
+        erp.Insert("KODRU_MAT.ORDEM_COMPRA",
+                   {{"CODIGO_EMPRESA", 1}, {"ANO_ORDEM_COMPRA", 2024}, {"NUMERO_ORDEM_COMPRA", numero},
+                    {"NUMERO_ORDEM", "OC-" + std::to_string(numero)}, {"CODIGO_FORNECEDOR", fornecedor}, {"APROVADO", "S"},
+                    {"ENVIADA", 1}, {"VALOR_TOTAL", 100}, {"CODIGO_INDICE", 2}, {"CODIGO_EMPENHO", 3000 + numero},
+                    {"ANO_PROCESSO_COMPRA", numero == 1 ? Variant(2024) : Variant::Null()},
+                    {"NUMERO_PROCESSO_COMPRA", numero == 1 ? Variant(9) : Variant::Null()}});
+        erp.Insert("KODRU_MAT.ITEM_COMPRA", {{"ANO_ORDEM_COMPRA", 2024}, {"NUMERO_ORDEM_COMPRA", numero}, {"CODIGO_MATERIAL", 20},
+                                             {"QUANTIDADE", 10}, {"QUANTIDADE_RECEBIDA", recebida}, {"VALOR_UNITARIO", 5}, {"APROVADO", 1}});
+    }
+    f->CNPJEmitente = filial;
+    f->edt_Data->SetDate(EncodeDate(2024, 3, 15));
+    ui.ExpectModal<TF_PesquisaGlobal>([&](TF_PesquisaGlobal& d) {
+        EXPECT_EQ(d.ResultField, 2);
+        EXPECT_EQ(d.Width(), 750);
+        TDataSet* q = d.Query;
+        std::vector<std::string> ordens;
+        for (q->First(); !q->Eof(); q->Next()) ordens.push_back(q->FieldByName("Ordem Compra")->AsString());
+        std::sort(ordens.begin(), ordens.end());
+        EXPECT_EQ(ordens, (std::vector<std::string>{"2024/1", "2024/2"}));
+        ASSERT_TRUE(q->Locate("Documento", Variant("OC-1"), {}));
+        // 100.00 at 5.00 the dollar; 6 pending at 5.00, converted the same way.
+        EXPECT_EQ(Trim(q->FieldByName("Valor")->AsString()), "500,00");
+        EXPECT_EQ(Trim(q->FieldByName("Vr.Pendente")->AsString()), "150,00");
+        EXPECT_EQ(q->FieldByName("Processo Compra")->AsString(), "2024/9");
+        user::Click(d.B_OK);
+    });
+    f->b_add_ordem->Click();
+    EXPECT_EQ(f->Memo_OrdemCompra->Lines()->Text(), "2024/1\r\n");
+    EXPECT_EQ(f->RxMemoryOrdemCompra->FieldByName("CODIGO_EMPENHO")->AsInteger(), 3001);
 }
