@@ -23,13 +23,6 @@ namespace {
 
 using TForm2 = TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo;
 
-bool Marcado(TField* f) {
-    if (!f || f->IsNull()) return false;
-    std::string t = UpperCase(Trim(f->AsString()));
-    return t == "1" || t == "TRUE" || t == "S" || t == "T";
-}
-
-double R2(double v) { return ArredondaCasas(v, 2); }
 
 }  // namespace
 

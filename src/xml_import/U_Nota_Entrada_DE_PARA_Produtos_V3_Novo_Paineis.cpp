@@ -20,7 +20,6 @@ using namespace importacao_xml::sql;
 namespace {
 using TForm3 = TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo;
 
-double R2(double v) { return ArredondaCasas(v, 2); }
 
 int64_t InteiroDoTexto(const std::string& t) {
     int64_t v = 0;

@@ -16,8 +16,6 @@ using namespace importacao_xml::sql;
 namespace {
 using TForm3 = TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo;
 
-double R2(double v) { return ArredondaCasas(v, 2); }
-
 // The order document number of "yyyy/n" (characters 1-4 the year, 6 on the number), or "".
 std::string BuscaNumeroOrdem(const std::string& Texto) {
     auto numero = [](const std::string& t) {

@@ -36,12 +36,6 @@ const char* const kInformacao = ".:: Informação ::.";
 
 using TForm3 = TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo;
 
-bool Marcado(TField* f) {
-    if (!f || f->IsNull()) return false;
-    std::string t = UpperCase(Trim(f->AsString()));
-    return t == "1" || t == "TRUE" || t == "S" || t == "T";
-}
-
 // A box of the checks; in the unattended batch the text comes back as the error instead.
 void Caixa(const std::string& Texto, const std::string& Titulo, int Flags) {
     if (vImportacaoMultiCTe) throw Exception(Texto);

@@ -22,13 +22,6 @@ namespace {
 
 using TForm3 = TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo;
 
-bool Marcado(TField* f) {
-    if (!f || f->IsNull()) return false;
-    std::string t = UpperCase(Trim(f->AsString()));
-    return t == "1" || t == "TRUE" || t == "S" || t == "T";
-}
-
-double R2(double v) { return ArredondaCasas(v, 2); }
 
 Variant ValorOuNulo(const std::string& Texto) {
     return Trim(Texto).empty() ? Variant::Null() : Variant(ValorDocumento(Texto));

@@ -1,5 +1,7 @@
 #include "src/xml_import/U_Nota_Entrada_DE_PARA_Produtos_V3_Novo_SalvarSql.h"
 
+#include "src/core/Rotinas.h"
+
 #include "platform/rtl/SysUtils.h"
 
 namespace importacao_xml::sql {
@@ -58,5 +60,13 @@ bool Nulo(TDataSet* d, const std::string& Campo) { return Txt(d, Campo).empty();
 
 Variant NuloSeZero(double Valor) { return Valor == 0 ? Variant::Null() : Variant(Valor); }
 Variant NuloSeVazio(const std::string& Texto) { return Texto.empty() ? Variant::Null() : Variant(Texto); }
+
+bool Marcado(TField* f) {
+    if (!f || f->IsNull()) return false;
+    std::string t = UpperCase(Trim(f->AsString()));
+    return t == "1" || t == "TRUE" || t == "S" || t == "T";
+}
+
+double R2(double Valor) { return ArredondaCasas(Valor, 2); }
 
 }  // namespace importacao_xml::sql

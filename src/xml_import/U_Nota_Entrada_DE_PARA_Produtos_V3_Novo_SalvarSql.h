@@ -31,5 +31,9 @@ bool Nulo(TDataSet* d, const std::string& Campo);         // Null, blank or abse
 Variant NuloSeZero(double Valor);
 // A text, or Null when empty.
 Variant NuloSeVazio(const std::string& Texto);
+// A check-box column ticked ("1", "TRUE", "S" or "T"); Null or absent is not.
+bool Marcado(TField* f);
+// An amount rounded to the cent, halves to the even neighbour.
+double R2(double Valor);
 
 }  // namespace importacao_xml::sql

@@ -96,6 +96,29 @@ protected:
                                              {"CODIGO_MATERIAL", material}, {"VALOR_TOTAL", valor}, {"QUANTIDADE", 1},
                                              {"TIPO_APLICACAO", aplicacao}, {"CODIGO_ALMOXARIFADO", almox}});
     }
+    // The second generation's form in place of the third's.
+    void SegundaGeracao() {
+        f->Free();
+        f = Create<TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo>(Application);
+        f->CodigoEmpresa = 1;
+        for (TRxMemoryData* t : {f->RxMemoryData, f->RxMDistribuicaoCusto, f->RxMemoryOrdemCompra, f->RxMemoryBO}) t->Open();
+    }
+    // Order 2024/17 of material 22 behind three requests of 50 %, 30 % and 20 %, one account each;
+    // an item row of it with a discount of 10.00, expenses of 3.00, freight of 5.00 and IPI of 20.00.
+    void TresSolicitacoes() {
+        Ordem(2024, 17, 0);
+        int id = 10;
+        for (auto [valor, conta] : {std::pair{500.0, 3001}, {300.0, 3002}, {200.0, 3003}}) {
+            ItemOrdem(id, 2024, 17, 22, valor, nullptr);
+            erp.Insert("KODRU_MAT.SOLICITACAO_COMPRA", {{"ID_ITEM_COMPRA", id++}, {"TIPO", 2}, {"CODIGO_EMPENHO", conta}});
+        }
+        Linha("22");
+        TDataSet* d = f->RxMemoryData;
+        d->Edit();
+        for (auto [campo, valor] : {std::pair{"DescontoItem", 10.0}, {"DespesasAcessorias", 3.0}, {"ValorFrete", 5.0}, {"ValorIPI", 20.0}})
+            d->FieldByName(campo)->SetAsFloat(valor);
+        d->Post();
+    }
     std::string Campo(const char* c) { return f->RxMemoryData->FieldByName(c)->AsString(); }
     std::vector<double> ValoresDistribuicao() {
         std::vector<double> v;
@@ -192,24 +215,13 @@ TEST_F(PedidosRateio, TheRefreshFollowsTheOrdersAndTheOccurrenceReport) {
 }
 
 TEST_F(PedidosRateio, OrderSharesOfAnItemAreRoundedEachOnItsOwn) {
-    // Three requests of 50 %, 30 % and 20 % behind the order's items of material 22.
-    Ordem(2024, 17, 0);
-    int id = 10;
-    for (auto [valor, conta] : {std::pair{500.0, 3001}, {300.0, 3002}, {200.0, 3003}}) {
-        ItemOrdem(id, 2024, 17, 22, valor, nullptr);
-        erp.Insert("KODRU_MAT.SOLICITACAO_COMPRA", {{"ID_ITEM_COMPRA", id++}, {"TIPO", 2}, {"CODIGO_EMPENHO", conta}});
-    }
-    Linha("22");
+    TresSolicitacoes();
     TDataSet* d = f->RxMemoryData;
-    d->Edit();
-    d->FieldByName("DescontoItem")->SetAsFloat(10);
-    d->FieldByName("ValorFrete")->SetAsFloat(5);
-    d->FieldByName("ValorIPI")->SetAsFloat(20);
-    d->Post();
-    // The save's completion fills an empty distribution only.
+    // The save's completion fills an empty distribution only. 50 %: 500.00 - 5.00 + 1.50 + 2.50
+    // + 10.00 of IPI; 30 %: 300.00 - 3.00 + 0.90 + 1.50 + 6.00; 20 %: 200.00 - 2.00 + 0.60 + 1.00 + 4.00.
     f->RxMDistribuicaoCusto->EmptyTable();
     f->RateiaCustoItensOrdemCompra();
-    EXPECT_EQ(ValoresDistribuicao(), (std::vector<double>{507.50, 304.50, 203.00}));
+    EXPECT_EQ(ValoresDistribuicao(), (std::vector<double>{509.00, 305.40, 203.60}));
     f->RxMDistribuicaoCusto->First();
     EXPECT_EQ(f->RxMDistribuicaoCusto->FieldByName("ContaContabil")->AsString(), "Despesa 3001");
     f->RateiaCustoItensOrdemCompra();
@@ -221,7 +233,7 @@ TEST_F(PedidosRateio, OrderSharesOfAnItemAreRoundedEachOnItsOwn) {
     erp.Exec("UPDATE KODRU_MAT.ITEM_COMPRA SET VALOR_TOTAL = 40");
     f->RxMDistribuicaoCusto->EmptyTable();
     d->Edit();
-    for (const char* c : {"DescontoItem", "ValorFrete", "ValorIPI"}) d->FieldByName(c)->SetAsFloat(0);
+    for (const char* c : {"DescontoItem", "DespesasAcessorias", "ValorFrete", "ValorIPI"}) d->FieldByName(c)->SetAsFloat(0);
     d->FieldByName("ProdutoValor")->SetAsFloat(100);
     d->Post();
     f->RateiaCustoOrdemCompra(22);
@@ -885,24 +897,8 @@ TEST_F(PedidosRateio, AReferencedKeyFindsTheProducerInvoiceOfACattlePurchaseWhos
 // Generation 2 apportions an order's cost in four terms, each share rounded on its own: value,
 // less discount, plus expenses and freight (the IPI stays with the item).
 TEST_F(PedidosRateio, TheSecondGenerationApportionsInFourRoundedTerms) {
-    f->Free();
-    f = Create<TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo>(Application);
-    f->CodigoEmpresa = 1;
-    for (TRxMemoryData* t : {f->RxMemoryData, f->RxMDistribuicaoCusto, f->RxMemoryOrdemCompra, f->RxMemoryBO}) t->Open();
-    Ordem(2024, 17, 0);
-    int id = 10;
-    for (auto [valor, conta] : {std::pair{500.0, 3001}, {300.0, 3002}, {200.0, 3003}}) {
-        ItemOrdem(id, 2024, 17, 22, valor, nullptr);
-        erp.Insert("KODRU_MAT.SOLICITACAO_COMPRA", {{"ID_ITEM_COMPRA", id++}, {"TIPO", 2}, {"CODIGO_EMPENHO", conta}});
-    }
-    Linha("22");
-    TDataSet* d = f->RxMemoryData;
-    d->Edit();
-    d->FieldByName("DescontoItem")->SetAsFloat(10);
-    d->FieldByName("DespesasAcessorias")->SetAsFloat(3);
-    d->FieldByName("ValorFrete")->SetAsFloat(5);
-    d->FieldByName("ValorIPI")->SetAsFloat(20);
-    d->Post();
+    SegundaGeracao();
+    TresSolicitacoes();
     f->RxMDistribuicaoCusto->EmptyTable();
     f->RateiaCustoItensOrdemCompra();
     // 50 %: 500.00 - 5.00 + 1.50 + 2.50; 30 %: 300.00 - 3.00 + 0.90 + 1.50; 20 %: 200.00 - 2.00 + 0.60 + 1.00.
@@ -912,10 +908,7 @@ TEST_F(PedidosRateio, TheSecondGenerationApportionsInFourRoundedTerms) {
 // Generation 2 offers the issuer's open orders valued by their price index on the entry date and
 // adds the one picked by its document number.
 TEST_F(PedidosRateio, TheSecondGenerationPicksAnOrderByItsDocument) {
-    f->Free();
-    f = Create<TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo>(Application);
-    f->CodigoEmpresa = 1;
-    for (TRxMemoryData* t : {f->RxMemoryData, f->RxMDistribuicaoCusto, f->RxMemoryOrdemCompra, f->RxMemoryBO}) t->Open();
+    SegundaGeracao();
     F_PesquisaGlobal = Create<TF_PesquisaGlobal>(Application);
     struct Libera {
         ~Libera() {
