@@ -401,7 +401,8 @@ protected:
     virtual void GravaItens(double Chave);
     // Every item of the document must reach the invoice (the grid holds one row per item).
     void ChecaQuantidadeItensDocumento();
-    // The text that opens a refusal of the checks before the transaction.
+    // The text that opens a refusal (of the save's checks and of the material, account, cost
+    // object and title supplier rules): none here, " - " in generation 2.
     virtual std::string PrefixoRecusa() const { return ""; }
     // Header values whose rule differs by generation: the service and product totals, the IPI.
     virtual void ValoresServicoEProdutos(double& Servico, double& Produtos);

@@ -189,8 +189,8 @@ void TForm3::AtualizaDadosMateriais() {
         if (codigo.empty()) continue;
         std::string nome, unidade, entrada;
         if (!LeMaterial(codigo, d->FieldByName("UnidadeMedida")->AsString(), nome, unidade, entrada, boletim)) {
-            if (vImportacaoMultiCTe) throw Exception("Material não existe ou está bloqueado!");
-            Application->MessageBox("Material não existe ou está bloqueado!", "Material", MB_ICONINFORMATION);
+            if (vImportacaoMultiCTe) throw Exception(PrefixoRecusa() + "Material não existe ou está bloqueado!");
+            Application->MessageBox(PrefixoRecusa() + "Material não existe ou está bloqueado!", "Material", MB_ICONINFORMATION);
             EmEdicao(d);
             d->FieldByName("ProdutoPara")->Clear();
             d->FieldByName("DescricaoProdutoPara")->Clear();

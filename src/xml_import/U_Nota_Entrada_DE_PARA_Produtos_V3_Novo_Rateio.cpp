@@ -58,8 +58,8 @@ void TForm3::RxMDistribuicaoCustoCodigoContaContabilChange(TField* Sender) {
                 "(SELECT F.CODIGO_EMPRESA FROM KODRU_FIS.FILIAL F WHERE F.CODIGO_EMPRESA_FILIAL = :EMPRESA))",
                 {{"CONTA", Variant(Sender->AsFloat())}, {"EMPRESA", Variant(CodigoEmpresa)}});
     if (q->IsEmpty()) {
-        if (vImportacaoMultiCTe) throw Exception("Conta Contábil não existe!");
-        Application->MessageBox("Conta Contábil não existe!", ".:: Informação ::.", MB_ICONINFORMATION);
+        if (vImportacaoMultiCTe) throw Exception(PrefixoRecusa() + "Conta Contábil não existe!");
+        Application->MessageBox(PrefixoRecusa() + "Conta Contábil não existe!", ".:: Informação ::.", MB_ICONINFORMATION);
         Abort();
     }
     if (!EmEdicao(RxMDistribuicaoCusto)) RxMDistribuicaoCusto->Edit();
@@ -72,7 +72,7 @@ void TForm3::RxMDistribuicaoCustoCodigoObjetoCustoChange(TField* Sender) {
     double codigo = 0;
     TConsulta q("SELECT DESCRICAO FROM KODRU_GER.OBJETO_CUSTO WHERE CODIGO_OBJETO_CUSTO = :C",
                 {{"C", TryStrToFloat(objeto, codigo) ? Variant(codigo) : Variant(objeto)}});
-    if (q->IsEmpty()) throw Exception("Objeto de Custo não existe!");
+    if (q->IsEmpty()) throw Exception(PrefixoRecusa() + "Objeto de Custo não existe!");
     if (!EmEdicao(RxMDistribuicaoCusto)) RxMDistribuicaoCusto->Edit();
     RxMDistribuicaoCusto->FieldByName("ObjetoCusto")->SetValue(q->Fields[0]->Value());
 }

@@ -331,7 +331,7 @@ void TForm3::cxGrid2DBTableView1FornedeorPropertiesButtonClick(TObject* Sender) 
 void TForm3::RxMTitulosfornecedorChange(TField* Sender) {
     if (Sender->IsNull() || Trim(Sender->AsString()).empty()) return;
     TConsulta q("SELECT RAZAO_SOCIAL FROM KODRU_MAT.FORNECEDOR WHERE CODIGO_FORNECEDOR = :F", {{"F", Variant(Sender->AsFloat())}});
-    if (q->IsEmpty()) throw Exception("Fornecedor não existe!");
+    if (q->IsEmpty()) throw Exception(PrefixoRecusa() + "Fornecedor não existe!");
     if (RxMTitulos->State() != dsEdit && RxMTitulos->State() != dsInsert) RxMTitulos->Edit();
     RxMTitulos->FieldByName("RazaoSocial")->SetValue(q->Fields[0]->Value());
 }

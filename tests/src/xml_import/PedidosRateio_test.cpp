@@ -956,3 +956,27 @@ TEST_F(PedidosRateio, TheSecondGenerationPicksAnOrderByItsDocument) {
     EXPECT_EQ(f->Memo_OrdemCompra->Lines()->Text(), "2024/1\r\n");
     EXPECT_EQ(f->RxMemoryOrdemCompra->FieldByName("CODIGO_EMPENHO")->AsInteger(), 3001);
 }
+
+// Generation 2 opens the refusals of its account, cost-object and title-supplier rules with " - ".
+TEST_F(PedidosRateio, TheSecondGenerationOpensItsRefusalsWithADash) {
+    SegundaGeracao();
+    TDataSet* r = f->RxMDistribuicaoCusto;
+    r->Append();
+    ui.ExpectMessage(" - Conta Contábil não existe!").Type(mtInformation);
+    EXPECT_THROW(r->FieldByName("CodigoContaContabil")->SetAsFloat(4999), EAbort);
+    auto texto = [](const std::function<void()>& escreve) {
+        try {
+            escreve();
+        } catch (const Exception& e) {
+            return e.Message;
+        }
+        return std::string();
+    };
+    EXPECT_EQ(texto([&] { r->FieldByName("CodigoObjetoCusto")->SetAsString("88"); }), " - Objeto de Custo não existe!");
+    r->Cancel();
+    TDataSet* t = f->RxMTitulos;
+    t->Open();
+    t->Append();
+    EXPECT_EQ(texto([&] { t->FieldByName("Fornecedor")->SetAsFloat(999); }), " - Fornecedor não existe!");
+    t->Cancel();
+}
