@@ -798,6 +798,28 @@ TEST_F(LayoutsAntigos, TheQuantityInTheItemsUnitFollowsThePurchaseFactor) {
     }
 }
 
+// With the company's automatic entry taxes on, generation 1 still maps by its category alone:
+// no rule is looked up, the rule view stays hidden and the items are written released (1) and
+// without rule ids.
+TEST_F(LayoutsAntigos, TheFirstGenerationNeverAppliesTheAutomaticEntryTaxRules) {
+    erp.SetConfig({{"INICIO_IMPOSTO_ENTRADA_AUTO", EncodeDate(2026, 1, 1)}});
+    Direto(Documento("nfe200-torvale-31457.xml"), "NFE", "2.00", [&](TForm3& f) {
+        Categoria(f, 1);
+        EXPECT_FALSE(f.vImpostoEntradaAutomatico);
+        EXPECT_FALSE(f.btnVisualizaRegrasImpostos->Visible());
+        Material(f, "TV-4105", "1004");
+        ColunasDeMaterial(f);
+        ui.ExpectMessage("Dados Importados com sucesso.");
+        f.B_GravaClick(f.B_Grava);
+    });
+    auto n = Nota(kChaveNFe);
+    ASSERT_FALSE(n.empty());
+    EXPECT_EQ(Conta("SELECT COUNT(*) FROM KODRU_MAT.ITEM_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = :K AND LIBERADO_VALOR_ICMS_NFE = 1 "
+                    "AND LIBERADO_VALOR_PIS_NFE = 1 AND ID_PARAMETRO_IMP_ENT_ICMS IS NULL AND ID_PARAMETRO_IMP_ENT_PISCOFINS IS NULL",
+                    {{"K", n[0]}}),
+              4);
+}
+
 // ---------------------------------------------------------------- the DANFE preview
 
 namespace {
