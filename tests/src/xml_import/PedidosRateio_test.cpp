@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <tuple>
+#include <vector>
 #include <string>
 
 #include "platform/data/DBTables.h"
@@ -120,6 +121,24 @@ protected:
         d->Post();
     }
     std::string Campo(const char* c) { return f->RxMemoryData->FieldByName(c)->AsString(); }
+    // The look-up the purchase-order pick opens, freed when the test ends.
+    struct PesquisaGlobal {
+        PesquisaGlobal() { F_PesquisaGlobal = Create<TF_PesquisaGlobal>(Application); }
+        ~PesquisaGlobal() {
+            F_PesquisaGlobal->Free();
+            F_PesquisaGlobal = nullptr;
+        }
+    };
+    static inline const std::string filial = "22333444000155", matriz = "22333444000100";
+    // The issuer is branch 100 of head office 101 (with the further suppliers given); the dollar
+    // is worth 5.00 from 2024-03-01.
+    void EmitenteEDolar(std::vector<std::tuple<int, std::string, std::string>> outros = {}) {
+        outros.insert(outros.begin(), {{100, filial, matriz}, {101, matriz, std::string()}});
+        for (const auto& [codigo, cgc, cgcMatriz] : outros)
+            erp.Insert("KODRU_MAT.FORNECEDOR", {{"CODIGO_FORNECEDOR", codigo}, {"CGC", cgc}, {"CGC_MATRIZ", Variant(cgcMatriz)}});
+        erp.Insert("KODRU_FIN.INDICE", {{"CODIGO_INDICE", 2}, {"DESCRICAO", "DÓLAR"}});
+        erp.Insert("KODRU_FIN.COTACAO_INDICE", {{"CODIGO_INDICE", 2}, {"DATA", Variant(EncodeDate(2024, 3, 1))}, {"VALOR", 5.0}});
+    }
     std::vector<double> ValoresDistribuicao() {
         std::vector<double> v;
         f->RxMDistribuicaoCusto->SetFiltered(false);
@@ -760,20 +779,9 @@ TEST_F(PedidosRateio, TheDivergenceReportListsTheCompanysDivergencesOfToday) {
 }
 
 TEST_F(PedidosRateio, AnOrderIsPickedAmongTheIssuersOpenOrders) {
-    F_PesquisaGlobal = Create<TF_PesquisaGlobal>(Application);
-    struct Libera {
-        ~Libera() {
-            F_PesquisaGlobal->Free();
-            F_PesquisaGlobal = nullptr;
-        }
-    } libera;
+    PesquisaGlobal pesquisa;
     // The issuer is a branch: its head office, a sister branch and itself are one supplier group.
-    const std::string filial = "22333444000155", matriz = "22333444000100";
-    for (auto [codigo, cgc, cgcMatriz] : {std::tuple{100, filial, matriz}, {101, matriz, std::string()},
-                                          {102, std::string("22333444000236"), matriz}, {103, std::string("99888777000166"), std::string()}})
-        erp.Insert("KODRU_MAT.FORNECEDOR", {{"CODIGO_FORNECEDOR", codigo}, {"CGC", cgc}, {"CGC_MATRIZ", Variant(cgcMatriz)}});
-    erp.Insert("KODRU_FIN.INDICE", {{"CODIGO_INDICE", 2}, {"DESCRICAO", "DÓLAR"}});
-    erp.Insert("KODRU_FIN.COTACAO_INDICE", {{"CODIGO_INDICE", 2}, {"DATA", Variant(EncodeDate(2024, 3, 1))}, {"VALOR", 5.0}});
+    EmitenteEDolar({{102, "22333444000236", matriz}, {103, "99888777000166", ""}});
     struct TOrdem {
         int numero, fornecedor, empresa;
         const char* aprovado;
@@ -909,20 +917,10 @@ TEST_F(PedidosRateio, TheSecondGenerationApportionsInFourRoundedTerms) {
 // adds the one picked by its document number.
 TEST_F(PedidosRateio, TheSecondGenerationPicksAnOrderByItsDocument) {
     SegundaGeracao();
-    F_PesquisaGlobal = Create<TF_PesquisaGlobal>(Application);
-    struct Libera {
-        ~Libera() {
-            F_PesquisaGlobal->Free();
-            F_PesquisaGlobal = nullptr;
-        }
-    } libera;
-    const std::string filial = "22333444000155", matriz = "22333444000100";
-    for (auto [codigo, cgc, cgcMatriz] : {std::tuple{100, filial, matriz}, {101, matriz, std::string()}})
-        erp.Insert("KODRU_MAT.FORNECEDOR", {{"CODIGO_FORNECEDOR", codigo}, {"CGC", cgc}, {"CGC_MATRIZ", Variant(cgcMatriz)}});
+    PesquisaGlobal pesquisa;
+    EmitenteEDolar();
     erp.Exec("UPDATE KODRU_MAT.MATERIAL SET CODIGO_FAMILIA = 1, CODIGO_GRUPO = 4");
     erp.Insert("KODRU_MAT.GRUPO", {{"CODIGO_FAMILIA", 1}, {"CODIGO_GRUPO", 4}, {"DESCRICAO", "EMBALAGENS"}});
-    erp.Insert("KODRU_FIN.INDICE", {{"CODIGO_INDICE", 2}, {"DESCRICAO", "DÓLAR"}});
-    erp.Insert("KODRU_FIN.COTACAO_INDICE", {{"CODIGO_INDICE", 2}, {"DATA", Variant(EncodeDate(2024, 3, 1))}, {"VALOR", 5.0}});
     erp.Insert("KODRU_MAT.PROCESSO_COMPRA", {{"ANO_PROCESSO", 2024}, {"NUMERO_PROCESSO", 9}});
     // Order 1 of the branch and order 2 of its head office; order 3 is already received in full.
     for (auto [numero, fornecedor, recebida] : {std::tuple{1, 100, 4}, {2, 101, 0}, {3, 100, 10}}) {
