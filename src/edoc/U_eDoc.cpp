@@ -236,6 +236,8 @@ TF_eDoc::TF_eDoc(TComponent* AOwner) : TF_Single_Form5(AOwner) {
     Q_NFe = query("Q_NFe", kSqlNFe);
     Q_NFe->CachedUpdates = true;
     Q_NFeSelecionada = query("Q_NFeSelecionada", kSqlNFeSelecionada);
+    // the batch writes the database's numbering into the selected rows
+    Q_NFeSelecionada->CachedUpdates = true;
     criarComponentesCTe();
     DS_NFe = new TDataSource(this);
     DS_NFe->SetName("DS_NFe");
@@ -585,7 +587,7 @@ void TF_eDoc::enviarNFeFacade(TQuery* sel) {
         integracoesAposEnvioNFe();
         exibirLog("", clBlack);
         tratarBoletosNotas(sel);
-        if (!sel->IsEmpty()) ValePalletNFe->VisualizarSeHouver(sel->FieldByName("ID_NOTA_FISCAL")->Value());
+        edoc_comum::MostraValePallet(ValePalletNFe, sel);
         remarcarSelecaoNFe(sel);
         integracoesMonitoramentoNFe();
     } catch (const EAbort&) {
@@ -619,6 +621,7 @@ bool TF_eDoc::gerarTX2NFe(TNFe& nota) {
 void TF_eDoc::enviarLoteNFe(TQuery* sel, TRetornoManager& retorno) {
     if (consultarNumeroAutomatico("NFE") == "1")
         throw Exception("Atenção! Operação não permitida!\r    O ducumento NF-e está com numeração\r      automática ativa no ManagerEdoc.");
+    if (TabSheetOrdemCompra->TabVisible() && edoc_comum::EntradaEDevolucaoJuntas(sel)) return;
     exibirLog("Montando lote de envio NFe...", clBlack);
     const double lote = proximoLoteTX2();
     const TFormaEmissao forma = formaEmissaoAtual();
@@ -629,6 +632,7 @@ void TF_eDoc::enviarLoteNFe(TQuery* sel, TRetornoManager& retorno) {
             setarFormaEmissaoNFe(id, forma.codigo);
         setarSituacaoNFeProcessamento(id);
         TGeradorTX2NFe::validarRegraTransportadora(id);
+        edoc_comum::AtualizaNumeracaoNFe(datasetDocumentoAtual(), sel);
         auto nota = std::make_unique<TNFe>();
         nota->id_nota = id;
         nota->descricaoFormaEmissao = forma.descricao;
@@ -829,6 +833,11 @@ void TF_eDoc::resolverNFeFacade(TQuery* notas) {
             exibirLog("", clBlack);
         }
         remarcarSelecaoNFe(notas);
+        TIntegracoesEdoc i = integracoes();
+        i.enviarFaturamentoSupplierPay();
+        i.solicitarBoletosSupplierPay();
+        i.capturarTransacaoCartao();
+        for (notas->First(); !notas->Eof(); notas->Next()) i.cancelarSupplierPay(notas->FieldByName("ID_NOTA_FISCAL")->AsInteger());
     } catch (const std::exception& e) {
         remarcarSelecaoNFe(notas);
         exibirLog(e.what(), clRed);

@@ -3,10 +3,13 @@
 #include <vector>
 
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Forms.h"
 #include "src/core/U_Consulta.h"
 
 namespace edoc_comum {
 
+using vs::dados::Consulta;
+using vs::dados::QueryPtr;
 using vs::dados::Txt;
 
 namespace {
@@ -77,6 +80,41 @@ void RemarcaSelecaoNFe(TQuery* lista, TQuery* tratadas, TGroupBox* cancelamento,
     } catch (const std::exception& e) {
         log(e.what());
     }
+}
+
+bool EntradaEDevolucaoJuntas(TQuery* sel) {
+    bool entrada = false, saida = false;
+    for (sel->First(); !sel->Eof(); sel->Next()) {
+        const std::string tipo = Txt(sel, "TIPO_DOCUMENTO");
+        entrada = entrada || tipo == "0";
+        saida = saida || tipo == "1";
+    }
+    sel->First();
+    if (!entrada || !saida) return false;
+    MessageDlg("Por favor, selecione e envie primeiro a Nota de Entrada e depois a Nota de Devolução!", mtError, {mbOK});
+    return true;
+}
+
+void AtualizaNumeracaoNFe(TQuery* lista, TQuery* sel) {
+    const Variant id = sel->FieldByName("ID_NOTA_FISCAL")->Value();
+    QueryPtr q = Consulta("SELECT numero_documento, serie, chave_acesso FROM kodru_nfe.nota_fiscal "
+                          "WHERE id_nota_fiscal = :id_nota_fiscal");
+    q->ParamByName("id_nota_fiscal")->SetValue(id);
+    q->Open();
+    if (q->IsEmpty()) return;
+    auto copia = [&](TDataSet* d) {
+        d->Edit();
+        for (const char* campo : {"NUMERO_DOCUMENTO", "SERIE", "CHAVE_ACESSO"})
+            if (TField* f = d->FindField(campo)) f->SetValue(q->FieldByName(campo)->Value());
+        d->Post();
+    };
+    if (lista && lista != sel && lista->Active() && lista->FindField("ID_NOTA_FISCAL")) {
+        const TBookmark b = lista->GetBookmark();
+        if (lista->Locate("ID_NOTA_FISCAL", id)) copia(lista);
+        if (lista->BookmarkValid(b)) lista->GotoBookmark(b);
+    }
+    copia(sel);
+    Application->ProcessMessages();
 }
 
 }  // namespace edoc_comum

@@ -26,4 +26,23 @@ bool ValidaSelecaoNFe(TQuery* selecionadas, const std::string& operacao, int for
 void RemarcaSelecaoNFe(TQuery* lista, TQuery* tratadas, TGroupBox* cancelamento,
                        const std::function<void(const std::string&)>& log);
 
+// The purchase-order tab sends the entry notes before the return: a selection with both entry
+// (tipo_documento 0) and exit (1) notes is refused with an error box. True when refused.
+bool EntradaEDevolucaoJuntas(TQuery* selecionadas);
+
+// Copies the note's number, series and access key from the database into the row of the same
+// note in the screen's list and into the current selected row, posting both.
+void AtualizaNumeracaoNFe(TQuery* lista, TQuery* selecionada);
+
+// The pallet voucher of the sent note, shown when its order has pallets; a failure here never
+// stops the send.
+template <class Vale>
+void MostraValePallet(Vale* vale, TQuery* selecionadas) {
+    try {
+        if (vale && selecionadas->Active() && !selecionadas->IsEmpty())
+            vale->VisualizarSeHouver(selecionadas->FieldByName("ID_NOTA_FISCAL")->Value());
+    } catch (const std::exception&) {
+    }
+}
+
 }  // namespace edoc_comum

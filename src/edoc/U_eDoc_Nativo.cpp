@@ -304,7 +304,10 @@ TF_eDoc_Nativo::TF_eDoc_Nativo(TComponent* AOwner) : TF_Single_Form5(AOwner) {
     Q_Parametros->AfterOpen = [this](TDataSet* d) { Q_ParametrosAfterOpen(d); };
     Q_ParametrosVendas = query("Q_ParametrosVendas", kSqlParametrosVendas);
     Q_NFe = query("Q_NFe", kSqlNFe);
+    Q_NFe->CachedUpdates = true;
     Q_NFeSelecionada = query("Q_NFeSelecionada", kSqlNFeSelecionada);
+    // the batch writes the database's numbering into the list and the selected rows
+    Q_NFeSelecionada->CachedUpdates = true;
     Q_NFeSelecionada->SQL.SetText(StringReplace(kSqlNFeSelecionada, "%BOLETOS_PENDENTES%",
                                                 edoc_romaneio::SqlBoletosPendentes("n", "n.sequencial_nota_saida"), {}));
     Q_Cte = query("Q_Cte", kSqlCTe);

@@ -169,6 +169,13 @@ public:
     void consultarNFePorChave(const std::string& chave, TRetornoManager& retorno, double id_nota);
     void consultarResolverNFe(int id_nota, TRetornoManager& retorno);
     void resolverNFeFacade(TQuery* notas);
+    // The resolve of every note of the current note's receipt, when the authority has processed
+    // it and the user agrees: true when it ran (the ordinary resolve is then skipped).
+    bool resolverReciboInteiro(TQuery* notas);
+    // After a resolve: re-marking, supplier billing and boletos, the notes' boletos, the card
+    // capture and the supplier cancellations.
+    void resolverNFeSeguimento(TQuery* notas);
+    void tratarBoletosNotas(TQuery* notas);
     void gravarXMLNFeArquivo(int id_nota, const TStringList& xml);
     void setarNumeroReciboNFe(int id_nota, const std::string& recibo);
     void setarSituacaoNFeProcessamento(int id_nota);

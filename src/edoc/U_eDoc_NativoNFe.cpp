@@ -16,6 +16,7 @@
 #include "src/edoc/U_eDocRetorno.h"
 #include "src/edoc/U_eDocTX2.h"
 #include "src/edoc/U_eDocTX2NFe.h"
+#include "src/edoc/U_eDocValePallet.h"
 #include "src/edoc/U_eDocNFSe.h"
 #include "src/edoc/U_eDoc_Nativo.h"
 #include "src/edoc/U_eDoc_NativoComum.h"
@@ -211,6 +212,8 @@ void TF_eDoc_Nativo::enviarNFeFacade(TQuery* sel) {
         enviarLoteNFe(sel);
         integracoesAposEnvioNFe();
         exibirLog("", clBlack);
+        tratarBoletosNotas(sel);
+        edoc_comum::MostraValePallet(ValePalletNFe, sel);
         remarcarSelecaoNFe(sel);
         integracoesMonitoramentoNFe();
     } catch (const EAbort&) {
@@ -231,6 +234,7 @@ void TF_eDoc_Nativo::enviarLoteNFe(TQuery* sel) {
                   clRed);
         return;
     }
+    if (TabSheetOrdemCompra->TabVisible() && edoc_comum::EntradaEDevolucaoJuntas(sel)) return;
     exibirLog("Montando lote de envio NFe...", clBlack);
     const TFormaEmissao forma = formaEmissaoAtual();
     struct Nota {
@@ -245,6 +249,7 @@ void TF_eDoc_Nativo::enviarLoteNFe(TQuery* sel) {
             setarFormaEmissaoNFe(id, forma.codigo);
         setarSituacaoNFeProcessamento(id);
         TGeradorTX2NFe::validarRegraTransportadora(id);
+        edoc_comum::AtualizaNumeracaoNFe(datasetDocumentoAtual(), sel);
         TNFe nota;
         nota.id_nota = id;
         nota.descricaoFormaEmissao = forma.descricao;
@@ -444,6 +449,7 @@ void TF_eDoc_Nativo::consultarResolverNFe(int id, TRetornoManager& r) {
 void TF_eDoc_Nativo::resolverNFeFacade(TQuery* notas) {
     limparLog();
     if (!edoc_comum::ResolveNoModoNormal(formaEmissaoAtual().codigo)) return;
+    if (resolverReciboInteiro(notas)) return resolverNFeSeguimento(notas);
     if (!validarSelecaoNFe(notas, "R")) return;
     try {
         for (notas->First(); !notas->Eof(); notas->Next()) {
@@ -458,8 +464,8 @@ void TF_eDoc_Nativo::resolverNFeFacade(TQuery* notas) {
                     LimpaClausulaIn(1);
                     InsereClausulaIn(1, Variant(id));
                     QueryPtr uma = Consulta(Q_NFeSelecionada->SQL.Text());
+                    uma->CachedUpdates = true;  // the batch writes the numbering into it
                     uma->Open();
-                    setarFormaEmissaoNFe(id, 1);
                     enviarLoteNFe(uma.get());
                 } else if (!chave.empty()) {
                     exibirLog("Consultando NFe ...", clBlack);
@@ -486,9 +492,80 @@ void TF_eDoc_Nativo::resolverNFeFacade(TQuery* notas) {
             }
             exibirLog("", clBlack);
         }
-        remarcarSelecaoNFe(notas);
     } catch (const std::exception& e) {
         remarcarSelecaoNFe(notas);
+        exibirLog(e.what(), clRed);
+        return;
+    }
+    resolverNFeSeguimento(notas);
+}
+
+bool TF_eDoc_Nativo::resolverReciboInteiro(TQuery* notas) {
+    if (notas->IsEmpty() || Txt(notas, "SITUACAO") != "P" || Txt(notas, "NUMERO_RECIBO").empty()) return false;
+    try {
+        QueryPtr q = Consulta(
+            "SELECT count(1)over() qtde_nfe, numero_recibo, chave_acesso, id_nota_fiscal, situacao, arquivo_nfe, "
+            "numero_documento FROM KODRU_NFE.NOTA_FISCAL WHERE NUMERO_RECIBO = :P_RECIBO");
+        q->ParamByName("P_RECIBO")->SetAsString(Txt(notas, "NUMERO_RECIBO"));
+        q->Open();
+        const int quantidade = q->IsEmpty() ? 0 : q->FieldByName("QTDE_NFE")->AsInteger();
+        if (quantidade <= 1) return false;
+        TRetornoRecibo recibo = LeRetornoRecibo(spdNFe->ConsultarRecibo(Txt(notas, "NUMERO_RECIBO")), quantidade);
+        struct Libera {
+            TRetornoRecibo& r;
+            ~Libera() { LiberaRecibo(r); }
+        } libera{recibo};
+        if (recibo.cStat != "104") return false;
+        if (MessageDlg("Deseja resolver todos os documentos em \"Processamento\" deste mesmo Lote/Recibo?", mtConfirmation,
+                       {mbYes, mbNo}) != mrYes)
+            return false;
+        for (TRetornoManager& p : recibo.protNFe) {
+            if (p.chaveAcesso.empty() || !q->Locate("CHAVE_ACESSO", Variant(p.chaveAcesso)) || Txt(q.get(), "SITUACAO") != "P")
+                continue;
+            const int id = q->FieldByName("ID_NOTA_FISCAL")->AsInteger();
+            TRetornoManager r;
+            completarRetornoComponente(p, r, id);
+            consultarResolverNFe(id, r);
+            if (Txt(q.get(), "ARQUIVO_NFE").empty()) {
+                const std::string arquivo = arquivoXmlDestinatario(p.chaveAcesso, "-nfe.xml");
+                if (FileExists(arquivo)) {
+                    TStringList l;
+                    l.SetText(CarregaUtf8(arquivo));
+                    gravarXMLNFeArquivo(id, l);
+                }
+            }
+        }
+        return true;
+    } catch (const EAbort&) {
+        throw;
+    } catch (const std::exception&) {
+        // the whole-receipt resolve is a shortcut: its failures leave the notes to the ordinary one
+        return false;
+    }
+}
+
+void TF_eDoc_Nativo::resolverNFeSeguimento(TQuery* notas) {
+    try {
+        remarcarSelecaoNFe(notas);
+        SupplierPayEnviaFaturamento();
+        SupplierPaySolicitaBoletos();
+        tratarBoletosNotas(notas);
+        capturarTransacaoCartao();
+        for (notas->First(); !notas->Eof(); notas->Next())
+            SupplierPayCancelaFaturamento(notas->FieldByName("ID_NOTA_FISCAL")->AsFloat());
+    } catch (const EAbort&) {
+    } catch (const std::exception& e) {
+        exibirLog(e.what(), clRed);
+    }
+}
+
+// The boletos of the notes just authorised (the in-process form of the Documentos boletos).
+void TF_eDoc_Nativo::tratarBoletosNotas(TQuery* notas) {
+    try {
+        GerarBoletosNota(notas);
+    } catch (const EAbort&) {
+        throw;
+    } catch (const std::exception& e) {
         exibirLog(e.what(), clRed);
     }
 }

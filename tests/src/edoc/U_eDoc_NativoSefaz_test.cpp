@@ -17,6 +17,7 @@
 #include "platform/ui/Forms.h"
 #include "platform/ui/User.h"
 #include "platform/ui/testing/GTestUI.h"
+#include "src/core/U_Preview.h"
 #include "src/edoc/U_eDocNFeCancelamento.h"
 #include "tests/support/ErpDb.h"
 #include "tests/support/fakes/SefazFake.h"
@@ -210,6 +211,43 @@ TEST_F(NativoSefaz, AnAuthorisedNoteIsCancelledWithTheEventAndItsVoidingGoesThro
 
 
 // The manifest of the MDF-e tab: sent, closed and, a second one, cancelled.
+// A note whose EPEC event was registered goes to the authority again in the normal mode with
+// its emission form 4 kept: its key and tpEmis say EPEC.
+TEST_F(NativoSefaz, AnEPECNoteIsSentAgainByTheResolveKeepingItsEmissionForm) {
+    const std::string chaveEPEC = "35260112345678000199550010000001234000000106";
+    erp.Exec("UPDATE KODRU_NFE.NOTA_FISCAL SET SITUACAO = 'P', FORMA_EMISSAO = 4, CHAVE_ACESSO = '" + chaveEPEC +
+             "' WHERE ID_NOTA_FISCAL = 10");
+    erp.Exec("UPDATE KODRU_NFE.VW_NFE2 SET CHAVE_ACESSO = '" + chaveEPEC + "', FORMA_EMISSAO = 4, "
+             "DATA_CONTINGENCIA = '2026-01-05T07:50:00-03:00', JUSTIFICATIVA_CONTINGENCIA = 'Falha na SEFAZ do estado' "
+             "WHERE ID_NOTA_FISCAL = 10");
+    std::vector<std::string> log;
+    NaTela([&](TF_eDoc_Nativo& f) {
+        user::Click(f.btnResolve);
+        log = Log(f);
+    });
+    EXPECT_EQ(Situacao(), "A") << Juntos(log) << sefaz.UltimaRecusa();
+    EXPECT_EQ(erp.Value("SELECT FORMA_EMISSAO FROM KODRU_NFE.NOTA_FISCAL WHERE ID_NOTA_FISCAL = 10").AsInteger(), 4);
+    ASSERT_FALSE(sefaz.Mensagens().empty());
+    EXPECT_NE(sefaz.Mensagens().back().find("<tpEmis>4</tpEmis>"), std::string::npos);
+}
+
+// After the batch the sent note's pallet voucher is shown, as on the manager-service screen.
+TEST_F(NativoSefaz, TheSentNoteShowsItsPalletVoucher) {
+    erp.Insert("KODRU.USUARIO_EMPRESA", {{"USUARIO", UpperCase(erp.User())}, {"CODIGO_EMPRESA", 1}});
+    erp.Insert("KODRU_MAT.NOTA_SAIDA", {{"SEQUENCIAL_NOTA_SAIDA", 500}, {"CODIGO_EMPRESA", 1}, {"ID_NOTA_FISCAL", 10},
+                                        {"SEQUENCIAL_PEDIDO", 70}});
+    erp.Insert("KODRU_VEN.CONTROLE_PALLET", {{"ID_CONTROLE_PALLET", 1}, {"SEQUENCIAL_PEDIDO", 70}, {"QUANTIDADE", 6}});
+    std::string visto;
+    NaTela([&](TF_eDoc_Nativo& f) {
+        ui.ExpectModal<TF_Preview>([&](TF_Preview& p) {
+            visto = p.ppViewer1->Report()->Name() + ":" + Situacao();
+            user::Click(p.B_Sair);
+        });
+        user::Click(f.btnEnvia);
+    });
+    EXPECT_EQ(visto, "ValePallet:A");
+}
+
 class NativoSefazMDFe : public NativoSefaz {
 protected:
     const std::string kChaveMDFe = "35260112345678000199580010000000451000000457";

@@ -4,6 +4,7 @@
 
 #include "src/edoc/U_eDoc.h"
 #include "src/edoc/U_Inutilizacao_eDoc.h"
+#include "src/edoc/U_eDocComum.h"
 
 #include <gtest/gtest.h>
 
@@ -562,6 +563,61 @@ TEST_F(EDoc, CancellationRefusesANoteOnAnActiveManifestOrWithAReturnOccurrence) 
     EXPECT_EQ(manager.Pedidos("/ManagerAPIWeb/nfe/cancela").size(), 1u);
     EXPECT_TRUE(Contem(log, "Supplier Pay - Solicitando Cancelamento ...")) << JoinStrings(log, "\n");
     RegistraDialogoCancelamentoEdoc({});
+}
+
+}  // namespace
+
+namespace {
+
+// The purchase-order tab sends the settlement's entry note before the return: both in one
+// selection are refused before anything is built.
+TEST_F(EDoc, ThePurchaseOrderTabRefusesEntryAndReturnNotesInOneBatch) {
+    manager.Responde("/ManagerAPIWeb/nfe/envia", {"OK|Lote recebido"});
+    erp.Exec("UPDATE KODRU_NFE.NOTA_FISCAL SET TIPO_DOCUMENTO = '1'");
+    erp.Insert("KODRU_NFE.NOTA_FISCAL", {{"ID_NOTA_FISCAL", 11}, {"CODIGO_EMPRESA", 1}, {"SITUACAO", "D"},
+                                         {"FORMA_EMISSAO", 1}, {"TIPO_DOCUMENTO", "0"}, {"NUMERO_DOCUMENTO", 124},
+                                         {"SERIE", "1"}});
+    erp.Insert("KODRU_NFE.VW_NFE2", {{"ID_NOTA_FISCAL", 11}, {"CODIGO_EMPRESA", 1}});
+    erp.Insert("KODRU_MAT.NOTA_ENTRADA", {{"SEQUENCIAL_NOTA_ENTRADA", 40}, {"CODIGO_EMPRESA", 1}, {"ID_NOTA_FISCAL", 11}});
+    erp.Insert("KODRU_MAT.NOTA_SAIDA", {{"SEQUENCIAL_NOTA_SAIDA", 500}, {"CODIGO_EMPRESA", 1}, {"ID_NOTA_FISCAL", 10}});
+    erp.Insert("KODRU_PEC.ACERTO", {{"ID_ACERTO", 6}, {"ID_ORDEM_COMPRA_GADO", 3}, {"ENCERRADO", 1},
+                                    {"SEQ_NOTA_SAIDA_DEVOLUCAO", 500}});
+    erp.Insert("KODRU_PEC.ACERTO_NOTA_FISCAL", {{"ID_ACERTO", 6}, {"SEQUENCIAL_NOTA_ENTRADA", 40}});
+    TF_eDoc* t = Tela();
+    ui.ExpectModal<TF_eDoc>([&](TF_eDoc& f) {
+        EXPECT_EQ(f.Q_OrdemCompra->RecordCount(), 2);
+        ui.ExpectMessage("Por favor, selecione e envie primeiro a Nota de Entrada e depois a Nota de Devolução!")
+            .Type(mtError);
+        user::Click(f.btnEnvia);
+        user::Click(f.B_Sair);
+    });
+    t->gerenciarOrdemCompra(3);
+    EXPECT_TRUE(manager.Pedidos("/ManagerAPIWeb/nfe/envia").empty());
+    EXPECT_EQ(Situacao(), "D");
+}
+
+}  // namespace
+
+namespace {
+
+// The batch takes the number, series and key the database holds for a note (given after the
+// screen read its list) into the list's row and the selected row.
+TEST_F(EDoc, TheBatchCopiesTheDatabasesNumberingIntoTheListAndTheSelection) {
+    TQuery lista(nullptr), sel(nullptr);
+    for (TQuery* q : {&lista, &sel}) {
+        q->DatabaseName = "Data_Base";
+        q->SQL.SetText("SELECT 1 SEL, id_nota_fiscal, numero_documento, serie, chave_acesso FROM kodru_nfe.nota_fiscal");
+        q->CachedUpdates = true;
+        q->Open();
+    }
+    const std::string chave = "35260112345678000199550020000001301000001300";
+    erp.Exec("UPDATE KODRU_NFE.NOTA_FISCAL SET NUMERO_DOCUMENTO = 130, SERIE = '2', CHAVE_ACESSO = '" + chave + "'");
+    edoc_comum::AtualizaNumeracaoNFe(&lista, &sel);
+    for (TQuery* q : {&lista, &sel}) {
+        EXPECT_EQ(q->FieldByName("NUMERO_DOCUMENTO")->AsInteger(), 130);
+        EXPECT_EQ(q->FieldByName("SERIE")->AsString(), "2");
+        EXPECT_EQ(q->FieldByName("CHAVE_ACESSO")->AsString(), chave);
+    }
 }
 
 }  // namespace
