@@ -10,6 +10,7 @@
 #include "platform/ui/Forms.h"
 #include "src/core/U_KODRU.h"
 #include "src/edoc/U_eDocComum.h"
+#include "src/edoc/U_eDocImportado.h"
 #include "src/edoc/U_Inutilizacao_eDoc.h"
 #include "src/edoc/U_eDocNFSe.h"
 #include "src/edoc/U_eDocRomaneio.h"
@@ -259,6 +260,17 @@ TF_eDoc::TF_eDoc(TComponent* AOwner) : TF_Single_Form5(AOwner) {
     DBTextProtocoloCancelamento = Cria<TDBText>(this, GroupCancelamento, "DBTextProtocoloCancelamento");
     DBTextProtocoloCancelamento->SetDataSource(DS_NFe);
     DBTextProtocoloCancelamento->SetDataField("PROTOCOLO_CANCELAMENTO");
+    Q_NotasDestinadas = query("Q_NotasDestinadas", edoc_importado::kSqlNotasDestinadas);
+    DS_NotasDestinadas = new TDataSource(this);
+    DS_NotasDestinadas->SetName("DS_NotasDestinadas");
+    DS_NotasDestinadas->SetDataSet(Q_NotasDestinadas);
+    for (const char* campo : {"ID_NOTA_FISCAL", "ESPECIE", "NOTA_ENTRADA", "CHAVE_ACESSO_NFE", "CODIGO_CLIENTE_FORNECEDOR",
+                              "NOME_CLIENTE_FORNECEDOR", "DATA_EMISSAO", "VALOR_TOTAL", "SITUACAO", "MODO", "PROTOCOLO",
+                              "USUARIO"}) {
+        TDBText* t = Cria<TDBText>(this, TabSheetDFe, (std::string("DBTextDFe_") + campo).c_str());
+        t->SetDataSource(DS_NotasDestinadas);
+        t->SetDataField(campo);
+    }
     criarAbaNFSe();
     criarComponentesModos();
 
@@ -469,6 +481,39 @@ void TF_eDoc::parametroControleDataFaturamento(int p, const std::string& d, int 
     vCodigoEmpresa = e;
 }
 
+// Only the " DFe " tab with Preview, Imprime and Exporta XML, moved to the panel's left.
+void TF_eDoc::mostrarDocumentoImportado() {
+    TabSheetNFe->SetTabVisible(false);
+    TabSheetDFe->SetTabVisible(true);
+    PageControl1->SetActivePage(TabSheetDFe);
+    comboModo->SetEnabled(false);
+    Panel1->SetVisible(true);
+    for (TControl* c : std::initializer_list<TControl*>{pnlVerificaCertificado, Pnl_Impressao, GroupCancelamento, GroupBoxEdoc,
+                                                        Label15, Label17, btnEnvia, btnResolve, btnComprovante, btnDocumentos,
+                                                        btnTermoCompromisso, btnEncerra, btnInutiliza, BtnCertificados,
+                                                        btnCancela, btnReenvia, BtnMonitoramento})
+        c->SetVisible(false);
+    LblDanfeDacte->SetLeft(14);
+    btnImprime->SetLeft(11);
+    btnPreview->SetLeft(90);
+    btnExporta->SetLeft(169);
+    btnExporta->SetWidth(75);
+    const std::string especie = UpperCase(Txt(Q_NotasDestinadas, "ESPECIE"));
+    if (especie == "NFE") {
+        LblDanfeDacte->SetCaption("DANFE");
+        TabSheetDFe->SetCaption(" NFe ");
+    } else if (especie == "CTE") {
+        LblDanfeDacte->SetCaption("DACTE");
+        TabSheetDFe->SetCaption(" CTe ");
+    }
+    if (!Q_ParametrosVendas->IsEmpty() && Q_ParametrosVendas->FieldByName("UTILIZA_NFE")->AsInteger() == 1) {
+        setarParametrosEDoc(Variant());
+        Pnl_Impressao->SetVisible(false);
+        SetHeight(531);
+    }
+    ShowModal();
+}
+
 TNFe TF_eDoc::gerenciarNFe(int id_nota_fiscal) {
     TNFe r;
     for (int i = 0; i < PageControl1->PageCount(); ++i) PageControl1->Pages(i)->SetTabVisible(false);
@@ -479,13 +524,26 @@ TNFe TF_eDoc::gerenciarNFe(int id_nota_fiscal) {
     Q_NFe->Close();
     Q_NFe->ParamByName("id_nota_fiscal")->SetAsInteger(id_nota_fiscal);
     Q_NFe->Open();
-    if (Q_NFe->IsEmpty()) {
+    Q_NotasDestinadas->Close();
+    if (vIdentificador == edoc_importado::kIdentificadorNotaEntrada) {
+        Q_NotasDestinadas->ParamByName("id_nota_fiscal")->SetAsInteger(id_nota_fiscal);
+        Q_NotasDestinadas->Open();
+    }
+    if (Q_NFe->IsEmpty() && (!Q_NotasDestinadas->Active() || Q_NotasDestinadas->IsEmpty())) {
         MessageDlg("Nenhum documento eletrônico (Próprio) a ser gerenciado", mtWarning, {mbOK});
         return r;
     }
     Q_ParametrosVendas->Close();
     Q_ParametrosVendas->ParamByName("CODIGO_EMPRESA")->SetAsInteger(empresaAtual());
     Q_ParametrosVendas->Open();
+    if (documentoImportado()) {
+        mostrarDocumentoImportado();
+        return r;
+    }
+    if (Q_NFe->IsEmpty()) {
+        MessageDlg("Nenhum documento eletrônico (Próprio) a ser gerenciado", mtWarning, {mbOK});
+        return r;
+    }
     GroupCancelamento->SetVisible(Txt(Q_NFe, "SITUACAO") == "C");
     const bool eletronica = !Q_ParametrosVendas->IsEmpty() && Q_ParametrosVendas->FieldByName("UTILIZA_NFE")->AsInteger() == 1;
     Panel1->SetVisible(eletronica);
@@ -1205,6 +1263,7 @@ bool TF_eDoc::verificaSelecaoExportaXml(TQuery* sel) {
 }
 
 void TF_eDoc::exportarXmlFacade() {
+    if (acaoDocumentoImportado("Exportar")) return;
     if (contextoCTeAtivo()) return exportarXmlCTeFacade();
     TQuery* sel = selecionarNFe();
     if (!verificaSelecaoExportaXml(sel)) return;

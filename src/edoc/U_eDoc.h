@@ -105,6 +105,7 @@ public:
     void gerenciarNFSe(int id_nota_fiscal) override;
     void gerenciarOrdemCompra(int id_ordem_compra) override;
     TNFe gerenciarNFe(int id_nota_fiscal) override;
+    void mostrarDocumentoImportado();
     void fncSetIdentificador(const std::string& pIdentificador) override { vIdentificador = pIdentificador; }
     void fncSetEmitenteCTe(double) override {}
     TQuery* selecionarNFe() override;
@@ -439,6 +440,16 @@ public:
     TArquivoExpedicao Expedicao;
     // The expedition file of each selected note whose recipient asks for it.
     void enviarArquivoExpedicao(TQuery* selecionadas);
+
+    // ------------------------------------------------------------ imported inbound document (U_eDocImportadoTela.cpp)
+    TQuery* Q_NotasDestinadas = nullptr;
+    TDataSource* DS_NotasDestinadas = nullptr;
+    // "Exportar", "Visualizar" or "Imprimir": what the imported-document routine does.
+    std::string vTipo;
+    bool documentoImportado();
+    void tratarDocumentoImportado();
+    // Runs the routine for the button when the screen shows an imported document (true then).
+    bool acaoDocumentoImportado(const std::string& tipo);
 
     // ------------------------------------------------------------ state
     std::string vIdentificador;

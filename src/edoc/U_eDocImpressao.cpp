@@ -149,6 +149,7 @@ void TF_eDoc::configurarImpressaoUnidadeTributada() {
 // ---------------------------------------------------------------- print
 
 void TF_eDoc::imprimeFacade() {
+    if (acaoDocumentoImportado("Imprimir")) return;
     habilitarBotoes(false, false);
     struct Religa {
         TF_eDoc* f;
@@ -247,6 +248,7 @@ void TF_eDoc::imprimirCTe() {
 }
 
 void TF_eDoc::previewFacade() {
+    if (acaoDocumentoImportado("Visualizar")) return;
     try {
         if (abaMDFeAtiva()) previewMDFe();
         else if (contextoCTeAtivo()) previewCTe();

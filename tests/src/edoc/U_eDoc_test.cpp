@@ -621,3 +621,59 @@ TEST_F(EDoc, TheBatchCopiesTheDatabasesNumberingIntoTheListAndTheSelection) {
 }
 
 }  // namespace
+
+namespace {
+
+// An inbound invoice imported from a supplier's XML, opened by the inbound-invoice module: only
+// the " DFe " tab, its XML exported from the distribution's copy, its DANFE printed by the service.
+TEST_F(EDoc, AnImportedInboundInvoiceShowsOnlyTheDFeTabAndExportsItsStoredXml) {
+    const std::string chave = "41260198765432000155550010000055511000055510";
+    erp.Insert("KODRU.USUARIO_EMPRESA", {{"USUARIO", UpperCase(erp.User())}, {"CODIGO_EMPRESA", 1}});
+    erp.Insert("KODRU_MAT.NOTA_ENTRADA", {{"SEQUENCIAL_NOTA_ENTRADA", 40}, {"CODIGO_EMPRESA", 1}, {"ID_NOTA_FISCAL", 30},
+                                          {"IMPORTADA", 1}, {"ESPECIE", "NFe"}, {"NOTA_ENTRADA", 555},
+                                          {"CHAVE_ACESSO_NFE", chave}, {"SITUACAO", "F"}});
+    TF_eDoc* t = Tela();
+    // without the inbound-invoice module's identifier it is no document of this screen
+    ui.ExpectMessage("Nenhum documento eletrônico (Próprio) a ser gerenciado").Type(mtWarning);
+    EXPECT_EQ(t->gerenciarNFe(30).id_nota, 0);
+
+    const std::string pasta = vs::os::TempFolder() + "exporta_dfe";
+    ForceDirectories(pasta);
+    t = Tela();
+    t->fncSetIdentificador("Ex_F_Nota_Entrada_Novo");
+    std::vector<std::string> log;
+    ui.ExpectModal<TF_eDoc>([&](TF_eDoc& f) {
+        EXPECT_TRUE(f.TabSheetDFe->TabVisible());
+        EXPECT_FALSE(f.TabSheetNFe->TabVisible());
+        EXPECT_FALSE(f.btnEnvia->Visible());
+        EXPECT_FALSE(f.btnCancela->Visible());
+        EXPECT_TRUE(f.btnExporta->Visible());
+        EXPECT_EQ(f.LblDanfeDacte->Caption(), "DANFE");
+        EXPECT_EQ(f.Q_NotasDestinadas->FieldByName("SITUACAO")->AsString(), "Fechada");
+        EXPECT_EQ(f.Q_NotasDestinadas->FieldByName("MODO")->AsString(), "Importação DFe");
+        user::Click(f.btnExporta);  // the distribution has not stored it yet
+        log = Log(f);
+        EXPECT_TRUE(Contem(log, "Documento eletrônico ainda não disponibilizado pela Sefaz...")) << JoinStrings(log, "\n");
+        erp.Insert("KODRU_FIS.MDE_XMLNFE", {{"ID_XMLNFE", 1}, {"CHAVE", chave}, {"ARQUIVO_ZIP_NOME", "nfe_555"},
+                                            {"ARQUIVO_XML", "<nfeProc versao=\"4.00\"/>"}});
+        ui.ExpectSaveDialog().Answer(pasta + "/outro_nome.xml");
+        user::Click(f.btnExporta);
+        log = Log(f);
+        EXPECT_TRUE(Contem(log, "Documento eletrônico salvo na pasta selecionada...")) << JoinStrings(log, "\n");
+        ui.ExpectMessage("Documento impresso na impressora padrão!").Type(mtInformation);
+        user::Click(f.btnImprime);
+        log = Log(f);
+        user::Click(f.B_Sair);
+    });
+    EXPECT_EQ(t->gerenciarNFe(30).id_nota, 0);
+    EXPECT_TRUE(Contem(log, "Realizando download da NF-e 555 ...")) << JoinStrings(log, "\n");
+    std::ifstream x(pasta + "/nfe_555.xml", std::ios::binary);
+    std::string conteudo((std::istreambuf_iterator<char>(x)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(conteudo, "<nfeProc versao=\"4.00\"/>");
+    auto impressao = manager.Pedidos("/ManagerAPIWeb/nfe/imprime");
+    ASSERT_EQ(impressao.size(), 1u);
+    EXPECT_EQ(impressao[0].consulta.rfind("ChaveNota=" + chave + "&Impressora=", 0), 0u) << impressao[0].consulta;
+    EXPECT_NE(impressao[0].consulta.find("&ModoImpressao=Impressora&quantidade=1&Url=0"), std::string::npos);
+}
+
+}  // namespace
