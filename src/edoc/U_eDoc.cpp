@@ -4,6 +4,7 @@
 #include <fstream>
 #include <memory>
 
+#include "platform/os/Files.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/DBCtrls.h"
 #include "platform/ui/Dialogs.h"
@@ -79,7 +80,9 @@ const char* kSqlParametros =
     "  THEN 'SVC-AN' ELSE 'SVC-RS' END svc, NVL(p.qtd_dias_notificacao, 50) qtd_dias_notificacao, e.cidade, "
     "p.codigo_empresa, NVL(p.identificacao_ambiente_nfe, 2) identificacao_ambiente_nfe, p.id_csrt_resp_tecnico, "
     "NVL(p.envia_hash_resp_tecnico, 0) envia_hash_resp_tecnico, NVL(p.ativa_controle_epec, 0) ativa_controle_epec, "
-    "NVL(p.controle_epec_intervalo, 0) controle_epec_intervalo "
+    "NVL(p.controle_epec_intervalo, 0) controle_epec_intervalo, "
+    "NVL((SELECT f.enviar_email_boleto FROM kodru_fin.parametros f WHERE f.codigo_empresa = p.codigo_empresa), 0) "
+    "enviar_email_boleto "
     "FROM kodru_nfe.parametros p, kodru_fis.empresa e "
     "WHERE p.codigo_empresa = :codigo_empresa AND e.codigo_empresa = p.codigo_empresa";
 
@@ -1112,9 +1115,8 @@ void TF_eDoc::cancelarNFe(const std::string& chave, int id) {
     }
 }
 
-void TF_eDoc::setarSituacaoNFeCancelada(const std::string& chave, const std::string& protocolo, const std::string& data,
-                                        int id) {
-    std::string xml;
+void TF_eDoc::buscarXMLCancelamentoNFe(const std::string& chave, std::string& xml) {
+    xml.clear();
     try {
         std::string r = manager_.Get("/ManagerAPIWeb/nfe/consulta?limite=1&Campos=xmlcancdestinatario&Visao=TspdNFe&Filtro=chave=" +
                                      TClienteManagerEdoc::Codifica(chave));
@@ -1129,6 +1131,12 @@ void TF_eDoc::setarSituacaoNFeCancelada(const std::string& chave, const std::str
     } catch (const std::exception&) {
         xml.clear();
     }
+}
+
+void TF_eDoc::setarSituacaoNFeCancelada(const std::string& chave, const std::string& protocolo, const std::string& data,
+                                        int id) {
+    std::string xml;
+    buscarXMLCancelamentoNFe(chave, xml);
     {
         QueryPtr c = Consulta("SELECT NVL(data_cancelamento, SYSDATE) data_cancelamento_nfe, justificativa_cancelamento "
                               "FROM kodru_nfe.nota_fiscal WHERE id_nota_fiscal = :id_nota");
@@ -1181,6 +1189,19 @@ bool TF_eDoc::verificaSelecaoReenviarEmail(TQuery* sel) {
 }
 
 void TF_eDoc::reenviarEmailFacade() {
+    struct Religa {
+        TF_eDoc* f;
+        ~Religa() { f->habilitarBotoes(true, false); }
+    } religa{this};
+    if (abaMDFeAtiva()) {
+        TQuery* sel = selecionarMDFe();
+        if (!verificaSelecaoReenviarEmailMDFe(sel)) return;
+        if (MessageDlg("Deseja reenviar o email da MDFe?", mtConfirmation, {mbYes, mbNo}) != mrYes) return;
+        limparLog();
+        habilitarBotoes(false, false);
+        gerenciaReenvioEmailsMDFe(sel);
+        return;
+    }
     if (contextoCTeAtivo()) return reenviarEmailCTeFacade();
     if (abaNFSeAtiva()) {
         gerenciaReenvioemailsNFSe(selecionarNFSe());
@@ -1188,14 +1209,81 @@ void TF_eDoc::reenviarEmailFacade() {
     }
     TQuery* sel = selecionarNFe();
     if (!verificaSelecaoReenviarEmail(sel)) return;
-    if (MessageDlg("Deseja reenviar o email da nota Fiscal eletrônica?", mtConfirmation, {mbYes, mbNo}) != mrYes) return;
-    limparLog();
-    habilitarBotoes(false, false);
-    struct Religa {
-        TF_eDoc* f;
-        ~Religa() { f->habilitarBotoes(true, false); }
-    } religa{this};
-    gerenciaReenvioemails(sel);
+    if (MessageDlg("Deseja reenviar o email da nota Fiscal eletrônica?", mtConfirmation, {mbYes, mbNo}) == mrYes) {
+        limparLog();
+        habilitarBotoes(false, false);
+        gerenciaReenvioemails(sel);
+    }
+    // the boletos' e-mails, asked whatever the answer above
+    if (Q_Parametros->Active() && !Q_Parametros->IsEmpty() && Q_Parametros->FieldByName("ENVIAR_EMAIL_BOLETO")->AsInteger() == 1 &&
+        MessageDlg("Deseja reenviar o email dos boletos das nota Fiscal eletrônica?", mtConfirmation, {mbYes, mbNo}) == mrYes) {
+        limparLog();
+        habilitarBotoes(false, false);
+        gerarBoletosNotas(sel, 1);
+    }
+}
+
+bool TF_eDoc::verificaSelecaoReenviarEmailMDFe(TQuery* sel) {
+    std::string recusados;
+    int linhas = 0;
+    for (; !sel->Eof(); sel->Next()) {
+        ++linhas;
+        const std::string s = Txt(sel, "SITUACAO_MDFE");
+        if (s != "A" && s != "C") recusados += (recusados.empty() ? "" : ",") + Txt(sel, "NUMERO_MDFE");
+    }
+    sel->First();
+    if (!recusados.empty()) {
+        Aviso("Para a(s) mdfe(s) " + recusados + " selecionada(s) não é permitido envio de email! Somente é permitido "
+              "enviar e-mail de MDFes Autorizadas ou Canceladas! ");
+        return false;
+    }
+    if (linhas == 0) {
+        Aviso("Atenção! Selecione uma MDFe para prosseguir! ");
+        return false;
+    }
+    return true;
+}
+
+void TF_eDoc::gerenciaReenvioEmailsMDFe(TQuery* sel) {
+    for (sel->First(); !sel->Eof(); sel->Next())
+        enviarEmailMDFe(Txt(sel, "CHAVE_ACESSO"), sel->FieldByName("ID_MDFE")->AsInteger(), Txt(sel, "NUMERO_MDFE"));
+}
+
+void TF_eDoc::enviarEmailMDFe(const std::string& chave, int id_mdfe, const std::string& numero) {
+    try {
+        exibirLog("Configurando envio de email...", clBlack);
+        exibirLog("Carregando parâmetros...", clBlack);
+        QueryPtr q = Consulta(
+            "SELECT DISTINCT ee.email FROM kodru_ven.entidade_email ee WHERE ee.tipo_mail = 'FA' AND ee.id_entidade IN ("
+            "  SELECT c.id_entidade_destinatario FROM kodru_fis.mdfe_documento d, kodru_fis.cte c "
+            "   WHERE d.id_mdfe = :ID_MDFE AND c.id_cte = d.id_cte "
+            "  UNION SELECT n.id_entidade_dest FROM kodru_fis.mdfe_documento d, kodru_nfe.nota_fiscal n "
+            "   WHERE d.id_mdfe = :ID_MDFE AND n.id_nota_fiscal = d.id_nota_fiscal "
+            "  UNION SELECT d.destinatario_id_entidade FROM kodru_fis.mdfe_documento d "
+            "   WHERE d.id_mdfe = :ID_MDFE AND NVL(d.id_cte, 0) = 0 AND NVL(d.id_nota_fiscal, 0) = 0 "
+            "  UNION SELECT m.emitente_id_entidade FROM kodru_fis.mdfe m WHERE m.id_mdfe = :ID_MDFE)");
+        q->ParamByName("ID_MDFE")->SetAsInteger(id_mdfe);
+        q->Open();
+        for (q->First(); !q->Eof(); q->Next()) {
+            const std::string email = Txt(q.get(), "EMAIL");
+            exibirLog("Enviando email...", clBlack);
+            const std::string resposta = manager_.PostEmail(
+                "/ManagerAPIWeb/mdfe/email",
+                {{"EmailDestinatario", email}, {"ChaveNota", chave}, {"EmailCCo", ""}, {"EmailCC", ""},
+                 {"Assunto", "Envio de Manifesto Eletrônico de Documentos Fiscais"},
+                 {"Texto", "Segue em anexo o XML e o PDF do Manifesto Eletrônico de Documentos Fiscais"}, {"AnexaPDF", "1"}});
+            exibirLog("Recuperando retorno...", clBlack);
+            manager_.validaException(resposta);
+            exibirLog((resposta.rfind("OK,", 0) == 0 ? resposta.substr(3) : resposta) + "! MDFe: " + numero +
+                          " ! Destinatário :" + email,
+                      clGreen);
+        }
+    } catch (const EAbort&) {
+        throw;
+    } catch (const std::exception& e) {
+        habilitarBotoes(true, false);
+        exibirLog(e.what(), clRed);
+    }
 }
 
 void TF_eDoc::gerenciaReenvioemails(TQuery* sel) {
@@ -1265,8 +1353,9 @@ bool TF_eDoc::verificaSelecaoExportaXml(TQuery* sel) {
 void TF_eDoc::exportarXmlFacade() {
     if (acaoDocumentoImportado("Exportar")) return;
     if (contextoCTeAtivo()) return exportarXmlCTeFacade();
-    TQuery* sel = selecionarNFe();
-    if (!verificaSelecaoExportaXml(sel)) return;
+    const bool mdfe = abaMDFeAtiva();
+    TQuery* sel = mdfe ? selecionarMDFe() : selecionarNFe();
+    if (mdfe ? !verificaSelecaoExportaXMLMDFe(sel) : !verificaSelecaoExportaXml(sel)) return;
     if (MessageDlg("Deseja realmente Exportar o XML?", mtConfirmation, {mbYes, mbNo}) != mrYes) return;
     habilitarBotoes(false, false);
     struct Religa {
@@ -1277,13 +1366,53 @@ void TF_eDoc::exportarXmlFacade() {
         std::string pasta;
         if (!SelectDirectory("Selecione a pasta", "", pasta)) return;
         limparLog();
-        for (sel->First(); !sel->Eof(); sel->Next())
-            exportarXMLNFe(Txt(sel, "CHAVE_ACESSO"), pasta, sel->FieldByName("ID_NOTA_FISCAL")->AsInteger());
+        for (sel->First(); !sel->Eof(); sel->Next()) {
+            if (mdfe) exportarXMLMDFe(Txt(sel, "CHAVE_ACESSO"), pasta);
+            else exportarXMLNFe(Txt(sel, "CHAVE_ACESSO"), pasta, sel->FieldByName("ID_NOTA_FISCAL")->AsInteger());
+        }
         exibirLog("", clGreen);
         exibirLog("Xml gerado com Sucesso no caminho: " + pasta, clGreen);
     } catch (const std::exception& e) {
         exibirLog(" ", clRed);
         exibirLog(e.what(), clRed);
+    }
+}
+
+bool TF_eDoc::verificaSelecaoExportaXMLMDFe(TQuery* sel) {
+    std::string recusados;
+    int linhas = 0;
+    for (; !sel->Eof(); sel->Next()) {
+        ++linhas;
+        const std::string s = Txt(sel, "SITUACAO_MDFE");
+        if (s != "A" && s != "C") recusados += (recusados.empty() ? "" : ",") + Txt(sel, "NUMERO_MDFE");
+    }
+    sel->First();
+    if (!recusados.empty()) {
+        Aviso("O(s) MDFe(s) " + recusados + " selecionado(s) não podem ser exportados! Somente é permitido exportar XML de "
+              "MDFes Autorizados ou Cancelados! ");
+        return false;
+    }
+    if (linhas == 0) {
+        Aviso("Atenção! Selecione uma MDFe para prosseguir! ");
+        return false;
+    }
+    return true;
+}
+
+void TF_eDoc::exportarXMLMDFe(const std::string& chave, const std::string& pasta) {
+    try {
+        exibirLog("Recuperando XML", clBlack);
+        const std::string xml = manager_.Get("/ManagerAPIWeb/mdfe/xml?ChaveNota=" + TClienteManagerEdoc::Codifica(chave));
+        manager_.validaException(xml);
+        std::ofstream out(IncludeTrailingPathDelimiter(pasta) + chave + ".xml", std::ios::binary);
+        out.write(xml.data(), static_cast<std::streamsize>(xml.size()));
+    } catch (const EAbort&) {
+        throw;
+    } catch (const std::exception& e) {
+        const std::string m = std::string("Problemas ao exportar XML!\r") + e.what();
+        MessageDlg(m, mtError, {mbOK});
+        habilitarBotoes(true, false);
+        throw Exception(m);
     }
 }
 

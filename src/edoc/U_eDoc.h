@@ -261,6 +261,9 @@ public:
     void cancelarNFeBanco(int id_nota, TDateTime data, const std::string& justificativa);
     void setarSituacaoNFeCancelada(const std::string& chave, const std::string& protocolo, const std::string& data,
                                    int id_nota);
+    // The cancellation XML of a note or a manifest from the service; empty when it cannot be had.
+    void buscarXMLCancelamentoNFe(const std::string& chave, std::string& xml);
+    void buscarXMLCancelamentoMDFe(const std::string& chave, std::string& xml);
 
     // printing and printer preference (U_eDocImpressao.cpp)
     TQuery* Q_UsuarioPreferencias = nullptr;
@@ -393,6 +396,12 @@ public:
     void btnImprimeClick(TObject* Sender);
     void btnInutilizaClick(TObject* Sender);
     void btnReenviaClick(TObject* Sender) { reenviarEmailFacade(); }
+    // the MDF-e e-mail and export
+    bool verificaSelecaoReenviarEmailMDFe(TQuery* selecao);
+    void gerenciaReenvioEmailsMDFe(TQuery* selecao);
+    void enviarEmailMDFe(const std::string& chave, int id_mdfe, const std::string& numero);
+    bool verificaSelecaoExportaXMLMDFe(TQuery* selecao);
+    void exportarXMLMDFe(const std::string& chave, const std::string& pasta);
     void btnExportaClick(TObject* Sender) { exportarXmlFacade(); }
     void FormShow(TObject* Sender) override;
 

@@ -343,12 +343,10 @@ void TF_eDoc::setarSituacaoMDFeEncerrado(const TRetornoManager& r) {
           "Problemas ao setar a MDFe para Encerrada");
 }
 
-void TF_eDoc::setarSituacaoMDFeCancelado(const std::string& chave, int id) {
-    TRetornoManager r2;
-    consultarMDFe(chave, r2, id);
-    // The cancellation XML: the character-data opening dropped, cut after the closing tag (the
-    // event layout's tag when the service gives the newer layout); empty when it cannot be had.
-    std::string xml;
+// The cancellation XML: the character-data opening dropped, cut after the closing tag (the
+// event layout's tag when the service gives the newer layout); empty when it cannot be had.
+void TF_eDoc::buscarXMLCancelamentoMDFe(const std::string& chave, std::string& xml) {
+    xml.clear();
     try {
         xml = Manager().Get("/ManagerAPIWeb/mdfe/consulta?limite=1&Campos=xmlcancdestinatario&Visao=TspdMDFe&Filtro=chave=" +
                             TClienteManagerEdoc::Codifica(chave));
@@ -364,6 +362,13 @@ void TF_eDoc::setarSituacaoMDFeCancelado(const std::string& chave, int id) {
     } catch (const std::exception&) {
         xml.clear();
     }
+}
+
+void TF_eDoc::setarSituacaoMDFeCancelado(const std::string& chave, int id) {
+    TRetornoManager r2;
+    consultarMDFe(chave, r2, id);
+    std::string xml;
+    buscarXMLCancelamentoMDFe(chave, xml);
     Bloco("UPDATE kodru_fis.mdfe SET situacao_mdfe = 'C', usuario_cancelamento = USER, xml_cancelamento = :xml, "
           "data_cancelamento = TO_DATE(:data, 'DD/MM/YYYY HH24:MI:SS') WHERE id_mdfe = :id_mdfe;",
           {{"xml", Variant(Trim(xml))}, {"data", Variant(r2.dataCancelamento)}, {"id_mdfe", Variant(id)}},

@@ -7,8 +7,13 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <memory>
+#include <set>
 
+#include "platform/os/Files.h"
+#include "platform/os/Folders.h"
+#include "platform/rtl/SysUtils.h"
 #include "platform/ui/User.h"
 #include "platform/ui/testing/GTestUI.h"
 #include "src/core/C_PesquisaGlobal5.h"
@@ -349,6 +354,60 @@ TEST_F(EDocMDFe, StatusTextModeIsNormalOnlyAsTheServiceWritesIt) {
         EXPECT_EQ(f.comboModo->Text(), "Normal");
         EXPECT_FALSE(f.GroupBoxMotivoContingencia->Visible());
     });
+}
+
+}  // namespace
+
+namespace {
+
+// The MDF-e tab exports the manifest's own XML and mails it to every entity it carries
+// documents for and to its issuer; a manifest in typing is refused with its number.
+TEST_F(EDocMDFe, ExportAndEmailOfAnAuthorisedManifest) {
+    Manifesto(45, kChave1, "1", "A");
+    erp.Exec("UPDATE KODRU_FIS.MDFE SET EMITENTE_ID_ENTIDADE = 900");
+    erp.Insert("KODRU_NFE.NOTA_FISCAL", {{"ID_NOTA_FISCAL", 10}, {"CODIGO_EMPRESA", 1}, {"ID_ENTIDADE_DEST", 901}});
+    erp.Insert("KODRU_FIS.MDFE_DOCUMENTO", {{"ID_MDFE_DOCUMENTO", 1}, {"ID_MDFE", 45}, {"ID_NOTA_FISCAL", 10}, {"ID_CTE", 0}});
+    erp.Insert("KODRU_VEN.ENTIDADE_EMAIL", {{"ID_ENTIDADE_EMAIL", 1}, {"ID_ENTIDADE", 900}, {"TIPO_MAIL", "FA"}, {"EMAIL", "emitente@x.com"}});
+    erp.Insert("KODRU_VEN.ENTIDADE_EMAIL", {{"ID_ENTIDADE_EMAIL", 2}, {"ID_ENTIDADE", 901}, {"TIPO_MAIL", "FA"}, {"EMAIL", "cliente@x.com"}});
+    manager.Responde("/ManagerAPIWeb/mdfe/xml", {"<mdfeProc versao=\"3.00\"/>"});
+    manager.Responde("/ManagerAPIWeb/mdfe/email", {"OK,enviado"});
+    const std::string pasta = vs::os::TempFolder() + "exporta_mdfe";
+    ForceDirectories(pasta);
+    std::vector<std::string> log;
+    Tela([&](TF_eDoc& f) {
+        ui.ExpectMessage("Deseja realmente Exportar o XML?").Answer(mrYes);
+        ui.ExpectFolder().Answer(pasta);
+        user::Click(f.btnExporta);
+        ui.ExpectMessage("Deseja reenviar o email da MDFe?").Answer(mrYes);
+        user::Click(f.btnReenvia);
+        log = Log(f);
+    });
+    std::ifstream x(pasta + "/" + kChave1 + ".xml", std::ios::binary);
+    std::string conteudo((std::istreambuf_iterator<char>(x)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(conteudo, "<mdfeProc versao=\"3.00\"/>");
+    auto emails = manager.Pedidos("/ManagerAPIWeb/mdfe/email");
+    ASSERT_EQ(emails.size(), 2u) << [&] { std::string t; for (auto& s : log) t += s + "\n"; return t; }();
+    std::set<std::string> destinos;
+    for (const auto& e : emails) {
+        const std::string corpo = ManagerServiceFake::Decodifica(e.corpo);
+        EXPECT_NE(corpo.find("ChaveNota=" + kChave1 + "\r\n"), std::string::npos) << corpo;
+        EXPECT_NE(corpo.find("Assunto=Envio de Manifesto Eletrônico de Documentos Fiscais\r\n"), std::string::npos) << corpo;
+        destinos.insert(corpo.substr(0, corpo.find("\r\n")));
+    }
+    EXPECT_EQ(destinos, (std::set<std::string>{"EmailDestinatario=cliente@x.com", "EmailDestinatario=emitente@x.com"}));
+    EXPECT_TRUE(Contem(log, "enviado! MDFe: 45 ! Destinatário :cliente@x.com"));
+
+    erp.Exec("UPDATE KODRU_FIS.MDFE SET SITUACAO_MDFE = 'D'");
+    InsereClausulaIn(16, Variant(45));
+    Tela([&](TF_eDoc& f) {
+        ui.ExpectMessage("Para a(s) mdfe(s) 45 selecionada(s) não é permitido envio de email! Somente é permitido enviar "
+                         "e-mail de MDFes Autorizadas ou Canceladas! ");
+        user::Click(f.btnReenvia);
+        ui.ExpectMessage("O(s) MDFe(s) 45 selecionado(s) não podem ser exportados! Somente é permitido exportar XML de "
+                         "MDFes Autorizados ou Cancelados! ");
+        user::Click(f.btnExporta);
+    });
+    EXPECT_EQ(manager.Pedidos("/ManagerAPIWeb/mdfe/email").size(), 2u);
 }
 
 }  // namespace

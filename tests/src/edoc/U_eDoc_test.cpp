@@ -677,3 +677,23 @@ TEST_F(EDoc, AnImportedInboundInvoiceShowsOnlyTheDFeTabAndExportsItsStoredXml) {
 }
 
 }  // namespace
+
+namespace {
+
+// A company that mails its boletos is asked about them after the notes' own question, whatever
+// the answer to it.
+TEST_F(EDoc, TheBoletoEmailsAreOfferedWhenTheCompanyMailsThem) {
+    erp.Exec("UPDATE KODRU_NFE.NOTA_FISCAL SET SITUACAO = 'A'");
+    erp.Insert("KODRU_FIN.PARAMETROS", {{"CODIGO_EMPRESA", 1}, {"ENVIAR_EMAIL_BOLETO", 1}});
+    TF_eDoc* t = Tela();
+    ui.ExpectModal<TF_eDoc>([&](TF_eDoc& f) {
+        ui.ExpectMessage("Deseja reenviar o email da nota Fiscal eletrônica?").Answer(mrNo);
+        ui.ExpectMessage("Deseja reenviar o email dos boletos das nota Fiscal eletrônica?").Answer(mrNo);
+        user::Click(f.btnReenvia);
+        user::Click(f.B_Sair);
+    });
+    t->gerenciarNFe(10);
+    EXPECT_TRUE(manager.Pedidos("/ManagerAPIWeb/nfe/email").empty());
+}
+
+}  // namespace
