@@ -109,7 +109,8 @@ void TF_eDoc::consultarStatusCTe() {
 // ---------------------------------------------------------------- send
 
 bool TF_eDoc::validarSelecaoCTe(TQuery* sel, const std::string& operacao) {
-    return edoc_cte::ValidarSelecaoCTe(sel, operacao, formaEmissaoAtualCTe().codigo, motivoContingenciaAtual());
+    return edoc_cte::ValidarSelecaoCTe(sel, operacao, formaEmissaoAtualCTe().codigo, motivoContingenciaAtual(),
+                                       v_sequencial_romaneio_viagem > 0);
 }
 
 void TF_eDoc::gravarFormaEmissaoCTe(TCTe& cte) {

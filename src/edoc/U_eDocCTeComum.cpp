@@ -38,7 +38,8 @@ bool UfValida(const std::string& uf) { return TF_eDoc::ufValida(uf); }
 
 }  // namespace
 
-bool ValidarSelecaoCTe(TQuery* sel, const std::string& operacao, int formaEmissao, const std::string& motivo) {
+bool ValidarSelecaoCTe(TQuery* sel, const std::string& operacao, int formaEmissao, const std::string& motivo,
+                       bool cteRomaneio) {
     bool ok = true;
     if (sel->IsEmpty()) {
         Aviso("Atenção! Selecione um CTe para prosseguir! ");
@@ -54,6 +55,24 @@ bool ValidarSelecaoCTe(TQuery* sel, const std::string& operacao, int formaEmissa
         Aviso(operacao == "E" ? "Atenção! Somente é permitido enviar CTe fechado e em Digitação!\rUtilize o botão resolver caso tenha CTe em Processamento."
                               : "Atenção! Somente é permitido resolver CTe em Processamento!\rUtilize o botão enviar caso tenha CTe em Digitação.");
         ok = false;
+    }
+    if (cteRomaneio && operacao == "E") {
+        QueryPtr n = Consulta(
+            "SELECT c.numero_documento numero_cte, n.numero_documento numero_nfe, n.situacao "
+            "FROM kodru_fis.cte c, kodru_fis.cte_viagem_pedido vp, kodru_mat.nota_saida s, kodru_nfe.nota_fiscal n "
+            "WHERE c.id_cte IN (SELECT numero FROM kodru.clausula_in WHERE chave = 1) AND vp.id_cte(+) = c.id_cte "
+            "AND s.sequencial_nota_saida(+) = vp.sequencial_nota_saida AND n.id_nota_fiscal(+) = s.id_nota_fiscal "
+            "ORDER BY c.numero_documento");
+        n->Open();
+        std::string pendentes;
+        for (; !n->Eof(); n->Next())
+            if (Txt(n.get(), "SITUACAO") != "A")
+                pendentes += (pendentes.empty() ? "" : ",") + std::string("CTe ") + Txt(n.get(), "NUMERO_CTE") + " - NFe " +
+                             Txt(n.get(), "NUMERO_NFE");
+        if (!pendentes.empty()) {
+            Aviso("Atenção! O(s) CTe(s) possuem NFe(s) que ainda não foram Autorizadas!\rVerifique: \r" + pendentes);
+            ok = false;
+        }
     }
     if (operacao == "E" && formaEmissao == 5 && Trim(motivo).empty()) {
         Aviso("Atenção! Informe o motivo da Contingência para prosseguir! ");

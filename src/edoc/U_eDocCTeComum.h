@@ -20,7 +20,10 @@ using TLog = std::function<void(const std::string&, TColor)>;
 
 // Operation "E" (send) or "R" (resolve) on the selection (key list 1 is the selection); every
 // failing check shows its warning; false when any failed.
-bool ValidarSelecaoCTe(TQuery* selecao, const std::string& operacao, int formaEmissao, const std::string& motivo);
+// `cteRomaneio`: the screen was opened for a load whose exit notes have trip CT-es; the send
+// then refuses a CT-e whose note is not authorised yet.
+bool ValidarSelecaoCTe(TQuery* selecao, const std::string& operacao, int formaEmissao, const std::string& motivo,
+                       bool cteRomaneio = false);
 // The vehicle and ICMS checks before a build, reported in the log; false when any red line.
 bool ValidarDadosCTe(const std::string& identificacao, int id_cte, const TLog& log);
 

@@ -24,7 +24,8 @@ bool Contem(const std::string& texto, const char* parte) { return texto.find(par
 }  // namespace
 
 bool TF_eDoc_Nativo::validarSelecaoCTe(TQuery* sel, const std::string& operacao) {
-    return edoc_cte::ValidarSelecaoCTe(sel, operacao, formaEmissaoAtualCTe().codigo, motivoContingenciaAtual());
+    return edoc_cte::ValidarSelecaoCTe(sel, operacao, formaEmissaoAtualCTe().codigo, motivoContingenciaAtual(),
+                                       v_sequencial_romaneio_viagem > 0);
 }
 
 void TF_eDoc_Nativo::setarSituacaoCTe(int id, const std::string& situacao, const std::string& lead) {

@@ -10,6 +10,8 @@
 
 #include "platform/data/DBTables.h"
 #include "platform/rtl/SysUtils.h"
+#include "platform/ui/testing/GTestUI.h"
+#include "src/core/U_KODRU.h"
 #include "tests/support/ErpDb.h"
 
 namespace {
@@ -127,6 +129,53 @@ TEST_F(CTeComum, PendingCancellationsWithinTheInsurersDays) {
     q->Open();
     ASSERT_EQ(q->RecordCount(), 1);
     EXPECT_EQ(q->FieldByName("NUMERO")->AsInteger(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+class CTeSelecao : public vs::ui::UiTest {
+protected:
+    vs::test::ErpDb erp;
+    std::unique_ptr<vs::erpdb::Session> session;
+    TDatabase db;
+    void SetUp() override {
+        UiTest::SetUp();
+        session = erp.ConnectPrepared(1);
+        db.SetDatabaseName("Data_Base");
+        db.SetHandle(session.get());
+    }
+};
+
+// On a load with trip CT-es a CT-e is sent only once the exit note it carries is authorised.
+TEST_F(CTeSelecao, ALoadsTripCTeWaitsForItsNoteToBeAuthorised) {
+    erp.Insert("KODRU_NFE.NOTA_FISCAL", {{"ID_NOTA_FISCAL", 10}, {"SITUACAO", "A"}, {"NUMERO_DOCUMENTO", 123}});
+    erp.Insert("KODRU_NFE.NOTA_FISCAL", {{"ID_NOTA_FISCAL", 11}, {"SITUACAO", "D"}, {"NUMERO_DOCUMENTO", 124}});
+    erp.Insert("KODRU_MAT.NOTA_SAIDA", {{"SEQUENCIAL_NOTA_SAIDA", 500}, {"ID_NOTA_FISCAL", 10}});
+    erp.Insert("KODRU_MAT.NOTA_SAIDA", {{"SEQUENCIAL_NOTA_SAIDA", 501}, {"ID_NOTA_FISCAL", 11}});
+    LimpaClausulaIn(1);
+    for (int id : {1, 2, 3}) {
+        erp.Insert("KODRU_FIS.CTE", {{"ID_CTE", id}, {"SITUACAO", "D"}, {"FECHADO", 1}, {"NUMERO_DOCUMENTO", id * 10}});
+        if (id < 3)
+            erp.Insert("KODRU_FIS.CTE_VIAGEM_PEDIDO", {{"ID_CTE_VIAGEM_PEDIDO", id}, {"ID_CTE", id},
+                                                       {"SEQUENCIAL_NOTA_SAIDA", 499 + id}});
+        InsereClausulaIn(1, Variant(id));
+    }
+    std::unique_ptr<TQuery, TComponentFree> q(new TQuery(nullptr));
+    q->DatabaseName = "Data_Base";
+    q->SQL.SetText("SELECT id_cte, situacao, numero_documento FROM kodru_fis.cte "
+                   "WHERE id_cte IN (SELECT numero FROM kodru.clausula_in WHERE chave = 1)");
+    q->Open();
+    // the CT-e of the note in typing and the one without a note
+    ui.ExpectMessage("Atenção! O(s) CTe(s) possuem NFe(s) que ainda não foram Autorizadas!\rVerifique: \rCTe 20 - NFe 124,"
+                     "CTe 30 - NFe ")
+        .Type(mtWarning);
+    EXPECT_FALSE(edoc_cte::ValidarSelecaoCTe(q.get(), "E", 1, "", true));
+    // outside a load, and for the resolve, the notes are not looked at
+    EXPECT_TRUE(edoc_cte::ValidarSelecaoCTe(q.get(), "E", 1, "", false));
+    erp.Exec("UPDATE KODRU_FIS.CTE SET SITUACAO = 'P'");
+    EXPECT_TRUE(edoc_cte::ValidarSelecaoCTe(q.get(), "R", 1, "", true));
 }
 
 }  // namespace
