@@ -63,10 +63,10 @@ protected:
                                                 {"MORA_DIARIA", 1.5}});
         erp.Insert("KODRU_FIN.RELACIONAMENTO_TITULO_RECEBER", {{"SEQUENCIAL_TITULO_RECEBER", seq}, {"SEQUENCIAL_NOTA_SAIDA", nota}});
     }
+    // The UI teardown frees it with every other form.
     TF_eDocImpressaoBoleto* Form() {
-        F_eDocImpressaoBoleto = Create<TF_eDocImpressaoBoleto>(nullptr);
-        form.reset(F_eDocImpressaoBoleto);
-        return F_eDocImpressaoBoleto;
+        form = F_eDocImpressaoBoleto = Create<TF_eDocImpressaoBoleto>(nullptr);
+        return form;
     }
     // Runs over titles (list 10).
     bool Titulos(std::vector<int> seqs, const std::string& operacao = "I", bool enviar = false) {
@@ -97,7 +97,7 @@ protected:
         form->Q_DadosCedente->ParamByName("EMPRESA")->SetAsInteger(1);
         form->Q_DadosCedente->Open();
     }
-    std::unique_ptr<TF_eDocImpressaoBoleto, TComponentFree> form;
+    TF_eDocImpressaoBoleto* form = nullptr;
     std::vector<std::string> arquivos;
 };
 

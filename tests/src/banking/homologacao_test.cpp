@@ -27,7 +27,8 @@ protected:
                           "SEQ_CONTA_CORRESPONDENTE, 3 ID_ESPECIE_COBRANCA, 2 MULTA, '109' CARTEIRA FROM DUAL");
     }
     void TearDown() override {
-        boleto->Free();
+        for (TQuery* q : {boleto, fin, ven})
+            if (q) q->Free();
         RegistroTest::TearDown();
     }
     // A dataset with every column of the key as text, changed where asked.
