@@ -113,7 +113,8 @@ TEST(Code128, TheReportPrintsTheBarsOfTheFieldAndNothingForAnEmptyOne) {
     EXPECT_EQ(img.Pixel(static_cast<int>(runs[0].first + 1), y), 0);
     EXPECT_EQ(img.Pixel(static_cast<int>(runs[0].first + runs[0].second + 1), y), 255);
 
-    // and in the PDF, filled
+    // and in the PDF, filled (the export builds the pages again: count the first bars before)
+    const size_t retangulosEsperados = runs.size() + vs::print::BarRuns(*barras[0]).size();
     l.report->ExportToPdf(t / "barras.pdf");
     QPDF q;
     q.processFile((t / "barras.pdf").c_str());
@@ -123,7 +124,7 @@ TEST(Code128, TheReportPrintsTheBarsOfTheFieldAndNothingForAnEmptyOne) {
     const std::string conteudo(reinterpret_cast<const char*>(b->getBuffer()), b->getSize());
     size_t retangulos = 0;
     for (size_t i = conteudo.find(" re\n"); i != std::string::npos; i = conteudo.find(" re\n", i + 1)) ++retangulos;
-    EXPECT_EQ(retangulos, runs.size() + vs::print::BarRuns(*barras[0]).size());
+    EXPECT_EQ(retangulos, retangulosEsperados);
     EXPECT_NE(conteudo.find("\nf\n"), std::string::npos) << conteudo.substr(0, 400);
 }
 

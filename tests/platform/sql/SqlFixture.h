@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -109,7 +110,7 @@ public:
              " VALUES (12, 2, '7')");
     }
 
-    void TearDown() override { sqlite3_close(db); }
+    void TearDown() override { EXPECT_EQ(sqlite3_close(db), SQLITE_OK) << "a statement was left unfinalised"; }
 
     void Script(const std::string& script) {
         for (const auto& s : SplitScript(script)) {
@@ -216,6 +217,9 @@ public:
             std::string m = sqlite3_errmsg(db);
             throw ErrorFromSqlite(sqlite3_errcode(db), m);
         }
+        // A value out of Oracle's range throws from a column read: the statement goes all the same
+        // (one left open keeps the database from closing).
+        std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> guarda(st, sqlite3_finalize);
         for (std::size_t i = 0; i < binds.size(); ++i) BindValue(st, static_cast<int>(i + 1), binds[i]);
         int rc;
         while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
@@ -225,12 +229,8 @@ public:
                 AppendColumnValue(st, c, ResultColumnType(st, c, &t), row);
             r.rows.push_back(std::move(row));
         }
-        if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
-            std::string m = sqlite3_errmsg(db);
-            sqlite3_finalize(st);
-            throw ErrorFromSqlite(rc, m);
-        }
-        sqlite3_finalize(st);
+        if (rc != SQLITE_ROW && rc != SQLITE_DONE) throw ErrorFromSqlite(rc, sqlite3_errmsg(db));
+        guarda.reset();
         bool dml = t.kind == StatementKind::Insert || t.kind == StatementKind::Update || t.kind == StatementKind::Delete;
         r.rowsAffected = dml ? sqlite3_changes(db) : 0;
         return r;
