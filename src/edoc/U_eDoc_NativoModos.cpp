@@ -33,6 +33,7 @@ std::string TextoStatus(TspdComponente& c, TspdModoOperacao modo, std::string* c
     try {
         c.SetModoOperacao(modo);
         const TRetornoManager r = LeRetornoStatusServico(c.StatusDoServico());
+        const std::unique_ptr<TStringList> linhas(r.XML);  // the reply's lines are not kept
         if (codigo) *codigo = r.situacao;
         return r.situacao == "107" ? std::string("Serviço em operação") : r.descricaoRetorno;
     } catch (const std::exception&) {
@@ -94,6 +95,7 @@ void TF_eDoc_Nativo::consultarStatusServicoNFCe() {
     if (!spdNFCe) return;
     try {
         const TRetornoManager r = LeRetornoStatusServico(spdNFCe->StatusDoServico());
+        const std::unique_ptr<TStringList> linhas(r.XML);
         lblSefaz->SetCaption(r.situacao == "107" ? std::string("Serviço em operação") : r.descricaoRetorno);
     } catch (const std::exception&) {
         lblSefaz->SetCaption("Não foi possível verificar o status do serviço");

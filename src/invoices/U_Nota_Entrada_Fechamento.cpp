@@ -727,6 +727,7 @@ void TFechamentoNotaEntrada::ChecaSefaz() {
             std::string resposta = nfe->EnviarManifestacaoDestinatario(1, chave, "91", FusoHorarioUF(nfe->UF), 1,
                                                                        d.q->Fields[0]->AsString(), "Confirmação Manifesto", nfe->CNPJ);
             TRetornoManager r = LeRetornoSefaz(resposta);
+            const std::unique_ptr<TStringList> linhas(r.XML);  // the reply's lines are not kept
             if (Trim(r.situacao) != "135")
                 Recusa("Nota de Entrada " + numero + ", Chave de Acesso " + chave +
                            " não pode ser manifestada pelo seguinte motivo: " + r.descricaoSituacao + "!",

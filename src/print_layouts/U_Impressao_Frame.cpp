@@ -439,7 +439,7 @@ double NumeraPrimeiraImpressao(TComponent* Owner, TDataSet* NotaTela, double Cha
             NotaTela->FieldByName("NOTA_ENTRADA")->SetAsFloat(numero);
             NotaTela->Post();
         }
-        auto* bloco = Create<TQuery>(Owner);
+        std::unique_ptr<TQuery, TComponentFree> bloco(Create<TQuery>(nullptr));
         bloco->DatabaseName = "Data_Base";
         std::string sql = "Begin ";
         sql += semLinha ? "insert into kodru_mat.nota_saida_sequencia (codigo_empresa, sequencia_nota) "

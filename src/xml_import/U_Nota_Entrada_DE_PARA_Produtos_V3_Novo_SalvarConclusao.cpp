@@ -128,6 +128,7 @@ void TForm3::ConfirmaRecebimento() {
     const std::string resposta = nfe->EnviarManifestacaoDestinatario(1, chave, "91", FusoHorarioUF(nfe->UF), 1,
                                                                      d->Fields[0]->AsString(), "Confirmação", cnpj);
     TRetornoManager r = LeRetornoSefaz(resposta);
+    const std::unique_ptr<TStringList> linhas(r.XML);  // the reply's lines are not kept
     if (Trim(r.situacao) != "135") {
         Application->MessageBox("Chave de Acesso " + chave + " não pode ser manifestada pelo seguinte motivo: " + r.descricaoSituacao + "!",
                                 "Erro", MB_OK | MB_ICONERROR);

@@ -122,9 +122,9 @@ protected:
     // company and kind handed over, then shown modally.
     void Direto(const std::string& texto, const std::string& especie, const std::string& versao,
                 const std::function<void(TForm3&)>& usuario, TComponent* dono = nullptr) {
-        TForm3* f = CriaFormularioImportacao(dono ? dono : lista, especie, versao);
+        TComponent* o = dono ? dono : lista;
+        TForm3* f = CriaFormularioImportacao(o, especie, versao);
         ASSERT_NE(f, nullptr);
-        std::unique_ptr<TForm3, TComponentFree> guarda(f);
         f->XMLDocument1->SetActive(false);
         f->XMLDocument1->SetXML(texto);
         f->ExecutaWS(especie);
@@ -137,6 +137,12 @@ protected:
         });
         f->ShowModal();
         Application->ProcessMessages();
+        // A save that went through released the form; one still with its owner goes here.
+        for (int i = 0; i < o->ComponentCount(); ++i)
+            if (o->Components(i) == f) {
+                f->Free();
+                break;
+            }
     }
     void Categoria(TForm3& f, int categoria) {
         f.edt_Data->SetDate(EncodeDate(2026, 12, 15));
