@@ -49,6 +49,13 @@ function(vs_library name)
   endif()
 endfunction()
 
+# Test programs that still meet a call to an outside service inside a write transaction: the
+# e-document cancellations (manager service and tax authority: the transaction ends by the
+# answer) and the trip-route import (a route's items fetched inside the route's transaction).
+set(VS_WRITE_CHECK_PENDING
+  test_edoc_U_eDocCTe_test test_edoc_U_eDocNFSe_test test_edoc_U_eDocNFCe_test test_edoc_U_eDoc_NativoCTe_test
+  test_edoc_U_eDoc_NativoNFSe_test test_edoc_U_eDoc_NativoSefaz_test test_edoc_U_eDoc_test test_integrations_ravex_rest)
+
 # vs_test(name SOURCES ... [DEPS ...]): one GoogleTest executable, registered with CTest.
 function(vs_test name)
   cmake_parse_arguments(A "" "" "SOURCES;DEPS" ${ARGN})
@@ -62,8 +69,15 @@ function(vs_test name)
   # find each other's files (a file name drawn from the frozen test clock is the same in all).
   set(tmp ${CMAKE_CURRENT_BINARY_DIR}/tmp/${name})
   file(MAKE_DIRECTORY ${tmp})
+  # The write-transaction check (platform/data/WriteTransactions.h) is on for every test but the
+  # programs in VS_WRITE_CHECK_PENDING, whose code still calls an outside service inside the
+  # transaction it commits or rolls back by the answer.
+  set(check 1)
+  if(name IN_LIST VS_WRITE_CHECK_PENDING)
+    set(check 0)
+  endif()
   set_tests_properties(${name} PROPERTIES TIMEOUT 600
-    ENVIRONMENT "VS_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/support/data;TMPDIR=${tmp};${VS_SANITIZE_ENV}")
+    ENVIRONMENT "VS_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/support/data;TMPDIR=${tmp};VS_CHECK_WRITE_TX=${check};${VS_SANITIZE_ENV}")
 endfunction()
 
 # vs_bench(name SOURCES ... [DEPS ...]): a Google Benchmark executable (not run by the tests).

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <filesystem>
 #include <cctype>
+#include <type_traits>
 
 #include "erpdb/engine/Errors.h"
 #include "erpdb/engine/Internal.h"
@@ -224,31 +225,53 @@ auto OnAnchor(Database::Impl& impl, F&& f) -> decltype(f()) {
     return Guarded(std::forward<F>(f));
 }
 
+// `f` in one write transaction of the anchor's own, with the write lock from its start: a check
+// and the write it allows, and no other process writes in between.
+template <class F>
+auto InAnchorTransaction(Database::Impl& impl, F&& f) -> decltype(f(impl.anchor)) {
+    return OnAnchor(impl, [&] {
+        sqlite::Db& a = impl.anchor;
+        a.Exec("BEGIN IMMEDIATE");
+        try {
+            if constexpr (std::is_void_v<decltype(f(a))>) {
+                f(a);
+                a.Exec("COMMIT");
+            } else {
+                auto r = f(a);
+                a.Exec("COMMIT");
+                return r;
+            }
+        } catch (...) {
+            if (a.InTransaction()) a.Exec("ROLLBACK");
+            throw;
+        }
+    });
+}
+
+namespace {
+
+// A user or a role of that name exists.
+bool NameTaken(sqlite::Db& a, const std::string& name) {
+    sqlite::Stmt exists(a, "SELECT 1 FROM vs_sys_user WHERE name = ?1 UNION ALL SELECT 1 FROM vs_sys_role WHERE name = ?1");
+    exists.Bind(1, name);
+    return exists.Step();
+}
+
+}  // namespace
+
 void Database::CreateUser(const std::string& name, const std::string& password, int iterations) {
     std::string user = NormName(name);
     if (user.empty()) Raise(1935, "missing user or role name");
     PasswordHash h;
     if (!password.empty()) h = HashPassword(password, iterations);
-    OnAnchor(*impl_, [&] {
-        // The check and the insert in one transaction: another process making the same user
-        // meanwhile is told apart from a conflict.
-        sqlite::Db& a = impl_->anchor;
-        a.Exec("BEGIN IMMEDIATE");
-        try {
-            sqlite::Stmt exists(a, "SELECT 1 FROM vs_sys_user WHERE name = ?1 UNION ALL "
-                                   "SELECT 1 FROM vs_sys_role WHERE name = ?1");
-            exists.Bind(1, user);
-            if (exists.Step()) Raise(1920, "user name '" + user + "' conflicts with another user or role name");
-            sqlite::Stmt uid(a, "SELECT COALESCE(MAX(user_id), 99) + 1 FROM vs_sys_user");
-            uid.Step();
-            sqlite::Stmt ins(a, "INSERT INTO vs_sys_user(name, user_id, salt, hash, iterations) VALUES (?1, ?2, ?3, ?4, ?5)");
-            ins.Bind(1, user).Bind(2, uid.Int(0)).Bind(3, h.salt).Bind(4, h.hash);
-            ins.Bind(5, static_cast<int64_t>(h.iterations)).Step();
-            a.Exec("COMMIT");
-        } catch (...) {
-            if (a.InTransaction()) a.Exec("ROLLBACK");
-            throw;
-        }
+    // Another process making the same user meanwhile is told apart from a conflict.
+    InAnchorTransaction(*impl_, [&](sqlite::Db& a) {
+        if (NameTaken(a, user)) Raise(1920, "user name '" + user + "' conflicts with another user or role name");
+        sqlite::Stmt uid(a, "SELECT COALESCE(MAX(user_id), 99) + 1 FROM vs_sys_user");
+        uid.Step();
+        sqlite::Stmt ins(a, "INSERT INTO vs_sys_user(name, user_id, salt, hash, iterations) VALUES (?1, ?2, ?3, ?4, ?5)");
+        ins.Bind(1, user).Bind(2, uid.Int(0)).Bind(3, h.salt).Bind(4, h.hash);
+        ins.Bind(5, static_cast<int64_t>(h.iterations)).Step();
     });
 }
 
@@ -296,21 +319,10 @@ void Database::CreateRole(const std::string& name, const std::string& password, 
     if (role.empty()) Raise(1935, "missing user or role name");
     PasswordHash h;
     if (!password.empty()) h = HashPassword(password, iterations);
-    OnAnchor(*impl_, [&] {
-        sqlite::Db& a = impl_->anchor;
-        a.Exec("BEGIN IMMEDIATE");
-        try {
-            sqlite::Stmt exists(a, "SELECT 1 FROM vs_sys_user WHERE name = ?1 UNION ALL "
-                                   "SELECT 1 FROM vs_sys_role WHERE name = ?1");
-            exists.Bind(1, role);
-            if (exists.Step()) Raise(1921, "role name '" + role + "' conflicts with another user or role name");
-            sqlite::Stmt ins(a, "INSERT INTO vs_sys_role(name, salt, hash, iterations) VALUES (?1, ?2, ?3, ?4)");
-            ins.Bind(1, role).Bind(2, h.salt).Bind(3, h.hash).Bind(4, static_cast<int64_t>(h.iterations)).Step();
-            a.Exec("COMMIT");
-        } catch (...) {
-            if (a.InTransaction()) a.Exec("ROLLBACK");
-            throw;
-        }
+    InAnchorTransaction(*impl_, [&](sqlite::Db& a) {
+        if (NameTaken(a, role)) Raise(1921, "role name '" + role + "' conflicts with another user or role name");
+        sqlite::Stmt ins(a, "INSERT INTO vs_sys_role(name, salt, hash, iterations) VALUES (?1, ?2, ?3, ?4)");
+        ins.Bind(1, role).Bind(2, h.salt).Bind(3, h.hash).Bind(4, static_cast<int64_t>(h.iterations)).Step();
     });
 }
 
@@ -459,19 +471,9 @@ bool Database::HasSequence(const std::string& name) const {
 
 int64_t Database::NextVal(const std::string& rawName) {
     std::string name = NormName(rawName);
-    return OnAnchor(*impl_, [&] {
-        sqlite::Db& a = impl_->anchor;
-        a.Exec("BEGIN IMMEDIATE");
-        try {
-            SequenceStatements st;
-            int64_t v = DrawSequence(a, st, "", name);
-            st = {};
-            a.Exec("COMMIT");
-            return v;
-        } catch (...) {
-            if (a.InTransaction()) a.Exec("ROLLBACK");
-            throw;
-        }
+    return InAnchorTransaction(*impl_, [&](sqlite::Db& a) {
+        SequenceStatements st;
+        return DrawSequence(a, st, "", name);
     });
 }
 

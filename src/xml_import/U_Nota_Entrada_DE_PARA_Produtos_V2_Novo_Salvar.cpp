@@ -12,6 +12,7 @@
 #include "platform/ui/Forms.h"
 #include "src/core/Rotinas.h"
 #include "src/core/U_KODRU.h"
+#include "src/xml_import/CaixaAposTransacao.h"
 #include "src/xml_import/U_Nota_Entrada_DE_PARA_Produtos_V2_Novo.h"
 #include "src/xml_import/U_Nota_Entrada_DE_PARA_Produtos_V3_Novo_SalvarRegras.h"
 #include "src/xml_import/U_Nota_Entrada_DE_PARA_Produtos_V3_Novo_SalvarSql.h"
@@ -32,8 +33,8 @@ using TForm2 = TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo;
 void TForm2::RecusaGravacao(const std::string& Texto, const std::string& Titulo, int Icone) {
     const std::string texto = PrefixoRecusa() + Texto;
     if (vImportacaoMultiCTe) throw Exception(texto);
-    Application->MessageBox(texto, Titulo, MB_OK | Icone);
-    Abort();
+    // The save's checks run inside its transaction: the box waits for the rollback.
+    throw ECaixaAposTransacao(texto, Titulo, MB_OK | Icone);
 }
 
 void TForm2::ChecaItens() {

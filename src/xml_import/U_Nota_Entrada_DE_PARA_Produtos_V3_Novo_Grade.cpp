@@ -13,6 +13,7 @@
 #include "src/core/U_KODRU_Controles.h"
 #include "src/invoice_items/U_Nota_Entrada_Detalhe_Item_RegrasImposto.h"
 #include "src/invoice_items/U_RegraImpostoEntrada.h"
+#include "src/xml_import/CaixaAposTransacao.h"
 #include "src/xml_import/ImportacaoXmlComum.h"
 #include "src/xml_import/U_Nota_Entrada_DE_PARA_Produtos_V3_Novo.h"
 
@@ -403,8 +404,8 @@ bool TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::AlmoxarifadoPermitido(double Almo
     std::string texto = "ATENÇÃO: O almoxarifado " + FloatToStr(Almoxarifado) + " não está permitido para o material/produto " +
                         FloatToStr(Material) + "!\r\nVerifique no Cadastro de Materiais, aba Estoque, os almoxarifados permitidos.";
     if (vImportacaoMultiCTe) throw Exception(texto);
-    Application->MessageBox(texto, "Atenção", MB_ICONINFORMATION);
-    return false;
+    // Asked by the save, inside its transaction: the box waits for the rollback.
+    throw ECaixaAposTransacao(texto, "Atenção", MB_ICONINFORMATION);
 }
 
 // ---------------------------------------------------------------- look-up buttons and F3

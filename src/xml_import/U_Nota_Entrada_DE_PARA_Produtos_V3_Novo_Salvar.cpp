@@ -21,6 +21,7 @@
 #include "src/invoices/U_Nota_Entrada_Detalhe_Novo.h"
 #include "src/invoices/U_Nota_Entrada_Fechamento.h"
 #include "src/invoices/U_Nota_Entrada_Novo.h"
+#include "src/xml_import/CaixaAposTransacao.h"
 #include "src/xml_import/ImportacaoXmlComum.h"
 #include "src/xml_import/U_Nota_Entrada_DE_PARA_Produtos_V3_Novo_SalvarRegras.h"
 #include "src/xml_import/U_Nota_Entrada_DE_PARA_Produtos_V3_Novo_SalvarSql.h"
@@ -119,6 +120,7 @@ void TForm3::B_GravaClick(TObject* Sender) {
         if (db->InTransaction()) db->Rollback();
         // The editor's next close must not act on an invoice this save never handed over.
         if (!comitado) ImportandoXML = false;
+        if (auto* caixa = dynamic_cast<ECaixaAposTransacao*>(&e)) Application->MessageBox(caixa->Texto, caixa->Titulo, caixa->Flags);
         FalhaImportacao(e);
     }
 }
@@ -238,8 +240,8 @@ void TForm3::ChecaItens() {
     }
     RxMemoryData->EnableControls();
     if (!erro.empty()) {
-        Caixa(erro, kInformacao, MB_OK | MB_ICONINFORMATION);
-        Abort();
+        if (vImportacaoMultiCTe) throw Exception(erro);
+        throw ECaixaAposTransacao(erro, kInformacao, MB_OK | MB_ICONINFORMATION);
     }
 }
 
