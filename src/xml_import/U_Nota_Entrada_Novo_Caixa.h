@@ -56,6 +56,10 @@ std::string CNPJDestinatarioXml(const std::string& Xml, const std::string& Espec
 // The layout version an NF-e's text declares ("2.00", "3.10", "4.00"; "" for none), by text.
 std::string VersaoXmlNFe(const std::string& Xml);
 
+// Why the inbox does not take a layout ("" when it does: NF-e 4.00, CT-e 3.00 and 4.00), with
+// where the older layouts are imported. Especie: "NFe" or "CTe".
+std::string LeiauteForaDaCaixa(const std::string& Especie, const std::string& Versao);
+
 // Why a document loaded by hand cannot be trusted, "" when it can: the key has 44 digits and
 // a right check digit, it is the key of the document (its Id, state, month, issuer, model,
 // series, number, emission form and code) and the XML-DSig signature of its information
@@ -158,7 +162,10 @@ public:
     void btnImportarManualClick(TObject* Sender);
     struct TXmlManual {
         std::string Arquivo, Texto, Especie, Chave, Emissao, Serie, Numero, Total, CnpjEmitente, NomeEmitente;
+        std::string Versao;  // the layout, the information node's versao
+        std::string IdChave;  // the key the information node's Id names
         bool Estrutura = false;
+        bool Completo = false;  // the file is a whole XML document
     };
     TXmlManual LeXmlManual(const std::string& Arquivo);
     void GravaXmlManual(const TXmlManual& Xml);

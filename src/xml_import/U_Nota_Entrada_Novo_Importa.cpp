@@ -4,6 +4,7 @@
 
 #include <pugixml.hpp>
 
+#include <filesystem>
 #include <fstream>
 #include <locale>
 #include <memory>
@@ -382,16 +383,21 @@ TCaixaEntradaXML::TXmlManual TCaixaEntradaXML::LeXmlManual(const std::string& Ar
     s << in.rdbuf();
     x.Texto = s.str();
     pugi::xml_document d;
-    d.load_buffer(x.Texto.data(), x.Texto.size());
+    x.Completo = static_cast<bool>(d.load_buffer(x.Texto.data(), x.Texto.size()));
     bool cte = false;
     pugi::xml_node inf = Informacao(d, cte);
     x.Especie = cte ? "CTe" : "NFe";
+    // A cut file is told apart when it is stored, by its own line.
+    if (!x.Completo) return x;
     if (!inf) {
         Application->MessageBox("Erro ao encontrar a estrutura do XML.", "Erro", MB_OK | MB_ICONERROR);
         return x;
     }
     x.Estrutura = true;
     pugi::xml_node raiz = d.document_element();
+    x.Versao = inf.attribute("versao").value();
+    const std::string id = inf.attribute("Id").value();
+    x.IdChave = id.size() > 3 ? id.substr(3) : "";
     x.Chave = Texto(raiz, cte ? "protCTe/infProt/chCTe" : "protNFe/infProt/chNFe");
     x.Emissao = Texto(inf, "ide/dhEmi").substr(0, 19);
     x.Serie = Texto(inf, "ide/serie");
@@ -402,7 +408,40 @@ TCaixaEntradaXML::TXmlManual TCaixaEntradaXML::LeXmlManual(const std::string& Ar
     return x;
 }
 
+std::string LeiauteForaDaCaixa(const std::string& Especie, const std::string& Versao) {
+    const bool cte = UpperCase(Especie) == "CTE";
+    if (cte ? Versao == "3.00" || Versao == "4.00" : Versao == "4.00") return "";
+    const std::string documento = (cte ? "o CT-e " : "a NF-e ") + (Versao.empty() ? std::string("sem versão") : Versao);
+    std::string onde;
+    if (cte ? Versao == "1.04" : Versao == "2.00") onde = ", na primeira geração do formulário de importação";
+    else if (cte ? Versao == "2.00" : Versao == "3.10") onde = ", na segunda geração do formulário de importação";
+    const std::string importado = std::string(" é importad") + (cte ? "o" : "a");
+    return "a caixa de entrada importa NF-e 4.00 e CT-e 3.00 e 4.00; " + documento +
+           (onde.empty() ? " não" + importado + " por esta biblioteca" : importado + " pela tela \"Dados XML\"" + onde);
+}
+
 void TCaixaEntradaXML::GravaXmlManual(const TXmlManual& x) {
+    // What the file is not, before anything is looked up by a key it may not have.
+    const std::string arquivo = std::filesystem::path(x.Arquivo).filename().string();
+    if (!x.Completo) {
+        Log("Não é permitido importar o arquivo " + arquivo + ": o arquivo não é um documento XML completo", clRed);
+        return;
+    }
+    if (!x.Estrutura) {
+        Log("Não é permitido importar o arquivo " + arquivo + ": o arquivo não é uma NF-e nem um CT-e", clRed);
+        return;
+    }
+    const std::string documento = x.IdChave.empty() ? "o arquivo " + arquivo : "a chave " + x.IdChave;
+    if (const std::string motivo = LeiauteForaDaCaixa(x.Especie, x.Versao); !motivo.empty()) {
+        Log("Não é permitido importar " + documento + ": " + motivo, clRed);
+        return;
+    }
+    if (x.Chave.empty()) {
+        Log("Não é permitido importar " + documento + ": o documento não traz o protocolo de autorização (" +
+                (UpperCase(x.Especie) == "CTE" ? "protCTe" : "protNFe") + ")",
+            clRed);
+        return;
+    }
     const std::string cnpjEmpresa = SomenteNumeros(CnpjEmpresaSelecionada());
     qryImportaXMLValidaNota->Close();
     qryImportaXMLValidaNota->ParamByName("CHAVE_ACESSO")->SetAsString(x.Chave);

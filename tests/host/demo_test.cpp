@@ -213,8 +213,10 @@ TEST_F(HostRoad, ImportRefusesWhatTheSystemRefusesWithItsMessage) {
         {"signer of another company", Escreve("outro.xml", vs::fakes::AssinaDocumento(nfe, Id(nfe), vs::fakes::SignatarioFornecedor("30917642000110"))),
          "Não é permitido importar a chave 41261228390561000163550010000022081704319856: assinatura inválida (o certificado do "
          "assinante (30917642000110) não é do emitente (28390561000163))"},
+        // The inbox says which layouts it takes.
         {"wrong layout version", Escreve("v3.xml", Assina(Troca(nfe, "versao=\"4.00\"", "versao=\"3.90\""))),
-         "Versão de XML não suportada! Apenas permitida versão 4.00 do layout da NFe!"},
+         "Não é permitido importar a chave 41261228390561000163550010000022081704319856: a caixa de entrada importa NF-e "
+         "4.00 e CT-e 3.00 e 4.00; a NF-e 3.90 não é importada por esta biblioteca"},
         // A supplier the company never bought from (a valid CNPJ of no entity), under a valid key.
         {"unknown supplier", Escreve("desconhecido.xml", Assina(Desconhecido(nfe))), "Fornecedor não cadastrado"},
     };

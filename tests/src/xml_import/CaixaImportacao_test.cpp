@@ -153,6 +153,49 @@ TEST_F(Importacao, ManualLoadStoresOnlyTrustedFiles) {
               9);
 }
 
+// Files the inbox cannot take say what they are, by their name or by the key they carry, before
+// any look-up by key; nothing is stored.
+TEST_F(Importacao, ManualLoadSaysWhatAFileIsNot) {
+    NFe nfe = NovaNFe(1300);
+    const std::string cortada = nfe.xml.substr(0, nfe.xml.size() / 2);
+    std::string semProtocolo = nfe.xml;
+    semProtocolo.erase(semProtocolo.find("<protNFe"), semProtocolo.find("</nfeProc>") - semProtocolo.find("<protNFe"));
+    std::string antiga = nfe.xml;
+    const std::string v4 = "versao=\"4.00\"", v2 = "versao=\"2.00\"";
+    for (size_t p = antiga.find(v4); p != std::string::npos; p = antiga.find(v4, p)) antiga.replace(p, v4.size(), v2);
+    AbreCaixa();
+    ui.ExpectOpenDialog().Answer(std::vector<std::string>{Arquivo("cortada.xml", cortada), Arquivo("sem-protocolo.xml", semProtocolo),
+                                                          Arquivo("antiga.xml", antiga), Arquivo("texto.xml", "<nota/>")});
+    ui.ExpectMessage("Erro ao encontrar a estrutura do XML.");
+    user::Click(caixa->btnImportarManual);
+    auto log = LogLinhas();
+    ASSERT_EQ(log.size(), 4u);
+    EXPECT_EQ(log[0], "Não é permitido importar o arquivo cortada.xml: o arquivo não é um documento XML completo");
+    EXPECT_EQ(log[1], "Não é permitido importar a chave " + nfe.chave +
+                          ": o documento não traz o protocolo de autorização (protNFe)");
+    EXPECT_EQ(log[2], "Não é permitido importar a chave " + nfe.chave +
+                          ": a caixa de entrada importa NF-e 4.00 e CT-e 3.00 e 4.00; a NF-e 2.00 é importada pela tela "
+                          "\"Dados XML\", na primeira geração do formulário de importação");
+    EXPECT_EQ(log[3], "Não é permitido importar o arquivo texto.xml: o arquivo não é uma NF-e nem um CT-e");
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(CorLog(i), clRed);
+    EXPECT_EQ(erp.Value("SELECT COUNT(*) FROM KODRU_FIS.MDE_XMLNFE").AsInteger(), 0);
+    EXPECT_EQ(erp.Value("SELECT COUNT(*) FROM KODRU_FIS.MDE_CONSULTARETORNO").AsInteger(), 0);
+}
+
+TEST(CaixaDocumentos, LayoutsTheInboxTakes) {
+    EXPECT_EQ(LeiauteForaDaCaixa("NFe", "4.00"), "");
+    EXPECT_EQ(LeiauteForaDaCaixa("CTe", "3.00"), "");
+    EXPECT_EQ(LeiauteForaDaCaixa("CTe", "4.00"), "");
+    const std::string caixa = "a caixa de entrada importa NF-e 4.00 e CT-e 3.00 e 4.00; ";
+    EXPECT_EQ(LeiauteForaDaCaixa("NFe", "3.10"),
+              caixa + "a NF-e 3.10 é importada pela tela \"Dados XML\", na segunda geração do formulário de importação");
+    EXPECT_EQ(LeiauteForaDaCaixa("CTe", "1.04"),
+              caixa + "o CT-e 1.04 é importado pela tela \"Dados XML\", na primeira geração do formulário de importação");
+    EXPECT_EQ(LeiauteForaDaCaixa("CTe", "2.00"),
+              caixa + "o CT-e 2.00 é importado pela tela \"Dados XML\", na segunda geração do formulário de importação");
+    EXPECT_EQ(LeiauteForaDaCaixa("NFe", ""), caixa + "a NF-e sem versão não é importada por esta biblioteca");
+}
+
 TEST_F(Importacao, ImportRefusalsAndTheSummaryOnlyDownload) {
     NFe nfe = NovaNFe(2000);
     Documento(1, nfe.chave);
