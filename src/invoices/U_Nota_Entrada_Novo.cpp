@@ -32,9 +32,21 @@ struct Ampulheta {
     ~Ampulheta() { Screen->SetCursor(antes); }
 };
 
+}  // namespace
+
+std::string SituacaoImportacaoSql(const std::string& Nota) {
+    const std::string n = Nota + ".";
+    return "CASE WHEN NVL(" + n + "IMPORTADA, 0) <> 1 THEN NULL WHEN NVL(" + n +
+           "SITUACAO, 'A') = 'A' THEN 'Salva e não fechada' WHEN " + n + "SITUACAO = 'F' AND NVL(UPPER(" + n +
+           "ESPECIE), 'X') = 'NFE' AND NOT EXISTS (SELECT 1 FROM KODRU_NFE.HISTORICO_MANIFESTO HC WHERE HC.CHAVE_ACESSO = " +
+           n + "CHAVE_ACESSO_NFE AND HC.EVENTO IN ('1', 'CO')) THEN 'Fechada sem a confirmação' END";
+}
+
+namespace {
+
 // The invoice list of one company (0: every permitted company). The search puts its condition
 // in place of the FILTRO marker; CHAVE (inactive here) and DATA are switched before each open.
-const char* const SQLNotaEntrada = R"sql(SELECT /*PRG# 1753*/ N.*,
+const std::string SQLNotaEntrada = std::string(R"sql(SELECT /*PRG# 1753*/ N.*,
        FU.NOME,
        EM.DESCRICAO DESCRICAO_EMPENHO,
        O.DESCRICAO DESCRICAO_OBJETO_CUSTO,
@@ -88,6 +100,7 @@ const char* const SQLNotaEntrada = R"sql(SELECT /*PRG# 1753*/ N.*,
                    THEN KODRU_NFE.DESCRICAO_FORMA_EMISSAO(NVL(NFE.FORMA_EMISSAO, 1)) END, 1, 255) DESC_FORMA_EMISSAO,
        NFE.USUARIO_CRIACAO || ' ' || TO_CHAR(NFE.DATA_CRIACAO, 'DD/MM/YYYY HH24:MI') CRIACAO,
        DECODE(N.IMPORTADA, 1, 'Sim', 'Não') IMPORTADA_D,
+       )sql") + SituacaoImportacaoSql("N") + R"sql( IMPORTACAO_PENDENTE,
        UE.MDE, UE.EVENTO ULTIMO_EVENTO,
        MDE.SITUACAO_NFE SITUACAO_MDE, MDE.TIPO_CONSULTA ESPECIE_MDE, MDE.ARQUIVO_XML_INVALIDO ARQUIVO_XML_INVALIDO_MDE,
        CASE WHEN EXISTS (SELECT 1 FROM KODRU_VEN.ITEM_MULTICTE IM WHERE IM.CTE_CHAVE_ACESSO = N.CHAVE_ACESSO_NFE)
@@ -420,6 +433,8 @@ void TF_Nota_Entrada_Novo::MontaTela() {
         {"view_NotasEntradaCHAVE_ACESSO_NFE", "Chave de Acesso", "CHAVE_ACESSO_NFE", true},
         {"view_NotasEntradaCRIACAO", "Criação", "CRIACAO", true},
         {"view_NotasEntradaIMPORTADA_D", "Importada", "IMPORTADA_D", true},
+        // What an import that stopped half-way left to do.
+        {"view_NotasEntradaIMPORTACAO_PENDENTE", "Importação", "IMPORTACAO_PENDENTE", true},
         {"view_NotasEntradaSITUACAO", "SITUACAO", "SITUACAO", false},
         {"view_NotasEntradaSEQUENCIAL_NOTA_ENTRADA", "SEQUENCIAL_NOTA_ENTRADA", "SEQUENCIAL_NOTA_ENTRADA", false},
         {"view_NotasEntradaULTIMO_EVENTO", "MDe", "ULTIMO_EVENTO", true},

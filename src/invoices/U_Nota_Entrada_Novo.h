@@ -236,6 +236,12 @@ private:
     TcxStyle* estiloPadrao_ = nullptr;
 };
 
+// What an import that stopped half-way left of an invoice, as an SQL expression over the
+// KODRU_MAT.NOTA_ENTRADA row of alias Nota: "Salva e não fechada" (saved, never closed),
+// "Fechada sem a confirmação" (an NF-e closed without the recipient's confirmation in its
+// manifestation history), NULL for every other invoice and for those not imported.
+std::string SituacaoImportacaoSql(const std::string& Nota);
+
 // The insert, update and delete statements of the header (Upd_Nota_Entrada).
 void MontaAtualizacaoNotaEntrada(TUpdateSQL& Upd);
 

@@ -17,12 +17,16 @@
 
 namespace {
 
-const char* const SQLImportaXML = R"sql(SELECT DISTINCT /*PRG# 1753*/ 0 "check",
+// A document stays listed while its invoice is one an import left half-way (saved and not
+// closed, closed without the confirmation), with what is left to do.
+const std::string SQLImportaXML = std::string(R"sql(SELECT DISTINCT /*PRG# 1753*/ 0 "check",
        MDE.ID_MDECONSULTARETORNO, MDE.CHAVE, MDE.SITUACAO_NFE SITUACAO, MDE.SERIE, MDE.NNF,
        MDE.CNPJ_EMITENTE CNPJ,
        NVL(MDE.NOME_EMITENTE, NVL(F.RAZAO_SOCIAL, '<NÃO IDENTIFICADO>')) NOMEEMITENTE,
        MDE.VALOR_TOTAL VALORTOTAL, MDE.DHEMI DTEMISSAO, MDE.HANDLE, MDE.TIPO_CONSULTA ESPECIE,
-       DECODE(MDE.XML_DOWNLOAD, 'S', 'Sim', 'Não') XML, 'Não' CADASTRADO,
+       DECODE(MDE.XML_DOWNLOAD, 'S', 'Sim', 'Não') XML,
+       DECODE(NE.SEQUENCIAL_NOTA_ENTRADA, NULL, 'Não', 'Sim') CADASTRADO,
+       )sql") + SituacaoImportacaoSql("NE") + R"sql( IMPORTACAO,
        MDE.ARQUIVO_XML_INVALIDO, MDE.CIENCIAOPERACAO_CONFIRMADA, NVL(MDE.IGNORAR_IMPORTACAO, 0) IGNORAR_IMPORTACAO,
        MDE.NSU, MDE.CODIGO_EMPRESA, LPAD(MDE.NSU, 15, '0') NSU_COMPLETO, MDE.ORIGEM_XML,
        UE.EVENTO, UE.MDEDESCRICAO,
@@ -33,6 +37,7 @@ const char* const SQLImportaXML = R"sql(SELECT DISTINCT /*PRG# 1753*/ 0 "check",
   JOIN KODRU_FIS.EMPRESA E ON E.CODIGO_EMPRESA = MDE.CODIGO_EMPRESA
   LEFT JOIN KODRU_MAT.FORNECEDOR F ON F.CGC = REPLACE(MDE.CNPJ_EMITENTE, CHR(13), '')
   LEFT JOIN KODRU_FIN.CLIENTE C ON C.CGC = REPLACE(MDE.CNPJ_EMITENTE, CHR(13), '')
+  LEFT JOIN KODRU_MAT.NOTA_ENTRADA NE ON NE.CHAVE_ACESSO_NFE = MDE.CHAVE
   LEFT JOIN (SELECT H.CHAVE_ACESSO, H.EVENTO,
                     DECODE(H.EVENTO, '1', 'Confirmação da Operação', 'CO', 'Confirmação da Operação',
                                      '2', 'Ciência da Operação', 'CC', 'Ciência da Operação',
@@ -46,7 +51,9 @@ const char* const SQLImportaXML = R"sql(SELECT DISTINCT /*PRG# 1753*/ 0 "check",
          ON UE.CHAVE_ACESSO = MDE.CHAVE
  WHERE E.CGC = :CNPJ
    AND (TRUNC(MDE.DHEMI) BETWEEN :DATA_INICIAL AND :DATA_FINAL OR :ELIMINAR_FILTRO_DATA = 1)
-   AND NOT EXISTS (SELECT 1 FROM KODRU_MAT.NOTA_ENTRADA N WHERE N.CHAVE_ACESSO_NFE = MDE.CHAVE)
+   AND NOT EXISTS (SELECT 1 FROM KODRU_MAT.NOTA_ENTRADA N WHERE N.CHAVE_ACESSO_NFE = MDE.CHAVE
+                      AND )sql" + SituacaoImportacaoSql("N") + R"sql( IS NULL)
+   AND (NE.SEQUENCIAL_NOTA_ENTRADA IS NULL OR )sql" + SituacaoImportacaoSql("NE") + R"sql( IS NOT NULL)
    AND NVL(MDE.IGNORAR_IMPORTACAO, 0) = :IGNORAR_IMPORTACAO
    /*FILTRO*/
  ORDER BY MDE.ID_MDECONSULTARETORNO DESC)sql";
@@ -81,6 +88,7 @@ const TColunaCaixa ColunasCaixa[] = {
     {"SERIE", "Série", 0, true},
     {"NNF", "Documento", 0, true},
     {"SITUACAO", "Situação", 0, true},
+    {"IMPORTACAO", "Importação", 0, true},
     {"VALORTOTAL", "Valor Total", 0, true},
     {"EVENTO", "Evento", 0, false},
     {"CODIGO_EMPRESA", "Destinatário", 0, false},

@@ -291,13 +291,22 @@ void TCaixaEntradaXML::ImportaXmlNotaEntrada(double Empresa, const std::string& 
             erro(e.Message);
         }
         {
-            TConsultaTemp c("SELECT * FROM KODRU_MAT.NOTA_ENTRADA WHERE CODIGO_EMPRESA = :CODIGO_EMPRESA AND "
-                            "CHAVE_ACESSO_NFE = :CHAVE_ACESSO",
+            TConsultaTemp c("SELECT N.*, " + SituacaoImportacaoSql("N") +
+                                " SITUACAO_IMPORTACAO FROM KODRU_MAT.NOTA_ENTRADA N WHERE N.CODIGO_EMPRESA = :CODIGO_EMPRESA AND "
+                                "N.CHAVE_ACESSO_NFE = :CHAVE_ACESSO",
                             {{"CODIGO_EMPRESA", Variant(Empresa)}, {"CHAVE_ACESSO", Variant(Chave)}});
-            if (!c.q->IsEmpty())
+            if (!c.q->IsEmpty()) {
+                const std::string pendente = c.q->FieldByName("SITUACAO_IMPORTACAO")->AsString();
+                std::string falta;
+                if (pendente == "Salva e não fechada")
+                    falta = "\r\nA importação parou com a nota salva e não fechada: feche-a na lista de notas de entrada.";
+                else if (!pendente.empty())
+                    falta = "\r\nA importação parou com a nota fechada sem a confirmação do destinatário: envie a Confirmação da "
+                            "Operação pelo botão \"Manifestação\".";
                 Recusa(this, "Uma nota de entrada com esta chave de acesso já existe cadastrada no sistema\r\n\r\nDocumento: " +
                                  c.q->FieldByName("NOTA_ENTRADA")->AsString() + "\r\nData de Entrada: " +
-                                 c.q->FieldByName("DATA_ENTRADA")->AsString() + "\r\nChave de Acesso: " + Chave);
+                                 c.q->FieldByName("DATA_ENTRADA")->AsString() + "\r\nChave de Acesso: " + Chave + falta);
+            }
         }
         {
             // A document addressed to another company never becomes this one's invoice.

@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 
 #include <filesystem>
+#include <map>
 
 #include "src/xml_import/U_Notas_Destinadas_Mde.h"
 #include "tests/src/xml_import/CaixaEntradaFixture.h"
@@ -103,6 +104,73 @@ TEST_F(Manifestacao, NfeKeysGetOneEventEachAndOnlyAcceptedOnesAreRecorded) {
     EXPECT_EQ(Historico().size(), 3u);
     EXPECT_EQ(CorLog(2), clGreen);
     EXPECT_NE(LogLinhas()[2].find("Duplicidade"), std::string::npos);
+}
+
+// An import stopped half-way keeps its document in the inbox and the list with what is left to
+// do; the confirmation it never sent goes from the inbox's manifestation, and while the
+// authority refuses it the document stays.
+TEST_F(Manifestacao, AnInterruptedImportStaysListedUntilItsConfirmationIsSent) {
+    const std::string salva = "35240312345678000190550010000010011000010011";
+    const std::string fechada = "35240312345678000190550010000010021000010021";
+    const std::string confirmada = "35240312345678000190550010000010031000010031";
+    const std::string divergente = "35240312345678000190550010000010041000010041";
+    const std::string nova = "35240312345678000190550010000010051000010051";
+    const std::string chaves[] = {salva, fechada, confirmada, divergente, nova};
+    for (int i = 0; i < 5; ++i) Documento(i + 1, chaves[i]);
+    const Row importada{{"IMPORTADA", 1}, {"ESPECIE", "NFE"}};
+    auto nota = [&](int seq, const std::string& chave, const char* situacao) {
+        Row r = importada;
+        r.push_back({"CHAVE_ACESSO_NFE", chave});
+        r.push_back({"SITUACAO", situacao});
+        Nota(seq, 2000 + seq, r);
+    };
+    nota(10, salva, "A");
+    nota(11, fechada, "F");
+    nota(12, confirmada, "F");
+    Evento(900, confirmada, "1");
+    nota(13, divergente, "D");  // closed with divergences: nothing of the import is left
+    AbreCaixa();
+    EXPECT_EQ(Valor(salva, "IMPORTACAO"), "Salva e não fechada");
+    EXPECT_EQ(Valor(salva, "CADASTRADO"), "Sim");
+    EXPECT_EQ(Valor(fechada, "IMPORTACAO"), "Fechada sem a confirmação");
+    EXPECT_EQ(Linha(confirmada), -1);
+    EXPECT_EQ(Linha(divergente), -1);
+    EXPECT_EQ(Valor(nova, "IMPORTACAO"), "");
+    EXPECT_EQ(Valor(nova, "CADASTRADO"), "Não");
+    // The invoice list tells the same of each invoice.
+    user::SelectPage(lista->pgPrincipal, lista->tsNotasEntrada);
+    lista->CkbFechadas->SetChecked(true);
+    lista->CkbDivergentes->SetChecked(true);
+    user::Click(lista->btnLocaliza);
+    std::map<int, std::string> pendentes;
+    TQuery* q = lista->Q_Nota_Entrada;
+    for (q->First(); !q->Eof(); q->Next())
+        pendentes[static_cast<int>(q->FieldByName("NOTA_ENTRADA")->AsInteger())] = q->FieldByName("IMPORTACAO_PENDENTE")->AsString();
+    EXPECT_EQ(pendentes, (std::map<int, std::string>{{2010, "Salva e não fechada"}, {2011, "Fechada sem a confirmação"},
+                                                     {2012, ""}, {2013, ""}}));
+    ASSERT_NE(lista->view_NotasEntrada->GetColumnByFieldName("IMPORTACAO_PENDENTE"), nullptr);
+    EXPECT_EQ(lista->view_NotasEntrada->GetColumnByFieldName("IMPORTACAO_PENDENTE")->Caption(), "Importação");
+
+    user::SelectPage(lista->pgPrincipal, lista->tsImportacaoXML);
+    auto confirma = [&] {
+        Marca(fechada);
+        ui.ExpectModal<TF_Notas_Destinadas_Mde>([&](TF_Notas_Destinadas_Mde& f) {
+            user::Select(f.ComboBox1, "Confirmação da Operação");
+            user::Click(f.SpeedButton2);
+        });
+        user::Click(caixa->b_mde);
+        user::Click(lista->btnLocaliza);
+    };
+    sefaz.PublicaNFe(fechada, "<nfeProc/>");
+    sefaz.StatusEvento(596, "Rejeição: Evento apresentado fora do prazo");
+    confirma();
+    EXPECT_TRUE(Historico() == std::vector<std::string>{confirmada + " 1"});
+    EXPECT_EQ(Valor(fechada, "IMPORTACAO"), "Fechada sem a confirmação");
+    sefaz.StatusEvento(0, "");
+    confirma();
+    EXPECT_THAT(Historico(), ::testing::UnorderedElementsAre(confirmada + " 1", fechada + " 1"));
+    EXPECT_EQ(Linha(fechada), -1);
+    EXPECT_EQ(Valor(salva, "IMPORTACAO"), "Salva e não fechada");
 }
 
 TEST_F(Manifestacao, SelectionRulesAndMissingSettings) {
