@@ -528,8 +528,27 @@ std::string TCieloCheckout::Executa(TOperacao op, const std::string& AIdPedido, 
         // A capture already recorded is not sent again: the card is never charged twice.
         if (captura && d.cartaoSituacao == "A" && d.ultimaOperacao == "V") return "OK";
 
-        // A disabled resource sends nothing and records nothing.
-        if (!conn.RecursoHabilitado(d.idApi, def.recurso)) return "OK";
+        // The operation's result step, on the reply in AJsonRetorno.
+        auto grava = [&] {
+            switch (op) {
+                case TOperacao::Criar: GravaRetornoLink(db, d, 'I', AJsonRetorno); break;
+                case TOperacao::Atualizar: GravaRetornoLink(db, d, 'U', AJsonRetorno); break;
+                case TOperacao::ConsultarLink: GravaRetornoLink(db, d, 'G', AJsonRetorno); break;
+                case TOperacao::Excluir: GravaRetornoLink(db, d, 'D', AJsonRetorno); break;
+                case TOperacao::PagamentosLink: GravaRetornoPagamentosLink(db, d, AJsonRetorno); break;
+                case TOperacao::PagamentoPedido: GravaRetornoPagamentoPedido(db, d, AJsonRetorno); break;
+                case TOperacao::Capturar:
+                case TOperacao::Cancelar: GravaRetornoTransacao(db, d, captura, AJsonRetorno); break;
+            }
+        };
+        // A disabled resource sends nothing; the result step still runs, on an empty reply, so
+        // nothing is reported as done that the service never answered (a reply the caller kept
+        // from an earlier call is not taken for this one). Only the link removal needs no reply.
+        if (!conn.RecursoHabilitado(d.idApi, def.recurso)) {
+            AJsonRetorno.clear();
+            grava();
+            return "OK";
+        }
         const bool verifica = op == TOperacao::PagamentosLink;
         const bool vigente = verifica ? LinkVigente(db, d) : true;
         if (std::string falha = ObtemToken(db, d.idApi, AIdPedido, TimeoutMs); !falha.empty()) return falha;
@@ -565,16 +584,7 @@ std::string TCieloCheckout::Executa(TOperacao op, const std::string& AIdPedido, 
         const std::string r = conn.RequestJson(d.idApi, letra, servico, def.recurso, AIdPedido, corpo, cauda, status,
                                                AJsonRetorno, letra, TAutenticacao::OAUTH2, verifica, vigente);
         if (r != "OK") return r;
-        switch (op) {
-            case TOperacao::Criar: GravaRetornoLink(db, d, 'I', AJsonRetorno); break;
-            case TOperacao::Atualizar: GravaRetornoLink(db, d, 'U', AJsonRetorno); break;
-            case TOperacao::ConsultarLink: GravaRetornoLink(db, d, 'G', AJsonRetorno); break;
-            case TOperacao::Excluir: GravaRetornoLink(db, d, 'D', AJsonRetorno); break;
-            case TOperacao::PagamentosLink: GravaRetornoPagamentosLink(db, d, AJsonRetorno); break;
-            case TOperacao::PagamentoPedido: GravaRetornoPagamentoPedido(db, d, AJsonRetorno); break;
-            case TOperacao::Capturar:
-            case TOperacao::Cancelar: GravaRetornoTransacao(db, d, captura, AJsonRetorno); break;
-        }
+        grava();
         return "OK";
     } catch (const std::exception& e) {
         return e.what();

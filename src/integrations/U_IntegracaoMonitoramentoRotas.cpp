@@ -136,7 +136,7 @@ bool TF_IntegracaoMonitoramentoViagens::obterRotas(double AIdAPI, const std::str
                 continue;
             }
             exibirLog("Iniciando Roteirização", kPreto);
-            // One transaction per route: its load list, its orders and the import pointer.
+            // One transaction per route: its load list and its orders.
             if (db && !db->InTransaction()) db->StartTransaction();
             rota = vIdRota;
             vSequencialRomaneio = Sequence("KODRU_VEN.SQ_ROMANEIO");
@@ -166,14 +166,17 @@ bool TF_IntegracaoMonitoramentoViagens::obterRotas(double AIdAPI, const std::str
                 {{"ROTA", vIdRota}, {"RETORNO", retorno}, {"ROMANEIO", vSequencialRomaneio}, {"EMPRESA", vCodigoEmpresa},
                  {"MODALIDADE", modalidade}, {"KM", km}, {"VEICULO", equipamento}});
             continua = obterItensRota(AIdAPI, "obterItensRota", placa, retorno);
-            Executa("UPDATE KODRU_MAT.INTEGRACAO_RECURSO SET PONTEIRO_INTEGRACAO = :P WHERE ID_INTEGRACAO_RECURSO = :R",
-                    {{"P", FormatDateTime("dd/mm/yyyy hh:nn:ss", Now())}, {"R", idRecurso}});
             if (db && db->InTransaction()) db->Commit();
             rota.clear();
             if (!continua) break;
             exibirLog("Roteirização id: " + vIdRota + " concluída...", kVerde);
         }
+        // A run stopped at a refused order leaves the pointer where it was, so the routes after
+        // it are read again by the next run (the routes imported already are skipped then).
         if (!continua) return false;
+        if (!rotas.empty())
+            Executa("UPDATE KODRU_MAT.INTEGRACAO_RECURSO SET PONTEIRO_INTEGRACAO = :P WHERE ID_INTEGRACAO_RECURSO = :R",
+                    {{"P", FormatDateTime("dd/mm/yyyy hh:nn:ss", Now())}, {"R", idRecurso}});
         RegistraLogIntegracao(ARecurso, 0, AIdAPI, 200, Membro(resposta, "id"), "{}", r.texto,
                               "Roteirização id: " + vIdRota + " concluída...");
         return true;

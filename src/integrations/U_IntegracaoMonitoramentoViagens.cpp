@@ -343,7 +343,9 @@ void TF_IntegracaoMonitoramentoViagens::RegistraLogIntegracao(const std::string&
     q->ParamByName("MENSAGEM_RETORNO")->SetAsMemo(Layout() == "T" ? vMsgRetorno : retorno);
     q->ParamByName("RESOLVE_INTEGRACAO")->SetAsInteger(resolve);
     q->ExecSQL();
-    if (recurso == "obterRotas") return;
+    // the route import moves its own pointer, only after reading every route (the failure path
+    // names the resource in upper case)
+    if (SameText(recurso, "obterRotas")) return;
     QueryPtr u(new TQuery(nullptr));
     u->DatabaseName = "Data_Base";
     u->SQL.SetText(

@@ -278,15 +278,25 @@ TEST_F(CieloCheckout, RefusedOrUnknownCaptureStatusIsNeverSuccess) {
     EXPECT_EQ(Pedido("CARTAO_SITUACAO"), "P");
 }
 
-TEST_F(CieloCheckout, DisabledResourceSendsAndRecordsNothing) {
+TEST_F(CieloCheckout, DisabledResourceSendsNothingAndReportsNothingAsDone) {
     erp.Exec("UPDATE KODRU_VEN.PEDIDO SET ORDER_NUMBER_LINK = 'ORD-4', ID_LINK = 'L-4' WHERE SEQUENCIAL_PEDIDO = 100");
     erp.Exec("DELETE FROM KODRU_MAT.INTEGRACAO_RECURSO WHERE NOME_RECURSO IN ('CapturarTransacao', 'ExcluirLinkPagamento')");
-    std::string retorno = R"({"status":2})";  // a stale reply of an earlier call
-    EXPECT_EQ(checkout.CapturarTransacao("100", retorno), "OK");
+    // a capture that was never sent is not done, even with a reply the caller kept from an earlier call
+    std::string retorno = R"({"status":2})";
+    const std::string situacao = Pedido("CARTAO_SITUACAO");
+    EXPECT_EQ(checkout.CapturarTransacao("100", retorno), "Retorno da API vazio. Por favor verifique.");
+    EXPECT_EQ(Pedido("CARTAO_SITUACAO"), situacao);
+    EXPECT_NE(situacao, "A");
+    EXPECT_TRUE(Historico().empty());
+    // the link removal needs no reply: the link is cleared and its cancellation written
     EXPECT_EQ(checkout.ExcluirLinkPagamento("100", retorno), "OK");
     EXPECT_EQ(cielo.Server().RequestCount(), 0u);
-    EXPECT_TRUE(Historico().empty());
-    EXPECT_EQ(Pedido("ID_LINK"), "L-4");
+    EXPECT_EQ(Pedido("ID_LINK"), "");
+    EXPECT_EQ(Pedido("CARTAO_SITUACAO"), "C");
+    auto h = Historico();
+    ASSERT_EQ(h.size(), 1u);
+    EXPECT_EQ(VarToStr(h[0][0]), "C");
+    EXPECT_EQ(VarToStr(h[0][1]), "5");
 }
 
 TEST_F(CieloCheckout, TokenRenewalFailureAndExpiredLinkPayments) {

@@ -214,14 +214,15 @@ TEST_F(RavexRest, RouteImportOneTransactionPerRouteAndNoDuplicates) {
              {"cancelarRota", "/api/roteiro/:roteiro_integracao_ravex/cancelar"},
              {"cancelarPedido", "/api/roteiro/:roteiro_integracao_ravex/pedidos/cancelar"}})
         erp.Insert("KODRU_MAT.INTEGRACAO_RECURSO", {{"ID_INTEGRACAO_RECURSO", id++}, {"ID_INTEGRACAO_API", 30}, {"NOME_RECURSO", nome},
-                                                    {"STORED_PROCEDURE", caminho}, {"PONTEIRO_INTEGRACAO", "01/12/2026 00:00:00"}});
+                                                    {"STORED_PROCEDURE", caminho}, {"PONTEIRO_INTEGRACAO", "01/03/2024 00:00:00"}});
     erp.Insert("KODRU_FRO.EQUIPAMENTO", {{"CODIGO_EQUIPAMENTO", 6}, {"NUMERO_PLACA", "ABC-1234"}, {"ATIVO_INATIVO", "A"}});
     erp.Exec("UPDATE KODRU_VEN.PEDIDO SET CODIGO_EMPRESA = 1");
     for (const auto& [p, empresa, situacao] : std::vector<std::tuple<int, int, const char*>>{
              {31, 1, "A"}, {32, 1, "C"}, {33, 2, "A"}, {41, 1, "A"}})
         erp.Insert("KODRU_VEN.PEDIDO", {{"SEQUENCIAL_PEDIDO", p}, {"CODIGO_EMPRESA", empresa}, {"SITUACAO", situacao}});
-    ravex.Rotas(R"([{"id":"R10","distanciaAjustadaemMetros":123456,"veiculo":{"Placa":"ABC1234"}},
-                    {"id":"R11","distanciaAjustadaemMetros":5000,"veiculo":{"Placa":"ZZZ9999"}}])");
+    // both planned inside the window that starts at the pointer
+    ravex.Rotas(R"([{"id":"R10","dataRoteirizacao":"2024-03-02T08:00:00.000Z","distanciaAjustadaemMetros":123456,"veiculo":{"Placa":"ABC1234"}},
+                    {"id":"R11","dataRoteirizacao":"2024-03-03T08:00:00.000Z","distanciaAjustadaemMetros":5000,"veiculo":{"Placa":"ZZZ9999"}}])");
     ravex.Itens("R10", R"([{"sequencia":1,"pedido":{"numero":31}},{"sequencia":2,"pedido":{"numero":32}},
                           {"sequencia":3,"pedido":{"numero":33}}])");
     ravex.Itens("R11", R"([{"sequencia":1,"pedido":{"numero":41}}])");
@@ -245,8 +246,9 @@ TEST_F(RavexRest, RouteImportOneTransactionPerRouteAndNoDuplicates) {
     EXPECT_TRUE(NoMemo("O Pedido 32 está cancelado e não será vinculado ao Romaneio " + r10));
     EXPECT_TRUE(NoMemo("Pedido não é da empresa corrente"));
     EXPECT_EQ(romaneioDaRota("R11"), "");
-    const std::string ponteiro = V("SELECT PONTEIRO_INTEGRACAO FROM KODRU_MAT.INTEGRACAO_RECURSO WHERE ID_INTEGRACAO_RECURSO = 100");
-    EXPECT_NE(ponteiro, "01/12/2026 00:00:00");
+    // stopped at a refused order: the pointer stays, so R11 is still inside the next run's window
+    const auto ponteiro = [&] { return V("SELECT PONTEIRO_INTEGRACAO FROM KODRU_MAT.INTEGRACAO_RECURSO WHERE ID_INTEGRACAO_RECURSO = 100"); };
+    EXPECT_EQ(ponteiro(), "01/03/2024 00:00:00");
     const auto consulta = ravex.Requests();
     EXPECT_NE(std::find_if(consulta.begin(), consulta.end(),
                            [](const vs::fakes::Request& q) { return q.path == "/api/rotas" && q.Param("pDataInicial").find("T") != std::string::npos; }),
@@ -259,6 +261,7 @@ TEST_F(RavexRest, RouteImportOneTransactionPerRouteAndNoDuplicates) {
     EXPECT_EQ(V("SELECT DESCRICAO_INCONSISTENCIA || '|' || PLACA FROM KODRU_VEN.RETORNO_ROTEIRIZADOR_INCONSIS"),
               "Veículo não cadastrado.|ZZZ9999");
     EXPECT_TRUE(NoMemo("Atenção! Veículo não cadastrado, verifique no console de integração"));
+    EXPECT_EQ(ponteiro(), "01/03/2024 00:00:00");  // a failed run's log row leaves it too
 
     // Plate known, but the items fail: nothing of R11 stays.
     erp.Exec("UPDATE KODRU_FRO.EQUIPAMENTO SET NUMERO_PLACA = 'ZZZ 9999', ATIVO_INATIVO = 'A' WHERE CODIGO_EQUIPAMENTO = 5");
@@ -268,10 +271,13 @@ TEST_F(RavexRest, RouteImportOneTransactionPerRouteAndNoDuplicates) {
     EXPECT_EQ(contagem("KODRU_VEN.RETORNO_ROTEIRIZADOR"), "1");
     EXPECT_TRUE(NoMemo("Atenção! Falha na Atualização de Ítens Rotas - "));
 
+    EXPECT_EQ(ponteiro(), "01/03/2024 00:00:00");
     form.btnProcessaRetornoClick(nullptr);
     EXPECT_FALSE(romaneioDaRota("R11").empty());
     EXPECT_EQ(contagem("KODRU_VEN.ROMANEIO WHERE ID_INTEGRACAO_RAVEX IS NOT NULL"), "2");
     EXPECT_TRUE(NoMemo("Roteirização id: R11 concluída..."));
+    // a run that read every route moves the pointer
+    EXPECT_NE(ponteiro(), "01/03/2024 00:00:00");
 
     // Cancelling the route of a load list sends that load list's route id.
     form.vSequencialRomaneio = StrToFloat(romaneioDaRota("R11"));

@@ -120,8 +120,20 @@ Reply RavexRestFake::Responde(const Request& r) {
         return Json(200, m[1] == "veiculo" ? Criado(std::stoi(m[2])) : R"({"success":true,"data":{"id":)" + m[2].str() + "}}");
     }
     if (r.method == "GET" && r.path == "/api/rotas") {
-        if (r.Param("pDataInicial").empty() || r.Param("pDataFinal").empty()) return Json(400, R"({"success":false})");
-        return Json(200, R"({"success":true,"id":"lote-1","data":)" + rotas_ + "}");
+        const std::string de = r.Param("pDataInicial"), ate = r.Param("pDataFinal");
+        if (de.empty() || ate.empty()) return Json(400, R"({"success":false})");
+        // Only the routes planned inside the asked window, as the service answers; a route
+        // without its planning time is always listed.
+        auto rotas = nlohmann::json::parse(rotas_, nullptr, false);
+        nlohmann::json janela = nlohmann::json::array();
+        if (rotas.is_array())
+            for (const auto& rota : rotas) {
+                const std::string quando = rota.is_object() && rota.contains("dataRoteirizacao")
+                                               ? rota["dataRoteirizacao"].get<std::string>().substr(0, 19)
+                                               : std::string();
+                if (quando.empty() || (quando >= de.substr(0, 19) && quando <= ate.substr(0, 19))) janela.push_back(rota);
+            }
+        return Json(200, R"({"success":true,"id":"lote-1","data":)" + janela.dump() + "}");
     }
     if (r.method == "GET" && std::regex_match(r.path, m, itensRota)) {
         auto it = itens_.find(m[1]);
