@@ -236,8 +236,10 @@ void TF_IntegracaoMonitoramentoViagens::btnApisulEnviaClick(TObject*) {
             const std::string nome = Texto(q, "NOME_FANTASIA");
             p->SetString("Identificador", Texto(q, "CODIGO_CLIENTE") + " - " + nome);
             p->SetString("Apelido", nome);
-            // The number goes once after the address (the 50-character rule of the stops).
-            p->SetString("Endereco", EnderecoTrafegus(Texto(q, "ENDERECO"), Texto(q, "NUMERO")));
+            // The number goes once after the address: the company's as it stands, the stops' under
+            // the 50-character rule of the delivery addresses.
+            p->SetString("Endereco", primeiro ? Texto(q, "ENDERECO") + "," + Texto(q, "NUMERO")
+                                              : EnderecoTrafegus(Texto(q, "ENDERECO"), Texto(q, "NUMERO")));
             p->SetString("Cidade", Texto(q, "MUNICIPIO"));
             p->SetString("Estado", Texto(q, "ESTADO"));
             p->SetString("Pais", "BR");
