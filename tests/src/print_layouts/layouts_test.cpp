@@ -366,4 +366,151 @@ TEST_F(Layouts, DispatchBySettingReachesOnlyThePrintEntries) {
     }
 }
 
+TEST_F(Layouts, TormelizaNovoGridAndCarryOver) {
+    TNota n;
+    n.Bens = 21;
+    n.UsoInterno = "I";  // a reprint: the stored number, nothing drawn
+    n.Observacoes = "OBS DA NOTA";
+    Nota(n);
+    erp.Exec("UPDATE KODRU_MAT.ITEM_ENTRADA SET IPI = 5, VALOR_IPI = 1");
+    Roda(ImprimeNotaEntradaTormelizaNovo);
+    ASSERT_EQ(rd->Paginas().size(), 2u);
+    struct Celula {
+        int pagina, linha, coluna;
+        const char* texto;
+    } celulas[] = {
+        {1, 3, 130, "1234"}, {1, 3, 112, "X"}, {1, 11, 24, "7- CLIENTE BOA VISTA"}, {1, 11, 101, "11222333000181"},
+        {1, 11, 126, "10/03/2024"}, {1, 13, 24, "RUA C 30"}, {1, 13, 81, "VILA"}, {1, 13, 109, "79800000"},
+        {1, 13, 126, "12/03/2024"}, {1, 15, 24, "DOURADOS"}, {1, 15, 75, "6799998888"}, {1, 15, 92, "MS"},
+        {1, 15, 102, "IE-C"},
+        // the first item on line 19 in the second layout's columns; later texts overwrite the
+        // blanks their right alignment leads with
+        {1, 19, 24, "   1001"}, {1, 19, 33, "MATERIAL 001"}, {1, 19, 80, "000"}, {1, 19, 88, "K"},
+        {1, 19, 94, "2,"}, {1, 19, 96, "     10,00"}, {1, 19, 111, "      20,00"}, {1, 19, 123, "12%"},
+        {1, 19, 127, " 5"}, {1, 19, 129, "     1,00"},
+        // nineteen items, then the carried total and the struck-out boxes
+        {1, 37, 33, "MATERIAL 019"}, {1, 38, 32, "A TRANSPORTAR....    380,00"}, {1, 41, 24, "******"},
+        {1, 41, 114, "******"}, {1, 46, 24, "****************"}, {1, 48, 114, "*********"}, {1, 50, 64, "DIVERSAS"},
+        {1, 53, 78, "CODIGO DO POSTO FISCAL: 521-6"}, {1, 64, 124, "1234"},
+        // the continuation page: the CEP with its dash, the carried total, then the rest
+        {2, 13, 109, "79800-000"}, {2, 19, 32, "DE TRANSPORTE .....  380,00"}, {2, 20, 33, "MATERIAL 020"},
+        {2, 21, 33, "MATERIAL 021"}, {2, 36, 33, "OBS DA NOTA"}, {2, 41, 105, "               420,00"},
+        {2, 43, 105, "               420,00"}, {2, 46, 24, "TRANSPORTES RIO"}, {2, 46, 91, "2"}, {2, 46, 109, "MS"},
+        {2, 46, 114, "98765432000110"}, {2, 48, 24, "AV B 20"}, {2, 48, 81, "CAMPO GRANDE"}, {2, 50, 30, "42"},
+        {2, 50, 46, "CAIXA"}, {2, 50, 102, "  100,000"}, {2, 50, 119, "   90,000"},
+        {2, 53, 78, "CODIGO DO POSTO FISCAL: 521-6"}, {2, 64, 124, "1234"},
+    };
+    for (const Celula& c : celulas)
+        EXPECT_EQ(Pagina(c.pagina).Trecho(c.linha, c.coluna, static_cast<int>(std::string(c.texto).size())), c.texto)
+            << c.pagina << ":" << c.linha << "/" << c.coluna;
+    EXPECT_EQ(Pagina(1).Trecho(41, 72, 6), "******");
+    EXPECT_EQ(Pagina(2).Trecho(41, 72, 6), "0,00  ") << "the last page prints its totals, no marks";
+    EXPECT_EQ(erp.Value("SELECT NOTA_ENTRADA FROM KODRU_MAT.NOTA_ENTRADA").AsFloat(), 1234);
+}
+
+TEST_F(Layouts, CordavinBreaksAfterTwentyFourItemLines) {
+    TNota n;
+    n.Bens = 25;
+    n.Observacoes = "OBS DA NOTA";
+    Nota(n);
+    ui.ExpectPrintDialog();
+    Roda(ImprimeNotaEntradaQuenvarCordavin);
+    ASSERT_EQ(rd->Paginas().size(), 2u);
+    struct Celula {
+        int pagina, linha, coluna;
+        const char* texto;
+    } celulas[] = {
+        {1, 3, 122, "XX"}, {1, 1, 147, "001234"}, {1, 81, 147, "001234"},
+        // the first item on line 28 in Cordavin's columns
+        {1, 28, 1, "1001"}, {1, 28, 10, "MATERIAL 001"}, {1, 28, 75, "KG"}, {1, 28, 79, "002"},
+        {1, 28, 88, "     10,00"}, {1, 28, 110, "     20,00"}, {1, 28, 132, "12,0"}, {1, 51, 1, "1024"},
+        // the page left for the next one: its totals and carrier values struck out
+        {1, 53, 18, "********"}, {1, 53, 145, "********"}, {1, 56, 19, "********"}, {1, 60, 92, "*"},
+        {1, 60, 98, "********"}, {1, 62, 119, "**"}, {1, 65, 5, "********"}, {1, 65, 145, "********"},
+        // the last page: the carried total, the last item, its observation, the totals and carrier
+        {2, 3, 122, "XX"}, {2, 81, 147, "001234"}, {2, 29, 1, "1025"}, {2, 30, 10, "OBS DA NOTA"},
+        {2, 53, 80, "0,00"}, {2, 53, 110, "0,00"}, {2, 53, 145, "    500,00"}, {2, 56, 19, "0,00"},
+        {2, 56, 45, "0,00"}, {2, 56, 80, "0,00"}, {2, 56, 145, "    500,00"}, {2, 60, 3, "TRANSPORTES RIO"},
+        {2, 60, 135, "98.765.432/0001-10"}, {2, 62, 80, "CAMPO GRANDE"}, {2, 62, 119, "MS"}, {2, 62, 133, "IE-T"},
+        {2, 65, 23, "CAIXA"}, {2, 65, 117, "    100,00"}, {2, 65, 145, "     90,00"},
+    };
+    for (const Celula& c : celulas)
+        EXPECT_EQ(Pagina(c.pagina).Trecho(c.linha, c.coluna, static_cast<int>(std::string(c.texto).size())), c.texto)
+            << c.pagina << ":" << c.linha << "/" << c.coluna;
+    EXPECT_EQ(Pagina(1).Linha(52), "         A TRANSPORTAR....           480,00");
+    EXPECT_EQ(Pagina(2).Linha(28), "         DE TRANSPORTE....           480,00");
+    EXPECT_EQ(UsoInterno(1), "I");
+}
+
+TEST_F(Layouts, UstrevTitlesItemsAndStub) {
+    TNota n;
+    n.Empresa = 4;
+    n.Bens = 2;
+    n.Titulos = 6;
+    n.Observacoes = std::string(122, 'a') + "bbbbbbbb";  // one slice of 122 and one of 8
+    Nota(n);
+    ui.ExpectPrintDialog();
+    Roda(ImprimeNotaEntradaQuenvarUstrev);
+    const auto& p = Pagina();
+    struct Celula {
+        int linha, coluna;
+        const char* texto;
+    } celulas[] = {
+        {3, 100, "XX"}, {3, 120, "001234"}, {11, 123, "10/03/2024"}, {13, 123, "12/03/2024"},
+        // titles two per line, the fifth alone on the right of line 19
+        {17, 12, "T1"}, {17, 38, "10/04/2024"}, {17, 57, "    100,00"}, {17, 79, "T2"}, {17, 104, "10/04/2024"},
+        {17, 123, "    200,00"}, {18, 12, "T3"}, {18, 79, "T4"}, {18, 123, "    400,00"}, {19, 79, "T5"},
+        {19, 123, "    500,00"},
+        {22, 9, "1001"}, {22, 16, "MATERIAL 001"}, {22, 82, "KG"}, {22, 91, "002"}, {22, 104, "     10,00"},
+        {22, 122, "     20,00"}, {22, 134, "12,0"}, {23, 9, "1002"}, {25, 16, "bbbbbbbb "},
+        {43, 75, "0,00"}, {43, 101, "0,00"}, {43, 126, "     40,00"}, {45, 21, "0,00"}, {45, 46, "0,00"},
+        {45, 75, "0,00"}, {45, 126, "     40,00"}, {48, 5, "TRANSPORTES RIO"}, {48, 120, "98.765.432/0001-10"},
+        {50, 74, "CAMPO GRANDE"}, {50, 102, "MS"}, {50, 120, "IE-T"}, {52, 32, "CAIXA"}, {52, 100, "    100,00"},
+        {52, 120, "     90,00"},
+        // the stub: the number, then the items again without unit and rate
+        {66, 118, "001234"}, {72, 9, "1001"}, {72, 17, "MATERIAL 001"}, {72, 82, "  "}, {72, 101, "002"},
+        {72, 108, "     10,00"}, {72, 122, "     20,00"}, {72, 134, "    "}, {73, 9, "1002"},
+    };
+    for (const Celula& c : celulas)
+        EXPECT_EQ(p.Trecho(c.linha, c.coluna, static_cast<int>(std::string(c.texto).size())), c.texto)
+            << c.linha << "/" << c.coluna;
+    EXPECT_EQ(p.Trecho(24, 16, 122), std::string(122, 'a'));
+    EXPECT_EQ(p.Trecho(19, 1, 78), std::string(78, ' ')) << "no sixth title";
+    EXPECT_EQ(p.MarcasLinha(66).substr(117, 6), "EEEEEE");
+    EXPECT_EQ(UsoInterno(1), "I");
+}
+
+TEST_F(Layouts, CompanyThreeFormGrid) {
+    TNota n;
+    n.Empresa = 3;
+    n.Bens = 2;
+    n.Titulos = 3;
+    n.Observacoes = "OBS DA NOTA";
+    Nota(n);
+    ui.ExpectPrintDialog();
+    Roda(ImprimeNotaEntradaEmpresa3);
+    const auto& p = Pagina();
+    struct Celula {
+        int linha, coluna;
+        const char* texto;
+    } celulas[] = {
+        {5, 116, "001234"}, {7, 116, "XX"}, {15, 136, "10/03/2024"}, {17, 136, "12/03/2024"},
+        // the words of 40,00 beside the first two titles
+        {22, 58, "QUARENTA REAIS "}, {22, 1, "T1"}, {22, 22, "    100,00"}, {22, 40, "10/04/2024"}, {23, 1, "T2"},
+        {23, 22, "    200,00"},
+        {30, 1, "1001"}, {30, 11, "MATERIAL 001"}, {30, 70, "000"}, {30, 77, "KG"}, {30, 87, "002"},
+        {30, 97, "     10,00"}, {30, 119, "     20,00"}, {30, 131, "12,0"}, {31, 1, "1002"}, {32, 11, "OBS DA NOTA"},
+        {66, 77, "0,00"}, {66, 104, "0,00"}, {66, 133, "     40,00"}, {68, 19, "0,00"}, {68, 48, "0,00"},
+        {68, 77, "0,00"}, {68, 133, "     40,00"}, {71, 2, "TRANSPORTES RIO"}, {71, 126, "98.765.432/0001-10"},
+        {73, 90, "CAMPO GRANDE"}, {73, 105, "MS"}, {73, 126, "IE-T"}, {75, 20, "CAIXA"}, {75, 106, "    100,00"},
+        {75, 133, "     90,00"},
+    };
+    for (const Celula& c : celulas)
+        EXPECT_EQ(p.Trecho(c.linha, c.coluna, static_cast<int>(std::string(c.texto).size())), c.texto)
+            << c.linha << "/" << c.coluna;
+    EXPECT_EQ(p.MarcasLinha(5).substr(115, 6), "EEEEEE");
+    EXPECT_EQ(p.Linha(24), "") << "no third title";
+    EXPECT_EQ(UsoInterno(1), "I");
+}
+
 }  // namespace
