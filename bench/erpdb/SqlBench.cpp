@@ -136,6 +136,59 @@ void Insert_TQuery(benchmark::State& state) {
     }
 }
 
+// Inside one transaction, as a screen's save writes its rows: the commit is paid once per batch,
+// so what is measured is each layer's own cost per row.
+constexpr int kBatch = 1000;
+
+void InsertTx_Raw(benchmark::State& state) {
+    sqlite3_stmt* st = Prepare(
+        "INSERT INTO \"KODRU_MAT__BENCH_NOTA\" (\"SEQUENCIAL\", \"CODIGO_FORNECEDOR\", \"NUMERO\", \"DATA_ENTRADA\", "
+        "\"VALOR_TOTAL\") VALUES (?1, ?2, ?3, ?4, ?5)");
+    int n = 0;
+    sqlite3_exec(F().raw, "BEGIN", nullptr, nullptr, nullptr);
+    for (auto _ : state) {
+        int64_t k = F().nextKey++;
+        sqlite3_bind_int64(st, 1, k);
+        sqlite3_bind_int64(st, 2, k % kSuppliers + 1);
+        std::string num = std::to_string(k);
+        sqlite3_bind_text(st, 3, num.c_str(), static_cast<int>(num.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_double(st, 4, 45100.0);
+        sqlite3_bind_double(st, 5, 10.5);
+        if (sqlite3_step(st) != SQLITE_DONE) state.SkipWithError(sqlite3_errmsg(F().raw));
+        sqlite3_reset(st);
+        if (++n % kBatch == 0) {
+            sqlite3_exec(F().raw, "COMMIT", nullptr, nullptr, nullptr);
+            sqlite3_exec(F().raw, "BEGIN", nullptr, nullptr, nullptr);
+        }
+    }
+    sqlite3_exec(F().raw, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_finalize(st);
+}
+
+void InsertTx_TQuery(benchmark::State& state) {
+    F();  // the database alias exists once the fixture does
+    TQuery q;
+    q.DatabaseName = "BENCH_SQL_DB";
+    q.SQL.SetText(kInsert);
+    TDatabase& db = F().database;
+    int n = 0;
+    db.StartTransaction();
+    for (auto _ : state) {
+        int64_t k = F().nextKey++;
+        q.ParamByName("SEQ")->SetAsInteger(k);
+        q.ParamByName("FORN")->SetAsInteger(k % kSuppliers + 1);
+        q.ParamByName("NUM")->SetAsString(std::to_string(k));
+        q.ParamByName("DATA")->SetAsDateTime(TDateTime(45100.0));
+        q.ParamByName("VALOR")->SetAsFloat(10.5);
+        q.ExecSQL();
+        if (++n % kBatch == 0) {
+            db.Commit();
+            db.StartTransaction();
+        }
+    }
+    db.Commit();
+}
+
 // ------------------------------------------------------------------ select by key
 
 const char* kByKey =
@@ -251,6 +304,8 @@ void Join_TQuery(benchmark::State& state) {
 BENCHMARK(Insert_Raw);
 BENCHMARK(Insert_Session);
 BENCHMARK(Insert_TQuery);
+BENCHMARK(InsertTx_Raw);
+BENCHMARK(InsertTx_TQuery);
 BENCHMARK(ByKey_Raw);
 BENCHMARK(ByKey_Session);
 BENCHMARK(ByKey_TQuery);

@@ -5,6 +5,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -701,6 +702,20 @@ void ToNumber(const Args& a) {
 }
 
 // vs_store_num(x, scale, precision): a value as a NUMBER(p,s) column keeps it.
+// 10^n, from a table for the exponents column sizes give
+double Pow10(int n) {
+    static const auto table = [] {
+        std::array<double, 23> t{};  // exact up to 10^22
+        double p = 1;
+        for (auto& x : t) {
+            x = p;
+            p *= 10;
+        }
+        return t;
+    }();
+    return n >= 0 && n < static_cast<int>(table.size()) ? table[static_cast<std::size_t>(n)] : std::pow(10.0, n);
+}
+
 void StoreNum(const Args& a) {
     if (a.null(0)) return sqlite3_result_null(a.ctx);
     if (a.type(0) == SQLITE_BLOB) throw ESqlError::Make(932, "inconsistent datatypes: expected NUMBER got BLOB");
@@ -710,7 +725,7 @@ void StoreNum(const Args& a) {
         int scale = static_cast<int>(a.integer(1));
         int precision = a.null(2) ? 0 : static_cast<int>(a.integer(2));
         if (!integer) v = RoundDecimal(v, scale, false);
-        if (precision > 0 && std::fabs(v) >= std::pow(10.0, precision - scale))
+        if (precision > 0 && std::fabs(v) >= Pow10(precision - scale))
             throw ESqlError::Make(1438, "value larger than specified precision allowed for this column");
         if (integer) return sqlite3_result_int64(a.ctx, sqlite3_value_int64(a.argv[0]));
         return ResultNumber(a.ctx, v);

@@ -69,6 +69,13 @@ std::string NumberText(double value, const Nls& nls) {
 
 double RoundDecimal(double x, int places, bool truncate) {
     if (!std::isfinite(x) || x == 0) return x;
+    // a value that already has no more decimals than kept (the common case of amounts) is kept
+    // as it is, without writing its digits
+    static constexpr double kPow10[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    if (places >= 0 && places <= 15) {
+        double y = x * kPow10[places];
+        if (std::fabs(y) < 9007199254740992.0 && y == std::trunc(y)) return x;
+    }
     std::string digits;
     int point = 0;
     Digits(x, digits, point);
