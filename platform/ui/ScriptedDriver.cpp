@@ -118,6 +118,7 @@ TScriptedDriver::Expectation TScriptedDriver::Take(Kind k, const std::string& wh
     if (queue_.front().kind_ != k) Fail("unexpected " + what + " (expected: " + queue_.front().Describe() + ")");
     Expectation e = std::move(queue_.front());
     queue_.pop_front();
+    if (e.meanwhile_) e.meanwhile_();
     return e;
 }
 

@@ -53,6 +53,8 @@ public:
         // Open dialog with several files.
         Expectation& Answer(std::vector<std::string> files) { values_ = std::move(files); cancel_ = false; return *this; }
         Expectation& Cancel() { cancel_ = true; return *this; }
+        // Something that happens elsewhere while the user looks at this dialog (another station).
+        Expectation& While(std::function<void()> meanwhile) { meanwhile_ = std::move(meanwhile); return *this; }
         std::string Describe() const;
 
     private:
@@ -68,6 +70,7 @@ public:
         std::function<bool(TCustomForm&)> match_;
         std::vector<std::string> values_;
         bool cancel_ = false;
+        std::function<void()> meanwhile_;
     };
 
     explicit TScriptedDriver(FailureSink Sink = {});

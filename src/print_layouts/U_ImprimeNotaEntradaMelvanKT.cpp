@@ -116,6 +116,15 @@ void ImprimeNotaEntradaMelvanKT(TComponent* Owner, TRDprint* RDprint, double Seq
     rd.UsaGerenciadorImpr = false;
     rd.Abrir();
     if (cab->Eof()) return;
+    std::unique_ptr<TQuery, TComponentFree> itens(AbreConsultaNota(Owner, SqlItens({kTag}), chave));
+    if (itens->RecordCount() > 13) RecusaExcesso(rd);
+    // The printer set-up comes before anything is drawn: no number is taken, and no lock held,
+    // while the user looks at the dialog; a cancelled set-up takes no number.
+    RegraSetup(rd);
+    if (rd.Abandonado()) {
+        rd.Fechar();
+        return;
+    }
     TDatabase* db = TDatabase::FindDatabase("Data_Base");
     bool primeira = cab->FieldByName("USO_INTERNO")->AsString() != "I";
     bool transacao = primeira && db && !db->InTransaction();
@@ -125,10 +134,8 @@ void ImprimeNotaEntradaMelvanKT(TComponent* Owner, TRDprint* RDprint, double Seq
                                  : cab->FieldByName("NOTA_ENTRADA")->AsFloat();
         rd.ImpF(4, 144, Mascara("000000", numero), {TFonte::comp12});
         ImprimeTabela(rd, cab.get(), kCabecalho);
-        std::unique_ptr<TQuery, TComponentFree> itens(AbreConsultaNota(Owner, SqlItens({kTag}), chave));
-        int linha = 19, n = 0;
-        for (itens->First(); !itens->Eof(); itens->Next(), ++n) ImprimeTabela(rd, itens.get(), kItem, linha++);
-        if (n > 13) RecusaExcesso(rd);
+        int linha = 19;
+        for (itens->First(); !itens->Eof(); itens->Next()) ImprimeTabela(rd, itens.get(), kItem, linha++);
         std::string obs = JuntaLinhas(cab->FieldByName("OBSERVACOES")->AsString());
         rd.Imp(33, 7, Copia(obs, 1, 80));
         rd.Imp(34, 7, Copia(obs, 81, 80));
@@ -136,13 +143,7 @@ void ImprimeNotaEntradaMelvanKT(TComponent* Owner, TRDprint* RDprint, double Seq
         ImprimeTabela(rd, cab.get(), kRodape);
         rd.ImpF(62, 144, Mascara("000000", numero), {TFonte::comp12});
         rd.Novapagina();
-        RegraSetup(rd);
-        bool entregue = !rd.Abandonado();
         rd.Fechar();
-        if (!entregue) {
-            if (transacao) db->Rollback();
-            return;
-        }
         std::unique_ptr<TQuery, TComponentFree> marca(Create<TQuery>(nullptr));
         marca->DatabaseName = "Data_Base";
         // The number drawn is stored with the mark, in the transaction that holds the lock.

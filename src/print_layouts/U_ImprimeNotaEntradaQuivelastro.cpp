@@ -116,8 +116,10 @@ void ImprimeNotaEntradaQuivelastro(TComponent* Owner, TRDprint* RDprint, double 
         }
         TStringList obs;
         obs.SetText(cab->FieldByName("OBSERVACOES_CORPO")->AsString());
-        // The observations follow the last item and stop above the totals block.
-        for (int k = 0; k < obs.Count() && linha + 1 < kLinhaTotais; ++k) rd.Imp(++linha, 20, obs[k]);
+        // The observations follow the last item and must end above the totals block: a fiscal
+        // form that cannot hold them all is refused rather than printed without some of them.
+        if (linha + obs.Count() >= kLinhaTotais) RecusaExcesso(rd);
+        for (int k = 0; k < obs.Count(); ++k) rd.Imp(++linha, 20, obs[k]);
         auto m = [&](const char* campo, int largura) {
             return Direita(Mascara(kM, cab->FieldByName(campo)->AsFloat()), largura);
         };

@@ -323,6 +323,36 @@ TEST_F(Layouts, MelvanKTNumbersTwoFirstPrintsApartAcrossSessions) {
     db->SetHandle(session.get());
 }
 
+TEST_F(Layouts, MelvanKTHoldsNothingWhileThePrinterSetUpIsOpen) {
+    TNota n;
+    n.Origem = "";
+    Nota(n);
+    // another station writes while this user is in the printer set-up
+    auto outra = erp.ConnectPrepared(1);
+    int escritas = 0;
+    ui.ExpectPrintDialog().Cancel().While([&] {
+        vs::data::Params p{{"u", Variant("ESTACAO2")}};
+        escritas += static_cast<int>(outra->Execute("INSERT INTO KODRU.LOG_KODRU (USUARIO) VALUES (:u)", p));
+    });
+    Roda(ImprimeNotaEntradaMelvanKT, 1);
+    EXPECT_EQ(escritas, 1);
+    // a cancelled set-up printed nothing and took no number
+    EXPECT_EQ(rd->Impressoes(), 0);
+    EXPECT_EQ(UsoInterno(1), "");
+    EXPECT_EQ(erp.Value("SELECT NOTA_ENTRADA FROM KODRU_MAT.NOTA_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = 1").AsFloat(), 1234);
+
+    // the set-up is offered once per component: the next print takes its number while printing
+    rd.reset(new TRDprint(nullptr));
+    ui.ExpectPrintDialog().While([&] {
+        vs::data::Params p{{"u", Variant("ESTACAO2")}};
+        escritas += static_cast<int>(outra->Execute("INSERT INTO KODRU.LOG_KODRU (USUARIO) VALUES (:u)", p));
+    });
+    Roda(ImprimeNotaEntradaMelvanKT, 1);
+    EXPECT_EQ(escritas, 2);
+    EXPECT_EQ(Pagina().Trecho(4, 144, 6), "000001");
+    EXPECT_EQ(UsoInterno(1), "I");
+}
+
 TEST_F(Layouts, TormelizaNumbersTheFirstPrintFromTheCompanySequence) {
     TNota n;
     n.Bens = 21;
@@ -346,6 +376,48 @@ TEST_F(Layouts, TormelizaNumbersTheFirstPrintFromTheCompanySequence) {
     ui.ExpectPrintDialog();
     Roda(ImprimeNotaEntradaQuivelastro, 2);
     EXPECT_EQ(erp.Value("SELECT SEQUENCIA_NOTA FROM KODRU_MAT.NOTA_SAIDA_SEQUENCIA WHERE CODIGO_EMPRESA = 3").AsFloat(), 1);
+}
+
+TEST_F(Layouts, QuivelastroCellsAndObservationsThatDoNotFit) {
+    TNota n;
+    n.Observacoes = "PRIMEIRA LINHA\r\nSEGUNDA LINHA";
+    Nota(n);
+    erp.Insert("KODRU_MAT.NOTA_SAIDA_SEQUENCIA", {{"CODIGO_EMPRESA", 1}, {"SEQUENCIA_NOTA", 41}});
+    ui.ExpectPrintDialog();
+    Roda(ImprimeNotaEntradaQuivelastro, 1);
+    ASSERT_EQ(rd->Paginas().size(), 1u);
+    const TPaginaRD& p = Pagina();
+    struct Celula {
+        int linha, coluna;
+        const char* texto;
+    } celulas[] = {
+        {2, 75, "XX"}, {10, 2, "CLIENTE BOA VISTA"}, {10, 63, "11222333000181"}, {10, 86, "10/03/2024"},
+        {12, 2, "RUA C 30"}, {12, 48, "VILA"}, {12, 73, "79800000"}, {12, 86, "12/03/2024"}, {14, 2, "DOURADOS"},
+        {14, 45, "6799998888"}, {14, 59, "MS"}, {14, 63, "IE-C"},
+        // the item on line 22, every value printed
+        {22, 1, " 1001"}, {22, 7, "MATERIAL 001"}, {22, 48, "000"}, {22, 52, "KG"}, {22, 55, "   002"},
+        {22, 65, "   10,0000"}, {22, 79, "      20,00"}, {22, 91, "   12%"},
+        // the observations follow the last item, one per text line
+        {23, 20, "PRIMEIRA LINHA"}, {24, 20, "SEGUNDA LINHA"},
+        {42, 50, "0,00"}, {42, 70, "0,00"}, {42, 80, "           20,00"}, {44, 8, "        0,00"},
+        {44, 80, "           20,00"}, {47, 4, "TRANSPORTES RIO"}, {47, 58, "2"}, {47, 75, "98765432000110"},
+        {49, 4, "AV B 20"}, {49, 48, "CAMPO GRANDE"}, {49, 71, "MS"}, {49, 75, "IE-T"},
+    };
+    for (const Celula& c : celulas)
+        EXPECT_EQ(p.Trecho(c.linha, c.coluna, static_cast<int>(std::string(c.texto).size())), c.texto)
+            << c.linha << "/" << c.coluna;
+    EXPECT_EQ(erp.Value("SELECT NOTA_ENTRADA FROM KODRU_MAT.NOTA_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = 1").AsFloat(), 42);
+
+    // twenty lines after the item's would run into the totals on line 42: refused, none lost silently
+    TNota m;
+    m.Chave = 2;
+    for (int i = 1; i <= 20; ++i) m.Observacoes += "LINHA " + std::to_string(i) + "\r\n";
+    Nota(m);
+    rd.reset(new TRDprint(nullptr));
+    ui.ExpectPrintDialog();
+    EsperaLimite();
+    Roda(ImprimeNotaEntradaQuivelastro, 2);
+    EXPECT_EQ(rd->Impressoes(), 0);
 }
 
 TEST_F(Layouts, DispatchBySettingReachesOnlyThePrintEntries) {
