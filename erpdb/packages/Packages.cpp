@@ -62,6 +62,7 @@ void RegisterStandardPackages(PackageRegistry& r) {
     Register_KODRU_PDV_DATAVIGENCIANOTATECNICA(r);
     Register_KODRU_PDV_FORMAT_VALOR_NFCE(r);
     Register_KODRU_PDV_FORMAT_DATE_NFCE(r);
+    Register_KODRU_PDV_FORMAT_DATE_PDV(r);
     Register_KODRU_PDV_RETORNA_FORMA_PGTO_NFCE(r);
     Register_KODRU_PDV_DESCRICAO_SITUACAO(r);
     Register_KODRU_PDV_SO_NUMERO(r);

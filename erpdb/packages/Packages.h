@@ -71,6 +71,7 @@ void Register_KODRU_MAT_PKG_TRIBUTACAO_ENTRADA(PackageRegistry& r);
 void Register_KODRU_PDV_DATAVIGENCIANOTATECNICA(PackageRegistry& r);
 void Register_KODRU_PDV_FORMAT_VALOR_NFCE(PackageRegistry& r);
 void Register_KODRU_PDV_FORMAT_DATE_NFCE(PackageRegistry& r);
+void Register_KODRU_PDV_FORMAT_DATE_PDV(PackageRegistry& r);
 void Register_KODRU_PDV_RETORNA_FORMA_PGTO_NFCE(PackageRegistry& r);
 void Register_KODRU_PDV_DESCRICAO_SITUACAO(PackageRegistry& r);
 void Register_KODRU_PDV_SO_NUMERO(PackageRegistry& r);

@@ -475,6 +475,7 @@ protected:
     // The point-of-sale coupon operations (U_eDocNFCe) log to this screen's progress log.
     TRichEdit* ProgressoNFCe() override { return RichProgresso; }
     std::string AmbienteTelaNFCe() override { return lblAmbiente->Caption(); }
+    bool CertificadoVencidoNFCe(const std::string& status) override { return verificarCertificadoVencido(status); }
 
 private:
     void limparLog();

@@ -566,8 +566,11 @@ void TEdocNFCe::enviarNFCeManager(TRichEdit* mmFita, const TFormaEmissao& forma,
 
 // ---------------------------------------------------------------- service status
 
-TStatusNFCe TEdocNFCe::ValidarStatusNFCe(const std::string& retorno) {
-    TStatusNFCe st;
+namespace {
+
+// A status text read by its cut points: the environment, the mode word up to FimModo, the
+// contingency and normal service states each Pula characters past their marks.
+std::string LeStatus(const std::string& retorno, const std::string& fimModo, size_t pula, TStatusNFCe& st) {
     std::string s = Trim(SubstituiTexto(retorno, "\r\n", " "));
     auto limpa = [](std::string t) {
         for (char& c : t)
@@ -587,16 +590,40 @@ TStatusNFCe TEdocNFCe::ValidarStatusNFCe(const std::string& retorno) {
     depois("AMBIENTE=", 0);
     st.Ambiente = antes("MODOATUAL");
     depois("MODOATUAL=", 0);
-    const std::string modo = antes("NORMAL=");
+    const std::string modo = antes(fimModo);
+    depois("SCAN=", pula);
+    st.SitScan = antes("NORMAL=");
+    depois("NORMAL=", pula);
+    st.SitSefaz = antes("[Estatística]");
+    return modo;
+}
+
+}  // namespace
+
+TStatusNFCe TEdocNFCe::ValidarStatusNFCe(const std::string& retorno) {
+    TStatusNFCe st;
+    const std::string modo = LeStatus(retorno, "NORMAL=", 4, st);
     if (modo == "Normal") st.Modo = 0;
     else if (modo == "FSDA" || modo == "FS") st.Modo = 1;
     else if (modo == "DPEC") st.Modo = 2;
     else if (modo == "SCAN") st.Modo = 3;
-    depois("SCAN=", 4);
-    st.SitScan = antes("NORMAL=");
-    depois("NORMAL=", 4);
-    st.SitSefaz = antes("[Estatística]");
     return st;
+}
+
+TStatusNFCe TEdocNFCe::ValidarStatusNFeParametros(const std::string& retorno) {
+    TStatusNFCe st;
+    const std::string modo = LeStatus(retorno, "SCAN=", 13, st);
+    if (modo == "Normal") st.Modo = 0;
+    else if (modo == "FSDA" || modo == "FS") st.Modo = 1;
+    else if (modo == "DPEC") st.Modo = 2;
+    else if (modo == "SCAN") st.Modo = 3;
+    else if (modo == "SVCAN" || modo == "EPEC") st.Modo = 4;
+    else if (modo == "SVCRS") st.Modo = 5;
+    return st;
+}
+
+bool TEdocNFCe::CertificadoVencidoNFCe(const std::string& status) {
+    return Contem(AnsiUpperCase(status), "CERTIFICADO VENCIDO EM");
 }
 
 TStatusNFCe TEdocNFCe::ConsultarStatusNFCe(TRichEdit* mmFita) {
@@ -615,9 +642,9 @@ TStatusNFCe TEdocNFCe::ConsultarStatusNFe(TRichEdit* mmFita) {
     try {
         const std::string r = clienteNFCe_.Get("/ManagerAPIWeb/nfe/status");
         TStatusNFCe st;
-        if (!Contem(AnsiUpperCase(r), "CERTIFICADO VENCIDO EM")) {
+        if (!CertificadoVencidoNFCe(r)) {
             clienteNFCe_.validaException(r);
-            st = ValidarStatusNFCe(r);
+            st = ValidarStatusNFeParametros(r);
         }
         linha("   " + r, mmFita, 0);
         return st;

@@ -41,6 +41,9 @@ public:
     TStatusNFCe ConsultarStatusNFCe(TRichEdit* mmFita);
     TStatusNFCe ConsultarStatusNFe(TRichEdit* mmFita);
     TStatusNFCe ValidarStatusNFCe(const std::string& retorno);
+    // The NF-e status text of the point-of-sale side, with the contingency modes 4 (SVC-AN, EPEC)
+    // and 5 (SVC-RS).
+    TStatusNFCe ValidarStatusNFeParametros(const std::string& retorno);
     bool verificarManagerAtivoNFCe();
     void CarregarMotivosContingenciaNFCe(TComboBox* Combo);
 
@@ -64,6 +67,31 @@ public:
     void EnviarEmailNFCe(double idCupom, const std::string& Emails, const std::string& Chave_Acesso, TRichEdit* mmFita,
                          TTipoEnvioNFCe TipoEnvio);
     void RecuperarXMLNFCe(const std::string& chave_acesso, TRichEdit* mmFita, double id_Cupom, TTipoEnvioNFCe TipoEnvio);
+
+    // ------------------------------------------------------------ emission type of the points of sale
+    // (for the point-of-sale side of the ERP; the screens' own buttons do not call them)
+    std::string ConsultaFormaEmissaoNFCE();
+    std::string ConsultaFormaEmissaoNFE();
+    // The point of sale's emission type ("1", "5", "9") as the service's NFC-e mode; a failure
+    // shows an error box and is not raised.
+    void SetarModoManagerNFCe(const std::string& tipoEmissao);
+    // The NF-e mode by its description, with the success or failure box; nothing is raised.
+    void AlterarModoNFeParametros(const std::string& modo);
+    // The raw NF-e status text; empty when the service reports an expired certificate.
+    std::string ConsultarStatusNFeParametros();
+    // Every active point of sale of the company gets the type, the contingency date (none when
+    // the date is not after 0) and the reason; committed.
+    void AtualizarTipoEmissaoPDVs(const std::string& TipoEmissao, TTipoConexao TipoConexao, double Codigo_Empresa,
+                                  const std::string& Motivo_Contingencia, TDateTime Data_Contingencia);
+    // One log row per active online point of sale of the company; the point that made the change
+    // gets the reason as typed, the others a note naming it. Committed.
+    void InserirLogTipoEmissao(double SequencialPDV, double TipoEmissao, double IdUsuario, double CodigoEmpresa,
+                               const std::string& Motivo, const std::string& Usuario, const std::string& ContingenciaForma,
+                               TTipoConexao TipoConexao);
+    // The database's date and time on the point-of-sale connection: fDataServidor turns any
+    // failure into "Erro ao buscar a Data Servidor", ServerDate lets it through.
+    TDateTime fDataServidor();
+    TDateTime ServerDate();
 
     // ------------------------------------------------------------ CF-e SAT
     TRetornoManager EnviarCFeSAT(double id_Cupom, TRichEdit* mmFita, const TFormaEmissao& FormaEmissaoSelecionada,
@@ -129,6 +157,9 @@ protected:
     virtual TRichEdit* ProgressoNFCe() = 0;
     virtual std::string AmbienteTelaNFCe() = 0;
     virtual bool EnviaCFePeloSAT() const { return true; }
+    // Whether a status text reports an expired certificate (the manager-service screen also
+    // shows its warning panel).
+    virtual bool CertificadoVencidoNFCe(const std::string& status);
 
 private:
     void enviarNFCeManager(TRichEdit* mmFita, const TFormaEmissao& forma, TRetornoManager& retorno,

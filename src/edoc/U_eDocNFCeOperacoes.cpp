@@ -50,12 +50,6 @@ std::vector<std::string> Campos(const std::string& r, const std::string& d, int 
     return out;
 }
 
-TDateTime AgoraPDV() {
-    QueryPtr q = Pdv("SELECT SYSDATE agora FROM DUAL");
-    q->Open();
-    return q->Fields.Fields(0)->AsDateTime();
-}
-
 }  // namespace
 
 TRetornoManager TEdocNFCe::ConsultarNFCe(double, const std::string& chave, TRichEdit* mmFita, TTipoEnvioNFCe tipo) {
@@ -209,7 +203,7 @@ void TEdocNFCe::CancelarNFCe(double id, const std::string& chave, const std::str
         try {
             if (!db.InTransaction()) db.StartTransaction();
             if (caixaFechadoCupom(id)) throw Exception("Fechamento de caixa já realizado.");
-            setarSituacaoCupomCancelado(FormatDateTime("dd/mm/yyyy hh:nn:ss", AgoraPDV()), Justificativa, UserName, id);
+            setarSituacaoCupomCancelado(FormatDateTime("dd/mm/yyyy hh:nn:ss", fDataServidor()), Justificativa, UserName, id);
             // The reason goes as one encoded form field, so "&" or "=" in it cannot add fields.
             const std::string resposta = clienteNFCe_.Post(
                 "/ManagerAPIWeb/" + servico(tipo) + "/cancela",
@@ -269,7 +263,7 @@ TRetornoManager TEdocNFCe::InutilizarNFCe(const std::string& Serie, const std::s
                                           const std::string& NotaFin, const std::string& motivo, bool MostrarExcecao,
                                           TTipoEnvioNFCe tipo) {
     TRetornoManager r;
-    const std::string ano = FormatDateTime("yy", AgoraPDV());
+    const std::string ano = FormatDateTime("yy", ServerDate());
     const std::string resposta = clienteNFCe_.Post("/ManagerAPIWeb/" + servico(tipo) + "/inutiliza",
                                                    {{"Ano", ano},
                                                     {"Serie", Serie},

@@ -15,14 +15,6 @@ namespace {
 
 const std::string kLinha = "----------------------------------------";
 
-TDateTime AgoraPDV() {
-    std::unique_ptr<TQuery, TComponentFree> q(new TQuery(nullptr));
-    q->DatabaseName = ConexaoPDV;
-    q->SQL.SetText("SELECT SYSDATE agora FROM DUAL");
-    q->Open();
-    return q->Fields.Fields(0)->AsDateTime();
-}
-
 }  // namespace
 
 TRetornoManager TEdocNFCe::EnviarCFeSAT(double id, TRichEdit* mmFita, const TFormaEmissao& forma, TTipoEnvioNFCe) {
@@ -107,7 +99,7 @@ void TEdocNFCe::CancelarCFe(double id, const std::string& chave, const std::stri
         try {
             if (!db.InTransaction()) db.StartTransaction();
             if (caixaFechadoCupom(id)) throw Exception("Fechamento de caixa já realizado.");
-            setarSituacaoCupomCancelado(FormatDateTime("dd/mm/yyyy hh:nn:ss", AgoraPDV()), Justificativa, UserName, id);
+            setarSituacaoCupomCancelado(FormatDateTime("dd/mm/yyyy hh:nn:ss", fDataServidor()), Justificativa, UserName, id);
             TRetornoManager r = sat->CancelarCFESAT(chave, "Cancelamento da CFe.");
             if (r.situacao != "C") {
                 fita(mmFita, clRed, true);

@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "platform/data/DBTables.h"
 #include "platform/os/Files.h"
@@ -462,6 +464,128 @@ TEST_F(NFCe, TheInProcessScreenSendsCouponsThroughTheServiceButNoCFe) {
     EXPECT_EQ(nativo->EnviarCFeSAT(42, f, Forma(), TeCFE).situacao, "");
     EXPECT_TRUE(sat.Pedidos().empty());
     EXPECT_EQ(Coluna("SITUACAO"), "D");
+}
+
+// The point-of-sale side turns its emission type into the service's NFC-e mode and sets the NF-e
+// mode by its description; a refused change is shown, never raised.
+TEST_F(NFCe, ThePointOfSaleSideSetsTheServicesModes) {
+    for (auto [tipo, modo] : std::vector<std::pair<std::string, std::string>>{
+             {"1", "modo=1"}, {"5", "modo=FSDA"}, {"9", "modo=10"}, {"2", "modo="}}) {
+        manager.Limpa();
+        tela->SetarModoManagerNFCe(tipo);
+        auto p = manager.Pedidos("/ManagerAPIWeb/nfce/modo");
+        ASSERT_EQ(p.size(), 1u) << tipo;
+        EXPECT_EQ(p[0].consulta, modo) << tipo;
+    }
+    manager.Limpa();
+    ui.ExpectMessage("Modo de Emissão alterado com sucesso para Contingência FS-DA\r").Type(mtInformation);
+    tela->AlterarModoNFeParametros("FS-DA");
+    ui.ExpectMessage("Modo de Emissão alterado com sucesso para Normal").Type(mtInformation);
+    tela->AlterarModoNFeParametros("Normal");
+    tela->AlterarModoNFeParametros("");
+    auto p = manager.Pedidos("/ManagerAPIWeb/nfe/modo");
+    ASSERT_EQ(p.size(), 2u);
+    EXPECT_EQ(p[0].consulta, "Modo=FSDA");
+    EXPECT_EQ(p[1].consulta, "Modo=Normal");
+    manager.Status("/ManagerAPIWeb/nfe/modo", 500);
+    manager.Status("/ManagerAPIWeb/nfce/modo", 500);
+    ui.ExpectMessage("Problemas ao alterar Modo!\r").Containing().Type(mtError);
+    tela->AlterarModoNFeParametros("EPEC");
+    ui.ExpectMessage("Problemas ao alterar Modo!\r").Containing().Type(mtError);
+    tela->SetarModoManagerNFCe("9");
+}
+
+// The NF-e status of the point-of-sale side: EPEC and SVC-AN are both mode 4, the service states
+// start 13 characters past their marks; an expired certificate gives no text and shows the
+// screen's warning.
+TEST_F(NFCe, TheNFeStatusOfThePointOfSaleSide) {
+    auto status = [](const std::string& modo) {
+        return "[Status]\r\nAMBIENTE=2 - Homologação|MODOATUAL=" + modo +
+               "|SCAN=0123456789ABCInativo NORMAL=0123456789ABCEm operação [Estatística]";
+    };
+    for (auto [modo, codigo] : std::vector<std::pair<std::string, int>>{
+             {"Normal", 0}, {"FS", 1}, {"DPEC", 2}, {"SCAN", 3}, {"SVCAN", 4}, {"EPEC", 4}, {"SVCRS", 5}}) {
+        TStatusNFCe s = tela->ValidarStatusNFeParametros(status(modo));
+        EXPECT_EQ(s.Modo, codigo) << modo;
+        EXPECT_EQ(s.Ambiente, "2 - Homologação");
+        EXPECT_EQ(s.SitScan, "Inativo");
+        EXPECT_EQ(s.SitSefaz, "Em operação");
+    }
+    manager.Responde("/ManagerAPIWeb/nfe/status", {status("EPEC"), "Certificado vencido em 01/01/2026 00:00:00"});
+    EXPECT_EQ(tela->ConsultarStatusNFe(fitaPdv).Modo, 4);
+    EXPECT_EQ(tela->ConsultarStatusNFeParametros(), "");
+    EXPECT_TRUE(tela->pnlStatusComunicacaoManager->Visible());
+    EXPECT_EQ(tela->MemoMensagemFalhaComunicacao->Lines()->Text(), "Atenção! Certificado vencido em 01/01/2026 00:00:00\r\n");
+}
+
+// The emission type of the company's active terminals and one log row per active online
+// terminal; only the terminal that made the change keeps the reason as typed.
+TEST_F(NFCe, TheTerminalsEmissionTypeAndItsLog) {
+    erp.Exec("UPDATE KODRU_PDV.PDV SET ATIVO = 1, MODO_INTEGRACAO = 'ONLINE'");
+    auto terminal = [&](int seq, int empresa, int ativo, const std::string& modo, const Variant& contingencia = Variant()) {
+        erp.Insert("KODRU_PDV.PDV", {{"SEQUENCIAL_PDV", seq}, {"CODIGO_EMPRESA", empresa}, {"ATIVO", ativo},
+                                     {"MODO_INTEGRACAO", modo}, {"CONTINGENCIA_DATA", contingencia}});
+    };
+    terminal(5, 1, 1, "ONLINE", EncodeDateTime(2026, 1, 5, 7, 0, 0, 0));
+    terminal(6, 1, 1, "ONLINE");
+    terminal(7, 1, 0, "ONLINE");
+    terminal(8, 2, 1, "ONLINE");
+    terminal(9, 1, 1, "OFFLINE");
+    const std::string motivo(240, 'x');
+    tela->InserirLogTipoEmissao(4, 9, 12, 1, motivo, "CAIXA1", "OFFLINE", tcDBE);
+    auto log = [&](const std::string& coluna, int seq) {
+        return VarToStr(erp.Value("SELECT " + coluna + " FROM KODRU_PDV.PDV_LOG_TIPO_EMISSAO WHERE SEQUENCIAL_PDV = " +
+                                  std::to_string(seq)));
+    };
+    EXPECT_EQ(VarToStr(erp.Value("SELECT COUNT(DISTINCT ID_PDV_LOG_TIPO_EMISSAO) || '/' || COUNT(*) || '/' || "
+                                 "SUM(SEQUENCIAL_PDV) FROM KODRU_PDV.PDV_LOG_TIPO_EMISSAO")),
+              "3/3/15");
+    EXPECT_EQ(log("MOTIVO", 4), motivo);
+    const std::string outros = ("Tipo Emissão Alterado pelo PDV:  4 Motivo: " + motivo);
+    EXPECT_EQ(log("MOTIVO", 6), VarToStr(erp.Value("SELECT SUBSTR('" + outros + "', 1, 256) FROM DUAL")));
+    EXPECT_EQ(log("LENGTH(MOTIVO)", 6), "256");
+    EXPECT_EQ(log("TIPO_EMISSAO || USUARIO || ID_USUARIO || CONTINGENCIA_FORMA", 5), "9CAIXA112OFFLINE");
+    EXPECT_EQ(log("TO_CHAR(DATA, 'DD/MM/YYYY HH24:MI')", 5), "05/01/2026 07:00");
+    EXPECT_EQ(log("CASE WHEN DATA >= TRUNC(SYSDATE) THEN 'hoje' END", 6), "hoje");
+
+    tela->AtualizarTipoEmissaoPDVs("9", tcDBE, 1, "Sem internet", EncodeDateTime(2026, 1, 5, 8, 30, 0, 0));
+    auto terminais = [&] {
+        std::string t;
+        for (int seq = 4; seq <= 9; ++seq)
+            t += VarToStr(erp.Value("SELECT TIPO_EMISSAO || ':' || TO_CHAR(CONTINGENCIA_DATA, 'DD/MM/YYYY HH24:MI:SS') || "
+                                    "':' || CONTINGENCIA_MOTIVO FROM KODRU_PDV.PDV WHERE SEQUENCIAL_PDV = " +
+                                    std::to_string(seq))) +
+                 (seq < 9 ? "," : "");
+        return t;
+    };
+    EXPECT_EQ(terminais(),
+              "9:05/01/2026 08:30:00:Sem internet,9:05/01/2026 08:30:00:Sem internet,"
+              "9:05/01/2026 08:30:00:Sem internet,::,::,9:05/01/2026 08:30:00:Sem internet");
+    tela->AtualizarTipoEmissaoPDVs("1", tcBDE, 1, "", TDateTime(0));
+    EXPECT_EQ(terminais(), "1::,1::,1::,::,::,1::");
+}
+
+// The database's date and time on the point-of-sale connection; without that connection
+// fDataServidor gives its own error and ServerDate the connection's.
+TEST_F(NFCe, TheServersDateOnThePointOfSaleConnection) {
+    const TDateTime agora = tela->fDataServidor();
+    EXPECT_EQ(FormatDateTime("dd/mm/yyyy", agora), VarToStr(erp.Value("SELECT TO_CHAR(SYSDATE, 'DD/MM/YYYY') FROM DUAL")));
+    pdv.SetHandle(nullptr);
+    pdv.SetDatabaseName("OutraConexao");
+    try {
+        tela->fDataServidor();
+        FAIL();
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.Message, "Erro ao buscar a Data Servidor");
+    }
+    try {
+        tela->ServerDate();
+        FAIL();
+    } catch (const std::exception& e) {
+        EXPECT_NE(std::string(e.what()), "Erro ao buscar a Data Servidor");
+    }
+    pdv.SetDatabaseName(ConexaoPDV);
+    pdv.SetHandle(sessionPdv.get());
 }
 
 }  // namespace
