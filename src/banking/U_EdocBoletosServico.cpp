@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "src/banking/U_EdocImpressaoBoleto.h"
+#include "src/banking/U_eDoc_MensagemBoleto.h"
 #include "src/banking/U_PlugBoleto.h"
 #include "src/core/U_KODRU_Controles.h"
 #include "src/edoc/U_eDocDocumentos.h"
@@ -46,5 +47,6 @@ void RegistraBoletosServicoEdoc() {
         std::unique_ptr<TF_eDocImpressaoBoleto, TComponentFree> f(new TF_eDocImpressaoBoleto(nullptr));
         f->ImprimeDuplicatas();
     };
+    b.PerguntaPendentes = [] { return ConfirmaMensagemBoleto(); };
     RegistraBoletosEdoc(std::move(b));
 }

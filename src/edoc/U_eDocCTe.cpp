@@ -432,7 +432,7 @@ bool TF_eDoc::validarSelecaoCancelamentoCTe(TQuery* sel) {
 void TF_eDoc::cancelarCTeFacade() {
     TQuery* sel = selecionarCTe();
     if (!validarSelecaoCancelamentoCTe(sel)) return;
-    if (MessageDlg("Deseja realmente Cancelar este(s) CTe(s)?", mtConfirmation, {mbYes, mbNo}) != mrYes) return;
+    if (MessageDlg("Deseja realmente Cancelar esta(s) CTe(s)?", mtConfirmation, {mbYes, mbNo}) != mrYes) return;
     if (!DialogoCancelamentoEdoc()) {
         Aviso("O diálogo de cancelamento do e-Doc não está disponível nesta instalação.");
         return;

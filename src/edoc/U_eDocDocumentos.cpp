@@ -9,6 +9,9 @@
 #include "src/core/U_KODRU.h"
 #include "src/core/U_KODRU_Fiscal.h"
 #include "src/core/U_Consulta.h"
+#include "src/edoc/U_eDocCanhotosPendentes.h"
+#include "src/edoc/U_eDocValePallet.h"
+#include "src/edoc/U_eDocVoucher.h"
 
 namespace {
 
@@ -296,6 +299,37 @@ bool SemTitulosReceberEmAberto() {
                           "AND R.SEQUENCIAL_NOTA_SAIDA IN (SELECT NUMERO FROM KODRU.CLAUSULA_IN WHERE CHAVE = 9)");
     q->Open();
     return q->IsEmpty();
+}
+
+bool ExisteTituloSemBoleto() {
+    QueryPtr q = Consulta("SELECT 1 FROM KODRU_FIN.TITULO_RECEBER T, KODRU_FIN.RELACIONAMENTO_TITULO_RECEBER R "
+                          "WHERE R.SEQUENCIAL_TITULO_RECEBER = T.SEQUENCIAL_TITULO_RECEBER "
+                          "AND R.SEQUENCIAL_NOTA_SAIDA IN (SELECT NUMERO FROM KODRU.CLAUSULA_IN WHERE CHAVE = 9) "
+                          "AND NOT EXISTS (SELECT 1 FROM KODRU_FIN.TITULO_RECEBER_BOLETO B "
+                          "WHERE B.SEQUENCIAL_TITULO_RECEBER = T.SEQUENCIAL_TITULO_RECEBER)");
+    q->Open();
+    return !q->IsEmpty();
+}
+
+int PerguntaBoletosPendentes() {
+    int resposta = mrYes;
+    try {
+        if (ExisteTituloSemBoleto() && BoletosEdoc().PerguntaPendentes) resposta = BoletosEdoc().PerguntaPendentes();
+    } catch (const EAbort&) {
+        throw;
+    } catch (const std::exception&) {
+    }
+    return resposta;
+}
+
+void PapeisFinaisDocumentos(TQuery* autorizadas, TVoucherDevolucao* voucher, TCanhotosPendentes* canhotos,
+                            TValePalletNFe* pallet) {
+    autorizadas->Last();
+    const Variant ultima = autorizadas->FieldByName("ID_NOTA_FISCAL")->Value();
+    if (voucher->Abrir(ultima)) voucher->Visualizar();
+    for (int l : {7, 8, 9}) LimpaClausulaIn(l);
+    canhotos->VisualizarSeHouver();
+    pallet->VisualizarSeHouver(ultima);
 }
 
 bool ImprimeDuplicatas() {

@@ -15,6 +15,10 @@
 #include "platform/ui/ComCtrls.h"
 
 // One run of the boleto issuing form over the outbound notes of list 9 (NF-e of list 7).
+class TVoucherDevolucao;
+class TCanhotosPendentes;
+class TValePalletNFe;
+
 struct TGeracaoBoletoEdoc {
     int Empresa = 0;
     bool EnviaBoletoApenasSeNaoExistir = false;
@@ -32,6 +36,8 @@ struct TBoletosEdoc {
     std::function<void(TDataSet* Solicitados, TRichEdit* Log, int Empresa)> ConsultarImprimir;
     // Previews the standard duplicatas of the outbound notes of list 8 (none: nothing shown).
     std::function<void()> Duplicatas;
+    // The question about the pending boletos: 6 generate them, 7 only the typed lines, 2 cancel.
+    std::function<int()> PerguntaPendentes;
 };
 void RegistraBoletosEdoc(TBoletosEdoc Boletos);
 const TBoletosEdoc& BoletosEdoc();
@@ -51,6 +57,15 @@ bool DevolucaoEntradaGeraBoleto(int Empresa);
 bool VerificarHomologacaoBoletos();
 // No receivable title of the notes of list 9 is still open.
 bool SemTitulosReceberEmAberto();
+// Some receivable title of the notes of list 9 has no stored boleto.
+bool ExisteTituloSemBoleto();
+// 6 when no title waits for its boleto, else the answer to the pending-boleto question (6, 7 or
+// 2 cancel); a failure of the question keeps 6.
+int PerguntaBoletosPendentes();
+// The closing papers of a documents run: the return voucher of the last note of Autorizadas, the
+// key lists 7 to 9 emptied, the stubs the loads' clients still owe and the last note's pallet voucher.
+void PapeisFinaisDocumentos(TQuery* Autorizadas, TVoucherDevolucao* Voucher, TCanhotosPendentes* Canhotos,
+                            TValePalletNFe* Pallet);
 // The imprime_duplicata setting: false (after its warning) when the layout is not one the
 // e-document screens know; "PADRAO" previews the standard duplicatas of list 8; installation
 // layouts that this library does not carry are told.

@@ -157,13 +157,7 @@ void TF_eDoc::btnDocumentosClick(TObject*) {
             gerarBoletos(docs.Empresa, false, devolucao, 2);
     }
     // the return voucher follows with or without boletos
-    autorizadas->Last();
-    const Variant ultima = autorizadas->FieldByName("ID_NOTA_FISCAL")->Value();
-    if (VoucherDevolucao->Abrir(ultima)) VoucherDevolucao->Visualizar();
-    for (int l : {7, 8, 9}) LimpaClausulaIn(l);
-    // then the stubs the loads' clients still owe and the pallet voucher of the last note
-    CanhotosPendentes->VisualizarSeHouver();
-    ValePalletNFe->VisualizarSeHouver(ultima);
+    PapeisFinaisDocumentos(autorizadas, VoucherDevolucao, CanhotosPendentes, ValePalletNFe);
 }
 
 void TF_eDoc::gerarBoletosNotas(TQuery* notas, int operacao) {

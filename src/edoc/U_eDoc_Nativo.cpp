@@ -22,6 +22,7 @@
 #include "src/edoc/U_eDocCartaFrete.h"
 #include "src/edoc/U_eDocIntegracoes.h"
 #include "src/edoc/U_eDocValePallet.h"
+#include "src/edoc/U_eDocVoucher.h"
 #include "src/edoc/U_eDocRomaneio.h"
 #include "src/edoc/U_eDocViagem.h"
 #include "src/edoc/U_eDoc_NativoComum.h"
@@ -323,6 +324,7 @@ TF_eDoc_Nativo::TF_eDoc_Nativo(TComponent* AOwner) : TF_Single_Form5(AOwner) {
     Q_email = query("Q_email", kSqlEmail);
     Q_MDFeEmail = query("Q_MDFeEmail", kSqlMDFeEmail);
     CartaFrete = new TCartaFreteEdoc(this);
+    VoucherDevolucao = new TVoucherDevolucao(this);
     CanhotosPendentes = new TCanhotosPendentes(this);
     ValePalletNFe = new TValePalletNFe(this);
     Q_CartaFrete = CartaFrete->Q_CartaFrete;

@@ -34,6 +34,7 @@ class TspdNFCe;
 class TDBText;
 class TF_eDocNFeCancelamento;
 class TCartaFreteEdoc;
+class TVoucherDevolucao;
 class TCanhotosPendentes;
 class TValePalletNFe;
 class TNFSeManagerEdoc;
@@ -316,6 +317,8 @@ public:
     void GeraBoletosPlugBoleto();
     void GeraNossoNumeroPlugBoleto(int SequencialTitulo);
     void btnDocumentosClick(TObject* Sender);
+    // The boleto step of Documentos: the pending-boleto question, then the view of the boletos.
+    void gerarBoletosDocumentos(int empresa);
     void btnTermoCompromissoClick(TObject* Sender);
     void btnComprovanteClick(TObject* Sender);
     // The paper form "Custom" of 18 by 18 cm on the application's printer.
@@ -324,6 +327,7 @@ public:
             *btnComprovantePy = nullptr, *btnDocumentosPy = nullptr;
     TImpressaoFormularioEdoc* ImpressaoFormulario = nullptr;
     // The pending stubs of the loads' clients and the pallet voucher (ppRelatorio, ValePallet).
+    TVoucherDevolucao* VoucherDevolucao = nullptr;
     TCanhotosPendentes* CanhotosPendentes = nullptr;
     TValePalletNFe* ValePalletNFe = nullptr;
     void criarPainelImpressao();

@@ -138,7 +138,7 @@ void TF_eDoc_Nativo::cancelarCTesSelecionados(TQuery* sel) {
               " pois somente é permitido o cancelamento de CTe Autorizados! ");
         return;
     }
-    if (MessageDlg("Deseja realmente Cancelar este(s) CTe(s)?", mtConfirmation, {mbYes, mbNo}) != mrYes) return;
+    if (MessageDlg("Deseja realmente Cancelar esta(s) CTe(s)?", mtConfirmation, {mbYes, mbNo}) != mrYes) return;
     limparLog();
     habilitarBotoes(false, false);
     struct Religa {

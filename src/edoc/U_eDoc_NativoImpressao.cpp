@@ -13,6 +13,7 @@
 #include "src/edoc/U_LayoutNotaFiscal.h"
 #include "src/edoc/U_eDocComprovanteEntrega.h"
 #include "src/edoc/U_eDocDocumentos.h"
+#include "src/edoc/U_eDocVoucher.h"
 #include "src/edoc/U_eDocImpressaoAbastecimento.h"
 #include "src/edoc/U_eDocImpressaoDocumentos.h"
 #include "src/edoc/U_eDocImpressaoFormulario.h"
@@ -562,19 +563,28 @@ void TF_eDoc_Nativo::btnDocumentosClick(TObject*) {
                   "Contingência! ");
             return;
         }
-    if (!docs.Boletos) return;
+    if (docs.Boletos) gerarBoletosDocumentos(docs.Empresa);
+    // the return voucher follows with or without boletos
+    PapeisFinaisDocumentos(sel, VoucherDevolucao, CanhotosPendentes, ValePalletNFe);
+}
+
+void TF_eDoc_Nativo::gerarBoletosDocumentos(int empresa) {
     if (SemTitulosReceberEmAberto()) {
         Aviso("Os Títulos a Receber estão baixados! Para reimprimir os boletos precisa ser feito direto no programa de "
               "Títulos a Receber.");
         return;
     }
-    if (!VerificarHomologacaoBoletos()) return;
+    const int resposta = PerguntaBoletosPendentes();
+    if (resposta == mrCancel || !VerificarHomologacaoBoletos()) return;
     const TBoletosEdoc& b = BoletosEdoc();
     try {
         if (!b.Gerar) throw Exception("A geração de boletos não está disponível nesta instalação.");
         TGeracaoBoletoEdoc g;
-        g.Empresa = docs.Empresa;
+        g.Empresa = empresa;
         g.Operacao = 2;
+        g.Enviar = true;
+        g.SomenteLinhaDigitavel = resposta == mrNo;
+        g.SomenteGerado = false;
         b.Gerar(g);
     } catch (const EAbort&) {
         throw;

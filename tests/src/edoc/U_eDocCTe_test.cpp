@@ -270,12 +270,12 @@ TEST_F(EDocCTe, CancellationRefusedByAnActiveManifestAndThenRegistered) {
                       "<![CDATA[<procEventoCTe>ok</procEventoCTe>]]>"});
     const std::string descricao = erp.Value("SELECT SUBSTR(kodru_nfe.descricao_situacao('A'), 1, 100) FROM DUAL").AsString();
     auto cancela = [&](TF_eDoc& f) {
-        ui.ExpectMessage("Deseja realmente Cancelar este(s) CTe(s)?").Answer(mrYes);
+        ui.ExpectMessage("Deseja realmente Cancelar esta(s) CTe(s)?").Answer(mrYes);
         user::ClickCell(f.cxGridDBTCTeAvulso, 0, 0);  // an authorised CT-e starts unticked
         user::Click(f.btnCancela);
     };
     NaAbaCTe([&](TF_eDoc& f) {
-        ui.ExpectMessage("Deseja realmente Cancelar este(s) CTe(s)?").Answer(mrYes);
+        ui.ExpectMessage("Deseja realmente Cancelar esta(s) CTe(s)?").Answer(mrYes);
         ui.ExpectMessage("Atenção! O CTe não poderá ser cancelado pois está ligado a um MDFe que está com a situação \"" +
                          descricao + "\"!");
         user::ClickCell(f.cxGridDBTCTeAvulso, 0, 0);  // an authorised CT-e starts unticked
@@ -305,7 +305,7 @@ TEST_F(EDocCTe, ACTeIssuedOutsideTheSystemIsCancelledOnlyInTheDatabase) {
     erp.Exec("UPDATE KODRU_FIS.CTE SET SITUACAO = 'A', ID_CATEGORIA_CTE = 3");
     RegistraDialogoCancelamentoEdoc([](TF_eDoc& tela, const std::string&) { tela.dadosCancelamento("Frete em dobro", "", true, 0, 0, 0); });
     NaAbaCTe([&](TF_eDoc& f) {
-        ui.ExpectMessage("Deseja realmente Cancelar este(s) CTe(s)?").Answer(mrYes);
+        ui.ExpectMessage("Deseja realmente Cancelar esta(s) CTe(s)?").Answer(mrYes);
         user::ClickCell(f.cxGridDBTCTeAvulso, 0, 0);  // an authorised CT-e starts unticked
         user::Click(f.btnCancela);
     });

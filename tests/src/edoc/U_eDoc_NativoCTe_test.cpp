@@ -250,7 +250,7 @@ TEST_F(NativoCTe, AnAuthorisedCTeIsCancelledWithItsEventAndItsEndorsementCancell
     erp.Exec("UPDATE KODRU_FIS.CTE SET XML_CANCELAMENTO = '<procEventoCTe/>'");
     erp.Insert(*session, "KODRU.CLAUSULA_IN", {{"CHAVE", 15}, {"NUMERO", 1}});
     const std::string log = NaAbaCTe([&](TF_eDoc_Nativo& f) {
-        ui.ExpectMessage("Deseja realmente Cancelar este(s) CTe(s)?").Answer(mrYes);
+        ui.ExpectMessage("Deseja realmente Cancelar esta(s) CTe(s)?").Answer(mrYes);
         ui.ExpectModal<TF_eDocNFeCancelamento>([](TF_eDocNFeCancelamento& d) {
             d.MemoJustificativaCancelamento->Lines()->SetText("Frete lancado em duplicidade pelo faturamento");
             user::Click(d.B_Sair);
@@ -271,7 +271,7 @@ TEST_F(NativoCTe, ACTeIssuedOutsideTheSystemIsCancelledWithoutAnEvent) {
     erp.Insert("KODRU_FIS.CATEGORIA_CTE", {{"ID_CATEGORIA_CTE", 3}, {"DOCUMENTO_EMITIDO_FORA_SISTEMA", 1}});
     erp.Exec("UPDATE KODRU_FIS.CTE SET SITUACAO = 'A', ID_CATEGORIA_CTE = 3");
     NaAbaCTe([&](TF_eDoc_Nativo& f) {
-        ui.ExpectMessage("Deseja realmente Cancelar este(s) CTe(s)?").Answer(mrYes);
+        ui.ExpectMessage("Deseja realmente Cancelar esta(s) CTe(s)?").Answer(mrYes);
         ui.ExpectModal<TF_eDocNFeCancelamento>([](TF_eDocNFeCancelamento& d) {
             d.MemoJustificativaCancelamento->Lines()->SetText("Conhecimento emitido em outro sistema");
             user::Click(d.B_Sair);

@@ -16,8 +16,10 @@
 #include "platform/ui/User.h"
 #include "platform/ui/testing/GTestUI.h"
 #include "src/core/U_KODRU.h"
+#include "src/core/U_Preview.h"
 #include "src/edoc/U_eDocDocumentos.h"
 #include "src/edoc/U_eDocRomaneio.h"
+#include "src/edoc/U_eDocVoucher.h"
 #include "tests/support/ErpDb.h"
 
 namespace {
@@ -309,6 +311,61 @@ TEST_F(NativoCargas, TheBoletoButtonGeneratesOnceForTheSelection) {
     RegistraBoletosEdoc({});
     EXPECT_EQ(corridas, std::vector<std::string>(3, "1,2,3,1 novos"));
     EXPECT_EQ(erp.Value("SELECT COUNT(*) FROM KODRU.CLAUSULA_IN WHERE CHAVE IN (7, 8, 9)").AsInteger(), 0);
+}
+
+// Documentos on the in-process screen: titles still without a boleto bring the pending-boleto
+// question first; "No" views only the typed lines, "Cancel" skips the boletos; the return voucher
+// follows in every case.
+TEST_F(NativoCargas, DocumentosAsksAboutPendingBoletosAndTheReturnVoucherFollows) {
+    Nota(1, 77, "A", 500);
+    erp.Exec("UPDATE KODRU_FIN.ESPECIE_COBRANCA SET TIPO = 'BO' WHERE ID_ESPECIE_COBRANCA = 1");
+    Titulo(10, 1, 1, false);
+    erp.Exec("UPDATE KODRU_FIN.TITULO_RECEBER SET SUPPLIER_CODIGO_AUTORIZACAO = 'AUT'");
+    erp.Exec("UPDATE KODRU_NFE.NOTA_FISCAL SET SEQUENCIAL_NOTA = 900");
+    erp.Insert("KODRU_MAT.NOTA_ENTRADA", {{"SEQUENCIAL_NOTA_ENTRADA", 900}, {"CODIGO_EMPRESA", 1}, {"NOTA_ENTRADA", 4321},
+                                          {"VOUCHER_UTILIZADO", 0}});
+    erp.Insert("KODRU_VEN.BOLETIM_OCORRENCIA_DEV", {{"ID_BOLETIM_OCORRENCIA_DEV", 31}, {"OPCAO_DEVOLUCAO", "C"},
+                                                    {"SEQUENCIAL_NOTA_ENTRADA", 900}, {"SEQUENCIAL_NOTA_SAIDA", 1}});
+    InsereClausulaIn(14, Variant(77));
+    std::vector<int> respostas;
+    int perguntas = 0;
+    std::vector<TGeracaoBoletoEdoc> geracoes;
+    TBoletosEdoc b;
+    b.Gerar = [&](const TGeracaoBoletoEdoc& g) {
+        geracoes.push_back(g);
+        return true;
+    };
+    b.PerguntaPendentes = [&] { return respostas[perguntas++]; };
+    RegistraBoletosEdoc(b);
+    int vouchers = 0;
+    Tela([&](TF_eDoc_Nativo& f) {
+        user::Click(f.b_SelecionarTodos);
+        auto clica = [&] {
+            ui.ExpectModal<TF_Preview>([&](TF_Preview& p) {
+                if (p.ppViewer1->Report() == f.VoucherDevolucao->ppVoucher) ++vouchers;
+                user::Click(p.B_Sair);
+            });
+            f.btnDocumentosClick(f.btnDocumentos);  // the printed-invoice screen shows its own button
+        };
+        respostas = {mrNo, mrCancel};
+        clica();
+        clica();
+        // with its boleto stored the title asks nothing and the boletos are viewed whole
+        erp.Insert("KODRU_FIN.TITULO_RECEBER_BOLETO", {{"ID_TITULO_RECEBER_BOLETO", 1}, {"SEQUENCIAL_TITULO_RECEBER", 10},
+                                                       {"NOME_ARQUIVO", "b.pdf"}});
+        clica();
+    });
+    RegistraBoletosEdoc({});
+    EXPECT_EQ(perguntas, 2);
+    EXPECT_EQ(vouchers, 3);
+    ASSERT_EQ(geracoes.size(), 2u);
+    for (const TGeracaoBoletoEdoc& g : geracoes) {
+        EXPECT_EQ(g.Operacao, 2);
+        EXPECT_TRUE(g.Enviar);
+        EXPECT_FALSE(g.SomenteGerado);
+    }
+    EXPECT_TRUE(geracoes[0].SomenteLinhaDigitavel);
+    EXPECT_FALSE(geracoes[1].SomenteLinhaDigitavel);
 }
 
 TEST_F(NativoCargas, ThePurchaseOrderListShowsTheSettlementsReversedNotes) {
