@@ -98,14 +98,31 @@ struct TSelecaoRecusada {
     std::string numeros;
 };
 template <class Aceita>
-TSelecaoRecusada ConfereSelecao(TQuery* sel, Aceita aceita) {
+TSelecaoRecusada ConfereSelecao(TQuery* sel, Aceita aceita, const char* situacao = "SITUACAO",
+                                const char* numero = "NUMERO_DOCUMENTO") {
     TSelecaoRecusada r;
     for (sel->First(); !sel->Eof(); sel->Next()) {
         ++r.linhas;
-        if (!aceita(Txt(sel, "SITUACAO"))) r.numeros += (r.numeros.empty() ? "" : ",") + Txt(sel, "NUMERO_DOCUMENTO");
+        if (!aceita(Txt(sel, situacao))) r.numeros += (r.numeros.empty() ? "" : ",") + Txt(sel, numero);
     }
     sel->First();
     return r;
+}
+
+// The MDF-e selection for an e-mail or an export: only authorised or cancelled manifests; the
+// refused numbers go into the box between Antes and Depois.
+bool ConfereMDFesAutorizados(TQuery* sel, const std::string& antes, const std::string& depois) {
+    const TSelecaoRecusada r = ConfereSelecao(
+        sel, [](const std::string& s) { return s == "A" || s == "C"; }, "SITUACAO_MDFE", "NUMERO_MDFE");
+    if (!r.numeros.empty()) {
+        Aviso(antes + r.numeros + depois);
+        return false;
+    }
+    if (r.linhas == 0) {
+        Aviso("Atenção! Selecione uma MDFe para prosseguir! ");
+        return false;
+    }
+    return true;
 }
 
 // The motive box is shown for a contingency mode; the box names the mode (the MDF-e one does not).
@@ -1224,24 +1241,9 @@ void TF_eDoc::reenviarEmailFacade() {
 }
 
 bool TF_eDoc::verificaSelecaoReenviarEmailMDFe(TQuery* sel) {
-    std::string recusados;
-    int linhas = 0;
-    for (; !sel->Eof(); sel->Next()) {
-        ++linhas;
-        const std::string s = Txt(sel, "SITUACAO_MDFE");
-        if (s != "A" && s != "C") recusados += (recusados.empty() ? "" : ",") + Txt(sel, "NUMERO_MDFE");
-    }
-    sel->First();
-    if (!recusados.empty()) {
-        Aviso("Para a(s) mdfe(s) " + recusados + " selecionada(s) não é permitido envio de email! Somente é permitido "
-              "enviar e-mail de MDFes Autorizadas ou Canceladas! ");
-        return false;
-    }
-    if (linhas == 0) {
-        Aviso("Atenção! Selecione uma MDFe para prosseguir! ");
-        return false;
-    }
-    return true;
+    return ConfereMDFesAutorizados(sel, "Para a(s) mdfe(s) ",
+                                   " selecionada(s) não é permitido envio de email! Somente é permitido enviar e-mail de "
+                                   "MDFes Autorizadas ou Canceladas! ");
 }
 
 void TF_eDoc::gerenciaReenvioEmailsMDFe(TQuery* sel) {
@@ -1379,24 +1381,9 @@ void TF_eDoc::exportarXmlFacade() {
 }
 
 bool TF_eDoc::verificaSelecaoExportaXMLMDFe(TQuery* sel) {
-    std::string recusados;
-    int linhas = 0;
-    for (; !sel->Eof(); sel->Next()) {
-        ++linhas;
-        const std::string s = Txt(sel, "SITUACAO_MDFE");
-        if (s != "A" && s != "C") recusados += (recusados.empty() ? "" : ",") + Txt(sel, "NUMERO_MDFE");
-    }
-    sel->First();
-    if (!recusados.empty()) {
-        Aviso("O(s) MDFe(s) " + recusados + " selecionado(s) não podem ser exportados! Somente é permitido exportar XML de "
-              "MDFes Autorizados ou Cancelados! ");
-        return false;
-    }
-    if (linhas == 0) {
-        Aviso("Atenção! Selecione uma MDFe para prosseguir! ");
-        return false;
-    }
-    return true;
+    return ConfereMDFesAutorizados(sel, "O(s) MDFe(s) ",
+                                   " selecionado(s) não podem ser exportados! Somente é permitido exportar XML de MDFes "
+                                   "Autorizados ou Cancelados! ");
 }
 
 void TF_eDoc::exportarXMLMDFe(const std::string& chave, const std::string& pasta) {

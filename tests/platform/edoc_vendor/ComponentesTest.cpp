@@ -70,6 +70,21 @@ protected:
         c.UF = "PR";
         c.SenhaCertificado = kSenha;
     }
+    // An event request body sent again as it is, over the client certificate; the cStat of the reply.
+    std::string ReenviaEvento(const std::string& body) {
+        vs::net::THttpRequest rq;
+        rq.Method = "POST";
+        rq.Url = sefaz.Url("NFeRecepcaoEvento");
+        rq.Body = body;
+        rq.SetHeader("Content-Type", "application/soap+xml; charset=utf-8");
+        rq.CaFile = Certificados().caPem;
+        rq.ClientCertFile = Certificados().clientePfx;
+        rq.ClientCertType = "P12";
+        rq.ClientKeyPassword = kSenha;
+        pugi::xml_document d;
+        d.load_string(vs::net::THttpClient().Send(rq).Body.c_str());
+        return std::string(d.select_node("//*[local-name()='retEvento']/*/*[local-name()='cStat']").node().child_value());
+    }
 };
 
 }  // namespace
@@ -179,20 +194,7 @@ TEST_F(Componentes, TheAuthorityRefusesATamperedEvent) {
     ASSERT_EQ(sefaz.UltimaRecusa(), "");
     std::string corpo = sefaz.Servidor().Requests().back().body;
 
-    auto reenvia = [&](const std::string& body) {
-        vs::net::THttpRequest rq;
-        rq.Method = "POST";
-        rq.Url = sefaz.Url("NFeRecepcaoEvento");
-        rq.Body = body;
-        rq.SetHeader("Content-Type", "application/soap+xml; charset=utf-8");
-        rq.CaFile = Certificados().caPem;
-        rq.ClientCertFile = Certificados().clientePfx;
-        rq.ClientCertType = "P12";
-        rq.ClientKeyPassword = kSenha;
-        pugi::xml_document d;
-        d.load_string(vs::net::THttpClient().Send(rq).Body.c_str());
-        return std::string(d.select_node("//*[local-name()='retEvento']/*/*[local-name()='cStat']").node().child_value());
-    };
+    auto reenvia = [&](const std::string& body) { return ReenviaEvento(body); };
     std::string trocado = corpo;
     trocado.replace(trocado.find("T14:07:09-03:00"), 15, "T14:07:08-03:00");
     EXPECT_EQ(reenvia(trocado), "297");
@@ -335,20 +337,7 @@ TEST_F(Componentes, TheSignatureHasNoLineBreaksAndTheAuthorityRefusesThem) {
     const std::string assinatura = corpo.substr(ini, fim - ini);
     EXPECT_EQ(assinatura.find_first_of("\r\n\t"), std::string::npos) << assinatura;
 
-    auto reenvia = [&](const std::string& body) {
-        vs::net::THttpRequest rq;
-        rq.Method = "POST";
-        rq.Url = sefaz.Url("NFeRecepcaoEvento");
-        rq.Body = body;
-        rq.SetHeader("Content-Type", "application/soap+xml; charset=utf-8");
-        rq.CaFile = Certificados().caPem;
-        rq.ClientCertFile = Certificados().clientePfx;
-        rq.ClientCertType = "P12";
-        rq.ClientKeyPassword = kSenha;
-        pugi::xml_document d;
-        d.load_string(vs::net::THttpClient().Send(rq).Body.c_str());
-        return std::string(d.select_node("//*[local-name()='retEvento']/*/*[local-name()='cStat']").node().child_value());
-    };
+    auto reenvia = [&](const std::string& body) { return ReenviaEvento(body); };
     // a line break or a tab between two tags of the signature
     for (const auto& [depois, edicao] : {std::pair<std::string, std::string>{"<SignedInfo>", "\n"},
                                          {"</SignatureValue>", "\r\n"},
