@@ -268,7 +268,8 @@ TRetornoManager LeRetornoDistribuicaoDFe(const std::string& XML) {
                       {"dhRecbto", &TRetornoManager::dataAutorizacao}});
         }
     }
-    GuardaXml(r, XML);
+    // No reader of a distribution reply keeps its lines (the documents come from its docZip):
+    // the record carries none, so none is left behind.
     return r;
 }
 
