@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -28,6 +29,13 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 double Segundos(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
+
+// CPU seconds of the calling thread: the plug-in runs on it, the fake authority on threads of its own.
+double CpuFio() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
 
 int Dv11(const std::string& d) {
     int s = 0, w = 2;
@@ -118,19 +126,22 @@ int main(int argc, char** argv) {
     };
     e.pastaSaida = (home / "impressoes").string();
 
-    std::vector<double> tempos;
+    std::vector<double> tempos, cpus;
     std::string falta;
     for (int i = 0; i < n; ++i) {
         fs::path f = home / "docs" / ("nfe-" + std::to_string(i) + ".xml");
         std::ofstream(f, std::ios::binary) << Variante(40000 + i);
         auto t0 = Clock::now();
+        double c0 = CpuFio();
         Resultado r = Calado([&] { return Importa(e, f.string(), false); });
+        double c1 = CpuFio();
         auto t1 = Clock::now();
         if (r.desfecho != Desfecho::Importada) {
             falta = r.mensagem;
             break;
         }
         tempos.push_back(Segundos(t0, t1));
+        cpus.push_back(c1 - c0);
     }
     plugin.LibExit();
     autoridade.Report();
@@ -138,12 +149,13 @@ int main(int argc, char** argv) {
     std::printf("bench_demo: end-to-end import of the demo NF-e (4 items, 2 installments) into a file database, "
                 "one thread\n");
     if (tempos.size() >= 2) {
-        double soma = 0;
-        for (size_t i = 1; i < tempos.size(); ++i) soma += tempos[i];
+        double soma = 0, somaCpu = 0;
+        for (size_t i = 1; i < tempos.size(); ++i) soma += tempos[i], somaCpu += cpus[i];
         double media = soma / static_cast<double>(tempos.size() - 1);
-        std::printf("  first import   %8.1f ms  (%.1f imports/s per core)\n", tempos[0] * 1000, 1 / tempos[0]);
-        std::printf("  steady state   %8.1f ms  (%.1f imports/s per core, imports 2..%zu)\n", media * 1000, 1 / media,
-                    tempos.size());
+        double mediaCpu = somaCpu / static_cast<double>(tempos.size() - 1);
+        std::printf("  first import   %8.1f ms wall, %6.1f ms plug-in CPU\n", tempos[0] * 1000, cpus[0] * 1000);
+        std::printf("  steady state   %8.1f ms wall, %6.1f ms plug-in CPU  (%.1f imports/s, imports 2..%zu)\n",
+                    media * 1000, mediaCpu * 1000, 1 / media, tempos.size());
     } else {
         std::printf("  not measured: %s\n", falta.c_str());
     }
