@@ -4,9 +4,12 @@
 #include <libxml/tree.h>
 #include <libxml/xmlsave.h>
 #include <openssl/bio.h>
+#include <openssl/crypto.h>
 #include <openssl/evp.h>
+#include <openssl/hmac.h>
 #include <openssl/pem.h>
 #include <openssl/pkcs12.h>
+#include <openssl/rand.h>
 #include <openssl/x509.h>
 #include <xmlsec/base64.h>
 #include <xmlsec/crypto.h>
@@ -16,12 +19,14 @@
 #include <xmlsec/xmlsec.h>
 #include <xmlsec/xmltree.h>
 
+#include <array>
 #include <cctype>
 #include <ctime>
 #include <fstream>
 #include <memory>
 #include <mutex>
 #include <sstream>
+#include <vector>
 
 #include "platform/edoc_vendor/Componentes.h"
 #include "platform/edoc_vendor/XmlSec.h"
@@ -96,15 +101,15 @@ void IniciaXmlSec() {
     });
 }
 
-TCertificadoA1 AbreCertificadoA1(const std::string& arquivo, const std::string& senha, bool aceitaForaDaValidade) {
-    const std::string recusa = "Não foi possível abrir o certificado digital \"" + arquivo + "\": ";
-    if (arquivo.empty()) throw EspdError("Certificado digital não configurado.");
-    std::ifstream in(arquivo, std::ios::binary);
-    if (!in) throw EspdError(recusa + "arquivo não encontrado.");
-    std::stringstream buf;
-    buf << in.rdbuf();
-    const std::string dados = buf.str();
+namespace {
 
+// What a PKCS#12 file gave: the leaf certificate kept for the validity checks of every use.
+struct TA1Aberto {
+    TCertificadoA1 a1;
+    std::unique_ptr<X509, Libera<X509, X509_free>> cert;
+};
+
+TA1Aberto AbrePkcs12(const std::string& dados, const std::string& senha, const std::string& recusa) {
     const unsigned char* p = reinterpret_cast<const unsigned char*>(dados.data());
     std::unique_ptr<PKCS12, Libera<PKCS12, PKCS12_free>> p12(d2i_PKCS12(nullptr, &p, static_cast<long>(dados.size())));
     if (!p12) throw EspdError(recusa + "o arquivo não é um certificado A1 (PKCS#12).");
@@ -118,27 +123,113 @@ TCertificadoA1 AbreCertificadoA1(const std::string& arquivo, const std::string& 
         throw EspdError(recusa + "senha incorreta ou arquivo inválido.");
     }
     std::unique_ptr<EVP_PKEY, Libera<EVP_PKEY, EVP_PKEY_free>> k(chave);
-    std::unique_ptr<X509, Libera<X509, X509_free>> c(cert);
+    TA1Aberto r;
+    r.cert.reset(cert);
     sk_X509_pop_free(cadeia, X509_free);
 
-    TCertificadoA1 a1;
     std::unique_ptr<BIO, Libera<BIO, BIO_free_all>> bio(BIO_new(BIO_s_mem()));
     PEM_write_bio_PrivateKey(bio.get(), k.get(), nullptr, nullptr, 0, nullptr, nullptr);
     char* mem = nullptr;
     long n = BIO_get_mem_data(bio.get(), &mem);
-    a1.chavePem.assign(mem, static_cast<size_t>(n));
+    r.a1.chavePem.assign(mem, static_cast<size_t>(n));
+    OPENSSL_cleanse(mem, static_cast<size_t>(n));
     unsigned char* der = nullptr;
-    int dn = i2d_X509(c.get(), &der);
-    a1.certificadoDer.assign(reinterpret_cast<char*>(der), static_cast<size_t>(dn > 0 ? dn : 0));
+    int dn = i2d_X509(cert, &der);
+    r.a1.certificadoDer.assign(reinterpret_cast<char*>(der), static_cast<size_t>(dn > 0 ? dn : 0));
     OPENSSL_free(der);
     char linha[512];
-    X509_NAME_oneline(X509_get_subject_name(c.get()), linha, sizeof linha);
-    a1.titular = linha;
-    a1.validoAte = DeAsn1(X509_get0_notAfter(c.get()));
+    X509_NAME_oneline(X509_get_subject_name(cert), linha, sizeof linha);
+    r.a1.titular = linha;
+    r.a1.validoAte = DeAsn1(X509_get0_notAfter(cert));
+    return r;
+}
+
+// Opened certificates, kept for the process: most of PKCS12_parse is the key derivation of the
+// password, and every request and signature needs the certificate. An entry serves only the same
+// file bytes opened with the same password; the password itself is not kept, only a keyed digest
+// of it under a key drawn at random for this process, and the key stays in memory.
+class TCacheA1 {
+public:
+    using Marca = std::array<unsigned char, 32>;
+
+    static TCacheA1& Instancia() {
+        static TCacheA1 c;
+        return c;
+    }
+
+    Marca MarcaDaSenha(const std::string& senha) const {
+        Marca m{};
+        unsigned int n = 0;
+        HMAC(EVP_sha256(), segredo_.data(), static_cast<int>(segredo_.size()),
+             reinterpret_cast<const unsigned char*>(senha.data()), senha.size(), m.data(), &n);
+        return m;
+    }
+
+    const TA1Aberto* Procura(const std::string& arquivo, const std::string& dados, const Marca& marca) const {
+        for (const auto& e : entradas_)
+            if (e->arquivo == arquivo && e->dados == dados && CRYPTO_memcmp(e->marca.data(), marca.data(), marca.size()) == 0)
+                return &e->aberto;
+        return nullptr;
+    }
+
+    const TA1Aberto& Guarda(const std::string& arquivo, std::string dados, const Marca& marca, TA1Aberto aberto) {
+        for (auto it = entradas_.begin(); it != entradas_.end(); ++it)
+            if ((*it)->arquivo == arquivo) {
+                entradas_.erase(it);
+                break;
+            }
+        if (entradas_.size() >= kMaximo) entradas_.erase(entradas_.begin());
+        auto e = std::make_unique<Entrada>();
+        e->arquivo = arquivo;
+        e->dados = std::move(dados);
+        e->marca = marca;
+        e->aberto = std::move(aberto);
+        entradas_.push_back(std::move(e));
+        return entradas_.back()->aberto;
+    }
+
+    std::mutex trava;
+
+private:
+    static constexpr size_t kMaximo = 8;
+    struct Entrada {
+        std::string arquivo, dados;
+        Marca marca{};
+        TA1Aberto aberto;
+        ~Entrada() { OPENSSL_cleanse(aberto.a1.chavePem.data(), aberto.a1.chavePem.size()); }
+    };
+
+    TCacheA1() {
+        if (RAND_bytes(segredo_.data(), static_cast<int>(segredo_.size())) != 1)
+            throw EspdError("Não foi possível iniciar a guarda do certificado digital.");
+    }
+    ~TCacheA1() { OPENSSL_cleanse(segredo_.data(), segredo_.size()); }
+
+    std::array<unsigned char, 32> segredo_{};
+    std::vector<std::unique_ptr<Entrada>> entradas_;
+};
+
+}  // namespace
+
+TCertificadoA1 AbreCertificadoA1(const std::string& arquivo, const std::string& senha, bool aceitaForaDaValidade) {
+    const std::string recusa = "Não foi possível abrir o certificado digital \"" + arquivo + "\": ";
+    if (arquivo.empty()) throw EspdError("Certificado digital não configurado.");
+    std::ifstream in(arquivo, std::ios::binary);
+    if (!in) throw EspdError(recusa + "arquivo não encontrado.");
+    std::stringstream buf;
+    buf << in.rdbuf();
+    std::string dados = buf.str();
+
+    TCacheA1& cache = TCacheA1::Instancia();
+    const TCacheA1::Marca marca = cache.MarcaDaSenha(senha);
+    std::lock_guard<std::mutex> guarda(cache.trava);
+    const TA1Aberto* aberto = cache.Procura(arquivo, dados, marca);
+    if (!aberto) aberto = &cache.Guarda(arquivo, dados, marca, AbrePkcs12(dados, senha, recusa));
+    TCertificadoA1 a1 = aberto->a1;
     if (aceitaForaDaValidade) return a1;
-    if (X509_cmp_current_time(X509_get0_notAfter(c.get())) < 0)
+    if (X509_cmp_current_time(X509_get0_notAfter(aberto->cert.get())) < 0)
         throw EspdError("Certificado digital vencido (" + a1.titular + ").");
-    if (X509_cmp_current_time(X509_get0_notBefore(c.get())) > 0)
+    if (X509_cmp_current_time(X509_get0_notBefore(aberto->cert.get())) > 0)
         throw EspdError("Certificado digital ainda não válido (" + a1.titular + ").");
     return a1;
 }

@@ -10,6 +10,7 @@
 #include <fstream>
 
 #include "platform/edoc_vendor/Componentes.h"
+#include "platform/edoc_vendor/XmlSec.h"
 #include "platform/net/Http.h"
 #include "tests/support/fakes/SefazFake.h"
 
@@ -294,6 +295,44 @@ TEST_F(Componentes, FailuresRaiseClearErrorsThatNeverQuoteThePassword) {
     } catch (const EspdError& e) {
         EXPECT_NE(e.Message.find("vencido"), std::string::npos) << e.Message;
     }
+}
+
+// The opened certificate is kept for the process; it must still answer to its file and password.
+TEST(CertificadoA1, KeptOpenButStillRefusesAWrongPasswordAndFollowsTheFile) {
+    using vs::edoc_vendor::AbreCertificadoA1;
+    const std::string pasta = Pasta() + "/guardado";
+    SefazCertificados a = SefazCertificados::Gera(pasta + "/a", "11111111000111", "senha-a");
+    SefazCertificados b = SefazCertificados::Gera(pasta + "/b", "22222222000122", "senha-b");
+    const std::string arquivo = pasta + "/empresa.pfx";
+    std::filesystem::copy_file(a.clientePfx, arquivo);
+
+    const auto primeiro = AbreCertificadoA1(arquivo, "senha-a");
+    EXPECT_EQ(AbreCertificadoA1(arquivo, "senha-a").chavePem, primeiro.chavePem);
+    for (const char* errada : {"senha-b", "", "senha-a "}) {
+        SCOPED_TRACE(errada);
+        try {
+            AbreCertificadoA1(arquivo, errada);
+            ADD_FAILURE() << "wrong password accepted";
+        } catch (const EspdError& e) {
+            EXPECT_NE(e.Message.find("senha incorreta"), std::string::npos) << e.Message;
+        }
+    }
+
+    // the company's certificate renewed in place: the new one is used, under its own password
+    std::filesystem::copy_file(b.clientePfx, arquivo, std::filesystem::copy_options::overwrite_existing);
+    EXPECT_THROW(AbreCertificadoA1(arquivo, "senha-a"), EspdError);
+    const auto novo = AbreCertificadoA1(arquivo, "senha-b");
+    EXPECT_NE(novo.certificadoDer, primeiro.certificadoDer);
+    EXPECT_NE(novo.chavePem, primeiro.chavePem);
+
+    // an expired certificate stays refused on every use, not only on the first
+    SefazCertificados v = SefazCertificados::Gera(pasta + "/v", "33333333000133", "senha-v", true);
+    EXPECT_NO_THROW(AbreCertificadoA1(v.clientePfx, "senha-v", true));
+    EXPECT_THROW(AbreCertificadoA1(v.clientePfx, "senha-v"), EspdError);
+    EXPECT_THROW(AbreCertificadoA1(v.clientePfx, "senha-v"), EspdError);
+
+    std::filesystem::remove(arquivo);
+    EXPECT_THROW(AbreCertificadoA1(arquivo, "senha-b"), EspdError);
 }
 
 TEST_F(Componentes, TimeOutsFaultsAndUnreadableRepliesAreErrorsNotReplies) {
