@@ -86,17 +86,25 @@ std::vector<std::string> LinhasMantidas() {
 
 }  // namespace
 
-void Database::RunScript(const std::string& script) {
-    if (!HasUser("KODRU")) CreateUser("KODRU", "");
-    auto owner = OpenSession("KODRU");
+namespace {
+
+void RunStatements(Session& owner, const std::string& script) {
     for (auto& stmt : vs::sql::SplitScript(script)) {
         try {
-            owner->Execute(stmt);
+            owner.Execute(stmt);
         } catch (const EOraError& e) {
             std::string head = Head(stmt).substr(0, 60);
             throw EOraError(e.Code(), e.Message + " [" + head + "]");
         }
     }
+}
+
+}  // namespace
+
+void Database::RunScript(const std::string& script) {
+    if (!HasUser("KODRU")) CreateUser("KODRU", "");
+    auto owner = OpenSession("KODRU");
+    RunStatements(*owner, script);
 }
 
 namespace {
@@ -134,17 +142,21 @@ void Database::LoadSchema() {
     if (SchemaLoaded()) return;  // another process loaded it meanwhile
     // Tables and sequences first, then views: a view may read tables or views of any file, so
     // views that fail for a missing object wait for the next round until none is left.
+    // One owner session for every file: a session's connection reads the whole catalog when it
+    // opens, so a session per file would read it hundreds of times as it grows.
+    if (!HasUser("KODRU")) CreateUser("KODRU", "");
+    auto owner = OpenSession("KODRU");
     std::vector<const SchemaFile*> views;
     for (auto& f : SchemaFiles()) {
         if (IsViewFile(f.text)) views.push_back(&f);
-        else RunScript(f.text);
+        else RunStatements(*owner, f.text);
     }
     while (!views.empty()) {
         std::vector<const SchemaFile*> later;
         std::optional<EOraError> first;
         for (auto* f : views) {
             try {
-                RunScript(f->text);
+                RunStatements(*owner, f->text);
             } catch (const EOraError& e) {
                 if (e.Code() != 942) throw;
                 later.push_back(f);
