@@ -249,7 +249,8 @@ std::string TspdComponente::Requisita(const std::string& Servico, const std::str
     const std::string url = EnderecoServico(Servico);
     if (!StartsText("https://", url))
         throw EspdError("O endereço do serviço " + Servico + " deve usar https: " + url);
-    // Opening the certificate here gives a clear refusal before any connection is made.
+    // Opening the certificate here gives a clear refusal before any connection is made (and
+    // before a kept-alive connection opened with another password is used).
     vs::edoc_vendor::AbreCertificadoA1(CaminhoCertificado, SenhaCertificado);
 
     vs::net::THttpRequest rq;
@@ -265,6 +266,7 @@ std::string TspdComponente::Requisita(const std::string& Servico, const std::str
     rq.ClientCertFile = CaminhoCertificado;
     rq.ClientCertType = "P12";
     rq.ClientKeyPassword = SenhaCertificado;
+    rq.KeepAlive = true;
 
     vs::net::THttpResponse rs;
     try {

@@ -8,6 +8,7 @@
 #include <cctype>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 namespace vs::net {
 
@@ -50,8 +51,62 @@ size_t OnHeader(char* data, size_t size, size_t count, void* user) {
   return size * count;
 }
 
-struct TCurlDeleter {
-  void operator()(CURL* c) const { curl_easy_cleanup(c); }
+// Handles whose kept-alive connections wait for the next KeepAlive request (curl keeps a handle's
+// connections, session ids and DNS answers across curl_easy_reset).
+class TIdleHandles {
+ public:
+  CURL* Take() {
+    {
+      std::lock_guard<std::mutex> lock(mu_);
+      if (!idle_.empty()) {
+        CURL* c = idle_.back();
+        idle_.pop_back();
+        return c;
+      }
+    }
+    return curl_easy_init();
+  }
+  void Give(CURL* c) {
+    curl_easy_reset(c);
+    {
+      std::lock_guard<std::mutex> lock(mu_);
+      if (idle_.size() < kMaxIdle) {
+        idle_.push_back(c);
+        return;
+      }
+    }
+    curl_easy_cleanup(c);
+  }
+  void Clear() {
+    std::vector<CURL*> v;
+    {
+      std::lock_guard<std::mutex> lock(mu_);
+      v.swap(idle_);
+    }
+    for (CURL* c : v) curl_easy_cleanup(c);
+  }
+
+ private:
+  static constexpr size_t kMaxIdle = 4;
+  std::mutex mu_;
+  std::vector<CURL*> idle_;
+};
+
+// Never destroyed: at exit the system closes the sockets, and TLS state is not freed after OpenSSL's own clean-up.
+TIdleHandles& Idle() {
+  static TIdleHandles* idle = new TIdleHandles;
+  return *idle;
+}
+
+// The request's handle: back to the idle ones after an answer when kept alive, else closed.
+struct THandle {
+  CURL* curl;
+  bool keep = false;
+  ~THandle() {
+    if (!curl) return;
+    if (keep) Idle().Give(curl);
+    else curl_easy_cleanup(curl);
+  }
 };
 struct TSlistDeleter {
   void operator()(curl_slist* l) const { curl_slist_free_all(l); }
@@ -79,9 +134,9 @@ THttpResponse THttpClient::Send(const THttpRequest& rq) const {
   if (vs::data::WriteTransactionsOpen() > 0)
     vs::data::CheckNoWriteTransaction("an outside call (" + rq.Method + " " + rq.Url.substr(0, rq.Url.find('?')) + ")");
   GlobalInit();
-  std::unique_ptr<CURL, TCurlDeleter> curl(curl_easy_init());
-  if (!curl) throw ENetError("HTTP client could not be started");
-  CURL* c = curl.get();
+  THandle handle{rq.KeepAlive ? Idle().Take() : curl_easy_init()};
+  if (!handle.curl) throw ENetError("HTTP client could not be started");
+  CURL* c = handle.curl;
 
   THttpResponse response;
   TReceived received{{}, &response};
@@ -166,10 +221,13 @@ THttpResponse THttpClient::Send(const THttpRequest& rq) const {
   }
   long status = 0;
   curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
+  handle.keep = rq.KeepAlive;
   response.StatusCode = static_cast<int>(status);
   response.Body = std::move(received.body);
   return response;
 }
+
+void CloseIdleConnections() { Idle().Clear(); }
 
 THttpResponse THttpClient::Get(const std::string& url, const THttpHeaders& headers) const {
   THttpRequest rq;

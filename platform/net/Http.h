@@ -37,6 +37,9 @@ struct THttpRequest {
   std::string ClientCertType;
   // An HTTP proxy, "host:port" ("" for none set here), with its basic-authentication user.
   std::string Proxy, ProxyUserName, ProxyPassword;
+  // Leaves the connection open after the answer, for the next request to the same peer with the
+  // same TLS settings: no new connection and handshake per request to a service called often.
+  bool KeepAlive = false;
 
   void SetHeader(std::string name, std::string value);  // replaces one of the same name
 };
@@ -62,5 +65,8 @@ class THttpClient {
   THttpResponse Post(const std::string& url, const std::string& body,
                      const std::string& contentType, const THttpHeaders& headers = {}) const;
 };
+
+// Closes the connections left open by KeepAlive requests (the library's exit, a peer stopping).
+void CloseIdleConnections();
 
 }  // namespace vs::net

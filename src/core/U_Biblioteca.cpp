@@ -3,6 +3,7 @@
 #include <cmath>
 #include <memory>
 
+#include "platform/net/Http.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Dialogs.h"
@@ -117,6 +118,7 @@ extern "C" void LibExit() {
     FreeAndNil(F_PesquisaGlobal5);
     FreeAndNil(F_Erro);
     FreeAndNil(DataModule_Library);
+    vs::net::CloseIdleConnections();
     // The grid toolkit of this platform needs no deferred finalization.
 }
 

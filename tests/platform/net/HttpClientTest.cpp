@@ -37,6 +37,9 @@ class FakeService {
       std::this_thread::sleep_for(std::chrono::milliseconds(1500));
       rs.set_content("late", "text/plain");
     });
+    server.Get("/port", [](const httplib::Request& rq, httplib::Response& rs) {
+      rs.set_content(std::to_string(rq.remote_port), "text/plain");  // the client's end of the connection
+    });
     port = server.bind_to_any_port("127.0.0.1");
     thread = std::thread([this] { server.listen_after_bind(); });
     while (!server.is_running()) std::this_thread::yield();
@@ -128,4 +131,23 @@ TEST(HttpClient, RaisesTimeOutsAndUnreachablePeers) {
   THttpRequest other;
   other.Url = "ftp://127.0.0.1/arquivo";
   EXPECT_THROW(THttpClient().Send(other), ENetError);
+}
+
+TEST(HttpClient, KeptAliveRequestsShareOneConnectionUntilItIsClosed) {
+  FakeService fake;
+  auto clientPort = [&](bool keep) {
+    THttpRequest rq;
+    rq.Url = fake.Url("/port");
+    rq.KeepAlive = keep;
+    return THttpClient().Send(rq).Body;
+  };
+  const std::string kept = clientPort(true);
+  EXPECT_EQ(clientPort(true), kept);
+  EXPECT_EQ(clientPort(true), kept);
+  // a request that does not ask for it opens its own and leaves the kept one alone
+  EXPECT_NE(clientPort(false), kept);
+  EXPECT_EQ(clientPort(true), kept);
+  CloseIdleConnections();
+  EXPECT_NE(clientPort(true), kept);
+  CloseIdleConnections();
 }

@@ -1,5 +1,6 @@
 #include "tests/support/fakes/FakeServer.h"
 
+#include "platform/net/Http.h"
 #include "platform/rtl/SysUtils.h"
 
 #include <httplib.h>
@@ -110,6 +111,10 @@ void FakeServer::Start() {
     impl_->server->Put(".*", serve);
     impl_->server->Delete(".*", serve);
     impl_->server->Patch(".*", serve);
+    // A client that keeps its connection alive gets it for a whole road of requests; an idle one
+    // is dropped soon, since stopping waits for the connections' threads.
+    impl_->server->set_keep_alive_max_count(1000);
+    impl_->server->set_keep_alive_timeout(1);
     impl_->port = impl_->server->bind_to_any_port("127.0.0.1");
     if (impl_->port <= 0) throw std::runtime_error("fake server: no free port on 127.0.0.1");
     impl_->thread = std::thread([this] { impl_->server->listen_after_bind(); });
@@ -118,6 +123,7 @@ void FakeServer::Start() {
 
 void FakeServer::Stop() {
     if (!impl_->thread.joinable()) return;
+    vs::net::CloseIdleConnections();  // this process's clients: their threads end now, not at the time-out
     impl_->server->stop();
     impl_->thread.join();
 }
