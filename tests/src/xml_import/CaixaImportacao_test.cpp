@@ -225,6 +225,37 @@ TEST_F(Importacao, ImportRefusalsAndTheSummaryOnlyDownload) {
     EXPECT_EQ(erp.Value("SELECT COUNT(*) FROM KODRU_FIS.MDE_XMLNFE").AsInteger(), 1);
 }
 
+// Importing again a document whose import stopped half-way says what is left to do.
+TEST_F(Importacao, ASecondImportOfAnInterruptedOneSaysWhatIsLeft) {
+    struct Caso {
+        const char* situacao;
+        const char* falta;
+    } casos[] = {{"A", "A importação parou com a nota salva e não fechada: feche-a na lista de notas de entrada."},
+                 {"F", "A importação parou com a nota fechada sem a confirmação do destinatário: envie a Confirmação da "
+                       "Operação pelo botão \"Manifestação\"."}};
+    std::vector<NFe> notas;
+    for (int id = 1; id <= 2; ++id) {
+        NFe nfe = NovaNFe(4000 + id);
+        Documento(id, nfe.chave, {{"XML_DOWNLOAD", "S"}});
+        erp.Insert("KODRU_FIS.MDE_XMLNFE", {{"ID_XMLNFE", id}, {"CHAVE", nfe.chave}, {"ID_MDECONSULTARETORNO", id},
+                                            {"TIPO_CONSULTA", "NFE"}, {"ARQUIVO_XML", nfe.xml}});
+        sefaz.PublicaNFe(nfe.chave, nfe.xml);
+        Nota(10 + id, 4000 + id, {{"CHAVE_ACESSO_NFE", nfe.chave}, {"IMPORTADA", 1}, {"ESPECIE", "NFE"},
+                                  {"SITUACAO", casos[id - 1].situacao}});
+        notas.push_back(nfe);
+    }
+    AbreCaixa();
+    for (int id = 1; id <= 2; ++id) {
+        SCOPED_TRACE(casos[id - 1].situacao);
+        Marca(notas[id - 1].chave);
+        user::Click(caixa->b_importa_nota);
+        EXPECT_THAT(LogLinhas().back(), ::testing::StartsWith("Uma nota de entrada com esta chave de acesso já existe cadastrada"));
+        EXPECT_THAT(LogLinhas().back(), ::testing::EndsWith("Chave de Acesso: " + notas[id - 1].chave + "\r\n" + casos[id - 1].falta));
+        EXPECT_EQ(CorLog(static_cast<int>(LogLinhas().size()) - 1), clRed);
+        user::Click(lista->btnLocaliza);
+    }
+}
+
 // The distribution's last document for the key is an event: a cancellation cancels the inbox
 // row, a confirmation leaves it authorised (and the import goes on to its next refusal here).
 TEST_F(Importacao, AnEventOfTheKeyIsReadByItsType) {
