@@ -313,6 +313,18 @@ int64_t Execute(Session& s, const std::string& sql, Params& params) {
                 }
                 return n;
             }
+            if (!t->callsRoutines && !st.drawsSequence && impl.savepoints.empty() && impl.running == 0 &&
+                impl.explicitTx && impl.conn.InTransaction()) {
+                // One statement inside the user's transaction, which writes already: SQLite backs out
+                // a failed statement's own changes and keeps the transaction, so no savepoint is needed.
+                try {
+                    n = impl.Run(*t, binds, false, SIZE_MAX, &st).changes;
+                } catch (...) {
+                    impl.NoteWriteState();
+                    throw;
+                }
+                return n;
+            }
             impl.Atomic([&] { n = impl.Run(*t, binds, false, SIZE_MAX, &st).changes; });
             return n;
         }

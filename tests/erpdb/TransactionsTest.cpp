@@ -66,8 +66,14 @@ TEST(ErpdbTransactions, AFailedStatementKeepsTheTransactionsEarlierWork) {
     EXPECT_EQ(OraCode([&] { a->Execute("INSERT INTO KODRU_FIS.EMPRESA (CODIGO_EMPRESA) VALUES (1)"); }, &msg), 1);
     EXPECT_EQ(msg.rfind("ORA-00001: unique constraint (KODRU_FIS.", 0), 0u) << msg;
     EXPECT_TRUE(a->InTransaction());
+    // a statement failing on its second row takes back what it did to the first, nothing else
+    Log(*a, "7");
+    Log(*a, "X");
+    EXPECT_EQ(OraCode([&] { a->Execute("UPDATE KODRU.LOG_KODRU SET OBSERVACAO = TO_NUMBER(FORM) WHERE FORM <> 'F1'"); }), 1722);
+    EXPECT_TRUE(a->InTransaction());
+    EXPECT_EQ(a->QueryValue("SELECT COUNT(*) FROM KODRU.LOG_KODRU WHERE OBSERVACAO IS NOT NULL").AsInteger(), 0);
     a->Commit();
-    EXPECT_EQ(CountLog(erp.Owner()), 1);
+    EXPECT_EQ(CountLog(erp.Owner()), 3);
 }
 
 TEST(ErpdbTransactions, AFailingBlockLeavesNothingHalfDone) {
