@@ -170,6 +170,7 @@ void TCaixaEntradaXML::EnviaManifestacaoDestinatario(const std::string& Especie,
                 nfe->EnviarManifestacaoDestinatario(StrToInt(eventos[Posicao]), chave, "91", FusoHorarioUF(nfe->UF), 1,
                                                     dataHora, justificativa, nfe->CNPJ);
             TRetornoManager r = LeRetornoSefaz(retorno);
+            const std::unique_ptr<TStringList> linhas(r.XML);  // the reply's lines are not kept
             const std::string linhaLog = "Manifesto da Chave " + chave + " - " + r.descricaoSituacao + "!";
             if (r.situacao == "135" || r.situacao == "573") {
                 GravaHistorico(chave, eventos[Posicao], retorno);
@@ -193,6 +194,7 @@ void TCaixaEntradaXML::EnviaManifestacaoDestinatario(const std::string& Especie,
                 retorno = cte->EnviarCancelamentoDesacordo(chave, quando, protocolo, "01");
             }
             TRetornoManager r = LeRetornoEventoCTe(retorno);
+            const std::unique_ptr<TStringList> linhas(r.XML);  // the reply's lines are not kept
             const std::string linhaLog = "Manifesto da Chave " + chave + " - " + r.descricaoSituacao + "!";
             if (r.situacao == "135" || r.situacao == "631") {
                 GravaHistorico(chave, Posicao == 4 ? "X" : "CX", retorno);
