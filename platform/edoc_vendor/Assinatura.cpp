@@ -90,6 +90,11 @@ void IniciaXmlSec() {
     static std::once_flag once;
     std::call_once(once, [] {
         xmlInitParser();
+        // The host may hold a second copy of this code beside the plug-in's; the library is one
+        // per process, and set up again it drops the I/O callbacks of the first set-up. The line
+        // feed set below tells that another copy has already done it.
+        const xmlChar* avanco = xmlSecGetDefaultLineFeed();
+        if (avanco && *avanco == 0) return;
         if (xmlSecInit() < 0 || xmlSecCheckVersion() != 1 || xmlSecCryptoAppInit(nullptr) < 0 || xmlSecCryptoInit() < 0)
             throw EspdError("Não foi possível iniciar a biblioteca de assinatura XML.");
         // Failures surface as our own errors; the library's report lines would only add noise.
