@@ -88,15 +88,17 @@ std::vector<std::string> LinhasMantidas() {
 
 namespace {
 
-void RunStatements(Session& owner, const std::string& script) {
-    for (auto& stmt : vs::sql::SplitScript(script)) {
-        try {
-            owner.Execute(stmt);
-        } catch (const EOraError& e) {
-            std::string head = Head(stmt).substr(0, 60);
-            throw EOraError(e.Code(), e.Message + " [" + head + "]");
-        }
+void RunStatement(Session& owner, const std::string& stmt) {
+    try {
+        owner.Execute(stmt);
+    } catch (const EOraError& e) {
+        std::string head = Head(stmt).substr(0, 60);
+        throw EOraError(e.Code(), e.Message + " [" + head + "]");
     }
+}
+
+void RunStatements(Session& owner, const std::string& script) {
+    for (auto& stmt : vs::sql::SplitScript(script)) RunStatement(owner, stmt);
 }
 
 }  // namespace
@@ -146,11 +148,21 @@ void Database::LoadSchema() {
     // opens, so a session per file would read it hundreds of times as it grows.
     if (!HasUser("KODRU")) CreateUser("KODRU", "");
     auto owner = OpenSession("KODRU");
+    // Sequences before any table: they are rows of the anchor's catalog, and the anchor rereads
+    // the whole schema at its first statement after another connection's DDL.
     std::vector<const SchemaFile*> views;
+    std::vector<std::string> rest;
     for (auto& f : SchemaFiles()) {
-        if (IsViewFile(f.text)) views.push_back(&f);
-        else RunStatements(*owner, f.text);
+        if (IsViewFile(f.text)) {
+            views.push_back(&f);
+            continue;
+        }
+        for (auto& stmt : vs::sql::SplitScript(f.text)) {
+            if (Head(stmt).rfind("CREATE SEQUENCE", 0) == 0) RunStatement(*owner, stmt);
+            else rest.push_back(std::move(stmt));
+        }
     }
+    for (const std::string& stmt : rest) RunStatement(*owner, stmt);
     while (!views.empty()) {
         std::vector<const SchemaFile*> later;
         std::optional<EOraError> first;
