@@ -14,6 +14,8 @@
 #include <xmlsec/base64.h>
 #include <xmlsec/crypto.h>
 #include <xmlsec/errors.h>
+#include <xmlsec/keys.h>
+#include <xmlsec/openssl/evp.h>
 #include <xmlsec/templates.h>
 #include <xmlsec/xmldsig.h>
 #include <xmlsec/xmlsec.h>
@@ -42,6 +44,23 @@ struct Libera {
 };
 using Doc = std::unique_ptr<xmlDoc, Libera<xmlDoc, xmlFreeDoc>>;
 using DSigCtx = std::unique_ptr<xmlSecDSigCtx, Libera<xmlSecDSigCtx, xmlSecDSigCtxDestroy>>;
+
+// An xmlsec key over an opened key, shared with it: OpenSSL keeps the key's blinding between signatures.
+xmlSecKeyPtr ChaveAberta(EVP_PKEY* k) {
+    if (EVP_PKEY_up_ref(k) != 1) return nullptr;
+    xmlSecKeyDataPtr dados = xmlSecOpenSSLEvpKeyAdopt(k);
+    if (!dados) {
+        EVP_PKEY_free(k);
+        return nullptr;
+    }
+    xmlSecKeyPtr chave = xmlSecKeyCreate();
+    if (!chave || xmlSecKeySetValue(chave, dados) < 0) {
+        if (chave) xmlSecKeyDestroy(chave);
+        xmlSecKeyDataDestroy(dados);
+        return nullptr;
+    }
+    return chave;
+}
 
 TDateTime DeAsn1(const ASN1_TIME* t) {
     struct tm tm {};
@@ -146,6 +165,7 @@ TA1Aberto AbrePkcs12(const std::string& dados, const std::string& senha, const s
     X509_NAME_oneline(X509_get_subject_name(cert), linha, sizeof linha);
     r.a1.titular = linha;
     r.a1.validoAte = DeAsn1(X509_get0_notAfter(cert));
+    r.a1.chave.reset(k.release(), EVP_PKEY_free);
     return r;
 }
 
@@ -259,9 +279,11 @@ std::string AssinaXml(const std::string& xml, const std::string& id, const TCert
 
     DSigCtx ctx(xmlSecDSigCtxCreate(nullptr));
     if (!ctx) throw EspdError("Falha ao montar a assinatura do evento.");
-    ctx->signKey = xmlSecCryptoAppKeyLoadMemory(reinterpret_cast<const xmlSecByte*>(certificado.chavePem.data()),
-                                                static_cast<xmlSecSize>(certificado.chavePem.size()),
-                                                xmlSecKeyDataFormatPem, nullptr, nullptr, nullptr);
+    ctx->signKey = certificado.chave
+                       ? ChaveAberta(certificado.chave.get())
+                       : xmlSecCryptoAppKeyLoadMemory(reinterpret_cast<const xmlSecByte*>(certificado.chavePem.data()),
+                                                      static_cast<xmlSecSize>(certificado.chavePem.size()),
+                                                      xmlSecKeyDataFormatPem, nullptr, nullptr, nullptr);
     if (!ctx->signKey) throw EspdError("A chave do certificado digital não pôde ser usada para assinar.");
     if (xmlSecDSigCtxSign(ctx.get(), assinatura) < 0) throw EspdError("Falha ao assinar o evento.");
 

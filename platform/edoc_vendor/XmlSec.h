@@ -3,9 +3,12 @@
 // an enveloped signature of one element named by its Id, C14N 1.0, SHA-1 digest and RSA-SHA1,
 // with the signer's certificate in KeyInfo/X509Data.
 
+#include <memory>
 #include <string>
 
 #include <libxml/tree.h>
+
+struct evp_pkey_st;  // OpenSSL's EVP_PKEY
 
 namespace vs::edoc_vendor {
 
@@ -15,6 +18,7 @@ void IniciaXmlSec();
 // The signer: a PKCS#12 (A1) file opened with its password. Errors never quote the password.
 struct TCertificadoA1 {
     std::string chavePem;         // private key, PEM (kept in memory only)
+    std::shared_ptr<evp_pkey_st> chave;  // the same key, opened: signing parses no PEM
     std::string certificadoDer;   // leaf certificate, DER
     std::string titular;          // subject, one line
     double validoAte = 0;         // TDateTime

@@ -34,7 +34,11 @@ namespace {
 
 // ---------------------------------------------------------------- certificates
 
+// A holder's key: RSA, as the authority's signatures are RSA-SHA1.
 EVP_PKEY* NovaChave() { return EVP_RSA_gen(2048); }
+// An authority's or the TLS server's key: elliptic, made in a moment where an RSA key takes a
+// good part of a fresh start.
+EVP_PKEY* ChaveDeAC() { return EVP_EC_gen("P-256"); }
 
 // A validity from a day count around now, or (`fixa`) from 2000-01-01 to 2049-12-31.
 X509* NovoCertificado(EVP_PKEY* chave, const std::string& cn, X509* emissor, EVP_PKEY* chaveEmissor, bool ca,
@@ -304,7 +308,7 @@ struct Documento {
 // ---------------------------------------------------------------- certificates
 
 std::string SefazCertificados::GeraCA(const std::string& arquivo) {
-    EVP_PKEY* k = NovaChave();
+    EVP_PKEY* k = ChaveDeAC();
     X509* c = NovoCertificado(k, "AC Outra", nullptr, nullptr, true, false, -1, 365);
     GravaPem(arquivo, c, nullptr);
     X509_free(c);
@@ -323,9 +327,9 @@ SefazCertificados SefazCertificados::Gera(const std::string& pasta, const std::s
     r.servidorCert = pasta + "/sefaz.pem";
     r.servidorChave = pasta + "/sefaz.key";
     r.clientePfx = pasta + "/empresa.pfx";
-    EVP_PKEY* kca = NovaChave();
+    EVP_PKEY* kca = ChaveDeAC();
     X509* ca = NovoCertificado(kca, "AC Teste Sefaz", nullptr, nullptr, true, false, -1, 365);
-    EVP_PKEY* ks = NovaChave();
+    EVP_PKEY* ks = ChaveDeAC();
     X509* s = NovoCertificado(ks, "127.0.0.1", ca, kca, false, true, -1, 365);
     EVP_PKEY* kc = NovaChave();
     X509* c = NovoCertificado(kc, "EMPRESA TESTE:" + cnpj, ca, kca, false, false, vencido ? -30 : -1, vencido ? -1 : 365);
@@ -356,7 +360,7 @@ AcFornecedores& AcDosTestes() {
         AcFornecedores a;
         a.pasta = (std::filesystem::temp_directory_path() / ("vs_ac_confiaveis_" + std::to_string(::getpid()))).string();
         std::filesystem::create_directories(a.pasta);
-        a.chave = NovaChave();
+        a.chave = ChaveDeAC();
         a.cert = NovoCertificado(a.chave, "AC Teste Fornecedores", nullptr, nullptr, true, false, 0, 0, true);
         GravaPem(a.pasta + "/ac-testes.pem", a.cert, nullptr);
         std::ofstream(a.pasta + "/ac-demo.pem", std::ios::binary) << vs::erpdb::demo::CertificadoAC();
