@@ -1,5 +1,5 @@
 // Whole imports of an NF-e 4.00 through the generation-3 import form into a file database,
-// headless, on one thread: the demo company, an NF-e of 10 or 100 items of the packaging maker
+// headless, on one thread: the demo company, an NF-e of 4 to 990 items of the packaging maker
 // (each iteration a new number and access key), the form made and bound as the inbox does it,
 // the category confirmed (mapping), "&Importar" (checks, header, items and taxes, learned
 // mappings, titles, the commit, the stored XML, the close through the invoice editor). The key
@@ -262,6 +262,6 @@ void BM_ImportaNFe(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(feitas) * itens, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 // 990 items is the most the NF-e layout allows (nItem 1..990).
-BENCHMARK(BM_ImportaNFe)->Arg(10)->Arg(100)->Arg(400)->Arg(kMaximoItens)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportaNFe)->Arg(4)->Arg(10)->Arg(100)->Arg(400)->Arg(kMaximoItens)->Unit(benchmark::kMillisecond);
 
 }  // namespace
