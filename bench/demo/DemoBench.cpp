@@ -31,11 +31,14 @@ using Clock = std::chrono::steady_clock;
 double Segundos(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
 
 // CPU seconds of the calling thread: the plug-in runs on it, the fake authority on threads of its own.
-double CpuFio() {
+double Cpu(clockid_t relogio) {
     timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    clock_gettime(relogio, &t);
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
+double CpuFio() { return Cpu(CLOCK_THREAD_CPUTIME_ID); }
+// The whole process: the plug-in's thread and the fake services' threads.
+double CpuProcesso() { return Cpu(CLOCK_PROCESS_CPUTIME_ID); }
 
 int Dv11(const std::string& d) {
     int s = 0, w = 2;
@@ -126,15 +129,17 @@ int main(int argc, char** argv) {
     };
     e.pastaSaida = (home / "impressoes").string();
 
-    std::vector<double> tempos, cpus;
+    std::vector<double> tempos, cpus, falsos;
     std::string falta;
     for (int i = 0; i < n; ++i) {
         fs::path f = home / "docs" / ("nfe-" + std::to_string(i) + ".xml");
         std::ofstream(f, std::ios::binary) << Variante(40000 + i);
         auto t0 = Clock::now();
+        double p0 = CpuProcesso();
         double c0 = CpuFio();
         Resultado r = Calado([&] { return Importa(e, f.string(), false); });
         double c1 = CpuFio();
+        double p1 = CpuProcesso();
         auto t1 = Clock::now();
         if (r.desfecho != Desfecho::Importada) {
             falta = r.mensagem;
@@ -142,6 +147,7 @@ int main(int argc, char** argv) {
         }
         tempos.push_back(Segundos(t0, t1));
         cpus.push_back(c1 - c0);
+        falsos.push_back((p1 - p0) - (c1 - c0));
     }
     plugin.LibExit();
     autoridade.Report();
@@ -149,13 +155,15 @@ int main(int argc, char** argv) {
     std::printf("bench_demo: end-to-end import of the demo NF-e (4 items, 2 installments) into a file database, "
                 "one thread\n");
     if (tempos.size() >= 2) {
-        double soma = 0, somaCpu = 0;
-        for (size_t i = 1; i < tempos.size(); ++i) soma += tempos[i], somaCpu += cpus[i];
+        double soma = 0, somaCpu = 0, somaFalsos = 0;
+        for (size_t i = 1; i < tempos.size(); ++i) soma += tempos[i], somaCpu += cpus[i], somaFalsos += falsos[i];
         double media = soma / static_cast<double>(tempos.size() - 1);
         double mediaCpu = somaCpu / static_cast<double>(tempos.size() - 1);
         std::printf("  first import   %8.1f ms wall, %6.1f ms plug-in CPU\n", tempos[0] * 1000, cpus[0] * 1000);
         std::printf("  steady state   %8.1f ms wall, %6.1f ms plug-in CPU  (%.1f imports/s, imports 2..%zu)\n",
                     media * 1000, mediaCpu * 1000, 1 / media, tempos.size());
+        std::printf("  fake services  %8.1f ms CPU per import (authority and manager service threads, steady state)\n",
+                    somaFalsos / static_cast<double>(tempos.size() - 1) * 1000);
     } else {
         std::printf("  not measured: %s\n", falta.c_str());
     }

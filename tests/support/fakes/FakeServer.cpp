@@ -115,6 +115,9 @@ void FakeServer::Start() {
     // is dropped soon, since stopping waits for the connections' threads.
     impl_->server->set_keep_alive_max_count(1000);
     impl_->server->set_keep_alive_timeout(1);
+    // Replies go out at once: with Nagle a kept-alive connection waits on the client's delayed
+    // acknowledgement between a reply's writes.
+    impl_->server->set_tcp_nodelay(true);
     impl_->port = impl_->server->bind_to_any_port("127.0.0.1");
     if (impl_->port <= 0) throw std::runtime_error("fake server: no free port on 127.0.0.1");
     impl_->thread = std::thread([this] { impl_->server->listen_after_bind(); });
