@@ -1063,12 +1063,13 @@ void TF_eDoc::cancelarNotaImpressa(int id) {
                          JustificativaCancelamento(cancJustificativa_, c.get()));
         if (db && db->InTransaction()) db->Commit();
     } catch (const std::exception& e) {
+        const std::string m = e.what();
+        if (db && db->InTransaction()) db->Rollback();
         if (!paisModo5860())
             MessageDlg("Ocorreu um erro durante o cancelamento da Nota.\rVerifique a mensagem destacada em vermelho no campo "
                        "\"\"Progresso\"\" !",
                        mtError, {mbOK});
-        if (db && db->InTransaction()) db->Rollback();
-        throw Exception(e.what());
+        throw Exception(m);
     }
 }
 
@@ -1085,9 +1086,10 @@ void TF_eDoc::cancelarNFe(const std::string& chave, int id) {
     TDatabase* db = TDatabase::FindDatabase("Data_Base");
     try {
         exibirLog("Configurando Cancelamento...", clBlack);
-        if (db && !db->InTransaction()) db->StartTransaction();
         const std::string justificativa = JustificativaCancelamento(cancJustificativa_, c.get());
-        cancelarNFeBanco(id, c->FieldByName("DATA_CANCELAMENTO_NFE")->AsDateTime(), justificativa);
+        const TDateTime data = c->FieldByName("DATA_CANCELAMENTO_NFE")->AsDateTime();
+        const auto gravaCancelamento = [&] { cancelarNFeBanco(id, data, justificativa); };
+        edoc_comum::EnsaiaNoBanco(db, gravaCancelamento);
         TRetornoManager r;
         if (abaNFSeAtiva()) {
             r = cancelarNFSeServico(id, c.get());
@@ -1112,10 +1114,9 @@ void TF_eDoc::cancelarNFe(const std::string& chave, int id) {
             consultarNFePorChave(chave, r, id);
         }
         if (r.situacao != "C") {
-            if (db && db->InTransaction()) db->Rollback();
             exibirLog("", clGreen);
         } else {
-            if (db && db->InTransaction()) db->Commit();
+            edoc_comum::GravaNoBanco(db, gravaCancelamento);
             setarSituacaoNFeCancelada(chave, r.protocoloCancelamento, r.dataCancelamento, id);
             if (!abaNFSeAtiva()) integracoes().cancelarSupplierPay(id);
             exibirLog("", clGreen);
@@ -1124,10 +1125,10 @@ void TF_eDoc::cancelarNFe(const std::string& chave, int id) {
         mensagemCancelamento_.clear();
     } catch (const std::exception& e) {
         const std::string m = e.what();
+        if (db && db->InTransaction()) db->Rollback();
         MessageDlg("Ocorreu um erro durante o cancelamento da NFe.\rVerifique a mensagem destacada em vermelho no campo "
                    "\"Progresso\" !",
                    mtError, {mbOK});
-        if (db && db->InTransaction()) db->Rollback();
         throw Exception(m);
     }
 }

@@ -117,4 +117,23 @@ void AtualizaNumeracaoNFe(TQuery* lista, TQuery* sel) {
     Application->ProcessMessages();
 }
 
+namespace {
+void EmTransacao(TDatabase* db, const std::function<void()>& escritas, bool manter) {
+    if (db && !db->InTransaction()) db->StartTransaction();
+    try {
+        escritas();
+    } catch (...) {
+        if (db && db->InTransaction()) db->Rollback();
+        throw;
+    }
+    if (db && db->InTransaction()) {
+        if (manter) db->Commit();
+        else db->Rollback();
+    }
+}
+}  // namespace
+
+void EnsaiaNoBanco(TDatabase* db, const std::function<void()>& escritas) { EmTransacao(db, escritas, false); }
+void GravaNoBanco(TDatabase* db, const std::function<void()>& escritas) { EmTransacao(db, escritas, true); }
+
 }  // namespace edoc_comum

@@ -45,4 +45,11 @@ void MostraValePallet(Vale* vale, TQuery* selecionadas) {
     }
 }
 
+// The writes of a cancellation, which the database may refuse, are first tried in a transaction
+// that is rolled back: a refusal comes before the outside call, and no write lock is held while
+// the authority or the service is waited for. Once it answers, they are kept in one short
+// transaction of their own.
+void EnsaiaNoBanco(TDatabase* db, const std::function<void()>& escritas);
+void GravaNoBanco(TDatabase* db, const std::function<void()>& escritas);
+
 }  // namespace edoc_comum

@@ -708,24 +708,26 @@ void TF_eDoc_Nativo::cancelarNFe(int id) {
     TDatabase* db = BancoPrincipal();
     try {
         exibirLog("Configurando Cancelamento...", clBlack);
-        if (db && !db->InTransaction()) db->StartTransaction();
         exibirLog("Carregando dados Cancelamento...", clBlack);
         exibirLog("Recebendo Retorno...", clBlack);
         const TDateTime agora = DataHoraServidor();
         const std::string quando = FormataDataHoraXML(agora, "");
         const std::string fuso = Txt(Q_cancelamento, "FUSO_HORARIO");
         const std::string justificativa = JuntaLinhas(vJustificativa);
-        std::string evento;
-        if (FIs_NFCe) {
-            setarSituacaoCupomCancelado(FormatDateTime("dd/mm/yyyy hh:nn:ss", agora), justificativa, UsuarioAtual(),
-                                        Q_cancelamento->FieldByName("ID_CUPOM")->AsFloat());
-            evento = spdNFCe->CancelarNF(chave, Txt(Q_cancelamento, "NUMERO_PROTOCOLO"), "1", fuso, 1, quando, justificativa);
-        } else {
-            const TField* d = Q_cancelamento->FieldByName("DATA_CANCELAMENTO_NFE");
-            cancelarNFeBanco(id, d->IsNull() ? agora : d->AsDateTime());
-            evento = spdNFe->CancelarNFeEvento(chave, Txt(Q_cancelamento, "NUMERO_PROTOCOLO"), "1", fuso, 1, quando,
-                                               justificativa);
-        }
+        const auto gravaCancelamento = [&] {
+            if (FIs_NFCe) {
+                setarSituacaoCupomCancelado(FormatDateTime("dd/mm/yyyy hh:nn:ss", agora), justificativa, UsuarioAtual(),
+                                            Q_cancelamento->FieldByName("ID_CUPOM")->AsFloat());
+            } else {
+                const TField* d = Q_cancelamento->FieldByName("DATA_CANCELAMENTO_NFE");
+                cancelarNFeBanco(id, d->IsNull() ? agora : d->AsDateTime());
+            }
+        };
+        edoc_comum::EnsaiaNoBanco(db, gravaCancelamento);
+        const std::string evento =
+            FIs_NFCe ? spdNFCe->CancelarNF(chave, Txt(Q_cancelamento, "NUMERO_PROTOCOLO"), "1", fuso, 1, quando, justificativa)
+                     : spdNFe->CancelarNFeEvento(chave, Txt(Q_cancelamento, "NUMERO_PROTOCOLO"), "1", fuso, 1, quando,
+                                                 justificativa);
         TRetornoManager ev = LeRetornoEvento(evento);
         TomaXml(ev);
         TRetornoManager r;
@@ -751,13 +753,12 @@ void TF_eDoc_Nativo::cancelarNFe(int id) {
         const std::string arquivo = arquivoXmlDestinatario(chave, "-caneve.xml");
         if (FileExists(arquivo)) xml = CarregaUtf8(arquivo);
         if (r.situacao != "C") {
-            if (db && db->InTransaction()) db->Rollback();
             exibirLog("", clRed);
             exibirLog(ev.descricaoRetorno.empty() ? r.descricaoRetorno : ev.descricaoRetorno, clRed);
             if (!FIs_NFCe) setarSituacaoNFeProcessamento(id);
             return;
         }
-        if (db && db->InTransaction()) db->Commit();
+        edoc_comum::GravaNoBanco(db, gravaCancelamento);
         setarSituacaoNFeCancelada(r.protocoloCancelamento, r.dataCancelamento, xml, id);
         SupplierPayCancelaFaturamento(id);
         exibirLog("", clGreen);
@@ -777,19 +778,19 @@ void TF_eDoc_Nativo::cancelarNFSe(int id) {
     TDatabase* db = BancoPrincipal();
     try {
         exibirLog("Configurando Cancelamento...", clBlack);
-        if (db && !db->InTransaction()) db->StartTransaction();
         const TField* d = Q_cancelamento->FieldByName("DATA_CANCELAMENTO_NFE");
-        cancelarNFeBanco(id, d->IsNull() ? DataHoraServidor() : d->AsDateTime());
+        const TDateTime data = d->IsNull() ? DataHoraServidor() : d->AsDateTime();
+        const auto gravaCancelamento = [&] { cancelarNFeBanco(id, data); };
+        edoc_comum::EnsaiaNoBanco(db, gravaCancelamento);
         const TRetornoManager r = NFSe().cancelarNFSe(id, Txt(Q_cancelamento, "NUMERO_DOCUMENTO"), Txt(Q_cancelamento, "SERIE"));
         if (r.situacao != "C") {
-            if (db && db->InTransaction()) db->Rollback();
             exibirLog("", clRed);
             exibirLog("NFSe " + Txt(Q_cancelamento, "NUMERO_DOCUMENTO") + " não cancelada pelo Manager eDoc: " +
                           r.descricaoRetorno,
                       clRed);
             return;
         }
-        if (db && db->InTransaction()) db->Commit();
+        edoc_comum::GravaNoBanco(db, gravaCancelamento);
         setarSituacaoNFeCancelada(r.protocoloCancelamento, r.dataCancelamento, std::string(), id);
         exibirLog("", clGreen);
         exibirLog("Cancelamento de NFSe feito com sucesso!", clGreen);
