@@ -50,10 +50,8 @@ function(vs_library name)
 endfunction()
 
 # Test programs that still meet a call to an outside service inside a write transaction: the
-# e-document cancellations (manager service and tax authority: the transaction ends by the
-# answer) and the trip-route import (a route's items fetched inside the route's transaction).
-set(VS_WRITE_CHECK_PENDING
-  test_edoc_U_eDocCTe_test test_edoc_U_eDocNFCe_test test_edoc_U_eDoc_NativoCTe_test test_integrations_ravex_rest)
+# trip-route import (a route's items fetched inside the route's transaction).
+set(VS_WRITE_CHECK_PENDING test_integrations_ravex_rest)
 
 # vs_test(name SOURCES ... [DEPS ...]): one GoogleTest executable, registered with CTest.
 function(vs_test name)

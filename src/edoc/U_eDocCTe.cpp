@@ -522,17 +522,23 @@ void TF_eDoc::cancelarCTe(int id) {
     mensagemCancelamento_.clear();
     exibirLog("Configurando Cancelamento...", clBlack);
     TDatabase* db = TDatabase::FindDatabase("Data_Base");
+    const std::string data = Txt(Q_CancelamentoCTe, "DATA_CANCELAMENTO_CTE");
+    // A CT-e issued outside the system is cancelled in the database only; any other has its
+    // writes tried now and kept once the service has cancelled it.
+    double foraSistema = 0;
     if (db && !db->InTransaction()) db->StartTransaction();
     try {
-        executarCancelamentoCTe(id, Txt(Q_CancelamentoCTe, "DATA_CANCELAMENTO_CTE"));
+        executarCancelamentoCTe(id, data);
+        foraSistema = documentoEmitidoForaSistema(id);
     } catch (const std::exception& e) {
         if (db && db->InTransaction()) db->Rollback();
         throw Exception(e.what());
     }
-    if (documentoEmitidoForaSistema(id) != 0) {
-        if (db && db->InTransaction()) db->Commit();
-        return;
+    if (db && db->InTransaction()) {
+        if (foraSistema != 0) db->Commit();
+        else db->Rollback();
     }
+    if (foraSistema != 0) return;
     const std::string chave = Txt(Q_CancelamentoCTe, "CHAVE_ACESSO");
     try {
         exibirLog("Carregando dados Cancelamento...", clBlack);
@@ -542,15 +548,18 @@ void TF_eDoc::cancelarCTe(int id) {
                                            {"fuso", Txt(Q_CancelamentoCTe, "FUSO")}, {"CNPJ", Txt(Q_CancelamentoCTe, "CNPJ")},
                                            {"Grupo", Q_Parametros->Active() ? Txt(Q_Parametros, "EDOC_GRUPO") : std::string()}});
         manager_.validaException(resposta);
-        std::string cStat;
-        validaRetornoCancelamentoCTe(resposta, cStat, id);
-        if (db && db->InTransaction()) db->Commit();
+        edoc_comum::GravaNoBanco(db, [&] {
+            executarCancelamentoCTe(id, data);
+            std::string cStat;
+            validaRetornoCancelamentoCTe(resposta, cStat, id);
+        });
     } catch (const std::exception& e) {
+        const std::string m = e.what();
+        if (db && db->InTransaction()) db->Rollback();
         MessageDlg("Ocorreu um erro durante o cancelamento da CTe.\rVerifique a mensagem destacada em vermelho no campo "
                    "\"Progresso\" !",
                    mtError, {mbOK});
-        if (db && db->InTransaction()) db->Rollback();
-        throw Exception(e.what());
+        throw Exception(m);
     }
     setarSituacaoCTeCancelado(chave, "N", id);
 }

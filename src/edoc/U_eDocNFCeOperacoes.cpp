@@ -14,6 +14,7 @@
 #include "src/edoc/U_ControleTipoDocumento.h"
 #include "src/edoc/U_SAT.h"
 #include "src/edoc/U_eDoc.h"
+#include "src/edoc/U_eDocComum.h"
 #include "src/edoc/U_eDocNFCe.h"
 
 namespace {
@@ -201,9 +202,12 @@ void TEdocNFCe::CancelarNFCe(double id, const std::string& chave, const std::str
     } else {
         TDatabase& db = BancoPDV();
         try {
-            if (!db.InTransaction()) db.StartTransaction();
-            if (caixaFechadoCupom(id)) throw Exception("Fechamento de caixa já realizado.");
-            setarSituacaoCupomCancelado(FormatDateTime("dd/mm/yyyy hh:nn:ss", fDataServidor()), Justificativa, UserName, id);
+            const std::string quando = FormatDateTime("dd/mm/yyyy hh:nn:ss", fDataServidor());
+            const auto marcaCancelado = [&] {
+                if (caixaFechadoCupom(id)) throw Exception("Fechamento de caixa já realizado.");
+                setarSituacaoCupomCancelado(quando, Justificativa, UserName, id);
+            };
+            edoc_comum::EnsaiaNoBanco(&db, marcaCancelado);
             // The reason goes as one encoded form field, so "&" or "=" in it cannot add fields.
             const std::string resposta = clienteNFCe_.Post(
                 "/ManagerAPIWeb/" + servico(tipo) + "/cancela",
@@ -222,17 +226,18 @@ void TEdocNFCe::CancelarNFCe(double id, const std::string& chave, const std::str
             if (r.situacao != "C") {
                 fita(mmFita, clRed, true);
                 l("   " + T);
-                if (db.InTransaction()) db.Rollback();
             } else {
-                gravarProtocoloCancelamentoNFCe(id, r.protocoloCancelamento);
+                edoc_comum::GravaNoBanco(&db, [&] {
+                    marcaCancelado();
+                    gravarProtocoloCancelamentoNFCe(id, r.protocoloCancelamento);
+                });
                 fita(mmFita, clGreen, true);
                 l("   Evento Registrado e Vinculado a " + W + "!");
-                if (db.InTransaction()) db.Commit();
             }
         } catch (const std::exception& e) {
             const std::string m = e.what();
-            MessageDlg("Ocorreu um erro durante o cancelamento do Cupom! " + m, mtError, {mbOK});
             if (db.InTransaction()) db.Rollback();
+            MessageDlg("Ocorreu um erro durante o cancelamento do Cupom! " + m, mtError, {mbOK});
             fita(mmFita, clRed, true);
             l("   " + m);
             fita(mmFita, clBlack, false);

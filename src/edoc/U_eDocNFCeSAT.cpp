@@ -9,6 +9,7 @@
 #include "platform/ui/Dialogs.h"
 #include "src/edoc/U_SAT.h"
 #include "src/edoc/U_eDoc.h"
+#include "src/edoc/U_eDocComum.h"
 #include "src/edoc/U_eDocNFCe.h"
 
 namespace {
@@ -97,23 +98,25 @@ void TEdocNFCe::CancelarCFe(double id, const std::string& chave, const std::stri
     } else {
         TDatabase& db = BancoPDV();
         try {
-            if (!db.InTransaction()) db.StartTransaction();
-            if (caixaFechadoCupom(id)) throw Exception("Fechamento de caixa já realizado.");
-            setarSituacaoCupomCancelado(FormatDateTime("dd/mm/yyyy hh:nn:ss", fDataServidor()), Justificativa, UserName, id);
+            const std::string quando = FormatDateTime("dd/mm/yyyy hh:nn:ss", fDataServidor());
+            const auto marcaCancelado = [&] {
+                if (caixaFechadoCupom(id)) throw Exception("Fechamento de caixa já realizado.");
+                setarSituacaoCupomCancelado(quando, Justificativa, UserName, id);
+            };
+            edoc_comum::EnsaiaNoBanco(&db, marcaCancelado);
             TRetornoManager r = sat->CancelarCFESAT(chave, "Cancelamento da CFe.");
             if (r.situacao != "C") {
                 fita(mmFita, clRed, true);
                 l("   " + r.descricaoRetorno);
-                if (db.InTransaction()) db.Rollback();
             } else {
+                edoc_comum::GravaNoBanco(&db, marcaCancelado);
                 fita(mmFita, clGreen, true);
                 l("   Evento Registrado e Vinculado a CFe!");
-                if (db.InTransaction()) db.Commit();
             }
         } catch (const std::exception& e) {
             const std::string m = e.what();
-            MessageDlg("Ocorreu um erro durante o cancelamento do Cupom! " + m, mtError, {mbOK});
             if (db.InTransaction()) db.Rollback();
+            MessageDlg("Ocorreu um erro durante o cancelamento do Cupom! " + m, mtError, {mbOK});
             fita(mmFita, clRed, true);
             l("   " + m);
             fita(mmFita, clBlack, false);

@@ -193,15 +193,20 @@ void TF_eDoc_Nativo::cancelarCTe(int id) {
     TDatabase* db = BancoPrincipal();
     std::string texto;
     try {
-        if (db && !db->InTransaction()) db->StartTransaction();
         std::string justificativa = Trim(vJustificativa).empty() ? std::string() : JuntaLinhas(vJustificativa);
-        edoc_cte::ExecutarCancelamentoCTe(id, Txt(Q_CancelamentoCTe, "DATA_CANCELAMENTO_CTE"), justificativa);
+        const std::string data = Txt(Q_CancelamentoCTe, "DATA_CANCELAMENTO_CTE");
+        // A CT-e issued outside the system is cancelled in the database only; any other has its
+        // writes tried now and kept once the authority has registered the event.
+        if (db && !db->InTransaction()) db->StartTransaction();
+        edoc_cte::ExecutarCancelamentoCTe(id, data, justificativa);
         // the fallback stays for the following CT-e of the same action
         vJustificativa = justificativa;
-        if (edoc_cte::DocumentoEmitidoForaSistema(id) != 0) {
-            if (db && db->InTransaction()) db->Commit();
-            return;
+        const bool foraSistema = edoc_cte::DocumentoEmitidoForaSistema(id) != 0;
+        if (db && db->InTransaction()) {
+            if (foraSistema) db->Commit();
+            else db->Rollback();
         }
+        if (foraSistema) return;
         exibirLog("Carregando dados Cancelamento...", clBlack);
         exibirLog("Recebendo Retorno...", clBlack);
         const std::string chave = Txt(Q_CancelamentoCTe, "CHAVE_ACESSO");
@@ -213,24 +218,25 @@ void TF_eDoc_Nativo::cancelarCTe(int id) {
         const std::string codigo = r.codigoRetorno.empty() ? r.situacao : r.codigoRetorno;
         texto = r.descricaoRetorno.empty() ? r.descricaoSituacao : r.descricaoRetorno;
         if (codigo != "101" && codigo != "135") {
-            if (db && db->InTransaction()) db->Rollback();
             setarSituacaoCTe(id, "A", "Problemas ao setar o CTe para Autorizado");
             exibirLog("", clRed);
             exibirLog(r.situacao == "219" ? r.descricaoSituacao : texto, clRed);
             return;
         }
-        QueryPtr q = Consulta(
-            "UPDATE kodru_fis.cte SET numero_protocolo_cancelamento = :protocolo, justificativa_cancelamento = :justificativa, "
-            "usuario_cancelamento = TRIM(USER), data_cancelamento = TO_DATE(:data, 'dd/MM/YYYY HH24:MI:ss'), situacao = 'C' "
-            "WHERE id_cte = :id_cte");
-        q->ParamByName("protocolo")->SetAsString(r.protocoloCancelamento);
-        q->ParamByName("justificativa")->SetAsString(justificativa);
-        q->ParamByName("data")->SetAsString(r.dataCancelamento);
-        q->ParamByName("id_cte")->SetAsInteger(id);
-        q->ExecSQL();
+        edoc_comum::GravaNoBanco(db, [&] {
+            edoc_cte::ExecutarCancelamentoCTe(id, data, justificativa);
+            QueryPtr q = Consulta(
+                "UPDATE kodru_fis.cte SET numero_protocolo_cancelamento = :protocolo, justificativa_cancelamento = :justificativa, "
+                "usuario_cancelamento = TRIM(USER), data_cancelamento = TO_DATE(:data, 'dd/MM/YYYY HH24:MI:ss'), situacao = 'C' "
+                "WHERE id_cte = :id_cte");
+            q->ParamByName("protocolo")->SetAsString(r.protocoloCancelamento);
+            q->ParamByName("justificativa")->SetAsString(justificativa);
+            q->ParamByName("data")->SetAsString(r.dataCancelamento);
+            q->ParamByName("id_cte")->SetAsInteger(id);
+            q->ExecSQL();
+        });
         exibirLog("", clGreen);
         exibirLog(texto, clGreen);
-        if (db && db->InTransaction()) db->Commit();
         std::string evento;
         const std::string arquivo = IncludeTrailingPathDelimiter(spdCTe->GetDiretorioXmlDestinatario()) + chave + "-caneve.xml";
         if (FileExists(arquivo)) {
