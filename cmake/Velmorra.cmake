@@ -49,9 +49,8 @@ function(vs_library name)
   endif()
 endfunction()
 
-# Test programs that still meet a call to an outside service inside a write transaction: the
-# trip-route import (a route's items fetched inside the route's transaction).
-set(VS_WRITE_CHECK_PENDING test_integrations_ravex_rest)
+# Test programs that still meet a call to an outside service inside a write transaction.
+set(VS_WRITE_CHECK_PENDING)
 
 # vs_test(name SOURCES ... [DEPS ...]): one GoogleTest executable, registered with CTest.
 function(vs_test name)

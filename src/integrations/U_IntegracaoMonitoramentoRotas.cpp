@@ -136,6 +136,8 @@ bool TF_IntegracaoMonitoramentoViagens::obterRotas(double AIdAPI, const std::str
                 continue;
             }
             exibirLog("Iniciando Roteirização", kPreto);
+            rota = vIdRota;
+            const TRespostaRest itens = BuscaItensRota(AIdAPI, "obterItensRota");
             // One transaction per route: its load list and its orders.
             if (db && !db->InTransaction()) db->StartTransaction();
             rota = vIdRota;
@@ -165,7 +167,7 @@ bool TF_IntegracaoMonitoramentoViagens::obterRotas(double AIdAPI, const std::str
                 "        :KM, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, USER, :VEICULO, 0, :KM)",
                 {{"ROTA", vIdRota}, {"RETORNO", retorno}, {"ROMANEIO", vSequencialRomaneio}, {"EMPRESA", vCodigoEmpresa},
                  {"MODALIDADE", modalidade}, {"KM", km}, {"VEICULO", equipamento}});
-            continua = obterItensRota(AIdAPI, "obterItensRota", placa, retorno);
+            continua = obterItensRota(AIdAPI, "obterItensRota", placa, retorno, itens);
             if (db && db->InTransaction()) db->Commit();
             rota.clear();
             if (!continua) break;
@@ -188,8 +190,8 @@ bool TF_IntegracaoMonitoramentoViagens::obterRotas(double AIdAPI, const std::str
     }
 }
 
-bool TF_IntegracaoMonitoramentoViagens::obterItensRota(double AIdAPI, const std::string& ARecurso, const std::string& APlaca,
-                                                       double idRetornoRoterizador) {
+TF_IntegracaoMonitoramentoViagens::TRespostaRest TF_IntegracaoMonitoramentoViagens::BuscaItensRota(double AIdAPI,
+                                                                                                    const std::string& ARecurso) {
     exibirLog("Localizando Ítens Rotas...", kPreto);
     if (!ConfereRecurso(AIdAPI, ARecurso, "obterItensRotas")) Abort();
     const std::string url = ReplaceStr(Q_ParametrosIntegracao->FieldByName("RECURSO")->AsString(), ":id_rota", vIdRota);
@@ -204,6 +206,11 @@ bool TF_IntegracaoMonitoramentoViagens::obterItensRota(double AIdAPI, const std:
                   kVermelho);
         throw;
     }
+    return r;
+}
+
+bool TF_IntegracaoMonitoramentoViagens::obterItensRota(double AIdAPI, const std::string& ARecurso, const std::string& APlaca,
+                                                       double idRetornoRoterizador, const TRespostaRest& r) {
     vStatusCode = 200;
     const json resposta = json::parse(r.texto, nullptr, false);
     const std::string chave = Membro(resposta, "id");

@@ -216,7 +216,6 @@ public:
     std::string OperacaoRoteirizadorCancelaRotas(double AIdAPI, const std::string& AIntegracao);
     std::string OperacaoRoteirizadorCancelaPedidos(double, const std::string&) { return ""; }
     bool obterRotas(double AIdAPI, const std::string& ARecurso);
-    bool obterItensRota(double AIdAPI, const std::string& ARecurso, const std::string& APlaca, double idRetornoRoterizador);
     bool cancelarRota(double AIdAPI, const std::string& ARecurso);
     bool cancelarPedido(double AIdAPI, const std::string& ARecurso);
     // Equipment of the plate; an unknown plate is recorded as an inconsistency and ends the run.
@@ -235,6 +234,10 @@ public:
                               bool trafegus);
     // The last REST reply's status (0 before any or when none came).
     int UltimoStatusRest() const { return ultimoStatus_; }
+    // A route's items: asked of the service before the route's transaction, so no write waits on it.
+    TRespostaRest BuscaItensRota(double AIdAPI, const std::string& ARecurso);
+    bool obterItensRota(double AIdAPI, const std::string& ARecurso, const std::string& APlaca, double idRetornoRoterizador,
+                        const TRespostaRest& r);
 
 private:
     // What the client carries between requests of a run: the authenticator.
