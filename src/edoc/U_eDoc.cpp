@@ -501,31 +501,8 @@ void TF_eDoc::parametroControleDataFaturamento(int p, const std::string& d, int 
     vCodigoEmpresa = e;
 }
 
-// Only the " DFe " tab with Preview, Imprime and Exporta XML, moved to the panel's left.
 void TF_eDoc::mostrarDocumentoImportado() {
-    TabSheetNFe->SetTabVisible(false);
-    TabSheetDFe->SetTabVisible(true);
-    PageControl1->SetActivePage(TabSheetDFe);
-    comboModo->SetEnabled(false);
-    Panel1->SetVisible(true);
-    for (TControl* c : std::initializer_list<TControl*>{pnlVerificaCertificado, Pnl_Impressao, GroupCancelamento, GroupBoxEdoc,
-                                                        Label15, Label17, btnEnvia, btnResolve, btnComprovante, btnDocumentos,
-                                                        btnTermoCompromisso, btnEncerra, btnInutiliza, BtnCertificados,
-                                                        btnCancela, btnReenvia, BtnMonitoramento})
-        c->SetVisible(false);
-    LblDanfeDacte->SetLeft(14);
-    btnImprime->SetLeft(11);
-    btnPreview->SetLeft(90);
-    btnExporta->SetLeft(169);
-    btnExporta->SetWidth(75);
-    const std::string especie = UpperCase(Txt(Q_NotasDestinadas, "ESPECIE"));
-    if (especie == "NFE") {
-        LblDanfeDacte->SetCaption("DANFE");
-        TabSheetDFe->SetCaption(" NFe ");
-    } else if (especie == "CTE") {
-        LblDanfeDacte->SetCaption("DACTE");
-        TabSheetDFe->SetCaption(" CTe ");
-    }
+    edoc_importado::MostraSomenteDFe(*this);
     if (!Q_ParametrosVendas->IsEmpty() && Q_ParametrosVendas->FieldByName("UTILIZA_NFE")->AsInteger() == 1) {
         setarParametrosEDoc(Variant());
         Pnl_Impressao->SetVisible(false);

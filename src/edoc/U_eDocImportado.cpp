@@ -6,6 +6,7 @@
 #include "platform/os/Files.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Dialogs.h"
+#include "src/core/U_KODRU_Sistema.h"
 #include "src/core/U_Consulta.h"
 
 namespace edoc_importado {
@@ -26,17 +27,28 @@ const char* const kSqlNotasDestinadas =
     "AND n.codigo_empresa IN (SELECT ep.codigo_empresa FROM kodru.empresas_permitidas ep) "
     "AND f.codigo_fornecedor(+) = n.codigo_fornecedor AND c.codigo_cliente(+) = n.codigo_cliente";
 
+const char* const kSqlXMLMDeExportados =
+    "SELECT chave, arquivo_zip_nome, arquivo_xml FROM kodru_fis.mde_xmlnfe "
+    "WHERE chave = :chave AND arquivo_xml IS NOT NULL";
+
+QueryPtr Q_XMLMDeExportados(const std::string& chave) {
+    QueryPtr x = Consulta(kSqlXMLMDeExportados);
+    x->ParamByName("chave")->SetAsString(chave);
+    x->Open();
+    return x;
+}
+
+void AbreDocumentos(const TStringList& arquivos, bool nfe) {
+    AbreArquivo(MesclaPDF(arquivos, std::string(nfe ? "Danfe" : "Dactes") + FormatDateTime("ddmmyyyyhhnnss", Now()) + ".pdf"));
+}
+
 bool DocumentoImportado(TQuery* q, const std::string& identificador) {
     return identificador == kIdentificadorNotaEntrada && q && q->Active() && !q->IsEmpty() &&
            q->FieldByName("IMPORTADA")->AsInteger() == 1;
 }
 
 void ExportaDocumentoImportado(TDataSet* nota, const std::function<void(const std::string&, TColor)>& log) {
-    QueryPtr x = Consulta(
-        "SELECT chave, arquivo_zip_nome, arquivo_xml FROM kodru_fis.mde_xmlnfe "
-        "WHERE chave = :chave AND arquivo_xml IS NOT NULL");
-    x->ParamByName("chave")->SetAsString(Txt(nota, "CHAVE_ACESSO_NFE"));
-    x->Open();
+    QueryPtr x = Q_XMLMDeExportados(Txt(nota, "CHAVE_ACESSO_NFE"));
     if (x->IsEmpty()) {
         log("Documento eletrônico ainda não disponibilizado pela Sefaz...", clRed);
         return;

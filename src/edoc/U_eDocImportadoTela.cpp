@@ -47,7 +47,7 @@ void TF_eDoc::tratarDocumentoImportado() {
         exibirLog("Donwload realizado com sucesso, abrindo arquivo ...", clGreen);
         TStringList arquivos;
         arquivos.Add(arquivo);
-        AbreArquivo(MesclaPDF(arquivos, std::string(nfe ? "Danfe" : "Dactes") + FormatDateTime("ddmmyyyyhhnnss", Now()) + ".pdf"));
+        edoc_importado::AbreDocumentos(arquivos, nfe);
         return;
     }
     const std::string resposta =

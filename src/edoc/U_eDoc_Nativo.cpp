@@ -20,6 +20,7 @@
 #include "src/core/U_KODRU.h"
 #include "src/edoc/U_eDocCanhotosPendentes.h"
 #include "src/edoc/U_eDocCartaFrete.h"
+#include "src/edoc/U_eDocImportado.h"
 #include "src/edoc/U_eDocIntegracoes.h"
 #include "src/edoc/U_eDocValePallet.h"
 #include "src/edoc/U_eDocVoucher.h"
@@ -305,6 +306,7 @@ TF_eDoc_Nativo::TF_eDoc_Nativo(TComponent* AOwner) : TF_Single_Form5(AOwner) {
     Q_Parametros->AfterOpen = [this](TDataSet* d) { Q_ParametrosAfterOpen(d); };
     Q_ParametrosVendas = query("Q_ParametrosVendas", kSqlParametrosVendas);
     Q_NFe = query("Q_NFe", kSqlNFe);
+    Q_NotasDestinadas = query("Q_NotasDestinadas", edoc_importado::kSqlNotasDestinadas);
     Q_NFe->CachedUpdates = true;
     Q_NFeSelecionada = query("Q_NFeSelecionada", kSqlNFeSelecionada);
     // the batch writes the database's numbering into the list and the selected rows
@@ -672,6 +674,15 @@ TNFe TF_eDoc_Nativo::gerenciarNFe(int id_nota_fiscal) {
     Q_NFe->Close();
     Q_NFe->ParamByName("id_nota_fiscal")->SetAsInteger(id_nota_fiscal);
     Q_NFe->Open();
+    Q_NotasDestinadas->Close();
+    if (vIdentificador == edoc_importado::kIdentificadorNotaEntrada) {
+        Q_NotasDestinadas->ParamByName("id_nota_fiscal")->SetAsInteger(id_nota_fiscal);
+        Q_NotasDestinadas->Open();
+    }
+    if (Q_NFe->IsEmpty() && documentoImportado()) {
+        mostrarDocumentoImportado();
+        return r;
+    }
     if (Q_NFe->IsEmpty()) {
         // An inbound invoice typed by hand (not imported) has no e-document of its own either.
         Variant importada = BuscaValor("KODRU_MAT.NOTA_ENTRADA", "IMPORTADA", "ID_NOTA_FISCAL", "", Variant(id_nota_fiscal));
@@ -953,6 +964,7 @@ void TF_eDoc_Nativo::btnInutilizaClick(TObject*) {
 }
 
 void TF_eDoc_Nativo::btnPreviewClick(TObject*) {
+    if (acaoDocumentoImportado("Visualizar")) return;
     if (abaMDFeAtiva()) previewMDFe();
     else if (abaCTeAtiva()) previewCTe();
     else visualizarDanfeNFe();

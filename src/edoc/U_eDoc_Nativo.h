@@ -434,6 +434,14 @@ public:
 
     // ------------------------------------------------------------ state
     std::string vIdentificador;
+    // the imported inbound invoice of the " DFe " tab (U_eDoc_NativoImportado.cpp)
+    TQuery* Q_NotasDestinadas = nullptr;
+    // "Exportar", "Visualizar" or "Imprimir"
+    std::string vTipo;
+    bool documentoImportado();
+    void mostrarDocumentoImportado();
+    void tratarDocumentoImportado();
+    bool acaoDocumentoImportado(const std::string& tipo);
     int vParametroDataFaturamento = 0;
     std::string vDataFaturamento;
     int vCodigoEmpresa = 0;

@@ -45,6 +45,7 @@ void Junta(std::string& lista, const std::string& numero) { lista += (lista.empt
 }  // namespace
 
 void TF_eDoc_Nativo::imprimeFacade() {
+    if (acaoDocumentoImportado("Imprimir")) return;
     habilitarBotoes(false, false);
     struct Religa {
         TF_eDoc_Nativo* f;
@@ -361,6 +362,7 @@ void TF_eDoc_Nativo::enviarEmailNFe(const std::string& chave, bool log, const TS
 // ---------------------------------------------------------------- XML export
 
 void TF_eDoc_Nativo::exportarXmlFacade() {
+    if (acaoDocumentoImportado("Exportar")) return;
     const bool mdfe = abaMDFeAtiva();
     TQuery* sel = mdfe ? selecionarMDFe() : abaCTeAtiva() ? selecionarCTe() : selecionarNFe();
     const char* campo = mdfe ? "SITUACAO_MDFE" : "SITUACAO";

@@ -266,4 +266,67 @@ TEST_F(Nativo, AFreightLetterGetsItsInboundInvoiceOnce) {
     EXPECT_EQ(erp.Value("SELECT COUNT(*) FROM KODRU_FIS.CTE_CARTA_FRETE_EMISSAO WHERE ID_CTE_CARTA_FRETE = 60").AsInteger(), 1);
 }
 
+// A supplier's NF-e imported by the inbound-invoice module: only the " DFe " tab; viewing and printing
+// both render its DANFE here from the distribution's XML and open it, once the inbound note is closed.
+TEST_F(Nativo, AnImportedInboundInvoiceShowsItsDanfeFromTheDistributionsXml) {
+    const std::string chave = "41260198765432000155550010000055511000055510";
+    erp.Insert("KODRU.USUARIO_EMPRESA", {{"USUARIO", UpperCase(erp.User())}, {"CODIGO_EMPRESA", 1}});
+    erp.Insert("KODRU_MAT.NOTA_ENTRADA", {{"SEQUENCIAL_NOTA_ENTRADA", 40}, {"CODIGO_EMPRESA", 1}, {"ID_NOTA_FISCAL", 30},
+                                          {"IMPORTADA", 1}, {"ESPECIE", "NFe"}, {"NOTA_ENTRADA", 555},
+                                          {"CHAVE_ACESSO_NFE", chave}, {"SITUACAO", "F"}});
+    auto log = [](TF_eDoc_Nativo& f) {
+        std::vector<std::string> l;
+        for (int i = 0; i < f.RichProgresso->Lines()->Count(); ++i) l.push_back(f.RichProgresso->Lines()->Strings(i));
+        return l;
+    };
+    TF_eDoc_Nativo* t = Tela();
+    t->fncSetIdentificador("Ex_F_Nota_Entrada_Novo");
+    ui.ExpectModal<TF_eDoc_Nativo>([&](TF_eDoc_Nativo& f) {
+        EXPECT_TRUE(f.TabSheetDFe->TabVisible());
+        EXPECT_FALSE(f.TabSheetNFe->TabVisible());
+        EXPECT_FALSE(f.btnEnvia->Visible());
+        EXPECT_FALSE(f.btnCancela->Visible());
+        EXPECT_EQ(f.TabSheetDFe->Caption(), " NFe ");
+        EXPECT_EQ(f.LblDanfeDacte->Caption(), "DANFE");
+        // nothing stored by the distribution yet
+        ui.ExpectMessage("Nenhum Documento Selecionado para ser Impresso!").Type(mtWarning);
+        user::Click(f.btnPreview);
+        EXPECT_TRUE(ui.ShellRequests().empty());
+        erp.Insert("KODRU_FIS.MDE_XMLNFE",
+                   {{"ID_XMLNFE", 1}, {"CHAVE", chave}, {"ARQUIVO_ZIP_NOME", "nfe_555"},
+                    {"ARQUIVO_XML", "<nfeProc xmlns=\"http://www.portalfiscal.inf.br/nfe\"><NFe><infNFe Id=\"NFe" + chave +
+                                        "\" versao=\"4.00\"><ide><nNF>555</nNF><serie>1</serie></ide>"
+                                        "<emit><xNome>FRIGORIFICO DO SUL</xNome><CNPJ>98765432000155</CNPJ></emit>"
+                                        "<total><ICMSTot><vNF>100.00</vNF></ICMSTot></total></infNFe></NFe></nfeProc>"}});
+        for (TButton* b : {f.btnPreview, f.btnImprime}) {
+            user::Click(b);
+            EXPECT_EQ(log(f), (std::vector<std::string>{"Buscando documentos eletrônicos...", "Realizando download da NF-e 555 ...",
+                                                        "Donwload realizado com sucesso, abrindo arquivo ..."}));
+        }
+        std::ifstream pdf(temp + chave + ".pdf", std::ios::binary);
+        std::string inicio(4, '\0');
+        pdf.read(&inicio[0], 4);
+        EXPECT_EQ(inicio, "%PDF");
+        user::Click(f.B_Sair);
+    });
+    EXPECT_EQ(t->gerenciarNFe(30).id_nota, 0);
+    ASSERT_EQ(ui.ShellRequests().size(), 2u);
+    for (const auto& r : ui.ShellRequests()) {
+        EXPECT_EQ(r.Operation, "open");
+        EXPECT_NE(r.File.find("Danfe"), std::string::npos) << r.File;
+    }
+
+    // an inbound note still open: looked for, nothing rendered nor opened
+    erp.Exec("UPDATE KODRU_MAT.NOTA_ENTRADA SET SITUACAO = 'A' WHERE ID_NOTA_FISCAL = 30");
+    t = Tela();
+    t->fncSetIdentificador("Ex_F_Nota_Entrada_Novo");
+    ui.ExpectModal<TF_eDoc_Nativo>([&](TF_eDoc_Nativo& f) {
+        user::Click(f.btnPreview);
+        EXPECT_EQ(log(f), (std::vector<std::string>{"Buscando documentos eletrônicos..."}));
+        user::Click(f.B_Sair);
+    });
+    t->gerenciarNFe(30);
+    EXPECT_EQ(ui.ShellRequests().size(), 2u);
+}
+
 }  // namespace
