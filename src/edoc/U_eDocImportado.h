@@ -67,4 +67,19 @@ void MostraSomenteDFe(Tela& f) {
     }
 }
 
+// The Preview, Imprime and Exporta XML buttons of either screen on an imported document: the
+// screen's routine runs for the button (true then); its failure goes red to the progress log.
+template <class Tela>
+bool AcaoDocumentoImportado(Tela& f, const std::string& tipo) {
+    if (!f.documentoImportado()) return false;
+    f.vTipo = tipo;
+    try {
+        f.tratarDocumentoImportado();
+    } catch (const EAbort&) {
+    } catch (const std::exception& e) {
+        f.exibirLog(e.what(), clRed);
+    }
+    return true;
+}
+
 }  // namespace edoc_importado

@@ -58,16 +58,4 @@ void TF_eDoc::tratarDocumentoImportado() {
     MessageDlg("Documento impresso na impressora padrão!", mtInformation, {mbOK});
 }
 
-// The Preview, Imprime and Exporta XML buttons on an imported document.
-bool TF_eDoc::acaoDocumentoImportado(const std::string& tipo) {
-    if (!documentoImportado()) return false;
-    vTipo = tipo;
-    try {
-        tratarDocumentoImportado();
-    } catch (const EAbort&) {
-        throw;
-    } catch (const std::exception& e) {
-        exibirLog(e.what(), clRed);
-    }
-    return true;
-}
+bool TF_eDoc::acaoDocumentoImportado(const std::string& tipo) { return edoc_importado::AcaoDocumentoImportado(*this, tipo); }

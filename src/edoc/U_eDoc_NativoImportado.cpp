@@ -76,15 +76,4 @@ void TF_eDoc_Nativo::tratarDocumentoImportado() {
     }
 }
 
-// The Preview, Imprime and Exporta XML buttons on an imported document.
-bool TF_eDoc_Nativo::acaoDocumentoImportado(const std::string& tipo) {
-    if (!documentoImportado()) return false;
-    vTipo = tipo;
-    try {
-        tratarDocumentoImportado();
-    } catch (const EAbort&) {
-    } catch (const std::exception& e) {
-        exibirLog(e.what(), clRed);
-    }
-    return true;
-}
+bool TF_eDoc_Nativo::acaoDocumentoImportado(const std::string& tipo) { return edoc_importado::AcaoDocumentoImportado(*this, tipo); }

@@ -266,9 +266,10 @@ TEST_F(Nativo, AFreightLetterGetsItsInboundInvoiceOnce) {
     EXPECT_EQ(erp.Value("SELECT COUNT(*) FROM KODRU_FIS.CTE_CARTA_FRETE_EMISSAO WHERE ID_CTE_CARTA_FRETE = 60").AsInteger(), 1);
 }
 
-// A supplier's NF-e imported by the inbound-invoice module: only the " DFe " tab; viewing and printing
-// both render its DANFE here from the distribution's XML and open it, once the inbound note is closed.
-TEST_F(Nativo, AnImportedInboundInvoiceShowsItsDanfeFromTheDistributionsXml) {
+// A supplier's NF-e or CT-e imported by the inbound-invoice module: only the " DFe " tab; viewing and
+// printing both render its DANFE or DACTE here from the distribution's XML and open it, once the
+// inbound note is closed.
+TEST_F(Nativo, AnImportedInboundDocumentShowsItsDanfeOrDacteFromTheDistributionsXml) {
     const std::string chave = "41260198765432000155550010000055511000055510";
     erp.Insert("KODRU.USUARIO_EMPRESA", {{"USUARIO", UpperCase(erp.User())}, {"CODIGO_EMPRESA", 1}});
     erp.Insert("KODRU_MAT.NOTA_ENTRADA", {{"SEQUENCIAL_NOTA_ENTRADA", 40}, {"CODIGO_EMPRESA", 1}, {"ID_NOTA_FISCAL", 30},
@@ -327,6 +328,31 @@ TEST_F(Nativo, AnImportedInboundInvoiceShowsItsDanfeFromTheDistributionsXml) {
     });
     t->gerenciarNFe(30);
     EXPECT_EQ(ui.ShellRequests().size(), 2u);
+
+    // a carrier's CT-e: its DACTE, under the CT-e's own words
+    const std::string cte = "41260198765432000155570010000007771000007770";
+    erp.Insert("KODRU_MAT.NOTA_ENTRADA", {{"SEQUENCIAL_NOTA_ENTRADA", 41}, {"CODIGO_EMPRESA", 1}, {"ID_NOTA_FISCAL", 31},
+                                          {"IMPORTADA", 1}, {"ESPECIE", "CTe"}, {"NOTA_ENTRADA", 777},
+                                          {"CHAVE_ACESSO_NFE", cte}, {"SITUACAO", "F"}});
+    erp.Insert("KODRU_FIS.MDE_XMLNFE",
+               {{"ID_XMLNFE", 2}, {"CHAVE", cte}, {"ARQUIVO_ZIP_NOME", "cte_777"},
+                {"ARQUIVO_XML", "<cteProc xmlns=\"http://www.portalfiscal.inf.br/cte\"><CTe><infCte Id=\"CTe" + cte +
+                                    "\" versao=\"4.00\"><ide><nCT>777</nCT><serie>1</serie></ide>"
+                                    "<emit><xNome>TRANSPORTES DO SUL</xNome><CNPJ>98765432000155</CNPJ></emit>"
+                                    "</infCte></CTe></cteProc>"}});
+    t = Tela();
+    t->fncSetIdentificador("Ex_F_Nota_Entrada_Novo");
+    ui.ExpectModal<TF_eDoc_Nativo>([&](TF_eDoc_Nativo& f) {
+        EXPECT_EQ(f.TabSheetDFe->Caption(), " CTe ");
+        EXPECT_EQ(f.LblDanfeDacte->Caption(), "DACTE");
+        user::Click(f.btnPreview);
+        EXPECT_EQ(log(f), (std::vector<std::string>{"Buscando documento eletrônico...", "Realizando download da CT-e 777 ...",
+                                                    "Donwload realizado com sucesso, abrindo arquivo ..."}));
+        user::Click(f.B_Sair);
+    });
+    t->gerenciarNFe(31);
+    ASSERT_EQ(ui.ShellRequests().size(), 3u);
+    EXPECT_NE(ui.ShellRequests()[2].File.find("Dactes"), std::string::npos) << ui.ShellRequests()[2].File;
 }
 
 }  // namespace
