@@ -90,20 +90,35 @@ const char* kInsert =
     "INSERT INTO KODRU_MAT.BENCH_NOTA (SEQUENCIAL, CODIGO_FORNECEDOR, NUMERO, DATA_ENTRADA, VALOR_TOTAL) "
     "VALUES (:SEQ, :FORN, :NUM, :DATA, :VALOR)";
 
+// One row of the insert benchmarks, through raw SQLite and through a reused TQuery.
+void InsereRaw(benchmark::State& state, sqlite3_stmt* st) {
+    int64_t k = F().nextKey++;
+    sqlite3_bind_int64(st, 1, k);
+    sqlite3_bind_int64(st, 2, k % kSuppliers + 1);
+    std::string n = std::to_string(k);
+    sqlite3_bind_text(st, 3, n.c_str(), static_cast<int>(n.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_double(st, 4, 45100.0);
+    sqlite3_bind_double(st, 5, 10.5);
+    if (sqlite3_step(st) != SQLITE_DONE) state.SkipWithError(sqlite3_errmsg(F().raw));
+    sqlite3_reset(st);
+}
+
+void InsereTQuery(TQuery& q) {
+    int64_t k = F().nextKey++;
+    q.ParamByName("SEQ")->SetAsInteger(k);
+    q.ParamByName("FORN")->SetAsInteger(k % kSuppliers + 1);
+    q.ParamByName("NUM")->SetAsString(std::to_string(k));
+    q.ParamByName("DATA")->SetAsDateTime(TDateTime(45100.0));
+    q.ParamByName("VALOR")->SetAsFloat(10.5);
+    q.ExecSQL();
+}
+
 void Insert_Raw(benchmark::State& state) {
     sqlite3_stmt* st = Prepare(
         "INSERT INTO \"KODRU_MAT__BENCH_NOTA\" (\"SEQUENCIAL\", \"CODIGO_FORNECEDOR\", \"NUMERO\", \"DATA_ENTRADA\", "
         "\"VALOR_TOTAL\") VALUES (?1, ?2, ?3, ?4, ?5)");
     for (auto _ : state) {
-        int64_t k = F().nextKey++;
-        sqlite3_bind_int64(st, 1, k);
-        sqlite3_bind_int64(st, 2, k % kSuppliers + 1);
-        std::string n = std::to_string(k);
-        sqlite3_bind_text(st, 3, n.c_str(), static_cast<int>(n.size()), SQLITE_TRANSIENT);
-        sqlite3_bind_double(st, 4, 45100.0);
-        sqlite3_bind_double(st, 5, 10.5);
-        if (sqlite3_step(st) != SQLITE_DONE) state.SkipWithError(sqlite3_errmsg(F().raw));
-        sqlite3_reset(st);
+        InsereRaw(state, st);
     }
     sqlite3_finalize(st);
 }
@@ -126,13 +141,7 @@ void Insert_TQuery(benchmark::State& state) {
     q.DatabaseName = "BENCH_SQL_DB";
     q.SQL.SetText(kInsert);
     for (auto _ : state) {
-        int64_t k = F().nextKey++;
-        q.ParamByName("SEQ")->SetAsInteger(k);
-        q.ParamByName("FORN")->SetAsInteger(k % kSuppliers + 1);
-        q.ParamByName("NUM")->SetAsString(std::to_string(k));
-        q.ParamByName("DATA")->SetAsDateTime(TDateTime(45100.0));
-        q.ParamByName("VALOR")->SetAsFloat(10.5);
-        q.ExecSQL();
+        InsereTQuery(q);
     }
 }
 
@@ -147,15 +156,7 @@ void InsertTx_Raw(benchmark::State& state) {
     int n = 0;
     sqlite3_exec(F().raw, "BEGIN", nullptr, nullptr, nullptr);
     for (auto _ : state) {
-        int64_t k = F().nextKey++;
-        sqlite3_bind_int64(st, 1, k);
-        sqlite3_bind_int64(st, 2, k % kSuppliers + 1);
-        std::string num = std::to_string(k);
-        sqlite3_bind_text(st, 3, num.c_str(), static_cast<int>(num.size()), SQLITE_TRANSIENT);
-        sqlite3_bind_double(st, 4, 45100.0);
-        sqlite3_bind_double(st, 5, 10.5);
-        if (sqlite3_step(st) != SQLITE_DONE) state.SkipWithError(sqlite3_errmsg(F().raw));
-        sqlite3_reset(st);
+        InsereRaw(state, st);
         if (++n % kBatch == 0) {
             sqlite3_exec(F().raw, "COMMIT", nullptr, nullptr, nullptr);
             sqlite3_exec(F().raw, "BEGIN", nullptr, nullptr, nullptr);
@@ -174,13 +175,7 @@ void InsertTx_TQuery(benchmark::State& state) {
     int n = 0;
     db.StartTransaction();
     for (auto _ : state) {
-        int64_t k = F().nextKey++;
-        q.ParamByName("SEQ")->SetAsInteger(k);
-        q.ParamByName("FORN")->SetAsInteger(k % kSuppliers + 1);
-        q.ParamByName("NUM")->SetAsString(std::to_string(k));
-        q.ParamByName("DATA")->SetAsDateTime(TDateTime(45100.0));
-        q.ParamByName("VALOR")->SetAsFloat(10.5);
-        q.ExecSQL();
+        InsereTQuery(q);
         if (++n % kBatch == 0) {
             db.Commit();
             db.StartTransaction();
