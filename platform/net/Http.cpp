@@ -6,6 +6,7 @@
 #include <curl/curl.h>
 
 #include <cctype>
+#include <cstdlib>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -29,10 +30,17 @@ void GlobalInit() {
 struct TReceived {
   std::string body;
   THttpResponse* response;
+  size_t limit = 0;
+  bool tooLarge = false;
 };
 
 size_t OnBody(char* data, size_t size, size_t count, void* user) {
-  static_cast<TReceived*>(user)->body.append(data, size * count);
+  auto* r = static_cast<TReceived*>(user);
+  if (size * count > r->limit - r->body.size()) {
+    r->tooLarge = true;
+    return 0;  // curl stops the transfer
+  }
+  r->body.append(data, size * count);
   return size * count;
 }
 
@@ -112,7 +120,43 @@ struct TSlistDeleter {
   void operator()(curl_slist* l) const { curl_slist_free_all(l); }
 };
 
+// Whether the request would hand a secret to whoever answers it.
+bool CarriesCredentials(const THttpRequest& rq) {
+  if (!rq.Body.empty() || !rq.UserName.empty() || !rq.ClientCertFile.empty() || !rq.ClientCertBlob.empty())
+    return true;
+  for (const auto& [n, v] : rq.Headers)
+    if (::SameText(n, "Authorization") || ::SameText(n, "Cookie")) return true;
+  return false;
+}
+
 }  // namespace
+
+size_t LimiteRespostaHttp() {
+  static const size_t limit = [] {
+    const char* v = std::getenv("VS_HTTP_LIMITE_RESPOSTA");
+    char* end = nullptr;
+    const unsigned long long n = v ? std::strtoull(v, &end, 10) : 0;
+    return n > 0 && end && *end == '\0' ? static_cast<size_t>(n) : size_t(64) << 20;
+  }();
+  return limit;
+}
+
+std::string OrigemUrl(const std::string& url) {
+  CURLU* u = curl_url();
+  if (!u) return {};
+  std::string r;
+  char *scheme = nullptr, *host = nullptr, *port = nullptr;
+  if (curl_url_set(u, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK &&
+      curl_url_get(u, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK &&
+      curl_url_get(u, CURLUPART_HOST, &host, 0) == CURLUE_OK &&
+      curl_url_get(u, CURLUPART_PORT, &port, CURLU_DEFAULT_PORT) == CURLUE_OK)
+    r = ::LowerCase(std::string(scheme) + "://" + host + ":" + port);
+  curl_free(scheme);
+  curl_free(host);
+  curl_free(port);
+  curl_url_cleanup(u);
+  return r;
+}
 
 void THttpRequest::SetHeader(std::string name, std::string value) {
   for (auto& [n, v] : Headers)
@@ -129,17 +173,17 @@ std::string THttpResponse::Header(std::string_view name) const {
   return {};
 }
 
-THttpResponse THttpClient::Send(const THttpRequest& rq) const {
-  // The peer may take its time-out to answer: no other user's save may wait on this one's lock.
-  if (vs::data::WriteTransactionsOpen() > 0)
-    vs::data::CheckNoWriteTransaction("an outside call (" + rq.Method + " " + rq.Url.substr(0, rq.Url.find('?')) + ")");
+namespace {
+
+// One exchange, no redirect followed; `location` receives the absolute target of a redirect.
+THttpResponse Exchange(const THttpRequest& rq, std::string& location) {
   GlobalInit();
   THandle handle{rq.KeepAlive ? Idle().Take() : curl_easy_init()};
   if (!handle.curl) throw ENetError("HTTP client could not be started");
   CURL* c = handle.curl;
 
   THttpResponse response;
-  TReceived received{{}, &response};
+  TReceived received{{}, &response, rq.MaxResponseBytes ? rq.MaxResponseBytes : LimiteRespostaHttp()};
   char errorText[CURL_ERROR_SIZE] = {0};
 
   const long connectMs = rq.ConnectTimeoutMs > 0 ? rq.ConnectTimeoutMs : kDefaultConnectTimeoutMs;
@@ -153,8 +197,7 @@ THttpResponse THttpClient::Send(const THttpRequest& rq) const {
   curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
   curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
   curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, rq.FollowRedirects ? 1L : 0L);
-  curl_easy_setopt(c, CURLOPT_MAXREDIRS, 10L);
+  curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 0L);
   curl_easy_setopt(c, CURLOPT_ERRORBUFFER, errorText);
   curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, OnBody);
   curl_easy_setopt(c, CURLOPT_WRITEDATA, &received);
@@ -162,9 +205,17 @@ THttpResponse THttpClient::Send(const THttpRequest& rq) const {
   curl_easy_setopt(c, CURLOPT_HEADERDATA, &received);
   curl_easy_setopt(c, CURLOPT_ACCEPT_ENCODING, "");  // whatever curl can decode
   if (!rq.CaFile.empty()) curl_easy_setopt(c, CURLOPT_CAINFO, rq.CaFile.c_str());
-  if (!rq.ClientCertFile.empty()) curl_easy_setopt(c, CURLOPT_SSLCERT, rq.ClientCertFile.c_str());
+  curl_blob certBlob{const_cast<char*>(rq.ClientCertBlob.data()), rq.ClientCertBlob.size(), CURL_BLOB_COPY};
+  curl_blob keyBlob{const_cast<char*>(rq.ClientKeyBlob.data()), rq.ClientKeyBlob.size(), CURL_BLOB_COPY};
+  if (!rq.ClientCertBlob.empty()) curl_easy_setopt(c, CURLOPT_SSLCERT_BLOB, &certBlob);
+  else if (!rq.ClientCertFile.empty()) curl_easy_setopt(c, CURLOPT_SSLCERT, rq.ClientCertFile.c_str());
   if (!rq.ClientCertType.empty()) curl_easy_setopt(c, CURLOPT_SSLCERTTYPE, rq.ClientCertType.c_str());
-  if (!rq.ClientKeyFile.empty()) curl_easy_setopt(c, CURLOPT_SSLKEY, rq.ClientKeyFile.c_str());
+  if (!rq.ClientKeyBlob.empty()) {
+    curl_easy_setopt(c, CURLOPT_SSLKEY_BLOB, &keyBlob);
+    curl_easy_setopt(c, CURLOPT_SSLKEYTYPE, "PEM");
+  } else if (!rq.ClientKeyFile.empty()) {
+    curl_easy_setopt(c, CURLOPT_SSLKEY, rq.ClientKeyFile.c_str());
+  }
   if (!rq.ClientKeyPassword.empty())
     curl_easy_setopt(c, CURLOPT_KEYPASSWD, rq.ClientKeyPassword.c_str());
   if (!rq.Proxy.empty()) {
@@ -213,6 +264,9 @@ THttpResponse THttpClient::Send(const THttpRequest& rq) const {
   curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers.get());
 
   const CURLcode rc = curl_easy_perform(c);
+  if (received.tooLarge)
+    throw ENetError(method + " " + rq.Url + ": resposta maior que o limite de " + std::to_string(received.limit) +
+                    " bytes (VS_HTTP_LIMITE_RESPOSTA)");
   if (rc != CURLE_OK) {
     std::string text = errorText[0] ? errorText : curl_easy_strerror(rc);
     const std::string message = method + " " + rq.Url + ": " + text;
@@ -224,7 +278,37 @@ THttpResponse THttpClient::Send(const THttpRequest& rq) const {
   handle.keep = rq.KeepAlive;
   response.StatusCode = static_cast<int>(status);
   response.Body = std::move(received.body);
+  char* target = nullptr;
+  location.clear();
+  if (curl_easy_getinfo(c, CURLINFO_REDIRECT_URL, &target) == CURLE_OK && target) location = target;
   return response;
+}
+
+}  // namespace
+
+THttpResponse THttpClient::Send(const THttpRequest& request) const {
+  // The peer may take its time-out to answer: no other user's save may wait on this one's lock.
+  if (vs::data::WriteTransactionsOpen() > 0)
+    vs::data::CheckNoWriteTransaction("an outside call (" + request.Method + " " +
+                                      request.Url.substr(0, request.Url.find('?')) + ")");
+  std::string location;
+  THttpResponse r = Exchange(request, location);
+  if (!request.FollowRedirects) return r;
+  THttpRequest rq = request;
+  const std::string origem = OrigemUrl(request.Url);
+  for (int redirects = 0; redirects < 10 && !location.empty() && r.StatusCode >= 301 && r.StatusCode <= 308 &&
+                          r.StatusCode != 304 && r.StatusCode != 305 && r.StatusCode != 306;
+       ++redirects) {
+    if (r.StatusCode == 303 || ((r.StatusCode == 301 || r.StatusCode == 302) && ::SameText(rq.Method, "POST"))) {
+      rq.Method = "GET";
+      rq.Body.clear();
+    }
+    // Elsewhere only what holds no secret; the redirect itself is then the answer.
+    if (OrigemUrl(location) != origem && CarriesCredentials(rq)) return r;
+    rq.Url = location;
+    r = Exchange(rq, location);
+  }
+  return r;
 }
 
 void CloseIdleConnections() { Idle().Clear(); }

@@ -4,7 +4,10 @@
 // gets the defaults. TLS peers are always verified (certificate chain and host name); a request
 // may name its own CA bundle and a client certificate for mutual TLS, never switch checks off.
 // HTTP error statuses are answers, not errors: Send returns them; ENetError (ENetTimeout for
-// time-outs) stands for a request that got no answer.
+// time-outs) stands for a request that got no answer, or for an answer whose body (as decoded)
+// outgrows the reply limit. A redirect is followed (when asked) to another scheme, host or port
+// only when the request carries no credentials: no body, no basic authentication, no
+// Authorization or Cookie header and no client certificate.
 #pragma once
 
 #include <string>
@@ -20,6 +23,12 @@ using THttpHeaders = std::vector<std::pair<std::string, std::string>>;
 
 constexpr int kDefaultConnectTimeoutMs = 15000;
 constexpr int kDefaultTimeoutMs = 60000;
+// The largest reply body taken: the setting VS_HTTP_LIMITE_RESPOSTA (bytes) of the environment,
+// else 64 MiB, far above any reply of the peers (their largest, a distribution batch, is a few MB).
+size_t LimiteRespostaHttp();
+// Scheme, host and port of a URL, lower case and with the scheme's default port spelt out
+// ("https://psp.exemplo:443"); "" when it is not an absolute URL.
+std::string OrigemUrl(const std::string& url);
 
 struct THttpRequest {
   std::string Method = "GET";  // GET, POST, PUT, PATCH, DELETE, HEAD ...
@@ -35,6 +44,10 @@ struct THttpRequest {
   // "P12" when ClientCertFile is a PKCS#12 file holding certificate and key (ClientKeyFile
   // then stays empty and ClientKeyPassword opens it); empty for PEM.
   std::string ClientCertType;
+  // The same material held in memory (taken instead of the files when set): a PKCS#12 or PEM
+  // certificate, and a PEM key. Key material never has to touch the disk.
+  std::string ClientCertBlob, ClientKeyBlob;
+  size_t MaxResponseBytes = 0;  // 0: LimiteRespostaHttp()
   // An HTTP proxy, "host:port" ("" for none set here), with its basic-authentication user.
   std::string Proxy, ProxyUserName, ProxyPassword;
   // Leaves the connection open after the answer, for the next request to the same peer with the

@@ -23,45 +23,34 @@ std::string Embaralha(const std::string& s, const std::string& chave) {
 }
 std::string ChaveDoMomento() { return FormatDateTime("hhnnsszzz", Now()); }
 
-std::string Descomprime(const std::string& dados) {
-    z_stream z{};
-    // 15 + 32: zlib or gzip header detected automatically.
-    if (inflateInit2(&z, 15 + 32) != Z_OK) return dados;
-    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(dados.data()));
-    z.avail_in = static_cast<uInt>(dados.size());
-    std::string out;
-    char buf[16384];
-    int r;
-    do {
-        z.next_out = reinterpret_cast<Bytef*>(buf);
-        z.avail_out = sizeof buf;
-        r = inflate(&z, Z_NO_FLUSH);
-        if (r != Z_OK && r != Z_STREAM_END) {
-            inflateEnd(&z);
-            // raw deflate, as some servers send it
-            z_stream d{};
-            if (inflateInit2(&d, -15) != Z_OK) return dados;
-            d.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(dados.data()));
-            d.avail_in = static_cast<uInt>(dados.size());
-            std::string o2;
-            int r2;
-            do {
-                d.next_out = reinterpret_cast<Bytef*>(buf);
-                d.avail_out = sizeof buf;
-                r2 = inflate(&d, Z_NO_FLUSH);
-                if (r2 != Z_OK && r2 != Z_STREAM_END) {
-                    inflateEnd(&d);
-                    return dados;
-                }
-                o2.append(buf, sizeof buf - d.avail_out);
-            } while (r2 != Z_STREAM_END);
-            inflateEnd(&d);
-            return o2;
-        }
-        out.append(buf, sizeof buf - z.avail_out);
-    } while (r != Z_STREAM_END);
-    inflateEnd(&z);
-    return out;
+// The reply's body inflated (zlib or gzip, else raw deflate as some servers send it); the body
+// as it came when it is neither. Never more than `limite` bytes: a small reply must not inflate
+// into all the memory there is.
+std::string Descomprime(const std::string& dados, size_t limite) {
+    for (int janela : {15 + 32, -15}) {
+        z_stream z{};
+        if (inflateInit2(&z, janela) != Z_OK) return dados;
+        z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(dados.data()));
+        z.avail_in = static_cast<uInt>(dados.size());
+        std::string out;
+        char buf[16384];
+        int r = Z_OK;
+        do {
+            z.next_out = reinterpret_cast<Bytef*>(buf);
+            z.avail_out = sizeof buf;
+            r = inflate(&z, Z_NO_FLUSH);
+            if (r != Z_OK && r != Z_STREAM_END) break;
+            if (sizeof buf - z.avail_out > limite - out.size()) {
+                inflateEnd(&z);
+                throw EPixHttpException("Resposta descompactada maior que o limite de " + std::to_string(limite) + " bytes");
+            }
+            out.append(buf, sizeof buf - z.avail_out);
+            if (r == Z_OK && z.avail_in == 0 && z.avail_out != 0) r = Z_DATA_ERROR;  // the stream ended early
+        } while (r == Z_OK);
+        inflateEnd(&z);
+        if (r == Z_STREAM_END) return out;
+    }
+    return dados;
 }
 
 std::string HeadersTexto(const vs::net::THttpHeaders& h) {
@@ -70,15 +59,6 @@ std::string HeadersTexto(const vs::net::THttpHeaders& h) {
     return s;
 }
 
-// Scheme, host and port of a URL, lower-cased ("https://psp.exemplo:443"); a URL without a
-// scheme is its text up to the first "/".
-std::string Origem(const std::string& Url) {
-    std::string u = LowerCase(Url);
-    std::size_t inicio = u.find("://");
-    inicio = inicio == std::string::npos ? (u.rfind("//", 0) == 0 ? 2 : 0) : inicio + 3;
-    std::size_t fim = u.find_first_of("/?#", inicio);
-    return u.substr(0, fim);
-}
 
 std::string Str(const json& j, const char* k) {
     auto it = j.find(k);
@@ -140,9 +120,7 @@ void TQueryParams::SetAsURL(const std::string& Texto) {
 
 TPSPCertificate::TPSPCertificate() : epLoc_(std::make_unique<TPixEndPointLoc>(this)) {}
 
-TPSPCertificate::~TPSPCertificate() {
-    for (const auto& f : temporarios_) std::remove(f.c_str());
-}
+TPSPCertificate::~TPSPCertificate() = default;
 
 void TPSPCertificate::VerificarPixCDAtribuido() const {
     if (!PixCD()) throw EPixException("Componente PSP não atribuido");
@@ -222,37 +200,29 @@ void TPSPCertificate::ConfigurarHeaders(const std::string& Method, const std::st
     Requisicao.ClientKeyFile.clear();
     Requisicao.ClientCertType.clear();
     Requisicao.ClientKeyPassword = SenhaPFX();
+    Requisicao.ClientCertBlob.clear();
+    Requisicao.ClientKeyBlob.clear();
+    // Material held in memory goes to the TLS layer as it is: key material never touches the disk.
     std::string material;
     if (PrecisaPFX(Method, URL)) {
-        Requisicao.ClientCertFile = !pfx_.empty() ? ArquivoTemporario(pfx_, ".pfx") : arqPfx_;
+        if (pfx_.empty()) Requisicao.ClientCertFile = arqPfx_;
+        else Requisicao.ClientCertBlob = pfx_;
         Requisicao.ClientCertType = "P12";
         material = "PFX: " + (pfx_.empty() ? arqPfx_ : std::string("(em memória)"));
     } else {
         if (PrecisaCertificado(Method, URL)) {
-            Requisicao.ClientCertFile = !certificado_.empty() ? ArquivoTemporario(certificado_, ".crt") : arqCertificado_;
+            if (certificado_.empty()) Requisicao.ClientCertFile = arqCertificado_;
+            else Requisicao.ClientCertBlob = certificado_;
             material += "Certificado: " + (certificado_.empty() ? arqCertificado_ : std::string("(em memória)"));
         }
         if (PrecisaChavePrivada(Method, URL)) {
-            Requisicao.ClientKeyFile = !chavePrivada_.empty() ? ArquivoTemporario(chavePrivada_, ".key") : arqChave_;
+            if (chavePrivada_.empty()) Requisicao.ClientKeyFile = arqChave_;
+            else Requisicao.ClientKeyBlob = chavePrivada_;
             material += std::string(material.empty() ? "" : ", ") + "Chave Privada: " +
                         (chavePrivada_.empty() ? arqChave_ : std::string("(em memória)"));
         }
     }
     if (!material.empty()) Log("  " + material, 4);
-}
-
-std::string TPSPCertificate::ArquivoTemporario(const std::string& Conteudo, const std::string& Sufixo) {
-    std::string nome = vs::os::TempFolder();
-    if (!nome.empty() && nome.back() != '/') nome += '/';
-    nome += "vs_psp_" + std::to_string(reinterpret_cast<uintptr_t>(this)) + "_" + std::to_string(temporarios_.size()) + Sufixo;
-    {
-        std::ofstream f(nome, std::ios::binary | std::ios::trunc);
-        f << Conteudo;
-    }
-    std::filesystem::permissions(nome, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
-                                 std::filesystem::perm_options::replace);
-    temporarios_.push_back(nome);
-    return nome;
 }
 
 bool TPSPCertificate::PrecisaPFX(const std::string&, const std::string&) { return !pfx_.empty() || !arqPfx_.empty(); }
@@ -361,7 +331,7 @@ bool TPSPCertificate::UmaTroca(std::string& Method, std::string& URL, std::strin
         Requisicao.ConnectTimeoutMs = PixCD()->TimeOut;
     }
     ConfigurarHeaders(Method, URL);
-    if (Origem(URL) != origemToken_) {
+    if (vs::net::OrigemUrl(URL) != origemToken_) {
         // a redirect to another host or scheme never carries the token
         auto& h = Requisicao.Headers;
         h.erase(std::remove_if(h.begin(), h.end(),
@@ -396,7 +366,7 @@ bool TPSPCertificate::TransmitirHttp(const std::string& MethodIn, const std::str
     std::string method = MethodIn, url = URLIn;
     vs::net::THttpHeaders headers = Requisicao.Headers;
     std::string body = Requisicao.Body;
-    origemToken_ = Origem(url);
+    origemToken_ = vs::net::OrigemUrl(url);
     try {
         bool ok = UmaTroca(method, url, Resp, ResultCode);
         for (int redirecoes = 0; ok && redirecoes < 11 &&
@@ -412,13 +382,21 @@ bool TPSPCertificate::TransmitirHttp(const std::string& MethodIn, const std::str
             if (ResultCode == 303 || ((ResultCode == 301 || ResultCode == 302) && method == "POST")) method = "GET";
             Requisicao.Headers = headers;
             Requisicao.Body = method == "GET" ? std::string() : body;
+            // The token goes no further than its own origin (UmaTroca drops the headers); a body or
+            // a basic authentication holding a credential is not sent elsewhere at all: the
+            // redirect is the answer.
+            if (vs::net::OrigemUrl(url) != origemToken_ &&
+                (Mascarado(Requisicao.Body) != Requisicao.Body || !Requisicao.UserName.empty())) {
+                Log("  Redirect para outra origem não seguido: a requisição leva credenciais", 2);
+                break;
+            }
             ok = UmaTroca(method, url, Resp, ResultCode);
         }
         std::string enc = LowerCase(Resposta.Header("Content-Encoding"));
         if (enc.find("gzip") != std::string::npos || enc.find("deflate") != std::string::npos ||
             enc.find("compress") != std::string::npos) {
             Log("    Decompress Content", 3);
-            Resp = Descomprime(Resp);
+            Resp = Descomprime(Resp, Requisicao.MaxResponseBytes ? Requisicao.MaxResponseBytes : vs::net::LimiteRespostaHttp());
         }
         if (QuandoReceberRespostaHttp) {
             int antes = ResultCode;

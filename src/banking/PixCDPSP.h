@@ -189,13 +189,10 @@ private:
     std::string origemToken_;
     bool Cobranca(const std::string& Method, const std::string& Caminho, const std::string& TxId, const std::string& Body,
                   int Esperado, TPixCobranca& Cob, TPixProblema& Problema);
-    // Material held in memory, written to private temporary files while a request needs it.
-    std::string ArquivoTemporario(const std::string& Conteudo, const std::string& Sufixo);
 
     TPixTipoChave tipoChave_ = tchNenhuma;
     std::string clientId_, clientSecret_, senhaPfx_;  // scrambled
     std::string chaveId_, chaveSecret_, chaveSenha_;  // their scrambling keys
     std::string arqCertificado_, arqChave_, arqPfx_, certificado_, chavePrivada_, pfx_;
-    std::vector<std::string> temporarios_;
     std::unique_ptr<TPixEndPointLoc> epLoc_;
 };

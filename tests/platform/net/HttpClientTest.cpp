@@ -12,6 +12,8 @@
 
 #include "platform/net/Http.h"
 
+#include <zlib.h>
+
 using namespace vs::net;
 
 namespace {
@@ -150,4 +152,101 @@ TEST(HttpClient, KeptAliveRequestsShareOneConnectionUntilItIsClosed) {
   CloseIdleConnections();
   EXPECT_NE(clientPort(true), kept);
   CloseIdleConnections();
+}
+
+namespace {
+
+std::string Gzip(const std::string& texto) {
+  z_stream z{};
+  deflateInit2(&z, 9, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY);
+  std::string out(deflateBound(&z, texto.size()) + 64, '\0');
+  z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(texto.data()));
+  z.avail_in = static_cast<uInt>(texto.size());
+  z.next_out = reinterpret_cast<Bytef*>(out.data());
+  z.avail_out = static_cast<uInt>(out.size());
+  deflate(&z, Z_FINISH);
+  out.resize(z.total_out);
+  deflateEnd(&z);
+  return out;
+}
+
+}  // namespace
+
+TEST(HttpClient, ABodyBeyondTheLimitIsRefusedAsItArrivesEvenCompressed) {
+  FakeService svc;
+  const std::string grande(2u << 20, 'x');
+  svc.server.Get("/grande", [&](const httplib::Request&, httplib::Response& rs) { rs.set_content(grande, "application/octet-stream"); });
+  // 2 MB that travel as a few KB.
+  svc.server.Get("/bomba", [&](const httplib::Request&, httplib::Response& rs) {
+    rs.set_content(Gzip(grande), "application/octet-stream");
+    rs.set_header("Content-Encoding", "gzip");
+  });
+  for (const char* caminho : {"/grande", "/bomba"}) {
+    SCOPED_TRACE(caminho);
+    THttpRequest rq;
+    rq.Url = svc.Url(caminho);
+    rq.MaxResponseBytes = 1u << 20;
+    try {
+      THttpClient().Send(rq);
+      ADD_FAILURE() << "no error";
+    } catch (const ENetError& e) {
+      EXPECT_NE(e.Message.find("resposta maior que o limite de 1048576 bytes"), std::string::npos) << e.Message;
+    }
+    rq.MaxResponseBytes = 4u << 20;
+    EXPECT_EQ(THttpClient().Send(rq).Body, grande);
+  }
+  EXPECT_GE(LimiteRespostaHttp(), size_t(64) << 20);
+}
+
+TEST(HttpClient, ARedirectTakesCredentialsOnlyWithinItsOrigin) {
+  FakeService svc, outro;
+  int recebidos = 0;
+  outro.server.Post("/destino", [&](const httplib::Request&, httplib::Response& rs) {
+    ++recebidos;
+    rs.set_content("fora", "text/plain");
+  });
+  outro.server.Get("/destino", [&](const httplib::Request& rq, httplib::Response& rs) {
+    ++recebidos;
+    rs.set_content("fora:" + rq.get_header_value("Authorization"), "text/plain");
+  });
+  for (const char* m : {"POST", "GET"}) {
+    auto para = [&outro, &svc](const std::string& alvo) {
+      return [alvo, &outro, &svc](const httplib::Request&, httplib::Response& rs) {
+        rs.status = 307;
+        rs.set_header("Location", alvo == "mesma" ? svc.Url("/echo") : outro.Url("/destino"));
+      };
+    };
+    if (std::string(m) == "POST") {
+      svc.server.Post("/fora", para("fora"));
+      svc.server.Post("/mesma", para("mesma"));
+    } else {
+      svc.server.Get("/fora", para("fora"));
+    }
+  }
+  struct Caso {
+    const char* nome;
+    const char* metodo;
+    const char* caminho;
+    std::string corpo, authorization;
+    int status;
+  } casos[] = {
+      {"form body with the secret", "POST", "/fora", "client_id=a&client_secret=s", "", 307},
+      {"bearer token", "GET", "/fora", "", "Bearer t0k3n", 307},
+      {"same origin keeps the body", "POST", "/mesma", "client_secret=s", "", 200},
+      {"nothing secret goes anywhere", "GET", "/fora", "", "", 200},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    THttpRequest rq;
+    rq.Method = c.metodo;
+    rq.Url = svc.Url(c.caminho);
+    rq.Body = c.corpo;
+    if (!c.authorization.empty()) rq.SetHeader("Authorization", c.authorization);
+    rq.FollowRedirects = true;
+    EXPECT_EQ(THttpClient().Send(rq).StatusCode, c.status);
+  }
+  EXPECT_EQ(recebidos, 1);  // only the request without credentials reached the other origin
+  EXPECT_EQ(OrigemUrl("HTTPS://Psp.Exemplo/api?x=1"), "https://psp.exemplo:443");
+  EXPECT_EQ(OrigemUrl("http://127.0.0.1:8080/a"), "http://127.0.0.1:8080");
+  EXPECT_EQ(OrigemUrl("sem-esquema"), "");
 }

@@ -8,8 +8,10 @@
 #include <zlib.h>
 
 #include <filesystem>
+#include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "platform/os/Folders.h"
 #include "src/banking/BoletoPix.h"
 #include "tests/src/banking/BankingFixtures.h"
 #include "tests/support/fakes/FakeServer.h"
@@ -255,6 +257,90 @@ TEST_F(PixPspTeste, ARedirectToAnotherOriginNeverCarriesTheToken) {
     ASSERT_TRUE(p.psp.AcessarEndPoint("GET", "/loc", resp, code));
     EXPECT_EQ(resp, "com");
     outro.Stop();
+}
+
+// The token request's form carries the client's secret: a 307 to another origin is not
+// followed with it, one within the origin is.
+TEST_F(PixPspTeste, TheTokenRequestIsNeverPostedToAnotherOrigin) {
+    Psp p(fake.BaseUrl());
+    vs::fakes::FakeServer outro;
+    outro.On("POST", "/api/jwt", [](const vs::fakes::Request&) { return vs::fakes::Reply{}; });
+    outro.Start();
+    auto redireciona = [](const std::string& para) {
+        return [para](const vs::fakes::Request&) {
+            vs::fakes::Reply r;
+            r.status = 307;
+            r.headers = {{"Location", para}};
+            return r;
+        };
+    };
+    fake.Servidor().On("POST", "/api/jwt", redireciona(outro.BaseUrl() + "/api/jwt"));
+    EXPECT_EQ(MensagemDe<EPixHttpException>([&] { p.psp.PrepararHTTP(); }),
+              "Erro HTTP: 307, Metodo: POST, URL: " + fake.BaseUrl() + "/api/jwt");
+    EXPECT_EQ(outro.RequestCount(), 0u);
+    // Within its own origin the form follows the redirect and the token is taken.
+    fake.Servidor().On("POST", "/api/jwt", redireciona(fake.BaseUrl() + "/as/token.oauth2"));
+    p.psp.PrepararHTTP();
+    EXPECT_TRUE(p.psp.Autenticado());
+    outro.Stop();
+}
+
+// A compressed reply is inflated up to the reply limit only.
+TEST_F(PixPspTeste, AnInflatedReplyStopsAtTheLimit) {
+    Psp p(fake.BaseUrl());
+    auto gzip = [](const std::string& texto) {
+        std::string out(texto.size() / 100 + 1024, '\0');
+        z_stream z{};
+        deflateInit2(&z, 9, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY);
+        z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(texto.data()));
+        z.avail_in = static_cast<uInt>(texto.size());
+        z.next_out = reinterpret_cast<Bytef*>(out.data());
+        z.avail_out = static_cast<uInt>(out.size());
+        deflate(&z, Z_FINISH);
+        out.resize(z.total_out);
+        deflateEnd(&z);
+        return out;
+    };
+    const std::string base = "/sandboxapi/pix_recebimentos_ext_v2/v2";
+    // Compressed twice: the transport takes one layer off, the PSP's reading the other.
+    const std::string bomba = gzip(gzip(std::string(3u << 20, ' ')));
+    fake.Servidor().On("GET", base + "/loc/bomba", [&](const vs::fakes::Request&) {
+        vs::fakes::Reply r;
+        r.body = bomba;
+        r.contentType = "application/octet-stream";
+        r.headers = {{"Content-Encoding", "gzip"}};
+        return r;
+    });
+    p.psp.PrepararHTTP();
+    p.psp.ParametrosCaminho = {"bomba"};
+    p.psp.Requisicao.MaxResponseBytes = 1u << 20;
+    std::string resp;
+    int code = 0;
+    EXPECT_EQ(MensagemDe<EPixHttpException>([&] { p.psp.AcessarEndPoint("GET", "/loc", resp, code); }),
+              "Resposta descompactada maior que o limite de 1048576 bytes");
+}
+
+// The company's PFX held in memory reaches the TLS layer without a file of its own.
+TEST_F(PixPspTeste, APfxInMemoryIsNeverWrittenToDisk) {
+    namespace fs = std::filesystem;
+    std::string pasta = TempFile("pki-memoria");
+    auto cert = vs::fakes::SefazCertificados::Gera(pasta, "12345678000195", "senha123");
+    vs::fakes::PixItauFake seguro(vs::fakes::TlsOptions{cert.servidorCert, cert.servidorChave, cert.caPem});
+    seguro.Start();
+    Psp p(seguro.BaseUrl());
+    p.pix.Ambiente = ambProducao;
+    p.psp.ArquivoCA = cert.caPem;
+    std::ifstream in(cert.clientePfx, std::ios::binary);
+    p.psp.SetPFX(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
+    p.psp.SetSenhaPFX("senha123");
+    ASSERT_TRUE(p.psp.epLoc().CriarLocation("X"));
+    auto req = seguro.Servidor().Requests();
+    ASSERT_EQ(req.size(), 2u);
+    EXPECT_NE(req[1].clientCertSubject, "");
+    for (const auto& e : fs::directory_iterator(vs::os::TempFolder()))
+        EXPECT_NE(e.path().filename().string().rfind("vs_psp_", 0), 0u) << e.path();
+    seguro.Stop();
+    fs::remove_all(pasta);
 }
 
 // A derived PSP's endpoint hooks see the URL before the call and the answer after it.
