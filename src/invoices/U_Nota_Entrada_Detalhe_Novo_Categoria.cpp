@@ -8,16 +8,11 @@
 #include "src/core/U_KODRU_Controles.h"
 #include "src/invoices/U_Nota_Entrada_Detalhe_Novo.h"
 #include "src/invoices/U_Nota_Entrada_Detalhe_Novo_Comum.h"
+#include "src/invoices/U_Nota_Entrada_Novo.h"
 
 using namespace nota_entrada_detalhe;
 
 namespace {
-
-// The categories a user may choose: active, and with user permission only those listed for them.
-const char* const kCategoriaPermitida =
-    "t.ATIVA = 1 AND (T.UTILIZA_PERMISSAO_USUARIO = 0 OR (T.UTILIZA_PERMISSAO_USUARIO = 1 AND EXISTS "
-    "(SELECT 1 FROM KODRU_MAT.CATEGORIA_ENTRADA_USUARIO Z WHERE Z.SEQUENCIAL_CATEGORIA_ENTRADA = T.SEQUENCIAL_CATEGORIA_ENTRADA "
-    "AND Z.USUARIO = USER)))";
 
 bool Um(TDataSet* d, const char* campo) { return Num(d, campo) == 1; }
 
@@ -36,7 +31,7 @@ void TF_Nota_Entrada_Detalhe_Novo::b_categoriaClick(TObject* Sender) {
     F_PesquisaGlobal->Query->Close();
     F_PesquisaGlobal->Query->SQL.SetText(std::string("SELECT /*PRG #1754*/ t.descricao \"Descrição\", t.Sequencial_Categoria_Entrada \"Código\" "
                                                      "FROM KODRU_MAT.Categoria_Nota_Entrada t WHERE ") +
-                                         kCategoriaPermitida);
+                                         kCategoriaPermitidaUsuario);
     F_PesquisaGlobal->ResultField = 2;
     F_PesquisaGlobal->WordSearch = false;
     Variant v = F_PesquisaGlobal->Open();
@@ -76,7 +71,7 @@ void TF_Nota_Entrada_Detalhe_Novo::DBEdit28Exit(TObject* Sender) {
     if (insercao || VarToStr(fcat->OldValue()) != VarToStr(fcat->Value())) {
         TConsultaTemp n(std::string("SELECT /*PRG #1754*/ t.descricao, t.nota_complemento FROM KODRU_MAT.CATEGORIA_NOTA_ENTRADA t "
                                     "WHERE t.SEQUENCIAL_CATEGORIA_ENTRADA = :C AND ") +
-                            kCategoriaPermitida,
+                            kCategoriaPermitidaUsuario,
                         {{"C", categoria}});
         if (n.q->IsEmpty()) {
             Poe(cab, "NOME_CATEGORIA", Variant(""));

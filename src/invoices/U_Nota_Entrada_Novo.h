@@ -245,6 +245,14 @@ std::string SituacaoImportacaoSql(const std::string& Nota);
 // The insert, update and delete statements of the header (Upd_Nota_Entrada).
 void MontaAtualizacaoNotaEntrada(TUpdateSQL& Upd);
 
+// The entry categories a user may use: active and, when the category uses user permission, listed
+// for the user. The condition (over the alias T of KODRU_MAT.CATEGORIA_NOTA_ENTRADA) for the lists
+// a category is picked from, and the check of one category that every save of an invoice runs
+// before it writes anything (the editor's header rule, the XML imports), with its refusal.
+extern const char* const kCategoriaPermitidaUsuario;
+extern const char* const kRecusaCategoriaUsuario;
+bool CategoriaPermitidaUsuario(const Variant& Categoria);
+
 extern TF_Nota_Entrada_Novo* F_Nota_Entrada_Novo;
 
 // Installs the list as the form the library's main export opens (FabricaNotaEntrada).

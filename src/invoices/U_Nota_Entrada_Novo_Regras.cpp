@@ -71,6 +71,21 @@ void Foca(TComponent* Editor, const char* Nome) {
 
 }  // namespace
 
+const char* const kCategoriaPermitidaUsuario =
+    "T.ATIVA = 1 AND (T.UTILIZA_PERMISSAO_USUARIO = 0 OR (T.UTILIZA_PERMISSAO_USUARIO = 1 AND EXISTS "
+    "(SELECT 1 FROM KODRU_MAT.CATEGORIA_ENTRADA_USUARIO U WHERE U.SEQUENCIAL_CATEGORIA_ENTRADA = T.SEQUENCIAL_CATEGORIA_ENTRADA "
+    "AND U.USUARIO = USER)))";
+const char* const kRecusaCategoriaUsuario = "Usuário não possui permissão para a Categoria escolhida! Por favor, verifique!";
+
+bool CategoriaPermitidaUsuario(const Variant& Categoria) {
+    if (Categoria.IsNullOrEmpty()) return false;
+    return !Abre(std::string("SELECT /*PRG #1753*/ 1 FROM KODRU_MAT.CATEGORIA_NOTA_ENTRADA T"
+                             " WHERE T.SEQUENCIAL_CATEGORIA_ENTRADA = :CATEGORIA AND ") +
+                     kCategoriaPermitidaUsuario,
+                 {{"CATEGORIA", Categoria}})
+                ->IsEmpty();
+}
+
 // ---------------------------------------------------------------------------------------------
 // Field access on the header row
 
@@ -531,14 +546,11 @@ void TF_Nota_Entrada_Novo::Q_Nota_EntradaBeforePost(TDataSet* DataSet) {
     }
 
     // 24. The category is active and open to the user.
-    auto permitida = Abre("SELECT /*PRG #1753*/ POSSUI_RECEPCAO_FISICA FROM KODRU_MAT.Categoria_Nota_Entrada T"
-                          " WHERE T.SEQUENCIAL_CATEGORIA_ENTRADA = :CATEGORIA AND T.ATIVA = 1"
-                          "   AND (T.UTILIZA_PERMISSAO_USUARIO = 0 OR (T.UTILIZA_PERMISSAO_USUARIO = 1 AND EXISTS"
-                          "        (SELECT 1 FROM KODRU_MAT.CATEGORIA_ENTRADA_USUARIO U"
-                          "          WHERE U.SEQUENCIAL_CATEGORIA_ENTRADA = T.SEQUENCIAL_CATEGORIA_ENTRADA"
-                          "            AND U.USUARIO = USER)))",
+    auto permitida = Abre(std::string("SELECT /*PRG #1753*/ POSSUI_RECEPCAO_FISICA FROM KODRU_MAT.Categoria_Nota_Entrada T"
+                                      " WHERE T.SEQUENCIAL_CATEGORIA_ENTRADA = :CATEGORIA AND ") +
+                              kCategoriaPermitidaUsuario,
                           {{"CATEGORIA", c.Val("SEQUENCIAL_CATEGORIA_ENTRADA")}});
-    if (permitida->IsEmpty()) Recusa("Usuário não possui permissão para a Categoria escolhida! Por favor, verifique!");
+    if (permitida->IsEmpty()) Recusa(kRecusaCategoriaUsuario);
 
     // 25. Reception date and freight places, while the invoice is not closed.
     if (!notaFechada) {

@@ -9,6 +9,7 @@
 #include "src/core/C_PesquisaGlobal5.h"
 #include "src/core/Rotinas.h"
 #include "src/core/U_KODRU.h"
+#include "src/invoices/U_Nota_Entrada_Novo.h"
 #include "src/xml_import/ImportacaoXmlComum.h"
 #include "src/xml_import/U_Nota_Entrada_DE_PARA_Produtos_V3_Novo.h"
 #include "src/xml_import/U_Nota_Entrada_DE_PARA_Produtos_V3_Novo_SalvarRegras.h"
@@ -54,6 +55,10 @@ void TForm3::edt_CategoriaEntradaExit(TObject*) {
         if (q_CategoriaEntrada->IsEmpty()) {
             if (edt_CategoriaEntrada->CanFocus()) edt_CategoriaEntrada->SetFocus();
             throw Exception("Categoria de entrada não cadastrada");
+        }
+        if (!CategoriaPermitidaUsuario(Variant(categoria))) {
+            if (edt_CategoriaEntrada->CanFocus()) edt_CategoriaEntrada->SetFocus();
+            throw Exception(kRecusaCategoriaUsuario);
         }
         SetSeqCategoriaEntrada(Variant(categoria));
         vPermiteTrasporteInterestadual = static_cast<int>(Num(q_CategoriaEntrada, "PERMITIR_TRANSP_INTERESTADUAL"));
@@ -123,7 +128,8 @@ void TForm3::LigaEventosCabecalho() {
 void TForm3::b_PesquisaClick(TObject* Sender) {
     if (Sender != b_Pesquisa) return;
     Variant r = F_PesquisaGlobal5->Open(
-        "SELECT SEQUENCIAL_CATEGORIA_ENTRADA \"Código\", DESCRICAO \"Descrição\" FROM KODRU_MAT.CATEGORIA_NOTA_ENTRADA ORDER BY DESCRICAO",
+        std::string("SELECT T.SEQUENCIAL_CATEGORIA_ENTRADA \"Código\", T.DESCRICAO \"Descrição\" FROM KODRU_MAT.CATEGORIA_NOTA_ENTRADA T WHERE ") +
+            kCategoriaPermitidaUsuario + " ORDER BY T.DESCRICAO",
         1, 2, 3, pgWordSearch, "");
     if (r.IsNullOrEmpty()) return;
     edt_CategoriaEntrada->SetText(r.AsString());

@@ -140,6 +140,9 @@ void TForm3::ChecaAntesDaTransacao() {
                     edt_DataEmi);
     const int64_t categoria = InteiroDoTexto(edt_CategoriaEntrada->Text());
     if (categoria == 0) RecusaAntes(PrefixoRecusa() + "Operação não realizada! Categoria de Entrada deve ser informada.", edt_CategoriaEntrada);
+    // The editor's rule would refuse it only after the invoice and its titles were written.
+    if (!CategoriaPermitidaUsuario(Variant(static_cast<double>(categoria))))
+        RecusaAntes(PrefixoRecusa() + kRecusaCategoriaUsuario, edt_CategoriaEntrada);
     if (gbOrdemCompra->Visible() && CategoriaExigeOrdemCompra(static_cast<double>(categoria)) && RxMemoryOrdemCompra->IsEmpty())
         RecusaAntes("Operação não realizada! Ordem de Compra deve ser preenchida, pois na Categoria Informada é Obrigatório.");
     if (contrato_despesa == 1) {

@@ -382,6 +382,38 @@ TEST_F(Save, AFailureHalfwayLeavesNothing) {
     EXPECT_FALSE(ImportandoXML);
 }
 
+TEST_F(Save, ACategoryTheUserMayNotUseIsRefusedWhereItIsPickedAndBeforeTheSaveWrites) {
+    const std::string recusa = "Usuário não possui permissão para a Categoria escolhida! Por favor, verifique!";
+    struct Caso {
+        const char* nome;
+        int ativa, permissao;
+    } casos[] = {{"inactive", 0, 0}, {"user permission, the user not listed", 1, 1}};
+    int n = 0;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        erp.Exec("UPDATE KODRU_MAT.CATEGORIA_NOTA_ENTRADA SET ATIVA = :A, UTILIZA_PERMISSAO_USUARIO = :P",
+                 {{"A", Variant(c.ativa)}, {"P", Variant(c.permissao)}});
+        auto* f = Importacao({kItem10}, {{30.0, 10}}, "30.00");
+        f->SetName("Recusada" + std::to_string(++n));
+        f->edt_CategoriaEntrada->SetEnabled(false);  // the form is not on screen here: no focus to give back
+        try {
+            f->edt_CategoriaEntradaExit(f->edt_CategoriaEntrada);
+            ADD_FAILURE() << "the category was taken";
+        } catch (Exception& e) {
+            EXPECT_EQ(e.Message, recusa);
+        }
+        ui.ExpectMessage(recusa);
+        Importa(f);
+        EXPECT_EQ(Escrito(), std::vector<int64_t>(10, 0));
+    }
+    // Listed for the user, the category is theirs to use.
+    erp.Insert("KODRU_MAT.CATEGORIA_ENTRADA_USUARIO", {{"SEQUENCIAL_CATEGORIA_ENTRADA", 1}, {"USUARIO", UpperCase(erp.User())}});
+    auto* f = Importacao({kItem10}, {{30.0, 10}}, "30.00");
+    EsperaSucesso();
+    EXPECT_EQ(Importa(f), "");
+    EXPECT_EQ(Conta("KODRU_MAT.NOTA_ENTRADA"), 1);
+}
+
 TEST_F(Save, UnattendedRunShowsNoBox) {
     auto* f = Importacao({kItem10}, {}, "30.00");
     vImportacaoMultiCTe = true;  // set by the batch after it made the form
