@@ -95,6 +95,8 @@ int Run(const Options& o) {
     bool road = o.command == "demo" || o.command == "import";
 
     vs::host::Settings settings = vs::host::LoadSettings();
+    // The plug-in checks a supplier's signer against the same folder, whatever the command.
+    setenv("VS_AC_CONFIAVEIS", settings.trustedCaFolder.c_str(), 1);
     if (settings.generated) std::printf("velmorra-host: new passwords or keys made up and kept in %s\n", settings.file.c_str());
 
     std::string path = o.db.empty() ? vs::host::DataFolder() + "/erp.db" : o.db;
@@ -126,11 +128,10 @@ int Run(const Options& o) {
                 std::printf("velmorra-host: the database has no table %s; its demo rows are left out\n", t.c_str());
         }
         PrepareUserRows(*db, settings.user);
-        // The suppliers' demo documents are signed under the demo's own CA: trusted for this run
-        // beside whatever the folder holds; the plug-in reads the same setting.
+        // The suppliers' demo documents are signed under the demo's own CA: trusted beside
+        // whatever the folder holds.
         if (!std::filesystem::exists(settings.trustedCaFolder)) vs::host::MakePrivateFolder(settings.trustedCaFolder);
         std::ofstream(settings.trustedCaFolder + "/ac-demo.pem", std::ios::binary) << vs::erpdb::demo::CertificadoAC();
-        setenv("VS_AC_CONFIAVEIS", settings.trustedCaFolder.c_str(), 1);
         authority.Start(*db, vs::host::DataFolder() + "/sefaz");
         manager.Start(*db);
         std::printf("velmorra-host: the e-document manager service's XML store started on loopback (%s); the supplier's "
