@@ -589,8 +589,10 @@ TEST_F(Laterais, TheDistributionsAccountAndCostObjectLookUps) {
 
 TEST_F(PedidosRateio, ConfirmingACategorySetsTheColumnsItDecides) {
     erp.Insert("KODRU_MAT.CATEGORIA_NOTA_ENTRADA", {{"SEQUENCIAL_CATEGORIA_ENTRADA", 6}, {"DESCRICAO", "Devolução"}, {"DEVOLUCAO", 1},
+                                                     {"ATIVA", 1}, {"UTILIZA_PERMISSAO_USUARIO", 0},
                                                      {"UTILIZA_QUANTIDADE_CAIXA", 1}, {"UTILIZA_DESPESA_VIAGEM", 1}});
-    erp.Insert("KODRU_MAT.CATEGORIA_NOTA_ENTRADA", {{"SEQUENCIAL_CATEGORIA_ENTRADA", 7}, {"DESCRICAO", "Compra"}});
+    erp.Insert("KODRU_MAT.CATEGORIA_NOTA_ENTRADA", {{"SEQUENCIAL_CATEGORIA_ENTRADA", 7}, {"DESCRICAO", "Compra"},
+                                                     {"ATIVA", 1}, {"UTILIZA_PERMISSAO_USUARIO", 0}});
     erp.Insert("KODRU_FIS.SITUACAO_TRIBUTARIA", {{"CODIGO_SITUACAO_TRIBUTARIA", "020"}, {"CODIGO_TIPO_TRIBUTACAO", 1}, {"CODIGO_TIPO_REDUCAO", 1}});
     erp.Insert("KODRU_FIS.SITUACAO_TRIBUTARIA", {{"CODIGO_SITUACAO_TRIBUTARIA", "000"}, {"CODIGO_TIPO_TRIBUTACAO", 1}});
     Linha("20");
