@@ -679,7 +679,8 @@ TNFe TF_eDoc_Nativo::gerenciarNFe(int id_nota_fiscal) {
         Q_NotasDestinadas->ParamByName("id_nota_fiscal")->SetAsInteger(id_nota_fiscal);
         Q_NotasDestinadas->Open();
     }
-    if (Q_NFe->IsEmpty() && documentoImportado()) {
+    // an imported inbound document takes the DFe tab even beside an own row
+    if (documentoImportado()) {
         mostrarDocumentoImportado();
         return r;
     }

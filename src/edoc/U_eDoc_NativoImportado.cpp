@@ -25,6 +25,7 @@ void TF_eDoc_Nativo::mostrarDocumentoImportado() {
     if (!Q_ParametrosVendas->IsEmpty() && Q_ParametrosVendas->FieldByName("UTILIZA_NFE")->AsInteger() == 1) {
         VerificaVencimentoCertificado("nfe");
         pnlVerificaCertificado->SetVisible(true);
+        SetHeight(531);
     }
     componenteSteps(spdNFe, nullptr, nullptr);
     ShowModal();
