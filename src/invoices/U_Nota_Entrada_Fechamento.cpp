@@ -307,7 +307,24 @@ TFechamentoNotaEntrada::TFechamentoNotaEntrada(TF_Nota_Entrada_Detalhe_Novo& Edi
     cxGrid1 = grade(E.tbsDivergenciaCompra, "cxGrid1", DS_DivergenciaCompra);
     for (TDBGrid* g : {grd_Conferencia, cxGrid1}) Colunas(g, kColunasDivergencia);
     for (TDBGrid* g : {grd_Conferencia, cxGrid1}) PintaDivergencias(g);
-    grd_ItensOcorrencias = grade(E.tbsDivergenciaResolvida, "grd_ItensOcorrencias", DS_ItensOcorencias);
+    auto texto = [this](TWinControl* pai, const std::string& nome, const std::string& campo, int x) {
+        auto* t = NovoComponente<TDBText>(&E, pai, nome);
+        t->SetDataSource(DS_DivergenciaCompra);
+        t->SetDataField(campo);
+        t->SetLeft(x);
+        return t;
+    };
+    auto rotulo = [this](TWinControl* pai, const std::string& nome, const std::string& caption, int x) {
+        auto* l = NovoComponente<TLabel>(&E, pai, nome);
+        l->SetCaption(caption);
+        l->SetLeft(x);
+        return l;
+    };
+    lblIdOcorrencia = rotulo(E.tbsDivergenciaCompra, "lblIdOcorrencia", "ID Ocorrência:", 8);
+    txtIdOcorrencia = texto(E.tbsDivergenciaCompra, "txtIdOcorrencia", "ID_NOTA_ENTRADA_OCORRENCIA", 90);
+    lblSituacaoOcorrencia = rotulo(E.tbsDivergenciaCompra, "lblSituacaoOcorrencia", "Situação", 200);
+    txtSituacaoOcorrencia = texto(E.tbsDivergenciaCompra, "txtSituacaoOcorrencia", "SITUACAO_OCORRENCIA", 260);
+    MontaItensOcorrencias();
     MontaRecepcao();
     Panel36 = NovoComponente<TPanel>(&E, E.tbsDivergenciaNota, "Panel36");
     pnlWorkflow = NovoComponente<TPanel>(&E, E.tbsDivergenciaNota, "pnlWorkflow");
@@ -389,6 +406,46 @@ const std::pair<const char*, const char*> kColunasComponente[] = {
 constexpr int kLarguraTolerancia = 64;
 
 }  // namespace
+
+// The console's resolved items in four bands: the divergence, the occurrence that resolved it,
+// who created it and when, who approved it and when.
+void TFechamentoNotaEntrada::MontaItensOcorrencias() {
+    grd_ItensOcorrencias = NovoComponente<TcxGrid>(&E, E.tbsDivergenciaResolvida, "grd_ItensOcorrencias");
+    view_ItensOcorrencias = NovoComponente<TcxGridDBBandedTableView>(&E, nullptr, "view_ItensOcorrencias");
+    view_ItensOcorrencias->DataController()->SetDataSource(DS_ItensOcorencias);
+    view_ItensOcorrencias->OptionsData.Editing = false;
+    view_ItensOcorrencias->OptionsData.Inserting = false;
+    view_ItensOcorrencias->OptionsData.Deleting = false;
+    view_ItensOcorrencias->OptionsView.GroupByBox = false;
+    for (const char* b : {"Divergência", "Ocorrência de Resolução", "Criação", "Aprovação"})
+        view_ItensOcorrencias->Bands()->Add()->Caption = b;
+    struct Coluna {
+        const char* campo;
+        const char* titulo;
+        int banda;
+    };
+    static const Coluna colunas[] = {
+        {"ID_NOTA_ENTRADA_OCORRENCIA", "Ocorrência", 0}, {"DESCRICAO_TIPO_DIVERGENCIA", "Tipo", 0},
+        {"DESCRICAO", "Divergência", 0},                 {"DESCRICAO_SITUACAO", "Situação", 0},
+        {"OCORRENCIA_COMPRA", "Ocorrência", 1},          {"NECESSITA_JUSTIFICATIVA", "Justificativa", 1},
+        {"NECESSITA_APROVACAO", "Aprovação", 1},         {"OPERACAO", "Operação", 1},
+        {"USUARIO_CRIACAO", "Usuário", 2},               {"DATA_CRIACAO", "Data", 2},
+        {"USUARIO_APROVACAO", "Usuário", 3},             {"DATA_APROVACAO", "Data", 3},
+    };
+    int posicao[4] = {};
+    for (const Coluna& c : colunas) {
+        auto* col = static_cast<TcxGridDBBandedColumn*>(view_ItensOcorrencias->CreateColumn());
+        col->SetName(std::string("view_ItensOcorrencias") + c.campo);
+        col->SetCaption(c.titulo);
+        col->DataBinding()->SetFieldName(c.campo);
+        col->Position.BandIndex = c.banda;
+        col->Position.ColIndex = posicao[c.banda]++;
+        col->Options.Editing = false;
+    }
+    TcxGridLevel* nivel = grd_ItensOcorrencias->Levels()->Add();
+    nivel->SetName("lvl_ItensOcorrencias");
+    nivel->SetGridView(view_ItensOcorrencias);
+}
 
 void TFechamentoNotaEntrada::MontaRecepcao() {
     grpRecepcaoFisica = NovoComponente<TGroupBox>(&E, E.tbsDivergenciaNota, "grpRecepcaoFisica");

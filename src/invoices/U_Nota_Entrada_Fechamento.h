@@ -98,7 +98,14 @@ public:
     TDataSource* DS_DivergenciaRecepcaoFisica;
     TDBGrid* grd_Conferencia;
     TDBGrid* cxGrid1;
-    TDBGrid* grd_ItensOcorrencias;
+    // The current purchase divergence's console occurrence and its state.
+    TLabel* lblIdOcorrencia;
+    TDBText* txtIdOcorrencia;
+    TLabel* lblSituacaoOcorrencia;
+    TDBText* txtSituacaoOcorrencia;
+    // What the purchase console resolved: divergence, occurrence of resolution, creation, approval.
+    TcxGrid* grd_ItensOcorrencias;
+    TcxGridDBBandedTableView* view_ItensOcorrencias;
     // The reception against the invoice, one band per source of pieces and kilograms, with the
     // components of composed products under their product (level shown only when the invoice
     // has such products) and the text on how to resolve the current row's divergence.
@@ -156,6 +163,7 @@ private:
     void RecarregaRegistro();
     void MontaProtocolo();
     void MontaRecepcao();
+    void MontaItensOcorrencias();
     void Trava(bool Travar);
     int contadorPagina_ = 0;
     struct Lembrado {

@@ -537,6 +537,16 @@ TEST_F(Fechamento, TheReceptionComparisonShowsItsBandsAndHowToResolve) {
         d.PageControl1Change(d.PageControl1);
         EXPECT_EQ(d.Fechamento->grpRecepcaoFisica->Parent(), d.tbsDivergenciaCompra);
         EXPECT_EQ(d.Fechamento->Splitter3->Parent(), d.tbsDivergenciaCompra);
+        // the purchase tab names the divergence's console occurrence and its state; the resolved
+        // tab groups what the console resolved in its four bands
+        EXPECT_EQ(d.Fechamento->lblIdOcorrencia->Caption(), "ID Ocorrência:");
+        EXPECT_EQ(d.Fechamento->txtIdOcorrencia->DataField(), "ID_NOTA_ENTRADA_OCORRENCIA");
+        EXPECT_EQ(d.Fechamento->lblSituacaoOcorrencia->Caption(), "Situação");
+        EXPECT_EQ(d.Fechamento->txtSituacaoOcorrencia->DataField(), "SITUACAO_OCORRENCIA");
+        EXPECT_EQ(d.Fechamento->txtIdOcorrencia->Parent(), d.tbsDivergenciaCompra);
+        EXPECT_EQ(bandas(d.Fechamento->view_ItensOcorrencias),
+                  (std::vector<std::string>{"Divergência", "Ocorrência de Resolução", "Criação", "Aprovação"}));
+        EXPECT_EQ(d.Fechamento->grd_ItensOcorrencias->Parent(), d.tbsDivergenciaResolvida);
     });
 }
 
