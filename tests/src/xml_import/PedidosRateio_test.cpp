@@ -640,7 +640,8 @@ TEST_F(PedidosRateio, TheDanfeIsFetchedFromTheServiceAndOpenedFromItsCopy) {
     erp.Insert("KODRU_NFE.PARAMETROS", {{"CODIGO_EMPRESA", 1}, {"XML_HOST", "http://127.0.0.1"}, {"XML_PORTA", manager.Port()},
                                         {"XML_USUARIO", "imp"}, {"XML_SENHA", "s3nha"}});
     f->ChaveAcessoNFe = "NFe" + chave;
-    const std::string pdf = std::string("%PDF-1.4\n\0\xff binary|", 23) + "%%EOF";
+    static constexpr char kInicio[] = "%PDF-1.4\n\0\xff binary|";  // a NUL and a high byte inside
+    const std::string pdf = std::string(kInicio, sizeof kInicio - 1) + "%%EOF";
     auto falha = [&](const std::string& esperado) {
         try {
             f->btnPreviewClick(f->btnPreview);
