@@ -353,6 +353,7 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(TComponent* AOwner) : TF_Detail
     LabelEmissao = NovoComponente<TLabel>(this, TabDocumento, "LabelEmissao");
     LabelEmissao->SetCaption("Emissão");
     DBDateEdit1 = data(TabDocumento, "DBDateEdit1", "DATA_EMISSAO");
+    NovoComponente<TLabel>(this, TabDocumento, "LabelVencimentoOriginal")->SetCaption("Vencimento Original");
     DBDateEdit2 = data(TabDocumento, "DBDateEdit2", "DATA_VENCIMENTO_ORIGINAL");
     DBDateEdit3 = data(TabDocumento, "DBDateEdit3", "DATA_VENCIMENTO");
     DBEdit7 = edit(TabDocumento, "DBEdit7", "VALOR");
@@ -374,6 +375,7 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(TComponent* AOwner) : TF_Detail
     DBEdit9 = edit(TabDocumento, "DBEdit9", "MORA_DIARIA");
     dbMoraPerc = edit(TabDocumento, "dbMoraPerc", "JUROS_MORA");
     DBEdit12 = edit(TabDocumento, "DBEdit12", "VALOR_JUROS");
+    NovoComponente<TLabel>(this, TabDocumento, "LabelBancoPortador")->SetCaption("Banco Portador");
     DBEdit10 = edit(TabDocumento, "DBEdit10", "CODIGO_BANCO");
     b_Banco = busca(TabDocumento, "b_Banco");
     DBEdit_TaxaBoleto = edit(TabDocumento, "DBEdit_TaxaBoleto", "TAXA_BOLETO");
@@ -427,6 +429,18 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(TComponent* AOwner) : TF_Detail
     SpeedButton1 = botao(TabModalidade, "SpeedButton1", "Ad&iciona");
     SpeedButton2 = botao(TabModalidade, "SpeedButton2", "&Modifica");
     SpeedButton3 = botao(TabModalidade, "SpeedButton3", "Excl&ui");
+    // The modalities read-only, with the supplier's bank data beside each.
+    for (auto [campo, titulo] : std::initializer_list<std::pair<const char*, const char*>>{
+             {"CODIGO_BANCO_MODALIDADE", "Banco"}, {"MODALIDADE_PAGAMENTO", "Modalidade"},
+             {"DESCRICAO_MODALIDADE", "Descrição"}, {"VALOR", "Valor"}, {"CODIGO_BANCO_FORNECEDOR", "Banco Fornecedor"},
+             {"CODIGO_AGENCIA_FORNECEDOR", "Agencia Fornecedor"}, {"DIGITO_AGENCIA_FORNECEDOR", "Dígito"},
+             {"CONTA_CORRENTE_FORNECEDOR", "CC Fornecedor"}, {"DIGITO_CONTA_FORNECEDOR", "Dígito"}}) {
+        TColumn* col = DBGridModalidade->Columns()->Add();
+        col->SetFieldName(campo);
+        col->Title()->SetCaption(titulo);
+    }
+    DBGridModalidade->SetReadOnly(true);
+    NovoComponente<TLabel>(this, TabModalidade, "LabelTituloValorCarteira")->SetCaption("Valor Carteira");
     LabelValorCarteira = NovoComponente<TLabel>(this, TabModalidade, "LabelValorCarteira");
     SpeedButton1->OnClick = [this](TObject* s) { SpeedButton1Click(s); };
     SpeedButton2->OnClick = [this](TObject* s) { SpeedButton2Click(s); };

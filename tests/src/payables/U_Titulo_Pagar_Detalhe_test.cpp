@@ -84,6 +84,13 @@ TEST_F(EditorTitulo, AStoredTitleLeftUntouchedClosesWithoutAsking) {
     Altera(1, [&](TF_Titulo_Pagar_Detalhe& d) {
         EXPECT_DOUBLE_EQ(d.MainTable->FieldByName("VALOR_CARTEIRA")->AsFloat(), 100);
         user::SelectPage(d.PageControl1, d.TabModalidade);
+        // the modalities grid shows its columns by their titles, read-only
+        std::vector<std::string> titulos;
+        for (int i = 0; i < d.DBGridModalidade->Columns()->Count(); ++i)
+            titulos.push_back(d.DBGridModalidade->Columns()->Items(i)->Title()->Caption());
+        EXPECT_EQ(titulos, (std::vector<std::string>{"Banco", "Modalidade", "Descrição", "Valor", "Banco Fornecedor",
+                                                     "Agencia Fornecedor", "Dígito", "CC Fornecedor", "Dígito"}));
+        EXPECT_TRUE(d.DBGridModalidade->ReadOnly());
         user::Click(d.B_Sair);  // no question
         EXPECT_FALSE(d.Visible());
     });
