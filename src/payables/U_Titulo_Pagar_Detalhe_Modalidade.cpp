@@ -418,6 +418,13 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::MostraPagina(const TAbaBanco& Aba, cons
         if (auto* t = Controle<TTabSheet>(Aba.Sub[i])) t->SetTabVisible(t == alvo);
     pags->SetVisible(true);
     if (alvo) pags->SetActivePage(alvo);
+    if (alvo && Aba.Banco == 33) {
+        // Santander's pages are captioned by the modality chosen in its list
+        auto* lista = Controle<TDBComboBox>("dbFormaLancamentoSantander");
+        const std::string texto = lista ? lista->Text() : std::string();
+        const bool tributo = Regra->Pagina == TPaginaModalidade::Tributo || Regra->Pagina == TPaginaModalidade::Veiculo;
+        alvo->SetCaption(tributo ? "Tributos e Impostos SEM código de barras - " + texto : texto);
+    }
     std::string suf = Aba.Aba;
     Controle<TPanel>(PainelFavorecido(suf, false))->SetVisible(Regra->F);
     Controle<TPanel>(PainelFavorecido(suf, true))->SetVisible(Regra->D);

@@ -538,6 +538,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::MontaAbas() {
             subs[i] = NovoComponente<TTabSheet>(this, pags, a.Sub[i]);
             subs[i]->SetPageControl(pags);
         }
+        if (a.Banco == 748 && subs[1]) subs[1]->SetCaption("Liquidação de Títulos Sicredi");
         std::string suf = a.Aba;
         NovoComponente<TPanel>(this, aba, PainelFavorecido(suf, false));
         NovoComponente<TPanel>(this, aba, PainelFavorecido(suf, true));

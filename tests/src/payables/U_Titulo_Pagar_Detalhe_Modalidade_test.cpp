@@ -466,6 +466,17 @@ TEST_F(FormaModalidade, FixedListsGiveTheirCodes) {
             EXPECT_EQ(S(m, "DESCRICAO_MODALIDADE"), c.item);
         });
     }
+    // Santander captions its pages by the chosen modality, its tax pages with their prefix
+    NovaModalidade([&](TF_Titulo_Pagar_Detalhe_Modalidade& m) {
+        Banco(m, "33");
+        user::Select(m.Controle<TDBComboBox>("dbFormaLancamentoSantander"), "Tributo - IPVA SP, RS e MG");
+        EXPECT_EQ(m.Controle<TTabSheet>("TabIpvaSantander")->Caption(),
+                  "Tributos e Impostos SEM código de barras - Tributo - IPVA SP, RS e MG");
+        const std::string doc = "Transferências para outros bancos (DOC, TED CIP e TED STR)";
+        user::Select(m.Controle<TDBComboBox>("dbFormaLancamentoSantander"), doc);
+        EXPECT_EQ(m.Controle<TTabSheet>("TabCreditoCCSantander")->Caption(), doc);
+        EXPECT_EQ(m.Controle<TTabSheet>("TbSDupBancariaSicredi")->Caption(), "Liquidação de Títulos Sicredi");
+    });
 }
 
 TEST_F(FormaModalidade, BancoDoBrasilAndSantanderListDefaults) {
