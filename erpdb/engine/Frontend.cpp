@@ -296,8 +296,9 @@ int64_t Execute(Session& s, const std::string& sql, Params& params) {
                 impl.Atomic([&] { impl.Run(*t, binds, false); });
                 return 0;
             }
-            if (!t->callsRoutines && !st.drawsSequence && impl.savepoints.empty() && impl.running == 0 &&
-                !impl.conn.InTransaction() && !impl.explicitTx) {
+            // One statement calling nothing that runs SQL, outside any statement of ours.
+            const bool plain = !t->callsRoutines && !st.drawsSequence && impl.savepoints.empty() && impl.running == 0;
+            if (plain && !impl.conn.InTransaction() && !impl.explicitTx) {
                 // One statement on its own, calling nothing that runs SQL: SQLite's own autocommit
                 // makes it all or nothing and commits it.
                 n = impl.Run(*t, binds, false, SIZE_MAX, &st).changes;
@@ -313,8 +314,7 @@ int64_t Execute(Session& s, const std::string& sql, Params& params) {
                 }
                 return n;
             }
-            if (!t->callsRoutines && !st.drawsSequence && impl.savepoints.empty() && impl.running == 0 &&
-                impl.explicitTx && impl.conn.InTransaction()) {
+            if (plain && impl.explicitTx && impl.conn.InTransaction()) {
                 // One statement inside the user's transaction, which writes already: SQLite backs out
                 // a failed statement's own changes and keeps the transaction, so no savepoint is needed.
                 try {
