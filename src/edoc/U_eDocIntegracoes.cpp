@@ -409,17 +409,32 @@ int TIntegracoesEdoc::ordemCompraAcerto(int sequencial_nota_entrada) {
     return q->Fields.Fields(0)->IsNull() ? 0 : q->Fields.Fields(0)->AsInteger();
 }
 
+bool TIntegracoesEdoc::romaneioPossuiPedidoComLote(double romaneio) {
+    QueryPtr q = Consulta(
+        "SELECT COUNT(*) FROM kodru_ven.pedido p, kodru_ven.item_pedido i, kodru_ven.conta_corrente_produto cc, "
+        "kodru_ven.produto pr, kodru_mat.material m, kodru_fis.tipo_item_efd t "
+        "WHERE p.sequencial_romaneio = :sequencial_romaneio AND i.sequencial_pedido = p.sequencial_pedido "
+        "AND cc.sequencial_conta_corrente = i.seq_conta_corrente_entrada AND pr.sequencial_produto = cc.sequencial_produto "
+        "AND m.codigo_material = pr.codigo_material AND t.id_tipo_item_efd = m.id_tipo_item_efd "
+        "AND EXISTS (SELECT 1 FROM kodru_ven.item_pedido_lote l, kodru_ven.produto lp "
+        "  WHERE l.sequencial_item_pedido = i.sequencial_item_pedido AND lp.sequencial_produto = l.sequencial_produto)");
+    q->ParamByName("sequencial_romaneio")->SetAsFloat(romaneio);
+    q->Open();
+    return q->Fields.Fields(0)->AsInteger() > 0;
+}
+
+double TIntegracoesEdoc::empresaNotaFiscal(double id_nota_fiscal) {
+    QueryPtr q = Consulta("SELECT CODIGO_EMPRESA FROM KODRU_NFE.NOTA_FISCAL WHERE ID_NOTA_FISCAL = :NOTA");
+    q->ParamByName("NOTA")->SetAsFloat(id_nota_fiscal);
+    q->Open();
+    return q->IsEmpty() || q->Fields.Fields(0)->IsNull() ? 0 : q->Fields.Fields(0)->AsFloat();
+}
+
 void TIntegracoesEdoc::enviarReclassificacaoWebhook(const std::string& romaneio, const std::string& operacao) {
     try {
         double numero = 0;
         if (!TryStrToFloat(romaneio, numero)) numero = 0;
-        QueryPtr q = Consulta(
-            "SELECT COUNT(*) FROM kodru_ven.pedido p, kodru_ven.item_pedido i, kodru_ven.item_pedido_lote l "
-            "WHERE p.sequencial_romaneio = :sequencial_romaneio AND i.sequencial_pedido = p.sequencial_pedido "
-            "AND l.sequencial_item_pedido = i.sequencial_item_pedido");
-        q->ParamByName("sequencial_romaneio")->SetAsFloat(numero);
-        q->Open();
-        if (q->Fields.Fields(0)->AsInteger() == 0 || !RecursoIntegracaoHabilitado("VelmorraWebhooks", "Reclassificacao"))
+        if (!romaneioPossuiPedidoComLote(numero) || !RecursoIntegracaoHabilitado("VelmorraWebhooks", "Reclassificacao"))
             return;
         TReclassificacao w;
         std::string resultado;

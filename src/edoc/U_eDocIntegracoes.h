@@ -57,7 +57,13 @@ public:
     // uses them, then the REST trip monitoring when its sales parameters have
     // utiliza_monitoramento_viagem 1 and layout_integracao "T" or "A".
     void monitoramentoAposEnvioNFe(bool monitoramento, bool safeTrace);
-    // Raises "Erro ao comunicar com o WebHooks " + CR + message when the post fails.
+    // An order of the load has an item whose entry stock account holds a product of a material
+    // with an EFD item type, and the item has batch rows of existing products.
+    static bool romaneioPossuiPedidoComLote(double sequencial_romaneio);
+    // The invoice's company code; 0 for none.
+    static double empresaNotaFiscal(double id_nota_fiscal);
+    // Only for a load with batch-controlled orders (romaneioPossuiPedidoComLote) and the
+    // resource enabled. Raises "Erro ao comunicar com o WebHooks " + CR + message when the post fails.
     static void enviarReclassificacaoWebhook(const std::string& romaneio, const std::string& operacao);
     // A batch of the order's settlements is in a closed SIGSIF slaughter tally.
     static bool acertoAbateFechado(int id_ordem_compra_gado);

@@ -24,6 +24,7 @@
 #include "src/edoc/U_ControleTipoDocumento.h"
 #include "src/edoc/U_eDoc.h"
 #include "src/edoc/U_eDocExpedicao.h"
+#include "src/edoc/U_eDocIntegracoes.h"
 #include "src/edoc/U_eDocTX2MDFe.h"
 
 class TspdNFe;
@@ -387,6 +388,18 @@ public:
     // A load with an order of a category requiring the acquirer's key whose acquirer sale note
     // has no key or whose remittance is not closed; a database error is logged and gives false.
     bool validarChaveAdquirenteRomaneio(int sequencial_romaneio);
+    bool RomaneioPendenteChaveAdquirente(int sequencial_romaneio) { return validarChaveAdquirenteRomaneio(sequencial_romaneio); }
+    // The look-ups the invoice and purchase-order entries of the screen use.
+    static bool RomaneioPossuiPedidoComLote(double sequencial_romaneio) {
+        return TIntegracoesEdoc::romaneioPossuiPedidoComLote(sequencial_romaneio);
+    }
+    static bool OrdemCompraPossuiGuiaRecolhimento(double codigo_empresa, double id_ordem_compra_gado) {
+        return TIntegracoesEdoc::existeGuiaRecolhimento(static_cast<int>(id_ordem_compra_gado), static_cast<int>(codigo_empresa));
+    }
+    static bool OrdemCompraComApuracaoFechada(int id_ordem_compra_gado) {
+        return TIntegracoesEdoc::acertoAbateFechado(id_ordem_compra_gado);
+    }
+    static double EmpresaNotaFiscal(double id_nota_fiscal) { return TIntegracoesEdoc::empresaNotaFiscal(id_nota_fiscal); }
     // "Boletos Pendentes" drawn in red when above 0.
     void DBTVRomaneioCustomDrawCell(TcxCustomGridRecord* registro, TcxGridColumn* coluna, TcxStyle*& estilo);
     TcxStyle* estiloBoletosPendentes_ = nullptr;

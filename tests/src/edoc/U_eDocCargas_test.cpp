@@ -278,4 +278,48 @@ TEST_F(EDocCargas, SupplierPayStepsOnlyForCustomersOfTheCreditProvider) {
     EXPECT_FALSE(TDatabase::FindDatabase("Data_Base")->InTransaction());
 }
 
+// The reclassification webhook runs only for a load whose order item draws on the stock account of
+// a product kept as a material with an EFD item type and carries batch rows of existing products;
+// a batch row alone is not enough.
+TEST_F(EDocCargas, ALoadHasBatchControlledOrdersOnlyThroughAnEfdMaterialAndExistingBatchProducts) {
+    erp.Insert("KODRU_FIS.TIPO_ITEM_EFD", {{"ID_TIPO_ITEM_EFD", 4}});
+    erp.Insert("KODRU_MAT.MATERIAL", {{"CODIGO_MATERIAL", 9}, {"ID_TIPO_ITEM_EFD", 4}});
+    erp.Insert("KODRU_MAT.MATERIAL", {{"CODIGO_MATERIAL", 10}});  // no EFD item type
+    erp.Insert("KODRU_VEN.PRODUTO", {{"SEQUENCIAL_PRODUTO", 90}, {"CODIGO_MATERIAL", 9}});
+    erp.Insert("KODRU_VEN.PRODUTO", {{"SEQUENCIAL_PRODUTO", 91}, {"CODIGO_MATERIAL", 10}});
+    erp.Insert("KODRU_VEN.CONTA_CORRENTE_PRODUTO", {{"SEQUENCIAL_CONTA_CORRENTE", 700}, {"SEQUENCIAL_PRODUTO", 90}});
+    erp.Insert("KODRU_VEN.CONTA_CORRENTE_PRODUTO", {{"SEQUENCIAL_CONTA_CORRENTE", 701}, {"SEQUENCIAL_PRODUTO", 91}});
+    struct Caso {
+        const char* nome;
+        int conta;           // the item's entry stock account (0: none)
+        int produtoLote;     // the batch row's product (0: no batch row)
+        bool esperado;
+    };
+    const Caso casos[] = {
+        {"EFD material with a batch of an existing product", 700, 90, true},
+        {"material without an EFD item type", 701, 90, false},
+        {"item without an entry stock account", 0, 90, false},
+        {"no batch rows", 700, 0, false},
+        {"batch of a product that does not exist", 700, 999, false},
+    };
+    int romaneio = 100;
+    for (const Caso& c : casos) {
+        ++romaneio;
+        erp.Insert("KODRU_VEN.PEDIDO", {{"SEQUENCIAL_PEDIDO", romaneio}, {"SEQUENCIAL_ROMANEIO", romaneio}});
+        erp.Insert("KODRU_VEN.ITEM_PEDIDO", {{"SEQUENCIAL_ITEM_PEDIDO", romaneio}, {"SEQUENCIAL_PEDIDO", romaneio},
+                                             {"SEQ_CONTA_CORRENTE_ENTRADA", c.conta ? Variant(c.conta) : Variant()}});
+        if (c.produtoLote)
+            erp.Insert("KODRU_VEN.ITEM_PEDIDO_LOTE", {{"ID_ITEM_PEDIDO_LOTE", romaneio}, {"SEQUENCIAL_ITEM_PEDIDO", romaneio},
+                                                      {"SEQUENCIAL_PRODUTO", c.produtoLote}});
+        EXPECT_EQ(TIntegracoesEdoc::romaneioPossuiPedidoComLote(romaneio), c.esperado) << c.nome;
+    }
+    EXPECT_FALSE(TIntegracoesEdoc::romaneioPossuiPedidoComLote(999)) << "a load without orders";
+}
+
+TEST_F(EDocCargas, TheCompanyOfAnInvoiceIsZeroWithoutTheInvoice) {
+    Nota(1, 77, "A", 500);
+    EXPECT_DOUBLE_EQ(TIntegracoesEdoc::empresaNotaFiscal(1), 1.0);
+    EXPECT_DOUBLE_EQ(TIntegracoesEdoc::empresaNotaFiscal(2), 0.0);
+}
+
 }  // namespace
