@@ -263,8 +263,27 @@ TReacaoCampo ReacaoCampoValor(const std::string& Edit, bool Mudou, const TCaixas
         }
     } else if (Edit == "Edt_AliquotaEstadoOrigem" || Edit == "DBEdit37") {
         if (Mudou) r.depois = {"AtualizaDiferencialAliquota", "AtualizaDifal"};
+    } else if (Edit == "Edt_BaseFCPST" || Edit == "Edt_AliquotaFCPST" || Edit == "Edt_BaseFCPSTRet" ||
+               Edit == "Edt_AliquotaFCPSTRet") {
+        // The FCP-ST value follows its base and rate on every exit; no box is freed by them.
+        r.depois = {"CalculaValorFCP"};
+    } else if (Edit == "BEdt_qBCMonoReten" || Edit == "BEdt_adRemICMSReten" || Edit == "Edt_qBCMonoRet" ||
+               Edit == "Edt_adRemICMSRet") {
+        if (Mudou) r.depois = {"CalculaICMSMonofasico"};
+    } else if (Edit == "Edt_PercentualDestino") {
+        // The destination share changes the rates the monophasic values are loaded with.
+        if (Mudou) r.depois = {"CarregaDadosMonofasico", "CalculaICMSMonofasico"};
     }
     return r;
+}
+
+std::string PrimeiroCampoAbaImposto(const std::string& Aba) {
+    static const std::map<std::string, std::string> primeiro = {
+        {"TabSheet10", "DBEdit20"}, {"TSICMSST", "DbEdtAliquotaAproveitamentoICMSST"},
+        {"TabSheet12", "DBEdit38"}, {"TabSheet13", "DBEdit51"},
+        {"TabSheet14", "DBEdit58"}, {"TabIVA", "DBEditRubro"}};
+    auto i = primeiro.find(Aba);
+    return i == primeiro.end() ? std::string() : i->second;
 }
 
 // ---------------------------------------------------------------- close sequence

@@ -58,6 +58,9 @@ struct TReacaoCampo {
 // Editando the row's edit or insert state (DBEdit43). Caixas are the boxes on leaving.
 TReacaoCampo ReacaoCampoValor(const std::string& Edit, bool Mudou, const TCaixasLiberacao& Caixas, bool Estoque = false,
                               bool Editando = true, bool Monofasico = false);
+// The field a tax tab gives the focus to when it becomes active (PageControl4Change); empty for
+// the tabs that move no focus.
+std::string PrimeiroCampoAbaImposto(const std::string& Aba);
 
 // ---------------------------------------------------------------- close sequence
 

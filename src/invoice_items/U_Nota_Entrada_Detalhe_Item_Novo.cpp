@@ -373,17 +373,22 @@ TF_Nota_Entrada_Detalhe_Item_Novo::TF_Nota_Entrada_Detalhe_Item_Novo(TComponent*
     DBEdit5->OnExit = [this](TObject* s) { DBEdit5Exit(s); };
     for (TDBEdit* e : {DBEdit3, DBEdit12, DBEdit14, DBEdit15, DBEdit17, DBEdit46, DBEdit19, DBEdit43, DBEdit16, DBEdit44,
                        DBEdit47, DBEdit52, Edt_BaseCalculoCofins, DBEdit53, DBEdit54, DBEdit58, DBEdit59,
-                       Edt_AliquotaDesoneracao, Edt_ValorIcmsDestacadoNfe, Edt_AliquotaEstadoOrigem, DBEdit37})
+                       Edt_AliquotaDesoneracao, Edt_ValorIcmsDestacadoNfe, Edt_AliquotaEstadoOrigem, DBEdit37,
+                       Edt_BaseFCPST, Edt_AliquotaFCPST, Edt_BaseFCPSTRet, Edt_AliquotaFCPSTRet, BEdt_qBCMonoReten,
+                       BEdt_adRemICMSReten, Edt_vICMSMonoReten, Edt_PercentualDestino, Edt_qBCMonoRet, Edt_adRemICMSRet,
+                       Edt_vICMSMonoRet})
         LigaCampoValor(e);
-    for (TDBEdit* e : {Edt_BaseFCPST, Edt_AliquotaFCPST})
-        e->OnExit = [this](TObject*) {
-            if (Editando()) Define("VALOR_FCP_ST", Redonda(N("BASE_CALCULO_FCP_ST") * N("ALIQUOTA_CALCULO_FCP_ST") / 100, 2));
-        };
-    for (TDBEdit* e : {Edt_BaseFCPSTRet, Edt_AliquotaFCPSTRet})
-        e->OnExit = [this](TObject*) {
-            if (Editando())
-                Define("VALOR_FCP_ST_RET", Redonda(N("BASE_CALCULO_FCP_ST_RET") * N("ALIQUOTA_CALCULO_FCP_ST_RET") / 100, 2));
-        };
+    // Every change of the ICMS value, typed or written by the engine, reruns PIS/COFINS; only
+    // while the editor shows the line, so that posting rows from the invoice editor stays as it was.
+    DBEdit44->OnChange = [this](TObject*) {
+        if (Visible()) RecalculaPisCofins();
+    };
+    PageControl4->OnChange = [this](TObject*) {
+        if (!PageControl4->ActivePage()) return;
+        const std::string campo = PrimeiroCampoAbaImposto(PageControl4->ActivePage()->Name());
+        if (auto* e = campo.empty() ? nullptr : dynamic_cast<TWinControl*>(FindComponent(campo)))
+            if (e->CanFocus()) e->SetFocus();
+    };
     auto custo = [this](TDBCheckBox* c, const char* coluna) {
         c->OnClick = [this, c, coluna](TObject*) {
             if (!Editando()) return;
@@ -499,6 +504,10 @@ char TF_Nota_Entrada_Detalhe_Item_Novo::Situacao() const {
     return s.empty() ? ' ' : s[0];
 }
 bool TF_Nota_Entrada_Detalhe_Item_Novo::NotaAberta() const { return !SituacaoFechada(Situacao()); }
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::CalculaValorFCP(TDBEdit*, TField* Valor, double Base, double Aliquota) {
+    if (Valor && Editando()) Valor->SetAsFloat(Redonda(Base * Aliquota / 100, 2));
+}
 
 double TF_Nota_Entrada_Detalhe_Item_Novo::Redonda(double VR, int casasDecimais) {
     QueryPtr q = Consulta("SELECT /*PRG #1757*/ ROUND(:valor, :casas_decimais) valor FROM dual");
@@ -789,6 +798,13 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::ValorCampoSaida(TDBEdit* Edit) {
         else if (d == "AtualizaDiferencialAliquota") AtualizaDiferencialAliquota();
         else if (d == "AtualizaDifal") AtualizaDifal();
         else if (d == "ValorUnitarioAntigo") ValorUnitarioAntigo = N("VALOR_UNITARIO");
+        else if (d == "CalculaValorFCP") {
+            const bool retido = Edit == Edt_BaseFCPSTRet || Edit == Edt_AliquotaFCPSTRet;
+            if (retido)
+                CalculaValorFCP(Edit, Campo("VALOR_FCP_ST_RET"), N("BASE_CALCULO_FCP_ST_RET"), N("ALIQUOTA_CALCULO_FCP_ST_RET"));
+            else
+                CalculaValorFCP(Edit, Campo("VALOR_FCP_ST"), N("BASE_CALCULO_FCP_ST"), N("ALIQUOTA_CALCULO_FCP_ST"));
+        }
     }
 }
 

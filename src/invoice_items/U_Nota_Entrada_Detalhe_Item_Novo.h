@@ -207,6 +207,8 @@ public:
     void Valor_Unitario_Item(TObject* Sender);
     void Valor_Total(TObject* Sender);
     double Redonda(double VR, int casasDecimais);
+    // The FCP-ST value column := base × rate / 100 by the database's rounding to 2 places.
+    void CalculaValorFCP(TDBEdit* Edit, TField* Valor, double Base, double Aliquota);
     bool configurarCampoDesconto(double sequencial_item_entrada, double desconto_item, const std::string& gravar_valor);
     void CalculaDifalItem();
     void AtualizaDifal();

@@ -136,6 +136,51 @@ TEST(ReacaoCampoValor, FieldChangeResetsBoxesAndSetsFlags) {
               (std::vector<std::string>{"CalculaDesoneracaoICMS", "CarregaDadosMonofasico", "CalculaICMSMonofasico"}));
 }
 
+// The FCP-ST, monophasic and destination-share edits free no box and never run the engine: the
+// FCP value follows on every exit, the monophasic values only on a change.
+TEST(ReacaoCampoValor, FcpAndMonophasicEditsRecomputeTheirOwnValues) {
+    const TCaixasLiberacao todas{true, true, true, true, true, true, true};
+    const std::vector<std::string> fcp = {"CalculaValorFCP"}, mono = {"CalculaICMSMonofasico"},
+                                   destino = {"CarregaDadosMonofasico", "CalculaICMSMonofasico"}, nada;
+    struct Caso {
+        const char* edit;
+        const std::vector<std::string>& mudou;
+        const std::vector<std::string>& igual;
+    };
+    for (const Caso& c : std::vector<Caso>{{"Edt_BaseFCPST", fcp, fcp},
+                                           {"Edt_AliquotaFCPST", fcp, fcp},
+                                           {"Edt_BaseFCPSTRet", fcp, fcp},
+                                           {"Edt_AliquotaFCPSTRet", fcp, fcp},
+                                           {"BEdt_qBCMonoReten", mono, nada},
+                                           {"BEdt_adRemICMSReten", mono, nada},
+                                           {"Edt_qBCMonoRet", mono, nada},
+                                           {"Edt_adRemICMSRet", mono, nada},
+                                           {"Edt_PercentualDestino", destino, nada},
+                                           {"Edt_vICMSMonoReten", nada, nada},
+                                           {"Edt_vICMSMonoRet", nada, nada}}) {
+        for (bool mudou : {true, false}) {
+            TReacaoCampo r = ReacaoCampoValor(c.edit, mudou, todas);
+            EXPECT_EQ(r.depois, mudou ? c.mudou : c.igual) << c.edit << mudou;
+            EXPECT_TRUE(r.caixas.empty()) << c.edit;
+            EXPECT_TRUE(r.totais.empty()) << c.edit;
+            EXPECT_FALSE(r.motor.has_value()) << c.edit;
+        }
+    }
+}
+
+TEST(PrimeiroCampoAbaImposto, EachTaxTabFocusesItsFirstField) {
+    for (auto [aba, campo] : std::vector<std::pair<const char*, const char*>>{
+             {"TabSheet10", "DBEdit20"},
+             {"TSICMSST", "DbEdtAliquotaAproveitamentoICMSST"},
+             {"TabSheet12", "DBEdit38"},
+             {"TabSheet13", "DBEdit51"},
+             {"TabSheet14", "DBEdit58"},
+             {"TabIVA", "DBEditRubro"},
+             {"tbDifal", ""},
+             {"TbS_TributacaoMonofasica", ""}})
+        EXPECT_EQ(PrimeiroCampoAbaImposto(aba), campo) << aba;
+}
+
 struct Fechamento {
     TFechamento f;
     std::vector<std::string> feito;

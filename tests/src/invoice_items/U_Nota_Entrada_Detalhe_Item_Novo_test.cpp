@@ -774,6 +774,40 @@ TEST_F(AberturaItem, TheRetainedStFormatIsChosenFromItsViewAndCarriesTheValue) {
     f->AlteraRegistro(Q_Item_Entrada);
 }
 
+// A tax tab focuses its first field; the FCP-ST values follow base × rate / 100 on leaving their
+// fields; a stock-cost box writes its column and the unit cost follows.
+TEST_F(AberturaItem, FcpValuesTabFocusAndStockCostBoxes) {
+    erp.Exec("UPDATE KODRU_MAT.ITEM_ENTRADA SET VALOR_ICMS_ST = 30, CREDITA_ICMS_ST = 0 WHERE SEQUENCIAL_NOTA_ENTRADA = 100");
+    Q_Item_Entrada->Close();
+    Q_Item_Entrada->Open();
+    ui.ExpectModal<TF_Nota_Entrada_Detalhe_Item_Novo>([&](TF_Nota_Entrada_Detalhe_Item_Novo& d) {
+        TDataSet* m = d.MainTable;
+        user::SelectPage(d.PageControl4, d.TabSheet12);
+        EXPECT_EQ(d.ActiveControl(), d.DBEdit38);
+        user::SelectPage(d.PageControl4, d.TabSheet13);
+        EXPECT_EQ(d.ActiveControl(), d.DBEdit51);
+        user::SelectPage(d.PageControl4, d.TSICMSST);
+        user::Fill(d.Edt_BaseFCPST, "1000");
+        user::Fill(d.Edt_AliquotaFCPST, "2");
+        user::Fill(d.Edt_BaseFCPSTRet, "333,33");
+        user::Fill(d.Edt_AliquotaFCPSTRet, "1,5");
+        user::Focus(d.Edt_BaseFCPST);
+        EXPECT_DOUBLE_EQ(m->FieldByName("VALOR_FCP_ST")->AsFloat(), 20.00);
+        EXPECT_DOUBLE_EQ(m->FieldByName("VALOR_FCP_ST_RET")->AsFloat(), 5.00);  // 4.99995, halves away from zero
+
+        // 500.00 of goods over 10 units; the ST of 30.00 joins the cost while "ICMS ST (+)" is ticked.
+        user::Click(d.CBICMSST);
+        EXPECT_EQ(m->FieldByName("CREDITA_ICMS_ST")->AsInteger(), 1);
+        EXPECT_DOUBLE_EQ(m->FieldByName("VALOR_UNITARIO")->AsFloat(), 53);
+        user::Click(d.CBICMSST);
+        EXPECT_EQ(m->FieldByName("CREDITA_ICMS_ST")->AsInteger(), 0);
+        EXPECT_DOUBLE_EQ(m->FieldByName("VALOR_UNITARIO")->AsFloat(), 50);
+        m->Cancel();
+        user::Click(d.B_Sair);
+    });
+    f->AlteraRegistro(Q_Item_Entrada);
+}
+
 TEST_F(AberturaItem, ATypedStockQuantityHidesTheBoxesUnlessTheReportShipsLoose) {
     erp.Exec("UPDATE KODRU_MAT.CATEGORIA_NOTA_ENTRADA SET UTILIZA_QUANTIDADE_CAIXA = 1");
     Q_Item_Entrada->Close();
