@@ -65,10 +65,64 @@ std::string TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo::PesquisaCfopRegra() {
 
 void TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo::LeImpostosItemNFe(int Indice, TTextosImpostoItem& T) {
     auto imposto = DocXML310->Get_NFe()->Get_InfNFe()->Get_Det()->Get_Item(Indice)->Get_Imposto();
-    vs::xml_import::LeICMSNFe(imposto->Get_ICMS(), T);
-    vs::xml_import::LeIPINFe(imposto->Get_IPI(), T);
-    vs::xml_import::LeCOFINSNFe(imposto->Get_COFINS(), T);
-    vs::xml_import::LePISNFe(imposto->Get_PIS(), T);
+    retornaICMS(imposto->Get_ICMS(), T);
+    retornaIPI(imposto->Get_IPI(), T);
+    retornaCOFINS(imposto->Get_COFINS(), T);
+    retornaPIS(imposto->Get_PIS(), T);
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo::LeImpostosCTe(TTextosImpostoItem& T) {
+    retornaICMSCTe(DocXMLCTe->Get_CTe()->Get_InfCte()->Get_Imp()->Get_ICMS(), T);
+}
+
+std::string TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo::retornaICMS(const std::shared_ptr<procNFe_v310::IXMLICMS>& ICMS,
+                                                                  TTextosImpostoItem& T) {
+    vs::xml_import::LeICMSNFe(ICMS, T);
+    T.AliquotaICMSReducao.clear();
+    T.AliquotaICMSReducaoST.clear();
+    T.BaseICMSSTRet.clear();
+    T.AliquotaICMSSTRet.clear();
+    T.ValorICMSSTRet.clear();
+    // The shared reader tries ICMSPart and ICMSST after ICMS90: a situation found there is none here.
+    bool anterior = false;
+    for (const std::string& cst :
+         {ICMS->Get_ICMS00()->Get_CST(), ICMS->Get_ICMS10()->Get_CST(), ICMS->Get_ICMS20()->Get_CST(), ICMS->Get_ICMS30()->Get_CST(),
+          ICMS->Get_ICMS40()->Get_CST(), ICMS->Get_ICMS51()->Get_CST(), ICMS->Get_ICMS60()->Get_CST(), ICMS->Get_ICMS70()->Get_CST(),
+          ICMS->Get_ICMS90()->Get_CST()})
+        anterior = anterior || !cst.empty();
+    if (!anterior && (!ICMS->Get_ICMSPart()->Get_CST().empty() || !ICMS->Get_ICMSST()->Get_CST().empty()))
+        for (std::string* s : {&T.CstICMS, &T.AliquotaICMS, &T.BaseICMS, &T.ValorICMS, &T.BaseICMSST, &T.AliquotaICMSST, &T.ValorICMSST})
+            s->clear();
+    // ICMSSN500's retained ST is read into the retained fields by the shared reader: kept.
+    if (T.CstICMS == "500") {
+        auto g = ICMS->Get_ICMSSN500();
+        T.BaseICMSSTRet = g->Get_VBCSTRet();
+        T.ValorICMSSTRet = g->Get_VICMSSTRet();
+    }
+    return T.CstICMS;
+}
+
+std::string TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo::retornaIPI(const std::shared_ptr<procNFe_v310::IXMLTIpi>& IPI,
+                                                                 TTextosImpostoItem& T) {
+    return vs::xml_import::LeIPINFe(IPI, T);
+}
+
+std::string TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo::retornaPIS(const std::shared_ptr<procNFe_v310::IXMLPIS>& PIS,
+                                                                 TTextosImpostoItem& T) {
+    return vs::xml_import::LePISNFe(PIS, T);
+}
+
+std::string TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo::retornaCOFINS(const std::shared_ptr<procNFe_v310::IXMLCOFINS>& COFINS,
+                                                                    TTextosImpostoItem& T) {
+    return vs::xml_import::LeCOFINSNFe(COFINS, T);
+}
+
+std::string TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo::retornaICMSCTe(const std::shared_ptr<procCTe_v200::IXMLTImp>& ICMS,
+                                                                     TTextosImpostoItem& T) {
+    vs::xml_import::LeICMSCTe(ICMS, T);
+    if (!ICMS->Get_ICMS45()->Get_CST().empty() && ICMS->Get_ICMS00()->Get_CST().empty() && ICMS->Get_ICMS20()->Get_CST().empty())
+        T.AliquotaICMS = T.BaseICMS = T.ValorICMS = "0";
+    return T.CstICMS;
 }
 
 // The issuer's open orders, each with its process, delay, value and pending value converted by

@@ -41,6 +41,20 @@ public:
     // inform the auxiliary quantity (calcula_qtd), the converted quantity as given.
     double retornaQtd(const std::string& Unidade, double QuantidadeConvertida, double Quantidade, double Material);
 
+    // The tax-group readers of this generation: the shared readers, less what this generation
+    // never reads. The ICMS of an item is the first group with a situation among ICMS00 to
+    // ICMS90 and the Simples Nacional groups: ICMSPart and ICMSST are not read (their item gets
+    // no situation), nor a base reduction, nor the ST retained before (ICMS60 gives its
+    // situation only). Kept from the shared readers: the relieved ICMS of ICMS40 is no value, and
+    // ICMSSN500's retained ST stays apart from this document's bases.
+    static std::string retornaICMS(const std::shared_ptr<procNFe_v310::IXMLICMS>& ICMS, TTextosImpostoItem& T);
+    static std::string retornaIPI(const std::shared_ptr<procNFe_v310::IXMLTIpi>& IPI, TTextosImpostoItem& T);
+    static std::string retornaPIS(const std::shared_ptr<procNFe_v310::IXMLPIS>& PIS, TTextosImpostoItem& T);
+    static std::string retornaCOFINS(const std::shared_ptr<procNFe_v310::IXMLCOFINS>& COFINS, TTextosImpostoItem& T);
+    // A CT-e's ICMS: ICMS45 reads as rate, base and value "0"; ICMS90 has no ST (its pRedBC is
+    // the base reduction, its vCred a presumed credit).
+    static std::string retornaICMSCTe(const std::shared_ptr<procCTe_v200::IXMLTImp>& ICMS, TTextosImpostoItem& T);
+
 protected:
     // ---- the save's rules of this generation (and of generation 1 unless it overrides them)
     std::string PrefixoRecusa() const override { return " - "; }
@@ -98,6 +112,7 @@ protected:
     double ValorRateadoOrdemCompra(TDataSet* Item, double r, double Base) override;
 
     void LeImpostosItemNFe(int Indice, TTextosImpostoItem& T) override;
+    void LeImpostosCTe(TTextosImpostoItem& T) override;
     void ConcluiImportacao(double Chave, TObject* Sender) override;
     [[noreturn]] void FalhaImportacao(const Exception& E) override;
     // A CT-e's charge group gives one title, for fat only (also generation 1's rule).

@@ -7,6 +7,7 @@
 
 #include "platform/xml/XMLIntf.h"
 #include "src/xml_import/LeitoresImpostos.h"
+#include "src/xml_import/U_Nota_Entrada_DE_PARA_Produtos_V2_Novo.h"
 
 namespace {
 
@@ -84,6 +85,77 @@ TEST(LeitoresLayoutsAntigos, CTe104Icms) {
               (Lido{"90", "12.00", "1200.00", "144.00", "", "", "20.00"}));
     EXPECT_EQ(le("<ICMS00><CST>00</CST><vBC>4380.00</vBC><pICMS>12.00</pICMS><vICMS>525.60</vICMS></ICMS00>"),
               (Lido{"00", "12.00", "4380.00", "525.60", "", "", ""}));
+    EXPECT_EQ(le("<ICMSSN><indSN>1</indSN></ICMSSN>"), Lido{});
+}
+
+}  // namespace
+
+namespace {
+
+// Generation 2's own readers: the groups it never reads give no situation, and it reads no base
+// reduction nor the ST retained before.
+TEST(LeitoresLayoutsAntigos, TheSecondGenerationsReaders) {
+    using TForm2 = TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo;
+    struct Caso {
+        const char* nome;
+        std::string icms, ipi;
+        Lido esperado;
+        std::string reducao;
+    } casos[] = {
+        {"ICMS20", "<ICMS20><orig>1</orig><CST>20</CST><modBC>3</modBC><pRedBC>10.00</pRedBC><vBC>90.00</vBC><pICMS>12.00</pICMS>"
+                   "<vICMS>10.80</vICMS></ICMS20>",
+         "<IPINT><CST>53</CST></IPINT>", {"120", "12.00", "90.00", "10.80", "", "", "", "", "53", "01/1.65", "06"}, ""},
+        {"ICMSPart", "<ICMSPart><orig>0</orig><CST>10</CST><modBC>3</modBC><vBC>100.00</vBC><pICMS>12.00</pICMS><vICMS>12.00</vICMS>"
+                     "<modBCST>4</modBCST><vBCST>140.00</vBCST><pICMSST>18.00</pICMSST><vICMSST>13.20</vICMSST><pBCOp>100.00</pBCOp>"
+                     "<UFST>PR</UFST></ICMSPart>",
+         "<IPINT><CST>53</CST></IPINT>", {"", "", "", "", "", "", "", "", "53", "01/1.65", "06"}, ""},
+        {"ICMSST", "<ICMSST><orig>0</orig><CST>41</CST><vBCSTRet>50.00</vBCSTRet><vICMSSTRet>9.00</vICMSSTRet>"
+                   "<vBCSTDest>0</vBCSTDest><vICMSSTDest>0</vICMSSTDest></ICMSST>",
+         "<IPINT><CST>53</CST></IPINT>", {"", "", "", "", "", "", "", "", "53", "01/1.65", "06"}, ""},
+        {"ICMS60", "<ICMS60><orig>0</orig><CST>60</CST><vBCSTRet>50.00</vBCSTRet><vICMSSTRet>9.00</vICMSSTRet></ICMS60>",
+         "<IPINT><CST>53</CST></IPINT>", {"060", "", "", "", "", "", "", "", "53", "01/1.65", "06"}, ""},
+        {"ICMSSN102", "<ICMSSN102><orig>0</orig><CSOSN>102</CSOSN></ICMSSN102>", "<IPINT><CST>53</CST></IPINT>",
+         {"102", "", "", "", "", "", "", "", "53", "01/1.65", "06"}, ""},
+        // IPINT is tried before IPITrib: its situation, and no IPI amounts.
+        {"IPINT and IPITrib", "<ICMS00><orig>0</orig><CST>00</CST><modBC>3</modBC><vBC>100.00</vBC><pICMS>12.00</pICMS>"
+                              "<vICMS>12.00</vICMS></ICMS00>",
+         "<IPINT><CST>53</CST></IPINT><IPITrib><CST>50</CST><vBC>100.00</vBC><pIPI>5.00</pIPI><vIPI>5.00</vIPI></IPITrib>",
+         {"000", "12.00", "100.00", "12.00", "", "", "", "", "53", "01/1.65", "06"}, ""},
+    };
+    for (const Caso& c : casos) {
+        std::string texto = NFe("3.10", c.icms);
+        texto.replace(texto.find("<IPINT><CST>53</CST></IPINT>"), 28, c.ipi);
+        IXMLDocumentPtr d = LoadXMLData(texto);
+        auto i = procNFe_v310::GetnfeProc310(d)->Get_NFe()->Get_InfNFe()->Get_Det()->Get_Item(0)->Get_Imposto();
+        TTextosImpostoItem t;
+        t.AliquotaICMSReducao = "lixo";
+        EXPECT_EQ(TForm2::retornaICMS(i->Get_ICMS(), t), c.esperado.cst) << c.nome;
+        TForm2::retornaIPI(i->Get_IPI(), t);
+        TForm2::retornaPIS(i->Get_PIS(), t);
+        TForm2::retornaCOFINS(i->Get_COFINS(), t);
+        EXPECT_EQ((Lido{t.CstICMS, t.AliquotaICMS, t.BaseICMS, t.ValorICMS, t.BaseICMSST, t.ValorICMSST, t.BaseICMSSTRet,
+                        t.ValorICMSSTRet, t.CstIPI, t.CstPIS + "/" + t.ValorPIS, t.CstCOFINS}),
+                  c.esperado)
+            << c.nome;
+        EXPECT_EQ(t.AliquotaICMSReducao, c.reducao) << c.nome;
+        EXPECT_EQ(t.ValorIPI + t.BaseIPI + t.AliquotaIPI, "") << c.nome;
+    }
+}
+
+TEST(LeitoresLayoutsAntigos, TheSecondGenerationsCTeIcms) {
+    auto le = [](const std::string& grupo) {
+        IXMLDocumentPtr d = LoadXMLData(
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<cteProc xmlns=\"http://www.portalfiscal.inf.br/cte\" versao=\"2.00\"><CTe>"
+            "<infCte Id=\"CTe35240312345678000195570010000001231000001230\" versao=\"2.00\"><imp><ICMS>" +
+            grupo + "</ICMS></imp></infCte></CTe></cteProc>");
+        TTextosImpostoItem t;
+        TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo::retornaICMSCTe(procCTe_v200::GetcteProc200(d)->Get_CTe()->Get_InfCte()->Get_Imp()->Get_ICMS(),
+                                                                 t);
+        return Lido{t.CstICMS, t.AliquotaICMS, t.BaseICMS, t.ValorICMS, t.BaseICMSST, t.ValorICMSST};
+    };
+    EXPECT_EQ(le("<ICMS45><CST>40</CST></ICMS45>"), (Lido{"40", "0", "0", "0", "", ""}));
+    EXPECT_EQ(le("<ICMS20><CST>20</CST><pRedBC>10.00</pRedBC><vBC>900.00</vBC><pICMS>12.00</pICMS><vICMS>108.00</vICMS></ICMS20>"),
+              (Lido{"20", "12.00", "900.00", "108.00", "", ""}));
     EXPECT_EQ(le("<ICMSSN><indSN>1</indSN></ICMSSN>"), Lido{});
 }
 
