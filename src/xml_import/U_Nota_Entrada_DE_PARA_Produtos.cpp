@@ -1,6 +1,7 @@
 // The first-generation import form: what it does otherwise than the second generation.
 #include "src/xml_import/U_Nota_Entrada_DE_PARA_Produtos.h"
 
+#include <initializer_list>
 #include <tuple>
 
 #include "platform/rtl/SysUtils.h"
@@ -8,6 +9,7 @@
 #include "platform/ui/Forms.h"
 #include "src/core/U_KODRU.h"
 #include "src/invoices/U_Nota_Entrada_Novo.h"
+#include "src/xml_import/ImportacaoXmlComum.h"
 #include "src/xml_import/LeitoresImpostos.h"
 #include "src/xml_import/NosXML.h"
 #include "src/xml_import/U_Nota_Entrada_DE_PARA_Produtos_V3_Novo_SalvarRegras.h"
@@ -58,7 +60,36 @@ TF_Nota_Entrada_DE_PARA_Produtos::TF_Nota_Entrada_DE_PARA_Produtos(TComponent* A
         c->SetCaption(titulo);
         c->DataBinding()->SetFieldName(campo);
     }
+    // The attached orders live in the header: the memo is the list, changed only by its buttons.
+    L_Documento->SetCaption("<documento>");
+    Label2 = NovoComponente<TLabel>(this, Panel_Dados, "Label2");
+    Label2->SetCaption("Ordem Compra");
+    Memo_OrdemCompra->SetParent(Panel_Dados);
+    Memo_OrdemCompra->SetEnabled(false);
+    B_OrdemCompra = NovoComponente<TSpeedButton>(this, Panel_Dados, "B_OrdemCompra");
+    B_OrdemCompra->OnClick = [this](TObject* s) { B_OrdemCompraClick(s); };
+    B_LimpaOC = NovoComponente<TSpeedButton>(this, Panel_Dados, "B_LimpaOC");
+    B_LimpaOC->SetHint("Limpar");
+    B_LimpaOC->OnClick = [this](TObject* s) { B_LimpaOCClick(s); };
+    RxMemoryData->FieldByName("CfopPara")->OnValidate = [this](TField* f) { ValidaCfopPara(f); };
     if (!F_Nota_Entrada_DE_PARA_Produtos) F_Nota_Entrada_DE_PARA_Produtos = this;
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos::FormShow(TObject* Sender) {
+    TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo::FormShow(Sender);
+    const bool nfe = vTipoDocumentoXML == "NFe";
+    pgcItens->SetHeight(nfe ? 347 : 135);
+    for (TControl* c : std::initializer_list<TControl*>{Label2, Memo_OrdemCompra, B_OrdemCompra, B_LimpaOC}) c->SetVisible(nfe);
+    tabItensCompra->SetTabVisible(nfe);
+    pgcItens->SetActivePage(tabItensNota);
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos::B_OrdemCompraClick(TObject* Sender) { b_add_ordemClick(Sender); }
+
+void TF_Nota_Entrada_DE_PARA_Produtos::B_LimpaOCClick(TObject*) {
+    RxMemoryOrdemCompra->Close();
+    RxMemoryOrdemCompra->Open();
+    AtualizaListaOrdemCompra();
 }
 
 void TF_Nota_Entrada_DE_PARA_Produtos::AtualizaListaOrdemCompra() {
@@ -121,6 +152,104 @@ std::string TF_Nota_Entrada_DE_PARA_Produtos::DataEmissaoXML(const IXMLNodePtr& 
 // Layout 1.04 lists the carried documents under the sender (rem).
 IXMLNodePtr TF_Nota_Entrada_DE_PARA_Produtos::NoDocumentosReferenciados(const IXMLNodePtr& infCte) {
     return Caminho(infCte, "rem");
+}
+
+// ---------------------------------------------------------------- look-ups and the grid's rules
+
+std::string TF_Nota_Entrada_DE_PARA_Produtos::TipoNaturezaEntrada() {
+    const std::string ufFornecedor = VarToStr(BuscaValor("KODRU_MAT.FORNECEDOR", "UF", "CGC", "", Variant(CNPJEmitente)));
+    const std::string ufEmpresa = VarToStr(BuscaValor("KODRU_FIS.EMPRESA", "UF", "CODIGO_EMPRESA", "", Variant(CodigoEmpresa)));
+    return !ufFornecedor.empty() && ufFornecedor == ufEmpresa ? "DE" : "FE";
+}
+
+std::string TF_Nota_Entrada_DE_PARA_Produtos::AbrePesquisa(const std::string& SQL) { return AbrePesquisaCodigo(SQL, 2, nullptr); }
+
+// Codes of the form enter the statements only as numbers it formatted itself, the orders through
+// key list 97, the state's nature as one of two constants.
+std::string TF_Nota_Entrada_DE_PARA_Produtos::Pesquisa(int Tipo) {
+    const std::string material =
+        FloatToStr(NumeroDe(Variant(RxMemoryData->Active() ? RxMemoryData->FieldByName("ProdutoPara")->AsString() : "")));
+    switch (Tipo) {
+        case 0:
+            if (ExistemOrdensListadas())
+                return AbrePesquisa(
+                    "SELECT M.CODIGO_MATERIAL \"Código\", SUBSTR(I.ANO_ORDEM_COMPRA || '/' || I.NUMERO_ORDEM_COMPRA, 1, 15) "
+                    "\"Ordem Compra\", NVL(M.NOME, M.DESCRICAO) \"Descrição\" FROM KODRU_MAT.ITEM_COMPRA I, KODRU_MAT.MATERIAL M "
+                    "WHERE M.CODIGO_MATERIAL = I.CODIGO_MATERIAL AND NVL(M.SITUACAO, 'D') = 'D' AND " +
+                    CondicaoOrdensListadas("I.ANO_ORDEM_COMPRA || '/' || I.NUMERO_ORDEM_COMPRA") +
+                    " UNION ALL SELECT CODIGO_MATERIAL, NULL, NVL(NOME, DESCRICAO) FROM KODRU_MAT.MATERIAL "
+                    "WHERE NVL(SITUACAO, 'D') = 'D' ORDER BY 2, 1");
+            return AbrePesquisa("SELECT CODIGO_MATERIAL \"Código\", NVL(NOME, DESCRICAO) \"Descrição\" FROM KODRU_MAT.MATERIAL "
+                                "WHERE NVL(SITUACAO, 'D') = 'D' ORDER BY CODIGO_MATERIAL");
+        case 1:
+            return AbrePesquisa("SELECT CODIGO_NATUREZA_OPERACAO \"Código\", NOME \"Descrição\" FROM KODRU_MAT.NATUREZA_OPERACAO "
+                                "WHERE OPERACAO = 'E' AND TIPO_NATUREZA = '" + TipoNaturezaEntrada() +
+                                "' ORDER BY CODIGO_NATUREZA_OPERACAO");
+        case 5:
+            return AbrePesquisa("SELECT A.CODIGO_ALMOXARIFADO \"Código\", A.NOME \"Descrição\" FROM KODRU_MAT.V_ALMOXARIFADO A "
+                                "WHERE A.CODIGO_EMPRESA = " + FloatToStr(CodigoEmpresa) +
+                                " AND EXISTS (SELECT 1 FROM KODRU_MAT.ESTOQUE E WHERE E.CODIGO_ALMOXARIFADO = "
+                                "A.CODIGO_ALMOXARIFADO AND E.CODIGO_MATERIAL = " + material + ") ORDER BY A.CODIGO_ALMOXARIFADO");
+        case 2:
+        case 3:
+        case 4:
+        case 6:
+        case 7:
+            // The situations, suppliers and units are listed as in the other generations.
+            return TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo::MontaPesquisa(Tipo);
+        default:
+            return {};
+    }
+}
+
+std::string TF_Nota_Entrada_DE_PARA_Produtos::MontaPesquisa(int Tipo) {
+    // The cost-distribution look-ups the shared screens still carry keep theirs.
+    return Tipo >= 0 && Tipo <= 7 ? Pesquisa(Tipo) : TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo::MontaPesquisa(Tipo);
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos::ValidaCfopPara(TField* Sender) {
+    const std::string cfop = Sender->AsString();
+    if (!Confere || cfop.empty()) return;
+    importacao_xml::sql::TConsulta q("SELECT 1 FROM KODRU_MAT.NATUREZA_OPERACAO WHERE OPERACAO = 'E' AND TIPO_NATUREZA = :TIPO "
+                                     "AND CODIGO_NATUREZA_OPERACAO = :CFOP",
+                                     {{"TIPO", Variant(TipoNaturezaEntrada())}, {"CFOP", Variant(cfop)}});
+    if (!q->IsEmpty()) return;
+    if (vImportacaoMultiCTe) throw Exception("CFOP inválido.");
+    Application->MessageBox("CFOP inválido.", "CFOP", MB_ICONINFORMATION);
+    Abort();
+}
+
+// The material's own unit is the row's (no conversion unit chosen for it), and the factor is that
+// of the supplier's unit.
+void TF_Nota_Entrada_DE_PARA_Produtos::rxmDataProdutoChange() {
+    TDataSet* d = RxMemoryData;
+    const std::string codigo = Trim(d->FieldByName("ProdutoPara")->AsString());
+    if (codigo.empty()) return;
+    const bool editando = d->State() == dsEdit || d->State() == dsInsert;
+    importacao_xml::sql::TConsulta m("SELECT NVL(NOME, DESCRICAO) NOME, CODIGO_UNIDADE_MEDIDA FROM KODRU_MAT.MATERIAL "
+                                     "WHERE CODIGO_MATERIAL = :CODIGO_MATERIAL AND NVL(SITUACAO, 'D') = 'D'",
+                                     {{"CODIGO_MATERIAL", Variant(NumeroDe(Variant(codigo)))}});
+    if (m->IsEmpty()) {
+        if (vImportacaoMultiCTe) throw Exception("Material não existe ou está bloqueado!");
+        Application->MessageBox("Material não existe ou está bloqueado!", "Material", MB_ICONINFORMATION);
+        if (d->State() == dsBrowse) d->Edit();
+        d->FieldByName("ProdutoPara")->Clear();
+        d->FieldByName("DescricaoProdutoPara")->Clear();
+        return;
+    }
+    if (d->State() == dsBrowse) d->Edit();
+    d->FieldByName("DescricaoProdutoPara")->SetAsString(m->FieldByName("NOME")->AsString());
+    d->FieldByName("UnidadeEstoque")->SetAsString(m->FieldByName("CODIGO_UNIDADE_MEDIDA")->AsString());
+    d->FieldByName("UnidadeMaterial")->SetAsString(m->FieldByName("CODIGO_UNIDADE_MEDIDA")->AsString());
+    verificaOrdemCompraDireta();
+    const TDestinoMaterial destino = DestinoMaterial(codigo);
+    d->FieldByName("CodigoAlmoxarifado")->SetAsFloat(destino.achou ? destino.almoxarifado : 0);
+    d->FieldByName("AplicacaoDireta")->SetAsInteger(destino.achou ? destino.direta : 0);
+    if (d->FieldByName("AplicacaoDireta")->AsInteger() == 1) FiltraDistribuicao(codigo);
+    d->Post();
+    AtualizaFatorConversao(codigo, d->FieldByName("UnidadeMedida")->AsString());
+    // Whoever set the product goes on writing its row.
+    if (editando && d->State() == dsBrowse) d->Edit();
 }
 
 void TF_Nota_Entrada_DE_PARA_Produtos::FalhaImportacao(const Exception&) { throw; }

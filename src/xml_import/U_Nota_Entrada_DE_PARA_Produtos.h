@@ -40,6 +40,32 @@ public:
     std::shared_ptr<procNFe_v200::IXMLTNfeProc> DocXML200;
     std::shared_ptr<procCTe_v104::IXMLCteProc> DocXMLCTe104;
 
+    // The header's list of attached orders (an NF-e only): the disabled memo, one order per line,
+    // changed only by the pick and the clear button.
+    TLabel* Label2;
+    TSpeedButton *B_OrdemCompra, *B_LimpaOC;
+    // The issuer's open orders to pick one from (the second generation's dialog); the rows'
+    // material data and the order items' tab follow.
+    void B_OrdemCompraClick(TObject* Sender);
+    void B_LimpaOCClick(TObject* Sender);
+
+    // The look-ups of this form, kinds 0 to 7 (empty: nothing chosen, or no such kind), all in one
+    // word-search dialog with the result in field 1 and the search on field 2.
+    std::string Pesquisa(int Tipo);
+    std::string AbrePesquisa(const std::string& SQL);
+    std::string MontaPesquisa(int Tipo) override;
+
+    // Per kind of document: the item tabs' height, the orders and DANFE controls of an NF-e, the
+    // titles' buttons and referenced documents of a CT-e.
+    void FormShow(TObject* Sender) override;
+    // The row's material: name and its own unit, warehouse and direct application, the factor of
+    // the supplier's unit; a missing or blocked material is refused with a box.
+    void rxmDataProdutoChange() override;
+    // The entry CFOPs of the supplier's state only (no family rule, no transport exception).
+    void ValidaCfopPara(TField* Sender);
+    // "DE" when the supplier is of the company's state, else "FE".
+    std::string TipoNaturezaEntrada();
+
 protected:
     void AtualizaListaOrdemCompra() override;
     // Its CFOP look-up has no family rule: always the entry CFOPs of the supplier's state.

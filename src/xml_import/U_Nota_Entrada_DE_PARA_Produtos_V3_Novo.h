@@ -155,7 +155,8 @@ public:
     std::string LeIPIItemNFe(const std::shared_ptr<procNFe_v400::IXMLTIpi>& IPI);
     std::string LePISItemNFe(const std::shared_ptr<procNFe_v400::IXMLPIS>& PIS);
     std::string LeCOFINSItemNFe(const std::shared_ptr<procNFe_v400::IXMLCOFINS>& COFINS);
-    std::string MontaPesquisa(int Tipo);
+    // The look-ups by kind (generation 1 has its own kinds 0 to 7).
+    virtual std::string MontaPesquisa(int Tipo);
     std::string AbrePesquisaCodigo(const std::string& SQL, int CampoPadrao, TParams* Parametros);
 
     // ------------------------------------------------------------ mapping (_Mapeamento)
@@ -182,7 +183,7 @@ public:
     void validaUnidadeMedida(const std::string& Unidade);
     void AtualizaFatorConversao(const std::string& Material, const std::string& Unidade);
     void AtualizaDadosMateriais();
-    void rxmDataProdutoChange();
+    virtual void rxmDataProdutoChange();
     bool AlmoxarifadoPermitido(double Almoxarifado, double Material);
     bool LeMaterial(const std::string& Codigo, const std::string& UnidadeFornecedor, std::string& Nome,
                     std::string& Unidade, std::string& UnidadeEntrada, double BoletimOcorrencia = 0);

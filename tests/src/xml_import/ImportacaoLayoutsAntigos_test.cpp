@@ -826,6 +826,135 @@ TEST_F(LayoutsAntigos, TheFirstGenerationNeverAppliesTheAutomaticEntryTaxRules) 
               4);
 }
 
+// Generation 1 takes an entry CFOP of the supplier's state, whatever the family of the
+// document's CFOP: the supplier of the NF-e is out of the company's state, so only "FE" natures.
+TEST_F(LayoutsAntigos, TheFirstGenerationTakesTheEntryCfopsOfTheSuppliersState) {
+    Direto(Documento("nfe200-torvale-31457.xml"), "NFE", "2.00", [&](TForm3& f) {
+        Categoria(f, 1);
+        TDataSet* g = f.RxMemoryData;
+        g->First();
+        ASSERT_EQ(g->FieldByName("CfopPara")->AsString(), "2101");
+        struct Caso {
+            const char *cfopDe, *cfopPara;
+            bool aceito;
+        } casos[] = {{"6101", "2556", true},
+                     // no family rule: a CFOP 5xxx of the supplier still takes an out-of-state entry
+                     {"5101", "2352", true},
+                     {"6101", "1101", false},  // within the state
+                     {"6101", "5101", false},  // an exit
+                     {"6101", "9999", false}};
+        for (const Caso& c : casos) {
+            SCOPED_TRACE(std::string(c.cfopDe) + " -> " + c.cfopPara);
+            const std::string antes = g->FieldByName("CfopPara")->AsString();
+            g->Edit();
+            g->FieldByName("CfopDe")->SetAsString(c.cfopDe);
+            if (c.aceito) {
+                g->FieldByName("CfopPara")->SetAsString(c.cfopPara);
+                EXPECT_EQ(g->FieldByName("CfopPara")->AsString(), c.cfopPara);
+            } else {
+                ui.ExpectMessage("CFOP inválido.").Caption("CFOP");
+                EXPECT_THROW(g->FieldByName("CfopPara")->SetAsString(c.cfopPara), EAbort);
+                EXPECT_EQ(g->FieldByName("CfopPara")->AsString(), antes);
+            }
+            g->Post();
+        }
+    });
+}
+
+// The row's material: its own name and unit, the factor of the supplier's unit (UN converts into
+// the thousand 1002 is counted in at 0.001), its warehouse; a blocked material empties the row.
+TEST_F(LayoutsAntigos, TheFirstGenerationFillsTheMaterialOfARowAndRefusesABlockedOne) {
+    erp.Exec("UPDATE KODRU_MAT.MATERIAL SET SITUACAO = 'B' WHERE CODIGO_MATERIAL = 2003");
+    Direto(Documento("nfe200-torvale-31457.xml"), "NFE", "2.00", [&](TForm3& f) {
+        Categoria(f, 1);
+        TDataSet* g = f.RxMemoryData;
+        ASSERT_TRUE(g->Locate("ProdutoDe", Variant("TV-3300"), {}));
+        g->Edit();
+        g->FieldByName("ProdutoPara")->SetAsString("1002");
+        g->Post();
+        EXPECT_EQ(g->FieldByName("DescricaoProdutoPara")->AsString(), "SACO VACUO 25X40");
+        EXPECT_EQ(g->FieldByName("UnidadeMaterial")->AsString(), "MIL");
+        EXPECT_DOUBLE_EQ(g->FieldByName("FatorConversao")->AsFloat(), 0.001);
+        EXPECT_DOUBLE_EQ(g->FieldByName("QuantidadeConvertida")->AsFloat(), 2.0);  // 2,000 units
+        EXPECT_EQ(g->FieldByName("CodigoAlmoxarifado")->AsInteger(), 2);           // 1002's own warehouse
+        EXPECT_EQ(g->FieldByName("AplicacaoDireta")->AsInteger(), 0);
+
+        ASSERT_TRUE(g->Locate("ProdutoDe", Variant("TV-4105"), {}));
+        ui.ExpectMessage("Material não existe ou está bloqueado!").Caption("Material");
+        g->Edit();
+        g->FieldByName("ProdutoPara")->SetAsString("2003");
+        g->Post();
+        EXPECT_TRUE(g->FieldByName("ProdutoPara")->AsString().empty());
+        EXPECT_TRUE(g->FieldByName("DescricaoProdutoPara")->AsString().empty());
+    });
+}
+
+// The material look-up offers the available materials by code and name; with orders listed,
+// their materials come first, the order in the second column. The orders are the header's
+// memo, cleared by its button; the controls are an NF-e's.
+TEST_F(LayoutsAntigos, TheFirstGenerationsOrdersAreTheHeadersListAndLeadTheMaterialLookUp) {
+    erp.Exec("UPDATE KODRU_MAT.MATERIAL SET SITUACAO = 'B' WHERE CODIGO_MATERIAL = 2003");
+    erp.Insert("KODRU_MAT.ORDEM_COMPRA", {{"CODIGO_EMPRESA", 1}, {"ANO_ORDEM_COMPRA", 2026}, {"NUMERO_ORDEM_COMPRA", 7},
+                                          {"NUMERO_ORDEM", "2026/7"}, {"APROVADO", "S"}, {"ENVIADA", 1}});
+    erp.Insert("KODRU_MAT.ITEM_COMPRA", {{"ANO_ORDEM_COMPRA", 2026}, {"NUMERO_ORDEM_COMPRA", 7}, {"CODIGO_MATERIAL", 1004},
+                                         {"QUANTIDADE", 70}, {"CODIGO_UNIDADE_MEDIDA", "RL"}, {"VALOR_UNITARIO", 2.5},
+                                         {"VALOR_TOTAL", 175}, {"APROVADO", 1}});
+    F_PesquisaGlobal5 = Create<TF_PesquisaGlobal5>(Application);
+    struct Libera {
+        ~Libera() {
+            F_PesquisaGlobal5->Free();
+            F_PesquisaGlobal5 = nullptr;
+        }
+    } libera;
+    auto oferecidos = [&](TForm3& f) {
+        std::vector<std::pair<std::string, std::string>> linhas;
+        ui.ExpectModal<TF_PesquisaGlobal5>([&](TF_PesquisaGlobal5& p) {
+            TDataSet* q = p.Query;
+            for (q->First(); !q->Eof(); q->Next())
+                linhas.emplace_back(q->FieldByName("Código")->AsString(),
+                                    q->FindField("Ordem Compra") ? q->FieldByName("Ordem Compra")->AsString() : "-");
+            p.SetModalResult(mrCancel);
+        });
+        EXPECT_EQ(f.MontaPesquisa(0), "");
+        return linhas;
+    };
+    Direto(Documento("nfe200-torvale-31457.xml"), "NFE", "2.00", [&](TForm3& f3) {
+        auto& f = dynamic_cast<TF_Nota_Entrada_DE_PARA_Produtos&>(f3);
+        for (TControl* c : std::initializer_list<TControl*>{f.Label2, f.Memo_OrdemCompra, f.B_OrdemCompra, f.B_LimpaOC, f.btnPreview})
+            EXPECT_TRUE(c->Visible()) << c->Name();
+        EXPECT_FALSE(f.Memo_OrdemCompra->Enabled());
+        EXPECT_EQ(f.pgcItens->Height(), 347);
+        Categoria(f, 1);
+        auto todos = oferecidos(f);
+        ASSERT_FALSE(todos.empty());
+        EXPECT_EQ(todos.front(), (std::pair<std::string, std::string>{"1001", "-"}));
+        EXPECT_EQ(std::count(todos.begin(), todos.end(), std::pair<std::string, std::string>{"2003", "-"}), 0);
+
+        TDataSet* o = f.RxMemoryOrdemCompra;
+        o->Append();
+        o->FieldByName("ANO_ORDEM_COMPRA")->SetAsFloat(2026);
+        o->FieldByName("NUMERO_ORDEM_COMPRA")->SetAsString("7");
+        o->Post();
+        EXPECT_EQ(Trim(f.Memo_OrdemCompra->Lines()->Text()), "2026/7");
+        auto comOrdem = oferecidos(f);
+        ASSERT_EQ(comOrdem.size(), todos.size() + 1);
+        EXPECT_EQ(comOrdem.front(), (std::pair<std::string, std::string>{"1004", "2026/7"}));
+        EXPECT_EQ(comOrdem[1].second, "");
+
+        f.B_LimpaOC->Click();
+        EXPECT_TRUE(Trim(f.Memo_OrdemCompra->Lines()->Text()).empty());
+        EXPECT_EQ(f.qryItensCompra->RecordCount(), 0);
+    });
+    Direto(Documento("cte104-rodavia-88214.xml"), "CTE", "1.04", [&](TForm3& f3) {
+        auto& f = dynamic_cast<TF_Nota_Entrada_DE_PARA_Produtos&>(f3);
+        for (TControl* c : std::initializer_list<TControl*>{f.Label2, f.Memo_OrdemCompra, f.B_OrdemCompra, f.B_LimpaOC, f.btnPreview})
+            EXPECT_FALSE(c->Visible()) << c->Name();
+        EXPECT_TRUE(f.pTituloPagar->Visible());
+        EXPECT_TRUE(f.grpDocReferenciados->Visible());
+        EXPECT_EQ(f.pgcItens->Height(), 135);
+    });
+}
+
 // ---------------------------------------------------------------- the DANFE preview
 
 namespace {
