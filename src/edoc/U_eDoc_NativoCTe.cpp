@@ -57,7 +57,7 @@ void TF_eDoc_Nativo::atualizarSituacaoCTe(TRetornoManager& r, bool descartar) {
     const int id = static_cast<int>(r.id_documento);
     if (r.situacao == "A") edoc_cte::SetarCTeAutorizado(r);
     else if (r.situacao == "G") edoc_cte::SetarCTeDenegado(id);
-    else if (r.situacao == "C") setarSituacaoCTeCancelado(r.chaveAcesso, "R", r.dataCancelamento, std::string(), id);
+    else if (r.situacao == "C") setarSituacaoCTeCancelado(r.chaveAcesso, "R", r.dataCancelamento, r.xmlDestinatario, id);
     else if (r.situacao == "P") edoc_cte::SetarCTeProcessamento(id);
     else if (r.situacao == "D" && descartar) edoc_cte::SetarCTeDigitacao(id);
 }
@@ -72,7 +72,8 @@ void TF_eDoc_Nativo::consultarCTe(const std::string& chave, TRetornoManager& r, 
     TRetornoManager lido;
     try {
         lido = LeRetornoSefaz(resposta);
-        TomaXml(lido);
+        // the consultation's reply stays with the outcome: it is the XML a cancelled CT-e keeps
+        lido.xmlDestinatario = TomaXml(lido);
     } catch (const std::exception&) {
         if (!Contem(resposta, "cStat")) throw;
         lido = TRetornoManager();

@@ -267,6 +267,16 @@ TEST_F(NativoCTe, AnAuthorisedCTeIsCancelledWithItsEventAndItsEndorsementCancell
     EXPECT_EQ(erp.Value("SELECT SITUACAO_AVERBACAO FROM KODRU_FIS.CTE_SEGURO").AsString(), "C") << log;
 }
 
+TEST_F(NativoCTe, AResolveThatFindsTheCTeCancelledKeepsTheConsultationAsItsCancellationXml) {
+    erp.Exec("UPDATE KODRU_FIS.CTE SET SITUACAO = 'P'");
+    sefaz.SituacaoCTe(kChave1, 101, "Cancelamento do CT-e homologado");
+    const std::string log = NaAbaCTe([](TF_eDoc_Nativo& f) { user::Click(f.btnResolve); });
+    ASSERT_EQ(Situacao(1), "C") << log;
+    const std::string xml = erp.Value("SELECT XML_CANCELAMENTO FROM KODRU_FIS.CTE WHERE ID_CTE = 1").AsString();
+    EXPECT_NE(xml.find("<retConsSitCTe"), std::string::npos) << xml;
+    EXPECT_NE(xml.find("<cStat>101</cStat>"), std::string::npos) << xml;
+}
+
 TEST_F(NativoCTe, ACTeIssuedOutsideTheSystemIsCancelledWithoutAnEvent) {
     erp.Insert("KODRU_FIS.CATEGORIA_CTE", {{"ID_CATEGORIA_CTE", 3}, {"DOCUMENTO_EMITIDO_FORA_SISTEMA", 1}});
     erp.Exec("UPDATE KODRU_FIS.CTE SET SITUACAO = 'A', ID_CATEGORIA_CTE = 3");
