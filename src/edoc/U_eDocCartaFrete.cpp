@@ -17,9 +17,34 @@ using vs::dados::QueryPtr;
 
 using vs::dados::Consulta;
 
-// One row per letter of the CT-e of list 1 and of the given list; letters of the own fleet
-// (subcontractor with a company's CNPJ) are left out. The balance does not subtract the other
-// discounts, which the letter shows apart.
+// An entity's name, trade name, documents and address under the given prefix.
+std::string Entidade(const std::string& e, const std::string& p) {
+    return e + ".nome nome_" + p + ", " + e + ".fantasia fantasia_" + p + ", " + e + ".cpf_cnpj cnpj_" + p + ", " + e +
+           ".rg_inscricao ie_" + p + ", " + e + ".endereco rua_" + p + ", " + e + ".numero numero_" + p + ", " + e +
+           ".endereco || ' - ' || " + e + ".numero endereco_" + p + ", " + e + ".cep cep_" + p + ", " + e + ".cidade cidade_" +
+           p + ", " + e + ".uf uf_" + p + ", ";
+}
+
+// The driver's employee record, found by the CPF of its entity.
+std::string Motorista(const std::string& coluna, const std::string& nome) {
+    return "(SELECT MAX(" + coluna + ") FROM kodru_rh.funcionario fm, kodru_ven.entidade dm "
+           "WHERE dm.id_entidade = fm.id_entidade AND kodru.so_numero(dm.cpf_cnpj) = kodru.so_numero(m.cpf)) " + nome + ", ";
+}
+
+// Vehicle n (1 to 4) of the trip: code, brand (the asset's, else the vehicle's description), plate.
+std::string Veiculo(int n) {
+    const std::string k = std::to_string(n), e = "eq" + k,
+                      codigo = "v.codigo_veiculo" + (n == 1 ? std::string() : k);
+    return codigo + " codigo_veiculo" + k + ", NVL((SELECT MAX(mb.descricao) FROM kodru_fis.bem b, kodru_fis.marca_bem mb "
+           "WHERE b.id_bem = " + e + ".id_bem AND mb.id_marca_bem = b.id_marca_bem), "
+           "SUBSTR(KODRU_FRO.DESCRICAO_EQUIPAMENTO(" + codigo + "), 1, 30)) marca_veiculo" + k + ", " + e +
+           ".numero_placa placa_veiculo" + k + ", " + e + ".cidade_placa cidade_placa_veiculo" + k + ", " + e +
+           ".uf_placa uf_placa_veiculo" + k + ", ";
+}
+
+// One row per letter of the CT-e of list 1 and of the given list, times its drivers and cargo
+// rows; letters of the own fleet (subcontractor with a company's CNPJ) are left out. The balance
+// does not subtract the other discounts, which the letter shows apart.
 std::string SqlCartaFrete(int lista) {
     return "SELECT f.sequencial_carta_frete, f.id_cte, c.serie, c.numero_documento, c.chave_acesso, "
            "LPAD(TO_CHAR(TO_NUMBER(c.serie || c.numero_documento)), 13, '0') numero_carta_frete, c.data_emissao, "
@@ -28,27 +53,42 @@ std::string SqlCartaFrete(int lista) {
            "NVL(p.valor_inss_subcontratado, 0) valor_inss, NVL(p.valor_sest_senat_subcontratado, 0) valor_sistsenat, "
            "NVL(p.valor_irrf_subcontratado, 0) valor_irrf, NVL(c.subcontratado_adiantamento, 0) subcontratado_adiantamento, "
            "f.valor_subcontratacao valor_combinado, f.quantidade_entregue, f.percentual_tolerancia, f.tipo_tolerancia, "
-           "NVL(f.outros_descontos, 0) outros_descontos, c.valor_prestacao_servico_total, "
+           "NVL(f.outros_descontos, 0) outros_descontos, c.valor_total_carga, c.valor_prestacao_servico_total, "
            "NVL(f.total_subcontratacao, 0) - NVL(p.valor_inss_subcontratado, 0) - NVL(p.valor_sest_senat_subcontratado, 0) - "
            "NVL(c.subcontratado_adiantamento, 0) - NVL(p.carta_frete_pedagio_valor, 0) - NVL(p.valor_irrf_subcontratado, 0) - "
            "NVL(p.carta_frete_seguro_valor, 0) saldo_receber, "
-           "(SELECT MAX(fu.nome) FROM kodru_rh.funcionario fu WHERE UPPER(fu.username) = TRIM(USER)) funcinario, "
-           "em.nome nome_emitente, em.fantasia fantasia_emitente, em.cpf_cnpj cnpj_emitente, "
-           "em.rg_inscricao ie_emitente, em.endereco || ' - ' || em.numero endereco_emitente, em.cep cep_emitente, "
-           "em.cidade cidade_emitente, em.uf uf_emitente, "
-           "tm.nome nome_tomador, tm.cpf_cnpj cnpj_tomador, tm.endereco || ' - ' || tm.numero endereco_tomador, "
-           "tm.cidade cidade_tomador, tm.uf uf_tomador, "
-           "sb.nome nome_subcontratado, sb.cpf_cnpj cnpj_subcontratado, sb.cidade cidade_subcontratado, "
-           "sb.uf uf_subcontratado, sb.fone fone_subcontratado "
+           "(SELECT MAX(fu.nome) FROM kodru_rh.funcionario fu WHERE UPPER(fu.username) = TRIM(USER)) funcinario, " +
+           Entidade("em", "emitente") +
+           "em.cep || ' - ' || em.cidade || ' - ' || em.numero cep_cidade_emitente, " + Entidade("tm", "tomador") +
+           "m.nome nome_motorista, m.cpf cpf_motorista, " + Motorista("dm.rg_inscricao", "rg_motorista") +
+           Motorista("dm.fone", "fone_motorista") + Motorista("dm.cidade", "cidade_motorista") +
+           Motorista("dm.uf", "uf_motorista") + Motorista("fm.numero_cnh", "cnh_motorista") +
+           Motorista("fm.validade_cnh", "validade_cnh_motorista") + Motorista("fm.numero_pis", "pis_motorista") +
+           "sb.nome nome_subcontratado, sb.endereco || ' - ' || sb.numero endereco_subcontratado, "
+           "sb.cidade cidade_subcontratado, sb.uf uf_subcontratado, sb.fone fone_subcontratado, "
+           "sb.cpf_cnpj cnpj_subcontratado, sb.rg_inscricao rg_subcontratado, "
+           "ex.nome || ' - ' || ex.endereco coleta, rc.nome || ' - ' || rc.endereco entrega, "
+           "vc.produto_predominante, cg.quantidade || ' ' || cg.tipo_medida quantidade_carga, " +
+           Veiculo(1) + Veiculo(2) + Veiculo(3) + Veiculo(4) +
+           "c.id_entidade_emitente "
            "FROM kodru_fis.cte_carta_frete f, kodru_fis.cte c, kodru_fis.cte_viagem_pedido p, kodru_fis.cte_viagem v, "
-           "kodru_ven.entidade em, kodru_ven.entidade tm, kodru_ven.entidade sb "
-           "WHERE c.id_cte = f.id_cte AND p.id_cte(+) = c.id_cte AND v.id_cte_viagem(+) = p.id_cte_viagem "
-           "AND em.id_entidade(+) = c.id_entidade_emitente AND tm.id_entidade(+) = c.id_entidade_tomador "
-           "AND sb.id_entidade(+) = v.id_subcontratado "
+           "kodru_ven.entidade em, kodru_ven.entidade tm, kodru_ven.entidade sb, kodru_ven.entidade ex, "
+           "kodru_ven.entidade rc, kodru_fis.cte_motorista m, kodru_fis.cte_carga cg, kodru_fis.v_cte vc, "
+           "kodru_fro.equipamento eq1, kodru_fro.equipamento eq2, kodru_fro.equipamento eq3, kodru_fro.equipamento eq4 "
+           "WHERE c.id_cte = f.id_cte AND p.id_cte = c.id_cte AND v.id_cte_viagem = p.id_cte_viagem "
+           "AND em.id_entidade(+) = c.id_entidade_emitente "
+           "AND tm.id_entidade(+) = CASE c.tomador_papel WHEN 0 THEN c.id_entidade_remetente "
+           "WHEN 1 THEN c.id_entidade_expedidor WHEN 2 THEN c.id_entidade_recebedor "
+           "WHEN 3 THEN c.id_entidade_destinatario WHEN 4 THEN c.tomador_id_entidade END "
+           "AND sb.id_entidade(+) = v.id_subcontratado AND ex.id_entidade(+) = c.id_entidade_expedidor "
+           "AND rc.id_entidade(+) = c.id_entidade_recebedor AND m.id_cte(+) = c.id_cte AND cg.id_cte(+) = c.id_cte "
+           "AND vc.id_cte(+) = c.id_cte AND eq1.codigo_equipamento(+) = v.codigo_veiculo "
+           "AND eq2.codigo_equipamento(+) = v.codigo_veiculo2 AND eq3.codigo_equipamento(+) = v.codigo_veiculo3 "
+           "AND eq4.codigo_equipamento(+) = v.codigo_veiculo4 "
            "AND c.id_cte IN (SELECT numero FROM kodru.clausula_in WHERE chave = 1) "
            "AND c.id_cte IN (SELECT numero FROM kodru.clausula_in WHERE chave = " + std::to_string(lista) + ") "
            "AND NOT EXISTS (SELECT 1 FROM kodru_fis.empresa e WHERE kodru.so_numero(e.cgc) = kodru.so_numero(sb.cpf_cnpj)) "
-           "ORDER BY f.sequencial_carta_frete";
+           "ORDER BY f.sequencial_carta_frete, m.id_cte_motorista, cg.id_cte_carga";
 }
 
 using vs::dados::Txt;
@@ -109,13 +149,31 @@ TCartaFreteEdoc::TCartaFreteEdoc(TComponent* AOwner) : TComponent(AOwner) {
     m.RotulosNaLargura = true;
     m.NomeCampo = TMontaRelatorio::ncNumeroDosRotulos;
     // three copies of the letter per page
-    const int altura = 340;
+    const int altura = 540;
     TReportBand* banda = m.Banda(rbDetail, "ppDetailBand7", altura * 3);
     auto rotulo = [&](const std::string& nome, const std::string& texto, int x, int y, int w) {
         return nome.empty() ? m.Rotulo(banda, texto, x, y, w) : m.Rotulo(banda, nome, texto, x, y, w);
     };
     auto campo = [&](const std::string& coluna, int x, int y, int w, bool valor = false) {
         return valor ? m.Valor(banda, coluna, x, y, w) : m.Campo(banda, coluna, x, y, w);
+    };
+    // a line of captioned fields: {caption, column, width of the field}
+    struct Item {
+        const char* rotulo;
+        const char* coluna;
+        int largura;
+    };
+    auto linha = [&](int y, std::initializer_list<Item> itens) {
+        int x = 0;
+        for (const Item& i : itens) {
+            if (*i.rotulo) {
+                const int w = 8 + 6 * static_cast<int>(std::string(i.rotulo).size());
+                rotulo("", i.rotulo, x, y, w);
+                x += w;
+            }
+            campo(i.coluna, x, y, i.largura);
+            x += i.largura + 8;
+        }
     };
     const char* sufixo[] = {"", "1", "2"};
     for (int copia = 0; copia < 3; ++copia) {
@@ -140,54 +198,122 @@ TCartaFreteEdoc::TCartaFreteEdoc(TComponent* AOwner) : TComponent(AOwner) {
         TReportLabel* sv = rotulo(std::string("pplblSemValor") + std::to_string(copia + 1), "Sem Valor", 600, y + 64, 100);
         sv->SetVisible(false);
         (copia == 0 ? pplblSemValor1 : copia == 1 ? pplblSemValor2 : pplblSemValor3) = sv;
-        rotulo("", "Tomador:", 0, y + 70, 70);
-        campo("NOME_TOMADOR", 70, y + 70, 250);
-        campo("CNPJ_TOMADOR", 330, y + 70, 140);
-        rotulo("", "CT-e:", 0, y + 86, 40);
-        campo("CHAVE_ACESSO", 40, y + 86, 360);
-        rotulo("", "Proprietário:", 0, y + 102, 80);
-        campo("NOME_SUBCONTRATADO", 80, y + 102, 250);
-        campo("CNPJ_SUBCONTRATADO", 340, y + 102, 140);
+        // the paying client, the driver and the CT-e
+        linha(y + 70, {{"Cliente Pagador:", "NOME_TOMADOR", 250}, {"CNPJ:", "CNPJ_TOMADOR", 130}, {"I.E.:", "IE_TOMADOR", 110}});
+        linha(y + 86, {{"", "ENDERECO_TOMADOR", 300}, {"", "CIDADE_TOMADOR", 150}, {"", "UF_TOMADOR", 30}});
+        linha(y + 102, {{"Motorista:", "NOME_MOTORISTA", 230}, {"CPF:", "CPF_MOTORISTA", 110},
+                        {"RG:", "RG_MOTORISTA", 100}, {"Fone:", "FONE_MOTORISTA", 100}});
+        linha(y + 118, {{"CNH:", "CNH_MOTORISTA", 110}, {"Validade:", "VALIDADE_CNH_MOTORISTA", 80},
+                        {"PIS:", "PIS_MOTORISTA", 110}, {"", "CIDADE_MOTORISTA", 150}, {"", "UF_MOTORISTA", 30}});
+        linha(y + 134, {{"CT-e:", "CHAVE_ACESSO", 360}});
+        // the goods carried
+        linha(y + 150, {{"Mercadoria:", "PRODUTO_PREDOMINANTE", 200}, {"Quantidade:", "QUANTIDADE_CARGA", 120}});
+        rotulo("", "Valor:", 520, y + 150, 50);
+        campo("VALOR_TOTAL_CARGA", 570, y + 150, 100, true);
+        rotulo("", "Notas:", 0, y + 166, 50);
+        Documentos.push_back(rotulo("", "", 50, y + 166, 650));
+        linha(y + 182, {{"Coleta:", "COLETA", 600}});
+        linha(y + 198, {{"Entrega:", "ENTREGA", 600}});
+        // the owner and the vehicles
+        linha(y + 214, {{"Proprietário:", "NOME_SUBCONTRATADO", 230}, {"CPF/CNPJ:", "CNPJ_SUBCONTRATADO", 120},
+                        {"RG/I.E.:", "RG_SUBCONTRATADO", 100}});
+        linha(y + 230, {{"", "ENDERECO_SUBCONTRATADO", 260}, {"", "CIDADE_SUBCONTRATADO", 150}, {"", "UF_SUBCONTRATADO", 30},
+                        {"Fone:", "FONE_SUBCONTRATADO", 100}});
+        for (int v = 1; v <= 4; ++v) {
+            const std::string k = std::to_string(v);
+            const std::string c[] = {"CODIGO_VEICULO" + k, "MARCA_VEICULO" + k, "PLACA_VEICULO" + k,
+                                     "CIDADE_PLACA_VEICULO" + k, "UF_PLACA_VEICULO" + k};
+            linha(y + 230 + v * 16, {{"Veículo:", c[0].c_str(), 60}, {"Marca:", c[1].c_str(), 200},
+                                     {"Placa:", c[2].c_str(), 80}, {"", c[3].c_str(), 150}, {"", c[4].c_str(), 30}});
+        }
+        // the settlement: the breakage, the difference and the missing goods are filled in on arrival
         const std::pair<const char*, const char*> acerto[] = {
             {"Frete Combinando R$", "VALOR_COMBINADO"},      {"Peso Chegada", "QUANTIDADE_ENTREGUE"},
-            {"Tolerância %", "PERCENTUAL_TOLERANCIA"},       {"Total", "TOTAL_SUBCONTRATACAO"},
+            {"Tolerância %", "PERCENTUAL_TOLERANCIA"},       {"Descontar Quebras", ""},
+            {"Total", "TOTAL_SUBCONTRATACAO"},               {"Diferença", ""},
             {"Adiantamento de Frete", "SUBCONTRATADO_ADIANTAMENTO"}, {"(-) Imp Renda na Fonte", "VALOR_IRRF"},
             {"(-) Seguro", "VALOR_SEGURO"},                  {"(-) INSS", "VALOR_INSS"},
-            {"(-) SEST/SENAT", "VALOR_SISTSENAT"},           {"(-) Pedagio", "VALOR_PEDAGIO"},
-            {"(-) Outros", "OUTROS_DESCONTOS"},              {"Saldo a Receber", "SALDO_RECEBER"}};
+            {"(-) Falta Mercadorias kg", ""},                {"(-) SEST/SENAT", "VALOR_SISTSENAT"},
+            {"(-) Pedagio", "VALOR_PEDAGIO"},                {"(-) Outros", "OUTROS_DESCONTOS"},
+            {"Saldo a Receber", "SALDO_RECEBER"}};
         int n = 0;
         for (const auto& [t, c] : acerto) {
-            const int cx = (n % 2) * 360, cy = y + 124 + (n / 2) * 16;
+            const int cx = (n % 2) * 360, cy = y + 314 + (n / 2) * 16;
             rotulo("", t, cx, cy, 170);
-            campo(c, cx + 170, cy, 110, true);
+            if (*c) campo(c, cx + 170, cy, 110, true);
             ++n;
         }
         std::vector<TReportLabel*>& memo = copia == 0 ? ppMemo3 : copia == 1 ? ppMemo1 : ppMemo2;
         for (int l = 0; l < 3; ++l)
             memo.push_back(rotulo(std::string(copia == 0 ? "ppMemo3" : copia == 1 ? "ppMemo1" : "ppMemo2") + "_" +
                                       std::to_string(l + 1),
-                                  "", 0, y + 230 + l * 16, 500));
-        rotulo("", "Reimpresso por:", 0, y + 290, 110);
-        campo("FUNCINARIO", 110, y + 290, 250);
+                                  "", 0, y + 450 + l * 16, 500));
+        rotulo("", "Obs.", 0, y + 500, 40);
+        rotulo("", "Reimpresso por:", 0, y + 516, 110);
+        campo("FUNCINARIO", 110, y + 516, 250);
     }
-    banda->BeforePrint = [this](TReportBand*, bool&) {
-        // the logo is looked up once
-        if (Logos[0]->Visible() && Logos[0]->Tag() == 0) {
-            for (TReportImage* l : Logos) l->SetTag(1);
-            try {
-                TBytes logo = LogotipoEmpresa();
-                for (TReportImage* l : Logos) l->SetPicture(logo);
-            } catch (const std::exception&) {
-            }
-        }
+    banda->BeforePrint = [this](TReportBand*, bool&) { ppDetailBand7BeforePrint(); };
+    ppCartaFrete->BeforePrint = [this](TBandReport*, bool&) { ppCartaFreteBeforePrint(); };
+
+    // the emission record, written through its update object as soon as a row is posted
+    qryImpressaocartaFrete = new TQuery(this);
+    qryImpressaocartaFrete->SetName("qryImpressaocartaFrete");
+    qryImpressaocartaFrete->DatabaseName = "Data_Base";
+    qryImpressaocartaFrete->SQL.SetText(
+        "SELECT e.id_cte_carta_frete_emissao, e.id_cte_carta_frete, e.usuario, e.data "
+        "FROM kodru_fis.cte_carta_frete_emissao e "
+        "WHERE e.id_cte_carta_frete = :sequencial_carta_frete");
+    qryImpressaocartaFrete->CachedUpdates = true;
+    updImpressaoCartaFrete = new TUpdateSQL(this);
+    updImpressaoCartaFrete->SetName("updImpressaoCartaFrete");
+    updImpressaoCartaFrete->InsertSQL.SetText(
+        "INSERT INTO kodru_fis.cte_carta_frete_emissao (id_cte_carta_frete_emissao, id_cte_carta_frete, usuario, data) "
+        "VALUES (:id_cte_carta_frete_emissao, :id_cte_carta_frete, :usuario, :data)");
+    updImpressaoCartaFrete->ModifySQL.SetText(
+        "UPDATE kodru_fis.cte_carta_frete_emissao SET id_cte_carta_frete_emissao = :id_cte_carta_frete_emissao, "
+        "id_cte_carta_frete = :id_cte_carta_frete, usuario = :usuario, data = :data "
+        "WHERE id_cte_carta_frete_emissao = :OLD_id_cte_carta_frete_emissao AND id_cte_carta_frete = :OLD_id_cte_carta_frete");
+    updImpressaoCartaFrete->DeleteSQL.SetText(
+        "DELETE FROM kodru_fis.cte_carta_frete_emissao WHERE id_cte_carta_frete_emissao = :OLD_id_cte_carta_frete_emissao");
+    qryImpressaocartaFrete->SetUpdateObject(updImpressaoCartaFrete);
+    qryImpressaocartaFrete->AfterInsert = [](TDataSet* d) {
+        d->FieldByName("USUARIO")->SetAsString(UsuarioAtual());
+        d->FieldByName("DATA")->SetAsDateTime(DataHoraServidor());
     };
+    qryImpressaocartaFrete->AfterPost = [this](TDataSet*) {
+        qryImpressaocartaFrete->ApplyUpdates();
+        qryImpressaocartaFrete->CommitUpdates();
+    };
+}
+
+void TCartaFreteEdoc::ppDetailBand7BeforePrint() {
+    // the logo is looked up once
+    if (Logos[0]->Visible() && Logos[0]->Tag() == 0) {
+        for (TReportImage* l : Logos) l->SetTag(1);
+        try {
+            TBytes logo = LogotipoEmpresa();
+            for (TReportImage* l : Logos) l->SetPicture(logo);
+        } catch (const std::exception&) {
+        }
+    }
+    // the documents carried: their numbers, else the number inside their keys
+    std::string documentos;
+    if (TDataSet* d = ppCartaFrete->DataSet(); d && d->Active() && !d->IsEmpty()) {
+        QueryPtr q = Consulta("SELECT NVL(d.numero_documento, SUBSTR(d.nfe_chave_acesso, 26, 9)) documento "
+                              "FROM kodru_fis.cte_documento d WHERE d.id_cte = :id_cte ORDER BY d.id_cte_documento");
+        q->ParamByName("id_cte")->SetValue(d->FieldByName("ID_CTE")->Value());
+        q->Open();
+        for (; !q->Eof(); q->Next()) documentos += (documentos.empty() ? "" : ",") + q->Fields[0]->AsString();
+    }
+    for (TReportLabel* l : Documentos) l->SetCaption(documentos);
 }
 
 void TCartaFreteEdoc::semValor(bool visivel) {
     for (TReportLabel* l : {pplblSemValor1, pplblSemValor2, pplblSemValor3}) l->SetVisible(visivel);
 }
 
-void TCartaFreteEdoc::textos(TQuery* dados) {
+void TCartaFreteEdoc::ppCartaFreteBeforePrint() {
+    TDataSet* dados = ppCartaFrete->DataSet();
     dados->First();
     const std::string ciot = Trim(Txt(dados, "REGISTRO_CIOT"));
     if (!ciot.empty()) {
@@ -202,14 +328,19 @@ void TCartaFreteEdoc::textos(TQuery* dados) {
         ppLabel278->SetCaption("");
         Linhas(ppMemo2, {"A T E N Ç Ã O", "NÃO VALE PARA RECEBIMENTO DE FRETE"});
     }
-    // the carrier's header switch
+    if (verificarCabecalhoCartaFrete()) configurarCabecalhoCartaFrete(!ciot.empty());
+}
+
+bool TCartaFreteEdoc::verificarCabecalhoCartaFrete() {
     QueryPtr q = Consulta("SELECT p.retirar_cabecalho_carta_frete FROM kodru_ven.Parametros p "
                           "WHERE p.sequencial_transportadora = :sequencial_transportadora "
                           "AND p.retirar_cabecalho_carta_frete = 1");
     q->ParamByName("sequencial_transportadora")->SetAsFloat(emitente_);
     q->Open();
-    if (q->IsEmpty()) return;
-    const bool mostra = !ciot.empty();
+    return !q->IsEmpty();
+}
+
+void TCartaFreteEdoc::configurarCabecalhoCartaFrete(bool mostra) {
     for (TReportImage* l : Logos) l->SetVisible(mostra);
     for (TReportPrintable* p : Cabecalho) p->SetVisible(mostra);
     for (TReportLabel* l : {ppLabel153, ppLabel218, ppLabel278}) l->SetVisible(mostra);
@@ -220,7 +351,6 @@ void TCartaFreteEdoc::imprimir(TQuery* dados, bool imprimir) {
     for (int i = 0; i < ComponentCount(); ++i)
         if (auto* t = dynamic_cast<TReportDBText*>(Components(i))) t->SetDataSet(dados);
     ppCartaFrete->SetDataSet(dados);
-    textos(dados);
     if (imprimir)
         ppCartaFrete->Print(false);
     else
@@ -228,14 +358,15 @@ void TCartaFreteEdoc::imprimir(TQuery* dados, bool imprimir) {
 }
 
 void TCartaFreteEdoc::registrarEmissaoCartaFrete(double sequencial) {
-    QueryPtr q = Consulta(
-        "INSERT INTO kodru_fis.cte_carta_frete_emissao (id_cte_carta_frete_emissao, id_cte_carta_frete, usuario, data) "
-        "VALUES (:id, :carta, :usuario, :data)");
-    q->ParamByName("id")->SetAsFloat(ProximaSequencia("KODRU_FIS.SQ_CTE_CARTA_FRETE_EMISSAO"));
-    q->ParamByName("carta")->SetAsFloat(sequencial);
-    q->ParamByName("usuario")->SetAsString(UsuarioAtual());
-    q->ParamByName("data")->SetAsDateTime(DataHoraServidor());
-    q->ExecSQL();
+    TQuery* q = qryImpressaocartaFrete;
+    if (!q->Active()) {
+        q->ParamByName("sequencial_carta_frete")->SetAsFloat(sequencial);
+        q->Open();
+    }
+    q->Insert();
+    q->FieldByName("ID_CTE_CARTA_FRETE_EMISSAO")->SetAsFloat(ProximaSequencia("KODRU_FIS.SQ_CTE_CARTA_FRETE_EMISSAO"));
+    q->FieldByName("ID_CTE_CARTA_FRETE")->SetAsFloat(sequencial);
+    q->Post();
 }
 
 void TCartaFreteEdoc::imprimeCartaFrete(TDataSet* sel, bool imprimir) {
@@ -280,7 +411,7 @@ void TCartaFreteEdoc::controlarReimpressaoCartaFrete(bool imprimir) {
     d->Open();
     if (d->IsEmpty()) {
         semValor(true);
-        this->imprimir(Q_CartaFreteImpressa, imprimir);
+        imprimirCartaFreteImpressa(imprimir);
         return;
     }
     std::string numeros;
@@ -297,8 +428,10 @@ void TCartaFreteEdoc::controlarReimpressaoCartaFrete(bool imprimir) {
         for (Q_CartaFreteImpressa->First(); !Q_CartaFreteImpressa->Eof(); Q_CartaFreteImpressa->Next())
             registrarEmissaoCartaFrete(Q_CartaFreteImpressa->FieldByName("SEQUENCIAL_CARTA_FRETE")->AsFloat());
     }
-    this->imprimir(Q_CartaFreteImpressa, imprimir);
+    imprimirCartaFreteImpressa(imprimir);
 }
+
+void TCartaFreteEdoc::imprimirCartaFreteImpressa(bool imprimir) { this->imprimir(Q_CartaFreteImpressa, imprimir); }
 
 void TCartaFreteEdoc::geraNotaEntradaCartaFrete() {
     // A letter is asked for its invoice whether it printed first or again: the carrier's

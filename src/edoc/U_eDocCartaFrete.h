@@ -38,18 +38,28 @@ public:
     // the issuer's header of the three copies (logos aside): fields and their labels
     std::vector<TReportPrintable*> Cabecalho;
     std::vector<TReportImage*> Logos;
+    // the documents carried, one label per copy
+    std::vector<TReportLabel*> Documentos;
+    // the emission records of a letter ("WHERE e.id_cte_carta_frete = :sequencial_carta_frete")
+    TQuery* qryImpressaocartaFrete;
+    TUpdateSQL* updImpressaoCartaFrete;
 
     // The letters of the selected CT-e (rows with ID_CTE, NUMERO_DOCUMENTO, SITUACAO,
     // FORMA_EMISSAO): printed (Imprimir) or shown in the common preview.
     void imprimeCartaFrete(TDataSet* Selecionados, bool Imprimir);
     void controlarReimpressaoCartaFrete(bool Imprimir);
     void registrarEmissaoCartaFrete(double SequencialCartaFrete);
+    void imprimirCartaFreteImpressa(bool Imprimir);
+    // The carrier of the last selected CT-e asks for the header to be switched by the CIOT rule.
+    bool verificarCabecalhoCartaFrete();
+    void configurarCabecalhoCartaFrete(bool ComCiot);
     // The subcontractor's inbound invoice of every letter of the last run that has none yet.
     void geraNotaEntradaCartaFrete();
 
 private:
     void imprimir(TQuery* Dados, bool Imprimir);
-    void textos(TQuery* Dados);
+    void ppCartaFreteBeforePrint();
+    void ppDetailBand7BeforePrint();
     void semValor(bool Visivel);
     double emitente_ = 0;
 };

@@ -181,4 +181,64 @@ TEST_F(CartaFrete, EachLetterGetsOneInboundInvoice) {
     EXPECT_EQ(erp.Value("SELECT COUNT(*) FROM KODRU_MAT.NOTA_ENTRADA WHERE SEQUENCIAL_CARTA_FRETE = 60").AsInteger(), 1);
 }
 
+TEST_F(CartaFrete, TheLetterNamesTheTakerByItsRoleAndCarriesDriversCargoAndVehicles) {
+    // the CT-e's parties: sender 51, dispatcher 52, receiver 53, recipient 54, other taker 55
+    const char* nomes[] = {"REMETENTE SA", "EXPEDIDOR SA", "RECEBEDOR SA", "DESTINATARIO SA", "TOMADOR SA"};
+    for (int i = 0; i < 5; ++i)
+        erp.Insert("KODRU_VEN.ENTIDADE", {{"ID_ENTIDADE", 51 + i}, {"NOME", nomes[i]}, {"ENDERECO", "RUA " + std::to_string(i)}});
+    erp.Exec("UPDATE KODRU_FIS.CTE SET ID_ENTIDADE_REMETENTE = 51, ID_ENTIDADE_EXPEDIDOR = 52, ID_ENTIDADE_RECEBEDOR = 53, "
+             "ID_ENTIDADE_DESTINATARIO = 54, TOMADOR_ID_ENTIDADE = 55");
+    for (int papel = 0; papel <= 4; ++papel) {
+        SCOPED_TRACE(papel);
+        erp.Exec("UPDATE KODRU_FIS.CTE SET TOMADOR_PAPEL = " + std::to_string(papel) + " WHERE ID_CTE = 5");
+        Seleciona({5});
+        LimpaClausulaIn(6);
+        InsereClausulaIn(6, 5);
+        carta->Q_CartaFrete->Close();
+        carta->Q_CartaFrete->Open();
+        EXPECT_EQ(carta->Q_CartaFrete->FieldByName("NOME_TOMADOR")->AsString(), nomes[papel]);
+    }
+    // collection at the dispatcher, delivery at the receiver
+    EXPECT_EQ(carta->Q_CartaFrete->FieldByName("COLETA")->AsString(), "EXPEDIDOR SA - RUA 1");
+    EXPECT_EQ(carta->Q_CartaFrete->FieldByName("ENTREGA")->AsString(), "RECEBEDOR SA - RUA 2");
+
+    // two drivers, the first an employee with its licence; two vehicles, one without a brand
+    erp.Insert("KODRU_VEN.ENTIDADE", {{"ID_ENTIDADE", 60}, {"NOME", "PEDRO MOTORISTA"}, {"CPF_CNPJ", "987.654.321-00"},
+                                      {"RG_INSCRICAO", "12345678"}, {"FONE", "4433221100"}});
+    erp.Insert("KODRU_RH.FUNCIONARIO", {{"CODIGO_FUNCIONARIO", 7}, {"ID_ENTIDADE", 60}, {"NUMERO_CNH", "CNH998877"},
+                                        {"NUMERO_PIS", "PIS123"}});
+    erp.Insert("KODRU_FIS.CTE_MOTORISTA", {{"ID_CTE_MOTORISTA", 1}, {"ID_CTE", 5}, {"NOME", "PEDRO MOTORISTA"}, {"CPF", "98765432100"}});
+    erp.Insert("KODRU_FIS.CTE_MOTORISTA", {{"ID_CTE_MOTORISTA", 2}, {"ID_CTE", 5}, {"NOME", "PAULO RESERVA"}, {"CPF", "11111111111"}});
+    erp.Insert("KODRU_FIS.CTE_CARGA", {{"ID_CTE_CARGA", 1}, {"ID_CTE", 5}, {"TIPO_MEDIDA", "KG"}, {"QUANTIDADE", 1500}});
+    erp.Insert("KODRU_FIS.MARCA_BEM", {{"ID_MARCA_BEM", 3}, {"DESCRICAO", "SCANIA"}});
+    erp.Insert("KODRU_FIS.BEM", {{"ID_BEM", 80}, {"ID_MARCA_BEM", 3}, {"DESCRICAO", "CAVALO MECANICO"}});
+    erp.Insert("KODRU_FIS.BEM", {{"ID_BEM", 81}, {"DESCRICAO", "SEMI REBOQUE GRANELEIRO TRES EIXOS BITREM"}});
+    erp.Insert("KODRU_FRO.EQUIPAMENTO", {{"CODIGO_EQUIPAMENTO", 900}, {"ID_BEM", 80}, {"NUMERO_PLACA", "ABC1D23"},
+                                         {"CIDADE_PLACA", "CHAPECO"}, {"UF_PLACA", "SC"}});
+    erp.Insert("KODRU_FRO.EQUIPAMENTO", {{"CODIGO_EQUIPAMENTO", 901}, {"ID_BEM", 81}, {"NUMERO_PLACA", "XYZ9K87"}});
+    erp.Exec("UPDATE KODRU_FIS.CTE_VIAGEM SET CODIGO_VEICULO = 900, CODIGO_VEICULO3 = 901 WHERE ID_CTE_VIAGEM = 5");
+    // an invoice by its number, another by its key (number 4321 inside it)
+    erp.Insert("KODRU_FIS.CTE_DOCUMENTO", {{"ID_CTE_DOCUMENTO", 1}, {"ID_CTE", 5}, {"NUMERO_DOCUMENTO", "778"}});
+    erp.Insert("KODRU_FIS.CTE_DOCUMENTO", {{"ID_CTE_DOCUMENTO", 2}, {"ID_CTE", 5},
+                                           {"NFE_CHAVE_ACESSO", "35260111222333000144550010000043211000000017"}});
+    Seleciona({5});
+    carta->imprimeCartaFrete(sel.get(), true);
+    TQuery* q = carta->Q_CartaFrete;
+    ASSERT_EQ(q->RecordCount(), 2);
+    q->First();
+    EXPECT_EQ(q->FieldByName("NUMERO_CARTA_FRETE")->AsString(), "0000000001234");
+    EXPECT_EQ(q->FieldByName("RG_MOTORISTA")->AsString(), "12345678");
+    EXPECT_EQ(q->FieldByName("CNH_MOTORISTA")->AsString(), "CNH998877");
+    EXPECT_EQ(q->FieldByName("PIS_MOTORISTA")->AsString(), "PIS123");
+    EXPECT_EQ(q->FieldByName("MARCA_VEICULO1")->AsString(), "SCANIA");
+    EXPECT_EQ(q->FieldByName("MARCA_VEICULO3")->AsString(), "SEMI REBOQUE GRANELEIRO TRES E");
+    EXPECT_TRUE(q->FieldByName("PLACA_VEICULO2")->IsNull());
+    // the letter prints once per driver, each print recorded
+    EXPECT_EQ(Emissoes(50), 2);
+    const std::string texto = carta->ppCartaFrete->Text();
+    for (const char* parte : {"PEDRO MOTORISTA", "PAULO RESERVA", "ABC1D23", "CHAPECO", "XYZ9K87", "1500 KG",
+                              "778,000004321", "Descontar Quebras", "Diferença", "(-) Falta Mercadorias kg", "Obs."})
+        EXPECT_NE(texto.find(parte), std::string::npos) << parte << "\n" << texto;
+}
+
 }  // namespace
