@@ -252,6 +252,11 @@ TEST_F(Nativo, AFreightLetterGetsItsInboundInvoiceOnce) {
     erp.Insert("KODRU_FIS.CTE", {{"ID_CTE", 6}, {"CODIGO_EMPRESA", 1}, {"SERIE", "1"}, {"NUMERO_DOCUMENTO", 124}});
     erp.Insert("KODRU_FIS.CTE_CARTA_FRETE", {{"SEQUENCIAL_CARTA_FRETE", 50}, {"ID_CTE", 5}});
     erp.Insert("KODRU_FIS.CTE_CARTA_FRETE", {{"SEQUENCIAL_CARTA_FRETE", 60}, {"ID_CTE", 6}});
+    // letters of trips carried out by a subcontractor
+    for (int id : {5, 6}) {
+        erp.Insert("KODRU_FIS.CTE_VIAGEM", {{"ID_CTE_VIAGEM", id}});
+        erp.Insert("KODRU_FIS.CTE_VIAGEM_PEDIDO", {{"ID_CTE_VIAGEM_PEDIDO", id}, {"ID_CTE", id}, {"ID_CTE_VIAGEM", id}});
+    }
     // letter 50 already has its invoice, though it counts as a first print
     erp.Insert("KODRU_MAT.NOTA_ENTRADA", {{"SEQUENCIAL_NOTA_ENTRADA", 900}, {"SEQUENCIAL_CARTA_FRETE", 50}});
     // the key lists belong to the screen's session
