@@ -67,6 +67,7 @@ void RegisterStandardPackages(PackageRegistry& r) {
     Register_KODRU_PDV_RETORNA_FORMA_PGTO_NFCE(r);
     Register_KODRU_PDV_DESCRICAO_SITUACAO(r);
     Register_KODRU_PDV_SO_NUMERO(r);
+    Register_KODRU_NFE_CHAVE_ACESSO_CONTINGENCIA(r);
     Register_KODRU_NFE_PKG_NOTA_FISCAL(r);
     Register_KODRU_FIN_PKG_REMESSA(r);
     Register_KODRU_FIN_PARCELA(r);

@@ -76,6 +76,10 @@ void Register_KODRU_PDV_FORMAT_DATE_PDV(PackageRegistry& r);
 void Register_KODRU_PDV_RETORNA_FORMA_PGTO_NFCE(PackageRegistry& r);
 void Register_KODRU_PDV_DESCRICAO_SITUACAO(PackageRegistry& r);
 void Register_KODRU_PDV_SO_NUMERO(PackageRegistry& r);
+void Register_KODRU_NFE_CHAVE_ACESSO_CONTINGENCIA(PackageRegistry& r);
+// The FS-DA second bar code of a note (36 digits), from its parts.
+std::string ChaveAcessoContingencia(const std::string& uf, int forma, const std::string& documento, double total,
+                                    bool icms, bool st, int dia);
 void Register_KODRU_NFE_PKG_NOTA_FISCAL(PackageRegistry& r);
 void Register_KODRU_FIN_PKG_REMESSA(PackageRegistry& r);
 void Register_KODRU_FIN_PARCELA(PackageRegistry& r);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/rtl/Classes.h"
+#include "platform/rtl/Variant.h"
 
 struct TMDFe {
     int id_mdfe = 0;
@@ -32,7 +33,32 @@ public:
     static std::string fusoEmitente(const std::string& uf);
     // The MDF-e's company and model ("58" when it has none); false when there is no such MDF-e.
     static bool empresaModeloMDFe(int id_mdfe, double& empresa, std::string& modelo);
-    // 1 when the note's version applies to the MDF-e: its validity date is later than 01/01/2021
-    // and not later than the database's clock; else 0.
-    int notaTecnicaVigente(int id_mdfe, const std::string& codigo, double versao) const;
+    // The date from which the note's version applies to the MDF-e's company and model;
+    // 01/01/2021 when the MDF-e does not exist, Null when the version is not registered.
+    Variant dataVigenciaNotaTecnicaNota(const std::string& codigo, double versao, int id_mdfe) const;
+    // True when that date is later than 01/01/2021 and not later than the database's clock.
+    bool notaTecnicaVigente(const std::string& codigo, double versao, int id_mdfe) const;
+    bool notaTecnica2021001Vigente(int id_mdfe) const { return notaTecnicaVigente("2021.001", 1.01, id_mdfe); }
+
+    // The groups, each one block per row of its query between its command lines, appended to R.MDFe.
+    void gerarMunicipiosCarregamentoMDFe(TMDFe& R);
+    void gerarPercursoMDFe(TMDFe& R);
+    // Each unloading city with its CT-e, paper CT, NF-e and paper NF inside.
+    void gerarMunicipiosDescargaMDFe(TMDFe& R);
+    void gerarCTeMDFe(TMDFe& R, int municipioIBGE);
+    void gerarCTMDFe(TMDFe& R, int municipioIBGE);
+    void gerarNFeMDFe(TMDFe& R, int municipioIBGE);
+    void gerarNFMDFe(TMDFe& R, int municipioIBGE);
+    void gerarLacresMDFe(TMDFe& R);
+    void gerarRodoviarioMDFe(TMDFe& R);
+    void gerarCIOTMDFe(TMDFe& R);
+    void gerarCondutoresMDFe(TMDFe& R);
+    void gerarReboquesMDFe(TMDFe& R);
+    void gerarValePedagioMDFe(TMDFe& R);
+    void gerarContratanteMDFe(TMDFe& R);
+    // Each insurance with its endorsements inside.
+    void gerarSeguroMDFe(TMDFe& R);
+    void gerarPagamentoMDFe(TMDFe& R);
+    void gerarComponentesMDFe(TMDFe& R);
+    void gerarPrazoMDFe(TMDFe& R);
 };

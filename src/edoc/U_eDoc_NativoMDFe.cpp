@@ -105,6 +105,8 @@ void TF_eDoc_Nativo::gravarXMLMDFe(int id, const TStringList& xml) {
 void TF_eDoc_Nativo::transmitirLoteMDFe(TQuery* sel) {
     exibirLog("Montando lote de envio MDFe...", clBlack);
     const double lote = TGeradorTX2MDFe::gerarNumeroLoteMDFe();
+    TGeradorTX2MDFe gerador;
+    gerador.ambiente = Trim(lblAmbiente->Caption());
     TMDFe R;
     std::vector<Variant> selecionados;
     for (sel->First(); !sel->Eof(); sel->Next()) selecionados.push_back(sel->FieldByName("NUMERO_MDFE")->Value());
@@ -123,7 +125,7 @@ void TF_eDoc_Nativo::transmitirLoteMDFe(TQuery* sel) {
                           "WHERE id_mdfe = :id_mdfe; COMMIT; END;",
                           "Problemas ao setar a MDFe em processamento");
         R.MDFe.Clear();
-        TGeradorTX2MDFe().gerarTX2MDFe(R, lote);
+        gerador.gerarTX2MDFe(R, lote);
         for (int i = 0; i < R.MDFe.Count(); ++i) pedido.Add(R.MDFe.Strings(i));
         exibirLog("MDFe " + Txt(sel, "NUMERO_MDFE") + " adicionado ao lote.", clBlack);
         exibirLog("Enviando Lote...aguardando retorno da SEFAZ", clBlack);

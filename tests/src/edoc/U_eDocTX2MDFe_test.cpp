@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "platform/data/DBTables.h"
 #include "src/edoc/U_eDocTX2.h"
@@ -80,6 +81,30 @@ TEST_F(TX2MDFe, GoldenText) {
     EXPECT_EQ(textoTX2(m.MDFe), esperado);
     EXPECT_EQ(m.chave_acesso, kChave);
     EXPECT_EQ(erp.Value("SELECT ARQUIVO_TX2 FROM KODRU_FIS.MDFE WHERE ID_MDFE = 45").AsString(), esperado);
+}
+
+// A note issued on security forms (FS-DA, form 5) travels with its 36-digit second bar code:
+// state 35, form 5, recipient 98765432000155, total 1234.56 in cents, own ICMS shown (1), no
+// ICMS-ST (2), issued on day 05, check digit 7 (modulo 11 as the access key's); any other form
+// carries none.
+TEST_F(TX2MDFe, AnNFeIssuedOnSecurityFormsCarriesItsSecondBarCode) {
+    erp.Insert("KODRU_NFE.NOTA_FISCAL", {{"ID_NOTA_FISCAL", 90}, {"CHAVE_ACESSO", "35260198765432000155550010000000901000000905"},
+                                         {"FORMA_EMISSAO", 5}, {"DATA_EMISSAO", EncodeDate(2026, 1, 5)}});
+    erp.Insert("KODRU_NFE.VW_NFE2", {{"ID_NOTA_FISCAL", 90}, {"UF", "35"}, {"CNPJ_CPF_DEST", "98765432000155"},
+                                     {"UF_DEST", "PR"}, {"VALOR_TOTAL_NOTA", 1234.56}, {"VALOR_ICMS", 148.15},
+                                     {"VALOR_ICMS_ST", 0.0}});
+    erp.Exec("UPDATE KODRU_FIS.MDFE_DOCUMENTO SET ID_NOTA_FISCAL = 90 WHERE ID_MDFE_DOCUMENTO = 2");
+    for (const auto& [forma, esperado] :
+         std::vector<std::pair<int, std::string>>{{5, "incluirinfNFe\r\nCHNFE_58=35260198765432000155550010000000901000000905\r\n"
+                                                      "SEGCODBARRA_59=355987654320001550000000012345612057\r\nsalvarinfNFe\r\n"},
+                                                  {1, "incluirinfNFe\r\nCHNFE_58=35260198765432000155550010000000901000000905\r\n"
+                                                      "salvarinfNFe\r\n"}}) {
+        erp.Exec("UPDATE KODRU_NFE.NOTA_FISCAL SET FORMA_EMISSAO = " + std::to_string(forma));
+        TMDFe m;
+        m.id_mdfe = 45;
+        TGeradorTX2MDFe().gerarTX2MDFe(m, 1);
+        EXPECT_NE(textoTX2(m.MDFe).find(esperado), std::string::npos) << forma << "\n" << textoTX2(m.MDFe);
+    }
 }
 
 class TX2MDFeRodo : public TX2MDFe {
