@@ -61,6 +61,7 @@ protected:
     // A refusal of the save: the box opened by the prefix (the text itself in the unattended
     // batch), then the silent abort.
     [[noreturn]] void RecusaGravacao(const std::string& Texto, const std::string& Titulo, int Icone);
+    [[noreturn]] void RecusaGravacaoTexto(const std::string& Texto, const std::string& Titulo, int Icone);
     // The Para fields of every unticked row, its CFOP's direction and its four digits.
     void ChecaItens() override;
     // Direct-application products: the cost lines must add up to the rows' net value.
@@ -110,6 +111,25 @@ protected:
     // Purchase orders: picked by their document number; the cost in four rounded terms.
     void b_add_ordemClick(TObject* Sender) override;
     double ValorRateadoOrdemCompra(TDataSet* Item, double r, double Base) override;
+
+    // ---- the item grid's field rules (_Grade)
+    // A field rule's refusal: its box (the text itself raised in the unattended batch), then the
+    // silent abort of the change.
+    [[noreturn]] void RecusaCampo(const std::string& Texto, const std::string& Titulo, int Icone);
+    // The entry CFOP against the family of the supplier's (5, 6, 7 call for 1, 2, 3), for either
+    // kind of document: the refusal's text, empty when the row passes.
+    std::string validaCFOPEntrada();
+    // The issuer's supplier code by its CNPJ (0 when it is no supplier).
+    double FornecedorEmitente();
+    // The entry CFOPs the row may take: the family's, or those of the type ("DE"/"FE") that the
+    // supplier's state against the company's gives (bound as :FORNECEDOR and :EMPRESA).
+    std::string SQLCfopEntrada();
+    void RxMemoryDataCfopParaValidate(TField* Sender) override;
+    void RxMemoryDataIcmsParaValidate(TField* Sender) override;
+    void RxMemoryDataIpiParaValidate(TField* Sender) override;
+    void RxMemoryDataIpiParaChange(TField* Sender) override;
+    // Only the situation's existence: the PIS and COFINS rates stay the document's.
+    void RxMemoryDataCofinsParaValidate(TField* Sender) override;
 
     void LeImpostosItemNFe(int Indice, TTextosImpostoItem& T) override;
     void LeImpostosCTe(TTextosImpostoItem& T) override;

@@ -31,7 +31,10 @@ using TForm2 = TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo;
 // Refusals and checks
 
 void TForm2::RecusaGravacao(const std::string& Texto, const std::string& Titulo, int Icone) {
-    const std::string texto = PrefixoRecusa() + Texto;
+    RecusaGravacaoTexto(PrefixoRecusa() + Texto, Titulo, Icone);
+}
+
+void TForm2::RecusaGravacaoTexto(const std::string& texto, const std::string& Titulo, int Icone) {
     if (vImportacaoMultiCTe) throw Exception(texto);
     // The save's checks run inside its transaction: the box waits for the rollback.
     throw ECaixaAposTransacao(texto, Titulo, MB_OK | Icone);
@@ -55,7 +58,7 @@ void TForm2::ChecaItens() {
                                     {"CofinsPara", "Existe campo Para do Pis/Cofins que deve ser informado."}})
             if (Nulo(RxMemoryData, campo)) RecusaGravacao(texto, "Informação", MB_ICONINFORMATION);
         const std::string cfop = Txt(RxMemoryData, "CfopPara");
-        ValidaSentidoCFOP(cfop);
+        if (const std::string sentido = validaCFOPEntrada(); !sentido.empty()) RecusaGravacaoTexto(sentido, "Atenção", MB_ICONWARNING);
         if (cfop.size() < 4)
             RecusaGravacao("O Campo CFOP Para " + cfop + " não pode ser menor que 4 dígitos.", "Atenção", MB_ICONWARNING);
     }

@@ -191,13 +191,15 @@ public:
     // The look-up button of a PARA column (also F3), by the column's field.
     void BotaoColuna(const std::string& Campo, TObject* Sender);
     void ValidaSentidoCFOP(const std::string& Cfop);
+    // The situation and CFOP checks of the item grid and the title's supplier rule (the older
+    // generations have their own texts and queries).
     void RxMemoryDataProdutoParaValidate(TField* Sender);
     void RxMemoryDataProdutoParaChange(TField* Sender);
-    void RxMemoryDataCfopParaValidate(TField* Sender);
-    void RxMemoryDataIcmsParaValidate(TField* Sender);
-    void RxMemoryDataIpiParaValidate(TField* Sender);
-    void RxMemoryDataIpiParaChange(TField* Sender);
-    void RxMemoryDataCofinsParaValidate(TField* Sender);
+    virtual void RxMemoryDataCfopParaValidate(TField* Sender);
+    virtual void RxMemoryDataIcmsParaValidate(TField* Sender);
+    virtual void RxMemoryDataIpiParaValidate(TField* Sender);
+    virtual void RxMemoryDataIpiParaChange(TField* Sender);
+    virtual void RxMemoryDataCofinsParaValidate(TField* Sender);
     void RxMemoryDataUnidadeMaterialValidate(TField* Sender);
     void RxMemoryDataNotaRemessaValidate(TField* Sender);
     void RxMemoryDataFatorConversaoChange(TField* Sender);
@@ -318,7 +320,7 @@ public:
     void LigaEventosTitulosDistribuicao();
     void sbInserirTituloClick(TObject* Sender);
     void sbExcluirTituloClick(TObject* Sender);
-    void RxMTitulosfornecedorChange(TField* Sender);
+    virtual void RxMTitulosfornecedorChange(TField* Sender);
     // The supplier look-up of a title row (its button, or F3 in the column).
     void cxGrid2DBTableView1FornedeorPropertiesButtonClick(TObject* Sender);
     void BIncluirDistribuicaoClick(TObject* Sender);

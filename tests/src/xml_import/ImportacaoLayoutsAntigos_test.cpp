@@ -1059,3 +1059,78 @@ TEST_F(Danfe, WhatIsNotAPdfOverHttpsOrAKeyThatIsNotOneIsRefused) {
     // A key refused names no request at all.
     EXPECT_EQ(enderecos.Requests().size(), 3u);
 }
+
+// Generation 2's grid takes a company code only when it exists for an entry; a refused code
+// leaves the row as it was, with the box of its own field.
+TEST_F(LayoutsAntigos, TheSecondGenerationsGridChecksEachCompanyCode) {
+    struct Caso {
+        const char* campo;
+        std::string valor, mensagem, titulo;  // no message: the code is taken
+    } casos[] = {
+        {"IcmsPara", "999", " - ICMS inválido.", "ICMS"},
+        // An IPI situation of the exits is no entry's.
+        {"IpiPara", "050", " - IPI inválido.", "IPI"},
+        {"CofinsPara", "99", " - PIS/Cofins inválido.", "PIS/COFINS"},
+        // The supplier's 6101 calls for an entry CFOP of the 2 family.
+        {"CfopPara", "1101",
+         "O CFOP informado 1101 está inválido para esta operação! Somente é permitido gravar CFOP de Entrada para utilização Fora do "
+         "Estado! Por favor, verifique!",
+         "Atenção"},
+        {"CfopPara", "2999", "CFOP Inválido, ou não cadastrado!", "Atenção"},
+        {"CfopPara", "", "", ""},
+        {"CfopPara", "2556", "", ""},
+        {"IpiPara", "049", "", ""},
+    };
+    Direto(Documento("nfe310-torvale-31457.xml"), "NFE", "3.10", [&](TForm3& f) {
+        Categoria(f, 1);
+        TDataSet* g = f.RxMemoryData;
+        for (const Caso& c : casos) {
+            SCOPED_TRACE(std::string(c.campo) + " " + c.valor);
+            g->First();
+            const std::string antes = g->FieldByName(c.campo)->AsString();
+            g->Edit();
+            if (!c.mensagem.empty()) ui.ExpectMessage(c.mensagem).Caption(c.titulo);
+            bool recusado = false;
+            try {
+                g->FieldByName(c.campo)->SetAsString(c.valor);
+                g->Post();
+            } catch (const EAbort&) {
+                recusado = true;
+                g->Cancel();
+            }
+            EXPECT_EQ(recusado, !c.mensagem.empty());
+            EXPECT_EQ(g->FieldByName(c.campo)->AsString(), recusado ? antes : c.valor);
+        }
+        // The PIS/COFINS situation brings no rates of its own: the document's 1.65 % stays.
+        g->First();
+        g->Edit();
+        g->FieldByName("CofinsPara")->SetAsString("70");
+        g->Post();
+        EXPECT_NEAR(g->FieldByName("AliquotaPis")->AsFloat(), 1.65, 1e-9);
+        // Before the load has finished no code is looked up.
+        f.Confere = false;
+        g->Edit();
+        g->FieldByName("IcmsPara")->SetAsString("999");
+        g->Post();
+        EXPECT_EQ(g->FieldByName("IcmsPara")->AsString(), "999");
+    });
+}
+
+// On a CT-e the IPI rate is the user's only while the situation taxes it.
+TEST_F(LayoutsAntigos, TheSecondGenerationsCTeIpiRateFollowsItsSituation) {
+    Direto(Documento("cte200-rodavia-88214.xml"), "CTE", "2.00", [&](TForm3& f) {
+        Categoria(f, 2);
+        TDataSet* g = f.RxMemoryData;
+        g->First();
+        g->Edit();
+        g->FieldByName("IpiPara")->SetAsString("000");
+        g->FieldByName("AliquotaIPI")->SetAsFloat(5);
+        g->Post();
+        EXPECT_TRUE(f.cxGrid1DBBandedTableViewALIQIPI->Options.Editing);
+        g->Edit();
+        g->FieldByName("IpiPara")->SetAsString("049");
+        g->Post();
+        EXPECT_EQ(g->FieldByName("AliquotaIPI")->AsFloat(), 0.0);
+        EXPECT_FALSE(f.cxGrid1DBBandedTableViewALIQIPI->Options.Editing);
+    });
+}

@@ -1,0 +1,117 @@
+// The item grid's field rules of the second generation, where they are not the third's: the entry
+// CFOP allowed by the family of the supplier's CFOP for either kind of document, the situation
+// checks with their own queries, texts and captions, and no rate taken from the PIS/COFINS
+// situation (the rates stay the document's).
+
+#include <string>
+
+#include "platform/rtl/SysUtils.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Forms.h"
+#include "src/xml_import/ImportacaoXmlComum.h"
+#include "src/xml_import/U_Nota_Entrada_DE_PARA_Produtos_V2_Novo.h"
+#include "src/xml_import/U_Nota_Entrada_DE_PARA_Produtos_V3_Novo_SalvarSql.h"
+
+using namespace importacao_xml::sql;
+using vs::xml_import::NumeroDe;
+
+namespace {
+using TForm2 = TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo;
+
+char PrimeiroDigito(const Variant& Cfop) {
+    const std::string s = FloatToStr(NumeroDe(Cfop));
+    return s.empty() ? '0' : s[0];
+}
+}  // namespace
+
+void TForm2::RecusaCampo(const std::string& Texto, const std::string& Titulo, int Icone) {
+    if (vImportacaoMultiCTe) throw Exception(Texto);
+    Application->MessageBox(Texto, Titulo, MB_OK | Icone);
+    Abort();
+}
+
+std::string TForm2::validaCFOPEntrada() {
+    TDataSet* d = RxMemoryData;
+    const char de = PrimeiroDigito(d->FieldByName("CfopDe")->Value());
+    const char para = PrimeiroDigito(d->FieldByName("CfopPara")->Value());
+    const char* uso = de == '5' ? "Dentro do Estado" : de == '6' ? "Fora do Estado" : de == '7' ? "em Exportação" : nullptr;
+    if (!uso || para == de - 4) return {};
+    return "O CFOP informado " + d->FieldByName("CfopPara")->AsString() +
+           " está inválido para esta operação! Somente é permitido gravar CFOP de Entrada para utilização " + uso +
+           "! Por favor, verifique!";
+}
+
+double TForm2::FornecedorEmitente() {
+    TConsulta q("SELECT CODIGO_FORNECEDOR, UF FROM KODRU_MAT.FORNECEDOR WHERE CGC = :CGC", {{"CGC", Variant(CNPJEmitente)}});
+    return q->IsEmpty() ? 0.0 : Num(q.q, "CODIGO_FORNECEDOR");
+}
+
+std::string TForm2::SQLCfopEntrada() {
+    std::string regra = PesquisaCfopRegra();
+    if (!regra.empty()) return regra;
+    // The type of entry by the supplier's state against the company's; the codes are bound.
+    return "SELECT CODIGO_NATUREZA_OPERACAO \"Código\", NOME \"Descrição\" FROM KODRU_MAT.NATUREZA_OPERACAO WHERE "
+           "Operacao = 'E'And Tipo_Natureza = Decode((select UF from kodru_mat.Fornecedor where codigo_fornecedor = "
+           ":FORNECEDOR),(Select UF from Kodru_Fis.Empresa where Codigo_empresa = :EMPRESA),'DE','FE') ";
+}
+
+void TForm2::RxMemoryDataCfopParaValidate(TField* Sender) {
+    const double fornecedor = FornecedorEmitente();
+    if (!Confere) return;
+    const std::string cfop = Sender->AsString();
+    std::string sql = SQLCfopEntrada();
+    const bool porEstado = sql.find(":FORNECEDOR") != std::string::npos;
+    sql += " AND CODIGO_NATUREZA_OPERACAO = :CODIGO_NATUREZA_OPERACAO ";
+    TValores valores{{"CODIGO_NATUREZA_OPERACAO", Variant(cfop)}};
+    if (porEstado) {
+        valores.push_back({"FORNECEDOR", Variant(fornecedor)});
+        valores.push_back({"EMPRESA", Variant(CodigoEmpresa)});
+    }
+    TConsulta q(sql, valores);
+    if (!q->IsEmpty() || cfop.empty()) return;
+    const std::string sentido = validaCFOPEntrada();
+    if (!sentido.empty()) RecusaCampo(sentido, "Atenção", MB_ICONWARNING);
+    RecusaCampo("CFOP Inválido, ou não cadastrado!", "Atenção", MB_ICONWARNING);
+}
+
+void TForm2::RxMemoryDataIcmsParaValidate(TField* Sender) {
+    const std::string codigo = Sender->AsString();
+    if (!Confere || codigo.empty()) return;
+    TConsulta q("select 1, codigo_tipo_tributacao From kodru_fis.situacao_tributaria WHERE CODIGO_SITUACAO_TRIBUTARIA = "
+                ":CODIGO_SITUACAO_TRIBUTARIA",
+                {{"CODIGO_SITUACAO_TRIBUTARIA", Variant(codigo)}});
+    if (q->IsEmpty()) RecusaCampo(PrefixoRecusa() + "ICMS inválido.", "ICMS", MB_ICONINFORMATION);
+}
+
+void TForm2::RxMemoryDataIpiParaValidate(TField* Sender) {
+    const std::string codigo = Sender->AsString();
+    if (!Confere || codigo.empty()) return;
+    TConsulta q("Select 1 From kodru_fis.situacao_tributaria_ipi Where Operacao = 'E'And codigo_situacao_ipi = :codigo_situacao_ipi",
+                {{"codigo_situacao_ipi", Variant(codigo)}});
+    if (q->IsEmpty()) RecusaCampo(PrefixoRecusa() + "IPI inválido.", "IPI", MB_ICONINFORMATION);
+}
+
+void TForm2::RxMemoryDataIpiParaChange(TField* Sender) {
+    if (!Confere) return;
+    const std::string codigo = Sender->AsString();
+    TConsulta q("Select codigo_tipo_tributacao From kodru_fis.situacao_tributaria_ipi Where Operacao = 'E'AND codigo_situacao_ipi = "
+                ":codigo_situacao_ipi",
+                {{"codigo_situacao_ipi", Variant(codigo)}});
+    if (q->IsEmpty() && !codigo.empty()) RecusaCampo(PrefixoRecusa() + "IPI inválido.", "IPI", MB_ICONINFORMATION);
+    if (vTipoDocumentoXML == "NFe") {
+        cxGrid1DBBandedTableViewALIQIPI->Options.Editing = false;
+        return;
+    }
+    const bool tributado = !q->IsEmpty() && Txt(q.q, "codigo_tipo_tributacao") == "1";
+    if (!tributado) RxMemoryData->FieldByName("AliquotaIPI")->SetAsFloat(0);
+    cxGrid1DBBandedTableViewALIQIPI->Options.Editing = tributado;
+}
+
+void TForm2::RxMemoryDataCofinsParaValidate(TField* Sender) {
+    const std::string codigo = Sender->AsString();
+    if (!Confere || codigo.empty()) return;
+    TConsulta q("Select 1 From kodru_fis.situacao_tributaria_pis_cofins Where Operacao = 'E'And codigo_situacao_pis_cofins = "
+                ":codigo_situacao_pis_cofins",
+                {{"codigo_situacao_pis_cofins", Variant(codigo)}});
+    if (q->IsEmpty()) RecusaCampo(PrefixoRecusa() + "PIS/Cofins inválido.", "PIS/COFINS", MB_ICONINFORMATION);
+}
