@@ -418,13 +418,16 @@ void EnviarEmailTransportadora(TQuery* sel, const std::function<void(const std::
     log("Enviando e-mail para Transportadora ...", clBlack);
     t->First();
     while (!t->Eof()) {
-        const std::string romaneio = Txt(t.get(), "SEQUENCIAL_ROMANEIO"), transportadora = Txt(t.get(), "RAZAO_SOCIAL");
+        // the log names the load and the carrier by their numbers
+        const std::string romaneio = Txt(t.get(), "SEQUENCIAL_ROMANEIO"),
+                          numeroTransportadora = Txt(t.get(), "SEQUENCIAL_TRANSPORTADORA"),
+                          transportadora = Txt(t.get(), "RAZAO_SOCIAL");
         QueryPtr texto = Consulta("SELECT assunto, mensagem, id_processo_notificacao FROM kodru.auto_texto "
                                   "WHERE id_auto_texto = :id");
         texto->ParamByName("id")->SetValue(t->FieldByName("ID_AUTO_TEXTO")->Value());
         texto->Open();
         QueryPtr enderecos = Consulta(
-            "SELECT e.email destino, p.mail_faturamento_saida remetente, p.razao_social FROM kodru_ven.entidade_email e, "
+            "SELECT DISTINCT e.email destino, p.mail_faturamento_saida remetente, p.razao_social FROM kodru_ven.entidade_email e, "
             "kodru_ven.transportadora t, kodru_fis.empresa p WHERE t.sequencial_transportadora = :transportadora "
             "AND e.id_entidade = t.id_entidade AND p.codigo_empresa = :codigo_empresa");
         enderecos->ParamByName("transportadora")->SetValue(t->FieldByName("SEQUENCIAL_TRANSPORTADORA")->Value());
@@ -454,11 +457,11 @@ void EnviarEmailTransportadora(TQuery* sel, const std::function<void(const std::
         if (contadas == 10 && !t->Eof() && Txt(t.get(), "SEQUENCIAL_ROMANEIO") == romaneio) notas += "CONTINUE...";
         mensagem = Substitui(mensagem, "<lista_dados_notas>", notas);
         if (texto->IsEmpty()) {
-            log("Texto de E-mail da Transportadora (" + transportadora + ") não configurado!", clBlack);
+            log("Texto de E-mail da Transportadora (" + numeroTransportadora + ") não configurado!", clBlack);
             continue;
         }
         if (enderecos->IsEmpty()) {
-            log("Nenhum e-mail da Transportadora (" + transportadora + ") configurado!", clBlack);
+            log("Nenhum e-mail da Transportadora (" + numeroTransportadora + ") configurado!", clBlack);
             continue;
         }
         bool enviado = false;
@@ -491,7 +494,8 @@ void EnviarEmailTransportadora(TQuery* sel, const std::function<void(const std::
                 log("Erro ao enviar email. Verifique os dados do Remetente e/ou Destinatário", clBlack);
             }
         }
-        if (enviado) log("E-mail do Romaneio (" + romaneio + ") enviado para Transportadora (" + transportadora + ").", clBlack);
+        if (enviado) log("E-mail do Romaneio (" + romaneio + ") enviado para Transportadora (" + numeroTransportadora + ").",
+                         clBlack);
     }
     log("Envio de email para Transportadora finalizado.", clBlack);
 }

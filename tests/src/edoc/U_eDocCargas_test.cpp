@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "platform/ui/User.h"
@@ -125,6 +126,9 @@ TEST_F(EDocCargas, CarrierNoticesTakeTenNotesEach) {
     erp.Insert("KODRU_VEN.ENTIDADE", {{"ID_ENTIDADE", 70}, {"NOME", "TRANSPORTES RAPIDO"}});
     erp.Insert("KODRU_VEN.ENTIDADE_EMAIL", {{"ID_ENTIDADE_EMAIL", 1}, {"ID_ENTIDADE", 70}, {"EMAIL", "a@rapido.test"}});
     erp.Insert("KODRU_VEN.ENTIDADE_EMAIL", {{"ID_ENTIDADE_EMAIL", 2}, {"ID_ENTIDADE", 70}, {"EMAIL", "b@rapido.test"}});
+    // the same address under another type is still one recipient
+    erp.Insert("KODRU_VEN.ENTIDADE_EMAIL", {{"ID_ENTIDADE_EMAIL", 3}, {"ID_ENTIDADE", 70}, {"EMAIL", "b@rapido.test"},
+                                            {"TIPO_MAIL", "FA"}});
     erp.Insert("KODRU.AUTO_TEXTO", {{"ID_AUTO_TEXTO", 3}, {"ID_PROCESSO_NOTIFICACAO", 4},
                                     {"ASSUNTO", "Carga <SEQUENCIAL_ROMANEIO> - <placa_veiculo>"},
                                     {"MENSAGEM", "<razao_social_transportadora>, notas de <razao_social_empresa>:\r\n<lista_dados_notas>"}});
@@ -150,6 +154,8 @@ TEST_F(EDocCargas, CarrierNoticesTakeTenNotesEach) {
         << m;
     EXPECT_EQ(erp.Value("SELECT MIN(REMETENTE) || ' ' || MIN(TABELA) FROM KODRU.NOTIFICACAO").AsString(),
               "faturamento@velmorra.test KODRU_NFE.NOTA_FISCAL");
+    // the load and the carrier are named by their numbers, once per e-mail
+    EXPECT_EQ(std::count(log.begin(), log.end(), "E-mail do Romaneio (77) enviado para Transportadora (5)."), 3) << log.back();
     EXPECT_EQ(log.back(), "Envio de email para Transportadora finalizado.");
 
     // without an authorised note nothing is queued and nothing logged
