@@ -22,7 +22,7 @@ std::string F2(const std::string& e) { return "TO_CHAR(" + e + ", 'FM99999999999
 std::string F4(const std::string& e) { return "TO_CHAR(" + e + ", 'FM999999999990.0000')"; }
 
 // The header, layout 4.00 or (v3) 3.10. The last column is the key and writes no line.
-std::string SqlTagsNFe(bool v3) {
+std::string Q_TagsNFe(bool v3) {
     auto so4 = [&](const std::string& e) { return v3 ? std::string("NULL") : e; };
     const std::string semIcms = "(n.base_calculo_icms IS NULL OR (e.regime_tributario = 1 AND :existeCST900 = 0) OR :existeCSTMonofasica = 1)";
     const std::string semValorIcms = "(n.valor_icms IS NULL OR (e.regime_tributario = 1 AND :existeCST900 = 0) OR :existeCSTMonofasica = 1)";
@@ -144,7 +144,7 @@ std::string SqlTagsNFe(bool v3) {
 }
 
 // Layout 3.10 (v3) writes the same identifiers in the same order with the differences of its branch.
-std::string SqlTagsNFeItem(bool v3) {
+std::string Q_TagsNFeItem(bool v3) {
     // C: the two-digit situation of a code of any origin, "SN" for a simple-regime code in the
     // simple regime; X: the code as it is.
     const std::string cst = "x.c";
@@ -396,7 +396,7 @@ std::string RefNFP(const std::string& r, const std::string& cond, const std::str
 }
 
 // The nine reference statements in the order the text takes them.
-std::vector<std::string> SqlReferencias(bool v3) {
+std::vector<std::string> Q_TagsNFeReferencias(bool v3) {
     const std::string nota = "kodru_nfe.vw_nfe2 n WHERE n.id_nota_fiscal = :id_nota";
     const std::string ref = "kodru_nfe.vw_nfe_referencia2 r";
     const std::string dev = "kodru_nfe.nota_fiscal_devolucao d";
@@ -410,44 +410,54 @@ std::vector<std::string> SqlReferencias(bool v3) {
     const std::string produtorDev = "(NOT " + chaveDev + " AND NVL(d.modelo_documento, ' ') <> '57' AND "
                                     "(NVL(d.tipo_nota, ' ') = 'NFP' OR (NVL(d.origem, ' ') IN ('FE', 'ES') AND NVL(d.eletronica, 1) = 0)))";
     const std::string papelDev = "(NOT " + chaveDev + " AND NVL(d.modelo_documento, ' ') <> '57' AND NOT " + produtorDev + ")";
-    return {
+    const std::string Q_TagsNFeRefComplementoEntrada =
         "SELECT " + chaveComp + " refNFe_BA02, " + RefNF("r", papelComp, "'01'") + RefNFP("r", produtorComp, "'04'") +
             "r.id_nota_fiscal chave FROM " + ref + ", " + nota +
             " AND r.id_nota_fiscal = n.id_nota_fiscal AND r.tipo_referencia = 'COMPLEMENTO' AND n.tipo_documento = 0 "
-            "ORDER BY r.id_referencia",
+            "ORDER BY r.id_referencia";
+    const std::string Q_nfRef_Exportacao_indireta =
         "SELECT r.chave_acesso refNFe_BA02, MIN(r.id_referencia) chave FROM " + ref + ", " + nota +
             " AND r.id_nota_fiscal = n.id_nota_fiscal AND r.tipo_referencia = 'EXPORTACAO_INDIRETA' "
             "AND n.tipo_documento = 1 AND n.finalidade_emissao = 1 AND r.situacao IN ('F', 'A') "
-            "GROUP BY r.chave_acesso ORDER BY MIN(r.id_referencia)",
+            "GROUP BY r.chave_acesso ORDER BY MIN(r.id_referencia)";
+    const std::string Q_TagsNFeRefDevolucao =
         "SELECT CASE WHEN " + chaveDev + " THEN d.chave_acesso END refNFe_BA02, " + RefNF("d", papelDev, "d.modelo_documento") +
             RefNFP("d", produtorDev, "'04'") +
             "CASE WHEN d.modelo_documento = '57' THEN d.chave_acesso END refCTe_BA19, d.id_nota_fiscal_devolucao chave FROM " +
             dev + ", " + nota + " AND d.id_nota_fiscal = n.id_nota_fiscal AND n.finalidade_emissao = 4 AND " + ativo +
-            " AND NVL(d.modelo_documento, ' ') NOT IN ('2D', '2B', '65', '59') ORDER BY d.id_nota_fiscal_devolucao",
+            " AND NVL(d.modelo_documento, ' ') NOT IN ('2D', '2B', '65', '59') ORDER BY d.id_nota_fiscal_devolucao";
+    const std::string Q_TagsNFeRefEntradaDocumentos =
         "SELECT r.chave_acesso refNFe_BA02, r.id_referencia chave FROM " + ref + ", " + nota +
             " AND r.id_nota_fiscal = n.id_nota_fiscal AND r.tipo_referencia = 'ENTRADA' AND n.tipo_documento = 0 "
             "AND NVL(r.modelo, '55') = '55' AND NVL(r.situacao, ' ') NOT IN ('C', 'G') "
             "AND NOT EXISTS (SELECT 1 FROM " + dev + " WHERE d.id_nota_fiscal = n.id_nota_fiscal AND d.chave_acesso = r.chave_acesso) "
-            "ORDER BY r.id_referencia",
+            "ORDER BY r.id_referencia";
+    const std::string Q_TagsNFeRefSaidaDocumentos =
         "SELECT r.chave_acesso refNFe_BA02, r.id_referencia chave FROM " + ref + ", " + nota +
             " AND r.id_nota_fiscal = n.id_nota_fiscal AND r.tipo_referencia = 'SAIDA' AND r.chave_acesso IS NOT NULL "
-            "ORDER BY r.id_referencia",
+            "ORDER BY r.id_referencia";
+    const std::string Q_TagsNFeRefECF =
         "SELECT d.modelo_documento mod_BA21, LPAD(d.serie, 3, '0') nECF_BA22, d.numero_documento nCOO_BA23, "
             "d.id_nota_fiscal_devolucao chave FROM " + dev + ", " + nota +
-            " AND d.id_nota_fiscal = n.id_nota_fiscal AND d.modelo_documento IN ('2D', '2B') ORDER BY d.id_nota_fiscal_devolucao",
+            " AND d.id_nota_fiscal = n.id_nota_fiscal AND d.modelo_documento IN ('2D', '2B') ORDER BY d.id_nota_fiscal_devolucao";
+    const std::string Q_TagsNFeRefCupom =
         "SELECT d.chave_acesso refNFe_BA02, d.id_nota_fiscal_devolucao chave FROM " + dev + ", " + nota +
             " AND d.id_nota_fiscal = n.id_nota_fiscal AND d.modelo_documento IN ('65', '59') AND " + ativo +
-            " ORDER BY d.id_nota_fiscal_devolucao",
+            " ORDER BY d.id_nota_fiscal_devolucao";
+    const std::string Q_TagsNFeRefNotasProdutor =
         "SELECT p.chave_acesso refNFe_BA02, " +
             RefNFP("p", "p.chave_acesso IS NULL", "CASE WHEN p.modelo = '6' THEN '04' ELSE p.modelo END") +
             "p.id_nota_fiscal_produtor chave FROM kodru_nfe.vw_nota_fiscal_produtor2 p, " + nota +
-            " AND p.id_nota_fiscal = n.id_nota_fiscal ORDER BY p.id_nota_fiscal_produtor",
+            " AND p.id_nota_fiscal = n.id_nota_fiscal ORDER BY p.id_nota_fiscal_produtor";
+    const std::string Q_TagsNFeRefDevolucaoExportIndireta =
         "SELECT r.chave_acesso refNFe_BA02, r.id_referencia chave FROM " + ref + ", " + nota +
-            " AND r.id_nota_fiscal = n.id_nota_fiscal AND r.tipo_referencia = 'DEVOLUCAO_EXPORTACAO' ORDER BY r.id_referencia",
-    };
+            " AND r.id_nota_fiscal = n.id_nota_fiscal AND r.tipo_referencia = 'DEVOLUCAO_EXPORTACAO' ORDER BY r.id_referencia";
+    return {Q_TagsNFeRefComplementoEntrada, Q_nfRef_Exportacao_indireta, Q_TagsNFeRefDevolucao,
+            Q_TagsNFeRefEntradaDocumentos,  Q_TagsNFeRefSaidaDocumentos, Q_TagsNFeRefECF,
+            Q_TagsNFeRefCupom,              Q_TagsNFeRefNotasProdutor,   Q_TagsNFeRefDevolucaoExportIndireta};
 }
 
-std::string SqlExportacao() {
+std::string Q_TagsNFeExportacao() {
     const std::string propria =
         "(SUBSTR(n.codigo_natureza_operacao, 1, 1) = '7' AND n.origem = 'A' AND (n.finalidade_emissao = 2 OR "
         "(n.finalidade_emissao = 1 AND c.sub_operacao = 'EXP' AND n.local_embarque IS NOT NULL)))";
@@ -461,7 +471,7 @@ std::string SqlExportacao() {
 }
 
 // The taxpayer's observation: the first of these whose text is not empty.
-std::string SqlObsCont(bool componente) {
+std::string Q_ObsCont(bool componente) {
     return "SELECT xCampo_Z05, xTexto_Z06, ordem FROM ("
            "SELECT 'Filial' xCampo_Z05, n.obs_cont xTexto_Z06, 1 ordem FROM kodru_nfe.vw_nfe2 n "
            " WHERE n.id_nota_fiscal = :id_nota AND n.origem = 'F' AND TRIM(n.obs_cont) IS NOT NULL "
@@ -479,7 +489,7 @@ std::string SqlObsCont(bool componente) {
            ") ORDER BY ordem";
 }
 
-std::string SqlItemDI() {
+std::string Q_TagsNFeItemDI() {
     const std::string ata = "NVL(i.import_tipo_intermediador, 0) = 1";
     return "SELECT i.numero_di nDI_I19, TO_CHAR(i.data_desembaraco, 'YYYY-MM-DD') dDI_I20, "
            "TO_CHAR(i.data_desembaraco, 'YYYY-MM-DD') dDesemb_I23, i.local_desembaraco xLocDesemb_I21, "
@@ -496,7 +506,7 @@ std::string SqlItemDI() {
            "AND n.id_nota_fiscal = i.id_nota_fiscal AND n.tipo_documento = 0 AND i.numero_di IS NOT NULL";
 }
 
-std::string SqlItemDIAdicoes() {
+std::string Q_TagsNFeItemDIAdicoes() {
     return "SELECT a.numero_adicao nAdicao_I26, (SELECT COUNT(*) FROM kodru_mat.item_entrada_adicao b "
            "  WHERE b.sequencial_item_entrada = a.sequencial_item_entrada "
            "    AND b.id_item_entrada_adicao <= a.id_item_entrada_adicao) nSeqAdic_I27, "
@@ -508,14 +518,14 @@ std::string SqlItemDIAdicoes() {
            "AND ie.sequencial_item_entrada(+) = a.sequencial_item_entrada ORDER BY a.id_item_entrada_adicao";
 }
 
-std::string SqlItemCredPresumido() {
+std::string Q_TagsNFeItemCredPresumido() {
     return "SELECT i.cod_ajuste_presumido_apuracao cCredPresumido_I05h, " + F4("i.aliquota_credito_presumido") +
            " pCredPresumido_I05i, " + F2("i.valor_credito_presumido") + " vCredPresumido_I05j, i.id_item_nota "
            "FROM kodru_nfe.vw_item_nfe2 i WHERE i.id_item_nota = :id_item_nota AND NVL(i.valor_credito_presumido, 0) > 0";
 }
 
 // An item sold from a container of the order.
-std::string SqlItemExportacao() {
+std::string Q_TagsNFeItemExportacao() {
     return "SELECT cp.numero_drawback nDraw_I51, c.numero_re nRE_I53, NULL chNFe_I54, NULL qExport_I55, i.id_item_nota "
            "FROM kodru_nfe.vw_item_nfe2 i, kodru_ven.container_produto cp, kodru_ven.container c "
            "WHERE i.id_item_nota = :id_item_nota AND cp.id_container_produto = i.id_container_produto "
@@ -549,7 +559,7 @@ std::string SqlDetExportDevolucaoAvulsa() {
 // per inbound note of the container with the line's quantity spread over them. The in-process
 // text also takes the export lines of the service line of a stand-alone note's return, one row
 // per entry document they name, with the quantity spread the same way.
-std::string SqlDetExportIndireta(bool componente) {
+std::string Q_DetExportIndireta(bool componente) {
     const std::string linhas = "(SELECT COUNT(*) FROM kodru_ven.container_nota_entrada k WHERE k.id_container = c.id_container)";
     const std::string primeira = "k.id_container_nota_entrada = (SELECT MIN(m.id_container_nota_entrada) FROM "
                                  "kodru_ven.container_nota_entrada m WHERE m.id_container = c.id_container)";
@@ -569,7 +579,7 @@ std::string SqlDetExportIndireta(bool componente) {
            (componente ? SqlDetExportDevolucaoAvulsa() + " " : std::string()) + "ORDER BY 4";
 }
 
-std::string SqlItemOrigemCombustivel() {
+std::string Q_TagsNFeItemIndicadorOrigemCombustivel() {
     return "SELECT NVL(o.indicador_exportacao, 0) indImport_LA19, es.codigo_orgao_sefaz cUFOrig_LA20, " +
            F4("o.percentual_origem_uf") + " pOrig_LA21, o.id_produto_origem_combustivel "
            "FROM kodru_nfe.vw_item_nfe2 i, kodru_ven.produto p, kodru_ven.produto_origem_combustivel o, kodru_mat.estado es "
@@ -578,11 +588,12 @@ std::string SqlItemOrigemCombustivel() {
            "ORDER BY o.id_produto_origem_combustivel";
 }
 
+const char* const Q_buscaDrawBack = "SELECT numero_drawnback FROM kodru_nfe.vw_item_nfe2 WHERE id_item_nota = :id_item_nota";
+
 // detExport parts of the line; the drawback number goes as stored, neither flattened nor trimmed.
 void ExportacaoIndireta(TStringList& lista, const Variant& item, bool componente) {
-    const Variant draw = Valor("SELECT numero_drawnback FROM kodru_nfe.vw_item_nfe2 WHERE id_item_nota = :id_item_nota",
-                               {{"id_item_nota", item}});
-    QueryPtr q = Consulta(SqlDetExportIndireta(componente));
+    const Variant draw = Valor(Q_buscaDrawBack, {{"id_item_nota", item}});
+    QueryPtr q = Consulta(Q_DetExportIndireta(componente));
     Param(*q, "id_item_nota", item);
     q->Open();
     for (q->First(); !q->Eof(); q->Next()) {
@@ -601,7 +612,7 @@ void ExportacaoIndireta(TStringList& lista, const Variant& item, bool componente
 }
 
 // The card payment of a note whose order is charged by card: the order's last transaction.
-std::string SqlPagamentoCartao(bool componente) {
+std::string Q_TagsNFePagamentoCartao(bool componente) {
     // "AMEREICAN EXPRESS" is how the brand table has always spelt it; both spellings are Amex.
     const char* bandeiras[][2] = {
         {"VISA", "01"}, {"MASTERCARD", "02"}, {"AMERICAN EXPRESS", "03"}, {"AMEREICAN EXPRESS", "03"}, {"SOROCRED", "04"},
@@ -651,6 +662,47 @@ std::string SqlAgenciaPrimeiroTitulo(const std::string& coluna) {
            "AND cc.sequencial_conta_corrente = t.seq_conta_corrente_default AND a.sequencial_agencia = cc.sequencial_agencia)";
 }
 
+// The invoice, only when an installment above 0 exists.
+const std::string Q_TagsNFeFatura =
+    "SELECT numero_fatura nFat_Y03, " + F2("valor_original") + " vOrig_Y04, "
+    "CASE WHEN :ambiente = 2 OR SYSDATE >= TO_DATE('03/09/2018', 'DD/MM/YYYY') OR " + F2("NVL(valor_desconto, 0)") +
+    " <> '0.00' THEN " + F2("NVL(valor_desconto, 0)") + " END vDesc_Y05, " + F2("valor_liquido") + " vLiq_Y06, "
+    "id_nota_fiscal id_nota FROM kodru_nfe.vw_fatura2 WHERE id_nota_fiscal = :id_nota AND valor_parcela > 0 "
+    "ORDER BY numero_parcela";
+
+// The installments above 0, numbered from "001" by number, due date and value.
+const std::string Q_TagsNFeDuplicatas =
+    "SELECT LPAD(TO_CHAR((SELECT COUNT(*) FROM kodru_nfe.vw_fatura2 g WHERE g.id_nota_fiscal = f.id_nota_fiscal "
+    "AND g.valor_parcela > 0 AND (g.numero_parcela < f.numero_parcela OR (g.numero_parcela = f.numero_parcela "
+    "AND g.data_vencimento <= f.data_vencimento)))), 3, '0') nDup_Y08, "
+    "TO_CHAR(f.data_vencimento, 'YYYY-MM-DD') dVenc_Y09, " + F2("f.valor_parcela") + " vDup_Y10, "
+    "f.id_nota_fiscal id_nota FROM kodru_nfe.vw_fatura2 f WHERE f.id_nota_fiscal = :id_nota "
+    "AND f.valor_parcela > 0 ORDER BY f.numero_parcela, f.data_vencimento, f.valor_parcela";
+
+const char* const Q_TagsNFeAutorizaXML =
+    "SELECT CASE WHEN LENGTH(cnpj_cpf) = 14 THEN cnpj_cpf END CNPJ_GA02, "
+    "CASE WHEN LENGTH(cnpj_cpf) < 14 THEN cnpj_cpf END CPF_GA03, id_entidade chave "
+    "FROM kodru_nfe.nota_fiscal_autoriza_xml WHERE id_nota_fiscal = :id_nota ORDER BY id_entidade";
+
+// The intermediary of the transaction, one row from DUAL when the indicator went as 1.
+const char* const Q_Parte_YB =
+    "SELECT :CNPJ_INTERMED CNPJ_YB02, :ID_PERFIL idCadIntTran_YB03, 1 chave FROM DUAL WHERE :ENVIOU_B25C = '1'";
+
+// The ordinary payment of a note without a card payment (layout 4.00).
+const std::string Q_ParteNFe =
+    "SELECT tpag TPAG_YA02, CASE WHEN :NT_XPAG = 1 THEN desc_meio_pagamento_sefaz END XPAG_YA02A, "
+    "CASE WHEN tpag = '90' OR finalidade_emissao <> 1 THEN '0.00' ELSE " + F2("valor_total_nota") + " END VPAG_YA03, "
+    "CASE WHEN :NT_PAG = 1 AND tpag = '15' THEN LPAD(kodru.so_numero(cnpj_agencia_pag), 14, '0') END CNPJPag_YA03c, "
+    "CASE WHEN :NT_PAG = 1 AND tpag = '15' THEN uf_agencia_pag END UFPag_YA03d, "
+    "CASE WHEN tipo_documento = 1 AND (tpag IN ('03', '04') OR :ENVIOU_B25C = '1') THEN '1' END TPINTEGRA_YA04a, "
+    "CASE WHEN tipo_documento = 1 AND :ENVIOU_B25C = '1' AND :NT_INTERMED = 1 THEN :CNPJ_INTERMED END CNPJ_YA05, "
+    "NULL CNPJReceb_YA07a, id_nota_fiscal chave FROM ("
+    "  SELECT n.*, CASE WHEN n.forma_pgto_sefaz IS NOT NULL THEN n.forma_pgto_sefaz "
+    "    WHEN n.finalidade_emissao = 1 THEN CASE WHEN n.tipo_documento = 0 THEN '99' "
+    "      ELSE DECODE(n.tipo_cobranca, 'AV', '01', 'CH', '02', 'CA', '05', 'CO', '15', '99') END "
+    "    ELSE '90' END tpag, " + SqlAgenciaPrimeiroTitulo("a.cnpj") + " cnpj_agencia_pag, " +
+    SqlAgenciaPrimeiroTitulo("a.uf") + " uf_agencia_pag FROM kodru_nfe.vw_nfe2 n WHERE n.id_nota_fiscal = :ID_NOTA_FISCAL)";
+
 const char kBase64[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
 }  // namespace
@@ -681,6 +733,19 @@ bool TGeradorTX2NFe::notaTecnicaAplica(const std::string& codigo, const std::str
     Variant d = dataVigenciaNotaTecnica(codigo, modelo, ambiente, versao, empresa);
     return !d.IsNullOrEmpty() && d.AsDateTime() <= DataHoraServidor();
 }
+
+namespace {
+// A column of the sales category of the note.
+std::string CategoriaNota(int id_nota, const std::string& coluna) {
+    return VarToStr(Valor("SELECT c." + coluna + " FROM kodru_nfe.nota_fiscal n, kodru_ven.categoria_pedido c "
+                          "WHERE n.id_nota_fiscal = :id AND c.sequencial_categoria_pedido = n.categoria",
+                          {{"id", Variant(id_nota)}}));
+}
+}  // namespace
+
+std::string TGeradorTX2NFe::cnpjIntermediadorNota(int id_nota) { return CategoriaNota(id_nota, "cnpj_intermediador"); }
+
+std::string TGeradorTX2NFe::perfilIntermediadorNota(int id_nota) { return CategoriaNota(id_nota, "identificacao_perfil"); }
 
 void TGeradorTX2NFe::validarCategoriaNotaEntrada(int tpNF, int id_nota, const std::function<void(const std::string&, TColor)>& log) {
     if (tpNF != 0) return;
@@ -718,14 +783,12 @@ bool TGeradorTX2NFe::gerarTX2NFe(TNFe& nota) {
     nota.NFe.Clear();
     nota.NFe.Add("INCLUIR");
     const Variant id(static_cast<double>(nota.id_nota));
-    auto existe = [&](const std::string& lista) {
-        return Valor("SELECT MAX(id_nota_fiscal) existe FROM kodru_nfe.vw_item_nfe2 WHERE id_nota_fiscal = :id_nota "
-                     "AND cst_icms IN (" + lista + ")",
-                     {{"id_nota", id}})
-                       .IsNullOrEmpty()
-                   ? 0
-                   : 1;
-    };
+    // The item look-ups: the note's key when one of its items has such a code, else Null.
+    auto existe = [&](const std::string& sql) { return Valor(sql, {{"id_nota", id}}).IsNullOrEmpty() ? 0 : 1; };
+    const std::string itens = "SELECT MAX(id_nota_fiscal) existe FROM kodru_nfe.vw_item_nfe2 WHERE id_nota_fiscal = :id_nota ";
+    const std::string Q_existeCST900 = itens + "AND cst_icms = '900'";
+    const std::string Q_ExisteCST51 = itens + "AND cst_icms IN ('051', '151', '251')";
+    const std::string Q_ExisteCSTMonofasica = itens + "AND cst_icms IN ('002', '015', '053')";
     QueryPtr base = Consulta(
         "SELECT n.codigo_empresa, n.chave_acesso, NVL(n.modelo_documento, '55') modelo, n.tipo_documento, "
         "NVL(v.nao_enviar_transp_op_intermun, 0) nao_envia, e.tipo_pessoa, p.envia_hash_resp_tecnico, "
@@ -743,10 +806,11 @@ bool TGeradorTX2NFe::gerarTX2NFe(TNFe& nota) {
         hash = hashCSRT(base->FieldByName("CSRT_RESP_TECNICO")->AsString(), base->FieldByName("CHAVE_ACESSO")->AsString());
 
     v3_ = !base->IsEmpty() && base->FieldByName("VERSAO_XML")->AsString().rfind("3", 0) == 0;
-    QueryPtr q = Consulta(SqlTagsNFe(v3_));
+    QueryPtr q = Consulta(Q_TagsNFe(v3_));
     Param(*q, "id_nota", id);
-    Param(*q, "existeCST900", Variant(existe("'900'")));
-    Param(*q, "existeCSTMonofasica", Variant(existe("'002', '015', '053'")));
+    Param(*q, "existeCST900", Variant(existe(Q_existeCST900)));
+    Param(*q, "existeCST51", Variant(existe(Q_ExisteCST51)));
+    Param(*q, "existeCSTMonofasica", Variant(existe(Q_ExisteCSTMonofasica)));
     Param(*q, "NAO_ENVIA_TRANSP", Variant(base->IsEmpty() ? 0 : base->FieldByName("NAO_ENVIA")->AsInteger()));
     Param(*q, "impressora_edoc", Variant(ctx_.impressoraEdoc));
     Param(*q, "hashCSRT", Variant(hash));
@@ -767,12 +831,7 @@ bool TGeradorTX2NFe::gerarTX2NFe(TNFe& nota) {
         escreverCamposTX2(nota.NFe, *q);
         gerarReferencias(nota.NFe, id);
 
-        QueryPtr fatura = Consulta(
-            "SELECT numero_fatura nFat_Y03, " + F2("valor_original") + " vOrig_Y04, "
-            "CASE WHEN :ambiente = 2 OR SYSDATE >= TO_DATE('03/09/2018', 'DD/MM/YYYY') OR " + F2("NVL(valor_desconto, 0)") +
-            " <> '0.00' THEN " + F2("NVL(valor_desconto, 0)") + " END vDesc_Y05, " + F2("valor_liquido") + " vLiq_Y06, "
-            "id_nota_fiscal id_nota FROM kodru_nfe.vw_fatura2 WHERE id_nota_fiscal = :id_nota AND valor_parcela > 0 "
-            "ORDER BY numero_parcela");
+        QueryPtr fatura = Consulta(Q_TagsNFeFatura);
         fatura->ParamByName("id_nota")->SetValue(id);
         QueryPtr amb2 = Consulta("SELECT identificacao_ambiente_nfe FROM kodru_nfe.parametros WHERE codigo_empresa = :e");
         amb2->ParamByName("e")->SetAsInteger(empresa);
@@ -783,13 +842,7 @@ bool TGeradorTX2NFe::gerarTX2NFe(TNFe& nota) {
             nota.NFe.Add("INCLUIRCOBRANCA");
             escreverCamposTX2(nota.NFe, *fatura);
             nota.NFe.Add("SALVARCOBRANCA");
-            QueryPtr dup = Consulta(
-                "SELECT LPAD(TO_CHAR((SELECT COUNT(*) FROM kodru_nfe.vw_fatura2 g WHERE g.id_nota_fiscal = f.id_nota_fiscal "
-                "AND g.valor_parcela > 0 AND (g.numero_parcela < f.numero_parcela OR (g.numero_parcela = f.numero_parcela "
-                "AND g.data_vencimento <= f.data_vencimento)))), 3, '0') nDup_Y08, "
-                "TO_CHAR(f.data_vencimento, 'YYYY-MM-DD') dVenc_Y09, " + F2("f.valor_parcela") + " vDup_Y10, "
-                "f.id_nota_fiscal id_nota FROM kodru_nfe.vw_fatura2 f WHERE f.id_nota_fiscal = :id_nota "
-                "AND f.valor_parcela > 0 ORDER BY f.numero_parcela, f.data_vencimento, f.valor_parcela");
+            QueryPtr dup = Consulta(Q_TagsNFeDuplicatas);
             dup->ParamByName("id_nota")->SetValue(id);
             dup->Open();
             for (dup->First(); !dup->Eof(); dup->Next()) {
@@ -798,15 +851,9 @@ bool TGeradorTX2NFe::gerarTX2NFe(TNFe& nota) {
                 nota.NFe.Add("SALVARCOBRANCA");
             }
         }
-        CamposTX2(nota.NFe, SqlExportacao(), {{"id_nota", id}});
-        CamposTX2(nota.NFe, SqlObsCont(ctx_.componente), {{"id_nota", id}});
-        QueryPtr aut = Consulta(
-            "SELECT CASE WHEN LENGTH(cnpj_cpf) = 14 THEN cnpj_cpf END CNPJ_GA02, "
-            "CASE WHEN LENGTH(cnpj_cpf) < 14 THEN cnpj_cpf END CPF_GA03, id_entidade chave "
-            "FROM kodru_nfe.nota_fiscal_autoriza_xml WHERE id_nota_fiscal = :id_nota ORDER BY id_entidade");
-        aut->ParamByName("id_nota")->SetValue(id);
-        aut->Open();
-        escreverParteTX2(nota.NFe, *aut, "AUTXML");
+        CamposTX2(nota.NFe, Q_TagsNFeExportacao(), {{"id_nota", id}});
+        CamposTX2(nota.NFe, Q_ObsCont(ctx_.componente), {{"id_nota", id}});
+        ParteTX2(nota.NFe, Q_TagsNFeAutorizaXML, {{"id_nota", id}}, "AUTXML");
     }
 
     gerarItensTX2NFe(nota, empresa, modelo, amb);
@@ -819,7 +866,7 @@ bool TGeradorTX2NFe::gerarTX2NFe(TNFe& nota) {
 }
 
 void TGeradorTX2NFe::gerarReferencias(TStringList& lista, const Variant& id) {
-    const std::vector<std::string> consultas = SqlReferencias(v3_);
+    const std::vector<std::string> consultas = Q_TagsNFeReferencias(v3_);
     if (!ctx_.componente) {
         for (const std::string& sql : consultas) ParteTX2(lista, sql, {{"id_nota", id}}, "Nref");
         return;
@@ -886,7 +933,7 @@ void TGeradorTX2NFe::gerarItensTX2NFe(TNFe& nota, int empresa, const std::string
                                   "WHERE codigo_empresa = :e",
                                   {{"e", Variant(empresa)}})
                                     .AsInteger() == 1;
-    QueryPtr q = Consulta(SqlTagsNFeItem(v3_));
+    QueryPtr q = Consulta(Q_TagsNFeItem(v3_));
     Param(*q, "id_nota_fiscal", Variant(nota.id_nota));
     Param(*q, "NT_GTIN", Variant(notaTecnicaAplica("2020.005", modelo, amb, 1.00, empresa) ? 1 : 0));
     Param(*q, "NT_DESON", Variant(nt2023 ? 1 : 0));
@@ -896,24 +943,46 @@ void TGeradorTX2NFe::gerarItensTX2NFe(TNFe& nota, int empresa, const std::string
         nota.NFe.Add("INCLUIRITEM");
         escreverCamposTX2(nota.NFe, *q);
         const Variant item = q->FieldByName("ID_ITEM_NOTA")->Value();
-        // import declaration and its additions
-        QueryPtr di = Consulta(SqlItemDI());
-        Param(*di, "id_item_nota", item);
-        Param(*di, "NT_2023", Variant(nt2023 ? 1 : 0));
-        di->Open();
-        if (!di->IsEmpty()) {
-            di->First();
-            nota.NFe.Add("INCLUIRPARTE=DI");
-            escreverCamposTX2(nota.NFe, *di);
-            ParteTX2(nota.NFe, SqlItemDIAdicoes(), {{"id_item_nota", item}}, "ADI");
-            nota.NFe.Add("SALVARPARTE=DI");
-        }
-        if (!v3_ && nt2019 && credPresumido) ParteTX2(nota.NFe, SqlItemCredPresumido(), {{"id_item_nota", item}}, "I05G");
-        CamposTX2(nota.NFe, SqlItemExportacao(), {{"id_item_nota", item}});
-        ExportacaoIndireta(nota.NFe, item, ctx_.componente);
-        ParteTX2(nota.NFe, SqlItemOrigemCombustivel(), {{"id_item_nota", item}}, "LA18");
+        gerarDeclaracaoImportacao(nota.NFe, item, nt2023);
+        if (!v3_ && nt2019 && credPresumido) gerarParteCreditoPresumido(nota.NFe, item);
+        gerarExportacaoItem(nota.NFe, item);
+        gerarExportacaoIndireta(nota.NFe, item);
+        gerarOrigemCombustivel(nota.NFe, item);
         nota.NFe.Add("SALVARITEM");
     }
+}
+
+void TGeradorTX2NFe::gerarDeclaracaoImportacao(TStringList& lista, const Variant& item, bool nt2023) {
+    QueryPtr di = Consulta(Q_TagsNFeItemDI());
+    Param(*di, "id_item_nota", item);
+    Param(*di, "NT_2023", Variant(nt2023 ? 1 : 0));
+    di->Open();
+    if (di->IsEmpty()) return;
+    di->First();
+    lista.Add("INCLUIRPARTE=DI");
+    escreverCamposTX2(lista, *di);
+    gerarAdicoesDI(lista, item);
+    lista.Add("SALVARPARTE=DI");
+}
+
+void TGeradorTX2NFe::gerarAdicoesDI(TStringList& lista, const Variant& item) {
+    ParteTX2(lista, Q_TagsNFeItemDIAdicoes(), {{"id_item_nota", item}}, "ADI");
+}
+
+void TGeradorTX2NFe::gerarParteCreditoPresumido(TStringList& lista, const Variant& item) {
+    ParteTX2(lista, Q_TagsNFeItemCredPresumido(), {{"id_item_nota", item}}, "I05G");
+}
+
+void TGeradorTX2NFe::gerarExportacaoItem(TStringList& lista, const Variant& item) {
+    CamposTX2(lista, Q_TagsNFeItemExportacao(), {{"id_item_nota", item}});
+}
+
+void TGeradorTX2NFe::gerarExportacaoIndireta(TStringList& lista, const Variant& item) {
+    ExportacaoIndireta(lista, item, ctx_.componente);
+}
+
+void TGeradorTX2NFe::gerarOrigemCombustivel(TStringList& lista, const Variant& item) {
+    ParteTX2(lista, Q_TagsNFeItemIndicadorOrigemCombustivel(), {{"id_item_nota", item}}, "LA18");
 }
 
 bool TGeradorTX2NFe::gerarPagamentoTX2(TNFe& nota, int empresa, const std::string& modelo, int tipoDocumento) {
@@ -925,13 +994,8 @@ bool TGeradorTX2NFe::gerarPagamentoTX2(TNFe& nota, int empresa, const std::strin
     const Variant vig = dataVigenciaNotaTecnica("2020.006", modelo, amb, 1, empresa);
     const TDateTime agora = DataHoraServidor();
     const bool vigente = !vig.IsNullOrEmpty() && agora >= vig.AsDateTime();
-    QueryPtr inter = Consulta(
-        "SELECT c.cnpj_intermediador, c.identificacao_perfil FROM kodru_nfe.nota_fiscal n, kodru_ven.categoria_pedido c "
-        "WHERE n.id_nota_fiscal = :id AND c.sequencial_categoria_pedido = n.categoria");
-    inter->ParamByName("id")->SetAsInteger(nota.id_nota);
-    inter->Open();
-    const std::string cnpjInter = inter->IsEmpty() ? "" : inter->Fields.Fields(0)->AsString();
-    const std::string perfil = inter->IsEmpty() ? "" : inter->Fields.Fields(1)->AsString();
+    const std::string cnpjInter = cnpjIntermediadorNota(nota.id_nota);
+    const std::string perfil = perfilIntermediadorNota(nota.id_nota);
     const int ntXPag = notaTecnicaAplica("2020.006", modelo, amb, 1.20, empresa) ? 1 : 0;
     const int ntIntermed = notaTecnicaAplica("2020.006", modelo, amb, 1.10, empresa) ? 1 : 0;
     const int ntPag = notaTecnicaAplica("2023.004", modelo, amb, 1.11, empresa) ? 1 : 0;
@@ -963,8 +1027,7 @@ bool TGeradorTX2NFe::gerarPagamentoTX2(TNFe& nota, int empresa, const std::strin
         return false;
     };
     auto intermediador = [&]() {
-        QueryPtr yb = Consulta("SELECT :CNPJ_INTERMED CNPJ_YB02, :ID_PERFIL idCadIntTran_YB03, 1 chave FROM DUAL "
-                               "WHERE :ENVIOU_B25C = '1'");
+        QueryPtr yb = Consulta(Q_Parte_YB);
         yb->ParamByName("CNPJ_INTERMED")->SetAsString(cnpjInter);
         yb->ParamByName("ID_PERFIL")->SetAsString(perfil);
         yb->ParamByName("ENVIOU_B25C")->SetAsString(enviou);
@@ -972,7 +1035,7 @@ bool TGeradorTX2NFe::gerarPagamentoTX2(TNFe& nota, int empresa, const std::strin
         escreverParteTX2(nota.NFe, *yb, "YB");
     };
 
-    QueryPtr cartao = abrir(SqlPagamentoCartao(ctx_.componente));
+    QueryPtr cartao = abrir(Q_TagsNFePagamentoCartao(ctx_.componente));
     if (!cartao->IsEmpty()) {
         if (recusa(*cartao)) return false;
         escreverParteTX2(nota.NFe, *cartao, "YA");
@@ -985,22 +1048,11 @@ bool TGeradorTX2NFe::gerarPagamentoTX2(TNFe& nota, int empresa, const std::strin
         enviou = "0";
     }
     if (!v3_) {
-        QueryPtr ya = abrir(
-            "SELECT tpag TPAG_YA02, CASE WHEN :NT_XPAG = 1 THEN desc_meio_pagamento_sefaz END XPAG_YA02A, "
-            "CASE WHEN tpag = '90' OR finalidade_emissao <> 1 THEN '0.00' ELSE " + F2("valor_total_nota") + " END VPAG_YA03, "
-            "CASE WHEN :NT_PAG = 1 AND tpag = '15' THEN LPAD(kodru.so_numero(cnpj_agencia_pag), 14, '0') END CNPJPag_YA03c, "
-            "CASE WHEN :NT_PAG = 1 AND tpag = '15' THEN uf_agencia_pag END UFPag_YA03d, "
-            "CASE WHEN tipo_documento = 1 AND (tpag IN ('03', '04') OR :ENVIOU_B25C = '1') THEN '1' END TPINTEGRA_YA04a, "
-            "CASE WHEN tipo_documento = 1 AND :ENVIOU_B25C = '1' AND :NT_INTERMED = 1 THEN :CNPJ_INTERMED END CNPJ_YA05, "
-            "NULL CNPJReceb_YA07a, id_nota_fiscal chave FROM ("
-            "  SELECT n.*, CASE WHEN n.forma_pgto_sefaz IS NOT NULL THEN n.forma_pgto_sefaz "
-            "    WHEN n.finalidade_emissao = 1 THEN CASE WHEN n.tipo_documento = 0 THEN '99' "
-            "      ELSE DECODE(n.tipo_cobranca, 'AV', '01', 'CH', '02', 'CA', '05', 'CO', '15', '99') END "
-            "    ELSE '90' END tpag, " + SqlAgenciaPrimeiroTitulo("a.cnpj") + " cnpj_agencia_pag, " +
-            SqlAgenciaPrimeiroTitulo("a.uf") + " uf_agencia_pag FROM kodru_nfe.vw_nfe2 n WHERE n.id_nota_fiscal = :ID_NOTA_FISCAL)");
+        QueryPtr ya = abrir(Q_ParteNFe);
         if (recusa(*ya)) return false;
         escreverParteTX2(nota.NFe, *ya, "YA");
     }
     if (enviou == "1" && tipoDocumento == 1) intermediador();
     return true;
 }
+

@@ -48,6 +48,9 @@ public:
     // True when the version's validity date exists and the database clock has reached it.
     static bool notaTecnicaAplica(const std::string& codigo, const std::string& modelo, const std::string& ambiente,
                                   double versao, double empresa);
+    // The intermediary's CNPJ and profile of the note's sales category; empty when none.
+    static std::string cnpjIntermediadorNota(int id_nota);
+    static std::string perfilIntermediadorNota(int id_nota);
     // Standard Base64 of the SHA-1 digest of CSRT + access key, as the layout asks of hashCSRT.
     static std::string hashCSRT(const std::string& csrt, const std::string& chave);
     // The note's invoice addresses: the recipient's and the carrier's, each joined by ",", and
@@ -60,6 +63,13 @@ private:
     bool gerarPagamentoTX2(TNFe& nota, int empresa, const std::string& modelo, int tipoDocumento);
     void gerarItensTX2NFe(TNFe& nota, int empresa, const std::string& modelo, const std::string& ambiente);
     void gerarReferencias(TStringList& lista, const Variant& id_nota);
+    // The item's parts, in the order the item block takes them.
+    void gerarDeclaracaoImportacao(TStringList& lista, const Variant& id_item_nota, bool nt2023);
+    void gerarAdicoesDI(TStringList& lista, const Variant& id_item_nota);
+    void gerarParteCreditoPresumido(TStringList& lista, const Variant& id_item_nota);
+    void gerarExportacaoItem(TStringList& lista, const Variant& id_item_nota);
+    void gerarExportacaoIndireta(TStringList& lista, const Variant& id_item_nota);
+    void gerarOrigemCombustivel(TStringList& lista, const Variant& id_item_nota);
     TContextoTX2NFe ctx_;
     // The company's layout is 3.10 (its version begins with "3").
     bool v3_ = false;
