@@ -3,10 +3,12 @@
 
 #include <initializer_list>
 #include <tuple>
+#include <vector>
 
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Forms.h"
+#include "src/core/Rotinas.h"
 #include "src/core/U_KODRU.h"
 #include "src/invoices/U_Nota_Entrada_Novo.h"
 #include "src/xml_import/ImportacaoXmlComum.h"
@@ -71,7 +73,14 @@ TF_Nota_Entrada_DE_PARA_Produtos::TF_Nota_Entrada_DE_PARA_Produtos(TComponent* A
     B_LimpaOC = NovoComponente<TSpeedButton>(this, Panel_Dados, "B_LimpaOC");
     B_LimpaOC->SetHint("Limpar");
     B_LimpaOC->OnClick = [this](TObject* s) { B_LimpaOCClick(s); };
-    RxMemoryData->FieldByName("CfopPara")->OnValidate = [this](TField* f) { ValidaCfopPara(f); };
+    // The grid's own rules: existence checks only (the IPI one again on change), no rate or
+    // column rules behind the situations.
+    TDataSet* d = RxMemoryData;
+    d->FieldByName("CfopPara")->OnValidate = [this](TField* f) { ValidaCfopPara(f); };
+    d->FieldByName("CofinsPara")->OnValidate = [this](TField* f) { ValidaCofinsPara(f); };
+    d->FieldByName("IpiPara")->OnChange = [this](TField* f) { RxMemoryDataIpiParaValidate(f); };
+    d->FieldByName("IcmsPara")->OnChange = nullptr;
+    d->FieldByName("CofinsPara")->OnChange = nullptr;
     if (!F_Nota_Entrada_DE_PARA_Produtos) F_Nota_Entrada_DE_PARA_Produtos = this;
 }
 
@@ -219,6 +228,16 @@ void TF_Nota_Entrada_DE_PARA_Produtos::ValidaCfopPara(TField* Sender) {
     Abort();
 }
 
+void TF_Nota_Entrada_DE_PARA_Produtos::ValidaCofinsPara(TField* Sender) {
+    if (!Confere || Sender->AsString().empty()) return;
+    if (!VarIsNull(BuscaValor("KODRU_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS", "CODIGO_SITUACAO_PIS_COFINS",
+                              "CODIGO_SITUACAO_PIS_COFINS", "OPERACAO = 'E'", Variant(Sender->AsString()))))
+        return;
+    if (vImportacaoMultiCTe) throw Exception("PIS/Cofins inválido.");
+    Application->MessageBox("PIS/Cofins inválido.", "PIS/Cofins", MB_ICONINFORMATION);
+    Abort();
+}
+
 // The material's own unit is the row's (no conversion unit chosen for it), and the factor is that
 // of the supplier's unit.
 void TF_Nota_Entrada_DE_PARA_Produtos::rxmDataProdutoChange() {
@@ -250,6 +269,182 @@ void TF_Nota_Entrada_DE_PARA_Produtos::rxmDataProdutoChange() {
     AtualizaFatorConversao(codigo, d->FieldByName("UnidadeMedida")->AsString());
     // Whoever set the product goes on writing its row.
     if (editando && d->State() == dsBrowse) d->Edit();
+}
+
+// ---------------------------------------------------------------- mapping by entry category
+
+namespace {
+// The category's mapping of a code (empty: none).
+std::string DeParaCategoria(TQuery* q, const std::string& De, double Categoria, bool* Achou = nullptr) {
+    q->Close();
+    q->ParamByName("CODIGO_DE")->SetAsString(De);
+    q->ParamByName("SEQUENCIAL_CATEGORIA_ENTRADA")->SetAsFloat(Categoria);
+    q->Open();
+    if (Achou) *Achou = !q->IsEmpty();
+    return q->IsEmpty() ? std::string() : q->Fields[0]->AsString();
+}
+}  // namespace
+
+void TF_Nota_Entrada_DE_PARA_Produtos::MapeiaItensNFe(double Categoria) {
+    TDataSet* d = RxMemoryData;
+    IXMLNodePtr inf = Caminho(XMLDocument1->DocumentElement(), "NFe/infNFe");
+    std::vector<IXMLNodePtr> itens;
+    for (IXMLNodePtr det = PrimeiroFilho(inf, "det"); det; det = ProximoIrmao(det, "det")) itens.push_back(det);
+    QuantidadeItensDocumento = static_cast<int>(itens.size());
+    for (std::size_t i = 0; i < itens.size(); ++i) {
+        const IXMLNodePtr& det = itens[i];
+        auto P = [&](const char* c) { return TextoEm(det, std::string("prod/") + c); };
+        d->Append();
+        d->FieldByName("id_item")->SetAsInteger(StrToInt(det->GetAttribute("nItem")));
+        d->FieldByName("ProdutoDe")->SetAsString(Corta(P("cProd"), 20));
+        d->FieldByName("ProdutoDescricao")->SetAsString(Corta(P("xProd"), 40));
+        ValorNaColuna(P("qCom"), "ProdutoQtde");
+        d->FieldByName("UnidadeMedida")->SetAsString(Corta(P("uCom"), 20));
+        ValorNaColuna(P("vUnCom"), "ProdutoUnitario");
+        ValorNaColuna(P("vProd"), "ProdutoValor");
+        d->FieldByName("CfopDe")->SetAsString(P("CFOP"));
+        Q_MaterialFornecedor->Close();
+        Q_MaterialFornecedor->ParamByName("CODIGO_MATERIAL_FORNECEDOR")->SetAsString(P("cProd"));
+        Q_MaterialFornecedor->ParamByName("CNPJ")->SetAsString(CNPJEmitente);
+        Q_MaterialFornecedor->Open();
+        if (!Q_MaterialFornecedor->IsEmpty()) {
+            AtribuiProduto(Q_MaterialFornecedor->FieldByName("CODIGO_MATERIAL")->AsString());
+        } else {
+            for (const char* c : {"ProdutoPara", "DescricaoProdutoPara", "CodigoAlmoxarifado", "AplicacaoDireta"})
+                d->FieldByName(c)->Clear();
+        }
+        d->FieldByName("CfopPara")->SetAsString(DeParaCategoria(Q_NatOperacao, P("CFOP"), Categoria));
+        Imp = TTextosImpostoItem{};
+        LeImpostosItemNFe(static_cast<int>(i), Imp);
+        d->FieldByName("IcmsDe")->SetAsString(SemMenosUm(Imp.CstICMS));
+        d->FieldByName("IcmsPara")->SetAsString(DeParaCategoria(Q_STIcmsPara, Imp.CstICMS, Categoria));
+        d->FieldByName("IpiDe")->SetAsString(SemMenosUm(Imp.CstIPI));
+        d->FieldByName("IpiPara")->SetAsString(DeParaCategoria(Q_IPIPara, CstIPITresDigitos(Imp.CstIPI), Categoria));
+        // One column for both taxes: it shows the PIS situation, the mapping is the COFINS one's.
+        d->FieldByName("CofinsDe")->SetAsString(SemMenosUm(Imp.CstCOFINS));
+        ValorNaColuna(Imp.AliquotaCOFINS, "AliquotaCofins");
+        ValorNaColuna(Imp.BaseCOFINS, "BaseCalculoCofins");
+        ValorNaColuna(Imp.ValorCOFINS, "ValorCofins");
+        d->FieldByName("CofinsDe")->SetAsString(SemMenosUm(Imp.CstPIS));
+        ValorNaColuna(Imp.AliquotaPIS, "AliquotaPis");
+        ValorNaColuna(Imp.BasePIS, "BaseCalculoPIS");
+        ValorNaColuna(Imp.ValorPIS, "ValorPIS");
+        Q_PISCofinsPara->ParamByName("CODIGO_EMPRESA")->SetAsFloat(CodigoEmpresa);
+        d->FieldByName("CofinsPara")->SetAsString(DeParaCategoria(Q_PISCofinsPara, Imp.CstCOFINS, Categoria));
+        ValorNaColuna(Imp.AliquotaICMS, "AliquotaIcms");
+        ValorNaColuna(Imp.AliquotaICMSST, "AliquotaIcmsST");
+        ValorNaColuna(Imp.AliquotaIPI, "AliquotaIPI");
+        ValorNaColuna(Imp.BaseICMS, "BaseCalculoIcms");
+        ValorNaColuna(Imp.BaseICMSST, "BaseCalculoIcmsST");
+        ValorNaColuna(Imp.BaseIPI, "BaseCalculoIPI");
+        ValorNaColuna(Imp.ValorICMS, "ValorIcms");
+        ValorNaColuna(Imp.ValorICMSST, "ValorIcmsST");
+        ValorNaColuna(Imp.ValorIPI, "ValorIPI");
+        ValorNaColuna(P("vFrete"), "ValorFrete");
+        ValorNaColuna(P("vDesc"), "DescontoItem");
+        ValorNaColuna(P("vOutro"), "DespesasAcessorias");
+        d->FieldByName("UnidadeMedida")->SetAsString(Corta(P("uCom"), 20));
+        // The value the shared screens (orders' apportionment) read for the row.
+        d->FieldByName("ProdutoValorLiquido")
+            ->SetAsFloat(ArredondaCasas(d->FieldByName("ProdutoValor")->AsFloat() - d->FieldByName("DescontoItem")->AsFloat() +
+                                            d->FieldByName("DespesasAcessorias")->AsFloat(),
+                                        2));
+        d->Post();
+    }
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos::MapeiaItemCTe(double Categoria) {
+    TDataSet* d = RxMemoryData;
+    IXMLNodePtr inf = Caminho(XMLDocument1->DocumentElement(), "CTe/infCte");
+    struct TComponente {
+        std::string nome, valor;
+    };
+    std::vector<TComponente> linhas;
+    for (IXMLNodePtr c = PrimeiroFilho(Caminho(inf, "vPrest"), "Comp"); c; c = ProximoIrmao(c, "Comp"))
+        linhas.push_back({TextoEm(c, "xNome"), TextoEm(c, "vComp")});
+    if (linhas.empty()) linhas.push_back({"FRETE", TextoEm(inf, "vPrest/vTPrest")});
+    QuantidadeItensDocumento = static_cast<int>(linhas.size());
+    const std::string cfopDe = TextoEm(inf, "ide/CFOP");
+    TTextosImpostoItem icms;
+    LeImpostosCTe(icms);
+    // The document's one ICMS is shared among its components by value, the last taking what is
+    // left, so the rows add up to it instead of each repeating it.
+    double total = 0;
+    for (const TComponente& l : linhas) total += ValorXML(l.valor);
+    double baseRestante = ValorXMLOuZero(icms.BaseICMS), valorRestante = ValorXMLOuZero(icms.ValorICMS);
+    for (std::size_t i = 0; i < linhas.size(); ++i) {
+        d->Append();
+        d->FieldByName("id_item")->SetAsInteger(static_cast<int>(i));
+        d->FieldByName("ProdutoDe")->SetAsString("");
+        d->FieldByName("ProdutoDescricao")->SetAsString(Corta(linhas[i].nome, 40));
+        d->FieldByName("ProdutoQtde")->SetAsFloat(1);
+        ValorNaColuna(linhas[i].valor, "ProdutoUnitario");
+        ValorNaColuna(linhas[i].valor, "ProdutoValor");
+        d->FieldByName("ProdutoValorLiquido")->SetAsFloat(d->FieldByName("ProdutoValor")->AsFloat());
+        Q_BuscaParametroImport->Close();
+        Q_BuscaParametroImport->ParamByName("SEQUENCIAL_CATEGORIA_ENTRADA")->SetAsFloat(Categoria);
+        Q_BuscaParametroImport->ParamByName("DESCRICAO")->SetAsString(UpperCase(Corta(linhas[i].nome, 40)));
+        Q_BuscaParametroImport->Open();
+        TDataSet* p = Q_BuscaParametroImport;
+        const bool parametro = !p->IsEmpty();
+        if (parametro) {
+            d->FieldByName("UnidadeMedida")->SetAsString(p->FieldByName("UNIDADE_MEDIDA")->AsString());
+            AtribuiProduto(p->FieldByName("CODIGO_MATERIAL")->AsString());
+            d->FieldByName("DescricaoProdutoPara")->SetAsString(Corta(p->FieldByName("MATERIAL_DESCRICAO_DE")->AsString(), 40));
+            d->FieldByName("IcmsPara")->SetAsString(p->FieldByName("CST_ICMS")->AsString());
+            d->FieldByName("IpiPara")->SetAsString(p->FieldByName("CST_IPI")->AsString());
+            d->FieldByName("CofinsPara")->SetAsString(p->FieldByName("CST_PIS_COFINS")->AsString());
+            d->FieldByName("AliquotaIPI")->SetValue(p->FieldByName("ALIQUOTA_IPI")->Value());
+            d->FieldByName("AliquotaPis")->SetValue(p->FieldByName("ALIQUOTA_PIS")->Value());
+            d->FieldByName("AliquotaCofins")->SetValue(p->FieldByName("ALIQUOTA_COFINS")->Value());
+            d->FieldByName("AliquotaIcms")->SetValue(p->FieldByName("ALIQUOTA_ICMS")->Value());
+        } else {
+            for (const char* c : {"UnidadeMedida", "ProdutoPara", "DescricaoProdutoPara", "AplicacaoDireta"}) d->FieldByName(c)->Clear();
+        }
+        d->FieldByName("CfopDe")->SetAsString(cfopDe);
+        d->FieldByName("CfopPara")->SetAsString(DeParaCategoria(Q_NatOperacao, cfopDe, Categoria));
+        Imp = icms;
+        d->FieldByName("IcmsDe")->SetAsString(SemMenosUm(Imp.CstICMS));
+        bool temIcms = false;
+        const std::string icmsPara = DeParaCategoria(Q_STIcmsPara, Imp.CstICMS, Categoria, &temIcms);
+        // A parameter's situation stands when the category maps none.
+        if (temIcms || !parametro) d->FieldByName("IcmsPara")->SetAsString(icmsPara);
+        if (!parametro) {
+            Imp.AliquotaIPI = Imp.BaseIPI = Imp.ValorIPI = "0";
+            Imp.CstIPI = "053";
+            d->FieldByName("IpiDe")->SetAsString(Imp.CstIPI);
+            d->FieldByName("IpiPara")->SetAsString(DeParaCategoria(Q_IPIPara, Imp.CstIPI, Categoria));
+            Imp.CstCOFINS.clear();
+            Imp.CstPIS.clear();
+            d->FieldByName("CofinsDe")->SetAsString("");
+            d->FieldByName("CofinsPara")->SetAsString("");
+            for (const char* c : {"AliquotaCofins", "BaseCalculoCofins", "ValorCofins", "AliquotaPis", "BaseCalculoPIS", "ValorPIS",
+                                  "ValorFrete", "DescontoItem", "DespesasAcessorias"})
+                d->FieldByName(c)->SetAsFloat(0);
+            ValorNaColuna(Imp.AliquotaICMS, "AliquotaIcms");
+            ValorNaColuna(Imp.AliquotaICMSST, "AliquotaIcmsST");
+            ValorNaColuna(Imp.AliquotaIPI, "AliquotaIPI");
+            ValorNaColuna(Imp.BaseICMSST, "BaseCalculoIcmsST");
+            ValorNaColuna(Imp.BaseIPI, "BaseCalculoIPI");
+            ValorNaColuna(Imp.ValorICMSST, "ValorIcmsST");
+            ValorNaColuna(Imp.ValorIPI, "ValorIPI");
+            d->FieldByName("UnidadeMedida")->SetAsString("");
+        }
+        const bool ultima = i + 1 == linhas.size();
+        const double parte = total != 0 ? ValorXMLOuZero(linhas[i].valor) / total : 0;
+        if (!icms.BaseICMS.empty()) {
+            const double base = ultima ? ArredondaCasas(baseRestante, 2) : ArredondaCasas(ValorXML(icms.BaseICMS) * parte, 2);
+            d->FieldByName("BaseCalculoIcms")->SetAsFloat(base);
+            baseRestante -= base;
+        }
+        if (!icms.ValorICMS.empty()) {
+            const double valor = ultima ? ArredondaCasas(valorRestante, 2) : ArredondaCasas(ValorXML(icms.ValorICMS) * parte, 2);
+            d->FieldByName("ValorIcms")->SetAsFloat(valor);
+            valorRestante -= valor;
+        }
+        if (d->State() == dsBrowse) d->Edit();
+        d->Post();
+    }
 }
 
 void TF_Nota_Entrada_DE_PARA_Produtos::FalhaImportacao(const Exception&) { throw; }

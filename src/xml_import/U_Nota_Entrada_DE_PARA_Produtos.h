@@ -63,6 +63,14 @@ public:
     void rxmDataProdutoChange() override;
     // The entry CFOPs of the supplier's state only (no family rule, no transport exception).
     void ValidaCfopPara(TField* Sender);
+    // A PIS/COFINS situation must exist for entries; the rates stay the document's.
+    void ValidaCofinsPara(TField* Sender);
+
+    // The mapping by entry category: an NF-e's lines with the document's rates and amounts and
+    // the PIS situation shown in the PIS/COFINS column; a CT-e's components one row each, looked
+    // up by their names among the learned CT-e parameters.
+    void MapeiaItensNFe(double Categoria) override;
+    void MapeiaItemCTe(double Categoria) override;
     // "DE" when the supplier is of the company's state, else "FE".
     std::string TipoNaturezaEntrada();
 

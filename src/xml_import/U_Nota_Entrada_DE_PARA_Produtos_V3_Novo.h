@@ -161,8 +161,9 @@ public:
 
     // ------------------------------------------------------------ mapping (_Mapeamento)
     void buscaDeParaCategoria();
-    void MapeiaItensNFe(double Categoria);
-    void MapeiaItemCTe(double Categoria);
+    // The rows of each kind of document (generation 1 maps its own way).
+    virtual void MapeiaItensNFe(double Categoria);
+    virtual void MapeiaItemCTe(double Categoria);
     void AplicaRegrasAutomaticas(bool Icms, bool Ipi, bool PisCofins);
     void ColunasSTRetidoEFCP(bool Automatico);
     void ValorNaColuna(const std::string& Texto, const char* Campo);

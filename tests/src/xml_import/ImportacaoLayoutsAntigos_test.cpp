@@ -179,6 +179,15 @@ protected:
             g->Post();
         }
     }
+    // Generation 1 maps a CT-e component by its name: an earlier import of the carrier learned
+    // the two components of its CT-e under the freight category, as the demo learned "FRETE".
+    void ComponenteAprendido(const std::string& nome) {
+        erp.Exec("INSERT INTO KODRU_MAT.PARAMETRO_IMPORT_XML_CTE (ID_PARAMETRO_IMPORT_XML_CTE, SEQUENCIAL_CATEGORIA_ENTRADA, "
+                 "MATERIAL_DESCRICAO_DE, CODIGO_MATERIAL, UNIDADE_MEDIDA, CST_ICMS, ALIQUOTA_ICMS, CST_IPI, ALIQUOTA_IPI, "
+                 "CST_PIS_COFINS, ALIQUOTA_PIS, ALIQUOTA_COFINS) VALUES (KODRU_MAT.SQ_PARAMETRO_IMPORT_XML_CTE.NEXTVAL, 2, :N, "
+                 "3001, 'SV', '000', 12, '049', 0, '50', 1.65, 7.6)",
+                 {{"N", Variant(nome)}});
+    }
     // The freight of a direct-application item is charged to an account, typed by the user.
     void DistribuicaoDoFrete(TForm3& f) {
         TDataSet* g = f.RxMemoryData;
@@ -347,6 +356,7 @@ TEST_F(LayoutsAntigos, AnNFe200AndItsCTe104GoThroughTheFirstGeneration) {
         user::Click(f.B_Grava);
     });
     ConfereNFe(nfe, Geracao::Primeira);
+    for (const char* componente : {"FRETE PESO", "FRETE VALOR"}) ComponenteAprendido(componente);
     PeloDialogo(true, Documento("cte104-rodavia-88214.xml"), "F_Nota_Entrada_DE_PARA_Produtos", [&](TForm3& f) {
         Categoria(f, 2);
         ColunasDeMaterial(f);
@@ -459,6 +469,7 @@ TEST_F(LayoutsAntigos, TheBatchDrivesTheFirstGenerationWithTheDocumentAndCompany
                                           {"DATA_ENTRADA", EncodeDate(2026, 12, 12)}, {"DATA_EMISSAO", EncodeDate(2026, 12, 10)}});
     // No source dialog exists: nothing of the form may come from one.
     ASSERT_EQ(F_Dados_XML_Novo, nullptr);
+    for (const char* componente : {"FRETE PESO", "FRETE VALOR"}) ComponenteAprendido(componente);
     TForm3* f = CriaFormularioImportacao(lista, "CTE", "1.04");
     std::unique_ptr<TForm3, TComponentFree> guarda(f);
     vImportacaoMultiCTe = true;
@@ -953,6 +964,78 @@ TEST_F(LayoutsAntigos, TheFirstGenerationsOrdersAreTheHeadersListAndLeadTheMater
         EXPECT_TRUE(f.grpDocReferenciados->Visible());
         EXPECT_EQ(f.pgcItens->Height(), 135);
     });
+}
+
+// Generation 1 maps an NF-e line with the document's own rates and amounts; its one PIS/COFINS
+// column shows the PIS situation while the mapping is that of the COFINS situation, and an IPI
+// situation 50 is looked up as 050.
+TEST_F(LayoutsAntigos, TheFirstGenerationMapsAnNFeLineWithTheDocumentsTaxes) {
+    std::string nfe = Documento("nfe200-torvale-31457.xml");
+    const std::string pis = "<PISAliq>\n              <CST>01</CST>";
+    ASSERT_NE(nfe.find(pis), std::string::npos);
+    nfe.replace(nfe.find(pis), pis.size(), "<PISAliq>\n              <CST>02</CST>");
+    Direto(nfe, "NFE", "2.00", [&](TForm3& f) {
+        Categoria(f, 1);
+        TDataSet* g = f.RxMemoryData;
+        ASSERT_TRUE(g->Locate("ProdutoDe", Variant("TV-1020"), {}));
+        EXPECT_EQ(g->FieldByName("CofinsDe")->AsString(), "02");
+        EXPECT_EQ(g->FieldByName("CofinsPara")->AsString(), "50");  // COFINS 01 of category 1
+        EXPECT_EQ(g->FieldByName("IpiDe")->AsString(), "50");
+        EXPECT_EQ(g->FieldByName("IpiPara")->AsString(), "000");
+        for (auto [campo, valor] : {std::pair{"AliquotaPis", 1.65}, {"BaseCalculoPIS", 4740.00}, {"ValorPIS", 78.21},
+                                    {"AliquotaCofins", 7.6}, {"ValorCofins", 360.24}, {"AliquotaIcms", 12.0}})
+            EXPECT_NEAR(g->FieldByName(campo)->AsFloat(), valor, 1e-9) << campo;
+    });
+}
+
+// Generation 1 gives each component of a CT-e its own row, named after it and looked up by that
+// name among the learned CT-e parameters; the document's ICMS is shared among the rows by value
+// (980.00 and 200.00 of 1,180.00: 117.60 and 24.00 of 141.60).
+TEST_F(LayoutsAntigos, TheFirstGenerationMapsEachCTeComponentByItsName) {
+    struct Linha {
+        const char *nome, *produto, *icmsPara, *ipiDe, *cofinsPara;
+        double valor, aliquotaPis, base, icms;
+    };
+    const Linha semParametro[] = {{"FRETE PESO", "", "000", "053", "", 980.00, 0, 980.00, 117.60},
+                                  {"FRETE VALOR", "", "000", "053", "", 200.00, 0, 200.00, 24.00}};
+    // The learned row gives the material, its situations and rates; nothing of the document's IPI.
+    const Linha comParametro[] = {{"FRETE PESO", "3001", "000", "", "50", 980.00, 1.65, 980.00, 117.60},
+                                  semParametro[1]};
+    for (bool aprendido : {false, true}) {
+        SCOPED_TRACE(aprendido ? "learned" : "not learned");
+        if (aprendido) ComponenteAprendido("FRETE PESO");
+        const Linha* esperado = aprendido ? comParametro : semParametro;
+        Direto(Documento("cte104-rodavia-88214.xml"), "CTE", "1.04", [&](TForm3& f) {
+            Categoria(f, 2);
+            TDataSet* g = f.RxMemoryData;
+            ASSERT_EQ(g->RecordCount(), 2);
+            g->First();
+            for (int i = 0; i < 2; ++i, g->Next()) {
+                const Linha& e = esperado[i];
+                SCOPED_TRACE(e.nome);
+                EXPECT_EQ(g->FieldByName("ProdutoDescricao")->AsString(), e.nome);
+                EXPECT_EQ(g->FieldByName("ProdutoQtde")->AsFloat(), 1.0);
+                EXPECT_NEAR(g->FieldByName("ProdutoValor")->AsFloat(), e.valor, 1e-9);
+                EXPECT_EQ(g->FieldByName("ProdutoPara")->AsString(), e.produto);
+                EXPECT_EQ(g->FieldByName("CfopPara")->AsString(), "2352");  // 6352 of category 2
+                EXPECT_EQ(g->FieldByName("IcmsDe")->AsString(), "00");
+                EXPECT_EQ(g->FieldByName("IcmsPara")->AsString(), e.icmsPara);
+                EXPECT_EQ(g->FieldByName("IpiDe")->AsString(), e.ipiDe);
+                EXPECT_EQ(g->FieldByName("IpiPara")->AsString(), "049");
+                EXPECT_EQ(g->FieldByName("CofinsDe")->AsString(), "");
+                EXPECT_EQ(g->FieldByName("CofinsPara")->AsString(), e.cofinsPara);
+                EXPECT_NEAR(g->FieldByName("AliquotaPis")->AsFloat(), e.aliquotaPis, 1e-9);
+                EXPECT_NEAR(g->FieldByName("AliquotaIcms")->AsFloat(), 12.0, 1e-9);
+                EXPECT_NEAR(g->FieldByName("BaseCalculoIcms")->AsFloat(), e.base, 1e-9);
+                EXPECT_NEAR(g->FieldByName("ValorIcms")->AsFloat(), e.icms, 1e-9);
+            }
+            if (aprendido) {
+                ASSERT_TRUE(g->Locate("ProdutoDescricao", Variant("FRETE PESO"), {}));
+                EXPECT_EQ(g->FieldByName("DescricaoProdutoPara")->AsString(), "FRETE PESO");
+                EXPECT_EQ(g->FieldByName("UnidadeMedida")->AsString(), "SV");
+            }
+        });
+    }
 }
 
 // ---------------------------------------------------------------- the DANFE preview
