@@ -43,9 +43,9 @@ void RegistraBoletosServicoEdoc() {
         const TOperacaoBoleto op = g.Operacao == 2 ? opVisualizar : g.Operacao == 1 ? opReenviar : opEnviar;
         return f->GerenciarGeracaoBoleto(op, g.Enviar, g.SomenteLinhaDigitavel, g.SomenteGerado);
     };
-    b.Duplicatas = [] {
+    b.Duplicatas = [](const std::string& sql) {
         std::unique_ptr<TF_eDocImpressaoBoleto, TComponentFree> f(new TF_eDocImpressaoBoleto(nullptr));
-        f->ImprimeDuplicatas();
+        f->ImprimeDuplicatas(sql);
     };
     b.PerguntaPendentes = [] { return ConfirmaMensagemBoleto(); };
     RegistraBoletosEdoc(std::move(b));

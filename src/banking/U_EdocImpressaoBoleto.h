@@ -111,9 +111,9 @@ public:
     void ConfiguraContaCobreBemX();
     void PreencheDocumentoCobreBemX();
 
-    // Reopens the duplicata query and, when it has rows, previews the duplicatas; false when
-    // there was none.
-    bool ImprimeDuplicatas();
+    // Reopens the duplicata query (from the calling screen's data text when given) and, when it
+    // has rows, previews the duplicatas; false when there was none.
+    bool ImprimeDuplicatas(const std::string& sql_impressao_duplicata = {});
 
     void B_ImpressaoLaserClick(TObject* Sender);
     void b_SairClick(TObject* Sender);

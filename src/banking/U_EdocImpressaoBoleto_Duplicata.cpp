@@ -7,50 +7,12 @@
 #include "src/banking/BancoTelas.h"
 #include "src/banking/U_EdocImpressaoBoleto.h"
 #include "src/core/U_Preview.h"
+#include "src/edoc/U_eDocDocumentos.h"
 
 namespace {
 
 constexpr double kMm = kReportUnitsPerMm;
 int U(double mm) { return static_cast<int>(std::lround(mm * kMm)); }
-
-// Titles related to the invoice give one row each; the titles of its sales order (related to
-// no invoice) give one row, the order's first title, with the invoice's total.
-std::string SqlDuplicata() {
-    const std::string colunas =
-        "E.RAZAO_SOCIAL NOME_EMPRESA, "
-        "E.ENDERECO || NVL2(E.NUMERO, ', ' || E.NUMERO, NULL) || ' - ' || E.BAIRRO || ' - ' || E.CIDADE || ' - ' || E.UF "
-        "ENDERECO_EMPRESA, E.FONE FONE_EMPRESA, "
-        "'Insc. CNPJ: ' || KODRU.FORMATA_CNPJ(E.CGC) || '   Insc. Est.: ' || E.INSCRICAO_ESTADUAL INSCRICAO_EMPRESA, "
-        "E.LOGOTIPO, NS.NOTA_SAIDA, NS.VALOR_TOTAL VALOR_NOTA, T.SEQUENCIAL_TITULO_RECEBER, T.NUMERO_TITULO NUMERO_DUPLICATA, ";
-    const std::string depois =
-        "T.DATA_EMISSAO, T.DATA_VENCIMENTO, ROUND(NVL(T.VALOR, 0) * NVL(T.DESCONTO, 0) / 100, 2) VALOR_DESCONTO, "
-        "T.DATA_DESCONTO, C.RAZAO_SOCIAL NOME_SACADO, C.ENDERECO || NVL2(C.NUMERO, ', ' || C.NUMERO, NULL) ENDERECO_SACADO, "
-        "NVL(CI.DESCRICAO, C.CIDADE) CIDADE_SACADO, NVL(CI.UF, C.UF) UF_SACADO, C.CEP CEP_SACADO, "
-        "KODRU.FORMATA_CNPJ(C.CGC) CNPJ_SACADO, C.INSCRICAO_ESTADUAL INSCRICAO_SACADO, ";
-    const std::string origem =
-        "FROM KODRU_MAT.NOTA_SAIDA NS JOIN KODRU_FIS.EMPRESA E ON E.CODIGO_EMPRESA = NS.CODIGO_EMPRESA ";
-    const std::string fim =
-        "LEFT JOIN KODRU_FIN.CLIENTE C ON C.CODIGO_CLIENTE = NVL(NS.CODIGO_CLIENTE, T.CODIGO_CLIENTE) "
-        "LEFT JOIN KODRU_FIN.CIDADE CI ON CI.ID_CIDADE = C.CODIGO_CIDADE "
-        "WHERE NS.SEQUENCIAL_NOTA_SAIDA IN (SELECT NUMERO FROM KODRU.CLAUSULA_IN WHERE CHAVE = 8) "
-        "AND NS.CODIGO_EMPRESA IN (SELECT CODIGO_EMPRESA FROM KODRU.EMPRESAS_PERMITIDAS) ";
-    auto linha = [&](const std::string& valor, const std::string& titulos) {
-        return "SELECT " + colunas + valor + " VALOR_DUPLICATA, " + depois + "'**' || KODRU.EXTENSO(" + valor +
-               ") || '**' EXTENSO, 'Reconheço (cemos) a exatidão desta DUPLICATA DE VENDA MERCANTIL, na importância acima "
-               "que pagarei à ' || E.RAZAO_SOCIAL || '., ou à sua ordem na praça e vencimento acima indicados.' ACEITE " +
-               origem + titulos + fim;
-    };
-    return "SELECT * FROM (" +
-           linha("T.VALOR",
-                 "JOIN KODRU_FIN.RELACIONAMENTO_TITULO_RECEBER R ON R.SEQUENCIAL_NOTA_SAIDA = NS.SEQUENCIAL_NOTA_SAIDA "
-                 "JOIN KODRU_FIN.TITULO_RECEBER T ON T.SEQUENCIAL_TITULO_RECEBER = R.SEQUENCIAL_TITULO_RECEBER ") +
-           " UNION ALL " +
-           linha("NS.VALOR_TOTAL",
-                 "JOIN KODRU_FIN.TITULO_RECEBER T ON T.SEQUENCIAL_TITULO_RECEBER = (SELECT MIN(R.SEQUENCIAL_TITULO_RECEBER) "
-                 "FROM KODRU_FIN.RELACIONAMENTO_TITULO_RECEBER R WHERE R.SEQUENCIAL_PEDIDO = NS.SEQUENCIAL_PEDIDO "
-                 "AND R.SEQUENCIAL_NOTA_SAIDA IS NULL) ") +
-           ") D ORDER BY D.NOME_SACADO, D.NOTA_SAIDA, D.DATA_VENCIMENTO, D.SEQUENCIAL_TITULO_RECEBER";
-}
 
 std::string TextoCampo(TDataSet* d, const char* c) {
     TField* f = d->FindField(c);
@@ -86,7 +48,7 @@ void QuebraLinhas(const std::vector<TReportLabel*>& Linhas, const std::string& T
 }  // namespace
 
 void TF_eDocImpressaoBoleto::CriaRelatorioDuplicata() {
-    Q_Duplicata = vs::banking::Consulta(this, "Q_Duplicata", SqlDuplicata());
+    Q_Duplicata = vs::banking::Consulta(this, "Q_Duplicata", SqlImpressaoDuplicata(TTextoDuplicata::Q_Duplicata_Marchant));
     Q_Duplicata->AfterOpen = [](TDataSet* d) {
         for (const char* c : {"VALOR_NOTA", "VALOR_DUPLICATA", "VALOR_DESCONTO"})
             if (TField* f = d->FindField(c)) f->DisplayFormat = "#,##0.00";
@@ -235,8 +197,9 @@ void TF_eDocImpressaoBoleto::CriaRelatorioDuplicata() {
     };
 }
 
-bool TF_eDocImpressaoBoleto::ImprimeDuplicatas() {
+bool TF_eDocImpressaoBoleto::ImprimeDuplicatas(const std::string& sql_impressao_duplicata) {
     Q_Duplicata->Close();
+    if (!sql_impressao_duplicata.empty()) Q_Duplicata->SQL.SetText(sql_impressao_duplicata);
     Q_Duplicata->Open();
     struct Fecha {
         TQuery* q;

@@ -308,6 +308,8 @@ public:
     void gerarNossoNumero(const Variant& sequencial_titulo_receber);
     void incluirBoletosPlugBoleto();
     void btnDocumentosClick(TObject* Sender);
+    // the data text the boleto form's standard duplicata reads, chosen by the documents run
+    std::string sql_impressao_duplicata;
     // One certificate and transit-guide dialog per selected authorised NF-e.
     void BtnCertificadosClick(TObject* Sender);
     void btnTermoCompromissoClick(TObject* Sender);

@@ -245,6 +245,13 @@ TDocumentosFinanceiros SeparaDocumentosFinanceiros() {
     // collection by the order's kind, else the title's; 'CA' is a duplicata
     QueryPtr q = Consulta(
         "SELECT NS.CODIGO_EMPRESA, NS.SEQUENCIAL_NOTA_SAIDA, NF.ORIGEM, NS.SEQUENCIAL_ROMANEIO, "
+        "(SELECT RO.DISTRIBUIR FROM KODRU_VEN.ROMANEIO RO WHERE RO.SEQUENCIAL_ROMANEIO = NS.SEQUENCIAL_ROMANEIO) DISTRIBUIR, "
+        // orders of the load sold to their own representative, whose commission is composed 'R'
+        "(SELECT COUNT(*) FROM KODRU_VEN.PEDIDO P, KODRU_FIN.REPRESENTANTE RP, KODRU_FIN.CLIENTE CL, "
+        "  KODRU_FIN.TIPO_COMISSAO TC WHERE P.SEQUENCIAL_ROMANEIO = NS.SEQUENCIAL_ROMANEIO "
+        "  AND RP.CODIGO_REPRESENTANTE = P.CODIGO_REPRESENTANTE AND CL.CODIGO_CLIENTE = P.CODIGO_CLIENTE "
+        "  AND RP.ID_ENTIDADE = CL.ID_ENTIDADE AND TC.ID_TIPO_COMISSAO = RP.ID_TIPO_COMISSAO "
+        "  AND TC.COMPOSICAO = 'R') MARCHANT, "
         "CASE WHEN NVL((SELECT E.TIPO FROM KODRU_VEN.PEDIDO P, KODRU_FIN.ESPECIE_COBRANCA E "
         "  WHERE P.SEQUENCIAL_PEDIDO = NS.SEQUENCIAL_PEDIDO AND E.ID_ESPECIE_COBRANCA = P.ID_ESPECIE_COBRANCA), "
         "  (SELECT MAX(E.TIPO) FROM KODRU_FIN.RELACIONAMENTO_TITULO_RECEBER R, KODRU_FIN.TITULO_RECEBER T, "
@@ -262,6 +269,9 @@ TDocumentosFinanceiros SeparaDocumentosFinanceiros() {
         if (q->RecNo() == 1) {
             d.Empresa = q->FieldByName("CODIGO_EMPRESA")->AsInteger();
             d.Origem = q->FieldByName("ORIGEM")->AsString();
+            d.Distribuir = q->FieldByName("DISTRIBUIR")->AsString();
+            d.Marchant = q->FieldByName("MARCHANT")->AsInteger();
+            d.Romaneio = q->FieldByName("SEQUENCIAL_ROMANEIO")->Value();
         }
         const bool duplicata = q->FieldByName("DUPLICATA")->AsString() == "S";
         InsereClausulaIn(duplicata ? 8 : 9, q->FieldByName("SEQUENCIAL_NOTA_SAIDA")->Value());
@@ -332,24 +342,3 @@ void PapeisFinaisDocumentos(TQuery* autorizadas, TVoucherDevolucao* voucher, TCa
     pallet->VisualizarSeHouver(ultima);
 }
 
-bool ImprimeDuplicatas() {
-    const Variant v = ValorConfiguracao("imprime_duplicata");
-    const std::string valor = v.IsNullOrEmpty() ? std::string() : Trim(v.AsString());
-    const std::string layout = AnsiUpperCase(valor);
-    if (layout.empty()) return true;
-    if (layout == "PADRAO") {
-        if (BoletosEdoc().Duplicatas) BoletosEdoc().Duplicatas();
-        else MessageDlg("Não foi possível executar a impressão da(s) duplicata(s)!", mtError, {mbOK});
-        return true;
-    }
-    if (layout != "EX_EDOC_IMPRESSAO_DUPLICATA_DRAVINKOR" && layout != "EX_EDOC_IMPRESSAO_DUPLICATA_TORMELIZA" &&
-        layout != "EX_IMPRESSAO_DUPLICATA_DRAVINKOR") {
-        MessageDlg("Layout de Duplicata (" + valor +
-                       ") não homologado para o eDoc! Verifique os parametros de configuração do sistema.",
-                   mtWarning, {mbOK});
-        return false;
-    }
-    // an installation's layout: not among this library's exports
-    MessageDlg("Não foi possível executar a impressão da(s) duplicata(s)!", mtError, {mbOK});
-    return true;
-}

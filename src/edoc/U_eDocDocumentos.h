@@ -34,8 +34,9 @@ struct TBoletosEdoc {
     std::function<void(TDataSet* Titulos, TDataSet* Observacao, TRichEdit* Log)> Incluir;
     // Consults the titles of Solicitados at the service and prints the company's stored boletos.
     std::function<void(TDataSet* Solicitados, TRichEdit* Log, int Empresa)> ConsultarImprimir;
-    // Previews the standard duplicatas of the outbound notes of list 8 (none: nothing shown).
-    std::function<void()> Duplicatas;
+    // Previews the standard duplicatas of the outbound notes of list 8 (none: nothing shown)
+    // from the given data text (empty: the titles of any kind with the note's client).
+    std::function<void(const std::string& SqlImpressaoDuplicata)> Duplicatas;
     // The question about the pending boletos: 6 generate them, 7 only the typed lines, 2 cancel.
     std::function<int()> PerguntaPendentes;
 };
@@ -43,10 +44,13 @@ void RegistraBoletosEdoc(TBoletosEdoc Boletos);
 const TBoletosEdoc& BoletosEdoc();
 
 // Key list 7 holds the NF-e of a documents or boleto run: their outbound notes go to list 8
-// (collection by duplicata) or 9 (by boleto). The first row's company, origin and load.
+// (collection by duplicata) or 9 (by boleto). The first row's company, origin and load, the
+// load's DISTRIBUIR and its orders sold to their own representative (MARCHANT).
 struct TDocumentosFinanceiros {
     int Empresa = 0;
-    std::string Origem;
+    std::string Origem, Distribuir;
+    int Marchant = 0;
+    Variant Romaneio;
     bool Duplicatas = false, Boletos = false;
 };
 TDocumentosFinanceiros SeparaDocumentosFinanceiros();
@@ -66,10 +70,24 @@ int PerguntaBoletosPendentes();
 // key lists 7 to 9 emptied, the stubs the loads' clients still owe and the last note's pallet voucher.
 void PapeisFinaisDocumentos(TQuery* Autorizadas, TVoucherDevolucao* Voucher, TCanhotosPendentes* Canhotos,
                             TValePalletNFe* Pallet);
+// The data texts of the standard duplicata: titles collected by duplicata ('CA') with the
+// note's client; titles of any kind with the title's client; no titles, the installments of the
+// order's payment condition; titles of any kind with the note's client.
+enum class TTextoDuplicata { Q_Impressao_Duplicata, Q_Impressao_Duplicata_MetodoC, Q_DuplicataSemTitulo, Q_Duplicata_Marchant };
+std::string SqlImpressaoDuplicata(TTextoDuplicata Texto);
+// Orders of the load whose representative has commission type 3.
+int VerificaMarchant(const Variant& SequencialRomaneio);
+// The text for the first row of a documents run: by the company's activity, MARCHANT and the
+// load's DISTRIBUIR.
+TTextoDuplicata EscolheTextoDuplicata(const TDocumentosFinanceiros& Documentos);
+// An installation's duplicata layout: a routine the library exports under the layout's name,
+// given the address of the calling screen's instance variable; null when there is none.
+using TRotinaDuplicata = void (*)(void* Instancia);
+TRotinaDuplicata RotinaDuplicata(const std::string& Nome);
 // The imprime_duplicata setting: false (after its warning) when the layout is not one the
-// e-document screens know; "PADRAO" previews the standard duplicatas of list 8; installation
-// layouts that this library does not carry are told.
-bool ImprimeDuplicatas();
+// e-document screens know; "PADRAO" previews the standard duplicatas of list 8 from the chosen
+// data text; a named layout runs its routine, told when the library does not export it.
+bool ImprimeDuplicatas(const std::string& sql_impressao_duplicata, void* Instancia);
 
 class TBoletosServicoEdoc : public TComponent {
 public:

@@ -145,7 +145,8 @@ void TF_eDoc::btnDocumentosClick(TObject*) {
     }
     const TDocumentosFinanceiros docs = SeparaDocumentosFinanceiros();
     const bool devolucao = docs.Origem == "DE" && DevolucaoEntradaGeraBoleto(docs.Empresa);
-    if (docs.Duplicatas && !ImprimeDuplicatas()) return;
+    sql_impressao_duplicata = SqlImpressaoDuplicata(EscolheTextoDuplicata(docs));
+    if (docs.Duplicatas && !ImprimeDuplicatas(sql_impressao_duplicata, &F_eDoc)) return;
     TQuery* autorizadas = selecionarNFe();
     if (!verificaSelecaoAutorizada(autorizadas)) return;
     if (docs.Boletos) {

@@ -318,6 +318,8 @@ public:
     void GeraBoletosPlugBoleto();
     void GeraNossoNumeroPlugBoleto(int SequencialTitulo);
     void btnDocumentosClick(TObject* Sender);
+    // the data text the boleto form's standard duplicata reads, chosen by the documents run
+    std::string sql_impressao_duplicata;
     // The boleto step of Documentos: the pending-boleto question, then the view of the boletos.
     void gerarBoletosDocumentos(int empresa);
     void btnTermoCompromissoClick(TObject* Sender);

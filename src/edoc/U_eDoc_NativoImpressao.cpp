@@ -556,7 +556,8 @@ void TF_eDoc_Nativo::btnDocumentosClick(TObject*) {
     TQuery* sel = selecionarNFe();
     for (sel->First(); !sel->Eof(); sel->Next()) InsereClausulaIn(7, sel->FieldByName("ID_NOTA_FISCAL")->Value());
     const TDocumentosFinanceiros docs = SeparaDocumentosFinanceiros();
-    if (docs.Duplicatas && !ImprimeDuplicatas()) return;
+    sql_impressao_duplicata = SqlImpressaoDuplicata(EscolheTextoDuplicata(docs));
+    if (docs.Duplicatas && !ImprimeDuplicatas(sql_impressao_duplicata, &F_eDoc_Nativo)) return;
     sel = selecionarNFe();
     for (sel->First(); !sel->Eof(); sel->Next())
         if (Txt(sel, "SITUACAO") != "A") {

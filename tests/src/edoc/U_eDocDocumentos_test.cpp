@@ -254,6 +254,119 @@ TEST_F(Documentos, TheStandardDuplicataIsNamedInAnyCase) {
     EXPECT_TRUE(geracoes.empty());
 }
 
+// An installation's duplicata layout, exported by the module under the layout's name.
+void* g_instanciaDuplicata = nullptr;
+extern "C" __attribute__((visibility("default"))) void EX_IMPRESSAO_DUPLICATA_DRAVINKOR(void* instancia) {
+    g_instanciaDuplicata = instancia;
+}
+
+// The duplicata data text follows the company's activity, the load's orders sold to their own
+// representative, its DISTRIBUIR and its representatives of commission type 3.
+TEST_F(Documentos, TheDuplicataTextFollowsTheActivityAndTheLoadsRepresentatives) {
+    std::vector<std::string> textos;
+    TBoletosEdoc b = BoletosEdoc();
+    b.Duplicatas = [&](const std::string& sql) { textos.push_back(sql); };
+    RegistraBoletosEdoc(b);
+    erp.Exec("UPDATE KODRU_VEN.PEDIDO SET ID_ESPECIE_COBRANCA = 2, SEQUENCIAL_ROMANEIO = 40, CODIGO_CLIENTE = 8, "
+             "CODIGO_REPRESENTANTE = 4");
+    erp.Exec("UPDATE KODRU_MAT.NOTA_SAIDA SET SEQUENCIAL_ROMANEIO = 40");
+    erp.Insert("KODRU_VEN.ROMANEIO", {{"SEQUENCIAL_ROMANEIO", 40}});
+    erp.Insert("KODRU_FIN.CLIENTE", {{"CODIGO_CLIENTE", 8}, {"ID_ENTIDADE", 80}});
+    erp.Insert("KODRU_FIN.TIPO_COMISSAO", {{"ID_TIPO_COMISSAO", 3}, {"COMPOSICAO", "V"}});
+    erp.Insert("KODRU_FIN.TIPO_COMISSAO", {{"ID_TIPO_COMISSAO", 5}, {"COMPOSICAO", "R"}});
+    erp.Insert("KODRU_FIN.REPRESENTANTE", {{"CODIGO_REPRESENTANTE", 4}, {"ID_ENTIDADE", 81}, {"ID_TIPO_COMISSAO", 1}});
+    erp.SetConfig({{"IMPRIME_DUPLICATA", "PADRAO"}});
+    struct Caso {
+        const char* ramo;
+        int entidade, tipo;  // the representative's entity (80: the client itself) and commission type
+        const char* distribuir;
+        TTextoDuplicata texto;
+    } casos[] = {
+        {"COMERCIO", 80, 5, "", TTextoDuplicata::Q_Impressao_Duplicata},
+        {"FRIG", 81, 1, "", TTextoDuplicata::Q_Impressao_Duplicata_MetodoC},
+        {"SOAP", 81, 3, "", TTextoDuplicata::Q_DuplicataSemTitulo},
+        {"FRIG", 81, 3, "C", TTextoDuplicata::Q_Duplicata_Marchant},
+        {"FRIG", 80, 5, "", TTextoDuplicata::Q_Duplicata_Marchant},
+        {"FRIG", 80, 3, "", TTextoDuplicata::Q_DuplicataSemTitulo},  // composition 'V': no marchant
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.ramo) + " " + std::to_string(c.entidade) + " " + std::to_string(c.tipo) + " " +
+                     c.distribuir);
+        erp.Exec(std::string("UPDATE KODRU_FIS.EMPRESA SET RAMO_ATIVIDADE = '") + c.ramo + "'");
+        erp.Exec("UPDATE KODRU_FIN.REPRESENTANTE SET ID_ENTIDADE = " + std::to_string(c.entidade) +
+                 ", ID_TIPO_COMISSAO = " + std::to_string(c.tipo));
+        erp.Exec(std::string("UPDATE KODRU_VEN.ROMANEIO SET DISTRIBUIR = '") + c.distribuir + "'");
+        textos.clear();
+        Clica();
+        ASSERT_EQ(textos.size(), 1u);
+        EXPECT_EQ(textos[0], SqlImpressaoDuplicata(c.texto));
+    }
+    // a named layout runs the routine of that name with the screen's instance variable
+    erp.SetConfig({{"IMPRIME_DUPLICATA", "ex_impressao_duplicata_dravinkor"}});
+    textos.clear();
+    Clica();
+    EXPECT_EQ(g_instanciaDuplicata, static_cast<void*>(&F_eDoc));
+    EXPECT_TRUE(textos.empty());
+    // a known layout that is not exported is told, and the run goes on to the boletos
+    erp.SetConfig({{"IMPRIME_DUPLICATA", "EX_EDOC_IMPRESSAO_DUPLICATA_TORMELIZA"}});
+    erp.Exec("UPDATE KODRU_MAT.NOTA_SAIDA SET SEQUENCIAL_PEDIDO = NULL");
+    erp.Insert("KODRU_MAT.NOTA_SAIDA", {{"SEQUENCIAL_NOTA_SAIDA", 499}, {"CODIGO_EMPRESA", 1}, {"ID_NOTA_FISCAL", 10},
+                                        {"SEQUENCIAL_PEDIDO", 70}});
+    erp.Exec("UPDATE KODRU_FIN.RELACIONAMENTO_TITULO_RECEBER SET SEQUENCIAL_NOTA_SAIDA = 499");
+    erp.Exec("UPDATE KODRU_VEN.PEDIDO SET ID_ESPECIE_COBRANCA = 1");
+    erp.Insert("KODRU_VEN.PEDIDO", {{"SEQUENCIAL_PEDIDO", 71}, {"CODIGO_EMPRESA", 1}, {"ID_ESPECIE_COBRANCA", 2}});
+    erp.Exec("UPDATE KODRU_MAT.NOTA_SAIDA SET SEQUENCIAL_PEDIDO = 71 WHERE SEQUENCIAL_NOTA_SAIDA = 500");
+    Clica([&] { ui.ExpectMessage("Não foi possível executar a impressão da(s) duplicata(s)!").Type(mtError); });
+    EXPECT_EQ(geracoes.size(), 1u);
+}
+
+// The four data texts over one invoice of 100.00 for client 8 whose titles belong to client 9:
+// a duplicata title, a boleto title, and the order's payment condition of three installments.
+TEST_F(Documentos, TheDuplicataTextsReadTheirTitlesOrTheInstallments) {
+    erp.Exec("UPDATE KODRU_MAT.NOTA_SAIDA SET NOTA_SAIDA = 555, CODIGO_CLIENTE = 8, VALOR_TOTAL = 100, "
+             "DATA_EMISSAO = DATE '2026-03-10'");
+    erp.Insert("KODRU.USUARIO_EMPRESA", {{"USUARIO", UpperCase(erp.User())}, {"CODIGO_EMPRESA", 1}});
+    erp.Insert("KODRU_FIN.CLIENTE", {{"CODIGO_CLIENTE", 8}, {"RAZAO_SOCIAL", "CLIENTE DA NOTA"}});
+    erp.Insert("KODRU_FIN.CLIENTE", {{"CODIGO_CLIENTE", 9}, {"RAZAO_SOCIAL", "CLIENTE DO TITULO"}});
+    erp.Exec("UPDATE KODRU_FIN.TITULO_RECEBER SET CODIGO_CLIENTE = 9, NUMERO_TITULO = '555/1', ID_ESPECIE_COBRANCA = 2");
+    erp.Insert("KODRU_FIN.TITULO_RECEBER", {{"SEQUENCIAL_TITULO_RECEBER", 2}, {"CODIGO_EMPRESA", 1}, {"VALOR", 60.0},
+                                            {"CODIGO_CLIENTE", 9}, {"NUMERO_TITULO", "555/2"}, {"ID_ESPECIE_COBRANCA", 1}});
+    erp.Insert("KODRU_FIN.RELACIONAMENTO_TITULO_RECEBER", {{"SEQUENCIAL_TITULO_RECEBER", 2}, {"SEQUENCIAL_NOTA_SAIDA", 500}});
+    erp.Exec("UPDATE KODRU_VEN.PEDIDO SET CODIGO_CONDICAO_PAGAMENTO = 30");
+    for (int p = 1; p <= 3; ++p)
+        erp.Insert("KODRU_VEN.PARCELA_CONDICAO",
+                   {{"CODIGO_CONDICAO_PAGAMENTO", 30}, {"NUMERO_PARCELA", p}, {"QUANTIDADE_DIAS", 30 * p}});
+    LimpaClausulaIn(8);
+    InsereClausulaIn(8, 500);
+    struct Caso {
+        TTextoDuplicata texto;
+        std::vector<std::string> linhas;  // number, value, payer
+    } casos[] = {
+        {TTextoDuplicata::Q_Impressao_Duplicata, {"555/1 100 CLIENTE DA NOTA"}},
+        {TTextoDuplicata::Q_Impressao_Duplicata_MetodoC, {"555/1 100 CLIENTE DO TITULO", "555/2 60 CLIENTE DO TITULO"}},
+        {TTextoDuplicata::Q_Duplicata_Marchant, {"555/1 100 CLIENTE DA NOTA", "555/2 60 CLIENTE DA NOTA"}},
+        {TTextoDuplicata::Q_DuplicataSemTitulo,
+         {"555/1 33,33 CLIENTE DA NOTA", "555/2 33,33 CLIENTE DA NOTA", "555/3 33,34 CLIENTE DA NOTA"}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(static_cast<int>(c.texto));
+        TQuery q;
+        q.DatabaseName = "Data_Base";
+        q.SQL.SetText(SqlImpressaoDuplicata(c.texto));
+        q.Open();
+        std::vector<std::string> linhas;
+        for (; !q.Eof(); q.Next())
+            linhas.push_back(q.FieldByName("NUMERO_DUPLICATA")->AsString() + " " +
+                             FloatToStr(q.FieldByName("VALOR_DUPLICATA")->AsFloat()) + " " +
+                             q.FieldByName("NOME_SACADO")->AsString());
+        EXPECT_EQ(linhas, c.linhas);
+        if (c.texto == TTextoDuplicata::Q_DuplicataSemTitulo) {
+            q.Last();
+            EXPECT_EQ(q.FieldByName("DATA_VENCIMENTO")->AsDateTime(), EncodeDate(2026, 6, 8));
+        }
+    }
+}
+
 // The return voucher of a note that documents a credit return comes after the boletos, also
 // when they are refused; a voucher already used is not offered.
 TEST_F(Documentos, ReturnVoucherFollowsTheBoletosEvenWhenTheyAreRefused) {
