@@ -127,7 +127,9 @@ void BindsOf(const Translation& t, const Params& params, std::vector<Variant>& b
     // Written over the last run's values: a value of the same kind keeps its room.
     binds.resize(t.binds.size());
     for (std::size_t i = 0; i < t.binds.size(); ++i) {
-        const vs::data::Param* p = FindParam(params, t.binds[i]);
+        // a query's parameters come in the order of the text's binds: the same place first
+        const vs::data::Param* p =
+            i < params.size() && SameText(params[i].name, t.binds[i]) ? &params[i] : FindParam(params, t.binds[i]);
         if (!p) Raise(1008, "not all variables bound");
         binds[i] = p->value;
     }

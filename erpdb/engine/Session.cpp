@@ -134,8 +134,7 @@ void Session::Impl::Fail(const sqlite::Failure& f) { RaiseFromSqlite(f); }
 
 ResultSet Session::Impl::Run(const vs::sql::Translation& chosen, const std::vector<Variant>& binds, bool wantRows,
                              size_t maxRows, Statement* st) {
-    const vs::sql::Translation& t = vs::sql::ForBinds(chosen, binds);
-    if (&t != &chosen) st = nullptr;  // the statement remembers the text it was prepared for
+    const vs::sql::Translation& t = vs::sql::ForStoredBinds(vs::sql::ForBinds(chosen, binds), binds);
     ResultSet rs;
     InstallTableFunctions();
     for (const auto& l : t.links) Linked(l);
@@ -144,7 +143,8 @@ ResultSet Session::Impl::Run(const vs::sql::Translation& chosen, const std::vect
     std::unique_ptr<Prepared> once;
     Prepared* p = nullptr;
     auto& dbi = self.db_->impl();
-    if (st && st->prepared && st->epoch == preparedEpoch && !st->prepared->busy) p = st->prepared;
+    // (the statement remembers the text it was prepared for last)
+    if (st && st->prepared && st->preparedFor == &t && st->epoch == preparedEpoch && !st->prepared->busy) p = st->prepared;
     try {
         auto it = p ? prepared.end() : prepared.find(t.sql);
         if (p) {
@@ -176,6 +176,7 @@ ResultSet Session::Impl::Run(const vs::sql::Translation& chosen, const std::vect
     if (p->guarded && !GrantsAllow(self)) ora::TableMissing();
     if (st && !once) {
         st->prepared = p;
+        st->preparedFor = &t;
         st->epoch = preparedEpoch;
     }
     if (!conn.InTransaction() && (explicitTx || !savepoints.empty())) {
@@ -197,9 +198,11 @@ ResultSet Session::Impl::Run(const vs::sql::Translation& chosen, const std::vect
     bool unknownTypes = false;
     try {
         int n = sqlite3_bind_parameter_count(s);
+        const auto& rules = t.storeRules;
         for (int i = 1; i <= n; ++i) {
             if (static_cast<size_t>(i) > binds.size()) Raise(1008, "not all variables bound");
-            vs::sql::BindValue(s, i, binds[i - 1]);
+            if (static_cast<size_t>(i) <= rules.size()) vs::sql::BindStored(s, i, binds[i - 1], rules[i - 1]);
+            else vs::sql::BindValue(s, i, binds[i - 1]);
         }
         // The result columns are read after the first step: a statement prepared before another
         // session's DDL is prepared again by SQLite there, and only then tells its new columns
@@ -256,9 +259,16 @@ ResultSet Session::Impl::Run(const vs::sql::Translation& chosen, const std::vect
         if (rc != SQLITE_ROW && rc != SQLITE_DONE) conn.Fail(rc);
         rs.changes = cols == 0 ? conn.Changes() : 0;
         if (cols == 0 && rs.changes > 0 && !tempRowsToDrop) {
-            std::lock_guard lock(dbi.mutex);
-            for (auto& tt : dbi.tempTables)
-                if (tt.deleteOnCommit && t.sqliteName == tt.sqliteName) tempRowsToDrop = true;
+            // whether the statement writes a table emptied at commit, asked once per schema
+            unsigned gen = dbi.schemaGeneration;
+            if (p->tempTarget < 0 || p->tempGeneration != gen) {
+                std::lock_guard lock(dbi.mutex);
+                p->tempTarget = 0;
+                for (auto& tt : dbi.tempTables)
+                    if (tt.deleteOnCommit && t.sqliteName == tt.sqliteName) p->tempTarget = 1;
+                p->tempGeneration = gen;
+            }
+            if (p->tempTarget) tempRowsToDrop = true;
         }
     } catch (const sqlite::Failure& f) {
         Fail(f);

@@ -50,6 +50,8 @@ struct Session::Impl {
         size_t lastRows = 0;  // rows the last execution read: room made for as many the next time
         bool guarded = false;  // reads or writes a table of the role's grants (Grants.h)
         int drawsSequence = -1;  // the text draws a sequence value (it writes); -1 not yet known
+        int tempTarget = -1;     // it writes a temporary table emptied at commit; -1 not yet known
+        unsigned tempGeneration = 0;  // of the schema when tempTarget was told
         ~Prepared() {
             if (st) sqlite3_finalize(st);
         }
@@ -64,6 +66,7 @@ struct Session::Impl {
         vs::sql::TranslationPtr translation;
         unsigned generation = 0;       // of the schema when translated
         Prepared* prepared = nullptr;  // while preparedEpoch stays `epoch`
+        const vs::sql::Translation* preparedFor = nullptr;  // the form of the translation it runs
         unsigned epoch = 0;
         bool drawsSequence = false;  // NEXTVAL: the statement writes the sequence's row
     };

@@ -45,6 +45,7 @@ struct DataSetCache {
     std::vector<TFieldDef> defs;
     Params binds;
     bool blankText = true;
+    bool plsqlBlock = false;  // the text is a PL/SQL block (its binds are IN OUT)
     // The cursor's shared list `columns` was copied from: while a reopen gets the same one, the
     // columns are those of the last run.
     std::shared_ptr<const std::vector<ColumnInfo>> sharedColumns;

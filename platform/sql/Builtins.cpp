@@ -716,20 +716,24 @@ double Pow10(int n) {
     return n >= 0 && n < static_cast<int>(table.size()) ? table[static_cast<std::size_t>(n)] : std::pow(10.0, n);
 }
 
+// v as a NUMBER column of this scale and precision keeps it (hasScale false: a column without
+// either); ORA-01438 when it is too large. A whole number is kept as it is.
+double KeptNumber(double v, bool integer, bool hasScale, int scale, int precision) {
+    if (!hasScale) return v;
+    if (!integer) v = RoundDecimal(v, scale, false);
+    if (precision > 0 && std::fabs(v) >= Pow10(precision - scale))
+        throw ESqlError::Make(1438, "value larger than specified precision allowed for this column");
+    return v;
+}
+
 void StoreNum(const Args& a) {
     if (a.null(0)) return sqlite3_result_null(a.ctx);
     if (a.type(0) == SQLITE_BLOB) throw ESqlError::Make(932, "inconsistent datatypes: expected NUMBER got BLOB");
     bool integer = a.isInteger(0);
     double v = integer ? static_cast<double>(sqlite3_value_int64(a.argv[0])) : a.num(0);
-    if (!a.null(1)) {
-        int scale = static_cast<int>(a.integer(1));
-        int precision = a.null(2) ? 0 : static_cast<int>(a.integer(2));
-        if (!integer) v = RoundDecimal(v, scale, false);
-        if (precision > 0 && std::fabs(v) >= Pow10(precision - scale))
-            throw ESqlError::Make(1438, "value larger than specified precision allowed for this column");
-        if (integer) return sqlite3_result_int64(a.ctx, sqlite3_value_int64(a.argv[0]));
-        return ResultNumber(a.ctx, v);
-    }
+    bool hasScale = !a.null(1);
+    v = KeptNumber(v, integer, hasScale, hasScale ? static_cast<int>(a.integer(1)) : 0,
+                   a.null(2) ? 0 : static_cast<int>(a.integer(2)));
     if (integer) return sqlite3_result_int64(a.ctx, sqlite3_value_int64(a.argv[0]));
     ResultNumber(a.ctx, v);
 }
@@ -739,6 +743,21 @@ void StoreDate(const Args& a) {
     if (a.numeric(0)) return sqlite3_result_double(a.ctx, a.num(0));
     if (a.type(0) == SQLITE_BLOB) throw ESqlError::Make(932, "inconsistent datatypes: expected DATE got BLOB");
     sqlite3_result_double(a.ctx, ParseDate(a.str(0), "", a.nls(), a.session()->Now()));
+}
+
+// ORA-12899 for a text longer than a column of `size` characters (0: no size); its length.
+std::size_t CheckTextSize(std::string_view s, std::int64_t size) {
+    std::size_t len = text::Length(s);
+    if (size > 0 && static_cast<std::int64_t>(len) > size)
+        throw ESqlError::Make(12899, "value too large for column (actual: " + std::to_string(len) +
+                                         ", maximum: " + std::to_string(size) + ")");
+    return len;
+}
+
+// s as a CHAR(size) column keeps it: blank-padded to size characters.
+void PadChar(std::string& s, std::int64_t size) {
+    std::size_t len = CheckTextSize(s, size);
+    if (size > 0 && static_cast<std::int64_t>(len) < size) s.append(static_cast<std::size_t>(size) - len, ' ');
 }
 
 // vs_store_text(x, size, kind)
@@ -752,11 +771,7 @@ void StoreText(const Args& a) {
     }
     if (kind == "D" && a.numeric(0)) s = FormatDate(a.num(0), "", a.nls());
     else s = a.text(0);
-    std::int64_t size = a.null(1) ? 0 : a.integer(1);
-    std::size_t len = text::Length(s);
-    if (size > 0 && static_cast<std::int64_t>(len) > size)
-        throw ESqlError::Make(12899, "value too large for column (actual: " + std::to_string(len) +
-                                         ", maximum: " + std::to_string(size) + ")");
+    CheckTextSize(s, a.null(1) ? 0 : a.integer(1));
     ResultText(a.ctx, s);
 }
 
@@ -765,12 +780,7 @@ void StoreChar(const Args& a) {
     if (a.null(0)) return sqlite3_result_null(a.ctx);
     std::string kind = a.argc > 2 ? a.str(2) : "?";
     std::string s = kind == "D" && a.numeric(0) ? FormatDate(a.num(0), "", a.nls()) : a.text(0);
-    std::int64_t size = a.null(1) ? 0 : a.integer(1);
-    std::size_t len = text::Length(s);
-    if (size > 0 && static_cast<std::int64_t>(len) > size)
-        throw ESqlError::Make(12899, "value too large for column (actual: " + std::to_string(len) +
-                                         ", maximum: " + std::to_string(size) + ")");
-    if (size > 0 && static_cast<std::int64_t>(len) < size) s.append(static_cast<std::size_t>(size) - len, ' ');
+    PadChar(s, a.null(1) ? 0 : a.integer(1));
     ResultText(a.ctx, s);
 }
 
@@ -921,6 +931,76 @@ struct FnDef {
 };
 
 }  // namespace
+
+// ---------------------------------------------------------------- values stored at bind time
+
+// The same results as vs_store_num, vs_store_date, vs_store_text and vs_store_char give the value
+// as BindValue binds it; values those read with the session's NLS (a text into a NUMBER or DATE
+// column, a number into a text column), Booleans, bytes and non-finite numbers stay with them.
+bool StoreAtBind(const BindStore& r, const Variant& v) {
+    switch (v.Type()) {
+        case varEmpty:
+        case varNull: return true;
+        case varInt64: return r.kind == BindStore::Number || r.kind == BindStore::Date;
+        case varDouble:
+            return (r.kind == BindStore::Number || r.kind == BindStore::Date) && std::isfinite(v.AsFloat());
+        case varDate: return r.kind == BindStore::Date;
+        case varString: return r.kind == BindStore::Text || r.kind == BindStore::Char;
+        default: return false;
+    }
+}
+
+void BindStored(::sqlite3_stmt* stmt, int index, const Variant& v, const BindStore& r) {
+    if (v.IsNullOrEmpty()) {
+        sqlite3_bind_null(stmt, index);
+        return;
+    }
+    switch (r.kind) {
+        case BindStore::Number: {
+            // a whole double binds as an integer (BindValue), and is then kept as that integer
+            std::int64_t i = 0;
+            double d = v.Type() == varInt64 ? static_cast<double>(i = v.AsInteger()) : v.AsFloat();
+            bool integer = v.Type() == varInt64;
+            if (!integer && d == std::trunc(d) && std::fabs(d) < 9.0e15) {
+                integer = true;
+                i = static_cast<std::int64_t>(d);
+            }
+            d = KeptNumber(d, integer, r.scale >= 0, r.scale, r.precision);
+            if (integer) {
+                sqlite3_bind_int64(stmt, index, i);
+                return;
+            }
+            CheckNumberRange(d);
+            if (d == std::trunc(d) && std::fabs(d) < 9.0e15) sqlite3_bind_int64(stmt, index, static_cast<std::int64_t>(d));
+            else sqlite3_bind_double(stmt, index, d);
+            return;
+        }
+        case BindStore::Date:
+            sqlite3_bind_double(stmt, index, v.Type() == varDate ? v.AsDateTime().Value : v.AsFloat());
+            return;
+        case BindStore::Text:
+        case BindStore::Char: {
+            std::string s = v.AsString();
+            if (s.empty()) {
+                sqlite3_bind_null(stmt, index);
+                return;
+            }
+            if (r.kind == BindStore::Char) PadChar(s, r.size);
+            else CheckTextSize(s, r.size);
+            sqlite3_bind_text(stmt, index, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
+            return;
+        }
+        case BindStore::None: BindValue(stmt, index, v); return;
+    }
+}
+
+const Translation& ForStoredBinds(const Translation& t, const std::vector<Variant>& binds) {
+    if (!t.storedBinds) return t;
+    const std::vector<BindStore>& rules = t.storedBinds->storeRules;
+    for (std::size_t i = 0; i < rules.size(); ++i)
+        if (rules[i].kind != BindStore::None && (i >= binds.size() || !StoreAtBind(rules[i], binds[i]))) return t;
+    return *t.storedBinds;
+}
 
 void RegisterBuiltins(::sqlite3* db, SessionContext* ctx) {
     sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);

@@ -64,6 +64,13 @@ void RegisterBuiltins(::sqlite3* db, SessionContext* ctx);
 
 // Binds one value by the conventions above ("" and empty bytes bind NULL; a Boolean binds 0/1).
 void BindValue(::sqlite3_stmt* stmt, int index, const Variant& value);
+// Whether `value` can be stored at bind time as a column of rule `r` keeps it (a number for a
+// NUMBER or DATE column, a text for a text column): the same result as the SQL's own storing.
+bool StoreAtBind(const BindStore& r, const Variant& value);
+// Binds `value` as its column keeps it (StoreAtBind holds); raises the column's ORA error.
+void BindStored(::sqlite3_stmt* stmt, int index, const Variant& value, const BindStore& r);
+// t.storedBinds when every stored bind's value allows it, else t.
+const Translation& ForStoredBinds(const Translation& t, const std::vector<Variant>& binds);
 // Reads column i of the current row onto the end of `row`; a REAL or INTEGER becomes a
 // TDateTime when type is Date.
 void AppendColumnValue(::sqlite3_stmt* stmt, int index, SqlType type, std::vector<Variant>& row);

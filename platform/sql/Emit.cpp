@@ -169,6 +169,19 @@ class Emitter {
 public:
     explicit Emitter(const EmitContext& ctx) : ctx_(ctx), def_(ctx.defaultSchema) {}
     const std::vector<std::size_t>& TextComparedBinds() const { return textComparedBinds_; }
+    // The stored binds' rules, one per bind, when there are any and each such bind is used once.
+    std::vector<BindStore> StoreRules() const {
+        bool any = false;
+        for (std::size_t i = 0; i < storeRules_.size(); ++i) {
+            if (storeRules_[i].kind == BindStore::None) continue;
+            if (bindUses_[i] != 1) return {};
+            any = true;
+        }
+        if (!any) return {};
+        std::vector<BindStore> r = storeRules_;
+        r.resize(bindUses_.size());
+        return r;
+    }
 
     Translation Statement(const Stmt& s) {
         Translation t;
@@ -267,6 +280,8 @@ private:
     std::string def_;
     std::vector<std::string> binds_;
     std::unordered_map<std::string, std::size_t> bindIndex_;
+    std::vector<int> bindUses_;           // per bind: the places it is written
+    std::vector<BindStore> storeRules_;   // per bind: how it is stored, when written straight into a column
     std::size_t nextComment_ = 0;
     Scope* scope_ = nullptr;
     std::vector<std::map<std::string, Shape>> ctes_;
@@ -398,11 +413,13 @@ private:
         std::size_t idx;
         if (it == bindIndex_.end()) {
             binds_.push_back(name);
+            bindUses_.push_back(0);
             idx = binds_.size();
             bindIndex_[key] = idx;
         } else {
             idx = it->second;
         }
+        ++bindUses_[idx - 1];
         return "?" + std::to_string(idx);
     }
 
@@ -1929,6 +1946,31 @@ private:
         }
     }
 
+    // The value e (written as x) stored into a column: a bind's storing is noted for the engine,
+    // which does it itself in the storedBinds form of the statement.
+    std::string Store(const vs::sql::Expr& e, const std::string& x, SqlType t, const ColumnDef* def) {
+        std::string stored = Coerce(x, t, def);
+        if (e.kind != EK::Bind || stored == x) return stored;
+        std::size_t idx = bindIndex_.at(UpperAscii(e.text));
+        BindStore r;
+        switch (def->type) {
+            case SqlType::Number:
+                r.kind = BindStore::Number;
+                if (def->scale >= 0) {
+                    r.scale = def->scale;
+                    r.precision = def->precision;
+                }
+                break;
+            case SqlType::Date: r.kind = BindStore::Date; break;
+            default:
+                r.kind = def->blankPadded ? BindStore::Char : BindStore::Text;
+                r.size = def->size;
+        }
+        if (storeRules_.size() < idx) storeRules_.resize(idx);
+        storeRules_[idx - 1] = r;
+        return ctx_.storedBinds ? x : stored;
+    }
+
     void Insert(const Stmt& s, std::string& o, Translation& t) {
         Source target = TargetSource(s);
         Scope scope;
@@ -1953,7 +1995,7 @@ private:
                 if (i) o += ", ";
                 std::string x;
                 SqlType ty = Expr(*s.values[i], x);
-                o += Coerce(x, ty, i < cols.size() ? FindDef(target, cols[i]) : nullptr);
+                o += Store(*s.values[i], x, ty, i < cols.size() ? FindDef(target, cols[i]) : nullptr);
             }
             o += ")";
             scope_ = save;
@@ -1994,7 +2036,7 @@ private:
             if (it.cols.size() == 1) {
                 std::string x;
                 SqlType ty = Expr(*it.value, x);
-                o += Quote(it.cols[0]) + " = " + Coerce(x, ty, FindDef(scope.sources[0], it.cols[0]));
+                o += Quote(it.cols[0]) + " = " + Store(*it.value, x, ty, FindDef(scope.sources[0], it.cols[0]));
             } else {
                 o += "(";
                 for (std::size_t k = 0; k < it.cols.size(); ++k) o += (k ? ", " : "") + Quote(it.cols[k]);
@@ -2193,6 +2235,14 @@ Translation EmitStatement(const Stmt& stmt, const EmitContext& ctx) {
         numbers.numberBinds = true;
         Emitter n(numbers);
         t.numberBinds = std::make_shared<const Translation>(n.Statement(stmt));
+    }
+    if (!ctx.storedBinds && t.textComparedBinds.empty() && !e.StoreRules().empty()) {
+        EmitContext stored = ctx;
+        stored.storedBinds = true;
+        Emitter n(stored);
+        Translation v = n.Statement(stmt);
+        v.storeRules = n.StoreRules();
+        t.storedBinds = std::make_shared<const Translation>(std::move(v));
     }
     return t;
 }

@@ -23,6 +23,8 @@ struct EmitContext {
     bool plsql = false;
     // emit text compared with a bind as a number (Translation::numberBinds)
     bool numberBinds = false;
+    // leave binds written straight into a column to the engine (Translation::storedBinds)
+    bool storedBinds = false;
 };
 
 // Emits a SQL statement (not a block). Raises ESqlError.

@@ -96,6 +96,15 @@ struct ColumnDef {
     bool notNull = false;      // declared NOT NULL (the database refuses a NULL there)
 };
 
+// How a bind written straight into a column is kept there (Translation::storedBinds).
+struct BindStore {
+    enum Kind : unsigned char { None, Number, Date, Text, Char };
+    Kind kind = None;
+    int scale = -1;          // Number: -1 when the column has none
+    int precision = 0;       // Number: 0 when the column has none
+    std::int64_t size = 0;   // Text, Char: the column's length in characters (0: none)
+};
+
 struct Translation {
     StatementKind kind = StatementKind::Noop;
     // SQLite text. DML and SELECT: exactly one statement. DDL: one or more statements separated
@@ -138,6 +147,12 @@ struct Translation {
     // ForBinds), the text comparison keeping the column's index otherwise.
     std::vector<std::size_t> textComparedBinds;
     std::shared_ptr<const Translation> numberBinds;
+    // Binds written straight into a column (INSERT ... VALUES, UPDATE ... SET c = :b) and used
+    // nowhere else: storedBinds is the statement that leaves storing them to the engine, which
+    // keeps each value as its column would (storeRules, one per bind) when the value's kind
+    // allows it without the session's NLS (StoreAtBind, Builtins.h).
+    std::vector<BindStore> storeRules;
+    std::shared_ptr<const Translation> storedBinds;
 };
 
 // The translation to run with these bind values (Translation::numberBinds).

@@ -104,6 +104,78 @@ TEST(ErpdbTypes, ValuesComeBackAsTheyWereStored) {
     EXPECT_EQ(row[2].AsString(), "1,5");
 }
 
+// A bind written straight into a column is kept as Oracle keeps it, whether the engine stores it
+// as it binds (a number into NUMBER or DATE, a text into a text column) or the statement does
+// (a value used twice, a text read with the NLS); the update stores it the same way.
+TEST(ErpdbTypes, BindsAreKeptAsTheirColumnsKeepThem) {
+    ErpDb erp;
+    erp.Exec("CREATE TABLE KODRU_MAT.TESTE_GUARDA (K NUMBER(5) NOT NULL PRIMARY KEY, N NUMBER(7,2), I NUMBER(5),"
+             " F NUMBER, D DATE, T VARCHAR2(3), C CHAR(3))");
+    auto s = erp.Connect();
+    struct Case {
+        const char* column;
+        Variant value;
+        Variant kept;  // Null, or the value read back
+        int error;     // the ORA error instead
+    };
+    const Variant null = Variant::Null();
+    const Case cases[] = {
+        {"N", 12.346, 12.35, 0},
+        {"N", -0.125, -0.13, 0},  // half away from zero
+        {"N", 99999.99, 99999.99, 0},
+        {"N", 99999.995, null, 1438},  // rounds to 100000.00: 7 digits, 2 of them decimals
+        {"N", 100000, null, 1438},
+        {"N", "12,5", 12.5, 0},  // text in the NLS number format
+        {"N", null, null, 0},
+        {"I", 2.5, 3, 0},
+        {"I", -2.5, -3, 0},
+        {"I", 99999, 99999, 0},
+        {"I", 99999.5, null, 1438},
+        {"F", 1.5, 1.5, 0},
+        {"F", 10, 10, 0},
+        {"D", TDateTime(45000.25), TDateTime(45000.25), 0},
+        {"D", "20/03/2024", EncodeDate(2024, 3, 20), 0},
+        {"D", "", null, 0},
+        {"T", "ÂÉÍ", "ÂÉÍ", 0},  // characters, not bytes
+        {"T", "abcd", null, 12899},
+        {"T", "", null, 0},  // '' is NULL
+        {"T", 12, "12", 0},
+        {"C", "a", "a  ", 0},  // blank-padded
+        {"C", "abcd", null, 12899},
+    };
+    const std::string forms[] = {
+        "INSERT INTO KODRU_MAT.TESTE_GUARDA (K, %) VALUES (:K, :V)",
+        "INSERT INTO KODRU_MAT.TESTE_GUARDA (K, %) VALUES (:K, NVL(:V, :V))",
+        "UPDATE KODRU_MAT.TESTE_GUARDA SET % = :V WHERE K = :K",
+    };
+    int k = 0;
+    for (const Case& c : cases) {
+        for (const std::string& form : forms) {
+            std::string sql = form;
+            sql.replace(sql.find('%'), 1, c.column);
+            bool update = sql.rfind("UPDATE", 0) == 0;
+            Params p{{"K", ++k}, {"V", c.value}};
+            Params row{{"K", k}};
+            if (update) s->Execute("INSERT INTO KODRU_MAT.TESTE_GUARDA (K) VALUES (:K)", row);
+            std::string message;
+            int code = OraCode([&] { s->Execute(sql, p); }, &message);
+            EXPECT_EQ(code, c.error) << sql << " with " << VarToStr(c.value) << ": " << message;
+            Variant got = s->QueryValue(std::string("SELECT ") + c.column + " FROM KODRU_MAT.TESTE_GUARDA WHERE K = :K", {{"K", k}});
+            if (c.error) {
+                EXPECT_TRUE(got.IsNull()) << sql << " kept " << VarToStr(got);  // nothing of the failed statement
+                continue;
+            }
+            EXPECT_EQ(got.IsNull(), c.kept.IsNull()) << sql << " with " << VarToStr(c.value);
+            EXPECT_TRUE(got == c.kept) << sql << " with " << VarToStr(c.value) << ": " << VarToStr(got);
+        }
+    }
+    std::string message;
+    Params tooLong{{"K", 9000}, {"V", "abcd"}};
+    OraCode([&] { s->Execute("INSERT INTO KODRU_MAT.TESTE_GUARDA (K, T) VALUES (:K, :V)", tooLong); }, &message);
+    EXPECT_EQ(message, "ORA-12899: value too large for column (actual: 4, maximum: 3)");
+    erp.Exec("DROP TABLE KODRU_MAT.TESTE_GUARDA");
+}
+
 TEST(ErpdbSequences, SharedBySessionsAndNeverRolledBack) {
     ErpDb erp;
     erp.Exec("CREATE SEQUENCE KODRU_MAT.SQ_TESTE START WITH 10 INCREMENT BY 5");
