@@ -81,6 +81,13 @@ TF_Nota_Entrada_DE_PARA_Produtos::TF_Nota_Entrada_DE_PARA_Produtos(TComponent* A
     d->FieldByName("IpiPara")->OnChange = [this](TField* f) { RxMemoryDataIpiParaValidate(f); };
     d->FieldByName("IcmsPara")->OnChange = nullptr;
     d->FieldByName("CofinsPara")->OnChange = nullptr;
+    if (TField* f = RxMTitulos->FindField("Fornecedor")) {
+        f->OnValidate = [this](TField* c) { FornecedorTituloMuda(c); };
+        f->OnChange = nullptr;
+    }
+    edt_CategoriaEntrada->OnKeyDown = [this](TObject*, Word& Key, TShiftState) {
+        if (Key == 114) b_PesquisaClick(b_Pesquisa);
+    };
     if (!F_Nota_Entrada_DE_PARA_Produtos) F_Nota_Entrada_DE_PARA_Produtos = this;
 }
 
@@ -236,6 +243,20 @@ void TF_Nota_Entrada_DE_PARA_Produtos::ValidaCofinsPara(TField* Sender) {
     if (vImportacaoMultiCTe) throw Exception("PIS/Cofins inválido.");
     Application->MessageBox("PIS/Cofins inválido.", "PIS/Cofins", MB_ICONINFORMATION);
     Abort();
+}
+
+// A title's supplier must exist: the box keeps the previous one.
+void TF_Nota_Entrada_DE_PARA_Produtos::FornecedorTituloMuda(TField* Sender) {
+    if (Sender->IsNull() || Trim(Sender->AsString()).empty()) return;
+    importacao_xml::sql::TConsulta q("SELECT RAZAO_SOCIAL FROM KODRU_MAT.FORNECEDOR WHERE CODIGO_FORNECEDOR = :F",
+                                     {{"F", Variant(Sender->AsFloat())}});
+    if (q->IsEmpty()) {
+        if (vImportacaoMultiCTe) throw Exception("Fornecedor não existe!");
+        Application->MessageBox("Fornecedor não existe!", "Títulos", MB_ICONINFORMATION);
+        Abort();
+    }
+    if (RxMTitulos->State() != dsEdit && RxMTitulos->State() != dsInsert) RxMTitulos->Edit();
+    RxMTitulos->FieldByName("RazaoSocial")->SetValue(q->Fields[0]->Value());
 }
 
 // The material's own unit is the row's (no conversion unit chosen for it), and the factor is that

@@ -65,6 +65,8 @@ public:
     void ValidaCfopPara(TField* Sender);
     // A PIS/COFINS situation must exist for entries; the rates stay the document's.
     void ValidaCofinsPara(TField* Sender);
+    // A title's supplier: its name, or a box when it does not exist.
+    void FornecedorTituloMuda(TField* Sender);
 
     // The mapping by entry category: an NF-e's lines with the document's rates and amounts and
     // the PIS situation shown in the PIS/COFINS column; a CT-e's components one row each, looked

@@ -1038,6 +1038,43 @@ TEST_F(LayoutsAntigos, TheFirstGenerationMapsEachCTeComponentByItsName) {
     }
 }
 
+// In generation 1 an unknown title supplier is refused in a box captioned "Títulos" and the title
+// keeps its supplier; F3 in the category edit opens the category look-up and applies the pick.
+TEST_F(LayoutsAntigos, TheFirstGenerationRefusesAnUnknownTitleSupplierAndLooksUpTheCategoryOnF3) {
+    F_PesquisaGlobal5 = Create<TF_PesquisaGlobal5>(Application);
+    struct Libera {
+        ~Libera() {
+            F_PesquisaGlobal5->Free();
+            F_PesquisaGlobal5 = nullptr;
+        }
+    } libera;
+    Direto(Documento("cte104-rodavia-88214.xml"), "CTE", "1.04", [&](TForm3& f) {
+        TDataSet* t = f.RxMTitulos;
+        ASSERT_EQ(t->RecordCount(), 1);
+        const std::string fornecedor = t->FieldByName("Fornecedor")->AsString();
+        const std::string nome = t->FieldByName("RazaoSocial")->AsString();
+        ASSERT_FALSE(fornecedor.empty());
+        t->Edit();
+        ui.ExpectMessage("Fornecedor não existe!").Caption("Títulos");
+        EXPECT_THROW(t->FieldByName("Fornecedor")->SetAsFloat(999), EAbort);
+        EXPECT_EQ(t->FieldByName("Fornecedor")->AsString(), fornecedor);
+        t->FieldByName("Fornecedor")->SetAsFloat(201);
+        EXPECT_EQ(t->FieldByName("RazaoSocial")->AsString(),
+                  erp.Value("SELECT RAZAO_SOCIAL FROM KODRU_MAT.FORNECEDOR WHERE CODIGO_FORNECEDOR = 201").AsString());
+        EXPECT_NE(t->FieldByName("RazaoSocial")->AsString(), nome);
+        t->Cancel();
+
+        f.edt_Data->SetDate(EncodeDate(2026, 12, 15));
+        ui.ExpectModal<TF_PesquisaGlobal5>([&](TF_PesquisaGlobal5& p) {
+            ASSERT_TRUE(p.Query->Locate("Código", Variant(2.0)));
+            user::Click(p.B_OK);
+        });
+        user::Key(f.edt_CategoriaEntrada, 114);
+        EXPECT_EQ(f.edt_CategoriaEntrada->Text(), "2");
+        EXPECT_EQ(f.RxMemoryData->RecordCount(), 2);  // the CT-e's two components
+    });
+}
+
 // ---------------------------------------------------------------- the DANFE preview
 
 namespace {
