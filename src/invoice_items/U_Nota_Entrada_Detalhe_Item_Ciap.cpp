@@ -2,6 +2,7 @@
 
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Dialogs.h"
+#include "src/invoice_items/LinhaItem.h"
 #include "src/invoice_items/RegrasSubItem.h"
 #include "src/invoice_items/U_Nota_Entrada_Detalhe_Item_Novo.h"
 #include "src/invoice_items/U_Nota_Entrada_Detalhe_Item_Patrimonio.h"
@@ -215,19 +216,10 @@ void TCiapItem::bGerarParcelasClick() {
 }
 
 bool TCiapItem::validaSomaParcelaCIAPBem() {
-    if (!P.ModoAT()) return true;
+    const TModoPatrimonio modo{P.controle_patrimonial, P.vOperacaoControlePatrimonial};
+    if (!modo.AT()) return true;
     AbreParcelas();
-    bool ok = true;
-    if (validaBaseCiap && N("GERAR_CIAP_BEM") == 1) {
-        const double total = Q_CiapBem->IsEmpty() ? 0 : Num(Q_CiapBem->FieldByName("TOTAL_PARCELAS")->Value());
-        TFalhaCiap f = ConfereParcelasCiap(Q_CiapBem->RecordCount(), N("NUMERO_PARCELA_CIAP_BEM"), total, N("VALOR_BASE_CIAP_BEM"));
-        if (f != TFalhaCiap::Nenhuma) {
-            MessageDlg(MensagemCiap(f, total, N("VALOR_BASE_CIAP_BEM")), mtInformation, {mbOK});
-            ok = false;
-        }
-    }
-    validaBaseCiap = true;
-    return ok;
+    return ValidaSomaParcelaCIAPLinha(TLinhaItem(Item(), Cabecalho()), modo, validaBaseCiap);
 }
 
 void TCiapItem::excluirCiapItem(double sequencialItemEntrada) {

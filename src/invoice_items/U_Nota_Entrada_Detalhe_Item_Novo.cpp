@@ -1,4 +1,5 @@
 #include "src/invoice_items/ConsultaItem.h"
+#include "src/invoice_items/LinhaItem.h"
 #include "src/invoice_items/U_Nota_Entrada_Detalhe_Item_Novo.h"
 
 #include <cmath>
@@ -509,59 +510,11 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::CalculaValorFCP(TDBEdit*, TField* Valor,
     if (Valor && Editando()) Valor->SetAsFloat(Redonda(Base * Aliquota / 100, 2));
 }
 
-double TF_Nota_Entrada_Detalhe_Item_Novo::Redonda(double VR, int casasDecimais) {
-    QueryPtr q = Consulta("SELECT /*PRG #1757*/ ROUND(:valor, :casas_decimais) valor FROM dual");
-    q->ParamByName("valor")->SetAsFloat(VR);
-    q->ParamByName("casas_decimais")->SetAsInteger(casasDecimais);
-    q->Open();
-    return Num(q->Fields[0]->Value());
-}
+double TF_Nota_Entrada_Detalhe_Item_Novo::Redonda(double VR, int casasDecimais) { return RedondaBanco(VR, casasDecimais); }
 
 // ---------------------------------------------------------------- the engine
 
-bool TF_Nota_Entrada_Detalhe_Item_Novo::BuscaBaseICMS() {
-    QueryPtr q = Consulta(
-        "SELECT /*PRG #1757*/ NVL(c.importacao, 0), NVL(c.nota_complemento, 0) FROM kodru_mat.nota_entrada n,"
-        " kodru_mat.categoria_nota_entrada c WHERE c.sequencial_categoria_entrada = n.sequencial_categoria_entrada"
-        " AND n.sequencial_nota_entrada = :nota");
-    q->ParamByName("nota")->SetAsFloat(N("SEQUENCIAL_NOTA_ENTRADA"));
-    q->Open();
-    return q->IsEmpty() || (Num(q->Fields[0]->Value()) != 1 && Num(q->Fields[1]->Value()) != 1);
-}
-
-namespace {
-
-struct TMapa {
-    const char* coluna;
-    double TLinhaImpostos::*membro;
-};
-const TMapa kLinha[] = {
-    {"ICMS", &TLinhaImpostos::ICMS}, {"REDUCAO_ICMS", &TLinhaImpostos::REDUCAO_ICMS},
-    {"BASE_CALCULO_ICMS", &TLinhaImpostos::BASE_CALCULO_ICMS}, {"VALOR_ICMS_NFE", &TLinhaImpostos::VALOR_ICMS_NFE},
-    {"DESPESAS_ACESSORIAS", &TLinhaImpostos::DESPESAS_ACESSORIAS}, {"DESCONTO_NOTA", &TLinhaImpostos::DESCONTO_NOTA},
-    {"VALOR_IPI", &TLinhaImpostos::VALOR_IPI}, {"DESTACA_IPI_BASE_CALCULO_ICMS", &TLinhaImpostos::DESTACA_IPI_BASE_CALCULO_ICMS},
-    {"VALOR_UNITARIO_PAUTA", &TLinhaImpostos::VALOR_UNITARIO_PAUTA},
-    {"QUANTIDADE_CONVERSAO", &TLinhaImpostos::QUANTIDADE_CONVERSAO}, {"VALOR_MERCADORIA", &TLinhaImpostos::VALOR_MERCADORIA},
-    {"VALOR_FRETE", &TLinhaImpostos::VALOR_FRETE}, {"CODIGO_TIPO_TRIBUTACAO", &TLinhaImpostos::CODIGO_TIPO_TRIBUTACAO},
-    {"ICMS_DIFERIDO", &TLinhaImpostos::ICMS_DIFERIDO}, {"VALOR_DESCONTO_ITEM", &TLinhaImpostos::VALOR_DESCONTO_ITEM},
-    {"MODALIDADE_ICMS", &TLinhaImpostos::MODALIDADE_ICMS}, {"BASE_CALCULO_ICMS_ST", &TLinhaImpostos::BASE_CALCULO_ICMS_ST},
-    {"ALIQUOTA_ICMS_ST", &TLinhaImpostos::ALIQUOTA_ICMS_ST}, {"ALIQUOTA_REDUCAO_ICMS_ST", &TLinhaImpostos::ALIQUOTA_REDUCAO_ICMS_ST},
-    {"VALOR_ICMS_ST", &TLinhaImpostos::VALOR_ICMS_ST}, {"BASE_CALCULO_ICMS_ST_RETIDO", &TLinhaImpostos::BASE_CALCULO_ICMS_ST_RETIDO},
-    {"ALIQUOTA_ICMS_ST_RETIDO", &TLinhaImpostos::ALIQUOTA_ICMS_ST_RETIDO},
-    {"ALIQUOTA_RED_ICMS_ST_RETIDO", &TLinhaImpostos::ALIQUOTA_RED_ICMS_ST_RETIDO},
-    {"VALOR_ICMS_ST_RETIDO", &TLinhaImpostos::VALOR_ICMS_ST_RETIDO}, {"IPI", &TLinhaImpostos::IPI},
-    {"BASE_CALCULO_IPI", &TLinhaImpostos::BASE_CALCULO_IPI}, {"VALOR_IPI_NFE", &TLinhaImpostos::VALOR_IPI_NFE},
-    {"BASE_CALCULO_PIS", &TLinhaImpostos::BASE_CALCULO_PIS}, {"BASE_CALCULO_COFINS", &TLinhaImpostos::BASE_CALCULO_COFINS},
-    {"ALIQUOTA_PERCENTUAL_PIS", &TLinhaImpostos::ALIQUOTA_PERCENTUAL_PIS},
-    {"ALIQUOTA_PERCENTUAL_COFINS", &TLinhaImpostos::ALIQUOTA_PERCENTUAL_COFINS}, {"VALOR_PIS_NFE", &TLinhaImpostos::VALOR_PIS_NFE},
-    {"VALOR_COFINS_NFE", &TLinhaImpostos::VALOR_COFINS_NFE}, {"VALOR_ICMS_DESTACADO_NFE", &TLinhaImpostos::VALOR_ICMS_DESTACADO_NFE},
-    {"DIFAL_VALOR_COMBATE_POBREZA", &TLinhaImpostos::DIFAL_VALOR_COMBATE_POBREZA},
-    {"BASE_CALCULO_ISS", &TLinhaImpostos::BASE_CALCULO_ISS}, {"ALIQUOTA_ISS", &TLinhaImpostos::ALIQUOTA_ISS},
-    {"VALOR_ISS", &TLinhaImpostos::VALOR_ISS}, {"ALIQUOTA_DESONERACAO", &TLinhaImpostos::ALIQUOTA_DESONERACAO},
-    {"VALOR_DESONERACAO", &TLinhaImpostos::VALOR_DESONERACAO},
-};
-
-}  // namespace
+bool TF_Nota_Entrada_Detalhe_Item_Novo::BuscaBaseICMS() { return BuscaBaseICMSNota(N("SEQUENCIAL_NOTA_ENTRADA")); }
 
 void TF_Nota_Entrada_Detalhe_Item_Novo::verifica_situacao(const std::string& situacao_icms,
                                                           const std::string& situacao_ipi,
@@ -584,79 +537,6 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::verifica_situacao(const TFlagsSituacao& 
     Q_Categoria->ParamByName("categoria")->SetAsFloat(NC("SEQUENCIAL_CATEGORIA_ENTRADA"));
     Q_Categoria->Open();
 
-    TEntradaMotor e;
-    e.situacaoIcms = T("CODIGO_SITUACAO_TRIBUTARIA");
-    e.situacaoIpi = T("SITUACAO_TRIBUTARIA_IPI");
-    e.situacaoPisCofins = T("SITUACAO_TRIBUTARIA_PIS");
-    {
-        QueryPtr q = Consulta(
-            "SELECT /*PRG #1757*/ NVL(codigo_tipo_tributacao, 0), NVL(substituicao_tributaria, 0), NVL(codigo_tipo_reducao, 0),"
-            " NVL(diferimento, 0) FROM kodru_fis.situacao_tributaria WHERE codigo_situacao_tributaria = :cst");
-        q->ParamByName("cst")->SetAsString(e.situacaoIcms);
-        q->Open();
-        if (!q->IsEmpty())
-            e.icms = {static_cast<int>(Num(q->Fields[0]->Value())), static_cast<int>(Num(q->Fields[1]->Value())),
-                      static_cast<int>(Num(q->Fields[2]->Value())), static_cast<int>(Num(q->Fields[3]->Value()))};
-    }
-    {
-        QueryPtr q = Consulta("SELECT /*PRG #1757*/ NVL(codigo_tipo_tributacao, 0) FROM kodru_fis.situacao_tributaria_ipi"
-                              " WHERE codigo_situacao_ipi = :cst");
-        q->ParamByName("cst")->SetAsString(e.situacaoIpi);
-        q->Open();
-        if (!q->IsEmpty()) e.ipi.tipoTributacao = static_cast<int>(Num(q->Fields[0]->Value()));
-    }
-    {
-        QueryPtr q = Consulta(
-            "SELECT /*PRG #1757*/ NVL(codigo_tipo_tributacao, 0), NVL(incide_custo_medio, 0)"
-            " FROM kodru_fis.situacao_tributaria_pis_cofins WHERE codigo_situacao_pis_cofins = :cst");
-        q->ParamByName("cst")->SetAsString(e.situacaoPisCofins);
-        q->Open();
-        if (!q->IsEmpty())
-            e.pisCofins = {static_cast<int>(Num(q->Fields[0]->Value())), static_cast<int>(Num(q->Fields[1]->Value()))};
-    }
-    if (TField* cfop = Campo("CODIGO_NATUREZA_OPERACAO"); cfop && !cfop->IsNull()) {
-        e.tipoNatureza = VarToStr(BuscaValor("kodru_mat.natureza_operacao", "tipo_natureza", "codigo_natureza_operacao", "",
-                                             cfop->Value()));
-    }
-    e.nota.situacao = Situacao();
-    e.nota.creditoCiap = NC("CREDITO_CIAP");
-    e.nota.descontos = Contexto.DBEdit8 && Contexto.DBEdit8->Enabled() && NC("DESCONTOS") != 0 ? NC("DESCONTOS") : 0;
-    e.nota.totalProdutosServicos = NC("TOTAL_PRODUTOS") + NC("VALOR_SERVICO");
-    e.nota.despesasAcessorias = NC("DESPESAS_ACESSORIAS");
-    e.nota.categoriaComplemento = NC("CATEGORIA_NOTA_COMPLEMENTO");
-    e.nota.paraguai = VarToStr(ValorConfiguracao("codigo_pais_empresa")) == "5860";
-    if (e.nota.paraguai)
-        e.nota.casasMoeda = VarToStr(Cabecalho("CODIGO_INDICE")) == VarToStr(ValorConfiguracao("moeda_nacional")) ? 0 : 2;
-    if (!Q_Categoria->IsEmpty()) {
-        e.categoria.transferenciaIcms = static_cast<int>(Num(Q_Categoria->FieldByName("TRANSFERENCIA_ICMS")->Value()));
-        e.categoria.regimeEspecial = static_cast<int>(Num(Q_Categoria->FieldByName("REGIME_ESPECIAL")->Value()));
-    }
-    e.categoria.buscaBaseIcms = BuscaBaseICMS();
-    {
-        QueryPtr q = Consulta(
-            "SELECT /*PRG #1757*/ COUNT(*), NVL(SUM(desconto_nota), 0), NVL(SUM(despesas_acessorias), 0),"
-            " (SELECT sequencial_item_entrada FROM (SELECT sequencial_item_entrada FROM kodru_mat.item_entrada"
-            "   WHERE sequencial_nota_entrada = :nota ORDER BY valor_total DESC) WHERE rownum <= 1) maior"
-            "  FROM kodru_mat.item_entrada WHERE sequencial_nota_entrada = :nota AND sequencial_item_entrada <> :item");
-        q->ParamByName("nota")->SetAsFloat(N("SEQUENCIAL_NOTA_ENTRADA"));
-        q->ParamByName("item")->SetAsFloat(N("SEQUENCIAL_ITEM_ENTRADA"));
-        q->Open();
-        e.outras.temOutras = Num(q->Fields[0]->Value()) > 0;
-        e.outras.descontoOutras = Num(q->Fields[1]->Value());
-        e.outras.despesasOutras = Num(q->Fields[2]->Value());
-        e.outras.maiorLinha = Num(q->Fields[3]->Value()) == N("SEQUENCIAL_ITEM_ENTRADA");
-    }
-    e.editando = Editando();
-    e.naoConsideraDesconto = cbNaoConsideraDesconto->Checked();
-    if (N("VALOR_ICMS_DESTACADO_NFE") > 0) {
-        e.liminarPisCofins = LiminarExcluiICMSBasePis(NC("CODIGO_FORNECEDOR")) == 1;
-        if (N("POSSUI_EXCECAO_BASE_PIS_COFINS") == 1)
-            e.deducoesPisCofins = {static_cast<int>(N("DEDUZ_ICMS_BASE_PIS")), static_cast<int>(N("DEDUZ_ICMS_BASE_COFINS")),
-                                   static_cast<int>(N("DEDUZ_FECP_BASE_PIS")), static_cast<int>(N("DEDUZ_FECP_BASE_COFINS"))};
-        else
-            e.deducoesPisCofins = DeducoesPisCofinsEmpresa(NC("CODIGO_EMPRESA"));
-    }
-
     TEstadoMotor m;
     m.executaVerificaSituacao = executaVerificaSituacao;
     m.vImpostoEntradaAutomatico = vImpostoEntradaAutomatico;
@@ -665,39 +545,14 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::verifica_situacao(const TFlagsSituacao& 
     m.sit_trib_Old = sit_trib_Old, m.sit_trib_New = sit_trib_New;
     m.sit_trib_pis_cofins_old = sit_trib_pis_cofins_old, m.sit_trib_pis_cofins_new = sit_trib_pis_cofins_new;
     m.sitTribIPIOld = sitTribIPIOld, m.sitTribIPINew = sitTribIPINew;
-
-    TLinhaImpostos l;
-    auto carrega = [&] {
-        for (const TMapa& k : kLinha) l.*k.membro = N(k.coluna);
-        l.CODIGO_SITUACAO_TRIBUTARIA = T("CODIGO_SITUACAO_TRIBUTARIA");
-        l.temCfop = Campo("CODIGO_NATUREZA_OPERACAO") && !Campo("CODIGO_NATUREZA_OPERACAO")->IsNull();
-        TField* formato = Campo("FORMATO_ICMS_ST_RETIDO");
-        l.FORMATO_ICMS_ST_RETIDO.reset();
-        if (formato && !formato->IsNull()) l.FORMATO_ICMS_ST_RETIDO = Num(formato->Value());
-    };
-    auto escreve = [&] {
-        for (const TMapa& k : kLinha)
-            if (N(k.coluna) != l.*k.membro) Define(k.coluna, l.*k.membro);
-        if (l.FORMATO_ICMS_ST_RETIDO) Define("FORMATO_ICMS_ST_RETIDO", *l.FORMATO_ICMS_ST_RETIDO);
-        else Define("FORMATO_ICMS_ST_RETIDO", Variant::Null());
-    };
-    carrega();
     TControlesMotor c;
-    TGanchosMotor g;
-    g.atualizaDifal = [&](TLinhaImpostos&) {
-        escreve();
-        AtualizaDifal();
-        carrega();
-    };
+    TGanchosLinha g;
+    g.atualizaDifal = [this] { AtualizaDifal(); };
     g.atualizaDeducoesCusto = [this](int a, int b, int c1, int d, int e1) { AtualizaDeducoesCusto(a, b, c1, d, e1); };
-    g.calculaMonofasico = [&](TLinhaImpostos&) {
-        escreve();
-        CalculaICMSMonofasico();
-        carrega();
-    };
-    V_TributacaoMonofasica = CstMonofasico(e.situacaoIcms);
-    if (!VerificaSituacao(e, Flags, m, l, c, g)) return;
-    escreve();
+    g.calculaMonofasico = [this] { CalculaICMSMonofasico(); };
+    // The routines called back read the form's flag.
+    V_TributacaoMonofasica = CstMonofasico(T("CODIGO_SITUACAO_TRIBUTARIA"));
+    if (!VerificaSituacaoLinha(Linha(), Flags, m, c, g, Contexto.DBEdit8 && Contexto.DBEdit8->Enabled())) return;
     V_CodigoTipoTributacao = m.V_Codigo_TipoTributacao;
     V_Diferimento = m.V_Diferimento;
     V_CodigoTipoReducao = m.V_CodigoTipoReducao;
@@ -854,85 +709,13 @@ void CalculaValorUnitarioItem(TF_Nota_Entrada_Detalhe_Item_Novo* Item, TForm* /*
 
 void TF_Nota_Entrada_Detalhe_Item_Novo::CustoMedioUnitario(bool Bruto) {
     if (!Editando()) return;
-    const double inicio = NC("SEQUENCIAL_NOTA_ENTRADA");
-    TNotaCadeia nota;
-    nota.nota = inicio;
-    nota.empresa = NC("CODIGO_EMPRESA");
-    if (inicio != 0)
-        nota.devolucao = Num(BuscaValor("Kodru_Mat.Categoria_Nota_Entrada", "nvl(Devolucao,0)", "Sequencial_Categoria_Entrada", "",
-                                        Cabecalho("SEQUENCIAL_CATEGORIA_ENTRADA")));
-    nota.cliFor = nota.devolucao != 0 ? NC("CODIGO_CLIENTE") : NC("CODIGO_FORNECEDOR");
-    const std::string colunas =
-        "SELECT /*PRG #1757*/ ne.sequencial_nota_entrada, ne.codigo_empresa,"
-        " CASE WHEN NVL(c.devolucao, 0) <> 0 THEN ne.codigo_cliente ELSE ne.codigo_fornecedor END cod_cli_for,"
-        " NVL(c.devolucao, 0) devolucao"
-        "  FROM kodru_mat.nota_entrada ne, kodru_mat.nota_entrada o, kodru_mat.categoria_nota_entrada c"
-        " WHERE o.sequencial_nota_entrada = :sequencial_nota_entrada AND ne.codigo_empresa = :empresa"
-        "   AND c.sequencial_categoria_entrada = ne.sequencial_categoria_entrada"
-        "   AND DECODE(:devolucao, 0, ne.codigo_fornecedor, ne.codigo_cliente) = :cli_for";
-    auto proxima = [&](const std::string& ligacao) {
-        return [&, ligacao](const TNotaCadeia& n) -> std::optional<TNotaCadeia> {
-            QueryPtr q = Consulta(colunas + ligacao);
-            q->ParamByName("sequencial_nota_entrada")->SetAsFloat(n.nota);
-            q->ParamByName("empresa")->SetAsFloat(n.empresa);
-            q->ParamByName("devolucao")->SetAsFloat(n.devolucao);
-            q->ParamByName("cli_for")->SetAsFloat(n.cliFor);
-            q->Open();
-            if (q->IsEmpty()) return std::nullopt;
-            return TNotaCadeia{Num(q->Fields[0]->Value()), Num(q->Fields[1]->Value()), Num(q->Fields[2]->Value()),
-                               Num(q->Fields[3]->Value())};
-        };
-    };
-    TProximaNota complementar = proxima(" AND ne.nota_complemento = o.nota_entrada AND ne.serie_complemento = o.serie");
-    TProximaNota origem = proxima(" AND ne.nota_entrada = o.nota_complemento AND ne.serie = o.serie_complemento");
-    auto linha = [](TDataSet& d, bool cabecalho) {
-        auto v = [&](const char* n) { TField* f = d.FindField(n); return f ? Num(f->Value()) : 0; };
-        TCustoLinha r;
-        r.QUANTIDADE_UND = v("QUANTIDADE_UND"), r.VALOR_MERCADORIA = v("VALOR_MERCADORIA");
-        r.VALOR_DESCONTO_ITEM = v("VALOR_DESCONTO_ITEM");
-        r.TOTAL_PRODUTOS_NOTA = v("TOTAL_PRODUTOS_NOTA"), r.DESCONTOS_NOTA = v("DESCONTOS_NOTA");
-        r.DESPESAS_ACESSORIAS_NOTA = v("DESPESAS_ACESSORIAS_NOTA"), r.VALOR_FRETE = v("VALOR_FRETE"), r.IPI = v("IPI");
-        r.CREDITA_IPI = v("CREDITA_IPI"), r.CREDITA_ICMS = v("CREDITA_ICMS"), r.REDUCAO_ICMS = v("REDUCAO_ICMS");
-        r.ICMS = v("ICMS"), r.CREDITA_PIS = v("CREDITA_PIS"), r.CREDITA_COFINS = v("CREDITA_COFINS");
-        r.VALOR_PIS_NFE = v("VALOR_PIS_NFE"), r.VALOR_COFINS_NFE = v("VALOR_COFINS_NFE");
-        r.CREDITA_ICMS_ST = v("CREDITA_ICMS_ST"), r.VALOR_ICMS_ST = v("VALOR_ICMS_ST");
-        r.VALOR_ICMS_ST_RETIDO = v("VALOR_ICMS_ST_RETIDO"), r.VALOR_DIFERENCIAL_ALIQUOTA = v("VALOR_DIFERENCIAL_ALIQUOTA");
-        r.VALOR_IPI = v("VALOR_IPI");
-        (void)cabecalho;
-        return r;
-    };
-    auto custo = [&](const TNotaCadeia& n, bool inicial) -> std::optional<TCustoNota> {
-        if (inicial) {
-            Define("CODIGO_EMPRESA", Cabecalho("CODIGO_EMPRESA"));
-            Define("TOTAL_PRODUTOS_NOTA", Cabecalho("TOTAL_PRODUTOS"));
-            Define("DESCONTOS_NOTA", Cabecalho("DESCONTOS"));
-            Define("DESPESAS_ACESSORIAS_NOTA", Cabecalho("DESPESAS_ACESSORIAS"));
-            Define("FRETE_NOTA", Cabecalho("FRETE"));
-            Bruto ? AtualizaDifalItem() : CalculaDifalItem();
-            TCustoLinha r = linha(*MainTable, true);
-            // The header's figures stand in for columns the dataset may not carry.
-            r.TOTAL_PRODUTOS_NOTA = NC("TOTAL_PRODUTOS"), r.DESCONTOS_NOTA = NC("DESCONTOS");
-            r.DESPESAS_ACESSORIAS_NOTA = NC("DESPESAS_ACESSORIAS");
-            return TCustoNota{CustoItemNota(r, Bruto), r.QUANTIDADE_UND};
-        }
-        QueryPtr q = Consulta(
-            "SELECT /*PRG #1757*/ i.*, n.codigo_indice, n.data_emissao, n.total_produtos total_produtos_nota,"
-            " n.descontos descontos_nota, n.despesas_acessorias despesas_acessorias_nota, n.frete frete_nota"
-            "  FROM kodru_mat.item_entrada i, kodru_mat.nota_entrada n WHERE n.sequencial_nota_entrada = i.sequencial_nota_entrada"
-            "   AND i.sequencial_nota_entrada = :nota AND i.codigo_material = :material");
-        q->ParamByName("nota")->SetAsFloat(n.nota);
-        q->ParamByName("material")->SetAsFloat(N("CODIGO_MATERIAL"));
-        q->Open();
-        if (q->IsEmpty()) return std::nullopt;
-        TCustoLinha r = linha(*q, false);
-        return TCustoNota{CustoItemNota(r, Bruto), r.QUANTIDADE_UND};
-    };
-    TNotaCadeia ultimo = UltimoComplemento(nota, complementar);
-    double unitario = CustoMedioCadeia(ultimo, inicio, origem, custo);
-    Custo_medio_unit_old = N("VALOR_UNITARIO");
-    Define("VALOR_UNITARIO", unitario);
-    Custo_medio_unit_new = unitario;
-    if (unitario > 0 && Patrimonio) Patrimonio->Base_Depreciacao_Bem();
+    const double anterior = N("VALOR_UNITARIO");
+    std::optional<double> unitario =
+        CustoMedioUnitarioLinha(Linha(), Contexto.solicita_boletim_ocorrencia, V_TributacaoMonofasica, Bruto);
+    if (!unitario) return;
+    Custo_medio_unit_old = anterior;
+    Custo_medio_unit_new = *unitario;
+    if (*unitario > 0 && Patrimonio) Patrimonio->Base_Depreciacao_Bem();
 }
 
 bool TF_Nota_Entrada_Detalhe_Item_Novo::configurarCampoDesconto(double sequencial_item_entrada, double desconto_item,
@@ -969,56 +752,17 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::HabilitaAbaDifal() {
     tbDifal->SetTabVisible(mostra);
 }
 
-namespace {
-
-std::string FormaDifal(TF_Nota_Entrada_Detalhe_Item_Novo& f, double bo, const std::string& atual,
-                       const std::function<Variant(const std::string&)>& cab, const std::function<double(const std::string&)>& n,
-                       const std::string& cst) {
-    if (bo == 1) return atual;
-    return RetornaFormaCalculoDifal(cst, VarToStr(cab("UF_CLIENTE_FORNECEDOR")), VarToStr(cab("UF_EMPRESA")),
-                                    Num(cab("CODIGO_FORNECEDOR")), n("CODIGO_MATERIAL"),
-                                    Num(cab("SEQUENCIAL_CATEGORIA_ENTRADA")), Num(cab("NATUREZA_ESTABELECIMENTO")),
-                                    Num(cab("ENQUADRAMENTO")), n("ID_CLASSIFICACAO_FISCAL"), n("CODIGO_NATUREZA_OPERACAO"),
-                                    Num(cab("DATA_ENTRADA")));
-}
-
-}  // namespace
 
 void TF_Nota_Entrada_Detalhe_Item_Novo::CalculaDifalItem() {
-    if (!Editando()) return;
-    std::string forma = FormaDifal(*this, Contexto.solicita_boletim_ocorrencia, T("FORMA_CALCULO_DIFAL"),
-                                   [this](const std::string& c) { return Cabecalho(c); },
-                                   [this](const std::string& c) { return N(c); }, T("CODIGO_SITUACAO_TRIBUTARIA"));
-    Define("FORMA_CALCULO_DIFAL", forma);
-    if (N("VALOR_MERCADORIA") > 0 && !V_TributacaoMonofasica) {
-        double valor = 0, base = 0;
-        CalculaDifal(forma, valor, base, N("BASE_CALCULO_ICMS"), N("DIFERENCIAL_ALIQUOTA"), N("ALIQUOTA_ESTADO_ORIGEM"),
-                     N("ALIQUOTA_ICMS_INTERNO"), CKLIBERABASEDIF->Checked() ? 1 : 0, N("BASE_DIFERENCIAL_ALIQUOTA"));
-        Define("VALOR_DIFERENCIAL_ALIQUOTA", valor);
-        Define("BASE_DIFERENCIAL_ALIQUOTA", base);
-    }
+    CalculaDifalLinha(Linha(), Contexto.solicita_boletim_ocorrencia, V_TributacaoMonofasica);
 }
 
 void TF_Nota_Entrada_Detalhe_Item_Novo::AtualizaDifalItem() {
-    if (!Editando()) return;
-    std::string forma = FormaDifal(*this, Contexto.solicita_boletim_ocorrencia, T("FORMA_CALCULO_DIFAL"),
-                                   [this](const std::string& c) { return Cabecalho(c); },
-                                   [this](const std::string& c) { return N(c); }, T("CODIGO_SITUACAO_TRIBUTARIA"));
-    Define("FORMA_CALCULO_DIFAL", forma);
-    if (N("VALOR_MERCADORIA") > 0) {
-        double valor = 0, base = 0;
-        CalculaDifal(forma, valor, base, N("BASE_CALCULO_ICMS"), N("DIFERENCIAL_ALIQUOTA"), N("ALIQUOTA_ESTADO_ORIGEM"),
-                     N("ALIQUOTA_ICMS_INTERNO"), CKLIBERABASEDIF->Checked() ? 1 : 0, N("BASE_DIFERENCIAL_ALIQUOTA"));
-        Define("VALOR_DIFERENCIAL_ALIQUOTA", valor);
-        Define("BASE_DIFERENCIAL_ALIQUOTA", base);
-    }
+    CalculaDifalLinha(Linha(), Contexto.solicita_boletim_ocorrencia, V_TributacaoMonofasica, true);
 }
 
 void TF_Nota_Entrada_Detalhe_Item_Novo::AtualizaDifal() {
-    if (!NotaAberta() || !Editando()) return;
-    for (const char* c : {"CODIGO_MATERIAL", "ID_CLASSIFICACAO_FISCAL", "CODIGO_NATUREZA_OPERACAO", "CODIGO_SITUACAO_TRIBUTARIA"})
-        if (Trim(T(c)).empty()) return;
-    CalculaDifalItem();
+    AtualizaDifalLinha(Linha(), Contexto.solicita_boletim_ocorrencia, V_TributacaoMonofasica);
 }
 
 void TF_Nota_Entrada_Detalhe_Item_Novo::AtualizaDiferencialAliquota() {
@@ -1040,9 +784,7 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::MarcaDiferencialAliquota() {
 }
 
 void TF_Nota_Entrada_Detalhe_Item_Novo::CalculaPartilhaDifal() {
-    std::string forma = FormaDifal(*this, Contexto.solicita_boletim_ocorrencia, T("FORMA_CALCULO_DIFAL"),
-                                   [this](const std::string& c) { return Cabecalho(c); },
-                                   [this](const std::string& c) { return N(c); }, T("CODIGO_SITUACAO_TRIBUTARIA"));
+    std::string forma = FormaDifalLinha(Linha(), Contexto.solicita_boletim_ocorrencia);
     TEntradaPartilha e{forma,
                        N("DIFAL_ALIQUOTA_ICMS_DESTINO"),
                        N("DIFAL_ALIQUOTA_INTERESTADUAL"),
@@ -1129,22 +871,6 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::CalculaDesoneracaoICMS() {
     Define("COD_AJUSTE_ICMS_DESONERADO", l.ajuste ? Variant(*l.ajuste) : Variant::Null());
 }
 
-namespace {
-
-const std::pair<const char*, double TMonofasico::*> kMono[] = {
-    {"ICMS", &TMonofasico::ICMS}, {"REDUCAO_ICMS", &TMonofasico::REDUCAO_ICMS}, {"ICMS_DIFERIDO", &TMonofasico::ICMS_DIFERIDO},
-    {"BASE_CALCULO_ICMS", &TMonofasico::BASE_CALCULO_ICMS}, {"VALOR_ICMS_NFE", &TMonofasico::VALOR_ICMS_NFE},
-    {"QBCMONORETEN", &TMonofasico::QBCMONORETEN}, {"ADREMICMSRETEN", &TMonofasico::ADREMICMSRETEN},
-    {"VICMSMONORETEN", &TMonofasico::VICMSMONORETEN}, {"QBCMONORET", &TMonofasico::QBCMONORET},
-    {"ADREMICMSRET", &TMonofasico::ADREMICMSRET}, {"VICMSMONORET", &TMonofasico::VICMSMONORET},
-    {"VICMSMONOOP", &TMonofasico::VICMSMONOOP}, {"VICMSMONODIF", &TMonofasico::VICMSMONODIF},
-    {"PERCENTUAL_INDICE_MISTURA", &TMonofasico::PERCENTUAL_INDICE_MISTURA},
-    {"PERCENTUAL_DESTINO", &TMonofasico::PERCENTUAL_DESTINO}, {"MOTREDADREM", &TMonofasico::MOTREDADREM},
-    {"BASE_DIFERENCIAL_ALIQUOTA", &TMonofasico::BASE_DIFERENCIAL_ALIQUOTA},
-    {"VALOR_ICMS_DESTACADO_NFE", &TMonofasico::VALOR_ICMS_DESTACADO_NFE},
-};
-
-}  // namespace
 
 void TF_Nota_Entrada_Detalhe_Item_Novo::CarregaDadosMonofasico() {
     const std::string cst = T("CODIGO_SITUACAO_TRIBUTARIA");
@@ -1180,36 +906,20 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::CarregaDadosMonofasico() {
         t.retencaoAnterior = vImpostoEntradaAutomatico ? N("ADREMICMSRET") : v_aliquota_adrem_icms;
     }
     if (!Editando()) return;
-    TMonofasico l;
-    for (const auto& [c, m] : kMono) l.*m = N(c);
+    TMonofasico l = LeMonofasicoLinha(Linha());
     CarregaMonofasico(SituacaoTributariaMonofasica(cst), final, t, l);
-    for (const auto& [c, m] : kMono) Define(c, l.*m);
+    GravaMonofasicoLinha(Linha(), l);
 }
 
 double TF_Nota_Entrada_Detalhe_Item_Novo::QuantidadeUnidadeTributavel(double Material) {
-    double produto = Num(BuscaValor("kodru_ven.produto", "MIN(sequencial_produto)", "codigo_material", "", Material));
-    std::string tributavel = UpperCase(UnidadeTributavel(produto));
-    std::string compra = UpperCase(T("CODIGO_UNIDADE_MEDIDA"));
-    const double q = N("QUANTIDADE_UND");
-    // The purchase unit already taxable: the stock quantity is the taxed quantity.
-    if (tributavel == "TON" && compra == "KG") return q <= 0 ? 0 : q / 1000;
-    if (tributavel == "G" && compra == "KG") return q <= 0 ? 0 : q * 1000;
-    if (tributavel == "KG" && compra == "MC") return q <= 0 ? 0 : q;
-    return q;
+    return QuantidadeUnidadeTributavelLinha(Linha(), Material);
 }
 
 void TF_Nota_Entrada_Detalhe_Item_Novo::CalculaICMSMonofasico() {
-    const std::string cst = T("CODIGO_SITUACAO_TRIBUTARIA");
-    if (!Editando() || !SituacaoTributariaMonofasica(cst) || T("CODIGO_MATERIAL").empty()) return;
-    TMonofasico l;
-    for (const auto& [c, m] : kMono) l.*m = N(c);
     TLiberacoesMonofasico lib{chkLiberadaBaseICMS->Checked(),     chkLiberadoICMS->Checked(),
                               CkB_Libera_qBCMonoReten->Checked(), CkB_LiberavICMSMonoReten->Checked(),
                               CkB_LiberaqBCMonoRet->Checked(),    CkB_LiberavICMSMonoRet->Checked()};
-    CalculaMonofasico(cst.substr(cst.size() - 2), QuantidadeUnidadeTributavel(N("CODIGO_MATERIAL")), T("CODIGO_PRODUTO_ANP"),
-                      lib, l);
-    for (const auto& [c, m] : kMono) Define(c, l.*m);
-    ExibeTributacaoMonofasica(true);
+    if (CalculaIcmsMonofasicoLinha(Linha(), lib)) ExibeTributacaoMonofasica(true);
 }
 
 void TF_Nota_Entrada_Detalhe_Item_Novo::ExibeTributacaoMonofasica(bool Exibe) {

@@ -3,7 +3,7 @@
 // line of an inbound invoice. It edits the current row of the invoice editor's item dataset
 // (Q_Item_Entrada, through DS_Item_Entrada): material, warehouse, units and quantities, values,
 // the line's taxes with their liberation marks, DIFAL, monophasic ICMS, IVA and the
-// social-security retention. The arithmetic lives in ImpostosItem, SituacaoTributaria and
+// social-security retention. The arithmetic lives in ImpostosItem, SituacaoTributaria, LinhaItem and
 // EstadoCamposItem; this form loads the row and its reference data, calls them and writes back.
 //
 // The invoice editor creates it once and hands it what it reads of the invoice (TContextoNota).
@@ -18,6 +18,7 @@
 #include "src/core/C_DetailGrid2.h"
 #include "src/invoice_items/AbaItem.h"
 #include "src/invoice_items/EstadoCamposItem.h"
+#include "src/invoice_items/LinhaItem.h"
 #include "src/invoice_items/SituacaoTributaria.h"
 
 // What the item editor reads and calls of the invoice editor and the list form.
@@ -294,6 +295,7 @@ public:
 private:
     std::map<TDBEdit*, double> entrada_;  // a value field's value on entry
     TField* Campo(const std::string& Nome) const;
+    TLinhaItem Linha() const { return TLinhaItem(MainTable, Contexto.Q_Nota_Entrada); }
     double N(const std::string& Nome) const;          // Null as 0
     std::string T(const std::string& Nome) const;
     void Define(const std::string& Nome, const Variant& Valor);

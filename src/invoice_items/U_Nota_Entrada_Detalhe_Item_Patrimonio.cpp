@@ -5,6 +5,7 @@
 #include "src/core/C_PesquisaGlobal2.h"
 #include "src/core/U_KODRU.h"
 #include "src/core/U_KODRU_Controles.h"
+#include "src/invoice_items/LinhaItem.h"
 #include "src/invoice_items/RegrasSubItem.h"
 #include "src/invoice_items/U_Nota_Entrada_Detalhe_Item_Ciap.h"
 #include "src/invoice_items/U_Nota_Entrada_Detalhe_Item_Novo.h"
@@ -452,27 +453,12 @@ void TPatrimonioItem::DBEdit24Exit() {
     Define("DESC_MODELO_BEM", r.empty() ? Variant::Null() : r[0][1]);
 }
 
-void TPatrimonioItem::DBEdit35Exit() {
-    if (!Editando()) return;
-    if (Nulo("CODIGO_AGREGADO")) {
-        Define("DESC_AGREGADO", std::string());
-        Define("ID_AGREGADO", Variant::Null());
-        return;
-    }
-    Q_Bem->Close();
-    Q_Bem->ParamByName("CODIGO_BEM")->SetValue(Item()->FieldByName("CODIGO_AGREGADO")->Value());
-    Q_Bem->Open();
-    if (Q_Bem->IsEmpty()) return;
-    Define("DESC_AGREGADO", Q_Bem->FieldByName("DESCRICAO")->Value());
-    Define("ID_AGREGADO", Q_Bem->FieldByName("ID_BEM")->Value());
-}
+void TPatrimonioItem::DBEdit35Exit() { AgregadoLinha(TLinhaItem(Item(), Cabecalho())); }
 
 void TPatrimonioItem::Base_Depreciacao_Bem() {
-    if (controle_patrimonial != 1) return;
     const bool mudou = valor_unitario_Old != valor_unitario_new || F.quantidade_Old != F.quantidade_new ||
                        valorBaseCiapOld != valorBaseCiapNew || F.Custo_medio_unit_old != F.Custo_medio_unit_new;
-    if (N("VALOR_BASE_DEPRECIACAO_BEM") != 0 && !mudou) return;
-    Define("VALOR_BASE_DEPRECIACAO_BEM", N("VALOR_UNITARIO") - N("VALOR_BASE_CIAP_BEM"));
+    BaseDepreciacaoLinha(TLinhaItem(Item(), Cabecalho()), {controle_patrimonial, vOperacaoControlePatrimonial}, mudou);
 }
 
 bool TPatrimonioItem::GerarBem() {
@@ -518,24 +504,7 @@ bool TPatrimonioItem::GerarBem() {
     return true;
 }
 
-void TPatrimonioItem::atualizaDadosBemPatrimonio() {
-    const Variant id = Valor("SELECT ID_BEM FROM KODRU_FIS.BEM WHERE CODIGO_BEM = :C AND CODIGO_EMPRESA = :E ORDER BY ID_BEM",
-                             {{"C", Variant(N("CODIGO_BEM_INICIAL"))}, {"E", Variant(N("CODIGO_EMPRESA"))}});
-    auto v = [this](const char* c) { return Item()->FieldByName(c)->Value(); };
-    Executa("UPDATE /*PRG #1757*/ KODRU_FIS.BEM SET DESCRICAO = :D, COMPLEMENTO = :CO, ID_CATEGORIA = :CA, ID_MARCA_BEM = :MA,"
-            " ID_MODELO_BEM = :MO, VALOR_AQUISICAO = :VA, VALOR_BASE_DEPRECIACAO = :VB, VALOR_DEPRECIACAO_ACUMULADA = :AC,"
-            " VIDA_UTIL = :VU, TAXA_DEPRECIACAO = :TX, CODIGO_OBJETO_CUSTO = :OC, ID_LOCAL = :LO, RESPONSAVEL = :RE,"
-            " OBSERVACAO_LOCAL = :OB, VALOR_BASE_CIAP = :CI, CREDITA_PIS = :CP, ALIQUOTA_PIS = :AP, CREDITA_COFINS = :CC,"
-            " ALIQUOTA_COFINS = :AF, NUMERO_PARCELA_CIAP = :NP, VALOR_ORIGINAL_CIAP = :VO WHERE ID_BEM = :ID",
-            {{"D", v("DESCRICAO_BEM")}, {"CO", v("COMPLEMENTO_BEM")}, {"CA", v("ID_CATEGORIA_BEM")}, {"MA", v("ID_MARCA_BEM")},
-             {"MO", v("ID_MODELO_BEM")}, {"VA", v("VALOR_UNITARIO_ITEM")}, {"VB", v("VALOR_BASE_DEPRECIACAO_BEM")},
-             {"AC", v("VALOR_DEPRECIACAO_ACUMULADA")}, {"VU", v("VIDA_UTIL_BEM")}, {"TX", v("TAXA_DEPRECIACAO_BEM")},
-             {"OC", v("CODIGO_OBJETO_CUSTO_BEM")}, {"LO", v("ID_LOCAL_BEM")}, {"RE", v("RESPONSAVEL_BEM")},
-             {"OB", v("OBSERVACAO_LOCAL_BEM")}, {"CI", v("VALOR_BASE_CIAP_BEM")}, {"CP", v("CREDITA_PIS")},
-             {"AP", v("ALIQUOTA_PIS")}, {"CC", v("CREDITA_COFINS")}, {"AF", v("ALIQUOTA_COFINS")},
-             {"NP", v("NUMERO_PARCELA_CIAP_BEM")}, {"VO", v("VALOR_ORIGINAL_CIAP_BEM")},
-             {"ID", id.IsNullOrEmpty() ? Variant(0.0) : id}});
-}
+void TPatrimonioItem::atualizaDadosBemPatrimonio() { AtualizaBemPatrimonioLinha(TLinhaItem(Item(), Cabecalho())); }
 
 // ---------------------------------------------------------------- locations and units
 

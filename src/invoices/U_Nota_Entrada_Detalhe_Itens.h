@@ -5,9 +5,11 @@
 // editor created with what it reads of the invoice (sub-form slot sfItem).
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "platform/data/DBTables.h"
+#include "src/invoice_items/LinhaItem.h"
 
 class TF_Nota_Entrada_Detalhe_Novo;
 class TF_Nota_Entrada_Detalhe_Item_Novo;
@@ -91,6 +93,8 @@ private:
     void AtualizaNotaAposItem(bool comValor);
     double Nota() const;
     TF_Nota_Entrada_Detalhe_Item_Novo* item_ = nullptr;
+    // While the closing re-posts the items: what their checks read instead of the item editor.
+    std::optional<TPostagemLinha> postagem_;
     // While every item is re-posted the invoice-wide work runs after the first post and once
     // at the end, not once per item: each run reads and writes the whole invoice.
     enum class TLote { Nenhum, Primeiro, Demais } lote_ = TLote::Nenhum;

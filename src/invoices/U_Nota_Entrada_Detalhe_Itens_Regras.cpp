@@ -141,11 +141,15 @@ void TItensNotaEntrada::Q_Item_EntradaBeforePost(TDataSet* d) {
         }
     }
 
-    // The item's CIAP parcels and its assets, while the item editor works on this row.
-    if (it && it->MainTable == d) {
+    // The item's CIAP parcels and its assets: the item editor's while it works on this row; the
+    // closing's re-post reads the row itself.
+    const bool editor = !postagem_ && it && it->MainTable == d;
+    if (editor) {
         if (!it->validaSomaParcelaCIAPBem()) Abort();
         if (d->State() == dsEdit) it->atualizaDadosBemPatrimonio();
         else if (d->State() == dsInsert && !it->GerarBem()) Abort();
+    } else if (postagem_ && !ValidaCiapEBensLinha(TLinhaItem(d, cab), *postagem_)) {
+        Abort();
     }
 
     if (Txt(d, "UF_DESEMBARACO") == "EX") {
@@ -156,10 +160,12 @@ void TItensNotaEntrada::Q_Item_EntradaBeforePost(TDataSet* d) {
         Refusa("UF do desembaraço deve ser diferente de EX!", mtWarning, nullptr);
     }
 
-    if (it && it->MainTable == d) {
+    if (editor) {
         it->Valor_Unitario(nullptr);
         it->verifica_situacao(Txt(d, "CODIGO_SITUACAO_TRIBUTARIA"), Txt(d, "SITUACAO_TRIBUTARIA_IPI"), Txt(d, "SITUACAO_TRIBUTARIA_PIS"),
                               false, false, false, false, false, false, false, false, false, false, false);
+    } else if (postagem_) {
+        CustoESituacaoLinha(TLinhaItem(d, cab), *postagem_);
     }
 
     if ((NumCategoria(cab, "OBJETO_CUSTO_ITEM_NOTA_ENTRADA") == 1 || Num(d, "APLICACAO_DIRETA") == 1) && !Verifica_RateioItem()) {
@@ -171,8 +177,10 @@ void TItensNotaEntrada::Q_Item_EntradaBeforePost(TDataSet* d) {
         if (Nulo(d, "CODIGO_AGREGADO")) {
             Poe(d, "DESC_AGREGADO", Variant(""));
             Poe(d, "ID_AGREGADO", Variant::Null());
-        } else if (it && it->MainTable == d) {
+        } else if (editor) {
             it->Patrimonio->DBEdit35Exit();
+        } else if (postagem_) {
+            AgregadoLinha(TLinhaItem(d, cab));
         }
     }
 
@@ -399,7 +407,6 @@ void TItensNotaEntrada::atualizaDadosCustoMedioUnitario() {
         "        OR SP.CODIGO_SITUACAO_PIS_COFINS IS NULL OR (SP.CODIGO_TIPO_TRIBUTACAO = 1 AND NVL(SP.TRIBUTADO_ALIQUOTA_ZERO, 0) <> 1))",
         {{"N", Variant(Nota())}});
     if (c.q->Fields[0]->AsInteger() == 0) return;
-    TF_Nota_Entrada_Detalhe_Item_Novo* f = EditorItem();
     E.vSelecao = true;
     try {
         q->Close();
@@ -410,6 +417,13 @@ void TItensNotaEntrada::atualizaDadosCustoMedioUnitario() {
         throw;
     }
     E.vSelecao = false;
+    // Each item is costed and checked by itself, without the item editor and whatever item it
+    // showed last.
+    TPostagemLinha p;
+    p.solicitaBoletim = E.solicita_boletim_ocorrencia;
+    p.descontoCabecalhoHabilitado = E.DBEdit8 && E.DBEdit8->Enabled();
+    TDataSet* cab = E.Lista().DS_Nota_Entrada->DataSet();
+    p.modo = ModoPatrimonioCategoria(cab->FieldByName("SEQUENCIAL_CATEGORIA_ENTRADA")->Value());
     E.solicita_boletim_ocorrencia = 0;
     lote_ = TLote::Primeiro;
     lotePendente_ = loteComValor_ = false;
@@ -419,12 +433,17 @@ void TItensNotaEntrada::atualizaDadosCustoMedioUnitario() {
         lotePendente_ = false;
         AtualizaNotaAposItem(loteComValor_);
     };
+    struct Volta {
+        std::optional<TPostagemLinha>& p;
+        ~Volta() { p.reset(); }
+    } volta{postagem_};
+    postagem_ = p;
     try {
         for (q->First(); !q->Eof(); q->Next()) {
-            f->MainTable = q;
-            E.MainTable = dynamic_cast<TQuery*>(E.Lista().DS_Nota_Entrada->DataSet());
+            E.MainTable = dynamic_cast<TQuery*>(cab);
             q->Edit();
-            f->Valor_Unitario(nullptr);
+            CustoMedioUnitarioLinha(TLinhaItem(q, cab), p.solicitaBoletim, CstMonofasico(Txt(q, "CODIGO_SITUACAO_TRIBUTARIA")),
+                                    false);
             q->Post();
         }
     } catch (...) {

@@ -175,6 +175,47 @@ TEST_F(VerificacaoItem, TheAverageCostRefreshIsDecidedByEveryItem) {
             << seq;
 }
 
+// The closing costs and checks each item with that item's own state, whatever line the item
+// editor loaded last: a transfer category's CST 090 keeps the item's own rate (the editor last
+// loaded a line of 12 %), and an asset category's missing CIAP parcels are refused from the first
+// item on.
+TEST_F(VerificacaoItem, TheClosingReadsEachItemsOwnStateNotTheEditorsLastLine) {
+    erp.Exec("UPDATE KODRU_MAT.CATEGORIA_NOTA_ENTRADA SET NOTA_TRANSFERENCIA_ICMS = 1 WHERE SEQUENCIAL_CATEGORIA_ENTRADA = 1");
+    erp.Insert("KODRU_FIS.SITUACAO_TRIBUTARIA", {{"CODIGO_SITUACAO_TRIBUTARIA", "090"}, {"CODIGO_TIPO_TRIBUTACAO", 3},
+                                                 {"CODIGO_TIPO_REDUCAO", 0}});
+    auto item = [&](int seq, double aliquota, int gerarCiap) {
+        erp.Insert("KODRU_MAT.ITEM_ENTRADA",
+                   {{"SEQUENCIAL_ITEM_ENTRADA", seq}, {"SEQUENCIAL_NOTA_ENTRADA", k}, {"CODIGO_MATERIAL", 7}, {"CODIGO_ALMOXARIFADO", 3},
+                    {"QUANTIDADE_UND", 10.0}, {"QUANTIDADE_CONVERSAO", 10.0}, {"VALOR_UNITARIO_ITEM", 10.0},
+                    {"VALOR_MERCADORIA", 100.0}, {"VALOR_TOTAL", 100.0}, {"VALOR_UNITARIO", 0.0}, {"CODIGO_NATUREZA_OPERACAO", 1102},
+                    {"CODIGO_SITUACAO_TRIBUTARIA", "090"}, {"ICMS", aliquota}, {"UTILIZACAO", "C"}, {"GERAR_CIAP_BEM", gerarCiap},
+                    {"NUMERO_PARCELA_CIAP_BEM", 48}, {"VALOR_BASE_CIAP_BEM", 4.8}});
+    };
+    item(901, 4, 0);
+    item(902, 7, 0);
+    f->Itens->RegeneraTributacao = nullptr;
+    // What the editor's opening leaves after loading another line of 12 %.
+    TF_Nota_Entrada_Detalhe_Item_Novo* editor = f->Itens->EditorItem();
+    editor->executaVerificaSituacao = true;
+    editor->aliq_New = 12;
+    f->Itens->atualizaDadosCustoMedioUnitario();
+    auto coluna = [&](int seq, const char* c) {
+        return erp.Value(std::string("SELECT ") + c + " FROM KODRU_MAT.ITEM_ENTRADA WHERE SEQUENCIAL_ITEM_ENTRADA = :I",
+                         {{"I", Variant(seq)}})
+            .AsFloat();
+    };
+    EXPECT_DOUBLE_EQ(coluna(901, "ICMS"), 4);
+    EXPECT_DOUBLE_EQ(coluna(902, "ICMS"), 7);
+    EXPECT_DOUBLE_EQ(coluna(902, "VALOR_UNITARIO"), 10);
+
+    // A fixed-asset category in mode A: the first item without its parcels stops the refresh.
+    erp.Exec("UPDATE KODRU_MAT.CATEGORIA_NOTA_ENTRADA SET CONTROLE_PATRIMONIAL = 1, OPERACAO_CONTROLE_PATRIMONIAL = 'A'"
+             " WHERE SEQUENCIAL_CATEGORIA_ENTRADA = 1");
+    erp.Exec("UPDATE KODRU_MAT.ITEM_ENTRADA SET GERAR_CIAP_BEM = 1 WHERE SEQUENCIAL_ITEM_ENTRADA = 901");
+    ui.ExpectMessage("As parcelas do CIAP não foram geradas. \rPor favor, verifique na aba CIAP dentro da aba Patrimônio!");
+    EXPECT_THROW(f->Itens->atualizaDadosCustoMedioUnitario(), EAbort);
+}
+
 TEST_F(VerificacaoItem, TheMultiCTeImportGetsOneErrorInsteadOfTheMessage) {
     ImportacaoAutomatica = true;
     NovaLinha({{"UF_DESEMBARACO", "EX"}});

@@ -1,0 +1,524 @@
+#include "src/invoice_items/LinhaItem.h"
+
+#include "platform/rtl/SysUtils.h"
+#include "platform/ui/Dialogs.h"
+#include "src/core/U_KODRU.h"
+#include "src/core/U_KODRU_Fiscal.h"
+#include "src/invoice_items/AbaItem.h"
+#include "src/invoice_items/ConsultaItem.h"
+#include "src/invoice_items/EstadoCamposItem.h"
+#include "src/invoice_items/RegrasSubItem.h"
+#include "src/invoice_items/U_RegraImpostoEntrada.h"
+#include "src/invoice_items/U_ValidaImpostoItem.h"
+
+using vs::itens::Consulta;
+using vs::itens::ConfereParcelasCiap;
+using vs::itens::MensagemCiap;
+using vs::itens::TFalhaCiap;
+using vs::itens::Executa;
+using vs::itens::Num;
+using vs::itens::QueryPtr;
+using vs::itens::Valor;
+
+// ---------------------------------------------------------------- row access
+
+TField* TLinhaItem::Campo(const std::string& Nome) const {
+    return item_ && item_->Active() ? item_->FindField(Nome) : nullptr;
+}
+double TLinhaItem::N(const std::string& Nome) const {
+    TField* f = Campo(Nome);
+    return f ? Num(f->Value()) : 0;
+}
+std::string TLinhaItem::T(const std::string& Nome) const {
+    TField* f = Campo(Nome);
+    return f && !f->IsNull() ? f->AsString() : "";
+}
+void TLinhaItem::Define(const std::string& Nome, const Variant& Valor) const {
+    TField* f = Campo(Nome);
+    if (!f || !Editando()) return;
+    Variant atual = f->Value();
+    if (atual.IsNullOrEmpty() && Valor.IsNullOrEmpty()) return;
+    if (!atual.IsNullOrEmpty() && !Valor.IsNullOrEmpty() && VarToStr(atual) == VarToStr(Valor)) return;
+    f->SetValue(Valor);
+}
+Variant TLinhaItem::Cabecalho(const std::string& Nome) const {
+    TField* f = cabecalho_ && cabecalho_->Active() ? cabecalho_->FindField(Nome) : nullptr;
+    return f ? f->Value() : Variant::Null();
+}
+double TLinhaItem::NC(const std::string& Nome) const { return Num(Cabecalho(Nome)); }
+bool TLinhaItem::Editando() const { return item_ && (item_->State() == dsEdit || item_->State() == dsInsert); }
+char TLinhaItem::Situacao() const {
+    std::string s = VarToStr(Cabecalho("SITUACAO"));
+    return s.empty() ? ' ' : s[0];
+}
+bool TLinhaItem::NotaAberta() const { return !SituacaoFechada(Situacao()); }
+
+double RedondaBanco(double VR, int casasDecimais) {
+    QueryPtr q = Consulta("SELECT /*PRG #1757*/ ROUND(:valor, :casas_decimais) valor FROM dual");
+    q->ParamByName("valor")->SetAsFloat(VR);
+    q->ParamByName("casas_decimais")->SetAsInteger(casasDecimais);
+    q->Open();
+    return Num(q->Fields[0]->Value());
+}
+
+// ---------------------------------------------------------------- DIFAL
+
+std::string FormaDifalLinha(const TLinhaItem& L, double SolicitaBoletim) {
+    if (SolicitaBoletim == 1) return L.T("FORMA_CALCULO_DIFAL");
+    return RetornaFormaCalculoDifal(L.T("CODIGO_SITUACAO_TRIBUTARIA"), VarToStr(L.Cabecalho("UF_CLIENTE_FORNECEDOR")),
+                                    VarToStr(L.Cabecalho("UF_EMPRESA")), L.NC("CODIGO_FORNECEDOR"), L.N("CODIGO_MATERIAL"),
+                                    L.NC("SEQUENCIAL_CATEGORIA_ENTRADA"), L.NC("NATUREZA_ESTABELECIMENTO"),
+                                    L.NC("ENQUADRAMENTO"), L.N("ID_CLASSIFICACAO_FISCAL"), L.N("CODIGO_NATUREZA_OPERACAO"),
+                                    L.NC("DATA_ENTRADA"));
+}
+
+void CalculaDifalLinha(const TLinhaItem& L, double SolicitaBoletim, bool Monofasico, bool Bruto) {
+    if (!L.Editando()) return;
+    const std::string forma = FormaDifalLinha(L, SolicitaBoletim);
+    L.Define("FORMA_CALCULO_DIFAL", forma);
+    if (L.N("VALOR_MERCADORIA") > 0 && (Bruto || !Monofasico)) {
+        double valor = 0, base = 0;
+        CalculaDifal(forma, valor, base, L.N("BASE_CALCULO_ICMS"), L.N("DIFERENCIAL_ALIQUOTA"), L.N("ALIQUOTA_ESTADO_ORIGEM"),
+                     L.N("ALIQUOTA_ICMS_INTERNO"), L.N("LIBERA_BASE_DIF_ALIQUOTA") == 1 ? 1 : 0,
+                     L.N("BASE_DIFERENCIAL_ALIQUOTA"));
+        L.Define("VALOR_DIFERENCIAL_ALIQUOTA", valor);
+        L.Define("BASE_DIFERENCIAL_ALIQUOTA", base);
+    }
+}
+
+void AtualizaDifalLinha(const TLinhaItem& L, double SolicitaBoletim, bool Monofasico) {
+    if (!L.NotaAberta() || !L.Editando()) return;
+    for (const char* c : {"CODIGO_MATERIAL", "ID_CLASSIFICACAO_FISCAL", "CODIGO_NATUREZA_OPERACAO", "CODIGO_SITUACAO_TRIBUTARIA"})
+        if (Trim(L.T(c)).empty()) return;
+    CalculaDifalLinha(L, SolicitaBoletim, Monofasico);
+}
+
+// ---------------------------------------------------------------- unit cost
+
+std::optional<double> CustoMedioUnitarioLinha(const TLinhaItem& L, double SolicitaBoletim, bool Monofasico, bool Bruto) {
+    if (!L.Editando()) return std::nullopt;
+    const double inicio = L.NC("SEQUENCIAL_NOTA_ENTRADA");
+    TNotaCadeia nota;
+    nota.nota = inicio;
+    nota.empresa = L.NC("CODIGO_EMPRESA");
+    if (inicio != 0)
+        nota.devolucao = Num(BuscaValor("Kodru_Mat.Categoria_Nota_Entrada", "nvl(Devolucao,0)", "Sequencial_Categoria_Entrada", "",
+                                        L.Cabecalho("SEQUENCIAL_CATEGORIA_ENTRADA")));
+    nota.cliFor = nota.devolucao != 0 ? L.NC("CODIGO_CLIENTE") : L.NC("CODIGO_FORNECEDOR");
+    const std::string colunas =
+        "SELECT /*PRG #1757*/ ne.sequencial_nota_entrada, ne.codigo_empresa,"
+        " CASE WHEN NVL(c.devolucao, 0) <> 0 THEN ne.codigo_cliente ELSE ne.codigo_fornecedor END cod_cli_for,"
+        " NVL(c.devolucao, 0) devolucao"
+        "  FROM kodru_mat.nota_entrada ne, kodru_mat.nota_entrada o, kodru_mat.categoria_nota_entrada c"
+        " WHERE o.sequencial_nota_entrada = :sequencial_nota_entrada AND ne.codigo_empresa = :empresa"
+        "   AND c.sequencial_categoria_entrada = ne.sequencial_categoria_entrada"
+        "   AND DECODE(:devolucao, 0, ne.codigo_fornecedor, ne.codigo_cliente) = :cli_for";
+    auto proxima = [&](const std::string& ligacao) {
+        return [&, ligacao](const TNotaCadeia& n) -> std::optional<TNotaCadeia> {
+            QueryPtr q = Consulta(colunas + ligacao);
+            q->ParamByName("sequencial_nota_entrada")->SetAsFloat(n.nota);
+            q->ParamByName("empresa")->SetAsFloat(n.empresa);
+            q->ParamByName("devolucao")->SetAsFloat(n.devolucao);
+            q->ParamByName("cli_for")->SetAsFloat(n.cliFor);
+            q->Open();
+            if (q->IsEmpty()) return std::nullopt;
+            return TNotaCadeia{Num(q->Fields[0]->Value()), Num(q->Fields[1]->Value()), Num(q->Fields[2]->Value()),
+                               Num(q->Fields[3]->Value())};
+        };
+    };
+    TProximaNota complementar = proxima(" AND ne.nota_complemento = o.nota_entrada AND ne.serie_complemento = o.serie");
+    TProximaNota origem = proxima(" AND ne.nota_entrada = o.nota_complemento AND ne.serie = o.serie_complemento");
+    auto linha = [](TDataSet& d) {
+        auto v = [&](const char* n) {
+            TField* f = d.FindField(n);
+            return f ? Num(f->Value()) : 0;
+        };
+        TCustoLinha r;
+        r.QUANTIDADE_UND = v("QUANTIDADE_UND"), r.VALOR_MERCADORIA = v("VALOR_MERCADORIA");
+        r.VALOR_DESCONTO_ITEM = v("VALOR_DESCONTO_ITEM");
+        r.TOTAL_PRODUTOS_NOTA = v("TOTAL_PRODUTOS_NOTA"), r.DESCONTOS_NOTA = v("DESCONTOS_NOTA");
+        r.DESPESAS_ACESSORIAS_NOTA = v("DESPESAS_ACESSORIAS_NOTA"), r.VALOR_FRETE = v("VALOR_FRETE"), r.IPI = v("IPI");
+        r.CREDITA_IPI = v("CREDITA_IPI"), r.CREDITA_ICMS = v("CREDITA_ICMS"), r.REDUCAO_ICMS = v("REDUCAO_ICMS");
+        r.ICMS = v("ICMS"), r.CREDITA_PIS = v("CREDITA_PIS"), r.CREDITA_COFINS = v("CREDITA_COFINS");
+        r.VALOR_PIS_NFE = v("VALOR_PIS_NFE"), r.VALOR_COFINS_NFE = v("VALOR_COFINS_NFE");
+        r.CREDITA_ICMS_ST = v("CREDITA_ICMS_ST"), r.VALOR_ICMS_ST = v("VALOR_ICMS_ST");
+        r.VALOR_ICMS_ST_RETIDO = v("VALOR_ICMS_ST_RETIDO"), r.VALOR_DIFERENCIAL_ALIQUOTA = v("VALOR_DIFERENCIAL_ALIQUOTA");
+        r.VALOR_IPI = v("VALOR_IPI");
+        return r;
+    };
+    auto custo = [&](const TNotaCadeia& n, bool inicial) -> std::optional<TCustoNota> {
+        if (inicial) {
+            L.Define("CODIGO_EMPRESA", L.Cabecalho("CODIGO_EMPRESA"));
+            L.Define("TOTAL_PRODUTOS_NOTA", L.Cabecalho("TOTAL_PRODUTOS"));
+            L.Define("DESCONTOS_NOTA", L.Cabecalho("DESCONTOS"));
+            L.Define("DESPESAS_ACESSORIAS_NOTA", L.Cabecalho("DESPESAS_ACESSORIAS"));
+            L.Define("FRETE_NOTA", L.Cabecalho("FRETE"));
+            CalculaDifalLinha(L, SolicitaBoletim, Monofasico, Bruto);
+            TCustoLinha r = linha(*L.Item());
+            // The header's figures stand in for columns the dataset may not carry.
+            r.TOTAL_PRODUTOS_NOTA = L.NC("TOTAL_PRODUTOS"), r.DESCONTOS_NOTA = L.NC("DESCONTOS");
+            r.DESPESAS_ACESSORIAS_NOTA = L.NC("DESPESAS_ACESSORIAS");
+            return TCustoNota{CustoItemNota(r, Bruto), r.QUANTIDADE_UND};
+        }
+        QueryPtr q = Consulta(
+            "SELECT /*PRG #1757*/ i.*, n.codigo_indice, n.data_emissao, n.total_produtos total_produtos_nota,"
+            " n.descontos descontos_nota, n.despesas_acessorias despesas_acessorias_nota, n.frete frete_nota"
+            "  FROM kodru_mat.item_entrada i, kodru_mat.nota_entrada n WHERE n.sequencial_nota_entrada = i.sequencial_nota_entrada"
+            "   AND i.sequencial_nota_entrada = :nota AND i.codigo_material = :material");
+        q->ParamByName("nota")->SetAsFloat(n.nota);
+        q->ParamByName("material")->SetAsFloat(L.N("CODIGO_MATERIAL"));
+        q->Open();
+        if (q->IsEmpty()) return std::nullopt;
+        TCustoLinha r = linha(*q);
+        return TCustoNota{CustoItemNota(r, Bruto), r.QUANTIDADE_UND};
+    };
+    TNotaCadeia ultimo = UltimoComplemento(nota, complementar);
+    const double unitario = CustoMedioCadeia(ultimo, inicio, origem, custo);
+    L.Define("VALOR_UNITARIO", unitario);
+    return unitario;
+}
+
+// ---------------------------------------------------------------- fixed assets and CIAP
+
+TModoPatrimonio ModoPatrimonioCategoria(const Variant& Categoria) {
+    TModoPatrimonio m;
+    QueryPtr q = Consulta(
+        "SELECT /*PRG #1757*/ NVL(controle_patrimonial, 0), operacao_controle_patrimonial"
+        "  FROM kodru_mat.categoria_nota_entrada WHERE sequencial_categoria_entrada = :categoria");
+    q->ParamByName("categoria")->SetValue(Categoria);
+    q->Open();
+    if (q->IsEmpty()) return m;
+    m.controle_patrimonial = static_cast<int>(Num(q->Fields[0]->Value()));
+    if (m.controle_patrimonial == 1) m.operacao = VarToStr(q->Fields[1]->Value()).substr(0, 1);
+    return m;
+}
+
+bool ValidaSomaParcelaCIAPLinha(const TLinhaItem& L, const TModoPatrimonio& Modo, bool& ValidaBaseCiap) {
+    if (!Modo.AT()) return true;
+    bool ok = true;
+    if (ValidaBaseCiap && L.N("GERAR_CIAP_BEM") == 1) {
+        QueryPtr q = Consulta("SELECT /*PRG #1757*/ COUNT(*), SUM(valor) FROM kodru_mat.item_entrada_bem_ciap"
+                              " WHERE sequencial_item_entrada = :item");
+        q->ParamByName("item")->SetAsFloat(L.N("SEQUENCIAL_ITEM_ENTRADA"));
+        q->Open();
+        const int parcelas = static_cast<int>(Num(q->Fields[0]->Value()));
+        const double total = Num(q->Fields[1]->Value());
+        TFalhaCiap f = ConfereParcelasCiap(parcelas, L.N("NUMERO_PARCELA_CIAP_BEM"), total, L.N("VALOR_BASE_CIAP_BEM"));
+        if (f != TFalhaCiap::Nenhuma) {
+            MessageDlg(MensagemCiap(f, total, L.N("VALOR_BASE_CIAP_BEM")), mtInformation, {mbOK});
+            ok = false;
+        }
+    }
+    ValidaBaseCiap = true;
+    return ok;
+}
+
+void AtualizaBemPatrimonioLinha(const TLinhaItem& L) {
+    TField* bem = L.Campo("CODIGO_BEM_INICIAL");
+    if (!bem || bem->IsNull()) return;
+    const Variant id = Valor("SELECT ID_BEM FROM KODRU_FIS.BEM WHERE CODIGO_BEM = :C AND CODIGO_EMPRESA = :E ORDER BY ID_BEM",
+                             {{"C", Variant(L.N("CODIGO_BEM_INICIAL"))}, {"E", Variant(L.N("CODIGO_EMPRESA"))}});
+    if (id.IsNullOrEmpty()) return;
+    auto v = [&](const char* c) { return L.Item()->FieldByName(c)->Value(); };
+    Executa("UPDATE /*PRG #1757*/ KODRU_FIS.BEM SET DESCRICAO = :D, COMPLEMENTO = :CO, ID_CATEGORIA = :CA, ID_MARCA_BEM = :MA,"
+            " ID_MODELO_BEM = :MO, VALOR_AQUISICAO = :VA, VALOR_BASE_DEPRECIACAO = :VB, VALOR_DEPRECIACAO_ACUMULADA = :AC,"
+            " VIDA_UTIL = :VU, TAXA_DEPRECIACAO = :TX, CODIGO_OBJETO_CUSTO = :OC, ID_LOCAL = :LO, RESPONSAVEL = :RE,"
+            " OBSERVACAO_LOCAL = :OB, VALOR_BASE_CIAP = :CI, CREDITA_PIS = :CP, ALIQUOTA_PIS = :AP, CREDITA_COFINS = :CC,"
+            " ALIQUOTA_COFINS = :AF, NUMERO_PARCELA_CIAP = :NP, VALOR_ORIGINAL_CIAP = :VO WHERE ID_BEM = :ID",
+            {{"D", v("DESCRICAO_BEM")}, {"CO", v("COMPLEMENTO_BEM")}, {"CA", v("ID_CATEGORIA_BEM")}, {"MA", v("ID_MARCA_BEM")},
+             {"MO", v("ID_MODELO_BEM")}, {"VA", v("VALOR_UNITARIO_ITEM")}, {"VB", v("VALOR_BASE_DEPRECIACAO_BEM")},
+             {"AC", v("VALOR_DEPRECIACAO_ACUMULADA")}, {"VU", v("VIDA_UTIL_BEM")}, {"TX", v("TAXA_DEPRECIACAO_BEM")},
+             {"OC", v("CODIGO_OBJETO_CUSTO_BEM")}, {"LO", v("ID_LOCAL_BEM")}, {"RE", v("RESPONSAVEL_BEM")},
+             {"OB", v("OBSERVACAO_LOCAL_BEM")}, {"CI", v("VALOR_BASE_CIAP_BEM")}, {"CP", v("CREDITA_PIS")},
+             {"AP", v("ALIQUOTA_PIS")}, {"CC", v("CREDITA_COFINS")}, {"AF", v("ALIQUOTA_COFINS")},
+             {"NP", v("NUMERO_PARCELA_CIAP_BEM")}, {"VO", v("VALOR_ORIGINAL_CIAP_BEM")}, {"ID", id}});
+}
+
+void AgregadoLinha(const TLinhaItem& L) {
+    if (!L.Editando()) return;
+    TField* agregado = L.Campo("CODIGO_AGREGADO");
+    if (!agregado || agregado->IsNull()) {
+        L.Define("DESC_AGREGADO", std::string());
+        L.Define("ID_AGREGADO", Variant::Null());
+        return;
+    }
+    QueryPtr q = Consulta("SELECT /*PRG# 1757*/ B.ID_BEM, B.DESCRICAO FROM KODRU_FIS.BEM B WHERE B.CODIGO_BEM = :CODIGO_BEM"
+                          " ORDER BY B.ID_BEM");
+    q->ParamByName("CODIGO_BEM")->SetValue(agregado->Value());
+    q->Open();
+    if (q->IsEmpty()) return;
+    L.Define("DESC_AGREGADO", q->Fields[1]->Value());
+    L.Define("ID_AGREGADO", q->Fields[0]->Value());
+}
+
+void BaseDepreciacaoLinha(const TLinhaItem& L, const TModoPatrimonio& Modo, bool Mudou) {
+    if (Modo.controle_patrimonial != 1) return;
+    if (L.N("VALOR_BASE_DEPRECIACAO_BEM") != 0 && !Mudou) return;
+    L.Define("VALOR_BASE_DEPRECIACAO_BEM", L.N("VALOR_UNITARIO") - L.N("VALOR_BASE_CIAP_BEM"));
+}
+
+// ---------------------------------------------------------------- monophasic ICMS
+
+namespace {
+
+const std::pair<const char*, double TMonofasico::*> kMono[] = {
+    {"ICMS", &TMonofasico::ICMS}, {"REDUCAO_ICMS", &TMonofasico::REDUCAO_ICMS}, {"ICMS_DIFERIDO", &TMonofasico::ICMS_DIFERIDO},
+    {"BASE_CALCULO_ICMS", &TMonofasico::BASE_CALCULO_ICMS}, {"VALOR_ICMS_NFE", &TMonofasico::VALOR_ICMS_NFE},
+    {"QBCMONORETEN", &TMonofasico::QBCMONORETEN}, {"ADREMICMSRETEN", &TMonofasico::ADREMICMSRETEN},
+    {"VICMSMONORETEN", &TMonofasico::VICMSMONORETEN}, {"QBCMONORET", &TMonofasico::QBCMONORET},
+    {"ADREMICMSRET", &TMonofasico::ADREMICMSRET}, {"VICMSMONORET", &TMonofasico::VICMSMONORET},
+    {"VICMSMONOOP", &TMonofasico::VICMSMONOOP}, {"VICMSMONODIF", &TMonofasico::VICMSMONODIF},
+    {"PERCENTUAL_INDICE_MISTURA", &TMonofasico::PERCENTUAL_INDICE_MISTURA},
+    {"PERCENTUAL_DESTINO", &TMonofasico::PERCENTUAL_DESTINO}, {"MOTREDADREM", &TMonofasico::MOTREDADREM},
+    {"BASE_DIFERENCIAL_ALIQUOTA", &TMonofasico::BASE_DIFERENCIAL_ALIQUOTA},
+    {"VALOR_ICMS_DESTACADO_NFE", &TMonofasico::VALOR_ICMS_DESTACADO_NFE},
+};
+
+}  // namespace
+
+TMonofasico LeMonofasicoLinha(const TLinhaItem& L) {
+    TMonofasico l;
+    for (const auto& [c, m] : kMono) l.*m = L.N(c);
+    return l;
+}
+
+void GravaMonofasicoLinha(const TLinhaItem& L, const TMonofasico& M) {
+    for (const auto& [c, m] : kMono) L.Define(c, M.*m);
+}
+
+double QuantidadeUnidadeTributavelLinha(const TLinhaItem& L, double Material) {
+    double produto = Num(BuscaValor("kodru_ven.produto", "MIN(sequencial_produto)", "codigo_material", "", Material));
+    std::string tributavel = UpperCase(UnidadeTributavel(produto));
+    std::string compra = UpperCase(L.T("CODIGO_UNIDADE_MEDIDA"));
+    const double q = L.N("QUANTIDADE_UND");
+    // The purchase unit already taxable: the stock quantity is the taxed quantity.
+    if (tributavel == "TON" && compra == "KG") return q <= 0 ? 0 : q / 1000;
+    if (tributavel == "G" && compra == "KG") return q <= 0 ? 0 : q * 1000;
+    if (tributavel == "KG" && compra == "MC") return q <= 0 ? 0 : q;
+    return q;
+}
+
+TLiberacoesMonofasico LiberacoesLinha(const TLinhaItem& L) {
+    auto marca = [&](const char* c) { return L.N(c) == 1; };
+    return {marca("TRIBUTACAO_ALTERADA_MANUAL"), marca("LIBERADO_VALOR_ICMS_NFE1"), marca("LIBERA_QBCMONORETEN"),
+            marca("LIBERA_VICMSMONORETEN"),      marca("LIBERA_QBCMONORET"),        marca("LIBERA_VICMSMONORET")};
+}
+
+bool CalculaIcmsMonofasicoLinha(const TLinhaItem& L, const TLiberacoesMonofasico& Caixas) {
+    const std::string cst = L.T("CODIGO_SITUACAO_TRIBUTARIA");
+    if (!L.Editando() || !SituacaoTributariaMonofasica(cst) || L.T("CODIGO_MATERIAL").empty()) return false;
+    TMonofasico l = LeMonofasicoLinha(L);
+    CalculaMonofasico(cst.substr(cst.size() - 2), QuantidadeUnidadeTributavelLinha(L, L.N("CODIGO_MATERIAL")),
+                      L.T("CODIGO_PRODUTO_ANP"), Caixas, l);
+    GravaMonofasicoLinha(L, l);
+    return true;
+}
+
+// ---------------------------------------------------------------- the engine
+
+namespace {
+
+struct TMapa {
+    const char* coluna;
+    double TLinhaImpostos::*membro;
+};
+const TMapa kLinha[] = {
+    {"ICMS", &TLinhaImpostos::ICMS}, {"REDUCAO_ICMS", &TLinhaImpostos::REDUCAO_ICMS},
+    {"BASE_CALCULO_ICMS", &TLinhaImpostos::BASE_CALCULO_ICMS}, {"VALOR_ICMS_NFE", &TLinhaImpostos::VALOR_ICMS_NFE},
+    {"DESPESAS_ACESSORIAS", &TLinhaImpostos::DESPESAS_ACESSORIAS}, {"DESCONTO_NOTA", &TLinhaImpostos::DESCONTO_NOTA},
+    {"VALOR_IPI", &TLinhaImpostos::VALOR_IPI}, {"DESTACA_IPI_BASE_CALCULO_ICMS", &TLinhaImpostos::DESTACA_IPI_BASE_CALCULO_ICMS},
+    {"VALOR_UNITARIO_PAUTA", &TLinhaImpostos::VALOR_UNITARIO_PAUTA},
+    {"QUANTIDADE_CONVERSAO", &TLinhaImpostos::QUANTIDADE_CONVERSAO}, {"VALOR_MERCADORIA", &TLinhaImpostos::VALOR_MERCADORIA},
+    {"VALOR_FRETE", &TLinhaImpostos::VALOR_FRETE}, {"CODIGO_TIPO_TRIBUTACAO", &TLinhaImpostos::CODIGO_TIPO_TRIBUTACAO},
+    {"ICMS_DIFERIDO", &TLinhaImpostos::ICMS_DIFERIDO}, {"VALOR_DESCONTO_ITEM", &TLinhaImpostos::VALOR_DESCONTO_ITEM},
+    {"MODALIDADE_ICMS", &TLinhaImpostos::MODALIDADE_ICMS}, {"BASE_CALCULO_ICMS_ST", &TLinhaImpostos::BASE_CALCULO_ICMS_ST},
+    {"ALIQUOTA_ICMS_ST", &TLinhaImpostos::ALIQUOTA_ICMS_ST}, {"ALIQUOTA_REDUCAO_ICMS_ST", &TLinhaImpostos::ALIQUOTA_REDUCAO_ICMS_ST},
+    {"VALOR_ICMS_ST", &TLinhaImpostos::VALOR_ICMS_ST}, {"BASE_CALCULO_ICMS_ST_RETIDO", &TLinhaImpostos::BASE_CALCULO_ICMS_ST_RETIDO},
+    {"ALIQUOTA_ICMS_ST_RETIDO", &TLinhaImpostos::ALIQUOTA_ICMS_ST_RETIDO},
+    {"ALIQUOTA_RED_ICMS_ST_RETIDO", &TLinhaImpostos::ALIQUOTA_RED_ICMS_ST_RETIDO},
+    {"VALOR_ICMS_ST_RETIDO", &TLinhaImpostos::VALOR_ICMS_ST_RETIDO}, {"IPI", &TLinhaImpostos::IPI},
+    {"BASE_CALCULO_IPI", &TLinhaImpostos::BASE_CALCULO_IPI}, {"VALOR_IPI_NFE", &TLinhaImpostos::VALOR_IPI_NFE},
+    {"BASE_CALCULO_PIS", &TLinhaImpostos::BASE_CALCULO_PIS}, {"BASE_CALCULO_COFINS", &TLinhaImpostos::BASE_CALCULO_COFINS},
+    {"ALIQUOTA_PERCENTUAL_PIS", &TLinhaImpostos::ALIQUOTA_PERCENTUAL_PIS},
+    {"ALIQUOTA_PERCENTUAL_COFINS", &TLinhaImpostos::ALIQUOTA_PERCENTUAL_COFINS}, {"VALOR_PIS_NFE", &TLinhaImpostos::VALOR_PIS_NFE},
+    {"VALOR_COFINS_NFE", &TLinhaImpostos::VALOR_COFINS_NFE}, {"VALOR_ICMS_DESTACADO_NFE", &TLinhaImpostos::VALOR_ICMS_DESTACADO_NFE},
+    {"DIFAL_VALOR_COMBATE_POBREZA", &TLinhaImpostos::DIFAL_VALOR_COMBATE_POBREZA},
+    {"BASE_CALCULO_ISS", &TLinhaImpostos::BASE_CALCULO_ISS}, {"ALIQUOTA_ISS", &TLinhaImpostos::ALIQUOTA_ISS},
+    {"VALOR_ISS", &TLinhaImpostos::VALOR_ISS}, {"ALIQUOTA_DESONERACAO", &TLinhaImpostos::ALIQUOTA_DESONERACAO},
+    {"VALOR_DESONERACAO", &TLinhaImpostos::VALOR_DESONERACAO},
+};
+
+}  // namespace
+
+bool BuscaBaseICMSNota(double Nota) {
+    QueryPtr q = Consulta(
+        "SELECT /*PRG #1757*/ NVL(c.importacao, 0), NVL(c.nota_complemento, 0) FROM kodru_mat.nota_entrada n,"
+        " kodru_mat.categoria_nota_entrada c WHERE c.sequencial_categoria_entrada = n.sequencial_categoria_entrada"
+        " AND n.sequencial_nota_entrada = :nota");
+    q->ParamByName("nota")->SetAsFloat(Nota);
+    q->Open();
+    return q->IsEmpty() || (Num(q->Fields[0]->Value()) != 1 && Num(q->Fields[1]->Value()) != 1);
+}
+
+bool VerificaSituacaoLinha(const TLinhaItem& L, const TFlagsSituacao& F, TEstadoMotor& M, TControlesMotor& C,
+                           const TGanchosLinha& G, bool DescontoCabecalhoHabilitado) {
+    if (!M.executaVerificaSituacao || L.Situacao() == 'F' || !L.Item() || !L.Item()->Active()) return false;
+    TEntradaMotor e;
+    e.situacaoIcms = L.T("CODIGO_SITUACAO_TRIBUTARIA");
+    e.situacaoIpi = L.T("SITUACAO_TRIBUTARIA_IPI");
+    e.situacaoPisCofins = L.T("SITUACAO_TRIBUTARIA_PIS");
+    {
+        QueryPtr q = Consulta(
+            "SELECT /*PRG #1757*/ NVL(codigo_tipo_tributacao, 0), NVL(substituicao_tributaria, 0), NVL(codigo_tipo_reducao, 0),"
+            " NVL(diferimento, 0) FROM kodru_fis.situacao_tributaria WHERE codigo_situacao_tributaria = :cst");
+        q->ParamByName("cst")->SetAsString(e.situacaoIcms);
+        q->Open();
+        if (!q->IsEmpty())
+            e.icms = {static_cast<int>(Num(q->Fields[0]->Value())), static_cast<int>(Num(q->Fields[1]->Value())),
+                      static_cast<int>(Num(q->Fields[2]->Value())), static_cast<int>(Num(q->Fields[3]->Value()))};
+    }
+    {
+        QueryPtr q = Consulta("SELECT /*PRG #1757*/ NVL(codigo_tipo_tributacao, 0) FROM kodru_fis.situacao_tributaria_ipi"
+                              " WHERE codigo_situacao_ipi = :cst");
+        q->ParamByName("cst")->SetAsString(e.situacaoIpi);
+        q->Open();
+        if (!q->IsEmpty()) e.ipi.tipoTributacao = static_cast<int>(Num(q->Fields[0]->Value()));
+    }
+    {
+        QueryPtr q = Consulta(
+            "SELECT /*PRG #1757*/ NVL(codigo_tipo_tributacao, 0), NVL(incide_custo_medio, 0)"
+            " FROM kodru_fis.situacao_tributaria_pis_cofins WHERE codigo_situacao_pis_cofins = :cst");
+        q->ParamByName("cst")->SetAsString(e.situacaoPisCofins);
+        q->Open();
+        if (!q->IsEmpty())
+            e.pisCofins = {static_cast<int>(Num(q->Fields[0]->Value())), static_cast<int>(Num(q->Fields[1]->Value()))};
+    }
+    if (TField* cfop = L.Campo("CODIGO_NATUREZA_OPERACAO"); cfop && !cfop->IsNull()) {
+        e.tipoNatureza = VarToStr(BuscaValor("kodru_mat.natureza_operacao", "tipo_natureza", "codigo_natureza_operacao", "",
+                                             cfop->Value()));
+    }
+    e.nota.situacao = L.Situacao();
+    e.nota.creditoCiap = L.NC("CREDITO_CIAP");
+    e.nota.descontos = DescontoCabecalhoHabilitado && L.NC("DESCONTOS") != 0 ? L.NC("DESCONTOS") : 0;
+    e.nota.totalProdutosServicos = L.NC("TOTAL_PRODUTOS") + L.NC("VALOR_SERVICO");
+    e.nota.despesasAcessorias = L.NC("DESPESAS_ACESSORIAS");
+    e.nota.categoriaComplemento = L.NC("CATEGORIA_NOTA_COMPLEMENTO");
+    e.nota.paraguai = VarToStr(ValorConfiguracao("codigo_pais_empresa")) == "5860";
+    if (e.nota.paraguai)
+        e.nota.casasMoeda = VarToStr(L.Cabecalho("CODIGO_INDICE")) == VarToStr(ValorConfiguracao("moeda_nacional")) ? 0 : 2;
+    {
+        QueryPtr q = Consulta(
+            "SELECT /*PRG #1757*/ NVL(c.nota_transferencia_icms, 0), NVL(c.possui_regime_especial, 0)"
+            "  FROM kodru_mat.categoria_nota_entrada c WHERE c.sequencial_categoria_entrada = :categoria");
+        q->ParamByName("categoria")->SetAsFloat(L.NC("SEQUENCIAL_CATEGORIA_ENTRADA"));
+        q->Open();
+        if (!q->IsEmpty()) {
+            e.categoria.transferenciaIcms = static_cast<int>(Num(q->Fields[0]->Value()));
+            e.categoria.regimeEspecial = static_cast<int>(Num(q->Fields[1]->Value()));
+        }
+    }
+    e.categoria.buscaBaseIcms = BuscaBaseICMSNota(L.N("SEQUENCIAL_NOTA_ENTRADA"));
+    {
+        QueryPtr q = Consulta(
+            "SELECT /*PRG #1757*/ COUNT(*), NVL(SUM(desconto_nota), 0), NVL(SUM(despesas_acessorias), 0),"
+            " (SELECT sequencial_item_entrada FROM (SELECT sequencial_item_entrada FROM kodru_mat.item_entrada"
+            "   WHERE sequencial_nota_entrada = :nota ORDER BY valor_total DESC) WHERE rownum <= 1) maior"
+            "  FROM kodru_mat.item_entrada WHERE sequencial_nota_entrada = :nota AND sequencial_item_entrada <> :item");
+        q->ParamByName("nota")->SetAsFloat(L.N("SEQUENCIAL_NOTA_ENTRADA"));
+        q->ParamByName("item")->SetAsFloat(L.N("SEQUENCIAL_ITEM_ENTRADA"));
+        q->Open();
+        e.outras.temOutras = Num(q->Fields[0]->Value()) > 0;
+        e.outras.descontoOutras = Num(q->Fields[1]->Value());
+        e.outras.despesasOutras = Num(q->Fields[2]->Value());
+        e.outras.maiorLinha = Num(q->Fields[3]->Value()) == L.N("SEQUENCIAL_ITEM_ENTRADA");
+    }
+    e.editando = L.Editando();
+    e.naoConsideraDesconto = L.N("NAO_CONSIDERA_DESCONTO") == 1;
+    if (L.N("VALOR_ICMS_DESTACADO_NFE") > 0) {
+        e.liminarPisCofins = LiminarExcluiICMSBasePis(L.NC("CODIGO_FORNECEDOR")) == 1;
+        if (L.N("POSSUI_EXCECAO_BASE_PIS_COFINS") == 1)
+            e.deducoesPisCofins = {static_cast<int>(L.N("DEDUZ_ICMS_BASE_PIS")), static_cast<int>(L.N("DEDUZ_ICMS_BASE_COFINS")),
+                                   static_cast<int>(L.N("DEDUZ_FECP_BASE_PIS")), static_cast<int>(L.N("DEDUZ_FECP_BASE_COFINS"))};
+        else
+            e.deducoesPisCofins = DeducoesPisCofinsEmpresa(L.NC("CODIGO_EMPRESA"));
+    }
+
+    TLinhaImpostos l;
+    auto carrega = [&] {
+        for (const TMapa& k : kLinha) l.*k.membro = L.N(k.coluna);
+        l.CODIGO_SITUACAO_TRIBUTARIA = L.T("CODIGO_SITUACAO_TRIBUTARIA");
+        l.temCfop = L.Campo("CODIGO_NATUREZA_OPERACAO") && !L.Campo("CODIGO_NATUREZA_OPERACAO")->IsNull();
+        TField* formato = L.Campo("FORMATO_ICMS_ST_RETIDO");
+        l.FORMATO_ICMS_ST_RETIDO.reset();
+        if (formato && !formato->IsNull()) l.FORMATO_ICMS_ST_RETIDO = Num(formato->Value());
+    };
+    auto escreve = [&] {
+        for (const TMapa& k : kLinha)
+            if (L.N(k.coluna) != l.*k.membro) L.Define(k.coluna, l.*k.membro);
+        if (l.FORMATO_ICMS_ST_RETIDO) L.Define("FORMATO_ICMS_ST_RETIDO", *l.FORMATO_ICMS_ST_RETIDO);
+        else L.Define("FORMATO_ICMS_ST_RETIDO", Variant::Null());
+    };
+    carrega();
+    TGanchosMotor g;
+    if (G.atualizaDifal)
+        g.atualizaDifal = [&](TLinhaImpostos&) {
+            escreve();
+            G.atualizaDifal();
+            carrega();
+        };
+    g.atualizaDeducoesCusto = G.atualizaDeducoesCusto;
+    if (G.calculaMonofasico)
+        g.calculaMonofasico = [&](TLinhaImpostos&) {
+            escreve();
+            G.calculaMonofasico();
+            carrega();
+        };
+    M.V_TributacaoMonofasica = CstMonofasico(e.situacaoIcms);
+    if (!VerificaSituacao(e, F, M, l, C, g)) return false;
+    escreve();
+    return true;
+}
+
+TEstadoMotor EstadoMotorLinha(const TLinhaItem& L) {
+    TEstadoMotor m;
+    m.executaVerificaSituacao = true;
+    const double devolucao = Num(BuscaValor("kodru_mat.categoria_nota_entrada", "NVL(devolucao,0)", "sequencial_categoria_entrada",
+                                            "", L.Cabecalho("SEQUENCIAL_CATEGORIA_ENTRADA")));
+    m.vImpostoEntradaAutomatico = devolucao == 0 && ImpostoEntradaAutomaticoEmVigor(L.NC("DATA_ENTRADA"));
+    if (VarToStr(L.Cabecalho("CODIGO_MODELO_DOCUMENTO")) == "57") {
+        QueryPtr q = Consulta("SELECT /*PRG #1757*/ KODRU_MAT.PKG_ITEM_ENTRADA.CALCULA_DIFAL_CTE(:SEQUENCIAL_NOTA_ENTRADA) CALCULA"
+                              " FROM kodru.dual");
+        q->ParamByName("SEQUENCIAL_NOTA_ENTRADA")->SetAsFloat(L.NC("SEQUENCIAL_NOTA_ENTRADA"));
+        q->Open();
+        m.V_CteDifal = Num(q->Fields[0]->Value()) > 0;
+    }
+    m.aliq_New = L.N("ICMS");
+    m.sit_trib_Old = m.sit_trib_New = L.T("CODIGO_SITUACAO_TRIBUTARIA");
+    m.sit_trib_pis_cofins_old = m.sit_trib_pis_cofins_new = L.T("SITUACAO_TRIBUTARIA_PIS");
+    m.sitTribIPIOld = m.sitTribIPINew = L.T("SITUACAO_TRIBUTARIA_IPI");
+    m.V_TributacaoMonofasica = CstMonofasico(m.sit_trib_New);
+    return m;
+}
+
+// ---------------------------------------------------------------- a row posted without the editor
+
+bool ValidaCiapEBensLinha(const TLinhaItem& L, const TPostagemLinha& P) {
+    // Each item posted on its own is checked: no editor opening is waited for.
+    bool validaBaseCiap = true;
+    if (!ValidaSomaParcelaCIAPLinha(L, P.modo, validaBaseCiap)) return false;
+    if (L.Item()->State() == dsEdit) AtualizaBemPatrimonioLinha(L);
+    return true;
+}
+
+void CustoESituacaoLinha(const TLinhaItem& L, const TPostagemLinha& P) {
+    const double anterior = L.N("VALOR_UNITARIO");
+    const bool monofasico = CstMonofasico(L.T("CODIGO_SITUACAO_TRIBUTARIA"));
+    if (auto u = CustoMedioUnitarioLinha(L, P.solicitaBoletim, monofasico, false); u && *u > 0)
+        BaseDepreciacaoLinha(L, P.modo, *u != anterior);
+    TEstadoMotor m = EstadoMotorLinha(L);
+    TControlesMotor c;
+    TGanchosLinha g;
+    g.atualizaDifal = [&] { AtualizaDifalLinha(L, P.solicitaBoletim, m.V_TributacaoMonofasica); };
+    g.calculaMonofasico = [&] { CalculaIcmsMonofasicoLinha(L, LiberacoesLinha(L)); };
+    VerificaSituacaoLinha(L, TFlagsSituacao{}, m, c, g, P.descontoCabecalhoHabilitado);
+}

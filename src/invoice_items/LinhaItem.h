@@ -1,0 +1,108 @@
+#pragma once
+// The routines an item row needs when it is posted, over the row and its invoice header alone:
+// the DIFAL, the average unit cost, the tax situation engine's loading, the CIAP parcel check, the
+// asset rows and the aggregate asset. The item editor calls them on its row; the invoice editor's
+// closing calls them on each item it posts without building the editor, with the state taken from
+// that item.
+
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "platform/data/DB.h"
+#include "src/invoice_items/ImpostosItem.h"
+#include "src/invoice_items/SituacaoTributaria.h"
+
+// An item row (Null read as 0 or "") and the invoice header it belongs to.
+class TLinhaItem {
+public:
+    TLinhaItem(TDataSet* Item, TDataSet* Cabecalho) : item_(Item), cabecalho_(Cabecalho) {}
+    TDataSet* Item() const { return item_; }
+    TField* Campo(const std::string& Nome) const;
+    double N(const std::string& Nome) const;
+    std::string T(const std::string& Nome) const;
+    // Writes only while the row is in edit or insert, and only a value that differs.
+    void Define(const std::string& Nome, const Variant& Valor) const;
+    Variant Cabecalho(const std::string& Nome) const;
+    double NC(const std::string& Nome) const;
+    bool Editando() const;
+    char Situacao() const;  // first letter of the header's SITUACAO, ' ' when empty
+    bool NotaAberta() const;
+
+private:
+    TDataSet* item_;
+    TDataSet* cabecalho_;
+};
+
+// The database's ROUND of VR to casasDecimais places.
+double RedondaBanco(double VR, int casasDecimais);
+
+// The row's DIFAL form: its own under a customer-return report, else by the rules.
+std::string FormaDifalLinha(const TLinhaItem& L, double SolicitaBoletim);
+// FORMA_CALCULO_DIFAL, then the rate-difference value and base (CalculaDifalItem; with Bruto, the
+// first-generation import's AtualizaDifalItem, which also costs a monophasic line).
+// SolicitaBoletim is the invoice editor's solicita_boletim_ocorrencia.
+void CalculaDifalLinha(const TLinhaItem& L, double SolicitaBoletim, bool Monofasico, bool Bruto = false);
+// AtualizaDifal: the DIFAL of an open invoice's line whose material, NCM, CFOP and CST are given.
+void AtualizaDifalLinha(const TLinhaItem& L, double SolicitaBoletim, bool Monofasico);
+
+// Valor_Unitario: the header's totals copied to the row, the DIFAL, and VALOR_UNITARIO from the
+// chain of complementary invoices. Unset when the row is not in edit or insert.
+std::optional<double> CustoMedioUnitarioLinha(const TLinhaItem& L, double SolicitaBoletim, bool Monofasico, bool Bruto);
+
+// The entry category's fixed-asset mode.
+struct TModoPatrimonio {
+    int controle_patrimonial = 0;
+    std::string operacao;  // "A", "T", "R" or empty
+    bool AT() const { return controle_patrimonial == 1 && (operacao == "A" || operacao == "T"); }
+};
+TModoPatrimonio ModoPatrimonioCategoria(const Variant& Categoria);
+
+// validaSomaParcelaCIAPBem over the stored parcels of the row; shows its message and answers
+// false when they are missing or do not add up. ValidaBaseCiap is set by every run.
+bool ValidaSomaParcelaCIAPLinha(const TLinhaItem& L, const TModoPatrimonio& Modo, bool& ValidaBaseCiap);
+// atualizaDadosBemPatrimonio: the asset of the row's CODIGO_BEM_INICIAL takes the row's data;
+// nothing is read or written for a row without one.
+void AtualizaBemPatrimonioLinha(const TLinhaItem& L);
+// The aggregate asset's description and id (DBEdit35Exit).
+void AgregadoLinha(const TLinhaItem& L);
+// Base_Depreciacao_Bem: the depreciation base of a fixed-asset line follows its unit cost.
+void BaseDepreciacaoLinha(const TLinhaItem& L, const TModoPatrimonio& Modo, bool Mudou);
+
+// The monophasic ICMS of the row (CalculaICMSMonofasico) with the liberation marks given; false
+// when the row is not in edit, not monophasic or without material.
+bool CalculaIcmsMonofasicoLinha(const TLinhaItem& L, const TLiberacoesMonofasico& Caixas);
+// The monophasic columns of the row, read and written back.
+TMonofasico LeMonofasicoLinha(const TLinhaItem& L);
+void GravaMonofasicoLinha(const TLinhaItem& L, const TMonofasico& M);
+// The taxable quantity of the row's material for the monophasic ICMS.
+double QuantidadeUnidadeTributavelLinha(const TLinhaItem& L, double Material);
+// The liberation marks of the row's columns.
+TLiberacoesMonofasico LiberacoesLinha(const TLinhaItem& L);
+
+// What the engine calls back while it runs; any may be empty.
+struct TGanchosLinha {
+    std::function<void()> atualizaDifal, calculaMonofasico;
+    std::function<void(int, int, int, int, int)> atualizaDeducoesCusto;
+};
+// BuscaBaseICMS: false for an import or complement invoice, whose ICMS base stays as it came.
+bool BuscaBaseICMSNota(double Nota);
+// verifica_situacao over the row: loads the situations, the header, the category and the other
+// lines, runs the engine with M and writes the row back. False when it did nothing.
+// DescontoCabecalhoHabilitado is the header discount edit's state.
+bool VerificaSituacaoLinha(const TLinhaItem& L, const TFlagsSituacao& F, TEstadoMotor& M, TControlesMotor& C,
+                           const TGanchosLinha& G, bool DescontoCabecalhoHabilitado);
+// The engine's state for a row the editor has not loaded: as the editor's opening would load it
+// for this row (its own rate and situations, the invoice's automatic mode and CT-e DIFAL).
+TEstadoMotor EstadoMotorLinha(const TLinhaItem& L);
+
+// The checks and computations the invoice editor's item check runs on a row posted without the
+// item editor (the closing): the CIAP parcels, the asset rows, the unit cost, the depreciation
+// base, the engine with the row's own state, and the aggregate asset.
+struct TPostagemLinha {
+    double solicitaBoletim = 0;
+    bool descontoCabecalhoHabilitado = false;
+    TModoPatrimonio modo;
+};
+bool ValidaCiapEBensLinha(const TLinhaItem& L, const TPostagemLinha& P);
+void CustoESituacaoLinha(const TLinhaItem& L, const TPostagemLinha& P);
