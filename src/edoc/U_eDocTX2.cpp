@@ -67,6 +67,9 @@ TStringList envioUnicoTX2(double numeroLote, const TStringList& documento) {
     return l;
 }
 
+const char* const Q_Parte_YB =
+    "SELECT :CNPJ_INTERMED CNPJ_YB02, :ID_PERFIL idCadIntTran_YB03, 1 chave FROM DUAL WHERE :ENVIOU_B25C = '1'";
+
 double proximoLoteTX2() { return ProximaSequencia("kodru_nfe.sq_numero_lote"); }
 
 void gravarTX2NFe(const TNFe& nota) {

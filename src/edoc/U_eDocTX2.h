@@ -24,6 +24,10 @@ std::string textoTX2(const TStringList& lista);
 TStringList loteTX2(double numeroLote, const std::vector<const TStringList*>& documentos);
 // The same for one document, closed by "ignorarmodo=true".
 TStringList envioUnicoTX2(double numeroLote, const TStringList& documento);
+// The transaction intermediary's part (NF-e and NFC-e): one row from DUAL with CNPJ_INTERMED and
+// ID_PERFIL when ENVIOU_B25C is '1'.
+extern const char* const Q_Parte_YB;
+
 // The next batch number (kodru_nfe.sq_numero_lote).
 double proximoLoteTX2();
 

@@ -48,7 +48,7 @@ std::string IndicadorIE(const std::string& flag, const std::string& ie) {
            flag + " = 0 THEN 1 END";
 }
 
-std::string SqlTagsCTe() {
+std::string Q_TagsCTe() {
     const std::string T4 = "v.tomador_papel = 4";
     const std::string icms = "NVL(v.icms_simples_nacional, 1) <> 1";
     const std::string c00 = icms + " AND v.icms_cst = '00'";
@@ -208,7 +208,7 @@ std::string Papel(const std::string& sufixoRem, const std::string& sufixoExp, co
            " ELSE " + foraPapel + " END";
 }
 
-std::string SqlDocAnteriorEmissor() {
+std::string Q_CTeDocAnteeriorEmissor() {
     return "SELECT DISTINCT " +
            Papel("cnpj", "cnpj", "cnpj", "cnpj", "cnpj", "SUBSTR(a.chave, 7, 14)", "SUBSTR(a.chave, 7, 14)") + " CNPJ_284, " +
            Papel("inscricao_estadual", "inscricao_estadual", "inscricao_estadual", "inscri_estadual", "inscricao_estadual",
@@ -225,7 +225,10 @@ std::string SqlChavesAnteriores(const std::string& alias, const std::string& con
            "WHERE v.id_cte = a.id_cte AND " + condicao + " ORDER BY a.ordem";
 }
 
-std::string SqlInfNFe() {
+const std::string Q_CteDocAnterior = SqlChavesAnteriores("chCTe_1410", "NVL(v.tipo_servico, 0) NOT IN (3, 4)");
+const std::string Q_TagsCTeDocMultimodal = SqlChavesAnteriores("ChCTeMultimodal_1415", "v.tipo_servico = 4");
+
+std::string Q_TagsCTeInfNFe() {
     const std::string nf = "d.modelo <> 55", ret = "d.modelo <> 55 AND r.antigo = 1 AND d.retirada_diferente = 1",
                       nfe = "d.modelo = 55";
     std::string s = "SELECT " + Se(nf, "LPAD(d.modelo, 2, '0')", "mod_605") + Se(nf, "d.serie", "serie_132") +
@@ -250,7 +253,7 @@ std::string SqlInfNFe() {
     return s;
 }
 
-const char* kSqlInfOutros =
+const char* Q_TagsCTeInfOutros =
     "SELECT LPAD(d.modelo, 2, '0') tpDoc_159, CASE WHEN d.modelo = 99 THEN 'Outros' END descOutros_160, "
     "d.numero_documento nDoc_161, TO_CHAR(d.data_emissao, 'YYYY-MM-DD') dEmi_162, "
     "REPLACE(TO_CHAR(d.valor_total, 'FM9999999999990.00'), ',', '.') vDocFisc_163, "
@@ -260,7 +263,7 @@ const char* kSqlInfOutros =
     "  AND NVL(v.tipo_cte, 0) <> 1 AND NVL(v.tipo_servico, 0) NOT IN (3, 4) "
     "ORDER BY d.id_cte_documento";
 
-const char* kSqlCompPrest =
+const char* Q_TagsCTeCompPrest =
     "SELECT SUBSTR(m.nome, 1, 15) xNome_231, REPLACE(TO_CHAR(sc.valor, 'FM9999999999990.00'), ',', '.') vComp_232, "
     "sc.id_cte_servico_componente "
     "FROM kodru_fis.cte_servico_componente sc, kodru_fis.cte_componente_transporte ct, kodru_mat.material m, kodru_fis.v_cte v "
@@ -268,7 +271,7 @@ const char* kSqlCompPrest =
     "  AND ct.id_cte_componente_transporte(+) = sc.id_cte_componente_transporte AND m.codigo_material(+) = ct.codigo_material "
     "ORDER BY sc.id_cte_servico_componente";
 
-const char* kSqlCarga =
+const char* Q_TagsCTeCarga =
     "SELECT c.codigo_unidade_medida cUnid_274, NVL(tm.tipo_medida, c.tipo_medida) tpMed_275, "
     "REPLACE(TO_CHAR(c.quantidade, 'FM999999999990.0000'), ',', '.') qCarga_276, c.id_cte_carga "
     "FROM kodru_fis.cte_carga c, kodru_fis.v_cte_tipo_medida tm, kodru_fis.v_cte v "
@@ -276,7 +279,7 @@ const char* kSqlCarga =
     "  AND tm.codigo_unidade_medida(+) = c.codigo_unidade_medida "
     "ORDER BY c.id_cte_carga";
 
-const char* kSqlSeguro =
+const char* Q_TagsCTeSeguro =
     "SELECT s.responsavel_seguro respSeg_299, s.nome_seguradora xSeg_300, s.numero_apolice nApol_301, "
     "CASE WHEN NVL(v.tipo_cte, 0) = 0 THEN s.numero_averbacao END nAver_302, "
     "CASE WHEN NVL(s.valor_carga, 0) <> 0 THEN REPLACE(TO_CHAR(s.valor_carga, 'FM9999999999990.00'), ',', '.') END vCarga_675, "
@@ -286,7 +289,7 @@ const char* kSqlSeguro =
     "  AND NVL(v.versao_modal, ' ') NOT IN ('3.00', '4.00') "
     "ORDER BY s.id_cte_seguro";
 
-const char* kSqlComplemento =
+const char* Q_TagsCTeComplemento =
     "SELECT X.chave_467, X.chCTE_1414, X.id_cte_complemento FROM ("
     " SELECT c.chave_acesso_complemento chave_467, NULL chCTE_1414, c.id_cte_complemento "
     "   FROM kodru_fis.cte_complemento c, kodru_fis.v_cte v "
@@ -297,7 +300,7 @@ const char* kSqlComplemento =
     "  WHERE v.id_cte = :id_cte AND v.tipo_cte = 1 AND SUBSTR(v.versao_modal, 1, 1) >= '4') X "
     "ORDER BY NVL(X.id_cte_complemento, 999999999999)";
 
-const char* kSqlComplementoComp =
+const char* Q_TagsCTeComplementoCompPrest =
     "SELECT m.nome xNome_471, REPLACE(TO_CHAR(cc.valor, 'FM9999999999990.00'), ',', '.') vComp_472, "
     "cc.id_cte_complemento_componente "
     "FROM kodru_fis.cte_complemento_componente cc, kodru_fis.cte_componente_transporte ct, kodru_mat.material m "
@@ -305,7 +308,7 @@ const char* kSqlComplementoComp =
     "  AND ct.id_cte_componente_transporte(+) = cc.id_cte_componente_transporte AND m.codigo_material(+) = ct.codigo_material "
     "ORDER BY cc.id_cte_complemento_componente";
 
-const char* kSqlValePedagio =
+const char* Q_TagsCTeValePedagio =
     "SELECT kodru.so_numero(p.cnpj_fornecedor) CNPJForn_1002, p.numero_comprovante nCompra_1003, "
     "kodru.so_numero(p.cnpj_pagamento) CNPJPg_1004, p.id_cte_vale_pedagio "
     "FROM kodru_fis.cte_vale_pedagio p, kodru_fis.v_cte v "
@@ -313,7 +316,7 @@ const char* kSqlValePedagio =
     "  AND NVL(v.versao_modal, ' ') NOT IN ('3.00', '4.00') "
     "ORDER BY p.id_cte_vale_pedagio";
 
-std::string SqlVeiculos() {
+std::string Q_TagsCTeVeiculos() {
     const std::string antigo = "X.antigo = 1", terceiro = "X.antigo = 1 AND X.tipo_propriedade_veiculo = 'T'";
     std::string s = "SELECT " + Se(antigo, "X.codigo_equipamento", "cInt_332") +
                     Se(antigo, "LPAD(X.renavam, 9, '0')", "renavam_333") + Se(antigo, "X.placa_veiculo", "placa_334") +
@@ -338,7 +341,7 @@ std::string SqlVeiculos() {
     return s;
 }
 
-const char* kSqlMotoristas =
+const char* Q_TagsCTeMotoristas =
     "SELECT CASE WHEN NVL(v.versao_modal, ' ') NOT IN ('3.00', '4.00') THEN m.nome END xNome_354, "
     "CASE WHEN NVL(v.versao_modal, ' ') NOT IN ('3.00', '4.00') THEN LPAD(kodru.so_numero(m.cpf), 11, '0') END CPF_355, "
     "CASE WHEN v.versao_modal IN ('3.00', '4.00') THEN 'MOTORISTA' END xCampo_89, "
@@ -348,7 +351,7 @@ const char* kSqlMotoristas =
     "ORDER BY m.id_cte_motorista";
 
 // The billing ("FA") addresses of the party that pays the service.
-const char* kSqlEnvEmail =
+const char* Q_EnvEmail =
     "SELECT DISTINCT X.papel, X.id_entidade, en.nome, TRIM(ee.email) email FROM ("
     " SELECT CASE c.tomador_papel WHEN 4 THEN 'Tomador' WHEN 0 THEN 'Remetente' WHEN 3 THEN 'Destinatario' "
     "        WHEN 2 THEN 'Recebedor' WHEN 1 THEN 'Expedidor' END papel, "
@@ -375,14 +378,14 @@ void Grupos(TStringList& l, TQuery& q, const std::string& abre, const std::strin
 
 }  // namespace
 TQuery* TGeradorTX2CTe::abrirTagsCTe(int id_cte, const std::string& hashCSRT) {
-    QueryPtr q = ConsultaCTe(SqlTagsCTe(), id_cte);
+    QueryPtr q = ConsultaCTe(Q_TagsCTe(), id_cte);
     q->ParamByName("hashCSRT")->SetAsString(hashCSRT);
     q->Open();
     return q.release();
 }
 
 TQuery* TGeradorTX2CTe::abrirVeiculosCTe(int id_cte) {
-    QueryPtr q = ConsultaCTe(SqlVeiculos(), id_cte);
+    QueryPtr q = ConsultaCTe(Q_TagsCTeVeiculos(), id_cte);
     q->Open();
     return q.release();
 }
@@ -448,7 +451,7 @@ void TGeradorTX2CTe::gravarTX2CTe(const TCTe& cte) {
 }
 
 void TGeradorTX2CTe::gerarDocumentosCTe(TCTe& cte) {
-    QueryPtr q = ConsultaCTe(SqlInfNFe(), cte.id_cte);
+    QueryPtr q = ConsultaCTe(Q_TagsCTeInfNFe(), cte.id_cte);
     {
         struct Fecha {
             TQuery& q;
@@ -462,27 +465,27 @@ void TGeradorTX2CTe::gerarDocumentosCTe(TCTe& cte) {
             cte.CTe.Add(nfe ? "salvarInfNFe" : "salvarInfNF");
         }
     }
-    QueryPtr o = ConsultaCTe(kSqlInfOutros, cte.id_cte);
+    QueryPtr o = ConsultaCTe(Q_TagsCTeInfOutros, cte.id_cte);
     Grupos(cte.CTe, *o, "incluirInfOutros", "salvarInfOutros");
 }
 
 void TGeradorTX2CTe::gerarComponentesCTe(TCTe& cte) {
-    QueryPtr q = ConsultaCTe(kSqlCompPrest, cte.id_cte);
+    QueryPtr q = ConsultaCTe(Q_TagsCTeCompPrest, cte.id_cte);
     Grupos(cte.CTe, *q, "incluirComp", "salvarComp");
 }
 
 void TGeradorTX2CTe::gerarCargaCTe(TCTe& cte) {
-    QueryPtr q = ConsultaCTe(kSqlCarga, cte.id_cte);
+    QueryPtr q = ConsultaCTe(Q_TagsCTeCarga, cte.id_cte);
     Grupos(cte.CTe, *q, "incluirinfQ", "salvarinfQ");
 }
 
 void TGeradorTX2CTe::gerarSeguroCTe(TCTe& cte) {
-    QueryPtr q = ConsultaCTe(kSqlSeguro, cte.id_cte);
+    QueryPtr q = ConsultaCTe(Q_TagsCTeSeguro, cte.id_cte);
     Grupos(cte.CTe, *q, "incluirseg", "salvarseg");
 }
 
 void TGeradorTX2CTe::gerarDocumentoAnteriorCTe(TCTe& cte) {
-    QueryPtr e = ConsultaCTe(SqlDocAnteriorEmissor(), cte.id_cte);
+    QueryPtr e = ConsultaCTe(Q_CTeDocAnteeriorEmissor(), cte.id_cte);
     struct Fecha {
         TQuery& q;
         ~Fecha() { q.Close(); }
@@ -492,18 +495,18 @@ void TGeradorTX2CTe::gerarDocumentoAnteriorCTe(TCTe& cte) {
     e->First();
     cte.CTe.Add("incluiremiDocAnt");
     escreverCamposTX2(cte.CTe, *e);
-    QueryPtr d = ConsultaCTe(SqlChavesAnteriores("chCTe_1410", "NVL(v.tipo_servico, 0) NOT IN (3, 4)"), cte.id_cte);
+    QueryPtr d = ConsultaCTe(Q_CteDocAnterior, cte.id_cte);
     Grupos(cte.CTe, *d, "incluiridDocAntEle", "salvaridDocAntEle");
     cte.CTe.Add("salvaremiDocAnt");
 }
 
 void TGeradorTX2CTe::gerarMultimodalCTe(TCTe& cte) {
-    QueryPtr q = ConsultaCTe(SqlChavesAnteriores("ChCTeMultimodal_1415", "v.tipo_servico = 4"), cte.id_cte);
+    QueryPtr q = ConsultaCTe(Q_TagsCTeDocMultimodal, cte.id_cte);
     Grupos(cte.CTe, *q, "incluirinfCTeMultimodal", "salvarinfCTeMultimodal");
 }
 
 void TGeradorTX2CTe::gerarComplementoCTe(TCTe& cte) {
-    QueryPtr q = ConsultaCTe(kSqlComplemento, cte.id_cte);
+    QueryPtr q = ConsultaCTe(Q_TagsCTeComplemento, cte.id_cte);
     struct Fecha {
         TQuery& q;
         ~Fecha() { q.Close(); }
@@ -520,13 +523,13 @@ void TGeradorTX2CTe::gerarComplementoCTe(TCTe& cte) {
 }
 
 void TGeradorTX2CTe::gerarComponentesComplementoCTe(TCTe& cte, int id_cte_complemento) {
-    QueryPtr q = Consulta(kSqlComplementoComp);
+    QueryPtr q = Consulta(Q_TagsCTeComplementoCompPrest);
     q->ParamByName("id_cte_complemento")->SetAsInteger(id_cte_complemento);
     Grupos(cte.CTe, *q, "incluircompComp", "salvarcompComp");
 }
 
 void TGeradorTX2CTe::gerarValePedagioCTe(TCTe& cte) {
-    QueryPtr q = ConsultaCTe(kSqlValePedagio, cte.id_cte);
+    QueryPtr q = ConsultaCTe(Q_TagsCTeValePedagio, cte.id_cte);
     Grupos(cte.CTe, *q, "incluirvalePed", "salvarvalePed");
 }
 
@@ -553,12 +556,12 @@ void TGeradorTX2CTe::gerarVeiculosCTe(TCTe& cte) {
 }
 
 void TGeradorTX2CTe::gerarMotoristasCTe(TCTe& cte) {
-    QueryPtr q = ConsultaCTe(kSqlMotoristas, cte.id_cte);
+    QueryPtr q = ConsultaCTe(Q_TagsCTeMotoristas, cte.id_cte);
     VeiculoOuMotorista(cte.CTe, *q, "moto");
 }
 
 void TGeradorTX2CTe::gerarEmailDestinatarioCTe(TCTe& cte) {
-    QueryPtr q = Consulta(kSqlEnvEmail);
+    QueryPtr q = Consulta(Q_EnvEmail);
     q->ParamByName("ID_CTE")->SetAsInteger(cte.id_cte);
     struct Fecha {
         TQuery& q;

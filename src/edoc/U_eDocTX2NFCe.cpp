@@ -74,7 +74,7 @@ std::string Fone(const std::string& col) {
            "), 12, '0'), 2, 11) END";
 }
 
-std::string SqlTagsNFCe() {
+std::string Q_TagsNFCe() {
     const std::string nv = "(:PTIPO_ENVIO = 'NFCE' OR :PVERSAO_XML_NFE IN ('3.10', '4.00'))";
     const std::string v3 = "(:PTIPO_ENVIO = 'NFE' AND :PVERSAO_XML_NFE IN ('3.10', '4.00'))";
     const std::string anon = "x.cpf = '00000000000'";
@@ -162,7 +162,7 @@ std::string SqlTagsNFCe() {
         "        AND pr.id_propriedade(+) = c.id_propriedade AND cl.codigo_cliente(+) = c.codigo_cliente) x2) d";
 }
 
-std::string SqlTotais() {
+std::string Q_TagsNFCe_Soma_Totais() {
     auto soma = [](const std::string& col, const std::string& lista) {
         return "NVL(SUM(CASE WHEN i.icms_cst IN (" + lista + ") THEN i." + col + " END), 0)";
     };
@@ -189,7 +189,7 @@ std::string SqlTotais() {
         "GROUP BY c.id_cupom, e.regime_tributario";
 }
 
-std::string SqlItens() {
+std::string Q_TagsNFCeItem() {
     auto em = [](const char* lista) { return std::string("x.icms_cst IN (") + lista + ")"; };
     const std::string pisFora = "NOT IN ('01', '02', '03', '04', '06', '07', '08', '09')";
     auto pis = [&](const std::string& cst, const std::string& base, const std::string& aliq, const std::string& valor,
@@ -292,7 +292,7 @@ const Bandeira kBandeiras[] = {
     {"VEROCHEQUE", nullptr, "25"}, {"VR", nullptr, "26"},        {"TICKET", nullptr, "27"},
 };
 
-std::string SqlPagamentos() {
+std::string Q_ParteNFCe() {
     const std::string sefaz = "f.codigo_forma_pgto_sefaz";
     auto linhas = [&](bool cartao) {
         const std::string naoCartao = cartao ? "1 = 0" : "NVL(f.tipo_pagamento, 0) <> 3";
@@ -364,9 +364,17 @@ std::string TGeradorTX2NFCe::perfilIntermediadorCategoria(int categoria) {
 }
 
 bool TGeradorTX2NFCe::existeCST900(double id) {
-    return !Valor("SELECT MAX(id_cupom) existe FROM kodru_pdv.cupom_item WHERE id_cupom = :P_ID_CUPOM AND icms_cst = '900'",
-                  {{"P_ID_CUPOM", Variant(id)}})
-                .IsNullOrEmpty();
+    const char* const Q_existeCST900_NFCe =
+        "SELECT MAX(id_cupom) existe FROM kodru_pdv.cupom_item WHERE id_cupom = :P_ID_CUPOM AND icms_cst = '900'";
+    return !Valor(Q_existeCST900_NFCe, {{"P_ID_CUPOM", Variant(id)}}).IsNullOrEmpty();
+}
+
+Variant TGeradorTX2NFCe::dataVigenciaNotaTecnicaFD(const std::string& codigo, const std::string& modelo,
+                                                   const std::string& ambiente, double versao, double empresa) {
+    return Valor("SELECT kodru_pdv.datavigencianotatecnica(:CODTECNICO, :EMPRESA, :MODELO_DOCUMENTO, :VERSAO, :AMBIENTE) "
+                 "AS DATA_VIGENCIA FROM DUAL",
+                 {{"CODTECNICO", Variant(codigo)}, {"EMPRESA", Variant(empresa)}, {"MODELO_DOCUMENTO", Variant(modelo)},
+                  {"VERSAO", Variant(versao)}, {"AMBIENTE", Variant(ambiente)}});
 }
 
 std::string TGeradorTX2NFCe::ambiente(bool perguntaManager) const {
@@ -396,7 +404,7 @@ void TGeradorTX2NFCe::gerarTX2NFCe(TNFCe& cupom) {
     nat->ParamByName("id")->SetValue(id);
     nat->Open();
 
-    QueryPtr q = Consulta(SqlTagsNFCe());
+    QueryPtr q = Consulta(Q_TagsNFCe());
     q->ParamByName("P_ID_CUPOM")->SetValue(id);
     q->ParamByName("PTIPO_ENVIO")->SetAsString(tipo);
     q->ParamByName("PVERSAO_XML")->SetAsString(par.versaoNFCe);
@@ -406,15 +414,16 @@ void TGeradorTX2NFCe::gerarTX2NFCe(TNFCe& cupom) {
     q->ParamByName("NT_INTERMED")->SetAsInteger(TGeradorTX2NFe::notaTecnicaAplica(
         "2020.006", modelo.empty() ? "65" : modelo, amb, 1.10, empresa));
     q->Open();
-    QueryPtr tot = Consulta(SqlTotais());
+    QueryPtr tot = Consulta(Q_TagsNFCe_Soma_Totais());
     tot->ParamByName("P_ID_CUPOM")->SetValue(id);
     tot->ParamByName("PVERSAO_XML_NFE")->SetAsString(par.versaoNFe);
     tot->ParamByName("PEXISTECST900")->SetAsInteger(cst900 ? 1 : 0);
     tot->Open();
     QueryPtr extra;
     if (par.versaoNFe == "3.10") {
-        extra = Consulta("SELECT " + F2("NVL(valor_troco, 0)") + " ValorTroco, id_cupom chave FROM kodru_pdv.cupom "
-                         "WHERE id_cupom = :P_ID_CUPOM");
+        const std::string Q_TagsNFCeExtra =
+            "SELECT " + F2("NVL(valor_troco, 0)") + " ValorTroco, id_cupom chave FROM kodru_pdv.cupom WHERE id_cupom = :P_ID_CUPOM";
+        extra = Consulta(Q_TagsNFCeExtra);
         extra->ParamByName("P_ID_CUPOM")->SetValue(id);
         extra->Open();
     }
@@ -435,7 +444,7 @@ void TGeradorTX2NFCe::gerarTX2NFCe(TNFCe& cupom) {
 }
 
 void TGeradorTX2NFCe::gerarItensTX2NFCe(TStringList& lista, double id_cupom) {
-    QueryPtr q = Consulta(SqlItens());
+    QueryPtr q = Consulta(Q_TagsNFCeItem());
     q->ParamByName("P_ID_CUPOM")->SetValue(Variant(id_cupom));
     q->Open();
     for (q->First(); !q->Eof(); q->Next()) {
@@ -452,7 +461,7 @@ void TGeradorTX2NFCe::gerarPagamentoTX2NFCe(TStringList& lista, double id_cupom)
     const std::string amb = ambiente(true);
     const int empresa = empresaCupom(id_cupom);
     const std::string modelo = modeloDocumentoCupom(id_cupom);
-    const Variant vig = TGeradorTX2NFe::dataVigenciaNotaTecnica("2020.006", modelo, amb, 1, empresa);
+    const Variant vig = dataVigenciaNotaTecnicaFD("2020.006", modelo, amb, 1, empresa);
     const bool vigente =
         !vig.IsNullOrEmpty() && vig.AsDateTime() > EncodeDate(2021, 1, 1) && DataHoraServidor() >= vig.AsDateTime();
     if (!vigente && valorLinhaTX2(lista, "indIntermed_B25c", v)) {
@@ -460,7 +469,7 @@ void TGeradorTX2NFCe::gerarPagamentoTX2NFCe(TStringList& lista, double id_cupom)
         enviou = "0";
     }
     const std::string cnpjInter = cnpjIntermediadorCategoria(categoria);
-    QueryPtr ya = Consulta(SqlPagamentos());
+    QueryPtr ya = Consulta(Q_ParteNFCe());
     ya->ParamByName("P_ID_CUPOM")->SetValue(Variant(id_cupom));
     ya->ParamByName("PVERSAO_XML")->SetAsString(ctx_.parametros.versaoNFCe);
     ya->ParamByName("ENVIOU_B25C")->SetAsString(enviou);
@@ -480,9 +489,7 @@ void TGeradorTX2NFCe::gerarPagamentoTX2NFCe(TStringList& lista, double id_cupom)
             Abort();
         }
     }
-    QueryPtr yb = Consulta("SELECT :CNPJ_INTERMED CNPJ_YB02, :ID_PERFIL idCadIntTran_YB03, 1 chave FROM DUAL "
-                           "WHERE :ENVIOU_B25C = '1'",
-                           "Data_Base");
+    QueryPtr yb = Consulta(Q_Parte_YB, "Data_Base");
     yb->ParamByName("CNPJ_INTERMED")->SetAsString(cnpjInter);
     yb->ParamByName("ID_PERFIL")->SetAsString(perfilIntermediadorCategoria(categoria));
     yb->ParamByName("ENVIOU_B25C")->SetAsString(enviou);

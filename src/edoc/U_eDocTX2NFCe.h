@@ -78,6 +78,10 @@ public:
     static std::string perfilIntermediadorCategoria(int categoria);
     // The card brand code of an operator's or administrator's name ("99" for none).
     static std::string bandeiraCartao(const std::string& nome);
+    // The technical note's validity date asked on the point-of-sale connection; Null when the
+    // version is not registered.
+    static Variant dataVigenciaNotaTecnicaFD(const std::string& codigo, const std::string& modelo,
+                                             const std::string& ambiente, double versao, double empresa);
     // 1 when an item of the coupon has ICMS situation 900.
     static bool existeCST900(double id_cupom);
 

@@ -684,9 +684,6 @@ const char* const Q_TagsNFeAutorizaXML =
     "CASE WHEN LENGTH(cnpj_cpf) < 14 THEN cnpj_cpf END CPF_GA03, id_entidade chave "
     "FROM kodru_nfe.nota_fiscal_autoriza_xml WHERE id_nota_fiscal = :id_nota ORDER BY id_entidade";
 
-// The intermediary of the transaction, one row from DUAL when the indicator went as 1.
-const char* const Q_Parte_YB =
-    "SELECT :CNPJ_INTERMED CNPJ_YB02, :ID_PERFIL idCadIntTran_YB03, 1 chave FROM DUAL WHERE :ENVIOU_B25C = '1'";
 
 // The ordinary payment of a note without a card payment (layout 4.00).
 const std::string Q_ParteNFe =
