@@ -1,7 +1,9 @@
 #include "src/edoc/U_eDocComum.h"
 
+#include <memory>
 #include <vector>
 
+#include "platform/rtl/SysUtils.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Forms.h"
 #include "src/core/U_Consulta.h"
@@ -135,5 +137,55 @@ void EmTransacao(TDatabase* db, const std::function<void()>& escritas, bool mant
 
 void EnsaiaNoBanco(TDatabase* db, const std::function<void()>& escritas) { EmTransacao(db, escritas, false); }
 void GravaNoBanco(TDatabase* db, const std::function<void()>& escritas) { EmTransacao(db, escritas, true); }
+
+namespace {
+
+int ParametroInteiro(TQuery* p, const char* campo) {
+    if (!p || !p->Active() || p->IsEmpty()) return 0;
+    TField* f = p->FindField(campo);
+    return f && !f->IsNull() ? f->AsInteger() : 0;
+}
+
+}  // namespace
+
+void ControleContingenciaEPEC(TQuery* parametros, TTimer* timer, bool habilitar) {
+    if (ParametroInteiro(parametros, "ATIVA_CONTROLE_EPEC") != 1) {
+        timer->SetEnabled(false);
+        return;
+    }
+    const int minutos = ParametroInteiro(parametros, "CONTROLE_EPEC_INTERVALO");
+    if (minutos == 0) {
+        timer->SetEnabled(false);
+        MessageDlg("Intervalo para o Controle de Contingência EPEC não configurado nos Parametros da NFe. Por favor Verique!",
+                   mtWarning, {mbOK});
+        Abort();
+    }
+    timer->SetInterval(minutos * 60000);
+    timer->SetEnabled(habilitar);
+}
+
+void IndicadoresContingencia(TQuery* parametros, int formaEmissao, TLabel* texto, TPanel* alerta) {
+    if (formaEmissao != 1 || ParametroInteiro(parametros, "ATIVA_CONTROLE_EPEC") != 1) return;
+    vs::dados::QueryPtr q = vs::dados::Consulta(
+        "SELECT COUNT(*) qtde FROM kodru_nfe.nota_fiscal nf WHERE substr(nf.chave_acesso,21,2) = '55' "
+        "AND nf.chave_acesso IS NOT NULL AND nf.situacao = 'P' AND nf.forma_emissao = '4' "
+        "AND nf.codigo_empresa = :codigo_empresa");
+    q->ParamByName("codigo_empresa")->SetAsInteger(ParametroInteiro(parametros, "CODIGO_EMPRESA"));
+    q->Open();
+    const int n = q->Fields.Fields(0)->AsInteger();
+    texto->SetCaption("Documentos em Contingência não Autorizados: " + std::to_string(n) + " (Transmitir)");
+    alerta->SetVisible(n > 0);
+    alerta->SetEnabled(n > 0);
+}
+
+void AbreDocumentosEPEC(const std::string& formaEmissao, TComponent* tela, IGerenciadorDialogosEdoc& gerenciador) {
+    if (AnsiUpperCase(formaEmissao) != "NORMAL") {
+        MessageDlg("A forma de emissão deve estar no Modo Normal para realizar as transmissões. Por Favor Verifique",
+                   mtWarning, {mbOK});
+        return;
+    }
+    std::unique_ptr<TF_eDocContingenciaEPEC, TComponentFree> f(new TF_eDocContingenciaEPEC(tela, &gerenciador));
+    f->ShowModal();
+}
 
 }  // namespace edoc_comum

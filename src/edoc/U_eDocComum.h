@@ -7,7 +7,9 @@
 #include <string>
 
 #include "platform/data/DBTables.h"
+#include "platform/ui/ExtCtrls.h"
 #include "platform/ui/StdCtrls.h"
+#include "src/edoc/U_eDocContingenciaEPEC.h"
 
 namespace edoc_comum {
 
@@ -51,5 +53,33 @@ void MostraValePallet(Vale* vale, TQuery* selecionadas) {
 // transaction of their own.
 void EnsaiaNoBanco(TDatabase* db, const std::function<void()>& escritas);
 void GravaNoBanco(TDatabase* db, const std::function<void()>& escritas);
+
+// The EPEC follow-up of the company's NF-e parameters: with ativa_controle_epec 1 the stand-by
+// timer runs every controle_epec_intervalo minutes (when habilitar), and an interval of 0 stops
+// it, warns and aborts; otherwise the timer is stopped.
+void ControleContingenciaEPEC(TQuery* parametros, TTimer* timer, bool habilitar);
+
+// In the normal form (code 1) with the EPEC control on: the count of the company's NF-e still
+// waiting in EPEC goes into the alert text, and the alert shows while there are any.
+void IndicadoresContingencia(TQuery* parametros, int formaEmissao, TLabel* texto, TPanel* alerta);
+
+// The EPEC dialog's view of a screen: its selected notes, its resolve and its progress log.
+template <class Tela>
+class GerenciadorDialogosEPEC : public IGerenciadorDialogosEdoc {
+public:
+    explicit GerenciadorDialogosEPEC(Tela& t) : t_(t) {}
+    TQuery* Q_NFeSelecionada() override { return t_.Q_NFeSelecionada; }
+    void resolverNFeFacade(TDataSet* notas) override {
+        if (auto* q = dynamic_cast<TQuery*>(notas)) t_.resolverNFeFacade(q);
+    }
+    TRichEdit* RichProgresso() override { return t_.RichProgresso; }
+
+private:
+    Tela& t_;
+};
+
+// The alert's button: in the normal form the dialog of the notes waiting in EPEC, opened over
+// the screen; otherwise the user is told to go back to the normal form.
+void AbreDocumentosEPEC(const std::string& formaEmissao, TComponent* tela, IGerenciadorDialogosEdoc& gerenciador);
 
 }  // namespace edoc_comum

@@ -9,6 +9,7 @@
 #include "src/edoc/U_eDoc.h"
 #include "src/edoc/U_Inutilizacao_CTe.h"
 #include "src/edoc/U_Inutilizacao_eDoc.h"
+#include "src/edoc/U_eDocComum.h"
 #include "src/edoc/U_eDocContingenciaEPEC.h"
 #include "src/core/U_Consulta.h"
 
@@ -25,26 +26,6 @@ bool Marcado(TComboBox* combo, int i) {
     const std::string m = kDesabilitado;
     return t.size() >= m.size() && t.compare(t.size() - m.size(), m.size(), m) == 0;
 }
-
-int ParametroInteiro(TQuery* p, const char* campo) {
-    if (!p->Active() || p->IsEmpty()) return 0;
-    TField* f = p->FindField(campo);
-    return f && !f->IsNull() ? f->AsInteger() : 0;
-}
-
-// The EPEC dialog's view of this screen.
-class GerenciadorDialogos : public IGerenciadorDialogosEdoc {
-public:
-    explicit GerenciadorDialogos(TF_eDoc& t) : t_(t) {}
-    TQuery* Q_NFeSelecionada() override { return t_.Q_NFeSelecionada; }
-    void resolverNFeFacade(TDataSet* notas) override {
-        if (auto* q = dynamic_cast<TQuery*>(notas)) t_.resolverNFeFacade(q);
-    }
-    TRichEdit* RichProgresso() override { return t_.RichProgresso; }
-
-private:
-    TF_eDoc& t_;
-};
 
 }  // namespace
 
@@ -169,45 +150,16 @@ void TF_eDoc::validarStatusCTe(const std::string& status) {
 // ---------------------------------------------------------------- EPEC follow-up
 
 void TF_eDoc::HabilitarControleContingenciaEPEC(bool habilitar) {
-    if (ParametroInteiro(Q_Parametros, "ATIVA_CONTROLE_EPEC") != 1) {
-        TimerStandBy->SetEnabled(false);
-        return;
-    }
-    const int minutos = ParametroInteiro(Q_Parametros, "CONTROLE_EPEC_INTERVALO");
-    if (minutos == 0) {
-        TimerStandBy->SetEnabled(false);
-        MessageDlg("Intervalo para o Controle de Contingência EPEC não configurado nos Parametros da NFe. Por favor Verique!",
-                   mtWarning, {mbOK});
-        Abort();
-    }
-    TimerStandBy->SetInterval(minutos * 60000);
-    TimerStandBy->SetEnabled(habilitar);
+    edoc_comum::ControleContingenciaEPEC(Q_Parametros, TimerStandBy, habilitar);
 }
 
 void TF_eDoc::TrataIndicadoresContingencia(const TFormaEmissao& forma) {
-    if (forma.codigo != 1 || ParametroInteiro(Q_Parametros, "ATIVA_CONTROLE_EPEC") != 1) return;
-    QueryPtr q = Consulta(
-        "SELECT COUNT(*) qtde FROM kodru_nfe.nota_fiscal nf WHERE substr(nf.chave_acesso,21,2) = '55' "
-        "AND nf.chave_acesso IS NOT NULL AND nf.situacao = 'P' AND nf.forma_emissao = '4' "
-        "AND nf.codigo_empresa = :codigo_empresa");
-    q->ParamByName("codigo_empresa")->SetAsInteger(ParametroInteiro(Q_Parametros, "CODIGO_EMPRESA"));
-    q->Open();
-    const int n = q->Fields.Fields(0)->AsInteger();
-    lblTextoDocumentosPendentes->SetCaption("Documentos em Contingência não Autorizados: " + std::to_string(n) +
-                                            " (Transmitir)");
-    pnlAlerta->SetVisible(n > 0);
-    pnlAlerta->SetEnabled(n > 0);
+    edoc_comum::IndicadoresContingencia(Q_Parametros, forma.codigo, lblTextoDocumentosPendentes, pnlAlerta);
 }
 
 void TF_eDoc::btnContingenciaClick(TObject*) {
-    if (AnsiUpperCase(formaEmissaoAtual().descricao) != "NORMAL") {
-        MessageDlg("A forma de emissão deve estar no Modo Normal para realizar as transmissões. Por Favor Verifique",
-                   mtWarning, {mbOK});
-        return;
-    }
-    GerenciadorDialogos g(*this);
-    std::unique_ptr<TF_eDocContingenciaEPEC, TComponentFree> f(new TF_eDocContingenciaEPEC(this, &g));
-    f->ShowModal();
+    edoc_comum::GerenciadorDialogosEPEC<TF_eDoc> g(*this);
+    edoc_comum::AbreDocumentosEPEC(formaEmissaoAtual().descricao, this, g);
 }
 
 void TF_eDoc::prepararModosExibicao() {

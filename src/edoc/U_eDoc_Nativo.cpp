@@ -293,7 +293,12 @@ TF_eDoc_Nativo::TF_eDoc_Nativo(TComponent* AOwner) : TF_Single_Form5(AOwner) {
     TimerAtualizaStatus->SetEnabled(true);
     TimerStandBy = new TTimer(this);
     TimerStandBy->SetName("TimerStandBy");
+    TimerStandBy->SetInterval(60000);
     TimerStandBy->SetEnabled(false);
+    TimerStandBy->OnTimer = [this](TObject*) { TrataIndicadoresContingencia(formaEmissaoAtual()); };
+    btnContingencia = Cria<TButton>(this, pnlAlerta, "btnContingencia");
+    btnContingencia->SetHint("Visualizar e Transmitir Documentos EPEC não Autorizados");
+    btnContingencia->OnClick = [this](TObject* s) { btnContingenciaClick(s); };
 
     auto query = [&](const char* n, const char* sql) {
         TQuery* q = new TQuery(this);
@@ -766,6 +771,13 @@ void TF_eDoc_Nativo::FormShow(TObject* Sender) {
     TF_Single_Form5::FormShow(Sender);
     pnlAlerta->SetVisible(false);
     pnlAlerta->SetEnabled(false);
+    try {
+        HabilitarControleContingenciaEPEC(true);
+    } catch (const EAbort&) {
+        // the interval is missing: the warning was shown and the alert is not computed
+        return;
+    }
+    TrataIndicadoresContingencia(formaEmissaoAtual());
 }
 
 // ---------------------------------------------------------------- selection

@@ -149,6 +149,11 @@ public:
     bool PermiteContingenciaFSDA(double codigo_empresa);
     void VerificaVencimentoCertificado(const std::string& tipo);
     void HabilitarControleContingenciaEPEC(bool habilitar);
+    // The alert of the company's NF-e waiting in EPEC (in the normal form), on showing the screen
+    // and on each stand-by tick; its button opens them.
+    void TrataIndicadoresContingencia(const TFormaEmissao& forma);
+    TButton* btnContingencia = nullptr;
+    void btnContingenciaClick(TObject* Sender);
     void selecionarImpressoraNFe();
     void gravarImpressoraNFe();
 

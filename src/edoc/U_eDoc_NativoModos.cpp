@@ -8,6 +8,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Forms.h"
 #include "src/core/U_KODRU.h"
+#include "src/edoc/U_eDocComum.h"
 #include "src/edoc/U_eDoc_Nativo.h"
 #include "src/edoc/U_eDoc_NativoComum.h"
 
@@ -359,18 +360,16 @@ bool TF_eDoc_Nativo::PermiteContingenciaFSDA(double codigo_empresa) {
 
 void TF_eDoc_Nativo::HabilitarControleContingenciaEPEC(bool habilitar) {
     if (!Q_Parametros->Active()) abrirParametros(empresaAtual());
-    if (Q_Parametros->IsEmpty() || Q_Parametros->FieldByName("ATIVA_CONTROLE_EPEC")->AsInteger() != 1) {
-        TimerStandBy->SetEnabled(false);
-        return;
-    }
-    const int intervalo = Q_Parametros->FieldByName("CONTROLE_EPEC_INTERVALO")->AsInteger();
-    if (intervalo == 0) {
-        TimerStandBy->SetEnabled(false);
-        Aviso("Intervalo para o Controle de Contingência EPEC não configurado nos Parametros da NFe. Por favor Verique!");
-        Abort();
-    }
-    TimerStandBy->SetInterval(intervalo * 60000);
-    TimerStandBy->SetEnabled(habilitar);
+    edoc_comum::ControleContingenciaEPEC(Q_Parametros, TimerStandBy, habilitar);
+}
+
+void TF_eDoc_Nativo::TrataIndicadoresContingencia(const TFormaEmissao& forma) {
+    edoc_comum::IndicadoresContingencia(Q_Parametros, forma.codigo, lblTextoDocumentosPendentes, pnlAlerta);
+}
+
+void TF_eDoc_Nativo::btnContingenciaClick(TObject*) {
+    edoc_comum::GerenciadorDialogosEPEC<TF_eDoc_Nativo> g(*this);
+    edoc_comum::AbreDocumentosEPEC(formaEmissaoAtual().descricao, this, g);
 }
 
 void TF_eDoc_Nativo::VerificaVencimentoCertificado(const std::string& tipo) {

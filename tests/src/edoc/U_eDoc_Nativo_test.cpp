@@ -167,6 +167,47 @@ TEST_F(Nativo, ModeListsFollowTheComponentsState) {
     t->Free();
 }
 
+TEST_F(Nativo, TheEpecAlertCountsTheCompanysNotesWaitingInEpecWhileTheFormIsNormal) {
+    erp.Exec("UPDATE KODRU_NFE.PARAMETROS SET ATIVA_CONTROLE_EPEC = 1, CONTROLE_EPEC_INTERVALO = 5");
+    // three notes waiting in EPEC, one of another model
+    for (int i = 0; i < 4; ++i)
+        erp.Insert("KODRU_NFE.NOTA_FISCAL",
+                   {{"ID_NOTA_FISCAL", 20 + i}, {"CODIGO_EMPRESA", 1}, {"SITUACAO", "P"}, {"FORMA_EMISSAO", 4},
+                    {"CHAVE_ACESSO", i == 3 ? std::string(kChave).replace(20, 2, "65") : kChave}});
+    TF_eDoc_Nativo* t = Tela();
+    t->abrirParametros(1);
+    t->spdNFe->UF = "SP";
+    t->carregarModosNFe();
+    t->FormShow(t);
+    EXPECT_TRUE(t->pnlAlerta->Visible());
+    EXPECT_EQ(t->lblTextoDocumentosPendentes->Caption(), "Documentos em Contingência não Autorizados: 3 (Transmitir)");
+    EXPECT_TRUE(t->TimerStandBy->Enabled());
+    EXPECT_EQ(t->TimerStandBy->Interval(), 300000u);
+    // each tick counts again, in the normal form only
+    erp.Exec("UPDATE KODRU_NFE.NOTA_FISCAL SET SITUACAO = 'A' WHERE ID_NOTA_FISCAL = 20");
+    t->TimerStandBy->OnTimer(t->TimerStandBy);
+    EXPECT_EQ(t->lblTextoDocumentosPendentes->Caption(), "Documentos em Contingência não Autorizados: 2 (Transmitir)");
+    t->comboModo->SetItemIndex(2);  // EPEC
+    erp.Exec("UPDATE KODRU_NFE.NOTA_FISCAL SET SITUACAO = 'A' WHERE ID_NOTA_FISCAL = 21");
+    t->TimerStandBy->OnTimer(t->TimerStandBy);
+    EXPECT_EQ(t->lblTextoDocumentosPendentes->Caption(), "Documentos em Contingência não Autorizados: 2 (Transmitir)");
+    ui.ExpectMessage("A forma de emissão deve estar no Modo Normal para realizar as transmissões. Por Favor Verifique")
+        .Type(mtWarning);
+    t->btnContingencia->OnClick(t->btnContingencia);
+    t->Free();
+
+    // no interval: the warning, the timer stopped and no alert
+    erp.Exec("UPDATE KODRU_NFE.PARAMETROS SET CONTROLE_EPEC_INTERVALO = 0");
+    TF_eDoc_Nativo* sem = Tela();
+    sem->abrirParametros(1);
+    ui.ExpectMessage("Intervalo para o Controle de Contingência EPEC não configurado nos Parametros da NFe. Por favor Verique!")
+        .Type(mtWarning);
+    sem->FormShow(sem);
+    EXPECT_FALSE(sem->TimerStandBy->Enabled());
+    EXPECT_FALSE(sem->pnlAlerta->Visible());
+    sem->Free();
+}
+
 TEST_F(Nativo, CTeEmissionCodesAndModeChanges) {
     TF_eDoc_Nativo* t = Tela();
     t->spdCTe->UF = "SP";
