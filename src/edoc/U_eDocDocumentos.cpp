@@ -84,51 +84,14 @@ TBoletosServicoEdoc::TBoletosServicoEdoc(TComponent* AOwner) : TComponent(AOwner
     Q_SolicitaPlugBoleto = query("Q_SolicitaPlugBoleto", kSqlSolicitaPlugBoleto);
     Q_Obs_Bancos = query("Q_Obs_Bancos", kSqlObsBancos);
 
-    Q_NotasPlugBoleto->BeforeOpen = [this](TDataSet*) {
-        LimpaClausulaIn(13);
-        if (Romaneios)
-            for (const Variant& r : Romaneios()) InsereClausulaIn(13, r);
-    };
-    Q_NotaSaidaPlugBoleto->BeforeOpen = [this](TDataSet*) {
-        Q_NotaSaidaPlugBoleto->ParamByName("ID_NOTA_FISCAL")->SetValue(NotaAtual ? NotaAtual() : Variant());
-    };
-    Q_ParametrosPlugBoleto->BeforeOpen = [this](TDataSet*) {
-        if (AbaRomaneio && AbaRomaneio()) {
-            LimpaClausulaIn(9);
-            if (Q_NotasPlugBoleto->Active())
-                for (Q_NotasPlugBoleto->First(); !Q_NotasPlugBoleto->Eof(); Q_NotasPlugBoleto->Next())
-                    InsereClausulaIn(9, Q_NotasPlugBoleto->FieldByName("SEQUENCIAL_NOTA_SAIDA")->Value());
-            AlternaTrechoSQL(*Q_ParametrosPlugBoleto, {"CRITERIO-00", "CRITERIO-01"}, false);
-            AlternaTrechoSQL(*Q_ParametrosPlugBoleto, {"CRITERIO-01"}, true);
-        } else if (AbaNFe && AbaNFe()) {
-            LimpaClausulaIn(10);
-            if (Q_NotaSaidaPlugBoleto->Active())
-                for (Q_NotaSaidaPlugBoleto->First(); !Q_NotaSaidaPlugBoleto->Eof(); Q_NotaSaidaPlugBoleto->Next())
-                    InsereClausulaIn(10, Q_NotaSaidaPlugBoleto->FieldByName("SEQUENCIAL_TITULO_RECEBER")->Value());
-            AlternaTrechoSQL(*Q_ParametrosPlugBoleto, {"CRITERIO-00", "CRITERIO-01"}, false);
-            AlternaTrechoSQL(*Q_ParametrosPlugBoleto, {"CRITERIO-00"}, true);
-        }
-        Q_ParametrosPlugBoleto->SQL.SetText(Q_ParametrosPlugBoleto->SQL.Text() +
-                                            " ORDER BY T.NOTA_SAIDA, T.SEQUENCIAL_TITULO_RECEBER ");
-        Q_ParametrosPlugBoleto->ParamByName("OPCAO_VALOR")->SetAsInteger(0);
-        Q_ParametrosPlugBoleto->ParamByName("DATA_BASE")->SetAsDateTime(static_cast<double>(static_cast<int>(Now())));
-    };
-    Q_SolicitaPlugBoleto->BeforeOpen = [this](TDataSet*) {
-        LimpaClausulaIn(12);
-        if (Q_ParametrosPlugBoleto->Active())
-            for (Q_ParametrosPlugBoleto->First(); !Q_ParametrosPlugBoleto->Eof(); Q_ParametrosPlugBoleto->Next())
-                InsereClausulaIn(12, Q_ParametrosPlugBoleto->FieldByName("SEQUENCIAL_TITULO_RECEBER")->Value());
-    };
-    Q_Obs_Bancos->BeforeOpen = [this](TDataSet*) {
-        const bool titulo = Q_ParametrosPlugBoleto->Active() && !Q_ParametrosPlugBoleto->IsEmpty();
-        Q_Obs_Bancos->ParamByName("BANCO")->SetValue(titulo ? Q_ParametrosPlugBoleto->FieldByName("CODIGO_BANCO")->Value()
-                                                            : Variant());
-        Q_Obs_Bancos->ParamByName("SEQUENCIAL_CONTA_CORRENTE")
-            ->SetValue(titulo ? Q_ParametrosPlugBoleto->FieldByName("SEQ_CONTA_CORRENTE_DEFAULT")->Value() : Variant());
-    };
+    Q_NotasPlugBoleto->BeforeOpen = [this](TDataSet*) { Q_NotasPlugBoletoBeforeOpen(); };
+    Q_NotaSaidaPlugBoleto->BeforeOpen = [this](TDataSet*) { Q_NotaSaidaPlugBoletoBeforeOpen(); };
+    Q_ParametrosPlugBoleto->BeforeOpen = [this](TDataSet*) { Visi(); };
+    Q_SolicitaPlugBoleto->BeforeOpen = [this](TDataSet*) { Q_SolicitaPlugBoletoBeforeOpen(); };
+    Q_Obs_Bancos->BeforeOpen = [this](TDataSet*) { Q_Obs_BancosBeforeOpen(); };
 }
 
-void TBoletosServicoEdoc::ReabreNotasPlugBoleto() {
+void TBoletosServicoEdoc::reabrirNotasBoleto() {
     if (AbaRomaneio && AbaRomaneio()) {
         Q_NotasPlugBoleto->Close();
         Q_NotasPlugBoleto->Open();
@@ -138,15 +101,15 @@ void TBoletosServicoEdoc::ReabreNotasPlugBoleto() {
     }
 }
 
-void TBoletosServicoEdoc::RestauraParametrosPlugBoleto() {
+void TBoletosServicoEdoc::restaurarParametrosBoleto() {
     Q_ParametrosPlugBoleto->Close();
     Q_ParametrosPlugBoleto->SQL.SetText(FSQLPlugBoleto);
     Q_ParametrosPlugBoleto->Open();
 }
 
 std::string TBoletosServicoEdoc::TipoRemessaContaPadrao() {
-    ReabreNotasPlugBoleto();
-    RestauraParametrosPlugBoleto();
+    reabrirNotasBoleto();
+    restaurarParametrosBoleto();
     std::string tipo;
     if (!Q_ParametrosPlugBoleto->IsEmpty()) {
         QueryPtr q = Consulta("SELECT  CASE WHEN CT.ID_CONTA_PLUGBOLETO IS NOT NULL THEN 'PG' ELSE  CT.TIPO_REMESSA  END "
@@ -182,11 +145,11 @@ void TBoletosServicoEdoc::GeraBoletosPlugBoleto(TRichEdit* Log, const std::funct
         TBoletosServicoEdoc* s;
         ~Fecha() {
             for (int l : {9, 10, 12, 13}) LimpaClausulaIn(l);
-            s->FechaQueriesPlugBoleto();
+            s->fecharConsultasBoleto();
         }
     } fecha{this};
-    ReabreNotasPlugBoleto();
-    RestauraParametrosPlugBoleto();
+    reabrirNotasBoleto();
+    restaurarParametrosBoleto();
     if (!Q_ParametrosPlugBoleto->IsEmpty() && SemNossoNumero(Q_ParametrosPlugBoleto)) {
         std::vector<Variant> titulos;
         for (Q_ParametrosPlugBoleto->First(); !Q_ParametrosPlugBoleto->Eof(); Q_ParametrosPlugBoleto->Next())
@@ -200,7 +163,7 @@ void TBoletosServicoEdoc::GeraBoletosPlugBoleto(TRichEdit* Log, const std::funct
             if (Registra) Registra(e.what(), clRed);
             throw;
         }
-        RestauraParametrosPlugBoleto();
+        restaurarParametrosBoleto();
     }
     if (Q_ParametrosPlugBoleto->IsEmpty()) return;
     for (Q_ParametrosPlugBoleto->First(); !Q_ParametrosPlugBoleto->Eof(); Q_ParametrosPlugBoleto->Next())
@@ -221,12 +184,16 @@ void TBoletosServicoEdoc::GeraBoletosPlugBoleto(TRichEdit* Log, const std::funct
         ~Cursor() { Screen->SetCursor(crDefault); }
     } cursor;
     g_boletos.Incluir(Q_ParametrosPlugBoleto, Q_Obs_Bancos, Log);
+    consultarBoletosIncluidos(Log, Empresa);
+}
+
+void TBoletosServicoEdoc::consultarBoletosIncluidos(TRichEdit* Log, int Empresa) {
     Q_SolicitaPlugBoleto->Close();
     Q_SolicitaPlugBoleto->Open();
     if (!Q_SolicitaPlugBoleto->IsEmpty()) g_boletos.ConsultarImprimir(Q_SolicitaPlugBoleto, Log, Empresa);
 }
 
-void TBoletosServicoEdoc::FechaQueriesPlugBoleto() {
+void TBoletosServicoEdoc::fecharConsultasBoleto() {
     for (TQuery* q : {Q_SolicitaPlugBoleto, Q_ParametrosPlugBoleto, Q_NotasPlugBoleto, Q_NotaSaidaPlugBoleto, Q_Obs_Bancos})
         q->Close();
 }
@@ -261,6 +228,7 @@ TDocumentosFinanceiros SeparaDocumentosFinanceiros() {
         "FROM KODRU_MAT.NOTA_SAIDA NS, KODRU_NFE.NOTA_FISCAL NF WHERE NF.ID_NOTA_FISCAL = NS.ID_NOTA_FISCAL "
         "AND NS.ID_NOTA_FISCAL IN (SELECT NUMERO FROM KODRU.CLAUSULA_IN WHERE CHAVE = 7) "
         "ORDER BY NS.SEQUENCIAL_NOTA_SAIDA DESC");
+    q->SetName("Q_Documentos_Financeiros");
     q->Open();
     TDocumentosFinanceiros d;
     LimpaClausulaIn(8);
@@ -342,3 +310,50 @@ void PapeisFinaisDocumentos(TQuery* autorizadas, TVoucherDevolucao* voucher, TCa
     pallet->VisualizarSeHouver(ultima);
 }
 
+
+void TBoletosServicoEdoc::Q_NotasPlugBoletoBeforeOpen() {
+    LimpaClausulaIn(13);
+    if (Romaneios)
+        for (const Variant& r : Romaneios()) InsereClausulaIn(13, r);
+}
+
+void TBoletosServicoEdoc::Q_NotaSaidaPlugBoletoBeforeOpen() {
+    Q_NotaSaidaPlugBoleto->ParamByName("ID_NOTA_FISCAL")->SetValue(NotaAtual ? NotaAtual() : Variant());
+}
+
+void TBoletosServicoEdoc::Visi() {
+    if (AbaRomaneio && AbaRomaneio()) {
+        LimpaClausulaIn(9);
+        if (Q_NotasPlugBoleto->Active())
+            for (Q_NotasPlugBoleto->First(); !Q_NotasPlugBoleto->Eof(); Q_NotasPlugBoleto->Next())
+                InsereClausulaIn(9, Q_NotasPlugBoleto->FieldByName("SEQUENCIAL_NOTA_SAIDA")->Value());
+        AlternaTrechoSQL(*Q_ParametrosPlugBoleto, {"CRITERIO-00", "CRITERIO-01"}, false);
+        AlternaTrechoSQL(*Q_ParametrosPlugBoleto, {"CRITERIO-01"}, true);
+    } else if (AbaNFe && AbaNFe()) {
+        LimpaClausulaIn(10);
+        if (Q_NotaSaidaPlugBoleto->Active())
+            for (Q_NotaSaidaPlugBoleto->First(); !Q_NotaSaidaPlugBoleto->Eof(); Q_NotaSaidaPlugBoleto->Next())
+                InsereClausulaIn(10, Q_NotaSaidaPlugBoleto->FieldByName("SEQUENCIAL_TITULO_RECEBER")->Value());
+        AlternaTrechoSQL(*Q_ParametrosPlugBoleto, {"CRITERIO-00", "CRITERIO-01"}, false);
+        AlternaTrechoSQL(*Q_ParametrosPlugBoleto, {"CRITERIO-00"}, true);
+    }
+    Q_ParametrosPlugBoleto->SQL.SetText(Q_ParametrosPlugBoleto->SQL.Text() +
+                                        " ORDER BY T.NOTA_SAIDA, T.SEQUENCIAL_TITULO_RECEBER ");
+    Q_ParametrosPlugBoleto->ParamByName("OPCAO_VALOR")->SetAsInteger(0);
+    Q_ParametrosPlugBoleto->ParamByName("DATA_BASE")->SetAsDateTime(static_cast<double>(static_cast<int>(Now())));
+}
+
+void TBoletosServicoEdoc::Q_SolicitaPlugBoletoBeforeOpen() {
+    LimpaClausulaIn(12);
+    if (Q_ParametrosPlugBoleto->Active())
+        for (Q_ParametrosPlugBoleto->First(); !Q_ParametrosPlugBoleto->Eof(); Q_ParametrosPlugBoleto->Next())
+            InsereClausulaIn(12, Q_ParametrosPlugBoleto->FieldByName("SEQUENCIAL_TITULO_RECEBER")->Value());
+}
+
+void TBoletosServicoEdoc::Q_Obs_BancosBeforeOpen() {
+    const bool titulo = Q_ParametrosPlugBoleto->Active() && !Q_ParametrosPlugBoleto->IsEmpty();
+    Q_Obs_Bancos->ParamByName("BANCO")->SetValue(titulo ? Q_ParametrosPlugBoleto->FieldByName("CODIGO_BANCO")->Value()
+                                                        : Variant());
+    Q_Obs_Bancos->ParamByName("SEQUENCIAL_CONTA_CORRENTE")
+        ->SetValue(titulo ? Q_ParametrosPlugBoleto->FieldByName("SEQ_CONTA_CORRENTE_DEFAULT")->Value() : Variant());
+}

@@ -102,8 +102,8 @@ public:
     std::function<std::vector<Variant>()> Romaneios;
     std::function<Variant()> NotaAtual;
 
-    void ReabreNotasPlugBoleto();
-    void RestauraParametrosPlugBoleto();
+    void reabrirNotasBoleto();
+    void restaurarParametrosBoleto();
     // "PG" for an account with a boleto-service id, else its TIPO_REMESSA; "SM" when empty.
     std::string TipoRemessaContaPadrao();
     // The title's "nosso número" in a transaction of its own. A failure is rolled back and
@@ -113,5 +113,13 @@ public:
     // before anything is sent, with the reason in the log (red).
     void GeraBoletosPlugBoleto(TRichEdit* Log, const std::function<void(const std::string&, TColor)>& Registra,
                                int Empresa);
-    void FechaQueriesPlugBoleto();
+    // The titles just sent, consulted at the service, and their stored boletos printed.
+    void consultarBoletosIncluidos(TRichEdit* Log, int Empresa);
+    void fecharConsultasBoleto();
+    // BeforeOpen of the boleto-service queries: the key lists and parameters they read.
+    void Visi();
+    void Q_NotasPlugBoletoBeforeOpen();
+    void Q_NotaSaidaPlugBoletoBeforeOpen();
+    void Q_SolicitaPlugBoletoBeforeOpen();
+    void Q_Obs_BancosBeforeOpen();
 };

@@ -91,10 +91,10 @@ std::string SqlImpressaoDuplicata(TTextoDuplicata texto) {
 }
 
 int VerificaMarchant(const Variant& romaneio) {
-    // Q_VerificaMarchant
     QueryPtr q = Consulta("SELECT COUNT(*) FROM KODRU_VEN.PEDIDO P, KODRU_FIN.REPRESENTANTE RP "
                           "WHERE P.SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO "
                           "AND RP.CODIGO_REPRESENTANTE = P.CODIGO_REPRESENTANTE AND RP.ID_TIPO_COMISSAO = 3");
+    q->SetName("Q_VerificaMarchant");
     q->ParamByName("SEQUENCIAL_ROMANEIO")->SetValue(romaneio);
     q->Open();
     return q->Fields[0]->AsInteger();
