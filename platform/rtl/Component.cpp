@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -91,8 +92,9 @@ void TComponent::Insert(TComponent* c) {
 }
 
 void TComponent::Remove(TComponent* c) {
-    auto it = std::find(components_.begin(), components_.end(), c);
-    if (it != components_.end()) components_.erase(it);
+    // Searched from the end: an owner frees last created first, so the one leaving is the last.
+    auto it = std::find(components_.rbegin(), components_.rend(), c);
+    if (it != components_.rend()) components_.erase(std::next(it).base());
     c->owner_ = nullptr;
 }
 
@@ -104,13 +106,33 @@ void TComponent::InsertComponent(TComponent* AComponent) {
     }
     if (AComponent->owner_) AComponent->owner_->RemoveComponent(AComponent);
     Insert(AComponent);
+    // Only the owner hears of an insertion: nothing else listens for one, and telling the whole
+    // tree would make building a form of n components cost n squared.
     Notification(AComponent, opInsert);
 }
 
 void TComponent::RemoveComponent(TComponent* AComponent) {
     if (!AComponent || AComponent->owner_ != this) return;
     Remove(AComponent);
-    Notification(AComponent, opRemove);
+    // While the owner is being destroyed everything it owns goes too: only the owner hears, and
+    // whoever else keeps a pointer to the component asked for a FreeNotification. That keeps
+    // freeing n components linear. A component freed on its own is announced to the owner's
+    // whole tree, as in Delphi.
+    if (IsDestroying())
+        Notification(AComponent, opRemove);
+    else
+        NotifyTree(AComponent, opRemove);
+}
+
+void TComponent::NotifyTree(TComponent* AComponent, TOperation Operation) {
+    // What this component owns hears it before the component itself, as when each
+    // Notification passed it down first.
+    for (std::size_t i = components_.size(); i > 0; --i) {
+        if (i - 1 >= components_.size()) continue;
+        TComponent* c = components_[i - 1];
+        if (c != AComponent) c->NotifyTree(AComponent, Operation);
+    }
+    Notification(AComponent, Operation);
 }
 
 void TComponent::DestroyComponents() {
@@ -144,12 +166,6 @@ void TComponent::Notification(TComponent* AComponent, TOperation Operation) {
     if (Operation == opRemove && AComponent)
         freeNotifies_.erase(std::remove(freeNotifies_.begin(), freeNotifies_.end(), AComponent),
                             freeNotifies_.end());
-    // Everything this component owns hears it too, as in Delphi.
-    for (std::size_t i = components_.size(); i > 0; --i) {
-        if (i - 1 >= components_.size()) continue;
-        TComponent* c = components_[i - 1];
-        if (c != AComponent) c->Notification(AComponent, Operation);
-    }
 }
 
 void TComponent::Destroying() {

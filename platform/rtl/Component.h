@@ -4,7 +4,9 @@
 // A component is created with its owner (Create<T>(Owner)) and freed with it: freeing an owner
 // frees everything it owns, last created first. References between components are plain
 // non-owning pointers; a component that keeps one to a component it does not own asks for a
-// FreeNotification and clears its pointer in Notification(..., opRemove).
+// FreeNotification and clears its pointer in Notification(..., opRemove). The owner hears of
+// the components it owns without asking; siblings hear of each other only when one is freed on
+// its own, not while their owner is being destroyed (so freeing n components costs n).
 //
 // Free components with Free() / FreeAndNil() (or let their owner do it), not with a bare
 // delete: Free runs BeforeDestruction (a form's OnDestroy) while the whole object still exists.
@@ -83,8 +85,9 @@ public:
     virtual bool GetPropertyText(std::string_view Property, std::string& Value) const;
 
 protected:
-    // Sent to the owner (which passes it to everything it owns) and to the free-notification
-    // partners when a component is inserted or removed.
+    // Sent to the free-notification partners when a component goes, and to its owner when it
+    // is inserted or removed; a removal outside the owner's destruction also reaches everything
+    // the owner owns. Overrides call the base and tell nobody else.
     virtual void Notification(TComponent* AComponent, TOperation Operation);
     // Marks this component and everything it owns as being destroyed.
     void Destroying();
@@ -137,6 +140,35 @@ struct TComponentFree {
     void operator()(TComponent* c) const {
         if (c) c->Free();
     }
+};
+
+// A field pointing at a component its holder does not own, assigned from anywhere: each
+// assignment asks the target to tell the holder when it goes (FreeNotification), so the holder's
+// Notification can clear the field even when both go with one owner.
+template <class T>
+class TComponentRef {
+public:
+    TComponentRef() = default;
+    explicit TComponentRef(TComponent* Holder) : holder_(Holder) {}
+    TComponentRef(const TComponentRef&) = delete;
+    TComponentRef& operator=(const TComponentRef& other) { return *this = other.p_; }
+    TComponentRef& operator=(T* p) {
+        p_ = p;
+        if (p_ && holder_) p_->FreeNotification(holder_);
+        return *this;
+    }
+    // For a holder that is not yet a component where the field is declared (a mixin's field).
+    void SetHolder(TComponent* Holder) {
+        holder_ = Holder;
+        if (p_ && holder_) p_->FreeNotification(holder_);
+    }
+    operator T*() const { return p_; }
+    T* operator->() const { return p_; }
+    T* Get() const { return p_; }
+
+private:
+    T* p_ = nullptr;
+    TComponent* holder_ = nullptr;
 };
 
 bool IsValidIdent(std::string_view ident);

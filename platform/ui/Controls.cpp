@@ -1,6 +1,7 @@
 #include "platform/ui/Controls.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "platform/ui/ActnList.h"
 #include "platform/ui/Forms.h"
@@ -187,9 +188,18 @@ void TWinControl::InsertControl(TControl* c) {
     if (auto* w = dynamic_cast<TWinControl*>(c)) tabList_.push_back(w);
 }
 
+namespace {
+// From the end: children leave last inserted first when their parent goes.
+template <class V, class T>
+void EraseLast(V& v, T* c) {
+    auto it = std::find(v.rbegin(), v.rend(), c);
+    if (it != v.rend()) v.erase(std::next(it).base());
+}
+}  // namespace
+
 void TWinControl::RemoveControl(TControl* c) {
-    controls_.erase(std::remove(controls_.begin(), controls_.end(), c), controls_.end());
-    tabList_.erase(std::remove(tabList_.begin(), tabList_.end(), c), tabList_.end());
+    EraseLast(controls_, c);
+    EraseLast(tabList_, c);
     c->parent_ = nullptr;
 }
 

@@ -1231,6 +1231,17 @@ void TcxGrid::Notification(TComponent* AComponent, TOperation Operation) {
     if (AComponent == root_) root_ = nullptr;
 }
 
+// Levels and views usually belong to the form, not the grid: the grid asks to hear when they go.
+void TcxGrid::SetActiveLevel(TcxGridLevel* Level) {
+    activeLevel_ = Level;
+    if (Level) Level->FreeNotification(this);
+}
+
+void TcxGrid::SetFocusedView(TcxCustomGridView* View) {
+    focusedView_ = View;
+    if (View) View->FreeNotification(this);
+}
+
 TcxGridLevel* TcxGrid::ActiveLevel() const {
     if (activeLevel_) return activeLevel_;
     return root_ && root_->Count() > 0 ? root_->Items(0) : nullptr;

@@ -829,11 +829,11 @@ public:
     // owner.
     TcxGridLevel* Levels() const { return root_; }
     TcxGridLevel* ActiveLevel() const;
-    void SetActiveLevel(TcxGridLevel* Level) { activeLevel_ = Level; }
+    void SetActiveLevel(TcxGridLevel* Level);
     TcxCustomGridView* ActiveView() const;
     // The view that gets the keys: the active level's unless another one was focused.
     TcxGridTableView* FocusedView() const;
-    void SetFocusedView(TcxCustomGridView* View) { focusedView_ = View; }
+    void SetFocusedView(TcxCustomGridView* View);
 
     bool WantsKey(Word Key, TShiftState Shift) const override;
     void DefaultKeyDown(Word& Key, TShiftState Shift) override;

@@ -115,6 +115,7 @@ bool PerguntaAoFechar(TQuery* MainTable, bool NO_Update) {
 using namespace vs::core;
 
 TF_DetailGrid2::TF_DetailGrid2(TComponent* AOwner) : TForm(AOwner) {
+    MainTable.SetHolder(this);
     SetCaption("F_DetailGrid2");
     SetBorderStyle(bsSingle);
     SetBorderIcons(TBorderIcons{biSystemMenu, biMinimize});

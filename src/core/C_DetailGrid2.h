@@ -58,7 +58,7 @@ struct TEstadoEditor {
     TSavedObjects SavedObjects;
     int SavedObjectsCount = 0;
     bool SaveObjectsNow = false;
-    TQuery* MainTable = nullptr;
+    TComponentRef<TQuery> MainTable;  // held by the editor form (its constructor)
     TWinControl* FirstTabField = nullptr;
     bool NO_Insert = false;
     bool NO_Update = false;

@@ -10,6 +10,7 @@
 using namespace vs::core;
 
 TF_DetailGrid5::TF_DetailGrid5(TComponent* AOwner) : TForm(AOwner) {
+    MainTable.SetHolder(this);
     SetCaption("F_DetailGrid5");
     SetBorderStyle(bsSingle);
     SetBorderIcons(TBorderIcons{biSystemMenu, biMinimize});

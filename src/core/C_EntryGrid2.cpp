@@ -129,7 +129,8 @@ void TF_EntryGrid2::Filtra(bool Oculto, const std::string* Condicao) {
     dlg->MemoWhere->SetText(ULTIMO_CRITERIO_Filtro);
     dlg->CONDICAO_EXTRA = Condicao ? *Condicao : ULTIMA_CONDICAO_EXTRA;
     dlg->ListFieldOrderSelect->Items()->SetCommaText(ULTIMO_ORDER_BY_Filtro);
-    std::string sql = dlg->Filtro(MainTableFiltro, Oculto);
+    TQuery* filtrada = MainTableFiltro;
+    std::string sql = dlg->Filtro(filtrada, Oculto);
     std::vector<TParametroFiltro> parametros = dlg->ParametersValues;
     std::string criterio = dlg->MemoWhere->Text();
     std::string ordem = dlg->ListFieldOrderSelect->Items()->CommaText();

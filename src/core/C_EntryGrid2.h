@@ -65,8 +65,8 @@ public:
     std::string ULTIMO_CRITERIO_Filtro;
     std::string ULTIMO_ORDER_BY_Filtro;
     std::string ULTIMA_CONDICAO_EXTRA;
-    TQuery* MainTableFiltro = nullptr;
-    TQuery* MainTable = nullptr;
+    TComponentRef<TQuery> MainTableFiltro{this};
+    TComponentRef<TQuery> MainTable{this};
 
     // Sets AuditoriaLiberada.
     virtual void FormCreate(TObject* Sender);

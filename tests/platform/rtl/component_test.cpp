@@ -106,3 +106,77 @@ TEST(UiComponent, NonOwningPointersAreClearedWhenTheTargetGoes) {
     formA->Free();
     formB->Free();
 }
+
+namespace {
+
+// Counts what it hears and, when it goes, whether the pointer it keeps was already let go of.
+int gHeard = 0;
+class TListener : public TComponent {
+public:
+    using TComponent::TComponent;
+    TComponentRef<TComponent> Ref{this};
+    bool* SawNullAtTeardown = nullptr;
+    void BeforeDestruction() override {
+        if (SawNullAtTeardown) *SawNullAtTeardown = Ref == nullptr;
+    }
+
+protected:
+    void Notification(TComponent* AComponent, TOperation Operation) override {
+        TComponent::Notification(AComponent, Operation);
+        ++gHeard;
+        if (Operation == opRemove && AComponent == Ref) Ref = nullptr;
+    }
+};
+
+}  // namespace
+
+TEST(UiComponent, FreeingAnOwnerTellsOnlyWhoAskedSoItStaysLinear) {
+    // n siblings that asked for nothing: neither building nor freeing the owner calls them.
+    gHeard = 0;
+    auto* owner = Create<TComponent>(nullptr);
+    for (int i = 0; i < 300; ++i) Create<TListener>(owner);
+    EXPECT_EQ(gHeard, 0);
+    owner->Free();
+    EXPECT_EQ(gHeard, 0);
+
+    // One that keeps a pointer to a sibling is told before its own teardown reads it, whichever
+    // of the two was created first (the owner frees the last created first).
+    for (bool holderFirst : {true, false}) {
+        SCOPED_TRACE(holderFirst ? "holder created first" : "target created first");
+        auto* form = Create<TComponent>(nullptr);
+        TListener* holder = holderFirst ? Create<TListener>(form) : nullptr;
+        auto* target = Create<TComponent>(form);
+        if (!holder) holder = Create<TListener>(form);
+        holder->Ref = target;
+        bool sawNull = false;
+        holder->SawNullAtTeardown = &sawNull;
+        form->Free();
+        EXPECT_EQ(sawNull, holderFirst);
+    }
+}
+
+TEST(UiComponent, AReferenceFieldFollowsWhatItWasLastGiven) {
+    auto* form = Create<TComponent>(nullptr);
+    auto* other = Create<TComponent>(nullptr);  // another owner: no broadcast reaches the holder
+    auto* holder = Create<TListener>(form);
+    auto* first = Create<TComponent>(other);
+    auto* second = Create<TComponent>(other);
+    holder->Ref = first;
+    holder->Ref = second;
+    first->Free();
+    EXPECT_EQ(holder->Ref.Get(), second);
+    second->Free();
+    EXPECT_EQ(holder->Ref.Get(), nullptr);
+
+    // A field given its holder after it was assigned (a mixin's field) registers then.
+    TComponentRef<TComponent> late;
+    auto* third = Create<TComponent>(other);
+    late = third;
+    auto* watcher = Create<TWatcher>(form);
+    late.SetHolder(watcher);
+    watcher->Target = third;
+    third->Free();
+    EXPECT_EQ(watcher->Target, nullptr);
+    form->Free();
+    other->Free();
+}
