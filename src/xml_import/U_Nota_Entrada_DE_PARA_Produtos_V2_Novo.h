@@ -4,7 +4,8 @@
 // callers send to neither of the other generations (read through the CT-e 2.00 binding).
 //
 // It behaves as the third generation in everything but what is overridden here: the NF-e 3.10
-// binding; the save's own checks and texts (each refusal a box opened by " - ", then the silent
+// binding; the load (no advance titles, the titles' supplier rule, a CT-e's NF and NF-e); its
+// own tax readers; the item grid's checks of the company codes; the save's own checks and texts (each refusal a box opened by " - ", then the silent
 // abort); the header's service value by document kind; the grouping of rows into items and the
 // item rows with their taxes decided from the situations chosen on the "Para" side; the
 // quantity in the item's unit (retornaQtd); purchase orders picked by their document number and
@@ -112,6 +113,17 @@ protected:
     void b_add_ordemClick(TObject* Sender) override;
     double ValorRateadoOrdemCompra(TDataSet* Item, double r, double Base) override;
 
+    // ---- the load (_Carrega)
+    // The order list shows for an NF-e; a CT-e's item grid is 135 high.
+    void CarregaDadosNotaFiscal() override;
+    // The document's installments only: no advance title is offered.
+    void CarregaTitulos(const IXMLNodePtr& inf, bool nfe) override;
+    // The NF (model 01 "NF", 04 "NFP") and NF-e a CT-e carries, in that order; an NF-e key is
+    // looked up among the company's e-documents (Q_BuscaNfe) for its date, series and number.
+    void CarregaDocumentosReferenciados(const IXMLNodePtr& infCte) override;
+    // A title's supplier code that no supplier holds (0 included) is refused in the titles' box.
+    void RxMTitulosfornecedorChange(TField* Sender) override;
+
     // ---- the item grid's field rules (_Grade)
     // A field rule's refusal: its box (the text itself raised in the unattended batch), then the
     // silent abort of the change.
@@ -135,7 +147,8 @@ protected:
     void LeImpostosCTe(TTextosImpostoItem& T) override;
     void ConcluiImportacao(double Chave, TObject* Sender) override;
     [[noreturn]] void FalhaImportacao(const Exception& E) override;
-    // A CT-e's charge group gives one title, for fat only (also generation 1's rule).
+    // A CT-e's charge group gives one title, for fat only, valued by its vOrig alone, at the load
+    // and at the category (also generation 1's rule).
     bool TitulosDasDuplicatasCTe() const override { return false; }
     // The CFOP look-up follows the family of the supplier's CFOP (5, 6, 7 → 1, 2, 3) for either
     // kind of document, and knows no interstate-transport exception.

@@ -144,10 +144,12 @@ public:
     [[noreturn]] void Recusa(const std::string& Mensagem, int Icone);
 
     // ------------------------------------------------------------ load (_Carrega)
-    void CarregaDadosNotaFiscal();
+    // The load and the steps in which the older generations differ (virtual for them).
+    virtual void CarregaDadosNotaFiscal();
+    virtual void CarregaTitulos(const IXMLNodePtr& inf, bool nfe);
     void LancaDuplicatas(const IXMLNodePtr& cobr, double Adiantamentos);
     void CarregaTitulosCTe(const IXMLNodePtr& infCte, double Adiantamentos);
-    void CarregaDocumentosReferenciados(const IXMLNodePtr& infCte);
+    virtual void CarregaDocumentosReferenciados(const IXMLNodePtr& infCte);
 
     // ------------------------------------------------------------ readers and look-ups (_Leitores)
     std::string LeICMSItemNFe(const std::shared_ptr<procNFe_v400::IXMLICMS>& ICMS);

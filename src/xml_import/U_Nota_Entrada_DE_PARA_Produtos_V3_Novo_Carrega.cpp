@@ -174,6 +174,23 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::CarregaDadosNotaFiscal() {
     }
 
     // 7. Titles
+    CarregaTitulos(inf, nfe);
+
+    // 8. Referenced documents of a CT-e
+    if (!nfe) CarregaDocumentosReferenciados(inf);
+
+    // 9. Finish
+    RxMemoryData->SortOnFields("ProdutoPara");
+    Confere = true;
+    double categoria = 0;
+    TryStrToFloat(VarToStr(edt_CategoriaEntrada->EditValue()), categoria);
+    lbPreenchimento->SetVisible(VarIsNull(edt_Data->EditValue()) || categoria == 0);
+    HabilitaDesabilitaColunasImpostoAuto();
+}
+
+// The titles of the load: the issuer's open advances the user takes, then the document's
+// installments less what the advances pay.
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::CarregaTitulos(const IXMLNodePtr& inf, bool nfe) {
     Reabre(RxMTitulos);
     Reabre(RxMemoryDocRelacionados);
     LimpaClausulaIn(1);
@@ -224,17 +241,6 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::CarregaDadosNotaFiscal() {
         else
             CarregaTitulosCTe(inf, totalAdiantamentos);
     }
-
-    // 8. Referenced documents of a CT-e
-    if (!nfe) CarregaDocumentosReferenciados(inf);
-
-    // 9. Finish
-    RxMemoryData->SortOnFields("ProdutoPara");
-    Confere = true;
-    double categoria = 0;
-    TryStrToFloat(VarToStr(edt_CategoriaEntrada->EditValue()), categoria);
-    lbPreenchimento->SetVisible(VarIsNull(edt_Data->EditValue()) || categoria == 0);
-    HabilitaDesabilitaColunasImpostoAuto();
 }
 
 // The installments of a document: the first dup under cobr and every following sibling element
@@ -292,9 +298,10 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::CarregaTitulosCTe(const IXMLNodeP
                       Q_VerificaTransportadora->FieldByName("GERA_TITULO_FRETE_AUTO")->AsInteger() == 1;
     if (!automatico) {
         // The CT-e's installments when it has them; else its invoice (vOrig, or the first
-        // component's value) as one title.
+        // component's value) as one title. The older generations read the fat's vOrig alone.
         IXMLNodePtr cobr = Caminho(inf, "infCTeNorm/cobr");
-        if (PrimeiroFilho(cobr, "dup")) {
+        const bool dups = TitulosDasDuplicatasCTe();
+        if (dups && PrimeiroFilho(cobr, "dup")) {
             LancaDuplicatas(cobr, Adiantamentos);
             return;
         }
@@ -302,7 +309,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::CarregaTitulosCTe(const IXMLNodeP
         std::string vComp = TextoEm(PrimeiroFilho(Caminho(inf, "vPrest"), "Comp"), "vComp");
         if (fat) {
             std::string vOrig = TextoEm(fat, "vOrig");
-            novo(ValorXMLOuZero(!vOrig.empty() ? vOrig : vComp) - Adiantamentos, emissao, 0);
+            novo(ValorXMLOuZero(!vOrig.empty() || !dups ? vOrig : vComp) - Adiantamentos, emissao, 0);
         }
         return;
     }

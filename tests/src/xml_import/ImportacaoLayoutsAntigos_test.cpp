@@ -1254,3 +1254,92 @@ TEST_F(LayoutsAntigos, TheSecondGenerationsCTeIpiRateFollowsItsSituation) {
         EXPECT_FALSE(f.cxGrid1DBBandedTableViewALIQIPI->Options.Editing);
     });
 }
+
+// Generation 2's load takes the document's installments alone (an open advance of the issuer is
+// not offered), and a title's supplier must be one: an issuer without a supplier record stops
+// the load at its first installment, while the same document without installments loads.
+TEST_F(LayoutsAntigos, TheSecondGenerationsLoadTakesTheInstallmentsAndChecksTheirSupplier) {
+    erp.Insert("KODRU_FIN.TITULO_PAGAR", {{"SEQUENCIAL_TITULO_PAGAR", 9001}, {"CODIGO_EMPRESA", 1}, {"CODIGO_FORNECEDOR", 201},
+                                          {"ORIGEM", "A"}, {"VALOR", 500.0}, {"NUMERO_TITULO", "AD-1"},
+                                          {"DATA_EMISSAO", EncodeDate(2026, 12, 1)}, {"DATA_VENCIMENTO", EncodeDate(2026, 12, 20)}});
+    const std::string nfe = Documento("nfe310-torvale-31457.xml");
+    std::string semCobranca = nfe;
+    semCobranca.erase(semCobranca.find("<cobr>"), semCobranca.find("</cobr>") + 7 - semCobranca.find("<cobr>"));
+    Direto(nfe, "NFE", "3.10", [&](TForm3& f) {
+        TDataSet* t = f.RxMTitulos;
+        ASSERT_EQ(t->RecordCount(), 2);
+        double soma = 0;
+        int sequencial = 1;
+        for (t->First(); !t->Eof(); t->Next(), ++sequencial) {
+            soma += t->FieldByName("Valor")->AsFloat();
+            EXPECT_EQ(t->FieldByName("Sequencial")->AsInteger(), sequencial);
+            EXPECT_EQ(t->FieldByName("Fornecedor")->AsInteger(), 201);
+            EXPECT_EQ(t->FieldByName("Adiantamento")->AsInteger(), 0);
+        }
+        EXPECT_NEAR(soma, 21358.80, 0.001);
+        EXPECT_TRUE(f.Memo_OrdemCompra->Visible());
+
+        erp.Exec("UPDATE KODRU_MAT.FORNECEDOR SET ID_ENTIDADE = NULL WHERE CODIGO_FORNECEDOR = 201");
+        f.codigo_fornecedor = 0;
+        f.Confere = false;
+        ui.ExpectMessage(" - Fornecedor não existe!").Caption("Títulos");
+        EXPECT_THROW(f.CarregaDadosNotaFiscal(), EAbort);
+        EXPECT_FALSE(f.Confere);
+
+        f.XMLDocument1->SetActive(false);
+        f.XMLDocument1->SetXML(semCobranca);
+        f.ExecutaWS("NFE");
+        f.CarregaDadosNotaFiscal();
+        EXPECT_TRUE(f.Confere);
+        EXPECT_EQ(f.RxMTitulos->RecordCount(), 0);
+    });
+}
+
+// A CT-e in generation 2: one title for the fat (its dup gives none), and the documents it
+// carries, its NF first and then its NF-e, each NF-e with what the company's e-documents hold
+// (nothing for a key they do not).
+TEST_F(LayoutsAntigos, TheSecondGenerationsCTeLoadsItsFatAndTheDocumentsItCarries) {
+    const char* const ausente = "35261218734205000166550010000399991000039990";
+    erp.Insert("KODRU_NFE.NOTA_FISCAL", {{"ID_NOTA_FISCAL", 8801}, {"CODIGO_EMPRESA", 1}, {"CHAVE_ACESSO", kChaveNFe}, {"SERIE", "1"},
+                                         {"NUMERO_DOCUMENTO", 31457}, {"DATA_EMISSAO", EncodeDate(2026, 12, 10)}, {"TIPO_DOCUMENTO", "0"}});
+    std::string cte = Documento("cte200-rodavia-88214.xml");
+    cte.replace(cte.find("<infDoc>"), 8,
+                "<infDoc><infNF><serie>2</serie><nDoc>123</nDoc><dEmi>2026-12-01</dEmi><vBC>0</vBC><vICMS>0</vICMS><vBCST>0</vBCST>"
+                "<vST>0</vST><vProd>350.00</vProd><vNF>350.00</vNF><nCFOP>5101</nCFOP><mod>04</mod></infNF>");
+    cte.replace(cte.find("</infDoc>"), 9, std::string("<infNFe><chave>") + ausente + "</chave></infNFe></infDoc>");
+    cte.replace(cte.find("</cobr>"), 7, "<dup><nDup>1</nDup><dVenc>2027-01-10</dVenc><vDup>1180.00</vDup></dup></cobr>");
+    Direto(cte, "CTE", "2.00", [&](TForm3& f) {
+        EXPECT_EQ(f.cxGrid1->Height(), 135);
+        EXPECT_FALSE(f.Memo_OrdemCompra->Visible());
+        TDataSet* t = f.RxMTitulos;
+        ASSERT_EQ(t->RecordCount(), 1);
+        t->First();
+        EXPECT_NEAR(t->FieldByName("Valor")->AsFloat(), 1180.00, 0.001);
+        EXPECT_EQ(t->FieldByName("NumeroDuplicata")->AsString(), "88214");
+        EXPECT_EQ(std::floor(static_cast<double>(t->FieldByName("DataVencimento")->AsDateTime())),
+                  static_cast<double>(EncodeDate(2026, 12, 10)));
+        TDataSet* d = f.RxMemoryDocRelacionados;
+        ASSERT_EQ(d->RecordCount(), 3);
+        struct Linha {
+            std::string chave, especie, mod, serie;
+            double nota;
+            double emissao;
+        } esperado[] = {
+            {"", "NFP", "04", "2", 123, static_cast<double>(EncodeDate(2026, 12, 1))},
+            {kChaveNFe, "NFe", "NFe", "1", 31457, static_cast<double>(EncodeDate(2026, 12, 10))},
+            {ausente, "NFe", "NFe", "", 0, 0},
+        };
+        d->First();
+        for (const Linha& e : esperado) {
+            SCOPED_TRACE(e.chave);
+            EXPECT_EQ(d->FieldByName("chaveacesso")->AsString(), e.chave);
+            EXPECT_EQ(d->FieldByName("especie")->AsString(), e.especie);
+            EXPECT_EQ(d->FieldByName("Mod")->AsString(), e.mod);
+            EXPECT_EQ(d->FieldByName("serie")->AsString(), e.serie);
+            EXPECT_EQ(d->FieldByName("Nota")->AsFloat(), e.nota);
+            const std::string data = d->FieldByName("DataEmissao")->AsString();
+            EXPECT_EQ(data.empty() ? 0.0 : std::floor(static_cast<double>(StrToDate(data))), e.emissao) << data;
+            d->Next();
+        }
+    });
+}

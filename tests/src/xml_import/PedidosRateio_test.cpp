@@ -978,6 +978,8 @@ TEST_F(PedidosRateio, TheSecondGenerationOpensItsRefusalsWithADash) {
     TDataSet* t = f->RxMTitulos;
     t->Open();
     t->Append();
-    EXPECT_EQ(texto([&] { t->FieldByName("Fornecedor")->SetAsFloat(999); }), " - Fornecedor não existe!");
+    // The titles' rule refuses in its own box.
+    ui.ExpectMessage(" - Fornecedor não existe!").Type(mtInformation).Caption("Títulos");
+    EXPECT_THROW(t->FieldByName("Fornecedor")->SetAsFloat(999), EAbort);
     t->Cancel();
 }
