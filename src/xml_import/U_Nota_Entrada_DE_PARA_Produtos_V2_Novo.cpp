@@ -208,6 +208,61 @@ double TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo::ValorRateadoOrdemCompra(TDataSe
     return parte(Base) - parte(num("DescontoItem")) + parte(num("DespesasAcessorias")) + parte(num("ValorFrete"));
 }
 
+void TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo::RateiaCustoOrdemCompra(double Material) {
+    if (!RxMDistribuicaoCusto->Active()) RxMDistribuicaoCusto->Open();
+    FiltraDistribuicao(FloatToStr(Material));
+    if (!RxMDistribuicaoCusto->IsEmpty() || !ExistemOrdensListadas()) return;
+    // The listed orders are bound through a key list, never written into the statement.
+    Q_RateioCusto->Close();
+    Q_RateioCusto->SQL.SetText(
+        "select i.codigo_material, s.codigo_empenho, e.descricao desc_empenho, s.codigo_objeto_custo, o.descricao desc_objeto_custo, "
+        "sum(i.valor_total) valor_total, sum(i.valor_total) / sum(sum(i.valor_total)) over() rateio "
+        "from kodru_mat.item_compra i, kodru_mat.solicitacao_compra s, kodru_ger.empenho e, kodru_ger.objeto_custo o where " +
+        CondicaoOrdensListadas("i.ano_ordem_compra||'/'|| i.numero_ordem_compra") +
+        " and s.id_item_compra(+) = i.id_item_compra and s.codigo_empenho = e.codigo_empenho(+) "
+        "and s.codigo_objeto_custo = o.codigo_objeto_custo(+) and i.codigo_material = :codigo_material "
+        "group by i.codigo_material, s.codigo_empenho, s.codigo_objeto_custo, e.descricao, o.descricao");
+    Q_RateioCusto->ParamByName("codigo_material")->SetAsFloat(Material);
+    Q_RateioCusto->Open();
+    auto num = [this](const char* c) {
+        TField* f = Q_RateioCusto->FieldByName(c);
+        return f->IsNull() ? 0.0 : f->AsFloat();
+    };
+    for (Q_RateioCusto->First(); !Q_RateioCusto->Eof(); Q_RateioCusto->Next()) {
+        TDataSet* d = RxMDistribuicaoCusto;
+        d->Append();
+        d->FieldByName("Valor")->SetAsFloat(0);
+        d->FieldByName("id_item")->SetValue(RxMemoryData->FieldByName("id_item")->Value());
+        d->FieldByName("ProdutoPara")->SetAsString(Q_RateioCusto->FieldByName("codigo_material")->AsString());
+        d->FieldByName("CodigoAlmoxarifado")->SetValue(RxMemoryData->FieldByName("CodigoAlmoxarifado")->Value());
+        d->FieldByName("CodigoContaContabil")->SetAsFloat(num("codigo_empenho"));
+        d->FieldByName("ContaContabil")->SetValue(Q_RateioCusto->FieldByName("desc_empenho")->Value());
+        if (num("codigo_objeto_custo") > 0)
+            d->FieldByName("CodigoObjetoCusto")->SetAsString(Q_RateioCusto->FieldByName("codigo_objeto_custo")->AsString());
+        d->FieldByName("ObjetoCusto")->SetValue(Q_RateioCusto->FieldByName("desc_objeto_custo")->Value());
+        TField* valor = RxMemoryData->FieldByName("ProdutoValor");
+        d->FieldByName("Valor")->SetAsFloat(ValorRateadoOrdemCompra(RxMemoryData, num("rateio"), valor->IsNull() ? 0 : valor->AsFloat()));
+        d->Post();
+    }
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo::RxMDistribuicaoCustoCodigoContaContabilChange(TField* Sender) {
+    if (Trim(Sender->AsString()).empty()) return;
+    const Variant descricao = DescricaoContaContabil(Sender->AsFloat());
+    if (VarIsNull(descricao))
+        RecusaCampo(PrefixoRecusa() + "Conta Contábil não existe!", "Distribuição de Custo", MB_ICONINFORMATION);
+    DescreveLinhaDistribuicao("ContaContabil", descricao);
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo::RxMDistribuicaoCustoCodigoObjetoCustoChange(TField* Sender) {
+    const std::string objeto = Trim(Sender->AsString());
+    if (objeto.empty()) return;
+    const Variant descricao = DescricaoObjetoCusto(objeto);
+    if (VarIsNull(descricao))
+        RecusaCampo(PrefixoRecusa() + "Objeto de Custo não existe!", "Distribuição de Custo", MB_ICONINFORMATION);
+    DescreveLinhaDistribuicao("ObjetoCusto", descricao);
+}
+
 void TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo::FalhaImportacao(const Exception& E) {
     throw Exception("Importação não realizada!\r\r" + E.Message);
 }

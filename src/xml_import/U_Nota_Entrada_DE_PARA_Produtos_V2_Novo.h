@@ -112,6 +112,14 @@ protected:
     // Purchase orders: picked by their document number; the cost in four rounded terms.
     void b_add_ordemClick(TObject* Sender) override;
     double ValorRateadoOrdemCompra(TDataSet* Item, double r, double Base) override;
+    // The cost lines of one material from the purchase requests behind the listed orders' items:
+    // one line per account and cost object with its share of the material's ordered value; an
+    // item without a request gives account 0, which the account rule refuses.
+    void RateiaCustoOrdemCompra(double Material) override;
+    // A cost line's account (0 included: no account is 0) and cost object must exist; each
+    // refusal in the box of the distribution.
+    void RxMDistribuicaoCustoCodigoContaContabilChange(TField* Sender) override;
+    void RxMDistribuicaoCustoCodigoObjetoCustoChange(TField* Sender) override;
 
     // ---- the load (_Carrega)
     // The order list shows for an NF-e; a CT-e's item grid is 135 high.

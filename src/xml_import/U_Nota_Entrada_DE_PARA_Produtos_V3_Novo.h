@@ -230,7 +230,8 @@ public:
     void GravaDocumentosReferenciados(double SequencialNotaEntrada);
     void GeraDistribuicaoFrete();
     void GeraDistribuicaoMultiCte();
-    void RateiaCustoOrdemCompra(double Material);
+    // The listed orders' cost lines of one material (generation 2 has its own statement).
+    virtual void RateiaCustoOrdemCompra(double Material);
     void RateiaCustoItensOrdemCompra();
     void AtualizaOrdensCompra();
     // Rebuilds the memo from the listed orders (after every change of them).
@@ -347,8 +348,15 @@ public:
     // "Adiciona registro" of the orders: the issuer's open orders to pick one from.
     virtual void b_add_ordemClick(TObject* Sender);
     void LigaEventosDistribuicao();
-    void RxMDistribuicaoCustoCodigoContaContabilChange(TField* Sender);
-    void RxMDistribuicaoCustoCodigoObjetoCustoChange(TField* Sender);
+    // The account and cost-object rules of a cost line (generation 2 refuses in its own box).
+    virtual void RxMDistribuicaoCustoCodigoContaContabilChange(TField* Sender);
+    virtual void RxMDistribuicaoCustoCodigoObjetoCustoChange(TField* Sender);
+    // The ledger account of a budget account code for the company (or a company it is a branch
+    // of), and a cost object's description: Null when there is none.
+    Variant DescricaoContaContabil(double Conta);
+    Variant DescricaoObjetoCusto(const std::string& Codigo);
+    // The cost line's account or cost-object description, the line put in edit.
+    void DescreveLinhaDistribuicao(const char* Campo, const Variant& Descricao);
     // The account and cost-object look-up buttons (also F3) of the distribution grid.
     void BotaoDistribuicao(const std::string& Campo);
     // The sum of the current item's expense values over its visible lines.

@@ -51,30 +51,43 @@ void TForm3::LigaEventosDistribuicao() {
     };
 }
 
+Variant TForm3::DescricaoContaContabil(double Conta) {
+    TConsulta q("SELECT DESCRICAO FROM KODRU_FIS.CONTA_CONTABIL WHERE CONTA = :CONTA AND (CODIGO_EMPRESA = :EMPRESA OR CODIGO_EMPRESA IN "
+                "(SELECT F.CODIGO_EMPRESA FROM KODRU_FIS.FILIAL F WHERE F.CODIGO_EMPRESA_FILIAL = :EMPRESA))",
+                {{"CONTA", Variant(Conta)}, {"EMPRESA", Variant(CodigoEmpresa)}});
+    return q->IsEmpty() ? Variant::Null() : q->Fields[0]->Value();
+}
+
+Variant TForm3::DescricaoObjetoCusto(const std::string& Codigo) {
+    double codigo = 0;
+    TConsulta q("SELECT DESCRICAO FROM KODRU_GER.OBJETO_CUSTO WHERE CODIGO_OBJETO_CUSTO = :C",
+                {{"C", TryStrToFloat(Codigo, codigo) ? Variant(codigo) : Variant(Codigo)}});
+    return q->IsEmpty() ? Variant::Null() : q->Fields[0]->Value();
+}
+
+void TForm3::DescreveLinhaDistribuicao(const char* Campo, const Variant& Descricao) {
+    if (!EmEdicao(RxMDistribuicaoCusto)) RxMDistribuicaoCusto->Edit();
+    RxMDistribuicaoCusto->FieldByName(Campo)->SetValue(Descricao);
+}
+
 void TForm3::RxMDistribuicaoCustoCodigoContaContabilChange(TField* Sender) {
     const std::string conta = Trim(Sender->AsString());
     if (conta.empty() || conta == "0") return;
-    TConsulta q("SELECT DESCRICAO FROM KODRU_FIS.CONTA_CONTABIL WHERE CONTA = :CONTA AND (CODIGO_EMPRESA = :EMPRESA OR CODIGO_EMPRESA IN "
-                "(SELECT F.CODIGO_EMPRESA FROM KODRU_FIS.FILIAL F WHERE F.CODIGO_EMPRESA_FILIAL = :EMPRESA))",
-                {{"CONTA", Variant(Sender->AsFloat())}, {"EMPRESA", Variant(CodigoEmpresa)}});
-    if (q->IsEmpty()) {
+    const Variant descricao = DescricaoContaContabil(Sender->AsFloat());
+    if (VarIsNull(descricao)) {
         if (vImportacaoMultiCTe) throw Exception(PrefixoRecusa() + "Conta Contábil não existe!");
         Application->MessageBox(PrefixoRecusa() + "Conta Contábil não existe!", ".:: Informação ::.", MB_ICONINFORMATION);
         Abort();
     }
-    if (!EmEdicao(RxMDistribuicaoCusto)) RxMDistribuicaoCusto->Edit();
-    RxMDistribuicaoCusto->FieldByName("ContaContabil")->SetValue(q->Fields[0]->Value());
+    DescreveLinhaDistribuicao("ContaContabil", descricao);
 }
 
 void TForm3::RxMDistribuicaoCustoCodigoObjetoCustoChange(TField* Sender) {
     const std::string objeto = Trim(Sender->AsString());
     if (objeto.empty()) return;
-    double codigo = 0;
-    TConsulta q("SELECT DESCRICAO FROM KODRU_GER.OBJETO_CUSTO WHERE CODIGO_OBJETO_CUSTO = :C",
-                {{"C", TryStrToFloat(objeto, codigo) ? Variant(codigo) : Variant(objeto)}});
-    if (q->IsEmpty()) throw Exception(PrefixoRecusa() + "Objeto de Custo não existe!");
-    if (!EmEdicao(RxMDistribuicaoCusto)) RxMDistribuicaoCusto->Edit();
-    RxMDistribuicaoCusto->FieldByName("ObjetoCusto")->SetValue(q->Fields[0]->Value());
+    const Variant descricao = DescricaoObjetoCusto(objeto);
+    if (VarIsNull(descricao)) throw Exception(PrefixoRecusa() + "Objeto de Custo não existe!");
+    DescreveLinhaDistribuicao("ObjetoCusto", descricao);
 }
 
 // The account (8) and cost-object (9) look-ups of the distribution grid.

@@ -963,17 +963,10 @@ TEST_F(PedidosRateio, TheSecondGenerationOpensItsRefusalsWithADash) {
     SegundaGeracao();
     TDataSet* r = f->RxMDistribuicaoCusto;
     r->Append();
-    ui.ExpectMessage(" - Conta Contábil não existe!").Type(mtInformation);
+    ui.ExpectMessage(" - Conta Contábil não existe!").Type(mtInformation).Caption("Distribuição de Custo");
     EXPECT_THROW(r->FieldByName("CodigoContaContabil")->SetAsFloat(4999), EAbort);
-    auto texto = [](const std::function<void()>& escreve) {
-        try {
-            escreve();
-        } catch (const Exception& e) {
-            return e.Message;
-        }
-        return std::string();
-    };
-    EXPECT_EQ(texto([&] { r->FieldByName("CodigoObjetoCusto")->SetAsString("88"); }), " - Objeto de Custo não existe!");
+    ui.ExpectMessage(" - Objeto de Custo não existe!").Type(mtInformation).Caption("Distribuição de Custo");
+    EXPECT_THROW(r->FieldByName("CodigoObjetoCusto")->SetAsString("88"), EAbort);
     r->Cancel();
     TDataSet* t = f->RxMTitulos;
     t->Open();
@@ -982,4 +975,25 @@ TEST_F(PedidosRateio, TheSecondGenerationOpensItsRefusalsWithADash) {
     ui.ExpectMessage(" - Fornecedor não existe!").Type(mtInformation).Caption("Títulos");
     EXPECT_THROW(t->FieldByName("Fornecedor")->SetAsFloat(999), EAbort);
     t->Cancel();
+}
+
+// Generation 2 takes a material's cost lines from the requests behind the listed orders' items,
+// each its share of the material's ordered value in four rounded terms; a second time adds
+// nothing; an order item without a request brings account 0, which the account rule refuses.
+TEST_F(PedidosRateio, TheSecondGenerationApportionsAMaterialByTheRequestsBehindItsOrders) {
+    SegundaGeracao();
+    TresSolicitacoes();
+    f->RxMDistribuicaoCusto->EmptyTable();
+    f->RateiaCustoOrdemCompra(22);
+    EXPECT_EQ(ValoresDistribuicao(), (std::vector<double>{499.00, 299.40, 199.60}));
+    f->RxMDistribuicaoCusto->First();
+    EXPECT_EQ(f->RxMDistribuicaoCusto->FieldByName("CodigoContaContabil")->AsInteger(), 3001);
+    EXPECT_EQ(f->RxMDistribuicaoCusto->FieldByName("ContaContabil")->AsString(), "Despesa 3001");
+    f->RateiaCustoOrdemCompra(22);
+    EXPECT_EQ(ValoresDistribuicao().size(), 3u);
+
+    ItemOrdem(13, 2024, 17, 22, 250.0, nullptr);
+    f->RxMDistribuicaoCusto->EmptyTable();
+    ui.ExpectMessage(" - Conta Contábil não existe!").Caption("Distribuição de Custo");
+    EXPECT_THROW(f->RateiaCustoOrdemCompra(22), EAbort);
 }
