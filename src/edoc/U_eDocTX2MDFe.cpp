@@ -69,7 +69,9 @@ const char* const Q_TagsMDFe =
     "v.emitente_nome_fantasia xFant_29, v.emitente_endereco xLgr_31, v.emitente_endereco_numero nro_32, "
     "v.emitente_complemento xCpl_33, v.emitente_bairro xBairro_34, LPAD(v.emitente_municipio_codigo, 7, '0') cMun_35, "
     "v.emitente_municipio_nome xMun_36, kodru.so_numero(v.emitente_cep) CEP_37, v.emitente_uf UF_38, "
-    "v.emitente_fone fone_39, v.emitente_email email_40, v.processo_emissao_versao versaoModal_42, "
+    "v.emitente_fone fone_39, v.emitente_email email_40, "
+    // the road modal's layout version, not the issuing program's (the authority refuses any other)
+    "'3.00' versaoModal_42, "
     "CASE WHEN NVL(v.total_quantidade_cte, 0) <> 0 THEN REPLACE(TO_CHAR(v.total_quantidade_cte), ',', '.') END qCTe_69, "
     "CASE WHEN NVL(v.total_quantidade_ct, 0) <> 0 THEN REPLACE(TO_CHAR(v.total_quantidade_ct), ',', '.') END qCT_70, "
     "CASE WHEN NVL(v.total_quantidade_nfe, 0) <> 0 THEN REPLACE(TO_CHAR(v.total_quantidade_nfe), ',', '.') END qNFe_71, "

@@ -1,4 +1,5 @@
 // The MDF-e text from fixture rows against a text written by hand: the declared weight as stored,
+// the road modal's layout version apart from the program's,
 // the issue time with the issuer state's offset, documents nested by unloading city, insurance
 // with its endorsements; CIOT, trailers, toll vouchers, contracting parties and payments with the
 // fields the technical notes switch on.
@@ -32,6 +33,7 @@ protected:
                     {"EMITENTE_UF_CODIGO_IBGE", 35}, {"TIPO_AMBIENTE", 2}, {"TIPO_EMITENTE", 2}, {"TIPO_TRANSPORTADOR", "ETC"},
                     {"MODELO_CODIGO_DOCUMENTO", "58"}, {"SERIE", "1"}, {"NUMERO_MDFE", 45}, {"MODALIDADE_TRANSPORTE", 1},
                     {"DATA_EMISSAO", EncodeDateTime(2026, 1, 5, 14, 30, 0, 0)}, {"FORMA_EMISSAO", 1},
+                    {"PROCESSO_EMISSAO_VERSAO", "Velmorra 1.0"},
                     {"EMITENTE_CNPJ", "12345678000199"}, {"EMITENTE_UF", "SP"}, {"EMITENTE_MUNICIPIO_CODIGO", 3550308},
                     {"EMITENTE_CEP", "01310-100"}, {"TOTAL_QUANTIDADE_CTE", 1}, {"TOTAL_QUANTIDADE_NFE", 1},
                     {"TOTAL_QUANTIDADE_NF", 0}, {"TOTAL_VALOR_MERCADORIA_TRANSP", 15000.5},
@@ -65,7 +67,9 @@ TEST_F(TX2MDFe, GoldenText) {
         "incluirenviMDFe\r\nidLote=321\r\nversao=3.00\r\n"
         "VERSAO_2=3.00\r\nID_3=MDFe" + kChave + "\r\nCUF_5=35\r\nTPAMB_6=2\r\nTPEMIT_7=2\r\nTPTRANSP_20=1\r\nMOD_8=58\r\n"
         "SERIE_9=1\r\nNMDF_10=45\r\nCMDF_11=00000045\r\nCDV_12=7\r\nMODAL_13=1\r\nDHEMI_14=2026-01-05T14:30:00-03:00\r\n"
-        "TPEMIS_15=1\r\nCNPJ_26=12345678000199\r\nCMUN_35=3550308\r\nCEP_37=01310100\r\nUF_38=SP\r\n"
+        "TPEMIS_15=1\r\nVERPROC_17=Velmorra 1.0\r\nCNPJ_26=12345678000199\r\nCMUN_35=3550308\r\nCEP_37=01310100\r\nUF_38=SP\r\n"
+        // the modal's layout version, whatever the issuing program's
+        "VERSAOMODAL_42=3.00\r\n"
         "QCTE_69=1\r\nQNFE_71=1\r\nVCARGA_73=15000.50\r\nCUNID_74=01\r\nQCARGA_75=1000.0000\r\nTPCARGA_200=05\r\n"
         "salvarenviMDFe\r\n"
         "incluirinfMunCarrega\r\nCMUNCARREGA_21=3550308\r\nXMUNCARREGA_22=SAO PAULO\r\nsalvarinfMunCarrega\r\n"
