@@ -191,12 +191,14 @@ TF_Nota_Entrada_Detalhe_Item_Novo::TF_Nota_Entrada_Detalhe_Item_Novo(TComponent*
     Edt_ValorDesoneracao = edit(p, "Edt_ValorDesoneracao", "VALOR_DESONERACAO");
     chkLiberadaValorDesoneracao =
         caixa(p, "chkLiberadaValorDesoneracao", "LIBERA_VALOR_DESONERACAO1", "Alterar o valor da desoneração");
+    rotulo(p, "lblIcmsDestacadoNfe", "ICMS Destacado Nota");
     Edt_ValorIcmsDestacadoNfe = edit(p, "Edt_ValorIcmsDestacadoNfe", "VALOR_ICMS_DESTACADO_NFE");
     DBEdit45 = edit(p, "DBEdit45", "DIFERENCIAL_ALIQUOTA");
     DBEdit37 = edit(p, "DBEdit37", "ALIQUOTA_ICMS_INTERNO");
     Edt_AliquotaEstadoOrigem = edit(p, "Edt_AliquotaEstadoOrigem", "ALIQUOTA_ESTADO_ORIGEM");
     DBEditBASEDIFERENCIAL = edit(p, "DBEditBASEDIFERENCIAL", "BASE_DIFERENCIAL_ALIQUOTA");
     CKLIBERABASEDIF = caixa(p, "CKLIBERABASEDIF", "LIBERA_BASE_DIF_ALIQUOTA", "Alterar a base do diferencial");
+    rotulo(p, "lblValorDiferencialAliquota", "Valor Dif. Alíquota");
     Edt_ValorDiferencialAliquota = edit(p, "Edt_ValorDiferencialAliquota", "VALOR_DIFERENCIAL_ALIQUOTA");
 
     p = TSICMSST;
@@ -472,38 +474,14 @@ TF_Nota_Entrada_Detalhe_Item_Novo::~TF_Nota_Entrada_Detalhe_Item_Novo() {
 
 // ---------------------------------------------------------------- row access
 
-TField* TF_Nota_Entrada_Detalhe_Item_Novo::Campo(const std::string& Nome) const {
-    return MainTable && MainTable->Active() ? MainTable->FindField(Nome) : nullptr;
-}
-double TF_Nota_Entrada_Detalhe_Item_Novo::N(const std::string& Nome) const {
-    TField* f = Campo(Nome);
-    return f ? Num(f->Value()) : 0;
-}
-std::string TF_Nota_Entrada_Detalhe_Item_Novo::T(const std::string& Nome) const {
-    TField* f = Campo(Nome);
-    return f && !f->IsNull() ? f->AsString() : "";
-}
-void TF_Nota_Entrada_Detalhe_Item_Novo::Define(const std::string& Nome, const Variant& Valor) {
-    TField* f = Campo(Nome);
-    if (!f || !Editando()) return;
-    Variant atual = f->Value();
-    if (atual.IsNullOrEmpty() && Valor.IsNullOrEmpty()) return;
-    if (!atual.IsNullOrEmpty() && !Valor.IsNullOrEmpty() && VarToStr(atual) == VarToStr(Valor)) return;
-    f->SetValue(Valor);
-}
-Variant TF_Nota_Entrada_Detalhe_Item_Novo::Cabecalho(const std::string& Nome) const {
-    TQuery* q = Contexto.Q_Nota_Entrada;
-    TField* f = q && q->Active() ? q->FindField(Nome) : nullptr;
-    return f ? f->Value() : Variant::Null();
-}
-double TF_Nota_Entrada_Detalhe_Item_Novo::NC(const std::string& Nome) const { return Num(Cabecalho(Nome)); }
-bool TF_Nota_Entrada_Detalhe_Item_Novo::Editando() const {
-    return MainTable && (MainTable->State() == dsEdit || MainTable->State() == dsInsert);
-}
-char TF_Nota_Entrada_Detalhe_Item_Novo::Situacao() const {
-    std::string s = VarToStr(Cabecalho("SITUACAO"));
-    return s.empty() ? ' ' : s[0];
-}
+TField* TF_Nota_Entrada_Detalhe_Item_Novo::Campo(const std::string& Nome) const { return Linha().Campo(Nome); }
+double TF_Nota_Entrada_Detalhe_Item_Novo::N(const std::string& Nome) const { return Linha().N(Nome); }
+std::string TF_Nota_Entrada_Detalhe_Item_Novo::T(const std::string& Nome) const { return Linha().T(Nome); }
+void TF_Nota_Entrada_Detalhe_Item_Novo::Define(const std::string& Nome, const Variant& Valor) { Linha().Define(Nome, Valor); }
+Variant TF_Nota_Entrada_Detalhe_Item_Novo::Cabecalho(const std::string& Nome) const { return Linha().Cabecalho(Nome); }
+double TF_Nota_Entrada_Detalhe_Item_Novo::NC(const std::string& Nome) const { return Linha().NC(Nome); }
+bool TF_Nota_Entrada_Detalhe_Item_Novo::Editando() const { return Linha().Editando(); }
+char TF_Nota_Entrada_Detalhe_Item_Novo::Situacao() const { return Linha().Situacao(); }
 bool TF_Nota_Entrada_Detalhe_Item_Novo::NotaAberta() const { return !SituacaoFechada(Situacao()); }
 
 void TF_Nota_Entrada_Detalhe_Item_Novo::CalculaValorFCP(TDBEdit*, TField* Valor, double Base, double Aliquota) {
@@ -1076,11 +1054,17 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::BloqueiaTributacao() {
              DBLCBFormatoICMSST, DBEdit38, SpeedButton11, DBEdit5, DBEdit49, b_base_credito, DBEdit50, b_tipo_credito,
              DBEdit51, b_sit_pis_cofins, DBEdit53, DBEdit54, DBEdit55, cbIcms, cbIpi, cbPis, cbCofins, CBICMSST, cbxDifAliquota})
         c->SetEnabled(false);
+    CorCamposTributacao(clBtnFace);
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::CorCamposTributacao(TColor Cor) {
     for (TControl* c : std::initializer_list<TControl*>{DBEdit18, DBEdit20, DBEdit4, DBEdit16, edtIcmsDiferido, DBEdit45, DBEdit37,
                                                         DbEdtAliquotaRedAproveitamentoICMSST, DbEdtAliquotaAproveitamentoICMSST,
                                                         DBEdit38, DBEdit5, DBEdit49, DBEdit50, DBEdit51, DBEdit53, DBEdit54,
-                                                        DBEdit55, Edt_AliquotaEstadoOrigem})
-        c->SetColor(clBtnFace);
+                                                        DBEdit55, Edt_BaseFCPST, Edt_AliquotaFCPST, Edt_ValorFCPST,
+                                                        Edt_BaseFCPSTRet, Edt_AliquotaFCPSTRet, Edt_ValorFCPSTRet,
+                                                        Edt_AliquotaEstadoOrigem})
+        c->SetColor(Cor);
 }
 
 void TF_Nota_Entrada_Detalhe_Item_Novo::LimpaTributacao() {

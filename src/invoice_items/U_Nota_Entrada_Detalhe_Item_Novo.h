@@ -228,6 +228,8 @@ public:
     void TotalizaRetencaoPrevidencia();
     void ConfiguraImpostoEntradaAutomatico();
     void BloqueiaTributacao();
+    // Paints the tax-code, rate and FCP-ST fields in one colour.
+    void CorCamposTributacao(TColor Cor);
     void LimpaTributacao();
     void AtualizaDeducoesCusto(int TipoIcms, int SubstituicaoIcms, int IncideCustoMedio, int TipoPisCofins, int TipoIpi);
     void ResetaLiberacao(TDBCheckBox* Caixa);
