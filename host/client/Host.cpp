@@ -3,6 +3,7 @@
 #include <dlfcn.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <random>
@@ -156,6 +157,65 @@ bool CertificatesOf(const std::string& pfx, const std::string& password, const s
     return true;
 }
 
+// The demo company's certificate set, made once per build in a private folder beside the
+// executable and copied into `folder`: its RSA key is most of a first start's cost. The cached
+// set is made anew after 30 days (its certificates hold for a year); where the executable's folder
+// cannot keep it, the set is made for this run. The PFX's password is kept beside the cached set
+// (owner only), as the company's settings keep it.
+vs::fakes::SefazCertificados DemoCertificates(const std::string& folder, const std::string& cnpj) {
+    namespace fs = std::filesystem;
+    const fs::path cache = fs::path(HostFolder()) / "certificados-demo" / cnpj;
+    const char* files[] = {"ac.pem", "sefaz.pem", "sefaz.key", "empresa.pfx", "senha"};
+    auto fresh = [&](const fs::path& dir) {
+        std::error_code ec;
+        for (const char* f : files)
+            if (!fs::is_regular_file(dir / f, ec)) return false;
+        auto age = fs::file_time_type::clock::now() - fs::last_write_time(dir / "senha", ec);
+        return !ec && age < std::chrono::hours(24 * 30);
+    };
+    try {
+        std::error_code ec;
+        if (!fresh(cache)) {
+            // made apart and put in place whole: a host starting at the same time sees a whole set or none
+            fs::create_directories(cache.parent_path());
+            fs::path made = cache.string() + ".novo-" + RandomText(8);
+            std::string password = RandomText(20);
+            vs::fakes::SefazCertificados::Gera(made.string(), cnpj, password);
+            std::FILE* f = std::fopen((made / "senha").c_str(), "wb");
+            if (!f) throw std::runtime_error("no room for the demo certificate's password");
+            std::fwrite(password.data(), 1, password.size(), f);
+            std::fclose(f);
+            if (fs::exists(cache, ec) && !fresh(cache)) fs::rename(cache, cache.string() + ".velho-" + RandomText(8), ec);
+            fs::rename(made, cache, ec);
+            if (ec) fs::remove_all(made, ec);  // another host's set is in place
+            for (const auto& e : fs::directory_iterator(cache.parent_path(), ec))
+                if (e.path().filename().string().find(".velho-") != std::string::npos) fs::remove_all(e.path(), ec);
+        }
+        std::string password;
+        {
+            std::FILE* f = std::fopen((cache / "senha").c_str(), "rb");
+            if (!f) throw std::runtime_error("the demo certificate's password is not readable");
+            char buf[64];
+            password.assign(buf, std::fread(buf, 1, sizeof buf, f));
+            std::fclose(f);
+        }
+        fs::create_directories(folder);
+        for (const char* f : {"ac.pem", "sefaz.pem", "sefaz.key", "empresa.pfx"})
+            fs::copy_file(cache / f, fs::path(folder) / f, fs::copy_options::overwrite_existing);
+        vs::fakes::SefazCertificados c;
+        c.pasta = folder;
+        c.caPem = folder + "/ac.pem";
+        c.servidorCert = folder + "/sefaz.pem";
+        c.servidorChave = folder + "/sefaz.key";
+        c.clientePfx = folder + "/empresa.pfx";
+        c.senhaPfx = password;
+        c.cnpj = cnpj;
+        return c;
+    } catch (const std::exception&) {
+        return vs::fakes::SefazCertificados::Gera(folder, cnpj, RandomText(20));
+    }
+}
+
 }  // namespace
 
 void FakeAuthority::Start(vs::erpdb::Database& db, const std::string& folder, bool tell) {
@@ -173,11 +233,10 @@ void FakeAuthority::Start(vs::erpdb::Database& db, const std::string& folder, bo
     };
     auto [pfx, senha] = Current();
     if (!CertificatesOf(pfx, senha, cnpj, certificates)) {
-        std::string password = RandomText(20);
         mode_t old = umask(077);
-        certificates = vs::fakes::SefazCertificados::Gera(folder, cnpj, password);
+        certificates = DemoCertificates(folder, cnpj);
         umask(old);
-        vs::data::Params p{{"c", Variant(certificates.clientePfx)}, {"s", Variant(password)},
+        vs::data::Params p{{"c", Variant(certificates.clientePfx)}, {"s", Variant(certificates.senhaPfx)},
                            {"x", Variant(RandomText(16))}, {"antes", pfx.empty() ? Variant::Null() : Variant(pfx)}};
         int64_t n = dono->Execute(
             "UPDATE KODRU_NFE.PARAMETROS SET CAMINHO_CERTIFICADO = :c, SENHA_CERTIFICADO = :s, "
@@ -205,8 +264,6 @@ void FakeAuthority::Report() {
     if (!fake) return;
     for (const auto& ev : fake->EventosRegistrados())
         std::printf("velmorra-host: the fake tax authority registered event %s\n", ev.c_str());
-    fake->Stop();
-    fake.reset();
 }
 
 struct ManagerService::Impl {

@@ -72,7 +72,9 @@ struct FakeAuthority {
     vs::fakes::SefazCertificados certificates;
     std::unique_ptr<vs::fakes::SefazFake> fake;
     void Start(vs::erpdb::Database& db, const std::string& folder, bool tell = true);
-    // Tells the events the fake registered, and stops it.
+    // Tells the events the fake registered. It stops with this object, after the plug-in's exit:
+    // the plug-in's kept-alive connection is closed by then, and no worker of the fake waits for
+    // its time-out.
     void Report();
 };
 

@@ -83,8 +83,27 @@ protected:
 };
 
 TEST_F(HostRoad, DemoImportsClosesPaysAndPrintsEachSuppliersDocumentAndRefusesThemTheSecondTime) {
+    // The company's certificate of a fresh folder comes from the build's set; a set without its
+    // password is no set, and is made anew.
+    const fs::path certificados = fs::path(VS_HOST_EXE).parent_path() / "certificados-demo";
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(certificados, ec)) fs::remove(e.path() / "senha", ec);
     Saida s = Host(home, "demo");
     ASSERT_EQ(s.rc, 0) << s.texto;
+    {
+        int sets = 0;
+        for (const auto& e : fs::directory_iterator(certificados, ec)) {
+            if (!fs::is_directory(e.path()) || e.path().filename().string().find('.') != std::string::npos) continue;
+            ++sets;
+            EXPECT_EQ(fs::status(e.path()).permissions() & fs::perms::all, fs::perms::owner_all);
+            for (const char* f : {"ac.pem", "sefaz.pem", "sefaz.key", "empresa.pfx", "senha"})
+                EXPECT_EQ(fs::status(e.path() / f, ec).permissions() & fs::perms::all,
+                          fs::perms::owner_read | fs::perms::owner_write)
+                    << f;
+            EXPECT_EQ(Le(e.path() / "empresa.pfx"), Le(home / "sefaz" / "empresa.pfx"));
+        }
+        EXPECT_EQ(sets, 1);
+    }
     EXPECT_TRUE(Tem(s.texto, "demo company written")) << s.texto;
     EXPECT_TRUE(Tem(s.texto, "fake tax authority started on loopback")) << s.texto;
     EXPECT_FALSE(Tem(s.texto, "modal form F_Erro")) << s.texto;
