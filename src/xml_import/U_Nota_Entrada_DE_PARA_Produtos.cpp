@@ -294,24 +294,9 @@ void TF_Nota_Entrada_DE_PARA_Produtos::rxmDataProdutoChange() {
 
 // ---------------------------------------------------------------- mapping by entry category
 
-namespace {
-// The category's mapping of a code (empty: none).
-std::string DeParaCategoria(TQuery* q, const std::string& De, double Categoria, bool* Achou = nullptr) {
-    q->Close();
-    q->ParamByName("CODIGO_DE")->SetAsString(De);
-    q->ParamByName("SEQUENCIAL_CATEGORIA_ENTRADA")->SetAsFloat(Categoria);
-    q->Open();
-    if (Achou) *Achou = !q->IsEmpty();
-    return q->IsEmpty() ? std::string() : q->Fields[0]->AsString();
-}
-}  // namespace
-
 void TF_Nota_Entrada_DE_PARA_Produtos::MapeiaItensNFe(double Categoria) {
     TDataSet* d = RxMemoryData;
-    IXMLNodePtr inf = Caminho(XMLDocument1->DocumentElement(), "NFe/infNFe");
-    std::vector<IXMLNodePtr> itens;
-    for (IXMLNodePtr det = PrimeiroFilho(inf, "det"); det; det = ProximoIrmao(det, "det")) itens.push_back(det);
-    QuantidadeItensDocumento = static_cast<int>(itens.size());
+    const std::vector<IXMLNodePtr> itens = ItensNFe();
     for (std::size_t i = 0; i < itens.size(); ++i) {
         const IXMLNodePtr& det = itens[i];
         auto P = [&](const char* c) { return TextoEm(det, std::string("prod/") + c); };
@@ -352,15 +337,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos::MapeiaItensNFe(double Categoria) {
         ValorNaColuna(Imp.ValorPIS, "ValorPIS");
         Q_PISCofinsPara->ParamByName("CODIGO_EMPRESA")->SetAsFloat(CodigoEmpresa);
         d->FieldByName("CofinsPara")->SetAsString(DeParaCategoria(Q_PISCofinsPara, Imp.CstCOFINS, Categoria));
-        ValorNaColuna(Imp.AliquotaICMS, "AliquotaIcms");
-        ValorNaColuna(Imp.AliquotaICMSST, "AliquotaIcmsST");
-        ValorNaColuna(Imp.AliquotaIPI, "AliquotaIPI");
-        ValorNaColuna(Imp.BaseICMS, "BaseCalculoIcms");
-        ValorNaColuna(Imp.BaseICMSST, "BaseCalculoIcmsST");
-        ValorNaColuna(Imp.BaseIPI, "BaseCalculoIPI");
-        ValorNaColuna(Imp.ValorICMS, "ValorIcms");
-        ValorNaColuna(Imp.ValorICMSST, "ValorIcmsST");
-        ValorNaColuna(Imp.ValorIPI, "ValorIPI");
+        ValoresImpostoNaLinha();
         ValorNaColuna(P("vFrete"), "ValorFrete");
         ValorNaColuna(P("vDesc"), "DescontoItem");
         ValorNaColuna(P("vOutro"), "DespesasAcessorias");
@@ -412,13 +389,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos::MapeiaItemCTe(double Categoria) {
             d->FieldByName("UnidadeMedida")->SetAsString(p->FieldByName("UNIDADE_MEDIDA")->AsString());
             AtribuiProduto(p->FieldByName("CODIGO_MATERIAL")->AsString());
             d->FieldByName("DescricaoProdutoPara")->SetAsString(Corta(p->FieldByName("MATERIAL_DESCRICAO_DE")->AsString(), 40));
-            d->FieldByName("IcmsPara")->SetAsString(p->FieldByName("CST_ICMS")->AsString());
-            d->FieldByName("IpiPara")->SetAsString(p->FieldByName("CST_IPI")->AsString());
-            d->FieldByName("CofinsPara")->SetAsString(p->FieldByName("CST_PIS_COFINS")->AsString());
-            d->FieldByName("AliquotaIPI")->SetValue(p->FieldByName("ALIQUOTA_IPI")->Value());
-            d->FieldByName("AliquotaPis")->SetValue(p->FieldByName("ALIQUOTA_PIS")->Value());
-            d->FieldByName("AliquotaCofins")->SetValue(p->FieldByName("ALIQUOTA_COFINS")->Value());
-            d->FieldByName("AliquotaIcms")->SetValue(p->FieldByName("ALIQUOTA_ICMS")->Value());
+            SituacoesDoParametroCte(p);
         } else {
             for (const char* c : {"UnidadeMedida", "ProdutoPara", "DescricaoProdutoPara", "AplicacaoDireta"}) d->FieldByName(c)->Clear();
         }
@@ -442,13 +413,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos::MapeiaItemCTe(double Categoria) {
             for (const char* c : {"AliquotaCofins", "BaseCalculoCofins", "ValorCofins", "AliquotaPis", "BaseCalculoPIS", "ValorPIS",
                                   "ValorFrete", "DescontoItem", "DespesasAcessorias"})
                 d->FieldByName(c)->SetAsFloat(0);
-            ValorNaColuna(Imp.AliquotaICMS, "AliquotaIcms");
-            ValorNaColuna(Imp.AliquotaICMSST, "AliquotaIcmsST");
-            ValorNaColuna(Imp.AliquotaIPI, "AliquotaIPI");
-            ValorNaColuna(Imp.BaseICMSST, "BaseCalculoIcmsST");
-            ValorNaColuna(Imp.BaseIPI, "BaseCalculoIPI");
-            ValorNaColuna(Imp.ValorICMSST, "ValorIcmsST");
-            ValorNaColuna(Imp.ValorIPI, "ValorIPI");
+            ValoresImpostoNaLinha();  // the ICMS base and amount are shared out below
             d->FieldByName("UnidadeMedida")->SetAsString("");
         }
         const bool ultima = i + 1 == linhas.size();

@@ -163,12 +163,20 @@ public:
 
     // ------------------------------------------------------------ mapping (_Mapeamento)
     void buscaDeParaCategoria();
+    // The category's mapping of a code through one of the mapping statements (empty: none).
+    static std::string DeParaCategoria(TQuery* Consulta, const std::string& De, double Categoria, bool* Achou = nullptr);
     // The rows of each kind of document (generation 1 maps its own way).
     virtual void MapeiaItensNFe(double Categoria);
     virtual void MapeiaItemCTe(double Categoria);
     void AplicaRegrasAutomaticas(bool Icms, bool Ipi, bool PisCofins);
     void ColunasSTRetidoEFCP(bool Automatico);
     void ValorNaColuna(const std::string& Texto, const char* Campo);
+    // The ICMS, ICMS ST and IPI rates, bases and amounts of Imp into the current row.
+    void ValoresImpostoNaLinha();
+    // The situations and rates a learned CT-e parameter gives the current row.
+    void SituacoesDoParametroCte(TDataSet* Parametro);
+    // The NF-e's det elements in order (their count is the items the save expects).
+    std::vector<IXMLNodePtr> ItensNFe();
     void AtribuiProduto(const std::string& Material);
     bool ExisteExcecaoUfCfop();
     void MontaRegraCfop();

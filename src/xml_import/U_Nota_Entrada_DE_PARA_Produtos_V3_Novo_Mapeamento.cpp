@@ -13,11 +13,10 @@
 
 using namespace vs::xml_import;
 
-namespace {
-
 // Opens a mapping statement for a code and the category; the first row's column, or "" (and
 // *Achou false) without a row.
-std::string Depara(TQuery* q, const std::string& De, double Categoria, bool* Achou = nullptr) {
+std::string TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::DeParaCategoria(TQuery* q, const std::string& De, double Categoria,
+                                                                      bool* Achou) {
     q->Close();
     q->ParamByName("CODIGO_DE")->SetAsString(De);
     q->ParamByName("SEQUENCIAL_CATEGORIA_ENTRADA")->SetAsFloat(Categoria);
@@ -25,8 +24,6 @@ std::string Depara(TQuery* q, const std::string& De, double Categoria, bool* Ach
     if (Achou) *Achou = !q->IsEmpty();
     return q->IsEmpty() ? std::string() : q->Fields[0]->AsString();
 }
-
-}  // namespace
 
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::buscaDeParaCategoria() {
     double categoria = 0;
@@ -123,6 +120,22 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::AplicaRegrasAutomaticas(bool Icms
 }
 
 // Writes a document text into a numeric column when it is present.
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::SituacoesDoParametroCte(TDataSet* Parametro) {
+    for (auto [campo, coluna] : {std::pair{"IcmsPara", "CST_ICMS"}, {"IpiPara", "CST_IPI"}, {"CofinsPara", "CST_PIS_COFINS"}})
+        RxMemoryData->FieldByName(campo)->SetAsString(Parametro->FieldByName(coluna)->AsString());
+    for (auto [campo, coluna] : {std::pair{"AliquotaIPI", "ALIQUOTA_IPI"}, {"AliquotaPis", "ALIQUOTA_PIS"},
+                                 {"AliquotaCofins", "ALIQUOTA_COFINS"}, {"AliquotaIcms", "ALIQUOTA_ICMS"}})
+        RxMemoryData->FieldByName(campo)->SetValue(Parametro->FieldByName(coluna)->Value());
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ValoresImpostoNaLinha() {
+    for (auto [texto, campo] : {std::pair{&Imp.AliquotaICMS, "AliquotaIcms"}, {&Imp.AliquotaICMSST, "AliquotaIcmsST"},
+                                {&Imp.AliquotaIPI, "AliquotaIPI"}, {&Imp.BaseICMS, "BaseCalculoIcms"},
+                                {&Imp.BaseICMSST, "BaseCalculoIcmsST"}, {&Imp.BaseIPI, "BaseCalculoIPI"},
+                                {&Imp.ValorICMS, "ValorIcms"}, {&Imp.ValorICMSST, "ValorIcmsST"}, {&Imp.ValorIPI, "ValorIPI"}})
+        ValorNaColuna(*texto, campo);
+}
+
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ValorNaColuna(const std::string& Texto, const char* Campo) {
     if (!Texto.empty()) RxMemoryData->FieldByName(Campo)->SetAsFloat(ValorXML(Texto));
 }
@@ -165,20 +178,14 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::MapeiaItemCTe(double categoria) {
         d->FieldByName("DescricaoProdutoPara")->SetAsString(Corta(p->FieldByName("MATERIAL_DESCRICAO_DE")->AsString(), 60));
         d->FieldByName("CfopDe")->SetAsString(cfopDe);
         bool temCfop = false, temIcms = false;
-        std::string cfopPara = Depara(Q_NatOperacao, cfopDe, categoria, &temCfop);
+        std::string cfopPara = DeParaCategoria(Q_NatOperacao, cfopDe, categoria, &temCfop);
         icms();
-        std::string icmsPara = Depara(Q_STIcmsPara, Imp.CstICMS, categoria, &temIcms);
+        std::string icmsPara = DeParaCategoria(Q_STIcmsPara, Imp.CstICMS, categoria, &temIcms);
         if (vImpostoEntradaAutomatico) {
             AplicaRegrasAutomaticas(true, true, true);
             btnVisualizaRegrasImpostos->SetVisible(true);
         } else {
-            d->FieldByName("IcmsPara")->SetAsString(p->FieldByName("CST_ICMS")->AsString());
-            d->FieldByName("IpiPara")->SetAsString(p->FieldByName("CST_IPI")->AsString());
-            d->FieldByName("CofinsPara")->SetAsString(p->FieldByName("CST_PIS_COFINS")->AsString());
-            d->FieldByName("AliquotaIPI")->SetValue(p->FieldByName("ALIQUOTA_IPI")->Value());
-            d->FieldByName("AliquotaPis")->SetValue(p->FieldByName("ALIQUOTA_PIS")->Value());
-            d->FieldByName("AliquotaCofins")->SetValue(p->FieldByName("ALIQUOTA_COFINS")->Value());
-            d->FieldByName("AliquotaIcms")->SetValue(p->FieldByName("ALIQUOTA_ICMS")->Value());
+            SituacoesDoParametroCte(p);
             d->FieldByName("CfopPara")->SetAsString(temCfop ? cfopPara : std::string());
             if (temIcms) d->FieldByName("IcmsPara")->SetAsString(icmsPara);
             // The parameter gives the rate; the base and value are the carrier's own, without
@@ -192,11 +199,11 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::MapeiaItemCTe(double categoria) {
         IdClassificacaoFiscal = 0;
         d->FieldByName("CfopDe")->SetAsString(cfopDe);
         bool temCfop = false, temIcms = false, temIpi = false;
-        std::string cfopPara = Depara(Q_NatOperacao, cfopDe, categoria, &temCfop);
+        std::string cfopPara = DeParaCategoria(Q_NatOperacao, cfopDe, categoria, &temCfop);
         icms();
-        std::string icmsPara = Depara(Q_STIcmsPara, Imp.CstICMS, categoria, &temIcms);
+        std::string icmsPara = DeParaCategoria(Q_STIcmsPara, Imp.CstICMS, categoria, &temIcms);
         d->FieldByName("IpiDe")->SetAsString(Imp.CstIPI);
-        std::string ipiPara = Depara(Q_IPIPara, CstIPITresDigitos(Imp.CstIPI), categoria, &temIpi);
+        std::string ipiPara = DeParaCategoria(Q_IPIPara, CstIPITresDigitos(Imp.CstIPI), categoria, &temIpi);
         if (vImpostoEntradaAutomatico) {
             AplicaRegrasAutomaticas(true, true, true);
             for (const char* c : {"BaseCalculoCofins", "ValorCofins", "BaseCalculoPIS", "ValorPIS"})
@@ -216,15 +223,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::MapeiaItemCTe(double categoria) {
                 d->FieldByName(c)->SetAsFloat(0);
             Imp.CstPIS.clear();
             d->FieldByName("CofinsPara")->SetAsString("");
-            ValorNaColuna(Imp.AliquotaICMS, "AliquotaIcms");
-            ValorNaColuna(Imp.AliquotaICMSST, "AliquotaIcmsST");
-            ValorNaColuna(Imp.AliquotaIPI, "AliquotaIPI");
-            ValorNaColuna(Imp.BaseICMS, "BaseCalculoIcms");
-            ValorNaColuna(Imp.BaseICMSST, "BaseCalculoIcmsST");
-            ValorNaColuna(Imp.BaseIPI, "BaseCalculoIPI");
-            ValorNaColuna(Imp.ValorICMS, "ValorIcms");
-            ValorNaColuna(Imp.ValorICMSST, "ValorIcmsST");
-            ValorNaColuna(Imp.ValorIPI, "ValorIPI");
+            ValoresImpostoNaLinha();
             btnVisualizaRegrasImpostos->SetVisible(false);
         }
     }
@@ -246,13 +245,18 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::LeImpostosCTe(TTextosImpostoItem&
     vs::xml_import::LeICMSCTe(DocXMLCTe->Get_CTe()->Get_InfCte()->Get_Imp()->Get_ICMS(), T);
 }
 
-void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::MapeiaItensNFe(double categoria) {
-    TDataSet* d = RxMemoryData;
+std::vector<IXMLNodePtr> TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ItensNFe() {
     IXMLNodePtr inf = Caminho(XMLDocument1->DocumentElement(), "NFe/infNFe");
     // Items are walked as elements, so an item list never gains an element by being read.
     std::vector<IXMLNodePtr> itens;
     for (IXMLNodePtr det = PrimeiroFilho(inf, "det"); det; det = ProximoIrmao(det, "det")) itens.push_back(det);
     QuantidadeItensDocumento = static_cast<int>(itens.size());
+    return itens;
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::MapeiaItensNFe(double categoria) {
+    TDataSet* d = RxMemoryData;
+    const std::vector<IXMLNodePtr> itens = ItensNFe();
     for (int i = 0; i < static_cast<int>(itens.size()); ++i) {
         const IXMLNodePtr& det = itens[static_cast<std::size_t>(i)];
         auto P = [&](const char* c) { return TextoEm(det, std::string("prod/") + c); };
@@ -296,12 +300,12 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::MapeiaItensNFe(double categoria) 
         }
         // 4. CFOP
         bool temCfop = false;
-        const std::string cfopPara = Depara(Q_NatOperacao, cfopDe, categoria, &temCfop);
+        const std::string cfopPara = DeParaCategoria(Q_NatOperacao, cfopDe, categoria, &temCfop);
         // 5. ICMS
         LeImpostosItemNFe(i, Imp);
         d->FieldByName("IcmsDe")->SetAsString(SemMenosUm(Imp.CstICMS));
         bool temIcms = false;
-        const std::string icmsPara = Depara(Q_STIcmsPara, Imp.CstICMS, categoria, &temIcms);
+        const std::string icmsPara = DeParaCategoria(Q_STIcmsPara, Imp.CstICMS, categoria, &temIcms);
         if (vImpostoEntradaAutomatico) {
             AplicaRegrasAutomaticas(true, false, false);
             ColunasSTRetidoEFCP(true);
@@ -312,7 +316,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::MapeiaItensNFe(double categoria) 
         // 6. IPI
         d->FieldByName("IpiDe")->SetAsString(SemMenosUm(Imp.CstIPI));
         bool temIpi = false;
-        const std::string ipiPara = Depara(Q_IPIPara, CstIPITresDigitos(Imp.CstIPI), categoria, &temIpi);
+        const std::string ipiPara = DeParaCategoria(Q_IPIPara, CstIPITresDigitos(Imp.CstIPI), categoria, &temIpi);
         if (vImpostoEntradaAutomatico) {
             AplicaRegrasAutomaticas(false, true, false);
         } else {

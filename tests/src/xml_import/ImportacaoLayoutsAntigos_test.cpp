@@ -48,6 +48,15 @@ const char* const kChaveCTe = "35261230917642000110570010000882141402751360";
 
 std::string Documento(const std::string& nome) { return xml_fixture::ReadFixture("importacao", nome); }
 
+// The word-search dialog of the look-ups, for one test.
+struct DialogoPesquisa {
+    DialogoPesquisa() { F_PesquisaGlobal5 = Create<TF_PesquisaGlobal5>(Application); }
+    ~DialogoPesquisa() {
+        F_PesquisaGlobal5->Free();
+        F_PesquisaGlobal5 = nullptr;
+    }
+};
+
 class LayoutsAntigos : public UiTest {
 protected:
     void SetUp() override {
@@ -549,13 +558,7 @@ TEST_F(LayoutsAntigos, AMultiCteRowIsImportedUnattendedAndPositionedOn) {
 // The CFOP look-up of each older generation: the second narrows it to the family of the
 // supplier's CFOP, the first always offers the entry CFOPs of the supplier's state (SP → PR: FE).
 TEST_F(LayoutsAntigos, EachOlderGenerationLooksUpTheCfopItsOwnWay) {
-    F_PesquisaGlobal5 = Create<TF_PesquisaGlobal5>(Application);
-    struct Libera {
-        ~Libera() {
-            F_PesquisaGlobal5->Free();
-            F_PesquisaGlobal5 = nullptr;
-        }
-    } libera;
+    DialogoPesquisa pesquisa;
     struct Caso {
         const char *fixture, *versao, *cfopDe;
         std::vector<std::string> oferecidos;
@@ -910,13 +913,7 @@ TEST_F(LayoutsAntigos, TheFirstGenerationsOrdersAreTheHeadersListAndLeadTheMater
     erp.Insert("KODRU_MAT.ITEM_COMPRA", {{"ANO_ORDEM_COMPRA", 2026}, {"NUMERO_ORDEM_COMPRA", 7}, {"CODIGO_MATERIAL", 1004},
                                          {"QUANTIDADE", 70}, {"CODIGO_UNIDADE_MEDIDA", "RL"}, {"VALOR_UNITARIO", 2.5},
                                          {"VALOR_TOTAL", 175}, {"APROVADO", 1}});
-    F_PesquisaGlobal5 = Create<TF_PesquisaGlobal5>(Application);
-    struct Libera {
-        ~Libera() {
-            F_PesquisaGlobal5->Free();
-            F_PesquisaGlobal5 = nullptr;
-        }
-    } libera;
+    DialogoPesquisa pesquisa;
     auto oferecidos = [&](TForm3& f) {
         std::vector<std::pair<std::string, std::string>> linhas;
         ui.ExpectModal<TF_PesquisaGlobal5>([&](TF_PesquisaGlobal5& p) {
@@ -1041,13 +1038,7 @@ TEST_F(LayoutsAntigos, TheFirstGenerationMapsEachCTeComponentByItsName) {
 // In generation 1 an unknown title supplier is refused in a box captioned "Títulos" and the title
 // keeps its supplier; F3 in the category edit opens the category look-up and applies the pick.
 TEST_F(LayoutsAntigos, TheFirstGenerationRefusesAnUnknownTitleSupplierAndLooksUpTheCategoryOnF3) {
-    F_PesquisaGlobal5 = Create<TF_PesquisaGlobal5>(Application);
-    struct Libera {
-        ~Libera() {
-            F_PesquisaGlobal5->Free();
-            F_PesquisaGlobal5 = nullptr;
-        }
-    } libera;
+    DialogoPesquisa pesquisa;
     Direto(Documento("cte104-rodavia-88214.xml"), "CTE", "1.04", [&](TForm3& f) {
         TDataSet* t = f.RxMTitulos;
         ASSERT_EQ(t->RecordCount(), 1);
