@@ -176,9 +176,6 @@ public:
     TQuery* Q_DadosCondutorMDFe = nullptr;
     void btnInserirCondutorClick(TObject* Sender);
     void inserirCondutorMDFe();
-    Variant pesquisarCondutor();
-    void gravarCondutorMDFe(int id_mdfe);
-    void verificaSelecaoObservacoesMDFe(TQuery* selecionados);
     // ------------------------------------------------------------ load tab and integrations (U_eDocCargas.cpp)
     TIntegracoesEdoc integracoes();
     void lerFlagsIntegracao(int codigo_empresa);

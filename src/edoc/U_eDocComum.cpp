@@ -148,6 +148,15 @@ int ParametroInteiro(TQuery* p, const char* campo) {
 
 }  // namespace
 
+const char* SqlObservacoes() {
+    return "SELECT 'ne' tipo, observacoes_adicionais observacao, id_nota_fiscal id FROM kodru_mat.nota_entrada "
+           "WHERE id_nota_fiscal = :ID_NOTA_FISCAL "
+           "UNION ALL SELECT 'ns' tipo, observacoes_corpo, id_nota_fiscal FROM kodru_mat.nota_saida "
+           "WHERE id_nota_fiscal = :ID_NOTA_FISCAL "
+           "UNION ALL SELECT 'ct' tipo, observacoes_gerais, id_cte FROM kodru_fis.cte WHERE id_cte = :ID_CTE "
+           "UNION ALL SELECT 'mdf' tipo, informacao_complementar, id_mdfe FROM kodru_fis.mdfe WHERE id_mdfe = :ID_MDFE";
+}
+
 void ControleContingenciaEPEC(TQuery* parametros, TTimer* timer, bool habilitar) {
     if (ParametroInteiro(parametros, "ATIVA_CONTROLE_EPEC") != 1) {
         timer->SetEnabled(false);

@@ -54,6 +54,10 @@ void MostraValePallet(Vale* vale, TQuery* selecionadas) {
 void EnsaiaNoBanco(TDatabase* db, const std::function<void()>& escritas);
 void GravaNoBanco(TDatabase* db, const std::function<void()>& escritas);
 
+// The observation rows of a note (entry "ne", exit "ns"), a CT-e ("ct") or a manifest ("mdf"), by
+// :ID_NOTA_FISCAL, :ID_CTE and :ID_MDFE, for the observation editor.
+const char* SqlObservacoes();
+
 // The EPEC follow-up of the company's NF-e parameters: with ativa_controle_epec 1 the stand-by
 // timer runs every controle_epec_intervalo minutes (when habilitar), and an interval of 0 stops
 // it, warns and aborts; otherwise the timer is stopped.

@@ -14,6 +14,7 @@
 #include "src/core/U_KODRU.h"
 #include "src/core/U_KODRU_Controles.h"
 #include "src/edoc/U_eDoc.h"
+#include "src/edoc/U_eDocComum.h"
 #include "src/edoc/U_eDocIntegracoes.h"
 #include "src/edoc/U_eDocObservacao.h"
 #include "src/edoc/U_eDocRomaneio.h"
@@ -79,13 +80,6 @@ const char* kSqlMDFeDocumentos =
     "AND ((:ID_CTE = 0 AND d.id_nota_fiscal = :ID_NOTA_FISCAL) OR (:ID_NOTA_FISCAL = 0 AND d.id_cte = :ID_CTE)) "
     "ORDER BY m.id_mdfe DESC";
 
-const char* kSqlObservacoes =
-    "SELECT 'ne' tipo, observacoes_adicionais observacao, id_nota_fiscal id FROM kodru_mat.nota_entrada "
-    "WHERE id_nota_fiscal = :ID_NOTA_FISCAL "
-    "UNION ALL SELECT 'ns' tipo, observacoes_corpo, id_nota_fiscal FROM kodru_mat.nota_saida "
-    "WHERE id_nota_fiscal = :ID_NOTA_FISCAL "
-    "UNION ALL SELECT 'ct' tipo, observacoes_gerais, id_cte FROM kodru_fis.cte WHERE id_cte = :ID_CTE "
-    "UNION ALL SELECT 'mdf' tipo, informacao_complementar, id_mdfe FROM kodru_fis.mdfe WHERE id_mdfe = :ID_MDFE";
 
 using edoc_romaneio::Marcados;
 
@@ -110,7 +104,7 @@ void TF_eDoc::criarListas() {
     Q_CTeSelecionado = query("Q_CTeSelecionado", kSqlCTeSelecionado, false);
     Q_MDFeSelecionado = query("Q_MDFeSelecionado", kSqlMDFeSelecionado, false);
     Q_MDFeDocumentos = query("Q_MDFeDocumentos", kSqlMDFeDocumentos, false);
-    Q_Observacoes = query("Q_Observacoes", kSqlObservacoes, false);
+    Q_Observacoes = query("Q_Observacoes", edoc_comum::SqlObservacoes(), false);
 
     auto fonte = [&](const char* nome, TDataSet* d) {
         TDataSource* s = new TDataSource(this);

@@ -7,9 +7,9 @@
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Forms.h"
-#include "src/core/C_PesquisaGlobal5.h"
 #include "src/core/U_KODRU.h"
 #include "src/edoc/U_eDocComum.h"
+#include "src/edoc/U_eDocMDFeComum.h"
 #include "src/edoc/U_eDoc.h"
 #include "src/edoc/U_eDocObservacao.h"
 #include "src/edoc/U_eDocTX2.h"
@@ -709,84 +709,22 @@ void TF_eDoc::btnInserirCondutorClick(TObject*) {
     inserirCondutorMDFe();
 }
 
-Variant TF_eDoc::pesquisarCondutor() {
-    if (!F_PesquisaGlobal5) F_PesquisaGlobal5 = new TF_PesquisaGlobal5(Application);
-    return F_PesquisaGlobal5->Open(
-        "SELECT f.codigo_funcionario \"Código\", e.cpf_cnpj \"CPF\", e.nome \"Nome\" "
-        "FROM kodru_rh.funcionario f, kodru_ven.entidade e WHERE e.id_entidade = f.id_entidade "
-        "AND f.codigo_funcao = (SELECT MAX(codigo_funcao_motorista) FROM kodru.config_kodru)",
-        1, 2, 3, pgWordSearch, "Código");
-}
-
 void TF_eDoc::inserirCondutorMDFe() {
-    const Variant codigo = pesquisarCondutor();
-    if (codigo.IsNullOrEmpty()) return;
-    Q_DadosCondutorMDFe->Close();
-    Q_DadosCondutorMDFe->ParamByName("CODIGO")->SetValue(codigo);
-    Q_DadosCondutorMDFe->Open();
-    exibirLog("Configurando a Inserção do Condutor...", clBlack);
-    if (Q_DadosCondutorMDFe->IsEmpty()) {
-        exibirLog("Condutor " + VarToStr(codigo) + "não localizado...", clRed);
-        return;
-    }
-    Q_MDFeSelecionado->Close();
-    Q_MDFeSelecionado->Open();
-    for (Q_MDFeSelecionado->First(); !Q_MDFeSelecionado->Eof(); Q_MDFeSelecionado->Next()) {
-        const int id = Q_MDFeSelecionado->FieldByName("ID_MDFE")->AsInteger();
-        if (Txt(Q_MDFeSelecionado, "SITUACAO_MDFE") != "A") {
-            Aviso("Atenção! Somente é permitido inserir um novo condutor para uma MDFe na situação \"Autorizada\"!");
-            limparLog();
-            return;
-        }
-        exibirLog("Configurando a Inserção do Condutor...", clBlack);
-        Transacao t;
-        Q_EncerramentoMDFe->Close();
-        Q_EncerramentoMDFe->ParamByName("ID_MDFE")->SetAsInteger(id);
-        Q_EncerramentoMDFe->Open();
-        exibirLog("Carregando dados Condutor...", clBlack);
-        exibirLog("Recebendo Retorno...", clBlack);
-        const std::string resposta = Manager().Post(
-            "/ManagerAPIWeb/mdfe/inccond",
-            {{"ChaveNota", Txt(Q_EncerramentoMDFe, "CHAVE_ACESSO")}, {"DHEvento", Txt(Q_EncerramentoMDFe, "DATA_HORA_EVENTO")},
-             {"NumProtocolo", Txt(Q_EncerramentoMDFe, "NUMERO_PROTOCOLO")}, {"SequenciaEvento", "1"}, {"Documento", "ICO"},
-             {"NomeCondutor", Txt(Q_DadosCondutorMDFe, "NOME")}, {"CPFCondutor", Txt(Q_DadosCondutorMDFe, "CPF_CNPJ")}});
-        Manager().validaException(resposta);
-        gravarCondutorMDFe(id);
-        t.Confirma();
-    }
-}
-
-// Inside the caller's transaction: the row stays only when the service took the driver.
-void TF_eDoc::gravarCondutorMDFe(int id) {
-    QueryPtr q = Consulta(
-        "INSERT INTO kodru_fis.mdfe_motorista (id_mdfe_motorista, id_mdfe, id_entidade, nome, cpf) "
-        "VALUES (kodru_fis.sq_mdfe_motorista.NEXTVAL, :id_mdfe, :id_entidade, :nome, :cpf)");
-    q->ParamByName("id_mdfe")->SetAsInteger(id);
-    q->ParamByName("id_entidade")->SetValue(Q_DadosCondutorMDFe->FieldByName("ID_ENTIDADE")->Value());
-    q->ParamByName("nome")->SetValue(Q_DadosCondutorMDFe->FieldByName("NOME")->Value());
-    q->ParamByName("cpf")->SetValue(Q_DadosCondutorMDFe->FieldByName("CPF_CNPJ")->Value());
-    q->ExecSQL();
+    edoc_mdfe::TContextoCondutorMDFe c;
+    c.dadosCondutor = Q_DadosCondutorMDFe;
+    c.selecionados = Q_MDFeSelecionado;
+    c.encerramento = Q_EncerramentoMDFe;
+    c.manager = &Manager();
+    c.log = [this](const std::string& t, TColor cor) { exibirLog(t, cor); };
+    c.limparLog = [this] { limparLog(); };
+    edoc_mdfe::InserirCondutorMDFe(c, edoc_mdfe::PesquisarCondutor());
 }
 
 // ---------------------------------------------------------------- observations
 
-void TF_eDoc::verificaSelecaoObservacoesMDFe(TQuery* sel) {
-    if (sel->IsEmpty()) {
-        Aviso("Selecione um mdfe para prosseguir!");
-        Abort();
-    }
-    for (sel->First(); !sel->Eof(); sel->Next())
-        if (Txt(sel, "SITUACAO_MDFE") != "D") {
-            sel->First();
-            Aviso("Somente é permitido alterar observações de MDFe em digitaçao!");
-            Abort();
-        }
-    sel->First();
-}
-
 void TF_eDoc::btnObservacaoMDFeClick(TObject*) {
     TQuery* sel = selecionarMDFe();
-    verificaSelecaoObservacoesMDFe(sel);
+    edoc_mdfe::VerificaSelecaoObservacaoMDFe(sel);
     Q_Observacoes->Close();
     Q_Observacoes->ParamByName("ID_NOTA_FISCAL")->SetValue(Variant());
     Q_Observacoes->ParamByName("ID_CTE")->SetValue(Variant());

@@ -1,4 +1,5 @@
 #include "src/edoc/U_eDoc_Nativo.h"
+#include "src/edoc/U_eDocComum.h"
 
 #include <spawn.h>
 #include <sys/wait.h>
@@ -247,6 +248,9 @@ TF_eDoc_Nativo::TF_eDoc_Nativo(TComponent* AOwner) : TF_Single_Form5(AOwner) {
     btnGerarBoleto->SetHint("Gerar Boletos Pendentes");
     btnInserirCondutor = Cria<TButton>(this, TabSheetMDFe, "btnInserirCondutor", "Inserir Condutor");
     btnInserirCondutor->SetVisible(false);
+    btnInserirCondutor->OnClick = [this](TObject* s) { btnInserirCondutorClick(s); };
+    btnObservacaoMDFe = Cria<TButton>(this, TabSheetMDFe, "btnObservacaoMDFe", "Observações");
+    btnObservacaoMDFe->OnClick = [this](TObject* s) { btnObservacaoMDFeClick(s); };
 
     GroupBoxProgresso = Cria<TGroupBox>(this, Panel1, "GroupBoxProgresso", "Progresso");
     RichProgresso = Cria<TRichEdit>(this, GroupBoxProgresso, "RichProgresso");
@@ -330,6 +334,10 @@ TF_eDoc_Nativo::TF_eDoc_Nativo(TComponent* AOwner) : TF_Single_Form5(AOwner) {
     Q_EncerramentoMDFe = query("Q_EncerramentoMDFe", kSqlEncerramentoMDFe);
     Q_email = query("Q_email", kSqlEmail);
     Q_MDFeEmail = query("Q_MDFeEmail", kSqlMDFeEmail);
+    Q_Observacoes = query("Q_Observacoes", edoc_comum::SqlObservacoes());
+    Q_DadosCondutorMDFe = query("Q_DadosCondutorMDFe",
+                                "SELECT e.id_entidade, e.cpf_cnpj, e.nome FROM kodru_rh.funcionario f, kodru_ven.entidade e "
+                                "WHERE f.codigo_funcionario = :CODIGO AND e.id_entidade = f.id_entidade");
     CartaFrete = new TCartaFreteEdoc(this);
     VoucherDevolucao = new TVoucherDevolucao(this);
     CanhotosPendentes = new TCanhotosPendentes(this);
@@ -346,6 +354,7 @@ TF_eDoc_Nativo::TF_eDoc_Nativo(TComponent* AOwner) : TF_Single_Form5(AOwner) {
     DS_NFe = fonte("DS_NFe", Q_NFe);
     DS_Cte = fonte("DS_Cte", Q_Cte);
     DS_MDFe = fonte("DS_MDFe", Q_MDFe);
+    DS_Observacoes = fonte("DS_Observacoes", Q_Observacoes);
     auto texto = [&](const char* n, const char* campo) {
         TDBText* t = Cria<TDBText>(this, TabSheetNFe, n);
         t->SetDataSource(DS_NFe);

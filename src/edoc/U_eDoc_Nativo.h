@@ -267,6 +267,15 @@ public:
     void setarSituacaoMDFeEncerrado(const TRetornoManager& r);
     void setarSituacaoMDFeCancelado(const TRetornoManager& r);
     void gerenciaReenvioEmailsMDFe(TQuery* selecionados, bool pEnviandoAposAutorizacao);
+    // The manifest observations in the shared editor (typing manifests only), and the driver
+    // inclusion, posted to the manager service set up by setarParametrosEDocNFCe (its button
+    // stays hidden on the MDF-e tab).
+    TQuery *Q_Observacoes = nullptr, *Q_DadosCondutorMDFe = nullptr;
+    TDataSource* DS_Observacoes = nullptr;
+    TButton* btnObservacaoMDFe = nullptr;
+    void btnObservacaoMDFeClick(TObject* Sender);
+    void btnInserirCondutorClick(TObject* Sender);
+    void inserirCondutorMDFe();
 
     // ------------------------------------------------------------ printing, e-mail, export
     void imprimeFacade();

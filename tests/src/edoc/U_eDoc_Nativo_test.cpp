@@ -19,8 +19,12 @@
 #include "platform/ui/User.h"
 #include "platform/ui/testing/GTestUI.h"
 #include "src/edoc/U_eDocCanhotosPendentes.h"
+#include "src/edoc/U_eDocMDFeComum.h"
 #include "src/edoc/U_eDocNFeCancelamento.h"
+#include "src/edoc/U_eDocObservacao.h"
 #include "src/edoc/U_eDocValePallet.h"
+#include "src/core/C_PesquisaGlobal5.h"
+#include "tests/support/fakes/ManagerServiceFake.h"
 #include "tests/support/ErpDb.h"
 
 namespace {
@@ -206,6 +210,75 @@ TEST_F(Nativo, TheEpecAlertCountsTheCompanysNotesWaitingInEpecWhileTheFormIsNorm
     EXPECT_FALSE(sem->TimerStandBy->Enabled());
     EXPECT_FALSE(sem->pnlAlerta->Visible());
     sem->Free();
+}
+
+TEST_F(Nativo, AManifestsObservationsAndDriversFollowItsSituation) {
+    vs::fakes::ManagerServiceFake manager;
+    manager.Start();
+    if (erp.Value("SELECT COUNT(*) FROM KODRU.CONFIG_KODRU").AsInteger() == 0)
+        erp.Exec("INSERT INTO KODRU.CONFIG_KODRU (ATIVA_LOG_AUDITORIA) VALUES (0)");
+    erp.Exec("UPDATE KODRU.CONFIG_KODRU SET CODIGO_FUNCAO_MOTORISTA = 3");
+    erp.Insert("KODRU_VEN.ENTIDADE", {{"ID_ENTIDADE", 70}, {"NOME", "JOAO MOTORISTA"}, {"CPF_CNPJ", "11122233344"}});
+    erp.Insert("KODRU_RH.FUNCIONARIO", {{"CODIGO_FUNCIONARIO", 7}, {"ID_ENTIDADE", 70}, {"CODIGO_FUNCAO", 3}});
+    const std::string chave = "35260112345678000199580010000000451000000451";
+    erp.Insert("KODRU_FIS.MDFE", {{"ID_MDFE", 45}, {"CODIGO_EMPRESA", 1}, {"CHAVE_ACESSO", chave}, {"NUMERO_MDFE", 45},
+                                  {"SITUACAO_MDFE", "A"}, {"NUMERO_PROTOCOLO", "941260000000045"},
+                                  {"INFORMACAO_COMPLEMENTAR", "Carga refrigerada"}, {"SITUACAO_FECHAMENTO", "F"}});
+    InsereClausulaIn(16, Variant(45));  // the MDF-e tab's list, every row ticked
+    TF_eDoc_Nativo* t = Tela();
+    t->ClienteNFCe().Configura("127.0.0.1", std::to_string(manager.Port()), "FRIGO", "edoc", "x", "|", "12345678000199");
+    InsereClausulaIn(1, Variant(45));
+    auto selecao = [&] {
+        t->Q_MDFeSelecionado->Close();
+        t->Q_MDFeSelecionado->Open();
+        return t->Q_MDFeSelecionado;
+    };
+
+    F_PesquisaGlobal5 = Create<TF_PesquisaGlobal5>(Application);
+    ui.ExpectModal<TF_eDoc_Nativo>([&](TF_eDoc_Nativo&) {
+        // observations only for manifests in typing, in the shared editor with the manifest's row
+        EXPECT_THROW(
+            {
+                ui.ExpectMessage("Somente é permitido alterar observações de MDFe em digitaçao!").Type(mtWarning);
+                edoc_mdfe::VerificaSelecaoObservacaoMDFe(selecao());
+            },
+            EAbort);
+        erp.Exec("UPDATE KODRU_FIS.MDFE SET SITUACAO_MDFE = 'D'");
+        ui.ExpectModal<TF_eDocObservacao>([](TF_eDocObservacao& d) { user::Click(d.B_Sair); });
+        t->Q_MDFe->Close();
+        t->Q_MDFe->Open();
+        t->btnObservacaoMDFeClick(t->btnObservacaoMDFe);
+        EXPECT_EQ(t->Q_Observacoes->FieldByName("TIPO")->AsString(), "mdf");
+        EXPECT_EQ(t->Q_Observacoes->FieldByName("OBSERVACAO")->AsString(), "Carga refrigerada");
+
+        // a driver goes to an authorised manifest through the manager service, and stays when it took him
+        erp.Exec("UPDATE KODRU_FIS.MDFE SET SITUACAO_MDFE = 'A'");
+        auto escolhe = [&] { ui.ExpectModal<TF_PesquisaGlobal5>([&](TF_PesquisaGlobal5& p) { user::Click(p.B_OK); }); };
+        manager.Responde("/ManagerAPIWeb/mdfe/inccond", {"EXCEPTION|EspdManMDFeException|Condutor ja informado"});
+        escolhe();
+        EXPECT_THROW(t->inserirCondutorMDFe(), std::exception);
+        EXPECT_EQ(erp.Value("SELECT COUNT(*) FROM KODRU_FIS.MDFE_MOTORISTA").AsInteger(), 0);
+        manager.Responde("/ManagerAPIWeb/mdfe/inccond", {"135|Evento registrado e vinculado a MDF-e"});
+        escolhe();
+        t->inserirCondutorMDFe();
+        auto p = manager.Pedidos("/ManagerAPIWeb/mdfe/inccond");
+        ASSERT_EQ(p.size(), 2u);
+        EXPECT_EQ(p[1].Campo("ChaveNota"), chave);
+        EXPECT_EQ(p[1].Campo("NumProtocolo"), "941260000000045");
+        EXPECT_EQ(p[1].Campo("SequenciaEvento"), "1");
+        EXPECT_EQ(p[1].Campo("Documento"), "ICO");
+        EXPECT_EQ(p[1].Campo("NomeCondutor"), "JOAO MOTORISTA");
+        EXPECT_EQ(p[1].Campo("CPFCondutor"), "11122233344");
+        EXPECT_EQ(erp.Value("SELECT ID_MDFE || ' ' || ID_ENTIDADE || ' ' || NOME || ' ' || CPF FROM KODRU_FIS.MDFE_MOTORISTA")
+                      .AsString(),
+                  "45 70 JOAO MOTORISTA 11122233344");
+        user::Click(t->B_Sair);
+    });
+    t->ShowModal();
+    F_PesquisaGlobal5->Free();
+    F_PesquisaGlobal5 = nullptr;
+    t->Free();
+    manager.Stop();
 }
 
 TEST_F(Nativo, CTeEmissionCodesAndModeChanges) {
