@@ -60,6 +60,7 @@ void RegisterStandardPackages(PackageRegistry& r) {
     Register_KODRU_MAT_F_EMPENHO_SOLICITACAO(r);
     Register_KODRU_MAT_PKG_TRIBUTACAO_ENTRADA(r);
     Register_KODRU_FRO_DESCRICAO_EQUIPAMENTO(r);
+    Register_KODRU_EXTENSO_INGLES(r);
     Register_KODRU_PDV_DATAVIGENCIANOTATECNICA(r);
     Register_KODRU_PDV_FORMAT_VALOR_NFCE(r);
     Register_KODRU_PDV_FORMAT_DATE_NFCE(r);

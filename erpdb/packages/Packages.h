@@ -69,6 +69,7 @@ void Register_KODRU_FIN_COMPLEMENTO_TITULO(PackageRegistry& r);
 void Register_KODRU_MAT_F_EMPENHO_SOLICITACAO(PackageRegistry& r);
 void Register_KODRU_MAT_PKG_TRIBUTACAO_ENTRADA(PackageRegistry& r);
 void Register_KODRU_FRO_DESCRICAO_EQUIPAMENTO(PackageRegistry& r);
+void Register_KODRU_EXTENSO_INGLES(PackageRegistry& r);
 void Register_KODRU_PDV_DATAVIGENCIANOTATECNICA(PackageRegistry& r);
 void Register_KODRU_PDV_FORMAT_VALOR_NFCE(PackageRegistry& r);
 void Register_KODRU_PDV_FORMAT_DATE_NFCE(PackageRegistry& r);

@@ -277,6 +277,9 @@ TF_eDoc::TF_eDoc(TComponent* AOwner) : TF_Single_Form5(AOwner) {
     DBTextSituacao = texto("DBTextSituacao", "SITUACAO_NOTA");
     DBTextModo = texto("DBTextModo", "MODO");
     DBTextProtocolo = texto("DBTextProtocolo", "PROTOCOLO");
+    // the authorisation protocol's panel, which the printed-invoice cancellation hides
+    PnlProtocolo = Cria<TPanel>(this, TabSheetNFe, "PnlProtocolo");
+    DBTextProtocolo->SetParent(PnlProtocolo);
     DBTextProtocoloCancelamento = Cria<TDBText>(this, GroupCancelamento, "DBTextProtocoloCancelamento");
     DBTextProtocoloCancelamento->SetDataSource(DS_NFe);
     DBTextProtocoloCancelamento->SetDataField("PROTOCOLO_CANCELAMENTO");
@@ -1020,7 +1023,16 @@ void TF_eDoc::cancelarImpressao(int pImprime) {
     if (!cancelamentoConfirmado(sel, "Deseja realmente Cancelar esta(s) Nota(s)?")) return;
     cancImprimeFormulario_ = pImprime;
     executarCancelamento(sel, &TF_eDoc::habilitaControlesImpressao);
+    if (cancelamentoNota_ && PageControl1->ActivePage() == TabSheetNFe) {
+        GroupCancelamento->SetVisible(true);
+        GroupCancelamento->SetHeight(50);
+        PnlProtocolo->SetVisible(false);
+    }
 }
+
+void TF_eDoc::BtnCancelaIntegralClick(TObject*) { cancelarImpressao(0); }
+
+void TF_eDoc::BtnCancelaFormularioClick(TObject*) { cancelarImpressao(1); }
 
 void TF_eDoc::cancelarNotaImpressa(int id) {
     QueryPtr c = Consulta(

@@ -68,6 +68,7 @@ public:
     TTabSheet *TabSheetNFe, *TabSheetCTe, *TabSheetNFSe, *TabSheetRomaneio, *TabSheetOrdemCompra, *TabSheetViagem,
         *TabSheetMDFe, *TabSheetDFe;
     TPanel *Panel1, *Panel4, *Pnl_Impressao, *pnlVerificaCertificado, *pnlAlerta, *pnlStatusComunicacaoManager;
+    TPanel* PnlProtocolo = nullptr;
     TLabel *Label15, *Label17, *LblDanfeDacte, *lblAmbiente, *lblSefaz, *lblScan, *lblInfoCertificado,
         *lblInfoDataCertificado, *lblTextoDocumentosPendentes;
     TButton *btnEnvia, *btnResolve, *btnCancela, *btnEncerra, *btnImprime, *btnPreview, *btnComprovante, *btnReenvia,
@@ -248,6 +249,8 @@ public:
     void gerenciaCancelamento(TQuery* selecionadas);
     // Printed invoices ("Integral" 0, "Formulário" 1) are cancelled in the database only.
     void cancelarImpressao(int pImprime);
+    void BtnCancelaIntegralClick(TObject* Sender);    // pImprime 0
+    void BtnCancelaFormularioClick(TObject* Sender);  // pImprime 1
     bool cancelamentoConfirmado(TQuery* selecionadas, const std::string& pergunta);
     bool executarCancelamento(TQuery* selecionadas, void (TF_eDoc::*habilita)(bool, bool));
     void cancelarNotaImpressa(int id_nota_fiscal);

@@ -31,6 +31,9 @@ public:
     void imprimirNotasFormulario(TDataSet* Selecionadas);
     void marcarNotaImpressa(const Variant& id_nota_fiscal);
 
+    // Q_ItemNota follows the invoice under Q_NotaFiscal's cursor.
+    void Q_NotaFiscalAfterScroll();
+
 private:
     void CriaNovoReport();
     void criarPipelinesNota(const Variant& id_nota_fiscal);

@@ -27,8 +27,8 @@ void TF_eDoc::criarPainelImpressao() {
     ImpressaoFormulario = new TImpressaoFormularioEdoc(this);
     btnImprimeNota->OnClick = [this](TObject* s) { btnImprimeNotaClick(s); };
     btnDocumentosPy->OnClick = [this](TObject* s) { btnDocumentosClick(s); };
-    BtnCancelaIntegral->OnClick = [this](TObject*) { cancelarImpressao(0); };
-    BtnCancelaFormulario->OnClick = [this](TObject*) { cancelarImpressao(1); };
+    BtnCancelaIntegral->OnClick = [this](TObject* s) { BtnCancelaIntegralClick(s); };
+    BtnCancelaFormulario->OnClick = [this](TObject* s) { BtnCancelaFormularioClick(s); };
 }
 
 void TF_eDoc::habilitaControlesImpressao(bool habilitar, bool habilitarCasoException) {

@@ -180,4 +180,48 @@ TEST_F(ImpressaoFormulario, SelectionChecks) {
     EXPECT_TRUE(f.verificarNotasParaImpressao(&sel));
 }
 
+// What the layouts print of an exit: the sale's condition and term, the VAT of both rates, the
+// total in Spanish and English words in the order's currency, the shipment footer; items sold
+// by the kilo weigh their quantity and count their volumes.
+TEST_F(ImpressaoFormulario, TheInvoiceDataCarriesConditionVatWordsAndShipment) {
+    erp.Insert("KODRU_FIN.INDICE", {{"CODIGO_INDICE", 3}, {"DESCRICAO", "GUARANIES"}});
+    erp.Insert("KODRU_VEN.CONDICAO_PAGAMENTO", {{"CODIGO_CONDICAO_PAGAMENTO", 20}, {"TIPO", 1}});
+    for (int dias : {30, 60})
+        erp.Insert("KODRU_VEN.PARCELA_CONDICAO", {{"CODIGO_CONDICAO_PAGAMENTO", 20}, {"NUMERO_PARCELA", dias / 30},
+                                                  {"QUANTIDADE_DIAS", dias}});
+    erp.Insert("KODRU_VEN.PEDIDO", {{"SEQUENCIAL_PEDIDO", 70}, {"CODIGO_CONDICAO_PAGAMENTO", 20}, {"CODIGO_INDICE", 3}});
+    erp.Exec("UPDATE KODRU_MAT.NOTA_SAIDA SET SEQUENCIAL_PEDIDO = 70, SEQUENCIAL_ROMANEIO = 40");
+    erp.Exec("UPDATE KODRU_NFE.VW_ITEM_NFE2 SET UNIDADE_COMERCIAL = 'KG', QTD_SEMFORMATAR = 250, VALOR_UNITSEMFORMATAR = 4.4");
+    erp.Insert("KODRU_NFE.ITEM_NOTA", {{"ID_ITEM_NOTA", 10}, {"ID_NOTA_FISCAL", 10}, {"QUANTIDADE_VOLUMES", 12}});
+    erp.Insert("KODRU_NFE.VW_ITEM_NFE2", {{"ID_ITEM_NOTA", 11}, {"ID_NOTA_FISCAL", 10}, {"NUMERO_ITEM", 2},
+                                          {"UNIDADE_COMERCIAL", "UN"}, {"QTD_SEMFORMATAR", 3}, {"TOTAL_ITEM", "21.00"},
+                                          {"ALIQUOTA_ICMS_V310", 5.0}, {"VALOR_ICMS", 1.0}});
+    std::unique_ptr<TImpressaoFormularioEdoc, TComponentFree> f(new TImpressaoFormularioEdoc(nullptr));
+    TQuery* n = f->Q_NotaFiscal;
+    n->ParamByName("id_nota_fiscal")->SetAsInteger(10);
+    n->Open();
+    EXPECT_EQ(n->FieldByName("CONDICAO_VENDA")->AsString(), "CREDITO");
+    EXPECT_EQ(n->FieldByName("PRAZO")->AsInteger(), 60);
+    EXPECT_EQ(n->FieldByName("VALOR_IVA")->AsString(), FormatFloat("0.00", 101.0));
+    EXPECT_EQ(n->FieldByName("EXTENSO")->AsString(), "mil cien GUARANIES");
+    EXPECT_EQ(n->FieldByName("EXTENSO_INGLES")->AsString(), "one thousand one hundred GUARANIES");
+    EXPECT_EQ(n->FieldByName("RODAPE")->AsString(), "EMBARQUE No.: 40 Pedido: 70 NF: 123");
+    erp.Exec("UPDATE KODRU_VEN.CONDICAO_PAGAMENTO SET TIPO = 0");
+    n->Close();
+    n->Open();
+    EXPECT_EQ(n->FieldByName("CONDICAO_VENDA")->AsString(), "CONTADO");
+    // the items follow the invoice
+    TQuery* i = f->Q_ItemNota;
+    ASSERT_TRUE(i->Active());
+    EXPECT_EQ(i->FieldByName("PESO")->AsFloat(), 250.0);
+    EXPECT_EQ(i->FieldByName("QUANTIDADE")->AsFloat(), 12.0);
+    EXPECT_EQ(i->FieldByName("TOTAL")->AsString(), FormatFloat("0.00000", 1100.0));
+    EXPECT_EQ(i->FieldByName("TOTAL_BASE_10")->AsFloat(), 1100.0);
+    EXPECT_EQ(i->FieldByName("TOTAL_BASE_5")->AsFloat(), 21.0);
+    EXPECT_EQ(i->FieldByName("TOTAL_QUANTIDADE")->AsFloat(), 15.0);
+    i->Next();
+    EXPECT_EQ(i->FieldByName("QUANTIDADE")->AsFloat(), 3.0);
+    EXPECT_TRUE(i->FieldByName("PESO")->IsNull());
+}
+
 }  // namespace
