@@ -1433,6 +1433,11 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::AplicaAbertura() {
         LiberaEdicaoControles(GroupBox1, false);
         LiberaEdicaoControles(GroupBox2, false);
     }
+    if (a.menuLocalizacao) {
+        Patrimonio->MenuItem1->SetEnabled(*a.menuLocalizacao);
+        Patrimonio->MenuItem2->SetEnabled(*a.menuLocalizacao);
+    }
+    if (a.formatoST) LiberaEdicaoControles(DBLCBFormatoICMSST, *a.formatoST);
     if (a.fcpST)
         for (TControl* c : std::initializer_list<TControl*>{Edt_BaseFCPST, Edt_AliquotaFCPST, Edt_ValorFCPST, Edt_BaseFCPSTRet,
                                                             Edt_AliquotaFCPSTRet, Edt_ValorFCPSTRet})

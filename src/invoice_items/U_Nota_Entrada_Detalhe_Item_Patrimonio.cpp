@@ -270,8 +270,10 @@ TPatrimonioItem::TPatrimonioItem(TF_Nota_Entrada_Detalhe_Item_Novo& E) : TAbaIte
         if (Key == VK_F3 && naColunaObjeto()) PesquisaObjetoCustoLinha();
     };
     PopupMenu4 = NovoComponente<TPopupMenu>(&E, nullptr, "PopupMenu4");
-    NovoItemMenu(&E, PopupMenu4, "Adiciona3", "Adiciona", "Insert")->OnClick = [this](TObject*) { b_AdicionaHistorico->Click(); };
-    NovoItemMenu(&E, PopupMenu4, "Exclui3", "Exclui", "Ctrl+Delete")->OnClick = [this](TObject*) { b_ExcluiHistorico->Click(); };
+    MenuItem1 = NovoItemMenu(&E, PopupMenu4, "MenuItem1", "Adiciona", "Insert");
+    MenuItem1->OnClick = [this](TObject*) { b_AdicionaHistorico->Click(); };
+    MenuItem2 = NovoItemMenu(&E, PopupMenu4, "MenuItem2", "Exclui", "Ctrl+Delete");
+    MenuItem2->OnClick = [this](TObject*) { b_ExcluiHistorico->Click(); };
     cxGrid1->SetPopupMenu(PopupMenu4);
 }
 

@@ -29,6 +29,7 @@ public:
     TDBGrid *cxGrid1, *dbgSeriePlaca;
     TButton *b_AdicionaHistorico, *b_ExcluiHistorico;
     TPopupMenu* PopupMenu4;
+    TMenuItem *MenuItem1, *MenuItem2;  // the location grid's "Adiciona" and "Exclui"
 
     int controle_patrimonial = 0;
     std::string vOperacaoControlePatrimonial;

@@ -193,10 +193,28 @@ TEST_F(EditorItem, ACancelledInvoiceOpensReadOnly) {
         EXPECT_FALSE(d.B_Novo->Enabled());
         EXPECT_TRUE(d.DBEdit44->ReadOnly());  // the tax values too, not only the two panels
         EXPECT_TRUE(d.DBEdit14->ReadOnly());
+        EXPECT_FALSE(d.Patrimonio->MenuItem1->Enabled());  // the asset locations' "Adiciona" and "Exclui"
+        EXPECT_FALSE(d.Patrimonio->MenuItem2->Enabled());
+        EXPECT_FALSE(d.DBLCBFormatoICMSST->Enabled());
         user::Click(d.B_Sair);
     });
     f->AlteraRegistro(Q_Item_Entrada);
     EXPECT_DOUBLE_EQ(Item("VALOR_MERCADORIA").AsFloat(), 500);
+    // Open again, everything is unlocked.
+    erp.Exec("UPDATE KODRU_MAT.NOTA_ENTRADA SET SITUACAO = 'A'");
+    Q_Nota_Entrada->Close();
+    Q_Nota_Entrada->Open();
+    Q_Item_Entrada->Close();
+    Q_Item_Entrada->Open();
+    ui.ExpectModal<TF_Nota_Entrada_Detalhe_Item_Novo>([&](TF_Nota_Entrada_Detalhe_Item_Novo& d) {
+        EXPECT_TRUE(d.B_Grava->Enabled());
+        EXPECT_TRUE(d.Patrimonio->MenuItem1->Enabled());
+        EXPECT_TRUE(d.Patrimonio->MenuItem2->Enabled());
+        EXPECT_TRUE(d.DBLCBFormatoICMSST->Enabled());
+        d.MainTable->Cancel();
+        user::Click(d.B_Sair);
+    });
+    f->AlteraRegistro(Q_Item_Entrada);
 }
 
 TEST_F(EditorItem, OpeningChecksTheLinesSituationsAsLeavingThemWould) {
