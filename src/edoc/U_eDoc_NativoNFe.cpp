@@ -199,7 +199,15 @@ bool TF_eDoc_Nativo::gerarTX2NFe(TNFe& nota) {
     c.ambiente = ambienteLetra();
     c.log = [this](const std::string& t, TColor cor) { exibirLog(t, cor); };
     c.voltarDigitacao = [this](int id) { setarSituacaoNFeDigitacao(id); };
-    c.ambienteManager = [this]() { return lblAmbiente->Caption(); };
+    // The payments ask the manager service's NFC-e status when the screen shows no environment;
+    // without a reachable service they take "P".
+    c.ambienteManager = [this]() {
+        try {
+            return ValidarStatusNFeParametros(ClienteNFCe().Get("/ManagerAPIWeb/nfce/status")).Ambiente;
+        } catch (const std::exception&) {
+            return std::string();
+        }
+    };
     c.componente = true;
     return TGeradorTX2NFe(c).gerarTX2NFe(nota);
 }
