@@ -32,13 +32,7 @@ std::string ChaveAcessoContingencia(const std::string& uf, int forma, const std:
     std::snprintf(centavos, sizeof centavos, "%lld", static_cast<long long>(total * 100.0 + (total < 0 ? -0.5 : 0.5)));
     std::string c = Zeros(Digitos(uf), 2) + std::to_string(forma % 10) + Zeros(Digitos(documento), 14) +
                     Zeros(Digitos(centavos), 14) + (icms ? "1" : "2") + (st ? "1" : "2") + Zeros(std::to_string(dia), 2);
-    int soma = 0, peso = 2;
-    for (int i = static_cast<int>(c.size()) - 1; i >= 0; --i) {
-        soma += (c[i] - '0') * peso;
-        peso = peso == 9 ? 2 : peso + 1;
-    }
-    const int r = soma % 11;
-    return c + std::to_string(r < 2 ? 0 : 11 - r);
+    return c + DigitoChaveAcesso(c);
 }
 
 void Register_KODRU_NFE_CHAVE_ACESSO_CONTINGENCIA(PackageRegistry& r) {

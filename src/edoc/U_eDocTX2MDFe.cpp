@@ -28,18 +28,24 @@ QueryPtr Consulta(const std::string& sql, const std::vector<std::pair<std::strin
 
 QueryPtr Consulta(const std::string& sql, int id_mdfe) { return Consulta(sql, {{"ID_MDFE", Variant(id_mdfe)}}); }
 
-// One group per row between its command lines; the query is closed again also after an error.
-void Grupo(TStringList& l, TQuery& q, const std::string& abre, const std::string& fecha) {
+// Runs linha for each row of q; the query is closed again also after an error.
+template <class F>
+void ParaCadaLinha(TQuery& q, F linha) {
     struct Fecha {
         TQuery& q;
         ~Fecha() { q.Close(); }
-    } fecha_{q};
+    } fecha{q};
     q.Open();
-    for (q.First(); !q.Eof(); q.Next()) {
+    for (q.First(); !q.Eof(); q.Next()) linha();
+}
+
+// One group per row between its command lines.
+void Grupo(TStringList& l, TQuery& q, const std::string& abre, const std::string& fecha) {
+    ParaCadaLinha(q, [&] {
         l.Add(abre);
         escreverCamposTX2(l, q);
         l.Add(fecha);
-    }
+    });
 }
 
 // The owner of vehicle n, when it is not the issuer: CPF or CNPJ by the owner's type, RNTRC,
@@ -296,12 +302,7 @@ void TGeradorTX2MDFe::gerarPercursoMDFe(TMDFe& R) {
 
 void TGeradorTX2MDFe::gerarMunicipiosDescargaMDFe(TMDFe& R) {
     QueryPtr cidades = Consulta(Q_TagsMunicipioDescarga, R.id_mdfe);
-    struct Fecha {
-        TQuery& q;
-        ~Fecha() { q.Close(); }
-    } fecha{*cidades};
-    cidades->Open();
-    for (cidades->First(); !cidades->Eof(); cidades->Next()) {
+    ParaCadaLinha(*cidades, [&] {
         R.MDFe.Add("incluirinfMunDescarga");
         escreverCamposTX2(R.MDFe, *cidades);
         const int ibge = cidades->FieldByName("CMUNDESCARGA_46")->AsInteger();
@@ -310,7 +311,7 @@ void TGeradorTX2MDFe::gerarMunicipiosDescargaMDFe(TMDFe& R) {
         gerarNFeMDFe(R, ibge);
         gerarNFMDFe(R, ibge);
         R.MDFe.Add("salvarinfMunDescarga");
-    }
+    });
 }
 
 namespace {
@@ -361,18 +362,13 @@ void TGeradorTX2MDFe::gerarContratanteMDFe(TMDFe& R) {
 
 void TGeradorTX2MDFe::gerarSeguroMDFe(TMDFe& R) {
     QueryPtr seguros = Consulta(Q_TagsMDFeSeguro, R.id_mdfe);
-    struct Fecha {
-        TQuery& q;
-        ~Fecha() { q.Close(); }
-    } fecha{*seguros};
-    seguros->Open();
-    for (seguros->First(); !seguros->Eof(); seguros->Next()) {
+    ParaCadaLinha(*seguros, [&] {
         R.MDFe.Add("incluirseg");
         escreverCamposTX2(R.MDFe, *seguros);
         Grupo(R.MDFe, *Consulta(Q_TagsMDFeAverbacao, {{"ID_MDFE_SEGURO", seguros->FieldByName("ID_MDFE_SEGURO")->Value()}}),
               "INCLUIRNAVER", "SALVARNAVER");
         R.MDFe.Add("salvarseg");
-    }
+    });
 }
 
 void TGeradorTX2MDFe::gerarPagamentoMDFe(TMDFe& R) {
@@ -393,18 +389,13 @@ void TGeradorTX2MDFe::gerarComponentesMDFe(TMDFe& R) {
 
 void TGeradorTX2MDFe::gerarPrazoMDFe(TMDFe& R) {
     QueryPtr prazos = Consulta(Q_TagsMDFeInfPrazo, R.id_mdfe);
-    struct Fecha {
-        TQuery& q;
-        ~Fecha() { q.Close(); }
-    } fecha{*prazos};
-    prazos->Open();
     int parcela = 0;
-    for (prazos->First(); !prazos->Eof(); prazos->Next()) {
+    ParaCadaLinha(*prazos, [&] {
         R.MDFe.Add("incluirinfPrazo");
         R.MDFe.Add("NPARCELA_197=" + FormatFloat("000", ++parcela));
         escreverCamposTX2(R.MDFe, *prazos);
         R.MDFe.Add("salvarinfPrazo");
-    }
+    });
 }
 
 bool TGeradorTX2MDFe::empresaModeloMDFe(int id_mdfe, double& empresa, std::string& modelo) {

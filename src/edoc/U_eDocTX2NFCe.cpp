@@ -371,10 +371,8 @@ bool TGeradorTX2NFCe::existeCST900(double id) {
 
 Variant TGeradorTX2NFCe::dataVigenciaNotaTecnicaFD(const std::string& codigo, const std::string& modelo,
                                                    const std::string& ambiente, double versao, double empresa) {
-    return Valor("SELECT kodru_pdv.datavigencianotatecnica(:CODTECNICO, :EMPRESA, :MODELO_DOCUMENTO, :VERSAO, :AMBIENTE) "
-                 "AS DATA_VIGENCIA FROM DUAL",
-                 {{"CODTECNICO", Variant(codigo)}, {"EMPRESA", Variant(empresa)}, {"MODELO_DOCUMENTO", Variant(modelo)},
-                  {"VERSAO", Variant(versao)}, {"AMBIENTE", Variant(ambiente)}});
+    BancoPDV();
+    return TGeradorTX2NFe::dataVigenciaNotaTecnica(codigo, modelo, ambiente, versao, empresa, ConexaoPDV);
 }
 
 std::string TGeradorTX2NFCe::ambiente(bool perguntaManager) const {

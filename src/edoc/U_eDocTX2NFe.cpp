@@ -718,11 +718,15 @@ std::string TGeradorTX2NFe::hashCSRT(const std::string& csrt, const std::string&
 }
 
 Variant TGeradorTX2NFe::dataVigenciaNotaTecnica(const std::string& codigo, const std::string& modelo,
-                                                const std::string& ambiente, double versao, double empresa) {
-    return Valor("SELECT kodru_pdv.datavigencianotatecnica(:CODTECNICO, :EMPRESA, :MODELO_DOCUMENTO, :VERSAO, :AMBIENTE) "
-                 "AS DATA_VIGENCIA FROM DUAL",
-                 {{"CODTECNICO", Variant(codigo)}, {"EMPRESA", Variant(empresa)}, {"MODELO_DOCUMENTO", Variant(modelo)},
-                  {"VERSAO", Variant(versao)}, {"AMBIENTE", Variant(ambiente)}});
+                                                const std::string& ambiente, double versao, double empresa,
+                                                const char* banco) {
+    QueryPtr q = Consulta("SELECT kodru_pdv.datavigencianotatecnica(:CODTECNICO, :EMPRESA, :MODELO_DOCUMENTO, :VERSAO, "
+                          ":AMBIENTE) AS DATA_VIGENCIA FROM DUAL",
+                          {{"CODTECNICO", Variant(codigo)}, {"EMPRESA", Variant(empresa)},
+                           {"MODELO_DOCUMENTO", Variant(modelo)}, {"VERSAO", Variant(versao)}, {"AMBIENTE", Variant(ambiente)}});
+    q->DatabaseName = banco;
+    q->Open();
+    return q->IsEmpty() ? Variant() : q->Fields.Fields(0)->Value();
 }
 
 bool TGeradorTX2NFe::notaTecnicaAplica(const std::string& codigo, const std::string& modelo, const std::string& ambiente,

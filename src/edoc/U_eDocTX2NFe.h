@@ -42,9 +42,10 @@ public:
     static void validarSerieEmitentePessoaFisica(int serie, bool pessoaFisica);
     // The database's carrier rule; "Problemas na Validação" + CR + its message.
     static void validarRegraTransportadora(int id_nota);
-    // "SELECT kodru_pdv.datavigencianotatecnica(...)": Null when not registered.
+    // "SELECT kodru_pdv.datavigencianotatecnica(...)" on the given connection: Null when not registered.
     static Variant dataVigenciaNotaTecnica(const std::string& codigo, const std::string& modelo,
-                                           const std::string& ambiente, double versao, double empresa);
+                                           const std::string& ambiente, double versao, double empresa,
+                                           const char* banco = "Data_Base");
     // True when the version's validity date exists and the database clock has reached it.
     static bool notaTecnicaAplica(const std::string& codigo, const std::string& modelo, const std::string& ambiente,
                                   double versao, double empresa);

@@ -15,6 +15,7 @@
 #include "platform/ui/Forms.h"
 #include "platform/ui/User.h"
 #include "platform/ui/testing/GTestUI.h"
+#include "erpdb/packages/Packages.h"
 #include "tests/support/ErpDb.h"
 #include "tests/support/fakes/SefazFake.h"
 
@@ -26,16 +27,8 @@ using vs::fakes::SefazFake;
 
 const std::string kCnpj = "12345678000199";
 
-// The access key with its check digit (modulo 11 over weights 2..9 from the right).
-std::string Chave(const std::string& semDigito) {
-    int soma = 0, peso = 2;
-    for (int i = static_cast<int>(semDigito.size()) - 1; i >= 0; --i) {
-        soma += (semDigito[i] - '0') * peso;
-        peso = peso == 9 ? 2 : peso + 1;
-    }
-    const int r = soma % 11;
-    return semDigito + std::to_string(r < 2 ? 0 : 11 - r);
-}
+// The access key with its check digit (modulo 11, as the database's key routine).
+std::string Chave(const std::string& semDigito) { return semDigito + vs::erpdb::DigitoChaveAcesso(semDigito); }
 
 const std::string kChave77 = Chave("4124121234567800019958001000000077100000077");
 const std::string kChave78 = Chave("4124121234567800019958001000000078100000078");
