@@ -144,6 +144,8 @@ protected:
     // The entry CFOPs the row may take: the family's, or those of the type ("DE"/"FE") that the
     // supplier's state against the company's gives (bound as :FORNECEDOR and :EMPRESA).
     std::string SQLCfopEntrada();
+    // Kind 0, the company's product: the listed orders' active materials before every active one.
+    std::string MontaPesquisa(int Tipo) override;
     void RxMemoryDataCfopParaValidate(TField* Sender) override;
     void RxMemoryDataIcmsParaValidate(TField* Sender) override;
     void RxMemoryDataIpiParaValidate(TField* Sender) override;

@@ -31,14 +31,42 @@ void TForm2::RecusaCampo(const std::string& Texto, const std::string& Titulo, in
 }
 
 std::string TForm2::validaCFOPEntrada() {
+    static constexpr struct {
+        char de, para;
+        const char* texto;
+    } familias[] = {
+        {'5', '1', " está inválido para esta operação! Somente é permitido gravar CFOP de Entrada para utilização Dentro do Estado! "
+                   "Por favor, verifique!"},
+        {'6', '2', " está inválido para esta operação! Somente é permitido gravar CFOP de Entrada para utilização Fora do Estado! "
+                   "Por favor, verifique!"},
+        {'7', '3', " está inválido para esta operação! Somente é permitido gravar CFOP de Entrada para utilização em Exportação! "
+                   "Por favor, verifique!"},
+    };
     TDataSet* d = RxMemoryData;
     const char de = PrimeiroDigito(d->FieldByName("CfopDe")->Value());
     const char para = PrimeiroDigito(d->FieldByName("CfopPara")->Value());
-    const char* uso = de == '5' ? "Dentro do Estado" : de == '6' ? "Fora do Estado" : de == '7' ? "em Exportação" : nullptr;
-    if (!uso || para == de - 4) return {};
-    return "O CFOP informado " + d->FieldByName("CfopPara")->AsString() +
-           " está inválido para esta operação! Somente é permitido gravar CFOP de Entrada para utilização " + uso +
-           "! Por favor, verifique!";
+    for (const auto& f : familias)
+        if (f.de == de && f.para != para) return "O CFOP informado " + d->FieldByName("CfopPara")->AsString() + f.texto;
+    return {};
+}
+
+// Look-up kind 0 of this generation: the listed orders' materials that are active, then every
+// active material; without orders, code and name alone. The other kinds are the third
+// generation's.
+std::string TForm2::MontaPesquisa(int Tipo) {
+    if (Tipo != 0) return TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::MontaPesquisa(Tipo);
+    std::string sql;
+    if (ExistemOrdensListadas())
+        sql = "select m.codigo_material \"Código\", substr(i.ano_ordem_compra||'/'||i.numero_ordem_compra,1,15) \"Ordem Compra\", "
+              "NVL(m.nome, m.descricao) \"Descrição\" from kodru_mat.item_compra i, kodru_mat.material m "
+              "where m.codigo_material = i.codigo_material and " +
+              CondicaoOrdensListadas("i.ano_ordem_compra||'/'||i.numero_ordem_compra") +
+              " and m.situacao = 'D' UNION ALL SELECT CODIGO_MATERIAL, NULL, NVL(NOME, DESCRICAO) FROM KODRU_MAT.MATERIAL "
+              "Where Situacao = 'D' ORDER BY 2,1";
+    else
+        sql = "SELECT CODIGO_MATERIAL \"Código\", NVL(NOME, DESCRICAO) \"Descrição\" FROM KODRU_MAT.MATERIAL WHERE Situacao = 'D' "
+              "ORDER BY 1";
+    return AbrePesquisaCodigo(sql, 2, nullptr);
 }
 
 double TForm2::FornecedorEmitente() {

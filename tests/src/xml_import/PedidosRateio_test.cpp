@@ -997,3 +997,34 @@ TEST_F(PedidosRateio, TheSecondGenerationApportionsAMaterialByTheRequestsBehindI
     ui.ExpectMessage(" - Conta Contábil não existe!").Caption("Distribuição de Custo");
     EXPECT_THROW(f->RateiaCustoOrdemCompra(22), EAbort);
 }
+
+// Generation 2's product look-up: without listed orders every active material; with orders, the
+// orders' materials that are active besides them (a blocked one is never offered).
+TEST_F(PedidosRateio, TheSecondGenerationsProductLookUpOffersActiveMaterialsOnly) {
+    SegundaGeracao();
+    F_PesquisaGlobal5 = Create<TF_PesquisaGlobal5>(Application);
+    struct Libera {
+        ~Libera() {
+            F_PesquisaGlobal5->Free();
+            F_PesquisaGlobal5 = nullptr;
+        }
+    } libera;
+    erp.Exec("UPDATE KODRU_MAT.MATERIAL SET SITUACAO = 'B' WHERE CODIGO_MATERIAL = 21");
+    auto oferecidos = [&](const std::string& escolhe) {
+        std::vector<std::string> visto;
+        ui.ExpectModal<TF_PesquisaGlobal5>([&](TF_PesquisaGlobal5& p) {
+            for (p.Query->First(); !p.Query->Eof(); p.Query->Next()) visto.push_back(p.Query->Fields[0]->AsString());
+            EXPECT_EQ(p.Query->FieldCount(), f->ExistemOrdensListadas() ? 3 : 2);
+            p.Query->Locate(p.Query->Fields[0]->FieldName, Variant(escolhe));
+            user::Click(p.B_OK);
+        });
+        EXPECT_EQ(f->MontaPesquisa(0), escolhe);
+        std::sort(visto.begin(), visto.end());
+        return visto;
+    };
+    EXPECT_EQ(oferecidos("20"), (std::vector<std::string>{"20", "22"}));
+    Ordem(2024, 17, 0);
+    ItemOrdem(10, 2024, 17, 21, 100.0, nullptr);
+    ItemOrdem(11, 2024, 17, 22, 100.0, nullptr);
+    EXPECT_EQ(oferecidos("22"), (std::vector<std::string>{"20", "22", "22"}));
+}
