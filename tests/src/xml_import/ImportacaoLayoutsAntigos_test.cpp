@@ -376,6 +376,13 @@ TEST_F(LayoutsAntigos, AnNFe200AndItsCTe104GoThroughTheFirstGeneration) {
         user::Click(f.B_Grava);
     });
     ConfereCTe();
+    // Its two components, one material, make one item carrying the document's ICMS once.
+    auto icms = erp.Rows("SELECT SUM(I.BASE_CALCULO_ICMS), SUM(I.VALOR_ICMS_NFE) FROM KODRU_MAT.ITEM_ENTRADA I, KODRU_MAT.NOTA_ENTRADA N "
+                         "WHERE I.SEQUENCIAL_NOTA_ENTRADA = N.SEQUENCIAL_NOTA_ENTRADA AND N.CHAVE_ACESSO_NFE = :C",
+                         {{"C", Variant(kChaveCTe)}});
+    ASSERT_EQ(icms.size(), 1u);
+    EXPECT_NEAR(icms[0][0].AsFloat(), 1180.00, 0.001);
+    EXPECT_NEAR(icms[0][1].AsFloat(), 141.60, 0.001);
 }
 
 TEST_F(LayoutsAntigos, ASaveThatFailsWritesNothingAndEachGenerationReportsItsOwnWay) {
