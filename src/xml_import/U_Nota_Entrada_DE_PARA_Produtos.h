@@ -73,6 +73,9 @@ public:
     // up by their names among the learned CT-e parameters.
     void MapeiaItensNFe(double Categoria) override;
     void MapeiaItemCTe(double Categoria) override;
+    // A CT-e of several components learns the parameter of the component whose row the item
+    // being written came from (its first row), not of whichever row the grid was left on.
+    void gravaParametrosCte() override;
     // "DE" when the supplier is of the company's state, else "FE".
     std::string TipoNaturezaEntrada();
 

@@ -180,7 +180,8 @@ public:
     void AtribuiProduto(const std::string& Material);
     bool ExisteExcecaoUfCfop();
     void MontaRegraCfop();
-    void gravaParametrosCte();
+    // Learns the CT-e parameter of the current grid row from the item just written.
+    virtual void gravaParametrosCte();
     void RxMemoryDataIcmsParaChange(TField* Sender);
     void RxMemoryDataCofinsParaChange(TField* Sender);
     void RxMemoryDataAfterOpen(TDataSet* DataSet);

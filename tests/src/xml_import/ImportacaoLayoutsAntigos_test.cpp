@@ -1073,6 +1073,45 @@ TEST_F(LayoutsAntigos, TheFirstGenerationRefusesAnUnknownTitleSupplierAndLooksUp
     });
 }
 
+// The user maps a CT-e's two components to two materials: the first item written (material
+// 1004, the "FRETE VALOR" row) teaches the parameter of its own component, never the name of
+// another row beside its material; one parameter is learned per import.
+TEST_F(LayoutsAntigos, TheFirstGenerationLearnsTheCTeParameterOfTheItemsOwnComponent) {
+    erp.Insert("KODRU_MAT.NOTA_ENTRADA", {{"SEQUENCIAL_NOTA_ENTRADA", 7001}, {"CODIGO_EMPRESA", 1}, {"NOTA_ENTRADA", 31457},
+                                          {"CHAVE_ACESSO_NFE", kChaveNFe}, {"SITUACAO", "F"}, {"CODIGO_FORNECEDOR", 201},
+                                          {"DATA_ENTRADA", EncodeDate(2026, 12, 12)}, {"DATA_EMISSAO", EncodeDate(2026, 12, 10)}});
+    Direto(Documento("cte104-rodavia-88214.xml"), "CTE", "1.04", [&](TForm3& f) {
+        Categoria(f, 2);
+        TDataSet* g = f.RxMemoryData;
+        for (auto [componente, material] : {std::pair{"FRETE PESO", "3001"}, {"FRETE VALOR", "1004"}}) {
+            ASSERT_TRUE(g->Locate("ProdutoDescricao", Variant(componente), {}));
+            g->Edit();
+            g->FieldByName("ProdutoPara")->SetAsString(material);
+            g->FieldByName("CofinsPara")->SetAsString("50");
+            g->Post();
+        }
+        ColunasDeMaterial(f);
+        ui.ExpectMessage("Dados Importados com sucesso.");
+        bool direta = false;
+        for (g->First(); !g->Eof(); g->Next()) direta = direta || g->FieldByName("AplicacaoDireta")->AsInteger() == 1;
+        if (direta) ui.ExpectMessage("No documento importado existem itens de aplicação direta.").Containing();
+        f.B_GravaClick(f.B_Grava);
+    });
+    auto aprendidos = erp.Rows("SELECT MATERIAL_DESCRICAO_DE, CODIGO_MATERIAL, UNIDADE_MEDIDA, CST_ICMS, ALIQUOTA_ICMS, CST_IPI, "
+                               "CST_PIS_COFINS FROM KODRU_MAT.PARAMETRO_IMPORT_XML_CTE "
+                               "WHERE SEQUENCIAL_CATEGORIA_ENTRADA = 2 AND MATERIAL_DESCRICAO_DE <> 'FRETE'");
+    ASSERT_EQ(aprendidos.size(), 1u);
+    EXPECT_EQ(aprendidos[0][0].AsString(), "FRETE VALOR");
+    ASSERT_FALSE(aprendidos[0][1].IsNull());
+    EXPECT_EQ(aprendidos[0][1].AsInteger(), 1004);
+    // What the user confirmed for it: the material's unit and the row's situations and ICMS rate.
+    EXPECT_EQ(aprendidos[0][2].AsString(), "RL");
+    EXPECT_EQ(aprendidos[0][3].AsString(), "000");
+    EXPECT_NEAR(aprendidos[0][4].AsFloat(), 12.0, 1e-9);
+    EXPECT_EQ(aprendidos[0][5].AsString(), "049");
+    EXPECT_EQ(aprendidos[0][6].AsString(), "50");
+}
+
 // ---------------------------------------------------------------- the DANFE preview
 
 namespace {
