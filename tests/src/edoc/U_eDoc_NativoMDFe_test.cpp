@@ -158,6 +158,26 @@ TEST_F(NativoMDFe, TheSelectedManifestsGoUnderOneBatchEachAuthorisedOrLeftInProc
     EXPECT_EQ(Coluna("USUARIO_TRANSMISSAO", 78).empty(), false);
 }
 
+TEST_F(NativoMDFe, InContingencyAReasonIsAskedForAndTheManifestGoesWithForm2) {
+    erp.Exec("UPDATE KODRU_NFE.PARAMETROS SET EDOC_MOTIVOS_CONTINGENCIA = 'Falha de comunicacao com a SEFAZ'");
+    MDFe(77, kChave77);
+    NaAbaMDFe([&](TF_eDoc_Nativo& f) {
+        f.comboModo->SetItemIndex(1);
+        ui.ExpectMessage("Atenção! Informe o motivo da Contingência para prosseguir! ").Answer(mrOk);
+        user::Click(f.btnEnvia);
+    });
+    EXPECT_EQ(Envios(), 0);
+    EXPECT_EQ(Coluna("SITUACAO_MDFE", 77), "D");
+    erp.Insert(*session, "KODRU.CLAUSULA_IN", {{"CHAVE", 16}, {"NUMERO", 77}});
+    const std::string log = NaAbaMDFe([&](TF_eDoc_Nativo& f) {
+        f.comboModo->SetItemIndex(1);
+        f.ComboBoxMotivoContingencia->SetItemIndex(0);
+        user::Click(f.btnEnvia);
+    });
+    EXPECT_EQ(Envios(), 1) << log;
+    EXPECT_EQ(Coluna("FORMA_EMISSAO", 77), "2");
+}
+
 TEST_F(NativoMDFe, AManifestWhoseLoadHasAnInvoiceStillToSendIsNotSent) {
     MDFe(77, kChave77, 500);
     erp.Insert("KODRU_MAT.NOTA_SAIDA", {{"SEQUENCIAL_NOTA_SAIDA", 9}, {"SEQUENCIAL_ROMANEIO", 500}});
