@@ -66,6 +66,7 @@ TButton* Botao(TComponent* o, TWinControl* p, const char* nome, const char* titu
 TDistribuicaoItem::TDistribuicaoItem(TF_Nota_Entrada_Detalhe_Item_Novo& E) : TAbaItem(E) {
     SetName("Distribuicao");
     TWinControl* aba = E.TabSheet2;
+    E.TabSheet2->OnShow = [this](TObject*) { TabSheet2Show(); };
     Q_Objeto_Custo_Empenho = NovoComponente<TQuery>(&E, nullptr, "Q_Objeto_Custo_Empenho");
     Q_Objeto_Custo_Empenho->DatabaseName = "Data_Base";
     Q_Objeto_Custo_Empenho->CachedUpdates = true;
@@ -234,18 +235,22 @@ void TDistribuicaoItem::Abre() {
     UtilizaDespesaViagem = Categoria("UTILIZA_DESPESA_VIAGEM") == 1;
     Panel5->SetVisible(PlanoContasUnificado());
     cxGridDistribuicao->Columns()->Items(2)->Title()->SetCaption(PlanoContasUnificado() ? "Conta Contábil" : "Empenho");
-    const bool combustivel = MaterialFamiliaCombustivel();
-    cxGridDistribuicao->Columns()->Items(6)->SetVisible(combustivel);
-    cxGridDistribuicao->Columns()->Items(7)->SetVisible(combustivel);
-    const bool os = Categoria("EXIGE_OS_MNT_APLICACAO_DIRETA") == 1;
-    cxGridDistribuicao->Columns()->Items(8)->SetVisible(os);
-    cxGridDistribuicao->Columns()->Items(9)->SetVisible(os);
+    TabSheet2Show();
     btnDespesa->SetEnabled(b_exc_obj_custo_empenho->Enabled());
     Q_Objeto_Custo_Empenho->Close();
     Q_Objeto_Custo_Empenho->Open();
     Q_Viagem_Despesa->Close();
     Q_Viagem_Despesa->Open();
     AbreTotais();
+}
+
+void TDistribuicaoItem::TabSheet2Show() {
+    const bool combustivel = MaterialFamiliaCombustivel() && Categoria("INFORMAR_EQUIPAMENTO_ITEM") == 1;
+    cxGridDistribuicao->Columns()->Items(6)->SetVisible(combustivel);
+    cxGridDistribuicao->Columns()->Items(7)->SetVisible(combustivel);
+    const bool os = Categoria("EXIGE_OS_MNT_APLICACAO_DIRETA") == 1;
+    cxGridDistribuicao->Columns()->Items(8)->SetVisible(os);
+    cxGridDistribuicao->Columns()->Items(9)->SetVisible(os);
 }
 
 void TDistribuicaoItem::Fecha() {

@@ -40,6 +40,9 @@ public:
 
     // Opened when the editor is shown, closed when it closes.
     void Abre();
+    // The tab shown: the fuel columns for a fuel material of a category that informs the
+    // equipment, the service-order columns when the invoice asks for orders.
+    void TabSheet2Show();
     void Fecha();
     void AbreTotais();
     double ADistribuir() const;

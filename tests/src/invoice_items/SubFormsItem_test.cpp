@@ -141,6 +141,30 @@ TEST_F(SubForms, ALineTakesTheBalanceToTheCentAndNoMore) {
     EXPECT_DOUBLE_EQ(Num("SELECT ROUND(SUM(VALOR), 2) FROM KODRU_MAT.OBJETO_CUSTO_ITEM_ENTRADA"), 1000);
 }
 
+// The fuel columns need a fuel material and a category that informs the equipment; the
+// service-order columns follow the invoice's demand for orders.
+TEST_F(SubForms, TheDistributionTabShowsFuelAndOrderColumnsByMaterialAndCategory) {
+    erp.Insert("KODRU_FRO.PARAMETRO_EMPRESA", {{"CODIGO_EMPRESA", 1}, {"CODIGO_GRUPO_COMBUSTIVEL", 5}, {"CODIGO_FAMILIA_COMBUSTIVEL", 6}});
+    struct {
+        int grupo, informa, exigeOs;
+        bool combustivel, os;
+    } casos[] = {{5, 1, 0, true, false}, {5, 0, 0, false, false}, {4, 1, 1, false, true}, {5, 1, 1, true, true}};
+    for (auto c : casos) {
+        SCOPED_TRACE(testing::Message() << c.grupo << c.informa << c.exigeOs);
+        erp.Exec("UPDATE KODRU_MAT.MATERIAL SET CODIGO_GRUPO = :G, CODIGO_FAMILIA = 6 WHERE CODIGO_MATERIAL = 7", {{"G", c.grupo}});
+        Categoria({{"INFORMAR_EQUIPAMENTO_ITEM", c.informa}, {"EXIGE_OS_MNT_APLICACAO_DIRETA", c.exigeOs}});
+        Q_Item_Entrada->Close();
+        AbreItem();
+        f->TabSheet2->OnShow(f->TabSheet2);
+        auto* colunas = f->Distribuicao->cxGridDistribuicao->Columns();
+        EXPECT_EQ(colunas->Items(6)->Visible(), c.combustivel);  // "Qtde. Comb"
+        EXPECT_EQ(colunas->Items(7)->Visible(), c.combustivel);  // "Km Atual"
+        EXPECT_EQ(colunas->Items(8)->Visible(), c.os);           // "OS"
+        EXPECT_EQ(colunas->Items(9)->Visible(), c.os);
+        Q_Item_Entrada->Cancel();
+    }
+}
+
 TEST_F(SubForms, AddingALineFirstChecksTheItemsWarehouse) {
     AbreItem();
     TDistribuicaoItem& d = *f->Distribuicao;
