@@ -210,6 +210,13 @@ TF_eDoc::TF_eDoc(TComponent* AOwner) : TF_Single_Form5(AOwner) {
     ComboBoxImpressoras->Items()->Add("Impressora Padrão eDoc");
     ComboBoxImpressoras->SetItemIndex(0);
     btnAtualizaStatus = Cria<TButton>(this, GroupBoxEdoc, "btnAtualizaStatus", "Atualiza");
+    btnAtualizaStatus->SetHint("Consulta e Atualiza Status Serviço");
+    btnAtualizaStatus->SetShowHint(true);
+    Cria<TLabel>(this, GroupBoxEdoc, "LabelAmbiente", "Ambiente");
+    Cria<TLabel>(this, GroupBoxEdoc, "LabelModo", "Modo");
+    Cria<TLabel>(this, GroupBoxEdoc, "LabelSefaz", "Situação SEFAZ");
+    Cria<TLabel>(this, GroupBoxEdoc, "LabelScan", "Situação SCAN");
+    Cria<TLabel>(this, GroupBoxEdoc, "LabelImpressao", "Impressão");
     GroupBoxMotivoContingencia = Cria<TGroupBox>(this, GroupBoxEdoc, "GroupBoxMotivoContingencia", "Motivo Contingência");
     GroupBoxMotivoContingencia->SetVisible(false);
     ComboBoxMotivoContingencia = Cria<TComboBox>(this, GroupBoxMotivoContingencia, "ComboBoxMotivoContingencia");
@@ -229,6 +236,7 @@ TF_eDoc::TF_eDoc(TComponent* AOwner) : TF_Single_Form5(AOwner) {
     pnlVerificaCertificado = Cria<TPanel>(this, this, "pnlVerificaCertificado");
     lblInfoCertificado = Cria<TLabel>(this, pnlVerificaCertificado, "lblInfoCertificado");
     lblInfoDataCertificado = Cria<TLabel>(this, pnlVerificaCertificado, "lblInfoDataCertificado");
+    Cria<TLabel>(this, Pnl_Impressao, "LabelDataCertificado", "Data Certificado");
     pnlAlerta = Cria<TPanel>(this, this, "pnlAlerta");
     pnlAlerta->SetVisible(false);
     lblTextoDocumentosPendentes = Cria<TLabel>(this, pnlAlerta, "lblTextoDocumentosPendentes");
@@ -274,6 +282,14 @@ TF_eDoc::TF_eDoc(TComponent* AOwner) : TF_Single_Form5(AOwner) {
     DBTextNumeroDocumento = texto("DBTextNumeroDocumento", "NUMERO_DOCUMENTO");
     DBTextNomeDest = texto("DBTextNomeDest", "NOME_DEST");
     DBTextChaveAcesso = texto("DBTextChaveAcesso", "CHAVE_ACESSO");
+    ppChaveAcesso = new TPopupMenu(this);
+    ppChaveAcesso->SetName("ppChaveAcesso");
+    CopiarChaveAcesso1 = new TMenuItem(this);
+    CopiarChaveAcesso1->SetName("CopiarChaveAcesso1");
+    CopiarChaveAcesso1->SetCaption("Copiar Chave Acesso");
+    CopiarChaveAcesso1->OnClick = [this](TObject* s) { CopiarChaveAcesso1Click(s); };
+    ppChaveAcesso->Items()->Add(CopiarChaveAcesso1);
+    DBTextChaveAcesso->OnClick = [this](TObject* s) { DBText4Click(s); };
     DBTextSituacao = texto("DBTextSituacao", "SITUACAO_NOTA");
     DBTextModo = texto("DBTextModo", "MODO");
     DBTextProtocolo = texto("DBTextProtocolo", "PROTOCOLO");

@@ -16,6 +16,7 @@
 #include "platform/ui/Buttons.h"
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/ExtCtrls.h"
+#include "platform/ui/Menus.h"
 #include "platform/ui/StdCtrls.h"
 #include "platform/ui/cxGrid.h"
 #include "src/core/C_Form5.h"
@@ -134,7 +135,12 @@ public:
     void observacoes();
     void verificaSelecaoObservacoes(TQuery* query);
     void observacoesCTe();
+    // the access key's pop-up menu: its only item copies the key of the active page's document
+    TPopupMenu* ppChaveAcesso = nullptr;
+    TMenuItem* CopiarChaveAcesso1 = nullptr;
     void CopiarChaveAcesso1Click(TObject* Sender);
+    // the key labels' click opens the menu
+    void DBText4Click(TObject* Sender);
     int v_sequencial_romaneio_selecionado = 0, v_sequencial_romaneio_viagem = 0, v_sequencial_viagem_selecionada = 0,
         V_QtdeReentradaSelecionado = 0;
 

@@ -54,6 +54,9 @@ struct TDocumentosFinanceiros {
     bool Duplicatas = false, Boletos = false;
 };
 TDocumentosFinanceiros SeparaDocumentosFinanceiros();
+// The MARCHANT column: orders of the load sold to their own representative (the client's entity
+// is the representative's) whose commission type is composed 'R'.
+std::string SqlMarchant(const std::string& SequencialRomaneio);
 // DEVOLUCAO_ENTRADA_BOLETO of the company's materials parameters is 1.
 bool DevolucaoEntradaGeraBoleto(int Empresa);
 // Every title group (collection kind, account, supplier authorisation) of the NF-e of list 7

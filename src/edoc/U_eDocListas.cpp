@@ -493,7 +493,19 @@ void TF_eDoc::observacoesCTe() {
 }
 
 void TF_eDoc::CopiarChaveAcesso1Click(TObject*) {
-    if (Q_NFe->Active() && !Q_NFe->IsEmpty()) Clipboard()->SetAsText(Txt(Q_NFe, "CHAVE_ACESSO"));
+    if (PageControl1->ActivePage() == TabSheetDFe) {
+        if (Q_NotasDestinadas->Active() && !Q_NotasDestinadas->IsEmpty())
+            Clipboard()->SetAsText(Txt(Q_NotasDestinadas, "CHAVE_ACESSO_NFE"));
+    } else if (Q_NFe->Active() && !Q_NFe->IsEmpty()) {
+        Clipboard()->SetAsText(Txt(Q_NFe, "CHAVE_ACESSO"));
+    }
+}
+
+void TF_eDoc::DBText4Click(TObject* Sender) {
+    // at the label (nothing here tracks the pointer)
+    auto* c = dynamic_cast<TControl*>(Sender);
+    ppChaveAcesso->SetPopupComponent(c);
+    ppChaveAcesso->Popup(c ? c->Left() : 0, c ? c->Top() : 0);
 }
 
 // ---------------------------------------------------------------- entry operations

@@ -9,6 +9,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Forms.h"
 #include "src/core/U_KODRU.h"
+#include "src/edoc/U_eDocDocumentos.h"
 #include "src/edoc/U_eDocIntegracoes.h"
 #include "src/core/U_Consulta.h"
 
@@ -28,13 +29,29 @@ std::string Substitui(const std::string& texto, const std::string& de, const std
     return StringReplace(texto, de, para, rfReplaceAll | rfIgnoreCase);
 }
 
-const char* kSelectLista =
+const std::string kSelectLista =
     "SELECT CASE WHEN n.situacao IN ('P', 'D') THEN 1 ELSE 0 END SEL, "
     EDOC_COLUNAS_NOTA
     ", "
     "s.sequencial_romaneio, s.sequencial_nota_saida, NVL(p.sq_pedido_remessa_conta_ordem, s.sequencial_pedido) "
     "sequencial_pedido, CASE WHEN NVL(p.reentrega, 0) = 1 THEN 'Sim' ELSE 'Não' END reentrega, "
-    "n.peso_bruto, n.id_entidade_dest codigo_entidade_dest, t.nome nome_transportadora ";
+    "n.peso_bruto, n.id_entidade_dest codigo_entidade_dest, t.nome nome_transportadora, "
+    // the billing kind of the note's titles (the highest), else of the order; the titles' bank
+    "NVL((SELECT ec.descricao FROM kodru_fin.especie_cobranca ec WHERE ec.id_especie_cobranca = "
+    "  (SELECT MAX(tr.id_especie_cobranca) FROM kodru_fin.relacionamento_titulo_receber rt, kodru_fin.titulo_receber tr "
+    "  WHERE rt.sequencial_nota_saida = s.sequencial_nota_saida "
+    "  AND tr.sequencial_titulo_receber = rt.sequencial_titulo_receber)), "
+    "  (SELECT ec.descricao FROM kodru_fin.especie_cobranca ec WHERE ec.id_especie_cobranca = p.id_especie_cobranca)) "
+    "especie_cobranca, "
+    "(SELECT MAX(b.nome) FROM kodru_fin.relacionamento_titulo_receber rt, kodru_fin.titulo_receber tr, kodru_fin.banco b "
+    "  WHERE rt.sequencial_nota_saida = s.sequencial_nota_saida AND tr.sequencial_titulo_receber = rt.sequencial_titulo_receber "
+    "  AND b.codigo_banco = tr.codigo_banco) banco, "
+    "(SELECT CASE WHEN ec.tipo = 'CA' THEN 'S' ELSE 'N' END FROM kodru_fin.especie_cobranca ec "
+    "  WHERE ec.id_especie_cobranca = p.id_especie_cobranca) duplicata, "
+    "(SELECT COUNT(*) FROM kodru_mat.nota_saida s3, kodru_ven.pedido p3 "
+    "  WHERE s3.sequencial_romaneio IN (SELECT numero FROM kodru.clausula_in WHERE chave = 14) "
+    "  AND p3.sequencial_pedido = s3.sequencial_pedido AND NVL(p3.reentrega, 0) = 1) qtde_reentrega, " +
+    SqlMarchant("s.sequencial_romaneio") + " ";
 
 const char* kColunasNativo =
     "(SELECT r.data_fechamento_remessa FROM kodru_ven.romaneio r WHERE r.sequencial_romaneio = s.sequencial_romaneio) "
@@ -173,7 +190,7 @@ TcxGrid* CriaGrade(TComponent* dono, TWinControl* aba, TDataSource* ds, bool nat
         {"SEQUENCIAL_ROMANEIO", "Romaneio"}, {"SITUACAO_NOTA", "Situação"}, {"MODO", "Modo"},
         {"SEQUENCIAL_PEDIDO", "Pedido"}, {"REENTREGA", "Reentrega"}, {"CODIGO_ENTIDADE_DEST", "Destinatário"},
         {"NOME_DEST", "Razão Social"}, {"DATA_EMISSAO", "Emissão"}, {"DATA_SAIDA_ENTRADA", "Movimento"},
-        {"VALOR_TOTAL", "Valor Total"}, {"CATEGORIA", "Categoria"}, {"CRIACAO", "Usuário Criação"},
+        {"VALOR_TOTAL", "Valor Total"}, {"ESPECIE_COBRANCA", "Esp. Cob"}, {"BANCO", "Banco"}, {"CATEGORIA", "Categoria"}, {"CRIACAO", "Usuário Criação"},
         {"ID_NOTA_FISCAL", "ID", false}, {"CHAVE_ACESSO", "Chave de Acesso"}, {"PESO_BRUTO", "Peso Bruto"},
         {"NOME_TRANSPORTADORA", "Transportadora"}};
     if (nativo)

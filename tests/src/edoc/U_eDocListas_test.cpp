@@ -19,6 +19,8 @@ namespace {
 using vs::fakes::ManagerServiceFake;
 namespace user = vs::ui::user;
 
+std::string Txt(TDataSet* q, const char* campo) { return q->FieldByName(campo)->AsString(); }
+
 std::vector<int> Ids(TQuery* q, const char* campo) {
     std::vector<int> r;
     for (q->First(); !q->Eof(); q->Next()) r.push_back(q->FieldByName(campo)->AsInteger());
@@ -160,6 +162,46 @@ TEST_F(EDocListas, SelectAllOnMoreThanFiftyLoadNotesAsksForTheFirstFifty) {
     t->gerenciarRomaneio();
     // the load entry clears its key list when it ends
     EXPECT_EQ(erp.Value("SELECT COUNT(*) FROM KODRU.CLAUSULA_IN WHERE CHAVE = 14").AsInteger(), 0);
+}
+
+// The load list names each note's billing kind (its titles' highest, else its order's) and bank,
+// the duplicata mark of the order's kind, the redeliveries of the whole list and the orders
+// sold to their own representative with a commission composed 'R'.
+TEST_F(EDocListas, TheLoadListShowsBillingKindBankAndTheLoadsOrders) {
+    erp.Insert("KODRU_FIN.ESPECIE_COBRANCA", {{"ID_ESPECIE_COBRANCA", 1}, {"DESCRICAO", "BOLETO"}, {"TIPO", "CO"}});
+    erp.Insert("KODRU_FIN.ESPECIE_COBRANCA", {{"ID_ESPECIE_COBRANCA", 2}, {"DESCRICAO", "CARTEIRA"}, {"TIPO", "CA"}});
+    erp.Insert("KODRU_FIN.ESPECIE_COBRANCA", {{"ID_ESPECIE_COBRANCA", 3}, {"DESCRICAO", "DEPOSITO"}, {"TIPO", "DE"}});
+    erp.Insert("KODRU_FIN.BANCO", {{"CODIGO_BANCO", 341}, {"NOME", "ITAU"}});
+    erp.Insert("KODRU_FIN.CLIENTE", {{"CODIGO_CLIENTE", 8}, {"ID_ENTIDADE", 80}});
+    erp.Insert("KODRU_FIN.TIPO_COMISSAO", {{"ID_TIPO_COMISSAO", 5}, {"COMPOSICAO", "R"}});
+    erp.Insert("KODRU_FIN.REPRESENTANTE", {{"CODIGO_REPRESENTANTE", 4}, {"ID_ENTIDADE", 80}, {"ID_TIPO_COMISSAO", 5}});
+    erp.Insert("KODRU_VEN.PEDIDO", {{"SEQUENCIAL_PEDIDO", 900}, {"ID_ESPECIE_COBRANCA", 2}, {"SEQUENCIAL_ROMANEIO", 77},
+                                    {"CODIGO_CLIENTE", 8}, {"CODIGO_REPRESENTANTE", 4}});
+    erp.Insert("KODRU_VEN.PEDIDO", {{"SEQUENCIAL_PEDIDO", 901}, {"ID_ESPECIE_COBRANCA", 2}, {"SEQUENCIAL_ROMANEIO", 77}});
+    NotaRomaneio(101, 1, 77, "D", 900);
+    NotaRomaneio(102, 2, 77, "D", 901);
+    // note 101's titles: kinds 1 and 3 at bank 341
+    for (int t : {1, 3}) {
+        erp.Insert("KODRU_FIN.TITULO_RECEBER", {{"SEQUENCIAL_TITULO_RECEBER", t}, {"ID_ESPECIE_COBRANCA", t},
+                                                {"CODIGO_BANCO", 341}});
+        erp.Insert("KODRU_FIN.RELACIONAMENTO_TITULO_RECEBER", {{"SEQUENCIAL_TITULO_RECEBER", t}, {"SEQUENCIAL_NOTA_SAIDA", 101}});
+    }
+    InsereClausulaIn(14, Variant(77));
+    TF_eDoc* t = Tela();
+    ui.ExpectModal<TF_eDoc>([&](TF_eDoc& f) {
+        TQuery* q = f.Q_Romaneio;
+        q->First();
+        EXPECT_EQ(Txt(q, "ESPECIE_COBRANCA"), "DEPOSITO");
+        EXPECT_EQ(Txt(q, "BANCO"), "ITAU");
+        EXPECT_EQ(Txt(q, "DUPLICATA"), "S");
+        EXPECT_EQ(q->FieldByName("MARCHANT")->AsInteger(), 1);
+        EXPECT_EQ(q->FieldByName("QTDE_REENTREGA")->AsInteger(), 0);
+        q->Next();
+        EXPECT_EQ(Txt(q, "ESPECIE_COBRANCA"), "CARTEIRA");
+        EXPECT_EQ(Txt(q, "BANCO"), "");
+        user::Click(f.B_Sair);
+    });
+    t->gerenciarRomaneio();
 }
 
 TEST_F(EDocListas, ATickedCTeDecidesTheButtonsByItsSpecies) {
