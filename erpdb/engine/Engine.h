@@ -157,6 +157,11 @@ private:
     friend class Engine;
     friend class Session;
     Database(std::string serverName, std::string location);
+    // A new database's schema copied from the cached template of this SchemaKey; false when
+    // there is none to copy.
+    bool CopySchemaTemplate();
+    // The schema just loaded into a new database, kept as the template of its key.
+    void KeepSchemaTemplate();
     std::string serverName_;
     std::string location_;
     std::unique_ptr<Impl> impl_;

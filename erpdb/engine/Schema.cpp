@@ -1,10 +1,15 @@
 #include <fcntl.h>
+#include <sqlite3.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cctype>
 #include <cerrno>
+#include <chrono>
+#include <filesystem>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -138,10 +143,142 @@ private:
 
 }  // namespace
 
+// ---------------------------------------------------------------------------------------------
+// The schema template: a new database gets its schema as a copy of one loaded before by the same
+// scripts and the same engine (SchemaKey), kept in the user's cache folder, instead of translating
+// and running every script again.
+
+namespace {
+
+std::string TemplatePath() {
+    std::string base;
+    if (const char* x = std::getenv("XDG_CACHE_HOME"); x && *x == '/') base = x;
+    else if (const char* h = std::getenv("HOME"); h && *h == '/') base = std::string(h) + "/.cache";
+    else return {};
+    return base + "/velmorra/erpdb-" + SchemaKey() + ".db";
+}
+
+// Only a file and folder of this user that no one else may write is copied into a database.
+bool OwnAndPrivate(const std::string& path) {
+    struct stat st{};
+    if (::stat(path.c_str(), &st) != 0) return false;
+    return st.st_uid == ::geteuid() && (st.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+}
+
+// Nothing but the engine's own empty catalog: the database is new.
+bool IsNew(sqlite::Db& anchor) {
+    sqlite::Stmt q(anchor,
+                   "SELECT (SELECT COUNT(*) FROM sqlite_master WHERE name NOT LIKE 'vs\\_sys\\_%' ESCAPE '\\'"
+                   " AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' AND name <> 'SYS__ALL_TAB_COLUMNS')"
+                   " + (SELECT COUNT(*) FROM vs_sys_user) + (SELECT COUNT(*) FROM vs_sys_role)"
+                   " + (SELECT COUNT(*) FROM vs_sys_role_grant) + (SELECT COUNT(*) FROM vs_sys_sequence)"
+                   " + (SELECT COUNT(*) FROM vs_sys_temp_table) + (SELECT COUNT(*) FROM vs_sys_info)");
+    return q.Step() && q.Int(0) == 0;
+}
+
+}  // namespace
+
+bool Database::CopySchemaTemplate() {
+    std::string path = TemplatePath();
+    if (path.empty() || !OwnAndPrivate(path) || !OwnAndPrivate(std::filesystem::path(path).parent_path().string()))
+        return false;
+    sqlite3* src = nullptr;
+    if (sqlite3_open_v2(path.c_str(), &src, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        sqlite3_close(src);
+        return false;
+    }
+    bool copied = false;
+    {
+        // the key inside the file, too: a file renamed by hand is not taken for another schema
+        sqlite3_stmt* q = nullptr;
+        bool same = sqlite3_prepare_v2(src, "SELECT value FROM vs_sys_info WHERE key = 'template'", -1, &q, nullptr) == SQLITE_OK &&
+                    sqlite3_step(q) == SQLITE_ROW &&
+                    std::string(reinterpret_cast<const char*>(sqlite3_column_text(q, 0)) ?: "") == SchemaKey();
+        sqlite3_finalize(q);
+        if (same) {
+            sqlite3_backup* b = sqlite3_backup_init(impl_->anchor.get(), "main", src, "main");
+            if (b) {
+                sqlite3_backup_step(b, -1);
+                copied = sqlite3_backup_finish(b) == SQLITE_OK;
+            }
+        }
+    }
+    sqlite3_close(src);
+    if (!copied) return false;
+    try {
+        impl_->anchor.Exec("DELETE FROM vs_sys_info WHERE key = 'template'");
+        {
+            std::lock_guard guard(impl_->mutex);
+            impl_->tempTables.clear();
+        }
+        impl_->LoadCatalog();
+        // The anchor holds an empty copy of each temporary table, so the catalog knows their columns.
+        for (auto& t : impl_->tempTables) impl_->anchor.Exec(t.createSql);
+    } catch (const sqlite::Failure& f) {
+        RaiseFromSqlite(f);
+    }
+    impl_->translator->SchemaChanged();
+    ++impl_->schemaGeneration;
+    ::utimensat(AT_FDCWD, path.c_str(), nullptr, 0);  // in use: kept by the clean-up below
+    return true;
+}
+
+void Database::KeepSchemaTemplate() {
+    namespace fs = std::filesystem;
+    std::string path = TemplatePath();
+    if (path.empty()) return;
+    std::error_code ec;
+    fs::path dir = fs::path(path).parent_path();
+    if (fs::exists(path, ec)) return;
+    fs::create_directories(dir, ec);
+    fs::permissions(dir, fs::perms::owner_all, ec);
+    if (!OwnAndPrivate(dir.string())) return;
+    // written apart and put in place whole: a process starting meanwhile sees a whole file or none
+    std::random_device rd;
+    std::string made = path + ".novo-" + std::to_string(::getpid()) + "-" + std::to_string(rd());
+    try {
+        {
+            sqlite::Stmt v(impl_->anchor, "VACUUM INTO ?1");
+            v.Bind(1, made);
+            v.Step();
+        }
+        sqlite::Db t;
+        t.Open(made);
+        t.Exec("PRAGMA journal_mode=DELETE");
+        sqlite::Stmt k(t, "INSERT INTO vs_sys_info(key, value) VALUES ('template', ?1)");
+        k.Bind(1, std::string(SchemaKey()));
+        k.Step();
+    } catch (...) {
+        fs::remove(made, ec);
+        return;
+    }
+    fs::permissions(made, fs::perms::owner_read | fs::perms::owner_write, ec);
+    fs::rename(made, path, ec);
+    if (ec) fs::remove(made, ec);
+    // templates of other keys (other builds) nobody used for two weeks
+    auto now = fs::file_time_type::clock::now();
+    for (const auto& e : fs::directory_iterator(dir, ec)) {
+        std::string name = e.path().filename().string();
+        if (name.rfind("erpdb-", 0) != 0 || e.path() == fs::path(path)) continue;
+        auto when = fs::last_write_time(e.path(), ec);
+        if (!ec && now - when > std::chrono::hours(24 * 14)) fs::remove(e.path(), ec);
+    }
+}
+
 void Database::LoadSchema() {
     if (SchemaLoaded()) return;
     SchemaLock lock(location_);
     if (SchemaLoaded()) return;  // another process loaded it meanwhile
+    bool fresh = false;
+    {
+        std::lock_guard guard(impl_->mutex);
+        try {
+            fresh = impl_->sessions.empty() && IsNew(impl_->anchor);
+        } catch (const sqlite::Failure&) {
+            fresh = false;
+        }
+    }
+    if (fresh && CopySchemaTemplate()) return;
     // Tables and sequences first, then views: a view may read tables or views of any file, so
     // views that fail for a missing object wait for the next round until none is left.
     // One owner session for every file: a session's connection reads the whole catalog when it
@@ -184,6 +321,7 @@ void Database::LoadSchema() {
     } catch (const sqlite::Failure& f) {
         RaiseFromSqlite(f);
     }
+    if (fresh) KeepSchemaTemplate();
 }
 
 }  // namespace vs::erpdb

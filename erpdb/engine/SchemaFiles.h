@@ -13,5 +13,7 @@ struct SchemaFile {
 };
 
 const std::vector<SchemaFile>& SchemaFiles();
+// A digest of the scripts and of the code that loads them (a template database's key).
+const char* SchemaKey();
 
 }  // namespace vs::erpdb

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -68,6 +70,77 @@ TEST(ErpdbSchema, TheCoresStatementsRun) {
         " end;\nend;",
         log);
     EXPECT_EQ(erp.Value("SELECT USUARIO FROM KODRU.LOG_KODRU WHERE FORM = 'F_TESTE'").AsString(), erp.User());
+}
+
+// A new database takes its schema from the template the first new one left in the cache folder
+// (owner only); a template of another key or that others may write is not taken, and a database
+// that holds anything already loads its schema itself.
+TEST(ErpdbSchema, ANewDatabaseCopiesTheTemplateOfItsOwnSchemaOnly) {
+    namespace fs = std::filesystem;
+    const fs::path cache = fs::temp_directory_path() / ("vs_modelo_" + std::to_string(::getpid()));
+    fs::remove_all(cache);
+    const char* before = std::getenv("XDG_CACHE_HOME");
+    const std::string kept = before ? before : "";
+    ::setenv("XDG_CACHE_HOME", cache.c_str(), 1);
+    auto& engine = vs::erpdb::Engine::Instance();
+    int n = 0;
+    auto fresh = [&](bool withUser = false) {
+        auto db = engine.Open("VS_MODELO_" + std::to_string(++n));
+        if (withUser) db->CreateUser("ALGUEM", "senha", 1);
+        db->LoadSchema();
+        return db;
+    };
+    auto columns = [](vs::erpdb::Database& db) {
+        return db.OpenSession("KODRU")->QueryValue("SELECT COUNT(*) FROM ALL_TAB_COLUMNS").AsInteger();
+    };
+    auto intruder = [](vs::erpdb::Database& db) {
+        return OraCode([&] { db.OpenSession("KODRU")->QueryValue("SELECT COUNT(*) FROM KODRU.INTRUSO"); }) == 0;
+    };
+    auto onTemplate = [](const fs::path& file, const std::string& sql) {
+        sqlite3* t = nullptr;
+        ASSERT_EQ(sqlite3_open(file.c_str(), &t), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(t, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(t);
+        sqlite3_close(t);
+    };
+
+    auto first = fresh();
+    const int64_t loaded = columns(*first);
+    fs::path file;
+    for (const auto& e : fs::directory_iterator(cache / "velmorra")) file = e.path();
+    ASSERT_EQ(file.filename().string().rfind("erpdb-", 0), 0u) << file;
+    EXPECT_EQ(fs::status(cache / "velmorra").permissions() & fs::perms::all, fs::perms::owner_all);
+    EXPECT_EQ(fs::status(file).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+
+    // a table only the template has shows that the copy is taken
+    onTemplate(file, "CREATE TABLE \"KODRU__INTRUSO\" (\"A\" NUMBER)");
+    auto copied = fresh();
+    EXPECT_TRUE(intruder(*copied));
+    EXPECT_EQ(columns(*copied), loaded + 1);
+    EXPECT_EQ(copied->TempTables().size(), first->TempTables().size());
+    EXPECT_TRUE(copied->HasSequence("KODRU_MAT.SQ_NOTA_ENTRADA"));
+    EXPECT_TRUE(copied->HasUser("KODRU"));
+    EXPECT_EQ(copied->OpenSession("KODRU")->Execute("INSERT INTO KODRU_MAT.NOTA_ENTRADA (SEQUENCIAL_NOTA_ENTRADA) VALUES (1)"), 1);
+
+    onTemplate(file, "UPDATE vs_sys_info SET value = 'outra' WHERE key = 'template'");
+    auto otherKey = fresh();
+    EXPECT_FALSE(intruder(*otherKey));
+    EXPECT_EQ(columns(*otherKey), loaded);
+
+    onTemplate(file, "UPDATE vs_sys_info SET value = (SELECT substr('" + file.stem().string() +
+                         "', 7)) WHERE key = 'template'");
+    fs::permissions(file, fs::perms::group_write, fs::perm_options::add);
+    EXPECT_FALSE(intruder(*fresh()));
+    fs::permissions(file, fs::perms::group_write, fs::perm_options::remove);
+    EXPECT_TRUE(intruder(*fresh()));
+
+    auto used = fresh(true);
+    EXPECT_FALSE(intruder(*used));
+    EXPECT_TRUE(used->HasUser("ALGUEM"));
+    EXPECT_EQ(columns(*used), loaded);
+
+    if (before) ::setenv("XDG_CACHE_HOME", kept.c_str(), 1);
+    else ::unsetenv("XDG_CACHE_HOME");
+    fs::remove_all(cache);
 }
 
 TEST(ErpdbTypes, ValuesComeBackAsTheyWereStored) {

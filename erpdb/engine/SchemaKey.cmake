@@ -1,0 +1,22 @@
+# cmake -DOUT=<file.cpp> -DFILES=<a|b|...> -P SchemaKey.cmake
+# Writes the key of the loaded schema: a digest of the schema scripts and of the code that turns
+# them into the database's tables (the engine and the SQL front end). A schema template made by
+# another key is never used.
+string(REPLACE "|" ";" files "${FILES}")
+set(all "")
+foreach(f IN LISTS files)
+  file(SHA256 "${f}" h)
+  get_filename_component(name "${f}" NAME)
+  string(APPEND all "${name}:${h}\n")
+endforeach()
+string(SHA256 key "${all}")
+string(SUBSTRING "${key}" 0 24 key)
+set(content "// Generated at build time from the schema scripts and the engine's sources.\n#include \"erpdb/engine/SchemaFiles.h\"\n\nnamespace vs::erpdb {\n\nconst char* SchemaKey() { return \"${key}\"; }\n\n}  // namespace vs::erpdb\n")
+if(EXISTS "${OUT}")
+  file(READ "${OUT}" old)
+else()
+  set(old "")
+endif()
+if(NOT old STREQUAL content)
+  file(WRITE "${OUT}" "${content}")
+endif()
