@@ -1,7 +1,8 @@
 // The MDF-e tab of the in-process screen against the fake authority: the selected manifests built
 // from their rows under one batch number, each converted, signed and sent on its own, the
 // authorised one stored with its protocol and processed XML, a rejected one left in processing
-// with its red line, and the refusal of a manifest whose load still has an invoice to send.
+// with its red line, the contingency form and its reason, the resolve by the authority's state,
+// and the refusal of a manifest whose load still has an invoice to send.
 
 #include "src/edoc/U_eDoc_Nativo.h"
 
@@ -176,6 +177,26 @@ TEST_F(NativoMDFe, InContingencyAReasonIsAskedForAndTheManifestGoesWithForm2) {
     });
     EXPECT_EQ(Envios(), 1) << log;
     EXPECT_EQ(Coluna("FORMA_EMISSAO", 77), "2");
+}
+
+TEST_F(NativoMDFe, ResolveTakesTheAuthoritysStateAndRefusesTheContingencyMode) {
+    MDFe(77, kChave77);
+    NaAbaMDFe([](TF_eDoc_Nativo& f) { user::Click(f.btnEnvia); });
+    ASSERT_EQ(Coluna("SITUACAO_MDFE", 77), "A") << sefaz.UltimaRecusa();
+    const std::string protocolo = Coluna("NUMERO_PROTOCOLO", 77);
+    erp.Exec("UPDATE KODRU_FIS.MDFE SET SITUACAO_MDFE = 'P', NUMERO_PROTOCOLO = NULL");
+    erp.Insert(*session, "KODRU.CLAUSULA_IN", {{"CHAVE", 16}, {"NUMERO", 77}});
+    NaAbaMDFe([&](TF_eDoc_Nativo& f) {
+        f.comboModo->SetItemIndex(1);
+        ui.ExpectMessage("Atenção! Somente é possível utilizar o Resolve no modo Normal!").Answer(mrOk);
+        user::Click(f.btnResolve);
+    });
+    EXPECT_EQ(Coluna("SITUACAO_MDFE", 77), "P");
+    erp.Insert(*session, "KODRU.CLAUSULA_IN", {{"CHAVE", 16}, {"NUMERO", 77}});
+    const std::string log = NaAbaMDFe([](TF_eDoc_Nativo& f) { user::Click(f.btnResolve); });
+    EXPECT_EQ(Coluna("SITUACAO_MDFE", 77), "A") << log;
+    EXPECT_EQ(Coluna("NUMERO_PROTOCOLO", 77), protocolo);
+    EXPECT_NE(log.find("Consultando MDFe ...\nProcessando retorno...\nMDFe: 77 : Resultado: 100  "), std::string::npos) << log;
 }
 
 TEST_F(NativoMDFe, AManifestWhoseLoadHasAnInvoiceStillToSendIsNotSent) {
