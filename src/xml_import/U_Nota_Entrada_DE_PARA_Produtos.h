@@ -4,11 +4,15 @@
 //
 // It is the second generation with these differences: the NF-e 2.00 and CT-e 1.04 bindings; the
 // emission date of an NF-e 2.00 in ide/dEmi; a CT-e's NF-e keys under rem; no automatic entry-tax
-// rules; the save's refusals without the " - " opening, its row checks, its titles compared with
-// the items' product values, its grouping and item rules (below); a failed save passes its error
-// unchanged; the end of a committed save (its own messages, the front-end's key field cleared,
-// no editor). Whoever drives it hands it the document, the kind and the company as the
-// other generations get them (the batch never relies on the front-end's state).
+// rules; its own mapping (an NF-e line with the document's rates, a CT-e's components one row
+// each); its grid rules (entry CFOPs of the supplier's state, existence checks only, a blocked
+// material refused with a box, the material's own unit), its look-ups and the orders as the
+// header's list; the save's refusals without the " - " opening, its row checks, its grouping
+// and item rules (below); the CT-e parameter learned from the item's own component; a failed
+// save passes its error unchanged; the end of a committed save (its own messages, the
+// front-end's key field cleared, no editor). Whoever drives it hands it the document, the kind
+// and the company as the other generations get them (the batch never relies on the front-end's
+// state).
 
 #include <memory>
 #include <string>
