@@ -18,6 +18,7 @@
 #include "platform/data/DBTables.h"
 #include "platform/rtl/Clock.h"
 #include "platform/ui/testing/GTestUI.h"
+#include "src/core/C_PesquisaGlobal.h"
 #include "src/core/C_PesquisaGlobal5.h"
 #include "src/core/U_KODRU.h"
 #include "src/invoice_items/U_Nota_Entrada_Detalhe_Item_RegrasImposto.h"
@@ -955,6 +956,17 @@ TEST_F(LayoutsAntigos, TheFirstGenerationsOrdersAreTheHeadersListAndLeadTheMater
         ASSERT_EQ(comOrdem.size(), todos.size() + 1);
         EXPECT_EQ(comOrdem.front(), (std::pair<std::string, std::string>{"1004", "2026/7"}));
         EXPECT_EQ(comOrdem[1].second, "");
+
+        // The pick button offers the issuer's open orders (order 7 has no supplier: none here).
+        F_PesquisaGlobal = Create<TF_PesquisaGlobal>(Application);
+        ui.ExpectModal<TF_PesquisaGlobal>([&](TF_PesquisaGlobal& d) {
+            EXPECT_EQ(d.Width(), 750);
+            user::Click(d.B_Cancela);
+        });
+        f.B_OrdemCompra->Click();
+        F_PesquisaGlobal->Free();
+        F_PesquisaGlobal = nullptr;
+        EXPECT_EQ(Trim(f.Memo_OrdemCompra->Lines()->Text()), "2026/7");
 
         f.B_LimpaOC->Click();
         EXPECT_TRUE(Trim(f.Memo_OrdemCompra->Lines()->Text()).empty());
