@@ -56,6 +56,11 @@ public:
     // the base reduction, its vCred a presumed credit).
     static std::string retornaICMSCTe(const std::shared_ptr<procCTe_v200::IXMLTImp>& ICMS, TTextosImpostoItem& T);
 
+    // The order list shows for an NF-e; a CT-e's item grid is 135 high.
+    void CarregaDadosNotaFiscal() override;
+    // A category that does not exist is refused in a box, the edit keeping the focus.
+    void edt_CategoriaEntradaExit(TObject* Sender) override;
+
 protected:
     // ---- the save's rules of this generation (and of generation 1 unless it overrides them)
     std::string PrefixoRecusa() const override { return " - "; }
@@ -122,8 +127,6 @@ protected:
     void RxMDistribuicaoCustoCodigoObjetoCustoChange(TField* Sender) override;
 
     // ---- the load (_Carrega)
-    // The order list shows for an NF-e; a CT-e's item grid is 135 high.
-    void CarregaDadosNotaFiscal() override;
     // The document's installments only: no advance title is offered.
     void CarregaTitulos(const IXMLNodePtr& inf, bool nfe) override;
     // The NF (model 01 "NF", 04 "NFP") and NF-e a CT-e carries, in that order; an NF-e key is
@@ -131,6 +134,12 @@ protected:
     void CarregaDocumentosReferenciados(const IXMLNodePtr& infCte) override;
     // A title's supplier code that no supplier holds (0 included) is refused in the titles' box.
     void RxMTitulosfornecedorChange(TField* Sender) override;
+
+    // A missing entry-tax rule: its warning, then the error of its look-up ("Operation aborted"
+    // after the warning), and the form closes while the mapping goes on over the rest. The
+    // unattended batch stops the document instead: saved without the rule's values it would be
+    // a wrong invoice reported as imported.
+    void FalhaRegraImposto(const std::string& Prefixo, const std::string& Aviso, const std::string& Erro) override;
 
     // ---- the item grid's field rules (_Grade)
     // A field rule's refusal: its box (the text itself raised in the unattended batch), then the

@@ -143,3 +143,22 @@ void TForm2::RxMemoryDataCofinsParaValidate(TField* Sender) {
                 {{"codigo_situacao_pis_cofins", Variant(codigo)}});
     if (q->IsEmpty()) RecusaCampo(PrefixoRecusa() + "PIS/Cofins inválido.", "PIS/COFINS", MB_ICONINFORMATION);
 }
+
+void TForm2::FalhaRegraImposto(const std::string& Prefixo, const std::string& Aviso, const std::string& Erro) {
+    if (vImportacaoMultiCTe) TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::FalhaRegraImposto(Prefixo, Aviso, Erro);
+    if (!Aviso.empty()) MessageDlg(Aviso, mtWarning, {mbOK}, 0);
+    MessageDlg(Prefixo + "\r" + (Aviso.empty() ? Erro : "Operation aborted"), mtError, {mbOK}, 0);
+    B_SairClick(this);
+}
+
+void TForm2::edt_CategoriaEntradaExit(TObject* Sender) {
+    const double categoria = StrToFloatDef(Trim(edt_CategoriaEntrada->Text()), 0);
+    if (categoria > 0) {
+        TConsulta q("SELECT 1 FROM KODRU_MAT.CATEGORIA_NOTA_ENTRADA WHERE SEQUENCIAL_CATEGORIA_ENTRADA = :C", {{"C", Variant(categoria)}});
+        if (q->IsEmpty()) {
+            if (edt_CategoriaEntrada->CanFocus()) edt_CategoriaEntrada->SetFocus();
+            RecusaCampo(PrefixoRecusa() + "Categoria de entrada não cadastrada", ".:: Informação ::.", MB_ICONINFORMATION);
+        }
+    }
+    TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::edt_CategoriaEntradaExit(Sender);
+}

@@ -35,6 +35,12 @@ extern bool vParametroCteGravado;      // a CT-e import parameter was recorded b
 extern bool vImportadoComInconsistencia;  // the close of the invoice just imported failed
 
 // The per-item texts the tax-group readers give (the document's text, point as decimal mark).
+// No entry-tax rule fits the row (the text names what was looked for).
+class ERegraImpostoAusente : public Exception {
+public:
+    using Exception::Exception;
+};
+
 struct TTextosImpostoItem {
     std::string CstICMS, AliquotaICMS, BaseICMS, ValorICMS, AliquotaICMSReducao;
     std::string BaseICMSST, AliquotaICMSST, ValorICMSST, AliquotaICMSReducaoST;
@@ -169,6 +175,9 @@ public:
     virtual void MapeiaItensNFe(double Categoria);
     virtual void MapeiaItemCTe(double Categoria);
     void AplicaRegrasAutomaticas(bool Icms, bool Ipi, bool PisCofins);
+    // An entry-tax rule of the row that is missing (Aviso, the text naming what was looked for) or
+    // whose look-up failed (Erro): here the mapping stops with the text.
+    virtual void FalhaRegraImposto(const std::string& Prefixo, const std::string& Aviso, const std::string& Erro);
     void ColunasSTRetidoEFCP(bool Automatico);
     void ValorNaColuna(const std::string& Texto, const char* Campo);
     // The ICMS, ICMS ST and IPI rates, bases and amounts of Imp into the current row.
@@ -230,7 +239,7 @@ public:
     TBandReport* ppRDivergencia = nullptr;
     TReportImage* ppImage1 = nullptr;
     TReportLabel* ppLabel2 = nullptr;
-    void edt_CategoriaEntradaExit(TObject* Sender);
+    virtual void edt_CategoriaEntradaExit(TObject* Sender);
     void b_PesquisaClick(TObject* Sender);
     void ConfiguraPaineisCategoria();
     void LimpaDadosCategoria();

@@ -51,6 +51,11 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::buscaDeParaCategoria() {
 }
 
 // The three rule lookups of the automatic entry-tax rules for the current row.
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::FalhaRegraImposto(const std::string& Prefixo, const std::string& Aviso,
+                                                                const std::string& Erro) {
+    throw Exception(Prefixo + "\r" + (Aviso.empty() ? Erro : Aviso));
+}
+
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::AplicaRegrasAutomaticas(bool Icms, bool Ipi, bool PisCofins) {
     TDataSet* d = RxMemoryData;
     const bool devolucao = q_CategoriaEntrada->Active() && !q_CategoriaEntrada->IsEmpty() &&
@@ -75,8 +80,10 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::AplicaRegrasAutomaticas(bool Icms
             corpo();
         } catch (const EAbort&) {
             throw;
+        } catch (const ERegraImpostoAusente& e) {
+            FalhaRegraImposto(prefixo, e.Message, "");
         } catch (const Exception& e) {
-            throw Exception(std::string(prefixo) + "\r" + e.Message);
+            FalhaRegraImposto(prefixo, "", e.Message);
         }
     };
     if (Icms)
@@ -84,7 +91,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::AplicaRegrasAutomaticas(bool Icms
             TRetornaRegra r = RetornaRegraICMS(categoria, UF, UfEmpresa, NaturezaEstabelecimento, enquadramento,
                                                IdClassificacaoFiscal, entrada);
             if (r.size() < 2)
-                throw Exception("Não foi encontrado uma Regra de impostos de ICMS para entrada desse produto: \r" + produto +
+                throw ERegraImpostoAusente("Não foi encontrado uma Regra de impostos de ICMS para entrada desse produto: \r" + produto +
                                 linhaCategoria + ufs + "\r" + " Data Entrada: " + dataTexto);
             d->FieldByName("id_parametro_imp_ent_ICMS")->SetValue(r[riId]);
             d->FieldByName("CfopPara")->SetAsString(VarToStr(r[riCfop]));
@@ -97,7 +104,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::AplicaRegrasAutomaticas(bool Icms
         passo("Ocorreu um erro ao buscar as Regras de Impostos de IPI: ", [&] {
             TRetornaRegra r = RetornaRegraIPI(categoria, IdClassificacaoFiscal, entidade, entrada);
             if (r.size() < 2)
-                throw Exception("Não foi encontrado uma Regra de impostos de IPI para entrada desse produto: \r" + produto +
+                throw ERegraImpostoAusente("Não foi encontrado uma Regra de impostos de IPI para entrada desse produto: \r" + produto +
                                 linhaCategoria + " Fornecedor: " + FloatToStr(IdEntidade) + " - " +
                                 L_Remetente->Caption() + "\r" + " Data Entrada: " + dataTexto + "\r" +
                                 "Classificação Fiscal: " + IntToStr(IdClassificacaoFiscal));
@@ -110,7 +117,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::AplicaRegrasAutomaticas(bool Icms
             TRetornaRegra r =
                 RetornaRegraPISCOFINS(categoria, IdClassificacaoFiscal, enquadramento, entrada, entidade);
             if (r.size() < 2)
-                throw Exception("Não foi encontrado uma Regra de impostos de PISCOFINS para entrada desse produto: \r" +
+                throw ERegraImpostoAusente("Não foi encontrado uma Regra de impostos de PISCOFINS para entrada desse produto: \r" +
                                 produto + linhaCategoria + ufs);
             d->FieldByName("id_parametro_imp_ent_PISCOFINS")->SetValue(r[rcId]);
             d->FieldByName("CofinsPara")->SetAsString(VarToStr(r[rcCst]));

@@ -1392,3 +1392,34 @@ TEST_F(LayoutsAntigos, TheSecondGenerationsCTeLoadsItsFatAndTheDocumentsItCarrie
         }
     });
 }
+
+// Generation 2's category steps refuse in their boxes: a category that does not exist, and a
+// missing entry-tax rule (its warning, then its look-up's error), after which the form closes
+// while the mapping goes on with the other rules.
+TEST_F(LayoutsAntigos, TheSecondGenerationsCategoryStepsRefuseInTheirBoxes) {
+    erp.SetConfig({{"INICIO_IMPOSTO_ENTRADA_AUTO", EncodeDate(2026, 1, 1)}});
+    std::string nfe = Documento("nfe310-torvale-31457.xml");
+    const std::size_t segundo = nfe.find("<det nItem=\"2\"");
+    nfe.erase(segundo, nfe.rfind("</det>") + 6 - segundo);
+    Direto(nfe, "NFE", "3.10", [&](TForm3& f) {
+        f.edt_Data->SetDate(EncodeDate(2026, 12, 15));
+        f.edt_CategoriaEntrada->SetText("99");
+        ui.ExpectMessage(" - Categoria de entrada não cadastrada").Caption(".:: Informação ::.");
+        EXPECT_THROW(f.edt_CategoriaEntradaExit(f.edt_CategoriaEntrada), EAbort);
+        EXPECT_EQ(f.RxMemoryData->RecordCount(), 0);
+
+        f.HabilitaDesabilitaImpostoEntradaAutomatico();
+        ASSERT_TRUE(f.vImpostoEntradaAutomatico);
+        // The demo has the item's ICMS and IPI rules, not its PIS/COFINS one.
+        ui.ExpectMessage("Não foi encontrado uma Regra de impostos de PISCOFINS para entrada desse produto: \r Produto: 1001 - ")
+            .Type(mtWarning)
+            .Containing();
+        ui.ExpectMessage("Ocorreu um erro ao buscar as Regras de Impostos de PISCOFINS: \rOperation aborted").Type(mtError);
+        Categoria(f, 1);
+        ASSERT_EQ(f.RxMemoryData->RecordCount(), 1);
+        EXPECT_GT(f.RxMemoryData->FieldByName("id_parametro_imp_ent_ICMS")->AsFloat(), 0);
+        EXPECT_GT(f.RxMemoryData->FieldByName("id_parametro_imp_ent_IPI")->AsFloat(), 0);
+        EXPECT_TRUE(f.RxMemoryData->FieldByName("id_parametro_imp_ent_PISCOFINS")->IsNull());
+        EXPECT_NE(f.ModalResult(), mrNone);
+    });
+}
