@@ -303,6 +303,7 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::cbTipoAplicacaoClick(TObject*) {
         d->Close();
         d->Open();
     }
+    AjustaForm();
 }
 
 // ---------------------------------------------------------------- warehouse

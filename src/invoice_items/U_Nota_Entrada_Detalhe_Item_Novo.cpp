@@ -1057,6 +1057,15 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::BloqueiaTributacao() {
     CorCamposTributacao(clBtnFace);
 }
 
+void TF_Nota_Entrada_Detalhe_Item_Novo::AjustaForm() {
+    const bool abas = TabSheet2->TabVisible() || TabLoteValidade->TabVisible() || TabSheet1->TabVisible() ||
+                      TS_Importacao->TabVisible();
+    SetHeight(abas ? 742 : 515);
+    // Kept on the screen's top-left edges.
+    if (Left() < 0) SetLeft(0);
+    if (Top() < 0) SetTop(0);
+}
+
 void TF_Nota_Entrada_Detalhe_Item_Novo::CorCamposTributacao(TColor Cor) {
     for (TControl* c : std::initializer_list<TControl*>{DBEdit18, DBEdit20, DBEdit4, DBEdit16, edtIcmsDiferido, DBEdit45, DBEdit37,
                                                         DbEdtAliquotaRedAproveitamentoICMSST, DbEdtAliquotaAproveitamentoICMSST,
@@ -1357,6 +1366,7 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit1Exit(TObject*) {
         Valor_Unitario(DBEdit1);
     }
     VerificaAplicacaoDireta();
+    AjustaForm();
     if (MainTable->State() == dsInsert && TabSheet2->TabVisible()) PageControl1->SetActivePage(TabSheet2);
     ValorUnitarioAntigo = N("VALOR_UNITARIO");
     AtualizaDiferencialAliquota();
@@ -1599,6 +1609,9 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::FormShow(TObject* Sender) {
         TabSheet2->SetEnabled(!retorno);
         Importacao->Abre();
         CopiaBens.Guarda(N("SEQUENCIAL_ITEM_ENTRADA"));
+        Qtde_Old = Redonda(N("QUANTIDADE_CONVERSAO"), 4);
+        UNIDADE_MEDIDA_OLD = T("CODIGO_UNIDADE_MEDIDA");
+        ValorAntigo = 0;
         AbreLinha(itensPedidoBO);
         PosicionaPaineisItem();
         if (Patrimonio->TabSheet9->TabVisible()) Patrimonio->PageControl3->SetActivePage(Patrimonio->TabSheet9);
@@ -1613,6 +1626,7 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::FormShow(TObject* Sender) {
             Patrimonio->Q_SeriePlaca->Open();
         }
     }
+    AjustaForm();
     old_total_item = new_total_item = MainTable && MainTable->State() == dsInsert ? 0 : N("VALOR_MERCADORIA");
     FirstTabField = DBEdit1->Enabled() ? static_cast<TWinControl*>(DBEdit1) : DBEdit11->Enabled() ? DBEdit11 : DBEdit13;
     ResetaLiberacao(nullptr);

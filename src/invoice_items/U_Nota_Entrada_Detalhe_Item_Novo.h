@@ -173,7 +173,8 @@ public:
     double v_aliquota_adrem_icms = 0, v_indice_mistura = 0;
     double aliq_Old = 0, aliq_New = 0, aliq_IPI_Old = 0, aliq_IPI_New = 0;
     double quantidade_Old = 0, quantidade_new = 0, Custo_medio_unit_old = 0, Custo_medio_unit_new = 0;
-    double old_total_item = 0, new_total_item = 0, ValorUnitarioAntigo = 0;
+    double old_total_item = 0, new_total_item = 0, ValorUnitarioAntigo = 0, ValorAntigo = 0, Qtde_Old = 0;
+    std::string UNIDADE_MEDIDA_OLD;
     std::string sit_trib_Old, sit_trib_New, sit_trib_pis_cofins_old, sit_trib_pis_cofins_new, sitTribIPIOld,
         sitTribIPINew;
 
@@ -228,6 +229,8 @@ public:
     void TotalizaRetencaoPrevidencia();
     void ConfiguraImpostoEntradaAutomatico();
     void BloqueiaTributacao();
+    // The window's height by the lower tabs shown, kept on the screen.
+    void AjustaForm();
     // Paints the tax-code, rate and FCP-ST fields in one colour.
     void CorCamposTributacao(TColor Cor);
     void LimpaTributacao();

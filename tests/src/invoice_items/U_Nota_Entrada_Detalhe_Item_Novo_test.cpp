@@ -826,6 +826,22 @@ TEST_F(AberturaItem, FcpValuesTabFocusAndStockCostBoxes) {
     f->AlteraRegistro(Q_Item_Entrada);
 }
 
+// The window is 742 high while one of the lower tabs shows, 515 otherwise.
+TEST_F(AberturaItem, TheWindowGrowsOnlyForTheLowerTabs) {
+    for (auto [importacao, altura] : {std::pair{0, 515}, std::pair{1, 742}}) {
+        erp.Exec("UPDATE KODRU_MAT.CATEGORIA_NOTA_ENTRADA SET IMPORTACAO = :I", {{"I", importacao}});
+        Q_Item_Entrada->Close();
+        Q_Item_Entrada->Open();
+        ui.ExpectModal<TF_Nota_Entrada_Detalhe_Item_Novo>([&](TF_Nota_Entrada_Detalhe_Item_Novo& d) {
+            EXPECT_EQ(d.TS_Importacao->TabVisible(), importacao == 1);
+            EXPECT_EQ(d.Height(), altura);
+            d.MainTable->Cancel();
+            user::Click(d.B_Sair);
+        });
+        f->AlteraRegistro(Q_Item_Entrada);
+    }
+}
+
 TEST_F(AberturaItem, ATypedStockQuantityHidesTheBoxesUnlessTheReportShipsLoose) {
     erp.Exec("UPDATE KODRU_MAT.CATEGORIA_NOTA_ENTRADA SET UTILIZA_QUANTIDADE_CAIXA = 1");
     Q_Item_Entrada->Close();
