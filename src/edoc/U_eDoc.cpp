@@ -1211,27 +1211,27 @@ bool TF_eDoc::verificaSelecaoReenviarEmail(TQuery* sel) {
     return true;
 }
 
-void TF_eDoc::reenviarEmailFacade() {
+bool TF_eDoc::reenviarEmailFacade() {
     struct Religa {
         TF_eDoc* f;
         ~Religa() { f->habilitarBotoes(true, false); }
     } religa{this};
     if (abaMDFeAtiva()) {
         TQuery* sel = selecionarMDFe();
-        if (!verificaSelecaoReenviarEmailMDFe(sel)) return;
-        if (MessageDlg("Deseja reenviar o email da MDFe?", mtConfirmation, {mbYes, mbNo}) != mrYes) return;
+        if (!verificaSelecaoReenviarEmailMDFe(sel)) return false;
+        if (MessageDlg("Deseja reenviar o email da MDFe?", mtConfirmation, {mbYes, mbNo}) != mrYes) return true;
         limparLog();
         habilitarBotoes(false, false);
         gerenciaReenvioEmailsMDFe(sel);
-        return;
+        return true;
     }
     if (contextoCTeAtivo()) return reenviarEmailCTeFacade();
     if (abaNFSeAtiva()) {
         gerenciaReenvioemailsNFSe(selecionarNFSe());
-        return;
+        return true;
     }
     TQuery* sel = selecionarNFe();
-    if (!verificaSelecaoReenviarEmail(sel)) return;
+    if (!verificaSelecaoReenviarEmail(sel)) return false;
     if (MessageDlg("Deseja reenviar o email da nota Fiscal eletrônica?", mtConfirmation, {mbYes, mbNo}) == mrYes) {
         limparLog();
         habilitarBotoes(false, false);
@@ -1244,6 +1244,11 @@ void TF_eDoc::reenviarEmailFacade() {
         habilitarBotoes(false, false);
         gerarBoletosNotas(sel, 1);
     }
+    return true;
+}
+
+void TF_eDoc::btnReenviaClick(TObject*) {
+    if (reenviarEmailFacade() && TabSheetRomaneio->TabVisible()) avisosRomaneio(selecionarNFe());
 }
 
 bool TF_eDoc::verificaSelecaoReenviarEmailMDFe(TQuery* sel) {

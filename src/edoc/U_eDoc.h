@@ -195,6 +195,9 @@ public:
     void btnDesfazerClick(TObject* Sender);
     void btnExportaRomaneioExcelClick(TObject* Sender);
     void EnviarEmailTransportadora(TQuery* selecao);
+    // After a send or an e-mail resend on the load screen: the carriers' notices, then the
+    // clients' expedition files, for the same selection.
+    void avisosRomaneio(TQuery* selecao);
 
     // The cancellation dialog for this screen; false (with a warning) when none is installed.
     bool abrirDialogoCancelamento(const std::string& reimprime);
@@ -344,7 +347,8 @@ public:
     void geraNotaEntradaCartaFrete();
 
     // e-mail and export
-    void reenviarEmailFacade();
+    // False when a selection check refused the resend.
+    bool reenviarEmailFacade();
     bool verificaSelecaoReenviarEmail(TQuery* sel);
     void gerenciaReenvioemails(TQuery* sel);
     void enviarEmailNFe(const std::string& chave, const std::string& nome, const std::string& numero, double entidade);
@@ -393,7 +397,7 @@ public:
     void exportarXmlCTeFacade();
     void exportarXMLCTe(const std::string& chave, const std::string& pasta);
     bool verificaSelecaoReenviarEmailCTe(TQuery* selecao);
-    void reenviarEmailCTeFacade();
+    bool reenviarEmailCTeFacade();
     void gerenciaReenvioEmailsCte(TQuery* selecao);
     void enviarEmailCTe(const std::string& chave, const std::string& nome, const std::string& numero, double id_entidade);
 
@@ -403,7 +407,7 @@ public:
     void btnCancelaClick(TObject* Sender);
     void btnImprimeClick(TObject* Sender);
     void btnInutilizaClick(TObject* Sender);
-    void btnReenviaClick(TObject* Sender) { reenviarEmailFacade(); }
+    void btnReenviaClick(TObject* Sender);
     // the MDF-e e-mail and export
     bool verificaSelecaoReenviarEmailMDFe(TQuery* selecao);
     void gerenciaReenvioEmailsMDFe(TQuery* selecao);

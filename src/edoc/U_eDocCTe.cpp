@@ -665,10 +665,10 @@ void TF_eDoc::exportarXMLCTe(const std::string& chave, const std::string& pasta)
     }
 }
 
-void TF_eDoc::reenviarEmailCTeFacade() {
+bool TF_eDoc::reenviarEmailCTeFacade() {
     TQuery* sel = selecionarCTe();
-    if (!verificaSelecaoReenviarEmailCTe(sel)) return;
-    if (MessageDlg("Deseja reenviar o email da CTe?", mtConfirmation, {mbYes, mbNo}) != mrYes) return;
+    if (!verificaSelecaoReenviarEmailCTe(sel)) return false;
+    if (MessageDlg("Deseja reenviar o email da CTe?", mtConfirmation, {mbYes, mbNo}) != mrYes) return true;
     limparLog();
     habilitarBotoes(false, false);
     struct Religa {
@@ -676,6 +676,7 @@ void TF_eDoc::reenviarEmailCTeFacade() {
         ~Religa() { f->habilitarBotoes(true, false); }
     } religa{this};
     gerenciaReenvioEmailsCte(sel);
+    return true;
 }
 
 void TF_eDoc::gerenciaReenvioEmailsCte(TQuery* sel) {

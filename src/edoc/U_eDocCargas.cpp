@@ -125,3 +125,8 @@ void TF_eDoc::btnExportaRomaneioExcelClick(TObject*) {
 void TF_eDoc::EnviarEmailTransportadora(TQuery* sel) {
     edoc_romaneio::EnviarEmailTransportadora(sel, [this](const std::string& t, TColor c) { exibirLog(t, c); });
 }
+
+void TF_eDoc::avisosRomaneio(TQuery* sel) {
+    EnviarEmailTransportadora(sel);
+    enviarArquivoExpedicao(sel);
+}

@@ -663,8 +663,8 @@ void TF_eDoc::enviarDocumentos() {
     else if (contextoCTeAtivo()) gerenciarEnvioCTe(selecionarCTe());
     else if (abaNFSeAtiva()) enviarNFSe(selecionarNFSe());
     else enviarNFeFacade(selecionarNFe());
-    // The load screen tells the carriers of the authorised notes.
-    if (TabSheetRomaneio->TabVisible()) EnviarEmailTransportadora(selecionarNFe());
+    // The load screen tells the carriers of the authorised notes and sends the expedition files.
+    if (TabSheetRomaneio->TabVisible()) avisosRomaneio(selecionarNFe());
 }
 
 void TF_eDoc::resolverDocumentos() {

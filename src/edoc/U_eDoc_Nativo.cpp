@@ -957,8 +957,8 @@ void TF_eDoc_Nativo::btnEnviaClick(TObject*) {
     else if (abaCTeAtiva()) gerenciarEnvioCTe(selecionarCTe());
     else if (abaNFSeAtiva()) enviarNFSe(selecionarNFSe());
     else enviarNFeFacade(selecionarNFe());
-    // the load screen tells the carriers of the authorised notes
-    if (TabSheetRomaneio->TabVisible()) EnviarEmailTransportadora(selecionarNFe());
+    // the load screen tells the carriers of the authorised notes and sends the expedition files
+    if (TabSheetRomaneio->TabVisible()) avisosRomaneio(selecionarNFe());
 }
 
 void TF_eDoc_Nativo::btnResolveClick(TObject*) {

@@ -398,6 +398,9 @@ public:
     void btnExportaRomaneioExcelClick(TObject* Sender);
     // As the manager-service screen's, each notice also carrying every note's XML and DANFE.
     void EnviarEmailTransportadora(TQuery* selecao);
+    // After a send or an e-mail resend on the load screen: the carriers' notices, then the
+    // clients' expedition files, for the same selection.
+    void avisosRomaneio(TQuery* selecao);
     // The pending boletos of the selected authorised notes, generated once for the selection.
     void btnGerarBoletoClick(TObject* Sender);
     void GerarBoletosNota(TQuery* notas);

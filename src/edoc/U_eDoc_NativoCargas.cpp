@@ -207,6 +207,11 @@ void TF_eDoc_Nativo::EnviarEmailTransportadora(TQuery* sel) {
     edoc_romaneio::EnviarEmailTransportadora(sel, [this](const std::string& t, TColor c) { exibirLog(t, c); }, anexos);
 }
 
+void TF_eDoc_Nativo::avisosRomaneio(TQuery* sel) {
+    EnviarEmailTransportadora(sel);
+    enviarArquivoExpedicao(sel);
+}
+
 bool TF_eDoc_Nativo::validarChaveAdquirenteRomaneio(int sequencial_romaneio) {
     try {
         edoc_nativo::QueryPtr q = edoc_nativo::Consulta(

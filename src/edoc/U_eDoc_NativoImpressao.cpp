@@ -276,10 +276,7 @@ void TF_eDoc_Nativo::reenviarEmailFacade() {
     TQuery* sel = selecionarNFe();
     if (!verificaSelecaoReenviarEmail(sel, false)) return;
     gerenciaReenvioemails(sel, false);
-    if (TabSheetRomaneio->TabVisible()) {
-        EnviarEmailTransportadora(sel);
-        enviarArquivoExpedicao(sel);
-    }
+    if (TabSheetRomaneio->TabVisible()) avisosRomaneio(sel);
 }
 
 bool TF_eDoc_Nativo::verificaSelecaoReenviarEmail(TQuery* sel, bool apos) {

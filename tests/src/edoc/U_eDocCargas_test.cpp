@@ -15,6 +15,7 @@
 #include "platform/ui/testing/GTestUI.h"
 #include "src/core/U_KODRU.h"
 #include "tests/support/ErpDb.h"
+#include "tests/support/fakes/ManagerServiceFake.h"
 
 namespace {
 
@@ -167,6 +168,59 @@ TEST_F(EDocCargas, CarrierNoticesTakeTenNotesEach) {
         EXPECT_EQ(f.RichProgresso->Lines()->Count(), 0);
     });
     EXPECT_EQ(erp.Value("SELECT COUNT(*) FROM KODRU.NOTIFICACAO").AsInteger(), 0);
+}
+
+// "Reenvia Email" on the load screen follows the resend with the carriers' notices and the
+// clients' expedition files of the same selection, unless the selection check refused it.
+TEST_F(EDocCargas, TheLoadScreensResendAlsoTellsTheCarrierAndSendsTheExpeditionFile) {
+    erp.Insert("KODRU_VEN.ENTIDADE", {{"ID_ENTIDADE", 70}, {"NOME", "TRANSPORTES RAPIDO"}});
+    erp.Insert("KODRU_VEN.ENTIDADE_EMAIL", {{"ID_ENTIDADE_EMAIL", 1}, {"ID_ENTIDADE", 70}, {"EMAIL", "a@rapido.test"}});
+    erp.Insert("KODRU.AUTO_TEXTO", {{"ID_AUTO_TEXTO", 3}, {"ID_PROCESSO_NOTIFICACAO", 4}, {"ASSUNTO", "Carga"},
+                                    {"MENSAGEM", "<lista_dados_notas>"}});
+    erp.Insert("KODRU_VEN.TRANSPORTADORA", {{"SEQUENCIAL_TRANSPORTADORA", 5}, {"RAZAO_SOCIAL", "TRANSPORTES RAPIDO"},
+                                            {"ID_ENTIDADE", 70}, {"ENVIAR_EMAIL_TRANSPORTADORA", 1}, {"ID_AUTO_TEXTO", 3}});
+    erp.Insert("KODRU_VEN.ROMANEIO", {{"SEQUENCIAL_ROMANEIO", 77}, {"SEQUENCIAL_TRANSPORTADORA", 5}, {"PLACA", "ABC1D23"}});
+    // the client asks for the expedition file under a layout that is not active
+    erp.Insert("KODRU_VEN.ENTIDADE", {{"ID_ENTIDADE", 80}, {"NOME", "CLIENTE"}});
+    erp.Insert("KODRU_FIN.CLIENTE", {{"CODIGO_CLIENTE", 8}, {"ID_ENTIDADE", 80}, {"ENVIAR_ARQUIVO_EXPEDICAO_EMAIL", 1},
+                                     {"ID_LAYOUT_ARQUIVO_EXP_REC", 9}});
+    erp.Insert("KODRU_VEN.LAYOUT_ARQUIVO_EXP_REC", {{"ID_LAYOUT_ARQUIVO_EXP_REC", 9}, {"FORMATO", "P"}, {"ATIVO", 0},
+                                                    {"EXPEDICAO", 1}});
+    Nota(1, 77, "A", 501);
+    Nota(2, 77, "D", 502);
+    erp.Exec("UPDATE KODRU_NFE.NOTA_FISCAL SET ID_ENTIDADE_DEST = 80, NOME_DEST = 'CLIENTE'");
+    // electronic invoices show the action buttons; the manager service only answers the set-up
+    vs::fakes::ManagerServiceFake manager;
+    manager.Start();
+    manager.Responde("/ManagerAPIWeb/nfe/modo", {"ModoOperacao=Normal\r\nNumeroAutomatico=0"});
+    manager.Responde("/ManagerAPIWeb/nfe/modo?GETVENCIMENTOCERTIFICADO", {"31/12/2099 00:00:00"});
+    erp.Exec("UPDATE KODRU_VEN.PARAMETROS SET UTILIZA_NFE = 1");
+    erp.Exec("UPDATE KODRU_NFE.PARAMETROS SET EDOC_HOST = '127.0.0.1', EDOC_PORTA = " + std::to_string(manager.Port()) +
+             ", EDOC_GRUPO = 'FRIGO', EDOC_USUARIO = 'edoc', EDOC_SENHA = 'x', EDOC_DELIMITADOR = '|', EDOC_TEMPO_RESPOSTA = 5");
+    InsereClausulaIn(14, Variant(77));
+    const std::string inativo =
+        "Arquivo Expedição não enviado porque o Layout 9 parametrizado nas Preferências do Cliente 80 não está Ativo.";
+    Tela([&](TF_eDoc& f) {
+        // the note in typing comes marked: the resend is refused and nothing follows
+        ui.ExpectMessage("Para a(s) nota(s) 2 selecionada(s) não é permitido envio de email! Somente é permitido enviar "
+                         "e-mail de notas fiscais Autorizadas ou Canceladas! ");
+        user::Click(f.btnReenvia);
+        EXPECT_EQ(erp.Value("SELECT COUNT(*) FROM KODRU.NOTIFICACAO").AsInteger(), 0);
+        auto log = Log(f);
+        EXPECT_EQ(std::count(log.begin(), log.end(), inativo), 0);
+
+        // both marks turned over, only the authorised note: its own e-mail declined, the carrier
+        // and the file still follow
+        user::ClickCell(f.DBTVRomaneio, 0, 0);
+        user::ClickCell(f.DBTVRomaneio, 1, 0);
+        ui.ExpectMessage("Deseja reenviar o email da nota Fiscal eletrônica?").Answer(mrNo);
+        user::Click(f.btnReenvia);
+        log = Log(f);
+        EXPECT_EQ(std::count(log.begin(), log.end(), "E-mail do Romaneio (77) enviado para Transportadora (5)."), 1);
+        EXPECT_EQ(std::count(log.begin(), log.end(), inativo), 1);
+    });
+    manager.Stop();
+    EXPECT_EQ(erp.Value("SELECT COUNT(*) FROM KODRU.NOTIFICACAO").AsInteger(), 1);
 }
 
 TEST_F(EDocCargas, TripMonitoringByLoadStatusAndServicesNotInThisBuildSaySo) {
