@@ -95,7 +95,7 @@ public:
     TcxGrid *cxGridCTe, *cxGridViagem, *cxGridMDFe, *cxGridRomaneio, *cxGridOrdemCompra;
     TcxGridDBTableView *cxGridDBTCTeAvulso, *cxGridDBTViagem, *cxGridDBTVMDFe, *DBTVRomaneio, *DBTVOrdemCompra;
     TButton *btnObservacoesViagem, *btnObservacaoMDFe, *btnInserirCondutor, *btnDesfazer, *btnExportaRomaneioExcel,
-        *btnDesfazerFaturamentoCTe;
+        *btnDesfazerFaturamentoCTe, *btnAverbarSeguro;
 
     // ------------------------------------------------------------ IImplementsEdoc
     void parametroControleDataFaturamento(int pParametroDataFaturamento, const std::string& pDataFaturamento,

@@ -181,6 +181,9 @@ void TF_eDoc::criarListas() {
     btnDesfazer = botao(TabSheetRomaneio, "btnDesfazer", "Desfazer Faturamento");
     btnDesfazerFaturamentoCTe = botao(TabSheetViagem, "btnDesfazerFaturamentoCTe", "Desfazer Manifestação");
     btnDesfazerFaturamentoCTe->OnClick = [this](TObject* s) { btnDesfazerFaturamentoCTeClick(s); };
+    // the trip tab's twin of the CT-e tab's endorsement button
+    btnAverbarSeguro = botao(TabSheetViagem, "btnAverbarSeguro", "Averbar Seguro");
+    btnAverbarSeguro->OnClick = [this](TObject* s) { btnAverbarSeguroClick(s); };
     btnExportaRomaneioExcel = botao(Panel4, "btnExportaRomaneioExcel", "");
     btnExportaRomaneioExcel->SetHint("Exportar para Excel");
     btnExportaRomaneioExcel->SetVisible(false);

@@ -229,6 +229,7 @@ public:
     void exibirResultadoCTe(const TRetornoManager& retorno);
     // the send through the component, the endorsement and the e-mail after authorisation
     TButton* btnAverbarSeguroManual = nullptr;
+    TButton* btnAverbarSeguro = nullptr;  // the same on the trip tab (U_eDoc_NativoViagem.cpp)
     void criarComponentesCTe();
     void gerenciarEnvioCTe(TQuery* selecionados);
     void enviarCTe(TQuery* selecionados);

@@ -23,6 +23,8 @@ void TF_eDoc_Nativo::criarAbaViagem() {
     auto* check = cxGridDBTViagem->GetColumnByFieldName("SEL")->PropertiesAs<TcxCheckBoxProperties>();
     check->ImmediatePost = true;
     check->OnEditValueChanged = [this](TObject* s) { cxGridDBTViagemSelPropertiesEditValueChanged(s); };
+    btnAverbarSeguro = edoc_nativo::Cria<TButton>(this, TabSheetViagem, "btnAverbarSeguro", "Averbar Seguro");
+    btnAverbarSeguro->OnClick = [this](TObject* s) { btnAverbarSeguroClick(s); };
     // the load list is made before: its scrolling loads the load's trip and manifests
     Q_Romaneio->AfterScroll = [this](TDataSet* d) { Q_RomaneioAfterScroll(d); };
 }

@@ -290,6 +290,11 @@ TEST_F(EDocListas, UndoingTheTripsInvoicingTakesTheMarkedCTeBackToTyping) {
         ui.ExpectMessage("Deseja desfazer o faturamento do(s) CTe(s) selecionado(s)?").Answer(mrYes);
         ui.ExpectMessage("Processamento Concluído!").Type(mtInformation);
         user::Click(f.btnDesfazerFaturamentoCTe);
+        // the trip tab has its own endorsement button; a CT-e without an insurer is left alone
+        EXPECT_EQ(f.btnAverbarSeguro->Caption(), "Averbar Seguro");
+        user::Click(f.btnAverbarSeguro);
+        ASSERT_EQ(f.RichProgresso->Lines()->Count(), 1);
+        EXPECT_EQ(f.RichProgresso->Lines()->Strings(0), "Iniciando processo de Averbação Seguro CTe...");
         user::Click(f.B_Sair);
     });
     t->gerenciarRomaneio();

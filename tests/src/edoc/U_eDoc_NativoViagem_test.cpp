@@ -140,6 +140,11 @@ TEST_F(NativoViagem, TheTripListOpensWithItsCTeAndTheManifestsFollowTheTripOfThe
         EXPECT_TRUE(f.abaMDFeAtiva());
         user::SelectPage(f.PageControl1, f.TabSheetViagem);
         EXPECT_TRUE(f.abaCTeAtiva());
+        // the trip tab has its own endorsement button; CT-e without an insurer are left alone
+        EXPECT_EQ(f.btnAverbarSeguro->Caption(), "Averbar Seguro");
+        user::Click(f.btnAverbarSeguro);
+        ASSERT_EQ(f.RichProgresso->Lines()->Count(), 1);
+        EXPECT_EQ(f.RichProgresso->Lines()->Strings(0), "Iniciando processo de Averbação Seguro CTe...");
         user::Click(f.B_Sair);
     });
     t->gerenciarViagem();
