@@ -1056,26 +1056,10 @@ void TF_eDoc::cancelarNotaImpressa(int id) {
         "FROM kodru_nfe.nota_fiscal t WHERE t.id_nota_fiscal = :id_nota_fiscal");
     c->ParamByName("id_nota_fiscal")->SetAsInteger(id);
     c->Open();
-    if (Txt(c.get(), "SITUACAO") != "A") {
-        Aviso("Atenção! Somente é permitido cancelar uma nota fiscal eletrônica na situação \"Impressa\"!");
-        return;
-    }
-    if (!cancelamentoNota_) return;
-    TDatabase* db = TDatabase::FindDatabase("Data_Base");
-    try {
-        if (db && !db->InTransaction()) db->StartTransaction();
+    edoc_comum::CancelaNotaImpressa(c.get(), cancelamentoNota_, paisModo5860(), [&] {
         cancelarNFeBanco(id, c->FieldByName("DATA_CANCELAMENTO_NFE")->AsDateTime(),
                          JustificativaCancelamento(cancJustificativa_, c.get()));
-        if (db && db->InTransaction()) db->Commit();
-    } catch (const std::exception& e) {
-        const std::string m = e.what();
-        if (db && db->InTransaction()) db->Rollback();
-        if (!paisModo5860())
-            MessageDlg("Ocorreu um erro durante o cancelamento da Nota.\rVerifique a mensagem destacada em vermelho no campo "
-                       "\"\"Progresso\"\" !",
-                       mtError, {mbOK});
-        throw Exception(m);
-    }
+    });
 }
 
 void TF_eDoc::cancelarNFe(const std::string& chave, int id) {

@@ -197,4 +197,27 @@ void AbreDocumentosEPEC(const std::string& formaEmissao, TComponent* tela, IGere
     f->ShowModal();
 }
 
+void CancelaNotaImpressa(TDataSet* nota, bool confirmado, bool pais5860, const std::function<void()>& cancelaNoBanco) {
+    if (nota->FieldByName("SITUACAO")->AsString() != "A") {
+        MessageDlg("Atenção! Somente é permitido cancelar uma nota fiscal eletrônica na situação \"Impressa\"!", mtWarning,
+                   {mbOK});
+        return;
+    }
+    if (!confirmado) return;
+    TDatabase* db = TDatabase::FindDatabase("Data_Base");
+    try {
+        if (db && !db->InTransaction()) db->StartTransaction();
+        cancelaNoBanco();
+        if (db && db->InTransaction()) db->Commit();
+    } catch (const std::exception& e) {
+        const std::string m = e.what();
+        if (db && db->InTransaction()) db->Rollback();
+        if (!pais5860)
+            MessageDlg("Ocorreu um erro durante o cancelamento da Nota.\rVerifique a mensagem destacada em vermelho no campo "
+                       "\"\"Progresso\"\" !",
+                       mtError, {mbOK});
+        throw Exception(m);
+    }
+}
+
 }  // namespace edoc_comum

@@ -51,6 +51,11 @@ void MostraValePallet(Vale* vale, TQuery* selecionadas) {
 // that is rolled back: a refusal comes before the outside call, and no write lock is held while
 // the authority or the service is waited for. Once it answers, they are kept in one short
 // transaction of their own.
+// The database side of one printed invoice's cancellation (companies without e-documents): an
+// invoice not printed ("A") is refused with its warning; only a confirmed dialog cancels, in a
+// transaction of its own when none is open; a failure is told (outside the 5860 country), rolled
+// back and raised again for the caller's log.
+void CancelaNotaImpressa(TDataSet* Nota, bool Confirmado, bool Pais5860, const std::function<void()>& CancelaNoBanco);
 void EnsaiaNoBanco(TDatabase* db, const std::function<void()>& escritas);
 void GravaNoBanco(TDatabase* db, const std::function<void()>& escritas);
 

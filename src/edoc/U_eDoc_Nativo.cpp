@@ -367,6 +367,8 @@ TF_eDoc_Nativo::TF_eDoc_Nativo(TComponent* AOwner) : TF_Single_Form5(AOwner) {
     DBTextSituacao = texto("DBTextSituacao", "SITUACAO_NOTA");
     DBTextModo = texto("DBTextModo", "MODO");
     DBTextProtocolo = texto("DBTextProtocolo", "PROTOCOLO");
+    PnlProtocolo = Cria<TPanel>(this, TabSheetNFe, "PnlProtocolo");
+    DBTextProtocolo->SetParent(PnlProtocolo);
 
     auto grade = [&](TTabSheet* aba, const char* nomeGrade, const char* nomeVisao, TDataSource* ds,
                      std::vector<std::pair<const char*, const char*>> colunas, TcxGridDBTableView*& visao) {

@@ -65,6 +65,7 @@ public:
         *btnAtualizaStatus, *btnGerarBoleto, *btnInserirCondutor;
     TSpeedButton *b_SelecionarTodos, *b_DesmarcarTodos, *b_InverterSelecao;
     TGroupBox *GroupBoxProgresso, *GroupBoxEdoc, *GroupBoxMotivoContingencia, *GroupCancelamento;
+    TPanel* PnlProtocolo = nullptr;  // the authorisation protocol's panel
     TRichEdit* RichProgresso;
     TComboBox *comboModo, *ComboBoxMotivoContingencia, *cmbImpressoras;
     TTimer *TimerAtualizaStatus, *TimerStandBy;
@@ -199,6 +200,11 @@ public:
     bool verificaSelecaoCancelamento(TQuery* selecionadas);
     void cancelarNFe(int id_nota);
     void cancelarNFeBanco(int id_nota, TDateTime data);
+    // printed-invoice cancellation: "Integral" (0) and "Formulário" (1), and one invoice's database side
+    void BtnCancelaIntegralClick(TObject* Sender);
+    void BtnCancelaFormularioClick(TObject* Sender);
+    void cancelarImpressao(int pImprime);
+    void CancelaNotaImpressa(double id_nota_fiscal);
     void cancelarNFSe(int id_nota);
     void setarSituacaoNFeCancelada(const std::string& protocolo, const std::string& data, const std::string& xml,
                                    int id_nota);

@@ -478,6 +478,8 @@ void TF_eDoc_Nativo::criarPainelImpressao() {
     btnDocumentosPy = botao("btnDocumentosPy", "Documentos", 380);
     ImpressaoFormulario = new TImpressaoFormularioEdoc(this);
     btnImprimeNota->OnClick = [this](TObject* s) { btnImprimeNotaClick(s); };
+    BtnCancelaIntegral->OnClick = [this](TObject* s) { BtnCancelaIntegralClick(s); };
+    BtnCancelaFormulario->OnClick = [this](TObject* s) { BtnCancelaFormularioClick(s); };
     btnDocumentosPy->OnClick = [this](TObject* s) { btnDocumentosClick(s); };
     btnDocumentos->OnClick = [this](TObject* s) { btnDocumentosClick(s); };
     btnTermoCompromisso->OnClick = [this](TObject* s) { btnTermoCompromissoClick(s); };

@@ -670,6 +670,54 @@ void TF_eDoc_Nativo::cancelarFacade() {
     }
 }
 
+void TF_eDoc_Nativo::BtnCancelaIntegralClick(TObject*) { cancelarImpressao(0); }
+
+void TF_eDoc_Nativo::BtnCancelaFormularioClick(TObject*) { cancelarImpressao(1); }
+
+void TF_eDoc_Nativo::cancelarImpressao(int pImprime) {
+    TQuery* sel = selecionarNFe();
+    if (!verificaSelecaoCancelamento(sel)) return;
+    if (MessageDlg("Deseja realmente Cancelar esta(s) Nota(s)?", mtConfirmation, {mbYes, mbNo}) != mrYes) return;
+    struct Religa {
+        TF_eDoc_Nativo* f;
+        ~Religa() { f->habilitaControlesImpressao(true, false); }
+    } religa{this};
+    try {
+        habilitaControlesImpressao(false, false);
+        if (MostraDialogoCancelamento(*this, sel)) {
+            // 0 cancels the whole invoice, 1 only its printed form
+            vReimprime = std::to_string(pImprime);
+            for (sel->First(); !sel->Eof(); sel->Next()) {
+                if (VerificaBO(sel->FieldByName("ID_NOTA_FISCAL")->AsInteger())) continue;
+                CancelaNotaImpressa(sel->FieldByName("ID_NOTA_FISCAL")->AsFloat());
+            }
+        }
+        remarcarSelecaoNFe(sel);
+        if (vCancelar && TabSheetNFe->TabVisible()) {
+            GroupCancelamento->SetVisible(true);
+            PnlProtocolo->SetVisible(false);
+            GroupCancelamento->SetHeight(50);
+        }
+    } catch (const EAbort&) {
+        remarcarSelecaoNFe(sel);
+    } catch (const std::exception& e) {
+        remarcarSelecaoNFe(sel);
+        exibirLog("", clRed);
+        exibirLog(e.what(), clRed);
+    }
+}
+
+void TF_eDoc_Nativo::CancelaNotaImpressa(double id) {
+    Q_cancelamento->Close();
+    Q_cancelamento->ParamByName("id_nota_fiscal")->SetAsFloat(id);
+    Q_cancelamento->Open();
+    edoc_comum::CancelaNotaImpressa(Q_cancelamento, vCancelar, paisModo5860(), [&] {
+        // the stored cancellation date, else the database's clock
+        TField* data = Q_cancelamento->FieldByName("DATA_CANCELAMENTO_NFE");
+        cancelarNFeBanco(static_cast<int>(id), data->IsNull() ? DataHoraServidor() : data->AsDateTime());
+    });
+}
+
 void TF_eDoc_Nativo::cancelarNFeBanco(int id, TDateTime data) {
     QueryPtr b = Consulta(
         "BEGIN KODRU.PKG_KODRU.SET_USUARIO(USER); kodru_nfe.pkg_nota_fiscal.cancelar_nfe(:id_nota_fiscal, :reimprime_nota, "

@@ -359,6 +359,42 @@ TEST_F(Nativo, AnNFCeCouponIsNotLeftCancelledWhenTheEventFails) {
     EXPECT_EQ(erp.Value("SELECT SITUACAO FROM KODRU_NFE.NOTA_FISCAL WHERE ID_NOTA_FISCAL = 21").AsString(), "A");
 }
 
+// A company without e-documents cancels its printed invoices in the database only: a printed one
+// is cancelled with the dialog's justification and the cancellation group replaces the protocol
+// panel; one in typing is refused.
+TEST_F(Nativo, APrintedInvoiceIsCancelledInTheDatabaseOnly) {
+    erp.Exec("UPDATE KODRU_VEN.PARAMETROS SET UTILIZA_NFE = 0");
+    Nota(30, "A");
+    Nota(31, "D");
+    TF_eDoc_Nativo* t = Tela();
+    ui.ExpectModal<TF_eDoc_Nativo>([&](TF_eDoc_Nativo& f) {
+        EXPECT_TRUE(f.Pnl_Impressao->Visible());
+        ui.ExpectMessage("Deseja realmente Cancelar esta(s) Nota(s)?").Answer(mrYes);
+        ui.ExpectModal<TF_eDocNFeCancelamento>([](TF_eDocNFeCancelamento& d) {
+            d.MemoJustificativaCancelamento->Lines()->SetText("Anulada por error de impresion");
+            user::Click(d.B_Sair);
+        });
+        user::Click(f.BtnCancelaIntegral);
+        EXPECT_TRUE(f.GroupCancelamento->Visible());
+        EXPECT_EQ(f.GroupCancelamento->Height(), 50);
+        EXPECT_FALSE(f.PnlProtocolo->Visible());
+        EXPECT_TRUE(f.BtnCancelaIntegral->Enabled());
+        user::Click(f.B_Sair);
+    });
+    t->gerenciarNFe(30);
+    EXPECT_EQ(erp.Value("SELECT JUSTIFICATIVA_CANCELAMENTO FROM KODRU_NFE.NOTA_FISCAL WHERE ID_NOTA_FISCAL = 30").AsString(),
+              "Anulada por error de impresion");
+    // an invoice still in typing is refused before anything is asked
+    ui.ExpectModal<TF_eDoc_Nativo>([&](TF_eDoc_Nativo& f) {
+        ui.ExpectMessage("Não é permitido o cancelamento da(s) nota(s) 123 pois somente é permitido o cancelamento de "
+                         "notas fiscais Autorizadas! ");
+        user::Click(f.BtnCancelaIntegral);
+        user::Click(f.B_Sair);
+    });
+    t->gerenciarNFe(31);
+    EXPECT_TRUE(erp.Value("SELECT JUSTIFICATIVA_CANCELAMENTO FROM KODRU_NFE.NOTA_FISCAL WHERE ID_NOTA_FISCAL = 31").IsNullOrEmpty());
+}
+
 // Freight letters: a letter's inbound invoice is generated once, whether the letter is printed
 // for the first time or again.
 TEST_F(Nativo, AFreightLetterGetsItsInboundInvoiceOnce) {
