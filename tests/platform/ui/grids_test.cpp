@@ -371,6 +371,22 @@ TEST_F(Grids, BandedViewOrdersColumnsByBandAndPosition) {
     EXPECT_FALSE(IsGridSite(f->DBGrid1));
 }
 
+// The focused view and the active level may belong to another owner: when they go the grid falls
+// back to its first level's view instead of keeping a pointer to them.
+TEST_F(Grids, cxGridLetsGoOfAFocusedViewAndActiveLevelFromAnotherOwner) {
+    auto* outro = Create<TComponent>(nullptr);
+    auto* v = Make<TcxGridDBTableView>(outro, nullptr, "view_Outro");
+    auto* l = Create<TcxGridLevel>(outro);
+    l->SetGridView(v);
+    f->cxGrid1->SetFocusedView(v);
+    f->cxGrid1->SetActiveLevel(l);
+    EXPECT_EQ(f->cxGrid1->FocusedView(), v);
+    EXPECT_EQ(f->cxGrid1->ActiveLevel(), l);
+    outro->Free();
+    EXPECT_EQ(f->cxGrid1->ActiveLevel(), f->cxGrid1Level1);
+    EXPECT_EQ(f->cxGrid1->FocusedView(), f->cxGrid1DBTableView1);
+}
+
 }  // namespace
 
 // A view follows a dataset walk without reading its rows: the rows' texts are made when someone
