@@ -434,27 +434,8 @@ void TF_Nota_Entrada_DE_PARA_Produtos::MapeiaItemCTe(double Categoria) {
 }
 
 void TF_Nota_Entrada_DE_PARA_Produtos::gravaParametrosCte() {
-    using namespace importacao_xml::sql;
-    TDataSet* item = RxMemoryDataAux;
-    if (TField* id = item->FindField("id_item"))
+    if (TField* id = RxMemoryDataAux->FindField("id_item"))
         if (!RxMemoryData->Locate("id_item", id->Value(), {})) return;
-    // The item was written by a statement of its own, so the parameter takes the item's values
-    // from the work row: the material, its unit and the situations and rates confirmed for it.
-    auto poe = [this](const char* nome, const Variant& valor) {
-        TParam* p = Q_InsereItemNota->Params.FindParam(nome);
-        if (!p) p = Q_InsereItemNota->Params.CreateParam(ftUnknown, nome, ptInput);
-        p->SetValue(valor);
-    };
-    const std::string unidade = Txt(item, "UnidadeMaterial").empty() ? Txt(item, "UnidadeMedida") : Txt(item, "UnidadeMaterial");
-    poe("CODIGO_MATERIAL", Variant(Num(item, "ProdutoPara")));
-    poe("CODIGO_UNIDADE_MEDIDA", NuloSeVazio(unidade));
-    poe("CODIGO_SITUACAO_TRIBUTARIA", NuloSeVazio(Txt(item, "IcmsPara")));
-    poe("ALIQUOTA_ICMS_NFE", Variant(Num(item, "AliquotaIcms")));
-    poe("SITUACAO_TRIBUTARIA_IPI", NuloSeVazio(Txt(item, "IpiPara")));
-    poe("ALIQUOTA_IPI_NFE", Variant(Num(item, "AliquotaIPI")));
-    poe("SITUACAO_TRIBUTARIA_PIS", NuloSeVazio(Txt(item, "CofinsPara")));
-    poe("ALIQUOTA_PIS", Variant(Num(item, "AliquotaPis")));
-    poe("ALIQUOTA_COFINS", Variant(Num(item, "AliquotaCofins")));
     Q_parametros_cte->Close();
     TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo::gravaParametrosCte();
 }

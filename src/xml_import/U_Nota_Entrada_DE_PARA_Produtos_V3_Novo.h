@@ -189,7 +189,7 @@ public:
     void AtribuiProduto(const std::string& Material);
     bool ExisteExcecaoUfCfop();
     void MontaRegraCfop();
-    // Learns the CT-e parameter of the current grid row from the item just written.
+    // Learns the CT-e parameter of the current grid row from the item just written (its work row).
     virtual void gravaParametrosCte();
     void RxMemoryDataIcmsParaChange(TField* Sender);
     void RxMemoryDataCofinsParaChange(TField* Sender);

@@ -10,6 +10,7 @@
 #include "src/xml_import/LeitoresImpostos.h"
 #include "src/xml_import/NosXML.h"
 #include "src/xml_import/U_Nota_Entrada_DE_PARA_Produtos_V3_Novo.h"
+#include "src/xml_import/U_Nota_Entrada_DE_PARA_Produtos_V3_Novo_SalvarSql.h"
 
 using namespace vs::xml_import;
 
@@ -500,20 +501,24 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::gravaParametrosCte() {
     q->ParamByName("ID")->SetAsFloat(ProximaSequencia("KODRU_MAT.SQ_PARAMETRO_IMPORT_XML_CTE"));
     q->ParamByName("CATEGORIA")->SetAsFloat(categoria);
     q->ParamByName("DESCRICAO")->SetAsString(descricao);
-    // The values just bound for the item insert.
-    auto de = [&](const char* destino, const char* origem) {
-        TParam* p = Q_InsereItemNota->Params.FindParam(origem);
-        q->ParamByName(destino)->SetValue(p ? p->AsVariant() : Variant::Null());
+    // The item just written, from its work row: each generation writes it with a statement of its
+    // own, so nothing is left bound on Q_InsereItemNota to copy from.
+    TDataSet* item = RxMemoryDataAux;
+    auto txt = [&](const char* campo) {
+        const std::string t = importacao_xml::sql::Txt(item, campo);
+        return t.empty() ? Variant::Null() : Variant(t);
     };
-    de("CODIGO_MATERIAL", "CODIGO_MATERIAL");
-    de("UNIDADE_MEDIDA", "CODIGO_UNIDADE_MEDIDA");
-    de("CST_ICMS", "CODIGO_SITUACAO_TRIBUTARIA");
-    de("ALIQUOTA_ICMS", "ALIQUOTA_ICMS_NFE");
-    de("CST_IPI", "SITUACAO_TRIBUTARIA_IPI");
-    de("ALIQUOTA_IPI", "ALIQUOTA_IPI_NFE");
-    de("CST_PIS_COFINS", "SITUACAO_TRIBUTARIA_PIS");
-    de("ALIQUOTA_PIS", "ALIQUOTA_PIS");
-    de("ALIQUOTA_COFINS", "ALIQUOTA_COFINS");
+    auto num = [&](const char* campo) { return Variant(importacao_xml::sql::Num(item, campo)); };
+    const Variant unidade = txt("UnidadeMaterial");
+    q->ParamByName("CODIGO_MATERIAL")->SetValue(num("ProdutoPara"));
+    q->ParamByName("UNIDADE_MEDIDA")->SetValue(VarIsNull(unidade) ? txt("UnidadeMedida") : unidade);
+    q->ParamByName("CST_ICMS")->SetValue(txt("IcmsPara"));
+    q->ParamByName("ALIQUOTA_ICMS")->SetValue(num("AliquotaIcms"));
+    q->ParamByName("CST_IPI")->SetValue(txt("IpiPara"));
+    q->ParamByName("ALIQUOTA_IPI")->SetValue(num("AliquotaIPI"));
+    q->ParamByName("CST_PIS_COFINS")->SetValue(txt("CofinsPara"));
+    q->ParamByName("ALIQUOTA_PIS")->SetValue(num("AliquotaPis"));
+    q->ParamByName("ALIQUOTA_COFINS")->SetValue(num("AliquotaCofins"));
     q->ExecSQL();
     vParametroCteGravado = true;
 }
