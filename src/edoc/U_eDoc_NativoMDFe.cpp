@@ -45,7 +45,8 @@ bool TF_eDoc_Nativo::validarSituacaoMDFe(const std::string& operacao) {
                               : "Atenção! Somente é permitido resolver MDFe em Processamento!\rUtilize o botão enviar caso tenha MDFe em Digitação.");
         return false;
     }
-    if (ok && operacao == "E" && formaEmissaoMDFe().codigo == 2 && Trim(motivoContingenciaAtual()).empty()) {
+    // an empty selection does not spare the contingency check
+    if (operacao == "E" && formaEmissaoMDFe().codigo == 2 && Trim(motivoContingenciaAtual()).empty()) {
         Aviso("Atenção! Informe o motivo da Contingência para prosseguir! ");
         return false;
     }

@@ -164,6 +164,12 @@ TEST_F(NativoMDFe, InContingencyAReasonIsAskedForAndTheManifestGoesWithForm2) {
     MDFe(77, kChave77);
     NaAbaMDFe([&](TF_eDoc_Nativo& f) {
         f.comboModo->SetItemIndex(1);
+        // nothing ticked: both refusals are shown
+        user::Click(f.b_DesmarcarTodos);
+        ui.ExpectMessage("Atenção! Selecione um MDFe para prosseguir! ").Answer(mrOk);
+        ui.ExpectMessage("Atenção! Informe o motivo da Contingência para prosseguir! ").Answer(mrOk);
+        user::Click(f.btnEnvia);
+        user::Click(f.b_SelecionarTodos);
         ui.ExpectMessage("Atenção! Informe o motivo da Contingência para prosseguir! ").Answer(mrOk);
         user::Click(f.btnEnvia);
     });
