@@ -1535,6 +1535,7 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::AbreLinha(bool ItensPedidoBO) {
         DBTxtQdtEstoque->Font()->SetColor(clWindowText);
         DBTxtQdtEstoque->Font()->SetStyle(TFontStyles{});
         Define("QUANTIDADE_CAIXA", Variant::Null());
+        entrada_[DBEdit19] = N("QUANTIDADE_CAIXA");  // qtde_caixas_Old
     }
 }
 

@@ -298,7 +298,9 @@ public:
     void B_NovoClick(TObject* Sender) override;
 
 private:
-    std::map<TDBEdit*, double> entrada_;  // a value field's value on entry
+    // The value fields' entry copies (valor_unitario_Old, desconto_Old, base_pis_cofins_old ...), one
+    // per edit, Null as 0; the exit copy is the value read on leaving (ValorCampoSaida).
+    std::map<TDBEdit*, double> entrada_;
     TField* Campo(const std::string& Nome) const;
     TLinhaItem Linha() const { return TLinhaItem(MainTable, Contexto.Q_Nota_Entrada); }
     double N(const std::string& Nome) const;          // Null as 0
