@@ -1,6 +1,7 @@
-// The embedded ERP database against raw SQLite, side by side in one run: an insert with binds,
-// a select by key and an ERP-like three-table outer join, each through TQuery, through the
-// driver's ISession and as hand-written SQLite prepared statements on the same database file.
+// The embedded ERP database against raw SQLite, side by side in one run: an insert with binds and
+// a select by key (each alone and inside a transaction) and an ERP-like three-table outer join,
+// each through TQuery, through the driver's ISession and as hand-written SQLite prepared
+// statements on the same database file.
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -190,11 +191,16 @@ const char* kByKey =
     "SELECT SEQUENCIAL, CODIGO_FORNECEDOR, NUMERO, DATA_ENTRADA, VALOR_TOTAL FROM KODRU_MAT.BENCH_NOTA "
     "WHERE SEQUENCIAL = :SEQ";
 
-void ByKey_Raw(benchmark::State& state) {
+// Alone, or inside a transaction that has written (a screen's save reading what it checks):
+// 1,000 reads per batch, each batch's transaction opened by the same one-row update.
+const char* kTouch = "UPDATE KODRU_MAT.BENCH_FORNECEDOR SET UF = UF WHERE CODIGO_FORNECEDOR = 1";
+void ByKeyRaw(benchmark::State& state, bool inTx) {
     sqlite3_stmt* st = Prepare(
         "SELECT \"SEQUENCIAL\", \"CODIGO_FORNECEDOR\", \"NUMERO\", \"DATA_ENTRADA\", \"VALOR_TOTAL\" FROM "
         "\"KODRU_MAT__BENCH_NOTA\" WHERE \"SEQUENCIAL\" = ?1");
+    const char* touch = "BEGIN; UPDATE \"KODRU_MAT__BENCH_FORNECEDOR\" SET \"UF\" = \"UF\" WHERE \"CODIGO_FORNECEDOR\" = 1";
     int64_t k = 0;
+    if (inTx) sqlite3_exec(F().raw, touch, nullptr, nullptr, nullptr);
     for (auto _ : state) {
         sqlite3_bind_int64(st, 1, k++ % kInvoices + 1);
         while (sqlite3_step(st) == SQLITE_ROW) {
@@ -205,9 +211,17 @@ void ByKey_Raw(benchmark::State& state) {
             benchmark::DoNotOptimize(sqlite3_column_double(st, 4));
         }
         sqlite3_reset(st);
+        if (inTx && k % kBatch == 0) {
+            sqlite3_exec(F().raw, "COMMIT", nullptr, nullptr, nullptr);
+            sqlite3_exec(F().raw, touch, nullptr, nullptr, nullptr);
+        }
     }
+    if (inTx) sqlite3_exec(F().raw, "COMMIT", nullptr, nullptr, nullptr);
     sqlite3_finalize(st);
 }
+
+void ByKey_Raw(benchmark::State& state) { ByKeyRaw(state, false); }
+void ByKeyTx_Raw(benchmark::State& state) { ByKeyRaw(state, true); }
 
 void ByKey_Session(benchmark::State& state) {
     F();  // built outside the timed loop
@@ -221,19 +235,36 @@ void ByKey_Session(benchmark::State& state) {
     }
 }
 
-void ByKey_TQuery(benchmark::State& state) {
+void ByKeyTQuery(benchmark::State& state, bool inTx) {
     F();  // the database alias exists once the fixture does
     TQuery q;
     q.DatabaseName = "BENCH_SQL_DB";
     q.SQL.SetText(kByKey);
+    TDatabase& db = F().database;
+    TQuery touch;
+    touch.DatabaseName = "BENCH_SQL_DB";
+    touch.SQL.SetText(kTouch);
+    auto begin = [&] {
+        db.StartTransaction();
+        touch.ExecSQL();
+    };
     int64_t k = 0;
+    if (inTx) begin();
     for (auto _ : state) {
         q.Close();
         q.ParamByName("SEQ")->SetAsInteger(k++ % kInvoices + 1);
         q.Open();
         benchmark::DoNotOptimize(q.FieldByName("NUMERO")->AsString());
+        if (inTx && k % kBatch == 0) {
+            db.Commit();
+            begin();
+        }
     }
+    if (inTx) db.Commit();
 }
+
+void ByKey_TQuery(benchmark::State& state) { ByKeyTQuery(state, false); }
+void ByKeyTx_TQuery(benchmark::State& state) { ByKeyTQuery(state, true); }
 
 // ------------------------------------------------------------------ three-table outer join
 
@@ -304,6 +335,8 @@ BENCHMARK(InsertTx_TQuery);
 BENCHMARK(ByKey_Raw);
 BENCHMARK(ByKey_Session);
 BENCHMARK(ByKey_TQuery);
+BENCHMARK(ByKeyTx_Raw);
+BENCHMARK(ByKeyTx_TQuery);
 BENCHMARK(Join_Raw);
 BENCHMARK(Join_Session);
 BENCHMARK(Join_TQuery);

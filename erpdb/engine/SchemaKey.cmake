@@ -1,6 +1,6 @@
 # cmake -DOUT=<file.cpp> -DFILES=<a|b|...> -P SchemaKey.cmake
 # Writes the key of the loaded schema: a digest of the schema scripts and of the code that turns
-# them into the database's tables (the engine and the SQL front end). A schema template made by
+# them into the database's tables (the engine, the SQL front end and the runtime they use). A schema template made by
 # another key is never used.
 string(REPLACE "|" ";" files "${FILES}")
 set(all "")
