@@ -156,6 +156,9 @@ protected:
     // Kind 0, the company's product: the listed orders' active materials before every active one.
     std::string MontaPesquisa(int Tipo) override;
     void RxMemoryDataCfopParaValidate(TField* Sender) override;
+    // A situation code the statement (bound by Parametro) does not find is refused, while the load
+    // has finished and the code is not empty.
+    void ConfereSituacao(TField* Campo, const char* Sql, const char* Parametro, const std::string& Texto, const std::string& Titulo);
     void RxMemoryDataIcmsParaValidate(TField* Sender) override;
     void RxMemoryDataIpiParaValidate(TField* Sender) override;
     void RxMemoryDataIpiParaChange(TField* Sender) override;

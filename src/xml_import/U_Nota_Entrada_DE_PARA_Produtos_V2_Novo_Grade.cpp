@@ -102,21 +102,25 @@ void TForm2::RxMemoryDataCfopParaValidate(TField* Sender) {
     RecusaCampo("CFOP Inválido, ou não cadastrado!", "Atenção", MB_ICONWARNING);
 }
 
-void TForm2::RxMemoryDataIcmsParaValidate(TField* Sender) {
-    const std::string codigo = Sender->AsString();
+void TForm2::ConfereSituacao(TField* Campo, const char* Sql, const char* Parametro, const std::string& Texto,
+                             const std::string& Titulo) {
+    const std::string codigo = Campo->AsString();
     if (!Confere || codigo.empty()) return;
-    TConsulta q("select 1, codigo_tipo_tributacao From kodru_fis.situacao_tributaria WHERE CODIGO_SITUACAO_TRIBUTARIA = "
-                ":CODIGO_SITUACAO_TRIBUTARIA",
-                {{"CODIGO_SITUACAO_TRIBUTARIA", Variant(codigo)}});
-    if (q->IsEmpty()) RecusaCampo(PrefixoRecusa() + "ICMS inválido.", "ICMS", MB_ICONINFORMATION);
+    TConsulta q(Sql, {{Parametro, Variant(codigo)}});
+    if (q->IsEmpty()) RecusaCampo(PrefixoRecusa() + Texto, Titulo, MB_ICONINFORMATION);
+}
+
+void TForm2::RxMemoryDataIcmsParaValidate(TField* Sender) {
+    ConfereSituacao(Sender,
+                    "select 1, codigo_tipo_tributacao From kodru_fis.situacao_tributaria WHERE CODIGO_SITUACAO_TRIBUTARIA = "
+                    ":CODIGO_SITUACAO_TRIBUTARIA",
+                    "CODIGO_SITUACAO_TRIBUTARIA", "ICMS inválido.", "ICMS");
 }
 
 void TForm2::RxMemoryDataIpiParaValidate(TField* Sender) {
-    const std::string codigo = Sender->AsString();
-    if (!Confere || codigo.empty()) return;
-    TConsulta q("Select 1 From kodru_fis.situacao_tributaria_ipi Where Operacao = 'E'And codigo_situacao_ipi = :codigo_situacao_ipi",
-                {{"codigo_situacao_ipi", Variant(codigo)}});
-    if (q->IsEmpty()) RecusaCampo(PrefixoRecusa() + "IPI inválido.", "IPI", MB_ICONINFORMATION);
+    ConfereSituacao(Sender,
+                    "Select 1 From kodru_fis.situacao_tributaria_ipi Where Operacao = 'E'And codigo_situacao_ipi = :codigo_situacao_ipi",
+                    "codigo_situacao_ipi", "IPI inválido.", "IPI");
 }
 
 void TForm2::RxMemoryDataIpiParaChange(TField* Sender) {
@@ -136,12 +140,10 @@ void TForm2::RxMemoryDataIpiParaChange(TField* Sender) {
 }
 
 void TForm2::RxMemoryDataCofinsParaValidate(TField* Sender) {
-    const std::string codigo = Sender->AsString();
-    if (!Confere || codigo.empty()) return;
-    TConsulta q("Select 1 From kodru_fis.situacao_tributaria_pis_cofins Where Operacao = 'E'And codigo_situacao_pis_cofins = "
-                ":codigo_situacao_pis_cofins",
-                {{"codigo_situacao_pis_cofins", Variant(codigo)}});
-    if (q->IsEmpty()) RecusaCampo(PrefixoRecusa() + "PIS/Cofins inválido.", "PIS/COFINS", MB_ICONINFORMATION);
+    ConfereSituacao(Sender,
+                    "Select 1 From kodru_fis.situacao_tributaria_pis_cofins Where Operacao = 'E'And codigo_situacao_pis_cofins = "
+                    ":codigo_situacao_pis_cofins",
+                    "codigo_situacao_pis_cofins", "PIS/Cofins inválido.", "PIS/COFINS");
 }
 
 void TForm2::FalhaRegraImposto(const std::string& Prefixo, const std::string& Aviso, const std::string& Erro) {

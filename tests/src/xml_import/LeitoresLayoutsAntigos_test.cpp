@@ -22,6 +22,12 @@ std::string NFe(const std::string& versao, const std::string& icms) {
            "</imposto></det></infNFe></NFe></nfeProc>";
 }
 
+std::string CTe(const std::string& versao, const std::string& icms) {
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<cteProc xmlns=\"http://www.portalfiscal.inf.br/cte\" versao=\"" + versao +
+           "\"><CTe><infCte Id=\"CTe35240312345678000195570010000001231000001230\" versao=\"" + versao + "\"><imp><ICMS>" + icms +
+           "</ICMS></imp></infCte></CTe></cteProc>";
+}
+
 struct Lido {
     std::string cst, aliq, base, valor, baseST, valorST, baseRet, valorRet, ipi, pis, cofins;
     bool operator==(const Lido&) const = default;
@@ -71,10 +77,7 @@ TEST(LeitoresLayoutsAntigos, NFeGroupsOfBothOlderLayouts) {
 
 TEST(LeitoresLayoutsAntigos, CTe104Icms) {
     auto le = [](const std::string& grupo) {
-        IXMLDocumentPtr d = LoadXMLData(
-            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<cteProc xmlns=\"http://www.portalfiscal.inf.br/cte\" versao=\"1.04\"><CTe>"
-            "<infCte Id=\"CTe35240312345678000195570010000001231000001230\" versao=\"1.04\"><imp><ICMS>" +
-            grupo + "</ICMS></imp></infCte></CTe></cteProc>");
+        IXMLDocumentPtr d = LoadXMLData(CTe("1.04", grupo));
         TTextosImpostoItem t;
         LeICMSCTe(procCTe_v104::GetcteProc104(d)->Get_CTe()->Get_InfCte()->Get_Imp()->Get_ICMS(), t);
         return Lido{t.CstICMS, t.AliquotaICMS, t.BaseICMS, t.ValorICMS, t.BaseICMSST, t.ValorICMSST, t.AliquotaICMSReducao};
@@ -144,10 +147,7 @@ TEST(LeitoresLayoutsAntigos, TheSecondGenerationsReaders) {
 
 TEST(LeitoresLayoutsAntigos, TheSecondGenerationsCTeIcms) {
     auto le = [](const std::string& grupo) {
-        IXMLDocumentPtr d = LoadXMLData(
-            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<cteProc xmlns=\"http://www.portalfiscal.inf.br/cte\" versao=\"2.00\"><CTe>"
-            "<infCte Id=\"CTe35240312345678000195570010000001231000001230\" versao=\"2.00\"><imp><ICMS>" +
-            grupo + "</ICMS></imp></infCte></CTe></cteProc>");
+        IXMLDocumentPtr d = LoadXMLData(CTe("2.00", grupo));
         TTextosImpostoItem t;
         TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo::retornaICMSCTe(procCTe_v200::GetcteProc200(d)->Get_CTe()->Get_InfCte()->Get_Imp()->Get_ICMS(),
                                                                  t);
