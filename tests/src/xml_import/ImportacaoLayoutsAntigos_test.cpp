@@ -1124,6 +1124,40 @@ TEST_F(LayoutsAntigos, TheFirstGenerationLearnsTheCTeParameterOfTheItemsOwnCompo
     EXPECT_EQ(aprendidos[0][6].AsString(), "50");
 }
 
+// The second generation learns the freight's CT-e parameter the user confirmed (the category had
+// none): its material, unit and situations, as the next import proposes them.
+TEST_F(LayoutsAntigos, TheSecondGenerationLearnsTheConfirmedCTeParameter) {
+    erp.Exec("DELETE FROM KODRU_MAT.PARAMETRO_IMPORT_XML_CTE");
+    erp.Insert("KODRU_MAT.NOTA_ENTRADA", {{"SEQUENCIAL_NOTA_ENTRADA", 7001}, {"CODIGO_EMPRESA", 1}, {"NOTA_ENTRADA", 31457},
+                                          {"CHAVE_ACESSO_NFE", kChaveNFe}, {"SITUACAO", "F"}, {"CODIGO_FORNECEDOR", 201},
+                                          {"DATA_ENTRADA", EncodeDate(2026, 12, 12)}, {"DATA_EMISSAO", EncodeDate(2026, 12, 10)}});
+    Direto(Documento("cte200-rodavia-88214.xml"), "CTE", "2.00", [&](TForm3& f) {
+        Categoria(f, 2);
+        TDataSet* g = f.RxMemoryData;
+        ASSERT_EQ(g->RecordCount(), 1);
+        g->First();
+        EXPECT_TRUE(g->FieldByName("ProdutoPara")->AsString().empty());
+        g->Edit();
+        g->FieldByName("ProdutoPara")->SetAsString("3001");
+        g->FieldByName("CofinsPara")->SetAsString("50");
+        g->Post();
+        ColunasDeMaterial(f);
+        DistribuicaoDoFrete(f);
+        ui.ExpectMessage("Documento 88214 - Dados Importados com sucesso.");
+        EsperaEditor();
+        f.B_GravaClick(f.B_Grava);
+    });
+    auto aprendidos = erp.Rows("SELECT MATERIAL_DESCRICAO_DE, CODIGO_MATERIAL, UNIDADE_MEDIDA, CST_ICMS, CST_PIS_COFINS "
+                               "FROM KODRU_MAT.PARAMETRO_IMPORT_XML_CTE WHERE SEQUENCIAL_CATEGORIA_ENTRADA = 2");
+    ASSERT_EQ(aprendidos.size(), 1u);
+    EXPECT_EQ(aprendidos[0][0].AsString(), "FRETE");
+    ASSERT_FALSE(aprendidos[0][1].IsNull());
+    EXPECT_EQ(aprendidos[0][1].AsInteger(), 3001);
+    EXPECT_EQ(aprendidos[0][2].AsString(), "SV");
+    EXPECT_EQ(aprendidos[0][3].AsString(), "000");
+    EXPECT_EQ(aprendidos[0][4].AsString(), "50");
+}
+
 // ---------------------------------------------------------------- the DANFE preview
 
 namespace {
