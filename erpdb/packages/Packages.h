@@ -15,6 +15,8 @@ void Register_KODRU_EXTENSO(PackageRegistry& r);
 std::string ValorPorExtenso(double valor);
 void Register_KODRU_EXTENSO_ESPANHOL(PackageRegistry& r);
 std::string ValorPorExtensoEspanhol(double valor, const std::string& moeda);
+// The currency's name of an index (DESCRICAO of KODRU_FIN.INDICE); empty for a NULL or unknown index.
+std::string NomeMoedaIndice(CallContext& c, const Variant& indice);
 void Register_KODRU_FORMATA_CNPJ(PackageRegistry& r);
 void Register_KODRU_SET_NLS_PARAMETERS(PackageRegistry& r);
 void Register_KODRU_PKG_RPL(PackageRegistry& r);

@@ -87,18 +87,20 @@ std::string ValorPorExtensoEspanhol(double valor, const std::string& moeda) {
     return r;
 }
 
+std::string NomeMoedaIndice(CallContext& c, const Variant& indice) {
+    if (indice.IsNullOrEmpty()) return "";
+    const Variant moeda =
+        c.session.QueryValue("SELECT DESCRICAO FROM KODRU_FIN.INDICE WHERE CODIGO_INDICE = :I", {{"I", indice}});
+    return moeda.IsNullOrEmpty() ? "" : moeda.AsString();
+}
+
 void Register_KODRU_EXTENSO_ESPANHOL(PackageRegistry& r) {
     using vs::data::DbType;
     r.Function("KODRU.EXTENSO_ESPANHOL", DbType::String,
                {In("P_VALOR", DbType::Float), InDefault("P_INDICE", DbType::Float, Variant(1))},
                [](CallContext& c, std::vector<Variant>& a) {
                    if (a[0].IsNullOrEmpty()) return Variant::Null();
-                   Variant moeda = a[1].IsNullOrEmpty()
-                                       ? Variant::Null()
-                                       : c.session.QueryValue(
-                                             "SELECT DESCRICAO FROM KODRU_FIN.INDICE WHERE CODIGO_INDICE = :I",
-                                             {{"I", a[1]}});
-                   return Variant(ValorPorExtensoEspanhol(a[0].AsFloat(), moeda.IsNullOrEmpty() ? "" : moeda.AsString()));
+                   return Variant(ValorPorExtensoEspanhol(a[0].AsFloat(), NomeMoedaIndice(c, a[1])));
                });
 }
 

@@ -49,16 +49,12 @@ void Register_KODRU_EXTENSO_INGLES(PackageRegistry& r) {
                {In("P_VALOR", DbType::Float), InDefault("P_INDICE", DbType::Float, Variant(1))},
                [](CallContext& c, std::vector<Variant>& a) {
                    if (a[0].IsNullOrEmpty()) return Variant::Null();
-                   const Variant moeda =
-                       a[1].IsNullOrEmpty()
-                           ? Variant::Null()
-                           : c.session.QueryValue("SELECT DESCRICAO FROM KODRU_FIN.INDICE WHERE CODIGO_INDICE = :I",
-                                                  {{"I", a[1]}});
+                   const std::string moeda = NomeMoedaIndice(c, a[1]);
                    const double valor = a[0].AsFloat();
                    const std::int64_t centavosTotal = std::llround(std::fabs(valor) * 100.0);
                    const int centavos = static_cast<int>(centavosTotal % 100);
                    std::string t = Inteiro(centavosTotal / 100);
-                   if (!moeda.IsNullOrEmpty()) t += " " + moeda.AsString();
+                   if (!moeda.empty()) t += " " + moeda;
                    if (centavos > 0) t += " and " + Centena(centavos) + (centavos == 1 ? " cent" : " cents");
                    if (valor < 0 && centavosTotal > 0) t = "minus " + t;
                    return Variant(t);

@@ -325,21 +325,18 @@ void TBoletosServicoEdoc::Q_NotaSaidaPlugBoletoBeforeOpen() {
 }
 
 void TBoletosServicoEdoc::Visi() {
-    if (AbaRomaneio && AbaRomaneio()) {
-        LimpaClausulaIn(9);
-        if (Q_NotasPlugBoleto->Active())
-            for (Q_NotasPlugBoleto->First(); !Q_NotasPlugBoleto->Eof(); Q_NotasPlugBoleto->Next())
-                InsereClausulaIn(9, Q_NotasPlugBoleto->FieldByName("SEQUENCIAL_NOTA_SAIDA")->Value());
+    // the list of the shown tab's keys, and only its fragment switched on
+    auto criterio = [this](int lista, TQuery* q, const char* coluna, const char* trecho) {
+        LimpaClausulaIn(lista);
+        if (q->Active())
+            for (q->First(); !q->Eof(); q->Next()) InsereClausulaIn(lista, q->FieldByName(coluna)->Value());
         AlternaTrechoSQL(*Q_ParametrosPlugBoleto, {"CRITERIO-00", "CRITERIO-01"}, false);
-        AlternaTrechoSQL(*Q_ParametrosPlugBoleto, {"CRITERIO-01"}, true);
-    } else if (AbaNFe && AbaNFe()) {
-        LimpaClausulaIn(10);
-        if (Q_NotaSaidaPlugBoleto->Active())
-            for (Q_NotaSaidaPlugBoleto->First(); !Q_NotaSaidaPlugBoleto->Eof(); Q_NotaSaidaPlugBoleto->Next())
-                InsereClausulaIn(10, Q_NotaSaidaPlugBoleto->FieldByName("SEQUENCIAL_TITULO_RECEBER")->Value());
-        AlternaTrechoSQL(*Q_ParametrosPlugBoleto, {"CRITERIO-00", "CRITERIO-01"}, false);
-        AlternaTrechoSQL(*Q_ParametrosPlugBoleto, {"CRITERIO-00"}, true);
-    }
+        AlternaTrechoSQL(*Q_ParametrosPlugBoleto, {trecho}, true);
+    };
+    if (AbaRomaneio && AbaRomaneio())
+        criterio(9, Q_NotasPlugBoleto, "SEQUENCIAL_NOTA_SAIDA", "CRITERIO-01");
+    else if (AbaNFe && AbaNFe())
+        criterio(10, Q_NotaSaidaPlugBoleto, "SEQUENCIAL_TITULO_RECEBER", "CRITERIO-00");
     Q_ParametrosPlugBoleto->SQL.SetText(Q_ParametrosPlugBoleto->SQL.Text() +
                                         " ORDER BY T.NOTA_SAIDA, T.SEQUENCIAL_TITULO_RECEBER ");
     Q_ParametrosPlugBoleto->ParamByName("OPCAO_VALOR")->SetAsInteger(0);
