@@ -204,6 +204,7 @@ public:
 
     // ------------------------------------------------------------ shared services
     void exibirLog(const std::string& texto, TColor cor);
+    void limparLog();
     // One audit row: it joins the connection's open transaction when there is one (never commits
     // another's work) and a failure is raised to the caller.
     void Registra_Log_Retorno(const std::string& form, const std::string& action, const std::string& obs);
@@ -490,7 +491,6 @@ protected:
     bool CertificadoVencidoNFCe(const std::string& status) override { return verificarCertificadoVencido(status); }
 
 private:
-    void limparLog();
     bool paisModo5860();
     void guardaSemControle(const std::string& operacao);
     void executarBloco(const std::string& sql, const std::vector<std::pair<std::string, Variant>>& params,

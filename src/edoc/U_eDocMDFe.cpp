@@ -11,7 +11,6 @@
 #include "src/edoc/U_eDocComum.h"
 #include "src/edoc/U_eDocMDFeComum.h"
 #include "src/edoc/U_eDoc.h"
-#include "src/edoc/U_eDocObservacao.h"
 #include "src/edoc/U_eDocTX2.h"
 #include "src/core/U_Consulta.h"
 
@@ -709,32 +708,10 @@ void TF_eDoc::btnInserirCondutorClick(TObject*) {
     inserirCondutorMDFe();
 }
 
-void TF_eDoc::inserirCondutorMDFe() {
-    edoc_mdfe::TContextoCondutorMDFe c;
-    c.dadosCondutor = Q_DadosCondutorMDFe;
-    c.selecionados = Q_MDFeSelecionado;
-    c.encerramento = Q_EncerramentoMDFe;
-    c.manager = &Manager();
-    c.log = [this](const std::string& t, TColor cor) { exibirLog(t, cor); };
-    c.limparLog = [this] { limparLog(); };
-    edoc_mdfe::InserirCondutorMDFe(c, edoc_mdfe::PesquisarCondutor());
-}
+void TF_eDoc::inserirCondutorMDFe() { edoc_mdfe::InserirCondutorMDFe(*this, Manager()); }
 
 // ---------------------------------------------------------------- observations
 
 void TF_eDoc::btnObservacaoMDFeClick(TObject*) {
-    TQuery* sel = selecionarMDFe();
-    edoc_mdfe::VerificaSelecaoObservacaoMDFe(sel);
-    Q_Observacoes->Close();
-    Q_Observacoes->ParamByName("ID_NOTA_FISCAL")->SetValue(Variant());
-    Q_Observacoes->ParamByName("ID_CTE")->SetValue(Variant());
-    Q_Observacoes->ParamByName("ID_MDFE")->SetValue(sel->FieldByName("ID_MDFE")->Value());
-    Q_Observacoes->Open();
-    std::unique_ptr<TF_eDocObservacao, TComponentFree> f(new TF_eDocObservacao(this));
-    f->prc_set_situacaoDocumento(Txt(sel, "SITUACAO_MDFE"));
-    f->prc_set_tipoObservacao(Q_Observacoes->IsEmpty() ? std::string() : Txt(Q_Observacoes, "TIPO"));
-    f->prc_set_database(TDatabase::FindDatabase("Data_Base"));
-    f->prc_set_dsObservacoes(DS_Observacoes);
-    f->prc_set_telaEdoc(this);
-    f->ShowModal();
+    edoc_mdfe::AbreObservacoesMDFe(this, this, selecionarMDFe(), Q_Observacoes, DS_Observacoes);
 }

@@ -1,11 +1,14 @@
 #include "src/edoc/U_eDocMDFeComum.h"
 
+#include <memory>
+
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Forms.h"
 #include "src/core/C_PesquisaGlobal5.h"
 #include "src/core/U_Consulta.h"
 #include "src/core/U_KODRU.h"
+#include "src/edoc/U_eDocObservacao.h"
 
 namespace edoc_mdfe {
 
@@ -44,6 +47,22 @@ void VerificaSelecaoObservacaoMDFe(TQuery* sel) {
             Abort();
         }
     sel->First();
+}
+
+void AbreObservacoesMDFe(TComponent* tela, IImplementsEdoc* edoc, TQuery* sel, TQuery* observacoes, TDataSource* fonte) {
+    VerificaSelecaoObservacaoMDFe(sel);
+    observacoes->Close();
+    observacoes->ParamByName("ID_NOTA_FISCAL")->SetValue(Variant());
+    observacoes->ParamByName("ID_CTE")->SetValue(Variant());
+    observacoes->ParamByName("ID_MDFE")->SetValue(sel->FieldByName("ID_MDFE")->Value());
+    observacoes->Open();
+    std::unique_ptr<TF_eDocObservacao, TComponentFree> f(new TF_eDocObservacao(tela));
+    f->prc_set_situacaoDocumento(Txt(sel, "SITUACAO_MDFE"));
+    f->prc_set_tipoObservacao(observacoes->IsEmpty() ? std::string() : Txt(observacoes, "TIPO"));
+    f->prc_set_database(TDatabase::FindDatabase("Data_Base"));
+    f->prc_set_dsObservacoes(fonte);
+    f->prc_set_telaEdoc(edoc);
+    f->ShowModal();
 }
 
 Variant PesquisarCondutor() {
