@@ -147,7 +147,7 @@ void TF_eDoc::enviarCTe(TQuery* sel, TRetornoManager& retorno) {
     // Marks the CT-e in processing with the screen's mode and builds its text.
     auto prepara = [&](TCTe& cte) {
         gravarFormaEmissaoCTe(cte);
-        edoc_cte::SetarCTeProcessamento(cte.id_cte);
+        edoc_cte::setarSituacaoCTeProcessamento(cte.id_cte);
         gerador.gerarTX2CTe(cte);
     };
     try {
@@ -264,16 +264,16 @@ void TF_eDoc::atualizarSituacaoCTe(TRetornoManager& r, bool descartar) {
     const int id = static_cast<int>(r.id_documento);
     gravarXMLCTe(r);
     if (r.situacao == "A") {
-        edoc_cte::SetarCTeAutorizado(r);
+        edoc_cte::setarSituacaoCTeAutorizado(r);
     } else if (r.situacao == "G") {
-        edoc_cte::SetarCTeDenegado(id);
+        edoc_cte::setarSituacaoCTeDenegado(id);
     } else if (r.situacao == "C") {
         setarSituacaoCTeCancelado(r.chaveAcesso, "R", id);
     } else if (r.situacao == "P") {
-        edoc_cte::SetarCTeProcessamento(id);
+        edoc_cte::setarSituacaoCTeProcessamento(id);
     } else if (r.situacao == "D" && descartar) {
         descartarCTe(r.chaveAcesso);
-        edoc_cte::SetarCTeDigitacao(id);
+        edoc_cte::setarSituacaoCTeDigitacao(id);
     }
 }
 
@@ -349,7 +349,7 @@ void TF_eDoc::resolverCTe(int id, const std::string& chave, TRetornoManager& r) 
                 manager_.validaException(resposta);
             } catch (const std::exception& e) {
                 if (!Contem(e.what(), "EspdManCTeHandleNotFoundException")) descartarCTe(chave);
-                edoc_cte::SetarCTeDigitacao(id);
+                edoc_cte::setarSituacaoCTeDigitacao(id);
                 if (dynamic_cast<const EAbort*>(&e)) throw Exception("Operação abortada");
                 throw;
             }
@@ -518,7 +518,7 @@ void TF_eDoc::cancelarCTe(int id) {
               "Titulo se quiser continuar o Cancelamento!");
         return;
     }
-    edoc_cte::SetarCTeProcessamento(id);
+    edoc_cte::setarSituacaoCTeProcessamento(id);
     mensagemCancelamento_.clear();
     exibirLog("Configurando Cancelamento...", clBlack);
     TDatabase* db = TDatabase::FindDatabase("Data_Base");

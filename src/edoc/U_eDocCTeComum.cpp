@@ -155,13 +155,13 @@ void GravarFormaEmissaoCTe(int id_cte, int codigo, const std::string& motivo) {
           "Problemas ao setar a forma de Emissão do CTe! ");
 }
 
-void SetarCTeProcessamento(int id_cte) {
+void setarSituacaoCTeProcessamento(int id_cte) {
     Bloco("BEGIN UPDATE kodru_fis.cte SET situacao = 'P', usuario_transmissao = TRIM(USER) WHERE id_cte = :id_cte; "
           "COMMIT; END;",
           {{"id_cte", Variant(id_cte)}}, "Problemas ao setar a CTe em processamento\r");
 }
 
-void SetarCTeAutorizado(const TRetornoManager& r) {
+void setarSituacaoCTeAutorizado(const TRetornoManager& r) {
     if (r.situacao != "A") return;
     Bloco("BEGIN UPDATE kodru_fis.cte SET situacao = 'A', data_autorizacao = TO_DATE(:data, 'dd/MM/YYYY HH24:MI:ss'), "
           "numero_protocolo = :protocolo WHERE id_cte = :id_cte; COMMIT; END;",
@@ -169,12 +169,12 @@ void SetarCTeAutorizado(const TRetornoManager& r) {
           "Problemas ao setar a CTe para Autorizada\r");
 }
 
-void SetarCTeDigitacao(int id_cte) {
+void setarSituacaoCTeDigitacao(int id_cte) {
     Bloco("BEGIN UPDATE kodru_fis.cte SET situacao = 'D', forma_emissao = 1 WHERE id_cte = :id_cte; COMMIT; END;",
           {{"id_cte", Variant(id_cte)}}, "Problemas ao setar a CTe em digitação\r");
 }
 
-void SetarCTeDenegado(int id_cte) {
+void setarSituacaoCTeDenegado(int id_cte) {
     try {
         Bloco("BEGIN KODRU.PKG_RPL.ENABLE_REPLICATION_MODE; "
               "UPDATE kodru_fis.cte SET situacao = 'G' WHERE id_cte = :id_cte; COMMIT; "

@@ -36,11 +36,11 @@ const char* const kEmailFim =
 
 // Writes the emission mode (the contingency date and reason only for FS-DA, code 5).
 void GravarFormaEmissaoCTe(int id_cte, int codigo, const std::string& motivo);
-void SetarCTeProcessamento(int id_cte);
-void SetarCTeAutorizado(const TRetornoManager& retorno);
-void SetarCTeDigitacao(int id_cte);
+void setarSituacaoCTeProcessamento(int id_cte);
+void setarSituacaoCTeAutorizado(const TRetornoManager& retorno);
+void setarSituacaoCTeDigitacao(int id_cte);
 // Inside the replication bracket, then the CT-e package's reversal with 'G'.
-void SetarCTeDenegado(int id_cte);
+void setarSituacaoCTeDenegado(int id_cte);
 
 // "CTe: " + number + " : Resultado: " ... coloured by the outcome.
 TLinhaLog ResultadoCTe(const TRetornoManager& retorno);

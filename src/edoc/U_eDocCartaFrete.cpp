@@ -276,14 +276,19 @@ TCartaFreteEdoc::TCartaFreteEdoc(TComponent* AOwner) : TComponent(AOwner) {
     updImpressaoCartaFrete->DeleteSQL.SetText(
         "DELETE FROM kodru_fis.cte_carta_frete_emissao WHERE id_cte_carta_frete_emissao = :OLD_id_cte_carta_frete_emissao");
     qryImpressaocartaFrete->SetUpdateObject(updImpressaoCartaFrete);
-    qryImpressaocartaFrete->AfterInsert = [](TDataSet* d) {
-        d->FieldByName("USUARIO")->SetAsString(UsuarioAtual());
-        d->FieldByName("DATA")->SetAsDateTime(DataHoraServidor());
-    };
-    qryImpressaocartaFrete->AfterPost = [this](TDataSet*) {
-        qryImpressaocartaFrete->ApplyUpdates();
-        qryImpressaocartaFrete->CommitUpdates();
-    };
+    qryImpressaocartaFrete->AfterInsert = [this](TDataSet* d) { qryImpressaocartaFreteAfterInsert(d); };
+    qryImpressaocartaFrete->AfterPost = [this](TDataSet* d) { qryImpressaocartaFreteAfterPost(d); };
+}
+
+void TCartaFreteEdoc::qryImpressaocartaFreteAfterInsert(TDataSet* d) {
+    d->FieldByName("USUARIO")->SetAsString(UsuarioAtual());
+    d->FieldByName("DATA")->SetAsDateTime(DataHoraServidor());
+}
+
+// the cached insert reaches the table at once
+void TCartaFreteEdoc::qryImpressaocartaFreteAfterPost(TDataSet*) {
+    qryImpressaocartaFrete->ApplyUpdates();
+    qryImpressaocartaFrete->CommitUpdates();
 }
 
 void TCartaFreteEdoc::ppDetailBand7BeforePrint() {

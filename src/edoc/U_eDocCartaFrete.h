@@ -59,6 +59,8 @@ public:
 private:
     void imprimir(TQuery* Dados, bool Imprimir);
     void ppCartaFreteBeforePrint();
+    void qryImpressaocartaFreteAfterInsert(TDataSet* DataSet);
+    void qryImpressaocartaFreteAfterPost(TDataSet* DataSet);
     void ppDetailBand7BeforePrint();
     void semValor(bool Visivel);
     double emitente_ = 0;

@@ -55,11 +55,11 @@ void TF_eDoc_Nativo::gravarXMLCTe(int id, const TStringList& xml) {
 
 void TF_eDoc_Nativo::atualizarSituacaoCTe(TRetornoManager& r, bool descartar) {
     const int id = static_cast<int>(r.id_documento);
-    if (r.situacao == "A") edoc_cte::SetarCTeAutorizado(r);
-    else if (r.situacao == "G") edoc_cte::SetarCTeDenegado(id);
+    if (r.situacao == "A") edoc_cte::setarSituacaoCTeAutorizado(r);
+    else if (r.situacao == "G") edoc_cte::setarSituacaoCTeDenegado(id);
     else if (r.situacao == "C") setarSituacaoCTeCancelado(r.chaveAcesso, "R", r.dataCancelamento, r.xmlDestinatario, id);
-    else if (r.situacao == "P") edoc_cte::SetarCTeProcessamento(id);
-    else if (r.situacao == "D" && descartar) edoc_cte::SetarCTeDigitacao(id);
+    else if (r.situacao == "P") edoc_cte::setarSituacaoCTeProcessamento(id);
+    else if (r.situacao == "D" && descartar) edoc_cte::setarSituacaoCTeDigitacao(id);
 }
 
 void TF_eDoc_Nativo::exibirResultadoCTe(const TRetornoManager& r) {
@@ -190,7 +190,7 @@ void TF_eDoc_Nativo::cancelarCTe(int id) {
               "Titulo se quiser continuar o Cancelamento!");
         return;
     }
-    edoc_cte::SetarCTeProcessamento(id);
+    edoc_cte::setarSituacaoCTeProcessamento(id);
     TDatabase* db = BancoPrincipal();
     std::string texto;
     try {
@@ -326,7 +326,7 @@ void TF_eDoc_Nativo::enviarCTe(TQuery* sel) {
             pedido.Add("Formato=tx2");
             if (!edoc_cte::ValidarDadosCTe(cte.chave_acesso, cte.id_cte, log)) continue;
             gravarFormaEmissaoCTe(cte);
-            edoc_cte::SetarCTeProcessamento(cte.id_cte);
+            edoc_cte::setarSituacaoCTeProcessamento(cte.id_cte);
             TGeradorTX2CTe({log, false}).gerarTX2CTe(cte);
             pedido.AddStrings(cte.CTe);
             exibirLog("CTe " + numero + " enviado a SEFAZ.", clBlack);
