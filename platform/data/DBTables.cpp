@@ -131,14 +131,6 @@ TParamType ParamTypeOf(ParamDir d) {
     return ptUnknown;
 }
 
-// Short names and line breaks compared in place (a call of memcmp costs more than they do).
-bool SameBytes(const std::string& a, const std::string& b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (a[i] != b[i]) return false;
-    return true;
-}
-
 // The parameters as the driver takes them, written over `out` (whose room and names a query
 // reuses from one run to the next).
 void ToDriver(const TParams& params, ParamDir unknown, vs::data::Params& out) {
@@ -146,7 +138,7 @@ void ToDriver(const TParams& params, ParamDir unknown, vs::data::Params& out) {
     std::size_t i = 0;
     for (const auto& p : params) {
         vs::data::Param& d = out[i++];
-        if (!SameBytes(d.name, p->Name)) d.name = p->Name;
+        if (!vs::data::SameBytes(d.name, p->Name)) d.name = p->Name;
         d.dir = DirOf(p->ParamType, unknown);
         d.type = DbTypeOf(p->DataType);
         if (d.dir == ParamDir::In || d.dir == ParamDir::InOut) SetDriverValue(*p, d.value);
@@ -539,7 +531,7 @@ void TQuery::SyncParams() {
     vs::data::DataSetCache& cache = Cache();
     // Unchanged lines under the same line break: the text parsed last.
     const std::string& br = SQL.LineBreak;
-    if (parsed_ && SQL.ChangeCount() == cache.sqlChanges && SameBytes(br, cache.sqlBreak)) return;
+    if (parsed_ && SQL.ChangeCount() == cache.sqlChanges && vs::data::SameBytes(br, cache.sqlBreak)) return;
     std::string text = SQL.Text();
     cache.sqlChanges = SQL.ChangeCount();
     cache.sqlBreak = SQL.LineBreak;

@@ -114,7 +114,7 @@ bool SparesFitInOrder(const std::vector<TField*>& spare, const std::vector<TFiel
         const TField* f = spare[c];
         const TFieldDef& d = columns[c];
         if (!f || (f->DataType() != d.DataType && f->DataType() != ClassTypeOf(d.DataType)) || f->Size != d.Size ||
-            f->FieldName != d.Name)
+            !vs::data::SameBytes(f->FieldName, d.Name))
             return false;
         std::uint64_t bit = std::uint64_t{1} << (d.Name.size() & 63);
         sameLength |= (lengths & bit) != 0;

@@ -24,6 +24,14 @@ struct RecordBuffer {
 
 // What a dataset keeps from one open to the next: screens reopen the same statement all day,
 // and its next open takes the same fields, records and room again instead of making them anew.
+// Short names and line breaks compared in place (a call of memcmp costs more than they do).
+inline bool SameBytes(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (a[i] != b[i]) return false;
+    return true;
+}
+
 struct DataSetCache {
     DataSetCache() = default;
     DataSetCache(const DataSetCache&) = delete;

@@ -495,8 +495,11 @@ TParam& TParams::Items(int index) const {
 }
 
 TParam* TParams::FindParam(const std::string& name) const {
+    // the first letters, case aside, tell most names apart without a call
     for (const auto& p : items_)
-        if (p->Name.size() == name.size() && SameText(p->Name, name)) return p.get();
+        if (p->Name.size() == name.size() && (name.empty() || ((p->Name[0] ^ name[0]) & ~0x20) == 0) &&
+            SameText(p->Name, name))
+            return p.get();
     return nullptr;
 }
 
