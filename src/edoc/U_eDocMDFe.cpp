@@ -8,6 +8,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Forms.h"
 #include "src/core/U_KODRU.h"
+#include "src/edoc/U_eDocMDFeEstados.h"
 #include "src/edoc/U_eDocComum.h"
 #include "src/edoc/U_eDocMDFeComum.h"
 #include "src/edoc/U_eDoc.h"
@@ -48,21 +49,7 @@ const char* kSqlEncerramentoMDFe =
 // A failure of one statement raised as the lead, a carriage return and the database's message.
 void Bloco(const std::string& sql, const std::vector<std::pair<std::string, Variant>>& params, const std::string& lead,
            bool replicacao = false) {
-    try {
-        QueryPtr q = Consulta(replicacao ? "BEGIN KODRU.PKG_RPL.ENABLE_REPLICATION_MODE; " + sql +
-                                               " COMMIT; KODRU.PKG_RPL.DISABLE_REPLICATION_MODE; END;"
-                                         : "BEGIN " + sql + " COMMIT; END;");
-        for (const auto& [n, v] : params) q->ParamByName(n)->SetValue(v);
-        q->ExecSQL();
-    } catch (const std::exception& e) {
-        if (replicacao) {
-            try {
-                Consulta("BEGIN KODRU.PKG_RPL.DISABLE_REPLICATION_MODE; END;")->ExecSQL();
-            } catch (const std::exception&) {
-            }
-        }
-        throw Exception(lead.empty() ? std::string(e.what()) : lead + "\r" + e.what());
-    }
+    edoc_mdfe::ExecutaBlocoMDFe(sql, params, lead.empty() ? lead : lead + "\r", replicacao);
 }
 
 // The main connection's transaction around a request and its own updates.
@@ -304,34 +291,14 @@ void TF_eDoc::transmitirLoteMDFe(TQuery* sel, TRetornoManager& retorno) {
 void TF_eDoc::setarFormaEmissaoMDFe(TMDFe& R) {
     const TFormaEmissao f = formaEmissaoAtualMDFe();
     R.descricaoFormaEmissao = f.descricao;
-    try {
-        QueryPtr q = Consulta(
-            "BEGIN UPDATE kodru_fis.mdfe SET forma_emissao = :forma, contingencia_data = :data, "
-            "contingencia_justificativa = :justificativa WHERE id_mdfe = :id_mdfe; COMMIT; END;");
-        q->ParamByName("forma")->SetAsInteger(f.codigo);
-        q->ParamByName("data")->SetValue(f.codigo == 2 ? Variant(DataHoraServidor()) : Variant());
-        q->ParamByName("justificativa")->SetValue(f.codigo == 2 ? Variant(motivoContingenciaAtual()) : Variant());
-        q->ParamByName("id_mdfe")->SetAsInteger(R.id_mdfe);
-        q->ExecSQL();
-    } catch (const std::exception& e) {
-        throw Exception("Problemas ao setar a forma de Emissão do MDFe! " + std::string(e.what()));
-    }
+    edoc_mdfe::GravarFormaEmissaoMDFe(R.id_mdfe, f.codigo, motivoContingenciaAtual());
 }
 
 // ---------------------------------------------------------------- states
 
-void TF_eDoc::setarSituacaoMDFeProcessamento(int id) {
-    Bloco("UPDATE kodru_fis.mdfe SET situacao_mdfe = 'P', usuario_transmissao = TRIM(USER) WHERE id_mdfe = :id_mdfe;",
-          {{"id_mdfe", Variant(id)}}, "Problemas ao setar a MDFe em processamento");
-}
+void TF_eDoc::setarSituacaoMDFeProcessamento(int id) { edoc_mdfe::SetarMDFeProcessamento(id); }
 
-void TF_eDoc::setarSituacaoMDFeAutorizado(const TRetornoManager& r) {
-    if (r.situacao != "A") return;
-    Bloco("UPDATE kodru_fis.mdfe SET situacao_mdfe = 'A', data_autorizacao = TO_DATE(:data, 'dd/MM/YYYY HH24:MI:ss'), "
-          "numero_protocolo = :protocolo WHERE id_mdfe = :id_mdfe;",
-          {{"data", Variant(r.dataAutorizacao)}, {"protocolo", Variant(r.protocolo)}, {"id_mdfe", Variant(r.id_documento)}},
-          "Problemas ao setar a MDFe para Autorizada");
-}
+void TF_eDoc::setarSituacaoMDFeAutorizado(const TRetornoManager& r) { edoc_mdfe::SetarMDFeAutorizado(r); }
 
 void TF_eDoc::setarSituacaoMDFeEncerrado(const TRetornoManager& r) {
     if (r.situacao != "E") return;
@@ -374,14 +341,9 @@ void TF_eDoc::setarSituacaoMDFeCancelado(const std::string& chave, int id) {
           "Problemas ao setar a MDFe Cancelado", true);
 }
 
-void TF_eDoc::setarSituacaoMDFeDenegado(int id) {
-    Bloco("UPDATE kodru_fis.mdfe SET situacao_mdfe = 'G' WHERE id_mdfe = :id_mdfe;", {{"id_mdfe", Variant(id)}}, "", true);
-}
+void TF_eDoc::setarSituacaoMDFeDenegado(int id) { edoc_mdfe::SetarMDFeDenegado(id); }
 
-void TF_eDoc::setarSituacaoMDFeDigitacao(int id) {
-    Bloco("UPDATE kodru_fis.mdfe SET situacao_mdfe = 'D', forma_emissao = 1 WHERE id_mdfe = :id_mdfe;",
-          {{"id_mdfe", Variant(id)}}, "Problemas ao setar a MDFe em digitação");
-}
+void TF_eDoc::setarSituacaoMDFeDigitacao(int id) { edoc_mdfe::SetarMDFeDigitacao(id); }
 
 void TF_eDoc::consultarMDFe(const std::string& chave, TRetornoManager& r, double id) {
     setarParametrosEDoc(Variant());

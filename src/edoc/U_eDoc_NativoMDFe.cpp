@@ -10,6 +10,7 @@
 #include "src/core/U_KODRU.h"
 #include "src/edoc/U_eDocComum.h"
 #include "src/edoc/U_eDocMDFeComum.h"
+#include "src/edoc/U_eDocMDFeEstados.h"
 #include "src/edoc/U_eDocTX2.h"
 #include "src/edoc/U_eDocTX2MDFe.h"
 #include "src/edoc/U_eDoc_Nativo.h"
@@ -84,13 +85,7 @@ void TF_eDoc_Nativo::enviarMDFeFacade(TQuery* sel) {
 void TF_eDoc_Nativo::setarFormaEmissaoMDFe(TMDFe& R) {
     const TFormaEmissao f = formaEmissaoMDFe();
     R.descricaoFormaEmissao = f.descricao;
-    setarSituacaoMDFe(R.id_mdfe,
-                      "BEGIN UPDATE kodru_fis.mdfe SET forma_emissao = :forma, "
-                      "contingencia_data = CASE WHEN :forma = 5 THEN SYSDATE END, "
-                      "contingencia_justificativa = CASE WHEN :forma = 5 THEN :motivo END "
-                      "WHERE id_mdfe = :id_mdfe; COMMIT; END;",
-                      "Problemas ao setar a forma de Emissão do MDFe! ",
-                      {{"forma", Variant(f.codigo)}, {"motivo", Variant(f.MotivoContingencia)}});
+    edoc_mdfe::GravarFormaEmissaoMDFe(R.id_mdfe, f.codigo, f.MotivoContingencia);
 }
 
 void TF_eDoc_Nativo::gravarXMLMDFe(int id, const TStringList& xml) {
@@ -122,10 +117,7 @@ void TF_eDoc_Nativo::transmitirLoteMDFe(TQuery* sel) {
         pedido.Add("Formato=tx2");
         R.id_mdfe = sel->FieldByName("ID_MDFE")->AsInteger();
         setarFormaEmissaoMDFe(R);
-        setarSituacaoMDFe(R.id_mdfe,
-                          "BEGIN UPDATE kodru_fis.mdfe SET situacao_mdfe = 'P', usuario_transmissao = TRIM(USER) "
-                          "WHERE id_mdfe = :id_mdfe; COMMIT; END;",
-                          "Problemas ao setar a MDFe em processamento");
+        edoc_mdfe::SetarMDFeProcessamento(R.id_mdfe);
         R.MDFe.Clear();
         gerador.gerarTX2MDFe(R, lote);
         for (int i = 0; i < R.MDFe.Count(); ++i) pedido.Add(R.MDFe.Strings(i));
@@ -167,34 +159,15 @@ void TF_eDoc_Nativo::atualizarSituacaoMDFe(const TRetornoManager& r, bool digita
     if (r.situacao == "E") {
         setarSituacaoMDFeEncerrado(r);
     } else if (r.situacao == "A") {
-        setarSituacaoMDFe(id,
-                          "BEGIN UPDATE kodru_fis.mdfe SET situacao_mdfe = 'A', "
-                          "data_autorizacao = TO_DATE(:data, 'dd/MM/YYYY HH24:MI:ss'), numero_protocolo = :protocolo "
-                          "WHERE id_mdfe = :id_mdfe; COMMIT; END;",
-                          "Problemas ao setar a MDFe para Autorizada",
-                          {{"data", Variant(r.dataAutorizacao)}, {"protocolo", Variant(r.protocolo)}});
+        edoc_mdfe::SetarMDFeAutorizado(r);
     } else if (r.situacao == "G") {
-        try {
-            setarSituacaoMDFe(id,
-                              "BEGIN KODRU.PKG_RPL.ENABLE_REPLICATION_MODE; UPDATE kodru_fis.mdfe SET situacao_mdfe = 'G' "
-                              "WHERE id_mdfe = :id_mdfe; KODRU.PKG_RPL.DISABLE_REPLICATION_MODE; COMMIT; END;",
-                              "Problemas ao setar a MDFe para Denegada");
-        } catch (const std::exception&) {
-            Consulta("BEGIN KODRU.PKG_RPL.DISABLE_REPLICATION_MODE; END;")->ExecSQL();
-            throw;
-        }
+        edoc_mdfe::SetarMDFeDenegado(id);
     } else if (r.situacao == "C") {
         setarSituacaoMDFeCancelado(r);
     } else if (r.situacao == "P") {
-        setarSituacaoMDFe(id,
-                          "BEGIN UPDATE kodru_fis.mdfe SET situacao_mdfe = 'P', usuario_transmissao = TRIM(USER) "
-                          "WHERE id_mdfe = :id_mdfe; COMMIT; END;",
-                          "Problemas ao setar a MDFe em processamento");
+        edoc_mdfe::SetarMDFeProcessamento(id);
     } else if (r.situacao == "D" && digitacao) {
-        setarSituacaoMDFe(id,
-                          "BEGIN UPDATE kodru_fis.mdfe SET situacao_mdfe = 'D', forma_emissao = 1 WHERE id_mdfe = :id_mdfe; "
-                          "COMMIT; END;",
-                          "Problemas ao setar a MDFe em digitação");
+        edoc_mdfe::SetarMDFeDigitacao(id);
     }
 }
 
@@ -311,10 +284,7 @@ void TF_eDoc_Nativo::cancelarMDFe(int id) {
         Aviso("Atenção! Somente é permitido cancelar uma MDFe na situação \"Autorizada\"!");
         return;
     }
-    setarSituacaoMDFe(id,
-                      "BEGIN UPDATE kodru_fis.mdfe SET situacao_mdfe = 'P', usuario_transmissao = TRIM(USER) "
-                      "WHERE id_mdfe = :id_mdfe; COMMIT; END;",
-                      "Problemas ao setar a MDFe em processamento");
+    edoc_mdfe::SetarMDFeProcessamento(id);
     exibirLog("Configurando Cancelamento...", clBlack);
     TDatabase* db = BancoPrincipal();
     try {

@@ -183,6 +183,9 @@ TEST_F(NativoMDFe, InContingencyAReasonIsAskedForAndTheManifestGoesWithForm2) {
     });
     EXPECT_EQ(Envios(), 1) << log;
     EXPECT_EQ(Coluna("FORMA_EMISSAO", 77), "2");
+    // the manifest keeps when and why it went in contingency
+    EXPECT_EQ(Coluna("CONTINGENCIA_JUSTIFICATIVA", 77), "Falha de comunicacao com a SEFAZ");
+    EXPECT_FALSE(erp.Value("SELECT CONTINGENCIA_DATA FROM KODRU_FIS.MDFE WHERE ID_MDFE = 77").IsNullOrEmpty());
 }
 
 TEST_F(NativoMDFe, ResolveTakesTheAuthoritysStateAndRefusesTheContingencyMode) {
