@@ -14,6 +14,7 @@
 #include "platform/os/Files.h"
 #include "platform/os/Folders.h"
 #include "platform/rtl/SysUtils.h"
+#include "platform/ui/Clipbrd.h"
 #include "platform/ui/User.h"
 #include "platform/ui/testing/GTestUI.h"
 #include "src/core/U_Preview.h"
@@ -663,6 +664,9 @@ TEST_F(EDoc, AnImportedInboundInvoiceShowsOnlyTheDFeTabAndExportsItsStoredXml) {
         ui.ExpectMessage("Documento impresso na impressora padrão!").Type(mtInformation);
         user::Click(f.btnImprime);
         log = Log(f);
+        // the key's pop-up copies the imported document's key
+        f.CopiarChaveAcesso1->Click();
+        EXPECT_EQ(Clipboard()->AsText(), chave);
         user::Click(f.B_Sair);
     });
     EXPECT_EQ(t->gerenciarNFe(30).id_nota, 0);
