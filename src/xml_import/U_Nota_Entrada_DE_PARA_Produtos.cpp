@@ -39,8 +39,8 @@ TF_Nota_Entrada_DE_PARA_Produtos::TF_Nota_Entrada_DE_PARA_Produtos(TComponent* A
     qryItensCompra->DatabaseName = "Data_Base";
     qryItensCompra->SQL.SetText(
         "SELECT I.ANO_ORDEM_COMPRA || '/' || I.NUMERO_ORDEM_COMPRA ORDEM_COMPRA, I.CODIGO_MATERIAL, "
-        "NVL(M.NOME, M.DESCRICAO) DESCRICAO_MATERIAL, I.QUANTIDADE, I.CODIGO_UNIDADE_MEDIDA, I.VALOR_UNITARIO, I.VALOR_TOTAL "
-        "FROM KODRU_MAT.ITEM_COMPRA I, KODRU_MAT.MATERIAL M WHERE M.CODIGO_MATERIAL = I.CODIGO_MATERIAL "
+        "M.NOME DESCRICAO_MATERIAL, I.QUANTIDADE, I.CODIGO_UNIDADE_MEDIDA, I.VALOR_UNITARIO, I.VALOR_TOTAL "
+        "FROM KODRU_MAT.ITEM_COMPRA I, KODRU_MAT.V_MATERIAL M WHERE M.CODIGO_MATERIAL = I.CODIGO_MATERIAL "
         "AND I.ANO_ORDEM_COMPRA || '/' || I.NUMERO_ORDEM_COMPRA IN (SELECT CARACTER FROM KODRU.CLAUSULA_IN WHERE CHAVE = 0) "
         "ORDER BY I.ANO_ORDEM_COMPRA, I.NUMERO_ORDEM_COMPRA, I.CODIGO_MATERIAL");
     qryItensCompra->AfterOpen = [](TDataSet* d) {
@@ -190,13 +190,13 @@ std::string TF_Nota_Entrada_DE_PARA_Produtos::Pesquisa(int Tipo) {
             if (ExistemOrdensListadas())
                 return AbrePesquisa(
                     "SELECT M.CODIGO_MATERIAL \"Código\", SUBSTR(I.ANO_ORDEM_COMPRA || '/' || I.NUMERO_ORDEM_COMPRA, 1, 15) "
-                    "\"Ordem Compra\", NVL(M.NOME, M.DESCRICAO) \"Descrição\" FROM KODRU_MAT.ITEM_COMPRA I, KODRU_MAT.MATERIAL M "
-                    "WHERE M.CODIGO_MATERIAL = I.CODIGO_MATERIAL AND NVL(M.SITUACAO, 'D') = 'D' AND " +
+                    "\"Ordem Compra\", M.NOME \"Descrição\" FROM KODRU_MAT.ITEM_COMPRA I, KODRU_MAT.V_MATERIAL M "
+                    "WHERE M.CODIGO_MATERIAL = I.CODIGO_MATERIAL AND M.SITUACAO = 'D' AND " +
                     CondicaoOrdensListadas("I.ANO_ORDEM_COMPRA || '/' || I.NUMERO_ORDEM_COMPRA") +
-                    " UNION ALL SELECT CODIGO_MATERIAL, NULL, NVL(NOME, DESCRICAO) FROM KODRU_MAT.MATERIAL "
-                    "WHERE NVL(SITUACAO, 'D') = 'D' ORDER BY 2, 1");
-            return AbrePesquisa("SELECT CODIGO_MATERIAL \"Código\", NVL(NOME, DESCRICAO) \"Descrição\" FROM KODRU_MAT.MATERIAL "
-                                "WHERE NVL(SITUACAO, 'D') = 'D' ORDER BY CODIGO_MATERIAL");
+                    " UNION ALL SELECT CODIGO_MATERIAL, NULL, NOME FROM KODRU_MAT.V_MATERIAL "
+                    "WHERE SITUACAO = 'D' ORDER BY 2, 1");
+            return AbrePesquisa("SELECT CODIGO_MATERIAL \"Código\", NOME \"Descrição\" FROM KODRU_MAT.V_MATERIAL "
+                                "WHERE SITUACAO = 'D' ORDER BY CODIGO_MATERIAL");
         case 1:
             return AbrePesquisa("SELECT CODIGO_NATUREZA_OPERACAO \"Código\", NOME \"Descrição\" FROM KODRU_MAT.NATUREZA_OPERACAO "
                                 "WHERE OPERACAO = 'E' AND TIPO_NATUREZA = '" + TipoNaturezaEntrada() +
@@ -229,7 +229,13 @@ void TF_Nota_Entrada_DE_PARA_Produtos::ValidaCfopPara(TField* Sender) {
     importacao_xml::sql::TConsulta q("SELECT 1 FROM KODRU_MAT.NATUREZA_OPERACAO WHERE OPERACAO = 'E' AND TIPO_NATUREZA = :TIPO "
                                      "AND CODIGO_NATUREZA_OPERACAO = :CFOP",
                                      {{"TIPO", Variant(TipoNaturezaEntrada())}, {"CFOP", Variant(cfop)}});
-    if (!q->IsEmpty()) return;
+    if (!q->IsEmpty()) {
+        // The operation may carry the IPI situation its items take.
+        const Variant ipi = BuscaValor("KODRU_MAT.NATUREZA_OPERACAO", "CST_PADRAO_IPI", "CODIGO_NATUREZA_OPERACAO", "",
+                                       Variant(cfop));
+        if (!VarIsNull(ipi) && !Trim(VarToStr(ipi)).empty()) RxMemoryData->FieldByName("IpiPara")->SetAsString(VarToStr(ipi));
+        return;
+    }
     if (vImportacaoMultiCTe) throw Exception("CFOP inválido.");
     Application->MessageBox("CFOP inválido.", "CFOP", MB_ICONINFORMATION);
     Abort();
@@ -266,8 +272,8 @@ void TF_Nota_Entrada_DE_PARA_Produtos::rxmDataProdutoChange() {
     const std::string codigo = Trim(d->FieldByName("ProdutoPara")->AsString());
     if (codigo.empty()) return;
     const bool editando = d->State() == dsEdit || d->State() == dsInsert;
-    importacao_xml::sql::TConsulta m("SELECT NVL(NOME, DESCRICAO) NOME, CODIGO_UNIDADE_MEDIDA FROM KODRU_MAT.MATERIAL "
-                                     "WHERE CODIGO_MATERIAL = :CODIGO_MATERIAL AND NVL(SITUACAO, 'D') = 'D'",
+    importacao_xml::sql::TConsulta m("SELECT NOME, CODIGO_UNIDADE_MEDIDA FROM KODRU_MAT.V_MATERIAL "
+                                     "WHERE CODIGO_MATERIAL = :CODIGO_MATERIAL AND SITUACAO = 'D'",
                                      {{"CODIGO_MATERIAL", Variant(NumeroDe(Variant(codigo)))}});
     if (m->IsEmpty()) {
         if (vImportacaoMultiCTe) throw Exception("Material não existe ou está bloqueado!");

@@ -58,13 +58,13 @@ std::string TForm2::MontaPesquisa(int Tipo) {
     std::string sql;
     if (ExistemOrdensListadas())
         sql = "select m.codigo_material \"Código\", substr(i.ano_ordem_compra||'/'||i.numero_ordem_compra,1,15) \"Ordem Compra\", "
-              "NVL(m.nome, m.descricao) \"Descrição\" from kodru_mat.item_compra i, kodru_mat.material m "
+              "m.nome \"Descrição\" from kodru_mat.item_compra i, kodru_mat.v_material m "
               "where m.codigo_material = i.codigo_material and " +
               CondicaoOrdensListadas("i.ano_ordem_compra||'/'||i.numero_ordem_compra") +
-              " and m.situacao = 'D' UNION ALL SELECT CODIGO_MATERIAL, NULL, NVL(NOME, DESCRICAO) FROM KODRU_MAT.MATERIAL "
+              " and m.situacao = 'D' UNION ALL SELECT CODIGO_MATERIAL, NULL, NOME FROM KODRU_MAT.V_MATERIAL "
               "Where Situacao = 'D' ORDER BY 2,1";
     else
-        sql = "SELECT CODIGO_MATERIAL \"Código\", NVL(NOME, DESCRICAO) \"Descrição\" FROM KODRU_MAT.MATERIAL WHERE Situacao = 'D' "
+        sql = "SELECT CODIGO_MATERIAL \"Código\", NOME \"Descrição\" FROM KODRU_MAT.V_MATERIAL WHERE Situacao = 'D' "
               "ORDER BY 1";
     return AbrePesquisaCodigo(sql, 2, nullptr);
 }

@@ -211,7 +211,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::RxMemoryDataUnidadeMaterialValida
 
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::AtualizaFatorConversao(const std::string& Material,
                                                                        const std::string& Unidade) {
-    auto q = Consulta("SELECT FATOR_CONVERSAO FROM KODRU_MAT.CONVERSAO_UNIDADE WHERE CODIGO_MATERIAL = :CODIGO_MATERIAL "
+    auto q = Consulta("SELECT FATOR_CONVERSAO FROM KODRU_MAT.V_CONVERSAO_UNIDADE WHERE CODIGO_MATERIAL = :CODIGO_MATERIAL "
                       "AND UNIDADE_MEDIDA_CONVERSAO = :UNIDADE");
     q->ParamByName("CODIGO_MATERIAL")->SetAsFloat(NumeroDe(Variant(Material)));
     q->ParamByName("UNIDADE")->SetAsString(AnsiUpperCase(Unidade));

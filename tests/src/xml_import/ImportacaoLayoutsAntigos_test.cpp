@@ -851,6 +851,8 @@ TEST_F(LayoutsAntigos, TheFirstGenerationNeverAppliesTheAutomaticEntryTaxRules) 
 // Generation 1 takes an entry CFOP of the supplier's state, whatever the family of the
 // document's CFOP: the supplier of the NF-e is out of the company's state, so only "FE" natures.
 TEST_F(LayoutsAntigos, TheFirstGenerationTakesTheEntryCfopsOfTheSuppliersState) {
+    // an operation with a default IPI situation hands it to the row
+    erp.Exec("UPDATE KODRU_MAT.NATUREZA_OPERACAO SET CST_PADRAO_IPI = '049' WHERE CODIGO_NATUREZA_OPERACAO = '2556'");
     Direto(Documento("nfe200-torvale-31457.xml"), "NFE", "2.00", [&](TForm3& f) {
         Categoria(f, 1);
         TDataSet* g = f.RxMemoryData;
@@ -871,8 +873,10 @@ TEST_F(LayoutsAntigos, TheFirstGenerationTakesTheEntryCfopsOfTheSuppliersState) 
             g->Edit();
             g->FieldByName("CfopDe")->SetAsString(c.cfopDe);
             if (c.aceito) {
+                const std::string ipi = g->FieldByName("IpiPara")->AsString();
                 g->FieldByName("CfopPara")->SetAsString(c.cfopPara);
                 EXPECT_EQ(g->FieldByName("CfopPara")->AsString(), c.cfopPara);
+                EXPECT_EQ(g->FieldByName("IpiPara")->AsString(), std::string(c.cfopPara) == "2556" ? "049" : ipi);
             } else {
                 ui.ExpectMessage("CFOP inválido.").Caption("CFOP");
                 EXPECT_THROW(g->FieldByName("CfopPara")->SetAsString(c.cfopPara), EAbort);
