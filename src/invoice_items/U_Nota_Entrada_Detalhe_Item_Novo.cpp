@@ -293,17 +293,16 @@ TF_Nota_Entrada_Detalhe_Item_Novo::TF_Nota_Entrada_Detalhe_Item_Novo(TComponent*
     CkB_LiberavICMSMonoRet = caixa(p, "CkB_LiberavICMSMonoRet", "LIBERA_VICMSMONORET", "Liberar");
 
     p = tbDifal;
-    edtDifaBaseUFDestino = edit(p, "edtDifaBaseUFDestino", "DIFAL_BASE_ICMS_DESTINO");
+    edtDifaBaseCalcUFTermino = edit(p, "edtDifaBaseCalcUFTermino", "DIFAL_BASE_ICMS_DESTINO");
     edtDifaAliquotaUFDestino = edit(p, "edtDifaAliquotaUFDestino", "DIFAL_ALIQUOTA_ICMS_DESTINO");
-    edtDifalPercentualPartilha = edit(p, "edtDifalPercentualPartilha", "DIFAL_PERCENTUAL_PARTILHA");
-    edtDifalReducaoDestino = edit(p, "edtDifalReducaoDestino", "DIFAL_ALIQUOTA_REDUCAO_DESTINO");
-    edtDifalAliquotaInterestadual = edit(p, "edtDifalAliquotaInterestadual", "DIFAL_ALIQUOTA_INTERESTADUAL");
-    edtDifalValorInicio = edit(p, "edtDifalValorInicio", "DIFAL_VALOR_ICMS_INICIO");
-    edtDifalValorDestino = edit(p, "edtDifalValorDestino", "DIFAL_VALOR_ICMS_DESTINO");
-    edtDifalPercentualPobreza = edit(p, "edtDifalPercentualPobreza", "DIFAL_PERCENTUAL_POBREZA");
-    edtDifalValorPobreza = edit(p, "edtDifalValorPobreza", "DIFAL_VALOR_COMBATE_POBREZA");
+    edtDifaPercentualPartilha = edit(p, "edtDifaPercentualPartilha", "DIFAL_PERCENTUAL_PARTILHA");
+    edtAliquotaReducaoUfDest = edit(p, "edtAliquotaReducaoUfDest", "DIFAL_ALIQUOTA_REDUCAO_DESTINO");
+    edtDifaAliquotaInterEstadual = edit(p, "edtDifaAliquotaInterEstadual", "DIFAL_ALIQUOTA_INTERESTADUAL");
+    edtDifaValorICMSInicio = edit(p, "edtDifaValorICMSInicio", "DIFAL_VALOR_ICMS_INICIO");
+    edtDifaValorICMSDestino = edit(p, "edtDifaValorICMSDestino", "DIFAL_VALOR_ICMS_DESTINO");
+    edtDifaPercentualPobreza = edit(p, "edtDifaPercentualPobreza", "DIFAL_PERCENTUAL_POBREZA");
+    edtDifaValorCombatePobreza = edit(p, "edtDifaValorCombatePobreza", "DIFAL_VALOR_COMBATE_POBREZA");
     btnCalculoDifal = botao(p, "btnCalculoDifal", "Calcular");
-    btnCalculoDifal->OnClick = [this](TObject*) { CalculaPartilhaDifal(); };
 
     p = tbPrevidencia;
     pnlPrevClient = painel(p, "pnlPrevClient");
@@ -430,9 +429,7 @@ TF_Nota_Entrada_Detalhe_Item_Novo::TF_Nota_Entrada_Detalhe_Item_Novo(TComponent*
         Valor_Unitario(s);
         MarcaDiferencialAliquota();
     };
-    for (TDBCheckBox* c : {chkLiberadaBaseICMS, chkLiberadoICMS, chkLiberadoIPI, chkLiberadoPIS, chkLiberadoCOFINS,
-                           chkLiberadoISS, chkLiberadaValorDesoneracao})
-        c->OnClick = [this, c](TObject*) { ResetaLiberacao(nullptr), (void)c; };
+    LigaLiberacoes();
 
     // The sub-forms live as long as the editor.
     F_Nota_Entrada_Detalhe_Item_RegrasImposto = new TF_Nota_Entrada_Detalhe_Item_RegrasImposto(this);
@@ -577,18 +574,6 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::AtualizaDeducoesCusto(int TipoIcms, int 
     sit_trib_Old = sit_trib_New;
 }
 
-void TF_Nota_Entrada_Detalhe_Item_Novo::ResetaLiberacao(TDBCheckBox* Caixa) {
-    if (Caixa && Caixa->Checked()) Caixa->SetChecked(false);
-    // Each value field is typed exactly while its box is ticked.
-    auto liga = [](TDBCheckBox* c, TDBEdit* e) { c->Checked() ? CampoEditavel(e) : CampoTravado(e); };
-    liga(chkLiberadaBaseICMS, DBEdit43);
-    liga(chkLiberadoICMS, DBEdit44);
-    liga(chkLiberadoIPI, DBEdit48);
-    liga(chkLiberadoPIS, DBEdit56);
-    liga(chkLiberadoCOFINS, DBEdit57);
-    liga(chkLiberadoISS, DBEdit60);
-    liga(chkLiberadaValorDesoneracao, Edt_ValorDesoneracao);
-}
 
 // ---------------------------------------------------------------- value fields
 
@@ -1630,7 +1615,11 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::FormShow(TObject* Sender) {
     AjustaForm();
     old_total_item = new_total_item = MainTable && MainTable->State() == dsInsert ? 0 : N("VALOR_MERCADORIA");
     FirstTabField = DBEdit1->Enabled() ? static_cast<TWinControl*>(DBEdit1) : DBEdit11->Enabled() ? DBEdit11 : DBEdit13;
-    ResetaLiberacao(nullptr);
+    // Every mark's field looks as the mark says, in the order the marks depend on each other.
+    for (TDBCheckBox* c : {chkLiberadaBaseICMS, chkLiberadoICMS, chkLiberadoIPI, chkLiberadoPIS, chkLiberadoCOFINS, chkLiberadoISS})
+        chkLiberadoICMSClick(c);
+    CKLIBERABASEDIFClick(CKLIBERABASEDIF);
+    chkLiberadoICMSClick(chkLiberadaValorDesoneracao);
     // The three situations as an exit would leave them: descriptions, rate fields and boxes.
     DBEdit20Exit(DBEdit20);
     DBEdit38Exit(DBEdit38);

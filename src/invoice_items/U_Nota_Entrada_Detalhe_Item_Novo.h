@@ -128,9 +128,9 @@ public:
     TDBCheckBox *CkB_Libera_qBCMonoReten, *CkB_LiberavICMSMonoReten, *CkB_LiberaqBCMonoRet, *CkB_LiberavICMSMonoRet;
     TLabel *Label4, *Label12, *Label56, *Label57;
     // DIFAL tab
-    TDBEdit *edtDifaBaseUFDestino, *edtDifaAliquotaUFDestino, *edtDifalPercentualPartilha, *edtDifalReducaoDestino,
-        *edtDifalAliquotaInterestadual, *edtDifalValorInicio, *edtDifalValorDestino, *edtDifalPercentualPobreza,
-        *edtDifalValorPobreza;
+    TDBEdit *edtDifaBaseCalcUFTermino, *edtDifaAliquotaUFDestino, *edtDifaPercentualPartilha, *edtAliquotaReducaoUfDest,
+        *edtDifaAliquotaInterEstadual, *edtDifaValorICMSInicio, *edtDifaValorICMSDestino, *edtDifaPercentualPobreza,
+        *edtDifaValorCombatePobreza;
     TButton* btnCalculoDifal;
     // Stock group
     TDBCheckBox *cbIcms, *cbIpi, *cbPis, *cbCofins, *CBICMSST, *cbxDifAliquota;
@@ -235,7 +235,24 @@ public:
     void CorCamposTributacao(TColor Cor);
     void LimpaTributacao();
     void AtualizaDeducoesCusto(int TipoIcms, int SubstituicaoIcms, int IncideCustoMedio, int TipoPisCofins, int TipoIpi);
+    // Unticks a ticked box (its click runs) or runs the click of an unticked one: either way the
+    // box's field ends locked and its value the engine's.
     void ResetaLiberacao(TDBCheckBox* Caixa);
+
+    // Liberation boxes: ticked, the value beside them is typed and kept by the engine; unticked,
+    // it is locked and, on the user's own click, recomputed. One handler per family, dispatching
+    // on the box's column.
+    void chkLiberadoICMSClick(TObject* Sender);
+    void CkB_Libera_qBCMonoRetenClick(TObject* Sender);
+    void CKLIBERABASEDIFClick(TObject* Sender);
+    void DBEditBASEDIFERENCIALExit(TObject* Sender);
+    void chkLiberaRetencaoPrincipalClick(TObject* Sender);
+    void chkLiberaRetencaoAdicionalClick(TObject* Sender);
+    // The DIFAL tab.
+    void tbDifalShow(TObject* Sender);
+    void btnCalculoDifalClick(TObject* Sender);
+    void edtDifaValorCombatePobrezaExit(TObject* Sender);
+    void edtIcmsDiferidoExit(TObject* Sender);
 
     // Tax-code fields.
     void DBEdit18Enter(TObject* Sender);
@@ -334,6 +351,10 @@ private:
     bool retencaoGuardada_ = false;
     std::vector<TNotifyEvent> cliquesRetencao_;
     void ConfereCfop();
+    void LigaLiberacoes();
+    void LiberaRetencao(TDBCheckBox* Caixa, TDBEdit* Edit);
+    // The engine over PIS/COFINS when the supplier's court order takes the shown ICMS out of their base.
+    void BasePisCofinsLiminar();
     bool Paraguai() const;
     double NumCategoria(const std::string& Coluna) const;  // Q_Categoria, Null as 0
 };

@@ -717,6 +717,210 @@ TEST_F(CodigosItem, TheRetentionFieldsAndLinksFollowTheRetentionBox) {
     f->NovoRegistro(Q_Item_Entrada);
 }
 
+// The liberation boxes on a stored line: 1,000.00 of goods, ICMS 12 % on a base of 1,000.00,
+// PIS 1.65 % and COFINS 7.6 % on 1,000.00, ISS on a base of 100 with no rate.
+class LiberacoesItem : public CodigosItem {
+protected:
+    void SetUp() override {
+        CodigosItem::SetUp();
+        erp.Exec("INSERT INTO KODRU_MAT.ITEM_ENTRADA (SEQUENCIAL_ITEM_ENTRADA, SEQUENCIAL_NOTA_ENTRADA, CODIGO_MATERIAL,"
+                 " CODIGO_ALMOXARIFADO, CODIGO_NATUREZA_OPERACAO, CODIGO_SITUACAO_TRIBUTARIA, ICMS, BASE_CALCULO_ICMS,"
+                 " VALOR_ICMS_NFE, VALOR_MERCADORIA, QUANTIDADE_CONVERSAO, VALOR_UNITARIO_ITEM, SITUACAO_TRIBUTARIA_IPI,"
+                 " SITUACAO_TRIBUTARIA_PIS, SITUACAO_TRIBUTARIA_COFINS, ALIQUOTA_PERCENTUAL_PIS, ALIQUOTA_PERCENTUAL_COFINS,"
+                 " BASE_CALCULO_PIS, BASE_CALCULO_COFINS, VALOR_PIS_NFE, VALOR_COFINS_NFE, BASE_CALCULO_ISS, ALIQUOTA_ISS,"
+                 " CODIGO_BASE_CREDITO, CODIGO_TIPO_CREDITO)"
+                 " VALUES (1, 100, 7, 3, 2102, '000', 12, 1000, 120, 1000, 10, 100, '049', '50', '50', 1.65, 7.6, 1000, 1000,"
+                 " 16.5, 76, 100, 0, 1, 101)");
+        Q_Item_Entrada->Close();
+        Q_Item_Entrada->Open();
+    }
+    double V(TDataSet* m, const char* c) { return m->FieldByName(c)->AsFloat(); }
+    static bool Livre(TDBEdit* e) { return !e->ReadOnly() && e->Color() == static_cast<TColor>(0xAEFFFF); }
+    static bool Travado(TDBEdit* e) { return e->ReadOnly() && e->Color() == clBtnFace; }
+};
+
+TEST_F(LiberacoesItem, UntickingAValueBoxByHandBringsBackTheEnginesValueOnlyForThatValue) {
+    struct Caso {
+        TDBCheckBox* TF_Nota_Entrada_Detalhe_Item_Novo::*caixa;
+        TDBEdit* TF_Nota_Entrada_Detalhe_Item_Novo::*edit;
+        TTabSheet* TF_Nota_Entrada_Detalhe_Item_Novo::*aba;
+        const char *marca, *valor, *digitado;
+        double esperado;
+        const char* outro;  // a value the engine must leave as typed
+    };
+    const Caso casos[] = {
+        {&TF_Nota_Entrada_Detalhe_Item_Novo::chkLiberadoICMS, &TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit44,
+         &TF_Nota_Entrada_Detalhe_Item_Novo::TabSheet10, "LIBERADO_VALOR_ICMS_NFE1", "VALOR_ICMS_NFE", "150", 120, nullptr},
+        {&TF_Nota_Entrada_Detalhe_Item_Novo::chkLiberadoPIS, &TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit56,
+         &TF_Nota_Entrada_Detalhe_Item_Novo::TabSheet13, "LIBERADO_VALOR_PIS_NFE1", "VALOR_PIS_NFE", "20", 16.5,
+         "VALOR_COFINS_NFE"},
+        {&TF_Nota_Entrada_Detalhe_Item_Novo::chkLiberadoCOFINS, &TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit57,
+         &TF_Nota_Entrada_Detalhe_Item_Novo::TabSheet13, "LIBERADO_VALOR_COFINS_NFE1", "VALOR_COFINS_NFE", "80", 76,
+         "VALOR_PIS_NFE"},
+    };
+    for (const Caso& c : casos) {
+        ui.ExpectModal<TF_Nota_Entrada_Detalhe_Item_Novo>([&](TF_Nota_Entrada_Detalhe_Item_Novo& d) {
+            TDataSet* m = d.MainTable;
+            TDBCheckBox* caixa = d.*c.caixa;
+            TDBEdit* edit = d.*c.edit;
+            user::SelectPage(d.PageControl4, d.*c.aba);
+            EXPECT_TRUE(Travado(edit)) << c.valor;
+            user::Check(caixa, true);
+            EXPECT_TRUE(Livre(edit)) << c.valor;
+            EXPECT_EQ(m->FieldByName(c.marca)->AsInteger(), 1) << c.valor;
+            user::Fill(edit, c.digitado);
+            if (c.outro) m->FieldByName(c.outro)->SetAsFloat(1);  // the other of PIS and COFINS, off the engine
+            user::Check(caixa, false);
+            EXPECT_EQ(m->FieldByName(c.marca)->AsInteger(), 0) << c.valor;
+            EXPECT_DOUBLE_EQ(V(m, c.valor), c.esperado) << c.valor;
+            EXPECT_TRUE(Travado(edit)) << c.valor;
+            if (c.outro) {
+                EXPECT_DOUBLE_EQ(V(m, c.outro), 1) << c.valor;
+            }
+            // Reset by code (an exit whose value changed): the mark and the looks go, the value waits
+            // for the exit's own run.
+            user::Check(caixa, true);
+            m->FieldByName(c.valor)->SetAsFloat(std::stod(c.digitado));
+            d.ResetaLiberacao(caixa);
+            EXPECT_FALSE(caixa->Checked()) << c.valor;
+            EXPECT_EQ(m->FieldByName(c.marca)->AsInteger(), 0) << c.valor;
+            EXPECT_TRUE(Travado(edit)) << c.valor;
+            EXPECT_DOUBLE_EQ(V(m, c.valor), std::stod(c.digitado)) << c.valor;
+            m->Cancel();
+            user::Click(d.B_Sair);
+        });
+        f->AlteraRegistro(Q_Item_Entrada);
+    }
+}
+
+TEST_F(LiberacoesItem, TickingTheBaseBoxByHandFreesTheIcmsValueMarkAndKeepsTheTypedBase) {
+    ui.ExpectModal<TF_Nota_Entrada_Detalhe_Item_Novo>([&](TF_Nota_Entrada_Detalhe_Item_Novo& d) {
+        TDataSet* m = d.MainTable;
+        user::Check(d.chkLiberadoICMS, true);
+        user::Fill(d.DBEdit44, "150");
+        m->FieldByName("BASE_CALCULO_ICMS")->SetAsFloat(500);
+        user::Check(d.chkLiberadaBaseICMS, true);
+        EXPECT_EQ(m->FieldByName("TRIBUTACAO_ALTERADA_MANUAL")->AsInteger(), 1);
+        EXPECT_TRUE(Livre(d.DBEdit43));
+        EXPECT_FALSE(d.chkLiberadoICMS->Checked());
+        EXPECT_EQ(m->FieldByName("LIBERADO_VALOR_ICMS_NFE1")->AsInteger(), 0);
+        EXPECT_DOUBLE_EQ(V(m, "BASE_CALCULO_ICMS"), 500);
+        EXPECT_DOUBLE_EQ(V(m, "VALOR_ICMS_NFE"), 60);  // 12 % of the typed base
+        user::Check(d.chkLiberadaBaseICMS, false);
+        EXPECT_TRUE(Travado(d.DBEdit43));
+        EXPECT_DOUBLE_EQ(V(m, "BASE_CALCULO_ICMS"), 1000);  // the goods again
+        EXPECT_DOUBLE_EQ(V(m, "VALOR_ICMS_NFE"), 120);
+        m->Cancel();
+        user::Click(d.B_Sair);
+    });
+    f->AlteraRegistro(Q_Item_Entrada);
+}
+
+TEST_F(LiberacoesItem, ABoxWhoseValueCannotBeTypedUnticksItself) {
+    ui.ExpectModal<TF_Nota_Entrada_Detalhe_Item_Novo>([&](TF_Nota_Entrada_Detalhe_Item_Novo& d) {
+        TDataSet* m = d.MainTable;
+        // ISS on a base of 100 with no rate.
+        user::SelectPage(d.PageControl4, d.TabSheet14);
+        user::Click(d.chkLiberadoISS);
+        EXPECT_FALSE(d.chkLiberadoISS->Checked());
+        EXPECT_EQ(m->FieldByName("LIBERADO_VALOR_ISS1")->AsInteger(), 0);
+        EXPECT_TRUE(d.DBEdit60->ReadOnly());
+        // No ICMS situation: neither the ICMS value nor the relief.
+        m->FieldByName("CODIGO_SITUACAO_TRIBUTARIA")->Clear();
+        user::SelectPage(d.PageControl4, d.TabSheet10);
+        for (auto [caixa, edit, marca] : {std::tuple{d.chkLiberadoICMS, d.DBEdit44, "LIBERADO_VALOR_ICMS_NFE1"},
+                                          std::tuple{d.chkLiberadaValorDesoneracao, d.Edt_ValorDesoneracao, "LIBERA_VALOR_DESONERACAO1"}}) {
+            caixa->SetEnabled(true);
+            user::Click(caixa);
+            EXPECT_FALSE(caixa->Checked()) << marca;
+            EXPECT_EQ(m->FieldByName(marca)->AsInteger(), 0) << marca;
+            EXPECT_TRUE(Travado(edit)) << marca;
+        }
+        m->Cancel();
+        user::Click(d.B_Sair);
+    });
+    f->AlteraRegistro(Q_Item_Entrada);
+}
+
+TEST_F(LiberacoesItem, ALineOnlyShownKeepsItsMarksAndLooks) {
+    ui.ExpectModal<TF_Nota_Entrada_Detalhe_Item_Novo>([&](TF_Nota_Entrada_Detalhe_Item_Novo& d) {
+        TDataSet* m = d.MainTable;
+        m->Cancel();
+        ASSERT_EQ(m->State(), dsBrowse);
+        for (TDBCheckBox* c : {d.chkLiberadoICMS, d.CkB_Libera_qBCMonoReten}) {
+            c->SetChecked(true);  // its click runs
+            d.chkLiberadoICMSClick(c);
+            d.CkB_Libera_qBCMonoRetenClick(c);
+        }
+        EXPECT_EQ(m->State(), dsBrowse);
+        EXPECT_EQ(m->FieldByName("LIBERADO_VALOR_ICMS_NFE1")->AsInteger(), 0);
+        EXPECT_TRUE(m->FieldByName("LIBERA_QBCMONORETEN")->IsNull() || m->FieldByName("LIBERA_QBCMONORETEN")->AsInteger() == 0);
+        EXPECT_TRUE(Travado(d.DBEdit44));
+        user::Click(d.B_Sair);
+    });
+    f->AlteraRegistro(Q_Item_Entrada);
+}
+
+TEST_F(LiberacoesItem, TheDifalTabsCalculationReranPisCofinsOnlyWhenTheCourtOrderMeetsAShownIcms) {
+    erp.Exec("UPDATE KODRU_MAT.FORNECEDOR SET LIMINAR_EXCLUIR_ICMS_BASE_PIS = 1");
+    erp.Exec("UPDATE KODRU_FIS.EMPRESA SET DEDUZ_ICMS_PIS = 1, DEDUZ_ICMS_COFINS = 1");
+    struct Caso {
+        double destacado;
+        bool pelaPobreza;  // the poverty-fund value's exit instead of "Calcular"
+        double pis, cofins;
+    };
+    // Shown ICMS of 120 under the court order: the bases lose it (880.00).
+    const Caso casos[] = {{0, false, 1, 1}, {120, false, 14.52, 66.88}, {0, true, 1, 1}, {120, true, 14.52, 66.88}};
+    for (const Caso& c : casos) {
+        ui.ExpectModal<TF_Nota_Entrada_Detalhe_Item_Novo>([&](TF_Nota_Entrada_Detalhe_Item_Novo& d) {
+            TDataSet* m = d.MainTable;
+            for (auto [coluna, valor] : {std::pair{"DIFAL_ALIQUOTA_ICMS_DESTINO", 18.0}, {"DIFAL_ALIQUOTA_INTERESTADUAL", 12.0},
+                                         {"DIFAL_PERCENTUAL_PARTILHA", 100.0}, {"DIFAL_PERCENTUAL_POBREZA", 2.0},
+                                         {"VALOR_ICMS_DESTACADO_NFE", c.destacado}, {"VALOR_PIS_NFE", 1.0},
+                                         {"VALOR_COFINS_NFE", 1.0}})
+                m->FieldByName(coluna)->SetAsFloat(valor);
+            if (c.pelaPobreza) {
+                d.edtDifaValorCombatePobrezaExit(d.edtDifaValorCombatePobreza);
+            } else {
+                d.btnCalculoDifalClick(d.btnCalculoDifal);
+                // 18 % inside over 12 % outside with 2 % for the poverty fund, all to the destination.
+                EXPECT_NEAR(V(m, "DIFAL_BASE_ICMS_DESTINO"), 1100, 0.005);
+                EXPECT_NEAR(V(m, "DIFAL_VALOR_ICMS_INICIO"), 0, 0.005);
+                EXPECT_NEAR(V(m, "DIFAL_VALOR_ICMS_DESTINO"), 80, 0.005);
+                EXPECT_NEAR(V(m, "DIFAL_VALOR_COMBATE_POBREZA"), 20, 0.005);
+            }
+            EXPECT_NEAR(V(m, "VALOR_PIS_NFE"), c.pis, 0.005) << c.destacado << c.pelaPobreza;
+            EXPECT_NEAR(V(m, "VALOR_COFINS_NFE"), c.cofins, 0.005) << c.destacado << c.pelaPobreza;
+            m->Cancel();
+            user::Click(d.B_Sair);
+        });
+        f->AlteraRegistro(Q_Item_Entrada);
+    }
+}
+
+TEST_F(LiberacoesItem, TheRetentionAndDifferenceBaseBoxesFreeTheirFields) {
+    ui.ExpectModal<TF_Nota_Entrada_Detalhe_Item_Novo>([&](TF_Nota_Entrada_Detalhe_Item_Novo& d) {
+        TDataSet* m = d.MainTable;
+        for (auto [caixa, edit] : {std::pair{d.chkLiberaRetencaoPrincipal, d.edtPrincipalRetApurada},
+                                   std::pair{d.chkLiberaRetencaoAdicional, d.edtAdicionalApurada},
+                                   std::pair{d.CKLIBERABASEDIF, d.DBEditBASEDIFERENCIAL}}) {
+            caixa->SetChecked(true);
+            EXPECT_FALSE(edit->ReadOnly()) << caixa->Name();
+            EXPECT_EQ(edit->Color(), static_cast<TColor>(0xAEFFFF)) << caixa->Name();
+            EXPECT_EQ(edit->Font()->Color(), clBlack) << caixa->Name();
+            caixa->SetChecked(false);
+            EXPECT_TRUE(edit->ReadOnly()) << caixa->Name();
+            EXPECT_EQ(edit->Color(), clBtnFace) << caixa->Name();
+            EXPECT_EQ(edit->Font()->Color(), static_cast<TColor>(0x808080)) << caixa->Name();
+        }
+        EXPECT_FALSE(d.edtPrincipalRetApurada->Enabled());
+        EXPECT_EQ(d.CKLIBERABASEDIF->Hint(), "Alterar o valor da base de cálculo diferencial aliquota");
+        m->Cancel();
+        user::Click(d.B_Sair);
+    });
+    f->AlteraRegistro(Q_Item_Entrada);
+}
+
 }  // namespace
 
 // The opening of a line: quantities by the category, the returned invoice's batches, the strip's
