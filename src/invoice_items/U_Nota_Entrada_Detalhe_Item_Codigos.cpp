@@ -86,82 +86,137 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::LigaCodigos() {
     DBEdit49->OnExit = [this](TObject* s) { DBEdit49Exit(s); };
     DBEdit50->OnExit = [this](TObject* s) { DBEdit50Exit(s); };
     DBEditCSTOBS->OnExit = [this](TObject* s) { DBEditCSTOBSExit(s); };
-    DBEdit20->OnKeyPress = [](TObject*, char32_t& Key) {
-        if (!(Key >= U'0' && Key <= U'9') && Key != U'\b') Key = 0;
-    };
-    for (auto [e, b] : {std::pair<TDBEdit*, TButton*>{DBEdit18, b_cfop}, {DBEdit20, b_STributaria}, {DBEdit38, SpeedButton11},
-                        {DBEdit49, b_base_credito}, {DBEdit50, b_tipo_credito}, {DBEdit51, b_sit_pis_cofins}})
-        e->OnKeyDown = [b = b](TObject*, Word& Key, TShiftState) {
-            if (Key == 114 && b->Enabled()) b->Click();
-        };
+    DBEdit20->OnKeyPress = [this](TObject* s, char32_t& Key) { DBEdit20KeyPress(s, Key); };
+    DBEdit18->OnKeyDown = [this](TObject* s, Word& Key, TShiftState Shift) { DBEdit18KeyDown(s, Key, Shift); };
+    DBEdit20->OnKeyDown = [this](TObject* s, Word& Key, TShiftState Shift) { DBEdit20KeyDown(s, Key, Shift); };
+    DBEdit38->OnKeyDown = [this](TObject* s, Word& Key, TShiftState Shift) { DBEdit38KeyDown(s, Key, Shift); };
+    DBEdit49->OnKeyDown = [this](TObject* s, Word& Key, TShiftState Shift) { DBEdit49KeyDown(s, Key, Shift); };
+    DBEdit50->OnKeyDown = [this](TObject* s, Word& Key, TShiftState Shift) { DBEdit50KeyDown(s, Key, Shift); };
+    DBEdit51->OnKeyDown = [this](TObject* s, Word& Key, TShiftState Shift) { DBEdit51KeyDown(s, Key, Shift); };
+    b_cfop->OnClick = [this](TObject* s) { b_cfopClick(s); };
+    b_STributaria->OnClick = [this](TObject* s) { b_STributariaClick(s); };
+    b_cst_obsicms->OnClick = [this](TObject* s) { b_cst_obsicmsClick(s); };
+    SpeedButton11->OnClick = [this](TObject* s) { SpeedButton11Click(s); };
+    b_sit_pis_cofins->OnClick = [this](TObject* s) { b_sit_pis_cofinsClick(s); };
+    b_base_credito->OnClick = [this](TObject* s) { b_base_creditoClick(s); };
+    b_tipo_credito->OnClick = [this](TObject* s) { b_tipo_creditoClick(s); };
 
-    // Each button focuses its field (its enter remembers the value), lists, writes the choice and
-    // runs the field's exit; a cancelled list changes nothing.
-    auto busca = [this](TButton* b, TDBEdit* e, std::function<std::string()> sql, int resultado, int padrao,
-                        std::vector<const char*> colunas, std::function<void(TObject*)> saida) {
-        b->OnClick = [this, b, e, sql, resultado, padrao, colunas, saida](TObject*) {
-            Foco(e);
-            Variant v = F_PesquisaGlobal2->Open(sql(), resultado, padrao, 1, pgWordSearch);
-            if (v.IsNullOrEmpty() || !MainTable) return;
-            if (!Editando()) MainTable->Edit();
-            for (const char* c : colunas) MainTable->FieldByName(c)->SetValue(v);
-            saida(b);
-        };
-    };
-    busca(
-        b_cfop, DBEdit18,
-        [this] {
-            std::string s =
-                "SELECT /*PRG #1757*/ NOME \"Descrição\", CODIGO_NATUREZA_OPERACAO \"Código\" FROM KODRU_MAT.NATUREZA_OPERACAO"
-                " WHERE OPERACAO = 'E'";
-            if (NC("EH_FRETE") != 1) {
-                // Only our own literals reach the statement.
-                std::string uf = VarToStr(Cabecalho("UF_EMPRESA")), ufParte = VarToStr(Cabecalho("UF_CLIENTE_FORNECEDOR"));
-                s += std::string(" AND TIPO_NATUREZA = '") + (uf == ufParte ? "DE" : ufParte == "EX" ? "EI" : "FE") + "'";
-            }
-            return s + " ORDER BY NOME";
-        },
-        2, 1, {"CODIGO_NATUREZA_OPERACAO"}, [this](TObject* s) { DBEdit18Exit(s); });
-    auto situacoes = [] {
-        return std::string("SELECT /*PRG #1757*/ Descricao \"Descrição\", Codigo_situacao_tributaria \"Código\""
-                           " FROM KODRU_FIS.Situacao_Tributaria ORDER BY Descricao");
-    };
-    busca(b_STributaria, DBEdit20, situacoes, 2, 1, {"CODIGO_SITUACAO_TRIBUTARIA"}, [this](TObject* s) { DBEdit20Exit(s); });
-    busca(b_cst_obsicms, DBEditCSTOBS, situacoes, 2, 1, {"IMPRIME_OBS_CST_ICMS_NOTA"},
-          [this](TObject* s) { DBEditCSTOBSExit(s); });
-    busca(
-        SpeedButton11, DBEdit38,
-        [] {
-            return std::string("SELECT /*PRG #1757*/ Descricao \"Descrição\", Codigo_situacao_ipi \"Código\""
-                               " FROM KODRU_FIS.Situacao_Tributaria_ipi WHERE OPERACAO = 'E' ORDER BY Descricao");
-        },
-        2, 1, {"SITUACAO_TRIBUTARIA_IPI"}, [this](TObject* s) { DBEdit38Exit(s); });
-    busca(
-        b_sit_pis_cofins, DBEdit51,
-        [] {
-            return std::string("SELECT /*PRG #4489*/ codigo_situacao_pis_cofins \"Código\", descricao \"Descrição\""
-                               " FROM kodru_fis.situacao_tributaria_pis_cofins WHERE operacao = 'E' ORDER BY \"Código\"");
-        },
-        1, 2, {"SITUACAO_TRIBUTARIA_PIS", "SITUACAO_TRIBUTARIA_COFINS"}, [this](TObject* s) { DBEdit51Exit(s); });
-    auto credito = [this](const char* tabela, const char* ligacao, const char* coluna) {
-        return [this, tabela, ligacao, coluna] {
-            // The CFOP is a number of the row, written as a number.
-            return std::string("SELECT /*PRG #1757*/ t.codigo_credito \"Código\", t.descricao \"Descrição\" FROM ") + tabela +
-                   " t, " + ligacao + " tc WHERE t.codigo_credito = tc." + coluna + " AND tc.codigo_natureza_operacao = " +
-                   FloatToStr(N("CODIGO_NATUREZA_OPERACAO")) + " ORDER BY t.codigo_credito";
-        };
-    };
-    busca(b_base_credito, DBEdit49, credito("kodru_fis.base_credito_pis_cofins", "kodru_fis.base_credito_cfop", "codigo_base_credito"),
-          1, 2, {"CODIGO_BASE_CREDITO"}, [this](TObject* s) { DBEdit49Exit(s); });
-    busca(b_tipo_credito, DBEdit50, credito("kodru_fis.tipo_credito_pis_cofins", "kodru_fis.tipo_credito_cfop", "codigo_tipo_credito"),
-          1, 2, {"CODIGO_TIPO_CREDITO"}, [this](TObject* s) { DBEdit50Exit(s); });
+    Q_BaseCreditoCFOP = NovoComponente<TQuery>(this, nullptr, "Q_BaseCreditoCFOP");
+    Q_BaseCreditoCFOP->DatabaseName = "Data_Base";
+    Q_BaseCreditoCFOP->SQL.SetText(
+        "SELECT /*PRG# 6775*/ c.codigo_base_credito, bc.descricao descricao_base_credito, c.codigo_tipo_credito,"
+        " tc.descricao descricao_tipo_credito FROM (SELECT n.codigo_natureza_operacao,"
+        " (SELECT MIN(b.codigo_base_credito) FROM kodru_fis.base_credito_cfop b"
+        "   WHERE b.codigo_natureza_operacao = n.codigo_natureza_operacao) codigo_base_credito,"
+        " (SELECT MIN(t.codigo_tipo_credito) FROM kodru_fis.tipo_credito_cfop t"
+        "   WHERE t.codigo_natureza_operacao = n.codigo_natureza_operacao) codigo_tipo_credito"
+        " FROM kodru_mat.natureza_operacao n WHERE n.codigo_natureza_operacao = :cfop) c"
+        " LEFT JOIN kodru_fis.base_credito_pis_cofins bc ON bc.codigo_credito = c.codigo_base_credito"
+        " LEFT JOIN kodru_fis.tipo_credito_pis_cofins tc ON tc.codigo_credito = c.codigo_tipo_credito"
+        " WHERE c.codigo_base_credito IS NOT NULL OR c.codigo_tipo_credito IS NOT NULL");
 
-    auto observacao = [this](TObject*) {
-        if (Visible()) HabilitaObservacaoICMS(dbCheckImprimeObsLivros->Checked());
-    };
-    dbCheckImprimeObsLivros->OnClick = observacao;
-    dbCheckModalidadeICMS->OnClick = observacao;
-    dbCheckModalidadeICMSST->OnClick = observacao;
+    for (TDBCheckBox* c : {dbCheckImprimeObsLivros, dbCheckModalidadeICMS, dbCheckModalidadeICMSST})
+        c->OnClick = [this](TObject* s) { dbCheckImprimeObsLivrosClick(s); };
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::dbCheckImprimeObsLivrosClick(TObject*) {
+    if (Visible()) HabilitaObservacaoICMS(dbCheckImprimeObsLivros->Checked());
+}
+
+// ---------------------------------------------------------------- keys
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::TeclaPesquisa(Word Key, TButton* Botao) {
+    if (Key == 114 && Botao->Enabled()) Botao->Click();  // F3
+}
+void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit18KeyDown(TObject*, Word& Key, TShiftState) { TeclaPesquisa(Key, b_cfop); }
+void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit20KeyDown(TObject*, Word& Key, TShiftState) { TeclaPesquisa(Key, b_STributaria); }
+void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit38KeyDown(TObject*, Word& Key, TShiftState) { TeclaPesquisa(Key, SpeedButton11); }
+void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit49KeyDown(TObject*, Word& Key, TShiftState) { TeclaPesquisa(Key, b_base_credito); }
+void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit50KeyDown(TObject*, Word& Key, TShiftState) { TeclaPesquisa(Key, b_tipo_credito); }
+void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit51KeyDown(TObject*, Word& Key, TShiftState) {
+    TeclaPesquisa(Key, b_sit_pis_cofins);
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit20KeyPress(TObject*, char32_t& Key) {
+    if (!(Key >= U'0' && Key <= U'9') && Key != U'\b') Key = 0;
+}
+
+// ---------------------------------------------------------------- look-ups
+
+// The button focuses its field (its enter remembers the value), lists, writes the choice and runs
+// the field's exit; a cancelled list changes nothing.
+void TF_Nota_Entrada_Detalhe_Item_Novo::PesquisaCodigo(TButton* Botao, TDBEdit* Edit, const std::string& Sql, int Resultado,
+                                                        int Padrao, std::initializer_list<const char*> Colunas,
+                                                        void (TF_Nota_Entrada_Detalhe_Item_Novo::*Saida)(TObject*)) {
+    Foco(Edit);
+    Variant v = F_PesquisaGlobal2->Open(Sql, Resultado, Padrao, 1, pgWordSearch);
+    if (v.IsNullOrEmpty() || !MainTable) return;
+    if (!Editando()) MainTable->Edit();
+    for (const char* c : Colunas) MainTable->FieldByName(c)->SetValue(v);
+    (this->*Saida)(Botao);
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::b_cfopClick(TObject*) {
+    std::string s =
+        "SELECT /*PRG #1757*/ NOME \"Descrição\", CODIGO_NATUREZA_OPERACAO \"Código\" FROM KODRU_MAT.NATUREZA_OPERACAO"
+        " WHERE OPERACAO = 'E'";
+    if (NC("EH_FRETE") != 1) {
+        // Only our own literals reach the statement.
+        std::string uf = VarToStr(Cabecalho("UF_EMPRESA")), ufParte = VarToStr(Cabecalho("UF_CLIENTE_FORNECEDOR"));
+        s += std::string(" AND TIPO_NATUREZA = '") + (uf == ufParte ? "DE" : ufParte == "EX" ? "EI" : "FE") + "'";
+    }
+    PesquisaCodigo(b_cfop, DBEdit18, s + " ORDER BY NOME", 2, 1, {"CODIGO_NATUREZA_OPERACAO"},
+                   &TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit18Exit);
+}
+
+namespace {
+const char* const kSituacoesIcms =
+    "SELECT /*PRG #1757*/ Descricao \"Descrição\", Codigo_situacao_tributaria \"Código\""
+    " FROM KODRU_FIS.Situacao_Tributaria ORDER BY Descricao";
+}  // namespace
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::b_STributariaClick(TObject*) {
+    PesquisaCodigo(b_STributaria, DBEdit20, kSituacoesIcms, 2, 1, {"CODIGO_SITUACAO_TRIBUTARIA"},
+                   &TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit20Exit);
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::b_cst_obsicmsClick(TObject*) {
+    PesquisaCodigo(b_cst_obsicms, DBEditCSTOBS, kSituacoesIcms, 2, 1, {"IMPRIME_OBS_CST_ICMS_NOTA"},
+                   &TF_Nota_Entrada_Detalhe_Item_Novo::DBEditCSTOBSExit);
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::SpeedButton11Click(TObject*) {
+    PesquisaCodigo(SpeedButton11, DBEdit38,
+                   "SELECT /*PRG #1757*/ Descricao \"Descrição\", Codigo_situacao_ipi \"Código\""
+                   " FROM KODRU_FIS.Situacao_Tributaria_ipi WHERE OPERACAO = 'E' ORDER BY Descricao",
+                   2, 1, {"SITUACAO_TRIBUTARIA_IPI"}, &TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit38Exit);
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::b_sit_pis_cofinsClick(TObject*) {
+    PesquisaCodigo(b_sit_pis_cofins, DBEdit51,
+                   "SELECT /*PRG #4489*/ codigo_situacao_pis_cofins \"Código\", descricao \"Descrição\""
+                   " FROM kodru_fis.situacao_tributaria_pis_cofins WHERE operacao = 'E' ORDER BY \"Código\"",
+                   1, 2, {"SITUACAO_TRIBUTARIA_PIS", "SITUACAO_TRIBUTARIA_COFINS"},
+                   &TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit51Exit);
+}
+
+// The credit codes linked to the line's CFOP, a number of the row written as a number.
+std::string TF_Nota_Entrada_Detalhe_Item_Novo::SqlCreditoCfop(const char* Tabela, const char* Ligacao, const char* Coluna) const {
+    return std::string("SELECT /*PRG #1757*/ t.codigo_credito \"Código\", t.descricao \"Descrição\" FROM ") + Tabela + " t, " +
+           Ligacao + " tc WHERE t.codigo_credito = tc." + Coluna + " AND tc.codigo_natureza_operacao = " +
+           FloatToStr(N("CODIGO_NATUREZA_OPERACAO")) + " ORDER BY t.codigo_credito";
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::b_base_creditoClick(TObject*) {
+    PesquisaCodigo(b_base_credito, DBEdit49,
+                   SqlCreditoCfop("kodru_fis.base_credito_pis_cofins", "kodru_fis.base_credito_cfop", "codigo_base_credito"),
+                   1, 2, {"CODIGO_BASE_CREDITO"}, &TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit49Exit);
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::b_tipo_creditoClick(TObject*) {
+    PesquisaCodigo(b_tipo_credito, DBEdit50,
+                   SqlCreditoCfop("kodru_fis.tipo_credito_pis_cofins", "kodru_fis.tipo_credito_cfop", "codigo_tipo_credito"),
+                   1, 2, {"CODIGO_TIPO_CREDITO"}, &TF_Nota_Entrada_Detalhe_Item_Novo::DBEdit50Exit);
 }
 
 // ---------------------------------------------------------------- enters
@@ -197,17 +252,8 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::ConfereCfop() {
             Foco(DBEdit18);
             Abort();
         }
-        QueryPtr q = Consulta(
-            "SELECT /*PRG# 6775*/ c.codigo_base_credito, bc.descricao descricao_base_credito, c.codigo_tipo_credito,"
-            " tc.descricao descricao_tipo_credito FROM (SELECT n.codigo_natureza_operacao,"
-            " (SELECT MIN(b.codigo_base_credito) FROM kodru_fis.base_credito_cfop b"
-            "   WHERE b.codigo_natureza_operacao = n.codigo_natureza_operacao) codigo_base_credito,"
-            " (SELECT MIN(t.codigo_tipo_credito) FROM kodru_fis.tipo_credito_cfop t"
-            "   WHERE t.codigo_natureza_operacao = n.codigo_natureza_operacao) codigo_tipo_credito"
-            " FROM kodru_mat.natureza_operacao n WHERE n.codigo_natureza_operacao = :cfop) c"
-            " LEFT JOIN kodru_fis.base_credito_pis_cofins bc ON bc.codigo_credito = c.codigo_base_credito"
-            " LEFT JOIN kodru_fis.tipo_credito_pis_cofins tc ON tc.codigo_credito = c.codigo_tipo_credito"
-            " WHERE c.codigo_base_credito IS NOT NULL OR c.codigo_tipo_credito IS NOT NULL");
+        TQuery* q = Q_BaseCreditoCFOP;
+        q->Close();
         q->ParamByName("cfop")->SetAsFloat(CFOP_new);
         q->Open();
         if (q->IsEmpty() || q->Fields[0]->IsNull() || q->Fields[2]->IsNull()) {

@@ -266,6 +266,26 @@ public:
     void DBEdit49Exit(TObject* Sender);
     void DBEdit50Exit(TObject* Sender);
     void DBEditCSTOBSExit(TObject* Sender);
+    // F3 clicks the field's look-up button while it is enabled.
+    void DBEdit18KeyDown(TObject* Sender, Word& Key, TShiftState Shift);
+    void DBEdit20KeyDown(TObject* Sender, Word& Key, TShiftState Shift);
+    void DBEdit38KeyDown(TObject* Sender, Word& Key, TShiftState Shift);
+    void DBEdit49KeyDown(TObject* Sender, Word& Key, TShiftState Shift);
+    void DBEdit50KeyDown(TObject* Sender, Word& Key, TShiftState Shift);
+    void DBEdit51KeyDown(TObject* Sender, Word& Key, TShiftState Shift);
+    // The ICMS situation takes digits and Backspace only.
+    void DBEdit20KeyPress(TObject* Sender, char32_t& Key);
+    void b_cfopClick(TObject* Sender);
+    void b_STributariaClick(TObject* Sender);
+    void b_cst_obsicmsClick(TObject* Sender);
+    void SpeedButton11Click(TObject* Sender);
+    void b_sit_pis_cofinsClick(TObject* Sender);
+    void b_base_creditoClick(TObject* Sender);
+    void b_tipo_creditoClick(TObject* Sender);
+    // The observation box and the two guideline-price boxes.
+    void dbCheckImprimeObsLivrosClick(TObject* Sender);
+    // The smallest credit base and type linked to a CFOP, with their descriptions.
+    TQuery* Q_BaseCreditoCFOP;
     void ValidaAlteracaoMonofasica();
     void HabilitaCamposDesoneracao(TDBEdit* Aliquota, TDBEdit* Valor, double RegimeEspecial, TDBCheckBox* Caixa);
     void HabilitaObservacaoICMS(bool Habilita);
@@ -352,6 +372,10 @@ private:
     std::vector<TNotifyEvent> cliquesRetencao_;
     void ConfereCfop();
     void LigaLiberacoes();
+    void TeclaPesquisa(Word Key, TButton* Botao);
+    void PesquisaCodigo(TButton* Botao, TDBEdit* Edit, const std::string& Sql, int Resultado, int Padrao,
+                        std::initializer_list<const char*> Colunas, void (TF_Nota_Entrada_Detalhe_Item_Novo::*Saida)(TObject*));
+    std::string SqlCreditoCfop(const char* Tabela, const char* Ligacao, const char* Coluna) const;
     void LiberaRetencao(TDBCheckBox* Caixa, TDBEdit* Edit);
     // The engine over PIS/COFINS when the supplier's court order takes the shown ICMS out of their base.
     void BasePisCofinsLiminar();

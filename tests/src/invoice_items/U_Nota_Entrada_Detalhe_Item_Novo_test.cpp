@@ -382,6 +382,25 @@ TEST_F(CodigosItem, TheCfopIsCheckedAgainstTheStatesAndBringsItsSmallestCreditBa
     f->NovoRegistro(Q_Item_Entrada);
 }
 
+TEST_F(CodigosItem, F3OpensTheFieldsLookUpOnlyWhileItsButtonIsEnabled) {
+    ui.ExpectModal<TF_Nota_Entrada_Detalhe_Item_Novo>([&](TF_Nota_Entrada_Detalhe_Item_Novo& d) {
+        user::Fill(d.DBEdit18, "2102");  // an empty CFOP keeps the focus
+        for (auto [edit, botao] : {std::pair<TDBEdit*, TButton*>{d.DBEdit18, d.b_cfop}, {d.DBEdit20, d.b_STributaria},
+                                   {d.DBEdit38, d.SpeedButton11}, {d.DBEdit49, d.b_base_credito},
+                                   {d.DBEdit50, d.b_tipo_credito}, {d.DBEdit51, d.b_sit_pis_cofins}}) {
+            if (edit->Parent() != d.GroupBox1) user::SelectPage(d.PageControl4, dynamic_cast<TTabSheet*>(edit->Parent()));
+            ui.ExpectModal<TF_PesquisaGlobal2>([&](TF_PesquisaGlobal2& p) { user::Click(p.B_Cancela); });
+            user::Key(edit, VK_F3);
+            botao->SetEnabled(false);
+            user::Key(edit, VK_F3);  // no dialog: the driver fails on an unexpected one
+            user::Key(edit, VK_F2);
+        }
+        d.MainTable->Cancel();
+        user::Click(d.B_Sair);
+    });
+    f->NovoRegistro(Q_Item_Entrada);
+}
+
 TEST_F(CodigosItem, TheMaterialSearchShowsBlockedMaterialsInRed) {
     erp.Exec("UPDATE KODRU_MAT.MATERIAL SET SITUACAO = 'D'");
     erp.Insert("KODRU_MAT.MATERIAL", {{"CODIGO_MATERIAL", 8}, {"NOME", "Arame"}, {"CODIGO_UNIDADE_MEDIDA", "KG"}, {"SITUACAO", "B"}});
