@@ -898,10 +898,13 @@ TEST_F(LiberacoesItem, TheDifalTabsCalculationReranPisCofinsOnlyWhenTheCourtOrde
                                          {"VALOR_ICMS_DESTACADO_NFE", c.destacado}, {"VALOR_PIS_NFE", 1.0},
                                          {"VALOR_COFINS_NFE", 1.0}})
                 m->FieldByName(coluna)->SetAsFloat(valor);
+            user::SelectPage(d.PageControl4, d.tbDifal);
+            EXPECT_TRUE(d.edtDifaBaseCalcUFTermino->Focused());
             if (c.pelaPobreza) {
-                d.edtDifaValorCombatePobrezaExit(d.edtDifaValorCombatePobreza);
+                user::Focus(d.edtDifaValorCombatePobreza);
+                user::Focus(d.edtDifaBaseCalcUFTermino);
             } else {
-                d.btnCalculoDifalClick(d.btnCalculoDifal);
+                user::Click(d.btnCalculoDifal);
                 // 18 % inside over 12 % outside with 2 % for the poverty fund, all to the destination.
                 EXPECT_NEAR(V(m, "DIFAL_BASE_ICMS_DESTINO"), 1100, 0.005);
                 EXPECT_NEAR(V(m, "DIFAL_VALOR_ICMS_INICIO"), 0, 0.005);
@@ -915,6 +918,46 @@ TEST_F(LiberacoesItem, TheDifalTabsCalculationReranPisCofinsOnlyWhenTheCourtOrde
         });
         f->AlteraRegistro(Q_Item_Entrada);
     }
+}
+
+TEST_F(LiberacoesItem, LeavingTheDeferralRecomputesTheIcmsValueUnlessItIsFreed) {
+    for (bool liberado : {false, true}) {
+        ui.ExpectModal<TF_Nota_Entrada_Detalhe_Item_Novo>([&](TF_Nota_Entrada_Detalhe_Item_Novo& d) {
+            TDataSet* m = d.MainTable;
+            user::Check(d.chkLiberadoICMS, liberado);
+            m->FieldByName("VALOR_ICMS_NFE")->SetAsFloat(1);
+            d.edtIcmsDiferidoExit(d.edtIcmsDiferido);
+            EXPECT_DOUBLE_EQ(V(m, "VALOR_ICMS_NFE"), liberado ? 1 : 120) << liberado;
+            m->Cancel();
+            user::Click(d.B_Sair);
+        });
+        f->AlteraRegistro(Q_Item_Entrada);
+    }
+}
+
+TEST_F(LiberacoesItem, EachMonophasicBoxWritesItsMarkAndFreesItsOwnField) {
+    ui.ExpectModal<TF_Nota_Entrada_Detalhe_Item_Novo>([&](TF_Nota_Entrada_Detalhe_Item_Novo& d) {
+        TDataSet* m = d.MainTable;
+        for (auto [caixa, edit, marca] : {std::tuple{d.CkB_Libera_qBCMonoReten, d.BEdt_qBCMonoReten, "LIBERA_QBCMONORETEN"},
+                                          std::tuple{d.CkB_LiberavICMSMonoReten, d.Edt_vICMSMonoReten, "LIBERA_VICMSMONORETEN"},
+                                          std::tuple{d.CkB_LiberaqBCMonoRet, d.Edt_qBCMonoRet, "LIBERA_QBCMONORET"},
+                                          std::tuple{d.CkB_LiberavICMSMonoRet, d.Edt_vICMSMonoRet, "LIBERA_VICMSMONORET"}}) {
+            caixa->SetChecked(true);
+            EXPECT_EQ(m->FieldByName(marca)->AsInteger(), 1) << marca;
+            EXPECT_TRUE(Livre(edit)) << marca;
+            caixa->SetChecked(false);
+            EXPECT_EQ(m->FieldByName(marca)->AsInteger(), 0) << marca;
+            EXPECT_TRUE(Travado(edit)) << marca;
+        }
+        // Without an ICMS situation only the mark is written.
+        m->FieldByName("CODIGO_SITUACAO_TRIBUTARIA")->Clear();
+        d.CkB_LiberaqBCMonoRet->SetChecked(true);
+        EXPECT_EQ(m->FieldByName("LIBERA_QBCMONORET")->AsInteger(), 1);
+        EXPECT_TRUE(Travado(d.Edt_qBCMonoRet));
+        m->Cancel();
+        user::Click(d.B_Sair);
+    });
+    f->AlteraRegistro(Q_Item_Entrada);
 }
 
 TEST_F(LiberacoesItem, TheRetentionAndDifferenceBaseBoxesFreeTheirFields) {
