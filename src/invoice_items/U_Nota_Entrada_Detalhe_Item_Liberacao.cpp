@@ -196,7 +196,9 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::LiberaRetencao(TDBCheckBox* Caixa, TDBEd
     Edit->SetReadOnly(!marcado);
     Edit->SetColor(marcado ? kEditavel : clBtnFace);
     Edit->Font()->SetColor(marcado ? clBlack : static_cast<TColor>(0x808080));
-    if (!marcado && MainTable) CalculaRetencaoPrevidencia();
+    // The calculation writes only into a row being edited; a row only shown (the invoice editor
+    // scrolling its lines) is spared the procedure.
+    if (!marcado && MainTable && Editando()) CalculaRetencaoPrevidencia();
 }
 
 void TF_Nota_Entrada_Detalhe_Item_Novo::chkLiberaRetencaoPrincipalClick(TObject*) {

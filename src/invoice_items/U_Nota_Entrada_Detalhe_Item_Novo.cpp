@@ -190,7 +190,7 @@ TF_Nota_Entrada_Detalhe_Item_Novo::TF_Nota_Entrada_Detalhe_Item_Novo(TComponent*
     Edt_AliquotaDesoneracao = edit(p, "Edt_AliquotaDesoneracao", "ALIQUOTA_DESONERACAO");
     Edt_ValorDesoneracao = edit(p, "Edt_ValorDesoneracao", "VALOR_DESONERACAO");
     chkLiberadaValorDesoneracao =
-        caixa(p, "chkLiberadaValorDesoneracao", "LIBERA_VALOR_DESONERACAO1", "Alterar o valor da desoneração");
+        caixa(p, "chkLiberadaValorDesoneracao", "LIBERA_VALOR_DESONERACAO1", "Alterar o valor da Desoneração");
     rotulo(p, "lblIcmsDestacadoNfe", "ICMS Destacado Nota");
     Edt_ValorIcmsDestacadoNfe = edit(p, "Edt_ValorIcmsDestacadoNfe", "VALOR_ICMS_DESTACADO_NFE");
     DBEdit45 = edit(p, "DBEdit45", "DIFERENCIAL_ALIQUOTA");

@@ -977,6 +977,19 @@ TEST_F(LiberacoesItem, TheRetentionAndDifferenceBaseBoxesFreeTheirFields) {
         }
         EXPECT_FALSE(d.edtPrincipalRetApurada->Enabled());
         EXPECT_EQ(d.CKLIBERABASEDIF->Hint(), "Alterar o valor da base de cálculo diferencial aliquota");
+        // Unticking one recomputes the retention of every unticked box (11 % of 1,000.00; 4 % of 500.00)
+        // and leaves a freed one as typed.
+        for (auto [coluna, valor] : {std::pair{"PREV_BASE_CALCULO", 1000.0}, {"PREV_ALIQUOTA", 11.0},
+                                     {"PREV_BASE_15_ANOS", 500.0}, {"PREV_ALIQUOTA_15_ANOS", 4.0},
+                                     {"PREV_RETENCAO_PRINCIPAL", 1.0}, {"PREV_RETENCAO_ADICIONAL", 2.0}})
+            m->FieldByName(coluna)->SetAsFloat(valor);
+        d.chkLiberaRetencaoAdicional->SetChecked(true);
+        d.chkLiberaRetencaoPrincipal->SetChecked(true);
+        d.chkLiberaRetencaoPrincipal->SetChecked(false);
+        EXPECT_DOUBLE_EQ(V(m, "PREV_RETENCAO_PRINCIPAL"), 110);
+        EXPECT_DOUBLE_EQ(V(m, "PREV_RETENCAO_ADICIONAL"), 2);
+        d.chkLiberaRetencaoAdicional->SetChecked(false);
+        EXPECT_DOUBLE_EQ(V(m, "PREV_RETENCAO_ADICIONAL"), 20);
         m->Cancel();
         user::Click(d.B_Sair);
     });
