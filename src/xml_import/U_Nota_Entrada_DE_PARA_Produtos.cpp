@@ -62,17 +62,9 @@ TF_Nota_Entrada_DE_PARA_Produtos::TF_Nota_Entrada_DE_PARA_Produtos(TComponent* A
         c->SetCaption(titulo);
         c->DataBinding()->SetFieldName(campo);
     }
-    // The attached orders live in the header: the memo is the list, changed only by its buttons.
+    // The header's order list and its buttons are the second generation's; a clear or a pick
+    // refreshes the order items' tab too (AtualizaListaOrdemCompra below).
     L_Documento->SetCaption("<documento>");
-    Label2 = NovoComponente<TLabel>(this, Panel_Dados, "Label2");
-    Label2->SetCaption("Ordem Compra");
-    Memo_OrdemCompra->SetParent(Panel_Dados);
-    Memo_OrdemCompra->SetEnabled(false);
-    B_OrdemCompra = NovoComponente<TSpeedButton>(this, Panel_Dados, "B_OrdemCompra");
-    B_OrdemCompra->OnClick = [this](TObject* s) { B_OrdemCompraClick(s); };
-    B_LimpaOC = NovoComponente<TSpeedButton>(this, Panel_Dados, "B_LimpaOC");
-    B_LimpaOC->SetHint("Limpar");
-    B_LimpaOC->OnClick = [this](TObject* s) { B_LimpaOCClick(s); };
     // The grid's own rules: existence checks only (the IPI one again on change), no rate or
     // column rules behind the situations.
     TDataSet* d = RxMemoryData;
@@ -98,14 +90,6 @@ void TF_Nota_Entrada_DE_PARA_Produtos::FormShow(TObject* Sender) {
     for (TControl* c : std::initializer_list<TControl*>{Label2, Memo_OrdemCompra, B_OrdemCompra, B_LimpaOC}) c->SetVisible(nfe);
     tabItensCompra->SetTabVisible(nfe);
     pgcItens->SetActivePage(tabItensNota);
-}
-
-void TF_Nota_Entrada_DE_PARA_Produtos::B_OrdemCompraClick(TObject* Sender) { b_add_ordemClick(Sender); }
-
-void TF_Nota_Entrada_DE_PARA_Produtos::B_LimpaOCClick(TObject*) {
-    RxMemoryOrdemCompra->Close();
-    RxMemoryOrdemCompra->Open();
-    AtualizaListaOrdemCompra();
 }
 
 void TF_Nota_Entrada_DE_PARA_Produtos::AtualizaListaOrdemCompra() {

@@ -44,14 +44,6 @@ public:
     std::shared_ptr<procNFe_v200::IXMLTNfeProc> DocXML200;
     std::shared_ptr<procCTe_v104::IXMLCteProc> DocXMLCTe104;
 
-    // The header's list of attached orders (an NF-e only): the disabled memo, one order per line,
-    // changed only by the pick and the clear button.
-    TLabel* Label2;
-    TSpeedButton *B_OrdemCompra, *B_LimpaOC;
-    // The issuer's open orders to pick one from (the second generation's dialog); the rows'
-    // material data and the order items' tab follow.
-    void B_OrdemCompraClick(TObject* Sender);
-    void B_LimpaOCClick(TObject* Sender);
 
     // The look-ups of this form, kinds 0 to 7 (empty: nothing chosen, or no such kind), all in one
     // word-search dialog with the result in field 1 and the search on field 2.

@@ -32,10 +32,28 @@ TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo::TF_Nota_Entrada_DE_PARA_Produtos_V2_No
     SetName("F_Nota_Entrada_DE_PARA_Produtos_V2_Novo");
     SetCaption("Importação de XML CTe 2.00 e NFe 3.10");
     btnPreview->OnClick = [this](TObject* s) { btnPreviewClick(s); };
+    // The attached orders live in the header: the memo is the list, changed only by its buttons.
+    Label2 = NovoComponente<TLabel>(this, Panel_Dados, "Label2");
+    Label2->SetCaption("Ordem Compra");
+    Memo_OrdemCompra->SetParent(Panel_Dados);
+    Memo_OrdemCompra->SetEnabled(false);
+    B_OrdemCompra = NovoComponente<TSpeedButton>(this, Panel_Dados, "B_OrdemCompra");
+    B_OrdemCompra->OnClick = [this](TObject* s) { B_OrdemCompraClick(s); };
+    B_LimpaOC = NovoComponente<TSpeedButton>(this, Panel_Dados, "B_LimpaOC");
+    B_LimpaOC->SetHint("Limpar");
+    B_LimpaOC->OnClick = [this](TObject* s) { B_LimpaOCClick(s); };
     Q_BuscaNfe->SQL.SetText(
         "select t.id_nota_fiscal, t.tipo_documento, t.sequencial_nota, t.especie, t.serie, t.numero_documento, t.data_emissao "
         "from kodru_nfe.nota_fiscal t where chave_Acesso = :chave_acesso and t.codigo_empresa = :codigo_empresa");
     if (!F_Nota_Entrada_DE_PARA_Produtos_V2_Novo) F_Nota_Entrada_DE_PARA_Produtos_V2_Novo = this;
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo::B_OrdemCompraClick(TObject* Sender) { b_add_ordemClick(Sender); }
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo::B_LimpaOCClick(TObject*) {
+    RxMemoryOrdemCompra->Close();
+    RxMemoryOrdemCompra->Open();
+    AtualizaListaOrdemCompra();
 }
 
 TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo::~TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo() {

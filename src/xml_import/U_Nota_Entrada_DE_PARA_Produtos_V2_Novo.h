@@ -56,7 +56,17 @@ public:
     // the base reduction, its vCred a presumed credit).
     static std::string retornaICMSCTe(const std::shared_ptr<procCTe_v200::IXMLTImp>& ICMS, TTextosImpostoItem& T);
 
-    // The order list shows for an NF-e; a CT-e's item grid is 135 high.
+    // The header's list of attached orders (an NF-e only): the disabled memo, one order per line,
+    // changed only by the pick and the clear button.
+    TLabel* Label2;
+    TSpeedButton *B_OrdemCompra, *B_LimpaOC;
+    // The issuer's open orders to pick one from (this generation's dialog); clearing empties the
+    // list, and the rows' material data follow.
+    void B_OrdemCompraClick(TObject* Sender);
+    void B_LimpaOCClick(TObject* Sender);
+
+    // The order list and its buttons show for an NF-e, the referenced documents for a CT-e,
+    // whose item grid is 135 high.
     void CarregaDadosNotaFiscal() override;
     // A category that does not exist is refused in a box, the edit keeping the focus.
     void edt_CategoriaEntradaExit(TObject* Sender) override;

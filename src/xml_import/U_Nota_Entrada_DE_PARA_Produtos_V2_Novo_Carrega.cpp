@@ -21,8 +21,10 @@ using TForm2 = TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo;
 
 void TForm2::CarregaDadosNotaFiscal() {
     const bool nfe = nEspecie == "NFE";
-    Memo_OrdemCompra->SetVisible(nfe);
+    for (TControl* c : std::initializer_list<TControl*>{Label2, Memo_OrdemCompra, B_OrdemCompra, B_LimpaOC, btnPreview})
+        c->SetVisible(nfe);
     b_add_ordem->SetVisible(nfe);
+    grpDocReferenciados->SetVisible(!nfe);
     TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::CarregaDadosNotaFiscal();
     if (!nfe) cxGrid1->SetHeight(135);
 }

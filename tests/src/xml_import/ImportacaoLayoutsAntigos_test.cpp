@@ -1128,6 +1128,36 @@ TEST_F(LayoutsAntigos, TheFirstGenerationLearnsTheCTeParameterOfTheItemsOwnCompo
     EXPECT_EQ(aprendidos[0][6].AsString(), "50");
 }
 
+// The second generation's header carries the order list with its pick and clear buttons for an
+// NF-e; a CT-e shows its referenced documents instead.
+TEST_F(LayoutsAntigos, TheSecondGenerationsHeaderListsTheOrdersOfAnNFeAndClearsThem) {
+    Direto(Documento("nfe310-torvale-31457.xml"), "NFE", "3.10", [&](TForm3& f3) {
+        auto& f = dynamic_cast<TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo&>(f3);
+        for (TControl* c : std::initializer_list<TControl*>{f.Label2, f.Memo_OrdemCompra, f.B_OrdemCompra, f.B_LimpaOC, f.btnPreview})
+            EXPECT_TRUE(c->Visible()) << c->Name();
+        EXPECT_FALSE(f.grpDocReferenciados->Visible());
+        EXPECT_FALSE(f.Memo_OrdemCompra->Enabled());
+        EXPECT_EQ(f.Label2->Caption(), "Ordem Compra");
+        EXPECT_EQ(f.B_LimpaOC->Hint(), "Limpar");
+        Categoria(f, 1);
+        TDataSet* o = f.RxMemoryOrdemCompra;
+        o->Append();
+        o->FieldByName("ANO_ORDEM_COMPRA")->SetAsFloat(2026);
+        o->FieldByName("NUMERO_ORDEM_COMPRA")->SetAsString("7");
+        o->Post();
+        EXPECT_EQ(Trim(f.Memo_OrdemCompra->Lines()->Text()), "2026/7");
+        f.B_LimpaOC->Click();
+        EXPECT_TRUE(Trim(f.Memo_OrdemCompra->Lines()->Text()).empty());
+        EXPECT_EQ(f.RxMemoryOrdemCompra->RecordCount(), 0);
+    });
+    Direto(Documento("cte200-rodavia-88214.xml"), "CTE", "2.00", [&](TForm3& f3) {
+        auto& f = dynamic_cast<TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo&>(f3);
+        for (TControl* c : std::initializer_list<TControl*>{f.Label2, f.Memo_OrdemCompra, f.B_OrdemCompra, f.B_LimpaOC, f.btnPreview})
+            EXPECT_FALSE(c->Visible()) << c->Name();
+        EXPECT_TRUE(f.grpDocReferenciados->Visible());
+    });
+}
+
 // The second generation learns the freight's CT-e parameter the user confirmed (the category had
 // none): its material, unit and situations, as the next import proposes them.
 TEST_F(LayoutsAntigos, TheSecondGenerationLearnsTheConfirmedCTeParameter) {
