@@ -39,8 +39,11 @@ template <class F>
 void Esquece(F* Form, TComponent* AComponent) {
     if (AComponent == Form->MainTable) Form->MainTable = nullptr;
     if (AComponent == Form->FirstTabField) Form->FirstTabField = nullptr;
-    for (TSavedObject& s : Form->SavedObjects)
-        if (s.SavedObject == AComponent) s.SavedObject = nullptr;
+    // Only the first SavedObjectsCount entries are read back; the form hears every component of
+    // its own leave, so this stays short.
+    for (int i = 0; i < Form->SavedObjectsCount; ++i)
+        if (Form->SavedObjects[static_cast<std::size_t>(i)].SavedObject == AComponent)
+            Form->SavedObjects[static_cast<std::size_t>(i)].SavedObject = nullptr;
 }
 
 // After the modal loop whatever is still being edited is cancelled.
