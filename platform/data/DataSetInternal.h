@@ -2,6 +2,7 @@
 // Internals shared by the dataset classes of this folder; not for the system's code.
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,11 +25,22 @@ struct RecordBuffer {
 
 // What a dataset keeps from one open to the next: screens reopen the same statement all day,
 // and its next open takes the same fields, records and room again instead of making them anew.
-// Short names and line breaks compared in place (a call of memcmp costs more than they do).
+// Short names and line breaks compared in place (a call of memcmp costs more than they do),
+// eight bytes at a time: column names run to a dozen letters or more.
 inline bool SameBytes(const std::string& a, const std::string& b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (a[i] != b[i]) return false;
+    const std::size_t n = a.size();
+    if (n != b.size()) return false;
+    const char* p = a.data();
+    const char* q = b.data();
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t x, y;
+        std::memcpy(&x, p + i, 8);
+        std::memcpy(&y, q + i, 8);
+        if (x != y) return false;
+    }
+    for (; i < n; ++i)
+        if (p[i] != q[i]) return false;
     return true;
 }
 
