@@ -113,12 +113,18 @@ TRotinaDuplicata RotinaDuplicata(const std::string& nome) {
     if (nome.empty()) return nullptr;
     Dl_info info{};
     if (dladdr(reinterpret_cast<void*>(&RotinaDuplicata), &info) == 0 || info.dli_fname == nullptr) return nullptr;
-    // the library's own module (the program itself when linked into it)
-    void* modulo = dlopen(info.dli_fname, RTLD_LAZY | RTLD_NOLOAD);
-    if (!modulo) modulo = dlopen(nullptr, RTLD_LAZY);
-    if (!modulo) return nullptr;
-    void* rotina = dlsym(modulo, nome.c_str());
-    dlclose(modulo);
+    // The library's own module first, then the program that loaded it (where this code is a
+    // library of its own beside the program that exports the layout).
+    void* rotina = nullptr;
+    if (void* modulo = dlopen(info.dli_fname, RTLD_LAZY | RTLD_NOLOAD)) {
+        rotina = dlsym(modulo, nome.c_str());
+        dlclose(modulo);
+    }
+    if (!rotina)
+        if (void* programa = dlopen(nullptr, RTLD_LAZY)) {
+            rotina = dlsym(programa, nome.c_str());
+            dlclose(programa);
+        }
     return reinterpret_cast<TRotinaDuplicata>(rotina);
 }
 
