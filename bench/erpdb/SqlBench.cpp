@@ -223,17 +223,32 @@ void ByKeyRaw(benchmark::State& state, bool inTx) {
 void ByKey_Raw(benchmark::State& state) { ByKeyRaw(state, false); }
 void ByKeyTx_Raw(benchmark::State& state) { ByKeyRaw(state, true); }
 
-void ByKey_Session(benchmark::State& state) {
+void ByKeySession(benchmark::State& state, bool inTx) {
     F();  // built outside the timed loop
     vs::data::Params p{{"SEQ", 0}};
+    vs::data::Params none;
+    auto& session = *F().session;
+    auto begin = [&] {
+        session.StartTransaction();
+        session.Execute(kTouch, none);
+    };
     int64_t k = 0;
     std::vector<Variant> row;
+    if (inTx) begin();
     for (auto _ : state) {
         p[0].value = Variant(k++ % kInvoices + 1);
-        auto c = F().session->OpenCursor(kByKey, p);
+        auto c = session.OpenCursor(kByKey, p);
         while (c->Fetch(row)) benchmark::DoNotOptimize(row.data());
+        if (inTx && k % kBatch == 0) {
+            session.Commit();
+            begin();
+        }
     }
+    if (inTx) session.Commit();
 }
+
+void ByKey_Session(benchmark::State& state) { ByKeySession(state, false); }
+void ByKeyTx_Session(benchmark::State& state) { ByKeySession(state, true); }
 
 void ByKeyTQuery(benchmark::State& state, bool inTx) {
     F();  // the database alias exists once the fixture does
@@ -336,6 +351,7 @@ BENCHMARK(ByKey_Raw);
 BENCHMARK(ByKey_Session);
 BENCHMARK(ByKey_TQuery);
 BENCHMARK(ByKeyTx_Raw);
+BENCHMARK(ByKeyTx_Session);
 BENCHMARK(ByKeyTx_TQuery);
 BENCHMARK(Join_Raw);
 BENCHMARK(Join_Session);

@@ -585,6 +585,7 @@ void TQuery::InternalOpen() {
         // The fields first, then each row straight into its record.
         if (!same && !SameColumns(last.columns, cols)) {
             last.defs = FieldDefsOf(cols, {});
+            ++last.defsVersion;
             last.columns = cols;
         }
         if (!same) last.sharedColumns = shared;

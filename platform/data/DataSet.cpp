@@ -127,6 +127,14 @@ bool SparesFitInOrder(const std::vector<TField*>& spare, const std::vector<TFiel
     return true;
 }
 
+// Whether the spare fields made for `columns` (in their order, types alike) still carry the
+// columns' names and sizes: a screen may have renamed one.
+bool SparesKeepNames(const std::vector<TField*>& spare, const std::vector<TFieldDef>& columns) {
+    for (std::size_t c = 0; c < columns.size(); ++c)
+        if (spare[c]->Size != columns[c].Size || !vs::data::SameBytes(spare[c]->FieldName, columns[c].Name)) return false;
+    return true;
+}
+
 // At most this many records of a closing dataset are kept for its next open.
 constexpr std::size_t kSpareRecords = 64;
 
@@ -206,13 +214,16 @@ void TDataSet::FreeDynamicFields() {
         for (TField* f : spare) delete f;
         spare.clear();
         if (all) {
-            // only dynamic fields: the whole list becomes the spares
+            // only dynamic fields: the whole list becomes the spares, still those of the last
+            // bind when none went or came meanwhile
+            Cache().spareVersion = cache_->boundVersion != 0 && list == cache_->columnFields ? cache_->boundVersion : 0;
             spare.swap(list);
             slotCount_ = 0;
             hasCalcFields_ = false;
             return;
         }
         // the dynamic fields to the spares, the persistent ones kept in their order
+        cache_->spareVersion = 0;
         std::size_t kept = 0;
         for (TField* f : list) {
             if (f->dynamic_) {
@@ -262,7 +273,12 @@ const std::vector<TField*>& TDataSet::BindFields(const std::vector<TFieldDef>& c
             fields.clear();
         }
     } spare{cache.spareFields};
-    if (Fields.list_.empty() && SparesFitInOrder(spare.fields, columns)) {
+    const bool ownDefs = &columns == &cache.defs;
+    const bool sparesKnown = ownDefs && cache.spareVersion == cache.defsVersion && spare.fields.size() == columns.size();
+    cache.spareVersion = 0;
+    cache.boundVersion = 0;
+    if (Fields.list_.empty() &&
+        (sparesKnown ? SparesKeepNames(spare.fields, columns) : SparesFitInOrder(spare.fields, columns))) {
         // Reopened on the columns of the last open, with no fields of its own: the last fields
         // in their order, each in its column's slot (a reset field is a data field).
         Fields.list_.swap(spare.fields);
@@ -277,6 +293,8 @@ const std::vector<TField*>& TDataSet::BindFields(const std::vector<TFieldDef>& c
         }
         slotCount_ = static_cast<int>(columns.size());
         hasCalcFields_ = false;
+        cache.columnsInPlace = true;
+        if (ownDefs) cache.boundVersion = cache.defsVersion;
         return columnFields;
     }
     columnFields.assign(columns.size(), nullptr);
@@ -311,6 +329,10 @@ const std::vector<TField*>& TDataSet::BindFields(const std::vector<TFieldDef>& c
         f->slot_ = slotCount_++;
         if (f->FieldKind != fkData) hasCalcFields_ = true;
     }
+    bool inPlace = !hasCalcFields_ && Fields.list_ == columnFields;
+    for (std::size_t c = 0; inPlace && c < columnFields.size(); ++c) inPlace = columnFields[c]->dynamic_;
+    cache.columnsInPlace = inPlace;
+    if (ownDefs && inPlace) cache.boundVersion = cache.defsVersion;
     return columnFields;
 }
 
@@ -322,10 +344,9 @@ void TDataSet::AddFetchedRecord(std::vector<Variant>& columnValues, const std::v
     } else {
         rec = std::make_unique<RecordBuffer>();
     }
-    bool inPlace = !hasCalcFields_ && columnValues.size() == static_cast<std::size_t>(slotCount_) &&
-                   columnFields.size() == columnValues.size();
-    for (std::size_t c = 0; inPlace && c < columnFields.size(); ++c)
-        inPlace = columnFields[c] && columnFields[c]->dynamic_ && columnFields[c]->slot_ == static_cast<int>(c);
+    // (BindFields told whether the columns are the slots in order)
+    bool inPlace = cache_ && cache_->columnsInPlace && &columnFields == &cache_->columnFields &&
+                   columnValues.size() == columnFields.size();
     if (inPlace) {
         // the columns are the record's slots in order: the fetched row becomes the record, and
         // the record's empty room goes back for the next row

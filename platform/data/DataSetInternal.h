@@ -54,6 +54,15 @@ struct DataSetCache {
     std::vector<TField*> spareFields;
     // BindFields's answer: the field that holds each column.
     std::vector<TField*> columnFields;
+    // Whether each column is the record slot of its place (only dynamic data fields, in order):
+    // a fetched row then becomes the record as it is.
+    bool columnsInPlace = false;
+    // A query's `defs` change count, the one its open fields were made for (0: fields of their
+    // own, or not in the columns' order) and the one the spare fields are, unchanged, in order.
+    // Spares of the current definitions need only their names and sizes compared.
+    std::uint64_t defsVersion = 1;
+    std::uint64_t boundVersion = 0;
+    std::uint64_t spareVersion = 0;
     // The last close's records, emptied, keeping the room of their values.
     std::vector<std::unique_ptr<RecordBuffer>> spareRecords;
     // Room for the row being fetched.
