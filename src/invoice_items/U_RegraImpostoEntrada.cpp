@@ -63,9 +63,11 @@ Variant DataInicioImpostoEntradaAutomatico() {
 }
 
 bool ImpostoEntradaAutomaticoEmVigor(TDateTime DataDocumento) {
-    if (!ImpostoEntradaAutomaticoAtivo()) return false;
-    Variant inicio = DataInicioImpostoEntradaAutomatico();
-    return !inicio.IsNull() && Trunc(DataDocumento) >= Trunc(inicio.AsDateTime());
+    // Switched on is a start day given: one read answers both.
+    QueryPtr q = Consulta("SELECT /*PRG #1757*/ inicio_imposto_entrada_auto FROM kodru.config_kodru");
+    q->Open();
+    if (q->IsEmpty() || q->Fields[0]->IsNull()) return false;
+    return Trunc(DataDocumento) >= Trunc(q->Fields[0]->AsDateTime());
 }
 
 bool RegraEncontrada(const TRetornaRegra& Regra) {
@@ -147,39 +149,32 @@ TRetornaRegra RetornaRegraPISCOFINS(int Categoria, int ClassificacaoFiscal, int 
 std::string RetornaFormaCalculoDifal(const std::string& Cst, const std::string& UfOrigem, const std::string& UfDestino,
                                      double Fornecedor, double Material, double Categoria, double Natureza,
                                      double Enquadramento, double Classificacao, double Cfop, TDateTime DataEntrada) {
-    bool regras;
-    {
-        QueryPtr c = Consulta(
-            "SELECT /*PRG #1757*/ inicio_imposto_entrada_auto, NVL(ativa_nota_entrada_unificada, 0) unificada"
-            "  FROM kodru.config_kodru");
-        c->Open();
-        regras = !c->IsEmpty() && !Trim(c->Fields[0]->AsString()).empty() && c->Fields[1]->AsFloat() > 0;
-    }
     // A rule attribute matches when either side is empty or 0, or both are equal.
     auto livre = [](const std::string& coluna, const std::string& param) {
         return " AND (NVL(p." + coluna + ", 0) = 0 OR NVL(:" + param + ", 0) = 0 OR p." + coluna + " = :" + param + ")";
     };
+    // The rules' block counts only while the unified invoice runs with a start day: the
+    // configuration is read by the statement itself, not by one of its own before it.
     std::string sql = "SELECT /*PRG #1757*/ forma FROM (SELECT * FROM (\n";
-    if (regras) {
-        sql +=
-            " SELECT p.difal_forma_calculo forma,"
-            " CASE WHEN NVL(p.natureza_estabelecimento, 0) <> 0 AND NVL(p.enquadramento_estabelecimento, 0) <> 0"
-            "       AND NVL(p.id_classificacao_fiscal, 0) <> 0 THEN 0"
-            "      WHEN NVL(p.natureza_estabelecimento, 0) <> 0 AND NVL(p.enquadramento_estabelecimento, 0) <> 0 THEN 1"
-            "      WHEN NVL(p.natureza_estabelecimento, 0) <> 0 AND NVL(p.id_classificacao_fiscal, 0) <> 0 THEN 2"
-            "      WHEN NVL(p.enquadramento_estabelecimento, 0) <> 0 AND NVL(p.id_classificacao_fiscal, 0) <> 0 THEN 3"
-            "      WHEN NVL(p.natureza_estabelecimento, 0) <> 0 THEN 4"
-            "      WHEN NVL(p.id_classificacao_fiscal, 0) <> 0 THEN 5"
-            "      WHEN NVL(p.enquadramento_estabelecimento, 0) <> 0 THEN 6 ELSE 7 END ordem"
-            "  FROM KODRU_FIS.PARAMETRO_IMP_ENT_ICMS p"
-            " WHERE p.uf_origem = :uf_origem AND p.uf_destino = :uf_destino"
-            "   AND p.sequencial_categoria_entrada = :sequencial_categoria_entrada" +
-            std::string(kValidade) + livre("natureza_estabelecimento", "natureza") +
-            livre("enquadramento_estabelecimento", "enquadramento") + livre("id_classificacao_fiscal", "classificacao") +
-            livre("codigo_natureza_operacao", "cfop") +
-            " AND (NVL(p.codigo_situacao_tributaria, '0') = '0' OR NVL(:cst, '0') = '0'"
-            " OR p.codigo_situacao_tributaria = :cst)\n UNION ALL\n";
-    }
+    sql +=
+        " SELECT p.difal_forma_calculo forma,"
+        " CASE WHEN NVL(p.natureza_estabelecimento, 0) <> 0 AND NVL(p.enquadramento_estabelecimento, 0) <> 0"
+        "       AND NVL(p.id_classificacao_fiscal, 0) <> 0 THEN 0"
+        "      WHEN NVL(p.natureza_estabelecimento, 0) <> 0 AND NVL(p.enquadramento_estabelecimento, 0) <> 0 THEN 1"
+        "      WHEN NVL(p.natureza_estabelecimento, 0) <> 0 AND NVL(p.id_classificacao_fiscal, 0) <> 0 THEN 2"
+        "      WHEN NVL(p.enquadramento_estabelecimento, 0) <> 0 AND NVL(p.id_classificacao_fiscal, 0) <> 0 THEN 3"
+        "      WHEN NVL(p.natureza_estabelecimento, 0) <> 0 THEN 4"
+        "      WHEN NVL(p.id_classificacao_fiscal, 0) <> 0 THEN 5"
+        "      WHEN NVL(p.enquadramento_estabelecimento, 0) <> 0 THEN 6 ELSE 7 END ordem"
+        "  FROM KODRU_FIS.PARAMETRO_IMP_ENT_ICMS p, kodru.config_kodru k"
+        " WHERE k.inicio_imposto_entrada_auto IS NOT NULL AND NVL(k.ativa_nota_entrada_unificada, 0) > 0"
+        "   AND p.uf_origem = :uf_origem AND p.uf_destino = :uf_destino"
+        "   AND p.sequencial_categoria_entrada = :sequencial_categoria_entrada" +
+        std::string(kValidade) + livre("natureza_estabelecimento", "natureza") +
+        livre("enquadramento_estabelecimento", "enquadramento") + livre("id_classificacao_fiscal", "classificacao") +
+        livre("codigo_natureza_operacao", "cfop") +
+        " AND (NVL(p.codigo_situacao_tributaria, '0') = '0' OR NVL(:cst, '0') = '0'"
+        " OR p.codigo_situacao_tributaria = :cst)\n UNION ALL\n";
     sql +=
         " SELECT c.forma_calculo_difal forma, 9 ordem"
         "  FROM kodru_mat.material m, kodru_fis.classificacao_fiscal c"
@@ -189,17 +184,15 @@ std::string RetornaFormaCalculoDifal(const std::string& Cst, const std::string& 
         " WHERE f.codigo_fornecedor = :codigo_fornecedor\n"
         " ) ORDER BY ordem) WHERE rownum <= 1";
     QueryPtr q = Consulta(sql);
-    if (regras) {
-        q->ParamByName("uf_origem")->SetAsString(UfOrigem);
-        q->ParamByName("uf_destino")->SetAsString(UfDestino);
-        q->ParamByName("sequencial_categoria_entrada")->SetAsFloat(Categoria);
-        q->ParamByName("data_entrada")->SetAsDateTime(static_cast<double>(Trunc(DataEntrada)));
-        q->ParamByName("natureza")->SetAsFloat(Natureza);
-        q->ParamByName("enquadramento")->SetAsFloat(Enquadramento);
-        q->ParamByName("classificacao")->SetAsFloat(Classificacao);
-        q->ParamByName("cfop")->SetAsFloat(Cfop);
-        q->ParamByName("cst")->SetAsString(Cst);
-    }
+    q->ParamByName("uf_origem")->SetAsString(UfOrigem);
+    q->ParamByName("uf_destino")->SetAsString(UfDestino);
+    q->ParamByName("sequencial_categoria_entrada")->SetAsFloat(Categoria);
+    q->ParamByName("data_entrada")->SetAsDateTime(static_cast<double>(Trunc(DataEntrada)));
+    q->ParamByName("natureza")->SetAsFloat(Natureza);
+    q->ParamByName("enquadramento")->SetAsFloat(Enquadramento);
+    q->ParamByName("classificacao")->SetAsFloat(Classificacao);
+    q->ParamByName("cfop")->SetAsFloat(Cfop);
+    q->ParamByName("cst")->SetAsString(Cst);
     q->ParamByName("codigo_material")->SetAsFloat(Material);
     q->ParamByName("codigo_fornecedor")->SetAsFloat(Fornecedor);
     q->Open();
@@ -255,7 +248,27 @@ void CalculaDifal(const std::string& Forma, double& Valor, double& Base, double 
                   double AliquotaOrigem, double AliquotaInterno, int LiberaBase, double BaseLinha) {
     Valor = 0;
     Base = 0;
-    Base = CalculaBaseDiferencialAliquota(Forma, ValorMercadoria, Diferencial, AliquotaOrigem, AliquotaInterno, LiberaBase,
-                                          BaseLinha);
-    Valor = CalculaValorDiferencialAliquota(Forma, ValorMercadoria, Diferencial, AliquotaOrigem, AliquotaInterno, Base);
+    // Both in one statement: the value's base is the package's base, as the two calls give it.
+    QueryPtr q = Consulta(
+        "SELECT /*PRG #1757*/ b.base_diferencial_aliquota,"
+        " KODRU_MAT.PKG_ITEM_ENTRADA.CALCULA_VALOR_DIF_ALIQUOTA(:p_forma_calculo_difal,"
+        " :p_valor_mercadoria, b.base_diferencial_aliquota,"
+        " :p_diferencial_aliquota, :p_aliquota_icms_interno,"
+        " :p_aliquota_estado_origem) VALOR_DIFERENCIAL_ALIQUOTA"
+        "  FROM (SELECT KODRU_MAT.PKG_ITEM_ENTRADA.CALCULA_BASE_DIF_ALIQUOTA(:p_forma_calculo_difal,"
+        " :p_valor_mercadoria, :p_diferencial_aliquota,"
+        " :p_aliquota_estado_origem, :p_aliquota_icms_interno,"
+        " :p_libera_base_dif_aliquota,"
+        " :p_base_diferencial_aliquota) base_diferencial_aliquota FROM kodru.dual) b");
+    q->ParamByName("p_forma_calculo_difal")->SetAsString(Forma);
+    q->ParamByName("p_valor_mercadoria")->SetAsFloat(ValorMercadoria);
+    q->ParamByName("p_diferencial_aliquota")->SetAsFloat(Diferencial);
+    q->ParamByName("p_aliquota_estado_origem")->SetAsFloat(AliquotaOrigem);
+    q->ParamByName("p_aliquota_icms_interno")->SetAsFloat(AliquotaInterno);
+    q->ParamByName("p_libera_base_dif_aliquota")->SetAsInteger(LiberaBase);
+    q->ParamByName("p_base_diferencial_aliquota")->SetAsFloat(BaseLinha);
+    q->Open();
+    if (q->IsEmpty()) return;
+    Base = q->Fields[0]->AsFloat();
+    Valor = q->Fields[1]->AsFloat();
 }
