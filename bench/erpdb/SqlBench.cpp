@@ -223,28 +223,40 @@ void ByKeyRaw(benchmark::State& state, bool inTx) {
 void ByKey_Raw(benchmark::State& state) { ByKeyRaw(state, false); }
 void ByKeyTx_Raw(benchmark::State& state) { ByKeyRaw(state, true); }
 
+// The timed reads of key after key, each batch of kBatch inside a transaction opened by `begin`
+// and closed by `commit` when inTx.
+template <class Read, class Begin, class Commit>
+void ByKeyLoop(benchmark::State& state, bool inTx, Read read, Begin begin, Commit commit) {
+    int64_t k = 0;
+    if (inTx) begin();
+    for (auto _ : state) {
+        read(k++ % kInvoices + 1);
+        if (inTx && k % kBatch == 0) {
+            commit();
+            begin();
+        }
+    }
+    if (inTx) commit();
+}
+
 void ByKeySession(benchmark::State& state, bool inTx) {
     F();  // built outside the timed loop
     vs::data::Params p{{"SEQ", 0}};
     vs::data::Params none;
     auto& session = *F().session;
-    auto begin = [&] {
-        session.StartTransaction();
-        session.Execute(kTouch, none);
-    };
-    int64_t k = 0;
     std::vector<Variant> row;
-    if (inTx) begin();
-    for (auto _ : state) {
-        p[0].value = Variant(k++ % kInvoices + 1);
-        auto c = session.OpenCursor(kByKey, p);
-        while (c->Fetch(row)) benchmark::DoNotOptimize(row.data());
-        if (inTx && k % kBatch == 0) {
-            session.Commit();
-            begin();
-        }
-    }
-    if (inTx) session.Commit();
+    ByKeyLoop(
+        state, inTx,
+        [&](int64_t key) {
+            p[0].value = Variant(key);
+            auto c = session.OpenCursor(kByKey, p);
+            while (c->Fetch(row)) benchmark::DoNotOptimize(row.data());
+        },
+        [&] {
+            session.StartTransaction();
+            session.Execute(kTouch, none);
+        },
+        [&] { session.Commit(); });
 }
 
 void ByKey_Session(benchmark::State& state) { ByKeySession(state, false); }
@@ -259,23 +271,19 @@ void ByKeyTQuery(benchmark::State& state, bool inTx) {
     TQuery touch;
     touch.DatabaseName = "BENCH_SQL_DB";
     touch.SQL.SetText(kTouch);
-    auto begin = [&] {
-        db.StartTransaction();
-        touch.ExecSQL();
-    };
-    int64_t k = 0;
-    if (inTx) begin();
-    for (auto _ : state) {
-        q.Close();
-        q.ParamByName("SEQ")->SetAsInteger(k++ % kInvoices + 1);
-        q.Open();
-        benchmark::DoNotOptimize(q.FieldByName("NUMERO")->AsString());
-        if (inTx && k % kBatch == 0) {
-            db.Commit();
-            begin();
-        }
-    }
-    if (inTx) db.Commit();
+    ByKeyLoop(
+        state, inTx,
+        [&](int64_t key) {
+            q.Close();
+            q.ParamByName("SEQ")->SetAsInteger(key);
+            q.Open();
+            benchmark::DoNotOptimize(q.FieldByName("NUMERO")->AsString());
+        },
+        [&] {
+            db.StartTransaction();
+            touch.ExecSQL();
+        },
+        [&] { db.Commit(); });
 }
 
 void ByKey_TQuery(benchmark::State& state) { ByKeyTQuery(state, false); }
