@@ -5,6 +5,9 @@
 #include <cctype>
 #include <climits>
 #include <cstdlib>
+#include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "platform/rtl/SysUtils.h"
 
@@ -261,16 +264,63 @@ Variant PrimeiroValor(TQuery& q) {
     return q.Fields[0]->Value();
 }
 
+// The values read once while a TLeituraUnicaCatalogos lives, by statement and key.
+thread_local std::unordered_map<std::string, Variant>* lidos = nullptr;
+
+bool Catalogo(const std::string& Tabela) {
+    static const char* const kCatalogos[] = {
+        "KODRU.CONFIG_KODRU",
+        "KODRU_MAT.CATEGORIA_NOTA_ENTRADA",
+        "KODRU_FIS.MODELO_DOCUMENTO_EFD",
+        "KODRU_MAT.NATUREZA_OPERACAO",
+        "KODRU_FIS.SITUACAO_TRIBUTARIA",
+        "KODRU_FIS.SITUACAO_TRIBUTARIA_IPI",
+        "KODRU_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS",
+        "KODRU_FIS.EMPRESA",
+    };
+    for (const char* c : kCatalogos)
+        if (SameText(Tabela, c)) return true;
+    return false;
+}
+
+template <class F>
+Variant LeUmaVez(const std::string& Tabela, const std::string& chave, F le) {
+    if (!lidos || !Catalogo(Tabela)) return le();
+    if (auto it = lidos->find(chave); it != lidos->end()) return it->second;
+    Variant v = le();
+    lidos->emplace(chave, v);
+    return v;
+}
+
 }  // namespace
+
+TLeituraUnicaCatalogos::TLeituraUnicaCatalogos() : primeira_(lidos == nullptr) {
+    if (primeira_) lidos = new std::unordered_map<std::string, Variant>();
+}
+
+TLeituraUnicaCatalogos::~TLeituraUnicaCatalogos() {
+    if (!primeira_) return;
+    delete lidos;
+    lidos = nullptr;
+}
 
 // ---------------------------------------------------------------- look-ups and settings
 
 Variant BuscaValor(const std::string& Tabela, const std::string& Coluna, const std::string& CampoChave,
                    const std::string& Condicao, const Variant& Valor) {
     ValidaColuna(Coluna);
-    QueryPtr q = NovaConsulta(ComandoBusca(Tabela, Coluna, CampoChave, Condicao));
-    q->ParamByName("1")->SetAsString(VarToStr(Valor));
-    return PrimeiroValor(*q);
+    std::vector<std::string> comando = ComandoBusca(Tabela, Coluna, CampoChave, Condicao);
+    const std::string chave = VarToStr(Valor);
+    std::string lido;
+    if (lidos) {
+        for (const auto& l : comando) lido += l + '\n';
+        lido += chave;
+    }
+    return LeUmaVez(Tabela, lido, [&] {
+        QueryPtr q = NovaConsulta(comando);
+        q->ParamByName("1")->SetAsString(chave);
+        return PrimeiroValor(*q);
+    });
 }
 
 std::unique_ptr<TParams> BuscaRegistro(const std::string& Tabela, const std::string& Campos,
@@ -291,8 +341,11 @@ std::unique_ptr<TParams> BuscaRegistro(const std::string& Tabela, const std::str
 
 Variant ValorConfiguracao(const std::string& Coluna) {
     ValidaColuna(Coluna);
-    QueryPtr q = NovaConsulta({"SELECT " + Coluna + " FROM KODRU.CONFIG_KODRU"});
-    return PrimeiroValor(*q);
+    const std::string comando = "SELECT " + Coluna + " FROM KODRU.CONFIG_KODRU";
+    return LeUmaVez("KODRU.CONFIG_KODRU", comando, [&] {
+        QueryPtr q = NovaConsulta({comando});
+        return PrimeiroValor(*q);
+    });
 }
 
 double ProximaSequencia(const std::string& Sequencia) {

@@ -77,6 +77,20 @@ std::unique_ptr<TParams> BuscaRegistro(const std::string& Tabela, const std::str
                                        const std::string& CampoChave, const std::string& Condicao,
                                        const Variant& Valor);
 Variant ValorConfiguracao(const std::string& Coluna);  // of KODRU.CONFIG_KODRU; Null when empty
+
+// While one lives on this thread, BuscaValor and ValorConfiguracao read each value of the
+// settings and of the catalogues a run of steps never writes (entry categories, document
+// models, operations, tax situations, companies) once. For a run without the user in between.
+class TLeituraUnicaCatalogos {
+public:
+    TLeituraUnicaCatalogos();
+    ~TLeituraUnicaCatalogos();
+    TLeituraUnicaCatalogos(const TLeituraUnicaCatalogos&) = delete;
+    TLeituraUnicaCatalogos& operator=(const TLeituraUnicaCatalogos&) = delete;
+
+private:
+    bool primeira_;
+};
 double ProximaSequencia(const std::string& Sequencia);  // "Sequence X não existe!" on any failure
 TDateTime DataHoraServidor();                           // the database's SYSDATE
 // A new query without owner on "data_base", with the text, opened; also stored in Consulta.

@@ -407,6 +407,7 @@ void TItensNotaEntrada::atualizaDadosCustoMedioUnitario() {
         "        OR SP.CODIGO_SITUACAO_PIS_COFINS IS NULL OR (SP.CODIGO_TIPO_TRIBUTACAO = 1 AND NVL(SP.TRIBUTADO_ALIQUOTA_ZERO, 0) <> 1))",
         {{"N", Variant(Nota())}});
     if (c.q->Fields[0]->AsInteger() == 0) return;
+    TLeituraUnicaCatalogos catalogos;  // every item asks the same categories and situations
     E.vSelecao = true;
     try {
         q->Close();

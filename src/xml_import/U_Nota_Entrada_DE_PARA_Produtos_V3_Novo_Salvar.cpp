@@ -65,6 +65,8 @@ int64_t InteiroDoTexto(const std::string& t) {
 // The frame
 
 void TForm3::B_GravaClick(TObject* Sender) {
+    // From here to the closing nobody edits the catalogues: each value of theirs is read once.
+    TLeituraUnicaCatalogos catalogos;
     if (nNF.empty()) nNF = NumeroNota;
     geraCustoMedio = false;
     if (InteiroDoTexto(edt_CategoriaEntrada->Text()) != 0)

@@ -87,6 +87,36 @@ TEST_F(Kodru, BuscaValorBuildsItsStatementFromCheckedNames) {
     EXPECT_EQ(Last().Bind("1").AsString(), "");  // an empty text, which the database reads as NULL
 }
 
+TEST_F(Kodru, ARunReadsEachCatalogueValueOnceAndOtherTablesEveryTime) {
+    Answer("Categoria_Nota_Entrada", {Col("DEVOLUCAO", DbType::Float)}, {{1}});
+    Answer("FORNECEDOR", {Col("RAZAO_SOCIAL", DbType::String)}, {{"Frigorífico"}});
+    Answer("CONFIG_KODRU", {Col("DATA_SISTEMA_CUSTO_NE", DbType::Float)}, {{7}});
+    auto categoria = [&](double c) { return BuscaValor("Kodru_Mat.Categoria_Nota_Entrada", "nvl(Devolucao,0)", "Sequencial_Categoria_Entrada", "", c); };
+    auto fornecedor = [&] { return BuscaValor("KODRU_MAT.FORNECEDOR", "RAZAO_SOCIAL", "CODIGO_FORNECEDOR", "", 12); };
+    size_t antes = session.calls.size();
+    {
+        TLeituraUnicaCatalogos run;
+        EXPECT_EQ(categoria(10).AsInteger(), 1);
+        {
+            TLeituraUnicaCatalogos dentro;  // an inner run keeps what the outer one read
+            EXPECT_EQ(categoria(10).AsInteger(), 1);
+        }
+        EXPECT_EQ(categoria(10).AsInteger(), 1);
+        EXPECT_EQ(session.calls.size(), antes + 1);
+        categoria(11);  // another key is another read
+        EXPECT_EQ(Last().Bind("1").AsString(), "11");
+        EXPECT_EQ(ValorConfiguracao("DATA_SISTEMA_CUSTO_NE").AsInteger(), 7);
+        EXPECT_EQ(ValorConfiguracao("DATA_SISTEMA_CUSTO_NE").AsInteger(), 7);
+        EXPECT_EQ(session.calls.size(), antes + 3);
+        fornecedor();  // suppliers are written by the runs: always read
+        fornecedor();
+        EXPECT_EQ(session.calls.size(), antes + 5);
+    }
+    categoria(10);  // after the run the database is asked again
+    ValorConfiguracao("DATA_SISTEMA_CUSTO_NE");
+    EXPECT_EQ(session.calls.size(), antes + 7);
+}
+
 TEST_F(Kodru, BuscaRegistroGivesOneTextParameterPerColumn) {
     Answer("KODRU_MAT.MATERIAL", {Col("CODIGO", DbType::Float), Col("NOME", DbType::String), Col("PESO", DbType::Float)},
            {{7, "Sebo", Variant::Null()}});
