@@ -208,38 +208,53 @@ double CalculaDiferencialAliquota(const Variant& Aliquota, const Variant& Aliquo
     return q->Fields[0]->AsFloat();
 }
 
+namespace {
+
+// The package's base call, its value call over a base expression, and their common binds.
+const char* const kBaseDifal =
+    "KODRU_MAT.PKG_ITEM_ENTRADA.CALCULA_BASE_DIF_ALIQUOTA(:p_forma_calculo_difal,"
+    " :p_valor_mercadoria, :p_diferencial_aliquota,"
+    " :p_aliquota_estado_origem, :p_aliquota_icms_interno,"
+    " :p_libera_base_dif_aliquota,"
+    " :p_base_diferencial_aliquota) BASE_DIFERENCIAL_ALIQUOTA";
+
+std::string ValorDifal(const std::string& Base) {
+    return "KODRU_MAT.PKG_ITEM_ENTRADA.CALCULA_VALOR_DIF_ALIQUOTA(:p_forma_calculo_difal,"
+           " :p_valor_mercadoria, " + Base + ","
+           " :p_diferencial_aliquota, :p_aliquota_icms_interno,"
+           " :p_aliquota_estado_origem) VALOR_DIFERENCIAL_ALIQUOTA";
+}
+
+void BindsDifal(TQuery& q, const std::string& Forma, double ValorMercadoria, double Diferencial, double AliquotaOrigem,
+                double AliquotaInterno) {
+    q.ParamByName("p_forma_calculo_difal")->SetAsString(Forma);
+    q.ParamByName("p_valor_mercadoria")->SetAsFloat(ValorMercadoria);
+    q.ParamByName("p_diferencial_aliquota")->SetAsFloat(Diferencial);
+    q.ParamByName("p_aliquota_estado_origem")->SetAsFloat(AliquotaOrigem);
+    q.ParamByName("p_aliquota_icms_interno")->SetAsFloat(AliquotaInterno);
+}
+
+void BindsBaseDifal(TQuery& q, int LiberaBase, double BaseLinha) {
+    q.ParamByName("p_libera_base_dif_aliquota")->SetAsInteger(LiberaBase);
+    q.ParamByName("p_base_diferencial_aliquota")->SetAsFloat(BaseLinha);
+}
+
+}  // namespace
+
 double CalculaBaseDiferencialAliquota(const std::string& Forma, double ValorMercadoria, double Diferencial,
                                       double AliquotaOrigem, double AliquotaInterno, int LiberaBase, double BaseLinha) {
-    QueryPtr q = Consulta(
-        "SELECT /*PRG #1757*/ KODRU_MAT.PKG_ITEM_ENTRADA.CALCULA_BASE_DIF_ALIQUOTA(:p_forma_calculo_difal,"
-        " :p_valor_mercadoria, :p_diferencial_aliquota,"
-        " :p_aliquota_estado_origem, :p_aliquota_icms_interno,"
-        " :p_libera_base_dif_aliquota,"
-        " :p_base_diferencial_aliquota) BASE_DIFERENCIAL_ALIQUOTA FROM kodru.dual");
-    q->ParamByName("p_forma_calculo_difal")->SetAsString(Forma);
-    q->ParamByName("p_valor_mercadoria")->SetAsFloat(ValorMercadoria);
-    q->ParamByName("p_diferencial_aliquota")->SetAsFloat(Diferencial);
-    q->ParamByName("p_aliquota_estado_origem")->SetAsFloat(AliquotaOrigem);
-    q->ParamByName("p_aliquota_icms_interno")->SetAsFloat(AliquotaInterno);
-    q->ParamByName("p_libera_base_dif_aliquota")->SetAsInteger(LiberaBase);
-    q->ParamByName("p_base_diferencial_aliquota")->SetAsFloat(BaseLinha);
+    QueryPtr q = Consulta(std::string("SELECT /*PRG #1757*/ ") + kBaseDifal + " FROM kodru.dual");
+    BindsDifal(*q, Forma, ValorMercadoria, Diferencial, AliquotaOrigem, AliquotaInterno);
+    BindsBaseDifal(*q, LiberaBase, BaseLinha);
     q->Open();
     return q->IsEmpty() ? 0 : q->Fields[0]->AsFloat();
 }
 
 double CalculaValorDiferencialAliquota(const std::string& Forma, double ValorMercadoria, double Diferencial,
                                        double AliquotaOrigem, double AliquotaInterno, double BaseDifal) {
-    QueryPtr q = Consulta(
-        "SELECT /*PRG #1757*/ KODRU_MAT.PKG_ITEM_ENTRADA.CALCULA_VALOR_DIF_ALIQUOTA(:p_forma_calculo_difal,"
-        " :p_valor_mercadoria, :p_base_diferencial_aliquota,"
-        " :p_diferencial_aliquota, :p_aliquota_icms_interno,"
-        " :p_aliquota_estado_origem) VALOR_DIFERENCIAL_ALIQUOTA FROM kodru.dual");
-    q->ParamByName("p_forma_calculo_difal")->SetAsString(Forma);
-    q->ParamByName("p_valor_mercadoria")->SetAsFloat(ValorMercadoria);
+    QueryPtr q = Consulta("SELECT /*PRG #1757*/ " + ValorDifal(":p_base_diferencial_aliquota") + " FROM kodru.dual");
+    BindsDifal(*q, Forma, ValorMercadoria, Diferencial, AliquotaOrigem, AliquotaInterno);
     q->ParamByName("p_base_diferencial_aliquota")->SetAsFloat(BaseDifal);
-    q->ParamByName("p_diferencial_aliquota")->SetAsFloat(Diferencial);
-    q->ParamByName("p_aliquota_icms_interno")->SetAsFloat(AliquotaInterno);
-    q->ParamByName("p_aliquota_estado_origem")->SetAsFloat(AliquotaOrigem);
     q->Open();
     return q->IsEmpty() ? 0 : q->Fields[0]->AsFloat();
 }
@@ -249,24 +264,10 @@ void CalculaDifal(const std::string& Forma, double& Valor, double& Base, double 
     Valor = 0;
     Base = 0;
     // Both in one statement: the value's base is the package's base, as the two calls give it.
-    QueryPtr q = Consulta(
-        "SELECT /*PRG #1757*/ b.base_diferencial_aliquota,"
-        " KODRU_MAT.PKG_ITEM_ENTRADA.CALCULA_VALOR_DIF_ALIQUOTA(:p_forma_calculo_difal,"
-        " :p_valor_mercadoria, b.base_diferencial_aliquota,"
-        " :p_diferencial_aliquota, :p_aliquota_icms_interno,"
-        " :p_aliquota_estado_origem) VALOR_DIFERENCIAL_ALIQUOTA"
-        "  FROM (SELECT KODRU_MAT.PKG_ITEM_ENTRADA.CALCULA_BASE_DIF_ALIQUOTA(:p_forma_calculo_difal,"
-        " :p_valor_mercadoria, :p_diferencial_aliquota,"
-        " :p_aliquota_estado_origem, :p_aliquota_icms_interno,"
-        " :p_libera_base_dif_aliquota,"
-        " :p_base_diferencial_aliquota) base_diferencial_aliquota FROM kodru.dual) b");
-    q->ParamByName("p_forma_calculo_difal")->SetAsString(Forma);
-    q->ParamByName("p_valor_mercadoria")->SetAsFloat(ValorMercadoria);
-    q->ParamByName("p_diferencial_aliquota")->SetAsFloat(Diferencial);
-    q->ParamByName("p_aliquota_estado_origem")->SetAsFloat(AliquotaOrigem);
-    q->ParamByName("p_aliquota_icms_interno")->SetAsFloat(AliquotaInterno);
-    q->ParamByName("p_libera_base_dif_aliquota")->SetAsInteger(LiberaBase);
-    q->ParamByName("p_base_diferencial_aliquota")->SetAsFloat(BaseLinha);
+    QueryPtr q = Consulta("SELECT /*PRG #1757*/ b.base_diferencial_aliquota, " + ValorDifal("b.base_diferencial_aliquota") +
+                          " FROM (SELECT " + kBaseDifal + " FROM kodru.dual) b");
+    BindsDifal(*q, Forma, ValorMercadoria, Diferencial, AliquotaOrigem, AliquotaInterno);
+    BindsBaseDifal(*q, LiberaBase, BaseLinha);
     q->Open();
     if (q->IsEmpty()) return;
     Base = q->Fields[0]->AsFloat();
