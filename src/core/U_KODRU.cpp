@@ -264,8 +264,9 @@ Variant PrimeiroValor(TQuery& q) {
     return q.Fields[0]->Value();
 }
 
-// The values read once while a TLeituraUnicaCatalogos lives, by statement and key.
+// The values (and first rows) read once while a TLeituraUnicaCatalogos lives, by statement and key.
 thread_local std::unordered_map<std::string, Variant>* lidos = nullptr;
+thread_local std::unordered_map<std::string, std::vector<Variant>>* linhasLidas = nullptr;
 
 bool Catalogo(const std::string& Tabela) {
     static const char* const kCatalogos[] = {
@@ -295,13 +296,36 @@ Variant LeUmaVez(const std::string& Tabela, const std::string& chave, F le) {
 }  // namespace
 
 TLeituraUnicaCatalogos::TLeituraUnicaCatalogos() : primeira_(lidos == nullptr) {
-    if (primeira_) lidos = new std::unordered_map<std::string, Variant>();
+    if (!primeira_) return;
+    lidos = new std::unordered_map<std::string, Variant>();
+    linhasLidas = new std::unordered_map<std::string, std::vector<Variant>>();
 }
 
 TLeituraUnicaCatalogos::~TLeituraUnicaCatalogos() {
     if (!primeira_) return;
     delete lidos;
     lidos = nullptr;
+    delete linhasLidas;
+    linhasLidas = nullptr;
+}
+
+std::vector<Variant> LinhaCatalogo(const std::string& Tabela, const std::string& Sql, const std::string& Chave,
+                                   const std::function<void(TQuery&)>& Liga) {
+    auto le = [&] {
+        QueryPtr q = NovaConsulta({Sql});
+        Liga(*q);
+        q->Open();
+        std::vector<Variant> linha;
+        if (!q->IsEmpty())
+            for (int i = 0; i < q->FieldCount(); ++i) linha.push_back(q->Fields[i]->Value());
+        return linha;
+    };
+    if (!linhasLidas || !Catalogo(Tabela)) return le();
+    std::string chave = Sql + '\n' + Chave;
+    if (auto it = linhasLidas->find(chave); it != linhasLidas->end()) return it->second;
+    std::vector<Variant> linha = le();
+    linhasLidas->emplace(std::move(chave), linha);
+    return linha;
 }
 
 // ---------------------------------------------------------------- look-ups and settings

@@ -11,6 +11,7 @@
 // travel as bound parameters. An extra condition (Condicao) is a fragment written by the
 // program; it may not end the statement or open a comment.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -91,6 +92,11 @@ public:
 private:
     bool primeira_;
 };
+
+// The first row of a catalogue statement with one key (empty without a row), through a query
+// of its own bound by Liga; read once per Chave while a TLeituraUnicaCatalogos lives.
+std::vector<Variant> LinhaCatalogo(const std::string& Tabela, const std::string& Sql, const std::string& Chave,
+                                   const std::function<void(TQuery&)>& Liga);
 double ProximaSequencia(const std::string& Sequencia);  // "Sequence X não existe!" on any failure
 TDateTime DataHoraServidor();                           // the database's SYSDATE
 // A new query without owner on "data_base", with the text, opened; also stored in Consulta.

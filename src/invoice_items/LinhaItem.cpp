@@ -367,32 +367,29 @@ bool VerificaSituacaoLinha(const TLinhaItem& L, const TFlagsSituacao& F, TEstado
     e.situacaoIcms = L.T("CODIGO_SITUACAO_TRIBUTARIA");
     e.situacaoIpi = L.T("SITUACAO_TRIBUTARIA_IPI");
     e.situacaoPisCofins = L.T("SITUACAO_TRIBUTARIA_PIS");
-    {
-        QueryPtr q = Consulta(
-            "SELECT /*PRG #1757*/ NVL(codigo_tipo_tributacao, 0), NVL(substituicao_tributaria, 0), NVL(codigo_tipo_reducao, 0),"
-            " NVL(diferimento, 0) FROM kodru_fis.situacao_tributaria WHERE codigo_situacao_tributaria = :cst");
-        q->ParamByName("cst")->SetAsString(e.situacaoIcms);
-        q->Open();
-        if (!q->IsEmpty())
-            e.icms = {static_cast<int>(Num(q->Fields[0]->Value())), static_cast<int>(Num(q->Fields[1]->Value())),
-                      static_cast<int>(Num(q->Fields[2]->Value())), static_cast<int>(Num(q->Fields[3]->Value()))};
-    }
-    {
-        QueryPtr q = Consulta("SELECT /*PRG #1757*/ NVL(codigo_tipo_tributacao, 0) FROM kodru_fis.situacao_tributaria_ipi"
-                              " WHERE codigo_situacao_ipi = :cst");
-        q->ParamByName("cst")->SetAsString(e.situacaoIpi);
-        q->Open();
-        if (!q->IsEmpty()) e.ipi.tipoTributacao = static_cast<int>(Num(q->Fields[0]->Value()));
-    }
-    {
-        QueryPtr q = Consulta(
-            "SELECT /*PRG #1757*/ NVL(codigo_tipo_tributacao, 0), NVL(incide_custo_medio, 0)"
-            " FROM kodru_fis.situacao_tributaria_pis_cofins WHERE codigo_situacao_pis_cofins = :cst");
-        q->ParamByName("cst")->SetAsString(e.situacaoPisCofins);
-        q->Open();
-        if (!q->IsEmpty())
-            e.pisCofins = {static_cast<int>(Num(q->Fields[0]->Value())), static_cast<int>(Num(q->Fields[1]->Value()))};
-    }
+    auto porSituacao = [](const char* tabela, const std::string& sql, const std::string& cst) {
+        return LinhaCatalogo(tabela, sql, cst, [&](TQuery& q) { q.ParamByName("cst")->SetAsString(cst); });
+    };
+    auto inteiro = [](const Variant& v) { return static_cast<int>(Num(v)); };
+    if (auto r = porSituacao("kodru_fis.situacao_tributaria",
+                             "SELECT /*PRG #1757*/ NVL(codigo_tipo_tributacao, 0), NVL(substituicao_tributaria, 0),"
+                             " NVL(codigo_tipo_reducao, 0), NVL(diferimento, 0) FROM kodru_fis.situacao_tributaria"
+                             " WHERE codigo_situacao_tributaria = :cst",
+                             e.situacaoIcms);
+        !r.empty())
+        e.icms = {inteiro(r[0]), inteiro(r[1]), inteiro(r[2]), inteiro(r[3])};
+    if (auto r = porSituacao("kodru_fis.situacao_tributaria_ipi",
+                             "SELECT /*PRG #1757*/ NVL(codigo_tipo_tributacao, 0) FROM kodru_fis.situacao_tributaria_ipi"
+                             " WHERE codigo_situacao_ipi = :cst",
+                             e.situacaoIpi);
+        !r.empty())
+        e.ipi.tipoTributacao = inteiro(r[0]);
+    if (auto r = porSituacao("kodru_fis.situacao_tributaria_pis_cofins",
+                             "SELECT /*PRG #1757*/ NVL(codigo_tipo_tributacao, 0), NVL(incide_custo_medio, 0)"
+                             " FROM kodru_fis.situacao_tributaria_pis_cofins WHERE codigo_situacao_pis_cofins = :cst",
+                             e.situacaoPisCofins);
+        !r.empty())
+        e.pisCofins = {inteiro(r[0]), inteiro(r[1])};
     if (TField* cfop = L.Campo("CODIGO_NATUREZA_OPERACAO"); cfop && !cfop->IsNull()) {
         e.tipoNatureza = VarToStr(BuscaValor("kodru_mat.natureza_operacao", "tipo_natureza", "codigo_natureza_operacao", "",
                                              cfop->Value()));
@@ -407,14 +404,14 @@ bool VerificaSituacaoLinha(const TLinhaItem& L, const TFlagsSituacao& F, TEstado
     if (e.nota.paraguai)
         e.nota.casasMoeda = VarToStr(L.Cabecalho("CODIGO_INDICE")) == VarToStr(ValorConfiguracao("moeda_nacional")) ? 0 : 2;
     {
-        QueryPtr q = Consulta(
-            "SELECT /*PRG #1757*/ NVL(c.nota_transferencia_icms, 0), NVL(c.possui_regime_especial, 0)"
-            "  FROM kodru_mat.categoria_nota_entrada c WHERE c.sequencial_categoria_entrada = :categoria");
-        q->ParamByName("categoria")->SetAsFloat(L.NC("SEQUENCIAL_CATEGORIA_ENTRADA"));
-        q->Open();
-        if (!q->IsEmpty()) {
-            e.categoria.transferenciaIcms = static_cast<int>(Num(q->Fields[0]->Value()));
-            e.categoria.regimeEspecial = static_cast<int>(Num(q->Fields[1]->Value()));
+        const double categoria = L.NC("SEQUENCIAL_CATEGORIA_ENTRADA");
+        auto r = LinhaCatalogo("kodru_mat.categoria_nota_entrada",
+                               "SELECT /*PRG #1757*/ NVL(c.nota_transferencia_icms, 0), NVL(c.possui_regime_especial, 0)"
+                               "  FROM kodru_mat.categoria_nota_entrada c WHERE c.sequencial_categoria_entrada = :categoria",
+                               FloatToStr(categoria), [&](TQuery& q) { q.ParamByName("categoria")->SetAsFloat(categoria); });
+        if (!r.empty()) {
+            e.categoria.transferenciaIcms = inteiro(r[0]);
+            e.categoria.regimeEspecial = inteiro(r[1]);
         }
     }
     e.categoria.buscaBaseIcms = BuscaBaseICMSNota(L.N("SEQUENCIAL_NOTA_ENTRADA"));

@@ -115,6 +115,27 @@ TEST_F(Kodru, ARunReadsEachCatalogueValueOnceAndOtherTablesEveryTime) {
     categoria(10);  // after the run the database is asked again
     ValorConfiguracao("DATA_SISTEMA_CUSTO_NE");
     EXPECT_EQ(session.calls.size(), antes + 7);
+
+    // A catalogue's first row, by its key: read once in a run.
+    Answer("situacao_tributaria_ipi WHERE codigo_situacao_ipi = :cst", {Col("T", DbType::Float), Col("U", DbType::Float)}, {{1, 2}});
+    auto ipi = [&](const std::string& cst) {
+        return LinhaCatalogo("KODRU_FIS.SITUACAO_TRIBUTARIA_IPI",
+                             "SELECT T, U FROM kodru_fis.situacao_tributaria_ipi WHERE codigo_situacao_ipi = :cst", cst,
+                             [&](TQuery& q) { q.ParamByName("cst")->SetAsString(cst); });
+    };
+    {
+        TLeituraUnicaCatalogos run;
+        auto r = ipi("50");
+        ASSERT_EQ(r.size(), 2u);
+        EXPECT_EQ(r[1].AsInteger(), 2);
+        EXPECT_EQ(Last().Bind("cst").AsString(), "50");
+        EXPECT_EQ(ipi("50").size(), 2u);
+        EXPECT_EQ(session.calls.size(), antes + 8);
+        ipi("49");
+        EXPECT_EQ(session.calls.size(), antes + 9);
+    }
+    EXPECT_EQ(ipi("50").size(), 2u);
+    EXPECT_EQ(session.calls.size(), antes + 10);
 }
 
 TEST_F(Kodru, BuscaRegistroGivesOneTextParameterPerColumn) {
