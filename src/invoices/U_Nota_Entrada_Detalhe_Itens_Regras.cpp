@@ -42,9 +42,14 @@ Variant Categoria(TDataSet* cab, const std::string& coluna) {
     return BuscaValor("KODRU_MAT.CATEGORIA_NOTA_ENTRADA", coluna, "SEQUENCIAL_CATEGORIA_ENTRADA", "",
                       cab->FieldByName("SEQUENCIAL_CATEGORIA_ENTRADA")->Value());
 }
-double NumCategoria(TDataSet* cab, const std::string& coluna) {
-    Variant v = Categoria(cab, coluna);
-    return v.IsNullOrEmpty() ? 0 : v.AsFloat();
+double Numero(const Variant& v) { return v.IsNullOrEmpty() ? 0 : v.AsFloat(); }
+double NumCategoria(TDataSet* cab, const std::string& coluna) { return Numero(Categoria(cab, coluna)); }
+
+// The row of a statement on the item's ICMS situation (its key :CST).
+std::vector<Variant> SituacaoIcms(TDataSet* d, const std::string& sql) {
+    const Variant cst = d->FieldByName("CODIGO_SITUACAO_TRIBUTARIA")->Value();
+    return LinhaCatalogo("KODRU_FIS.SITUACAO_TRIBUTARIA", sql, VarToStr(cst),
+                         [&](TQuery& q) { q.ParamByName("CST")->SetValue(cst); });
 }
 
 }  // namespace
@@ -268,11 +273,10 @@ void TItensNotaEntrada::Q_Item_EntradaBeforePost(TDataSet* d) {
                                                   Num(d, "CODIGO_NATUREZA_OPERACAO")));
 
     if (!Nulo(d, "CODIGO_SITUACAO_TRIBUTARIA")) {
-        TConsultaTemp st("SELECT /*PRG #1754*/ NVL(CODIGO_TIPO_REDUCAO, 0) FROM KODRU_FIS.SITUACAO_TRIBUTARIA "
-                         "WHERE CODIGO_SITUACAO_TRIBUTARIA = :CST",
-                         {{"CST", d->FieldByName("CODIGO_SITUACAO_TRIBUTARIA")->Value()}});
-        if (st.q->IsEmpty()) Refusa("Código Situação Tributária ICMS inválido!", mtError, nullptr);
-        if (st.q->Fields[0]->AsFloat() > 0 && Num(d, "REDUCAO_ICMS") == 0)
+        auto st = SituacaoIcms(d, "SELECT /*PRG #1754*/ NVL(CODIGO_TIPO_REDUCAO, 0) FROM KODRU_FIS.SITUACAO_TRIBUTARIA "
+                                  "WHERE CODIGO_SITUACAO_TRIBUTARIA = :CST");
+        if (st.empty()) Refusa("Código Situação Tributária ICMS inválido!", mtError, nullptr);
+        if (Numero(st[0]) > 0 && Num(d, "REDUCAO_ICMS") == 0)
             Refusa("Atenção! Para CST de ICMS que utilize Redução da Base de Cálculo, é necessário informar a Aliquota de Redução.", mtError,
                    (it ? it->DBEdit16 : nullptr));
     }
@@ -304,14 +308,13 @@ void TItensNotaEntrada::BeforePostItemEntrada() {
         }
     }
     if (NumCategoria(cab, "RESSARCIMENTO_ST") == 0) {
-        TConsultaTemp st("SELECT /*PRG #1754*/ NVL(SUBSTITUICAO_TRIBUTARIA, 0) FROM KODRU_FIS.SITUACAO_TRIBUTARIA "
-                         "WHERE CODIGO_SITUACAO_TRIBUTARIA = :CST",
-                         {{"CST", d->FieldByName("CODIGO_SITUACAO_TRIBUTARIA")->Value()}});
+        auto st = SituacaoIcms(d, "SELECT /*PRG #1754*/ NVL(SUBSTITUICAO_TRIBUTARIA, 0) FROM KODRU_FIS.SITUACAO_TRIBUTARIA "
+                                  "WHERE CODIGO_SITUACAO_TRIBUTARIA = :CST");
         auto recusaST = [&](const std::string& m, TWinControl* foco) {
             if (it) it->PageControl4->SetActivePage(it->TSICMSST);
             Recusa(m, mtError, foco && foco->CanFocus() ? foco : nullptr);
         };
-        if (!st.q->IsEmpty() && st.q->Fields[0]->AsFloat() == 1) {
+        if (!st.empty() && Numero(st[0]) == 1) {
             if (Num(d, "BASE_CALCULO_ICMS_ST") == 0)
                 recusaST("Informe Base Calculo ICMS ST ", it ? it->DbEdtBaseCalculoAproveitamentoICMSST : nullptr);
             if (Num(d, "ALIQUOTA_ICMS_ST") == 0) recusaST("Informe Aliquota ICMS ST ", it ? it->DbEdtAliquotaAproveitamentoICMSST : nullptr);

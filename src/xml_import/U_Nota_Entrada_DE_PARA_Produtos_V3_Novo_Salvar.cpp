@@ -10,6 +10,7 @@
 #include <cmath>
 #include <map>
 #include <memory>
+#include <optional>
 
 #include "platform/rtl/Math.h"
 #include "platform/rtl/SysUtils.h"
@@ -65,8 +66,9 @@ int64_t InteiroDoTexto(const std::string& t) {
 // The frame
 
 void TForm3::B_GravaClick(TObject* Sender) {
-    // From here to the closing nobody edits the catalogues: each value of theirs is read once.
-    TLeituraUnicaCatalogos catalogos;
+    // Until the invoice is written nobody edits the catalogues: each value of theirs is read
+    // once. The closing and the editor shown after it read them afresh.
+    std::optional<TLeituraUnicaCatalogos> catalogos(std::in_place);
     if (nNF.empty()) nNF = NumeroNota;
     geraCustoMedio = false;
     if (InteiroDoTexto(edt_CategoriaEntrada->Text()) != 0)
@@ -117,6 +119,7 @@ void TForm3::B_GravaClick(TObject* Sender) {
         comitado = true;
         // The invoice exists now: "&Importar" never writes it a second time.
         B_Grava->SetEnabled(false);
+        catalogos.reset();
         ConcluiImportacao(chave, Sender);
     } catch (Exception& e) {
         if (db->InTransaction()) db->Rollback();
