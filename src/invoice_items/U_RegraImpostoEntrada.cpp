@@ -7,6 +7,7 @@
 #include "platform/rtl/Math.h"
 #include "platform/rtl/SysUtils.h"
 #include "src/core/Rotinas.h"
+#include "src/core/U_KODRU.h"
 
 namespace {
 
@@ -149,32 +150,39 @@ TRetornaRegra RetornaRegraPISCOFINS(int Categoria, int ClassificacaoFiscal, int 
 std::string RetornaFormaCalculoDifal(const std::string& Cst, const std::string& UfOrigem, const std::string& UfDestino,
                                      double Fornecedor, double Material, double Categoria, double Natureza,
                                      double Enquadramento, double Classificacao, double Cfop, TDateTime DataEntrada) {
+    // The rules' block counts only while the unified invoice runs with a start day (read once
+    // per run of the closing).
+    const std::vector<Variant> c = LinhaCatalogo(
+        "KODRU.CONFIG_KODRU",
+        "SELECT /*PRG #1757*/ inicio_imposto_entrada_auto, NVL(ativa_nota_entrada_unificada, 0) unificada"
+        "  FROM kodru.config_kodru",
+        "", [](TQuery&) {});
+    const bool regras = !c.empty() && !Trim(VarToStr(c[0])).empty() && !c[1].IsNullOrEmpty() && c[1].AsFloat() > 0;
     // A rule attribute matches when either side is empty or 0, or both are equal.
     auto livre = [](const std::string& coluna, const std::string& param) {
         return " AND (NVL(p." + coluna + ", 0) = 0 OR NVL(:" + param + ", 0) = 0 OR p." + coluna + " = :" + param + ")";
     };
-    // The rules' block counts only while the unified invoice runs with a start day: the
-    // configuration is read by the statement itself, not by one of its own before it.
     std::string sql = "SELECT /*PRG #1757*/ forma FROM (SELECT * FROM (\n";
-    sql +=
-        " SELECT p.difal_forma_calculo forma,"
-        " CASE WHEN NVL(p.natureza_estabelecimento, 0) <> 0 AND NVL(p.enquadramento_estabelecimento, 0) <> 0"
-        "       AND NVL(p.id_classificacao_fiscal, 0) <> 0 THEN 0"
-        "      WHEN NVL(p.natureza_estabelecimento, 0) <> 0 AND NVL(p.enquadramento_estabelecimento, 0) <> 0 THEN 1"
-        "      WHEN NVL(p.natureza_estabelecimento, 0) <> 0 AND NVL(p.id_classificacao_fiscal, 0) <> 0 THEN 2"
-        "      WHEN NVL(p.enquadramento_estabelecimento, 0) <> 0 AND NVL(p.id_classificacao_fiscal, 0) <> 0 THEN 3"
-        "      WHEN NVL(p.natureza_estabelecimento, 0) <> 0 THEN 4"
-        "      WHEN NVL(p.id_classificacao_fiscal, 0) <> 0 THEN 5"
-        "      WHEN NVL(p.enquadramento_estabelecimento, 0) <> 0 THEN 6 ELSE 7 END ordem"
-        "  FROM KODRU_FIS.PARAMETRO_IMP_ENT_ICMS p, kodru.config_kodru k"
-        " WHERE k.inicio_imposto_entrada_auto IS NOT NULL AND NVL(k.ativa_nota_entrada_unificada, 0) > 0"
-        "   AND p.uf_origem = :uf_origem AND p.uf_destino = :uf_destino"
-        "   AND p.sequencial_categoria_entrada = :sequencial_categoria_entrada" +
-        std::string(kValidade) + livre("natureza_estabelecimento", "natureza") +
-        livre("enquadramento_estabelecimento", "enquadramento") + livre("id_classificacao_fiscal", "classificacao") +
-        livre("codigo_natureza_operacao", "cfop") +
-        " AND (NVL(p.codigo_situacao_tributaria, '0') = '0' OR NVL(:cst, '0') = '0'"
-        " OR p.codigo_situacao_tributaria = :cst)\n UNION ALL\n";
+    if (regras) {
+        sql +=
+            " SELECT p.difal_forma_calculo forma,"
+            " CASE WHEN NVL(p.natureza_estabelecimento, 0) <> 0 AND NVL(p.enquadramento_estabelecimento, 0) <> 0"
+            "       AND NVL(p.id_classificacao_fiscal, 0) <> 0 THEN 0"
+            "      WHEN NVL(p.natureza_estabelecimento, 0) <> 0 AND NVL(p.enquadramento_estabelecimento, 0) <> 0 THEN 1"
+            "      WHEN NVL(p.natureza_estabelecimento, 0) <> 0 AND NVL(p.id_classificacao_fiscal, 0) <> 0 THEN 2"
+            "      WHEN NVL(p.enquadramento_estabelecimento, 0) <> 0 AND NVL(p.id_classificacao_fiscal, 0) <> 0 THEN 3"
+            "      WHEN NVL(p.natureza_estabelecimento, 0) <> 0 THEN 4"
+            "      WHEN NVL(p.id_classificacao_fiscal, 0) <> 0 THEN 5"
+            "      WHEN NVL(p.enquadramento_estabelecimento, 0) <> 0 THEN 6 ELSE 7 END ordem"
+            "  FROM KODRU_FIS.PARAMETRO_IMP_ENT_ICMS p"
+            " WHERE p.uf_origem = :uf_origem AND p.uf_destino = :uf_destino"
+            "   AND p.sequencial_categoria_entrada = :sequencial_categoria_entrada" +
+            std::string(kValidade) + livre("natureza_estabelecimento", "natureza") +
+            livre("enquadramento_estabelecimento", "enquadramento") + livre("id_classificacao_fiscal", "classificacao") +
+            livre("codigo_natureza_operacao", "cfop") +
+            " AND (NVL(p.codigo_situacao_tributaria, '0') = '0' OR NVL(:cst, '0') = '0'"
+            " OR p.codigo_situacao_tributaria = :cst)\n UNION ALL\n";
+    }
     sql +=
         " SELECT c.forma_calculo_difal forma, 9 ordem"
         "  FROM kodru_mat.material m, kodru_fis.classificacao_fiscal c"
@@ -184,15 +192,17 @@ std::string RetornaFormaCalculoDifal(const std::string& Cst, const std::string& 
         " WHERE f.codigo_fornecedor = :codigo_fornecedor\n"
         " ) ORDER BY ordem) WHERE rownum <= 1";
     QueryPtr q = Consulta(sql);
-    q->ParamByName("uf_origem")->SetAsString(UfOrigem);
-    q->ParamByName("uf_destino")->SetAsString(UfDestino);
-    q->ParamByName("sequencial_categoria_entrada")->SetAsFloat(Categoria);
-    q->ParamByName("data_entrada")->SetAsDateTime(static_cast<double>(Trunc(DataEntrada)));
-    q->ParamByName("natureza")->SetAsFloat(Natureza);
-    q->ParamByName("enquadramento")->SetAsFloat(Enquadramento);
-    q->ParamByName("classificacao")->SetAsFloat(Classificacao);
-    q->ParamByName("cfop")->SetAsFloat(Cfop);
-    q->ParamByName("cst")->SetAsString(Cst);
+    if (regras) {
+        q->ParamByName("uf_origem")->SetAsString(UfOrigem);
+        q->ParamByName("uf_destino")->SetAsString(UfDestino);
+        q->ParamByName("sequencial_categoria_entrada")->SetAsFloat(Categoria);
+        q->ParamByName("data_entrada")->SetAsDateTime(static_cast<double>(Trunc(DataEntrada)));
+        q->ParamByName("natureza")->SetAsFloat(Natureza);
+        q->ParamByName("enquadramento")->SetAsFloat(Enquadramento);
+        q->ParamByName("classificacao")->SetAsFloat(Classificacao);
+        q->ParamByName("cfop")->SetAsFloat(Cfop);
+        q->ParamByName("cst")->SetAsString(Cst);
+    }
     q->ParamByName("codigo_material")->SetAsFloat(Material);
     q->ParamByName("codigo_fornecedor")->SetAsFloat(Fornecedor);
     q->Open();
