@@ -18,6 +18,7 @@
 #include "platform/ui/User.h"
 #include "platform/ui/testing/GTestUI.h"
 #include "src/edoc/U_eDocNFeCancelamento.h"
+#include "tests/src/edoc/NativoTeste.h"
 #include "tests/support/ErpDb.h"
 #include "tests/support/fakes/AverbacaoAtmFake.h"
 #include "tests/support/fakes/SefazFake.h"
@@ -44,11 +45,7 @@ std::string Chave(const std::string& semDigito) {
 const std::string kChave1 = Chave("4124121234567800019957001000000456100000456");
 const std::string kChave2 = Chave("4124121234567800019957002000000456100000457");
 
-std::string Pasta(const std::string& nome) {
-    std::string p = "/tmp/vs_nativo_cte_" + std::to_string(getpid()) + "_" + nome + "/";
-    ForceDirectories(p);
-    return p;
-}
+std::string Pasta(const std::string& nome) { return vs::test::PastaNativo("cte", nome); }
 
 const SefazCertificados& Certificados() {
     static SefazCertificados c = SefazCertificados::Gera(Pasta("cert"), kCnpj, "s3nh@-A1");
@@ -160,16 +157,7 @@ protected:
         return n;
     }
     std::string NaAbaCTe(const std::function<void(TF_eDoc_Nativo&)>& acao) {
-        std::string log;
-        auto* t = dynamic_cast<TF_eDoc_Nativo*>(CriaGerenciadorEdoc(0, 1));
-        EXPECT_NE(t, nullptr);
-        ui.ExpectModal<TF_eDoc_Nativo>([&](TF_eDoc_Nativo& f) {
-            acao(f);
-            for (int i = 0; i < f.RichProgresso->Lines()->Count(); ++i) log += f.RichProgresso->Lines()->Strings(i) + "\n";
-            user::Click(f.B_Sair);
-        });
-        t->gerenciarCTe();
-        return log;
+        return vs::test::NaAbaNativo(ui, &TF_eDoc_Nativo::gerenciarCTe, acao);
     }
 };
 

@@ -17,6 +17,7 @@
 #include "platform/ui/User.h"
 #include "platform/ui/testing/GTestUI.h"
 #include "erpdb/packages/Packages.h"
+#include "tests/src/edoc/NativoTeste.h"
 #include "tests/support/ErpDb.h"
 #include "tests/support/fakes/SefazFake.h"
 
@@ -34,11 +35,7 @@ std::string Chave(const std::string& semDigito) { return semDigito + vs::erpdb::
 const std::string kChave77 = Chave("4124121234567800019958001000000077100000077");
 const std::string kChave78 = Chave("4124121234567800019958001000000078100000078");
 
-std::string Pasta(const std::string& nome) {
-    std::string p = "/tmp/vs_nativo_mdfe_" + std::to_string(getpid()) + "_" + nome + "/";
-    ForceDirectories(p);
-    return p;
-}
+std::string Pasta(const std::string& nome) { return vs::test::PastaNativo("mdfe", nome); }
 
 const SefazCertificados& Certificados() {
     static SefazCertificados c = SefazCertificados::Gera(Pasta("cert"), kCnpj, "s3nh@-A1");
@@ -122,16 +119,7 @@ protected:
         return n;
     }
     std::string NaAbaMDFe(const std::function<void(TF_eDoc_Nativo&)>& acao) {
-        std::string log;
-        auto* t = dynamic_cast<TF_eDoc_Nativo*>(CriaGerenciadorEdoc(0, 1));
-        EXPECT_NE(t, nullptr);
-        ui.ExpectModal<TF_eDoc_Nativo>([&](TF_eDoc_Nativo& f) {
-            acao(f);
-            for (int i = 0; i < f.RichProgresso->Lines()->Count(); ++i) log += f.RichProgresso->Lines()->Strings(i) + "\n";
-            user::Click(f.B_Sair);
-        });
-        t->gerenciarMDFe();
-        return log;
+        return vs::test::NaAbaNativo(ui, &TF_eDoc_Nativo::gerenciarMDFe, acao);
     }
 };
 

@@ -19,6 +19,7 @@
 #include "platform/ui/testing/GTestUI.h"
 #include "src/core/U_Preview.h"
 #include "src/edoc/U_eDocNFeCancelamento.h"
+#include "tests/src/edoc/NativoTeste.h"
 #include "tests/support/ErpDb.h"
 #include "tests/support/fakes/SefazFake.h"
 
@@ -32,11 +33,7 @@ const std::string kCnpj = "12345678000199";
 // The key's code (cNF) is the note's id, padded to its eight digits.
 const std::string kChave = "35260112345678000199550010000001231000000101";
 
-std::string Pasta(const std::string& nome) {
-    std::string p = "/tmp/vs_nativo_sefaz_" + std::to_string(getpid()) + "_" + nome + "/";
-    ForceDirectories(p);
-    return p;
-}
+std::string Pasta(const std::string& nome) { return vs::test::PastaNativo("sefaz", nome); }
 
 const SefazCertificados& Certificados() {
     static SefazCertificados c = SefazCertificados::Gera(Pasta("cert"), kCnpj, "s3nh@-A1");

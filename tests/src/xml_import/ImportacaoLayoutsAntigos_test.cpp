@@ -915,6 +915,23 @@ TEST_F(LayoutsAntigos, TheFirstGenerationFillsTheMaterialOfARowAndRefusesABlocke
     });
 }
 
+// The header's order list and its buttons show for an NF-e only, the referenced documents for a CT-e.
+static void CabecalhoOrdens(TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo& f, bool nfe) {
+    for (TControl* c : std::initializer_list<TControl*>{f.Label2, f.Memo_OrdemCompra, f.B_OrdemCompra, f.B_LimpaOC, f.btnPreview})
+        EXPECT_EQ(c->Visible(), nfe) << c->Name();
+    EXPECT_EQ(f.grpDocReferenciados->Visible(), !nfe);
+}
+
+// Order 2026/7 attached: the memo lists it.
+static void AnexaOrdem7(TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo& f) {
+    TDataSet* o = f.RxMemoryOrdemCompra;
+    o->Append();
+    o->FieldByName("ANO_ORDEM_COMPRA")->SetAsFloat(2026);
+    o->FieldByName("NUMERO_ORDEM_COMPRA")->SetAsString("7");
+    o->Post();
+    EXPECT_EQ(Trim(f.Memo_OrdemCompra->Lines()->Text()), "2026/7");
+}
+
 // The material look-up offers the available materials by code and name; with orders listed,
 // their materials come first, the order in the second column. The orders are the header's
 // memo, cleared by its button; the controls are an NF-e's.
@@ -940,8 +957,7 @@ TEST_F(LayoutsAntigos, TheFirstGenerationsOrdersAreTheHeadersListAndLeadTheMater
     };
     Direto(Documento("nfe200-torvale-31457.xml"), "NFE", "2.00", [&](TForm3& f3) {
         auto& f = dynamic_cast<TF_Nota_Entrada_DE_PARA_Produtos&>(f3);
-        for (TControl* c : std::initializer_list<TControl*>{f.Label2, f.Memo_OrdemCompra, f.B_OrdemCompra, f.B_LimpaOC, f.btnPreview})
-            EXPECT_TRUE(c->Visible()) << c->Name();
+        CabecalhoOrdens(f, true);
         EXPECT_FALSE(f.Memo_OrdemCompra->Enabled());
         EXPECT_EQ(f.pgcItens->Height(), 347);
         Categoria(f, 1);
@@ -950,12 +966,7 @@ TEST_F(LayoutsAntigos, TheFirstGenerationsOrdersAreTheHeadersListAndLeadTheMater
         EXPECT_EQ(todos.front(), (std::pair<std::string, std::string>{"1001", "-"}));
         EXPECT_EQ(std::count(todos.begin(), todos.end(), std::pair<std::string, std::string>{"2003", "-"}), 0);
 
-        TDataSet* o = f.RxMemoryOrdemCompra;
-        o->Append();
-        o->FieldByName("ANO_ORDEM_COMPRA")->SetAsFloat(2026);
-        o->FieldByName("NUMERO_ORDEM_COMPRA")->SetAsString("7");
-        o->Post();
-        EXPECT_EQ(Trim(f.Memo_OrdemCompra->Lines()->Text()), "2026/7");
+        AnexaOrdem7(f);
         auto comOrdem = oferecidos(f);
         ASSERT_EQ(comOrdem.size(), todos.size() + 1);
         EXPECT_EQ(comOrdem.front(), (std::pair<std::string, std::string>{"1004", "2026/7"}));
@@ -978,8 +989,7 @@ TEST_F(LayoutsAntigos, TheFirstGenerationsOrdersAreTheHeadersListAndLeadTheMater
     });
     Direto(Documento("cte104-rodavia-88214.xml"), "CTE", "1.04", [&](TForm3& f3) {
         auto& f = dynamic_cast<TF_Nota_Entrada_DE_PARA_Produtos&>(f3);
-        for (TControl* c : std::initializer_list<TControl*>{f.Label2, f.Memo_OrdemCompra, f.B_OrdemCompra, f.B_LimpaOC, f.btnPreview})
-            EXPECT_FALSE(c->Visible()) << c->Name();
+        CabecalhoOrdens(f, false);
         EXPECT_TRUE(f.pTituloPagar->Visible());
         EXPECT_TRUE(f.grpDocReferenciados->Visible());
         EXPECT_EQ(f.pgcItens->Height(), 135);
@@ -1133,27 +1143,20 @@ TEST_F(LayoutsAntigos, TheFirstGenerationLearnsTheCTeParameterOfTheItemsOwnCompo
 TEST_F(LayoutsAntigos, TheSecondGenerationsHeaderListsTheOrdersOfAnNFeAndClearsThem) {
     Direto(Documento("nfe310-torvale-31457.xml"), "NFE", "3.10", [&](TForm3& f3) {
         auto& f = dynamic_cast<TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo&>(f3);
-        for (TControl* c : std::initializer_list<TControl*>{f.Label2, f.Memo_OrdemCompra, f.B_OrdemCompra, f.B_LimpaOC, f.btnPreview})
-            EXPECT_TRUE(c->Visible()) << c->Name();
+        CabecalhoOrdens(f, true);
         EXPECT_FALSE(f.grpDocReferenciados->Visible());
         EXPECT_FALSE(f.Memo_OrdemCompra->Enabled());
         EXPECT_EQ(f.Label2->Caption(), "Ordem Compra");
         EXPECT_EQ(f.B_LimpaOC->Hint(), "Limpar");
         Categoria(f, 1);
-        TDataSet* o = f.RxMemoryOrdemCompra;
-        o->Append();
-        o->FieldByName("ANO_ORDEM_COMPRA")->SetAsFloat(2026);
-        o->FieldByName("NUMERO_ORDEM_COMPRA")->SetAsString("7");
-        o->Post();
-        EXPECT_EQ(Trim(f.Memo_OrdemCompra->Lines()->Text()), "2026/7");
+        AnexaOrdem7(f);
         f.B_LimpaOC->Click();
         EXPECT_TRUE(Trim(f.Memo_OrdemCompra->Lines()->Text()).empty());
         EXPECT_EQ(f.RxMemoryOrdemCompra->RecordCount(), 0);
     });
     Direto(Documento("cte200-rodavia-88214.xml"), "CTE", "2.00", [&](TForm3& f3) {
         auto& f = dynamic_cast<TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo&>(f3);
-        for (TControl* c : std::initializer_list<TControl*>{f.Label2, f.Memo_OrdemCompra, f.B_OrdemCompra, f.B_LimpaOC, f.btnPreview})
-            EXPECT_FALSE(c->Visible()) << c->Name();
+        CabecalhoOrdens(f, false);
         EXPECT_TRUE(f.grpDocReferenciados->Visible());
     });
 }
