@@ -212,9 +212,9 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::RxMemoryDataUnidadeMaterialValida
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::AtualizaFatorConversao(const std::string& Material,
                                                                        const std::string& Unidade) {
     auto q = Consulta("SELECT FATOR_CONVERSAO FROM KODRU_MAT.V_CONVERSAO_UNIDADE WHERE CODIGO_MATERIAL = :CODIGO_MATERIAL "
-                      "AND UNIDADE_MEDIDA_CONVERSAO = :UNIDADE");
+                      "AND UNIDADE_MEDIDA_CONVERSAO = :CODIGO_UNIDADE_MEDIDA");
     q->ParamByName("CODIGO_MATERIAL")->SetAsFloat(NumeroDe(Variant(Material)));
-    q->ParamByName("UNIDADE")->SetAsString(AnsiUpperCase(Unidade));
+    q->ParamByName("CODIGO_UNIDADE_MEDIDA")->SetAsString(AnsiUpperCase(Unidade));
     q->Open();
     if (q->IsEmpty()) return;
     TDataSet* d = RxMemoryData;
