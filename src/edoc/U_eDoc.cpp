@@ -652,25 +652,10 @@ bool TF_eDoc::validarSelecaoNFe(TQuery* sel, const std::string& operacao) {
 }
 
 void TF_eDoc::enviarNFeFacade(TQuery* sel) {
-    if (!validarSelecaoNFe(sel, "E")) return;
-    limparLog();
-    try {
-        integracoesAntesEnvioNFe();
+    edoc_comum::EnviaNFe(*this, sel, [&] {
         TRetornoManager r;
         enviarLoteNFe(sel, r);
-        integracoesAposEnvioNFe();
-        exibirLog("", clBlack);
-        tratarBoletosNotas(sel);
-        edoc_comum::MostraValePallet(ValePalletNFe, sel);
-        remarcarSelecaoNFe(sel);
-        integracoesMonitoramentoNFe();
-    } catch (const EAbort&) {
-        remarcarSelecaoNFe(sel);
-    } catch (const std::exception& e) {
-        remarcarSelecaoNFe(sel);
-        exibirLog("", clRed);
-        exibirLog(e.what(), clRed);
-    }
+    });
 }
 
 bool TF_eDoc::gerarTX2NFe(TNFe& nota) {

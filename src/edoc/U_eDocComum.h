@@ -47,15 +47,41 @@ void MostraValePallet(Vale* vale, TQuery* selecionadas) {
     }
 }
 
-// The writes of a cancellation, which the database may refuse, are first tried in a transaction
-// that is rolled back: a refusal comes before the outside call, and no write lock is held while
-// the authority or the service is waited for. Once it answers, they are kept in one short
-// transaction of their own.
+// The NF-e send of either screen: the selection checked, the integrations around the screen's
+// own batch send, a blank log line, the notes' boletos and pallet voucher, the treated rows
+// re-marked and the trip monitoring. A failure re-marks the rows too and ends in red in the log.
+template <class Tela, class Envio>
+void EnviaNFe(Tela& tela, TQuery* selecionadas, Envio envia) {
+    if (!tela.validarSelecaoNFe(selecionadas, "E")) return;
+    tela.limparLog();
+    try {
+        tela.integracoesAntesEnvioNFe();
+        envia();
+        tela.integracoesAposEnvioNFe();
+        tela.exibirLog("", clBlack);
+        tela.tratarBoletosNotas(selecionadas);
+        MostraValePallet(tela.ValePalletNFe, selecionadas);
+        tela.remarcarSelecaoNFe(selecionadas);
+        tela.integracoesMonitoramentoNFe();
+    } catch (const EAbort&) {
+        tela.remarcarSelecaoNFe(selecionadas);
+    } catch (const std::exception& e) {
+        tela.remarcarSelecaoNFe(selecionadas);
+        tela.exibirLog("", clRed);
+        tela.exibirLog(e.what(), clRed);
+    }
+}
+
 // The database side of one printed invoice's cancellation (companies without e-documents): an
 // invoice not printed ("A") is refused with its warning; only a confirmed dialog cancels, in a
 // transaction of its own when none is open; a failure is told (outside the 5860 country), rolled
 // back and raised again for the caller's log.
 void CancelaNotaImpressa(TDataSet* Nota, bool Confirmado, bool Pais5860, const std::function<void()>& CancelaNoBanco);
+
+// The writes of a cancellation, which the database may refuse, are first tried in a transaction
+// that is rolled back: a refusal comes before the outside call, and no write lock is held while
+// the authority or the service is waited for. Once it answers, they are kept in one short
+// transaction of their own.
 void EnsaiaNoBanco(TDatabase* db, const std::function<void()>& escritas);
 void GravaNoBanco(TDatabase* db, const std::function<void()>& escritas);
 

@@ -213,24 +213,7 @@ bool TF_eDoc_Nativo::gerarTX2NFe(TNFe& nota) {
 }
 
 void TF_eDoc_Nativo::enviarNFeFacade(TQuery* sel) {
-    if (!validarSelecaoNFe(sel, "E")) return;
-    limparLog();
-    try {
-        integracoesAntesEnvioNFe();
-        enviarLoteNFe(sel);
-        integracoesAposEnvioNFe();
-        exibirLog("", clBlack);
-        tratarBoletosNotas(sel);
-        edoc_comum::MostraValePallet(ValePalletNFe, sel);
-        remarcarSelecaoNFe(sel);
-        integracoesMonitoramentoNFe();
-    } catch (const EAbort&) {
-        remarcarSelecaoNFe(sel);
-    } catch (const std::exception& e) {
-        remarcarSelecaoNFe(sel);
-        exibirLog("", clRed);
-        exibirLog(e.what(), clRed);
-    }
+    edoc_comum::EnviaNFe(*this, sel, [&] { enviarLoteNFe(sel); });
 }
 
 void TF_eDoc_Nativo::enviarLoteNFe(TQuery* sel) {
