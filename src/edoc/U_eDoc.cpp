@@ -968,18 +968,10 @@ bool TF_eDoc::executarCancelamento(TQuery* sel, void (TF_eDoc::*habilita)(bool, 
         void (TF_eDoc::*h)(bool, bool);
         ~Religa() { (f->*h)(true, false); }
     } religa{this, habilita};
-    try {
+    return edoc_comum::RemarcaSeFalhar(*this, sel, [&] {
         gerenciaCancelamento(sel);
         if (utilizaSistemaMonitoramento) integracoes().cancelarMonitoramento();
-        return true;
-    } catch (const EAbort&) {
-        remarcarSelecaoNFe(sel);
-    } catch (const std::exception& e) {
-        remarcarSelecaoNFe(sel);
-        exibirLog("", clRed);
-        exibirLog(e.what(), clRed);
-    }
-    return false;
+    });
 }
 
 void TF_eDoc::gerenciaCancelamento(TQuery* sel) {

@@ -47,6 +47,23 @@ void MostraValePallet(Vale* vale, TQuery* selecionadas) {
     }
 }
 
+// Runs `passos` for the selected notes; whatever fails, the treated rows are marked again, and
+// a failure other than an abort ends in red in the log. True when the steps ran to the end.
+template <class Tela, class Passos>
+bool RemarcaSeFalhar(Tela& tela, TQuery* selecionadas, Passos passos) {
+    try {
+        passos();
+        return true;
+    } catch (const EAbort&) {
+        tela.remarcarSelecaoNFe(selecionadas);
+    } catch (const std::exception& e) {
+        tela.remarcarSelecaoNFe(selecionadas);
+        tela.exibirLog("", clRed);
+        tela.exibirLog(e.what(), clRed);
+    }
+    return false;
+}
+
 // The NF-e send of either screen: the selection checked, the integrations around the screen's
 // own batch send, a blank log line, the notes' boletos and pallet voucher, the treated rows
 // re-marked and the trip monitoring. A failure re-marks the rows too and ends in red in the log.
@@ -54,7 +71,7 @@ template <class Tela, class Envio>
 void EnviaNFe(Tela& tela, TQuery* selecionadas, Envio envia) {
     if (!tela.validarSelecaoNFe(selecionadas, "E")) return;
     tela.limparLog();
-    try {
+    RemarcaSeFalhar(tela, selecionadas, [&] {
         tela.integracoesAntesEnvioNFe();
         envia();
         tela.integracoesAposEnvioNFe();
@@ -63,13 +80,7 @@ void EnviaNFe(Tela& tela, TQuery* selecionadas, Envio envia) {
         MostraValePallet(tela.ValePalletNFe, selecionadas);
         tela.remarcarSelecaoNFe(selecionadas);
         tela.integracoesMonitoramentoNFe();
-    } catch (const EAbort&) {
-        tela.remarcarSelecaoNFe(selecionadas);
-    } catch (const std::exception& e) {
-        tela.remarcarSelecaoNFe(selecionadas);
-        tela.exibirLog("", clRed);
-        tela.exibirLog(e.what(), clRed);
-    }
+    });
 }
 
 // The database side of one printed invoice's cancellation (companies without e-documents): an

@@ -635,7 +635,7 @@ void TF_eDoc_Nativo::cancelarFacade() {
         TF_eDoc_Nativo* f;
         ~Religa() { f->habilitarBotoes(true, false); }
     } religa{this};
-    try {
+    edoc_comum::RemarcaSeFalhar(*this, sel, [&] {
         if (!MostraDialogoCancelamento(*this, sel)) return;
         for (sel->First(); !sel->Eof(); sel->Next()) {
             // a note with a return occurrence was told in the selection check and stays as it is
@@ -644,13 +644,7 @@ void TF_eDoc_Nativo::cancelarFacade() {
         }
         remarcarSelecaoNFe(sel);
         if (utilizaSistemaMonitoramento) CancelaMonitoramentoRomaneios();
-    } catch (const EAbort&) {
-        remarcarSelecaoNFe(sel);
-    } catch (const std::exception& e) {
-        remarcarSelecaoNFe(sel);
-        exibirLog("", clRed);
-        exibirLog(e.what(), clRed);
-    }
+    });
 }
 
 void TF_eDoc_Nativo::BtnCancelaIntegralClick(TObject*) { cancelarImpressao(0); }
@@ -665,7 +659,7 @@ void TF_eDoc_Nativo::cancelarImpressao(int pImprime) {
         TF_eDoc_Nativo* f;
         ~Religa() { f->habilitaControlesImpressao(true, false); }
     } religa{this};
-    try {
+    edoc_comum::RemarcaSeFalhar(*this, sel, [&] {
         habilitaControlesImpressao(false, false);
         if (MostraDialogoCancelamento(*this, sel)) {
             // 0 cancels the whole invoice, 1 only its printed form
@@ -681,13 +675,7 @@ void TF_eDoc_Nativo::cancelarImpressao(int pImprime) {
             PnlProtocolo->SetVisible(false);
             GroupCancelamento->SetHeight(50);
         }
-    } catch (const EAbort&) {
-        remarcarSelecaoNFe(sel);
-    } catch (const std::exception& e) {
-        remarcarSelecaoNFe(sel);
-        exibirLog("", clRed);
-        exibirLog(e.what(), clRed);
-    }
+    });
 }
 
 void TF_eDoc_Nativo::CancelaNotaImpressa(double id) {
