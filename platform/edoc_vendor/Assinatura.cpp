@@ -6,7 +6,7 @@
 #include <openssl/bio.h>
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
-#include <openssl/hmac.h>
+#include <openssl/params.h>
 #include <openssl/pem.h>
 #include <openssl/pkcs12.h>
 #include <openssl/rand.h>
@@ -45,7 +45,15 @@ struct Libera {
 using Doc = std::unique_ptr<xmlDoc, Libera<xmlDoc, xmlFreeDoc>>;
 using DSigCtx = std::unique_ptr<xmlSecDSigCtx, Libera<xmlSecDSigCtx, xmlSecDSigCtxDestroy>>;
 
-// An xmlsec key over an opened key, shared with it: OpenSSL keeps the key's blinding between signatures.
+TDateTime DeAsn1(const ASN1_TIME* t) {
+    struct tm tm {};
+    if (!t || ASN1_TIME_to_tm(t, &tm) != 1) return 0;
+    return EncodeDateTime(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec, 0);
+}
+
+}  // namespace
+
+// Shared with the opened key: OpenSSL keeps a private key's blinding between signatures.
 xmlSecKeyPtr ChaveAberta(EVP_PKEY* k) {
     if (EVP_PKEY_up_ref(k) != 1) return nullptr;
     xmlSecKeyDataPtr dados = xmlSecOpenSSLEvpKeyAdopt(k);
@@ -61,14 +69,6 @@ xmlSecKeyPtr ChaveAberta(EVP_PKEY* k) {
     }
     return chave;
 }
-
-TDateTime DeAsn1(const ASN1_TIME* t) {
-    struct tm tm {};
-    if (!t || ASN1_TIME_to_tm(t, &tm) != 1) return 0;
-    return EncodeDateTime(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec, 0);
-}
-
-}  // namespace
 
 std::string ParaBase64(const std::string& bytes) {
     std::string out(4 * ((bytes.size() + 2) / 3) + 1, '\0');
@@ -182,11 +182,15 @@ public:
         return c;
     }
 
+    // Called with `trava` held. The MAC is set up once with the key: fetching the algorithm
+    // again for every opening cost more than the digest itself.
     Marca MarcaDaSenha(const std::string& senha) const {
         Marca m{};
-        unsigned int n = 0;
-        HMAC(EVP_sha256(), segredo_.data(), static_cast<int>(segredo_.size()),
-             reinterpret_cast<const unsigned char*>(senha.data()), senha.size(), m.data(), &n);
+        std::unique_ptr<EVP_MAC_CTX, Libera<EVP_MAC_CTX, EVP_MAC_CTX_free>> ctx(EVP_MAC_CTX_dup(mac_.get()));
+        size_t n = 0;
+        if (!ctx || EVP_MAC_update(ctx.get(), reinterpret_cast<const unsigned char*>(senha.data()), senha.size()) != 1 ||
+            EVP_MAC_final(ctx.get(), m.data(), &n, m.size()) != 1 || n != m.size())
+            throw EspdError("Não foi possível iniciar a guarda do certificado digital.");
         return m;
     }
 
@@ -225,12 +229,19 @@ private:
     };
 
     TCacheA1() {
-        if (RAND_bytes(segredo_.data(), static_cast<int>(segredo_.size())) != 1)
-            throw EspdError("Não foi possível iniciar a guarda do certificado digital.");
+        std::array<unsigned char, 32> segredo{};
+        std::unique_ptr<EVP_MAC, Libera<EVP_MAC, EVP_MAC_free>> hmac(EVP_MAC_fetch(nullptr, "HMAC", nullptr));
+        if (hmac) mac_.reset(EVP_MAC_CTX_new(hmac.get()));
+        char digesto[] = "SHA256";
+        const OSSL_PARAM params[] = {OSSL_PARAM_construct_utf8_string("digest", digesto, 0), OSSL_PARAM_construct_end()};
+        const bool pronto = RAND_bytes(segredo.data(), static_cast<int>(segredo.size())) == 1 && mac_ &&
+                            EVP_MAC_init(mac_.get(), segredo.data(), segredo.size(), params) == 1;
+        OPENSSL_cleanse(segredo.data(), segredo.size());
+        if (!pronto) throw EspdError("Não foi possível iniciar a guarda do certificado digital.");
     }
-    ~TCacheA1() { OPENSSL_cleanse(segredo_.data(), segredo_.size()); }
 
-    std::array<unsigned char, 32> segredo_{};
+    // Holds the random key of this process (inside OpenSSL's MAC state, never written out).
+    std::unique_ptr<EVP_MAC_CTX, Libera<EVP_MAC_CTX, EVP_MAC_CTX_free>> mac_;
     std::vector<std::unique_ptr<Entrada>> entradas_;
 };
 
@@ -246,8 +257,8 @@ TCertificadoA1 AbreCertificadoA1(const std::string& arquivo, const std::string& 
     std::string dados = buf.str();
 
     TCacheA1& cache = TCacheA1::Instancia();
-    const TCacheA1::Marca marca = cache.MarcaDaSenha(senha);
     std::lock_guard<std::mutex> guarda(cache.trava);
+    const TCacheA1::Marca marca = cache.MarcaDaSenha(senha);
     const TA1Aberto* aberto = cache.Procura(arquivo, dados, marca);
     if (!aberto) aberto = &cache.Guarda(arquivo, dados, marca, AbrePkcs12(dados, senha, recusa));
     TCertificadoA1 a1 = aberto->a1;

@@ -13,13 +13,16 @@
 #include <xmlsec/xmlsec.h>
 #include <xmlsec/xmltree.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <mutex>
 #include <sstream>
+#include <utility>
 #include <vector>
 
 #include "platform/edoc_vendor/XmlSec.h"
@@ -120,6 +123,7 @@ struct Assinado {
     Doc doc{nullptr};
     xmlNodePtr alvo = nullptr, assinatura = nullptr;
     std::string der, digest;
+    Cert cert{nullptr};
 };
 
 std::string Le(const std::string& xml, const std::string& id, Assinado& a) {
@@ -165,6 +169,8 @@ std::string Le(const std::string& xml, const std::string& id, Assinado& a) {
     if (certs.size() > 1) return "mais de um certificado na assinatura";
     a.der = certs.empty() ? "" : DeBase64(Conteudo(certs[0]));
     if (a.der.empty()) return "certificado do assinante ausente";
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(a.der.data());
+    a.cert.reset(d2i_X509(nullptr, &p, static_cast<long>(a.der.size())));
     return "";
 }
 
@@ -180,9 +186,10 @@ std::string Verifica(Assinado& a, const std::string& id) {
         xmlSecDSigCtxEnableSignatureTransform(ctx.get(), xmlSecTransformInclC14NId) < 0 ||
         xmlSecDSigCtxEnableSignatureTransform(ctx.get(), xmlSecTransformRsaSha1Id) < 0)
         return "falha ao preparar a verificação";
-    ctx->signKey = xmlSecCryptoAppKeyLoadMemory(reinterpret_cast<const xmlSecByte*>(a.der.data()),
-                                                static_cast<xmlSecSize>(a.der.size()), xmlSecKeyDataFormatCertDer, nullptr,
-                                                nullptr, nullptr);
+    // The key comes from the certificate parsed once for both the signature and the chain.
+    EVP_PKEY* publica = a.cert ? X509_get0_pubkey(a.cert.get()) : nullptr;
+    if (!publica) return "certificado do assinante ilegível";
+    ctx->signKey = ChaveAberta(publica);
     if (!ctx->signKey) return "certificado do assinante ilegível";
     if (xmlSecDSigCtxVerify(ctx.get(), a.assinatura) < 0 || ctx->status != xmlSecDSigStatusSucceeded)
         return "assinatura difere do calculado";
@@ -190,16 +197,10 @@ std::string Verifica(Assinado& a, const std::string& id) {
 }
 
 // The CA certificates of a folder: every PEM certificate of every file, or the file as one DER.
-Store Autoridades(const std::string& pasta, int& quantas) {
+Store LeAutoridades(const std::vector<std::pair<std::string, std::string>>& arquivos, int& quantas) {
     Store store(X509_STORE_new());
     quantas = 0;
-    std::error_code ec;
-    for (const auto& e : std::filesystem::directory_iterator(pasta, ec)) {
-        if (!e.is_regular_file(ec)) continue;
-        std::ifstream in(e.path(), std::ios::binary);
-        std::stringstream buf;
-        buf << in.rdbuf();
-        const std::string dados = buf.str();
+    for (const auto& [nome, dados] : arquivos) {
         if (dados.find("-----BEGIN CERTIFICATE-----") != std::string::npos) {
             std::unique_ptr<BIO, Libera<BIO, BIO_free_all>> bio(BIO_new_mem_buf(dados.data(), static_cast<int>(dados.size())));
             while (X509* x = PEM_read_bio_X509(bio.get(), nullptr, nullptr, nullptr)) {
@@ -213,6 +214,43 @@ Store Autoridades(const std::string& pasta, int& quantas) {
         }
     }
     return store;
+}
+
+// The folder's files are read on every check, but their certificates are parsed again only when
+// the bytes differ from the last check of that folder: parsing them was most of a check's cost.
+Store Autoridades(const std::string& pasta, int& quantas) {
+    std::vector<std::pair<std::string, std::string>> arquivos;
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(pasta, ec)) {
+        if (!e.is_regular_file(ec)) continue;
+        std::ifstream in(e.path(), std::ios::binary);
+        std::stringstream buf;
+        buf << in.rdbuf();
+        arquivos.emplace_back(e.path().filename().string(), buf.str());
+    }
+    std::sort(arquivos.begin(), arquivos.end());
+
+    struct Lida {
+        std::string pasta;
+        std::vector<std::pair<std::string, std::string>> arquivos;
+        Store store{nullptr};
+        int quantas = 0;
+    };
+    static std::mutex trava;
+    static std::vector<Lida> lidas;
+    std::lock_guard<std::mutex> guarda(trava);
+    auto it = std::find_if(lidas.begin(), lidas.end(), [&](const Lida& l) { return l.pasta == pasta; });
+    if (it == lidas.end() || it->arquivos != arquivos) {
+        if (it == lidas.end()) {
+            if (lidas.size() >= 4) lidas.erase(lidas.begin());
+            it = lidas.insert(lidas.end(), Lida{pasta, {}, Store(nullptr), 0});
+        }
+        it->store = LeAutoridades(arquivos, it->quantas);
+        it->arquivos = std::move(arquivos);
+    }
+    quantas = it->quantas;
+    X509_STORE_up_ref(it->store.get());
+    return Store(it->store.get());
 }
 
 // "2026-12-10T08:15:00-03:00" (or the old layouts' date "2026-12-10") as a UTC time; 0 if unreadable.
@@ -276,9 +314,7 @@ std::string VerificaAssinaturaFornecedor(const std::string& xml, const std::stri
     if (std::string e = Le(xml, id, a); !e.empty()) return e;
     if (std::string e = Verifica(a, id); !e.empty()) return e;
 
-    const unsigned char* p = reinterpret_cast<const unsigned char*>(a.der.data());
-    Cert cert(d2i_X509(nullptr, &p, static_cast<long>(a.der.size())));
-    if (!cert) return "certificado do assinante ilegível";
+    Cert cert = std::move(a.cert);
     int quantas = 0;
     Store store = Autoridades(pastaAutoridades, quantas);
     if (quantas == 0) return "nenhuma autoridade certificadora confiável em \"" + pastaAutoridades + "\"";

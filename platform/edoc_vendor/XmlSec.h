@@ -7,6 +7,7 @@
 #include <string>
 
 #include <libxml/tree.h>
+#include <xmlsec/keys.h>
 
 struct evp_pkey_st;  // OpenSSL's EVP_PKEY
 
@@ -30,6 +31,9 @@ TCertificadoA1 AbreCertificadoA1(const std::string& arquivo, const std::string& 
 // Signs the element whose attribute Id is `id` inside `xml` (a whole document) and returns the
 // document's root element as text (no XML declaration), the Signature after the element.
 std::string AssinaXml(const std::string& xml, const std::string& id, const TCertificadoA1& certificado);
+
+// An xmlsec key over an opened OpenSSL key (private or public), holding its own reference.
+xmlSecKeyPtr ChaveAberta(evp_pkey_st* k);
 
 // The first element at or below `n` (and its following siblings) whose attribute Id is `id`.
 xmlNodePtr ElementoComId(xmlNodePtr n, const std::string& id);

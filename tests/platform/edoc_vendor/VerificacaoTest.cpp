@@ -8,6 +8,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <utility>
+#include <vector>
 
 #include "platform/edoc_vendor/Verificacao.h"
 #include "tests/support/fakes/DocumentoAssinado.h"
@@ -146,6 +149,32 @@ TEST_F(Verificacao, TheSignerMustBeTheIssuerUnderATrustedAuthority) {
     EXPECT_EQ(VerificaAssinaturaFornecedor(casos[0].xml, kId, vazia),
               "nenhuma autoridade certificadora confiável em \"" + vazia + "\"");
     fs::remove_all(vazia);
+}
+
+TEST_F(Verificacao, TheTrustedFolderIsJudgedByWhatItHoldsAtEachCheck) {
+    const std::string xml = vs::fakes::AssinaDocumento(Processada(), kId, SignatarioFornecedor(kCnpj));
+    const fs::path copia = fs::temp_directory_path() / ("vs_ac_troca_" + std::to_string(::getpid()));
+    fs::remove_all(copia);
+    fs::create_directories(copia);
+    for (const auto& e : fs::directory_iterator(pasta))
+        if (e.is_regular_file()) fs::copy_file(e.path(), copia / e.path().filename());
+    const std::string recusa = "certificado do assinante não emitido por autoridade confiável (";
+    auto Motivo = [&] { return VerificaAssinaturaFornecedor(xml, kId, copia.string()); };
+    ASSERT_EQ(Motivo(), "");
+    // The same file names with another authority in them: the supplier's chain no longer holds.
+    std::vector<std::pair<fs::path, std::string>> guardados;
+    for (const auto& e : fs::directory_iterator(copia)) {
+        std::ifstream in(e.path(), std::ios::binary);
+        guardados.emplace_back(e.path(), std::string(std::istreambuf_iterator<char>(in), {}));
+        vs::fakes::SefazCertificados::GeraCA(e.path().string());
+    }
+    EXPECT_EQ(Motivo().substr(0, recusa.size()), recusa);
+    for (const auto& [arquivo, dados] : guardados) std::ofstream(arquivo, std::ios::binary | std::ios::trunc) << dados;
+    EXPECT_EQ(Motivo(), "");
+    // And a folder emptied after a check trusts nobody.
+    for (const auto& [arquivo, dados] : guardados) fs::remove(arquivo);
+    EXPECT_EQ(Motivo(), "nenhuma autoridade certificadora confiável em \"" + copia.string() + "\"");
+    fs::remove_all(copia);
 }
 
 }  // namespace
