@@ -1,5 +1,8 @@
 #include "src/invoice_items/LinhaItem.h"
 
+#include <cstdio>
+#include <unordered_map>
+
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Dialogs.h"
 #include "src/core/U_KODRU.h"
@@ -19,6 +22,64 @@ using vs::itens::Executa;
 using vs::itens::Num;
 using vs::itens::QueryPtr;
 using vs::itens::Valor;
+
+// ---------------------------------------------------------------- one read per invoice
+
+namespace {
+
+thread_local std::unordered_map<std::string, std::vector<Variant>>* lidasNota = nullptr;
+
+// The question's words and figures as one key: every double to its last bit.
+class TChave {
+public:
+    explicit TChave(const char* Pergunta) : texto_(Pergunta) {}
+    TChave& operator()(double V) {
+        char b[32];
+        std::snprintf(b, sizeof b, "\x1f%.17g", V);
+        texto_ += b;
+        return *this;
+    }
+    TChave& operator()(const std::string& V) {
+        texto_ += '\x1f';
+        texto_ += V;
+        return *this;
+    }
+    const std::string& Texto() const { return texto_; }
+
+private:
+    std::string texto_;
+};
+
+std::vector<Variant> Valores(std::initializer_list<double> Figuras) {
+    std::vector<Variant> v;
+    for (double f : Figuras) v.emplace_back(f);
+    return v;
+}
+
+template <class F>
+std::vector<Variant> UmaVezNaNota(const TChave& Chave, F Le) {
+    if (!lidasNota) return Le();
+    if (auto it = lidasNota->find(Chave.Texto()); it != lidasNota->end()) return it->second;
+    std::vector<Variant> v = Le();
+    lidasNota->emplace(Chave.Texto(), v);
+    return v;
+}
+
+}  // namespace
+
+TLeituraUnicaNota::TLeituraUnicaNota() : primeira_(lidasNota == nullptr) {
+    if (primeira_) lidasNota = new std::unordered_map<std::string, std::vector<Variant>>();
+}
+
+TLeituraUnicaNota::~TLeituraUnicaNota() {
+    if (!primeira_) return;
+    delete lidasNota;
+    lidasNota = nullptr;
+}
+
+void TLeituraUnicaNota::Esquece() {
+    if (lidasNota) lidasNota->clear();
+}
 
 // ---------------------------------------------------------------- row access
 
@@ -65,11 +126,21 @@ double RedondaBanco(double VR, int casasDecimais) {
 
 std::string FormaDifalLinha(const TLinhaItem& L, double SolicitaBoletim) {
     if (SolicitaBoletim == 1) return L.T("FORMA_CALCULO_DIFAL");
-    return RetornaFormaCalculoDifal(L.T("CODIGO_SITUACAO_TRIBUTARIA"), VarToStr(L.Cabecalho("UF_CLIENTE_FORNECEDOR")),
-                                    VarToStr(L.Cabecalho("UF_EMPRESA")), L.NC("CODIGO_FORNECEDOR"), L.N("CODIGO_MATERIAL"),
-                                    L.NC("SEQUENCIAL_CATEGORIA_ENTRADA"), L.NC("NATUREZA_ESTABELECIMENTO"),
-                                    L.NC("ENQUADRAMENTO"), L.N("ID_CLASSIFICACAO_FISCAL"), L.N("CODIGO_NATUREZA_OPERACAO"),
-                                    L.NC("DATA_ENTRADA"));
+    const std::string cst = L.T("CODIGO_SITUACAO_TRIBUTARIA"), origem = VarToStr(L.Cabecalho("UF_CLIENTE_FORNECEDOR")),
+                      destino = VarToStr(L.Cabecalho("UF_EMPRESA"));
+    const double fornecedor = L.NC("CODIGO_FORNECEDOR"), material = L.N("CODIGO_MATERIAL"),
+                 categoria = L.NC("SEQUENCIAL_CATEGORIA_ENTRADA"), natureza = L.NC("NATUREZA_ESTABELECIMENTO"),
+                 enquadramento = L.NC("ENQUADRAMENTO"), classificacao = L.N("ID_CLASSIFICACAO_FISCAL"),
+                 cfop = L.N("CODIGO_NATUREZA_OPERACAO"), entrada = L.NC("DATA_ENTRADA");
+    TChave chave("forma difal");
+    chave(cst)(origem)(destino)(fornecedor)(material)(categoria)(natureza)(enquadramento)(classificacao)(cfop)(entrada);
+    return UmaVezNaNota(chave, [&] {
+               std::vector<Variant> v;
+               v.emplace_back(RetornaFormaCalculoDifal(cst, origem, destino, fornecedor, material, categoria, natureza,
+                                                       enquadramento, classificacao, cfop, entrada));
+               return v;
+           })[0]
+        .AsString();
 }
 
 void CalculaDifalLinha(const TLinhaItem& L, double SolicitaBoletim, bool Monofasico, bool Bruto) {
@@ -77,12 +148,19 @@ void CalculaDifalLinha(const TLinhaItem& L, double SolicitaBoletim, bool Monofas
     const std::string forma = FormaDifalLinha(L, SolicitaBoletim);
     L.Define("FORMA_CALCULO_DIFAL", forma);
     if (L.N("VALOR_MERCADORIA") > 0 && (Bruto || !Monofasico)) {
-        double valor = 0, base = 0;
-        CalculaDifal(forma, valor, base, L.N("BASE_CALCULO_ICMS"), L.N("DIFERENCIAL_ALIQUOTA"), L.N("ALIQUOTA_ESTADO_ORIGEM"),
-                     L.N("ALIQUOTA_ICMS_INTERNO"), L.N("LIBERA_BASE_DIF_ALIQUOTA") == 1 ? 1 : 0,
-                     L.N("BASE_DIFERENCIAL_ALIQUOTA"));
-        L.Define("VALOR_DIFERENCIAL_ALIQUOTA", valor);
-        L.Define("BASE_DIFERENCIAL_ALIQUOTA", base);
+        const double mercadoria = L.N("BASE_CALCULO_ICMS"), diferencial = L.N("DIFERENCIAL_ALIQUOTA"),
+                     origem = L.N("ALIQUOTA_ESTADO_ORIGEM"), interno = L.N("ALIQUOTA_ICMS_INTERNO"),
+                     baseLinha = L.N("BASE_DIFERENCIAL_ALIQUOTA");
+        const int libera = L.N("LIBERA_BASE_DIF_ALIQUOTA") == 1 ? 1 : 0;
+        TChave chave("difal");
+        chave(forma)(mercadoria)(diferencial)(origem)(interno)(libera)(baseLinha);
+        const std::vector<Variant> r = UmaVezNaNota(chave, [&] {
+            double valor = 0, base = 0;
+            CalculaDifal(forma, valor, base, mercadoria, diferencial, origem, interno, libera, baseLinha);
+            return Valores({valor, base});
+        });
+        L.Define("VALOR_DIFERENCIAL_ALIQUOTA", r[0].AsFloat());
+        L.Define("BASE_DIFERENCIAL_ALIQUOTA", r[1].AsFloat());
     }
 }
 
@@ -115,15 +193,21 @@ std::optional<double> CustoMedioUnitarioLinha(const TLinhaItem& L, double Solici
         "   AND DECODE(:devolucao, 0, ne.codigo_fornecedor, ne.codigo_cliente) = :cli_for";
     auto proxima = [&](const std::string& ligacao) {
         return [&, ligacao](const TNotaCadeia& n) -> std::optional<TNotaCadeia> {
-            QueryPtr q = Consulta(colunas + ligacao);
-            q->ParamByName("sequencial_nota_entrada")->SetAsFloat(n.nota);
-            q->ParamByName("empresa")->SetAsFloat(n.empresa);
-            q->ParamByName("devolucao")->SetAsFloat(n.devolucao);
-            q->ParamByName("cli_for")->SetAsFloat(n.cliFor);
-            q->Open();
-            if (q->IsEmpty()) return std::nullopt;
-            return TNotaCadeia{Num(q->Fields[0]->Value()), Num(q->Fields[1]->Value()), Num(q->Fields[2]->Value()),
-                               Num(q->Fields[3]->Value())};
+            TChave chave("cadeia");
+            chave(ligacao)(n.nota)(n.empresa)(n.devolucao)(n.cliFor);
+            const std::vector<Variant> r = UmaVezNaNota(chave, [&] {
+                QueryPtr q = Consulta(colunas + ligacao);
+                q->ParamByName("sequencial_nota_entrada")->SetAsFloat(n.nota);
+                q->ParamByName("empresa")->SetAsFloat(n.empresa);
+                q->ParamByName("devolucao")->SetAsFloat(n.devolucao);
+                q->ParamByName("cli_for")->SetAsFloat(n.cliFor);
+                q->Open();
+                if (q->IsEmpty()) return std::vector<Variant>();
+                return Valores({Num(q->Fields[0]->Value()), Num(q->Fields[1]->Value()), Num(q->Fields[2]->Value()),
+                                Num(q->Fields[3]->Value())});
+            });
+            if (r.empty()) return std::nullopt;
+            return TNotaCadeia{r[0].AsFloat(), r[1].AsFloat(), r[2].AsFloat(), r[3].AsFloat()};
         };
     };
     TProximaNota complementar = proxima(" AND ne.nota_complemento = o.nota_entrada AND ne.serie_complemento = o.serie");
@@ -318,6 +402,16 @@ bool CalculaIcmsMonofasicoLinha(const TLinhaItem& L, const TLiberacoesMonofasico
 
 namespace {
 
+bool BuscaBaseICMSLida(double Nota) {
+    QueryPtr q = Consulta(
+        "SELECT /*PRG #1757*/ NVL(c.importacao, 0), NVL(c.nota_complemento, 0) FROM kodru_mat.nota_entrada n,"
+        " kodru_mat.categoria_nota_entrada c WHERE c.sequencial_categoria_entrada = n.sequencial_categoria_entrada"
+        " AND n.sequencial_nota_entrada = :nota");
+    q->ParamByName("nota")->SetAsFloat(Nota);
+    q->Open();
+    return q->IsEmpty() || (Num(q->Fields[0]->Value()) != 1 && Num(q->Fields[1]->Value()) != 1);
+}
+
 struct TMapa {
     const char* coluna;
     double TLinhaImpostos::*membro;
@@ -351,14 +445,9 @@ const TMapa kLinha[] = {
 }  // namespace
 
 bool BuscaBaseICMSNota(double Nota) {
-    QueryPtr q = Consulta(
-        "SELECT /*PRG #1757*/ NVL(c.importacao, 0), NVL(c.nota_complemento, 0) FROM kodru_mat.nota_entrada n,"
-        " kodru_mat.categoria_nota_entrada c WHERE c.sequencial_categoria_entrada = n.sequencial_categoria_entrada"
-        " AND n.sequencial_nota_entrada = :nota");
-    q->ParamByName("nota")->SetAsFloat(Nota);
-    q->Open();
-    return q->IsEmpty() || (Num(q->Fields[0]->Value()) != 1 && Num(q->Fields[1]->Value()) != 1);
+    return UmaVezNaNota(TChave("base icms")(Nota), [&] { return Valores({BuscaBaseICMSLida(Nota) ? 1.0 : 0.0}); })[0].AsFloat() != 0;
 }
+
 
 bool VerificaSituacaoLinha(const TLinhaItem& L, const TFlagsSituacao& F, TEstadoMotor& M, TControlesMotor& C,
                            const TGanchosLinha& G, bool DescontoCabecalhoHabilitado) {

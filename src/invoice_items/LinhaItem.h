@@ -34,6 +34,22 @@ private:
     TDataSet* cabecalho_;
 };
 
+// While one lives on this thread (the closing's walk over one invoice's items), what every item
+// of the invoice asks alike is read once per question: the links of the invoice's chain of
+// complements, whether its ICMS base is looked up, and the DIFAL form and figures for the same
+// inputs. Esquece drops what was read; the walk calls it whenever it writes the header.
+class TLeituraUnicaNota {
+public:
+    TLeituraUnicaNota();
+    ~TLeituraUnicaNota();
+    TLeituraUnicaNota(const TLeituraUnicaNota&) = delete;
+    TLeituraUnicaNota& operator=(const TLeituraUnicaNota&) = delete;
+    static void Esquece();
+
+private:
+    bool primeira_;
+};
+
 // The database's ROUND of VR to casasDecimais places.
 double RedondaBanco(double VR, int casasDecimais);
 

@@ -65,10 +65,10 @@ Variant DataInicioImpostoEntradaAutomatico() {
 
 bool ImpostoEntradaAutomaticoEmVigor(TDateTime DataDocumento) {
     // Switched on is a start day given: one read answers both.
-    QueryPtr q = Consulta("SELECT /*PRG #1757*/ inicio_imposto_entrada_auto FROM kodru.config_kodru");
-    q->Open();
-    if (q->IsEmpty() || q->Fields[0]->IsNull()) return false;
-    return Trunc(DataDocumento) >= Trunc(q->Fields[0]->AsDateTime());
+    const std::vector<Variant> c = LinhaCatalogo(
+        "KODRU.CONFIG_KODRU", "SELECT /*PRG #1757*/ inicio_imposto_entrada_auto FROM kodru.config_kodru", "", [](TQuery&) {});
+    if (c.empty() || c[0].IsNull()) return false;
+    return Trunc(DataDocumento) >= Trunc(c[0].AsDateTime());
 }
 
 bool RegraEncontrada(const TRetornaRegra& Regra) {

@@ -7,6 +7,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Forms.h"
 #include "src/core/Rotinas.h"
+#include "src/core/U_KODRU.h"
 
 namespace {
 
@@ -224,15 +225,15 @@ bool ValidaSituacaoTributariaPisCofins(const std::string& Cst, bool Validar, TDB
 }
 
 bool ValidaCFOPEntrada(double Cfop) {
-    QueryPtr q = Consulta("SELECT /*PRG #1757*/ operacao FROM kodru_mat.natureza_operacao"
-                          " WHERE codigo_natureza_operacao = :cfop");
-    q->ParamByName("cfop")->SetAsFloat(Cfop);
-    q->Open();
-    if (q->IsEmpty()) {
+    const std::vector<Variant> n = LinhaCatalogo("KODRU_MAT.NATUREZA_OPERACAO",
+                                                 "SELECT /*PRG #1757*/ operacao FROM kodru_mat.natureza_operacao"
+                                                 " WHERE codigo_natureza_operacao = :cfop",
+                                                 FloatToStr(Cfop), [&](TQuery& q) { q.ParamByName("cfop")->SetAsFloat(Cfop); });
+    if (n.empty()) {
         Erro("É necessário informar um CFOP válido! Por favor verifique!");
         return false;
     }
-    if (q->Fields[0]->AsString() != "E") {
+    if (VarToStr(n[0]) != "E") {
         Erro("O CFOP informado não é de Entrada! Por favor, verifique! ");
         return false;
     }

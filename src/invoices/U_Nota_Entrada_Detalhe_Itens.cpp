@@ -373,6 +373,8 @@ void TItensNotaEntrada::AtualizaNotaAposItem(bool comValor) {
     }
     Regenera();
     if (comValor) E.AtualizaValorNota();
+    // The header was written: what the walk read of this invoice is read again.
+    TLeituraUnicaNota::Esquece();
 }
 
 // Every confirmation comes before anything is deleted; the item's children go in the caller's

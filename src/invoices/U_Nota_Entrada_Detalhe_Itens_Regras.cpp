@@ -411,6 +411,7 @@ void TItensNotaEntrada::atualizaDadosCustoMedioUnitario() {
         {{"N", Variant(Nota())}});
     if (c.q->Fields[0]->AsInteger() == 0) return;
     TLeituraUnicaCatalogos catalogos;  // every item asks the same categories and situations
+    TLeituraUnicaNota nota;            // and the same of this invoice
     E.vSelecao = true;
     try {
         q->Close();

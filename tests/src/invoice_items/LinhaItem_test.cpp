@@ -1,0 +1,168 @@
+// The unit cost of an item row over its stored invoice: each item its own DIFAL form and figures
+// by the package's rules, and, while the closing walks one invoice, what its items ask alike
+// read once.
+
+#include "src/invoice_items/LinhaItem.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "platform/data/DBTables.h"
+#include "platform/rtl/SysUtils.h"
+#include "tests/support/ErpDb.h"
+
+namespace {
+
+// The real session, with the text of every statement it was given.
+class SessaoContada : public vs::data::ISession {
+public:
+    explicit SessaoContada(vs::data::ISession& s) : s_(s) {}
+    std::vector<std::string> textos;
+    size_t Contem(const std::string& trecho) const {
+        return static_cast<size_t>(
+            std::count_if(textos.begin(), textos.end(), [&](const std::string& t) { return t.find(trecho) != std::string::npos; }));
+    }
+
+    vs::data::IDriver& Driver() override { return s_.Driver(); }
+    std::string ServerName() const override { return s_.ServerName(); }
+    std::string UserName() const override { return s_.UserName(); }
+    std::unique_ptr<vs::data::ICursor> OpenCursor(const std::string& sql, const vs::data::Params& p) override {
+        textos.push_back(sql);
+        return s_.OpenCursor(sql, p);
+    }
+    int64_t Execute(const std::string& sql, vs::data::Params& p) override {
+        textos.push_back(sql);
+        return s_.Execute(sql, p);
+    }
+    void CallProcedure(const std::string& n, vs::data::Params& p) override { s_.CallProcedure(n, p); }
+    vs::data::Params DescribeProcedure(const std::string& n) override { return s_.DescribeProcedure(n); }
+    void StartTransaction() override { s_.StartTransaction(); }
+    void Commit() override { s_.Commit(); }
+    void Rollback() override { s_.Rollback(); }
+    bool InTransaction() const override { return s_.InTransaction(); }
+
+private:
+    vs::data::ISession& s_;
+};
+
+const char* const kComplementos = "ne.nota_complemento = o.nota_entrada";
+const char* const kOrigem = "ne.nota_entrada = o.nota_complemento";
+const char* const kForma = "forma FROM (SELECT";
+const char* const kDifal = "CALCULA_VALOR_DIF_ALIQUOTA";
+
+class CustoLinha : public ::testing::Test {
+protected:
+    vs::test::ErpDb erp;
+    std::unique_ptr<vs::erpdb::Session> session;
+    std::unique_ptr<SessaoContada> contada;
+    TDatabase db;
+    TQuery cab{nullptr}, itens{nullptr};
+
+    void SetUp() override {
+        session = erp.ConnectPrepared(1);
+        contada = std::make_unique<SessaoContada>(*session);
+        db.SetDatabaseName("Data_Base");
+        db.SetHandle(contada.get());
+        erp.Insert("KODRU_MAT.CATEGORIA_NOTA_ENTRADA", {{"SEQUENCIAL_CATEGORIA_ENTRADA", 1}, {"DESCRICAO", "Compra"}, {"DEVOLUCAO", 0}});
+        erp.Insert("KODRU_MAT.FORNECEDOR", {{"CODIGO_FORNECEDOR", 100}, {"RAZAO_SOCIAL", "Embalagens"}, {"UF", "SP"},
+                                            {"FORMA_CALCULO_DIFAL", "S"}});
+        // Classification 77 keeps its own form (double base); 78 leaves it to the supplier.
+        erp.Insert("KODRU_FIS.CLASSIFICACAO_FISCAL", {{"ID_CLASSIFICACAO_FISCAL", 77}, {"FORMA_CALCULO_DIFAL", "D"},
+                                                      {"POSSUI_EXCECAO_REGRA_DIFAL", 1}});
+        erp.Insert("KODRU_FIS.CLASSIFICACAO_FISCAL", {{"ID_CLASSIFICACAO_FISCAL", 78}, {"FORMA_CALCULO_DIFAL", "D"},
+                                                      {"POSSUI_EXCECAO_REGRA_DIFAL", 0}});
+        erp.Insert("KODRU_MAT.MATERIAL", {{"CODIGO_MATERIAL", 7}, {"NOME", "Filme"}, {"ID_CLASSIFICACAO_FISCAL", 77}});
+        erp.Insert("KODRU_MAT.MATERIAL", {{"CODIGO_MATERIAL", 8}, {"NOME", "Caixa"}, {"ID_CLASSIFICACAO_FISCAL", 78}});
+        erp.Insert("KODRU_MAT.NOTA_ENTRADA", {{"SEQUENCIAL_NOTA_ENTRADA", 100}, {"CODIGO_EMPRESA", 1}, {"CODIGO_FORNECEDOR", 100},
+                                              {"NOTA_ENTRADA", 555}, {"SERIE", "1"}, {"SEQUENCIAL_CATEGORIA_ENTRADA", 1},
+                                              {"TOTAL_PRODUTOS", 3000.0}, {"SITUACAO", "A"}});
+        // Each item: goods 1,000.00 for 10 units, 12 % origin ICMS, 18 % internal, 6 % difference.
+        for (auto [item, material] : {std::pair{901, 7}, std::pair{902, 8}, std::pair{903, 7}})
+            erp.Insert("KODRU_MAT.ITEM_ENTRADA",
+                       {{"SEQUENCIAL_ITEM_ENTRADA", item}, {"SEQUENCIAL_NOTA_ENTRADA", 100}, {"CODIGO_MATERIAL", material},
+                        {"CODIGO_NATUREZA_OPERACAO", 2102},
+                        {"CODIGO_SITUACAO_TRIBUTARIA", "000"}, {"QUANTIDADE_UND", 10.0}, {"VALOR_MERCADORIA", 1000.0},
+                        {"BASE_CALCULO_ICMS", 1000.0}, {"DIFERENCIAL_ALIQUOTA", 6.0}, {"ALIQUOTA_ESTADO_ORIGEM", 12.0},
+                        {"ALIQUOTA_ICMS_INTERNO", 18.0}, {"VALOR_UNITARIO", 0.0}});
+        cab.DatabaseName = "Data_Base";
+        cab.SQL.SetText("SELECT N.*, 'SP' UF_CLIENTE_FORNECEDOR, 'PR' UF_EMPRESA FROM KODRU_MAT.NOTA_ENTRADA N"
+                        " WHERE N.SEQUENCIAL_NOTA_ENTRADA = 100");
+        cab.Open();
+        itens.DatabaseName = "Data_Base";
+        itens.CachedUpdates = true;
+        itens.SQL.SetText("SELECT I.*, M.ID_CLASSIFICACAO_FISCAL FROM KODRU_MAT.ITEM_ENTRADA I, KODRU_MAT.MATERIAL M"
+                          " WHERE M.CODIGO_MATERIAL = I.CODIGO_MATERIAL AND I.SEQUENCIAL_NOTA_ENTRADA = 100"
+                          " ORDER BY I.SEQUENCIAL_ITEM_ENTRADA");
+        itens.Open();
+    }
+    void TearDown() override {
+        itens.Close();
+        cab.Close();
+    }
+
+    struct Custo {
+        std::string forma;
+        double base, valor, unitario;
+    };
+    // Every item costed in order, as the closing walks them.
+    std::vector<Custo> CustaTodos() {
+        std::vector<Custo> r;
+        for (itens.First(); !itens.Eof(); itens.Next()) {
+            itens.Edit();
+            CustoMedioUnitarioLinha(TLinhaItem(&itens, &cab), 0, false, false);
+            auto n = [&](const char* c) { return itens.FieldByName(c)->AsFloat(); };
+            r.push_back({itens.FieldByName("FORMA_CALCULO_DIFAL")->AsString(), n("BASE_DIFERENCIAL_ALIQUOTA"),
+                         n("VALOR_DIFERENCIAL_ALIQUOTA"), n("VALOR_UNITARIO")});
+            itens.Cancel();
+        }
+        return r;
+    }
+};
+
+// Double base (classification 77): 1,000.00 less its 120.00 of origin ICMS grossed up by 18 %
+// is 1,073.17, whose 18 % less the 120.00 is 73.17. Single base (the supplier's form for 78):
+// the goods value, and 6 % of it. The cost is goods plus DIFAL over the 10 units.
+TEST_F(CustoLinha, EachItemHasItsOwnDifalAndTheInvoicesQuestionsAreAskedOncePerWalk) {
+    const std::vector<Custo> esperado = {{"D", 1073.17, 73.17, 107.317}, {"S", 1000.00, 60.00, 106.0}, {"D", 1073.17, 73.17, 107.317}};
+    auto confere = [&](const std::vector<Custo>& r) {
+        ASSERT_EQ(r.size(), esperado.size());
+        for (size_t i = 0; i < r.size(); ++i) {
+            EXPECT_EQ(r[i].forma, esperado[i].forma) << i;
+            EXPECT_NEAR(r[i].base, esperado[i].base, 1e-9) << i;
+            EXPECT_NEAR(r[i].valor, esperado[i].valor, 1e-9) << i;
+            EXPECT_NEAR(r[i].unitario, esperado[i].unitario, 1e-9) << i;
+        }
+    };
+    // Outside a walk every item asks everything itself.
+    confere(CustaTodos());
+    EXPECT_EQ(contada->Contem(kComplementos), 3u);
+    EXPECT_EQ(contada->Contem(kOrigem), 3u);
+    EXPECT_EQ(contada->Contem(kForma), 3u);
+    EXPECT_EQ(contada->Contem(kDifal), 3u);
+
+    contada->textos.clear();
+    {
+        TLeituraUnicaNota walk;
+        confere(CustaTodos());
+        // The invoice's chain once; the DIFAL once per material's inputs (the third item is the first's).
+        EXPECT_EQ(contada->Contem(kComplementos), 1u);
+        EXPECT_EQ(contada->Contem(kOrigem), 1u);
+        EXPECT_EQ(contada->Contem(kForma), 2u);
+        EXPECT_EQ(contada->Contem(kDifal), 2u);
+        EXPECT_EQ(BuscaBaseICMSNota(100), BuscaBaseICMSNota(100));
+        EXPECT_EQ(contada->Contem("c.nota_complemento, 0) FROM kodru_mat.nota_entrada n"), 1u);
+
+        // Once the header is written the walk asks again.
+        TLeituraUnicaNota::Esquece();
+        contada->textos.clear();
+        confere(CustaTodos());
+        EXPECT_EQ(contada->Contem(kComplementos), 1u);
+        EXPECT_EQ(contada->Contem(kForma), 2u);
+    }
+    contada->textos.clear();
+    CustaTodos();
+    EXPECT_EQ(contada->Contem(kComplementos), 3u);  // the walk over, nothing is kept
+}
+
+}  // namespace
