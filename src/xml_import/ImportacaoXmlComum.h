@@ -129,6 +129,18 @@ inline constexpr const char* SQL_MaterialFornecedor =
     "WHERE M.CODIGO_MATERIAL = MF.CODIGO_MATERIAL AND MF.CODIGO_MATERIAL_FORNECEDOR = :CODIGO_MATERIAL_FORNECEDOR "
     "AND MF.CODIGO_FORNECEDOR IN (SELECT F.CODIGO_FORNECEDOR FROM KODRU_MAT.FORNECEDOR F WHERE F.CGC = :CNPJ)";
 
+// The same for a list of codes (:C1 .. :Cn), each row with its code, in the supplier index's
+// order: a code's first row is the one the statement above gives.
+inline std::string SQL_MateriaisFornecedor(int Codigos) {
+    std::string lista;
+    for (int i = 1; i <= Codigos; ++i) lista += (i > 1 ? ", :C" : ":C") + std::to_string(i);
+    return "SELECT MF.CODIGO_MATERIAL_FORNECEDOR, MF.CODIGO_MATERIAL, M.DESCRICAO, MF.CODIGO_FORNECEDOR, "
+           "M.ID_CLASSIFICACAO_FISCAL FROM KODRU_MAT.MATERIAL_FORNECEDOR MF, KODRU_MAT.MATERIAL M "
+           "WHERE M.CODIGO_MATERIAL = MF.CODIGO_MATERIAL AND MF.CODIGO_MATERIAL_FORNECEDOR IN (" + lista + ") "
+           "AND MF.CODIGO_FORNECEDOR IN (SELECT F.CODIGO_FORNECEDOR FROM KODRU_MAT.FORNECEDOR F WHERE F.CGC = :CNPJ) "
+           "ORDER BY MF.CODIGO_FORNECEDOR, MF.CODIGO_MATERIAL";
+}
+
 inline constexpr const char* SQL_NatOperacao =
     "SELECT CODIGO_NATUREZA_OPERACAO_PARA FROM KODRU_MAT.DEPARA_NATUREZA_OPERACAO "
     "WHERE CODIGO_NATUREZA_OPERACAO_DE = :CODIGO_DE AND SEQUENCIAL_CATEGORIA_ENTRADA = :SEQUENCIAL_CATEGORIA_ENTRADA";

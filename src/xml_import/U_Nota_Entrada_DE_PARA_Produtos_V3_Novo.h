@@ -9,7 +9,9 @@
 // mapping by entry category (_Mapeamento), the grid's checks (_Grade), and the save side
 // (_Salvar*, _Titulos, _Rateio, _Pedidos, _Paineis).
 
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -279,6 +281,13 @@ public:
     std::shared_ptr<procNFe_v400::IXMLTNfeProc> DocXML;
     std::shared_ptr<procCTe_v200::IXMLCteProc> DocXMLCTe;
     bool Confere = false;
+    // While the items are mapped nobody writes the units, operations or the supplier: the
+    // conversion factors and CFOP checks are read once per key; null otherwise.
+    struct TLidosMapeamento {
+        std::map<std::pair<double, std::string>, std::optional<double>> fatores;
+        std::map<std::string, bool> cfops;
+    };
+    TLidosMapeamento* lidosMapeamento = nullptr;
     Variant FSeqCategoriaEntrada;
     double CodigoProdutoAux = 0;
     double codFornec = 0, codFornecNf = 0;

@@ -2,6 +2,7 @@
 // cell look-ups and validations (the material columns are in _Materiais).
 #include <cmath>
 #include <memory>
+#include <optional>
 
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/SysUtils.h"
@@ -16,6 +17,7 @@
 #include "src/xml_import/CaixaAposTransacao.h"
 #include "src/xml_import/ImportacaoXmlComum.h"
 #include "src/xml_import/U_Nota_Entrada_DE_PARA_Produtos_V3_Novo.h"
+#include "src/xml_import/U_Nota_Entrada_DE_PARA_Produtos_V3_Novo_SalvarSql.h"
 
 using namespace vs::xml_import;
 
@@ -77,12 +79,7 @@ constexpr TColuna kColunas[] = {
     {"cxGrid1DBBandedTableView1VALOR_FCP_ST_RET", "VALOR_FCP_ST_RET", "Valor FCP ST Ret.", bFcp, false},
 };
 
-std::unique_ptr<TQuery, TComponentFree> Consulta(const std::string& SQL) {
-    std::unique_ptr<TQuery, TComponentFree> q(Create<TQuery>(nullptr));
-    q->DatabaseName = "Data_Base";
-    q->SQL.SetText(SQL);
-    return q;
-}
+importacao_xml::sql::TComando Consulta(const std::string& SQL) { return importacao_xml::sql::TComando(SQL); }
 
 }  // namespace
 
@@ -211,15 +208,29 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::RxMemoryDataUnidadeMaterialValida
 
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::AtualizaFatorConversao(const std::string& Material,
                                                                        const std::string& Unidade) {
-    auto q = Consulta("SELECT FATOR_CONVERSAO FROM KODRU_MAT.V_CONVERSAO_UNIDADE WHERE CODIGO_MATERIAL = :CODIGO_MATERIAL "
-                      "AND UNIDADE_MEDIDA_CONVERSAO = :CODIGO_UNIDADE_MEDIDA");
-    q->ParamByName("CODIGO_MATERIAL")->SetAsFloat(NumeroDe(Variant(Material)));
-    q->ParamByName("CODIGO_UNIDADE_MEDIDA")->SetAsString(AnsiUpperCase(Unidade));
-    q->Open();
-    if (q->IsEmpty()) return;
+    const double material = NumeroDe(Variant(Material));
+    const std::string unidade = AnsiUpperCase(Unidade);
+    auto le = [&]() -> std::optional<double> {
+        auto q = Consulta("SELECT FATOR_CONVERSAO FROM KODRU_MAT.V_CONVERSAO_UNIDADE WHERE CODIGO_MATERIAL = :CODIGO_MATERIAL "
+                          "AND UNIDADE_MEDIDA_CONVERSAO = :CODIGO_UNIDADE_MEDIDA");
+        q->ParamByName("CODIGO_MATERIAL")->SetAsFloat(material);
+        q->ParamByName("CODIGO_UNIDADE_MEDIDA")->SetAsString(unidade);
+        q->Open();
+        if (q->IsEmpty()) return std::nullopt;
+        return q->Fields[0]->AsFloat();
+    };
+    std::optional<double> fator;
+    if (lidosMapeamento) {
+        auto it = lidosMapeamento->fatores.find({material, unidade});
+        if (it == lidosMapeamento->fatores.end()) it = lidosMapeamento->fatores.emplace(std::pair{material, unidade}, le()).first;
+        fator = it->second;
+    } else {
+        fator = le();
+    }
+    if (!fator) return;
     TDataSet* d = RxMemoryData;
     if (d->State() == dsBrowse) d->Edit();
-    d->FieldByName("FatorConversao")->SetAsFloat(q->Fields[0]->AsFloat());
+    d->FieldByName("FatorConversao")->SetAsFloat(*fator);
     if (d->State() == dsEdit) d->Post();
 }
 
@@ -273,20 +284,32 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::RxMemoryDataCfopParaValidate(TFie
     if (!Confere) return;
     const std::string cfop = Sender->AsString();
     std::string sql;
-    std::string ufFornecedor = VarToStr(BuscaValor("KODRU_MAT.FORNECEDOR", "UF", "CGC", "", Variant(CNPJEmitente)));
     MontaRegraCfop();
     if (vTipoDocumentoXML == "NFe" && ExisteRegraNFE) {
         sql = "SELECT * FROM (" + SQLRegraCFOPNFE + ") WHERE \"Código\" = :CFOP";
     } else {
+        // Only this check asks for the supplier's state.
+        const std::string ufFornecedor = VarToStr(BuscaValor("KODRU_MAT.FORNECEDOR", "UF", "CGC", "", Variant(CNPJEmitente)));
         sql = "SELECT CODIGO_NATUREZA_OPERACAO FROM KODRU_MAT.NATUREZA_OPERACAO WHERE OPERACAO = 'E' "
               "AND CODIGO_NATUREZA_OPERACAO = :CFOP";
         if (!(vPermiteTrasporteInterestadual == 1 && ExisteExcecaoUfCfop()))
             sql += ufFornecedor == UfDestinatario ? " AND TIPO_NATUREZA = 'DE'" : " AND TIPO_NATUREZA = 'FE'";
     }
-    auto q = Consulta(sql);
-    q->ParamByName("CFOP")->SetAsString(cfop);
-    q->Open();
-    if (q->IsEmpty() && !cfop.empty()) {
+    auto existe = [&] {
+        auto q = Consulta(sql);
+        q->ParamByName("CFOP")->SetAsString(cfop);
+        q->Open();
+        return !q->IsEmpty();
+    };
+    bool valido;
+    if (lidosMapeamento) {
+        auto it = lidosMapeamento->cfops.find(sql + '\n' + cfop);
+        if (it == lidosMapeamento->cfops.end()) it = lidosMapeamento->cfops.emplace(sql + '\n' + cfop, existe()).first;
+        valido = it->second;
+    } else {
+        valido = existe();
+    }
+    if (!valido && !cfop.empty()) {
         ValidaSentidoCFOP(cfop);
         Recusa("CFOP Inválido, ou não cadastrado!", MB_ICONWARNING);
     }
@@ -334,20 +357,23 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::RxMemoryDataIpiParaChange(TField*
 
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::RxMemoryDataCofinsParaValidate(TField* Sender) {
     if (!Confere || Sender->AsString().empty()) return;
-    auto q = Consulta("SELECT CODIGO_TIPO_TRIBUTACAO, ALIQ_PIS_NAO_CUMULATIVO, ALIQ_PIS_CUMULATIVO, "
-                      "ALIQ_COFINS_NAO_CUMULATIVO, ALIQ_COFINS_CUMULATIVO FROM KODRU_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS "
-                      "WHERE OPERACAO = 'E' AND CODIGO_SITUACAO_PIS_COFINS = :CODIGO");
-    q->ParamByName("CODIGO")->SetAsString(Sender->AsString());
-    q->Open();
-    if (q->IsEmpty()) {
+    const std::string codigo = Sender->AsString();
+    // tipo, PIS non-cumulative and cumulative, COFINS non-cumulative and cumulative
+    const std::vector<Variant> r = LinhaCatalogo(
+        "KODRU_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS",
+        "SELECT CODIGO_TIPO_TRIBUTACAO, ALIQ_PIS_NAO_CUMULATIVO, ALIQ_PIS_CUMULATIVO, "
+        "ALIQ_COFINS_NAO_CUMULATIVO, ALIQ_COFINS_CUMULATIVO FROM KODRU_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS "
+        "WHERE OPERACAO = 'E' AND CODIGO_SITUACAO_PIS_COFINS = :CODIGO",
+        codigo, [&](TQuery& q) { q.ParamByName("CODIGO")->SetAsString(codigo); });
+    if (r.size() < 5) {
         if (vImportacaoMultiCTe) throw Exception("PIS/Cofins inválido.");
         Application->MessageBox("PIS/Cofins inválido.", "PIS/Cofins", MB_ICONINFORMATION);
         Abort();
     }
-    const bool tipo1 = q->FieldByName("CODIGO_TIPO_TRIBUTACAO")->AsString() == "1";
-    auto taxa = [&](const char* naoCumulativo, const char* cumulativo) -> Variant {
-        if (!q->FieldByName(naoCumulativo)->IsNull()) return q->FieldByName(naoCumulativo)->Value();
-        if (!q->FieldByName(cumulativo)->IsNull()) return q->FieldByName(cumulativo)->Value();
+    const bool tipo1 = VarToStr(r[0]) == "1";
+    auto taxa = [&](std::size_t naoCumulativo, std::size_t cumulativo) -> Variant {
+        if (!VarIsNullOrEmpty(r[naoCumulativo])) return r[naoCumulativo];
+        if (!VarIsNullOrEmpty(r[cumulativo])) return r[cumulativo];
         return tipo1 ? Variant::Null() : Variant(0.0);
     };
     TDataSet* d = RxMemoryData;
@@ -357,8 +383,8 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::RxMemoryDataCofinsParaValidate(TF
         if (d->FieldByName(campoBase)->AsFloat() == 0 && a.AsFloat() > 0)
             d->FieldByName(campoBase)->SetAsFloat(d->FieldByName("ProdutoValorLiquido")->AsFloat());
     };
-    aplica(taxa("ALIQ_PIS_NAO_CUMULATIVO", "ALIQ_PIS_CUMULATIVO"), "AliquotaPis", "BaseCalculoPIS");
-    aplica(taxa("ALIQ_COFINS_NAO_CUMULATIVO", "ALIQ_COFINS_CUMULATIVO"), "AliquotaCofins", "BaseCalculoCofins");
+    aplica(taxa(1, 2), "AliquotaPis", "BaseCalculoPIS");
+    aplica(taxa(3, 4), "AliquotaCofins", "BaseCalculoCofins");
 }
 
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::RxMemoryDataNotaRemessaValidate(TField* Sender) {

@@ -1,6 +1,8 @@
 // Mapping the document's items onto the company's products, CFOP and tax situations: learned
 // supplier products, the entry category's mapping tables or the automatic entry-tax rules.
+#include <map>
 #include <memory>
+#include <set>
 
 #include "platform/rtl/SysUtils.h"
 #include "src/core/Rotinas.h"
@@ -30,6 +32,16 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::buscaDeParaCategoria() {
     double categoria = 0;
     if (!TryStrToFloat(SubstituiTexto(VarToStr(edt_CategoriaEntrada->EditValue()), ".", ""), categoria)) categoria = 0;
     if (categoria <= 0) return;
+    // Every item asks the same settings, catalogue values and statements: each read once.
+    TLeituraUnicaCatalogos catalogos;
+    importacao_xml::sql::TConsultasGuardadas consultas;
+    TLidosMapeamento lidos;
+    struct TFim {
+        TLidosMapeamento*& p;
+        TLidosMapeamento* antes;
+        ~TFim() { p = antes; }
+    } fim{lidosMapeamento, lidosMapeamento};
+    if (!lidosMapeamento) lidosMapeamento = &lidos;
     q_CategoriaEntrada->Close();
     q_CategoriaEntrada->ParamByName("SEQUENCIAL_CATEGORIA_ENTRADA")->SetAsFloat(categoria);
     q_CategoriaEntrada->Open();
@@ -265,6 +277,70 @@ std::vector<IXMLNodePtr> TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ItensNFe() {
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::MapeiaItensNFe(double categoria) {
     TDataSet* d = RxMemoryData;
     const std::vector<IXMLNodePtr> itens = ItensNFe();
+    // The category's mappings of a code, read once per code: the items of a document share a
+    // few CFOPs and situations, and nothing writes the mappings while they are read.
+    std::map<std::pair<TQuery*, std::string>, std::pair<bool, std::string>> deParaLidos;
+    auto dePara = [&](TQuery* q, const std::string& de, bool* achou) {
+        auto it = deParaLidos.find({q, de});
+        if (it == deParaLidos.end()) {
+            bool tem = false;
+            std::string para = DeParaCategoria(q, de, categoria, &tem);
+            it = deParaLidos.emplace(std::pair{q, de}, std::pair{tem, std::move(para)}).first;
+        }
+        *achou = it->second.first;
+        return it->second.second;
+    };
+    struct TPisCofinsPara {
+        bool achou = false;
+        double aliquotaPis = 0, aliquotaCofins = 0;
+        std::string para;
+    };
+    std::map<std::string, TPisCofinsPara> pisCofinsLidos;
+    // The supplier's learned products for every code of the document, in one statement.
+    struct TAprendido {
+        int classificacao = 0;
+        double fornecedor = 0;
+        std::string material;
+    };
+    std::map<std::string, TAprendido> aprendidos;
+    {
+        importacao_xml::sql::TValores codigos;
+        std::set<std::string> vistos;
+        for (const IXMLNodePtr& det : itens) {
+            const std::string codigo = TextoEm(det, "prod/cProd");
+            if (!codigo.empty() && vistos.insert(codigo).second)
+                codigos.push_back({"C" + std::to_string(codigos.size() + 1), Variant(codigo)});
+        }
+        if (!codigos.empty()) {
+            const int n = static_cast<int>(codigos.size());
+            codigos.push_back({"CNPJ", Variant(CNPJEmitente)});
+            importacao_xml::sql::TConsulta q(SQL_MateriaisFornecedor(n), codigos);
+            TField* codigo = q->Fields[0];
+            TField* material = q->FieldByName("CODIGO_MATERIAL");
+            TField* fornecedor = q->FieldByName("CODIGO_FORNECEDOR");
+            TField* classificacao = q->FieldByName("ID_CLASSIFICACAO_FISCAL");
+            for (q->First(); !q->Eof(); q->Next())
+                aprendidos.emplace(codigo->AsString(), TAprendido{static_cast<int>(classificacao->AsInteger()),
+                                                                  fornecedor->AsFloat(), material->AsString()});
+        }
+    }
+    auto pisCofinsPara = [&](const std::string& de) -> const TPisCofinsPara& {
+        auto it = pisCofinsLidos.find(de);
+        if (it != pisCofinsLidos.end()) return it->second;
+        Q_PISCofinsPara->Close();
+        Q_PISCofinsPara->ParamByName("CODIGO_DE")->SetAsString(de);
+        Q_PISCofinsPara->ParamByName("SEQUENCIAL_CATEGORIA_ENTRADA")->SetAsFloat(categoria);
+        Q_PISCofinsPara->ParamByName("CODIGO_EMPRESA")->SetAsFloat(CodigoEmpresa);
+        Q_PISCofinsPara->Open();
+        TPisCofinsPara r;
+        if (!Q_PISCofinsPara->IsEmpty()) {
+            r.achou = true;
+            r.aliquotaPis = Q_PISCofinsPara->FieldByName("ALIQ_PIS_DEFAULT")->AsFloat();
+            r.aliquotaCofins = Q_PISCofinsPara->FieldByName("ALIQ_COFINS_DEFAULT")->AsFloat();
+            r.para = Q_PISCofinsPara->FieldByName("CODIGO_ST_PIS_COFINS_PARA")->AsString();
+        }
+        return pisCofinsLidos.emplace(de, std::move(r)).first->second;
+    };
     for (int i = 0; i < static_cast<int>(itens.size()); ++i) {
         const IXMLNodePtr& det = itens[static_cast<std::size_t>(i)];
         auto P = [&](const char* c) { return TextoEm(det, std::string("prod/") + c); };
@@ -289,17 +365,14 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::MapeiaItensNFe(double categoria) 
         if (despesas > 0) liquido += despesas;
         d->FieldByName("ProdutoValorLiquido")->SetAsFloat(ArredondaCasas(liquido, 2));
         // 3. Company product
-        Q_MaterialFornecedor->Close();
-        Q_MaterialFornecedor->ParamByName("CODIGO_MATERIAL_FORNECEDOR")->SetAsString(P("cProd"));
-        Q_MaterialFornecedor->ParamByName("CNPJ")->SetAsString(CNPJEmitente);
-        Q_MaterialFornecedor->Open();
-        const bool produto = !Q_MaterialFornecedor->IsEmpty();
+        const auto aprendido = aprendidos.find(P("cProd"));
+        const bool produto = aprendido != aprendidos.end();
         double fornecedorProduto = 0;
         std::string materialProduto;
         if (produto) {
-            IdClassificacaoFiscal = static_cast<int>(Q_MaterialFornecedor->FieldByName("ID_CLASSIFICACAO_FISCAL")->AsInteger());
-            fornecedorProduto = Q_MaterialFornecedor->FieldByName("CODIGO_FORNECEDOR")->AsFloat();
-            materialProduto = Q_MaterialFornecedor->FieldByName("CODIGO_MATERIAL")->AsString();
+            IdClassificacaoFiscal = aprendido->second.classificacao;
+            fornecedorProduto = aprendido->second.fornecedor;
+            materialProduto = aprendido->second.material;
             AtribuiProduto(materialProduto);
         } else {
             IdClassificacaoFiscal = 0;
@@ -308,12 +381,12 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::MapeiaItensNFe(double categoria) 
         }
         // 4. CFOP
         bool temCfop = false;
-        const std::string cfopPara = DeParaCategoria(Q_NatOperacao, cfopDe, categoria, &temCfop);
+        const std::string cfopPara = dePara(Q_NatOperacao, cfopDe, &temCfop);
         // 5. ICMS
         LeImpostosItemNFe(i, Imp);
         d->FieldByName("IcmsDe")->SetAsString(SemMenosUm(Imp.CstICMS));
         bool temIcms = false;
-        const std::string icmsPara = DeParaCategoria(Q_STIcmsPara, Imp.CstICMS, categoria, &temIcms);
+        const std::string icmsPara = dePara(Q_STIcmsPara, Imp.CstICMS, &temIcms);
         if (vImpostoEntradaAutomatico) {
             AplicaRegrasAutomaticas(true, false, false);
             ColunasSTRetidoEFCP(true);
@@ -324,7 +397,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::MapeiaItensNFe(double categoria) 
         // 6. IPI
         d->FieldByName("IpiDe")->SetAsString(SemMenosUm(Imp.CstIPI));
         bool temIpi = false;
-        const std::string ipiPara = DeParaCategoria(Q_IPIPara, CstIPITresDigitos(Imp.CstIPI), categoria, &temIpi);
+        const std::string ipiPara = dePara(Q_IPIPara, CstIPITresDigitos(Imp.CstIPI), &temIpi);
         if (vImpostoEntradaAutomatico) {
             AplicaRegrasAutomaticas(false, true, false);
         } else {
@@ -351,17 +424,12 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::MapeiaItensNFe(double categoria) 
             ValorNaColuna(Imp.AliquotaPIS, "AliquotaPis");
             ValorNaColuna(Imp.BasePIS, "BaseCalculoPIS");
             ValorNaColuna(Imp.ValorPIS, "ValorPIS");
-            Q_PISCofinsPara->Close();
-            Q_PISCofinsPara->ParamByName("CODIGO_DE")->SetAsString(Imp.CstCOFINS);
-            Q_PISCofinsPara->ParamByName("SEQUENCIAL_CATEGORIA_ENTRADA")->SetAsFloat(categoria);
-            Q_PISCofinsPara->ParamByName("CODIGO_EMPRESA")->SetAsFloat(CodigoEmpresa);
-            Q_PISCofinsPara->Open();
-            if (!Q_PISCofinsPara->IsEmpty()) {
+            const TPisCofinsPara& pisCofins = pisCofinsPara(Imp.CstCOFINS);
+            if (pisCofins.achou) {
                 // A base computed here includes the item's IPI before the value is taken of it.
                 const double ipi = Imp.ValorIPI.empty() ? 0 : ValorXML(Imp.ValorIPI);
-                auto padrao = [&](const char* aliquota, const char* campoAliq, const char* campoBase,
+                auto padrao = [&](double a, const char* campoAliq, const char* campoBase,
                                   const char* campoValor, bool somaIPI) {
-                    double a = Q_PISCofinsPara->FieldByName(aliquota)->AsFloat();
                     if (a <= 0) return;
                     d->FieldByName(campoAliq)->SetAsFloat(a);
                     double base = d->FieldByName(campoBase)->AsFloat();
@@ -371,9 +439,9 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::MapeiaItensNFe(double categoria) 
                     d->FieldByName(campoValor)->SetAsFloat(ArredondaCasas(a * base / 100.0, 2));
                     permiteAlterarAliqPISCOFINS = true;
                 };
-                padrao("ALIQ_PIS_DEFAULT", "AliquotaPis", "BaseCalculoPIS", "ValorPIS", true);
-                padrao("ALIQ_COFINS_DEFAULT", "AliquotaCofins", "BaseCalculoCofins", "ValorCofins", false);
-                d->FieldByName("CofinsPara")->SetAsString(Q_PISCofinsPara->FieldByName("CODIGO_ST_PIS_COFINS_PARA")->AsString());
+                padrao(pisCofins.aliquotaPis, "AliquotaPis", "BaseCalculoPIS", "ValorPIS", true);
+                padrao(pisCofins.aliquotaCofins, "AliquotaCofins", "BaseCalculoCofins", "ValorCofins", false);
+                d->FieldByName("CofinsPara")->SetAsString(pisCofins.para);
             } else {
                 d->FieldByName("CofinsPara")->SetAsString("");
             }

@@ -69,6 +69,7 @@ void TForm3::B_GravaClick(TObject* Sender) {
     // Until the invoice is written nobody edits the catalogues: each value of theirs is read
     // once. The closing and the editor shown after it read them afresh.
     std::optional<TLeituraUnicaCatalogos> catalogos(std::in_place);
+    std::optional<TConsultasGuardadas> consultas(std::in_place);  // the statements of every item, kept
     if (nNF.empty()) nNF = NumeroNota;
     geraCustoMedio = false;
     if (InteiroDoTexto(edt_CategoriaEntrada->Text()) != 0)
@@ -119,6 +120,7 @@ void TForm3::B_GravaClick(TObject* Sender) {
         comitado = true;
         // The invoice exists now: "&Importar" never writes it a second time.
         B_Grava->SetEnabled(false);
+        consultas.reset();
         catalogos.reset();
         ConcluiImportacao(chave, Sender);
     } catch (Exception& e) {

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <map>
+#include <set>
 
 #include "platform/rtl/Math.h"
 #include "platform/rtl/SysUtils.h"
@@ -26,6 +27,14 @@ using TForm3 = TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo;
 Variant ValorOuNulo(const std::string& Texto) {
     return Trim(Texto).empty() ? Variant::Null() : Variant(ValorDocumento(Texto));
 }
+
+// A tax situation's row by its code (empty without one); read once per code while the save's
+// catalogue run lives.
+std::vector<Variant> Situacao(const std::string& Tabela, const std::string& Sql, const std::string& Codigo) {
+    return LinhaCatalogo(Tabela, Sql, Codigo, [&](TQuery& q) { q.ParamByName("C")->SetValue(Variant(Codigo)); });
+}
+
+double NumeroLido(const Variant& v) { return v.IsNullOrEmpty() ? 0 : v.AsFloat(); }
 
 }  // namespace
 
@@ -228,11 +237,18 @@ void TForm3::AprendeProdutosFornecedor() {
 
 void TForm3::AprendeConversoesEMapeamentos() {
     const double categoria = StrToFloatDef(Trim(edt_CategoriaEntrada->Text()), 0);
+    // A mapping an earlier item of this save already found and set to the same value is not
+    // written again: the items of a document repeat a few CFOPs and situations.
+    std::map<std::pair<std::string, std::string>, std::string> gravados;
     auto mapeia = [&](const std::string& tabela, const std::string& id, const std::string& seq, const std::string& colDe,
                       const std::string& colPara, const Variant& de, const Variant& para) {
+        const std::pair<std::string, std::string> chave{tabela, VarToStr(de)};
+        if (auto it = gravados.find(chave); it != gravados.end() && it->second == VarToStr(para)) return;
         int n = Executa("UPDATE KODRU_MAT." + tabela + " SET " + colPara + " = :PARA WHERE SEQUENCIAL_CATEGORIA_ENTRADA = :C AND " +
                             colDe + " = :DE",
                         {{"PARA", para}, {"C", Variant(categoria)}, {"DE", de}});
+        // Only rows found are sure to be found again (an empty code matches none).
+        if (n > 0) gravados[chave] = VarToStr(para);
         if (n == 0)
             Executa("INSERT INTO KODRU_MAT." + tabela + " (" + id + ", SEQUENCIAL_CATEGORIA_ENTRADA, " + colDe + ", " + colPara +
                         ") VALUES (KODRU_MAT." + seq + ".NEXTVAL, :C, :DE, :PARA)",
@@ -274,7 +290,10 @@ void TForm3::AprendeConversoesEMapeamentos() {
 void TForm3::AgrupaItensNota() {
     RxMemoryData->SortOnFields("ProdutoPara;AgruparMaterial");
     std::vector<TLinhaAgrupamento> linhas;
-    std::vector<std::vector<std::pair<std::string, Variant>>> valores;
+    // Every row's values in the order of the fields, found by the name's first field.
+    std::vector<std::vector<Variant>> valores;
+    std::map<std::string, std::size_t> coluna;
+    for (TField* f : RxMemoryData->Fields) coluna.emplace(UpperCase(f->FieldName), coluna.size());
     for (RxMemoryData->First(); !RxMemoryData->Eof(); RxMemoryData->Next()) {
         TLinhaAgrupamento l;
         l.produto = Txt(RxMemoryData, "ProdutoPara");
@@ -286,14 +305,14 @@ void TForm3::AgrupaItensNota() {
         l.ipi = Txt(RxMemoryData, "IpiPara");
         l.cofins = Txt(RxMemoryData, "CofinsPara");
         linhas.push_back(l);
-        std::vector<std::pair<std::string, Variant>> v;
-        for (TField* f : RxMemoryData->Fields) v.emplace_back(f->FieldName, f->Value());
+        std::vector<Variant> v;
+        v.reserve(coluna.size());
+        for (TField* f : RxMemoryData->Fields) v.push_back(f->Value());
         valores.push_back(std::move(v));
     }
     auto valor = [&](std::size_t i, const std::string& c) -> Variant {
-        for (auto& [n, v] : valores[i])
-            if (SameText(n, c)) return v;
-        return Variant::Null();
+        auto it = coluna.find(UpperCase(c));
+        return it == coluna.end() || it->second >= valores[i].size() ? Variant::Null() : valores[i][it->second];
     };
     auto num = [&](std::size_t i, const std::string& c) {
         Variant v = valor(i, c);
@@ -374,13 +393,14 @@ void TForm3::AgrupaItensNota() {
 void TForm3::GravaItens(double Chave) {
     const bool cte = vTipoDocumentoXML == "CTe";
     const double totalNota = ValorDocumento(ValorTotal);
+    std::set<std::string> unidadesConferidas;  // the units are not written by the save
     for (RxMemoryDataAux->First(); !RxMemoryDataAux->Eof(); RxMemoryDataAux->Next()) {
         const double chaveItem = ProximaSequencia("KODRU_MAT.SQ_ITEM_ENTRADA");
         const double material = StrToFloat(Txt(RxMemoryDataAux, "ProdutoPara"));
         const double almox = Num(RxMemoryDataAux, "CodigoAlmoxarifado");
         if (!AlmoxarifadoPermitido(almox, material)) Abort();
         const std::string unidade = Txt(RxMemoryDataAux, "UnidadeMaterial");
-        validaUnidadeMedida(unidade);
+        if (unidadesConferidas.insert(unidade).second) validaUnidadeMedida(unidade);
 
         const double valor = Num(RxMemoryDataAux, "ProdutoValor"), desconto = Num(RxMemoryDataAux, "DescontoItem");
         const double despesas = Num(RxMemoryDataAux, "DespesasAcessorias"), frete = Num(RxMemoryDataAux, "ValorFrete");
@@ -402,9 +422,11 @@ void TForm3::GravaItens(double Chave) {
         const std::string ipi = Txt(RxMemoryDataAux, "IpiPara");
         bool ipiTributado = true;
         {
-            TConsulta q("SELECT CODIGO_TIPO_TRIBUTACAO FROM KODRU_FIS.SITUACAO_TRIBUTARIA_IPI WHERE CODIGO_SITUACAO_IPI = :C",
-                        {{"C", Variant(CodigoIpi(ipi))}});
-            if (!q->IsEmpty() && q->Fields[0]->AsFloat() != 1) ipiTributado = false;
+            const std::vector<Variant> r = Situacao("KODRU_FIS.SITUACAO_TRIBUTARIA_IPI",
+                                                    "SELECT CODIGO_TIPO_TRIBUTACAO FROM KODRU_FIS.SITUACAO_TRIBUTARIA_IPI "
+                                                    "WHERE CODIGO_SITUACAO_IPI = :C",
+                                                    CodigoIpi(ipi));
+            if (!r.empty() && NumeroLido(r[0]) != 1) ipiTributado = false;
         }
         const double aliqIpi = Num(RxMemoryDataAux, "AliquotaIPI");
         double baseIpi = 0, aliqIpiNfe = 0, valorIpi = Num(RxMemoryDataAux, "ValorIPI");
@@ -421,12 +443,13 @@ void TForm3::GravaItens(double Chave) {
         bool icmsTributado = true;
         double creditaSt = 0;
         {
-            TConsulta q("SELECT CODIGO_TIPO_TRIBUTACAO, NVL(SUBSTITUICAO_TRIBUTARIA,0), CODIGO_TIPO_REDUCAO FROM "
-                        "KODRU_FIS.SITUACAO_TRIBUTARIA WHERE CODIGO_SITUACAO_TRIBUTARIA = :C",
-                        {{"C", Variant(CodigoIpi(icms))}});
-            if (!q->IsEmpty()) {
-                if (q->Fields[0]->AsFloat() != 1) icmsTributado = false;
-                if (q->Fields[1]->AsFloat() == 1) creditaSt = 1;
+            const std::vector<Variant> r = Situacao("KODRU_FIS.SITUACAO_TRIBUTARIA",
+                                                    "SELECT CODIGO_TIPO_TRIBUTACAO, NVL(SUBSTITUICAO_TRIBUTARIA,0), CODIGO_TIPO_REDUCAO FROM "
+                                                    "KODRU_FIS.SITUACAO_TRIBUTARIA WHERE CODIGO_SITUACAO_TRIBUTARIA = :C",
+                                                    CodigoIpi(icms));
+            if (r.size() >= 2) {
+                if (NumeroLido(r[0]) != 1) icmsTributado = false;
+                if (NumeroLido(r[1]) == 1) creditaSt = 1;
             }
         }
         if (icmsTributado || creditaSt == 1) geraCustoMedio = true;
@@ -439,12 +462,13 @@ void TForm3::GravaItens(double Chave) {
         bool pisTributado = true;
         double creditaPis = 0;
         {
-            TConsulta q("SELECT CODIGO_TIPO_TRIBUTACAO, NVL(TRIBUTADO_ALIQUOTA_ZERO,0), NVL(INCIDE_CUSTO_MEDIO,0) FROM "
-                        "KODRU_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS WHERE CODIGO_SITUACAO_PIS_COFINS = :C",
-                        {{"C", Variant(cofins)}});
-            if (!q->IsEmpty()) {
-                if (q->Fields[0]->AsFloat() != 1 || q->Fields[1]->AsFloat() == 1) pisTributado = false;
-                if (q->Fields[0]->AsFloat() == 1 && q->Fields[2]->AsFloat() == 1) creditaPis = 1;
+            const std::vector<Variant> r = Situacao("KODRU_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS",
+                                                    "SELECT CODIGO_TIPO_TRIBUTACAO, NVL(TRIBUTADO_ALIQUOTA_ZERO,0), NVL(INCIDE_CUSTO_MEDIO,0) FROM "
+                                                    "KODRU_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS WHERE CODIGO_SITUACAO_PIS_COFINS = :C",
+                                                    cofins);
+            if (r.size() >= 3) {
+                if (NumeroLido(r[0]) != 1 || NumeroLido(r[1]) == 1) pisTributado = false;
+                if (NumeroLido(r[0]) == 1 && NumeroLido(r[2]) == 1) creditaPis = 1;
             }
         }
         const double basePis = cte ? Num(RxMemoryDataAux, "BaseCalculoPIS") : base("BaseCalculoPIS");

@@ -1,5 +1,8 @@
 #include "src/xml_import/U_Nota_Entrada_DE_PARA_Produtos_V3_Novo_SalvarSql.h"
 
+#include <memory>
+#include <unordered_map>
+
 #include "src/core/Rotinas.h"
 
 #include "platform/rtl/SysUtils.h"
@@ -7,41 +10,99 @@
 namespace importacao_xml::sql {
 
 namespace {
-TQuery* Prepara(const std::string& Sql, const TValores& Valores) {
+
+struct TGuardada {
+    std::string texto;
+    TParams limpos;  // the parameters as the text made them
+};
+
+struct TGuarda {
+    std::unordered_map<TQuery*, TGuardada> todas;
+    std::unordered_map<std::string, std::vector<TQuery*>> livres;  // by text, not in use
+    // A query still taken is freed by whoever holds it.
+    ~TGuarda() {
+        for (auto& [texto, lista] : livres)
+            for (TQuery* q : lista) q->Free();
+    }
+};
+
+thread_local TGuarda* guarda = nullptr;
+
+TQuery* Nova(const std::string& Sql) {
     auto* q = Create<TQuery>(nullptr);
     q->DatabaseName = "Data_Base";
-    q->SQL.SetText(Sql);
     try {
-        for (const auto& [nome, valor] : Valores) q->ParamByName(nome)->SetValue(valor);
+        q->SQL.SetText(Sql);
     } catch (...) {
         q->Free();
         throw;
     }
     return q;
 }
+
+TQuery* Toma(const std::string& Sql) {
+    if (!guarda) return Nova(Sql);
+    if (auto it = guarda->livres.find(Sql); it != guarda->livres.end() && !it->second.empty()) {
+        TQuery* q = it->second.back();
+        it->second.pop_back();
+        // The values, types and directions of the last use go: each use binds as on a new query.
+        const TParams& limpos = guarda->todas.at(q).limpos;
+        for (int i = 0; i < q->Params.Count() && i < limpos.Count(); ++i) {
+            TParam& p = q->Params[i];
+            const TParam& l = limpos[i];
+            p.Clear();
+            p.DataType = l.DataType;
+            p.ParamType = l.ParamType;
+            p.Size = l.Size;
+        }
+        return q;
+    }
+    TQuery* q = Nova(Sql);
+    guarda->todas.emplace(q, TGuardada{Sql, q->Params});
+    return q;
+}
+
+void Devolve(TQuery* q) {
+    auto it = guarda ? guarda->todas.find(q) : std::unordered_map<TQuery*, TGuardada>::iterator{};
+    if (!guarda || it == guarda->todas.end()) {
+        q->Free();
+        return;
+    }
+    try {
+        if (q->Active()) q->Close();
+    } catch (...) {
+        guarda->todas.erase(it);
+        q->Free();
+        return;
+    }
+    guarda->livres[it->second.texto].push_back(q);
+}
+
 }  // namespace
 
-TConsulta::TConsulta(const std::string& Sql, const TValores& Valores) : q(Prepara(Sql, Valores)) {
-    try {
-        q->Open();
-    } catch (...) {
-        q->Free();
-        throw;
-    }
+TConsultasGuardadas::TConsultasGuardadas() : primeira_(guarda == nullptr) {
+    if (primeira_) guarda = new TGuarda();
 }
-TConsulta::~TConsulta() { q->Free(); }
+
+TConsultasGuardadas::~TConsultasGuardadas() {
+    if (!primeira_) return;
+    delete guarda;
+    guarda = nullptr;
+}
+
+TComando::TComando(const std::string& Sql) : q(Toma(Sql)) {}
+TComando::~TComando() { Devolve(q); }
+
+TConsulta::TConsulta(const std::string& Sql, const TValores& Valores) : c(Sql), q(c.q) {
+    for (const auto& [nome, valor] : Valores) q->ParamByName(nome)->SetValue(valor);
+    q->Open();
+}
 
 int Executa(const std::string& Sql, const TValores& Valores) {
-    TQuery* q = Prepara(Sql, Valores);
-    try {
-        q->ExecSQL();
-    } catch (...) {
-        q->Free();
-        throw;
-    }
-    int n = q->RowsAffected();
-    q->Free();
-    return n;
+    TComando c(Sql);
+    for (const auto& [nome, valor] : Valores) c.q->ParamByName(nome)->SetValue(valor);
+    c.q->ExecSQL();
+    return c.q->RowsAffected();
 }
 
 double Num(TDataSet* d, const std::string& Campo) {

@@ -12,13 +12,36 @@ namespace importacao_xml::sql {
 
 using TValores = std::vector<std::pair<std::string, Variant>>;
 
-// A query with its values bound, opened; freed with the object.
+// While one lives on this thread (a run of steps that asks the same statements for every item:
+// the mapping, the save), TComando, TConsulta and Executa keep their queries by text: the text is
+// set and parsed once, and each use binds its values on the parameters as the text made them.
+class TConsultasGuardadas {
+public:
+    TConsultasGuardadas();
+    ~TConsultasGuardadas();
+    TConsultasGuardadas(const TConsultasGuardadas&) = delete;
+    TConsultasGuardadas& operator=(const TConsultasGuardadas&) = delete;
+
+private:
+    bool primeira_;
+};
+
+// A query on "Data_Base" with the text, closed, its parameters unbound; closed and given back
+// (or freed) with the object.
+struct TComando {
+    explicit TComando(const std::string& Sql);
+    ~TComando();
+    TComando(const TComando&) = delete;
+    TComando& operator=(const TComando&) = delete;
+    TQuery* operator->() const { return q; }
+    TQuery* q;
+};
+
+// A query with its values bound, opened; given back with the object.
 struct TConsulta {
     explicit TConsulta(const std::string& Sql, const TValores& Valores = {});
-    ~TConsulta();
-    TConsulta(const TConsulta&) = delete;
-    TConsulta& operator=(const TConsulta&) = delete;
     TQuery* operator->() const { return q; }
+    TComando c;
     TQuery* q;
 };
 // Runs a statement or block with its values bound; the number of rows it changed.
