@@ -9,6 +9,7 @@
 #include <memory>
 #include <mutex>
 #include <typeindex>
+#include <unordered_map>
 
 namespace {
 
@@ -33,6 +34,36 @@ bool IsValidIdent(std::string_view ident) {
     for (char c : ident)
         if (!alpha(c) && !(c >= '0' && c <= '9')) return false;
     return true;
+}
+
+// Case-insensitive (ASCII, as SameText) keys that view the components' own names.
+struct TComponent::NameIndex {
+    struct Hash {
+        std::size_t operator()(std::string_view s) const {
+            std::size_t h = 14695981039346656037ull;
+            for (char c : s) h = (h ^ static_cast<unsigned char>(c >= 'a' && c <= 'z' ? c - 32 : c)) * 1099511628211ull;
+            return h;
+        }
+    };
+    struct Equal {
+        bool operator()(std::string_view a, std::string_view b) const { return SameText(a, b); }
+    };
+    std::unordered_map<std::string_view, TComponent*, Hash, Equal> map;
+};
+
+namespace {
+// Below this many owned components a scan is cheaper than keeping the index.
+constexpr std::size_t kIndexFrom = 24;
+}  // namespace
+
+void TComponent::IndexName(TComponent* c) {
+    if (names_ && !c->name_.empty()) names_->map.emplace(c->name_, c);
+}
+
+void TComponent::UnindexName(TComponent* c) {
+    if (!names_ || c->name_.empty()) return;
+    auto it = names_->map.find(c->name_);
+    if (it != names_->map.end() && it->second == c) names_->map.erase(it);
 }
 
 TComponent::TComponent(TComponent* AOwner) {
@@ -63,7 +94,9 @@ void TComponent::SetName(const std::string& NewName) {
         TComponent* other = owner_->FindComponent(NewName);
         if (other && other != this) throw EComponentError("A component named " + NewName + " already exists");
     }
+    if (owner_) owner_->UnindexName(this);
     name_ = NewName;
+    if (owner_) owner_->IndexName(this);
 }
 
 TComponent* TComponent::Components(int Index) const {
@@ -81,6 +114,16 @@ int TComponent::ComponentIndex() const {
 
 TComponent* TComponent::FindComponent(std::string_view AName) const {
     if (AName.empty()) return nullptr;
+    if (!names_ && components_.size() >= kIndexFrom) {
+        auto* self = const_cast<TComponent*>(this);
+        self->names_ = std::make_unique<NameIndex>();
+        self->names_->map.reserve(components_.size() * 2);
+        for (TComponent* c : components_) self->IndexName(c);
+    }
+    if (names_) {
+        auto it = names_->map.find(AName);
+        return it == names_->map.end() ? nullptr : it->second;
+    }
     for (TComponent* c : components_)
         if (SameText(c->name_, AName)) return c;
     return nullptr;
@@ -89,12 +132,14 @@ TComponent* TComponent::FindComponent(std::string_view AName) const {
 void TComponent::Insert(TComponent* c) {
     components_.push_back(c);
     c->owner_ = this;
+    IndexName(c);
 }
 
 void TComponent::Remove(TComponent* c) {
     // Searched from the end: an owner frees last created first, so the one leaving is the last.
     auto it = std::find(components_.rbegin(), components_.rend(), c);
     if (it != components_.rend()) components_.erase(std::next(it).base());
+    UnindexName(c);
     c->owner_ = nullptr;
 }
 

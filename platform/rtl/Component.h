@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <typeinfo>
@@ -104,7 +105,14 @@ private:
     void Remove(TComponent* c);
     void NotifyTree(TComponent* AComponent, TOperation Operation);
 
+    // Owned components by name, kept once an owner holds many (a form's name checks would
+    // otherwise scan every sibling for each component named while it is built).
+    struct NameIndex;
+    void IndexName(TComponent* c);
+    void UnindexName(TComponent* c);
+
     TComponent* owner_ = nullptr;
+    std::unique_ptr<NameIndex> names_;
     std::string name_;
     std::intptr_t tag_ = 0;
     std::vector<TComponent*> components_;

@@ -1,6 +1,7 @@
 #include "platform/ui/ActnList.h"
 
 #include <algorithm>
+#include <mutex>
 
 #include "platform/ui/Controls.h"
 #include "platform/ui/Menus.h"
@@ -162,7 +163,35 @@ bool TCustomAction::GetPropertyText(std::string_view Property, std::string& Valu
 
 // ---------------------------------------------------------------- TActionList
 
-TActionList::~TActionList() = default;
+namespace {
+
+// Every live action list; few exist at any time.
+std::mutex gListasTrava;
+std::vector<TActionList*> gListas;
+
+}  // namespace
+
+TActionList::TActionList(TComponent* AOwner) : TComponent(AOwner) {
+    std::lock_guard<std::mutex> guarda(gListasTrava);
+    gListas.push_back(this);
+}
+
+TActionList::~TActionList() {
+    std::lock_guard<std::mutex> guarda(gListasTrava);
+    gListas.erase(std::remove(gListas.begin(), gListas.end(), this), gListas.end());
+}
+
+std::vector<TActionList*> TActionList::OwnedBy(const TComponent* Owner) {
+    std::vector<TActionList*> r;
+    {
+        std::lock_guard<std::mutex> guarda(gListasTrava);
+        for (TActionList* l : gListas)
+            if (l->Owner() == Owner) r.push_back(l);
+    }
+    if (r.size() > 1)
+        std::stable_sort(r.begin(), r.end(), [](TActionList* a, TActionList* b) { return a->ComponentIndex() < b->ComponentIndex(); });
+    return r;
+}
 
 void TActionList::Dismantle() {
     // The list's actions go with it, as in Delphi.

@@ -98,8 +98,11 @@ public:
 
 class TActionList : public TComponent {
 public:
-    using TComponent::TComponent;
+    explicit TActionList(TComponent* AOwner);
     ~TActionList() override;
+    // The lists `Owner` owns directly, in its order of components: a key stroke asks for them
+    // without walking every component of its form.
+    static std::vector<TActionList*> OwnedBy(const TComponent* Owner);
     int ActionCount() const { return static_cast<int>(actions_.size()); }
     TContainedAction* Actions(int Index) const;
     // Executes the enabled action carrying the shortcut; true when one carries it.

@@ -373,10 +373,7 @@ bool TCustomForm::IsShortCut(Word Key, TShiftState Shift) {
     TShortCut sc = ::ShortCut(Key, Shift);
     if (sc == scNone) return false;
     if (menu_ && menu_->IsShortCut(sc)) return true;
-    std::vector<TActionList*> lists;
-    for (int i = 0; i < ComponentCount(); ++i)
-        if (auto* al = dynamic_cast<TActionList*>(Components(i))) lists.push_back(al);
-    for (TActionList* al : lists)
+    for (TActionList* al : TActionList::OwnedBy(this))
         if (al->IsShortCut(sc)) return true;
     return false;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 #include "platform/rtl/Encoding.h"
 #include "platform/ui/Forms.h"
@@ -704,30 +705,28 @@ std::vector<TcxGridColumn*> TcxGridTableView::DisplayOrder() const {
 }
 
 std::vector<TcxGridColumn*> TcxGridBandedTableView::DisplayOrder() const {
-    std::vector<TcxGridColumn*> out = TcxGridTableView::DisplayOrder();
-    auto bandOf = [&](TcxGridColumn* c) {
+    // Each column's place is read once: the order is asked for every cell a caller reads.
+    struct Lugar {
+        int rank, band, row, col;
+        TcxGridColumn* column;
+    };
+    std::vector<Lugar> lugares;
+    for (TcxGridColumn* c : TcxGridTableView::DisplayOrder()) {
         auto* b = dynamic_cast<TcxGridBandedColumn*>(c);
-        return b ? b->Position.BandIndex : 0;
-    };
-    // Hidden bands hide their columns; fixed-left bands come first, fixed-right last.
-    std::erase_if(out, [&](TcxGridColumn* c) {
-        int bi = bandOf(c);
-        return bi >= 0 && bi < bands_.Count() && !bands_.Items(bi)->Visible;
+        const int bi = b ? b->Position.BandIndex : 0;
+        const bool existe = bi >= 0 && bi < bands_.Count();
+        // Hidden bands hide their columns; fixed-left bands come first, fixed-right last.
+        if (existe && !bands_.Items(bi)->Visible) continue;
+        const TcxGridBandFixedKind k = existe ? bands_.Items(bi)->FixedKind : fkNone;
+        lugares.push_back({k == fkLeft ? 0 : (k == fkNone ? 1 : 2), bi, b ? b->Position.RowIndex : 0,
+                           b ? b->Position.ColIndex : 0, c});
+    }
+    std::stable_sort(lugares.begin(), lugares.end(), [](const Lugar& a, const Lugar& b) {
+        return std::tie(a.rank, a.band, a.row, a.col) < std::tie(b.rank, b.band, b.row, b.col);
     });
-    auto rank = [&](TcxGridColumn* c) {
-        int bi = bandOf(c);
-        TcxGridBandFixedKind k = bi >= 0 && bi < bands_.Count() ? bands_.Items(bi)->FixedKind : fkNone;
-        return k == fkLeft ? 0 : (k == fkNone ? 1 : 2);
-    };
-    std::stable_sort(out.begin(), out.end(), [&](TcxGridColumn* a, TcxGridColumn* b) {
-        if (rank(a) != rank(b)) return rank(a) < rank(b);
-        if (bandOf(a) != bandOf(b)) return bandOf(a) < bandOf(b);
-        auto* ba = dynamic_cast<TcxGridBandedColumn*>(a);
-        auto* bb = dynamic_cast<TcxGridBandedColumn*>(b);
-        int ra = ba ? ba->Position.RowIndex : 0, rb = bb ? bb->Position.RowIndex : 0;
-        if (ra != rb) return ra < rb;
-        return (ba ? ba->Position.ColIndex : 0) < (bb ? bb->Position.ColIndex : 0);
-    });
+    std::vector<TcxGridColumn*> out;
+    out.reserve(lugares.size());
+    for (const Lugar& l : lugares) out.push_back(l.column);
     return out;
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -84,6 +85,49 @@ TEST(UiComponent, NamesAreIdentifiersAndUniqueWithinTheOwner) {
     b->Free();
     EXPECT_EQ(owner->ComponentCount(), 1);
     EXPECT_EQ(owner->FindComponent("B_Altera"), nullptr);
+}
+
+// A form owns hundreds of components: look-ups by name follow renames, frees and moves as
+// they do for an owner of a few.
+TEST(UiComponent, NamesFollowRenamesFreesAndMovesInSmallAndLargeOwners) {
+    for (int n : {4, 300}) {
+        SCOPED_TRACE(n);
+        std::unique_ptr<TComponent, TComponentFree> owner(Create<TComponent>(nullptr));
+        std::unique_ptr<TComponent, TComponentFree> outro(Create<TComponent>(nullptr));
+        std::vector<TComponent*> c;
+        for (int i = 0; i < n; ++i) c.push_back(Named(owner.get(), "Edit" + std::to_string(i)));
+        TComponent* ultimo = c.back();
+        const std::string nomeUltimo = "Edit" + std::to_string(n - 1);
+        EXPECT_EQ(owner->FindComponent("EDIT1"), c[1]);
+        EXPECT_EQ(owner->FindComponent("edit" + std::to_string(n)), nullptr);
+        EXPECT_EQ(owner->FindComponent(""), nullptr);
+
+        c[1]->SetName("DBEdit_Cnpj");
+        EXPECT_EQ(owner->FindComponent("Edit1"), nullptr);
+        EXPECT_EQ(owner->FindComponent("dbedit_cnpj"), c[1]);
+        EXPECT_THROW(c[2]->SetName("DBEDIT_CNPJ"), EComponentError);
+        EXPECT_EQ(owner->FindComponent("Edit2"), c[2]);
+        c[1]->SetName("");
+        EXPECT_EQ(owner->FindComponent("DBEdit_Cnpj"), nullptr);
+        c[2]->SetName("DBEdit_Cnpj");  // a name let go of is free again
+        EXPECT_EQ(owner->FindComponent("DBEdit_Cnpj"), c[2]);
+
+        c[0]->Free();
+        EXPECT_EQ(owner->FindComponent("Edit0"), nullptr);
+        Named(owner.get(), "Edit0");
+        EXPECT_EQ(owner->FindComponent("Edit0"), owner->Components(n - 1));
+
+        outro->InsertComponent(ultimo);
+        EXPECT_EQ(owner->FindComponent(nomeUltimo), nullptr);
+        EXPECT_EQ(outro->FindComponent(nomeUltimo), ultimo);
+        auto* homonimo = Named(nullptr, "DBEDIT_CNPJ");
+        EXPECT_THROW(owner->InsertComponent(homonimo), EComponentError);
+        homonimo->Free();
+        owner->InsertComponent(ultimo);
+        EXPECT_EQ(owner->FindComponent(nomeUltimo), ultimo);
+        EXPECT_EQ(outro->FindComponent(nomeUltimo), nullptr);
+        EXPECT_EQ(owner->ComponentCount(), n);
+    }
 }
 
 TEST(UiComponent, NonOwningPointersAreClearedWhenTheTargetGoes) {
