@@ -278,6 +278,50 @@ TEST_F(Importacao, MapsItemsByTheCategory) {
     EXPECT_DOUBLE_EQ(N("ValorIcmsST"), 0);
 }
 
+// Each item takes what its own codes map to, however the items repeat or mix them: a code
+// learned for two of the supplier's materials gives the lower one, a code another supplier
+// taught gives none.
+TEST_F(Importacao, EachItemTakesTheMappingsOfItsOwnCodes) {
+    for (int m : {9, 8})
+        erp.Insert("KODRU_MAT.MATERIAL", {{"CODIGO_MATERIAL", m}, {"NOME", "Traseiro " + std::to_string(m)},
+                                          {"CODIGO_UNIDADE_MEDIDA", "KG"}, {"CODIGO_ALMOXARIFADO", 3}, {"SITUACAO", "D"}});
+    erp.Insert("KODRU_MAT.FORNECEDOR", {{"CODIGO_FORNECEDOR", 11}, {"RAZAO_SOCIAL", "Outro"}, {"CGC", "11111111000191"}});
+    int seq = 2;
+    for (auto [material, fornecedor, codigo] : {std::tuple{9, 10, "C3"}, {8, 10, "C3"}, {7, 11, "D4"}})
+        erp.Insert("KODRU_MAT.MATERIAL_FORNECEDOR", {{"SEQUENCIAL_MATERIAL_FORNECEDOR", seq++}, {"CODIGO_MATERIAL", material},
+                                                     {"CODIGO_FORNECEDOR", fornecedor}, {"CODIGO_MATERIAL_FORNECEDOR", codigo}});
+    auto item = [](const TItemTeste& base, const char* cProd, const char* cfop) {
+        TItemTeste i = base;
+        i.cProd = cProd;
+        i.cfop = cfop;
+        return i;
+    };
+    std::unique_ptr<TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo, TComponentFree> f(
+        Form(NFe({kItem1, item(kItem2, "C3", "6102"), item(kItem1, "A1", "5102"), item(kItem1, "D4", "6102"), kItem2}, "5000.00", 1)));
+    f->CarregaDadosNotaFiscal();
+    f->edt_CategoriaEntrada->SetEditValue(Variant("10"));
+    f->SetSeqCategoriaEntrada(Variant(10));
+    f->buscaDeParaCategoria();
+    TDataSet* d = f->RxMemoryData;
+    ASSERT_EQ(d->RecordCount(), 5);
+    struct TEsperado {
+        int item;
+        const char *produto, *cfopPara, *icmsPara, *ipiPara, *cofinsPara;
+    };
+    for (const TEsperado& e : {TEsperado{1, "7", "2102", "010", "000", "50"}, {2, "8", "2102", "", "", ""},
+                               {3, "7", "", "010", "000", "50"}, {4, "", "2102", "010", "000", "50"}, {5, "", "2102", "", "", ""}}) {
+        for (d->First(); !d->Eof(); d->Next())
+            if (d->FieldByName("id_item")->AsInteger() == e.item) break;
+        ASSERT_FALSE(d->Eof()) << e.item;
+        SCOPED_TRACE(e.item);
+        EXPECT_EQ(d->FieldByName("ProdutoPara")->AsString(), e.produto);
+        EXPECT_EQ(d->FieldByName("CfopPara")->AsString(), e.cfopPara);
+        EXPECT_EQ(d->FieldByName("IcmsPara")->AsString(), e.icmsPara);
+        EXPECT_EQ(d->FieldByName("IpiPara")->AsString(), e.ipiPara);
+        EXPECT_EQ(d->FieldByName("CofinsPara")->AsString(), e.cofinsPara);
+    }
+}
+
 TEST_F(Importacao, AMappingThatStopsHalfWayLeavesNoRowsAndCanRunAgain) {
     erp.SetConfig({{"INICIO_IMPOSTO_ENTRADA_AUTO", EncodeDate(2024, 1, 1)}});
     std::unique_ptr<TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo, TComponentFree> f(Form(NFe({kItem1, kItem2}, "2063.20", 1)));

@@ -302,6 +302,35 @@ TEST_F(Save, RowsOfOneMaterialWithOtherCodesStayApart) {
     EXPECT_DOUBLE_EQ(itens[1][2].AsFloat(), 20);
 }
 
+// Items of one CFOP mapped to different CFOPs: the category keeps the last item's (in material
+// order), whatever the items between them chose.
+class SaveUltimoMapeamento : public Save, public ::testing::WithParamInterface<std::vector<std::string>> {};
+
+TEST_P(SaveUltimoMapeamento, TheCategoryKeepsTheLastItemsMapping) {
+    std::vector<TLinhaItem> itens;
+    for (std::size_t i = 0; i < GetParam().size(); ++i) {
+        TLinhaItem l = kItem10;
+        l.de = "COD-" + std::to_string(i);
+        l.para = std::to_string(10 + i);
+        l.cfopPara = GetParam()[i];
+        l.qtde = 1;
+        l.valor = 10;
+        itens.push_back(l);
+    }
+    auto* f = Importacao(itens, {}, "30.00");
+    EsperaSucesso();
+    EXPECT_EQ(Importa(f), "");
+    auto m = erp.Rows("SELECT CODIGO_NATUREZA_OPERACAO_PARA FROM KODRU_MAT.DEPARA_NATUREZA_OPERACAO "
+                      "WHERE SEQUENCIAL_CATEGORIA_ENTRADA = 1 AND CODIGO_NATUREZA_OPERACAO_DE = 5102");
+    ASSERT_EQ(m.size(), 1u);
+    EXPECT_EQ(m[0][0].AsString(), GetParam().back());
+}
+
+INSTANTIATE_TEST_SUITE_P(Save, SaveUltimoMapeamento,
+                         ::testing::Values(std::vector<std::string>{"1102", "1102", "1403"},
+                                           std::vector<std::string>{"1102", "1403", "1102"},
+                                           std::vector<std::string>{"1403", "1102", "1102"}));
+
 TEST_F(Save, TitlesAndDistributionAreComparedInCents) {
     // 33.33 + 33.33 + 33.34 summed as doubles is not 100.00 exactly; in cents it is.
     auto* f = Importacao({kItem10, kItem10b, kItem11}, {{33.33, 10}, {33.33, 20}, {33.34, 30}}, "100.00");

@@ -1,0 +1,78 @@
+// The import's statements kept while a run asks them item after item: the same query object
+// again for the same text, bound each time as a new one, a second one while the first is still
+// open, and a query still held when the run ends freed by its holder.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+
+#include "platform/data/DBTables.h"
+#include "src/xml_import/U_Nota_Entrada_DE_PARA_Produtos_V3_Novo_SalvarSql.h"
+#include "tests/support/ErpDb.h"
+
+using namespace importacao_xml::sql;
+
+namespace {
+
+const char* const kInsere =
+    "INSERT INTO KODRU_MAT.UNIDADE_MEDIDA (CODIGO_UNIDADE_MEDIDA, DESCRICAO) VALUES (:CODIGO, :DESCRICAO)";
+const char* const kLe = "SELECT DESCRICAO FROM KODRU_MAT.UNIDADE_MEDIDA WHERE CODIGO_UNIDADE_MEDIDA = :CODIGO";
+
+class ConsultasGuardadas : public ::testing::Test {
+protected:
+    void SetUp() override {
+        session = erp.ConnectPrepared();
+        db.reset(new TDatabase(nullptr));
+        db->SetDatabaseName("Data_Base");
+        db->SetHandle(session.get());
+    }
+    void TearDown() override { db.reset(); }
+    Variant Descricao(const std::string& codigo) {
+        return erp.Value("SELECT DESCRICAO FROM KODRU_MAT.UNIDADE_MEDIDA WHERE CODIGO_UNIDADE_MEDIDA = :C", {{"C", Variant(codigo)}});
+    }
+    vs::test::ErpDb erp;
+    std::unique_ptr<vs::erpdb::Session> session;
+    std::unique_ptr<TDatabase, TComponentFree> db;
+};
+
+TEST_F(ConsultasGuardadas, AKeptQueryIsUsedAgainAndBoundAsANewOne) {
+    TConsultasGuardadas run;
+    TQuery* primeira = nullptr;
+    {
+        TConsulta q(kLe, {{"CODIGO", Variant("UN")}});
+        primeira = q.q;
+    }
+    {
+        TConsulta q(kLe, {{"CODIGO", Variant("UN")}});
+        EXPECT_EQ(q.q, primeira);
+    }
+    // A number bound before does not make the next text a number, and a value left out is no
+    // value, as on a query made for the statement.
+    EXPECT_EQ(Executa(kInsere, {{"CODIGO", Variant(5.0)}, {"DESCRICAO", Variant("Cinco")}}), 1);
+    EXPECT_EQ(Executa(kInsere, {{"CODIGO", Variant("007")}}), 1);
+    EXPECT_EQ(Descricao("5").AsString(), "Cinco");
+    EXPECT_TRUE(Descricao("007").IsNullOrEmpty());
+    EXPECT_TRUE(Descricao("7").IsNullOrEmpty());
+}
+
+TEST_F(ConsultasGuardadas, TheSameTextTwiceAtOnceAndAQueryHeldPastTheRun) {
+    erp.Insert("KODRU_MAT.UNIDADE_MEDIDA", {{"CODIGO_UNIDADE_MEDIDA", "UN"}, {"DESCRICAO", "Unidade"}});
+    erp.Insert("KODRU_MAT.UNIDADE_MEDIDA", {{"CODIGO_UNIDADE_MEDIDA", "KG"}, {"DESCRICAO", "Quilo"}});
+    std::optional<TConsulta> mantida;
+    {
+        TConsultasGuardadas run;
+        TConsulta a(kLe, {{"CODIGO", Variant("UN")}});
+        TConsulta b(kLe, {{"CODIGO", Variant("KG")}});
+        EXPECT_NE(a.q, b.q);
+        EXPECT_EQ(a->Fields[0]->AsString(), "Unidade");
+        EXPECT_EQ(b->Fields[0]->AsString(), "Quilo");
+        mantida.emplace(kLe, TValores{{"CODIGO", Variant("KG")}});
+    }
+    EXPECT_EQ((*mantida)->Fields[0]->AsString(), "Quilo");
+    mantida.reset();
+    // Without a run every use has a query of its own.
+    TConsulta c(kLe, {{"CODIGO", Variant("UN")}});
+    EXPECT_EQ(c->Fields[0]->AsString(), "Unidade");
+}
+
+}  // namespace
