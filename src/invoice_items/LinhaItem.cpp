@@ -1,6 +1,5 @@
 #include "src/invoice_items/LinhaItem.h"
 
-#include <cstdio>
 #include <unordered_map>
 
 #include "platform/rtl/SysUtils.h"
@@ -29,18 +28,18 @@ namespace {
 
 thread_local std::unordered_map<std::string, std::vector<Variant>>* lidasNota = nullptr;
 
-// The question's words and figures as one key: every double to its last bit.
+// The question's words and figures as one key: every double by its bits, every text after its
+// length (no text can pass for the next part).
 class TChave {
 public:
     explicit TChave(const char* Pergunta) : texto_(Pergunta) {}
     TChave& operator()(double V) {
-        char b[32];
-        std::snprintf(b, sizeof b, "\x1f%.17g", V);
-        texto_ += b;
+        texto_.append(reinterpret_cast<const char*>(&V), sizeof V);
         return *this;
     }
     TChave& operator()(const std::string& V) {
-        texto_ += '\x1f';
+        const size_t n = V.size();
+        texto_.append(reinterpret_cast<const char*>(&n), sizeof n);
         texto_ += V;
         return *this;
     }
@@ -599,8 +598,9 @@ bool ValidaCiapEBensLinha(const TLinhaItem& L, const TPostagemLinha& P) {
 void CustoESituacaoLinha(const TLinhaItem& L, const TPostagemLinha& P) {
     const double anterior = L.N("VALOR_UNITARIO");
     const bool monofasico = CstMonofasico(L.T("CODIGO_SITUACAO_TRIBUTARIA"));
-    if (auto u = CustoMedioUnitarioLinha(L, P.solicitaBoletim, monofasico, false); u && *u > 0)
-        BaseDepreciacaoLinha(L, P.modo, *u != anterior);
+    const std::optional<double> u =
+        P.custoDoPasso ? P.custoDoPasso : CustoMedioUnitarioLinha(L, P.solicitaBoletim, monofasico, false);
+    if (u && *u > 0) BaseDepreciacaoLinha(L, P.modo, *u != anterior);
     TEstadoMotor m = EstadoMotorLinha(L);
     TControlesMotor c;
     TGanchosLinha g;

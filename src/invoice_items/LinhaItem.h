@@ -119,6 +119,9 @@ struct TPostagemLinha {
     double solicitaBoletim = 0;
     bool descontoCabecalhoHabilitado = false;
     TModoPatrimonio modo;
+    // The unit cost the walk gave the row just before posting it, nothing of the row changed
+    // since: computing it again from what it wrote gives the same and writes nothing.
+    std::optional<double> custoDoPasso;
 };
 bool ValidaCiapEBensLinha(const TLinhaItem& L, const TPostagemLinha& P);
 void CustoESituacaoLinha(const TLinhaItem& L, const TPostagemLinha& P);

@@ -447,9 +447,10 @@ void TItensNotaEntrada::atualizaDadosCustoMedioUnitario() {
         for (q->First(); !q->Eof(); q->Next()) {
             E.MainTable = dynamic_cast<TQuery*>(cab);
             q->Edit();
-            CustoMedioUnitarioLinha(TLinhaItem(q, cab), p.solicitaBoletim, CstMonofasico(Txt(q, "CODIGO_SITUACAO_TRIBUTARIA")),
-                                    false);
+            postagem_->custoDoPasso = CustoMedioUnitarioLinha(TLinhaItem(q, cab), p.solicitaBoletim,
+                                                              CstMonofasico(Txt(q, "CODIGO_SITUACAO_TRIBUTARIA")), false);
             q->Post();
+            postagem_->custoDoPasso.reset();
         }
     } catch (...) {
         fechaLote();

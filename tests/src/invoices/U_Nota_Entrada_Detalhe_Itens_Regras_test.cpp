@@ -6,6 +6,7 @@
 #include "tests/src/invoices/NotaEntradaEditorFixture.h"
 
 #include <functional>
+#include <tuple>
 
 using namespace vs::ui;
 
@@ -214,6 +215,32 @@ TEST_F(VerificacaoItem, TheClosingReadsEachItemsOwnStateNotTheEditorsLastLine) {
     erp.Exec("UPDATE KODRU_MAT.ITEM_ENTRADA SET GERAR_CIAP_BEM = 1 WHERE SEQUENCIAL_ITEM_ENTRADA = 901");
     ui.ExpectMessage("As parcelas do CIAP não foram geradas. \rPor favor, verifique na aba CIAP dentro da aba Patrimônio!");
     EXPECT_THROW(f->Itens->atualizaDadosCustoMedioUnitario(), EAbort);
+}
+
+// In an asset category the post costs each item again from what the walk's costing just wrote:
+// the same cost, so a depreciation base already there is kept, and an empty one becomes the
+// cost less the CIAP base per unit.
+TEST_F(VerificacaoItem, TheClosingsPostSeesTheCostTheWalkGaveAndKeepsAStoredDepreciationBase) {
+    erp.Exec("UPDATE KODRU_MAT.CATEGORIA_NOTA_ENTRADA SET CONTROLE_PATRIMONIAL = 1, OPERACAO_CONTROLE_PATRIMONIAL = 'R'"
+             " WHERE SEQUENCIAL_CATEGORIA_ENTRADA = 1");
+    for (auto [seq, base, ciap] : {std::tuple{901, 50.0, 0.0}, std::tuple{902, 0.0, 1.5}})
+        erp.Insert("KODRU_MAT.ITEM_ENTRADA",
+                   {{"SEQUENCIAL_ITEM_ENTRADA", seq}, {"SEQUENCIAL_NOTA_ENTRADA", k}, {"CODIGO_MATERIAL", 7}, {"CODIGO_ALMOXARIFADO", 3},
+                    {"QUANTIDADE_UND", 10.0}, {"QUANTIDADE_CONVERSAO", 10.0}, {"VALOR_UNITARIO_ITEM", 10.0},
+                    {"VALOR_MERCADORIA", 100.0}, {"VALOR_TOTAL", 100.0}, {"VALOR_UNITARIO", 0.0}, {"CODIGO_NATUREZA_OPERACAO", 1102},
+                    {"CODIGO_SITUACAO_TRIBUTARIA", "000"}, {"UTILIZACAO", "C"}, {"VALOR_BASE_DEPRECIACAO_BEM", base},
+                    {"VALOR_BASE_CIAP_BEM", ciap}});
+    f->Itens->RegeneraTributacao = nullptr;
+    f->Itens->atualizaDadosCustoMedioUnitario();
+    auto coluna = [&](int seq, const char* c) {
+        return erp.Value(std::string("SELECT ") + c + " FROM KODRU_MAT.ITEM_ENTRADA WHERE SEQUENCIAL_ITEM_ENTRADA = :I",
+                         {{"I", Variant(seq)}})
+            .AsFloat();
+    };
+    EXPECT_DOUBLE_EQ(coluna(901, "VALOR_UNITARIO"), 10);
+    EXPECT_DOUBLE_EQ(coluna(901, "VALOR_BASE_DEPRECIACAO_BEM"), 50);
+    EXPECT_DOUBLE_EQ(coluna(902, "VALOR_UNITARIO"), 10);
+    EXPECT_DOUBLE_EQ(coluna(902, "VALOR_BASE_DEPRECIACAO_BEM"), 8.5);
 }
 
 TEST_F(VerificacaoItem, TheMultiCTeImportGetsOneErrorInsteadOfTheMessage) {
