@@ -242,6 +242,9 @@ void TStringList::SetCaseSensitive(bool value) {
 
 std::string TStringList::Text() const {
     std::string r;
+    std::size_t n = 0;
+    for (const auto& it : items_) n += it.s.size() + LineBreak.size();
+    r.reserve(n);
     for (const auto& it : items_) {
         r += it.s;
         r += LineBreak;
@@ -252,15 +255,25 @@ std::string TStringList::Text() const {
 void TStringList::SetText(std::string_view text) {
     BeginUpdate();
     items_.clear();
+    // A query's text is set line by line all the time: an unsorted list takes the lines as they come.
+    auto add = [&](std::string_view line) {
+        if (sorted_) {
+            Add(line);
+        } else {
+            items_.push_back(Item{std::string(line), nullptr});
+            Changed();
+        }
+    };
+    if (!sorted_) items_.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
     std::size_t start = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (text[i] == '\r' || text[i] == '\n') {
-            Add(text.substr(start, i - start));
+            add(text.substr(start, i - start));
             if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
             start = i + 1;
         }
     }
-    if (start < text.size()) Add(text.substr(start));
+    if (start < text.size()) add(text.substr(start));
     updateCount_--;
     Changed();
 }

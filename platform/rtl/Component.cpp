@@ -52,8 +52,8 @@ struct TComponent::NameIndex {
 };
 
 namespace {
-// Below this many owned components a scan is cheaper than keeping the index.
-constexpr std::size_t kIndexFrom = 24;
+// Below this many owned components a scan costs less than keeping the index.
+constexpr std::size_t kIndexFrom = 64;
 }  // namespace
 
 void TComponent::IndexName(TComponent* c) {
@@ -114,7 +114,7 @@ int TComponent::ComponentIndex() const {
 
 TComponent* TComponent::FindComponent(std::string_view AName) const {
     if (AName.empty()) return nullptr;
-    if (!names_ && components_.size() >= kIndexFrom) {
+    if (!names_ && components_.size() >= kIndexFrom && !IsDestroying()) {
         auto* self = const_cast<TComponent*>(this);
         self->names_ = std::make_unique<NameIndex>();
         self->names_->map.reserve(components_.size() * 2);
@@ -216,6 +216,8 @@ void TComponent::Notification(TComponent* AComponent, TOperation Operation) {
 void TComponent::Destroying() {
     if (state_.Contains(csDestroying)) return;
     state_.Include(csDestroying);
+    // What it owns is about to go all at once: scans serve the few look-ups left.
+    names_.reset();
     for (TComponent* c : components_) c->Destroying();
 }
 

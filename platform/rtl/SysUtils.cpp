@@ -307,14 +307,37 @@ int AnsiCompareText(std::string_view a, std::string_view b) { return Collate(a, 
 bool AnsiSameText(std::string_view a, std::string_view b) { return AnsiUpperCase(a) == AnsiUpperCase(b); }
 bool AnsiSameStr(std::string_view a, std::string_view b) { return a == b; }
 
+// Upper-casing never turns a character outside ASCII into one inside it nor the reverse, so
+// where the bytes compared are all ASCII the texts need no upper-cased copies.
+static bool Ascii(std::string_view s) {
+    for (char c : s)
+        if (static_cast<unsigned char>(c) >= 0x80) return false;
+    return true;
+}
 bool ContainsStr(std::string_view text, std::string_view sub) { return text.find(sub) != std::string_view::npos; }
-bool ContainsText(std::string_view text, std::string_view sub) { return ContainsStr(AnsiUpperCase(text), AnsiUpperCase(sub)); }
+bool ContainsText(std::string_view text, std::string_view sub) {
+    if (Ascii(sub) && Ascii(text)) {
+        if (sub.size() > text.size()) return false;
+        for (std::size_t i = 0; i + sub.size() <= text.size(); ++i)
+            if (SameText(text.substr(i, sub.size()), sub)) return true;
+        return false;
+    }
+    return ContainsStr(AnsiUpperCase(text), AnsiUpperCase(sub));
+}
 bool StartsStr(std::string_view sub, std::string_view text) { return text.substr(0, sub.size()) == sub; }
-bool StartsText(std::string_view sub, std::string_view text) { return StartsStr(AnsiUpperCase(sub), AnsiUpperCase(text)); }
+bool StartsText(std::string_view sub, std::string_view text) {
+    std::string_view inicio = text.substr(0, sub.size());
+    if (Ascii(sub) && Ascii(inicio)) return inicio.size() == sub.size() && SameText(inicio, sub);
+    return StartsStr(AnsiUpperCase(sub), AnsiUpperCase(text));
+}
 bool EndsStr(std::string_view sub, std::string_view text) {
     return text.size() >= sub.size() && text.substr(text.size() - sub.size()) == sub;
 }
-bool EndsText(std::string_view sub, std::string_view text) { return EndsStr(AnsiUpperCase(sub), AnsiUpperCase(text)); }
+bool EndsText(std::string_view sub, std::string_view text) {
+    std::string_view fim = text.substr(text.size() - std::min(text.size(), sub.size()));
+    if (Ascii(sub) && Ascii(fim)) return fim.size() == sub.size() && SameText(fim, sub);
+    return EndsStr(AnsiUpperCase(sub), AnsiUpperCase(text));
+}
 
 int IndexStr(std::string_view text, std::initializer_list<std::string_view> values) {
     int i = 0;

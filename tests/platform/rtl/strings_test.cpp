@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "platform/rtl/SysUtils.h"
 
 namespace {
@@ -41,6 +43,38 @@ TEST(RtlStrings, CaseAndTrim) {
     EXPECT_EQ(CompareText("ABC", "ab"), 1);
     EXPECT_EQ(CompareText("_", "a"), 1);  // compared upper-cased: '_' (95) after 'A' (65)
     EXPECT_EQ(CompareText("ç", "Z"), 1);
+}
+
+TEST(RtlStrings, StartsEndsAndContainsTextIgnoreCaseOfAccentedLettersToo) {
+    struct Caso {
+        const char* sub;
+        const char* texto;
+        bool inicia, termina, contem;
+    } casos[] = {
+        {"old_", "OLD_CODIGO_MATERIAL", true, false, true},
+        {"Material", "OLD_CODIGO_MATERIAL", false, true, true},
+        {"codigo", "OLD_CODIGO_MATERIAL", false, false, true},
+        {"OLD_CODIGO_MATERIAL_", "OLD_CODIGO_MATERIAL", false, false, false},
+        {"", "NOTA", true, true, true},
+        {"", "", true, true, true},
+        {"a", "", false, false, false},
+        {"ação", "AÇÃO FISCAL", true, false, true},
+        {"fiscal", "AÇÃO FISCAL", false, true, true},
+        {"ÇÃ", "não à ação", false, false, true},
+        {"AÇ", "ação", true, false, true},
+        {"ÇÃO", "ação", false, true, true},
+        {"ção", "ACAO", false, false, false},  // an accent is a different letter here
+        {"A", "ação", true, false, true},
+        {"O", "ação", false, true, true},
+        {"é", "É", true, true, true},
+        {"ÿ", "Ÿ", true, true, true},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.sub) + " / " + c.texto);
+        EXPECT_EQ(StartsText(c.sub, c.texto), c.inicia);
+        EXPECT_EQ(EndsText(c.sub, c.texto), c.termina);
+        EXPECT_EQ(ContainsText(c.texto, c.sub), c.contem);
+    }
 }
 
 TEST(RtlStrings, StringReplaceFlags) {
