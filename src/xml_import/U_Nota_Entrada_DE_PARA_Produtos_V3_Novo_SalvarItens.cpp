@@ -316,7 +316,10 @@ void TForm3::AgrupaItensNota() {
     };
     auto num = [&](std::size_t i, const std::string& c) {
         Variant v = valor(i, c);
-        return v.IsNullOrEmpty() || Trim(v.AsString()).empty() ? 0.0 : v.AsFloat();
+        if (v.IsNullOrEmpty()) return 0.0;
+        // A number's text is never blank: only other values are read as text first.
+        const bool numero = v.Type() == varDouble || v.Type() == varInt64;
+        return !numero && Trim(v.AsString()).empty() ? 0.0 : v.AsFloat();
     };
     auto txt = [&](std::size_t i, const std::string& c) {
         Variant v = valor(i, c);

@@ -108,7 +108,8 @@ int Executa(const std::string& Sql, const TValores& Valores) {
 double Num(TDataSet* d, const std::string& Campo) {
     TField* f = d ? d->FindField(Campo) : nullptr;
     if (!f || f->IsNull()) return 0;
-    if (Trim(f->AsString()).empty()) return 0;
+    // A number's text is never blank: only a text column needs reading as text first.
+    if (!f->IsNumeric() && Trim(f->AsString()).empty()) return 0;
     return f->AsFloat();
 }
 
@@ -117,7 +118,11 @@ std::string Txt(TDataSet* d, const std::string& Campo) {
     return !f || f->IsNull() ? std::string() : Trim(f->AsString());
 }
 
-bool Nulo(TDataSet* d, const std::string& Campo) { return Txt(d, Campo).empty(); }
+bool Nulo(TDataSet* d, const std::string& Campo) {
+    TField* f = d ? d->FindField(Campo) : nullptr;
+    if (!f || f->IsNull()) return true;
+    return !f->IsNumeric() && Trim(f->AsString()).empty();
+}
 
 Variant NuloSeZero(double Valor) { return Valor == 0 ? Variant::Null() : Variant(Valor); }
 Variant NuloSeVazio(const std::string& Texto) { return Texto.empty() ? Variant::Null() : Variant(Texto); }
