@@ -141,6 +141,14 @@ inline std::string SQL_MateriaisFornecedor(int Codigos) {
            "ORDER BY MF.CODIGO_FORNECEDOR, MF.CODIGO_MATERIAL";
 }
 
+// The conversions of a list of materials (:M1 .. :Mn), a material and unit's first row first.
+inline std::string SQL_ConversoesMateriais(int Materiais) {
+    std::string lista;
+    for (int i = 1; i <= Materiais; ++i) lista += (i > 1 ? ", :M" : ":M") + std::to_string(i);
+    return "SELECT CODIGO_MATERIAL, UNIDADE_MEDIDA_CONVERSAO, FATOR_CONVERSAO FROM KODRU_MAT.V_CONVERSAO_UNIDADE "
+           "WHERE CODIGO_MATERIAL IN (" + lista + ") ORDER BY CODIGO_MATERIAL, UNIDADE_MEDIDA_CONVERSAO";
+}
+
 inline constexpr const char* SQL_NatOperacao =
     "SELECT CODIGO_NATUREZA_OPERACAO_PARA FROM KODRU_MAT.DEPARA_NATUREZA_OPERACAO "
     "WHERE CODIGO_NATUREZA_OPERACAO_DE = :CODIGO_DE AND SEQUENCIAL_CATEGORIA_ENTRADA = :SEQUENCIAL_CATEGORIA_ENTRADA";

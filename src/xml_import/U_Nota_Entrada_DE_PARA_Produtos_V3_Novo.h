@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -285,6 +286,7 @@ public:
     // conversion factors and CFOP checks are read once per key; null otherwise.
     struct TLidosMapeamento {
         std::map<std::pair<double, std::string>, std::optional<double>> fatores;
+        std::set<double> todosFatores;  // materials whose every conversion is in fatores
         std::map<std::string, bool> cfops;
     };
     TLidosMapeamento* lidosMapeamento = nullptr;

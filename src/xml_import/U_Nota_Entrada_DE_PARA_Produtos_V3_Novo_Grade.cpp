@@ -222,8 +222,9 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::AtualizaFatorConversao(const std:
     std::optional<double> fator;
     if (lidosMapeamento) {
         auto it = lidosMapeamento->fatores.find({material, unidade});
-        if (it == lidosMapeamento->fatores.end()) it = lidosMapeamento->fatores.emplace(std::pair{material, unidade}, le()).first;
-        fator = it->second;
+        if (it != lidosMapeamento->fatores.end()) fator = it->second;
+        else if (!lidosMapeamento->todosFatores.count(material))
+            fator = lidosMapeamento->fatores.emplace(std::pair{material, unidade}, le()).first->second;
     } else {
         fator = le();
     }

@@ -324,6 +324,22 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::MapeiaItensNFe(double categoria) 
                                                                   fornecedor->AsFloat(), material->AsString()});
         }
     }
+    // And the conversions of those materials, which the product's columns ask for each item.
+    if (lidosMapeamento && !aprendidos.empty()) {
+        importacao_xml::sql::TValores materiais;
+        std::set<double> vistos;
+        for (const auto& [codigo, a] : aprendidos) {
+            const double m = NumeroDe(Variant(a.material));
+            if (vistos.insert(m).second) materiais.push_back({"M" + std::to_string(materiais.size() + 1), Variant(m)});
+        }
+        importacao_xml::sql::TConsulta q(SQL_ConversoesMateriais(static_cast<int>(materiais.size())), materiais);
+        TField* material = q->Fields[0];
+        TField* unidade = q->Fields[1];
+        TField* fator = q->Fields[2];
+        for (q->First(); !q->Eof(); q->Next())
+            lidosMapeamento->fatores.emplace(std::pair{material->AsFloat(), unidade->AsString()}, fator->AsFloat());
+        lidosMapeamento->todosFatores.insert(vistos.begin(), vistos.end());
+    }
     auto pisCofinsPara = [&](const std::string& de) -> const TPisCofinsPara& {
         auto it = pisCofinsLidos.find(de);
         if (it != pisCofinsLidos.end()) return it->second;

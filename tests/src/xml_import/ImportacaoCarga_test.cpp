@@ -278,10 +278,10 @@ TEST_F(Importacao, MapsItemsByTheCategory) {
     EXPECT_DOUBLE_EQ(N("ValorIcmsST"), 0);
 }
 
-// Each item takes what its own codes map to, however the items repeat or mix them: a code
-// learned for two of the supplier's materials gives the lower one, a code another supplier
-// taught gives none.
-TEST_F(Importacao, EachItemTakesTheMappingsOfItsOwnCodes) {
+// Each item takes what its own codes map to and its material converts, however the items repeat
+// or mix them: a code learned for two of the supplier's materials gives the lower one, a code
+// another supplier taught gives none.
+TEST_F(Importacao, EachItemTakesTheMappingsAndConversionsOfItsOwnCodes) {
     for (int m : {9, 8})
         erp.Insert("KODRU_MAT.MATERIAL", {{"CODIGO_MATERIAL", m}, {"NOME", "Traseiro " + std::to_string(m)},
                                           {"CODIGO_UNIDADE_MEDIDA", "KG"}, {"CODIGO_ALMOXARIFADO", 3}, {"SITUACAO", "D"}});
@@ -290,6 +290,9 @@ TEST_F(Importacao, EachItemTakesTheMappingsOfItsOwnCodes) {
     for (auto [material, fornecedor, codigo] : {std::tuple{9, 10, "C3"}, {8, 10, "C3"}, {7, 11, "D4"}})
         erp.Insert("KODRU_MAT.MATERIAL_FORNECEDOR", {{"SEQUENCIAL_MATERIAL_FORNECEDOR", seq++}, {"CODIGO_MATERIAL", material},
                                                      {"CODIGO_FORNECEDOR", fornecedor}, {"CODIGO_MATERIAL_FORNECEDOR", codigo}});
+    // The document's unit converts for material 7 only; material 8 converts another unit.
+    erp.Insert("KODRU_MAT.CONVERSAO_UNIDADE", {{"CODIGO_MATERIAL", 7}, {"UNIDADE_MEDIDA_CONVERSAO", "KG"}, {"FATOR_CONVERSAO", 2.5}});
+    erp.Insert("KODRU_MAT.CONVERSAO_UNIDADE", {{"CODIGO_MATERIAL", 8}, {"UNIDADE_MEDIDA_CONVERSAO", "CX"}, {"FATOR_CONVERSAO", 12}});
     auto item = [](const TItemTeste& base, const char* cProd, const char* cfop) {
         TItemTeste i = base;
         i.cProd = cProd;
@@ -306,10 +309,11 @@ TEST_F(Importacao, EachItemTakesTheMappingsOfItsOwnCodes) {
     ASSERT_EQ(d->RecordCount(), 5);
     struct TEsperado {
         int item;
-        const char *produto, *cfopPara, *icmsPara, *ipiPara, *cofinsPara;
+        const char *produto, *cfopPara, *icmsPara, *ipiPara, *cofinsPara, *fator, *convertida;
     };
-    for (const TEsperado& e : {TEsperado{1, "7", "2102", "010", "000", "50"}, {2, "8", "2102", "", "", ""},
-                               {3, "7", "", "010", "000", "50"}, {4, "", "2102", "010", "000", "50"}, {5, "", "2102", "", "", ""}}) {
+    for (const TEsperado& e : {TEsperado{1, "7", "2102", "010", "000", "50", "2,5", "250"}, {2, "8", "2102", "", "", "", "", ""},
+                               {3, "7", "", "010", "000", "50", "2,5", "250"}, {4, "", "2102", "010", "000", "50", "", ""},
+                               {5, "", "2102", "", "", "", "", ""}}) {
         for (d->First(); !d->Eof(); d->Next())
             if (d->FieldByName("id_item")->AsInteger() == e.item) break;
         ASSERT_FALSE(d->Eof()) << e.item;
@@ -319,6 +323,9 @@ TEST_F(Importacao, EachItemTakesTheMappingsOfItsOwnCodes) {
         EXPECT_EQ(d->FieldByName("IcmsPara")->AsString(), e.icmsPara);
         EXPECT_EQ(d->FieldByName("IpiPara")->AsString(), e.ipiPara);
         EXPECT_EQ(d->FieldByName("CofinsPara")->AsString(), e.cofinsPara);
+        // 100 KG at the material's own factor; no factor where the material does not convert KG.
+        EXPECT_EQ(d->FieldByName("FatorConversao")->AsString(), e.fator);
+        EXPECT_EQ(d->FieldByName("QuantidadeConvertida")->AsString(), e.convertida);
     }
 }
 
