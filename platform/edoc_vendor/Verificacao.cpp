@@ -118,6 +118,25 @@ xmlNodePtr Busca(xmlNodePtr n, const char* local) {
     return nullptr;
 }
 
+// The signer's certificate from its DER. A supplier signs all its documents with one
+// certificate, and decoding its key costs more than checking the signature: the last few
+// certificates are kept, each for exactly the bytes it was read from.
+Cert Certificado(const std::string& der) {
+    static std::mutex trava;
+    static std::vector<std::pair<std::string, Cert>> lidos;
+    std::lock_guard<std::mutex> guarda(trava);
+    auto it = std::find_if(lidos.begin(), lidos.end(), [&](const auto& l) { return l.first == der; });
+    if (it == lidos.end()) {
+        const unsigned char* p = reinterpret_cast<const unsigned char*>(der.data());
+        Cert x(d2i_X509(nullptr, &p, static_cast<long>(der.size())));
+        if (!x) return Cert(nullptr);
+        if (lidos.size() >= 16) lidos.erase(lidos.begin());
+        it = lidos.insert(lidos.end(), {der, std::move(x)});
+    }
+    X509_up_ref(it->second.get());
+    return Cert(it->second.get());
+}
+
 // A document and its signature in the published form, ready for xmlsec.
 struct Assinado {
     Doc doc{nullptr};
@@ -169,8 +188,7 @@ std::string Le(const std::string& xml, const std::string& id, Assinado& a) {
     if (certs.size() > 1) return "mais de um certificado na assinatura";
     a.der = certs.empty() ? "" : DeBase64(Conteudo(certs[0]));
     if (a.der.empty()) return "certificado do assinante ausente";
-    const unsigned char* p = reinterpret_cast<const unsigned char*>(a.der.data());
-    a.cert.reset(d2i_X509(nullptr, &p, static_cast<long>(a.der.size())));
+    a.cert = Certificado(a.der);
     return "";
 }
 

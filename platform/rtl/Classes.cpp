@@ -1,6 +1,7 @@
 #include "platform/rtl/Classes.h"
 
 #include <algorithm>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -265,15 +266,24 @@ void TStringList::SetText(std::string_view text) {
         }
     };
     if (!sorted_) items_.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
-    std::size_t start = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\r' || text[i] == '\n') {
-            add(text.substr(start, i - start));
-            if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-            start = i + 1;
+    // The next CR and LF are each searched for once, forwards.
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    auto proximo = [&](char c) { return static_cast<const char*>(std::memchr(p, c, static_cast<std::size_t>(end - p))); };
+    const char* cr = text.empty() ? nullptr : proximo('\r');
+    const char* lf = text.empty() ? nullptr : proximo('\n');
+    while (p < end) {
+        if (cr && cr < p) cr = proximo('\r');
+        if (lf && lf < p) lf = proximo('\n');
+        const char* quebra = !cr ? lf : (!lf ? cr : std::min(cr, lf));
+        if (!quebra) {
+            add(std::string_view(p, static_cast<std::size_t>(end - p)));
+            break;
         }
+        add(std::string_view(p, static_cast<std::size_t>(quebra - p)));
+        p = quebra + 1;
+        if (*quebra == '\r' && p < end && *p == '\n') ++p;
     }
-    if (start < text.size()) add(text.substr(start));
     updateCount_--;
     Changed();
 }

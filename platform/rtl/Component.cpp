@@ -9,7 +9,7 @@
 #include <memory>
 #include <mutex>
 #include <typeindex>
-#include <unordered_map>
+#include <vector>
 
 namespace {
 
@@ -36,34 +36,72 @@ bool IsValidIdent(std::string_view ident) {
     return true;
 }
 
-// Case-insensitive (ASCII, as SameText) keys that view the components' own names.
+// An open-addressing table of the owned components with a name, hashed case-insensitively
+// (ASCII, as SameText) on the components' own names: no allocation per component.
 struct TComponent::NameIndex {
-    struct Hash {
-        std::size_t operator()(std::string_view s) const {
-            std::size_t h = 14695981039346656037ull;
-            for (char c : s) h = (h ^ static_cast<unsigned char>(c >= 'a' && c <= 'z' ? c - 32 : c)) * 1099511628211ull;
-            return h;
+    static std::size_t Hash(std::string_view s) {
+        std::size_t h = 14695981039346656037ull;
+        for (char c : s) h = (h ^ static_cast<unsigned char>(c >= 'a' && c <= 'z' ? c - 32 : c)) * 1099511628211ull;
+        return h ^ (h >> 29);
+    }
+    static TComponent* Tomb() { return reinterpret_cast<TComponent*>(alignof(TComponent)); }
+
+    std::vector<TComponent*> slots;
+    std::size_t live = 0, tombs = 0;
+
+    explicit NameIndex(std::size_t n) {
+        std::size_t cap = 16;
+        while (cap < n * 2) cap *= 2;
+        slots.assign(cap, nullptr);
+    }
+    TComponent* Find(std::string_view name) const {
+        const std::size_t mask = slots.size() - 1;
+        for (std::size_t i = Hash(name) & mask;; i = (i + 1) & mask) {
+            TComponent* c = slots[i];
+            if (!c) return nullptr;
+            if (c != Tomb() && SameText(c->name_, name)) return c;
         }
-    };
-    struct Equal {
-        bool operator()(std::string_view a, std::string_view b) const { return SameText(a, b); }
-    };
-    std::unordered_map<std::string_view, TComponent*, Hash, Equal> map;
+    }
+    void Add(TComponent* c) {
+        if ((live + tombs + 1) * 4 > slots.size() * 3) Grow();
+        const std::size_t mask = slots.size() - 1;
+        std::size_t i = Hash(c->name_) & mask;
+        while (slots[i] && slots[i] != Tomb()) i = (i + 1) & mask;
+        if (slots[i] == Tomb()) --tombs;
+        slots[i] = c;
+        ++live;
+    }
+    void Drop(TComponent* c) {
+        const std::size_t mask = slots.size() - 1;
+        for (std::size_t i = Hash(c->name_) & mask; slots[i]; i = (i + 1) & mask)
+            if (slots[i] == c) {
+                slots[i] = Tomb();
+                --live;
+                ++tombs;
+                return;
+            }
+    }
+    void Grow() {
+        std::vector<TComponent*> old;
+        old.swap(slots);
+        slots.assign(live * 4 > old.size() ? old.size() * 2 : old.size(), nullptr);
+        live = tombs = 0;
+        for (TComponent* c : old)
+            if (c && c != Tomb()) Add(c);
+    }
 };
 
 namespace {
 // Below this many owned components a scan costs less than keeping the index.
-constexpr std::size_t kIndexFrom = 64;
+constexpr std::size_t kIndexFrom = 32;
 }  // namespace
 
 void TComponent::IndexName(TComponent* c) {
-    if (names_ && !c->name_.empty()) names_->map.emplace(c->name_, c);
+    if (names_ && !c->name_.empty()) names_->Add(c);
 }
 
 void TComponent::UnindexName(TComponent* c) {
-    if (!names_ || c->name_.empty()) return;
-    auto it = names_->map.find(c->name_);
-    if (it != names_->map.end() && it->second == c) names_->map.erase(it);
+    if (names_ && !c->name_.empty()) names_->Drop(c);
 }
 
 TComponent::TComponent(TComponent* AOwner) {
@@ -116,14 +154,10 @@ TComponent* TComponent::FindComponent(std::string_view AName) const {
     if (AName.empty()) return nullptr;
     if (!names_ && components_.size() >= kIndexFrom && !IsDestroying()) {
         auto* self = const_cast<TComponent*>(this);
-        self->names_ = std::make_unique<NameIndex>();
-        self->names_->map.reserve(components_.size() * 2);
+        self->names_ = std::make_unique<NameIndex>(components_.size());
         for (TComponent* c : components_) self->IndexName(c);
     }
-    if (names_) {
-        auto it = names_->map.find(AName);
-        return it == names_->map.end() ? nullptr : it->second;
-    }
+    if (names_) return names_->Find(AName);
     for (TComponent* c : components_)
         if (SameText(c->name_, AName)) return c;
     return nullptr;

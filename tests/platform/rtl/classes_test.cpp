@@ -19,6 +19,25 @@ TEST(RtlStringList, TextSplitsEveryLineBreakAndJoinsWithCrLf) {
     l.SetText("");
     EXPECT_EQ(l.Count(), 0);
     EXPECT_EQ(l.Text(), "");
+    struct Caso {
+        const char* texto;
+        std::vector<std::string> linhas;
+    } casos[] = {
+        {"a\n\rb", {"a", "", "b"}},      // LF then CR are two breaks
+        {"a\r\r\nb", {"a", "", "b"}},
+        {"\n", {""}},
+        {"\r\nSELECT *\r\n  FROM X\nWHERE 1 = 1", {"", "SELECT *", "  FROM X", "WHERE 1 = 1"}},
+        {"sem quebra", {"sem quebra"}},
+    };
+    for (const Caso& c : casos) {
+        l.SetText(c.texto);
+        EXPECT_EQ(l.ToVector(), c.linhas) << c.texto;
+    }
+    // A sorted list sorts the lines it is given.
+    TStringList ordenada;
+    ordenada.SetSorted(true);
+    ordenada.SetText("c\nA\nb");
+    EXPECT_EQ(ordenada.ToVector(), (std::vector<std::string>{"A", "b", "c"}));
 }
 
 TEST(RtlStringList, CommaAndDelimitedText) {
