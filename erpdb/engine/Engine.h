@@ -176,6 +176,8 @@ public:
     std::string UserName() const override;
 
     std::unique_ptr<vs::data::ICursor> OpenCursor(const std::string& sql, const vs::data::Params& params) override;
+    void OpenInto(const std::string& sql, const vs::data::Params& params,
+                  std::unique_ptr<vs::data::IKeptStatement>& kept, vs::data::IRowSink& sink) override;
     int64_t Execute(const std::string& sql, vs::data::Params& params) override;
     void CallProcedure(const std::string& name, vs::data::Params& params) override;
     vs::data::Params DescribeProcedure(const std::string& name) override;

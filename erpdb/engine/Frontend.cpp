@@ -122,14 +122,18 @@ const vs::data::Param* FindParam(const Params& params, const std::string& name) 
     return nullptr;
 }
 
+// The parameter of t's i-th bind; nullptr when there is none.
+const vs::data::Param* ParamOf(const Translation& t, std::size_t i, const Params& params) {
+    // a query's parameters come in the order of the text's binds: the same place first
+    return i < params.size() && SameText(params[i].name, t.binds[i]) ? &params[i] : FindParam(params, t.binds[i]);
+}
+
 // The values of t.binds in their order, written over `binds`.
 void BindsOf(const Translation& t, const Params& params, std::vector<Variant>& binds) {
     // Written over the last run's values: a value of the same kind keeps its room.
     binds.resize(t.binds.size());
     for (std::size_t i = 0; i < t.binds.size(); ++i) {
-        // a query's parameters come in the order of the text's binds: the same place first
-        const vs::data::Param* p =
-            i < params.size() && SameText(params[i].name, t.binds[i]) ? &params[i] : FindParam(params, t.binds[i]);
+        const vs::data::Param* p = ParamOf(t, i, params);
         if (!p) Raise(1008, "not all variables bound");
         binds[i] = p->value;
     }
@@ -247,9 +251,11 @@ void Install(Session& s) {
     vs::sql::RegisterBuiltins(impl.conn.get(), impl.context.get());
 }
 
-ResultSet Query(Session& s, const std::string& sql, const Params& params) {
+ResultSet Query(Session& s, const std::string& sql, const Params& params, vs::data::IRowSink* sink,
+                Session::Impl::Statement* ran) {
     s.impl().AttachLinks();
     auto& st = Translate(s, sql);
+    if (ran) *ran = st;
     vs::sql::TranslationPtr t = st.translation;  // held: a package run by the statement may translate more
     if (t->kind != StatementKind::Select) Raise(24374, "define not done before fetch or execute and fetch");
     auto& impl = s.impl();
@@ -268,12 +274,72 @@ ResultSet Query(Session& s, const std::string& sql, const Params& params) {
             ResultSet rs;
             impl.Atomic([&] {
                 impl.BeginWrite();
-                rs = impl.Run(*t, binds, true, SIZE_MAX, &st);
+                rs = impl.Run(*t, binds, true, SIZE_MAX, &st, sink);
             });
             return rs;
         }
     }
-    return impl.Run(*t, binds, true, SIZE_MAX, &st);
+    return impl.Run(*t, binds, true, SIZE_MAX, &st, sink);
+}
+
+namespace {
+
+const char kKeptQuery = 0;  // the maker of the engine's kept statements
+
+// A plain query of one session kept for its caller: its translation, the prepared statement it
+// ran with and where each bind's parameter stood.
+struct KeptQuery final : vs::data::IKeptStatement {
+    KeptQuery() { maker = &kKeptQuery; }
+    std::uint64_t session = 0;
+    unsigned generation = 0;  // of the schema when translated
+    std::string sql;
+    Session::Impl::Statement statement;
+    std::vector<std::size_t> paramAt;
+    std::vector<std::string> names;  // the parameters' names as the caller spelled them
+};
+
+// The caller's parameters are where they were, spelled as they were.
+bool SameParams(const KeptQuery& k, const Params& params) {
+    for (std::size_t i = 0; i < k.paramAt.size(); ++i)
+        if (k.paramAt[i] >= params.size() || params[k.paramAt[i]].name != k.names[i]) return false;
+    return true;
+}
+
+}  // namespace
+
+void QueryInto(Session& s, const std::string& sql, const Params& params,
+               std::unique_ptr<vs::data::IKeptStatement>& kept, vs::data::IRowSink& sink) {
+    auto& impl = s.impl();
+    auto* k = kept && kept->maker == &kKeptQuery ? static_cast<KeptQuery*>(kept.get()) : nullptr;
+    if (k && k->session == impl.serial && impl.link.empty() && impl.running == 0 &&
+        k->generation == s.Db().impl().schemaGeneration && k->sql == sql && SameParams(*k, params)) {
+        impl.AttachLinks();
+        std::vector<Variant>& binds = impl.bindRoom;
+        binds.resize(k->paramAt.size());
+        for (std::size_t i = 0; i < k->paramAt.size(); ++i) binds[i] = params[k->paramAt[i]].value;
+        vs::sql::TranslationPtr t = k->statement.translation;  // held: a routine it calls may translate more
+        impl.Run(*t, binds, true, SIZE_MAX, &k->statement, &sink);
+        return;
+    }
+    kept.reset();
+    const bool top = impl.link.empty() && impl.running == 0;
+    auto fresh = std::make_unique<KeptQuery>();
+    Query(s, sql, params, &sink, &fresh->statement);
+    // Kept: a query that reads this database only, locks nothing and draws no sequence.
+    const Session::Impl::Statement& ran = fresh->statement;
+    if (!top || !ran.translation || ran.drawsSequence) return;
+    const Translation& t = *ran.translation;
+    if (t.forUpdate || !t.links.empty() || ran.generation != s.Db().impl().schemaGeneration) return;
+    for (std::size_t i = 0; i < t.binds.size(); ++i) {
+        const vs::data::Param* p = ParamOf(t, i, params);
+        if (!p) return;
+        fresh->paramAt.push_back(static_cast<std::size_t>(p - params.data()));
+        fresh->names.push_back(p->name);
+    }
+    fresh->session = impl.serial;
+    fresh->generation = ran.generation;
+    fresh->sql = sql;
+    kept = std::move(fresh);
 }
 
 int64_t Execute(Session& s, const std::string& sql, Params& params) {

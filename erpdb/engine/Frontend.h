@@ -15,7 +15,15 @@ std::pair<std::string, std::string> SplitLink(const std::string& name);
 // Registers the Oracle built-ins and the session callbacks on a session's new connection.
 void Install(Session& s);
 
-ResultSet Query(Session& s, const std::string& sql, const vs::data::Params& params);
+// The rows of a SELECT; with a sink they go there as they are read instead (and the result holds
+// none). `ran`, when given, receives a copy of the session's entry of the statement before it ran.
+ResultSet Query(Session& s, const std::string& sql, const vs::data::Params& params, vs::data::IRowSink* sink = nullptr,
+                Session::Impl::Statement* ran = nullptr);
+// Session::OpenInto: a reopen of the caller's kept statement binds its parameters by their known
+// places and runs its prepared statement again; anything else runs as Query and keeps what a
+// plain query of this session can run again so.
+void QueryInto(Session& s, const std::string& sql, const vs::data::Params& params,
+               std::unique_ptr<vs::data::IKeptStatement>& kept, vs::data::IRowSink& sink);
 int64_t Execute(Session& s, const std::string& sql, vs::data::Params& params);
 
 // A registered procedure or function called with arguments matched by name or position.

@@ -1,5 +1,7 @@
 #include <algorithm>
+#include <atomic>
 #include <cctype>
+#include <exception>
 #include <utility>
 
 #include "erpdb/engine/Errors.h"
@@ -103,6 +105,11 @@ private:
 // ---------------------------------------------------------------------------------------------
 // Session::Impl
 
+Session::Impl::Impl(Session& s) : self(s), serial([] {
+    static std::atomic<std::uint64_t> sessions{0};
+    return ++sessions;
+}()) {}
+
 void Session::Impl::Open() {
     auto& dbi = self.db_->impl();
     try {
@@ -133,7 +140,7 @@ void Session::Impl::CreateTempTable(const Database::TempTable& t) {
 void Session::Impl::Fail(const sqlite::Failure& f) { RaiseFromSqlite(f); }
 
 ResultSet Session::Impl::Run(const vs::sql::Translation& chosen, const std::vector<Variant>& binds, bool wantRows,
-                             size_t maxRows, Statement* st) {
+                             size_t maxRows, Statement* st, vs::data::IRowSink* sink) {
     const vs::sql::Translation& t = vs::sql::ForStoredBinds(vs::sql::ForBinds(chosen, binds), binds);
     ResultSet rs;
     InstallTableFunctions();
@@ -237,23 +244,35 @@ ResultSet Session::Impl::Run(const vs::sql::Translation& chosen, const std::vect
             }
             rs.columns = p->columns;
             unknownTypes = p->unknownTypes;
-            TakeRoomRows(rs.rows);
-            rs.rows.reserve(std::min(std::min(p->lastRows, maxRows), size_t{4096}));
+            // (columns typed by their values are told once every row is read)
+            if (unknownTypes || !sink) {
+                TakeRoomRows(rs.rows);
+                rs.rows.reserve(std::min(std::min(p->lastRows, maxRows), size_t{4096}));
+            } else {
+                sink->Columns(*rs.columns, rs.columns);
+            }
         }
+        const bool streamed = sink && wantRows && !unknownTypes;
         size_t read = 0;
         while (rc == SQLITE_ROW) {
             if (wantRows) {
-                if (read == rs.rows.size()) rs.rows.emplace_back();
-                std::vector<Variant>& row = rs.rows[read++];
-                row.clear();
-                row.reserve(cols);
-                for (int c = 0; c < cols; ++c) vs::sql::AppendColumnValue(s, c, p->types[c], row);
+                std::vector<Variant>* room;
+                if (streamed) {
+                    room = &sink->Row();
+                    ++read;
+                } else {
+                    if (read == rs.rows.size()) rs.rows.emplace_back();
+                    room = &rs.rows[read++];
+                    room->clear();
+                }
+                room->reserve(cols);
+                for (int c = 0; c < cols; ++c) vs::sql::AppendColumnValue(s, c, p->types[c], *room);
                 if (read >= maxRows) break;
             }
             rc = sqlite3_step(s);
         }
         if (wantRows) {
-            rs.rows.resize(read);
+            if (!streamed) rs.rows.resize(read);
             p->lastRows = read;
         }
         if (rc != SQLITE_ROW && rc != SQLITE_DONE) conn.Fail(rc);
@@ -288,6 +307,11 @@ ResultSet Session::Impl::Run(const vs::sql::Translation& chosen, const std::vect
             if (info.type == DbType::Unknown) info.type = DbType::String;
         }
         rs.columns = std::move(columns);
+    }
+    if (sink && wantRows && unknownTypes) {
+        sink->Columns(*rs.columns, rs.columns);
+        for (auto& row : rs.rows) sink->Row().swap(row);
+        rs.rows.clear();
     }
     return rs;
 }
@@ -487,6 +511,49 @@ std::unique_ptr<vs::data::ICursor> Session::OpenCursor(const std::string& sql, c
     return Guarded([&]() -> std::unique_ptr<vs::data::ICursor> {
         return std::make_unique<MaterialCursor>(frontend::Query(*this, sql, params));
     });
+}
+
+namespace {
+
+// The caller's sink, whose own failures reach the caller as they are: inside the engine they
+// only stop the statement.
+class CallerSink final : public vs::data::IRowSink {
+public:
+    explicit CallerSink(vs::data::IRowSink& to) : to_(to) {}
+    void Columns(const std::vector<ColumnInfo>& columns,
+                 const std::shared_ptr<const std::vector<ColumnInfo>>& shared) override {
+        try {
+            to_.Columns(columns, shared);
+        } catch (...) {
+            failure = std::current_exception();
+            throw;
+        }
+    }
+    std::vector<Variant>& Row() override {
+        try {
+            return to_.Row();
+        } catch (...) {
+            failure = std::current_exception();
+            throw;
+        }
+    }
+    std::exception_ptr failure;
+
+private:
+    vs::data::IRowSink& to_;
+};
+
+}  // namespace
+
+void Session::OpenInto(const std::string& sql, const Params& params, std::unique_ptr<vs::data::IKeptStatement>& kept,
+                       vs::data::IRowSink& sink) {
+    CallerSink guarded(sink);
+    try {
+        Guarded([&] { frontend::QueryInto(*this, sql, params, kept, guarded); });
+    } catch (...) {
+        if (guarded.failure) std::rethrow_exception(guarded.failure);
+        throw;
+    }
 }
 
 int64_t Session::Execute(const std::string& sql, Params& params) {

@@ -25,8 +25,9 @@ struct ResultSet {
 };
 
 struct Session::Impl {
-    explicit Impl(Session& s) : self(s) {}
+    explicit Impl(Session& s);
     Session& self;
+    const std::uint64_t serial;  // no two sessions of the process share it
     sqlite::Db conn;
     int lockWaitMs = 0;  // the database's lock wait when the session opened
     bool explicitTx = false;
@@ -103,8 +104,9 @@ struct Session::Impl {
     // One translated statement with its binds in the order of t.binds; reads at most maxRows.
     // `st`, when given, is the session's cache entry of t, which remembers its prepared statement;
     // it is used before the statement steps only (what runs inside may refill the cache).
+    // With a sink, the rows go there as they are read.
     ResultSet Run(const vs::sql::Translation& t, const std::vector<Variant>& binds, bool wantRows,
-                  size_t maxRows = SIZE_MAX, Statement* st = nullptr);
+                  size_t maxRows = SIZE_MAX, Statement* st = nullptr, vs::data::IRowSink* sink = nullptr);
 
     // Runs `work` as one statement: all of it or nothing. Outside an explicit transaction the
     // statement commits when it ends.

@@ -455,6 +455,9 @@ protected:
     const std::vector<TField*>& BindFields(const std::vector<TFieldDef>& columns);
     // Takes the row's values; `columnValues` is left empty, its room ready for the next row.
     void AddFetchedRecord(std::vector<Variant>& columnValues, const std::vector<TField*>& columnFields);
+    // When the last BindFields made the columns the record's slots in order: a new record whose
+    // values, empty, are to be filled with the row's (one per column, no Empty among them).
+    std::vector<Variant>& AddRecordInPlace();
     // What the dataset keeps from one open to the next (DataSetInternal.h).
     vs::data::DataSetCache& Cache();
 

@@ -521,6 +521,7 @@ TQuery::~TQuery() { SQL.OnChange = nullptr; }
 
 void TQuery::QueryChanged() {
     if (Active()) Close();
+    Cache().kept.reset();
     prepared_ = false;
     parsed_ = false;
     SyncParams();
@@ -576,32 +577,52 @@ void TQuery::InternalOpen() {
     if (last.blankText) DatabaseError("No SQL statement available");
     TDatabase& db = ConnectedDatabase();
     ToDriver(Params, ParamDir::In, last.binds);
-    std::unique_ptr<vs::data::ICursor> cursor = db.Session().OpenCursor(text, last.binds);
-    const std::vector<vs::data::ColumnInfo>& cols = cursor->Columns();
-    const auto& shared = cursor->SharedColumns();
-    // The list of the last run again: its columns, typed as they were.
-    bool same = shared && shared == last.sharedColumns;
-    if (same || std::none_of(cols.begin(), cols.end(), [](const vs::data::ColumnInfo& c) { return FieldTypeOf(c.type) == ftUnknown; })) {
-        // The fields first, then each row straight into its record.
-        if (!same && !SameColumns(last.columns, cols)) {
-            last.defs = FieldDefsOf(cols, {});
-            ++last.defsVersion;
-            last.columns = cols;
-        }
-        if (!same) last.sharedColumns = shared;
-        const std::vector<TField*>& columnFields = BindFields(last.defs);
-        std::vector<Variant>& row = last.row;
-        while (cursor->Fetch(row)) AddFetchedRecord(row, columnFields);
-    } else {
+    // The rows as the session reads them: typed columns make the fields first, and each row
+    // then goes straight into its record; columns typed by their values wait for every row.
+    struct Rows final : vs::data::IRowSink {
+        TQuery& q;
+        vs::data::DataSetCache& last;
+        const std::vector<TField*>* columnFields = nullptr;
+        bool inPlace = false, pending = false, buffered = false;
+        std::vector<vs::data::ColumnInfo> cols;
         std::vector<std::vector<Variant>> rows;
-        for (;;) {
-            std::vector<Variant> row;
-            if (!cursor->Fetch(row)) break;
-            rows.push_back(std::move(row));
+        Rows(TQuery& q, vs::data::DataSetCache& last) : q(q), last(last) {}
+        void Columns(const std::vector<vs::data::ColumnInfo>& columns,
+                     const std::shared_ptr<const std::vector<vs::data::ColumnInfo>>& shared) override {
+            // the list of the last run again: its columns, typed as they were
+            bool same = shared && shared == last.sharedColumns;
+            if (!same && std::any_of(columns.begin(), columns.end(), [](const vs::data::ColumnInfo& c) {
+                    return FieldTypeOf(c.type) == ftUnknown;
+                })) {
+                buffered = true;
+                cols = columns;
+                return;
+            }
+            if (!same && !SameColumns(last.columns, columns)) {
+                last.defs = FieldDefsOf(columns, {});
+                ++last.defsVersion;
+                last.columns = columns;
+            }
+            if (!same) last.sharedColumns = shared;
+            columnFields = &q.BindFields(last.defs);
+            inPlace = last.columnsInPlace;
         }
-        const std::vector<TField*>& columnFields = BindFields(FieldDefsOf(cols, rows));
-        for (auto& r : rows) AddFetchedRecord(r, columnFields);
-    }
+        std::vector<Variant>& Row() override {
+            if (inPlace) return q.AddRecordInPlace();
+            if (buffered) return rows.emplace_back();
+            if (pending) q.AddFetchedRecord(last.row, *columnFields);
+            pending = true;
+            return last.row;
+        }
+        void Finish() {
+            if (pending) q.AddFetchedRecord(last.row, *columnFields);
+            if (!buffered) return;
+            const std::vector<TField*>& fields = q.BindFields(FieldDefsOf(cols, rows));
+            for (auto& r : rows) q.AddFetchedRecord(r, fields);
+        }
+    } rows(*this, last);
+    db.Session().OpenInto(text, last.binds, last.kept, rows);
+    rows.Finish();
     rowsAffected_ = -1;
 }
 

@@ -282,7 +282,8 @@ const std::vector<TField*>& TDataSet::BindFields(const std::vector<TFieldDef>& c
         // Reopened on the columns of the last open, with no fields of its own: the last fields
         // in their order, each in its column's slot (a reset field is a data field).
         Fields.list_.swap(spare.fields);
-        columnFields.assign(Fields.list_.begin(), Fields.list_.end());
+        // (spares of the last bind are its column fields still)
+        if (!sparesKnown) columnFields.assign(Fields.list_.begin(), Fields.list_.end());
         for (std::size_t c = 0; c < columns.size(); ++c) {
             TField* f = Fields.list_[c];
             ResetSettings(f);
@@ -370,6 +371,19 @@ void TDataSet::AddFetchedRecord(std::vector<Variant>& columnValues, const std::v
     rec->id = nextId_++;
     if (hasCalcFields_) CalcRecord(rec->values);
     records_.push_back(std::move(rec));
+}
+
+std::vector<Variant>& TDataSet::AddRecordInPlace() {
+    std::unique_ptr<RecordBuffer> rec;
+    if (!cache_->spareRecords.empty()) {
+        rec = std::move(cache_->spareRecords.back());
+        cache_->spareRecords.pop_back();
+    } else {
+        rec = std::make_unique<RecordBuffer>();
+    }
+    rec->id = nextId_++;
+    records_.push_back(std::move(rec));
+    return records_.back()->values;
 }
 
 void TDataSet::Open() {

@@ -78,6 +78,8 @@ struct DataSetCache {
     // The cursor's shared list `columns` was copied from: while a reopen gets the same one, the
     // columns are those of the last run.
     std::shared_ptr<const std::vector<ColumnInfo>> sharedColumns;
+    // What the session keeps of the query's statement for its next open.
+    std::unique_ptr<IKeptStatement> kept;
     // The SQL lines' change count and line break when the text was last parsed.
     std::uint64_t sqlChanges = 0;
     std::string sqlBreak;

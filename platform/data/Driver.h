@@ -87,6 +87,28 @@ public:
     virtual bool Fetch(std::vector<Variant>& row) = 0;
 };
 
+// What a session keeps of one caller's statement from one run to the next (a screen reopens the
+// same query with new parameters all day). Opaque to the caller, which only holds it.
+class IKeptStatement {
+public:
+    virtual ~IKeptStatement() = default;
+    // Which kind of session made it (an address of that implementation's own).
+    const void* maker = nullptr;
+};
+
+// Where a query's rows go as they are read.
+class IRowSink {
+public:
+    virtual ~IRowSink() = default;
+    // Before the first row, also when there is none: the result's columns, `shared` as
+    // ICursor::SharedColumns tells it.
+    virtual void Columns(const std::vector<ColumnInfo>& columns,
+                         const std::shared_ptr<const std::vector<ColumnInfo>>& shared) = 0;
+    // The room for the next row, empty: the session appends one value per column, never an
+    // Empty one (Null for SQL NULL).
+    virtual std::vector<Variant>& Row() = 0;
+};
+
 class ISession;
 
 // Opens further sessions on a server of the same engine (second connections of the system:
@@ -112,6 +134,22 @@ public:
     // A SELECT (anything else raises ORA-24374); the cursor stays valid after later statements
     // and transaction ends.
     virtual std::unique_ptr<ICursor> OpenCursor(const std::string& sql, const Params& params) = 0;
+    // OpenCursor's rows handed to `sink` as they are read. `kept` is what the session left of the
+    // caller's last run (empty at first): the caller holds it for its next run and empties it
+    // when its text changes. A session may keep nothing: then this reads a cursor.
+    virtual void OpenInto(const std::string& sql, const Params& params, std::unique_ptr<IKeptStatement>& kept,
+                          IRowSink& sink) {
+        (void)kept;
+        std::unique_ptr<ICursor> cursor = OpenCursor(sql, params);
+        sink.Columns(cursor->Columns(), cursor->SharedColumns());
+        std::vector<Variant> row;
+        while (cursor->Fetch(row)) {
+            for (Variant& v : row)
+                if (v.IsEmpty()) v = Variant::Null();
+            sink.Row().swap(row);
+            row.clear();
+        }
+    }
     // DML, DDL, LOCK TABLE, SET ROLE, COMMIT/ROLLBACK or an anonymous PL/SQL block; the binds a
     // block assigns (":x := ...", OUT arguments) are written back into `params`, converted to the
     // Param's type when it has one. Returns the rows affected (SQL%ROWCOUNT of the last DML for a

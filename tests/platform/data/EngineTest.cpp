@@ -173,6 +173,66 @@ TEST_F(EngineData, RowRefreshedThroughADummyUpdate) {
     EXPECT_EQ(Stored(), "1:um:1,5 2:mudado por outro:2 3:tres:");
 }
 
+// A query reopened with new parameters runs its prepared statement again, and still sees what
+// changed since its last open: another session's commit, its own transaction's write, a new
+// column, the role turned off, another session under the database; its own errors keep their text.
+TEST_F(EngineData, AReopenedQuerySeesWhatChangedSinceItsLastOpen) {
+    TQuery r;
+    r.DatabaseName = "Data_Base";
+    r.SQL.Add("SELECT * FROM KODRU_MAT.TESTE_ITEM WHERE ID >= :ID ORDER BY ID");
+    auto open = [&](int id) {
+        r.Close();
+        r.ParamByName("ID")->SetAsInteger(id);
+        r.Open();
+        std::string out = std::to_string(r.FieldCount()) + ":";
+        for (r.First(); !r.Eof(); r.Next()) out += " " + r.FieldByName("NOME")->AsString();
+        return out;
+    };
+    EXPECT_EQ(open(2), "4: dois tres");
+    EXPECT_EQ(open(3), "4: tres");
+    erp.Insert("KODRU_MAT.TESTE_ITEM", {{"ID", 4}, {"NOME", "quatro"}});
+    EXPECT_EQ(open(3), "4: tres quatro");
+    db.StartTransaction();
+    session->Execute("UPDATE KODRU_MAT.TESTE_ITEM SET NOME = 'TRES' WHERE ID = 3");
+    EXPECT_EQ(open(3), "4: TRES quatro");
+    db.Rollback();
+    EXPECT_EQ(open(3), "4: tres quatro");
+    erp.Exec("ALTER TABLE KODRU_MAT.TESTE_ITEM ADD (OBS VARCHAR2(10))");
+    EXPECT_EQ(open(3), "5: tres quatro");
+    EXPECT_EQ(r.FieldByName("OBS")->DataType(), ftString);
+
+    auto other = erp.ConnectPrepared();
+    db.SetHandle(other.get());
+    EXPECT_EQ(open(1), "5: um dois tres quatro");
+    db.SetHandle(session.get());
+    EXPECT_EQ(open(4), "5: quatro");
+
+    TQuery g;
+    g.DatabaseName = "Data_Base";
+    g.SQL.Add("SELECT COUNT(*) N FROM KODRU.CONFIG_KODRU WHERE 1 = :UM");
+    g.ParamByName("UM")->SetAsInteger(1);
+    g.Open();
+    g.Close();
+    session->Execute("SET ROLE NONE");
+    try {
+        g.Open();
+        FAIL() << "read a guarded table without the role";
+    } catch (const EOraError& e) {
+        EXPECT_EQ(std::string(e.what()), "ORA-00942: table or view does not exist");
+    }
+
+    r.Close();
+    new TStringField(&r, "NADA", 10);
+    try {
+        r.Open();
+        FAIL() << "opened without the field's column";
+    } catch (const EOraError& e) {
+        FAIL() << e.what();
+    } catch (const EDatabaseError& e) {
+        EXPECT_EQ(std::string(e.what()), "Field 'NADA' not found");
+    }
+}
+
 TEST_F(EngineData, TransactionsAutocommitAndBlocks) {
     TQuery x;
     x.DatabaseName = "Data_Base";
