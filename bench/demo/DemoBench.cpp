@@ -1,8 +1,9 @@
 // bench_demo [N]: N end-to-end imports (default 20) of the demo's regular-regime NF-e, each
 // with its own number and access key, through the plug-in's list, its document inbox and the
-// import form into a file database, on one thread; then `velmorra-host demo` timed on a fresh data
-// folder. Prints the first import, the steady state (imports 2..N) as imports per second per
-// core, and the demo's wall time.
+// import form into a file database, on one thread; then a few of a 100-item one; then
+// `velmorra-host demo` timed on a fresh data folder. Prints the first import, the steady state
+// (imports 2..N) as imports per second per core, the 100-item import against the 4-item one, and
+// the demo's wall time.
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -40,32 +41,12 @@ double CpuFio() { return Cpu(CLOCK_THREAD_CPUTIME_ID); }
 // The whole process: the plug-in's thread and the fake services' threads.
 double CpuProcesso() { return Cpu(CLOCK_PROCESS_CPUTIME_ID); }
 
-int Dv11(const std::string& d) {
-    int s = 0, w = 2;
-    for (auto it = d.rbegin(); it != d.rend(); ++it) {
-        s += (*it - '0') * w;
-        w = w == 9 ? 2 : w + 1;
-    }
-    return s % 11 < 2 ? 0 : 11 - s % 11;
-}
-
-void Troca(std::string& t, const std::string& de, const std::string& para) {
-    for (size_t p = t.find(de); p != std::string::npos; p = t.find(de, p + para.size())) t.replace(p, de.size(), para);
-}
-
-// The demo NF-e under another number: nNF, the key's number field and its check digit, signed
-// again by the supplier.
-std::string Variante(int numero) {
-    std::string xml = vs::erpdb::demo::Documento(vs::erpdb::demo::kNFeRegular)->texto;
-    const std::string chave = "35261218734205000166550010000314571528164932";
-    char n9[16];
-    std::snprintf(n9, sizeof n9, "%09d", numero);
-    std::string nova = chave.substr(0, 25) + n9 + chave.substr(34, 9);
-    nova += std::to_string(Dv11(nova));
-    Troca(xml, chave, nova);
-    Troca(xml, "<nNF>31457</nNF>", "<nNF>" + std::to_string(numero) + "</nNF>");
-    Troca(xml, "<cDV>2</cDV>", "<cDV>" + nova.substr(43) + "</cDV>");
-    return vs::fakes::AssinaDocumento(xml, "NFe" + nova);
+// The demo NF-e (or its first item repeated `itens` times) under another number, signed again
+// by the supplier.
+std::string Variante(int numero, int itens = 0) {
+    std::string chave;
+    std::string xml = vs::fakes::NotaDemo(numero, itens, chave);
+    return vs::fakes::AssinaDocumento(xml, "NFe" + chave);
 }
 
 // Runs f with the standard output thrown away (the account of every import).
@@ -104,6 +85,7 @@ int main(int argc, char** argv) {
     EnsureUser(*db, settings.user, settings.password);
     vs::erpdb::demo::Carrega(*db);
     PrepareUserRows(*db, settings.user);
+    vs::fakes::CadastraItensRepetidos(*db->OpenSession("KODRU"));
     FakeAuthority autoridade;
     autoridade.Start(*db, (home / "sefaz").string(), false);
     ManagerService gerenciador;
@@ -129,43 +111,78 @@ int main(int argc, char** argv) {
     };
     e.pastaSaida = (home / "impressoes").string();
 
-    std::vector<double> tempos, cpus, falsos;
-    std::string falta;
-    for (int i = 0; i < n; ++i) {
-        fs::path f = home / "docs" / ("nfe-" + std::to_string(i) + ".xml");
-        std::ofstream(f, std::ios::binary) << Variante(40000 + i);
-        auto t0 = Clock::now();
-        double p0 = CpuProcesso();
-        double c0 = CpuFio();
-        Resultado r = Calado([&] { return Importa(e, f.string(), false); });
-        double c1 = CpuFio();
-        double p1 = CpuProcesso();
-        auto t1 = Clock::now();
-        if (r.desfecho != Desfecho::Importada) {
-            falta = r.mensagem;
-            break;
+    // `vezes` imports of the document with `itens` items (0: the demo's own 4).
+    struct Serie {
+        std::vector<double> tempos, cpus, falsos;
+        std::string falta;
+        size_t Steady() const { return tempos.size() > 1 ? tempos.size() - 1 : 0; }
+        double Media(const std::vector<double>& v) const {
+            double soma = 0;
+            for (size_t i = 1; i < v.size(); ++i) soma += v[i];
+            return Steady() ? soma / static_cast<double>(Steady()) : 0;
         }
-        tempos.push_back(Segundos(t0, t1));
-        cpus.push_back(c1 - c0);
-        falsos.push_back((p1 - p0) - (c1 - c0));
-    }
+    };
+    int numero = 40000;
+    auto Mede = [&](int vezes, int itens) {
+        Serie s;
+        for (int i = 0; i < vezes; ++i) {
+            fs::path f = home / "docs" / ("nfe-" + std::to_string(numero) + ".xml");
+            std::ofstream(f, std::ios::binary) << Variante(numero++, itens);
+            auto t0 = Clock::now();
+            double p0 = CpuProcesso();
+            double c0 = CpuFio();
+            Resultado r = Calado([&] { return Importa(e, f.string(), false); });
+            double c1 = CpuFio();
+            double p1 = CpuProcesso();
+            auto t1 = Clock::now();
+            if (r.desfecho != Desfecho::Importada) {
+                s.falta = r.mensagem;
+                break;
+            }
+            // The figure counts only an import that left every item in a closed invoice.
+            vs::data::Params nota{{"S", Variant(r.sequencial)}};
+            const auto linhas = sessao->QueryValue(
+                "SELECT COUNT(*) FROM KODRU_MAT.ITEM_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = :S", nota);
+            const auto situacao = sessao->QueryValue(
+                "SELECT SITUACAO FROM KODRU_MAT.NOTA_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = :S", nota);
+            if (linhas.AsInteger() != (itens ? itens : 4) || situacao.AsString() != "F") {
+                s.falta = "invoice " + std::to_string(r.sequencial) + ": status " + situacao.AsString() + ", " +
+                          std::to_string(linhas.AsInteger()) + " items";
+                break;
+            }
+            s.tempos.push_back(Segundos(t0, t1));
+            s.cpus.push_back(c1 - c0);
+            s.falsos.push_back((p1 - p0) - (c1 - c0));
+        }
+        return s;
+    };
+    const Serie quatro = Mede(n, 0);
+    // The first item repeated; as above, the first import is left out of the figure.
+    const int kItens = 100;
+    const Serie cem = Mede(std::max(3, n / 8), kItens);
     plugin.LibExit();
     autoridade.Report();
 
     std::printf("bench_demo: end-to-end import of the demo NF-e (4 items, 2 installments) into a file database, "
                 "one thread\n");
-    if (tempos.size() >= 2) {
-        double soma = 0, somaCpu = 0, somaFalsos = 0;
-        for (size_t i = 1; i < tempos.size(); ++i) soma += tempos[i], somaCpu += cpus[i], somaFalsos += falsos[i];
-        double media = soma / static_cast<double>(tempos.size() - 1);
-        double mediaCpu = somaCpu / static_cast<double>(tempos.size() - 1);
-        std::printf("  first import   %8.1f ms wall, %6.1f ms plug-in CPU\n", tempos[0] * 1000, cpus[0] * 1000);
+    if (quatro.Steady()) {
+        std::printf("  first import   %8.1f ms wall, %6.1f ms plug-in CPU\n", quatro.tempos[0] * 1000, quatro.cpus[0] * 1000);
         std::printf("  steady state   %8.1f ms wall, %6.1f ms plug-in CPU  (%.1f imports/s, imports 2..%zu)\n",
-                    media * 1000, mediaCpu * 1000, 1 / media, tempos.size());
+                    quatro.Media(quatro.tempos) * 1000, quatro.Media(quatro.cpus) * 1000, 1 / quatro.Media(quatro.tempos),
+                    quatro.tempos.size());
         std::printf("  fake services  %8.1f ms CPU per import (authority and manager service threads, steady state)\n",
-                    somaFalsos / static_cast<double>(tempos.size() - 1) * 1000);
+                    quatro.Media(quatro.falsos) * 1000);
     } else {
-        std::printf("  not measured: %s\n", falta.c_str());
+        std::printf("  not measured: %s\n", quatro.falta.c_str());
+    }
+    if (quatro.Steady() && cem.Steady()) {
+        const double cpu4 = quatro.Media(quatro.cpus), cpu100 = cem.Media(cem.cpus);
+        std::printf("  %d items       %8.1f ms wall, %6.1f ms plug-in CPU  (%.1fx the 4-item CPU; %.2f ms CPU per further "
+                    "item; imports 2..%zu)\n",
+                    kItens, cem.Media(cem.tempos) * 1000, cpu100 * 1000, cpu100 / cpu4,
+                    (cpu100 - cpu4) / (kItens - 4) * 1000, cem.tempos.size());
+    } else if (!cem.falta.empty()) {
+        std::printf("  %d items not measured: %s\n", kItens, cem.falta.c_str());
     }
 
     // The demo as a user runs it after the build, on a fresh data folder.

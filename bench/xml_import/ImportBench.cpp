@@ -20,75 +20,14 @@
 #include "src/invoices/U_Nota_Entrada_Detalhe_Novo.h"
 #include "src/invoices/U_Nota_Entrada_Novo.h"
 #include "src/xml_import/U_Nota_Entrada_DE_PARA_Produtos_V3_Novo.h"
+#include "tests/support/fakes/DocumentoAssinado.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 namespace demo = vs::erpdb::demo;
 
-int Dv11(const std::string& d) {
-    int s = 0, w = 2;
-    for (auto it = d.rbegin(); it != d.rend(); ++it) {
-        s += (*it - '0') * w;
-        w = w == 9 ? 2 : w + 1;
-    }
-    return s % 11 < 2 ? 0 : 11 - s % 11;
-}
-
-void Troca(std::string& t, const std::string& de, const std::string& para) {
-    for (size_t p = t.find(de); p != std::string::npos; p = t.find(de, p + para.size())) t.replace(p, de.size(), para);
-}
-
-std::string Entre(const std::string& t, const std::string& a, const std::string& b) {
-    size_t i = t.find(a), j = t.find(b, i);
-    return t.substr(i, j + b.size() - i);
-}
-
-std::string Dinheiro(double v) {
-    char b[32];
-    std::snprintf(b, sizeof b, "%.2f", v);
-    return b;
-}
-
-constexpr int kMaximoItens = 990;
-
-std::string CodigoFornecedor(int item) { return "TV-B" + std::to_string(item); }
-
-// The demo NF-e with its first item repeated `itens` times, its totals and one installment to
-// match, under number `numero` and the key that number gives.
-std::string Documento(int itens, int numero, std::string& chave) {
-    std::string xml = demo::Documento(demo::kNFeRegular)->texto;
-    const std::string det = Entre(xml, "<det nItem=\"1\">", "</det>");
-    const size_t ini = xml.find("<det nItem=\"1\">"), fim = xml.rfind("</det>") + 6;
-    std::string dets;
-    for (int i = 1; i <= itens; ++i) {
-        std::string d = det;
-        Troca(d, "<det nItem=\"1\">", "<det nItem=\"" + std::to_string(i) + "\">");
-        // Each item its own material: the import folds the lines of one material into one item.
-        Troca(d, "<cProd>TV-1020</cProd>", "<cProd>" + CodigoFornecedor(i) + "</cProd>");
-        dets += d + "\n      ";
-    }
-    xml.replace(ini, fim - ini, dets);
-    const double prod = 4740.00 * itens, ipi = 308.10 * itens, nf = prod + ipi;
-    std::string total = Entre(xml, "<total>", "</total>"), novo = total;
-    Troca(novo, "<vBC>20264.00</vBC>", "<vBC>" + Dinheiro(prod) + "</vBC>");
-    Troca(novo, "<vProd>20264.00</vProd>", "<vProd>" + Dinheiro(prod) + "</vProd>");
-    Troca(novo, "<vIPI>1094.80</vIPI>", "<vIPI>" + Dinheiro(ipi) + "</vIPI>");
-    Troca(novo, "<vNF>21358.80</vNF>", "<vNF>" + Dinheiro(nf) + "</vNF>");
-    Troca(xml, total, novo);
-    std::string cobr = Entre(xml, "<cobr>", "</cobr>");
-    Troca(xml, cobr, "<cobr><fat><nFat>1</nFat><vOrig>" + Dinheiro(nf) + "</vOrig><vLiq>" + Dinheiro(nf) +
-                         "</vLiq></fat><dup><nDup>001</nDup><dVenc>2027-01-09</dVenc><vDup>" + Dinheiro(nf) + "</vDup></dup></cobr>");
-    const std::string antiga = "35261218734205000166550010000314571528164932";
-    char n9[16];
-    std::snprintf(n9, sizeof n9, "%09d", numero);
-    chave = antiga.substr(0, 25) + n9 + antiga.substr(34, 9);
-    chave += std::to_string(Dv11(chave));
-    Troca(xml, antiga, chave);
-    Troca(xml, "<nNF>31457</nNF>", "<nNF>" + std::to_string(numero) + "</nNF>");
-    Troca(xml, "<cDV>2</cDV>", "<cDV>" + chave.substr(43) + "</cDV>");
-    return xml;
-}
+using vs::fakes::kMaximoItensNFe;
 
 struct Mundo {
     fs::path pasta = fs::temp_directory_path() / ("vs_bench_import_" + std::to_string(::getpid()));
@@ -115,34 +54,7 @@ struct Mundo {
             dono->Execute("INSERT INTO KODRU_FIN.ESPECIE_TITULO_USUARIO (ID_ESPECIE_TITULO, USUARIO) VALUES (1, 'BENCH')");
             if (dono->QueryValue("SELECT COUNT(*) FROM KODRU_FIN.INDICE WHERE CODIGO_INDICE = 1").AsInteger() == 0)
                 dono->Execute("INSERT INTO KODRU_FIN.INDICE (CODIGO_INDICE, DESCRICAO) VALUES (1, 'REAL')");
-            // Materials 50001.. as material 1001 (the stretch film), learned under the supplier
-            // codes of the bench's items.
-            dono->StartTransaction();
-            for (int i = 1; i <= kMaximoItens; ++i) {
-                vs::data::Params m{{"M", Variant(50000.0 + i)}, {"C", Variant(CodigoFornecedor(i))}};
-                dono->Execute(
-                    "INSERT INTO KODRU_MAT.MATERIAL (CODIGO_MATERIAL, DESCRICAO, NOME, CODIGO_GRUPO, CODIGO_FAMILIA,"
-                    " CODIGO_UNIDADE_MEDIDA, UNIDADE_MEDIDA, ATIVO, SITUACAO, TIPO_MATERIAL, CODIGO_ALMOXARIFADO,"
-                    " ID_CLASSIFICACAO_FISCAL, APLICACAO_DIRETA, TOLERANCIA_RECEPCAO, UTILIZA_LOTE_VALIDADE,"
-                    " DESTACA_IPI_BASE_CALCULO_ICMS) SELECT :M, DESCRICAO, NOME, CODIGO_GRUPO, CODIGO_FAMILIA,"
-                    " CODIGO_UNIDADE_MEDIDA, UNIDADE_MEDIDA, ATIVO, SITUACAO, TIPO_MATERIAL, CODIGO_ALMOXARIFADO,"
-                    " ID_CLASSIFICACAO_FISCAL, APLICACAO_DIRETA, TOLERANCIA_RECEPCAO, UTILIZA_LOTE_VALIDADE,"
-                    " DESTACA_IPI_BASE_CALCULO_ICMS FROM KODRU_MAT.MATERIAL WHERE CODIGO_MATERIAL = 1001",
-                    m);
-                dono->Execute(
-                    "INSERT INTO KODRU_MAT.ESTOQUE (SEQUENCIAL_ESTOQUE, CODIGO_MATERIAL, CODIGO_ALMOXARIFADO, CODIGO_EMPRESA, ATIVO)"
-                    " VALUES (:M, :M, 2, 1, 'S')",
-                    m);
-                dono->Execute(
-                    "INSERT INTO KODRU_MAT.CONVERSAO_UNIDADE (CODIGO_MATERIAL, UNIDADE_MEDIDA_CONVERSAO, FATOR_CONVERSAO,"
-                    " UNIDADE_DEFAULT) VALUES (:M, 'RL', 1, 1)",
-                    m);
-                dono->Execute(
-                    "INSERT INTO KODRU_MAT.MATERIAL_FORNECEDOR (CODIGO_MATERIAL, CODIGO_FORNECEDOR, CODIGO_MATERIAL_FORNECEDOR)"
-                    " VALUES (:M, 201, :C)",
-                    m);
-            }
-            dono->Commit();
+            vs::fakes::CadastraItensRepetidos(*dono);
         }
         sessao = banco->Connect("BENCH", "bench-user");
         sessao->Execute("SET ROLE KODRU_USER IDENTIFIED BY benchrole");
@@ -240,7 +152,7 @@ void BM_ImportaNFe(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         std::string chave;
-        std::string xml = Documento(itens, ++m.numero, chave);
+        std::string xml = vs::fakes::NotaDemo(++m.numero, itens, chave);
         state.ResumeTiming();
         if (!m.Importa(xml, chave)) {
             state.SkipWithError("the import did not end with its success message");
@@ -262,6 +174,6 @@ void BM_ImportaNFe(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(feitas) * itens, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 // 990 items is the most the NF-e layout allows (nItem 1..990).
-BENCHMARK(BM_ImportaNFe)->Arg(4)->Arg(10)->Arg(100)->Arg(400)->Arg(kMaximoItens)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportaNFe)->Arg(4)->Arg(10)->Arg(100)->Arg(400)->Arg(kMaximoItensNFe)->Unit(benchmark::kMillisecond);
 
 }  // namespace
