@@ -101,6 +101,17 @@ void ConfiguraUpdItemEntrada(TUpdateSQL& Upd) {
     Upd.DeleteSQL.SetText(SQLDeleteItemEntrada());
 }
 
+namespace {
+
+// The condition on a fiscal view's ID_ITEM_NOTA: an id of one of the invoice's items.
+std::string LinhasDoLivro() {
+    return "EXISTS (SELECT 1 FROM KODRU_MAT.ITEM_ENTRADA L WHERE L.SEQUENCIAL_NOTA_ENTRADA = :sequencial_nota_entrada"
+           " AND L.ID_ITEM_NOTA IS NOT NULL) AND ID_ITEM_NOTA IN (SELECT L.ID_ITEM_NOTA FROM KODRU_MAT.ITEM_ENTRADA L"
+           " WHERE L.SEQUENCIAL_NOTA_ENTRADA = :sequencial_nota_entrada)";
+}
+
+}  // namespace
+
 std::string SQLConsultaItemEntrada() {
     // Every column of the table under its own name, then what the query adds.
     std::string c = "I.SEQUENCIAL_ITEM_ENTRADA, I.SEQUENCIAL_NOTA_ENTRADA, I.SEQUENCIAL_MATERIAL, I.ID_ITEM_NOTA,"
@@ -222,8 +233,11 @@ std::string SQLConsultaItemEntrada() {
            "  LEFT JOIN KODRU_MAT.UNIDADE_MEDIDA UM ON UM.CODIGO_UNIDADE_MEDIDA = I.UNIDADE_ENTRADA\n"
            "  LEFT JOIN KODRU_FIS.CLASSIFICACAO_FISCAL CF ON CF.ID_CLASSIFICACAO_FISCAL = M.ID_CLASSIFICACAO_FISCAL\n"
            "  LEFT JOIN KODRU_FIS.TIPO_IMPOSTO TI ON TI.CODIGO_TIPO_IMPOSTO = I.CODIGO_TIPO_IMPOSTO\n"
-           "  LEFT JOIN KODRU_FIS.V_NOTA_ENTRADA_ICMS VI ON VI.ID_ITEM_NOTA = I.ID_ITEM_NOTA\n"
-           "  LEFT JOIN KODRU_FIS.V_NOTA_ENTRADA_PIS_COFINS VP ON VP.ID_ITEM_NOTA = I.ID_ITEM_NOTA\n"
+           // Only ledger lines that can meet an item of this invoice: none to look for while no
+           // item of it is in the books yet.
+           "  LEFT JOIN (SELECT * FROM KODRU_FIS.V_NOTA_ENTRADA_ICMS WHERE " + LinhasDoLivro() + ") VI ON VI.ID_ITEM_NOTA = I.ID_ITEM_NOTA\n"
+           "  LEFT JOIN (SELECT * FROM KODRU_FIS.V_NOTA_ENTRADA_PIS_COFINS WHERE " + LinhasDoLivro() +
+           ") VP ON VP.ID_ITEM_NOTA = I.ID_ITEM_NOTA\n"
            " WHERE I.SEQUENCIAL_NOTA_ENTRADA = :sequencial_nota_entrada\n"
            "   AND I.CODIGO_ALMOXARIFADO > 0 AND I.CODIGO_MATERIAL > 0 AND I.SEQUENCIAL_NOTA_ENTRADA > 0\n"
            " ORDER BY I.SEQUENCIAL_ITEM_ENTRADA";
