@@ -149,6 +149,24 @@ inline std::string SQL_ConversoesMateriais(int Materiais) {
            "WHERE CODIGO_MATERIAL IN (" + lista + ") ORDER BY CODIGO_MATERIAL, UNIDADE_MEDIDA_CONVERSAO";
 }
 
+// Of a list of materials (:M1 .. :Mn): the columns the item's product reads and its own
+// warehouse when it is one of company :E; and the catalogue units each converts to.
+inline std::string SQL_MateriaisMapeamento(int Materiais) {
+    std::string lista;
+    for (int i = 1; i <= Materiais; ++i) lista += (i > 1 ? ", :M" : ":M") + std::to_string(i);
+    return "SELECT M.CODIGO_MATERIAL, M.APLICACAO_DIRETA, NVL(M.NOME, M.DESCRICAO) DESCRICAO, M.CODIGO_UNIDADE_MEDIDA, "
+           "NVL(M.SITUACAO, 'D') SITUACAO, NVL(M.APLICACAO_DIRETA, 0) DIRETA, NVL(M.CODIGO_ALMOXARIFADO, -1) ALMOXARIFADO, "
+           "A.CODIGO_EMPRESA, A.CODIGO_ALMOXARIFADO PROPRIO FROM KODRU_MAT.MATERIAL M LEFT JOIN KODRU_MAT.V_ALMOXARIFADO A "
+           "ON A.CODIGO_ALMOXARIFADO = NVL(M.CODIGO_ALMOXARIFADO, -1) AND A.CODIGO_EMPRESA = :E "
+           "WHERE M.CODIGO_MATERIAL IN (" + lista + ")";
+}
+inline std::string SQL_UnidadesConversaoMateriais(int Materiais) {
+    std::string lista;
+    for (int i = 1; i <= Materiais; ++i) lista += (i > 1 ? ", :M" : ":M") + std::to_string(i);
+    return "SELECT C.CODIGO_MATERIAL, C.UNIDADE_MEDIDA_CONVERSAO FROM KODRU_MAT.CONVERSAO_UNIDADE C, KODRU_MAT.UNIDADE_MEDIDA U "
+           "WHERE U.CODIGO_UNIDADE_MEDIDA = C.UNIDADE_MEDIDA_CONVERSAO AND C.CODIGO_MATERIAL IN (" + lista + ")";
+}
+
 inline constexpr const char* SQL_NatOperacao =
     "SELECT CODIGO_NATUREZA_OPERACAO_PARA FROM KODRU_MAT.DEPARA_NATUREZA_OPERACAO "
     "WHERE CODIGO_NATUREZA_OPERACAO_DE = :CODIGO_DE AND SEQUENCIAL_CATEGORIA_ENTRADA = :SEQUENCIAL_CATEGORIA_ENTRADA";

@@ -282,14 +282,6 @@ public:
     std::shared_ptr<procNFe_v400::IXMLTNfeProc> DocXML;
     std::shared_ptr<procCTe_v200::IXMLCteProc> DocXMLCTe;
     bool Confere = false;
-    // While the items are mapped nobody writes the units, operations or the supplier: the
-    // conversion factors and CFOP checks are read once per key; null otherwise.
-    struct TLidosMapeamento {
-        std::map<std::pair<double, std::string>, std::optional<double>> fatores;
-        std::set<double> todosFatores;  // materials whose every conversion is in fatores
-        std::map<std::string, bool> cfops;
-    };
-    TLidosMapeamento* lidosMapeamento = nullptr;
     Variant FSeqCategoriaEntrada;
     double CodigoProdutoAux = 0;
     double codFornec = 0, codFornecNf = 0;
@@ -368,6 +360,26 @@ public:
         double almoxarifado = 0, empresa = 0;
     };
     TDestinoMaterial DestinoMaterial(const std::string& Codigo);
+    // While the items are mapped nobody writes the units, operations, materials or the supplier:
+    // the conversion factors, materials and CFOP checks are read once; null otherwise.
+    struct TLidosMapeamento {
+        std::map<std::pair<double, std::string>, std::optional<double>> fatores;
+        std::set<double> todosFatores;  // materials whose every conversion is in fatores
+        // The learned materials' own columns, read at once (a material listed without a row
+        // has none); the units each converts to that are units of the catalogue.
+        struct TMaterial {
+            Variant aplicacao;
+            std::string nome, unidade;
+            bool disponivel = false;
+            std::optional<TDestinoMaterial> proprio;  // its own warehouse of the company
+        };
+        std::map<double, TMaterial> materiais;
+        std::set<double> todosMateriais;
+        std::set<std::pair<double, std::string>> unidadesConversao;
+        std::map<std::string, bool> cfops;
+    };
+    TLidosMapeamento* lidosMapeamento = nullptr;
+    bool MaterialLido(const std::string& Codigo, const TLidosMapeamento::TMaterial*& Lido) const;
     // "<Expressao> IN (...)" over the orders of Memo_OrdemCompra, held as values in key list 97.
     std::string CondicaoOrdensListadas(const std::string& Expressao);
     bool ExistemOrdensListadas() const;

@@ -339,6 +339,31 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::MapeiaItensNFe(double categoria) 
         for (q->First(); !q->Eof(); q->Next())
             lidosMapeamento->fatores.emplace(std::pair{material->AsFloat(), unidade->AsString()}, fator->AsFloat());
         lidosMapeamento->todosFatores.insert(vistos.begin(), vistos.end());
+        {
+            importacao_xml::sql::TValores valores = materiais;
+            valores.push_back({"E", Variant(CodigoEmpresa)});
+            importacao_xml::sql::TConsulta m(SQL_MateriaisMapeamento(static_cast<int>(materiais.size())), valores);
+            for (m->First(); !m->Eof(); m->Next()) {
+                TLidosMapeamento::TMaterial l;
+                l.aplicacao = m->FieldByName("APLICACAO_DIRETA")->Value();
+                l.nome = m->FieldByName("DESCRICAO")->AsString();
+                l.unidade = m->FieldByName("CODIGO_UNIDADE_MEDIDA")->AsString();
+                l.disponivel = m->FieldByName("SITUACAO")->AsString() == "D";
+                if (!m->FieldByName("PROPRIO")->IsNull()) {
+                    TDestinoMaterial d;
+                    d.achou = true;
+                    d.direta = static_cast<int>(m->FieldByName("DIRETA")->AsFloat());
+                    d.almoxarifado = m->FieldByName("ALMOXARIFADO")->AsFloat();
+                    d.empresa = m->FieldByName("CODIGO_EMPRESA")->AsFloat();
+                    l.proprio = d;
+                }
+                lidosMapeamento->materiais.emplace(m->Fields[0]->AsFloat(), std::move(l));
+            }
+        }
+        importacao_xml::sql::TConsulta u(SQL_UnidadesConversaoMateriais(static_cast<int>(materiais.size())), materiais);
+        for (u->First(); !u->Eof(); u->Next())
+            lidosMapeamento->unidadesConversao.emplace(u->Fields[0]->AsFloat(), u->Fields[1]->AsString());
+        lidosMapeamento->todosMateriais.insert(vistos.begin(), vistos.end());
     }
     auto pisCofinsPara = [&](const std::string& de) -> const TPisCofinsPara& {
         auto it = pisCofinsLidos.find(de);

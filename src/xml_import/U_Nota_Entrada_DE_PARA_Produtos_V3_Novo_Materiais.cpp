@@ -48,7 +48,10 @@ void TForm3::RxMemoryDataProdutoParaValidate(TField* Sender) {
     std::string codigo = Trim(Sender->AsString());
     if (codigo.empty()) return;
     EmEdicao(RxMemoryData);
-    Variant aplicacao = BuscaValor("KODRU_MAT.MATERIAL", "APLICACAO_DIRETA", "CODIGO_MATERIAL", "", Variant(CodigoMaterial(codigo)));
+    const TLidosMapeamento::TMaterial* lido = nullptr;
+    const bool listado = MaterialLido(codigo, lido);
+    Variant aplicacao = listado ? (lido ? lido->aplicacao : Variant::Null())
+                                : BuscaValor("KODRU_MAT.MATERIAL", "APLICACAO_DIRETA", "CODIGO_MATERIAL", "", Variant(CodigoMaterial(codigo)));
     int direta = VarIsNullOrEmpty(aplicacao) ? 0 : static_cast<int>(aplicacao.AsFloat());
     RxMemoryData->FieldByName("AplicacaoDireta")->SetAsInteger(direta);
     cxGrid1DBBandedTableView1AplicacaoDireta->Options.Editing = direta == 0;
@@ -63,6 +66,15 @@ void TForm3::RxMemoryDataProdutoParaChange(TField*) { rxmDataProdutoChange(); }
 // among the report's products. False when it is missing, blocked or not in the report.
 bool TForm3::LeMaterial(const std::string& Codigo, const std::string& UnidadeFornecedor, std::string& Nome,
                         std::string& Unidade, std::string& UnidadeEntrada, double BoletimOcorrencia) {
+    const TLidosMapeamento::TMaterial* lido = nullptr;
+    if (BoletimOcorrencia <= 0 && MaterialLido(Codigo, lido)) {
+        if (!lido || !lido->disponivel) return false;
+        Nome = lido->nome;
+        Unidade = lido->unidade;
+        const bool converte = lidosMapeamento->unidadesConversao.count({CodigoMaterial(Codigo), UnidadeFornecedor}) > 0;
+        UnidadeEntrada = converte ? UnidadeFornecedor : Unidade;
+        return true;
+    }
     std::string sql =
         "SELECT NVL(M.NOME, M.DESCRICAO) DESCRICAO, M.CODIGO_UNIDADE_MEDIDA, "
         "(SELECT MAX(C.UNIDADE_MEDIDA_CONVERSAO) FROM KODRU_MAT.CONVERSAO_UNIDADE C, KODRU_MAT.UNIDADE_MEDIDA U "
@@ -125,6 +137,8 @@ TForm3::TDestinoMaterial TForm3::DestinoMaterial(const std::string& Codigo) {
         if (le(q)) return r;
         // No listed order has the material: its own values.
     }
+    const TLidosMapeamento::TMaterial* lido = nullptr;
+    if (MaterialLido(Codigo, lido) && lido && lido->proprio) return *lido->proprio;
     TConsulta proprio("SELECT NVL(M.APLICACAO_DIRETA, 0), NVL(M.CODIGO_ALMOXARIFADO, -1), A.CODIGO_EMPRESA "
                       "FROM KODRU_MAT.MATERIAL M, KODRU_MAT.V_ALMOXARIFADO A WHERE M.CODIGO_MATERIAL = :M "
                       "AND A.CODIGO_ALMOXARIFADO = NVL(M.CODIGO_ALMOXARIFADO, -1) AND A.CODIGO_EMPRESA = :E",
@@ -139,6 +153,18 @@ TForm3::TDestinoMaterial TForm3::DestinoMaterial(const std::string& Codigo) {
                       {{"M", material}, {"E", Variant(CodigoEmpresa)}});
     le(estoque);
     return r;
+}
+
+// A material the mapping read at once: true with its row (null when it has none); false when
+// it must be read now.
+bool TForm3::MaterialLido(const std::string& Codigo, const TLidosMapeamento::TMaterial*& Lido) const {
+    Lido = nullptr;
+    if (!lidosMapeamento) return false;
+    const double m = CodigoMaterial(Codigo);
+    if (!lidosMapeamento->todosMateriais.count(m)) return false;
+    auto it = lidosMapeamento->materiais.find(m);
+    if (it != lidosMapeamento->materiais.end()) Lido = &it->second;
+    return true;
 }
 
 void TForm3::rxmDataProdutoChange() {

@@ -278,16 +278,18 @@ TEST_F(Importacao, MapsItemsByTheCategory) {
     EXPECT_DOUBLE_EQ(N("ValorIcmsST"), 0);
 }
 
-// Each item takes what its own codes map to and its material converts, however the items repeat
-// or mix them: a code learned for two of the supplier's materials gives the lower one, a code
-// another supplier taught gives none.
+// Each item takes what its own codes map to and its material's columns and conversion, however
+// the items repeat or mix them: a code learned for two of the supplier's materials gives the
+// lower one, a code another supplier taught gives none, a blocked material is not taken.
 TEST_F(Importacao, EachItemTakesTheMappingsAndConversionsOfItsOwnCodes) {
-    for (int m : {9, 8})
+    for (int m : {9, 8, 6})
         erp.Insert("KODRU_MAT.MATERIAL", {{"CODIGO_MATERIAL", m}, {"NOME", "Traseiro " + std::to_string(m)},
-                                          {"CODIGO_UNIDADE_MEDIDA", "KG"}, {"CODIGO_ALMOXARIFADO", 3}, {"SITUACAO", "D"}});
+                                          {"CODIGO_UNIDADE_MEDIDA", "KG"}, {"CODIGO_ALMOXARIFADO", 3},
+                                          {"SITUACAO", m == 6 ? "B" : "D"},  // 6 is blocked
+                                          {"APLICACAO_DIRETA", m == 8 ? 1 : 0}});
     erp.Insert("KODRU_MAT.FORNECEDOR", {{"CODIGO_FORNECEDOR", 11}, {"RAZAO_SOCIAL", "Outro"}, {"CGC", "11111111000191"}});
     int seq = 2;
-    for (auto [material, fornecedor, codigo] : {std::tuple{9, 10, "C3"}, {8, 10, "C3"}, {7, 11, "D4"}})
+    for (auto [material, fornecedor, codigo] : {std::tuple{9, 10, "C3"}, {8, 10, "C3"}, {7, 11, "D4"}, {6, 10, "E5"}})
         erp.Insert("KODRU_MAT.MATERIAL_FORNECEDOR", {{"SEQUENCIAL_MATERIAL_FORNECEDOR", seq++}, {"CODIGO_MATERIAL", material},
                                                      {"CODIGO_FORNECEDOR", fornecedor}, {"CODIGO_MATERIAL_FORNECEDOR", codigo}});
     // The document's unit converts for material 7 only; material 8 converts another unit.
@@ -300,20 +302,25 @@ TEST_F(Importacao, EachItemTakesTheMappingsAndConversionsOfItsOwnCodes) {
         return i;
     };
     std::unique_ptr<TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo, TComponentFree> f(
-        Form(NFe({kItem1, item(kItem2, "C3", "6102"), item(kItem1, "A1", "5102"), item(kItem1, "D4", "6102"), kItem2}, "5000.00", 1)));
+        Form(NFe({kItem1, item(kItem2, "C3", "6102"), item(kItem1, "A1", "5102"), item(kItem1, "D4", "6102"), kItem2, item(kItem2, "E5", "6102")},
+            "5000.00", 1)));
     f->CarregaDadosNotaFiscal();
     f->edt_CategoriaEntrada->SetEditValue(Variant("10"));
     f->SetSeqCategoriaEntrada(Variant(10));
     f->buscaDeParaCategoria();
     TDataSet* d = f->RxMemoryData;
-    ASSERT_EQ(d->RecordCount(), 5);
+    ASSERT_EQ(d->RecordCount(), 6);
     struct TEsperado {
         int item;
-        const char *produto, *cfopPara, *icmsPara, *ipiPara, *cofinsPara, *fator, *convertida;
+        const char *produto, *cfopPara, *icmsPara, *ipiPara, *cofinsPara, *fator, *convertida, *descricao, *almoxarifado, *direta;
     };
-    for (const TEsperado& e : {TEsperado{1, "7", "2102", "010", "000", "50", "2,5", "250"}, {2, "8", "2102", "", "", "", "", ""},
-                               {3, "7", "", "010", "000", "50", "2,5", "250"}, {4, "", "2102", "010", "000", "50", "", ""},
-                               {5, "", "2102", "", "", "", "", ""}}) {
+    for (const TEsperado& e :
+         {TEsperado{1, "7", "2102", "010", "000", "50", "2,5", "250", "Dianteiro bovino", "3", "0"},
+          {2, "8", "2102", "", "", "", "", "", "Traseiro 8", "3", "1"},
+          {3, "7", "", "010", "000", "50", "2,5", "250", "Dianteiro bovino", "3", "0"},
+          {4, "", "2102", "010", "000", "50", "", "", "", "", ""},
+          {5, "", "2102", "", "", "", "", "", "", "", ""},
+          {6, "", "2102", "", "", "", "", "", "", "", "0"}}) {
         for (d->First(); !d->Eof(); d->Next())
             if (d->FieldByName("id_item")->AsInteger() == e.item) break;
         ASSERT_FALSE(d->Eof()) << e.item;
@@ -326,6 +333,10 @@ TEST_F(Importacao, EachItemTakesTheMappingsAndConversionsOfItsOwnCodes) {
         // 100 KG at the material's own factor; no factor where the material does not convert KG.
         EXPECT_EQ(d->FieldByName("FatorConversao")->AsString(), e.fator);
         EXPECT_EQ(d->FieldByName("QuantidadeConvertida")->AsString(), e.convertida);
+        // The material's own name, warehouse and direct application; none for a blocked one.
+        EXPECT_EQ(d->FieldByName("DescricaoProdutoPara")->AsString(), e.descricao);
+        EXPECT_EQ(d->FieldByName("CodigoAlmoxarifado")->AsString(), e.almoxarifado);
+        EXPECT_EQ(d->FieldByName("AplicacaoDireta")->AsString(), e.direta);
     }
 }
 
