@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <map>
+#include <optional>
 #include <set>
 
 #include "platform/rtl/Math.h"
@@ -35,6 +36,21 @@ std::vector<Variant> Situacao(const std::string& Tabela, const std::string& Sql,
 }
 
 double NumeroLido(const Variant& v) { return v.IsNullOrEmpty() ? 0 : v.AsFloat(); }
+
+// The materials of the rows as the list :M1 .. :Mn of a statement, and the list's text.
+std::string ListaMateriais(TDataSet* Linhas, TValores& Valores) {
+    std::set<double> vistos;
+    std::string lista;
+    for (Linhas->First(); !Linhas->Eof(); Linhas->Next()) {
+        const std::string t = Txt(Linhas, "ProdutoPara");
+        double m = 0;
+        if (!TryStrToFloat(t, m) || !vistos.insert(m).second) continue;
+        const std::string nome = "M" + std::to_string(Valores.size() + 1);
+        lista += (lista.empty() ? ":" : ", :") + nome;
+        Valores.push_back({nome, Variant(m)});
+    }
+    return lista;
+}
 
 }  // namespace
 
@@ -207,18 +223,42 @@ bool TForm3::BoletimComPedidoCartao(double Chave) {
 // Learned mappings
 
 void TForm3::AprendeProdutosFornecedor() {
+    // The supplier's first code of every material, read at once; a material written below is
+    // read again when another row has it.
+    std::map<double, std::optional<std::string>> primeiros;
+    {
+        TValores valores;
+        const std::string lista = ListaMateriais(RxMemoryData, valores);
+        if (!lista.empty()) {
+            for (const auto& [nome, valor] : valores) primeiros.emplace(valor.AsFloat(), std::nullopt);
+            valores.push_back({"F", Variant(codFornec)});
+            TConsulta q("SELECT CODIGO_MATERIAL, CODIGO_MATERIAL_FORNECEDOR FROM KODRU_MAT.MATERIAL_FORNECEDOR WHERE CODIGO_MATERIAL IN (" +
+                            lista + ") AND CODIGO_FORNECEDOR = :F ORDER BY CODIGO_MATERIAL, SEQUENCIAL_MATERIAL_FORNECEDOR",
+                        valores);
+            for (q->First(); !q->Eof(); q->Next()) {
+                auto& p = primeiros[q->Fields[0]->AsFloat()];
+                if (!p) p = q->Fields[1]->AsString();
+            }
+        }
+    }
     for (RxMemoryData->First(); !RxMemoryData->Eof(); RxMemoryData->Next()) {
         // Learned as written: the look-up of the next import compares the code as the
         // document gives it, so "TV-4105" must stay "TV-4105" (and "A-1" never meets "B-1").
         const std::string de = Txt(RxMemoryData, "ProdutoDe");
         if (SomenteNumeros(de).empty()) continue;
         const double material = StrToFloat(Txt(RxMemoryData, "ProdutoPara"));
-        TValores chave{{"M", Variant(material)}, {"F", Variant(codFornec)}};
-        TConsulta q("SELECT CODIGO_MATERIAL_FORNECEDOR FROM KODRU_MAT.MATERIAL_FORNECEDOR "
-                    "WHERE CODIGO_MATERIAL = :M AND CODIGO_FORNECEDOR = :F ORDER BY SEQUENCIAL_MATERIAL_FORNECEDOR",
-                    chave);
-        if (!q->IsEmpty()) {
-            const std::string atual = q->Fields[0]->AsString();
+        std::optional<std::string> primeiro;
+        if (auto it = primeiros.find(material); it != primeiros.end()) {
+            primeiro = it->second;
+            primeiros.erase(it);  // a second row of the material reads what this one leaves
+        } else {
+            TConsulta q("SELECT CODIGO_MATERIAL_FORNECEDOR FROM KODRU_MAT.MATERIAL_FORNECEDOR "
+                        "WHERE CODIGO_MATERIAL = :M AND CODIGO_FORNECEDOR = :F ORDER BY SEQUENCIAL_MATERIAL_FORNECEDOR",
+                        {{"M", Variant(material)}, {"F", Variant(codFornec)}});
+            if (!q->IsEmpty()) primeiro = q->Fields[0]->AsString();
+        }
+        if (primeiro) {
+            const std::string atual = *primeiro;
             if (atual != de)
                 Executa("UPDATE KODRU_MAT.MATERIAL_FORNECEDOR SET CODIGO_MATERIAL_FORNECEDOR = :DE WHERE CODIGO_FORNECEDOR = :F "
                         "AND CODIGO_MATERIAL = :M AND NVL(CODIGO_MATERIAL_FORNECEDOR, ' ') = NVL(:ATUAL, ' ') AND NOT EXISTS "
@@ -254,18 +294,43 @@ void TForm3::AprendeConversoesEMapeamentos() {
                         ") VALUES (KODRU_MAT." + seq + ".NEXTVAL, :C, :DE, :PARA)",
                     {{"C", Variant(categoria)}, {"DE", de}, {"PARA", para}});
     };
+    // The default mark of every conversion of the rows' materials, read at once (by material and
+    // unit in capitals, a pair's first row in the key's order); a conversion inserted below is
+    // not a default one.
+    std::map<std::pair<double, std::string>, double> padroes;
+    std::set<double> lidos;
+    {
+        TValores valores;
+        const std::string lista = ListaMateriais(RxMemoryData, valores);
+        if (!lista.empty()) {
+            TConsulta q("SELECT CODIGO_MATERIAL, UPPER(UNIDADE_MEDIDA_CONVERSAO), NVL(UNIDADE_DEFAULT,0) FROM KODRU_MAT.CONVERSAO_UNIDADE "
+                        "WHERE CODIGO_MATERIAL IN (" + lista + ") ORDER BY CODIGO_MATERIAL, UNIDADE_MEDIDA_CONVERSAO",
+                        valores);
+            for (q->First(); !q->Eof(); q->Next())
+                padroes.emplace(std::pair{q->Fields[0]->AsFloat(), q->Fields[1]->AsString()}, q->Fields[2]->AsFloat());
+            for (const auto& [nome, valor] : valores) lidos.insert(valor.AsFloat());
+        }
+    }
     for (RxMemoryData->First(); !RxMemoryData->Eof(); RxMemoryData->Next()) {
         const std::string unidade = UpperCase(Txt(RxMemoryData, "UnidadeMedida"));
         const Variant material = Variant(StrToFloat(Txt(RxMemoryData, "ProdutoPara")));
         if (!unidade.empty()) {
-            TConsulta q("SELECT NVL(UNIDADE_DEFAULT,0) FROM KODRU_MAT.CONVERSAO_UNIDADE WHERE CODIGO_MATERIAL = :M AND "
-                        "UPPER(UNIDADE_MEDIDA_CONVERSAO) = :U",
-                        {{"M", material}, {"U", Variant(unidade)}});
-            if (q->IsEmpty())
+            std::optional<double> padrao;
+            const std::pair<double, std::string> chave{material.AsFloat(), unidade};
+            if (lidos.count(chave.first)) {
+                if (auto it = padroes.find(chave); it != padroes.end()) padrao = it->second;
+            } else {
+                TConsulta q("SELECT NVL(UNIDADE_DEFAULT,0) FROM KODRU_MAT.CONVERSAO_UNIDADE WHERE CODIGO_MATERIAL = :M AND "
+                            "UPPER(UNIDADE_MEDIDA_CONVERSAO) = :U",
+                            {{"M", material}, {"U", Variant(unidade)}});
+                if (!q->IsEmpty()) padrao = q->Fields[0]->AsFloat();
+            }
+            if (!padrao) {
                 Executa("INSERT INTO KODRU_MAT.CONVERSAO_UNIDADE (CODIGO_MATERIAL, UNIDADE_MEDIDA_CONVERSAO, FATOR_CONVERSAO, "
                         "UNIDADE_DEFAULT) VALUES (:M, :U, :F, 0)",
                         {{"M", material}, {"U", Variant(unidade)}, {"F", Variant(Num(RxMemoryData, "FatorConversao"))}});
-            else if (q->Fields[0]->AsFloat() != 1)
+                padroes.emplace(chave, 0.0);
+            } else if (*padrao != 1)
                 Executa("UPDATE KODRU_MAT.CONVERSAO_UNIDADE SET FATOR_CONVERSAO = :F WHERE CODIGO_MATERIAL = :M AND "
                         "UPPER(UNIDADE_MEDIDA_CONVERSAO) = :U",
                         {{"M", material}, {"U", Variant(unidade)}, {"F", Variant(Num(RxMemoryData, "FatorConversao"))}});

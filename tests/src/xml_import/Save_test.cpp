@@ -302,6 +302,28 @@ TEST_F(Save, RowsOfOneMaterialWithOtherCodesStayApart) {
     EXPECT_DOUBLE_EQ(itens[1][2].AsFloat(), 20);
 }
 
+// The supplier's codes learned: the first of a material by its sequence takes the document's
+// code, and a second row of a material finds what the first one wrote.
+TEST_F(Save, TheFirstLearnedCodeOfAMaterialTakesTheDocumentsCode) {
+    erp.Insert("KODRU_MAT.MATERIAL_FORNECEDOR", {{"SEQUENCIAL_MATERIAL_FORNECEDOR", 6}, {"CODIGO_MATERIAL", 11},
+                                                 {"CODIGO_FORNECEDOR", 100}, {"CODIGO_MATERIAL_FORNECEDOR", "OLD-1"}});
+    erp.Insert("KODRU_MAT.MATERIAL_FORNECEDOR", {{"SEQUENCIAL_MATERIAL_FORNECEDOR", 5}, {"CODIGO_MATERIAL", 11},
+                                                 {"CODIGO_FORNECEDOR", 100}, {"CODIGO_MATERIAL_FORNECEDOR", "OTHER"}});
+    auto* f = Importacao({kItem10, kItem10b, kItem11}, {}, "100.00");
+    EsperaSucesso();
+    EXPECT_EQ(Importa(f), "");
+    auto codigos = [&](int material) {
+        std::vector<std::string> r;
+        for (auto& l : erp.Rows("SELECT CODIGO_MATERIAL_FORNECEDOR FROM KODRU_MAT.MATERIAL_FORNECEDOR WHERE CODIGO_MATERIAL = :M "
+                                "AND CODIGO_FORNECEDOR = 100 ORDER BY SEQUENCIAL_MATERIAL_FORNECEDOR",
+                                {{"M", Variant(static_cast<double>(material))}}))
+            r.push_back(l[0].AsString());
+        return r;
+    };
+    EXPECT_EQ(codigos(10), std::vector<std::string>{"ABC-123"});
+    EXPECT_EQ(codigos(11), (std::vector<std::string>{"X-77", "OLD-1"}));
+}
+
 // Items of one CFOP mapped to different CFOPs: the category keeps the last item's (in material
 // order), whatever the items between them chose.
 class SaveUltimoMapeamento : public Save, public ::testing::WithParamInterface<std::vector<std::string>> {};
