@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/rtl/SysUtils.h"
@@ -211,24 +212,35 @@ private:
     throw EDatabaseError("Nome inválido no comando SQL: \"" + texto + "\"");
 }
 
-void ValidaTabelas(const std::string& t) {
+// The look-ups pass the program's own few names again and again: a text found good is
+// remembered (per kind of check and thread), a bad one is checked, and refused, every time.
+enum class Checagem { Tabelas, Coluna, Colunas, Nome };
+
+template <class F>
+void ValidaUmaVez(Checagem tipo, const std::string& t, F aceita) {
+    thread_local std::unordered_set<std::string> bons[4];
+    auto& vistos = bons[static_cast<int>(tipo)];
+    if (vistos.count(t)) return;
     NameChecker c(t);
-    if (!c.TableList()) NomeInvalido(t);
+    if (!aceita(c)) NomeInvalido(t);
+    if (vistos.size() >= 4096) vistos.clear();
+    vistos.insert(t);
+}
+
+void ValidaTabelas(const std::string& t) {
+    ValidaUmaVez(Checagem::Tabelas, t, [](NameChecker& c) { return c.TableList(); });
 }
 
 void ValidaColuna(const std::string& t) {
-    NameChecker c(t);
-    if (!c.ColumnList(false)) NomeInvalido(t);
+    ValidaUmaVez(Checagem::Coluna, t, [](NameChecker& c) { return c.ColumnList(false); });
 }
 
 void ValidaColunas(const std::string& t) {
-    NameChecker c(t);
-    if (!c.ColumnList(true)) NomeInvalido(t);
+    ValidaUmaVez(Checagem::Colunas, t, [](NameChecker& c) { return c.ColumnList(true); });
 }
 
 void ValidaNome(const std::string& t) {
-    NameChecker c(t);
-    if (!c.SingleName()) NomeInvalido(t);
+    ValidaUmaVez(Checagem::Nome, t, [](NameChecker& c) { return c.SingleName(); });
 }
 
 // The extra condition is the program's own text: it may not end the statement or hide the

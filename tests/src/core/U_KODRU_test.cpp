@@ -138,6 +138,24 @@ TEST_F(Kodru, ARunReadsEachCatalogueValueOnceAndOtherTablesEveryTime) {
     EXPECT_EQ(session.calls.size(), antes + 10);
 }
 
+// A text found good for one place in the statement is not taken for another, and a refused
+// one is refused every time.
+TEST_F(Kodru, ANameGoodForOnePlaceIsCheckedAgainForAnother) {
+    EXPECT_EQ(BuscaRegistro("KODRU_MAT.MATERIAL", "CODIGO, NOME", "CODIGO", "", 8), nullptr);
+    EXPECT_TRUE(BuscaValor("KODRU_FIS.PAIS pais, KODRU_FIS.EMPRESA empresa", "pais.codigo_pais", "empresa.codigo_empresa",
+                           "", 1)
+                    .IsNull());
+    for (int vez = 0; vez < 2; ++vez) {
+        session.calls.clear();
+        EXPECT_THROW(BuscaValor("KODRU_MAT.MATERIAL", "CODIGO, NOME", "CODIGO", "", 8), EDatabaseError);
+        EXPECT_THROW(BuscaValor("KODRU_MAT.MATERIAL", "NOME", "CODIGO, NOME", "", 8), EDatabaseError);
+        EXPECT_THROW(BuscaValor("KODRU_MAT.MATERIAL", "NOME", "KODRU_FIS.PAIS pais, KODRU_FIS.EMPRESA empresa", "", 8),
+                     EDatabaseError);
+        EXPECT_THROW(BuscaValor("KODRU_MAT.ESTADO; DROP TABLE KODRU_MAT.ESTADO", "NOME", "UF", "", 1), EDatabaseError);
+        EXPECT_TRUE(session.calls.empty());
+    }
+}
+
 TEST_F(Kodru, BuscaRegistroGivesOneTextParameterPerColumn) {
     Answer("KODRU_MAT.MATERIAL", {Col("CODIGO", DbType::Float), Col("NOME", DbType::String), Col("PESO", DbType::Float)},
            {{7, "Sebo", Variant::Null()}});
