@@ -1,6 +1,7 @@
 #pragma once
 // Internal: a double as decimal digits, shared by formatting and rounding.
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -28,9 +29,13 @@ inline void RoundAt(Decimal& d, int keep);
 inline Decimal ToDecimal(double v, int precision = 15) {
     Decimal d;
     if (v == 0 || !std::isfinite(v)) return d;
+    // printf's "%.14e" digits (correctly rounded), without printf's cost: every money value
+    // shown or rounded passes here.
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.14e", std::fabs(v));
+    const auto r = std::to_chars(buf, buf + sizeof buf - 1, std::fabs(v), std::chars_format::scientific, 14);
+    *r.ptr = '\0';
     const char* e = std::strchr(buf, 'e');
+    d.digits.reserve(15);
     for (const char* p = buf; p < e; ++p)
         if (*p >= '0' && *p <= '9') d.digits += *p;
     d.exp = std::atoi(e + 1) + 1;
