@@ -462,11 +462,25 @@ void TForm3::GravaItens(double Chave) {
     const bool cte = vTipoDocumentoXML == "CTe";
     const double totalNota = ValorDocumento(ValorTotal);
     std::set<std::string> unidadesConferidas;  // the units are not written by the save
+    // The warehouses that stock the items' materials, read at once (the save writes no stock
+    // rows); a pair not among them is asked, and refused, as before.
+    std::set<std::pair<double, double>> estoques;
+    {
+        TValores valores;
+        const std::string lista = ListaMateriais(RxMemoryDataAux, valores);
+        if (!lista.empty()) {
+            TConsulta q("SELECT CODIGO_ALMOXARIFADO, CODIGO_MATERIAL FROM KODRU_MAT.ESTOQUE WHERE CODIGO_MATERIAL IN (" + lista + ")",
+                        valores);
+            for (q->First(); !q->Eof(); q->Next())
+                if (!q->Fields[0]->IsNull() && !q->Fields[1]->IsNull())
+                    estoques.emplace(q->Fields[0]->AsFloat(), q->Fields[1]->AsFloat());
+        }
+    }
     for (RxMemoryDataAux->First(); !RxMemoryDataAux->Eof(); RxMemoryDataAux->Next()) {
         const double chaveItem = ProximaSequencia("KODRU_MAT.SQ_ITEM_ENTRADA");
         const double material = StrToFloat(Txt(RxMemoryDataAux, "ProdutoPara"));
         const double almox = Num(RxMemoryDataAux, "CodigoAlmoxarifado");
-        if (!AlmoxarifadoPermitido(almox, material)) Abort();
+        if (!estoques.count({almox, material}) && !AlmoxarifadoPermitido(almox, material)) Abort();
         const std::string unidade = Txt(RxMemoryDataAux, "UnidadeMaterial");
         if (unidadesConferidas.insert(unidade).second) validaUnidadeMedida(unidade);
 

@@ -419,9 +419,11 @@ TEST_F(Save, ASecondImportOfTheDocumentIsRefused) {
 }
 
 TEST_F(Save, AFailureHalfwayLeavesNothing) {
-    // The second item's warehouse has no stock row: the check fails after the header, the first
-    // item, the titles' neighbours and the mappings were written inside the transaction.
+    // The second item's warehouse has no stock row (its material is stocked in another one): the
+    // check fails after the header, the first item, the titles' neighbours and the mappings were
+    // written inside the transaction.
     erp.Exec("DELETE FROM KODRU_MAT.ESTOQUE WHERE CODIGO_MATERIAL = 11");
+    erp.Insert("KODRU_MAT.ESTOQUE", {{"CODIGO_MATERIAL", 11}, {"CODIGO_ALMOXARIFADO", 2}, {"CODIGO_EMPRESA", 1}, {"ATIVO", "S"}});
     auto* f = Importacao({kItem10, kItem11}, {{80.0, 10}}, "80.00");
     ui.ExpectMessage("ATENÇÃO: O almoxarifado 1 não está permitido para o material/produto 11!\r\nVerifique no Cadastro de Materiais, "
                      "aba Estoque, os almoxarifados permitidos.")
