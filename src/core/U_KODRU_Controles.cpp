@@ -2,6 +2,9 @@
 
 #include <filesystem>
 #include <memory>
+#include <typeindex>
+#include <typeinfo>
+#include <unordered_map>
 
 #include "platform/os/Xlsx.h"
 #include "platform/ui/Buttons.h"
@@ -31,20 +34,44 @@ void SetReadOnly(TControl* c, bool v) {
     else if (auto* cb = dynamic_cast<TDBComboBox*>(c)) cb->SetReadOnly(v);
 }
 
+enum class Liberacao { Nada, SoLeitura, Habilita };
+struct Classe {
+    Liberacao liberacao;
+    bool janela;  // a TWinControl, which may hold controls
+};
+
+// What freeing the editing does to a control depends on its class alone: worked out once per
+// class, as a screen holds hundreds of controls and a dozen classes.
+Classe ClasseDe(const TControl* c) {
+    thread_local std::unordered_map<std::type_index, Classe> porClasse;
+    const std::type_index classe(typeid(*c));
+    if (auto it = porClasse.find(classe); it != porClasse.end()) return it->second;
+    Liberacao l = Liberacao::Nada;
+    if (Eh<TEdit, TDBEdit>(c))
+        l = Liberacao::SoLeitura;
+    else if (Eh<TCustomEdit, TButton, TSpeedButton, TCustomRadioGroup, TCheckBox, TDBCheckBox, TcxRadioGroup,
+                TcxDBRadioGroup, TcxDateEdit, TcxDBDateEdit, TDBLookupComboBox, TcxDBCurrencyEdit, TcxGrid, TcxDBCheckBox,
+                TcxDBSpinEdit>(c))
+        l = Liberacao::Habilita;
+    const Classe r{l, dynamic_cast<const TWinControl*>(c) != nullptr};
+    porClasse.emplace(classe, r);
+    return r;
+}
+
 }  // namespace
 
 void LiberaEdicaoControles(TWinControl* Container, bool Libera) {
     for (int i = 0; i < Container->ControlCount(); ++i) {
         TControl* c = Container->Controls(i);
-        if (auto* w = dynamic_cast<TWinControl*>(c); w && w->ControlCount() > 0) LiberaEdicaoControles(w, Libera);
-        if (Eh<TEdit, TDBEdit>(c)) {
-            SetReadOnly(c, !Libera);
-        } else if (Eh<TCustomEdit>(c)) {
-            c->SetEnabled(Libera);
-        } else if (Eh<TButton, TSpeedButton, TCustomRadioGroup, TCheckBox, TDBCheckBox, TcxRadioGroup, TcxDBRadioGroup,
-                      TcxDateEdit, TcxDBDateEdit, TDBLookupComboBox, TcxDBCurrencyEdit, TcxGrid, TcxDBCheckBox,
-                      TcxDBSpinEdit>(c)) {
-            c->SetEnabled(Libera);
+        const Classe k = ClasseDe(c);
+        if (k.janela) {
+            auto* w = static_cast<TWinControl*>(c);
+            if (w->ControlCount() > 0) LiberaEdicaoControles(w, Libera);
+        }
+        switch (k.liberacao) {
+            case Liberacao::SoLeitura: SetReadOnly(c, !Libera); break;
+            case Liberacao::Habilita: c->SetEnabled(Libera); break;
+            case Liberacao::Nada: break;
         }
     }
 }
