@@ -249,6 +249,12 @@ private:
     explicit TFields(TDataSet* owner) : owner_(owner) {}
     TDataSet* owner_;
     std::vector<TField*> list_;
+    // A long list's positions by name, case aside (open addressing: position + 1, 0 is free),
+    // made for the list held at `indexed_` with `indexedSize_` fields and made again for another.
+    mutable std::vector<std::uint32_t> index_;
+    mutable const TField* const* indexed_ = nullptr;
+    mutable std::size_t indexedSize_ = 0;
+    void MakeIndex() const;
 };
 
 // ---------------------------------------------------------------- parameters

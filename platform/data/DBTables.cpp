@@ -8,6 +8,7 @@
 #include <cstring>
 #include <map>
 #include <set>
+#include <unordered_map>
 
 #include "platform/data/DataSetInternal.h"
 
@@ -240,6 +241,36 @@ bool IsPlSqlBlock(const std::string& sql) {
 bool IsEmptyStatement(const std::string& sql) { return SkipBlanksAndComments(sql, 0) >= sql.size(); }
 
 }  // namespace vs::data
+
+namespace {
+
+// What a query reads of its text: screens set the same few texts over and over, so each is
+// read once per thread.
+struct ParsedText {
+    std::vector<std::string> names;
+    bool blank = false;
+    bool plsql = false;
+};
+
+const ParsedText& ParsedOf(const std::string& text) {
+    thread_local std::unordered_map<std::string, ParsedText> parsed;
+    auto it = parsed.find(text);
+    if (it != parsed.end()) return it->second;
+    if (parsed.size() >= 2048) parsed.clear();
+    ParsedText p{vs::data::ParseParamNames(text), vs::data::IsEmptyStatement(text), vs::data::IsPlSqlBlock(text)};
+    return parsed.emplace(text, std::move(p)).first->second;
+}
+
+// Whether the parameters are those of `names`, in their order and spelled alike.
+bool ParamsNamed(const TParams& params, const std::vector<std::string>& names) {
+    if (static_cast<std::size_t>(params.Count()) != names.size()) return false;
+    std::size_t i = 0;
+    for (const auto& p : params)
+        if (!vs::data::SameBytes(p->Name, names[i++])) return false;
+    return true;
+}
+
+}  // namespace
 
 // ---------------------------------------------------------------- TDatabase
 
@@ -539,11 +570,13 @@ void TQuery::SyncParams() {
     if (parsed_ && text == parsedText_) return;
     parsed_ = true;
     parsedText_ = text;
-    cache.blankText = vs::data::IsEmptyStatement(text);
-    cache.plsqlBlock = vs::data::IsPlSqlBlock(text);
-    if (!ParamCheck) return;
+    const ParsedText& parsed = ParsedOf(text);
+    cache.blankText = parsed.blank;
+    cache.plsqlBlock = parsed.plsql;
+    // (the same names again: each would take its own value back)
+    if (!ParamCheck || ParamsNamed(Params, parsed.names)) return;
     TParams fresh;
-    for (const std::string& name : vs::data::ParseParamNames(text)) {
+    for (const std::string& name : parsed.names) {
         TParam* p = fresh.CreateParam(ftUnknown, name, ptUnknown);
         if (TParam* old = Params.FindParam(name)) {
             p->Assign(*old);

@@ -67,9 +67,54 @@ TField* TFields::Fields(int index) const {
     return list_[static_cast<std::size_t>(index)];
 }
 
+namespace {
+
+// Lists this long are looked up by their index: a screen's items query has a hundred columns
+// and its update statement asks for each.
+constexpr std::size_t kIndexedFields = 16;
+
+// A name's hash with ASCII letters in one case, as SameText compares them.
+std::uint32_t NameHash(const std::string& name) {
+    std::uint32_t h = 2166136261u;
+    for (unsigned char c : name) {
+        if (c >= 'a' && c <= 'z') c = static_cast<unsigned char>(c - 'a' + 'A');
+        h = (h ^ c) * 16777619u;
+    }
+    return h;
+}
+
+bool SameName(const TField* f, const std::string& name) {
+    return f->FieldName.size() == name.size() && SameText(f->FieldName, name);
+}
+
+}  // namespace
+
+void TFields::MakeIndex() const {
+    std::size_t slots = 32;
+    while (slots < list_.size() * 2) slots *= 2;
+    index_.assign(slots, 0);
+    const std::size_t mask = slots - 1;
+    for (std::size_t pos = 0; pos < list_.size(); ++pos) {
+        const std::string& name = list_[pos]->FieldName;
+        std::size_t i = NameHash(name) & mask;
+        // a name already there keeps its first field
+        while (index_[i] != 0 && !SameName(list_[index_[i] - 1], name)) i = (i + 1) & mask;
+        if (index_[i] == 0) index_[i] = static_cast<std::uint32_t>(pos + 1);
+    }
+    indexed_ = list_.data();
+    indexedSize_ = list_.size();
+}
+
 TField* TFields::FindField(const std::string& name) const {
+    if (list_.size() >= kIndexedFields) {
+        if (indexed_ != list_.data() || indexedSize_ != list_.size()) MakeIndex();
+        const std::size_t mask = index_.size() - 1;
+        for (std::size_t i = NameHash(name) & mask; index_[i] != 0; i = (i + 1) & mask)
+            if (SameName(list_[index_[i] - 1], name)) return list_[index_[i] - 1];
+        // not under its name in the index: maybe a field renamed since it was made
+    }
     for (TField* f : list_)
-        if (f->FieldName.size() == name.size() && SameText(f->FieldName, name)) return f;
+        if (SameName(f, name)) return f;
     return nullptr;
 }
 

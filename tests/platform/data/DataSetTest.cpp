@@ -385,6 +385,36 @@ TEST(MemTable, CalculatedAndLookupFields) {
     EXPECT_TRUE(items.IsEmpty());
 }
 
+// Fields are found by name in any case, in short lists and in long ones (a screen's items
+// query), also after a field was renamed or the table opened again with other columns.
+TEST(MemTable, FieldsAreFoundByNameInAnyCase) {
+    for (int count : {5, 40}) {
+        TRxMemoryData t;
+        for (int i = 0; i < count; ++i) t.FieldDefs.Add("COLUNA_" + std::to_string(i), ftInteger);
+        t.FieldDefs.Add("Valor_Total", ftFloat);
+        t.Open();
+        struct Case {
+            const char* name;
+            int position;  // -1: none
+        } cases[] = {{"COLUNA_0", 0},  {"coluna_3", 3},      {"Coluna_4", 4}, {"VALOR_TOTAL", count},
+                     {"valor_total", count}, {"VALOR_TOTA", -1}, {"COLUNA_", -1}, {"", -1}};
+        for (const Case& c : cases) {
+            TField* f = t.FindField(c.name);
+            if (c.position < 0) EXPECT_EQ(f, nullptr) << count << " " << c.name;
+            else EXPECT_EQ(f, t.Fields[c.position]) << count << " " << c.name;
+        }
+        t.FieldByName("COLUNA_2")->FieldName = "RENOMEADA";
+        EXPECT_EQ(t.FindField("renomeada"), t.Fields[2]) << count;
+        EXPECT_EQ(t.FindField("COLUNA_2"), nullptr) << count;
+        t.Close();
+        t.FieldDefs.Clear();
+        for (int i = 0; i < count; ++i) t.FieldDefs.Add("OUTRA_" + std::to_string(i), ftString, 5);
+        t.Open();
+        EXPECT_EQ(t.FindField("COLUNA_0"), nullptr) << count;
+        EXPECT_EQ(t.FindField("outra_1"), t.Fields[1]) << count;
+    }
+}
+
 TEST(MemTable, Sorting) {
     TRxMemoryData rx;
     rx.FieldDefs.Add("P", ftString, 10);
