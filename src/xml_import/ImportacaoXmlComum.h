@@ -129,11 +129,17 @@ inline constexpr const char* SQL_MaterialFornecedor =
     "WHERE M.CODIGO_MATERIAL = MF.CODIGO_MATERIAL AND MF.CODIGO_MATERIAL_FORNECEDOR = :CODIGO_MATERIAL_FORNECEDOR "
     "AND MF.CODIGO_FORNECEDOR IN (SELECT F.CODIGO_FORNECEDOR FROM KODRU_MAT.FORNECEDOR F WHERE F.CGC = :CNPJ)";
 
+// ":P1, :P2, .. :Pn" for prefix P: the markers of a list of values bound one by one.
+inline std::string Marcadores(const std::string& Prefixo, int N) {
+    std::string lista;
+    for (int i = 1; i <= N; ++i) lista += (i > 1 ? ", :" : ":") + Prefixo + std::to_string(i);
+    return lista;
+}
+
 // The same for a list of codes (:C1 .. :Cn), each row with its code, in the supplier index's
 // order: a code's first row is the one the statement above gives.
 inline std::string SQL_MateriaisFornecedor(int Codigos) {
-    std::string lista;
-    for (int i = 1; i <= Codigos; ++i) lista += (i > 1 ? ", :C" : ":C") + std::to_string(i);
+    const std::string lista = Marcadores("C", Codigos);
     return "SELECT MF.CODIGO_MATERIAL_FORNECEDOR, MF.CODIGO_MATERIAL, M.DESCRICAO, MF.CODIGO_FORNECEDOR, "
            "M.ID_CLASSIFICACAO_FISCAL FROM KODRU_MAT.MATERIAL_FORNECEDOR MF, KODRU_MAT.MATERIAL M "
            "WHERE M.CODIGO_MATERIAL = MF.CODIGO_MATERIAL AND MF.CODIGO_MATERIAL_FORNECEDOR IN (" + lista + ") "
@@ -143,8 +149,7 @@ inline std::string SQL_MateriaisFornecedor(int Codigos) {
 
 // The conversions of a list of materials (:M1 .. :Mn), a material and unit's first row first.
 inline std::string SQL_ConversoesMateriais(int Materiais) {
-    std::string lista;
-    for (int i = 1; i <= Materiais; ++i) lista += (i > 1 ? ", :M" : ":M") + std::to_string(i);
+    const std::string lista = Marcadores("M", Materiais);
     return "SELECT CODIGO_MATERIAL, UNIDADE_MEDIDA_CONVERSAO, FATOR_CONVERSAO FROM KODRU_MAT.V_CONVERSAO_UNIDADE "
            "WHERE CODIGO_MATERIAL IN (" + lista + ") ORDER BY CODIGO_MATERIAL, UNIDADE_MEDIDA_CONVERSAO";
 }
@@ -152,8 +157,7 @@ inline std::string SQL_ConversoesMateriais(int Materiais) {
 // Of a list of materials (:M1 .. :Mn): the columns the item's product reads and its own
 // warehouse when it is one of company :E; and the catalogue units each converts to.
 inline std::string SQL_MateriaisMapeamento(int Materiais) {
-    std::string lista;
-    for (int i = 1; i <= Materiais; ++i) lista += (i > 1 ? ", :M" : ":M") + std::to_string(i);
+    const std::string lista = Marcadores("M", Materiais);
     return "SELECT M.CODIGO_MATERIAL, M.APLICACAO_DIRETA, NVL(M.NOME, M.DESCRICAO) DESCRICAO, M.CODIGO_UNIDADE_MEDIDA, "
            "NVL(M.SITUACAO, 'D') SITUACAO, NVL(M.APLICACAO_DIRETA, 0) DIRETA, NVL(M.CODIGO_ALMOXARIFADO, -1) ALMOXARIFADO, "
            "A.CODIGO_EMPRESA, A.CODIGO_ALMOXARIFADO PROPRIO FROM KODRU_MAT.MATERIAL M LEFT JOIN KODRU_MAT.V_ALMOXARIFADO A "
@@ -161,8 +165,7 @@ inline std::string SQL_MateriaisMapeamento(int Materiais) {
            "WHERE M.CODIGO_MATERIAL IN (" + lista + ")";
 }
 inline std::string SQL_UnidadesConversaoMateriais(int Materiais) {
-    std::string lista;
-    for (int i = 1; i <= Materiais; ++i) lista += (i > 1 ? ", :M" : ":M") + std::to_string(i);
+    const std::string lista = Marcadores("M", Materiais);
     return "SELECT C.CODIGO_MATERIAL, C.UNIDADE_MEDIDA_CONVERSAO FROM KODRU_MAT.CONVERSAO_UNIDADE C, KODRU_MAT.UNIDADE_MEDIDA U "
            "WHERE U.CODIGO_UNIDADE_MEDIDA = C.UNIDADE_MEDIDA_CONVERSAO AND C.CODIGO_MATERIAL IN (" + lista + ")";
 }

@@ -13,6 +13,7 @@
 #include "src/core/U_KODRU.h"
 #include "src/invoices/U_Nota_Entrada_Detalhe_Novo.h"
 #include "src/invoices/U_Nota_Entrada_Fechamento.h"
+#include "src/xml_import/ImportacaoXmlComum.h"
 #include "src/xml_import/U_Nota_Entrada_DE_PARA_Produtos_V3_Novo.h"
 #include "src/xml_import/U_Nota_Entrada_DE_PARA_Produtos_V3_Novo_SalvarRegras.h"
 #include "src/xml_import/U_Nota_Entrada_DE_PARA_Produtos_V3_Novo_SalvarSql.h"
@@ -40,16 +41,12 @@ double NumeroLido(const Variant& v) { return v.IsNullOrEmpty() ? 0 : v.AsFloat()
 // The materials of the rows as the list :M1 .. :Mn of a statement, and the list's text.
 std::string ListaMateriais(TDataSet* Linhas, TValores& Valores) {
     std::set<double> vistos;
-    std::string lista;
     for (Linhas->First(); !Linhas->Eof(); Linhas->Next()) {
-        const std::string t = Txt(Linhas, "ProdutoPara");
         double m = 0;
-        if (!TryStrToFloat(t, m) || !vistos.insert(m).second) continue;
-        const std::string nome = "M" + std::to_string(Valores.size() + 1);
-        lista += (lista.empty() ? ":" : ", :") + nome;
-        Valores.push_back({nome, Variant(m)});
+        if (TryStrToFloat(Txt(Linhas, "ProdutoPara"), m) && vistos.insert(m).second)
+            Valores.push_back({"M" + std::to_string(Valores.size() + 1), Variant(m)});
     }
-    return lista;
+    return vs::xml_import::Marcadores("M", static_cast<int>(Valores.size()));
 }
 
 }  // namespace
