@@ -82,8 +82,20 @@ void TLeituraUnicaNota::Esquece() {
 
 // ---------------------------------------------------------------- row access
 
+namespace {
+
+TField* Procura(TDataSet* d, std::unordered_map<std::string, TField*>* achados, const std::string& Nome) {
+    if (!d || !d->Active()) return nullptr;
+    if (!achados) return d->FindField(Nome);
+    auto [it, novo] = achados->try_emplace(Nome, nullptr);
+    if (novo) it->second = d->FindField(Nome);
+    return it->second;
+}
+
+}  // namespace
+
 TField* TLinhaItem::Campo(const std::string& Nome) const {
-    return item_ && item_->Active() ? item_->FindField(Nome) : nullptr;
+    return Procura(item_, campos_ ? &campos_->doItem : nullptr, Nome);
 }
 double TLinhaItem::N(const std::string& Nome) const {
     TField* f = Campo(Nome);
@@ -102,7 +114,7 @@ void TLinhaItem::Define(const std::string& Nome, const Variant& Valor) const {
     f->SetValue(Valor);
 }
 Variant TLinhaItem::Cabecalho(const std::string& Nome) const {
-    TField* f = cabecalho_ && cabecalho_->Active() ? cabecalho_->FindField(Nome) : nullptr;
+    TField* f = Procura(cabecalho_, campos_ ? &campos_->doCabecalho : nullptr, Nome);
     return f ? f->Value() : Variant::Null();
 }
 double TLinhaItem::NC(const std::string& Nome) const { return Num(Cabecalho(Nome)); }
@@ -211,9 +223,9 @@ std::optional<double> CustoMedioUnitarioLinha(const TLinhaItem& L, double Solici
     };
     TProximaNota complementar = proxima(" AND ne.nota_complemento = o.nota_entrada AND ne.serie_complemento = o.serie");
     TProximaNota origem = proxima(" AND ne.nota_entrada = o.nota_complemento AND ne.serie = o.serie_complemento");
-    auto linha = [](TDataSet& d) {
+    auto linha = [&L](TDataSet& d) {
         auto v = [&](const char* n) {
-            TField* f = d.FindField(n);
+            TField* f = &d == L.Item() ? L.Campo(n) : d.FindField(n);
             return f ? Num(f->Value()) : 0;
         };
         TCustoLinha r;

@@ -8,15 +8,27 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <unordered_map>
 
 #include "platform/data/DB.h"
 #include "src/invoice_items/ImpostosItem.h"
 #include "src/invoice_items/SituacaoTributaria.h"
 
+// The fields of an item row and its header found by name, kept for one post of the closing
+// (which opens and closes nothing meanwhile); used only with the two datasets it was made for.
+struct TCamposLinha {
+    TCamposLinha(TDataSet* Item, TDataSet* Cabecalho) : item(Item), cabecalho(Cabecalho) {}
+    TDataSet* item;
+    TDataSet* cabecalho;
+    std::unordered_map<std::string, TField*> doItem, doCabecalho;
+};
+
 // An item row (Null read as 0 or "") and the invoice header it belongs to.
 class TLinhaItem {
 public:
-    TLinhaItem(TDataSet* Item, TDataSet* Cabecalho) : item_(Item), cabecalho_(Cabecalho) {}
+    TLinhaItem(TDataSet* Item, TDataSet* Cabecalho, TCamposLinha* Campos = nullptr)
+        : item_(Item), cabecalho_(Cabecalho),
+          campos_(Campos && Campos->item == Item && Campos->cabecalho == Cabecalho ? Campos : nullptr) {}
     TDataSet* Item() const { return item_; }
     TField* Campo(const std::string& Nome) const;
     double N(const std::string& Nome) const;
@@ -32,6 +44,7 @@ public:
 private:
     TDataSet* item_;
     TDataSet* cabecalho_;
+    TCamposLinha* campos_;
 };
 
 // While one lives on this thread (the closing's walk over one invoice's items), what every item
@@ -122,6 +135,7 @@ struct TPostagemLinha {
     // The unit cost the walk gave the row just before posting it, nothing of the row changed
     // since: computing it again from what it wrote gives the same and writes nothing.
     std::optional<double> custoDoPasso;
+    TCamposLinha* campos = nullptr;  // the row's fields, while it is posted
 };
 bool ValidaCiapEBensLinha(const TLinhaItem& L, const TPostagemLinha& P);
 void CustoESituacaoLinha(const TLinhaItem& L, const TPostagemLinha& P);

@@ -153,7 +153,7 @@ void TItensNotaEntrada::Q_Item_EntradaBeforePost(TDataSet* d) {
         if (!it->validaSomaParcelaCIAPBem()) Abort();
         if (d->State() == dsEdit) it->atualizaDadosBemPatrimonio();
         else if (d->State() == dsInsert && !it->GerarBem()) Abort();
-    } else if (postagem_ && !ValidaCiapEBensLinha(TLinhaItem(d, cab), *postagem_)) {
+    } else if (postagem_ && !ValidaCiapEBensLinha(TLinhaItem(d, cab, postagem_->campos), *postagem_)) {
         Abort();
     }
 
@@ -170,7 +170,7 @@ void TItensNotaEntrada::Q_Item_EntradaBeforePost(TDataSet* d) {
         it->verifica_situacao(Txt(d, "CODIGO_SITUACAO_TRIBUTARIA"), Txt(d, "SITUACAO_TRIBUTARIA_IPI"), Txt(d, "SITUACAO_TRIBUTARIA_PIS"),
                               false, false, false, false, false, false, false, false, false, false, false);
     } else if (postagem_) {
-        CustoESituacaoLinha(TLinhaItem(d, cab), *postagem_);
+        CustoESituacaoLinha(TLinhaItem(d, cab, postagem_->campos), *postagem_);
     }
 
     if ((NumCategoria(cab, "OBJETO_CUSTO_ITEM_NOTA_ENTRADA") == 1 || Num(d, "APLICACAO_DIRETA") == 1) && !Verifica_RateioItem()) {
@@ -185,7 +185,7 @@ void TItensNotaEntrada::Q_Item_EntradaBeforePost(TDataSet* d) {
         } else if (editor) {
             it->Patrimonio->DBEdit35Exit();
         } else if (postagem_) {
-            AgregadoLinha(TLinhaItem(d, cab));
+            AgregadoLinha(TLinhaItem(d, cab, postagem_->campos));
         }
     }
 
@@ -447,12 +447,16 @@ void TItensNotaEntrada::atualizaDadosCustoMedioUnitario() {
         for (q->First(); !q->Eof(); q->Next()) {
             E.MainTable = dynamic_cast<TQuery*>(cab);
             q->Edit();
-            postagem_->custoDoPasso = CustoMedioUnitarioLinha(TLinhaItem(q, cab), p.solicitaBoletim,
+            TCamposLinha campos(q, cab);  // the row's fields by name, for its costing and its post
+            postagem_->campos = &campos;
+            postagem_->custoDoPasso = CustoMedioUnitarioLinha(TLinhaItem(q, cab, &campos), p.solicitaBoletim,
                                                               CstMonofasico(Txt(q, "CODIGO_SITUACAO_TRIBUTARIA")), false);
             q->Post();
             postagem_->custoDoPasso.reset();
+            postagem_->campos = nullptr;
         }
     } catch (...) {
+        postagem_->campos = nullptr;
         fechaLote();
         throw;
     }

@@ -165,4 +165,22 @@ TEST_F(CustoLinha, EachItemHasItsOwnDifalAndTheInvoicesQuestionsAreAskedOncePerW
     EXPECT_EQ(contada->Contem(kComplementos), 3u);  // the walk over, nothing is kept
 }
 
+// The fields a post keeps by name read the row under the cursor, and only for the datasets
+// they were found in.
+TEST_F(CustoLinha, KeptFieldsFollowTheCurrentRowAndServeOnlyTheirOwnDataset) {
+    TCamposLinha campos(&itens, &cab);
+    itens.First();
+    EXPECT_EQ(TLinhaItem(&itens, &cab, &campos).N("CODIGO_MATERIAL"), 7);
+    itens.Next();
+    EXPECT_EQ(TLinhaItem(&itens, &cab, &campos).N("CODIGO_MATERIAL"), 8);
+    EXPECT_EQ(TLinhaItem(&itens, &cab, &campos).NC("TOTAL_PRODUTOS"), 3000);
+    TQuery outro(nullptr);
+    outro.DatabaseName = "Data_Base";
+    outro.SQL.SetText("SELECT CODIGO_MATERIAL, 555 TOTAL_PRODUTOS FROM KODRU_MAT.MATERIAL WHERE CODIGO_MATERIAL = 7");
+    outro.Open();
+    EXPECT_EQ(TLinhaItem(&itens, &outro, &campos).NC("TOTAL_PRODUTOS"), 555);
+    EXPECT_EQ(TLinhaItem(&outro, &cab, &campos).N("CODIGO_MATERIAL"), 7);
+    outro.Close();
+}
+
 }  // namespace
