@@ -50,15 +50,6 @@ std::string Le(const fs::path& f) {
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-int Dv11(const std::string& d) {
-    int s = 0, w = 2;
-    for (auto it = d.rbegin(); it != d.rend(); ++it) {
-        s += (*it - '0') * w;
-        w = w == 9 ? 2 : w + 1;
-    }
-    return s % 11 < 2 ? 0 : 11 - s % 11;
-}
-
 bool Tem(const std::string& texto, const std::string& parte) { return texto.find(parte) != std::string::npos; }
 
 class HostRoad : public ::testing::Test {
@@ -209,7 +200,7 @@ TEST_F(HostRoad, ImportRefusesWhatTheSystemRefusesWithItsMessage) {
     auto Desconhecido = [&](std::string t) {
         const std::string chave = "41261228390561000163550010000022081704319856";
         std::string nova = chave.substr(0, 6) + "30917642000200" + chave.substr(20, 23);
-        nova += std::to_string(Dv11(nova));
+        nova += std::to_string(vs::fakes::DigitoChaveAcesso(nova));
         t = Troca(t, chave, nova);
         t = Troca(t, "<cDV>6</cDV>", "<cDV>" + nova.substr(43) + "</cDV>");
         return Troca(t, "28390561000163", "30917642000200");

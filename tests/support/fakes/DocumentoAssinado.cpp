@@ -19,15 +19,6 @@ std::string Entre(const std::string& t, const std::string& abre, size_t de) {
     return t.substr(p, t.find('<', p) - p);
 }
 
-int Dv11(const std::string& d) {
-    int s = 0, w = 2;
-    for (auto it = d.rbegin(); it != d.rend(); ++it) {
-        s += (*it - '0') * w;
-        w = w == 9 ? 2 : w + 1;
-    }
-    return s % 11 < 2 ? 0 : 11 - s % 11;
-}
-
 void Troca(std::string& t, const std::string& de, const std::string& para) {
     for (size_t p = t.find(de); p != std::string::npos; p = t.find(de, p + para.size())) t.replace(p, de.size(), para);
 }
@@ -45,6 +36,15 @@ std::string Dinheiro(double v) {
 }
 
 }  // namespace
+
+int DigitoChaveAcesso(const std::string& Primeiros43) {
+    int s = 0, w = 2;
+    for (auto it = Primeiros43.rbegin(); it != Primeiros43.rend(); ++it) {
+        s += (*it - '0') * w;
+        w = w == 9 ? 2 : w + 1;
+    }
+    return s % 11 < 2 ? 0 : 11 - s % 11;
+}
 
 std::string CodigoItemRepetido(int item) { return "TV-B" + std::to_string(item); }
 
@@ -78,7 +78,7 @@ std::string NotaDemo(int numero, int itens, std::string& chave) {
     char n9[16];
     std::snprintf(n9, sizeof n9, "%09d", numero);
     chave = antiga.substr(0, 25) + n9 + antiga.substr(34, 9);
-    chave += std::to_string(Dv11(chave));
+    chave += std::to_string(DigitoChaveAcesso(chave));
     Troca(xml, antiga, chave);
     Troca(xml, "<nNF>31457</nNF>", "<nNF>" + std::to_string(numero) + "</nNF>");
     Troca(xml, "<cDV>2</cDV>", "<cDV>" + chave.substr(43) + "</cDV>");

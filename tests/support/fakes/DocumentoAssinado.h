@@ -19,6 +19,9 @@ std::string AssinaDocumento(const std::string& Xml, const std::string& Id, const
 // The same with the issuer's own signer (SignatarioFornecedor of its emit/CNPJ).
 std::string AssinaDocumento(const std::string& Xml, const std::string& Id);
 
+// The check digit (modulo 11) of an access key's first 43 digits.
+int DigitoChaveAcesso(const std::string& Primeiros43);
+
 // The most items an NF-e holds (nItem 1..990).
 constexpr int kMaximoItensNFe = 990;
 // The demo's regular-regime NF-e (unsigned) under number `numero`: nNF, the key's number field
