@@ -22,8 +22,12 @@
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <memory>
+#include <mutex>
 #include <sstream>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 #include "erpdb/demo/DemoData.h"
 #include "platform/edoc_vendor/XmlSec.h"
@@ -239,6 +243,22 @@ xmlNodePtr ElementoId(xmlNodePtr n, const std::string& id) {
     return nullptr;
 }
 
+// The signer's certificate decoded from its DER, kept for the next request with the same bytes:
+// the companies sign every event with one certificate.
+std::shared_ptr<X509> CertificadoDe(const std::string& der) {
+    static std::mutex m;
+    static std::vector<std::pair<std::string, std::shared_ptr<X509>>> lidos;
+    std::lock_guard<std::mutex> lock(m);
+    for (const auto& [bytes, cert] : lidos)
+        if (bytes == der) return cert;
+    const unsigned char* pd = reinterpret_cast<const unsigned char*>(der.data());
+    std::shared_ptr<X509> cert(d2i_X509(nullptr, &pd, static_cast<long>(der.size())), X509_free);
+    if (!cert) return cert;
+    if (lidos.size() >= 16) lidos.erase(lidos.begin());
+    lidos.emplace_back(der, cert);
+    return cert;
+}
+
 // "" when the event's signature holds: one Signature after the info element, referring to its
 // Id, with the algorithms the authority requires, a signer certificate issued by the test CA
 // and a digest and signature value that verify.
@@ -277,10 +297,8 @@ std::string VerificaAssinatura(const std::string& xml, const std::string& id, X5
     if (!erro.empty()) return erro;
 
     std::string der = DecodeB64(certs.first().node().child_value());
-    const unsigned char* pd = reinterpret_cast<const unsigned char*>(der.data());
-    X509* cert = d2i_X509(nullptr, &pd, static_cast<long>(der.size()));
-    exige(cert && X509_verify(cert, X509_get0_pubkey(ca)) == 1, "certificado do assinante não emitido pela AC de teste");
-    X509_free(cert);
+    std::shared_ptr<X509> cert = CertificadoDe(der);
+    exige(cert && X509_verify(cert.get(), X509_get0_pubkey(ca)) == 1, "certificado do assinante não emitido pela AC de teste");
     if (!erro.empty()) return erro;
 
     xmlDocPtr doc = xmlReadMemory(xml.data(), static_cast<int>(xml.size()), "evento.xml", "UTF-8", XML_PARSE_NONET);
@@ -289,9 +307,7 @@ std::string VerificaAssinatura(const std::string& xml, const std::string& id, X5
     if (alvo) xmlAddID(nullptr, doc, BAD_CAST id.c_str(), xmlHasProp(alvo, BAD_CAST "Id"));
     xmlNodePtr no = xmlSecFindNode(xmlDocGetRootElement(doc), xmlSecNodeSignature, xmlSecDSigNs);
     xmlSecDSigCtxPtr ctx = xmlSecDSigCtxCreate(nullptr);
-    ctx->signKey = xmlSecCryptoAppKeyLoadMemory(reinterpret_cast<const xmlSecByte*>(der.data()),
-                                                static_cast<xmlSecSize>(der.size()), xmlSecKeyDataFormatCertDer,
-                                                nullptr, nullptr, nullptr);
+    ctx->signKey = vs::edoc_vendor::ChaveAberta(X509_get0_pubkey(cert.get()));
     bool ok = alvo && no && ctx->signKey && xmlSecDSigCtxVerify(ctx, no) >= 0 && ctx->status == xmlSecDSigStatusSucceeded;
     xmlSecDSigCtxDestroy(ctx);
     xmlFreeDoc(doc);
@@ -301,6 +317,12 @@ std::string VerificaAssinatura(const std::string& xml, const std::string& id, X5
 struct Documento {
     std::string chave, xml, schema, nsu;
     bool cte = false;
+    // The docZip of `xml`, made on the first answer that carries it.
+    std::string zip, zipDe;
+    const std::string& Zip() {
+        if (zip.empty() || zipDe != xml) zip = Gzip64(xml), zipDe = xml;
+        return zip;
+    }
 };
 
 }  // namespace
@@ -554,13 +576,13 @@ SefazFake::SefazFake(const SefazCertificados& c, std::string xsdDir)
                 std::string chave = msg.child("consChNFe").child_value("chNFe");
                 std::string nsu = msg.child("consNSU").child_value("NSU");
                 std::string ult = msg.child("distNSU").child_value("ultNSU");
-                for (const Documento& doc : im->documentos) {
+                for (Documento& doc : im->documentos) {
                     if (doc.cte != cte) continue;
                     maxNSU = doc.nsu;
                     bool pega = (!chave.empty() && doc.chave == chave) || (!nsu.empty() && doc.nsu == nsu) ||
                                 (!ult.empty() && msg.child("distNSU") && doc.nsu > ult);
                     if (!pega) continue;
-                    lote += "<docZip NSU=\"" + doc.nsu + "\" schema=\"" + doc.schema + "\">" + Gzip64(doc.xml) + "</docZip>";
+                    lote += "<docZip NSU=\"" + doc.nsu + "\" schema=\"" + doc.schema + "\">" + doc.Zip() + "</docZip>";
                     ultNSU = doc.nsu;
                 }
                 if (lote.empty()) cStat = 137, xMotivo = "Nenhum documento localizado";
