@@ -460,6 +460,55 @@ bool BuscaBaseICMSNota(double Nota) {
 }
 
 
+namespace {
+
+// The invoice's line of the greatest total, as the statements below pick it.
+const char* const kMaiorLinha =
+    "(SELECT sequencial_item_entrada FROM (SELECT sequencial_item_entrada FROM kodru_mat.item_entrada"
+    "   WHERE sequencial_nota_entrada = :nota ORDER BY valor_total DESC) WHERE rownum <= 1) maior";
+
+}  // namespace
+
+TRateioNota OutrasLinhasNota(const TLinhaItem& L) {
+    const double nota = L.N("SEQUENCIAL_NOTA_ENTRADA"), item = L.N("SEQUENCIAL_ITEM_ENTRADA");
+    auto somadas = [&] {
+        QueryPtr q = Consulta(std::string("SELECT /*PRG #1757*/ COUNT(*), NVL(SUM(desconto_nota), 0), NVL(SUM(despesas_acessorias), 0), ") +
+                              kMaiorLinha +
+                              "  FROM kodru_mat.item_entrada WHERE sequencial_nota_entrada = :nota AND sequencial_item_entrada <> :item");
+        q->ParamByName("nota")->SetAsFloat(nota);
+        q->ParamByName("item")->SetAsFloat(item);
+        q->Open();
+        TRateioNota r;
+        r.temOutras = Num(q->Fields[0]->Value()) > 0;
+        r.descontoOutras = Num(q->Fields[1]->Value());
+        r.despesasOutras = Num(q->Fields[2]->Value());
+        r.maiorLinha = Num(q->Fields[3]->Value()) == item;
+        return r;
+    };
+    // Only a stored row, in edit, whose stored discount and expenses the dataset still holds.
+    TField* chave = L.Campo("SEQUENCIAL_ITEM_ENTRADA");
+    TField* desconto = L.Campo("DESCONTO_NOTA");
+    TField* despesas = L.Campo("DESPESAS_ACESSORIAS");
+    if (!lidasNota || !chave || !desconto || !despesas || L.Item()->State() != dsEdit || chave->OldValue().IsNull() ||
+        Num(chave->OldValue()) != item)
+        return somadas();
+    const std::vector<Variant> linhas = UmaVezNaNota(TChave("linhas")(nota), [&] {
+        QueryPtr q = Consulta(std::string("SELECT /*PRG #1757*/ COUNT(*), NVL(SUM(CASE WHEN NVL(desconto_nota, 0) <> 0"
+                                          " OR NVL(despesas_acessorias, 0) <> 0 THEN 1 ELSE 0 END), 0), ") +
+                              kMaiorLinha + "  FROM kodru_mat.item_entrada WHERE sequencial_nota_entrada = :nota");
+        q->ParamByName("nota")->SetAsFloat(nota);
+        q->Open();
+        return Valores({Num(q->Fields[0]->Value()), Num(q->Fields[1]->Value()), Num(q->Fields[2]->Value())});
+    });
+    const bool propria = Num(desconto->OldValue()) != 0 || Num(despesas->OldValue()) != 0;
+    // Another line carries a discount or expenses: they are added up as stored.
+    if (linhas[1].AsFloat() - (propria ? 1 : 0) != 0) return somadas();
+    TRateioNota r;
+    r.temOutras = linhas[0].AsFloat() - 1 > 0;
+    r.maiorLinha = linhas[2].AsFloat() == item;
+    return r;
+}
+
 bool VerificaSituacaoLinha(const TLinhaItem& L, const TFlagsSituacao& F, TEstadoMotor& M, TControlesMotor& C,
                            const TGanchosLinha& G, bool DescontoCabecalhoHabilitado) {
     if (!M.executaVerificaSituacao || L.Situacao() == 'F' || !L.Item() || !L.Item()->Active()) return false;
@@ -515,20 +564,7 @@ bool VerificaSituacaoLinha(const TLinhaItem& L, const TFlagsSituacao& F, TEstado
         }
     }
     e.categoria.buscaBaseIcms = BuscaBaseICMSNota(L.N("SEQUENCIAL_NOTA_ENTRADA"));
-    {
-        QueryPtr q = Consulta(
-            "SELECT /*PRG #1757*/ COUNT(*), NVL(SUM(desconto_nota), 0), NVL(SUM(despesas_acessorias), 0),"
-            " (SELECT sequencial_item_entrada FROM (SELECT sequencial_item_entrada FROM kodru_mat.item_entrada"
-            "   WHERE sequencial_nota_entrada = :nota ORDER BY valor_total DESC) WHERE rownum <= 1) maior"
-            "  FROM kodru_mat.item_entrada WHERE sequencial_nota_entrada = :nota AND sequencial_item_entrada <> :item");
-        q->ParamByName("nota")->SetAsFloat(L.N("SEQUENCIAL_NOTA_ENTRADA"));
-        q->ParamByName("item")->SetAsFloat(L.N("SEQUENCIAL_ITEM_ENTRADA"));
-        q->Open();
-        e.outras.temOutras = Num(q->Fields[0]->Value()) > 0;
-        e.outras.descontoOutras = Num(q->Fields[1]->Value());
-        e.outras.despesasOutras = Num(q->Fields[2]->Value());
-        e.outras.maiorLinha = Num(q->Fields[3]->Value()) == L.N("SEQUENCIAL_ITEM_ENTRADA");
-    }
+    e.outras = OutrasLinhasNota(L);
     e.editando = L.Editando();
     e.naoConsideraDesconto = L.N("NAO_CONSIDERA_DESCONTO") == 1;
     if (L.N("VALOR_ICMS_DESTACADO_NFE") > 0) {

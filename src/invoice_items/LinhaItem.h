@@ -116,6 +116,12 @@ struct TGanchosLinha {
 };
 // BuscaBaseICMS: false for an import or complement invoice, whose ICMS base stays as it came.
 bool BuscaBaseICMSNota(double Nota);
+// The invoice's stored lines other than the row, for its tax situation. While a TLeituraUnicaNota
+// lives the invoice's lines are counted once, with how many carry a discount or expenses and
+// which has the greatest total; when no other line carries either, their sums are 0 without a
+// statement per row. The walk forgets them (Esquece) before it writes a line whose total,
+// discount or expenses change, or a line it left unwritten before.
+TRateioNota OutrasLinhasNota(const TLinhaItem& L);
 // verifica_situacao over the row: loads the situations, the header, the category and the other
 // lines, runs the engine with M and writes the row back. False when it did nothing.
 // DescontoCabecalhoHabilitado is the header discount edit's state.

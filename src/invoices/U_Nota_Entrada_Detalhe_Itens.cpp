@@ -24,6 +24,19 @@ namespace {
 
 bool Selecionado(TDataSet* d) { return Num(d, "SELECIONADO") == 1; }
 
+// Whether writing the row changes its stored total (Null is written as 0), discount or expenses.
+bool MudaRateio(TDataSet* d) {
+    auto numero = [](const Variant& v) { return v.IsNullOrEmpty() ? 0.0 : v.AsFloat(); };
+    auto muda = [&](const char* c, bool nuloVaiZero) {
+        TField* f = d->FindField(c);
+        if (!f) return false;
+        const Variant antes = f->OldValue(), agora = f->Value();
+        const bool nuloDepois = agora.IsNullOrEmpty() && !nuloVaiZero;
+        return antes.IsNullOrEmpty() != nuloDepois || numero(antes) != numero(agora);
+    };
+    return muda("VALOR_TOTAL", true) || muda("DESCONTO_NOTA", false) || muda("DESPESAS_ACESSORIAS", false);
+}
+
 }  // namespace
 
 // The invoice's customer-return report lines whose order items were shipped loose.
@@ -333,6 +346,10 @@ void TItensNotaEntrada::Q_Item_EntradaAfterPost(TDataSet* d) {
     if (comValor) {
         // The line is written the moment it is posted.
         if (q->UpdatesPending()) {
+            // What the closing's walk read of the invoice's lines holds while the rows written
+            // keep their stored total, discount and expenses.
+            if (linhaNaoGravada_ || MudaRateio(d)) TLeituraUnicaNota::Esquece();
+            linhaNaoGravada_ = false;
             q->ApplyUpdates();
             q->CommitUpdates();
         }
@@ -354,6 +371,7 @@ void TItensNotaEntrada::Q_Item_EntradaAfterPost(TDataSet* d) {
             serie->Open();
         }
     }
+    if (!comValor) linhaNaoGravada_ = true;
     if (!comValor && !semValor) return;
     if (lote_ == TLote::Demais) {
         lotePendente_ = true;

@@ -99,6 +99,8 @@ private:
     // at the end, not once per item: each run reads and writes the whole invoice.
     enum class TLote { Nenhum, Primeiro, Demais } lote_ = TLote::Nenhum;
     bool lotePendente_ = false, loteComValor_ = false;
+    // A row posted but left unwritten: the next write also writes it.
+    bool linhaNaoGravada_ = false;
 };
 
 // The items with the tax lines, other taxes, cost distribution and totals that go with them.

@@ -431,7 +431,7 @@ void TItensNotaEntrada::atualizaDadosCustoMedioUnitario() {
     p.modo = ModoPatrimonioCategoria(cab->FieldByName("SEQUENCIAL_CATEGORIA_ENTRADA")->Value());
     E.solicita_boletim_ocorrencia = 0;
     lote_ = TLote::Primeiro;
-    lotePendente_ = loteComValor_ = false;
+    lotePendente_ = loteComValor_ = linhaNaoGravada_ = false;
     auto fechaLote = [this] {
         lote_ = TLote::Nenhum;
         if (!lotePendente_) return;

@@ -183,4 +183,53 @@ TEST_F(CustoLinha, KeptFieldsFollowTheCurrentRowAndServeOnlyTheirOwnDataset) {
     outro.Close();
 }
 
+// The invoice's other lines as the tax situation sees them: how many, what discount and expenses
+// they carry, and whether this line has the greatest total. In a walk the lines are counted
+// once; only when another line carries a discount or expenses are they added up per line.
+TEST_F(CustoLinha, TheOtherLinesAreCountedOncePerWalkAndAddedUpOnlyWhenTheyCarryValues) {
+    erp.Exec("UPDATE KODRU_MAT.ITEM_ENTRADA SET VALOR_TOTAL = DECODE(SEQUENCIAL_ITEM_ENTRADA, 901, 100, 902, 300, 200)");
+    erp.Exec("UPDATE KODRU_MAT.ITEM_ENTRADA SET DESPESAS_ACESSORIAS = 12.5 WHERE SEQUENCIAL_ITEM_ENTRADA = 903");
+    itens.Close();
+    itens.Open();
+    const char* kSomas = "sequencial_item_entrada <> :item";
+    struct Esperado {
+        bool maior;
+        double despesas;
+    };
+    // 903's expenses are the others' for 901 and 902; 903 itself sees none.
+    Esperado esperado[] = {{false, 12.5}, {true, 12.5}, {false, 0}};
+    auto confere = [&] {
+        int i = 0;
+        for (itens.First(); !itens.Eof(); itens.Next(), ++i) {
+            itens.Edit();
+            TRateioNota r = OutrasLinhasNota(TLinhaItem(&itens, &cab));
+            itens.Cancel();
+            EXPECT_TRUE(r.temOutras) << i;
+            EXPECT_EQ(r.maiorLinha, esperado[i].maior) << i;
+            EXPECT_DOUBLE_EQ(r.despesasOutras, esperado[i].despesas) << i;
+            EXPECT_DOUBLE_EQ(r.descontoOutras, 0) << i;
+        }
+    };
+    contada->textos.clear();
+    confere();
+    EXPECT_EQ(contada->Contem(kSomas), 3u);  // outside a walk each line adds them up
+    contada->textos.clear();
+    {
+        TLeituraUnicaNota walk;
+        confere();
+        EXPECT_EQ(contada->Contem(kSomas), 2u);  // not for 903, whose others carry nothing
+        EXPECT_EQ(contada->Contem("NVL(despesas_acessorias, 0) <> 0"), 1u);
+        // Without expenses on any line nothing is added up; the walk forgets after a write.
+        erp.Exec("UPDATE KODRU_MAT.ITEM_ENTRADA SET DESPESAS_ACESSORIAS = 0");
+        TLeituraUnicaNota::Esquece();
+        itens.Close();
+        itens.Open();
+        contada->textos.clear();
+        for (auto& e : esperado) e.despesas = 0;
+        confere();
+        EXPECT_EQ(contada->Contem(kSomas), 0u);
+        EXPECT_EQ(contada->Contem("NVL(despesas_acessorias, 0) <> 0"), 1u);
+    }
+}
+
 }  // namespace
