@@ -6,6 +6,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <unordered_map>
 
 #include "platform/rtl/Math.h"
 #include "platform/rtl/SysUtils.h"
@@ -354,8 +355,9 @@ void TForm3::AgrupaItensNota() {
     std::vector<TLinhaAgrupamento> linhas;
     // Every row's values in the order of the fields, found by the name's first field.
     std::vector<std::vector<Variant>> valores;
-    std::map<std::string, std::size_t> coluna;
-    for (TField* f : RxMemoryData->Fields) coluna.emplace(UpperCase(f->FieldName), coluna.size());
+    std::unordered_map<std::string, std::size_t> coluna;
+    std::size_t posicao = 0;
+    for (TField* f : RxMemoryData->Fields) coluna.emplace(UpperCase(f->FieldName), posicao++);
     for (RxMemoryData->First(); !RxMemoryData->Eof(); RxMemoryData->Next()) {
         TLinhaAgrupamento l;
         l.produto = Txt(RxMemoryData, "ProdutoPara");
@@ -411,7 +413,7 @@ void TForm3::AgrupaItensNota() {
         if (vRealizaApontamentoRetornoNotaRemessa == 1) poe("SequencialNotaSaida", valor(p, "SequencialNotaSaida"));
 
         double qtde = 0, convertida = 0;
-        std::map<std::string, double> soma;
+        std::unordered_map<std::string, double> soma;
         const char* somados[] = {"ProdutoValor", "BaseCalculoIcms", "ValorIcms", "BaseCalculoIcmsST", "ValorIcmsST", "BaseCalculoIPI",
                                  "ValorIPI", "BaseCalculoPIS", "BaseCalculoCofins", "DescontoItem", "DespesasAcessorias",
                                  "BASE_CALCULO_ICMS_ST_RETIDO", "VALOR_ICMS_ST_RETIDO", "BASE_CALCULO_FCP_ST", "VALOR_FCP_ST",
