@@ -78,6 +78,18 @@ void Devolve(TQuery* q) {
     guarda->livres[it->second.texto].push_back(q);
 }
 
+// Each value on its parameter: the one in the same place when it has the name (the lists name
+// them in the text's order), else the one found by name.
+void Liga(TQuery* q, const TValores& Valores) {
+    for (std::size_t i = 0; i < Valores.size(); ++i) {
+        const auto& [nome, valor] = Valores[i];
+        TParam* p = static_cast<int>(i) < q->Params.Count() && SameText(q->Params[static_cast<int>(i)].Name, nome)
+                        ? &q->Params[static_cast<int>(i)]
+                        : q->ParamByName(nome);
+        p->SetValue(valor);
+    }
+}
+
 }  // namespace
 
 TConsultasGuardadas::TConsultasGuardadas() : primeira_(guarda == nullptr) {
@@ -94,13 +106,13 @@ TComando::TComando(const std::string& Sql) : q(Toma(Sql)) {}
 TComando::~TComando() { Devolve(q); }
 
 TConsulta::TConsulta(const std::string& Sql, const TValores& Valores) : c(Sql), q(c.q) {
-    for (const auto& [nome, valor] : Valores) q->ParamByName(nome)->SetValue(valor);
+    Liga(q, Valores);
     q->Open();
 }
 
 int Executa(const std::string& Sql, const TValores& Valores) {
     TComando c(Sql);
-    for (const auto& [nome, valor] : Valores) c.q->ParamByName(nome)->SetValue(valor);
+    Liga(c.q, Valores);
     c.q->ExecSQL();
     return c.q->RowsAffected();
 }
