@@ -57,6 +57,12 @@ protected:
                  {"VALOR_UNITARIO_ITEM", 10.0}, {"VALOR_MERCADORIA", 100.0}, {"VALOR_TOTAL", 100.0}};
         for (const auto& [c, v] : Com(base, colunas)) Q->FieldByName(c)->SetValue(v);
     }
+    // One stored column of an item.
+    double coluna(int seq, const char* c) {
+        return erp.Value(std::string("SELECT ") + c + " FROM KODRU_MAT.ITEM_ENTRADA WHERE SEQUENCIAL_ITEM_ENTRADA = :I",
+                         {{"I", Variant(seq)}})
+            .AsFloat();
+    }
     double k = 0;
     TQuery* Q = nullptr;
 };
@@ -200,11 +206,6 @@ TEST_F(VerificacaoItem, TheClosingReadsEachItemsOwnStateNotTheEditorsLastLine) {
     editor->executaVerificaSituacao = true;
     editor->aliq_New = 12;
     f->Itens->atualizaDadosCustoMedioUnitario();
-    auto coluna = [&](int seq, const char* c) {
-        return erp.Value(std::string("SELECT ") + c + " FROM KODRU_MAT.ITEM_ENTRADA WHERE SEQUENCIAL_ITEM_ENTRADA = :I",
-                         {{"I", Variant(seq)}})
-            .AsFloat();
-    };
     EXPECT_DOUBLE_EQ(coluna(901, "ICMS"), 4);
     EXPECT_DOUBLE_EQ(coluna(902, "ICMS"), 7);
     EXPECT_DOUBLE_EQ(coluna(902, "VALOR_UNITARIO"), 10);
@@ -232,11 +233,6 @@ TEST_F(VerificacaoItem, TheClosingsPostSeesTheCostTheWalkGaveAndKeepsAStoredDepr
                     {"VALOR_BASE_CIAP_BEM", ciap}});
     f->Itens->RegeneraTributacao = nullptr;
     f->Itens->atualizaDadosCustoMedioUnitario();
-    auto coluna = [&](int seq, const char* c) {
-        return erp.Value(std::string("SELECT ") + c + " FROM KODRU_MAT.ITEM_ENTRADA WHERE SEQUENCIAL_ITEM_ENTRADA = :I",
-                         {{"I", Variant(seq)}})
-            .AsFloat();
-    };
     EXPECT_DOUBLE_EQ(coluna(901, "VALOR_UNITARIO"), 10);
     EXPECT_DOUBLE_EQ(coluna(901, "VALOR_BASE_DEPRECIACAO_BEM"), 50);
     EXPECT_DOUBLE_EQ(coluna(902, "VALOR_UNITARIO"), 10);
