@@ -149,6 +149,14 @@ TA1Aberto AbrePkcs12(const std::string& dados, const std::string& senha, const s
     std::unique_ptr<EVP_PKEY, Libera<EVP_PKEY, EVP_PKEY_free>> k(chave);
     TA1Aberto r;
     r.cert.reset(cert);
+    {
+        std::unique_ptr<BIO, Libera<BIO, BIO_free_all>> pem(BIO_new(BIO_s_mem()));
+        PEM_write_bio_X509(pem.get(), cert);
+        for (int i = 0; i < sk_X509_num(cadeia); ++i) PEM_write_bio_X509(pem.get(), sk_X509_value(cadeia, i));
+        char* texto = nullptr;
+        long tamanho = BIO_get_mem_data(pem.get(), &texto);
+        r.a1.cadeiaPem.assign(texto, static_cast<size_t>(tamanho));
+    }
     sk_X509_pop_free(cadeia, X509_free);
 
     std::unique_ptr<BIO, Libera<BIO, BIO_free_all>> bio(BIO_new(BIO_s_mem()));

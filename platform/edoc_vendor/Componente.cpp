@@ -250,8 +250,9 @@ std::string TspdComponente::Requisita(const std::string& Servico, const std::str
     if (!StartsText("https://", url))
         throw EspdError("O endereço do serviço " + Servico + " deve usar https: " + url);
     // Opening the certificate here gives a clear refusal before any connection is made (and
-    // before a kept-alive connection opened with another password is used).
-    vs::edoc_vendor::AbreCertificadoA1(CaminhoCertificado, SenhaCertificado);
+    // before a kept-alive connection opened with another password is used). The TLS client
+    // takes the opened key and chain, so a new connection derives no key from the password again.
+    const vs::edoc_vendor::TCertificadoA1 a1 = vs::edoc_vendor::AbreCertificadoA1(CaminhoCertificado, SenhaCertificado);
 
     vs::net::THttpRequest rq;
     rq.Method = "POST";
@@ -263,9 +264,8 @@ std::string TspdComponente::Requisita(const std::string& Servico, const std::str
     rq.ConnectTimeoutMs = ConnectTimeoutMs;
     rq.TimeoutMs = TimeoutMs;
     rq.CaFile = ArquivoCA;
-    rq.ClientCertFile = CaminhoCertificado;
-    rq.ClientCertType = "P12";
-    rq.ClientKeyPassword = SenhaCertificado;
+    rq.ClientCertBlob = a1.cadeiaPem;
+    rq.ClientKeyBlob = a1.chavePem;
     rq.KeepAlive = true;
 
     vs::net::THttpResponse rs;

@@ -21,6 +21,7 @@ struct TCertificadoA1 {
     std::string chavePem;         // private key, PEM (kept in memory only)
     std::shared_ptr<evp_pkey_st> chave;  // the same key, opened: signing parses no PEM
     std::string certificadoDer;   // leaf certificate, DER
+    std::string cadeiaPem;        // leaf certificate then the file's other certificates, PEM (for TLS)
     std::string titular;          // subject, one line
     double validoAte = 0;         // TDateTime
 };
