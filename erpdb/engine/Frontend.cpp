@@ -317,8 +317,8 @@ void QueryInto(Session& s, const std::string& sql, const Params& params,
         std::vector<Variant>& binds = impl.bindRoom;
         binds.resize(k->paramAt.size());
         for (std::size_t i = 0; i < k->paramAt.size(); ++i) binds[i] = params[k->paramAt[i]].value;
-        vs::sql::TranslationPtr t = k->statement.translation;  // held: a routine it calls may translate more
-        impl.Run(*t, binds, true, SIZE_MAX, &k->statement, &sink);
+        // (the kept statement holds its translation while it runs)
+        impl.Run(*k->statement.translation, binds, true, SIZE_MAX, &k->statement, &sink);
         return;
     }
     kept.reset();

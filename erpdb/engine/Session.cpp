@@ -242,14 +242,15 @@ ResultSet Session::Impl::Run(const vs::sql::Translation& chosen, const std::vect
                 p->declared = t.columnTypes;
                 p->generation = gen;
             }
-            rs.columns = p->columns;
             unknownTypes = p->unknownTypes;
-            // (columns typed by their values are told once every row is read)
+            // (columns typed by their values are told once every row is read; streamed rows
+            // leave the result without them)
             if (unknownTypes || !sink) {
+                rs.columns = p->columns;
                 TakeRoomRows(rs.rows);
                 rs.rows.reserve(std::min(std::min(p->lastRows, maxRows), size_t{4096}));
             } else {
-                sink->Columns(*rs.columns, rs.columns);
+                sink->Columns(*p->columns, p->columns);
             }
         }
         const bool streamed = sink && wantRows && !unknownTypes;
