@@ -242,13 +242,16 @@ void TStringList::SetCaseSensitive(bool value) {
 }
 
 std::string TStringList::Text() const {
-    std::string r;
+    // Sized once and copied into: a query's text is read back whenever its lines change.
     std::size_t n = 0;
     for (const auto& it : items_) n += it.s.size() + LineBreak.size();
-    r.reserve(n);
+    std::string r(n, '\0');
+    char* p = r.data();
     for (const auto& it : items_) {
-        r += it.s;
-        r += LineBreak;
+        std::memcpy(p, it.s.data(), it.s.size());
+        p += it.s.size();
+        std::memcpy(p, LineBreak.data(), LineBreak.size());
+        p += LineBreak.size();
     }
     return r;
 }
