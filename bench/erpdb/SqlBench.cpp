@@ -1,7 +1,7 @@
 // The embedded ERP database against raw SQLite, side by side in one run: an insert with binds and
 // a select by key (each alone and inside a transaction) and an ERP-like three-table outer join,
 // each through TQuery, through the driver's ISession and as hand-written SQLite prepared
-// statements on the same database file.
+// statements on the same database file; and a field found by name in a long field list.
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -14,6 +14,7 @@
 
 #include "erpdb/engine/Engine.h"
 #include "platform/data/DBTables.h"
+#include "platform/data/MemTable.h"
 
 namespace {
 
@@ -348,6 +349,28 @@ void Join_TQuery(benchmark::State& state) {
     }
 }
 
+// ------------------------------------------------------------------ fields by name
+
+// A screen's items query has a hundred columns, and its update statement and the closing's
+// rules ask for them by name a thousand times per item: written as the fields are named (0) or
+// in small letters (1).
+void FieldByName_100(benchmark::State& state) {
+    TRxMemoryData t;
+    std::vector<std::string> names;
+    for (int i = 0; i < 100; ++i) {
+        names.push_back("VALOR_ITEM_COLUNA_" + std::to_string(i));
+        t.FieldDefs.Add(names.back(), ftFloat);
+    }
+    t.Open();
+    if (state.range(0))
+        for (auto& n : names) n = LowerCase(n);
+    std::size_t i = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(t.FieldByName(names[i]));
+        i = (i + 37) % names.size();
+    }
+}
+
 }  // namespace
 
 BENCHMARK(Insert_Raw);
@@ -364,3 +387,4 @@ BENCHMARK(ByKeyTx_TQuery);
 BENCHMARK(Join_Raw);
 BENCHMARK(Join_Session);
 BENCHMARK(Join_TQuery);
+BENCHMARK(FieldByName_100)->Arg(0)->Arg(1);
