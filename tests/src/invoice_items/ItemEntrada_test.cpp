@@ -1,0 +1,160 @@
+// The invoice's items query on an ERP database: what each item carries is looked up and shown
+// beside it, what it does not carry stays empty, and what belongs to another invoice never
+// reaches this one's items.
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "platform/data/DBTables.h"
+#include "src/invoice_items/ItemEntrada.h"
+#include "tests/support/ErpDb.h"
+
+namespace {
+
+class ConsultaItens : public ::testing::Test {
+protected:
+    vs::test::ErpDb erp;
+    std::unique_ptr<vs::erpdb::Session> session;
+    std::unique_ptr<TDatabase, TComponentFree> db;
+
+    void SetUp() override {
+        erp.Insert("KODRU_FIS.EMPRESA", {{"CODIGO_EMPRESA", 1}, {"RAZAO_SOCIAL", "Frigorífico Sul"}});
+        erp.Insert("KODRU_VEN.ENTIDADE", {{"ID_ENTIDADE", 500}, {"NOME", "Fornecedor SP"}, {"TIPO_ENTIDADE", "J"}});
+        erp.Insert("KODRU_VEN.ENTIDADE", {{"ID_ENTIDADE", 501}, {"NOME", "Marketplace"}, {"TIPO_ENTIDADE", "J"}});
+        erp.Insert("KODRU_VEN.ENTIDADE", {{"ID_ENTIDADE", 502}, {"NOME", "Exporter Ltd"}, {"TIPO_ENTIDADE", "J"}});
+        erp.Insert("KODRU_MAT.FORNECEDOR", {{"CODIGO_FORNECEDOR", 10}, {"ID_ENTIDADE", 500}, {"RAZAO_SOCIAL", "Fornecedor SP"}});
+        erp.Insert("KODRU_MAT.FORNECEDOR", {{"CODIGO_FORNECEDOR", 12}, {"ID_ENTIDADE", 502}, {"RAZAO_SOCIAL", "Exporter Ltd"}});
+        erp.Insert("KODRU_MAT.CATEGORIA_NOTA_ENTRADA", {{"SEQUENCIAL_CATEGORIA_ENTRADA", 10}, {"DESCRICAO", "Compra"}});
+        for (int nota : {100, 200})
+            erp.Insert("KODRU_MAT.NOTA_ENTRADA", {{"SEQUENCIAL_NOTA_ENTRADA", nota}, {"CODIGO_EMPRESA", 1}, {"CODIGO_FORNECEDOR", 10},
+                                                  {"SEQUENCIAL_CATEGORIA_ENTRADA", 10}, {"SITUACAO", "A"},
+                                                  {"DATA_ENTRADA", EncodeDate(2025, 1, 15)}});
+        erp.Insert("KODRU_MAT.ALMOXARIFADO", {{"CODIGO_ALMOXARIFADO", 3}, {"NOME", "Central"}, {"CODIGO_EMPRESA", 1}});
+        erp.Insert("KODRU_MAT.UNIDADE_MEDIDA", {{"CODIGO_UNIDADE_MEDIDA", "KG"}, {"DESCRICAO", "Quilo"}});
+        erp.Insert("KODRU_MAT.MATERIAL", {{"CODIGO_MATERIAL", 7}, {"NOME", "Carne bovina"}, {"CODIGO_UNIDADE_MEDIDA", "KG"}});
+        erp.Insert("KODRU_MAT.MATERIAL", {{"CODIGO_MATERIAL", 8}, {"NOME", "Filme stretch"}, {"CODIGO_UNIDADE_MEDIDA", "KG"}});
+        erp.Insert("KODRU_MAT.MATERIAL", {{"CODIGO_MATERIAL", 9}, {"NOME", "Diesel"}, {"CODIGO_UNIDADE_MEDIDA", "KG"}});
+
+        // Material 7's product ships in a container of the order that came back on invoice 100;
+        // material 9's product is a fuel of another invoice.
+        erp.Insert("KODRU_VEN.PRODUTO", {{"SEQUENCIAL_PRODUTO", 70}, {"CODIGO_MATERIAL", 7}, {"DESCRICAO", "Boi"},
+                                         {"DESCRICAO_EXPORTACAO", "Frozen beef"}, {"DESCRICAO_FATURAMENTO", "Carne congelada"},
+                                         {"CODIGO_PRODUTO_ANP", "111"}, {"INDICE_MISTURA", 12}, {"PRINCIPAL", 1}});
+        erp.Insert("KODRU_VEN.PRODUTO", {{"SEQUENCIAL_PRODUTO", 71}, {"CODIGO_MATERIAL", 7}, {"DESCRICAO", "Boi 2"},
+                                         {"CODIGO_PRODUTO_ANP", "222"}, {"INDICE_MISTURA", 40}, {"PRINCIPAL", 0}});
+        erp.Insert("KODRU_VEN.PRODUTO", {{"SEQUENCIAL_PRODUTO", 90}, {"CODIGO_MATERIAL", 9}, {"DESCRICAO", "Diesel S10"},
+                                         {"CODIGO_PRODUTO_ANP", "820101034"}, {"INDICE_MISTURA", 14}});
+        erp.Insert("KODRU_VEN.COMPOSICAO", {{"SEQUENCIAL_PRODUTO", 70}, {"SEQUENCIAL_PRODUTO_COMPONENTE", 71}});
+        erp.Insert("KODRU_VEN.BOLETIM_OCORRENCIA_DEV", {{"ID_BOLETIM_OCORRENCIA_DEV", 40}, {"SEQUENCIAL_PEDIDO", 77},
+                                                        {"OPERACAO", "I"}, {"SEQUENCIAL_NOTA_ENTRADA", 100}});
+        erp.Insert("KODRU_VEN.BOLETIM_OCORRENCIA_DEV_ITEM",
+                   {{"ID_BOLETIM_OCORRENCIA_DEV_ITEM", 41}, {"ID_BOLETIM_OCORRENCIA_DEV", 40}, {"SEQUENCIAL_PRODUTO", 70}});
+        erp.Insert("KODRU_VEN.CONTAINER_PRODUTO", {{"ID_CONTAINER_PRODUTO", 42}, {"SEQUENCIAL_PEDIDO", 77}, {"SEQUENCIAL_PRODUTO", 70}});
+
+        // Each invoice's first cost line names its account.
+        erp.Insert("KODRU_FIS.CONTA_CONTABIL", {{"CODIGO_CONTA_CONTABIL", 701}, {"CODIGO_EMPRESA", 1}, {"CONTA", 31}});
+        erp.Insert("KODRU_FIS.CONTA_CONTABIL", {{"CODIGO_CONTA_CONTABIL", 702}, {"CODIGO_EMPRESA", 1}, {"CONTA", 32}});
+        erp.Insert("KODRU_FIS.CONTA_CONTABIL", {{"CODIGO_CONTA_CONTABIL", 703}, {"CODIGO_EMPRESA", 1}, {"CONTA", 33}});
+        erp.Insert("KODRU_MAT.NOTA_ENTRADA_CUSTO", {{"ID_NOTA_ENTRADA_CUSTO", 6}, {"SEQUENCIAL_NOTA_ENTRADA", 100}, {"CODIGO_CONTA_CONTABIL", 702}});
+        erp.Insert("KODRU_MAT.NOTA_ENTRADA_CUSTO", {{"ID_NOTA_ENTRADA_CUSTO", 5}, {"SEQUENCIAL_NOTA_ENTRADA", 100}, {"CODIGO_CONTA_CONTABIL", 701}});
+        erp.Insert("KODRU_MAT.NOTA_ENTRADA_CUSTO", {{"ID_NOTA_ENTRADA_CUSTO", 4}, {"SEQUENCIAL_NOTA_ENTRADA", 200}, {"CODIGO_CONTA_CONTABIL", 703}});
+
+        // What item 900 points at.
+        erp.Insert("KODRU_FIS.SITUACAO_TRIBUTARIA", {{"CODIGO_SITUACAO_TRIBUTARIA", "060"}, {"DESCRICAO", "ICMS cobrado por ST"}});
+        erp.Insert("KODRU_FIS.V_REINF_CLASSIFICACAO_SERVICOS", {{"CODIGO", "100000001"}, {"DESCRICAO", "Limpeza"}});
+        erp.Insert("KODRU_MAT.NOTA_SAIDA", {{"SEQUENCIAL_NOTA_SAIDA", 60}, {"CODIGO_EMPRESA", 1}, {"NOTA_SAIDA", 4321}});
+        erp.Insert("KODRU_FIS.BEM", {{"ID_BEM", 80}, {"CODIGO_BEM", 8001}, {"DESCRICAO", "Câmara fria"}});
+        erp.Insert("KODRU_FIS.BEM", {{"ID_BEM", 81}, {"CODIGO_BEM", 8100}, {"DESCRICAO", "Galpão"}});
+        erp.Insert("KODRU_FIS.CATEGORIA", {{"ID_CATEGORIA", 3}, {"DESCRICAO", "Máquinas"}, {"CALCULAR_DEPRECIACAO", 1}});
+        erp.Insert("KODRU_FIS.MARCA_BEM", {{"ID_MARCA_BEM", 4}, {"CODIGO_MARCA_BEM", 44}, {"DESCRICAO", "Frigomaq"}});
+        erp.Insert("KODRU_FIS.MODELO_BEM", {{"ID_MODELO_BEM", 5}, {"ID_MARCA_BEM", 4}, {"CODIGO_MODELO_BEM", 55}, {"DESCRICAO", "FX-2"}});
+        erp.Insert("KODRU_GER.OBJETO_CUSTO", {{"CODIGO_OBJETO_CUSTO", 6}, {"DESCRICAO", "Abate"}});
+        erp.Insert("KODRU_FIS.LOCAL", {{"ID_LOCAL", 7}, {"DESCRICAO", "Sala de cortes"}});
+        erp.Insert("KODRU_MAT.ESTADO", {{"UF", "SP"}, {"NOME", "São Paulo"}});
+
+        auto item = [&](int id, int nota, int material) {
+            erp.Insert("KODRU_MAT.ITEM_ENTRADA", {{"SEQUENCIAL_ITEM_ENTRADA", id}, {"SEQUENCIAL_NOTA_ENTRADA", nota}, {"CODIGO_EMPRESA", 1},
+                                                  {"CODIGO_MATERIAL", material}, {"CODIGO_ALMOXARIFADO", 3}});
+        };
+        item(900, 100, 7);
+        item(901, 100, 8);
+        item(950, 200, 9);
+        erp.Exec("UPDATE KODRU_MAT.ITEM_ENTRADA SET ID_BOLETIM_OCORRENCIA_DEV = 40, IMPRIME_OBS_CST_ICMS_NOTA = '060',"
+                 " IMPORT_ID_ENTIDADE_INTER = 501, CODIGO_TIPO_SERVICO = '100000001', SEQUENCIAL_NOTA_SAIDA = 60, ID_BEM = 80,"
+                 " ID_CATEGORIA_BEM = 3, ID_MARCA_BEM = 4, ID_MODELO_BEM = 5, CODIGO_OBJETO_CUSTO_BEM = 6, ID_LOCAL_BEM = 7,"
+                 " ID_AGREGADO = 81, UF_DESEMBARACO = 'SP', ID_ENTIDADE_EXPORTADOR = 502 WHERE SEQUENCIAL_ITEM_ENTRADA = 900");
+        erp.Insert("KODRU_MAT.ITEM_ENTRADA_PROCESSO", {{"ID_ITEM_ENTRADA_PROCESSO", 1}, {"SEQUENCIAL_ITEM_ENTRADA", 900}, {"TIPO", "P"}, {"VALOR", 30}});
+        erp.Insert("KODRU_MAT.ITEM_ENTRADA_PROCESSO", {{"ID_ITEM_ENTRADA_PROCESSO", 2}, {"SEQUENCIAL_ITEM_ENTRADA", 900}, {"TIPO", "P"}, {"VALOR", 12.5}});
+        erp.Insert("KODRU_MAT.ITEM_ENTRADA_PROCESSO", {{"ID_ITEM_ENTRADA_PROCESSO", 3}, {"SEQUENCIAL_ITEM_ENTRADA", 900}, {"TIPO", "A"}, {"VALOR", 7}});
+        erp.Insert("KODRU_MAT.ITEM_ENTRADA_PROCESSO", {{"ID_ITEM_ENTRADA_PROCESSO", 4}, {"SEQUENCIAL_ITEM_ENTRADA", 950}, {"TIPO", "A"}, {"VALOR", 9}});
+
+        session = erp.ConnectPrepared(1);
+        db.reset(new TDatabase(nullptr));
+        db->SetDatabaseName("Data_Base");
+        db->SetHandle(session.get());
+    }
+    void TearDown() override {
+        db.reset();
+        session.reset();
+    }
+
+    // Each item of the invoice by its id: the named columns as text ("" for null).
+    std::map<int, std::map<std::string, std::string>> Itens(int Nota, const std::vector<std::string>& Colunas) {
+        std::unique_ptr<TQuery, TComponentFree> q(new TQuery(nullptr));
+        q->DatabaseName = "Data_Base";
+        q->SQL.SetText(SQLConsultaItemEntrada());
+        q->ParamByName("sequencial_nota_entrada")->SetAsFloat(Nota);
+        q->Open();
+        std::map<int, std::map<std::string, std::string>> r;
+        for (q->First(); !q->Eof(); q->Next())
+            for (const std::string& c : Colunas) {
+                TField* f = q->FieldByName(c);
+                r[f->DataSet()->FieldByName("SEQUENCIAL_ITEM_ENTRADA")->AsInteger()][c] = f->IsNull() ? "" : f->AsString();
+            }
+        return r;
+    }
+};
+
+TEST_F(ConsultaItens, EachItemShowsWhatItCarriesAndNothingOfAnotherInvoice) {
+    const std::vector<std::string> colunas = {
+        "NOME_MATERIAL", "DESC_BOLETIM", "POSSUI_COMPOSICAO", "CODIGO_CONTA_CONTABIL", "CODIGO_PRODUTO_ANP", "DESC_CST_OBS_ICMS",
+        "NOME_INTERMEDIADOR", "DESCRICAO_TIPO_SERVICO", "PREV_VALOR_PROCESSO_PRINCIPAL", "PREV_VALOR_PROCESSO_ADICIONAL", "NOTA_REMESSA",
+        "INDICE_MISTURA", "CODIGO_BEM", "DESC_CATEGORIA", "CALCULAR_DEPRECIACAO", "CODIGO_MARCA_BEM", "DESC_MARCA_BEM",
+        "CODIGO_MODELO_BEM", "DESC_MODELO_BEM", "DESC_OBJETO_CUSTO", "DESC_LOCAL", "CODIGO_AGREGADO", "DESC_AGREGADO",
+        "UF_DESEMBARACO_DESCRICAO", "CODIGO_FORNECEDOR_EXPORTADOR", "RAZAO_FORNECEDOR_EXPORTADOR"};
+    struct Caso {
+        int nota, item;
+        std::map<std::string, std::string> esperado;
+    };
+    const std::vector<Caso> casos = {
+        {100, 900, {{"NOME_MATERIAL", "Frozen beef"}, {"DESC_BOLETIM", "Pedido: 77 - Integral"}, {"POSSUI_COMPOSICAO", "1"},
+                    {"CODIGO_CONTA_CONTABIL", "31"}, {"CODIGO_PRODUTO_ANP", "222"}, {"DESC_CST_OBS_ICMS", "ICMS cobrado por ST"},
+                    {"NOME_INTERMEDIADOR", "Marketplace"}, {"DESCRICAO_TIPO_SERVICO", "Limpeza"},
+                    {"PREV_VALOR_PROCESSO_PRINCIPAL", "42,5"}, {"PREV_VALOR_PROCESSO_ADICIONAL", "7"}, {"NOTA_REMESSA", "4321"},
+                    {"INDICE_MISTURA", "12"}, {"CODIGO_BEM", "8001"}, {"DESC_CATEGORIA", "Máquinas"}, {"CALCULAR_DEPRECIACAO", "1"},
+                    {"CODIGO_MARCA_BEM", "44"}, {"DESC_MARCA_BEM", "Frigomaq"}, {"CODIGO_MODELO_BEM", "55"},
+                    {"DESC_MODELO_BEM", "FX-2"}, {"DESC_OBJETO_CUSTO", "Abate"}, {"DESC_LOCAL", "Sala de cortes"},
+                    {"CODIGO_AGREGADO", "8100"}, {"DESC_AGREGADO", "Galpão"}, {"UF_DESEMBARACO_DESCRICAO", "São Paulo"},
+                    {"CODIGO_FORNECEDOR_EXPORTADOR", "12"}, {"RAZAO_FORNECEDOR_EXPORTADOR", "Exporter Ltd"}}},
+        {100, 901, {{"NOME_MATERIAL", "Filme stretch"}, {"POSSUI_COMPOSICAO", "0"}, {"CODIGO_CONTA_CONTABIL", "31"},
+                    {"PREV_VALOR_PROCESSO_PRINCIPAL", "0"}, {"PREV_VALOR_PROCESSO_ADICIONAL", "0"}, {"INDICE_MISTURA", "0"}}},
+        {200, 950, {{"NOME_MATERIAL", "Diesel"}, {"POSSUI_COMPOSICAO", "0"}, {"CODIGO_CONTA_CONTABIL", "33"},
+                    {"CODIGO_PRODUTO_ANP", "820101034"}, {"PREV_VALOR_PROCESSO_PRINCIPAL", "0"},
+                    {"PREV_VALOR_PROCESSO_ADICIONAL", "9"}, {"INDICE_MISTURA", "14"}}},
+    };
+    std::map<int, std::map<int, std::map<std::string, std::string>>> porNota;
+    for (int nota : {100, 200}) porNota[nota] = Itens(nota, colunas);
+    EXPECT_EQ(porNota[100].size(), 2u);
+    EXPECT_EQ(porNota[200].size(), 1u);
+    for (const Caso& c : casos) {
+        ASSERT_TRUE(porNota[c.nota].count(c.item)) << c.item;
+        const auto& linha = porNota[c.nota][c.item];
+        for (const std::string& coluna : colunas) {
+            auto it = c.esperado.find(coluna);
+            EXPECT_EQ(linha.at(coluna), it == c.esperado.end() ? "" : it->second) << "item " << c.item << ", " << coluna;
+        }
+    }
+}
+
+}  // namespace
