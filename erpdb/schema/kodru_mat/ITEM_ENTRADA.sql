@@ -213,5 +213,8 @@ CREATE TABLE KODRU_MAT.ITEM_ENTRADA (
 );
 CREATE SEQUENCE KODRU_MAT.SQ_ITEM_ENTRADA;
 CREATE INDEX KODRU_MAT.ITEM_ENTRADA_NOTA ON KODRU_MAT.ITEM_ENTRADA (SEQUENCIAL_NOTA_ENTRADA);
--- A material's items across invoices (its average cost is read for every item the editor lists).
-CREATE INDEX KODRU_MAT.ITEM_ENTRADA_MATERIAL ON KODRU_MAT.ITEM_ENTRADA (CODIGO_MATERIAL);
+-- A material's items across invoices (its average cost is read for every item the editor lists):
+-- the amounts are in the index, so the sum reads no item row.
+CREATE INDEX KODRU_MAT.ITEM_ENTRADA_MATERIAL ON KODRU_MAT.ITEM_ENTRADA (CODIGO_MATERIAL, SEQUENCIAL_NOTA_ENTRADA, VALOR_TOTAL, QUANTIDADE_UND);
+-- The ledger's lines of an item (the fiscal views are joined on it).
+CREATE INDEX KODRU_MAT.ITEM_ENTRADA_ITEM_NOTA ON KODRU_MAT.ITEM_ENTRADA (ID_ITEM_NOTA);
