@@ -32,14 +32,17 @@ inline bool SameBytes(const std::string& a, const std::string& b) {
     if (n != b.size()) return false;
     const char* p = a.data();
     const char* q = b.data();
-    std::size_t i = 0;
-    for (; i + 8 <= n; i += 8) {
-        std::uint64_t x, y;
-        std::memcpy(&x, p + i, 8);
-        std::memcpy(&y, q + i, 8);
-        if (x != y) return false;
+    auto load8 = [](const char* s) { std::uint64_t w; std::memcpy(&w, s, 8); return w; };
+    auto load4 = [](const char* s) { std::uint32_t w; std::memcpy(&w, s, 4); return w; };
+    // the last word overlaps the one before: no byte-by-byte tail
+    if (n >= 8) {
+        if (load8(p + n - 8) != load8(q + n - 8)) return false;
+        for (std::size_t i = 0; i + 8 < n; i += 8)
+            if (load8(p + i) != load8(q + i)) return false;
+        return true;
     }
-    for (; i < n; ++i)
+    if (n >= 4) return load4(p) == load4(q) && load4(p + n - 4) == load4(q + n - 4);
+    for (std::size_t i = 0; i < n; ++i)
         if (p[i] != q[i]) return false;
     return true;
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/data/DB.h"
+#include "platform/data/DataSetInternal.h"
 #include "platform/data/MemTable.h"
 
 namespace {
@@ -525,3 +526,20 @@ TEST_F(Products, DataSourceAndLinks) {
 }
 
 }  // namespace
+
+// Names are compared word by word: every length up to three words, a byte changed anywhere
+// (first, inside a word, in the last word's overlap) or one byte more tells them apart.
+TEST(DataSetNames, SameBytesSeesEveryByte) {
+    for (std::size_t n = 0; n <= 24; ++n) {
+        std::string a;
+        for (std::size_t i = 0; i < n; ++i) a += static_cast<char>('A' + i);
+        std::string b = a;
+        EXPECT_TRUE(vs::data::SameBytes(a, b)) << n;
+        EXPECT_FALSE(vs::data::SameBytes(a, b + 'Z')) << n;
+        for (std::size_t i = 0; i < n; ++i) {
+            std::string c = a;
+            c[i] = static_cast<char>(c[i] ^ 0x20);  // the same letter in the other case
+            EXPECT_FALSE(vs::data::SameBytes(a, c)) << n << " at " << i;
+        }
+    }
+}
