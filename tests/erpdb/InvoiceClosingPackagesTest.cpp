@@ -207,4 +207,40 @@ TEST_F(Fechamento, UnitValueLessTheDiscountShare) {
     EXPECT_DOUBLE_EQ(erp.Value("SELECT KODRU_MAT.CALCULA_VALOR_UNITARIO(1, 11, NULL, 0) FROM DUAL").AsFloat(), 50.0);
 }
 
+// The average cost: total over quantity of the company's items of invoices entered up to the
+// date (an invoice without an entry date counts; an item without a quantity adds its total
+// only); 0 without quantity.
+TEST_F(Fechamento, AverageCostOfTheCompanysEntriesUpToTheDate) {
+    erp.Exec("INSERT INTO KODRU_MAT.NOTA_ENTRADA (SEQUENCIAL_NOTA_ENTRADA, CODIGO_EMPRESA, NOTA_ENTRADA, SERIE, DATA_ENTRADA)"
+             " SELECT 2, 1, 78, '1', TO_DATE('10/03/2026', 'DD/MM/YYYY') FROM DUAL UNION ALL"
+             " SELECT 3, 1, 79, '1', TO_DATE('20/03/2026', 'DD/MM/YYYY') FROM DUAL UNION ALL"
+             " SELECT 4, 2, 80, '1', TO_DATE('01/03/2026', 'DD/MM/YYYY') FROM DUAL");
+    struct Linha {
+        int seq, nota;
+        int material;
+        Variant qt, valor;
+    };
+    for (const Linha& l : {Linha{1, 1, 10, 10.0, 100.0}, Linha{2, 2, 10, 5.0, 80.0}, Linha{3, 2, 10, Variant::Null(), 30.0},
+                           Linha{4, 3, 10, 100.0, 1.0}, Linha{5, 4, 10, 1.0, 999.0}, Linha{6, 2, 11, 0.0, 5.0},
+                           Linha{7, 2, 10, 2.0, Variant::Null()}})
+        erp.Insert("KODRU_MAT.ITEM_ENTRADA", {{"SEQUENCIAL_ITEM_ENTRADA", l.seq}, {"SEQUENCIAL_NOTA_ENTRADA", l.nota},
+                                              {"CODIGO_MATERIAL", l.material}, {"CODIGO_ALMOXARIFADO", 1},
+                                              {"QUANTIDADE_UND", l.qt}, {"VALOR_TOTAL", l.valor}});
+    struct Caso {
+        int material;
+        const char* data;
+        int empresa;
+        double custo;
+    };
+    for (const Caso& c : {Caso{10, "15/03/2026", 1, 210.0 / 17}, Caso{10, "10/03/2026", 1, 210.0 / 17},
+                          Caso{10, "09/03/2026", 1, 100.0 / 10}, Caso{10, "25/03/2026", 1, 211.0 / 117},
+                          Caso{10, "15/03/2026", 2, 999.0}, Caso{11, "15/03/2026", 1, 0.0}, Caso{12, "15/03/2026", 1, 0.0}}) {
+        SCOPED_TRACE(std::to_string(c.material) + " " + c.data + " " + std::to_string(c.empresa));
+        EXPECT_NEAR(erp.Value("SELECT KODRU_MAT.CUSTO_MEDIO(:M, TO_DATE(:D, 'DD/MM/YYYY'), :E) FROM DUAL",
+                              {{"M", c.material}, {"D", c.data}, {"E", c.empresa}})
+                        .AsFloat(),
+                    c.custo, 1e-9);
+    }
+}
+
 }  // namespace
