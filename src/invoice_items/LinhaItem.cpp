@@ -135,6 +135,41 @@ double RedondaBanco(double VR, int casasDecimais) {
 
 // ---------------------------------------------------------------- DIFAL
 
+namespace {
+
+std::vector<Variant> ComoLista(const std::optional<Variant>& V) { return V ? std::vector<Variant>{*V} : std::vector<Variant>{}; }
+std::optional<Variant> DaLista(const std::vector<Variant>& V) { return V.empty() ? std::nullopt : std::optional<Variant>(V[0]); }
+
+// The classification's exception of a material: while the closing reads its invoice once, the
+// exceptions of all the invoice's stored materials come in one statement (material, whether its
+// classification has one, its form); a material the invoice does not store is read by itself.
+std::optional<Variant> ExcecaoDifal(const TLinhaItem& L, double Material) {
+    if (lidasNota) {
+        const double nota = L.NC("SEQUENCIAL_NOTA_ENTRADA");
+        TChave chave("excecoes difal");
+        chave(nota);
+        const std::vector<Variant> t = UmaVezNaNota(chave, [&] {
+            QueryPtr q = Consulta(
+                "SELECT /*PRG #1757*/ DISTINCT i.codigo_material, CASE WHEN c.id_classificacao_fiscal IS NULL THEN 0 ELSE 1 END,"
+                " c.forma_calculo_difal"
+                "  FROM kodru_mat.item_entrada i JOIN kodru_mat.material m ON m.codigo_material = i.codigo_material"
+                "  LEFT JOIN kodru_fis.classificacao_fiscal c ON c.id_classificacao_fiscal = m.id_classificacao_fiscal"
+                "   AND c.possui_excecao_regra_difal = 1"
+                " WHERE i.sequencial_nota_entrada = :nota");
+            q->ParamByName("nota")->SetAsFloat(nota);
+            std::vector<Variant> v;
+            for (q->Open(); !q->Eof(); q->Next())
+                for (int i = 0; i < 3; ++i) v.push_back(q->Fields[i]->Value());
+            return v;
+        });
+        for (size_t i = 0; i + 2 < t.size(); i += 3)
+            if (Num(t[i]) == Material) return Num(t[i + 1]) == 1 ? std::optional<Variant>(t[i + 2]) : std::nullopt;
+    }
+    return FormaDifalPorExcecao(Material);
+}
+
+}  // namespace
+
 std::string FormaDifalLinha(const TLinhaItem& L, double SolicitaBoletim) {
     if (SolicitaBoletim == 1) return L.T("FORMA_CALCULO_DIFAL");
     const std::string cst = L.T("CODIGO_SITUACAO_TRIBUTARIA"), origem = VarToStr(L.Cabecalho("UF_CLIENTE_FORNECEDOR")),
@@ -143,15 +178,18 @@ std::string FormaDifalLinha(const TLinhaItem& L, double SolicitaBoletim) {
                  categoria = L.NC("SEQUENCIAL_CATEGORIA_ENTRADA"), natureza = L.NC("NATUREZA_ESTABELECIMENTO"),
                  enquadramento = L.NC("ENQUADRAMENTO"), classificacao = L.N("ID_CLASSIFICACAO_FISCAL"),
                  cfop = L.N("CODIGO_NATUREZA_OPERACAO"), entrada = L.NC("DATA_ENTRADA");
-    TChave chave("forma difal");
-    chave(cst)(origem)(destino)(fornecedor)(material)(categoria)(natureza)(enquadramento)(classificacao)(cfop)(entrada);
-    return UmaVezNaNota(chave, [&] {
-               std::vector<Variant> v;
-               v.emplace_back(RetornaFormaCalculoDifal(cst, origem, destino, fornecedor, material, categoria, natureza,
-                                                       enquadramento, classificacao, cfop, entrada));
-               return v;
-           })[0]
-        .AsString();
+    // Each source by its own inputs: the rule does not depend on the material, so the items of
+    // an invoice alike in the rest share one read.
+    TChave regra("forma difal: regra");
+    regra(cst)(origem)(destino)(categoria)(natureza)(enquadramento)(classificacao)(cfop)(entrada);
+    TChave doFornecedor("forma difal: fornecedor");
+    doFornecedor(fornecedor);
+    return FormaDifalDas(
+        DaLista(UmaVezNaNota(regra, [&] {
+            return ComoLista(FormaDifalPorRegra(cst, origem, destino, categoria, natureza, enquadramento, classificacao, cfop, entrada));
+        })),
+        [&] { return ExcecaoDifal(L, material); },
+        [&] { return DaLista(UmaVezNaNota(doFornecedor, [&] { return ComoLista(FormaDifalPorFornecedor(fornecedor)); })); });
 }
 
 void CalculaDifalLinha(const TLinhaItem& L, double SolicitaBoletim, bool Monofasico, bool Bruto) {

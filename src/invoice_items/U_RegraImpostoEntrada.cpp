@@ -147,9 +147,19 @@ TRetornaRegra RetornaRegraPISCOFINS(int Categoria, int ClassificacaoFiscal, int 
 
 // ---------------------------------------------------------------- DIFAL routines
 
-std::string RetornaFormaCalculoDifal(const std::string& Cst, const std::string& UfOrigem, const std::string& UfDestino,
-                                     double Fornecedor, double Material, double Categoria, double Natureza,
-                                     double Enquadramento, double Classificacao, double Cfop, TDateTime DataEntrada) {
+namespace {
+
+std::optional<Variant> PrimeiraForma(TQuery& q) {
+    q.Open();
+    if (q.IsEmpty()) return std::nullopt;
+    return q.Fields[0]->Value();
+}
+
+}  // namespace
+
+std::optional<Variant> FormaDifalPorRegra(const std::string& Cst, const std::string& UfOrigem, const std::string& UfDestino,
+                                          double Categoria, double Natureza, double Enquadramento, double Classificacao,
+                                          double Cfop, TDateTime DataEntrada) {
     // The rules' block counts only while the unified invoice runs with a start day (read once
     // per run of the closing).
     const std::vector<Variant> c = LinhaCatalogo(
@@ -158,56 +168,74 @@ std::string RetornaFormaCalculoDifal(const std::string& Cst, const std::string& 
         "  FROM kodru.config_kodru",
         "", [](TQuery&) {});
     const bool regras = !c.empty() && !Trim(VarToStr(c[0])).empty() && !c[1].IsNullOrEmpty() && c[1].AsFloat() > 0;
+    if (!regras) return std::nullopt;
     // A rule attribute matches when either side is empty or 0, or both are equal.
     auto livre = [](const std::string& coluna, const std::string& param) {
         return " AND (NVL(p." + coluna + ", 0) = 0 OR NVL(:" + param + ", 0) = 0 OR p." + coluna + " = :" + param + ")";
     };
-    std::string sql = "SELECT /*PRG #1757*/ forma FROM (SELECT * FROM (\n";
-    if (regras) {
-        sql +=
-            " SELECT p.difal_forma_calculo forma,"
-            " CASE WHEN NVL(p.natureza_estabelecimento, 0) <> 0 AND NVL(p.enquadramento_estabelecimento, 0) <> 0"
-            "       AND NVL(p.id_classificacao_fiscal, 0) <> 0 THEN 0"
-            "      WHEN NVL(p.natureza_estabelecimento, 0) <> 0 AND NVL(p.enquadramento_estabelecimento, 0) <> 0 THEN 1"
-            "      WHEN NVL(p.natureza_estabelecimento, 0) <> 0 AND NVL(p.id_classificacao_fiscal, 0) <> 0 THEN 2"
-            "      WHEN NVL(p.enquadramento_estabelecimento, 0) <> 0 AND NVL(p.id_classificacao_fiscal, 0) <> 0 THEN 3"
-            "      WHEN NVL(p.natureza_estabelecimento, 0) <> 0 THEN 4"
-            "      WHEN NVL(p.id_classificacao_fiscal, 0) <> 0 THEN 5"
-            "      WHEN NVL(p.enquadramento_estabelecimento, 0) <> 0 THEN 6 ELSE 7 END ordem"
-            "  FROM KODRU_FIS.PARAMETRO_IMP_ENT_ICMS p"
-            " WHERE p.uf_origem = :uf_origem AND p.uf_destino = :uf_destino"
-            "   AND p.sequencial_categoria_entrada = :sequencial_categoria_entrada" +
-            std::string(kValidade) + livre("natureza_estabelecimento", "natureza") +
-            livre("enquadramento_estabelecimento", "enquadramento") + livre("id_classificacao_fiscal", "classificacao") +
-            livre("codigo_natureza_operacao", "cfop") +
-            " AND (NVL(p.codigo_situacao_tributaria, '0') = '0' OR NVL(:cst, '0') = '0'"
-            " OR p.codigo_situacao_tributaria = :cst)\n UNION ALL\n";
-    }
-    sql +=
-        " SELECT c.forma_calculo_difal forma, 9 ordem"
+    QueryPtr q = Consulta(
+        "SELECT /*PRG #1757*/ forma FROM (SELECT * FROM (\n"
+        " SELECT p.difal_forma_calculo forma,"
+        " CASE WHEN NVL(p.natureza_estabelecimento, 0) <> 0 AND NVL(p.enquadramento_estabelecimento, 0) <> 0"
+        "       AND NVL(p.id_classificacao_fiscal, 0) <> 0 THEN 0"
+        "      WHEN NVL(p.natureza_estabelecimento, 0) <> 0 AND NVL(p.enquadramento_estabelecimento, 0) <> 0 THEN 1"
+        "      WHEN NVL(p.natureza_estabelecimento, 0) <> 0 AND NVL(p.id_classificacao_fiscal, 0) <> 0 THEN 2"
+        "      WHEN NVL(p.enquadramento_estabelecimento, 0) <> 0 AND NVL(p.id_classificacao_fiscal, 0) <> 0 THEN 3"
+        "      WHEN NVL(p.natureza_estabelecimento, 0) <> 0 THEN 4"
+        "      WHEN NVL(p.id_classificacao_fiscal, 0) <> 0 THEN 5"
+        "      WHEN NVL(p.enquadramento_estabelecimento, 0) <> 0 THEN 6 ELSE 7 END ordem"
+        "  FROM KODRU_FIS.PARAMETRO_IMP_ENT_ICMS p"
+        " WHERE p.uf_origem = :uf_origem AND p.uf_destino = :uf_destino"
+        "   AND p.sequencial_categoria_entrada = :sequencial_categoria_entrada" +
+        std::string(kValidade) + livre("natureza_estabelecimento", "natureza") +
+        livre("enquadramento_estabelecimento", "enquadramento") + livre("id_classificacao_fiscal", "classificacao") +
+        livre("codigo_natureza_operacao", "cfop") +
+        " AND (NVL(p.codigo_situacao_tributaria, '0') = '0' OR NVL(:cst, '0') = '0'"
+        " OR p.codigo_situacao_tributaria = :cst)\n"
+        " ) ORDER BY ordem) WHERE rownum <= 1");
+    q->ParamByName("uf_origem")->SetAsString(UfOrigem);
+    q->ParamByName("uf_destino")->SetAsString(UfDestino);
+    q->ParamByName("sequencial_categoria_entrada")->SetAsFloat(Categoria);
+    q->ParamByName("data_entrada")->SetAsDateTime(static_cast<double>(Trunc(DataEntrada)));
+    q->ParamByName("natureza")->SetAsFloat(Natureza);
+    q->ParamByName("enquadramento")->SetAsFloat(Enquadramento);
+    q->ParamByName("classificacao")->SetAsFloat(Classificacao);
+    q->ParamByName("cfop")->SetAsFloat(Cfop);
+    q->ParamByName("cst")->SetAsString(Cst);
+    return PrimeiraForma(*q);
+}
+
+std::optional<Variant> FormaDifalPorExcecao(double Material) {
+    QueryPtr q = Consulta(
+        "SELECT /*PRG #1757*/ c.forma_calculo_difal forma"
         "  FROM kodru_mat.material m, kodru_fis.classificacao_fiscal c"
         " WHERE c.id_classificacao_fiscal = m.id_classificacao_fiscal AND m.codigo_material = :codigo_material"
-        "   AND c.possui_excecao_regra_difal = 1\n UNION ALL\n"
-        " SELECT f.forma_calculo_difal forma, 10 ordem FROM kodru_mat.fornecedor f"
-        " WHERE f.codigo_fornecedor = :codigo_fornecedor\n"
-        " ) ORDER BY ordem) WHERE rownum <= 1";
-    QueryPtr q = Consulta(sql);
-    if (regras) {
-        q->ParamByName("uf_origem")->SetAsString(UfOrigem);
-        q->ParamByName("uf_destino")->SetAsString(UfDestino);
-        q->ParamByName("sequencial_categoria_entrada")->SetAsFloat(Categoria);
-        q->ParamByName("data_entrada")->SetAsDateTime(static_cast<double>(Trunc(DataEntrada)));
-        q->ParamByName("natureza")->SetAsFloat(Natureza);
-        q->ParamByName("enquadramento")->SetAsFloat(Enquadramento);
-        q->ParamByName("classificacao")->SetAsFloat(Classificacao);
-        q->ParamByName("cfop")->SetAsFloat(Cfop);
-        q->ParamByName("cst")->SetAsString(Cst);
-    }
+        "   AND c.possui_excecao_regra_difal = 1");
     q->ParamByName("codigo_material")->SetAsFloat(Material);
+    return PrimeiraForma(*q);
+}
+
+std::optional<Variant> FormaDifalPorFornecedor(double Fornecedor) {
+    QueryPtr q = Consulta(
+        "SELECT /*PRG #1757*/ f.forma_calculo_difal forma FROM kodru_mat.fornecedor f WHERE f.codigo_fornecedor = :codigo_fornecedor");
     q->ParamByName("codigo_fornecedor")->SetAsFloat(Fornecedor);
-    q->Open();
-    if (q->IsEmpty()) return "U";
-    return q->Fields[0]->AsString();
+    return PrimeiraForma(*q);
+}
+
+std::string FormaDifalDas(const std::optional<Variant>& Regra, const std::function<std::optional<Variant>()>& Excecao,
+                          const std::function<std::optional<Variant>()>& Fornecedor) {
+    std::optional<Variant> f = Regra;
+    if (!f) f = Excecao();
+    if (!f) f = Fornecedor();
+    return f ? VarToStr(*f) : "U";
+}
+
+std::string RetornaFormaCalculoDifal(const std::string& Cst, const std::string& UfOrigem, const std::string& UfDestino,
+                                     double Fornecedor, double Material, double Categoria, double Natureza,
+                                     double Enquadramento, double Classificacao, double Cfop, TDateTime DataEntrada) {
+    return FormaDifalDas(
+        FormaDifalPorRegra(Cst, UfOrigem, UfDestino, Categoria, Natureza, Enquadramento, Classificacao, Cfop, DataEntrada),
+        [&] { return FormaDifalPorExcecao(Material); }, [&] { return FormaDifalPorFornecedor(Fornecedor); });
 }
 
 double CalculaDiferencialAliquota(const Variant& Aliquota, const Variant& AliquotaOrigem) {

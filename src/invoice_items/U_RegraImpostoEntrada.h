@@ -8,6 +8,8 @@
 // A database error inside a lookup reaches the caller: only a search that finds nothing gives
 // the one-element result {0}.
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -69,6 +71,15 @@ bool RegraEncontrada(const TRetornaRegra& Regra);
 std::string RetornaFormaCalculoDifal(const std::string& Cst, const std::string& UfOrigem, const std::string& UfDestino,
                                      double Fornecedor, double Material, double Categoria, double Natureza,
                                      double Enquadramento, double Classificacao, double Cfop, TDateTime DataEntrada);
+// The three sources by themselves: none when the source defines nothing (an empty form it
+// defines is a value); FormaDifalDas takes the first that defines one.
+std::optional<Variant> FormaDifalPorRegra(const std::string& Cst, const std::string& UfOrigem, const std::string& UfDestino,
+                                          double Categoria, double Natureza, double Enquadramento, double Classificacao,
+                                          double Cfop, TDateTime DataEntrada);
+std::optional<Variant> FormaDifalPorExcecao(double Material);
+std::optional<Variant> FormaDifalPorFornecedor(double Fornecedor);
+std::string FormaDifalDas(const std::optional<Variant>& Regra, const std::function<std::optional<Variant>()>& Excecao,
+                          const std::function<std::optional<Variant>()>& Fornecedor);
 double CalculaDiferencialAliquota(const Variant& Aliquota, const Variant& AliquotaOrigem);
 double CalculaBaseDiferencialAliquota(const std::string& Forma, double ValorMercadoria, double Diferencial,
                                       double AliquotaOrigem, double AliquotaInterno, int LiberaBase, double BaseLinha);

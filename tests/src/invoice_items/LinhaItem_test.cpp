@@ -48,7 +48,10 @@ private:
 
 const char* const kComplementos = "ne.nota_complemento = o.nota_entrada";
 const char* const kOrigem = "ne.nota_entrada = o.nota_complemento";
-const char* const kForma = "forma FROM (SELECT";
+const char* const kRegraForma = "FROM KODRU_FIS.PARAMETRO_IMP_ENT_ICMS p";
+const char* const kExcecaoMaterial = "AND m.codigo_material = :codigo_material";
+const char* const kExcecoesNota = "LEFT JOIN kodru_fis.classificacao_fiscal c";
+const char* const kFormaFornecedor = "WHERE f.codigo_fornecedor = :codigo_fornecedor";
 const char* const kDifal = "CALCULA_VALOR_DIF_ALIQUOTA";
 
 class CustoLinha : public ::testing::Test {
@@ -138,17 +141,21 @@ TEST_F(CustoLinha, EachItemHasItsOwnDifalAndTheInvoicesQuestionsAreAskedOncePerW
     confere(CustaTodos());
     EXPECT_EQ(contada->Contem(kComplementos), 3u);
     EXPECT_EQ(contada->Contem(kOrigem), 3u);
-    EXPECT_EQ(contada->Contem(kForma), 3u);
+    EXPECT_EQ(contada->Contem(kExcecaoMaterial), 3u);
+    EXPECT_EQ(contada->Contem(kFormaFornecedor), 1u);  // only material 8 has no exception
     EXPECT_EQ(contada->Contem(kDifal), 3u);
 
     contada->textos.clear();
     {
         TLeituraUnicaNota walk;
         confere(CustaTodos());
-        // The invoice's chain once; the DIFAL once per material's inputs (the third item is the first's).
+        // The invoice's chain once; the exceptions of all its materials in one statement, the
+        // supplier's form once; the DIFAL once per material's inputs (the third item is the first's).
         EXPECT_EQ(contada->Contem(kComplementos), 1u);
         EXPECT_EQ(contada->Contem(kOrigem), 1u);
-        EXPECT_EQ(contada->Contem(kForma), 2u);
+        EXPECT_EQ(contada->Contem(kExcecaoMaterial), 0u);
+        EXPECT_EQ(contada->Contem(kExcecoesNota), 1u);
+        EXPECT_EQ(contada->Contem(kFormaFornecedor), 1u);
         EXPECT_EQ(contada->Contem(kDifal), 2u);
         EXPECT_EQ(BuscaBaseICMSNota(100), BuscaBaseICMSNota(100));
         EXPECT_EQ(contada->Contem("c.nota_complemento, 0) FROM kodru_mat.nota_entrada n"), 1u);
@@ -158,11 +165,39 @@ TEST_F(CustoLinha, EachItemHasItsOwnDifalAndTheInvoicesQuestionsAreAskedOncePerW
         contada->textos.clear();
         confere(CustaTodos());
         EXPECT_EQ(contada->Contem(kComplementos), 1u);
-        EXPECT_EQ(contada->Contem(kForma), 2u);
+        EXPECT_EQ(contada->Contem(kExcecoesNota), 1u);
+        EXPECT_EQ(contada->Contem(kFormaFornecedor), 1u);
+
+        // With the automatic rules on and none defined the form still comes from the exception
+        // or the supplier; the rule, which asks the classification but not the material, is read
+        // once per classification (the third item's is the first's).
+        erp.SetConfig({{"INICIO_IMPOSTO_ENTRADA_AUTO", EncodeDate(2025, 1, 1)}, {"ATIVA_NOTA_ENTRADA_UNIFICADA", 1}});
+        TLeituraUnicaNota::Esquece();
+        contada->textos.clear();
+        confere(CustaTodos());
+        EXPECT_EQ(contada->Contem(kRegraForma), 2u);
+        EXPECT_EQ(contada->Contem(kExcecoesNota), 1u);
     }
     contada->textos.clear();
     CustaTodos();
     EXPECT_EQ(contada->Contem(kComplementos), 3u);  // the walk over, nothing is kept
+}
+
+// A material the invoice does not store yet (changed on the row) has its own exception read,
+// in a walk as outside one.
+TEST_F(CustoLinha, AMaterialNotStoredOnTheInvoiceHasItsOwnExceptionRead) {
+    erp.Insert("KODRU_FIS.CLASSIFICACAO_FISCAL", {{"ID_CLASSIFICACAO_FISCAL", 79}, {"FORMA_CALCULO_DIFAL", "U"},
+                                                  {"POSSUI_EXCECAO_REGRA_DIFAL", 1}});
+    erp.Insert("KODRU_MAT.MATERIAL", {{"CODIGO_MATERIAL", 9}, {"NOME", "Fita"}, {"ID_CLASSIFICACAO_FISCAL", 79}});
+    TLeituraUnicaNota walk;
+    itens.First();
+    itens.Next();  // item 902, material 8: the supplier's single base
+    itens.Edit();
+    EXPECT_EQ(FormaDifalLinha(TLinhaItem(&itens, &cab), 0), "S");
+    itens.FieldByName("CODIGO_MATERIAL")->SetAsFloat(9);
+    EXPECT_EQ(FormaDifalLinha(TLinhaItem(&itens, &cab), 0), "U");
+    EXPECT_EQ(contada->Contem(kExcecaoMaterial), 1u);
+    itens.Cancel();
 }
 
 // The fields a post keeps by name read the row under the cursor, and only for the datasets
