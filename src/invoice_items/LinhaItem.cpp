@@ -133,6 +133,36 @@ double RedondaBanco(double VR, int casasDecimais) {
     return Num(q->Fields[0]->Value());
 }
 
+double QuantidadeConvertidaLinha(double Nota, const Variant& Material, const Variant& Quantidade, const Variant& Unidade) {
+    const char* const conversao = "KODRU_MAT.PKG_CONTA_CORRENTE_ESTOQUE.QUANTIDADE_CONVERTIDA";
+    if (lidasNota && !Material.IsNullOrEmpty() && !Quantidade.IsNullOrEmpty() && !Unidade.IsNullOrEmpty()) {
+        TChave chave("quantidades convertidas");
+        chave(Nota);
+        // Material, quantity, unit and conversion of each stored item, in fours.
+        const std::vector<Variant> t = UmaVezNaNota(chave, [&] {
+            QueryPtr q = Consulta(std::string("SELECT /*PRG #1754*/ codigo_material, quantidade_und, unidade_entrada, ") + conversao +
+                                  "(codigo_material, quantidade_und, unidade_entrada) FROM kodru_mat.item_entrada"
+                                  " WHERE sequencial_nota_entrada = :nota AND codigo_material IS NOT NULL"
+                                  "   AND quantidade_und IS NOT NULL AND unidade_entrada IS NOT NULL");
+            q->ParamByName("nota")->SetAsFloat(Nota);
+            std::vector<Variant> v;
+            for (q->Open(); !q->Eof(); q->Next())
+                for (int i = 0; i < 4; ++i) v.push_back(q->Fields[i]->Value());
+            return v;
+        });
+        const double material = Num(Material), quantidade = Num(Quantidade);
+        const std::string unidade = VarToStr(Unidade);
+        for (size_t i = 0; i + 3 < t.size(); i += 4)
+            if (Num(t[i]) == material && Num(t[i + 1]) == quantidade && VarToStr(t[i + 2]) == unidade) return Num(t[i + 3]);
+    }
+    QueryPtr q = Consulta(std::string("SELECT /*PRG #1754*/ ") + conversao + "(:MATERIAL, :QUANTIDADE, :UNIDADE) QUANTIDADE FROM DUAL");
+    q->ParamByName("MATERIAL")->SetValue(Material);
+    q->ParamByName("QUANTIDADE")->SetValue(Quantidade);
+    q->ParamByName("UNIDADE")->SetValue(Unidade);
+    q->Open();
+    return q->IsEmpty() ? 0 : Num(q->Fields[0]->Value());
+}
+
 // ---------------------------------------------------------------- DIFAL
 
 namespace {

@@ -49,8 +49,9 @@ private:
 
 // While one lives on this thread (the closing's walk over one invoice's items), what every item
 // of the invoice asks alike is read once per question: the links of the invoice's chain of
-// complements, whether its ICMS base is looked up, and the DIFAL form and figures for the same
-// inputs. Esquece drops what was read; the walk calls it whenever it writes the header.
+// complements, whether its ICMS base is looked up, the DIFAL form and figures for the same
+// inputs, and the exceptions and stock quantities of its stored items. Esquece drops what was
+// read; the walk calls it whenever it writes the header.
 class TLeituraUnicaNota {
 public:
     TLeituraUnicaNota();
@@ -65,6 +66,11 @@ private:
 
 // The database's ROUND of VR to casasDecimais places.
 double RedondaBanco(double VR, int casasDecimais);
+
+// The stock package's conversion of Quantidade of Material in Unidade to the stock unit (0 when
+// it gives none). While a TLeituraUnicaNota lives, the conversions of every stored item of
+// invoice Nota come in one statement; inputs no stored item has are converted by themselves.
+double QuantidadeConvertidaLinha(double Nota, const Variant& Material, const Variant& Quantidade, const Variant& Unidade);
 
 // The row's DIFAL form: its own under a customer-return report, else by the rules.
 std::string FormaDifalLinha(const TLinhaItem& L, double SolicitaBoletim);

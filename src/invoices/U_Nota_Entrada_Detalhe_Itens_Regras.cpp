@@ -291,11 +291,8 @@ void TItensNotaEntrada::BeforePostItemEntrada() {
     TDataSet* cab = E.Cabecalho();
     TF_Nota_Entrada_Detalhe_Item_Novo* it = item_;
     {
-        TConsultaTemp q("SELECT /*PRG #1754*/ KODRU_MAT.PKG_CONTA_CORRENTE_ESTOQUE.QUANTIDADE_CONVERTIDA(:MATERIAL, :QUANTIDADE, :UNIDADE) "
-                        "QUANTIDADE FROM DUAL",
-                        {{"MATERIAL", d->FieldByName("CODIGO_MATERIAL")->Value()}, {"QUANTIDADE", d->FieldByName("QUANTIDADE_UND")->Value()},
-                         {"UNIDADE", d->FieldByName("UNIDADE_ENTRADA")->Value()}});
-        double convertida = Num(q.q, "QUANTIDADE");
+        const double convertida = QuantidadeConvertidaLinha(Nota(), d->FieldByName("CODIGO_MATERIAL")->Value(),
+                                                            d->FieldByName("QUANTIDADE_UND")->Value(), d->FieldByName("UNIDADE_ENTRADA")->Value());
         Poe(d, "QUANTIDADE", convertida > 0 ? Variant(convertida) : d->FieldByName("QUANTIDADE_CONVERSAO")->Value());
     }
     if (Txt(d, "UTILIZA_LOTE_VALIDADE") == "S" && d->State() == dsEdit && !(it && it->ClickAdiciona)) {

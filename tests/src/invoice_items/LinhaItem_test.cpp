@@ -200,6 +200,32 @@ TEST_F(CustoLinha, AMaterialNotStoredOnTheInvoiceHasItsOwnExceptionRead) {
     itens.Cancel();
 }
 
+// The stock quantity: 10 boxes of material 7 at 12 a box are 120; a unit without conversion
+// gives 0. In a walk the invoice's stored items are converted in one statement, and a row whose
+// inputs no stored item has is converted by itself.
+TEST_F(CustoLinha, StockQuantitiesOfTheStoredItemsComeInOneStatementPerWalk) {
+    erp.Insert("KODRU_MAT.CONVERSAO_UNIDADE", {{"CODIGO_MATERIAL", 7}, {"UNIDADE_MEDIDA_CONVERSAO", "CX"}, {"FATOR_CONVERSAO", 12}});
+    erp.Exec("UPDATE KODRU_MAT.ITEM_ENTRADA SET UNIDADE_ENTRADA = 'CX'");
+    const char* const kConversao = "PKG_CONTA_CORRENTE_ESTOQUE.QUANTIDADE_CONVERTIDA";
+    struct Caso {
+        double material, quantidade;
+        double esperado;
+    };
+    const std::vector<Caso> guardados = {{7, 10, 120}, {8, 10, 0}};
+    for (const Caso& c : guardados) EXPECT_DOUBLE_EQ(QuantidadeConvertidaLinha(100, c.material, c.quantidade, Variant("CX")), c.esperado);
+    EXPECT_EQ(contada->Contem(kConversao), 2u);
+
+    contada->textos.clear();
+    TLeituraUnicaNota walk;
+    for (int vez = 0; vez < 2; ++vez)
+        for (const Caso& c : guardados)
+            EXPECT_DOUBLE_EQ(QuantidadeConvertidaLinha(100, c.material, c.quantidade, Variant("CX")), c.esperado);
+    EXPECT_EQ(contada->Contem(kConversao), 1u);
+    EXPECT_DOUBLE_EQ(QuantidadeConvertidaLinha(100, 7, 5, Variant("CX")), 60);  // a quantity no stored item has
+    EXPECT_DOUBLE_EQ(QuantidadeConvertidaLinha(100, 7, 10, Variant("KG")), 0);  // nor this unit
+    EXPECT_EQ(contada->Contem(kConversao), 3u);
+}
+
 // The fields a post keeps by name read the row under the cursor, and only for the datasets
 // they were found in.
 TEST_F(CustoLinha, KeptFieldsFollowTheCurrentRowAndServeOnlyTheirOwnDataset) {
