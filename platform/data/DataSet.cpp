@@ -313,9 +313,18 @@ const std::vector<TField*>& TDataSet::BindFields(const std::vector<TFieldDef>& c
         }
         if (!found) DatabaseError("Field '" + f->FieldName + "' not found");
     }
+    // A repeated column name: the first one wins. Names are looked up before the list grows (a
+    // longer list would have its index made again for every column) and among the columns.
+    std::vector<bool> taken(columns.size());
     for (std::size_t c = 0; c < columns.size(); ++c) {
-        if (columnFields[c]) continue;
-        if (Fields.FindField(columns[c].Name)) continue;  // a repeated column name: the first one wins
+        if (columnFields[c] || Fields.FindField(columns[c].Name)) continue;
+        taken[c] = true;
+        const std::string& name = columns[c].Name;
+        for (std::size_t d = 0; d < c && taken[c]; ++d)
+            if (taken[d] && columns[d].Name.size() == name.size() && SameText(columns[d].Name, name)) taken[c] = false;
+    }
+    for (std::size_t c = 0; c < columns.size(); ++c) {
+        if (!taken[c]) continue;
         TField* f = TakeSpareField(spare.fields, columns[c]);
         if (!f) f = NewField(columns[c].DataType, columns[c].Name, columns[c].Size);
         f->Precision = columns[c].Precision > 0 ? columns[c].Precision : f->Precision;

@@ -359,6 +359,22 @@ TEST(Query, ReopenFollowsTheColumns) {
         {{Col("A", DbType::Unknown), Col("B", DbType::Unknown)}, {{"v", Variant::Null()}}, "A:1:0=v B:1:0= "},
     };
     for (const Case& c : cases) EXPECT_EQ(shape(c.cols, c.rows), c.fields);
+    // A long list (looked up through its index) repeating names in another case: the first
+    // column of a name keeps its field and value.
+    std::vector<vs::data::ColumnInfo> cols;
+    std::vector<Variant> row;
+    std::string fields;
+    for (int i = 0; i < 20; ++i) {
+        cols.push_back(Col("COL_" + std::to_string(i), DbType::Float));
+        row.push_back(i);
+        fields += "COL_" + std::to_string(i) + ":6:0=" + std::to_string(i) + " ";
+    }
+    for (const char* again : {"col_3", "COL_19", "Col_0"}) {
+        cols.push_back(Col(again, DbType::String, 5));
+        row.push_back("x");
+    }
+    EXPECT_EQ(shape(cols, {row}), fields);
+    EXPECT_EQ(shape(cols, {row}), fields);
 }
 
 // A query reopened takes its last fields and records again: what it shows must still follow
