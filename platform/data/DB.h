@@ -250,10 +250,11 @@ private:
     TDataSet* owner_;
     std::vector<TField*> list_;
     // A long list's positions by name, case aside (open addressing: position + 1, 0 is free),
-    // made for the list held at `indexed_` with `indexedSize_` fields and made again for another.
+    // made for the list of `indexedSize_` fields from `indexedFirst_` to `indexedLast_`.
     mutable std::vector<std::uint32_t> index_;
-    mutable const TField* const* indexed_ = nullptr;
     mutable std::size_t indexedSize_ = 0;
+    mutable const TField* indexedFirst_ = nullptr;
+    mutable const TField* indexedLast_ = nullptr;
     void MakeIndex() const;
 };
 

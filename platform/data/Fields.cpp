@@ -90,24 +90,33 @@ bool SameName(const TField* f, const std::string& name) {
 }  // namespace
 
 void TFields::MakeIndex() const {
-    std::size_t slots = 32;
-    while (slots < list_.size() * 2) slots *= 2;
-    index_.assign(slots, 0);
-    const std::size_t mask = slots - 1;
-    for (std::size_t pos = 0; pos < list_.size(); ++pos) {
+    // A list that only grew since (a dataset binding its columns one by one, each checked for a
+    // repeated name) adds its new fields; anything else is indexed again from the start.
+    std::size_t from = 0;
+    if (indexedSize_ > 0 && indexedSize_ < list_.size() && list_.size() * 2 <= index_.size() &&
+        list_[0] == indexedFirst_ && list_[indexedSize_ - 1] == indexedLast_)
+        from = indexedSize_;
+    if (from == 0) {
+        std::size_t slots = 32;
+        while (slots < list_.size() * 4) slots *= 2;
+        index_.assign(slots, 0);
+    }
+    const std::size_t mask = index_.size() - 1;
+    for (std::size_t pos = from; pos < list_.size(); ++pos) {
         const std::string& name = list_[pos]->FieldName;
         std::size_t i = NameHash(name) & mask;
         // a name already there keeps its first field
         while (index_[i] != 0 && !SameName(list_[index_[i] - 1], name)) i = (i + 1) & mask;
         if (index_[i] == 0) index_[i] = static_cast<std::uint32_t>(pos + 1);
     }
-    indexed_ = list_.data();
     indexedSize_ = list_.size();
+    indexedFirst_ = list_.front();
+    indexedLast_ = list_.back();
 }
 
 TField* TFields::FindField(const std::string& name) const {
     if (list_.size() >= kIndexedFields) {
-        if (indexed_ != list_.data() || indexedSize_ != list_.size()) MakeIndex();
+        if (indexedSize_ != list_.size() || list_.front() != indexedFirst_ || list_.back() != indexedLast_) MakeIndex();
         const std::size_t mask = index_.size() - 1;
         for (std::size_t i = NameHash(name) & mask; index_[i] != 0; i = (i + 1) & mask)
             if (SameName(list_[index_[i] - 1], name)) return list_[index_[i] - 1];

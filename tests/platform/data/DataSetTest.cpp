@@ -416,6 +416,25 @@ TEST(MemTable, FieldsAreFoundByNameInAnyCase) {
     }
 }
 
+// A long list that grows one field at a time, or loses one in the middle, finds each field
+// it holds and none it lost.
+TEST(MemTable, FieldsAreFoundWhileTheListGrowsAndShrinks) {
+    TRxMemoryData t;
+    std::vector<TField*> added;
+    for (int i = 0; i < 60; ++i) {
+        added.push_back(new TFloatField(&t, "F" + std::to_string(i)));
+        for (int j = 0; j <= i; j += 7) ASSERT_EQ(t.FindField("f" + std::to_string(j)), added[j]) << i << " " << j;
+        ASSERT_EQ(t.FindField("F" + std::to_string(i + 1)), nullptr) << i;
+    }
+    delete added[30];
+    EXPECT_EQ(t.FindField("F30"), nullptr);
+    EXPECT_EQ(t.FindField("F59"), added[59]);
+    TField* novo = new TFloatField(&t, "F30");
+    EXPECT_EQ(t.FindField("f30"), novo);
+    EXPECT_EQ(t.FindField("F31"), added[31]);
+    EXPECT_EQ(t.FieldCount(), 60);
+}
+
 TEST(MemTable, Sorting) {
     TRxMemoryData rx;
     rx.FieldDefs.Add("P", ftString, 10);
