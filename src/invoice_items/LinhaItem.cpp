@@ -64,6 +64,16 @@ std::vector<Variant> UmaVezNaNota(const TChave& Chave, F Le) {
     return v;
 }
 
+// Every row of a question about invoice :nota, its columns one after another.
+std::vector<Variant> LinhasDaNota(const std::string& Sql, double Nota) {
+    QueryPtr q = Consulta(Sql);
+    q->ParamByName("nota")->SetAsFloat(Nota);
+    std::vector<Variant> v;
+    for (q->Open(); !q->Eof(); q->Next())
+        for (int i = 0; i < q->FieldCount(); ++i) v.push_back(q->Fields[i]->Value());
+    return v;
+}
+
 }  // namespace
 
 TLeituraUnicaNota::TLeituraUnicaNota() : primeira_(lidasNota == nullptr) {
@@ -140,15 +150,11 @@ double QuantidadeConvertidaLinha(double Nota, const Variant& Material, const Var
         chave(Nota);
         // Material, quantity, unit and conversion of each stored item, in fours.
         const std::vector<Variant> t = UmaVezNaNota(chave, [&] {
-            QueryPtr q = Consulta(std::string("SELECT /*PRG #1754*/ codigo_material, quantidade_und, unidade_entrada, ") + conversao +
-                                  "(codigo_material, quantidade_und, unidade_entrada) FROM kodru_mat.item_entrada"
-                                  " WHERE sequencial_nota_entrada = :nota AND codigo_material IS NOT NULL"
-                                  "   AND quantidade_und IS NOT NULL AND unidade_entrada IS NOT NULL");
-            q->ParamByName("nota")->SetAsFloat(Nota);
-            std::vector<Variant> v;
-            for (q->Open(); !q->Eof(); q->Next())
-                for (int i = 0; i < 4; ++i) v.push_back(q->Fields[i]->Value());
-            return v;
+            return LinhasDaNota(std::string("SELECT /*PRG #1754*/ codigo_material, quantidade_und, unidade_entrada, ") + conversao +
+                                    "(codigo_material, quantidade_und, unidade_entrada) FROM kodru_mat.item_entrada"
+                                    " WHERE sequencial_nota_entrada = :nota AND codigo_material IS NOT NULL"
+                                    "   AND quantidade_und IS NOT NULL AND unidade_entrada IS NOT NULL",
+                                Nota);
         });
         const double material = Num(Material), quantidade = Num(Quantidade);
         const std::string unidade = VarToStr(Unidade);
@@ -179,18 +185,14 @@ std::optional<Variant> ExcecaoDifal(const TLinhaItem& L, double Material) {
         TChave chave("excecoes difal");
         chave(nota);
         const std::vector<Variant> t = UmaVezNaNota(chave, [&] {
-            QueryPtr q = Consulta(
+            return LinhasDaNota(
                 "SELECT /*PRG #1757*/ DISTINCT i.codigo_material, CASE WHEN c.id_classificacao_fiscal IS NULL THEN 0 ELSE 1 END,"
                 " c.forma_calculo_difal"
                 "  FROM kodru_mat.item_entrada i JOIN kodru_mat.material m ON m.codigo_material = i.codigo_material"
                 "  LEFT JOIN kodru_fis.classificacao_fiscal c ON c.id_classificacao_fiscal = m.id_classificacao_fiscal"
                 "   AND c.possui_excecao_regra_difal = 1"
-                " WHERE i.sequencial_nota_entrada = :nota");
-            q->ParamByName("nota")->SetAsFloat(nota);
-            std::vector<Variant> v;
-            for (q->Open(); !q->Eof(); q->Next())
-                for (int i = 0; i < 3; ++i) v.push_back(q->Fields[i]->Value());
-            return v;
+                " WHERE i.sequencial_nota_entrada = :nota",
+                nota);
         });
         for (size_t i = 0; i + 2 < t.size(); i += 3)
             if (Num(t[i]) == Material) return Num(t[i + 1]) == 1 ? std::optional<Variant>(t[i + 2]) : std::nullopt;
