@@ -65,9 +65,11 @@ std::vector<Variant> UmaVezNaNota(const TChave& Chave, F Le) {
 }
 
 // Every row of a question about invoice :nota, its columns one after another.
-std::vector<Variant> LinhasDaNota(const std::string& Sql, double Nota) {
+std::vector<Variant> LinhasDaNota(const std::string& Sql, double Nota,
+                                  std::initializer_list<std::pair<const char*, double>> Outros = {}) {
     QueryPtr q = Consulta(Sql);
     q->ParamByName("nota")->SetAsFloat(Nota);
+    for (const auto& [nome, valor] : Outros) q->ParamByName(nome)->SetAsFloat(valor);
     std::vector<Variant> v;
     for (q->Open(); !q->Eof(); q->Next())
         for (int i = 0; i < q->FieldCount(); ++i) v.push_back(q->Fields[i]->Value());
@@ -167,6 +169,27 @@ double QuantidadeConvertidaLinha(double Nota, const Variant& Material, const Var
     q->ParamByName("UNIDADE")->SetValue(Unidade);
     q->Open();
     return q->IsEmpty() ? 0 : Num(q->Fields[0]->Value());
+}
+
+std::optional<std::pair<Variant, Variant>> EstoqueUnicoNaNota(double Nota, double Empresa, double Material, double Almoxarifado) {
+    if (!lidasNota) return std::nullopt;
+    TChave chave("estoques");
+    chave(Nota)(Empresa);
+    // Material, warehouse, how many stock rows, the warehouse's name and the flag, in fives.
+    const std::vector<Variant> t = UmaVezNaNota(chave, [&] {
+        return LinhasDaNota(
+            "SELECT /*PRG #1754*/ E.CODIGO_MATERIAL, A.CODIGO_ALMOXARIFADO, COUNT(*), MAX(A.NOME), MAX(E.ATIVO)"
+            "  FROM KODRU_MAT.V_ALMOXARIFADO A, KODRU_MAT.ESTOQUE E"
+            " WHERE E.CODIGO_ALMOXARIFADO = A.CODIGO_ALMOXARIFADO AND A.CODIGO_EMPRESA = :empresa"
+            "   AND EXISTS (SELECT 1 FROM KODRU_MAT.ITEM_ENTRADA I WHERE I.SEQUENCIAL_NOTA_ENTRADA = :nota"
+            "     AND I.CODIGO_MATERIAL = E.CODIGO_MATERIAL AND I.CODIGO_ALMOXARIFADO = E.CODIGO_ALMOXARIFADO)"
+            " GROUP BY E.CODIGO_MATERIAL, A.CODIGO_ALMOXARIFADO",
+            Nota, {{"empresa", Empresa}});
+    });
+    for (size_t i = 0; i + 4 < t.size(); i += 5)
+        if (Num(t[i]) == Material && Num(t[i + 1]) == Almoxarifado)
+            return Num(t[i + 2]) == 1 ? std::optional<std::pair<Variant, Variant>>({t[i + 3], t[i + 4]}) : std::nullopt;
+    return std::nullopt;
 }
 
 // ---------------------------------------------------------------- DIFAL

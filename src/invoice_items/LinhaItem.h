@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <utility>
 
 #include "platform/data/DB.h"
 #include "src/invoice_items/ImpostosItem.h"
@@ -71,6 +72,10 @@ double RedondaBanco(double VR, int casasDecimais);
 // it gives none). While a TLeituraUnicaNota lives, the conversions of every stored item of
 // invoice Nota come in one statement; inputs no stored item has are converted by themselves.
 double QuantidadeConvertidaLinha(double Nota, const Variant& Material, const Variant& Quantidade, const Variant& Unidade);
+// The warehouse's name and the stock row's flag of Material in Almoxarifado of Empresa, while a
+// TLeituraUnicaNota lives and exactly one stock row gives them for a stored item of invoice Nota
+// (the stock rows of all its items come in one statement); none otherwise.
+std::optional<std::pair<Variant, Variant>> EstoqueUnicoNaNota(double Nota, double Empresa, double Material, double Almoxarifado);
 
 // The row's DIFAL form: its own under a customer-return report, else by the rules.
 std::string FormaDifalLinha(const TLinhaItem& L, double SolicitaBoletim);

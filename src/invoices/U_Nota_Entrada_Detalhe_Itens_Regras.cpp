@@ -251,7 +251,7 @@ void TItensNotaEntrada::Q_Item_EntradaBeforePost(TDataSet* d) {
     }
 
     std::string almoxarifado =
-        E.ValidaAlmoxarifado(Num(d, "CODIGO_ALMOXARIFADO"), Num(cab, "CODIGO_EMPRESA"), Num(d, "CODIGO_MATERIAL"));
+        E.ValidaAlmoxarifado(Num(d, "CODIGO_ALMOXARIFADO"), Num(cab, "CODIGO_EMPRESA"), Num(d, "CODIGO_MATERIAL"), Nota());
     if (almoxarifado.empty()) Abort();
     Poe(d, "NOME_ALMOXARIFADO", Variant(almoxarifado));
 

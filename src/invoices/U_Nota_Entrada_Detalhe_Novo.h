@@ -488,7 +488,8 @@ public:
     void SpeedButton7Click(TObject* Sender);
     void DBEdit16Exit(TObject* Sender);
     void DBETimbradoExit(TObject* Sender);
-    std::string ValidaAlmoxarifado(double codigo_almoxarifado, double codigo_empresa, double codigo_material);
+    // With the item's invoice, a walk over it reads the stock rows of all its items at once.
+    std::string ValidaAlmoxarifado(double codigo_almoxarifado, double codigo_empresa, double codigo_material, double nota = 0);
     void edtPesqChange(TObject* Sender);
     void marcaItens(int Marca);
     void RecarregaCabecalho();

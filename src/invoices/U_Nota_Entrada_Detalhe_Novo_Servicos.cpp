@@ -6,6 +6,7 @@
 #include "platform/ui/Dialogs.h"
 #include "src/core/C_PesquisaGlobal5.h"
 #include "src/core/U_KODRU.h"
+#include "src/invoice_items/LinhaItem.h"
 #include "src/invoices/U_Nota_Entrada_Detalhe_Novo.h"
 #include "src/invoices/U_Nota_Entrada_Detalhe_Novo_Comum.h"
 
@@ -91,7 +92,13 @@ void TF_Nota_Entrada_Detalhe_Novo::DBETimbradoExit(TObject*) {
     Poe(cab, "DATA_VALIDADE", t.q->FieldByName("DATA_VALIDADE")->Value());
 }
 
-std::string TF_Nota_Entrada_Detalhe_Novo::ValidaAlmoxarifado(double codigo_almoxarifado, double codigo_empresa, double codigo_material) {
+std::string TF_Nota_Entrada_Detalhe_Novo::ValidaAlmoxarifado(double codigo_almoxarifado, double codigo_empresa, double codigo_material,
+                                                             double nota) {
+    // One active stock row read with the invoice's others is the answer; anything else is asked
+    // by itself below, with its message.
+    if (nota != 0)
+        if (auto u = EstoqueUnicoNaNota(nota, codigo_empresa, codigo_material, codigo_almoxarifado); u && Trim(VarToStr(u->second)) == "S")
+            return Trim(VarToStr(u->first));
     TConsultaTemp a("SELECT A.NOME, A.CODIGO_ALMOXARIFADO, E.ATIVO FROM KODRU_MAT.V_ALMOXARIFADO A, KODRU_MAT.ESTOQUE E "
                     "WHERE E.CODIGO_ALMOXARIFADO = A.CODIGO_ALMOXARIFADO AND A.CODIGO_EMPRESA = :EMPRESA "
                     "AND E.CODIGO_MATERIAL = :MATERIAL AND A.CODIGO_ALMOXARIFADO = :ALMOXARIFADO",

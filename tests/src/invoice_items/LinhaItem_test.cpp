@@ -226,6 +226,35 @@ TEST_F(CustoLinha, StockQuantitiesOfTheStoredItemsComeInOneStatementPerWalk) {
     EXPECT_EQ(contada->Contem(kConversao), 3u);
 }
 
+// A walk reads the stock rows of all the invoice's items in one statement and answers only where
+// exactly one row of the company's warehouse gives the flag; elsewhere, and outside a walk, the
+// caller asks by itself.
+TEST_F(CustoLinha, TheStockRowsOfTheInvoicesItemsComeInOneStatementPerWalk) {
+    erp.Insert("KODRU_MAT.ALMOXARIFADO", {{"CODIGO_ALMOXARIFADO", 2}, {"NOME", "Embalagens"}, {"CODIGO_EMPRESA", 1}});
+    erp.Insert("KODRU_MAT.ALMOXARIFADO", {{"CODIGO_ALMOXARIFADO", 5}, {"NOME", "Outra empresa"}, {"CODIGO_EMPRESA", 2}});
+    erp.Exec("UPDATE KODRU_MAT.ITEM_ENTRADA SET CODIGO_ALMOXARIFADO = 2");
+    erp.Exec("UPDATE KODRU_MAT.ITEM_ENTRADA SET CODIGO_ALMOXARIFADO = 5 WHERE SEQUENCIAL_ITEM_ENTRADA = 903");
+    erp.Insert("KODRU_MAT.ESTOQUE", {{"CODIGO_MATERIAL", 7}, {"CODIGO_ALMOXARIFADO", 2}, {"CODIGO_EMPRESA", 1}, {"ATIVO", "S"}});
+    erp.Insert("KODRU_MAT.ESTOQUE", {{"CODIGO_MATERIAL", 8}, {"CODIGO_ALMOXARIFADO", 2}, {"CODIGO_EMPRESA", 1}, {"ATIVO", "N"}});
+    erp.Insert("KODRU_MAT.ESTOQUE", {{"CODIGO_MATERIAL", 8}, {"CODIGO_ALMOXARIFADO", 2}, {"CODIGO_EMPRESA", 1}, {"ATIVO", "S"}});
+    erp.Insert("KODRU_MAT.ESTOQUE", {{"CODIGO_MATERIAL", 7}, {"CODIGO_ALMOXARIFADO", 5}, {"CODIGO_EMPRESA", 2}, {"ATIVO", "S"}});
+    const char* const kEstoques = "GROUP BY E.CODIGO_MATERIAL, A.CODIGO_ALMOXARIFADO";
+    EXPECT_FALSE(EstoqueUnicoNaNota(100, 1, 7, 2));  // no walk
+    EXPECT_EQ(contada->Contem(kEstoques), 0u);
+
+    TLeituraUnicaNota walk;
+    for (int vez = 0; vez < 2; ++vez) {
+        auto u = EstoqueUnicoNaNota(100, 1, 7, 2);
+        ASSERT_TRUE(u);
+        EXPECT_EQ(VarToStr(u->first), "Embalagens");
+        EXPECT_EQ(VarToStr(u->second), "S");
+        EXPECT_FALSE(EstoqueUnicoNaNota(100, 1, 8, 2));  // two stock rows: which one counts is the caller's to ask
+        EXPECT_FALSE(EstoqueUnicoNaNota(100, 1, 7, 5));  // a warehouse of another company
+        EXPECT_FALSE(EstoqueUnicoNaNota(100, 1, 9, 2));  // a material the invoice does not store
+    }
+    EXPECT_EQ(contada->Contem(kEstoques), 1u);
+}
+
 // The fields a post keeps by name read the row under the cursor, and only for the datasets
 // they were found in.
 TEST_F(CustoLinha, KeptFieldsFollowTheCurrentRowAndServeOnlyTheirOwnDataset) {
