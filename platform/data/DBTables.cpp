@@ -705,12 +705,12 @@ void TUpdateSQL::SetParams(TUpdateKind kind) {
     if (!dataSet_) throw EDatabaseError((Name().empty() ? "" : Name() + ": ") + "No dataset to take the values from");
     TQuery* q = Query(kind);
     q->Prepare();
+    std::string bare;  // an OLD_ name without its prefix, its room kept from name to name
     for (int i = 0; i < q->Params.Count(); ++i) {
         TParam& p = q->Params[i];
-        std::string name = p.Name;
-        bool old = StartsText("OLD_", name);
-        if (old) name = name.substr(4);
-        TField* f = dataSet_->FindField(name);
+        const bool old = StartsText("OLD_", p.Name);
+        if (old) bare.assign(p.Name, 4);
+        TField* f = dataSet_->FindField(old ? bare : p.Name);
         if (!f) continue;
         p.AssignFieldValue(f, old ? f->OldValue() : f->Value());
     }

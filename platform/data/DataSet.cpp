@@ -2,6 +2,7 @@
 // the record cache behind cached updates, filters, look-ups and bookmarks.
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <utility>
 
@@ -316,12 +317,25 @@ const std::vector<TField*>& TDataSet::BindFields(const std::vector<TFieldDef>& c
     // A repeated column name: the first one wins. Names are looked up before the list grows (a
     // longer list would have its index made again for every column) and among the columns.
     std::vector<bool> taken(columns.size());
+    // the columns taken so far by the hash of their names (a long list) or one by one
+    const bool hashed = columns.size() >= 16;
+    std::vector<std::uint32_t> byName(hashed ? std::bit_ceil(columns.size() * 2) : 0);
+    const std::size_t mask = byName.size() - 1;
     for (std::size_t c = 0; c < columns.size(); ++c) {
         if (columnFields[c] || Fields.FindField(columns[c].Name)) continue;
-        taken[c] = true;
         const std::string& name = columns[c].Name;
-        for (std::size_t d = 0; d < c && taken[c]; ++d)
-            if (taken[d] && columns[d].Name.size() == name.size() && SameText(columns[d].Name, name)) taken[c] = false;
+        auto same = [&](std::size_t d) { return columns[d].Name.size() == name.size() && SameText(columns[d].Name, name); };
+        if (!hashed) {
+            bool again = false;
+            for (std::size_t d = 0; d < c && !again; ++d) again = taken[d] && same(d);
+            taken[c] = !again;
+            continue;
+        }
+        std::size_t i = vs::data::NameHash(name) & mask;
+        while (byName[i] != 0 && !same(byName[i] - 1)) i = (i + 1) & mask;
+        if (byName[i] != 0) continue;
+        byName[i] = static_cast<std::uint32_t>(c + 1);
+        taken[c] = true;
     }
     for (std::size_t c = 0; c < columns.size(); ++c) {
         if (!taken[c]) continue;

@@ -47,6 +47,16 @@ inline bool SameBytes(const std::string& a, const std::string& b) {
     return true;
 }
 
+// A name's hash with ASCII letters in one case, as SameText compares them.
+inline std::uint32_t NameHash(const std::string& name) {
+    std::uint32_t h = 2166136261u;
+    for (unsigned char c : name) {
+        if (c >= 'a' && c <= 'z') c = static_cast<unsigned char>(c - 'a' + 'A');
+        h = (h ^ c) * 16777619u;
+    }
+    return h;
+}
+
 struct DataSetCache {
     DataSetCache() = default;
     DataSetCache(const DataSetCache&) = delete;

@@ -73,16 +73,6 @@ namespace {
 // and its update statement asks for each.
 constexpr std::size_t kIndexedFields = 16;
 
-// A name's hash with ASCII letters in one case, as SameText compares them.
-std::uint32_t NameHash(const std::string& name) {
-    std::uint32_t h = 2166136261u;
-    for (unsigned char c : name) {
-        if (c >= 'a' && c <= 'z') c = static_cast<unsigned char>(c - 'a' + 'A');
-        h = (h ^ c) * 16777619u;
-    }
-    return h;
-}
-
 bool SameName(const TField* f, const std::string& name) {
     return f->FieldName.size() == name.size() && SameText(f->FieldName, name);
 }
@@ -104,7 +94,7 @@ void TFields::MakeIndex() const {
     const std::size_t mask = index_.size() - 1;
     for (std::size_t pos = from; pos < list_.size(); ++pos) {
         const std::string& name = list_[pos]->FieldName;
-        std::size_t i = NameHash(name) & mask;
+        std::size_t i = vs::data::NameHash(name) & mask;
         // a name already there keeps its first field
         while (index_[i] != 0 && !SameName(list_[index_[i] - 1], name)) i = (i + 1) & mask;
         if (index_[i] == 0) index_[i] = static_cast<std::uint32_t>(pos + 1);
@@ -118,7 +108,7 @@ TField* TFields::FindField(const std::string& name) const {
     if (list_.size() >= kIndexedFields) {
         if (indexedSize_ != list_.size() || list_.front() != indexedFirst_ || list_.back() != indexedLast_) MakeIndex();
         const std::size_t mask = index_.size() - 1;
-        for (std::size_t i = NameHash(name) & mask; index_[i] != 0; i = (i + 1) & mask)
+        for (std::size_t i = vs::data::NameHash(name) & mask; index_[i] != 0; i = (i + 1) & mask)
             if (SameName(list_[index_[i] - 1], name)) return list_[index_[i] - 1];
         // not under its name in the index: maybe a field renamed since it was made
     }
@@ -537,7 +527,9 @@ void TParam::AssignField(const TField* field) {
 
 void TParam::AssignFieldValue(const TField* field, const Variant& value) {
     DataType = field->DataType();
-    value_ = value.IsEmpty() ? Variant::Null() : value;
+    // (assigned over the last value: a number is stored in place, a text keeps its room)
+    if (value.IsEmpty()) value_ = Variant::Null();
+    else value_ = value;
     Bound = true;
 }
 
