@@ -27,6 +27,10 @@ using vs::itens::Valor;
 namespace {
 
 thread_local std::unordered_map<std::string, std::vector<Variant>>* lidasNota = nullptr;
+// What the walk reads of the invoice's stored items that its own writes leave as it was (their
+// stock rows, conversions and classifications): kept for the whole walk, row by row under its
+// own key, with an empty entry under the question's key once it was read.
+thread_local std::unordered_map<std::string, std::vector<Variant>>* lidasPasseio = nullptr;
 
 // The question's words and figures as one key: every double by its bits, every text after its
 // length (no text can pass for the next part).
@@ -55,6 +59,23 @@ std::vector<Variant> Valores(std::initializer_list<double> Figuras) {
     return v;
 }
 
+// The row under Chave of the rows a question reads once per walk: Le gives them (Largura
+// columns each, one after another) and ChaveDaLinha the key of each; none when no row has it.
+template <class F, class K>
+std::optional<std::vector<Variant>> LinhaDoPasseio(const TChave& Pergunta, const TChave& Chave, size_t Largura, F Le, K ChaveDaLinha) {
+    if (!lidasPasseio->count(Pergunta.Texto())) {
+        const std::vector<Variant> t = Le();
+        for (size_t i = 0; i + Largura <= t.size(); i += Largura) {
+            std::vector<Variant> linha(t.begin() + static_cast<std::ptrdiff_t>(i), t.begin() + static_cast<std::ptrdiff_t>(i + Largura));
+            lidasPasseio->emplace(ChaveDaLinha(linha).Texto(), std::move(linha));
+        }
+        lidasPasseio->emplace(Pergunta.Texto(), std::vector<Variant>());
+    }
+    auto it = lidasPasseio->find(Chave.Texto());
+    if (it == lidasPasseio->end()) return std::nullopt;
+    return it->second;
+}
+
 template <class F>
 std::vector<Variant> UmaVezNaNota(const TChave& Chave, F Le) {
     if (!lidasNota) return Le();
@@ -79,13 +100,17 @@ std::vector<Variant> LinhasDaNota(const std::string& Sql, double Nota,
 }  // namespace
 
 TLeituraUnicaNota::TLeituraUnicaNota() : primeira_(lidasNota == nullptr) {
-    if (primeira_) lidasNota = new std::unordered_map<std::string, std::vector<Variant>>();
+    if (!primeira_) return;
+    lidasNota = new std::unordered_map<std::string, std::vector<Variant>>();
+    lidasPasseio = new std::unordered_map<std::string, std::vector<Variant>>();
 }
 
 TLeituraUnicaNota::~TLeituraUnicaNota() {
     if (!primeira_) return;
     delete lidasNota;
     lidasNota = nullptr;
+    delete lidasPasseio;
+    lidasPasseio = nullptr;
 }
 
 void TLeituraUnicaNota::Esquece() {
@@ -148,20 +173,25 @@ double RedondaBanco(double VR, int casasDecimais) {
 double QuantidadeConvertidaLinha(double Nota, const Variant& Material, const Variant& Quantidade, const Variant& Unidade) {
     const char* const conversao = "KODRU_MAT.PKG_CONTA_CORRENTE_ESTOQUE.QUANTIDADE_CONVERTIDA";
     if (lidasNota && !Material.IsNullOrEmpty() && !Quantidade.IsNullOrEmpty() && !Unidade.IsNullOrEmpty()) {
-        TChave chave("quantidades convertidas");
-        chave(Nota);
-        // Material, quantity, unit and conversion of each stored item, in fours.
-        const std::vector<Variant> t = UmaVezNaNota(chave, [&] {
-            return LinhasDaNota(std::string("SELECT /*PRG #1754*/ codigo_material, quantidade_und, unidade_entrada, ") + conversao +
-                                    "(codigo_material, quantidade_und, unidade_entrada) FROM kodru_mat.item_entrada"
-                                    " WHERE sequencial_nota_entrada = :nota AND codigo_material IS NOT NULL"
-                                    "   AND quantidade_und IS NOT NULL AND unidade_entrada IS NOT NULL",
-                                Nota);
-        });
-        const double material = Num(Material), quantidade = Num(Quantidade);
-        const std::string unidade = VarToStr(Unidade);
-        for (size_t i = 0; i + 3 < t.size(); i += 4)
-            if (Num(t[i]) == material && Num(t[i + 1]) == quantidade && VarToStr(t[i + 2]) == unidade) return Num(t[i + 3]);
+        auto chave = [Nota](const Variant& M, const Variant& Q, const Variant& U) {
+            TChave c("quantidade convertida");
+            c(Nota)(Num(M))(Num(Q))(VarToStr(U));
+            return c;
+        };
+        TChave pergunta("quantidades convertidas");
+        pergunta(Nota);
+        // Material, quantity, unit and conversion of each stored item.
+        auto r = LinhaDoPasseio(
+            pergunta, chave(Material, Quantidade, Unidade), 4,
+            [&] {
+                return LinhasDaNota(std::string("SELECT /*PRG #1754*/ codigo_material, quantidade_und, unidade_entrada, ") + conversao +
+                                        "(codigo_material, quantidade_und, unidade_entrada) FROM kodru_mat.item_entrada"
+                                        " WHERE sequencial_nota_entrada = :nota AND codigo_material IS NOT NULL"
+                                        "   AND quantidade_und IS NOT NULL AND unidade_entrada IS NOT NULL",
+                                    Nota);
+            },
+            [&](const std::vector<Variant>& l) { return chave(l[0], l[1], l[2]); });
+        if (r) return Num((*r)[3]);
     }
     QueryPtr q = Consulta(std::string("SELECT /*PRG #1754*/ ") + conversao + "(:MATERIAL, :QUANTIDADE, :UNIDADE) QUANTIDADE FROM DUAL");
     q->ParamByName("MATERIAL")->SetValue(Material);
@@ -173,23 +203,29 @@ double QuantidadeConvertidaLinha(double Nota, const Variant& Material, const Var
 
 std::optional<std::pair<Variant, Variant>> EstoqueUnicoNaNota(double Nota, double Empresa, double Material, double Almoxarifado) {
     if (!lidasNota) return std::nullopt;
-    TChave chave("estoques");
-    chave(Nota)(Empresa);
-    // Material, warehouse, how many stock rows, the warehouse's name and the flag, in fives.
-    const std::vector<Variant> t = UmaVezNaNota(chave, [&] {
-        return LinhasDaNota(
-            "SELECT /*PRG #1754*/ E.CODIGO_MATERIAL, A.CODIGO_ALMOXARIFADO, COUNT(*), MAX(A.NOME), MAX(E.ATIVO)"
-            "  FROM KODRU_MAT.V_ALMOXARIFADO A, KODRU_MAT.ESTOQUE E"
-            " WHERE E.CODIGO_ALMOXARIFADO = A.CODIGO_ALMOXARIFADO AND A.CODIGO_EMPRESA = :empresa"
-            "   AND EXISTS (SELECT 1 FROM KODRU_MAT.ITEM_ENTRADA I WHERE I.SEQUENCIAL_NOTA_ENTRADA = :nota"
-            "     AND I.CODIGO_MATERIAL = E.CODIGO_MATERIAL AND I.CODIGO_ALMOXARIFADO = E.CODIGO_ALMOXARIFADO)"
-            " GROUP BY E.CODIGO_MATERIAL, A.CODIGO_ALMOXARIFADO",
-            Nota, {{"empresa", Empresa}});
-    });
-    for (size_t i = 0; i + 4 < t.size(); i += 5)
-        if (Num(t[i]) == Material && Num(t[i + 1]) == Almoxarifado)
-            return Num(t[i + 2]) == 1 ? std::optional<std::pair<Variant, Variant>>({t[i + 3], t[i + 4]}) : std::nullopt;
-    return std::nullopt;
+    auto chave = [&](double M, double A) {
+        TChave c("estoque");
+        c(Nota)(Empresa)(M)(A);
+        return c;
+    };
+    TChave pergunta("estoques");
+    pergunta(Nota)(Empresa);
+    // Material, warehouse, how many stock rows, the warehouse's name and the flag.
+    auto r = LinhaDoPasseio(
+        pergunta, chave(Material, Almoxarifado), 5,
+        [&] {
+            return LinhasDaNota(
+                "SELECT /*PRG #1754*/ E.CODIGO_MATERIAL, A.CODIGO_ALMOXARIFADO, COUNT(*), MAX(A.NOME), MAX(E.ATIVO)"
+                "  FROM KODRU_MAT.V_ALMOXARIFADO A, KODRU_MAT.ESTOQUE E"
+                " WHERE E.CODIGO_ALMOXARIFADO = A.CODIGO_ALMOXARIFADO AND A.CODIGO_EMPRESA = :empresa"
+                "   AND EXISTS (SELECT 1 FROM KODRU_MAT.ITEM_ENTRADA I WHERE I.SEQUENCIAL_NOTA_ENTRADA = :nota"
+                "     AND I.CODIGO_MATERIAL = E.CODIGO_MATERIAL AND I.CODIGO_ALMOXARIFADO = E.CODIGO_ALMOXARIFADO)"
+                " GROUP BY E.CODIGO_MATERIAL, A.CODIGO_ALMOXARIFADO",
+                Nota, {{"empresa", Empresa}});
+        },
+        [&](const std::vector<Variant>& l) { return chave(Num(l[0]), Num(l[1])); });
+    if (!r || Num((*r)[2]) != 1) return std::nullopt;
+    return std::pair<Variant, Variant>((*r)[3], (*r)[4]);
 }
 
 // ---------------------------------------------------------------- DIFAL
@@ -205,20 +241,28 @@ std::optional<Variant> DaLista(const std::vector<Variant>& V) { return V.empty()
 std::optional<Variant> ExcecaoDifal(const TLinhaItem& L, double Material) {
     if (lidasNota) {
         const double nota = L.NC("SEQUENCIAL_NOTA_ENTRADA");
-        TChave chave("excecoes difal");
-        chave(nota);
-        const std::vector<Variant> t = UmaVezNaNota(chave, [&] {
-            return LinhasDaNota(
-                "SELECT /*PRG #1757*/ DISTINCT i.codigo_material, CASE WHEN c.id_classificacao_fiscal IS NULL THEN 0 ELSE 1 END,"
-                " c.forma_calculo_difal"
-                "  FROM kodru_mat.item_entrada i JOIN kodru_mat.material m ON m.codigo_material = i.codigo_material"
-                "  LEFT JOIN kodru_fis.classificacao_fiscal c ON c.id_classificacao_fiscal = m.id_classificacao_fiscal"
-                "   AND c.possui_excecao_regra_difal = 1"
-                " WHERE i.sequencial_nota_entrada = :nota",
-                nota);
-        });
-        for (size_t i = 0; i + 2 < t.size(); i += 3)
-            if (Num(t[i]) == Material) return Num(t[i + 1]) == 1 ? std::optional<Variant>(t[i + 2]) : std::nullopt;
+        auto chave = [nota](double M) {
+            TChave c("excecao difal");
+            c(nota)(M);
+            return c;
+        };
+        TChave pergunta("excecoes difal");
+        pergunta(nota);
+        // Material, whether its classification has an exception, and the exception's form.
+        auto r = LinhaDoPasseio(
+            pergunta, chave(Material), 3,
+            [&] {
+                return LinhasDaNota(
+                    "SELECT /*PRG #1757*/ DISTINCT i.codigo_material, CASE WHEN c.id_classificacao_fiscal IS NULL THEN 0 ELSE 1 END,"
+                    " c.forma_calculo_difal"
+                    "  FROM kodru_mat.item_entrada i JOIN kodru_mat.material m ON m.codigo_material = i.codigo_material"
+                    "  LEFT JOIN kodru_fis.classificacao_fiscal c ON c.id_classificacao_fiscal = m.id_classificacao_fiscal"
+                    "   AND c.possui_excecao_regra_difal = 1"
+                    " WHERE i.sequencial_nota_entrada = :nota",
+                    nota);
+            },
+            [&](const std::vector<Variant>& l) { return chave(Num(l[0])); });
+        if (r) return Num((*r)[1]) == 1 ? std::optional<Variant>((*r)[2]) : std::nullopt;
     }
     return FormaDifalPorExcecao(Material);
 }

@@ -51,8 +51,10 @@ private:
 // While one lives on this thread (the closing's walk over one invoice's items), what every item
 // of the invoice asks alike is read once per question: the links of the invoice's chain of
 // complements, whether its ICMS base is looked up, the DIFAL form and figures for the same
-// inputs, and the exceptions and stock quantities of its stored items. Esquece drops what was
-// read; the walk calls it whenever it writes the header.
+// inputs, and the DIFAL exceptions, stock quantities and stock rows of its stored items. Esquece
+// drops what was read of the invoice and its lines (the walk calls it whenever it writes the
+// header or a line's totals); what its stored items' materials, units and warehouses give stays
+// for the whole walk.
 class TLeituraUnicaNota {
 public:
     TLeituraUnicaNota();

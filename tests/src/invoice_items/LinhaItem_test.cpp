@@ -160,12 +160,13 @@ TEST_F(CustoLinha, EachItemHasItsOwnDifalAndTheInvoicesQuestionsAreAskedOncePerW
         EXPECT_EQ(BuscaBaseICMSNota(100), BuscaBaseICMSNota(100));
         EXPECT_EQ(contada->Contem("c.nota_complemento, 0) FROM kodru_mat.nota_entrada n"), 1u);
 
-        // Once the header is written the walk asks again.
+        // Once the header is written the walk asks again what the invoice gives; its materials'
+        // exceptions stay as read.
         TLeituraUnicaNota::Esquece();
         contada->textos.clear();
         confere(CustaTodos());
         EXPECT_EQ(contada->Contem(kComplementos), 1u);
-        EXPECT_EQ(contada->Contem(kExcecoesNota), 1u);
+        EXPECT_EQ(contada->Contem(kExcecoesNota), 0u);
         EXPECT_EQ(contada->Contem(kFormaFornecedor), 1u);
 
         // With the automatic rules on and none defined the form still comes from the exception
@@ -176,7 +177,7 @@ TEST_F(CustoLinha, EachItemHasItsOwnDifalAndTheInvoicesQuestionsAreAskedOncePerW
         contada->textos.clear();
         confere(CustaTodos());
         EXPECT_EQ(contada->Contem(kRegraForma), 2u);
-        EXPECT_EQ(contada->Contem(kExcecoesNota), 1u);
+        EXPECT_EQ(contada->Contem(kExcecoesNota), 0u);
     }
     contada->textos.clear();
     CustaTodos();
@@ -217,9 +218,11 @@ TEST_F(CustoLinha, StockQuantitiesOfTheStoredItemsComeInOneStatementPerWalk) {
 
     contada->textos.clear();
     TLeituraUnicaNota walk;
-    for (int vez = 0; vez < 2; ++vez)
+    for (int vez = 0; vez < 2; ++vez) {
         for (const Caso& c : guardados)
             EXPECT_DOUBLE_EQ(QuantidadeConvertidaLinha(100, c.material, c.quantidade, Variant("CX")), c.esperado);
+        TLeituraUnicaNota::Esquece();  // a written line or header leaves the conversions as they were
+    }
     EXPECT_EQ(contada->Contem(kConversao), 1u);
     EXPECT_DOUBLE_EQ(QuantidadeConvertidaLinha(100, 7, 5, Variant("CX")), 60);  // a quantity no stored item has
     EXPECT_DOUBLE_EQ(QuantidadeConvertidaLinha(100, 7, 10, Variant("KG")), 0);  // nor this unit
@@ -251,6 +254,7 @@ TEST_F(CustoLinha, TheStockRowsOfTheInvoicesItemsComeInOneStatementPerWalk) {
         EXPECT_FALSE(EstoqueUnicoNaNota(100, 1, 8, 2));  // two stock rows: which one counts is the caller's to ask
         EXPECT_FALSE(EstoqueUnicoNaNota(100, 1, 7, 5));  // a warehouse of another company
         EXPECT_FALSE(EstoqueUnicoNaNota(100, 1, 9, 2));  // a material the invoice does not store
+        TLeituraUnicaNota::Esquece();                     // nor do the walk's writes touch the stock rows
     }
     EXPECT_EQ(contada->Contem(kEstoques), 1u);
 }
