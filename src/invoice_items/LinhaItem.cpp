@@ -77,12 +77,24 @@ std::optional<std::vector<Variant>> LinhaDoPasseio(const TChave& Pergunta, const
 }
 
 template <class F>
-std::vector<Variant> UmaVezNaNota(const TChave& Chave, F Le) {
-    if (!lidasNota) return Le();
-    if (auto it = lidasNota->find(Chave.Texto()); it != lidasNota->end()) return it->second;
+std::vector<Variant> UmaVez(std::unordered_map<std::string, std::vector<Variant>>* Lidas, const TChave& Chave, F Le) {
+    if (!Lidas) return Le();
+    if (auto it = Lidas->find(Chave.Texto()); it != Lidas->end()) return it->second;
     std::vector<Variant> v = Le();
-    lidasNota->emplace(Chave.Texto(), v);
+    Lidas->emplace(Chave.Texto(), v);
     return v;
+}
+
+template <class F>
+std::vector<Variant> UmaVezNaNota(const TChave& Chave, F Le) {
+    return UmaVez(lidasNota, Chave, Le);
+}
+
+// For a question whose key holds every input it depends on, over tables the walk never writes:
+// what it gave stays for the whole walk.
+template <class F>
+std::vector<Variant> UmaVezNoPasseio(const TChave& Chave, F Le) {
+    return UmaVez(lidasPasseio, Chave, Le);
 }
 
 // Every row of a question about invoice :nota, its columns one after another.
@@ -284,11 +296,11 @@ std::string FormaDifalLinha(const TLinhaItem& L, double SolicitaBoletim) {
     TChave doFornecedor("forma difal: fornecedor");
     doFornecedor(fornecedor);
     return FormaDifalDas(
-        DaLista(UmaVezNaNota(regra, [&] {
+        DaLista(UmaVezNoPasseio(regra, [&] {
             return ComoLista(FormaDifalPorRegra(cst, origem, destino, categoria, natureza, enquadramento, classificacao, cfop, entrada));
         })),
         [&] { return ExcecaoDifal(L, material); },
-        [&] { return DaLista(UmaVezNaNota(doFornecedor, [&] { return ComoLista(FormaDifalPorFornecedor(fornecedor)); })); });
+        [&] { return DaLista(UmaVezNoPasseio(doFornecedor, [&] { return ComoLista(FormaDifalPorFornecedor(fornecedor)); })); });
 }
 
 void CalculaDifalLinha(const TLinhaItem& L, double SolicitaBoletim, bool Monofasico, bool Bruto) {
@@ -302,7 +314,7 @@ void CalculaDifalLinha(const TLinhaItem& L, double SolicitaBoletim, bool Monofas
         const int libera = L.N("LIBERA_BASE_DIF_ALIQUOTA") == 1 ? 1 : 0;
         TChave chave("difal");
         chave(forma)(mercadoria)(diferencial)(origem)(interno)(libera)(baseLinha);
-        const std::vector<Variant> r = UmaVezNaNota(chave, [&] {
+        const std::vector<Variant> r = UmaVezNoPasseio(chave, [&] {
             double valor = 0, base = 0;
             CalculaDifal(forma, valor, base, mercadoria, diferencial, origem, interno, libera, baseLinha);
             return Valores({valor, base});

@@ -160,24 +160,28 @@ TEST_F(CustoLinha, EachItemHasItsOwnDifalAndTheInvoicesQuestionsAreAskedOncePerW
         EXPECT_EQ(BuscaBaseICMSNota(100), BuscaBaseICMSNota(100));
         EXPECT_EQ(contada->Contem("c.nota_complemento, 0) FROM kodru_mat.nota_entrada n"), 1u);
 
-        // Once the header is written the walk asks again what the invoice gives; its materials'
-        // exceptions stay as read.
+        // Once the header is written the walk asks again what the invoice gives; what its
+        // materials' exceptions, the supplier and the DIFAL figures gave for the same inputs stays.
         TLeituraUnicaNota::Esquece();
         contada->textos.clear();
         confere(CustaTodos());
         EXPECT_EQ(contada->Contem(kComplementos), 1u);
         EXPECT_EQ(contada->Contem(kExcecoesNota), 0u);
-        EXPECT_EQ(contada->Contem(kFormaFornecedor), 1u);
-
+        EXPECT_EQ(contada->Contem(kFormaFornecedor), 0u);
+        EXPECT_EQ(contada->Contem(kDifal), 0u);
+    }
+    {
         // With the automatic rules on and none defined the form still comes from the exception
         // or the supplier; the rule, which asks the classification but not the material, is read
-        // once per classification (the third item's is the first's).
+        // once per classification (the third item's is the first's), and not again after a write.
         erp.SetConfig({{"INICIO_IMPOSTO_ENTRADA_AUTO", EncodeDate(2025, 1, 1)}, {"ATIVA_NOTA_ENTRADA_UNIFICADA", 1}});
-        TLeituraUnicaNota::Esquece();
+        TLeituraUnicaNota walk;
         contada->textos.clear();
         confere(CustaTodos());
+        TLeituraUnicaNota::Esquece();
+        confere(CustaTodos());
         EXPECT_EQ(contada->Contem(kRegraForma), 2u);
-        EXPECT_EQ(contada->Contem(kExcecoesNota), 0u);
+        EXPECT_EQ(contada->Contem(kExcecoesNota), 1u);
     }
     contada->textos.clear();
     CustaTodos();
