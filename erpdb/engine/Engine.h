@@ -179,6 +179,8 @@ public:
     void OpenInto(const std::string& sql, const vs::data::Params& params,
                   std::unique_ptr<vs::data::IKeptStatement>& kept, vs::data::IRowSink& sink) override;
     int64_t Execute(const std::string& sql, vs::data::Params& params) override;
+    int64_t ExecuteKept(const std::string& sql, vs::data::Params& params,
+                        std::unique_ptr<vs::data::IKeptStatement>& kept) override;
     void CallProcedure(const std::string& name, vs::data::Params& params) override;
     vs::data::Params DescribeProcedure(const std::string& name) override;
 

@@ -183,6 +183,43 @@ Session::Impl::Statement& Translate(Session& s, const std::string& sql) {
     return it->second;
 }
 
+// An INSERT, UPDATE or DELETE of `st` (not a TRUNCATE) with its binds.
+int64_t RunDml(Session& s, Session::Impl::Statement& st, const Translation& t, const std::vector<Variant>& binds) {
+    auto& impl = s.impl();
+    int64_t n = 0;
+    // One statement calling nothing that runs SQL, outside any statement of ours.
+    const bool plain = !t.callsRoutines && !st.drawsSequence && impl.savepoints.empty() && impl.running == 0;
+    if (plain && !impl.conn.InTransaction() && !impl.explicitTx) {
+        // One statement on its own, calling nothing that runs SQL: SQLite's own autocommit
+        // makes it all or nothing and commits it.
+        n = impl.Run(t, binds, false, SIZE_MAX, &st).changes;
+        if (impl.tempRowsToDrop) {
+            try {
+                impl.conn.Exec("BEGIN");
+                impl.BeforeCommit();
+                impl.conn.Exec("COMMIT");
+            } catch (const sqlite::Failure& f) {
+                if (impl.conn.InTransaction()) impl.conn.Exec("ROLLBACK");
+                RaiseFromSqlite(f);
+            }
+        }
+        return n;
+    }
+    if (plain && impl.explicitTx && impl.conn.InTransaction()) {
+        // One statement inside the user's transaction, which writes already: SQLite backs out
+        // a failed statement's own changes and keeps the transaction, so no savepoint is needed.
+        try {
+            n = impl.Run(t, binds, false, SIZE_MAX, &st).changes;
+        } catch (...) {
+            impl.NoteWriteState();
+            throw;
+        }
+        return n;
+    }
+    impl.Atomic([&] { n = impl.Run(t, binds, false, SIZE_MAX, &st).changes; });
+    return n;
+}
+
 void RunDdl(Session& s, const Translation& t) {
     auto& impl = s.impl();
     auto& db = s.Db();
@@ -357,44 +394,13 @@ int64_t Execute(Session& s, const std::string& sql, Params& params) {
             std::vector<Variant> own;
             std::vector<Variant>& binds = BindRoom(impl, own);
             BindsOf(*t, params, binds);
-            int64_t n = 0;
             if (t->truncate) {
                 // DDL: commits first, reports no rows
                 impl.ImplicitCommit();
                 impl.Atomic([&] { impl.Run(*t, binds, false); });
                 return 0;
             }
-            // One statement calling nothing that runs SQL, outside any statement of ours.
-            const bool plain = !t->callsRoutines && !st.drawsSequence && impl.savepoints.empty() && impl.running == 0;
-            if (plain && !impl.conn.InTransaction() && !impl.explicitTx) {
-                // One statement on its own, calling nothing that runs SQL: SQLite's own autocommit
-                // makes it all or nothing and commits it.
-                n = impl.Run(*t, binds, false, SIZE_MAX, &st).changes;
-                if (impl.tempRowsToDrop) {
-                    try {
-                        impl.conn.Exec("BEGIN");
-                        impl.BeforeCommit();
-                        impl.conn.Exec("COMMIT");
-                    } catch (const sqlite::Failure& f) {
-                        if (impl.conn.InTransaction()) impl.conn.Exec("ROLLBACK");
-                        RaiseFromSqlite(f);
-                    }
-                }
-                return n;
-            }
-            if (plain && impl.explicitTx && impl.conn.InTransaction()) {
-                // One statement inside the user's transaction, which writes already: SQLite backs out
-                // a failed statement's own changes and keeps the transaction, so no savepoint is needed.
-                try {
-                    n = impl.Run(*t, binds, false, SIZE_MAX, &st).changes;
-                } catch (...) {
-                    impl.NoteWriteState();
-                    throw;
-                }
-                return n;
-            }
-            impl.Atomic([&] { n = impl.Run(*t, binds, false, SIZE_MAX, &st).changes; });
-            return n;
+            return RunDml(s, st, *t, binds);
         }
         case StatementKind::Block: {
             auto binds = BindsOf(*t, params);
@@ -430,6 +436,68 @@ int64_t Execute(Session& s, const std::string& sql, Params& params) {
             RunDdl(s, *t);
             return 0;
     }
+}
+
+namespace {
+
+const char kKeptDml = 0;  // the maker of the engine's kept INSERT, UPDATE and DELETE statements
+
+struct KeptDml final : vs::data::IKeptStatement {
+    KeptDml() { maker = &kKeptDml; }
+    std::uint64_t session = 0;
+    unsigned generation = 0;  // of the schema when translated
+    std::string sql;
+    Session::Impl::Statement statement;
+    std::vector<std::size_t> paramAt;
+    std::vector<std::string> names;  // the parameters' names as the caller spelled them
+};
+
+bool SameParams(const KeptDml& k, const Params& params) {
+    for (std::size_t i = 0; i < k.paramAt.size(); ++i)
+        if (k.paramAt[i] >= params.size() || params[k.paramAt[i]].name != k.names[i]) return false;
+    return true;
+}
+
+}  // namespace
+
+int64_t ExecuteKept(Session& s, const std::string& sql, Params& params, std::unique_ptr<vs::data::IKeptStatement>& kept) {
+    auto& impl = s.impl();
+    auto* k = kept && kept->maker == &kKeptDml ? static_cast<KeptDml*>(kept.get()) : nullptr;
+    if (k && k->session == impl.serial && impl.link.empty() && impl.running == 0 &&
+        k->generation == s.Db().impl().schemaGeneration && k->sql == sql && SameParams(*k, params)) {
+        impl.AttachLinks();
+        std::vector<Variant>& binds = impl.bindRoom;
+        binds.resize(k->paramAt.size());
+        for (std::size_t i = 0; i < k->paramAt.size(); ++i) binds[i] = params[k->paramAt[i]].value;
+        vs::sql::TranslationPtr t = k->statement.translation;  // held: a routine it calls may translate more
+        return RunDml(s, k->statement, *t, binds);
+    }
+    kept.reset();
+    const bool top = impl.link.empty() && impl.running == 0;
+    s.impl().AttachLinks();
+    auto& entry = Translate(s, sql);
+    vs::sql::TranslationPtr t = entry.translation;
+    const bool dml = t->kind == StatementKind::Insert || t->kind == StatementKind::Update ||
+                     t->kind == StatementKind::Delete;
+    if (!top || !dml || t->truncate || !t->links.empty() || entry.generation != s.Db().impl().schemaGeneration)
+        return Execute(s, sql, params);
+    auto fresh = std::make_unique<KeptDml>();
+    for (std::size_t i = 0; i < t->binds.size(); ++i) {
+        const vs::data::Param* p = ParamOf(*t, i, params);
+        if (!p) return Execute(s, sql, params);  // its own error
+        fresh->paramAt.push_back(static_cast<std::size_t>(p - params.data()));
+        fresh->names.push_back(p->name);
+    }
+    fresh->statement = entry;
+    fresh->session = impl.serial;
+    fresh->generation = entry.generation;
+    fresh->sql = sql;
+    std::vector<Variant>& binds = impl.bindRoom;
+    binds.resize(fresh->paramAt.size());
+    for (std::size_t i = 0; i < fresh->paramAt.size(); ++i) binds[i] = params[fresh->paramAt[i]].value;
+    kept = std::move(fresh);
+    auto* mine = static_cast<KeptDml*>(kept.get());
+    return RunDml(s, mine->statement, *t, binds);
 }
 
 namespace {

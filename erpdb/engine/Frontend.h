@@ -25,6 +25,11 @@ ResultSet Query(Session& s, const std::string& sql, const vs::data::Params& para
 void QueryInto(Session& s, const std::string& sql, const vs::data::Params& params,
                std::unique_ptr<vs::data::IKeptStatement>& kept, vs::data::IRowSink& sink);
 int64_t Execute(Session& s, const std::string& sql, vs::data::Params& params);
+// Session::ExecuteKept: an INSERT, UPDATE or DELETE run again from the caller's kept statement
+// binds its parameters by their known places and runs its prepared statement again; anything else
+// runs as Execute and keeps what such a statement of this session can run again so.
+int64_t ExecuteKept(Session& s, const std::string& sql, vs::data::Params& params,
+                    std::unique_ptr<vs::data::IKeptStatement>& kept);
 
 // A registered procedure or function called with arguments matched by name or position.
 struct Arg {

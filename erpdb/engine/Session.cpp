@@ -561,6 +561,10 @@ int64_t Session::Execute(const std::string& sql, Params& params) {
     return Guarded([&] { return frontend::Execute(*this, sql, params); });
 }
 
+int64_t Session::ExecuteKept(const std::string& sql, Params& params, std::unique_ptr<vs::data::IKeptStatement>& kept) {
+    return Guarded([&] { return frontend::ExecuteKept(*this, sql, params, kept); });
+}
+
 int64_t Session::Execute(const std::string& sql) {
     Params none;
     return Execute(sql, none);

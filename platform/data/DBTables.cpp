@@ -667,7 +667,7 @@ void TQuery::ExecSQL() {
     TDatabase& db = ConnectedDatabase();
     vs::data::Params& params = Cache().binds;
     ToDriver(Params, Cache().plsqlBlock ? ParamDir::InOut : ParamDir::In, params);
-    rowsAffected_ = db.Session().Execute(text, params);
+    rowsAffected_ = db.Session().ExecuteKept(text, params, Cache().kept);
     FromDriver(Params, params);
 }
 
@@ -697,7 +697,11 @@ TQuery* TUpdateSQL::Query(TUpdateKind kind) {
     if (!q) q.reset(new TQuery(nullptr));
     if (dataSet_) q->DatabaseName = dataSet_->DatabaseName;
     const TStringList& text = SQL(kind);
+    const int k = static_cast<int>(kind);
+    if (text.ChangeCount() == textAt_[k] && q->SQL.ChangeCount() == queryAt_[k]) return q.get();
     if (q->SQL.Text() != text.Text()) q->SQL.Assign(text);
+    textAt_[k] = text.ChangeCount();
+    queryAt_[k] = q->SQL.ChangeCount();
     return q.get();
 }
 
@@ -718,10 +722,10 @@ void TUpdateSQL::SetParams(TUpdateKind kind) {
 
 void TUpdateSQL::ExecSQL(TUpdateKind kind) {
     TQuery* q = Query(kind);
-    std::string text = q->SQL.Text();
-    if (vs::data::IsEmptyStatement(text)) return;
+    q->SyncParams();
+    if (q->Cache().blankText) return;
     q->ExecSQL();
-    if (!vs::data::IsPlSqlBlock(text) && q->RowsAffected() != 1)
+    if (!q->Cache().plsqlBlock && q->RowsAffected() != 1)
         throw EDatabaseError((Name().empty() ? "" : Name() + ": ") + "Update failed");
 }
 

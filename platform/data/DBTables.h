@@ -139,6 +139,7 @@ private:
     bool parsed_ = false;
     void QueryChanged();
     void SyncParams();
+    friend class TUpdateSQL;
 };
 
 // The statements that write one cached row: ModifySQL, InsertSQL and DeleteSQL, whose
@@ -167,6 +168,9 @@ private:
     friend class TDBDataSet;
     TDBDataSet* dataSet_ = nullptr;
     std::unique_ptr<TQuery, TComponentFree> queries_[3];
+    // The change counts of each kind's text and of its query's when the query last took it:
+    // both unchanged, the query holds the text still.
+    std::uint64_t textAt_[3] = {}, queryAt_[3] = {};
 };
 
 // A stored procedure or function called by name. Its parameters are described by the

@@ -155,6 +155,12 @@ public:
     // Param's type when it has one. Returns the rows affected (SQL%ROWCOUNT of the last DML for a
     // block, 0 for anything else). DDL commits what is pending first, as in Oracle.
     virtual int64_t Execute(const std::string& sql, Params& params) = 0;
+    // Execute run again with what the session left of the caller's last run in `kept`, as OpenInto
+    // keeps a query's. A session may keep nothing: then this is Execute.
+    virtual int64_t ExecuteKept(const std::string& sql, Params& params, std::unique_ptr<IKeptStatement>& kept) {
+        (void)kept;
+        return Execute(sql, params);
+    }
     // Calls a stored procedure or function by its Oracle name ("KODRU.PKG_KODRU.SET_EMPRESA").
     // Params are matched by name, or by position when the names are empty; a function's value
     // goes to the Param whose dir is Result.

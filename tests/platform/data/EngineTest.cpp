@@ -233,6 +233,89 @@ TEST_F(EngineData, AReopenedQuerySeesWhatChangedSinceItsLastOpen) {
     }
 }
 
+// A statement run again from what the session kept of it writes each run's own values under
+// the state of that run: parameters named in another order, the user's transaction, a failed
+// run, another session, new DDL, the role turned off.
+TEST_F(EngineData, AStatementRunAgainWritesUnderTheStateOfEachRun) {
+    const std::string sql = "UPDATE KODRU_MAT.TESTE_ITEM SET NOME = :NOME, VALOR = :VALOR WHERE ID = :ID";
+    std::unique_ptr<vs::data::IKeptStatement> kept;
+    auto run = [&](vs::erpdb::Session& on, vs::data::Params params) { return on.ExecuteKept(sql, params, kept); };
+    EXPECT_EQ(run(*session, {{"NOME", "UM"}, {"VALOR", 7}, {"ID", 1}}), 1);
+    EXPECT_EQ(run(*session, {{"NOME", "DOIS"}, {"VALOR", 8}, {"ID", 2}}), 1);
+    EXPECT_EQ(run(*session, {{"ID", 3}, {"nome", "TRES"}, {"VALOR", 9}}), 1);
+    EXPECT_EQ(run(*session, {{"NOME", "nenhum"}, {"VALOR", 0}, {"ID", 99}}), 0);
+    EXPECT_EQ(Stored(), "1:UM:7 2:DOIS:8 3:TRES:9");
+
+    db.StartTransaction();
+    EXPECT_EQ(run(*session, {{"NOME", "um"}, {"VALOR", 1}, {"ID", 1}}), 1);
+    EXPECT_EQ(Stored(), "1:UM:7 2:DOIS:8 3:TRES:9");  // not committed yet
+    db.Rollback();
+    EXPECT_EQ(run(*session, {{"NOME", "um"}, {"VALOR", 1}, {"ID", 1}}), 1);  // committed on its own
+    EXPECT_EQ(Stored(), "1:um:1 2:DOIS:8 3:TRES:9");
+
+    try {
+        run(*session, {{"NOME", std::string(31, 'x')}, {"VALOR", 1}, {"ID", 2}});
+        FAIL() << "wrote a name longer than its column";
+    } catch (const EOraError& e) {
+        EXPECT_EQ(e.Code(), 12899);
+    }
+    try {
+        run(*session, {{"NOME", "dois"}, {"VALOR", 2}});
+        FAIL() << "ran without a bind";
+    } catch (const EOraError& e) {
+        EXPECT_EQ(std::string(e.what()), "ORA-01008: not all variables bound");
+    }
+    EXPECT_EQ(run(*session, {{"NOME", "dois"}, {"VALOR", 2}, {"ID", 2}}), 1);
+
+    auto other = erp.ConnectPrepared();
+    other->StartTransaction();
+    EXPECT_EQ(run(*other, {{"NOME", "outro"}, {"VALOR", 4}, {"ID", 1}}), 1);
+    other->Rollback();
+    EXPECT_EQ(Stored(), "1:um:1 2:dois:2 3:TRES:9");
+
+    q.Close();
+    erp.Exec("DROP TABLE KODRU_MAT.TESTE_ITEM");
+    erp.Exec("CREATE TABLE KODRU_MAT.TESTE_ITEM (ID NUMBER(10) NOT NULL PRIMARY KEY, NOME VARCHAR2(3), VALOR NUMBER)");
+    erp.Insert("KODRU_MAT.TESTE_ITEM", {{"ID", 3}, {"NOME", "tre"}});
+    try {
+        run(*session, {{"NOME", "quatro"}, {"VALOR", 3}, {"ID", 3}});
+        FAIL() << "wrote a name longer than the new column";
+    } catch (const EOraError& e) {
+        EXPECT_EQ(e.Code(), 12899);
+    }
+    EXPECT_EQ(run(*session, {{"NOME", "tri"}, {"VALOR", 3}, {"ID", 3}}), 1);
+    EXPECT_EQ(Stored(), "3:tri:3");
+
+    const std::string guarded = "UPDATE KODRU.CONFIG_KODRU SET MASCARA_CPF = :M";
+    vs::data::Params m{{"M", "999"}};
+    session->ExecuteKept(guarded, m, kept);
+    session->Execute("SET ROLE NONE");
+    try {
+        session->ExecuteKept(guarded, m, kept);
+        FAIL() << "wrote a guarded table without the role";
+    } catch (const EOraError& e) {
+        EXPECT_EQ(std::string(e.what()), "ORA-00942: table or view does not exist");
+    }
+}
+
+// An update object's query takes its statement's text again whenever the text changed.
+TEST_F(EngineData, AnUpdateObjectRunsItsStatementsCurrentText) {
+    auto rename = [&](const char* name) {
+        q.Locate("ID", 1);
+        q.Edit();
+        q.FieldByName("NOME")->SetAsString(name);
+        q.Post();
+        q.ApplyUpdates();
+        q.CommitUpdates();
+        return Stored();
+    };
+    EXPECT_EQ(rename("a"), "1:a:1,5 2:dois:2 3:tres:");
+    upd.ModifySQL.Put(0, "UPDATE KODRU_MAT.TESTE_ITEM SET ID = :ID, NOME = UPPER(:NOME), VALOR = :VALOR, DATA = :DATA");
+    EXPECT_EQ(rename("b"), "1:B:1,5 2:dois:2 3:tres:");
+    upd.Query(ukModify)->SQL.Clear();  // a query emptied by hand takes its text again
+    EXPECT_EQ(rename("c"), "1:C:1,5 2:dois:2 3:tres:");
+}
+
 TEST_F(EngineData, TransactionsAutocommitAndBlocks) {
     TQuery x;
     x.DatabaseName = "Data_Base";
