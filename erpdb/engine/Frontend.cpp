@@ -321,12 +321,13 @@ ResultSet Query(Session& s, const std::string& sql, const Params& params, vs::da
 
 namespace {
 
-const char kKeptQuery = 0;  // the maker of the engine's kept statements
+// The makers of the engine's kept statements: plain queries, and INSERT, UPDATE and DELETE.
+const char kKeptQuery = 0, kKeptDml = 0;
 
-// A plain query of one session kept for its caller: its translation, the prepared statement it
+// A statement of one session kept for its caller: its translation, the prepared statement it
 // ran with and where each bind's parameter stood.
-struct KeptQuery final : vs::data::IKeptStatement {
-    KeptQuery() { maker = &kKeptQuery; }
+struct Kept final : vs::data::IKeptStatement {
+    explicit Kept(const char* kind) { maker = kind; }
     std::uint64_t session = 0;
     unsigned generation = 0;  // of the schema when translated
     std::string sql;
@@ -335,10 +336,33 @@ struct KeptQuery final : vs::data::IKeptStatement {
     std::vector<std::string> names;  // the parameters' names as the caller spelled them
 };
 
-// The caller's parameters are where they were, spelled as they were.
-bool SameParams(const KeptQuery& k, const Params& params) {
-    for (std::size_t i = 0; i < k.paramAt.size(); ++i)
-        if (k.paramAt[i] >= params.size() || params[k.paramAt[i]].name != k.names[i]) return false;
+// The caller's kept statement of `kind` when it runs again as it is: on its session at the top,
+// under the same schema, for the same text and its parameters where they were, spelled as they
+// were; its binds are then in the session's room.
+Kept* RunnableAgain(Session& s, std::unique_ptr<vs::data::IKeptStatement>& kept, const char* kind,
+                    const std::string& sql, const Params& params) {
+    auto& impl = s.impl();
+    auto* k = kept && kept->maker == kind ? static_cast<Kept*>(kept.get()) : nullptr;
+    if (!k || k->session != impl.serial || !impl.link.empty() || impl.running != 0 ||
+        k->generation != s.Db().impl().schemaGeneration || k->sql != sql)
+        return nullptr;
+    for (std::size_t i = 0; i < k->paramAt.size(); ++i)
+        if (k->paramAt[i] >= params.size() || params[k->paramAt[i]].name != k->names[i]) return nullptr;
+    impl.AttachLinks();
+    std::vector<Variant>& binds = impl.bindRoom;
+    binds.resize(k->paramAt.size());
+    for (std::size_t i = 0; i < k->paramAt.size(); ++i) binds[i] = params[k->paramAt[i]].value;
+    return k;
+}
+
+// Notes where each of t's binds found its parameter; false when one has none.
+bool PlaceParams(Kept& k, const Translation& t, const Params& params) {
+    for (std::size_t i = 0; i < t.binds.size(); ++i) {
+        const vs::data::Param* p = ParamOf(t, i, params);
+        if (!p) return false;
+        k.paramAt.push_back(static_cast<std::size_t>(p - params.data()));
+        k.names.push_back(p->name);
+    }
     return true;
 }
 
@@ -347,32 +371,21 @@ bool SameParams(const KeptQuery& k, const Params& params) {
 void QueryInto(Session& s, const std::string& sql, const Params& params,
                std::unique_ptr<vs::data::IKeptStatement>& kept, vs::data::IRowSink& sink) {
     auto& impl = s.impl();
-    auto* k = kept && kept->maker == &kKeptQuery ? static_cast<KeptQuery*>(kept.get()) : nullptr;
-    if (k && k->session == impl.serial && impl.link.empty() && impl.running == 0 &&
-        k->generation == s.Db().impl().schemaGeneration && k->sql == sql && SameParams(*k, params)) {
-        impl.AttachLinks();
-        std::vector<Variant>& binds = impl.bindRoom;
-        binds.resize(k->paramAt.size());
-        for (std::size_t i = 0; i < k->paramAt.size(); ++i) binds[i] = params[k->paramAt[i]].value;
+    if (Kept* k = RunnableAgain(s, kept, &kKeptQuery, sql, params)) {
         // (the kept statement holds its translation while it runs)
-        impl.Run(*k->statement.translation, binds, true, SIZE_MAX, &k->statement, &sink);
+        impl.Run(*k->statement.translation, impl.bindRoom, true, SIZE_MAX, &k->statement, &sink);
         return;
     }
     kept.reset();
     const bool top = impl.link.empty() && impl.running == 0;
-    auto fresh = std::make_unique<KeptQuery>();
+    auto fresh = std::make_unique<Kept>(&kKeptQuery);
     Query(s, sql, params, &sink, &fresh->statement);
     // Kept: a query that reads this database only, locks nothing and draws no sequence.
     const Session::Impl::Statement& ran = fresh->statement;
     if (!top || !ran.translation || ran.drawsSequence) return;
     const Translation& t = *ran.translation;
     if (t.forUpdate || !t.links.empty() || ran.generation != s.Db().impl().schemaGeneration) return;
-    for (std::size_t i = 0; i < t.binds.size(); ++i) {
-        const vs::data::Param* p = ParamOf(t, i, params);
-        if (!p) return;
-        fresh->paramAt.push_back(static_cast<std::size_t>(p - params.data()));
-        fresh->names.push_back(p->name);
-    }
+    if (!PlaceParams(*fresh, t, params)) return;
     fresh->session = impl.serial;
     fresh->generation = ran.generation;
     fresh->sql = sql;
@@ -438,56 +451,23 @@ int64_t Execute(Session& s, const std::string& sql, Params& params) {
     }
 }
 
-namespace {
-
-const char kKeptDml = 0;  // the maker of the engine's kept INSERT, UPDATE and DELETE statements
-
-struct KeptDml final : vs::data::IKeptStatement {
-    KeptDml() { maker = &kKeptDml; }
-    std::uint64_t session = 0;
-    unsigned generation = 0;  // of the schema when translated
-    std::string sql;
-    Session::Impl::Statement statement;
-    std::vector<std::size_t> paramAt;
-    std::vector<std::string> names;  // the parameters' names as the caller spelled them
-};
-
-bool SameParams(const KeptDml& k, const Params& params) {
-    for (std::size_t i = 0; i < k.paramAt.size(); ++i)
-        if (k.paramAt[i] >= params.size() || params[k.paramAt[i]].name != k.names[i]) return false;
-    return true;
-}
-
-}  // namespace
-
 int64_t ExecuteKept(Session& s, const std::string& sql, Params& params, std::unique_ptr<vs::data::IKeptStatement>& kept) {
     auto& impl = s.impl();
-    auto* k = kept && kept->maker == &kKeptDml ? static_cast<KeptDml*>(kept.get()) : nullptr;
-    if (k && k->session == impl.serial && impl.link.empty() && impl.running == 0 &&
-        k->generation == s.Db().impl().schemaGeneration && k->sql == sql && SameParams(*k, params)) {
-        impl.AttachLinks();
-        std::vector<Variant>& binds = impl.bindRoom;
-        binds.resize(k->paramAt.size());
-        for (std::size_t i = 0; i < k->paramAt.size(); ++i) binds[i] = params[k->paramAt[i]].value;
+    if (Kept* k = RunnableAgain(s, kept, &kKeptDml, sql, params)) {
         vs::sql::TranslationPtr t = k->statement.translation;  // held: a routine it calls may translate more
-        return RunDml(s, k->statement, *t, binds);
+        return RunDml(s, k->statement, *t, impl.bindRoom);
     }
     kept.reset();
     const bool top = impl.link.empty() && impl.running == 0;
-    s.impl().AttachLinks();
+    impl.AttachLinks();
     auto& entry = Translate(s, sql);
     vs::sql::TranslationPtr t = entry.translation;
     const bool dml = t->kind == StatementKind::Insert || t->kind == StatementKind::Update ||
                      t->kind == StatementKind::Delete;
-    if (!top || !dml || t->truncate || !t->links.empty() || entry.generation != s.Db().impl().schemaGeneration)
-        return Execute(s, sql, params);
-    auto fresh = std::make_unique<KeptDml>();
-    for (std::size_t i = 0; i < t->binds.size(); ++i) {
-        const vs::data::Param* p = ParamOf(*t, i, params);
-        if (!p) return Execute(s, sql, params);  // its own error
-        fresh->paramAt.push_back(static_cast<std::size_t>(p - params.data()));
-        fresh->names.push_back(p->name);
-    }
+    auto fresh = std::make_unique<Kept>(&kKeptDml);
+    if (!top || !dml || t->truncate || !t->links.empty() || entry.generation != s.Db().impl().schemaGeneration ||
+        !PlaceParams(*fresh, *t, params))
+        return Execute(s, sql, params);  // (its own errors too)
     fresh->statement = entry;
     fresh->session = impl.serial;
     fresh->generation = entry.generation;
@@ -495,9 +475,9 @@ int64_t ExecuteKept(Session& s, const std::string& sql, Params& params, std::uni
     std::vector<Variant>& binds = impl.bindRoom;
     binds.resize(fresh->paramAt.size());
     for (std::size_t i = 0; i < fresh->paramAt.size(); ++i) binds[i] = params[fresh->paramAt[i]].value;
+    Kept& mine = *fresh;
     kept = std::move(fresh);
-    auto* mine = static_cast<KeptDml*>(kept.get());
-    return RunDml(s, mine->statement, *t, binds);
+    return RunDml(s, mine.statement, *t, binds);
 }
 
 namespace {
