@@ -75,7 +75,7 @@ void TForm3::AtualizaOrdensCompra() {
         const std::string numero = BuscaNumeroOrdem(RxMemoryOrdemCompra->FieldByName("NUMERO_ORDEM_COMPRA")->AsString());
         if (!numero.empty()) InsereClausulaIn(99, Variant(numero));
     }
-    TConsulta q("SELECT CARACTER FROM KODRU.CLAUSULA_IN WHERE CHAVE IN (98, 99) AND CARACTER IS NOT NULL GROUP BY CARACTER");
+    TConsulta q("SELECT CARACTER ORDEM_COMPRA FROM KODRU.CLAUSULA_IN WHERE CHAVE in(98,99) AND CARACTER IS NOT NULL GROUP BY CARACTER");
     for (q->First(); !q->Eof(); q->Next()) Memo_OrdemCompra->Lines()->Add(q->Fields[0]->AsString());
     AtualizaDadosMateriais();
 }
