@@ -1,6 +1,6 @@
-// bench_demo [N]: N end-to-end imports (default 20) of the demo's regular-regime NF-e, each
+// bench_demo [N [M]]: N end-to-end imports (default 20) of the demo's regular-regime NF-e, each
 // with its own number and access key, through the plug-in's list, its document inbox and the
-// import form into a file database, on one thread; then a few of a 100-item one; then
+// import form into a file database, on one thread; then M (default N/8, at least 3; 0 for none) of a 100-item one; then
 // `velmorra-host demo` timed on a fresh data folder. Prints the first import, the steady state
 // (imports 2..N) as imports per second per core, the 100-item import against the 4-item one, and
 // the demo's wall time.
@@ -72,6 +72,7 @@ auto Calado(F f) {
 
 int main(int argc, char** argv) {
     int n = argc > 1 ? std::max(2, std::atoi(argv[1])) : 20;
+    int m = argc > 2 ? std::max(0, std::atoi(argv[2])) : std::max(3, n / 8);
     fs::path home = fs::temp_directory_path() / ("vs_bench_demo_" + std::to_string(getpid()));
     fs::remove_all(home);
     fs::create_directories(home / "docs");
@@ -159,7 +160,7 @@ int main(int argc, char** argv) {
     const Serie quatro = Mede(n, 0);
     // The first item repeated; as above, the first import is left out of the figure.
     const int kItens = 100;
-    const Serie cem = Mede(std::max(3, n / 8), kItens);
+    const Serie cem = Mede(m, kItens);
     plugin.LibExit();
     autoridade.Report();
 
