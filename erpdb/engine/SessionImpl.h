@@ -96,7 +96,11 @@ struct Session::Impl {
     void OverLink(const std::string& name, const std::function<void()>& work);
     // The registry's row-returning functions as table-valued functions on this connection
     // (TableFunctions.cpp); cheap when nothing was registered since the last call.
-    void InstallTableFunctions();
+    void InstallTableFunctions() {
+        if (!tableFunctionsInstalled || tableFunctionsGeneration != registry->Generation()) InstallNewTableFunctions();
+    }
+    void InstallNewTableFunctions();
+    PackageRegistry* registry = nullptr;  // the engine's, which outlives every session
     std::set<std::string> tableFunctions;
     unsigned tableFunctionsGeneration = 0;
     bool tableFunctionsInstalled = false;

@@ -74,7 +74,8 @@ namespace {
 constexpr std::size_t kIndexedFields = 16;
 
 bool SameName(const TField* f, const std::string& name) {
-    return f->FieldName.size() == name.size() && SameText(f->FieldName, name);
+    // mostly spelled as the field is named: no call for it
+    return f->FieldName.size() == name.size() && (vs::data::SameBytes(f->FieldName, name) || SameText(f->FieldName, name));
 }
 
 }  // namespace
@@ -544,7 +545,7 @@ TParam* TParams::FindParam(const std::string& name) const {
     // the first letters, case aside, tell most names apart without a call
     for (const auto& p : items_)
         if (p->Name.size() == name.size() && (name.empty() || ((p->Name[0] ^ name[0]) & ~0x20) == 0) &&
-            SameText(p->Name, name))
+            (vs::data::SameBytes(p->Name, name) || SameText(p->Name, name)))
             return p.get();
     return nullptr;
 }
