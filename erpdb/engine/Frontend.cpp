@@ -339,6 +339,14 @@ struct Kept final : vs::data::IKeptStatement {
 // The caller's kept statement of `kind` when it runs again as it is: on its session at the top,
 // under the same schema, for the same text and its parameters where they were, spelled as they
 // were; its binds are then in the session's room.
+// (parameter names are short: compared in place rather than by a call)
+bool SameName(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (a[i] != b[i]) return false;
+    return true;
+}
+
 Kept* RunnableAgain(Session& s, std::unique_ptr<vs::data::IKeptStatement>& kept, const char* kind,
                     const std::string& sql, const Params& params) {
     auto& impl = s.impl();
@@ -347,10 +355,10 @@ Kept* RunnableAgain(Session& s, std::unique_ptr<vs::data::IKeptStatement>& kept,
         k->generation != s.Db().impl().schemaGeneration || k->sql != sql)
         return nullptr;
     for (std::size_t i = 0; i < k->paramAt.size(); ++i)
-        if (k->paramAt[i] >= params.size() || params[k->paramAt[i]].name != k->names[i]) return nullptr;
+        if (k->paramAt[i] >= params.size() || !SameName(params[k->paramAt[i]].name, k->names[i])) return nullptr;
     impl.AttachLinks();
     std::vector<Variant>& binds = impl.bindRoom;
-    binds.resize(k->paramAt.size());
+    if (binds.size() != k->paramAt.size()) binds.resize(k->paramAt.size());
     for (std::size_t i = 0; i < k->paramAt.size(); ++i) binds[i] = params[k->paramAt[i]].value;
     return k;
 }

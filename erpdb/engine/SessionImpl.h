@@ -88,7 +88,11 @@ struct Session::Impl {
     std::string link;  // the link a routine called over a link runs through; empty: this database
     std::map<std::string, SessionState> linkStates;  // the package state on each link's side
     // Attaches the database's links made since the last call (outside a transaction only).
-    void AttachLinks();
+    void AttachLinks() {
+        // asked before every statement: mostly no link came or went since
+        if (self.db_->impl().linkGeneration != linkGeneration) AttachNewLinks();
+    }
+    void AttachNewLinks();
     // The database a link names, attached to this connection; ORA-02019 when there is none.
     Database& Linked(const std::string& name);
     // Runs `work` as a routine called over `name`: its SQL reads the linked database and it sees

@@ -128,6 +128,14 @@ bool SparesFitInOrder(const std::vector<TField*>& spare, const std::vector<TFiel
     return true;
 }
 
+// The same fields in the same order (a few pointers: compared in place).
+bool SameFields(const std::vector<TField*>& a, const std::vector<TField*>& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (a[i] != b[i]) return false;
+    return true;
+}
+
 // At most this many records of a closing dataset are kept for its next open.
 constexpr std::size_t kSpareRecords = 64;
 
@@ -209,7 +217,7 @@ void TDataSet::FreeDynamicFields() {
         if (all) {
             // only dynamic fields: the whole list becomes the spares, still those of the last
             // bind when none went or came meanwhile
-            Cache().spareVersion = cache_->boundVersion != 0 && list == cache_->columnFields ? cache_->boundVersion : 0;
+            Cache().spareVersion = cache_->boundVersion != 0 && SameFields(list, cache_->columnFields) ? cache_->boundVersion : 0;
             spare.swap(list);
             slotCount_ = 0;
             hasCalcFields_ = false;

@@ -1006,8 +1006,7 @@ void BindStored(::sqlite3_stmt* stmt, int index, const Variant& v, const BindSto
     }
 }
 
-const Translation& ForStoredBinds(const Translation& t, const std::vector<Variant>& binds) {
-    if (!t.storedBinds) return t;
+const Translation& ForStoredBindsOf(const Translation& t, const std::vector<Variant>& binds) {
     const std::vector<BindStore>& rules = t.storedBinds->storeRules;
     for (std::size_t i = 0; i < rules.size(); ++i)
         if (rules[i].kind != BindStore::None && (i >= binds.size() || !StoreAtBind(rules[i], binds[i]))) return t;

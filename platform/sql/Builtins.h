@@ -83,7 +83,11 @@ inline bool StoreAtBind(const BindStore& r, const Variant& v) {
 // Binds `value` as its column keeps it (StoreAtBind holds); raises the column's ORA error.
 void BindStored(::sqlite3_stmt* stmt, int index, const Variant& value, const BindStore& r);
 // t.storedBinds when every stored bind's value allows it, else t.
-const Translation& ForStoredBinds(const Translation& t, const std::vector<Variant>& binds);
+const Translation& ForStoredBindsOf(const Translation& t, const std::vector<Variant>& binds);
+// (asked on every run; most statements have no stored binds)
+inline const Translation& ForStoredBinds(const Translation& t, const std::vector<Variant>& binds) {
+    return t.storedBinds ? ForStoredBindsOf(t, binds) : t;
+}
 // Reads column i of the current row onto the end of `row`; a REAL or INTEGER becomes a
 // TDateTime when type is Date.
 void AppendColumnValue(::sqlite3_stmt* stmt, int index, SqlType type, std::vector<Variant>& row);
