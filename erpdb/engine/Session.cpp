@@ -148,7 +148,7 @@ void Session::Impl::CreateTempTable(const Database::TempTable& t) {
 
 void Session::Impl::Fail(const sqlite::Failure& f) { RaiseFromSqlite(f); }
 
-ResultSet Session::Impl::Run(const vs::sql::Translation& chosen, const std::vector<Variant>& binds, bool wantRows,
+ResultSet Session::Impl::Run(const vs::sql::Translation& chosen, const BindList& binds, bool wantRows,
                              size_t maxRows, Statement* st, vs::data::IRowSink* sink) {
     const vs::sql::Translation& t = vs::sql::ForStoredBinds(vs::sql::ForBinds(chosen, binds), binds);
     ResultSet rs;
@@ -195,7 +195,7 @@ ResultSet Session::Impl::Run(const vs::sql::Translation& chosen, const std::vect
         st->preparedFor = &t;
         st->epoch = preparedEpoch;
     }
-    if (!conn.InTransaction() && (explicitTx || !savepoints.empty())) {
+    if ((explicitTx || !savepoints.empty()) && !conn.InTransaction()) {
         if (wantRows && p->drawsSequence < 0) p->drawsSequence = t.sql.find("vs_nextval(") != std::string::npos;
         if (!wantRows || p->drawsSequence) BeginWrite();
     }

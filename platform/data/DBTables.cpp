@@ -72,7 +72,7 @@ TFieldType TypeOfValue(const Variant& v) {
 
 // A parameter's value as the driver takes it, by the parameter's data type, written over `out`
 // (a value of the type the driver takes is copied as it is).
-void SetDriverValue(const TParam& p, Variant& out) {
+[[gnu::always_inline]] inline void SetDriverValue(const TParam& p, Variant& out) {
     const Variant& v = p.Value();
     TVarType type = v.Type();
     if (type == varNull || type == varEmpty) {

@@ -282,28 +282,33 @@ const std::vector<TField*>& TDataSet::BindFields(const std::vector<TFieldDef>& c
         // The fields of the last bind, in their order: each checked for its column's name and
         // size and reset in one pass (one renamed or resized sends them all the long way).
         std::vector<TField*>& fields = spare.fields;
+        // (held apart: the fields' stores would have the lists read again for each column)
+        TField* const* const list = fields.data();
+        const TFieldDef* const defs = columns.data();
+        const std::size_t n = columns.size();
         std::size_t c = 0;
-        for (; c < columns.size(); ++c) {
-            TField* f = fields[c];
-            const TFieldDef& d = columns[c];
+        for (; c < n; ++c) {
+            TField* f = list[c];
+            const TFieldDef& d = defs[c];
             if (f->Size != d.Size || !vs::data::SameBytes(f->FieldName, d.Name)) break;
             ResetSettings(f);
             if (d.Precision > 0) f->Precision = d.Precision;
             f->slot_ = static_cast<int>(c);
+            f->dataSet_ = this;
+            f->dynamic_ = true;
         }
-        if (c == columns.size()) {
+        if (c == n) {
             Fields.list_.swap(fields);
-            for (TField* f : Fields.list_) {
-                f->dataSet_ = this;
-                f->dynamic_ = true;
-            }
-            slotCount_ = static_cast<int>(columns.size());
+            slotCount_ = static_cast<int>(n);
             hasCalcFields_ = false;
             cache.columnsInPlace = true;
             cache.boundVersion = cache.defsVersion;
             return columnFields;
         }
-        for (TField* f : fields) f->slot_ = -1;
+        for (TField* f : fields) {
+            f->slot_ = -1;
+            f->dataSet_ = nullptr;
+        }
     }
     if (Fields.list_.empty() && !sparesKnown && SparesFitInOrder(spare.fields, columns)) {
         // Reopened on the columns of the last open, with no fields of its own: the last fields

@@ -268,6 +268,7 @@ Variant TField::OldValue() const {
 }
 
 static std::string BytesText(const Variant& v) {
+    if (const std::string* s = v.IfString()) return *s;
     if (v.Type() == varBytes) {
         TBytes b = v.AsBytes();
         return std::string(b.begin(), b.end());
@@ -282,6 +283,7 @@ std::string TField::AsString() const {
         const std::vector<Variant>* values = dataSet_->ActiveValues();
         if (!values || static_cast<std::size_t>(slot_) >= values->size()) return "";
         const Variant& v = (*values)[static_cast<std::size_t>(slot_)];
+        if (const std::string* s = v.IfString()) return *s;
         return v.IsNullOrEmpty() ? std::string() : BytesText(v);
     }
     Variant v = Value();

@@ -1006,13 +1006,6 @@ void BindStored(::sqlite3_stmt* stmt, int index, const Variant& v, const BindSto
     }
 }
 
-const Translation& ForStoredBindsOf(const Translation& t, const std::vector<Variant>& binds) {
-    const std::vector<BindStore>& rules = t.storedBinds->storeRules;
-    for (std::size_t i = 0; i < rules.size(); ++i)
-        if (rules[i].kind != BindStore::None && (i >= binds.size() || !StoreAtBind(rules[i], binds[i]))) return t;
-    return *t.storedBinds;
-}
-
 void RegisterBuiltins(::sqlite3* db, SessionContext* ctx) {
     sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
     sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);

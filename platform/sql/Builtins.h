@@ -82,11 +82,18 @@ inline bool StoreAtBind(const BindStore& r, const Variant& v) {
 
 // Binds `value` as its column keeps it (StoreAtBind holds); raises the column's ORA error.
 void BindStored(::sqlite3_stmt* stmt, int index, const Variant& value, const BindStore& r);
-// t.storedBinds when every stored bind's value allows it, else t.
-const Translation& ForStoredBindsOf(const Translation& t, const std::vector<Variant>& binds);
-// (asked on every run; most statements have no stored binds)
-inline const Translation& ForStoredBinds(const Translation& t, const std::vector<Variant>& binds) {
-    return t.storedBinds ? ForStoredBindsOf(t, binds) : t;
+// t.storedBinds when every stored bind's value allows it, else t (binds: any list of values by
+// index, as ForBinds takes).
+template <class Binds>
+const Translation& StoredBindsFor(const Translation& t, const Binds& binds) {
+    const std::vector<BindStore>& rules = t.storedBinds->storeRules;
+    for (std::size_t i = 0; i < rules.size(); ++i)
+        if (rules[i].kind != BindStore::None && (i >= binds.size() || !StoreAtBind(rules[i], binds[i]))) return t;
+    return *t.storedBinds;
+}
+template <class Binds>
+inline const Translation& ForStoredBinds(const Translation& t, const Binds& binds) {
+    return t.storedBinds ? StoredBindsFor(t, binds) : t;  // (most statements have none)
 }
 // Reads column i of the current row onto the end of `row`; a REAL or INTEGER becomes a
 // TDateTime when type is Date.

@@ -379,6 +379,24 @@ TEST(Query, ReopenFollowsTheColumns) {
     EXPECT_EQ(shape(cols, {row}), fields);
 }
 
+// A new line break of the old one's length is a new text too: each reaches the driver.
+TEST(Query, ALineBreakOfTheSameLengthIsANewText) {
+    FakeSession session;
+    TDatabase db;
+    db.SetDatabaseName("Quebra");
+    db.SetHandle(&session);
+    TQuery q;
+    q.DatabaseName = "Quebra";
+    q.SQL.Add("UPDATE T SET A = 1");
+    q.SQL.Add("WHERE B = :B");
+    for (const char* br : {"\r\n", "\n\r", "\r ", "  ", "\r\n"}) {
+        q.SQL.LineBreak = br;
+        q.ParamByName("B")->SetAsInteger(1);
+        q.ExecSQL();
+        EXPECT_EQ(session.calls.back().sql, std::string("UPDATE T SET A = 1") + br + "WHERE B = :B" + br);
+    }
+}
+
 // The same statement reopened as a screen does (Close, Open, no new text): fields changed while
 // it was open come back as new, whichever field of the list was changed.
 TEST(Query, ReopenedWithSameTextMakesChangedFieldsNewAgain) {
