@@ -184,7 +184,7 @@ Session::Impl::Statement& Translate(Session& s, const std::string& sql) {
 }
 
 // An INSERT, UPDATE or DELETE of `st` (not a TRUNCATE) with its binds.
-int64_t RunDml(Session& s, Session::Impl::Statement& st, const Translation& t, const std::vector<Variant>& binds) {
+int64_t RunDml(Session& s, Session::Impl::Statement& st, const Translation& t, const BindList& binds) {
     auto& impl = s.impl();
     int64_t n = 0;
     // One statement calling nothing that runs SQL, outside any statement of ours.
@@ -338,7 +338,15 @@ struct Kept final : vs::data::IKeptStatement {
 
 // The caller's kept statement of `kind` when it runs again as it is: on its session at the top,
 // under the same schema, for the same text and its parameters where they were, spelled as they
-// were; its binds are then in the session's room.
+// were (its binds are then the parameters at k->paramAt).
+// (parameter names are short: compared in place rather than by a call)
+bool SameName(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (a[i] != b[i]) return false;
+    return true;
+}
+
 Kept* RunnableAgain(Session& s, std::unique_ptr<vs::data::IKeptStatement>& kept, const char* kind,
                     const std::string& sql, const Params& params) {
     auto& impl = s.impl();
@@ -347,11 +355,8 @@ Kept* RunnableAgain(Session& s, std::unique_ptr<vs::data::IKeptStatement>& kept,
         k->generation != s.Db().impl().schemaGeneration || k->sql != sql)
         return nullptr;
     for (std::size_t i = 0; i < k->paramAt.size(); ++i)
-        if (k->paramAt[i] >= params.size() || params[k->paramAt[i]].name != k->names[i]) return nullptr;
+        if (k->paramAt[i] >= params.size() || !SameName(params[k->paramAt[i]].name, k->names[i])) return nullptr;
     impl.AttachLinks();
-    std::vector<Variant>& binds = impl.bindRoom;
-    binds.resize(k->paramAt.size());
-    for (std::size_t i = 0; i < k->paramAt.size(); ++i) binds[i] = params[k->paramAt[i]].value;
     return k;
 }
 
@@ -373,7 +378,7 @@ void QueryInto(Session& s, const std::string& sql, const Params& params,
     auto& impl = s.impl();
     if (Kept* k = RunnableAgain(s, kept, &kKeptQuery, sql, params)) {
         // (the kept statement holds its translation while it runs)
-        impl.Run(*k->statement.translation, impl.bindRoom, true, SIZE_MAX, &k->statement, &sink);
+        impl.Run(*k->statement.translation, BindList(params, k->paramAt), true, SIZE_MAX, &k->statement, &sink);
         return;
     }
     kept.reset();
@@ -455,7 +460,7 @@ int64_t ExecuteKept(Session& s, const std::string& sql, Params& params, std::uni
     auto& impl = s.impl();
     if (Kept* k = RunnableAgain(s, kept, &kKeptDml, sql, params)) {
         vs::sql::TranslationPtr t = k->statement.translation;  // held: a routine it calls may translate more
-        return RunDml(s, k->statement, *t, impl.bindRoom);
+        return RunDml(s, k->statement, *t, BindList(params, k->paramAt));
     }
     kept.reset();
     const bool top = impl.link.empty() && impl.running == 0;
@@ -472,12 +477,9 @@ int64_t ExecuteKept(Session& s, const std::string& sql, Params& params, std::uni
     fresh->session = impl.serial;
     fresh->generation = entry.generation;
     fresh->sql = sql;
-    std::vector<Variant>& binds = impl.bindRoom;
-    binds.resize(fresh->paramAt.size());
-    for (std::size_t i = 0; i < fresh->paramAt.size(); ++i) binds[i] = params[fresh->paramAt[i]].value;
     Kept& mine = *fresh;
     kept = std::move(fresh);
-    return RunDml(s, mine.statement, *t, binds);
+    return RunDml(s, mine.statement, *t, BindList(params, mine.paramAt));
 }
 
 namespace {

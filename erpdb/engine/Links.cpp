@@ -22,7 +22,7 @@ std::shared_ptr<Database> FindDatabaseLink(Database& db, const std::string& link
     return it == db.impl().links.end() ? nullptr : it->second;
 }
 
-void Session::Impl::AttachLinks() {
+void Session::Impl::AttachNewLinks() {
     auto& dbi = self.db_->impl();
     unsigned gen = dbi.linkGeneration;
     if (gen == linkGeneration || conn.InTransaction()) return;  // SQLite attaches outside transactions only

@@ -100,6 +100,14 @@ private:
     size_t next_ = 0;
 };
 
+// A few column types compared in place (a call of memcmp costs more than they do).
+bool SameTypes(const std::vector<vs::sql::SqlType>& a, const std::vector<vs::sql::SqlType>& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (a[i] != b[i]) return false;
+    return true;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -112,6 +120,7 @@ Session::Impl::Impl(Session& s) : self(s), serial([] {
 
 void Session::Impl::Open() {
     auto& dbi = self.db_->impl();
+    registry = &self.db_->Packages();
     try {
         conn.Open(dbi.uri);
         dbi.Configure(conn);
@@ -139,7 +148,7 @@ void Session::Impl::CreateTempTable(const Database::TempTable& t) {
 
 void Session::Impl::Fail(const sqlite::Failure& f) { RaiseFromSqlite(f); }
 
-ResultSet Session::Impl::Run(const vs::sql::Translation& chosen, const std::vector<Variant>& binds, bool wantRows,
+ResultSet Session::Impl::Run(const vs::sql::Translation& chosen, const BindList& binds, bool wantRows,
                              size_t maxRows, Statement* st, vs::data::IRowSink* sink) {
     const vs::sql::Translation& t = vs::sql::ForStoredBinds(vs::sql::ForBinds(chosen, binds), binds);
     ResultSet rs;
@@ -186,7 +195,7 @@ ResultSet Session::Impl::Run(const vs::sql::Translation& chosen, const std::vect
         st->preparedFor = &t;
         st->epoch = preparedEpoch;
     }
-    if (!conn.InTransaction() && (explicitTx || !savepoints.empty())) {
+    if ((explicitTx || !savepoints.empty()) && !conn.InTransaction()) {
         if (wantRows && p->drawsSequence < 0) p->drawsSequence = t.sql.find("vs_nextval(") != std::string::npos;
         if (!wantRows || p->drawsSequence) BeginWrite();
     }
@@ -220,7 +229,7 @@ ResultSet Session::Impl::Run(const vs::sql::Translation& chosen, const std::vect
         if (wantRows) {
             unsigned gen = dbi.schemaGeneration;
             if (!p->columns || p->generation != gen || p->columns->size() != static_cast<size_t>(cols) ||
-                p->declared != t.columnTypes) {
+                !SameTypes(p->declared, t.columnTypes)) {
                 auto columns = std::make_shared<std::vector<ColumnInfo>>();
                 p->types.clear();
                 columns->reserve(cols);
@@ -266,8 +275,7 @@ ResultSet Session::Impl::Run(const vs::sql::Translation& chosen, const std::vect
                     room = &rs.rows[read++];
                     room->clear();
                 }
-                room->reserve(cols);
-                for (int c = 0; c < cols; ++c) vs::sql::AppendColumnValue(s, c, p->types[c], *room);
+                vs::sql::AppendRowValues(s, p->types.data(), cols, *room);
                 if (read >= maxRows) break;
             }
             rc = sqlite3_step(s);

@@ -24,6 +24,24 @@ struct ResultSet {
     int64_t changes = 0;
 };
 
+// A statement's bind values in the order of its binds: a list of values, or the caller's own
+// parameters read where each bind found its parameter (a kept statement run again binds them
+// as they are, without copying them first). It only looks: what it is made of outlives the run.
+class BindList {
+public:
+    BindList(const std::vector<Variant>& values) : values_(values.data()), n_(values.size()) {}  // (implicit: most runs)
+    BindList(const vs::data::Params& params, const std::vector<std::size_t>& at)
+        : params_(params.data()), at_(at.data()), n_(at.size()) {}
+    std::size_t size() const { return n_; }
+    const Variant& operator[](std::size_t i) const { return values_ ? values_[i] : params_[at_[i]].value; }
+
+private:
+    const Variant* values_ = nullptr;
+    const vs::data::Param* params_ = nullptr;
+    const std::size_t* at_ = nullptr;
+    std::size_t n_ = 0;
+};
+
 struct Session::Impl {
     explicit Impl(Session& s);
     Session& self;
@@ -74,7 +92,7 @@ struct Session::Impl {
     std::unordered_map<std::string, Statement> statements;
     std::pair<const std::string, Statement>* lastStatement = nullptr;  // the entry found last
     int running = 0;          // statements stepping on this connection
-    std::vector<Variant> bindRoom;  // the binds of a query, made again for each run
+    std::vector<Variant> bindRoom;  // the binds of a statement run by its text, made again for each run
     bool tempRowsToDrop = false;  // rows may sit in a temporary table emptied at commit
     int definer = 0;               // database routines running: their statements have the owner's rights
     bool preparedGuarded = false;  // the statement being prepared touches a guarded table
@@ -88,7 +106,11 @@ struct Session::Impl {
     std::string link;  // the link a routine called over a link runs through; empty: this database
     std::map<std::string, SessionState> linkStates;  // the package state on each link's side
     // Attaches the database's links made since the last call (outside a transaction only).
-    void AttachLinks();
+    void AttachLinks() {
+        // asked before every statement: mostly no link came or went since
+        if (self.db_->impl().linkGeneration != linkGeneration) AttachNewLinks();
+    }
+    void AttachNewLinks();
     // The database a link names, attached to this connection; ORA-02019 when there is none.
     Database& Linked(const std::string& name);
     // Runs `work` as a routine called over `name`: its SQL reads the linked database and it sees
@@ -96,7 +118,11 @@ struct Session::Impl {
     void OverLink(const std::string& name, const std::function<void()>& work);
     // The registry's row-returning functions as table-valued functions on this connection
     // (TableFunctions.cpp); cheap when nothing was registered since the last call.
-    void InstallTableFunctions();
+    void InstallTableFunctions() {
+        if (!tableFunctionsInstalled || tableFunctionsGeneration != registry->Generation()) InstallNewTableFunctions();
+    }
+    void InstallNewTableFunctions();
+    PackageRegistry* registry = nullptr;  // the engine's, which outlives every session
     std::set<std::string> tableFunctions;
     unsigned tableFunctionsGeneration = 0;
     bool tableFunctionsInstalled = false;
@@ -105,7 +131,7 @@ struct Session::Impl {
     // `st`, when given, is the session's cache entry of t, which remembers its prepared statement;
     // it is used before the statement steps only (what runs inside may refill the cache).
     // With a sink, the rows go there as they are read.
-    ResultSet Run(const vs::sql::Translation& t, const std::vector<Variant>& binds, bool wantRows,
+    ResultSet Run(const vs::sql::Translation& t, const BindList& binds, bool wantRows,
                   size_t maxRows = SIZE_MAX, Statement* st = nullptr, vs::data::IRowSink* sink = nullptr);
 
     // Runs `work` as one statement: all of it or nothing. Outside an explicit transaction the

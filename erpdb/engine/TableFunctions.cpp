@@ -214,9 +214,8 @@ const sqlite3_module kModule = MakeModule();
 
 }  // namespace
 
-void Session::Impl::InstallTableFunctions() {
-    auto& reg = self.Db().Packages();
-    if (tableFunctionsGeneration == reg.Generation() && tableFunctionsInstalled) return;
+void Session::Impl::InstallNewTableFunctions() {
+    auto& reg = *registry;
     for (const ProcDef* def : reg.TableFunctions()) {
         std::string name = PackageRegistry::TableFunctionName(def->name);
         if (!tableFunctions.insert(name).second) continue;

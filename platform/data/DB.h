@@ -466,7 +466,8 @@ protected:
     // values, empty, are to be filled with the row's (one per column, no Empty among them).
     std::vector<Variant>& AddRecordInPlace();
     // What the dataset keeps from one open to the next (DataSetInternal.h).
-    vs::data::DataSetCache& Cache();
+    // (asked several times per open: made once, then a plain look)
+    vs::data::DataSetCache& Cache() { return cache_ ? *cache_ : MakeCache(); }
 
     // For cached updates (TDBDataSet).
     struct PendingUpdate {
@@ -526,6 +527,7 @@ private:
     bool hasCalcFields_ = false;
     bool inCalc_ = false;
     std::unique_ptr<vs::data::DataSetCache> cache_;
+    vs::data::DataSetCache& MakeCache();
 
     std::vector<Variant>* ActiveValues() const;
     const std::vector<Variant>* ActiveOldValues() const;

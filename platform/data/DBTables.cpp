@@ -72,7 +72,7 @@ TFieldType TypeOfValue(const Variant& v) {
 
 // A parameter's value as the driver takes it, by the parameter's data type, written over `out`
 // (a value of the type the driver takes is copied as it is).
-void SetDriverValue(const TParam& p, Variant& out) {
+[[gnu::always_inline]] inline void SetDriverValue(const TParam& p, Variant& out) {
     const Variant& v = p.Value();
     TVarType type = v.Type();
     if (type == varNull || type == varEmpty) {
@@ -285,7 +285,7 @@ TDatabase* TDatabase::FindDatabase(const std::string& databaseName) {
     };
     thread_local Last last;
     std::uint64_t generation = registryGeneration.load(std::memory_order_acquire);
-    if (last.generation == generation && last.name == databaseName) return last.db;
+    if (last.generation == generation && vs::data::SameBytes(last.name, databaseName)) return last.db;
     auto it = Registry().find(Key(databaseName));
     last.name = databaseName;
     last.generation = generation;
@@ -558,15 +558,15 @@ void TQuery::QueryChanged() {
     SyncParams();
 }
 
-void TQuery::SyncParams() {
+void TQuery::SyncText() {
     if (!SQL.OnChange) SQL.OnChange = [this](TStringList*) { QueryChanged(); };
     vs::data::DataSetCache& cache = Cache();
     // Unchanged lines under the same line break: the text parsed last.
     const std::string& br = SQL.LineBreak;
-    if (parsed_ && SQL.ChangeCount() == cache.sqlChanges && vs::data::SameBytes(br, cache.sqlBreak)) return;
+    if (parsed_ && SQL.ChangeCount() == sqlChanges_ && vs::data::SameBytes(br, sqlBreak_)) return;
     std::string text = SQL.Text();
-    cache.sqlChanges = SQL.ChangeCount();
-    cache.sqlBreak = SQL.LineBreak;
+    sqlChanges_ = SQL.ChangeCount();
+    sqlBreak_ = SQL.LineBreak;
     if (parsed_ && text == parsedText_) return;
     parsed_ = true;
     parsedText_ = text;

@@ -137,8 +137,20 @@ private:
     std::int64_t rowsAffected_ = -1;
     std::string parsedText_;
     bool parsed_ = false;
+    // The SQL lines' change count and line break when the text was last parsed.
+    std::uint64_t sqlChanges_ = 0;
+    std::string sqlBreak_;
     void QueryChanged();
-    void SyncParams();
+    // Asked on every open and parameter look-up: unchanged lines under the same line break are
+    // the text parsed last, told without a call.
+    void SyncParams() {
+        const std::string& br = SQL.LineBreak;
+        if (parsed_ && SQL.ChangeCount() == sqlChanges_ && br.size() == sqlBreak_.size() && SQL.OnChange &&
+            (br.empty() || (br[0] == sqlBreak_[0] && br.compare(1, std::string::npos, sqlBreak_, 1) == 0)))
+            return;
+        SyncText();
+    }
+    void SyncText();
     friend class TUpdateSQL;
 };
 

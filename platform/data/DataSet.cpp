@@ -57,7 +57,7 @@ TField* NewField(TFieldType type, const std::string& name, int size) {
 #if defined(__GLIBCXX__) && __SIZEOF_POINTER__ == 8
 static_assert(sizeof(TField) == 512, "TField changed: reset its new settings here too");
 #endif
-void ResetSettings(TField* f) {
+[[gnu::always_inline]] inline void ResetSettings(TField* f) {
     // Mostly nothing was changed: look at everything at once, write only what differs.
     std::size_t texts = f->Name.size() | f->DisplayLabel.size() | f->DisplayFormat.size() | f->EditFormat.size() |
                         f->EditMask.size() | f->LookupKeyFields.size() | f->LookupResultField.size() |
@@ -128,11 +128,11 @@ bool SparesFitInOrder(const std::vector<TField*>& spare, const std::vector<TFiel
     return true;
 }
 
-// Whether the spare fields made for `columns` (in their order, types alike) still carry the
-// columns' names and sizes: a screen may have renamed one.
-bool SparesKeepNames(const std::vector<TField*>& spare, const std::vector<TFieldDef>& columns) {
-    for (std::size_t c = 0; c < columns.size(); ++c)
-        if (spare[c]->Size != columns[c].Size || !vs::data::SameBytes(spare[c]->FieldName, columns[c].Name)) return false;
+// The same fields in the same order (a few pointers: compared in place).
+bool SameFields(const std::vector<TField*>& a, const std::vector<TField*>& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (a[i] != b[i]) return false;
     return true;
 }
 
@@ -167,8 +167,8 @@ TDataSet::~TDataSet() {
     Fields.list_.clear();
 }
 
-vs::data::DataSetCache& TDataSet::Cache() {
-    if (!cache_) cache_ = std::make_unique<vs::data::DataSetCache>();
+vs::data::DataSetCache& TDataSet::MakeCache() {
+    cache_ = std::make_unique<vs::data::DataSetCache>();
     return *cache_;
 }
 
@@ -217,7 +217,7 @@ void TDataSet::FreeDynamicFields() {
         if (all) {
             // only dynamic fields: the whole list becomes the spares, still those of the last
             // bind when none went or came meanwhile
-            Cache().spareVersion = cache_->boundVersion != 0 && list == cache_->columnFields ? cache_->boundVersion : 0;
+            Cache().spareVersion = cache_->boundVersion != 0 && SameFields(list, cache_->columnFields) ? cache_->boundVersion : 0;
             spare.swap(list);
             slotCount_ = 0;
             hasCalcFields_ = false;
@@ -278,13 +278,43 @@ const std::vector<TField*>& TDataSet::BindFields(const std::vector<TFieldDef>& c
     const bool sparesKnown = ownDefs && cache.spareVersion == cache.defsVersion && spare.fields.size() == columns.size();
     cache.spareVersion = 0;
     cache.boundVersion = 0;
-    if (Fields.list_.empty() &&
-        (sparesKnown ? SparesKeepNames(spare.fields, columns) : SparesFitInOrder(spare.fields, columns))) {
+    if (Fields.list_.empty() && sparesKnown) {
+        // The fields of the last bind, in their order: each checked for its column's name and
+        // size and reset in one pass (one renamed or resized sends them all the long way).
+        std::vector<TField*>& fields = spare.fields;
+        // (held apart: the fields' stores would have the lists read again for each column)
+        TField* const* const list = fields.data();
+        const TFieldDef* const defs = columns.data();
+        const std::size_t n = columns.size();
+        std::size_t c = 0;
+        for (; c < n; ++c) {
+            TField* f = list[c];
+            const TFieldDef& d = defs[c];
+            if (f->Size != d.Size || !vs::data::SameBytes(f->FieldName, d.Name)) break;
+            ResetSettings(f);
+            if (d.Precision > 0) f->Precision = d.Precision;
+            f->slot_ = static_cast<int>(c);
+            f->dataSet_ = this;
+            f->dynamic_ = true;
+        }
+        if (c == n) {
+            Fields.list_.swap(fields);
+            slotCount_ = static_cast<int>(n);
+            hasCalcFields_ = false;
+            cache.columnsInPlace = true;
+            cache.boundVersion = cache.defsVersion;
+            return columnFields;
+        }
+        for (TField* f : fields) {
+            f->slot_ = -1;
+            f->dataSet_ = nullptr;
+        }
+    }
+    if (Fields.list_.empty() && !sparesKnown && SparesFitInOrder(spare.fields, columns)) {
         // Reopened on the columns of the last open, with no fields of its own: the last fields
         // in their order, each in its column's slot (a reset field is a data field).
         Fields.list_.swap(spare.fields);
-        // (spares of the last bind are its column fields still)
-        if (!sparesKnown) columnFields.assign(Fields.list_.begin(), Fields.list_.end());
+        columnFields.assign(Fields.list_.begin(), Fields.list_.end());
         for (std::size_t c = 0; c < columns.size(); ++c) {
             TField* f = Fields.list_[c];
             ResetSettings(f);

@@ -93,9 +93,6 @@ struct DataSetCache {
     std::shared_ptr<const std::vector<ColumnInfo>> sharedColumns;
     // What the session keeps of the query's statement for its next open.
     std::unique_ptr<IKeptStatement> kept;
-    // The SQL lines' change count and line break when the text was last parsed.
-    std::uint64_t sqlChanges = 0;
-    std::string sqlBreak;
 };
 
 // Orders two values as a sort or a filter does: Null first, numbers and dates by value,

@@ -74,7 +74,8 @@ namespace {
 constexpr std::size_t kIndexedFields = 16;
 
 bool SameName(const TField* f, const std::string& name) {
-    return f->FieldName.size() == name.size() && SameText(f->FieldName, name);
+    // mostly spelled as the field is named: no call for it
+    return f->FieldName.size() == name.size() && (vs::data::SameBytes(f->FieldName, name) || SameText(f->FieldName, name));
 }
 
 }  // namespace
@@ -267,6 +268,7 @@ Variant TField::OldValue() const {
 }
 
 static std::string BytesText(const Variant& v) {
+    if (const std::string* s = v.IfString()) return *s;
     if (v.Type() == varBytes) {
         TBytes b = v.AsBytes();
         return std::string(b.begin(), b.end());
@@ -281,6 +283,7 @@ std::string TField::AsString() const {
         const std::vector<Variant>* values = dataSet_->ActiveValues();
         if (!values || static_cast<std::size_t>(slot_) >= values->size()) return "";
         const Variant& v = (*values)[static_cast<std::size_t>(slot_)];
+        if (const std::string* s = v.IfString()) return *s;
         return v.IsNullOrEmpty() ? std::string() : BytesText(v);
     }
     Variant v = Value();
@@ -544,7 +547,7 @@ TParam* TParams::FindParam(const std::string& name) const {
     // the first letters, case aside, tell most names apart without a call
     for (const auto& p : items_)
         if (p->Name.size() == name.size() && (name.empty() || ((p->Name[0] ^ name[0]) & ~0x20) == 0) &&
-            SameText(p->Name, name))
+            (vs::data::SameBytes(p->Name, name) || SameText(p->Name, name)))
             return p.get();
     return nullptr;
 }

@@ -85,6 +85,8 @@ public:
     bool IsArray() const { return Type() == varArray; }
 
     std::string AsString() const;
+    // The text held, read in place (no copy); nullptr when the value is not a String.
+    const std::string* IfString() const { return std::get_if<std::string>(&data_); }
     double AsFloat() const;
     std::int64_t AsInteger() const;  // doubles round half to even, as Delphi
     bool AsBoolean() const;

@@ -51,7 +51,7 @@ void BindValue(::sqlite3_stmt* stmt, int index, const Variant& v) {
         }
         case varDate: sqlite3_bind_double(stmt, index, v.AsDateTime().Value); break;
         case varString: {
-            std::string s = v.AsString();
+            const std::string& s = *v.IfString();  // SQLite copies it
             if (s.empty()) sqlite3_bind_null(stmt, index);
             else sqlite3_bind_text(stmt, index, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
             break;
@@ -71,11 +71,10 @@ void CheckNumberRange(double v) {
     if (!std::isfinite(v) || std::fabs(v) >= 1e126) throw ESqlError::Make(1426, "numeric overflow");
 }
 
-void AppendColumnValue(::sqlite3_stmt* stmt, int i, SqlType type, std::vector<Variant>& row) {
-    // One look-up of the cell instead of one per accessor: the statement's connection is used by
-    // one thread at a time, so the value needs no protection of its own. Each value is made in
-    // its place in the row.
-    ::sqlite3_value* v = sqlite3_column_value(stmt, i);
+namespace {
+
+// Column i's value in its place at the end of `row`, which has room for it.
+[[gnu::always_inline]] inline void AppendValue(::sqlite3_value* v, SqlType type, std::vector<Variant>& row) {
     switch (sqlite3_value_type(v)) {
         case SQLITE_NULL:
             row.emplace_back(Variant::Null());
@@ -105,6 +104,22 @@ void AppendColumnValue(::sqlite3_stmt* stmt, int i, SqlType type, std::vector<Va
             row.emplace_back(TBytes(b, b + n));
         }
     }
+}
+
+}  // namespace
+
+void AppendColumnValue(::sqlite3_stmt* stmt, int i, SqlType type, std::vector<Variant>& row) {
+    // One look-up of the cell instead of one per accessor: the statement's connection is used by
+    // one thread at a time, so the value needs no protection of its own. Each value is made in
+    // its place in the row.
+    AppendValue(sqlite3_column_value(stmt, i), type, row);
+}
+
+void AppendRowValues(::sqlite3_stmt* stmt, const SqlType* types, int columns, std::vector<Variant>& row) {
+    // a whole row per call: a query reads a few columns per row, and a call per column cost more
+    // than reading most of them
+    row.reserve(row.size() + static_cast<std::size_t>(columns));
+    for (int c = 0; c < columns; ++c) AppendValue(sqlite3_column_value(stmt, c), types[c], row);
 }
 
 SqlType ResultColumnType(::sqlite3_stmt* stmt, int index, const Translation* translation) {
@@ -937,19 +952,6 @@ struct FnDef {
 // The same results as vs_store_num, vs_store_date, vs_store_text and vs_store_char give the value
 // as BindValue binds it; values those read with the session's NLS (a text into a NUMBER or DATE
 // column, a number into a text column), Booleans, bytes and non-finite numbers stay with them.
-bool StoreAtBind(const BindStore& r, const Variant& v) {
-    switch (v.Type()) {
-        case varEmpty:
-        case varNull: return true;
-        case varInt64: return r.kind == BindStore::Number || r.kind == BindStore::Date;
-        case varDouble:
-            return (r.kind == BindStore::Number || r.kind == BindStore::Date) && std::isfinite(v.AsFloat());
-        case varDate: return r.kind == BindStore::Date;
-        case varString: return r.kind == BindStore::Text || r.kind == BindStore::Char;
-        default: return false;
-    }
-}
-
 void BindStored(::sqlite3_stmt* stmt, int index, const Variant& v, const BindStore& r) {
     if (v.IsNullOrEmpty()) {
         sqlite3_bind_null(stmt, index);
@@ -980,6 +982,16 @@ void BindStored(::sqlite3_stmt* stmt, int index, const Variant& v, const BindSto
             return;
         case BindStore::Text:
         case BindStore::Char: {
+            if (const std::string* held = v.IfString(); held && r.kind == BindStore::Text) {
+                // bound as it is held (SQLite copies it): no copy of ours
+                if (held->empty()) {
+                    sqlite3_bind_null(stmt, index);
+                    return;
+                }
+                CheckTextSize(*held, r.size);
+                sqlite3_bind_text(stmt, index, held->data(), static_cast<int>(held->size()), SQLITE_TRANSIENT);
+                return;
+            }
             std::string s = v.AsString();
             if (s.empty()) {
                 sqlite3_bind_null(stmt, index);
@@ -992,14 +1004,6 @@ void BindStored(::sqlite3_stmt* stmt, int index, const Variant& v, const BindSto
         }
         case BindStore::None: BindValue(stmt, index, v); return;
     }
-}
-
-const Translation& ForStoredBinds(const Translation& t, const std::vector<Variant>& binds) {
-    if (!t.storedBinds) return t;
-    const std::vector<BindStore>& rules = t.storedBinds->storeRules;
-    for (std::size_t i = 0; i < rules.size(); ++i)
-        if (rules[i].kind != BindStore::None && (i >= binds.size() || !StoreAtBind(rules[i], binds[i]))) return t;
-    return *t.storedBinds;
 }
 
 void RegisterBuiltins(::sqlite3* db, SessionContext* ctx) {

@@ -8,6 +8,7 @@
 // concatenation with Oracle's null rules, real division, a case-sensitive LIKE, and the session
 // callbacks (SYSDATE, USER, UID, sequences, stored functions) that go to a SessionContext.
 
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -66,14 +67,39 @@ void RegisterBuiltins(::sqlite3* db, SessionContext* ctx);
 void BindValue(::sqlite3_stmt* stmt, int index, const Variant& value);
 // Whether `value` can be stored at bind time as a column of rule `r` keeps it (a number for a
 // NUMBER or DATE column, a text for a text column): the same result as the SQL's own storing.
-bool StoreAtBind(const BindStore& r, const Variant& value);
+inline bool StoreAtBind(const BindStore& r, const Variant& v) {
+    switch (v.Type()) {
+        case varEmpty:
+        case varNull: return true;
+        case varInt64: return r.kind == BindStore::Number || r.kind == BindStore::Date;
+        case varDouble:
+            return (r.kind == BindStore::Number || r.kind == BindStore::Date) && std::isfinite(v.AsFloat());
+        case varDate: return r.kind == BindStore::Date;
+        case varString: return r.kind == BindStore::Text || r.kind == BindStore::Char;
+        default: return false;
+    }
+}
+
 // Binds `value` as its column keeps it (StoreAtBind holds); raises the column's ORA error.
 void BindStored(::sqlite3_stmt* stmt, int index, const Variant& value, const BindStore& r);
-// t.storedBinds when every stored bind's value allows it, else t.
-const Translation& ForStoredBinds(const Translation& t, const std::vector<Variant>& binds);
+// t.storedBinds when every stored bind's value allows it, else t (binds: any list of values by
+// index, as ForBinds takes).
+template <class Binds>
+const Translation& StoredBindsFor(const Translation& t, const Binds& binds) {
+    const std::vector<BindStore>& rules = t.storedBinds->storeRules;
+    for (std::size_t i = 0; i < rules.size(); ++i)
+        if (rules[i].kind != BindStore::None && (i >= binds.size() || !StoreAtBind(rules[i], binds[i]))) return t;
+    return *t.storedBinds;
+}
+template <class Binds>
+inline const Translation& ForStoredBinds(const Translation& t, const Binds& binds) {
+    return t.storedBinds ? StoredBindsFor(t, binds) : t;  // (most statements have none)
+}
 // Reads column i of the current row onto the end of `row`; a REAL or INTEGER becomes a
 // TDateTime when type is Date.
 void AppendColumnValue(::sqlite3_stmt* stmt, int index, SqlType type, std::vector<Variant>& row);
+// The current row's columns, types[c] for column c, onto the end of `row`, as AppendColumnValue.
+void AppendRowValues(::sqlite3_stmt* stmt, const SqlType* types, int columns, std::vector<Variant>& row);
 // The type of result column i: the translation's when known, else from the declared type.
 SqlType ResultColumnType(::sqlite3_stmt* stmt, int index, const Translation* translation);
 

@@ -155,8 +155,10 @@ struct Translation {
     std::shared_ptr<const Translation> storedBinds;
 };
 
-// The translation to run with these bind values (Translation::numberBinds).
-inline const Translation& ForBinds(const Translation& t, const std::vector<Variant>& binds) {
+// The translation to run with these bind values (Translation::numberBinds); `binds` is any list
+// of values by index (a vector, or a view of the caller's parameters).
+template <class Binds>
+const Translation& ForBinds(const Translation& t, const Binds& binds) {
     if (t.numberBinds)
         for (std::size_t i : t.textComparedBinds)
             if (i < binds.size() && binds[i].IsNumeric() && binds[i].Type() != varBoolean) return *t.numberBinds;

@@ -233,6 +233,44 @@ TEST_F(EngineData, AReopenedQuerySeesWhatChangedSinceItsLastOpen) {
     }
 }
 
+// Two kept queries taking turns on one session, with one and with three binds: each reopen reads
+// with its own values of this open (none left from the other's run), NULLs included.
+TEST_F(EngineData, KeptQueriesTakingTurnsBindTheirOwnValues) {
+    TQuery one, three;
+    one.DatabaseName = three.DatabaseName = "Data_Base";
+    one.SQL.Add("SELECT NOME FROM KODRU_MAT.TESTE_ITEM WHERE ID >= :ID ORDER BY ID");
+    three.SQL.Add("SELECT NOME FROM KODRU_MAT.TESTE_ITEM WHERE ID BETWEEN :DE AND :ATE AND NOME <> :NAO ORDER BY ID");
+    auto names = [](TQuery& t) {
+        std::string out;
+        for (t.First(); !t.Eof(); t.Next()) out += (out.empty() ? "" : " ") + t.FieldByName("NOME")->AsString();
+        return out;
+    };
+    struct Turn {
+        Variant id, de, ate, nao;
+        const char* wantOne;
+        const char* wantThree;
+    };
+    const Turn turns[] = {
+        {1, 1, 3, "dois", "um dois tres", "um tres"},
+        {3, 2, 2, "um", "tres", "dois"},
+        {Variant::Null(), 1, 3, "tres", "", "um dois"},
+        {2, 1, Variant::Null(), "um", "dois tres", ""},
+        {1, 1, 2, Variant::Null(), "um dois tres", ""},
+    };
+    for (const Turn& t : turns) {
+        one.Close();
+        one.ParamByName("ID")->SetValue(t.id);
+        one.Open();
+        three.Close();
+        three.ParamByName("DE")->SetValue(t.de);
+        three.ParamByName("ATE")->SetValue(t.ate);
+        three.ParamByName("NAO")->SetValue(t.nao);
+        three.Open();
+        EXPECT_EQ(names(one), t.wantOne) << VarToStr(t.id);
+        EXPECT_EQ(names(three), t.wantThree) << VarToStr(t.de) << ".." << VarToStr(t.ate) << " " << VarToStr(t.nao);
+    }
+}
+
 // A statement run again from what the session kept of it writes each run's own values under
 // the state of that run: parameters named in another order, the user's transaction, a failed
 // run, another session, new DDL, the role turned off.

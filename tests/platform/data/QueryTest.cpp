@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/data/DBTables.h"
 #include "tests/platform/data/FakeSession.h"
 
@@ -375,6 +377,63 @@ TEST(Query, ReopenFollowsTheColumns) {
     }
     EXPECT_EQ(shape(cols, {row}), fields);
     EXPECT_EQ(shape(cols, {row}), fields);
+}
+
+// A new line break of the old one's length is a new text too: each reaches the driver.
+TEST(Query, ALineBreakOfTheSameLengthIsANewText) {
+    FakeSession session;
+    TDatabase db;
+    db.SetDatabaseName("Quebra");
+    db.SetHandle(&session);
+    TQuery q;
+    q.DatabaseName = "Quebra";
+    q.SQL.Add("UPDATE T SET A = 1");
+    q.SQL.Add("WHERE B = :B");
+    for (const char* br : {"\r\n", "\n\r", "\r ", "  ", "\r\n"}) {
+        q.SQL.LineBreak = br;
+        q.ParamByName("B")->SetAsInteger(1);
+        q.ExecSQL();
+        EXPECT_EQ(session.calls.back().sql, std::string("UPDATE T SET A = 1") + br + "WHERE B = :B" + br);
+    }
+}
+
+// The same statement reopened as a screen does (Close, Open, no new text): fields changed while
+// it was open come back as new, whichever field of the list was changed.
+TEST(Query, ReopenedWithSameTextMakesChangedFieldsNewAgain) {
+    FakeSession session;
+    TDatabase db;
+    db.SetDatabaseName("Reabre_Mesmo");
+    db.SetHandle(&session);
+    session.results = {{"FROM KODRU_MAT.A",
+                        {{Col("ID", DbType::Float), Col("NOME", DbType::String, 10), Col("UF", DbType::String, 2)},
+                         {{1, "um", "SP"}}}}};
+    TQuery q;
+    q.DatabaseName = "Reabre_Mesmo";
+    q.SQL.SetText("SELECT * FROM KODRU_MAT.A");
+    auto reopen = [&] {
+        q.Close();
+        q.Open();
+        std::string s;
+        for (TField* f : q.Fields) s += f->FieldName + "=" + f->AsString() + "/" + f->DisplayLabel + " ";
+        return s;
+    };
+    EXPECT_EQ(reopen(), "ID=1/ NOME=um/ UF=SP/ ");
+    struct Change {
+        const char* what;
+        std::function<void()> change;
+    };
+    const Change changes[] = {
+        {"label of the first", [&] { q.Fields[0]->DisplayLabel = "Codigo"; }},
+        {"name of the middle", [&] { q.Fields[1]->FieldName = "APELIDO"; }},
+        {"size of the last", [&] { q.Fields[2]->Size = 7; }},
+        {"label and name", [&] { q.Fields[0]->DisplayLabel = "X"; q.Fields[2]->FieldName = "ESTADO"; }},
+    };
+    for (const Change& c : changes) {
+        c.change();
+        EXPECT_EQ(reopen(), "ID=1/ NOME=um/ UF=SP/ ") << c.what;
+        EXPECT_EQ(q.FieldByName("UF")->Size, 2) << c.what;
+    }
+    q.Close();
 }
 
 // A query reopened takes its last fields and records again: what it shows must still follow
