@@ -253,7 +253,24 @@ std::string TspdComponente::Requisita(const std::string& Servico, const std::str
     // before a kept-alive connection opened with another password is used). The TLS client
     // takes the opened key and chain, so a new connection derives no key from the password again.
     const vs::edoc_vendor::TCertificadoA1 a1 = vs::edoc_vendor::AbreCertificadoA1(CaminhoCertificado, SenhaCertificado);
+    return Requisita(Servico, url, wsdlNs, operacao, corpo, a1);
+}
 
+std::string TspdComponente::RequisitaEventoAssinado(const std::string& Servico, const std::string& wsdlNs,
+                                                    const std::string& operacao, const std::string& xml,
+                                                    const std::string& id, const std::string& antes,
+                                                    const std::string& depois) const {
+    const vs::edoc_vendor::TCertificadoA1 a1 = vs::edoc_vendor::AbreCertificadoA1(CaminhoCertificado, SenhaCertificado);
+    const std::string assinado = vs::edoc_vendor::AssinaXml(xml, id, a1);
+    const std::string url = EnderecoServico(Servico);
+    if (!StartsText("https://", url))
+        throw EspdError("O endereço do serviço " + Servico + " deve usar https: " + url);
+    return Requisita(Servico, url, wsdlNs, operacao, antes + assinado + depois, a1);
+}
+
+std::string TspdComponente::Requisita(const std::string& Servico, const std::string& url, const std::string& wsdlNs,
+                                      const std::string& operacao, const std::string& corpo,
+                                      const vs::edoc_vendor::TCertificadoA1& a1) const {
     vs::net::THttpRequest rq;
     rq.Method = "POST";
     rq.Url = url;

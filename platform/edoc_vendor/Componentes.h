@@ -18,6 +18,10 @@
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/SysUtils.h"
 
+namespace vs::edoc_vendor {
+struct TCertificadoA1;
+}
+
 // Configuration, certificate, transport or an unreadable reply.
 VS_RTL_EXCEPTION(EspdError, Exception);
 // The service did not answer in time.
@@ -127,6 +131,11 @@ protected:
                           const std::string& corpo) const;
     // The company's certificate and key, signed into the event's info element.
     std::string AssinaEvento(const std::string& xml, const std::string& id) const;
+    // The event signed and posted inside `antes` ... `depois` with one opening of the
+    // certificate for both: the signed text and the reply's element, as Requisita returns it.
+    std::string RequisitaEventoAssinado(const std::string& Servico, const std::string& wsdlNs, const std::string& operacao,
+                                        const std::string& xml, const std::string& id, const std::string& antes,
+                                        const std::string& depois) const;
     virtual void LeImpressao(const std::string& logotipo) = 0;
     // Settings of a kind beyond the common ones: `le` gives the value of a key of a section of
     // the configuration file ("" when it has none).
@@ -143,6 +152,11 @@ protected:
     void GravaProcessado(const std::string& nomeArquivo, const std::string& xml) const;
 
 private:
+    // Requisita at the service's https address with the certificate already opened.
+    std::string Requisita(const std::string& Servico, const std::string& url, const std::string& wsdlNs,
+                          const std::string& operacao, const std::string& corpo,
+                          const vs::edoc_vendor::TCertificadoA1& a1) const;
+
     TspdModoOperacao modo_ = moNormal;
     std::string secaoImpressao_;
     std::map<std::string, std::string> servicos_[2];  // [producao, homologacao]

@@ -101,9 +101,8 @@ std::string TspdNFe::EnviarManifestacaoDestinatario(int Tipo, const std::string&
                       "<detEvento versao=\"1.00\"><descEvento>" + m->descricao + "</descEvento>" +
                       (xJust.empty() ? "" : "<xJust>" + EscapaXml(xJust) + "</xJust>") +
                       "</detEvento></infEvento></evento></envEvento>";
-    std::string assinado = AssinaEvento(xml, id);
-    std::string r = Requisita("NFeRecepcaoEvento", kWsdlEvento, "nfeRecepcaoEvento",
-                              "<nfeDadosMsg xmlns=\"" + kWsdlEvento + "\">" + assinado + "</nfeDadosMsg>");
+    std::string r = RequisitaEventoAssinado("NFeRecepcaoEvento", kWsdlEvento, "nfeRecepcaoEvento", xml, id,
+                                            "<nfeDadosMsg xmlns=\"" + kWsdlEvento + "\">", "</nfeDadosMsg>");
     return "<nfeResultMsg xmlns=\"" + kWsdlEvento + "\">" + ElementoDaResposta(r, "retEnvEvento", "NFeRecepcaoEvento") +
            "</nfeResultMsg>";
 }

@@ -271,6 +271,60 @@ Store Autoridades(const std::string& pasta, int& quantas) {
     return Store(it->store.get());
 }
 
+// The chain that last verified a signer's certificate under a store of trusted authorities.
+// What X509_verify_cert judges of it besides the time (the CAs' signatures, trust, constraints)
+// depends only on the certificates and the store, so a later document of that signer emitted
+// while every certificate of that chain was valid chains the same way: it is taken without
+// checking the CAs' signatures again. Any other time goes through the full check. The store is
+// held, so its address never names another store (a changed folder makes a new one).
+class TCadeiasAceitas {
+public:
+    bool Valida(X509_STORE* store, const std::string& der, std::time_t quando) {
+        std::lock_guard<std::mutex> guarda(trava_);
+        for (const auto& c : cadeias_) {
+            if (c.store.get() != store || c.der != der) continue;
+            for (const Cert& x : c.cadeia) {
+                std::time_t t = quando;
+                if (X509_cmp_time(X509_get0_notBefore(x.get()), &t) >= 0 || X509_cmp_time(X509_get0_notAfter(x.get()), &t) <= 0)
+                    return false;
+            }
+            return true;
+        }
+        return false;
+    }
+    void Guarda(X509_STORE* store, const std::string& der, STACK_OF(X509)* cadeia) {
+        if (!cadeia || sk_X509_num(cadeia) == 0 || X509_STORE_up_ref(store) != 1) return;
+        Aceita a{Store(store), der, {}};
+        for (int i = 0; i < sk_X509_num(cadeia); ++i) {
+            X509* x = sk_X509_value(cadeia, i);
+            if (X509_up_ref(x) != 1) return;
+            a.cadeia.emplace_back(x);
+        }
+        std::lock_guard<std::mutex> guarda(trava_);
+        for (auto it = cadeias_.begin(); it != cadeias_.end(); ++it)
+            if (it->store.get() == store && it->der == der) {
+                cadeias_.erase(it);
+                break;
+            }
+        if (cadeias_.size() >= 16) cadeias_.erase(cadeias_.begin());
+        cadeias_.push_back(std::move(a));
+    }
+
+private:
+    struct Aceita {
+        Store store;
+        std::string der;
+        std::vector<Cert> cadeia;
+    };
+    std::mutex trava_;
+    std::vector<Aceita> cadeias_;
+};
+
+TCadeiasAceitas& CadeiasAceitas() {
+    static TCadeiasAceitas c;
+    return c;
+}
+
 // "2026-12-10T08:15:00-03:00" (or the old layouts' date "2026-12-10") as a UTC time; 0 if unreadable.
 std::time_t Instante(const std::string& t) {
     std::tm tm{};
@@ -341,15 +395,20 @@ std::string VerificaAssinaturaFornecedor(const std::string& xml, const std::stri
     if (emissao.empty()) emissao = Conteudo(Filho(ide, "dEmi"));
     const std::time_t quando = Instante(emissao);
     if (quando == 0) return "data de emissão ilegível";
-    StoreCtx ctx(X509_STORE_CTX_new());
-    if (!ctx || X509_STORE_CTX_init(ctx.get(), store.get(), cert.get(), nullptr) != 1) return "falha ao preparar a verificação";
-    X509_STORE_CTX_set_time(ctx.get(), 0, quando);
-    if (X509_verify_cert(ctx.get()) != 1) {
-        const int erro = X509_STORE_CTX_get_error(ctx.get());
-        if (erro == X509_V_ERR_CERT_HAS_EXPIRED || erro == X509_V_ERR_CERT_NOT_YET_VALID)
-            return "certificado do assinante fora da validade na emissão (" + emissao + ")";
-        return std::string("certificado do assinante não emitido por autoridade confiável (") +
-               X509_verify_cert_error_string(erro) + ")";
+    if (!cert) return "certificado do assinante ilegível";
+    if (!CadeiasAceitas().Valida(store.get(), a.der, quando)) {
+        StoreCtx ctx(X509_STORE_CTX_new());
+        if (!ctx || X509_STORE_CTX_init(ctx.get(), store.get(), cert.get(), nullptr) != 1)
+            return "falha ao preparar a verificação";
+        X509_STORE_CTX_set_time(ctx.get(), 0, quando);
+        if (X509_verify_cert(ctx.get()) != 1) {
+            const int erro = X509_STORE_CTX_get_error(ctx.get());
+            if (erro == X509_V_ERR_CERT_HAS_EXPIRED || erro == X509_V_ERR_CERT_NOT_YET_VALID)
+                return "certificado do assinante fora da validade na emissão (" + emissao + ")";
+            return std::string("certificado do assinante não emitido por autoridade confiável (") +
+                   X509_verify_cert_error_string(erro) + ")";
+        }
+        CadeiasAceitas().Guarda(store.get(), a.der, X509_STORE_CTX_get0_chain(ctx.get()));
     }
 
     xmlNodePtr emit = Filho(a.alvo, "emit");

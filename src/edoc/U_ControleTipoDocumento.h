@@ -126,7 +126,8 @@ std::string PastaTemporaria();
 TRetornoManager LeRetornoStatusServico(const std::string& XML);
 TRetornoManager LeRetornoEnvio(const std::string& XML);
 TRetornoManager LeRetornoEventoCTe(const std::string& XML);
-TRetornoManager LeRetornoSefaz(const std::string& XML);
+// ComLinhas false: XML stays null, for a caller that reads no line of the reply.
+TRetornoManager LeRetornoSefaz(const std::string& XML, bool ComLinhas = true);
 TRetornoRecibo LeRetornoRecibo(const std::string& XML, int Quantidade);
 TRetornoManager LeRetornoEvento(const std::string& XML);
 TRetornoManager LeRetornoInutilizacao(const std::string& XML);

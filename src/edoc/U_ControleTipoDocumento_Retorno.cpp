@@ -129,7 +129,7 @@ TRetornoManager LeRetornoEventoCTe(const std::string& XML) {
     return r;
 }
 
-TRetornoManager LeRetornoSefaz(const std::string& XML) {
+TRetornoManager LeRetornoSefaz(const std::string& XML, bool ComLinhas) {
     TRetornoManager r;
     Resposta doc(XML);
     for (pugi::xml_node c : doc.Raiz().children()) {
@@ -163,7 +163,7 @@ TRetornoManager LeRetornoSefaz(const std::string& XML) {
                                            {"dhRegEvento", &TRetornoManager::dataCancelamento}});
         }
     }
-    GuardaXml(r, XML);
+    if (ComLinhas) GuardaXml(r, XML);
     return r;
 }
 

@@ -42,9 +42,13 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::buscaDeParaCategoria() {
         ~TFim() { p = antes; }
     } fim{lidosMapeamento, lidosMapeamento};
     if (!lidosMapeamento) lidosMapeamento = &lidos;
-    q_CategoriaEntrada->Close();
-    q_CategoriaEntrada->ParamByName("SEQUENCIAL_CATEGORIA_ENTRADA")->SetAsFloat(categoria);
-    q_CategoriaEntrada->Open();
+    // The category's exit has just opened its row for this same category: it is read once.
+    TParam* p = q_CategoriaEntrada->ParamByName("SEQUENCIAL_CATEGORIA_ENTRADA");
+    if (!q_CategoriaEntrada->Active() || p->IsNull() || p->AsFloat() != categoria) {
+        q_CategoriaEntrada->Close();
+        p->SetAsFloat(categoria);
+        q_CategoriaEntrada->Open();
+    }
     // A mapping that stops half-way takes its rows back, so that the grid never holds only part
     // of the document and confirming the category again maps it whole.
     MapeamentoCompleto = false;

@@ -127,8 +127,8 @@ void TForm3::ConfirmaRecebimento() {
     std::unique_ptr<TspdNFe> nfe(CriaComponenteNFe(empresa));
     const std::string resposta = nfe->EnviarManifestacaoDestinatario(1, chave, "91", FusoHorarioUF(nfe->UF), 1,
                                                                      d->Fields[0]->AsString(), "Confirmação", cnpj);
-    TRetornoManager r = LeRetornoSefaz(resposta);
-    const std::unique_ptr<TStringList> linhas(r.XML);  // the reply's lines are not kept
+    // The reply is stored whole below; its lines are never read.
+    const TRetornoManager r = LeRetornoSefaz(resposta, false);
     if (Trim(r.situacao) != "135") {
         Application->MessageBox("Chave de Acesso " + chave + " não pode ser manifestada pelo seguinte motivo: " + r.descricaoSituacao + "!",
                                 "Erro", MB_OK | MB_ICONERROR);

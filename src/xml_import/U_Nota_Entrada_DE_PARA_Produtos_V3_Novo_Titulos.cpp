@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <vector>
 
 #include "platform/rtl/Math.h"
 #include "platform/rtl/SysUtils.h"
@@ -159,10 +161,12 @@ void TForm3::GravaOrdensCompra(double Chave) {
 
 void TForm3::GravaTitulos(double Chave) {
     if (!RxMTitulos->Active() || RxMTitulos->IsEmpty()) return;
+    // The save's transaction holds the lock: what is read here stays as read until the commit.
+    const std::string usuarioAtual = UsuarioAtual();
     Variant local = Variant(CodigoEmpresa);
     {
         TConsulta q("SELECT CODIGO_EMPRESA_LOCAL FROM KODRU_FIN.PARAMETRO_LOCAL_COBRANCA WHERE TRIM(USUARIO) = :U AND CODIGO_EMPRESA = :E",
-                    {{"U", Variant(Trim(UsuarioAtual()))}, {"E", Variant(CodigoEmpresa)}});
+                    {{"U", Variant(Trim(usuarioAtual))}, {"E", Variant(CodigoEmpresa)}});
         if (!q->IsEmpty() && !q->Fields[0]->IsNull()) local = q->Fields[0]->Value();
     }
     struct TLinha {
@@ -184,7 +188,7 @@ void TForm3::GravaTitulos(double Chave) {
     Variant especie;
     auto Especie = [&]() -> Variant {
         if (!especie.IsNullOrEmpty()) return especie;
-        const std::string usuario = UpperCase(Trim(UsuarioAtual()));
+        const std::string usuario = UpperCase(Trim(usuarioAtual));
         TConsulta c("SELECT C.SEQUENCIAL_ESPECIE_TITULO FROM KODRU_MAT.CATEGORIA_NOTA_ENTRADA C WHERE C.SEQUENCIAL_CATEGORIA_ENTRADA = :C "
                     "AND EXISTS (SELECT 1 FROM KODRU_FIN.ESPECIE_TITULO_USUARIO U WHERE U.ID_ESPECIE_TITULO = C.SEQUENCIAL_ESPECIE_TITULO "
                     "AND UPPER(TRIM(U.USUARIO)) = :U)",
@@ -201,11 +205,18 @@ void TForm3::GravaTitulos(double Chave) {
     };
 
     const double entrada = std::floor(static_cast<double>(edt_Data->Date()));
+    // Titles of one supplier ask about it once; the loop writes neither suppliers, entities nor
+    // the invoice's cost distribution, so the first answer holds for every title.
+    std::vector<double> fornecedoresAtivos;
+    std::optional<bool> temCusto;
     for (std::size_t n = 0; n < ordem.size(); ++n) {
         const TLinha& l = linhas[ordem[n]];
-        const Variant entidade = BuscaValor("kodru_mat.fornecedor", "id_entidade", "codigo_fornecedor", "", Variant(l.fornecedor));
-        if (EntidadeAtiva(entidade.AsFloat()) != 1)
-            throw Exception(nNF + " - Atenção! Esse Fornecedor encontra-se inativado no Sistema. Verificar o Cadastro de Entidades! ");
+        if (std::find(fornecedoresAtivos.begin(), fornecedoresAtivos.end(), l.fornecedor) == fornecedoresAtivos.end()) {
+            const Variant entidade = BuscaValor("kodru_mat.fornecedor", "id_entidade", "codigo_fornecedor", "", Variant(l.fornecedor));
+            if (EntidadeAtiva(entidade.AsFloat()) != 1)
+                throw Exception(nNF + " - Atenção! Esse Fornecedor encontra-se inativado no Sistema. Verificar o Cadastro de Entidades! ");
+            fornecedoresAtivos.push_back(l.fornecedor);
+        }
         if (l.adiantamento) {
             Executa("UPDATE KODRU_FIN.TITULO_PAGAR SET SEQUENCIAL_NOTA_ENTRADA = :N WHERE SEQUENCIAL_TITULO_PAGAR = :T",
                     {{"N", Variant(Chave)}, {"T", Variant(l.sequencialTitulo)}});
@@ -240,9 +251,14 @@ void TForm3::GravaTitulos(double Chave) {
                  {"LOCAL", local},
                  {"N", Variant(Chave)}});
         // The cost split runs when the invoice has a distribution to split.
-        TConsulta custo("SELECT COUNT(*) FROM KODRU_MAT.NOTA_ENTRADA_CUSTO WHERE SEQUENCIAL_NOTA_ENTRADA = :N", {{"N", Variant(Chave)}});
+        if (!temCusto) {
+            TConsulta custo("SELECT COUNT(*) FROM KODRU_MAT.NOTA_ENTRADA_CUSTO WHERE SEQUENCIAL_NOTA_ENTRADA = :N", {{"N", Variant(Chave)}});
+            temCusto = custo->Fields[0]->AsFloat() > 0;
+        }
+        // Neither a split nor an approval: the block would run nothing.
+        if (!*temCusto && !l.aprovado) continue;
         std::string bloco = "BEGIN ";
-        if (custo->Fields[0]->AsFloat() > 0)
+        if (*temCusto)
             bloco += "KODRU_MAT.PKG_NOTA_ENTRADA_CUSTO.GERA_CUSTO_TITULO_PAGAR(:N, :T); ";
         if (l.aprovado)
             bloco += "KODRU.PKG_RPL.ENABLE_REPLICATION_MODE; UPDATE KODRU_FIN.TITULO_PAGAR SET SITUACAO_APROVACAO = 'A' WHERE "

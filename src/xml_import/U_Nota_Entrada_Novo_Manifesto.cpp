@@ -169,8 +169,7 @@ void TCaixaEntradaXML::EnviaManifestacaoDestinatario(const std::string& Especie,
             const std::string retorno =
                 nfe->EnviarManifestacaoDestinatario(StrToInt(eventos[Posicao]), chave, "91", FusoHorarioUF(nfe->UF), 1,
                                                     dataHora, justificativa, nfe->CNPJ);
-            TRetornoManager r = LeRetornoSefaz(retorno);
-            const std::unique_ptr<TStringList> linhas(r.XML);  // the reply's lines are not kept
+            const TRetornoManager r = LeRetornoSefaz(retorno, false);  // the reply's lines are not read
             const std::string linhaLog = "Manifesto da Chave " + chave + " - " + r.descricaoSituacao + "!";
             if (r.situacao == "135" || r.situacao == "573") {
                 GravaHistorico(chave, eventos[Posicao], retorno);

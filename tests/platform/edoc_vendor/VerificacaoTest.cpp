@@ -151,6 +151,26 @@ TEST_F(Verificacao, TheSignerMustBeTheIssuerUnderATrustedAuthority) {
     fs::remove_all(vazia);
 }
 
+// One signer's documents one after another: each is judged at its own emission, whatever the
+// documents before it were.
+TEST_F(Verificacao, EachDocumentOfASignerIsJudgedAtItsOwnEmission) {
+    const auto& signatario = SignatarioFornecedor(kCnpj);
+    const std::string fora = "certificado do assinante fora da validade na emissão (";
+    struct Caso {
+        const char* emissao;
+        bool valida;
+    } casos[] = {{"2024-03-14T10:00:00-03:00", true},  {"1999-12-30T10:00:00-03:00", false},
+                 {"2030-06-01T08:00:00-03:00", true},  {"2050-01-10T10:00:00-03:00", false},
+                 {"2024-03-14T10:00:00-03:00", true},  {"1999-12-31T20:59:59-03:00", false}, {"1999-12-31T21:00:01-03:00", true}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.emissao);
+        const std::string xml = vs::fakes::AssinaDocumento(Processada(kCnpj, c.emissao), kId, signatario);
+        const std::string motivo = VerificaAssinaturaFornecedor(xml, kId, pasta);
+        if (c.valida) EXPECT_EQ(motivo, "");
+        else EXPECT_EQ(motivo, fora + c.emissao + ")");
+    }
+}
+
 TEST_F(Verificacao, TheTrustedFolderIsJudgedByWhatItHoldsAtEachCheck) {
     const std::string xml = vs::fakes::AssinaDocumento(Processada(), kId, SignatarioFornecedor(kCnpj));
     const fs::path copia = fs::temp_directory_path() / ("vs_ac_troca_" + std::to_string(::getpid()));

@@ -128,6 +128,15 @@ TEST(RetornoSefaz, EventRepliesOfTheRecipientsManifestation) {
         EXPECT_EQ(s->chaveAcesso, kChave);
         EXPECT_EQ(s->protocoloCancelamento, "891240000000009");
         EXPECT_EQ(s->dataCancelamento, "05/03/2024 14:07:09");
+        // Read without its lines: the same record, and no list to free.
+        const TRetornoManager semLinhas = LeRetornoSefaz(xml, false);
+        EXPECT_EQ(semLinhas.XML, nullptr);
+        EXPECT_EQ(semLinhas.situacao, s->situacao);
+        EXPECT_EQ(semLinhas.descricaoSituacao, s->descricaoSituacao);
+        EXPECT_EQ(semLinhas.chaveAcesso, s->chaveAcesso);
+        EXPECT_EQ(semLinhas.protocoloCancelamento, s->protocoloCancelamento);
+        EXPECT_EQ(semLinhas.dataCancelamento, s->dataCancelamento);
+        ASSERT_NE(s->XML, nullptr);
 
         Lido e(LeRetornoEvento(xml));
         EXPECT_EQ(e->codigoRetorno, c.cStat);

@@ -598,6 +598,59 @@ TEST_F(Save, TitleAndDistributionRowsFollowTheirRules) {
     EXPECT_EQ(f->RxMDistribuicaoCusto->RecordCount(), 0);
 }
 
+// Each title is approved on its own flag, and each supplier of a title is checked, whichever
+// title of the list it first appears on.
+TEST_F(Save, EachTitleTakesItsOwnApprovalAndEverySupplierIsChecked) {
+    erp.Insert("KODRU_MAT.FORNECEDOR", {{"CODIGO_FORNECEDOR", 120}, {"RAZAO_SOCIAL", "FORNECEDOR INATIVO"}, {"UF", "SP"},
+                                        {"CGC", "11222333000181"}, {"ID_ENTIDADE", 12}, {"SITUACAO", "A"}});
+    struct Caso {
+        std::vector<int> aprovados;    // per title, in due-date order
+        std::vector<double> fornecedores;
+        bool recusado;
+    };
+    const std::vector<Caso> casos{{{0, 1, 0}, {100, 100, 100}, false},
+                                  {{1, 1, 0}, {100, 100, 100}, false},
+                                  {{0, 0, 1}, {100, 100, 100}, false},
+                                  {{0, 0, 0}, {100, 100, 120}, true}};
+    for (std::size_t c = 0; c < casos.size(); ++c) {
+        SCOPED_TRACE(c);
+        const Caso& caso = casos[c];
+        erp.Exec("DELETE FROM KODRU_FIN.TITULO_PAGAR");
+        erp.Exec("DELETE FROM KODRU_MAT.ITEM_ENTRADA");
+        erp.Exec("DELETE FROM KODRU_MAT.NOTA_ENTRADA");
+        std::unique_ptr<TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo, TComponentFree> forma(
+            Importacao({kItem10, kItem10b, kItem11}, {{33.33, 10}, {33.33, 20}, {33.34, 30}}, "100.00"));
+        auto* f = forma.get();
+        TDataSet* t = f->RxMTitulos;
+        std::size_t i = 0;
+        for (t->First(); !t->Eof(); t->Next(), ++i) {
+            t->Edit();
+            t->FieldByName("Aprovado")->SetValue(Variant(static_cast<double>(caso.aprovados[i])));
+            t->FieldByName("Fornecedor")->SetValue(Variant(caso.fornecedores[i]));
+            t->Post();
+        }
+        if (caso.recusado) {
+            ui.ExpectMessage("O Fornecedor informado no Título a Pagar é diferente do Fornecedor da Nota de Entrada.")
+                .Containing()
+                .Answer(mrYes);
+            EXPECT_NE(Importa(f).find("Esse Fornecedor encontra-se inativado"), std::string::npos);
+            EXPECT_EQ(Conta("KODRU_FIN.TITULO_PAGAR"), 0);
+            EXPECT_EQ(Conta("KODRU_MAT.NOTA_ENTRADA"), 0);
+            continue;
+        }
+        EsperaSucesso();
+        EXPECT_EQ(Importa(f), "");
+        auto r = erp.Rows("SELECT NVL(SITUACAO_APROVACAO, '-') FROM KODRU_FIN.TITULO_PAGAR ORDER BY DATA_VENCIMENTO");
+        ASSERT_EQ(r.size(), 3u);
+        for (std::size_t k = 0; k < 3; ++k) {
+            SCOPED_TRACE(k);
+            if (caso.aprovados[k]) EXPECT_EQ(r[k][0].AsString(), "A");
+            else EXPECT_NE(r[k][0].AsString(), "A");
+        }
+        EXPECT_EQ(Conta("KODRU_FIN.CUSTO_TITULO_PAGAR"), 0);  // the invoice has no distribution to split
+    }
+}
+
 TEST_F(Save, AdvanceTitlesAreTakenOnlyWhenPaidAndWithinTheTotal) {
     auto adiantamento = [&](int seq, double valor, bool pago) {
         erp.Insert("KODRU_FIN.TITULO_PAGAR", {{"SEQUENCIAL_TITULO_PAGAR", seq}, {"CODIGO_EMPRESA", 1}, {"CODIGO_FORNECEDOR", 100},
