@@ -258,15 +258,24 @@ std::string TStringList::Text() const {
 
 void TStringList::SetText(std::string_view text) {
     BeginUpdate();
-    items_.clear();
-    // A query's text is set line by line all the time: an unsorted list takes the lines as they come.
+    // A query's text is set all the time, mostly to lines of about the same lengths: an unsorted
+    // list writes the lines over the strings it holds (keeping their storage) and drops the rest.
+    std::size_t usados = 0;
+    if (sorted_) items_.clear();
     auto add = [&](std::string_view line) {
         if (sorted_) {
             Add(line);
+            return;
+        }
+        if (usados < items_.size()) {
+            Item& it = items_[usados];
+            it.s.assign(line);
+            it.obj = nullptr;
         } else {
             items_.push_back(Item{std::string(line), nullptr});
-            Changed();
         }
+        ++usados;
+        Changed();
     };
     if (!sorted_) items_.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
     // The next CR and LF are each searched for once, forwards.
@@ -287,6 +296,7 @@ void TStringList::SetText(std::string_view text) {
         p = quebra + 1;
         if (*quebra == '\r' && p < end && *p == '\n') ++p;
     }
+    if (!sorted_) items_.resize(usados);
     updateCount_--;
     Changed();
 }

@@ -37,7 +37,8 @@ bool IsValidIdent(std::string_view ident) {
 }
 
 // An open-addressing table of the owned components with a name, hashed case-insensitively
-// (ASCII, as SameText) on the components' own names: no allocation per component.
+// (ASCII, as SameText) on the components' own names: no allocation per component. Each slot
+// keeps its name's hash, so probing and growing never read the components themselves.
 struct TComponent::NameIndex {
     static std::size_t Hash(std::string_view s) {
         std::size_t h = 14695981039346656037ull;
@@ -46,48 +47,53 @@ struct TComponent::NameIndex {
     }
     static TComponent* Tomb() { return reinterpret_cast<TComponent*>(alignof(TComponent)); }
 
-    std::vector<TComponent*> slots;
+    struct Slot {
+        TComponent* c;
+        std::size_t h;
+    };
+    std::vector<Slot> slots;
     std::size_t live = 0, tombs = 0;
 
     explicit NameIndex(std::size_t n) {
         std::size_t cap = 16;
         while (cap < n * 2) cap *= 2;
-        slots.assign(cap, nullptr);
+        slots.assign(cap, Slot{nullptr, 0});
     }
-    TComponent* Find(std::string_view name) const {
+    TComponent* Find(std::string_view name, std::size_t h) const {
         const std::size_t mask = slots.size() - 1;
-        for (std::size_t i = Hash(name) & mask;; i = (i + 1) & mask) {
-            TComponent* c = slots[i];
-            if (!c) return nullptr;
-            if (c != Tomb() && SameText(c->name_, name)) return c;
+        for (std::size_t i = h & mask;; i = (i + 1) & mask) {
+            const Slot& s = slots[i];
+            if (!s.c) return nullptr;
+            if (s.h == h && s.c != Tomb() && SameText(s.c->name_, name)) return s.c;
         }
     }
-    void Add(TComponent* c) {
+    void Add(TComponent* c, std::size_t h) {
         if ((live + tombs + 1) * 4 > slots.size() * 3) Grow();
         const std::size_t mask = slots.size() - 1;
-        std::size_t i = Hash(c->name_) & mask;
-        while (slots[i] && slots[i] != Tomb()) i = (i + 1) & mask;
-        if (slots[i] == Tomb()) --tombs;
-        slots[i] = c;
+        std::size_t i = h & mask;
+        while (slots[i].c && slots[i].c != Tomb()) i = (i + 1) & mask;
+        if (slots[i].c == Tomb()) --tombs;
+        slots[i] = Slot{c, h};
         ++live;
     }
     void Drop(TComponent* c) {
+        const std::size_t h = Hash(c->name_);
         const std::size_t mask = slots.size() - 1;
-        for (std::size_t i = Hash(c->name_) & mask; slots[i]; i = (i + 1) & mask)
-            if (slots[i] == c) {
-                slots[i] = Tomb();
+        for (std::size_t i = h & mask; slots[i].c; i = (i + 1) & mask)
+            if (slots[i].c == c) {
+                slots[i].c = Tomb();
                 --live;
                 ++tombs;
                 return;
             }
     }
     void Grow() {
-        std::vector<TComponent*> old;
+        std::vector<Slot> old;
         old.swap(slots);
-        slots.assign(live * 4 > old.size() ? old.size() * 2 : old.size(), nullptr);
+        slots.assign(live * 4 > old.size() ? old.size() * 2 : old.size(), Slot{nullptr, 0});
         live = tombs = 0;
-        for (TComponent* c : old)
-            if (c && c != Tomb()) Add(c);
+        for (const Slot& s : old)
+            if (s.c && s.c != Tomb()) Add(s.c, s.h);
     }
 };
 
@@ -97,7 +103,7 @@ constexpr std::size_t kIndexFrom = 32;
 }  // namespace
 
 void TComponent::IndexName(TComponent* c) {
-    if (names_ && !c->name_.empty()) names_->Add(c);
+    if (names_ && !c->name_.empty()) names_->Add(c, NameIndex::Hash(c->name_));
 }
 
 void TComponent::UnindexName(TComponent* c) {
@@ -128,13 +134,26 @@ void TComponent::SetName(const std::string& NewName) {
     if (NewName == name_) return;
     if (!NewName.empty() && !IsValidIdent(NewName))
         throw EComponentError("'" + NewName + "' is not a valid component name");
-    if (owner_ && !NewName.empty()) {
-        TComponent* other = owner_->FindComponent(NewName);
+    if (!owner_) {
+        name_ = NewName;
+        return;
+    }
+    // The new name is hashed once, for the check and for the index.
+    TComponent* other = nullptr;
+    std::size_t h = 0;
+    if (!NewName.empty()) {
+        owner_->EnsureNameIndex();
+        if (owner_->names_) {
+            h = NameIndex::Hash(NewName);
+            other = owner_->names_->Find(NewName, h);
+        } else {
+            other = owner_->FindComponent(NewName);
+        }
         if (other && other != this) throw EComponentError("A component named " + NewName + " already exists");
     }
-    if (owner_) owner_->UnindexName(this);
+    owner_->UnindexName(this);
     name_ = NewName;
-    if (owner_) owner_->IndexName(this);
+    if (owner_->names_ && !name_.empty()) owner_->names_->Add(this, h);
 }
 
 TComponent* TComponent::Components(int Index) const {
@@ -150,14 +169,18 @@ int TComponent::ComponentIndex() const {
     return it == v.end() ? -1 : static_cast<int>(it - v.begin());
 }
 
-TComponent* TComponent::FindComponent(std::string_view AName) const {
-    if (AName.empty()) return nullptr;
+void TComponent::EnsureNameIndex() const {
     if (!names_ && components_.size() >= kIndexFrom && !IsDestroying()) {
         auto* self = const_cast<TComponent*>(this);
         self->names_ = std::make_unique<NameIndex>(components_.size());
         for (TComponent* c : components_) self->IndexName(c);
     }
-    if (names_) return names_->Find(AName);
+}
+
+TComponent* TComponent::FindComponent(std::string_view AName) const {
+    if (AName.empty()) return nullptr;
+    EnsureNameIndex();
+    if (names_) return names_->Find(AName, NameIndex::Hash(AName));
     for (TComponent* c : components_)
         if (SameText(c->name_, AName)) return c;
     return nullptr;

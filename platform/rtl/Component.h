@@ -110,6 +110,7 @@ private:
     struct NameIndex;
     void IndexName(TComponent* c);
     void UnindexName(TComponent* c);
+    void EnsureNameIndex() const;
 
     TComponent* owner_ = nullptr;
     std::unique_ptr<NameIndex> names_;

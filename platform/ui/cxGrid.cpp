@@ -191,7 +191,7 @@ void TcxGridColumn::SetIndex(int Value) {
 
 int TcxGridColumn::VisibleIndex() const {
     if (!view_ || !visible_) return -1;
-    auto order = view_->DisplayOrder();
+    const auto& order = view_->ShownColumns();
     auto it = std::find(order.begin(), order.end(), this);
     return it == order.end() ? -1 : static_cast<int>(it - order.begin());
 }
@@ -730,10 +730,38 @@ std::vector<TcxGridColumn*> TcxGridBandedTableView::DisplayOrder() const {
     return out;
 }
 
-int TcxGridTableView::VisibleColumnCount() const { return static_cast<int>(DisplayOrder().size()); }
+void TcxGridBandedTableView::OrderInputs(std::vector<int>& Out) const {
+    for (int i = 0; i < bands_.Count(); ++i) {
+        const TcxGridBand* b = bands_.Items(i);
+        Out.push_back(b->Visible ? 1 + static_cast<int>(b->FixedKind) : 0);
+    }
+}
+
+const std::vector<TcxGridColumn*>& TcxGridTableView::ShownColumns() const {
+    // What the order is worked out from is read again each time (the bands' and positions'
+    // fields are set directly), so the kept order cannot outlive a change of any of them.
+    bool same = shownKnown_ && shownKeys_.size() == columns_.size();
+    auto keyOf = [](const TcxGridColumn* c) {
+        const TcxGridBandedColumnPosition* p = c->BandedPosition();
+        return ShownKey{c, c->Visible(), p ? p->BandIndex : 0, p ? p->RowIndex : 0, p ? p->ColIndex : 0};
+    };
+    for (std::size_t i = 0; same && i < columns_.size(); ++i) same = shownKeys_[i] == keyOf(columns_[i]);
+    inputsNow_.clear();
+    OrderInputs(inputsNow_);
+    if (same && inputsNow_ == shownInputs_) return shown_;
+    shownKnown_ = false;
+    shownKeys_.clear();
+    for (const TcxGridColumn* c : columns_) shownKeys_.push_back(keyOf(c));
+    shownInputs_ = inputsNow_;
+    shown_ = DisplayOrder();
+    shownKnown_ = true;
+    return shown_;
+}
+
+int TcxGridTableView::VisibleColumnCount() const { return static_cast<int>(ShownColumns().size()); }
 
 TcxGridColumn* TcxGridTableView::VisibleColumns(int Index) const {
-    auto order = DisplayOrder();
+    const auto& order = ShownColumns();
     if (Index < 0 || Index >= static_cast<int>(order.size()))
         throw EListError("List index out of bounds (" + std::to_string(Index) + ")");
     return order[static_cast<std::size_t>(Index)];
@@ -949,7 +977,7 @@ void TcxGridTableView::ToggleCheck(TcxGridColumn* Column) {
 
 std::string TcxGridTableView::CellText(int Row, int VisibleColumn) const {
     TcxCustomGridRecord* r = RecordAtRow(Row);
-    auto order = DisplayOrder();
+    const auto& order = ShownColumns();
     if (!r || VisibleColumn < 0 || VisibleColumn >= static_cast<int>(order.size())) return "";
     TcxGridColumn* c = order[static_cast<std::size_t>(VisibleColumn)];
     if (editing_ && c == controller_.FocusedColumn() && r->Bookmark() == CurrentBookmark()) return editText_;
@@ -969,7 +997,7 @@ std::vector<std::vector<std::string>> TcxGridTableView::Rows() const {
 
 std::vector<std::string> TcxGridTableView::Captions() const {
     std::vector<std::string> out;
-    for (TcxGridColumn* c : DisplayOrder()) out.push_back(c->Caption());
+    for (TcxGridColumn* c : ShownColumns()) out.push_back(c->Caption());
     return out;
 }
 

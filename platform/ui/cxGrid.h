@@ -252,6 +252,12 @@ private:
 using TcxGetDisplayTextEvent =
     std::function<void(TcxGridColumn* Sender, TcxCustomGridRecord* ARecord, std::string& AText)>;
 
+struct TcxGridBandedColumnPosition {
+    int BandIndex = 0;
+    int ColIndex = 0;
+    int RowIndex = 0;
+};
+
 class TcxGridColumn : public TComponent {
 public:
     explicit TcxGridColumn(TComponent* AOwner);
@@ -280,6 +286,9 @@ public:
     void SetSortIndex(int Value);
     bool Focused() const;
     void SetFocused(bool Value);
+
+    // Where a banded column sits in its band (nullptr for a plain column).
+    virtual const TcxGridBandedColumnPosition* BandedPosition() const { return nullptr; }
 
     TcxGridDataBinding* DataBinding() { return &dataBinding_; }
     const TcxGridDataBinding* DataBinding() const { return &dataBinding_; }
@@ -333,16 +342,11 @@ public:
     using TcxGridColumn::TcxGridColumn;
 };
 
-struct TcxGridBandedColumnPosition {
-    int BandIndex = 0;
-    int ColIndex = 0;
-    int RowIndex = 0;
-};
-
 class TcxGridBandedColumn : public TcxGridColumn {
 public:
     using TcxGridColumn::TcxGridColumn;
     TcxGridBandedColumnPosition Position;
+    const TcxGridBandedColumnPosition* BandedPosition() const override { return &Position; }
 };
 
 class TcxGridDBBandedColumn : public TcxGridBandedColumn {
@@ -678,6 +682,11 @@ protected:
     void Notification(TComponent* AComponent, TOperation Operation) override;
     // Visible columns in display order (banded views order by band).
     virtual std::vector<TcxGridColumn*> DisplayOrder() const;
+    // Appends the state of whatever else the display order depends on (a banded view's bands).
+    virtual void OrderInputs(std::vector<int>&) const {}
+    // DisplayOrder, worked out again only when a column's visibility or place, or OrderInputs,
+    // differ from the last time: the order is asked for every cell a caller reads.
+    const std::vector<TcxGridColumn*>& ShownColumns() const;
 
 private:
     class TViewDataLink;
@@ -723,6 +732,16 @@ private:
     mutable vs::ui::TGridRows rows_;
     mutable std::vector<int> order_;
     mutable bool orderStale_ = true;
+    struct ShownKey {
+        const TcxGridColumn* column;
+        bool visible;
+        int band, row, col;
+        bool operator==(const ShownKey&) const = default;
+    };
+    mutable std::vector<ShownKey> shownKeys_;
+    mutable std::vector<int> shownInputs_, inputsNow_;
+    mutable std::vector<TcxGridColumn*> shown_;
+    mutable bool shownKnown_ = false;
     mutable unsigned orderGeneration_ = 0;
     mutable std::unordered_map<TBookmark, int> rowOf_;  // bookmark -> row, with order_
     mutable std::unordered_map<TBookmark, std::unique_ptr<TcxCustomGridRecord>> records_;
@@ -776,6 +795,7 @@ public:
 
 protected:
     std::vector<TcxGridColumn*> DisplayOrder() const override;
+    void OrderInputs(std::vector<int>& Out) const override;
 
 private:
     TcxGridBands bands_;

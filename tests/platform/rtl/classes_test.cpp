@@ -40,6 +40,28 @@ TEST(RtlStringList, TextSplitsEveryLineBreakAndJoinsWithCrLf) {
     EXPECT_EQ(ordenada.ToVector(), (std::vector<std::string>{"A", "b", "c"}));
 }
 
+// Text set over a list that holds lines and objects replaces them all: no object and no
+// line of the old text is left, and whoever listens hears one change.
+TEST(RtlStringList, TextSetOverHeldLinesLeavesNothingOfThem) {
+    TObject o;
+    TStringList l;
+    l.AddObject("SELECT A, B, C, D, E, F FROM KODRU_MAT.NOTA_ENTRADA", &o);
+    l.AddObject("WHERE SEQUENCIAL_NOTA_ENTRADA = :SEQ", &o);
+    l.AddObject("ORDER BY 1", &o);
+    int changes = 0;
+    l.OnChange = [&](TStringList*) { ++changes; };
+    l.SetText("SELECT X\nFROM DUAL");
+    EXPECT_EQ(l.ToVector(), (std::vector<std::string>{"SELECT X", "FROM DUAL"}));
+    EXPECT_EQ(l.Objects(0), nullptr);
+    EXPECT_EQ(l.Objects(1), nullptr);
+    EXPECT_EQ(changes, 1);
+    l.SetText("A\nB\nC\nD");
+    EXPECT_EQ(l.Text(), "A\r\nB\r\nC\r\nD\r\n");
+    l.SetText("E");
+    EXPECT_EQ(l.ToVector(), (std::vector<std::string>{"E"}));
+    EXPECT_EQ(changes, 3);
+}
+
 TEST(RtlStringList, CommaAndDelimitedText) {
     struct Case { const char* in; std::vector<std::string> items; const char* out; };
     const Case cases[] = {

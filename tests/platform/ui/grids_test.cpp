@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
+#include <tuple>
+
 #include "platform/data/MemTable.h"
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/DBGrids.h"
@@ -369,6 +373,56 @@ TEST_F(Grids, BandedViewOrdersColumnsByBandAndPosition) {
     EXPECT_EQ(v->Captions(), (std::vector<std::string>{"NUMERO", "SELECIONADO"}));
     EXPECT_TRUE(IsGridSite(g));
     EXPECT_FALSE(IsGridSite(f->DBGrid1));
+}
+
+// The order is asked for over and over; every way of changing it shows in the very next answer.
+TEST_F(Grids, BandedViewOrderFollowsEveryChangeOfBandsAndColumns) {
+    auto* g = Make<TcxGrid>(f, f, "grd_Itens");
+    auto* v = Make<TcxGridDBBandedTableView>(f, nullptr, "view_Itens");
+    v->DataController()->SetDataSource(f->DS_Titulo);
+    g->Levels()->Add()->SetGridView(v);
+    v->Bands()->Add()->Caption = "A";
+    v->Bands()->Add()->Caption = "B";
+    std::map<std::string, TcxGridDBBandedColumn*> col;
+    for (auto [nome, band, pos] : {std::tuple{"A1", 0, 0}, {"A2", 0, 1}, {"B1", 1, 0}, {"B2", 1, 1}}) {
+        auto* c = v->CreateColumn();
+        c->SetCaption(nome);
+        c->Position.BandIndex = band;
+        c->Position.ColIndex = pos;
+        col[nome] = c;
+    }
+    struct Caso {
+        const char* oque;
+        std::function<void()> muda;
+        std::vector<std::string> ordem;
+    } casos[] = {
+        {"as built", [] {}, {"A1", "A2", "B1", "B2"}},
+        {"band B fixed left", [&] { v->Bands()->Items(1)->FixedKind = fkLeft; }, {"B1", "B2", "A1", "A2"}},
+        {"column moved in its band", [&] { col["B1"]->Position.ColIndex = 5; }, {"B2", "B1", "A1", "A2"}},
+        {"column moved to the other band", [&] { col["A1"]->Position.BandIndex = 1; }, {"A1", "B2", "B1", "A2"}},
+        {"column on a second row", [&] { col["A1"]->Position.RowIndex = 1; }, {"B2", "B1", "A1", "A2"}},
+        {"column hidden", [&] { col["B2"]->SetVisible(false); }, {"B1", "A1", "A2"}},
+        {"band hidden", [&] { v->Bands()->Items(1)->Visible = false; }, {"A2"}},
+        {"band shown, not fixed", [&] {
+             v->Bands()->Items(1)->Visible = true;
+             v->Bands()->Items(1)->FixedKind = fkNone;
+         }, {"A2", "B1", "A1"}},
+        {"column out of the view", [&] { col["B1"]->SetGridView(nullptr); }, {"A2", "A1"}},
+        {"column on a band that does not exist", [&] { col["A2"]->Position.BandIndex = 7; }, {"A1", "A2"}},
+        {"the band comes, fixed left", [&] {
+             for (int i = 0; i < 6; ++i) v->Bands()->Add();
+             v->Bands()->Items(7)->FixedKind = fkLeft;
+         }, {"A2", "A1"}},
+    };
+    for (const Caso& c : casos) {
+        c.muda();
+        EXPECT_EQ(v->Captions(), c.ordem) << c.oque;
+        ASSERT_EQ(v->VisibleColumnCount(), static_cast<int>(c.ordem.size())) << c.oque;
+        for (int i = 0; i < v->VisibleColumnCount(); ++i) {
+            EXPECT_EQ(v->VisibleColumns(i)->Caption(), c.ordem[static_cast<std::size_t>(i)]) << c.oque;
+            EXPECT_EQ(v->VisibleColumns(i)->VisibleIndex(), i) << c.oque;
+        }
+    }
 }
 
 // The focused view and the active level may belong to another owner: when they go the grid falls
