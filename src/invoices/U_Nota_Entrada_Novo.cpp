@@ -668,11 +668,22 @@ double TF_Nota_Entrada_Novo::EmpresaEscolhida() {
 // The header query
 
 void TF_Nota_Entrada_Novo::Q_Nota_EntradaBeforeOpen(TDataSet*) {
-    AlternaTrechoSQL(*Q_Nota_Entrada, {"DATA"}, false);
-    if (Q_Nota_Entrada->ParamByName("CHAVE")->AsFloat() == 0)
-        AlternaTrechoSQL(*Q_Nota_Entrada, {"DATA"}, true);
-    else
-        AlternaTrechoSQL(*Q_Nota_Entrada, {"CHAVE"}, true);
+    // Rewriting the text drops the query's prepared statement. A text the switch for this key
+    // already gave back unchanged (and nobody rewrote since: the filter, the sections) is left
+    // as it is.
+    const bool porChave = Q_Nota_Entrada->ParamByName("CHAVE")->AsFloat() != 0;
+    std::string antes = Q_Nota_Entrada->SQL.Text();
+    if (!alternadaFixa_ || porChave != alternadaPorChave_ || antes != sqlAlternada_) {
+        AlternaTrechoSQL(*Q_Nota_Entrada, {"DATA"}, false);
+        const bool chave = Q_Nota_Entrada->ParamByName("CHAVE")->AsFloat() != 0;
+        if (!chave)
+            AlternaTrechoSQL(*Q_Nota_Entrada, {"DATA"}, true);
+        else
+            AlternaTrechoSQL(*Q_Nota_Entrada, {"CHAVE"}, true);
+        sqlAlternada_ = Q_Nota_Entrada->SQL.Text();
+        alternadaPorChave_ = porChave;
+        alternadaFixa_ = chave == porChave && sqlAlternada_ == antes;
+    }
     TParam* s = Q_Nota_Entrada->ParamByName("SEQUENCIAL_NOTA_ENTRADA");
     s->DataType = ftFloat;
     s->ParamType = ptInput;

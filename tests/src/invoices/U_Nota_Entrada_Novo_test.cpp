@@ -202,4 +202,27 @@ TEST_F(Lista, TheSettingRefusesTheScreenAndANewInvoiceNeedsOneCompany) {
 }
 
 }  // namespace
+// Screens that show one invoice open the list by its key; each opening lists the key it is
+// given, and a search afterwards lists what the search says, by key too.
+TEST_F(Lista, EachOpeningByKeyListsThatInvoiceAndASearchAfterwardsItsOwn) {
+    Abre();
+    TQuery* q = lista->Q_Nota_Entrada;
+    auto porChave = [&](int sequencial) {
+        q->Close();
+        q->ParamByName("CHAVE")->SetAsFloat(sequencial);
+        q->Open();
+        return Listadas();
+    };
+    EXPECT_EQ(porChave(3), (Numeros{1003}));
+    EXPECT_EQ(porChave(6), (Numeros{1006}));
+    EXPECT_EQ(porChave(6), (Numeros{1006}));
+    EXPECT_EQ(porChave(1), (Numeros{1001}));
+    q->ParamByName("CHAVE")->SetAsFloat(0);
+    Pesquisa(0, "=", "1006");
+    EXPECT_EQ(Listadas(), (Numeros{1006}));
+    // The search's condition stays in the statement until the next search.
+    EXPECT_EQ(porChave(3), (Numeros{}));
+    EXPECT_EQ(porChave(6), (Numeros{1006}));
+}
+
 }  // namespace vs::test
