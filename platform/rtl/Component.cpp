@@ -5,10 +5,9 @@
 #include <algorithm>
 #include <cstdlib>
 #include <iterator>
-#include <map>
 #include <memory>
 #include <mutex>
-#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -119,12 +118,14 @@ TComponent::~TComponent() {
 }
 
 const std::string& TComponent::ClassName() const {
+    // Kept by the type_info's address, which compares without reading the mangled names; a
+    // class met under a second address is only demangled once more.
     static std::mutex mutex;
-    static std::map<std::type_index, std::string> names;
+    static std::unordered_map<const std::type_info*, std::string> names;
     std::lock_guard<std::mutex> lock(mutex);
-    std::type_index key(typeid(*this));
+    const std::type_info* key = &typeid(*this);
     auto it = names.find(key);
-    if (it == names.end()) it = names.emplace(key, Demangle(typeid(*this).name())).first;
+    if (it == names.end()) it = names.emplace(key, Demangle(key->name())).first;
     return it->second;
 }
 

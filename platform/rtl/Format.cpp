@@ -176,20 +176,36 @@ std::string CurrToStr(double value) { return FloatToStrF(value, ffGeneral, 15, 0
 
 namespace {
 
-std::vector<std::string> Sections(std::string_view fmt) {
-    std::vector<std::string> out(1);
+// The format's first three sections (the only ones read), as views into it: a value is
+// formatted without copying its format.
+struct FormatSections {
+    std::string_view items[3];
+    std::size_t count = 0;
+    std::size_t size() const { return count; }
+    std::string_view operator[](std::size_t i) const { return items[i]; }
+};
+
+FormatSections Sections(std::string_view fmt) {
+    FormatSections out;
     char quote = 0;
-    for (char c : fmt) {
+    std::size_t start = 0, n = 0;
+    auto close = [&](std::size_t end) {
+        if (n < 3) out.items[n] = fmt.substr(start, end - start);
+        ++n;
+    };
+    for (std::size_t i = 0; i < fmt.size(); ++i) {
+        const char c = fmt[i];
         if (quote) {
             if (c == quote) quote = 0;
         } else if (c == '\'' || c == '"') {
             quote = c;
         } else if (c == ';') {
-            out.emplace_back();
-            continue;
+            close(i);
+            start = i + 1;
         }
-        out.back() += c;
     }
+    close(fmt.size());
+    out.count = n < 3 ? n : 3;
     return out;
 }
 
@@ -199,7 +215,7 @@ struct FloatPattern {
     int expDigits = 0;
 };
 
-FloatPattern Scan(const std::string& s) {
+FloatPattern Scan(std::string_view s) {
     FloatPattern f;
     for (std::size_t i = 0; i < s.size(); ++i) {
         char c = s[i];
@@ -232,7 +248,7 @@ FloatPattern Scan(const std::string& s) {
     return f;
 }
 
-std::string Render(const std::string& s, const FloatPattern& f, const std::string& ip, const std::string& frac,
+std::string Render(std::string_view s, const FloatPattern& f, const std::string& ip, const std::string& frac,
                    const std::string& expText, const TFormatSettings& fs) {
     std::string out;
     const int L = static_cast<int>(ip.size()), P = f.intCount;
@@ -254,7 +270,7 @@ std::string Render(const std::string& s, const FloatPattern& f, const std::strin
         if (c == '\'' || c == '"') {
             std::size_t e = s.find(c, i + 1);
             if (e == std::string::npos) e = s.size();
-            out.append(s, i + 1, e - i - 1);
+            out.append(s.substr(i + 1, e - i - 1));
             i = e;
         } else if ((c == '0' || c == '#') && !inExp) {
             if (k < P) {
@@ -290,13 +306,13 @@ std::string Render(const std::string& s, const FloatPattern& f, const std::strin
 std::string FormatFloat(std::string_view format, double value, const TFormatSettings& fs) {
     if (!std::isfinite(value)) return SpecialValue(value);
     if (format.empty()) return FloatToStr(value, fs);
-    std::vector<std::string> secs = Sections(format);
+    const FormatSections secs = Sections(format);
     auto usable = [&](std::size_t i) { return i < secs.size() && !secs[i].empty(); };
     std::size_t sec = (value < 0 && usable(1)) ? 1 : 0;
     if (value == 0 && usable(2)) sec = 2;
 
     for (int pass = 0; pass < 2; ++pass) {
-        const std::string& s = secs[sec];
+        const std::string_view s = secs[sec];
         FloatPattern f = Scan(s);
         std::string ip, frac, expText;
         bool zero;

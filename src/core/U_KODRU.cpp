@@ -290,6 +290,9 @@ bool Catalogo(const std::string& Tabela) {
         "KODRU_FIS.SITUACAO_TRIBUTARIA_IPI",
         "KODRU_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS",
         "KODRU_FIS.EMPRESA",
+        // Nothing of this system writes states or entities.
+        "KODRU_MAT.ESTADO",
+        "KODRU_VEN.ENTIDADE",
     };
     for (const char* c : kCatalogos)
         if (SameText(Tabela, c)) return true;

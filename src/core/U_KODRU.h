@@ -81,7 +81,8 @@ Variant ValorConfiguracao(const std::string& Coluna);  // of KODRU.CONFIG_KODRU;
 
 // While one lives on this thread, BuscaValor and ValorConfiguracao read each value of the
 // settings and of the catalogues a run of steps never writes (entry categories, document
-// models, operations, tax situations, companies) once. For a run without the user in between.
+// models, operations, tax situations, companies, states, entities) once. For a run
+// without the user in between.
 class TLeituraUnicaCatalogos {
 public:
     TLeituraUnicaCatalogos();

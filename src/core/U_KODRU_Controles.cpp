@@ -2,7 +2,6 @@
 
 #include <filesystem>
 #include <memory>
-#include <typeindex>
 #include <typeinfo>
 #include <unordered_map>
 
@@ -41,10 +40,12 @@ struct Classe {
 };
 
 // What freeing the editing does to a control depends on its class alone: worked out once per
-// class, as a screen holds hundreds of controls and a dozen classes.
+// class, as a screen holds hundreds of controls and a dozen classes. Kept by the address of the
+// class's type_info (hashing a type_index hashes its name): a class seen under a second address
+// is only worked out once more.
 Classe ClasseDe(const TControl* c) {
-    thread_local std::unordered_map<std::type_index, Classe> porClasse;
-    const std::type_index classe(typeid(*c));
+    thread_local std::unordered_map<const std::type_info*, Classe> porClasse;
+    const std::type_info* classe = &typeid(*c);
     if (auto it = porClasse.find(classe); it != porClasse.end()) return it->second;
     Liberacao l = Liberacao::Nada;
     if (Eh<TEdit, TDBEdit>(c))

@@ -590,8 +590,9 @@ void TF_Nota_Entrada_Novo::FormShow(TObject* Sender) {
         }
 
         if (!Q_Empresa->Active()) Q_Empresa->Open();
-        Combo_Empresa->SetKeyValue(EmpresaAtual());
-        Q_Empresa->Locate("CODIGO_EMPRESA", EmpresaAtual(), {});
+        const Variant atual = EmpresaAtual();  // the combo and the list both on it
+        Combo_Empresa->SetKeyValue(atual);
+        Q_Empresa->Locate("CODIGO_EMPRESA", atual, {});
 
         TParams& p = Q_Nota_Entrada->Params;
         p.ParamByName("CODIGO_EMPRESA")->SetAsFloat(EmpresaEscolhida());

@@ -26,22 +26,37 @@ std::unique_ptr<TQuery, TComponentFree> Consulta(const std::string& Sql) {
     return q;
 }
 
+void Liga(TQuery& q, const char* Nome, const Variant& Valor) {
+    TParam* p = q.ParamByName(Nome);
+    p->ParamType = ptInput;
+    if (Valor.IsNullOrEmpty()) {
+        p->DataType = ftString;
+        p->Clear();
+    } else {
+        p->SetValue(Valor);
+    }
+}
+
 // The first row of a statement with its parameters bound by name; an empty list without rows.
 std::unique_ptr<TQuery, TComponentFree> Abre(const std::string& Sql,
                                              std::initializer_list<std::pair<const char*, Variant>> Valores) {
     auto q = Consulta(Sql);
-    for (const auto& [nome, valor] : Valores) {
-        TParam* p = q->ParamByName(nome);
-        p->ParamType = ptInput;
-        if (valor.IsNullOrEmpty()) {
-            p->DataType = ftString;
-            p->Clear();
-        } else {
-            p->SetValue(valor);
-        }
-    }
+    for (const auto& [nome, valor] : Valores) Liga(*q, nome, valor);
     q->Open();
     return q;
+}
+
+// The first row of a catalogue statement with one parameter, as LinhaCatalogo reads it: once per
+// value while a TLeituraUnicaCatalogos lives (the closing's item walk posts the header per item).
+std::vector<Variant> LinhaCatalogoNota(const char* Tabela, const std::string& Sql, const char* Nome,
+                                       const Variant& Valor) {
+    return LinhaCatalogo(Tabela, Sql, Valor.IsNullOrEmpty() ? std::string() : VarToStr(Valor),
+                         [&](TQuery& q) { Liga(q, Nome, Valor); });
+}
+
+// A column of such a row as a number, 0 for Null.
+double Numero(const std::vector<Variant>& Linha, size_t Coluna) {
+    return Linha[Coluna].IsNullOrEmpty() ? 0.0 : Linha[Coluna].AsFloat();
 }
 
 [[noreturn]] void Recusa(const std::string& Texto, TMsgDlgType Tipo = mtError) {
@@ -257,7 +272,12 @@ void TF_Nota_Entrada_Novo::Q_Nota_EntradaBeforePost(TDataSet* DataSet) {
         if (c.Num(p.codigo) == 0 || c.Vazio(p.nome)) continue;
         Variant entidade = BuscaValor(p.tabela, "ID_ENTIDADE", p.codigo, "", c.Val(p.codigo));
         // An entity that cannot be found stops the post as a number that does not convert.
-        if (EntidadeAtiva(StrToFloat(VarToStr(entidade))) == 0) Recusa(p.mensagem);
+        const double id = StrToFloat(VarToStr(entidade));
+        // EntidadeAtiva's statement, read once per entity during the closing's walk.
+        const std::vector<Variant> ativa =
+            LinhaCatalogo("KODRU_VEN.ENTIDADE", " select ativa \n   from kodru_ven.entidade \n  where id_entidade = :id_entidade ",
+                          FloatToStr(id), [&](TQuery& q) { q.ParamByName("id_entidade")->SetAsFloat(id); });
+        if (ativa.empty() || ativa[0].IsNullOrEmpty() || ativa[0].AsInteger() == 0) Recusa(p.mensagem);
     }
 
     // 7. The document model, while the invoice is not closed.
@@ -272,14 +292,17 @@ void TF_Nota_Entrada_Novo::Q_Nota_EntradaBeforePost(TDataSet* DataSet) {
     }
 
     // 8. The category and, for a purchase, its supplier.
-    auto categoria = Abre(
+    enum { DEVOLUCAO, EXIGE_ORDEM_COMPRA_ANIMAIS, ATIVA, IMPRIME_NOTA_DEVOLUCAO, ATUALIZA_ESTOQUE_ENTRADA,
+           NOTA_COMPLEMENTO, SOLICITA_NUMERO_RECEPCAO, VALIDAR_EMISSAO_ORDEM_COMPRA };
+    const std::vector<Variant> categoria = LinhaCatalogoNota(
+        "KODRU_MAT.CATEGORIA_NOTA_ENTRADA",
         "SELECT /*PRG #1753*/ DEVOLUCAO, EXIGE_ORDEM_COMPRA_ANIMAIS, ATIVA, IMPRIME_NOTA_DEVOLUCAO,"
         "       ATUALIZA_ESTOQUE_ENTRADA, NOTA_COMPLEMENTO, SOLICITA_NUMERO_RECEPCAO, VALIDAR_EMISSAO_ORDEM_COMPRA"
         "  FROM KODRU_MAT.CATEGORIA_NOTA_ENTRADA WHERE SEQUENCIAL_CATEGORIA_ENTRADA = :CATEGORIA",
-        {{"CATEGORIA", c.Val("SEQUENCIAL_CATEGORIA_ENTRADA")}});
-    auto cat = [&](const char* n) { return categoria->FieldByName(n)->IsNull() ? 0.0 : categoria->FieldByName(n)->AsFloat(); };
-    bool devolucao = !categoria->IsEmpty() && cat("DEVOLUCAO") == 1;
-    if (!categoria->IsEmpty()) {
+        "CATEGORIA", c.Val("SEQUENCIAL_CATEGORIA_ENTRADA"));
+    auto cat = [&](int coluna) { return Numero(categoria, static_cast<size_t>(coluna)); };
+    bool devolucao = !categoria.empty() && cat(DEVOLUCAO) == 1;
+    if (!categoria.empty()) {
         if (!devolucao) {
             auto f = Abre("SELECT /*PRG #1754*/ codigo_fornecedor, Razao_Social, UF, forma_calculo_difal FROM "
                           "KODRU_MAT.Fornecedor\nWHERE (CODIGO_FORNECEDOR = :cgc) AND SITUACAO = 'A' ",
@@ -292,7 +315,7 @@ void TF_Nota_Entrada_Novo::Q_Nota_EntradaBeforePost(TDataSet* DataSet) {
             if (!Trim(f->FieldByName("FORMA_CALCULO_DIFAL")->AsString()).empty())
                 c.Set("FORMA_CALCULO_DIFAL", f->FieldByName("FORMA_CALCULO_DIFAL")->Value());
         }
-        if (c.Novo() && cat("ATIVA") == 0) Recusa("Categoria informada não está ativa!");
+        if (c.Novo() && cat(ATIVA) == 0) Recusa("Categoria informada não está ativa!");
     }
 
     // 9. The counterpart's document and the company's CNPJ for the key check.
@@ -345,15 +368,15 @@ void TF_Nota_Entrada_Novo::Q_Nota_EntradaBeforePost(TDataSet* DataSet) {
                 Abort();
             }
             std::string uf = c.Txt("UF_CLIENTE_FORNECEDOR");
-            auto est = Abre("SELECT /*PRG #1754*/ codigo_orgao_sefaz FROM kodru_mat.estado\nWHERE UF = :uf ",
-                            {{"uf", Variant(uf)}});
-            if (est->IsEmpty())
+            const std::vector<Variant> est = LinhaCatalogoNota(
+                "KODRU_MAT.ESTADO", "SELECT /*PRG #1754*/ codigo_orgao_sefaz FROM kodru_mat.estado\nWHERE UF = :uf ", "uf",
+                Variant(uf));
+            if (est.empty())
                 Recusa("Estado (" + uf +
                            ") Informado no Cadastro do fornecedor, Não Informado no Cadastro de Estado, Por Favor "
                            "Verifique o Cadastro!",
                        mtWarning);
-            double orgao = est->FieldByName("CODIGO_ORGAO_SEFAZ")->IsNull() ? 0
-                                                                            : est->FieldByName("CODIGO_ORGAO_SEFAZ")->AsFloat();
+            double orgao = Numero(est, 0);
             if (orgao == 0)
                 Recusa("É Necessário informar o Código do Orgão Sefaz para o Estado " + uf +
                            ", Esse Código deve ser informado no Cadastro de estado!",
@@ -383,7 +406,7 @@ void TF_Nota_Entrada_Novo::Q_Nota_EntradaBeforePost(TDataSet* DataSet) {
                           c.Txt("SERIE_COMPLEMENTO") + ")");
 
     // 12. Purchase orders issued after the invoice.
-    if (!categoria->IsEmpty() && cat("VALIDAR_EMISSAO_ORDEM_COMPRA") == 1) {
+    if (!categoria.empty() && cat(VALIDAR_EMISSAO_ORDEM_COMPRA) == 1) {
         auto oc = Abre("SELECT /*PRG #1753*/ COUNT(*) QUANTIDADE FROM kodru_mat.v_ordem_compra_entregue"
                        " WHERE SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA AND DATA_EMISSAO > :DATA_EMISSAO",
                        {{"SEQUENCIAL_NOTA_ENTRADA", Variant(chaveNota)}, {"DATA_EMISSAO", c.Val("DATA_EMISSAO")}});
@@ -392,11 +415,11 @@ void TF_Nota_Entrada_Novo::Q_Nota_EntradaBeforePost(TDataSet* DataSet) {
     }
 
     // 13. The origin of a new return entry.
-    if (c.Novo() && devolucao) c.Set("ORIGEM", Variant(cat("IMPRIME_NOTA_DEVOLUCAO") == 1 ? "D" : "M"));
+    if (c.Novo() && devolucao) c.Set("ORIGEM", Variant(cat(IMPRIME_NOTA_DEVOLUCAO) == 1 ? "D" : "M"));
 
     // 14. Physical reception.
-    bool pedeRecepcao = !categoria->IsEmpty() && cat("SOLICITA_NUMERO_RECEPCAO") == 1;
-    if (vFluxoEntrada == "EN" && !categoria->IsEmpty() && !devolucao) {
+    bool pedeRecepcao = !categoria.empty() && cat(SOLICITA_NUMERO_RECEPCAO) == 1;
+    if (vFluxoEntrada == "EN" && !categoria.empty() && !devolucao) {
         TRetornoNFOrigem ref;
         ref.codigo_empresa = empresa;
         ref.sequencial_nota_entrada = chaveNota;
@@ -406,7 +429,7 @@ void TF_Nota_Entrada_Novo::Q_Nota_EntradaBeforePost(TDataSet* DataSet) {
         ref.Serie_Complemento = c.Txt("SERIE_COMPLEMENTO");
         ref.devolucao = 0;
         ref.cod_cli_for = c.Num("CODIGO_FORNECEDOR");
-        if (cat("NOTA_COMPLEMENTO") == 1) ref = BuscaNFOrigem(ref);
+        if (cat(NOTA_COMPLEMENTO) == 1) ref = BuscaNFOrigem(ref);
         auto r = Abre("SELECT /*PRG #1753*/ COUNT(*) QUANTIDADE FROM kodru_ven.recepcao_produto R"
                       " WHERE R.NUMERO_NOTA_ENTRADA = :NOTA_ENTRADA AND R.SERIE = :SERIE"
                       "   AND R.ID_ENTIDADE = (SELECT F.ID_ENTIDADE FROM KODRU_MAT.FORNECEDOR F"
@@ -415,7 +438,7 @@ void TF_Nota_Entrada_Novo::Q_Nota_EntradaBeforePost(TDataSet* DataSet) {
                        {"SERIE", Variant(ref.Serie)},
                        {"CODIGO_FORNECEDOR", Variant(ref.cod_cli_for)}});
         bool existe = r->FieldByName("QUANTIDADE")->AsInteger() > 0;
-        if (categoria->FieldByName("ATUALIZA_ESTOQUE_ENTRADA")->AsString() == "S") {
+        if (VarToStr(categoria[ATUALIZA_ESTOQUE_ENTRADA]) == "S") {
             if (existe && pedeRecepcao && c.Vazio("ID_RECEPCAO_PRODUTO"))
                 Recusa("Não existe recepção para esta nota. É necessário recepcionar a mercadoria.");
         } else if (existe) {
@@ -463,7 +486,7 @@ void TF_Nota_Entrada_Novo::Q_Nota_EntradaBeforePost(TDataSet* DataSet) {
     }
 
     // 16. A return complement needs its origin invoice to close.
-    if (!categoria->IsEmpty() && cat("NOTA_COMPLEMENTO") == 1 && devolucao && c.Fecha()) {
+    if (!categoria.empty() && cat(NOTA_COMPLEMENTO) == 1 && devolucao && c.Fecha()) {
         auto o = Abre("SELECT /*PRG #1753*/ COUNT(*) QUANTIDADE FROM KODRU_MAT.NOTA_ENTRADA"
                       " WHERE NOTA_ENTRADA = :NOTA_COMPLEMENTO AND SERIE = :SERIE_COMPLEMENTO"
                       "   AND NVL(CODIGO_CLIENTE, CODIGO_FORNECEDOR) = :CODIGO_CLIENTE",
@@ -505,7 +528,7 @@ void TF_Nota_Entrada_Novo::Q_Nota_EntradaBeforePost(TDataSet* DataSet) {
     }
 
     // 20. Cattle purchase orders.
-    if (!categoria->IsEmpty() && cat("EXIGE_ORDEM_COMPRA_ANIMAIS") == 1 && Editor && Editor->valida_ordem_compra_animais()) {
+    if (!categoria.empty() && cat(EXIGE_ORDEM_COMPRA_ANIMAIS) == 1 && Editor && Editor->valida_ordem_compra_animais()) {
         auto* ordens = editor ? dynamic_cast<TDataSet*>(editor->FindComponent("qryOrdCompAnimais")) : nullptr;
         if (!ordens || !ordens->Active() || ordens->IsEmpty())
             Recusa("A Categoria informada exige que seja informada ao menos uma ordem de compra de animais!!");
@@ -546,15 +569,18 @@ void TF_Nota_Entrada_Novo::Q_Nota_EntradaBeforePost(TDataSet* DataSet) {
     }
 
     // 24. The category is active and open to the user.
-    auto permitida = Abre(std::string("SELECT /*PRG #1753*/ POSSUI_RECEPCAO_FISICA FROM KODRU_MAT.Categoria_Nota_Entrada T"
+    // Nothing of this system writes the user's categories (CATEGORIA_ENTRADA_USUARIO).
+    const std::vector<Variant> permitida =
+        LinhaCatalogoNota("KODRU_MAT.CATEGORIA_NOTA_ENTRADA",
+                          std::string("SELECT /*PRG #1753*/ POSSUI_RECEPCAO_FISICA FROM KODRU_MAT.Categoria_Nota_Entrada T"
                                       " WHERE T.SEQUENCIAL_CATEGORIA_ENTRADA = :CATEGORIA AND ") +
                               kCategoriaPermitidaUsuario,
-                          {{"CATEGORIA", c.Val("SEQUENCIAL_CATEGORIA_ENTRADA")}});
-    if (permitida->IsEmpty()) Recusa(kRecusaCategoriaUsuario);
+                          "CATEGORIA", c.Val("SEQUENCIAL_CATEGORIA_ENTRADA"));
+    if (permitida.empty()) Recusa(kRecusaCategoriaUsuario);
 
     // 25. Reception date and freight places, while the invoice is not closed.
     if (!notaFechada) {
-        if (permitida->FieldByName("POSSUI_RECEPCAO_FISICA")->AsInteger() == 1) {
+        if (!permitida[0].IsNullOrEmpty() && permitida[0].AsInteger() == 1) {
             auto r = Abre("SELECT /*PRG #1753*/ R.ID_RECEPCAO_PRODUTO, R.DATA_RECEPCAO"
                           "  FROM KODRU_VEN.RECEPCAO_PRODUTO R JOIN KODRU_VEN.ENTIDADE E ON E.ID_ENTIDADE = R.ID_ENTIDADE"
                           " WHERE R.NUMERO_NOTA_ENTRADA = :NOTA_ENTRADA AND R.SERIE = :SERIE"

@@ -32,6 +32,10 @@ TEST(RtlFormat, FormatFloatPatterns) {
         {"0.00;(0.00);'zero'", 0, "zero"},
         {"0.00;(0.00);'zero'", 0.001, "zero"},      // zero after rounding
         {"0.00;;'zero'", -5, "-5,00"},              // empty negative section: the first one
+        {"'a;b '0;'neg '0", 5, "a;b 5"},            // a quoted semicolon splits nothing
+        {"'a;b '0;'neg '0", -5, "neg 5"},
+        {"0;(0);'z';'quarta'", 0, "z"},             // sections past the third are never used
+        {"0;(0);'z';'quarta'", -3, "(3)"},
         {"0.00E+00", 1234.5, "1,23E+03"},
         {"0.00E+00", 0.00012345, "1,23E-04"},
         {"0.###E-0", 0.000123456, "1,235E-4"},

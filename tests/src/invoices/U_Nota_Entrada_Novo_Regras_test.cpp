@@ -333,3 +333,43 @@ TEST_F(Cabecalho, AnInvoiceWithPurchaseOrdersIsNotDeletedAndTheOriginWalkStops) 
 
 }  // namespace
 }  // namespace vs::test
+namespace vs::test {
+namespace {
+
+// The category and the counterpart's entity are read once per closing walk only: every save
+// outside one sees them as they are now.
+TEST_F(Cabecalho, EachSaveSeesTheCategoryAndTheEntityAsTheyAreNow) {
+    struct Caso {
+        const char* nome;
+        const char* muda;
+        const char* mensagem;
+    };
+    const Caso casos[] = {
+        {"category made inactive", "UPDATE KODRU_MAT.CATEGORIA_NOTA_ENTRADA SET ATIVA = 0 WHERE SEQUENCIAL_CATEGORIA_ENTRADA = 1",
+         "Categoria informada não está ativa!"},
+        {"supplier's entity made inactive",
+         "UPDATE KODRU_VEN.ENTIDADE SET ATIVA = 0 WHERE ID_ENTIDADE = "
+         "(SELECT ID_ENTIDADE FROM KODRU_MAT.FORNECEDOR WHERE CODIGO_FORNECEDOR = 100)",
+         "Atenção! Esse Fornecedor encontra-se inativado no Sistema. Verificar o Cadastro de Entidades! "},
+    };
+    int numero = 6000;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        NovaValida();
+        Campo("NOTA_ENTRADA", ++numero);
+        EXPECT_TRUE(Grava());
+        erp.Exec(c.muda);
+        NovaValida();
+        Campo("NOTA_ENTRADA", ++numero);
+        ui.ExpectMessage(c.mensagem).Type(mtError);
+        EXPECT_FALSE(Grava());
+        ui.Verify();
+        q->Cancel();
+        erp.Exec("UPDATE KODRU_MAT.CATEGORIA_NOTA_ENTRADA SET ATIVA = 1 WHERE SEQUENCIAL_CATEGORIA_ENTRADA = 1");
+        erp.Exec("UPDATE KODRU_VEN.ENTIDADE SET ATIVA = 1 WHERE ID_ENTIDADE = "
+                 "(SELECT ID_ENTIDADE FROM KODRU_MAT.FORNECEDOR WHERE CODIGO_FORNECEDOR = 100)");
+    }
+}
+
+}  // namespace
+}  // namespace vs::test
