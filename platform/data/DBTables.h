@@ -142,13 +142,12 @@ private:
     std::string sqlBreak_;
     void QueryChanged();
     // Asked on every open and parameter look-up: unchanged lines under the same line break are
-    // the text parsed last, told without a call.
+    // the text parsed last, told without a call (a line break is a byte or two).
     void SyncParams() {
         const std::string& br = SQL.LineBreak;
-        if (parsed_ && SQL.ChangeCount() == sqlChanges_ && br.size() == sqlBreak_.size() && SQL.OnChange &&
-            (br.empty() || (br[0] == sqlBreak_[0] && br.compare(1, std::string::npos, sqlBreak_, 1) == 0)))
-            return;
-        SyncText();
+        bool same = parsed_ && SQL.ChangeCount() == sqlChanges_ && br.size() == sqlBreak_.size() && SQL.OnChange;
+        for (std::size_t i = 0; same && i < br.size(); ++i) same = br[i] == sqlBreak_[i];
+        if (!same) SyncText();
     }
     void SyncText();
     friend class TUpdateSQL;

@@ -336,6 +336,18 @@ TEST_F(EngineData, AStatementRunAgainWritesUnderTheStateOfEachRun) {
     }
 }
 
+// A kept statement whose caller gives the parameters in another order than the text's binds:
+// each run again binds every bind from its own parameter.
+TEST_F(EngineData, AKeptStatementBindsEachBindFromItsOwnParameter) {
+    const std::string sql = "UPDATE KODRU_MAT.TESTE_ITEM SET NOME = :NOME, VALOR = :VALOR WHERE ID = :ID";
+    std::unique_ptr<vs::data::IKeptStatement> kept;
+    for (int id : {1, 2, 3}) {
+        vs::data::Params p{{"ID", id}, {"VALOR", id * 10}, {"NOME", "n" + std::to_string(id)}};
+        EXPECT_EQ(session->ExecuteKept(sql, p, kept), 1) << id;
+    }
+    EXPECT_EQ(Stored(), "1:n1:10 2:n2:20 3:n3:30");
+}
+
 // An update object's query takes its statement's text again whenever the text changed.
 TEST_F(EngineData, AnUpdateObjectRunsItsStatementsCurrentText) {
     auto rename = [&](const char* name) {
