@@ -75,7 +75,10 @@ const std::vector<std::string>& ColunasGravadasItemEntrada() {
     return c;
 }
 
-std::string SQLInsertItemEntrada() {
+namespace {
+
+// The statements are made of the fixed column lists: each is built once, when first asked for.
+std::string MontaInsertItemEntrada() {
     std::string nomes = "SEQUENCIAL_NOTA_ENTRADA, SEQUENCIAL_ITEM_ENTRADA, SEQUENCIAL_MATERIAL";
     std::string valores = ":SEQUENCIAL_NOTA_ENTRADA, :SEQUENCIAL_ITEM_ENTRADA, :SEQUENCIAL_MATERIAL";
     for (const std::string& c : ColunasGravadasItemEntrada()) {
@@ -85,10 +88,22 @@ std::string SQLInsertItemEntrada() {
     return "INSERT INTO KODRU_MAT.ITEM_ENTRADA (\n  " + nomes + ")\nVALUES (\n  " + valores + ")";
 }
 
-std::string SQLUpdateItemEntrada() {
+std::string MontaUpdateItemEntrada() {
     std::string s;
     for (const std::string& c : ColunasGravadasItemEntrada()) s += (s.empty() ? "  " : ",\n  ") + c + " = " + Valor(c, false);
     return "UPDATE KODRU_MAT.ITEM_ENTRADA SET\n" + s + "\nWHERE SEQUENCIAL_ITEM_ENTRADA = :OLD_SEQUENCIAL_ITEM_ENTRADA";
+}
+
+}  // namespace
+
+std::string SQLInsertItemEntrada() {
+    static const std::string sql = MontaInsertItemEntrada();
+    return sql;
+}
+
+std::string SQLUpdateItemEntrada() {
+    static const std::string sql = MontaUpdateItemEntrada();
+    return sql;
 }
 
 std::string SQLDeleteItemEntrada() {
@@ -122,9 +137,7 @@ std::string AlgumDaNota(const char* Tabela, const char* Coluna) {
            " FROM KODRU_MAT.ITEM_ENTRADA L WHERE L.SEQUENCIAL_NOTA_ENTRADA = :sequencial_nota_entrada))";
 }
 
-}  // namespace
-
-std::string SQLConsultaItemEntrada() {
+std::string MontaConsultaItemEntrada() {
     // Every column of the table under its own name, then what the query adds.
     std::string c = "I.SEQUENCIAL_ITEM_ENTRADA, I.SEQUENCIAL_NOTA_ENTRADA, I.SEQUENCIAL_MATERIAL, I.ID_ITEM_NOTA,"
                     " I.ID_BOLETIM_OCORRENCIA_DEV, I.DESCONTO_NOTA, I.MODALIDADE_ICMS, I.MODALIDADE_ICMS_ST,"
@@ -268,6 +281,13 @@ std::string SQLConsultaItemEntrada() {
            " WHERE I.SEQUENCIAL_NOTA_ENTRADA = :sequencial_nota_entrada\n"
            "   AND I.CODIGO_ALMOXARIFADO > 0 AND I.CODIGO_MATERIAL > 0 AND I.SEQUENCIAL_NOTA_ENTRADA > 0\n"
            " ORDER BY I.SEQUENCIAL_ITEM_ENTRADA";
+}
+
+}  // namespace
+
+std::string SQLConsultaItemEntrada() {
+    static const std::string sql = MontaConsultaItemEntrada();
+    return sql;
 }
 
 namespace {
