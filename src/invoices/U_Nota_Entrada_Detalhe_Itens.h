@@ -74,6 +74,12 @@ public:
     // Re-posts every item to refresh its average unit cost when any item's tax situations ask
     // for it.
     void atualizaDadosCustoMedioUnitario();
+    // The closing has just made invoice Nota's automatic tax lines from its items as stored
+    // (b_gera_tributacaoClick): its re-post of the items regenerates them only once a post
+    // changes what they are made of. EsqueceTributacaoGerada drops that, as the closing does
+    // when it ends.
+    void TributacaoGerada(double Nota);
+    void EsqueceTributacaoGerada();
 
     // The display formats of the item columns.
     static void Q_Item_EntradaAfterOpen(TDataSet* DataSet);
@@ -101,6 +107,11 @@ private:
     bool lotePendente_ = false, loteComValor_ = false;
     // A row posted but left unwritten: the next write also writes it.
     bool linhaNaoGravada_ = false;
+    // The invoice whose automatic tax lines are as its stored items make them, while the
+    // closing's re-post has changed nothing they are made of (0: none known).
+    double tributacaoDaNota_ = 0;
+    // Given by the closing before its re-post, taken by the re-post as it starts.
+    double tributacaoGerada_ = 0;
 };
 
 // The items with the tax lines, other taxes, cost distribution and totals that go with them.

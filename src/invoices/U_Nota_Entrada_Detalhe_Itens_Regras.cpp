@@ -1,6 +1,8 @@
 // The checks of an inbound item before it is posted, the completions the item editor also asks
 // for, the item's cost-object balance and the average-cost refresh of every item.
 
+#include <utility>
+
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Forms.h"
@@ -395,6 +397,8 @@ bool TItensNotaEntrada::Verifica_RateioItem() {
 
 void TItensNotaEntrada::atualizaDadosCustoMedioUnitario() {
     TQuery* q = E.Q_Item_Entrada;
+    // The tax lines the closing made just before, for this re-post alone.
+    const double tributacaoGerada = std::exchange(tributacaoGerada_, 0.0);
     // Any item whose situations bear on the cost asks for the refresh, not the first one alone.
     TConsultaTemp c(
         "SELECT /*PRG #1754*/ COUNT(*) FROM KODRU_MAT.ITEM_ENTRADA I, KODRU_FIS.SITUACAO_TRIBUTARIA_IPI SI,"
@@ -437,9 +441,14 @@ void TItensNotaEntrada::atualizaDadosCustoMedioUnitario() {
     };
     struct Volta {
         std::optional<TPostagemLinha>& p;
-        ~Volta() { p.reset(); }
-    } volta{postagem_};
+        double& tributacao;
+        ~Volta() {
+            p.reset();
+            tributacao = 0;
+        }
+    } volta{postagem_, tributacaoDaNota_};
     postagem_ = p;
+    tributacaoDaNota_ = tributacaoGerada == Nota() ? tributacaoGerada : 0;
     try {
         for (q->First(); !q->Eof(); q->Next()) {
             E.MainTable = dynamic_cast<TQuery*>(cab);
