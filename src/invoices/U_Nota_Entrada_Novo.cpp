@@ -668,11 +668,13 @@ double TF_Nota_Entrada_Novo::EmpresaEscolhida() {
 // The header query
 
 void TF_Nota_Entrada_Novo::Q_Nota_EntradaBeforeOpen(TDataSet*) {
-    AlternaTrechoSQL(*Q_Nota_Entrada, {"DATA"}, false);
-    if (Q_Nota_Entrada->ParamByName("CHAVE")->AsFloat() == 0)
-        AlternaTrechoSQL(*Q_Nota_Entrada, {"DATA"}, true);
-    else
-        AlternaTrechoSQL(*Q_Nota_Entrada, {"CHAVE"}, true);
+    // The date filter switched off and on again leaves the text as it was: a search by date
+    // whose date filter is on keeps its text, and the statement prepared for it.
+    const bool porChave = Q_Nota_Entrada->ParamByName("CHAVE")->AsFloat() != 0;
+    if (porChave || Q_Nota_Entrada->SQL.Text().find("/*DATA(R)") != std::string::npos) {
+        AlternaTrechoSQL(*Q_Nota_Entrada, {"DATA"}, false);
+        AlternaTrechoSQL(*Q_Nota_Entrada, {porChave ? "CHAVE" : "DATA"}, true);
+    }
     TParam* s = Q_Nota_Entrada->ParamByName("SEQUENCIAL_NOTA_ENTRADA");
     s->DataType = ftFloat;
     s->ParamType = ptInput;
