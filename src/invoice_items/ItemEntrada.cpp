@@ -18,6 +18,11 @@ const std::set<std::string> kNuloZero = {
 const std::set<std::string> kCopias1 = {"LIBERADO_VALOR_ICMS_NFE", "LIBERADO_VALOR_IPI_NFE", "LIBERADO_VALOR_PIS_NFE",
                                         "LIBERADO_VALOR_COFINS_NFE", "LIBERADO_VALOR_ISS", "LIBERA_VALOR_DESONERACAO"};
 
+// The columns the query reads as 0 when empty: their fields do not tell an empty column.
+bool LidaSemNulo(const std::string& c) {
+    return c == "ALIQUOTA_DESONERACAO" || c == "VALOR_DESONERACAO" || c.find("FCP_ST") != std::string::npos;
+}
+
 // The value a write gives the column.
 std::string Valor(const std::string& c, bool insert) {
     std::string p = ":" + c;
@@ -88,10 +93,19 @@ std::string MontaInsertItemEntrada() {
     return "INSERT INTO KODRU_MAT.ITEM_ENTRADA (\n  " + nomes + ")\nVALUES (\n  " + valores + ")";
 }
 
-std::string MontaUpdateItemEntrada() {
+std::string MontaUpdateItemEntrada(const std::vector<std::string>& Colunas) {
     std::string s;
-    for (const std::string& c : ColunasGravadasItemEntrada()) s += (s.empty() ? "  " : ",\n  ") + c + " = " + Valor(c, false);
+    for (const std::string& c : Colunas) s += (s.empty() ? "  " : ",\n  ") + c + " = " + Valor(c, false);
     return "UPDATE KODRU_MAT.ITEM_ENTRADA SET\n" + s + "\nWHERE SEQUENCIAL_ITEM_ENTRADA = :OLD_SEQUENCIAL_ITEM_ENTRADA";
+}
+
+// The field whose value the update writes to the column, and the value it stands for there.
+const std::string& CampoDoValor(const std::string& c, std::string& espaco) {
+    static const std::string icms = "ICMS", ipi = "IPI";
+    if (c == "ALIQUOTA_ICMS_NFE") return icms;
+    if (c == "ALIQUOTA_IPI_NFE") return ipi;
+    if (kCopias1.count(c)) return espaco = c + "1";
+    return c;
 }
 
 }  // namespace
@@ -102,8 +116,42 @@ std::string SQLInsertItemEntrada() {
 }
 
 std::string SQLUpdateItemEntrada() {
-    static const std::string sql = MontaUpdateItemEntrada();
+    static const std::string sql = MontaUpdateItemEntrada(ColunasGravadasItemEntrada());
     return sql;
+}
+
+std::string SQLUpdateItemEntrada(const std::vector<std::string>& Colunas) {
+    const std::set<std::string> pedidas(Colunas.begin(), Colunas.end());
+    std::vector<std::string> colunas;
+    for (const std::string& c : ColunasGravadasItemEntrada())
+        if (pedidas.count(c)) colunas.push_back(c);
+    return MontaUpdateItemEntrada(colunas);
+}
+
+TColunasAlteradasItem::TColunasAlteradasItem(TDataSet& Item) : item_(&Item) {
+    std::string espaco;
+    for (const std::string& c : ColunasGravadasItemEntrada()) {
+        Coluna k{&c, Item.FindField(c), Item.FindField(CampoDoValor(c, espaco)),
+                 c == "MOTREDADREM" ? '9' : kNuloZero.count(c) ? '0' : ' '};
+        // A column the row does not carry, or does not carry as stored, is written as the full
+        // update writes it.
+        if (LidaSemNulo(c)) k.coluna = nullptr;
+        colunas_.push_back(k);
+    }
+}
+
+std::vector<std::string> TColunasAlteradasItem::DaLinha() const {
+    std::vector<std::string> r;
+    for (const Coluna& k : colunas_) {
+        if (!k.coluna || !k.campo) {
+            r.push_back(*k.nome);
+            continue;
+        }
+        Variant escrito = k.campo->Value();
+        if (k.nulo != ' ' && escrito.IsNullOrEmpty()) escrito = Variant(k.nulo == '9' ? 9 : 0);
+        if (!(escrito == k.coluna->OldValue())) r.push_back(*k.nome);
+    }
+    return r;
 }
 
 std::string SQLDeleteItemEntrada() {
@@ -143,7 +191,7 @@ std::string MontaConsultaItemEntrada() {
                     " I.ID_BOLETIM_OCORRENCIA_DEV, I.DESCONTO_NOTA, I.MODALIDADE_ICMS, I.MODALIDADE_ICMS_ST,"
                     " I.POSSUI_RESOLUCAO_ICMS_SEFAZ";
     for (const std::string& k : ColunasGravadasItemEntrada()) {
-        if (k == "ALIQUOTA_DESONERACAO" || k == "VALOR_DESONERACAO" || k.find("FCP_ST") != std::string::npos)
+        if (LidaSemNulo(k))
             c += ",\n NVL(I." + k + ", 0) " + k;
         else
             c += ", I." + k;

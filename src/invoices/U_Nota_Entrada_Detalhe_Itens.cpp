@@ -361,6 +361,38 @@ void TItensNotaEntrada::Regenera() {
     tributacaoDaNota_ = postagem_ && RegeneraTributacao && !linhaNaoGravada_ ? nota : 0;
 }
 
+void TItensNotaEntrada::GravaLinha(TQuery* q, TDataSet* d, bool SoAlteradas) {
+    TUpdateSQL* alteradas = nullptr;
+    if (SoAlteradas && d->UpdateStatus() == usModified) {
+        if (!colunasAlteradas_) colunasAlteradas_ = std::make_unique<TColunasAlteradasItem>(*d);
+        const std::vector<std::string> colunas = colunasAlteradas_->DaLinha();
+        if (!colunas.empty()) {
+            if (!Upd_Item_EntradaAlteradas_) {
+                Upd_Item_EntradaAlteradas_ = new TUpdateSQL(this);
+                Upd_Item_EntradaAlteradas_->InsertSQL.SetText(SQLInsertItemEntrada());
+                Upd_Item_EntradaAlteradas_->DeleteSQL.SetText(SQLDeleteItemEntrada());
+            }
+            // The statement is made again, and prepared again, only for other columns.
+            if (colunas != colunasGravadas_) {
+                Upd_Item_EntradaAlteradas_->ModifySQL.SetText(SQLUpdateItemEntrada(colunas));
+                colunasGravadas_ = colunas;
+            }
+            alteradas = Upd_Item_EntradaAlteradas_;
+        }
+    }
+    if (!alteradas) {
+        q->ApplyUpdates();
+        return;
+    }
+    struct Volta {
+        TQuery* q;
+        TUpdateSQL* u;
+        ~Volta() { q->SetUpdateObject(u); }
+    } volta{q, q->UpdateObject()};
+    q->SetUpdateObject(alteradas);
+    q->ApplyUpdates();
+}
+
 void TItensNotaEntrada::TributacaoGerada(double Nota) { tributacaoGerada_ = Nota; }
 
 void TItensNotaEntrada::EsqueceTributacaoGerada() { tributacaoGerada_ = tributacaoDaNota_ = 0; }
@@ -379,8 +411,10 @@ void TItensNotaEntrada::Q_Item_EntradaAfterPost(TDataSet* d) {
             // What the closing's walk read of the invoice's lines holds while the rows written
             // keep their stored total, discount and expenses.
             if (linhaNaoGravada_ || MudaRateio(d)) TLeituraUnicaNota::Esquece();
+            // The closing's re-post writes the row alone with only the columns its post changed.
+            const bool soAlteradas = postagem_.has_value() && !linhaNaoGravada_;
             linhaNaoGravada_ = false;
-            q->ApplyUpdates();
+            GravaLinha(q, d, soAlteradas);
             q->CommitUpdates();
         }
         if (item_) {

@@ -5,10 +5,13 @@
 // editor created with what it reads of the invoice (sub-form slot sfItem).
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/data/DBTables.h"
+#include "src/invoice_items/ItemEntrada.h"
 #include "src/invoice_items/LinhaItem.h"
 
 class TF_Nota_Entrada_Detalhe_Novo;
@@ -98,6 +101,9 @@ private:
     // automatic tax lines (comValor: the item has material and values).
     void AtualizaNotaAposItem(bool comValor);
     double Nota() const;
+    // Writes the rows posted: with SoAlteradas (the row just posted is the only one, modified),
+    // only the columns its post changed (the whole row when none did), else the whole rows.
+    void GravaLinha(TQuery* Q, TDataSet* Linha, bool SoAlteradas);
     TF_Nota_Entrada_Detalhe_Item_Novo* item_ = nullptr;
     // While the closing re-posts the items: what their checks read instead of the item editor.
     std::optional<TPostagemLinha> postagem_;
@@ -112,6 +118,11 @@ private:
     double tributacaoDaNota_ = 0;
     // Given by the closing before its re-post, taken by the re-post as it starts.
     double tributacaoGerada_ = 0;
+    // While the closing re-posts the items: the columns of the open item dataset, and the update
+    // object of a row's changed columns with the columns its modify statement was last made of.
+    std::unique_ptr<TColunasAlteradasItem> colunasAlteradas_;
+    TUpdateSQL* Upd_Item_EntradaAlteradas_ = nullptr;
+    std::vector<std::string> colunasGravadas_;
 };
 
 // The items with the tax lines, other taxes, cost distribution and totals that go with them.

@@ -440,20 +440,23 @@ void TItensNotaEntrada::atualizaDadosCustoMedioUnitario() {
         AtualizaNotaAposItem(loteComValor_);
     };
     struct Volta {
-        std::optional<TPostagemLinha>& p;
-        double& tributacao;
+        TItensNotaEntrada& i;
         ~Volta() {
-            p.reset();
-            tributacao = 0;
+            i.postagem_.reset();
+            i.tributacaoDaNota_ = 0;
+            i.colunasAlteradas_.reset();
         }
-    } volta{postagem_, tributacaoDaNota_};
+    } volta{*this};
     postagem_ = p;
     tributacaoDaNota_ = tributacaoGerada == Nota() ? tributacaoGerada : 0;
+    // The rows' fields by name, for their costing and their post: the item dataset's for the
+    // whole walk (it is not opened again meanwhile), the header's again for each row.
+    TCamposLinha campos(q, cab);
     try {
         for (q->First(); !q->Eof(); q->Next()) {
             E.MainTable = dynamic_cast<TQuery*>(cab);
             q->Edit();
-            TCamposLinha campos(q, cab);  // the row's fields by name, for its costing and its post
+            campos.doCabecalho.clear();
             postagem_->campos = &campos;
             postagem_->custoDoPasso = CustoMedioUnitarioLinha(TLinhaItem(q, cab, &campos), p.solicitaBoletim,
                                                               CstMonofasico(Txt(q, "CODIGO_SITUACAO_TRIBUTARIA")), false);

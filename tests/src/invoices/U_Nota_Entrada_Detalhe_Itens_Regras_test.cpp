@@ -250,6 +250,35 @@ TEST_F(VerificacaoItem, TheClosingsRepostMakesTheTaxLinesAgainOnlyWhenAnItemChan
     EXPECT_GE(regeneracoes, 1);
 }
 
+// The closing's re-post writes each row as the whole row's update would: the cost it gives, the
+// empty amounts and flags as 0 (MOTREDADREM as 9), the rates mirrored from ICMS, the liberation
+// marks from their copies, and what it did not change as it was.
+TEST_F(VerificacaoItem, TheClosingsRepostWritesEachRowAsTheWholeRowsUpdate) {
+    erp.Insert("KODRU_MAT.ITEM_ENTRADA",
+               {{"SEQUENCIAL_ITEM_ENTRADA", 901}, {"SEQUENCIAL_NOTA_ENTRADA", k}, {"CODIGO_MATERIAL", 7}, {"CODIGO_ALMOXARIFADO", 3},
+                {"QUANTIDADE_UND", 10.0}, {"QUANTIDADE_CONVERSAO", 10.0}, {"VALOR_UNITARIO_ITEM", 10.0}, {"VALOR_MERCADORIA", 100.0},
+                {"VALOR_TOTAL", 100.0}, {"VALOR_UNITARIO", 0.0}, {"CODIGO_NATUREZA_OPERACAO", 1102},
+                {"CODIGO_SITUACAO_TRIBUTARIA", "000"}, {"ICMS", 12.0}, {"UTILIZACAO", "C"}, {"DETALHES", "Lote 7"}});
+    f->Itens->RegeneraTributacao = nullptr;
+    f->Itens->atualizaDadosCustoMedioUnitario();
+    auto valor = [&](const char* c) {
+        return erp.Value(std::string("SELECT ") + c + " FROM KODRU_MAT.ITEM_ENTRADA WHERE SEQUENCIAL_ITEM_ENTRADA = 901");
+    };
+    EXPECT_DOUBLE_EQ(valor("VALOR_UNITARIO").AsFloat(), 10);
+    for (const char* c : {"ALIQUOTA_DESONERACAO", "VALOR_FCP_ST", "QUANTIDADE_CONFERIDA", "LIBERADO_VALOR_ICMS_NFE"}) {
+        ASSERT_FALSE(valor(c).IsNull()) << c;
+        EXPECT_DOUBLE_EQ(valor(c).AsFloat(), 0) << c;
+    }
+    EXPECT_DOUBLE_EQ(valor("MOTREDADREM").AsFloat(), 9);
+    EXPECT_DOUBLE_EQ(valor("ALIQUOTA_ICMS_NFE").AsFloat(), 12);
+    EXPECT_EQ(valor("DETALHES").AsString(), "Lote 7");
+    EXPECT_DOUBLE_EQ(valor("VALOR_TOTAL").AsFloat(), 100);
+    // A second re-post changes nothing and writes it as it is.
+    f->Itens->atualizaDadosCustoMedioUnitario();
+    EXPECT_DOUBLE_EQ(valor("VALOR_UNITARIO").AsFloat(), 10);
+    EXPECT_EQ(valor("DETALHES").AsString(), "Lote 7");
+}
+
 // After the tax lines of an item post the header is written again only when its total moved:
 // the lines are made from the items alone, so the items' sums stay as they were just written.
 TEST_F(VerificacaoItem, TheHeaderIsWrittenAgainAfterTheTaxLinesOnlyWhenItsTotalMoved) {
