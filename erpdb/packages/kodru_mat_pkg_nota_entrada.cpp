@@ -130,13 +130,18 @@ std::vector<Achado> Verifica(Session& s, const Variant& nota) {
                          {}, o[0]});
     }
 
-    if (N(cab[0][2]) == 1) {
+    if (N(cab[0][2]) == 1 && !itens.empty()) {
+        // The invoice's distributed values by material and warehouse, read once for all its items.
+        std::map<std::pair<double, double>, double> distribuido;
+        for (auto& d : s.Query("SELECT CODIGO_MATERIAL, CODIGO_ALMOXARIFADO, NVL(SUM(VALOR),0) FROM KODRU_MAT.OBJETO_CUSTO_ITEM_ENTRADA "
+                               "WHERE SEQUENCIAL_NOTA_ENTRADA = :N GROUP BY CODIGO_MATERIAL, CODIGO_ALMOXARIFADO",
+                               {{"N", nota}}))
+            if (!d[0].IsNullOrEmpty() && !d[1].IsNullOrEmpty()) distribuido[{N(d[0]), N(d[1])}] = N(d[2]);
         for (auto& i : itens) {
             double valor = N(i[3]) - N(i[6]) + N(i[7]) + N(i[8]);
-            double rateio = N(s.QueryValue(
-                "SELECT NVL(SUM(VALOR),0) FROM KODRU_MAT.OBJETO_CUSTO_ITEM_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = :N "
-                "AND CODIGO_MATERIAL = :M AND CODIGO_ALMOXARIFADO = :A",
-                {{"N", nota}, {"M", i[1]}, {"A", i[4]}}));
+            double rateio = 0;
+            if (!i[1].IsNullOrEmpty() && !i[4].IsNullOrEmpty())
+                if (auto it = distribuido.find({N(i[1]), N(i[4])}); it != distribuido.end()) rateio = it->second;
             if (std::fabs(std::round(valor * 100.0) - std::round(rateio * 100.0)) >= 1)
                 r.push_back({"A", "RC", "Item " + i[0].AsString() + ": distribuição de custo difere do valor do item.",
                              Dinheiro(valor), Dinheiro(rateio), i[0], i[1]});
@@ -263,36 +268,49 @@ void Register_KODRU_MAT_PKG_NOTA_ENTRADA(PackageRegistry& r) {
                 "WHERE M.CODIGO_MATERIAL(+) = I.CODIGO_MATERIAL AND I.SEQUENCIAL_NOTA_ENTRADA = :N AND I.CODIGO_MATERIAL > 0 "
                 "GROUP BY I.CODIGO_MATERIAL ORDER BY I.CODIGO_MATERIAL",
                 {{"N", a[0]}});
+            if (itens.empty()) return out;
+            // The receptions, the closed complements and the stock adjustments of every material of
+            // the invoice, each read once for the whole invoice.
+            auto porMaterial = [&](const std::string& sql) {
+                std::map<double, std::pair<double, double>> m;
+                for (auto& r : s.Query(sql, {{"N", a[0]}}))
+                    if (!r[0].IsNullOrEmpty()) m[N(r[0])] = {N(r[1]), r.size() > 2 ? N(r[2]) : 0.0};
+                return m;
+            };
+            const auto recepcoes = porMaterial(
+                "SELECT IR.CODIGO_MATERIAL, NVL(SUM(IR.QUANTIDADE),0), NVL(SUM(IR.PESO),0) FROM KODRU_VEN.RECEPCAO_PRODUTO R, "
+                "KODRU_VEN.ITEM_RECEPCAO_MATERIAL IR, KODRU_MAT.NOTA_ENTRADA N, KODRU_MAT.FORNECEDOR F "
+                "WHERE IR.ID_RECEPCAO_PRODUTO = R.ID_RECEPCAO_PRODUTO AND N.SEQUENCIAL_NOTA_ENTRADA = :N "
+                "AND F.CODIGO_FORNECEDOR = N.CODIGO_FORNECEDOR AND R.NUMERO_NOTA_ENTRADA = N.NOTA_ENTRADA "
+                "AND R.SERIE = N.SERIE AND R.CODIGO_EMPRESA = N.CODIGO_EMPRESA AND R.ID_ENTIDADE = F.ID_ENTIDADE "
+                "GROUP BY IR.CODIGO_MATERIAL");
+            const auto complementos = porMaterial(
+                "SELECT IC.CODIGO_MATERIAL, NVL(SUM(NVL(IC.QUANTIDADE_UND, IC.QUANTIDADE)),0) FROM KODRU_MAT.NOTA_ENTRADA N, "
+                "KODRU_MAT.CATEGORIA_NOTA_ENTRADA C, KODRU_MAT.NOTA_ENTRADA NC, KODRU_MAT.ITEM_ENTRADA IC "
+                "WHERE N.SEQUENCIAL_NOTA_ENTRADA = :N AND C.SEQUENCIAL_CATEGORIA_ENTRADA(+) = N.SEQUENCIAL_CATEGORIA_ENTRADA "
+                "AND NC.CODIGO_EMPRESA = N.CODIGO_EMPRESA AND NC.NOTA_COMPLEMENTO = N.NOTA_ENTRADA "
+                "AND NC.SERIE_COMPLEMENTO = N.SERIE AND NC.SITUACAO = 'F' "
+                "AND ((NVL(C.DEVOLUCAO,0) = 1 AND NC.CODIGO_CLIENTE = N.CODIGO_CLIENTE) "
+                "  OR (NVL(C.DEVOLUCAO,0) <> 1 AND NC.CODIGO_FORNECEDOR = N.CODIGO_FORNECEDOR)) "
+                "AND IC.SEQUENCIAL_NOTA_ENTRADA = NC.SEQUENCIAL_NOTA_ENTRADA GROUP BY IC.CODIGO_MATERIAL");
+            const auto ajustes = porMaterial(
+                "SELECT CODIGO_MATERIAL, NVL(SUM(CASE WHEN OPERACAO = 'E' THEN QUANTIDADE ELSE 0 END),0), "
+                "NVL(SUM(CASE WHEN OPERACAO = 'S' THEN QUANTIDADE ELSE 0 END),0) "
+                "FROM KODRU_MAT.CONTA_CORRENTE_ESTOQUE_AJUSTE WHERE SEQUENCIAL_NOTA_ENTRADA = :N GROUP BY CODIGO_MATERIAL");
+            auto doMaterial = [](const std::map<double, std::pair<double, double>>& m, double material) {
+                auto it = m.find(material);
+                return it == m.end() ? std::pair<double, double>{0.0, 0.0} : it->second;
+            };
             for (auto& i : itens) {
                 std::string und = i[2].IsNullOrEmpty() ? "" : UpperCase(i[2].AsString());
                 bool kg = und == "KG";
                 double qtNota = N(i[4]), pesoNota = kg ? qtNota : 0;
-                auto rec = s.Query(
-                    "SELECT NVL(SUM(IR.QUANTIDADE),0), NVL(SUM(IR.PESO),0) FROM KODRU_VEN.RECEPCAO_PRODUTO R, "
-                    "KODRU_VEN.ITEM_RECEPCAO_MATERIAL IR, KODRU_MAT.NOTA_ENTRADA N, KODRU_MAT.FORNECEDOR F "
-                    "WHERE IR.ID_RECEPCAO_PRODUTO = R.ID_RECEPCAO_PRODUTO AND N.SEQUENCIAL_NOTA_ENTRADA = :N "
-                    "AND F.CODIGO_FORNECEDOR = N.CODIGO_FORNECEDOR AND R.NUMERO_NOTA_ENTRADA = N.NOTA_ENTRADA "
-                    "AND R.SERIE = N.SERIE AND R.CODIGO_EMPRESA = N.CODIGO_EMPRESA AND R.ID_ENTIDADE = F.ID_ENTIDADE "
-                    "AND IR.CODIGO_MATERIAL = :M",
-                    {{"N", a[0]}, {"M", i[0]}});
-                double qtRec = N(rec[0][0]), pesoRec = kg ? (N(rec[0][1]) != 0 ? N(rec[0][1]) : qtRec) : 0;
-                auto comp = s.Query(
-                    "SELECT NVL(SUM(NVL(IC.QUANTIDADE_UND, IC.QUANTIDADE)),0) FROM KODRU_MAT.NOTA_ENTRADA N, "
-                    "KODRU_MAT.CATEGORIA_NOTA_ENTRADA C, KODRU_MAT.NOTA_ENTRADA NC, KODRU_MAT.ITEM_ENTRADA IC "
-                    "WHERE N.SEQUENCIAL_NOTA_ENTRADA = :N AND C.SEQUENCIAL_CATEGORIA_ENTRADA(+) = N.SEQUENCIAL_CATEGORIA_ENTRADA "
-                    "AND NC.CODIGO_EMPRESA = N.CODIGO_EMPRESA AND NC.NOTA_COMPLEMENTO = N.NOTA_ENTRADA "
-                    "AND NC.SERIE_COMPLEMENTO = N.SERIE AND NC.SITUACAO = 'F' "
-                    "AND ((NVL(C.DEVOLUCAO,0) = 1 AND NC.CODIGO_CLIENTE = N.CODIGO_CLIENTE) "
-                    "  OR (NVL(C.DEVOLUCAO,0) <> 1 AND NC.CODIGO_FORNECEDOR = N.CODIGO_FORNECEDOR)) "
-                    "AND IC.SEQUENCIAL_NOTA_ENTRADA = NC.SEQUENCIAL_NOTA_ENTRADA AND IC.CODIGO_MATERIAL = :M",
-                    {{"N", a[0]}, {"M", i[0]}});
-                auto aj = s.Query(
-                    "SELECT NVL(SUM(CASE WHEN OPERACAO = 'E' THEN QUANTIDADE ELSE 0 END),0), "
-                    "NVL(SUM(CASE WHEN OPERACAO = 'S' THEN QUANTIDADE ELSE 0 END),0) "
-                    "FROM KODRU_MAT.CONTA_CORRENTE_ESTOQUE_AJUSTE WHERE SEQUENCIAL_NOTA_ENTRADA = :N AND CODIGO_MATERIAL = :M",
-                    {{"N", a[0]}, {"M", i[0]}});
-                const double qtComp = N(comp[0][0]), pesoComp = kg ? qtComp : 0;
-                const double ajE = N(aj[0][0]), ajS = N(aj[0][1]), pesoAjE = kg ? ajE : 0, pesoAjS = kg ? ajS : 0;
+                const auto rec = doMaterial(recepcoes, N(i[0]));
+                double qtRec = rec.first, pesoRec = kg ? (rec.second != 0 ? rec.second : qtRec) : 0;
+                const auto comp = doMaterial(complementos, N(i[0]));
+                const auto aj = doMaterial(ajustes, N(i[0]));
+                const double qtComp = comp.first, pesoComp = kg ? qtComp : 0;
+                const double ajE = aj.first, ajS = aj.second, pesoAjE = kg ? ajE : 0, pesoAjS = kg ? ajS : 0;
                 double difQt = qtRec - ajE + ajS - qtNota - qtComp, difPeso = pesoRec - pesoAjE + pesoAjS - pesoNota - pesoComp;
                 double tol = N(i[3]);
                 double base = kg ? pesoNota : qtNota, dif = kg ? difPeso : difQt;

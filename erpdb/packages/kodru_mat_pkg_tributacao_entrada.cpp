@@ -9,6 +9,9 @@
 //   taxed lines take the item's base, rate and value, the others VALOR_TOTAL as base;
 // - ISS (11): items with VALOR_ISS above 0, taxed, with the ISS base and rate.
 // Lines whose base and value are both 0 are not written. Commits nothing: the caller's block does.
+// The invoice editor's closing keeps the lines while none of the item columns read here changes
+// (kColunasTributacao in src/invoices/U_Nota_Entrada_Detalhe_Itens.cpp): a column read here
+// must be named there too.
 #include <cmath>
 #include <map>
 #include <tuple>

@@ -18,6 +18,11 @@ const std::set<std::string> kNuloZero = {
 const std::set<std::string> kCopias1 = {"LIBERADO_VALOR_ICMS_NFE", "LIBERADO_VALOR_IPI_NFE", "LIBERADO_VALOR_PIS_NFE",
                                         "LIBERADO_VALOR_COFINS_NFE", "LIBERADO_VALOR_ISS", "LIBERA_VALOR_DESONERACAO"};
 
+// The columns the query reads as 0 when empty: their fields do not tell an empty column.
+bool LidaSemNulo(const std::string& c) {
+    return c == "ALIQUOTA_DESONERACAO" || c == "VALOR_DESONERACAO" || c.find("FCP_ST") != std::string::npos;
+}
+
 // The value a write gives the column.
 std::string Valor(const std::string& c, bool insert) {
     std::string p = ":" + c;
@@ -75,7 +80,10 @@ const std::vector<std::string>& ColunasGravadasItemEntrada() {
     return c;
 }
 
-std::string SQLInsertItemEntrada() {
+namespace {
+
+// The statements are made of the fixed column lists: each is built once, when first asked for.
+std::string MontaInsertItemEntrada() {
     std::string nomes = "SEQUENCIAL_NOTA_ENTRADA, SEQUENCIAL_ITEM_ENTRADA, SEQUENCIAL_MATERIAL";
     std::string valores = ":SEQUENCIAL_NOTA_ENTRADA, :SEQUENCIAL_ITEM_ENTRADA, :SEQUENCIAL_MATERIAL";
     for (const std::string& c : ColunasGravadasItemEntrada()) {
@@ -85,10 +93,65 @@ std::string SQLInsertItemEntrada() {
     return "INSERT INTO KODRU_MAT.ITEM_ENTRADA (\n  " + nomes + ")\nVALUES (\n  " + valores + ")";
 }
 
-std::string SQLUpdateItemEntrada() {
+std::string MontaUpdateItemEntrada(const std::vector<std::string>& Colunas) {
     std::string s;
-    for (const std::string& c : ColunasGravadasItemEntrada()) s += (s.empty() ? "  " : ",\n  ") + c + " = " + Valor(c, false);
+    for (const std::string& c : Colunas) s += (s.empty() ? "  " : ",\n  ") + c + " = " + Valor(c, false);
     return "UPDATE KODRU_MAT.ITEM_ENTRADA SET\n" + s + "\nWHERE SEQUENCIAL_ITEM_ENTRADA = :OLD_SEQUENCIAL_ITEM_ENTRADA";
+}
+
+// The field whose value the update writes to the column, and the value it stands for there.
+const std::string& CampoDoValor(const std::string& c, std::string& espaco) {
+    static const std::string icms = "ICMS", ipi = "IPI";
+    if (c == "ALIQUOTA_ICMS_NFE") return icms;
+    if (c == "ALIQUOTA_IPI_NFE") return ipi;
+    if (kCopias1.count(c)) return espaco = c + "1";
+    return c;
+}
+
+}  // namespace
+
+std::string SQLInsertItemEntrada() {
+    static const std::string sql = MontaInsertItemEntrada();
+    return sql;
+}
+
+std::string SQLUpdateItemEntrada() {
+    static const std::string sql = MontaUpdateItemEntrada(ColunasGravadasItemEntrada());
+    return sql;
+}
+
+std::string SQLUpdateItemEntrada(const std::vector<std::string>& Colunas) {
+    const std::set<std::string> pedidas(Colunas.begin(), Colunas.end());
+    std::vector<std::string> colunas;
+    for (const std::string& c : ColunasGravadasItemEntrada())
+        if (pedidas.count(c)) colunas.push_back(c);
+    return MontaUpdateItemEntrada(colunas);
+}
+
+TColunasAlteradasItem::TColunasAlteradasItem(TDataSet& Item) : item_(&Item) {
+    std::string espaco;
+    for (const std::string& c : ColunasGravadasItemEntrada()) {
+        Coluna k{&c, Item.FindField(c), Item.FindField(CampoDoValor(c, espaco)),
+                 c == "MOTREDADREM" ? '9' : kNuloZero.count(c) ? '0' : ' '};
+        // A column the row does not carry, or does not carry as stored, is written as the full
+        // update writes it.
+        if (LidaSemNulo(c)) k.coluna = nullptr;
+        colunas_.push_back(k);
+    }
+}
+
+std::vector<std::string> TColunasAlteradasItem::DaLinha() const {
+    std::vector<std::string> r;
+    for (const Coluna& k : colunas_) {
+        if (!k.coluna || !k.campo) {
+            r.push_back(*k.nome);
+            continue;
+        }
+        Variant escrito = k.campo->Value();
+        if (k.nulo != ' ' && escrito.IsNullOrEmpty()) escrito = Variant(k.nulo == '9' ? 9 : 0);
+        if (!(escrito == k.coluna->OldValue())) r.push_back(*k.nome);
+    }
+    return r;
 }
 
 std::string SQLDeleteItemEntrada() {
@@ -122,15 +185,13 @@ std::string AlgumDaNota(const char* Tabela, const char* Coluna) {
            " FROM KODRU_MAT.ITEM_ENTRADA L WHERE L.SEQUENCIAL_NOTA_ENTRADA = :sequencial_nota_entrada))";
 }
 
-}  // namespace
-
-std::string SQLConsultaItemEntrada() {
+std::string MontaConsultaItemEntrada() {
     // Every column of the table under its own name, then what the query adds.
     std::string c = "I.SEQUENCIAL_ITEM_ENTRADA, I.SEQUENCIAL_NOTA_ENTRADA, I.SEQUENCIAL_MATERIAL, I.ID_ITEM_NOTA,"
                     " I.ID_BOLETIM_OCORRENCIA_DEV, I.DESCONTO_NOTA, I.MODALIDADE_ICMS, I.MODALIDADE_ICMS_ST,"
                     " I.POSSUI_RESOLUCAO_ICMS_SEFAZ";
     for (const std::string& k : ColunasGravadasItemEntrada()) {
-        if (k == "ALIQUOTA_DESONERACAO" || k == "VALOR_DESONERACAO" || k.find("FCP_ST") != std::string::npos)
+        if (LidaSemNulo(k))
             c += ",\n NVL(I." + k + ", 0) " + k;
         else
             c += ", I." + k;
@@ -268,6 +329,13 @@ std::string SQLConsultaItemEntrada() {
            " WHERE I.SEQUENCIAL_NOTA_ENTRADA = :sequencial_nota_entrada\n"
            "   AND I.CODIGO_ALMOXARIFADO > 0 AND I.CODIGO_MATERIAL > 0 AND I.SEQUENCIAL_NOTA_ENTRADA > 0\n"
            " ORDER BY I.SEQUENCIAL_ITEM_ENTRADA";
+}
+
+}  // namespace
+
+std::string SQLConsultaItemEntrada() {
+    static const std::string sql = MontaConsultaItemEntrada();
+    return sql;
 }
 
 namespace {

@@ -21,6 +21,29 @@ std::string SQLInsertItemEntrada();
 std::string SQLUpdateItemEntrada();
 std::string SQLDeleteItemEntrada();
 void ConfiguraUpdItemEntrada(TUpdateSQL& Upd);
+// The update of only the given columns (of ColunasGravadasItemEntrada, written as the full
+// update writes them), in the order of that list.
+std::string SQLUpdateItemEntrada(const std::vector<std::string>& Colunas);
+// The columns to which the full update of the item dataset's current row would write a value
+// other than the one read (the row's old values), and those the query does not read as stored
+// (read as 0 when empty); the others the full update writes as they are. The fields are found
+// once, for the dataset as it is open.
+class TColunasAlteradasItem {
+public:
+    explicit TColunasAlteradasItem(TDataSet& Item);
+    std::vector<std::string> DaLinha() const;
+    TDataSet* Item() const { return item_; }
+
+private:
+    struct Coluna {
+        const std::string* nome;
+        TField* coluna;  // the column as read
+        TField* campo;   // the field the update takes the value from
+        char nulo;       // what an empty value is written as: '0', '9' or itself (' ')
+    };
+    TDataSet* item_;
+    std::vector<Coluna> colunas_;
+};
 
 // What a new row of the invoice's item dataset gets before the editor shows it: the key from
 // kodru_mat.sq_item_entrada, the invoice, the category's credits, the zeros and defaults, and

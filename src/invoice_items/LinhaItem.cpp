@@ -230,6 +230,9 @@ std::optional<std::pair<Variant, Variant>> EstoqueUnicoNaNota(double Nota, doubl
                 "SELECT /*PRG #1754*/ E.CODIGO_MATERIAL, A.CODIGO_ALMOXARIFADO, COUNT(*), MAX(A.NOME), MAX(E.ATIVO)"
                 "  FROM KODRU_MAT.V_ALMOXARIFADO A, KODRU_MAT.ESTOQUE E"
                 " WHERE E.CODIGO_ALMOXARIFADO = A.CODIGO_ALMOXARIFADO AND A.CODIGO_EMPRESA = :empresa"
+                // The stock rows are looked up from the invoice's materials, not read all.
+                "   AND E.CODIGO_MATERIAL IN (SELECT I.CODIGO_MATERIAL FROM KODRU_MAT.ITEM_ENTRADA I"
+                "     WHERE I.SEQUENCIAL_NOTA_ENTRADA = :nota)"
                 "   AND EXISTS (SELECT 1 FROM KODRU_MAT.ITEM_ENTRADA I WHERE I.SEQUENCIAL_NOTA_ENTRADA = :nota"
                 "     AND I.CODIGO_MATERIAL = E.CODIGO_MATERIAL AND I.CODIGO_ALMOXARIFADO = E.CODIGO_ALMOXARIFADO)"
                 " GROUP BY E.CODIGO_MATERIAL, A.CODIGO_ALMOXARIFADO",

@@ -15,8 +15,9 @@
 #include "src/invoice_items/ImpostosItem.h"
 #include "src/invoice_items/SituacaoTributaria.h"
 
-// The fields of an item row and its header found by name, kept for one post of the closing
-// (which opens and closes nothing meanwhile); used only with the two datasets it was made for.
+// The fields of an item row and its header found by name, kept while neither dataset is opened
+// again (the closing keeps the item's for its whole walk, the header's for one post); used only
+// with the two datasets it was made for.
 struct TCamposLinha {
     TCamposLinha(TDataSet* Item, TDataSet* Cabecalho) : item(Item), cabecalho(Cabecalho) {}
     TDataSet* item;

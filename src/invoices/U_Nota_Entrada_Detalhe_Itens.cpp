@@ -37,6 +37,26 @@ bool MudaRateio(TDataSet* d) {
     return muda("VALOR_TOTAL", true) || muda("DESCONTO_NOTA", false) || muda("DESPESAS_ACESSORIAS", false);
 }
 
+// What the invoice's automatic tax lines are made of in each item: the columns
+// KODRU_MAT.PKG_TRIBUTACAO_ENTRADA.GERA_TRIBUTACAO_ITEM reads of it (beside the tax situations'
+// catalogues, which the closing never writes).
+const char* const kColunasTributacao[] = {
+    "SEQUENCIAL_NOTA_ENTRADA", "CODIGO_NATUREZA_OPERACAO", "VALOR_TOTAL", "CODIGO_SITUACAO_TRIBUTARIA", "ICMS",
+    "BASE_CALCULO_ICMS", "VALOR_ICMS_NFE", "CREDITA_ICMS", "SITUACAO_TRIBUTARIA_IPI", "IPI", "BASE_CALCULO_IPI",
+    "VALOR_IPI_NFE", "SITUACAO_TRIBUTARIA_PIS", "ALIQUOTA_PERCENTUAL_PIS", "BASE_CALCULO_PIS", "VALOR_PIS_NFE",
+    "ALIQUOTA_PERCENTUAL_COFINS", "BASE_CALCULO_COFINS", "VALOR_COFINS_NFE", "VALOR_ISS", "ALIQUOTA_ISS", "BASE_CALCULO_ISS"};
+
+// Whether the row just posted changes what the tax lines are made of: any row but a modified one
+// with every such column as it was read does.
+bool MudaTributacao(TDataSet* d) {
+    if (d->UpdateStatus() != usModified) return true;
+    for (const char* c : kColunasTributacao) {
+        TField* f = d->FindField(c);
+        if (!f || !(f->OldValue() == f->Value())) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 // The invoice's customer-return report lines whose order items were shipped loose.
@@ -333,13 +353,55 @@ void TItensNotaEntrada::Q_Item_EntradaAfterInsert(TDataSet* d) {
 }
 
 void TItensNotaEntrada::Regenera() {
-    if (RegeneraTributacao) RegeneraTributacao(Nota());
+    // In the closing's re-post the tax lines stay as long as they are what the stored items make.
+    const double nota = Nota();
+    if (postagem_ && tributacaoDaNota_ != 0 && tributacaoDaNota_ == nota) return;
+    if (RegeneraTributacao) RegeneraTributacao(nota);
+    // A row posted and left unwritten is not in what they were just made of.
+    tributacaoDaNota_ = postagem_ && RegeneraTributacao && !linhaNaoGravada_ ? nota : 0;
 }
+
+void TItensNotaEntrada::GravaLinha(TQuery* q, TDataSet* d, bool SoAlteradas) {
+    TUpdateSQL* alteradas = nullptr;
+    if (SoAlteradas && d->UpdateStatus() == usModified) {
+        if (!colunasAlteradas_) colunasAlteradas_ = std::make_unique<TColunasAlteradasItem>(*d);
+        const std::vector<std::string> colunas = colunasAlteradas_->DaLinha();
+        if (!colunas.empty()) {
+            if (!Upd_Item_EntradaAlteradas_) {
+                Upd_Item_EntradaAlteradas_ = new TUpdateSQL(this);
+                Upd_Item_EntradaAlteradas_->InsertSQL.SetText(SQLInsertItemEntrada());
+                Upd_Item_EntradaAlteradas_->DeleteSQL.SetText(SQLDeleteItemEntrada());
+            }
+            // The statement is made again, and prepared again, only for other columns.
+            if (colunas != colunasGravadas_) {
+                Upd_Item_EntradaAlteradas_->ModifySQL.SetText(SQLUpdateItemEntrada(colunas));
+                colunasGravadas_ = colunas;
+            }
+            alteradas = Upd_Item_EntradaAlteradas_;
+        }
+    }
+    if (!alteradas) {
+        q->ApplyUpdates();
+        return;
+    }
+    struct Volta {
+        TQuery* q;
+        TUpdateSQL* u;
+        ~Volta() { q->SetUpdateObject(u); }
+    } volta{q, q->UpdateObject()};
+    q->SetUpdateObject(alteradas);
+    q->ApplyUpdates();
+}
+
+void TItensNotaEntrada::TributacaoGerada(double Nota) { tributacaoGerada_ = Nota; }
+
+void TItensNotaEntrada::EsqueceTributacaoGerada() { tributacaoGerada_ = tributacaoDaNota_ = 0; }
 
 void TItensNotaEntrada::Q_Item_EntradaAfterPost(TDataSet* d) {
     E.quebraPeso = 0;
     // A tick of the selection box never reaches the database.
     if (E.vSelecao) return;
+    if (tributacaoDaNota_ != 0 && MudaTributacao(d)) tributacaoDaNota_ = 0;
     TQuery* q = E.Q_Item_Entrada;
     const bool comValor = !Nulo(d, "CODIGO_MATERIAL") && Num(d, "VALOR_UNITARIO_ITEM") > 0 && Num(d, "VALOR_MERCADORIA") > 0;
     const bool semValor = Num(d, "VALOR_UNITARIO_ITEM") == 0;
@@ -349,8 +411,10 @@ void TItensNotaEntrada::Q_Item_EntradaAfterPost(TDataSet* d) {
             // What the closing's walk read of the invoice's lines holds while the rows written
             // keep their stored total, discount and expenses.
             if (linhaNaoGravada_ || MudaRateio(d)) TLeituraUnicaNota::Esquece();
+            // The closing's re-post writes the row alone with only the columns its post changed.
+            const bool soAlteradas = postagem_.has_value() && !linhaNaoGravada_;
             linhaNaoGravada_ = false;
-            q->ApplyUpdates();
+            GravaLinha(q, d, soAlteradas);
             q->CommitUpdates();
         }
         if (item_) {
@@ -383,14 +447,21 @@ void TItensNotaEntrada::Q_Item_EntradaAfterPost(TDataSet* d) {
 }
 
 void TItensNotaEntrada::AtualizaNotaAposItem(bool comValor) {
+    // The header is written again after the tax lines only when the total moved: the tax lines
+    // are made from the items alone, which neither they nor the header's write change, so the
+    // items' sums and the header would be written as they were just written.
+    bool totalMudou = false;
     if (comValor) {
         // Discounts typed per item make up the header's.
         if (item_ && !E.DBEdit8->Enabled()) item_->configurarCampoDesconto(0, 0, "S");
         E.AtualizaValorNota();
+        TField* total = E.Cabecalho()->FindField("VALOR_TOTAL");
+        const Variant gravado = total ? total->Value() : Variant::Null();
         E.Valor_Total();
+        totalMudou = !total || !(total->Value() == gravado);
     }
     Regenera();
-    if (comValor) E.AtualizaValorNota();
+    if (totalMudou) E.AtualizaValorNota();
     // The header was written: what the walk read of this invoice is read again.
     TLeituraUnicaNota::Esquece();
 }

@@ -1,6 +1,8 @@
 // The checks of an inbound item before it is posted, the completions the item editor also asks
 // for, the item's cost-object balance and the average-cost refresh of every item.
 
+#include <utility>
+
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Forms.h"
@@ -395,6 +397,8 @@ bool TItensNotaEntrada::Verifica_RateioItem() {
 
 void TItensNotaEntrada::atualizaDadosCustoMedioUnitario() {
     TQuery* q = E.Q_Item_Entrada;
+    // The tax lines the closing made just before, for this re-post alone.
+    const double tributacaoGerada = std::exchange(tributacaoGerada_, 0.0);
     // Any item whose situations bear on the cost asks for the refresh, not the first one alone.
     TConsultaTemp c(
         "SELECT /*PRG #1754*/ COUNT(*) FROM KODRU_MAT.ITEM_ENTRADA I, KODRU_FIS.SITUACAO_TRIBUTARIA_IPI SI,"
@@ -436,15 +440,23 @@ void TItensNotaEntrada::atualizaDadosCustoMedioUnitario() {
         AtualizaNotaAposItem(loteComValor_);
     };
     struct Volta {
-        std::optional<TPostagemLinha>& p;
-        ~Volta() { p.reset(); }
-    } volta{postagem_};
+        TItensNotaEntrada& i;
+        ~Volta() {
+            i.postagem_.reset();
+            i.tributacaoDaNota_ = 0;
+            i.colunasAlteradas_.reset();
+        }
+    } volta{*this};
     postagem_ = p;
+    tributacaoDaNota_ = tributacaoGerada == Nota() ? tributacaoGerada : 0;
+    // The rows' fields by name, for their costing and their post: the item dataset's for the
+    // whole walk (it is not opened again meanwhile), the header's again for each row.
+    TCamposLinha campos(q, cab);
     try {
         for (q->First(); !q->Eof(); q->Next()) {
             E.MainTable = dynamic_cast<TQuery*>(cab);
             q->Edit();
-            TCamposLinha campos(q, cab);  // the row's fields by name, for its costing and its post
+            campos.doCabecalho.clear();
             postagem_->campos = &campos;
             postagem_->custoDoPasso = CustoMedioUnitarioLinha(TLinhaItem(q, cab, &campos), p.solicitaBoletim,
                                                               CstMonofasico(Txt(q, "CODIGO_SITUACAO_TRIBUTARIA")), false);

@@ -141,6 +141,9 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(TComponent* AOwner) :
             double nota = ImportandoXML && Fechamento->SequenceNotaEntradaImportacao > 0 ? Fechamento->SequenceNotaEntradaImportacao
                                                                                           : Num(Cabecalho(), "SEQUENCIAL_NOTA_ENTRADA");
             RegeneraTributacaoNota(nota);
+            // The closing's re-post of the items that follows keeps these lines until it changes
+            // what they are made of.
+            Itens->TributacaoGerada(nota);
         };
     if (!Fechamento->RessarcimentoAutomatico) Fechamento->RessarcimentoAutomatico = [this] { calculaRessarcimentoAutomatico(); };
     OnDestroy = [this](TObject*) {

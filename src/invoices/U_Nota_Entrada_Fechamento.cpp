@@ -595,6 +595,14 @@ void TFechamentoNotaEntrada::VerificaRegraFinanceira() {
 
 void TFechamentoNotaEntrada::b_conferir_notaClick() {
     TDataSet* cab = E.Cabecalho();
+    // What this closing knows of the invoice's tax lines holds while it runs.
+    struct Esquece {
+        TItensNotaEntrada* itens;
+        ~Esquece() {
+            if (itens) itens->EsqueceTributacaoGerada();
+        }
+    } esquece{E.Itens};
+    if (E.Itens) E.Itens->EsqueceTributacaoGerada();
     bool fechando = Importando() || E.b_conferir_nota->Caption() == "&Fechar Nota";
     E.Tipo_Operacao = "N";
     E.EnviaWebHooks = "N";
@@ -890,13 +898,16 @@ void TFechamentoNotaEntrada::Verifica_Divergencia() {
     Executa("BEGIN KODRU.PKG_RPL.ENABLE_REPLICATION_MODE; KODRU_FIN.PKG_TITULO_PAGAR.CONCATENA_ITENS_OBS_TITULO(:SEQUENCIAL_NOTA); "
             "KODRU.PKG_RPL.DISABLE_REPLICATION_MODE; END;",
             {{"SEQUENCIAL_NOTA", Variant(Chave())}});
-    auto conta = [this](const char* tipo) {
-        TConsultaTemp q("SELECT /*PRG #1754*/ COUNT(*) TOTAL FROM KODRU_MAT.NOTA_ENTRADA_DIVERGENCIA WHERE SEQUENCIAL_NOTA_ENTRADA = :N "
-                        "AND TIPO = :T AND NVL(SITUACAO,'P') <> 'R'",
-                        {{"N", Variant(Chave())}, {"T", Variant(tipo)}});
-        return q.q->Fields[0]->AsInteger() > 0;
-    };
-    bool obrigatorias = conta("O"), advertencias = conta("A");
+    // The pending obligatory and warning divergences, counted together.
+    bool obrigatorias = false, advertencias = false;
+    {
+        TConsultaTemp q("SELECT /*PRG #1754*/ NVL(SUM(CASE WHEN TIPO = 'O' THEN 1 ELSE 0 END),0) OBRIGATORIAS, "
+                        "NVL(SUM(CASE WHEN TIPO = 'A' THEN 1 ELSE 0 END),0) ADVERTENCIAS FROM KODRU_MAT.NOTA_ENTRADA_DIVERGENCIA "
+                        "WHERE SEQUENCIAL_NOTA_ENTRADA = :N AND NVL(SITUACAO,'P') <> 'R'",
+                        {{"N", Variant(Chave())}});
+        obrigatorias = q.q->Fields[0]->AsInteger() > 0;
+        advertencias = q.q->Fields[1]->AsInteger() > 0;
+    }
     if (Num(cab, "IMPORTADA") == 1 && atualizaDadosCustoMedioUnitario) {
         try {
             atualizaDadosCustoMedioUnitario();

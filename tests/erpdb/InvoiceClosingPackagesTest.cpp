@@ -179,6 +179,57 @@ TEST_F(Fechamento, ClosedComplementsAndStockAdjustmentsEnterTheReceptionComparis
     for (size_t i = 0; i < std::size(esperado); ++i) EXPECT_DOUBLE_EQ(rows[0][i].AsFloat(), esperado[i]) << i;
 }
 
+// Each material of the invoice meets its own receptions, complements and adjustments (read for
+// the whole invoice at once); a material with none of them reads 0.
+TEST_F(Fechamento, EachMaterialOfTheReceptionComparisonHasItsOwnFigures) {
+    erp.Insert("KODRU_VEN.ENTIDADE", {{"ID_ENTIDADE", 10}});
+    erp.Insert("KODRU_MAT.FORNECEDOR", {{"CODIGO_FORNECEDOR", 100}, {"RAZAO_SOCIAL", "Sal"}, {"ID_ENTIDADE", 10}});
+    erp.Insert("KODRU_MAT.MATERIAL", {{"CODIGO_MATERIAL", 12}, {"DESCRICAO", "Fita"}, {"CODIGO_UNIDADE_MEDIDA", "UN"}});
+    Item(1, 10, 100, 150.0);
+    Item(2, 11, 20, 40.0);
+    Item(3, 12, 5, 10.0);
+    erp.Insert("KODRU_VEN.RECEPCAO_PRODUTO", {{"ID_RECEPCAO_PRODUTO", 1}, {"CODIGO_EMPRESA", 1}, {"ID_ENTIDADE", 10},
+                                              {"NUMERO_NOTA_ENTRADA", 77}, {"SERIE", "1"}});
+    for (auto [material, qt, peso] : {std::tuple{10, 98.0, 99.0}, {11, 18.0, 0.0}, {11, 1.0, 0.0}})
+        erp.Insert("KODRU_VEN.ITEM_RECEPCAO_MATERIAL",
+                   {{"ID_RECEPCAO_PRODUTO", 1}, {"CODIGO_MATERIAL", material}, {"QUANTIDADE", qt}, {"PESO", peso}});
+    erp.Insert("KODRU_MAT.NOTA_ENTRADA", {{"SEQUENCIAL_NOTA_ENTRADA", 2}, {"CODIGO_EMPRESA", 1}, {"NOTA_ENTRADA", 82}, {"SERIE", "1"},
+                                          {"CODIGO_FORNECEDOR", 100}, {"SEQUENCIAL_CATEGORIA_ENTRADA", 1}, {"NOTA_COMPLEMENTO", 77},
+                                          {"SERIE_COMPLEMENTO", "1"}, {"SITUACAO", "F"}});
+    erp.Insert("KODRU_MAT.ITEM_ENTRADA", {{"SEQUENCIAL_ITEM_ENTRADA", 12}, {"SEQUENCIAL_NOTA_ENTRADA", 2}, {"CODIGO_MATERIAL", 11},
+                                          {"QUANTIDADE_UND", 2.0}});
+    for (auto [id, material, operacao, qt] : {std::tuple{1, 10, "E", 4.0}, {2, 11, "S", 1.5}, {3, 10, "S", 0.5}})
+        erp.Insert("KODRU_MAT.CONTA_CORRENTE_ESTOQUE_AJUSTE", {{"ID_CONTA_CORRENTE_ESTOQUE_AJUSTE", id}, {"SEQUENCIAL_NOTA_ENTRADA", 1},
+                                                               {"CODIGO_MATERIAL", material}, {"QUANTIDADE", qt}, {"OPERACAO", operacao}});
+    auto rows = s->Query(
+        "SELECT CODIGO_MATERIAL, QTDE_RECEPCAO, PESO_RECEPCAO, QTDE_NF_COMPLEMENTO, AJUSTE_ENTRADA_PC, AJUSTE_SAIDA_PC, DIFERENCA_QTDE"
+        " FROM TABLE(KODRU_MAT.PKG_NOTA_ENTRADA.PPL_DIVERGENCIA_NOTA(:P)) ORDER BY CODIGO_MATERIAL",
+        {{"P", 1}});
+    ASSERT_EQ(rows.size(), 3u);
+    const double esperado[3][7] = {{10, 98, 99, 0, 4, 0.5, 98 - 4 + 0.5 - 100},
+                                   {11, 19, 0, 2, 0, 1.5, 19 + 1.5 - 20 - 2},
+                                   {12, 0, 0, 0, 0, 0, -5}};
+    for (size_t r = 0; r < 3; ++r)
+        for (size_t i = 0; i < 7; ++i) EXPECT_DOUBLE_EQ(rows[r][i].AsFloat(), esperado[r][i]) << r << " " << i;
+}
+
+// Each item's distributed value is its own material's in its own warehouse.
+TEST_F(Fechamento, CostDistributionIsComparedByMaterialAndWarehouse) {
+    erp.Exec("UPDATE KODRU_MAT.NOTA_ENTRADA SET SEQUENCIAL_CATEGORIA_ENTRADA = 2, TOTAL_PRODUTOS = 150");
+    Item(1, 10, 10, 100.0);
+    Item(2, 11, 5, 50.0);
+    for (auto [id, material, almoxarifado, valor] : {std::tuple{1, 10, 1, 60.0}, {2, 10, 1, 40.0}, {3, 11, 2, 50.0}, {4, 11, 1, 20.0}})
+        erp.Insert("KODRU_MAT.OBJETO_CUSTO_ITEM_ENTRADA", {{"ID_OBJETO_CUSTO_ITEM_ENTRADA", id}, {"SEQUENCIAL_NOTA_ENTRADA", 1},
+                                                           {"CODIGO_MATERIAL", material}, {"CODIGO_ALMOXARIFADO", almoxarifado},
+                                                           {"VALOR", valor}});
+    Valida();
+    // Item 1 is fully distributed; item 2 has 20 of its 50 in its warehouse.
+    EXPECT_EQ(Divergencias(), V{"A RC P"});
+    EXPECT_EQ(erp.Value("SELECT SEQUENCIAL_ITEM_ENTRADA || ' ' || VALOR_A || '/' || VALOR_B FROM KODRU_MAT.NOTA_ENTRADA_DIVERGENCIA")
+                  .AsString(),
+              "2 50,00/20,00");
+}
+
 TEST_F(Fechamento, TitleObservationsListTheItemsOnceAndAreCleared) {
     Item(1, 10, 10, 100.0);
     Item(2, 11, 5, 50.0);

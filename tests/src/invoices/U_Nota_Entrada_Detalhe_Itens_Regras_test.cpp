@@ -2,6 +2,7 @@
 // table; the refusals of the unattended Multi-CTe import; the item's cost balance to the cent.
 
 #include "src/invoices/U_Nota_Entrada_Detalhe_Itens.h"
+#include "src/invoices/U_Nota_Entrada_Detalhe_Tributacao.h"
 #include "src/invoice_items/U_Nota_Entrada_Detalhe_Item_Novo.h"
 #include "tests/src/invoices/NotaEntradaEditorFixture.h"
 
@@ -180,6 +181,127 @@ TEST_F(VerificacaoItem, TheAverageCostRefreshIsDecidedByEveryItem) {
                         .AsFloat(),
                     10, 1e-9)
             << seq;
+}
+
+// The closing's re-post keeps the tax lines the closing made just before while no post changes
+// what they are made of, and makes them again once one does: either way the invoice ends with
+// the lines its stored items make.
+TEST_F(VerificacaoItem, TheClosingsRepostMakesTheTaxLinesAgainOnlyWhenAnItemChangesThem) {
+    erp.Insert("KODRU_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS", {{"CODIGO_SITUACAO_PIS_COFINS", "01"}, {"OPERACAO", "E"},
+                                                          {"CODIGO_TIPO_TRIBUTACAO", 1}});
+    auto item = [&](int seq, double basePis, double baseCofins) {
+        erp.Insert("KODRU_MAT.ITEM_ENTRADA",
+                   {{"SEQUENCIAL_ITEM_ENTRADA", seq}, {"SEQUENCIAL_NOTA_ENTRADA", k}, {"CODIGO_MATERIAL", 7}, {"CODIGO_ALMOXARIFADO", 3},
+                    {"QUANTIDADE_UND", 10.0}, {"QUANTIDADE_CONVERSAO", 10.0}, {"VALOR_UNITARIO_ITEM", 10.0},
+                    {"VALOR_MERCADORIA", 100.0}, {"VALOR_TOTAL", 100.0}, {"VALOR_UNITARIO", 10.0}, {"CODIGO_NATUREZA_OPERACAO", 1102},
+                    {"CODIGO_SITUACAO_TRIBUTARIA", "000"}, {"ICMS", 12.0}, {"BASE_CALCULO_ICMS", 100.0}, {"VALOR_ICMS_NFE", 12.0},
+                    {"SITUACAO_TRIBUTARIA_PIS", "01"}, {"SITUACAO_TRIBUTARIA_COFINS", "01"}, {"ALIQUOTA_PERCENTUAL_PIS", 1.65},
+                    {"ALIQUOTA_PERCENTUAL_COFINS", 7.6}, {"BASE_CALCULO_PIS", basePis}, {"BASE_CALCULO_COFINS", baseCofins},
+                    {"VALOR_PIS_NFE", 1.65}, {"VALOR_COFINS_NFE", 7.6}, {"UTILIZACAO", "C"}});
+    };
+    item(901, 100.0, 100.0);
+    item(902, 100.0, 100.0);
+    int regeneracoes = 0;
+    f->Itens->RegeneraTributacao = [&](double n) {
+        ++regeneracoes;
+        RegeneraTributacaoNota(n);
+    };
+    // The tax lines, by what they say (their keys are new each time they are made).
+    auto linhas = [&] {
+        return erp.Rows("SELECT CODIGO_TIPO_IMPOSTO, CODIGO_TIPO_TRIBUTACAO, CODIGO_NATUREZA_OPERACAO, BASE_CALCULO, ALIQUOTA,"
+                        " IMPOSTO_CREDITADO, IMPOSTO_CALCULADO FROM KODRU_MAT.TRIBUTACAO_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = :K"
+                        " ORDER BY CODIGO_TIPO_IMPOSTO, CODIGO_TIPO_TRIBUTACAO, BASE_CALCULO",
+                        {{"K", Variant(k)}});
+    };
+    auto chaves = [&] {
+        return erp.Rows("SELECT SEQUENCIAL_TRIBUTACAO_ENTRADA FROM KODRU_MAT.TRIBUTACAO_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = :K"
+                        " ORDER BY SEQUENCIAL_TRIBUTACAO_ENTRADA",
+                        {{"K", Variant(k)}});
+    };
+
+    // Nothing the lines are made of changes: the lines the closing made stay, keys and all.
+    RegeneraTributacaoNota(k);
+    f->Itens->TributacaoGerada(k);
+    const auto antes = chaves();
+    ASSERT_FALSE(antes.empty());
+    f->Itens->atualizaDadosCustoMedioUnitario();
+    EXPECT_EQ(regeneracoes, 0);
+    EXPECT_EQ(chaves(), antes);
+    const auto mantidas = linhas();
+    RegeneraTributacaoNota(k);
+    EXPECT_EQ(linhas(), mantidas);
+
+    // The second item's COFINS base follows its PIS base as it is posted: the lines are made
+    // again, from the items as stored.
+    erp.Exec("UPDATE KODRU_MAT.ITEM_ENTRADA SET BASE_CALCULO_COFINS = 50 WHERE SEQUENCIAL_ITEM_ENTRADA = 902");
+    RegeneraTributacaoNota(k);
+    f->Itens->TributacaoGerada(k);
+    f->Itens->atualizaDadosCustoMedioUnitario();
+    EXPECT_DOUBLE_EQ(coluna(902, "BASE_CALCULO_COFINS"), coluna(902, "BASE_CALCULO_PIS"));
+    EXPECT_GE(regeneracoes, 1);
+    const auto refeitas = linhas();
+    RegeneraTributacaoNota(k);
+    EXPECT_EQ(linhas(), refeitas);
+
+    // Without the closing's lines just before, the re-post makes them after its first item as
+    // it always did.
+    regeneracoes = 0;
+    f->Itens->atualizaDadosCustoMedioUnitario();
+    EXPECT_GE(regeneracoes, 1);
+}
+
+// The closing's re-post writes each row as the whole row's update would: the cost it gives, the
+// empty amounts and flags as 0 (MOTREDADREM as 9), the rates mirrored from ICMS, the liberation
+// marks from their copies, and what it did not change as it was.
+TEST_F(VerificacaoItem, TheClosingsRepostWritesEachRowAsTheWholeRowsUpdate) {
+    erp.Insert("KODRU_MAT.ITEM_ENTRADA",
+               {{"SEQUENCIAL_ITEM_ENTRADA", 901}, {"SEQUENCIAL_NOTA_ENTRADA", k}, {"CODIGO_MATERIAL", 7}, {"CODIGO_ALMOXARIFADO", 3},
+                {"QUANTIDADE_UND", 10.0}, {"QUANTIDADE_CONVERSAO", 10.0}, {"VALOR_UNITARIO_ITEM", 10.0}, {"VALOR_MERCADORIA", 100.0},
+                {"VALOR_TOTAL", 100.0}, {"VALOR_UNITARIO", 0.0}, {"CODIGO_NATUREZA_OPERACAO", 1102},
+                {"CODIGO_SITUACAO_TRIBUTARIA", "000"}, {"ICMS", 12.0}, {"UTILIZACAO", "C"}, {"DETALHES", "Lote 7"}});
+    f->Itens->RegeneraTributacao = nullptr;
+    f->Itens->atualizaDadosCustoMedioUnitario();
+    auto valor = [&](const char* c) {
+        return erp.Value(std::string("SELECT ") + c + " FROM KODRU_MAT.ITEM_ENTRADA WHERE SEQUENCIAL_ITEM_ENTRADA = 901");
+    };
+    EXPECT_DOUBLE_EQ(valor("VALOR_UNITARIO").AsFloat(), 10);
+    for (const char* c : {"ALIQUOTA_DESONERACAO", "VALOR_FCP_ST", "QUANTIDADE_CONFERIDA", "LIBERADO_VALOR_ICMS_NFE"}) {
+        ASSERT_FALSE(valor(c).IsNull()) << c;
+        EXPECT_DOUBLE_EQ(valor(c).AsFloat(), 0) << c;
+    }
+    EXPECT_DOUBLE_EQ(valor("MOTREDADREM").AsFloat(), 9);
+    EXPECT_DOUBLE_EQ(valor("ALIQUOTA_ICMS_NFE").AsFloat(), 12);
+    EXPECT_EQ(valor("DETALHES").AsString(), "Lote 7");
+    EXPECT_DOUBLE_EQ(valor("VALOR_TOTAL").AsFloat(), 100);
+    // A second re-post changes nothing and writes it as it is.
+    f->Itens->atualizaDadosCustoMedioUnitario();
+    EXPECT_DOUBLE_EQ(valor("VALOR_UNITARIO").AsFloat(), 10);
+    EXPECT_EQ(valor("DETALHES").AsString(), "Lote 7");
+}
+
+// After the tax lines of an item post the header is written again only when its total moved:
+// the lines are made from the items alone, so the items' sums stay as they were just written.
+TEST_F(VerificacaoItem, TheHeaderIsWrittenAgainAfterTheTaxLinesOnlyWhenItsTotalMoved) {
+    for (int seq : {901, 902})
+        erp.Insert("KODRU_MAT.ITEM_ENTRADA",
+                   {{"SEQUENCIAL_ITEM_ENTRADA", seq}, {"SEQUENCIAL_NOTA_ENTRADA", k}, {"CODIGO_MATERIAL", 7}, {"CODIGO_ALMOXARIFADO", 3},
+                    {"QUANTIDADE_UND", 10.0}, {"QUANTIDADE_CONVERSAO", 10.0}, {"VALOR_UNITARIO_ITEM", 10.0},
+                    {"VALOR_MERCADORIA", 100.0}, {"VALOR_TOTAL", 100.0}, {"VALOR_UNITARIO", 0.0}, {"CODIGO_NATUREZA_OPERACAO", 1102},
+                    {"CODIGO_SITUACAO_TRIBUTARIA", "000"}, {"VALOR_FRETE", 5.0}, {"UTILIZACAO", "C"}});
+    f->Itens->RegeneraTributacao = nullptr;
+    int gravacoes = 0;
+    Q_Nota_Entrada->BeforePost = [&](TDataSet*) { ++gravacoes; };
+    // The items' freight makes the header's, and the total with it: the first item's header is
+    // written, totalled and written again; the last one's total stays.
+    f->Itens->atualizaDadosCustoMedioUnitario();
+    EXPECT_EQ(gravacoes, 3);
+    EXPECT_DOUBLE_EQ(Coluna(k, "FRETE").AsFloat(), 10);
+    EXPECT_DOUBLE_EQ(Coluna(k, "VALOR_TOTAL").AsFloat(), 1010);
+    // Nothing moves: one write after each of the two.
+    gravacoes = 0;
+    f->Itens->atualizaDadosCustoMedioUnitario();
+    EXPECT_EQ(gravacoes, 2);
+    EXPECT_DOUBLE_EQ(Coluna(k, "VALOR_TOTAL").AsFloat(), 1010);
 }
 
 // The closing costs and checks each item with that item's own state, whatever line the item

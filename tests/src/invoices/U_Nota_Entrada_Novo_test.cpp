@@ -89,6 +89,25 @@ TEST_F(Lista, ACategoryWithoutThePrintFlagReadsItAsZero) {
     EXPECT_EQ(f->AsInteger(), 0);
 }
 
+// The list opened on one invoice's key (as an import leaves it) lists that invoice alone, outside
+// the period; a search after it lists the period again, and so does a second one.
+TEST_F(Lista, TheListOpenedOnAKeyAndThenSearchedByPeriod) {
+    Abre();
+    TQuery* q = lista->Q_Nota_Entrada;
+    q->Close();
+    q->ParamByName("CHAVE")->SetAsFloat(3);
+    q->Open();
+    EXPECT_EQ(Listadas(), (Numeros{1003}));
+    user::Click(lista->btnLocaliza);
+    EXPECT_EQ(Listadas(), (Numeros{1001, 1006, 2001}));
+    user::Click(lista->btnLocaliza);
+    EXPECT_EQ(Listadas(), (Numeros{1001, 1006, 2001}));
+    q->Close();
+    q->ParamByName("CHAVE")->SetAsFloat(3);
+    q->Open();
+    EXPECT_EQ(Listadas(), (Numeros{1003}));
+}
+
 TEST_F(Lista, StatusBoxesCompanyAndPeriodChooseTheList) {
     Abre();
     user::Select(lista->ComboCampo, 0);
