@@ -415,11 +415,13 @@ TQuery* AbreConsulta(TQuery*& Consulta, const std::string& SQL) {
 }
 
 int EntidadeAtiva(double id_entidade) {
-    QueryPtr q = NovaConsulta({" select ativa ", "   from kodru_ven.entidade ", "  where id_entidade = :id_entidade "});
-    q->ParamByName("id_entidade")->SetAsFloat(id_entidade);
-    q->Open();
-    if (q->IsEmpty()) return 0;
-    return static_cast<int>(q->FieldByName("ativa")->AsInteger());
+    // Read once per entity while a run of steps reads its catalogues once (a closing posts its
+    // header per item).
+    const std::vector<Variant> linha =
+        LinhaCatalogo("KODRU_VEN.ENTIDADE", " select ativa \r\n   from kodru_ven.entidade \r\n  where id_entidade = :id_entidade ",
+                      FloatToStr(id_entidade), [&](TQuery& q) { q.ParamByName("id_entidade")->SetAsFloat(id_entidade); });
+    if (linha.empty() || linha[0].IsNullOrEmpty()) return 0;
+    return static_cast<int>(linha[0].AsInteger());
 }
 
 std::string RamoAtividadeEmpresa(double codigo_empresa) {

@@ -272,12 +272,7 @@ void TF_Nota_Entrada_Novo::Q_Nota_EntradaBeforePost(TDataSet* DataSet) {
         if (c.Num(p.codigo) == 0 || c.Vazio(p.nome)) continue;
         Variant entidade = BuscaValor(p.tabela, "ID_ENTIDADE", p.codigo, "", c.Val(p.codigo));
         // An entity that cannot be found stops the post as a number that does not convert.
-        const double id = StrToFloat(VarToStr(entidade));
-        // EntidadeAtiva's statement, read once per entity during the closing's walk.
-        const std::vector<Variant> ativa =
-            LinhaCatalogo("KODRU_VEN.ENTIDADE", " select ativa \n   from kodru_ven.entidade \n  where id_entidade = :id_entidade ",
-                          FloatToStr(id), [&](TQuery& q) { q.ParamByName("id_entidade")->SetAsFloat(id); });
-        if (ativa.empty() || ativa[0].IsNullOrEmpty() || ativa[0].AsInteger() == 0) Recusa(p.mensagem);
+        if (EntidadeAtiva(StrToFloat(VarToStr(entidade))) == 0) Recusa(p.mensagem);
     }
 
     // 7. The document model, while the invoice is not closed.
