@@ -2,10 +2,31 @@
 
 namespace vs::erpdb::sqlite {
 
+namespace {
+
+// Statement journals (what a statement or savepoint needs to undo its own writes, never read
+// after a crash, so durability is untouched) and the temporary tables' journal are kept in
+// memory (-1) instead of spilling to a temporary file past SQLite's 64 KiB: a transaction keeps
+// its outer savepoint open to its end, so every page it changes was written to that file for
+// nothing. They hold what the transaction changed, as the page cache and the WAL do.
+// (A spill threshold above the default is no middle way: SQLite then allocates the whole
+// threshold as one block per journal, and a spilled journal failed with "disk is full".)
+constexpr int kStatementJournalInMemory = -1;
+
+// Set once, before SQLite starts (it is process-wide and refused afterwards: then the default
+// stays, which is as correct, only slower).
+void ConfigureOnce() {
+    static const int rc = sqlite3_config(SQLITE_CONFIG_STMTJRNL_SPILL, kStatementJournalInMemory);
+    (void)rc;
+}
+
+}  // namespace
+
 Db::~Db() { Close(); }
 
 void Db::Open(const std::string& uri) {
     Close();
+    ConfigureOnce();
     int rc = sqlite3_open_v2(uri.c_str(), &db_,
                              SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX,
                              nullptr);

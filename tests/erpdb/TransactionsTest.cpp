@@ -285,3 +285,27 @@ TEST(ErpdbTransactions, NumbersAllocatedByForUpdateAreNeverReadTwice) {
     EXPECT_EQ(all.size(), 40u);
     EXPECT_EQ(VarToStr(erp.Value("SELECT OBSERVACAO FROM KODRU.LOG_KODRU WHERE FORM = 'NUMERO'")), "40");
 }
+
+// A transaction that changed a few megabytes before a statement of it fails: the statement's
+// undo still takes back only its own rows, and the transaction's rollback all of them.
+TEST(ErpdbTransactions, ALargeTransactionStillUndoesAFailedStatementAndRollsBack) {
+    ErpDb erp;
+    auto a = erp.Connect();
+    a->StartTransaction();
+    Params p{{"obs", Variant(std::string(3000, 'x'))}};
+    for (int i = 0; i < 1500; ++i)
+        a->Execute("INSERT INTO KODRU.LOG_KODRU (FORM, OBSERVACAO) VALUES ('GRANDE', :obs)", p);
+    EXPECT_EQ(OraCode([&] {
+                  a->Execute(
+                      "BEGIN\n"
+                      "  UPDATE KODRU.LOG_KODRU SET OBSERVACAO = 'mudou';\n"
+                      "  RAISE_APPLICATION_ERROR(-20002, 'falhou');\n"
+                      "END;");
+              }),
+              20002);
+    EXPECT_EQ(a->QueryValue("SELECT COUNT(*) FROM KODRU.LOG_KODRU WHERE OBSERVACAO = 'mudou'").AsInteger(), 0);
+    EXPECT_EQ(CountLog(*a), 1500);
+    a->Rollback();
+    EXPECT_EQ(CountLog(*a), 0);
+    EXPECT_EQ(CountLog(erp.Owner()), 0);
+}
