@@ -195,11 +195,11 @@ int64_t RunDml(Session& s, Session::Impl::Statement& st, const Translation& t, c
         n = impl.Run(t, binds, false, SIZE_MAX, &st).changes;
         if (impl.tempRowsToDrop) {
             try {
-                impl.conn.Exec("BEGIN");
+                impl.conn.ExecKept("BEGIN");
                 impl.BeforeCommit();
-                impl.conn.Exec("COMMIT");
+                impl.conn.ExecKept("COMMIT");
             } catch (const sqlite::Failure& f) {
-                if (impl.conn.InTransaction()) impl.conn.Exec("ROLLBACK");
+                if (impl.conn.InTransaction()) impl.conn.ExecKept("ROLLBACK");
                 RaiseFromSqlite(f);
             }
         }

@@ -340,14 +340,14 @@ void Session::Impl::BeforeCommit() {
 void Session::Impl::BeginWrite(bool nowait) {
     if (nowait) sqlite3_busy_timeout(conn.get(), 0);
     try {
-        conn.Exec("BEGIN IMMEDIATE");
-        conn.Exec("SAVEPOINT vs_tx");
-        for (auto& sp : savepoints) conn.Exec("SAVEPOINT " + sp);
+        conn.ExecKept("BEGIN IMMEDIATE");
+        conn.ExecKept("SAVEPOINT vs_tx");
+        for (auto& sp : savepoints) conn.ExecKept("SAVEPOINT " + sp);
     } catch (const sqlite::Failure& f) {
         if (nowait) sqlite3_busy_timeout(conn.get(), lockWaitMs);
         if (conn.InTransaction()) {
             try {
-                conn.Exec("ROLLBACK");
+                conn.ExecKept("ROLLBACK");
             } catch (const sqlite::Failure&) {
             }
         }
@@ -361,16 +361,16 @@ void Session::Impl::EndTransaction(bool commit) {
     if (conn.InTransaction()) {
         if (commit) {
             BeforeCommit();
-            conn.Exec("COMMIT");
+            conn.ExecKept("COMMIT");
         } else if (drawn.empty()) {
-            conn.Exec("ROLLBACK");
+            conn.ExecKept("ROLLBACK");
         } else {
             // Back to the transaction's start with the write lock still held, the drawn positions
             // written again, then committed: no other session can draw them meanwhile.
-            conn.Exec("ROLLBACK TO vs_tx");
+            conn.ExecKept("ROLLBACK TO vs_tx");
             for (auto& [schema, seqs] : drawn)
                 for (auto& [name, next] : seqs) KeepSequenceAt(conn, schema, name, next);
-            conn.Exec("COMMIT");
+            conn.ExecKept("COMMIT");
         }
     }
     drawn.clear();
@@ -391,7 +391,7 @@ void Session::Impl::RollbackWork() {
         EndTransaction(false);
     } catch (const sqlite::Failure& f) {
         try {
-            if (conn.InTransaction()) conn.Exec("ROLLBACK");
+            if (conn.InTransaction()) conn.ExecKept("ROLLBACK");
         } catch (const sqlite::Failure&) {
         }
         NoteWriteState();
@@ -412,10 +412,12 @@ void Session::Impl::ImplicitCommit() {
 void Session::Impl::Atomic(const std::function<void()>& work) {
     bool top = savepoints.empty();
     bool own = top && !explicitTx && !conn.InTransaction();
-    std::string sp = "vs_stmt_" + std::to_string(++savepointCounter);
+    // Named by its depth: the names repeat from one statement to the next, so their few texts
+    // stay prepared (an inner one is always released or rolled back before its outer one).
+    std::string sp = "vs_stmt_" + std::to_string(savepoints.size() + 1);
     if (conn.InTransaction()) {
         try {
-            conn.Exec("SAVEPOINT " + sp);
+            conn.ExecKept("SAVEPOINT " + sp);
         } catch (const sqlite::Failure& f) {
             Fail(f);
         }
@@ -427,8 +429,8 @@ void Session::Impl::Atomic(const std::function<void()>& work) {
         savepoints.pop_back();
         try {
             if (conn.InTransaction()) {
-                conn.Exec("ROLLBACK TO " + sp);
-                conn.Exec("RELEASE " + sp);
+                conn.ExecKept("ROLLBACK TO " + sp);
+                conn.ExecKept("RELEASE " + sp);
                 if (!drawn.empty()) drawnUndone = true;
                 if (own && !explicitTx) EndTransaction(false);
             }
@@ -440,7 +442,7 @@ void Session::Impl::Atomic(const std::function<void()>& work) {
     savepoints.pop_back();
     try {
         if (conn.InTransaction()) {
-            conn.Exec("RELEASE " + sp);
+            conn.ExecKept("RELEASE " + sp);
             if (top && !explicitTx) EndTransaction(true);
         }
     } catch (const sqlite::Failure& f) {

@@ -53,7 +53,6 @@ struct Session::Impl {
     // statement before it reads what others committed, as Oracle's do): while none is open
     // they are only names, made with the transaction.
     std::vector<std::string> savepoints;
-    int savepointCounter = 0;
     std::unique_ptr<vs::sql::SessionContext> context;  // what the built-ins ask of the session
 
     // Prepared statements kept by their SQLite text, reset and bound again at each execution,

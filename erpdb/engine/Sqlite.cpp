@@ -39,6 +39,8 @@ void Db::Open(const std::string& uri) {
 }
 
 void Db::Close() {
+    for (auto& [sql, st] : kept_) sqlite3_finalize(st);
+    kept_.clear();
     if (db_) {
         sqlite3_close_v2(db_);
         db_ = nullptr;
@@ -55,6 +57,30 @@ void Db::Exec(const std::string& sql) {
         sqlite3_free(err);
         throw f;
     }
+}
+
+void Db::ExecKept(const std::string& sql) {
+    auto it = kept_.find(sql);
+    if (it == kept_.end()) {
+        sqlite3_stmt* st = nullptr;
+        int rc = sqlite3_prepare_v3(db_, sql.c_str(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT, &st,
+                                    nullptr);
+        if (rc != SQLITE_OK) {
+            sqlite3_finalize(st);
+            Fail(rc);
+        }
+        it = kept_.emplace(sql, st).first;
+    }
+    sqlite3_stmt* st = it->second;
+    int rc = sqlite3_step(st);
+    if (rc == SQLITE_DONE || rc == SQLITE_ROW) {
+        sqlite3_reset(st);
+        return;
+    }
+    // (the message before the reset, which leaves the statement ready for the next time)
+    Failure f{rc, sqlite3_errmsg(db_)};
+    sqlite3_reset(st);
+    throw f;
 }
 
 Stmt::Stmt(const Db& db, const std::string& sql) : db_(&db) {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 
 namespace vs::erpdb::sqlite {
 
@@ -22,7 +23,10 @@ public:
     ~Db();
     Db(const Db&) = delete;
     Db& operator=(const Db&) = delete;
-    Db(Db&& o) noexcept : db_(o.db_) { o.db_ = nullptr; }
+    Db(Db&& o) noexcept : db_(o.db_), kept_(std::move(o.kept_)) {
+        o.db_ = nullptr;
+        o.kept_.clear();
+    }
 
     void Open(const std::string& uri);  // throws Failure
     void Close();
@@ -30,12 +34,16 @@ public:
     explicit operator bool() const { return db_ != nullptr; }
 
     void Exec(const std::string& sql);  // throws Failure; for fixed engine texts only
+    // One statement of the engine's own that runs over and over (BEGIN, COMMIT, a savepoint):
+    // prepared once and kept for the connection's life. Throws Failure.
+    void ExecKept(const std::string& sql);
     bool InTransaction() const { return db_ && !sqlite3_get_autocommit(db_); }
     int64_t Changes() const { return sqlite3_changes64(db_); }
     [[noreturn]] void Fail(int rc) const;
 
 private:
     sqlite3* db_ = nullptr;
+    std::unordered_map<std::string, sqlite3_stmt*> kept_;
 };
 
 class Stmt {

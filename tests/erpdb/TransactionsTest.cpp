@@ -309,3 +309,35 @@ TEST(ErpdbTransactions, ALargeTransactionStillUndoesAFailedStatementAndRollsBack
     EXPECT_EQ(CountLog(*a), 0);
     EXPECT_EQ(CountLog(erp.Owner()), 0);
 }
+
+// Statements one after another at the same depth of one transaction, failing and not: each
+// failure takes back its own rows only, whatever ran before it at that depth.
+TEST(ErpdbTransactions, EachFailedStatementOfATransactionUndoesOnlyItself) {
+    ErpDb erp;
+    auto a = erp.Connect();
+    struct Step {
+        const char* form;
+        bool fails;
+    };
+    const Step steps[] = {{"A", false}, {"B", true}, {"C", false}, {"D", true}, {"E", true}, {"F", false}};
+    a->StartTransaction();
+    for (const Step& s : steps) {
+        Params p{{"form", Variant(std::string(s.form))}, {"falha", Variant(s.fails ? 1 : 0)}};
+        int code = OraCode([&] {
+            a->Execute(
+                "BEGIN\n"
+                "  INSERT INTO KODRU.LOG_KODRU (FORM) VALUES (:form);\n"
+                "  IF :falha = 1 THEN RAISE_APPLICATION_ERROR(-20001, 'falhou'); END IF;\n"
+                "END;",
+                p);
+        });
+        EXPECT_EQ(code, s.fails ? 20001 : 0) << s.form;
+        EXPECT_TRUE(a->InTransaction());
+    }
+    a->Commit();
+    auto rows = erp.Owner().Query("SELECT FORM FROM KODRU.LOG_KODRU ORDER BY FORM");
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0][0].AsString(), "A");
+    EXPECT_EQ(rows[1][0].AsString(), "C");
+    EXPECT_EQ(rows[2][0].AsString(), "F");
+}
