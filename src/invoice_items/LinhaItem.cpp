@@ -728,9 +728,21 @@ bool VerificaSituacaoLinha(const TLinhaItem& L, const TFlagsSituacao& F, TEstado
             e.deducoesPisCofins = DeducoesPisCofinsEmpresa(L.NC("CODIGO_EMPRESA"));
     }
 
+    // The engine's columns by position when the walk keeps the row's fields, else by name.
+    const std::vector<TField*>* motor = nullptr;
+    if (TCamposLinha* c = L.Campos()) {
+        if (c->doMotor.empty())
+            for (const TMapa& k : kLinha) c->doMotor.push_back(L.Campo(k.coluna));
+        motor = &c->doMotor;
+    }
+    auto coluna = [&](std::size_t i) {
+        if (!motor) return L.N(kLinha[i].coluna);
+        TField* f = (*motor)[i];
+        return f && L.Item()->Active() ? Num(f->Value()) : 0.0;
+    };
     TLinhaImpostos l;
     auto carrega = [&] {
-        for (const TMapa& k : kLinha) l.*k.membro = L.N(k.coluna);
+        for (std::size_t i = 0; i < std::size(kLinha); ++i) l.*kLinha[i].membro = coluna(i);
         l.CODIGO_SITUACAO_TRIBUTARIA = L.T("CODIGO_SITUACAO_TRIBUTARIA");
         l.temCfop = L.Campo("CODIGO_NATUREZA_OPERACAO") && !L.Campo("CODIGO_NATUREZA_OPERACAO")->IsNull();
         TField* formato = L.Campo("FORMATO_ICMS_ST_RETIDO");
@@ -738,8 +750,8 @@ bool VerificaSituacaoLinha(const TLinhaItem& L, const TFlagsSituacao& F, TEstado
         if (formato && !formato->IsNull()) l.FORMATO_ICMS_ST_RETIDO = Num(formato->Value());
     };
     auto escreve = [&] {
-        for (const TMapa& k : kLinha)
-            if (L.N(k.coluna) != l.*k.membro) L.Define(k.coluna, l.*k.membro);
+        for (std::size_t i = 0; i < std::size(kLinha); ++i)
+            if (coluna(i) != l.*kLinha[i].membro) L.Define(kLinha[i].coluna, l.*kLinha[i].membro);
         if (l.FORMATO_ICMS_ST_RETIDO) L.Define("FORMATO_ICMS_ST_RETIDO", *l.FORMATO_ICMS_ST_RETIDO);
         else L.Define("FORMATO_ICMS_ST_RETIDO", Variant::Null());
     };

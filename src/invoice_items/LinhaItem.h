@@ -10,6 +10,7 @@
 #include <string>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "platform/data/DB.h"
 #include "src/invoice_items/ImpostosItem.h"
@@ -23,6 +24,9 @@ struct TCamposLinha {
     TDataSet* item;
     TDataSet* cabecalho;
     std::unordered_map<std::string, TField*> doItem, doCabecalho;
+    // The item's fields the tax situation engine reads and writes, in its own order (found on
+    // its first run over the walk).
+    std::vector<TField*> doMotor;
 };
 
 // An item row (Null read as 0 or "") and the invoice header it belongs to.
@@ -32,6 +36,7 @@ public:
         : item_(Item), cabecalho_(Cabecalho),
           campos_(Campos && Campos->item == Item && Campos->cabecalho == Cabecalho ? Campos : nullptr) {}
     TDataSet* Item() const { return item_; }
+    TCamposLinha* Campos() const { return campos_; }
     TField* Campo(const std::string& Nome) const;
     double N(const std::string& Nome) const;
     std::string T(const std::string& Nome) const;
