@@ -133,28 +133,30 @@ void TLeituraUnicaNota::Esquece() {
 
 namespace {
 
-TField* Procura(TDataSet* d, std::unordered_map<std::string, TField*>* achados, const std::string& Nome) {
+TField* Procura(TDataSet* d, TCamposLinha::TAchados* achados, std::string_view Nome) {
     if (!d || !d->Active()) return nullptr;
-    if (!achados) return d->FindField(Nome);
-    auto [it, novo] = achados->try_emplace(Nome, nullptr);
-    if (novo) it->second = d->FindField(Nome);
-    return it->second;
+    if (!achados) return d->FindField(std::string(Nome));
+    if (auto it = achados->find(Nome); it != achados->end()) return it->second;
+    std::string nome(Nome);
+    TField* f = d->FindField(nome);
+    achados->emplace(std::move(nome), f);
+    return f;
 }
 
 }  // namespace
 
-TField* TLinhaItem::Campo(const std::string& Nome) const {
+TField* TLinhaItem::Campo(std::string_view Nome) const {
     return Procura(item_, campos_ ? &campos_->doItem : nullptr, Nome);
 }
-double TLinhaItem::N(const std::string& Nome) const {
+double TLinhaItem::N(std::string_view Nome) const {
     TField* f = Campo(Nome);
     return f ? Num(f->Value()) : 0;
 }
-std::string TLinhaItem::T(const std::string& Nome) const {
+std::string TLinhaItem::T(std::string_view Nome) const {
     TField* f = Campo(Nome);
     return f && !f->IsNull() ? f->AsString() : "";
 }
-void TLinhaItem::Define(const std::string& Nome, const Variant& Valor) const {
+void TLinhaItem::Define(std::string_view Nome, const Variant& Valor) const {
     TField* f = Campo(Nome);
     if (!f || !Editando()) return;
     Variant atual = f->Value();
@@ -162,11 +164,11 @@ void TLinhaItem::Define(const std::string& Nome, const Variant& Valor) const {
     if (!atual.IsNullOrEmpty() && !Valor.IsNullOrEmpty() && VarToStr(atual) == VarToStr(Valor)) return;
     f->SetValue(Valor);
 }
-Variant TLinhaItem::Cabecalho(const std::string& Nome) const {
+Variant TLinhaItem::Cabecalho(std::string_view Nome) const {
     TField* f = Procura(cabecalho_, campos_ ? &campos_->doCabecalho : nullptr, Nome);
     return f ? f->Value() : Variant::Null();
 }
-double TLinhaItem::NC(const std::string& Nome) const { return Num(Cabecalho(Nome)); }
+double TLinhaItem::NC(std::string_view Nome) const { return Num(Cabecalho(Nome)); }
 bool TLinhaItem::Editando() const { return item_ && (item_->State() == dsEdit || item_->State() == dsInsert); }
 char TLinhaItem::Situacao() const {
     std::string s = VarToStr(Cabecalho("SITUACAO"));
@@ -728,9 +730,21 @@ bool VerificaSituacaoLinha(const TLinhaItem& L, const TFlagsSituacao& F, TEstado
             e.deducoesPisCofins = DeducoesPisCofinsEmpresa(L.NC("CODIGO_EMPRESA"));
     }
 
+    // The engine's columns by position when the walk keeps the row's fields, else by name.
+    const std::vector<TField*>* motor = nullptr;
+    if (TCamposLinha* c = L.Campos()) {
+        if (c->doMotor.empty())
+            for (const TMapa& k : kLinha) c->doMotor.push_back(L.Campo(k.coluna));
+        motor = &c->doMotor;
+    }
+    auto coluna = [&](std::size_t i) {
+        if (!motor) return L.N(kLinha[i].coluna);
+        TField* f = (*motor)[i];
+        return f && L.Item()->Active() ? Num(f->Value()) : 0.0;
+    };
     TLinhaImpostos l;
     auto carrega = [&] {
-        for (const TMapa& k : kLinha) l.*k.membro = L.N(k.coluna);
+        for (std::size_t i = 0; i < std::size(kLinha); ++i) l.*kLinha[i].membro = coluna(i);
         l.CODIGO_SITUACAO_TRIBUTARIA = L.T("CODIGO_SITUACAO_TRIBUTARIA");
         l.temCfop = L.Campo("CODIGO_NATUREZA_OPERACAO") && !L.Campo("CODIGO_NATUREZA_OPERACAO")->IsNull();
         TField* formato = L.Campo("FORMATO_ICMS_ST_RETIDO");
@@ -738,8 +752,8 @@ bool VerificaSituacaoLinha(const TLinhaItem& L, const TFlagsSituacao& F, TEstado
         if (formato && !formato->IsNull()) l.FORMATO_ICMS_ST_RETIDO = Num(formato->Value());
     };
     auto escreve = [&] {
-        for (const TMapa& k : kLinha)
-            if (L.N(k.coluna) != l.*k.membro) L.Define(k.coluna, l.*k.membro);
+        for (std::size_t i = 0; i < std::size(kLinha); ++i)
+            if (coluna(i) != l.*kLinha[i].membro) L.Define(kLinha[i].coluna, l.*kLinha[i].membro);
         if (l.FORMATO_ICMS_ST_RETIDO) L.Define("FORMATO_ICMS_ST_RETIDO", *l.FORMATO_ICMS_ST_RETIDO);
         else L.Define("FORMATO_ICMS_ST_RETIDO", Variant::Null());
     };

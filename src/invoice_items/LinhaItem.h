@@ -8,8 +8,10 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "platform/data/DB.h"
 #include "src/invoice_items/ImpostosItem.h"
@@ -22,7 +24,16 @@ struct TCamposLinha {
     TCamposLinha(TDataSet* Item, TDataSet* Cabecalho) : item(Item), cabecalho(Cabecalho) {}
     TDataSet* item;
     TDataSet* cabecalho;
-    std::unordered_map<std::string, TField*> doItem, doCabecalho;
+    // Looked up by the name as written, without a copy of it.
+    struct THashNome {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view Nome) const { return std::hash<std::string_view>{}(Nome); }
+    };
+    using TAchados = std::unordered_map<std::string, TField*, THashNome, std::equal_to<>>;
+    TAchados doItem, doCabecalho;
+    // The item's fields the tax situation engine reads and writes, in its own order (found on
+    // its first run over the walk).
+    std::vector<TField*> doMotor;
 };
 
 // An item row (Null read as 0 or "") and the invoice header it belongs to.
@@ -32,13 +43,14 @@ public:
         : item_(Item), cabecalho_(Cabecalho),
           campos_(Campos && Campos->item == Item && Campos->cabecalho == Cabecalho ? Campos : nullptr) {}
     TDataSet* Item() const { return item_; }
-    TField* Campo(const std::string& Nome) const;
-    double N(const std::string& Nome) const;
-    std::string T(const std::string& Nome) const;
+    TCamposLinha* Campos() const { return campos_; }
+    TField* Campo(std::string_view Nome) const;
+    double N(std::string_view Nome) const;
+    std::string T(std::string_view Nome) const;
     // Writes only while the row is in edit or insert, and only a value that differs.
-    void Define(const std::string& Nome, const Variant& Valor) const;
-    Variant Cabecalho(const std::string& Nome) const;
-    double NC(const std::string& Nome) const;
+    void Define(std::string_view Nome, const Variant& Valor) const;
+    Variant Cabecalho(std::string_view Nome) const;
+    double NC(std::string_view Nome) const;
     bool Editando() const;
     char Situacao() const;  // first letter of the header's SITUACAO, ' ' when empty
     bool NotaAberta() const;

@@ -5,7 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
 #include <map>
+
+#include "platform/rtl/SysUtils.h"
 
 namespace {
 
@@ -26,6 +30,27 @@ TEST(Arredondamento, EachRuleRoundsItsOwnWay) {
         EXPECT_NEAR(TruncaDuasCasas(c.valor), c.trunca, kCent) << c.valor;
     }
     EXPECT_NEAR(ArredondaBanco(0.98765, 4), 0.9877, kCent);
+}
+
+// R2 is the money value written with two decimals and read back: the very same double, for ties,
+// carries, values that round to zero, large and tiny ones and a spread of ordinary amounts.
+TEST(Arredondamento, R2IsTheTwoDecimalTextReadBack) {
+    auto texto = [](double v) { return StrToFloat(FormatFloat("0.00", v)); };
+    std::vector<double> valores{0,       -0.0,     0.005,    -0.005,  0.0049999, 1.005,   2.675,  -2.675,
+                                9.995,   -9.995,   99.995,   0.125,   0.135,     1e-320,  -0.004, 123456789.125,
+                                1.5e15,  -3.7e17,  2.5e22,   0.015,   0.025,     1234.565, 0.994999999999, 999999999.995};
+    std::uint64_t x = 88172645463325252ull;
+    for (int i = 0; i < 20000; ++i) {
+        x ^= x << 13, x ^= x >> 7, x ^= x << 17;
+        const double mantissa = static_cast<double>(x % 100000000) / 1000.0;
+        valores.push_back((i % 2 ? -1 : 1) * mantissa * std::pow(10.0, static_cast<int>(x % 9) - 4));
+        valores.push_back(static_cast<double>(x % 10000000) / 1000.0 + 0.005);
+    }
+    for (double v : valores) {
+        const double esperado = texto(v), r = R2(v);
+        EXPECT_EQ(esperado, r) << v;
+        EXPECT_EQ(std::signbit(esperado), std::signbit(r)) << v;
+    }
 }
 
 TEST(CalculaIcmsDiferido, SplitsWithHalvesToEven) {

@@ -330,4 +330,37 @@ TEST_F(CustoLinha, TheOtherLinesAreCountedOncePerWalkAndAddedUpOnlyWhenTheyCarry
     }
 }
 
+// The tax situation engine over the walk's kept fields reads and writes each row as it does by
+// name: the same columns come out of every item, each from its own figures.
+TEST_F(CustoLinha, TheEngineOverKeptFieldsWritesEachRowAsByName) {
+    erp.Insert("KODRU_FIS.SITUACAO_TRIBUTARIA", {{"CODIGO_SITUACAO_TRIBUTARIA", "000"}, {"CODIGO_TIPO_TRIBUTACAO", 1}});
+    erp.Exec("UPDATE KODRU_MAT.ITEM_ENTRADA SET VALOR_MERCADORIA = DECODE(SEQUENCIAL_ITEM_ENTRADA, 901, 1000, 902, 250, 80),"
+             " BASE_CALCULO_ICMS = 0");
+    itens.Close();
+    itens.Open();
+    auto linhas = [&](bool mantidos) {
+        std::vector<std::vector<std::string>> r;
+        TLeituraUnicaNota walk;
+        TCamposLinha campos(&itens, &cab);
+        for (itens.First(); !itens.Eof(); itens.Next()) {
+            itens.Edit();
+            TPostagemLinha p;
+            CustoESituacaoLinha(mantidos ? TLinhaItem(&itens, &cab, &campos) : TLinhaItem(&itens, &cab), p);
+            std::vector<std::string> v;
+            for (int i = 0; i < itens.Fields.Count(); ++i) v.push_back(itens.Fields[i]->AsString());
+            r.push_back(v);
+            itens.Cancel();
+        }
+        return r;
+    };
+    const auto porNome = linhas(false), mantidos = linhas(true);
+    ASSERT_EQ(porNome.size(), 3u);
+    EXPECT_EQ(mantidos, porNome);
+    // A taxed line's ICMS base is its goods value, each row its own.
+    const auto base = static_cast<size_t>(itens.FieldByName("BASE_CALCULO_ICMS")->Index());
+    EXPECT_EQ(mantidos[0][base], "1000");
+    EXPECT_EQ(mantidos[1][base], "250");
+    EXPECT_EQ(mantidos[2][base], "80");
+}
+
 }  // namespace
