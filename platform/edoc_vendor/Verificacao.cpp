@@ -102,7 +102,7 @@ size_t ContaIds(xmlNodePtr n, const std::string& id) {
     size_t k = 0;
     for (; n; n = n->next) {
         if (n->type != XML_ELEMENT_NODE) continue;
-        if (Atributo(n, "Id") == id) ++k;
+        if (xmlHasProp(n, BAD_CAST "Id") && Atributo(n, "Id") == id) ++k;
         k += ContaIds(n->children, id);
     }
     return k;
