@@ -81,10 +81,13 @@ std::string ParaBase64(const std::string& bytes) {
 xmlNodePtr ElementoComId(xmlNodePtr n, const std::string& id) {
     for (; n; n = n->next) {
         if (n->type != XML_ELEMENT_NODE) continue;
-        xmlChar* v = xmlGetProp(n, BAD_CAST "Id");
-        bool achou = v && id == reinterpret_cast<const char*>(v);
-        xmlFree(v);
-        if (achou) return n;
+        // The value is copied out only where there is an Id: few elements of a document have one.
+        if (xmlHasProp(n, BAD_CAST "Id")) {
+            xmlChar* v = xmlGetProp(n, BAD_CAST "Id");
+            bool achou = v && id == reinterpret_cast<const char*>(v);
+            xmlFree(v);
+            if (achou) return n;
+        }
         if (xmlNodePtr c = ElementoComId(n->children, id)) return c;
     }
     return nullptr;

@@ -4,6 +4,7 @@
 #include <pugixml.hpp>
 #include <zlib.h>
 
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -23,7 +24,14 @@ const char* const kSecaoAmbiente[2] = {"Producao", "Homologacao"};
 int IndiceAmbiente(TspdAmbiente a) { return a == akProducao ? 0 : 1; }
 
 std::string DecodificaBase64(const std::string& texto) {
-    static const std::string alfabeto = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    // Each character's value (-1 outside the alphabet), looked up instead of searched for.
+    static const std::array<int, 256> valores = [] {
+        std::array<int, 256> v{};
+        v.fill(-1);
+        const std::string alfabeto = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+        for (size_t i = 0; i < alfabeto.size(); ++i) v[static_cast<unsigned char>(alfabeto[i])] = static_cast<int>(i);
+        return v;
+    }();
     std::string out;
     out.reserve(texto.size() * 3 / 4);
     unsigned acumulado = 0;
@@ -35,8 +43,8 @@ std::string DecodificaBase64(const std::string& texto) {
             fim = true;
             continue;
         }
-        size_t v = alfabeto.find(ch);
-        if (v == std::string::npos || fim) throw EspdError("docZip inválido: o texto não está em Base64.");
+        const int v = valores[static_cast<unsigned char>(ch)];
+        if (v < 0 || fim) throw EspdError("docZip inválido: o texto não está em Base64.");
         acumulado = (acumulado << 6) | static_cast<unsigned>(v);
         bits += 6;
         if (bits >= 8) {

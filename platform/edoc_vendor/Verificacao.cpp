@@ -102,7 +102,7 @@ size_t ContaIds(xmlNodePtr n, const std::string& id) {
     size_t k = 0;
     for (; n; n = n->next) {
         if (n->type != XML_ELEMENT_NODE) continue;
-        if (Atributo(n, "Id") == id) ++k;
+        if (xmlHasProp(n, BAD_CAST "Id") && Atributo(n, "Id") == id) ++k;
         k += ContaIds(n->children, id);
     }
     return k;
@@ -192,6 +192,37 @@ std::string Le(const std::string& xml, const std::string& id, Assinado& a) {
     return "";
 }
 
+// The signed element taken out of the tree while the SignedInfo is canonicalized, and put back in
+// its place afterwards. The Signature is its sibling (Le finds it so), never inside it: what the
+// SignedInfo's canonical form takes from outside itself comes from its ancestors only, while
+// walking the signed element again (every item of the document) was a fifth of the check.
+struct TAlvoFora {
+    xmlSecDSigCtxPtr ctx = nullptr;
+    xmlNodePtr alvo = nullptr, pai = nullptr, proximo = nullptr;
+    bool fora = false;
+    void Devolve() {
+        if (!fora) return;
+        if (proximo) xmlAddPrevSibling(proximo, alvo);
+        else xmlAddChild(pai, alvo);
+        fora = false;
+    }
+    ~TAlvoFora() { Devolve(); }
+};
+
+// Before a chain of the signature's own context runs: only the SignedInfo's, once its one
+// reference has been digested.
+int TiraAlvo(xmlSecTransformCtxPtr t) {
+    auto* f = static_cast<TAlvoFora*>(t->userData);
+    if (!f || f->fora || !f->alvo || !f->alvo->parent || xmlSecPtrListGetSize(&f->ctx->signedInfoReferences) != 1) return 0;
+    auto* ref = static_cast<xmlSecDSigReferenceCtxPtr>(xmlSecPtrListGetItem(&f->ctx->signedInfoReferences, 0));
+    if (!ref || ref->status == xmlSecDSigStatusUnknown) return 0;
+    f->pai = f->alvo->parent;
+    f->proximo = f->alvo->next;
+    xmlUnlinkNode(f->alvo);
+    f->fora = true;
+    return 0;
+}
+
 std::string Verifica(Assinado& a, const std::string& id) {
     xmlAddID(nullptr, a.doc.get(), BAD_CAST id.c_str(), xmlHasProp(a.alvo, BAD_CAST "Id"));
     std::unique_ptr<xmlSecDSigCtx, void (*)(xmlSecDSigCtxPtr)> ctx(xmlSecDSigCtxCreate(nullptr), xmlSecDSigCtxDestroy);
@@ -209,8 +240,14 @@ std::string Verifica(Assinado& a, const std::string& id) {
     if (!publica) return "certificado do assinante ilegível";
     ctx->signKey = ChaveAberta(publica);
     if (!ctx->signKey) return "certificado do assinante ilegível";
-    if (xmlSecDSigCtxVerify(ctx.get(), a.assinatura) < 0 || ctx->status != xmlSecDSigStatusSucceeded)
-        return "assinatura difere do calculado";
+    TAlvoFora alvo;
+    alvo.ctx = ctx.get();
+    alvo.alvo = a.alvo;
+    ctx->transformCtx.userData = &alvo;
+    ctx->transformCtx.preExecCallback = TiraAlvo;
+    const int r = xmlSecDSigCtxVerify(ctx.get(), a.assinatura);
+    alvo.Devolve();
+    if (r < 0 || ctx->status != xmlSecDSigStatusSucceeded) return "assinatura difere do calculado";
     return "";
 }
 

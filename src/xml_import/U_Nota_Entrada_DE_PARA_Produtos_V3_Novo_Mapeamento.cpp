@@ -52,6 +52,17 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::buscaDeParaCategoria() {
     // A mapping that stops half-way takes its rows back, so that the grid never holds only part
     // of the document and confirming the category again maps it whole.
     MapeamentoCompleto = false;
+    // The grid is told once, when the rows are all written (or taken back): it shows the same
+    // rows either way, and reading it again for every column of every item was most of its cost.
+    struct TGradeEmEspera {
+        TDataSet* d;
+        explicit TGradeEmEspera(TDataSet* ds) : d(ds->Active() ? ds : nullptr) {
+            if (d) d->DisableControls();
+        }
+        ~TGradeEmEspera() {
+            if (d) d->EnableControls();
+        }
+    } grade(RxMemoryData);
     try {
         if (vTipoDocumentoXML == "NFe")
             MapeiaItensNFe(categoria);
@@ -388,7 +399,8 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::MapeiaItensNFe(double categoria) 
     };
     for (int i = 0; i < static_cast<int>(itens.size()); ++i) {
         const IXMLNodePtr& det = itens[static_cast<std::size_t>(i)];
-        auto P = [&](const char* c) { return TextoEm(det, std::string("prod/") + c); };
+        const IXMLNodePtr prod = PrimeiroFilho(det, "prod");
+        auto P = [&](const char* c) { return TextoEm(prod, c); };
         // 1. Supplier values
         d->Append();
         d->FieldByName("ProdutoDe")->SetAsString(Corta(P("cProd"), 20));

@@ -6,6 +6,7 @@
 // the unattended Multi-CTe import. Built on the list form (its grid views, result log and
 // search) when the list is created; every control is owned by the list and found by name.
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,9 @@
 
 class TF_Nota_Entrada_Novo;
 class TTimer;
+namespace pugi {
+class xml_document;
+}
 
 // ---------------------------------------------------------------- inbox colours
 
@@ -166,6 +170,8 @@ public:
         std::string IdChave;  // the key the information node's Id names
         bool Estrutura = false;
         bool Completo = false;  // the file is a whole XML document
+        // Texto as read, parsed once for every check of the load (null when not Completo).
+        std::shared_ptr<const pugi::xml_document> Documento;
     };
     TXmlManual LeXmlManual(const std::string& Arquivo);
     void GravaXmlManual(const TXmlManual& Xml);

@@ -93,9 +93,10 @@ double NumeroXml(const std::string& v) {
 // ---------------------------------------------------------------------------------------------
 // Documents
 
-std::string CNPJDestinatarioXml(const std::string& Xml, const std::string& Especie) {
-    pugi::xml_document d;
-    if (!d.load_buffer(Xml.data(), Xml.size())) return "";
+namespace {
+
+// d: the document's text, parsed.
+std::string CNPJDestinatario(const pugi::xml_document& d, const std::string& Especie) {
     bool cte = false;
     pugi::xml_node inf = Informacao(d, cte);
     if (Especie == "NFe") return cte ? "" : Texto(inf, "dest/CNPJ");
@@ -109,6 +110,14 @@ std::string CNPJDestinatarioXml(const std::string& Xml, const std::string& Espec
     return Texto(inf, std::string(partes[i]) + "/CNPJ");
 }
 
+}  // namespace
+
+std::string CNPJDestinatarioXml(const std::string& Xml, const std::string& Especie) {
+    pugi::xml_document d;
+    if (!d.load_buffer(Xml.data(), Xml.size())) return "";
+    return CNPJDestinatario(d, Especie);
+}
+
 std::string VersaoXmlNFe(const std::string& Xml) {
     std::string v;
     if (Xml.find("versao=\"2.00\"") != std::string::npos) return "2.00";
@@ -117,11 +126,16 @@ std::string VersaoXmlNFe(const std::string& Xml) {
     return v;
 }
 
-std::string VerificaDocumentoManual(const std::string& Xml, const std::string& Chave) {
+namespace {
+
+std::string ChaveRecusada(const std::string& Chave) {
     if (Chave.size() != 44 || SomenteNumeros(Chave) != Chave) return "chave de acesso inválida";
     if (!ChaveAcessoValida(Chave)) return "dígito verificador da chave inválido";
-    pugi::xml_document d;
-    if (!d.load_buffer(Xml.data(), Xml.size())) return "XML mal formado";
+    return "";
+}
+
+// What VerificaDocumentoManual says of a key that passed ChaveRecusada, d being Xml parsed.
+std::string VerificaDocumento(const pugi::xml_document& d, const std::string& Xml, const std::string& Chave) {
     bool cte = false;
     pugi::xml_node inf = Informacao(d, cte);
     if (!inf) return "estrutura do documento não encontrada";
@@ -141,6 +155,15 @@ std::string VerificaDocumentoManual(const std::string& Xml, const std::string& C
     const std::string assinatura = vs::edoc_vendor::VerificaAssinaturaFornecedor(Xml, id, autoridades);
     if (!assinatura.empty()) return "assinatura inválida (" + assinatura + ")";
     return "";
+}
+
+}  // namespace
+
+std::string VerificaDocumentoManual(const std::string& Xml, const std::string& Chave) {
+    if (std::string recusa = ChaveRecusada(Chave); !recusa.empty()) return recusa;
+    pugi::xml_document d;
+    if (!d.load_buffer(Xml.data(), Xml.size())) return "XML mal formado";
+    return VerificaDocumento(d, Xml, Chave);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -391,8 +414,10 @@ TCaixaEntradaXML::TXmlManual TCaixaEntradaXML::LeXmlManual(const std::string& Ar
     std::stringstream s;
     s << in.rdbuf();
     x.Texto = s.str();
-    pugi::xml_document d;
-    x.Completo = static_cast<bool>(d.load_buffer(x.Texto.data(), x.Texto.size()));
+    auto documento = std::make_shared<pugi::xml_document>();
+    const pugi::xml_document& d = *documento;
+    x.Completo = static_cast<bool>(documento->load_buffer(x.Texto.data(), x.Texto.size()));
+    if (x.Completo) x.Documento = std::move(documento);
     bool cte = false;
     pugi::xml_node inf = Informacao(d, cte);
     x.Especie = cte ? "CTe" : "NFe";
@@ -469,12 +494,19 @@ void TCaixaEntradaXML::GravaXmlManual(const TXmlManual& x) {
     qryImportaXMLValidaDownload->Close();
     qryImportaXMLValidaDownload->ParamByName("CHAVE")->SetAsString(x.Chave);
     qryImportaXMLValidaDownload->Open();
-    if (SomenteNumeros(CNPJDestinatarioXml(x.Texto, x.Especie)) != cnpjEmpresa || cnpjEmpresa.empty()) {
+    // The file's own text, as LeXmlManual parsed it (a load made otherwise parses it here).
+    const std::string destinatario = x.Documento ? CNPJDestinatario(*x.Documento, x.Especie) : CNPJDestinatarioXml(x.Texto, x.Especie);
+    if (SomenteNumeros(destinatario) != cnpjEmpresa || cnpjEmpresa.empty()) {
         Log("Não é permitido importar a chave " + x.Chave + " Tomador diferente da empresa selecionada", clRed);
         return;
     }
     // A file from outside is stored as authorised only when it is the signed document its key names.
-    if (const std::string motivo = VerificaDocumentoManual(x.Texto, x.Chave); !motivo.empty()) {
+    const auto verifica = [&] {
+        if (!x.Documento) return VerificaDocumentoManual(x.Texto, x.Chave);
+        if (std::string recusa = ChaveRecusada(x.Chave); !recusa.empty()) return recusa;
+        return VerificaDocumento(*x.Documento, x.Texto, x.Chave);
+    };
+    if (const std::string motivo = verifica(); !motivo.empty()) {
         Log("Não é permitido importar a chave " + x.Chave + ": " + motivo, clRed);
         return;
     }

@@ -121,6 +121,16 @@ TEST_F(Componentes, DistributionByKeyReturnsTheDocumentAsGzipDocZip) {
     pugi::xml_node zip = r.child("loteDistDFeInt").child("docZip");
     EXPECT_STREQ(zip.attribute("schema").value(), "procNFe_v4.00.xsd");
     EXPECT_EQ(nfe.DescompactarXMLZip(zip.child_value()), kNFe);
+    // Broken into lines, the same text; a character outside Base64, or any after the padding,
+    // refuses it.
+    std::string linhas = zip.child_value();
+    for (size_t p = 76; p < linhas.size(); p += 78) linhas.insert(p, "\r\n");
+    EXPECT_EQ(nfe.DescompactarXMLZip(" " + linhas + "\t\n"), kNFe);
+    const std::string texto = zip.child_value();
+    for (const std::string& ruim : {texto.substr(0, 8) + "*" + texto.substr(8), texto.substr(0, 8) + "=" + texto.substr(8),
+                                    texto.substr(0, 8) + std::string(1, '\0') + texto.substr(8),
+                                    texto.substr(0, 8) + "\xC3\xA9" + texto.substr(8)})
+        EXPECT_THROW(nfe.DescompactarXMLZip(ruim), EspdError);
 
     // the request as the authority's schema wants it (the fake validated it)
     std::string corpo = sefaz.Servidor().Requests().back().body;

@@ -151,6 +151,47 @@ TEST_F(Verificacao, TheSignerMustBeTheIssuerUnderATrustedAuthority) {
     fs::remove_all(vazia);
 }
 
+// What is signed is the element and the SignedInfo, wherever the Signature stands beside the
+// element: a change of either one refuses the document.
+TEST_F(Verificacao, AChangeOfTheElementOrOfTheSignedInfoIsRefused) {
+    const std::string boa = vs::fakes::AssinaDocumento(Processada(), kId);
+    ASSERT_EQ(VerificaAssinaturaFornecedor(boa, kId, pasta), "");
+    const size_t ini = boa.find("<Signature"), fim = boa.find("</Signature>") + std::string("</Signature>").size();
+    ASSERT_NE(ini, std::string::npos);
+    const std::string assinatura = boa.substr(ini, fim - ini);
+    std::string antes = boa;
+    antes.erase(ini, fim - ini);
+    antes.insert(antes.find("<infNFe"), assinatura);
+    // The first character of the element's text changed.
+    auto Troca1 = [](std::string t, const std::string& marca) {
+        const size_t p = t.find(marca);
+        EXPECT_NE(p, std::string::npos) << marca;
+        if (p == std::string::npos) return t;
+        char& c = t[p + marca.size()];
+        c = c == 'A' ? 'B' : 'A';
+        return t;
+    };
+    const std::string difere = "assinatura difere do calculado";
+    struct Caso {
+        const char* nome;
+        std::string xml, motivo;
+    } casos[] = {
+        {"the Signature before the element", antes, ""},
+        {"a value of the element", Troca(boa, "150.25", "950.25"), difere},
+        {"a value of the element, the Signature before it", Troca(antes, "150.25", "950.25"), difere},
+        {"the SignatureValue", Troca1(boa, "<SignatureValue>"), difere},
+        {"the SignatureValue, the Signature before the element", Troca1(antes, "<SignatureValue>"), difere},
+        {"the DigestValue", Troca1(boa, "<DigestValue>"), difere},
+        {"the SignedInfo's canonicalization",
+         Troca(boa, "<SignedInfo>", "<SignedInfo xmlns:x=\"urn:x\">"), difere},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        EXPECT_EQ(VerificaAssinaturaFornecedor(c.xml, kId, pasta), c.motivo);
+        EXPECT_EQ(VerificaAssinaturaXml(c.xml, kId), c.motivo);
+    }
+}
+
 // One signer's documents one after another: each is judged at its own emission, whatever the
 // documents before it were.
 TEST_F(Verificacao, EachDocumentOfASignerIsJudgedAtItsOwnEmission) {

@@ -41,7 +41,7 @@ int Digito(const std::string& k) {
 struct NFe {
     std::string chave, xml;
 };
-NFe NovaNFe(int numero, const std::string& total = "150.25") {
+NFe NovaNFe(int numero, const std::string& total = "150.25", const std::string& destinatario = "11222333000181") {
     char n9[16], c8[16];
     std::snprintf(n9, sizeof n9, "%09d", numero);
     std::snprintf(c8, sizeof c8, "%08d", numero + 7);
@@ -51,8 +51,8 @@ NFe NovaNFe(int numero, const std::string& total = "150.25") {
     std::string nfe = "<NFe xmlns=\"http://www.portalfiscal.inf.br/nfe\"><infNFe versao=\"4.00\" Id=\"NFe" + r.chave +
                       "\"><ide><cUF>35</cUF><cNF>" + c8 + "</cNF><mod>55</mod><serie>1</serie><nNF>" +
                       std::to_string(numero) + "</nNF><dhEmi>2024-03-14T10:00:00-03:00</dhEmi><tpEmis>1</tpEmis><cDV>" + dv +
-                      "</cDV></ide><emit><CNPJ>12345678000190</CNPJ><xNome>EMBALAGENS PAULISTA</xNome></emit><dest><CNPJ>"
-                      "11222333000181</CNPJ></dest><total><ICMSTot><vNF>" + total + "</vNF></ICMSTot></total></infNFe></NFe>";
+                      "</cDV></ide><emit><CNPJ>12345678000190</CNPJ><xNome>EMBALAGENS PAULISTA</xNome></emit><dest><CNPJ>" +
+                      destinatario + "</CNPJ></dest><total><ICMSTot><vNF>" + total + "</vNF></ICMSTot></total></infNFe></NFe>";
     r.xml = vs::fakes::AssinaDocumento(
         "<nfeProc xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"4.00\">" + nfe + "<protNFe versao=\"4.00\"><infProt><chNFe>" +
             r.chave + "</chNFe><nProt>135240000000001</nProt><digVal>-</digVal></infProt></protNFe></nfeProc>",
@@ -121,18 +121,21 @@ protected:
 };
 
 TEST_F(Importacao, ManualLoadStoresOnlyTrustedFiles) {
-    NFe boa = NovaNFe(1234), outra = NovaNFe(1240);
+    NFe boa = NovaNFe(1234), outra = NovaNFe(1240), deOutraEmpresa = NovaNFe(1250, "150.25", "99888777000166");
     std::string adulterada = outra.xml;
     adulterada.replace(adulterada.find("150.25"), 6, "950.25");
     Documento(9, outra.chave);  // already in the inbox without its XML
     AbreCaixa();
-    ui.ExpectOpenDialog().Answer(std::vector<std::string>{Arquivo("boa.xml", boa.xml), Arquivo("adulterada.xml", adulterada)});
+    // Each file is judged by its own text, whatever the file before it was.
+    ui.ExpectOpenDialog().Answer(std::vector<std::string>{Arquivo("boa.xml", boa.xml), Arquivo("outra-empresa.xml", deOutraEmpresa.xml),
+                                                          Arquivo("adulterada.xml", adulterada)});
     user::Click(caixa->btnImportarManual);
     auto log = LogLinhas();
-    ASSERT_EQ(log.size(), 2u);
+    ASSERT_EQ(log.size(), 3u);
     EXPECT_EQ(log[0], "Importada a chave " + boa.chave + "com sucesso");
     EXPECT_EQ(CorLog(0), clGreen);
-    EXPECT_THAT(log[1], ::testing::StartsWith("Não é permitido importar a chave " + outra.chave + ": assinatura inválida"));
+    EXPECT_EQ(log[1], "Não é permitido importar a chave " + deOutraEmpresa.chave + " Tomador diferente da empresa selecionada");
+    EXPECT_THAT(log[2], ::testing::StartsWith("Não é permitido importar a chave " + outra.chave + ": assinatura inválida"));
     EXPECT_EQ(erp.Value("SELECT COUNT(*) FROM KODRU_FIS.MDE_XMLNFE").AsInteger(), 1);
     EXPECT_EQ(erp.Value("SELECT ORIGEM_XML || SITUACAO_NFE || XML_DOWNLOAD FROM KODRU_FIS.MDE_CONSULTARETORNO WHERE CHAVE = :K",
                         {{"K", Variant(boa.chave)}})
@@ -145,9 +148,9 @@ TEST_F(Importacao, ManualLoadStoresOnlyTrustedFiles) {
     ui.ExpectOpenDialog().Answer(std::vector<std::string>{Arquivo("boa.xml", boa.xml), Arquivo("outra.xml", outra.xml)});
     user::Click(caixa->btnImportarManual);
     log = LogLinhas();
-    ASSERT_EQ(log.size(), 4u);
-    EXPECT_EQ(log[2], "Não é permitido importar a chave " + boa.chave + " já possui download");
-    EXPECT_EQ(log[3], "Importada a chave " + outra.chave + " com retorno DFe com sucesso");
+    ASSERT_EQ(log.size(), 5u);
+    EXPECT_EQ(log[3], "Não é permitido importar a chave " + boa.chave + " já possui download");
+    EXPECT_EQ(log[4], "Importada a chave " + outra.chave + " com retorno DFe com sucesso");
     EXPECT_EQ(erp.Value("SELECT ID_MDECONSULTARETORNO FROM KODRU_FIS.MDE_XMLNFE WHERE CHAVE = :K", {{"K", Variant(outra.chave)}})
                   .AsInteger(),
               9);

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <tuple>
 
 #include "platform/data/DBTables.h"
@@ -226,6 +227,8 @@ TEST_F(Importacao, MapsItemsByTheCategory) {
     f->CarregaDadosNotaFiscal();
     f->edt_CategoriaEntrada->SetEditValue(Variant("10"));
     f->SetSeqCategoriaEntrada(Variant(10));
+    // Read before the mapping, so that the rows it shows afterwards are read again.
+    ASSERT_EQ(f->cxGrid1DBBandedTableView1->ViewData()->RowCount(), 0);
     f->buscaDeParaCategoria();
     EXPECT_EQ(f->old_Categoria, 10);
     EXPECT_TRUE(f->MapeamentoCompleto);
@@ -276,6 +279,22 @@ TEST_F(Importacao, MapsItemsByTheCategory) {
     EXPECT_DOUBLE_EQ(N("BASE_CALCULO_ICMS_ST_RETIDO"), 1200);
     EXPECT_DOUBLE_EQ(N("FORMATO_ICMS_ST_RETIDO"), 1);
     EXPECT_DOUBLE_EQ(N("ValorIcmsST"), 0);
+    // The grid shows every mapped row with what the mapping wrote into it.
+    TcxGridViewData* v = f->cxGrid1DBBandedTableView1->ViewData();
+    ASSERT_EQ(v->RowCount(), 2);
+    std::set<std::string> vistos;
+    for (int i = 0; i < v->RowCount(); ++i) {
+        auto texto = [&](const char* campo) {
+            TcxGridColumn* c = f->cxGrid1DBBandedTableView1->GetColumnByFieldName(campo);
+            return c ? VarToStr(v->Rows(i)->Values(c->Index())) : std::string("(sem coluna ") + campo + ")";
+        };
+        const std::string de = texto("ProdutoDe");
+        vistos.insert(de);
+        EXPECT_EQ(texto("ProdutoPara"), de == "A1" ? "7" : "") << de;
+        EXPECT_EQ(texto("CfopPara"), "2102") << de;
+        EXPECT_EQ(texto("IcmsPara"), de == "A1" ? "010" : "") << de;
+    }
+    EXPECT_EQ(vistos, (std::set<std::string>{"A1", "B2"}));
 }
 
 // Each item takes what its own codes map to and its material's columns and conversion, however
@@ -360,6 +379,7 @@ TEST_F(Importacao, AMappingThatStopsHalfWayLeavesNoRowsAndCanRunAgain) {
             << e.Message;
     }
     EXPECT_EQ(f->RxMemoryData->RecordCount(), 0);
+    EXPECT_EQ(f->cxGrid1DBBandedTableView1->ViewData()->RowCount(), 0);
     EXPECT_EQ(f->old_Categoria, 0);
     EXPECT_FALSE(f->MapeamentoCompleto);
 }
