@@ -670,8 +670,8 @@ double TF_Nota_Entrada_Novo::EmpresaEscolhida() {
 
 void TF_Nota_Entrada_Novo::Q_Nota_EntradaBeforeOpen(TDataSet*) {
     // Rewriting the text drops the query's prepared statement. A text the switch for this key
-    // already gave back unchanged (and nobody rewrote since: the filter, the sections) is left
-    // as it is.
+    // already made (and nobody rewrote since: the filter, the sections) is left as it is: the
+    // switch gives its own result back unchanged.
     const bool porChave = Q_Nota_Entrada->ParamByName("CHAVE")->AsFloat() != 0;
     std::string antes = Q_Nota_Entrada->SQL.Text();
     if (!alternadaFixa_ || porChave != alternadaPorChave_ || antes != sqlAlternada_) {
@@ -683,7 +683,7 @@ void TF_Nota_Entrada_Novo::Q_Nota_EntradaBeforeOpen(TDataSet*) {
             AlternaTrechoSQL(*Q_Nota_Entrada, {"CHAVE"}, true);
         sqlAlternada_ = Q_Nota_Entrada->SQL.Text();
         alternadaPorChave_ = porChave;
-        alternadaFixa_ = chave == porChave && sqlAlternada_ == antes;
+        alternadaFixa_ = chave == porChave;
     }
     TParam* s = Q_Nota_Entrada->ParamByName("SEQUENCIAL_NOTA_ENTRADA");
     s->DataType = ftFloat;
