@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <memory>
+#include <utility>
 
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/SysUtils.h"
@@ -675,15 +677,30 @@ void TF_Nota_Entrada_Novo::Q_Nota_EntradaBeforeOpen(TDataSet*) {
     const bool porChave = Q_Nota_Entrada->ParamByName("CHAVE")->AsFloat() != 0;
     std::string antes = Q_Nota_Entrada->SQL.Text();
     if (!alternadaFixa_ || porChave != alternadaPorChave_ || antes != sqlAlternada_) {
-        AlternaTrechoSQL(*Q_Nota_Entrada, {"DATA"}, false);
-        const bool chave = Q_Nota_Entrada->ParamByName("CHAVE")->AsFloat() != 0;
-        if (!chave)
-            AlternaTrechoSQL(*Q_Nota_Entrada, {"DATA"}, true);
-        else
-            AlternaTrechoSQL(*Q_Nota_Entrada, {"CHAVE"}, true);
-        sqlAlternada_ = Q_Nota_Entrada->SQL.Text();
-        alternadaPorChave_ = porChave;
-        alternadaFixa_ = chave == porChave;
+        // What the switch makes of a text depends on that text and the key alone: each list of
+        // this run takes it from here, in one rewrite, or in none when it is the same text.
+        thread_local std::map<std::pair<std::string, bool>, std::string> feitas;
+        auto feita = feitas.find({antes, porChave});
+        if (feita != feitas.end()) {
+            if (feita->second != antes) Q_Nota_Entrada->SQL.SetText(feita->second);
+            sqlAlternada_ = Q_Nota_Entrada->SQL.Text();
+            alternadaPorChave_ = porChave;
+            alternadaFixa_ = true;
+        } else {
+            AlternaTrechoSQL(*Q_Nota_Entrada, {"DATA"}, false);
+            const bool chave = Q_Nota_Entrada->ParamByName("CHAVE")->AsFloat() != 0;
+            if (!chave)
+                AlternaTrechoSQL(*Q_Nota_Entrada, {"DATA"}, true);
+            else
+                AlternaTrechoSQL(*Q_Nota_Entrada, {"CHAVE"}, true);
+            sqlAlternada_ = Q_Nota_Entrada->SQL.Text();
+            alternadaPorChave_ = porChave;
+            alternadaFixa_ = chave == porChave;
+            if (alternadaFixa_) {
+                if (feitas.size() >= 32) feitas.clear();  // searches make texts of their own
+                feitas.emplace(std::make_pair(std::move(antes), porChave), sqlAlternada_);
+            }
+        }
     }
     TParam* s = Q_Nota_Entrada->ParamByName("SEQUENCIAL_NOTA_ENTRADA");
     s->DataType = ftFloat;
