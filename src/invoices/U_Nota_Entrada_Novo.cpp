@@ -858,7 +858,9 @@ namespace {
 // statement is not part of this screen has nothing to open.
 void PreparaPesquisaAba(TQuery* q, const std::string& Original) {
     q->Close();
-    q->SQL.SetText(Original);
+    // Rewriting the text drops the prepared statement: a text that is still the design one
+    // (the last search put no condition in it) is left as it is.
+    if (q->SQL.Text() != Original) q->SQL.SetText(Original);
 }
 }  // namespace
 
