@@ -1,5 +1,6 @@
 #include "src/core/U_KODRU_Controles.h"
 
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <typeinfo>
@@ -125,6 +126,26 @@ void LiberaEdicaoControle(TControl* Controle, int Libera) {
 
 void LiberaEdicaoCampo(TControl* Controle, bool Libera) { LiberaEdicaoControle(Controle, Libera ? 1 : 0); }
 
+namespace {
+// The same kind holding the same value reads as the same text: the text is not needed.
+bool MesmoConteudo(const Variant& a, const Variant& b) {
+    if (a.Type() != b.Type()) return false;
+    switch (a.Type()) {
+        case varEmpty:
+        case varNull: return true;
+        case varBoolean: return a.AsBoolean() == b.AsBoolean();
+        case varInt64: return a.AsInteger() == b.AsInteger();
+        case varString: return *a.IfString() == *b.IfString();
+        case varDouble:
+        case varDate: {
+            const double x = a.AsFloat(), y = b.AsFloat();
+            return std::memcmp(&x, &y, sizeof x) == 0;  // -0 and 0 may read differently
+        }
+        default: return false;
+    }
+}
+}  // namespace
+
 bool DadosAlterados(TDataSet* Consulta) {
     if (!Consulta || !Consulta->Active()) return false;
     TDataSetState st = Consulta->State();
@@ -132,7 +153,8 @@ bool DadosAlterados(TDataSet* Consulta) {
     for (TField* f : Consulta->Fields) {
         if (f->FieldKind != fkData) continue;  // calculated and look-up fields hold no change
         if (st == dsEdit) {
-            if (VarToStr(f->Value()) != VarToStr(f->OldValue())) return true;
+            const Variant atual = f->Value(), antigo = f->OldValue();
+            if (!MesmoConteudo(atual, antigo) && VarToStr(atual) != VarToStr(antigo)) return true;
         } else if (st == dsInsert) {
             if (!f->IsNull()) return true;
         }

@@ -49,7 +49,7 @@ const char* const kRotulo = "DECODE(D.TIPO, 'I', 'Inconsistência', ";
 const char* const kNaoDigitadas =
     " AND D.NP_NUMERO_NOTA_FISCAL_PRODUTOR IS NULL AND NVL(D.TIPO,'X') <> 'C' ";
 
-std::string ConsultaDocumentos() {
+std::string MontaConsultaDocumentos() {
     const std::string daNota = "WHERE D.SEQUENCIAL_NOTA_ENTRADA = :sequencial_nota_entrada ";
     std::string ne = std::string(kRotulo) + "'Entrada')";
     std::vector<std::string> s;
@@ -130,6 +130,12 @@ std::string ConsultaDocumentos() {
     std::string sql = "/*PRG #1754*/ ";
     for (std::size_t i = 0; i < s.size(); ++i) sql += (i ? " UNION ALL " : "") + s[i];
     return sql + " ORDER BY 9";
+}
+
+// Made of constants only: every editor takes the same text.
+const std::string& ConsultaDocumentos() {
+    static const std::string texto = MontaConsultaDocumentos();
+    return texto;
 }
 
 std::string Data(const Variant& v) { return v.IsNullOrEmpty() ? std::string() : FormatDateTime("dd/mm/yyyy", v.AsDateTime()); }

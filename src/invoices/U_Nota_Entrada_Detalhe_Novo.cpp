@@ -203,6 +203,8 @@ void TF_Nota_Entrada_Detalhe_Novo::FormCreate(TObject* Sender) {
 // ---------------------------------------------------------------- show
 
 void TF_Nota_Entrada_Detalhe_Novo::FormShow(TObject* Sender) {
+    // Nothing the show runs writes the settings or the catalogues: each value is read once.
+    TLeituraUnicaCatalogos catalogos;
     TDataSet* cab = Cabecalho();
     V_Carrega_CPF_CNPJ = false;
     SetWindowState(wsMaximized);
@@ -277,7 +279,7 @@ void TF_Nota_Entrada_Detalhe_Novo::FormShow(TObject* Sender) {
         DBEdit25->SetLeft(316);
         DBEdit25->SetTabOrder(4);
     }
-    tbsContabil->SetTabVisible(VarToStr(ValorConfiguracao("Utiliza_Objeto_Custo_Entrada")) == "1");
+    tbsContabil->SetTabVisible(VarToStr(ValorConfiguracao("UTILIZA_OBJETO_CUSTO_ENTRADA")) == "1");
 
     bool devolvida = Txt(cab, "Origem") == "R";
     for (TControl* c : std::initializer_list<TControl*>{b_add_vencimento, b_modifica_vencimento, b_exclui_vencimento})
@@ -287,7 +289,15 @@ void TF_Nota_Entrada_Detalhe_Novo::FormShow(TObject* Sender) {
     b_add_item->SetEnabled(!devolvida);
     b_exclui_item->SetEnabled(!devolvida);
 
-    DBEdit28Exit(this);
+    // The settings were opened for this company above, and nothing since reads or moves them.
+    parametrosDoShow_ = cab->FieldByName("CODIGO_EMPRESA")->Value();
+    try {
+        DBEdit28Exit(this);
+    } catch (...) {
+        parametrosDoShow_ = Variant::Null();
+        throw;
+    }
+    parametrosDoShow_ = Variant::Null();
 
     bool insercao = cab->State() == dsInsert;
     for (TWinControl* c : std::initializer_list<TWinControl*>{DBEdit28, DBEdit31}) {

@@ -526,6 +526,9 @@ private:
 
     TListaNotaEntrada lista_;
     TForm* subForms_[sfQuantidade] = {};
+    // The company whose settings (Q_Parametros) the show opened just before it runs the
+    // category's exit; Null outside that call.
+    Variant parametrosDoShow_;
 };
 
 extern TF_Nota_Entrada_Detalhe_Novo* F_Nota_Entrada_Detalhe_Novo;

@@ -50,9 +50,14 @@ void TF_Nota_Entrada_Detalhe_Novo::exibePlacaVeiculo(bool Visivel) {
 void TF_Nota_Entrada_Detalhe_Novo::DBEdit28Exit(TObject* Sender) {
     TDataSet* cab = Cabecalho();
     Variant categoria = cab->FieldByName("SEQUENCIAL_CATEGORIA_ENTRADA")->Value();
-    Q_Parametros->Close();
-    Q_Parametros->ParamByName("CODIGO_EMPRESA")->SetValue(cab->FieldByName("CODIGO_EMPRESA")->Value());
-    Q_Parametros->Open();
+    const Variant empresa = cab->FieldByName("CODIGO_EMPRESA")->Value();
+    // The show's own call finds them open for this company a moment ago.
+    if (parametrosDoShow_.IsNull() || !Q_Parametros->Active() || !(parametrosDoShow_ == empresa) ||
+        !(Q_Parametros->ParamByName("CODIGO_EMPRESA")->Value() == empresa)) {
+        Q_Parametros->Close();
+        Q_Parametros->ParamByName("CODIGO_EMPRESA")->SetValue(empresa);
+        Q_Parametros->Open();
+    }
     {
         TConsultaTemp c("SELECT /*PRG #1754*/ IMPRIME_NOTA_DEVOLUCAO, NOTA_TRANSFERENCIA_ICMS, NFE_ESTORNO "
                         "FROM KODRU_MAT.CATEGORIA_NOTA_ENTRADA WHERE SEQUENCIAL_CATEGORIA_ENTRADA = :CODIGO_CATEGORIA",

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <memory>
+#include <utility>
 
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/SysUtils.h"
@@ -670,20 +672,35 @@ double TF_Nota_Entrada_Novo::EmpresaEscolhida() {
 
 void TF_Nota_Entrada_Novo::Q_Nota_EntradaBeforeOpen(TDataSet*) {
     // Rewriting the text drops the query's prepared statement. A text the switch for this key
-    // already gave back unchanged (and nobody rewrote since: the filter, the sections) is left
-    // as it is.
+    // already made (and nobody rewrote since: the filter, the sections) is left as it is: the
+    // switch gives its own result back unchanged.
     const bool porChave = Q_Nota_Entrada->ParamByName("CHAVE")->AsFloat() != 0;
     std::string antes = Q_Nota_Entrada->SQL.Text();
     if (!alternadaFixa_ || porChave != alternadaPorChave_ || antes != sqlAlternada_) {
-        AlternaTrechoSQL(*Q_Nota_Entrada, {"DATA"}, false);
-        const bool chave = Q_Nota_Entrada->ParamByName("CHAVE")->AsFloat() != 0;
-        if (!chave)
-            AlternaTrechoSQL(*Q_Nota_Entrada, {"DATA"}, true);
-        else
-            AlternaTrechoSQL(*Q_Nota_Entrada, {"CHAVE"}, true);
-        sqlAlternada_ = Q_Nota_Entrada->SQL.Text();
-        alternadaPorChave_ = porChave;
-        alternadaFixa_ = chave == porChave && sqlAlternada_ == antes;
+        // What the switch makes of a text depends on that text and the key alone: each list of
+        // this run takes it from here, in one rewrite, or in none when it is the same text.
+        thread_local std::map<std::pair<std::string, bool>, std::string> feitas;
+        auto feita = feitas.find({antes, porChave});
+        if (feita != feitas.end()) {
+            if (feita->second != antes) Q_Nota_Entrada->SQL.SetText(feita->second);
+            sqlAlternada_ = Q_Nota_Entrada->SQL.Text();
+            alternadaPorChave_ = porChave;
+            alternadaFixa_ = true;
+        } else {
+            AlternaTrechoSQL(*Q_Nota_Entrada, {"DATA"}, false);
+            const bool chave = Q_Nota_Entrada->ParamByName("CHAVE")->AsFloat() != 0;
+            if (!chave)
+                AlternaTrechoSQL(*Q_Nota_Entrada, {"DATA"}, true);
+            else
+                AlternaTrechoSQL(*Q_Nota_Entrada, {"CHAVE"}, true);
+            sqlAlternada_ = Q_Nota_Entrada->SQL.Text();
+            alternadaPorChave_ = porChave;
+            alternadaFixa_ = chave == porChave;
+            if (alternadaFixa_) {
+                if (feitas.size() >= 32) feitas.clear();  // searches make texts of their own
+                feitas.emplace(std::make_pair(std::move(antes), porChave), sqlAlternada_);
+            }
+        }
     }
     TParam* s = Q_Nota_Entrada->ParamByName("SEQUENCIAL_NOTA_ENTRADA");
     s->DataType = ftFloat;
@@ -841,7 +858,9 @@ namespace {
 // statement is not part of this screen has nothing to open.
 void PreparaPesquisaAba(TQuery* q, const std::string& Original) {
     q->Close();
-    q->SQL.SetText(Original);
+    // Rewriting the text drops the prepared statement: a text that is still the design one
+    // (the last search put no condition in it) is left as it is.
+    if (q->SQL.Text() != Original) q->SQL.SetText(Original);
 }
 }  // namespace
 

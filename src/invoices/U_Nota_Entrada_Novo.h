@@ -234,7 +234,7 @@ private:
     // The row colours of the invoice grid, by status letter.
     std::map<std::string, TcxStyle*> estilosSituacao_;
     TcxStyle* estiloPadrao_ = nullptr;
-    // The header query's text that switching its sections for this key gave back unchanged.
+    // The header query's text as switching its sections for this key made it.
     std::string sqlAlternada_;
     bool alternadaPorChave_ = false;
     bool alternadaFixa_ = false;

@@ -135,6 +135,36 @@ TEST_F(Controles, DadosAlteradosSeesOnlyRealChanges) {
     EXPECT_TRUE(DadosAlterados(q));
     q->FieldByName("NOME")->SetAsString("Alfa");
     EXPECT_FALSE(DadosAlterados(q));
+    q->Cancel();
+
+    // Each kind of value: what reads as the same text is no change.
+    auto* t = NovoComponente<TRxMemoryData>(f, nullptr, "T");
+    t->FieldDefs.Add("VALOR", ftFloat);
+    t->FieldDefs.Add("QTDE", ftInteger);
+    t->FieldDefs.Add("DATA", ftDateTime);
+    t->FieldDefs.Add("NOME", ftString, 20);
+    t->Open();
+    t->Insert();
+    t->FieldByName("VALOR")->SetAsFloat(2.5);
+    t->FieldByName("QTDE")->SetAsInteger(3);
+    t->FieldByName("DATA")->SetAsDateTime(TDateTime(45000.5));
+    t->Post();
+    const struct {
+        const char* campo;
+        Variant valor;
+        bool alterado;
+    } casos[] = {
+        {"VALOR", Variant(2.5), false}, {"VALOR", Variant(2.25), true},  {"VALOR", Variant(0.0), true},
+        {"QTDE", Variant(3), false},    {"QTDE", Variant(4), true},      {"DATA", Variant(TDateTime(45000.5)), false},
+        {"DATA", Variant(TDateTime(45001.5)), true}, {"NOME", Variant::Null(), false}, {"NOME", Variant("Gama"), true},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.campo);
+        t->Edit();
+        t->FieldByName(c.campo)->SetValue(c.valor);
+        EXPECT_EQ(DadosAlterados(t), c.alterado);
+        t->Cancel();
+    }
 }
 
 TEST_F(Controles, BarButtonsStandByTagAndHiddenOnesTakeNoRoom) {

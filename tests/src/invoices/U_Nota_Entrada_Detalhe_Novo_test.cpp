@@ -282,6 +282,32 @@ TEST_F(EditorNotaEntrada, ClosedInvoiceOpensReadOnlyWithItsReopenAndProtocol) {
     f->AlteraRegistro(Q_Nota_Entrada);
 }
 
+// Each show reads the company's settings and the system's settings as they are then, and the
+// category's exit after the show reads them again.
+TEST_F(EditorNotaEntrada, EachShowAndEachLaterCategoryExitReadTheSettingsAsTheyAre) {
+    NotaGravada();
+    const struct {
+        const char* serie;
+        int contabil;
+    } mostras[] = {{"7", 1}, {"8", 0}, {"9", 1}};
+    for (const auto& m : mostras) {
+        SCOPED_TRACE(m.serie);
+        erp.Exec("UPDATE KODRU_VEN.PARAMETROS SET SERIE_MATERIA_PRIMA = :S WHERE CODIGO_EMPRESA = 1", {{"S", Variant(m.serie)}});
+        erp.SetConfig({{"UTILIZA_OBJETO_CUSTO_ENTRADA", m.contabil}});
+        ui.ExpectModal<TF_Nota_Entrada_Detalhe_Novo>([&](TF_Nota_Entrada_Detalhe_Novo& d) {
+            EXPECT_EQ(d.Q_Parametros->FieldByName("SERIE_MATERIA_PRIMA")->AsString(), m.serie);
+            EXPECT_EQ(d.tbsContabil->TabVisible(), m.contabil == 1);
+            erp.Exec("UPDATE KODRU_VEN.PARAMETROS SET SERIE_MATERIA_PRIMA = 'X' WHERE CODIGO_EMPRESA = 1");
+            erp.SetConfig({{"UTILIZA_OBJETO_CUSTO_ENTRADA", 1 - m.contabil}});
+            d.DBEdit28Exit(d.DBEdit28);
+            EXPECT_EQ(d.Q_Parametros->FieldByName("SERIE_MATERIA_PRIMA")->AsString(), "X");
+            EXPECT_EQ(d.tbsContabil->TabVisible(), m.contabil == 0);
+            user::Click(d.B_Sair);
+        });
+        f->AlteraRegistro(Q_Nota_Entrada);
+    }
+}
+
 // ---------------------------------------------------------------- header fields
 
 TEST_F(EditorNotaEntrada, PartyRules) {

@@ -244,4 +244,23 @@ TEST_F(Lista, EachOpeningByKeyListsThatInvoiceAndASearchAfterwardsItsOwn) {
     EXPECT_EQ(porChave(6), (Numeros{1006}));
 }
 
+// Reopening the list as it stands (as the editor's close does) after switching between a key and
+// the period lists what that opening asks for, each time.
+TEST_F(Lista, EveryReopenBetweenKeyAndPeriodListsWhatItAsks) {
+    Abre();
+    TQuery* q = lista->Q_Nota_Entrada;
+    const Numeros periodo{1001, 1006, 2001};
+    const struct {
+        int chave;
+        Numeros esperado;
+    } aberturas[] = {{3, {1003}}, {3, {1003}}, {0, periodo}, {0, periodo}, {6, {1006}}, {6, {1006}}, {0, periodo}, {1, {1001}}};
+    for (const auto& a : aberturas) {
+        SCOPED_TRACE(a.chave);
+        q->Close();
+        q->ParamByName("CHAVE")->SetAsFloat(a.chave);
+        q->Open();
+        EXPECT_EQ(Listadas(), a.esperado);
+    }
+}
+
 }  // namespace vs::test

@@ -152,5 +152,30 @@ TEST_F(Caixa, IgnoredDocumentsLeaveTheListAndComeBack) {
     EXPECT_EQ(Grade()->ViewData()->RowCount(), 2);
 }
 
+// Each search of the inbox lists what it asks for, whatever the search before it asked, and
+// documents that arrived since.
+TEST_F(Caixa, EachSearchListsWhatItAsksAfterAnyOther) {
+    auto chave = [](int id) { return "3524031234567800019055001000001000" + std::to_string(id) + "00001000" + std::to_string(id); };
+    for (int id : {1, 2, 3}) Documento(id, chave(id));
+    AbreCaixa();
+    const struct {
+        int documento;  // 0: no number searched
+        int linhas;
+    } buscas[] = {{0, 3}, {2, 1}, {0, 3}, {3, 1}, {3, 1}, {0, 4}, {0, 4}};
+    int vez = 0;
+    for (const auto& b : buscas) {
+        SCOPED_TRACE(std::to_string(vez) + ": " + std::to_string(b.documento));
+        if (++vez == 6) Documento(4, chave(4));
+        user::Select(lista->ComboCampo, 0);
+        user::Select(lista->ComboOperador, "=");
+        user::Fill(lista->Word_Search, b.documento ? std::to_string(1000 + b.documento) : "");
+        user::Click(lista->btnLocaliza);
+        EXPECT_EQ(Grade()->ViewData()->RowCount(), b.linhas);
+        if (b.documento) {
+            EXPECT_GE(Linha(chave(b.documento)), 0);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace vs::test
