@@ -35,7 +35,7 @@ void TControl::DetachFromParent() {
 void TControl::SetParent(TWinControl* AParent) {
     if (AParent == parent_) return;
     if (AParent == this) throw EInvalidOperation("A control cannot have itself as its parent");
-    if (auto* w = dynamic_cast<TWinControl*>(this)) {
+    if (auto* w = AsWinControl(this)) {
         if (AParent && w->ContainsControl(AParent))
             throw EInvalidOperation("A control cannot have one of its children as its parent");
     }
@@ -159,10 +159,11 @@ bool gMouseFocus = false;
 bool TWinControl::MouseFocus() { return gMouseFocus; }
 void TWinControl::SetMouseFocus(bool on) { gMouseFocus = on; }
 
-TWinControl::TWinControl(TComponent* AOwner) : TControl(AOwner) {}
+TWinControl::TWinControl(TComponent* AOwner) : TControl(AOwner) { SetKind(TKind::Win); }
 
 TWinControl::~TWinControl() {
     if (!Dismantled()) DestroyChildControls();
+    SetKind(TKind::Control);
 }
 
 void TWinControl::Dismantle() {
@@ -185,7 +186,7 @@ void TWinControl::DestroyChildControls() {
 void TWinControl::InsertControl(TControl* c) {
     controls_.push_back(c);
     c->parent_ = this;
-    if (auto* w = dynamic_cast<TWinControl*>(c)) tabList_.push_back(w);
+    if (auto* w = AsWinControl(c)) tabList_.push_back(w);
 }
 
 namespace {
@@ -315,7 +316,7 @@ bool TWinControl::DialogKey(Word Key, TShiftState Shift) {
     // Broadcast, in control order, until someone takes it.
     std::vector<TControl*> children = controls_;
     for (TControl* c : children)
-        if (auto* w = dynamic_cast<TWinControl*>(c))
+        if (auto* w = AsWinControl(c))
             if (std::find(controls_.begin(), controls_.end(), c) != controls_.end() && w->DialogKey(Key, Shift))
                 return true;
     return false;
@@ -339,7 +340,7 @@ TCustomForm* GetParentForm(const TControl* Control) {
     if (!Control) return nullptr;
     const TControl* c = Control;
     while (c->Parent()) c = c->Parent();
-    return dynamic_cast<TCustomForm*>(const_cast<TControl*>(c));
+    return c->IsForm() ? static_cast<TCustomForm*>(const_cast<TControl*>(c)) : nullptr;
 }
 
 TCustomForm* ValidParentForm(const TControl* Control) {
