@@ -266,8 +266,26 @@ void TWinControl::GetTabOrderList(std::vector<TWinControl*>& List) const {
     }
 }
 
+namespace {
+// The first of the tab order list (depth first) that Take accepts, without making the list.
+template <class F>
+TWinControl* FirstInTabOrder(const std::vector<TWinControl*>& tabList, F&& Take) {
+    for (TWinControl* c : tabList) {
+        if (Take(c)) return c;
+        if (TWinControl* r = FirstInTabOrder(c->TabList(), Take)) return r;
+    }
+    return nullptr;
+}
+}  // namespace
+
 TWinControl* TWinControl::FindNextControl(TWinControl* CurControl, bool GoForward, bool CheckTabStop,
                                           bool CheckParent) const {
+    auto take = [&](TWinControl* c) {
+        return c->CanFocus() && (!CheckTabStop || c->TabStop()) && (!CheckParent || c->Parent() == this);
+    };
+    // Forwards from nowhere (a form shown, SelectFirst) the walk is the list from its start:
+    // the first one found ends it, however large the form.
+    if (!CurControl && GoForward) return FirstInTabOrder(tabList_, take);
     std::vector<TWinControl*> list;
     GetTabOrderList(list);
     if (list.empty()) return nullptr;
@@ -283,7 +301,7 @@ TWinControl* TWinControl::FindNextControl(TWinControl* CurControl, bool GoForwar
             --i;
         }
         TWinControl* c = list[static_cast<std::size_t>(i)];
-        if (c->CanFocus() && (!CheckTabStop || c->TabStop()) && (!CheckParent || c->Parent() == this)) return c;
+        if (take(c)) return c;
     } while (i != start);
     return nullptr;
 }
