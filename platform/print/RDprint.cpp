@@ -282,18 +282,22 @@ void TRDprint::SalvaPdf(const std::vector<TPaginaRD>& Paginas, const std::string
 }
 
 void TRDprint::Entrega() {
-    std::vector<TPaginaRD> todas;
     int copias = std::max(1, Copias);
     vs::ui::PrintJob job;
     job.Title = Titulo;
     job.Printer = PortaComunicacao;
     job.Copies = copias;
     job.Pages = static_cast<int>(paginas_.size());
-    job.Content = ComoTexto(paginas_);
-    if (!saida_.empty()) {
+    if (saida_.empty()) {
+        job.Content = ComoTexto(paginas_);
+    } else {
         auto p = saida_.find(':');
         std::string tipo = saida_.substr(0, p), alvo = saida_.substr(p + 1);
-        for (int i = 0; i < copias; ++i) todas.insert(todas.end(), paginas_.begin(), paginas_.end());
+        // The file holds every copy; one copy is the pages themselves.
+        std::vector<TPaginaRD> repetidas;
+        if (copias > 1)
+            for (int i = 0; i < copias; ++i) repetidas.insert(repetidas.end(), paginas_.begin(), paginas_.end());
+        const std::vector<TPaginaRD>& todas = copias > 1 ? repetidas : paginas_;
         if (tipo == "txt" || tipo == "txt+pdf") {
             std::ofstream out(alvo, std::ios::binary | std::ios::trunc);
             out << ComoTexto(todas);
@@ -307,11 +311,12 @@ void TRDprint::Entrega() {
             SalvaPdf(todas, pdf + ".pdf");
         }
         if (tipo == "cups") {
+            job.Content = ComoTexto(paginas_);  // the driver hears of the text the queue was sent
             std::string bytes = ComoEscP(paginas_);
             if (OnEnviaFila) OnEnviaFila(alvo, copias, bytes);
             else EnviaFilaCups(alvo, copias, bytes, Titulo);
         }
-        job.Content = tipo == "cups" ? job.Content : alvo;
+        if (tipo != "cups") job.Content = alvo;
     }
     vs::ui::Driver().Print(job);
 }

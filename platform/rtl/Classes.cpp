@@ -256,6 +256,25 @@ std::string TStringList::Text() const {
     return r;
 }
 
+namespace {
+// The LFs in a text, counted a block of at most 255 bytes at a time into a byte, which the
+// compiler does sixteen bytes a step (std::count widens every byte to a size_t).
+std::size_t ContaQuebras(std::string_view text) {
+    std::size_t n = 0;
+    const char* p = text.data();
+    std::size_t resta = text.size();
+    while (resta) {
+        const std::size_t bloco = resta < 255 ? resta : 255;
+        unsigned char k = 0;
+        for (std::size_t i = 0; i < bloco; ++i) k = static_cast<unsigned char>(k + (p[i] == '\n'));
+        n += k;
+        p += bloco;
+        resta -= bloco;
+    }
+    return n;
+}
+}  // namespace
+
 void TStringList::SetText(std::string_view text) {
     BeginUpdate();
     // A query's text is set all the time, mostly to lines of about the same lengths: an unsorted
@@ -277,7 +296,7 @@ void TStringList::SetText(std::string_view text) {
         ++usados;
         Changed();
     };
-    if (!sorted_) items_.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
+    if (!sorted_) items_.reserve(ContaQuebras(text) + 1);
     // The next CR and LF are each searched for once, forwards.
     const char* p = text.data();
     const char* const end = p + text.size();

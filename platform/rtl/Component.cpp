@@ -3,6 +3,7 @@
 #include <cxxabi.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <iterator>
 #include <memory>
@@ -26,12 +27,23 @@ std::string Demangle(const char* mangled) {
 
 std::string ClassNameOf(const std::type_info& type) { return Demangle(type.name()); }
 
+namespace {
+// Bit 1: may start a name (letters, underscore); bit 2: may follow (those and digits). Every
+// component built is named through here.
+constexpr unsigned char kInicio = 1, kSegue = 2;
+constexpr std::array<unsigned char, 256> kIdent = [] {
+    std::array<unsigned char, 256> t{};
+    for (int c = 'A'; c <= 'Z'; ++c) t[c] = t[c + 32] = kInicio | kSegue;
+    t['_'] = kInicio | kSegue;
+    for (int c = '0'; c <= '9'; ++c) t[c] = kSegue;
+    return t;
+}();
+}  // namespace
+
 bool IsValidIdent(std::string_view ident) {
-    if (ident.empty()) return false;
-    auto alpha = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; };
-    if (!alpha(ident[0])) return false;
+    if (ident.empty() || !(kIdent[static_cast<unsigned char>(ident[0])] & kInicio)) return false;
     for (char c : ident)
-        if (!alpha(c) && !(c >= '0' && c <= '9')) return false;
+        if (!(kIdent[static_cast<unsigned char>(c)] & kSegue)) return false;
     return true;
 }
 

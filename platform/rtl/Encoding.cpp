@@ -1,5 +1,8 @@
 #include "platform/rtl/Encoding.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace {
 
 // Code points of the Windows-1252 bytes 0x80..0x9F (undefined ones map to the C1 control).
@@ -86,6 +89,13 @@ std::string Utf8ToWin1252(std::string_view utf8) {
 
 bool IsValidUtf8(std::string_view s) {
     for (std::size_t i = 0; i < s.size();) {
+        // Every statement's text is checked before it is translated, and is mostly ASCII:
+        // eight bytes without a high bit are skipped at once.
+        std::uint64_t w;
+        if (i + 8 <= s.size() && (std::memcpy(&w, s.data() + i, 8), (w & 0x8080808080808080ull) == 0)) {
+            i += 8;
+            continue;
+        }
         char32_t c;
         std::size_t n = DecodeOne(s, i, c);
         if (n == 0) return false;

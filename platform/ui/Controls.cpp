@@ -35,7 +35,7 @@ void TControl::DetachFromParent() {
 void TControl::SetParent(TWinControl* AParent) {
     if (AParent == parent_) return;
     if (AParent == this) throw EInvalidOperation("A control cannot have itself as its parent");
-    if (auto* w = dynamic_cast<TWinControl*>(this)) {
+    if (auto* w = AsWinControl(this)) {
         if (AParent && w->ContainsControl(AParent))
             throw EInvalidOperation("A control cannot have one of its children as its parent");
     }
@@ -159,10 +159,11 @@ bool gMouseFocus = false;
 bool TWinControl::MouseFocus() { return gMouseFocus; }
 void TWinControl::SetMouseFocus(bool on) { gMouseFocus = on; }
 
-TWinControl::TWinControl(TComponent* AOwner) : TControl(AOwner) {}
+TWinControl::TWinControl(TComponent* AOwner) : TControl(AOwner) { SetKind(TKind::Win); }
 
 TWinControl::~TWinControl() {
     if (!Dismantled()) DestroyChildControls();
+    SetKind(TKind::Control);
 }
 
 void TWinControl::Dismantle() {
@@ -185,7 +186,7 @@ void TWinControl::DestroyChildControls() {
 void TWinControl::InsertControl(TControl* c) {
     controls_.push_back(c);
     c->parent_ = this;
-    if (auto* w = dynamic_cast<TWinControl*>(c)) tabList_.push_back(w);
+    if (auto* w = AsWinControl(c)) tabList_.push_back(w);
 }
 
 namespace {
@@ -265,8 +266,26 @@ void TWinControl::GetTabOrderList(std::vector<TWinControl*>& List) const {
     }
 }
 
+namespace {
+// The first of the tab order list (depth first) that Take accepts, without making the list.
+template <class F>
+TWinControl* FirstInTabOrder(const std::vector<TWinControl*>& tabList, F&& Take) {
+    for (TWinControl* c : tabList) {
+        if (Take(c)) return c;
+        if (TWinControl* r = FirstInTabOrder(c->TabList(), Take)) return r;
+    }
+    return nullptr;
+}
+}  // namespace
+
 TWinControl* TWinControl::FindNextControl(TWinControl* CurControl, bool GoForward, bool CheckTabStop,
                                           bool CheckParent) const {
+    auto take = [&](TWinControl* c) {
+        return c->CanFocus() && (!CheckTabStop || c->TabStop()) && (!CheckParent || c->Parent() == this);
+    };
+    // Forwards from nowhere (a form shown, SelectFirst) the walk is the list from its start:
+    // the first one found ends it, however large the form.
+    if (!CurControl && GoForward) return FirstInTabOrder(tabList_, take);
     std::vector<TWinControl*> list;
     GetTabOrderList(list);
     if (list.empty()) return nullptr;
@@ -282,7 +301,7 @@ TWinControl* TWinControl::FindNextControl(TWinControl* CurControl, bool GoForwar
             --i;
         }
         TWinControl* c = list[static_cast<std::size_t>(i)];
-        if (c->CanFocus() && (!CheckTabStop || c->TabStop()) && (!CheckParent || c->Parent() == this)) return c;
+        if (take(c)) return c;
     } while (i != start);
     return nullptr;
 }
@@ -315,7 +334,7 @@ bool TWinControl::DialogKey(Word Key, TShiftState Shift) {
     // Broadcast, in control order, until someone takes it.
     std::vector<TControl*> children = controls_;
     for (TControl* c : children)
-        if (auto* w = dynamic_cast<TWinControl*>(c))
+        if (auto* w = AsWinControl(c))
             if (std::find(controls_.begin(), controls_.end(), c) != controls_.end() && w->DialogKey(Key, Shift))
                 return true;
     return false;
@@ -339,7 +358,7 @@ TCustomForm* GetParentForm(const TControl* Control) {
     if (!Control) return nullptr;
     const TControl* c = Control;
     while (c->Parent()) c = c->Parent();
-    return dynamic_cast<TCustomForm*>(const_cast<TControl*>(c));
+    return c->IsForm() ? static_cast<TCustomForm*>(const_cast<TControl*>(c)) : nullptr;
 }
 
 TCustomForm* ValidParentForm(const TControl* Control) {

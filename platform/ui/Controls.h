@@ -98,7 +98,16 @@ public:
     bool SetPropertyText(std::string_view Property, const std::string& Value) override;
     bool GetPropertyText(std::string_view Property, std::string& Value) const override;
 
+    // What a dynamic_cast to TWinControl / TCustomForm would answer, at the cost of a load:
+    // asked for every control on each parenting, focus change and teardown. Each class's
+    // constructor sets it and its destructor takes it back, as the dynamic type changes.
+    bool IsWinControl() const { return kind_ != TKind::Control; }
+    bool IsForm() const { return kind_ == TKind::Form; }
+
 protected:
+    enum class TKind : unsigned char { Control, Win, Form };
+    void SetKind(TKind k) { kind_ = k; }
+
     virtual std::string GetTextValue() const { return text_; }
     virtual void SetTextValue(const std::string& Value);
     virtual void TextChanged() {}
@@ -114,6 +123,7 @@ private:
     void DetachFromParent();
 
     TWinControl* parent_ = nullptr;
+    TKind kind_ = TKind::Control;
     bool visible_ = true;
     bool enabled_ = true;
     std::string hint_;
@@ -155,6 +165,8 @@ public:
 
     // The windowed descendants in tab order, depth first.
     void GetTabOrderList(std::vector<TWinControl*>& List) const;
+    // The windowed children in tab order.
+    const std::vector<TWinControl*>& TabList() const { return tabList_; }
     TWinControl* FindNextControl(TWinControl* CurControl, bool GoForward, bool CheckTabStop, bool CheckParent) const;
     void SelectNext(TWinControl* CurControl, bool GoForward, bool CheckTabStop);
     void SelectFirst();
@@ -200,6 +212,8 @@ class TCustomControl : public TWinControl {
 public:
     using TWinControl::TWinControl;
 };
+
+inline TWinControl* AsWinControl(TControl* c) { return c && c->IsWinControl() ? static_cast<TWinControl*>(c) : nullptr; }
 
 // The form the control sits on (walking up the parents), or nullptr.
 TCustomForm* GetParentForm(const TControl* Control);

@@ -39,6 +39,7 @@ bool Has(const V& v, const T* p) {
 // ---------------------------------------------------------------- TCustomForm
 
 TCustomForm::TCustomForm(TComponent* AOwner) : TScrollingWinControl(AOwner) {
+    SetKind(TKind::Form);
     SetLoading(true);
     TControl::SetVisible(false);
     SetTabStop(false);
@@ -50,6 +51,7 @@ TCustomForm::~TCustomForm() {
         Erase(Released(), this);
         Screen->RemoveForm(this);
     }
+    SetKind(TKind::Win);
 }
 
 void TCustomForm::Dismantle() {
@@ -310,7 +312,7 @@ void TCustomForm::DefocusControl(TControl* Control, bool) {
     if (!activeControl_ || !Control) return;
     bool contains = Control == activeControl_;
     if (!contains)
-        if (auto* w = dynamic_cast<TWinControl*>(Control)) contains = w->ContainsControl(activeControl_);
+        if (auto* w = AsWinControl(Control)) contains = w->ContainsControl(activeControl_);
     if (contains) {
         activeControl_ = nullptr;
         focusEntered_ = false;

@@ -75,6 +75,18 @@ TEST_F(RDprint, WritesTextAndPdfBesideIt) {
     std::string bytes = Le(pdf);
     EXPECT_EQ(bytes.substr(0, 5), "%PDF-");
     EXPECT_NE(bytes.find("Courier"), std::string::npos);
+    ASSERT_EQ(ui.PrintJobs().size(), 1u);
+    EXPECT_EQ(ui.PrintJobs().back().Content, txt);  // the driver is told where it went
+    EXPECT_EQ(ui.PrintJobs().back().Copies, 2);
+    // One copy: the file holds the pages once.
+    rd.Copias = 1;
+    rd.Abrir();
+    rd.Imp(1, 1, "NOTA 124");
+    rd.Fechar();
+    EXPECT_EQ(Le(txt), "NOTA 124\n");
+    ASSERT_EQ(ui.PrintJobs().size(), 2u);
+    EXPECT_EQ(ui.PrintJobs().back().Content, txt);
+    EXPECT_EQ(ui.PrintJobs().back().Pages, 1);
     std::remove(txt.c_str());
     std::remove(pdf.c_str());
 }
@@ -95,6 +107,8 @@ TEST_F(RDprint, SendsEscPBytesToTheQueueAndRefusesUnsafeQueueNames) {
     EXPECT_EQ(fila, "EPSON_LX300");
     EXPECT_EQ(copias, 3);
     EXPECT_EQ(bytes, std::string("\x1b@ \x1b" "EAb\x1b" "F\r\n\f"));
+    ASSERT_EQ(ui.PrintJobs().size(), 1u);
+    EXPECT_EQ(ui.PrintJobs().back().Content, " Ab\n");  // the text the queue was sent, once
     EXPECT_THROW(EnviaFilaCups("fila; rm -rf /", 1, "x", "t"), Exception);
     EXPECT_THROW(rd.SetSaida("lpt:/dev/lp0"), EConvertError);
 }

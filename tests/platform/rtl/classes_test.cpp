@@ -33,6 +33,17 @@ TEST(RtlStringList, TextSplitsEveryLineBreakAndJoinsWithCrLf) {
         l.SetText(c.texto);
         EXPECT_EQ(l.ToVector(), c.linhas) << c.texto;
     }
+    // A long text, its breaks counted across many blocks, over a short list and a long one.
+    std::string longo;
+    std::vector<std::string> linhas;
+    for (int i = 0; i < 700; ++i) {
+        linhas.push_back(i % 3 ? "  AND C" + std::to_string(i) + " = :P" : "");
+        longo += linhas.back() + (i % 2 ? "\n" : "\r\n");
+    }
+    for (int vez = 0; vez < 2; ++vez) {
+        l.SetText(longo);
+        EXPECT_EQ(l.ToVector(), linhas);
+    }
     // A sorted list sorts the lines it is given.
     TStringList ordenada;
     ordenada.SetSorted(true);

@@ -87,6 +87,18 @@ TEST(UiComponent, NamesAreIdentifiersAndUniqueWithinTheOwner) {
     EXPECT_EQ(owner->FindComponent("B_Altera"), nullptr);
 }
 
+// Delphi's identifiers: a letter or underscore, then letters, digits and underscores, ASCII only.
+TEST(UiComponent, IdentifiersAreAsciiLettersDigitsAndUnderscores) {
+    struct Caso {
+        std::string nome;
+        bool valido;
+    } casos[] = {{"B_Novo", true},  {"_x", true},     {"a1", true},     {"Z9_z", true},   {"1abc", false},
+                 {"", false},       {"B Novo", false}, {"a-b", false},   {"ação", false},  {"x.y", false},
+                 {"a@", false},     {"[a", false},     {"a`", false},    {"{", false},     {"9", false},
+                 {std::string("a\0b", 3), false}, {std::string(300, 'q') + "_1", true}};
+    for (const Caso& c : casos) EXPECT_EQ(IsValidIdent(c.nome), c.valido) << c.nome;
+}
+
 // A form owns hundreds of components: look-ups by name follow renames, frees and moves as
 // they do for an owner of a few.
 TEST(UiComponent, NamesFollowRenamesFreesAndMovesInSmallAndLargeOwners) {

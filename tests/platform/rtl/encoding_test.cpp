@@ -33,4 +33,21 @@ TEST(RtlEncoding, Utf8DecodingAndBoms) {
     EXPECT_EQ(EncodeText("ç", TEncoding::UTF8), "\xEF\xBB\xBF" "ç");
 }
 
+// Long ASCII runs around a sequence, broken or whole, at every offset within a word: a bad
+// byte is found wherever it falls, a good sequence split across two words is taken.
+TEST(RtlEncoding, Utf8CheckFindsABadByteAnywhereInALongText) {
+    struct Caso {
+        const char* seq;
+        bool valida;
+    } casos[] = {{"ç", true}, {"€", true}, {"😀", true}, {"\xE7", false}, {"\xC3", false},
+                 {"\xE2\x82", false}, {"\xED\xA0\x80", false}, {"\x80", false}};
+    for (const Caso& c : casos)
+        for (std::size_t antes = 0; antes < 20; ++antes) {
+            const std::string texto = std::string(antes, 'a') + c.seq + std::string(19 - antes, 'b');
+            EXPECT_EQ(IsValidUtf8(texto), c.valida) << antes << " " << c.seq;
+        }
+    EXPECT_TRUE(IsValidUtf8(std::string(64, 'x')));
+    EXPECT_TRUE(IsValidUtf8(std::string("SELECT\0X", 8)));
+}
+
 }  // namespace

@@ -172,3 +172,47 @@ TEST_F(UiControls, RadioGroupChoicesDisabledOneByOneAreSkippedByArrowsAndRefused
     EXPECT_TRUE(rg->ItemEnabled(0));  // a new item starts enabled
     EXPECT_THROW(rg->SetItemEnabled(3, false), EListError);
 }
+
+namespace {
+// Records the form it sits on as it goes.
+class TEditQueAnota : public TEdit {
+public:
+    TEditQueAnota(TComponent* AOwner, std::vector<TCustomForm*>& Formas) : TEdit(AOwner), formas_(Formas) {}
+
+protected:
+    void Dismantle() override {
+        formas_.push_back(GetParentForm(this));
+        TEdit::Dismantle();
+    }
+
+private:
+    std::vector<TCustomForm*>& formas_;
+};
+}  // namespace
+
+// Windowed controls and forms are told apart as a dynamic_cast would, also while a form's
+// parts are taken down: a control freed by the form's base destructor (a bare delete) finds
+// no form above it any more, one freed by Free still finds it whole.
+TEST_F(UiControls, ControlsKnowWhetherTheyAreWindowedOrAFormAsTheyComeAndGo) {
+    auto* f = Create<TF_Janela>(Application);
+    auto* painel = Make<TPanel>(f, f, "Painel1");
+    auto* rotulo = Make<TLabel>(f, painel, "Label1");
+    auto* edit = Make<TEdit>(f, painel, "Edit1");
+    for (TControl* c : std::initializer_list<TControl*>{f, painel, rotulo, edit, f->B_Sair}) {
+        EXPECT_EQ(c->IsWinControl(), dynamic_cast<TWinControl*>(c) != nullptr) << c->Name();
+        EXPECT_EQ(c->IsForm(), dynamic_cast<TCustomForm*>(c) != nullptr) << c->Name();
+        EXPECT_EQ(GetParentForm(c), f) << c->Name();
+    }
+    EXPECT_EQ(painel->ControlCount(), 2);
+    EXPECT_EQ(edit->TabOrder(), 0);  // the label is no windowed sibling
+    EXPECT_EQ(GetParentForm(Make<TEdit>(f, nullptr, "Solto")), nullptr);
+
+    std::vector<TCustomForm*> formas;
+    auto* g = Create<TF_Janela>(nullptr);
+    Create<TEditQueAnota>(nullptr, formas)->SetParent(g);  // owned by none: its parent frees it
+    g->Free();
+    auto* h = Create<TF_Janela>(nullptr);
+    Create<TEditQueAnota>(nullptr, formas)->SetParent(h);
+    delete h;
+    EXPECT_EQ(formas, (std::vector<TCustomForm*>{g, nullptr}));
+}

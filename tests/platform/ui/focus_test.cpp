@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "platform/ui/testing/GTestUI.h"
 #include "tests/platform/ui/TestForms.h"
 
@@ -171,4 +174,35 @@ TEST_F(UiFocus, TypingRespectsReadOnlyMaxLengthCharCaseAndMasks) {
     user::Fill(data, "1503");
     user::Key(VK_TAB);
     EXPECT_EQ(Focused(), "EditData");
+}
+
+// A form shown (and SelectFirst) focuses the first control of the tab order, depth first, that
+// can take it: what is hidden, disabled, inside a disabled container or without a tab stop is
+// passed over, and a form with nothing to focus has no active control.
+TEST_F(UiFocus, AShownFormFocusesTheFirstControlOfTheTabOrderThatCanTakeIt) {
+    struct Caso {
+        const char* nome;
+        std::function<void(TF_Ordem&)> prepara;
+        const char* foco;
+    } casos[] = {
+        {"as built", [](TF_Ordem&) {}, "EditA"},
+        {"first child hidden", [](TF_Ordem& f) { f.EditA->SetVisible(false); }, "EditB"},
+        {"panel disabled", [](TF_Ordem& f) { f.Panel1->SetEnabled(false); }, "Edit1"},
+        {"panel without tab stops", [](TF_Ordem& f) { f.EditA->SetTabStop(false); f.EditB->SetTabStop(false); }, "Edit1"},
+        {"down to the page", [](TF_Ordem& f) { f.Panel1->SetVisible(false); f.Edit1->SetEnabled(false); }, "EditPag1"},
+        {"only the memo", [](TF_Ordem& f) { f.Panel1->SetVisible(false); f.Edit1->SetVisible(false); f.Pages->SetVisible(false); }, "Memo1"},
+        {"nothing", [](TF_Ordem& f) { for (TWinControl* c : std::vector<TWinControl*>{f.Panel1, f.Edit1, f.Pages, f.Memo1}) c->SetVisible(false); }, "(none)"},
+    };
+    for (const Caso& c : casos) {
+        auto* f = Create<TF_Ordem>(nullptr);
+        c.prepara(*f);
+        f->Show();
+        EXPECT_EQ(f->ActiveControl() ? f->ActiveControl()->Name() : "(none)", c.foco) << c.nome;
+        if (f->ActiveControl()) {
+            user::Focus(f->Memo1->Visible() ? static_cast<TWinControl*>(f->Memo1) : f->ActiveControl());
+            f->SelectFirst();
+            EXPECT_EQ(f->ActiveControl()->Name(), c.foco) << c.nome;
+        }
+        f->Free();
+    }
 }
