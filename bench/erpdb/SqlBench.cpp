@@ -162,12 +162,15 @@ int Rounds() {
 
 // Runs the sides of a case (the first one raw SQLite) in turns and reports, per side, its best
 // batch's time per iteration (thread CPU time) and instructions per iteration, and each side's
-// ratio to raw.
+// ratio to raw: the median, over the rounds, of its batch's time to raw's batch of the same round
+// (next to each other in time), and the ratio of the best batches.
 void Compare(benchmark::State& state, const char* caseName, int batch, std::vector<Side> sides) {
     static InstructionCounter counter;
     const int rounds = Rounds();
     const std::size_t n = sides.size();
     std::vector<double> bestNs(n, 1e300), bestIns(n, 1e300);
+    std::vector<std::vector<double>> pairs(n);  // per side, its batch's time over raw's, round by round
+    std::vector<double> roundNs(n);
     for (auto _ : state) {
         for (const Side& s : sides) RunBatch(s, batch);  // warm: statements prepared, pages read
         for (int r = 0; r < rounds; ++r) {
@@ -181,18 +184,25 @@ void Compare(benchmark::State& state, const char* caseName, int batch, std::vect
                 double t1 = ThreadCpuNs();
                 std::uint64_t ins1 = counter.Read();
                 if (counted) CALLGRIND_TOGGLE_COLLECT;
-                bestNs[i] = std::min(bestNs[i], (t1 - t0) / batch);
+                roundNs[i] = (t1 - t0) / batch;
+                bestNs[i] = std::min(bestNs[i], roundNs[i]);
                 bestIns[i] = std::min(bestIns[i], static_cast<double>(ins1 - ins0) / batch);
             }
+            for (std::size_t i = 1; i < n; ++i) pairs[i].push_back(roundNs[i] / roundNs[0]);
         }
     }
+    auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v.empty() ? 0.0 : v[v.size() / 2];
+    };
     std::string label;
     for (std::size_t i = 0; i < n; ++i) {
         state.counters[std::string(sides[i].name) + "_ns"] = bestNs[i];
         if (counter.Works()) state.counters[std::string(sides[i].name) + "_ins"] = bestIns[i];
         if (i == 0) continue;
         char buf[128];
-        std::snprintf(buf, sizeof buf, "%s%s %.2fx raw", label.empty() ? "" : ", ", sides[i].name, bestNs[i] / bestNs[0]);
+        std::snprintf(buf, sizeof buf, "%s%s %.2fx raw (best %.2fx)", label.empty() ? "" : ", ", sides[i].name,
+                      median(pairs[i]), bestNs[i] / bestNs[0]);
         label += buf;
         if (counter.Works()) {
             std::snprintf(buf, sizeof buf, " (%.2fx instr)", bestIns[i] / bestIns[0]);
