@@ -658,6 +658,36 @@ TEST(Query, ParametersReachTheDriverTyped) {
     EXPECT_FALSE(q.Active());
 }
 
+// A query looks its database up by name on every open: a database that took the name since, or
+// a name given up, is seen at the next open.
+TEST(Database, QueryFollowsTheNameToTheDatabaseThatHasItNow) {
+    TQuery q;
+    q.DatabaseName = "Troca_De_Base";
+    q.SQL.SetText("SELECT 1 FROM DUAL");
+    EXPECT_THROW(q.Open(), EDatabaseError);  // no database has the name yet
+    FakeSession first, second;
+    {
+        TDatabase db;
+        db.SetDatabaseName("TROCA_DE_BASE");
+        db.SetHandle(&first);
+        q.Open();
+        q.Close();
+        EXPECT_EQ(first.calls.size(), 1u);
+    }
+    EXPECT_THROW(q.Open(), EDatabaseError);  // gone with its database
+    TDatabase renamed;
+    renamed.SetDatabaseName("Outra");
+    EXPECT_THROW(q.Open(), EDatabaseError);
+    renamed.SetDatabaseName("troca_de_base");
+    renamed.SetHandle(&second);
+    q.Open();
+    q.Close();
+    EXPECT_EQ(first.calls.size(), 1u);
+    EXPECT_EQ(second.calls.size(), 1u);
+    q.DatabaseName = "Outra";
+    EXPECT_THROW(q.Open(), EDatabaseError);  // the other name is free again
+}
+
 TEST(Database, RegistryHandleAndConnection) {
     TDatabase db;
     db.SetDatabaseName("Data_Base");
