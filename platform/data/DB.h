@@ -192,9 +192,14 @@ public:
 
 private:
     friend class TDataSet;
+    friend class TFields;
     TDataSet* dataSet_ = nullptr;
     TFieldType dataType_ = ftUnknown;
     bool dynamic_ = false;  // created by Open, freed by Close
+    // Given out of this folder (by name, by position, by a walk of the list or with an event):
+    // someone may hold it and change its settings at any time. A field never given out keeps the
+    // settings its last bind gave it, and a reopen on the same columns need not look at them.
+    bool escaped_ = false;
     int slot_ = -1;         // index into the record values while the dataset is open
     std::string GetText(bool displayText) const;
     std::string DefaultText(const Variant& v, bool displayText) const;
@@ -240,7 +245,10 @@ public:
     TField* FindField(const std::string& name) const;
     TField* FieldByName(const std::string& name) const;  // EDatabaseError when absent
     void GetFieldNames(TStringList& list) const;
-    std::vector<TField*>::const_iterator begin() const { return list_.begin(); }
+    std::vector<TField*>::const_iterator begin() const {
+        for (TField* f : list_) f->escaped_ = true;  // the walk hands out every field
+        return list_.begin();
+    }
     std::vector<TField*>::const_iterator end() const { return list_.end(); }
 
 private:
@@ -248,6 +256,8 @@ private:
     friend class TField;
     explicit TFields(TDataSet* owner) : owner_(owner) {}
     TDataSet* owner_;
+    // FindField for this folder's own look-ups, which give the field to no one.
+    TField* Find(const std::string& name) const;
     std::vector<TField*> list_;
     // A long list's positions by name, case aside (open addressing: position + 1, 0 is free),
     // made for the list of `indexedSize_` fields from `indexedFirst_` to `indexedLast_`.

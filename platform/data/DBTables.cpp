@@ -435,6 +435,15 @@ void TDBDataSet::SetUpdateObject(TUpdateSQL* updateObject) {
     }
 }
 
+TDatabase* TDBDataSet::Database() const {
+    std::uint64_t generation = registryGeneration.load(std::memory_order_acquire);
+    if (lookedUpAt_ == generation && vs::data::SameBytes(lookedUpName_, DatabaseName)) return lookedUp_;
+    lookedUp_ = TDatabase::FindDatabase(DatabaseName);
+    lookedUpName_ = DatabaseName;
+    lookedUpAt_ = generation;
+    return lookedUp_;
+}
+
 bool TDBDataSet::CanModify() const { return CachedUpdates || updateObject_ != nullptr || bool(OnUpdateRecord); }
 
 TDatabase& TDBDataSet::ConnectedDatabase() const {

@@ -83,7 +83,7 @@ public:
     bool CachedUpdates = false;
     TUpdateRecordEvent OnUpdateRecord;
 
-    TDatabase* Database() const { return TDatabase::FindDatabase(DatabaseName); }
+    TDatabase* Database() const;
     TUpdateSQL* UpdateObject() const { return updateObject_; }
     void SetUpdateObject(TUpdateSQL* updateObject);
 
@@ -105,6 +105,11 @@ protected:
 private:
     friend class TUpdateSQL;
     TUpdateSQL* updateObject_ = nullptr;
+    // The last look-up of DatabaseName (every open asks): its answer holds while the name is
+    // the same and no database joined or left the registry since.
+    mutable std::string lookedUpName_;
+    mutable std::uint64_t lookedUpAt_ = 0;
+    mutable TDatabase* lookedUp_ = nullptr;
     void ApplyRecord(TUpdateKind kind);
 };
 

@@ -185,7 +185,7 @@ void TDataSet::CheckCanModify() const {
 }
 
 void TDataSet::AttachField(TField* field) {
-    if (Fields.FindField(field->FieldName) && !field->FieldName.empty())
+    if (Fields.Find(field->FieldName) && !field->FieldName.empty())
         DatabaseError("Duplicate field name '" + field->FieldName + "'");
     Fields.list_.push_back(field);
     field->dataSet_ = this;
@@ -289,10 +289,14 @@ const std::vector<TField*>& TDataSet::BindFields(const std::vector<TFieldDef>& c
         std::size_t c = 0;
         for (; c < n; ++c) {
             TField* f = list[c];
-            const TFieldDef& d = defs[c];
-            if (f->Size != d.Size || !vs::data::SameBytes(f->FieldName, d.Name)) break;
-            ResetSettings(f);
-            if (d.Precision > 0) f->Precision = d.Precision;
+            // One never given out has the name, size and settings this bind of the same
+            // definitions gave it: nothing to check or reset.
+            if (f->escaped_) {
+                const TFieldDef& d = defs[c];
+                if (f->Size != d.Size || !vs::data::SameBytes(f->FieldName, d.Name)) break;
+                ResetSettings(f);
+                if (d.Precision > 0) f->Precision = d.Precision;
+            }
             f->slot_ = static_cast<int>(c);
             f->dataSet_ = this;
             f->dynamic_ = true;
@@ -352,7 +356,7 @@ const std::vector<TField*>& TDataSet::BindFields(const std::vector<TFieldDef>& c
     std::vector<std::uint32_t> byName(hashed ? std::bit_ceil(columns.size() * 2) : 0);
     const std::size_t mask = byName.size() - 1;
     for (std::size_t c = 0; c < columns.size(); ++c) {
-        if (columnFields[c] || Fields.FindField(columns[c].Name)) continue;
+        if (columnFields[c] || Fields.Find(columns[c].Name)) continue;
         const std::string& name = columns[c].Name;
         auto same = [&](std::size_t d) { return columns[d].Name.size() == name.size() && SameText(columns[d].Name, name); };
         if (!hashed) {
@@ -728,6 +732,7 @@ void TDataSet::DataEvent(TDataEvent event, TField* field) {
     if (disableCount_ > 0 || sources_.empty()) return;
     // Out of line: without data sources the test above is all an open or close pays.
     [this, event, field]() __attribute__((noinline)) {
+        if (field) field->escaped_ = true;  // the sources' handlers get it
         std::vector<TDataSource*> sources = sources_;
         for (TDataSource* s : sources) {
             if (std::find(sources_.begin(), sources_.end(), s) == sources_.end()) continue;

@@ -64,7 +64,9 @@ void TFieldDefs::Assign(const TFieldDefs& other) {
 
 TField* TFields::Fields(int index) const {
     if (index < 0 || index >= Count()) throw EListError("List index out of bounds (" + IntToStr(index) + ")");
-    return list_[static_cast<std::size_t>(index)];
+    TField* f = list_[static_cast<std::size_t>(index)];
+    f->escaped_ = true;
+    return f;
 }
 
 namespace {
@@ -105,7 +107,7 @@ void TFields::MakeIndex() const {
     indexedLast_ = list_.back();
 }
 
-TField* TFields::FindField(const std::string& name) const {
+TField* TFields::Find(const std::string& name) const {
     if (list_.size() >= kIndexedFields) {
         if (indexedSize_ != list_.size() || list_.front() != indexedFirst_ || list_.back() != indexedLast_) MakeIndex();
         const std::size_t mask = index_.size() - 1;
@@ -116,6 +118,12 @@ TField* TFields::FindField(const std::string& name) const {
     for (TField* f : list_)
         if (SameName(f, name)) return f;
     return nullptr;
+}
+
+TField* TFields::FindField(const std::string& name) const {
+    TField* f = Find(name);
+    if (f) f->escaped_ = true;
+    return f;
 }
 
 TField* TFields::FieldByName(const std::string& name) const {

@@ -436,6 +436,82 @@ TEST(Query, ReopenedWithSameTextMakesChangedFieldsNewAgain) {
     q.Close();
 }
 
+// A field a screen got hold of once, in any way, may be changed whenever the screen likes, even
+// reopens later through the pointer it kept: every reopen still gives it back as new. The
+// fields no one asked for keep showing each open's row.
+TEST(Query, FieldGivenOutOnceIsNewAtEveryReopen) {
+    FakeSession session;
+    TDatabase db;
+    db.SetDatabaseName("Reabre_Guardado");
+    db.SetHandle(&session);
+    session.results = {{"FROM KODRU_MAT.A",
+                        {{Col("ID", DbType::Float), Col("NOME", DbType::String, 10), Col("UF", DbType::String, 2)},
+                         {{1, "um", "SP"}}}}};
+    TQuery q;
+    q.DatabaseName = "Reabre_Guardado";
+    q.SQL.SetText("SELECT * FROM KODRU_MAT.A");
+    TDataSource ds;
+    TField* fromEvent = nullptr;
+    ds.OnDataChange = [&](TObject*, TField* f) {
+        if (f) fromEvent = f;
+    };
+    struct Way {
+        const char* what;
+        std::function<TField*()> take;  // NOME, given out in this way
+    };
+    const Way ways[] = {
+        {"by name", [&] { return q.FieldByName("NOME"); }},
+        {"found", [&] { return q.FindField("nome"); }},
+        {"by position", [&] { return q.Fields[1]; }},
+        {"in a walk", [&] {
+             TField* nome = nullptr;
+             for (TField* f : q.Fields)
+                 if (f->FieldName == "NOME") nome = f;
+             return nome;
+         }},
+        {"with a change event", [&] {
+             fromEvent = nullptr;
+             q.CachedUpdates = true;
+             ds.SetDataSet(&q);
+             q.Edit();
+             q.SetFieldValues("NOME", "dois");
+             q.Cancel();
+             ds.SetDataSet(nullptr);
+             q.CachedUpdates = false;
+             return fromEvent;
+         }},
+    };
+    for (const Way& w : ways) {
+        q.Close();
+        q.Open();
+        q.Close();
+        q.Open();  // a reopen on the very fields of the last
+        TField* nome = w.take();
+        ASSERT_NE(nome, nullptr) << w.what;
+        for (int round = 0; round < 3; ++round) {
+            q.Close();
+            q.Open();
+            // (changed only through the pointer kept from before the reopen)
+            nome->DisplayLabel = "Apelido";
+            nome->ReadOnly = true;
+            nome->Visible = false;
+            nome->Precision = 3;
+            nome->OnGetText = [](TField*, std::string& text, bool) { text = "?"; };
+        }
+        q.Close();
+        q.Open();
+        TField* now = q.FieldByName("NOME");
+        EXPECT_EQ(now->DisplayName(), "NOME") << w.what;
+        EXPECT_FALSE(now->ReadOnly) << w.what;
+        EXPECT_TRUE(now->Visible) << w.what;
+        EXPECT_EQ(now->Precision, 15) << w.what;
+        EXPECT_EQ(now->DisplayText(), "um") << w.what;
+        EXPECT_EQ(q.FieldByName("ID")->AsInteger(), 1) << w.what;
+        EXPECT_EQ(q.FieldByName("UF")->DisplayText(), "SP") << w.what;
+    }
+    q.Close();
+}
+
 // A query reopened takes its last fields and records again: what it shows must still follow
 // the statement of this open, its rows and the fields created by code.
 TEST(Query, ReopenShowsOnlyThisOpensStatementAndRows) {
@@ -580,6 +656,36 @@ TEST(Query, ParametersReachTheDriverTyped) {
         EXPECT_EQ(e.Message, "ORA-00942: table or view does not exist");
     }
     EXPECT_FALSE(q.Active());
+}
+
+// A query looks its database up by name on every open: a database that took the name since, or
+// a name given up, is seen at the next open.
+TEST(Database, QueryFollowsTheNameToTheDatabaseThatHasItNow) {
+    TQuery q;
+    q.DatabaseName = "Troca_De_Base";
+    q.SQL.SetText("SELECT 1 FROM DUAL");
+    EXPECT_THROW(q.Open(), EDatabaseError);  // no database has the name yet
+    FakeSession first, second;
+    {
+        TDatabase db;
+        db.SetDatabaseName("TROCA_DE_BASE");
+        db.SetHandle(&first);
+        q.Open();
+        q.Close();
+        EXPECT_EQ(first.calls.size(), 1u);
+    }
+    EXPECT_THROW(q.Open(), EDatabaseError);  // gone with its database
+    TDatabase renamed;
+    renamed.SetDatabaseName("Outra");
+    EXPECT_THROW(q.Open(), EDatabaseError);
+    renamed.SetDatabaseName("troca_de_base");
+    renamed.SetHandle(&second);
+    q.Open();
+    q.Close();
+    EXPECT_EQ(first.calls.size(), 1u);
+    EXPECT_EQ(second.calls.size(), 1u);
+    q.DatabaseName = "Outra";
+    EXPECT_THROW(q.Open(), EDatabaseError);  // the other name is free again
 }
 
 TEST(Database, RegistryHandleAndConnection) {
