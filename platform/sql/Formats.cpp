@@ -105,6 +105,22 @@ double RoundDecimal(double x, int places, bool truncate) {
 }
 
 bool LenientNumber(std::string_view text, const Nls& nls, double& out) {
+    // Digits alone (a code kept as text) are their integer, exactly as strtod reads them.
+    if (!text.empty() && text.size() <= 15) {
+        std::int64_t v = 0;
+        bool digits = true;
+        for (char c : text) {
+            if (c < '0' || c > '9') {
+                digits = false;
+                break;
+            }
+            v = v * 10 + (c - '0');
+        }
+        if (digits) {
+            out = static_cast<double>(v);
+            return true;
+        }
+    }
     std::string t;
     for (char c : text) {
         if (c == nls.decimal) t += '.';

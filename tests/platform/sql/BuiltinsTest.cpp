@@ -69,6 +69,59 @@ TEST_F(Builtins, Strings) {
     });
 }
 
+// Texts of one byte per character take a shorter way through the text functions and the
+// number conversion: the same answers as texts with accented letters, which go the long way.
+TEST_F(Builtins, TextsOfPlainLettersAnswerAsAccentedOnes) {
+    Check({
+        {"LPAD('ab', 5, 'xy')", "xyxab"},
+        {"LPAD('áb', 5, 'xy')", "xyxáb"},
+        {"LPAD('ab', 5, 'çy')", "çyçab"},
+        {"RPAD('ab', 5, 'xy')", "abxyx"},
+        {"RPAD('áb', 5, 'xy')", "ábxyx"},
+        {"LPAD('abcdef', 3)", "abc"},
+        {"LPAD('ábcdef', 3)", "ábc"},
+        {"LPAD('ab', 4)", "  ab"},
+        {"LPAD('ab', 2.9, '0')", "ab"},
+        {"LPAD('ab', 0, '0')", "NULL"},
+        {"LPAD(NULL, 3, '0')", "NULL"},
+        {"LPAD('ab', 3, NULL)", "NULL"},
+        {"LPAD(-12, 6, '0')", "000-12"},
+        {"LPAD(123456789012, 14, '0')", "00123456789012"},
+        {"LPAD(1.5, 4, '0')", "01,5"},
+        {"SUBSTR('abcdef', 2, 3)", "bcd"},
+        {"SUBSTR('ábcdef', 2, 3)", "bcd"},
+        {"SUBSTR('abcdef', -2)", "ef"},
+        {"SUBSTR('abcdéf', -2)", "éf"},
+        {"SUBSTR('abc', 2, 1.9)", "b"},
+        {"SUBSTR('abc', 4)", "NULL"},
+        {"SUBSTR('abc', -4)", "NULL"},
+        {"SUBSTR('abc', 2, 0)", "NULL"},
+        {"SUBSTR('abc', NULL)", "NULL"},
+        {"SUBSTR(-1234, 1, 2)", "-1"},
+        {"SUBSTR(LPAD(TO_CHAR(42), 6, '0') || ' - ' || 'Filme', 1, 12)", "000042 - Fil"},
+        {"SUBSTR(LPAD(TO_CHAR(42), 6, '0') || ' - ' || 'Fílme', 1, 12)", "000042 - Fíl"},
+        {"TO_CHAR(0)", "0"},
+        {"TO_CHAR(-42)", "-42"},
+        {"TO_CHAR(9007199254740993)", "9007199254740993"},
+        {"TO_CHAR(CAST(NULL AS NUMBER))", "NULL"},
+        {"TO_CHAR(42.5)", "42,5"},
+        {"'Item ' || 7 || ' de ' || 'ação'", "Item 7 de ação"},
+        {"TO_NUMBER('007')", "7"},
+        {"TO_NUMBER('0')", "0"},
+        {"TO_NUMBER('999999999999999')", "999999999999999"},
+        {"TO_NUMBER('1234567890123456')", "1234567890123456"},
+        {"TO_NUMBER('-5')", "-5"},
+        {"TO_NUMBER('+5')", "5"},
+        {"TO_NUMBER('5 ')", "5"},
+        {"TO_NUMBER('12a')", "ERROR ORA-01722: invalid number"},
+        {"'5102' + 0", "5102"},
+        {"'0042' * 2", "84"},
+        {"' 42' + 0", "42"},
+        {"'4,5' + 0", "4.5"},
+        {"'4x' + 0", "ERROR ORA-01722: invalid number"},
+    });
+}
+
 TEST_F(Builtins, Numbers) {
     Check({
         {"ROUND(2.675, 2)", "2.68"},
