@@ -76,9 +76,12 @@ namespace {
 // Column i's value in its place at the end of `row`, which has room for it.
 [[gnu::always_inline]] inline void AppendValue(::sqlite3_value* v, SqlType type, std::vector<Variant>& row) {
     switch (sqlite3_value_type(v)) {
-        case SQLITE_NULL:
-            row.emplace_back(Variant::Null());
+        case SQLITE_NULL: {
+            // a copy of one Null: most columns of a wide row are empty
+            static const Variant null = Variant::Null();
+            row.push_back(null);
             return;
+        }
         case SQLITE_INTEGER:
             if (type == SqlType::Date) row.emplace_back(TDateTime(static_cast<double>(sqlite3_value_int64(v))));
             else row.emplace_back(static_cast<std::int64_t>(sqlite3_value_int64(v)));
