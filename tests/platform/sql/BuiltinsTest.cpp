@@ -2,6 +2,10 @@
 
 #include "SqlFixture.h"
 
+#include <cmath>
+
+#include "platform/sql/Formats.h"
+
 namespace vs::sql::test {
 namespace {
 
@@ -120,6 +124,27 @@ TEST_F(Builtins, TextsOfPlainLettersAnswerAsAccentedOnes) {
         {"'4,5' + 0", "4.5"},
         {"'4x' + 0", "ERROR ORA-01722: invalid number"},
     });
+}
+
+// Amounts far from a rounding boundary round without writing their digits: the same doubles as
+// rounding on the digits, for amounts, thirds, tiny and large values, both signs, each scale.
+TEST(RoundDecimal, TheShortWayGivesTheDigitsAnswer) {
+    std::vector<double> values = {2.675, 1.005, -1.005, 12.344999, 12.345, 0.004, -0.004, 0.005, 0.1 + 0.2,
+                                  -(0.1 + 0.2), 999999999.995, 123456789.123456, 1e-9, 4.35, 1.0 / 3, -2.0 / 3};
+    for (int i = -3000; i <= 3000; ++i) {
+        values.push_back(i * 0.001234567);
+        values.push_back(i / 7.0);
+        values.push_back(i * 1.1);
+        values.push_back(i * 0.015);
+        values.push_back(i * 123.4567891);
+    }
+    for (double x : values)
+        for (int places = 0; places <= 8; ++places)
+            for (bool truncate : {false, true}) {
+                const double fast = RoundDecimal(x, places, truncate), digits = RoundDecimalByDigits(x, places, truncate);
+                EXPECT_TRUE(fast == digits && std::signbit(fast) == std::signbit(digits))
+                    << x << " places " << places << (truncate ? " trunc " : " round ") << fast << " vs " << digits;
+            }
 }
 
 TEST_F(Builtins, Numbers) {
