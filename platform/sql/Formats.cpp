@@ -81,6 +81,10 @@ double RoundDecimal(double x, int places, bool truncate) {
         const double a = std::fabs(y);
         if (a < 1e9) {
             constexpr double kMargin = 1e-5;
+            // An amount a computation left an ulp or so off its cents: its 15 written digits end
+            // within the kept ones, so it is kept as it is.
+            const double nearest = std::round(a);
+            if (nearest >= 1 && std::fabs(a - nearest) < 3e-16 * a) return x;
             const double whole = std::floor(a), frac = a - whole;
             if (frac > kMargin && frac < 1 - kMargin && (truncate || std::fabs(frac - 0.5) > kMargin)) {
                 const double n = whole + (!truncate && frac > 0.5 ? 1 : 0);

@@ -137,6 +137,9 @@ TEST(RoundDecimal, TheShortWayGivesTheDigitsAnswer) {
         values.push_back(i * 1.1);
         values.push_back(i * 0.015);
         values.push_back(i * 123.4567891);
+        values.push_back(i * 0.07 + 0.01);  // amounts an ulp or so off their cents
+        values.push_back(i / 100.0 * 3);
+        values.push_back(i * 0.1 * 0.1 * 37);
     }
     for (double x : values)
         for (int places = 0; places <= 8; ++places)
