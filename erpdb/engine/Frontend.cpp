@@ -48,16 +48,25 @@ public:
         return Variant(it->second);
     }
     Variant CallFunction(const std::string& fullName, const std::vector<Variant>& args) override {
-        auto [name, link] = SplitLink(fullName);
+        // A function of this database (the call a query makes per row) is looked up by the name
+        // as given: only one over a link is split.
+        std::pair<std::string, std::string> split;
+        const bool linked = fullName.find('@') != std::string::npos;
+        if (linked) split = SplitLink(fullName);
+        const std::string& name = linked ? split.first : fullName;
+        const std::string& link = split.second;
         const ProcDef* def = s_.Db().Packages().Find(name);
         if (!def) Raise(904, "\"" + UpperAscii(fullName) + "\": invalid identifier");
         if (!def->isFunction) Raise(6576, "not a valid function or procedure name");
         if (def->ReturnsRows()) Raise(902, "invalid datatype (" + def->name + " returns rows: read it with TABLE())");
         std::vector<Variant> values(args);
         std::vector<Arg> refs;
+        refs.reserve(values.size());
         for (auto& v : values) refs.push_back({"", &v, DbType::Unknown, false});
         Variant result;
-        s_.impl().OverLink(link, [&] { result = Invoke(s_, *def, refs); });
+        auto& impl = s_.impl();
+        if (link == impl.link) result = Invoke(s_, *def, refs);  // what OverLink does on the same side
+        else impl.OverLink(link, [&] { result = Invoke(s_, *def, refs); });
         return result;
     }
 

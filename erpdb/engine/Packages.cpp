@@ -1,5 +1,7 @@
 #include "erpdb/engine/Packages.h"
 
+#include <algorithm>
+
 #include "erpdb/engine/Errors.h"
 #include "erpdb/engine/Internal.h"
 
@@ -44,7 +46,9 @@ std::vector<const ProcDef*> PackageRegistry::TableFunctions() const {
 }
 
 const ProcDef* PackageRegistry::Find(const std::string& name) const {
-    auto it = defs_.find(UpperAscii(name));
+    // The translated SQL names a function in capitals already (a call per row): no copy then.
+    const bool upper = std::none_of(name.begin(), name.end(), [](char c) { return c >= 'a' && c <= 'z'; });
+    auto it = upper ? defs_.find(name) : defs_.find(UpperAscii(name));
     return it == defs_.end() ? nullptr : &it->second;
 }
 

@@ -76,9 +76,12 @@ namespace {
 // Column i's value in its place at the end of `row`, which has room for it.
 [[gnu::always_inline]] inline void AppendValue(::sqlite3_value* v, SqlType type, std::vector<Variant>& row) {
     switch (sqlite3_value_type(v)) {
-        case SQLITE_NULL:
-            row.emplace_back(Variant::Null());
+        case SQLITE_NULL: {
+            // a copy of one Null: most columns of a wide row are empty
+            static const Variant null = Variant::Null();
+            row.push_back(null);
             return;
+        }
         case SQLITE_INTEGER:
             if (type == SqlType::Date) row.emplace_back(TDateTime(static_cast<double>(sqlite3_value_int64(v))));
             else row.emplace_back(static_cast<std::int64_t>(sqlite3_value_int64(v)));
@@ -157,9 +160,9 @@ void ResultVariant(::sqlite3_context* ctx, const Variant& v) {
         case varDouble: sqlite3_result_double(ctx, v.AsFloat()); break;
         case varDate: sqlite3_result_double(ctx, v.AsDateTime().Value); break;
         case varString: {
-            std::string s = v.AsString();
+            const std::string& s = *v.IfString();
             if (s.empty()) sqlite3_result_null(ctx);
-            else sqlite3_result_text(ctx, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
+            else sqlite3_result_text64(ctx, s.data(), s.size(), SQLITE_TRANSIENT, SQLITE_UTF8_ZT);
             break;
         }
         case varBytes: {
@@ -194,9 +197,11 @@ struct Args {
     bool null(int i) const { return i >= argc || sqlite3_value_type(argv[i]) == SQLITE_NULL; }
     int type(int i) const { return sqlite3_value_type(argv[i]); }
     bool numeric(int i) const { return type(i) == SQLITE_INTEGER || type(i) == SQLITE_FLOAT; }
-    std::string str(int i) const {
+    std::string str(int i) const { return std::string(view(i)); }
+    // The value's text read in place, valid until the argument is read another way.
+    std::string_view view(int i) const {
         const char* t = reinterpret_cast<const char*>(sqlite3_value_text(argv[i]));
-        return t ? std::string(t, static_cast<std::size_t>(sqlite3_value_bytes(argv[i]))) : std::string();
+        return t ? std::string_view(t, static_cast<std::size_t>(sqlite3_value_bytes(argv[i]))) : std::string_view();
     }
     // The text of a value as Oracle would convert it (numbers with the NLS decimal character).
     std::string text(int i) const {
@@ -212,7 +217,7 @@ struct Args {
             case SQLITE_FLOAT: return sqlite3_value_double(argv[i]);
             case SQLITE_TEXT: {
                 double d = 0;
-                if (!LenientNumber(str(i), nls(), d)) throw ESqlError::Make(1722, "invalid number");
+                if (!LenientNumber(view(i), nls(), d)) throw ESqlError::Make(1722, "invalid number");
                 return d;
             }
             default: throw ESqlError::Make(932, "inconsistent datatypes: expected NUMBER got BLOB");
@@ -227,7 +232,9 @@ struct Args {
 
 void ResultText(sqlite3_context* ctx, const std::string& s) {
     if (s.empty()) sqlite3_result_null(ctx);  // Oracle has no empty strings
-    else sqlite3_result_text(ctx, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
+    // a std::string's bytes end in a zero: the result keeps it, so reading it as text (an outer
+    // function, the row's fetch) needs no copy to terminate it
+    else sqlite3_result_text64(ctx, s.data(), s.size(), SQLITE_TRANSIENT, SQLITE_UTF8_ZT);
 }
 
 void ResultNumber(sqlite3_context* ctx, double v) {
@@ -270,8 +277,12 @@ void Concat(const Args& a) {
             continue;
         }
         std::size_t n = static_cast<std::size_t>(sqlite3_value_bytes(a.argv[i]));
-        if (a.type(i) == SQLITE_TEXT) a.CheckLength(r.size() + n);
-        r += a.text(i);
+        if (a.type(i) == SQLITE_TEXT) {
+            a.CheckLength(r.size() + n);
+            r += a.view(i);
+        } else {
+            r += a.text(i);
+        }
         a.CheckLength(r.size());
     }
     ResultText(a.ctx, r);
@@ -279,7 +290,23 @@ void Concat(const Args& a) {
 
 void Substr(const Args& a) {
     if (a.null(0) || a.null(1) || (a.argc > 2 && a.null(2))) return sqlite3_result_null(a.ctx);
-    auto cps = text::Decode(a.text(0));
+    std::string s = a.text(0);
+    if (text::IsAscii(s)) {
+        // one byte per character: the positions are the bytes'
+        std::int64_t len = static_cast<std::int64_t>(s.size());
+        std::int64_t pos = a.integer(1);
+        if (pos == 0) pos = 1;
+        if (pos < 0) pos = len + pos + 1;
+        if (pos < 1 || pos > len) return sqlite3_result_null(a.ctx);
+        std::int64_t count = len - pos + 1;
+        if (a.argc > 2) {
+            double c = a.num(2);
+            if (c < 1) return sqlite3_result_null(a.ctx);
+            count = std::min<std::int64_t>(count, static_cast<std::int64_t>(std::trunc(c)));
+        }
+        return ResultText(a.ctx, s.substr(static_cast<std::size_t>(pos - 1), static_cast<std::size_t>(count)));
+    }
+    auto cps = text::Decode(s);
     std::int64_t len = static_cast<std::int64_t>(cps.size());
     std::int64_t pos = a.integer(1);
     if (pos == 0) pos = 1;
@@ -329,12 +356,27 @@ void Length(const Args& a) {
 
 void Pad(const Args& a, bool left) {
     if (a.null(0) || a.null(1) || (a.argc > 2 && a.null(2))) return sqlite3_result_null(a.ctx);
-    auto s = text::Decode(a.text(0));
+    std::string text = a.text(0);
     double width = std::trunc(a.num(1));
     if (width < 1) return sqlite3_result_null(a.ctx);
     a.CheckLength(static_cast<std::size_t>(std::min(width, 1e12)));  // each character takes a byte at least
     std::int64_t n = static_cast<std::int64_t>(width);
-    auto pad = text::Decode(a.argc > 2 ? a.text(2) : std::string(" "));
+    std::string padText = a.argc > 2 ? a.text(2) : std::string(" ");
+    if (text::IsAscii(text) && text::IsAscii(padText)) {
+        // one byte per character: padded and cut by bytes
+        if (padText.empty()) return sqlite3_result_null(a.ctx);
+        std::size_t want = static_cast<std::size_t>(n);
+        if (text.size() >= want) return ResultText(a.ctx, text.substr(0, want));
+        std::string out;
+        out.reserve(want);
+        if (!left) out = text;
+        for (std::size_t k = 0; k + text.size() < want; ++k) out += padText[k % padText.size()];
+        if (left) out += text;
+        a.CheckLength(out.size());
+        return ResultText(a.ctx, out);
+    }
+    auto s = text::Decode(text);
+    auto pad = text::Decode(padText);
     if (pad.empty()) return sqlite3_result_null(a.ctx);
     std::size_t want = static_cast<std::size_t>(n);
     if (s.size() >= want) return ResultText(a.ctx, text::Encode(s, 0, want));
@@ -674,6 +716,11 @@ Nls WithNlsParam(const Nls& base, const std::string& param) {
 // vs_to_char(x, fmt, kind[, nls]): kind 'D' date, 'N' number, 'T' text, '?' unknown.
 void ToChar(const Args& a) {
     if (a.null(0)) return sqlite3_result_null(a.ctx);
+    // An integer without format (a code into a text) needs neither the NLS nor the format: its digits.
+    if (a.isInteger(0) && a.argc > 1 && a.argc <= 3 && a.null(1)) {
+        std::string_view kind = a.argc > 2 ? a.view(2) : std::string_view("?");
+        if (kind == "N" || kind == "?") return ResultText(a.ctx, IntegerText(sqlite3_value_int64(a.argv[0])));
+    }
     Nls nls = a.argc > 3 && !a.null(3) ? WithNlsParam(a.nls(), a.str(3)) : a.nls();
     std::string fmt = a.null(1) ? std::string() : a.str(1);
     std::string kind = a.argc > 2 ? a.str(2) : "?";

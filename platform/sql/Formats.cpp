@@ -75,7 +75,30 @@ double RoundDecimal(double x, int places, bool truncate) {
     if (places >= 0 && places <= 15) {
         double y = x * kPow10[places];
         if (std::fabs(y) < 9007199254740992.0 && y == std::trunc(y)) return x;
+        // Below 1e9 at that scale, x and its 15 written digits differ by less than 1e-5 in y:
+        // when y's fraction is farther than that from 0, 1/2 and 1, the digits kept and the
+        // rounding are y's, and n / 10^places is the double strtod makes of them.
+        const double a = std::fabs(y);
+        if (a < 1e9) {
+            constexpr double kMargin = 1e-5;
+            // An amount a computation left an ulp or so off its cents: its 15 written digits end
+            // within the kept ones, so it is kept as it is.
+            const double nearest = std::round(a);
+            if (nearest >= 1 && std::fabs(a - nearest) < 3e-16 * a) return x;
+            const double whole = std::floor(a), frac = a - whole;
+            if (frac > kMargin && frac < 1 - kMargin && (truncate || std::fabs(frac - 0.5) > kMargin)) {
+                const double n = whole + (!truncate && frac > 0.5 ? 1 : 0);
+                if (n == 0) return 0.0;
+                const double r = n / kPow10[places];
+                return x < 0 ? -r : r;
+            }
+        }
     }
+    return RoundDecimalByDigits(x, places, truncate);
+}
+
+double RoundDecimalByDigits(double x, int places, bool truncate) {
+    if (!std::isfinite(x) || x == 0) return x;
     std::string digits;
     int point = 0;
     Digits(x, digits, point);
@@ -105,6 +128,22 @@ double RoundDecimal(double x, int places, bool truncate) {
 }
 
 bool LenientNumber(std::string_view text, const Nls& nls, double& out) {
+    // Digits alone (a code kept as text) are their integer, exactly as strtod reads them.
+    if (!text.empty() && text.size() <= 15) {
+        std::int64_t v = 0;
+        bool digits = true;
+        for (char c : text) {
+            if (c < '0' || c > '9') {
+                digits = false;
+                break;
+            }
+            v = v * 10 + (c - '0');
+        }
+        if (digits) {
+            out = static_cast<double>(v);
+            return true;
+        }
+    }
     std::string t;
     for (char c : text) {
         if (c == nls.decimal) t += '.';

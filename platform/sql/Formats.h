@@ -10,6 +10,8 @@ namespace vs::sql {
 // Rounds (half away from zero) or truncates x to `places` decimals, on its decimal digits
 // (2.675 rounds to 2.68 as Oracle's NUMBER does).
 double RoundDecimal(double x, int places, bool truncate);
+// The same on the written digits always, without the shortcut for values far from a boundary.
+double RoundDecimalByDigits(double x, int places, bool truncate);
 // ROUND/TRUNC of a date with a format ("MM", "YYYY", "DD", "HH24" ...).
 double RoundDate(double d, std::string_view format, bool truncate);
 // Text to number for implicit conversions: the NLS decimal character or '.', spaces around.

@@ -21,4 +21,12 @@ std::string Lower(std::string_view s);
 std::string InitCap(std::string_view s);
 std::size_t Length(std::string_view s);
 
+// Whether every byte is ASCII: then each byte is one character, and decoding and encoding
+// give the text back unchanged.
+inline bool IsAscii(std::string_view s) {
+    for (char c : s)
+        if (static_cast<unsigned char>(c) >= 0x80) return false;
+    return true;
+}
+
 }  // namespace vs::sql::text

@@ -105,6 +105,17 @@ TEST(ErpdbLinks, PackagesCalledOverTheLinkRunInTheMasterWithItsOwnState) {
     EXPECT_EQ(t.local.Value("SELECT PESO_EXPEDIDO FROM KODRU_VEN.ITEM_PEDIDO WHERE SEQUENCIAL_ITEM_PEDIDO = 10").AsFloat(), 12.5);
 }
 
+// A function in a query runs on the side its name says: over the link, with the master's state.
+TEST(ErpdbLinks, FunctionsInAQueryRunOnTheSideTheirNameSays) {
+    Linked t;
+    auto s = t.local.Connect();
+    s->Execute("BEGIN KODRU.PKG_KODRU.SET_EMPRESA(9); KODRU.PKG_KODRU.SET_EMPRESA@MASTER(4); END;");
+    EXPECT_EQ(s->QueryValue("SELECT KODRU.PKG_KODRU.GET_EMPRESA() FROM DUAL").AsInteger(), 9);
+    EXPECT_EQ(s->QueryValue("SELECT kodru.pkg_kodru.get_empresa() FROM DUAL").AsInteger(), 9);
+    EXPECT_EQ(s->QueryValue("SELECT KODRU.PKG_KODRU.GET_EMPRESA@MASTER() FROM DUAL").AsInteger(), 4);
+    EXPECT_EQ(s->QueryValue("SELECT KODRU.PKG_KODRU.GET_EMPRESA@master() + KODRU.PKG_KODRU.GET_EMPRESA() FROM DUAL").AsInteger(), 13);
+}
+
 TEST(ErpdbLinks, UnknownLinksAndDdlOverALinkAreRefused) {
     Linked t;
     auto s = t.local.Connect();

@@ -2,6 +2,10 @@
 
 #include "SqlFixture.h"
 
+#include <cmath>
+
+#include "platform/sql/Formats.h"
+
 namespace vs::sql::test {
 namespace {
 
@@ -67,6 +71,83 @@ TEST_F(Builtins, Strings) {
         {"NULLIF(1, 1)", "NULL"},
         {"COALESCE(NULL, '', 'c')", "c"},
     });
+}
+
+// Texts of one byte per character take a shorter way through the text functions and the
+// number conversion: the same answers as texts with accented letters, which go the long way.
+TEST_F(Builtins, TextsOfPlainLettersAnswerAsAccentedOnes) {
+    Check({
+        {"LPAD('ab', 5, 'xy')", "xyxab"},
+        {"LPAD('áb', 5, 'xy')", "xyxáb"},
+        {"LPAD('ab', 5, 'çy')", "çyçab"},
+        {"RPAD('ab', 5, 'xy')", "abxyx"},
+        {"RPAD('áb', 5, 'xy')", "ábxyx"},
+        {"LPAD('abcdef', 3)", "abc"},
+        {"LPAD('ábcdef', 3)", "ábc"},
+        {"LPAD('ab', 4)", "  ab"},
+        {"LPAD('ab', 2.9, '0')", "ab"},
+        {"LPAD('ab', 0, '0')", "NULL"},
+        {"LPAD(NULL, 3, '0')", "NULL"},
+        {"LPAD('ab', 3, NULL)", "NULL"},
+        {"LPAD(-12, 6, '0')", "000-12"},
+        {"LPAD(123456789012, 14, '0')", "00123456789012"},
+        {"LPAD(1.5, 4, '0')", "01,5"},
+        {"SUBSTR('abcdef', 2, 3)", "bcd"},
+        {"SUBSTR('ábcdef', 2, 3)", "bcd"},
+        {"SUBSTR('abcdef', -2)", "ef"},
+        {"SUBSTR('abcdéf', -2)", "éf"},
+        {"SUBSTR('abc', 2, 1.9)", "b"},
+        {"SUBSTR('abc', 4)", "NULL"},
+        {"SUBSTR('abc', -4)", "NULL"},
+        {"SUBSTR('abc', 2, 0)", "NULL"},
+        {"SUBSTR('abc', NULL)", "NULL"},
+        {"SUBSTR(-1234, 1, 2)", "-1"},
+        {"SUBSTR(LPAD(TO_CHAR(42), 6, '0') || ' - ' || 'Filme', 1, 12)", "000042 - Fil"},
+        {"SUBSTR(LPAD(TO_CHAR(42), 6, '0') || ' - ' || 'Fílme', 1, 12)", "000042 - Fíl"},
+        {"TO_CHAR(0)", "0"},
+        {"TO_CHAR(-42)", "-42"},
+        {"TO_CHAR(9007199254740993)", "9007199254740993"},
+        {"TO_CHAR(CAST(NULL AS NUMBER))", "NULL"},
+        {"TO_CHAR(42.5)", "42,5"},
+        {"'Item ' || 7 || ' de ' || 'ação'", "Item 7 de ação"},
+        {"TO_NUMBER('007')", "7"},
+        {"TO_NUMBER('0')", "0"},
+        {"TO_NUMBER('999999999999999')", "999999999999999"},
+        {"TO_NUMBER('1234567890123456')", "1234567890123456"},
+        {"TO_NUMBER('-5')", "-5"},
+        {"TO_NUMBER('+5')", "5"},
+        {"TO_NUMBER('5 ')", "5"},
+        {"TO_NUMBER('12a')", "ERROR ORA-01722: invalid number"},
+        {"'5102' + 0", "5102"},
+        {"'0042' * 2", "84"},
+        {"' 42' + 0", "42"},
+        {"'4,5' + 0", "4.5"},
+        {"'4x' + 0", "ERROR ORA-01722: invalid number"},
+    });
+}
+
+// Amounts far from a rounding boundary round without writing their digits: the same doubles as
+// rounding on the digits, for amounts, thirds, tiny and large values, both signs, each scale.
+TEST(RoundDecimal, TheShortWayGivesTheDigitsAnswer) {
+    std::vector<double> values = {2.675, 1.005, -1.005, 12.344999, 12.345, 0.004, -0.004, 0.005, 0.1 + 0.2,
+                                  -(0.1 + 0.2), 999999999.995, 123456789.123456, 1e-9, 4.35, 1.0 / 3, -2.0 / 3};
+    for (int i = -3000; i <= 3000; ++i) {
+        values.push_back(i * 0.001234567);
+        values.push_back(i / 7.0);
+        values.push_back(i * 1.1);
+        values.push_back(i * 0.015);
+        values.push_back(i * 123.4567891);
+        values.push_back(i * 0.07 + 0.01);  // amounts an ulp or so off their cents
+        values.push_back(i / 100.0 * 3);
+        values.push_back(i * 0.1 * 0.1 * 37);
+    }
+    for (double x : values)
+        for (int places = 0; places <= 8; ++places)
+            for (bool truncate : {false, true}) {
+                const double fast = RoundDecimal(x, places, truncate), digits = RoundDecimalByDigits(x, places, truncate);
+                EXPECT_TRUE(fast == digits && std::signbit(fast) == std::signbit(digits))
+                    << x << " places " << places << (truncate ? " trunc " : " round ") << fast << " vs " << digits;
+            }
 }
 
 TEST_F(Builtins, Numbers) {
