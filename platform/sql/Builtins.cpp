@@ -288,36 +288,32 @@ void Concat(const Args& a) {
     ResultText(a.ctx, r);
 }
 
+// SUBSTR's start and length over a text of `len` characters; false when the answer is NULL.
+bool SubstrRange(const Args& a, std::int64_t len, std::int64_t& pos, std::int64_t& count) {
+    pos = a.integer(1);
+    if (pos == 0) pos = 1;
+    if (pos < 0) pos = len + pos + 1;
+    if (pos < 1 || pos > len) return false;
+    count = len - pos + 1;
+    if (a.argc > 2) {
+        double c = a.num(2);
+        if (c < 1) return false;
+        count = std::min<std::int64_t>(count, static_cast<std::int64_t>(std::trunc(c)));
+    }
+    return true;
+}
+
 void Substr(const Args& a) {
     if (a.null(0) || a.null(1) || (a.argc > 2 && a.null(2))) return sqlite3_result_null(a.ctx);
     std::string s = a.text(0);
+    std::int64_t pos = 0, count = 0;
     if (text::IsAscii(s)) {
         // one byte per character: the positions are the bytes'
-        std::int64_t len = static_cast<std::int64_t>(s.size());
-        std::int64_t pos = a.integer(1);
-        if (pos == 0) pos = 1;
-        if (pos < 0) pos = len + pos + 1;
-        if (pos < 1 || pos > len) return sqlite3_result_null(a.ctx);
-        std::int64_t count = len - pos + 1;
-        if (a.argc > 2) {
-            double c = a.num(2);
-            if (c < 1) return sqlite3_result_null(a.ctx);
-            count = std::min<std::int64_t>(count, static_cast<std::int64_t>(std::trunc(c)));
-        }
+        if (!SubstrRange(a, static_cast<std::int64_t>(s.size()), pos, count)) return sqlite3_result_null(a.ctx);
         return ResultText(a.ctx, s.substr(static_cast<std::size_t>(pos - 1), static_cast<std::size_t>(count)));
     }
     auto cps = text::Decode(s);
-    std::int64_t len = static_cast<std::int64_t>(cps.size());
-    std::int64_t pos = a.integer(1);
-    if (pos == 0) pos = 1;
-    if (pos < 0) pos = len + pos + 1;
-    if (pos < 1 || pos > len) return sqlite3_result_null(a.ctx);
-    std::int64_t count = len - pos + 1;
-    if (a.argc > 2) {
-        double c = a.num(2);
-        if (c < 1) return sqlite3_result_null(a.ctx);
-        count = std::min<std::int64_t>(count, static_cast<std::int64_t>(std::trunc(c)));
-    }
+    if (!SubstrRange(a, static_cast<std::int64_t>(cps.size()), pos, count)) return sqlite3_result_null(a.ctx);
     ResultText(a.ctx, text::Encode(cps, static_cast<std::size_t>(pos - 1), static_cast<std::size_t>(count)));
 }
 
