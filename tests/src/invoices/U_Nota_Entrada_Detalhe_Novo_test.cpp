@@ -3,6 +3,9 @@
 
 #include "src/invoices/U_Nota_Entrada_Detalhe_Novo.h"
 
+#include <memory>
+
+#include "platform/ui/ExtCtrls.h"
 #include "platform/ui/User.h"
 #include "tests/src/invoices/NotaEntradaEditorFixture.h"
 
@@ -280,6 +283,57 @@ TEST_F(EditorNotaEntrada, ClosedInvoiceOpensReadOnlyWithItsReopenAndProtocol) {
         user::Click(d.B_Sair);
     });
     f->AlteraRegistro(Q_Nota_Entrada);
+}
+
+// A group box, tab or query of a class of its own, or put on the editor after it was built.
+class TGrupoProprio : public TGroupBox {
+public:
+    using TGroupBox::TGroupBox;
+};
+class TAbaPropria : public TTabSheet {
+public:
+    using TTabSheet::TTabSheet;
+};
+class TConsultaPropria : public TQuery {
+public:
+    using TQuery::TQuery;
+};
+
+// The show enables every group box and tab of the header, the close closes every query the
+// editor holds: those of a derived class and those put on it after construction alike, and
+// only what the editor owns.
+TEST_F(EditorNotaEntrada, ShowAndCloseReachEveryGroupTabAndQueryTheEditorHolds) {
+    NotaGravada();
+    auto aberta = [](TComponent* dono) {
+        auto* q = Create<TConsultaPropria>(dono);
+        q->DatabaseName = "Data_Base";
+        q->SQL.SetText("SELECT 1 FROM DUAL");
+        q->Open();
+        return q;
+    };
+    for (int mostra = 0; mostra < 2; ++mostra) {
+        SCOPED_TRACE(mostra);
+        Create<TGroupBox>(f)->Free();  // one freed before the show is not walked
+        TWinControl* controles[] = {Create<TGroupBox>(f), Create<TGrupoProprio>(f), Create<TAbaPropria>(f), Create<TPanel>(f)};
+        for (TWinControl* c : controles) c->SetEnabled(false);
+        TQuery* propria = aberta(f);
+        TQuery* simples = Create<TQuery>(f);
+        simples->DatabaseName = "Data_Base";
+        simples->SQL.SetText("SELECT 2 FROM DUAL");
+        simples->Open();
+        std::unique_ptr<TQuery, TComponentFree> alheia(aberta(nullptr));
+        ui.ExpectModal<TF_Nota_Entrada_Detalhe_Novo>([&](TF_Nota_Entrada_Detalhe_Novo& d) {
+            EXPECT_TRUE(controles[0]->Enabled());
+            EXPECT_TRUE(controles[1]->Enabled());
+            EXPECT_TRUE(controles[2]->Enabled());
+            EXPECT_FALSE(controles[3]->Enabled());  // a panel is left as it is
+            user::Click(d.B_Sair);
+        });
+        f->AlteraRegistro(Q_Nota_Entrada);
+        EXPECT_FALSE(propria->Active());
+        EXPECT_FALSE(simples->Active());
+        EXPECT_TRUE(alheia->Active());
+    }
 }
 
 // Each show reads the company's settings and the system's settings as they are then, and the
