@@ -308,10 +308,12 @@ void TF_Nota_Entrada_Detalhe_Novo::FormShow(TObject* Sender) {
 
     // The settings were opened for this company above, and nothing since reads or moves them.
     parametrosDoShow_ = cab->FieldByName("CODIGO_EMPRESA")->Value();
+    workflowDoShow_ = false;
     try {
         DBEdit28Exit(this);
     } catch (...) {
         parametrosDoShow_ = Variant::Null();
+        workflowDoShow_ = false;
         throw;
     }
     parametrosDoShow_ = Variant::Null();
@@ -355,10 +357,11 @@ void TF_Nota_Entrada_Detalhe_Novo::FormShow(TObject* Sender) {
     lblEmpenho->SetCaption(plano_contas_unificado == 1 ? "Conta Contábil" : "Empenho");
     if (cab->State() == dsEdit && plano_contas_unificado == 1) verifica_conta_contabil(cab->FieldByName("CODIGO_EMPENHO")->Value());
 
-    {
+    if (!workflowDoShow_) {
         TConsultaTemp w("SELECT /*PRG #1754*/ NVL(ATIVO,0) ATIVO FROM KODRU_GER.GRUPO_WORKFLOW WHERE ID_TABELA_BASE = 1");
         utiliza_workflow = w.q->IsEmpty() ? 0 : static_cast<int>(w.q->FieldByName("ATIVO")->AsInteger());
     }
+    workflowDoShow_ = false;
     panel_Solicitante->SetVisible(utiliza_workflow == 1 && obriga_ordem_compra == 0 && contrato_despesa == 0);
     if (tbsTransporte->TabVisible()) exibePlacaVeiculo(Num(cab, "UTILIZA_PLACA") == 1);
 

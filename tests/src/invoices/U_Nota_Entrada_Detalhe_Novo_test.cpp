@@ -340,22 +340,27 @@ TEST_F(EditorNotaEntrada, ShowAndCloseReachEveryGroupTabAndQueryTheEditorHolds) 
 // category's exit after the show reads them again.
 TEST_F(EditorNotaEntrada, EachShowAndEachLaterCategoryExitReadTheSettingsAsTheyAre) {
     NotaGravada();
+    erp.Insert("KODRU_GER.GRUPO_WORKFLOW", {{"ID_GRUPO_WORKFLOW", 1}, {"ID_TABELA_BASE", 1}, {"ATIVO", 0}});
     const struct {
         const char* serie;
-        int contabil;
-    } mostras[] = {{"7", 1}, {"8", 0}, {"9", 1}};
+        int contabil, workflow;
+    } mostras[] = {{"7", 1, 1}, {"8", 0, 1}, {"9", 1, 0}};
     for (const auto& m : mostras) {
         SCOPED_TRACE(m.serie);
         erp.Exec("UPDATE KODRU_VEN.PARAMETROS SET SERIE_MATERIA_PRIMA = :S WHERE CODIGO_EMPRESA = 1", {{"S", Variant(m.serie)}});
         erp.SetConfig({{"UTILIZA_OBJETO_CUSTO_ENTRADA", m.contabil}});
+        erp.Exec("UPDATE KODRU_GER.GRUPO_WORKFLOW SET ATIVO = :A", {{"A", Variant(m.workflow)}});
         ui.ExpectModal<TF_Nota_Entrada_Detalhe_Novo>([&](TF_Nota_Entrada_Detalhe_Novo& d) {
             EXPECT_EQ(d.Q_Parametros->FieldByName("SERIE_MATERIA_PRIMA")->AsString(), m.serie);
             EXPECT_EQ(d.tbsContabil->TabVisible(), m.contabil == 1);
+            EXPECT_EQ(d.utiliza_workflow, m.workflow);
             erp.Exec("UPDATE KODRU_VEN.PARAMETROS SET SERIE_MATERIA_PRIMA = 'X' WHERE CODIGO_EMPRESA = 1");
             erp.SetConfig({{"UTILIZA_OBJETO_CUSTO_ENTRADA", 1 - m.contabil}});
+            erp.Exec("UPDATE KODRU_GER.GRUPO_WORKFLOW SET ATIVO = :A", {{"A", Variant(1 - m.workflow)}});
             d.DBEdit28Exit(d.DBEdit28);
             EXPECT_EQ(d.Q_Parametros->FieldByName("SERIE_MATERIA_PRIMA")->AsString(), "X");
             EXPECT_EQ(d.tbsContabil->TabVisible(), m.contabil == 0);
+            EXPECT_EQ(d.utiliza_workflow, 1 - m.workflow);
             user::Click(d.B_Sair);
         });
         f->AlteraRegistro(Q_Nota_Entrada);
