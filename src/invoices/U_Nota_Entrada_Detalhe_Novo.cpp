@@ -1,6 +1,8 @@
 #include "src/invoices/U_Nota_Entrada_Detalhe_Novo.h"
 
 #include <cmath>
+#include <typeinfo>
+#include <unordered_map>
 
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Dialogs.h"
@@ -57,6 +59,21 @@ Variant SomaColuna(TDataSet* d, const std::string& campo, int Casas) {
 std::string TextoRodape(const Variant& soma) { return soma.IsNull() ? std::string() : FormatFloat(",0.00", soma.AsFloat()); }
 
 namespace {
+// What the editor's walks over its components (some 500) ask of each one's class. A failing
+// dynamic_cast costs about as much as the rest of a walk, and a class's bases never change, so
+// the answer is kept per dynamic type; the walks still go over the components the form owns
+// now, so one added or freed after construction is seen as it is.
+enum : unsigned char { kAba = 1, kGrupo = 2, kConsulta = 4 };
+
+unsigned char ClasseComponente(TComponent* c) {
+    thread_local std::unordered_map<const std::type_info*, unsigned char> classes;
+    auto [it, nova] = classes.try_emplace(&typeid(*c), 0);
+    if (nova)
+        it->second = static_cast<unsigned char>((dynamic_cast<TTabSheet*>(c) ? kAba : 0) | (dynamic_cast<TGroupBox*>(c) ? kGrupo : 0) |
+                                                (dynamic_cast<TQuery*>(c) ? kConsulta : 0));
+    return it->second;
+}
+
 TQuery* Prepara(const std::string& sql, const TValores& valores) {
     auto* q = Create<TQuery>(nullptr);
     q->DatabaseName = "Data_Base";
@@ -291,10 +308,12 @@ void TF_Nota_Entrada_Detalhe_Novo::FormShow(TObject* Sender) {
 
     // The settings were opened for this company above, and nothing since reads or moves them.
     parametrosDoShow_ = cab->FieldByName("CODIGO_EMPRESA")->Value();
+    workflowDoShow_ = false;
     try {
         DBEdit28Exit(this);
     } catch (...) {
         parametrosDoShow_ = Variant::Null();
+        workflowDoShow_ = false;
         throw;
     }
     parametrosDoShow_ = Variant::Null();
@@ -338,10 +357,11 @@ void TF_Nota_Entrada_Detalhe_Novo::FormShow(TObject* Sender) {
     lblEmpenho->SetCaption(plano_contas_unificado == 1 ? "Conta Contábil" : "Empenho");
     if (cab->State() == dsEdit && plano_contas_unificado == 1) verifica_conta_contabil(cab->FieldByName("CODIGO_EMPENHO")->Value());
 
-    {
+    if (!workflowDoShow_) {
         TConsultaTemp w("SELECT /*PRG #1754*/ NVL(ATIVO,0) ATIVO FROM KODRU_GER.GRUPO_WORKFLOW WHERE ID_TABELA_BASE = 1");
         utiliza_workflow = w.q->IsEmpty() ? 0 : static_cast<int>(w.q->FieldByName("ATIVO")->AsInteger());
     }
+    workflowDoShow_ = false;
     panel_Solicitante->SetVisible(utiliza_workflow == 1 && obriga_ordem_compra == 0 && contrato_despesa == 0);
     if (tbsTransporte->TabVisible()) exibePlacaVeiculo(Num(cab, "UTILIZA_PLACA") == 1);
 
@@ -421,7 +441,12 @@ void TF_Nota_Entrada_Detalhe_Novo::FormClose(TObject* Sender, TCloseAction& Acti
     TF_DetailGrid2::FormClose(Sender, Action);
     if (Action == caNone) return;
     if (Abas) Abas->AoFechar();
-    FechaQueries(this);
+    // Closes every open query of the form, as FechaQueries does, with the class test above.
+    for (int i = 0; i < ComponentCount(); ++i) {
+        TComponent* c = Components(i);
+        if (ClasseComponente(c) & kConsulta)
+            if (auto* q = static_cast<TQuery*>(c); q->Active()) q->Close();
+    }
     // The list shows the stored row again.
     if (cab && cab->Active()) {
         Variant chave = cab->FieldByName("SEQUENCIAL_NOTA_ENTRADA")->Value();
@@ -556,11 +581,13 @@ void TF_Nota_Entrada_Detalhe_Novo::habilitaCabecalho(bool Habilita) {
     btnProtocolo->SetEnabled(Habilita);
     for (int i = 0; i < ComponentCount(); ++i) {
         TComponent* c = Components(i);
-        if (auto* t = dynamic_cast<TTabSheet*>(c)) {
+        const unsigned char classe = ClasseComponente(c);
+        if (classe & kAba) {
+            auto* t = static_cast<TTabSheet*>(c);
             if (t->Name() != "TabSheetConferencia" && t->Name() != "tbsDivergenciaCompra" && t->Name() != "TabSheetItens")
                 t->SetEnabled(Habilita);
-        } else if (auto* g = dynamic_cast<TGroupBox*>(c)) {
-            g->SetEnabled(Habilita);
+        } else if (classe & kGrupo) {
+            static_cast<TGroupBox*>(c)->SetEnabled(Habilita);
         }
     }
     b_EnviarAnalise->SetEnabled(true);

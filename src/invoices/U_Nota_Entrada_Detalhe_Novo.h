@@ -529,6 +529,9 @@ private:
     // The company whose settings (Q_Parametros) the show opened just before it runs the
     // category's exit; Null outside that call.
     Variant parametrosDoShow_;
+    // The show's call of the category's exit read the workflow flag (utiliza_workflow) a moment
+    // ago; the show takes it from there. False outside that stretch of the show.
+    bool workflowDoShow_ = false;
 };
 
 extern TF_Nota_Entrada_Detalhe_Novo* F_Nota_Entrada_Detalhe_Novo;

@@ -3,6 +3,9 @@
 
 #include "src/invoices/U_Nota_Entrada_Detalhe_Novo.h"
 
+#include <memory>
+
+#include "platform/ui/ExtCtrls.h"
 #include "platform/ui/User.h"
 #include "tests/src/invoices/NotaEntradaEditorFixture.h"
 
@@ -282,26 +285,82 @@ TEST_F(EditorNotaEntrada, ClosedInvoiceOpensReadOnlyWithItsReopenAndProtocol) {
     f->AlteraRegistro(Q_Nota_Entrada);
 }
 
+// A group box, tab or query of a class of its own, or put on the editor after it was built.
+class TGrupoProprio : public TGroupBox {
+public:
+    using TGroupBox::TGroupBox;
+};
+class TAbaPropria : public TTabSheet {
+public:
+    using TTabSheet::TTabSheet;
+};
+class TConsultaPropria : public TQuery {
+public:
+    using TQuery::TQuery;
+};
+
+// The show enables every group box and tab of the header, the close closes every query the
+// editor holds: those of a derived class and those put on it after construction alike, and
+// only what the editor owns.
+TEST_F(EditorNotaEntrada, ShowAndCloseReachEveryGroupTabAndQueryTheEditorHolds) {
+    NotaGravada();
+    auto aberta = [](TComponent* dono) {
+        auto* q = Create<TConsultaPropria>(dono);
+        q->DatabaseName = "Data_Base";
+        q->SQL.SetText("SELECT 1 FROM DUAL");
+        q->Open();
+        return q;
+    };
+    for (int mostra = 0; mostra < 2; ++mostra) {
+        SCOPED_TRACE(mostra);
+        Create<TGroupBox>(f)->Free();  // one freed before the show is not walked
+        TWinControl* controles[] = {Create<TGroupBox>(f), Create<TGrupoProprio>(f), Create<TAbaPropria>(f), Create<TPanel>(f)};
+        for (TWinControl* c : controles) c->SetEnabled(false);
+        TQuery* propria = aberta(f);
+        TQuery* simples = Create<TQuery>(f);
+        simples->DatabaseName = "Data_Base";
+        simples->SQL.SetText("SELECT 2 FROM DUAL");
+        simples->Open();
+        std::unique_ptr<TQuery, TComponentFree> alheia(aberta(nullptr));
+        ui.ExpectModal<TF_Nota_Entrada_Detalhe_Novo>([&](TF_Nota_Entrada_Detalhe_Novo& d) {
+            EXPECT_TRUE(controles[0]->Enabled());
+            EXPECT_TRUE(controles[1]->Enabled());
+            EXPECT_TRUE(controles[2]->Enabled());
+            EXPECT_FALSE(controles[3]->Enabled());  // a panel is left as it is
+            user::Click(d.B_Sair);
+        });
+        f->AlteraRegistro(Q_Nota_Entrada);
+        EXPECT_FALSE(propria->Active());
+        EXPECT_FALSE(simples->Active());
+        EXPECT_TRUE(alheia->Active());
+    }
+}
+
 // Each show reads the company's settings and the system's settings as they are then, and the
 // category's exit after the show reads them again.
 TEST_F(EditorNotaEntrada, EachShowAndEachLaterCategoryExitReadTheSettingsAsTheyAre) {
     NotaGravada();
+    erp.Insert("KODRU_GER.GRUPO_WORKFLOW", {{"ID_GRUPO_WORKFLOW", 1}, {"ID_TABELA_BASE", 1}, {"ATIVO", 0}});
     const struct {
         const char* serie;
-        int contabil;
-    } mostras[] = {{"7", 1}, {"8", 0}, {"9", 1}};
+        int contabil, workflow;
+    } mostras[] = {{"7", 1, 1}, {"8", 0, 1}, {"9", 1, 0}};
     for (const auto& m : mostras) {
         SCOPED_TRACE(m.serie);
         erp.Exec("UPDATE KODRU_VEN.PARAMETROS SET SERIE_MATERIA_PRIMA = :S WHERE CODIGO_EMPRESA = 1", {{"S", Variant(m.serie)}});
         erp.SetConfig({{"UTILIZA_OBJETO_CUSTO_ENTRADA", m.contabil}});
+        erp.Exec("UPDATE KODRU_GER.GRUPO_WORKFLOW SET ATIVO = :A", {{"A", Variant(m.workflow)}});
         ui.ExpectModal<TF_Nota_Entrada_Detalhe_Novo>([&](TF_Nota_Entrada_Detalhe_Novo& d) {
             EXPECT_EQ(d.Q_Parametros->FieldByName("SERIE_MATERIA_PRIMA")->AsString(), m.serie);
             EXPECT_EQ(d.tbsContabil->TabVisible(), m.contabil == 1);
+            EXPECT_EQ(d.utiliza_workflow, m.workflow);
             erp.Exec("UPDATE KODRU_VEN.PARAMETROS SET SERIE_MATERIA_PRIMA = 'X' WHERE CODIGO_EMPRESA = 1");
             erp.SetConfig({{"UTILIZA_OBJETO_CUSTO_ENTRADA", 1 - m.contabil}});
+            erp.Exec("UPDATE KODRU_GER.GRUPO_WORKFLOW SET ATIVO = :A", {{"A", Variant(1 - m.workflow)}});
             d.DBEdit28Exit(d.DBEdit28);
             EXPECT_EQ(d.Q_Parametros->FieldByName("SERIE_MATERIA_PRIMA")->AsString(), "X");
             EXPECT_EQ(d.tbsContabil->TabVisible(), m.contabil == 0);
+            EXPECT_EQ(d.utiliza_workflow, 1 - m.workflow);
             user::Click(d.B_Sair);
         });
         f->AlteraRegistro(Q_Nota_Entrada);
