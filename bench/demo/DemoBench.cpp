@@ -122,6 +122,14 @@ int main(int argc, char** argv) {
             for (size_t i = 1; i < v.size(); ++i) soma += v[i];
             return Steady() ? soma / static_cast<double>(Steady()) : 0;
         }
+        // The machine's swings only ever add time: the median of the steady imports shows the
+        // import's own cost beside the mean.
+        double Mediana(const std::vector<double>& v) const {
+            if (!Steady()) return 0;
+            std::vector<double> w(v.begin() + 1, v.end());
+            std::nth_element(w.begin(), w.begin() + static_cast<std::ptrdiff_t>(w.size() / 2), w.end());
+            return w[w.size() / 2];
+        }
     };
     int numero = 40000;
     auto Mede = [&](int vezes, int itens) {
@@ -168,9 +176,10 @@ int main(int argc, char** argv) {
                 "one thread\n");
     if (quatro.Steady()) {
         std::printf("  first import   %8.1f ms wall, %6.1f ms plug-in CPU\n", quatro.tempos[0] * 1000, quatro.cpus[0] * 1000);
-        std::printf("  steady state   %8.1f ms wall, %6.1f ms plug-in CPU  (%.1f imports/s, imports 2..%zu)\n",
+        std::printf("  steady state   %8.1f ms wall, %6.1f ms plug-in CPU  (%.1f imports/s, imports 2..%zu; median %.1f ms wall, "
+                    "%.1f ms CPU)\n",
                     quatro.Media(quatro.tempos) * 1000, quatro.Media(quatro.cpus) * 1000, 1 / quatro.Media(quatro.tempos),
-                    quatro.tempos.size());
+                    quatro.tempos.size(), quatro.Mediana(quatro.tempos) * 1000, quatro.Mediana(quatro.cpus) * 1000);
         std::printf("  fake services  %8.1f ms CPU per import (authority and manager service threads, steady state)\n",
                     quatro.Media(quatro.falsos) * 1000);
     } else {
@@ -182,6 +191,9 @@ int main(int argc, char** argv) {
                     "item; imports 2..%zu)\n",
                     kItens, cem.Media(cem.tempos) * 1000, cpu100 * 1000, cpu100 / cpu4,
                     (cpu100 - cpu4) / (kItens - 4) * 1000, cem.tempos.size());
+        const double med4 = quatro.Mediana(quatro.cpus), med100 = cem.Mediana(cem.cpus);
+        std::printf("  %d items, medians: %.1f ms plug-in CPU against %.1f ms (%.1fx; %.2f ms CPU per further item)\n", kItens,
+                    med100 * 1000, med4 * 1000, med100 / med4, (med100 - med4) / (kItens - 4) * 1000);
     } else if (!cem.falta.empty()) {
         std::printf("  %d items not measured: %s\n", kItens, cem.falta.c_str());
     }
