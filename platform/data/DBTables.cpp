@@ -561,7 +561,8 @@ TQuery::~TQuery() { SQL.OnChange = nullptr; }
 
 void TQuery::QueryChanged() {
     if (Active()) Close();
-    Cache().kept.reset();
+    // The kept statement stays: the session runs it again only for the very text it was made
+    // for, so a text set again as it was keeps its prepared statement.
     prepared_ = false;
     parsed_ = false;
     SyncParams();

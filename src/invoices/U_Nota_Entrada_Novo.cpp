@@ -671,7 +671,7 @@ double TF_Nota_Entrada_Novo::EmpresaEscolhida() {
 // The header query
 
 void TF_Nota_Entrada_Novo::Q_Nota_EntradaBeforeOpen(TDataSet*) {
-    // Rewriting the text drops the query's prepared statement. A text the switch for this key
+    // Switching the sections parses the whole text again and again. A text the switch for this key
     // already made (and nobody rewrote since: the filter, the sections) is left as it is: the
     // switch gives its own result back unchanged.
     const bool porChave = Q_Nota_Entrada->ParamByName("CHAVE")->AsFloat() != 0;
@@ -858,9 +858,7 @@ namespace {
 // statement is not part of this screen has nothing to open.
 void PreparaPesquisaAba(TQuery* q, const std::string& Original) {
     q->Close();
-    // Rewriting the text drops the prepared statement: a text that is still the design one
-    // (the last search put no condition in it) is left as it is.
-    if (q->SQL.Text() != Original) q->SQL.SetText(Original);
+    q->SQL.SetText(Original);
 }
 }  // namespace
 

@@ -7,6 +7,7 @@
 
 #include "erpdb/engine/Engine.h"
 #include "platform/data/DBTables.h"
+#include "platform/data/DataSetInternal.h"
 #include "tests/support/ErpDb.h"
 
 using vs::data::DbType;
@@ -482,3 +483,45 @@ TEST_F(EngineData, ConnectingByTheParametersRunsTheSetUp) {
 }
 
 }  // namespace
+
+namespace {
+// A query that shows which kept statement its next open would run again.
+struct KeptQuery : TQuery {
+    const void* Kept() { return Cache().kept.get(); }
+};
+}  // namespace
+
+// The text set again as it was keeps the statement the session prepared for it; any other text
+// runs as itself, and going back runs the first again.
+TEST_F(EngineData, TheSameTextSetAgainKeepsItsStatementAndAnotherRunsAsItself) {
+    KeptQuery k;
+    k.DatabaseName = "Data_Base";
+    const std::string porNome = "SELECT NOME FROM KODRU_MAT.TESTE_ITEM WHERE ID = :ID";
+    const std::string porValor = "SELECT NVL(TO_CHAR(VALOR), 'nada') FROM KODRU_MAT.TESTE_ITEM WHERE ID = :ID";
+    auto abre = [&](const std::string& texto, int id) {
+        k.Close();
+        k.SQL.SetText(texto);
+        k.ParamByName("ID")->SetAsInteger(id);
+        k.Open();
+        return k.Fields[0]->AsString();
+    };
+    EXPECT_EQ(abre(porNome, 1), "um");
+    const void* primeiro = k.Kept();
+    ASSERT_NE(primeiro, nullptr);
+    k.Close();
+    k.SQL.SetText(porNome);
+    EXPECT_EQ(k.Kept(), primeiro);  // still there when the text is set again
+    EXPECT_EQ(abre(porNome, 2), "dois");
+    EXPECT_EQ(k.Kept(), primeiro);
+    EXPECT_EQ(abre(porValor, 2), "2");
+    EXPECT_EQ(abre(porValor, 3), "nada");
+    EXPECT_EQ(abre(porNome, 3), "tres");
+    k.Close();
+    k.SQL.Clear();
+    const std::size_t onde = porNome.find(" WHERE");
+    k.SQL.Add(porNome.substr(0, onde));
+    k.SQL.Add(porNome.substr(onde));  // the same statement over two lines is another text
+    k.ParamByName("ID")->SetAsInteger(1);
+    k.Open();
+    EXPECT_EQ(k.Fields[0]->AsString(), "um");
+}
