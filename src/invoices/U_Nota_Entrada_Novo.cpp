@@ -671,35 +671,27 @@ double TF_Nota_Entrada_Novo::EmpresaEscolhida() {
 // The header query
 
 void TF_Nota_Entrada_Novo::Q_Nota_EntradaBeforeOpen(TDataSet*) {
-    // Switching the sections parses the whole text again and again. A text the switch for this key
-    // already made (and nobody rewrote since: the filter, the sections) is left as it is: the
-    // switch gives its own result back unchanged.
+    // Switching the sections parses the whole text again and again. What the switch makes of a
+    // text depends on that text and the key alone: each list of this run takes it from here, in
+    // one rewrite, or in none when it is the same text (the switch gives its own result back
+    // unchanged).
+    thread_local std::map<std::pair<std::string, bool>, std::string> feitas;
     const bool porChave = Q_Nota_Entrada->ParamByName("CHAVE")->AsFloat() != 0;
     std::string antes = Q_Nota_Entrada->SQL.Text();
-    if (!alternadaFixa_ || porChave != alternadaPorChave_ || antes != sqlAlternada_) {
-        // What the switch makes of a text depends on that text and the key alone: each list of
-        // this run takes it from here, in one rewrite, or in none when it is the same text.
-        thread_local std::map<std::pair<std::string, bool>, std::string> feitas;
-        auto feita = feitas.find({antes, porChave});
-        if (feita != feitas.end()) {
-            if (feita->second != antes) Q_Nota_Entrada->SQL.SetText(feita->second);
-            sqlAlternada_ = Q_Nota_Entrada->SQL.Text();
-            alternadaPorChave_ = porChave;
-            alternadaFixa_ = true;
-        } else {
-            AlternaTrechoSQL(*Q_Nota_Entrada, {"DATA"}, false);
-            const bool chave = Q_Nota_Entrada->ParamByName("CHAVE")->AsFloat() != 0;
-            if (!chave)
-                AlternaTrechoSQL(*Q_Nota_Entrada, {"DATA"}, true);
-            else
-                AlternaTrechoSQL(*Q_Nota_Entrada, {"CHAVE"}, true);
-            sqlAlternada_ = Q_Nota_Entrada->SQL.Text();
-            alternadaPorChave_ = porChave;
-            alternadaFixa_ = chave == porChave;
-            if (alternadaFixa_) {
-                if (feitas.size() >= 32) feitas.clear();  // searches make texts of their own
-                feitas.emplace(std::make_pair(std::move(antes), porChave), sqlAlternada_);
-            }
+    if (auto feita = feitas.find({antes, porChave}); feita != feitas.end()) {
+        if (feita->second != antes) Q_Nota_Entrada->SQL.SetText(feita->second);
+    } else {
+        AlternaTrechoSQL(*Q_Nota_Entrada, {"DATA"}, false);
+        const bool chave = Q_Nota_Entrada->ParamByName("CHAVE")->AsFloat() != 0;
+        if (!chave)
+            AlternaTrechoSQL(*Q_Nota_Entrada, {"DATA"}, true);
+        else
+            AlternaTrechoSQL(*Q_Nota_Entrada, {"CHAVE"}, true);
+        if (chave == porChave) {
+            if (feitas.size() >= 32) feitas.clear();  // searches make texts of their own
+            std::string depois = Q_Nota_Entrada->SQL.Text();
+            feitas.emplace(std::make_pair(depois, porChave), depois);
+            feitas.emplace(std::make_pair(std::move(antes), porChave), std::move(depois));
         }
     }
     TParam* s = Q_Nota_Entrada->ParamByName("SEQUENCIAL_NOTA_ENTRADA");

@@ -234,10 +234,6 @@ private:
     // The row colours of the invoice grid, by status letter.
     std::map<std::string, TcxStyle*> estilosSituacao_;
     TcxStyle* estiloPadrao_ = nullptr;
-    // The header query's text as switching its sections for this key made it.
-    std::string sqlAlternada_;
-    bool alternadaPorChave_ = false;
-    bool alternadaFixa_ = false;
 };
 
 // What an import that stopped half-way left of an invoice, as an SQL expression over the
