@@ -157,13 +157,21 @@ std::string VerificaDocumento(const pugi::xml_document& d, const std::string& Xm
     return "";
 }
 
+// VerificaDocumentoManual of Xml, parsed already as `lido` when not null.
+std::string VerificaDocumentoLido(const std::string& Xml, const std::string& Chave, const pugi::xml_document* lido) {
+    if (std::string recusa = ChaveRecusada(Chave); !recusa.empty()) return recusa;
+    pugi::xml_document d;
+    if (!lido) {
+        if (!d.load_buffer(Xml.data(), Xml.size())) return "XML mal formado";
+        lido = &d;
+    }
+    return VerificaDocumento(*lido, Xml, Chave);
+}
+
 }  // namespace
 
 std::string VerificaDocumentoManual(const std::string& Xml, const std::string& Chave) {
-    if (std::string recusa = ChaveRecusada(Chave); !recusa.empty()) return recusa;
-    pugi::xml_document d;
-    if (!d.load_buffer(Xml.data(), Xml.size())) return "XML mal formado";
-    return VerificaDocumento(d, Xml, Chave);
+    return VerificaDocumentoLido(Xml, Chave, nullptr);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -501,12 +509,7 @@ void TCaixaEntradaXML::GravaXmlManual(const TXmlManual& x) {
         return;
     }
     // A file from outside is stored as authorised only when it is the signed document its key names.
-    const auto verifica = [&] {
-        if (!x.Documento) return VerificaDocumentoManual(x.Texto, x.Chave);
-        if (std::string recusa = ChaveRecusada(x.Chave); !recusa.empty()) return recusa;
-        return VerificaDocumento(*x.Documento, x.Texto, x.Chave);
-    };
-    if (const std::string motivo = verifica(); !motivo.empty()) {
+    if (const std::string motivo = VerificaDocumentoLido(x.Texto, x.Chave, x.Documento.get()); !motivo.empty()) {
         Log("Não é permitido importar a chave " + x.Chave + ": " + motivo, clRed);
         return;
     }
