@@ -1,11 +1,7 @@
 #include "src/invoice_items/ImpostosItem.h"
 
-#include <charconv>
 #include <cmath>
-#include <cstdlib>
-#include <cstring>
 #include <set>
-#include <string>
 
 #include "platform/rtl/Math.h"
 #include "src/core/Rotinas.h"
@@ -15,44 +11,13 @@
 double ArredondaBanco(double Valor, int Casas) { return SimpleRoundTo(Valor, -Casas); }
 double RedondaValores(double Valor, int Casas) { return ArredondaCasas(Valor, Casas); }
 double Arredonda2Par(double Valor) { return ArredondaCasas(Valor, 2); }
-// FormatFloat("0.00") read back, without the text: the value's first 15 significant digits
-// rounded half away from zero at the second decimal, the nearest double to that decimal. Every
-// cost and share of a line is rounded here, several times per item.
+// FormatFloat("0.00") read back, without the text: half away from zero at the cent on the
+// value's 15-digit decimal form, as SimpleRoundTo rounds (a zero is written "0,00", unsigned).
+// Every cost and share of a line is rounded here, several times per item.
 double R2(double Valor) {
     if (!std::isfinite(Valor)) return StrToFloat(FormatFloat("0.00", Valor));
     if (Valor == 0) return 0;
-    char buf[64];
-    const auto r = std::to_chars(buf, buf + sizeof buf - 1, std::fabs(Valor), std::chars_format::scientific, 14);
-    *r.ptr = '\0';
-    const char* e = std::strchr(buf, 'e');
-    std::string digitos;
-    for (const char* p = buf; p < e; ++p)
-        if (*p >= '0' && *p <= '9') digitos += *p;
-    int expoente = std::atoi(e + 1) + 1;  // |Valor| = 0.digitos x 10^expoente
-    while (!digitos.empty() && digitos.back() == '0') digitos.pop_back();
-    const int fica = expoente + 2;
-    if (fica < 0) return 0;
-    if (fica < static_cast<int>(digitos.size())) {
-        const bool sobe = digitos[static_cast<std::size_t>(fica)] >= '5';
-        digitos.resize(static_cast<std::size_t>(fica));
-        if (sobe) {
-            int i = fica - 1;
-            while (i >= 0 && digitos[static_cast<std::size_t>(i)] == '9') digitos[static_cast<std::size_t>(i--)] = '0';
-            if (i < 0) {
-                digitos.insert(digitos.begin(), '1');
-                ++expoente;
-            } else {
-                ++digitos[static_cast<std::size_t>(i)];
-            }
-        }
-        while (!digitos.empty() && digitos.back() == '0') digitos.pop_back();
-    }
-    // What rounds to zero is written "0,00", never with a minus.
-    if (digitos.empty()) return 0;
-    const std::string texto = digitos + "e" + std::to_string(expoente - static_cast<int>(digitos.size()));
-    double v = 0;
-    std::from_chars(texto.data(), texto.data() + texto.size(), v);
-    return Valor < 0 ? -v : v;
+    return SimpleRoundTo(Valor, -2);
 }
 
 double TruncaDuasCasas(double Valor) {
