@@ -3,6 +3,7 @@
 #include "erpdb/engine/Errors.h"
 #include "erpdb/engine/Internal.h"
 #include "erpdb/engine/Values.h"
+#include "platform/rtl/SameBytes.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/sql/PlSql.h"
 
@@ -349,12 +350,6 @@ struct Kept final : vs::data::IKeptStatement {
 // under the same schema, for the same text and its parameters where they were, spelled as they
 // were (its binds are then the parameters at k->paramAt).
 // (parameter names are short: compared in place rather than by a call)
-bool SameName(const std::string& a, const std::string& b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (a[i] != b[i]) return false;
-    return true;
-}
 
 Kept* RunnableAgain(Session& s, std::unique_ptr<vs::data::IKeptStatement>& kept, const char* kind,
                     const std::string& sql, const Params& params) {
@@ -364,7 +359,7 @@ Kept* RunnableAgain(Session& s, std::unique_ptr<vs::data::IKeptStatement>& kept,
         k->generation != s.Db().impl().schemaGeneration || k->sql != sql)
         return nullptr;
     for (std::size_t i = 0; i < k->paramAt.size(); ++i)
-        if (k->paramAt[i] >= params.size() || !SameName(params[k->paramAt[i]].name, k->names[i])) return nullptr;
+        if (k->paramAt[i] >= params.size() || !vs::SameBytes(params[k->paramAt[i]].name, k->names[i])) return nullptr;
     impl.AttachLinks();
     return k;
 }

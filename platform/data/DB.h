@@ -13,6 +13,7 @@
 #include <initializer_list>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/rtl/Classes.h"
@@ -242,8 +243,8 @@ public:
     int Count() const { return static_cast<int>(list_.size()); }
     TField* operator[](int index) const { return Fields(index); }
     TField* Fields(int index) const;
-    TField* FindField(const std::string& name) const;
-    TField* FieldByName(const std::string& name) const;  // EDatabaseError when absent
+    TField* FindField(std::string_view name) const;
+    TField* FieldByName(std::string_view name) const;  // EDatabaseError when absent
     void GetFieldNames(TStringList& list) const;
     std::vector<TField*>::const_iterator begin() const {
         for (TField* f : list_) f->escaped_ = true;  // the walk hands out every field
@@ -257,7 +258,7 @@ private:
     explicit TFields(TDataSet* owner) : owner_(owner) {}
     TDataSet* owner_;
     // FindField for this folder's own look-ups, which give the field to no one.
-    TField* Find(const std::string& name) const;
+    TField* Find(std::string_view name) const;
     std::vector<TField*> list_;
     // A long list's positions by name, case aside (open addressing: position + 1, 0 is free),
     // made for the list of `indexedSize_` fields from `indexedFirst_` to `indexedLast_`.
@@ -327,16 +328,16 @@ public:
     int Count() const { return static_cast<int>(items_.size()); }
     TParam& operator[](int index) const { return Items(index); }
     TParam& Items(int index) const;
-    TParam* FindParam(const std::string& name) const;
-    TParam* ParamByName(const std::string& name) const;  // EDatabaseError "Parameter 'x' not found"
+    TParam* FindParam(std::string_view name) const;
+    TParam* ParamByName(std::string_view name) const;  // EDatabaseError "Parameter 'x' not found"
     TParam* CreateParam(TFieldType dataType, const std::string& name, TParamType paramType);
     TParam* AddParam(const TParam& param);
     void RemoveParam(TParam* param);
     void Clear() { items_.clear(); }
     void Assign(const TParams& other);        // copies every parameter
     void AssignValues(const TParams& other);  // values of the parameters named alike
-    Variant ParamValues(const std::string& name) const { return ParamByName(name)->Value(); }
-    void SetParamValues(const std::string& name, const Variant& value) { ParamByName(name)->SetValue(value); }
+    Variant ParamValues(std::string_view name) const { return ParamByName(name)->Value(); }
+    void SetParamValues(std::string_view name, const Variant& value) { ParamByName(name)->SetValue(value); }
     std::vector<std::unique_ptr<TParam>>::const_iterator begin() const { return items_.begin(); }
     std::vector<std::unique_ptr<TParam>>::const_iterator end() const { return items_.end(); }
 
@@ -382,8 +383,8 @@ public:
     TDataSetState State() const;
 
     // Fields.
-    TField* FieldByName(const std::string& name) const { return Fields.FieldByName(name); }
-    TField* FindField(const std::string& name) const { return Fields.FindField(name); }
+    TField* FieldByName(std::string_view name) const { return Fields.FieldByName(name); }
+    TField* FindField(std::string_view name) const { return Fields.FindField(name); }
     int FieldCount() const { return Fields.Count(); }
     void GetFieldNames(TStringList& list) const { Fields.GetFieldNames(list); }
     // "A;B" gives an array of the values; one name gives the value.

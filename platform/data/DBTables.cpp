@@ -596,10 +596,10 @@ void TQuery::SyncText() {
     Params.Assign(fresh);
 }
 
-TParam* TQuery::ParamByName(const std::string& name) {
+TParam* TQuery::ParamByName(std::string_view name) {
     SyncParams();
     TParam* p = Params.FindParam(name);
-    if (!p) DatabaseError("Parameter '" + name + "' not found");
+    if (!p) DatabaseError("Parameter '" + std::string(name) + "' not found");
     return p;
 }
 
@@ -759,7 +759,7 @@ void TStoredProc::Prepare() {
     prepared_ = true;
 }
 
-TParam* TStoredProc::ParamByName(const std::string& name) {
+TParam* TStoredProc::ParamByName(std::string_view name) {
     if (Params.Count() == 0 || (!describedFor_.empty() && !SameText(describedFor_, StoredProcName))) Prepare();
     return Params.ParamByName(name);
 }

@@ -126,7 +126,7 @@ public:
     bool RequestLive = false;
     bool UniDirectional = false;
 
-    TParam* ParamByName(const std::string& name);
+    TParam* ParamByName(std::string_view name);
     int ParamCount();
     void Prepare();
     void UnPrepare() { prepared_ = false; }
@@ -150,8 +150,10 @@ private:
     // the text parsed last, told without a call (a line break is a byte or two).
     void SyncParams() {
         const std::string& br = SQL.LineBreak;
-        bool same = parsed_ && SQL.ChangeCount() == sqlChanges_ && br.size() == sqlBreak_.size() && SQL.OnChange;
-        for (std::size_t i = 0; same && i < br.size(); ++i) same = br[i] == sqlBreak_[i];
+        const std::size_t n = br.size();
+        const bool same = parsed_ && SQL.ChangeCount() == sqlChanges_ && n == sqlBreak_.size() && SQL.OnChange &&
+                          (n == 0 || br[0] == sqlBreak_[0]) && (n < 2 || br[1] == sqlBreak_[1]) &&
+                          (n < 3 || br.compare(2, n, sqlBreak_, 2, n) == 0);
         if (!same) SyncText();
     }
     void SyncText();
@@ -200,7 +202,7 @@ public:
     TParams Params;
 
     TDatabase* Database() const { return TDatabase::FindDatabase(DatabaseName); }
-    TParam* ParamByName(const std::string& name);  // prepares first when there are no parameters
+    TParam* ParamByName(std::string_view name);  // prepares first when there are no parameters
     void Prepare();
     void UnPrepare() { prepared_ = false; }
     bool Prepared() const { return prepared_; }

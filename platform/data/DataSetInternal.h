@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/data/DB.h"
+#include "platform/rtl/SameBytes.h"
 #include "platform/data/Driver.h"
 
 namespace vs::data {
@@ -25,30 +26,10 @@ struct RecordBuffer {
 
 // What a dataset keeps from one open to the next: screens reopen the same statement all day,
 // and its next open takes the same fields, records and room again instead of making them anew.
-// Short names and line breaks compared in place (a call of memcmp costs more than they do),
-// eight bytes at a time: column names run to a dozen letters or more.
-inline bool SameBytes(const std::string& a, const std::string& b) {
-    const std::size_t n = a.size();
-    if (n != b.size()) return false;
-    const char* p = a.data();
-    const char* q = b.data();
-    auto load8 = [](const char* s) { std::uint64_t w; std::memcpy(&w, s, 8); return w; };
-    auto load4 = [](const char* s) { std::uint32_t w; std::memcpy(&w, s, 4); return w; };
-    // the last word overlaps the one before: no byte-by-byte tail
-    if (n >= 8) {
-        if (load8(p + n - 8) != load8(q + n - 8)) return false;
-        for (std::size_t i = 0; i + 8 < n; i += 8)
-            if (load8(p + i) != load8(q + i)) return false;
-        return true;
-    }
-    if (n >= 4) return load4(p) == load4(q) && load4(p + n - 4) == load4(q + n - 4);
-    for (std::size_t i = 0; i < n; ++i)
-        if (p[i] != q[i]) return false;
-    return true;
-}
+using vs::SameBytes;
 
 // A name's hash with ASCII letters in one case, as SameText compares them.
-inline std::uint32_t NameHash(const std::string& name) {
+inline std::uint32_t NameHash(std::string_view name) {
     std::uint32_t h = 2166136261u;
     for (unsigned char c : name) {
         if (c >= 'a' && c <= 'z') c = static_cast<unsigned char>(c - 'a' + 'A');

@@ -75,7 +75,7 @@ namespace {
 // and its update statement asks for each.
 constexpr std::size_t kIndexedFields = 16;
 
-bool SameName(const TField* f, const std::string& name) {
+bool SameName(const TField* f, std::string_view name) {
     // mostly spelled as the field is named: no call for it
     return f->FieldName.size() == name.size() && (vs::data::SameBytes(f->FieldName, name) || SameText(f->FieldName, name));
 }
@@ -107,7 +107,7 @@ void TFields::MakeIndex() const {
     indexedLast_ = list_.back();
 }
 
-TField* TFields::Find(const std::string& name) const {
+TField* TFields::Find(std::string_view name) const {
     if (list_.size() >= kIndexedFields) {
         if (indexedSize_ != list_.size() || list_.front() != indexedFirst_ || list_.back() != indexedLast_) MakeIndex();
         const std::size_t mask = index_.size() - 1;
@@ -120,15 +120,15 @@ TField* TFields::Find(const std::string& name) const {
     return nullptr;
 }
 
-TField* TFields::FindField(const std::string& name) const {
+TField* TFields::FindField(std::string_view name) const {
     TField* f = Find(name);
     if (f) f->escaped_ = true;
     return f;
 }
 
-TField* TFields::FieldByName(const std::string& name) const {
+TField* TFields::FieldByName(std::string_view name) const {
     TField* f = FindField(name);
-    if (!f) owner_->DatabaseError("Field '" + name + "' not found");
+    if (!f) owner_->DatabaseError("Field '" + std::string(name) + "' not found");
     return f;
 }
 
@@ -551,7 +551,7 @@ TParam& TParams::Items(int index) const {
     return *items_[static_cast<std::size_t>(index)];
 }
 
-TParam* TParams::FindParam(const std::string& name) const {
+TParam* TParams::FindParam(std::string_view name) const {
     // the first letters, case aside, tell most names apart without a call
     for (const auto& p : items_)
         if (p->Name.size() == name.size() && (name.empty() || ((p->Name[0] ^ name[0]) & ~0x20) == 0) &&
@@ -560,9 +560,9 @@ TParam* TParams::FindParam(const std::string& name) const {
     return nullptr;
 }
 
-TParam* TParams::ParamByName(const std::string& name) const {
+TParam* TParams::ParamByName(std::string_view name) const {
     TParam* p = FindParam(name);
-    if (!p) throw EDatabaseError("Parameter '" + name + "' not found");
+    if (!p) throw EDatabaseError("Parameter '" + std::string(name) + "' not found");
     return p;
 }
 

@@ -803,19 +803,22 @@ void StoreDate(const Args& a) {
     sqlite3_result_double(a.ctx, ParseDate(a.str(0), "", a.nls(), a.session()->Now()));
 }
 
-// ORA-12899 for a text longer than a column of `size` characters (0: no size); its length.
-std::size_t CheckTextSize(std::string_view s, std::int64_t size) {
+// ORA-12899 for a text longer than a column of `size` characters (0: no size).
+void CheckTextSize(std::string_view s, std::int64_t size) {
+    // no more bytes than the column has characters: short enough, whatever they spell
+    if (size <= 0 || static_cast<std::int64_t>(s.size()) <= size) return;
     std::size_t len = text::Length(s);
-    if (size > 0 && static_cast<std::int64_t>(len) > size)
+    if (static_cast<std::int64_t>(len) > size)
         throw ESqlError::Make(12899, "value too large for column (actual: " + std::to_string(len) +
                                          ", maximum: " + std::to_string(size) + ")");
-    return len;
 }
 
 // s as a CHAR(size) column keeps it: blank-padded to size characters.
 void PadChar(std::string& s, std::int64_t size) {
-    std::size_t len = CheckTextSize(s, size);
-    if (size > 0 && static_cast<std::int64_t>(len) < size) s.append(static_cast<std::size_t>(size) - len, ' ');
+    if (size <= 0) return;
+    CheckTextSize(s, size);
+    std::size_t len = text::Length(s);
+    if (static_cast<std::int64_t>(len) < size) s.append(static_cast<std::size_t>(size) - len, ' ');
 }
 
 // vs_store_text(x, size, kind)

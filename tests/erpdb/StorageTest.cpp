@@ -211,9 +211,11 @@ TEST(ErpdbTypes, BindsAreKeptAsTheirColumnsKeepThem) {
         {"D", "", null, 0},
         {"T", "ÂÉÍ", "ÂÉÍ", 0},  // characters, not bytes
         {"T", "abcd", null, 12899},
+        {"T", "ÂÉÍÓ", null, 12899},  // four characters in more bytes
         {"T", "", null, 0},  // '' is NULL
         {"T", 12, "12", 0},
         {"C", "a", "a  ", 0},  // blank-padded
+        {"C", "É", "É  ", 0},  // to characters, not bytes
         {"C", "abcd", null, 12899},
     };
     const std::string forms[] = {

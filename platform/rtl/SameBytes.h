@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+#include <string_view>
+
+namespace vs {
+
+// Short names and line breaks compared in place (a call of memcmp costs more than they do),
+// eight bytes at a time: column names run to a dozen letters or more.
+inline bool SameBytes(std::string_view a, std::string_view b) {
+    const std::size_t n = a.size();
+    if (n != b.size()) return false;
+    const char* p = a.data();
+    const char* q = b.data();
+    auto load8 = [](const char* s) { std::uint64_t w; std::memcpy(&w, s, 8); return w; };
+    auto load4 = [](const char* s) { std::uint32_t w; std::memcpy(&w, s, 4); return w; };
+    // the last word overlaps the one before: no byte-by-byte tail
+    if (n >= 8) {
+        if (load8(p + n - 8) != load8(q + n - 8)) return false;
+        for (std::size_t i = 0; i + 8 < n; i += 8)
+            if (load8(p + i) != load8(q + i)) return false;
+        return true;
+    }
+    if (n >= 4) return load4(p) == load4(q) && load4(p + n - 4) == load4(q + n - 4);
+    for (std::size_t i = 0; i < n; ++i)
+        if (p[i] != q[i]) return false;
+    return true;
+}
+
+}  // namespace vs
