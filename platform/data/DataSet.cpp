@@ -128,14 +128,6 @@ bool SparesFitInOrder(const std::vector<TField*>& spare, const std::vector<TFiel
     return true;
 }
 
-// The same fields in the same order (a few pointers: compared in place).
-bool SameFields(const std::vector<TField*>& a, const std::vector<TField*>& b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (a[i] != b[i]) return false;
-    return true;
-}
-
 // At most this many records of a closing dataset are kept for its next open.
 constexpr std::size_t kSpareRecords = 64;
 
@@ -204,11 +196,17 @@ void TDataSet::FreeDynamicFields() {
     // Gone from Fields as Delphi frees them; kept aside, detached, for the next open.
     auto& list = Fields.list_;
     bool any = false, all = true;
-    for (TField* f : list) {
+    // (in the same pass: whether the list is still the last bind's, none gone or come meanwhile)
+    const TField* const* bound =
+        cache_ && cache_->boundVersion != 0 && cache_->columnFields.size() == list.size() ? cache_->columnFields.data() : nullptr;
+    bool asBound = bound != nullptr;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        TField* f = list[i];
         f->slot_ = -1;
         any |= f->dynamic_;
         all &= f->dynamic_;
         if (f->dynamic_) f->dataSet_ = nullptr;
+        asBound = asBound && bound[i] == f;
     }
     if (any) {
         std::vector<TField*>& spare = Cache().spareFields;
@@ -217,7 +215,7 @@ void TDataSet::FreeDynamicFields() {
         if (all) {
             // only dynamic fields: the whole list becomes the spares, still those of the last
             // bind when none went or came meanwhile
-            Cache().spareVersion = cache_->boundVersion != 0 && SameFields(list, cache_->columnFields) ? cache_->boundVersion : 0;
+            Cache().spareVersion = asBound ? cache_->boundVersion : 0;
             spare.swap(list);
             slotCount_ = 0;
             hasCalcFields_ = false;
