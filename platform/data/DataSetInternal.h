@@ -28,14 +28,26 @@ struct RecordBuffer {
 // and its next open takes the same fields, records and room again instead of making them anew.
 using vs::SameBytes;
 
-// A name's hash with ASCII letters in one case, as SameText compares them.
+// A name's hash, the same for any two names SameText finds equal: every byte's case bit is
+// dropped (folding ASCII letters, and joining a few other bytes). Made of the name's length and
+// its first and last eight bytes, read a word at a time: the columns of one table rarely share
+// all three, and a long name costs no more than a short one.
 inline std::uint32_t NameHash(std::string_view name) {
-    std::uint32_t h = 2166136261u;
-    for (unsigned char c : name) {
-        if (c >= 'a' && c <= 'z') c = static_cast<unsigned char>(c - 'a' + 'A');
-        h = (h ^ c) * 16777619u;
+    const std::size_t n = name.size();
+    const char* p = name.data();
+    std::uint64_t a = 0, b = 0;
+    if (n >= 8) {
+        std::memcpy(&a, p, 8);
+        std::memcpy(&b, p + n - 8, 8);
+    } else {
+        for (std::size_t i = 0; i < n; ++i) a |= static_cast<std::uint64_t>(static_cast<unsigned char>(p[i])) << (8 * i);
     }
-    return h;
+    constexpr std::uint64_t kCase = ~0x2020202020202020ull;
+    std::uint64_t h = ((a & kCase) * 0x9E3779B97F4A7C15ull) ^ ((b & kCase) * 0xC2B2AE3D27D4EB4Full) ^ n;
+    h ^= h >> 33;
+    h *= 0xFF51AFD7ED558CCDull;
+    h ^= h >> 33;
+    return static_cast<std::uint32_t>(h);
 }
 
 struct DataSetCache {

@@ -393,12 +393,17 @@ TEST(MemTable, FieldsAreFoundByNameInAnyCase) {
         TRxMemoryData t;
         for (int i = 0; i < count; ++i) t.FieldDefs.Add("COLUNA_" + std::to_string(i), ftInteger);
         t.FieldDefs.Add("Valor_Total", ftFloat);
+        // alike at both ends and in length, apart in the middle only
+        t.FieldDefs.Add("ALIQUOTA_X_PERCENTUAL", ftFloat);
+        t.FieldDefs.Add("ALIQUOTA_Y_PERCENTUAL", ftFloat);
         t.Open();
         struct Case {
             const char* name;
             int position;  // -1: none
         } cases[] = {{"COLUNA_0", 0},  {"coluna_3", 3},      {"Coluna_4", 4}, {"VALOR_TOTAL", count},
-                     {"valor_total", count}, {"VALOR_TOTA", -1}, {"COLUNA_", -1}, {"", -1}};
+                     {"valor_total", count}, {"VALOR_TOTA", -1}, {"COLUNA_", -1}, {"", -1},
+                     {"aliquota_y_percentual", count + 2}, {"Aliquota_X_Percentual", count + 1},
+                     {"ALIQUOTA_Z_PERCENTUAL", -1}};
         for (const Case& c : cases) {
             TField* f = t.FindField(c.name);
             if (c.position < 0) EXPECT_EQ(f, nullptr) << count << " " << c.name;
