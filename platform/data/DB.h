@@ -335,6 +335,7 @@ public:
     void RemoveParam(TParam* param);
     void Clear() { items_.clear(); }
     void Assign(const TParams& other);        // copies every parameter
+    void Swap(TParams& other) { items_.swap(other.items_); }
     void AssignValues(const TParams& other);  // values of the parameters named alike
     Variant ParamValues(std::string_view name) const { return ParamByName(name)->Value(); }
     void SetParamValues(std::string_view name, const Variant& value) { ParamByName(name)->SetValue(value); }

@@ -593,7 +593,7 @@ void TQuery::SyncText() {
             p->Name = name;
         }
     }
-    Params.Assign(fresh);
+    Params.Swap(fresh);  // the new list itself: a copy of it would be made only to drop it
 }
 
 TParam* TQuery::ParamByName(std::string_view name) {
@@ -641,12 +641,18 @@ void TQuery::InternalOpen() {
                 cols = columns;
                 return;
             }
-            if (!same && !SameColumns(last.columns, columns)) {
-                last.defs = FieldDefsOf(columns, {});
-                ++last.defsVersion;
-                last.columns = columns;
+            if (!same) {
+                const bool sameAsLast = SameColumns(last.sharedColumns ? *last.sharedColumns : last.columns, columns);
+                if (!sameAsLast) {
+                    last.defs = FieldDefsOf(columns, {});
+                    ++last.defsVersion;
+                }
+                // The last columns: the session's own list while it gives one (it never changes
+                // once given), else a copy.
+                if (shared) last.columns.clear();
+                else if (!sameAsLast || last.sharedColumns) last.columns = columns;
+                last.sharedColumns = shared;
             }
-            if (!same) last.sharedColumns = shared;
             columnFields = &q.BindFields(last.defs);
             inPlace = last.columnsInPlace;
         }

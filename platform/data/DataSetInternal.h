@@ -81,8 +81,8 @@ struct DataSetCache {
     Params binds;
     bool blankText = true;
     bool plsqlBlock = false;  // the text is a PL/SQL block (its binds are IN OUT)
-    // The cursor's shared list `columns` was copied from: while a reopen gets the same one, the
-    // columns are those of the last run.
+    // The cursor's shared list of the last run's columns, when it gave one (`columns` is then
+    // empty): while a reopen gets the same one, the columns are those of the last run.
     std::shared_ptr<const std::vector<ColumnInfo>> sharedColumns;
     // What the session keeps of the query's statement for its next open.
     std::unique_ptr<IKeptStatement> kept;
