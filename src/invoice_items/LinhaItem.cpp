@@ -317,8 +317,10 @@ void CalculaDifalLinha(const TLinhaItem& L, double SolicitaBoletim, bool Monofas
                      origem = L.N("ALIQUOTA_ESTADO_ORIGEM"), interno = L.N("ALIQUOTA_ICMS_INTERNO"),
                      baseLinha = L.N("BASE_DIFERENCIAL_ALIQUOTA");
         const int libera = L.N("LIBERA_BASE_DIF_ALIQUOTA") == 1 ? 1 : 0;
+        // The package takes the line's own base only when the line frees it: otherwise the base
+        // it carries is no input, and a post's second computation finds what its first gave.
         TChave chave("difal");
-        chave(forma)(mercadoria)(diferencial)(origem)(interno)(libera)(baseLinha);
+        chave(forma)(mercadoria)(diferencial)(origem)(interno)(libera)(libera == 1 ? baseLinha : 0.0);
         const std::vector<Variant> r = UmaVezNoPasseio(chave, [&] {
             double valor = 0, base = 0;
             CalculaDifal(forma, valor, base, mercadoria, diferencial, origem, interno, libera, baseLinha);
