@@ -308,6 +308,15 @@ TEST_F(CustoLinha, KeptFieldsFollowTheCurrentRowAndServeOnlyTheirOwnDataset) {
     EXPECT_EQ(TLinhaItem(&itens, &outro, &campos).NC("TOTAL_PRODUTOS"), 555);
     EXPECT_EQ(TLinhaItem(&outro, &cab, &campos).N("CODIGO_MATERIAL"), 7);
     outro.Close();
+    // The next row finds the header's fields again: the header opened again in between is read
+    // as it now is.
+    erp.Exec("UPDATE KODRU_MAT.NOTA_ENTRADA SET TOTAL_PRODUTOS = 4000 WHERE SEQUENCIAL_NOTA_ENTRADA = 100");
+    cab.Close();
+    cab.Open();
+    campos.EsqueceCabecalho();
+    itens.Next();
+    EXPECT_EQ(TLinhaItem(&itens, &cab, &campos).NC("TOTAL_PRODUTOS"), 4000);
+    EXPECT_EQ(TLinhaItem(&itens, &cab, &campos).N("CODIGO_MATERIAL"), 7);
 }
 
 // The invoice's other lines as the tax situation sees them: how many, what discount and expenses
