@@ -99,13 +99,32 @@ std::string MontaUpdateItemEntrada(const std::vector<std::string>& Colunas) {
     return "UPDATE KODRU_MAT.ITEM_ENTRADA SET\n" + s + "\nWHERE SEQUENCIAL_ITEM_ENTRADA = :OLD_SEQUENCIAL_ITEM_ENTRADA";
 }
 
-// The field whose value the update writes to the column, and the value it stands for there.
-const std::string& CampoDoValor(const std::string& c, std::string& espaco) {
-    static const std::string icms = "ICMS", ipi = "IPI";
-    if (c == "ALIQUOTA_ICMS_NFE") return icms;
-    if (c == "ALIQUOTA_IPI_NFE") return ipi;
-    if (kCopias1.count(c)) return espaco = c + "1";
+// The field whose value the update writes to the column.
+std::string CampoDoValor(const std::string& c) {
+    if (c == "ALIQUOTA_ICMS_NFE") return "ICMS";
+    if (c == "ALIQUOTA_IPI_NFE") return "IPI";
+    if (kCopias1.count(c)) return c + "1";
     return c;
+}
+
+// What the full update does with each written column, worked out once from the fixed lists: the
+// field it takes the value from, what an empty value is written as, and whether the query reads
+// the column as stored.
+struct TColunaGravada {
+    const std::string* nome;
+    std::string campo;
+    char nulo;
+    bool comoGravada;
+};
+
+const std::vector<TColunaGravada>& ColunasDoUpdate() {
+    static const std::vector<TColunaGravada> colunas = [] {
+        std::vector<TColunaGravada> r;
+        for (const std::string& c : ColunasGravadasItemEntrada())
+            r.push_back({&c, CampoDoValor(c), c == "MOTREDADREM" ? '9' : kNuloZero.count(c) ? '0' : ' ', !LidaSemNulo(c)});
+        return r;
+    }();
+    return colunas;
 }
 
 }  // namespace
@@ -121,22 +140,30 @@ std::string SQLUpdateItemEntrada() {
 }
 
 std::string SQLUpdateItemEntrada(const std::vector<std::string>& Colunas) {
+    // The text is made of the list alone: the last list asked for on this thread keeps its text
+    // (the closing asks the same columns of item after item, invoice after invoice).
+    thread_local std::vector<std::string> ultimas;
+    thread_local std::string ultimo;
+    if (!ultimo.empty() && Colunas == ultimas) return ultimo;
     const std::set<std::string> pedidas(Colunas.begin(), Colunas.end());
     std::vector<std::string> colunas;
     for (const std::string& c : ColunasGravadasItemEntrada())
         if (pedidas.count(c)) colunas.push_back(c);
-    return MontaUpdateItemEntrada(colunas);
+    std::string sql = MontaUpdateItemEntrada(colunas);
+    ultimas = Colunas;
+    ultimo = sql;
+    return sql;
 }
 
 TColunasAlteradasItem::TColunasAlteradasItem(TDataSet& Item) : item_(&Item) {
-    std::string espaco;
-    for (const std::string& c : ColunasGravadasItemEntrada()) {
-        Coluna k{&c, Item.FindField(c), Item.FindField(CampoDoValor(c, espaco)),
-                 c == "MOTREDADREM" ? '9' : kNuloZero.count(c) ? '0' : ' '};
+    const std::vector<TColunaGravada>& gravadas = ColunasDoUpdate();
+    colunas_.reserve(gravadas.size());
+    for (const TColunaGravada& g : gravadas) {
         // A column the row does not carry, or does not carry as stored, is written as the full
         // update writes it.
-        if (LidaSemNulo(c)) k.coluna = nullptr;
-        colunas_.push_back(k);
+        TField* coluna = g.comoGravada ? Item.FindField(*g.nome) : nullptr;
+        TField* campo = !coluna ? nullptr : g.campo == *g.nome ? coluna : Item.FindField(g.campo);
+        colunas_.push_back({g.nome, coluna, campo, g.nulo});
     }
 }
 

@@ -133,20 +133,23 @@ void TLeituraUnicaNota::Esquece() {
 
 namespace {
 
-TField* Procura(TDataSet* d, TCamposLinha::TAchados* achados, std::string_view Nome) {
+TField* Procura(TDataSet* d, TCamposLinha::TAchados* achados, unsigned linha, std::string_view Nome) {
     if (!d || !d->Active()) return nullptr;
     if (!achados) return d->FindField(std::string(Nome));
-    if (auto it = achados->find(Nome); it != achados->end()) return it->second;
+    if (auto it = achados->find(Nome); it != achados->end()) {
+        if (it->second.linha != linha) it->second = {d->FindField(it->first), linha};
+        return it->second.campo;
+    }
     std::string nome(Nome);
     TField* f = d->FindField(nome);
-    achados->emplace(std::move(nome), f);
+    achados->emplace(std::move(nome), TCamposLinha::TAchado{f, linha});
     return f;
 }
 
 }  // namespace
 
 TField* TLinhaItem::Campo(std::string_view Nome) const {
-    return Procura(item_, campos_ ? &campos_->doItem : nullptr, Nome);
+    return Procura(item_, campos_ ? &campos_->doItem : nullptr, 0, Nome);
 }
 double TLinhaItem::N(std::string_view Nome) const {
     TField* f = Campo(Nome);
@@ -165,7 +168,7 @@ void TLinhaItem::Define(std::string_view Nome, const Variant& Valor) const {
     f->SetValue(Valor);
 }
 Variant TLinhaItem::Cabecalho(std::string_view Nome) const {
-    TField* f = Procura(cabecalho_, campos_ ? &campos_->doCabecalho : nullptr, Nome);
+    TField* f = Procura(cabecalho_, campos_ ? &campos_->doCabecalho : nullptr, campos_ ? campos_->linhaCabecalho : 0, Nome);
     return f ? f->Value() : Variant::Null();
 }
 double TLinhaItem::NC(std::string_view Nome) const { return Num(Cabecalho(Nome)); }
@@ -317,8 +320,10 @@ void CalculaDifalLinha(const TLinhaItem& L, double SolicitaBoletim, bool Monofas
                      origem = L.N("ALIQUOTA_ESTADO_ORIGEM"), interno = L.N("ALIQUOTA_ICMS_INTERNO"),
                      baseLinha = L.N("BASE_DIFERENCIAL_ALIQUOTA");
         const int libera = L.N("LIBERA_BASE_DIF_ALIQUOTA") == 1 ? 1 : 0;
+        // The package takes the line's own base only when the line frees it: otherwise the base
+        // it carries is no input, and a post's second computation finds what its first gave.
         TChave chave("difal");
-        chave(forma)(mercadoria)(diferencial)(origem)(interno)(libera)(baseLinha);
+        chave(forma)(mercadoria)(diferencial)(origem)(interno)(libera)(libera == 1 ? baseLinha : 0.0);
         const std::vector<Variant> r = UmaVezNoPasseio(chave, [&] {
             double valor = 0, base = 0;
             CalculaDifal(forma, valor, base, mercadoria, diferencial, origem, interno, libera, baseLinha);

@@ -29,8 +29,17 @@ struct TCamposLinha {
         using is_transparent = void;
         std::size_t operator()(std::string_view Nome) const { return std::hash<std::string_view>{}(Nome); }
     };
-    using TAchados = std::unordered_map<std::string, TField*, THashNome, std::equal_to<>>;
+    // What a name found, and on which of the header's rows (the item's are kept for good).
+    struct TAchado {
+        TField* campo = nullptr;
+        unsigned linha = 0;
+    };
+    using TAchados = std::unordered_map<std::string, TAchado, THashNome, std::equal_to<>>;
     TAchados doItem, doCabecalho;
+    // The header's fields are found again for each row, for its post may open the header again:
+    // the names stay, and a field found for an earlier row is never used, only found again.
+    unsigned linhaCabecalho = 0;
+    void EsqueceCabecalho() { ++linhaCabecalho; }
     // The item's fields the tax situation engine reads and writes, in its own order (found on
     // its first run over the walk).
     std::vector<TField*> doMotor;

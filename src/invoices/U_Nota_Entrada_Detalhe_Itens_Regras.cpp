@@ -456,7 +456,7 @@ void TItensNotaEntrada::atualizaDadosCustoMedioUnitario() {
         for (q->First(); !q->Eof(); q->Next()) {
             E.MainTable = dynamic_cast<TQuery*>(cab);
             q->Edit();
-            campos.doCabecalho.clear();
+            campos.EsqueceCabecalho();
             postagem_->campos = &campos;
             postagem_->custoDoPasso = CustoMedioUnitarioLinha(TLinhaItem(q, cab, &campos), p.solicitaBoletim,
                                                               CstMonofasico(Txt(q, "CODIGO_SITUACAO_TRIBUTARIA")), false);

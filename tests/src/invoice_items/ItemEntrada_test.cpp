@@ -157,4 +157,19 @@ TEST_F(ConsultaItens, EachItemShowsWhatItCarriesAndNothingOfAnotherInvoice) {
     }
 }
 
+// The update of some of the item's columns writes each as the whole row's update does, in the
+// table's order, and nothing else; lists asked in turn each get their own statement.
+TEST(UpdateItemEntrada, WritesOnlyTheColumnsAskedAsTheWholeRowsUpdateDoes) {
+    const std::vector<std::string> custo = {"VALOR_UNITARIO"}, aliquota = {"ALIQUOTA_ICMS_NFE", "DETALHES"};
+    for (int vez = 0; vez < 2; ++vez) {
+        const std::string a = SQLUpdateItemEntrada(custo), b = SQLUpdateItemEntrada(aliquota);
+        EXPECT_NE(a.find("VALOR_UNITARIO = NVL(:VALOR_UNITARIO, 0)"), std::string::npos) << a;
+        EXPECT_EQ(a.find("DETALHES"), std::string::npos) << a;
+        EXPECT_NE(b.find("DETALHES = :DETALHES"), std::string::npos) << b;
+        EXPECT_NE(b.find("ALIQUOTA_ICMS_NFE = :ICMS"), std::string::npos) << b;
+        EXPECT_LT(b.find("DETALHES"), b.find("ALIQUOTA_ICMS_NFE")) << b;
+        EXPECT_EQ(b.find("VALOR_UNITARIO"), std::string::npos) << b;
+    }
+}
+
 }  // namespace

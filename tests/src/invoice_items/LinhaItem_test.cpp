@@ -205,6 +205,35 @@ TEST_F(CustoLinha, AMaterialNotStoredOnTheInvoiceHasItsOwnExceptionRead) {
     itens.Cancel();
 }
 
+// A line that frees its DIFAL base keeps its own and pays 6 % of it; any other line's base is the
+// goods value (1,000.00, 60.00 of DIFAL) whatever base it carried, so in a walk the base a first
+// computation wrote asks nothing again, while each freed base is asked for by itself.
+TEST_F(CustoLinha, OnlyAFreedDifalBaseIsAnInputOfTheLinesFigures) {
+    struct Caso {
+        int libera;
+        double baseDaLinha, base, valor;
+        size_t perguntas;
+    };
+    const Caso casos[] = {
+        {1, 500.0, 500.0, 30.0, 1}, {1, 800.0, 800.0, 48.0, 1}, {1, 500.0, 500.0, 30.0, 0},
+        {0, 500.0, 1000.0, 60.0, 1}, {0, 800.0, 1000.0, 60.0, 0}, {0, 1000.0, 1000.0, 60.0, 0},
+    };
+    TLeituraUnicaNota walk;
+    itens.First();
+    itens.Next();  // item 902, material 8: the supplier's single base
+    for (const Caso& c : casos) {
+        contada->textos.clear();
+        itens.Edit();
+        itens.FieldByName("LIBERA_BASE_DIF_ALIQUOTA")->SetAsInteger(c.libera);
+        itens.FieldByName("BASE_DIFERENCIAL_ALIQUOTA")->SetAsFloat(c.baseDaLinha);
+        CalculaDifalLinha(TLinhaItem(&itens, &cab), 0, false);
+        EXPECT_NEAR(itens.FieldByName("BASE_DIFERENCIAL_ALIQUOTA")->AsFloat(), c.base, 1e-9) << c.libera << " " << c.baseDaLinha;
+        EXPECT_NEAR(itens.FieldByName("VALOR_DIFERENCIAL_ALIQUOTA")->AsFloat(), c.valor, 1e-9) << c.libera << " " << c.baseDaLinha;
+        EXPECT_EQ(contada->Contem(kDifal), c.perguntas) << c.libera << " " << c.baseDaLinha;
+        itens.Cancel();
+    }
+}
+
 // The stock quantity: 10 boxes of material 7 at 12 a box are 120; a unit without conversion
 // gives 0. In a walk the invoice's stored items are converted in one statement, and a row whose
 // inputs no stored item has is converted by itself.
@@ -279,6 +308,15 @@ TEST_F(CustoLinha, KeptFieldsFollowTheCurrentRowAndServeOnlyTheirOwnDataset) {
     EXPECT_EQ(TLinhaItem(&itens, &outro, &campos).NC("TOTAL_PRODUTOS"), 555);
     EXPECT_EQ(TLinhaItem(&outro, &cab, &campos).N("CODIGO_MATERIAL"), 7);
     outro.Close();
+    // The next row finds the header's fields again: the header opened again in between is read
+    // as it now is.
+    erp.Exec("UPDATE KODRU_MAT.NOTA_ENTRADA SET TOTAL_PRODUTOS = 4000 WHERE SEQUENCIAL_NOTA_ENTRADA = 100");
+    cab.Close();
+    cab.Open();
+    campos.EsqueceCabecalho();
+    itens.Next();
+    EXPECT_EQ(TLinhaItem(&itens, &cab, &campos).NC("TOTAL_PRODUTOS"), 4000);
+    EXPECT_EQ(TLinhaItem(&itens, &cab, &campos).N("CODIGO_MATERIAL"), 7);
 }
 
 // The invoice's other lines as the tax situation sees them: how many, what discount and expenses
