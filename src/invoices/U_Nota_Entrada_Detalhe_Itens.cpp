@@ -367,9 +367,12 @@ void TItensNotaEntrada::GravaLinha(TQuery* q, TDataSet* d, bool SoAlteradas) {
         if (!colunasAlteradas_) colunasAlteradas_ = std::make_unique<TColunasAlteradasItem>(*d);
         const std::vector<std::string> colunas = colunasAlteradas_->DaLinha();
         if (!colunas.empty()) {
-            // Only the row just posted, modified, is written through it: its modify statement is
-            // all it needs.
-            if (!Upd_Item_EntradaAlteradas_) Upd_Item_EntradaAlteradas_ = new TUpdateSQL(this);
+            if (!Upd_Item_EntradaAlteradas_) {
+                // (whatever else the cache holds is written as the full statements write it)
+                Upd_Item_EntradaAlteradas_ = new TUpdateSQL(this);
+                Upd_Item_EntradaAlteradas_->InsertSQL.SetText(SQLInsertItemEntrada());
+                Upd_Item_EntradaAlteradas_->DeleteSQL.SetText(SQLDeleteItemEntrada());
+            }
             // The statement is made again, and prepared again, only for other columns.
             if (colunas != colunasGravadas_) {
                 Upd_Item_EntradaAlteradas_->ModifySQL.SetText(SQLUpdateItemEntrada(colunas));
