@@ -172,7 +172,13 @@ void TFieldDataLink::EditingChanged() {
 }
 
 void TFieldDataLink::RecordChanged(TField* field) {
-    if (field && field != Field()) return;
+    // Told by its name whether the changed field is the link's (a dataset holds one field of
+    // a name), instead of looking the link's field up for every change on the source.
+    if (field) {
+        TDataSet* ds = DataSet();
+        if (!ds || !Active() || FieldName.empty() || field->DataSet() != ds || !SameText(field->FieldName, FieldName))
+            return;
+    }
     if (OnDataChange) OnDataChange(this);
 }
 

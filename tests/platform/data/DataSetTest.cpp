@@ -549,6 +549,43 @@ TEST_F(Products, DataSourceAndLinks) {
     EXPECT_FALSE(link.Active());
 }
 
+// A field link hears the changes of its own field alone, named in any case, also after the
+// field was renamed; a link to a name the dataset lacks hears none.
+TEST_F(Products, AFieldLinkHearsItsOwnField) {
+    TDataSource ds;
+    ds.SetDataSet(&t);
+    struct Case {
+        const char* linked;
+        const char* changed;
+        bool heard;
+    } cases[] = {{"NOME", "NOME", true}, {"nome", "NOME", true}, {"NOME", "VALOR", false},
+                 {"VALOR", "VALOR", true}, {"NOM", "NOME", false}, {"NADA", "NOME", false}};
+    for (const Case& c : cases) {
+        TFieldDataLink link;
+        link.FieldName = c.linked;
+        int heard = 0;
+        link.OnDataChange = [&](TObject*) { ++heard; };
+        link.SetDataSource(&ds);
+        t.Edit();
+        heard = 0;
+        t.FieldByName(c.changed)->SetAsString("1");
+        EXPECT_EQ(heard > 0, c.heard) << c.linked << " / " << c.changed;
+        t.Cancel();
+        EXPECT_EQ(link.Field(), t.FindField(c.linked)) << c.linked;
+    }
+    TFieldDataLink link;
+    link.FieldName = "Apelido";
+    int heard = 0;
+    link.OnDataChange = [&](TObject*) { ++heard; };
+    link.SetDataSource(&ds);
+    t.FieldByName("NOME")->FieldName = "APELIDO";
+    t.Edit();
+    heard = 0;
+    t.FieldByName("APELIDO")->SetAsString("x");
+    EXPECT_GT(heard, 0);
+    t.Cancel();
+}
+
 }  // namespace
 
 // Names are compared word by word: every length up to three words, a byte changed anywhere
