@@ -477,6 +477,11 @@ protected:
     // When the last BindFields made the columns the record's slots in order: a new record whose
     // values, empty, are to be filled with the row's (one per column, no Empty among them).
     std::vector<Variant>& AddRecordInPlace();
+    // A query's fields for the next query of the same text: the closed dataset's spare fields,
+    // with the definitions and columns they were made for, are left (once it goes) to the
+    // first open of another dataset under `text` that has made none of its own yet.
+    void LeaveFieldsFor(const std::string& text);
+    void TakeFieldsLeftFor(const std::string& text);
     // What the dataset keeps from one open to the next (DataSetInternal.h).
     // (asked several times per open: made once, then a plain look)
     vs::data::DataSetCache& Cache() { return cache_ ? *cache_ : MakeCache(); }

@@ -557,7 +557,10 @@ std::vector<TFieldDef> FieldDefsOf(const std::vector<vs::data::ColumnInfo>& cols
 
 }  // namespace
 
-TQuery::~TQuery() { SQL.OnChange = nullptr; }
+TQuery::~TQuery() {
+    SQL.OnChange = nullptr;
+    if (parsed_) LeaveFieldsFor(parsedText_);
+}
 
 void TQuery::QueryChanged() {
     if (Active()) Close();
@@ -619,6 +622,7 @@ void TQuery::InternalOpen() {
     vs::data::DataSetCache& last = Cache();
     if (last.blankText) DatabaseError("No SQL statement available");
     TDatabase& db = ConnectedDatabase();
+    TakeFieldsLeftFor(text);
     ToDriver(Params, ParamDir::In, last.binds);
     // The rows as the session reads them: typed columns make the fields first, and each row
     // then goes straight into its record; columns typed by their values wait for every row.

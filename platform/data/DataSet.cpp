@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <unordered_map>
 #include <utility>
 
 #include "platform/data/DataSetInternal.h"
@@ -139,6 +140,31 @@ DataSetCache::~DataSetCache() {
     for (TField* f : spareFields) delete f;
 }
 
+namespace {
+
+// Fields left by closed queries for the next query of their text, on this thread: a screen's
+// forms are made anew for each document and open the same statements as the last ones did.
+struct LeftFields {
+    std::vector<TFieldDef> defs;
+    std::vector<ColumnInfo> columns;
+    std::shared_ptr<const std::vector<ColumnInfo>> sharedColumns;
+    std::vector<TField*> fields;
+    LeftFields() = default;
+    LeftFields(LeftFields&&) = default;
+    LeftFields& operator=(LeftFields&&) = default;
+    ~LeftFields() {
+        for (TField* f : fields) delete f;
+    }
+};
+// (a few dozen texts: beyond them the oldest are dropped all at once)
+constexpr std::size_t kLeftTexts = 64;
+std::unordered_map<std::string, LeftFields>& Left() {
+    thread_local std::unordered_map<std::string, LeftFields> left;
+    return left;
+}
+
+}  // namespace
+
 }  // namespace vs::data
 
 // ---------------------------------------------------------------- construction
@@ -236,6 +262,41 @@ void TDataSet::FreeDynamicFields() {
     }
     slotCount_ = 0;
     hasCalcFields_ = false;
+}
+
+void TDataSet::LeaveFieldsFor(const std::string& text) {
+    // Only a closed dataset's spares, still those of its definitions in their order: nothing
+    // outside holds them as its fields any more.
+    if (state_ != dsInactive || !Fields.list_.empty() || !cache_ || text.empty()) return;
+    vs::data::DataSetCache& c = *cache_;
+    if (c.spareFields.empty() || c.spareVersion != c.defsVersion || c.spareFields.size() != c.defs.size()) return;
+    auto& left = vs::data::Left();
+    if (left.size() >= vs::data::kLeftTexts && !left.count(text)) left.clear();
+    vs::data::LeftFields& l = left[text];
+    l = vs::data::LeftFields{};
+    l.defs = std::move(c.defs);
+    l.columns = std::move(c.columns);
+    l.sharedColumns = std::move(c.sharedColumns);
+    l.fields.swap(c.spareFields);
+    c.spareVersion = 0;
+}
+
+void TDataSet::TakeFieldsLeftFor(const std::string& text) {
+    vs::data::DataSetCache& c = Cache();
+    if (!Fields.list_.empty() || !c.defs.empty() || !c.spareFields.empty() || c.sharedColumns || !c.columns.empty()) return;
+    auto& left = vs::data::Left();
+    auto it = left.find(text);
+    if (it == left.end()) return;
+    vs::data::LeftFields l = std::move(it->second);
+    left.erase(it);
+    // As its own last close left them: the columns' list and definitions, and their fields in
+    // order, detached. The open compares them with what the statement gives as for its own.
+    c.defs = std::move(l.defs);
+    c.columns = std::move(l.columns);
+    c.sharedColumns = std::move(l.sharedColumns);
+    c.spareFields.swap(l.fields);
+    c.columnFields = c.spareFields;
+    c.spareVersion = c.defsVersion;
 }
 
 // ---------------------------------------------------------------- opening

@@ -177,6 +177,64 @@ TEST_F(EngineData, RowRefreshedThroughADummyUpdate) {
 // A query reopened with new parameters runs its prepared statement again, and still sees what
 // changed since its last open: another session's commit, its own transaction's write, a new
 // column, the role turned off, another session under the database; its own errors keep their text.
+// A query opened after another of its text was closed and freed starts with fields as new ones:
+// none of the settings the other's caller gave its fields, the columns the table has now, the
+// values of its own rows. One freed while open, or of another text, leaves it nothing to take.
+TEST_F(EngineData, AQueryAfterAnotherOfItsTextStartsWithFieldsAsNew) {
+    const std::string text = "SELECT * FROM KODRU_MAT.TESTE_ITEM WHERE ID = :ID";
+    auto open = [&](TQuery& r, const std::string& sql, int id) {
+        r.DatabaseName = "Data_Base";
+        r.SQL.Add(sql);
+        r.ParamByName("ID")->SetAsInteger(id);
+        r.Open();
+    };
+    {
+        TQuery first;
+        open(first, text, 2);
+        TField* nome = first.FieldByName("NOME");
+        nome->DisplayLabel = "Apelido";
+        nome->Visible = false;
+        nome->Required = true;
+        first.FieldByName("VALOR")->OnChange = [](TField*) { FAIL() << "an event of a freed query"; };
+        first.Close();
+    }
+    {
+        TQuery next;
+        next.CachedUpdates = true;  // editable
+        open(next, text, 3);
+        EXPECT_EQ(next.FieldCount(), 4);
+        EXPECT_EQ(next.FieldByName("NOME")->DisplayLabel, "");
+        EXPECT_TRUE(next.FieldByName("NOME")->Visible);
+        EXPECT_FALSE(next.FieldByName("NOME")->Required);
+        EXPECT_EQ(next.FieldByName("NOME")->AsString(), "tres");
+        next.Edit();
+        next.FieldByName("VALOR")->SetAsFloat(3.5);
+        next.Cancel();
+        next.Close();
+    }
+    erp.Exec("ALTER TABLE KODRU_MAT.TESTE_ITEM ADD (OBS VARCHAR2(10))");
+    {
+        TQuery altered;
+        open(altered, text, 1);
+        EXPECT_EQ(altered.FieldCount(), 5);
+        EXPECT_EQ(altered.FieldByName("OBS")->DataType(), ftString);
+        EXPECT_EQ(altered.FieldByName("NOME")->AsString(), "um");
+    }  // freed while open
+    {
+        TQuery other;
+        open(other, "SELECT NOME, ID FROM KODRU_MAT.TESTE_ITEM WHERE ID = :ID", 2);
+        EXPECT_EQ(other.FieldCount(), 2);
+        EXPECT_EQ(other.Fields[0]->FieldName, "NOME");
+        EXPECT_EQ(other.Fields[0]->AsString(), "dois");
+        other.Close();
+    }
+    TQuery last;
+    open(last, text, 2);
+    EXPECT_EQ(last.FieldCount(), 5);
+    EXPECT_EQ(last.FieldByName("NOME")->AsString(), "dois");
+    EXPECT_TRUE(last.FieldByName("OBS")->IsNull());
+}
+
 TEST_F(EngineData, AReopenedQuerySeesWhatChangedSinceItsLastOpen) {
     TQuery r;
     r.DatabaseName = "Data_Base";
