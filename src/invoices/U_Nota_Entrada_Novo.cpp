@@ -232,10 +232,9 @@ bool CorPeloNome(const std::string& Nome, TColor& Cor) {
 void AjustaLarguraColunas(TcxGridTableView* View) {
     View->DataController()->BeginUpdate();
     View->DataController()->EndUpdate();
-    for (int c = 0; c < View->VisibleColumnCount(); ++c) {
-        TcxGridColumn* col = View->VisibleColumns(c);
+    for (const auto& [col, textos] : View->ColumnTexts()) {
         std::size_t largura = col->Caption().size();
-        for (int r = 0; r < View->RowCount(); ++r) largura = std::max(largura, View->CellText(r, c).size());
+        for (const std::string& texto : textos) largura = std::max(largura, texto.size());
         col->SetWidth(static_cast<int>(largura) * 7 + 12);
     }
 }
