@@ -16,8 +16,12 @@ namespace {
 TComponent* Procura(TComponent* raiz, const std::string& nome) {
     if (!raiz) return nullptr;
     if (TComponent* c = raiz->FindComponent(nome)) return c;
-    for (int i = 0; i < raiz->ComponentCount(); ++i)
-        if (TComponent* c = Procura(raiz->Components(i), nome)) return c;
+    for (int i = 0; i < raiz->ComponentCount(); ++i) {
+        // Most of a form's components own nothing: nothing to look for under them.
+        TComponent* filho = raiz->Components(i);
+        if (filho->ComponentCount() == 0) continue;
+        if (TComponent* c = Procura(filho, nome)) return c;
+    }
     return nullptr;
 }
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/data/DB.h"
+#include "platform/ui/DBLink.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/Mask.h"
 #include "platform/ui/StdCtrls.h"
@@ -36,7 +37,7 @@ public:
     void SetModified(bool v) { modified_ = v; }
 
 private:
-    TFieldDataLink link_;
+    TControlFieldLink link_;
     bool modified_ = false;
 };
 

@@ -984,6 +984,22 @@ std::string TcxGridTableView::CellText(int Row, int VisibleColumn) const {
     return c->CellText(r);
 }
 
+std::vector<TcxGridTableView::TColumnTexts> TcxGridTableView::ColumnTexts() const {
+    const auto& order = ShownColumns();
+    const std::size_t n = static_cast<std::size_t>(std::max(RowCount(), 0));
+    std::vector<TColumnTexts> out;
+    out.reserve(order.size());
+    for (TcxGridColumn* c : order) out.push_back(TColumnTexts{c, std::vector<std::string>(n)});
+    for (std::size_t r = 0; r < n; ++r) {
+        TcxCustomGridRecord* rec = RecordAtRow(static_cast<int>(r));
+        if (!rec) continue;
+        const bool atual = rec->Bookmark() == CurrentBookmark();
+        for (TColumnTexts& c : out)
+            c.Texts[r] = editing_ && c.Column == controller_.FocusedColumn() && atual ? editText_ : c.Column->CellText(rec);
+    }
+    return out;
+}
+
 std::vector<std::vector<std::string>> TcxGridTableView::Rows() const {
     std::vector<std::vector<std::string>> out;
     int n = RowCount(), m = VisibleColumnCount();

@@ -648,6 +648,13 @@ public:
     // The texts of every row in the visible columns, display order.
     std::vector<std::vector<std::string>> Rows() const;
     std::string CellText(int Row, int VisibleColumn) const;
+    // Each visible column (display order) with the CellText of every row: the columns and
+    // rows are worked out once for all the cells.
+    struct TColumnTexts {
+        TcxGridColumn* Column;
+        std::vector<std::string> Texts;
+    };
+    std::vector<TColumnTexts> ColumnTexts() const;
     std::vector<std::string> Captions() const;
     // The footer's texts per visible column ("" under a column without summary).
     std::vector<std::string> FooterTexts() const;

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/data/DB.h"
+#include "platform/ui/DBLink.h"
 #include "platform/ui/cxGrid.h"
 
 struct TcxEditStyle {
@@ -33,7 +34,7 @@ public:
     TFieldDataLink& Link() { return link_; }
 
 private:
-    TFieldDataLink link_;
+    TControlFieldLink link_;
 };
 
 class TcxCustomEdit : public TcxControl {

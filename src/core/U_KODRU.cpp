@@ -6,6 +6,7 @@
 #include <climits>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -595,6 +596,20 @@ void AlternaTrechoSQL(TQuery& Consulta, const std::vector<std::string>& Nomes, b
         }
     }
     Consulta.SQL.SetText(sql);
+}
+
+bool TextoEmBranco(const TStringList& Linhas) {
+    // Trim takes away everything up to the space.
+    auto branco = [](std::string_view s) {
+        for (char c : s)
+            if (static_cast<unsigned char>(c) > ' ') return false;
+        return true;
+    };
+    if (Linhas.Count() == 0) return true;
+    if (!branco(Linhas.LineBreak)) return false;
+    for (int i = 0; i < Linhas.Count(); ++i)
+        if (!branco(Linhas.Strings(i))) return false;
+    return true;
 }
 
 std::string SubstituiTexto(const std::string& Texto, const std::string& Antigo, const std::string& Novo) {

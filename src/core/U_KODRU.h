@@ -134,6 +134,9 @@ void CarregaParametrosSessao(std::string& Texto);
 // Switches the named optional fragments: inactive "/*N(R) ... N(R)*/" (colons doubled),
 // active "/*N(I)*/ ... /*N(F)*/".
 void AlternaTrechoSQL(TQuery& Consulta, const std::vector<std::string>& Nomes, bool Ativar);
+// Whether Trim(Linhas.Text()) is empty (no lines, or blank lines under a blank line break),
+// told from the lines without joining them into the text.
+bool TextoEmBranco(const TStringList& Linhas);
 std::string SubstituiTexto(const std::string& Texto, const std::string& Antigo, const std::string& Novo);
 void SubstituiTextoSQL(TQuery& Consulta, const std::string& Antigo, const std::string& Novo);
 std::string JuntaLinhas(const std::string& Texto);

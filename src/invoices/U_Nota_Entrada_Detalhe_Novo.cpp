@@ -203,7 +203,7 @@ void TF_Nota_Entrada_Detalhe_Novo::GravaEVoltaEdicao() {
 
 void TF_Nota_Entrada_Detalhe_Novo::Reabre(TQuery* Q) {
     Q->Close();
-    if (Trim(Q->SQL.Text()).empty()) return;
+    if (TextoEmBranco(Q->SQL)) return;
     for (const char* nome : {"sequencial_nota_entrada", "SEQUENCIAL_NOTA", "P_SEQUENCIAL_NOTA_ENTRADA", "p_sequencial_nota"})
         if (TParam* p = Q->Params.FindParam(nome)) p->SetValue(Cabecalho()->FieldByName("SEQUENCIAL_NOTA_ENTRADA")->Value());
     Q->Open();
@@ -250,7 +250,7 @@ void TF_Nota_Entrada_Detalhe_Novo::FormShow(TObject* Sender) {
     Q_Parametros->Open();
     // The freight types of the company's NF-e layout.
     Q_ModalidadeFrete->Close();
-    if (!Trim(Q_ModalidadeFrete->SQL.Text()).empty()) Q_ModalidadeFrete->Open();
+    if (!TextoEmBranco(Q_ModalidadeFrete->SQL)) Q_ModalidadeFrete->Open();
     for (TQuery* q : {Q_NotaEntradaAnexos, Q_Ordem_Compra_Entregue, Q_Titulo_Pagar}) Reabre(q);
     vSelecao = true;
     try {

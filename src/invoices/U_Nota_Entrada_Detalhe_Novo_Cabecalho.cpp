@@ -726,7 +726,7 @@ void TF_Nota_Entrada_Detalhe_Novo::DBEdit24Exit(TObject*) {
 
 void TF_Nota_Entrada_Detalhe_Novo::verifica_conta_contabil(const Variant& Conta) {
     TDataSet* cab = Cabecalho();
-    if (Trim(Q_ContaContabil->SQL.Text()).empty()) return;
+    if (TextoEmBranco(Q_ContaContabil->SQL)) return;
     Q_ContaContabil->Close();
     if (TParam* p = Q_ContaContabil->Params.FindParam("CODIGO_EMPENHO")) p->SetValue(Conta);
     if (TParam* p = Q_ContaContabil->Params.FindParam("CODIGO_EMPRESA")) p->SetValue(cab->FieldByName("CODIGO_EMPRESA")->Value());

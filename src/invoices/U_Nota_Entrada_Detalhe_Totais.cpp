@@ -168,7 +168,7 @@ void TTotaisNotaEntrada::ReprocessaTributacaoItens() {
     }
     vista->Close();
     if (TParam* p = vista->Params.FindParam("sequencial_nota_entrada")) p->SetAsFloat(nota);
-    if (!Trim(vista->SQL.Text()).empty()) {
+    if (!TextoEmBranco(vista->SQL)) {
         E.vSelecao = true;
         try {
             vista->Open();

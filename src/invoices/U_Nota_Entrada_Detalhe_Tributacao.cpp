@@ -230,7 +230,7 @@ void TTributacaoNotaEntrada::AtualizaAba() {
     for (const char* c : {"BASE_CALCULO", "IMPOSTO_CREDITADO"})
         if (TField* f = q->FindField(c)) f->DisplayFormat = "#,###,###,##0.00";
     E.Q_Outra_Tributacao->Close();
-    if (!Trim(E.Q_Outra_Tributacao->SQL.Text()).empty()) {
+    if (!TextoEmBranco(E.Q_Outra_Tributacao->SQL)) {
         E.Q_Outra_Tributacao->ParamByName("sequencial_nota_entrada")->SetAsFloat(Nota());
         E.Q_Outra_Tributacao->Open();
     }

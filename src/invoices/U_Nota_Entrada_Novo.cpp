@@ -232,10 +232,9 @@ bool CorPeloNome(const std::string& Nome, TColor& Cor) {
 void AjustaLarguraColunas(TcxGridTableView* View) {
     View->DataController()->BeginUpdate();
     View->DataController()->EndUpdate();
-    for (int c = 0; c < View->VisibleColumnCount(); ++c) {
-        TcxGridColumn* col = View->VisibleColumns(c);
+    for (const auto& [col, textos] : View->ColumnTexts()) {
         std::size_t largura = col->Caption().size();
-        for (int r = 0; r < View->RowCount(); ++r) largura = std::max(largura, View->CellText(r, c).size());
+        for (const std::string& texto : textos) largura = std::max(largura, texto.size());
         col->SetWidth(static_cast<int>(largura) * 7 + 12);
     }
 }
@@ -677,23 +676,35 @@ void TF_Nota_Entrada_Novo::Q_Nota_EntradaBeforeOpen(TDataSet*) {
     // unchanged).
     thread_local std::map<std::pair<std::string, bool>, std::string> feitas;
     const bool porChave = Q_Nota_Entrada->ParamByName("CHAVE")->AsFloat() != 0;
-    std::string antes = Q_Nota_Entrada->SQL.Text();
-    if (auto feita = feitas.find({antes, porChave}); feita != feitas.end()) {
-        if (feita->second != antes) Q_Nota_Entrada->SQL.SetText(feita->second);
-    } else {
-        AlternaTrechoSQL(*Q_Nota_Entrada, {"DATA"}, false);
-        const bool chave = Q_Nota_Entrada->ParamByName("CHAVE")->AsFloat() != 0;
-        if (!chave)
-            AlternaTrechoSQL(*Q_Nota_Entrada, {"DATA"}, true);
-        else
-            AlternaTrechoSQL(*Q_Nota_Entrada, {"CHAVE"}, true);
-        if (chave == porChave) {
-            if (feitas.size() >= 32) feitas.clear();  // searches make texts of their own
-            std::string depois = Q_Nota_Entrada->SQL.Text();
-            feitas.emplace(std::make_pair(depois, porChave), depois);
-            feitas.emplace(std::make_pair(std::move(antes), porChave), std::move(depois));
+    TStringList& sql = Q_Nota_Entrada->SQL;
+    // Untouched since the last opening switched it for the same kind of search (any change of
+    // its lines counts, the switch's own too): nothing to switch, nor a text to build.
+    TTrechoFeito& ultimo = trechoFeito_;
+    bool pontoFixo = ultimo.feito && ultimo.porChave == porChave && ultimo.mudancas == sql.ChangeCount() &&
+                     ultimo.quebra == sql.LineBreak;
+    ultimo.feito = false;
+    if (!pontoFixo) {
+        std::string antes = sql.Text();
+        if (auto feita = feitas.find({antes, porChave}); feita != feitas.end()) {
+            if (feita->second != antes) sql.SetText(feita->second);
+            pontoFixo = true;
+        } else {
+            AlternaTrechoSQL(*Q_Nota_Entrada, {"DATA"}, false);
+            const bool chave = Q_Nota_Entrada->ParamByName("CHAVE")->AsFloat() != 0;
+            if (!chave)
+                AlternaTrechoSQL(*Q_Nota_Entrada, {"DATA"}, true);
+            else
+                AlternaTrechoSQL(*Q_Nota_Entrada, {"CHAVE"}, true);
+            if (chave == porChave) {
+                if (feitas.size() >= 32) feitas.clear();  // searches make texts of their own
+                std::string depois = sql.Text();
+                feitas.emplace(std::make_pair(depois, porChave), depois);
+                feitas.emplace(std::make_pair(std::move(antes), porChave), std::move(depois));
+                pontoFixo = true;
+            }
         }
     }
+    if (pontoFixo) ultimo = TTrechoFeito{true, porChave, sql.ChangeCount(), sql.LineBreak};
     TParam* s = Q_Nota_Entrada->ParamByName("SEQUENCIAL_NOTA_ENTRADA");
     s->DataType = ftFloat;
     s->ParamType = ptInput;

@@ -6,6 +6,7 @@
 // screen reaches the header through the global F_Nota_Entrada_Novo.
 
 #include <functional>
+#include <cstdint>
 #include <map>
 #include <string>
 
@@ -234,6 +235,14 @@ private:
     // The row colours of the invoice grid, by status letter.
     std::map<std::string, TcxStyle*> estilosSituacao_;
     TcxStyle* estiloPadrao_ = nullptr;
+    // The list's text as the last opening's section switch left it, for that key or period: a
+    // text the switch gives back unchanged, known by the list's change count and line break.
+    struct TTrechoFeito {
+        bool feito = false;
+        bool porChave = false;
+        std::uint64_t mudancas = 0;
+        std::string quebra;
+    } trechoFeito_;
 };
 
 // What an import that stopped half-way left of an invoice, as an SQL expression over the

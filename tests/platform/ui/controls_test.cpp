@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/ui/ActnList.h"
+#include "platform/ui/Automacao.h"
 #include "platform/ui/testing/GTestUI.h"
 #include "tests/platform/ui/TestForms.h"
 
@@ -215,4 +216,24 @@ TEST_F(UiControls, ControlsKnowWhetherTheyAreWindowedOrAFormAsTheyComeAndGo) {
     Create<TEditQueAnota>(nullptr, formas)->SetParent(h);
     delete h;
     EXPECT_EQ(formas, (std::vector<TCustomForm*>{g, nullptr}));
+}
+
+TEST_F(UiControls, TheHostsHandsFindAComponentByItsNameDepthFirstThroughWhatTheFormsComponentsOwn) {
+    // F_Janela owns a leaf and a box; the box owns a panel that owns "Alvo"; a second box owns
+    // its own "Alvo" and "Raso". The first one met depth first is the one found.
+    auto* f = Create<TF_Janela>(Application);
+    Make<TEdit>(f, f, "Folha");
+    auto* caixa = Make<TComponent>(f, nullptr, "Caixa");
+    auto* painel = Make<TComponent>(caixa, nullptr, "Painel");
+    auto* alvo = Make<TComponent>(painel, nullptr, "Alvo");
+    auto* caixa2 = Make<TComponent>(f, nullptr, "Caixa2");
+    Make<TComponent>(caixa2, nullptr, "Alvo");
+    auto* raso = Make<TComponent>(caixa2, nullptr, "Raso");
+    IAutomacao& a = Automacao();
+    EXPECT_EQ(a.Busca(f, "Folha"), f->FindComponent("Folha"));
+    EXPECT_EQ(a.Busca(f, "alvo"), alvo);
+    EXPECT_EQ(a.Busca(f, "Raso"), raso);
+    EXPECT_EQ(a.Busca(f, "Painel"), painel);
+    EXPECT_EQ(a.Busca(f, "Nenhum"), nullptr);
+    f->Free();
 }

@@ -169,3 +169,24 @@ TEST_F(UiDb, NavigatorDeletesOnlyAfterTheQuestion) {
     user::ClickNavigator(nav, nbDelete);
     EXPECT_EQ(f->Q_Nota->RecordCount(), 1);
 }
+
+TEST_F(UiDb, AnEditHearsAChangeOfItsOwnFieldHoweverItsNameIsSpelledAndOfNoOther) {
+    for (const char* nome : {"NUMERO", "numero", "Numero"}) {
+        SCOPED_TRACE(nome);
+        auto* f = Create<TF_Registro>(Application);
+        f->Show();
+        auto* e = f->Bind(Make<TDBEdit>(f, f, "edtNumero2"), nome);
+        EXPECT_EQ(e->Text(), "000123");
+        user::Fill(e, "555");
+        // Another field of the row changes: what the user typed stays, not yet written.
+        f->Q_Nota->FieldByName("VALOR")->SetAsFloat(1.0);
+        EXPECT_EQ(e->Text(), "555");
+        EXPECT_EQ(f->Q_Nota->FieldByName("NUMERO")->AsString(), "000123");
+        // Its own field changes: the edit shows the new value.
+        f->Q_Nota->FieldByName("NUMERO")->SetAsString("777");
+        EXPECT_EQ(e->Text(), "777");
+        f->Q_Nota->Cancel();
+        EXPECT_EQ(e->Text(), "000123");
+        f->Free();
+    }
+}

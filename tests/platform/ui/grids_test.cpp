@@ -531,3 +531,32 @@ TEST_F(Grids, cxViewRefreshesOnceWhenControlsComeBack) {
     EXPECT_EQ(v->Rows(), (Table{{"False", "B-2", "40,00"}, {"True", "A-1", "11,00"}, {"False", "C-3", "200,00"}, {"False", "E-5", "1,00"}}));
     EXPECT_EQ(v->FooterTexts()[2], "252,00");
 }
+
+TEST_F(Grids, cxViewColumnTextsAreTheCellsOfEachVisibleColumnRowByRow) {
+    using Columns = std::vector<std::pair<TcxGridColumn*, std::vector<std::string>>>;
+    TcxGridDBTableView* v = f->cxGrid1DBTableView1;
+    auto texts = [v] {
+        Columns out;
+        for (auto& [c, t] : v->ColumnTexts()) out.emplace_back(c, t);
+        return out;
+    };
+    EXPECT_EQ(texts(), (Columns{{f->colSel, {"False", "True", "False"}}, {f->colNumero, {"B-2", "A-1", "C-3"}},
+                                {f->colValor, {"20,00", "5,50", "100,00"}}}));
+
+    user::ClickHeader(v, 2);  // sorted by value
+    f->colSel->SetVisible(false);
+    EXPECT_EQ(texts(), (Columns{{f->colNumero, {"A-1", "B-2", "C-3"}}, {f->colValor, {"5,50", "20,00", "100,00"}}}));
+
+    // A cell being edited shows what is typed in it, not yet its field's value.
+    user::ClickCell(v, 1, 0);
+    v->Controller()->ShowEdit();
+    ASSERT_TRUE(v->Controller()->IsEditing());
+    v->Controller()->SetEditingText("Z-9");
+    EXPECT_EQ(texts(), (Columns{{f->colNumero, {"A-1", "Z-9", "C-3"}}, {f->colValor, {"5,50", "20,00", "100,00"}}}));
+    Columns cells;
+    for (int c = 0; c < v->VisibleColumnCount(); ++c) {
+        cells.emplace_back(v->VisibleColumns(c), std::vector<std::string>());
+        for (int r = 0; r < v->RowCount(); ++r) cells.back().second.push_back(v->CellText(r, c));
+    }
+    EXPECT_EQ(texts(), cells);
+}

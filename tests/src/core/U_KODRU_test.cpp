@@ -341,6 +341,34 @@ TEST(KodruSql, AlternaTrechoSQL) {
     EXPECT_EQ(q.Params[0].Name, "b");
 }
 
+// A statement is there when its text holds anything but blanks: the lines and the break that
+// joins them, as Trim would see the whole text.
+TEST(KodruSql, TextoEmBrancoIsWhatTrimOfTheWholeTextWouldSay) {
+    const struct {
+        std::vector<std::string> linhas;
+        std::string quebra;
+        bool branco;
+    } casos[] = {
+        {{}, "\r\n", true},
+        {{}, "|", true},  // no lines: no break either
+        {{""}, "\r\n", true},
+        {{" ", "\t", "  \t "}, "\r\n", true},
+        {{"", ""}, "", true},
+        {{"", "  SELECT 1 FROM DUAL"}, "\r\n", false},
+        {{"X"}, "", false},
+        {{"", " "}, "|", false},  // the break itself is text
+        {{"\x01\x1f"}, "\n", true},  // control characters are blanks to Trim
+        {{"Ação"}, "\n", false},
+    };
+    for (const auto& c : casos) {
+        TStringList l;
+        l.LineBreak = c.quebra;
+        for (const std::string& s : c.linhas) l.Add(s);
+        SCOPED_TRACE(::testing::PrintToString(c.linhas) + " / " + ::testing::PrintToString(c.quebra));
+        EXPECT_EQ(TextoEmBranco(l), c.branco);
+    }
+}
+
 TEST(KodruText, Helpers) {
     struct Sub {
         const char* texto;

@@ -263,4 +263,30 @@ TEST_F(Lista, EveryReopenBetweenKeyAndPeriodListsWhatItAsks) {
     }
 }
 
+// A text put back behind the list's back (here the period's text, with the list asked for a
+// key) is switched again at the next opening, even when the last one was for that same key.
+TEST_F(Lista, AReopenSwitchesATextPutBackSinceTheLastOpening) {
+    Abre();
+    TQuery* q = lista->Q_Nota_Entrada;
+    auto abre = [&](int chave) {
+        q->Close();
+        q->ParamByName("CHAVE")->SetAsFloat(chave);
+        q->Open();
+        return Listadas();
+    };
+    EXPECT_EQ(abre(0), (Numeros{1001, 1006, 2001}));
+    const std::string periodo = q->SQL.Text();
+    EXPECT_EQ(abre(3), (Numeros{1003}));
+    const std::string chave = q->SQL.Text();
+    EXPECT_EQ(abre(3), (Numeros{1003}));
+    EXPECT_EQ(q->SQL.Text(), chave);
+    q->Close();
+    q->SQL.SetText(periodo);
+    EXPECT_EQ(abre(3), (Numeros{1003}));
+    EXPECT_EQ(q->SQL.Text(), chave);
+    q->Close();
+    q->SQL.SetText(chave);
+    EXPECT_EQ(abre(0), (Numeros{1001, 1006, 2001}));
+}
+
 }  // namespace vs::test
