@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "platform/data/DB.h"
-#include "platform/ui/DBLink.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/Mask.h"
 #include "platform/ui/StdCtrls.h"
@@ -37,7 +36,7 @@ public:
     void SetModified(bool v) { modified_ = v; }
 
 private:
-    TControlFieldLink link_;
+    TFieldDataLink link_;
     bool modified_ = false;
 };
 

@@ -16,7 +16,6 @@
 #include <vector>
 
 #include "platform/data/DB.h"
-#include "platform/ui/DBLink.h"
 #include "platform/ui/cxGrid.h"
 
 struct TcxEditStyle {
@@ -34,7 +33,7 @@ public:
     TFieldDataLink& Link() { return link_; }
 
 private:
-    TControlFieldLink link_;
+    TFieldDataLink link_;
 };
 
 class TcxCustomEdit : public TcxControl {
