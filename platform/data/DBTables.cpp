@@ -622,7 +622,7 @@ void TQuery::InternalOpen() {
     vs::data::DataSetCache& last = Cache();
     if (last.blankText) DatabaseError("No SQL statement available");
     TDatabase& db = ConnectedDatabase();
-    TakeFieldsLeftFor(text);
+    if (last.defs.empty()) TakeFieldsLeftFor(text);  // (a query's first open)
     ToDriver(Params, ParamDir::In, last.binds);
     // The rows as the session reads them: typed columns make the fields first, and each row
     // then goes straight into its record; columns typed by their values wait for every row.
