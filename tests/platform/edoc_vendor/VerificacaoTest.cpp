@@ -171,6 +171,13 @@ TEST_F(Verificacao, AChangeOfTheElementOrOfTheSignedInfoIsRefused) {
         c = c == 'A' ? 'B' : 'A';
         return t;
     };
+    // The KeyInfo moved before the SignatureValue.
+    auto ChaveAntes = [](std::string t) {
+        const size_t valor = t.find("<SignatureValue>"), ini = t.find("<KeyInfo>"), fim = t.find("</KeyInfo>") + 10;
+        const std::string chave = t.substr(ini, fim - ini);
+        t.erase(ini, fim - ini);
+        return t.insert(valor, chave);
+    };
     const std::string difere = "assinatura difere do calculado";
     struct Caso {
         const char* nome;
@@ -184,6 +191,26 @@ TEST_F(Verificacao, AChangeOfTheElementOrOfTheSignedInfoIsRefused) {
         {"the DigestValue", Troca1(boa, "<DigestValue>"), difere},
         {"the SignedInfo's canonicalization",
          Troca(boa, "<SignedInfo>", "<SignedInfo xmlns:x=\"urn:x\">"), difere},
+        // The element's canonical form: comments and the order of attributes are not signed, the
+        // namespaces and xml: attributes it inherits are.
+        {"a comment inside the element", Troca(boa, "<emit>", "<emit><!-- conferido -->"), ""},
+        {"the element's attributes in another order",
+         Troca(boa, "<infNFe versao=\"4.00\" Id=\"" + kId + "\">", "<infNFe Id=\"" + kId + "\" versao=\"4.00\">"), ""},
+        {"a character reference for a plain letter", Troca(boa, "EMBALAGENS", "&#69;MBALAGENS"), ""},
+        {"a namespace declared above the element", Troca(boa, "<nfeProc ", "<nfeProc xmlns:x=\"urn:x\" "), difere},
+        {"xml:lang above the element", Troca(boa, "<NFe>", "<NFe xml:lang=\"pt\">"), difere},
+        {"the SignatureValue across lines", Troca(boa, "<SignatureValue>", "<SignatureValue>\n"), ""},
+        // The Signature's own elements in the published order and nothing else.
+        {"an element after the DigestValue", Troca(boa, "</DigestValue>", "</DigestValue><DigestValue/>"), difere},
+        {"an element after the Reference", Troca(boa, "</Reference>", "</Reference><KeyName>x</KeyName>"), difere},
+        {"the KeyInfo before the SignatureValue", ChaveAntes(boa), difere},
+        {"the canonicalization before the enveloped transform",
+         Troca(boa,
+               "<Transform Algorithm=\"http://www.w3.org/2000/09/xmldsig#enveloped-signature\"/>"
+               "<Transform Algorithm=\"http://www.w3.org/TR/2001/REC-xml-c14n-20010315\"/>",
+               "<Transform Algorithm=\"http://www.w3.org/TR/2001/REC-xml-c14n-20010315\"/>"
+               "<Transform Algorithm=\"http://www.w3.org/2000/09/xmldsig#enveloped-signature\"/>"),
+         difere},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
