@@ -147,7 +147,10 @@ struct Assinado {
 std::string Le(const std::string& xml, const std::string& id, Assinado& a) {
     IniciaXmlSec();
     // No network, no DTD: nothing outside the text is ever read while parsing.
-    a.doc.reset(xmlReadMemory(xml.data(), static_cast<int>(xml.size()), "documento.xml", nullptr, XML_PARSE_NONET));
+    // Small texts kept inside their nodes: the tree is only read (an element at most taken out
+    // and put back), and a document is mostly short values.
+    a.doc.reset(xmlReadMemory(xml.data(), static_cast<int>(xml.size()), "documento.xml", nullptr,
+                              XML_PARSE_NONET | XML_PARSE_COMPACT));
     if (!a.doc) return "XML mal formado";
     if (a.doc->intSubset || a.doc->extSubset) return "documento com DTD";
     xmlNodePtr raiz = xmlDocGetRootElement(a.doc.get());
@@ -261,10 +264,107 @@ int EscreveCanonica(void* d, const char* b, int n) {
                                : EVP_DigestUpdate(s->ctx, b, static_cast<size_t>(n));
     return ok == 1 ? n : -1;
 }
-bool Canonica(xmlDocPtr doc, xmlNodePtr raiz, TSaida& saida) {
+// The canonical form written directly where the tree alone tells it: no namespace declared
+// inside the subtree, none in scope with a prefix, a default one (if any) with a plain absolute
+// URI, no attribute with a namespace there or above (no xml:lang coming down), and only elements,
+// text and comments inside: the form of every published document. Anything else goes to the
+// library's C14N, as does a subtree this finds outside that case half-way (`out` is then dropped).
+void EscapaCanonica(const xmlChar* t, bool atributo, std::string& out) {
+    const char* c = reinterpret_cast<const char*>(t);
+    const char* especiais = atributo ? "&<\"\t\n\r" : "&<>\r";
+    for (;;) {
+        const size_t n = std::strcspn(c, especiais);
+        out.append(c, n);
+        c += n;
+        switch (*c) {
+            case '\0': return;
+            case '&': out += "&amp;"; break;
+            case '<': out += "&lt;"; break;
+            case '>': out += "&gt;"; break;
+            case '"': out += "&quot;"; break;
+            case '\t': out += "&#x9;"; break;
+            case '\n': out += "&#xA;"; break;
+            case '\r': out += "&#xD;"; break;
+        }
+        ++c;
+    }
+}
+
+bool ElementoCanonico(xmlNodePtr e, xmlNsPtr padrao, bool raiz, std::string& out) {
+    if ((!raiz && e->nsDef) || e->ns != padrao) return false;
+    const char* nome = reinterpret_cast<const char*>(e->name);
+    out += '<';
+    out += nome;
+    if (raiz && padrao) {
+        out += " xmlns=\"";
+        out += reinterpret_cast<const char*>(padrao->href);
+        out += '"';
+    }
+    std::vector<xmlAttrPtr> atributos;
+    for (xmlAttrPtr a = e->properties; a; a = a->next) {
+        if (a->ns) return false;
+        for (xmlNodePtr t = a->children; t; t = t->next)
+            if (t->type != XML_TEXT_NODE) return false;
+        atributos.push_back(a);
+    }
+    std::sort(atributos.begin(), atributos.end(), [](xmlAttrPtr x, xmlAttrPtr y) { return xmlStrcmp(x->name, y->name) < 0; });
+    for (xmlAttrPtr a : atributos) {
+        out += ' ';
+        out += reinterpret_cast<const char*>(a->name);
+        out += "=\"";
+        for (xmlNodePtr t = a->children; t; t = t->next)
+            if (t->content) EscapaCanonica(t->content, true, out);
+        out += '"';
+    }
+    out += '>';
+    for (xmlNodePtr c = e->children; c; c = c->next) {
+        if (c->type == XML_ELEMENT_NODE) {
+            if (!ElementoCanonico(c, padrao, false, out)) return false;
+        } else if (c->type == XML_TEXT_NODE) {
+            if (c->content) EscapaCanonica(c->content, false, out);
+        } else if (c->type != XML_COMMENT_NODE) {
+            return false;
+        }
+    }
+    out += "</";
+    out += nome;
+    out += '>';
+    return true;
+}
+
+bool CanonicaDireta(xmlNodePtr raiz, std::string& out) {
+    xmlNsPtr padrao = nullptr;
+    for (xmlNodePtr e = raiz; e && e->type == XML_ELEMENT_NODE; e = e->parent) {
+        for (xmlNsPtr ns = e->nsDef; ns; ns = ns->next) {
+            if (ns->prefix) return false;
+            if (!padrao) padrao = ns;
+        }
+        if (e != raiz)
+            for (xmlAttrPtr a = e->properties; a; a = a->next)
+                if (a->ns) return false;
+    }
+    if (padrao) {
+        const char* uri = reinterpret_cast<const char*>(padrao->href);
+        if (!uri || (std::strncmp(uri, "http://", 7) != 0 && std::strncmp(uri, "https://", 8) != 0)) return false;
+        for (const char* c = uri; *c; ++c)
+            if (!std::isalnum(static_cast<unsigned char>(*c)) && !std::strchr(":/._-#", *c)) return false;
+    }
+    return ElementoCanonico(raiz, padrao, true, out);
+}
+
+// `fora`, when given, is an element beside raiz's ancestors that the library need not walk: it is
+// taken out of the tree while it canonicalizes, and put back in its place.
+bool Canonica(xmlDocPtr doc, xmlNodePtr raiz, TSaida& saida, xmlNodePtr fora = nullptr) {
+    std::string direta;
+    if (CanonicaDireta(raiz, direta))
+        return EscreveCanonica(&saida, direta.data(), static_cast<int>(direta.size())) >= 0;
     xmlOutputBufferPtr out = xmlOutputBufferCreateIO(EscreveCanonica, nullptr, &saida, nullptr);
     if (!out) return false;
+    xmlNodePtr pai = fora ? fora->parent : nullptr, proximo = fora ? fora->next : nullptr;
+    if (fora) xmlUnlinkNode(fora);
     const int r = xmlC14NExecute(doc, NaSubarvore, raiz, XML_C14N_1_0, nullptr, 0, out);
+    if (fora && proximo) xmlAddPrevSibling(proximo, fora);
+    else if (fora) xmlAddChild(pai, fora);
     return xmlOutputBufferClose(out) >= 0 && r >= 0;
 }
 
@@ -294,16 +394,10 @@ std::string Verifica(Assinado& a) {
     std::unique_ptr<EVP_MD_CTX, Libera<EVP_MD_CTX, EVP_MD_CTX_free>> vc(EVP_MD_CTX_new());
     if (!vc || EVP_DigestVerifyInit(vc.get(), nullptr, EVP_sha1(), nullptr, publica) != 1)
         return "falha ao preparar a verificação";
-    // The element, digested already, is left out of the tree while the SignedInfo (beside it, never
-    // inside it) is canonicalized: its form takes nothing from the element, and walking every item
-    // of the document again was a good part of the check.
-    xmlNodePtr pai = a.alvo->parent, proximo = a.alvo->next;
-    xmlUnlinkNode(a.alvo);
+    // The SignedInfo lies beside the element, never inside it: its form takes nothing from the
+    // element, and walking every item of the document again was a good part of the check.
     TSaida conferencia{vc.get(), true};
-    const bool escrita = Canonica(a.doc.get(), info, conferencia);
-    if (proximo) xmlAddPrevSibling(proximo, a.alvo);
-    else xmlAddChild(pai, a.alvo);
-    if (!escrita ||
+    if (!Canonica(a.doc.get(), info, conferencia, a.alvo) ||
         EVP_DigestVerifyFinal(vc.get(), reinterpret_cast<const unsigned char*>(assinatura.data()), assinatura.size()) != 1)
         return difere;
     return "";

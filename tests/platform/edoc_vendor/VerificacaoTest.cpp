@@ -219,6 +219,38 @@ TEST_F(Verificacao, AChangeOfTheElementOrOfTheSignedInfoIsRefused) {
     }
 }
 
+// A signature made over the element's canonical form holds whatever the element's text needs
+// escaped there, and however the namespaces above it are declared.
+TEST_F(Verificacao, ASoundSignatureHoldsForEveryFormOfTheElementsText) {
+    const std::string doc = Processada();
+    struct Caso {
+        const char* nome;
+        std::string xml;
+    } casos[] = {
+        {"markup characters in a text", Troca(doc, "EMBALAGENS PAULISTA", "A &amp; B &lt;C&gt; \"D\" 'E'")},
+        {"a carriage return and a tab in a text", Troca(doc, "EMBALAGENS PAULISTA", "A&#13;B&#9;C\nD")},
+        {"markup and white space in an attribute",
+         Troca(doc, "<cUF>", "<cUF obs=\"a&quot;b&#9;c&#10;d&#13;e&lt;f&gt;g&amp;h'i\">")},
+        {"a CDATA section", Troca(doc, "EMBALAGENS PAULISTA", "<![CDATA[A & B <C>]]>")},
+        {"a prefixed namespace above the element",
+         Troca(doc, "<nfeProc ", "<nfeProc xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" ")},
+        {"a prefixed element inside it",
+         Troca(doc, "</emit>", "</emit><x:obs xmlns:x=\"urn:velmorra:obs\" x:tipo=\"1\">ok</x:obs>")},
+        {"the default namespace declared again on the element",
+         Troca(doc, "<infNFe ", "<infNFe xmlns=\"http://www.portalfiscal.inf.br/nfe\" ")},
+        {"xml:lang above the element", Troca(doc, "<NFe>", "<NFe xml:lang=\"pt\">")},
+        {"a processing instruction inside it", Troca(doc, "<emit>", "<emit><?velmorra conferido?>")},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const std::string assinado = vs::fakes::AssinaDocumento(c.xml, kId);
+        EXPECT_EQ(VerificaAssinaturaFornecedor(assinado, kId, pasta), "");
+        EXPECT_EQ(VerificaAssinaturaXml(assinado, kId), "");
+        // And the same text changed afterwards is not.
+        EXPECT_EQ(VerificaAssinaturaXml(Troca(assinado, "<CNPJ>1", "<CNPJ>2"), kId), "assinatura difere do calculado");
+    }
+}
+
 // One signer's documents one after another: each is judged at its own emission, whatever the
 // documents before it were.
 TEST_F(Verificacao, EachDocumentOfASignerIsJudgedAtItsOwnEmission) {
