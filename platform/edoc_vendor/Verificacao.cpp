@@ -332,6 +332,8 @@ bool ElementoCanonico(xmlNodePtr e, xmlNsPtr padrao, bool raiz, std::string& out
     return true;
 }
 
+}  // namespace
+
 bool CanonicaDireta(xmlNodePtr raiz, std::string& out) {
     xmlNsPtr padrao = nullptr;
     for (xmlNodePtr e = raiz; e && e->type == XML_ELEMENT_NODE; e = e->parent) {
@@ -351,6 +353,8 @@ bool CanonicaDireta(xmlNodePtr raiz, std::string& out) {
     }
     return ElementoCanonico(raiz, padrao, true, out);
 }
+
+namespace {
 
 // `fora`, when given, is an element beside raiz's ancestors that the library need not walk: it is
 // taken out of the tree while it canonicalizes, and put back in its place.
