@@ -21,6 +21,7 @@
 #include <xmlsec/xmlsec.h>
 #include <xmlsec/xmltree.h>
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <ctime>
@@ -281,6 +282,48 @@ TCertificadoA1 AbreCertificadoA1(const std::string& arquivo, const std::string& 
     return a1;
 }
 
+namespace {
+
+// What the library's signing of the template does, for the element whose canonical form the tree
+// tells (CanonicaDireta) and an opened RSA key: the SHA-1 of the element's canonical form into
+// DigestValue, then RSA-SHA1 of the SignedInfo's canonical form into SignatureValue, each in
+// Base64 on one line. The SignedInfo has the element's ancestors, so its form is told as well.
+// false, with the template untouched, when the library must sign it.
+bool AssinaDireto(xmlNodePtr alvo, xmlNodePtr assinatura, const TCertificadoA1& certificado) {
+    EVP_PKEY* chave = certificado.chave.get();
+    if (!chave || EVP_PKEY_get_base_id(chave) != EVP_PKEY_RSA) return false;
+    xmlNodePtr info = xmlSecFindChild(assinatura, xmlSecNodeSignedInfo, xmlSecDSigNs);
+    xmlNodePtr valor = xmlSecFindChild(assinatura, xmlSecNodeSignatureValue, xmlSecDSigNs);
+    xmlNodePtr ref = info ? xmlSecFindChild(info, xmlSecNodeReference, xmlSecDSigNs) : nullptr;
+    xmlNodePtr digest = ref ? xmlSecFindChild(ref, xmlSecNodeDigestValue, xmlSecDSigNs) : nullptr;
+    std::string canonica;
+    if (!valor || !digest || digest->children || valor->children || !CanonicaDireta(alvo, canonica)) return false;
+    unsigned char resumo[EVP_MAX_MD_SIZE];
+    unsigned int tamanho = 0;
+    if (EVP_Digest(canonica.data(), canonica.size(), resumo, &tamanho, EVP_sha1(), nullptr) != 1)
+        throw EspdError("Falha ao assinar o evento.");
+    xmlNodeAddContent(digest, BAD_CAST ParaBase64(std::string(reinterpret_cast<char*>(resumo), tamanho)).c_str());
+    std::string assinado;
+    if (!CanonicaDireta(info, assinado)) {
+        xmlNodeSetContent(digest, nullptr);
+        return false;
+    }
+    std::unique_ptr<EVP_MD_CTX, Libera<EVP_MD_CTX, EVP_MD_CTX_free>> md(EVP_MD_CTX_new());
+    size_t n = 0;
+    if (!md || EVP_DigestSignInit(md.get(), nullptr, EVP_sha1(), nullptr, chave) != 1 ||
+        EVP_DigestSign(md.get(), nullptr, &n, reinterpret_cast<const unsigned char*>(assinado.data()), assinado.size()) != 1)
+        throw EspdError("Falha ao assinar o evento.");
+    std::string bytes(n, '\0');
+    if (EVP_DigestSign(md.get(), reinterpret_cast<unsigned char*>(bytes.data()), &n,
+                       reinterpret_cast<const unsigned char*>(assinado.data()), assinado.size()) != 1)
+        throw EspdError("Falha ao assinar o evento.");
+    bytes.resize(n);
+    xmlNodeAddContent(valor, BAD_CAST ParaBase64(bytes).c_str());
+    return true;
+}
+
+}  // namespace
+
 std::string AssinaXml(const std::string& xml, const std::string& id, const TCertificadoA1& certificado) {
     IniciaXmlSec();
     Doc doc(xmlReadMemory(xml.data(), static_cast<int>(xml.size()), "evento.xml", "UTF-8", XML_PARSE_NONET));
@@ -299,15 +342,19 @@ std::string AssinaXml(const std::string& xml, const std::string& id, const TCert
         !xmlSecTmplReferenceAddTransform(ref, xmlSecTransformInclC14NId))
         throw EspdError("Falha ao montar a assinatura do evento.");
 
-    DSigCtx ctx(xmlSecDSigCtxCreate(nullptr));
-    if (!ctx) throw EspdError("Falha ao montar a assinatura do evento.");
-    ctx->signKey = certificado.chave
-                       ? ChaveAberta(certificado.chave.get())
-                       : xmlSecCryptoAppKeyLoadMemory(reinterpret_cast<const xmlSecByte*>(certificado.chavePem.data()),
-                                                      static_cast<xmlSecSize>(certificado.chavePem.size()),
-                                                      xmlSecKeyDataFormatPem, nullptr, nullptr, nullptr);
-    if (!ctx->signKey) throw EspdError("A chave do certificado digital não pôde ser usada para assinar.");
-    if (xmlSecDSigCtxSign(ctx.get(), assinatura) < 0) throw EspdError("Falha ao assinar o evento.");
+    // Ids the system makes (letters and digits) are the ones the library's references take as they are.
+    const bool idSimples = std::all_of(id.begin(), id.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)); });
+    if (!idSimples || !AssinaDireto(alvo, assinatura, certificado)) {
+        DSigCtx ctx(xmlSecDSigCtxCreate(nullptr));
+        if (!ctx) throw EspdError("Falha ao montar a assinatura do evento.");
+        ctx->signKey = certificado.chave
+                           ? ChaveAberta(certificado.chave.get())
+                           : xmlSecCryptoAppKeyLoadMemory(reinterpret_cast<const xmlSecByte*>(certificado.chavePem.data()),
+                                                          static_cast<xmlSecSize>(certificado.chavePem.size()),
+                                                          xmlSecKeyDataFormatPem, nullptr, nullptr, nullptr);
+        if (!ctx->signKey) throw EspdError("A chave do certificado digital não pôde ser usada para assinar.");
+        if (xmlSecDSigCtxSign(ctx.get(), assinatura) < 0) throw EspdError("Falha ao assinar o evento.");
+    }
 
     // KeyInfo lies outside what is signed: written after signing, with the leaf certificate only.
     xmlNodePtr keyInfo = xmlNewChild(assinatura, nullptr, BAD_CAST "KeyInfo", nullptr);

@@ -23,35 +23,43 @@ const char* const kSecaoAmbiente[2] = {"Producao", "Homologacao"};
 
 int IndiceAmbiente(TspdAmbiente a) { return a == akProducao ? 0 : 1; }
 
+// Each Base64 character's value, or what it is outside the alphabet: white space is skipped, '='
+// ends the data, anything else refuses the text.
+constexpr signed char kFora = -1, kEspaco = -2, kFim = -3;
+
 std::string DecodificaBase64(const std::string& texto) {
-    // Each character's value (-1 outside the alphabet), looked up instead of searched for.
-    static const std::array<int, 256> valores = [] {
-        std::array<int, 256> v{};
-        v.fill(-1);
+    // Looked up instead of searched for.
+    static const std::array<signed char, 256> valores = [] {
+        std::array<signed char, 256> v{};
+        v.fill(kFora);
         const std::string alfabeto = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-        for (size_t i = 0; i < alfabeto.size(); ++i) v[static_cast<unsigned char>(alfabeto[i])] = static_cast<int>(i);
+        for (size_t i = 0; i < alfabeto.size(); ++i) v[static_cast<unsigned char>(alfabeto[i])] = static_cast<signed char>(i);
+        for (char c : {' ', '\r', '\n', '\t'}) v[static_cast<unsigned char>(c)] = kEspaco;
+        v['='] = kFim;
         return v;
     }();
-    std::string out;
-    out.reserve(texto.size() * 3 / 4);
+    // Never more than three bytes for four characters.
+    std::string out(texto.size() / 4 * 3 + 3, '\0');
+    char* o = out.data();
     unsigned acumulado = 0;
     int bits = 0;
     bool fim = false;
     for (char ch : texto) {
-        if (ch == ' ' || ch == '\r' || ch == '\n' || ch == '\t') continue;
-        if (ch == '=') {
-            fim = true;
-            continue;
-        }
         const int v = valores[static_cast<unsigned char>(ch)];
-        if (v < 0 || fim) throw EspdError("docZip inválido: o texto não está em Base64.");
-        acumulado = (acumulado << 6) | static_cast<unsigned>(v);
-        bits += 6;
-        if (bits >= 8) {
-            bits -= 8;
-            out.push_back(static_cast<char>((acumulado >> bits) & 0xFF));
+        if (v >= 0 && !fim) {
+            acumulado = (acumulado << 6) | static_cast<unsigned>(v);
+            bits += 6;
+            if (bits >= 8) {
+                bits -= 8;
+                *o++ = static_cast<char>((acumulado >> bits) & 0xFF);
+            }
+        } else if (v == kFim) {
+            fim = true;
+        } else if (v != kEspaco) {
+            throw EspdError("docZip inválido: o texto não está em Base64.");
         }
     }
+    out.resize(static_cast<size_t>(o - out.data()));
     return out;
 }
 

@@ -2,16 +2,15 @@
 
 #include "platform/edoc_vendor/Verificacao.h"
 
+#include <libxml/c14n.h>
 #include <libxml/parser.h>
 #include <libxml/tree.h>
+#include <libxml/xmlIO.h>
+#include <openssl/evp.h>
 #include <openssl/pem.h>
 #include <openssl/x509.h>
 #include <openssl/x509v3.h>
-#include <xmlsec/crypto.h>
-#include <xmlsec/transforms.h>
-#include <xmlsec/xmldsig.h>
-#include <xmlsec/xmlsec.h>
-#include <xmlsec/xmltree.h>
+#include <xmlsec/buffer.h>
 
 #include <algorithm>
 #include <cctype>
@@ -148,7 +147,10 @@ struct Assinado {
 std::string Le(const std::string& xml, const std::string& id, Assinado& a) {
     IniciaXmlSec();
     // No network, no DTD: nothing outside the text is ever read while parsing.
-    a.doc.reset(xmlReadMemory(xml.data(), static_cast<int>(xml.size()), "documento.xml", nullptr, XML_PARSE_NONET));
+    // Small texts kept inside their nodes: the tree is only read (an element at most taken out
+    // and put back), and a document is mostly short values.
+    a.doc.reset(xmlReadMemory(xml.data(), static_cast<int>(xml.size()), "documento.xml", nullptr,
+                              XML_PARSE_NONET | XML_PARSE_COMPACT));
     if (!a.doc) return "XML mal formado";
     if (a.doc->intSubset || a.doc->extSubset) return "documento com DTD";
     xmlNodePtr raiz = xmlDocGetRootElement(a.doc.get());
@@ -192,62 +194,216 @@ std::string Le(const std::string& xml, const std::string& id, Assinado& a) {
     return "";
 }
 
-// The signed element taken out of the tree while the SignedInfo is canonicalized, and put back in
-// its place afterwards. The Signature is its sibling (Le finds it so), never inside it: what the
-// SignedInfo's canonical form takes from outside itself comes from its ancestors only, while
-// walking the signed element again (every item of the document) was a fifth of the check.
-struct TAlvoFora {
-    xmlSecDSigCtxPtr ctx = nullptr;
-    xmlNodePtr alvo = nullptr, pai = nullptr, proximo = nullptr;
-    bool fora = false;
-    void Devolve() {
-        if (!fora) return;
-        if (proximo) xmlAddPrevSibling(proximo, alvo);
-        else xmlAddChild(pai, alvo);
-        fora = false;
-    }
-    ~TAlvoFora() { Devolve(); }
-};
+// The element at or after `n` among its siblings, skipping text and comments.
+xmlNodePtr Elemento(xmlNodePtr n) {
+    while (n && n->type != XML_ELEMENT_NODE) n = n->next;
+    return n;
+}
 
-// Before a chain of the signature's own context runs: only the SignedInfo's, once its one
-// reference has been digested.
-int TiraAlvo(xmlSecTransformCtxPtr t) {
-    auto* f = static_cast<TAlvoFora*>(t->userData);
-    if (!f || f->fora || !f->alvo || !f->alvo->parent || xmlSecPtrListGetSize(&f->ctx->signedInfoReferences) != 1) return 0;
-    auto* ref = static_cast<xmlSecDSigReferenceCtxPtr>(xmlSecPtrListGetItem(&f->ctx->signedInfoReferences, 0));
-    if (!ref || ref->status == xmlSecDSigStatusUnknown) return 0;
-    f->pai = f->alvo->parent;
-    f->proximo = f->alvo->next;
-    xmlUnlinkNode(f->alvo);
-    f->fora = true;
+// The Signature's elements in the published order and nothing else: SignedInfo, SignatureValue,
+// KeyInfo; in SignedInfo the methods then the one Reference; in it the Transforms (Transform
+// only, the enveloped one first), DigestMethod and DigestValue.
+bool NaOrdem(xmlNodePtr assinatura, xmlNodePtr& info, xmlNodePtr& valor, xmlNodePtr& ref) {
+    xmlNodePtr c = Elemento(assinatura->children);
+    if (!Nome(c, "SignedInfo", kDsig)) return false;
+    info = c;
+    c = Elemento(c->next);
+    if (!Nome(c, "SignatureValue", kDsig)) return false;
+    valor = c;
+    c = Elemento(c->next);
+    if (Nome(c, "KeyInfo", kDsig)) c = Elemento(c->next);
+    if (c) return false;
+
+    c = Elemento(info->children);
+    if (!Nome(c, "CanonicalizationMethod", kDsig)) return false;
+    c = Elemento(c->next);
+    if (!Nome(c, "SignatureMethod", kDsig)) return false;
+    c = Elemento(c->next);
+    if (!Nome(c, "Reference", kDsig) || Elemento(c->next)) return false;
+    ref = c;
+
+    c = Elemento(ref->children);
+    if (Nome(c, "Transforms", kDsig)) {
+        xmlNodePtr t = Elemento(c->children);
+        if (t && Atributo(t, "Algorithm") != kEnveloped) return false;
+        for (; t; t = Elemento(t->next))
+            if (!Nome(t, "Transform", kDsig)) return false;
+        c = Elemento(c->next);
+    }
+    if (!Nome(c, "DigestMethod", kDsig)) return false;
+    c = Elemento(c->next);
+    return Nome(c, "DigestValue", kDsig) && !Elemento(c->next);
+}
+
+// The Base64 text of a signature's value read as the XML-DSig library reads it; false when it is not.
+bool ValorBase64(xmlNodePtr n, std::string& bytes) {
+    std::unique_ptr<xmlSecBuffer, Libera<xmlSecBuffer, xmlSecBufferDestroy>> buf(xmlSecBufferCreate(0));
+    if (!n || !buf || xmlSecBufferBase64NodeContentRead(buf.get(), n) < 0) return false;
+    bytes.assign(reinterpret_cast<const char*>(xmlSecBufferGetData(buf.get())), xmlSecBufferGetSize(buf.get()));
+    return true;
+}
+
+// The canonical form's visibility of the subtree of `raiz`, comments left out: a node is seen when
+// it or the element holding it lies at or below raiz (a namespace node stands for its element).
+int NaSubarvore(void* raiz, xmlNodePtr n, xmlNodePtr pai) {
+    if (n && n->type == XML_COMMENT_NODE) return 0;
+    for (xmlNodePtr c = n && n->type != XML_NAMESPACE_DECL ? n : pai; c; c = c->parent)
+        if (c == raiz) return 1;
     return 0;
 }
 
-std::string Verifica(Assinado& a, const std::string& id) {
-    xmlAddID(nullptr, a.doc.get(), BAD_CAST id.c_str(), xmlHasProp(a.alvo, BAD_CAST "Id"));
-    std::unique_ptr<xmlSecDSigCtx, void (*)(xmlSecDSigCtxPtr)> ctx(xmlSecDSigCtxCreate(nullptr), xmlSecDSigCtxDestroy);
-    if (!ctx) return "falha ao preparar a verificação";
-    // The verifier itself takes nothing but this document and the published algorithms either.
-    ctx->enabledReferenceUris = xmlSecTransformUriTypeSameDocument;
-    if (xmlSecDSigCtxEnableReferenceTransform(ctx.get(), xmlSecTransformEnvelopedId) < 0 ||
-        xmlSecDSigCtxEnableReferenceTransform(ctx.get(), xmlSecTransformInclC14NId) < 0 ||
-        xmlSecDSigCtxEnableReferenceTransform(ctx.get(), xmlSecTransformSha1Id) < 0 ||
-        xmlSecDSigCtxEnableSignatureTransform(ctx.get(), xmlSecTransformInclC14NId) < 0 ||
-        xmlSecDSigCtxEnableSignatureTransform(ctx.get(), xmlSecTransformRsaSha1Id) < 0)
-        return "falha ao preparar a verificação";
-    // The key comes from the certificate parsed once for both the signature and the chain.
+// The canonical form (C14N 1.0 without comments) of the subtree of `raiz` fed to `ctx` as it is
+// written: a digest, or a signature being checked.
+struct TSaida {
+    EVP_MD_CTX* ctx;
+    bool verifica;
+};
+int EscreveCanonica(void* d, const char* b, int n) {
+    auto* s = static_cast<TSaida*>(d);
+    const int ok = s->verifica ? EVP_DigestVerifyUpdate(s->ctx, b, static_cast<size_t>(n))
+                               : EVP_DigestUpdate(s->ctx, b, static_cast<size_t>(n));
+    return ok == 1 ? n : -1;
+}
+// The canonical form written directly where the tree alone tells it: no namespace declared
+// inside the subtree, none in scope with a prefix, a default one (if any) with a plain absolute
+// URI, no attribute with a namespace there or above (no xml:lang coming down), and only elements,
+// text and comments inside: the form of every published document. Anything else goes to the
+// library's C14N, as does a subtree this finds outside that case half-way (`out` is then dropped).
+void EscapaCanonica(const xmlChar* t, bool atributo, std::string& out) {
+    const char* c = reinterpret_cast<const char*>(t);
+    const char* especiais = atributo ? "&<\"\t\n\r" : "&<>\r";
+    for (;;) {
+        const size_t n = std::strcspn(c, especiais);
+        out.append(c, n);
+        c += n;
+        switch (*c) {
+            case '\0': return;
+            case '&': out += "&amp;"; break;
+            case '<': out += "&lt;"; break;
+            case '>': out += "&gt;"; break;
+            case '"': out += "&quot;"; break;
+            case '\t': out += "&#x9;"; break;
+            case '\n': out += "&#xA;"; break;
+            case '\r': out += "&#xD;"; break;
+        }
+        ++c;
+    }
+}
+
+bool ElementoCanonico(xmlNodePtr e, xmlNsPtr padrao, bool raiz, std::string& out) {
+    if ((!raiz && e->nsDef) || e->ns != padrao) return false;
+    const char* nome = reinterpret_cast<const char*>(e->name);
+    out += '<';
+    out += nome;
+    if (raiz && padrao) {
+        out += " xmlns=\"";
+        out += reinterpret_cast<const char*>(padrao->href);
+        out += '"';
+    }
+    std::vector<xmlAttrPtr> atributos;
+    for (xmlAttrPtr a = e->properties; a; a = a->next) {
+        if (a->ns) return false;
+        for (xmlNodePtr t = a->children; t; t = t->next)
+            if (t->type != XML_TEXT_NODE) return false;
+        atributos.push_back(a);
+    }
+    std::sort(atributos.begin(), atributos.end(), [](xmlAttrPtr x, xmlAttrPtr y) { return xmlStrcmp(x->name, y->name) < 0; });
+    for (xmlAttrPtr a : atributos) {
+        out += ' ';
+        out += reinterpret_cast<const char*>(a->name);
+        out += "=\"";
+        for (xmlNodePtr t = a->children; t; t = t->next)
+            if (t->content) EscapaCanonica(t->content, true, out);
+        out += '"';
+    }
+    out += '>';
+    for (xmlNodePtr c = e->children; c; c = c->next) {
+        if (c->type == XML_ELEMENT_NODE) {
+            if (!ElementoCanonico(c, padrao, false, out)) return false;
+        } else if (c->type == XML_TEXT_NODE) {
+            if (c->content) EscapaCanonica(c->content, false, out);
+        } else if (c->type != XML_COMMENT_NODE) {
+            return false;
+        }
+    }
+    out += "</";
+    out += nome;
+    out += '>';
+    return true;
+}
+
+}  // namespace
+
+bool CanonicaDireta(xmlNodePtr raiz, std::string& out) {
+    xmlNsPtr padrao = nullptr;
+    for (xmlNodePtr e = raiz; e && e->type == XML_ELEMENT_NODE; e = e->parent) {
+        for (xmlNsPtr ns = e->nsDef; ns; ns = ns->next) {
+            if (ns->prefix) return false;
+            if (!padrao) padrao = ns;
+        }
+        if (e != raiz)
+            for (xmlAttrPtr a = e->properties; a; a = a->next)
+                if (a->ns) return false;
+    }
+    if (padrao) {
+        const char* uri = reinterpret_cast<const char*>(padrao->href);
+        if (!uri || (std::strncmp(uri, "http://", 7) != 0 && std::strncmp(uri, "https://", 8) != 0)) return false;
+        for (const char* c = uri; *c; ++c)
+            if (!std::isalnum(static_cast<unsigned char>(*c)) && !std::strchr(":/._-#", *c)) return false;
+    }
+    return ElementoCanonico(raiz, padrao, true, out);
+}
+
+namespace {
+
+// `fora`, when given, is an element beside raiz's ancestors that the library need not walk: it is
+// taken out of the tree while it canonicalizes, and put back in its place.
+bool Canonica(xmlDocPtr doc, xmlNodePtr raiz, TSaida& saida, xmlNodePtr fora = nullptr) {
+    std::string direta;
+    if (CanonicaDireta(raiz, direta))
+        return EscreveCanonica(&saida, direta.data(), static_cast<int>(direta.size())) >= 0;
+    xmlOutputBufferPtr out = xmlOutputBufferCreateIO(EscreveCanonica, nullptr, &saida, nullptr);
+    if (!out) return false;
+    xmlNodePtr pai = fora ? fora->parent : nullptr, proximo = fora ? fora->next : nullptr;
+    if (fora) xmlUnlinkNode(fora);
+    const int r = xmlC14NExecute(doc, NaSubarvore, raiz, XML_C14N_1_0, nullptr, 0, out);
+    if (fora && proximo) xmlAddPrevSibling(proximo, fora);
+    else if (fora) xmlAddChild(pai, fora);
+    return xmlOutputBufferClose(out) >= 0 && r >= 0;
+}
+
+// The published form only (Le checked the algorithms and the one reference): the element's SHA-1
+// over its canonical form against the DigestValue, then RSA-SHA1 of the canonical SignedInfo
+// against the SignatureValue with the certificate's key. The enveloped transform takes nothing
+// from the element, as the Signature is its sibling. Done here rather than by the library's
+// generic transform chain, which tested every node of the element against a node set.
+std::string Verifica(Assinado& a) {
     EVP_PKEY* publica = a.cert ? X509_get0_pubkey(a.cert.get()) : nullptr;
     if (!publica) return "certificado do assinante ilegível";
-    ctx->signKey = ChaveAberta(publica);
-    if (!ctx->signKey) return "certificado do assinante ilegível";
-    TAlvoFora alvo;
-    alvo.ctx = ctx.get();
-    alvo.alvo = a.alvo;
-    ctx->transformCtx.userData = &alvo;
-    ctx->transformCtx.preExecCallback = TiraAlvo;
-    const int r = xmlSecDSigCtxVerify(ctx.get(), a.assinatura);
-    alvo.Devolve();
-    if (r < 0 || ctx->status != xmlSecDSigStatusSucceeded) return "assinatura difere do calculado";
+    const std::string difere = "assinatura difere do calculado";
+    xmlNodePtr info = nullptr, valor = nullptr, ref = nullptr;
+    if (!NaOrdem(a.assinatura, info, valor, ref)) return difere;
+    std::string digest, assinatura;
+    if (!ValorBase64(Filho(ref, "DigestValue", kDsig), digest) || !ValorBase64(valor, assinatura)) return difere;
+    if (EVP_PKEY_get_base_id(publica) != EVP_PKEY_RSA) return difere;
+
+    std::unique_ptr<EVP_MD_CTX, Libera<EVP_MD_CTX, EVP_MD_CTX_free>> md(EVP_MD_CTX_new());
+    if (!md || EVP_DigestInit_ex(md.get(), EVP_sha1(), nullptr) != 1) return "falha ao preparar a verificação";
+    TSaida resumo{md.get(), false};
+    unsigned char calculado[EVP_MAX_MD_SIZE];
+    unsigned int tamanho = 0;
+    if (!Canonica(a.doc.get(), a.alvo, resumo) || EVP_DigestFinal_ex(md.get(), calculado, &tamanho) != 1) return difere;
+    if (digest.size() != tamanho || std::memcmp(digest.data(), calculado, tamanho) != 0) return difere;
+
+    std::unique_ptr<EVP_MD_CTX, Libera<EVP_MD_CTX, EVP_MD_CTX_free>> vc(EVP_MD_CTX_new());
+    if (!vc || EVP_DigestVerifyInit(vc.get(), nullptr, EVP_sha1(), nullptr, publica) != 1)
+        return "falha ao preparar a verificação";
+    // The SignedInfo lies beside the element, never inside it: its form takes nothing from the
+    // element, and walking every item of the document again was a good part of the check.
+    TSaida conferencia{vc.get(), true};
+    if (!Canonica(a.doc.get(), info, conferencia, a.alvo) ||
+        EVP_DigestVerifyFinal(vc.get(), reinterpret_cast<const unsigned char*>(assinatura.data()), assinatura.size()) != 1)
+        return difere;
     return "";
 }
 
@@ -415,13 +571,13 @@ std::string DocumentoTitular(X509* x) {
 std::string VerificaAssinaturaXml(const std::string& xml, const std::string& id) {
     Assinado a;
     if (std::string e = Le(xml, id, a); !e.empty()) return e;
-    return Verifica(a, id);
+    return Verifica(a);
 }
 
 std::string VerificaAssinaturaFornecedor(const std::string& xml, const std::string& id, const std::string& pastaAutoridades) {
     Assinado a;
     if (std::string e = Le(xml, id, a); !e.empty()) return e;
-    if (std::string e = Verifica(a, id); !e.empty()) return e;
+    if (std::string e = Verifica(a); !e.empty()) return e;
 
     Cert cert = std::move(a.cert);
     int quantas = 0;

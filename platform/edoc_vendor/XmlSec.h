@@ -36,6 +36,11 @@ std::string AssinaXml(const std::string& xml, const std::string& id, const TCert
 // An xmlsec key over an opened OpenSSL key (private or public), holding its own reference.
 xmlSecKeyPtr ChaveAberta(evp_pkey_st* k);
 
+// The canonical form (C14N 1.0 without comments) of the subtree of `raiz`, written straight from
+// the tree when the tree alone tells it (see Verificacao.cpp); false, with `out` to be dropped,
+// for any other subtree, which the library's C14N must write.
+bool CanonicaDireta(xmlNodePtr raiz, std::string& out);
+
 // The first element at or below `n` (and its following siblings) whose attribute Id is `id`.
 xmlNodePtr ElementoComId(xmlNodePtr n, const std::string& id);
 // Standard Base64 (white space in the text ignored); an empty text when it is not Base64.

@@ -150,6 +150,9 @@ std::string SituacaoChaveSefaz(const TRetornoManager& retorno);
 // evento) is read by its tpEvento: "CANCELADA" for a cancellation (110111, 110112), else
 // "AUTORIZADA" (a registered event's 135 is no cancellation). "" when it is no event.
 std::string SituacaoEventoDistribuicao(const std::string& Documento);
+// LeRetornoDistribuicaoDFe of a document and, in `Evento`, its SituacaoEventoDistribuicao, the
+// document read once (a text that is no reply raises before any situation is read, as there).
+TRetornoManager LeRetornoDistribuicaoDFe(const std::string& XML, std::string& Evento);
 
 // "yyyy-mm-ddThh:nn:ss" followed by Fuso when it is not empty.
 std::string FormataDataHoraXML(TDateTime DataHora, const std::string& Fuso);

@@ -246,10 +246,11 @@ TRetornoManager LeRetornoInutilizacao(const std::string& XML) {
     return r;
 }
 
-TRetornoManager LeRetornoDistribuicaoDFe(const std::string& XML) {
+namespace {
+
+TRetornoManager RetornoDistribuicao(pugi::xml_node raiz) {
     TRetornoManager r;
-    Resposta doc(XML);
-    for (pugi::xml_node c : doc.Raiz().children()) {
+    for (pugi::xml_node c : raiz.children()) {
         if (c.type() != pugi::node_element) continue;
         if (Nome(c, "cStat") || Nome(c, "cSitNFe")) {
             r.situacao = Valor(c);
@@ -270,6 +271,27 @@ TRetornoManager LeRetornoDistribuicaoDFe(const std::string& XML) {
     }
     // No reader of a distribution reply keeps its lines (the documents come from its docZip):
     // the record carries none, so none is left behind.
+    return r;
+}
+
+std::string SituacaoEvento(pugi::xml_node raiz) {
+    const std::string nome = NomeLocal(raiz.name());
+    if (nome != "procEventoNFe" && nome != "resEvento" && nome != "evento") return "";
+    pugi::xml_node tipo = raiz.find_node(
+        [](pugi::xml_node n) { return n.type() == pugi::node_element && NomeLocal(n.name()) == "tpEvento"; });
+    const std::string t = Trim(tipo.child_value());
+    return t == "110111" || t == "110112" ? "CANCELADA" : "AUTORIZADA";
+}
+
+}  // namespace
+
+TRetornoManager LeRetornoDistribuicaoDFe(const std::string& XML) { return RetornoDistribuicao(Resposta(XML).Raiz()); }
+
+// A document Resposta takes has no doctype, so it is the tree SituacaoEventoDistribuicao reads.
+TRetornoManager LeRetornoDistribuicaoDFe(const std::string& XML, std::string& Evento) {
+    Resposta doc(XML);
+    TRetornoManager r = RetornoDistribuicao(doc.Raiz());
+    Evento = SituacaoEvento(doc.Raiz());
     return r;
 }
 
@@ -314,13 +336,7 @@ std::string SituacaoChaveSefaz(const TRetornoManager& retorno) {
 std::string SituacaoEventoDistribuicao(const std::string& Documento) {
     pugi::xml_document doc;
     if (!doc.load_buffer(Documento.data(), Documento.size())) return "";
-    pugi::xml_node raiz = doc.document_element();
-    const std::string nome = NomeLocal(raiz.name());
-    if (nome != "procEventoNFe" && nome != "resEvento" && nome != "evento") return "";
-    pugi::xml_node tipo = raiz.find_node(
-        [](pugi::xml_node n) { return n.type() == pugi::node_element && NomeLocal(n.name()) == "tpEvento"; });
-    const std::string t = Trim(tipo.child_value());
-    return t == "110111" || t == "110112" ? "CANCELADA" : "AUTORIZADA";
+    return SituacaoEvento(doc.document_element());
 }
 
 // ---------------------------------------------------------------- text helpers

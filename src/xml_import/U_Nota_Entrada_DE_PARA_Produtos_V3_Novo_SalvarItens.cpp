@@ -3,9 +3,11 @@
 // and its items with their taxes.
 
 #include <cmath>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <set>
+#include <string_view>
 #include <unordered_map>
 
 #include "platform/rtl/Math.h"
@@ -374,24 +376,36 @@ void TForm3::AgrupaItensNota() {
         for (TField* f : RxMemoryData->Fields) v.push_back(f->Value());
         valores.push_back(std::move(v));
     }
-    auto valor = [&](std::size_t i, const std::string& c) -> Variant {
-        auto it = coluna.find(UpperCase(c));
-        return it == coluna.end() || it->second >= valores[i].size() ? Variant::Null() : valores[i][it->second];
+    // Every name asked below is a literal, so its place is found once and kept by the literal's
+    // address (the same text under two addresses is only found twice).
+    std::unordered_map<const char*, std::size_t> posicoes;
+    auto valor = [&](std::size_t i, const char* c) -> Variant {
+        auto [it, nova] = posicoes.try_emplace(c, std::string::npos);
+        if (nova)
+            if (auto k = coluna.find(UpperCase(c)); k != coluna.end()) it->second = k->second;
+        return it->second >= valores[i].size() ? Variant::Null() : valores[i][it->second];
     };
-    auto num = [&](std::size_t i, const std::string& c) {
+    auto num = [&](std::size_t i, const char* c) {
         Variant v = valor(i, c);
         if (v.IsNullOrEmpty()) return 0.0;
         // A number's text is never blank: only other values are read as text first.
         const bool numero = v.Type() == varDouble || v.Type() == varInt64;
         return !numero && Trim(v.AsString()).empty() ? 0.0 : v.AsFloat();
     };
-    auto txt = [&](std::size_t i, const std::string& c) {
+    auto txt = [&](std::size_t i, const char* c) {
         Variant v = valor(i, c);
         return v.IsNullOrEmpty() ? std::string() : Trim(v.AsString());
     };
 
     RxMemoryDataAux->Close();
     RxMemoryDataAux->Open();
+    // The fields of the open table, found once per name: nothing here opens or changes it again.
+    std::unordered_map<const char*, TField*> campos;
+    auto poe = [&](const char* c, const Variant& v) {
+        auto [it, novo] = campos.try_emplace(c, nullptr);
+        if (novo) it->second = RxMemoryDataAux->FindField(c);
+        if (it->second) it->second->SetValue(v);
+    };
     btnVisualizaRegrasImpostos->SetVisible(vImpostoEntradaAutomatico);
     const bool semQuantidadeRecusada = Num(q_CategoriaEntrada, "DEVOLUCAO") == 0 && Num(q_CategoriaEntrada, "NOTA_COMPLEMENTO") == 0;
     const bool cte = vTipoDocumentoXML == "CTe";
@@ -401,9 +415,6 @@ void TForm3::AgrupaItensNota() {
             throw Exception("Atenção! Existem itens sem quantidade informada!\r\nPara gravar o item é necessário que a quantidade "
                             "esteja preenchida! Por Favor Verifique os itens!");
         RxMemoryDataAux->Append();
-        auto poe = [&](const std::string& c, const Variant& v) {
-            if (TField* f = RxMemoryDataAux->FindField(c)) f->SetValue(v);
-        };
         for (const char* c : {"id_item", "ProdutoPara", "DescricaoProdutoPara", "FatorConversao", "QuantidadeCompra", "AplicacaoDireta",
                               "QtdeCxPc"})
             poe(c, valor(p, c));
@@ -413,13 +424,19 @@ void TForm3::AgrupaItensNota() {
         if (vRealizaApontamentoRetornoNotaRemessa == 1) poe("SequencialNotaSaida", valor(p, "SequencialNotaSaida"));
 
         double qtde = 0, convertida = 0;
-        std::unordered_map<std::string, double> soma;
-        const char* somados[] = {"ProdutoValor", "BaseCalculoIcms", "ValorIcms", "BaseCalculoIcmsST", "ValorIcmsST", "BaseCalculoIPI",
-                                 "ValorIPI", "BaseCalculoPIS", "BaseCalculoCofins", "DescontoItem", "DespesasAcessorias",
-                                 "BASE_CALCULO_ICMS_ST_RETIDO", "VALOR_ICMS_ST_RETIDO", "BASE_CALCULO_FCP_ST", "VALOR_FCP_ST",
-                                 "BASE_CALCULO_FCP_ST_RET", "VALOR_FCP_ST_RET", "ValorPIS", "ValorCofins"};
+        static constexpr const char* somados[] = {
+            "ProdutoValor", "BaseCalculoIcms", "ValorIcms", "BaseCalculoIcmsST", "ValorIcmsST", "BaseCalculoIPI", "ValorIPI",
+            "BaseCalculoPIS", "BaseCalculoCofins", "DescontoItem", "DespesasAcessorias", "BASE_CALCULO_ICMS_ST_RETIDO",
+            "VALOR_ICMS_ST_RETIDO", "BASE_CALCULO_FCP_ST", "VALOR_FCP_ST", "BASE_CALCULO_FCP_ST_RET", "VALOR_FCP_ST_RET",
+            "ValorPIS", "ValorCofins"};
+        constexpr std::size_t kValor = 0, kValorIcmsST = 4, kBasePIS = 7, kBaseCofins = 8, kValorPIS = 17, kValorCofins = 18;
+        static_assert(std::string_view(somados[kValor]) == "ProdutoValor" && std::string_view(somados[kValorIcmsST]) == "ValorIcmsST" &&
+                      std::string_view(somados[kBasePIS]) == "BaseCalculoPIS" &&
+                      std::string_view(somados[kBaseCofins]) == "BaseCalculoCofins" &&
+                      std::string_view(somados[kValorPIS]) == "ValorPIS" && std::string_view(somados[kValorCofins]) == "ValorCofins");
+        double soma[std::size(somados)] = {};
         for (std::size_t i : grupo) {
-            for (const char* c : somados) soma[c] += num(i, c);
+            for (std::size_t k = 0; k < std::size(somados); ++k) soma[k] += num(i, somados[k]);
             if (!linhas[i].agrupar) {
                 qtde += num(i, "ProdutoQtde");
                 convertida += num(i, "QuantidadeConvertida");
@@ -441,18 +458,18 @@ void TForm3::AgrupaItensNota() {
                 poe(c, valor(i, c));
             ultimoAlmoxarifado_ = num(i, "CodigoAlmoxarifado") > 0 || !linhas[i].agrupar ? num(i, "CodigoAlmoxarifado") : ultimoAlmoxarifado_;
         }
-        for (const char* c : somados) poe(c, Variant(soma[c]));
+        for (std::size_t k = 0; k < std::size(somados); ++k) poe(somados[k], Variant(soma[k]));
         poe("ProdutoQtde", Variant(qtde));
         poe("QuantidadeConvertida", Variant(convertida));
-        poe("ProdutoUnitario", Variant(qtde > 0 ? soma["ProdutoValor"] / qtde : 0.0));
-        if (soma["ValorPIS"] == 0 && Num(RxMemoryDataAux, "AliquotaPis") > 0)
-            poe("ValorPIS", Variant(R2(Num(RxMemoryDataAux, "AliquotaPis") * soma["BaseCalculoPIS"] / 100.0)));
-        if (soma["ValorCofins"] == 0 && Num(RxMemoryDataAux, "AliquotaCofins") > 0)
-            poe("ValorCofins", Variant(R2(Num(RxMemoryDataAux, "AliquotaCofins") * soma["BaseCalculoCofins"] / 100.0)));
+        poe("ProdutoUnitario", Variant(qtde > 0 ? soma[kValor] / qtde : 0.0));
+        if (soma[kValorPIS] == 0 && Num(RxMemoryDataAux, "AliquotaPis") > 0)
+            poe("ValorPIS", Variant(R2(Num(RxMemoryDataAux, "AliquotaPis") * soma[kBasePIS] / 100.0)));
+        if (soma[kValorCofins] == 0 && Num(RxMemoryDataAux, "AliquotaCofins") > 0)
+            poe("ValorCofins", Variant(R2(Num(RxMemoryDataAux, "AliquotaCofins") * soma[kBaseCofins] / 100.0)));
         if (vImpostoEntradaAutomatico)
             poe("FORMATO_ICMS_ST_RETIDO", valor(grupo.back(), "FORMATO_ICMS_ST_RETIDO"));
         else
-            poe("FORMATO_ICMS_ST_RETIDO", soma["ValorIcmsST"] > 0 ? Variant(1.0) : Variant::Null());
+            poe("FORMATO_ICMS_ST_RETIDO", soma[kValorIcmsST] > 0 ? Variant(1.0) : Variant::Null());
         RxMemoryDataAux->Post();
     }
 }

@@ -227,8 +227,7 @@ void TCaixaEntradaXML::b_importa_notaClick(TObject*) {
             pugi::xpath_node_set zips = doc.select_nodes("//*[local-name()='docZip']");
             const std::string documento =
                 zips.empty() ? resposta : nfe->DescompactarXMLZip(zips[zips.size() - 1].node().child_value());
-            r = LeRetornoDistribuicaoDFe(documento);
-            evento_sefaz = SituacaoEventoDistribuicao(documento);
+            r = LeRetornoDistribuicaoDFe(documento, evento_sefaz);
             if (zips.empty() && r.situacao == "656") {
                 Log("Consumo indevido na distribuição da Sefaz: aguarde uma hora antes de consultar novamente.", clBlue);
                 vAborta = true;

@@ -5,14 +5,20 @@
 #include <unistd.h>
 
 #include <gtest/gtest.h>
+#include <libxml/parser.h>
+#include <openssl/x509.h>
+#include <xmlsec/xmldsig.h>
+#include <xmlsec/xmltree.h>
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <utility>
 #include <vector>
 
 #include "platform/edoc_vendor/Verificacao.h"
+#include "platform/edoc_vendor/XmlSec.h"
 #include "tests/support/fakes/DocumentoAssinado.h"
 #include "tests/support/fakes/FakeServer.h"
 
@@ -41,6 +47,31 @@ std::string Troca(std::string t, const std::string& de, const std::string& para)
     size_t p = t.find(de);
     if (p != std::string::npos) t.replace(p, de.size(), para);
     return t;
+}
+
+// The XML-DSig library's own check of a signature (its C14N and transforms) with the key of the
+// certificate in KeyInfo: a judge independent of the canonical form this system writes itself,
+// which both signs (the tests' supplier documents too) and verifies.
+bool AceitaPelaBiblioteca(const std::string& xml, const std::string& id) {
+    vs::edoc_vendor::IniciaXmlSec();
+    std::unique_ptr<xmlDoc, void (*)(xmlDocPtr)> doc(
+        xmlReadMemory(xml.data(), static_cast<int>(xml.size()), "t.xml", nullptr, XML_PARSE_NONET), xmlFreeDoc);
+    if (!doc) return false;
+    xmlNodePtr raiz = xmlDocGetRootElement(doc.get());
+    xmlNodePtr alvo = vs::edoc_vendor::ElementoComId(raiz, id);
+    xmlNodePtr assinatura = xmlSecFindNode(raiz, xmlSecNodeSignature, xmlSecDSigNs);
+    xmlNodePtr certificado = assinatura ? xmlSecFindNode(assinatura, xmlSecNodeX509Certificate, xmlSecDSigNs) : nullptr;
+    if (!alvo || !certificado) return false;
+    xmlAddID(nullptr, doc.get(), BAD_CAST id.c_str(), xmlHasProp(alvo, BAD_CAST "Id"));
+    xmlChar* texto = xmlNodeGetContent(certificado);
+    const std::string der = vs::edoc_vendor::DeBase64(reinterpret_cast<const char*>(texto));
+    xmlFree(texto);
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(der.data());
+    std::unique_ptr<X509, void (*)(X509*)> x(d2i_X509(nullptr, &p, static_cast<long>(der.size())), X509_free);
+    std::unique_ptr<xmlSecDSigCtx, void (*)(xmlSecDSigCtxPtr)> ctx(xmlSecDSigCtxCreate(nullptr), xmlSecDSigCtxDestroy);
+    if (!x || !ctx) return false;
+    ctx->signKey = vs::edoc_vendor::ChaveAberta(X509_get0_pubkey(x.get()));
+    return ctx->signKey && xmlSecDSigCtxVerify(ctx.get(), assinatura) >= 0 && ctx->status == xmlSecDSigStatusSucceeded;
 }
 
 class Verificacao : public ::testing::Test {
@@ -171,6 +202,13 @@ TEST_F(Verificacao, AChangeOfTheElementOrOfTheSignedInfoIsRefused) {
         c = c == 'A' ? 'B' : 'A';
         return t;
     };
+    // The KeyInfo moved before the SignatureValue.
+    auto ChaveAntes = [](std::string t) {
+        const size_t valor = t.find("<SignatureValue>"), ini = t.find("<KeyInfo>"), fim = t.find("</KeyInfo>") + 10;
+        const std::string chave = t.substr(ini, fim - ini);
+        t.erase(ini, fim - ini);
+        return t.insert(valor, chave);
+    };
     const std::string difere = "assinatura difere do calculado";
     struct Caso {
         const char* nome;
@@ -184,11 +222,104 @@ TEST_F(Verificacao, AChangeOfTheElementOrOfTheSignedInfoIsRefused) {
         {"the DigestValue", Troca1(boa, "<DigestValue>"), difere},
         {"the SignedInfo's canonicalization",
          Troca(boa, "<SignedInfo>", "<SignedInfo xmlns:x=\"urn:x\">"), difere},
+        // The element's canonical form: comments and the order of attributes are not signed, the
+        // namespaces and xml: attributes it inherits are.
+        {"a comment inside the element", Troca(boa, "<emit>", "<emit><!-- conferido -->"), ""},
+        {"the element's attributes in another order",
+         Troca(boa, "<infNFe versao=\"4.00\" Id=\"" + kId + "\">", "<infNFe Id=\"" + kId + "\" versao=\"4.00\">"), ""},
+        {"a character reference for a plain letter", Troca(boa, "EMBALAGENS", "&#69;MBALAGENS"), ""},
+        {"a namespace declared above the element", Troca(boa, "<nfeProc ", "<nfeProc xmlns:x=\"urn:x\" "), difere},
+        {"xml:lang above the element", Troca(boa, "<NFe>", "<NFe xml:lang=\"pt\">"), difere},
+        {"the SignatureValue across lines", Troca(boa, "<SignatureValue>", "<SignatureValue>\n"), ""},
+        // The Signature's own elements in the published order and nothing else.
+        {"an element after the DigestValue", Troca(boa, "</DigestValue>", "</DigestValue><DigestValue/>"), difere},
+        {"an element after the Reference", Troca(boa, "</Reference>", "</Reference><KeyName>x</KeyName>"), difere},
+        {"the KeyInfo before the SignatureValue", ChaveAntes(boa), difere},
+        {"the canonicalization before the enveloped transform",
+         Troca(boa,
+               "<Transform Algorithm=\"http://www.w3.org/2000/09/xmldsig#enveloped-signature\"/>"
+               "<Transform Algorithm=\"http://www.w3.org/TR/2001/REC-xml-c14n-20010315\"/>",
+               "<Transform Algorithm=\"http://www.w3.org/TR/2001/REC-xml-c14n-20010315\"/>"
+               "<Transform Algorithm=\"http://www.w3.org/2000/09/xmldsig#enveloped-signature\"/>"),
+         difere},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
         EXPECT_EQ(VerificaAssinaturaFornecedor(c.xml, kId, pasta), c.motivo);
         EXPECT_EQ(VerificaAssinaturaXml(c.xml, kId), c.motivo);
+    }
+}
+
+// A signature made over the element's canonical form holds whatever the element's text needs
+// escaped there, and however the namespaces above it are declared.
+TEST_F(Verificacao, ASoundSignatureHoldsForEveryFormOfTheElementsText) {
+    const std::string doc = Processada();
+    struct Caso {
+        const char* nome;
+        std::string xml;
+    } casos[] = {
+        {"markup characters in a text", Troca(doc, "EMBALAGENS PAULISTA", "A &amp; B &lt;C&gt; \"D\" 'E'")},
+        {"a carriage return and a tab in a text", Troca(doc, "EMBALAGENS PAULISTA", "A&#13;B&#9;C\nD")},
+        {"markup and white space in an attribute",
+         Troca(doc, "<cUF>", "<cUF obs=\"a&quot;b&#9;c&#10;d&#13;e&lt;f&gt;g&amp;h'i\">")},
+        {"an empty attribute and an empty element written short",
+         Troca(Troca(doc, "<cUF>", "<cUF obs=\"\">"), "</emit>", "<IEST/></emit>")},
+        {"white space between the elements", Troca(Troca(doc, "<ide>", "<ide>\n  "), "</emit>", "</emit>\r\n\t")},
+        {"a CDATA section", Troca(doc, "EMBALAGENS PAULISTA", "<![CDATA[A & B <C>]]>")},
+        {"a prefixed namespace above the element",
+         Troca(doc, "<nfeProc ", "<nfeProc xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" ")},
+        {"a prefixed element inside it",
+         Troca(doc, "</emit>", "</emit><x:obs xmlns:x=\"urn:velmorra:obs\" x:tipo=\"1\">ok</x:obs>")},
+        {"the default namespace declared again on the element",
+         Troca(doc, "<infNFe ", "<infNFe xmlns=\"http://www.portalfiscal.inf.br/nfe\" ")},
+        {"xml:lang above the element", Troca(doc, "<NFe>", "<NFe xml:lang=\"pt\">")},
+        {"a processing instruction inside it", Troca(doc, "<emit>", "<emit><?velmorra conferido?>")},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const std::string assinado = vs::fakes::AssinaDocumento(c.xml, kId);
+        EXPECT_TRUE(AceitaPelaBiblioteca(assinado, kId));
+        EXPECT_EQ(VerificaAssinaturaFornecedor(assinado, kId, pasta), "");
+        EXPECT_EQ(VerificaAssinaturaXml(assinado, kId), "");
+        // And the same text changed afterwards is not.
+        EXPECT_EQ(VerificaAssinaturaXml(Troca(assinado, "<CNPJ>1", "<CNPJ>2"), kId), "assinatura difere do calculado");
+    }
+}
+
+// What this system signs (an event, a document it issues) holds for the verifier whatever its text
+// needs escaped, with the Signature on one line as the authority requires.
+TEST_F(Verificacao, WhatThisSystemSignsHoldsForEveryFormOfItsText) {
+    const auto& signatario = SignatarioFornecedor(kCnpj);
+    const vs::edoc_vendor::TCertificadoA1 a1 = vs::edoc_vendor::AbreCertificadoA1(signatario.clientePfx, signatario.senhaPfx);
+    const std::string id = "ID210200" + kChave + "01";
+    auto Evento = [&](const std::string& detalhe, const std::string& raiz = "", const std::string& eid = "") {
+        return "<envEvento xmlns=\"http://www.portalfiscal.inf.br/nfe\"" + raiz + " versao=\"1.00\"><idLote>1</idLote>"
+               "<evento versao=\"1.00\"><infEvento Id=\"" + (eid.empty() ? id : eid) + "\"><cOrgao>91</cOrgao><CNPJ>" + kCnpj +
+               "</CNPJ><chNFe>" + kChave + "</chNFe><tpEvento>210240</tpEvento><detEvento versao=\"1.00\">" + detalhe +
+               "</detEvento></infEvento></evento></envEvento>";
+    };
+    struct Caso {
+        const char* nome;
+        std::string xml, id;
+    } casos[] = {
+        {"plain text", Evento("<descEvento>Confirmacao da Operacao</descEvento>"), id},
+        {"a justification with markup characters",
+         Evento("<descEvento>Operacao nao Realizada</descEvento><xJust>Nota &amp; pedido &lt;123&gt; \"a\" 'b' ação</xJust>"), id},
+        {"a carriage return and a tab", Evento("<xJust>a&#13;b&#9;c</xJust>"), id},
+        {"an attribute with markup and a line feed", Evento("<descEvento obs=\"a&quot;b&lt;c&#10;d\">X</descEvento>"), id},
+        {"a prefixed namespace above the element",
+         Evento("<descEvento>X</descEvento>", " xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\""), id},
+        {"an Id with a hyphen", Evento("<descEvento>X</descEvento>", "", "ID-1"), "ID-1"},
+        {"a comment and an empty element", Evento("<descEvento>X</descEvento><!-- c --><xCorrecao/>"), id},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const std::string assinado = vs::edoc_vendor::AssinaXml(c.xml, c.id, a1);
+        const std::string assinatura = assinado.substr(assinado.find("<Signature"));
+        EXPECT_EQ(assinatura.find_first_of("\r\n"), std::string::npos);
+        EXPECT_TRUE(AceitaPelaBiblioteca(assinado, c.id));
+        EXPECT_EQ(VerificaAssinaturaXml(assinado, c.id), "");
+        EXPECT_EQ(VerificaAssinaturaXml(Troca(assinado, "<cOrgao>91", "<cOrgao>92"), c.id), "assinatura difere do calculado");
     }
 }
 

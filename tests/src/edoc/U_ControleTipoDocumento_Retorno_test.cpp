@@ -214,33 +214,48 @@ TEST(RetornoSefaz, BatchReceiptFillsAsManyEntriesAsAsked) {
 
 TEST(RetornoSefaz, DistributedDocumentsAndTheirCompressedText) {
     struct Case {
-        std::string nome, xml, situacao, chave;
+        std::string nome, xml, situacao, chave, evento;
     };
     const std::vector<Case> cases = {
         {"reply without documents",
          "<retDistDFeInt versao=\"1.01\"" + kNs + "><tpAmb>2</tpAmb><verAplicativo>1.4.0</verAplicativo>"
          "<cStat>137</cStat><xMotivo>Nenhum documento localizado</xMotivo><dhResp>2024-03-05T14:07:09-03:00</dhResp>"
          "<ultNSU>000000000000000</ultNSU><maxNSU>000000000000000</maxNSU></retDistDFeInt>",
-         "137", ""},
+         "137", "", ""},
         {"processed NF-e", "<nfeProc versao=\"4.00\"" + kNs + "><NFe><infNFe/></NFe>" +
                                ProtNFe("100", "Autorizado o uso da NF-e") + "</nfeProc>",
-         "100", kChave},
+         "100", kChave, ""},
         {"summary of a cancelled NF-e",
          "<resNFe versao=\"1.01\"" + kNs + "><chNFe>" + kChave + "</chNFe><CNPJ>12345678000199</CNPJ>"
          "<xNome>Fornecedor</xNome><IE>1</IE><dhEmi>2024-03-01T10:00:00-03:00</dhEmi><tpNF>1</tpNF><vNF>10.00</vNF>"
          "<digVal>x</digVal><dhRecbto>2024-03-01T10:00:00-03:00</dhRecbto><nProt>135240000000001</nProt>"
          "<cSitNFe>3</cSitNFe></resNFe>",
-         "3", ""},
+         "3", "", ""},
         {"CT-e consultation", "<retConsSitCTe versao=\"4.00\" xmlns=\"http://www.portalfiscal.inf.br/cte\">"
                               "<tpAmb>2</tpAmb><verAplic>RS</verAplic><cStat>101</cStat>"
                               "<xMotivo>Cancelamento de CT-e homologado</xMotivo><cUF>43</cUF></retConsSitCTe>",
-         "101", ""},
+         "101", "", ""},
+        // An event of the key is read by its type: a cancellation cancels, a confirmation does not.
+        {"cancellation event", "<procEventoNFe versao=\"1.00\"" + kNs + "><evento versao=\"1.00\"><infEvento><chNFe>" +
+                                   kChave + "</chNFe><tpEvento>110111</tpEvento><nSeqEvento>1</nSeqEvento></infEvento>"
+                                   "</evento></procEventoNFe>",
+         "", "", "CANCELADA"},
+        {"summary of a confirmation", "<resEvento versao=\"1.01\"" + kNs + "><chNFe>" + kChave +
+                                          "</chNFe><tpEvento>210200</tpEvento><nSeqEvento>1</nSeqEvento></resEvento>",
+         "", "", "AUTORIZADA"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.nome);
         Lido r(LeRetornoDistribuicaoDFe(c.xml));
         EXPECT_EQ(r->situacao, c.situacao);
         EXPECT_EQ(r->chaveAcesso, c.chave);
+        EXPECT_EQ(SituacaoEventoDistribuicao(c.xml), c.evento);
+        // Both read at once, the same.
+        std::string evento = "?";
+        Lido e(LeRetornoDistribuicaoDFe(c.xml, evento));
+        EXPECT_EQ(e->situacao, c.situacao);
+        EXPECT_EQ(e->chaveAcesso, c.chave);
+        EXPECT_EQ(evento, c.evento);
     }
     std::string lote = "<retDistDFeInt versao=\"1.01\"" + kNs + "><tpAmb>2</tpAmb><cStat>138</cStat>"
                        "<xMotivo>Documento localizado</xMotivo><ultNSU>000000000000002</ultNSU>"
@@ -255,6 +270,8 @@ TEST(RetornoSefaz, DistributedDocumentsAndTheirCompressedText) {
 TEST(RetornoSefaz, TextThatIsNotAReplyRaises) {
     EXPECT_THROW(LeRetornoSefaz("Erro interno do servidor"), Exception);
     EXPECT_THROW(LeRetornoDistribuicaoDFe("<retDistDFeInt><cStat>138"), Exception);
+    std::string evento;
+    EXPECT_THROW(LeRetornoDistribuicaoDFe("<procEventoNFe><tpEvento>110111", evento), Exception);
     EXPECT_THROW(LeRetornoSefaz("<!DOCTYPE x [<!ENTITY e SYSTEM \"file:///etc/passwd\">]><x>&e;</x>"), Exception);
     EXPECT_THROW(ExtraiDocZip(""), Exception);
 }
