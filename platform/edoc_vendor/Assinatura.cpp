@@ -308,16 +308,8 @@ bool AssinaDireto(xmlNodePtr alvo, xmlNodePtr assinatura, const TCertificadoA1& 
         xmlNodeSetContent(digest, nullptr);
         return false;
     }
-    std::unique_ptr<EVP_MD_CTX, Libera<EVP_MD_CTX, EVP_MD_CTX_free>> md(EVP_MD_CTX_new());
-    size_t n = 0;
-    if (!md || EVP_DigestSignInit(md.get(), nullptr, EVP_sha1(), nullptr, chave) != 1 ||
-        EVP_DigestSign(md.get(), nullptr, &n, reinterpret_cast<const unsigned char*>(assinado.data()), assinado.size()) != 1)
-        throw EspdError("Falha ao assinar o evento.");
-    std::string bytes(n, '\0');
-    if (EVP_DigestSign(md.get(), reinterpret_cast<unsigned char*>(bytes.data()), &n,
-                       reinterpret_cast<const unsigned char*>(assinado.data()), assinado.size()) != 1)
-        throw EspdError("Falha ao assinar o evento.");
-    bytes.resize(n);
+    std::string bytes;
+    if (!AssinaRsaSha1(chave, assinado, bytes)) throw EspdError("Falha ao assinar o evento.");
     xmlNodeAddContent(valor, BAD_CAST ParaBase64(bytes).c_str());
     return true;
 }

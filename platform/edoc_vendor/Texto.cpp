@@ -59,17 +59,22 @@ std::string AssinaturaQrCode(const std::string& texto, const std::string& chaveP
                                              BIO_free_all);
     std::unique_ptr<EVP_PKEY, void (*)(EVP_PKEY*)> k(PEM_read_bio_PrivateKey(bio.get(), nullptr, nullptr, nullptr),
                                                      EVP_PKEY_free);
-    std::unique_ptr<EVP_MD_CTX, void (*)(EVP_MD_CTX*)> ctx(EVP_MD_CTX_new(), EVP_MD_CTX_free);
-    size_t n = 0;
-    if (!k || EVP_DigestSignInit(ctx.get(), nullptr, EVP_sha1(), nullptr, k.get()) != 1 ||
-        EVP_DigestSign(ctx.get(), nullptr, &n, reinterpret_cast<const unsigned char*>(texto.data()), texto.size()) != 1)
-        throw EspdError("Falha ao assinar o QR Code do documento.");
-    std::string sig(n, '\0');
-    if (EVP_DigestSign(ctx.get(), reinterpret_cast<unsigned char*>(sig.data()), &n,
-                       reinterpret_cast<const unsigned char*>(texto.data()), texto.size()) != 1)
-        throw EspdError("Falha ao assinar o QR Code do documento.");
-    sig.resize(n);
+    std::string sig;
+    if (!k || !AssinaRsaSha1(k.get(), texto, sig)) throw EspdError("Falha ao assinar o QR Code do documento.");
     return ParaBase64(sig);
+}
+
+bool AssinaRsaSha1(EVP_PKEY* chave, std::string_view dados, std::string& assinatura) {
+    std::unique_ptr<EVP_MD_CTX, void (*)(EVP_MD_CTX*)> ctx(EVP_MD_CTX_new(), EVP_MD_CTX_free);
+    const auto* d = reinterpret_cast<const unsigned char*>(dados.data());
+    size_t n = 0;
+    if (!ctx || EVP_DigestSignInit(ctx.get(), nullptr, EVP_sha1(), nullptr, chave) != 1 ||
+        EVP_DigestSign(ctx.get(), nullptr, &n, d, dados.size()) != 1)
+        return false;
+    assinatura.assign(n, '\0');
+    if (EVP_DigestSign(ctx.get(), reinterpret_cast<unsigned char*>(assinatura.data()), &n, d, dados.size()) != 1) return false;
+    assinatura.resize(n);
+    return true;
 }
 
 std::string CompactaBase64(const std::string& texto) {
