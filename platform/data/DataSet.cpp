@@ -151,16 +151,36 @@ struct LeftFields {
     std::vector<TField*> fields;
     LeftFields() = default;
     LeftFields(LeftFields&&) = default;
-    LeftFields& operator=(LeftFields&&) = default;
-    ~LeftFields() {
+    LeftFields& operator=(LeftFields&&) = delete;  // (it would lose the fields it held)
+    ~LeftFields() { Clear(); }
+    void Clear() {
         for (TField* f : fields) delete f;
+        fields.clear();
+        defs.clear();
+        columns.clear();
+        sharedColumns.reset();
     }
 };
 // (a few dozen texts: beyond them the oldest are dropped all at once)
 constexpr std::size_t kLeftTexts = 64;
-std::unordered_map<std::string, LeftFields>& Left() {
-    thread_local std::unordered_map<std::string, LeftFields> left;
-    return left;
+using LeftByText = std::unordered_map<std::string, LeftFields>;
+// Reached through a plain pointer that the thread's end clears: a query freed after that (a
+// static one, at exit) frees its fields as any other.
+thread_local LeftByText* leftByText = nullptr;
+thread_local bool leftByTextGone = false;
+struct LeftByTextOwner {
+    ~LeftByTextOwner() {
+        delete leftByText;
+        leftByText = nullptr;
+        leftByTextGone = true;
+    }
+};
+LeftByText* Left() {
+    if (!leftByText && !leftByTextGone) {
+        thread_local LeftByTextOwner owner;
+        leftByText = new LeftByText;
+    }
+    return leftByText;
 }
 
 }  // namespace
@@ -270,10 +290,12 @@ void TDataSet::LeaveFieldsFor(const std::string& text) {
     if (state_ != dsInactive || !Fields.list_.empty() || !cache_ || text.empty()) return;
     vs::data::DataSetCache& c = *cache_;
     if (c.spareFields.empty() || c.spareVersion != c.defsVersion || c.spareFields.size() != c.defs.size()) return;
-    auto& left = vs::data::Left();
+    vs::data::LeftByText* pool = vs::data::Left();
+    if (!pool) return;
+    auto& left = *pool;
     if (left.size() >= vs::data::kLeftTexts && !left.count(text)) left.clear();
     vs::data::LeftFields& l = left[text];
-    l = vs::data::LeftFields{};
+    l.Clear();  // the fields another query of the text left before
     l.defs = std::move(c.defs);
     l.columns = std::move(c.columns);
     l.sharedColumns = std::move(c.sharedColumns);
@@ -284,7 +306,9 @@ void TDataSet::LeaveFieldsFor(const std::string& text) {
 void TDataSet::TakeFieldsLeftFor(const std::string& text) {
     vs::data::DataSetCache& c = Cache();
     if (!Fields.list_.empty() || !c.defs.empty() || !c.spareFields.empty() || c.sharedColumns || !c.columns.empty()) return;
-    auto& left = vs::data::Left();
+    vs::data::LeftByText* pool = vs::data::Left();
+    if (!pool) return;
+    auto& left = *pool;
     auto it = left.find(text);
     if (it == left.end()) return;
     vs::data::LeftFields l = std::move(it->second);

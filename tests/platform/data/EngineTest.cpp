@@ -228,6 +228,13 @@ TEST_F(EngineData, AQueryAfterAnotherOfItsTextStartsWithFieldsAsNew) {
         EXPECT_EQ(other.Fields[0]->AsString(), "dois");
         other.Close();
     }
+    {
+        TQuery one, two;  // freed closed one after the other: the second's fields replace the first's
+        open(one, text, 1);
+        one.Close();
+        open(two, text, 3);
+        two.Close();
+    }
     TQuery last;
     open(last, text, 2);
     EXPECT_EQ(last.FieldCount(), 5);
