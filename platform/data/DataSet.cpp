@@ -816,8 +816,7 @@ void TDataSet::DataEvent(TDataEvent event, TField* field) {
     // Out of line: without data sources the test above is all an open or close pays.
     [this, event, field]() __attribute__((noinline)) {
         if (field) field->escaped_ = true;  // the sources' handlers get it
-        std::vector<TDataSource*> sources = sources_;
-        for (TDataSource* s : sources) {
+        for (TDataSource* s : vs::data::ListCopy<TDataSource>(sources_)) {
             if (std::find(sources_.begin(), sources_.end(), s) == sources_.end()) continue;
             s->DataEvent(event, field);
         }

@@ -1,6 +1,8 @@
 #pragma once
 // Internals shared by the dataset classes of this folder; not for the system's code.
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -49,6 +51,25 @@ inline std::uint32_t NameHash(std::string_view name) {
     h ^= h >> 33;
     return static_cast<std::uint32_t>(h);
 }
+
+// A copy of a short list of pointers, on the stack for the usual few, for a walk whose calls may
+// change the list itself.
+template <class T>
+class ListCopy {
+public:
+    explicit ListCopy(const std::vector<T*>& list) : n_(list.size()) {
+        if (n_ <= kOnStack) std::copy(list.begin(), list.end(), onStack_.begin());
+        else onHeap_ = list;
+    }
+    T* const* begin() const { return n_ <= kOnStack ? onStack_.data() : onHeap_.data(); }
+    T* const* end() const { return begin() + n_; }
+
+private:
+    static constexpr std::size_t kOnStack = 8;
+    std::size_t n_;
+    std::array<T*, kOnStack> onStack_{};
+    std::vector<T*> onHeap_;
+};
 
 struct DataSetCache {
     DataSetCache() = default;

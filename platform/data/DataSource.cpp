@@ -51,12 +51,12 @@ void TDataSource::DataEvent(TDataEvent event, TField* field) {
         TDataSetState st = State();
         if (st == lastState_) return;
         lastState_ = st;
-        for (TDataLink* l : std::vector<TDataLink*>(links_)) l->UpdateState();
+        for (TDataLink* l : vs::data::ListCopy<TDataLink>(links_)) l->UpdateState();
         if (OnStateChange) OnStateChange(this);
         return;
     }
     if (!enabled_ || State() == dsInactive) return;
-    for (TDataLink* l : std::vector<TDataLink*>(links_)) {
+    for (TDataLink* l : vs::data::ListCopy<TDataLink>(links_)) {
         if (std::find(links_.begin(), links_.end(), l) == links_.end()) continue;
         l->Notify(event, field);
     }

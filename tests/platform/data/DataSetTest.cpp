@@ -586,6 +586,34 @@ TEST_F(Products, AFieldLinkHearsItsOwnField) {
     t.Cancel();
 }
 
+// A change reaches every link on the source, few or many, but not one that an earlier link's
+// handler took off the source during the same change.
+TEST_F(Products, AChangeReachesTheLinksStillOnTheSource) {
+    for (int count : {3, 12}) {
+        TDataSource ds;
+        ds.SetDataSet(&t);
+        std::vector<std::unique_ptr<TFieldDataLink>> links;
+        std::vector<int> heard(static_cast<std::size_t>(count), 0);
+        for (int i = 0; i < count; ++i) {
+            links.push_back(std::make_unique<TFieldDataLink>());
+            links.back()->FieldName = "NOME";
+            links.back()->SetDataSource(&ds);
+        }
+        for (int i = 0; i < count; ++i)
+            links[static_cast<std::size_t>(i)]->OnDataChange = [&, i](TObject*) {
+                ++heard[static_cast<std::size_t>(i)];
+                if (i == 0) links[1]->SetDataSource(nullptr);
+            };
+        t.Edit();
+        std::fill(heard.begin(), heard.end(), 0);
+        t.FieldByName("NOME")->SetAsString("Novo");
+        t.Cancel();
+        EXPECT_GT(heard[0], 0) << count;
+        EXPECT_EQ(heard[1], 0) << count;
+        for (int i = 2; i < count; ++i) EXPECT_EQ(heard[static_cast<std::size_t>(i)], heard[0]) << count << " links, link " << i;
+    }
+}
+
 }  // namespace
 
 // Names are compared word by word: every length up to three words, a byte changed anywhere
