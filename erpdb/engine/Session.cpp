@@ -11,6 +11,7 @@
 #include "erpdb/engine/SessionImpl.h"
 #include "erpdb/engine/Values.h"
 #include "platform/data/WriteTransactions.h"
+#include "platform/rtl/ThreadOwned.h"
 
 namespace vs::erpdb {
 
@@ -22,32 +23,15 @@ using vs::data::Params;
 namespace {
 
 // A thread's last cursor and the room of its rows, kept for its next query: a screen reads a
-// row by key many times over. Reached through a plain pointer that the thread's end clears, so
-// a cursor freed after that frees its memory as any other.
+// row by key many times over. A cursor freed after the thread's end frees its memory as any other.
 struct CursorRoom {
     void* cursor = nullptr;
     std::vector<std::vector<Variant>> rows;  // emptied rows, keeping their room
     bool hasRows = false;
-};
-thread_local CursorRoom* cursorRoom = nullptr;
-thread_local bool cursorRoomGone = false;
-
-struct CursorRoomOwner {
-    ~CursorRoomOwner() {
-        if (cursorRoom) ::operator delete(cursorRoom->cursor);
-        delete cursorRoom;
-        cursorRoom = nullptr;
-        cursorRoomGone = true;
-    }
+    ~CursorRoom() { ::operator delete(cursor); }
 };
 
-CursorRoom* Room() {
-    if (!cursorRoom && !cursorRoomGone) {
-        thread_local CursorRoomOwner owner;
-        cursorRoom = new CursorRoom;
-    }
-    return cursorRoom;
-}
+CursorRoom* Room() { return vs::ThreadOwned<CursorRoom>::Get(); }
 
 // At most this many rows of a result are kept for the next query.
 constexpr size_t kRoomRows = 16;
@@ -64,7 +48,7 @@ class MaterialCursor final : public vs::data::ICursor {
 public:
     explicit MaterialCursor(ResultSet rs) : rs_(std::move(rs)) {}
     ~MaterialCursor() override {
-        CursorRoom* room = cursorRoom;
+        CursorRoom* room = vs::ThreadOwned<CursorRoom>::IfMade();
         if (!room || room->hasRows || rs_.rows.size() > kRoomRows) return;
         for (auto& row : rs_.rows) row.clear();
         room->rows = std::move(rs_.rows);
@@ -76,7 +60,7 @@ public:
         return ::operator new(size);
     }
     static void operator delete(void* p, size_t size) {
-        CursorRoom* room = cursorRoom;
+        CursorRoom* room = vs::ThreadOwned<CursorRoom>::IfMade();
         if (room && !room->cursor && size == sizeof(MaterialCursor)) {
             room->cursor = p;
             return;

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "platform/data/DataSetInternal.h"
+#include "platform/rtl/ThreadOwned.h"
 
 using vs::data::RecordBuffer;
 using vs::data::SortKey;
@@ -164,24 +165,8 @@ struct LeftFields {
 // (a few dozen texts: beyond them the oldest are dropped all at once)
 constexpr std::size_t kLeftTexts = 64;
 using LeftByText = std::unordered_map<std::string, LeftFields>;
-// Reached through a plain pointer that the thread's end clears: a query freed after that (a
-// static one, at exit) frees its fields as any other.
-thread_local LeftByText* leftByText = nullptr;
-thread_local bool leftByTextGone = false;
-struct LeftByTextOwner {
-    ~LeftByTextOwner() {
-        delete leftByText;
-        leftByText = nullptr;
-        leftByTextGone = true;
-    }
-};
-LeftByText* Left() {
-    if (!leftByText && !leftByTextGone) {
-        thread_local LeftByTextOwner owner;
-        leftByText = new LeftByText;
-    }
-    return leftByText;
-}
+// (gone with its thread: a query freed after that, a static one at exit, frees its own fields)
+LeftByText* Left() { return vs::ThreadOwned<LeftByText>::Get(); }
 
 }  // namespace
 
