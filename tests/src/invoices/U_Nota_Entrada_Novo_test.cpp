@@ -34,6 +34,14 @@ protected:
         user::Fill(lista->Word_Search, valor);
         user::Click(lista->btnLocaliza);
     }
+    // The list reopened as it stands, for an invoice's key (0: the period), and what it lists.
+    Numeros Reabre(int chave) {
+        TQuery* q = lista->Q_Nota_Entrada;
+        q->Close();
+        q->ParamByName("CHAVE")->SetAsFloat(chave);
+        q->Open();
+        return Listadas();
+    }
 };
 
 TEST_F(Lista, EachSearchListsWhatItsFieldOperatorAndBoxesSay) {
@@ -226,29 +234,22 @@ TEST_F(Lista, TheSettingRefusesTheScreenAndANewInvoiceNeedsOneCompany) {
 TEST_F(Lista, EachOpeningByKeyListsThatInvoiceAndASearchAfterwardsItsOwn) {
     Abre();
     TQuery* q = lista->Q_Nota_Entrada;
-    auto porChave = [&](int sequencial) {
-        q->Close();
-        q->ParamByName("CHAVE")->SetAsFloat(sequencial);
-        q->Open();
-        return Listadas();
-    };
-    EXPECT_EQ(porChave(3), (Numeros{1003}));
-    EXPECT_EQ(porChave(6), (Numeros{1006}));
-    EXPECT_EQ(porChave(6), (Numeros{1006}));
-    EXPECT_EQ(porChave(1), (Numeros{1001}));
+    EXPECT_EQ(Reabre(3), (Numeros{1003}));
+    EXPECT_EQ(Reabre(6), (Numeros{1006}));
+    EXPECT_EQ(Reabre(6), (Numeros{1006}));
+    EXPECT_EQ(Reabre(1), (Numeros{1001}));
     q->ParamByName("CHAVE")->SetAsFloat(0);
     Pesquisa(0, "=", "1006");
     EXPECT_EQ(Listadas(), (Numeros{1006}));
     // The search's condition stays in the statement until the next search.
-    EXPECT_EQ(porChave(3), (Numeros{}));
-    EXPECT_EQ(porChave(6), (Numeros{1006}));
+    EXPECT_EQ(Reabre(3), (Numeros{}));
+    EXPECT_EQ(Reabre(6), (Numeros{1006}));
 }
 
 // Reopening the list as it stands (as the editor's close does) after switching between a key and
 // the period lists what that opening asks for, each time.
 TEST_F(Lista, EveryReopenBetweenKeyAndPeriodListsWhatItAsks) {
     Abre();
-    TQuery* q = lista->Q_Nota_Entrada;
     const Numeros periodo{1001, 1006, 2001};
     const struct {
         int chave;
@@ -256,10 +257,7 @@ TEST_F(Lista, EveryReopenBetweenKeyAndPeriodListsWhatItAsks) {
     } aberturas[] = {{3, {1003}}, {3, {1003}}, {0, periodo}, {0, periodo}, {6, {1006}}, {6, {1006}}, {0, periodo}, {1, {1001}}};
     for (const auto& a : aberturas) {
         SCOPED_TRACE(a.chave);
-        q->Close();
-        q->ParamByName("CHAVE")->SetAsFloat(a.chave);
-        q->Open();
-        EXPECT_EQ(Listadas(), a.esperado);
+        EXPECT_EQ(Reabre(a.chave), a.esperado);
     }
 }
 
@@ -268,25 +266,19 @@ TEST_F(Lista, EveryReopenBetweenKeyAndPeriodListsWhatItAsks) {
 TEST_F(Lista, AReopenSwitchesATextPutBackSinceTheLastOpening) {
     Abre();
     TQuery* q = lista->Q_Nota_Entrada;
-    auto abre = [&](int chave) {
-        q->Close();
-        q->ParamByName("CHAVE")->SetAsFloat(chave);
-        q->Open();
-        return Listadas();
-    };
-    EXPECT_EQ(abre(0), (Numeros{1001, 1006, 2001}));
+    EXPECT_EQ(Reabre(0), (Numeros{1001, 1006, 2001}));
     const std::string periodo = q->SQL.Text();
-    EXPECT_EQ(abre(3), (Numeros{1003}));
+    EXPECT_EQ(Reabre(3), (Numeros{1003}));
     const std::string chave = q->SQL.Text();
-    EXPECT_EQ(abre(3), (Numeros{1003}));
+    EXPECT_EQ(Reabre(3), (Numeros{1003}));
     EXPECT_EQ(q->SQL.Text(), chave);
     q->Close();
     q->SQL.SetText(periodo);
-    EXPECT_EQ(abre(3), (Numeros{1003}));
+    EXPECT_EQ(Reabre(3), (Numeros{1003}));
     EXPECT_EQ(q->SQL.Text(), chave);
     q->Close();
     q->SQL.SetText(chave);
-    EXPECT_EQ(abre(0), (Numeros{1001, 1006, 2001}));
+    EXPECT_EQ(Reabre(0), (Numeros{1001, 1006, 2001}));
 }
 
 }  // namespace vs::test
