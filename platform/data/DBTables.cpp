@@ -9,6 +9,7 @@
 #include <map>
 #include <set>
 #include <unordered_map>
+#include <utility>
 
 #include "platform/data/DataSetInternal.h"
 
@@ -582,8 +583,8 @@ void TQuery::SyncText() {
     sqlBreak_ = SQL.LineBreak;
     if (parsed_ && text == parsedText_) return;
     parsed_ = true;
-    parsedText_ = text;
-    const ParsedText& parsed = ParsedOf(text);
+    parsedText_ = std::move(text);
+    const ParsedText& parsed = ParsedOf(parsedText_);
     cache.blankText = parsed.blank;
     cache.plsqlBlock = parsed.plsql;
     // (the same names again: each would take its own value back)
