@@ -295,14 +295,14 @@ void TDataSet::TakeFieldsLeftFor(const std::string& text) {
     if (!pool) return;
     auto& left = *pool;
     auto it = left.find(text);
-    if (it == left.end()) return;
-    vs::data::LeftFields l = std::move(it->second);
-    left.erase(it);
+    if (it == left.end() || it->second.fields.empty()) return;
+    // The entry stays, emptied: the text's next close fills it again without copying the text.
+    vs::data::LeftFields& l = it->second;
     // As its own last close left them: the columns' list and definitions, and their fields in
     // order, detached. The open compares them with what the statement gives as for its own.
-    c.defs = std::move(l.defs);
-    c.columns = std::move(l.columns);
-    c.sharedColumns = std::move(l.sharedColumns);
+    c.defs.swap(l.defs);
+    c.columns.swap(l.columns);
+    c.sharedColumns.swap(l.sharedColumns);
     c.spareFields.swap(l.fields);
     c.columnFields = c.spareFields;
     c.spareVersion = c.defsVersion;
