@@ -481,6 +481,9 @@ protected:
     // with the definitions and columns they were made for, are left (once it goes) to the
     // first open of another dataset under `text` that has made none of its own yet.
     void LeaveFieldsFor(const std::string& text);
+    // The same from a dataset being freed, open or not (a form freed with its queries open):
+    // its fields are detached without closing it, so no handler of the going form runs.
+    void LeaveFieldsOnFree(const std::string& text);
     void TakeFieldsLeftFor(const std::string& text);
     // What the dataset keeps from one open to the next (DataSetInternal.h).
     // (asked several times per open: made once, then a plain look)

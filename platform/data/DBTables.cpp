@@ -560,7 +560,7 @@ std::vector<TFieldDef> FieldDefsOf(const std::vector<vs::data::ColumnInfo>& cols
 
 TQuery::~TQuery() {
     SQL.OnChange = nullptr;
-    if (parsed_) LeaveFieldsFor(parsedText_);
+    if (parsed_) LeaveFieldsOnFree(parsedText_);
 }
 
 void TQuery::QueryChanged() {

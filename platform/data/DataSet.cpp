@@ -162,8 +162,8 @@ struct LeftFields {
         sharedColumns.reset();
     }
 };
-// (a few dozen texts: beyond them the oldest are dropped all at once)
-constexpr std::size_t kLeftTexts = 64;
+// (the few hundred texts of a day's screens: beyond them all are dropped at once)
+constexpr std::size_t kLeftTexts = 512;
 using LeftByText = std::unordered_map<std::string, LeftFields>;
 // (gone with its thread: a query freed after that, a static one at exit, frees its own fields)
 LeftByText* Left() { return vs::ThreadOwned<LeftByText>::Get(); }
@@ -286,6 +286,18 @@ void TDataSet::LeaveFieldsFor(const std::string& text) {
     l.sharedColumns = std::move(c.sharedColumns);
     l.fields.swap(c.spareFields);
     c.spareVersion = 0;
+}
+
+void TDataSet::LeaveFieldsOnFree(const std::string& text) {
+    if (state_ != dsInactive) {
+        if (text.empty() || !cache_ || !vs::data::Left()) return;
+        // Only what a close would detach; the rows and buffers go with the dataset.
+        editBuffer_.reset();
+        FreeDynamicFields();
+        if (!Fields.list_.empty()) return;  // persistent fields: the destructor frees them
+        state_ = dsInactive;                // (no event: the dataset is going)
+    }
+    LeaveFieldsFor(text);
 }
 
 void TDataSet::TakeFieldsLeftFor(const std::string& text) {

@@ -219,7 +219,20 @@ TEST_F(EngineData, AQueryAfterAnotherOfItsTextStartsWithFieldsAsNew) {
         EXPECT_EQ(altered.FieldCount(), 5);
         EXPECT_EQ(altered.FieldByName("OBS")->DataType(), ftString);
         EXPECT_EQ(altered.FieldByName("NOME")->AsString(), "um");
-    }  // freed while open
+        altered.FieldByName("NOME")->DisplayLabel = "Apelido";
+        altered.FieldByName("VALOR")->OnChange = [](TField*) { FAIL() << "an event of a query freed open"; };
+    }  // freed while open: its fields too go to the next query of its text, as new
+    {
+        TQuery again;
+        again.CachedUpdates = true;
+        open(again, text, 2);
+        EXPECT_EQ(again.FieldCount(), 5);
+        EXPECT_EQ(again.FieldByName("NOME")->DisplayLabel, "");
+        EXPECT_EQ(again.FieldByName("NOME")->AsString(), "dois");
+        again.Edit();
+        again.FieldByName("VALOR")->SetAsFloat(2.5);
+        again.Cancel();
+    }
     {
         TQuery other;
         open(other, "SELECT NOME, ID FROM KODRU_MAT.TESTE_ITEM WHERE ID = :ID", 2);
