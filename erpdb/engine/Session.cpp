@@ -288,18 +288,23 @@ ResultSet Session::Impl::Run(const vs::sql::Translation& chosen, const BindList&
     if (unknownTypes) {
         // Columns of unknown type (NULL expressions) take the type of their first value, in this
         // result only: the next run's rows may tell otherwise.
-        auto columns = std::make_shared<std::vector<ColumnInfo>>(*rs.columns);
-        for (size_t c = 0; c < columns->size(); ++c) {
-            ColumnInfo& info = (*columns)[c];
-            if (info.type != DbType::Unknown) continue;
+        auto typeOf = [&](size_t c) {
             for (auto& row : rs.rows)
-                if (!row[c].IsNull()) {
-                    info.type = TypeOfValue(row[c]);
-                    break;
-                }
-            if (info.type == DbType::Unknown) info.type = DbType::String;
+                if (!row[c].IsNull()) return TypeOfValue(row[c]);
+            return DbType::String;
+        };
+        const std::vector<ColumnInfo>& base = *rs.columns;
+        bool asLast = p->typedColumns && p->typedFrom == rs.columns;
+        for (size_t c = 0; asLast && c < base.size(); ++c)
+            if (base[c].type == DbType::Unknown && (*p->typedColumns)[c].type != typeOf(c)) asLast = false;
+        if (!asLast) {
+            auto columns = std::make_shared<std::vector<ColumnInfo>>(base);
+            for (size_t c = 0; c < columns->size(); ++c)
+                if ((*columns)[c].type == DbType::Unknown) (*columns)[c].type = typeOf(c);
+            p->typedFrom = rs.columns;
+            p->typedColumns = std::move(columns);
         }
-        rs.columns = std::move(columns);
+        rs.columns = p->typedColumns;
     }
     if (sink && wantRows && unknownTypes) {
         sink->Columns(*rs.columns, rs.columns);

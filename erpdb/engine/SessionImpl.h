@@ -63,6 +63,9 @@ struct Session::Impl {
         unsigned generation = 0;  // of the schema when the columns were read
         std::shared_ptr<const std::vector<vs::data::ColumnInfo>> columns;
         bool unknownTypes = false;  // a column's type is told by its values only
+        // The columns as the last result's values typed them, and the list they were typed
+        // from: a result typed alike is told the very same list.
+        std::shared_ptr<const std::vector<vs::data::ColumnInfo>> typedColumns, typedFrom;
         std::vector<vs::sql::SqlType> types;
         std::vector<vs::sql::SqlType> declared;  // the translation's column types they were read with
         size_t lastRows = 0;  // rows the last execution read: room made for as many the next time

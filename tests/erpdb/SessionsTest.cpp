@@ -205,3 +205,20 @@ TEST(ErpdbStatements, ATextRunAgainFollowsTheSchema) {
     erp.Exec("INSERT INTO KODRU_MAT.TESTE_CACHE (ID) VALUES ('x')");
     EXPECT_EQ(run(), "ID:1 |x");
 }
+
+TEST(ErpdbSessions, ColumnsTypedByTheirValuesAreTypedAgainEachRun) {
+    ErpDb erp;
+    auto s = erp.Connect();
+    // A bind selected as a column has no type of its own: each result types it by its values.
+    auto typeOf = [&](const Variant& v) {
+        auto cur = s->OpenCursor("SELECT :V VALOR, 1 UM FROM DUAL", {{"V", v}});
+        return cur->Columns().at(0).type;
+    };
+    using vs::data::DbType;
+    EXPECT_EQ(typeOf(Variant(2.5)), DbType::Float);
+    EXPECT_EQ(typeOf(Variant(std::string("dois"))), DbType::String);
+    EXPECT_EQ(typeOf(Variant(3.5)), DbType::Float);
+    EXPECT_EQ(typeOf(Variant::Null()), DbType::String);
+    EXPECT_EQ(typeOf(Variant(4.5)), DbType::Float);
+    EXPECT_EQ(typeOf(Variant(5.5)), DbType::Float);
+}
