@@ -351,6 +351,7 @@ private:
 namespace vs::data {
 struct RecordBuffer;
 struct DataSetCache;
+struct HashedText;
 class FilterExpression;
 struct SortKey {
     int slot;
@@ -480,11 +481,11 @@ protected:
     // A query's fields for the next query of the same text: the closed dataset's spare fields,
     // with the definitions and columns they were made for, are left (once it goes) to the
     // first open of another dataset under `text` that has made none of its own yet.
-    void LeaveFieldsFor(const std::string& text);
+    void LeaveFieldsFor(const vs::data::HashedText& text);
     // The same from a dataset being freed, open or not (a form freed with its queries open):
     // its fields are detached without closing it, so no handler of the going form runs.
-    void LeaveFieldsOnFree(const std::string& text);
-    void TakeFieldsLeftFor(const std::string& text);
+    void LeaveFieldsOnFree(const vs::data::HashedText& text);
+    void TakeFieldsLeftFor(const vs::data::HashedText& text);
     // What the dataset keeps from one open to the next (DataSetInternal.h).
     // (asked several times per open: made once, then a plain look)
     vs::data::DataSetCache& Cache() { return cache_ ? *cache_ : MakeCache(); }

@@ -253,13 +253,14 @@ struct ParsedText {
     bool plsql = false;
 };
 
-const ParsedText& ParsedOf(const std::string& text) {
-    thread_local std::unordered_map<std::string, ParsedText> parsed;
+const ParsedText& ParsedOf(const vs::data::HashedText& text) {
+    thread_local std::unordered_map<std::string, ParsedText, vs::data::TextHash, vs::data::TextEqual> parsed;
     auto it = parsed.find(text);
     if (it != parsed.end()) return it->second;
     if (parsed.size() >= 2048) parsed.clear();
-    ParsedText p{vs::data::ParseParamNames(text), vs::data::IsEmptyStatement(text), vs::data::IsPlSqlBlock(text)};
-    return parsed.emplace(text, std::move(p)).first->second;
+    std::string t(text.text);
+    ParsedText p{vs::data::ParseParamNames(t), vs::data::IsEmptyStatement(t), vs::data::IsPlSqlBlock(t)};
+    return parsed.emplace(std::move(t), std::move(p)).first->second;
 }
 
 // Whether the parameters are those of `names`, in their order and spelled alike.
@@ -560,7 +561,7 @@ std::vector<TFieldDef> FieldDefsOf(const std::vector<vs::data::ColumnInfo>& cols
 
 TQuery::~TQuery() {
     SQL.OnChange = nullptr;
-    if (parsed_) LeaveFieldsOnFree(parsedText_);
+    if (parsed_) LeaveFieldsOnFree({parsedText_, parsedHash_});
 }
 
 void TQuery::QueryChanged() {
@@ -584,7 +585,8 @@ void TQuery::SyncText() {
     if (parsed_ && text == parsedText_) return;
     parsed_ = true;
     parsedText_ = std::move(text);
-    const ParsedText& parsed = ParsedOf(parsedText_);
+    parsedHash_ = vs::data::HashOfText(parsedText_);
+    const ParsedText& parsed = ParsedOf({parsedText_, parsedHash_});
     cache.blankText = parsed.blank;
     cache.plsqlBlock = parsed.plsql;
     // (the same names again: each would take its own value back)
@@ -623,7 +625,7 @@ void TQuery::InternalOpen() {
     vs::data::DataSetCache& last = Cache();
     if (last.blankText) DatabaseError("No SQL statement available");
     TDatabase& db = ConnectedDatabase();
-    if (last.defs.empty()) TakeFieldsLeftFor(text);  // (a query's first open)
+    if (last.defs.empty()) TakeFieldsLeftFor({text, parsedHash_});  // (a query's first open)
     ToDriver(Params, ParamDir::In, last.binds);
     // The rows as the session reads them: typed columns make the fields first, and each row
     // then goes straight into its record; columns typed by their values wait for every row.

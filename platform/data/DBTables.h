@@ -141,6 +141,7 @@ private:
     bool prepared_ = false;
     std::int64_t rowsAffected_ = -1;
     std::string parsedText_;
+    std::size_t parsedHash_ = 0;  // of parsedText_, worked out when it is set
     bool parsed_ = false;
     // The SQL lines' change count and line break when the text was last parsed.
     std::uint64_t sqlChanges_ = 0;

@@ -164,7 +164,7 @@ struct LeftFields {
 };
 // (the few hundred texts of a day's screens: beyond them all are dropped at once)
 constexpr std::size_t kLeftTexts = 512;
-using LeftByText = std::unordered_map<std::string, LeftFields>;
+using LeftByText = std::unordered_map<std::string, LeftFields, TextHash, TextEqual>;
 // (gone with its thread: a query freed after that, a static one at exit, frees its own fields)
 LeftByText* Left() { return vs::ThreadOwned<LeftByText>::Get(); }
 
@@ -269,17 +269,21 @@ void TDataSet::FreeDynamicFields() {
     hasCalcFields_ = false;
 }
 
-void TDataSet::LeaveFieldsFor(const std::string& text) {
+void TDataSet::LeaveFieldsFor(const vs::data::HashedText& text) {
     // Only a closed dataset's spares, still those of its definitions in their order: nothing
     // outside holds them as its fields any more.
-    if (state_ != dsInactive || !Fields.list_.empty() || !cache_ || text.empty()) return;
+    if (state_ != dsInactive || !Fields.list_.empty() || !cache_ || text.text.empty()) return;
     vs::data::DataSetCache& c = *cache_;
     if (c.spareFields.empty() || c.spareVersion != c.defsVersion || c.spareFields.size() != c.defs.size()) return;
     vs::data::LeftByText* pool = vs::data::Left();
     if (!pool) return;
     auto& left = *pool;
-    if (left.size() >= vs::data::kLeftTexts && !left.count(text)) left.clear();
-    vs::data::LeftFields& l = left[text];
+    auto it = left.find(text);
+    if (it == left.end()) {
+        if (left.size() >= vs::data::kLeftTexts) left.clear();
+        it = left.emplace(std::string(text.text), vs::data::LeftFields{}).first;
+    }
+    vs::data::LeftFields& l = it->second;
     l.Clear();  // the fields another query of the text left before
     l.defs = std::move(c.defs);
     l.columns = std::move(c.columns);
@@ -288,9 +292,9 @@ void TDataSet::LeaveFieldsFor(const std::string& text) {
     c.spareVersion = 0;
 }
 
-void TDataSet::LeaveFieldsOnFree(const std::string& text) {
+void TDataSet::LeaveFieldsOnFree(const vs::data::HashedText& text) {
     if (state_ != dsInactive) {
-        if (text.empty() || !cache_ || !vs::data::Left()) return;
+        if (text.text.empty() || !cache_ || !vs::data::Left()) return;
         // Only what a close would detach; the rows and buffers go with the dataset.
         editBuffer_.reset();
         FreeDynamicFields();
@@ -300,7 +304,7 @@ void TDataSet::LeaveFieldsOnFree(const std::string& text) {
     LeaveFieldsFor(text);
 }
 
-void TDataSet::TakeFieldsLeftFor(const std::string& text) {
+void TDataSet::TakeFieldsLeftFor(const vs::data::HashedText& text) {
     vs::data::DataSetCache& c = Cache();
     if (!Fields.list_.empty() || !c.defs.empty() || !c.spareFields.empty() || c.sharedColumns || !c.columns.empty()) return;
     vs::data::LeftByText* pool = vs::data::Left();

@@ -6,7 +6,9 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/data/DB.h"
@@ -14,6 +16,25 @@
 #include "platform/data/Driver.h"
 
 namespace vs::data {
+
+// A statement's text with its hash, worked out once when the text is set: the maps of texts a
+// query meets at each open and close find it without hashing the whole text again.
+struct HashedText {
+    std::string_view text;
+    std::size_t hash;
+};
+inline std::size_t HashOfText(std::string_view text) { return std::hash<std::string_view>{}(text); }
+struct TextHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const { return HashOfText(s); }
+    std::size_t operator()(const HashedText& k) const { return k.hash; }
+};
+struct TextEqual {
+    using is_transparent = void;
+    bool operator()(std::string_view a, std::string_view b) const { return a == b; }
+    bool operator()(const HashedText& a, std::string_view b) const { return a.text == b; }
+    bool operator()(std::string_view a, const HashedText& b) const { return a == b.text; }
+};
 
 // One row of a dataset: a value per field (data, calculated and look-up fields alike).
 // `original` holds the row as read (or as last applied) once the row has been changed in
