@@ -1017,11 +1017,18 @@ void TDataSet::Post() {
     int index = cur_;
     bool viewCurrent = false;
     if (state_ == dsInsert) {
-        auto nr = std::make_unique<RecordBuffer>(*editBuffer_);
+        // The edited values move into the new record; a write that fails gives them back, and
+        // the insert goes on.
+        auto nr = std::make_unique<RecordBuffer>();
+        nr->values.swap(editBuffer_->values);
         nr->status = usInserted;
-        nr->original.clear();
         if (!IsCached()) {
-            WithActiveRecord(nr.get(), [&] { WriteRecord(ukInsert); });
+            try {
+                WithActiveRecord(nr.get(), [&] { WriteRecord(ukInsert); });
+            } catch (...) {
+                editBuffer_->values.swap(nr->values);
+                throw;
+            }
             nr->status = usUnmodified;
         }
         nr->id = nextId_++;
@@ -1043,21 +1050,31 @@ void TDataSet::Post() {
         rec = CurrentRecord();
         if (!IsCached()) {
             if (modified_) {
-                RecordBuffer pending = *editBuffer_;
-                const std::vector<Variant>* old = OldValuesOf(rec);
-                pending.original = old ? *old : std::vector<Variant>{};
+                // Written as a modified record whose old values are the row's own, read in
+                // place; the edited values are lent to the write and given back if it fails.
+                RecordBuffer pending;
+                pending.values.swap(editBuffer_->values);
                 pending.status = usModified;
-                WithActiveRecord(&pending, [&] { WriteRecord(ukModify); });
+                pending.id = editBuffer_->id;
+                const std::vector<Variant>* old = OldValuesOf(rec);
+                if (!old || old->empty()) old = &pending.values;
+                try {
+                    RunWithOverride(&pending.values, old, state_, &pending, [&] { WriteRecord(ukModify); });
+                } catch (...) {
+                    editBuffer_->values.swap(pending.values);
+                    throw;
+                }
+                editBuffer_->values.swap(pending.values);
             }
-            rec->values = editBuffer_->values;
+            rec->values = std::move(editBuffer_->values);
             rec->original.clear();
             rec->status = usUnmodified;
         } else {
             if (modified_ && rec->status == usUnmodified) {
-                rec->original = rec->values;
+                rec->original = std::move(rec->values);
                 rec->status = usModified;
             }
-            rec->values = editBuffer_->values;
+            rec->values = std::move(editBuffer_->values);
         }
     }
     if (hasCalcFields_) CalcRecord(rec->values);

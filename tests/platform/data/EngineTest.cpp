@@ -149,6 +149,36 @@ TEST_F(EngineData, SaveTransactionOfARecordEditor) {
     EXPECT_EQ(Stored(), "1:um:1,5 2:DOIS:2 3:tres:9");
 }
 
+TEST_F(EngineData, AWriteRefusedAtPostLeavesWhatWasTyped) {
+    // Written at each post: a refused write keeps the row in edit (or insert) with the values
+    // typed, its old values still the row's own, and a corrected post writes it.
+    q.Close();
+    q.CachedUpdates = false;
+    q.Open();
+    q.Locate("ID", 2);
+    q.Edit();
+    q.FieldByName("ID")->SetAsInteger(1);  // the key of another row
+    q.FieldByName("NOME")->SetAsString("DOIS");
+    EXPECT_THROW(q.Post(), EOraError);
+    EXPECT_EQ(q.State(), dsEdit);
+    EXPECT_EQ(q.FieldByName("NOME")->AsString(), "DOIS");
+    EXPECT_EQ(q.FieldByName("ID")->OldValue().AsInteger(), 2);
+    q.FieldByName("ID")->SetAsInteger(20);
+    q.Post();
+    EXPECT_EQ(q.State(), dsBrowse);
+    EXPECT_EQ(q.FieldByName("NOME")->AsString(), "DOIS");
+    q.Append();
+    q.FieldByName("ID")->SetAsInteger(3);  // taken
+    q.FieldByName("NOME")->SetAsString("novo");
+    EXPECT_THROW(q.Post(), EOraError);
+    EXPECT_EQ(q.State(), dsInsert);
+    EXPECT_EQ(q.FieldByName("NOME")->AsString(), "novo");
+    q.FieldByName("ID")->SetAsInteger(4);
+    q.Post();
+    EXPECT_EQ(q.FieldByName("NOME")->AsString(), "novo");
+    EXPECT_EQ(Stored(), "1:um:1,5 3:tres: 4:novo: 20:DOIS:2");
+}
+
 TEST_F(EngineData, RowRefreshedThroughADummyUpdate) {
     // The list form's refresh of one row: fresh values copied in under a modify statement
     // that touches nothing of the table, applied and committed in the cache.
