@@ -97,6 +97,19 @@ std::vector<Variant> UmaVezNoPasseio(const TChave& Chave, F Le) {
     return UmaVez(lidasPasseio, Chave, Le);
 }
 
+// BuscaValor of a catalogue (categories, operations) with no condition. While the walk lives so
+// does its TLeituraUnicaCatalogos, which reads each such value once all the same: the walk keeps
+// the value by its own key (the key's bits, or its text), without the statement's text made again
+// for every item. A key BuscaValor would bind as the same text may be read twice, never mixed up.
+Variant BuscaNoPasseio(const char* Tabela, const char* Coluna, const char* CampoChave, const Variant& Valor) {
+    if (!lidasPasseio) return BuscaValor(Tabela, Coluna, CampoChave, "", Valor);
+    TChave chave("busca");
+    chave(std::string(Tabela))(std::string(Coluna))(std::string(CampoChave));
+    if (Valor.Type() == varDouble) chave(std::string("d"))(Valor.AsFloat());
+    else chave(std::string("t"))(VarToStr(Valor));
+    return UmaVezNoPasseio(chave, [&] { return std::vector<Variant>{BuscaValor(Tabela, Coluna, CampoChave, "", Valor)}; })[0];
+}
+
 // Every row of a question about invoice :nota, its columns one after another.
 std::vector<Variant> LinhasDaNota(const std::string& Sql, double Nota,
                                   std::initializer_list<std::pair<const char*, double>> Outros = {}) {
@@ -350,8 +363,8 @@ std::optional<double> CustoMedioUnitarioLinha(const TLinhaItem& L, double Solici
     nota.nota = inicio;
     nota.empresa = L.NC("CODIGO_EMPRESA");
     if (inicio != 0)
-        nota.devolucao = Num(BuscaValor("Kodru_Mat.Categoria_Nota_Entrada", "nvl(Devolucao,0)", "Sequencial_Categoria_Entrada", "",
-                                        L.Cabecalho("SEQUENCIAL_CATEGORIA_ENTRADA")));
+        nota.devolucao = Num(BuscaNoPasseio("Kodru_Mat.Categoria_Nota_Entrada", "nvl(Devolucao,0)", "Sequencial_Categoria_Entrada",
+                                            L.Cabecalho("SEQUENCIAL_CATEGORIA_ENTRADA")));
     nota.cliFor = nota.devolucao != 0 ? L.NC("CODIGO_CLIENTE") : L.NC("CODIGO_FORNECEDOR");
     const std::string colunas =
         "SELECT /*PRG #1757*/ ne.sequencial_nota_entrada, ne.codigo_empresa,"
@@ -699,8 +712,7 @@ bool VerificaSituacaoLinha(const TLinhaItem& L, const TFlagsSituacao& F, TEstado
         !r.empty())
         e.pisCofins = {inteiro(r[0]), inteiro(r[1])};
     if (TField* cfop = L.Campo("CODIGO_NATUREZA_OPERACAO"); cfop && !cfop->IsNull()) {
-        e.tipoNatureza = VarToStr(BuscaValor("kodru_mat.natureza_operacao", "tipo_natureza", "codigo_natureza_operacao", "",
-                                             cfop->Value()));
+        e.tipoNatureza = VarToStr(BuscaNoPasseio("kodru_mat.natureza_operacao", "tipo_natureza", "codigo_natureza_operacao", cfop->Value()));
     }
     e.nota.situacao = L.Situacao();
     e.nota.creditoCiap = L.NC("CREDITO_CIAP");
@@ -786,8 +798,8 @@ bool VerificaSituacaoLinha(const TLinhaItem& L, const TFlagsSituacao& F, TEstado
 TEstadoMotor EstadoMotorLinha(const TLinhaItem& L) {
     TEstadoMotor m;
     m.executaVerificaSituacao = true;
-    const double devolucao = Num(BuscaValor("kodru_mat.categoria_nota_entrada", "NVL(devolucao,0)", "sequencial_categoria_entrada",
-                                            "", L.Cabecalho("SEQUENCIAL_CATEGORIA_ENTRADA")));
+    const double devolucao = Num(BuscaNoPasseio("kodru_mat.categoria_nota_entrada", "NVL(devolucao,0)", "sequencial_categoria_entrada",
+                                                L.Cabecalho("SEQUENCIAL_CATEGORIA_ENTRADA")));
     m.vImpostoEntradaAutomatico = devolucao == 0 && ImpostoEntradaAutomaticoEmVigor(L.NC("DATA_ENTRADA"));
     if (VarToStr(L.Cabecalho("CODIGO_MODELO_DOCUMENTO")) == "57") {
         QueryPtr q = Consulta("SELECT /*PRG #1757*/ KODRU_MAT.PKG_ITEM_ENTRADA.CALCULA_DIFAL_CTE(:SEQUENCIAL_NOTA_ENTRADA) CALCULA"

@@ -10,6 +10,7 @@
 
 #include "platform/data/DBTables.h"
 #include "platform/rtl/SysUtils.h"
+#include "src/core/U_KODRU.h"
 #include "tests/support/ErpDb.h"
 
 namespace {
@@ -186,6 +187,47 @@ TEST_F(CustoLinha, EachItemHasItsOwnDifalAndTheInvoicesQuestionsAreAskedOncePerW
     contada->textos.clear();
     CustaTodos();
     EXPECT_EQ(contada->Contem(kComplementos), 3u);  // the walk over, nothing is kept
+}
+
+// A customer return's category turns the automatic entry taxes off. The walk reads the category
+// of the header as the walk finds it: once per category in a walk, anew in the next walk.
+TEST_F(CustoLinha, TheCategorysReturnFlagIsReadOncePerWalkAndAnewInTheNext) {
+    erp.SetConfig({{"INICIO_IMPOSTO_ENTRADA_AUTO", EncodeDate(2025, 1, 1)}});
+    erp.Insert("KODRU_MAT.CATEGORIA_NOTA_ENTRADA", {{"SEQUENCIAL_CATEGORIA_ENTRADA", 2}, {"DESCRICAO", "Devolução"}, {"DEVOLUCAO", 1}});
+    erp.Exec("UPDATE KODRU_MAT.NOTA_ENTRADA SET DATA_ENTRADA = :D WHERE SEQUENCIAL_NOTA_ENTRADA = 100",
+             {{"D", Variant(EncodeDate(2025, 6, 2))}});
+    auto reabre = [&] {
+        cab.Close();
+        cab.Open();
+    };
+    reabre();
+    auto automaticos = [&] {
+        std::vector<bool> r;
+        for (itens.First(); !itens.Eof(); itens.Next()) r.push_back(EstadoMotorLinha(TLinhaItem(&itens, &cab)).vImpostoEntradaAutomatico);
+        return r;
+    };
+    const std::vector<bool> todos(3, true), nenhum(3, false);
+    {
+        TLeituraUnicaCatalogos catalogos;
+        TLeituraUnicaNota walk;
+        contada->textos.clear();
+        EXPECT_EQ(automaticos(), todos);
+        EXPECT_EQ(contada->Contem("NVL(devolucao,0)"), 1u);
+        // The header now of the return category: its own flag.
+        erp.Exec("UPDATE KODRU_MAT.NOTA_ENTRADA SET SEQUENCIAL_CATEGORIA_ENTRADA = 2 WHERE SEQUENCIAL_NOTA_ENTRADA = 100");
+        reabre();
+        EXPECT_EQ(automaticos(), nenhum);
+        EXPECT_EQ(contada->Contem("NVL(devolucao,0)"), 2u);
+    }
+    // Between the walks the return category stops being one.
+    erp.Exec("UPDATE KODRU_MAT.CATEGORIA_NOTA_ENTRADA SET DEVOLUCAO = 0 WHERE SEQUENCIAL_CATEGORIA_ENTRADA = 2");
+    {
+        TLeituraUnicaCatalogos catalogos;
+        TLeituraUnicaNota walk;
+        EXPECT_EQ(automaticos(), todos);
+    }
+    erp.Exec("UPDATE KODRU_MAT.CATEGORIA_NOTA_ENTRADA SET DEVOLUCAO = 1 WHERE SEQUENCIAL_CATEGORIA_ENTRADA = 2");
+    EXPECT_EQ(automaticos(), nenhum);  // outside a walk
 }
 
 // A material the invoice does not store yet (changed on the row) has its own exception read,
