@@ -361,6 +361,29 @@ TEST_F(CustoLinha, KeptFieldsFollowTheCurrentRowAndServeOnlyTheirOwnDataset) {
     EXPECT_EQ(TLinhaItem(&itens, &cab, &campos).N("CODIGO_MATERIAL"), 7);
 }
 
+// Kept fields are told apart by their whole names: columns of one length that begin and end
+// alike, and a name that is another's beginning, each give their own value.
+TEST_F(CustoLinha, KeptFieldsAreFoundByTheirWholeNames) {
+    TQuery linha(nullptr);
+    linha.DatabaseName = "Data_Base";
+    linha.SQL.SetText("SELECT 1 VALOR_ICMS_DO_ITEM_NFE, 2 VALOR_ICMS_NO_ITEM_NFE, 3 VALOR_ICMS, 4 VALOR_ICMS_ST,"
+                      " 5 VALOR_ICMS_ST_RETIDO, 6 ICMS FROM DUAL");
+    linha.Open();
+    TCamposLinha campos(&linha, &cab);
+    const TLinhaItem l(&linha, &cab, &campos);
+    for (int volta = 0; volta < 2; ++volta) {  // found, then kept
+        EXPECT_EQ(l.N("VALOR_ICMS_DO_ITEM_NFE"), 1);
+        EXPECT_EQ(l.N("VALOR_ICMS_NO_ITEM_NFE"), 2);
+        EXPECT_EQ(l.N("VALOR_ICMS"), 3);
+        EXPECT_EQ(l.N("VALOR_ICMS_ST"), 4);
+        EXPECT_EQ(l.N("VALOR_ICMS_ST_RETIDO"), 5);
+        EXPECT_EQ(l.N("ICMS"), 6);
+        EXPECT_EQ(l.Campo("VALOR_ICMS_DA_ITEM_NFE"), nullptr);
+        EXPECT_EQ(l.Campo(""), nullptr);
+    }
+    linha.Close();
+}
+
 // The invoice's other lines as the tax situation sees them: how many, what discount and expenses
 // they carry, and whether this line has the greatest total. In a walk the lines are counted
 // once; only when another line carries a discount or expenses are they added up per line.
