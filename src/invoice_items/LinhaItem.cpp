@@ -1,5 +1,6 @@
 #include "src/invoice_items/LinhaItem.h"
 
+#include <cstring>
 #include <unordered_map>
 
 #include "platform/rtl/SysUtils.h"
@@ -161,6 +162,28 @@ TField* Procura(TDataSet* d, TCamposLinha::TAchados* achados, unsigned linha, st
 
 }  // namespace
 
+namespace {
+
+// Two values of one kind held alike (a double by its bits, so -0 is not 0) have the same text:
+// told without writing it.
+bool MesmoTexto(const Variant& A, const Variant& B) {
+    if (A.Type() != B.Type()) return false;
+    switch (A.Type()) {
+        case varDouble: {
+            const double a = A.AsFloat(), b = B.AsFloat();
+            return std::memcmp(&a, &b, sizeof a) == 0;
+        }
+        case varInt64:
+            return A.AsInteger() == B.AsInteger();
+        case varString:
+            return *A.IfString() == *B.IfString();
+        default:
+            return false;
+    }
+}
+
+}  // namespace
+
 TField* TLinhaItem::Campo(std::string_view Nome) const {
     return Procura(item_, campos_ ? &campos_->doItem : nullptr, 0, Nome);
 }
@@ -177,6 +200,7 @@ void TLinhaItem::Define(std::string_view Nome, const Variant& Valor) const {
     if (!f || !Editando()) return;
     Variant atual = f->Value();
     if (atual.IsNullOrEmpty() && Valor.IsNullOrEmpty()) return;
+    if (MesmoTexto(atual, Valor)) return;
     if (!atual.IsNullOrEmpty() && !Valor.IsNullOrEmpty() && VarToStr(atual) == VarToStr(Valor)) return;
     f->SetValue(Valor);
 }

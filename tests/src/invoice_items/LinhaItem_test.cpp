@@ -384,6 +384,41 @@ TEST_F(CustoLinha, KeptFieldsAreFoundByTheirWholeNames) {
     linha.Close();
 }
 
+// A row's value is written only when its text differs: the same figure or text (a figure given
+// as its text too) or an empty value over an empty one leaves the field untouched; any other
+// value is written, an empty text over an empty field as well; a row not in edit is never written.
+TEST_F(CustoLinha, DefineWritesOnlyAValueThatDiffers) {
+    itens.First();
+    itens.Edit();
+    const TLinhaItem l(&itens, &cab);
+    int escritas = 0;
+    for (const char* c : {"VALOR_MERCADORIA", "CODIGO_SITUACAO_TRIBUTARIA", "FORMA_CALCULO_DIFAL"})
+        itens.FieldByName(c)->OnChange = [&](TField*) { ++escritas; };
+    itens.FieldByName("FORMA_CALCULO_DIFAL")->Clear();
+    struct Caso {
+        const char* campo;
+        Variant valor;
+        int escritas;
+    };
+    for (const Caso& c : {Caso{"VALOR_MERCADORIA", Variant(1000.0), 0}, Caso{"VALOR_MERCADORIA", Variant(1000.5), 1},
+                          Caso{"VALOR_MERCADORIA", Variant(1000.5), 0}, Caso{"VALOR_MERCADORIA", Variant("1000,5"), 0},
+                          Caso{"VALOR_MERCADORIA", Variant(0.0), 1}, Caso{"VALOR_MERCADORIA", Variant(-0.0), 0},
+                          Caso{"CODIGO_SITUACAO_TRIBUTARIA", Variant("000"), 0}, Caso{"CODIGO_SITUACAO_TRIBUTARIA", Variant("020"), 1},
+                          Caso{"FORMA_CALCULO_DIFAL", Variant::Null(), 0}, Caso{"FORMA_CALCULO_DIFAL", Variant(""), 1},
+                          Caso{"FORMA_CALCULO_DIFAL", Variant("D"), 1}, Caso{"FORMA_CALCULO_DIFAL", Variant("D"), 0}}) {
+        escritas = 0;
+        l.Define(c.campo, c.valor);
+        EXPECT_EQ(escritas, c.escritas) << c.campo << " " << VarToStr(c.valor);
+        EXPECT_EQ(VarToStr(itens.FieldByName(c.campo)->Value()), VarToStr(c.valor.IsNullOrEmpty() ? Variant("") : c.valor))
+            << c.campo;
+    }
+    itens.Cancel();
+    escritas = 0;
+    l.Define("VALOR_MERCADORIA", Variant(5.0));
+    EXPECT_EQ(escritas, 0);
+    for (const char* c : {"VALOR_MERCADORIA", "CODIGO_SITUACAO_TRIBUTARIA", "FORMA_CALCULO_DIFAL"}) itens.FieldByName(c)->OnChange = nullptr;
+}
+
 // The invoice's other lines as the tax situation sees them: how many, what discount and expenses
 // they carry, and whether this line has the greatest total. In a walk the lines are counted
 // once; only when another line carries a discount or expenses are they added up per line.
