@@ -62,8 +62,9 @@ std::vector<Variant> Valores(std::initializer_list<double> Figuras) {
 
 // The row under Chave of the rows a question reads once per walk: Le gives them (Largura
 // columns each, one after another) and ChaveDaLinha the key of each; none when no row has it.
+// The row is the walk's own, read in place: it stays until the walk ends.
 template <class F, class K>
-std::optional<std::vector<Variant>> LinhaDoPasseio(const TChave& Pergunta, const TChave& Chave, size_t Largura, F Le, K ChaveDaLinha) {
+const std::vector<Variant>* LinhaDoPasseio(const TChave& Pergunta, const TChave& Chave, size_t Largura, F Le, K ChaveDaLinha) {
     if (!lidasPasseio->count(Pergunta.Texto())) {
         const std::vector<Variant> t = Le();
         for (size_t i = 0; i + Largura <= t.size(); i += Largura) {
@@ -73,8 +74,7 @@ std::optional<std::vector<Variant>> LinhaDoPasseio(const TChave& Pergunta, const
         lidasPasseio->emplace(Pergunta.Texto(), std::vector<Variant>());
     }
     auto it = lidasPasseio->find(Chave.Texto());
-    if (it == lidasPasseio->end()) return std::nullopt;
-    return it->second;
+    return it == lidasPasseio->end() ? nullptr : &it->second;
 }
 
 template <class F>
