@@ -8,7 +8,23 @@
 
 // ---------------------------------------------------------------- rounding
 
-double ArredondaBanco(double Valor, int Casas) { return SimpleRoundTo(Valor, -Casas); }
+namespace {
+
+// Whether Valor is already the double of a decimal of at most Casas places and 15 digits: its
+// 15-digit form is then that decimal, which the rounding leaves as it is and reads back as Valor,
+// so the rounding's text need not be made (most amounts of a line come stored in cents).
+bool JaNaCasa(double Valor, int Casas) {
+    static constexpr double kPotencias[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    if (Casas < 0 || Casas > 15 || !std::isfinite(Valor)) return false;
+    const double fator = kPotencias[Casas];
+    const double inteiro = std::nearbyint(Valor * fator);
+    // The quotient is the double nearest to the decimal inteiro / 10^Casas.
+    return std::fabs(inteiro) < 1e15 && inteiro / fator == Valor;
+}
+
+}  // namespace
+
+double ArredondaBanco(double Valor, int Casas) { return JaNaCasa(Valor, Casas) ? Valor : SimpleRoundTo(Valor, -Casas); }
 double RedondaValores(double Valor, int Casas) { return ArredondaCasas(Valor, Casas); }
 double Arredonda2Par(double Valor) { return ArredondaCasas(Valor, 2); }
 // FormatFloat("0.00") read back, without the text: half away from zero at the cent on the
@@ -17,6 +33,7 @@ double Arredonda2Par(double Valor) { return ArredondaCasas(Valor, 2); }
 double R2(double Valor) {
     if (!std::isfinite(Valor)) return StrToFloat(FormatFloat("0.00", Valor));
     if (Valor == 0) return 0;
+    if (JaNaCasa(Valor, 2)) return Valor;
     return SimpleRoundTo(Valor, -2);
 }
 

@@ -1,5 +1,6 @@
 #include "src/invoice_items/LinhaItem.h"
 
+#include <cstring>
 #include <unordered_map>
 
 #include "platform/rtl/SysUtils.h"
@@ -61,8 +62,9 @@ std::vector<Variant> Valores(std::initializer_list<double> Figuras) {
 
 // The row under Chave of the rows a question reads once per walk: Le gives them (Largura
 // columns each, one after another) and ChaveDaLinha the key of each; none when no row has it.
+// The row is the walk's own, read in place: it stays until the walk ends.
 template <class F, class K>
-std::optional<std::vector<Variant>> LinhaDoPasseio(const TChave& Pergunta, const TChave& Chave, size_t Largura, F Le, K ChaveDaLinha) {
+const std::vector<Variant>* LinhaDoPasseio(const TChave& Pergunta, const TChave& Chave, size_t Largura, F Le, K ChaveDaLinha) {
     if (!lidasPasseio->count(Pergunta.Texto())) {
         const std::vector<Variant> t = Le();
         for (size_t i = 0; i + Largura <= t.size(); i += Largura) {
@@ -72,8 +74,7 @@ std::optional<std::vector<Variant>> LinhaDoPasseio(const TChave& Pergunta, const
         lidasPasseio->emplace(Pergunta.Texto(), std::vector<Variant>());
     }
     auto it = lidasPasseio->find(Chave.Texto());
-    if (it == lidasPasseio->end()) return std::nullopt;
-    return it->second;
+    return it == lidasPasseio->end() ? nullptr : &it->second;
 }
 
 template <class F>
@@ -95,6 +96,19 @@ std::vector<Variant> UmaVezNaNota(const TChave& Chave, F Le) {
 template <class F>
 std::vector<Variant> UmaVezNoPasseio(const TChave& Chave, F Le) {
     return UmaVez(lidasPasseio, Chave, Le);
+}
+
+// BuscaValor of a catalogue (categories, operations) with no condition. While the walk lives so
+// does its TLeituraUnicaCatalogos, which reads each such value once all the same: the walk keeps
+// the value by its own key (the key's bits, or its text), without the statement's text made again
+// for every item. A key BuscaValor would bind as the same text may be read twice, never mixed up.
+Variant BuscaNoPasseio(const char* Tabela, const char* Coluna, const char* CampoChave, const Variant& Valor) {
+    if (!lidasPasseio) return BuscaValor(Tabela, Coluna, CampoChave, "", Valor);
+    TChave chave("busca");
+    chave(std::string(Tabela))(std::string(Coluna))(std::string(CampoChave));
+    if (Valor.Type() == varDouble) chave(std::string("d"))(Valor.AsFloat());
+    else chave(std::string("t"))(VarToStr(Valor));
+    return UmaVezNoPasseio(chave, [&] { return std::vector<Variant>{BuscaValor(Tabela, Coluna, CampoChave, "", Valor)}; })[0];
 }
 
 // Every row of a question about invoice :nota, its columns one after another.
@@ -148,6 +162,28 @@ TField* Procura(TDataSet* d, TCamposLinha::TAchados* achados, unsigned linha, st
 
 }  // namespace
 
+namespace {
+
+// Two values of one kind held alike (a double by its bits, so -0 is not 0) have the same text:
+// told without writing it.
+bool MesmoTexto(const Variant& A, const Variant& B) {
+    if (A.Type() != B.Type()) return false;
+    switch (A.Type()) {
+        case varDouble: {
+            const double a = A.AsFloat(), b = B.AsFloat();
+            return std::memcmp(&a, &b, sizeof a) == 0;
+        }
+        case varInt64:
+            return A.AsInteger() == B.AsInteger();
+        case varString:
+            return *A.IfString() == *B.IfString();
+        default:
+            return false;
+    }
+}
+
+}  // namespace
+
 TField* TLinhaItem::Campo(std::string_view Nome) const {
     return Procura(item_, campos_ ? &campos_->doItem : nullptr, 0, Nome);
 }
@@ -164,6 +200,7 @@ void TLinhaItem::Define(std::string_view Nome, const Variant& Valor) const {
     if (!f || !Editando()) return;
     Variant atual = f->Value();
     if (atual.IsNullOrEmpty() && Valor.IsNullOrEmpty()) return;
+    if (MesmoTexto(atual, Valor)) return;
     if (!atual.IsNullOrEmpty() && !Valor.IsNullOrEmpty() && VarToStr(atual) == VarToStr(Valor)) return;
     f->SetValue(Valor);
 }
@@ -350,8 +387,8 @@ std::optional<double> CustoMedioUnitarioLinha(const TLinhaItem& L, double Solici
     nota.nota = inicio;
     nota.empresa = L.NC("CODIGO_EMPRESA");
     if (inicio != 0)
-        nota.devolucao = Num(BuscaValor("Kodru_Mat.Categoria_Nota_Entrada", "nvl(Devolucao,0)", "Sequencial_Categoria_Entrada", "",
-                                        L.Cabecalho("SEQUENCIAL_CATEGORIA_ENTRADA")));
+        nota.devolucao = Num(BuscaNoPasseio("Kodru_Mat.Categoria_Nota_Entrada", "nvl(Devolucao,0)", "Sequencial_Categoria_Entrada",
+                                            L.Cabecalho("SEQUENCIAL_CATEGORIA_ENTRADA")));
     nota.cliFor = nota.devolucao != 0 ? L.NC("CODIGO_CLIENTE") : L.NC("CODIGO_FORNECEDOR");
     const std::string colunas =
         "SELECT /*PRG #1757*/ ne.sequencial_nota_entrada, ne.codigo_empresa,"
@@ -699,8 +736,7 @@ bool VerificaSituacaoLinha(const TLinhaItem& L, const TFlagsSituacao& F, TEstado
         !r.empty())
         e.pisCofins = {inteiro(r[0]), inteiro(r[1])};
     if (TField* cfop = L.Campo("CODIGO_NATUREZA_OPERACAO"); cfop && !cfop->IsNull()) {
-        e.tipoNatureza = VarToStr(BuscaValor("kodru_mat.natureza_operacao", "tipo_natureza", "codigo_natureza_operacao", "",
-                                             cfop->Value()));
+        e.tipoNatureza = VarToStr(BuscaNoPasseio("kodru_mat.natureza_operacao", "tipo_natureza", "codigo_natureza_operacao", cfop->Value()));
     }
     e.nota.situacao = L.Situacao();
     e.nota.creditoCiap = L.NC("CREDITO_CIAP");
@@ -786,8 +822,8 @@ bool VerificaSituacaoLinha(const TLinhaItem& L, const TFlagsSituacao& F, TEstado
 TEstadoMotor EstadoMotorLinha(const TLinhaItem& L) {
     TEstadoMotor m;
     m.executaVerificaSituacao = true;
-    const double devolucao = Num(BuscaValor("kodru_mat.categoria_nota_entrada", "NVL(devolucao,0)", "sequencial_categoria_entrada",
-                                            "", L.Cabecalho("SEQUENCIAL_CATEGORIA_ENTRADA")));
+    const double devolucao = Num(BuscaNoPasseio("kodru_mat.categoria_nota_entrada", "NVL(devolucao,0)", "sequencial_categoria_entrada",
+                                                L.Cabecalho("SEQUENCIAL_CATEGORIA_ENTRADA")));
     m.vImpostoEntradaAutomatico = devolucao == 0 && ImpostoEntradaAutomaticoEmVigor(L.NC("DATA_ENTRADA"));
     if (VarToStr(L.Cabecalho("CODIGO_MODELO_DOCUMENTO")) == "57") {
         QueryPtr q = Consulta("SELECT /*PRG #1757*/ KODRU_MAT.PKG_ITEM_ENTRADA.CALCULA_DIFAL_CTE(:SEQUENCIAL_NOTA_ENTRADA) CALCULA"

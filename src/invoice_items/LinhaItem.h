@@ -5,6 +5,7 @@
 // closing calls them on each item it posts without building the editor, with the state taken from
 // that item.
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -24,10 +25,20 @@ struct TCamposLinha {
     TCamposLinha(TDataSet* Item, TDataSet* Cabecalho) : item(Item), cabecalho(Cabecalho) {}
     TDataSet* item;
     TDataSet* cabecalho;
-    // Looked up by the name as written, without a copy of it.
+    // Looked up by the name as written, without a copy of it. The names of a row's columns differ
+    // in their length or in their first or last letters: these make the hash (names alike in all
+    // of them are told apart by the comparison that follows it), not every letter of the name.
     struct THashNome {
         using is_transparent = void;
-        std::size_t operator()(std::string_view Nome) const { return std::hash<std::string_view>{}(Nome); }
+        std::size_t operator()(std::string_view Nome) const {
+            std::uint64_t inicio = 0, fim = 0;
+            const std::size_t n = Nome.size() < 8 ? Nome.size() : 8;
+            for (std::size_t i = 0; i < n; ++i) {
+                inicio = inicio << 8 | static_cast<unsigned char>(Nome[i]);
+                fim = fim << 8 | static_cast<unsigned char>(Nome[Nome.size() - n + i]);
+            }
+            return static_cast<std::size_t>((inicio * 0x9E3779B97F4A7C15ull) ^ ((fim + Nome.size()) * 0xC2B2AE3D27D4EB4Full));
+        }
     };
     // What a name found, and on which of the header's rows (the item's are kept for good).
     struct TAchado {

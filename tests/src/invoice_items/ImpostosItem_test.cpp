@@ -53,6 +53,32 @@ TEST(Arredondamento, R2IsTheTwoDecimalTextReadBack) {
     }
 }
 
+// An amount already in its places (as lines store them) comes back as it is; one a hair beside
+// it, or with more than 15 digits, is rounded by its text as any other.
+TEST(Arredondamento, AmountsAlreadyInTheirPlacesComeBackAsTheyAre) {
+    auto texto = [](double v, int casas) { return StrToFloat(FormatFloat(casas == 2 ? "0.00" : "0.0000", v)); };
+    std::vector<double> centavos{0.01, -0.01, 0.1, 1.1, 2.67, -2.68, 10.05, 1234.56, 99999.99, 123456789.12, -987654321.98,
+                                 9999999999999.99, -9999999999999.99, 1e12};
+    std::uint64_t x = 2463534242ull;
+    for (int i = 0; i < 5000; ++i) {
+        x ^= x << 13, x ^= x >> 7, x ^= x << 17;
+        centavos.push_back((i % 2 ? -1 : 1) * static_cast<double>(x % 1000000000000ull) / 100);
+    }
+    for (double v : centavos) {
+        EXPECT_EQ(R2(v), v) << v;
+        EXPECT_EQ(ArredondaBanco(v, 2), v) << v;
+        EXPECT_EQ(ArredondaBanco(v, 4), v) << v;
+        for (double vizinho : {std::nextafter(v, 1e300), std::nextafter(v, -1e300)}) {
+            EXPECT_EQ(R2(vizinho), texto(vizinho, 2)) << vizinho;
+            EXPECT_EQ(ArredondaBanco(vizinho, 4), texto(vizinho, 4)) << vizinho;
+        }
+    }
+    // Sixteen digits: the last one goes in the 15-digit form before the cents are looked at.
+    for (double v : {12345678901234.56, -12345678901234.57, 99999999999999.99}) EXPECT_EQ(R2(v), texto(v, 2)) << v;
+    EXPECT_EQ(ArredondaBanco(0.1234, 4), 0.1234);
+    EXPECT_EQ(ArredondaBanco(0.12345, 4), 0.1235);
+}
+
 TEST(CalculaIcmsDiferido, SplitsWithHalvesToEven) {
     struct Caso {
         double base, aliquota, percentual, restante, desonerado;

@@ -10,6 +10,7 @@
 
 #include "platform/data/DBTables.h"
 #include "platform/rtl/SysUtils.h"
+#include "src/core/U_KODRU.h"
 #include "tests/support/ErpDb.h"
 
 namespace {
@@ -188,6 +189,47 @@ TEST_F(CustoLinha, EachItemHasItsOwnDifalAndTheInvoicesQuestionsAreAskedOncePerW
     EXPECT_EQ(contada->Contem(kComplementos), 3u);  // the walk over, nothing is kept
 }
 
+// A customer return's category turns the automatic entry taxes off. The walk reads the category
+// of the header as the walk finds it: once per category in a walk, anew in the next walk.
+TEST_F(CustoLinha, TheCategorysReturnFlagIsReadOncePerWalkAndAnewInTheNext) {
+    erp.SetConfig({{"INICIO_IMPOSTO_ENTRADA_AUTO", EncodeDate(2025, 1, 1)}});
+    erp.Insert("KODRU_MAT.CATEGORIA_NOTA_ENTRADA", {{"SEQUENCIAL_CATEGORIA_ENTRADA", 2}, {"DESCRICAO", "Devolução"}, {"DEVOLUCAO", 1}});
+    erp.Exec("UPDATE KODRU_MAT.NOTA_ENTRADA SET DATA_ENTRADA = :D WHERE SEQUENCIAL_NOTA_ENTRADA = 100",
+             {{"D", Variant(EncodeDate(2025, 6, 2))}});
+    auto reabre = [&] {
+        cab.Close();
+        cab.Open();
+    };
+    reabre();
+    auto automaticos = [&] {
+        std::vector<bool> r;
+        for (itens.First(); !itens.Eof(); itens.Next()) r.push_back(EstadoMotorLinha(TLinhaItem(&itens, &cab)).vImpostoEntradaAutomatico);
+        return r;
+    };
+    const std::vector<bool> todos(3, true), nenhum(3, false);
+    {
+        TLeituraUnicaCatalogos catalogos;
+        TLeituraUnicaNota walk;
+        contada->textos.clear();
+        EXPECT_EQ(automaticos(), todos);
+        EXPECT_EQ(contada->Contem("NVL(devolucao,0)"), 1u);
+        // The header now of the return category: its own flag.
+        erp.Exec("UPDATE KODRU_MAT.NOTA_ENTRADA SET SEQUENCIAL_CATEGORIA_ENTRADA = 2 WHERE SEQUENCIAL_NOTA_ENTRADA = 100");
+        reabre();
+        EXPECT_EQ(automaticos(), nenhum);
+        EXPECT_EQ(contada->Contem("NVL(devolucao,0)"), 2u);
+    }
+    // Between the walks the return category stops being one.
+    erp.Exec("UPDATE KODRU_MAT.CATEGORIA_NOTA_ENTRADA SET DEVOLUCAO = 0 WHERE SEQUENCIAL_CATEGORIA_ENTRADA = 2");
+    {
+        TLeituraUnicaCatalogos catalogos;
+        TLeituraUnicaNota walk;
+        EXPECT_EQ(automaticos(), todos);
+    }
+    erp.Exec("UPDATE KODRU_MAT.CATEGORIA_NOTA_ENTRADA SET DEVOLUCAO = 1 WHERE SEQUENCIAL_CATEGORIA_ENTRADA = 2");
+    EXPECT_EQ(automaticos(), nenhum);  // outside a walk
+}
+
 // A material the invoice does not store yet (changed on the row) has its own exception read,
 // in a walk as outside one.
 TEST_F(CustoLinha, AMaterialNotStoredOnTheInvoiceHasItsOwnExceptionRead) {
@@ -317,6 +359,64 @@ TEST_F(CustoLinha, KeptFieldsFollowTheCurrentRowAndServeOnlyTheirOwnDataset) {
     itens.Next();
     EXPECT_EQ(TLinhaItem(&itens, &cab, &campos).NC("TOTAL_PRODUTOS"), 4000);
     EXPECT_EQ(TLinhaItem(&itens, &cab, &campos).N("CODIGO_MATERIAL"), 7);
+}
+
+// Kept fields are told apart by their whole names: columns of one length that begin and end
+// alike, and a name that is another's beginning, each give their own value.
+TEST_F(CustoLinha, KeptFieldsAreFoundByTheirWholeNames) {
+    TQuery linha(nullptr);
+    linha.DatabaseName = "Data_Base";
+    linha.SQL.SetText("SELECT 1 VALOR_ICMS_DO_ITEM_NFE, 2 VALOR_ICMS_NO_ITEM_NFE, 3 VALOR_ICMS, 4 VALOR_ICMS_ST,"
+                      " 5 VALOR_ICMS_ST_RETIDO, 6 ICMS FROM DUAL");
+    linha.Open();
+    TCamposLinha campos(&linha, &cab);
+    const TLinhaItem l(&linha, &cab, &campos);
+    for (int volta = 0; volta < 2; ++volta) {  // found, then kept
+        EXPECT_EQ(l.N("VALOR_ICMS_DO_ITEM_NFE"), 1);
+        EXPECT_EQ(l.N("VALOR_ICMS_NO_ITEM_NFE"), 2);
+        EXPECT_EQ(l.N("VALOR_ICMS"), 3);
+        EXPECT_EQ(l.N("VALOR_ICMS_ST"), 4);
+        EXPECT_EQ(l.N("VALOR_ICMS_ST_RETIDO"), 5);
+        EXPECT_EQ(l.N("ICMS"), 6);
+        EXPECT_EQ(l.Campo("VALOR_ICMS_DA_ITEM_NFE"), nullptr);
+        EXPECT_EQ(l.Campo(""), nullptr);
+    }
+    linha.Close();
+}
+
+// A row's value is written only when its text differs: the same figure or text (a figure given
+// as its text too) or an empty value over an empty one leaves the field untouched; any other
+// value is written, an empty text over an empty field as well; a row not in edit is never written.
+TEST_F(CustoLinha, DefineWritesOnlyAValueThatDiffers) {
+    itens.First();
+    itens.Edit();
+    const TLinhaItem l(&itens, &cab);
+    int escritas = 0;
+    for (const char* c : {"VALOR_MERCADORIA", "CODIGO_SITUACAO_TRIBUTARIA", "FORMA_CALCULO_DIFAL"})
+        itens.FieldByName(c)->OnChange = [&](TField*) { ++escritas; };
+    itens.FieldByName("FORMA_CALCULO_DIFAL")->Clear();
+    struct Caso {
+        const char* campo;
+        Variant valor;
+        int escritas;
+    };
+    for (const Caso& c : {Caso{"VALOR_MERCADORIA", Variant(1000.0), 0}, Caso{"VALOR_MERCADORIA", Variant(1000.5), 1},
+                          Caso{"VALOR_MERCADORIA", Variant(1000.5), 0}, Caso{"VALOR_MERCADORIA", Variant("1000,5"), 0},
+                          Caso{"VALOR_MERCADORIA", Variant(0.0), 1}, Caso{"VALOR_MERCADORIA", Variant(-0.0), 0},
+                          Caso{"CODIGO_SITUACAO_TRIBUTARIA", Variant("000"), 0}, Caso{"CODIGO_SITUACAO_TRIBUTARIA", Variant("020"), 1},
+                          Caso{"FORMA_CALCULO_DIFAL", Variant::Null(), 0}, Caso{"FORMA_CALCULO_DIFAL", Variant(""), 1},
+                          Caso{"FORMA_CALCULO_DIFAL", Variant("D"), 1}, Caso{"FORMA_CALCULO_DIFAL", Variant("D"), 0}}) {
+        escritas = 0;
+        l.Define(c.campo, c.valor);
+        EXPECT_EQ(escritas, c.escritas) << c.campo << " " << VarToStr(c.valor);
+        EXPECT_EQ(VarToStr(itens.FieldByName(c.campo)->Value()), VarToStr(c.valor.IsNullOrEmpty() ? Variant("") : c.valor))
+            << c.campo;
+    }
+    itens.Cancel();
+    escritas = 0;
+    l.Define("VALOR_MERCADORIA", Variant(5.0));
+    EXPECT_EQ(escritas, 0);
+    for (const char* c : {"VALOR_MERCADORIA", "CODIGO_SITUACAO_TRIBUTARIA", "FORMA_CALCULO_DIFAL"}) itens.FieldByName(c)->OnChange = nullptr;
 }
 
 // The invoice's other lines as the tax situation sees them: how many, what discount and expenses

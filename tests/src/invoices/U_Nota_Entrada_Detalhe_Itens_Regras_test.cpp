@@ -340,6 +340,31 @@ TEST_F(VerificacaoItem, TheClosingReadsEachItemsOwnStateNotTheEditorsLastLine) {
     EXPECT_THROW(f->Itens->atualizaDadosCustoMedioUnitario(), EAbort);
 }
 
+// The category's settings are read for each closing: one changed since the last closing counts
+// for every item of the next, the first item included.
+TEST_F(VerificacaoItem, EachClosingReadsTheCategoryAsItIsThen) {
+    for (int seq : {901, 902})
+        erp.Insert("KODRU_MAT.ITEM_ENTRADA",
+                   {{"SEQUENCIAL_ITEM_ENTRADA", seq}, {"SEQUENCIAL_NOTA_ENTRADA", k}, {"CODIGO_MATERIAL", 7}, {"CODIGO_ALMOXARIFADO", 3},
+                    {"QUANTIDADE_UND", 10.0}, {"QUANTIDADE_CONVERSAO", 10.0}, {"VALOR_UNITARIO_ITEM", 10.0},
+                    {"VALOR_MERCADORIA", 100.0}, {"VALOR_TOTAL", 100.0}, {"VALOR_UNITARIO", 0.0}, {"CODIGO_NATUREZA_OPERACAO", 1102},
+                    {"CODIGO_SITUACAO_TRIBUTARIA", "000"}, {"UTILIZACAO", "C"}});
+    f->Itens->RegeneraTributacao = nullptr;
+    f->Itens->atualizaDadosCustoMedioUnitario();
+    EXPECT_DOUBLE_EQ(coluna(902, "VALOR_UNITARIO"), 10);
+    // Now an import category: the items carry no declaration.
+    erp.Exec("UPDATE KODRU_MAT.CATEGORIA_NOTA_ENTRADA SET IMPORTACAO = 1 WHERE SEQUENCIAL_CATEGORIA_ENTRADA = 1");
+    ui.ExpectMessage("Para nota de importação é necessário informar o Tipo DI!");
+    EXPECT_THROW(f->Itens->atualizaDadosCustoMedioUnitario(), EAbort);
+    // And back: the items are accepted again.
+    erp.Exec("UPDATE KODRU_MAT.CATEGORIA_NOTA_ENTRADA SET IMPORTACAO = 0 WHERE SEQUENCIAL_CATEGORIA_ENTRADA = 1");
+    if (Q->State() != dsBrowse) Q->Cancel();
+    erp.Exec("UPDATE KODRU_MAT.ITEM_ENTRADA SET VALOR_UNITARIO = 0 WHERE SEQUENCIAL_NOTA_ENTRADA = :K", {{"K", Variant(k)}});
+    f->Itens->atualizaDadosCustoMedioUnitario();
+    EXPECT_DOUBLE_EQ(coluna(901, "VALOR_UNITARIO"), 10);
+    EXPECT_DOUBLE_EQ(coluna(902, "VALOR_UNITARIO"), 10);
+}
+
 // In an asset category the post costs each item again from what the walk's costing just wrote:
 // the same cost, so a depreciation base already there is kept, and an empty one becomes the
 // cost less the CIAP base per unit.
