@@ -493,7 +493,7 @@ void TForm3::GravaItens(double Chave) {
         }
     }
     for (RxMemoryDataAux->First(); !RxMemoryDataAux->Eof(); RxMemoryDataAux->Next()) {
-        const double chaveItem = ProximaSequencia("KODRU_MAT.SQ_ITEM_ENTRADA");
+        const double chaveItem = ProximoValor("KODRU_MAT.SQ_ITEM_ENTRADA");
         const double material = StrToFloat(Txt(RxMemoryDataAux, "ProdutoPara"));
         const double almox = Num(RxMemoryDataAux, "CodigoAlmoxarifado");
         if (!estoques.count({almox, material}) && !AlmoxarifadoPermitido(almox, material)) Abort();

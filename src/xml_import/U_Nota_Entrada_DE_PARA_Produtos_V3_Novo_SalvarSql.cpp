@@ -117,6 +117,15 @@ int Executa(const std::string& Sql, const TValores& Valores) {
     return c.q->RowsAffected();
 }
 
+double ProximoValor(const std::string& Sequencia) {
+    try {
+        TConsulta q("SELECT " + Sequencia + ".NEXTVAL SEQUENCIAL FROM DUAL");
+        return q->Fields[0]->AsFloat();
+    } catch (const std::exception&) {
+        throw Exception("Sequence " + Sequencia + " não existe!");
+    }
+}
+
 double Num(TDataSet* d, const std::string& Campo) {
     TField* f = d ? d->FindField(Campo) : nullptr;
     if (!f || f->IsNull()) return 0;
