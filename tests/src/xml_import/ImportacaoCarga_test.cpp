@@ -384,6 +384,27 @@ TEST_F(Importacao, AMappingThatStopsHalfWayLeavesNoRowsAndCanRunAgain) {
     EXPECT_FALSE(f->MapeamentoCompleto);
 }
 
+// The situation checks of the items read each code once per mapping: an IPI situation the
+// category maps to that the catalogue lacks stops the mapping, and once the catalogue has it the
+// next confirmation maps every item of the code.
+TEST_F(Importacao, AnIpiSituationRefusedByOneMappingIsReadAgainByTheNext) {
+    erp.Exec("UPDATE KODRU_MAT.DEPARA_SITUACAO_TRIBUTARIA_IPI SET CODIGO_SITUACAO_IPI_PARA = '051'");
+    std::unique_ptr<TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo, TComponentFree> f(Form(NFe({kItem1, kItem1}, "2126.40", 1)));
+    f->CarregaDadosNotaFiscal();
+    f->edt_CategoriaEntrada->SetEditValue(Variant("10"));
+    f->SetSeqCategoriaEntrada(Variant(10));
+    ui.ExpectMessage("IPI inválido.");
+    EXPECT_THROW(f->buscaDeParaCategoria(), EAbort);
+    EXPECT_EQ(f->RxMemoryData->RecordCount(), 0);
+    EXPECT_FALSE(f->MapeamentoCompleto);
+    erp.Insert("KODRU_FIS.SITUACAO_TRIBUTARIA_IPI", {{"CODIGO_SITUACAO_IPI", "051"}, {"OPERACAO", "E"}, {"CODIGO_TIPO_TRIBUTACAO", 2}});
+    f->buscaDeParaCategoria();
+    EXPECT_TRUE(f->MapeamentoCompleto);
+    TDataSet* d = f->RxMemoryData;
+    ASSERT_EQ(d->RecordCount(), 2);
+    for (d->First(); !d->Eof(); d->Next()) EXPECT_EQ(d->FieldByName("IpiPara")->AsString(), "051");
+}
+
 TEST_F(Importacao, TheAutomaticSwitchComparesWholeDays) {
     erp.SetConfig({{"INICIO_IMPOSTO_ENTRADA_AUTO", EncodeDate(2024, 3, 1)}});
     std::unique_ptr<TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo, TComponentFree> f(Form(NFe({kItem1}, "10.00", 0)));
