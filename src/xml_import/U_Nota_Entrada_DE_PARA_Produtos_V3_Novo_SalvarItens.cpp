@@ -379,21 +379,23 @@ void TForm3::AgrupaItensNota() {
     // Every name asked below is a literal, so its place is found once and kept by the literal's
     // address (the same text under two addresses is only found twice).
     std::unordered_map<const char*, std::size_t> posicoes;
-    auto valor = [&](std::size_t i, const char* c) -> Variant {
+    // The row's own value, not a copy: every value read is only read or set on another field.
+    static const Variant nulo = Variant::Null();
+    auto valor = [&](std::size_t i, const char* c) -> const Variant& {
         auto [it, nova] = posicoes.try_emplace(c, std::string::npos);
         if (nova)
             if (auto k = coluna.find(UpperCase(c)); k != coluna.end()) it->second = k->second;
-        return it->second >= valores[i].size() ? Variant::Null() : valores[i][it->second];
+        return it->second >= valores[i].size() ? nulo : valores[i][it->second];
     };
     auto num = [&](std::size_t i, const char* c) {
-        Variant v = valor(i, c);
+        const Variant& v = valor(i, c);
         if (v.IsNullOrEmpty()) return 0.0;
         // A number's text is never blank: only other values are read as text first.
         const bool numero = v.Type() == varDouble || v.Type() == varInt64;
         return !numero && Trim(v.AsString()).empty() ? 0.0 : v.AsFloat();
     };
     auto txt = [&](std::size_t i, const char* c) {
-        Variant v = valor(i, c);
+        const Variant& v = valor(i, c);
         return v.IsNullOrEmpty() ? std::string() : Trim(v.AsString());
     };
 
