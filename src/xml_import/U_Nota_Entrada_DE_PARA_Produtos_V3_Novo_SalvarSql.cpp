@@ -128,24 +128,23 @@ double ProximoValor(const std::string& Sequencia) {
     }
 }
 
-double Num(TDataSet* d, const std::string& Campo) {
-    TField* f = d ? d->FindField(Campo) : nullptr;
+double Num(TField* f) {
     if (!f || f->IsNull()) return 0;
     // A number's text is never blank: only a text column needs reading as text first.
     if (!f->IsNumeric() && Trim(f->AsString()).empty()) return 0;
     return f->AsFloat();
 }
 
-std::string Txt(TDataSet* d, const std::string& Campo) {
-    TField* f = d ? d->FindField(Campo) : nullptr;
-    return !f || f->IsNull() ? std::string() : Trim(f->AsString());
-}
+std::string Txt(TField* f) { return !f || f->IsNull() ? std::string() : Trim(f->AsString()); }
 
-bool Nulo(TDataSet* d, const std::string& Campo) {
-    TField* f = d ? d->FindField(Campo) : nullptr;
+bool Nulo(TField* f) {
     if (!f || f->IsNull()) return true;
     return !f->IsNumeric() && Trim(f->AsString()).empty();
 }
+
+double Num(TDataSet* d, const std::string& Campo) { return Num(d ? d->FindField(Campo) : nullptr); }
+std::string Txt(TDataSet* d, const std::string& Campo) { return Txt(d ? d->FindField(Campo) : nullptr); }
+bool Nulo(TDataSet* d, const std::string& Campo) { return Nulo(d ? d->FindField(Campo) : nullptr); }
 
 Variant NuloSeZero(double Valor) { return Valor == 0 ? Variant::Null() : Variant(Valor); }
 Variant NuloSeVazio(const std::string& Texto) { return Texto.empty() ? Variant::Null() : Variant(Texto); }

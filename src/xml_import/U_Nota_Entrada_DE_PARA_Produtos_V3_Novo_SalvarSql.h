@@ -53,6 +53,10 @@ double ProximoValor(const std::string& Sequencia);
 double Num(TDataSet* d, const std::string& Campo);       // Null, blank or absent: 0
 std::string Txt(TDataSet* d, const std::string& Campo);  // trimmed; Null or absent: ""
 bool Nulo(TDataSet* d, const std::string& Campo);         // Null, blank or absent
+// The same of a field already found (nullptr: absent).
+double Num(TField* f);
+std::string Txt(TField* f);
+bool Nulo(TField* f);
 // A number, or Null for 0 (the statements that write 0 as no value).
 Variant NuloSeZero(double Valor);
 // A text, or Null when empty.
