@@ -48,4 +48,26 @@ std::string TextoEm(const IXMLNodePtr& No, std::string_view Path) {
     return n->Text();
 }
 
+TFilhosXML::TFilhosXML(const IXMLNodePtr& No) {
+    if (!No) return;
+    TXMLNodeList& filhos = No->ChildNodes();
+    for (int i = 0; i < filhos.Count(); ++i) {
+        IXMLNodePtr n = filhos.Nodes(i);
+        // In the document's order: a name's first element is the first found.
+        if (n && n->NodeType() == ntElement) filhos_.emplace_back(n->LocalName(), n);
+    }
+}
+
+IXMLNodePtr TFilhosXML::Primeiro(std::string_view Nome) const {
+    for (const auto& [nome, no] : filhos_)
+        if (nome == Nome) return no;
+    return nullptr;
+}
+
+std::string TFilhosXML::TextoEm(std::string_view Nome) const {
+    for (const auto& [nome, no] : filhos_)
+        if (nome == Nome) return no->IsTextElement() ? no->Text() : std::string();
+    return {};
+}
+
 }  // namespace vs::xml_import

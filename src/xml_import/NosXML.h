@@ -6,6 +6,8 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "platform/xml/XMLIntf.h"
 
@@ -21,5 +23,20 @@ IXMLNodePtr ProximoIrmao(const IXMLNodePtr& No, std::string_view Nome);
 IXMLNodePtr Caminho(const IXMLNodePtr& No, std::string_view Path);
 // The text of the element at Path below No ("" when absent or not a text element).
 std::string TextoEm(const IXMLNodePtr& No, std::string_view Path);
+
+// The child elements of No, each name's first, found in one walk of its children: an item's
+// product element is asked a dozen names, and each walk names every child it passes. Taken
+// when the names are asked; an element added to No later is not seen.
+class TFilhosXML {
+public:
+    explicit TFilhosXML(const IXMLNodePtr& No);
+    // As PrimeiroFilho(No, Nome) for a non-empty name.
+    IXMLNodePtr Primeiro(std::string_view Nome) const;
+    // As TextoEm(No, Nome) for a name without a slash.
+    std::string TextoEm(std::string_view Nome) const;
+
+private:
+    std::vector<std::pair<std::string, IXMLNodePtr>> filhos_;
+};
 
 }  // namespace vs::xml_import

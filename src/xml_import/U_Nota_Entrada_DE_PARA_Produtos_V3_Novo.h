@@ -14,6 +14,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "platform/data/DBTables.h"
@@ -377,9 +378,16 @@ public:
         std::set<double> todosMateriais;
         std::set<std::pair<double, std::string>> unidadesConversao;
         std::map<std::string, bool> cfops;
+        // The tax situations' columns the items' checks ask, by the look-up's literals (the same
+        // text under two addresses is only read twice) and the code.
+        std::map<std::tuple<const char*, const char*, const char*, std::string>, Variant> situacoes;
     };
     TLidosMapeamento* lidosMapeamento = nullptr;
     bool MaterialLido(const std::string& Codigo, const TLidosMapeamento::TMaterial*& Lido) const;
+    // A tax situation's column by its code through BuscaValor, asked once per code while a
+    // mapping runs.
+    Variant ColunaSituacao(const char* Tabela, const char* Coluna, const char* CampoChave, const char* Condicao,
+                           const std::string& Codigo);
     // "<Expressao> IN (...)" over the orders of Memo_OrdemCompra, held as values in key list 97.
     std::string CondicaoOrdensListadas(const std::string& Expressao);
     bool ExistemOrdensListadas() const;

@@ -316,10 +316,28 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::RxMemoryDataCfopParaValidate(TFie
     }
 }
 
+// The situations are catalogues, which BuscaValor reads once while the mapping's catalogue run
+// lives (as long as lidosMapeamento): the value kept here is the one it would give again.
+Variant TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ColunaSituacao(const char* Tabela, const char* Coluna, const char* CampoChave,
+                                                                const char* Condicao, const std::string& Codigo) {
+    auto le = [&] { return BuscaValor(Tabela, Coluna, CampoChave, Condicao, Variant(Codigo)); };
+    if (!lidosMapeamento) return le();
+    auto [it, novo] = lidosMapeamento->situacoes.try_emplace({Tabela, Coluna, Condicao, Codigo});
+    if (novo) {
+        try {
+            it->second = le();
+        } catch (...) {
+            lidosMapeamento->situacoes.erase(it);
+            throw;
+        }
+    }
+    return it->second;
+}
+
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::RxMemoryDataIcmsParaValidate(TField* Sender) {
     if (!Confere || Sender->AsString().empty()) return;
-    Variant v = BuscaValor("KODRU_FIS.SITUACAO_TRIBUTARIA", "CODIGO_SITUACAO_TRIBUTARIA", "CODIGO_SITUACAO_TRIBUTARIA",
-                           "", Variant(Sender->AsString()));
+    Variant v = ColunaSituacao("KODRU_FIS.SITUACAO_TRIBUTARIA", "CODIGO_SITUACAO_TRIBUTARIA", "CODIGO_SITUACAO_TRIBUTARIA",
+                               "", Sender->AsString());
     if (VarIsNull(v)) {
         if (vImportacaoMultiCTe) throw Exception("ICMS inválido.");
         Application->MessageBox("ICMS inválido.", "ICMS", MB_ICONINFORMATION);
@@ -329,8 +347,8 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::RxMemoryDataIcmsParaValidate(TFie
 
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::RxMemoryDataIpiParaValidate(TField* Sender) {
     if (!Confere || Sender->AsString().empty()) return;
-    Variant v = BuscaValor("KODRU_FIS.SITUACAO_TRIBUTARIA_IPI", "CODIGO_SITUACAO_IPI", "CODIGO_SITUACAO_IPI",
-                           "OPERACAO = 'E'", Variant(Sender->AsString()));
+    Variant v = ColunaSituacao("KODRU_FIS.SITUACAO_TRIBUTARIA_IPI", "CODIGO_SITUACAO_IPI", "CODIGO_SITUACAO_IPI",
+                               "OPERACAO = 'E'", Sender->AsString());
     if (VarIsNull(v)) {
         if (vImportacaoMultiCTe) throw Exception("IPI inválido.");
         Application->MessageBox("IPI inválido.", "IPI", MB_ICONINFORMATION);
@@ -341,11 +359,11 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::RxMemoryDataIpiParaValidate(TFiel
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::RxMemoryDataIpiParaChange(TField* Sender) {
     if (!Confere) return;
     const std::string codigo = Sender->AsString();
-    Variant tipo = BuscaValor("KODRU_FIS.SITUACAO_TRIBUTARIA_IPI", "CODIGO_TIPO_TRIBUTACAO", "CODIGO_SITUACAO_IPI",
-                              "OPERACAO = 'E'", Variant(codigo));
+    Variant tipo = ColunaSituacao("KODRU_FIS.SITUACAO_TRIBUTARIA_IPI", "CODIGO_TIPO_TRIBUTACAO", "CODIGO_SITUACAO_IPI",
+                                  "OPERACAO = 'E'", codigo);
     if (!codigo.empty() && VarIsNull(tipo) &&
-        VarIsNull(BuscaValor("KODRU_FIS.SITUACAO_TRIBUTARIA_IPI", "CODIGO_SITUACAO_IPI", "CODIGO_SITUACAO_IPI",
-                             "OPERACAO = 'E'", Variant(codigo))))
+        VarIsNull(ColunaSituacao("KODRU_FIS.SITUACAO_TRIBUTARIA_IPI", "CODIGO_SITUACAO_IPI", "CODIGO_SITUACAO_IPI",
+                                 "OPERACAO = 'E'", codigo)))
         throw Exception("IPI inválido.");
     if (vTipoDocumentoXML == "NFe") {
         cxGrid1DBBandedTableViewALIQIPI->Options.Editing = false;

@@ -399,8 +399,9 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::MapeiaItensNFe(double categoria) 
     };
     for (int i = 0; i < static_cast<int>(itens.size()); ++i) {
         const IXMLNodePtr& det = itens[static_cast<std::size_t>(i)];
-        const IXMLNodePtr prod = PrimeiroFilho(det, "prod");
-        auto P = [&](const char* c) { return TextoEm(prod, c); };
+        // The product element's children are walked once for the dozen values read of them.
+        const TFilhosXML prod(PrimeiroFilho(det, "prod"));
+        auto P = [&](const char* c) { return prod.TextoEm(c); };
         // 1. Supplier values
         d->Append();
         d->FieldByName("ProdutoDe")->SetAsString(Corta(P("cProd"), 20));

@@ -194,7 +194,12 @@ void TForm3::rxmDataProdutoChange() {
     if (direta == 1) FiltraDistribuicao(codigo);
     GBDistribuicao->SetVisible(direta == 1);
     GravaLinha(d);
-    AtualizaFatorConversao(codigo, d->FieldByName("UnidadeMedida")->AsString());
+    // The supplier's unit again; when it is the entry unit, the factor and the quantities it
+    // gives are the ones just written (nothing above changes the quantity), and the row is not
+    // written a second time with them.
+    const std::string unidadeFornecedor = d->FieldByName("UnidadeMedida")->AsString();
+    if (entrada.empty() || AnsiUpperCase(entrada) != AnsiUpperCase(unidadeFornecedor))
+        AtualizaFatorConversao(codigo, unidadeFornecedor);
     // The row was being written by whoever set the product: it goes on in edit.
     if (editando && d->State() == dsBrowse) d->Edit();
 }

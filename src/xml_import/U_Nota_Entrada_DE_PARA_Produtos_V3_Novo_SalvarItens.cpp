@@ -379,21 +379,23 @@ void TForm3::AgrupaItensNota() {
     // Every name asked below is a literal, so its place is found once and kept by the literal's
     // address (the same text under two addresses is only found twice).
     std::unordered_map<const char*, std::size_t> posicoes;
-    auto valor = [&](std::size_t i, const char* c) -> Variant {
+    // The row's own value, not a copy: every value read is only read or set on another field.
+    static const Variant nulo = Variant::Null();
+    auto valor = [&](std::size_t i, const char* c) -> const Variant& {
         auto [it, nova] = posicoes.try_emplace(c, std::string::npos);
         if (nova)
             if (auto k = coluna.find(UpperCase(c)); k != coluna.end()) it->second = k->second;
-        return it->second >= valores[i].size() ? Variant::Null() : valores[i][it->second];
+        return it->second >= valores[i].size() ? nulo : valores[i][it->second];
     };
     auto num = [&](std::size_t i, const char* c) {
-        Variant v = valor(i, c);
+        const Variant& v = valor(i, c);
         if (v.IsNullOrEmpty()) return 0.0;
         // A number's text is never blank: only other values are read as text first.
         const bool numero = v.Type() == varDouble || v.Type() == varInt64;
         return !numero && Trim(v.AsString()).empty() ? 0.0 : v.AsFloat();
     };
     auto txt = [&](std::size_t i, const char* c) {
-        Variant v = valor(i, c);
+        const Variant& v = valor(i, c);
         return v.IsNullOrEmpty() ? std::string() : Trim(v.AsString());
     };
 
@@ -492,21 +494,36 @@ void TForm3::GravaItens(double Chave) {
                     estoques.emplace(q->Fields[0]->AsFloat(), q->Fields[1]->AsFloat());
         }
     }
+    // The work table's fields, found once per name: nothing in the walk closes or reopens it.
+    std::unordered_map<const char*, TField*> campos;
+    auto aux = [&](const char* c) {
+        auto [it, novo] = campos.try_emplace(c, nullptr);
+        if (novo) it->second = RxMemoryDataAux->FindField(c);
+        return it->second;
+    };
+    // A situation's row by its statement's literal and code, as the catalogue run gives it again
+    // for this save: the items repeat a few codes.
+    std::map<std::pair<const char*, std::string>, std::vector<Variant>> situacoes;
+    auto situacao = [&](const char* Tabela, const char* Sql, const std::string& Codigo) -> const std::vector<Variant>& {
+        auto it = situacoes.find({Sql, Codigo});
+        if (it == situacoes.end()) it = situacoes.emplace(std::pair{Sql, Codigo}, Situacao(Tabela, Sql, Codigo)).first;
+        return it->second;
+    };
     for (RxMemoryDataAux->First(); !RxMemoryDataAux->Eof(); RxMemoryDataAux->Next()) {
-        const double chaveItem = ProximaSequencia("KODRU_MAT.SQ_ITEM_ENTRADA");
-        const double material = StrToFloat(Txt(RxMemoryDataAux, "ProdutoPara"));
-        const double almox = Num(RxMemoryDataAux, "CodigoAlmoxarifado");
+        const double chaveItem = ProximoValor("KODRU_MAT.SQ_ITEM_ENTRADA");
+        const double material = StrToFloat(Txt(aux("ProdutoPara")));
+        const double almox = Num(aux("CodigoAlmoxarifado"));
         if (!estoques.count({almox, material}) && !AlmoxarifadoPermitido(almox, material)) Abort();
-        const std::string unidade = Txt(RxMemoryDataAux, "UnidadeMaterial");
+        const std::string unidade = Txt(aux("UnidadeMaterial"));
         if (unidadesConferidas.insert(unidade).second) validaUnidadeMedida(unidade);
 
-        const double valor = Num(RxMemoryDataAux, "ProdutoValor"), desconto = Num(RxMemoryDataAux, "DescontoItem");
-        const double despesas = Num(RxMemoryDataAux, "DespesasAcessorias"), frete = Num(RxMemoryDataAux, "ValorFrete");
-        const double convertida = Num(RxMemoryDataAux, "QuantidadeConvertida"), qtde = Num(RxMemoryDataAux, "ProdutoQtde");
-        const double unitario = Num(RxMemoryDataAux, "ProdutoUnitario");
+        const double valor = Num(aux("ProdutoValor")), desconto = Num(aux("DescontoItem"));
+        const double despesas = Num(aux("DespesasAcessorias")), frete = Num(aux("ValorFrete"));
+        const double convertida = Num(aux("QuantidadeConvertida")), qtde = Num(aux("ProdutoQtde"));
+        const double unitario = Num(aux("ProdutoUnitario"));
         const double baseCalculada = R2(valor) - R2(desconto) + R2(despesas) + R2(frete);
         auto base = [&](const char* campo) {
-            double b = Num(RxMemoryDataAux, campo);
+            double b = Num(aux(campo));
             if (!cte && b == 0) {
                 RxMemoryDataAux->Edit();
                 RxMemoryDataAux->FieldByName(campo)->SetValue(Variant(baseCalculada));
@@ -517,17 +534,17 @@ void TForm3::GravaItens(double Chave) {
         };
 
         // IPI
-        const std::string ipi = Txt(RxMemoryDataAux, "IpiPara");
+        const std::string ipi = Txt(aux("IpiPara"));
         bool ipiTributado = true;
         {
-            const std::vector<Variant> r = Situacao("KODRU_FIS.SITUACAO_TRIBUTARIA_IPI",
+            const std::vector<Variant>& r = situacao("KODRU_FIS.SITUACAO_TRIBUTARIA_IPI",
                                                     "SELECT CODIGO_TIPO_TRIBUTACAO FROM KODRU_FIS.SITUACAO_TRIBUTARIA_IPI "
                                                     "WHERE CODIGO_SITUACAO_IPI = :C",
                                                     CodigoIpi(ipi));
             if (!r.empty() && NumeroLido(r[0]) != 1) ipiTributado = false;
         }
-        const double aliqIpi = Num(RxMemoryDataAux, "AliquotaIPI");
-        double baseIpi = 0, aliqIpiNfe = 0, valorIpi = Num(RxMemoryDataAux, "ValorIPI");
+        const double aliqIpi = Num(aux("AliquotaIPI"));
+        double baseIpi = 0, aliqIpiNfe = 0, valorIpi = Num(aux("ValorIPI"));
         if (ipiTributado) {
             aliqIpiNfe = aliqIpi;
             baseIpi = cte ? totalNota : base("BaseCalculoIPI");
@@ -537,11 +554,11 @@ void TForm3::GravaItens(double Chave) {
         if (aliqIpiNfe > 0) valorIpi = R2(aliqIpiNfe * baseIpi / 100.0);
 
         // ICMS
-        const std::string icms = Txt(RxMemoryDataAux, "IcmsPara");
+        const std::string icms = Txt(aux("IcmsPara"));
         bool icmsTributado = true;
         double creditaSt = 0;
         {
-            const std::vector<Variant> r = Situacao("KODRU_FIS.SITUACAO_TRIBUTARIA",
+            const std::vector<Variant>& r = situacao("KODRU_FIS.SITUACAO_TRIBUTARIA",
                                                     "SELECT CODIGO_TIPO_TRIBUTACAO, NVL(SUBSTITUICAO_TRIBUTARIA,0), CODIGO_TIPO_REDUCAO FROM "
                                                     "KODRU_FIS.SITUACAO_TRIBUTARIA WHERE CODIGO_SITUACAO_TRIBUTARIA = :C",
                                                     CodigoIpi(icms));
@@ -551,16 +568,16 @@ void TForm3::GravaItens(double Chave) {
             }
         }
         if (icmsTributado || creditaSt == 1) geraCustoMedio = true;
-        const double aliqIcms = icmsTributado ? Num(RxMemoryDataAux, "AliquotaIcms") : 0;
-        const double valorIcms = icmsTributado ? Num(RxMemoryDataAux, "ValorIcms") : 0;
+        const double aliqIcms = icmsTributado ? Num(aux("AliquotaIcms")) : 0;
+        const double valorIcms = icmsTributado ? Num(aux("ValorIcms")) : 0;
         const double baseIcms = cte ? totalNota : base("BaseCalculoIcms");
 
         // PIS/COFINS
-        const std::string cofins = Txt(RxMemoryDataAux, "CofinsPara");
+        const std::string cofins = Txt(aux("CofinsPara"));
         bool pisTributado = true;
         double creditaPis = 0;
         {
-            const std::vector<Variant> r = Situacao("KODRU_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS",
+            const std::vector<Variant>& r = situacao("KODRU_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS",
                                                     "SELECT CODIGO_TIPO_TRIBUTACAO, NVL(TRIBUTADO_ALIQUOTA_ZERO,0), NVL(INCIDE_CUSTO_MEDIO,0) FROM "
                                                     "KODRU_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS WHERE CODIGO_SITUACAO_PIS_COFINS = :C",
                                                     cofins);
@@ -569,20 +586,20 @@ void TForm3::GravaItens(double Chave) {
                 if (NumeroLido(r[0]) == 1 && NumeroLido(r[2]) == 1) creditaPis = 1;
             }
         }
-        const double basePis = cte ? Num(RxMemoryDataAux, "BaseCalculoPIS") : base("BaseCalculoPIS");
-        const double baseCofins = cte ? Num(RxMemoryDataAux, "BaseCalculoCofins") : base("BaseCalculoCofins");
+        const double basePis = cte ? Num(aux("BaseCalculoPIS")) : base("BaseCalculoPIS");
+        const double baseCofins = cte ? Num(aux("BaseCalculoCofins")) : base("BaseCalculoCofins");
         double aliqPis = 0, aliqCofins = 0, valorPis = 0, valorCofins = 0;
         if (pisTributado) {
             geraCustoMedio = true;
-            aliqPis = Num(RxMemoryDataAux, "AliquotaPis");
-            aliqCofins = Num(RxMemoryDataAux, "AliquotaCofins");
-            valorPis = aliqPis > 0 ? R2(aliqPis * basePis / 100.0) : Num(RxMemoryDataAux, "ValorPIS");
-            valorCofins = aliqCofins > 0 ? R2(aliqCofins * baseCofins / 100.0) : Num(RxMemoryDataAux, "ValorCofins");
+            aliqPis = Num(aux("AliquotaPis"));
+            aliqCofins = Num(aux("AliquotaCofins"));
+            valorPis = aliqPis > 0 ? R2(aliqPis * basePis / 100.0) : Num(aux("ValorPIS"));
+            valorCofins = aliqCofins > 0 ? R2(aliqCofins * baseCofins / 100.0) : Num(aux("ValorCofins"));
         } else {
             creditaPis = 0;
         }
         auto txtOuNulo = [&](const char* c) -> Variant {
-            return Nulo(RxMemoryDataAux, c) ? Variant::Null() : Variant(Num(RxMemoryDataAux, c));
+            return Nulo(aux(c)) ? Variant::Null() : Variant(Num(aux(c)));
         };
         const bool automatico = vImpostoEntradaAutomatico;
         const double liberado = automatico ? 0 : 1;
@@ -620,10 +637,10 @@ void TForm3::GravaItens(double Chave) {
              {"NOTA", Variant(Chave)},
              {"MATERIAL", Variant(material)},
              {"ALMOX", Variant(almox)},
-             {"APLICACAO", Variant(Num(RxMemoryDataAux, "AplicacaoDireta"))},
+             {"APLICACAO", Variant(Num(aux("AplicacaoDireta")))},
              {"UNIDADE", NuloSeVazio(unidade)},
-             {"UNIDADE_ENTRADA", NuloSeVazio(Txt(RxMemoryDataAux, "UnidadeEstoque"))},
-             {"NOTA_SAIDA", Variant(vRealizaApontamentoRetornoNotaRemessa == 1 ? Num(RxMemoryDataAux, "SequencialNotaSaida") : 0.0)},
+             {"UNIDADE_ENTRADA", NuloSeVazio(Txt(aux("UnidadeEstoque")))},
+             {"NOTA_SAIDA", Variant(vRealizaApontamentoRetornoNotaRemessa == 1 ? Num(aux("SequencialNotaSaida")) : 0.0)},
              {"MERCADORIA", Variant(R2(valor - desconto))},
              {"VALOR_IPI", Variant(valorIpiAgrupado)},
              {"QTDE", Variant(convertida > 0 ? convertida : 0.0)},
@@ -640,12 +657,12 @@ void TForm3::GravaItens(double Chave) {
              {"CREDITA_ICMS", Variant(static_cast<double>(V_Categoria_CreditaICMS))},
              {"CREDITA_ST", Variant(creditaSt)},
              {"BASE_ICMS", Variant(baseIcms)},
-             {"BASE_ST", Variant(Num(RxMemoryDataAux, "BaseCalculoIcmsST"))},
-             {"ALIQ_ST", Variant(Num(RxMemoryDataAux, "AliquotaIcmsST"))},
-             {"VALOR_ST", Variant(Num(RxMemoryDataAux, "ValorIcmsST"))},
-             {"REDUCAO", Variant(Num(RxMemoryDataAux, "ReducaoIcms"))},
-             {"CAIXA", Variant(Num(RxMemoryDataAux, "QtdeCxPc"))},
-             {"CFOP", Variant(StrToFloatDef(Txt(RxMemoryDataAux, "CfopPara"), 0))},
+             {"BASE_ST", Variant(Num(aux("BaseCalculoIcmsST")))},
+             {"ALIQ_ST", Variant(Num(aux("AliquotaIcmsST")))},
+             {"VALOR_ST", Variant(Num(aux("ValorIcmsST")))},
+             {"REDUCAO", Variant(Num(aux("ReducaoIcms")))},
+             {"CAIXA", Variant(Num(aux("QtdeCxPc")))},
+             {"CFOP", Variant(StrToFloatDef(Txt(aux("CfopPara")), 0))},
              {"CST_ICMS", NuloSeVazio(icms)},
              {"CST_IPI", NuloSeVazio(ipi)},
              {"CST_PIS", NuloSeVazio(cofins)},

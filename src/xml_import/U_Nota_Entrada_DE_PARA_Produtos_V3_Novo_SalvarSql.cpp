@@ -12,8 +12,8 @@ namespace importacao_xml::sql {
 namespace {
 
 struct TGuardada {
-    std::string texto;
-    TParams limpos;  // the parameters as the text made them
+    std::vector<TQuery*>* livres;  // its text's list below (a map's entries stay where they are)
+    TParams limpos;                // the parameters as the text made them
 };
 
 struct TGuarda {
@@ -42,9 +42,11 @@ TQuery* Nova(const std::string& Sql) {
 
 TQuery* Toma(const std::string& Sql) {
     if (!guarda) return Nova(Sql);
-    if (auto it = guarda->livres.find(Sql); it != guarda->livres.end() && !it->second.empty()) {
-        TQuery* q = it->second.back();
-        it->second.pop_back();
+    // The text is looked up once per use: a query goes back to its list by the list's address.
+    std::vector<TQuery*>& livres = guarda->livres[Sql];
+    if (!livres.empty()) {
+        TQuery* q = livres.back();
+        livres.pop_back();
         // The values, types and directions of the last use go: each use binds as on a new query.
         const TParams& limpos = guarda->todas.at(q).limpos;
         for (int i = 0; i < q->Params.Count() && i < limpos.Count(); ++i) {
@@ -58,7 +60,7 @@ TQuery* Toma(const std::string& Sql) {
         return q;
     }
     TQuery* q = Nova(Sql);
-    guarda->todas.emplace(q, TGuardada{Sql, q->Params});
+    guarda->todas.emplace(q, TGuardada{&livres, q->Params});
     return q;
 }
 
@@ -75,7 +77,7 @@ void Devolve(TQuery* q) {
         q->Free();
         return;
     }
-    guarda->livres[it->second.texto].push_back(q);
+    it->second.livres->push_back(q);
 }
 
 // Each value on its parameter: the one in the same place when it has the name (the lists name
@@ -117,24 +119,32 @@ int Executa(const std::string& Sql, const TValores& Valores) {
     return c.q->RowsAffected();
 }
 
-double Num(TDataSet* d, const std::string& Campo) {
-    TField* f = d ? d->FindField(Campo) : nullptr;
+double ProximoValor(const std::string& Sequencia) {
+    try {
+        TConsulta q("SELECT " + Sequencia + ".NEXTVAL SEQUENCIAL FROM DUAL");
+        return q->Fields[0]->AsFloat();
+    } catch (const std::exception&) {
+        throw Exception("Sequence " + Sequencia + " não existe!");
+    }
+}
+
+double Num(TField* f) {
     if (!f || f->IsNull()) return 0;
     // A number's text is never blank: only a text column needs reading as text first.
     if (!f->IsNumeric() && Trim(f->AsString()).empty()) return 0;
     return f->AsFloat();
 }
 
-std::string Txt(TDataSet* d, const std::string& Campo) {
-    TField* f = d ? d->FindField(Campo) : nullptr;
-    return !f || f->IsNull() ? std::string() : Trim(f->AsString());
-}
+std::string Txt(TField* f) { return !f || f->IsNull() ? std::string() : Trim(f->AsString()); }
 
-bool Nulo(TDataSet* d, const std::string& Campo) {
-    TField* f = d ? d->FindField(Campo) : nullptr;
+bool Nulo(TField* f) {
     if (!f || f->IsNull()) return true;
     return !f->IsNumeric() && Trim(f->AsString()).empty();
 }
+
+double Num(TDataSet* d, const std::string& Campo) { return Num(d ? d->FindField(Campo) : nullptr); }
+std::string Txt(TDataSet* d, const std::string& Campo) { return Txt(d ? d->FindField(Campo) : nullptr); }
+bool Nulo(TDataSet* d, const std::string& Campo) { return Nulo(d ? d->FindField(Campo) : nullptr); }
 
 Variant NuloSeZero(double Valor) { return Valor == 0 ? Variant::Null() : Variant(Valor); }
 Variant NuloSeVazio(const std::string& Texto) { return Texto.empty() ? Variant::Null() : Variant(Texto); }

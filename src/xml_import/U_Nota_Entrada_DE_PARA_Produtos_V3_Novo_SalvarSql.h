@@ -46,10 +46,17 @@ struct TConsulta {
 };
 // Runs a statement or block with its values bound; the number of rows it changed.
 int Executa(const std::string& Sql, const TValores& Valores = {});
+// The next value of a sequence (a name of this system's code, never a user's), read as
+// ProximaSequencia reads it, on a kept statement while a run keeps them.
+double ProximoValor(const std::string& Sequencia);
 
 double Num(TDataSet* d, const std::string& Campo);       // Null, blank or absent: 0
 std::string Txt(TDataSet* d, const std::string& Campo);  // trimmed; Null or absent: ""
 bool Nulo(TDataSet* d, const std::string& Campo);         // Null, blank or absent
+// The same of a field already found (nullptr: absent).
+double Num(TField* f);
+std::string Txt(TField* f);
+bool Nulo(TField* f);
 // A number, or Null for 0 (the statements that write 0 as no value).
 Variant NuloSeZero(double Valor);
 // A text, or Null when empty.

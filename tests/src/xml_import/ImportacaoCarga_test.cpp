@@ -30,6 +30,7 @@ const std::string kChave = "35240307361529000180550010000482131309172646";
 
 struct TItemTeste {
     std::string cProd, cfop, icms, ipi, pis, cofins, vProd;
+    std::string uCom = "KG";
 };
 
 // A supplier document as suppliers send it: indented, "|" inside a text, seven installments.
@@ -44,7 +45,7 @@ std::string NFe(const std::vector<TItemTeste>& itens, const std::string& vNF, in
     for (const TItemTeste& i : itens) {
         x += "      <det nItem=\"" + std::to_string(n++) + "\">\n        <prod>\n          <cProd>" + i.cProd +
              "</cProd>\n          <xProd>Carne | dianteiro " + i.cProd + "</xProd>\n          <CFOP>" + i.cfop +
-             "</CFOP>\n          <uCom>KG</uCom>\n          <qCom>100.0000</qCom>\n          <vUnCom>10.00</vUnCom>\n"
+             "</CFOP>\n          <uCom>" + i.uCom + "</uCom>\n          <qCom>100.0000</qCom>\n          <vUnCom>10.00</vUnCom>\n"
              "          <vProd>" +
              i.vProd + "</vProd>\n        </prod>\n        <imposto>\n          <ICMS>\n" + i.icms +
              "\n          </ICMS>\n" + i.ipi + "\n" + i.pis + "\n" + i.cofins + "\n        </imposto>\n      </det>\n";
@@ -359,6 +360,43 @@ TEST_F(Importacao, EachItemTakesTheMappingsAndConversionsOfItsOwnCodes) {
     }
 }
 
+// An item enters in the material's unit unless the catalogue has the supplier's unit as one the
+// material converts; the factor is the supplier unit's own, whichever unit the item enters in.
+TEST_F(Importacao, TheFactorOfTheSuppliersUnitWhetherOrNotTheItemEntersInIt) {
+    erp.Insert("KODRU_MAT.UNIDADE_MEDIDA", {{"CODIGO_UNIDADE_MEDIDA", "PC"}, {"DESCRICAO", "Peça"}});
+    // CX converts without being a unit of the catalogue; PC is one; KG, the material's own, is 1.
+    erp.Insert("KODRU_MAT.CONVERSAO_UNIDADE", {{"CODIGO_MATERIAL", 7}, {"UNIDADE_MEDIDA_CONVERSAO", "CX"}, {"FATOR_CONVERSAO", 12}});
+    erp.Insert("KODRU_MAT.CONVERSAO_UNIDADE", {{"CODIGO_MATERIAL", 7}, {"UNIDADE_MEDIDA_CONVERSAO", "PC"}, {"FATOR_CONVERSAO", 0.5}});
+    erp.Insert("KODRU_MAT.CONVERSAO_UNIDADE", {{"CODIGO_MATERIAL", 7}, {"UNIDADE_MEDIDA_CONVERSAO", "KG"}, {"FATOR_CONVERSAO", 1}});
+    auto unidade = [](const char* u) {
+        TItemTeste i = kItem1;
+        i.uCom = u;
+        return i;
+    };
+    std::unique_ptr<TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo, TComponentFree> f(
+        Form(NFe({unidade("CX"), unidade("PC"), unidade("kg"), unidade("KG")}, "4000.00", 1)));
+    f->CarregaDadosNotaFiscal();
+    f->edt_CategoriaEntrada->SetEditValue(Variant("10"));
+    f->SetSeqCategoriaEntrada(Variant(10));
+    f->buscaDeParaCategoria();
+    TDataSet* d = f->RxMemoryData;
+    ASSERT_EQ(d->RecordCount(), 4);
+    struct TEsperado {
+        int item;
+        const char *entrada, *fator, *convertida;
+    };
+    for (const TEsperado& e : {TEsperado{1, "KG", "12", "1200"}, {2, "PC", "0,5", "50"}, {3, "KG", "1", "100"}, {4, "KG", "1", "100"}}) {
+        for (d->First(); !d->Eof(); d->Next())
+            if (d->FieldByName("id_item")->AsInteger() == e.item) break;
+        ASSERT_FALSE(d->Eof()) << e.item;
+        SCOPED_TRACE(e.item);
+        EXPECT_EQ(d->FieldByName("UnidadeMaterial")->AsString(), e.entrada);
+        EXPECT_EQ(d->FieldByName("FatorConversao")->AsString(), e.fator);
+        EXPECT_EQ(d->FieldByName("QuantidadeCompra")->AsString(), "100");
+        EXPECT_EQ(d->FieldByName("QuantidadeConvertida")->AsString(), e.convertida);
+    }
+}
+
 TEST_F(Importacao, AMappingThatStopsHalfWayLeavesNoRowsAndCanRunAgain) {
     erp.SetConfig({{"INICIO_IMPOSTO_ENTRADA_AUTO", EncodeDate(2024, 1, 1)}});
     std::unique_ptr<TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo, TComponentFree> f(Form(NFe({kItem1, kItem2}, "2063.20", 1)));
@@ -382,6 +420,27 @@ TEST_F(Importacao, AMappingThatStopsHalfWayLeavesNoRowsAndCanRunAgain) {
     EXPECT_EQ(f->cxGrid1DBBandedTableView1->ViewData()->RowCount(), 0);
     EXPECT_EQ(f->old_Categoria, 0);
     EXPECT_FALSE(f->MapeamentoCompleto);
+}
+
+// The situation checks of the items read each code once per mapping: an IPI situation the
+// category maps to that the catalogue lacks stops the mapping, and once the catalogue has it the
+// next confirmation maps every item of the code.
+TEST_F(Importacao, AnIpiSituationRefusedByOneMappingIsReadAgainByTheNext) {
+    erp.Exec("UPDATE KODRU_MAT.DEPARA_SITUACAO_TRIBUTARIA_IPI SET CODIGO_SITUACAO_IPI_PARA = '051'");
+    std::unique_ptr<TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo, TComponentFree> f(Form(NFe({kItem1, kItem1}, "2126.40", 1)));
+    f->CarregaDadosNotaFiscal();
+    f->edt_CategoriaEntrada->SetEditValue(Variant("10"));
+    f->SetSeqCategoriaEntrada(Variant(10));
+    ui.ExpectMessage("IPI inválido.");
+    EXPECT_THROW(f->buscaDeParaCategoria(), EAbort);
+    EXPECT_EQ(f->RxMemoryData->RecordCount(), 0);
+    EXPECT_FALSE(f->MapeamentoCompleto);
+    erp.Insert("KODRU_FIS.SITUACAO_TRIBUTARIA_IPI", {{"CODIGO_SITUACAO_IPI", "051"}, {"OPERACAO", "E"}, {"CODIGO_TIPO_TRIBUTACAO", 2}});
+    f->buscaDeParaCategoria();
+    EXPECT_TRUE(f->MapeamentoCompleto);
+    TDataSet* d = f->RxMemoryData;
+    ASSERT_EQ(d->RecordCount(), 2);
+    for (d->First(); !d->Eof(); d->Next()) EXPECT_EQ(d->FieldByName("IpiPara")->AsString(), "051");
 }
 
 TEST_F(Importacao, TheAutomaticSwitchComparesWholeDays) {

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "platform/data/DBTables.h"
+#include "src/core/U_KODRU.h"
 #include "src/xml_import/U_Nota_Entrada_DE_PARA_Produtos_V3_Novo_SalvarSql.h"
 #include "tests/support/ErpDb.h"
 
@@ -73,6 +74,29 @@ TEST_F(ConsultasGuardadas, TheSameTextTwiceAtOnceAndAQueryHeldPastTheRun) {
     // Without a run every use has a query of its own.
     TConsulta c(kLe, {{"CODIGO", Variant("UN")}});
     EXPECT_EQ(c->Fields[0]->AsString(), "Unidade");
+}
+
+// The items' keys are drawn on one kept query: each use draws the next value, from the same
+// sequence ProximaSequencia draws from, and a missing sequence says so as ProximaSequencia does.
+TEST_F(ConsultasGuardadas, EachUseOfAKeptSequenceQueryDrawsTheNextValue) {
+    erp.Db().CreateSequence("KODRU_MAT.SQ_TESTE", {});
+    {
+        TConsultasGuardadas run;
+        EXPECT_EQ(ProximoValor("KODRU_MAT.SQ_TESTE"), 1);
+        EXPECT_EQ(ProximoValor("KODRU_MAT.SQ_TESTE"), 2);
+        EXPECT_EQ(ProximaSequencia("KODRU_MAT.SQ_TESTE"), 3);
+        EXPECT_EQ(ProximoValor("KODRU_MAT.SQ_TESTE"), 4);
+        for (int vez = 0; vez < 2; ++vez) {
+            try {
+                ProximoValor("KODRU_MAT.SQ_NAO_HA");
+                FAIL();
+            } catch (const Exception& e) {
+                EXPECT_EQ(e.Message, "Sequence KODRU_MAT.SQ_NAO_HA não existe!");
+            }
+        }
+        EXPECT_EQ(ProximoValor("KODRU_MAT.SQ_TESTE"), 5);
+    }
+    EXPECT_EQ(ProximoValor("KODRU_MAT.SQ_TESTE"), 6);
 }
 
 }  // namespace
