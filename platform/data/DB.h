@@ -157,6 +157,9 @@ public:
     bool CanModify() const;
 
     Variant Value() const;
+    // The value where the record holds it, not copied: good until the record or the field
+    // changes (for a look or a comparison; Value() for anything kept).
+    const Variant& ValueRef() const;
     void SetValue(const Variant& value);
     Variant AsVariant() const { return Value(); }
     void SetAsVariant(const Variant& value) { SetValue(value); }
@@ -174,11 +177,12 @@ public:
     void SetAsBoolean(bool value);
     TDateTime AsDateTime() const;
     void SetAsDateTime(TDateTime value);
-    bool IsNull() const { return Value().IsNullOrEmpty(); }
+    bool IsNull() const { return ValueRef().IsNullOrEmpty(); }
     void Clear() { SetValue(Variant::Null()); }
 
     // The value as read from the database (or as last applied); Null for a new row.
     Variant OldValue() const;
+    const Variant& OldValueRef() const;  // as ValueRef
     Variant NewValue() const { return Value(); }
     Variant CurValue() const { return Value(); }
 
@@ -561,6 +565,7 @@ private:
                          vs::data::RecordBuffer* record, const std::function<void()>& body);
     void SetFieldValue(TField* field, const Variant& value);
     Variant GetFieldValue(const TField* field) const;
+    const Variant& FieldValueRef(const TField* field) const;
     void CalcRecord(std::vector<Variant>& values);
     bool RecordVisible(vs::data::RecordBuffer* record);
     bool RecordMatches(vs::data::RecordBuffer* record, const std::vector<TField*>& fields,

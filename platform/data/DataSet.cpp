@@ -643,13 +643,16 @@ void TDataSet::WithActiveRecord(RecordBuffer* record, const std::function<void()
     RunWithOverride(&record->values, OldValuesOf(record), state_, record, body);
 }
 
-Variant TDataSet::GetFieldValue(const TField* field) const {
+Variant TDataSet::GetFieldValue(const TField* field) const { return FieldValueRef(field); }
+
+const Variant& TDataSet::FieldValueRef(const TField* field) const {
+    static const Variant null = Variant::Null();
     if (validating_ == field) return *validatingValue_;
-    if (field->slot_ < 0) return Variant::Null();
+    if (field->slot_ < 0) return null;
     const std::vector<Variant>* vals = ActiveValues();
-    if (!vals || static_cast<std::size_t>(field->slot_) >= vals->size()) return Variant::Null();
+    if (!vals || static_cast<std::size_t>(field->slot_) >= vals->size()) return null;
     const Variant& v = (*vals)[static_cast<std::size_t>(field->slot_)];
-    return v.IsEmpty() ? Variant::Null() : v;
+    return v.IsEmpty() ? null : v;
 }
 
 void TDataSet::SetFieldValue(TField* field, const Variant& value) {

@@ -262,17 +262,25 @@ Variant TField::Value() const {
     return dataSet_->GetFieldValue(this);
 }
 
+namespace {
+const Variant kNullValue = Variant::Null();
+}
+
+const Variant& TField::ValueRef() const { return dataSet_ ? dataSet_->FieldValueRef(this) : kNullValue; }
+
 void TField::SetValue(const Variant& value) {
     if (!dataSet_) throw EDatabaseError("Field '" + DisplayName() + "' has no dataset");
     dataSet_->SetFieldValue(this, value);
 }
 
-Variant TField::OldValue() const {
-    if (!dataSet_ || slot_ < 0) return Variant::Null();
+Variant TField::OldValue() const { return OldValueRef(); }
+
+const Variant& TField::OldValueRef() const {
+    if (!dataSet_ || slot_ < 0) return kNullValue;
     const std::vector<Variant>* old = dataSet_->ActiveOldValues();
-    if (!old || static_cast<std::size_t>(slot_) >= old->size()) return Variant::Null();
+    if (!old || static_cast<std::size_t>(slot_) >= old->size()) return kNullValue;
     const Variant& v = (*old)[static_cast<std::size_t>(slot_)];
-    return v.IsEmpty() ? Variant::Null() : v;
+    return v.IsEmpty() ? kNullValue : v;
 }
 
 static std::string BytesText(const Variant& v) {

@@ -174,9 +174,11 @@ std::vector<std::string> TColunasAlteradasItem::DaLinha() const {
             r.push_back(*k.nome);
             continue;
         }
-        Variant escrito = k.campo->Value();
-        if (k.nulo != ' ' && escrito.IsNullOrEmpty()) escrito = Variant(k.nulo == '9' ? 9 : 0);
-        if (!(escrito == k.coluna->OldValue())) r.push_back(*k.nome);
+        // (both read in place: nothing changes the row meanwhile)
+        const Variant& escrito = k.campo->ValueRef();
+        const bool mudou = k.nulo != ' ' && escrito.IsNullOrEmpty() ? !(Variant(k.nulo == '9' ? 9 : 0) == k.coluna->OldValueRef())
+                                                                     : !(escrito == k.coluna->OldValueRef());
+        if (mudou) r.push_back(*k.nome);
     }
     return r;
 }
