@@ -263,7 +263,19 @@ THttpResponse Exchange(const THttpRequest& rq, std::string& location) {
   }
   curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers.get());
 
-  const CURLcode rc = curl_easy_perform(c);
+  CURLcode rc = curl_easy_perform(c);
+  // A kept connection the peer closed while it lay idle fails in the send, before the peer read
+  // the request (curl itself sends again only when nothing came back after a whole send): sent
+  // once more on a new connection.
+  long made = 1;
+  if (rc == CURLE_SEND_ERROR && rq.KeepAlive && curl_easy_getinfo(c, CURLINFO_NUM_CONNECTS, &made) == CURLE_OK &&
+      made == 0 && !received.tooLarge && received.body.empty() && response.Headers.empty() &&
+      response.StatusText.empty()) {
+    errorText[0] = 0;
+    curl_easy_setopt(c, CURLOPT_FRESH_CONNECT, 1L);
+    rc = curl_easy_perform(c);
+    curl_easy_setopt(c, CURLOPT_FRESH_CONNECT, 0L);
+  }
   if (received.tooLarge)
     throw ENetError(method + " " + rq.Url + ": resposta maior que o limite de " + std::to_string(received.limit) +
                     " bytes (VS_HTTP_LIMITE_RESPOSTA)");

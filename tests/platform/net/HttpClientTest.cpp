@@ -7,6 +7,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <thread>
 
@@ -249,4 +250,93 @@ TEST(HttpClient, ARedirectTakesCredentialsOnlyWithinItsOrigin) {
   EXPECT_EQ(OrigemUrl("HTTPS://Psp.Exemplo/api?x=1"), "https://psp.exemplo:443");
   EXPECT_EQ(OrigemUrl("http://127.0.0.1:8080/a"), "http://127.0.0.1:8080");
   EXPECT_EQ(OrigemUrl("sem-esquema"), "");
+}
+
+namespace {
+
+// A peer on a plain socket that answers each request on the connection it came by, except the
+// second on the first connection: it reads the start of it and closes, as a peer does that drops
+// an idle kept connection just as a request comes.
+class PeerThatDropsAKeptConnection {
+ public:
+  PeerThatDropsAKeptConnection() {
+    listener = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(listener, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    socklen_t len = sizeof a;
+    getsockname(listener, reinterpret_cast<sockaddr*>(&a), &len);
+    port = ntohs(a.sin_port);
+    listen(listener, 4);
+    thread = std::thread([this] { Serve(); });
+  }
+  ~PeerThatDropsAKeptConnection() {
+    shutdown(listener, SHUT_RDWR);
+    close(listener);
+    thread.join();
+  }
+  std::string Url() const { return "http://127.0.0.1:" + std::to_string(port) + "/"; }
+
+  int port = 0;
+  std::atomic<int> answered{0};  // requests read whole and answered
+  std::atomic<int> connections{0};
+
+ private:
+  void Serve() {
+    for (int n = 0; n < 2; ++n) {
+      const int s = accept(listener, nullptr, nullptr);
+      if (s < 0) return;
+      ++connections;
+      for (int request = 1;; ++request) {
+        if (n == 0 && request == 2) {
+          char start[4096];
+          (void)!recv(s, start, sizeof start, 0);
+          break;  // closed with the rest unread
+        }
+        std::string in;
+        char buf[65536];
+        size_t end = std::string::npos;
+        while ((end = in.find("\r\n\r\n")) == std::string::npos) {
+          const ssize_t r = recv(s, buf, sizeof buf, 0);
+          if (r <= 0) break;
+          in.append(buf, static_cast<size_t>(r));
+        }
+        if (end == std::string::npos) break;
+        size_t length = 0;
+        if (size_t k = in.find("Content-Length: "); k != std::string::npos) length = std::stoul(in.substr(k + 16));
+        while (in.size() < end + 4 + length) {
+          const ssize_t r = recv(s, buf, sizeof buf, 0);
+          if (r <= 0) break;
+          in.append(buf, static_cast<size_t>(r));
+        }
+        ++answered;
+        const std::string body = "resposta " + std::to_string(answered);
+        const std::string out = "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
+        (void)!send(s, out.data(), out.size(), MSG_NOSIGNAL);
+      }
+      close(s);
+    }
+  }
+
+  int listener = -1;
+  std::thread thread;
+};
+
+}  // namespace
+
+TEST(HttpClient, AKeptConnectionThePeerDroppedIsSentAgainOnANewOne) {
+  PeerThatDropsAKeptConnection peer;
+  THttpRequest rq;
+  rq.Url = peer.Url();
+  rq.Method = "POST";
+  rq.KeepAlive = true;
+  rq.Body = "a";
+  EXPECT_EQ(THttpClient().Send(rq).Body, "resposta 1");
+  // Long enough that its send meets the closed connection before it ends.
+  rq.Body.assign(32 << 20, 'x');
+  EXPECT_EQ(THttpClient().Send(rq).Body, "resposta 2");
+  EXPECT_EQ(peer.answered, 2);  // the dropped request was never answered: it was read once
+  EXPECT_EQ(peer.connections, 2);
+  CloseIdleConnections();
 }
