@@ -185,6 +185,11 @@ int main(int argc, char** argv) {
     } else {
         std::printf("  not measured: %s\n", quatro.falta.c_str());
     }
+    // A run cut short still shows what it measured, and says where it stopped.
+    if (quatro.Steady() && !quatro.falta.empty())
+        std::printf("  stopped after %zu imports: %s\n", quatro.tempos.size(), quatro.falta.c_str());
+    if (cem.Steady() && !cem.falta.empty())
+        std::printf("  %d items stopped after %zu imports: %s\n", kItens, cem.tempos.size(), cem.falta.c_str());
     if (quatro.Steady() && cem.Steady()) {
         const double cpu4 = quatro.Media(quatro.cpus), cpu100 = cem.Media(cem.cpus);
         std::printf("  %d items       %8.1f ms wall, %6.1f ms plug-in CPU  (%.1fx the 4-item CPU; %.2f ms CPU per further "
