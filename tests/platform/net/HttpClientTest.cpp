@@ -60,8 +60,8 @@ class FakeService {
   std::thread thread;
 };
 
-// A loopback port that nothing listens on.
-int FreePort() {
+// A socket bound to a free loopback port, and the port.
+int LoopbackSocket(int& port) {
   const int s = socket(AF_INET, SOCK_STREAM, 0);
   sockaddr_in a{};
   a.sin_family = AF_INET;
@@ -69,8 +69,15 @@ int FreePort() {
   bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
   socklen_t len = sizeof a;
   getsockname(s, reinterpret_cast<sockaddr*>(&a), &len);
-  close(s);
-  return ntohs(a.sin_port);
+  port = ntohs(a.sin_port);
+  return s;
+}
+
+// A loopback port that nothing listens on.
+int FreePort() {
+  int port = 0;
+  close(LoopbackSocket(port));
+  return port;
 }
 
 }  // namespace
@@ -260,14 +267,7 @@ namespace {
 class PeerThatDropsAKeptConnection {
  public:
   PeerThatDropsAKeptConnection() {
-    listener = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(listener, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    socklen_t len = sizeof a;
-    getsockname(listener, reinterpret_cast<sockaddr*>(&a), &len);
-    port = ntohs(a.sin_port);
+    listener = LoopbackSocket(port);
     listen(listener, 4);
     thread = std::thread([this] { Serve(); });
   }

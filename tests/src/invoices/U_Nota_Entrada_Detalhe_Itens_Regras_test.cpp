@@ -1,3 +1,4 @@
+#include <algorithm>
 // The checks of an item before it is posted, in their order and with their messages, as one
 // table; the refusals of the unattended Multi-CTe import; the item's cost balance to the cent.
 
@@ -23,6 +24,20 @@ struct CasoVerificacao {
 
 class VerificacaoItem : public NotaEntradaEditorTest, public ::testing::WithParamInterface<CasoVerificacao> {
 protected:
+    // An item of the invoice: 10 units of material 7 at 10.00 (100.00) from store 3, CFOP 1102,
+    // for consumption; `outras` adds columns or replaces these.
+    void InsereItem(int seq, const vs::test::Row& outras) {
+        vs::test::Row r{{"SEQUENCIAL_ITEM_ENTRADA", seq}, {"SEQUENCIAL_NOTA_ENTRADA", k},  {"CODIGO_MATERIAL", 7},
+                        {"CODIGO_ALMOXARIFADO", 3},       {"QUANTIDADE_UND", 10.0},         {"QUANTIDADE_CONVERSAO", 10.0},
+                        {"VALOR_UNITARIO_ITEM", 10.0},    {"VALOR_MERCADORIA", 100.0},      {"VALOR_TOTAL", 100.0},
+                        {"VALOR_UNITARIO", 0.0},          {"CODIGO_NATUREZA_OPERACAO", 1102}, {"UTILIZACAO", "C"}};
+        for (const auto& [coluna, valor] : outras) {
+            auto it = std::find_if(r.begin(), r.end(), [&](const auto& c) { return c.first == coluna; });
+            if (it != r.end()) it->second = valor;
+            else r.emplace_back(coluna, valor);
+        }
+        erp.Insert("KODRU_MAT.ITEM_ENTRADA", r);
+    }
     void SetUp() override {
         NotaEntradaEditorTest::SetUp();
         erp.Insert("KODRU_MAT.ALMOXARIFADO", {{"CODIGO_ALMOXARIFADO", 3}, {"NOME", "Central"}, {"CODIGO_EMPRESA", 1}});
@@ -160,12 +175,7 @@ TEST_F(VerificacaoItem, TheAverageCostRefreshIsDecidedByEveryItem) {
     erp.Insert("KODRU_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS", {{"CODIGO_SITUACAO_PIS_COFINS", "70"}, {"OPERACAO", "E"},
                                                           {"CODIGO_TIPO_TRIBUTACAO", 3}});
     for (int seq : {901, 902})
-        erp.Insert("KODRU_MAT.ITEM_ENTRADA",
-                   {{"SEQUENCIAL_ITEM_ENTRADA", seq}, {"SEQUENCIAL_NOTA_ENTRADA", k}, {"CODIGO_MATERIAL", 7}, {"CODIGO_ALMOXARIFADO", 3},
-                    {"QUANTIDADE_UND", 10.0}, {"QUANTIDADE_CONVERSAO", 10.0}, {"VALOR_UNITARIO_ITEM", 10.0},
-                    {"VALOR_MERCADORIA", 100.0}, {"VALOR_TOTAL", 100.0}, {"VALOR_UNITARIO", 0.0}, {"CODIGO_NATUREZA_OPERACAO", 1102},
-                    {"CODIGO_SITUACAO_TRIBUTARIA", "040"}, {"SITUACAO_TRIBUTARIA_IPI", "049"}, {"SITUACAO_TRIBUTARIA_PIS", "70"},
-                    {"UTILIZACAO", "C"}});
+        InsereItem(seq, {{"CODIGO_SITUACAO_TRIBUTARIA", "040"}, {"SITUACAO_TRIBUTARIA_IPI", "049"}, {"SITUACAO_TRIBUTARIA_PIS", "70"}});
     f->Itens->RegeneraTributacao = nullptr;
     auto custos = [&] {
         return erp.Value("SELECT SUM(VALOR_UNITARIO) FROM KODRU_MAT.ITEM_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = :K", {{"K", Variant(k)}})
@@ -190,14 +200,10 @@ TEST_F(VerificacaoItem, TheClosingsRepostMakesTheTaxLinesAgainOnlyWhenAnItemChan
     erp.Insert("KODRU_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS", {{"CODIGO_SITUACAO_PIS_COFINS", "01"}, {"OPERACAO", "E"},
                                                           {"CODIGO_TIPO_TRIBUTACAO", 1}});
     auto item = [&](int seq, double basePis, double baseCofins) {
-        erp.Insert("KODRU_MAT.ITEM_ENTRADA",
-                   {{"SEQUENCIAL_ITEM_ENTRADA", seq}, {"SEQUENCIAL_NOTA_ENTRADA", k}, {"CODIGO_MATERIAL", 7}, {"CODIGO_ALMOXARIFADO", 3},
-                    {"QUANTIDADE_UND", 10.0}, {"QUANTIDADE_CONVERSAO", 10.0}, {"VALOR_UNITARIO_ITEM", 10.0},
-                    {"VALOR_MERCADORIA", 100.0}, {"VALOR_TOTAL", 100.0}, {"VALOR_UNITARIO", 10.0}, {"CODIGO_NATUREZA_OPERACAO", 1102},
-                    {"CODIGO_SITUACAO_TRIBUTARIA", "000"}, {"ICMS", 12.0}, {"BASE_CALCULO_ICMS", 100.0}, {"VALOR_ICMS_NFE", 12.0},
+        InsereItem(seq, {{"VALOR_UNITARIO", 10.0}, {"CODIGO_SITUACAO_TRIBUTARIA", "000"}, {"ICMS", 12.0}, {"BASE_CALCULO_ICMS", 100.0}, {"VALOR_ICMS_NFE", 12.0},
                     {"SITUACAO_TRIBUTARIA_PIS", "01"}, {"SITUACAO_TRIBUTARIA_COFINS", "01"}, {"ALIQUOTA_PERCENTUAL_PIS", 1.65},
                     {"ALIQUOTA_PERCENTUAL_COFINS", 7.6}, {"BASE_CALCULO_PIS", basePis}, {"BASE_CALCULO_COFINS", baseCofins},
-                    {"VALOR_PIS_NFE", 1.65}, {"VALOR_COFINS_NFE", 7.6}, {"UTILIZACAO", "C"}});
+                    {"VALOR_PIS_NFE", 1.65}, {"VALOR_COFINS_NFE", 7.6}});
     };
     item(901, 100.0, 100.0);
     item(902, 100.0, 100.0);
@@ -283,11 +289,7 @@ TEST_F(VerificacaoItem, TheClosingsRepostWritesEachRowAsTheWholeRowsUpdate) {
 // the lines are made from the items alone, so the items' sums stay as they were just written.
 TEST_F(VerificacaoItem, TheHeaderIsWrittenAgainAfterTheTaxLinesOnlyWhenItsTotalMoved) {
     for (int seq : {901, 902})
-        erp.Insert("KODRU_MAT.ITEM_ENTRADA",
-                   {{"SEQUENCIAL_ITEM_ENTRADA", seq}, {"SEQUENCIAL_NOTA_ENTRADA", k}, {"CODIGO_MATERIAL", 7}, {"CODIGO_ALMOXARIFADO", 3},
-                    {"QUANTIDADE_UND", 10.0}, {"QUANTIDADE_CONVERSAO", 10.0}, {"VALOR_UNITARIO_ITEM", 10.0},
-                    {"VALOR_MERCADORIA", 100.0}, {"VALOR_TOTAL", 100.0}, {"VALOR_UNITARIO", 0.0}, {"CODIGO_NATUREZA_OPERACAO", 1102},
-                    {"CODIGO_SITUACAO_TRIBUTARIA", "000"}, {"VALOR_FRETE", 5.0}, {"UTILIZACAO", "C"}});
+        InsereItem(seq, {{"CODIGO_SITUACAO_TRIBUTARIA", "000"}, {"VALOR_FRETE", 5.0}});
     f->Itens->RegeneraTributacao = nullptr;
     int gravacoes = 0;
     Q_Nota_Entrada->BeforePost = [&](TDataSet*) { ++gravacoes; };
@@ -313,11 +315,7 @@ TEST_F(VerificacaoItem, TheClosingReadsEachItemsOwnStateNotTheEditorsLastLine) {
     erp.Insert("KODRU_FIS.SITUACAO_TRIBUTARIA", {{"CODIGO_SITUACAO_TRIBUTARIA", "090"}, {"CODIGO_TIPO_TRIBUTACAO", 3},
                                                  {"CODIGO_TIPO_REDUCAO", 0}});
     auto item = [&](int seq, double aliquota, int gerarCiap) {
-        erp.Insert("KODRU_MAT.ITEM_ENTRADA",
-                   {{"SEQUENCIAL_ITEM_ENTRADA", seq}, {"SEQUENCIAL_NOTA_ENTRADA", k}, {"CODIGO_MATERIAL", 7}, {"CODIGO_ALMOXARIFADO", 3},
-                    {"QUANTIDADE_UND", 10.0}, {"QUANTIDADE_CONVERSAO", 10.0}, {"VALOR_UNITARIO_ITEM", 10.0},
-                    {"VALOR_MERCADORIA", 100.0}, {"VALOR_TOTAL", 100.0}, {"VALOR_UNITARIO", 0.0}, {"CODIGO_NATUREZA_OPERACAO", 1102},
-                    {"CODIGO_SITUACAO_TRIBUTARIA", "090"}, {"ICMS", aliquota}, {"UTILIZACAO", "C"}, {"GERAR_CIAP_BEM", gerarCiap},
+        InsereItem(seq, {{"CODIGO_SITUACAO_TRIBUTARIA", "090"}, {"ICMS", aliquota}, {"GERAR_CIAP_BEM", gerarCiap},
                     {"NUMERO_PARCELA_CIAP_BEM", 48}, {"VALOR_BASE_CIAP_BEM", 4.8}});
     };
     item(901, 4, 0);
@@ -344,11 +342,7 @@ TEST_F(VerificacaoItem, TheClosingReadsEachItemsOwnStateNotTheEditorsLastLine) {
 // for every item of the next, the first item included.
 TEST_F(VerificacaoItem, EachClosingReadsTheCategoryAsItIsThen) {
     for (int seq : {901, 902})
-        erp.Insert("KODRU_MAT.ITEM_ENTRADA",
-                   {{"SEQUENCIAL_ITEM_ENTRADA", seq}, {"SEQUENCIAL_NOTA_ENTRADA", k}, {"CODIGO_MATERIAL", 7}, {"CODIGO_ALMOXARIFADO", 3},
-                    {"QUANTIDADE_UND", 10.0}, {"QUANTIDADE_CONVERSAO", 10.0}, {"VALOR_UNITARIO_ITEM", 10.0},
-                    {"VALOR_MERCADORIA", 100.0}, {"VALOR_TOTAL", 100.0}, {"VALOR_UNITARIO", 0.0}, {"CODIGO_NATUREZA_OPERACAO", 1102},
-                    {"CODIGO_SITUACAO_TRIBUTARIA", "000"}, {"UTILIZACAO", "C"}});
+        InsereItem(seq, {{"CODIGO_SITUACAO_TRIBUTARIA", "000"}});
     f->Itens->RegeneraTributacao = nullptr;
     f->Itens->atualizaDadosCustoMedioUnitario();
     EXPECT_DOUBLE_EQ(coluna(902, "VALOR_UNITARIO"), 10);
@@ -372,11 +366,7 @@ TEST_F(VerificacaoItem, TheClosingsPostSeesTheCostTheWalkGaveAndKeepsAStoredDepr
     erp.Exec("UPDATE KODRU_MAT.CATEGORIA_NOTA_ENTRADA SET CONTROLE_PATRIMONIAL = 1, OPERACAO_CONTROLE_PATRIMONIAL = 'R'"
              " WHERE SEQUENCIAL_CATEGORIA_ENTRADA = 1");
     for (auto [seq, base, ciap] : {std::tuple{901, 50.0, 0.0}, std::tuple{902, 0.0, 1.5}})
-        erp.Insert("KODRU_MAT.ITEM_ENTRADA",
-                   {{"SEQUENCIAL_ITEM_ENTRADA", seq}, {"SEQUENCIAL_NOTA_ENTRADA", k}, {"CODIGO_MATERIAL", 7}, {"CODIGO_ALMOXARIFADO", 3},
-                    {"QUANTIDADE_UND", 10.0}, {"QUANTIDADE_CONVERSAO", 10.0}, {"VALOR_UNITARIO_ITEM", 10.0},
-                    {"VALOR_MERCADORIA", 100.0}, {"VALOR_TOTAL", 100.0}, {"VALOR_UNITARIO", 0.0}, {"CODIGO_NATUREZA_OPERACAO", 1102},
-                    {"CODIGO_SITUACAO_TRIBUTARIA", "000"}, {"UTILIZACAO", "C"}, {"VALOR_BASE_DEPRECIACAO_BEM", base},
+        InsereItem(seq, {{"CODIGO_SITUACAO_TRIBUTARIA", "000"}, {"VALOR_BASE_DEPRECIACAO_BEM", base},
                     {"VALOR_BASE_CIAP_BEM", ciap}});
     f->Itens->RegeneraTributacao = nullptr;
     f->Itens->atualizaDadosCustoMedioUnitario();

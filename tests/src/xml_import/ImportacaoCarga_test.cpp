@@ -91,6 +91,24 @@ protected:
     std::unique_ptr<vs::erpdb::Session> session;
     std::unique_ptr<TDatabase, TComponentFree> db;
 
+    // The user picks entry category 10, the one the mapping tables speak of.
+    static void EscolheCategoria10(TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo& f) {
+        f.edt_CategoriaEntrada->SetEditValue(Variant("10"));
+        f.SetSeqCategoriaEntrada(Variant(10));
+    }
+    // The mapped row of the document's item `item` made current; false when there is none.
+    static bool VaiAoItem(TDataSet* d, int item) {
+        for (d->First(); !d->Eof(); d->Next())
+            if (d->FieldByName("id_item")->AsInteger() == item) return true;
+        return false;
+    }
+    // The document read and its items mapped under category 10.
+    static void MapeiaNaCategoria10(TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo& f) {
+        f.CarregaDadosNotaFiscal();
+        EscolheCategoria10(f);
+        f.buscaDeParaCategoria();
+    }
+
     void SetUp() override {
         UiTest::SetUp();
         erp.Insert("KODRU_FIS.EMPRESA", {{"CODIGO_EMPRESA", 1}, {"RAZAO_SOCIAL", "Frigorífico Sul"}, {"CGC", "12.345.678/0001-99"},
@@ -226,8 +244,7 @@ TEST_F(Importacao, AnAdvanceIsTakenOnceOverTheInstallments) {
 TEST_F(Importacao, MapsItemsByTheCategory) {
     std::unique_ptr<TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo, TComponentFree> f(Form(NFe({kItem1, kItem2}, "2063.20", 1)));
     f->CarregaDadosNotaFiscal();
-    f->edt_CategoriaEntrada->SetEditValue(Variant("10"));
-    f->SetSeqCategoriaEntrada(Variant(10));
+    EscolheCategoria10(*f);
     // Read before the mapping, so that the rows it shows afterwards are read again.
     ASSERT_EQ(f->cxGrid1DBBandedTableView1->ViewData()->RowCount(), 0);
     f->buscaDeParaCategoria();
@@ -324,10 +341,7 @@ TEST_F(Importacao, EachItemTakesTheMappingsAndConversionsOfItsOwnCodes) {
     std::unique_ptr<TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo, TComponentFree> f(
         Form(NFe({kItem1, item(kItem2, "C3", "6102"), item(kItem1, "A1", "5102"), item(kItem1, "D4", "6102"), kItem2, item(kItem2, "E5", "6102")},
             "5000.00", 1)));
-    f->CarregaDadosNotaFiscal();
-    f->edt_CategoriaEntrada->SetEditValue(Variant("10"));
-    f->SetSeqCategoriaEntrada(Variant(10));
-    f->buscaDeParaCategoria();
+    MapeiaNaCategoria10(*f);
     TDataSet* d = f->RxMemoryData;
     ASSERT_EQ(d->RecordCount(), 6);
     struct TEsperado {
@@ -341,9 +355,7 @@ TEST_F(Importacao, EachItemTakesTheMappingsAndConversionsOfItsOwnCodes) {
           {4, "", "2102", "010", "000", "50", "", "", "", "", ""},
           {5, "", "2102", "", "", "", "", "", "", "", ""},
           {6, "", "2102", "", "", "", "", "", "", "", "0"}}) {
-        for (d->First(); !d->Eof(); d->Next())
-            if (d->FieldByName("id_item")->AsInteger() == e.item) break;
-        ASSERT_FALSE(d->Eof()) << e.item;
+        ASSERT_TRUE(VaiAoItem(d, e.item)) << e.item;
         SCOPED_TRACE(e.item);
         EXPECT_EQ(d->FieldByName("ProdutoPara")->AsString(), e.produto);
         EXPECT_EQ(d->FieldByName("CfopPara")->AsString(), e.cfopPara);
@@ -375,10 +387,7 @@ TEST_F(Importacao, TheFactorOfTheSuppliersUnitWhetherOrNotTheItemEntersInIt) {
     };
     std::unique_ptr<TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo, TComponentFree> f(
         Form(NFe({unidade("CX"), unidade("PC"), unidade("kg"), unidade("KG")}, "4000.00", 1)));
-    f->CarregaDadosNotaFiscal();
-    f->edt_CategoriaEntrada->SetEditValue(Variant("10"));
-    f->SetSeqCategoriaEntrada(Variant(10));
-    f->buscaDeParaCategoria();
+    MapeiaNaCategoria10(*f);
     TDataSet* d = f->RxMemoryData;
     ASSERT_EQ(d->RecordCount(), 4);
     struct TEsperado {
@@ -386,9 +395,7 @@ TEST_F(Importacao, TheFactorOfTheSuppliersUnitWhetherOrNotTheItemEntersInIt) {
         const char *entrada, *fator, *convertida;
     };
     for (const TEsperado& e : {TEsperado{1, "KG", "12", "1200"}, {2, "PC", "0,5", "50"}, {3, "KG", "1", "100"}, {4, "KG", "1", "100"}}) {
-        for (d->First(); !d->Eof(); d->Next())
-            if (d->FieldByName("id_item")->AsInteger() == e.item) break;
-        ASSERT_FALSE(d->Eof()) << e.item;
+        ASSERT_TRUE(VaiAoItem(d, e.item)) << e.item;
         SCOPED_TRACE(e.item);
         EXPECT_EQ(d->FieldByName("UnidadeMaterial")->AsString(), e.entrada);
         EXPECT_EQ(d->FieldByName("FatorConversao")->AsString(), e.fator);
@@ -404,8 +411,7 @@ TEST_F(Importacao, AMappingThatStopsHalfWayLeavesNoRowsAndCanRunAgain) {
     f->edt_Data->SetDate(EncodeDate(2024, 3, 15));
     f->HabilitaDesabilitaImpostoEntradaAutomatico();
     ASSERT_TRUE(f->vImpostoEntradaAutomatico);
-    f->edt_CategoriaEntrada->SetEditValue(Variant("10"));
-    f->SetSeqCategoriaEntrada(Variant(10));
+    EscolheCategoria10(*f);
     try {
         f->buscaDeParaCategoria();
         FAIL() << "no ICMS rule exists";
@@ -429,8 +435,7 @@ TEST_F(Importacao, AnIpiSituationRefusedByOneMappingIsReadAgainByTheNext) {
     erp.Exec("UPDATE KODRU_MAT.DEPARA_SITUACAO_TRIBUTARIA_IPI SET CODIGO_SITUACAO_IPI_PARA = '051'");
     std::unique_ptr<TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo, TComponentFree> f(Form(NFe({kItem1, kItem1}, "2126.40", 1)));
     f->CarregaDadosNotaFiscal();
-    f->edt_CategoriaEntrada->SetEditValue(Variant("10"));
-    f->SetSeqCategoriaEntrada(Variant(10));
+    EscolheCategoria10(*f);
     ui.ExpectMessage("IPI inválido.");
     EXPECT_THROW(f->buscaDeParaCategoria(), EAbort);
     EXPECT_EQ(f->RxMemoryData->RecordCount(), 0);
