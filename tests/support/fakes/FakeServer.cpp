@@ -93,6 +93,12 @@ FakeServer::FakeServer(const TlsOptions& tls) : impl_(std::make_unique<Impl>()) 
         tls.certFile.c_str(), tls.keyFile.c_str(),
         tls.clientCaFile.empty() ? nullptr : tls.clientCaFile.c_str());
     if (!impl_->server->is_valid()) throw std::runtime_error("fake server: bad TLS certificate or key");
+    // A server that asks for the client's certificate names its sessions, as a real one does:
+    // without it OpenSSL refuses a client that resumes a session on a new connection (after this
+    // one dropped the idle kept connection), instead of going on with a full handshake.
+    static const unsigned char kSessoes[] = "vs-fake-server";
+    SSL_CTX_set_session_id_context(static_cast<httplib::SSLServer&>(*impl_->server).ssl_context(), kSessoes,
+                                   sizeof kSessoes - 1);
     impl_->tls = true;
 }
 

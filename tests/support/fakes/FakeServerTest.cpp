@@ -1,7 +1,13 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
 
 #include "platform/net/Http.h"
 #include "tests/support/fakes/FakeServer.h"
+#include "tests/support/fakes/SefazFake.h"
 
 using vs::fakes::FakeServer;
 using vs::fakes::Reply;
@@ -24,4 +30,28 @@ TEST(FakeServer, RecordsRequestsAndAnswersFromTheScript) {
   EXPECT_EQ(reqs[0].path, "/api/a");
   EXPECT_EQ(reqs[0].Header("x-key"), "k");
   EXPECT_EQ(reqs[1].method, "GET");
+}
+
+// The fake drops a kept connection idle for a second. A client that asks for its certificate
+// comes back on a new connection, resuming its TLS session, as it would with a real server.
+TEST(FakeServer, AClientWithACertificateComesBackOnANewConnectionAfterAnIdleOneIsDropped) {
+  namespace fs = std::filesystem;
+  const fs::path pasta = fs::temp_directory_path() / ("vs_fake_tls_" + std::to_string(getpid()));
+  auto cert = vs::fakes::SefazCertificados::Gera(pasta.string(), "12345678000195", "senha123");
+  FakeServer fake(vs::fakes::TlsOptions{cert.servidorCert, cert.servidorChave, cert.caPem});
+  fake.On("GET", "/ping", [](const Request& r) { return Reply{200, r.clientCertSubject.empty() ? "?" : "pong", "text/plain"}; });
+  fake.Start();
+  vs::net::THttpRequest rq;
+  rq.Url = fake.BaseUrl() + "/ping";
+  rq.KeepAlive = true;
+  rq.CaFile = cert.caPem;
+  rq.ClientCertFile = cert.clientePfx;
+  rq.ClientCertType = "P12";
+  rq.ClientKeyPassword = "senha123";
+  EXPECT_EQ(vs::net::THttpClient().Send(rq).Body, "pong");
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  EXPECT_EQ(vs::net::THttpClient().Send(rq).Body, "pong");
+  vs::net::CloseIdleConnections();
+  fake.Stop();
+  fs::remove_all(pasta);
 }
