@@ -646,13 +646,12 @@ void TDataSet::WithActiveRecord(RecordBuffer* record, const std::function<void()
 Variant TDataSet::GetFieldValue(const TField* field) const { return FieldValueRef(field); }
 
 const Variant& TDataSet::FieldValueRef(const TField* field) const {
-    static const Variant null = Variant::Null();
     if (validating_ == field) return *validatingValue_;
-    if (field->slot_ < 0) return null;
+    if (field->slot_ < 0) return vs::data::NullValue();
     const std::vector<Variant>* vals = ActiveValues();
-    if (!vals || static_cast<std::size_t>(field->slot_) >= vals->size()) return null;
+    if (!vals || static_cast<std::size_t>(field->slot_) >= vals->size()) return vs::data::NullValue();
     const Variant& v = (*vals)[static_cast<std::size_t>(field->slot_)];
-    return v.IsEmpty() ? null : v;
+    return v.IsEmpty() ? vs::data::NullValue() : v;
 }
 
 void TDataSet::SetFieldValue(TField* field, const Variant& value) {

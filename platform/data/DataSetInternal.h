@@ -36,6 +36,12 @@ struct TextEqual {
     bool operator()(std::string_view a, const HashedText& b) const { return a == b.text; }
 };
 
+// The Null a field's value read in place is when there is none to point at.
+inline const Variant& NullValue() {
+    static const Variant null = Variant::Null();
+    return null;
+}
+
 // One row of a dataset: a value per field (data, calculated and look-up fields alike).
 // `original` holds the row as read (or as last applied) once the row has been changed in
 // the cache; it is empty for an untouched row (whose old values are its values) and for a

@@ -262,11 +262,7 @@ Variant TField::Value() const {
     return dataSet_->GetFieldValue(this);
 }
 
-namespace {
-const Variant kNullValue = Variant::Null();
-}
-
-const Variant& TField::ValueRef() const { return dataSet_ ? dataSet_->FieldValueRef(this) : kNullValue; }
+const Variant& TField::ValueRef() const { return dataSet_ ? dataSet_->FieldValueRef(this) : vs::data::NullValue(); }
 
 void TField::SetValue(const Variant& value) {
     if (!dataSet_) throw EDatabaseError("Field '" + DisplayName() + "' has no dataset");
@@ -276,11 +272,11 @@ void TField::SetValue(const Variant& value) {
 Variant TField::OldValue() const { return OldValueRef(); }
 
 const Variant& TField::OldValueRef() const {
-    if (!dataSet_ || slot_ < 0) return kNullValue;
+    if (!dataSet_ || slot_ < 0) return vs::data::NullValue();
     const std::vector<Variant>* old = dataSet_->ActiveOldValues();
-    if (!old || static_cast<std::size_t>(slot_) >= old->size()) return kNullValue;
+    if (!old || static_cast<std::size_t>(slot_) >= old->size()) return vs::data::NullValue();
     const Variant& v = (*old)[static_cast<std::size_t>(slot_)];
-    return v.IsEmpty() ? kNullValue : v;
+    return v.IsEmpty() ? vs::data::NullValue() : v;
 }
 
 static std::string BytesText(const Variant& v) {
