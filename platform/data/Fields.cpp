@@ -298,7 +298,7 @@ std::string TField::AsString() const {
         if (const std::string* s = v.IfString()) return *s;
         return v.IsNullOrEmpty() ? std::string() : BytesText(v);
     }
-    Variant v = Value();
+    const Variant& v = ValueRef();  // (read at once: nothing runs meanwhile)
     if (v.IsNullOrEmpty()) return "";
     if (IsText() || IsBlob()) return BytesText(v);
     if (IsNumeric()) {
@@ -366,7 +366,7 @@ void TField::SetAsString(const std::string& value) {
 }
 
 double TField::AsFloat() const {
-    Variant v = Value();
+    const Variant& v = ValueRef();  // (read at once: nothing runs meanwhile)
     if (v.IsNullOrEmpty()) return 0;
     return v.AsFloat();
 }
@@ -374,7 +374,7 @@ double TField::AsFloat() const {
 void TField::SetAsFloat(double value) { SetValue(Variant(value)); }
 
 std::int64_t TField::AsInteger() const {
-    Variant v = Value();
+    const Variant& v = ValueRef();  // (read at once: nothing runs meanwhile)
     if (v.IsNullOrEmpty()) return 0;
     return v.AsInteger();
 }
@@ -382,7 +382,7 @@ std::int64_t TField::AsInteger() const {
 void TField::SetAsInteger(std::int64_t value) { SetValue(Variant(value)); }
 
 bool TField::AsBoolean() const {
-    Variant v = Value();
+    const Variant& v = ValueRef();  // (read at once: nothing runs meanwhile)
     if (v.IsNullOrEmpty()) return false;
     if (v.Type() == varString) {
         std::string s = v.AsString();
@@ -395,7 +395,7 @@ bool TField::AsBoolean() const {
 void TField::SetAsBoolean(bool value) { SetValue(Variant(value)); }
 
 TDateTime TField::AsDateTime() const {
-    Variant v = Value();
+    const Variant& v = ValueRef();  // (read at once: nothing runs meanwhile)
     if (v.IsNullOrEmpty()) return TDateTime(0);
     return v.AsDateTime();
 }
