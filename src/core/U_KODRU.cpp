@@ -388,16 +388,22 @@ Variant ValorConfiguracao(const std::string& Coluna) {
     });
 }
 
-double ProximaSequencia(const std::string& Sequencia) {
+double ProximaSequencia(const std::string& Sequencia, const std::function<double(const std::string& Sql)>& Le) {
     std::string nome = Trim(Sequencia);
     try {
         ValidaNome(nome);
-        QueryPtr q = NovaConsulta({"SELECT " + nome + ".NEXTVAL SEQUENCIAL FROM DUAL"});
-        q->Open();
-        return q->FieldByName("SEQUENCIAL")->AsFloat();
+        return Le("SELECT " + nome + ".NEXTVAL SEQUENCIAL FROM DUAL");
     } catch (const std::exception&) {
         throw Exception("Sequence " + nome + " não existe!");
     }
+}
+
+double ProximaSequencia(const std::string& Sequencia) {
+    return ProximaSequencia(Sequencia, [](const std::string& Sql) {
+        QueryPtr q = NovaConsulta({Sql});
+        q->Open();
+        return q->FieldByName("SEQUENCIAL")->AsFloat();
+    });
 }
 
 TDateTime DataHoraServidor() {

@@ -99,6 +99,8 @@ private:
 std::vector<Variant> LinhaCatalogo(const std::string& Tabela, const std::string& Sql, const std::string& Chave,
                                    const std::function<void(TQuery&)>& Liga);
 double ProximaSequencia(const std::string& Sequencia);  // "Sequence X não existe!" on any failure
+// The same, the statement run by `Le` (a kept query, say), which gives the value it reads.
+double ProximaSequencia(const std::string& Sequencia, const std::function<double(const std::string& Sql)>& Le);
 TDateTime DataHoraServidor();                           // the database's SYSDATE
 // A new query without owner on "data_base", with the text, opened; also stored in Consulta.
 // The caller frees it (Free()); a failing open frees it and raises.

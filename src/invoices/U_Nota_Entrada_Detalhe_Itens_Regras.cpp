@@ -46,7 +46,6 @@ Variant Categoria(TDataSet* cab, const std::string& coluna) {
 }
 double Numero(const Variant& v) { return v.IsNullOrEmpty() ? 0 : v.AsFloat(); }
 
-
 // The row of a statement on the item's ICMS situation (its key :CST).
 std::vector<Variant> SituacaoIcms(TDataSet* d, const std::string& sql) {
     const Variant cst = d->FieldByName("CODIGO_SITUACAO_TRIBUTARIA")->Value();

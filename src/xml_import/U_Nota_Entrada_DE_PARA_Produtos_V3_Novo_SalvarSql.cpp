@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "src/core/Rotinas.h"
+#include "src/core/U_KODRU.h"
 
 #include "platform/rtl/SysUtils.h"
 
@@ -120,12 +121,10 @@ int Executa(const std::string& Sql, const TValores& Valores) {
 }
 
 double ProximoValor(const std::string& Sequencia) {
-    try {
-        TConsulta q("SELECT " + Sequencia + ".NEXTVAL SEQUENCIAL FROM DUAL");
+    return ProximaSequencia(Sequencia, [](const std::string& Sql) {
+        TConsulta q(Sql);
         return q->Fields[0]->AsFloat();
-    } catch (const std::exception&) {
-        throw Exception("Sequence " + Sequencia + " não existe!");
-    }
+    });
 }
 
 double Num(TField* f) {

@@ -46,8 +46,7 @@ struct TConsulta {
 };
 // Runs a statement or block with its values bound; the number of rows it changed.
 int Executa(const std::string& Sql, const TValores& Valores = {});
-// The next value of a sequence (a name of this system's code, never a user's), read as
-// ProximaSequencia reads it, on a kept statement while a run keeps them.
+// ProximaSequencia on a kept statement while a run keeps them.
 double ProximoValor(const std::string& Sequencia);
 
 double Num(TDataSet* d, const std::string& Campo);       // Null, blank or absent: 0
