@@ -98,18 +98,6 @@ std::vector<Variant> UmaVezNoPasseio(const TChave& Chave, F Le) {
     return UmaVez(lidasPasseio, Chave, Le);
 }
 
-// BuscaValor of a catalogue (categories, operations) with no condition. While the walk lives so
-// does its TLeituraUnicaCatalogos, which reads each such value once all the same: the walk keeps
-// the value by its own key (the key's bits, or its text), without the statement's text made again
-// for every item. A key BuscaValor would bind as the same text may be read twice, never mixed up.
-Variant BuscaNoPasseio(const char* Tabela, const char* Coluna, const char* CampoChave, const Variant& Valor) {
-    if (!lidasPasseio) return BuscaValor(Tabela, Coluna, CampoChave, "", Valor);
-    TChave chave("busca");
-    chave(std::string(Tabela))(std::string(Coluna))(std::string(CampoChave));
-    if (Valor.Type() == varDouble) chave(std::string("d"))(Valor.AsFloat());
-    else chave(std::string("t"))(VarToStr(Valor));
-    return UmaVezNoPasseio(chave, [&] { return std::vector<Variant>{BuscaValor(Tabela, Coluna, CampoChave, "", Valor)}; })[0];
-}
 
 // Every row of a question about invoice :nota, its columns one after another.
 std::vector<Variant> LinhasDaNota(const std::string& Sql, double Nota,
@@ -124,6 +112,18 @@ std::vector<Variant> LinhasDaNota(const std::string& Sql, double Nota,
 }
 
 }  // namespace
+
+// (the walk's TLeituraUnicaCatalogos reads each such value once all the same: the walk keeps it
+// by its own key, the key's bits or its text, without the statement's text made again per item;
+// a key BuscaValor would bind as the same text may be read twice, never mixed up)
+Variant BuscaNoPasseio(const char* Tabela, const char* Coluna, const char* CampoChave, const Variant& Valor) {
+    if (!lidasPasseio) return BuscaValor(Tabela, Coluna, CampoChave, "", Valor);
+    TChave chave("busca");
+    chave(std::string(Tabela))(std::string(Coluna))(std::string(CampoChave));
+    if (Valor.Type() == varDouble) chave(std::string("d"))(Valor.AsFloat());
+    else chave(std::string("t"))(VarToStr(Valor));
+    return UmaVezNoPasseio(chave, [&] { return std::vector<Variant>{BuscaValor(Tabela, Coluna, CampoChave, "", Valor)}; })[0];
+}
 
 TLeituraUnicaNota::TLeituraUnicaNota() : primeira_(lidasNota == nullptr) {
     if (!primeira_) return;

@@ -88,6 +88,10 @@ private:
 // drops what was read of the invoice and its lines (the walk calls it whenever it writes the
 // header or a line's totals); what its stored items' materials, units and warehouses give stays
 // for the whole walk.
+// BuscaValor of a catalogue (categories, operations) with no condition, read once per key
+// while a TLeituraUnicaNota lives (the closing's walk).
+Variant BuscaNoPasseio(const char* Tabela, const char* Coluna, const char* CampoChave, const Variant& Valor);
+
 class TLeituraUnicaNota {
 public:
     TLeituraUnicaNota();

@@ -123,16 +123,6 @@ private:
     std::unique_ptr<TColunasAlteradasItem> colunasAlteradas_;
     TUpdateSQL* Upd_Item_EntradaAlteradas_ = nullptr;
     std::vector<std::string> colunasGravadas_;
-    // The entry category's column (Null as 0) the item checks read: while the closing re-posts
-    // the items, each column of the header's category is looked up once per walk (the catalogue
-    // is read once per walk all the same), again for another category.
-    double NumCategoria(TDataSet* Cabecalho, const char* Coluna);
-    struct TCategoriaLida {
-        const char* coluna;
-        Variant categoria;
-        double valor;
-    };
-    std::vector<TCategoriaLida> categoriaLida_;
 };
 
 // The items with the tax lines, other taxes, cost distribution and totals that go with them.

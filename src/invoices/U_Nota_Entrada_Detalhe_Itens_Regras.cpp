@@ -40,11 +40,12 @@ bool Mudou(TDataSet* d, const std::string& campo) {
     return a != b;
 }
 
-Variant Categoria(TDataSet* cab, const std::string& coluna) {
-    return BuscaValor("KODRU_MAT.CATEGORIA_NOTA_ENTRADA", coluna, "SEQUENCIAL_CATEGORIA_ENTRADA", "",
-                      cab->FieldByName("SEQUENCIAL_CATEGORIA_ENTRADA")->Value());
-}
 double Numero(const Variant& v) { return v.IsNullOrEmpty() ? 0 : v.AsFloat(); }
+// The header's category's column (Null as 0), read once per walk while the closing re-posts the items.
+double NumCategoria(TDataSet* cab, const char* coluna) {
+    return Numero(BuscaNoPasseio("KODRU_MAT.CATEGORIA_NOTA_ENTRADA", coluna, "SEQUENCIAL_CATEGORIA_ENTRADA",
+                                 cab->FieldByName("SEQUENCIAL_CATEGORIA_ENTRADA")->Value()));
+}
 
 // The row of a statement on the item's ICMS situation (its key :CST).
 std::vector<Variant> SituacaoIcms(TDataSet* d, const std::string& sql) {
@@ -55,15 +56,6 @@ std::vector<Variant> SituacaoIcms(TDataSet* d, const std::string& sql) {
 
 }  // namespace
 
-double TItensNotaEntrada::NumCategoria(TDataSet* cab, const char* coluna) {
-    if (!postagem_) return Numero(Categoria(cab, coluna));
-    const Variant categoria = cab->FieldByName("SEQUENCIAL_CATEGORIA_ENTRADA")->Value();
-    for (const TCategoriaLida& l : categoriaLida_)
-        if (std::string_view(l.coluna) == coluna && l.categoria.Type() == categoria.Type() && l.categoria == categoria) return l.valor;
-    const double valor = Numero(Categoria(cab, coluna));
-    categoriaLida_.push_back({coluna, categoria, valor});
-    return valor;
-}
 
 double ValorItemRateio(TDataSet* Item, TDataSet* Cabecalho) {
     double valor = Num(Item, "VALOR_TOTAL");
@@ -452,12 +444,10 @@ void TItensNotaEntrada::atualizaDadosCustoMedioUnitario() {
         TItensNotaEntrada& i;
         ~Volta() {
             i.postagem_.reset();
-            i.categoriaLida_.clear();
             i.tributacaoDaNota_ = 0;
             i.colunasAlteradas_.reset();
         }
     } volta{*this};
-    categoriaLida_.clear();
     postagem_ = p;
     tributacaoDaNota_ = tributacaoGerada == Nota() ? tributacaoGerada : 0;
     // The rows' fields by name, for their costing and their post: the item dataset's for the
