@@ -72,7 +72,9 @@ auto Calado(F f) {
 
 int main(int argc, char** argv) {
     int n = argc > 1 ? std::max(2, std::atoi(argv[1])) : 20;
-    int m = argc > 2 ? std::max(0, std::atoi(argv[2])) : std::max(3, n / 8);
+    // Seven steady 100-item imports at least: the median of two moved with the machine's swings
+    // alone from 2.4x to 3.7x the 4-item figure.
+    int m = argc > 2 ? std::max(0, std::atoi(argv[2])) : std::max(8, n / 4);
     fs::path home = fs::temp_directory_path() / ("vs_bench_demo_" + std::to_string(getpid()));
     fs::remove_all(home);
     fs::create_directories(home / "docs");
