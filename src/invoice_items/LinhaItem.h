@@ -81,6 +81,10 @@ private:
     TCamposLinha* campos_;
 };
 
+// BuscaValor of a catalogue (categories, operations) with no condition, read once per key
+// while a TLeituraUnicaNota lives (the closing's walk).
+Variant BuscaNoPasseio(const char* Tabela, const char* Coluna, const char* CampoChave, const Variant& Valor);
+
 // While one lives on this thread (the closing's walk over one invoice's items), what every item
 // of the invoice asks alike is read once per question: the links of the invoice's chain of
 // complements, whether its ICMS base is looked up, the DIFAL form and figures for the same
@@ -88,10 +92,6 @@ private:
 // drops what was read of the invoice and its lines (the walk calls it whenever it writes the
 // header or a line's totals); what its stored items' materials, units and warehouses give stays
 // for the whole walk.
-// BuscaValor of a catalogue (categories, operations) with no condition, read once per key
-// while a TLeituraUnicaNota lives (the closing's walk).
-Variant BuscaNoPasseio(const char* Tabela, const char* Coluna, const char* CampoChave, const Variant& Valor);
-
 class TLeituraUnicaNota {
 public:
     TLeituraUnicaNota();

@@ -65,9 +65,8 @@ IXMLNodePtr TFilhosXML::Primeiro(std::string_view Nome) const {
 }
 
 std::string TFilhosXML::TextoEm(std::string_view Nome) const {
-    for (const auto& [nome, no] : filhos_)
-        if (nome == Nome) return no->IsTextElement() ? no->Text() : std::string();
-    return {};
+    IXMLNodePtr no = Primeiro(Nome);
+    return no && no->IsTextElement() ? no->Text() : std::string();
 }
 
 }  // namespace vs::xml_import
