@@ -98,7 +98,6 @@ std::vector<Variant> UmaVezNoPasseio(const TChave& Chave, F Le) {
     return UmaVez(lidasPasseio, Chave, Le);
 }
 
-
 // Every row of a question about invoice :nota, its columns one after another.
 std::vector<Variant> LinhasDaNota(const std::string& Sql, double Nota,
                                   std::initializer_list<std::pair<const char*, double>> Outros = {}) {

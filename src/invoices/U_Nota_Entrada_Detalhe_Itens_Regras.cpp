@@ -56,7 +56,6 @@ std::vector<Variant> SituacaoIcms(TDataSet* d, const std::string& sql) {
 
 }  // namespace
 
-
 double ValorItemRateio(TDataSet* Item, TDataSet* Cabecalho) {
     double valor = Num(Item, "VALOR_TOTAL");
     if (Num(Cabecalho, "DESCONTOS") > 0 && Num(Cabecalho, "TOTAL_PRODUTOS") + Num(Cabecalho, "VALOR_SERVICO") > 0)

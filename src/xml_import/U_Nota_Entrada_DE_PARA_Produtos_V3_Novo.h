@@ -380,7 +380,7 @@ public:
         std::map<std::string, bool> cfops;
         // The tax situations' columns the items' checks ask, by the look-up's literals (the same
         // text under two addresses is only read twice) and the code.
-        std::map<std::tuple<const char*, const char*, const char*, std::string>, Variant> situacoes;
+        std::map<std::tuple<const char*, const char*, const char*, const char*, std::string>, Variant> situacoes;
     };
     TLidosMapeamento* lidosMapeamento = nullptr;
     bool MaterialLido(const std::string& Codigo, const TLidosMapeamento::TMaterial*& Lido) const;

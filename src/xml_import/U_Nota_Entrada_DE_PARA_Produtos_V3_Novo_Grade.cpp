@@ -322,7 +322,7 @@ Variant TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ColunaSituacao(const char* Tab
                                                                 const char* Condicao, const std::string& Codigo) {
     auto le = [&] { return BuscaValor(Tabela, Coluna, CampoChave, Condicao, Variant(Codigo)); };
     if (!lidosMapeamento) return le();
-    auto [it, novo] = lidosMapeamento->situacoes.try_emplace({Tabela, Coluna, Condicao, Codigo});
+    auto [it, novo] = lidosMapeamento->situacoes.try_emplace({Tabela, Coluna, CampoChave, Condicao, Codigo});
     if (novo) {
         try {
             it->second = le();
