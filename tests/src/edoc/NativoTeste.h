@@ -1,9 +1,10 @@
 #pragma once
-// What the in-process screen's tests share: a private folder per test program and run, and the
-// screen opened on one of its tabs with its progress log read back.
+// What the in-process screen's tests share: a private, empty folder per test program and run,
+// and the screen opened on one of its tabs with its progress log read back.
 
 #include <unistd.h>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -15,8 +16,12 @@
 
 namespace vs::test {
 
+// Emptied first: the system gives a pid out again, and a later program under it must not find
+// what an earlier run left (a remembered printer, a user's settings file).
 inline std::string PastaNativo(const std::string& programa, const std::string& nome) {
     std::string p = "/tmp/vs_nativo_" + programa + "_" + std::to_string(getpid()) + "_" + nome + "/";
+    std::error_code erro;
+    std::filesystem::remove_all(p, erro);
     ForceDirectories(p);
     return p;
 }

@@ -20,17 +20,14 @@
 #include "src/edoc/U_eDocDocumentos.h"
 #include "src/edoc/U_eDocRomaneio.h"
 #include "src/edoc/U_eDocVoucher.h"
+#include "tests/src/edoc/NativoTeste.h"
 #include "tests/support/ErpDb.h"
 
 namespace {
 
 namespace user = vs::ui::user;
 
-std::string Pasta(const std::string& nome) {
-    std::string p = "/tmp/vs_nativo_cargas_" + std::to_string(getpid()) + "_" + nome + "/";
-    ForceDirectories(p);
-    return p;
-}
+std::string Pasta(const std::string& nome) { return vs::test::PastaNativo("cargas", nome); }
 
 // A minimal processed NF-e the DANFE can be drawn from.
 std::string Xml(const std::string& chave) {

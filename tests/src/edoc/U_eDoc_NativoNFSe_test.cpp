@@ -17,6 +17,7 @@
 #include "src/core/U_KODRU.h"
 #include "src/edoc/U_eDocNFeCancelamento.h"
 #include "src/edoc/U_eDocSetaChaveNFSe.h"
+#include "tests/src/edoc/NativoTeste.h"
 #include "tests/support/ErpDb.h"
 #include "tests/support/fakes/ManagerServiceFake.h"
 
@@ -25,11 +26,7 @@ namespace {
 using vs::fakes::ManagerServiceFake;
 namespace user = vs::ui::user;
 
-std::string Pasta(const std::string& nome) {
-    std::string p = "/tmp/vs_nativo_nfse_" + std::to_string(getpid()) + "_" + nome + "/";
-    ForceDirectories(p);
-    return p;
-}
+std::string Pasta(const std::string& nome) { return vs::test::PastaNativo("nfse", nome); }
 
 class NativoNFSe : public vs::ui::UiTest {
 protected:

@@ -16,17 +16,14 @@
 #include "platform/ui/User.h"
 #include "platform/ui/testing/GTestUI.h"
 #include "src/core/U_KODRU.h"
+#include "tests/src/edoc/NativoTeste.h"
 #include "tests/support/ErpDb.h"
 
 namespace {
 
 namespace user = vs::ui::user;
 
-std::string Pasta(const std::string& nome) {
-    std::string p = "/tmp/vs_nativo_viagem_" + std::to_string(getpid()) + "_" + nome + "/";
-    ForceDirectories(p);
-    return p;
-}
+std::string Pasta(const std::string& nome) { return vs::test::PastaNativo("viagem", nome); }
 
 std::vector<int> Ids(TQuery* q, const char* campo) {
     std::vector<int> r;

@@ -25,6 +25,7 @@
 #include "src/edoc/U_eDocValePallet.h"
 #include "src/core/C_PesquisaGlobal5.h"
 #include "tests/support/fakes/ManagerServiceFake.h"
+#include "tests/src/edoc/NativoTeste.h"
 #include "tests/support/ErpDb.h"
 
 namespace {
@@ -33,11 +34,7 @@ namespace user = vs::ui::user;
 
 const std::string kChave = "35260112345678000199550010000001231000001234";
 
-std::string Pasta(const std::string& nome) {
-    std::string p = "/tmp/vs_nativo_" + std::to_string(getpid()) + "_" + nome + "/";
-    ForceDirectories(p);
-    return p;
-}
+std::string Pasta(const std::string& nome) { return vs::test::PastaNativo("edoc", nome); }
 
 class Nativo : public vs::ui::UiTest {
 protected:
