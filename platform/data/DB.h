@@ -665,6 +665,7 @@ private:
     bool enabled_ = true;
     TDataSetState lastState_ = dsInactive;
     std::vector<TDataLink*> links_;
+    std::uint64_t linksDropped_ = 0;  // grows whenever a link leaves
     void DataEvent(TDataEvent event, TField* field);
 };
 

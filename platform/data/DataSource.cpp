@@ -56,8 +56,11 @@ void TDataSource::DataEvent(TDataEvent event, TField* field) {
         return;
     }
     if (!enabled_ || State() == dsInactive) return;
+    // A link that left while an earlier one heard the event is not told; the search for it is
+    // made only once one has left, as a source of a hundred edits would pay it squared.
+    const std::uint64_t dropped = linksDropped_;
     for (TDataLink* l : vs::data::ListCopy<TDataLink>(links_)) {
-        if (std::find(links_.begin(), links_.end(), l) == links_.end()) continue;
+        if (linksDropped_ != dropped && std::find(links_.begin(), links_.end(), l) == links_.end()) continue;
         l->Notify(event, field);
     }
     switch (event) {
@@ -84,6 +87,7 @@ TDataLink::~TDataLink() {
     if (dataSource_) {
         auto& l = dataSource_->links_;
         l.erase(std::remove(l.begin(), l.end(), this), l.end());
+        ++dataSource_->linksDropped_;
         dataSource_ = nullptr;
     }
 }
@@ -93,6 +97,7 @@ void TDataLink::SetDataSource(TDataSource* source) {
     if (dataSource_) {
         auto& l = dataSource_->links_;
         l.erase(std::remove(l.begin(), l.end(), this), l.end());
+        ++dataSource_->linksDropped_;
     }
     dataSource_ = source;
     if (dataSource_) dataSource_->links_.push_back(this);

@@ -14,6 +14,8 @@ TStringList::TStringList(const TStringList& other)
       Duplicates(other.Duplicates),
       LineBreak(other.LineBreak),
       items_(other.items_),
+      text_(other.text_),
+      lazy_(other.lazy_),
       sorted_(other.sorted_),
       caseSensitive_(other.caseSensitive_),
       encoding_(other.encoding_) {}
@@ -27,6 +29,8 @@ TStringList& TStringList::operator=(const TStringList& other) {
         Duplicates = other.Duplicates;
         LineBreak = other.LineBreak;
         items_ = other.items_;
+        text_ = other.text_;
+        lazy_ = other.lazy_;
         sorted_ = other.sorted_;
         caseSensitive_ = other.caseSensitive_;
         encoding_ = other.encoding_;
@@ -50,7 +54,7 @@ void TStringList::EndUpdate() {
 }
 
 const std::string& TStringList::Strings(int index) const {
-    CheckIndex(index);
+    CheckIndex(index);  // (Count splits a text kept whole)
     return items_[static_cast<std::size_t>(index)].s;
 }
 
@@ -77,6 +81,7 @@ int TStringList::CompareStrings(std::string_view a, std::string_view b) const {
 }
 
 bool TStringList::Find(std::string_view s, int& index) const {
+    Split();
     int l = 0, h = Count() - 1;
     bool found = false;
     while (l <= h) {
@@ -97,6 +102,7 @@ bool TStringList::Find(std::string_view s, int& index) const {
 }
 
 void TStringList::InsertItem(int index, std::string_view s, TObject* object) {
+    Split();
     items_.insert(items_.begin() + index, Item{std::string(s), object});
     Changed();
 }
@@ -116,6 +122,7 @@ int TStringList::AddObject(std::string_view s, TObject* object) {
 int TStringList::Add(std::string_view s) { return AddObject(s, nullptr); }
 
 void TStringList::AddStrings(const TStringList& other) {
+    other.Split();
     BeginUpdate();
     for (const auto& it : std::vector<Item>(other.items_)) AddObject(it.s, it.obj);
     EndUpdate();
@@ -126,7 +133,14 @@ void TStringList::Assign(const TStringList& other) {
     BeginUpdate();
     ++changes_;  // an empty list assigned inside an update adds nothing that would count
     items_.clear();
-    AddStrings(other);
+    lazy_ = false;
+    if (other.lazy_ && !sorted_) {
+        // A text kept whole is taken over whole; its lines carry no objects.
+        text_ = other.text_;
+        lazy_ = true;
+    } else {
+        AddStrings(other);
+    }
     EndUpdate();
 }
 
@@ -146,7 +160,8 @@ void TStringList::Delete(int index) {
 }
 
 void TStringList::Clear() {
-    if (items_.empty()) return;
+    if (!lazy_ && items_.empty()) return;
+    lazy_ = false;
     items_.clear();
     Changed();
 }
@@ -179,6 +194,7 @@ int TStringList::IndexOf(std::string_view s) const {
 }
 
 int TStringList::IndexOfName(std::string_view name) const {
+    Split();
     for (int i = 0; i < Count(); ++i) {
         const std::string& s = items_[static_cast<std::size_t>(i)].s;
         std::size_t p = s.find(NameValueSeparator);
@@ -188,6 +204,7 @@ int TStringList::IndexOfName(std::string_view name) const {
 }
 
 int TStringList::IndexOfObject(const TObject* object) const {
+    Split();
     for (int i = 0; i < Count(); ++i)
         if (items_[static_cast<std::size_t>(i)].obj == object) return i;
     return -1;
@@ -241,21 +258,6 @@ void TStringList::SetCaseSensitive(bool value) {
     if (sorted_) Sort();
 }
 
-std::string TStringList::Text() const {
-    // Sized once and copied into: a query's text is read back whenever its lines change.
-    std::size_t n = 0;
-    for (const auto& it : items_) n += it.s.size() + LineBreak.size();
-    std::string r(n, '\0');
-    char* p = r.data();
-    for (const auto& it : items_) {
-        std::memcpy(p, it.s.data(), it.s.size());
-        p += it.s.size();
-        std::memcpy(p, LineBreak.data(), LineBreak.size());
-        p += LineBreak.size();
-    }
-    return r;
-}
-
 namespace {
 // The LFs in a text, counted a block of at most 255 bytes at a time into a byte, which the
 // compiler does sixteen bytes a step (std::count widens every byte to a size_t).
@@ -273,30 +275,11 @@ std::size_t ContaQuebras(std::string_view text) {
     }
     return n;
 }
-}  // namespace
 
-void TStringList::SetText(std::string_view text) {
-    BeginUpdate();
-    // A query's text is set all the time, mostly to lines of about the same lengths: an unsorted
-    // list writes the lines over the strings it holds (keeping their storage) and drops the rest.
-    std::size_t usados = 0;
-    if (sorted_) items_.clear();
-    auto add = [&](std::string_view line) {
-        if (sorted_) {
-            Add(line);
-            return;
-        }
-        if (usados < items_.size()) {
-            Item& it = items_[usados];
-            it.s.assign(line);
-            it.obj = nullptr;
-        } else {
-            items_.push_back(Item{std::string(line), nullptr});
-        }
-        ++usados;
-        Changed();
-    };
-    if (!sorted_) items_.reserve(ContaQuebras(text) + 1);
+// Each line of `text` to `f`, as Delphi splits a text: at CR, LF or CR LF, with no line after
+// a last break.
+template <class F>
+void CadaLinha(std::string_view text, F&& f) {
     // The next CR and LF are each searched for once, forwards.
     const char* p = text.data();
     const char* const end = p + text.size();
@@ -308,14 +291,76 @@ void TStringList::SetText(std::string_view text) {
         if (lf && lf < p) lf = proximo('\n');
         const char* quebra = !cr ? lf : (!lf ? cr : std::min(cr, lf));
         if (!quebra) {
-            add(std::string_view(p, static_cast<std::size_t>(end - p)));
+            f(std::string_view(p, static_cast<std::size_t>(end - p)));
             break;
         }
-        add(std::string_view(p, static_cast<std::size_t>(quebra - p)));
+        f(std::string_view(p, static_cast<std::size_t>(quebra - p)));
         p = quebra + 1;
         if (*quebra == '\r' && p < end && *p == '\n') ++p;
     }
-    if (!sorted_) items_.resize(usados);
+}
+}  // namespace
+
+std::string TStringList::Text() const {
+    if (lazy_) {
+        // The lines of the text kept whole, each ended by LineBreak, without splitting it.
+        std::string r;
+        r.reserve(text_.size() + LineBreak.size() * (ContaQuebras(text_) + 1));
+        CadaLinha(text_, [&](std::string_view line) {
+            r.append(line);
+            r.append(LineBreak);
+        });
+        return r;
+    }
+    // Sized once and copied into: a query's text is read back whenever its lines change.
+    std::size_t n = 0;
+    for (const auto& it : items_) n += it.s.size() + LineBreak.size();
+    std::string r(n, '\0');
+    char* p = r.data();
+    for (const auto& it : items_) {
+        std::memcpy(p, it.s.data(), it.s.size());
+        p += it.s.size();
+        std::memcpy(p, LineBreak.data(), LineBreak.size());
+        p += LineBreak.size();
+    }
+    return r;
+}
+
+void TStringList::SplitNow() const {
+    // The lines are written over the strings the list holds (keeping their storage).
+    lazy_ = false;
+    std::size_t usados = 0;
+    items_.reserve(ContaQuebras(text_) + 1);
+    CadaLinha(text_, [&](std::string_view line) {
+        if (usados < items_.size()) {
+            Item& it = items_[usados];
+            it.s.assign(line);
+            it.obj = nullptr;
+        } else {
+            items_.push_back(Item{std::string(line), nullptr});
+        }
+        ++usados;
+    });
+    items_.resize(usados);
+    text_.clear();
+}
+
+void TStringList::SetText(std::string_view text) {
+    BeginUpdate();
+    if (sorted_) {
+        items_.clear();
+        lazy_ = false;
+        CadaLinha(text, [&](std::string_view line) { Add(line); });
+    } else if (text.empty()) {
+        lazy_ = false;
+        items_.clear();
+        ++changes_;
+    } else {
+        // Kept whole until a line is asked for; what the list held is dropped.
+        text_.assign(text);
+        lazy_ = true;
+        ++changes_;
+    }
     updateCount_--;
     Changed();
 }
@@ -342,6 +387,7 @@ std::string TStringList::GetDelimited(char delimiter, char quote, bool strict) c
 void TStringList::SetDelimited(std::string_view text, char delimiter, char quote, bool strict) {
     BeginUpdate();
     items_.clear();
+    lazy_ = false;
     auto blank = [](char c) { return c != 0 && static_cast<unsigned char>(c) <= ' '; };
     std::size_t i = 0;
     const std::size_t n = text.size();
@@ -483,6 +529,7 @@ bool TStringList::Equals(const TStringList& other) const {
 }
 
 std::vector<std::string> TStringList::ToVector() const {
+    Split();
     std::vector<std::string> v;
     v.reserve(items_.size());
     for (const auto& it : items_) v.push_back(it.s);

@@ -43,7 +43,10 @@ public:
     TStringList& operator=(const TStringList& other);
     ~TStringList() override = default;
 
-    int Count() const { return static_cast<int>(items_.size()); }
+    int Count() const {
+        Split();
+        return static_cast<int>(items_.size());
+    }
     const std::string& Strings(int index) const;
     const std::string& operator[](int index) const { return Strings(index); }
     void Put(int index, std::string_view s);
@@ -118,7 +121,11 @@ private:
         std::string s;
         TObject* obj = nullptr;
     };
-    std::vector<Item> items_;
+    // A text set whole is kept whole (lazy_) until a line of it is asked for: a query's text is
+    // set and read back as one far more often than its lines are looked at.
+    mutable std::vector<Item> items_;
+    mutable std::string text_;
+    mutable bool lazy_ = false;
     bool sorted_ = false;
     bool caseSensitive_ = false;
     int updateCount_ = 0;
@@ -126,6 +133,10 @@ private:
     TEncoding encoding_ = TEncoding::Default;
 
     void CheckIndex(int index) const;
+    void Split() const {
+        if (lazy_) SplitNow();
+    }
+    void SplitNow() const;
     void Changed();
     void InsertItem(int index, std::string_view s, TObject* object);
     std::string GetDelimited(char delimiter, char quote, bool strict) const;
@@ -148,7 +159,13 @@ private:
     std::size_t i_;
 };
 
-inline TStringList::const_iterator TStringList::begin() const { return {&items_, 0}; }
-inline TStringList::const_iterator TStringList::end() const { return {&items_, items_.size()}; }
+inline TStringList::const_iterator TStringList::begin() const {
+    Split();
+    return {&items_, 0};
+}
+inline TStringList::const_iterator TStringList::end() const {
+    Split();
+    return {&items_, items_.size()};
+}
 
 using TStrings = TStringList;

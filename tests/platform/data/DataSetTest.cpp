@@ -511,6 +511,39 @@ protected:
     void UpdateData() override { events.push_back("update"); }
 };
 
+// A control that hears a change and lets go of others bound to the same source: a freed one
+// is never told (it is gone), one moved to another source no longer hears this one.
+TEST_F(Products, ALinkThatLeavesWhileOthersHearIsNotTold) {
+    struct Solta : RecordingLink {
+        std::unique_ptr<RecordingLink>* livre = nullptr;
+        RecordingLink* muda = nullptr;
+        TDataSource* outra = nullptr;
+        void RecordChanged(TField* f) override {
+            RecordingLink::RecordChanged(f);
+            livre->reset();
+            muda->SetDataSource(outra);
+        }
+    };
+    TDataSource ds, outra;
+    ds.SetDataSet(&t);
+    Solta primeira;
+    auto segunda = std::make_unique<RecordingLink>();
+    RecordingLink terceira, quarta;
+    for (TDataLink* l : std::initializer_list<TDataLink*>{&primeira, segunda.get(), &terceira, &quarta}) l->SetDataSource(&ds);
+    primeira.livre = &segunda;
+    primeira.muda = &terceira;
+    primeira.outra = &outra;
+    terceira.events.clear();
+    quarta.events.clear();
+    t.Edit();
+    t.FieldByName("NOME")->SetAsString("Y");
+    EXPECT_EQ(segunda, nullptr);
+    // The edit's record change already moved the third: it heard neither that nor the field.
+    EXPECT_EQ(terceira.events, (Strings{"editing", "inactive", "browsing"}));
+    EXPECT_EQ(quarta.events, (Strings{"editing", "record", "field:NOME"}));
+    t.Cancel();
+}
+
 TEST_F(Products, DataSourceAndLinks) {
     TDataSource ds;
     RecordingLink link;

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 
 #include "platform/rtl/Classes.h"
 
@@ -73,6 +74,62 @@ TEST(RtlStringList, TextSetOverHeldLinesLeavesNothingOfThem) {
     EXPECT_EQ(changes, 3);
 }
 
+
+// A text set is read back whole before any line of it is looked at: it must read as its lines
+// would, and every way into the lines must find them.
+TEST(RtlStringList, ATextSetReadsAndEditsAsItsLines) {
+    for (const char* texto : {"a\n\rb", "a\r\r\nb", "\n", "x\r\n\r\n", "sem quebra", "\r\nSELECT *\r\n  FROM X\nWHERE 1 = 1"}) {
+        TStringList inteira, linhas;
+        inteira.SetText(texto);
+        linhas.SetText(texto);
+        (void)linhas.Count();  // split first
+        EXPECT_EQ(inteira.Text(), linhas.Text()) << texto;
+        inteira.LineBreak = "\n";
+        linhas.LineBreak = "\n";
+        EXPECT_EQ(inteira.Text(), linhas.Text()) << texto;
+    }
+    const std::vector<std::pair<const char*, std::function<void(TStringList&)>>> leituras = {
+        {"Add", [](TStringList& l) { l.Add("c"); }},
+        {"Insert", [](TStringList& l) { l.Insert(0, "c"); }},
+        {"Delete", [](TStringList& l) { l.Delete(0); }},
+        {"Put", [](TStringList& l) { l.Put(1, "c"); }},
+        {"Clear", [](TStringList& l) { l.Clear(); }},
+        {"SetValues", [](TStringList& l) { l.SetValues("b", "2"); }},
+        {"Sorted", [](TStringList& l) { l.SetSorted(true); }},
+    };
+    const std::map<std::string, std::vector<std::string>> esperado = {
+        {"Add", {"B=1", "a", "c"}},  {"Insert", {"c", "B=1", "a"}}, {"Delete", {"a"}},
+        {"Put", {"B=1", "c"}},       {"Clear", {}},                 {"SetValues", {"b=2", "a"}},
+        {"Sorted", {"a", "B=1"}},
+    };
+    for (const auto& [nome, edita] : leituras) {
+        TStringList l;
+        l.SetText("B=1\na");
+        edita(l);
+        EXPECT_EQ(l.ToVector(), esperado.at(nome)) << nome;
+    }
+    TStringList l;
+    l.SetText("B=1\r\na");
+    EXPECT_EQ(l.IndexOf("A"), 1);
+    EXPECT_EQ(l.Values("b"), "1");
+    EXPECT_EQ(l.CommaText(), "B=1,a");
+    std::vector<std::string> vistos;
+    for (const std::string& s : l) vistos.push_back(s);
+    EXPECT_EQ(vistos, (std::vector<std::string>{"B=1", "a"}));
+    // Copies and assignments take the text over, and stay apart from it afterwards.
+    TStringList fonte;
+    fonte.SetText("x\ny");
+    TStringList copia(fonte), atribuida, ordenada;
+    atribuida.Add("velha");
+    atribuida.Assign(fonte);
+    ordenada.SetSorted(true);
+    ordenada.Assign(fonte);
+    fonte.Put(0, "z");
+    for (TStringList* c : {&copia, &atribuida}) EXPECT_EQ(c->Text(), "x\r\ny\r\n");
+    EXPECT_EQ(ordenada.ToVector(), (std::vector<std::string>{"x", "y"}));
+    EXPECT_TRUE(copia.Equals(atribuida));
+    EXPECT_FALSE(copia.Equals(fonte));
+}
 TEST(RtlStringList, CommaAndDelimitedText) {
     struct Case { const char* in; std::vector<std::string> items; const char* out; };
     const Case cases[] = {
