@@ -2,8 +2,8 @@
 // with its own number and access key, through the plug-in's list, its document inbox and the
 // import form into a file database, on one thread; then M (default N/8, at least 3; 0 for none) of a 100-item one; then
 // `velmorra-host demo` timed on a fresh data folder. Prints the first import, the steady state
-// (imports 2..N) as imports per second per core, the 100-item import against the 4-item one, and
-// the demo's wall time.
+// (imports 2..N) as imports per second per core, how much of the plug-in thread's CPU the ERP
+// database took, the 100-item import against the 4-item one, and the demo's wall time.
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/demo/SessaoCronometrada.h"
 #include "erpdb/demo/DemoData.h"
 #include "host/client/Demo.h"
 #include "host/client/Host.h"
@@ -100,8 +101,11 @@ int main(int argc, char** argv) {
                                {"PASSWORD", settings.password},
                                {"DEFAULT COMPANY", "1"},
                                {"LANGUAGE", "1"}});
+    // The plug-in's session, timed where it crosses into the ERP database.
+    vs::bench::Cronometro banco;
+    vs::bench::SessaoCronometrada sessaoDoPlugin(*sessao, banco);
     Plugin plugin(VS_PLUGIN_SO);
-    plugin.DBSync(nullptr, sessao.get(), nullptr);
+    plugin.DBSync(nullptr, &sessaoDoPlugin, nullptr);
 
     Estrada e;
     e.sessao = sessao.get();
@@ -116,7 +120,7 @@ int main(int argc, char** argv) {
 
     // `vezes` imports of the document with `itens` items (0: the demo's own 4).
     struct Serie {
-        std::vector<double> tempos, cpus, falsos;
+        std::vector<double> tempos, cpus, falsos, bancos;
         std::string falta;
         size_t Steady() const { return tempos.size() > 1 ? tempos.size() - 1 : 0; }
         double Media(const std::vector<double>& v) const {
@@ -142,7 +146,9 @@ int main(int argc, char** argv) {
             auto t0 = Clock::now();
             double p0 = CpuProcesso();
             double c0 = CpuFio();
+            const double b0 = banco.Segundos();
             Resultado r = Calado([&] { return Importa(e, f.string(), false); });
+            const double b1 = banco.Segundos();
             double c1 = CpuFio();
             double p1 = CpuProcesso();
             auto t1 = Clock::now();
@@ -164,6 +170,7 @@ int main(int argc, char** argv) {
             s.tempos.push_back(Segundos(t0, t1));
             s.cpus.push_back(c1 - c0);
             s.falsos.push_back((p1 - p0) - (c1 - c0));
+            s.bancos.push_back(b1 - b0);
         }
         return s;
     };
@@ -184,6 +191,13 @@ int main(int argc, char** argv) {
                     quatro.tempos.size(), quatro.Mediana(quatro.tempos) * 1000, quatro.Mediana(quatro.cpus) * 1000);
         std::printf("  fake services  %8.1f ms CPU per import (authority and manager service threads, steady state)\n",
                     quatro.Media(quatro.falsos) * 1000);
+        // The plug-in's thread also runs the embedded ERP database, which stands where the Oracle
+        // server would be; the host's own reads for its account stay on the plug-in's side.
+        std::vector<double> proprios;
+        for (size_t i = 0; i < quatro.cpus.size(); ++i) proprios.push_back(quatro.cpus[i] - quatro.bancos[i]);
+        std::printf("  of the CPU     %8.1f ms in the ERP database's calls (SQLite, the Oracle front end, its packages), "
+                    "%.1f ms the plug-in's own (medians)\n",
+                    quatro.Mediana(quatro.bancos) * 1000, quatro.Mediana(proprios) * 1000);
     } else {
         std::printf("  not measured: %s\n", quatro.falta.c_str());
     }
