@@ -14,9 +14,10 @@
 //     };
 //     F_Banco_Detalhe->NovoRegistro(F_Banco->Q_Banco);
 
-#include <array>
 #include <functional>
+#include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "platform/data/DBTables.h"
 #include "platform/ui/siLang.h"
@@ -33,7 +34,22 @@ struct TSavedObject {
     TNotifyEvent OnExit;
     TKeyEvent OnKeyDown;
 };
-using TSavedObjects = std::array<TSavedObject, 513>;
+// 513 entries, 0 to 512, as the form's array; only those written are held: a view-mode
+// opening fills a few dozen, and a full array in every editor form built cost more to clear
+// and free than the rest of the form.
+class TSavedObjects {
+public:
+    static constexpr std::size_t kEntradas = 513;
+    std::size_t size() const { return kEntradas; }
+    TSavedObject& operator[](std::size_t i) {
+        if (i >= kEntradas) throw std::out_of_range("SavedObjects index " + std::to_string(i));
+        if (i >= v_.size()) v_.resize(i + 1);
+        return v_[i];
+    }
+
+private:
+    std::vector<TSavedObject> v_;
+};
 
 // Hooks run inside the save and delete transactions (Excluindo: true for a delete).
 using TOnCommit = std::function<void(bool Excluindo)>;
