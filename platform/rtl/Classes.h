@@ -122,7 +122,8 @@ private:
         TObject* obj = nullptr;
     };
     // A text set whole is kept whole (lazy_) until a line of it is asked for: a query's text is
-    // set and read back as one far more often than its lines are looked at.
+    // set and read back as one far more often than its lines are looked at. The first such read
+    // splits it, so even reads of one list belong to one thread at a time.
     mutable std::vector<Item> items_;
     mutable std::string text_;
     mutable bool lazy_ = false;
