@@ -65,8 +65,6 @@ private:
     Cronometro& t_;
 };
 
-class SessaoCronometrada;
-
 class DriverCronometrado final : public vs::data::IDriver {
 public:
     DriverCronometrado(vs::data::IDriver& d, Cronometro& t) : d_(d), t_(t) {}

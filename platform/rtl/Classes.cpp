@@ -81,7 +81,6 @@ int TStringList::CompareStrings(std::string_view a, std::string_view b) const {
 }
 
 bool TStringList::Find(std::string_view s, int& index) const {
-    Split();
     int l = 0, h = Count() - 1;
     bool found = false;
     while (l <= h) {
@@ -194,7 +193,6 @@ int TStringList::IndexOf(std::string_view s) const {
 }
 
 int TStringList::IndexOfName(std::string_view name) const {
-    Split();
     for (int i = 0; i < Count(); ++i) {
         const std::string& s = items_[static_cast<std::size_t>(i)].s;
         std::size_t p = s.find(NameValueSeparator);
@@ -204,7 +202,6 @@ int TStringList::IndexOfName(std::string_view name) const {
 }
 
 int TStringList::IndexOfObject(const TObject* object) const {
-    Split();
     for (int i = 0; i < Count(); ++i)
         if (items_[static_cast<std::size_t>(i)].obj == object) return i;
     return -1;
