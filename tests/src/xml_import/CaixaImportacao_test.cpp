@@ -20,6 +20,7 @@ namespace fs = std::filesystem;
 const std::string& Pasta() {
     static const std::string p = [] {
         std::string d = fs::temp_directory_path().string() + "/vs_caixa_imp_" + std::to_string(::getpid());
+        fs::remove_all(d);  // a pid given out again must not find an earlier run's files
         fs::create_directories(d);
         return d;
     }();

@@ -381,6 +381,7 @@ AcFornecedores& AcDosTestes() {
     static AcFornecedores ac = [] {
         AcFornecedores a;
         a.pasta = (std::filesystem::temp_directory_path() / ("vs_ac_confiaveis_" + std::to_string(::getpid()))).string();
+        std::filesystem::remove_all(a.pasta);  // only this run's authorities are trusted
         std::filesystem::create_directories(a.pasta);
         a.chave = ChaveDeAC();
         a.cert = NovoCertificado(a.chave, "AC Teste Fornecedores", nullptr, nullptr, true, false, 0, 0, true);
