@@ -131,8 +131,7 @@ void TStringList::Assign(const TStringList& other) {
     if (this == &other) return;
     BeginUpdate();
     ++changes_;  // an empty list assigned inside an update adds nothing that would count
-    items_.clear();
-    lazy_ = false;
+    Empty();
     if (other.lazy_ && !sorted_) {
         // A text kept whole is taken over whole; its lines carry no objects.
         text_ = other.text_;
@@ -158,10 +157,15 @@ void TStringList::Delete(int index) {
     Changed();
 }
 
+void TStringList::Empty() {
+    items_.clear();
+    text_.clear();
+    lazy_ = false;
+}
+
 void TStringList::Clear() {
     if (!lazy_ && items_.empty()) return;
-    lazy_ = false;
-    items_.clear();
+    Empty();
     Changed();
 }
 
@@ -345,12 +349,10 @@ void TStringList::SplitNow() const {
 void TStringList::SetText(std::string_view text) {
     BeginUpdate();
     if (sorted_) {
-        items_.clear();
-        lazy_ = false;
+        Empty();
         CadaLinha(text, [&](std::string_view line) { Add(line); });
     } else if (text.empty()) {
-        lazy_ = false;
-        items_.clear();
+        Empty();
         ++changes_;
     } else {
         // Kept whole until a line is asked for; what the list held is dropped.
@@ -383,8 +385,7 @@ std::string TStringList::GetDelimited(char delimiter, char quote, bool strict) c
 
 void TStringList::SetDelimited(std::string_view text, char delimiter, char quote, bool strict) {
     BeginUpdate();
-    items_.clear();
-    lazy_ = false;
+    Empty();
     auto blank = [](char c) { return c != 0 && static_cast<unsigned char>(c) <= ' '; };
     std::size_t i = 0;
     const std::size_t n = text.size();

@@ -138,6 +138,7 @@ private:
         if (lazy_) SplitNow();
     }
     void SplitNow() const;
+    void Empty();  // no lines, and no text kept whole
     void Changed();
     void InsertItem(int index, std::string_view s, TObject* object);
     std::string GetDelimited(char delimiter, char quote, bool strict) const;
