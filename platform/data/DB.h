@@ -667,6 +667,7 @@ private:
     std::vector<TDataLink*> links_;
     std::uint64_t linksDropped_ = 0;  // grows whenever a link leaves
     void DataEvent(TDataEvent event, TField* field);
+    void DropLink(TDataLink* link);
 };
 
 // Splits "A;B; C" into names (blanks around each name dropped).

@@ -81,24 +81,23 @@ void TDataSource::DataEvent(TDataEvent event, TField* field) {
     }
 }
 
+void TDataSource::DropLink(TDataLink* link) {
+    links_.erase(std::remove(links_.begin(), links_.end(), link), links_.end());
+    ++linksDropped_;
+}
+
 // ---------------------------------------------------------------- TDataLink
 
 TDataLink::~TDataLink() {
     if (dataSource_) {
-        auto& l = dataSource_->links_;
-        l.erase(std::remove(l.begin(), l.end(), this), l.end());
-        ++dataSource_->linksDropped_;
+        dataSource_->DropLink(this);
         dataSource_ = nullptr;
     }
 }
 
 void TDataLink::SetDataSource(TDataSource* source) {
     if (source == dataSource_) return;
-    if (dataSource_) {
-        auto& l = dataSource_->links_;
-        l.erase(std::remove(l.begin(), l.end(), this), l.end());
-        ++dataSource_->linksDropped_;
-    }
+    if (dataSource_) dataSource_->DropLink(this);
     dataSource_ = source;
     if (dataSource_) dataSource_->links_.push_back(this);
     UpdateState();
