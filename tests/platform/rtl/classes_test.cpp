@@ -74,7 +74,6 @@ TEST(RtlStringList, TextSetOverHeldLinesLeavesNothingOfThem) {
     EXPECT_EQ(changes, 3);
 }
 
-
 // A text set is read back whole before any line of it is looked at: it must read as its lines
 // would, and every way into the lines must find them.
 TEST(RtlStringList, ATextSetReadsAndEditsAsItsLines) {
@@ -130,6 +129,7 @@ TEST(RtlStringList, ATextSetReadsAndEditsAsItsLines) {
     EXPECT_TRUE(copia.Equals(atribuida));
     EXPECT_FALSE(copia.Equals(fonte));
 }
+
 TEST(RtlStringList, CommaAndDelimitedText) {
     struct Case { const char* in; std::vector<std::string> items; const char* out; };
     const Case cases[] = {
