@@ -1,9 +1,11 @@
 // bench_demo [N [M]]: N end-to-end imports (default 20) of the demo's regular-regime NF-e, each
 // with its own number and access key, through the plug-in's list, its document inbox and the
-// import form into a file database, on one thread; then M (default N/8, at least 3; 0 for none) of a 100-item one; then
+// import form into a file database, on one thread; then M (default N/4, at least 8; 0 for none) of a 100-item one
+// and three of the most items the layout allows; then
 // `velmorra-host demo` timed on a fresh data folder. Prints the first import, the steady state
 // (imports 2..N) as imports per second per core, how much of the plug-in thread's CPU the ERP
-// database took, the 100-item import against the 4-item one, and the demo's wall time.
+// database took, the 100-item import against the 4-item one, the largest one's CPU per further item,
+// and the demo's wall time.
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -122,6 +124,12 @@ int main(int argc, char** argv) {
     struct Serie {
         std::vector<double> tempos, cpus, falsos, bancos;
         std::string falta;
+        // The plug-in thread's CPU without the ERP database's calls.
+        std::vector<double> Proprios() const {
+            std::vector<double> p;
+            for (size_t i = 0; i < cpus.size(); ++i) p.push_back(cpus[i] - bancos[i]);
+            return p;
+        }
         size_t Steady() const { return tempos.size() > 1 ? tempos.size() - 1 : 0; }
         double Media(const std::vector<double>& v) const {
             double soma = 0;
@@ -175,9 +183,13 @@ int main(int argc, char** argv) {
         return s;
     };
     const Serie quatro = Mede(n, 0);
-    // The first item repeated; as above, the first import is left out of the figure.
+    // Each item its own material; as above, the first import is left out of the figure.
     const int kItens = 100;
     const Serie cem = Mede(m, kItens);
+    // The most items the NF-e layout allows: the growth from 100 items on, three imports (two
+    // steady) when the 100-item series runs.
+    const int kMaximo = vs::fakes::kMaximoItensNFe;
+    const Serie maximo = m ? Mede(3, kMaximo) : Serie{};
     plugin.LibExit();
     autoridade.Report();
 
@@ -193,11 +205,9 @@ int main(int argc, char** argv) {
                     quatro.Media(quatro.falsos) * 1000);
         // The plug-in's thread also runs the embedded ERP database, which stands where the Oracle
         // server would be; the host's own reads for its account stay on the plug-in's side.
-        std::vector<double> proprios;
-        for (size_t i = 0; i < quatro.cpus.size(); ++i) proprios.push_back(quatro.cpus[i] - quatro.bancos[i]);
         std::printf("  of the CPU     %8.1f ms in the ERP database's calls (SQLite, the Oracle front end, its packages), "
                     "%.1f ms the plug-in's own (medians)\n",
-                    quatro.Mediana(quatro.bancos) * 1000, quatro.Mediana(proprios) * 1000);
+                    quatro.Mediana(quatro.bancos) * 1000, quatro.Mediana(quatro.Proprios()) * 1000);
     } else {
         std::printf("  not measured: %s\n", quatro.falta.c_str());
     }
@@ -215,8 +225,22 @@ int main(int argc, char** argv) {
         const double med4 = quatro.Mediana(quatro.cpus), med100 = cem.Mediana(cem.cpus);
         std::printf("  %d items, medians: %.1f ms plug-in CPU against %.1f ms (%.1fx; %.2f ms CPU per further item)\n", kItens,
                     med100 * 1000, med4 * 1000, med100 / med4, (med100 - med4) / (kItens - 4) * 1000);
+        const double own4 = quatro.Mediana(quatro.Proprios()), own100 = cem.Mediana(cem.Proprios());
+        std::printf("  %d items, of the CPU: %.1f ms in the ERP database's calls, %.1f ms the plug-in's own against %.1f ms "
+                    "(%.1fx; %.2f ms per further item; medians)\n",
+                    kItens, cem.Mediana(cem.bancos) * 1000, own100 * 1000, own4 * 1000, own100 / own4,
+                    (own100 - own4) / (kItens - 4) * 1000);
     } else if (!cem.falta.empty()) {
         std::printf("  %d items not measured: %s\n", kItens, cem.falta.c_str());
+    }
+    if (cem.Steady() && maximo.Steady()) {
+        const double med100 = cem.Mediana(cem.cpus), medMax = maximo.Mediana(maximo.cpus);
+        std::printf("  %d items      %8.1f ms wall, %6.1f ms plug-in CPU  (%.2f ms CPU per further item from %d items; "
+                    "medians of imports 2..%zu)\n",
+                    kMaximo, maximo.Mediana(maximo.tempos) * 1000, medMax * 1000, (medMax - med100) / (kMaximo - kItens) * 1000,
+                    kItens, maximo.tempos.size());
+    } else if (!maximo.falta.empty()) {
+        std::printf("  %d items not measured: %s\n", kMaximo, maximo.falta.c_str());
     }
 
     // The demo as a user runs it after the build, on a fresh data folder.
