@@ -1,7 +1,7 @@
 // bench_demo [N [M]]: N end-to-end imports (default 20) of the demo's regular-regime NF-e, each
 // with its own number and access key, through the plug-in's list, its document inbox and the
 // import form into a file database, on one thread; then M (default N/4, at least 8; 0 for none) of a 100-item one
-// and three of the most items the layout allows; then
+// and three of the most items the layout allows, then M pairs of a 4- and a 100-item one; then
 // `velmorra-host demo` timed on a fresh data folder. Prints the first import, the steady state
 // (imports 2..N) as imports per second per core, how much of the plug-in thread's CPU the ERP
 // database took, the 100-item import against the 4-item one, the largest one's CPU per further item,
@@ -190,6 +190,17 @@ int main(int argc, char** argv) {
     // steady) when the 100-item series runs.
     const int kMaximo = vs::fakes::kMaximoItensNFe;
     const Serie maximo = m ? Mede(3, kMaximo) : Serie{};
+    // The two sizes in turns, one of each per pair: the machine's drift between the series above
+    // moves their ratio, while both imports of a pair see the same machine.
+    std::vector<double> razoes, razoesProprias;
+    std::string faltaPares;
+    for (int i = 0; i < m && faltaPares.empty(); ++i) {
+        const Serie a = Mede(1, 0), b = Mede(1, kItens);
+        faltaPares = !a.falta.empty() ? a.falta : b.falta;
+        if (!faltaPares.empty() || a.cpus.empty() || b.cpus.empty()) break;
+        razoes.push_back(b.cpus[0] / a.cpus[0]);
+        razoesProprias.push_back(b.Proprios()[0] / a.Proprios()[0]);
+    }
     plugin.LibExit();
     autoridade.Report();
 
@@ -232,6 +243,17 @@ int main(int argc, char** argv) {
                     (own100 - own4) / (kItens - 4) * 1000);
     } else if (!cem.falta.empty()) {
         std::printf("  %d items not measured: %s\n", kItens, cem.falta.c_str());
+    }
+    if (razoes.size() > 1) {
+        auto Mediana = [](std::vector<double> v) {
+            std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
+            return v[v.size() / 2];
+        };
+        std::printf("  %d items in turns with 4 (%zu pairs): %.1fx the 4-item CPU, %.1fx of the plug-in's own (medians of "
+                    "the pairs)\n",
+                    kItens, razoes.size(), Mediana(razoes), Mediana(razoesProprias));
+    } else if (!faltaPares.empty()) {
+        std::printf("  %d items in turns with 4 not measured: %s\n", kItens, faltaPares.c_str());
     }
     if (cem.Steady() && maximo.Steady()) {
         const double med100 = cem.Mediana(cem.cpus), medMax = maximo.Mediana(maximo.cpus);
