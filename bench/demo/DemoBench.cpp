@@ -52,6 +52,12 @@ std::string Variante(int numero, int itens = 0) {
     return vs::fakes::AssinaDocumento(xml, "NFe" + chave);
 }
 
+// The median of a non-empty set of figures.
+double MedianaDe(std::vector<double> v) {
+    std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
+    return v[v.size() / 2];
+}
+
 // Runs f with the standard output thrown away (the account of every import).
 template <class F>
 auto Calado(F f) {
@@ -139,10 +145,7 @@ int main(int argc, char** argv) {
         // The machine's swings only ever add time: the median of the steady imports shows the
         // import's own cost beside the mean.
         double Mediana(const std::vector<double>& v) const {
-            if (!Steady()) return 0;
-            std::vector<double> w(v.begin() + 1, v.end());
-            std::nth_element(w.begin(), w.begin() + static_cast<std::ptrdiff_t>(w.size() / 2), w.end());
-            return w[w.size() / 2];
+            return Steady() ? MedianaDe(std::vector<double>(v.begin() + 1, v.end())) : 0;
         }
     };
     int numero = 40000;
@@ -197,7 +200,7 @@ int main(int argc, char** argv) {
     for (int i = 0; i < m && faltaPares.empty(); ++i) {
         const Serie a = Mede(1, 0), b = Mede(1, kItens);
         faltaPares = !a.falta.empty() ? a.falta : b.falta;
-        if (!faltaPares.empty() || a.cpus.empty() || b.cpus.empty()) break;
+        if (!faltaPares.empty()) break;
         razoes.push_back(b.cpus[0] / a.cpus[0]);
         razoesProprias.push_back(b.Proprios()[0] / a.Proprios()[0]);
     }
@@ -245,13 +248,9 @@ int main(int argc, char** argv) {
         std::printf("  %d items not measured: %s\n", kItens, cem.falta.c_str());
     }
     if (razoes.size() > 1) {
-        auto Mediana = [](std::vector<double> v) {
-            std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
-            return v[v.size() / 2];
-        };
         std::printf("  %d items in turns with 4 (%zu pairs): %.1fx the 4-item CPU, %.1fx of the plug-in's own (medians of "
                     "the pairs)\n",
-                    kItens, razoes.size(), Mediana(razoes), Mediana(razoesProprias));
+                    kItens, razoes.size(), MedianaDe(razoes), MedianaDe(razoesProprias));
     } else if (!faltaPares.empty()) {
         std::printf("  %d items in turns with 4 not measured: %s\n", kItens, faltaPares.c_str());
     }
