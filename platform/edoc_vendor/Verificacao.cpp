@@ -97,14 +97,22 @@ std::vector<xmlNodePtr> Todos(xmlNodePtr raiz, const char* local) {
     return r;
 }
 
-size_t ContaIds(xmlNodePtr n, const std::string& id) {
-    size_t k = 0;
+// One walk of the tree in document order from `n` and its siblings: the elements whose Id is
+// `id` (the first of them kept) and the first element called `local` below that level.
+struct TPasseio {
+    const std::string& id;
+    const char* local;
+    size_t ids = 0;
+    xmlNodePtr primeiro = nullptr, achado = nullptr;
+};
+void Percorre(xmlNodePtr n, TPasseio& p, bool abaixo = false) {
     for (; n; n = n->next) {
         if (n->type != XML_ELEMENT_NODE) continue;
-        if (xmlHasProp(n, BAD_CAST "Id") && Atributo(n, "Id") == id) ++k;
-        k += ContaIds(n->children, id);
+        if (abaixo && !p.achado && Nome(n, p.local)) p.achado = n;
+        // The value is copied out only where there is an Id: few elements of a document have one.
+        if (xmlHasProp(n, BAD_CAST "Id") && Atributo(n, "Id") == p.id && p.ids++ == 0) p.primeiro = n;
+        Percorre(n->children, p, true);
     }
-    return k;
 }
 
 // The first element called `local` anywhere below `n` (any namespace).
@@ -139,7 +147,8 @@ Cert Certificado(const std::string& der) {
 // A document and its signature in the published form, ready for xmlsec.
 struct Assinado {
     Doc doc{nullptr};
-    xmlNodePtr alvo = nullptr, assinatura = nullptr;
+    // protocolo: the authority's infProt, the first below the root.
+    xmlNodePtr alvo = nullptr, assinatura = nullptr, protocolo = nullptr;
     std::string der, digest;
     Cert cert{nullptr};
 };
@@ -153,10 +162,13 @@ std::string Le(const std::string& xml, const std::string& id, Assinado& a) {
                               XML_PARSE_NONET | XML_PARSE_COMPACT));
     if (!a.doc) return "XML mal formado";
     if (a.doc->intSubset || a.doc->extSubset) return "documento com DTD";
-    xmlNodePtr raiz = xmlDocGetRootElement(a.doc.get());
-    a.alvo = ElementoComId(raiz, id);
+    // A document of many items is walked once for the element, its twins and the protocol.
+    TPasseio passeio{id, "infProt"};
+    Percorre(xmlDocGetRootElement(a.doc.get()), passeio);
+    a.alvo = passeio.primeiro;
+    a.protocolo = passeio.achado;
     if (!a.alvo) return "elemento " + id + " ausente";
-    if (ContaIds(raiz, id) != 1) return "mais de um elemento com Id " + id;
+    if (passeio.ids != 1) return "mais de um elemento com Id " + id;
     for (xmlNodePtr c = a.alvo->parent ? a.alvo->parent->children : nullptr; c && !a.assinatura; c = c->next)
         if (Nome(c, "Signature", kDsig)) a.assinatura = c;
     if (!a.assinatura) return "documento sem assinatura";
@@ -613,7 +625,7 @@ std::string VerificaAssinaturaFornecedor(const std::string& xml, const std::stri
         return "o certificado do assinante (" + (titular.empty() ? std::string("sem CNPJ") : titular) +
                ") não é do emitente (" + (cnpj.empty() ? cpf : cnpj) + ")";
 
-    if (xmlNodePtr prot = Busca(xmlDocGetRootElement(a.doc.get())->children, "infProt")) {
+    if (xmlNodePtr prot = a.protocolo) {
         const std::string dig = SemEspacos(Conteudo(Busca(prot->children, "digVal")));
         if (dig.empty()) return "protocolo de autorização sem digVal";
         if (dig != a.digest) return "o digVal do protocolo de autorização difere do DigestValue do documento";

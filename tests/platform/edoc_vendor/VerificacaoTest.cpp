@@ -182,6 +182,33 @@ TEST_F(Verificacao, TheSignerMustBeTheIssuerUnderATrustedAuthority) {
     fs::remove_all(vazia);
 }
 
+// The signed element is the only one with its Id (no twin to be read in its place), and the
+// authority's protocol is the first one in the document.
+TEST_F(Verificacao, TheElementHasNoTwinAndTheFirstProtocolIsChecked) {
+    const std::string boa = vs::fakes::AssinaDocumento(Processada(), kId);
+    ASSERT_EQ(VerificaAssinaturaFornecedor(boa, kId, pasta), "");
+    const std::string outra = "NFe35240312345678000190550010000099991000099990";
+    struct Caso {
+        const char* nome;
+        std::string xml, id, motivo;
+        bool soFornecedor;
+    } casos[] = {
+        {"a twin beside the document", Troca(boa, "<protNFe", "<infNFe Id=\"" + kId + "\"/><protNFe"), kId,
+         "mais de um elemento com Id " + kId, false},
+        {"a twin inside the protocol", Troca(boa, "<nProt>", "<nProt Id=\"" + kId + "\">"), kId,
+         "mais de um elemento com Id " + kId, false},
+        {"another document's Id", boa, outra, "elemento " + outra + " ausente", false},
+        {"another protocol before the document's",
+         Troca(boa, "<NFe>", "<protNFe><infProt><digVal>eA==</digVal></infProt></protNFe><NFe>"), kId,
+         "o digVal do protocolo de autorização difere do DigestValue do documento", true},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        EXPECT_EQ(VerificaAssinaturaFornecedor(c.xml, c.id, pasta), c.motivo);
+        EXPECT_EQ(VerificaAssinaturaXml(c.xml, c.id), c.soFornecedor ? "" : c.motivo);
+    }
+}
+
 // What is signed is the element and the SignedInfo, wherever the Signature stands beside the
 // element: a change of either one refuses the document.
 TEST_F(Verificacao, AChangeOfTheElementOrOfTheSignedInfoIsRefused) {
