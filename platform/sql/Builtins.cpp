@@ -203,6 +203,12 @@ struct Args {
         const char* t = reinterpret_cast<const char*>(sqlite3_value_text(argv[i]));
         return t ? std::string_view(t, static_cast<std::size_t>(sqlite3_value_bytes(argv[i]))) : std::string_view();
     }
+    // As text(), read in place unless it is a number; `spare` holds a number's text.
+    std::string_view textIn(int i, std::string& spare) const {
+        if (!numeric(i)) return view(i);
+        spare = text(i);
+        return spare;
+    }
     // The text of a value as Oracle would convert it (numbers with the NLS decimal character).
     std::string text(int i) const {
         switch (type(i)) {
@@ -345,7 +351,8 @@ void Instr(const Args& a) {
 
 void Length(const Args& a) {
     if (a.null(0)) return sqlite3_result_null(a.ctx);
-    std::string s = a.text(0);
+    std::string spare;
+    const std::string_view s = a.textIn(0, spare);
     if (s.empty()) return sqlite3_result_null(a.ctx);
     sqlite3_result_int64(a.ctx, static_cast<std::int64_t>(text::Length(s)));
 }
@@ -442,6 +449,23 @@ void InitCapF(const Args& a) {
 }
 
 void TrimSet(const Args& a, bool left, bool right, const std::vector<std::uint32_t>& set) {
+    // A stored document's whole text is trimmed to see whether it is blank: characters below
+    // 0x80 are trimmed as bytes when the text would come back unchanged from decoding.
+    if (std::all_of(set.begin(), set.end(), [](std::uint32_t c) { return c < 0x80; })) {
+        std::string spare;
+        const std::string_view t = a.textIn(0, spare);
+        if (text::RoundTrips(t)) {
+            auto in = [&](char c) {
+                return std::find(set.begin(), set.end(), static_cast<unsigned char>(c)) != set.end();
+            };
+            std::size_t b = 0, e = t.size();
+            if (left)
+                while (b < e && in(t[b])) ++b;
+            if (right)
+                while (e > b && in(t[e - 1])) --e;
+            return ResultText(a.ctx, std::string(t.substr(b, e - b)));
+        }
+    }
     auto s = text::Decode(a.text(0));
     std::size_t b = 0, e = s.size();
     auto in = [&](std::uint32_t c) { return std::find(set.begin(), set.end(), c) != set.end(); };

@@ -29,4 +29,8 @@ inline bool IsAscii(std::string_view s) {
     return true;
 }
 
+// Whether Encode(Decode(s)) gives s back: no invalid byte and no overlong form. Then a
+// character below 0x80 is exactly a byte below 0x80, and the text can be cut at such bytes.
+bool RoundTrips(std::string_view s);
+
 }  // namespace vs::sql::text

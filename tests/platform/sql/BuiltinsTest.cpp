@@ -123,7 +123,18 @@ TEST_F(Builtins, TextsOfPlainLettersAnswerAsAccentedOnes) {
         {"' 42' + 0", "42"},
         {"'4,5' + 0", "4.5"},
         {"'4x' + 0", "ERROR ORA-01722: invalid number"},
+        {"TRIM('  ação  ')", "ação"},
+        {"TRIM('ç' FROM 'çaçç')", "a"},
+        {"TRIM(LEADING 'x' FROM 'xxé x')", "é x"},
+        {"LENGTH(TRIM('  ação  '))", "4"},
+        {"LTRIM(' é ', ' é')", "NULL"},
+        {"TRIM(1.50)", "1,5"},
     });
+    // A stored text that is not UTF-8 (the statement's own text is refused): a byte that starts
+    // no character is read as the character of its value, an overlong form as the one it spells.
+    for (const auto& [stored, trimmed] : std::initializer_list<std::pair<const char*, const char*>>{
+             {" \xE9 ", "é"}, {" \xC0\xA0x ", "x"}, {" a\xC3", "aÃ"}})
+        Check({{"TRIM(:T)", trimmed}}, {{"T", Variant(std::string(stored))}});
 }
 
 // Amounts far from a rounding boundary round without writing their digits: the same doubles as
