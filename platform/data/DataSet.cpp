@@ -1318,14 +1318,22 @@ std::vector<TDataSet::PendingUpdate> TDataSet::PendingUpdates() const {
 
 void TDataSet::MarkAllCommitted() {
     RecordBuffer* keep = CurrentRecord();
-    records_.erase(std::remove_if(records_.begin(), records_.end(),
-                                  [](const std::unique_ptr<RecordBuffer>& r) { return r->status == usDeleted; }),
-                   records_.end());
+    bool apagados = false;
     for (auto& r : records_) {
+        if (r->status == usDeleted) {
+            apagados = true;
+            continue;
+        }
         r->status = usUnmodified;
         r->original.clear();
     }
-    RebuildView(keep, cur_);
+    if (apagados)
+        records_.erase(std::remove_if(records_.begin(), records_.end(),
+                                      [](const std::unique_ptr<RecordBuffer>& r) { return r->status == usDeleted; }),
+                       records_.end());
+    // A commit changes no value and shows no other record: a plain view (the records not deleted,
+    // in their order) stands as it was, not made again for each row a loop posts and commits.
+    if (!PlainView()) RebuildView(keep, cur_);
 }
 
 static void Revert(RecordBuffer& r) {

@@ -81,6 +81,11 @@ TEST_F(EngineData, CachedUpdatesRoundTrip) {
     q.CommitUpdates();
     EXPECT_FALSE(db.InTransaction());
     EXPECT_EQ(Stored(), "3:tres: 4:novo:0,25 10:UM:1,5");
+    // The cache shows what it showed, the deleted row gone, and stays on the row it was on.
+    EXPECT_EQ(q.FieldByName("ID")->AsInteger(), 4);
+    std::string vistas;
+    for (q.First(); !q.Eof(); q.Next()) vistas += q.FieldByName("ID")->AsString() + " ";
+    EXPECT_EQ(vistas, "10 3 4 ");
     Variant data = erp.Value("SELECT DATA FROM KODRU_MAT.TESTE_ITEM WHERE ID = 10");
     EXPECT_EQ(data.AsDateTime().Value, EncodeDate(2024, 2, 29).Value);
     // The cache now holds the written rows as their old values.
