@@ -215,9 +215,10 @@ int64_t RunDml(Session& s, Session::Impl::Statement& st, const Translation& t, c
         }
         return n;
     }
-    if (plain && impl.explicitTx && impl.conn.InTransaction()) {
-        // One statement inside the user's transaction, which writes already: SQLite backs out
-        // a failed statement's own changes and keeps the transaction, so no savepoint is needed.
+    if (plain && impl.explicitTx) {
+        // One statement inside the user's transaction (its first write begins it): SQLite backs
+        // out a failed statement's own changes and keeps the transaction, so no savepoint is
+        // needed.
         try {
             n = impl.Run(t, binds, false, SIZE_MAX, &st).changes;
         } catch (...) {

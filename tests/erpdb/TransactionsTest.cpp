@@ -76,6 +76,24 @@ TEST(ErpdbTransactions, AFailedStatementKeepsTheTransactionsEarlierWork) {
     EXPECT_EQ(CountLog(erp.Owner()), 3);
 }
 
+// The transaction's first write failing half-way: what it did to its first row is taken back,
+// the transaction stays open, and what follows is committed with it.
+TEST(ErpdbTransactions, AFirstWriteThatFailsLeavesTheTransactionOpenAndUnchanged) {
+    ErpDb erp;
+    Log(erp.Owner(), "7");
+    Log(erp.Owner(), "X");
+    auto a = erp.Connect();
+    a->StartTransaction();
+    EXPECT_EQ(OraCode([&] { a->Execute("UPDATE KODRU.LOG_KODRU SET OBSERVACAO = TO_NUMBER(FORM)"); }), 1722);
+    EXPECT_TRUE(a->InTransaction());
+    EXPECT_EQ(a->QueryValue("SELECT COUNT(*) FROM KODRU.LOG_KODRU WHERE OBSERVACAO IS NOT NULL").AsInteger(), 0);
+    Log(*a, "F1");
+    EXPECT_EQ(CountLog(erp.Owner()), 2);
+    a->Commit();
+    EXPECT_EQ(CountLog(erp.Owner()), 3);
+    EXPECT_EQ(erp.Owner().QueryValue("SELECT COUNT(*) FROM KODRU.LOG_KODRU WHERE OBSERVACAO IS NOT NULL").AsInteger(), 0);
+}
+
 TEST(ErpdbTransactions, AFailingBlockLeavesNothingHalfDone) {
     ErpDb erp;
     erp.Insert("KODRU_FIS.EMPRESA", {{"CODIGO_EMPRESA", 1}});
