@@ -2,35 +2,39 @@
 
 namespace vs::sql::text {
 
+namespace {
+
+// The character at s[i] and how many bytes it takes; 0 for a byte that starts none (Decode then
+// reads that byte alone as its value).
+inline int Caractere(std::string_view s, std::size_t i, std::uint32_t& cp) {
+    unsigned char c = static_cast<unsigned char>(s[i]);
+    int len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+    if (len == 0 || i + len > s.size()) return 0;
+    cp = len == 1 ? c : len == 2 ? (c & 0x1F) : len == 3 ? (c & 0x0F) : (c & 0x07);
+    for (int k = 1; k < len; ++k) {
+        unsigned char cc = static_cast<unsigned char>(s[i + k]);
+        if ((cc & 0xC0) != 0x80) return 0;
+        cp = (cp << 6) | (cc & 0x3F);
+    }
+    return len;
+}
+
+}  // namespace
+
 std::vector<std::uint32_t> Decode(std::string_view s) {
     std::vector<std::uint32_t> r;
     r.reserve(s.size());
     std::size_t i = 0, n = s.size();
     while (i < n) {
-        unsigned char c = static_cast<unsigned char>(s[i]);
-        int len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
-        if (len == 0 || i + len > n) {
-            r.push_back(c);
-            ++i;
-            continue;
-        }
-        std::uint32_t cp = len == 1 ? c : len == 2 ? (c & 0x1F) : len == 3 ? (c & 0x0F) : (c & 0x07);
-        bool ok = true;
-        for (int k = 1; k < len; ++k) {
-            unsigned char cc = static_cast<unsigned char>(s[i + k]);
-            if ((cc & 0xC0) != 0x80) {
-                ok = false;
-                break;
-            }
-            cp = (cp << 6) | (cc & 0x3F);
-        }
-        if (!ok) {
-            r.push_back(c);
+        std::uint32_t cp = 0;
+        const int len = Caractere(s, i, cp);
+        if (len == 0) {
+            r.push_back(static_cast<unsigned char>(s[i]));
             ++i;
             continue;
         }
         r.push_back(cp);
-        i += len;
+        i += static_cast<std::size_t>(len);
     }
     return r;
 }
@@ -38,22 +42,11 @@ std::vector<std::uint32_t> Decode(std::string_view s) {
 bool RoundTrips(std::string_view s) {
     std::size_t i = 0, n = s.size();
     while (i < n) {
-        unsigned char c = static_cast<unsigned char>(s[i]);
-        if (c < 0x80) {
-            ++i;
-            continue;
-        }
-        // as Decode reads it: anything it takes byte by byte comes back encoded otherwise
-        int len = (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
-        if (len == 0 || i + len > n) return false;
-        std::uint32_t cp = len == 2 ? (c & 0x1F) : len == 3 ? (c & 0x0F) : (c & 0x07);
-        for (int k = 1; k < len; ++k) {
-            unsigned char cc = static_cast<unsigned char>(s[i + k]);
-            if ((cc & 0xC0) != 0x80) return false;
-            cp = (cp << 6) | (cc & 0x3F);
-        }
-        if (cp < (len == 2 ? 0x80u : len == 3 ? 0x800u : 0x10000u)) return false;
-        i += len;
+        std::uint32_t cp = 0;
+        const int len = Caractere(s, i, cp);
+        // a byte read alone, or an overlong form, comes back encoded otherwise
+        if (len == 0 || cp < (len == 1 ? 0u : len == 2 ? 0x80u : len == 3 ? 0x800u : 0x10000u)) return false;
+        i += static_cast<std::size_t>(len);
     }
     return true;
 }
