@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <type_traits>
+#include <utility>
 
 #include "platform/rtl/Clock.h"
 #include "platform/rtl/SysUtils.h"
@@ -448,32 +450,33 @@ void InitCapF(const Args& a) {
     ResultText(a.ctx, text::InitCap(a.text(0)));
 }
 
+// Where `s` starts and ends once the characters of `set` are cut from the sides asked for.
+template <class Texto>
+std::pair<std::size_t, std::size_t> Aparas(const Texto& s, bool left, bool right,
+                                           const std::vector<std::uint32_t>& set) {
+    auto in = [&](std::uint32_t c) { return std::find(set.begin(), set.end(), c) != set.end(); };
+    using Unidade = std::make_unsigned_t<typename Texto::value_type>;  // a byte or a code point
+    auto at = [&](std::size_t i) { return static_cast<std::uint32_t>(static_cast<Unidade>(s[i])); };
+    std::size_t b = 0, e = s.size();
+    if (left)
+        while (b < e && in(at(b))) ++b;
+    if (right)
+        while (e > b && in(at(e - 1))) --e;
+    return {b, e - b};
+}
+
 void TrimSet(const Args& a, bool left, bool right, const std::vector<std::uint32_t>& set) {
+    std::string spare;
+    const std::string_view t = a.textIn(0, spare);
     // A stored document's whole text is trimmed to see whether it is blank: characters below
     // 0x80 are trimmed as bytes when the text would come back unchanged from decoding.
-    if (std::all_of(set.begin(), set.end(), [](std::uint32_t c) { return c < 0x80; })) {
-        std::string spare;
-        const std::string_view t = a.textIn(0, spare);
-        if (text::RoundTrips(t)) {
-            auto in = [&](char c) {
-                return std::find(set.begin(), set.end(), static_cast<unsigned char>(c)) != set.end();
-            };
-            std::size_t b = 0, e = t.size();
-            if (left)
-                while (b < e && in(t[b])) ++b;
-            if (right)
-                while (e > b && in(t[e - 1])) --e;
-            return ResultText(a.ctx, std::string(t.substr(b, e - b)));
-        }
+    if (std::all_of(set.begin(), set.end(), [](std::uint32_t c) { return c < 0x80; }) && text::RoundTrips(t)) {
+        const auto [b, n] = Aparas(t, left, right, set);
+        return ResultText(a.ctx, std::string(t.substr(b, n)));
     }
-    auto s = text::Decode(a.text(0));
-    std::size_t b = 0, e = s.size();
-    auto in = [&](std::uint32_t c) { return std::find(set.begin(), set.end(), c) != set.end(); };
-    if (left)
-        while (b < e && in(s[b])) ++b;
-    if (right)
-        while (e > b && in(s[e - 1])) --e;
-    ResultText(a.ctx, text::Encode(s, b, e - b));
+    const auto s = text::Decode(t);
+    const auto [b, n] = Aparas(s, left, right, set);
+    ResultText(a.ctx, text::Encode(s, b, n));
 }
 void Ltrim(const Args& a) {
     if (a.null(0) || (a.argc > 1 && a.null(1))) return sqlite3_result_null(a.ctx);
