@@ -212,7 +212,9 @@ CREATE TABLE KODRU_MAT.ITEM_ENTRADA (
   ALIQUOTA_IPI_NFE               NUMBER(15,4)
 );
 CREATE SEQUENCE KODRU_MAT.SQ_ITEM_ENTRADA;
-CREATE INDEX KODRU_MAT.ITEM_ENTRADA_NOTA ON KODRU_MAT.ITEM_ENTRADA (SEQUENCIAL_NOTA_ENTRADA);
+-- An invoice's items in their order: the editor's list of them (every column of the item) needs
+-- no sort of its own.
+CREATE INDEX KODRU_MAT.ITEM_ENTRADA_NOTA ON KODRU_MAT.ITEM_ENTRADA (SEQUENCIAL_NOTA_ENTRADA, SEQUENCIAL_ITEM_ENTRADA);
 -- A material's items across invoices (its average cost is read for every item the editor lists):
 -- the amounts are in the index, so the sum reads no item row.
 CREATE INDEX KODRU_MAT.ITEM_ENTRADA_MATERIAL ON KODRU_MAT.ITEM_ENTRADA (CODIGO_MATERIAL, SEQUENCIAL_NOTA_ENTRADA, VALOR_TOTAL, QUANTIDADE_UND);
