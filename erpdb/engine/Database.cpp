@@ -3,6 +3,7 @@
 #include <atomic>
 #include <filesystem>
 #include <cctype>
+#include <string_view>
 #include <type_traits>
 
 #include "erpdb/engine/Errors.h"
@@ -78,6 +79,7 @@ std::shared_ptr<Database> Engine::OpenNew(const std::string& key, const std::str
         impl.RemoveScratch();
     }
     impl.uri = location.empty() ? impl.scratch : location;
+    impl.checkpointer.Start(impl.uri);
     try {
         impl.anchor.Open(impl.uri);
         impl.Configure(impl.anchor);
@@ -190,15 +192,83 @@ Database::Database(std::string serverName, std::string location)
     : serverName_(std::move(serverName)), location_(std::move(location)), impl_(std::make_unique<Impl>()) {}
 
 Database::~Database() {
+    impl_->checkpointer.Stop();
     impl_->catalog.reset();
     impl_->anchor.Close();
     impl_->RemoveScratch();
+}
+
+namespace {
+
+// SQLite's own threshold for a checkpoint, in log pages.
+constexpr int kCheckpointPages = 1000;
+
+// Called after each commit with the log's size in pages. The database's own log is handed to its
+// checkpointer; a linked database attached to the connection is checkpointed here, as SQLite
+// would (its own sessions' commits ask its checkpointer).
+int AfterCommit(void* checkpointer, sqlite3* db, const char* schema, int pages) {
+    if (pages < kCheckpointPages) return SQLITE_OK;
+    if (std::string_view(schema) == "main")
+        static_cast<Checkpointer*>(checkpointer)->Ask();
+    else
+        sqlite3_wal_checkpoint_v2(db, schema, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    return SQLITE_OK;
+}
+
+}  // namespace
+
+void Checkpointer::Start(const std::string& uri) {
+    std::lock_guard lock(m_);
+    uri_ = uri;
+}
+
+void Checkpointer::Ask() {
+    std::lock_guard lock(m_);
+    if (stopped_ || uri_.empty()) return;
+    asked_ = true;
+    if (!thread_.joinable()) thread_ = std::thread([this] { Run(); });
+    cv_.notify_one();
+}
+
+void Checkpointer::Stop() {
+    {
+        std::lock_guard lock(m_);
+        stopped_ = true;
+        cv_.notify_one();
+    }
+    if (thread_.joinable()) thread_.join();
+}
+
+void Checkpointer::Run() {
+    sqlite::Db conn;
+    try {
+        conn.Open(uri_);
+        // A connection knows the file's log only once it has read the file.
+        conn.Exec("PRAGMA journal_mode=WAL");
+    } catch (const sqlite::Failure&) {
+        // No checkpoints from here: the log grows until the last connection closes, which
+        // writes it back.
+        return;
+    }
+    std::unique_lock lock(m_);
+    for (;;) {
+        cv_.wait(lock, [this] { return asked_ || stopped_; });
+        if (stopped_) break;
+        asked_ = false;
+        lock.unlock();
+        // Passive: it copies what no reader still needs and never waits for a session; what is
+        // left goes with the next ask.
+        sqlite3_wal_checkpoint_v2(conn.get(), "main", SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+        lock.lock();
+    }
 }
 
 void Database::Impl::Configure(sqlite::Db& db) {
     sqlite3_busy_timeout(db.get(), lockWaitMs);
     db.Exec(scratch.empty() ? "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL"
                             : "PRAGMA journal_mode=WAL; PRAGMA synchronous=OFF");
+    // In place of SQLite's checkpoint inside the commit.
+    sqlite3_wal_hook(db.get(), AfterCommit, &checkpointer);
 }
 
 void Database::Impl::RemoveScratch() {

@@ -2,10 +2,12 @@
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
 #include <map>
 #include <mutex>
 #include <set>
 #include <string>
+#include <thread>
 
 #include "erpdb/engine/Engine.h"
 #include "erpdb/engine/Sqlite.h"
@@ -24,6 +26,25 @@ public:
     bool Columns(const std::string& sqliteName, std::vector<vs::sql::ColumnDef>& out) override;
 };
 
+// Checkpoints of the database's write-ahead log on a thread of their own, as a database server
+// writes its log back apart from its sessions: a commit that fills the log only asks for one
+// and goes on, instead of copying the log into the file before it returns.
+class Checkpointer {
+public:
+    ~Checkpointer() { Stop(); }
+    void Start(const std::string& uri);
+    void Ask();   // from a commit; the thread starts at the first ask
+    void Stop();  // waits for a checkpoint under way; no further asks are taken
+
+private:
+    void Run();
+    std::string uri_;
+    std::mutex m_;
+    std::condition_variable cv_;
+    bool asked_ = false, stopped_ = false;
+    std::thread thread_;
+};
+
 struct Database::Impl {
     std::string uri;      // what each session's connection opens
     std::string scratch;  // the file behind an in-memory database, removed with it
@@ -40,7 +61,9 @@ struct Database::Impl {
     std::map<std::string, std::shared_ptr<Database>> links;
     std::atomic<unsigned> linkGeneration{0};
 
-    void Configure(sqlite::Db& db);  // busy time-out, journal
+    Checkpointer checkpointer;  // the log of the file at uri
+
+    void Configure(sqlite::Db& db);  // busy time-out, journal, checkpoints
     void RemoveScratch();
     void CreateCatalog();
     void LoadCatalog();

@@ -2,10 +2,12 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <thread>
 
 #include "tests/erpdb/Support.h"
 #include "tests/support/ErpDb.h"
@@ -319,6 +321,33 @@ TEST_F(ErpdbFile, KeepsDataUsersAndSequencesAcrossOpenings) {
     EXPECT_EQ(s->QueryValue("SELECT RAZAO_SOCIAL FROM KODRU_FIS.EMPRESA WHERE CODIGO_EMPRESA = 1").AsString(), "UM");
     EXPECT_EQ(s->QueryValue("SELECT KODRU.SQ_ARQUIVO.NEXTVAL FROM DUAL").AsInteger(), 3);
     EXPECT_EQ(s->QueryValue("SELECT COUNT(*) FROM kodru.kodru_session").AsInteger(), 0);
+}
+
+// A commit that fills the log leaves its write-back to the database's own thread: the log still
+// reaches the file while the session goes on, and again after the next fill.
+TEST_F(ErpdbFile, TheLogIsWrittenBackToTheFileWhileTheSessionStaysOpen) {
+    const std::string password = vs::test::TestSettings().password;
+    auto db = vs::erpdb::Engine::Instance().Open("VS_FILE_TEST", path_.string());
+    db->LoadSchema();
+    db->CreateUser("MARIA", password, 64);
+    auto s = db->Connect("MARIA", password);
+    s->Execute("CREATE TABLE KODRU.TESTE_LOG (K NUMBER(10) NOT NULL PRIMARY KEY, T VARCHAR2(4000))");
+    const std::string texto(3900, 'x');
+    auto tamanho = [&] { return std::filesystem::file_size(path_); };
+    int k = 0;
+    for (int lote = 0; lote < 2; ++lote) {
+        // Well past the log's threshold of 1,000 pages, one page a row.
+        for (int i = 0; i < 1500; ++i) {
+            Params linha{{"K", Variant(++k)}, {"T", Variant(texto)}};
+            s->Execute("INSERT INTO KODRU.TESTE_LOG (K, T) VALUES (:K, :T)", linha);
+        }
+        s->Commit();
+        const auto linhas = static_cast<std::uintmax_t>(k) * 4096;
+        for (int espera = 0; espera < 400 && tamanho() < linhas; ++espera)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        EXPECT_GE(tamanho(), linhas) << "batch " << lote;
+    }
+    EXPECT_EQ(s->QueryValue("SELECT COUNT(*) FROM KODRU.TESTE_LOG").AsInteger(), k);
 }
 
 TEST(ErpdbFixture, EachFixtureIsAFreshDatabase) {
