@@ -169,17 +169,17 @@ class Emitter {
 public:
     explicit Emitter(const EmitContext& ctx) : ctx_(ctx), def_(ctx.defaultSchema) {}
     const std::vector<std::size_t>& TextComparedBinds() const { return textComparedBinds_; }
-    // The stored binds' rules, one per bind, when there are any and each such bind is used once.
+    // The stored binds' rules, one per bind, when there are any: a bind written straight into a
+    // column and used nowhere else. One used again elsewhere keeps its storing in the SQL.
     std::vector<BindStore> StoreRules() const {
-        bool any = false;
-        for (std::size_t i = 0; i < storeRules_.size(); ++i) {
-            if (storeRules_[i].kind == BindStore::None) continue;
-            if (bindUses_[i] != 1) return {};
-            any = true;
-        }
-        if (!any) return {};
         std::vector<BindStore> r = storeRules_;
         r.resize(bindUses_.size());
+        bool any = false;
+        for (std::size_t i = 0; i < r.size(); ++i) {
+            if (r[i].kind != BindStore::None && bindUses_[i] != 1) r[i] = BindStore{};
+            any = any || r[i].kind != BindStore::None;
+        }
+        if (!any) return {};
         return r;
     }
 
@@ -1968,7 +1968,8 @@ private:
         }
         if (storeRules_.size() < idx) storeRules_.resize(idx);
         storeRules_[idx - 1] = r;
-        return ctx_.storedBinds ? x : stored;
+        const bool atBind = idx <= ctx_.storedAtBind.size() && ctx_.storedAtBind[idx - 1];
+        return ctx_.storedBinds && atBind ? x : stored;
     }
 
     void Insert(const Stmt& s, std::string& o, Translation& t) {
@@ -2239,6 +2240,7 @@ Translation EmitStatement(const Stmt& stmt, const EmitContext& ctx) {
     if (!ctx.storedBinds && t.textComparedBinds.empty() && !e.StoreRules().empty()) {
         EmitContext stored = ctx;
         stored.storedBinds = true;
+        for (const BindStore& r : e.StoreRules()) stored.storedAtBind.push_back(r.kind != BindStore::None);
         Emitter n(stored);
         Translation v = n.Statement(stmt);
         v.storeRules = n.StoreRules();

@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/sql/Ast.h"
 
@@ -23,8 +24,10 @@ struct EmitContext {
     bool plsql = false;
     // emit text compared with a bind as a number (Translation::numberBinds)
     bool numberBinds = false;
-    // leave binds written straight into a column to the engine (Translation::storedBinds)
+    // leave binds written straight into a column to the engine (Translation::storedBinds): those
+    // marked here, by index
     bool storedBinds = false;
+    std::vector<bool> storedAtBind;
 };
 
 // Emits a SQL statement (not a block). Raises ESqlError.

@@ -223,12 +223,15 @@ TEST(ErpdbTypes, BindsAreKeptAsTheirColumnsKeepThem) {
     const std::string forms[] = {
         "INSERT INTO KODRU_MAT.TESTE_GUARDA (K, %) VALUES (:K, :V)",
         "INSERT INTO KODRU_MAT.TESTE_GUARDA (K, %) VALUES (:K, NVL(:V, :V))",
+        // :V stored by the engine, :K, written twice, by the statement
+        "INSERT INTO KODRU_MAT.TESTE_GUARDA (K, %, I) VALUES (:K, :V, :K)",
         "UPDATE KODRU_MAT.TESTE_GUARDA SET % = :V WHERE K = :K",
     };
     int k = 0;
     for (const Case& c : cases) {
         for (const std::string& form : forms) {
             std::string sql = form;
+            if (std::string(c.column) == "I" && sql.find(", I)") != std::string::npos) continue;
             sql.replace(sql.find('%'), 1, c.column);
             bool update = sql.rfind("UPDATE", 0) == 0;
             Params p{{"K", ++k}, {"V", c.value}};
