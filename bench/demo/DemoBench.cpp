@@ -4,7 +4,7 @@
 // and three of the most items the layout allows, then M pairs of a 4- and a 100-item one; then
 // `velmorra-host demo` timed on a fresh data folder. Prints the first import, the steady state
 // (imports 2..N) as imports per second per core, how much of the plug-in thread's CPU the ERP
-// database took, the 100-item import against the 4-item one, the largest one's CPU per further item,
+// database took (the host's own steps on that thread kept apart), the 100-item import against the 4-item one, the largest one's CPU per further item,
 // and the demo's wall time.
 
 #include <fcntl.h>
@@ -125,10 +125,21 @@ int main(int argc, char** argv) {
         if (autoridade.fake) autoridade.fake->PublicaNFe(k, x);
     };
     e.pastaSaida = (home / "impressoes").string();
+    // The host's own steps around the plug-in (the document made known to the fake services, the
+    // account read back after the import) run on the plug-in's thread: their CPU is kept apart.
+    double cpuDoHost = 0, inicioDoHost = -1;
+    e.doHost = [&](bool comeca) {
+        if (comeca) {
+            inicioDoHost = CpuFio();
+        } else if (inicioDoHost >= 0) {
+            cpuDoHost += CpuFio() - inicioDoHost;
+            inicioDoHost = -1;
+        }
+    };
 
     // `vezes` imports of the document with `itens` items (0: the demo's own 4).
     struct Serie {
-        std::vector<double> tempos, cpus, falsos, bancos;
+        std::vector<double> tempos, cpus, falsos, bancos, hosts;
         std::string falta;
         // The plug-in thread's CPU without the ERP database's calls.
         std::vector<double> Proprios() const {
@@ -158,8 +169,10 @@ int main(int argc, char** argv) {
             double p0 = CpuProcesso();
             double c0 = CpuFio();
             const double b0 = banco.Segundos();
+            const double h0 = cpuDoHost;
             Resultado r = Calado([&] { return Importa(e, f.string(), false); });
             const double b1 = banco.Segundos();
+            const double h1 = cpuDoHost;
             double c1 = CpuFio();
             double p1 = CpuProcesso();
             auto t1 = Clock::now();
@@ -179,9 +192,10 @@ int main(int argc, char** argv) {
                 break;
             }
             s.tempos.push_back(Segundos(t0, t1));
-            s.cpus.push_back(c1 - c0);
+            s.cpus.push_back((c1 - c0) - (h1 - h0));
             s.falsos.push_back((p1 - p0) - (c1 - c0));
             s.bancos.push_back(b1 - b0);
+            s.hosts.push_back(h1 - h0);
         }
         return s;
     };
@@ -215,10 +229,14 @@ int main(int argc, char** argv) {
                     "%.1f ms CPU)\n",
                     quatro.Media(quatro.tempos) * 1000, quatro.Media(quatro.cpus) * 1000, 1 / quatro.Media(quatro.tempos),
                     quatro.tempos.size(), quatro.Mediana(quatro.tempos) * 1000, quatro.Mediana(quatro.cpus) * 1000);
-        std::printf("  fake services  %8.1f ms CPU per import (authority and manager service threads, steady state)\n",
+        std::printf("  other threads  %8.1f ms CPU per import (the fake authority's and manager service's, the ERP database's "
+                    "log write-back; steady state)\n",
                     quatro.Media(quatro.falsos) * 1000);
+        std::printf("  the host       %8.1f ms CPU per import on the plug-in's thread, not counted above (the document made "
+                    "known to the fakes, the account read back; median)\n",
+                    quatro.Mediana(quatro.hosts) * 1000);
         // The plug-in's thread also runs the embedded ERP database, which stands where the Oracle
-        // server would be; the host's own reads for its account stay on the plug-in's side.
+        // server would be; the host's own steps on that thread are not in these figures.
         std::printf("  of the CPU     %8.1f ms in the ERP database's calls (SQLite, the Oracle front end, its packages), "
                     "%.1f ms the plug-in's own (medians)\n",
                     quatro.Mediana(quatro.bancos) * 1000, quatro.Mediana(quatro.Proprios()) * 1000);
@@ -241,9 +259,9 @@ int main(int argc, char** argv) {
                     med100 * 1000, med4 * 1000, med100 / med4, (med100 - med4) / (kItens - 4) * 1000);
         const double own4 = quatro.Mediana(quatro.Proprios()), own100 = cem.Mediana(cem.Proprios());
         std::printf("  %d items, of the CPU: %.1f ms in the ERP database's calls, %.1f ms the plug-in's own against %.1f ms "
-                    "(%.1fx; %.2f ms per further item; medians)\n",
+                    "(%.1fx; %.2f ms per further item; medians); the host %.1f ms apart\n",
                     kItens, cem.Mediana(cem.bancos) * 1000, own100 * 1000, own4 * 1000, own100 / own4,
-                    (own100 - own4) / (kItens - 4) * 1000);
+                    (own100 - own4) / (kItens - 4) * 1000, cem.Mediana(cem.hosts) * 1000);
     } else if (!cem.falta.empty()) {
         std::printf("  %d items not measured: %s\n", kItens, cem.falta.c_str());
     }

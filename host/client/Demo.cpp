@@ -261,7 +261,12 @@ Resultado Importa(Estrada& e, const std::string& arquivo, bool demo) {
     std::string emitente = Entre(Entre(xml, "<emit>", 400), "<CNPJ>", 14);
     std::string categoria = cte ? "2" : "1";
 
+    // The host's own steps, told to whoever keeps their time apart.
+    auto host = [&](bool comeca) {
+        if (e.doHost) e.doHost(comeca);
+    };
     // The tax authority authorised the document: its consultation from the inbox finds it.
+    host(true);
     if (e.publica) e.publica(chave, xml);
 
     auto& s = *e.sessao;
@@ -275,6 +280,7 @@ Resultado Importa(Estrada& e, const std::string& arquivo, bool demo) {
         return r;
     };
     std::set<double> antes = chave.empty() ? std::set<double>() : DoDocumento();
+    host(false);
     Passos p;
     std::string log;  // the inbox's result log after the import was asked for
     if (!e.maos) {
@@ -389,6 +395,7 @@ Resultado Importa(Estrada& e, const std::string& arquivo, bool demo) {
         }
         a.InstalaDriver(anterior);
 
+        host(true);
         double nova = 0;
         if (!chave.empty())
             for (double seq : DoDocumento())
@@ -451,10 +458,10 @@ Resultado Importa(Estrada& e, const std::string& arquivo, bool demo) {
             if (demo) std::printf("already      the document was imported on an earlier run; its invoice as it stands:\n");
         }
     }
-    if (r.sequencial > 0) {
-        Conta(e, r.sequencial, chave, p);
-        Imprime(e, r.sequencial);
-    }
+    if (r.sequencial > 0) Conta(e, r.sequencial, chave, p);
+    host(false);
+    // The print is the plug-in's, through its customer layout.
+    if (r.sequencial > 0) Imprime(e, r.sequencial);
     std::fflush(stdout);
     return r;
 }

@@ -26,6 +26,10 @@ struct Estrada {
     std::function<void(const std::string& chave, const std::string& xml)> publica;
     std::string pastaSaida;  // where printed pages go
     double empresa = 1;
+    // Called with true where the host's own work begins (making the document known to the
+    // services, reading back what the import left for its account) and with false where it
+    // ends: a bench keeps that time apart from the plug-in's.
+    std::function<void(bool)> doHost;
 };
 
 enum class Desfecho {
