@@ -293,15 +293,20 @@ protected:
         }
         return all;
     }
+    // The file's new database with its schema and a user, MARIA, of `password`.
+    std::shared_ptr<vs::erpdb::Database> Cria() {
+        auto db = vs::erpdb::Engine::Instance().Open("VS_FILE_TEST", path_.string());
+        db->LoadSchema();
+        db->CreateUser("MARIA", password, 64);
+        return db;
+    }
+    const std::string password = vs::test::TestSettings().password;
     std::filesystem::path path_;
 };
 
 TEST_F(ErpdbFile, KeepsDataUsersAndSequencesAcrossOpenings) {
-    const std::string password = vs::test::TestSettings().password;
     {
-        auto db = vs::erpdb::Engine::Instance().Open("VS_FILE_TEST", path_.string());
-        db->LoadSchema();
-        db->CreateUser("MARIA", password, 64);
+        auto db = Cria();
         auto s = db->Connect("MARIA", password);
         s->Execute("CREATE SEQUENCE KODRU.SQ_ARQUIVO");
         EXPECT_EQ(s->QueryValue("SELECT KODRU.SQ_ARQUIVO.NEXTVAL FROM DUAL").AsInteger(), 1);
@@ -329,10 +334,7 @@ TEST_F(ErpdbFile, KeepsDataUsersAndSequencesAcrossOpenings) {
 // A commit that fills the log leaves its write-back to the database's own thread: the log still
 // reaches the file while the session goes on, and again after the next fill.
 TEST_F(ErpdbFile, TheLogIsWrittenBackToTheFileWhileTheSessionStaysOpen) {
-    const std::string password = vs::test::TestSettings().password;
-    auto db = vs::erpdb::Engine::Instance().Open("VS_FILE_TEST", path_.string());
-    db->LoadSchema();
-    db->CreateUser("MARIA", password, 64);
+    auto db = Cria();
     auto s = db->Connect("MARIA", password);
     s->Execute("CREATE TABLE KODRU.TESTE_LOG (K NUMBER(10) NOT NULL PRIMARY KEY, T VARCHAR2(4000))");
     const std::string texto(3900, 'x');
