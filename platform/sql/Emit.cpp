@@ -1969,7 +1969,7 @@ private:
         if (storeRules_.size() < idx) storeRules_.resize(idx);
         storeRules_[idx - 1] = r;
         const bool atBind = idx <= ctx_.storedAtBind.size() && ctx_.storedAtBind[idx - 1];
-        return ctx_.storedBinds && atBind ? x : stored;
+        return atBind ? x : stored;
     }
 
     void Insert(const Stmt& s, std::string& o, Translation& t) {
@@ -2237,13 +2237,14 @@ Translation EmitStatement(const Stmt& stmt, const EmitContext& ctx) {
         Emitter n(numbers);
         t.numberBinds = std::make_shared<const Translation>(n.Statement(stmt));
     }
-    if (!ctx.storedBinds && t.textComparedBinds.empty() && !e.StoreRules().empty()) {
+    const std::vector<BindStore> rules = ctx.storedAtBind.empty() && t.textComparedBinds.empty() ? e.StoreRules()
+                                                                                               : std::vector<BindStore>{};
+    if (!rules.empty()) {
         EmitContext stored = ctx;
-        stored.storedBinds = true;
-        for (const BindStore& r : e.StoreRules()) stored.storedAtBind.push_back(r.kind != BindStore::None);
+        for (const BindStore& r : rules) stored.storedAtBind.push_back(r.kind != BindStore::None);
         Emitter n(stored);
         Translation v = n.Statement(stmt);
-        v.storeRules = n.StoreRules();
+        v.storeRules = rules;
         t.storedBinds = std::make_shared<const Translation>(std::move(v));
     }
     return t;

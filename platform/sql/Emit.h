@@ -24,9 +24,8 @@ struct EmitContext {
     bool plsql = false;
     // emit text compared with a bind as a number (Translation::numberBinds)
     bool numberBinds = false;
-    // leave binds written straight into a column to the engine (Translation::storedBinds): those
-    // marked here, by index
-    bool storedBinds = false;
+    // leave the binds marked here (by index), each written straight into a column, to the engine
+    // (Translation::storedBinds); empty: the statement stores every value itself
     std::vector<bool> storedAtBind;
 };
 
