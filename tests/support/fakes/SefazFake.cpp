@@ -389,6 +389,15 @@ AcFornecedores& AcDosTestes() {
         std::ofstream(a.pasta + "/ac-demo.pem", std::ios::binary) << vs::erpdb::demo::CertificadoAC();
         return a;
     }();
+    // The folder goes with the program that made it (not with a child it forked).
+    static const struct Limpa {
+        std::string pasta;
+        pid_t dono;
+        ~Limpa() {
+            std::error_code erro;
+            if (::getpid() == dono) std::filesystem::remove_all(pasta, erro);
+        }
+    } limpa{ac.pasta, ::getpid()};
     return ac;
 }
 
