@@ -284,6 +284,27 @@ TEST_F(Save, WritesTheInvoiceItemsTitlesAndMappingsThenCloses) {
     EXPECT_FALSE(f->B_Grava->Enabled());
 }
 
+// The PIS/COFINS credit type and base of an item are the lowest its CFOP allows; a CFOP that
+// allows none leaves them empty.
+TEST_F(Save, EachItemTakesTheLowestCreditTypeAndBaseOfItsCfop) {
+    for (int t : {7, 3, 9}) erp.Insert("KODRU_FIS.TIPO_CREDITO_CFOP", {{"CODIGO_NATUREZA_OPERACAO", 1102}, {"CODIGO_TIPO_CREDITO", t}});
+    for (int b : {4, 2}) erp.Insert("KODRU_FIS.BASE_CREDITO_CFOP", {{"CODIGO_NATUREZA_OPERACAO", 1102}, {"CODIGO_BASE_CREDITO", b}});
+    erp.Insert("KODRU_FIS.TIPO_CREDITO_CFOP", {{"CODIGO_NATUREZA_OPERACAO", 1403}, {"CODIGO_TIPO_CREDITO", 1}});
+    erp.Insert("KODRU_FIS.BASE_CREDITO_CFOP", {{"CODIGO_NATUREZA_OPERACAO", 1101}, {"CODIGO_BASE_CREDITO", 1}});
+    auto* f = Importacao({kItem10, kItem11}, {}, "80.00");
+    EsperaSucesso();
+    EXPECT_EQ(Importa(f), "");
+    auto itens = erp.Rows("SELECT CODIGO_NATUREZA_OPERACAO, CODIGO_TIPO_CREDITO, CODIGO_BASE_CREDITO FROM KODRU_MAT.ITEM_ENTRADA "
+                          "ORDER BY CODIGO_NATUREZA_OPERACAO");
+    ASSERT_EQ(itens.size(), 2u);
+    EXPECT_EQ(itens[0][0].AsInteger(), 1102);
+    EXPECT_EQ(itens[0][1].AsInteger(), 3);
+    EXPECT_EQ(itens[0][2].AsInteger(), 2);
+    EXPECT_EQ(itens[1][0].AsInteger(), 1403);
+    EXPECT_EQ(itens[1][1].AsInteger(), 1);
+    EXPECT_TRUE(itens[1][2].IsNull());
+}
+
 TEST_F(Save, RowsOfOneMaterialWithOtherCodesStayApart) {
     TLinhaItem outro = kItem10b;
     outro.cfopDe = "5403";
