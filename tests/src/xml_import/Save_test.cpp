@@ -217,6 +217,13 @@ protected:
         });
     }
 
+    // Imports and closes the form's document, then reads `colunas` of its items by CFOP.
+    std::vector<std::vector<Variant>> ItensPorCfop(TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo* f, const std::string& colunas) {
+        EsperaSucesso();
+        EXPECT_EQ(Importa(f), "");
+        return erp.Rows("SELECT CODIGO_NATUREZA_OPERACAO, " + colunas + " FROM KODRU_MAT.ITEM_ENTRADA ORDER BY CODIGO_NATUREZA_OPERACAO");
+    }
+
     ErpDb erp;
     std::unique_ptr<vs::erpdb::Session> session;
     std::unique_ptr<TDatabase, TComponentFree> db;
@@ -291,11 +298,7 @@ TEST_F(Save, EachItemTakesTheLowestCreditTypeAndBaseOfItsCfop) {
     for (int b : {4, 2}) erp.Insert("KODRU_FIS.BASE_CREDITO_CFOP", {{"CODIGO_NATUREZA_OPERACAO", 1102}, {"CODIGO_BASE_CREDITO", b}});
     erp.Insert("KODRU_FIS.TIPO_CREDITO_CFOP", {{"CODIGO_NATUREZA_OPERACAO", 1403}, {"CODIGO_TIPO_CREDITO", 1}});
     erp.Insert("KODRU_FIS.BASE_CREDITO_CFOP", {{"CODIGO_NATUREZA_OPERACAO", 1101}, {"CODIGO_BASE_CREDITO", 1}});
-    auto* f = Importacao({kItem10, kItem11}, {}, "80.00");
-    EsperaSucesso();
-    EXPECT_EQ(Importa(f), "");
-    auto itens = erp.Rows("SELECT CODIGO_NATUREZA_OPERACAO, CODIGO_TIPO_CREDITO, CODIGO_BASE_CREDITO FROM KODRU_MAT.ITEM_ENTRADA "
-                          "ORDER BY CODIGO_NATUREZA_OPERACAO");
+    auto itens = ItensPorCfop(Importacao({kItem10, kItem11}, {}, "80.00"), "CODIGO_TIPO_CREDITO, CODIGO_BASE_CREDITO");
     ASSERT_EQ(itens.size(), 2u);
     EXPECT_EQ(itens[0][0].AsInteger(), 1102);
     EXPECT_EQ(itens[0][1].AsInteger(), 3);
@@ -310,11 +313,7 @@ TEST_F(Save, RowsOfOneMaterialWithOtherCodesStayApart) {
     outro.cfopDe = "5403";
     outro.cfopPara = "1403";
     outro.icmsDe = outro.icmsPara = "060";
-    auto* f = Importacao({kItem10, outro}, {}, "50.00");
-    EsperaSucesso();
-    EXPECT_EQ(Importa(f), "");
-    auto itens = erp.Rows("SELECT CODIGO_NATUREZA_OPERACAO, CODIGO_SITUACAO_TRIBUTARIA, VALOR_TOTAL FROM KODRU_MAT.ITEM_ENTRADA "
-                          "ORDER BY CODIGO_NATUREZA_OPERACAO");
+    auto itens = ItensPorCfop(Importacao({kItem10, outro}, {}, "50.00"), "CODIGO_SITUACAO_TRIBUTARIA, VALOR_TOTAL");
     ASSERT_EQ(itens.size(), 2u);
     EXPECT_EQ(itens[0][0].AsInteger(), 1102);
     EXPECT_DOUBLE_EQ(itens[0][2].AsFloat(), 30);
