@@ -4,43 +4,27 @@
 
 #include <unistd.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <string>
-#include <vector>
 
 #include "platform/os/Files.h"
 #include "platform/ui/User.h"
 #include "platform/ui/testing/GTestUI.h"
 #include "src/edoc/U_ControleTipoDocumento.h"
 #include "src/edoc/U_eDoc_Nativo.h"
+#include "tests/support/PastasDoPrograma.h"
 
 namespace vs::test {
-
-// The folders a test program made, removed when it ends (by the program itself, not by a child
-// it forked and that exits through the same destructors).
-struct PastasDoPrograma {
-    pid_t dono = ::getpid();
-    std::vector<std::string> pastas;
-    ~PastasDoPrograma() {
-        if (::getpid() != dono) return;
-        for (const std::string& p : pastas) {
-            std::error_code erro;
-            std::filesystem::remove_all(p, erro);
-        }
-    }
-};
 
 // Emptied first: the system gives a pid out again, and a later program under it must not find
 // what an earlier run left (a remembered printer, a user's settings file).
 inline std::string PastaNativo(const std::string& programa, const std::string& nome) {
-    static PastasDoPrograma feitas;
     std::string p = "/tmp/vs_nativo_" + programa + "_" + std::to_string(getpid()) + "_" + nome + "/";
     std::error_code erro;
     std::filesystem::remove_all(p, erro);
     ForceDirectories(p);
-    if (std::find(feitas.pastas.begin(), feitas.pastas.end(), p) == feitas.pastas.end()) feitas.pastas.push_back(p);
+    RemoveAoFim(p);
     return p;
 }
 

@@ -31,6 +31,7 @@
 
 #include "erpdb/demo/DemoData.h"
 #include "platform/edoc_vendor/XmlSec.h"
+#include "tests/support/PastasDoPrograma.h"
 
 namespace vs::fakes {
 
@@ -387,17 +388,9 @@ AcFornecedores& AcDosTestes() {
         a.cert = NovoCertificado(a.chave, "AC Teste Fornecedores", nullptr, nullptr, true, false, 0, 0, true);
         GravaPem(a.pasta + "/ac-testes.pem", a.cert, nullptr);
         std::ofstream(a.pasta + "/ac-demo.pem", std::ios::binary) << vs::erpdb::demo::CertificadoAC();
+        vs::test::RemoveAoFim(a.pasta);
         return a;
     }();
-    // The folder goes with the program that made it (not with a child it forked).
-    static const struct Limpa {
-        std::string pasta;
-        pid_t dono;
-        ~Limpa() {
-            std::error_code erro;
-            if (::getpid() == dono) std::filesystem::remove_all(pasta, erro);
-        }
-    } limpa{ac.pasta, ::getpid()};
     return ac;
 }
 
