@@ -5,3 +5,5 @@ CREATE TABLE KODRU_FIN.CEP (
   LOGRADOURO    VARCHAR2(150),
   BAIRRO        VARCHAR2(60)
 );
+-- A city and its state are read from the CEP of an address, in lists of every invoice.
+CREATE INDEX KODRU_FIN.IX_CEP_CEP ON KODRU_FIN.CEP (CEP);

@@ -19,3 +19,5 @@ CREATE TABLE KODRU_VEN.ITEM_MULTICTE (
   TOKEN_NF                   VARCHAR2(200),
   TIPO                       VARCHAR2(1)
 );
+-- Asked by access key of every invoice and inbox document a list shows.
+CREATE INDEX KODRU_VEN.IX_ITEM_MULTICTE_CHAVE ON KODRU_VEN.ITEM_MULTICTE (CTE_CHAVE_ACESSO);
