@@ -28,3 +28,5 @@ CREATE TABLE KODRU_VEN.ENTIDADE (
   FANTASIA                     VARCHAR2(150),
   INSCRICAO_MUNICIPAL            VARCHAR2(20)
 );
+-- Suppliers and customers are found by their document.
+CREATE INDEX KODRU_VEN.IX_ENTIDADE_CPF_CNPJ ON KODRU_VEN.ENTIDADE (CPF_CNPJ);
