@@ -2,7 +2,8 @@
 // with its own number and access key, through the plug-in's list, its document inbox and the
 // import form into a file database, on one thread; then M (default N/4, at least 8; 0 for none)
 // of a 100-item one and three of the most items the layout allows, then M pairs of a 4- and a
-// 100-item one; then `velmorra-host demo` timed on a fresh data folder. Prints the first import,
+// 100-item one, then M 4-item ones once the database holds years of other rows; then
+// `velmorra-host demo` timed on a fresh data folder. Prints the first import,
 // the steady state (imports 2..N) as imports per second per core, how much of the plug-in
 // thread's CPU the ERP database took (the host's own steps on that thread kept apart), the
 // 100-item import against the 4-item one, the largest one's CPU per further item, and the
@@ -76,6 +77,40 @@ auto Calado(F f) {
         }
     } volta{salvo};
     return f();
+}
+
+// What a packer's ERP holds after years, beside the demo's rows: postal codes, staff, suppliers
+// with their entities, payables with their installments, purchase orders, returns, transfers and
+// multi-CT-e items. Keys lie far above the demo's and its sequences, and no row names the demo's
+// suppliers, invoices or documents, so the import takes the same road.
+constexpr int kGuardados = 10000;
+void GuardaHistorico(vs::erpdb::Session& dono) {
+    dono.StartTransaction();
+    for (int i = 1; i <= 5 * kGuardados; ++i) {
+        char cep[16];
+        std::snprintf(cep, sizeof cep, "%05d-%03d", 10000 + i / 1000, i % 1000);
+        vs::data::Params p{{"C", Variant(std::string(cep))}, {"D", Variant(i % 5000)}, {"L", Variant("RUA " + std::to_string(i))}};
+        dono.Execute("INSERT INTO KODRU_FIN.CEP (CEP, CODIGO_CIDADE, LOGRADOURO, BAIRRO) VALUES (:C, :D, :L, 'CENTRO')", p);
+    }
+    for (int i = 1; i <= kGuardados; ++i) {
+        const double k = 10000000.0 + i, f = 1000000.0 + i;
+        char doc[16];
+        std::snprintf(doc, sizeof doc, "9%013d", i);
+        vs::data::Params p{{"K", Variant(k)}, {"F", Variant(f)}, {"I", Variant(i)}, {"D", Variant(std::string(doc))}};
+        dono.Execute("INSERT INTO KODRU_RH.FUNCIONARIO (USERNAME, CODIGO_FUNCIONARIO, NOME, ATIVO) VALUES ('U' || :I, :K, 'F', 1)", p);
+        dono.Execute("INSERT INTO KODRU_VEN.ENTIDADE (ID_ENTIDADE, CPF_CNPJ, NOME) VALUES (:F, :D, 'ENTIDADE')", p);
+        dono.Execute("INSERT INTO KODRU_MAT.FORNECEDOR (CODIGO_FORNECEDOR, RAZAO_SOCIAL, CGC, ID_ENTIDADE) VALUES (:F, 'F', :D, :F)", p);
+        dono.Execute("INSERT INTO KODRU_FIN.TITULO_PAGAR (SEQUENCIAL_TITULO_PAGAR, CODIGO_EMPRESA, CODIGO_FORNECEDOR, ORIGEM, VALOR,"
+                     " DATA_VENCIMENTO) VALUES (:K, 1, :F, DECODE(MOD(:I, 2), 0, 'A', 'M'), 100, SYSDATE + MOD(:I, 90))", p);
+        dono.Execute("INSERT INTO KODRU_MAT.VENCIMENTOS_NOTA (SEQUENCIAL_NOTA_ENTRADA, SEQUENCIAL_TITULO_PAGAR, CODIGO_FORNECEDOR,"
+                     " VALOR_PAGO) VALUES (:K, :K, :F, 100)", p);
+        dono.Execute("INSERT INTO KODRU_MAT.ORDEM_COMPRA (CODIGO_EMPRESA, ANO_ORDEM_COMPRA, NUMERO_ORDEM_COMPRA, CODIGO_FORNECEDOR)"
+                     " VALUES (1, 2020 + MOD(:I, 6), :I, :F)", p);
+        dono.Execute("INSERT INTO KODRU_VEN.DEVOLUCAO_CLIENTE (ID_DEVOLUCAO_CLIENTE, SEQUENCIAL_NOTA_ENTRADA) VALUES (:K, :K)", p);
+        dono.Execute("INSERT INTO KODRU_MAT.ENTRADA_TRANSFERENCIA (SEQUENCIAL_NOTA_ENTRADA, SEQUENCIAL_NOTA_SAIDA) VALUES (:K, :I)", p);
+        dono.Execute("INSERT INTO KODRU_VEN.ITEM_MULTICTE (ID_ITEM_MULTICTE, CTE_CHAVE_ACESSO) VALUES (:K, '9999' || LPAD(:I, 40, '0'))", p);
+    }
+    dono.Commit();
 }
 
 }  // namespace
@@ -219,6 +254,13 @@ int main(int argc, char** argv) {
         razoes.push_back(b.cpus[0] / a.cpus[0]);
         razoesProprias.push_back(b.Proprios()[0] / a.Proprios()[0]);
     }
+    // Last, the 4-item import again once the database holds years of other rows: what the
+    // import, the closing, the lists and the payables read by key must not grow with them.
+    Serie guardados;
+    if (m) {
+        GuardaHistorico(*db->OpenSession("KODRU"));
+        guardados = Mede(std::max(8, m), 0);
+    }
     plugin.LibExit();
     autoridade.Report();
 
@@ -281,6 +323,17 @@ int main(int argc, char** argv) {
                     kItens, maximo.tempos.size());
     } else if (!maximo.falta.empty()) {
         std::printf("  %d items not measured: %s\n", kMaximo, maximo.falta.c_str());
+    }
+
+    if (quatro.Steady() && guardados.Steady()) {
+        std::printf("  stored data    %8.1f ms wall, %6.1f ms plug-in CPU  (%.1fx the 4-item CPU, %.1f ms in the ERP "
+                    "database's calls; %d CEPs, %d each of staff, suppliers, payables, orders, returns, transfers and "
+                    "multi-CT-e items; medians of imports 2..%zu)\n",
+                    guardados.Mediana(guardados.tempos) * 1000, guardados.Mediana(guardados.cpus) * 1000,
+                    guardados.Mediana(guardados.cpus) / quatro.Mediana(quatro.cpus), guardados.Mediana(guardados.bancos) * 1000,
+                    5 * kGuardados, kGuardados, guardados.tempos.size());
+    } else if (!guardados.falta.empty()) {
+        std::printf("  stored data not measured: %s\n", guardados.falta.c_str());
     }
 
     // The demo as a user runs it after the build, on a fresh data folder.
