@@ -167,7 +167,14 @@ std::string UpperAscii(const std::string& s) {
 
 class Emitter {
 public:
-    explicit Emitter(const EmitContext& ctx) : ctx_(ctx), def_(ctx.defaultSchema) {}
+    explicit Emitter(const EmitContext& ctx) : ctx_(ctx), def_(ctx.defaultSchema) {
+        if (ctx.bindOrder)
+            for (const std::string& name : *ctx.bindOrder) {
+                binds_.push_back(name);
+                bindUses_.push_back(0);
+                bindIndex_[UpperAscii(name)] = binds_.size();
+            }
+    }
     const std::vector<std::size_t>& TextComparedBinds() const { return textComparedBinds_; }
     // The stored binds' rules, one per bind, when there are any: a bind written straight into a
     // column and used nowhere else. One used again elsewhere keeps its storing in the SQL.
@@ -910,11 +917,19 @@ private:
             p = op == "OR" ? kOr : kAnd;
             std::vector<std::pair<std::string, std::string>> terms;
             for (const auto& a : e.args) {
+                if (ctx_.folds && op == "OR") {
+                    auto f = ctx_.folds->find(a.get());
+                    if (f != ctx_.folds->end()) {
+                        if (!f->second) continue;
+                        o += "1";
+                        return SqlType::Number;
+                    }
+                }
                 std::string x;
                 Operand(*a, x, p);
                 terms.emplace_back(op, std::move(x));
             }
-            o += Balanced(std::move(terms), false);
+            o += terms.empty() ? std::string("0") : Balanced(std::move(terms), false);
             return SqlType::Number;
         }
         if (op == "=" || op == "<>" || op == "<" || op == ">" || op == "<=" || op == ">=") {
@@ -1042,6 +1057,10 @@ private:
     }
 
     SqlType Func(const vs::sql::Expr& e, std::string& o) {
+        if (ctx_.folds) {
+            auto f = ctx_.folds->find(&e);
+            if (f != ctx_.folds->end() && f->second) return Expr(*e.args[0], o);
+        }
         const auto& p = e.path.parts;
         if (p.size() != 1 || e.path.quoted[0]) {
             if (e.over) Unsupported("OVER on a stored function");
@@ -2225,6 +2244,111 @@ private:
     }
 };
 
+// A test on a bind alone that a query's WHERE makes at its top (Translation::bindTests).
+struct FoundTest {
+    const Expr* node;
+    std::string bind;
+    Translation::BindTest test;
+};
+
+// Each combination of outcomes is a statement of its own: three tests make eight.
+constexpr std::size_t kMaxBindTests = 3;
+
+// ":b = literal" or ":b <> literal" (either way round), as a test.
+bool BindComparison(const Expr& e, FoundTest& found) {
+    if (e.kind != EK::Binary || (e.text != "=" && e.text != "<>") || e.args.size() != 2) return false;
+    const Expr* bind = e.args[0].get();
+    const Expr* lit = e.args[1].get();
+    if (bind->kind != EK::Bind) std::swap(bind, lit);
+    if (bind->kind != EK::Bind) return false;
+    Translation::BindTest t;
+    t.kind = e.text == "=" ? Translation::BindTest::Equals : Translation::BindTest::Differs;
+    if (lit->kind == EK::String && !lit->text.empty()) {
+        t.text = lit->text;
+    } else if (lit->kind == EK::Number && !lit->text.empty() &&
+               lit->text.find_first_not_of("0123456789.") == std::string::npos &&
+               std::count(lit->text.begin(), lit->text.end(), '.') <= 1 && lit->text != ".") {
+        t.number = true;
+        t.value = std::strtod(lit->text.c_str(), nullptr);
+    } else {
+        return false;
+    }
+    found = {&e, bind->text, t};
+    return true;
+}
+
+// "column = NVL(:b, column)" (or COALESCE, either way round): the NVL, as a test of the bind.
+bool NvlOfItself(const Expr& e, FoundTest& found) {
+    if (e.kind != EK::Binary || e.text != "=" || e.args.size() != 2) return false;
+    for (int i = 0; i < 2; ++i) {
+        const Expr& f = *e.args[static_cast<std::size_t>(i)];
+        const Expr& col = *e.args[static_cast<std::size_t>(1 - i)];
+        if (f.kind != EK::Func || f.path.size() != 1 || f.path.quoted[0] || f.args.size() != 2 || f.over) continue;
+        if (f.path.parts[0] != "NVL" && f.path.parts[0] != "COALESCE") continue;
+        const Expr& b = *f.args[0];
+        const Expr& same = *f.args[1];
+        if (b.kind != EK::Bind || same.kind != EK::Name || col.kind != EK::Name || same.outer || col.outer) continue;
+        if (same.path.parts != col.path.parts || same.path.quoted != col.path.quoted || same.path.link != col.path.link)
+            continue;
+        Translation::BindTest t;
+        t.kind = Translation::BindTest::Given;
+        found = {&f, b.text, t};
+        return true;
+    }
+    return false;
+}
+
+void TestsOfQuery(const Query& q, std::vector<FoundTest>& out);
+
+void TestsOfExpr(const Expr& e, std::vector<FoundTest>& out) {
+    if (e.query) TestsOfQuery(*e.query, out);
+    for (const auto& a : e.args)
+        if (a) TestsOfExpr(*a, out);
+}
+
+void TestsOfFrom(const FromItem& f, std::vector<FoundTest>& out) {
+    if (f.query) TestsOfQuery(*f.query, out);
+    if (f.left) TestsOfFrom(*f.left, out);
+    if (f.right) TestsOfFrom(*f.right, out);
+    if (f.on) TestsOfExpr(*f.on, out);
+    if (f.func) TestsOfExpr(*f.func, out);
+}
+
+void TestsOfQuery(const Query& q, std::vector<FoundTest>& out) {
+    for (const Cte& c : q.with)
+        if (c.query) TestsOfQuery(*c.query, out);
+    if (q.left) TestsOfQuery(*q.left, out);
+    if (q.right) TestsOfQuery(*q.right, out);
+    for (const OrderItem& o : q.orderBy)
+        if (o.expr) TestsOfExpr(*o.expr, out);
+    if (!q.core) return;
+    const Core& c = *q.core;
+    for (const SelectItem& it : c.items)
+        if (it.expr) TestsOfExpr(*it.expr, out);
+    for (const auto& f : c.from) TestsOfFrom(*f, out);
+    for (const auto& g : c.groupBy)
+        if (g) TestsOfExpr(*g, out);
+    if (c.having) TestsOfExpr(*c.having, out);
+    if (!c.where) return;
+    TestsOfExpr(*c.where, out);
+    // The WHERE's own conditions, joined by AND: there a null outcome filters as a false one.
+    std::vector<const Expr*> conj{c.where.get()};
+    for (std::size_t i = 0; i < conj.size(); ++i) {
+        const Expr* x = conj[i];
+        if (x->kind == EK::Binary && x->text == "AND") {
+            for (const auto& a : x->args) conj.push_back(a.get());
+            continue;
+        }
+        FoundTest f;
+        if (x->kind == EK::Binary && x->text == "OR") {
+            for (const auto& a : x->args)
+                if (BindComparison(*a, f)) out.push_back(f);
+        } else if (NvlOfItself(*x, f)) {
+            out.push_back(f);
+        }
+    }
+}
+
 }  // namespace
 
 Translation EmitStatement(const Stmt& stmt, const EmitContext& ctx) {
@@ -2246,6 +2370,29 @@ Translation EmitStatement(const Stmt& stmt, const EmitContext& ctx) {
         Translation v = n.Statement(stmt);
         v.storeRules = rules;
         t.storedBinds = std::make_shared<const Translation>(std::move(v));
+    }
+    if (!ctx.folds && !ctx.plsql && stmt.kind == SK::Query && stmt.query) {
+        std::vector<FoundTest> found;
+        TestsOfQuery(*stmt.query, found);
+        std::vector<Translation::BindTest> tests;
+        for (const FoundTest& f : found) {
+            const std::string key = UpperAscii(f.bind);
+            auto at = std::find_if(t.binds.begin(), t.binds.end(), [&](const std::string& b) { return UpperAscii(b) == key; });
+            if (at == t.binds.end()) break;
+            tests.push_back(f.test);
+            tests.back().bind = static_cast<std::size_t>(at - t.binds.begin());
+        }
+        if (!tests.empty() && tests.size() == found.size() && tests.size() <= kMaxBindTests) {
+            for (std::size_t mask = 0; mask < (std::size_t{1} << tests.size()); ++mask) {
+                std::map<const Expr*, bool> folds;
+                for (std::size_t i = 0; i < found.size(); ++i) folds[found[i].node] = (mask >> i) & 1;
+                EmitContext folded = ctx;
+                folded.folds = &folds;
+                folded.bindOrder = &t.binds;
+                t.folded.push_back(std::make_shared<const Translation>(EmitStatement(stmt, folded)));
+            }
+            t.bindTests = std::move(tests);
+        }
     }
     return t;
 }

@@ -2,6 +2,7 @@
 // Rewrite and emission of a parsed statement as SQLite SQL (internal to platform/sql).
 
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,12 @@ struct EmitContext {
     // leave the binds marked here (by index), each written straight into a column, to the engine
     // (Translation::storedBinds); empty: the statement stores every value itself
     std::vector<bool> storedAtBind;
+    // Translation::folded: the outcome of each test on binds alone, by its node. A comparison
+    // true drops its OR (the condition holds) and one false drops out of it; an NVL(:b, column)
+    // whose bind is given reads the bind alone.
+    const std::map<const Expr*, bool>* folds = nullptr;
+    // the binds of the statement as written, so that a folded one numbers them alike
+    const std::vector<std::string>* bindOrder = nullptr;
 };
 
 // Emits a SQL statement (not a block). Raises ESqlError.

@@ -153,12 +153,58 @@ struct Translation {
     // allows it without the session's NLS (StoreAtBind, Builtins.h).
     std::vector<BindStore> storeRules;
     std::shared_ptr<const Translation> storedBinds;
+    // Conditions on binds alone in a query's WHERE ("... OR :ALL = 1", "col = NVL(:key, col)").
+    // SQLite plans before it sees the binds, so such a condition kept every index of its column
+    // out of use, where Oracle expands it by the binds' values. folded[mask] is the statement with
+    // each test's outcome (bit i for bindTests[i]) written in; ForBinds takes it when every
+    // outcome is known, the statement as written otherwise.
+    struct BindTest {
+        std::size_t bind = 0;  // index into binds
+        enum Kind : unsigned char { Equals, Differs, Given } kind = Equals;
+        bool number = false;  // Equals, Differs: the literal is a number (else a text)
+        double value = 0;
+        std::string text;
+    };
+    std::vector<BindTest> bindTests;
+    std::vector<std::shared_ptr<const Translation>> folded;
 };
 
-// The translation to run with these bind values (Translation::numberBinds); `binds` is any list
-// of values by index (a vector, or a view of the caller's parameters).
+// The outcome of a test on the bind's value, as the statement as written would compute it:
+// 1 true, 0 false (a null compares as neither), -1 when only the statement can tell.
+template <class Value>
+int BindTestOutcome(const Translation::BindTest& t, const Value& v) {
+    const std::string* s = v.IfString();
+    const bool none = v.IsNullOrEmpty() || (s && s->empty());  // an empty text binds as null
+    if (t.kind == Translation::BindTest::Given) return none ? 0 : 1;
+    if (none) return 0;
+    bool same;
+    if (t.number) {
+        if (v.Type() != varInt64 && v.Type() != varDouble) return -1;
+        same = v.AsFloat() == t.value;
+    } else {
+        if (!s) return -1;
+        same = *s == t.text;
+    }
+    return (t.kind == Translation::BindTest::Equals) == same ? 1 : 0;
+}
+
+// The translation to run with these bind values (Translation::folded, then numberBinds); `binds`
+// is any list of values by index (a vector, or a view of the caller's parameters).
 template <class Binds>
-const Translation& ForBinds(const Translation& t, const Binds& binds) {
+const Translation& ForBinds(const Translation& written, const Binds& binds) {
+    const Translation* chosen = &written;
+    if (!written.bindTests.empty()) {
+        std::size_t mask = 0;
+        bool known = true;
+        for (std::size_t i = 0; i < written.bindTests.size() && known; ++i) {
+            const Translation::BindTest& test = written.bindTests[i];
+            const int r = test.bind < binds.size() ? BindTestOutcome(test, binds[test.bind]) : -1;
+            if (r < 0) known = false;
+            else if (r) mask |= std::size_t{1} << i;
+        }
+        if (known && mask < written.folded.size()) chosen = written.folded[mask].get();
+    }
+    const Translation& t = *chosen;
     if (t.numberBinds)
         for (std::size_t i : t.textComparedBinds)
             if (i < binds.size() && binds[i].IsNumeric() && binds[i].Type() != varBoolean) return *t.numberBinds;

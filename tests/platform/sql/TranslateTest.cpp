@@ -72,6 +72,44 @@ TEST_F(Translate, NamesDualBindsAndNulls) {
              &SqlFixture::Run);
 }
 
+// Conditions on binds alone are written into the statement the binds choose, so that the
+// column's own condition can use its index: the rows stay Oracle's for every value.
+TEST_F(Translate, ConditionsOnBindsAloneKeepOraclesRows) {
+    const char* filtro = "SELECT CODIGO_FORNECEDOR FROM KODRU_MAT.FORNECEDOR WHERE (UF = :uf OR :todos = 1)"
+                         " AND CODIGO_FORNECEDOR = NVL(:c, CODIGO_FORNECEDOR) ORDER BY 1";
+    const char* diferente = "SELECT CODIGO_FORNECEDOR FROM KODRU_MAT.FORNECEDOR WHERE (:s <> 'N' OR UF = 'RS') ORDER BY 1";
+    // under NOT a null is not a false: nothing is folded there
+    const char* negado = "SELECT CODIGO_FORNECEDOR FROM KODRU_MAT.FORNECEDOR WHERE NOT (UF = :uf OR :todos = 1) ORDER BY 1";
+    RunCases(*this,
+             {
+                 {filtro, {{"uf", "SP"}, {"todos", 0}, {"c", Variant::Null()}}, "1"},
+                 {filtro, {{"uf", "SP"}, {"todos", 1}, {"c", Variant::Null()}}, "1;2;3"},
+                 {filtro, {{"uf", "SP"}, {"todos", Variant::Null()}, {"c", Variant::Null()}}, "1"},
+                 {filtro, {{"uf", "RS"}, {"todos", 0.0}, {"c", 2}}, "2"},
+                 {filtro, {{"uf", "RS"}, {"todos", 0}, {"c", 1}}, ""},
+                 {filtro, {{"uf", Variant::Null()}, {"todos", 1.0}, {"c", 3}}, "3"},
+                 {filtro, {{"uf", Variant::Null()}, {"todos", 0}, {"c", Variant::Null()}}, ""},
+                 {filtro, {{"uf", ""}, {"todos", 1}, {"c", ""}}, "1;2;3"},
+                 {diferente, {{"s", "S"}}, "1;2;3"},
+                 {diferente, {{"s", "N"}}, "2"},
+                 {diferente, {{"s", ""}}, "2"},
+                 {negado, {{"uf", "SP"}, {"todos", 0}}, "2"},
+                 {negado, {{"uf", "SP"}, {"todos", Variant::Null()}}, ""},
+             },
+             &SqlFixture::Run);
+
+    TranslationPtr t = translator->Translate(filtro);
+    ASSERT_EQ(t->bindTests.size(), 2u);
+    ASSERT_EQ(t->folded.size(), 4u);
+    const std::vector<Variant> um = Values(*t, {{"uf", "SP"}, {"todos", 0}, {"c", 2}});
+    const Translation& escolhida = ForBinds(*t, um);
+    EXPECT_EQ(escolhida.binds, t->binds);  // the binds keep their numbers
+    EXPECT_EQ(escolhida.sql.find(" OR "), std::string::npos) << escolhida.sql;
+    EXPECT_EQ(escolhida.sql.find("COALESCE"), std::string::npos) << escolhida.sql;
+    // a text where the literal is a number: only the statement as written can tell
+    EXPECT_EQ(&ForBinds(*t, Values(*t, {{"uf", "SP"}, {"todos", "1"}, {"c", 2}})), t.get());
+}
+
 TEST_F(Translate, JoinsRownumSetsAndOrdering) {
     Run("INSERT INTO KODRU.CLAUSULA_IN (CHAVE, CARACTER) VALUES (5, '7')");
     RunCases(*this,
