@@ -80,8 +80,9 @@ auto Calado(F f) {
 }
 
 // What a packer's ERP holds after years, beside the demo's rows: postal codes, staff, suppliers
-// with their entities, payables with their installments, purchase orders, returns, transfers and
-// multi-CT-e items. Keys lie far above the demo's and its sequences, and no row names the demo's
+// with their entities, payables with their installments, purchase orders, returns, transfers,
+// multi-CT-e items, and closed invoices of earlier days with their inbox documents and
+// confirmations. Keys lie far above the demo's and its sequences, and no row names the demo's
 // suppliers, invoices or documents, so the import takes the same road.
 constexpr int kGuardados = 10000;
 void GuardaHistorico(vs::erpdb::Session& dono) {
@@ -109,6 +110,18 @@ void GuardaHistorico(vs::erpdb::Session& dono) {
         dono.Execute("INSERT INTO KODRU_VEN.DEVOLUCAO_CLIENTE (ID_DEVOLUCAO_CLIENTE, SEQUENCIAL_NOTA_ENTRADA) VALUES (:K, :K)", p);
         dono.Execute("INSERT INTO KODRU_MAT.ENTRADA_TRANSFERENCIA (SEQUENCIAL_NOTA_ENTRADA, SEQUENCIAL_NOTA_SAIDA) VALUES (:K, :I)", p);
         dono.Execute("INSERT INTO KODRU_VEN.ITEM_MULTICTE (ID_ITEM_MULTICTE, CTE_CHAVE_ACESSO) VALUES (:K, '9999' || LPAD(:I, 40, '0'))", p);
+        // a closed invoice of an earlier day, its document in the inbox and its confirmation
+        dono.Execute("INSERT INTO KODRU_MAT.NOTA_ENTRADA (SEQUENCIAL_NOTA_ENTRADA, CODIGO_EMPRESA, CODIGO_FORNECEDOR, NOTA_ENTRADA,"
+                     " SERIE, ESPECIE, DATA_EMISSAO, DATA_ENTRADA, SITUACAO, ORIGEM, CHAVE_ACESSO_NFE) VALUES (:K, 1, :F, :I, '1',"
+                     " 'NFE', TRUNC(SYSDATE) - 1 - MOD(:I, 900), TRUNC(SYSDATE) - 1 - MOD(:I, 900), 'F', 'M', '8888' || LPAD(:I, 40, '0'))",
+                     p);
+        dono.Execute("INSERT INTO KODRU_FIS.MDE_CONSULTARETORNO (ID_MDECONSULTARETORNO, CODIGO_EMPRESA, NSU, CHAVE, DHEMI,"
+                     " TIPO_CONSULTA, SERIE, NNF, SITUACAO_NFE, VALOR_TOTAL, CNPJ_EMITENTE, XML_DOWNLOAD) VALUES (:K, 1, :K,"
+                     " '8888' || LPAD(:I, 40, '0'), TRUNC(SYSDATE) - 1 - MOD(:I, 900), 'NFE', '1', :I, 'Autorizada', 100, :D, 'S')",
+                     p);
+        dono.Execute("INSERT INTO KODRU_NFE.HISTORICO_MANIFESTO (ID_HISTORICO_MANIFESTO, CHAVE_ACESSO, EVENTO, DATA_EVENTO, USUARIO,"
+                     " CODIGO_EMPRESA, ESPECIE) VALUES (:K, '8888' || LPAD(:I, 40, '0'), '1', TRUNC(SYSDATE) - MOD(:I, 900), 'U', 1, 'NFE')",
+                     p);
     }
     dono.Commit();
 }
@@ -327,8 +340,8 @@ int main(int argc, char** argv) {
 
     if (quatro.Steady() && guardados.Steady()) {
         std::printf("  stored data    %8.1f ms wall, %6.1f ms plug-in CPU  (%.1fx the 4-item CPU, %.1f ms in the ERP "
-                    "database's calls; %d CEPs, %d each of staff, suppliers, payables, orders, returns, transfers and "
-                    "multi-CT-e items; medians of imports 2..%zu)\n",
+                    "database's calls; %d CEPs, %d each of staff, suppliers, payables, orders, returns, transfers, "
+                    "multi-CT-e items and earlier invoices with their inbox documents; medians of imports 2..%zu)\n",
                     guardados.Mediana(guardados.tempos) * 1000, guardados.Mediana(guardados.cpus) * 1000,
                     guardados.Mediana(guardados.cpus) / quatro.Mediana(quatro.cpus), guardados.Mediana(guardados.bancos) * 1000,
                     5 * kGuardados, kGuardados, guardados.tempos.size());

@@ -804,6 +804,11 @@ private:
                 return SqlType::Number;
             }
             case EK::IsNull:
+                if (int v = FoldedTruth(e); v >= 0) {
+                    o += v ? "1" : "0";
+                    p = kAtom;
+                    return SqlType::Number;
+                }
                 Operand(*e.args[0], o, kAdd);
                 o += e.negated ? " IS NOT NULL" : " IS NULL";
                 p = kCmp;
@@ -899,6 +904,25 @@ private:
         return x;
     }
 
+    // A condition's value where tests on binds alone decide it (EmitContext::folds): 1 or 0, -1
+    // when the rows must tell.
+    int FoldedTruth(const vs::sql::Expr& e) const {
+        if (!ctx_.folds) return -1;
+        if (e.kind == EK::Binary && (e.text == "AND" || e.text == "OR")) {
+            const int decides = e.text == "AND" ? 0 : 1;
+            bool all = true;
+            for (const auto& a : e.args) {
+                const int v = FoldedTruth(*a);
+                if (v == decides) return decides;
+                if (v < 0) all = false;
+            }
+            return all ? 1 - decides : -1;
+        }
+        if (e.kind != EK::Binary && e.kind != EK::IsNull) return -1;
+        auto f = ctx_.folds->find(&e);
+        return f == ctx_.folds->end() ? -1 : f->second ? 1 : 0;
+    }
+
     SqlType Binary(const vs::sql::Expr& e, std::string& o, int& p) {
         const std::string& op = e.text;
         if (op == "||") {
@@ -914,22 +938,25 @@ private:
             return SqlType::Text;
         }
         if (op == "AND" || op == "OR") {
+            if (int v = FoldedTruth(e); v >= 0) {
+                o += v ? "1" : "0";
+                p = kAtom;
+                return SqlType::Number;
+            }
             p = op == "OR" ? kOr : kAnd;
             std::vector<std::pair<std::string, std::string>> terms;
             for (const auto& a : e.args) {
-                if (ctx_.folds && op == "OR") {
-                    auto f = ctx_.folds->find(a.get());
-                    if (f != ctx_.folds->end()) {
-                        if (!f->second) continue;
-                        o += "1";
-                        return SqlType::Number;
-                    }
-                }
+                if (FoldedTruth(*a) == (op == "AND" ? 1 : 0)) continue;  // it changes nothing here
                 std::string x;
                 Operand(*a, x, p);
                 terms.emplace_back(op, std::move(x));
             }
-            o += terms.empty() ? std::string("0") : Balanced(std::move(terms), false);
+            o += Balanced(std::move(terms), false);
+            return SqlType::Number;
+        }
+        if (int v = FoldedTruth(e); v >= 0) {
+            o += v ? "1" : "0";
+            p = kAtom;
             return SqlType::Number;
         }
         if (op == "=" || op == "<>" || op == "<" || op == ">" || op == "<=" || op == ">=") {
@@ -2249,9 +2276,12 @@ struct FoundTest {
     const Expr* node;
     std::string bind;
     Translation::BindTest test;
+    int depth = 0;  // the ANDs and ORs above it, the WHERE's own ANDs not counted
 };
 
-// Each combination of outcomes is a statement of its own: three tests make eight.
+// Each combination of outcomes is a statement of its own: three tests make eight. Where there
+// are more, the shallowest are taken (an OR beside a column's condition, an NVL of the column),
+// the others staying as written.
 constexpr std::size_t kMaxBindTests = 3;
 
 // ":b = literal" or ":b <> literal" (either way round), as a test.
@@ -2274,6 +2304,15 @@ bool BindComparison(const Expr& e, FoundTest& found) {
         return false;
     }
     found = {&e, bind->text, t};
+    return true;
+}
+
+// ":b IS NULL" or ":b IS NOT NULL", as a test.
+bool BindIsNull(const Expr& e, FoundTest& found) {
+    if (e.kind != EK::IsNull || e.args.size() != 1 || e.args[0]->kind != EK::Bind) return false;
+    Translation::BindTest t;
+    t.kind = e.negated ? Translation::BindTest::Given : Translation::BindTest::Null;
+    found = {&e, e.args[0]->text, t};
     return true;
 }
 
@@ -2331,19 +2370,19 @@ void TestsOfQuery(const Query& q, std::vector<FoundTest>& out) {
     if (c.having) TestsOfExpr(*c.having, out);
     if (!c.where) return;
     TestsOfExpr(*c.where, out);
-    // The WHERE's own conditions, joined by AND: there a null outcome filters as a false one.
-    std::vector<const Expr*> conj{c.where.get()};
-    for (std::size_t i = 0; i < conj.size(); ++i) {
-        const Expr* x = conj[i];
-        if (x->kind == EK::Binary && x->text == "AND") {
-            for (const auto& a : x->args) conj.push_back(a.get());
+    // The WHERE's own conditions, joined by AND and OR only: there a null outcome filters as a
+    // false one.
+    std::vector<std::pair<const Expr*, int>> conds{{c.where.get(), -1}};
+    for (std::size_t i = 0; i < conds.size(); ++i) {
+        const auto [x, depth] = conds[i];
+        if (x->kind == EK::Binary && (x->text == "AND" || x->text == "OR")) {
+            const int below = depth < 0 && x->text == "AND" ? -1 : depth + 1;
+            for (const auto& a : x->args) conds.emplace_back(a.get(), below);
             continue;
         }
         FoundTest f;
-        if (x->kind == EK::Binary && x->text == "OR") {
-            for (const auto& a : x->args)
-                if (BindComparison(*a, f)) out.push_back(f);
-        } else if (NvlOfItself(*x, f)) {
+        if (BindComparison(*x, f) || BindIsNull(*x, f) || NvlOfItself(*x, f)) {
+            f.depth = std::max(depth, 0);
             out.push_back(f);
         }
     }
@@ -2374,6 +2413,8 @@ Translation EmitStatement(const Stmt& stmt, const EmitContext& ctx) {
     if (!ctx.folds && !ctx.plsql && stmt.kind == SK::Query && stmt.query) {
         std::vector<FoundTest> found;
         TestsOfQuery(*stmt.query, found);
+        std::stable_sort(found.begin(), found.end(), [](const FoundTest& a, const FoundTest& b) { return a.depth < b.depth; });
+        if (found.size() > kMaxBindTests) found.resize(kMaxBindTests);
         std::vector<Translation::BindTest> tests;
         for (const FoundTest& f : found) {
             const std::string key = UpperAscii(f.bind);
@@ -2382,7 +2423,7 @@ Translation EmitStatement(const Stmt& stmt, const EmitContext& ctx) {
             tests.push_back(f.test);
             tests.back().bind = static_cast<std::size_t>(at - t.binds.begin());
         }
-        if (!tests.empty() && tests.size() == found.size() && tests.size() <= kMaxBindTests) {
+        if (!tests.empty() && tests.size() == found.size()) {
             for (std::size_t mask = 0; mask < (std::size_t{1} << tests.size()); ++mask) {
                 std::map<const Expr*, bool> folds;
                 for (std::size_t i = 0; i < found.size(); ++i) folds[found[i].node] = (mask >> i) & 1;

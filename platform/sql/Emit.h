@@ -28,9 +28,9 @@ struct EmitContext {
     // leave the binds marked here (by index), each written straight into a column, to the engine
     // (Translation::storedBinds); empty: the statement stores every value itself
     std::vector<bool> storedAtBind;
-    // Translation::folded: the outcome of each test on binds alone, by its node. A comparison
-    // true drops its OR (the condition holds) and one false drops out of it; an NVL(:b, column)
-    // whose bind is given reads the bind alone.
+    // Translation::folded: the outcome of each test on binds alone, by its node (a comparison or
+    // IS NULL of a bind, met through AND and OR only), written in as 1 or 0 with what it decides
+    // of its AND or OR; an NVL(:b, column) whose bind is given reads the bind alone.
     const std::map<const Expr*, bool>* folds = nullptr;
     // the binds of the statement as written, so that a folded one numbers them alike
     const std::vector<std::string>* bindOrder = nullptr;

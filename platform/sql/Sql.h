@@ -153,14 +153,15 @@ struct Translation {
     // allows it without the session's NLS (StoreAtBind, Builtins.h).
     std::vector<BindStore> storeRules;
     std::shared_ptr<const Translation> storedBinds;
-    // Conditions on binds alone in a query's WHERE ("... OR :ALL = 1", "col = NVL(:key, col)").
+    // Conditions on binds alone in a query's WHERE ("... OR :ALL = 1", ":K IS NULL OR ...",
+    // "col = NVL(:key, col)").
     // SQLite plans before it sees the binds, so such a condition kept every index of its column
     // out of use, where Oracle expands it by the binds' values. folded[mask] is the statement with
     // each test's outcome (bit i for bindTests[i]) written in; ForBinds takes it when every
     // outcome is known, the statement as written otherwise.
     struct BindTest {
         std::size_t bind = 0;  // index into binds
-        enum Kind : unsigned char { Equals, Differs, Given } kind = Equals;
+        enum Kind : unsigned char { Equals, Differs, Given, Null } kind = Equals;
         bool number = false;  // Equals, Differs: the literal is a number (else a text)
         double value = 0;
         std::string text;
@@ -176,6 +177,7 @@ int BindTestOutcome(const Translation::BindTest& t, const Value& v) {
     const std::string* s = v.IfString();
     const bool none = v.IsNullOrEmpty() || (s && s->empty());  // an empty text binds as null
     if (t.kind == Translation::BindTest::Given) return none ? 0 : 1;
+    if (t.kind == Translation::BindTest::Null) return none ? 1 : 0;
     if (none) return 0;
     bool same;
     if (t.number) {

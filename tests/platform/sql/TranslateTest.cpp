@@ -78,6 +78,8 @@ TEST_F(Translate, ConditionsOnBindsAloneKeepOraclesRows) {
     const char* filtro = "SELECT CODIGO_FORNECEDOR FROM KODRU_MAT.FORNECEDOR WHERE (UF = :uf OR :todos = 1)"
                          " AND CODIGO_FORNECEDOR = NVL(:c, CODIGO_FORNECEDOR) ORDER BY 1";
     const char* diferente = "SELECT CODIGO_FORNECEDOR FROM KODRU_MAT.FORNECEDOR WHERE (:s <> 'N' OR UF = 'RS') ORDER BY 1";
+    const char* escolha = "SELECT CODIGO_FORNECEDOR FROM KODRU_MAT.FORNECEDOR WHERE (:tipo = 1 AND UF IS NULL OR"
+                          " :tipo = 0 AND UF = :uf) AND (:c IS NULL OR CODIGO_FORNECEDOR = :c) ORDER BY 1";
     // under NOT a null is not a false: nothing is folded there
     const char* negado = "SELECT CODIGO_FORNECEDOR FROM KODRU_MAT.FORNECEDOR WHERE NOT (UF = :uf OR :todos = 1) ORDER BY 1";
     RunCases(*this,
@@ -93,6 +95,12 @@ TEST_F(Translate, ConditionsOnBindsAloneKeepOraclesRows) {
                  {diferente, {{"s", "S"}}, "1;2;3"},
                  {diferente, {{"s", "N"}}, "2"},
                  {diferente, {{"s", ""}}, "2"},
+                 {escolha, {{"tipo", 1}, {"uf", "SP"}, {"c", Variant::Null()}}, "3"},
+                 {escolha, {{"tipo", 0}, {"uf", "RS"}, {"c", Variant::Null()}}, "2"},
+                 {escolha, {{"tipo", Variant::Null()}, {"uf", "RS"}, {"c", Variant::Null()}}, ""},
+                 {escolha, {{"tipo", 0}, {"uf", "SP"}, {"c", 2}}, ""},
+                 {escolha, {{"tipo", 0}, {"uf", "SP"}, {"c", 1}}, "1"},
+                 {escolha, {{"tipo", 1}, {"uf", "SP"}, {"c", ""}}, "3"},
                  {negado, {{"uf", "SP"}, {"todos", 0}}, "2"},
                  {negado, {{"uf", "SP"}, {"todos", Variant::Null()}}, ""},
              },
@@ -106,6 +114,11 @@ TEST_F(Translate, ConditionsOnBindsAloneKeepOraclesRows) {
     EXPECT_EQ(escolhida.binds, t->binds);  // the binds keep their numbers
     EXPECT_EQ(escolhida.sql.find(" OR "), std::string::npos) << escolhida.sql;
     EXPECT_EQ(escolhida.sql.find("COALESCE"), std::string::npos) << escolhida.sql;
+    TranslationPtr e = translator->Translate(escolha);
+    ASSERT_EQ(e->bindTests.size(), 3u);
+    const Translation& so = ForBinds(*e, Values(*e, {{"tipo", 0}, {"uf", "SP"}, {"c", 1}}));
+    EXPECT_EQ(so.sql.find(" OR "), std::string::npos) << so.sql;
+    EXPECT_EQ(so.sql.find("IS NULL"), std::string::npos) << so.sql;
     // a text where the literal is a number: only the statement as written can tell
     EXPECT_EQ(&ForBinds(*t, Values(*t, {{"uf", "SP"}, {"todos", "1"}, {"c", 2}})), t.get());
 }
