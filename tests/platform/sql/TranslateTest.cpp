@@ -80,6 +80,10 @@ TEST_F(Translate, ConditionsOnBindsAloneKeepOraclesRows) {
     const char* diferente = "SELECT CODIGO_FORNECEDOR FROM KODRU_MAT.FORNECEDOR WHERE (:s <> 'N' OR UF = 'RS') ORDER BY 1";
     const char* escolha = "SELECT CODIGO_FORNECEDOR FROM KODRU_MAT.FORNECEDOR WHERE (:tipo = 1 AND UF IS NULL OR"
                           " :tipo = 0 AND UF = :uf) AND (:c IS NULL OR CODIGO_FORNECEDOR = :c) ORDER BY 1";
+    // five tests: three fold, two stay as written
+    const char* situacoes = "SELECT CODIGO_FORNECEDOR FROM KODRU_MAT.FORNECEDOR WHERE (:a = 'S' AND UF = 'SP' OR"
+                            " :b = 'S' AND UF = 'RS' OR :n = 'S' AND UF IS NULL) AND (CODIGO_FORNECEDOR = :k OR :todos = 1)"
+                            " ORDER BY 1";
     // under NOT a null is not a false: nothing is folded there
     const char* negado = "SELECT CODIGO_FORNECEDOR FROM KODRU_MAT.FORNECEDOR WHERE NOT (UF = :uf OR :todos = 1) ORDER BY 1";
     RunCases(*this,
@@ -101,6 +105,10 @@ TEST_F(Translate, ConditionsOnBindsAloneKeepOraclesRows) {
                  {escolha, {{"tipo", 0}, {"uf", "SP"}, {"c", 2}}, ""},
                  {escolha, {{"tipo", 0}, {"uf", "SP"}, {"c", 1}}, "1"},
                  {escolha, {{"tipo", 1}, {"uf", "SP"}, {"c", ""}}, "3"},
+                 {situacoes, {{"a", "S"}, {"b", "N"}, {"n", "S"}, {"k", 0}, {"todos", 1}}, "1;3"},
+                 {situacoes, {{"a", "N"}, {"b", "S"}, {"n", "N"}, {"k", 0}, {"todos", 1}}, "2"},
+                 {situacoes, {{"a", "S"}, {"b", "S"}, {"n", "S"}, {"k", 3}, {"todos", 0}}, "3"},
+                 {situacoes, {{"a", "S"}, {"b", "S"}, {"n", Variant::Null()}, {"k", 3}, {"todos", 0}}, ""},
                  {negado, {{"uf", "SP"}, {"todos", 0}}, "2"},
                  {negado, {{"uf", "SP"}, {"todos", Variant::Null()}}, ""},
              },
@@ -114,6 +122,7 @@ TEST_F(Translate, ConditionsOnBindsAloneKeepOraclesRows) {
     EXPECT_EQ(escolhida.binds, t->binds);  // the binds keep their numbers
     EXPECT_EQ(escolhida.sql.find(" OR "), std::string::npos) << escolhida.sql;
     EXPECT_EQ(escolhida.sql.find("COALESCE"), std::string::npos) << escolhida.sql;
+    EXPECT_EQ(translator->Translate(situacoes)->bindTests.size(), 3u);
     TranslationPtr e = translator->Translate(escolha);
     ASSERT_EQ(e->bindTests.size(), 3u);
     const Translation& so = ForBinds(*e, Values(*e, {{"tipo", 0}, {"uf", "SP"}, {"c", 1}}));
