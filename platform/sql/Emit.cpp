@@ -2388,6 +2388,15 @@ void TestsOfQuery(const Query& q, std::vector<FoundTest>& out) {
     }
 }
 
+// The tests a query's binds can fold, the shallowest first, as many as fold.
+std::vector<FoundTest> FoldableTests(const Query& q) {
+    std::vector<FoundTest> found;
+    TestsOfQuery(q, found);
+    std::stable_sort(found.begin(), found.end(), [](const FoundTest& a, const FoundTest& b) { return a.depth < b.depth; });
+    if (found.size() > kMaxBindTests) found.resize(kMaxBindTests);
+    return found;
+}
+
 }  // namespace
 
 Translation EmitStatement(const Stmt& stmt, const EmitContext& ctx) {
@@ -2410,11 +2419,8 @@ Translation EmitStatement(const Stmt& stmt, const EmitContext& ctx) {
         v.storeRules = rules;
         t.storedBinds = std::make_shared<const Translation>(std::move(v));
     }
-    if (!ctx.folds && !ctx.plsql && stmt.kind == SK::Query && stmt.query) {
-        std::vector<FoundTest> found;
-        TestsOfQuery(*stmt.query, found);
-        std::stable_sort(found.begin(), found.end(), [](const FoundTest& a, const FoundTest& b) { return a.depth < b.depth; });
-        if (found.size() > kMaxBindTests) found.resize(kMaxBindTests);
+    if (!ctx.folds && !ctx.plsql && stmt.kind == SK::Query && stmt.query && !ctx.source.empty()) {
+        std::vector<FoundTest> found = FoldableTests(*stmt.query);
         std::vector<Translation::BindTest> tests;
         for (const FoundTest& f : found) {
             const std::string key = UpperAscii(f.bind);
@@ -2424,14 +2430,26 @@ Translation EmitStatement(const Stmt& stmt, const EmitContext& ctx) {
             tests.back().bind = static_cast<std::size_t>(at - t.binds.begin());
         }
         if (!tests.empty() && tests.size() == found.size()) {
-            for (std::size_t mask = 0; mask < (std::size_t{1} << tests.size()); ++mask) {
+            // Each is made from the text again when first asked for: most are never run.
+            auto folded = std::make_shared<Translation::Folded>();
+            folded->count = std::size_t{1} << tests.size();
+            folded->build = [source = std::string(ctx.source), schema = ctx.defaultSchema, link = ctx.defaultLink,
+                             catalog = ctx.catalog, binds = t.binds](std::size_t mask) {
+                Parsed parsed = Parse(source);
+                const std::vector<FoundTest> again = FoldableTests(*parsed.stmt->query);
                 std::map<const Expr*, bool> folds;
-                for (std::size_t i = 0; i < found.size(); ++i) folds[found[i].node] = (mask >> i) & 1;
-                EmitContext folded = ctx;
-                folded.folds = &folds;
-                folded.bindOrder = &t.binds;
-                t.folded.push_back(std::make_shared<const Translation>(EmitStatement(stmt, folded)));
-            }
+                for (std::size_t i = 0; i < again.size(); ++i) folds[again[i].node] = (mask >> i) & 1;
+                EmitContext c;
+                c.lexed = &parsed.lexed;
+                c.source = source;
+                c.catalog = catalog;
+                c.defaultSchema = schema;
+                c.defaultLink = link;
+                c.folds = &folds;
+                c.bindOrder = &binds;
+                return std::make_shared<const Translation>(EmitStatement(*parsed.stmt, c));
+            };
+            t.folded = std::move(folded);
             t.bindTests = std::move(tests);
         }
     }

@@ -31,6 +31,7 @@
 // <what>" (or the Oracle parse error), never a half-translated statement.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -167,8 +168,20 @@ struct Translation {
         std::string text;
     };
     std::vector<BindTest> bindTests;
-    std::vector<std::shared_ptr<const Translation>> folded;
+    // The folded statements, each made the first time its binds ask for it (FoldedFor).
+    struct Folded {
+        std::size_t count = 0;  // masks below it
+        std::function<std::shared_ptr<const Translation>(std::size_t mask)> build;
+        std::mutex mutex;
+        std::vector<std::shared_ptr<const Translation>> made;
+        std::vector<bool> failed;
+    };
+    std::shared_ptr<Folded> folded;
 };
+
+// The statement folded by `mask` (Translation::folded), made now if it is not yet; the statement
+// as written when it cannot be made.
+const Translation& FoldedFor(const Translation& written, std::size_t mask);
 
 // The outcome of a test on the bind's value, as the statement as written would compute it:
 // 1 true, 0 false (a null compares as neither), -1 when only the statement can tell.
@@ -204,7 +217,7 @@ const Translation& ForBinds(const Translation& written, const Binds& binds) {
             if (r < 0) known = false;
             else if (r) mask |= std::size_t{1} << i;
         }
-        if (known && mask < written.folded.size()) chosen = written.folded[mask].get();
+        if (known && written.folded && mask < written.folded->count) chosen = &FoldedFor(written, mask);
     }
     const Translation& t = *chosen;
     if (t.numberBinds)

@@ -179,6 +179,23 @@ void SqliteCatalog::Declare(const std::string& sqliteName, const std::vector<Col
 
 std::string LinkSchema(std::string_view link) { return "vs_link_" + NamePart(link); }
 
+const Translation& FoldedFor(const Translation& written, std::size_t mask) {
+    Translation::Folded& f = *written.folded;
+    std::lock_guard lock(f.mutex);
+    if (f.made.size() < f.count) {
+        f.made.resize(f.count);
+        f.failed.resize(f.count);
+    }
+    if (!f.made[mask] && !f.failed[mask]) {
+        try {
+            f.made[mask] = f.build(mask);
+        } catch (const std::exception&) {
+            f.failed[mask] = true;
+        }
+    }
+    return f.made[mask] ? *f.made[mask] : written;
+}
+
 TranslationPtr TranslateOnce(std::string_view oracleSql, std::string_view defaultSchema, Catalog* catalog,
                              std::string_view defaultLink) {
     // statements are UTF-8 text; anything else is refused, never read in another encoding
