@@ -2271,7 +2271,7 @@ private:
     }
 };
 
-// A test on a bind alone that a query's WHERE makes at its top (Translation::bindTests).
+// A test on a bind alone that a query's WHERE reaches through AND and OR (Translation::bindTests).
 struct FoundTest {
     const Expr* node;
     std::string bind;

@@ -155,11 +155,10 @@ struct Translation {
     std::vector<BindStore> storeRules;
     std::shared_ptr<const Translation> storedBinds;
     // Conditions on binds alone in a query's WHERE ("... OR :ALL = 1", ":K IS NULL OR ...",
-    // "col = NVL(:key, col)").
-    // SQLite plans before it sees the binds, so such a condition kept every index of its column
-    // out of use, where Oracle expands it by the binds' values. folded[mask] is the statement with
-    // each test's outcome (bit i for bindTests[i]) written in; ForBinds takes it when every
-    // outcome is known, the statement as written otherwise.
+    // "col = NVL(:key, col)"). SQLite plans before it sees the binds, so such a condition kept
+    // every index of its column out of use, where Oracle expands it by the binds' values. The
+    // folded statement of a mask has each test's outcome (bit i for bindTests[i]) written in;
+    // ForBinds takes it when every outcome is known, the statement as written otherwise.
     struct BindTest {
         std::size_t bind = 0;  // index into binds
         enum Kind : unsigned char { Equals, Differs, Given, Null } kind = Equals;
