@@ -2,12 +2,12 @@
 // with its own number and access key, through the plug-in's list, its document inbox and the
 // import form into a file database, on one thread; then M (default N/4, at least 8; 0 for none)
 // of a 100-item one and three of the most items the layout allows, then M pairs of a 4- and a
-// 100-item one, then M 4-item ones once the database holds years of other rows; then
-// `velmorra-host demo` timed on a fresh data folder. Prints the first import,
-// the steady state (imports 2..N) as imports per second per core, how much of the plug-in
-// thread's CPU the ERP database took (the host's own steps on that thread kept apart), the
-// 100-item import against the 4-item one, the largest one's CPU per further item, and the
-// demo's wall time.
+// 100-item one, then M (at least 8) 4-item ones once the database holds years of other rows;
+// then `velmorra-host demo` timed on a fresh data folder. Prints the first import, the steady
+// state (imports 2..N) as imports per second per core, how much of the plug-in thread's CPU the
+// ERP database took (the host's own steps on that thread kept apart), the 100-item import
+// against the 4-item one, the largest one's CPU per further item, the import with the stored
+// rows against the empty database, and the demo's wall time.
 
 #include <fcntl.h>
 #include <unistd.h>

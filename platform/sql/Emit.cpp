@@ -708,6 +708,11 @@ private:
     }
 
     SqlType ExprAt(const vs::sql::Expr& e, std::string& o, int& p) {
+        // a condition the binds decide (EmitContext::folds) is written as its value
+        if (int v = FoldedTruth(e); v >= 0) {
+            o += v ? "1" : "0";
+            return SqlType::Number;
+        }
         switch (e.kind) {
             case EK::Number: {
                 std::string lit = NumberLiteral(e.text);
@@ -804,11 +809,6 @@ private:
                 return SqlType::Number;
             }
             case EK::IsNull:
-                if (int v = FoldedTruth(e); v >= 0) {
-                    o += v ? "1" : "0";
-                    p = kAtom;
-                    return SqlType::Number;
-                }
                 Operand(*e.args[0], o, kAdd);
                 o += e.negated ? " IS NOT NULL" : " IS NULL";
                 p = kCmp;
@@ -938,11 +938,6 @@ private:
             return SqlType::Text;
         }
         if (op == "AND" || op == "OR") {
-            if (int v = FoldedTruth(e); v >= 0) {
-                o += v ? "1" : "0";
-                p = kAtom;
-                return SqlType::Number;
-            }
             p = op == "OR" ? kOr : kAnd;
             std::vector<std::pair<std::string, std::string>> terms;
             for (const auto& a : e.args) {
@@ -952,11 +947,6 @@ private:
                 terms.emplace_back(op, std::move(x));
             }
             o += Balanced(std::move(terms), false);
-            return SqlType::Number;
-        }
-        if (int v = FoldedTruth(e); v >= 0) {
-            o += v ? "1" : "0";
-            p = kAtom;
             return SqlType::Number;
         }
         if (op == "=" || op == "<>" || op == "<" || op == ">" || op == "<=" || op == ">=") {
@@ -2431,8 +2421,7 @@ Translation EmitStatement(const Stmt& stmt, const EmitContext& ctx) {
         }
         if (!tests.empty() && tests.size() == found.size()) {
             // Each is made from the text again when first asked for: most are never run.
-            auto folded = std::make_shared<Translation::Folded>();
-            folded->count = std::size_t{1} << tests.size();
+            auto folded = std::make_shared<Translation::Folded>(std::size_t{1} << tests.size());
             folded->build = [source = std::string(ctx.source), schema = ctx.defaultSchema, link = ctx.defaultLink,
                              catalog = ctx.catalog, binds = t.binds](std::size_t mask) {
                 Parsed parsed = Parse(source);

@@ -169,10 +169,10 @@ struct Translation {
     std::vector<BindTest> bindTests;
     // The folded statements, each made the first time its binds ask for it (FoldedFor).
     struct Folded {
-        std::size_t count = 0;  // masks below it
+        explicit Folded(std::size_t masks) : made(masks), failed(masks) {}
         std::function<std::shared_ptr<const Translation>(std::size_t mask)> build;
         std::mutex mutex;
-        std::vector<std::shared_ptr<const Translation>> made;
+        std::vector<std::shared_ptr<const Translation>> made;  // one per mask, sized once
         std::vector<bool> failed;
     };
     std::shared_ptr<Folded> folded;
@@ -216,7 +216,7 @@ const Translation& ForBinds(const Translation& written, const Binds& binds) {
             if (r < 0) known = false;
             else if (r) mask |= std::size_t{1} << i;
         }
-        if (known && written.folded && mask < written.folded->count) chosen = &FoldedFor(written, mask);
+        if (known && written.folded && mask < written.folded->made.size()) chosen = &FoldedFor(written, mask);
     }
     const Translation& t = *chosen;
     if (t.numberBinds)

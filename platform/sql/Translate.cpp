@@ -182,10 +182,6 @@ std::string LinkSchema(std::string_view link) { return "vs_link_" + NamePart(lin
 const Translation& FoldedFor(const Translation& written, std::size_t mask) {
     Translation::Folded& f = *written.folded;
     std::lock_guard lock(f.mutex);
-    if (f.made.size() < f.count) {
-        f.made.resize(f.count);
-        f.failed.resize(f.count);
-    }
     if (!f.made[mask] && !f.failed[mask]) {
         try {
             f.made[mask] = f.build(mask);

@@ -117,7 +117,7 @@ TEST_F(Translate, ConditionsOnBindsAloneKeepOraclesRows) {
     TranslationPtr t = translator->Translate(filtro);
     ASSERT_EQ(t->bindTests.size(), 2u);
     ASSERT_TRUE(t->folded);
-    ASSERT_EQ(t->folded->count, 4u);
+    ASSERT_EQ(t->folded->made.size(), 4u);
     const std::vector<Variant> um = Values(*t, {{"uf", "SP"}, {"todos", 0}, {"c", 2}});
     const Translation& escolhida = ForBinds(*t, um);
     EXPECT_EQ(escolhida.binds, t->binds);  // the binds keep their numbers
