@@ -784,6 +784,14 @@ private:
                 }
                 o += a + (e.negated ? " NOT BETWEEN " : " BETWEEN ") + lo + " AND " + hi;
                 p = kCmp;
+                // TRUNC(d) lies within a day of d: said beside the test, which it leaves true,
+                // false or null as it was, the range lets an index on d serve it.
+                std::string d;
+                if (!e.negated && ta == SqlType::Date && tl != SqlType::Number && th != SqlType::Number &&
+                    TruncatedDateColumn(*e.args[0], d)) {
+                    o += " AND " + d + " > (" + lo + ") - 1 AND " + d + " < (" + hi + ") + 1";
+                    p = kAnd;
+                }
                 return SqlType::Number;
             }
             case EK::InList: {
@@ -898,6 +906,14 @@ private:
 
     // The other side of a comparison with a DATE: text is read with the NLS date format, as Oracle
     // converts it; a bind may carry either a date or such a text.
+    // TRUNC(column) of a DATE column: the column as written.
+    bool TruncatedDateColumn(const vs::sql::Expr& e, std::string& column) {
+        if (e.kind != EK::Func || e.path.size() != 1 || e.path.parts[0] != "TRUNC" || e.args.size() != 1 ||
+            e.args[0]->kind != EK::Name || e.args[0]->outer)
+            return false;
+        return Operand(*e.args[0], column, kCmp) == SqlType::Date;
+    }
+
     static std::string DateOperand(const std::string& x, SqlType t, const vs::sql::Expr& e) {
         if (t == SqlType::Text) return "vs_to_date(" + x + ", NULL)";
         if (t == SqlType::Unknown && e.kind == EK::Bind) return "vs_store_date(" + x + ")";
@@ -1689,6 +1705,13 @@ private:
         return false;
     }
 
+    // A LEFT JOIN whose optional side is a subquery, at any depth of the join.
+    static bool OuterJoinsDerived(const FromItem& f) {
+        if (f.kind != FK::Join) return false;
+        if (f.joinType == "LEFT" && f.right && f.right->kind == FK::Sub) return true;
+        return (f.left && OuterJoinsDerived(*f.left)) || (f.right && OuterJoinsDerived(*f.right));
+    }
+
     static bool HasAggregate(const vs::sql::Expr& e) {
         if (e.kind == EK::Func && e.path.size() == 1 && Aggregates().count(e.path.parts[0]) && !e.over) return true;
         for (const auto& a : e.args)
@@ -1778,9 +1801,26 @@ private:
                 if (f->kind == FK::Join) Fail(25156, "old style outer join (+) cannot be used with ANSI joins");
         }
 
+        // SQLite reads a derived table on the optional side of an outer join whole, into a
+        // table of its own, when the query is DISTINCT, where Oracle joins it row by row: the
+        // same rows are kept apart by grouping on every column instead, which lets it join in.
+        bool groupedDistinct = c.distinct && c.groupBy.empty() && !c.having && !limit.any && orderBy &&
+                               !orderBy->empty() && !c.items.empty();
+        if (groupedDistinct) {
+            bool derived = false;
+            for (const auto& f : c.from)
+                if (OuterJoinsDerived(*f)) derived = true;
+            for (int s : outerOf)
+                if (s >= 0 && scope.sources[static_cast<std::size_t>(s)].item &&
+                    scope.sources[static_cast<std::size_t>(s)].item->kind == FK::Sub)
+                    derived = true;
+            for (const auto& it : c.items)
+                if (it.expr->kind == EK::Star || HasAggregate(*it.expr) || HasWindow(*it.expr)) derived = false;
+            groupedDistinct = derived;
+        }
         o += "SELECT ";
         FlushComments(o, c.tok);
-        if (c.distinct) o += "DISTINCT ";
+        if (c.distinct && !groupedDistinct) o += "DISTINCT ";
         Shape shape;
         bool onlyDual = OnlyDual();
         for (std::size_t i = 0; i < c.items.size(); ++i) {
@@ -1870,6 +1910,9 @@ private:
                 if (i) o += ", ";
                 Expr(*c.groupBy[i], o);
             }
+        } else if (groupedDistinct) {
+            o += " GROUP BY ";
+            for (std::size_t i = 1; i <= c.items.size(); ++i) o += (i > 1 ? ", " : "") + std::to_string(i);
         }
         if (c.having) {
             o += " HAVING ";

@@ -133,6 +133,67 @@ TEST_F(Translate, ConditionsOnBindsAloneKeepOraclesRows) {
     EXPECT_EQ(&ForBinds(*t, Values(*t, {{"uf", "SP"}, {"todos", "1"}, {"c", 2}})), t.get());
 }
 
+// Forms the translator writes so that SQLite can read by an index where Oracle would: the rows
+// are Oracle's, at the day's edges, with null bounds and under NOT.
+TEST_F(Translate, IndexedFormsKeepOraclesRows) {
+    Script(R"(
+        CREATE TABLE KODRU.DOC (ID NUMBER(10) PRIMARY KEY, CHAVE VARCHAR2(44), EMISSAO DATE);
+        CREATE INDEX KODRU.DOC_EMISSAO ON KODRU.DOC (EMISSAO);
+        CREATE TABLE KODRU.EVENTO (ID NUMBER(10) PRIMARY KEY, CHAVE VARCHAR2(44), EVENTO VARCHAR2(2));
+        CREATE INDEX KODRU.EVENTO_CHAVE ON KODRU.EVENTO (CHAVE);
+    )");
+    const char* insere = "INSERT INTO KODRU.DOC VALUES (:i, :c, TO_DATE(:e, 'YYYY-MM-DD HH24:MI:SS'))";
+    Run(insere, {{"i", 1}, {"c", "A"}, {"e", "2024-03-01 00:00:00"}});
+    Run(insere, {{"i", 2}, {"c", "B"}, {"e", "2024-02-29 23:59:59"}});
+    Run(insere, {{"i", 3}, {"c", "A"}, {"e", "2024-03-10 23:59:59"}});
+    Run(insere, {{"i", 4}, {"c", Variant::Null()}, {"e", "2024-03-11 00:00:00"}});
+    Run(insere, {{"i", 5}, {"c", Variant::Null()}, {"e", Variant::Null()}});
+    for (const char* e : {"1, 'A', '2'", "2, 'A', '1'", "3, 'B', '2'"}) Run(std::string("INSERT INTO KODRU.EVENTO VALUES (") + e + ")");
+
+    const char* dias = "SELECT ID FROM KODRU.DOC WHERE TRUNC(EMISSAO) BETWEEN :a AND :b ORDER BY 1";
+    const char* fora = "SELECT ID FROM KODRU.DOC WHERE NOT (TRUNC(EMISSAO) BETWEEN :a AND :b) ORDER BY 1";
+    const char* ultimo = "SELECT DISTINCT D.CHAVE, UE.EVENTO FROM KODRU.DOC D LEFT JOIN (SELECT E.CHAVE, E.EVENTO"
+                         " FROM KODRU.EVENTO E WHERE E.ID = (SELECT MAX(E2.ID) FROM KODRU.EVENTO E2 WHERE E2.CHAVE = E.CHAVE)) UE"
+                         " ON UE.CHAVE = D.CHAVE ORDER BY D.CHAVE DESC";
+    const char* antigo = "SELECT DISTINCT UE.EVENTO, D.CHAVE FROM KODRU.DOC D, (SELECT CHAVE, EVENTO FROM KODRU.EVENTO"
+                         " WHERE EVENTO = '2') UE WHERE UE.CHAVE(+) = D.CHAVE ORDER BY 1, 2";
+    const Variant primeiro(TDateTime(Day(2024, 3, 1))), decimo(TDateTime(Day(2024, 3, 10)));
+    RunCases(*this,
+             {
+                 {dias, {{"a", primeiro}, {"b", decimo}}, "1;3"},
+                 {dias, {{"a", "01/03/2024"}, {"b", "10/03/2024"}}, "1;3"},
+                 // a bound with a time: the first of March's midnight lies before 10:00
+                 {dias, {{"a", TDateTime(Day(2024, 3, 1, 10))}, {"b", TDateTime(Day(2024, 3, 10, 0, 0, 1))}}, "3"},
+                 {dias, {{"a", TDateTime(Day(2024, 2, 29, 23, 59, 59))}, {"b", TDateTime(Day(2024, 3, 11))}}, "1;3;4"},
+                 {dias, {{"a", primeiro}, {"b", Variant::Null()}}, ""},
+                 {dias, {{"a", ""}, {"b", decimo}}, ""},
+                 {fora, {{"a", primeiro}, {"b", decimo}}, "2;4"},
+                 {fora, {{"a", primeiro}, {"b", Variant::Null()}}, "2"},
+                 {fora, {{"a", Variant::Null()}, {"b", decimo}}, "4"},
+                 // the same rows once, nulls alike, each key with its latest event
+                 {ultimo, {}, "NULL|NULL;B|2;A|1"},
+                 {antigo, {}, "2|A;2|B;NULL|NULL"},
+             },
+             &SqlFixture::Run);
+
+    auto plano = [&](const std::string& oracle, const Binds& binds) {
+        TranslationPtr t = translator->Translate(oracle);
+        const Translation& escolhida = ForBinds(*t, Values(*t, binds));
+        sqlite3_stmt* st = nullptr;
+        EXPECT_EQ(sqlite3_prepare_v2(db, ("EXPLAIN QUERY PLAN " + escolhida.sql).c_str(), -1, &st, nullptr), SQLITE_OK)
+            << sqlite3_errmsg(db);
+        std::string r;
+        while (st && sqlite3_step(st) == SQLITE_ROW) r += std::string(reinterpret_cast<const char*>(sqlite3_column_text(st, 3))) + ";";
+        sqlite3_finalize(st);
+        return r;
+    };
+    EXPECT_NE(plano(dias, {}).find("USING INDEX KODRU__DOC_EMISSAO (EMISSAO>? AND EMISSAO<?)"), std::string::npos)
+        << plano(dias, {});
+    // the latest event is looked up by key, not read whole for every run
+    EXPECT_EQ(plano(ultimo, {}).find("MATERIALIZE"), std::string::npos) << plano(ultimo, {});
+    EXPECT_EQ(plano(antigo, {}).find("MATERIALIZE"), std::string::npos) << plano(antigo, {});
+}
+
 TEST_F(Translate, JoinsRownumSetsAndOrdering) {
     Run("INSERT INTO KODRU.CLAUSULA_IN (CHAVE, CARACTER) VALUES (5, '7')");
     RunCases(*this,
