@@ -904,8 +904,6 @@ private:
         Fail(936, "missing expression");
     }
 
-    // The other side of a comparison with a DATE: text is read with the NLS date format, as Oracle
-    // converts it; a bind may carry either a date or such a text.
     // TRUNC(column) of a DATE column: the column as written.
     bool TruncatedDateColumn(const vs::sql::Expr& e, std::string& column) {
         if (e.kind != EK::Func || e.path.size() != 1 || e.path.parts[0] != "TRUNC" || e.args.size() != 1 ||
@@ -914,6 +912,8 @@ private:
         return Operand(*e.args[0], column, kCmp) == SqlType::Date;
     }
 
+    // The other side of a comparison with a DATE: text is read with the NLS date format, as Oracle
+    // converts it; a bind may carry either a date or such a text.
     static std::string DateOperand(const std::string& x, SqlType t, const vs::sql::Expr& e) {
         if (t == SqlType::Text) return "vs_to_date(" + x + ", NULL)";
         if (t == SqlType::Unknown && e.kind == EK::Bind) return "vs_store_date(" + x + ")";
@@ -1807,16 +1807,16 @@ private:
         bool groupedDistinct = c.distinct && c.groupBy.empty() && !c.having && !limit.any && orderBy &&
                                !orderBy->empty() && !c.items.empty();
         if (groupedDistinct) {
-            bool derived = false;
-            for (const auto& f : c.from)
-                if (OuterJoinsDerived(*f)) derived = true;
-            for (int s : outerOf)
-                if (s >= 0 && scope.sources[static_cast<std::size_t>(s)].item &&
-                    scope.sources[static_cast<std::size_t>(s)].item->kind == FK::Sub)
-                    derived = true;
-            for (const auto& it : c.items)
-                if (it.expr->kind == EK::Star || HasAggregate(*it.expr) || HasWindow(*it.expr)) derived = false;
-            groupedDistinct = derived;
+            const bool derived =
+                std::any_of(c.from.begin(), c.from.end(), [](const auto& f) { return OuterJoinsDerived(*f); }) ||
+                std::any_of(outerOf.begin(), outerOf.end(), [&](int s) {
+                    const FromItem* item = s >= 0 ? scope.sources[static_cast<std::size_t>(s)].item : nullptr;
+                    return item && item->kind == FK::Sub;
+                });
+            const bool plain = std::none_of(c.items.begin(), c.items.end(), [](const SelectItem& it) {
+                return it.expr->kind == EK::Star || HasAggregate(*it.expr) || HasWindow(*it.expr);
+            });
+            groupedDistinct = derived && plain;
         }
         o += "SELECT ";
         FlushComments(o, c.tok);
