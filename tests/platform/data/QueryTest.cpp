@@ -32,6 +32,16 @@ TEST(SqlParams, NamesAsTheQueryReadsThem) {
         {"/* :c */ select 1 from dual /*F(R) and a = ::p F(R)*/", {"c"}},
     };
     for (const Case& c : cases) EXPECT_EQ(vs::data::ParseParamNames(c.sql), c.names) << c.sql;
+    // A long IN list: each name once, first spelling kept, case aside, wherever it repeats.
+    std::string lista = "select 1 from t where c in (";
+    std::vector<std::string> esperados;
+    for (int i = 0; i < 40; ++i) {
+        lista += ":m" + std::to_string(i) + ", :M" + std::to_string(i % 20) + ", ";
+        esperados.push_back("m" + std::to_string(i));
+    }
+    lista += ":Z) and f = :f and z = :z";
+    esperados.insert(esperados.end(), {"Z", "f"});
+    EXPECT_EQ(vs::data::ParseParamNames(lista), esperados);
     EXPECT_TRUE(vs::data::IsPlSqlBlock("  /* x */\r\nBEGIN null; END;"));
     EXPECT_TRUE(vs::data::IsPlSqlBlock("declare x number; begin null; end;"));
     EXPECT_FALSE(vs::data::IsPlSqlBlock("beginning"));
