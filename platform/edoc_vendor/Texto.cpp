@@ -67,10 +67,10 @@ std::string AssinaturaQrCode(const std::string& texto, const std::string& chaveP
 bool AssinaRsaSha1(EVP_PKEY* chave, std::string_view dados, std::string& assinatura) {
     std::unique_ptr<EVP_MD_CTX, void (*)(EVP_MD_CTX*)> ctx(EVP_MD_CTX_new(), EVP_MD_CTX_free);
     const auto* d = reinterpret_cast<const unsigned char*>(dados.data());
-    // Sized by the key: asking EVP_DigestSign for the length signs the data once more.
-    const int tamanho = EVP_PKEY_get_size(chave);
-    if (!ctx || tamanho <= 0 || EVP_DigestSignInit(ctx.get(), nullptr, EVP_sha1(), nullptr, chave) != 1) return false;
-    size_t n = static_cast<size_t>(tamanho);
+    size_t n = 0;
+    if (!ctx || EVP_DigestSignInit(ctx.get(), nullptr, EVP_sha1(), nullptr, chave) != 1 ||
+        EVP_DigestSign(ctx.get(), nullptr, &n, d, dados.size()) != 1)
+        return false;
     assinatura.assign(n, '\0');
     if (EVP_DigestSign(ctx.get(), reinterpret_cast<unsigned char*>(assinatura.data()), &n, d, dados.size()) != 1) return false;
     assinatura.resize(n);
