@@ -81,14 +81,23 @@ void Devolve(TQuery* q) {
     it->second.livres->push_back(q);
 }
 
-// Each value on its parameter: the one in the same place when it has the name (the lists name
-// them in the text's order), else the one found by name.
+// Each value on its parameter: the one as many places on as the last one found, when it has the
+// name (the lists name them in the text's order, one value may sit before or after them), else
+// the one found by name.
 void Liga(TQuery* q, const TValores& Valores) {
+    const int n = q->Params.Count();
+    int desvio = 0;
     for (std::size_t i = 0; i < Valores.size(); ++i) {
         const auto& [nome, valor] = Valores[i];
-        TParam* p = static_cast<int>(i) < q->Params.Count() && SameText(q->Params[static_cast<int>(i)].Name, nome)
-                        ? &q->Params[static_cast<int>(i)]
-                        : q->ParamByName(nome);
+        const int aqui = static_cast<int>(i) + desvio;
+        TParam* p = nullptr;
+        if (aqui >= 0 && aqui < n && SameText(q->Params[aqui].Name, nome)) {
+            p = &q->Params[aqui];
+        } else {
+            p = q->ParamByName(nome);
+            for (int k = 0; k < n; ++k)
+                if (&q->Params[k] == p) desvio = k - static_cast<int>(i);
+        }
         p->SetValue(valor);
     }
 }
