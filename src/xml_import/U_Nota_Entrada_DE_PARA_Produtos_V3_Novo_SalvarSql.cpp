@@ -85,7 +85,7 @@ void Devolve(TQuery* q) {
 // name (the lists name them in the text's order, one value may sit before or after them), else
 // the one found by name.
 void Liga(TQuery* q, const TValores& Valores) {
-    const int n = q->Params.Count();
+    int n = q->Params.Count();
     int desvio = 0;
     for (std::size_t i = 0; i < Valores.size(); ++i) {
         const auto& [nome, valor] = Valores[i];
@@ -94,7 +94,8 @@ void Liga(TQuery* q, const TValores& Valores) {
         if (aqui >= 0 && aqui < n && SameText(q->Params[aqui].Name, nome)) {
             p = &q->Params[aqui];
         } else {
-            p = q->ParamByName(nome);
+            p = q->ParamByName(nome);  // (which may read the text's parameters again)
+            n = q->Params.Count();
             for (int k = 0; k < n; ++k)
                 if (&q->Params[k] == p) desvio = k - static_cast<int>(i);
         }
