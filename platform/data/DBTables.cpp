@@ -196,24 +196,19 @@ namespace vs::data {
 std::vector<std::string> ParseParamNames(const std::string& sql) {
     std::vector<std::string> names;
     // An IN list names hundreds of parameters: past a few, the names met are looked up by their
-    // capitals instead of compared one by one (SameText's case rule: ASCII letters only).
+    // capitals instead of compared one by one (UpperCase keeps SameText's rule, ASCII letters).
     constexpr std::size_t kFew = 16;
     std::unordered_set<std::string> seen;
-    auto key = [](std::string n) {
-        for (char& c : n)
-            if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-        return n;
-    };
     auto add = [&](const std::string& n) {
         if (names.size() < kFew) {
             for (const std::string& e : names)
                 if (SameText(e, n)) return;
             names.push_back(n);
             if (names.size() == kFew)
-                for (const std::string& e : names) seen.insert(key(e));
+                for (const std::string& e : names) seen.insert(UpperCase(e));
             return;
         }
-        if (seen.insert(key(n)).second) names.push_back(n);
+        if (seen.insert(UpperCase(n)).second) names.push_back(n);
     };
     std::size_t i = 0;
     while (i < sql.size()) {
