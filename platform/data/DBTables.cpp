@@ -195,19 +195,10 @@ namespace vs::data {
 
 std::vector<std::string> ParseParamNames(const std::string& sql) {
     std::vector<std::string> names;
-    // An IN list names hundreds of parameters: past a few, the names met are looked up by their
-    // capitals instead of compared one by one (UpperCase keeps SameText's rule, ASCII letters).
-    constexpr std::size_t kFew = 16;
+    // The names met, by their capitals (UpperCase keeps SameText's rule, ASCII letters): an IN
+    // list names hundreds of parameters, and a text is read once per thread.
     std::unordered_set<std::string> seen;
     auto add = [&](const std::string& n) {
-        if (names.size() < kFew) {
-            for (const std::string& e : names)
-                if (SameText(e, n)) return;
-            names.push_back(n);
-            if (names.size() == kFew)
-                for (const std::string& e : names) seen.insert(UpperCase(e));
-            return;
-        }
         if (seen.insert(UpperCase(n)).second) names.push_back(n);
     };
     std::size_t i = 0;
