@@ -1,12 +1,16 @@
 #include "platform/os/Folders.h"
 
 #include <pwd.h>
+#include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
+#include <mutex>
 #include <vector>
 
 #include "platform/os/Files.h"
+#include "platform/rtl/SysUtils.h"
 
 namespace vs::os {
 
@@ -33,9 +37,38 @@ std::string ExecutableFolder() {
     return exe.empty() ? IncludeTrailingPathDelimiter(GetCurrentDir()) : ExtractFilePath(exe);
 }
 
+namespace {
+
+// A folder this user alone owns and reaches: not a link, nobody else's, closed to others.
+bool OwnFolder(const std::string& path) {
+    struct stat s {};
+    return ::lstat(path.c_str(), &s) == 0 && S_ISDIR(s.st_mode) && s.st_uid == ::geteuid() && (s.st_mode & 077) == 0;
+}
+
+// The shared /tmp holds every user's files, and the system names its files there by document
+// (a key's ".pdf"): they go in a folder of this user's own, as Windows gives each user a
+// temporary folder. One found there that is not this user's own is left alone, and a fresh one
+// serves for the rest of the run.
+std::string UserTempFolder() {
+    static std::mutex mutex;
+    static std::string chosen;
+    std::lock_guard lock(mutex);
+    const std::string base = "/tmp/velmorra-" + std::to_string(::geteuid());
+    if (chosen.empty()) chosen = base;
+    ::mkdir(chosen.c_str(), S_IRWXU);  // (again when a cleaner took it away)
+    if (!OwnFolder(chosen)) {
+        std::string pattern = base + "-XXXXXX";
+        if (!::mkdtemp(pattern.data())) throw EInOutError("Não foi possível criar a pasta temporária " + pattern);
+        chosen = pattern;
+    }
+    return chosen + "/";
+}
+
+}  // namespace
+
 std::string TempFolder() {
     std::string t = Env("TMPDIR");
-    if (t.empty()) t = "/tmp";
+    if (t.empty()) return UserTempFolder();
     t = IncludeTrailingPathDelimiter(t);
     ForceDirectories(t);
     return t;

@@ -4,8 +4,9 @@
 // - The executable's folder: VELMORRA_HOME when set, else the folder of the running program
 //   (the host). Files the system keeps "beside the executable" ("nfeConfig.ini",
 //   "traducaodevexpress.ini") are looked for there.
-// - The temporary folder: TMPDIR when set, else /tmp, as Windows' GetTempPath gives it (with
-//   a trailing separator).
+// - The temporary folder: TMPDIR when set, else a folder of the user's own under /tmp
+//   ("/tmp/velmorra-<uid>/", 0700), as Windows' GetTempPath gives each user's (with a trailing
+//   separator).
 // - The user's configuration folder: XDG_CONFIG_HOME (else ~/.config) + "/velmorra/"; the
 //   registry stand-in keeps its files there.
 // - Special folders by their Windows identifiers (CSIDL_...), mapped to the XDG folders.

@@ -4,8 +4,11 @@
 #include "platform/os/Files.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 
 #include "platform/os/Folders.h"
 #include "platform/os/Zip.h"
@@ -106,6 +109,33 @@ TEST(Files, SafeFileNameReplacesWhatWindowsRefuses) {
     EXPECT_EQ(vs::os::SafeFileName("a:b*c\"d<e>f?g\\h|i"), "a-b-c-d-e-f-g-h-i");
     EXPECT_EQ(vs::os::SafeFileName("tab\there\n"), "tab-here-");
     EXPECT_EQ(vs::os::SafeFileName("Açúcar & Cia.", "_"), "Açúcar & Cia.");
+}
+
+// Without TMPDIR the files named by document go in a folder of the user's own, never in the
+// shared /tmp itself; one opened to others is not used again.
+TEST(Folders, WithoutTmpdirTheTemporaryFolderIsTheUsersOwn) {
+    const char* antes = std::getenv("TMPDIR");
+    const std::string guardado = antes ? antes : "";
+    unsetenv("TMPDIR");
+    auto propria = [](const std::string& pasta) {
+        struct stat s {};
+        return ::lstat(ExcludeTrailingPathDelimiter(pasta).c_str(), &s) == 0 && S_ISDIR(s.st_mode) &&
+               s.st_uid == ::geteuid() && (s.st_mode & 0777) == 0700;
+    };
+    const std::string base = "/tmp/velmorra-" + std::to_string(::geteuid());
+    const std::string a = vs::os::TempFolder();
+    EXPECT_EQ(a.rfind(base, 0), 0u) << a;
+    EXPECT_EQ(a.back(), '/');
+    EXPECT_TRUE(propria(a)) << a;
+    EXPECT_EQ(vs::os::TempFolder(), a);
+    ASSERT_EQ(::chmod(ExcludeTrailingPathDelimiter(a).c_str(), 0777), 0);
+    const std::string b = vs::os::TempFolder();
+    ::chmod(ExcludeTrailingPathDelimiter(a).c_str(), 0700);
+    EXPECT_NE(b, a);
+    EXPECT_EQ(b.rfind(base + "-", 0), 0u) << b;
+    EXPECT_TRUE(propria(b)) << b;
+    std::filesystem::remove_all(ExcludeTrailingPathDelimiter(b));
+    if (antes) setenv("TMPDIR", guardado.c_str(), 1);
 }
 
 TEST(Folders, ExecutableTemporaryAndSpecialFolders) {
