@@ -39,7 +39,9 @@ std::map<std::string, std::string> Campos(const std::string& texto, bool formula
 }  // namespace
 
 ManagerApiFake::ManagerApiFake() {
+    // The server's threads read what the test thread sets: every access holds the lock.
     server_.On("POST", "/ManagerAPIWeb/nfe/envia", [this](const Request&) {
+        std::lock_guard lock(mu_);
         Reply r;
         r.status = status_;
         r.contentType = "text/html; charset=utf-8";
@@ -50,6 +52,7 @@ ManagerApiFake::ManagerApiFake() {
         return r;
     });
     server_.On("GET", "/ManagerAPIWeb/nfe/xml", [this](const Request& q) {
+        std::lock_guard lock(mu_);
         Reply r;
         r.contentType = "text/html; charset=utf-8";
         auto it = documentos_.find(q.Param("ChaveNota"));
@@ -59,6 +62,7 @@ ManagerApiFake::ManagerApiFake() {
         return r;
     });
     server_.On("GET", "/ManagerAPIWeb/nfe/imprime", [this](const Request& q) {
+        std::lock_guard lock(mu_);
         Reply r;
         r.contentType = "text/plain; charset=utf-8";
         auto it = danfes_.find(q.Param("ChaveNota"));
@@ -71,6 +75,7 @@ ManagerApiFake::ManagerApiFake() {
         return r;
     });
     server_.On("GET", "/danfe/[0-9]+\\.pdf", [this](const Request& q) {
+        std::lock_guard lock(mu_);
         Reply r;
         const std::string nome = q.path.substr(7);
         const std::string chave = nome.size() > 4 ? nome.substr(0, nome.size() - 4) : "";
@@ -86,10 +91,14 @@ ManagerApiFake::ManagerApiFake() {
 }
 
 void ManagerApiFake::Danfe(const std::string& chave, std::string pdf, std::string Endereco) {
+    std::lock_guard lock(mu_);
     danfes_[chave] = {std::move(pdf), std::move(Endereco)};
 }
 
-void ManagerApiFake::Documento(const std::string& chave, std::string xml) { documentos_[chave] = std::move(xml); }
+void ManagerApiFake::Documento(const std::string& chave, std::string xml) {
+    std::lock_guard lock(mu_);
+    documentos_[chave] = std::move(xml);
+}
 
 std::vector<Request> ManagerApiFake::ConsultasXml() const {
     std::vector<Request> out;
@@ -99,12 +108,14 @@ std::vector<Request> ManagerApiFake::ConsultasXml() const {
 }
 
 void ManagerApiFake::Responde(std::vector<std::string> textos) {
+    std::lock_guard lock(mu_);
     respostas_ = std::move(textos);
     proxima_ = 0;
     status_ = 200;
 }
 
 void ManagerApiFake::RespondeStatus(int status, std::string texto) {
+    std::lock_guard lock(mu_);
     respostas_ = {std::move(texto)};
     proxima_ = 0;
     status_ = status;

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <map>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,7 @@ public:
 
 private:
     FakeServer server_;
+    std::mutex mu_;
     std::vector<std::string> respostas_;
     size_t proxima_ = 0;
     int status_ = 200;
