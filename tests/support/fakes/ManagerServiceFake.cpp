@@ -42,7 +42,10 @@ std::string ManagerServiceFake::Pedido::Campo(const std::string& nome) const {
 }
 
 ManagerServiceFake::ManagerServiceFake() {
+    // The server's threads read the scripts and files the test thread sets: every access holds
+    // the lock.
     auto responde = [this](const Request& q) {
+        std::lock_guard lock(mu_);
         Reply r;
         r.contentType = "text/html; charset=utf-8";
         // A script for the path and its first query name ("/ManagerAPIWeb/nfe/modo?GetConfig")
@@ -65,6 +68,7 @@ ManagerServiceFake::ManagerServiceFake() {
     };
     server_.On("GET", "/ManagerAPIWeb/.*", responde);
     server_.On("GET", "/arquivos/.*", [this](const Request& q) {
+        std::lock_guard lock(mu_);
         Reply r;
         auto it = arquivos_.find(q.path);
         if (it == arquivos_.end()) r.status = 404;
@@ -75,6 +79,7 @@ ManagerServiceFake::ManagerServiceFake() {
 }
 
 void ManagerServiceFake::Responde(const std::string& caminho, std::vector<std::string> textos) {
+    std::lock_guard lock(mu_);
     Roteiro& rt = roteiros_[caminho];
     rt.respostas = std::move(textos);
     rt.proxima = 0;
@@ -85,10 +90,19 @@ void ManagerServiceFake::RespondeFiltro(const std::string& caminho, const std::s
     Responde(caminho + "#" + filtro, std::move(textos));
 }
 
-void ManagerServiceFake::Arquivo(const std::string& caminho, const std::string& conteudo) { arquivos_[caminho] = conteudo; }
+void ManagerServiceFake::Arquivo(const std::string& caminho, const std::string& conteudo) {
+    std::lock_guard lock(mu_);
+    arquivos_[caminho] = conteudo;
+}
 
-void ManagerServiceFake::Atraso(const std::string& caminho, int ms) { roteiros_[caminho].atrasoMs = ms; }
-void ManagerServiceFake::Status(const std::string& caminho, int status) { roteiros_[caminho].status = status; }
+void ManagerServiceFake::Atraso(const std::string& caminho, int ms) {
+    std::lock_guard lock(mu_);
+    roteiros_[caminho].atrasoMs = ms;
+}
+void ManagerServiceFake::Status(const std::string& caminho, int status) {
+    std::lock_guard lock(mu_);
+    roteiros_[caminho].status = status;
+}
 
 std::vector<ManagerServiceFake::Pedido> ManagerServiceFake::Pedidos() const {
     std::vector<Pedido> out;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <map>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -61,6 +62,7 @@ private:
         int status = 200;
     };
     FakeServer server_;
+    std::mutex mu_;
     std::map<std::string, Roteiro> roteiros_;
     std::map<std::string, std::string> arquivos_;
 };
