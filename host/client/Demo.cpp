@@ -63,11 +63,22 @@ std::string Entre(const std::string& texto, const std::string& antes, size_t n) 
     return p == std::string::npos ? "" : texto.substr(p + antes.size(), n);
 }
 
-std::string UltimaLinha(const std::string& texto) {
-    size_t fim = texto.find_last_not_of("\r\n ");
-    if (fim == std::string::npos) return "";
-    size_t ini = texto.find_last_of("\r\n", fim);
-    return texto.substr(ini == std::string::npos ? 0 : ini + 1, fim + 1 - (ini == std::string::npos ? 0 : ini + 1));
+// The inbox's refusal in its result log: what follows its progress lines (the consultation, the
+// download), whole, however many lines it spans.
+std::string Recusa(const std::string& log) {
+    static const char* const progresso[] = {"Consultando situação d", "Buscando xml pendente de importação."};
+    size_t inicio = 0;
+    for (size_t p = 0; p < log.size();) {
+        size_t fim = log.find('\n', p);
+        if (fim == std::string::npos) fim = log.size();
+        const std::string linha = log.substr(p, fim - p);
+        for (const char* pr : progresso)
+            if (linha.rfind(pr, 0) == 0) inicio = fim + 1;
+        p = fim + 1;
+    }
+    std::string r = inicio < log.size() ? log.substr(inicio) : "";
+    const size_t a = r.find_first_not_of("\r\n "), b = r.find_last_not_of("\r\n ");
+    return a == std::string::npos ? "" : r.substr(a, b + 1 - a);
 }
 
 std::string Texto(const Variant& v) { return v.IsNullOrEmpty() ? "" : v.AsString(); }
@@ -372,7 +383,9 @@ Resultado Importa(Estrada& e, const std::string& arquivo, bool demo) {
             std::printf("velmorra-host:   the user clicks Importar\n");
             desdeImporta = u.Mensagens().size();
             a.Clica(a.Busca(&f, "B_Grava"));
-            if (a.Visivel(&f)) a.Encerra(&f, mrCancel);  // refused: the user gives up
+            // The form closes when its save went through; still open, it was refused.
+            p.salvou = !a.Visivel(&f);
+            if (!p.salvou) a.Encerra(&f, mrCancel);  // refused: the user gives up
         });
         u.NaTela("TF_Nota_Entrada_Detalhe_Novo", [&](TCustomForm& f) {
             p.editorAberto = true;
@@ -396,8 +409,10 @@ Resultado Importa(Estrada& e, const std::string& arquivo, bool demo) {
         a.InstalaDriver(anterior);
 
         host(true);
+        // Only an invoice this run's own save wrote is its import: another user's, saved while
+        // this one was refused, is not.
         double nova = 0;
-        if (!chave.empty())
+        if (!chave.empty() && p.salvou)
             for (double seq : DoDocumento())
                 if (!antes.count(seq)) nova = std::max(nova, seq);
         if (nova > 0) {
@@ -412,8 +427,8 @@ Resultado Importa(Estrada& e, const std::string& arquivo, bool demo) {
             const auto& m = u.Mensagens();
             for (size_t i = desdeImporta; i < m.size(); ++i)
                 if (m[i].tipo != mtConfirmation) recusa = m[i].texto;
-            // The inbox tells its refusals in its result log, one line each, the last one why.
-            if (recusa.empty() && !p.formImportacao) recusa = UltimaLinha(log);
+            // The inbox tells its refusal in its result log, after its progress lines.
+            if (recusa.empty() && !p.formImportacao) recusa = Recusa(log);
             if (recusa.empty() && !p.formImportacao) {
                 r.mensagem = p.linhaCaixa ? "the inbox's invoice generation is not in this build"
                                           : "the manual XML load of the inbox is not in this build";
@@ -455,13 +470,19 @@ Resultado Importa(Estrada& e, const std::string& arquivo, bool demo) {
                                   {{"c", Variant(chave)}});
         if (!ja.IsNullOrEmpty()) {
             r.sequencial = ja.AsFloat();
-            if (demo) std::printf("already      the document was imported on an earlier run; its invoice as it stands:\n");
+            if (demo)
+                std::printf("already      the document was imported on an earlier run; its invoice as it stands:\n");
+            else
+                std::printf("already      the database holds invoice key %s of this document, not imported by this run\n",
+                            FormatFloat("0", r.sequencial).c_str());
         }
     }
-    if (r.sequencial > 0) Conta(e, r.sequencial, chave, p);
+    // Another user's invoice is neither told nor printed as this run's.
+    const bool conta = r.sequencial > 0 && (demo || r.desfecho == Desfecho::Importada);
+    if (conta) Conta(e, r.sequencial, chave, p);
     host(false);
     // The print is the plug-in's, through its customer layout.
-    if (r.sequencial > 0) Imprime(e, r.sequencial);
+    if (conta) Imprime(e, r.sequencial);
     std::fflush(stdout);
     return r;
 }

@@ -2,9 +2,11 @@
 
 #include <dlfcn.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <random>
 #include <stdexcept>
@@ -134,6 +136,8 @@ std::string RandomText(int n) {
 FakeAuthority::FakeAuthority() = default;
 FakeAuthority::~FakeAuthority() {
     if (fake) fake->Stop();
+    std::error_code ec;
+    if (!runConfig.empty()) std::filesystem::remove_all(runConfig, ec);
 }
 
 namespace {
@@ -251,13 +255,33 @@ void FakeAuthority::Start(vs::erpdb::Database& db, const std::string& folder, bo
     }
     fake = std::make_unique<vs::fakes::SefazFake>(certificates, "");
     fake->Start();
-    std::string config = vs::os::ExecutableFolder() + "nfeConfig.ini";
-    fake->EscreveConfiguracao(config, certificates);
-    fake->EscreveConfiguracao(vs::os::ExecutableFolder() + "cteConfig.ini", certificates);
+    // This run's own component settings, pointing at this run's fake: another host on the same
+    // data folder keeps its own, and the shared files are never rewritten under it.
+    namespace fs = std::filesystem;
+    runConfig = (fs::path(folder) / ("execucao-" + std::to_string(::getpid()) + "-" + RandomText(8))).string();
+    {
+        mode_t old = umask(077);
+        fs::create_directories(runConfig);
+        umask(old);
+    }
+    for (const char* nome : {"nfeConfig.ini", "cteConfig.ini"}) {
+        fake->EscreveConfiguracao(runConfig + "/" + nome, certificates);
+        // The plug-in configures a kind only where its file is beside the program: made once
+        // when missing (whole, by a rename), left alone when there.
+        const fs::path shared = fs::path(vs::os::ExecutableFolder()) / nome;
+        std::error_code ec;
+        if (!fs::exists(shared, ec)) {
+            const fs::path made = shared.string() + ".novo-" + RandomText(8);
+            fs::copy_file(fs::path(runConfig) / nome, made, ec);
+            if (!ec) (void)::link(made.c_str(), shared.c_str());  // fails where another host made it meanwhile
+            fs::remove(made, ec);
+        }
+    }
+    setenv("VS_CONFIG_COMPONENTES", runConfig.c_str(), 1);
     if (tell)
-        std::printf("velmorra-host: fake tax authority started on loopback (%s); the NF-e and CT-e components' %s and "
-                    "cteConfig.ini point at it, nothing leaves the machine\n",
-                    fake->Url("NFeRecepcaoEvento").c_str(), config.c_str());
+        std::printf("velmorra-host: fake tax authority started on loopback (%s); this run's NF-e and CT-e component "
+                    "settings in %s point at it, nothing leaves the machine\n",
+                    fake->Url("NFeRecepcaoEvento").c_str(), runConfig.c_str());
 }
 
 void FakeAuthority::Report() {

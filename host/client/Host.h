@@ -64,13 +64,14 @@ void PrepareUserRows(vs::erpdb::Database& db, const std::string& user);
 std::string RandomText(int n);
 
 // The fake tax authority on loopback and the company's certificate it trusts, made for this run
-// (the password kept only in the company's e-document settings); the NF-e component's
-// configuration file beside the executable points at it.
+// (the password kept only in the company's e-document settings); this run's NF-e and CT-e
+// component settings (a folder of its own, VS_CONFIG_COMPONENTES) point at it.
 struct FakeAuthority {
     FakeAuthority();
     ~FakeAuthority();
     vs::fakes::SefazCertificados certificates;
     std::unique_ptr<vs::fakes::SefazFake> fake;
+    std::string runConfig;  // this run's component settings (VS_CONFIG_COMPONENTES), removed at the end
     void Start(vs::erpdb::Database& db, const std::string& folder, bool tell = true);
     // Tells the events the fake registered. It stops with this object, after the plug-in's exit:
     // the plug-in's kept-alive connection is closed by then, and no worker of the fake waits for

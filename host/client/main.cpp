@@ -5,7 +5,9 @@
 //   velmorra-host [--db FILE] [--company N] [--language N] [--library FILE] COMMAND
 //     demo                      the main job on the demo company: its packaging maker's NF-e
 //                               imported, closed, given its payables and printed
-//     import FILE               the same road for a supplier's NF-e or CT-e file
+//     import FILE [--as-authorised]
+//                               the same road for a supplier's NF-e or CT-e file; the fake tax
+//                               authority knows the demo's documents, FILE only when asked
 //     nota-entrada [--modeless] the inbound-invoice list
 //     print EXPORT KEY          a customer print entry for the invoice SEQUENCIAL_NOTA_ENTRADA = KEY
 //
@@ -20,6 +22,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -45,13 +48,16 @@ struct Options {
     std::string library;
     std::string command;
     std::vector<std::string> args;
+    bool asAuthorised = false;  // import: tell the fake authority it authorised the file
 };
 
 [[noreturn]] void Usage(int rc) {
     std::fprintf(rc ? stderr : stdout,
                  "usage: velmorra-host [--db FILE] [--company N] [--language N] [--library FILE] COMMAND\n"
                  "  demo                       the main job on the demo company (import, close, payables, print)\n"
-                 "  import FILE                the same road for a supplier's NF-e or CT-e XML file\n"
+                 "  import FILE [--as-authorised]\n"
+                 "                             the same road for a supplier's NF-e or CT-e XML file; the fake tax\n"
+                 "                             authority knows the demo's documents, and FILE only with --as-authorised\n"
                  "  nota-entrada [--modeless]  the inbound-invoice list\n"
                  "  print EXPORT KEY           a customer print entry for one invoice\n");
     std::exit(rc);
@@ -67,6 +73,7 @@ Options Parse(int argc, char** argv) {
         };
         if (a == "--help" || a == "-h") Usage(0);
         if (a == "--db") o.db = value();
+        else if (a == "--as-authorised") o.asAuthorised = true;
         else if (o.command.empty() && a == "--company") o.company = value();
         else if (o.command.empty() && a == "--language") o.language = value();
         else if (o.command.empty() && a == "--library") o.library = value();
@@ -92,6 +99,7 @@ int Run(const Options& o) {
     if (o.command != "demo" && o.command != "nota-entrada" && o.command != "print" && o.command != "import") Usage(2);
     if (o.command == "print" && o.args.size() != 2) Usage(2);
     if (o.command == "import" && o.args.size() != 1) Usage(2);
+    if (o.asAuthorised && o.command != "import") Usage(2);
     bool road = o.command == "demo" || o.command == "import";
 
     vs::host::Settings settings = vs::host::LoadSettings();
@@ -118,6 +126,7 @@ int Run(const Options& o) {
     EnsureUser(*db, settings.user, settings.password);
     FakeAuthority authority;
     ManagerService manager;
+    std::set<std::string> authorised;  // keys the fake authority was told it authorised
     if (road) {
         vs::erpdb::demo::Carga carga = vs::erpdb::demo::Carrega(*db);
         if (carga.carregada) {
@@ -128,11 +137,16 @@ int Run(const Options& o) {
                 std::printf("velmorra-host: the database has no table %s; its demo rows are left out\n", t.c_str());
         }
         PrepareUserRows(*db, settings.user);
-        // The suppliers' demo documents are signed under the demo's own CA: trusted beside
-        // whatever the folder holds.
-        if (!std::filesystem::exists(settings.trustedCaFolder)) vs::host::MakePrivateFolder(settings.trustedCaFolder);
-        std::ofstream(settings.trustedCaFolder + "/ac-demo.pem", std::ios::binary) << vs::erpdb::demo::CertificadoAC();
+        // The suppliers' demo documents are signed under the demo's own CA: kept in the demo's own
+        // data folder and trusted by this run beside the configured folder, which is left as it is.
+        const std::string demoCa = vs::host::DataFolder() + "/ac-demo";
+        vs::host::MakePrivateFolder(demoCa);
+        std::ofstream(demoCa + "/ac-demo.pem", std::ios::binary) << vs::erpdb::demo::CertificadoAC();
+        setenv("VS_AC_CONFIAVEIS", (settings.trustedCaFolder + ":" + demoCa).c_str(), 1);
         authority.Start(*db, vs::host::DataFolder() + "/sefaz");
+        // The authority authorised the demo's documents: their consultation by key finds them.
+        for (const char* nome : {vs::erpdb::demo::kNFeRegular, vs::erpdb::demo::kNFeSimples, vs::erpdb::demo::kCTeFrete})
+            authorised.insert(authority.fake->AutorizaDocumento(vs::erpdb::demo::Documento(nome)->texto));
         manager.Start(*db);
         std::printf("velmorra-host: the e-document manager service's XML store started on loopback (%s); the supplier's "
                     "NF-e is fetched from there by its access key\n",
@@ -191,18 +205,27 @@ int Run(const Options& o) {
         e.maos = plugin.Automation ? plugin.Automation() : nullptr;
         e.abreListaNotas = [&](void* owner, bool modal) { plugin.Ex_F_Nota_Entrada_Novo(owner, modal); };
         e.exportacao = [&](const std::string& name) { return plugin.Find(name); };
-        // The authority knows every document it authorised; the manager service's store holds the
-        // NF-e the company received.
+        // The manager service's store holds the NF-e the company received; the authority knows
+        // what it authorised: the demo's documents, and the file only when the user says so.
+        if (o.asAuthorised)
+            std::printf("velmorra-host: --as-authorised: the fake tax authority is told it authorised %s\n",
+                        files.front().c_str());
         e.publica = [&](const std::string& k, const std::string& x) {
             bool cte = x.find("<cteProc") != std::string::npos;
             if (!cte) manager.Publish(k, x);
             if (!authority.fake) return;
-            if (cte) {
-                authority.fake->PublicaCTe(k, x);
-                authority.fake->SituacaoCTe(k, 100, "Autorizado o uso do CT-e");
-            } else {
-                authority.fake->PublicaNFe(k, x);
+            if (o.asAuthorised) {
+                try {
+                    authorised.insert(authority.fake->AutorizaDocumento(x));
+                } catch (const std::exception& ex) {
+                    std::printf("velmorra-host: --as-authorised: %s; the fake tax authority does not know the document\n",
+                                ex.what());
+                }
             }
+            // The distribution holds only what was authorised.
+            if (!authorised.count(k)) return;
+            if (cte) authority.fake->PublicaCTe(k, x);
+            else authority.fake->PublicaNFe(k, x);
         };
         e.pastaSaida = vs::host::DataFolder() + "/impressoes";
         e.empresa = std::strtod(o.company.c_str(), nullptr);

@@ -5,6 +5,7 @@
 #include <zlib.h>
 
 #include <array>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -143,7 +144,15 @@ TspdComponente::TspdComponente(TComponent* AOwner, std::string secaoImpressao)
     DiretorioXmlDestinatario = PastaPadrao(secaoImpressao_);
 }
 
-void TspdComponente::LoadConfig(const std::string& Arquivo) {
+void TspdComponente::LoadConfig(const std::string& Pedido) {
+    // A program may keep its own copy of the kind's settings for its run (VS_CONFIG_COMPONENTES,
+    // a folder): two programs on one data folder then each talk to the services they were given.
+    std::string Arquivo = Pedido;
+    if (const char* pasta = std::getenv("VS_CONFIG_COMPONENTES"); pasta && *pasta) {
+        const std::filesystem::path proprio = std::filesystem::path(pasta) / std::filesystem::path(Pedido).filename();
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(proprio, ec)) Arquivo = proprio.string();
+    }
     if (!std::filesystem::exists(Arquivo))
         throw EspdError("Arquivo de configuração não encontrado: " + Arquivo);
     TMemIniFile ini(Arquivo);

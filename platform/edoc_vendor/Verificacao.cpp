@@ -97,6 +97,26 @@ std::vector<xmlNodePtr> Todos(xmlNodePtr raiz, const char* local) {
     return r;
 }
 
+}  // namespace
+
+bool TemDeclaracaoDTD(const std::string& xml) {
+    size_t p = 0;
+    while ((p = xml.find('<', p)) != std::string::npos) {
+        if (xml.compare(p, 4, "<!--") == 0) {
+            p = xml.find("-->", p + 4);
+            if (p == std::string::npos) return false;
+        } else if (xml.compare(p, 2, "<?") == 0) {
+            p = xml.find("?>", p + 2);
+            if (p == std::string::npos) return false;
+        } else {
+            return xml.compare(p, 9, "<!DOCTYPE") == 0;
+        }
+    }
+    return false;
+}
+
+namespace {
+
 // One walk of the tree in document order from `n` and its siblings: the elements whose Id is
 // `id` (the first of them kept) and the first element called `local` below that level.
 struct TPasseio {
@@ -155,6 +175,9 @@ struct Assinado {
 
 std::string Le(const std::string& xml, const std::string& id, Assinado& a) {
     IniciaXmlSec();
+    // A document type is refused before the parser sees it: its entities (a billion laughs)
+    // would otherwise make the parse fail as if the text were merely broken.
+    if (TemDeclaracaoDTD(xml)) return "documento com DTD";
     // No network, no DTD: nothing outside the text is ever read while parsing.
     // Small texts kept inside their nodes: the tree is only read (an element at most taken out
     // and put back), and a document is mostly short values.
@@ -439,19 +462,61 @@ Store LeAutoridades(const std::vector<std::pair<std::string, std::string>>& arqu
     return store;
 }
 
+// The files of a folder, or of several separated by ':', as (path, bytes) in order.
+std::vector<std::pair<std::string, std::string>> Arquivos(const std::string& pastas) {
+    std::vector<std::pair<std::string, std::string>> arquivos;
+    size_t i = 0;
+    while (i <= pastas.size()) {
+        size_t j = pastas.find(':', i);
+        if (j == std::string::npos) j = pastas.size();
+        const std::string pasta = pastas.substr(i, j - i);
+        i = j + 1;
+        if (pasta.empty()) continue;
+        std::error_code ec;
+        for (const auto& e : std::filesystem::directory_iterator(pasta, ec)) {
+            if (!e.is_regular_file(ec)) continue;
+            std::ifstream in(e.path(), std::ios::binary);
+            std::stringstream buf;
+            buf << in.rdbuf();
+            arquivos.emplace_back(e.path().string(), buf.str());
+        }
+    }
+    std::sort(arquivos.begin(), arquivos.end());
+    return arquivos;
+}
+
+// The CRLs of a folder: every PEM CRL of every file, or the file as one DER CRL.
+std::vector<X509_CRL*> LeCrls(const std::string& pasta) {
+    std::vector<X509_CRL*> r;
+    for (const auto& [nome, dados] : Arquivos(pasta)) {
+        if (dados.find("-----BEGIN X509 CRL-----") != std::string::npos) {
+            std::unique_ptr<BIO, Libera<BIO, BIO_free_all>> bio(BIO_new_mem_buf(dados.data(), static_cast<int>(dados.size())));
+            while (X509_CRL* c = PEM_read_bio_X509_CRL(bio.get(), nullptr, nullptr, nullptr)) r.push_back(c);
+        } else {
+            const unsigned char* p = reinterpret_cast<const unsigned char*>(dados.data());
+            if (X509_CRL* c = d2i_X509_CRL(nullptr, &p, static_cast<long>(dados.size()))) r.push_back(c);
+        }
+    }
+    return r;
+}
+
+// A CRL folder need not hold every authority's list: an issuer without one is not judged for
+// revocation (the README says so). The folder's lists are the current ones, read for a receipt
+// in the past: their own dates do not make them unusable. Every other failure stands.
+int SemCrlNaoReprova(int ok, X509_STORE_CTX* ctx) {
+    if (ok) return ok;
+    switch (X509_STORE_CTX_get_error(ctx)) {
+        case X509_V_ERR_UNABLE_TO_GET_CRL:
+        case X509_V_ERR_CRL_NOT_YET_VALID:
+        case X509_V_ERR_CRL_HAS_EXPIRED: return 1;
+        default: return ok;
+    }
+}
+
 // The folder's files are read on every check, but their certificates are parsed again only when
 // the bytes differ from the last check of that folder: parsing them was most of a check's cost.
 Store Autoridades(const std::string& pasta, int& quantas) {
-    std::vector<std::pair<std::string, std::string>> arquivos;
-    std::error_code ec;
-    for (const auto& e : std::filesystem::directory_iterator(pasta, ec)) {
-        if (!e.is_regular_file(ec)) continue;
-        std::ifstream in(e.path(), std::ios::binary);
-        std::stringstream buf;
-        buf << in.rdbuf();
-        arquivos.emplace_back(e.path().filename().string(), buf.str());
-    }
-    std::sort(arquivos.begin(), arquivos.end());
+    std::vector<std::pair<std::string, std::string>> arquivos = Arquivos(pasta);
 
     struct Lida {
         std::string pasta;
@@ -587,33 +652,78 @@ std::string VerificaAssinaturaXml(const std::string& xml, const std::string& id)
 }
 
 std::string VerificaAssinaturaFornecedor(const std::string& xml, const std::string& id, const std::string& pastaAutoridades) {
+    return VerificaAssinaturaFornecedor(xml, id, TJulgamentoAssinante{pastaAutoridades, "", ""});
+}
+
+namespace {
+
+// Elements at or below `n` (and its siblings) called `local`, counted up to 2.
+void Conta(xmlNodePtr n, const xmlChar* local, int& vezes) {
+    for (; n && vezes < 2; n = n->next) {
+        if (n->type != XML_ELEMENT_NODE) continue;
+        if (xmlStrEqual(n->name, local)) ++vezes;
+        Conta(n->children, local, vezes);
+    }
+}
+
+}  // namespace
+
+std::string VerificaAssinaturaFornecedor(const std::string& xml, const std::string& id, const TJulgamentoAssinante& j) {
     Assinado a;
     if (std::string e = Le(xml, id, a); !e.empty()) return e;
+    // What is stored and read later is the whole text: an unsigned twin of the signed element
+    // (a second NFe after the signed one, a second infNFe) would be read as if it were signed.
+    for (xmlNodePtr n : {a.alvo, a.alvo->parent}) {
+        if (!n || n->type != XML_ELEMENT_NODE) continue;
+        int vezes = 0;
+        Conta(xmlDocGetRootElement(a.doc.get()), n->name, vezes);
+        if (vezes != 1)
+            return std::string("o documento traz mais de um elemento ") + reinterpret_cast<const char*>(n->name) +
+                   " (só um é o assinado)";
+    }
     if (std::string e = Verifica(a); !e.empty()) return e;
 
     Cert cert = std::move(a.cert);
     int quantas = 0;
-    Store store = Autoridades(pastaAutoridades, quantas);
-    if (quantas == 0) return "nenhuma autoridade certificadora confiável em \"" + pastaAutoridades + "\"";
+    Store store = Autoridades(j.pastaAutoridades, quantas);
+    if (quantas == 0) return "nenhuma autoridade certificadora confiável em \"" + j.pastaAutoridades + "\"";
     xmlNodePtr ide = Filho(a.alvo, "ide");
-    std::string emissao = Conteudo(Filho(ide, "dhEmi"));
+    std::string emissao = j.instante;
+    const bool naEmissao = emissao.empty();
+    if (naEmissao) emissao = Conteudo(Filho(ide, "dhEmi"));
     if (emissao.empty()) emissao = Conteudo(Filho(ide, "dEmi"));
     const std::time_t quando = Instante(emissao);
-    if (quando == 0) return "data de emissão ilegível";
+    if (quando == 0) return naEmissao ? "data de emissão ilegível" : "data de recebimento da Sefaz ilegível";
     if (!cert) return "certificado do assinante ilegível";
-    if (!CadeiasAceitas().Valida(store.get(), a.der, quando)) {
+    // Where the certificate says what its key is for, signing must be among it.
+    const uint32_t uso = X509_get_key_usage(cert.get());
+    if (uso != UINT32_MAX && !(uso & KU_DIGITAL_SIGNATURE))
+        return "o certificado do assinante não é de assinatura digital (uso da chave)";
+    std::vector<X509_CRL*> crls = j.pastaCrl.empty() ? std::vector<X509_CRL*>() : LeCrls(j.pastaCrl);
+    if (!crls.empty() || !CadeiasAceitas().Valida(store.get(), a.der, quando)) {
         StoreCtx ctx(X509_STORE_CTX_new());
+        std::unique_ptr<STACK_OF(X509_CRL), void (*)(STACK_OF(X509_CRL)*)> pilha(
+            sk_X509_CRL_new_null(), [](STACK_OF(X509_CRL)* p) { sk_X509_CRL_pop_free(p, X509_CRL_free); });
+        for (X509_CRL* c : crls) sk_X509_CRL_push(pilha.get(), c);
         if (!ctx || X509_STORE_CTX_init(ctx.get(), store.get(), cert.get(), nullptr) != 1)
             return "falha ao preparar a verificação";
         X509_STORE_CTX_set_time(ctx.get(), 0, quando);
+        if (!crls.empty()) {
+            X509_STORE_CTX_set0_crls(ctx.get(), pilha.get());
+            X509_STORE_CTX_set_flags(ctx.get(), X509_V_FLAG_CRL_CHECK);
+            X509_STORE_CTX_set_verify_cb(ctx.get(), SemCrlNaoReprova);
+        }
         if (X509_verify_cert(ctx.get()) != 1) {
             const int erro = X509_STORE_CTX_get_error(ctx.get());
             if (erro == X509_V_ERR_CERT_HAS_EXPIRED || erro == X509_V_ERR_CERT_NOT_YET_VALID)
-                return "certificado do assinante fora da validade na emissão (" + emissao + ")";
+                return "certificado do assinante fora da validade " +
+                       std::string(naEmissao ? "na emissão (" : "no recebimento pela Sefaz (") + emissao + ")";
+            if (erro == X509_V_ERR_CERT_REVOKED) return "certificado do assinante revogado";
             return std::string("certificado do assinante não emitido por autoridade confiável (") +
                    X509_verify_cert_error_string(erro) + ")";
         }
-        CadeiasAceitas().Guarda(store.get(), a.der, X509_STORE_CTX_get0_chain(ctx.get()));
+        // A chain judged with a CRL is not kept: the next list may revoke it.
+        if (crls.empty()) CadeiasAceitas().Guarda(store.get(), a.der, X509_STORE_CTX_get0_chain(ctx.get()));
     }
 
     xmlNodePtr emit = Filho(a.alvo, "emit");

@@ -9,6 +9,9 @@
 
 namespace vs::edoc_vendor {
 
+// Whether the text declares a document type (a "<!DOCTYPE" before its root element).
+bool TemDeclaracaoDTD(const std::string& xml);
+
 // "" when the signature of the element `id` holds; else why it does not (no signature, a
 // reference to another element, a form outside the published one, no certificate, a digest or
 // value that does not verify). For documents this system signed itself: the key is not judged.
@@ -21,5 +24,23 @@ std::string VerificaAssinaturaXml(const std::string& xml, const std::string& id)
 // digVal, where the document carries the protocol, is the signature's DigestValue.
 std::string VerificaAssinaturaFornecedor(const std::string& xml, const std::string& id,
                                          const std::string& pastaAutoridades);
+
+// How the signer of a received document is judged.
+struct TJulgamentoAssinante {
+    // The CA folder; several folders separated by ':'.
+    std::string pastaAutoridades;
+    // The instant the certificate must have been valid at, as the authority writes it
+    // ("2026-12-10T08:15:00-03:00"): the receipt of the protocol the authority confirmed. Empty:
+    // the document's own emission (a value the signer chose).
+    std::string instante;
+    // A folder of CRLs (PEM or DER); when it holds a CRL of the signer's issuer, a revoked
+    // certificate is refused. Empty: no revocation check.
+    std::string pastaCrl;
+};
+
+// VerificaAssinaturaFornecedor judged as `j` says; besides, the signed element must be the only
+// element of its name and its parent the only one of its own (no unsigned twin beside it), and
+// the certificate, where it states its key usage, must allow digital signatures.
+std::string VerificaAssinaturaFornecedor(const std::string& xml, const std::string& id, const TJulgamentoAssinante& j);
 
 }  // namespace vs::edoc_vendor

@@ -9,6 +9,9 @@
 #include <cstring>
 #include <map>
 #include <sstream>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace vs::soap {
 
@@ -346,17 +349,22 @@ class TReader {
     return a && (std::strcmp(a.value(), "true") == 0 || std::strcmp(a.value(), "1") == 0);
   }
 
-  // Follows an encoded multi-reference (href="#id") to the element that holds the value.
-  pugi::xml_node Deref(pugi::xml_node n) const {
+  // Follows an encoded multi-reference (href="#id") to the element that holds the value. The
+  // ids are indexed once per reply (the first element of an id wins, as a walk in document order
+  // finds it), and each element is reached by one reference at most: a reply whose references
+  // share elements would be read as many times over as it has paths to them, a few kilobytes
+  // growing into gigabytes, while a tree-shaped reply never needs a second one.
+  pugi::xml_node Deref(pugi::xml_node n) {
     for (int hops = 0; hops < 32; ++hops) {
       auto href = n.attribute("href");
       if (!href || href.value()[0] != '#') return n;
       const char* id = href.value() + 1;
-      pugi::xml_node target = body_.find_node([&](pugi::xml_node x) {
-        return x.type() == pugi::node_element && std::strcmp(x.attribute("id").value(), id) == 0;
-      });
-      if (!target) throw ESOAPError(std::string("Unresolved reference #") + id);
-      n = target;
+      if (!indexed_) Index();
+      auto it = ids_.find(std::string_view(id));
+      if (it == ids_.end()) throw ESOAPError(std::string("Unresolved reference #") + id);
+      if (!reached_.insert(it->second.internal_object()).second)
+        throw ESOAPError(std::string("Reply refused: the element #") + id + " is referred to more than once");
+      n = it->second;
     }
     throw ESOAPError("Reference chain too long");
   }
@@ -459,8 +467,25 @@ class TReader {
     return rec;
   }
 
+  void Index() {
+    indexed_ = true;
+    struct TWalker : pugi::xml_tree_walker {
+      std::unordered_map<std::string_view, pugi::xml_node>& ids;
+      explicit TWalker(std::unordered_map<std::string_view, pugi::xml_node>& i) : ids(i) {}
+      bool for_each(pugi::xml_node& x) override {
+        if (x.type() == pugi::node_element)
+          if (auto a = x.attribute("id")) ids.emplace(std::string_view(a.value()), x);
+        return true;
+      }
+    } walker(ids_);
+    body_.traverse(walker);
+  }
+
   pugi::xml_node body_;
   int depth_ = 0;
+  bool indexed_ = false;
+  std::unordered_map<std::string_view, pugi::xml_node> ids_;
+  std::unordered_set<const void*> reached_;
 };
 
 pugi::xml_node FirstElement(pugi::xml_node n) {

@@ -11,6 +11,7 @@
 #include "src/core/Rotinas.h"
 #include "src/core/U_KODRU.h"
 #include "src/core/U_KODRU_Controles.h"
+#include "src/xml_import/AceiteDocumento.h"
 #include "src/xml_import/ImportacaoXmlComum.h"
 #include "src/xml_import/NosXML.h"
 #include "src/xml_import/U_Nota_Entrada_DE_PARA_Produtos.h"
@@ -36,6 +37,14 @@ void Aviso(const std::string& Texto, int Icone = MB_ICONWARNING) { Application->
 [[noreturn]] void Recusa(const std::string& Texto, int Icone = MB_ICONWARNING) {
     Aviso(Texto, Icone);
     Abort();
+}
+
+// A supplier's file, refused for its size before it is read.
+std::string LeArquivo(const std::string& Arquivo) {
+    std::string texto;
+    if (std::string motivo = LeDocumentoRecebido(Arquivo, texto); !motivo.empty())
+        Recusa("Documento recusado: " + motivo, MB_ICONERROR);
+    return texto;
 }
 
 std::string ComXml(std::string Nome) {
@@ -263,6 +272,9 @@ std::string TF_Dados_XML_Novo::retornaVersao(const std::string& sfile, const std
 
 TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo* TF_Dados_XML_Novo::inicializaDePara(const std::string& Texto,
                                                                               const std::string& sEspecie) {
+    // Every source (the manager service, a file, a folder, developer mode) gets the inbox's checks.
+    if (const TAceiteDocumento aceite = AceiteDocumentoRecebido(Texto, codEmpresa.AsFloat()); !aceite.aceito)
+        Recusa("Documento recusado: " + aceite.motivo, MB_ICONERROR);
     std::string versao = sEspecie == "NFE" ? retornaVersao("", Texto) : retornaVersao(Texto, "");
     // The layout chooses the generation of the import form.
     auto* f = CriaFormularioImportacao(this, sEspecie, versao);
@@ -340,7 +352,7 @@ void TF_Dados_XML_Novo::B_ImportaClick(TObject*) {
         for (const std::string& nome : vs::os::FindFiles(texto, "*.xml")) {
             std::string caminho = IncludeTrailingPathDelimiter(texto) + nome;
             if (nome.find(chave) == std::string::npos || !FileExists(caminho)) continue;
-            sXML = vs::os::ReadAllText(caminho);
+            sXML = LeArquivo(caminho);
             NomeArquivoPasta = nome;
         }
         if (NomeArquivoPasta.empty()) Recusa("Arquivo xml não encontrado!");
@@ -355,7 +367,7 @@ void TF_Dados_XML_Novo::B_ImportaClick(TObject*) {
         if (!FileExists(arquivo)) Recusa("Arquivo Inexistente !", MB_ICONERROR);
         TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo* f = nullptr;
         try {
-            f = inicializaDePara(vs::os::ReadAllText(arquivo), "CTE");
+            f = inicializaDePara(LeArquivo(arquivo), "CTE");
         } catch (const EAbort&) {
             throw;
         } catch (const Exception& e) {
@@ -371,7 +383,7 @@ void TF_Dados_XML_Novo::B_ImportaClick(TObject*) {
     try {
         std::string retorno;
         if (vAtivaModoDesenvolvedor) {
-            retorno = vs::os::ReadAllText(ComXml(texto));
+            retorno = LeArquivo(ComXml(texto));
             chave.clear();
         } else {
             if (!ChaveAcessoValida(chave))

@@ -99,7 +99,7 @@ void TForm2::RxMemoryDataCfopParaValidate(TField* Sender) {
     if (!q->IsEmpty() || cfop.empty()) return;
     const std::string sentido = validaCFOPEntrada();
     if (!sentido.empty()) RecusaCampo(sentido, "Atenção", MB_ICONWARNING);
-    RecusaCampo("CFOP Inválido, ou não cadastrado!", "Atenção", MB_ICONWARNING);
+    RecusaCampo("CFOP Inválido, ou não cadastrado!\r\nCFOP: " + cfop, "Atenção", MB_ICONWARNING);
 }
 
 void TForm2::ConfereSituacao(TField* Campo, const char* Sql, const char* Parametro, const std::string& Texto,

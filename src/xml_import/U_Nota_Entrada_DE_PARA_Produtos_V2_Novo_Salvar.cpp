@@ -13,6 +13,7 @@
 #include "src/core/Rotinas.h"
 #include "src/core/U_KODRU.h"
 #include "src/xml_import/CaixaAposTransacao.h"
+#include "src/xml_import/MensagensImportacao.h"
 #include "src/xml_import/U_Nota_Entrada_DE_PARA_Produtos_V2_Novo.h"
 #include "src/xml_import/U_Nota_Entrada_DE_PARA_Produtos_V3_Novo_SalvarRegras.h"
 #include "src/xml_import/U_Nota_Entrada_DE_PARA_Produtos_V3_Novo_SalvarSql.h"
@@ -91,7 +92,7 @@ void TForm2::ChecaTitulos() {
     for (RxMTitulos->First(); !RxMTitulos->Eof(); RxMTitulos->Next()) soma += ValorDocumento(Txt(RxMTitulos, "Valor"));
     // Compared to the cent (whole units would pass titles short of the total by up to 0.50).
     if (!MesmosCentavos(soma, ValorDocumento(ValorTotal)))
-        RecusaGravacao("Valor dos Títulos não confere com os itens da nota.", "Informação", MB_ICONINFORMATION);
+        RecusaGravacao(MensagemTitulosNaoConferem(soma, ValorDocumento(ValorTotal)), "Informação", MB_ICONINFORMATION);
 }
 
 std::string TForm2::BuscaEntidade() {

@@ -312,7 +312,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::RxMemoryDataCfopParaValidate(TFie
     }
     if (!valido && !cfop.empty()) {
         ValidaSentidoCFOP(cfop);
-        Recusa("CFOP Inválido, ou não cadastrado!", MB_ICONWARNING);
+        Recusa("CFOP Inválido, ou não cadastrado!\r\nCFOP: " + cfop, MB_ICONWARNING);
     }
 }
 

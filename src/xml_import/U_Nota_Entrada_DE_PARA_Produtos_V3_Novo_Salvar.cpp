@@ -24,6 +24,7 @@
 #include "src/invoices/U_Nota_Entrada_Novo.h"
 #include "src/xml_import/CaixaAposTransacao.h"
 #include "src/xml_import/ImportacaoXmlComum.h"
+#include "src/xml_import/MensagensImportacao.h"
 #include "src/xml_import/U_Nota_Entrada_DE_PARA_Produtos_V3_Novo_SalvarRegras.h"
 #include "src/xml_import/U_Nota_Entrada_DE_PARA_Produtos_V3_Novo_SalvarSql.h"
 
@@ -297,7 +298,7 @@ void TForm3::ChecaTitulos() {
     double soma = 0;
     for (RxMTitulos->First(); !RxMTitulos->Eof(); RxMTitulos->Next()) soma += Num(RxMTitulos, "Valor");
     if (!MesmosCentavos(soma, ValorDocumento(ValorTotal)))
-        throw Exception("Valor dos Títulos não confere com os itens da nota.");
+        throw Exception(MensagemTitulosNaoConferem(soma, ValorDocumento(ValorTotal)));
 }
 
 // ------------------------------------------------------------------------------------------

@@ -170,6 +170,7 @@ public:
         std::string IdChave;  // the key the information node's Id names
         bool Estrutura = false;
         bool Completo = false;  // the file is a whole XML document
+        std::string Recusa;  // why the file is refused before its content is read, or ""
         // Texto as read, parsed once for every check of the load (null when not Completo).
         std::shared_ptr<const pugi::xml_document> Documento;
     };

@@ -23,6 +23,7 @@
 #include "src/edoc/U_ControleTipoDocumento.h"
 #include "src/invoices/U_Nota_Entrada_Detalhe_Novo_Comum.h"
 #include "src/invoices/U_Nota_Entrada_Novo.h"
+#include "src/xml_import/AceiteDocumento.h"
 #include "src/xml_import/U_Nota_Entrada_DE_PARA_Produtos_V3_Novo.h"
 #include "src/xml_import/U_Nota_Entrada_Novo_Caixa.h"
 
@@ -294,6 +295,13 @@ void TCaixaEntradaXML::ImportaXmlNotaEntrada(double Empresa, const std::string& 
     const auto erro = [&](const std::string& texto) {
         Recusa(this, "Erro ao importar XML: " + texto + " - Chave de Acesso: " + Chave);
     };
+    // Only a document the authority confirms it authorised becomes an invoice.
+    if (const TAceiteDocumento aceite = AceiteDocumentoRecebido(xml, Empresa); !aceite.aceito) {
+        if (aceite.cancelado)
+            Executa("update kodru_fis.mde_consultaretorno set situacao_nfe = 'CANCELADA' where CHAVE = :CHAVE",
+                    {{"CHAVE", Variant(Trim(Chave))}});
+        erro(aceite.motivo);
+    }
     Formulario f;
     if (Especie == "CTE") {
         try {
@@ -417,10 +425,10 @@ void TCaixaEntradaXML::btnImportarManualClick(TObject*) {
 TCaixaEntradaXML::TXmlManual TCaixaEntradaXML::LeXmlManual(const std::string& Arquivo) {
     TXmlManual x;
     x.Arquivo = Arquivo;
-    std::ifstream in(Arquivo, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    x.Texto = s.str();
+    // Too large a file is refused before it is read, and a document type before it is parsed.
+    x.Recusa = LeDocumentoRecebido(Arquivo, x.Texto);
+    if (x.Recusa.empty() && vs::edoc_vendor::TemDeclaracaoDTD(x.Texto)) x.Recusa = "documento com DTD";
+    if (!x.Recusa.empty()) return x;
     auto documento = std::make_shared<pugi::xml_document>();
     const pugi::xml_document& d = *documento;
     x.Completo = static_cast<bool>(documento->load_buffer(x.Texto.data(), x.Texto.size()));
@@ -430,6 +438,11 @@ TCaixaEntradaXML::TXmlManual TCaixaEntradaXML::LeXmlManual(const std::string& Ar
     x.Especie = cte ? "CTe" : "NFe";
     // A cut file is told apart when it is stored, by its own line.
     if (!x.Completo) return x;
+    const std::string nomeRaiz = NomeLocal(d.document_element().name());
+    if (nomeRaiz == "cteOSProc" || nomeRaiz == "CTeOS") {
+        x.Recusa = "o arquivo é um CT-e OS (modelo 67), que não é importado por esta biblioteca";
+        return x;
+    }
     if (!inf) {
         Application->MessageBox("Erro ao encontrar a estrutura do XML.", "Erro", MB_OK | MB_ICONERROR);
         return x;
@@ -464,6 +477,10 @@ std::string LeiauteForaDaCaixa(const std::string& Especie, const std::string& Ve
 void TCaixaEntradaXML::GravaXmlManual(const TXmlManual& x) {
     // What the file is not, before anything is looked up by a key it may not have.
     const std::string arquivo = std::filesystem::path(x.Arquivo).filename().string();
+    if (!x.Recusa.empty()) {
+        Log("Não é permitido importar o arquivo " + arquivo + ": " + x.Recusa, clRed);
+        return;
+    }
     if (!x.Completo) {
         Log("Não é permitido importar o arquivo " + arquivo + ": o arquivo não é um documento XML completo", clRed);
         return;
@@ -504,7 +521,11 @@ void TCaixaEntradaXML::GravaXmlManual(const TXmlManual& x) {
     // The file's own text, as LeXmlManual parsed it (a load made otherwise parses it here).
     const std::string destinatario = x.Documento ? CNPJDestinatario(*x.Documento, x.Especie) : CNPJDestinatarioXml(x.Texto, x.Especie);
     if (SomenteNumeros(destinatario) != cnpjEmpresa || cnpjEmpresa.empty()) {
-        Log("Não é permitido importar a chave " + x.Chave + " Tomador diferente da empresa selecionada", clRed);
+        // An NF-e names its recipient (destinatário); a CT-e its taker (tomador).
+        Log("Não é permitido importar a chave " + x.Chave +
+                (UpperCase(x.Especie) == "CTE" ? " Tomador diferente da empresa selecionada"
+                                               : " Destinatário diferente da empresa selecionada"),
+            clRed);
         return;
     }
     // A file from outside is stored as authorised only when it is the signed document its key names.

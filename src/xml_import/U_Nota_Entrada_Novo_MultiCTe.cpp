@@ -13,6 +13,7 @@
 #include "src/invoices/U_Nota_Entrada_Detalhe_Itens.h"
 #include "src/invoices/U_Nota_Entrada_Detalhe_Novo_Comum.h"
 #include "src/invoices/U_Nota_Entrada_Novo.h"
+#include "src/xml_import/AceiteDocumento.h"
 #include "src/xml_import/U_Nota_Entrada_DE_PARA_Produtos_V2_Novo.h"
 #include "src/xml_import/U_Nota_Entrada_DE_PARA_Produtos_V3_Novo.h"
 #include "src/xml_import/U_Nota_Entrada_Novo_Caixa.h"
@@ -193,6 +194,8 @@ void TCaixaEntradaXML::ImportaMultiCTe(double Empresa, const std::string& Chave,
     const std::string tomador = SomenteNumeros(CNPJDestinatarioXml(xml, "CTe"));
     if (!tomador.empty() && tomador != SomenteNumeros(CnpjEmpresaSelecionada()))
         throw Exception("Erro ao importar XML: o tomador do CTe não é a empresa selecionada - Chave de Acesso: " + Chave);
+    if (const TAceiteDocumento aceite = AceiteDocumentoRecebido(xml, Empresa); !aceite.aceito)
+        throw Exception("Erro ao importar XML: " + aceite.motivo + " - Chave de Acesso: " + Chave);
     try {
         std::unique_ptr<TComponent, TComponentFree> primeiro(PreparaImportacaoCTe(xml, "CTE"));
     } catch (const EAbort&) {

@@ -47,7 +47,8 @@ EVP_PKEY* ChaveDeAC() { return EVP_EC_gen("P-256"); }
 
 // A validity from a day count around now, or (`fixa`) from 2000-01-01 to 2049-12-31.
 X509* NovoCertificado(EVP_PKEY* chave, const std::string& cn, X509* emissor, EVP_PKEY* chaveEmissor, bool ca,
-                      bool servidor, long desdeDias, long ateDias, bool fixa = false, const std::string& san = "") {
+                      bool servidor, long desdeDias, long ateDias, bool fixa = false, const std::string& san = "",
+                      const std::string& usoChave = "") {
     static std::atomic<long> serial{1000};
     X509* x = X509_new();
     X509_set_version(x, 2);
@@ -77,6 +78,7 @@ X509* NovoCertificado(EVP_PKEY* chave, const std::string& cn, X509* emissor, EVP
     if (ca) ext(NID_key_usage, "critical,keyCertSign,cRLSign");
     if (servidor) ext(NID_subject_alt_name, "IP:127.0.0.1,DNS:localhost");
     if (!san.empty()) ext(NID_subject_alt_name, san.c_str());
+    if (!usoChave.empty()) ext(NID_key_usage, usoChave.c_str());
     X509_sign(x, chaveEmissor ? chaveEmissor : chave, EVP_sha256());
     return x;
 }
@@ -405,12 +407,15 @@ const std::string& ACsConfiaveis() {
     return pasta;
 }
 
-const SefazCertificados& SignatarioFornecedor(const std::string& cnpj, OndeCnpj onde, bool autoassinado) {
+namespace {
+
+const SefazCertificados& Signatario(const std::string& cnpj, OndeCnpj onde, bool autoassinado, const std::string& uso) {
     static std::mutex m;
     static std::map<std::string, SefazCertificados> feitos;
     std::lock_guard lock(m);
     const std::string pasta = ACsConfiaveis();
-    const std::string nome = cnpj + "_" + std::to_string(static_cast<int>(onde)) + (autoassinado ? "_auto" : "");
+    std::string nome = cnpj + "_" + std::to_string(static_cast<int>(onde)) + (autoassinado ? "_auto" : "");
+    if (!uso.empty()) nome += "_uso_" + std::to_string(std::hash<std::string>{}(uso));
     auto it = feitos.find(nome);
     if (it != feitos.end()) return it->second;
     AcFornecedores& ac = AcDosTestes();
@@ -424,7 +429,7 @@ const SefazCertificados& SignatarioFornecedor(const std::string& cnpj, OndeCnpj 
     const std::string cn = onde == OndeCnpj::NomeComum ? "FORNECEDOR TESTE:" + cnpj : "FORNECEDOR TESTE";
     const std::string san = onde == OndeCnpj::OutroNome ? "otherName:2.16.76.1.3.3;PRINTABLESTRING:" + cnpj : "";
     X509* c = NovoCertificado(k, cn, autoassinado ? nullptr : ac.cert, autoassinado ? nullptr : ac.chave, false, false, 0, 0,
-                              true, san);
+                              true, san, uso);
     PKCS12* p12 = PKCS12_create(r.senhaPfx.c_str(), "fornecedor", k, c, nullptr, 0, 0, 0, 0, 0);
     FILE* f = std::fopen(r.clientePfx.c_str(), "wb");
     if (!f) throw std::runtime_error("cannot write " + r.clientePfx);
@@ -434,6 +439,52 @@ const SefazCertificados& SignatarioFornecedor(const std::string& cnpj, OndeCnpj 
     X509_free(c);
     EVP_PKEY_free(k);
     return feitos.emplace(nome, r).first->second;
+}
+
+}  // namespace
+
+const SefazCertificados& SignatarioFornecedor(const std::string& cnpj, OndeCnpj onde, bool autoassinado) {
+    return Signatario(cnpj, onde, autoassinado, "");
+}
+
+const SefazCertificados& SignatarioFornecedorComUso(const std::string& cnpj, const std::string& usoChave) {
+    return Signatario(cnpj, OndeCnpj::NomeComum, false, usoChave);
+}
+
+void GeraCrlFornecedores(const std::string& arquivo, const std::vector<const SefazCertificados*>& revogados) {
+    AcFornecedores& ac = AcDosTestes();
+    X509_CRL* crl = X509_CRL_new();
+    X509_CRL_set_version(crl, 1);
+    X509_CRL_set_issuer_name(crl, X509_get_subject_name(ac.cert));
+    ASN1_TIME* agora = X509_gmtime_adj(nullptr, -86400);
+    ASN1_TIME* proxima = X509_gmtime_adj(nullptr, 30 * 86400);
+    X509_CRL_set1_lastUpdate(crl, agora);
+    X509_CRL_set1_nextUpdate(crl, proxima);
+    for (const SefazCertificados* s : revogados) {
+        FILE* f = std::fopen(s->clientePfx.c_str(), "rb");
+        if (!f) throw std::runtime_error("cannot read " + s->clientePfx);
+        PKCS12* p12 = d2i_PKCS12_fp(f, nullptr);
+        std::fclose(f);
+        EVP_PKEY* k = nullptr;
+        X509* c = nullptr;
+        if (!p12 || PKCS12_parse(p12, s->senhaPfx.c_str(), &k, &c, nullptr) != 1) throw std::runtime_error("bad " + s->clientePfx);
+        X509_REVOKED* r = X509_REVOKED_new();
+        X509_REVOKED_set_serialNumber(r, X509_get_serialNumber(c));
+        X509_REVOKED_set_revocationDate(r, agora);
+        X509_CRL_add0_revoked(crl, r);
+        X509_free(c);
+        EVP_PKEY_free(k);
+        PKCS12_free(p12);
+    }
+    X509_CRL_sort(crl);
+    X509_CRL_sign(crl, ac.chave, EVP_sha256());
+    FILE* f = std::fopen(arquivo.c_str(), "wb");
+    if (!f) throw std::runtime_error("cannot write " + arquivo);
+    PEM_write_X509_CRL(f, crl);
+    std::fclose(f);
+    X509_CRL_free(crl);
+    ASN1_TIME_free(agora);
+    ASN1_TIME_free(proxima);
 }
 
 // ---------------------------------------------------------------- the fake
@@ -457,6 +508,7 @@ struct SefazFake::Impl {
     struct Emitido {
         int cStat = 100;
         std::string xMotivo, nProt, dhRecbto, protCancelamento, protEncerramento;
+        std::string digVal;  // the digest of the document authorised, where it was told
         bool cancelado = false, encerrado = false;
     };
     std::map<std::string, Emitido> emitidos;
@@ -718,16 +770,23 @@ SefazFake::SefazFake(const SefazCertificados& c, std::string xsdDir)
         std::lock_guard<std::mutex> lock(im->mutex);
         im->recusa = esquema;
         int cStat = 217;
-        std::string xMotivo = "Rejeição: CT-e não consta na base de dados da SEFAZ";
+        std::string xMotivo = "Rejeição: CT-e não consta na base de dados da SEFAZ", prot;
+        auto e = im->emitidos.find(chave);
         if (!esquema.empty()) cStat = 215, xMotivo = "Rejeição: Falha no schema XML";
         else if (auto it = im->ctes.find(chave); it != im->ctes.end()) cStat = it->second.first, xMotivo = it->second.second;
-        else if (auto e = im->emitidos.find(chave); e != im->emitidos.end())
+        else if (e != im->emitidos.end())
             cStat = e->second.cancelado ? 101 : e->second.cStat,
             xMotivo = e->second.cancelado ? "Cancelamento do CT-e homologado" : e->second.xMotivo;
+        // The protocol of a CT-e the authority authorised, as it recorded it.
+        if (esquema.empty() && e != im->emitidos.end() && !e->second.nProt.empty())
+            prot = "<protCTe versao=\"4.00\"><infProt><tpAmb>2</tpAmb><verAplic>SVRS202401</verAplic><chCTe>" + chave +
+                   "</chCTe><dhRecbto>" + e->second.dhRecbto + "</dhRecbto><nProt>" + e->second.nProt + "</nProt>" +
+                   (e->second.digVal.empty() ? "" : "<digVal>" + e->second.digVal + "</digVal>") + "<cStat>" +
+                   std::to_string(e->second.cStat) + "</cStat><xMotivo>" + e->second.xMotivo + "</xMotivo></infProt></protCTe>";
         Reply r = Resposta("<cteConsultaCTResult xmlns=\"" + wsdl + "\"><retConsSitCTe xmlns=\"http://www.portalfiscal.inf.br/cte\" "
                            "versao=\"4.00\"><tpAmb>2</tpAmb><verAplic>SVRS202401</verAplic><cStat>" +
                            std::to_string(cStat) + "</cStat><xMotivo>" + xMotivo + "</xMotivo><cUF>" +
-                           chave.substr(0, 2) + "</cUF></retConsSitCTe></cteConsultaCTResult>");
+                           chave.substr(0, 2) + "</cUF>" + prot + "</retConsSitCTe></cteConsultaCTResult>");
         r.delayMs = im->atraso;
         return r;
     });
@@ -937,7 +996,8 @@ void SefazFake::RegistraEmissaoNFe() {
             cStat = e.cancelado ? 101 : e.cStat;
             xMotivo = e.cancelado ? "Cancelamento de NF-e homologado" : e.xMotivo;
             prot = "<protNFe versao=\"4.00\"><infProt><tpAmb>2</tpAmb><verAplic>SVRS202401</verAplic><chNFe>" + chave +
-                   "</chNFe><dhRecbto>" + e.dhRecbto + "</dhRecbto><nProt>" + e.nProt + "</nProt><cStat>" +
+                   "</chNFe><dhRecbto>" + e.dhRecbto + "</dhRecbto><nProt>" + e.nProt + "</nProt>" +
+                   (e.digVal.empty() ? "" : "<digVal>" + e.digVal + "</digVal>") + "<cStat>" +
                    std::to_string(e.cStat) + "</cStat><xMotivo>" + e.xMotivo + "</xMotivo></infProt></protNFe>";
         }
         Reply r = Resposta("<nfeResultMsg xmlns=\"" + wsdl + "\"><retConsSitNFe xmlns=\"" + ns + "\" versao=\"4.00\">"
@@ -1364,6 +1424,33 @@ void SefazFake::StatusDistribuicao(int cStat, const std::string& xMotivo) {
     std::lock_guard<std::mutex> lock(impl_->mutex);
     impl_->statusDistribuicao = cStat;
     impl_->motivoDistribuicao = xMotivo;
+}
+
+void SefazFake::AutorizaRecebido(const std::string& chave, const std::string& nProt, const std::string& digVal,
+                                 const std::string& dhRecbto, int cStat) {
+    std::lock_guard<std::mutex> lock(impl_->mutex);
+    Impl::Emitido e;
+    e.cStat = cStat;
+    e.xMotivo = chave.size() > 21 && chave.substr(20, 2) == "57" ? "Autorizado o uso do CT-e" : "Autorizado o uso da NF-e";
+    e.nProt = nProt;
+    e.digVal = digVal;
+    e.dhRecbto = dhRecbto.empty() ? Agora() : dhRecbto;
+    impl_->emitidos[chave] = e;
+}
+
+std::string SefazFake::AutorizaDocumento(const std::string& xml) {
+    pugi::xml_document d;
+    if (!d.load_buffer(xml.data(), xml.size())) throw std::runtime_error("AutorizaDocumento: XML mal formado");
+    pugi::xml_node raiz = d.document_element();
+    const bool cte = Local(raiz.name()) == "cteProc";
+    pugi::xml_node doc = raiz.child(cte ? "CTe" : "NFe");
+    const std::string id = doc.child(cte ? "infCte" : "infNFe").attribute("Id").value();
+    pugi::xml_node prot = raiz.child(cte ? "protCTe" : "protNFe").child("infProt");
+    const std::string digest = doc.child("Signature").child("SignedInfo").child("Reference").child_value("DigestValue");
+    if (id.size() != 47 || !prot || digest.empty())
+        throw std::runtime_error("AutorizaDocumento: o documento não é um documento processado e assinado");
+    AutorizaRecebido(id.substr(3), prot.child_value("nProt"), digest, prot.child_value("dhRecbto"));
+    return id.substr(3);
 }
 
 void SefazFake::SituacaoCTe(const std::string& chave, int cStat, const std::string& xMotivo) {

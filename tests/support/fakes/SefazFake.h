@@ -48,6 +48,12 @@ const std::string& ACsConfiaveis();
 // arguments and process.
 const SefazCertificados& SignatarioFornecedor(const std::string& cnpj, OndeCnpj onde = OndeCnpj::NomeComum,
                                               bool autoassinado = false);
+// The same signer kind whose certificate states its key usage (OpenSSL's words, as
+// "keyEncipherment" or "digitalSignature,nonRepudiation").
+const SefazCertificados& SignatarioFornecedorComUso(const std::string& cnpj, const std::string& usoChave);
+// A CRL of the tests' supplier CA, issued now, that revokes the certificates of these signers;
+// written to `arquivo` (PEM).
+void GeraCrlFornecedores(const std::string& arquivo, const std::vector<const SefazCertificados*>& revogados);
 
 class SefazFake {
 public:
@@ -70,6 +76,15 @@ public:
     void PublicaCTe(const std::string& chave, const std::string& xml, const std::string& schema = "procCTe_v4.00.xsd");
     // Answers every distribution with this status (656 consumo indevido ...); 0 turns it off.
     void StatusDistribuicao(int cStat, const std::string& xMotivo);
+    // A supplier's document the authority authorised: the consultation of its key (NF-e and
+    // CT-e) answers with this status and protocol; digVal is the digest of the document it
+    // authorised (its signature's DigestValue); dhRecbto "" is now. Only what it was told of
+    // this way (or authorised itself) is authorised: a document's own protocol counts for nothing.
+    void AutorizaRecebido(const std::string& chave, const std::string& nProt, const std::string& digVal,
+                          const std::string& dhRecbto = "", int cStat = 100);
+    // AutorizaRecebido for a processed document as its issuer had it authorised: its key, the
+    // digest of its signature, the nProt and dhRecbto of its protocol. Returns the key.
+    std::string AutorizaDocumento(const std::string& xml);
     // State of a CT-e for the consultation (100 authorised, 101 cancelled).
     void SituacaoCTe(const std::string& chave, int cStat, const std::string& xMotivo);
     // Answers every event with this status (596 fora de prazo ...); 0 turns it off.

@@ -1,0 +1,31 @@
+#pragma once
+// The one check every road into the import forms makes of a supplier's document before a form
+// opens (the inbox's invoice generation, its Multi-CTe batch, the "Dados XML" dialog): the
+// text within its size and without a DTD, the authority's consultation of its key confirming
+// that it authorised this very document (status 100 or 150, the protocol's nProt and digVal
+// equal to the document's), and the signature judged at the authority's receipt time.
+
+#include <cstddef>
+#include <string>
+
+struct TAceiteDocumento {
+    bool aceito = false;
+    // The authority says the document is cancelled or denied: the inbox marks its row.
+    bool cancelado = false;
+    // Why it is refused, to follow "Documento recusado: " or the like.
+    std::string motivo;
+};
+
+// Xml: the processed NF-e or CT-e as received; Empresa: the company whose e-document component
+// consults the authority. A consultation that fails (no answer at all) raises, as every error of
+// the authority's services does, and nothing has been written.
+TAceiteDocumento AceiteDocumentoRecebido(const std::string& Xml, double Empresa);
+
+// The most bytes a received document may have (VS_TAMANHO_MAXIMO_XML or tamanho_maximo_xml in
+// [seguranca] of velmorra.ini; 10 MB when not set).
+std::size_t TamanhoMaximoDocumento();
+// Reads a supplier's file into Texto, refusing it before reading when it is larger than
+// TamanhoMaximoDocumento; "" when read, else why not.
+std::string LeDocumentoRecebido(const std::string& Arquivo, std::string& Texto);
+// Why a text of that many bytes is refused for its size ("" when it is within the limit).
+std::string RecusaTamanhoDocumento(std::size_t Bytes);

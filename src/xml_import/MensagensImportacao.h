@@ -1,0 +1,13 @@
+#pragma once
+// Refusals of the import forms that name what they refuse, on a detail line under the text the
+// user knows.
+
+#include <string>
+
+#include "platform/rtl/SysUtils.h"
+
+// "Valor dos Títulos não confere com os itens da nota." and the two amounts compared.
+inline std::string MensagemTitulosNaoConferem(double Titulos, double Nota) {
+    return "Valor dos Títulos não confere com os itens da nota.\r\nTítulos: " + FormatFloat("#,##0.00", Titulos) +
+           " - Nota: " + FormatFloat("#,##0.00", Nota);
+}
