@@ -194,8 +194,6 @@ void TCaixaEntradaXML::ImportaMultiCTe(double Empresa, const std::string& Chave,
     const std::string tomador = SomenteNumeros(CNPJDestinatarioXml(xml, "CTe"));
     if (!tomador.empty() && tomador != SomenteNumeros(CnpjEmpresaSelecionada()))
         throw Exception("Erro ao importar XML: o tomador do CTe não é a empresa selecionada - Chave de Acesso: " + Chave);
-    if (const TAceiteDocumento aceite = AceiteDocumentoRecebido(xml, Empresa); !aceite.aceito)
-        throw Exception("Erro ao importar XML: " + aceite.motivo + " - Chave de Acesso: " + Chave);
     try {
         std::unique_ptr<TComponent, TComponentFree> primeiro(PreparaImportacaoCTe(xml, "CTE"));
     } catch (const EAbort&) {
@@ -203,6 +201,8 @@ void TCaixaEntradaXML::ImportaMultiCTe(double Empresa, const std::string& Chave,
     } catch (const Exception& e) {
         throw Exception("Erro ao importar XML: " + e.Message + " - Chave de Acesso: " + Chave);
     }
+    if (const TAceiteDocumento aceite = AceiteDocumentoRecebido(xml, Empresa); !aceite.aceito)
+        throw Exception("Erro ao importar XML: " + aceite.motivo + " - Chave de Acesso: " + Chave);
     // Exceptions reaching the application go to the row's log until the import ends.
     TExceptionEvent antes = Application->OnException;
     const std::string protocolo = q->FieldByName("PROTOCOLO_INTEGRACAO")->AsString();

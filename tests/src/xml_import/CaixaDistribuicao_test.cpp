@@ -81,9 +81,10 @@ TEST_F(Distribuicao, AnInboxNfeAndCteReachTheImportForm) {
     Fornecedor(201, "RODAVIA TRANSPORTES", "30917642000110", 21);
     Documento(1, kChaveNFe);
     Documento(2, kChaveCTe, {{"TIPO_CONSULTA", "CTE"}, {"NSU", 2}});
-    sefaz.PublicaNFe(kChaveNFe, NFeDaEmpresa());
+    sefaz.PublicaNFe(kChaveNFe, vs::fakes::DocumentoAutorizado(sefaz, NFeDaEmpresa()));
     sefaz.PublicaCTe(kChaveCTe, demo::Documento(demo::kCTeFrete)->texto);
     sefaz.SituacaoCTe(kChaveCTe, 100, "Autorizado o uso do CT-e");
+    sefaz.AutorizaDocumento(demo::Documento(demo::kCTeFrete)->texto);
     AbreCaixa();
     for (const char* chave : {kChaveNFe, kChaveCTe}) {
         SCOPED_TRACE(chave);
@@ -111,6 +112,7 @@ TEST_F(Distribuicao, AnNfeAddressedToAnotherCompanyIsRefusedBeforeTheForm) {
     Fornecedor(200, "TORVALE EMBALAGENS", "18734205000166", 20);
     Documento(1, kChaveNFe);
     sefaz.PublicaNFe(kChaveNFe, demo::Documento(demo::kNFeRegular)->texto);  // addressed to 41552780000160
+    sefaz.AutorizaDocumento(demo::Documento(demo::kNFeRegular)->texto);
     AbreCaixa();
     Marca(kChaveNFe);
     user::Click(caixa->b_importa_nota);
@@ -307,7 +309,7 @@ TEST_F(MultiCTe, AnUnattendedRunLogsWhatStopsItWithoutABox) {
     // The company is the CT-e's taker (its recipient); its carrier is no entity here.
     std::string xml = demo::Documento(demo::kCTeFrete)->texto;
     for (size_t p = xml.find("41552780000160"); p != std::string::npos; p = xml.find("41552780000160", p)) xml.replace(p, 14, "11222333000181");
-    Linha(4, "P4", {{"CTE_XML", xml}});
+    Linha(4, "P4", {{"CTE_XML", vs::fakes::DocumentoAutorizado(sefaz, xml)}});
     Abre();
     caixa = dynamic_cast<TCaixaEntradaXML*>(lista->CaixaEntrada);
     lista->cxDataInicialMultiCTE->SetDate(EncodeDate(2024, 1, 1));

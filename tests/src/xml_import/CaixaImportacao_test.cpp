@@ -135,7 +135,8 @@ TEST_F(Importacao, ManualLoadStoresOnlyTrustedFiles) {
     ASSERT_EQ(log.size(), 3u);
     EXPECT_EQ(log[0], "Importada a chave " + boa.chave + "com sucesso");
     EXPECT_EQ(CorLog(0), clGreen);
-    EXPECT_EQ(log[1], "Não é permitido importar a chave " + deOutraEmpresa.chave + " Tomador diferente da empresa selecionada");
+    // An NF-e names a recipient (destinatário), not a taker.
+    EXPECT_EQ(log[1], "Não é permitido importar a chave " + deOutraEmpresa.chave + " Destinatário diferente da empresa selecionada");
     EXPECT_THAT(log[2], ::testing::StartsWith("Não é permitido importar a chave " + outra.chave + ": assinatura inválida"));
     EXPECT_EQ(erp.Value("SELECT COUNT(*) FROM KODRU_FIS.MDE_XMLNFE").AsInteger(), 1);
     EXPECT_EQ(erp.Value("SELECT ORIGEM_XML || SITUACAO_NFE || XML_DOWNLOAD FROM KODRU_FIS.MDE_CONSULTARETORNO WHERE CHAVE = :K",
@@ -244,6 +245,7 @@ TEST_F(Importacao, ASecondImportOfAnInterruptedOneSaysWhatIsLeft) {
         erp.Insert("KODRU_FIS.MDE_XMLNFE", {{"ID_XMLNFE", id}, {"CHAVE", nfe.chave}, {"ID_MDECONSULTARETORNO", id},
                                             {"TIPO_CONSULTA", "NFE"}, {"ARQUIVO_XML", nfe.xml}});
         sefaz.PublicaNFe(nfe.chave, nfe.xml);
+        sefaz.AutorizaDocumento(nfe.xml);
         Nota(10 + id, 4000 + id, {{"CHAVE_ACESSO_NFE", nfe.chave}, {"IMPORTADA", 1}, {"ESPECIE", "NFE"},
                                   {"SITUACAO", casos[id - 1].situacao}});
         notas.push_back(nfe);

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <set>
 #include <tuple>
 
@@ -20,6 +21,7 @@
 #include "src/xml_import/U_Nota_Entrada_DE_PARA_Produtos_V3_Novo.h"
 #include "tests/support/ErpDb.h"
 #include "tests/support/fakes/ManagerApiFake.h"
+#include "tests/support/fakes/SefazFake.h"
 
 using namespace vs::ui;
 using vs::test::Row;
@@ -578,17 +580,30 @@ TEST_F(Importacao, TheListsImportOpensTheFormForANewDocumentAndRefusesTheRest) {
 class Dialogo : public Importacao {
 protected:
     vs::fakes::ManagerApiFake manager;
+    // The authority the dialog asks whether it authorised what it received.
+    const std::string pasta = std::filesystem::temp_directory_path().string() + "/vs_dialogo_" + std::to_string(::getpid());
+    const vs::fakes::SefazCertificados autoridade = vs::fakes::SefazCertificados::Gera(pasta + "/sefaz", "12345678000199", "senha-A1");
+    vs::fakes::SefazFake sefaz{autoridade, ""};
     void SetUp() override {
         Importacao::SetUp();
         manager.Start();
+        sefaz.Start();
+        vs::fakes::ApontaComponentes(sefaz, autoridade, pasta + "/componentes");
+        vs::fakes::ACsConfiaveis();
         erp.Insert("KODRU_NFE.PARAMETROS", {{"CODIGO_EMPRESA", 1}, {"XML_HOST", "http://127.0.0.1"}, {"XML_PORTA", manager.Port()},
                                             {"XML_GRUPO", "FRIGO"}, {"XML_USUARIO", "importador"}, {"XML_SENHA", "s3nha"},
-                                            {"EDOC_DELIMITADOR", "|"}, {"IDENTIFICACAO_AMBIENTE_NFE", 1}});
+                                            {"EDOC_DELIMITADOR", "|"}, {"IDENTIFICACAO_AMBIENTE_NFE", 1}, {"MENSAGEIRO", "N"},
+                                            {"CAMINHO_CERTIFICADO", autoridade.clientePfx}, {"SENHA_CERTIFICADO", "senha-A1"}});
     }
     void TearDown() override {
         manager.Stop();
+        sefaz.Stop();
+        vs::fakes::DesapontaComponentes();
         Importacao::TearDown();
+        std::filesystem::remove_all(pasta);
     }
+    // The document as the supplier had it authorised.
+    std::string Autorizada(const std::string& xml) { return vs::fakes::DocumentoAutorizado(sefaz, xml); }
     // Opens the dialog for the company, types the key and presses "&Importa".
     // `espera` registers what the import shows inside the dialog.
     void Importa(const std::string& chave, std::function<void()> espera = {}) {
@@ -617,7 +632,7 @@ TEST_F(Dialogo, AKeyThatIsNotFortyFourDigitsWithItsCheckDigitIsNeverSent) {
 }
 
 TEST_F(Dialogo, FetchesByKeyAndOpensTheImportWithTheBytesReceived) {
-    const std::string xml = NFe({kItem1}, "1050.00", 1);
+    const std::string xml = Autorizada(NFe({kItem1}, "1050.00", 1));
     manager.Documento(kChave, xml);
     std::string recebido, chaveForm;
     Importa(kChave, [&] {
@@ -644,15 +659,15 @@ TEST_F(Dialogo, FetchesByKeyAndOpensTheImportWithTheBytesReceived) {
 TEST_F(Dialogo, EachLayoutOpensTheFormOfItsGenerationAndAnUnknownOneIsRefused) {
     for (auto [versao, formulario] : {std::pair{"3.10", "F_Nota_Entrada_DE_PARA_Produtos_V2_Novo"},
                                       std::pair{"2.00", "F_Nota_Entrada_DE_PARA_Produtos"}}) {
-        manager.Documento(kChave, NFe({kItem1}, "10.00", 0, versao));
+        manager.Documento(kChave, Autorizada(NFe({kItem1}, "10.00", 0, versao)));
         Importa(kChave, [&] { ui.ExpectModal(formulario, [](TCustomForm& f) { f.SetModalResult(mrCancel); }); });
     }
-    manager.Documento(kChave, NFe({kItem1}, "10.00", 0, "5.00"));
+    manager.Documento(kChave, Autorizada(NFe({kItem1}, "10.00", 0, "5.00")));
     Importa(kChave, [&] { ui.ExpectMessage("Versão de XML não suportada! Apenas permitida versão 2.00, 3.10 e 4.00 do layout da NFe!"); });
 }
 
 TEST_F(Dialogo, ADocumentAlreadyImportedIsRefused) {
-    manager.Documento(kChave, NFe({kItem1}, "10.00", 0));
+    manager.Documento(kChave, Autorizada(NFe({kItem1}, "10.00", 0)));
     erp.Insert("KODRU_MAT.NOTA_ENTRADA", {{"SEQUENCIAL_NOTA_ENTRADA", 1}, {"CODIGO_EMPRESA", 1}, {"NOTA_ENTRADA", 48213},
                                           {"CHAVE_ACESSO_NFE", kChave}, {"DATA_ENTRADA", EncodeDate(2024, 3, 15)}});
     Importa(kChave, [&] { ui.ExpectMessage("Uma nota de entrada com esta chave de acesso já existe cadastrada no sistema").Containing(); });

@@ -82,6 +82,16 @@ protected:
                  {{"P", Variant(static_cast<double>(manager.Port()))}});
         pasta = std::filesystem::temp_directory_path().string() + "/vs_layouts_antigos_" + std::to_string(::getpid());
         std::filesystem::create_directories(pasta);
+        // The authority that the import asks whether it authorised a document.
+        autoridade = vs::fakes::SefazCertificados::Gera(pasta + "/sefaz", "41552780000160", "senha-A1");
+        sefaz = std::make_unique<vs::fakes::SefazFake>(autoridade, "");
+        sefaz->Start();
+        vs::fakes::ApontaComponentes(*sefaz, autoridade, pasta + "/componentes");
+        erp.Exec("UPDATE KODRU_NFE.PARAMETROS SET MENSAGEIRO = 'N', CAMINHO_CERTIFICADO = :C, SENHA_CERTIFICADO = 'senha-A1'",
+                 {{"C", Variant(autoridade.clientePfx)}});
+        vs::fakes::ACsConfiaveis();
+        for (const char* nome : {demo::kNFeRegular, demo::kNFeSimples, demo::kCTeFrete})
+            sefaz->AutorizaDocumento(demo::Documento(nome)->texto);
         session = erp.ConnectPrepared();
         db.reset(new TDatabase(nullptr));
         db->SetDatabaseName("Data_Base");
@@ -98,6 +108,8 @@ protected:
         db.reset();
         session.reset();
         manager.Stop();
+        sefaz->Stop();
+        vs::fakes::DesapontaComponentes();
         std::filesystem::remove_all(pasta);
     }
 
@@ -128,6 +140,8 @@ protected:
         d->Free();
         Application->ProcessMessages();
     }
+    // A fixture as the authority authorised it (signed again by its issuer's signer).
+    std::string Autorizado(const std::string& texto) { return vs::fakes::DocumentoAutorizado(*sefaz, texto); }
     // As the other callers drive a form: the factory's form for the layout, the document, the
     // company and kind handed over, then shown modally.
     void Direto(const std::string& texto, const std::string& especie, const std::string& versao,
@@ -325,13 +339,15 @@ protected:
     std::unique_ptr<TDatabase, TComponentFree> db;
     TF_Nota_Entrada_Novo* lista = nullptr;
     vs::fakes::ManagerApiFake manager;
+    vs::fakes::SefazCertificados autoridade;
+    std::unique_ptr<vs::fakes::SefazFake> sefaz;
     std::string pasta;
 };
 
 }  // namespace
 
 TEST_F(LayoutsAntigos, AnNFe310AndItsCTe200GoThroughTheSecondGeneration) {
-    const std::string nfe = Documento("nfe310-torvale-31457.xml");
+    const std::string nfe = Autorizado(Documento("nfe310-torvale-31457.xml"));
     PeloDialogo(false, nfe, "F_Nota_Entrada_DE_PARA_Produtos_V2_Novo", [&](TForm3& f) {
         EXPECT_EQ(f.Caption(), "Importação de XML CTe 2.00 e NFe 3.10");
         Categoria(f, 1);
@@ -342,7 +358,7 @@ TEST_F(LayoutsAntigos, AnNFe310AndItsCTe200GoThroughTheSecondGeneration) {
         user::Click(f.B_Grava);
     });
     ConfereNFe(nfe, Geracao::Segunda);
-    PeloDialogo(true, Documento("cte200-rodavia-88214.xml"), "F_Nota_Entrada_DE_PARA_Produtos_V2_Novo", [&](TForm3& f) {
+    PeloDialogo(true, Autorizado(Documento("cte200-rodavia-88214.xml")), "F_Nota_Entrada_DE_PARA_Produtos_V2_Novo", [&](TForm3& f) {
         Categoria(f, 2);
         ColunasDeMaterial(f);
         DistribuicaoDoFrete(f);
@@ -354,7 +370,7 @@ TEST_F(LayoutsAntigos, AnNFe310AndItsCTe200GoThroughTheSecondGeneration) {
 }
 
 TEST_F(LayoutsAntigos, AnNFe200AndItsCTe104GoThroughTheFirstGeneration) {
-    const std::string nfe = Documento("nfe200-torvale-31457.xml");
+    const std::string nfe = Autorizado(Documento("nfe200-torvale-31457.xml"));
     PeloDialogo(false, nfe, "F_Nota_Entrada_DE_PARA_Produtos", [&](TForm3& f) {
         EXPECT_EQ(f.Caption(), "Importação de XML");
         // Layout 2.00 dates the document in dEmi.
@@ -367,7 +383,7 @@ TEST_F(LayoutsAntigos, AnNFe200AndItsCTe104GoThroughTheFirstGeneration) {
     });
     ConfereNFe(nfe, Geracao::Primeira);
     for (const char* componente : {"FRETE PESO", "FRETE VALOR"}) ComponenteAprendido(componente);
-    PeloDialogo(true, Documento("cte104-rodavia-88214.xml"), "F_Nota_Entrada_DE_PARA_Produtos", [&](TForm3& f) {
+    PeloDialogo(true, Autorizado(Documento("cte104-rodavia-88214.xml")), "F_Nota_Entrada_DE_PARA_Produtos", [&](TForm3& f) {
         Categoria(f, 2);
         ColunasDeMaterial(f);
         DistribuicaoDoFrete(f);
@@ -738,7 +754,7 @@ TEST_F(LayoutsAntigos, EachOlderGenerationRefusesItsSaveWithItsOwnTexts) {
              t->FieldByName("Valor")->SetAsFloat(10679.39);
              t->Post();
          },
-         "Valor dos Títulos não confere com os itens da nota.", false},
+         "Valor dos Títulos não confere com os itens da nota.\r\nTítulos: 21.358,79 - Nota: 21.358,80", false},
         {"sem quantidade", [&](TForm3& f) { primeiraLinha(f, "QuantidadeConvertida", Variant(0.0)); },
          "Atenção! Existem itens sem quantidade informada!\r\nPara gravar o item é necessário que a quantidade esteja preenchida! "
          "Por Favor Verifique os itens!",
@@ -1316,7 +1332,7 @@ TEST_F(LayoutsAntigos, TheSecondGenerationsGridChecksEachCompanyCode) {
          "O CFOP informado 1101 está inválido para esta operação! Somente é permitido gravar CFOP de Entrada para utilização Fora do "
          "Estado! Por favor, verifique!",
          "Atenção"},
-        {"CfopPara", "2999", "CFOP Inválido, ou não cadastrado!", "Atenção"},
+        {"CfopPara", "2999", "CFOP Inválido, ou não cadastrado!\r\nCFOP: 2999", "Atenção"},
         {"CfopPara", "", "", ""},
         {"CfopPara", "2556", "", ""},
         {"IpiPara", "049", "", ""},

@@ -383,7 +383,8 @@ TEST_F(Save, TitlesAndDistributionAreComparedInCents) {
 
 TEST_F(Save, TitlesThatDoNotAddUpWriteNothing) {
     auto* f = Importacao({kItem10}, {{29.99, 10}}, "30.00");
-    EXPECT_EQ(Importa(f), "Erro ao importar nota 48213 - Valor dos Títulos não confere com os itens da nota.");
+    EXPECT_EQ(Importa(f), "Erro ao importar nota 48213 - Valor dos Títulos não confere com os itens da nota.\r\n"
+                          "Títulos: 29,99 - Nota: 30,00");
     EXPECT_EQ(Escrito(), std::vector<int64_t>(10, 0));
     EXPECT_FALSE(ImportandoXML);
 }

@@ -31,6 +31,7 @@
 
 #include "erpdb/demo/DemoData.h"
 #include "platform/edoc_vendor/XmlSec.h"
+#include "tests/support/fakes/DocumentoAssinado.h"
 #include "tests/support/PastasDoPrograma.h"
 
 namespace vs::fakes {
@@ -1451,6 +1452,42 @@ std::string SefazFake::AutorizaDocumento(const std::string& xml) {
         throw std::runtime_error("AutorizaDocumento: o documento não é um documento processado e assinado");
     AutorizaRecebido(id.substr(3), prot.child_value("nProt"), digest, prot.child_value("dhRecbto"));
     return id.substr(3);
+}
+
+void ApontaComponentes(const SefazFake& sefaz, const SefazCertificados& certificados, const std::string& pasta) {
+    std::filesystem::create_directories(pasta);
+    for (const char* nome : {"nfeConfig.ini", "cteConfig.ini"}) sefaz.EscreveConfiguracao(pasta + "/" + nome, certificados);
+    setenv("VS_CONFIG_COMPONENTES", pasta.c_str(), 1);
+    setenv("VELMORRA_HOME", pasta.c_str(), 1);
+}
+
+void DesapontaComponentes() {
+    unsetenv("VS_CONFIG_COMPONENTES");
+    unsetenv("VELMORRA_HOME");
+}
+
+std::string DocumentoAutorizado(SefazFake& sefaz, const std::string& Xml) {
+    std::string xml = Xml;
+    const bool cte = xml.find("<cteProc") != std::string::npos;
+    const size_t i = xml.find(cte ? "Id=\"CTe" : "Id=\"NFe");
+    if (i == std::string::npos) throw std::runtime_error("DocumentoAutorizado: documento sem Id");
+    const std::string id = xml.substr(i + 4, 47);
+    if (xml.find(cte ? "<protCTe" : "<protNFe") == std::string::npos) {
+        const std::string fim = cte ? "</cteProc>" : "</nfeProc>";
+        const size_t f = xml.rfind(fim);
+        if (f == std::string::npos) throw std::runtime_error("DocumentoAutorizado: documento não processado");
+        const std::string k = cte ? "chCTe" : "chNFe", tag = cte ? "protCTe" : "protNFe";
+        // The protocol of the document's own layout (its version is what a reader looks for).
+        const size_t v = xml.find("versao=\"");
+        const std::string versao = v == std::string::npos ? "4.00" : xml.substr(v + 8, xml.find('"', v + 8) - v - 8);
+        xml.insert(f, "<" + tag + " versao=\"" + versao + "\"><infProt><tpAmb>2</tpAmb><verAplic>SVRS202401</verAplic><" + k + ">" +
+                          id.substr(3) + "</" + k + "><dhRecbto>2024-03-14T10:05:00-03:00</dhRecbto><nProt>135240000000001"
+                          "</nProt><digVal>-</digVal><cStat>100</cStat><xMotivo>Autorizado o uso</xMotivo></infProt></" +
+                          tag + ">");
+    }
+    xml = AssinaDocumento(xml, id);
+    sefaz.AutorizaDocumento(xml);
+    return xml;
 }
 
 void SefazFake::SituacaoCTe(const std::string& chave, int cStat, const std::string& xMotivo) {

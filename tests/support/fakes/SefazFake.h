@@ -55,6 +55,20 @@ const SefazCertificados& SignatarioFornecedorComUso(const std::string& cnpj, con
 // written to `arquivo` (PEM).
 void GeraCrlFornecedores(const std::string& arquivo, const std::vector<const SefazCertificados*>& revogados);
 
+class SefazFake;
+
+// A supplier's document as the authority authorised it: `xml` (an nfeProc or cteProc) given an
+// authorisation protocol when it has none, signed again by its issuer's signer (AssinaDocumento,
+// which puts the new digest into the protocol's digVal) and told to `sefaz` as authorised.
+std::string DocumentoAutorizado(SefazFake& sefaz, const std::string& xml);
+
+// This test process's in-process NF-e and CT-e components pointed at `sefaz` in the
+// homologation environment: their settings written into `pasta` (created), named for this process
+// by VS_CONFIG_COMPONENTES and found beside the program (VELMORRA_HOME is set to `pasta`).
+// Undone by DesapontaComponentes.
+void ApontaComponentes(const SefazFake& sefaz, const SefazCertificados& certificados, const std::string& pasta);
+void DesapontaComponentes();
+
 class SefazFake {
 public:
     // xsdDir: the folder of the published schema packages ("" skips schema validation).
