@@ -63,9 +63,9 @@ std::string Entre(const std::string& texto, const std::string& antes, size_t n) 
     return p == std::string::npos ? "" : texto.substr(p + antes.size(), n);
 }
 
-// The inbox's refusal in its result log: what follows its progress lines (the consultation, the
-// download), whole, however many lines it spans.
-std::string Recusa(const std::string& log) {
+}  // namespace
+
+std::string RecusaDoLog(const std::string& log) {
     static const char* const progresso[] = {"Consultando situação d", "Buscando xml pendente de importação."};
     size_t inicio = 0;
     for (size_t p = 0; p < log.size();) {
@@ -80,6 +80,8 @@ std::string Recusa(const std::string& log) {
     const size_t a = r.find_first_not_of("\r\n "), b = r.find_last_not_of("\r\n ");
     return a == std::string::npos ? "" : r.substr(a, b + 1 - a);
 }
+
+namespace {
 
 std::string Texto(const Variant& v) { return v.IsNullOrEmpty() ? "" : v.AsString(); }
 double Numero(const Variant& v) { return v.IsNullOrEmpty() ? 0.0 : v.AsFloat(); }
@@ -428,7 +430,7 @@ Resultado Importa(Estrada& e, const std::string& arquivo, bool demo) {
             for (size_t i = desdeImporta; i < m.size(); ++i)
                 if (m[i].tipo != mtConfirmation) recusa = m[i].texto;
             // The inbox tells its refusal in its result log, after its progress lines.
-            if (recusa.empty() && !p.formImportacao) recusa = Recusa(log);
+            if (recusa.empty() && !p.formImportacao) recusa = RecusaDoLog(log);
             if (recusa.empty() && !p.formImportacao) {
                 r.mensagem = p.linhaCaixa ? "the inbox's invoice generation is not in this build"
                                           : "the manual XML load of the inbox is not in this build";

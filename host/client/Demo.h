@@ -44,6 +44,10 @@ struct Resultado {
     double sequencial = 0;  // the invoice the account is about (new, or the one already imported)
 };
 
+// The inbox's refusal in its result log: what follows its progress lines (the consultation, the
+// download), whole, however many lines it spans.
+std::string RecusaDoLog(const std::string& log);
+
 // Runs the road for the document file; prints the account. `demo`: the account says what the
 // demo shows and a refused duplicate is told as such.
 Resultado Importa(Estrada& e, const std::string& arquivo, bool demo);

@@ -7,8 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -209,6 +211,7 @@ TEST_F(HostRoad, ImportRefusesWhatTheSystemRefusesWithItsMessage) {
         const char* nome;
         std::string arquivo;
         const char* mensagem;
+        const char* opcoes = "";
     };
     Caso casos[] = {
         // Refused before the inbox stores anything, so the key stays free for the next cases.
@@ -227,12 +230,14 @@ TEST_F(HostRoad, ImportRefusesWhatTheSystemRefusesWithItsMessage) {
         {"wrong layout version", Escreve("v3.xml", Assina(Troca(nfe, "versao=\"4.00\"", "versao=\"3.90\""))),
          "Não é permitido importar a chave 41261228390561000163550010000022081704319856: a caixa de entrada importa NF-e "
          "4.00 e CT-e 3.00 e 4.00; a NF-e 3.90 não é importada por esta biblioteca"},
-        // A supplier the company never bought from (a valid CNPJ of no entity), under a valid key.
-        {"unknown supplier", Escreve("desconhecido.xml", Assina(Desconhecido(nfe))), "Fornecedor não cadastrado"},
+        // A supplier the company never bought from (a valid CNPJ of no entity), under a valid key
+        // the authority authorised.
+        {"unknown supplier", Escreve("desconhecido.xml", Assina(Desconhecido(nfe))), "Fornecedor não cadastrado",
+         " --as-authorised"},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
-        Saida s = Host(home, "import " + c.arquivo);
+        Saida s = Host(home, "import " + c.arquivo + c.opcoes);
         if (Tem(s.texto, kNaoDisponivel)) GTEST_SKIP() << "the XML import is not in this build:\n" << s.texto;
         EXPECT_EQ(s.rc, 1) << s.texto;
         EXPECT_TRUE(Tem(s.texto, std::string("the document was refused: ") + c.mensagem)) << s.texto;
@@ -256,6 +261,74 @@ TEST_F(HostRoad, ImportRefusesWhatTheSystemRefusesWithItsMessage) {
         if (e.path().filename().string().rfind("erp.db", 0) != 0) continue;
         EXPECT_EQ(e.status().permissions() & P::all, P::owner_read | P::owner_write) << e.path();
     }
+}
+
+// A document the authority never authorised, signed by a certificate the trusted folder accepts
+// and carrying an invented protocol (status 100, any nProt, its own digest as digVal), is refused
+// with the authority's answer and leaves nothing; so is one changed and signed again under the
+// key of a document the authority did authorise. Told to the authority with --as-authorised, the
+// first one is imported. The operator's trusted folder is never written.
+TEST_F(HostRoad, AForgedDocumentIsRefusedUnlessTheAuthorityAuthorisedIt) {
+    // The demo supplier's NF-e under a number the authority never saw, signed by its issuer's
+    // certificate (trusted) with the protocol it came with: status 100, the demo's nProt, and the
+    // new digest as its digVal.
+    std::string chave;
+    const std::string nota = vs::fakes::NotaDemo(990777, 0, chave);
+    const std::string forjada = vs::fakes::AssinaDocumento(nota, "NFe" + chave);
+    ASSERT_NE(forjada.find("<cStat>100</cStat>"), std::string::npos);
+    const fs::path arquivo = home / "forjada.xml";
+    std::ofstream(arquivo, std::ios::binary) << forjada;
+    // The key of the demo's regular NF-e, the authority's own, with a due date moved and signed again.
+    const std::string demo = vs::erpdb::demo::Documento(vs::erpdb::demo::kNFeRegular)->texto;
+    const std::string chaveDemo = demo.substr(demo.find("Id=\"NFe") + 7, 44);
+    std::string alterada = demo;
+    const size_t venc = alterada.find("<dVenc>");
+    ASSERT_NE(venc, std::string::npos);
+    alterada.replace(venc + 7, 4, "2031");
+    const fs::path arquivoAlterado = home / "alterada.xml";
+    std::ofstream(arquivoAlterado, std::ios::binary) << vs::fakes::AssinaDocumento(alterada, "NFe" + chaveDemo);
+
+    // The operator's own trusted folder (the suppliers' authority, not the demo's): read, never written.
+    const fs::path confiaveis = home / "ac-operador";
+    fs::create_directories(confiaveis);
+    for (const auto& e : fs::directory_iterator(vs::fakes::ACsConfiaveis()))
+        if (e.is_regular_file() && e.path().filename() != "ac-demo.pem") fs::copy_file(e.path(), confiaveis / e.path().filename());
+    auto Conteudo = [&] {
+        std::vector<std::string> r;
+        for (const auto& e : fs::directory_iterator(confiaveis)) r.push_back(e.path().filename().string() + ":" + Le(e.path()));
+        std::sort(r.begin(), r.end());
+        return r;
+    };
+    const auto antes = Conteudo();
+    const std::string anterior = std::getenv("VS_AC_CONFIAVEIS") ? std::getenv("VS_AC_CONFIAVEIS") : "";
+    setenv("VS_AC_CONFIAVEIS", confiaveis.c_str(), 1);
+    struct Restaura {
+        std::string v;
+        ~Restaura() { setenv("VS_AC_CONFIAVEIS", v.c_str(), 1); }
+    } restaura{anterior};
+    auto Notas = [&](const std::string& tabela) { return Banco()->QueryValue("SELECT COUNT(*) FROM " + tabela).AsInteger(); };
+
+    Saida s = Host(home, "import " + arquivo.string());
+    if (Tem(s.texto, kNaoDisponivel)) GTEST_SKIP() << "the XML import is not in this build:\n" << s.texto;
+    EXPECT_EQ(s.rc, 1) << s.texto;
+    EXPECT_TRUE(Tem(s.texto, "the document was refused: Erro ao importar XML: a Sefaz não encontrou o documento na sua base (217 - "
+                             "Rejeição: NF-e não consta na base de dados da SEFAZ) - Chave de Acesso: " + chave))
+        << s.texto;
+    EXPECT_EQ(Notas("KODRU_MAT.NOTA_ENTRADA"), 0);
+    EXPECT_EQ(Notas("KODRU_FIN.TITULO_PAGAR"), 0);
+
+    Saida t = Host(home, "import " + arquivoAlterado.string());
+    EXPECT_EQ(t.rc, 1) << t.texto;
+    EXPECT_TRUE(Tem(t.texto, "the document was refused: Erro ao importar XML: o documento não é o que a Sefaz autorizou")) << t.texto;
+    EXPECT_EQ(Notas("KODRU_MAT.NOTA_ENTRADA"), 0);
+
+    Saida u = Host(home, "import " + arquivo.string() + " --as-authorised");
+    EXPECT_TRUE(Tem(u.texto, "--as-authorised: the fake tax authority is told it authorised " + arquivo.string())) << u.texto;
+    EXPECT_EQ(u.rc, 0) << u.texto;
+    EXPECT_EQ(Banco()->QueryValue("SELECT COUNT(*) FROM KODRU_MAT.NOTA_ENTRADA WHERE CHAVE_ACESSO_NFE = :c", {{"c", Variant(chave)}})
+                  .AsInteger(),
+              1);
+    EXPECT_EQ(Conteudo(), antes);
 }
 
 // Two users importing two different documents at the same moment, each in a host of its own on
@@ -316,6 +389,64 @@ TEST_F(HostRoad, TwoHostsImportingTwoDocumentsAtOnceBothSucceed) {
         }
     }
     EXPECT_EQ(b->QueryValue("SELECT COUNT(*) FROM KODRU_MAT.NOTA_ENTRADA").AsInteger(), 2);
+}
+
+// Two users of one data folder importing the same document at the same moment, each in a host of
+// its own: one imports it, the other is refused and tells neither the other's import nor its
+// invoice as its own; each host's components talk to its own fake authority (the winner's
+// confirmation is registered there), whatever the other host wrote meanwhile.
+TEST_F(HostRoad, TwoHostsOnOneDataFolderRacingForOneDocumentTellOnlyTheirOwnImport) {
+    {
+        auto banco = vs::erpdb::Engine::Instance().Open("ROAD_SETUP", (home / "erp.db").string());
+        banco->LoadSchema();
+        vs::erpdb::demo::Carrega(*banco);
+    }
+    const char* documento = vs::erpdb::demo::kNFeSimples;
+    const std::string chave = "41261228390561000163550010000022081704319856";
+    fs::path arquivo = home / documento;
+    std::ofstream(arquivo, std::ios::binary) << vs::erpdb::demo::Documento(documento)->texto;
+    const std::string ambiente = "env -u VS_ERP_USER VS_ERP_PASSWORD=Senha.Comum.1 VS_ROLE_PASSWORD=Papel.Comum.2 "
+                                 "VELMORRA_CHAVE_CRIPTOGRAFA=" + std::string(47, 'k') + " VELMORRA_HOME='" + home.string() + "' ";
+    struct Usuario {
+        FILE* saida = nullptr;
+        Saida s;
+    } usuarios[2];
+    for (auto& u : usuarios) {
+        std::string cmd = ambiente + "'" VS_HOST_EXE "' --db '" + (home / "erp.db").string() + "' import '" + arquivo.string() + "' 2>&1";
+        u.saida = popen(cmd.c_str(), "r");
+        ASSERT_NE(u.saida, nullptr);
+    }
+    for (auto& u : usuarios) {
+        std::array<char, 4096> buf;
+        size_t n;
+        while ((n = fread(buf.data(), 1, buf.size(), u.saida)) > 0) u.s.texto.append(buf.data(), n);
+        int status = pclose(u.saida);
+        u.s.rc = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    for (auto& u : usuarios)
+        if (Tem(u.s.texto, kNaoDisponivel)) GTEST_SKIP() << "a step of the main job is not in this build:\n" << u.s.texto;
+    const std::string importado = std::string("imported     ") + documento;
+    int importaram = 0;
+    for (auto& u : usuarios) {
+        const bool meu = Tem(u.s.texto, importado);
+        importaram += meu;
+        if (meu) {
+            EXPECT_EQ(u.s.rc, 0) << u.s.texto;
+            EXPECT_TRUE(Tem(u.s.texto, "registered event 210200 " + chave)) << u.s.texto;
+        } else {
+            EXPECT_EQ(u.s.rc, 1) << u.s.texto;
+            EXPECT_TRUE(Tem(u.s.texto, "the document was refused: ")) << u.s.texto;
+            EXPECT_FALSE(Tem(u.s.texto, "== Inbound invoice")) << u.s.texto;
+            EXPECT_FALSE(Tem(u.s.texto, "printed    ")) << u.s.texto;
+        }
+    }
+    EXPECT_EQ(importaram, 1) << usuarios[0].s.texto << "\n----\n" << usuarios[1].s.texto;
+    auto b = Banco();
+    vs::data::Params c{{"c", Variant(chave)}};
+    EXPECT_EQ(b->QueryValue("SELECT COUNT(*) FROM KODRU_MAT.NOTA_ENTRADA WHERE CHAVE_ACESSO_NFE = :c", c).AsInteger(), 1);
+    EXPECT_EQ(b->QueryValue("SELECT COUNT(*) FROM KODRU_NFE.HISTORICO_MANIFESTO WHERE EVENTO = '1' AND CHAVE_ACESSO = :c", c)
+                  .AsInteger(),
+              1);
 }
 
 }  // namespace

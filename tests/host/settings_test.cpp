@@ -47,3 +47,23 @@ TEST(HostSettings, LockWaitInSeconds) {
     ::unsetenv("VS_LOCK_WAIT");
     fs::remove_all(home);
 }
+
+#include "host/client/Demo.h"
+
+// The inbox's refusal as the host tells it: the whole refusal after the progress lines, however
+// many lines it spans (the duplicate's text carries the invoice, its date and the key).
+TEST(HostDemo, TheRefusalIsTheWholeTextAfterTheInboxsProgressLines) {
+    const std::string chave = "41261228390561000163550010000022081704319856";
+    const std::string duplicada = "Uma nota de entrada com esta chave de acesso já existe cadastrada no sistema\n\nDocumento: 2208\n"
+                                  "Data de Entrada: 15/12/2026\nChave de Acesso: " + chave;
+    struct Case {
+        std::string log, refusal;
+    } cases[] = {
+        {"Consultando situação da NFe na Sefaz.\n" + duplicada + "\n", duplicada},
+        {"Consultando situação do CTe na Sefaz.\nBuscando xml pendente de importação.\nXml completo ainda não disponível\n",
+         "Xml completo ainda não disponível"},
+        {"Não é permitido importar a chave " + chave + " já possui download", "Não é permitido importar a chave " + chave + " já possui download"},
+        {"Consultando situação da NFe na Sefaz.\n", ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(vs::host::RecusaDoLog(c.log), c.refusal) << c.log;
+}
