@@ -673,7 +673,7 @@ std::string VerificaAssinaturaFornecedor(const std::string& xml, const std::stri
     if (std::string e = Le(xml, id, a); !e.empty()) return e;
     // What is stored and read later is the whole text: an unsigned twin of the signed element
     // (a second NFe after the signed one, a second infNFe) would be read as if it were signed.
-    for (xmlNodePtr n : {a.alvo, a.alvo->parent}) {
+    for (xmlNodePtr n : {a.alvo->parent, a.alvo}) {
         if (!n || n->type != XML_ELEMENT_NODE) continue;
         int vezes = 0;
         Conta(xmlDocGetRootElement(a.doc.get()), n->name, vezes);

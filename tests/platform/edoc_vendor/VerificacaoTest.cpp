@@ -396,4 +396,81 @@ TEST_F(Verificacao, TheTrustedFolderIsJudgedByWhatItHoldsAtEachCheck) {
     fs::remove_all(copia);
 }
 
+// The signer is judged at the authority's receipt of the document, not at the emission the signer
+// wrote: a certificate that expired before the receipt signs nothing, whatever dhEmi says. Its
+// stated key usage must allow signing, and a CRL of its issuer in the CRL folder can revoke it.
+TEST_F(Verificacao, TheSignerIsJudgedAtTheReceiptWithItsKeyUsageAndItsIssuersList) {
+    using vs::edoc_vendor::TJulgamentoAssinante;
+    const std::string emitida2024 = Processada(kCnpj, "2024-03-14T10:00:00-03:00");
+    const auto& comum = SignatarioFornecedor(kCnpj);
+    const auto& revogado = SignatarioFornecedor("12345678000271");
+    const auto& soCifra = vs::fakes::SignatarioFornecedorComUso(kCnpj, "critical,keyEncipherment");
+    const auto& assina = vs::fakes::SignatarioFornecedorComUso(kCnpj, "critical,digitalSignature,nonRepudiation");
+    const fs::path crl = fs::temp_directory_path() / ("vs_crl_" + std::to_string(::getpid()));
+    fs::create_directories(crl);
+    vs::fakes::GeraCrlFornecedores((crl / "fornecedores.crl").string(), {&revogado});
+    const fs::path semLista = crl / "vazia";
+    fs::create_directories(semLista);
+    struct Caso {
+        const char* nome;
+        const vs::fakes::SefazCertificados* signatario;
+        std::string instante, pastaCrl, motivo;
+    } casos[] = {
+        {"received inside the validity", &comum, "2024-03-14T10:05:00-03:00", "", ""},
+        {"received after the certificate expired", &comum, "2050-01-10T10:00:00-03:00", "",
+         "certificado do assinante fora da validade no recebimento pela Sefaz (2050-01-10T10:00:00-03:00)"},
+        {"received before it was valid", &comum, "1999-12-30T10:00:00-03:00", "",
+         "certificado do assinante fora da validade no recebimento pela Sefaz (1999-12-30T10:00:00-03:00)"},
+        {"no receipt given: the emission", &comum, "", "", ""},
+        {"a key for encryption only", &soCifra, "2024-03-14T10:05:00-03:00", "",
+         "o certificado do assinante não é de assinatura digital (uso da chave)"},
+        {"a key for signatures", &assina, "2024-03-14T10:05:00-03:00", "", ""},
+        {"revoked by its issuer's list", &revogado, "2024-03-14T10:05:00-03:00", crl.string(), "certificado do assinante revogado"},
+        {"revoked, no CRL folder given", &revogado, "2024-03-14T10:05:00-03:00", "", ""},
+        {"revoked, the folder has no list of its issuer", &revogado, "2024-03-14T10:05:00-03:00", semLista.string(), ""},
+        {"another signer of that issuer", &comum, "2024-03-14T10:05:00-03:00", crl.string(), ""},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const std::string xml = vs::fakes::AssinaDocumento(emitida2024, kId, *c.signatario);
+        EXPECT_EQ(VerificaAssinaturaFornecedor(xml, kId, TJulgamentoAssinante{pasta, c.instante, c.pastaCrl}), c.motivo);
+    }
+    fs::remove_all(crl);
+}
+
+// What is stored and read later is the whole text: an element beside the signed one with its
+// name or its parent's (a second NFe after the signed one, a second infNFe, one of them without
+// an Id) is refused, as is a document type before the parser sees it (a billion laughs too).
+TEST_F(Verificacao, NoUnsignedTwinOfTheSignedElementAndNoDocumentType) {
+    const std::string boa = vs::fakes::AssinaDocumento(Processada(), kId);
+    const std::string outraNFe = "<NFe><infNFe versao=\"4.00\"><ide><cUF>35</cUF></ide><emit><CNPJ>" + kCnpj +
+                                 "</CNPJ></emit><total><ICMSTot><vNF>9150.25</vNF></ICMSTot></total></infNFe></NFe>";
+    std::string risos = "<!DOCTYPE nfeProc [<!ENTITY a \"ha\">";
+    for (int i = 1; i < 10; ++i) {
+        risos += "<!ENTITY " + std::string(1, static_cast<char>('a' + i)) + " \"";
+        for (int j = 0; j < 10; ++j) risos += "&" + std::string(1, static_cast<char>('a' + i - 1)) + ";";
+        risos += "\">";
+    }
+    risos += "]>";
+    struct Caso {
+        const char* nome;
+        std::string xml, motivo;
+    } casos[] = {
+        {"a second NFe after the signed one", Troca(boa, "<protNFe", outraNFe + "<protNFe"),
+         "o documento traz mais de um elemento NFe (só um é o assinado)"},
+        {"a second NFe inside the protocol", Troca(boa, "<nProt>", outraNFe + "<nProt>"),
+         "o documento traz mais de um elemento NFe (só um é o assinado)"},
+        {"a second infNFe in the NFe", Troca(boa, "</infNFe>", "</infNFe><infNFe versao=\"4.00\"><total/></infNFe>"),
+         "o documento traz mais de um elemento infNFe (só um é o assinado)"},
+        {"a billion laughs", risos + Troca(boa, "<xNome>EMBALAGENS PAULISTA", "<xNome>&j;"), "documento com DTD"},
+        {"a document type after a comment", "<!-- c --><!DOCTYPE nfeProc>" + boa, "documento com DTD"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        EXPECT_EQ(VerificaAssinaturaFornecedor(c.xml, kId, vs::edoc_vendor::TJulgamentoAssinante{pasta, "", ""}), c.motivo);
+    }
+    EXPECT_FALSE(vs::edoc_vendor::TemDeclaracaoDTD(boa));
+    EXPECT_FALSE(vs::edoc_vendor::TemDeclaracaoDTD("<?xml version=\"1.0\"?><!-- <!DOCTYPE x> --><r/>"));
+}
+
 }  // namespace

@@ -241,6 +241,49 @@ TEST_F(ContractTable, WritesAndReadsRpcEncoded) {
   EXPECT_EQ(items[0].AsRecord()->GetString("cep"), "80010-000");
   EXPECT_EQ(items[1].AsRecord()->GetString("cod_munic"), "3550308");
 
+  // Many references, each to its own element, are read in their order; an element referred to
+  // twice (shared elements multiply the values read for every path to them) and a reference to
+  // no element are refused.
+  auto Resposta = [](const std::string& itens, const std::string& elementos, int n) {
+    return "<SOAP-ENV:Envelope xmlns:SOAP-ENV=\"http://schemas.xmlsoap.org/soap/envelope/\" "
+           "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" xmlns:SOAP-ENC=\"http://schemas.xmlsoap.org/soap/encoding/\">"
+           "<SOAP-ENV:Body><NS1:ConsultaCepResponse xmlns:NS1=\"urn:Teste-ICep\"><return href=\"#lista\"/></NS1:ConsultaCepResponse>"
+           "<NS2:CepStructArray id=\"lista\" xsi:type=\"SOAP-ENC:Array\" SOAP-ENC:arrayType=\"NS2:CepStruct[" +
+           std::to_string(n) + "]\" xmlns:NS2=\"urn:ActionWebService\">" + itens + "</NS2:CepStructArray>" + elementos +
+           "</SOAP-ENV:Body></SOAP-ENV:Envelope>";
+  };
+  auto Elemento = [](const std::string& id, const std::string& cep) {
+    return "<NS3:CepStruct id=\"" + id + "\" xmlns:NS3=\"urn:ActionWebService\"><cep>" + cep + "</cep></NS3:CepStruct>";
+  };
+  {
+    const int n = 5000;
+    std::string itens, elementos;
+    for (int i = 0; i < n; ++i) {
+      itens += "<item href=\"#c" + std::to_string(i) + "\"/>";
+      elementos = Elemento("c" + std::to_string(i), std::to_string(10000000 + i)) + elementos;  // last first
+    }
+    elementos += Elemento("c0", "duplicado");  // a later element of a known id is not the one referred to
+    TSoapReply muitos = ParseSoapResponse(*cep_->PortType(), "ConsultaCep", Resposta(itens, elementos, n));
+    ASSERT_EQ(muitos.Result.Items().size(), static_cast<size_t>(n));
+    for (int i : {0, 1, n / 2, n - 1})
+      EXPECT_EQ(muitos.Result.Items()[i].AsRecord()->GetString("cep"), std::to_string(10000000 + i));
+  }
+  const std::pair<std::string, std::string> recusadas[] = {
+      {Resposta("<item href=\"#c1\"/><item href=\"#c1\"/>", Elemento("c1", "80010000"), 2), "#c1 is referred to more than once"},
+      {Resposta("<item href=\"#c1\"/><item href=\"#c2\"/>", Elemento("c1", "80010000") + Elemento("c2", "x").replace(
+                    Elemento("c2", "x").find("<cep>"), 0, "<cod_munic href=\"#c1\"/>"), 2),
+       "#c1 is referred to more than once"},
+      {Resposta("<item href=\"#c9\"/>", Elemento("c1", "80010000"), 1), "Unresolved reference #c9"},
+  };
+  for (const auto& [texto, motivo] : recusadas) {
+    try {
+      ParseSoapResponse(*cep_->PortType(), "ConsultaCep", texto);
+      ADD_FAILURE() << motivo;
+    } catch (const ESOAPError& e) {
+      EXPECT_NE(e.Message.find(motivo), std::string::npos) << e.Message;
+    }
+  }
+
   // In-out parameters are sent and read back; out-only ones only read back.
   std::vector<TSoapValue> exec;
   exec.push_back(TSoapValue::String("prov"));

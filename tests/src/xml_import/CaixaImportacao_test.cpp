@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "platform/edoc_vendor/XmlSec.h"
+#include "src/xml_import/AceiteDocumento.h"
 #include "tests/src/xml_import/CaixaEntradaFixture.h"
 #include "tests/support/fakes/DocumentoAssinado.h"
 #include "tests/support/fakes/SefazFake.h"
@@ -185,6 +186,118 @@ TEST_F(Importacao, ManualLoadSaysWhatAFileIsNot) {
     for (int i = 0; i < 4; ++i) EXPECT_EQ(CorLog(i), clRed);
     EXPECT_EQ(erp.Value("SELECT COUNT(*) FROM KODRU_FIS.MDE_XMLNFE").AsInteger(), 0);
     EXPECT_EQ(erp.Value("SELECT COUNT(*) FROM KODRU_FIS.MDE_CONSULTARETORNO").AsInteger(), 0);
+}
+
+// A supplier's file is refused for its size before it is read, for its document type before it is
+// parsed, and a CT-e OS (model 67) is told as such.
+TEST_F(Importacao, ManualLoadRefusesBySizeAndDocumentTypeAndNamesTheCTeOS) {
+    NFe nfe = NovaNFe(1310);
+    const size_t maximo = nfe.xml.size() + 500;
+    setenv("VS_TAMANHO_MAXIMO_XML", std::to_string(maximo).c_str(), 1);
+    struct Limite {
+        ~Limite() { unsetenv("VS_TAMANHO_MAXIMO_XML"); }
+    } limite;
+    const std::string grande = nfe.xml + std::string(501, ' ');
+    const std::string dtd = "<!DOCTYPE nfeProc [<!ENTITY a \"ha\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;\">]>" + NovaNFe(1311).xml;
+    const std::string cteOS = "<cteOSProc xmlns=\"http://www.portalfiscal.inf.br/cte\" versao=\"4.00\"><CTeOS versao=\"4.00\">"
+                              "<infCte versao=\"4.00\" Id=\"CTe35240312345678000190670010000000011000000010\"/></CTeOS></cteOSProc>";
+    AbreCaixa();
+    ui.ExpectOpenDialog().Answer(std::vector<std::string>{Arquivo("grande.xml", grande), Arquivo("dtd.xml", dtd),
+                                                          Arquivo("cte-os.xml", cteOS), Arquivo("no-limite.xml", nfe.xml)});
+    user::Click(caixa->btnImportarManual);
+    auto log = LogLinhas();
+    ASSERT_EQ(log.size(), 4u);
+    EXPECT_EQ(log[0], "Não é permitido importar o arquivo grande.xml: documento de " + std::to_string(grande.size()) +
+                          " bytes, acima do limite de " + std::to_string(maximo) + " bytes (tamanho_maximo_xml)");
+    EXPECT_EQ(log[1], "Não é permitido importar o arquivo dtd.xml: documento com DTD");
+    EXPECT_EQ(log[2], "Não é permitido importar o arquivo cte-os.xml: o arquivo é um CT-e OS (modelo 67), que não é importado "
+                      "por esta biblioteca");
+    EXPECT_EQ(log[3], "Importada a chave " + nfe.chave + "com sucesso");
+    EXPECT_EQ(erp.Value("SELECT COUNT(*) FROM KODRU_FIS.MDE_XMLNFE").AsInteger(), 1);
+}
+
+// Whether a received document may become an invoice is the authority's answer to the
+// consultation of its key, with the authority's protocol matched against the document's, and
+// the signer judged at the authority's receipt.
+TEST_F(Importacao, TheAuthoritysAnswerDecidesWhetherADocumentIsAccepted) {
+    NFe nfe = NovaNFe(5001);
+    const std::string nProt = "135240000000001";
+    const size_t d = nfe.xml.find("<DigestValue>") + 13;
+    const std::string digest = nfe.xml.substr(d, nfe.xml.find('<', d) - d);
+    struct Caso {
+        const char* nome;
+        std::string nProt, digVal, dhRecbto;
+        int cStat;  // 0: the authority was never told of the document
+        bool aceito, cancelado;
+        std::string motivo;
+    } casos[] = {
+        {"never authorised", "", "", "", 0, false, false,
+         "a Sefaz não encontrou o documento na sua base (217 - Rejeição: NF-e não consta na base de dados da SEFAZ)"},
+        {"authorised", nProt, digest, "2024-03-14T10:05:00-03:00", 100, true, false, ""},
+        {"authorised late", nProt, digest, "2024-03-20T10:05:00-03:00", 150, true, false, ""},
+        {"another protocol", "135240000009999", digest, "", 100, false, false,
+         "o protocolo de autorização do documento (" + nProt + ") não é o registrado na Sefaz (135240000009999)"},
+        {"another document under the key", nProt, "eA==", "", 100, false, false,
+         "o documento não é o que a Sefaz autorizou (o digVal do protocolo registrado difere do resumo da assinatura)"},
+        {"cancelled", nProt, digest, "", 101, false, true,
+         "a Sefaz informa que o documento foi cancelado (101 - Cancelamento de NF-e homologado)"},
+        {"denied", nProt, digest, "", 110, false, true, "a Sefaz informa que o uso do documento foi denegado (110 - Uso Denegado)"},
+        {"any other answer", nProt, digest, "", 539, false, false, "a Sefaz não confirmou a autorização (539 - Rejeição)"},
+        {"received after the signer's certificate expired", nProt, digest, "2050-01-10T10:00:00-03:00", 100, false, false,
+         "assinatura inválida (certificado do assinante fora da validade no recebimento pela Sefaz (2050-01-10T10:00:00-03:00))"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        if (c.cStat) sefaz.AutorizaRecebido(nfe.chave, c.nProt, c.digVal, c.dhRecbto, c.cStat);
+        const TAceiteDocumento a = AceiteDocumentoRecebido(nfe.xml, 1);
+        EXPECT_EQ(a.aceito, c.aceito);
+        EXPECT_EQ(a.cancelado, c.cancelado);
+        EXPECT_EQ(a.motivo, c.motivo);
+    }
+    // No answer at all is no authorisation: the consultation's failure is raised.
+    sefaz.Stop();
+    EXPECT_THROW(AceiteDocumentoRecebido(nfe.xml, 1), Exception);
+}
+
+// The inbox generates an invoice only from a document the authority authorised: an unknown one is
+// refused with the authority's answer before any import form opens, and a cancelled one marks its
+// row; nothing is written to the invoices.
+TEST_F(Importacao, TheInboxGeneratesNoInvoiceFromADocumentTheAuthorityDidNotAuthorise) {
+    NFe forjada = NovaNFe(6001), cancelada = NovaNFe(6002);
+    int id = 0;
+    for (const NFe* n : {&forjada, &cancelada}) {
+        ++id;
+        Documento(id, n->chave, {{"XML_DOWNLOAD", "S"}});
+        erp.Insert("KODRU_FIS.MDE_XMLNFE", {{"ID_XMLNFE", id}, {"CHAVE", n->chave}, {"ID_MDECONSULTARETORNO", id},
+                                            {"TIPO_CONSULTA", "NFE"}, {"ARQUIVO_XML", n->xml}});
+        sefaz.PublicaNFe(n->chave, n->xml);  // in the distribution, with its own protocol
+    }
+    const size_t d = cancelada.xml.find("<DigestValue>") + 13;
+    sefaz.AutorizaRecebido(cancelada.chave, "135240000000001", cancelada.xml.substr(d, cancelada.xml.find('<', d) - d), "", 101);
+    AbreCaixa();
+    struct Caso {
+        const NFe* nfe;
+        int id;
+        std::string motivo, situacao;
+    } casos[] = {
+        {&forjada, 1, "a Sefaz não encontrou o documento na sua base (217 - Rejeição: NF-e não consta na base de dados da SEFAZ)",
+         "AUTORIZADA"},
+        {&cancelada, 2, "a Sefaz informa que o documento foi cancelado (101 - Cancelamento de NF-e homologado)", "CANCELADA"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nfe->chave);
+        user::Click(lista->btnLocaliza);
+        Marca(c.nfe->chave);
+        user::Click(caixa->b_importa_nota);
+        EXPECT_EQ(LogLinhas().back(), "Erro ao importar XML: " + c.motivo + " - Chave de Acesso: " + c.nfe->chave);
+        EXPECT_EQ(CorLog(static_cast<int>(LogLinhas().size()) - 1), clRed);
+        EXPECT_EQ(erp.Value("SELECT SITUACAO_NFE FROM KODRU_FIS.MDE_CONSULTARETORNO WHERE ID_MDECONSULTARETORNO = :I",
+                            {{"I", c.id}})
+                      .AsString(),
+                  c.situacao);
+    }
+    EXPECT_EQ(erp.Value("SELECT COUNT(*) FROM KODRU_MAT.NOTA_ENTRADA").AsInteger(), 0);
+    EXPECT_EQ(erp.Value("SELECT COUNT(*) FROM KODRU_FIN.TITULO_PAGAR").AsInteger(), 0);
 }
 
 TEST(CaixaDocumentos, LayoutsTheInboxTakes) {

@@ -1432,7 +1432,14 @@ void SefazFake::AutorizaRecebido(const std::string& chave, const std::string& nP
     std::lock_guard<std::mutex> lock(impl_->mutex);
     Impl::Emitido e;
     e.cStat = cStat;
-    e.xMotivo = chave.size() > 21 && chave.substr(20, 2) == "57" ? "Autorizado o uso do CT-e" : "Autorizado o uso da NF-e";
+    const bool cte = chave.size() > 21 && chave.substr(20, 2) == "57";
+    switch (cStat) {
+        case 100: e.xMotivo = cte ? "Autorizado o uso do CT-e" : "Autorizado o uso da NF-e"; break;
+        case 150: e.xMotivo = "Autorizado o uso da NF-e, autorização fora de prazo"; break;
+        case 101: e.xMotivo = cte ? "Cancelamento do CT-e homologado" : "Cancelamento de NF-e homologado"; break;
+        case 110: e.xMotivo = "Uso Denegado"; break;
+        default: e.xMotivo = "Rejeição"; break;
+    }
     e.nProt = nProt;
     e.digVal = digVal;
     e.dhRecbto = dhRecbto.empty() ? Agora() : dhRecbto;
