@@ -146,6 +146,7 @@ TAceiteDocumento AceiteDocumentoRecebido(const std::string& Xml, double Empresa)
                                     (cte ? "protCTe" : "protNFe") + ")");
     // The signature's digest is what the authority recorded of the document it authorised.
     pugi::xml_node assinatura = Filho(documento, "Signature");
+    if (!assinatura) return Recusado("assinatura inválida (documento sem assinatura)");
     const std::string digest =
         Trim(Busca(Filho(assinatura, "SignedInfo"), "DigestValue").child_value());
 

@@ -7,9 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <set>
 #include <tuple>
 
+#include "erpdb/demo/DemoData.h"
 #include "platform/data/DBTables.h"
 #include "platform/os/Files.h"
 #include "platform/os/Folders.h"
@@ -20,6 +22,7 @@
 #include "src/xml_import/U_Dados_XML_Novo.h"
 #include "src/xml_import/U_Nota_Entrada_DE_PARA_Produtos_V3_Novo.h"
 #include "tests/support/ErpDb.h"
+#include "tests/support/fakes/DocumentoAssinado.h"
 #include "tests/support/fakes/ManagerApiFake.h"
 #include "tests/support/fakes/SefazFake.h"
 
@@ -664,6 +667,49 @@ TEST_F(Dialogo, EachLayoutOpensTheFormOfItsGenerationAndAnUnknownOneIsRefused) {
     }
     manager.Documento(kChave, Autorizada(NFe({kItem1}, "10.00", 0, "5.00")));
     Importa(kChave, [&] { ui.ExpectMessage("Versão de XML não suportada! Apenas permitida versão 2.00, 3.10 e 4.00 do layout da NFe!"); });
+}
+
+// Every source of the dialog gets the inbox's checks before an import form opens: by key, a
+// document without its signature or changed after the authority authorised it; from a file, a
+// CT-e the authority never authorised, and one larger than the limit, refused before it is read.
+TEST_F(Dialogo, EverySourceRefusesWhatTheAuthorityDidNotAuthorise) {
+    const std::string autorizada = Autorizada(NFe({kItem1}, "1050.00", 1));
+    std::string semAssinatura = autorizada;
+    const size_t a = semAssinatura.find("<Signature"), b = semAssinatura.find("</Signature>") + 12;
+    semAssinatura.erase(a, b - a);
+    std::string alterada = autorizada;
+    alterada = vs::fakes::AssinaDocumento(alterada.replace(alterada.find("<vDup>100.00"), 12, "<vDup>900.00"), "NFe" + kChave);
+    for (const auto& [texto, motivo] :
+         {std::pair{semAssinatura, std::string("assinatura inválida (documento sem assinatura)")},
+          std::pair{alterada, std::string("o documento não é o que a Sefaz autorizou (o digVal do protocolo registrado difere do "
+                                          "resumo da assinatura)")}}) {
+        manager.Documento(kChave, texto);
+        Importa(kChave, [&, m = motivo] { ui.ExpectMessage("Documento recusado: " + m); });
+    }
+
+    const std::string cte = vs::erpdb::demo::Documento(vs::erpdb::demo::kCTeFrete)->texto;
+    const std::string arquivo = pasta + "/cte.xml";
+    std::ofstream(arquivo, std::ios::binary) << cte;
+    auto PeloArquivo = [&](const std::string& mensagem) {
+        auto* d = Create<TF_Dados_XML_Novo>(Application);
+        ui.ExpectModal("F_Dados_XML_Novo", [&](TCustomForm&) {
+            d->RGPTIPO->SetItemIndex(1);
+            d->rdgTipoDocumentoClick(d->RGPTIPO);
+            d->edt_ChaveAcesso->SetText(arquivo);
+            ui.ExpectMessage(mensagem);
+            EXPECT_THROW(d->B_ImportaClick(d->B_Importa), EAbort);
+            d->SetModalResult(mrCancel);
+        });
+        d->ImportaXML(nullptr, Variant(1));
+        d->Free();
+    };
+    PeloArquivo("Documento recusado: a Sefaz não encontrou o documento na sua base (217 - Rejeição: CT-e não consta na base de "
+                "dados da SEFAZ)");
+    setenv("VS_TAMANHO_MAXIMO_XML", std::to_string(cte.size() - 1).c_str(), 1);
+    PeloArquivo("Documento recusado: documento de " + std::to_string(cte.size()) + " bytes, acima do limite de " +
+                std::to_string(cte.size() - 1) + " bytes (tamanho_maximo_xml)");
+    unsetenv("VS_TAMANHO_MAXIMO_XML");
+    EXPECT_EQ(erp.Value("SELECT COUNT(*) FROM KODRU_MAT.NOTA_ENTRADA").AsInteger(), 0);
 }
 
 TEST_F(Dialogo, ADocumentAlreadyImportedIsRefused) {
