@@ -141,7 +141,12 @@ int Run(const Options& o) {
         // data folder and trusted by this run beside the configured folder, which is left as it is.
         const std::string demoCa = vs::host::DataFolder() + "/ac-demo";
         vs::host::MakePrivateFolder(demoCa);
-        std::ofstream(demoCa + "/ac-demo.pem", std::ios::binary) << vs::erpdb::demo::CertificadoAC();
+        {
+            // Put in place whole: another host on the data folder may be reading it.
+            const std::string novo = demoCa + "/.ac-demo.pem." + vs::host::RandomText(8);
+            std::ofstream(novo, std::ios::binary) << vs::erpdb::demo::CertificadoAC();
+            std::filesystem::rename(novo, demoCa + "/ac-demo.pem");
+        }
         setenv("VS_AC_CONFIAVEIS", (settings.trustedCaFolder + ":" + demoCa).c_str(), 1);
         authority.Start(*db, vs::host::DataFolder() + "/sefaz");
         // The authority authorised the demo's documents: their consultation by key finds them.

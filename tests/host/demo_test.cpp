@@ -32,19 +32,23 @@ struct Saida {
     std::string texto;  // standard output and error together
 };
 
-Saida Host(const fs::path& home, const std::string& args) {
-    std::string cmd =
-        "env -u VS_ROLE_PASSWORD -u VS_ERP_USER -u VS_ERP_PASSWORD -u VELMORRA_CHAVE_CRIPTOGRAFA VELMORRA_HOME='" +
-        home.string() + "' '" VS_HOST_EXE "' " + args + " 2>&1";
+// What a host started with popen printed, and how it ended.
+Saida Termina(FILE* p) {
     Saida s;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return s;
     std::array<char, 4096> buf;
     size_t n;
     while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) s.texto.append(buf.data(), n);
     int status = pclose(p);
     s.rc = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return s;
+}
+
+Saida Host(const fs::path& home, const std::string& args) {
+    std::string cmd =
+        "env -u VS_ROLE_PASSWORD -u VS_ERP_USER -u VS_ERP_PASSWORD -u VELMORRA_CHAVE_CRIPTOGRAFA VELMORRA_HOME='" +
+        home.string() + "' '" VS_HOST_EXE "' " + args + " 2>&1";
+    FILE* p = popen(cmd.c_str(), "r");
+    return p ? Termina(p) : Saida{};
 }
 
 std::string Le(const fs::path& f) {
@@ -360,13 +364,7 @@ TEST_F(HostRoad, TwoHostsImportingTwoDocumentsAtOnceBothSucceed) {
         u.saida = popen(cmd.c_str(), "r");
         ASSERT_NE(u.saida, nullptr);
     }
-    for (auto& u : usuarios) {
-        std::array<char, 4096> buf;
-        size_t n;
-        while ((n = fread(buf.data(), 1, buf.size(), u.saida)) > 0) u.s.texto.append(buf.data(), n);
-        int status = pclose(u.saida);
-        u.s.rc = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
+    for (auto& u : usuarios) u.s = Termina(u.saida);
     auto b = Banco();
     for (auto& u : usuarios) {
         SCOPED_TRACE(u.documento);
@@ -416,13 +414,7 @@ TEST_F(HostRoad, TwoHostsOnOneDataFolderRacingForOneDocumentTellOnlyTheirOwnImpo
         u.saida = popen(cmd.c_str(), "r");
         ASSERT_NE(u.saida, nullptr);
     }
-    for (auto& u : usuarios) {
-        std::array<char, 4096> buf;
-        size_t n;
-        while ((n = fread(buf.data(), 1, buf.size(), u.saida)) > 0) u.s.texto.append(buf.data(), n);
-        int status = pclose(u.saida);
-        u.s.rc = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
+    for (auto& u : usuarios) u.s = Termina(u.saida);
     for (auto& u : usuarios)
         if (Tem(u.s.texto, kNaoDisponivel)) GTEST_SKIP() << "a step of the main job is not in this build:\n" << u.s.texto;
     const std::string importado = std::string("imported     ") + documento;
