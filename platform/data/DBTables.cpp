@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "platform/data/DataSetInternal.h"
+#include "platform/data/StatementWatch.h"
 
 using vs::data::DbType;
 using vs::data::ParamDir;
@@ -244,6 +245,16 @@ bool IsPlSqlBlock(const std::string& sql) {
 bool IsEmptyStatement(const std::string& sql) { return SkipBlanksAndComments(sql, 0) >= sql.size(); }
 
 }  // namespace vs::data
+
+namespace {
+vs::data::IStatementWatch* statementWatch = nullptr;
+void WatchRun(const TComponent& by, bool blank, const std::string& text) {
+    if (blank) statementWatch->Blank(by);
+    else statementWatch->Runs(by, text);
+}
+}  // namespace
+
+void vs::data::SetStatementWatch(IStatementWatch* watch) { statementWatch = watch; }
 
 namespace {
 
@@ -625,6 +636,7 @@ void TQuery::InternalOpen() {
     SyncParams();
     const std::string& text = parsedText_;  // SyncParams leaves the statement's current text here
     vs::data::DataSetCache& last = Cache();
+    if (statementWatch) WatchRun(*this, last.blankText, text);
     if (last.blankText) DatabaseError("No SQL statement available");
     TDatabase& db = ConnectedDatabase();
     if (last.defs.empty()) TakeFieldsLeftFor({text, parsedHash_});  // (a query's first open)
@@ -688,6 +700,7 @@ void TQuery::ExecSQL() {
     if (Active()) Close();
     SyncParams();
     const std::string& text = parsedText_;  // SyncParams leaves the statement's current text here
+    if (statementWatch) WatchRun(*this, Cache().blankText, text);
     if (Cache().blankText) DatabaseError("No SQL statement available");
     TDatabase& db = ConnectedDatabase();
     vs::data::Params& params = Cache().binds;
@@ -780,6 +793,7 @@ TParam* TStoredProc::ParamByName(std::string_view name) {
 }
 
 void TStoredProc::ExecProc() {
+    if (statementWatch) statementWatch->Calls(*this, StoredProcName);
     if (StoredProcName.empty())
         throw EDatabaseError((Name().empty() ? "" : Name() + ": ") + "Stored procedure name missing");
     if (!prepared_ || (!describedFor_.empty() && !SameText(describedFor_, StoredProcName))) Prepare();

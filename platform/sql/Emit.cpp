@@ -1843,7 +1843,7 @@ private:
                 } else {
                     Resolved r;
                     const std::string& alias = it.expr->path.parts.back();
-                    if (!FindAlias(alias, r) || r.scope != &scope) Fail(904, "invalid identifier");
+                    if (!FindAlias(alias, r) || r.scope != &scope) Fail(904, "\"" + alias + "\": invalid identifier");
                     o += Quote(alias) + ".*";
                     if (!r.source->known) shape.Unknown();
                     for (const auto& col : r.source->columns) shape.cols.push_back({col.name, col.type});

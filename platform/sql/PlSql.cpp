@@ -546,4 +546,38 @@ std::vector<bool> AssignedBinds(const Translation& block) {
     return r;
 }
 
+namespace {
+struct BlockWalker {
+    const std::function<void(const Translation&)>& onStatement;
+    const std::function<void(const std::string&)>& onCall;
+    void Value(const PlValue& v) {
+        if (!v.direct && v.query) onStatement(*v.query);
+    }
+    void Stmts(const std::vector<PlCompiledStmt>& body) {
+        for (const PlCompiledStmt& s : body) {
+            Value(s.value);
+            Value(s.message);
+            for (const PlValue& a : s.args) Value(a);
+            for (const PlValue& c : s.conds) Value(c);
+            if (s.kind == PlCompiledStmt::Call) onCall(s.routine);
+            if (s.sql) onStatement(*s.sql);
+            for (const auto& b : s.branches) Stmts(b);
+            if (s.block) Block(*s.block);
+        }
+    }
+    void Block(const PlCompiledBlock& b) {
+        for (const auto& d : b.decls)
+            if (d.hasInit) Value(d.init);
+        Stmts(b.body);
+        for (const PlHandler& h : b.handlers) Stmts(h.body);
+    }
+};
+}  // namespace
+
+void ForEachInBlock(const Translation& block, const std::function<void(const Translation&)>& onStatement,
+                    const std::function<void(const std::string&)>& onCall) {
+    if (!block.block) return;
+    BlockWalker{onStatement, onCall}.Block(block.block->root);
+}
+
 }  // namespace vs::sql

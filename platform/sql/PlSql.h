@@ -16,6 +16,7 @@
 // expression for expressions), so SQL and PL/SQL share one set of built-ins.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -61,5 +62,11 @@ std::int64_t RunBlock(const Translation& block, Executor& executor, std::vector<
 
 // The binds a block assigns (":x := ..." or an assignable call argument), by index into binds.
 std::vector<bool> AssignedBinds(const Translation& block);
+
+// What a block would run, without running it: every translated statement and expression query
+// in it (each branch and handler), and the Oracle name of every procedure it calls. For checking
+// a block against the schema.
+void ForEachInBlock(const Translation& block, const std::function<void(const Translation&)>& onStatement,
+                    const std::function<void(const std::string&)>& onCall);
 
 }  // namespace vs::sql

@@ -385,6 +385,9 @@ ESqlError ErrorFromSqlite(int resultCode, std::string_view message) {
         if (col.size() >= 2 && col.front() == '"' && col.back() == '"') col = col.substr(1, col.size() - 2);
         return ESqlError::Make(904, "\"" + col + "\": invalid identifier");
     }
+    // an INSERT's column list naming a column the table lacks
+    if (auto p = m.find(" has no column named "); p != std::string::npos)
+        return ESqlError::Make(904, "\"" + m.substr(p + 21) + "\": invalid identifier");
     if (m.find("UNIQUE constraint failed") != std::string::npos ||
         m.find("PRIMARY KEY constraint failed") != std::string::npos)
         return ESqlError::Make(1, "unique constraint (" + unmangle(after("failed: ")) + ") violated");

@@ -98,6 +98,10 @@ TF_FiltroGlobal2::TF_FiltroGlobal2(TComponent* AOwner) : TFilter(AOwner) {
     DBEdit1 = edit("DBEdit1", "VALOR1");
     DBEdit1->OnClick = [this](TObject* s) { DBEdit1Click(s); };
     DBEdit2 = edit("DBEdit2", "VALOR2");
+    // the headings above the rows name the row's boxes
+    Label2->SetFocusControl(DBComboBox1);
+    Label3->SetFocusControl(DBComboBox2);
+    Label4->SetFocusControl(DBEdit1);
     DBEdit2->OnClick = [this](TObject* s) { DBEdit2Click(s); };
     DBEdit2->OnDblClick = [this](TObject* s) { DBEdit2Click(s); };
     DBEdit2->OnEnter = [this](TObject* s) { DBEdit2Click(s); };
