@@ -14,6 +14,7 @@
 #include "src/invoices/U_Nota_Entrada_Detalhe_Tributacao.h"
 #include "src/invoices/U_Nota_Entrada_Detalhe_Titulos.h"
 #include "src/invoices/U_Nota_Entrada_Detalhe_Abas.h"
+#include "src/invoices/U_Nota_Entrada_Detalhe_Documentos.h"
 #include "src/invoices/U_Nota_Entrada_Detalhe_Invoice.h"
 #include "src/invoices/U_Nota_Entrada_Fechamento.h"
 #include "src/invoices/U_Nota_Entrada_Novo.h"
@@ -355,6 +356,8 @@ void TF_Nota_Entrada_Detalhe_Novo::FormShow(TObject* Sender) {
     plano_contas_unificado = StrToIntDef(VarToStr(ValorConfiguracao("plano_contas_unificado")), 0);
     pnDistribuicaoFinanceiraTopo->SetVisible(plano_contas_unificado == 1 && !TabSheetItens->TabVisible());
     lblEmpenho->SetCaption(plano_contas_unificado == 1 ? "Conta Contábil" : "Empenho");
+    // Under the unified chart the budget item is the ledger account.
+    grdCusto->Columns()->Items(0)->Title()->SetCaption(plano_contas_unificado == 1 ? "Conta Contábil" : "Empenho");
     if (cab->State() == dsEdit && plano_contas_unificado == 1) verifica_conta_contabil(cab->FieldByName("CODIGO_EMPENHO")->Value());
 
     if (!workflowDoShow_) {
@@ -374,7 +377,12 @@ void TF_Nota_Entrada_Detalhe_Novo::FormShow(TObject* Sender) {
     GrIcmsIpi->SetCaption(paraguai ? "IVA" : "ICMS/IPI/PIS/COFINS/ISS");
 
     Reabre(Q_VerificaNotasReferenciadas);
-    gbCartaFrete->SetVisible(!Nulo(cab, "SEQUENCIAL_CARTA_FRETE"));
+    Q_CartaFrete->Close();
+    if (!Nulo(cab, "SEQUENCIAL_CARTA_FRETE")) {
+        Q_CartaFrete->ParamByName("SEQUENCIAL_CARTA_FRETE")->SetValue(cab->FieldByName("SEQUENCIAL_CARTA_FRETE")->Value());
+        Q_CartaFrete->Open();
+    }
+    gbCartaFrete->SetVisible(Q_CartaFrete->Active());
 
     AtualizaCamposTransparentes();
     habilitaDesabilitaCampos();
@@ -508,6 +516,11 @@ void TF_Nota_Entrada_Detalhe_Novo::B_NovoClick(TObject* Sender) {
     DBEdit5->SetColor(clWhite);
 }
 
+void TF_Nota_Entrada_Detalhe_Novo::Q_CartaFreteAfterOpen(TDataSet* DataSet) {
+    for (const char* c : {"VALOR_CTE", "VALOR_CARTA_FRETE"})
+        if (TField* f = DataSet->FindField(c)) f->DisplayFormat = "##,###,##0.00";
+}
+
 // ---------------------------------------------------------------- screen state
 
 void TF_Nota_Entrada_Detalhe_Novo::ativaDesativaTela(bool Editavel) {
@@ -572,6 +585,7 @@ void TF_Nota_Entrada_Detalhe_Novo::ativaDesativaTela(bool Editavel) {
     }
     btnAdicionaOc->SetEnabled(groupOrdemCompraAnimais->Enabled());
     btnExcluiOc->SetEnabled(groupOrdemCompraAnimais->Enabled());
+    RegraFinanceiraPeloCartao(Editavel, false);
 }
 
 void TF_Nota_Entrada_Detalhe_Novo::habilitaCabecalho(bool Habilita) {
@@ -659,6 +673,7 @@ void TF_Nota_Entrada_Detalhe_Novo::PageControl1Change(TObject*) {
     ativaDesativaTela(situacao != "F" && situacao != "C" && situacao != "R" && situacao != "O");
     Panel13->SetVisible(false);
     if (page == TabSheetCusto) Reabre(Q_Titulo_Pagar);
+    if (page == tsDocumentosRelacionados && Abas && Abas->Documentos) Abas->Documentos->AoMudarAba();
     if (Fechamento) {
         if (page == TabSheetConferencia) {
             Reabre(Q_Compra);

@@ -334,7 +334,10 @@ public:
     TDataSource* DS_NotaEntradaAnexos;
     TQuery* Q_BO;
     TQuery* Q_OrdemAbastecimento;
-    TQuery* Q_CartaFrete;
+    TQuery* Q_CartaFrete;  // the freight letter of the invoice's SEQUENCIAL_CARTA_FRETE
+    TDataSource* DS_CartaFrete;
+    TDBGrid* grdCartaFrete;
+    void Q_CartaFreteAfterOpen(TDataSet* DataSet);
     TQuery* Q_Compra;
     TQuery* Q_DivergenciaRecepcaoFisica;
     TQuery* Q_DivergenciaRecepcaoFisicaDet;
@@ -464,6 +467,12 @@ public:
     void DBEdit23Exit(TObject* Sender);
     void DBEdit24Exit(TObject* Sender);
     void verifica_conta_contabil(const Variant& Conta);
+    void b_NF_OrigemClick(TObject* Sender);
+    void b_empenhoClick(TObject* Sender);
+    void b_objeto_custoClick(TObject* Sender);
+    void SpeedButton2Click(TObject* Sender);
+    void Edit2Exit(TObject* Sender);
+    void SpeedButton3Click(TObject* Sender);
     // The items' taxes after a change of the header's values (installed with the items tab).
     std::function<void()> RecalculaImpostoItens;
     // Whether the item editor's own discount fields may be typed (no header discount).
@@ -494,6 +503,9 @@ public:
     void marcaItens(int Marca);
     void RecarregaCabecalho();
     bool PossuiBOPedidoCartao(double Sequencial);
+    // With "Regra Financeira" shown: a bulletin paid by card makes the return a reimbursement
+    // ("R", chosen and locked when Escolhe); otherwise the rule is free while Editavel.
+    void RegraFinanceiraPeloCartao(bool Editavel, bool Escolhe);
     void AtualizaValorNota();
     bool VerificaInventarioFinalizado(const std::string& Operacao);
     // The supplier's advance balance left over this invoice, as VALOR_RESSARCIMENTO.

@@ -1,5 +1,7 @@
 #include "src/invoices/U_Nota_Entrada_Detalhe_Pedidos.h"
 
+#include "src/invoices/U_Nota_Entrada_Detalhe_Colunas.h"
+
 #include <memory>
 
 #include "platform/rtl/SysUtils.h"
@@ -353,6 +355,8 @@ TPedidosNotaEntrada::TPedidosNotaEntrada(TF_Nota_Entrada_Detalhe_Novo& Editor) :
     grd_OC = NovoComponente<TDBGrid>(&E, E.GroupBox1, "grd_OC");
     grd_OC->SetDataSource(E.DS_Ordem_Compra_Entregue);
     grd_OC->SetReadOnly(true);
+    nota_entrada_detalhe::Colunas(grd_OC, {{"ANO_ORDEM_COMPRA", "Ano"}, {"NUMERO_ORDEM_COMPRA", "Número"}, {"CODIGO_EMPENHO", "Conta Contábil"},
+                                           {"PRAZO_PAGAMENTO", "Prazo Pagamento"}});
     E.b_add_ordem->SetHint("Adiciona registro ");
     E.b_exclui_ordem->SetHint("Exclui registro ");
     E.b_add_ordem->OnClick = [this](TObject* s) { b_add_ordemClick(s); };

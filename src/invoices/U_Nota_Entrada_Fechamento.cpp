@@ -329,6 +329,29 @@ TFechamentoNotaEntrada::TFechamentoNotaEntrada(TF_Nota_Entrada_Detalhe_Novo& Edi
     Panel36 = NovoComponente<TPanel>(&E, E.tbsDivergenciaNota, "Panel36");
     pnlWorkflow = NovoComponente<TPanel>(&E, E.tbsDivergenciaNota, "pnlWorkflow");
     pnlWorkflow->SetVisible(false);
+    // What the write-off left on the header, and the data of the latest request.
+    auto dados = [this](TPanel* painel, std::initializer_list<std::pair<const char*, const char*>> campos) {
+        std::vector<TDBText*> textos;
+        int x = 8;
+        for (const auto& [campo, legenda] : campos) {
+            const std::string nome = painel->Name() + campo;
+            auto* l = NovoComponente<TLabel>(&E, painel, "lbl" + nome);
+            l->SetCaption(legenda);
+            l->SetLeft(x);
+            auto* t = NovoComponente<TDBText>(&E, painel, "txt" + nome);
+            t->SetDataField(campo);
+            t->SetLeft(x);
+            t->SetTop(16);
+            textos.push_back(t);
+            x += 160;
+        }
+        return textos;
+    };
+    textosBaixa_ = dados(Panel36, {{"DATA_BAIXA_DIVERGENCIA", "Data da Baixa"}, {"USUARIO_BAIXA_DIVERGENCIA", "Usuário"},
+                                   {"JUSTIFICATIVA_BAIXA_DIVERGEN", "Justificativa"}});
+    for (TDBText* t : dados(pnlWorkflow, {{"DATA", "Data"}, {"USUARIO", "Usuário"}, {"SITUACAO", "Situação"},
+                                          {"JUSTIFICATIVA", "Justificativa"}}))
+        t->SetDataSource(dsWorkflow);
 
     E.b_baixar->SetCaption("&Baixar Divergências da Nota");
     E.b_baixar->SetHint("Baixa as divergências da nota");
@@ -650,9 +673,9 @@ void TFechamentoNotaEntrada::b_conferir_notaClick() {
         LimpaClausulaIn(80);
         for (l.q->First(); !l.q->Eof(); l.q->Next()) InsereClausulaIn(80, l.q->Fields[0]->Value());
         Executa(fim ? "BEGIN UPDATE KODRU_VEN.LOTE_DEVOLUCAO SET DATA_FIM_PROCESSO = SYSDATE, USUARIO_FIM_PROCESSO = USER "
-                      "WHERE ID_LOTE_DEVOLUCAO IN (SELECT VALOR FROM KODRU.CLAUSULA_IN WHERE CHAVE = 80); END;"
+                      "WHERE ID_LOTE_DEVOLUCAO IN (SELECT NUMERO FROM KODRU.CLAUSULA_IN WHERE CHAVE = 80); END;"
                     : "BEGIN UPDATE KODRU_VEN.LOTE_DEVOLUCAO SET DATA_FIM_PROCESSO = NULL, USUARIO_FIM_PROCESSO = NULL "
-                      "WHERE ID_LOTE_DEVOLUCAO IN (SELECT VALOR FROM KODRU.CLAUSULA_IN WHERE CHAVE = 80); END;");
+                      "WHERE ID_LOTE_DEVOLUCAO IN (SELECT NUMERO FROM KODRU.CLAUSULA_IN WHERE CHAVE = 80); END;");
     };
     marcaLotes(true);
     {
@@ -717,7 +740,7 @@ void TFechamentoNotaEntrada::b_conferir_notaClick() {
                 if (aprova == 0 && criador == 1 && precisa && aprovado) {
                     TConsultaTemp h("SELECT /*DB#376*/ H.TIPO FROM KODRU_FIN.TITULO_PAGAR T, KODRU_FIN.ESPECIE_TITULO E, "
                                     "KODRU_GER.TIPO_ALCADA TA, KODRU_GER.ALCADA A, KODRU_GER.ALCADA_HIERARQUIA H, KODRU_RH.FUNCIONARIO F "
-                                    "WHERE T.SEQUENCIAL_TITULO_PAGAR IN (SELECT VALOR FROM KODRU.CLAUSULA_IN WHERE CHAVE = 10) "
+                                    "WHERE T.SEQUENCIAL_TITULO_PAGAR IN (SELECT NUMERO FROM KODRU.CLAUSULA_IN WHERE CHAVE = 10) "
                                     "AND E.SEQUENCIAL_ESPECIE_TITULO = T.SEQUENCIAL_ESPECIE_TITULO AND E.ID_TIPO_ALCADA = TA.ID_TIPO_ALCADA "
                                     "AND A.ID_TIPO_ALCADA = TA.ID_TIPO_ALCADA AND H.ID_ALCADA = A.ID_ALCADA "
                                     "AND H.CODIGO_FUNCIONARIO = F.CODIGO_FUNCIONARIO AND UPPER(F.USERNAME) = USER AND H.TIPO IN ('V','A')");
@@ -1192,6 +1215,7 @@ void TFechamentoNotaEntrada::Trava(bool Travar) {
 }
 
 void TFechamentoNotaEntrada::verificaWorkflow() {
+    for (TDBText* t : textosBaixa_) t->SetDataSource(E.Lista().DS_Nota_Entrada);
     TConsultaTemp forma("SELECT NVL(FORMA_BAIXAR_DIVERGENCIA,0) F FROM KODRU_MAT.NOTA_ENTRADA_PARAMETROS WHERE CODIGO_EMPRESA = :E",
                         {{"E", E.Cabecalho()->FieldByName("CODIGO_EMPRESA")->Value()}});
     if (forma.q->IsEmpty() || forma.q->Fields[0]->AsInteger() == 0) {

@@ -374,6 +374,67 @@ TEST_F(Fechamento, ReopenClearsTheWriteOffAndTheReceptionsOfThisInvoiceOnly) {
     }
 }
 
+TEST_F(Fechamento, ReturnBatchesAreMarkedAtCloseAndUnmarkedAtReopen) {
+    // A return invoice whose incident report (of order 9) has two batches; a third batch
+    // belongs to another invoice's report and is never touched.
+    double k = Nota();
+    erp.Insert("KODRU_MAT.NOTA_SAIDA", {{"SEQUENCIAL_NOTA_SAIDA", 6}, {"SEQUENCIAL_PEDIDO", 9}});
+    erp.Insert("KODRU_VEN.BOLETIM_OCORRENCIA_DEV", {{"ID_BOLETIM_OCORRENCIA_DEV", 7}, {"SEQUENCIAL_NOTA_ENTRADA", k},
+                                                    {"SEQUENCIAL_PEDIDO", 9}, {"GERA_RECEPCAO_FISICA", 1}});
+    erp.Insert("KODRU_VEN.BOLETIM_OCORRENCIA_DEV", {{"ID_BOLETIM_OCORRENCIA_DEV", 8}, {"SEQUENCIAL_NOTA_ENTRADA", k + 100},
+                                                    {"SEQUENCIAL_PEDIDO", 9}});
+    for (auto [lote, boletim] : {std::pair{31, 7}, std::pair{32, 7}, std::pair{33, 8}})
+        erp.Insert("KODRU_VEN.LOTE_DEVOLUCAO", {{"ID_LOTE_DEVOLUCAO", lote}, {"ID_BOLETIM_OCORRENCIA_DEV", boletim}});
+    auto marcados = [&] {
+        return erp.Value("SELECT COUNT(*) FROM KODRU_VEN.LOTE_DEVOLUCAO WHERE DATA_FIM_PROCESSO IS NOT NULL "
+                         "AND USUARIO_FIM_PROCESSO = :U", {{"U", Variant(UpperCase(erp.User()))}}).AsInteger();
+    };
+    NoEditor([&](Editor& d) {
+        Fecha(d);
+        EXPECT_EQ(Coluna(k, "SITUACAO").AsString(), "F");
+        EXPECT_EQ(marcados(), 2);
+        EXPECT_TRUE(erp.Value("SELECT DATA_FIM_PROCESSO FROM KODRU_VEN.LOTE_DEVOLUCAO WHERE ID_LOTE_DEVOLUCAO = 33").IsNull());
+        user::Click(d.b_conferir_nota);
+        EXPECT_EQ(Coluna(k, "SITUACAO").AsString(), "A");
+        EXPECT_EQ(erp.Value("SELECT COUNT(*) FROM KODRU_VEN.LOTE_DEVOLUCAO WHERE DATA_FIM_PROCESSO IS NOT NULL").AsInteger(), 0);
+    });
+}
+
+TEST_F(Fechamento, ApprovedTitlesLetAReopenOnlyToTheirApprovalHierarchy) {
+    // Titles approved, of a kind that needs approval, finance allowing the creator's approval:
+    // only a member ('V' or 'A') of the kind's approval hierarchy may reopen.
+    erp.SetConfig({{"APROVACAO_PAGAMENTO", 1}});
+    erp.Insert("KODRU_FIN.PARAMETROS", {{"CODIGO_EMPRESA", 1}, {"APROVA_TITULO_FECHAMENTO_NOTA", 0}, {"PERMITE_APROVACAO_CRIADOR", 1}});
+    erp.Insert("KODRU_GER.TIPO_ALCADA", {{"ID_TIPO_ALCADA", 4}});
+    erp.Insert("KODRU_GER.ALCADA", {{"ID_ALCADA", 5}, {"ID_TIPO_ALCADA", 4}});
+    erp.Insert("KODRU_FIN.ESPECIE_TITULO", {{"SEQUENCIAL_ESPECIE_TITULO", 2}, {"NECESSITA_APROVACAO", 1}, {"ID_TIPO_ALCADA", 4}});
+    erp.Insert("KODRU_RH.FUNCIONARIO", {{"CODIGO_FUNCIONARIO", 70}, {"USERNAME", UpperCase(erp.User())}});
+    struct Caso {
+        const char* nome;
+        const char* tipo;  // the user's place in the hierarchy, none when null
+        bool reabre;
+    } casos[] = {{"aprovador", "A", true}, {"visto", "V", true}, {"outro papel", "X", false}, {"fora da hierarquia", nullptr, false}};
+    int titulo = 0;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        erp.Exec("DELETE FROM KODRU_GER.ALCADA_HIERARQUIA");
+        if (c.tipo)
+            erp.Insert("KODRU_GER.ALCADA_HIERARQUIA", {{"ID_ALCADA_HIERARQUIA", 1}, {"ID_ALCADA", 5}, {"CODIGO_FUNCIONARIO", 70},
+                                                        {"TIPO", c.tipo}});
+        double k = Nota({{"SITUACAO", "F"}});
+        erp.Insert("KODRU_FIN.TITULO_PAGAR", {{"SEQUENCIAL_TITULO_PAGAR", ++titulo}, {"SEQUENCIAL_NOTA_ENTRADA", k}, {"ORIGEM", "M"},
+                                              {"SITUACAO_APROVACAO", "A"}, {"SEQUENCIAL_ESPECIE_TITULO", 2}, {"VALOR", 850.0}});
+        NoEditor([&](Editor& d) {
+            if (!c.reabre)
+                ui.ExpectMessage("Os títulos a pagar dessa nota já passaram por aprovação financeira! Por favor efetue o cancelamento "
+                                 "da aprovação para depois reabrir a nota!");
+            user::Click(d.b_conferir_nota);
+            EXPECT_EQ(Coluna(k, "SITUACAO").AsString(), c.reabre ? "A" : "F");
+        });
+    }
+    erp.SetConfig({{"APROVACAO_PAGAMENTO", 0}});
+}
+
 TEST_F(Fechamento, CostDistributionMustMatchTheItemsBeforeTitles) {
     double k = Nota({{"SEQUENCIAL_CATEGORIA_ENTRADA", 1}});
     erp.Exec("UPDATE KODRU_MAT.CATEGORIA_NOTA_ENTRADA SET OBJETO_CUSTO_ITEM_NOTA_ENTRADA = 1 WHERE SEQUENCIAL_CATEGORIA_ENTRADA = 1");
