@@ -73,6 +73,19 @@ TAbastecimentoNotaEntrada::TAbastecimentoNotaEntrada(TF_Nota_Entrada_Detalhe_Nov
     btnExcluiOrdemAbastecimento->SetHint("Exclui registro ");
     btnAdicionaOrdemAbastecimento->OnClick = [this](TObject* s) { btnAdicionaOrdemAbastecimentoClick(s); };
     btnExcluiOrdemAbastecimento->OnClick = [this](TObject* s) { btnExcluiOrdemAbastecimentoClick(s); };
+
+    PopupMenu15 = NovoComponente<TPopupMenu>(&E, nullptr, "PopupMenu15");
+    MenuItem21 = NovoItemMenu(&E, PopupMenu15, "MenuItem21", "Adiciona", "Insert");
+    MenuItem23 = NovoItemMenu(&E, PopupMenu15, "MenuItem23", "Exclui", "Ctrl+Del");
+    MenuItem21->OnClick = [this](TObject* s) { btnAdicionaOcClick(s); };
+    MenuItem23->OnClick = [this](TObject* s) { btnExcluiOcClick(s); };
+    grd_OrdCompAnimais->SetPopupMenu(PopupMenu15);
+    PopupMenu12 = NovoComponente<TPopupMenu>(&E, nullptr, "PopupMenu12");
+    MenuItem13 = NovoItemMenu(&E, PopupMenu12, "MenuItem13", "Adiciona", "Insert");
+    MenuItem15 = NovoItemMenu(&E, PopupMenu12, "MenuItem15", "Exclui", "Ctrl+Del");
+    MenuItem13->OnClick = [this](TObject* s) { btnAdicionaOrdemAbastecimentoClick(s); };
+    MenuItem15->OnClick = [this](TObject*) { btnExcluiOrdemAbastecimento->Click(); };
+    grd_OrdemAbastecimento->SetPopupMenu(PopupMenu12);
 }
 
 void TAbastecimentoNotaEntrada::AoMostrar() {

@@ -533,10 +533,12 @@ void TF_Nota_Entrada_Detalhe_Novo::ativaDesativaTela(bool Editavel) {
         b_conferir_nota->SetCaption("&Reabrir Nota");
         FecharNota1->SetCaption("Reabrir Nota");
     }
-    for (TWinControl* c : std::initializer_list<TWinControl*>{Panel1, Panel7, grd_ItensEntrada, Panel8, grdTributacao, Panel13, Panel12,
-                                                              grdOutraTributacao, pnDistribuicaoFinanceiraTopo, Panel16, grdCusto,
-                                                              grd_Titulo_Pagar, pgcTitulos, Panel35, Panel3})
+    for (TWinControl* c : std::initializer_list<TWinControl*>{Panel1, Panel7, grbPesquisa, grd_ItensEntrada, Panel8, grdTributacao,
+                                                              Panel13, Panel12, grdOutraTributacao, grdFrete, panelFrete,
+                                                              pnDistribuicaoFinanceiraTopo, Panel16, grdCusto, grd_Titulo_Pagar,
+                                                              pgcTitulos, Panel35, Panel3})
         LiberaEdicaoControles(c, Editavel);
+    cbCampoPesq->SetEnabled(Editavel);
     b_del_tributacao->SetEnabled(Editavel);
     Edit1->SetEnabled(Editavel);
     if (Editavel && v_credito_icms_ativo_permanente == 1)
@@ -554,6 +556,7 @@ void TF_Nota_Entrada_Detalhe_Novo::ativaDesativaTela(bool Editavel) {
     LiberaEdicaoControles(Panel22, Editavel);
     if (!Editavel) {
         b_modifica_item->SetEnabled(true);
+        if (auto* custo = dynamic_cast<TControl*>(FindComponent("b_ModificaCusto"))) custo->SetEnabled(true);
         b_modifica_vencimento->SetEnabled(v_credito_icms_ativo_permanente == 0);
     }
     b_baixar->SetEnabled(situacao == "V" && !b_reabrir->Enabled());
@@ -572,8 +575,8 @@ void TF_Nota_Entrada_Detalhe_Novo::ativaDesativaTela(bool Editavel) {
     if (Num(cab, "IMPORTADA") != 1 || cab->State() == dsInsert) {
         b_add_ordem->SetEnabled(contrato);
     } else {
-        for (TWinControl* c : std::initializer_list<TWinControl*>{panel_propriedade, PnlTransporte, tbsContabil, tbsEnergia, PnRecepcao,
-                                                                  PnlContaCorrente, PnlQuantVol})
+        for (TWinControl* c : std::initializer_list<TWinControl*>{panel_propriedade, Panel25, PnlTransporte, tbsContabil, tbsEnergia,
+                                                                  PnRecepcao, PnlContaCorrente, PnlQuantVol})
             LiberaEdicaoControles(c, false);
         b_add_item->SetEnabled(false);
         char s = situacao.empty() ? ' ' : situacao[0];

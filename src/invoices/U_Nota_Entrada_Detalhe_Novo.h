@@ -132,6 +132,7 @@ public:
     TLabel* lblSerieOrigem;
     TDBEdit* dbSerieOrigem;
     TPanel* panel_propriedade;
+    TPanel* Panel25;  // origin invoice of a complement
     TDBEdit* DBEdit32;
     TSpeedButton* b_propriedade;
     TPanel* panel_Solicitante;
@@ -236,6 +237,8 @@ public:
     TcxGridDBBandedTableView* view_ItensEntrada = nullptr;
     TcxGridLevel* lvl_ItensEntrada = nullptr;
     TGroupBox* grbPesquisa;
+    TPanel* panelFrete;  // buttons of the freight tab's links
+    TDBGrid* grdFrete;
     TComboBox* cbCampoPesq;
     TEdit* edtPesq;
     TSpeedButton* b_MarcarTodos;

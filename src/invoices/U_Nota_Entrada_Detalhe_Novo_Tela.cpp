@@ -93,11 +93,12 @@ void TF_Nota_Entrada_Detalhe_Novo::MontaCabecalho() {
     TimerSefaz = NovoComponente<TTimer>(this, nullptr, "TimerSefaz");
     TimerSefaz->SetInterval(6000);
     TimerSefaz->SetEnabled(false);
-    lblNFOrigem = Cria<TLabel>(this, l, "lblNFOrigem", "NF Origem");
-    dbNFOrigem = edit(l, "dbNFOrigem");
-    b_NF_Origem = Botao(this, l, "b_NF_Origem");
-    lblSerieOrigem = Cria<TLabel>(this, l, "lblSerieOrigem", "Série NF Origem");
-    dbSerieOrigem = edit(l, "dbSerieOrigem");
+    Panel25 = Cria<TPanel>(this, l, "Panel25");
+    lblNFOrigem = Cria<TLabel>(this, Panel25, "lblNFOrigem", "NF Origem");
+    dbNFOrigem = edit(Panel25, "dbNFOrigem");
+    b_NF_Origem = Botao(this, Panel25, "b_NF_Origem");
+    lblSerieOrigem = Cria<TLabel>(this, Panel25, "lblSerieOrigem", "Série NF Origem");
+    dbSerieOrigem = edit(Panel25, "dbSerieOrigem");
     panel_propriedade = Cria<TPanel>(this, l, "panel_propriedade");
     DBEdit32 = edit(panel_propriedade, "DBEdit32");
     b_propriedade = Botao(this, panel_propriedade, "b_propriedade");
@@ -259,6 +260,11 @@ void TF_Nota_Entrada_Detalhe_Novo::MontaAbas() {
     TabSheetImpostos = aba(PageControl1, "TabSheetImpostos", "Imp&ostos");
     TabSheetFrete = aba(PageControl1, "TabSheetFrete", "Rateio de Frete");
     TabSheetFrete->SetTabVisible(false);
+    panelFrete = Cria<TPanel>(this, TabSheetFrete, "panelFrete");
+    grdFrete = NovoComponente<TDBGrid>(this, TabSheetFrete, "grdFrete");
+    grdFrete->SetReadOnly(true);
+    nota_entrada_detalhe::Colunas(grdFrete, {{"ESPECIE", "Esp."}, {"NOTA_ENTRADA", "Nota Entrada"}, {"SERIE", "Série"},
+                                             {"CODIGO_FORNECEDOR", "Fornecedor"}, {"RAZAO_SOCIAL", "Razão Social"}, {"VALOR_TOTAL", "Valor"}});
     TabSheetCusto = aba(PageControl1, "TabSheetCusto", "Fin&anceiro");
     TabSheetEquipamento = aba(PageControl1, "TabSheetEquipamento", "Histórico do Bem");
     TabInvoice = aba(PageControl1, "TabInvoice", "Invoices");
@@ -435,6 +441,7 @@ void TF_Nota_Entrada_Detalhe_Novo::MontaConsultas() {
     DS_Ordem_Compra_Entregue = fonte("DS_Ordem_Compra_Entregue", Q_Ordem_Compra_Entregue);
     Q_Frete_Nota = consulta("Q_Frete_Nota", "");
     DS_Frete_Nota = fonte("DS_Frete_Nota", Q_Frete_Nota);
+    grdFrete->SetDataSource(DS_Frete_Nota);
     Q_HistoricoEquip = consulta("Q_HistoricoEquip", "");
     DS_HistoricoEquip = fonte("DS_HistoricoEquip", Q_HistoricoEquip);
     Q_NotaEntradaInvoice = consulta("Q_NotaEntradaInvoice", "");

@@ -59,7 +59,7 @@ TOcorrenciasNotaEntrada::TOcorrenciasNotaEntrada(TF_Nota_Entrada_Detalhe_Novo& E
     E.SpeedButton9->OnClick = [this](TObject* s) { SpeedButton9Click(s); };
     PopupMenu10 = NovoComponente<TPopupMenu>(&E, nullptr, "PopupMenu10");
     NovoItemMenu(&E, PopupMenu10, "Adiciona10", "Adiciona", "Insert")->OnClick = [this](TObject*) { E.SpeedButton8->Click(); };
-    NovoItemMenu(&E, PopupMenu10, "Exclui10", "Exclui", "Ctrl+Delete")->OnClick = [this](TObject*) { E.SpeedButton9->Click(); };
+    NovoItemMenu(&E, PopupMenu10, "MenuItem11", "Exclui", "Ctrl+Delete")->OnClick = [this](TObject*) { E.SpeedButton9->Click(); };
     view_BoletimOcorrencia->SetPopupMenu(PopupMenu10);
     E.DBEdit7->OnEnter = [this](TObject* s) { DBEdit7Enter(s); };
     E.DBDateEdit1->OnEnter = [this](TObject* s) { DBDateEdit1Enter(s); };
