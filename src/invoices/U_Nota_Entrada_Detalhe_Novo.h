@@ -207,6 +207,7 @@ public:
     TDBEdit* DBEdit23;               // CODIGO_EMPENHO
     TSpeedButton* b_empenho;
     TLabel* lblEmpenho;
+    TPanel* PnlOBjCustoEmpenho;      // the header's cost object
     TDBEdit* DBEdit24;               // CODIGO_OBJETO_CUSTO
     TSpeedButton* b_objeto_custo;
     TComboBox* cmbTipoLigacao;

@@ -93,7 +93,7 @@ void TF_Nota_Entrada_Detalhe_Novo::SaidaParte(TWinControl* Campo) {
         else PesquisaCliente();
         if (!Nulo(cab, "ID_PROPRIEDADE_RURAL")) {
             Variant uf = Busca(
-                "SELECT /*PRG #6753*/ c.uf FROM kodru_ven.v_propriedade_rural p, kodru_fin.cep ce, kodru_fin.cidade c "
+                "SELECT /*PRG #6753*/ p.*, c.uf FROM kodru_ven.v_propriedade_rural p, kodru_fin.cep ce, kodru_fin.cidade c "
                 "WHERE p.cep = ce.cep(+) AND ce.codigo_cidade = c.id_cidade(+) AND p.id_propriedade_rural = :P",
                 {{"P", cab->FieldByName("ID_PROPRIEDADE_RURAL")->Value()}});
             if (!uf.IsNullOrEmpty()) Poe(cab, "UF_CLIENTE_FORNECEDOR", uf);
@@ -459,7 +459,7 @@ void TF_Nota_Entrada_Detalhe_Novo::DBEdit32Exit(TObject*) {
         Poe(cab, "DESC_PROPRIEDADE_RURAL", Variant::Null());
         return;
     }
-    TConsultaTemp p("SELECT /*PRG #6753*/ p.descricao, c.uf FROM kodru_ven.v_propriedade_rural p, kodru_fin.cep ce, kodru_fin.cidade c "
+    TConsultaTemp p("SELECT /*PRG #6753*/ p.*, c.uf FROM kodru_ven.v_propriedade_rural p, kodru_fin.cep ce, kodru_fin.cidade c "
                     "WHERE p.cep = ce.cep(+) AND ce.codigo_cidade = c.id_cidade(+) AND p.id_propriedade_rural = :P",
                     {{"P", cab->FieldByName("ID_PROPRIEDADE_RURAL")->Value()}});
     if (p.q->IsEmpty()) return;

@@ -181,8 +181,9 @@ void TF_Nota_Entrada_Detalhe_Novo::MontaCabecalho() {
     lblEmpenho = Cria<TLabel>(this, tbsContabil, "lblEmpenho", "Empenho");
     DBEdit23 = edit(tbsContabil, "DBEdit23");
     b_empenho = Botao(this, tbsContabil, "b_empenho");
-    DBEdit24 = edit(tbsContabil, "DBEdit24");
-    b_objeto_custo = Botao(this, tbsContabil, "b_objeto_custo");
+    PnlOBjCustoEmpenho = Cria<TPanel>(this, tbsContabil, "PnlOBjCustoEmpenho");
+    DBEdit24 = edit(PnlOBjCustoEmpenho, "DBEdit24");
+    b_objeto_custo = Botao(this, PnlOBjCustoEmpenho, "b_objeto_custo");
     cmbTipoLigacao = NovoComponente<TComboBox>(this, tbsEnergia, "cmbTipoLigacao");
     cmbGrupoTensao = NovoComponente<TComboBox>(this, tbsEnergia, "cmbGrupoTensao");
 
@@ -369,6 +370,15 @@ void TF_Nota_Entrada_Detalhe_Novo::MontaAbas() {
             if (EmEdicao()) Valor_Total();
         };
     DBEdit10->OnEnter = [this](TObject*) { Valor_Total(); };
+    // The header fields' captions, each beside its field.
+    for (const auto& [campo, legenda] : std::initializer_list<std::pair<TWinControl*, const char*>>{
+             {DBEdit7, "Valor Produtos"}, {DBEdit6, "Frete"}, {DBEdit27, "IPI"}, {DBEdit29, "Valor Serviço"}, {DBEdit8, "Descontos"},
+             {DBEdit9, "Despesas Acessórias"}, {DBEdit26, "ICMS Substituição"}, {DBEdit10, "Valor Total"}, {DBEdit5, "Empresa"},
+             {DBEdit31, "Moeda"}, {DBEdit_ChaveAcessoNFe, "Chave de acesso"}, {DBEdit32, "Propriedade Rural"},
+             {DBEdit11, "Solicitante"}, {DBEdit16, "Recepção Produto"}, {DBEdit24, "Código Objeto Custo"}}) {
+        auto* l = Cria<TLabel>(this, campo->Parent(), "lbl" + campo->Name(), legenda);
+        l->SetFocusControl(campo);
+    }
     Panel35 = Cria<TPanel>(this, pnBottom, "Panel35");
     GroupBox4 = Cria<TGroupBox>(this, pnBottom, "GroupBox4", "Observações");
     grpInformacoesfisco = Cria<TGroupBox>(this, pnBottom, "grpInformacoesfisco", " Informações Adicionais do Fisco  ");
