@@ -1,7 +1,7 @@
 // The header's searches as a user runs them in the editor: rural property, transport modality,
 // the origin invoice of a complement (also by F3), the ledger account and cost object of the
-// "Contábil" tab, the distribution table of the finance tab; and what the header shows beside
-// them: the freight letter, the write-off data and the reimbursement rule of a card-paid return.
+// "Contábil" tab, the distribution table of the finance tab; what the header shows beside them:
+// the freight letter, the write-off and workflow data; and the columns of the editor's lists.
 
 #include "src/invoices/U_Nota_Entrada_Detalhe_Novo.h"
 
@@ -240,6 +240,57 @@ TEST_F(PesquisasCabecalho, TheWriteOffPanelShowsWhatTheWriteOffLeftOnTheHeader) 
         EXPECT_EQ(texto("USUARIO_BAIXA_DIVERGENCIA"), "FISCAL");
         EXPECT_EQ(texto("JUSTIFICATIVA_BAIXA_DIVERGEN"), "Conferido com o fornecedor");
         EXPECT_EQ(texto("DATA_BAIXA_DIVERGENCIA"), "15/03/2024");
+        user::Click(d.B_Sair);
+    });
+    f->AlteraRegistro(Q_Nota_Entrada);
+}
+
+TEST_F(PesquisasCabecalho, TheWorkflowPanelShowsTheLatestRequest) {
+    erp.Insert("KODRU_MAT.NOTA_ENTRADA_PARAMETROS", {{"CODIGO_EMPRESA", 1}, {"FORMA_BAIXAR_DIVERGENCIA", 1}});
+    double k = NotaGravada({{"SITUACAO", "V"}});
+    erp.Insert("KODRU_MAT.APROVACAO_DIVERGENCIA_WORKFLOW", {{"ID_APROVACAO_DIVERG_WORKFLOW", 1}, {"SEQUENCIAL_NOTA_ENTRADA", k},
+                                                            {"USUARIO", "COMPRAS"}, {"SITUACAO", "V"}, {"JUSTIFICATIVA", "Preço acordado"}});
+    ui.ExpectModal<Editor>([&](Editor& d) {
+        EXPECT_FALSE(d.Fechamento->Panel36->Visible());
+        EXPECT_TRUE(d.Fechamento->pnlWorkflow->Visible());
+        auto texto = [&](const std::string& campo) { return static_cast<TDBText*>(d.FindComponent("txtpnlWorkflow" + campo))->Caption(); };
+        EXPECT_EQ(texto("USUARIO"), "COMPRAS");
+        EXPECT_EQ(texto("SITUACAO"), "Vistado");
+        EXPECT_EQ(texto("JUSTIFICATIVA"), "Preço acordado");
+        user::Click(d.B_Sair);
+    });
+    f->AlteraRegistro(Q_Nota_Entrada);
+}
+
+// Every list of the editor shows the columns its screen names, under their captions.
+TEST_F(PesquisasCabecalho, TheEditorsListsShowTheirColumnsUnderTheirCaptions) {
+    NotaGravada();
+    ui.ExpectModal<Editor>([&](Editor& d) {
+        struct Caso {
+            const char* grade;
+            std::vector<std::string> titulos;
+        } casos[] = {
+            {"grd_OC", {"Ano", "Número", "Conta Contábil", "Prazo Pagamento"}},
+            {"grd_Anexos", {"Origem", "Descrição", "Arquivo"}},
+            {"grd_OrdCompAnimais", {"Núumero", "Pecuarista", "Propriedade", "Valor Total"}},
+            {"grd_OrdemAbastecimento", {"Abastecimento", "Viagem", "Data Emissão"}},
+            {"view_BoletimOcorrencia", {"B.O.", "Data", "Pedido", "N.F.", "Tipo Devolução", "Recepção Física"}},
+            {"grdCusto", {"Empenho", "Descrição Empenho", "Objeto Custo", "Descrição Objeto Custo", "Conta Contábil",
+                          "Descrição Conta Contábil", "Valor"}},
+            {"grdFrete", {"Esp.", "Nota Entrada", "Série", "Fornecedor", "Razão Social", "Valor"}},
+            {"grdCartaFrete", {"Empresa CT-e", "Nº CT-e", "Chave CT-e", "Valor CT-e", "Nº Carta Frete", "Valor Carta Frete"}},
+        };
+        for (const Caso& c : casos) {
+            SCOPED_TRACE(c.grade);
+            auto* g = dynamic_cast<TDBGrid*>(d.FindComponent(c.grade));
+            ASSERT_TRUE(g);
+            std::vector<std::string> titulos;
+            for (int i = 0; i < g->Columns()->Count(); ++i) titulos.push_back(g->Columns()->Items(i)->Title()->Caption());
+            EXPECT_EQ(titulos, c.titulos);
+        }
+        // The bulletin's physical reception is carried, not shown.
+        auto* bo = static_cast<TDBGrid*>(d.FindComponent("view_BoletimOcorrencia"));
+        EXPECT_FALSE(bo->Columns()->Items(5)->Visible());
         user::Click(d.B_Sair);
     });
     f->AlteraRegistro(Q_Nota_Entrada);
