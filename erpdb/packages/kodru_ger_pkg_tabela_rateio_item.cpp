@@ -6,12 +6,32 @@
 // inbound line (invoice, material, warehouse) still has to distribute (VALOR_TOTAL +
 // DESPESAS_ACESSORIAS + VALOR_FRETE less its cost lines) into new cost lines
 // (KODRU_MAT.OBJETO_CUSTO_ITEM_ENTRADA); nothing left to distribute adds nothing.
+// INCLUIR_NOTA_ENTRADA_CUSTO(table, invoice): the same split of what the invoice still has to
+// distribute (VALOR_TOTAL less its financial cost lines) into new lines of
+// KODRU_MAT.NOTA_ENTRADA_CUSTO, ORIGEM "M" (changed in the editor like typed ones).
 #include <cmath>
+#include <vector>
 
 #include "erpdb/engine/Engine.h"
 #include "erpdb/packages/Packages.h"
 
 namespace vs::erpdb {
+
+namespace {
+
+// The cents of each item of the table (third column: its percentage); the last takes the rest.
+template <class Linhas>
+std::vector<long long> Parcelas(const Linhas& itens, long long alvo) {
+    std::vector<long long> v;
+    long long feito = 0;
+    for (size_t i = 0; i < itens.size(); ++i) {
+        v.push_back(i + 1 == itens.size() ? alvo - feito : std::llround(itens[i][2].AsFloat() * static_cast<double>(alvo) / 100));
+        feito += v.back();
+    }
+    return v;
+}
+
+}  // namespace
 
 void Register_KODRU_GER_PKG_TABELA_RATEIO_ITEM(PackageRegistry& r) {
     using vs::data::DbType;
@@ -65,18 +85,44 @@ void Register_KODRU_GER_PKG_TABELA_RATEIO_ITEM(PackageRegistry& r) {
                     if (itens.empty()) RaiseApplicationError(20001, "Tabela de rateio sem itens.");
                     const long long alvo = std::llround((valor.AsFloat() - feito0.AsFloat()) * 100);
                     if (alvo <= 0) return Variant();
-                    long long feito = 0;
+                    const std::vector<long long> parcelas = Parcelas(itens, alvo);
                     for (size_t i = 0; i < itens.size(); ++i) {
-                        long long v = i + 1 == itens.size() ? alvo - feito
-                                                            : std::llround(itens[i][2].AsFloat() * static_cast<double>(alvo) / 100);
-                        feito += v;
                         vs::data::Params p{{"N", a[3]}, {"M", a[2]}, {"A", a[1]}, {"O", itens[i][0]}, {"E", itens[i][1]},
-                                           {"V", Variant(static_cast<double>(v) / 100.0)}};
+                                           {"V", Variant(static_cast<double>(parcelas[i]) / 100.0)}};
                         s.Execute(
                             "INSERT INTO KODRU_MAT.OBJETO_CUSTO_ITEM_ENTRADA (ID_OBJETO_CUSTO_ITEM_ENTRADA, SEQUENCIAL_NOTA_ENTRADA,"
                             " CODIGO_MATERIAL, CODIGO_ALMOXARIFADO, CODIGO_OBJETO_CUSTO, CODIGO_EMPENHO, VALOR,"
                             " VIAGEM_DESCONTAR_ADIANTAMENTO, VIAGEM_DESCONTAR_COMISSAO) VALUES"
                             " (KODRU_MAT.SQ_OBJETO_CUSTO_ITEM_ENTRADA.NEXTVAL, :N, :M, :A, :O, :E, :V, 0, 0)",
+                            p);
+                    }
+                    return Variant();
+                });
+    r.Procedure("KODRU_GER.PKG_TABELA_RATEIO_ITEM.INCLUIR_NOTA_ENTRADA_CUSTO",
+                {In("P_ID_TABELA_RATEIO", DbType::Float), In("P_SEQUENCIAL_NOTA_ENTRADA", DbType::Float)},
+                [](CallContext& c, std::vector<Variant>& a) {
+                    Session& s = c.session;
+                    vs::data::Params n{{"N", a[1]}};
+                    Variant valor = s.QueryValue(
+                        "SELECT NVL(VALOR_TOTAL,0) FROM KODRU_MAT.NOTA_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = :N", n);
+                    if (valor.IsNullOrEmpty()) RaiseApplicationError(20001, "Nota de entrada inexistente.");
+                    Variant feito0 = s.QueryValue(
+                        "SELECT NVL(SUM(VALOR),0) FROM KODRU_MAT.NOTA_ENTRADA_CUSTO WHERE SEQUENCIAL_NOTA_ENTRADA = :N", n);
+                    auto itens = s.Query(
+                        "SELECT CODIGO_OBJETO_CUSTO, CODIGO_EMPENHO, NVL(PERCENTUAL,0) FROM KODRU_GER.TABELA_RATEIO_ITEM"
+                        " WHERE ID_TABELA_RATEIO = :R ORDER BY CODIGO_EMPENHO, CODIGO_OBJETO_CUSTO",
+                        {{"R", a[0]}});
+                    if (itens.empty()) RaiseApplicationError(20001, "Tabela de rateio sem itens.");
+                    const long long alvo = std::llround((valor.AsFloat() - feito0.AsFloat()) * 100);
+                    if (alvo <= 0) return Variant();
+                    const std::vector<long long> parcelas = Parcelas(itens, alvo);
+                    for (size_t i = 0; i < itens.size(); ++i) {
+                        vs::data::Params p{{"N", a[1]}, {"O", itens[i][0]}, {"E", itens[i][1]},
+                                           {"V", Variant(static_cast<double>(parcelas[i]) / 100.0)}};
+                        s.Execute(
+                            "INSERT INTO KODRU_MAT.NOTA_ENTRADA_CUSTO (ID_NOTA_ENTRADA_CUSTO, SEQUENCIAL_NOTA_ENTRADA,"
+                            " CODIGO_OBJETO_CUSTO, CODIGO_EMPENHO, VALOR, ORIGEM) VALUES"
+                            " (KODRU_MAT.SQ_NOTA_ENTRADA_CUSTO.NEXTVAL, :N, :O, :E, :V, 'M')",
                             p);
                     }
                     return Variant();

@@ -48,11 +48,6 @@ struct Liberador {
 }  // namespace
 
 std::string TReclassificacao::SqlReclassificacao(const std::string& tipo) const {
-    if (tipo == "OP")
-        return "SELECT T.CODIGO_EMPRESA \"codigo_empresa\", T.DATA_PRODUCAO \"data\", 'OP' || T.ID_TABELA_PCP \"documento\"\r\n"
-               "  FROM KODRU_PCP.TABELA_PCP T\r\n"
-               " WHERE T.ID_TABELA_PCP = :id_reclassificacao AND T.OPERACAO = 'C' AND :tipo = 'OP'\r\n"
-               " ORDER BY 2, 3";
     if (tipo == "NF")
         return "SELECT N.CODIGO_EMPRESA \"codigo_empresa\", N.DATA_ENTRADA \"data\",\r\n"
                "       'NE' || N.SEQUENCIAL_NOTA_ENTRADA \"documento\"\r\n"
@@ -77,14 +72,7 @@ std::string TReclassificacao::SqlReclassificacao(const std::string& tipo) const 
                "   AND EXISTS (SELECT 1 FROM KODRU_VEN.ITEM_PEDIDO IP, KODRU_VEN.ITEM_PEDIDO_LOTE L\r\n"
                "                WHERE IP.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO\r\n"
                "                  AND L.SEQUENCIAL_ITEM_PEDIDO = IP.SEQUENCIAL_ITEM_PEDIDO\r\n"
-               "                  AND L.ID_ENTRADA_ESTOQUE IS NOT NULL)\r\n"
-               " ORDER BY 2, 3";
-    if (tipo == "EP")
-        return "SELECT T.CODIGO_EMPRESA \"codigo_empresa\", T.DATA_PRODUCAO \"data\", 'EP' || T.ID_TABELA_PCP \"documento\"\r\n"
-               "  FROM KODRU_PCP.TABELA_PCP T\r\n"
-               " WHERE T.ID_TABELA_PCP = :id_reclassificacao AND :tipo = 'EP'\r\n"
-               "   AND EXISTS (SELECT 1 FROM KODRU_VEN.COMPOSICAO C WHERE C.SEQUENCIAL_PRODUTO = T.SEQUENCIAL_PRODUTO)\r\n"
-               "   AND EXISTS (SELECT 1 FROM KODRU_PCP.PESAGEM_DESOSSA D WHERE D.ID_TABELA_PCP = T.ID_TABELA_PCP)\r\n"
+               "                  AND IP.SEQ_CONTA_CORRENTE_ENTRADA IS NOT NULL)\r\n"
                " ORDER BY 2, 3";
     return "";
 }
@@ -101,19 +89,12 @@ std::string TReclassificacao::SqlItemReclassificacao(const std::string& tipo) co
         " WHERE X.CODIGO_PRODUTO_ORIGEM <> X.CODIGO_PRODUTO_DESTINO\r\n"
         " GROUP BY X.CODIGO_PRODUTO_ORIGEM, X.CODIGO_PRODUTO_DESTINO, X.CODIGO_ALMOXARIFADO\r\n"
         " ORDER BY 1, 4";
-    if (tipo == "OP")
-        return colunas +
-               "SELECT T.SEQUENCIAL_PRODUTO CODIGO_PRODUTO_ORIGEM, L.SEQUENCIAL_PRODUTO CODIGO_PRODUTO_DESTINO,\r\n"
-               "       T.CODIGO_ALMOXARIFADO, 1 QUANTIDADE, L.PESO\r\n"
-               "  FROM KODRU_PCP.TABELA_PCP T, KODRU_PCP.LOTE_PCP L\r\n"
-               " WHERE T.ID_TABELA_PCP = :id_reclassificacao AND :tipo = 'OP' AND L.ID_TABELA_PCP = T.ID_TABELA_PCP" +
-               fim;
     if (tipo == "NF")
         return colunas +
                "SELECT PP.SEQUENCIAL_PRODUTO CODIGO_PRODUTO_ORIGEM, IR.SEQUENCIAL_PRODUTO CODIGO_PRODUTO_DESTINO,\r\n"
                "       IR.CODIGO_ALMOXARIFADO,\r\n"
-               "       CASE WHEN PR.ROMANEIO_COMPOSICAO = 1 THEN C.QUANTIDADE_TOTAL\r\n"
-               "            WHEN PR.CONTROLA_QUANTIDADE = 1 THEN IR.QUANTIDADE ELSE 1 END QUANTIDADE, IR.PESO\r\n"
+               "       CASE WHEN PR.ROMANEIO_COMPOSICAO = 1 THEN C.QUANTIDADE ELSE NVL(IR.QUANTIDADE, 1) END QUANTIDADE,\r\n"
+               "       IR.PESO\r\n"
                "  FROM KODRU_MAT.NOTA_ENTRADA N, KODRU_MAT.FORNECEDOR F, KODRU_VEN.RECEPCAO_PRODUTO R,\r\n"
                "       KODRU_VEN.ITEM_RECEPCAO_PRODUTO IR, KODRU_VEN.COMPOSICAO C, KODRU_VEN.PRODUTO PP,\r\n"
                "       KODRU_VEN.PRODUTO PR, KODRU_MAT.ITEM_ENTRADA I\r\n"
@@ -126,25 +107,15 @@ std::string TReclassificacao::SqlItemReclassificacao(const std::string& tipo) co
                "   AND I.SEQUENCIAL_NOTA_ENTRADA = N.SEQUENCIAL_NOTA_ENTRADA AND I.CODIGO_MATERIAL = PP.CODIGO_MATERIAL" +
                fim;
     if (tipo == "FAT")
+        // The boxes shipped under an item, against the product of the stock the item was drawn from.
         return colunas +
-               "SELECT L.SEQUENCIAL_PRODUTO CODIGO_PRODUTO_ORIGEM, E.SEQUENCIAL_PRODUTO CODIGO_PRODUTO_DESTINO,\r\n"
-               "       E.CODIGO_ALMOXARIFADO, L.QUANTIDADE, L.PESO\r\n"
+               "SELECT L.SEQUENCIAL_PRODUTO CODIGO_PRODUTO_ORIGEM, CC.SEQUENCIAL_PRODUTO CODIGO_PRODUTO_DESTINO,\r\n"
+               "       CC.CODIGO_ALMOXARIFADO, L.QUANTIDADE, L.PESO\r\n"
                "  FROM KODRU_VEN.PEDIDO P, KODRU_VEN.ITEM_PEDIDO IP, KODRU_VEN.ITEM_PEDIDO_LOTE L,\r\n"
-               "       KODRU_VEN.ENTRADA_ESTOQUE E\r\n"
+               "       KODRU_VEN.CONTA_CORRENTE_PRODUTO CC\r\n"
                " WHERE P.SEQUENCIAL_ROMANEIO = :id_reclassificacao AND :tipo = 'FAT'\r\n"
                "   AND IP.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO AND L.SEQUENCIAL_ITEM_PEDIDO = IP.SEQUENCIAL_ITEM_PEDIDO\r\n"
-               "   AND E.ID_ENTRADA_ESTOQUE = L.ID_ENTRADA_ESTOQUE" +
-               fim;
-    if (tipo == "EP")
-        return colunas +
-               "SELECT PC.SEQUENCIAL_PRODUTO CODIGO_PRODUTO_ORIGEM, M.SEQUENCIAL_PRODUTO CODIGO_PRODUTO_DESTINO,\r\n"
-               "       M.CODIGO_ALMOXARIFADO, M.QUANTIDADE, M.PESO\r\n"
-               "  FROM KODRU_PCP.PESAGEM_DESOSSA D, KODRU_MAT.MOVIMENTO_ESTOQUE M, KODRU_MAT.TIPO_MOVIMENTO TM,\r\n"
-               "       KODRU_VEN.PRODUTO PC\r\n"
-               " WHERE D.ID_TABELA_PCP = :id_reclassificacao AND :tipo = 'EP'\r\n"
-               "   AND M.ID_PESAGEM_DESOSSA = D.ID_PESAGEM_DESOSSA AND TM.CODIGO_TIPO_MOVIMENTO = M.CODIGO_TIPO_MOVIMENTO\r\n"
-               "   AND TM.CLASSE = 'R' AND TM.ENTRADA_SAIDA = 'S' AND M.QUANTIDADE > 0\r\n"
-               "   AND PC.CODIGO_MATERIAL = M.CODIGO_MATERIAL_COMPONENTE" +
+               "   AND CC.SEQUENCIAL_CONTA_CORRENTE = IP.SEQ_CONTA_CORRENTE_ENTRADA" +
                fim;
     return "";
 }

@@ -1,8 +1,7 @@
 #pragma once
 // Webhooks.API.Reclassificacao: posts a stock reclassification (composite products turned into
 // their components or back) to the resource "Reclassificacao" of the API "VelmorraWebhooks":
-// for an inbound invoice ("NF"), a shipping list's order ("FAT"), a reclassification
-// production table ("OP") or a deboning production ("EP").
+// for an inbound invoice ("NF") or a shipping list ("FAT").
 
 #include <string>
 

@@ -1,5 +1,7 @@
 #include "src/invoices/U_Nota_Entrada_Detalhe_Abastecimento.h"
 
+#include "src/invoices/U_Nota_Entrada_Detalhe_Colunas.h"
+
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Buttons.h"
 #include "platform/ui/Dialogs.h"
@@ -45,6 +47,8 @@ TAbastecimentoNotaEntrada::TAbastecimentoNotaEntrada(TF_Nota_Entrada_Detalhe_Nov
     grd_OrdCompAnimais = NovoComponente<TDBGrid>(&E, E.groupOrdemCompraAnimais, "grd_OrdCompAnimais");
     grd_OrdCompAnimais->SetDataSource(dsOrdCompAnimais);
     grd_OrdCompAnimais->SetReadOnly(true);
+    nota_entrada_detalhe::Colunas(grd_OrdCompAnimais, {{"ID_ORDEM_COMPRA_GADO", "Núumero"}, {"PECUARISTA", "Pecuarista"},
+                                                       {"PROPRIEDADE", "Propriedade"}, {"VALOR_TOTAL", "Valor Total"}});
     E.btnAdicionaOc->OnClick = [this](TObject* s) { btnAdicionaOcClick(s); };
     E.btnExcluiOc->OnClick = [this](TObject* s) { btnExcluiOcClick(s); };
 
@@ -61,12 +65,27 @@ TAbastecimentoNotaEntrada::TAbastecimentoNotaEntrada(TF_Nota_Entrada_Detalhe_Nov
     grd_OrdemAbastecimento = NovoComponente<TDBGrid>(&E, E.gbOrdemAbastecimento, "grd_OrdemAbastecimento");
     grd_OrdemAbastecimento->SetDataSource(DS_OrdemAbastecimento);
     grd_OrdemAbastecimento->SetReadOnly(true);
+    nota_entrada_detalhe::Colunas(grd_OrdemAbastecimento, {{"CODIGO_ORDEM_ABASTECIMENTO", "Abastecimento"}, {"ID_CTE_VIAGEM", "Viagem"},
+                                                           {"DATA_EMISSAO", "Data Emissão"}});
     btnAdicionaOrdemAbastecimento = NovoComponente<TSpeedButton>(&E, E.gbOrdemAbastecimento, "btnAdicionaOrdemAbastecimento");
     btnAdicionaOrdemAbastecimento->SetHint("Adiciona registro ");
     btnExcluiOrdemAbastecimento = NovoComponente<TSpeedButton>(&E, E.gbOrdemAbastecimento, "btnExcluiOrdemAbastecimento");
     btnExcluiOrdemAbastecimento->SetHint("Exclui registro ");
     btnAdicionaOrdemAbastecimento->OnClick = [this](TObject* s) { btnAdicionaOrdemAbastecimentoClick(s); };
     btnExcluiOrdemAbastecimento->OnClick = [this](TObject* s) { btnExcluiOrdemAbastecimentoClick(s); };
+
+    PopupMenu15 = NovoComponente<TPopupMenu>(&E, nullptr, "PopupMenu15");
+    MenuItem21 = NovoItemMenu(&E, PopupMenu15, "MenuItem21", "Adiciona", "Insert");
+    MenuItem23 = NovoItemMenu(&E, PopupMenu15, "MenuItem23", "Exclui", "Ctrl+Del");
+    MenuItem21->OnClick = [this](TObject* s) { btnAdicionaOcClick(s); };
+    MenuItem23->OnClick = [this](TObject* s) { btnExcluiOcClick(s); };
+    grd_OrdCompAnimais->SetPopupMenu(PopupMenu15);
+    PopupMenu12 = NovoComponente<TPopupMenu>(&E, nullptr, "PopupMenu12");
+    MenuItem13 = NovoItemMenu(&E, PopupMenu12, "MenuItem13", "Adiciona", "Insert");
+    MenuItem15 = NovoItemMenu(&E, PopupMenu12, "MenuItem15", "Exclui", "Ctrl+Del");
+    MenuItem13->OnClick = [this](TObject* s) { btnAdicionaOrdemAbastecimentoClick(s); };
+    MenuItem15->OnClick = [this](TObject*) { btnExcluiOrdemAbastecimento->Click(); };
+    grd_OrdemAbastecimento->SetPopupMenu(PopupMenu12);
 }
 
 void TAbastecimentoNotaEntrada::AoMostrar() {

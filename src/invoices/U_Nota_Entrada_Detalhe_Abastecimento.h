@@ -5,6 +5,7 @@
 #include "platform/data/DBTables.h"
 #include "platform/ui/Buttons.h"
 #include "platform/ui/DBGrids.h"
+#include "platform/ui/Menus.h"
 
 class TF_Nota_Entrada_Detalhe_Novo;
 
@@ -17,6 +18,9 @@ public:
     TDataSource* DS_OrdemAbastecimento;
     TDBGrid* grd_OrdCompAnimais;
     TDBGrid* grd_OrdemAbastecimento;
+    TPopupMenu* PopupMenu15;  // of the cattle orders' grid
+    TPopupMenu* PopupMenu12;  // of the fuel orders' grid
+    TMenuItem *MenuItem21, *MenuItem23, *MenuItem13, *MenuItem15;
     TSpeedButton* btnAdicionaOrdemAbastecimento;
     TSpeedButton* btnExcluiOrdemAbastecimento;
 

@@ -1,5 +1,7 @@
 #include "src/invoices/U_Nota_Entrada_Detalhe_Anexos.h"
 
+#include "src/invoices/U_Nota_Entrada_Detalhe_Colunas.h"
+
 #include <memory>
 
 #include "platform/os/Files.h"
@@ -151,6 +153,7 @@ TAnexosNotaEntrada::TAnexosNotaEntrada(TF_Nota_Entrada_Detalhe_Novo& Editor) : T
     grd_Anexos = NovoComponente<TDBGrid>(&E, E.tabAnexos, "grd_Anexos");
     grd_Anexos->SetDataSource(E.DS_NotaEntradaAnexos);
     grd_Anexos->SetReadOnly(true);
+    nota_entrada_detalhe::Colunas(grd_Anexos, {{"ORIGEM", "Origem"}, {"DESCRICAO", "Descrição"}, {"NOME_ARQUIVO", "Arquivo"}});
     PopupMenuAnexos = NovoComponente<TPopupMenu>(&E, nullptr, "PopupMenuAnexos");
     MenuItem18 = NovoItemMenu(&E, PopupMenuAnexos, "MenuItem18", "Adiciona", "Insert");
     MenuItem19 = NovoItemMenu(&E, PopupMenuAnexos, "MenuItem19", "Modifica", "Enter");

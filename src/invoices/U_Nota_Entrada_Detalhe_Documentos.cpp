@@ -9,6 +9,7 @@
 #include "src/core/U_KODRU.h"
 #include "src/core/U_KODRU_Fiscal.h"
 #include "src/invoices/U_Nota_Entrada_Detalhe_Abas.h"
+#include "src/invoices/U_Nota_Entrada_Detalhe_Colunas.h"
 #include "src/invoices/U_Nota_Entrada_Detalhe_Documentos_Novo.h"
 #include "src/invoices/U_Nota_Entrada_Detalhe_Novo.h"
 #include "src/invoices/U_Nota_Entrada_Detalhe_Novo_Comum.h"
@@ -79,7 +80,9 @@ std::string MontaConsultaDocumentos() {
                          {"NUMERO_DOCUMENTO", "S.NOTA_SAIDA"}, {"DATA_EMISSAO", "S.DATA_SAIDA"}, {"CLIENTE_FORNECEDOR", "NVL(F.RAZAO_SOCIAL, C.RAZAO_SOCIAL)"},
                          {"VALOR_TOTAL", "S.VALOR_TOTAL"}, {"SEQUENCIAL_NOTA_SAIDA", "S.SEQUENCIAL_NOTA_SAIDA"},
                          {"NOTA_ENTRADA_RELACIONADA", "D.NOTA_ENTRADA_RELACIONADA"}, {"NOTA_SAIDA_RELACIONADA", "D.NOTA_SAIDA_RELACIONADA"},
-                         {"SEQUENCIAL_ROMANEIO", "NVL(D.SEQUENCIAL_ROMANEIO, S.SEQUENCIAL_ROMANEIO)"}, {"VALOR_FRETE", "0"},
+                         {"SEQUENCIAL_ROMANEIO", "NVL(D.SEQUENCIAL_ROMANEIO, S.SEQUENCIAL_ROMANEIO)"},
+                         {"VALOR_FRETE", "NVL((SELECT MAX(PE.VALOR_FRETE_PAGAR) FROM KODRU_VEN.PEDIDO PE "
+                                         "WHERE PE.SEQUENCIAL_PEDIDO = S.SEQUENCIAL_PEDIDO), 0)"},
                          {"CHAVE_ACESSO", "NF.CHAVE_ACESSO"}, {"VALOR_RATEIO", "0"}},
                         "FROM KODRU_MAT.NOTA_ENTRADA_DOCUMENTOS D, KODRU_MAT.NOTA_SAIDA S, KODRU_MAT.FORNECEDOR F, KODRU_FIN.CLIENTE C, "
                         "KODRU_NFE.NOTA_FISCAL NF " + daNota +
@@ -258,12 +261,32 @@ TDocumentosNotaEntrada::TDocumentosNotaEntrada(TF_Nota_Entrada_Detalhe_Novo& Edi
     view_DocRelacionados = NovoComponente<TDBGrid>(&E, E.tsDocumentosRelacionados, "view_DocRelacionados");
     view_DocRelacionados->SetDataSource(ds_DocumentosRelacionados);
     view_DocRelacionados->SetReadOnly(true);
+    nota_entrada_detalhe::Colunas(view_DocRelacionados, {{"VALOR_RATEIO", "Rateio"}, {"ESPECIE", "Espécie"}, {"SERIE", "Série"},
+                                   {"NUMERO_DOCUMENTO", "Documento"}, {"DATA_ENTRADA", "Data Entrada"}, {"DATA_EMISSAO", "Data Emissão"},
+                                   {"CLIENTE_FORNECEDOR", "Cliente/Fornecedor"}, {"VALOR_TOTAL", "Valor Documento"},
+                                   {"VALOR_FRETE", "Valor Frete"}, {"SEQUENCIAL_ROMANEIO", "Romaneio"}});
     b_addDocumentosRelacionados = Botao(&E, E.Panel22, "b_addDocumentosRelacionados", "Adiciona registro ");
     B_modificaRef = Botao(&E, E.Panel22, "B_modificaRef", "Modifica registro ");
     b_delDocumentosRelacionados = Botao(&E, E.Panel22, "b_delDocumentosRelacionados", "Exclui registro ");
     b_addDocumentosRelacionados->OnClick = [this](TObject* s) { b_addDocumentosRelacionadosClick(s); };
     B_modificaRef->OnClick = [this](TObject* s) { B_modificaRefClick(s); };
     b_delDocumentosRelacionados->OnClick = [this](TObject* s) { b_delDocumentosRelacionadosClick(s); };
+    // The grid's menu; its "Modifica" changes the selected reference, as the button of that name.
+    PopupMenu13 = NovoComponente<TPopupMenu>(&E, nullptr, "PopupMenu13");
+    NovoItemMenu(&E, PopupMenu13, "Adiciona13", "Adiciona", "Insert")->OnClick = [this](TObject* s) { b_addDocumentosRelacionadosClick(s); };
+    NovoItemMenu(&E, PopupMenu13, "Modifica13", "Modifica", "Enter")->OnClick = [this](TObject* s) { B_modificaRefClick(s); };
+    NovoItemMenu(&E, PopupMenu13, "Exclui13", "Exclui", "Ctrl+Delete")->OnClick = [this](TObject* s) { b_delDocumentosRelacionadosClick(s); };
+    view_DocRelacionados->SetPopupMenu(PopupMenu13);
+    pmDocumentosRelacionados = NovoComponente<TPopupMenu>(&E, nullptr, "pmDocumentosRelacionados");
+    MenuItem16 = NovoItemMenu(&E, pmDocumentosRelacionados, "MenuItem16", "Adiciona", "");
+    MenuItem17 = NovoItemMenu(&E, pmDocumentosRelacionados, "MenuItem17", "Exclui", "");
+    MenuItem16->OnClick = [this](TObject*) {
+        if (b_addDocumentosRelacionados->Enabled()) b_addDocumentosRelacionados->Click();
+    };
+    MenuItem17->OnClick = [this](TObject*) {
+        if (b_delDocumentosRelacionados->Enabled()) b_delDocumentosRelacionados->Click();
+    };
+    E.Panel22->SetPopupMenu(pmDocumentosRelacionados);
     E.dbcomboTipo->Items()->Clear();
     for (const char* t : {"Nota Entrada", "Nota Saída", "Recebimento de Gado", "Nota Fiscal Produtor", "CT-e"}) E.dbcomboTipo->Items()->Add(t);
     E.dbcomboTipo->OnCloseUp = [this](TObject* s) { dbcomboTipoCloseUp(s); };
@@ -312,14 +335,44 @@ void TDocumentosNotaEntrada::dbcomboTipoCloseUp(TObject*) {
         E.checkRateioManual->SetChecked(false);
         if (EmEdicao(cab) && Num(cab, "RATEIO_MANUAL") != 0) Poe(cab, "RATEIO_MANUAL", Variant(0));
     }
-    bool frete = codigo == "NS" && Num(cab, "EH_FRETE") == 1 && E.Q_Parametros->Active() && !E.Q_Parametros->IsEmpty() &&
-                 Num(E.Q_Parametros, "FECHAMENTO_FRETE_FATURAMENTO") == 1;
-    ColunaFreteVisivel = frete;
+    AjustaColunas();
+}
+
+void TDocumentosNotaEntrada::AoMudarAba() {
+    if (!E.Q_Parametros->Active()) {
+        E.Q_Parametros->ParamByName("CODIGO_EMPRESA")->SetValue(E.Cabecalho()->FieldByName("CODIGO_EMPRESA")->Value());
+        E.Q_Parametros->Open();
+    }
+    TQuery* q = E.q_DocumentosRelacionados;
+    if (q->Active() && !q->IsEmpty()) {
+        E.dbcomboTipo->SetEnabled(false);
+        E.checkRateioManual->SetEnabled(false);
+    }
+    AjustaColunas();
+}
+
+TColumn* TDocumentosNotaEntrada::Coluna(const std::string& Campo) const {
+    TDBGridColumns* c = view_DocRelacionados->Columns();
+    for (int i = 0; i < c->Count(); ++i)
+        if (c->Items(i)->FieldName() == Campo) return c->Items(i);
+    return nullptr;
+}
+
+void TDocumentosNotaEntrada::AjustaColunas() {
+    TDataSet* cab = E.Cabecalho();
+    const int i = E.dbcomboTipo->ItemIndex();
+    const std::string codigo = i >= 0 && i < 5 ? kCodigos[i] : TipoEscolhido();
+    Coluna("VALOR_FRETE")->SetVisible(codigo == "NS" && Num(cab, "EH_FRETE") == 1 && E.Q_Parametros->Active() &&
+                                      !E.Q_Parametros->IsEmpty() && Num(E.Q_Parametros, "FECHAMENTO_FRETE_FATURAMENTO") == 1);
+    Coluna("DATA_EMISSAO")->SetVisible(codigo == "CT");
+    Coluna("DATA_ENTRADA")->SetVisible(codigo != "CT");
+    Coluna("VALOR_RATEIO")->SetVisible(E.checkRateioManual->Checked());
 }
 
 void TDocumentosNotaEntrada::checkRateioManualClick(TObject*) {
     TDataSet* cab = E.Cabecalho();
     if (EmEdicao(cab)) Poe(cab, "RATEIO_MANUAL", Variant(E.checkRateioManual->Checked() ? 1 : 0));
+    Coluna("VALOR_RATEIO")->SetVisible(E.checkRateioManual->Checked());
 }
 
 void TDocumentosNotaEntrada::Abre(bool Novo) {

@@ -122,12 +122,19 @@ public:
     TUpdateSQL* UPD_DocumentosRelacionados;
     TDataSource* ds_DocumentosRelacionados;
     TDBGrid* view_DocRelacionados;
+    TPopupMenu* PopupMenu13;               // of the grid
+    TPopupMenu* pmDocumentosRelacionados;  // of the buttons' panel
+    TMenuItem *MenuItem16, *MenuItem17;
     TSpeedButton* b_addDocumentosRelacionados;
     TSpeedButton* B_modificaRef;
     TSpeedButton* b_delDocumentosRelacionados;
-    // The grid's "Valor Frete" column: freight references of a freight category with freight
-    // closing on billing.
-    bool ColunaFreteVisivel = false;
+    // The grid's columns that follow the kind of reference: "Valor Frete" for freight references
+    // of a freight category with freight closing on billing, "Data Emissão" for CT-e and "Data
+    // Entrada" for the others, "Rateio" with the manual apportionment.
+    void AjustaColunas();
+    // The tab is opened: the company's parameters, the kind locked by references, the columns.
+    void AoMudarAba();
+    TColumn* Coluna(const std::string& Campo) const;
     // The dialog of the add or modify under way (null otherwise).
     TF_Nota_entrada_Detalhe_Documento_Referenciados_Novo* Dialogo = nullptr;
 

@@ -149,8 +149,8 @@ TFreteNotaEntrada::TFreteNotaEntrada(TF_Nota_Entrada_Detalhe_Novo& Editor) : TCo
         Poe(d, "SEQUENCIAL_NOTA_FRETE", E.Cabecalho()->FieldByName("SEQUENCIAL_NOTA_ENTRADA")->Value());
     };
     q->BeforePost = [this](TDataSet* d) { Q_Frete_NotaBeforePost(d); };
-    B_Adiciona_Nota = NovoComponente<TSpeedButton>(&E, E.TabSheetFrete, "B_Adiciona_Nota");
-    B_Exclui_Nota = NovoComponente<TSpeedButton>(&E, E.TabSheetFrete, "B_Exclui_Nota");
+    B_Adiciona_Nota = NovoComponente<TSpeedButton>(&E, E.panelFrete, "B_Adiciona_Nota");
+    B_Exclui_Nota = NovoComponente<TSpeedButton>(&E, E.panelFrete, "B_Exclui_Nota");
     B_Adiciona_Nota->OnClick = [this](TObject* s) { B_Adiciona_NotaClick(s); };
     B_Exclui_Nota->OnClick = [this](TObject* s) { B_Exclui_NotaClick(s); };
     Dialogo = Create<TF_Nota_Entrada_Frete_Novo>(&E, E);

@@ -205,7 +205,7 @@ void TItensNotaEntrada::Q_Item_EntradaBeforePost(TDataSet* d) {
         TConsultaTemp q("SELECT /*PRG #1754*/ NVL(M.QUEBRA_PESO, 0) QUEBRA_PESO FROM KODRU_VEN.BOLETIM_OCORRENCIA_DEV B,"
                         " KODRU_VEN.BOLETIM_OCORRENCIA_DEV_ITEM BI, KODRU_VEN.PRODUTO P, KODRU_VEN.MOTIVO_DEVOLUCAO_VENDA M"
                         " WHERE BI.ID_BOLETIM_OCORRENCIA_DEV = B.ID_BOLETIM_OCORRENCIA_DEV AND P.SEQUENCIAL_PRODUTO = BI.SEQUENCIAL_PRODUTO"
-                        "   AND M.ID_MOTIVO_DEVOLUCAO_VENDA = BI.ID_MOTIVO_DEVOLUCAO_VENDA AND B.SEQUENCIAL_NOTA_ENTRADA = :NOTA"
+                        "   AND M.CODIGO_MOTIVO_DEVOLUCAO_VENDA(+) = B.CODIGO_MOTIVO_DEVOLUCAO_VENDA AND B.SEQUENCIAL_NOTA_ENTRADA = :NOTA"
                         "   AND P.CODIGO_MATERIAL = :MATERIAL",
                         {{"NOTA", Variant(Nota())}, {"MATERIAL", d->FieldByName("CODIGO_MATERIAL")->Value()}});
         if (q.q->IsEmpty()) Refusa("O Material deverá pertencer ao Boletim de Ocorrência selecionado! ", mtError, nullptr);

@@ -14,6 +14,7 @@
 #include "src/invoices/U_Nota_Entrada_Detalhe_Tributacao.h"
 #include "src/invoices/U_Nota_Entrada_Detalhe_Titulos.h"
 #include "src/invoices/U_Nota_Entrada_Detalhe_Abas.h"
+#include "src/invoices/U_Nota_Entrada_Detalhe_Documentos.h"
 #include "src/invoices/U_Nota_Entrada_Detalhe_Invoice.h"
 #include "src/invoices/U_Nota_Entrada_Fechamento.h"
 #include "src/invoices/U_Nota_Entrada_Novo.h"
@@ -355,6 +356,8 @@ void TF_Nota_Entrada_Detalhe_Novo::FormShow(TObject* Sender) {
     plano_contas_unificado = StrToIntDef(VarToStr(ValorConfiguracao("plano_contas_unificado")), 0);
     pnDistribuicaoFinanceiraTopo->SetVisible(plano_contas_unificado == 1 && !TabSheetItens->TabVisible());
     lblEmpenho->SetCaption(plano_contas_unificado == 1 ? "Conta Contábil" : "Empenho");
+    // Under the unified chart the budget item is the ledger account.
+    grdCusto->Columns()->Items(0)->Title()->SetCaption(plano_contas_unificado == 1 ? "Conta Contábil" : "Empenho");
     if (cab->State() == dsEdit && plano_contas_unificado == 1) verifica_conta_contabil(cab->FieldByName("CODIGO_EMPENHO")->Value());
 
     if (!workflowDoShow_) {
@@ -374,7 +377,12 @@ void TF_Nota_Entrada_Detalhe_Novo::FormShow(TObject* Sender) {
     GrIcmsIpi->SetCaption(paraguai ? "IVA" : "ICMS/IPI/PIS/COFINS/ISS");
 
     Reabre(Q_VerificaNotasReferenciadas);
-    gbCartaFrete->SetVisible(!Nulo(cab, "SEQUENCIAL_CARTA_FRETE"));
+    Q_CartaFrete->Close();
+    if (!Nulo(cab, "SEQUENCIAL_CARTA_FRETE")) {
+        Q_CartaFrete->ParamByName("SEQUENCIAL_CARTA_FRETE")->SetValue(cab->FieldByName("SEQUENCIAL_CARTA_FRETE")->Value());
+        Q_CartaFrete->Open();
+    }
+    gbCartaFrete->SetVisible(Q_CartaFrete->Active());
 
     AtualizaCamposTransparentes();
     habilitaDesabilitaCampos();
@@ -508,6 +516,11 @@ void TF_Nota_Entrada_Detalhe_Novo::B_NovoClick(TObject* Sender) {
     DBEdit5->SetColor(clWhite);
 }
 
+void TF_Nota_Entrada_Detalhe_Novo::Q_CartaFreteAfterOpen(TDataSet* DataSet) {
+    for (const char* c : {"VALOR_CTE", "VALOR_CARTA_FRETE"})
+        if (TField* f = DataSet->FindField(c)) f->DisplayFormat = "##,###,##0.00";
+}
+
 // ---------------------------------------------------------------- screen state
 
 void TF_Nota_Entrada_Detalhe_Novo::ativaDesativaTela(bool Editavel) {
@@ -520,10 +533,12 @@ void TF_Nota_Entrada_Detalhe_Novo::ativaDesativaTela(bool Editavel) {
         b_conferir_nota->SetCaption("&Reabrir Nota");
         FecharNota1->SetCaption("Reabrir Nota");
     }
-    for (TWinControl* c : std::initializer_list<TWinControl*>{Panel1, Panel7, grd_ItensEntrada, Panel8, grdTributacao, Panel13, Panel12,
-                                                              grdOutraTributacao, pnDistribuicaoFinanceiraTopo, Panel16, grdCusto,
-                                                              grd_Titulo_Pagar, pgcTitulos, Panel35, Panel3})
+    for (TWinControl* c : std::initializer_list<TWinControl*>{Panel1, Panel7, grbPesquisa, grd_ItensEntrada, Panel8, grdTributacao,
+                                                              Panel13, Panel12, grdOutraTributacao, grdFrete, panelFrete,
+                                                              pnDistribuicaoFinanceiraTopo, Panel16, grdCusto, grd_Titulo_Pagar,
+                                                              pgcTitulos, Panel35, Panel3})
         LiberaEdicaoControles(c, Editavel);
+    cbCampoPesq->SetEnabled(Editavel);
     b_del_tributacao->SetEnabled(Editavel);
     Edit1->SetEnabled(Editavel);
     if (Editavel && v_credito_icms_ativo_permanente == 1)
@@ -541,6 +556,7 @@ void TF_Nota_Entrada_Detalhe_Novo::ativaDesativaTela(bool Editavel) {
     LiberaEdicaoControles(Panel22, Editavel);
     if (!Editavel) {
         b_modifica_item->SetEnabled(true);
+        if (auto* custo = dynamic_cast<TControl*>(FindComponent("b_ModificaCusto"))) custo->SetEnabled(true);
         b_modifica_vencimento->SetEnabled(v_credito_icms_ativo_permanente == 0);
     }
     b_baixar->SetEnabled(situacao == "V" && !b_reabrir->Enabled());
@@ -559,8 +575,8 @@ void TF_Nota_Entrada_Detalhe_Novo::ativaDesativaTela(bool Editavel) {
     if (Num(cab, "IMPORTADA") != 1 || cab->State() == dsInsert) {
         b_add_ordem->SetEnabled(contrato);
     } else {
-        for (TWinControl* c : std::initializer_list<TWinControl*>{panel_propriedade, PnlTransporte, tbsContabil, tbsEnergia, PnRecepcao,
-                                                                  PnlContaCorrente, PnlQuantVol})
+        for (TWinControl* c : std::initializer_list<TWinControl*>{panel_propriedade, Panel25, PnlTransporte, tbsContabil, tbsEnergia,
+                                                                  PnRecepcao, PnlContaCorrente, PnlQuantVol})
             LiberaEdicaoControles(c, false);
         b_add_item->SetEnabled(false);
         char s = situacao.empty() ? ' ' : situacao[0];
@@ -572,6 +588,7 @@ void TF_Nota_Entrada_Detalhe_Novo::ativaDesativaTela(bool Editavel) {
     }
     btnAdicionaOc->SetEnabled(groupOrdemCompraAnimais->Enabled());
     btnExcluiOc->SetEnabled(groupOrdemCompraAnimais->Enabled());
+    RegraFinanceiraPeloCartao(Editavel, false);
 }
 
 void TF_Nota_Entrada_Detalhe_Novo::habilitaCabecalho(bool Habilita) {
@@ -659,6 +676,7 @@ void TF_Nota_Entrada_Detalhe_Novo::PageControl1Change(TObject*) {
     ativaDesativaTela(situacao != "F" && situacao != "C" && situacao != "R" && situacao != "O");
     Panel13->SetVisible(false);
     if (page == TabSheetCusto) Reabre(Q_Titulo_Pagar);
+    if (page == tsDocumentosRelacionados && Abas && Abas->Documentos) Abas->Documentos->AoMudarAba();
     if (Fechamento) {
         if (page == TabSheetConferencia) {
             Reabre(Q_Compra);

@@ -132,6 +132,7 @@ public:
     TLabel* lblSerieOrigem;
     TDBEdit* dbSerieOrigem;
     TPanel* panel_propriedade;
+    TPanel* Panel25;  // origin invoice of a complement
     TDBEdit* DBEdit32;
     TSpeedButton* b_propriedade;
     TPanel* panel_Solicitante;
@@ -206,6 +207,7 @@ public:
     TDBEdit* DBEdit23;               // CODIGO_EMPENHO
     TSpeedButton* b_empenho;
     TLabel* lblEmpenho;
+    TPanel* PnlOBjCustoEmpenho;      // the header's cost object
     TDBEdit* DBEdit24;               // CODIGO_OBJETO_CUSTO
     TSpeedButton* b_objeto_custo;
     TComboBox* cmbTipoLigacao;
@@ -236,6 +238,8 @@ public:
     TcxGridDBBandedTableView* view_ItensEntrada = nullptr;
     TcxGridLevel* lvl_ItensEntrada = nullptr;
     TGroupBox* grbPesquisa;
+    TPanel* panelFrete;  // buttons of the freight tab's links
+    TDBGrid* grdFrete;
     TComboBox* cbCampoPesq;
     TEdit* edtPesq;
     TSpeedButton* b_MarcarTodos;
@@ -334,7 +338,10 @@ public:
     TDataSource* DS_NotaEntradaAnexos;
     TQuery* Q_BO;
     TQuery* Q_OrdemAbastecimento;
-    TQuery* Q_CartaFrete;
+    TQuery* Q_CartaFrete;  // the freight letter of the invoice's SEQUENCIAL_CARTA_FRETE
+    TDataSource* DS_CartaFrete;
+    TDBGrid* grdCartaFrete;
+    void Q_CartaFreteAfterOpen(TDataSet* DataSet);
     TQuery* Q_Compra;
     TQuery* Q_DivergenciaRecepcaoFisica;
     TQuery* Q_DivergenciaRecepcaoFisicaDet;
@@ -464,6 +471,12 @@ public:
     void DBEdit23Exit(TObject* Sender);
     void DBEdit24Exit(TObject* Sender);
     void verifica_conta_contabil(const Variant& Conta);
+    void b_NF_OrigemClick(TObject* Sender);
+    void b_empenhoClick(TObject* Sender);
+    void b_objeto_custoClick(TObject* Sender);
+    void SpeedButton2Click(TObject* Sender);
+    void Edit2Exit(TObject* Sender);
+    void SpeedButton3Click(TObject* Sender);
     // The items' taxes after a change of the header's values (installed with the items tab).
     std::function<void()> RecalculaImpostoItens;
     // Whether the item editor's own discount fields may be typed (no header discount).
@@ -494,6 +507,9 @@ public:
     void marcaItens(int Marca);
     void RecarregaCabecalho();
     bool PossuiBOPedidoCartao(double Sequencial);
+    // With "Regra Financeira" shown: a bulletin paid by card makes the return a reimbursement
+    // ("R", chosen and locked when Escolhe); otherwise the rule is free while Editavel.
+    void RegraFinanceiraPeloCartao(bool Editavel, bool Escolhe);
     void AtualizaValorNota();
     bool VerificaInventarioFinalizado(const std::string& Operacao);
     // The supplier's advance balance left over this invoice, as VALOR_RESSARCIMENTO.

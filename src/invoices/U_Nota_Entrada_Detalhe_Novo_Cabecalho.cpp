@@ -11,6 +11,7 @@
 #include "src/core/U_KODRU_Controles.h"
 #include "src/invoices/U_Nota_Entrada_Detalhe_Novo.h"
 #include "src/invoices/U_Nota_Entrada_Detalhe_Novo_Comum.h"
+#include "src/invoices/U_Nota_Entrada_Detalhe_Rateio.h"
 
 using namespace nota_entrada_detalhe;
 
@@ -92,7 +93,7 @@ void TF_Nota_Entrada_Detalhe_Novo::SaidaParte(TWinControl* Campo) {
         else PesquisaCliente();
         if (!Nulo(cab, "ID_PROPRIEDADE_RURAL")) {
             Variant uf = Busca(
-                "SELECT /*PRG #6753*/ c.uf FROM kodru_ven.v_propriedade_rural p, kodru_fin.cep ce, kodru_fin.cidade c "
+                "SELECT /*PRG #6753*/ p.*, c.uf FROM kodru_ven.v_propriedade_rural p, kodru_fin.cep ce, kodru_fin.cidade c "
                 "WHERE p.cep = ce.cep(+) AND ce.codigo_cidade = c.id_cidade(+) AND p.id_propriedade_rural = :P",
                 {{"P", cab->FieldByName("ID_PROPRIEDADE_RURAL")->Value()}});
             if (!uf.IsNullOrEmpty()) Poe(cab, "UF_CLIENTE_FORNECEDOR", uf);
@@ -458,7 +459,7 @@ void TF_Nota_Entrada_Detalhe_Novo::DBEdit32Exit(TObject*) {
         Poe(cab, "DESC_PROPRIEDADE_RURAL", Variant::Null());
         return;
     }
-    TConsultaTemp p("SELECT /*PRG #6753*/ p.descricao, c.uf FROM kodru_ven.v_propriedade_rural p, kodru_fin.cep ce, kodru_fin.cidade c "
+    TConsultaTemp p("SELECT /*PRG #6753*/ p.*, c.uf FROM kodru_ven.v_propriedade_rural p, kodru_fin.cep ce, kodru_fin.cidade c "
                     "WHERE p.cep = ce.cep(+) AND ce.codigo_cidade = c.id_cidade(+) AND p.id_propriedade_rural = :P",
                     {{"P", cab->FieldByName("ID_PROPRIEDADE_RURAL")->Value()}});
     if (p.q->IsEmpty()) return;
@@ -748,4 +749,117 @@ void TF_Nota_Entrada_Detalhe_Novo::verifica_conta_contabil(const Variant& Conta)
         b_objeto_custo->SetEnabled(false);
         DBEdit24->SetReadOnly(true);
     }
+}
+
+// ---------------------------------------------------------------- origin invoice of a complement
+
+namespace {
+
+// The company's invoices with their counterpart, as the origin-invoice search lists them; the
+// keys are numbers of the header, written as such.
+std::string OrigensComplemento(bool fornecedor, double empresa, double parte) {
+    const std::string de =
+        " from kodru_mat.nota_entrada n, kodru_mat.categoria_nota_entrada c, kodru_mat.fornecedor f, kodru_fin.cliente cl "
+        "where c.sequencial_categoria_entrada(+) = n.sequencial_categoria_entrada and f.codigo_fornecedor(+) = n.codigo_fornecedor "
+        "and cl.codigo_cliente(+) = n.codigo_cliente and n.codigo_empresa = " + FloatToStr(empresa);
+    if (fornecedor)
+        return "select /*PRG #1754*/ n.nota_entrada \"N° NF\", n.serie \"Série\", NVL(n.codigo_fornecedor,n.codigo_cliente) \"Fornecedor\", "
+               "NVL(f.razao_social, cl.razao_social) \"Razão Social\", n.sequencial_nota_entrada \"Chave NF\", NVL(f.cgc, cl.cgc) \"CGC\"" +
+               de + (parte > 0 ? " and NVL(f.CODIGO_FORNECEDOR,cl.CODIGO_CLIENTE) = " + FloatToStr(parte) : std::string());
+    return "select /*PRG #1754*/ n.nota_entrada \"N° NF\", n.serie \"Série\", nvl(n.codigo_cliente,n.codigo_fornecedor) \"Cliente\", "
+           "NVL(cl.razao_social, f.razao_social) \"Razão Social\", n.sequencial_nota_entrada \"Chave NF\"" +
+           de + (parte > 0 ? " and nvl(cl.CODIGO_CLIENTE,f.CODIGO_FORNECEDOR) = " + FloatToStr(parte) : std::string());
+}
+
+}  // namespace
+
+void TF_Nota_Entrada_Detalhe_Novo::b_NF_OrigemClick(TObject*) {
+    Foca(dbNFOrigem);
+    TDataSet* cab = Cabecalho();
+    const bool fornecedor = FornecedorLigado();
+    const std::string sql = OrigensComplemento(fornecedor, Num(cab, "CODIGO_EMPRESA"),
+                                               Num(cab, fornecedor ? "CODIGO_FORNECEDOR" : "CODIGO_CLIENTE"));
+    Variant chave = F_PesquisaGlobal5->Open(sql, 5, 1, 1, pgWordSearch, "");
+    if (chave.IsNullOrEmpty()) return;
+    TConsultaTemp o("SELECT * FROM (" + sql + ") X WHERE X.\"Chave NF\" = :CHAVE", {{"CHAVE", chave}});
+    if (o.q->IsEmpty()) return;
+    CabecalhoEmEdicao();
+    Poe(cab, "NOTA_COMPLEMENTO", o.q->FieldByName("N° NF")->Value());
+    Poe(cab, "SERIE_COMPLEMENTO", o.q->FieldByName("Série")->Value());
+    if (fornecedor) {
+        // An origin without a supplier gives its customer's code.
+        Poe(cab, "CODIGO_FORNECEDOR", o.q->FieldByName("Fornecedor")->Value());
+    } else {
+        Poe(cab, "CODIGO_CLIENTE", BuscaValor("KODRU_MAT.NOTA_ENTRADA", "CODIGO_CLIENTE", "SEQUENCIAL_NOTA_ENTRADA", "", chave));
+    }
+    DBEdit1Exit(this);
+}
+
+// ---------------------------------------------------------------- header account and cost object
+
+void TF_Nota_Entrada_Detalhe_Novo::b_empenhoClick(TObject*) {
+    Foca(DBEdit23);
+    TDataSet* cab = Cabecalho();
+    std::string sql = "SELECT /*PRG #1754*/ E.DESCRICAO \"Descrição\", E.CODIGO_EMPENHO \"Código\" FROM KODRU_GER.EMPENHO E "
+                      "WHERE E.ATIVO = 1 AND E.TIPO_EMPENHO_FINANCEIRO = 1";
+    if (plano_contas_unificado == 1) {
+        const std::string empresa = FloatToStr(Num(cab, "CODIGO_EMPRESA"));
+        sql += " AND EXISTS (SELECT 1 FROM KODRU_FIS.CONTA_CONTABIL CC WHERE CC.CONTA = E.CODIGO_EMPENHO "
+               "AND KODRU_FIS.PKG_CONTA_CONTABIL.POSSUI_FILHOS(CC.CODIGO_CONTA_CONTABIL) = 0 AND (CC.CODIGO_EMPRESA = " + empresa +
+               " OR CC.CODIGO_EMPRESA IN (SELECT FI.CODIGO_EMPRESA FROM KODRU_FIS.FILIAL FI WHERE FI.CODIGO_EMPRESA_FILIAL = " + empresa + ")))";
+    }
+    Variant v = PesquisaGlobal(sql + " ORDER BY 1", 2, false);
+    if (v.IsNullOrEmpty()) return;
+    CabecalhoEmEdicao();
+    Poe(cab, "CODIGO_EMPENHO", v);
+    DBEdit23Exit(b_empenho);
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::b_objeto_custoClick(TObject*) {
+    TDataSet* cab = Cabecalho();
+    std::string sql = "SELECT /*PRG #1754*/ O.DESCRICAO \"Descrição\", O.CODIGO_OBJETO_CUSTO \"Código\" FROM KODRU_GER.OBJETO_CUSTO O "
+                      "WHERE O.ATIVO = 1";
+    if (plano_contas_unificado == 1) {
+        verifica_conta_contabil(cab->FieldByName("CODIGO_EMPENHO")->Value());
+        if (Num(Q_ContaContabil, "POSSUI_OBJETO_CUSTO") > 1)
+            sql += " AND O.CODIGO_OBJETO_CUSTO IN (SELECT CO.CODIGO_OBJETO_CUSTO FROM KODRU_FIS.CONTA_CONTABIL_OBJETO_CUSTO CO "
+                   "WHERE CO.CODIGO_CONTA_CONTABIL = " + FloatToStr(Num(Q_ContaContabil, "CODIGO_CONTA_CONTABIL")) + ")";
+    }
+    Foca(DBEdit24);
+    Variant v = PesquisaGlobal(sql + " ORDER BY 1", 2, false);
+    if (v.IsNullOrEmpty()) return;
+    CabecalhoEmEdicao();
+    Poe(cab, "CODIGO_OBJETO_CUSTO", v);
+    DBEdit24Exit(b_objeto_custo);
+}
+
+// ---------------------------------------------------------------- distribution by table
+
+void TF_Nota_Entrada_Detalhe_Novo::SpeedButton2Click(TObject*) {
+    Variant v = F_PesquisaGlobal5->Open("SELECT /*PRG #1754*/ id_tabela_rateio \"Tabela\", descricao \"Descrição\" FROM kodru_ger.tabela_rateio",
+                                        1, 2, 1, pgWordSearch, "");
+    if (v.IsNullOrEmpty()) return;
+    Edit2->SetText(VarToStr(v));
+    Edit2Exit(Edit2);
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::Edit2Exit(TObject*) {
+    const double tabela = StrToFloatDef(Trim(Edit2->Text()), 0);
+    Label39->SetCaption(tabela > 0 ? VarToStr(BuscaValor("KODRU_GER.TABELA_RATEIO", "DESCRICAO", "ID_TABELA_RATEIO", "", Variant(tabela)))
+                                   : std::string());
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::SpeedButton3Click(TObject*) {
+    TDataSet* cab = Cabecalho();
+    if (AntesDoSistemaCusto(cab)) Recusa("Data de Entrada menor que a Data do Sistema de Custo!!!", mtWarning);
+    if (EmEdicao()) GravaEVoltaEdicao();
+    if (Trim(Edit2->Text()).empty()) return;
+    if (MessageDlg("Deseja incluir a Distribuição Financeira com base na Tabela " + Label39->Caption() + "?", mtConfirmation,
+                   TMsgDlgButtons{mbYes, mbNo}) != mrYes)
+        return;
+    Executa("BEGIN kodru_ger.pkg_tabela_rateio_item.incluir_nota_entrada_custo(:p_id_tabela_rateio, :p_sequencial_nota_entrada); "
+            "COMMIT; END;",
+            {{"p_id_tabela_rateio", Variant(StrToFloatDef(Trim(Edit2->Text()), 0))},
+             {"p_sequencial_nota_entrada", cab->FieldByName("SEQUENCIAL_NOTA_ENTRADA")->Value()}});
+    Reabre(Q_DistribuicaoCusto);
 }

@@ -182,9 +182,20 @@ void TF_Nota_Entrada_Detalhe_Novo::RecarregaCabecalho() {
 bool TF_Nota_Entrada_Detalhe_Novo::PossuiBOPedidoCartao(double Sequencial) {
     TConsultaTemp q("SELECT /*PRG #1754*/ COUNT(*) FROM kodru_ven.boletim_ocorrencia_dev b, kodru_ven.pedido p, kodru_fin.especie_cobranca e "
                     "WHERE b.sequencial_nota_entrada = :N AND p.sequencial_pedido = b.sequencial_pedido "
-                    "AND e.codigo_especie_cobranca = p.codigo_especie_cobranca AND e.tipo = 'CT'",
+                    "AND e.id_especie_cobranca = p.id_especie_cobranca AND e.tipo = 'CT'",
                     {{"N", Variant(Sequencial)}});
     return q.q->Fields[0]->AsInteger() > 0;
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::RegraFinanceiraPeloCartao(bool Editavel, bool Escolhe) {
+    if (!GRB_RegraFinanceira->Visible()) return;
+    TDataSet* cab = Cabecalho();
+    const bool cartao = PossuiBOPedidoCartao(Num(cab, "SEQUENCIAL_NOTA_ENTRADA"));
+    if (cartao && Escolhe) {
+        if (EmEdicao() && Txt(cab, "REGRA_FINANCEIRA_DEVOLUCAO") != "R") Poe(cab, "REGRA_FINANCEIRA_DEVOLUCAO", Variant("R"));
+        cxDB_RegraFinanceira->SetItemIndex(0);
+    }
+    cxDB_RegraFinanceira->SetEnabled(Editavel && !cartao);
 }
 
 void TF_Nota_Entrada_Detalhe_Novo::AtualizaValorNota() {

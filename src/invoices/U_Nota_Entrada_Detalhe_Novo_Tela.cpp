@@ -93,11 +93,12 @@ void TF_Nota_Entrada_Detalhe_Novo::MontaCabecalho() {
     TimerSefaz = NovoComponente<TTimer>(this, nullptr, "TimerSefaz");
     TimerSefaz->SetInterval(6000);
     TimerSefaz->SetEnabled(false);
-    lblNFOrigem = Cria<TLabel>(this, l, "lblNFOrigem", "NF Origem");
-    dbNFOrigem = edit(l, "dbNFOrigem");
-    b_NF_Origem = Botao(this, l, "b_NF_Origem");
-    lblSerieOrigem = Cria<TLabel>(this, l, "lblSerieOrigem", "Série NF Origem");
-    dbSerieOrigem = edit(l, "dbSerieOrigem");
+    Panel25 = Cria<TPanel>(this, l, "Panel25");
+    lblNFOrigem = Cria<TLabel>(this, Panel25, "lblNFOrigem", "NF Origem");
+    dbNFOrigem = edit(Panel25, "dbNFOrigem");
+    b_NF_Origem = Botao(this, Panel25, "b_NF_Origem");
+    lblSerieOrigem = Cria<TLabel>(this, Panel25, "lblSerieOrigem", "Série NF Origem");
+    dbSerieOrigem = edit(Panel25, "dbSerieOrigem");
     panel_propriedade = Cria<TPanel>(this, l, "panel_propriedade");
     DBEdit32 = edit(panel_propriedade, "DBEdit32");
     b_propriedade = Botao(this, panel_propriedade, "b_propriedade");
@@ -120,6 +121,8 @@ void TF_Nota_Entrada_Detalhe_Novo::MontaCabecalho() {
     SpeedButton9 = Botao(this, GroupBox6, "SpeedButton9", "Exclui registro ");
     GRB_RegraFinanceira = Cria<TGroupBox>(this, GroupBox6, "GRB_RegraFinanceira", "Regra Financeira");
     cxDB_RegraFinanceira = NovoComponente<TDBRadioGroup>(this, GRB_RegraFinanceira, "cxDB_RegraFinanceira");
+    for (const char* r : {"Reembolso", "Compensação"}) cxDB_RegraFinanceira->Items()->Add(r);
+    for (const char* v : {"R", "C"}) cxDB_RegraFinanceira->Values()->Add(v);
     gbOrdemAbastecimento = Cria<TGroupBox>(this, r, "gbOrdemAbastecimento", "Ordem Abastecimento");
     grbContratoDespesas = Cria<TGroupBox>(this, r, "grbContratoDespesas", "Contrato Despesas");
     edtContrato = edit(grbContratoDespesas, "edtContrato");
@@ -178,8 +181,9 @@ void TF_Nota_Entrada_Detalhe_Novo::MontaCabecalho() {
     lblEmpenho = Cria<TLabel>(this, tbsContabil, "lblEmpenho", "Empenho");
     DBEdit23 = edit(tbsContabil, "DBEdit23");
     b_empenho = Botao(this, tbsContabil, "b_empenho");
-    DBEdit24 = edit(tbsContabil, "DBEdit24");
-    b_objeto_custo = Botao(this, tbsContabil, "b_objeto_custo");
+    PnlOBjCustoEmpenho = Cria<TPanel>(this, tbsContabil, "PnlOBjCustoEmpenho");
+    DBEdit24 = edit(PnlOBjCustoEmpenho, "DBEdit24");
+    b_objeto_custo = Botao(this, PnlOBjCustoEmpenho, "b_objeto_custo");
     cmbTipoLigacao = NovoComponente<TComboBox>(this, tbsEnergia, "cmbTipoLigacao");
     cmbGrupoTensao = NovoComponente<TComboBox>(this, tbsEnergia, "cmbGrupoTensao");
 
@@ -236,9 +240,13 @@ void TF_Nota_Entrada_Detalhe_Novo::MontaCabecalho() {
     btnCidadeDestino->OnClick = [this](TObject* s) { btnCidadeDestinoClick(s); };
     F3Clica(DBEdit22, btnCidadeDestino);
     DBEdit23->OnExit = [this](TObject* s) { DBEdit23Exit(s); };
+    b_empenho->OnClick = [this](TObject* s) { b_empenhoClick(s); };
     F3Clica(DBEdit23, b_empenho);
     DBEdit24->OnExit = [this](TObject* s) { DBEdit24Exit(s); };
+    b_objeto_custo->OnClick = [this](TObject* s) { b_objeto_custoClick(s); };
     F3Clica(DBEdit24, b_objeto_custo);
+    b_NF_Origem->OnClick = [this](TObject* s) { b_NF_OrigemClick(s); };
+    F3Clica(dbNFOrigem, b_NF_Origem);
 }
 
 void TF_Nota_Entrada_Detalhe_Novo::MontaAbas() {
@@ -253,6 +261,11 @@ void TF_Nota_Entrada_Detalhe_Novo::MontaAbas() {
     TabSheetImpostos = aba(PageControl1, "TabSheetImpostos", "Imp&ostos");
     TabSheetFrete = aba(PageControl1, "TabSheetFrete", "Rateio de Frete");
     TabSheetFrete->SetTabVisible(false);
+    panelFrete = Cria<TPanel>(this, TabSheetFrete, "panelFrete");
+    grdFrete = NovoComponente<TDBGrid>(this, TabSheetFrete, "grdFrete");
+    grdFrete->SetReadOnly(true);
+    nota_entrada_detalhe::Colunas(grdFrete, {{"ESPECIE", "Esp."}, {"NOTA_ENTRADA", "Nota Entrada"}, {"SERIE", "Série"},
+                                             {"CODIGO_FORNECEDOR", "Fornecedor"}, {"RAZAO_SOCIAL", "Razão Social"}, {"VALOR_TOTAL", "Valor"}});
     TabSheetCusto = aba(PageControl1, "TabSheetCusto", "Fin&anceiro");
     TabSheetEquipamento = aba(PageControl1, "TabSheetEquipamento", "Histórico do Bem");
     TabInvoice = aba(PageControl1, "TabInvoice", "Invoices");
@@ -313,6 +326,10 @@ void TF_Nota_Entrada_Detalhe_Novo::MontaAbas() {
     SpeedButton2 = Botao(this, pnDistribuicaoFinanceiraTopo, "SpeedButton2");
     SpeedButton3 = Botao(this, pnDistribuicaoFinanceiraTopo, "SpeedButton3");
     Label39 = Cria<TLabel>(this, pnDistribuicaoFinanceiraTopo, "Label39");
+    SpeedButton2->OnClick = [this](TObject* s) { SpeedButton2Click(s); };
+    Edit2->OnExit = [this](TObject* s) { Edit2Exit(s); };
+    F3Clica(Edit2, SpeedButton2);
+    SpeedButton3->OnClick = [this](TObject* s) { SpeedButton3Click(s); };
     Panel16 = Cria<TPanel>(this, GrCusto, "Panel16");
     grdCusto = NovoComponente<TDBGrid>(this, GrCusto, "grdCusto");
     GrTitulo = Cria<TGroupBox>(this, TabSheetCusto, "GrTitulo", " Titulos a Pagar ");
@@ -353,6 +370,15 @@ void TF_Nota_Entrada_Detalhe_Novo::MontaAbas() {
             if (EmEdicao()) Valor_Total();
         };
     DBEdit10->OnEnter = [this](TObject*) { Valor_Total(); };
+    // The header fields' captions, each beside its field.
+    for (const auto& [campo, legenda] : std::initializer_list<std::pair<TWinControl*, const char*>>{
+             {DBEdit7, "Valor Produtos"}, {DBEdit6, "Frete"}, {DBEdit27, "IPI"}, {DBEdit29, "Valor Serviço"}, {DBEdit8, "Descontos"},
+             {DBEdit9, "Despesas Acessórias"}, {DBEdit26, "ICMS Substituição"}, {DBEdit10, "Valor Total"}, {DBEdit5, "Empresa"},
+             {DBEdit31, "Moeda"}, {DBEdit_ChaveAcessoNFe, "Chave de acesso"}, {DBEdit32, "Propriedade Rural"},
+             {DBEdit11, "Solicitante"}, {DBEdit16, "Recepção Produto"}, {DBEdit24, "Código Objeto Custo"}}) {
+        auto* l = Cria<TLabel>(this, campo->Parent(), "lbl" + campo->Name(), legenda);
+        l->SetFocusControl(campo);
+    }
     Panel35 = Cria<TPanel>(this, pnBottom, "Panel35");
     GroupBox4 = Cria<TGroupBox>(this, pnBottom, "GroupBox4", "Observações");
     grpInformacoesfisco = Cria<TGroupBox>(this, pnBottom, "grpInformacoesfisco", " Informações Adicionais do Fisco  ");
@@ -425,6 +451,7 @@ void TF_Nota_Entrada_Detalhe_Novo::MontaConsultas() {
     DS_Ordem_Compra_Entregue = fonte("DS_Ordem_Compra_Entregue", Q_Ordem_Compra_Entregue);
     Q_Frete_Nota = consulta("Q_Frete_Nota", "");
     DS_Frete_Nota = fonte("DS_Frete_Nota", Q_Frete_Nota);
+    grdFrete->SetDataSource(DS_Frete_Nota);
     Q_HistoricoEquip = consulta("Q_HistoricoEquip", "");
     DS_HistoricoEquip = fonte("DS_HistoricoEquip", Q_HistoricoEquip);
     Q_NotaEntradaInvoice = consulta("Q_NotaEntradaInvoice", "");
@@ -434,7 +461,21 @@ void TF_Nota_Entrada_Detalhe_Novo::MontaConsultas() {
     DS_NotaEntradaAnexos = fonte("DS_NotaEntradaAnexos", Q_NotaEntradaAnexos);
     Q_BO = consulta("Q_BO", "");
     Q_OrdemAbastecimento = consulta("Q_OrdemAbastecimento", "");
-    Q_CartaFrete = consulta("Q_CartaFrete", "");
+    Q_CartaFrete = consulta(
+        "Q_CartaFrete",
+        "SELECT /*PRG #1754*/ C.CHAVE_ACESSO CHAVE_CTE, C.NUMERO_DOCUMENTO NUMERO_CTE, C.VALOR_PRESTACAO_SERVICO_TOTAL VALOR_CTE, "
+        "F.SEQUENCIAL_CARTA_FRETE CHAVE_CARTA_FRETE, LPAD(TO_CHAR(TO_NUMBER(C.SERIE || C.NUMERO_DOCUMENTO)), 13, '0') NUMERO_CARTA_FRETE, "
+        "NVL(F.TOTAL_SUBCONTRATACAO, 0) VALOR_CARTA_FRETE, E.CODIGO_EMPRESA || ' - ' || E.RAZAO_SOCIAL EMPRESA_CTE "
+        "FROM KODRU_FIS.CTE_CARTA_FRETE F, KODRU_FIS.CTE C, KODRU_FIS.EMPRESA E "
+        "WHERE F.SEQUENCIAL_CARTA_FRETE = :SEQUENCIAL_CARTA_FRETE AND C.ID_CTE = F.ID_CTE AND E.CODIGO_EMPRESA(+) = C.CODIGO_EMPRESA");
+    Q_CartaFrete->AfterOpen = [this](TDataSet* d) { Q_CartaFreteAfterOpen(d); };
+    DS_CartaFrete = fonte("DS_CartaFrete", Q_CartaFrete);
+    grdCartaFrete = NovoComponente<TDBGrid>(this, gbCartaFrete, "grdCartaFrete");
+    grdCartaFrete->SetDataSource(DS_CartaFrete);
+    grdCartaFrete->SetReadOnly(true);
+    nota_entrada_detalhe::Colunas(grdCartaFrete, {{"EMPRESA_CTE", "Empresa CT-e"}, {"NUMERO_CTE", "Nº CT-e"}, {"CHAVE_CTE", "Chave CT-e"},
+                                                  {"VALOR_CTE", "Valor CT-e"}, {"NUMERO_CARTA_FRETE", "Nº Carta Frete"},
+                                                  {"VALOR_CARTA_FRETE", "Valor Carta Frete"}});
     Q_Compra = consulta("Q_Compra", "");
     Q_DivergenciaRecepcaoFisica = consulta("Q_DivergenciaRecepcaoFisica", "");
     Q_DivergenciaRecepcaoFisicaDet = consulta("Q_DivergenciaRecepcaoFisicaDet", "");
@@ -481,6 +522,10 @@ void TF_Nota_Entrada_Detalhe_Novo::MontaConsultas() {
     nota_entrada_detalhe::Colunas(grdOutraTributacao, {{"NOME_IMPOSTO", "Imposto"}, {"BASE_CALCULO", "Base Cálculo"},
                                                        {"ALIQUOTA", "Alíquota"}, {"IMPOSTO_CREDITADO", "Valor"}});
     grdCusto->SetDataSource(DS_DistribuicaoCusto);
+    nota_entrada_detalhe::Colunas(grdCusto, {{"CODIGO_EMPENHO", "Empenho"}, {"DESCRICAO_EMPENHO", "Descrição Empenho"},
+                                             {"CODIGO_OBJETO_CUSTO", "Objeto Custo"}, {"DESCRICAO_OBJETO_CUSTO", "Descrição Objeto Custo"},
+                                             {"CONTA", "Conta Contábil"}, {"DESCRICAO_CONTA_CONTABIL", "Descrição Conta Contábil"},
+                                             {"VALOR", "Valor"}});
     grd_Titulo_Pagar->SetDataSource(DS_Titulo_Pagar);
     nota_entrada_detalhe::Colunas(view_TitulosCompensados,
                                   {{"DATA_VENCIMENTO", "Vencimento"}, {"SEQUENCIAL_TITULO_RECEBER", "Chave"}, {"NUMERO_TITULO", "Título"},
@@ -525,5 +570,5 @@ void TF_Nota_Entrada_Detalhe_Novo::LigaCampos(TDataSource* DS) {
     cbModalidadeFrete->SetDataSource(DS);
     cbModalidadeFrete->SetDataField("TIPO_FRETE");
     cxDB_RegraFinanceira->SetDataSource(DS);
-    cxDB_RegraFinanceira->SetDataField("REGRA_FINANCEIRA");
+    cxDB_RegraFinanceira->SetDataField("REGRA_FINANCEIRA_DEVOLUCAO");
 }

@@ -1,5 +1,7 @@
 #include "src/invoices/U_Nota_Entrada_Detalhe_Ocorrencias.h"
 
+#include "src/invoices/U_Nota_Entrada_Detalhe_Colunas.h"
+
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Dialogs.h"
 #include "src/core/C_PesquisaGlobal5.h"
@@ -48,12 +50,16 @@ TOcorrenciasNotaEntrada::TOcorrenciasNotaEntrada(TF_Nota_Entrada_Detalhe_Novo& E
     view_BoletimOcorrencia = NovoComponente<TDBGrid>(&E, E.GroupBox6, "view_BoletimOcorrencia");
     view_BoletimOcorrencia->SetDataSource(DS_BO);
     view_BoletimOcorrencia->SetReadOnly(true);
+    nota_entrada_detalhe::Colunas(view_BoletimOcorrencia, {{"ID_BOLETIM_OCORRENCIA_DEV", "B.O."}, {"DATA", "Data"},
+                                                           {"SEQUENCIAL_PEDIDO", "Pedido"}, {"NF", "N.F."},
+                                                           {"TIPO_DEVOLUCAO", "Tipo Devolução"}, {"DESC_RECEPCAO_FISICA", "Recepção Física"}});
+    view_BoletimOcorrencia->Columns()->Items(5)->SetVisible(false);
     E.SpeedButton8->SetHint("Adiciona registro ");
     E.SpeedButton8->OnClick = [this](TObject* s) { SpeedButton8Click(s); };
     E.SpeedButton9->OnClick = [this](TObject* s) { SpeedButton9Click(s); };
     PopupMenu10 = NovoComponente<TPopupMenu>(&E, nullptr, "PopupMenu10");
     NovoItemMenu(&E, PopupMenu10, "Adiciona10", "Adiciona", "Insert")->OnClick = [this](TObject*) { E.SpeedButton8->Click(); };
-    NovoItemMenu(&E, PopupMenu10, "Exclui10", "Exclui", "Ctrl+Delete")->OnClick = [this](TObject*) { E.SpeedButton9->Click(); };
+    NovoItemMenu(&E, PopupMenu10, "MenuItem11", "Exclui", "Ctrl+Delete")->OnClick = [this](TObject*) { E.SpeedButton9->Click(); };
     view_BoletimOcorrencia->SetPopupMenu(PopupMenu10);
     E.DBEdit7->OnEnter = [this](TObject* s) { DBEdit7Enter(s); };
     E.DBDateEdit1->OnEnter = [this](TObject* s) { DBDateEdit1Enter(s); };
@@ -196,13 +202,7 @@ void TOcorrenciasNotaEntrada::SpeedButton9Click(TObject*) {
         }
     }
     ReabreDaNota(E, E.Q_BO);
-    if (E.GRB_RegraFinanceira->Visible()) {
-        E.cxDB_RegraFinanceira->SetEnabled(true);
-        if (E.PossuiBOPedidoCartao(Num(E.Cabecalho(), "SEQUENCIAL_NOTA_ENTRADA"))) {
-            E.cxDB_RegraFinanceira->SetItemIndex(0);
-            E.cxDB_RegraFinanceira->SetEnabled(false);
-        }
-    }
+    E.RegraFinanceiraPeloCartao(true, true);
 }
 
 void TOcorrenciasNotaEntrada::AposMudanca() {
@@ -218,13 +218,7 @@ void TOcorrenciasNotaEntrada::AposMudanca() {
         throw;
     }
     E.vSelecao = false;
-    if (E.GRB_RegraFinanceira->Visible()) {
-        E.cxDB_RegraFinanceira->SetEnabled(true);
-        if (E.PossuiBOPedidoCartao(Num(E.Cabecalho(), "SEQUENCIAL_NOTA_ENTRADA"))) {
-            E.cxDB_RegraFinanceira->SetItemIndex(0);
-            E.cxDB_RegraFinanceira->SetEnabled(false);
-        }
-    }
+    E.RegraFinanceiraPeloCartao(true, true);
 }
 
 void TOcorrenciasNotaEntrada::DBEdit7Enter(TObject*) {

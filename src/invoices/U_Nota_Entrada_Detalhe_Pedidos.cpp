@@ -1,5 +1,7 @@
 #include "src/invoices/U_Nota_Entrada_Detalhe_Pedidos.h"
 
+#include "src/invoices/U_Nota_Entrada_Detalhe_Colunas.h"
+
 #include <memory>
 
 #include "platform/rtl/SysUtils.h"
@@ -254,6 +256,28 @@ TF_Nota_Entrada_Detalhe_OC_Novo::TF_Nota_Entrada_Detalhe_OC_Novo(TComponent* AOw
     grdNotas = NovoComponente<TDBGrid>(this, this, "grdNotas");
     grdNotas->SetDataSource(DS_Notas);
     grdNotas->SetReadOnly(true);
+    nota_entrada_detalhe::Colunas(grdNotas, {{"CODIGO_MODELO_DOCUMENTO", "Modelo"}, {"ESPECIE", "Espécie"}, {"SERIE", "Série"},
+                                             {"DOCUMENTO", "Documento"}, {"DATA_EMISSAO", "Data Emissão"}, {"DATA_ENTRADA", "Data Entrada"},
+                                             {"DESCRICAO_SITUACAO", "Situação"}, {"REMETENTE", "Remetente"}, {"RAZAO_SOCIAL", "Razão Social"},
+                                             {"QUANTIDADE", "Quantidade"}, {"CODIGO_UNIDADE_MEDIDA", "Unidade"},
+                                             {"VALOR_UNITARIO", "Valor Unitário"}, {"VALOR_TOTAL", "Valor Total"}});
+    // The order item's values, bound to the editor's order items when the form is opened.
+    pnlItemOrdem = NovoComponente<TPanel>(this, this, "pnlItemOrdem");
+    int x = 8;
+    for (const auto& [campo, legenda] : std::initializer_list<std::pair<const char*, const char*>>{
+             {"ANO_NUMERO_ORDEM_COMPRA", "Ano / Ordem Compra"}, {"VALOR_UNITARIO", "Valor Unitário"}, {"VALOR_IMPOSTOS", "Impostos"},
+             {"FRETE", "Frete"}, {"ACRESCIMO_VALOR", "Acréscimos"}, {"DESCONTO_VALOR", "Descontos"}, {"VALOR_TOTAL", "Valor Total"},
+             {"QUANTIDADE", "Quantidade Comprada"}, {"QUANTIDADE_RECEBIDA", "Quantidade Recebida"}, {"QUANTIDADE_SALDO", "Saldo"}}) {
+        auto* l = NovoComponente<TLabel>(this, pnlItemOrdem, std::string("lbl") + campo);
+        l->SetCaption(legenda);
+        l->SetLeft(x);
+        auto* t = NovoComponente<TDBText>(this, pnlItemOrdem, std::string("txt") + campo);
+        t->SetDataField(campo);
+        t->SetLeft(x);
+        t->SetTop(16);
+        ItemOrdem.push_back(t);
+        x += 110;
+    }
     DBText3 = NovoComponente<TLabel>(this, this, "DBText3");
     lblSomaQuantidade = NovoComponente<TLabel>(this, this, "lblSomaQuantidade");
     lblSomaValorTotal = NovoComponente<TLabel>(this, this, "lblSomaValorTotal");
@@ -308,6 +332,7 @@ void TPedidosNotaEntrada::b_Historico_OCClick(TObject*) {
     for (const char* c : {"QUANTIDADE", "QUANTIDADE_RECEBIDA", "QUANTIDADE_SALDO"})
         if (TField* x = Q_ItensOrdemCompra->FindField(c)) x->DisplayFormat = "#,###,###,##0.0000 UN";
     f->DBText3->SetCaption(Txt(Q_ItensOrdemCompra, "CODIGO_DESCRICAO_MATERIAL"));
+    for (TDBText* t : f->ItemOrdem) t->SetDataSource(DS_ItensOrdemCompra);
     f->ShowModal();
 }
 
@@ -353,6 +378,8 @@ TPedidosNotaEntrada::TPedidosNotaEntrada(TF_Nota_Entrada_Detalhe_Novo& Editor) :
     grd_OC = NovoComponente<TDBGrid>(&E, E.GroupBox1, "grd_OC");
     grd_OC->SetDataSource(E.DS_Ordem_Compra_Entregue);
     grd_OC->SetReadOnly(true);
+    nota_entrada_detalhe::Colunas(grd_OC, {{"ANO_ORDEM_COMPRA", "Ano"}, {"NUMERO_ORDEM_COMPRA", "Número"}, {"CODIGO_EMPENHO", "Conta Contábil"},
+                                           {"PRAZO_PAGAMENTO", "Prazo Pagamento"}});
     E.b_add_ordem->SetHint("Adiciona registro ");
     E.b_exclui_ordem->SetHint("Exclui registro ");
     E.b_add_ordem->OnClick = [this](TObject* s) { b_add_ordemClick(s); };

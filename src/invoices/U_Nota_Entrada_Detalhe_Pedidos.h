@@ -4,10 +4,13 @@
 // invoice lines generated from the order by the database, and the header totals copied from the
 // invoice's orders.
 
+#include <vector>
+
 #include "platform/data/DBTables.h"
 #include "platform/ui/Buttons.h"
 #include "platform/ui/DBCtrls.h"
 #include "platform/ui/DBGrids.h"
+#include "platform/ui/ExtCtrls.h"
 #include "platform/ui/StdCtrls.h"
 #include "src/core/C_DetailGrid2.h"
 
@@ -53,6 +56,8 @@ public:
     // labels under it, refreshed whenever Q_Notas opens.
     double SomaQuantidade = 0, SomaValorTotal = 0;
     TLabel *lblSomaQuantidade, *lblSomaValorTotal;
+    TPanel* pnlItemOrdem;
+    std::vector<TDBText*> ItemOrdem;  // the order item's values of the editor's DS_ItensOrdemCompra
     void SomaRodape();
 };
 extern TF_Nota_Entrada_Detalhe_OC_Novo* F_Nota_Entrada_Detalhe_OC_Novo;

@@ -292,7 +292,7 @@ void TTributacaoNotaEntrada::view_TributacaoCellClick() {
 void TTributacaoNotaEntrada::ds_grid_tributacaoDataChange() {
     TQuery* q = E.Q_Grid_Tributacao;
     bool vazio = !q->Active() || q->IsEmpty();
-    TMenuItem* excluiBO = dynamic_cast<TMenuItem*>(E.FindComponent("Exclui10"));
+    TMenuItem* excluiBO = dynamic_cast<TMenuItem*>(E.FindComponent("MenuItem11"));
     TMenuItem* adicionaBO = dynamic_cast<TMenuItem*>(E.FindComponent("Adiciona10"));
     if (E.TabSheetItens->TabVisible()) {
         bool manual = !vazio && Txt(q, "ORIGEM") != "A";

@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/data/DBTables.h"
 #include "platform/print/Report.h"
@@ -169,6 +170,7 @@ private:
     struct Lembrado {
         Variant valores[5];
     } lembrado_;
+    std::vector<TDBText*> textosBaixa_;  // of Panel36, bound to the header once the editor has its list
 };
 
 // Creates the closing road of the editor (called by the editor as it is built).

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <tuple>
 #include <nlohmann/json.hpp>
 
 #include "platform/data/DBTables.h"
@@ -176,7 +177,7 @@ TEST_F(Webhooks, NothingIsSentWhenThereIsNothingToSend) {
     EXPECT_EQ(Post("I", &semItens), "Não foi encontrado o item para a Reclassificacao informada: 42");
     std::string r;
     ReclassificacaoTeste outro;
-    EXPECT_EQ(outro.Post_Reclassificacao("42", "I", r, "N", "OP"), "OK");  // a kind without a header row here
+    EXPECT_EQ(outro.Post_Reclassificacao("42", "I", r, "N", "OP"), "OK");  // a kind without statements
     EXPECT_EQ(outro.Post_Reclassificacao("abc", "I", r, "N", "NF"), "OK");  // id 0: no header row
     erp.Exec("UPDATE KODRU_MAT.INTEGRACAO_API SET URL = NULL");
     EXPECT_EQ(Post(), "OK");  // resource disabled
@@ -240,16 +241,87 @@ TEST_F(Webhooks, ConnectorHelpers) {
     EXPECT_EQ(nlohmann::json::parse(r)["message"], "URL API não informado.");
 }
 
-// The statements of the four kinds are Oracle SQL the database front end accepts.
+// The statements themselves, against the schema with rows: invoice 42 (number 1234, series 001
+// of supplier 100, entity 10) has an item of material 7, the composite product 70; the
+// reception of that invoice holds its components 71 (2 pieces, 12.5 kg) and 72 (shipped as a
+// composition: 3 of it in each composite, 8 kg) and the composite itself, which is no change.
+TEST_F(Webhooks, AnInvoicesReclassificationIsReadFromTheReceptionOfItsCompositeItems) {
+    erp.Insert("KODRU_MAT.FORNECEDOR", {{"CODIGO_FORNECEDOR", 100}, {"ID_ENTIDADE", 10}});
+    erp.Insert("KODRU_MAT.NOTA_ENTRADA", {{"SEQUENCIAL_NOTA_ENTRADA", 42}, {"CODIGO_EMPRESA", 1}, {"CODIGO_FORNECEDOR", 100},
+                                          {"NOTA_ENTRADA", 1234}, {"SERIE", "001"},
+                                          {"DATA_ENTRADA", Variant(EncodeDate(2024, 3, 5))}});
+    erp.Insert("KODRU_MAT.ITEM_ENTRADA", {{"SEQUENCIAL_ITEM_ENTRADA", 1}, {"SEQUENCIAL_NOTA_ENTRADA", 42}, {"CODIGO_MATERIAL", 7}});
+    erp.Insert("KODRU_VEN.PRODUTO", {{"SEQUENCIAL_PRODUTO", 70}, {"CODIGO_MATERIAL", 7}, {"ROMANEIO_COMPOSICAO", 0}});
+    erp.Insert("KODRU_VEN.PRODUTO", {{"SEQUENCIAL_PRODUTO", 71}, {"CODIGO_MATERIAL", 8}, {"ROMANEIO_COMPOSICAO", 0}});
+    erp.Insert("KODRU_VEN.PRODUTO", {{"SEQUENCIAL_PRODUTO", 72}, {"CODIGO_MATERIAL", 9}, {"ROMANEIO_COMPOSICAO", 1}});
+    erp.Insert("KODRU_VEN.COMPOSICAO", {{"SEQUENCIAL_PRODUTO", 70}, {"SEQUENCIAL_PRODUTO_COMPONENTE", 71}, {"QUANTIDADE", 2}});
+    erp.Insert("KODRU_VEN.COMPOSICAO", {{"SEQUENCIAL_PRODUTO", 70}, {"SEQUENCIAL_PRODUTO_COMPONENTE", 72}, {"QUANTIDADE", 3}});
+    erp.Insert("KODRU_VEN.RECEPCAO_PRODUTO", {{"ID_RECEPCAO_PRODUTO", 5}, {"ID_ENTIDADE", 10}, {"NUMERO_NOTA_ENTRADA", 1234},
+                                              {"SERIE", "001"}});
+    for (auto [produto, quantidade, peso] : {std::tuple{71, Variant(2), 12.5}, std::tuple{72, Variant(), 8.0}, std::tuple{70, Variant(1), 25.0}})
+        erp.Insert("KODRU_VEN.ITEM_RECEPCAO_PRODUTO", {{"ID_ITEM_RECEPCAO_PRODUTO", produto}, {"ID_RECEPCAO_PRODUTO", 5},
+                                                       {"SEQUENCIAL_PRODUTO", produto},
+                                                       {"CODIGO_ALMOXARIFADO", 3}, {"QUANTIDADE", quantidade}, {"PESO", peso}});
+    TReclassificacao real;
+    std::string resultado;
+    ASSERT_EQ(real.Post_Reclassificacao("42", "I", resultado, "N", "NF"), "OK");
+    ASSERT_EQ(api.RequestCount(), 1u);
+    nlohmann::json j = nlohmann::json::parse(api.Requests()[0].body);
+    EXPECT_EQ(j["operacao"], "insert");
+    EXPECT_EQ(j["dados"]["codigo_empresa"], 1);
+    EXPECT_EQ(j["dados"]["data"], "2024-03-05 00:00:00");
+    EXPECT_EQ(j["dados"]["documento"], "NE42");
+    const nlohmann::json& itens = j["dados"]["itens"];
+    ASSERT_EQ(itens.size(), 2u);
+    struct Item {
+        int destino;
+        double quantidade, peso;
+    } esperados[] = {{71, 2, 12.5}, {72, 3, 8}};
+    for (std::size_t i = 0; i < 2; ++i) {
+        SCOPED_TRACE(esperados[i].destino);
+        EXPECT_EQ(itens[i]["codigo_produto_origem"], 70);
+        EXPECT_EQ(itens[i]["codigo_produto_destino"], esperados[i].destino);
+        EXPECT_EQ(itens[i]["codigo_almoxarifado_origem"], 3);
+        EXPECT_EQ(itens[i]["codigo_almoxarifado_destino"], 3);
+        EXPECT_EQ(itens[i]["quantidade"], esperados[i].quantidade);
+        EXPECT_EQ(itens[i]["peso"], esperados[i].peso);
+    }
+    // The other invoice of the same number and series from another entity is not this one's.
+    erp.Exec("UPDATE KODRU_VEN.RECEPCAO_PRODUTO SET ID_ENTIDADE = 11");
+    EXPECT_EQ(real.Post_Reclassificacao("42", "D", resultado, "N", "NF"), "OK");
+    EXPECT_EQ(api.RequestCount(), 1u);
+}
+
+// Both kinds' statements open against the schema (no row: nothing to send).
+TEST_F(Webhooks, EveryKindsStatementsOpenAgainstTheSchema) {
+    struct Sql : TReclassificacao {
+        using TReclassificacao::SqlItemReclassificacao;
+        using TReclassificacao::SqlReclassificacao;
+    } sql;
+    for (const char* tipo : {"NF", "FAT"}) {
+        for (const std::string& texto : {sql.SqlReclassificacao(tipo), sql.SqlItemReclassificacao(tipo)}) {
+            SCOPED_TRACE(std::string(tipo) + ": " + texto);
+            TQuery q(nullptr);
+            q.DatabaseName = "Data_Base";
+            q.SQL.SetText(texto);
+            q.ParamByName("id_reclassificacao")->SetAsFloat(42);
+            q.ParamByName("tipo")->SetAsString(tipo);
+            EXPECT_NO_THROW(q.Open());
+            EXPECT_TRUE(q.IsEmpty());
+        }
+    }
+}
+
+// The statements of both kinds are Oracle SQL the database front end accepts; other kinds have none.
 TEST(Reclassificacao, StatementsOfEveryKindTranslate) {
     struct Sql : TReclassificacao {
         using TReclassificacao::SqlItemReclassificacao;
         using TReclassificacao::SqlReclassificacao;
     } sql;
-    for (const char* tipo : {"OP", "NF", "FAT", "EP"}) {
+    for (const char* tipo : {"NF", "FAT"}) {
         SCOPED_TRACE(tipo);
         EXPECT_NO_THROW(vs::sql::TranslateOnce(sql.SqlReclassificacao(tipo)));
         EXPECT_NO_THROW(vs::sql::TranslateOnce(sql.SqlItemReclassificacao(tipo)));
     }
-    EXPECT_EQ(sql.SqlReclassificacao("XX"), "");
+    for (const char* tipo : {"XX", "OP", "EP"}) EXPECT_EQ(sql.SqlReclassificacao(tipo), "") << tipo;
 }

@@ -91,6 +91,51 @@ TEST_F(DocumentosNotaEntrada, TheListJoinsEveryKindOfReference) {
                                            "106|CT-e|CTE|880|Embalagens Paulista||12,5|0|"}));
 }
 
+// The grid's columns with their captions; the freight of an outbound reference is its order's
+// freight to pay, shown under a freight category whose company closes freight on billing; the
+// emission date shows for CT-e, the entry date for the others.
+TEST_F(DocumentosNotaEntrada, TheGridShowsTheColumnsOfTheKindAndTheFreightOfTheOutboundOrder) {
+    Categoria(11, "Frete de vendas", {{"RELACIONAR_DOCUMENTOS", 1}, {"FRETE", 1}, {"ID_MODELO_DOCUMENTO_EFD", 2}});
+    erp.Exec("UPDATE KODRU_VEN.PARAMETROS SET FECHAMENTO_FRETE_FATURAMENTO = 1");
+    erp.Insert("KODRU_VEN.PEDIDO", {{"SEQUENCIAL_PEDIDO", 60}, {"VALOR_FRETE_PAGAR", 35.5}});
+    erp.Exec("UPDATE KODRU_MAT.NOTA_SAIDA SET SEQUENCIAL_PEDIDO = 60 WHERE SEQUENCIAL_NOTA_SAIDA = 1");
+    struct Caso {
+        const char* tipo;
+        int categoria;
+        bool frete, emissao;
+    } casos[] = {{"NS", 11, true, false}, {"NS", 10, false, false}, {"NE", 11, false, false}, {"CT", 11, false, true}};
+    int id = 0;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.tipo) + " " + std::to_string(c.categoria));
+        double k = Nota(c.tipo, {{"SEQUENCIAL_CATEGORIA_ENTRADA", c.categoria}});
+        Referencia(++id, k, {{"TIPO", "S"}, {"NOTA_SAIDA_RELACIONADA", 1}});
+        Referencia(++id, k, {{"TIPO", "S"}, {"NOTA_SAIDA_RELACIONADA", 2}});
+        ui.ExpectModal<TF_Nota_Entrada_Detalhe_Novo>([&](TF_Nota_Entrada_Detalhe_Novo& d) {
+            user::SelectPage(d.PageControl1, d.tsDocumentosRelacionados);
+            TDBGrid* g = d.Abas->Documentos->view_DocRelacionados;
+            std::string titulos, visiveis;
+            for (int i = 0; i < g->Columns()->Count(); ++i) {
+                TColumn* col = g->Columns()->Items(i);
+                titulos += col->Title()->Caption() + "|";
+                if (col->Visible()) visiveis += col->FieldName() + " ";
+            }
+            EXPECT_EQ(titulos, "Rateio|Espécie|Série|Documento|Data Entrada|Data Emissão|Cliente/Fornecedor|Valor Documento|Valor Frete|"
+                               "Romaneio|");
+            EXPECT_EQ(visiveis, std::string("ESPECIE SERIE NUMERO_DOCUMENTO ") + (c.emissao ? "DATA_EMISSAO " : "DATA_ENTRADA ") +
+                                    "CLIENTE_FORNECEDOR VALOR_TOTAL " + (c.frete ? "VALOR_FRETE " : "") + "SEQUENCIAL_ROMANEIO ");
+            EXPECT_FALSE(d.dbcomboTipo->Enabled());  // the kind is fixed by the references
+            TQuery* q = d.q_DocumentosRelacionados;
+            ASSERT_TRUE(q->Locate("NOTA_SAIDA_RELACIONADA", Variant(1)));
+            EXPECT_DOUBLE_EQ(q->FieldByName("VALOR_FRETE")->AsFloat(), 35.5);
+            ASSERT_TRUE(q->Locate("NOTA_SAIDA_RELACIONADA", Variant(2)));
+            EXPECT_DOUBLE_EQ(q->FieldByName("VALOR_FRETE")->AsFloat(), 0);
+            if (Q_Nota_Entrada->State() == dsEdit) Q_Nota_Entrada->Cancel();  // what the freight category proposes
+            user::Click(d.B_Sair);
+        });
+        f->AlteraRegistro(Q_Nota_Entrada);
+    }
+}
+
 TEST_F(DocumentosNotaEntrada, TheOwnerAndPropertySearchesFillTheProducerInvoice) {
     erp.Insert("KODRU_VEN.ENTIDADE", {{"ID_ENTIDADE", 20}, {"CODIGO_ENTIDADE", 2020}, {"NOME", "Pecuária Boa Vista"}, {"ATIVA", 1}});
     erp.Insert("KODRU_VEN.ENTIDADE", {{"ID_ENTIDADE", 21}, {"CODIGO_ENTIDADE", 2121}, {"NOME", "Não Pecuarista"}, {"ATIVA", 1}});

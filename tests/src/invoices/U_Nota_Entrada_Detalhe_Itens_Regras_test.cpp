@@ -166,6 +166,51 @@ TEST_F(VerificacaoItem, LooseShippedReportItemsAskForTheBoxesEvenWithATypedQuant
     EXPECT_THROW(f->Itens->Q_Item_EntradaBeforePost(Q), EAbort);
 }
 
+// With bulletins asked for, the item's material must be on one of the invoice's bulletins, and
+// the bulletin's return reason says whether the return is a weight loss.
+TEST_F(VerificacaoItem, TheMaterialMustBeOnTheInvoicesBulletinWhoseReasonGivesTheWeightLoss) {
+    erp.Insert("KODRU_VEN.MOTIVO_DEVOLUCAO_VENDA", {{"CODIGO_MOTIVO_DEVOLUCAO_VENDA", 3}, {"QUEBRA_PESO", 1}});
+    erp.Insert("KODRU_VEN.MOTIVO_DEVOLUCAO_VENDA", {{"CODIGO_MOTIVO_DEVOLUCAO_VENDA", 4}, {"QUEBRA_PESO", 0}});
+    erp.Insert("KODRU_VEN.PRODUTO", {{"SEQUENCIAL_PRODUTO", 70}, {"CODIGO_PRODUTO", 700}, {"CODIGO_MATERIAL", 7}});
+    erp.Insert("KODRU_VEN.PRODUTO", {{"SEQUENCIAL_PRODUTO", 80}, {"CODIGO_PRODUTO", 800}, {"CODIGO_MATERIAL", 8}});
+    const char* const fora = "O Material deverá pertencer ao Boletim de Ocorrência selecionado! ";
+    struct Caso {
+        const char* nome;
+        Variant motivo;     // the bulletin's reason
+        int produto;        // the bulletin item's product
+        double nota;        // 0: this invoice
+        const char* mensagem;
+        int quebraPeso;
+    } casos[] = {
+        {"quebra de peso", Variant(3), 70, 0, "", 1},
+        {"outro motivo", Variant(4), 70, 0, "", 0},
+        {"sem motivo", Variant(), 70, 0, "", 0},
+        {"outro material", Variant(3), 80, 0, fora, 0},
+        {"boletim de outra nota", Variant(3), 70, 999, fora, 0},
+    };
+    f->solicita_boletim_ocorrencia = 1;
+    f->Itens->RegeneraTributacao = nullptr;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        erp.Exec("DELETE FROM KODRU_VEN.BOLETIM_OCORRENCIA_DEV_ITEM");
+        erp.Exec("DELETE FROM KODRU_VEN.BOLETIM_OCORRENCIA_DEV");
+        erp.Insert("KODRU_VEN.BOLETIM_OCORRENCIA_DEV", {{"ID_BOLETIM_OCORRENCIA_DEV", 5}, {"SEQUENCIAL_NOTA_ENTRADA", c.nota ? c.nota : k},
+                                                        {"CODIGO_MOTIVO_DEVOLUCAO_VENDA", c.motivo}});
+        erp.Insert("KODRU_VEN.BOLETIM_OCORRENCIA_DEV_ITEM",
+                   {{"ID_BOLETIM_OCORRENCIA_DEV_ITEM", 50}, {"ID_BOLETIM_OCORRENCIA_DEV", 5}, {"SEQUENCIAL_PRODUTO", c.produto}});
+        f->quebraPeso = 9;
+        NovaLinha({});
+        if (std::string(c.mensagem).empty()) {
+            EXPECT_NO_THROW(f->Itens->Q_Item_EntradaBeforePost(Q));
+        } else {
+            ui.ExpectMessage(c.mensagem);
+            EXPECT_THROW(f->Itens->Q_Item_EntradaBeforePost(Q), EAbort);
+        }
+        EXPECT_EQ(f->quebraPeso, c.quebraPeso);
+        Q->Cancel();
+    }
+}
+
 // The average-cost refresh re-posts every item as soon as any item's situations ask for it, not
 // only when the first one does.
 TEST_F(VerificacaoItem, TheAverageCostRefreshIsDecidedByEveryItem) {

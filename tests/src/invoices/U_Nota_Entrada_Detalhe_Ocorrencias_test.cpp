@@ -133,5 +133,52 @@ TEST_F(OcorrenciasNotaEntrada, ABulletinWithoutItemsAndTheProductsValueOfALinked
     f->AlteraRegistro(Q_Nota_Entrada);
 }
 
+// With the financial rule asked for, a bulletin whose sales order is paid by card makes the
+// return a reimbursement: linking it chooses "Reembolso" and locks the rule, and the editor keeps
+// it locked when the invoice is opened again; a bulletin of another collection species leaves
+// the rule free.
+TEST_F(OcorrenciasNotaEntrada, ABulletinOfACardPaidOrderMakesTheReturnAReimbursement) {
+    erp.SetConfig({{"INICIO_NOVA_DEV_FINANCEIRA", Variant(EncodeDate(2024, 1, 1))}});
+    erp.Insert("KODRU_FIN.ESPECIE_COBRANCA", {{"ID_ESPECIE_COBRANCA", 5}, {"DESCRICAO", "Cartão"}, {"TIPO", "CT"}});
+    erp.Insert("KODRU_FIN.ESPECIE_COBRANCA", {{"ID_ESPECIE_COBRANCA", 6}, {"DESCRICAO", "Boleto"}, {"TIPO", "BO"}});
+    struct Caso {
+        int especie;
+        bool cartao;
+    } casos[] = {{5, true}, {6, false}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.especie);
+        erp.Exec("DELETE FROM KODRU_VEN.PEDIDO");
+        erp.Insert("KODRU_VEN.PEDIDO", {{"SEQUENCIAL_PEDIDO", 60}, {"ID_ESPECIE_COBRANCA", c.especie}});
+        erp.Exec("UPDATE KODRU_VEN.BOLETIM_OCORRENCIA_DEV SET SEQUENCIAL_PEDIDO = 60, SEQUENCIAL_NOTA_ENTRADA = NULL, NOTA_ENTRADA = 0");
+        double k = Devolucao();
+        ui.ExpectModal<TF_Nota_Entrada_Detalhe_Novo>([&](TF_Nota_Entrada_Detalhe_Novo& d) {
+            ASSERT_TRUE(d.GRB_RegraFinanceira->Visible());
+            EXPECT_TRUE(d.cxDB_RegraFinanceira->Enabled());
+            EXPECT_EQ(d.cxDB_RegraFinanceira->Items()->Count(), 2);
+            EXPECT_EQ(d.cxDB_RegraFinanceira->Items()->Strings(0), "Reembolso");
+            EXPECT_EQ(d.cxDB_RegraFinanceira->Items()->Strings(1), "Compensação");
+            EXPECT_EQ(d.PossuiBOPedidoCartao(k), false);
+            Escolhe(1, 3);
+            user::Click(d.SpeedButton8);
+            EXPECT_EQ(d.PossuiBOPedidoCartao(k), c.cartao);
+            EXPECT_EQ(d.cxDB_RegraFinanceira->Enabled(), !c.cartao);
+            if (c.cartao) {
+                EXPECT_EQ(d.cxDB_RegraFinanceira->ItemIndex(), 0);
+                EXPECT_EQ(d.Cabecalho()->FieldByName("REGRA_FINANCEIRA_DEVOLUCAO")->AsString(), "R");
+            } else {
+                EXPECT_TRUE(d.Cabecalho()->FieldByName("REGRA_FINANCEIRA_DEVOLUCAO")->IsNull());
+            }
+            if (d.Cabecalho()->State() == dsEdit) d.Cabecalho()->Cancel();
+            user::Click(d.B_Sair);
+        });
+        f->AlteraRegistro(Q_Nota_Entrada);
+        ui.ExpectModal<TF_Nota_Entrada_Detalhe_Novo>([&](TF_Nota_Entrada_Detalhe_Novo& d) {
+            EXPECT_EQ(d.cxDB_RegraFinanceira->Enabled(), !c.cartao);  // as the editor opens
+            user::Click(d.B_Sair);
+        });
+        f->AlteraRegistro(Q_Nota_Entrada);
+    }
+}
+
 }  // namespace
 }  // namespace vs::test

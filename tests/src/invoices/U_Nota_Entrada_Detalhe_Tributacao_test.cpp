@@ -227,7 +227,7 @@ TEST_F(TributacaoNotaEntrada, EachGridsMenuPressesItsOwnButtons) {
                  {"PopupMenu5", d.grdTributacao, {{"AdicionaTributacao1", "b_adiciona_tributacao"}, {"ExcluiTributacao1", "b_exclui_tributacao"}}},
                  {"PopupMenu7", d.grdOutraTributacao,
                   {{"Adiciona5", "b_add_tributacao"}, {"Modifica5", "b_modifica_tributacao"}, {"Exclui5", "b_del_tributacao"}}},
-                 {"PopupMenu10", bo->view_BoletimOcorrencia, {{"Adiciona10", "SpeedButton8"}, {"Exclui10", "SpeedButton9"}}}}) {
+                 {"PopupMenu10", bo->view_BoletimOcorrencia, {{"Adiciona10", "SpeedButton8"}, {"MenuItem11", "SpeedButton9"}}}}) {
             SCOPED_TRACE(c.menu);
             auto* menu = dynamic_cast<TPopupMenu*>(d.FindComponent(c.menu));
             ASSERT_NE(menu, nullptr);

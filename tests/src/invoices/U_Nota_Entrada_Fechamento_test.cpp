@@ -5,6 +5,7 @@
 #include "src/invoices/U_Nota_Entrada_Fechamento.h"
 
 #include <algorithm>
+#include <map>
 #include <filesystem>
 #include <fstream>
 #include <unistd.h>
@@ -374,6 +375,67 @@ TEST_F(Fechamento, ReopenClearsTheWriteOffAndTheReceptionsOfThisInvoiceOnly) {
     }
 }
 
+TEST_F(Fechamento, ReturnBatchesAreMarkedAtCloseAndUnmarkedAtReopen) {
+    // A return invoice whose incident report (of order 9) has two batches; a third batch
+    // belongs to another invoice's report and is never touched.
+    double k = Nota();
+    erp.Insert("KODRU_MAT.NOTA_SAIDA", {{"SEQUENCIAL_NOTA_SAIDA", 6}, {"SEQUENCIAL_PEDIDO", 9}});
+    erp.Insert("KODRU_VEN.BOLETIM_OCORRENCIA_DEV", {{"ID_BOLETIM_OCORRENCIA_DEV", 7}, {"SEQUENCIAL_NOTA_ENTRADA", k},
+                                                    {"SEQUENCIAL_PEDIDO", 9}, {"GERA_RECEPCAO_FISICA", 1}});
+    erp.Insert("KODRU_VEN.BOLETIM_OCORRENCIA_DEV", {{"ID_BOLETIM_OCORRENCIA_DEV", 8}, {"SEQUENCIAL_NOTA_ENTRADA", k + 100},
+                                                    {"SEQUENCIAL_PEDIDO", 9}});
+    for (auto [lote, boletim] : {std::pair{31, 7}, std::pair{32, 7}, std::pair{33, 8}})
+        erp.Insert("KODRU_VEN.LOTE_DEVOLUCAO", {{"ID_LOTE_DEVOLUCAO", lote}, {"ID_BOLETIM_OCORRENCIA_DEV", boletim}});
+    auto marcados = [&] {
+        return erp.Value("SELECT COUNT(*) FROM KODRU_VEN.LOTE_DEVOLUCAO WHERE DATA_FIM_PROCESSO IS NOT NULL "
+                         "AND USUARIO_FIM_PROCESSO = :U", {{"U", Variant(UpperCase(erp.User()))}}).AsInteger();
+    };
+    NoEditor([&](Editor& d) {
+        Fecha(d);
+        EXPECT_EQ(Coluna(k, "SITUACAO").AsString(), "F");
+        EXPECT_EQ(marcados(), 2);
+        EXPECT_TRUE(erp.Value("SELECT DATA_FIM_PROCESSO FROM KODRU_VEN.LOTE_DEVOLUCAO WHERE ID_LOTE_DEVOLUCAO = 33").IsNull());
+        user::Click(d.b_conferir_nota);
+        EXPECT_EQ(Coluna(k, "SITUACAO").AsString(), "A");
+        EXPECT_EQ(erp.Value("SELECT COUNT(*) FROM KODRU_VEN.LOTE_DEVOLUCAO WHERE DATA_FIM_PROCESSO IS NOT NULL").AsInteger(), 0);
+    });
+}
+
+TEST_F(Fechamento, ApprovedTitlesLetAReopenOnlyToTheirApprovalHierarchy) {
+    // Titles approved, of a kind that needs approval, finance allowing the creator's approval:
+    // only a member ('V' or 'A') of the kind's approval hierarchy may reopen.
+    erp.SetConfig({{"APROVACAO_PAGAMENTO", 1}});
+    erp.Insert("KODRU_FIN.PARAMETROS", {{"CODIGO_EMPRESA", 1}, {"APROVA_TITULO_FECHAMENTO_NOTA", 0}, {"PERMITE_APROVACAO_CRIADOR", 1}});
+    erp.Insert("KODRU_GER.TIPO_ALCADA", {{"ID_TIPO_ALCADA", 4}});
+    erp.Insert("KODRU_GER.ALCADA", {{"ID_ALCADA", 5}, {"ID_TIPO_ALCADA", 4}});
+    erp.Insert("KODRU_FIN.ESPECIE_TITULO", {{"SEQUENCIAL_ESPECIE_TITULO", 2}, {"NECESSITA_APROVACAO", 1}, {"ID_TIPO_ALCADA", 4}});
+    erp.Insert("KODRU_RH.FUNCIONARIO", {{"CODIGO_FUNCIONARIO", 70}, {"USERNAME", UpperCase(erp.User())}});
+    struct Caso {
+        const char* nome;
+        const char* tipo;  // the user's place in the hierarchy, none when null
+        bool reabre;
+    } casos[] = {{"aprovador", "A", true}, {"visto", "V", true}, {"outro papel", "X", false}, {"fora da hierarquia", nullptr, false}};
+    int titulo = 0;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        erp.Exec("DELETE FROM KODRU_GER.ALCADA_HIERARQUIA");
+        if (c.tipo)
+            erp.Insert("KODRU_GER.ALCADA_HIERARQUIA", {{"ID_ALCADA_HIERARQUIA", 1}, {"ID_ALCADA", 5}, {"CODIGO_FUNCIONARIO", 70},
+                                                        {"TIPO", c.tipo}});
+        double k = Nota({{"SITUACAO", "F"}});
+        erp.Insert("KODRU_FIN.TITULO_PAGAR", {{"SEQUENCIAL_TITULO_PAGAR", ++titulo}, {"SEQUENCIAL_NOTA_ENTRADA", k}, {"ORIGEM", "M"},
+                                              {"SITUACAO_APROVACAO", "A"}, {"SEQUENCIAL_ESPECIE_TITULO", 2}, {"VALOR", 850.0}});
+        NoEditor([&](Editor& d) {
+            if (!c.reabre)
+                ui.ExpectMessage("Os títulos a pagar dessa nota já passaram por aprovação financeira! Por favor efetue o cancelamento "
+                                 "da aprovação para depois reabrir a nota!");
+            user::Click(d.b_conferir_nota);
+            EXPECT_EQ(Coluna(k, "SITUACAO").AsString(), c.reabre ? "A" : "F");
+        });
+    }
+    erp.SetConfig({{"APROVACAO_PAGAMENTO", 0}});
+}
+
 TEST_F(Fechamento, CostDistributionMustMatchTheItemsBeforeTitles) {
     double k = Nota({{"SEQUENCIAL_CATEGORIA_ENTRADA", 1}});
     erp.Exec("UPDATE KODRU_MAT.CATEGORIA_NOTA_ENTRADA SET OBJETO_CUSTO_ITEM_NOTA_ENTRADA = 1 WHERE SEQUENCIAL_CATEGORIA_ENTRADA = 1");
@@ -476,6 +538,88 @@ TEST_F(Fechamento, TheConferenceShowsComponentsOnlyForComposedProducts) {
             EXPECT_EQ(d.Fechamento->lvl_RecepcaoFisica2->Visible, c.compostos);
             EXPECT_EQ(d.Q_DivergenciaRecepcaoFisicaDet->Active(), true);
         });
+    }
+}
+
+// The components of a composite product of the invoice, as every source counts them: the
+// invoice (10 composites of 2 kg of component 20 and 3 pieces of 23), the reception by material
+// and by product (one composite received whole), the re-invoiced order of a report without
+// physical reception, a return batch's reception, a closed complement, an issued return note
+// and the stock adjustments; a company with the divergence console also sees what a closed
+// conference of the invoice's order counted under a typed name.
+TEST_F(Fechamento, TheComponentsOfACompositeAddWhatEverySourceCounted) {
+    erp.Insert("KODRU_MAT.MATERIAL", {{"CODIGO_MATERIAL", 20}, {"DESCRICAO", "Costela"}, {"CODIGO_UNIDADE_MEDIDA", "KG"}});
+    erp.Insert("KODRU_MAT.MATERIAL", {{"CODIGO_MATERIAL", 21}, {"DESCRICAO", "Dianteiro"}, {"CODIGO_UNIDADE_MEDIDA", "KG"}});
+    erp.Insert("KODRU_MAT.MATERIAL", {{"CODIGO_MATERIAL", 23}, {"DESCRICAO", "Etiqueta"}, {"CODIGO_UNIDADE_MEDIDA", "UN"}});
+    erp.Insert("KODRU_VEN.PRODUTO", {{"SEQUENCIAL_PRODUTO", 1}, {"CODIGO_MATERIAL", 20}, {"ROMANEIO_COMPOSICAO", 0}});
+    erp.Insert("KODRU_VEN.PRODUTO", {{"SEQUENCIAL_PRODUTO", 2}, {"CODIGO_MATERIAL", 21}, {"ROMANEIO_COMPOSICAO", 0}});
+    erp.Insert("KODRU_VEN.PRODUTO", {{"SEQUENCIAL_PRODUTO", 4}, {"CODIGO_MATERIAL", 23}, {"ROMANEIO_COMPOSICAO", 0}});
+    erp.Insert("KODRU_VEN.COMPOSICAO", {{"SEQUENCIAL_PRODUTO", 2}, {"SEQUENCIAL_PRODUTO_COMPONENTE", 1}, {"QUANTIDADE", 2.0}});
+    erp.Insert("KODRU_VEN.COMPOSICAO", {{"SEQUENCIAL_PRODUTO", 2}, {"SEQUENCIAL_PRODUTO_COMPONENTE", 4}, {"QUANTIDADE", 3.0}});
+    double k = Nota();
+    erp.Insert("KODRU_MAT.ITEM_ENTRADA", {{"SEQUENCIAL_ITEM_ENTRADA", 1}, {"SEQUENCIAL_NOTA_ENTRADA", k}, {"CODIGO_MATERIAL", 21},
+                                          {"QUANTIDADE_UND", 10.0}});
+    erp.Insert("KODRU_VEN.RECEPCAO_PRODUTO", {{"ID_RECEPCAO_PRODUTO", 5}, {"CODIGO_EMPRESA", 1}, {"ID_ENTIDADE", 10},
+                                              {"NUMERO_NOTA_ENTRADA", 1234}, {"SERIE", "001"}});
+    erp.Insert("KODRU_VEN.ITEM_RECEPCAO_MATERIAL", {{"ID_RECEPCAO_PRODUTO", 5}, {"CODIGO_MATERIAL", 20}, {"QUANTIDADE", 19.0}, {"PESO", 19.5}});
+    erp.Insert("KODRU_VEN.ITEM_RECEPCAO_PRODUTO", {{"ID_ITEM_RECEPCAO_PRODUTO", 1}, {"ID_RECEPCAO_PRODUTO", 5}, {"SEQUENCIAL_PRODUTO", 2},
+                                                   {"QUANTIDADE", 1.0}, {"PESO", 26.0}});
+    erp.Insert("KODRU_VEN.BOLETIM_OCORRENCIA_DEV", {{"ID_BOLETIM_OCORRENCIA_DEV", 7}, {"SEQUENCIAL_NOTA_ENTRADA", k}, {"GERA_RECEPCAO_FISICA", 0}});
+    erp.Insert("KODRU_VEN.BOLETIM_PEDIDO_REFATURADO", {{"ID_BOLETIM_PEDIDO_REFATURADO", 1}, {"ID_BOLETIM_OCORRENCIA_DEV", 7},
+                                                        {"SEQUENCIAL_PEDIDO", 60}});
+    erp.Insert("KODRU_VEN.ITEM_PEDIDO", {{"SEQUENCIAL_ITEM_PEDIDO", 61}, {"SEQUENCIAL_PEDIDO", 60}, {"SEQUENCIAL_PRODUTO", 1},
+                                         {"QUANTIDADE", 4.0}, {"QUANTIDADE_PESO", 4.4}});
+    erp.Insert("KODRU_VEN.LOTE_DEVOLUCAO", {{"ID_LOTE_DEVOLUCAO", 31}, {"ID_BOLETIM_OCORRENCIA_DEV", 7}});
+    erp.Insert("KODRU_VEN.ITEM_LOTE_DEVOLUCAO", {{"ID_ITEM_LOTE_DEVOLUCAO", 1}, {"ID_LOTE_DEVOLUCAO", 31}, {"SEQUENCIAL_PRODUTO", 1},
+                                                 {"QUANTIDADE", 1.0}, {"PESO", 1.1}});
+    double complemento = Nota({{"NOTA_ENTRADA", 1240}, {"SITUACAO", "F"}, {"NOTA_COMPLEMENTO", 1234}, {"SERIE_COMPLEMENTO", "001"}});
+    erp.Insert("KODRU_MAT.ITEM_ENTRADA", {{"SEQUENCIAL_ITEM_ENTRADA", 2}, {"SEQUENCIAL_NOTA_ENTRADA", complemento}, {"CODIGO_MATERIAL", 20},
+                                          {"QUANTIDADE_UND", 0.5}});
+    erp.Insert("KODRU_MAT.NOTA_SAIDA", {{"SEQUENCIAL_NOTA_SAIDA", 6}, {"SITUACAO", "I"}});
+    erp.Insert("KODRU_MAT.NOTA_DEVOLUCAO", {{"ID_NOTA_DEVOLUCAO", 8}, {"SEQUENCIAL_NOTA_SAIDA", 6}});
+    erp.Insert("KODRU_MAT.ENTRADA_NOTA_DEVOLUCAO", {{"ID_NOTA_DEVOLUCAO", 8}, {"SEQUENCIAL_NOTA_ENTRADA", k}});
+    erp.Insert("KODRU_MAT.ITEM_NOTA_DEVOLUCAO", {{"ID_ITEM_NOTA_DEVOLUCAO", 1}, {"ID_NOTA_DEVOLUCAO", 8}, {"CODIGO_MATERIAL", 23},
+                                                 {"QUANTIDADE", 2.0}});
+    erp.Insert("KODRU_MAT.CONTA_CORRENTE_ESTOQUE_AJUSTE", {{"ID_CONTA_CORRENTE_ESTOQUE_AJUSTE", 1}, {"SEQUENCIAL_NOTA_ENTRADA", k},
+                                                           {"CODIGO_MATERIAL", 20}, {"QUANTIDADE", 0.3}, {"OPERACAO", "E"}});
+    erp.Insert("KODRU_MAT.CONTA_CORRENTE_ESTOQUE_AJUSTE", {{"ID_CONTA_CORRENTE_ESTOQUE_AJUSTE", 2}, {"SEQUENCIAL_NOTA_ENTRADA", k},
+                                                           {"CODIGO_MATERIAL", 23}, {"QUANTIDADE", 1.0}, {"OPERACAO", "S"}});
+    erp.Insert("KODRU_MAT.ORDEM_COMPRA_ENTREGUE", {{"SEQUENCIAL_NOTA_ENTRADA", k}, {"ANO_ORDEM_COMPRA", 2024}, {"NUMERO_ORDEM_COMPRA", 7},
+                                                   {"CODIGO_MATERIAL", 21}});
+    erp.Insert("KODRU_MAT.ORDEM_COMPRA_ENTREGUE", {{"SEQUENCIAL_NOTA_ENTRADA", k}, {"ANO_ORDEM_COMPRA", 2024}, {"NUMERO_ORDEM_COMPRA", 7},
+                                                   {"CODIGO_MATERIAL", 23}});
+    erp.Insert("KODRU_MAT.CONFERENCIA_FISICA_OC", {{"ID_CONFERENCIA_FISICA_OC", 1}, {"ANO_ORDEM_COMPRA", 2024}, {"NUMERO_ORDEM_COMPRA", 7},
+                                                   {"SITUACAO", "F"}});
+    erp.Insert("KODRU_MAT.ITEM_CONFERENCIA_FISICA_OC", {{"ID_ITEM_CONFERENCIA_FISICA_OC", 1}, {"ID_CONFERENCIA_FISICA_OC", 1},
+                                                        {"DESCRICAO_MATERIAL", "Osso"}, {"UNIDADE", "KG"}, {"QUANTIDADE", 3.0},
+                                                        {"PESO", 3.3}});
+    const char* const colunas[] = {"QTDE_NOTA", "PESO_NOTA", "QTDE_RECEPCAO", "PESO_RECEPCAO", "QTDE_REFATURAMENTO", "PESO_REFATURAMENTO",
+                                   "QTDE_COMPLEMENTO", "PESO_COMPLEMENTO", "QTDE_DEVOLUCAO", "PESO_DEVOLUCAO", "QTDE_AJUSTE_ENTRADA",
+                                   "QTDE_AJUSTE_SAIDA"};
+    auto linhas = [&](TQuery* q) {
+        std::map<std::string, std::string> r;
+        for (q->First(); !q->Eof(); q->Next()) {
+            std::string v = q->FieldByName("CODIGO_MATERIAL_PAI")->AsString() + ":";
+            for (const char* c : colunas) v += " " + FormatFloat("0.##", q->FieldByName(c)->AsFloat());
+            r[q->FieldByName("PRODUTO")->AsString()] = v;
+        }
+        return r;
+    };
+    for (int console : {0, 1}) {
+        SCOPED_TRACE(console);
+        erp.Exec("DELETE FROM KODRU_MAT.NOTA_ENTRADA_PARAMETROS");
+        erp.Insert("KODRU_MAT.NOTA_ENTRADA_PARAMETROS", {{"CODIGO_EMPRESA", 1}, {"UTILIZA_CONSOLE_DIVERGENCIA", console}});
+        TQuery* q = f->Q_DivergenciaRecepcaoFisicaDet;
+        q->Close();
+        q->ParamByName("p_sequencial_nota")->SetValue(Variant(k));
+        q->Open();
+        std::map<std::string, std::string> esperado{
+            {"    20 - Costela", "21: 20 20 22 22,6 4 4,4 0,5 0,5 0 0 0,3 0"},
+            {"    23 - Etiqueta", "21: 30 0 3 0 0 0 0 0 2 0 0 1"},
+        };
+        if (console) esperado["    Osso"] = ": 0 0 3 3,3 0 0 0 0 0 0 0 0";
+        EXPECT_EQ(linhas(q), esperado);
+        q->Close();
     }
 }
 

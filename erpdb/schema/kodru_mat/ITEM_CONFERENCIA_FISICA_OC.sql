@@ -1,0 +1,12 @@
+-- Lines of a physical conference: a material of the order, or a name typed for goods the
+-- order does not list (CODIGO_MATERIAL null).
+CREATE TABLE KODRU_MAT.ITEM_CONFERENCIA_FISICA_OC (
+  ID_ITEM_CONFERENCIA_FISICA_OC NUMBER(12) NOT NULL PRIMARY KEY,
+  ID_CONFERENCIA_FISICA_OC      NUMBER(12) NOT NULL,
+  CODIGO_MATERIAL               NUMBER(10),
+  DESCRICAO_MATERIAL            VARCHAR2(150),
+  UNIDADE                       VARCHAR2(6),
+  QUANTIDADE                    NUMBER(15,4),
+  PESO                          NUMBER(15,4)
+);
+CREATE INDEX KODRU_MAT.IX_ITEM_CONF_FISICA_OC_CONF ON KODRU_MAT.ITEM_CONFERENCIA_FISICA_OC (ID_CONFERENCIA_FISICA_OC);
