@@ -31,9 +31,14 @@ public:
     void DBEdit3Exit(TObject* Sender);
     void DBEdit2Exit(TObject* Sender);
     void DBEdit4Exit(TObject* Sender);
+    void b_empenhoClick(TObject* Sender);
+    void b_objetoClick(TObject* Sender);
+    void btn_historicoClick(TObject* Sender);
 
 private:
     Variant Empresa() const;
     void MostraContaContabil(bool SoDoEmpenho);
+    // A value chosen in a search goes into the line and the field's exit check runs.
+    void Escolhe(TDBEdit* Campo, const Variant& Valor);
 };
 extern TF_Titulo_Pagar_Detalhe_Custo* F_Titulo_Pagar_Detalhe_Custo;
