@@ -17,6 +17,7 @@
 namespace {
 
 double gPropriedade = 0;
+std::string gTipoContraparte;
 
 double Numero(const Variant& v) { return v.IsNullOrEmpty() ? 0 : v.AsFloat(); }
 
@@ -39,6 +40,8 @@ TSpeedButton* Botao(TForm* F, const std::string& Nome) {
 
 double PropriedadeSelecionadaNotaEntrada() { return gPropriedade; }
 void DefinePropriedadeSelecionadaNotaEntrada(double Propriedade) { gPropriedade = Propriedade; }
+std::string TipoContraparteNotaEntrada() { return gTipoContraparte; }
+void DefineTipoContraparteNotaEntrada(const std::string& Tipo) { gTipoContraparte = Tipo; }
 
 TF_Nota_Entrada_Impressao::TF_Nota_Entrada_Impressao(TComponent* AOwner, TDataSet* Nota)
     : TFilter(AOwner), nota_(Nota) {
@@ -109,7 +112,7 @@ void TF_Nota_Entrada_Impressao::FormShow(TObject*) {
         Lb_Propriedade->SetCaption("-");
         Edit_Propriedade->SetText(nota_->FieldByName("ID_PROPRIEDADE_RURAL")->AsString());
         Edit_PropriedadeExit(this);
-        TipoContraparte = Numero(nota_->FieldByName("CODIGO_CLIENTE")->Value()) != 0 ? "I" : "G";
+        gTipoContraparte = Numero(nota_->FieldByName("CODIGO_CLIENTE")->Value()) != 0 ? "I" : "G";
     } else if (metodoC) {
         Edit_Propriedade->SetText(nota_->FieldByName("ID_PROPRIEDADE_RURAL")->AsString());
     }

@@ -36,8 +36,6 @@ public:
     TDataSource* DS_Nota_Entrada;
 
     std::string CalculoFaturamento;
-    // The counterpart-kind letter ("I" client, "G" otherwise) of the METODO_A billing.
-    std::string TipoContraparte;
 
     void FormShow(TObject* Sender);
     void b_ClienteClick(TObject* Sender);
@@ -57,3 +55,7 @@ private:
 // that print a property's address read it.
 double PropriedadeSelecionadaNotaEntrada();
 void DefinePropriedadeSelecionadaNotaEntrada(double Propriedade);
+// The list form's counterpart-kind letter, which the METODO_A billing sets when the dialog
+// shows: "I" for an invoice with a client, "G" otherwise; empty until then.
+std::string TipoContraparteNotaEntrada();
+void DefineTipoContraparteNotaEntrada(const std::string& Tipo);

@@ -116,13 +116,20 @@ TEST_F(Dialogo, MethodAShowsTheMembersPropertyAndCancelForgetsTheChoice) {
     nota->Close();
     nota->Open();
     DefinePropriedadeSelecionadaNotaEntrada(5);
+    DefineTipoContraparteNotaEntrada("");
     TModalResult r = Mostra("METODO_A", [](TF_Nota_Entrada_Impressao& f) {
         EXPECT_EQ(f.Lb_Propriedade->Caption(), "ESTRADA DO GADO KM 5");
-        EXPECT_EQ(f.TipoContraparte, "I");
         user::Click(f.B_Cancela);
     });
     EXPECT_EQ(r, mrCancel);
     EXPECT_EQ(PropriedadeSelecionadaNotaEntrada(), 0);
+    // the list form keeps the counterpart kind the dialog set: a client's invoice, then one without
+    EXPECT_EQ(TipoContraparteNotaEntrada(), "I");
+    erp.Exec("UPDATE KODRU_MAT.NOTA_ENTRADA SET CODIGO_CLIENTE = NULL");
+    nota->Close();
+    nota->Open();
+    Mostra("METODO_A", [](TF_Nota_Entrada_Impressao& f) { user::Click(f.B_Cancela); });
+    EXPECT_EQ(TipoContraparteNotaEntrada(), "G");
 }
 
 }  // namespace
