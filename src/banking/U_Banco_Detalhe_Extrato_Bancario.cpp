@@ -1,7 +1,5 @@
 #include "src/banking/U_Banco_Detalhe_Extrato_Bancario.h"
 
-#include <tuple>
-
 #include "src/banking/BancoTelas.h"
 #include "src/banking/U_Banco.h"
 #include "src/core/C_PesquisaGlobal.h"
@@ -59,13 +57,9 @@ TF_Banco_Detalhe_Extrato_Bancario::TF_Banco_Detalhe_Extrato_Bancario(TComponent*
     }
     DBCheckBox_AtualizaExtrato = NovoComponente<TDBCheckBox>(this, this, "DBCheckBox_AtualizaExtrato");
     DBCheckBox_AtualizaExtrato->SetCaption("Atualiza Extrato");
-    for (auto [nome, titulo, campo] : {std::tuple<const char*, const char*, TWinControl*>{"Label_Descricao", "Descrição", DBEdit_Descricao},
-                                       {"Label_HistCredito", "Histórico Bancário Crédito", DBEdit_HistCredito},
-                                       {"Label_HistDebito", "Histórico Bancário Débito", DBEdit_HistDebito}}) {
-        auto* l = NovoComponente<TLabel>(this, this, nome);
-        l->SetCaption(titulo);
-        l->SetFocusControl(campo);
-    }
+    vs::banking::Rotula(this, this, {{"Label_Descricao", "Descrição", DBEdit_Descricao},
+                                     {"Label_HistCredito", "Histórico Bancário Crédito", DBEdit_HistCredito},
+                                     {"Label_HistDebito", "Histórico Bancário Débito", DBEdit_HistDebito}});
     DBCheckBox_AtualizaExtrato->SetDataSource(ds);
     DBCheckBox_AtualizaExtrato->SetDataField("ATUALIZA_EXTRATO");
     DBCheckBox_AtualizaExtrato->SetValueChecked("1");

@@ -1,7 +1,5 @@
 #include "src/banking/U_Copia_Config_Boleto.h"
 
-#include <tuple>
-
 #include "platform/data/DBTables.h"
 #include "src/banking/BancoTelas.h"
 #include "src/core/C_PesquisaGlobal.h"
@@ -84,13 +82,9 @@ TF_Copia_Config_Boleto::TF_Copia_Config_Boleto(TComponent* AOwner) : TFilter(AOw
         }
     };
     Label_NomeBancoDestino = NovoComponente<TLabel>(this, this, "Label_NomeBancoDestino");
-    for (auto [nome, titulo, campo] : {std::tuple<const char*, const char*, TWinControl*>{"Label_BancoOrigem", "Banco Origem", Edit_BancoOrigem},
-                                       {"Label_TipoCodBar", "Tipo CodBar", Edit_TipoCodBar},
-                                       {"Label_BancoDestino", "Banco Destino", Edit_BancoDestino}}) {
-        auto* l = NovoComponente<TLabel>(this, this, nome);
-        l->SetCaption(titulo);
-        l->SetFocusControl(campo);
-    }
+    vs::banking::Rotula(this, this, {{"Label_BancoOrigem", "Banco Origem", Edit_BancoOrigem},
+                                     {"Label_TipoCodBar", "Tipo CodBar", Edit_TipoCodBar},
+                                     {"Label_BancoDestino", "Banco Destino", Edit_BancoDestino}});
 }
 
 void TF_Copia_Config_Boleto::Edit_BancoDestinoExit(TObject*) {

@@ -85,6 +85,11 @@ TF_Titulo_Pagar_Detalhe_Custo::TF_Titulo_Pagar_Detalhe_Custo(TComponent* AOwner)
     DBEdit4 = edit(Panelhistorico, "DBEdit4", "CODIGO_HISTORICO");
     btn_historico = botao(Panelhistorico, "btn_historico");
     DBText4 = texto(Panelhistorico, "DBText4", ds, "DESCRICAO_HISTORICO");
+    rotulo(this, "Label1", "Valor")->SetFocusControl(DBEdit1);
+    Label3->SetFocusControl(DBEdit3);
+    Label2->SetFocusControl(DBEdit2);
+    Label4->SetFocusControl(DBMemo1);
+    if (auto* h = dynamic_cast<TLabel*>(FindComponent("Label_Historico"))) h->SetFocusControl(DBEdit4);
     Q_ContaContabil = NovaConsulta(
         this, "Q_ContaContabil",
         std::string("SELECT E.CODIGO_EMPENHO, C.POSSUI_CENTRO_CUSTO, (SELECT COUNT(*) FROM KODRU_FIS.CONTA_CONTABIL_OBJETO_CUSTO CO"
@@ -99,10 +104,9 @@ TF_Titulo_Pagar_Detalhe_Custo::TF_Titulo_Pagar_Detalhe_Custo(TComponent* AOwner)
     b_empenho->OnClick = [this](TObject* s) { b_empenhoClick(s); };
     b_objeto->OnClick = [this](TObject* s) { b_objetoClick(s); };
     btn_historico->OnClick = [this](TObject* s) { btn_historicoClick(s); };
-    for (auto [e, b] : {std::pair{DBEdit3, b_empenho}, std::pair{DBEdit2, b_objeto}, std::pair{DBEdit4, btn_historico}})
-        e->OnKeyDown = [b](TObject*, Word& k, TShiftState) {
-            if (k == 114 && b->Enabled()) b->Click();
-        };
+    DBEdit3->OnKeyDown = [this](TObject* s, Word& k, TShiftState t) { DBEdit3KeyDown(s, k, t); };
+    DBEdit2->OnKeyDown = [this](TObject* s, Word& k, TShiftState t) { DBEdit2KeyDown(s, k, t); };
+    DBEdit4->OnKeyDown = [this](TObject* s, Word& k, TShiftState t) { DBEdit4KeyDown(s, k, t); };
     if (!F_Titulo_Pagar_Detalhe_Custo) F_Titulo_Pagar_Detalhe_Custo = this;
 }
 
@@ -278,6 +282,16 @@ void TF_Titulo_Pagar_Detalhe_Custo::Escolhe(TDBEdit* Campo, const Variant& Valor
     MainTable->FieldByName(Campo->DataField())->SetValue(Valor);
     if (Campo->OnExit) Campo->OnExit(Campo);
 }
+
+namespace {
+void TeclaPesquisa(Word Key, TSpeedButton* Botao) {
+    if (Key == 114 && Botao->Enabled()) Botao->Click();
+}
+}  // namespace
+
+void TF_Titulo_Pagar_Detalhe_Custo::DBEdit3KeyDown(TObject*, Word& Key, TShiftState) { TeclaPesquisa(Key, b_empenho); }
+void TF_Titulo_Pagar_Detalhe_Custo::DBEdit2KeyDown(TObject*, Word& Key, TShiftState) { TeclaPesquisa(Key, b_objeto); }
+void TF_Titulo_Pagar_Detalhe_Custo::DBEdit4KeyDown(TObject*, Word& Key, TShiftState) { TeclaPesquisa(Key, btn_historico); }
 
 void TF_Titulo_Pagar_Detalhe_Custo::b_empenhoClick(TObject*) {
     if (!MainTable || !F_PesquisaGlobal2) return;

@@ -31,6 +31,10 @@ public:
     void DBEdit3Exit(TObject* Sender);
     void DBEdit2Exit(TObject* Sender);
     void DBEdit4Exit(TObject* Sender);
+    // F3 clicks the field's search button while it is enabled.
+    void DBEdit3KeyDown(TObject* Sender, Word& Key, TShiftState Shift);
+    void DBEdit2KeyDown(TObject* Sender, Word& Key, TShiftState Shift);
+    void DBEdit4KeyDown(TObject* Sender, Word& Key, TShiftState Shift);
     void b_empenhoClick(TObject* Sender);
     void b_objetoClick(TObject* Sender);
     void btn_historicoClick(TObject* Sender);

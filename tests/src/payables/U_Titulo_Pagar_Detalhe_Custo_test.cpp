@@ -155,6 +155,10 @@ TEST_F(CustoTitulo, EachCodeHasItsSearchOnF3) {
     erp.Insert("KODRU_FIS.HISTORICO", {{"ID_HISTORICO", 71}, {"CODIGO_HISTORICO", 12}, {"DESCRICAO", "Pagamento de frete"}});
     erp.Insert("KODRU_FIS.HISTORICO", {{"ID_HISTORICO", 72}, {"CODIGO_HISTORICO", 13}, {"DESCRICAO", "Adiantamento"}});
     NovaLinha([&](TF_Titulo_Pagar_Detalhe_Custo& c) {
+        // each code edit carries the caption that names it
+        for (auto [rotulo, campo] : {std::pair{"Label1", c.DBEdit1}, {"Label3", c.DBEdit3}, {"Label2", c.DBEdit2},
+                                     {"Label_Historico", c.DBEdit4}})
+            EXPECT_EQ(dynamic_cast<TLabel*>(c.FindComponent(rotulo))->FocusControl(), campo) << rotulo;
         ui.ExpectModal<TF_PesquisaGlobal2>([&](TF_PesquisaGlobal2& p) {
             ASSERT_EQ(p.DBGrid1->RowCount(), 1);  // 301 is linked to none of the user's cost objects
             EXPECT_EQ(p.Query->FieldByName("Código Empenho")->AsInteger(), 300);
