@@ -83,20 +83,18 @@ TF_Nota_Entrada_Impressao::TF_Nota_Entrada_Impressao(TComponent* AOwner, TDataSe
     b_propriedade = Botao(this, "b_propriedade");
     Lb_Propriedade = Rotulo(this, "Lb_Propriedade", "-");
 
-    auto f3 = [](TSpeedButton* b) {
-        return [b](TObject*, Word& Key, TShiftState) {
-            if (Key == VK_F3 && b->Enabled()) b->Click();
-        };
-    };
     b_Cliente->OnClick = [this](TObject* s) { b_ClienteClick(s); };
     b_transportadora->OnClick = [this](TObject* s) { b_transportadoraClick(s); };
     b_propriedade->OnClick = [this](TObject* s) { b_propriedadeClick(s); };
     DBEdit1->OnExit = [this](TObject* s) { DBEdit1Exit(s); };
     DBEdit2->OnExit = [this](TObject* s) { DBEdit2Exit(s); };
     Edit_Propriedade->OnExit = [this](TObject* s) { Edit_PropriedadeExit(s); };
-    DBEdit1->OnKeyDown = f3(b_Cliente);
-    DBEdit2->OnKeyDown = f3(b_transportadora);
-    Edit_Propriedade->OnKeyDown = f3(b_propriedade);
+    Label2->SetFocusControl(DBEdit1);
+    Label3->SetFocusControl(DBEdit2);
+    Label1->SetFocusControl(Edit_Propriedade);
+    DBEdit1->OnKeyDown = [this](TObject* s, Word& k, TShiftState t) { DBEdit1KeyDown(s, k, t); };
+    DBEdit2->OnKeyDown = [this](TObject* s, Word& k, TShiftState t) { DBEdit2KeyDown(s, k, t); };
+    Edit_Propriedade->OnKeyDown = [this](TObject* s, Word& k, TShiftState t) { Edit_PropriedadeKeyDown(s, k, t); };
     OnShow = [this](TObject* s) { FormShow(s); };
     CalculoFaturamento = VarToStr(ValorConfiguracao("calculo_faturamento"));
 }
@@ -119,6 +117,17 @@ void TF_Nota_Entrada_Impressao::FormShow(TObject*) {
     nota_->Edit();
     gPropriedade = 0;
 }
+
+namespace {
+// F3 clicks the field's search button while it is enabled.
+void TeclaPesquisa(Word Key, TSpeedButton* Botao) {
+    if (Key == VK_F3 && Botao->Enabled()) Botao->Click();
+}
+}  // namespace
+
+void TF_Nota_Entrada_Impressao::DBEdit1KeyDown(TObject*, Word& Key, TShiftState) { TeclaPesquisa(Key, b_Cliente); }
+void TF_Nota_Entrada_Impressao::DBEdit2KeyDown(TObject*, Word& Key, TShiftState) { TeclaPesquisa(Key, b_transportadora); }
+void TF_Nota_Entrada_Impressao::Edit_PropriedadeKeyDown(TObject*, Word& Key, TShiftState) { TeclaPesquisa(Key, b_propriedade); }
 
 void TF_Nota_Entrada_Impressao::b_ClienteClick(TObject*) {
     if (DBEdit1->CanFocus()) DBEdit1->SetFocus();

@@ -44,6 +44,9 @@ public:
     void Edit_PropriedadeExit(TObject* Sender);
     void b_transportadoraClick(TObject* Sender);
     void DBEdit2Exit(TObject* Sender);
+    void DBEdit1KeyDown(TObject* Sender, Word& Key, TShiftState Shift);
+    void DBEdit2KeyDown(TObject* Sender, Word& Key, TShiftState Shift);
+    void Edit_PropriedadeKeyDown(TObject* Sender, Word& Key, TShiftState Shift);
     void B_OKClick(TObject* Sender) override;
     void B_CancelaClick(TObject* Sender) override;
 

@@ -66,6 +66,10 @@ TEST_F(Dialogo, TheBillingMethodChoosesThePartiesOffered) {
             EXPECT_EQ(f.DBEdit1->Visible(), c.cliente);
             EXPECT_EQ(f.Edit_Propriedade->Visible(), c.propriedade);
             EXPECT_EQ(f.Lb_Transportadora->Caption(), "TRANSPORTES RIO");
+            // each caption names its field
+            EXPECT_EQ(f.Label2->FocusControl(), f.DBEdit1);
+            EXPECT_EQ(f.Label3->FocusControl(), f.DBEdit2);
+            EXPECT_EQ(f.Label1->FocusControl(), f.Edit_Propriedade);
             user::Click(f.B_Cancela);
         });
         nota->CancelUpdates();
