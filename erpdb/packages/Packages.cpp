@@ -24,6 +24,8 @@ void RegisterStandardPackages(PackageRegistry& r) {
     Register_KODRU_MAT_PKG_NOTA_ENTRADA_CUSTO(r);
     Register_KODRU_GER_PKG_TABELA_RATEIO_ITEM(r);
     Register_KODRU_MAT_SITUACAO_FORNECEDOR(r);
+    Register_KODRU_MAT_COMPOSICAO_VIRTUAL(r);
+    Register_KODRU_VEN_PKG_ENTIDADE(r);
     Register_KODRU_MAT_PKG_NOTA_ENTRADA(r);
     Register_KODRU_MAT_PKG_ORDEM_COMPRA_ENTREGUE(r);
     Register_KODRU_MAT_PKG_NOTA_ENTRADA_OCORR_ITEM(r);

@@ -33,6 +33,8 @@ void Register_KODRU_FIN_PKG_OCORRENCIA_PAGAR(PackageRegistry& r);
 void Register_KODRU_MAT_PKG_NOTA_ENTRADA_CUSTO(PackageRegistry& r);
 void Register_KODRU_GER_PKG_TABELA_RATEIO_ITEM(PackageRegistry& r);
 void Register_KODRU_MAT_SITUACAO_FORNECEDOR(PackageRegistry& r);
+void Register_KODRU_MAT_COMPOSICAO_VIRTUAL(PackageRegistry& r);
+void Register_KODRU_VEN_PKG_ENTIDADE(PackageRegistry& r);
 void Register_KODRU_MAT_PKG_NOTA_ENTRADA(PackageRegistry& r);
 void Register_KODRU_MAT_PKG_ORDEM_COMPRA_ENTREGUE(PackageRegistry& r);
 void Register_KODRU_MAT_PKG_NOTA_ENTRADA_OCORR_ITEM(PackageRegistry& r);

@@ -1,5 +1,8 @@
 #include "src/banking/BancoTelas.h"
 
+#include "platform/ui/StdCtrls.h"
+#include "src/core/C_Global_Form.h"
+
 namespace vs::banking {
 
 TQuery* Consulta(TComponent* Owner, const std::string& Name, const std::string& Sql) {
@@ -34,5 +37,13 @@ bool Confirma(const std::string& Texto) {
 }
 
 bool EmEdicao(TDataSet* D) { return D && (D->State() == dsInsert || D->State() == dsEdit); }
+
+void Rotula(TComponent* Owner, TWinControl* Parent, std::initializer_list<TRotuloCampo> Rotulos) {
+    for (const TRotuloCampo& r : Rotulos) {
+        auto* l = NovoComponente<TLabel>(Owner, Parent, r.Nome);
+        l->SetCaption(r.Titulo);
+        l->SetFocusControl(r.Campo);
+    }
+}
 
 }  // namespace vs::banking

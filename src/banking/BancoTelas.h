@@ -2,6 +2,7 @@
 // captions of the bank screens' message boxes.
 #pragma once
 
+#include <initializer_list>
 #include <string>
 
 #include "platform/data/DBTables.h"
@@ -29,5 +30,13 @@ bool Confirma(const std::string& Texto);    // question Yes/No, ".:: Confirma√ß√
 
 // The dataset is being inserted or edited.
 bool EmEdicao(TDataSet* D);
+
+// The captions of a screen's fields, each label naming its field: (label name, caption, field).
+struct TRotuloCampo {
+    const char* Nome;
+    const char* Titulo;
+    TWinControl* Campo;
+};
+void Rotula(TComponent* Owner, TWinControl* Parent, std::initializer_list<TRotuloCampo> Rotulos);
 
 }  // namespace vs::banking

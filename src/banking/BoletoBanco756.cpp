@@ -1,6 +1,8 @@
 // Sicoob: our-number digit by the 3-1-9-7 weights; the installment closes the free field.
 #include "src/banking/BoletoBancoComum.h"
 
+#include "platform/rtl/SysUtils.h"
+
 namespace vs::banking {
 namespace {
 
@@ -11,10 +13,18 @@ std::string Digito(const TBoletoTitulo& t) {
   return W3197(NB(c.CodigoAgencia, 4, "Agência") + N(t.Cedente.CodigoCedente, 9) + N(t.Cedente.DigitoCodigoCedente, 1) +
                NN(t, 7));
 }
+// The installment fills its three positions from the left: a longer one is refused, as a cut
+// would print another installment's boleto.
+std::string Parcela(const TBoletoTitulo& t) {
+  const std::string p = Trim(t.Parcela);
+  if (p.size() > 3)
+    throw Exception("Campo \"Parcela\" do boleto com \"" + p + "\" excede as 3 posições do banco");
+  return Z(p, 3);
+}
 std::string CampoLivre(const TBoletoTitulo& t) {
   const auto& c = t.Cedente.ContaBancaria;
   return N(t.Carteira, 1) + NB(c.CodigoAgencia, 4, "Agência") + N(t.Carteira, 2) + N(RemoveZerosEsquerda(t.Cedente.CodigoCedente), 6) +
-         N(t.Cedente.DigitoCodigoCedente, 1) + NN(t, 7) + N(Digito(t), 1) + Z(t.Parcela, 3);
+         N(t.Cedente.DigitoCodigoCedente, 1) + NN(t, 7) + N(Digito(t), 1) + Parcela(t);
 }
 void Formatar(const TBoletoTitulo& t, std::string& ag, std::string& nn, std::string& cart, std::string& esp, std::string& uso) {
   const auto& c = t.Cedente.ContaBancaria;

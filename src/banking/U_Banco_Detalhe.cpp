@@ -64,6 +64,9 @@ TF_Banco_Detalhe::TF_Banco_Detalhe(TComponent* AOwner, TDataSource* ds) : TF_Det
     DBEdit_Codigo->OnExit = [this](TObject* s) { DBEdit_CodigoExit(s); };
     DBEdit_Nome = Campo(this, this, "DBEdit_Nome", ds, "NOME");
     DBEdit_HomePage = Campo(this, this, "DBEdit_HomePage", ds, "HOME_PAGE");
+    vs::banking::Rotula(this, this, {{"Label_Codigo", "Banco", DBEdit_Codigo},
+                                     {"Label_Nome", "Nome", DBEdit_Nome},
+                                     {"Label_HomePage", "Página Web", DBEdit_HomePage}});
     DBCheckBox_Correspondente = NovoComponente<TDBCheckBox>(this, this, "DBCheckBox_Correspondente");
     DBCheckBox_Correspondente->SetCaption("Banco Correspondente");
     DBCheckBox_Correspondente->SetDataSource(ds);
@@ -98,12 +101,24 @@ TF_Banco_Detalhe::TF_Banco_Detalhe(TComponent* AOwner, TDataSource* ds) : TF_Det
     DBEdit_VersaoLote = Campo(this, p, "DBEdit_VersaoLote", ds, "VERSAO_LEIAUTE_LOTE_PAGFOR", 3, ecLowerCase);
     DBEdit_Densidade = Campo(this, p, "DBEdit_Densidade", ds, "DENSIDADE_GRAVACAO_PAGFOR", 5, ecLowerCase);
     DBEdit_NumeroInicial = Campo(this, p, "DBEdit_NumeroInicial", ds, "NUMERO_INICIAL_REMESSA_PAGFOR", 5, ecUpperCase);
+    vs::banking::Rotula(this, p, {{"Label_ISPB", "Codigo ISPB", DBEdit_ISPB},
+                                  {"Label_Remessa", "Gera Remessa", DBEdit_Remessa},
+                                  {"Label_Retorno", "Processa Retorno", DBEdit_Retorno},
+                                  {"Label_Leiaute", "Leiaute", DBComboBox_Leiaute},
+                                  {"Label_VersaoArquivo", "Versão Layout Arquivo", DBEdit_VersaoArquivo},
+                                  {"Label_VersaoLote", "Versão Layout Lote", DBEdit_VersaoLote},
+                                  {"Label_Densidade", "Densidade Gravação Remessa", DBEdit_Densidade},
+                                  {"Label_NumeroInicial", "Número Inícial Remessa", DBEdit_NumeroInicial}});
 
     p = TS_Cheque;
     DBEdit_QtdCheques = Campo(this, p, "DBEdit_QtdCheques", ds, "QUANTIDADE_CHEQUES");
     DBEdit_QtdLinhas = Campo(this, p, "DBEdit_QtdLinhas", ds, "QUANTIDADE_LINHAS");
     DBEdit_Largura = Campo(this, p, "DBEdit_Largura", ds, "LARGURA");
     DBEdit_DigitoImpressora = Campo(this, p, "DBEdit_DigitoImpressora", ds, "DIGITO_IMPRESSORA_CHEQUE");
+    vs::banking::Rotula(this, p, {{"Label_QtdCheques", "Quantidade Cheques", DBEdit_QtdCheques},
+                                  {"Label_QtdLinhas", "Quantidade Linhas", DBEdit_QtdLinhas},
+                                  {"Label_Largura", "Largura", DBEdit_Largura},
+                                  {"Label_DigitoImpressora", "Digito Impressora", DBEdit_DigitoImpressora}});
     for (const char* l : {"Pague por este cheque", "Nominal a", "Assinatura"})
         NovoComponente<TLabel>(this, p, "")->SetCaption(l);
     b_valor = Botao(this, p, "b_valor", "&R$ 1.234,78");

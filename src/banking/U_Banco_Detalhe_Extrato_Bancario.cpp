@@ -57,6 +57,9 @@ TF_Banco_Detalhe_Extrato_Bancario::TF_Banco_Detalhe_Extrato_Bancario(TComponent*
     }
     DBCheckBox_AtualizaExtrato = NovoComponente<TDBCheckBox>(this, this, "DBCheckBox_AtualizaExtrato");
     DBCheckBox_AtualizaExtrato->SetCaption("Atualiza Extrato");
+    vs::banking::Rotula(this, this, {{"Label_Descricao", "Descrição", DBEdit_Descricao},
+                                     {"Label_HistCredito", "Histórico Bancário Crédito", DBEdit_HistCredito},
+                                     {"Label_HistDebito", "Histórico Bancário Débito", DBEdit_HistDebito}});
     DBCheckBox_AtualizaExtrato->SetDataSource(ds);
     DBCheckBox_AtualizaExtrato->SetDataField("ATUALIZA_EXTRATO");
     DBCheckBox_AtualizaExtrato->SetValueChecked("1");

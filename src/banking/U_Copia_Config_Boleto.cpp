@@ -82,6 +82,9 @@ TF_Copia_Config_Boleto::TF_Copia_Config_Boleto(TComponent* AOwner) : TFilter(AOw
         }
     };
     Label_NomeBancoDestino = NovoComponente<TLabel>(this, this, "Label_NomeBancoDestino");
+    vs::banking::Rotula(this, this, {{"Label_BancoOrigem", "Banco Origem", Edit_BancoOrigem},
+                                     {"Label_TipoCodBar", "Tipo CodBar", Edit_TipoCodBar},
+                                     {"Label_BancoDestino", "Banco Destino", Edit_BancoDestino}});
 }
 
 void TF_Copia_Config_Boleto::Edit_BancoDestinoExit(TObject*) {

@@ -133,13 +133,15 @@ bool Vazia(TQuery* q) { return !q->Active() || q->IsEmpty(); }
 
 bool ExpedicaoPedidoComposto(double pedido, bool remoto) {
     QueryPtr q = Consulta(Lado(
-        "SELECT /*PRG #6174*/ PR.SEQUENCIAL_PRODUTO, PR.ROMANEIO_COMPOSICAO FROM KODRU_VEN.PEDIDO{L} P, "
+        "SELECT /*PRG #6174*/ PR.SEQUENCIAL_PRODUTO, PR.ROMANEIO_COMPOSICAO, "
+        "KODRU_MAT.COMPOSICAO_VIRTUAL{L}(PR.CODIGO_MATERIAL) COMPOSICAO_VIRTUAL FROM KODRU_VEN.PEDIDO{L} P, "
         "KODRU_VEN.ITEM_PEDIDO{L} I, KODRU_VEN.PRODUTO{L} PR WHERE P.SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO "
         "AND I.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO AND PR.SEQUENCIAL_PRODUTO = I.SEQUENCIAL_PRODUTO",
         remoto));
     q->ParamByName("SEQUENCIAL_PEDIDO")->SetAsFloat(pedido);
     q->Open();
-    return !q->IsEmpty() && q->FieldByName("ROMANEIO_COMPOSICAO")->AsInteger() == 1;
+    return !q->IsEmpty() &&
+           (q->FieldByName("ROMANEIO_COMPOSICAO")->AsInteger() == 1 || q->FieldByName("COMPOSICAO_VIRTUAL")->AsInteger() == 1);
 }
 
 bool ExpedicaoPedidoSimilar(double pedido, bool remoto) {

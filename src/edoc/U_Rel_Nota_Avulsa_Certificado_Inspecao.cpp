@@ -197,6 +197,22 @@ const std::vector<Posicao>& Posicoes(int layout) {
 
 }  // namespace
 
+TModeloImpressoraRD ModeloImpressoraRD(const std::string& NomeImpressora) {
+    using M = TModeloImpressoraRD;
+    static const std::pair<const char*, M> kMapeamento[] = {
+        {"GRAFICO", M::Grafico}, {"HP", M::Grafico},       {"DESKJET", M::Grafico}, {"LASERJET", M::Grafico},
+        {"INKJET", M::Grafico},  {"STYLUS", M::Grafico},   {"EPL", M::Grafico},     {"USB", M::Grafico},
+        {"EPSON", M::Epson},     {"GENERICO", M::Epson},   {"LX-300", M::Epson},    {"LX-810", M::Epson},
+        {"FX-2170", M::Epson},   {"FX-1170", M::Epson},    {"LQ-1170", M::Epson},   {"LQ-2170", M::Epson},
+        {"OKIDATA", M::Epson},   {"RIMA", M::Rima},        {"EMILIA", M::Rima},     {"PCL", M::HP},
+        {"DARUMA", M::Bobina40}, {"SIGTRON", M::Bobina40}, {"SWEDA", M::Bobina40},  {"BEMATECH", M::Bobina40},
+    };
+    const std::string nome = AnsiUpperCase(NomeImpressora);
+    for (const auto& [chave, modelo] : kMapeamento)
+        if (nome.find(chave) != std::string::npos) return modelo;
+    return M::Epson;
+}
+
 void RegistraRotinaCertificado(const std::string& Nome, TRotinaCertificado Rotina) {
     if (Rotina) Rotinas()[Nome] = Rotina;
     else Rotinas().erase(Nome);
@@ -317,6 +333,8 @@ void TF_Rel_Nota_Avulsa_Certificado_Inspecao::B_VisualizaClick(TObject* Sender) 
     RDprint1->OpcoesPreview.Preview = Sender == B_Visualiza;
     Geometria(tipo == 0, tipo == 0 ? guia : certificado);
     if (RDprint1->Saida().empty()) RDprint1->SetSaida(SaidaImpressao(SequencialNotaSaida));
+    const std::string& saida = RDprint1->Saida();
+    ModeloImpressora = ModeloImpressoraRD(saida.rfind("cups:", 0) == 0 ? saida.substr(5) : RDprint1->PortaComunicacao);
     RDprint1->Abrir();
     try {
         if (tipo == 0) ExecutaImpressaoGuiaTransito();

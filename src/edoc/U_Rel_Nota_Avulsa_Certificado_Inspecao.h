@@ -27,6 +27,11 @@ void RegistraRotinaCertificado(const std::string& Nome, TRotinaCertificado Rotin
 // The routine registered under the name exactly; nullptr for any other.
 TRotinaCertificado RotinaCertificado(const std::string& Nome);
 
+// The printer model a printer's name stands for: the first key of the mapping contained in the
+// name (case ignored); a name that holds none keeps the configured Epson model.
+enum class TModeloImpressoraRD { Grafico, Epson, Rima, HP, Bobina40 };
+TModeloImpressoraRD ModeloImpressoraRD(const std::string& NomeImpressora);
+
 class TF_Rel_Nota_Avulsa_Certificado_Inspecao : public TF_Print_Form {
 public:
     explicit TF_Rel_Nota_Avulsa_Certificado_Inspecao(TComponent* AOwner);
@@ -40,6 +45,8 @@ public:
     TQuery *Q_Parametro_Impressao, *Q_Verifica_Imprime_Dados, *Q_Relatorio, *Q_RelatorioWensil;
     TDataSource* DS_Relatorio;
     TRDprint* RDprint1;
+    // The model of the printer the last job went to, by its name.
+    TModeloImpressoraRD ModeloImpressora = TModeloImpressoraRD::Epson;
 
     // The invoice printed and what the opening manager's selected document says of its company.
     double SequencialNotaSaida = 0;

@@ -150,7 +150,7 @@ void TF_IntegracaoMonitoramentoViagens::CriaQuerysCadastroRavex() {
     // come from the delivery place when the order names one.
     Q_Pedido = NovaQuery(this, "Q_Pedido",
         "SELECT P.SEQUENCIAL_PEDIDO, P.DATA_ENTREGA, P.DATA_EMISSAO, P.VALOR, P.OBSERVACAO, C.CODIGO_CLIENTE, C.CGC,\r\n"
-        "       C.INSCRICAO_ESTADUAL, C.RAZAO_SOCIAL, SUBSTR(KODRU.SO_NUMERO(C.FONE), 1, 20) TELEFONE, C.E_MAIL,\r\n"
+        "       C.INSCRICAO_ESTADUAL, C.RAZAO_SOCIAL, SUBSTR(KODRU.SO_NUMERO(KODRU_VEN.PKG_ENTIDADE.TELEFONE_ENTIDADE(C.ID_ENTIDADE)), 1, 20) TELEFONE, C.E_MAIL,\r\n"
         "       C.E_MAIL CONTATO,\r\n"
         "       CASE WHEN LE.SEQUENCIAL_LOCAL_ENTREGA IS NULL\r\n"
         "            THEN C.ENDERECO || CASE WHEN C.NUMERO IS NULL THEN '' ELSE ', ' || C.NUMERO END\r\n"
@@ -587,7 +587,7 @@ std::string TF_IntegracaoMonitoramentoViagens::OperacaoEnviaCarga(double AIdAPI,
     vExisteTransportadora = false;
     if (!Nulo(Q_TipoVeiculo, "CNPJ_CPF")) {
         if (!localizarTransportadora(AIdAPI, "localizarTransportadora")) return "";
-        if (!vExisteTransportadora) exibirLog("Transportadora não localizada", clHighlight);
+        exibirLog("Transportadora não localizada", clHighlight);
     }
     if (!vExisteTransportadora && Nulo(Q_Veiculo, "EQUIPAMENTOID")) enviarVeiculoRavex(AIdAPI, "enviarVeiculo");
     return "";

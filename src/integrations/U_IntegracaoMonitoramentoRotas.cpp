@@ -168,6 +168,8 @@ bool TF_IntegracaoMonitoramentoViagens::obterRotas(double AIdAPI, const std::str
                 {{"ROTA", vIdRota}, {"RETORNO", retorno}, {"ROMANEIO", vSequencialRomaneio}, {"EMPRESA", vCodigoEmpresa},
                  {"MODALIDADE", modalidade}, {"KM", km}, {"VEICULO", equipamento}});
             continua = obterItensRota(AIdAPI, "obterItensRota", placa, retorno, itens);
+            // A refused order has rolled back what its route had not committed: a route none of
+            // whose orders was linked leaves no load list, so the next run imports it again.
             if (db && db->InTransaction()) db->Commit();
             rota.clear();
             if (!continua) break;
@@ -215,6 +217,8 @@ bool TF_IntegracaoMonitoramentoViagens::obterItensRota(double AIdAPI, const std:
     const json resposta = json::parse(r.texto, nullptr, false);
     const std::string chave = Membro(resposta, "id");
     bool resultado = true;
+    int recusados = 0;
+    TDatabase* db = Banco();
     const json itens = resposta.contains("data") && resposta["data"].is_array() ? resposta["data"] : json::array();
     for (const json& item : itens) {
         const double pedido = StrToFloatDef(item.contains("pedido") ? Membro(item["pedido"], "numero") : "", 0,
@@ -222,7 +226,7 @@ bool TF_IntegracaoMonitoramentoViagens::obterItensRota(double AIdAPI, const std:
         const double ordem = StrToFloatDef(Membro(item, "sequencia"), 0, TFormatSettings::Invariant());
         if (PedidoOutraEmpresa(vCodigoEmpresa, pedido) || PedidoJaVinculado(vCodigoEmpresa, pedido)) {
             resultado = false;
-            RegistraLogIntegracao(ARecurso, 0, AIdAPI, r.status, chave, "{}", r.texto, "Atualização de Ítens Rotas Pendente");
+            ++recusados;
             continue;
         }
         if (PedidoCancelado(vCodigoEmpresa, pedido, vSequencialRomaneio)) {
@@ -242,6 +246,13 @@ bool TF_IntegracaoMonitoramentoViagens::obterItensRota(double AIdAPI, const std:
             "       USUARIO_INCLUSAO_ROMANEIO = USER, DATA_INCLUSAO_ROMANEIO = SYSDATE WHERE SEQUENCIAL_PEDIDO = :PEDIDO",
             {{"ROMANEIO", vSequencialRomaneio}, {"ORDEM", ordem}, {"PEDIDO", pedido}});
         RegistraLogIntegracao(ARecurso, 0, AIdAPI, r.status, chave, "{}", r.texto, "Atualização de Ítens Rotas Concluído");
+        if (db && db->InTransaction()) db->Commit();
+    }
+    if (!resultado) {
+        // What the refused orders left uncommitted goes; the refusal's log row stays.
+        if (db && db->InTransaction()) db->Rollback();
+        for (int i = 0; i < recusados; ++i)
+            RegistraLogIntegracao(ARecurso, 0, AIdAPI, r.status, chave, "{}", r.texto, "Atualização de Ítens Rotas Pendente");
     }
     return resultado;
 }

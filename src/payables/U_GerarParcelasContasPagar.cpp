@@ -5,6 +5,7 @@
 
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Dialogs.h"
+#include "src/core/C_PesquisaGlobal2.h"
 #include "src/core/U_KODRU.h"
 #include "src/payables/U_Titulo_Pagar.h"
 #include "src/payables/U_Titulo_Pagar_Detalhe.h"
@@ -28,7 +29,17 @@ const char* const kCopiados =
 TF_GerarParcelasContasPagar::TF_GerarParcelasContasPagar(TComponent* AOwner) : TF_Single_Form(AOwner) {
     SetName("F_GerarParcelasContasPagar");
     SetCaption("Gerar Parcelas Contas Pagar");
+    auto rotulo = [this](TWinControl* pai, const char* nome, const char* titulo, TWinControl* controle) {
+        auto* l = NovoComponente<TLabel>(this, pai, nome);
+        l->SetCaption(titulo);
+        if (controle) l->SetFocusControl(controle);
+        return l;
+    };
     Edit1 = NovoComponente<TEdit>(this, this, "Edit1");
+    Edit1->OnExit = [this](TObject* s) { Edit1Exit(s); };
+    rotulo(this, "Label1", "Parcelas", Edit1);
+    Label6 = rotulo(this, "Label6", "Valor Parcela", nullptr);
+    Label6->SetVisible(false);
     Label7 = NovoComponente<TLabel>(this, this, "Label7");
     for (const char* r : {"Valor Total Parcela", "Valor Contrato"}) {
         auto* l = NovoComponente<TLabel>(this, this, "");
@@ -42,6 +53,9 @@ TF_GerarParcelasContasPagar::TF_GerarParcelasContasPagar(TComponent* AOwner) : T
     Edit2 = NovoComponente<TEdit>(this, this, "Edit2");
     Edit2->SetText("30");
     edtDiaFixo = NovoComponente<TEdit>(this, this, "edtDiaFixo");
+    rotulo(this, "Label2", "Vencimento", cxDateEdit1);
+    rotulo(this, "Label3", "Prazo", Edit2);
+    rotulo(this, "Label4", "Dia Fixo", edtDiaFixo);
     AdrockRadioGroup1->OnClick = [this](TObject*) {
         int m = AdrockRadioGroup1->ItemIndex();
         cxDateEdit1->SetVisible(m == 0);
@@ -56,6 +70,15 @@ TF_GerarParcelasContasPagar::TF_GerarParcelasContasPagar(TComponent* AOwner) : T
     EditEmpresaLocal = NovoComponente<TEdit>(this, Panel2, "EditEmpresaLocal");
     Label10 = NovoComponente<TLabel>(this, Panel2, "Label10");
     cxDateEdit2 = NovoComponente<TEdit>(this, Panel2, "cxDateEdit2");
+    B_Local = NovoComponente<TSpeedButton>(this, Panel2, "B_Local");
+    B_Local->SetHint("Pesquisa empresa local (F3)");
+    B_Local->OnClick = [this](TObject* s) { B_LocalClick(s); };
+    EditEmpresaLocal->OnKeyDown = [this](TObject*, Word& k, TShiftState) {
+        if (k == 114 && B_Local->Enabled()) B_Local->Click();
+    };
+    EditEmpresaLocal->OnExit = [this](TObject* s) { EditEmpresaLocalExit(s); };
+    rotulo(Panel2, "Label8", "Local", EditEmpresaLocal);
+    rotulo(Panel2, "Label9", "Emissão", cxDateEdit2);
     cxRadioGroup1->OnClick = [this](TObject*) {
         bool previsao = cxRadioGroup1->ItemIndex() == 1;
         Panel2->SetVisible(previsao);
@@ -85,6 +108,36 @@ void TF_GerarParcelasContasPagar::FormShow(TObject* Sender) {
     cxRadioGroup1->SetItemIndex(0);
     Panel2->SetVisible(false);
     if (PrimeiroVencimento > 0) cxDateEdit1->SetText(FormatDateTime("dd/mm/yyyy", PrimeiroVencimento));
+}
+
+void TF_GerarParcelasContasPagar::Edit1Exit(TObject*) {
+    if (Trim(Edit1->Text()).empty()) {
+        MessageDlg("Digite a quantidade de parcelas !", mtError, {mbOK});
+        Foca(Edit1);
+        Abort();
+    }
+    Label6->SetVisible(true);
+}
+
+void TF_GerarParcelasContasPagar::B_LocalClick(TObject*) {
+    if (!F_PesquisaGlobal2) return;
+    Variant codigo = F_PesquisaGlobal2->Open(
+        "SELECT /*PRG#6123*/ E.CODIGO_EMPRESA \"Código Empresa\", E.RAZAO_SOCIAL \"Razão Social\" FROM KODRU_FIS.EMPRESA E"
+        " WHERE E.CODIGO_EMPRESA IN (SELECT P.CODIGO_EMPRESA FROM KODRU.EMPRESAS_PERMITIDAS P)",
+        1, 2, 1, pgWordSearch);
+    if (codigo.IsNullOrEmpty()) return;
+    EditEmpresaLocal->SetText(VarToStr(codigo));
+    EditEmpresaLocalExit(EditEmpresaLocal);
+}
+
+void TF_GerarParcelasContasPagar::EditEmpresaLocalExit(TObject*) {
+    std::string codigo = Trim(EditEmpresaLocal->Text());
+    if (codigo.empty()) return;
+    double c = 0;
+    // A typed text that is no company code names no company.
+    Label10->SetCaption(TryStrToFloat(codigo, c)
+                            ? VarToStr(BuscaValor("KODRU_FIS.EMPRESA", "RAZAO_SOCIAL", "CODIGO_EMPRESA", "", Variant(c)))
+                            : std::string());
 }
 
 void TF_GerarParcelasContasPagar::CopiaRateioParcela(const Variant& S, double K, double V) {

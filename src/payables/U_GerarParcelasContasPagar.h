@@ -1,9 +1,11 @@
 #pragma once
 // TF_GerarParcelasContasPagar: copies the payable title being edited into N installments, each
 // with its own key, number, due date and value and a copy of the title's cost lines. The whole
-// series is one transaction: all installments are made, or none.
+// series is one transaction: all installments are made, or none, so a refused series leaves no
+// titles behind that the user was told were not permitted.
 #include <vector>
 
+#include "platform/ui/Buttons.h"
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/StdCtrls.h"
 #include "src/core/C_Form.h"
@@ -23,6 +25,8 @@ public:
     TPanel* Panel2;
     TEdit* EditEmpresaLocal;
     TLabel* Label10;
+    TSpeedButton* B_Local;
+    TLabel* Label6;  // "Valor Parcela", shown once the count is typed
     TEdit* cxDateEdit2;  // emission date of forecasts
     TSpeedButton* B_OK;
     double v_new_sequencial = 0;
@@ -32,6 +36,9 @@ public:
     std::vector<TControl*> RotulosContrato;
     void FormShow(TObject* Sender) override;
     void B_OKClick(TObject* Sender);
+    void Edit1Exit(TObject* Sender);
+    void B_LocalClick(TObject* Sender);
+    void EditEmpresaLocalExit(TObject* Sender);
 
 private:
     // The cost lines of title S copied to installment K of value V, the last one taking the

@@ -986,6 +986,7 @@ void TF_Titulo_Pagar_Detalhe::DBEdit7Exit(TObject*) {
     } volta{saindo_do_valor};
     GeraCustoTituloPagar();
     dbMultaPercExit(dbMultaPerc);
+    dbMoraPercExit(dbMoraPerc);
     if (q->State() != dsInsert) return;
     Q_Cotacao->Close();
     Q_Cotacao->ParamByName("ORIGEM")->SetValue(Variant(q->FieldByName("ORIGEM")->AsString()));

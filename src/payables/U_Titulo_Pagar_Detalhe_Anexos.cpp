@@ -25,6 +25,16 @@ TF_Titulo_Pagar_Detalhe_Anexos::TF_Titulo_Pagar_Detalhe_Anexos(TComponent* AOwne
     edtDescricao->SetDataSource(ds);
     edtDescricao->SetDataField("DESCRICAO");
     edtDescricao->SetTabStop(true);
+    edtDescricao->SetMaxLength(250);
+    edtArquivo->OnKeyDown = [this](TObject*, Word& k, TShiftState) {
+        if (k == 114 && B_Anexo->Enabled()) B_Anexo->Click();
+    };
+    Label1 = NovoComponente<TLabel>(this, this, "Label1");
+    Label1->SetCaption("Arquivo");
+    Label1->SetFocusControl(edtArquivo);
+    Label2 = NovoComponente<TLabel>(this, this, "Label2");
+    Label2->SetCaption("Descrição");
+    Label2->SetFocusControl(edtDescricao);
     B_Anexo = NovoComponente<TButton>(this, this, "B_Anexo");
     B_Anexo->SetCaption("...");
     B_Anexo->OnClick = [this](TObject* s) { B_AnexoClick(s); };
@@ -37,8 +47,14 @@ TF_Titulo_Pagar_Detalhe_Anexos::~TF_Titulo_Pagar_Detalhe_Anexos() {
 
 void TF_Titulo_Pagar_Detalhe_Anexos::FormShow(TObject* Sender) {
     arquivoAnexado.clear();
-    FirstTabField = edtDescricao;
+    FirstTabField = edtArquivo;
+    Foca(edtArquivo);
     TF_DetailGrid5::FormShow(Sender);
+}
+
+void TF_Titulo_Pagar_Detalhe_Anexos::B_NovoClick(TObject* Sender) {
+    Foca(edtArquivo);
+    TF_DetailGrid5::B_NovoClick(Sender);
 }
 
 void TF_Titulo_Pagar_Detalhe_Anexos::B_AnexoClick(TObject*) {

@@ -12,8 +12,10 @@ public:
     TDBEdit* edtArquivo;
     TDBEdit* edtDescricao;
     TButton* B_Anexo;
+    TLabel *Label1, *Label2;  // file, description
     std::string arquivoAnexado;
     void FormShow(TObject* Sender) override;
+    void B_NovoClick(TObject* Sender) override;
     void B_AnexoClick(TObject* Sender);
 };
 extern TF_Titulo_Pagar_Detalhe_Anexos* F_Titulo_Pagar_Detalhe_Anexos;

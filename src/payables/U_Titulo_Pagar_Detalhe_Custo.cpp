@@ -4,6 +4,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/StdCtrls.h"
 #include "src/core/C_Global_Form.h"
+#include "src/core/C_PesquisaGlobal2.h"
 #include "src/core/U_KODRU.h"
 #include "src/core/U_KODRU_Controles.h"
 #include "src/payables/TituloPagarSql.h"
@@ -23,6 +24,16 @@ const char* const kContasDaEmpresa =
 const char* const kObjetosDoUsuario =
     " SELECT OF.CODIGO_OBJETO_CUSTO FROM KODRU_GER.OBJETO_CUSTO_FUNCIONARIO OF, KODRU_RH.FUNCIONARIO FU"
     " WHERE FU.CODIGO_FUNCIONARIO = OF.CODIGO_FUNCIONARIO AND UPPER(FU.USERNAME) = :USUARIO";
+// The look-up dialog takes no parameters: its keys are numbers the program formats, and the
+// user is the session's own.
+const char* const kObjetosDoUsuarioSessao =
+    " SELECT OF.CODIGO_OBJETO_CUSTO FROM KODRU_GER.OBJETO_CUSTO_FUNCIONARIO OF, KODRU_RH.FUNCIONARIO FU"
+    " WHERE FU.CODIGO_FUNCIONARIO = OF.CODIGO_FUNCIONARIO AND UPPER(FU.USERNAME) = UPPER(USER)";
+std::string Numero(const Variant& v) { return FormatFloat("0", v.IsNullOrEmpty() ? 0.0 : v.AsFloat()); }
+std::string ContasDaEmpresa(const std::string& empresa) {
+    return " (C.CODIGO_EMPRESA = " + empresa + " OR C.CODIGO_EMPRESA IN (SELECT FI.CODIGO_EMPRESA FROM KODRU_FIS.FILIAL FI"
+           " WHERE FI.CODIGO_EMPRESA_FILIAL = " + empresa + "))";
+}
 }  // namespace
 
 TF_Titulo_Pagar_Detalhe_Custo::TF_Titulo_Pagar_Detalhe_Custo(TComponent* AOwner) : TF_DetailGrid2(AOwner) {
@@ -74,6 +85,11 @@ TF_Titulo_Pagar_Detalhe_Custo::TF_Titulo_Pagar_Detalhe_Custo(TComponent* AOwner)
     DBEdit4 = edit(Panelhistorico, "DBEdit4", "CODIGO_HISTORICO");
     btn_historico = botao(Panelhistorico, "btn_historico");
     DBText4 = texto(Panelhistorico, "DBText4", ds, "DESCRICAO_HISTORICO");
+    rotulo(this, "Label1", "Valor")->SetFocusControl(DBEdit1);
+    Label3->SetFocusControl(DBEdit3);
+    Label2->SetFocusControl(DBEdit2);
+    Label4->SetFocusControl(DBMemo1);
+    if (auto* h = dynamic_cast<TLabel*>(FindComponent("Label_Historico"))) h->SetFocusControl(DBEdit4);
     Q_ContaContabil = NovaConsulta(
         this, "Q_ContaContabil",
         std::string("SELECT E.CODIGO_EMPENHO, C.POSSUI_CENTRO_CUSTO, (SELECT COUNT(*) FROM KODRU_FIS.CONTA_CONTABIL_OBJETO_CUSTO CO"
@@ -85,6 +101,12 @@ TF_Titulo_Pagar_Detalhe_Custo::TF_Titulo_Pagar_Detalhe_Custo(TComponent* AOwner)
     DBEdit3->OnExit = [this](TObject* s) { DBEdit3Exit(s); };
     DBEdit2->OnExit = [this](TObject* s) { DBEdit2Exit(s); };
     DBEdit4->OnExit = [this](TObject* s) { DBEdit4Exit(s); };
+    b_empenho->OnClick = [this](TObject* s) { b_empenhoClick(s); };
+    b_objeto->OnClick = [this](TObject* s) { b_objetoClick(s); };
+    btn_historico->OnClick = [this](TObject* s) { btn_historicoClick(s); };
+    DBEdit3->OnKeyDown = [this](TObject* s, Word& k, TShiftState t) { DBEdit3KeyDown(s, k, t); };
+    DBEdit2->OnKeyDown = [this](TObject* s, Word& k, TShiftState t) { DBEdit2KeyDown(s, k, t); };
+    DBEdit4->OnKeyDown = [this](TObject* s, Word& k, TShiftState t) { DBEdit4KeyDown(s, k, t); };
     if (!F_Titulo_Pagar_Detalhe_Custo) F_Titulo_Pagar_Detalhe_Custo = this;
 }
 
@@ -252,6 +274,71 @@ void TF_Titulo_Pagar_Detalhe_Custo::DBEdit4Exit(TObject*) {
     Variant d = ValorSql("SELECT DESCRICAO FROM KODRU_FIS.HISTORICO WHERE CODIGO_HISTORICO = :C",
                          {{"C", MainTable->FieldByName("CODIGO_HISTORICO")->Value()}});
     MainTable->FieldByName("DESCRICAO_HISTORICO")->SetValue(d);
+}
+
+void TF_Titulo_Pagar_Detalhe_Custo::Escolhe(TDBEdit* Campo, const Variant& Valor) {
+    if (Valor.IsNullOrEmpty() || !MainTable) return;
+    if (MainTable->State() != dsInsert && MainTable->State() != dsEdit) MainTable->Edit();
+    MainTable->FieldByName(Campo->DataField())->SetValue(Valor);
+    if (Campo->OnExit) Campo->OnExit(Campo);
+}
+
+namespace {
+void TeclaPesquisa(Word Key, TSpeedButton* Botao) {
+    if (Key == 114 && Botao->Enabled()) Botao->Click();
+}
+}  // namespace
+
+void TF_Titulo_Pagar_Detalhe_Custo::DBEdit3KeyDown(TObject*, Word& Key, TShiftState) { TeclaPesquisa(Key, b_empenho); }
+void TF_Titulo_Pagar_Detalhe_Custo::DBEdit2KeyDown(TObject*, Word& Key, TShiftState) { TeclaPesquisa(Key, b_objeto); }
+void TF_Titulo_Pagar_Detalhe_Custo::DBEdit4KeyDown(TObject*, Word& Key, TShiftState) { TeclaPesquisa(Key, btn_historico); }
+
+void TF_Titulo_Pagar_Detalhe_Custo::b_empenhoClick(TObject*) {
+    if (!MainTable || !F_PesquisaGlobal2) return;
+    const std::string empresa = Numero(Empresa());
+    std::string sql = "SELECT E.DESCRICAO \"Descrição\", E.CODIGO_EMPENHO ";
+    sql += plano_contas_unificado == 1 ? "\"Conta Contábil\"" : "\"Código Empenho\"";
+    sql += " FROM KODRU_GER.EMPENHO E, KODRU_GER.GRUPO_EMPENHO G WHERE G.CODIGO_GRUPO_EMPENHO = E.CODIGO_GRUPO_EMPENHO"
+           " AND G.TIPO IN ('D','I') AND E.ATIVO = 1 AND E.TIPO_EMPENHO_FINANCEIRO = 1 AND ";
+    if (plano_contas_unificado == 1)
+        sql += "E.CODIGO_EMPENHO IN (SELECT C.CONTA FROM KODRU_FIS.CONTA_CONTABIL C WHERE"
+               " KODRU_FIS.PKG_CONTA_CONTABIL.POSSUI_FILHOS(C.CODIGO_CONTA_CONTABIL) = 0 AND" +
+               ContasDaEmpresa(empresa) + ")";
+    else
+        sql += std::string("EXISTS (SELECT 1 FROM KODRU_GER.EMPENHO_CONTA EC WHERE EC.CODIGO_EMPENHO = E.CODIGO_EMPENHO"
+                           " AND EC.CODIGO_EMPRESA = ") +
+               empresa + " AND EC.CODIGO_OBJETO_CUSTO IN (" + kObjetosDoUsuarioSessao + "))";
+    Escolhe(DBEdit3, F_PesquisaGlobal2->Open(sql, 2, 1, 1, pgWordSearch));
+}
+
+void TF_Titulo_Pagar_Detalhe_Custo::b_objetoClick(TObject*) {
+    if (!MainTable || !F_PesquisaGlobal2) return;
+    bool unificado = plano_contas_unificado == 1;
+    Variant empenho = MainTable->FieldByName("CODIGO_EMPENHO")->Value();
+    if (unificado) verifica_conta_contabil(empenho);
+    std::string sql = std::string("SELECT O.DESCRICAO \"Descrição\", O.CODIGO_OBJETO_CUSTO \"Código\" FROM KODRU_GER.OBJETO_CUSTO O"
+                                  " WHERE O.ATIVO = 1 AND O.CODIGO_OBJETO_CUSTO IN (") +
+                      kObjetosDoUsuarioSessao + ")";
+    if (unificado && !Q_ContaContabil->IsEmpty() && Q_ContaContabil->FieldByName("POSSUI_OBJETO_CUSTO")->AsInteger() > 1)
+        sql += " AND O.CODIGO_OBJETO_CUSTO IN (SELECT CO.CODIGO_OBJETO_CUSTO FROM KODRU_FIS.CONTA_CONTABIL_OBJETO_CUSTO CO"
+               " WHERE CO.CODIGO_CONTA_CONTABIL = " +
+               Numero(Q_ContaContabil->FieldByName("CODIGO_CONTA_CONTABIL")->Value()) + ")";
+    if (!unificado)
+        sql += " AND O.CODIGO_OBJETO_CUSTO IN (SELECT EC.CODIGO_OBJETO_CUSTO FROM KODRU_GER.EMPENHO_CONTA EC WHERE"
+               " EC.CODIGO_EMPENHO = " +
+               Numero(empenho) + " AND EC.CODIGO_EMPRESA = " + Numero(Empresa()) + ")";
+    Escolhe(DBEdit2, F_PesquisaGlobal2->Open(sql, 2, 1, 1, pgWordSearch));
+}
+
+void TF_Titulo_Pagar_Detalhe_Custo::btn_historicoClick(TObject*) {
+    if (!MainTable || !F_PesquisaGlobal2) return;
+    Variant codigo = F_PesquisaGlobal2->Open(
+        "SELECT H.CODIGO_HISTORICO \"Código\", H.DESCRICAO \"Descrição\" FROM KODRU_FIS.HISTORICO H ORDER BY H.DESCRICAO", 1, 2, 3,
+        pgWordSearch);
+    if (codigo.IsNullOrEmpty()) return;
+    if (MainTable->State() != dsInsert && MainTable->State() != dsEdit) MainTable->Edit();
+    MainTable->FieldByName("ID_HISTORICO")->SetValue(BuscaValor("KODRU_FIS.HISTORICO", "ID_HISTORICO", "CODIGO_HISTORICO", "", codigo));
+    Escolhe(DBEdit4, codigo);
 }
 
 void TF_Titulo_Pagar_Detalhe_Custo::B_GravaClick(TObject* Sender) {

@@ -31,9 +31,18 @@ public:
     void DBEdit3Exit(TObject* Sender);
     void DBEdit2Exit(TObject* Sender);
     void DBEdit4Exit(TObject* Sender);
+    // F3 clicks the field's search button while it is enabled.
+    void DBEdit3KeyDown(TObject* Sender, Word& Key, TShiftState Shift);
+    void DBEdit2KeyDown(TObject* Sender, Word& Key, TShiftState Shift);
+    void DBEdit4KeyDown(TObject* Sender, Word& Key, TShiftState Shift);
+    void b_empenhoClick(TObject* Sender);
+    void b_objetoClick(TObject* Sender);
+    void btn_historicoClick(TObject* Sender);
 
 private:
     Variant Empresa() const;
     void MostraContaContabil(bool SoDoEmpenho);
+    // A value chosen in a search goes into the line and the field's exit check runs.
+    void Escolhe(TDBEdit* Campo, const Variant& Valor);
 };
 extern TF_Titulo_Pagar_Detalhe_Custo* F_Titulo_Pagar_Detalhe_Custo;

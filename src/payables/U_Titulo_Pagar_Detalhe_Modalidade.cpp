@@ -230,13 +230,91 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::FormCreate(TObject* Sender) {
     for (const auto& f : kFiliais)
         SQL_FilialCitiBank += std::string(SQL_FilialCitiBank.empty() ? "" : " UNION ALL ") + "SELECT '" + f[0] + "' \"Código\", '" +
                               f[1] + "' \"Filial\" FROM DUAL";
-    // The GPS codes the database holds, with the document kinds the stored Unibanco payments
-    // used them with.
-    SQL_TipoDocUnb =
-        "SELECT TO_CHAR(P.CODIGO) \"Código\", SUBSTR(P.DESCRICAO,1,250) \"Descrição\", M.TIPO_DOCUMENTO \"Tipo documento\""
-        " FROM KODRU_RH.PARAMETRO_PAGAMENTO_INSS P LEFT JOIN (SELECT DISTINCT CODIGO_RECEITA_TRIBUTO, TIPO_DOCUMENTO"
-        " FROM KODRU_FIN.TITULO_PAGAR_MODALIDADE WHERE CODIGO_BANCO_MODALIDADE = 409 AND TIPO_DOCUMENTO IS NOT NULL) M"
-        " ON M.CODIGO_RECEITA_TRIBUTO = TO_CHAR(P.CODIGO) ORDER BY P.CODIGO, M.TIPO_DOCUMENTO";
+    // The GPS payment codes, each with the document kind of the identification it asks for:
+    // "1" DEBCAD, "2" reference, "3" CNPJ, "6" CEI, "7" NIT/PIS/PASEP, "8" NB, "9" title number.
+    static const char* const kCodigosGps[][3] = {
+        {"1007", "Contribuinte Individual - Recolhimento Mensal - NIT/PIS/PASEP", "7"},
+        {"1104", "Contribuinte Individual - Recolhimento Trimestral - NIT/PIS/PASEP", "7"},
+        {"1120", "Contribuinte Individual - Recolhimento Mensal - Com dedução de 45% (Lei nº 9.876/99) - NIT/PIS/PASEP", "7"},
+        {"1147", "Contribuinte Individual - Recolhimento Trimestral - Com dedução de 45% (Lei nº 9.876/99) - NIT/PIS/PASEP", "7"},
+        {"1201", "Contribuinte Individual - Recolhimento Mensal - NB", "8"},
+        {"1406", "Segurado Facultativo - Recolhimento Mensal - NIT/PIS/PASEP", "7"},
+        {"1457", "Segurado Facultativo - Recolhimento Trimestral - NIT/PIS/PASEP", "7"},
+        {"1503", "Segurado Especial - Recolhimento Mensal - NIT/PIS/PASEP", "7"},
+        {"1554", "Segurado Especial - Recolhimento Trimestral - NIT/PIS/PASEP", "7"},
+        {"1600", "Empregado Doméstico - Recolhimento Mensal - NIT/PIS/PASEP", "7"},
+        {"1651", "Empregado Doméstico - Recolhimento Trimestral - NIT/PIS/PASEP", "7"},
+        {"1708", "Reclamatória Trabalhista - NIT/PIS/PASEP", "7"},
+        {"2003", "Empresas Optantes pelo Simples - CNPJ", "3"},
+        {"2011", "Empresas Optantes pelo Simples - CEI", "6"},
+        {"2020", "Empresas Optantes pelo Simples - NIT/PIS/PASEP", "7"},
+        {"2100", "Empresas em Geral CNPJ", "3"},
+        {"2119", "Empresas em Geral - CNPJ - Recolhimento exclusivo para Outras Entidades", "3"},
+        {"2208", "Empresas em Geral - CEI", "6"},
+        {"2216", "Empresas em Geral - CEI - Recolhimento exclusivo para Outras Entidades", "6"},
+        {"2305", "Entidades Filantrópicas com Isenção Total ou Parcial - CNPJ", "3"},
+        {"2321", "Entidades Filantrópicas com Isenção Total ou Parcial - CEI", "6"},
+        {"2402", "Órgãos do Poder Público - CNPJ", "3"},
+        {"2429", "Órgãos do Poder Público - CEI", "6"},
+        {"2437", "Órgãos do Poder Público - CNPJ - Recolhimento sobre Aquisição de Produto Rural de Pessoa Física", "3"},
+        {"2445", "Órgãos do Poder Público - CEI - Recolhimento sobre Aquisição de Produto Rural de Pessoa Física", "6"},
+        {"2500", "Recolhimento sobre Receita Bruta de Espetáculos Desportivos e Contratos de Patrocínio - CNPJ", "3"},
+        {"2607", "Recolhimento sobre a Comercialização de Produto Rural - CNPJ", "3"},
+        {"2615", "Recolhimento sobre a Comercialização de Produto Rural - NIT/PIS/PASEP", "7"},
+        {"2631", "Contribuição Retida sobre a NF/Fatura da Empresa Prestadora de Serviço - CNPJ", "3"},
+        {"2640", "Contribuição Retida sobre a NF/Fatura da Prestadora de Serviço - CNPJ (Órgão do Poder Público contratante)", "3"},
+        {"2658", "Contribuição Retida sobre a NF/Fatura da Empresa Prestadora de Serviço - CEI", "6"},
+        {"2682", "Contribuição Retida sobre a NF/Fatura da Prestadora de Serviço - CEI (Órgão do Poder Público contratante)", "6"},
+        {"2704", "Recolhimento sobre a Comercialização de Produto Rural - CNPJ - Exclusivo SENAR", "3"},
+        {"2712", "Recolhimento sobre a Comercialização de Produto Rural - NIT/PIS/PASEP - Exclusivo SENAR", "7"},
+        {"2801", "Reclamatória Trabalhista - CEI", "6"},
+        {"2810", "Reclamatória Trabalhista - CEI - Recolhimento exclusivo para Outras Entidades", "6"},
+        {"2909", "Reclamatória Trabalhista - CNPJ", "3"},
+        {"2917", "Reclamatória Trabalhista - CNPJ - Recolhimento exclusivo para Outras Entidades", "3"},
+        {"3000", "ACAL - CNPJ", "3"},
+        {"3107", "ACAL - CEI", "6"},
+        {"3204", "GPS - Débito - DEBCAD", "1"},
+        {"4006", "Pagamento de Parcelamento - DEBCAD", "1"},
+        {"4103", "Pagamento de Parcelamento - Órgão do Poder Público - DEBCAD", "1"},
+        {"4200", "Pagamento de Parcelamento - Contribuinte Individual - DEBCAD", "1"},
+        {"4308", "Pagamento de Parcelamento Especial - DEBCAD", "1"},
+        {"4316", "Pagamento de Parcelamento Especial - Órgão do Poder Público - DEBCAD", "1"},
+        {"5037", "Pagamento de Débito - Lançamento de Ofício - DEBCAD", "1"},
+        {"5045", "Pagamento de Débito - Lançamento de Ofício - Outras Entidades - DEBCAD", "1"},
+        {"5053", "Pagamento de Débito - Confissão de Dívida - DEBCAD", "1"},
+        {"5061", "Pagamento de Débito - Confissão de Dívida - Outras Entidades - DEBCAD", "1"},
+        {"5088", "Pagamento de Débito - Notificação Fiscal - DEBCAD", "1"},
+        {"5096", "Pagamento de Débito - Notificação Fiscal - Outras Entidades - DEBCAD", "1"},
+        {"5100", "Pagamento de Débito - Auto de Infração - DEBCAD", "1"},
+        {"5118", "Pagamento de Débito - Auto de Infração - Outras Entidades - DEBCAD", "1"},
+        {"5126", "Pagamento de Débito - Órgão do Poder Público - DEBCAD", "1"},
+        {"5134", "Pagamento de Débito - Órgão do Poder Público - Outras Entidades - DEBCAD", "1"},
+        {"6009", "Dívida Ativa - Cobrança Amigável - Referência", "2"},
+        {"6106", "Dívida Ativa - Cobrança Amigável - Outras Entidades - Referência", "2"},
+        {"6203", "Dívida Ativa - Execução Judicial - Referência", "2"},
+        {"6300", "Dívida Ativa - Execução Judicial - Outras Entidades - Referência", "2"},
+        {"6408", "Dívida Ativa - Parcelamento - Referência", "2"},
+        {"6432", "Dívida Ativa - Parcelamento - Outras Entidades - Referência", "2"},
+        {"6440", "Dívida Ativa - Parcelamento Especial - Referência", "2"},
+        {"6459", "Dívida Ativa - Parcelamento Especial - Outras Entidades - Referência", "2"},
+        {"6467", "Dívida Ativa - Órgão do Poder Público - Referência", "2"},
+        {"8001", "Dívida Ativa - Honorários Advocatícios - Referência", "2"},
+        {"8109", "Dívida Ativa - Depósito Judicial - Referência", "2"},
+        {"8133", "Dívida Ativa - Conversão de Depósito Judicial - Referência", "2"},
+        {"8141", "Dívida Ativa - Leilão - Referência", "2"},
+        {"8150", "Dívida Ativa - Arrematação - Referência", "2"},
+        {"8168", "Dívida Ativa - Adjudicação - Referência", "2"},
+        {"8176", "Dívida Ativa - Remição - Referência", "2"},
+        {"8206", "Dívida Ativa - Parcelamento Judicial - Referência", "2"},
+        {"8257", "Dívida Ativa - Parcelamento Judicial - Outras Entidades - Referência", "2"},
+        {"9008", "Pagamento de Título - Número do Título", "9"},
+        {"9016", "Pagamento de Título - Outras Entidades - Número do Título", "9"},
+    };
+    SQL_TipoDocUnb.clear();
+    for (const auto& g : kCodigosGps)
+        SQL_TipoDocUnb += std::string(SQL_TipoDocUnb.empty() ? "SELECT * FROM (" : " UNION ALL ") + "SELECT '" + g[0] +
+                          "' \"Código\", '" + g[1] + "' \"Descrição\", '" + g[2] + "' \"Tipo documento\" FROM DUAL";
+    SQL_TipoDocUnb += ") ORDER BY \"Tipo documento\", \"Código\"";
     SQL_Boleto = "SELECT '/*DESCRICAO_CAMPO*/' DESCRICAO_CAMPO, '/*VALOR_CAMPO*/' VALOR_CAMPO, '/*NOME_CAMPO*/' NOME_CAMPO FROM DUAL";
 }
 
@@ -304,6 +382,10 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::FormShow(TObject* Sender) {
                                   "CNPJ_CPF_FAVORECIDO"})
                 if (e->DataField() == c) e->SetReadOnly(true);
         }
+        for (int i = 0; i < ComponentCount(); ++i)
+            if (auto* g = dynamic_cast<TDBRadioGroup*>(Components(i)); g && g->DataField() == "TIPO_PESSOA_FAVORECIDO") g->SetReadOnly(true);
+        for (int i = 0; i < ComponentCount(); ++i)
+            if (auto* e = dynamic_cast<TDBEdit*>(Components(i)); e && e->ReadOnly()) e->SetColor(clBtnFace);
     }
     NovoCodBanco = MainTable ? MainTable->FieldByName("CODIGO_BANCO_FORNECEDOR")->AsFloat() : 0;
 }

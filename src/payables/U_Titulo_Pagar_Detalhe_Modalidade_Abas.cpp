@@ -540,8 +540,22 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::MontaAbas() {
         }
         if (a.Banco == 748 && subs[1]) subs[1]->SetCaption("Liquidação de Títulos Sicredi");
         std::string suf = a.Aba;
-        NovoComponente<TPanel>(this, aba, PainelFavorecido(suf, false));
-        NovoComponente<TPanel>(this, aba, PainelFavorecido(suf, true));
+        auto* pFavorecido = NovoComponente<TPanel>(this, aba, PainelFavorecido(suf, false));
+        auto* pDados = NovoComponente<TPanel>(this, aba, PainelFavorecido(suf, true));
+        // the party credited: its name, and its person kind with its CPF or CNPJ
+        auto rotuloDe = [&](TWinControl* pai, const std::string& nome, const char* titulo, TWinControl* controle) {
+            auto* l = NovoComponente<TLabel>(this, pai, nome);
+            l->SetCaption(titulo);
+            l->SetFocusControl(controle);
+        };
+        if (a.Banco != 748) {  // Sicredi's name edit has rules of its own
+            auto* nome = dbedit(pFavorecido, "edtFavorecido_" + suf, "RAZAO_SOCIAL_FAVORECIDO");
+            rotuloDe(pFavorecido, "lblFavorecido_" + suf, "Favorecido", nome);
+        }
+        grupoDB(pDados, ("rgTipoPessoaFavorecido_" + suf).c_str(), "TIPO_PESSOA_FAVORECIDO", {{"Física", "F"}, {"Jurídica", "J"}})
+            ->SetCaption("Tipo Pessoa");
+        auto* documento = dbedit(pDados, "edtCnpjCpfFavorecido_" + suf, "CNPJ_CPF_FAVORECIDO");
+        rotuloDe(pDados, "lblCnpjCpfFavorecido_" + suf, "CPF/CNPJ", documento);
         TWinControl* boleto = subs[1] ? static_cast<TWinControl*>(subs[1]) : aba;
         auto* rg = seletor(boleto, a.Seletor);
         auto* cb = NovoComponente<TEdit>(this, boleto, a.CodBar);

@@ -35,6 +35,23 @@ TF_Titulo_Pagar_Detalhe_Ocorrencia::TF_Titulo_Pagar_Detalhe_Ocorrencia(TComponen
     DBMemo1 = NovoComponente<TDBMemo>(this, this, "DBMemo1");
     DBMemo1->SetDataSource(ds);
     DBMemo1->SetDataField("OBSERVACAO");
+    DBMemo1->SetMaxLength(1024);
+    b_ocorrencia = NovoComponente<TSpeedButton>(this, this, "b_ocorrencia");
+    b_ocorrencia->SetHint("Pesquisa ocorrência (F3)");
+    b_ocorrencia->OnClick = [this](TObject* s) { b_ocorrenciaClick(s); };
+    DBEdit1->OnKeyDown = [this](TObject*, Word& k, TShiftState) {
+        if (k == 114 && b_ocorrencia->Enabled()) b_ocorrencia->Click();
+    };
+    auto rotulo = [this](const char* nome, const char* titulo, TWinControl* controle) {
+        auto* l = NovoComponente<TLabel>(this, this, nome);
+        l->SetCaption(titulo);
+        l->SetFocusControl(controle);
+        return l;
+    };
+    Label1 = rotulo("Label1", "Data", DBDateEdit1);
+    Label2 = rotulo("Label2", "Ocorrência", DBEdit1);
+    Label3 = rotulo("Label3", "Complemento", AdrockMaskEdit1);
+    Label4 = rotulo("Label4", "Observação", DBMemo1);
     if (!F_Titulo_Pagar_Detalhe_Ocorrencia) F_Titulo_Pagar_Detalhe_Ocorrencia = this;
 }
 
@@ -50,6 +67,24 @@ void TF_Titulo_Pagar_Detalhe_Ocorrencia::FormShow(TObject* Sender) {
     DBDateEdit1->SetEnabled(false);
     AdrockMaskEdit1->SetEditMask("");
     AdrockMaskEdit1->SetText("");
+}
+
+void TF_Titulo_Pagar_Detalhe_Ocorrencia::B_NovoClick(TObject* Sender) {
+    Foca(DBEdit1);
+    TF_DetailGrid2::B_NovoClick(Sender);
+}
+
+void TF_Titulo_Pagar_Detalhe_Ocorrencia::b_ocorrenciaClick(TObject*) {
+    if (!MainTable) return;
+    Foca(DBEdit1);
+    Variant codigo = Pesquisa("SELECT O.DESCRICAO \"Descrição\", O.ID_OCORRENCIA_PAGAR \"Código\" FROM KODRU_FIN.OCORRENCIA_PAGAR O"
+                              " WHERE UPPER(O.DESCRICAO) LIKE :wordsearch"
+                              " AND KODRU_FIN.PKG_OCORRENCIA_PAGAR.PERMISSAO_USUARIO(O.ID_OCORRENCIA_PAGAR) = 1",
+                              2, true);
+    if (codigo.IsNullOrEmpty()) return;
+    if (MainTable->State() != dsInsert && MainTable->State() != dsEdit) MainTable->Edit();
+    MainTable->FieldByName("ID_OCORRENCIA_PAGAR")->SetValue(codigo);
+    DBEdit1Exit(DBEdit1);
 }
 
 void TF_Titulo_Pagar_Detalhe_Ocorrencia::DBEdit1Exit(TObject*) {

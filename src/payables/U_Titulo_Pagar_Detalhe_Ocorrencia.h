@@ -2,6 +2,7 @@
 // TF_Titulo_Pagar_Detalhe_Ocorrencia: the editor of one occurrence of a payable title (bound to
 // the title editor's DS_HistoricoOcorrencia), and TF_Titulo_Pagar_Ocorrencia, the read-only
 // viewer of an occurrence's observation.
+#include "platform/ui/Buttons.h"
 #include "platform/ui/DBCtrls.h"
 #include "platform/ui/Mask.h"
 #include "src/core/C_DetailGrid2.h"
@@ -16,7 +17,12 @@ public:
     TLabel* DBText3;
     TMaskEdit* AdrockMaskEdit1;
     TDBMemo* DBMemo1;
+    TSpeedButton* b_ocorrencia;
+    TLabel *Label1, *Label2, *Label3, *Label4;  // date, occurrence, complement, observation
     void FormShow(TObject* Sender) override;
+    void B_NovoClick(TObject* Sender) override;
     void DBEdit1Exit(TObject* Sender);
+    // The occurrences the user may use, searched by description.
+    void b_ocorrenciaClick(TObject* Sender);
 };
 extern TF_Titulo_Pagar_Detalhe_Ocorrencia* F_Titulo_Pagar_Detalhe_Ocorrencia;

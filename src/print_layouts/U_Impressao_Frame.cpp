@@ -328,26 +328,33 @@ void MarcaImpressa(double Chave, const std::string& Tag) {
     q->DatabaseName = "Data_Base";
     q->SQL.SetText("BEGIN UPDATE" + Prefixo(Tag) +
                    "KODRU_MAT.NOTA_ENTRADA SET USO_INTERNO = 'I' "
-                   "WHERE SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA; COMMIT; END;");
+                   "WHERE SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA;" +
+                   std::string(Banco().InTransaction() ? "" : " COMMIT;") + " END;");
     q->ParamByName("SEQUENCIAL_NOTA_ENTRADA")->SetAsFloat(Chave);
     q->ExecSQL();
+}
+
+bool FechaEntregue(TRDprint& RD) {
+    bool entregue = !RD.Abandonado();
+    RD.Fechar();
+    return entregue;
+}
+
+void FechaEMarca(TRDprint& RD, const std::vector<double>& Chaves, const std::string& Tag) {
+    // A cancelled set-up printed nothing: the invoices stay unprinted.
+    if (FechaEntregue(RD))
+        for (double k : Chaves) MarcaImpressa(k, Tag);
 }
 
 void FechaPaginaUnica(TRDprint& RD, double Chave, const std::string& Tag) {
     RD.Novapagina();
     RegraSetup(RD);
-    bool entregue = !RD.Abandonado();
-    RD.Fechar();
-    // A cancelled set-up printed nothing: the invoice stays unprinted.
-    if (entregue) MarcaImpressa(Chave, Tag);
+    FechaEMarca(RD, {Chave}, Tag);
 }
 
 void FechaContinuo(TRDprint& RD, const std::vector<double>& Impressas, const std::string& Tag) {
     RegraSetup(RD);
-    bool entregue = !RD.Abandonado();
-    RD.Fechar();
-    if (entregue)
-        for (double k : Impressas) MarcaImpressa(k, Tag);
+    FechaEMarca(RD, Impressas, Tag);
 }
 
 int ExecutaFluxoContinuo(TRDprint& RD, TQuery& Itens, const std::string& Observacoes, const TFluxoContinuo& F) {
@@ -413,11 +420,38 @@ std::string NumeroImpresso(double Numero) {
     return Length(s) > 6 ? Copy(s, Length(s) - 5, 6) : s;
 }
 
-double NumeraPrimeiraImpressao(TComponent* Owner, TDataSet* NotaTela, double Chave, double Empresa,
-                               const std::string& Tag, double Propriedade) {
+double NumeraPrimeiraImpressao(const TPrimeiraImpressao& P, const std::function<bool(double Numero)>& Imprime) {
     TDatabase& db = Banco();
     if (!db.InTransaction()) db.StartTransaction();
+    auto* tela = dynamic_cast<TDBDataSet*>(P.NotaTela);
     try {
+        double numero = P.Proximo();
+        if (P.NotaTela) {
+            if (P.NotaTela->State() != dsEdit && P.NotaTela->State() != dsInsert) P.NotaTela->Edit();
+            P.NotaTela->FieldByName("NOTA_ENTRADA")->SetAsFloat(numero);
+            P.NotaTela->Post();
+        }
+        if (!Imprime(numero)) Abort();
+        if (P.Grava) P.Grava(numero);
+        MarcaImpressa(P.Chave, P.Tag);
+        db.Commit();
+        if (tela && tela->CachedUpdates) tela->CommitUpdates();
+        return numero;
+    } catch (...) {
+        if (db.InTransaction()) db.Rollback();
+        if (tela && tela->CachedUpdates) tela->CancelUpdates();
+        throw;
+    }
+}
+
+TPrimeiraImpressao NumeracaoSequenciaSaida(TDataSet* NotaTela, double Chave, double Empresa, const std::string& Tag,
+                                           double Propriedade) {
+    auto semLinha = std::make_shared<bool>(false);
+    TPrimeiraImpressao p;
+    p.Chave = Chave;
+    p.Tag = Tag;
+    p.NotaTela = NotaTela;
+    p.Proximo = [=] {
         std::unique_ptr<TQuery, TComponentFree> trava(Create<TQuery>(nullptr));
         trava->DatabaseName = "Data_Base";
         trava->SQL.SetText("Begin lock table kodru_mat.nota_saida_sequencia in exclusive mode; End; ");
@@ -429,24 +463,22 @@ double NumeraPrimeiraImpressao(TComponent* Owner, TDataSet* NotaTela, double Cha
                           "where codigo_empresa = :empresa");
         prox->ParamByName("empresa")->SetAsFloat(Empresa);
         prox->Open();
-        bool semLinha = prox->Eof() || prox->FieldByName("proxima_nota")->IsNull();
+        *semLinha = prox->Eof() || prox->FieldByName("proxima_nota")->IsNull();
         // A company without its sequence row starts it at 1 instead of giving every first print 0.
-        double numero = semLinha ? 1 : prox->FieldByName("proxima_nota")->AsFloat();
+        double numero = *semLinha ? 1 : prox->FieldByName("proxima_nota")->AsFloat();
         std::string digitos = FloatToStr(numero);
         if (Length(digitos) > 6 && Copy(digitos, Length(digitos) - 5, 6) == "000000") numero += 1;
-        if (NotaTela) {
-            if (NotaTela->State() != dsEdit && NotaTela->State() != dsInsert) NotaTela->Edit();
-            NotaTela->FieldByName("NOTA_ENTRADA")->SetAsFloat(numero);
-            NotaTela->Post();
-        }
+        return numero;
+    };
+    p.Grava = [=](double numero) {
         std::unique_ptr<TQuery, TComponentFree> bloco(Create<TQuery>(nullptr));
         bloco->DatabaseName = "Data_Base";
         std::string sql = "Begin ";
-        sql += semLinha ? "insert into kodru_mat.nota_saida_sequencia (codigo_empresa, sequencia_nota) "
-                          "values (:empresa, :nota); "
-                        : "update" + Prefixo(Tag) +
-                              "kodru_mat.nota_saida_sequencia set sequencia_nota = :nota where codigo_empresa = :empresa; ";
-        sql += "update kodru_mat.nota_entrada set uso_interno = 'I', nota_entrada = :nota";
+        sql += *semLinha ? "insert into kodru_mat.nota_saida_sequencia (codigo_empresa, sequencia_nota) "
+                           "values (:empresa, :nota); "
+                         : "update" + Prefixo(Tag) +
+                               "kodru_mat.nota_saida_sequencia set sequencia_nota = :nota where codigo_empresa = :empresa; ";
+        sql += "update kodru_mat.nota_entrada set nota_entrada = :nota";
         if (Propriedade != 0) sql += ", id_propriedade_rural = :propriedade";
         sql += " where sequencial_nota_entrada = :sequencial_nota_entrada; ";
         sql +=
@@ -460,18 +492,8 @@ double NumeraPrimeiraImpressao(TComponent* Owner, TDataSet* NotaTela, double Cha
         bloco->ParamByName("sequencial_nota_entrada")->SetAsFloat(Chave);
         if (Propriedade != 0) bloco->ParamByName("propriedade")->SetAsFloat(Propriedade);
         bloco->ExecSQL();
-        db.Commit();
-        if (auto* t = dynamic_cast<TDBDataSet*>(NotaTela)) {
-            if (t->CachedUpdates) t->CommitUpdates();
-        }
-        return numero;
-    } catch (...) {
-        if (db.InTransaction()) db.Rollback();
-        if (auto* t = dynamic_cast<TDBDataSet*>(NotaTela)) {
-            if (t->CachedUpdates) t->CancelUpdates();
-        }
-        throw;
-    }
+    };
+    return p;
 }
 
 }  // namespace impressao

@@ -94,14 +94,18 @@ double EmpresaDaNota(double Chave, const std::string& Tag, bool AvisaFalha);
 void RecusaExcesso(TRDprint& RD);
 // Offers the printer set-up once per component (Tag 0 → 1).
 void RegraSetup(TRDprint& RD);
-// USO_INTERNO = 'I' for the invoice, committed.
+// USO_INTERNO = 'I' for the invoice: inside the open transaction when there is one, else
+// committed at once.
 void MarcaImpressa(double Chave, const std::string& Tag);
-// Closing of one-page forms: Novapagina, the set-up rule, Fechar and then the printed mark,
-// which only a delivered report earns.
+// Fechar; true when the report was delivered (not abandoned by a cancelled set-up).
+bool FechaEntregue(TRDprint& RD);
+// Fechar and then the printed mark of the invoices, which only a delivered report earns.
+void FechaEMarca(TRDprint& RD, const std::vector<double>& Chaves, const std::string& Tag);
+// Closing of one-page forms: Novapagina, the set-up rule, then FechaEMarca.
 void FechaPaginaUnica(TRDprint& RD, double Chave, const std::string& Tag);
 
-// Closing of continuous forms after their last invoice: the set-up rule, Fechar and then the
-// printed mark of the invoices laid out, which only a delivered report earns.
+// Closing of continuous forms after their last invoice: the set-up rule, then FechaEMarca of
+// the invoices laid out.
 void FechaContinuo(TRDprint& RD, const std::vector<double>& Impressas, const std::string& Tag);
 
 // The carry-over engine of continuous forms.
@@ -126,11 +130,26 @@ struct TDadosTela {
 };
 TDadosTela DadosDaTela(TComponent* Owner, double Chave);
 
-// First-print numbering from the company's outbound sequence (kodru_mat.nota_saida_sequencia)
-// under an exclusive lock, in one transaction with the mark, the stored number and the stock
-// ledger. Returns the number. Property: the chosen rural property (0 for none).
-double NumeraPrimeiraImpressao(TComponent* Owner, TDataSet* NotaTela, double Chave, double Empresa,
-                               const std::string& Tag, double Propriedade);
+// How a layout numbers an invoice at its first print: Proximo draws the next number under its
+// lock; Grava writes it (besides the printed mark, which the numbering sets).
+struct TPrimeiraImpressao {
+    double Chave = 0;
+    std::string Tag;
+    TDataSet* NotaTela = nullptr;  // the screen's header, which takes the number as well
+    std::function<double()> Proximo;
+    std::function<void(double Numero)> Grava;
+};
+// The one first-print numbering: in one transaction of the main connection (started when none
+// is open) the number is drawn, the invoice laid out with it (Imprime; false when nothing was
+// delivered), written and marked printed, and committed. A refusal or error of the layout, or a
+// report not delivered, rolls it all back: no number is taken and the invoice stays unprinted.
+// Returns the number.
+double NumeraPrimeiraImpressao(const TPrimeiraImpressao& P, const std::function<bool(double Numero)>& Imprime);
+// Numbering from the company's outbound sequence (kodru_mat.nota_saida_sequencia) under an
+// exclusive lock, with the stored number and the stock ledger. Property: the chosen rural
+// property (0 for none).
+TPrimeiraImpressao NumeracaoSequenciaSaida(TDataSet* NotaTela, double Chave, double Empresa, const std::string& Tag,
+                                           double Propriedade);
 
 // The printed number: the number's digits, at most its last six.
 std::string NumeroImpresso(double Numero);

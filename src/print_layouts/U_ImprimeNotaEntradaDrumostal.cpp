@@ -209,7 +209,5 @@ void ImprimeNotaEntradaDrumostal(TComponent* Owner, TRDprint* RDprint, double Se
         rd.Fechar();
         throw;
     }
-    bool entregue = !rd.Abandonado();
-    rd.Fechar();
-    if (marcar && entregue) MarcaImpressa(chave, kTag);
+    FechaEMarca(rd, marcar ? std::vector<double>{chave} : std::vector<double>{}, kTag);
 }

@@ -1,6 +1,7 @@
-// MelvanKT's one-page form. An invoice printed for the first time gets the company's next
-// free invoice number; it is drawn under a lock and stored with the printed mark, in one
-// transaction, so two first prints never show the same number.
+// MelvanKT's one-page form. An invoice printed for the first time without a number of its own
+// gets the company's next free invoice number; it is drawn under a lock and stored with the
+// printed mark, in one transaction, so two first prints never show the same number. A number
+// the invoice holds is printed and kept.
 
 #include <memory>
 
@@ -125,13 +126,7 @@ void ImprimeNotaEntradaMelvanKT(TComponent* Owner, TRDprint* RDprint, double Seq
         rd.Fechar();
         return;
     }
-    TDatabase* db = TDatabase::FindDatabase("Data_Base");
-    bool primeira = cab->FieldByName("USO_INTERNO")->AsString() != "I";
-    bool transacao = primeira && db && !db->InTransaction();
-    if (transacao) db->StartTransaction();
-    try {
-        double numero = primeira ? ProximoNumero(cab->FieldByName("CODIGO_EMPRESA")->AsFloat())
-                                 : cab->FieldByName("NOTA_ENTRADA")->AsFloat();
+    auto imprime = [&](double numero) {
         rd.ImpF(4, 144, Mascara("000000", numero), {TFonte::comp12});
         ImprimeTabela(rd, cab.get(), kCabecalho);
         int linha = 19;
@@ -143,20 +138,30 @@ void ImprimeNotaEntradaMelvanKT(TComponent* Owner, TRDprint* RDprint, double Seq
         ImprimeTabela(rd, cab.get(), kRodape);
         rd.ImpF(62, 144, Mascara("000000", numero), {TFonte::comp12});
         rd.Novapagina();
-        rd.Fechar();
-        std::unique_ptr<TQuery, TComponentFree> marca(Create<TQuery>(nullptr));
-        marca->DatabaseName = "Data_Base";
-        // The number drawn is stored with the mark, in the transaction that holds the lock.
-        marca->SQL.SetText(std::string("BEGIN UPDATE ") + kTag +
-                           " KODRU_MAT.NOTA_ENTRADA SET USO_INTERNO = 'I', NOTA_ENTRADA = :NOTA_ENTRADA "
-                           "WHERE SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA;" +
-                           std::string(transacao ? "" : " COMMIT;") + " END;");
-        marca->ParamByName("NOTA_ENTRADA")->SetAsFloat(numero);
-        marca->ParamByName("SEQUENCIAL_NOTA_ENTRADA")->SetAsFloat(chave);
-        marca->ExecSQL();
-        if (transacao) db->Commit();
-    } catch (...) {
-        if (transacao && db->InTransaction()) db->Rollback();
-        throw;
+    };
+    // An invoice printed before, or one that holds its number already, prints the number it
+    // holds; only one without a number takes the company's next free one, stored with the mark.
+    double guardado = cab->FieldByName("NOTA_ENTRADA")->AsFloat();
+    if (cab->FieldByName("USO_INTERNO")->AsString() == "I" || guardado > 0) {
+        imprime(guardado);
+        FechaEMarca(rd, {chave}, kTag);
+        return;
     }
+    TPrimeiraImpressao p;
+    p.Chave = chave;
+    p.Tag = kTag;
+    p.Proximo = [&] { return ProximoNumero(cab->FieldByName("CODIGO_EMPRESA")->AsFloat()); };
+    p.Grava = [&](double numero) {
+        std::unique_ptr<TQuery, TComponentFree> q(Create<TQuery>(nullptr));
+        q->DatabaseName = "Data_Base";
+        q->SQL.SetText(std::string("UPDATE ") + kTag +
+                       " KODRU_MAT.NOTA_ENTRADA SET NOTA_ENTRADA = :NOTA_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA");
+        q->ParamByName("NOTA_ENTRADA")->SetAsFloat(numero);
+        q->ParamByName("SEQUENCIAL_NOTA_ENTRADA")->SetAsFloat(chave);
+        q->ExecSQL();
+    };
+    NumeraPrimeiraImpressao(p, [&](double numero) {
+        imprime(numero);
+        return FechaEntregue(rd);
+    });
 }

@@ -47,8 +47,9 @@ void ImprimeNotaEntradaQuivelastro(TComponent* Owner, TRDprint* RDprint, double 
     rd.Abrir();
     if (!rd.Setup()) AbortaSilencioso();
     for (cab->First(); !cab->Eof();) {
-        if (cab->FieldByName("USO_INTERNO")->AsString().empty())
-            NumeraPrimeiraImpressao(Owner, tela.Nota, chave, cab->FieldByName("CODIGO_EMPRESA")->AsFloat(), "", 0);
+      // The form prints no number: it is laid out and checked first, and only a form that fits
+      // is numbered, so a refused one takes no number.
+      auto imprime = [&] {
         std::unique_ptr<TQuery, TComponentFree> itens(Create<TQuery>(Owner));
         itens->DatabaseName = "Data_Base";
         itens->SQL.SetText(
@@ -144,6 +145,11 @@ void ImprimeNotaEntradaQuivelastro(TComponent* Owner, TRDprint* RDprint, double 
         rd.Imp(51, 20, cab->FieldByName("ESPECIE_VOLUMES")->AsString());
         rd.Imp(51, 72, Direita(Mascara("#,##0.000", cab->FieldByName("PESO_BRUTO")->AsFloat()), 11));
         rd.Imp(51, 85, Direita(Mascara("#,##0.000", cab->FieldByName("PESO_LIQUIDO")->AsFloat()), 11));
+      };
+        imprime();
+        if (cab->FieldByName("USO_INTERNO")->AsString().empty())
+            NumeraPrimeiraImpressao(NumeracaoSequenciaSaida(tela.Nota, chave, cab->FieldByName("CODIGO_EMPRESA")->AsFloat(), "", 0),
+                                    [](double) { return true; });
         cab->Next();
         if (!cab->Eof()) rd.Novapagina();
     }

@@ -60,10 +60,7 @@ void Imprime(bool Novo, TComponent* Owner, TRDprint* RDprint, double Chave) {
     rd.TamanhoQteLPP = TLinhasPorPolegada::Oito;
     rd.Abrir();
     for (cab->First(); !cab->Eof();) {
-        double numero = cab->FieldByName("USO_INTERNO")->AsString().empty()
-                            ? NumeraPrimeiraImpressao(Owner, tela.Nota, Chave, cab->FieldByName("CODIGO_EMPRESA")->AsFloat(),
-                                                      kTag, propriedade ? propriedadeEscolhida : 0)
-                            : cab->FieldByName("NOTA_ENTRADA")->AsFloat();
+      auto imprime = [&](double numero) {
         std::string sql = std::string("SELECT ") + kTag +
                           " I.QUANTIDADE_UND, I.UNIDADE_ENTRADA, I.VALOR_UNITARIO_ITEM VALOR_UNITARIO, I.VALOR_TOTAL, "
                           "M.CODIGO_MATERIAL, M.NOME, C.CODIGO_NCM, I.CODIGO_SITUACAO_TRIBUTARIA, 0 DESCONTO, "
@@ -168,6 +165,14 @@ void Imprime(bool Novo, TComponent* Owner, TRDprint* RDprint, double Chave) {
         rd.Imp(50, 119, Direita(Mascara("#,##0.000", cab->FieldByName("PESO_LIQUIDO")->AsFloat()), 9));
         rd.Imp(53, 78, "CODIGO DO POSTO FISCAL: 521-6");
         rd.Imp(64, 124, NumeroImpresso(numero));
+        return true;
+      };
+        if (cab->FieldByName("USO_INTERNO")->AsString().empty())
+            NumeraPrimeiraImpressao(NumeracaoSequenciaSaida(tela.Nota, Chave, cab->FieldByName("CODIGO_EMPRESA")->AsFloat(), kTag,
+                                                            propriedade ? propriedadeEscolhida : 0),
+                                    imprime);
+        else
+            imprime(cab->FieldByName("NOTA_ENTRADA")->AsFloat());
         cab->Next();
         if (!cab->Eof()) rd.Novapagina();
     }

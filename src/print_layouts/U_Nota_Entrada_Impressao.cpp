@@ -17,6 +17,7 @@
 namespace {
 
 double gPropriedade = 0;
+std::string gTipoContraparte;
 
 double Numero(const Variant& v) { return v.IsNullOrEmpty() ? 0 : v.AsFloat(); }
 
@@ -39,6 +40,8 @@ TSpeedButton* Botao(TForm* F, const std::string& Nome) {
 
 double PropriedadeSelecionadaNotaEntrada() { return gPropriedade; }
 void DefinePropriedadeSelecionadaNotaEntrada(double Propriedade) { gPropriedade = Propriedade; }
+std::string TipoContraparteNotaEntrada() { return gTipoContraparte; }
+void DefineTipoContraparteNotaEntrada(const std::string& Tipo) { gTipoContraparte = Tipo; }
 
 TF_Nota_Entrada_Impressao::TF_Nota_Entrada_Impressao(TComponent* AOwner, TDataSet* Nota)
     : TFilter(AOwner), nota_(Nota) {
@@ -80,20 +83,18 @@ TF_Nota_Entrada_Impressao::TF_Nota_Entrada_Impressao(TComponent* AOwner, TDataSe
     b_propriedade = Botao(this, "b_propriedade");
     Lb_Propriedade = Rotulo(this, "Lb_Propriedade", "-");
 
-    auto f3 = [](TSpeedButton* b) {
-        return [b](TObject*, Word& Key, TShiftState) {
-            if (Key == VK_F3 && b->Enabled()) b->Click();
-        };
-    };
     b_Cliente->OnClick = [this](TObject* s) { b_ClienteClick(s); };
     b_transportadora->OnClick = [this](TObject* s) { b_transportadoraClick(s); };
     b_propriedade->OnClick = [this](TObject* s) { b_propriedadeClick(s); };
     DBEdit1->OnExit = [this](TObject* s) { DBEdit1Exit(s); };
     DBEdit2->OnExit = [this](TObject* s) { DBEdit2Exit(s); };
     Edit_Propriedade->OnExit = [this](TObject* s) { Edit_PropriedadeExit(s); };
-    DBEdit1->OnKeyDown = f3(b_Cliente);
-    DBEdit2->OnKeyDown = f3(b_transportadora);
-    Edit_Propriedade->OnKeyDown = f3(b_propriedade);
+    Label2->SetFocusControl(DBEdit1);
+    Label3->SetFocusControl(DBEdit2);
+    Label1->SetFocusControl(Edit_Propriedade);
+    DBEdit1->OnKeyDown = [this](TObject* s, Word& k, TShiftState t) { DBEdit1KeyDown(s, k, t); };
+    DBEdit2->OnKeyDown = [this](TObject* s, Word& k, TShiftState t) { DBEdit2KeyDown(s, k, t); };
+    Edit_Propriedade->OnKeyDown = [this](TObject* s, Word& k, TShiftState t) { Edit_PropriedadeKeyDown(s, k, t); };
     OnShow = [this](TObject* s) { FormShow(s); };
     CalculoFaturamento = VarToStr(ValorConfiguracao("calculo_faturamento"));
 }
@@ -109,13 +110,24 @@ void TF_Nota_Entrada_Impressao::FormShow(TObject*) {
         Lb_Propriedade->SetCaption("-");
         Edit_Propriedade->SetText(nota_->FieldByName("ID_PROPRIEDADE_RURAL")->AsString());
         Edit_PropriedadeExit(this);
-        TipoContraparte = Numero(nota_->FieldByName("CODIGO_CLIENTE")->Value()) != 0 ? "I" : "G";
+        gTipoContraparte = Numero(nota_->FieldByName("CODIGO_CLIENTE")->Value()) != 0 ? "I" : "G";
     } else if (metodoC) {
         Edit_Propriedade->SetText(nota_->FieldByName("ID_PROPRIEDADE_RURAL")->AsString());
     }
     nota_->Edit();
     gPropriedade = 0;
 }
+
+namespace {
+// F3 clicks the field's search button while it is enabled.
+void TeclaPesquisa(Word Key, TSpeedButton* Botao) {
+    if (Key == VK_F3 && Botao->Enabled()) Botao->Click();
+}
+}  // namespace
+
+void TF_Nota_Entrada_Impressao::DBEdit1KeyDown(TObject*, Word& Key, TShiftState) { TeclaPesquisa(Key, b_Cliente); }
+void TF_Nota_Entrada_Impressao::DBEdit2KeyDown(TObject*, Word& Key, TShiftState) { TeclaPesquisa(Key, b_transportadora); }
+void TF_Nota_Entrada_Impressao::Edit_PropriedadeKeyDown(TObject*, Word& Key, TShiftState) { TeclaPesquisa(Key, b_propriedade); }
 
 void TF_Nota_Entrada_Impressao::b_ClienteClick(TObject*) {
     if (DBEdit1->CanFocus()) DBEdit1->SetFocus();

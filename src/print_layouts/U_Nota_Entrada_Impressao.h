@@ -36,8 +36,6 @@ public:
     TDataSource* DS_Nota_Entrada;
 
     std::string CalculoFaturamento;
-    // The counterpart-kind letter ("I" client, "G" otherwise) of the METODO_A billing.
-    std::string TipoContraparte;
 
     void FormShow(TObject* Sender);
     void b_ClienteClick(TObject* Sender);
@@ -46,6 +44,9 @@ public:
     void Edit_PropriedadeExit(TObject* Sender);
     void b_transportadoraClick(TObject* Sender);
     void DBEdit2Exit(TObject* Sender);
+    void DBEdit1KeyDown(TObject* Sender, Word& Key, TShiftState Shift);
+    void DBEdit2KeyDown(TObject* Sender, Word& Key, TShiftState Shift);
+    void Edit_PropriedadeKeyDown(TObject* Sender, Word& Key, TShiftState Shift);
     void B_OKClick(TObject* Sender) override;
     void B_CancelaClick(TObject* Sender) override;
 
@@ -57,3 +58,7 @@ private:
 // that print a property's address read it.
 double PropriedadeSelecionadaNotaEntrada();
 void DefinePropriedadeSelecionadaNotaEntrada(double Propriedade);
+// The list form's counterpart-kind letter, which the METODO_A billing sets when the dialog
+// shows: "I" for an invoice with a client, "G" otherwise; empty until then.
+std::string TipoContraparteNotaEntrada();
+void DefineTipoContraparteNotaEntrada(const std::string& Tipo);

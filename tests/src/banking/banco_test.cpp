@@ -16,6 +16,20 @@ using namespace vs::ui;
 
 namespace {
 
+
+// The label of a form with that caption, and the control it names.
+TWinControl* Rotulado(TComponent& Form, const std::string& Caption) {
+    for (int i = 0; i < Form.ComponentCount(); ++i)
+        if (auto* l = dynamic_cast<TLabel*>(Form.Components(i)); l && l->Caption() == Caption) return l->FocusControl();
+    return nullptr;
+}
+std::string CampoRotulado(TComponent& Form, const std::string& Caption) {
+    TWinControl* c = Rotulado(Form, Caption);
+    if (auto* e = dynamic_cast<TDBEdit*>(c)) return e->DataField();
+    if (auto* b = dynamic_cast<TDBComboBox*>(c)) return b->DataField();
+    return c ? c->Name() : "";
+}
+
 class BancoTeste : public banking_test::RegistroTest {
 protected:
     void SetUp() override {
@@ -56,6 +70,35 @@ TEST_F(BancoTeste, NewBankCarriesItsDefaultsAndAnEmptyStartNumberIsStoredAsOne) 
     EXPECT_EQ(Valor("SELECT NUMERO_INICIAL_REMESSA_PAGFOR FROM KODRU_FIN.BANCO WHERE CODIGO_BANCO = 237").AsString(), "1");
     EXPECT_EQ(Valor("SELECT CODIGO_ISPB FROM KODRU_FIN.BANCO WHERE CODIGO_BANCO = 237").AsString(), "6074619");
     EXPECT_EQ(Valor("SELECT DESCRICAO_VENCIMENTO FROM KODRU_FIN.BANCO WHERE CODIGO_BANCO = 237").AsString(), "BOM PARA ");
+}
+
+// Every field of the editor carries its caption, and the caption names its field.
+TEST_F(BancoTeste, EachFieldOfTheEditorIsCaptioned) {
+    ui.ExpectModal<TF_Banco_Detalhe>([&](TF_Banco_Detalhe& d) {
+        const std::pair<const char*, const char*> casos[] = {
+            {"Banco", "CODIGO_BANCO"},
+            {"Nome", "NOME"},
+            {"Página Web", "HOME_PAGE"},
+            {"Codigo ISPB", "CODIGO_ISPB"},
+            {"Gera Remessa", "REMESSA_PAGAMENTO_ELETRONICO"},
+            {"Processa Retorno", "RETORNO_PAGAMENTO_ELETRONICO"},
+            {"Leiaute", "LEIAUTE_PAGFOR"},
+            {"Versão Layout Arquivo", "VERSAO_LEIAUTE_ARQUIVO_PAGFOR"},
+            {"Versão Layout Lote", "VERSAO_LEIAUTE_LOTE_PAGFOR"},
+            {"Densidade Gravação Remessa", "DENSIDADE_GRAVACAO_PAGFOR"},
+            {"Número Inícial Remessa", "NUMERO_INICIAL_REMESSA_PAGFOR"},
+            {"Quantidade Cheques", "QUANTIDADE_CHEQUES"},
+            {"Quantidade Linhas", "QUANTIDADE_LINHAS"},
+            {"Largura", "LARGURA"},
+            {"Digito Impressora", "DIGITO_IMPRESSORA_CHEQUE"},
+        };
+        for (auto [titulo, campo] : casos) EXPECT_EQ(CampoRotulado(d, titulo), campo) << titulo;
+        EXPECT_EQ(Rotulado(d, "Codigo ISPB")->Parent(), d.TS_PagamentoEletronico);
+        EXPECT_EQ(Rotulado(d, "Quantidade Cheques")->Parent(), d.TS_Cheque);
+        d.MainTable->Cancel();
+        user::Click(d.B_Sair);
+    });
+    user::Click(lista->B_Novo);
 }
 
 TEST_F(BancoTeste, CodesOutsideThreeDigitsAreRefused) {
@@ -321,6 +364,21 @@ TEST_F(TipoCodBarTeste, CopyMakesANewTypeWithEveryFieldUnderTheDestination) {
     EXPECT_EQ(campos[2][1].AsString(), "C3");
     EXPECT_EQ(campos[2][2].AsInteger(), 3);
     EXPECT_EQ(campos[2][5].AsInteger(), 1);
+}
+
+TEST_F(TipoCodBarTeste, TheCopyDialogCaptionsItsOriginAndDestination) {
+    ui.ExpectModal<TF_Banco_Detalhe>([&](TF_Banco_Detalhe& d) {
+        user::SelectPage(d.PageControl1, d.TS_TipoCodBar);
+        ui.ExpectModal<TF_Copia_Config_Boleto>([&](TF_Copia_Config_Boleto& c) {
+            EXPECT_EQ(Rotulado(c, "Banco Origem"), c.Edit_BancoOrigem);
+            EXPECT_EQ(Rotulado(c, "Tipo CodBar"), c.Edit_TipoCodBar);
+            EXPECT_EQ(Rotulado(c, "Banco Destino"), c.Edit_BancoDestino);
+            user::Click(c.B_Cancela);
+        });
+        user::Click(d.b_copiaTpCodBar);
+        user::Click(d.B_Sair);
+    });
+    user::Click(lista->B_Altera);
 }
 
 TEST_F(BancoTeste, ChequePositionsReachTheBankRowWhenTheDialogCloses) {

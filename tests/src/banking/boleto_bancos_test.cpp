@@ -281,6 +281,8 @@ TEST_F(BoletoBancos, BankFieldsLongerThanTheBanksWidthAreRefused) {
        "Campo \"Conta\" do boleto com \"123456\" excede as 5 posições do banco"},
       {"237", [](TBoletoTitulo& t) { t.NossoNumero = "123456789012"; },
        "Campo \"Nosso número\" do boleto com \"123456789012\" excede as 11 posições do banco"},
+      {"756", [](TBoletoTitulo& t) { t.NossoNumero = "2345678"; t.Parcela = "1234"; },
+       "Campo \"Parcela\" do boleto com \"1234\" excede as 3 posições do banco"},
       {"104", [](TBoletoTitulo& t) { t.NossoNumero = "  "; }, "Nosso número do boleto não informado"},
       {"001", [](TBoletoTitulo& t) { t.NossoNumero = ""; }, "Nosso número do boleto não informado"},
   };

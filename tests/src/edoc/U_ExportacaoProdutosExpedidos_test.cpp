@@ -161,6 +161,23 @@ TEST_F(Transferencia, Refusals) {
     EXPECT_FALSE(f->CarregaItem(true));
 }
 
+// An order whose product's material is composed virtually is as composite as one whose product
+// is: its boxes move item by item.
+TEST_F(Transferencia, AVirtuallyComposedOrderIsComposite) {
+    erp.Insert("KODRU_MAT.MATERIAL", {{"CODIGO_MATERIAL", 77}, {"DESCRICAO", "Kit churrasco"}, {"COMPOSICAO_VIRTUAL", 1}});
+    erp.Insert("KODRU_MAT.MATERIAL", {{"CODIGO_MATERIAL", 78}, {"DESCRICAO", "Picanha"}});
+    erp.Exec("UPDATE KODRU_VEN.PRODUTO SET CODIGO_MATERIAL = 78");
+    EXPECT_FALSE(ExpedicaoPedidoComposto(100));
+    erp.Exec("UPDATE KODRU_VEN.PRODUTO SET CODIGO_MATERIAL = 77 WHERE SEQUENCIAL_PRODUTO = 1");
+    EXPECT_TRUE(ExpedicaoPedidoComposto(100));
+    FormPtr f = Nova();
+    f->nedtPedOrigem->SetText("100");
+    f->nedtPedDestino->SetText("200");
+    f->Edt_ItemOrigem->SetText("0");
+    ui.ExpectMessage("O Pedido Origem possui itens com produto composto! É necessário transferir item a item!");
+    EXPECT_FALSE(f->CarregaItem(true));
+}
+
 TEST_F(Transferencia, UndoOfACompositeOrderIsRefusedWhileTheDestinationHoldsBoxes) {
     erp.Exec("UPDATE KODRU_VEN.PRODUTO SET ROMANEIO_COMPOSICAO = 1");
     erp.Exec("UPDATE KODRU_VEN.ITEM_PEDIDO_LOTE SET SEQUENCIAL_ITEM_PEDIDO = 2001 WHERE ID_ITEM_PEDIDO_LOTE = 1");

@@ -237,4 +237,30 @@ TEST_F(Certificado, HelpersOfTheLayoutRoutines) {
     EXPECT_EQ(d->VerificaProdutoComestivelNaoComestivel(), 1);
 }
 
+// The printer's name picks its model by the first key it holds; a job to a queue takes the
+// queue's model.
+TEST_F(Certificado, ThePrinterNamePicksTheModel) {
+    using M = TModeloImpressoraRD;
+    const std::pair<const char*, M> casos[] = {
+        {"Impressora Grafico", M::Grafico}, {"hp officejet", M::Grafico}, {"DeskJet 3050", M::Grafico},
+        {"LaserJet Pro", M::Grafico},       {"InkJet", M::Grafico},       {"Stylus C92", M::Grafico},
+        {"Zebra EPL", M::Grafico},          {"USB001", M::Grafico},       {"EPSON LX-300+", M::Epson},
+        {"Generico Texto", M::Epson},       {"LX-810", M::Epson},         {"FX-2170", M::Epson},
+        {"FX-1170", M::Epson},              {"LQ-1170", M::Epson},        {"LQ-2170", M::Epson},
+        {"Okidata 320", M::Epson},          {"Rima XT", M::Rima},         {"Emilia PC", M::Rima},
+        {"Kyocera PCL6", M::HP},            {"Daruma DR700", M::Bobina40}, {"Sigtron", M::Bobina40},
+        {"Sweda SI-300", M::Bobina40},      {"Bematech MP-4200", M::Bobina40}, {"LPT1", M::Epson},
+    };
+    for (const auto& [nome, modelo] : casos) EXPECT_EQ(ModeloImpressoraRD(nome), modelo) << nome;
+    RegistraRotinaCertificado("ex_teste", RotinaQueAnota);
+    erp.SetConfig({{"IMPRIME_GUIA_TRANSITO", "ex_teste"}});
+    Dialogo d = Novo();
+    d->rgTipoDocumento->SetItemIndex(0);
+    d->RDprint1->SetSaida("cups:Bematech_MP4200");
+    d->RDprint1->OnEnviaFila = [](const std::string&, int, const std::string&) {};
+    d->B_VisualizaClick(d->B_Imprime);
+    RegistraRotinaCertificado("ex_teste", nullptr);
+    EXPECT_EQ(d->ModeloImpressora, M::Bobina40);
+}
+
 }  // namespace

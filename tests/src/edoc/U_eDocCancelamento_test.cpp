@@ -172,6 +172,14 @@ TEST_F(Cancelamento, DestinationOrderChecks) {
          [](vs::test::ErpDb& e) {
              e.Exec("UPDATE KODRU_VEN.ROMANEIO SET EXPEDIDO = 0 WHERE SEQUENCIAL_ROMANEIO = 60");
          }},
+        // an order of a virtually composed material
+        {"300",
+         "O Pedido de Destino informado possui itens de Composição ou Similares e será obrigado a fazer a transferência "
+         "de produtos Expedidos manualmente!",
+         [](vs::test::ErpDb& e) {
+             e.Insert("KODRU_MAT.MATERIAL", {{"CODIGO_MATERIAL", 77}, {"COMPOSICAO_VIRTUAL", 1}});
+             e.Exec("UPDATE KODRU_VEN.PRODUTO SET CODIGO_MATERIAL = 77 WHERE SEQUENCIAL_PRODUTO = 1");
+         }},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.pedido);

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "platform/net/SoapEnvelope.h"
+#include "src/integrations/IntegracaoRest.h"
 #include "src/integrations/IntegrationContracts.h"
 #include "src/integrations/U_RoterizacaoVisilogWS.h"
 #include "src/integrations/WSIntegracaoSafeTrace.h"
 #include "src/integrations/WS_PamCard.h"
+#include "tests/src/integrations/FusoHorario.h"
 
 using namespace vs::soap;
 using namespace vs::integrations;
@@ -110,3 +112,32 @@ TEST_F(OtherContracts, RoutingRequestIsTextInTheServiceNamespace) {
             "<ns1:getRotas><ns1:SeacAut>hash</ns1:SeacAut><ns1:Lote>L1</ns1:Lote><ns1:status/>"
             "<ns1:codRota>R9</ns1:codRota><ns1:date>2026-12-17</ns1:date></ns1:getRotas>");
 }
+
+namespace {
+
+// Local wall-clock times of a plant in America/Sao_Paulo and the UTC instants the services
+// exchange: UTC-3, UTC-2 in the summer time of 2018/2019, across a day and a year.
+TEST(DatasServicos, LocalTimeAndUtcConvertInTheZoneOfThePlant) {
+    vs::test::FusoHorario fuso;
+    struct Caso {
+        TDateTime local;
+        const char* utc;
+    } casos[] = {
+        {EncodeDateTime(2026, 12, 17, 8, 30, 0, 250), "2026-12-17T11:30:00.250Z"},
+        {EncodeDateTime(2026, 12, 31, 22, 15, 0, 0), "2027-01-01T01:15:00.000Z"},
+        {EncodeDateTime(2018, 12, 1, 10, 0, 0, 0), "2018-12-01T12:00:00.000Z"},
+        {EncodeDateTime(2024, 3, 1, 0, 0, 0, 0), "2024-03-01T03:00:00.000Z"},
+    };
+    for (const Caso& c : casos) {
+        EXPECT_EQ(vs::integrations::DataHoraISO8601Utc(c.local), c.utc) << c.utc;
+        EXPECT_EQ(FormatDateTime("dd/mm/yyyy hh:nn:ss.zzz", vs::integrations::ISO8601ParaLocal(c.utc)),
+                  FormatDateTime("dd/mm/yyyy hh:nn:ss.zzz", c.local))
+            << c.utc;
+    }
+    // an offset of its own is converted from it; a value without zone is local already
+    EXPECT_EQ(FormatDateTime("dd/mm/yyyy hh:nn", vs::integrations::ISO8601ParaLocal("2026-12-17T11:30:00-05:00")),
+              "17/12/2026 13:30");
+    EXPECT_EQ(FormatDateTime("dd/mm/yyyy hh:nn", vs::integrations::ISO8601ParaLocal("2026-12-17T11:30:00")), "17/12/2026 11:30");
+}
+
+}  // namespace

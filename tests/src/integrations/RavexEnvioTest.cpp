@@ -8,6 +8,7 @@
 #include "src/integrations/IntegrationContracts.h"
 #include "src/integrations/U_IntegracaoMonitoramento.h"
 #include "src/integrations/WSIntegracaoRavex.h"
+#include "tests/src/integrations/FusoHorario.h"
 #include "tests/support/ErpDb.h"
 #include "tests/support/fakes/RavexSoapFake.h"
 
@@ -192,6 +193,7 @@ TEST_F(RavexEnvio, TransshipmentLegsAndDeliveryWithoutRepresentative) {
 }
 
 TEST_F(RavexEnvio, SendAcceptedRefusedAndFailed) {
+    vs::test::FusoHorario fuso;  // UTC-3
     Pedido(1, 88, Variant::Null(), 1, 10, "20/12/2026 08:00:00");
     FormatSettings.DecimalSeparator = '.';
     std::string envio, retorno, mensagem;
@@ -211,8 +213,9 @@ TEST_F(RavexEnvio, SendAcceptedRefusedAndFailed) {
     EXPECT_FALSE(Coluna("DATA_ENVIO_MONITORAMENTO").empty());
     EXPECT_EQ(Coluna("XML_ENVIO_MONITORAMENTO"), envio);
     EXPECT_EQ(Coluna("XML_RETORNO_MONITORAMENTO"), retorno);
+    // the wall-clock 08:00 travels marked as UTC; the copy reads it back as local time
     EXPECT_NE(envio.find("<Login>velmorra</Login><Senha></Senha><Viagem><Identificador>88</Identificador>"
-                         "<EstimativaInicio>2026-12-20 08:00:00</EstimativaInicio>"),
+                         "<EstimativaInicio>2026-12-20 05:00:00</EstimativaInicio>"),
               std::string::npos)
         << envio;
     EXPECT_EQ(envio.find("segredo"), std::string::npos);

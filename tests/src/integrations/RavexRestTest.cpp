@@ -206,6 +206,33 @@ TEST_F(RavexRest, RefusedItemGoesOnRefusedInvoiceStops) {
     EXPECT_TRUE(form.vErro);
 }
 
+// A route whose every order is refused keeps no load list, so it is not taken for imported:
+// once its order may be linked, the next run imports it.
+TEST_F(RavexRest, ARouteWithEveryOrderRefusedIsImportedByTheNextRun) {
+    int id = 100;
+    for (const auto& [nome, caminho] : std::vector<std::pair<std::string, std::string>>{
+             {"obterRotas", "/api/rotas?"}, {"obterItensRota", "/api/rotas/:id_rota/itens"}})
+        erp.Insert("KODRU_MAT.INTEGRACAO_RECURSO", {{"ID_INTEGRACAO_RECURSO", id++}, {"ID_INTEGRACAO_API", 30}, {"NOME_RECURSO", nome},
+                                                    {"STORED_PROCEDURE", caminho}, {"PONTEIRO_INTEGRACAO", "01/03/2024 00:00:00"}});
+    erp.Insert("KODRU_FRO.EQUIPAMENTO", {{"CODIGO_EQUIPAMENTO", 6}, {"NUMERO_PLACA", "ABC-1234"}, {"ATIVO_INATIVO", "A"}});
+    erp.Insert("KODRU_VEN.PEDIDO", {{"SEQUENCIAL_PEDIDO", 51}, {"CODIGO_EMPRESA", 2}, {"SITUACAO", "A"}});
+    ravex.Rotas(R"([{"id":"R20","distanciaAjustadaemMetros":1000,"veiculo":{"Placa":"ABC1234"}}])");
+    ravex.Itens("R20", R"([{"sequencia":1,"pedido":{"numero":51}}])");
+    auto& form = Form();
+    const auto romaneios = [&] { return V("SELECT COUNT(*) FROM KODRU_VEN.ROMANEIO WHERE ID_INTEGRACAO_RAVEX = 'R20'"); };
+    form.btnProcessaRetornoClick(nullptr);
+    EXPECT_TRUE(NoMemo("Pedido não é da empresa corrente"));
+    EXPECT_EQ(romaneios(), "0");
+    EXPECT_EQ(V("SELECT COUNT(*) FROM KODRU_VEN.RETORNO_ROTEIRIZADOR"), "0");
+    EXPECT_EQ(V("SELECT COUNT(*) FROM KODRU_MAT.INTEGRACAO_LOG WHERE IDENTIFICADOR LIKE 'Atualização de Ítens Rotas Pendente%'"), "1");
+    EXPECT_FALSE(db.InTransaction());
+    erp.Exec("UPDATE KODRU_VEN.PEDIDO SET CODIGO_EMPRESA = 1 WHERE SEQUENCIAL_PEDIDO = 51");
+    form.btnProcessaRetornoClick(nullptr);
+    EXPECT_EQ(romaneios(), "1");
+    EXPECT_EQ(V("SELECT SEQUENCIAL_ROMANEIO FROM KODRU_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = 51"),
+              V("SELECT SEQUENCIAL_ROMANEIO FROM KODRU_VEN.ROMANEIO WHERE ID_INTEGRACAO_RAVEX = 'R20'"));
+}
+
 TEST_F(RavexRest, RouteImportOneTransactionPerRouteAndNoDuplicates) {
     int id = 100;
     for (const auto& [nome, caminho] : std::vector<std::pair<std::string, std::string>>{

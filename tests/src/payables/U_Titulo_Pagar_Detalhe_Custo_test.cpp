@@ -4,6 +4,7 @@
 #include "src/payables/U_Titulo_Pagar_Detalhe_Custo.h"
 
 #include "platform/ui/Dialogs.h"
+#include "src/core/C_PesquisaGlobal2.h"
 #include "tests/src/payables/PayablesFixture.h"
 
 using namespace vs::ui;
@@ -142,6 +143,53 @@ TEST_F(CustoTitulo, UnifiedChartLinesAreCheckedThroughTheirAccount) {
     });
     EXPECT_EQ(Linhas(), 1);
     EXPECT_EQ(Valor("SELECT CODIGO_OBJETO_CUSTO FROM KODRU_FIN.CUSTO_TITULO_PAGAR").AsInteger(), 5);
+}
+
+// F3 in each code edit opens its search; the chosen code goes into the line and its exit check
+// runs at once; a cancelled search changes nothing.
+TEST_F(CustoTitulo, EachCodeHasItsSearchOnF3) {
+    F_PesquisaGlobal2 = Create<TF_PesquisaGlobal2>(Application);
+    erp.Insert("KODRU_GER.OBJETO_CUSTO", {{"CODIGO_OBJETO_CUSTO", 6}, {"DESCRICAO", "Desossa"}});  // not the user's
+    erp.Insert("KODRU_GER.EMPENHO_CONTA", {{"CODIGO_EMPRESA", 1}, {"CODIGO_OBJETO_CUSTO", 6}, {"CODIGO_EMPENHO", 300}});
+    erp.Insert("KODRU_FIS.PARAMETRO_CONTABIL", {{"NOME", "p$_visualiza_historico_titulo_pagar"}, {"VALOR_N", 1}});
+    erp.Insert("KODRU_FIS.HISTORICO", {{"ID_HISTORICO", 71}, {"CODIGO_HISTORICO", 12}, {"DESCRICAO", "Pagamento de frete"}});
+    erp.Insert("KODRU_FIS.HISTORICO", {{"ID_HISTORICO", 72}, {"CODIGO_HISTORICO", 13}, {"DESCRICAO", "Adiantamento"}});
+    NovaLinha([&](TF_Titulo_Pagar_Detalhe_Custo& c) {
+        // each code edit carries the caption that names it
+        for (auto [rotulo, campo] : {std::pair{"Label1", c.DBEdit1}, {"Label3", c.DBEdit3}, {"Label2", c.DBEdit2},
+                                     {"Label_Historico", c.DBEdit4}})
+            EXPECT_EQ(dynamic_cast<TLabel*>(c.FindComponent(rotulo))->FocusControl(), campo) << rotulo;
+        ui.ExpectModal<TF_PesquisaGlobal2>([&](TF_PesquisaGlobal2& p) {
+            ASSERT_EQ(p.DBGrid1->RowCount(), 1);  // 301 is linked to none of the user's cost objects
+            EXPECT_EQ(p.Query->FieldByName("Código Empenho")->AsInteger(), 300);
+            user::Click(p.B_Cancela);
+        });
+        user::Key(c.DBEdit3, 114);
+        EXPECT_TRUE(c.MainTable->FieldByName("CODIGO_EMPENHO")->IsNull());
+        ui.ExpectModal<TF_PesquisaGlobal2>([&](TF_PesquisaGlobal2& p) { user::Click(p.B_OK); });
+        user::Key(c.DBEdit3, 114);
+        EXPECT_EQ(c.MainTable->FieldByName("DESCRICAO_EMPENHO")->AsString(), "(300) Fretes");
+        ui.ExpectModal<TF_PesquisaGlobal2>([&](TF_PesquisaGlobal2& p) {
+            ASSERT_EQ(p.DBGrid1->RowCount(), 1);  // the commitment's and the user's
+            EXPECT_EQ(p.Query->FieldByName("Código")->AsInteger(), 5);
+            user::Click(p.B_OK);
+        });
+        user::Key(c.DBEdit2, 114);
+        EXPECT_EQ(c.MainTable->FieldByName("DESCRICAO_OBJETO_CUSTO")->AsString(), "Abate");
+        ui.ExpectModal<TF_PesquisaGlobal2>([&](TF_PesquisaGlobal2& p) {
+            ASSERT_EQ(p.DBGrid1->RowCount(), 2);
+            EXPECT_EQ(p.Query->FieldByName("Descrição")->AsString(), "Adiantamento");  // by description
+            p.Query->Next();
+            user::Click(p.B_OK);
+        });
+        user::Key(c.DBEdit4, 114);
+        EXPECT_EQ(c.MainTable->FieldByName("CODIGO_HISTORICO")->AsInteger(), 12);
+        EXPECT_EQ(c.MainTable->FieldByName("ID_HISTORICO")->AsInteger(), 71);
+        EXPECT_EQ(c.MainTable->FieldByName("DESCRICAO_HISTORICO")->AsString(), "Pagamento de frete");
+        // a disabled button has no F3
+        c.b_objeto->SetEnabled(false);
+        user::Key(c.DBEdit2, 114);
+    });
 }
 
 }  // namespace

@@ -1154,18 +1154,34 @@ TEST_F(FormaModalidade, ANameTypedAsSicredisFavouredPartyMakesItAPerson) {
     });
 }
 
+// A title that pays a favoured party opens with that party's account and person kind locked,
+// and every locked edit looks locked; without one they stay editable.
+TEST_F(FormaModalidade, AFavouredPartysDataOpensReadOnlyAndPainted) {
+    for (int favorecido : {0, 11}) {
+        SCOPED_TRACE(favorecido);
+        erp.Exec("UPDATE KODRU_FIN.TITULO_PAGAR SET CODIGO_FAVORECIDO = :F WHERE SEQUENCIAL_TITULO_PAGAR = 1",
+                 {{"F", Variant(favorecido)}});
+        NovaModalidade([&](TF_Titulo_Pagar_Detalhe_Modalidade& m) {
+            bool travado = favorecido > 0;
+            for (const char* aba : {"TabItau", "TabBrasil", "TbSSicoob"}) {
+                auto* tipo = m.Controle<TDBRadioGroup>(std::string("rgTipoPessoaFavorecido_") + aba);
+                auto* documento = m.Controle<TDBEdit>(std::string("edtCnpjCpfFavorecido_") + aba);
+                ASSERT_TRUE(tipo && documento) << aba;
+                EXPECT_EQ(tipo->ReadOnly(), travado) << aba;
+                EXPECT_EQ(documento->ReadOnly(), travado) << aba;
+                EXPECT_EQ(documento->Color() == clBtnFace, travado) << aba;
+            }
+            EXPECT_NE(m.DBEdit_Valor->Color(), clBtnFace);  // not the favoured party's
+            EXPECT_FALSE(m.DBEdit_Valor->ReadOnly());
+        });
+    }
+}
+
+// The GPS codes are a fixed list that needs nothing stored: each code brings the document kind
+// of the identification it asks for.
 TEST_F(FormaModalidade, UnibancoGpsTakesItsRevenueCodeAndDocumentKindFromTheGpsCodes) {
     erp.Insert("KODRU_FIN.BANCO", {{"CODIGO_BANCO", 409}, {"NOME", "Unibanco"}, {"LEIAUTE_PAGFOR", "CNAB 240"},
                                    {"REMESSA_PAGAMENTO_ELETRONICO", "remessa"}});
-    erp.Insert("KODRU_RH.PARAMETRO_PAGAMENTO_INSS", {{"ID_PARAMETRO_PAGAMENTO_INSS", 1}, {"CODIGO", 2100},
-                                                      {"DESCRICAO", "Empresas em geral - CNPJ"}});
-    erp.Insert("KODRU_RH.PARAMETRO_PAGAMENTO_INSS", {{"ID_PARAMETRO_PAGAMENTO_INSS", 2}, {"CODIGO", 2631},
-                                                      {"DESCRICAO", "Contribuição retida sobre NF"}});
-    // a stored Unibanco payment of code 2631 with document kind 3
-    Titulo(2, "A-2", 100);
-    erp.Insert("KODRU_FIN.TITULO_PAGAR_MODALIDADE", {{"ID_TITULO_PAGAR_MODALIDADE", 90}, {"SEQUENCIAL_TITULO_PAGAR", 2},
-                                                      {"CODIGO_BANCO_MODALIDADE", 409}, {"MODALIDADE_PAGAMENTO", "05"},
-                                                      {"CODIGO_RECEITA_TRIBUTO", "2631"}, {"TIPO_DOCUMENTO", "3"}, {"VALOR", 100.0}});
     NovaModalidade([&](TF_Titulo_Pagar_Detalhe_Modalidade& m) {
         Banco(m, "409");
         Modalidade(m, "05");  // a tax: the tax sheet
@@ -1173,18 +1189,22 @@ TEST_F(FormaModalidade, UnibancoGpsTakesItsRevenueCodeAndDocumentKindFromTheGpsC
         auto* tipo = m.Controle<TDBEdit>("dbeTipoDocUnb");
         ASSERT_TRUE(receita && tipo);
         EXPECT_EQ(receita->Parent(), m.Controle<TTabSheet>("TabTributoUnb"));
-        // F3 in the code edit: the GPS codes with their descriptions
+        // F3 in the code edit: the 76 GPS codes, by document kind
         ui.ExpectModal<TF_PesquisaGlobal>([&](TF_PesquisaGlobal& p) {
-            EXPECT_EQ(p.Query->RecordCount(), 2);
-            EXPECT_EQ(p.Query->FieldByName("Descrição")->AsString(), "Empresas em geral - CNPJ");
-            ASSERT_TRUE(p.Query->Locate("Código", Variant("2631")));
+            EXPECT_EQ(p.Query->RecordCount(), 76);
+            EXPECT_EQ(p.Query->FieldByName("Tipo documento")->AsString(), "1");
+            ASSERT_TRUE(p.Query->Locate("Código", Variant("1007")));
+            EXPECT_EQ(p.Query->FieldByName("Descrição")->AsString(), "Contribuinte Individual - Recolhimento Mensal - NIT/PIS/PASEP");
+            EXPECT_EQ(p.Query->FieldByName("Tipo documento")->AsString(), "7");
+            ASSERT_TRUE(p.Query->Locate("Código", Variant("2100")));
+            EXPECT_EQ(p.Query->FieldByName("Descrição")->AsString(), "Empresas em Geral CNPJ");
             user::Click(p.B_OK);
         });
         user::Key(receita, 114);
-        EXPECT_EQ(S(m, "CODIGO_RECEITA_TRIBUTO"), "2631");
-        // F3 in the kind edit: the kind the code was used with
+        EXPECT_EQ(S(m, "CODIGO_RECEITA_TRIBUTO"), "2100");
+        // F3 in the kind edit: the kind of the chosen row
         ui.ExpectModal<TF_PesquisaGlobal>([&](TF_PesquisaGlobal& p) {
-            ASSERT_TRUE(p.Query->Locate("Código", Variant("2631")));
+            ASSERT_TRUE(p.Query->Locate("Código", Variant("2100")));
             user::Click(p.B_OK);
         });
         user::Key(tipo, 114);

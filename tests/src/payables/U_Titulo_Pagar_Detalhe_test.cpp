@@ -9,6 +9,8 @@
 #include <fstream>
 
 #include "platform/ui/Dialogs.h"
+#include "src/core/C_PesquisaGlobal.h"
+#include "src/core/C_PesquisaGlobal2.h"
 #include "src/core/U_Preview.h"
 #include "src/payables/U_GerarParcelasContasPagar.h"
 #include "src/payables/U_Titulo_Pagar_DataPagamento.h"
@@ -61,6 +63,22 @@ TEST_F(EditorTitulo, AChangedValueIsSavedInOneTransaction) {
     EXPECT_DOUBLE_EQ(Valor("SELECT VALOR FROM KODRU_FIN.TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = 1").AsFloat(), 250);
     EXPECT_EQ(Valor("SELECT NUMERO_TITULO FROM KODRU_FIN.TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = 1").AsString(), "N. 12/açao");
     EXPECT_FALSE(db->InTransaction());
+}
+
+// The value's exit recomputes the fine and the daily interest from their percentages.
+TEST_F(EditorTitulo, AChangedValueRecomputesTheFineAndTheDailyInterest) {
+    Titulo(1, "A-1", 100, {{"JUROS_MULTA", 2.0}, {"MULTA", 2.0}, {"JUROS_MORA", 1.0}, {"MORA_DIARIA", 1.0}});
+    Altera(1, [&](TF_Titulo_Pagar_Detalhe& d) {
+        user::Fill(d.DBEdit7, "300");
+        user::Focus(d.DBEdit1);
+        EXPECT_DOUBLE_EQ(d.MainTable->FieldByName("MULTA")->AsFloat(), 6);
+        EXPECT_DOUBLE_EQ(d.MainTable->FieldByName("MORA_DIARIA")->AsFloat(), 3);
+        user::Click(d.B_Grava);
+    });
+    auto r = erp.Rows("SELECT MULTA, MORA_DIARIA FROM KODRU_FIN.TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = 1");
+    ASSERT_EQ(r.size(), 1u);
+    EXPECT_DOUBLE_EQ(r[0][0].AsFloat(), 6);
+    EXPECT_DOUBLE_EQ(r[0][1].AsFloat(), 3);
 }
 
 TEST_F(EditorTitulo, OpeningTheModalityTabNeverSavesThePendingEdits) {
@@ -162,6 +180,51 @@ TEST_F(EditorTitulo, AnOccurrenceIsRecordedAndTheTitleRefreshedWithoutWriting) {
     EXPECT_EQ(erp.Rows("SELECT * FROM KODRU.CLAUSULA_IN").size(), 0u);  // no junk row for the refresh
 }
 
+// The occurrence code has its search over the occurrences the user may use; the observation
+// and the attachment's description keep their column sizes; the attachment editor starts on
+// its file, which F3 picks.
+TEST_F(EditorTitulo, OccurrenceAndAttachmentLinesHaveTheirSearchesAndLimits) {
+    F_PesquisaGlobal = Create<TF_PesquisaGlobal>(Application);
+    erp.Insert("KODRU_FIN.OCORRENCIA_PAGAR", {{"ID_OCORRENCIA_PAGAR", 1}, {"DESCRICAO", "Prorrogação"}, {"COMPLEMENTO", 0}});
+    erp.Insert("KODRU_FIN.OCORRENCIA_PAGAR", {{"ID_OCORRENCIA_PAGAR", 2}, {"DESCRICAO", "Protesto"}, {"COMPLEMENTO", 0}});
+    erp.Insert("KODRU_FIN.OCORRENCIA_PAGAR_USUARIO", {{"ID_OCORRENCIA_PAGAR", 2}, {"USUARIO", "OUTRO"}});
+    Titulo(1, "A-1", 100);
+    auto arquivo = pasta / "boleto.pdf";
+    std::ofstream(arquivo, std::ios::binary) << "%PDF-1.4";
+    Altera(1, [&](TF_Titulo_Pagar_Detalhe& d) {
+        user::SelectPage(d.PageControl1, d.TabOcorrencias);
+        ui.ExpectModal<TF_Titulo_Pagar_Detalhe_Ocorrencia>([&](TF_Titulo_Pagar_Detalhe_Ocorrencia& o) {
+            EXPECT_EQ(o.Label2->FocusControl(), o.DBEdit1);
+            ui.ExpectModal<TF_PesquisaGlobal>([&](TF_PesquisaGlobal& p) {
+                ASSERT_EQ(p.Query->RecordCount(), 1);  // "Protesto" is another user's
+                EXPECT_EQ(p.Query->FieldByName("Descrição")->AsString(), "Prorrogação");
+                user::Click(p.B_OK);
+            });
+            user::Key(o.DBEdit1, 114);
+            EXPECT_EQ(o.MainTable->FieldByName("ID_OCORRENCIA_PAGAR")->AsInteger(), 1);
+            EXPECT_EQ(o.DBText3->Caption(), "Prorrogação");  // the exit ran
+            EXPECT_EQ(o.MainTable->FieldByName("COMPLEMENTO")->AsString(), ".");
+            user::Type(o.DBMemo1, std::string(1030, 'x'));
+            user::Click(o.B_Grava);
+        });
+        user::Click(d.B_AdicionaOcorrencia);
+        user::SelectPage(d.PageControl1, d.TabAnexos);
+        ui.ExpectModal<TF_Titulo_Pagar_Detalhe_Anexos>([&](TF_Titulo_Pagar_Detalhe_Anexos& a) {
+            EXPECT_TRUE(a.edtArquivo->Focused());
+            ui.ExpectOpenDialog().Answer(arquivo.string());
+            user::Key(a.edtArquivo, 114);
+            EXPECT_EQ(a.MainTable->FieldByName("NOME_ARQUIVO")->AsString(), "boleto.pdf");
+            EXPECT_TRUE(a.edtDescricao->Focused());
+            user::Type(a.edtDescricao, std::string(260, 'y'));
+            user::Click(a.B_Grava);
+        });
+        user::Click(d.B_AdicionaAnexo);
+        user::Click(d.B_Sair);
+    });
+    EXPECT_EQ(Valor("SELECT LENGTH(OBSERVACAO) FROM KODRU_FIN.HISTORICO_OCORRENCIA").AsInteger(), 1024);
+    EXPECT_EQ(Valor("SELECT LENGTH(DESCRICAO) FROM KODRU_FIN.TITULO_PAGAR_ANEXOS").AsInteger(), 250);
+}
+
 TEST_F(EditorTitulo, InstallmentsAreAllMadeOrNone) {
     Titulo(1000, "123-1", 100);
     erp.Insert("KODRU_FIN.CUSTO_TITULO_PAGAR", {{"ID_CUSTO_TITULO_PAGAR", 900}, {"SEQUENCIAL_TITULO_PAGAR", 1000},
@@ -196,6 +259,44 @@ TEST_F(EditorTitulo, InstallmentsAreAllMadeOrNone) {
     gera(5, "Operação não permitida! Já existe um título a pagar com este mesmo número, fornecedor, espécie e empresa!");
     EXPECT_EQ(Valor("SELECT COUNT(*) FROM KODRU_FIN.TITULO_PAGAR").AsInteger(), 2);
     EXPECT_EQ(F_GerarParcelasContasPagar ? F_GerarParcelasContasPagar->v_new_sequencial : 0, 0);
+}
+
+// The count must be typed; a forecast's local company is searched among the permitted ones and
+// named when typed.
+TEST_F(EditorTitulo, TheInstallmentDialogChecksTheCountAndNamesTheLocalCompany) {
+    F_PesquisaGlobal2 = Create<TF_PesquisaGlobal2>(Application);
+    Titulo(1000, "123-1", 100);
+    Altera(1000, [&](TF_Titulo_Pagar_Detalhe& d) {
+        ui.ExpectModal<TF_GerarParcelasContasPagar>([&](TF_GerarParcelasContasPagar& g) {
+            EXPECT_FALSE(g.Label6->Visible());
+            user::Fill(g.Edit1, "");
+            ui.ExpectMessage("Digite a quantidade de parcelas !").Type(mtError);
+            user::Focus(g.Edit2);
+            EXPECT_TRUE(g.Edit1->Focused());
+            EXPECT_FALSE(g.Label6->Visible());
+            user::Fill(g.Edit1, "2");
+            user::Focus(g.Edit2);
+            EXPECT_TRUE(g.Label6->Visible());
+            EXPECT_EQ(g.Label6->Caption(), "Valor Parcela");
+            user::Select(g.cxRadioGroup1, 1);
+            ASSERT_TRUE(g.Panel2->Visible());
+            user::Fill(g.EditEmpresaLocal, "2");
+            user::Focus(g.cxDateEdit2);
+            EXPECT_EQ(g.Label10->Caption(), "Outra");
+            ui.ExpectModal<TF_PesquisaGlobal2>([&](TF_PesquisaGlobal2& p) {
+                ASSERT_EQ(p.DBGrid1->RowCount(), 1);  // company 2 is not permitted to the user
+                EXPECT_EQ(p.Query->FieldByName("Razão Social")->AsString(), "Frigorífico Velmorra");
+                user::Click(p.B_OK);
+            });
+            user::Key(g.EditEmpresaLocal, 114);
+            EXPECT_EQ(g.EditEmpresaLocal->Text(), "1");
+            EXPECT_EQ(g.Label10->Caption(), "Frigorífico Velmorra");
+            user::Click(g.B_Sair);
+        });
+        d.b_parcelaClick(nullptr);
+        user::Click(d.B_Sair);
+    });
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM KODRU_FIN.TITULO_PAGAR").AsInteger(), 1);
 }
 
 TEST_F(EditorTitulo, TheReceiptStatesThePaidAmountInDigitsAndWords) {

@@ -66,6 +66,10 @@ TEST_F(Dialogo, TheBillingMethodChoosesThePartiesOffered) {
             EXPECT_EQ(f.DBEdit1->Visible(), c.cliente);
             EXPECT_EQ(f.Edit_Propriedade->Visible(), c.propriedade);
             EXPECT_EQ(f.Lb_Transportadora->Caption(), "TRANSPORTES RIO");
+            // each caption names its field
+            EXPECT_EQ(f.Label2->FocusControl(), f.DBEdit1);
+            EXPECT_EQ(f.Label3->FocusControl(), f.DBEdit2);
+            EXPECT_EQ(f.Label1->FocusControl(), f.Edit_Propriedade);
             user::Click(f.B_Cancela);
         });
         nota->CancelUpdates();
@@ -116,13 +120,20 @@ TEST_F(Dialogo, MethodAShowsTheMembersPropertyAndCancelForgetsTheChoice) {
     nota->Close();
     nota->Open();
     DefinePropriedadeSelecionadaNotaEntrada(5);
+    DefineTipoContraparteNotaEntrada("");
     TModalResult r = Mostra("METODO_A", [](TF_Nota_Entrada_Impressao& f) {
         EXPECT_EQ(f.Lb_Propriedade->Caption(), "ESTRADA DO GADO KM 5");
-        EXPECT_EQ(f.TipoContraparte, "I");
         user::Click(f.B_Cancela);
     });
     EXPECT_EQ(r, mrCancel);
     EXPECT_EQ(PropriedadeSelecionadaNotaEntrada(), 0);
+    // the list form keeps the counterpart kind the dialog set: a client's invoice, then one without
+    EXPECT_EQ(TipoContraparteNotaEntrada(), "I");
+    erp.Exec("UPDATE KODRU_MAT.NOTA_ENTRADA SET CODIGO_CLIENTE = NULL");
+    nota->Close();
+    nota->Open();
+    Mostra("METODO_A", [](TF_Nota_Entrada_Impressao& f) { user::Click(f.B_Cancela); });
+    EXPECT_EQ(TipoContraparteNotaEntrada(), "G");
 }
 
 }  // namespace

@@ -304,6 +304,7 @@ TEST_F(Layouts, MelvanKTNumbersTwoFirstPrintsApartAcrossSessions) {
     for (double k : {1.0, 2.0}) {
         TNota n;
         n.Chave = k;
+        n.Numero = 0;  // no number of its own yet
         n.Origem = "";
         Nota(n);
     }
@@ -325,6 +326,7 @@ TEST_F(Layouts, MelvanKTNumbersTwoFirstPrintsApartAcrossSessions) {
 
 TEST_F(Layouts, MelvanKTHoldsNothingWhileThePrinterSetUpIsOpen) {
     TNota n;
+    n.Numero = 0;
     n.Origem = "";
     Nota(n);
     // another station writes while this user is in the printer set-up
@@ -339,7 +341,7 @@ TEST_F(Layouts, MelvanKTHoldsNothingWhileThePrinterSetUpIsOpen) {
     // a cancelled set-up printed nothing and took no number
     EXPECT_EQ(rd->Impressoes(), 0);
     EXPECT_EQ(UsoInterno(1), "");
-    EXPECT_EQ(erp.Value("SELECT NOTA_ENTRADA FROM KODRU_MAT.NOTA_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = 1").AsFloat(), 1234);
+    EXPECT_EQ(erp.Value("SELECT NOTA_ENTRADA FROM KODRU_MAT.NOTA_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = 1").AsFloat(), 0);
 
     // the set-up is offered once per component: the next print takes its number while printing
     rd.reset(new TRDprint(nullptr));
@@ -350,6 +352,20 @@ TEST_F(Layouts, MelvanKTHoldsNothingWhileThePrinterSetUpIsOpen) {
     Roda(ImprimeNotaEntradaMelvanKT, 1);
     EXPECT_EQ(escritas, 2);
     EXPECT_EQ(Pagina().Trecho(4, 144, 6), "000001");
+    EXPECT_EQ(UsoInterno(1), "I");
+}
+
+// An unprinted invoice that holds a number prints it and keeps it; the printed mark follows.
+TEST_F(Layouts, MelvanKTKeepsTheNumberAnInvoiceHolds) {
+    TNota n;
+    n.Numero = 500;
+    n.Origem = "D";
+    Nota(n);
+    ui.ExpectPrintDialog();
+    Roda(ImprimeNotaEntradaMelvanKT, 1);
+    EXPECT_EQ(Pagina().Trecho(4, 144, 6), "000500");
+    EXPECT_EQ(Pagina().Trecho(62, 144, 6), "000500");
+    EXPECT_EQ(erp.Value("SELECT NOTA_ENTRADA FROM KODRU_MAT.NOTA_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = 1").AsFloat(), 500);
     EXPECT_EQ(UsoInterno(1), "I");
 }
 
@@ -418,6 +434,11 @@ TEST_F(Layouts, QuivelastroCellsAndObservationsThatDoNotFit) {
     EsperaLimite();
     Roda(ImprimeNotaEntradaQuivelastro, 2);
     EXPECT_EQ(rd->Impressoes(), 0);
+    // and a refused form is not numbered: unprinted, its number and the sequence as they were
+    EXPECT_EQ(UsoInterno(2), "");
+    EXPECT_EQ(erp.Value("SELECT NOTA_ENTRADA FROM KODRU_MAT.NOTA_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = 2").AsFloat(), 1234);
+    EXPECT_EQ(erp.Value("SELECT SEQUENCIA_NOTA FROM KODRU_MAT.NOTA_SAIDA_SEQUENCIA WHERE CODIGO_EMPRESA = 1").AsFloat(), 42);
+    EXPECT_FALSE(db->InTransaction());
 }
 
 TEST_F(Layouts, DispatchBySettingReachesOnlyThePrintEntries) {

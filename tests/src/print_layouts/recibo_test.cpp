@@ -25,6 +25,9 @@ TEST_F(Recibo, ListsTheOrdersAndUsersEachFollowedByASeparator) {
                {{"ANO_ORDEM_COMPRA", 2020}, {"NUMERO_ORDEM_COMPRA", 124}, {"SEQUENCIAL_ALCADA_ESPECIAL", 4}});
     erp.Insert("KODRU_MAT.USUARIO_ALCADA", {{"SEQUENCIAL_ALCADA", 9}, {"CODIGO_USUARIO", "GERENTE"}});
     erp.Insert("KODRU_MAT.USUARIO_ALCADA_ESPECIAL", {{"SEQUENCIAL_ALCADA_ESPECIAL", 4}, {"CODIGO_USUARIO", "DIRETOR"}});
+    // the approvers are database users; one no longer among them is not named
+    erp.Insert("KODRU_MAT.USUARIO_ALCADA", {{"SEQUENCIAL_ALCADA", 9}, {"CODIGO_USUARIO", "EXFUNCIONARIO"}});
+    for (const char* u : {"GERENTE", "DIRETOR"}) erp.Insert("KODRU.USUARIO_EMPRESA", {{"USUARIO", u}, {"CODIGO_EMPRESA", 1}});
 
     std::unique_ptr<TF_Relatorio_Recibo_Nota, TComponentFree> r(new TF_Relatorio_Recibo_Nota(nullptr));
     r->AbreNota(1);
