@@ -459,10 +459,10 @@ void TF_eDoc::cancelarCTeFacade() {
 }
 
 void TF_eDoc::cancelarCTesSelecionados(TQuery* sel) {
-    cancJustificativa_.clear();
-    cancelamentoNota_ = false;
+    canc_.justificativa.clear();
+    canc_.confirmado = false;
     DialogoCancelamentoEdoc()(*this, "0");
-    if (!cancelamentoNota_) return;
+    if (!canc_.confirmado) return;
     consultarStatusCTe();
     for (sel->First(); !sel->Eof(); sel->Next()) cancelarCTe(sel->FieldByName("ID_CTE")->AsInteger());
     remarcarSelecaoCTe(sel);
@@ -473,7 +473,7 @@ bool TF_eDoc::existeTituloRecebidoCTe(int id_cte) { return edoc_cte::ExisteTitul
 double TF_eDoc::documentoEmitidoForaSistema(int id_cte) { return edoc_cte::DocumentoEmitidoForaSistema(id_cte); }
 
 void TF_eDoc::executarCancelamentoCTe(int id_cte, const std::string& data) {
-    edoc_cte::ExecutarCancelamentoCTe(id_cte, data, cancJustificativa_);
+    edoc_cte::ExecutarCancelamentoCTe(id_cte, data, canc_.justificativa);
 }
 
 void TF_eDoc::validaRetornoCancelamentoCTe(const std::string& resposta, std::string& cStat, int id_cte) {
@@ -493,7 +493,7 @@ void TF_eDoc::validaRetornoCancelamentoCTe(const std::string& resposta, std::str
         "UPDATE kodru_fis.cte SET numero_protocolo_cancelamento = :protocolo, justificativa_cancelamento = :justificativa, "
         "usuario_cancelamento = TRIM(USER), situacao = 'C' WHERE id_cte = :id_cte");
     q->ParamByName("protocolo")->SetAsString(protocolo);
-    q->ParamByName("justificativa")->SetAsString(cancJustificativa_);
+    q->ParamByName("justificativa")->SetAsString(canc_.justificativa);
     q->ParamByName("id_cte")->SetAsInteger(id_cte);
     q->ExecSQL();
     exibirLog("", clGreen);
@@ -544,7 +544,7 @@ void TF_eDoc::cancelarCTe(int id) {
         exibirLog("Carregando dados Cancelamento...", clBlack);
         exibirLog("Recebendo Retorno...", clBlack);
         const std::string resposta = manager_.Post(
-            "/ManagerAPIWeb/cte/cancela", {{"ChaveNota", chave}, {"Justificativa", cancJustificativa_},
+            "/ManagerAPIWeb/cte/cancela", {{"ChaveNota", chave}, {"Justificativa", canc_.justificativa},
                                            {"fuso", Txt(Q_CancelamentoCTe, "FUSO")}, {"CNPJ", Txt(Q_CancelamentoCTe, "CNPJ")},
                                            {"Grupo", Q_Parametros->Active() ? Txt(Q_Parametros, "EDOC_GRUPO") : std::string()}});
         manager_.validaException(resposta);

@@ -138,6 +138,157 @@ void EmTransacao(TDatabase* db, const std::function<void()>& escritas, bool mant
 void EnsaiaNoBanco(TDatabase* db, const std::function<void()>& escritas) { EmTransacao(db, escritas, false); }
 void GravaNoBanco(TDatabase* db, const std::function<void()>& escritas) { EmTransacao(db, escritas, true); }
 
+std::string SqlNFeSelecionada(const std::string& extras, bool origem) {
+    return "SELECT 1 SEL, n.id_nota_fiscal, n.codigo_empresa, n.numero_documento, n.serie, n.especie, n.situacao, "
+           "n.chave_acesso, n.forma_emissao, n.tipo_documento, n.sequencial_nota, n.id_entidade_dest, "
+           "NVL(v.nome_dest, n.nome_dest) nome_dest, "
+           "SUBSTR(kodru_nfe.descricao_situacao(n.situacao), 1, 100) situacao_nota, "
+           "SUBSTR(kodru_nfe.descricao_forma_emissao(n.forma_emissao), 1, 100) modo, "
+           "e.razao_social nome_empresa, e.cidade || ' - ' || e.uf cidade, "
+           "NVL(vp.nfe_tarja_cancelada, 0) nfe_tarja_cancelada, vp.imprime_documento_pdf, "
+           "kodru_nfe.pkg_nota_fiscal.linha_digitavel_nota(n.sequencial_nota) linha_digitavel, "
+           "(SELECT COUNT(DISTINCT i.sequencial_pedido) FROM kodru_mat.nota_saida s2, kodru_ven.item_pedido i "
+           "  WHERE s2.id_nota_fiscal = n.id_nota_fiscal AND i.sequencial_pedido = s2.sequencial_pedido "
+           "  AND i.modo_embarque = 'L') qtd_itens_leitor, "
+           "CASE WHEN NVL(p.reentrega, 0) = 1 THEN 'Sim' ELSE 'Não' END reentrega, s.sequencial_pedido, " +
+           std::string(origem ? "n.origem, " : "") + extras +
+           "0 cte_importado_terceiro, 0 id_recepcao_produto, 0 sequencial_pedido_destino, "
+           "0 finalizada_tranferencia_pedido, 0 botao_tranferencia_pedido "
+           "FROM kodru_nfe.nota_fiscal n, kodru_ven.parametros vp, kodru_nfe.vw_nfe2 v, kodru_fis.empresa e, "
+           "kodru_mat.nota_saida s, kodru_ven.pedido p, kodru_pdv.cupom cp "
+           "WHERE n.id_nota_fiscal IN (SELECT numero FROM kodru.clausula_in WHERE chave = 1) "
+           "AND vp.codigo_empresa(+) = n.codigo_empresa AND v.id_nota_fiscal(+) = n.id_nota_fiscal "
+           "AND e.codigo_empresa(+) = n.codigo_empresa AND s.id_nota_fiscal(+) = n.id_nota_fiscal "
+           "AND p.sequencial_pedido(+) = s.sequencial_pedido AND cp.id_cupom(+) = s.id_cupom "
+           "ORDER BY n.data_criacao, n.serie, n.especie, n.numero_documento";
+}
+
+std::string SqlCTeSelecionado(const std::string& extras) {
+    return "SELECT 1 SEL, c.id_cte, c.codigo_empresa, c.numero_documento, c.serie, c.especie, c.situacao, c.chave_acesso, "
+           "c.forma_emissao, c.numero_protocolo, c.id_entidade_tomador, c.id_entidade_emitente emitente_id_entidade, "
+           "c.tomador_papel, c.id_entidade_remetente, c.id_entidade_expedidor, c.id_entidade_recebedor, "
+           "c.id_entidade_destinatario, c.id_categoria_cte, c.data_emissao, "
+           "em.nome emitente_nome, em.cidade emitente_cidade, "
+           "DECODE(c.tomador_papel, 0, c.id_entidade_remetente, 1, c.id_entidade_expedidor, 2, c.id_entidade_recebedor, "
+           "  3, c.id_entidade_destinatario, 4, c.id_entidade_tomador) id_entidade_email, "
+           "(SELECT MAX(s.id_nota_fiscal) FROM kodru_fis.cte_viagem_pedido vp, kodru_mat.nota_saida s "
+           "  WHERE vp.id_cte_viagem_pedido = c.id_cte_viagem_pedido "
+           "  AND s.sequencial_nota_saida = vp.sequencial_nota_saida) id_nota_fiscal, "
+           "(SELECT MAX(cf.sequencial_carta_frete) FROM kodru_fis.cte_carta_frete cf WHERE cf.id_cte = c.id_cte) "
+           "sequencial_carta_frete, "
+           "CASE WHEN EXISTS (SELECT 1 FROM kodru_fis.cte_carta_frete cf, kodru_fis.cte_carta_frete_emissao ce "
+           "  WHERE cf.id_cte = c.id_cte AND ce.id_cte_carta_frete = cf.sequencial_carta_frete) THEN 1 ELSE 0 END impressa, "
+           "NVL(cat.documento_manual, 0) documento_manual, "
+           "NVL(cat.documento_emitido_fora_sistema, 0) documento_emitido_fora_sistema, "
+           "NVL(pv.cte_importado_terceiro, 0) cte_importado_terceiro, " + extras +
+           "SUBSTR(kodru_nfe.descricao_situacao(c.situacao), 1, 100) situacao_nota, "
+           "SUBSTR(kodru_nfe.descricao_forma_emissao(c.forma_emissao), 1, 100) modo "
+           "FROM kodru_fis.cte c, kodru_fis.categoria_cte cat, kodru_ven.entidade em, "
+           "kodru_ven.parametros pv "
+           "WHERE c.id_cte IN (SELECT numero FROM kodru.clausula_in WHERE chave = 1) "
+           "AND cat.id_categoria_cte(+) = c.id_categoria_cte AND em.id_entidade(+) = c.id_entidade_emitente "
+           "AND pv.codigo_empresa(+) = c.codigo_empresa ORDER BY c.numero_documento";
+}
+
+bool CargaBloqueiaMDFe(TQuery* sel) {
+    if (!sel->Active() || sel->IsEmpty()) return false;
+    QueryPtr q = Consulta(
+        "SELECT m.numero_mdfe FROM kodru_fis.mdfe m, kodru_mat.nota_saida s, kodru_nfe.nota_fiscal n "
+        "WHERE m.id_mdfe = :id_mdfe AND s.sequencial_romaneio = m.sequencial_romaneio "
+        "AND n.id_nota_fiscal = s.id_nota_fiscal AND n.situacao NOT IN ('A', 'T', 'C') "
+        "AND NOT (n.situacao = 'D' AND n.forma_emissao = 2)");
+    q->ParamByName("id_mdfe")->SetValue(sel->FieldByName("ID_MDFE")->Value());
+    q->Open();
+    if (q->IsEmpty()) return false;
+    MessageDlg("Atenção! Não foi possível transmitir MDFe: Documento " + Txt(q.get(), "NUMERO_MDFE") +
+                   "\rPossui nota(s) em que a situação não está Autorizada, Cancelada ou Contingência.",
+               mtWarning, {mbOK});
+    return true;
+}
+
+namespace {
+// The value of the note's row in the selection (its cursor left where it was); 0 when absent.
+int ValorDaNota(TDataSet* sel, int id, const char* campo) {
+    if (!sel || !sel->Active() || !sel->FindField(campo) || !sel->FindField("ID_NOTA_FISCAL")) return 0;
+    auto valor = [&] {
+        TField* f = sel->FieldByName(campo);
+        return f->IsNull() ? 0 : static_cast<int>(f->AsInteger());
+    };
+    if (!sel->IsEmpty() && sel->FieldByName("ID_NOTA_FISCAL")->AsInteger() == id) return valor();
+    const TBookmark b = sel->GetBookmark();
+    int v = 0;
+    for (sel->First(); !sel->Eof(); sel->Next())
+        if (sel->FieldByName("ID_NOTA_FISCAL")->AsInteger() == id) {
+            v = valor();
+            break;
+        }
+    if (sel->BookmarkValid(b)) sel->GotoBookmark(b);
+    return v;
+}
+
+Variant EscolhaDaNota(int escolhida, int daNota, bool varios) {
+    if (escolhida < 1 && daNota < 1) return Variant();
+    return Variant(varios ? daNota : escolhida);
+}
+}  // namespace
+
+void CancelaNFeNoBanco(int id, TDateTime data, const TEscolhasCancelamento& e, TDataSet* sel) {
+    std::string justificativa = Trim(e.justificativa);
+    if (justificativa.empty()) {
+        QueryPtr j = Consulta("SELECT justificativa_cancelamento FROM kodru_nfe.nota_fiscal WHERE id_nota_fiscal = :id");
+        j->ParamByName("id")->SetAsInteger(id);
+        j->Open();
+        justificativa = j->IsEmpty() || j->Fields.Fields(0)->IsNull() ? "Erro na Digitação da Nota Fiscal"
+                                                                      : j->Fields.Fields(0)->AsString();
+    }
+    QueryPtr b = Consulta(
+        "BEGIN KODRU.PKG_KODRU.SET_USUARIO(USER); kodru_nfe.pkg_nota_fiscal.cancelar_nfe(:id_nota_fiscal, :reimprime_nota, "
+        ":justificativa, :data_cancelamento, :motivo_cancelamento, :id_recepcao_fisica, :sequencia_pedido_destino); END;");
+    b->ParamByName("id_nota_fiscal")->SetAsInteger(id);
+    b->ParamByName("reimprime_nota")->SetAsInteger(e.reimprime);
+    b->ParamByName("justificativa")->SetAsString(justificativa);
+    b->ParamByName("data_cancelamento")->SetAsDateTime(data);
+    b->ParamByName("motivo_cancelamento")->SetAsString(e.motivo);
+    // None chosen: a true Null, not the text "null".
+    b->ParamByName("id_recepcao_fisica")
+        ->SetValue(EscolhaDaNota(e.recepcao, ValorDaNota(sel, id, "ID_RECEPCAO_PRODUTO"), e.variosDocumentosComLeitor));
+    b->ParamByName("sequencia_pedido_destino")
+        ->SetValue(EscolhaDaNota(e.pedidoDestino, ValorDaNota(sel, id, "SEQUENCIAL_PEDIDO_DESTINO"),
+                                 e.variosDocumentosComLeitor));
+    try {
+        b->ExecSQL();
+    } catch (const std::exception& ex) {
+        throw Exception(TraduzMensagemErro(ex.what()));
+    }
+}
+
+void CancelaNFe(const TCancelamentoNFe& c) {
+    TDatabase* db = TDatabase::FindDatabase("Data_Base");
+    try {
+        c.log("Configurando Cancelamento...", clBlack);
+        EnsaiaNoBanco(db, c.escritas);
+        const TRetornoManager r = c.pedido();
+        if (r.situacao == "C") c.cancelada(r);
+        else c.recusada(r);
+    } catch (const std::exception& e) {
+        const std::string m = e.what();
+        if (db && db->InTransaction()) db->Rollback();
+        MessageDlg(c.utilizaNFe ? "Ocorreu um erro durante o cancelamento da NFe.\rVerifique a mensagem destacada em "
+                                  "vermelho no campo \"Progresso\" !"
+                                : "Ocorreu um erro durante o cancelamento da NFe.\rSegue abaixo o erro retornado.\r" + m,
+                   mtError, {mbOK});
+        throw Exception(m);
+    }
+}
+
+bool UtilizaNFe(TQuery* p, int empresa) {
+    if (!p->Active()) {
+        p->ParamByName("CODIGO_EMPRESA")->SetAsInteger(empresa);
+        p->Open();
+    }
+    return p->IsEmpty() || p->FieldByName("UTILIZA_NFE")->AsInteger() != 0;
+}
+
 namespace {
 
 int ParametroInteiro(TQuery* p, const char* campo) {

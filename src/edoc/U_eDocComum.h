@@ -10,6 +10,7 @@
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/StdCtrls.h"
 #include "src/edoc/U_eDocContingenciaEPEC.h"
+#include "src/core/U_KODRU.h"
 
 namespace edoc_comum {
 
@@ -88,6 +89,54 @@ void EnviaNFe(Tela& tela, TQuery* selecionadas, Envio envia) {
 // transaction of its own when none is open; a failure is told (outside the 5860 country), rolled
 // back and raised again for the caller's log.
 void CancelaNotaImpressa(TDataSet* Nota, bool Confirmado, bool Pais5860, const std::function<void()>& CancelaNoBanco);
+
+// The notes of key list 1 as every step of both screens reads them. `extras` are the columns the
+// screen adds (each followed by ", "); `origem` whether it carries the note's origin. The reader
+// columns of the cancellation dialog (reception, destination order, transfer) start at 0 and take
+// what the user types in the dialog's grid.
+std::string SqlNFeSelecionada(const std::string& extras, bool origem);
+
+// The CT-es of key list 1 with their parties, issuer, e-mail entity, exit note, freight letter and
+// category; `extras` as above.
+std::string SqlCTeSelecionado(const std::string& extras);
+
+// The MDF-e send of either screen is refused while a note of the first selected manifest's load is
+// neither authorised, cancelled nor in contingency typing: told, and true.
+bool CargaBloqueiaMDFe(TQuery* selecionados);
+
+// What the cancellation dialog leaves for the database cancellation.
+struct TEscolhasCancelamento {
+    std::string justificativa, motivo;
+    int reimprime = 0, recepcao = 0, pedidoDestino = 0;
+    bool confirmado = false;
+    // the dialog listed several reader-shipped notes: each selected row carries its own reception
+    // and destination order
+    bool variosDocumentosComLeitor = false;
+};
+
+// kodru_nfe.pkg_nota_fiscal.cancelar_nfe for one note (no commit of its own): a blank justification
+// takes the note's stored one, else "Erro na Digitação da Nota Fiscal"; the reception and the
+// destination order are those of the note's row in `selecionadas` when the dialog listed several
+// reader-shipped notes, the dialog's own otherwise, none when neither is set. A failure is raised
+// with the database's translated message.
+void CancelaNFeNoBanco(int id_nota_fiscal, TDateTime data, const TEscolhasCancelamento& escolhas, TDataSet* selecionadas);
+
+// The cancellation of one note, once its refusals passed and it is in processing: the database's
+// writes tried first (rolled back), then the outside request; an outcome in "C" is stored by the
+// screen, any other told by it. An error is boxed (with the message itself for a company that does
+// not use NF-e), rolled back and raised again.
+struct TCancelamentoNFe {
+    std::function<void(const std::string&, TColor)> log;
+    std::function<void()> escritas;
+    std::function<TRetornoManager()> pedido;
+    std::function<void(const TRetornoManager&)> cancelada, recusada;
+    bool utilizaNFe = true;
+};
+void CancelaNFe(const TCancelamentoNFe& c);
+
+// UTILIZA_NFE of the sales parameters, opened for the company when closed; a company without the
+// row counts as using NF-e.
+bool UtilizaNFe(TQuery* parametrosVendas, int codigo_empresa);
 
 // The writes of a cancellation, which the database may refuse, are first tried in a transaction
 // that is rolled back: a refusal comes before the outside call, and no write lock is held while

@@ -32,17 +32,6 @@ const char* kSqlCte =
     "WHERE c.id_cte IN (SELECT numero FROM kodru.clausula_in WHERE chave = 15) " EDOC_JUNCOES_CTE
     "ORDER BY c.numero_documento";
 
-const char* kSqlCTeSelecionado =
-    "SELECT 1 SEL, c.id_cte, c.codigo_empresa, c.numero_documento, c.serie, c.especie, c.situacao, c.chave_acesso, "
-    "c.forma_emissao, c.numero_protocolo, c.arquivo_cte, c.id_entidade_tomador, c.id_entidade_emitente "
-    "emitente_id_entidade, c.tomador_papel, c.id_entidade_remetente, c.id_entidade_destinatario, c.id_categoria_cte, NVL(cat.documento_manual, 0) documento_manual, "
-    "NVL(cat.documento_emitido_fora_sistema, 0) documento_emitido_fora_sistema, "
-    "SUBSTR(kodru_nfe.descricao_situacao(c.situacao), 1, 100) situacao_nota, "
-    "SUBSTR(kodru_nfe.descricao_forma_emissao(c.forma_emissao), 1, 100) modo "
-    "FROM kodru_fis.cte c, kodru_fis.categoria_cte cat "
-    "WHERE c.id_cte IN (SELECT numero FROM kodru.clausula_in WHERE chave = 1) "
-    "AND cat.id_categoria_cte(+) = c.id_categoria_cte ORDER BY c.numero_documento";
-
 #define COLUNAS_MDFE                                                                                                     \
     "m.id_mdfe, m.codigo_empresa, NVL(m.modelo_codigo_documento, '58') modelo_codigo_documento, 'MDF' especie, "        \
     "m.serie, m.numero_mdfe, m.chave_acesso, m.situacao_mdfe, m.situacao_mdfe situacao, m.forma_emissao, "             \
@@ -101,7 +90,7 @@ void TF_eDoc::criarListas() {
     Q_Cte = query("Q_Cte", kSqlCte, true);
     Q_Viagem = query("Q_Viagem", edoc_viagem::SqlLista().c_str(), true);
     Q_MDFe = query("Q_MDFe", kSqlMDFe, true);
-    Q_CTeSelecionado = query("Q_CTeSelecionado", kSqlCTeSelecionado, false);
+    Q_CTeSelecionado = query("Q_CTeSelecionado", edoc_comum::SqlCTeSelecionado("").c_str(), false);
     Q_MDFeSelecionado = query("Q_MDFeSelecionado", kSqlMDFeSelecionado, false);
     Q_MDFeDocumentos = query("Q_MDFeDocumentos", kSqlMDFeDocumentos, false);
     Q_Observacoes = query("Q_Observacoes", edoc_comum::SqlObservacoes(), false);

@@ -205,7 +205,6 @@ public:
     void BtnCancelaFormularioClick(TObject* Sender);
     void cancelarImpressao(int pImprime);
     void CancelaNotaImpressa(double id_nota_fiscal);
-    void cancelarNFSe(int id_nota);
     void setarSituacaoNFeCancelada(const std::string& protocolo, const std::string& data, const std::string& xml,
                                    int id_nota);
     void setarSituacaoCupomCancelado(const std::string& dataHora, const std::string& justificativa,
@@ -498,6 +497,7 @@ public:
     std::string vJustificativa, vMotivoCancelamento, vReimprime;
     bool vCancelar = false;
     int vRecepcaoFisica = 0, vPedidoDestino = 0;
+    bool vVariosDocumentosComLeitor = false;
 
 protected:
     // The point-of-sale coupons go through the manager service as on TF_eDoc; CF-e SAT is not

@@ -345,7 +345,7 @@ TEST_F(Nativo, AnNFCeCouponIsNotLeftCancelledWhenTheEventFails) {
             d.MemoJustificativaCancelamento->Lines()->SetText("Cliente desistiu da compra no caixa");
             user::Click(d.B_Sair);
         });
-        ui.ExpectMessage("Ocorreu um erro durante o Cancelamento da NFe.\rVerifique a mensagem destacada em vermelho no "
+        ui.ExpectMessage("Ocorreu um erro durante o cancelamento da NFe.\rVerifique a mensagem destacada em vermelho no "
                          "campo \"Progresso\" !");
         user::Click(f.btnCancela);
         user::Click(f.B_Sair);
