@@ -339,15 +339,7 @@ bool TF_eDoc::paisModo5860() {
 }
 
 void TF_eDoc::exibirLog(const std::string& texto, TColor cor) {
-    RichProgresso->SelAttributes()->SetColor(cor);
-    RichProgresso->SelAttributes()->SetStyle(cor == clBlack ? TFontStyles{} : TFontStyles{fsBold});
-    RichProgresso->Lines()->Add(texto);
-    if (RichProgresso->CanFocus()) RichProgresso->SetFocus();
-    // In the country mode the errors also come as a box; steps and successes stay in the log.
-    if (cor == clRed && !texto.empty() && paisModo5860())
-        MessageDlg("Ocorreu um erro ao tentar executar o processo solicitado. Segue abaixo o erro retornado.\r" + texto,
-                   mtWarning, {mbOK});
-    Application->ProcessMessages();
+    edoc_comum::ExibeLog(RichProgresso, texto, cor, !texto.empty() && paisModo5860());
 }
 
 void TF_eDoc::Registra_Log_Retorno(const std::string& form, const std::string& action, const std::string& obs) {

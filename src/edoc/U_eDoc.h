@@ -91,7 +91,7 @@ public:
 
     // the document lists of the other tabs and their selected sets (U_eDocListas.cpp)
     TQuery *Q_Cte, *Q_CTeSelecionado, *Q_Viagem, *Q_MDFe, *Q_MDFeSelecionado, *Q_Romaneio, *Q_OrdemCompra,
-        *Q_MDFeDocumentos, *Q_Observacoes;
+        *Q_Observacoes;
     TDataSource *DS_Cte, *DS_Viagem, *DS_MDFe, *DS_Romaneio, *DS_OrdemCompra, *DS_Observacoes;
     TcxGrid *cxGridCTe, *cxGridViagem, *cxGridMDFe, *cxGridRomaneio, *cxGridOrdemCompra;
     TcxGridDBTableView *cxGridDBTCTeAvulso, *cxGridDBTViagem, *cxGridDBTVMDFe, *DBTVRomaneio, *DBTVOrdemCompra;
@@ -131,7 +131,6 @@ public:
     void verificarCTeRomaneio(int sequencial_romaneio);
     void verificarMDFeRomaneioViagem(int sequencial_romaneio, int id_cte_viagem);
     void ajustarTelaPorAba();
-    bool documentoEmMDFeAtivo(int id_nota_fiscal, int id_cte);
     void cxGridSelCTeEditValueChanged(TcxGridDBTableView* grade);
     void observacoes();
     void verificaSelecaoObservacoes(TQuery* query);

@@ -11,6 +11,7 @@
 #include "src/edoc/U_eDocComum.h"
 #include "src/edoc/U_eDoc.h"
 #include "src/edoc/U_eDocCTeComum.h"
+#include "src/edoc/U_eDocSelecaoCancelamento.h"
 #include "src/edoc/U_eDocImpressaoConferenciaCTe.h"
 #include "src/edoc/U_eDocTX2.h"
 #include "src/edoc/U_eDocTX2CTe.h"
@@ -508,7 +509,7 @@ void TF_eDoc::cancelarCTe(int id) {
         Aviso("Atenção! Somente é permitido cancelar uma CTe na situação \"Autorizada\"!");
         return;
     }
-    const std::string mdfe = edoc_cte::MDFeAtivoDoCTe(id);
+    const std::string mdfe = documentoEmMDFeAtivo(0, id);
     if (!mdfe.empty()) {
         Aviso("Atenção! O CTe não poderá ser cancelado pois está ligado a um MDFe que está com a situação \"" + mdfe + "\"!");
         return;

@@ -138,6 +138,17 @@ void EmTransacao(TDatabase* db, const std::function<void()>& escritas, bool mant
 void EnsaiaNoBanco(TDatabase* db, const std::function<void()>& escritas) { EmTransacao(db, escritas, false); }
 void GravaNoBanco(TDatabase* db, const std::function<void()>& escritas) { EmTransacao(db, escritas, true); }
 
+void ExibeLog(TRichEdit* progresso, const std::string& texto, TColor cor, bool pais5860) {
+    progresso->SelAttributes()->SetColor(cor);
+    progresso->SelAttributes()->SetStyle(cor == clBlack ? TFontStyles{} : TFontStyles{fsBold});
+    progresso->Lines()->Add(texto);
+    if (progresso->CanFocus()) progresso->SetFocus();
+    if (!texto.empty() && pais5860)
+        MessageDlg("Ocorreu um erro ao tentar executar o processo solicitado. Segue abaixo o erro retornado.\r" + texto,
+                   mtWarning, {mbOK});
+    Application->ProcessMessages();
+}
+
 std::string SqlNFeSelecionada(const std::string& extras, bool origem) {
     return "SELECT 1 SEL, n.id_nota_fiscal, n.codigo_empresa, n.numero_documento, n.serie, n.especie, n.situacao, "
            "n.chave_acesso, n.forma_emissao, n.tipo_documento, n.sequencial_nota, n.id_entidade_dest, "

@@ -90,6 +90,10 @@ void EnviaNFe(Tela& tela, TQuery* selecionadas, Envio envia) {
 // back and raised again for the caller's log.
 void CancelaNotaImpressa(TDataSet* Nota, bool Confirmado, bool Pais5860, const std::function<void()>& CancelaNoBanco);
 
+// One line of the progress log: bold unless black; in the country mode 5860 every non-empty line,
+// whatever its colour, also comes as a warning box the operation waits for.
+void ExibeLog(TRichEdit* progresso, const std::string& texto, TColor cor, bool pais5860);
+
 // The notes of key list 1 as every step of both screens reads them. `extras` are the columns the
 // screen adds (each followed by ", "); `origem` whether it carries the note's origin. The reader
 // columns of the cancellation dialog (reception, destination order, transfer) start at 0 and take

@@ -63,13 +63,6 @@ const char* kSqlMDFeSelecionado =
     "WHERE m.id_mdfe IN (SELECT numero FROM kodru.clausula_in WHERE chave = 1) AND v.id_mdfe(+) = m.id_mdfe "
     "ORDER BY m.numero_mdfe";
 
-const char* kSqlMDFeDocumentos =
-    "SELECT m.id_mdfe, m.numero_mdfe, m.situacao_mdfe, SUBSTR(kodru_nfe.descricao_situacao(m.situacao_mdfe), 1, 100) "
-    "descricao_situacao FROM kodru_fis.mdfe m, kodru_fis.mdfe_documento d WHERE d.id_mdfe = m.id_mdfe "
-    "AND ((:ID_CTE = 0 AND d.id_nota_fiscal = :ID_NOTA_FISCAL) OR (:ID_NOTA_FISCAL = 0 AND d.id_cte = :ID_CTE)) "
-    "ORDER BY m.id_mdfe DESC";
-
-
 using edoc_romaneio::Marcados;
 
 }  // namespace
@@ -92,7 +85,6 @@ void TF_eDoc::criarListas() {
     Q_MDFe = query("Q_MDFe", kSqlMDFe, true);
     Q_CTeSelecionado = query("Q_CTeSelecionado", edoc_comum::SqlCTeSelecionado("").c_str(), false);
     Q_MDFeSelecionado = query("Q_MDFeSelecionado", kSqlMDFeSelecionado, false);
-    Q_MDFeDocumentos = query("Q_MDFeDocumentos", kSqlMDFeDocumentos, false);
     Q_Observacoes = query("Q_Observacoes", edoc_comum::SqlObservacoes(), false);
 
     auto fonte = [&](const char* nome, TDataSet* d) {
@@ -404,16 +396,6 @@ void TF_eDoc::ajustarTelaPorAba() {
             }
         }
     }
-}
-
-bool TF_eDoc::documentoEmMDFeAtivo(int id_nota_fiscal, int id_cte) {
-    Q_MDFeDocumentos->Close();
-    Q_MDFeDocumentos->ParamByName("ID_NOTA_FISCAL")->SetAsInteger(id_nota_fiscal);
-    Q_MDFeDocumentos->ParamByName("ID_CTE")->SetAsInteger(id_cte);
-    Q_MDFeDocumentos->Open();
-    if (Q_MDFeDocumentos->IsEmpty()) return false;
-    const std::string s = Txt(Q_MDFeDocumentos, "SITUACAO_MDFE");
-    return s != "D" && s != "C";
 }
 
 // ---------------------------------------------------------------- observations and key

@@ -491,14 +491,7 @@ bool TF_eDoc_Nativo::paisModo5860() {
 }
 
 void TF_eDoc_Nativo::exibirLog(const std::string& texto, TColor cor) {
-    RichProgresso->SelAttributes()->SetColor(cor);
-    RichProgresso->SelAttributes()->SetStyle(cor == clBlack ? TFontStyles{} : TFontStyles{fsBold});
-    RichProgresso->Lines()->Add(texto);
-    if (RichProgresso->CanFocus()) RichProgresso->SetFocus();
-    if (cor == clRed && !texto.empty() && paisModo5860())
-        MessageDlg("Ocorreu um erro ao tentar executar o processo solicitado. Segue abaixo o erro retornado.\r" + texto,
-                   mtWarning, {mbOK});
-    Application->ProcessMessages();
+    edoc_comum::ExibeLog(RichProgresso, texto, cor, !texto.empty() && paisModo5860());
 }
 
 void TF_eDoc_Nativo::limparLog() { RichProgresso->Lines()->Clear(); }

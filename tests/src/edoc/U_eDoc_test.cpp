@@ -329,15 +329,25 @@ TEST_F(EDoc, CancellationOfAnAuthorisedNote) {
     RegistraDialogoCancelamentoEdoc({});
 }
 
-TEST_F(EDoc, InTheCountryModeOnlyErrorsComeAsBoxes) {
-    erp.SetConfig({{"CODIGO_PAIS_EMPRESA", 5860}});
-    manager.Responde("/ManagerAPIWeb/nfe/envia", {"OK"});
-    manager.Responde("/ManagerAPIWeb/nfe/consulta", {Linha("Rejeitada", "Rejeicao: IE invalida", "209")});
+// In the country mode every non-empty line of the progress log, whatever its colour, also comes
+// as a box the operation waits for; an empty line does not, and outside that mode nothing does.
+TEST_F(EDoc, InTheCountryModeEveryLineComesAsABox) {
+    const std::string lead = "Ocorreu um erro ao tentar executar o processo solicitado. Segue abaixo o erro retornado.\r";
     TF_eDoc* t = Tela();
     ui.ExpectModal<TF_eDoc>([&](TF_eDoc& f) {
-        ui.ExpectMessage("Ocorreu um erro ao tentar executar o processo solicitado. Segue abaixo o erro retornado.\r"
-                         "NFe: 123 : Código 209  Rejeicao: IE invalida");
-        user::Click(f.btnEnvia);
+        for (int pais : {1058, 5860}) {
+            erp.SetConfig({{"CODIGO_PAIS_EMPRESA", pais}});
+            for (auto [texto, cor] : {std::pair<std::string, TColor>{"Consultando Status do Serviço...", clBlack},
+                                      {"NFe: 123 : Autorizado o uso da NF-e", clGreen},
+                                      {"NFe: 123 : Código 209  Rejeicao: IE invalida", clRed},
+                                      {"", clRed}}) {
+                SCOPED_TRACE(std::to_string(pais) + " " + texto);
+                if (pais == 5860 && !texto.empty()) ui.ExpectMessage(lead + texto).Type(mtWarning);
+                f.exibirLog(texto, cor);
+                EXPECT_EQ(ui.Pending(), 0);
+            }
+        }
+        erp.SetConfig({{"CODIGO_PAIS_EMPRESA", 1058}});
         user::Click(f.B_Sair);
     });
     t->gerenciarNFe(10);
