@@ -90,6 +90,24 @@ void EnviaNFe(Tela& tela, TQuery* selecionadas, Envio envia) {
 // back and raised again for the caller's log.
 void CancelaNotaImpressa(TDataSet* Nota, bool Confirmado, bool Pais5860, const std::function<void()>& CancelaNoBanco);
 
+// The NFS-e tab's status step (only while the refresh button is enabled): the service is asked
+// nothing; the labels read production and "-", the mode list keeps its first item, disabled, the
+// reason box hides and the refresh timer stops. The button stays off until the screen enables its
+// actions again. `certificado` clears the screen's certificate warning, when it has one.
+template <class Tela>
+void AtualizaStatusNFSe(Tela& t, const std::function<void()>& certificado) {
+    if (!t.btnAtualizaStatus->Enabled()) return;
+    t.btnAtualizaStatus->SetEnabled(false);
+    certificado();
+    t.lblAmbiente->SetCaption("Produção");
+    t.comboModo->SetItemIndex(0);
+    t.comboModo->SetEnabled(false);
+    t.GroupBoxMotivoContingencia->SetVisible(false);
+    t.lblSefaz->SetCaption("-");
+    t.lblScan->SetCaption("-");
+    t.TimerAtualizaStatus->SetEnabled(false);
+}
+
 // One line of the progress log: bold unless black; in the country mode 5860 every non-empty line,
 // whatever its colour, also comes as a warning box the operation waits for.
 void ExibeLog(TRichEdit* progresso, const std::string& texto, TColor cor, bool pais5860);
