@@ -7,6 +7,10 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Forms.h"
 #include "src/core/U_Consulta.h"
+#include "src/core/U_KODRU_Fiscal.h"
+#include "src/edoc/U_eDocCTeComum.h"
+#include "src/edoc/U_eDocObservacao.h"
+#include "src/edoc/U_eDocRomaneio.h"
 
 namespace edoc_comum {
 
@@ -317,6 +321,103 @@ const char* SqlObservacoes() {
            "WHERE id_nota_fiscal = :ID_NOTA_FISCAL "
            "UNION ALL SELECT 'ct' tipo, observacoes_gerais, id_cte FROM kodru_fis.cte WHERE id_cte = :ID_CTE "
            "UNION ALL SELECT 'mdf' tipo, informacao_complementar, id_mdfe FROM kodru_fis.mdfe WHERE id_mdfe = :ID_MDFE";
+}
+
+bool VerificaSelecaoAutorizada(TQuery* sel) {
+    std::string recusadas;
+    int linhas = 0;
+    for (sel->First(); !sel->Eof(); sel->Next()) {
+        ++linhas;
+        const std::string s = sel->FieldByName("SITUACAO")->AsString();
+        const bool contingencia = (s == "D" || s == "P") && sel->FieldByName("FORMA_EMISSAO")->AsInteger() != 1;
+        if (s != "A" && !contingencia)
+            recusadas += (recusadas.empty() ? "" : ",") + sel->FieldByName("NUMERO_DOCUMENTO")->AsString();
+    }
+    sel->First();
+    if (!recusadas.empty()) {
+        Aviso("Não é permitido a impressão dos Documentos da(s) nota(s) " + recusadas +
+              " pois somente é permitido a impressão de Documentos de notas fiscais Autorizadas ou Emitidas em "
+              "Contingência! ");
+        return false;
+    }
+    if (linhas == 0) {
+        Aviso("Atenção! Selecione uma nota para prosseguir! ");
+        return false;
+    }
+    return true;
+}
+
+void VerificaSelecaoObservacoes(TQuery* query) {
+    int linhas = 0, naoDigitacao = 0, canceladas = 0;
+    for (query->First(); !query->Eof(); query->Next()) {
+        ++linhas;
+        const std::string s = Txt(query, "SITUACAO");
+        if (s != "D") ++naoDigitacao;
+        if (s == "C") ++canceladas;
+    }
+    query->First();
+    if (linhas == 0) {
+        Aviso("Selecione uma nota para prosseguir!");
+        Abort();
+    }
+    if (naoDigitacao > 0 && canceladas == 0) {
+        Aviso("Somente é permitido alterar observações de notas fiscais em digitaçao!");
+        Abort();
+    }
+}
+
+void VerificaSelecaoObservacoesCTe(TQuery* sel) {
+    int linhas = 0, naoDigitacao = 0;
+    for (sel->First(); !sel->Eof(); sel->Next()) {
+        ++linhas;
+        if (Txt(sel, "SITUACAO") != "D") ++naoDigitacao;
+    }
+    sel->First();
+    if (linhas == 0) {
+        Aviso("Selecione um conhecimento para prosseguir!");
+        Abort();
+    }
+    if (naoDigitacao > 0) {
+        Aviso("Somente é permitido alterar observações de conhecimento de transporte em digitaçao!");
+        Abort();
+    }
+}
+
+void AbreObservacoes(TComponent* dono, IImplementsEdoc* tela, TQuery* sel, bool cte, TQuery* obs, TDataSource* fonte) {
+    obs->Close();
+    obs->ParamByName("ID_NOTA_FISCAL")->SetValue(cte ? Variant() : sel->FieldByName("ID_NOTA_FISCAL")->Value());
+    obs->ParamByName("ID_CTE")->SetValue(cte ? sel->FieldByName("ID_CTE")->Value() : Variant());
+    obs->ParamByName("ID_MDFE")->SetValue(Variant());
+    obs->Open();
+    std::unique_ptr<TF_eDocObservacao, TComponentFree> f(new TF_eDocObservacao(dono));
+    f->prc_set_situacaoDocumento(Txt(sel, "SITUACAO"));
+    f->prc_set_tipoObservacao(obs->IsEmpty() ? std::string() : Txt(obs, "TIPO"));
+    f->prc_set_database(TDatabase::FindDatabase("Data_Base"));
+    f->prc_set_dsObservacoes(fonte);
+    f->prc_set_telaEdoc(tela);
+    f->ShowModal();
+}
+
+void DesfazerFaturamentoCTe(const TDesfazerFaturamentoCTe& c) {
+    VerificaPermissaoCTe();
+    TQuery* sel = c.selecionarCTe();
+    edoc_romaneio::VerificaSelecaoFaturamento(sel, false, true);
+    if (MessageDlg("Deseja desfazer o faturamento do(s) CTe(s) selecionado(s)?", mtConfirmation, {mbYes, mbNo}) != mrYes)
+        Abort();
+    c.habilitar(false, false);
+    try {
+        for (c.viagem->First(); !c.viagem->Eof(); c.viagem->Next())
+            if (Txt(c.viagem, "SEL") == "1")
+                edoc_cte::DesfaturarCTe(c.porRomaneio(), c.viagem->FieldByName("ID_CTE_VIAGEM")->AsFloat(),
+                                        c.viagem->FieldByName("ID_CTE")->AsFloat());
+    } catch (const std::exception&) {
+        c.habilitar(true, true);
+        c.remarcarCTe(sel);
+        throw;
+    }
+    MessageDlg("Processamento Concluído!", mtInformation, {mbOK});
+    c.remarcarNFe(c.selecionarNFe());
+    c.habilitar(true, true);
 }
 
 void ControleContingenciaEPEC(TQuery* parametros, TTimer* timer, bool habilitar) {

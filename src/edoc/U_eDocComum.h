@@ -9,6 +9,7 @@
 #include "platform/data/DBTables.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/StdCtrls.h"
+#include "src/edoc/U_ControleTipoDocumento.h"
 #include "src/edoc/U_eDocContingenciaEPEC.h"
 #include "src/core/U_KODRU.h"
 
@@ -170,6 +171,32 @@ void GravaNoBanco(TDatabase* db, const std::function<void()>& escritas);
 // The observation rows of a note (entry "ne", exit "ns"), a CT-e ("ct") or a manifest ("mdf"), by
 // :ID_NOTA_FISCAL, :ID_CTE and :ID_MDFE, for the observation editor.
 const char* SqlObservacoes();
+
+// The documents and certificates of the selected notes: each authorised, or in typing or
+// processing in a contingency form, and at least one; else the warning and false.
+bool VerificaSelecaoAutorizada(TQuery* selecionadas);
+
+// The observation checks: at least one selected document; notes all in typing unless one is
+// cancelled (the editor is then read-only), CT-es all in typing. Each refusal warns and aborts.
+void VerificaSelecaoObservacoes(TQuery* notas);
+void VerificaSelecaoObservacoesCTe(TQuery* ctes);
+
+// The observation editor for the first selected note (`cte` false) or CT-e, over the screen's
+// observation rows reopened for it; the editor saves by asking the screen for its selection again.
+void AbreObservacoes(TComponent* dono, IImplementsEdoc* tela, TQuery* selecao, bool cte, TQuery* observacoes,
+                     TDataSource* fonte);
+
+// "Desfazer Manifestação" of the trip tab: the user's right, the selection check, the question,
+// then each ticked trip row's CT-e undone (a load's CT-es when the trip list follows a load); the
+// rows done before a failure stay undone.
+struct TDesfazerFaturamentoCTe {
+    std::function<TQuery*()> selecionarCTe, selecionarNFe;
+    TQuery* viagem = nullptr;
+    std::function<bool()> porRomaneio;
+    std::function<void(bool, bool)> habilitar;
+    std::function<void(TQuery*)> remarcarCTe, remarcarNFe;
+};
+void DesfazerFaturamentoCTe(const TDesfazerFaturamentoCTe& c);
 
 // The EPEC follow-up of the company's NF-e parameters: with ativa_controle_epec 1 the stand-by
 // timer runs every controle_epec_intervalo minutes (when habilitar), and an interval of 0 stops

@@ -400,70 +400,18 @@ void TF_eDoc::ajustarTelaPorAba() {
 
 // ---------------------------------------------------------------- observations and key
 
-void TF_eDoc::verificaSelecaoObservacoes(TQuery* query) {
-    int linhas = 0, naoDigitacao = 0, canceladas = 0;
-    for (query->First(); !query->Eof(); query->Next()) {
-        ++linhas;
-        const std::string s = Txt(query, "SITUACAO");
-        if (s != "D") ++naoDigitacao;
-        if (s == "C") ++canceladas;
-    }
-    query->First();
-    if (linhas == 0) {
-        Aviso("Selecione uma nota para prosseguir!");
-        Abort();
-    }
-    if (naoDigitacao > 0 && canceladas == 0) {
-        Aviso("Somente é permitido alterar observações de notas fiscais em digitaçao!");
-        Abort();
-    }
-}
-
-namespace {
-void AbreObservacao(TF_eDoc& tela, const std::string& situacao) {
-    std::unique_ptr<TF_eDocObservacao, TComponentFree> f(new TF_eDocObservacao(&tela));
-    f->prc_set_situacaoDocumento(situacao);
-    f->prc_set_tipoObservacao(tela.Q_Observacoes->IsEmpty() ? std::string() : Txt(tela.Q_Observacoes, "TIPO"));
-    f->prc_set_database(TDatabase::FindDatabase("Data_Base"));
-    f->prc_set_dsObservacoes(tela.DS_Observacoes);
-    f->prc_set_telaEdoc(&tela);
-    f->ShowModal();
-}
-}  // namespace
+void TF_eDoc::verificaSelecaoObservacoes(TQuery* query) { edoc_comum::VerificaSelecaoObservacoes(query); }
 
 void TF_eDoc::observacoes() {
     TQuery* sel = selecionarNFe();
     verificaSelecaoObservacoes(sel);
-    Q_Observacoes->Close();
-    Q_Observacoes->ParamByName("ID_NOTA_FISCAL")->SetValue(sel->FieldByName("ID_NOTA_FISCAL")->Value());
-    Q_Observacoes->ParamByName("ID_CTE")->SetValue(Variant());
-    Q_Observacoes->ParamByName("ID_MDFE")->SetValue(Variant());
-    Q_Observacoes->Open();
-    AbreObservacao(*this, Txt(sel, "SITUACAO"));
+    edoc_comum::AbreObservacoes(this, this, sel, false, Q_Observacoes, DS_Observacoes);
 }
 
 void TF_eDoc::observacoesCTe() {
     TQuery* sel = selecionarCTe();
-    int linhas = 0, naoDigitacao = 0;
-    for (sel->First(); !sel->Eof(); sel->Next()) {
-        ++linhas;
-        if (Txt(sel, "SITUACAO") != "D") ++naoDigitacao;
-    }
-    sel->First();
-    if (linhas == 0) {
-        Aviso("Selecione um conhecimento para prosseguir!");
-        Abort();
-    }
-    if (naoDigitacao > 0) {
-        Aviso("Somente é permitido alterar observações de conhecimento de transporte em digitaçao!");
-        Abort();
-    }
-    Q_Observacoes->Close();
-    Q_Observacoes->ParamByName("ID_NOTA_FISCAL")->SetValue(Variant());
-    Q_Observacoes->ParamByName("ID_CTE")->SetValue(sel->FieldByName("ID_CTE")->Value());
-    Q_Observacoes->ParamByName("ID_MDFE")->SetValue(Variant());
-    Q_Observacoes->Open();
-    AbreObservacao(*this, Txt(sel, "SITUACAO"));
+    edoc_comum::VerificaSelecaoObservacoesCTe(sel);
+    edoc_comum::AbreObservacoes(this, this, sel, true, Q_Observacoes, DS_Observacoes);
 }
 
 void TF_eDoc::CopiarChaveAcesso1Click(TObject*) {

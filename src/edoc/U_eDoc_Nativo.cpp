@@ -511,10 +511,11 @@ void TF_eDoc_Nativo::Registra_Log_Retorno(const std::string& form, const std::st
 
 void TF_eDoc_Nativo::habilitarBotoes(bool habilitar, bool extras) {
     for (TButton* b : {btnEnvia, btnResolve, btnCancela, btnImprime, btnPreview, btnReenvia, btnExporta, btnInutiliza,
-                       btnEncerra})
+                       btnEncerra, btnAtualizaStatus})
         b->SetEnabled(habilitar);
-    for (TButton* b : {btnDocumentos, btnTermoCompromisso, btnComprovante, btnGerarBoleto})
-        b->SetEnabled(habilitar || extras);
+    for (TButton* b : {btnObservacoesRomaneio, btnDocumentos, btnTermoCompromisso, btnObservacoesCompraGado, btnComprovante,
+                       btnGerarBoleto})
+        if (b) b->SetEnabled(habilitar || extras);
 }
 
 TQuery* TF_eDoc_Nativo::datasetDocumentoAtual() {

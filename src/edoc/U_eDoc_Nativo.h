@@ -343,6 +343,8 @@ public:
     // The boleto step of Documentos: the pending-boleto question, then the view of the boletos.
     void gerarBoletosDocumentos(int empresa);
     void btnTermoCompromissoClick(TObject* Sender);
+    // the sanitary certificate of each selected authorised note
+    void BtnCertificadosClick(TObject* Sender);
     void btnComprovanteClick(TObject* Sender);
     // The paper form "Custom" of 18 by 18 cm on the application's printer.
     void AtribuiPropriedadesImpressora();
@@ -397,6 +399,13 @@ public:
     TcxGrid* cxGridRomaneio = nullptr;
     TcxGridDBTableView* DBTVRomaneio = nullptr;
     TButton *btnDesfazer = nullptr, *btnExportaRomaneioExcel = nullptr;
+    // "Observações" of the load, purchase-order and trip tabs, and "Desfazer Manifestação"
+    TButton *btnObservacoesRomaneio = nullptr, *btnObservacoesCompraGado = nullptr, *btnObservacoesViagem = nullptr,
+            *btnDesfazerFaturamentoCTe = nullptr;
+    // observations of the selected notes, or of the trip tab's CT-es
+    void observacoes();
+    void observacoesCTe();
+    void btnDesfazerFaturamentoCTeClick(TObject* Sender);
     int V_QtdeReentradaSelecionado = 0;
     void criarAbaRomaneio();
     bool abaRomaneioAtiva();
