@@ -76,6 +76,25 @@ function(vs_test name)
     ENVIRONMENT "VS_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/support/data;TMPDIR=${tmp};VS_CHECK_WRITE_TX=${check};${VS_SANITIZE_ENV}")
 endfunction()
 
+# vs_xsd_dir(out marker): the folder of the authority's published schemas beside the repository,
+# the first that holds `marker`. When none does, the first place looked at is given all the same:
+# the fake authority then refuses every message for want of its schema, so the tests that send
+# fail rather than skip the validation.
+function(vs_xsd_dir out marker)
+  set(lugares ${PROJECT_SOURCE_DIR}/../shared/xsd ${PROJECT_SOURCE_DIR}/../../shared/xsd /work/shared/xsd)
+  foreach(d ${lugares})
+    if(EXISTS ${d}/${marker})
+      get_filename_component(r ${d} ABSOLUTE)
+      set(${out} ${r} PARENT_SCOPE)
+      return()
+    endif()
+  endforeach()
+  list(GET lugares 0 r)
+  get_filename_component(r ${r} ABSOLUTE)
+  message(WARNING "No schema folder holding ${marker} in ${lugares}: the tests that send to the fake authority will fail")
+  set(${out} ${r} PARENT_SCOPE)
+endfunction()
+
 # vs_bench(name SOURCES ... [DEPS ...]): a Google Benchmark executable (not run by the tests).
 function(vs_bench name)
   cmake_parse_arguments(A "" "" "SOURCES;DEPS" ${ARGN})

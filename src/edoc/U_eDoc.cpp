@@ -60,18 +60,6 @@ const char* kSqlNFe =
     "WHERE n.id_nota_fiscal = :id_nota_fiscal AND v.id_nota_fiscal = n.id_nota_fiscal "
     "AND (v.visualizar = 1 OR (SELECT MAX(codigo_pais_empresa) FROM kodru.config_kodru) = 5860)";
 
-const char* kSqlNFeSelecionada =
-    "SELECT 1 SEL, n.id_nota_fiscal, n.codigo_empresa, n.numero_documento, n.serie, n.situacao, n.chave_acesso, "
-    "n.forma_emissao, n.tipo_documento, n.sequencial_nota, n.origem, n.id_entidade_dest, NVL(v.nome_dest, n.nome_dest) nome_dest, "
-    "SUBSTR(kodru_nfe.descricao_situacao(n.situacao), 1, 100) situacao_nota, "
-    "NVL(vp.nfe_tarja_cancelada, 0) nfe_tarja_cancelada, vp.imprime_documento_pdf, "
-    "e.cidade, e.razao_social nome_empresa "
-    "FROM kodru_nfe.nota_fiscal n, kodru_ven.parametros vp, kodru_nfe.vw_nfe2 v, kodru_fis.empresa e "
-    "WHERE n.id_nota_fiscal IN (SELECT numero FROM kodru.clausula_in WHERE chave = 1) "
-    "AND vp.codigo_empresa(+) = n.codigo_empresa AND v.id_nota_fiscal(+) = n.id_nota_fiscal "
-    "AND e.codigo_empresa(+) = n.codigo_empresa "
-    "ORDER BY n.data_criacao, n.serie, n.numero_documento";
-
 const char* kSqlParametros =
     "SELECT p.edoc_host, p.edoc_porta, p.edoc_grupo, p.edoc_usuario, p.edoc_senha, p.edoc_delimitador, "
     "p.edoc_tempo_conexao, p.edoc_tempo_resposta, p.edoc_serie_scan, p.edoc_motivos_contingencia, "
@@ -264,7 +252,7 @@ TF_eDoc::TF_eDoc(TComponent* AOwner) : TF_Single_Form5(AOwner) {
     Q_ParametrosVendas = query("Q_ParametrosVendas", kSqlParametrosVendas);
     Q_NFe = query("Q_NFe", kSqlNFe);
     Q_NFe->CachedUpdates = true;
-    Q_NFeSelecionada = query("Q_NFeSelecionada", kSqlNFeSelecionada);
+    Q_NFeSelecionada = query("Q_NFeSelecionada", edoc_comum::SqlNFeSelecionada("", true).c_str());
     // the batch writes the database's numbering into the selected rows
     Q_NFeSelecionada->CachedUpdates = true;
     criarComponentesCTe();
@@ -351,15 +339,7 @@ bool TF_eDoc::paisModo5860() {
 }
 
 void TF_eDoc::exibirLog(const std::string& texto, TColor cor) {
-    RichProgresso->SelAttributes()->SetColor(cor);
-    RichProgresso->SelAttributes()->SetStyle(cor == clBlack ? TFontStyles{} : TFontStyles{fsBold});
-    RichProgresso->Lines()->Add(texto);
-    if (RichProgresso->CanFocus()) RichProgresso->SetFocus();
-    // In the country mode the errors also come as a box; steps and successes stay in the log.
-    if (cor == clRed && !texto.empty() && paisModo5860())
-        MessageDlg("Ocorreu um erro ao tentar executar o processo solicitado. Segue abaixo o erro retornado.\r" + texto,
-                   mtWarning, {mbOK});
-    Application->ProcessMessages();
+    edoc_comum::ExibeLog(RichProgresso, texto, cor, !texto.empty() && paisModo5860());
 }
 
 void TF_eDoc::Registra_Log_Retorno(const std::string& form, const std::string& action, const std::string& obs) {
@@ -916,12 +896,12 @@ void TF_eDoc::remarcarSelecaoNFe(TQuery* tratadas) {
 
 void TF_eDoc::dadosCancelamento(const std::string& justificativa, const std::string& motivo, bool cancelamento_nota,
                                 int sequencial_pedido_destino, int id_recepcao_produto, int reimprime) {
-    cancJustificativa_ = justificativa;
-    cancMotivo_ = motivo;
-    cancelamentoNota_ = cancelamento_nota;
-    cancPedidoDestino_ = sequencial_pedido_destino;
-    cancRecepcao_ = id_recepcao_produto;
-    cancReimprime_ = reimprime;
+    canc_.justificativa = justificativa;
+    canc_.motivo = motivo;
+    canc_.confirmado = cancelamento_nota;
+    canc_.pedidoDestino = sequencial_pedido_destino;
+    canc_.recepcao = id_recepcao_produto;
+    canc_.reimprime = reimprime;
 }
 
 bool TF_eDoc::verificaSelecaoCancelamento(TQuery* sel) {
@@ -943,7 +923,7 @@ void TF_eDoc::cancelarFacade() {
     TQuery* sel = selecionarNFe();
     if (!cancelamentoConfirmado(sel, "Deseja realmente Cancelar esta(s) NFe(s)?")) return;
     limparLog();
-    if (executarCancelamento(sel, &TF_eDoc::habilitarBotoes) && cancelamentoNota_ && TabSheetNFe->TabVisible())
+    if (executarCancelamento(sel, &TF_eDoc::habilitarBotoes) && canc_.confirmado && TabSheetNFe->TabVisible())
         GroupCancelamento->SetVisible(true);
 }
 
@@ -955,8 +935,9 @@ bool TF_eDoc::cancelamentoConfirmado(TQuery* sel, const std::string& pergunta) {
         Aviso("O diálogo de cancelamento do e-Doc não está disponível nesta instalação.");
         return false;
     }
-    cancJustificativa_.clear();
-    cancelamentoNota_ = false;
+    canc_.justificativa.clear();
+    canc_.confirmado = false;
+    canc_.variosDocumentosComLeitor = false;
     return true;
 }
 
@@ -979,10 +960,10 @@ void TF_eDoc::gerenciaCancelamento(TQuery* sel) {
     for (sel->First(); !sel->Eof(); sel->Next())
         if (Txt(sel, "TIPO_DOCUMENTO") == "1") reimprime = "1";
     g_dialogoCancelamento(*this, reimprime);
-    if (!cancelamentoNota_) return;
+    if (!canc_.confirmado) return;
     // a company without e-documents cancels its printed invoices in the database only
     const bool impressa = Pnl_Impressao->Visible();
-    if (impressa) cancReimprime_ = cancImprimeFormulario_;
+    if (impressa) canc_.reimprime = cancImprimeFormulario_;
     for (sel->First(); !sel->Eof(); sel->Next()) {
         // a note with a return occurrence was told in the selection check and stays as it is
         if (VerificaBO(sel->FieldByName("ID_NOTA_FISCAL")->AsInteger())) continue;
@@ -992,31 +973,14 @@ void TF_eDoc::gerenciaCancelamento(TQuery* sel) {
     remarcarSelecaoNFe(sel);
 }
 
-void TF_eDoc::cancelarNFeBanco(int id, TDateTime data, const std::string& justificativa) {
-    QueryPtr b = Consulta(
-        "BEGIN KODRU.PKG_KODRU.SET_USUARIO(USER); kodru_nfe.pkg_nota_fiscal.cancelar_nfe(:id_nota_fiscal, :reimprime_nota, "
-        ":justificativa, :data_cancelamento, :motivo_cancelamento, :id_recepcao_fisica, :sequencia_pedido_destino); END;");
-    b->ParamByName("id_nota_fiscal")->SetAsInteger(id);
-    b->ParamByName("reimprime_nota")->SetAsInteger(cancReimprime_);
-    b->ParamByName("justificativa")->SetAsString(justificativa);
-    b->ParamByName("data_cancelamento")->SetAsDateTime(data);
-    b->ParamByName("motivo_cancelamento")->SetAsString(cancMotivo_);
-    // No physical reception or destination order chosen: a true Null, not the text "null".
-    b->ParamByName("id_recepcao_fisica")->SetValue(cancRecepcao_ < 1 ? Variant() : Variant(cancRecepcao_));
-    b->ParamByName("sequencia_pedido_destino")->SetValue(cancPedidoDestino_ < 1 ? Variant() : Variant(cancPedidoDestino_));
-    try {
-        b->ExecSQL();
-    } catch (const std::exception& e) {
-        throw Exception(TraduzMensagemErro(e.what()));
-    }
-}
+void TF_eDoc::cancelarNFeBanco(int id, TDateTime data) { edoc_comum::CancelaNFeNoBanco(id, data, canc_, Q_NFeSelecionada); }
 
 void TF_eDoc::cancelarImpressao(int pImprime) {
     TQuery* sel = selecionarNFe();
     if (!cancelamentoConfirmado(sel, "Deseja realmente Cancelar esta(s) Nota(s)?")) return;
     cancImprimeFormulario_ = pImprime;
     executarCancelamento(sel, &TF_eDoc::habilitaControlesImpressao);
-    if (cancelamentoNota_ && PageControl1->ActivePage() == TabSheetNFe) {
+    if (canc_.confirmado && PageControl1->ActivePage() == TabSheetNFe) {
         GroupCancelamento->SetVisible(true);
         GroupCancelamento->SetHeight(50);
         PnlProtocolo->SetVisible(false);
@@ -1033,9 +997,8 @@ void TF_eDoc::cancelarNotaImpressa(int id) {
         "FROM kodru_nfe.nota_fiscal t WHERE t.id_nota_fiscal = :id_nota_fiscal");
     c->ParamByName("id_nota_fiscal")->SetAsInteger(id);
     c->Open();
-    edoc_comum::CancelaNotaImpressa(c.get(), cancelamentoNota_, paisModo5860(), [&] {
-        cancelarNFeBanco(id, c->FieldByName("DATA_CANCELAMENTO_NFE")->AsDateTime(),
-                         JustificativaCancelamento(cancJustificativa_, c.get()));
+    edoc_comum::CancelaNotaImpressa(c.get(), canc_.confirmado, paisModo5860(), [&] {
+        cancelarNFeBanco(id, c->FieldByName("DATA_CANCELAMENTO_NFE")->AsDateTime());
     });
 }
 
@@ -1049,54 +1012,51 @@ void TF_eDoc::cancelarNFe(const std::string& chave, int id) {
     if (!NotaCancelavel(c.get(), id)) return;
     setarSituacaoNFeProcessamento(id);
     mensagemCancelamento_.clear();
-    TDatabase* db = TDatabase::FindDatabase("Data_Base");
-    try {
-        exibirLog("Configurando Cancelamento...", clBlack);
-        const std::string justificativa = JustificativaCancelamento(cancJustificativa_, c.get());
-        const TDateTime data = c->FieldByName("DATA_CANCELAMENTO_NFE")->AsDateTime();
-        const auto gravaCancelamento = [&] { cancelarNFeBanco(id, data, justificativa); };
-        edoc_comum::EnsaiaNoBanco(db, gravaCancelamento);
+    edoc_comum::TCancelamentoNFe passos;
+    passos.log = [this](const std::string& t, TColor cor) { exibirLog(t, cor); };
+    const TDateTime data = c->FieldByName("DATA_CANCELAMENTO_NFE")->AsDateTime();
+    passos.escritas = [&] { cancelarNFeBanco(id, data); };
+    passos.pedido = [&] {
         TRetornoManager r;
         if (abaNFSeAtiva()) {
             r = cancelarNFSeServico(id, c.get());
             mensagemCancelamento_ = r.situacao == "C" ? "Cancelamento de NFSe feito com sucesso!"
                                                       : "NFSe " + Txt(c.get(), "NUMERO_DOCUMENTO") +
                                                             " não cancelada pelo Manager eDoc: " + r.descricaoRetorno;
-        } else {
-            exibirLog("Carregando dados Cancelamento...", clBlack);
-            exibirLog("Recebendo Retorno...", clBlack);
-            const std::string resposta = manager_.Post(
-                "/ManagerAPIWeb/nfe/cancela",
-                {{"ChaveNota", chave}, {"Justificativa", justificativa}, {"CNPJ", manager_.CNPJ()}, {"Grupo", manager_.Grupo()}});
-            manager_.validaException(resposta);
-            // The reply's message is what follows its first two fields.
-            std::string resto = resposta;
-            const std::string& d = manager_.delimitador;
-            for (int i = 0; i < 2 && !d.empty(); ++i) {
-                size_t p = resto.find(d);
-                resto = p == std::string::npos ? std::string() : resto.substr(p + d.size());
-            }
-            mensagemCancelamento_ = resto;
-            consultarNFePorChave(chave, r, id);
+            return r;
         }
-        if (r.situacao != "C") {
-            exibirLog("", clGreen);
-        } else {
-            edoc_comum::GravaNoBanco(db, gravaCancelamento);
-            setarSituacaoNFeCancelada(chave, r.protocoloCancelamento, r.dataCancelamento, id);
-            if (!abaNFSeAtiva()) integracoes().cancelarSupplierPay(id);
-            exibirLog("", clGreen);
+        exibirLog("Carregando dados Cancelamento...", clBlack);
+        exibirLog("Recebendo Retorno...", clBlack);
+        const std::string resposta = manager_.Post("/ManagerAPIWeb/nfe/cancela",
+                                                   {{"ChaveNota", chave},
+                                                    {"Justificativa", JustificativaCancelamento(canc_.justificativa, c.get())},
+                                                    {"CNPJ", manager_.CNPJ()},
+                                                    {"Grupo", manager_.Grupo()}});
+        manager_.validaException(resposta);
+        // The reply's message is what follows its first two fields.
+        std::string resto = resposta;
+        const std::string& d = manager_.delimitador;
+        for (int i = 0; i < 2 && !d.empty(); ++i) {
+            size_t p = resto.find(d);
+            resto = p == std::string::npos ? std::string() : resto.substr(p + d.size());
         }
+        mensagemCancelamento_ = resto;
+        consultarNFePorChave(chave, r, id);
+        return r;
+    };
+    const auto fim = [this] {
+        exibirLog("", clGreen);
         exibirLog(mensagemCancelamento_, clGreen);
         mensagemCancelamento_.clear();
-    } catch (const std::exception& e) {
-        const std::string m = e.what();
-        if (db && db->InTransaction()) db->Rollback();
-        MessageDlg("Ocorreu um erro durante o cancelamento da NFe.\rVerifique a mensagem destacada em vermelho no campo "
-                   "\"Progresso\" !",
-                   mtError, {mbOK});
-        throw Exception(m);
-    }
+    };
+    passos.cancelada = [&](const TRetornoManager& r) {
+        setarSituacaoNFeCancelada(chave, r.protocoloCancelamento, r.dataCancelamento, id);
+        if (!abaNFSeAtiva()) integracoes().cancelarSupplierPay(id);
+        fim();
+    };
+    passos.recusada = [&](const TRetornoManager&) { fim(); };
+    passos.utilizaNFe = edoc_comum::UtilizaNFe(Q_ParametrosVendas, empresaAtual());
+    edoc_comum::CancelaNFe(passos);
 }
 
 void TF_eDoc::buscarXMLCancelamentoNFe(const std::string& chave, std::string& xml) {
@@ -1122,17 +1082,11 @@ void TF_eDoc::setarSituacaoNFeCancelada(const std::string& chave, const std::str
     std::string xml;
     buscarXMLCancelamentoNFe(chave, xml);
     {
-        QueryPtr c = Consulta("SELECT NVL(data_cancelamento, SYSDATE) data_cancelamento_nfe, justificativa_cancelamento "
+        QueryPtr c = Consulta("SELECT NVL(data_cancelamento, SYSDATE) data_cancelamento_nfe "
                               "FROM kodru_nfe.nota_fiscal WHERE id_nota_fiscal = :id_nota");
         c->ParamByName("id_nota")->SetAsInteger(id);
         c->Open();
-        std::string justificativa = Trim(cancJustificativa_);
-        if (justificativa.empty())
-            justificativa = c->IsEmpty() || c->FieldByName("JUSTIFICATIVA_CANCELAMENTO")->IsNull()
-                                ? "Erro na Digitação da Nota Fiscal"
-                                : Txt(c.get(), "JUSTIFICATIVA_CANCELAMENTO");
-        cancelarNFeBanco(id, c->IsEmpty() ? DataHoraServidor() : c->FieldByName("DATA_CANCELAMENTO_NFE")->AsDateTime(),
-                         justificativa);
+        cancelarNFeBanco(id, c->IsEmpty() ? DataHoraServidor() : c->FieldByName("DATA_CANCELAMENTO_NFE")->AsDateTime());
     }
     try {
         QueryPtr b = Consulta(

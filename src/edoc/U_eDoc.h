@@ -22,6 +22,7 @@
 #include "src/core/C_Form5.h"
 #include "src/edoc/U_ControleTipoDocumento.h"
 #include "src/edoc/U_eDocCliente.h"
+#include "src/edoc/U_eDocComum.h"
 #include "src/edoc/U_eDocExpedicao.h"
 #include "src/edoc/U_eDocNFCe.h"
 #include "src/edoc/U_eDocRetorno.h"
@@ -90,7 +91,7 @@ public:
 
     // the document lists of the other tabs and their selected sets (U_eDocListas.cpp)
     TQuery *Q_Cte, *Q_CTeSelecionado, *Q_Viagem, *Q_MDFe, *Q_MDFeSelecionado, *Q_Romaneio, *Q_OrdemCompra,
-        *Q_MDFeDocumentos, *Q_Observacoes;
+        *Q_Observacoes;
     TDataSource *DS_Cte, *DS_Viagem, *DS_MDFe, *DS_Romaneio, *DS_OrdemCompra, *DS_Observacoes;
     TcxGrid *cxGridCTe, *cxGridViagem, *cxGridMDFe, *cxGridRomaneio, *cxGridOrdemCompra;
     TcxGridDBTableView *cxGridDBTCTeAvulso, *cxGridDBTViagem, *cxGridDBTVMDFe, *DBTVRomaneio, *DBTVOrdemCompra;
@@ -130,7 +131,6 @@ public:
     void verificarCTeRomaneio(int sequencial_romaneio);
     void verificarMDFeRomaneioViagem(int sequencial_romaneio, int id_cte_viagem);
     void ajustarTelaPorAba();
-    bool documentoEmMDFeAtivo(int id_nota_fiscal, int id_cte);
     void cxGridSelCTeEditValueChanged(TcxGridDBTableView* grade);
     void observacoes();
     void verificaSelecaoObservacoes(TQuery* query);
@@ -268,7 +268,9 @@ public:
     void dadosCancelamento(const std::string& justificativa, const std::string& motivo, bool cancelamento_nota,
                            int sequencial_pedido_destino, int id_recepcao_produto, int reimprime);
     void cancelarNFe(const std::string& chave, int id_nota);
-    void cancelarNFeBanco(int id_nota, TDateTime data, const std::string& justificativa);
+    void cancelarNFeBanco(int id_nota, TDateTime data);
+    // The dialog's choices kept for the database cancellation.
+    edoc_comum::TEscolhasCancelamento& escolhasCancelamento() { return canc_; }
     void setarSituacaoNFeCancelada(const std::string& chave, const std::string& protocolo, const std::string& data,
                                    int id_nota);
     // The cancellation XML of a note or a manifest from the service; empty when it cannot be had.
@@ -500,9 +502,8 @@ private:
 
     TClienteManagerEdoc manager_;
     int indiceModoLembrado_ = 0;
-    std::string cancJustificativa_, cancMotivo_, mensagemCancelamento_;
-    bool cancelamentoNota_ = false;
-    int cancReimprime_ = 0, cancPedidoDestino_ = 0, cancRecepcao_ = 0;
+    std::string mensagemCancelamento_;
+    edoc_comum::TEscolhasCancelamento canc_;
 };
 
 extern TF_eDoc* F_eDoc;

@@ -11,6 +11,7 @@
 #include "src/edoc/U_eDocComum.h"
 #include "src/edoc/U_eDoc.h"
 #include "src/edoc/U_eDocCTeComum.h"
+#include "src/edoc/U_eDocSelecaoCancelamento.h"
 #include "src/edoc/U_eDocImpressaoConferenciaCTe.h"
 #include "src/edoc/U_eDocTX2.h"
 #include "src/edoc/U_eDocTX2CTe.h"
@@ -459,10 +460,10 @@ void TF_eDoc::cancelarCTeFacade() {
 }
 
 void TF_eDoc::cancelarCTesSelecionados(TQuery* sel) {
-    cancJustificativa_.clear();
-    cancelamentoNota_ = false;
+    canc_.justificativa.clear();
+    canc_.confirmado = false;
     DialogoCancelamentoEdoc()(*this, "0");
-    if (!cancelamentoNota_) return;
+    if (!canc_.confirmado) return;
     consultarStatusCTe();
     for (sel->First(); !sel->Eof(); sel->Next()) cancelarCTe(sel->FieldByName("ID_CTE")->AsInteger());
     remarcarSelecaoCTe(sel);
@@ -473,7 +474,7 @@ bool TF_eDoc::existeTituloRecebidoCTe(int id_cte) { return edoc_cte::ExisteTitul
 double TF_eDoc::documentoEmitidoForaSistema(int id_cte) { return edoc_cte::DocumentoEmitidoForaSistema(id_cte); }
 
 void TF_eDoc::executarCancelamentoCTe(int id_cte, const std::string& data) {
-    edoc_cte::ExecutarCancelamentoCTe(id_cte, data, cancJustificativa_);
+    edoc_cte::ExecutarCancelamentoCTe(id_cte, data, canc_.justificativa);
 }
 
 void TF_eDoc::validaRetornoCancelamentoCTe(const std::string& resposta, std::string& cStat, int id_cte) {
@@ -493,7 +494,7 @@ void TF_eDoc::validaRetornoCancelamentoCTe(const std::string& resposta, std::str
         "UPDATE kodru_fis.cte SET numero_protocolo_cancelamento = :protocolo, justificativa_cancelamento = :justificativa, "
         "usuario_cancelamento = TRIM(USER), situacao = 'C' WHERE id_cte = :id_cte");
     q->ParamByName("protocolo")->SetAsString(protocolo);
-    q->ParamByName("justificativa")->SetAsString(cancJustificativa_);
+    q->ParamByName("justificativa")->SetAsString(canc_.justificativa);
     q->ParamByName("id_cte")->SetAsInteger(id_cte);
     q->ExecSQL();
     exibirLog("", clGreen);
@@ -508,7 +509,7 @@ void TF_eDoc::cancelarCTe(int id) {
         Aviso("Atenção! Somente é permitido cancelar uma CTe na situação \"Autorizada\"!");
         return;
     }
-    const std::string mdfe = edoc_cte::MDFeAtivoDoCTe(id);
+    const std::string mdfe = documentoEmMDFeAtivo(0, id);
     if (!mdfe.empty()) {
         Aviso("Atenção! O CTe não poderá ser cancelado pois está ligado a um MDFe que está com a situação \"" + mdfe + "\"!");
         return;
@@ -544,7 +545,7 @@ void TF_eDoc::cancelarCTe(int id) {
         exibirLog("Carregando dados Cancelamento...", clBlack);
         exibirLog("Recebendo Retorno...", clBlack);
         const std::string resposta = manager_.Post(
-            "/ManagerAPIWeb/cte/cancela", {{"ChaveNota", chave}, {"Justificativa", cancJustificativa_},
+            "/ManagerAPIWeb/cte/cancela", {{"ChaveNota", chave}, {"Justificativa", canc_.justificativa},
                                            {"fuso", Txt(Q_CancelamentoCTe, "FUSO")}, {"CNPJ", Txt(Q_CancelamentoCTe, "CNPJ")},
                                            {"Grupo", Q_Parametros->Active() ? Txt(Q_Parametros, "EDOC_GRUPO") : std::string()}});
         manager_.validaException(resposta);

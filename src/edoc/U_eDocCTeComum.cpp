@@ -199,19 +199,6 @@ TLinhaLog ResultadoCTe(const TRetornoManager& r) {
     return {texto, r.situacao == "A" ? clGreen : clBlack};
 }
 
-std::string MDFeAtivoDoCTe(int id_cte) {
-    QueryPtr m = Consulta(
-        "SELECT m.id_mdfe, m.situacao_mdfe, SUBSTR(kodru_nfe.descricao_situacao(m.situacao_mdfe), 1, 100) descricao_situacao "
-        "FROM kodru_fis.mdfe m, kodru_fis.mdfe_documento d WHERE d.id_cte = :id_cte AND m.id_mdfe = d.id_mdfe "
-        "ORDER BY m.id_mdfe");
-    m->ParamByName("id_cte")->SetAsInteger(id_cte);
-    m->Open();
-    const std::string s = Txt(m.get(), "SITUACAO_MDFE");
-    if (m->IsEmpty() || s == "D" || s == "C") return std::string();
-    const std::string d = Txt(m.get(), "DESCRICAO_SITUACAO");
-    return d.empty() ? s : d;
-}
-
 bool ExisteTituloRecebidoCTe(int id_cte) {
     QueryPtr q = Consulta(
         "SELECT 1 FROM kodru_fis.cte_titulo_receber t WHERE t.id_cte = :id_cte "

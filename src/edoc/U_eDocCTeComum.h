@@ -45,9 +45,7 @@ void setarSituacaoCTeDenegado(int id_cte);
 // "CTe: " + number + " : Resultado: " ... coloured by the outcome.
 TLinhaLog ResultadoCTe(const TRetornoManager& retorno);
 
-// The cancellation's refusals of one CT-e: the state text of the first MDF-e that lists it when
-// that one is neither in typing nor cancelled ("" when none), and a received title.
-std::string MDFeAtivoDoCTe(int id_cte);
+// A received title stops the cancellation of a CT-e.
 bool ExisteTituloRecebidoCTe(int id_cte);
 double DocumentoEmitidoForaSistema(int id_cte);
 // The database's cancellation (no commit); an empty justification takes the stored one, or the

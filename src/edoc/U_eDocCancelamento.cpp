@@ -662,6 +662,7 @@ TQuery* TF_eDocCancelamento::ParametrosVendas() { return F_eDoc ? F_eDoc->Q_Para
 bool TF_eDocCancelamento::TabRomaneioVisivel() { return F_eDoc && F_eDoc->TabSheetRomaneio->TabVisible(); }
 
 void TF_eDocCancelamento::EntregaConfirmado() {
+    if (F_eDoc) F_eDoc->escolhasCancelamento().variosDocumentosComLeitor = vVariosDocumentosComLeitor;
     if (F_eDoc)
         F_eDoc->dadosCancelamento(MemoJustificativaCancelamento->Text(), vMotivoCancelamento, true, vPedidoDestino,
                                   vRecepcaoFisica, imprime);

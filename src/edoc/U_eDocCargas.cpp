@@ -93,27 +93,16 @@ void TF_eDoc::btnDesfazerClick(TObject*) {
 // The marked CT-es of the trip tab back to before their invoicing; the ones done before a failure
 // stay undone (each call commits).
 void TF_eDoc::btnDesfazerFaturamentoCTeClick(TObject*) {
-    VerificaPermissaoCTe();
-    TQuery* sel = selecionarCTe();
-    verificaSelecaoFaturamento(sel);
-    if (MessageDlg("Deseja desfazer o faturamento do(s) CTe(s) selecionado(s)?", mtConfirmation, {mbYes, mbNo}) != mrYes)
-        Abort();
-    habilitarBotoes(false, false);
-    // The trip tab's own list, whatever other lists the screen shows.
-    TQuery* lista = Q_Viagem;
-    try {
-        for (lista->First(); !lista->Eof(); lista->Next())
-            if (Txt(lista, "SEL") == "1")
-                edoc_cte::DesfaturarCTe(v_sequencial_romaneio_viagem > 0, Q_Viagem->FieldByName("ID_CTE_VIAGEM")->AsFloat(),
-                              lista->FieldByName("ID_CTE")->AsFloat());
-    } catch (const std::exception&) {
-        habilitarBotoes(true, true);
-        remarcarSelecaoCTe(sel);
-        throw;
-    }
-    MessageDlg("Processamento Concluído!", mtInformation, {mbOK});
-    remarcarSelecaoNFe(selecionarNFe());
-    habilitarBotoes(true, true);
+    edoc_comum::TDesfazerFaturamentoCTe c;
+    c.selecionarCTe = [this] { return selecionarCTe(); };
+    c.selecionarNFe = [this] { return selecionarNFe(); };
+    // the trip tab's own list, whatever other lists the screen shows
+    c.viagem = Q_Viagem;
+    c.porRomaneio = [this] { return v_sequencial_romaneio_viagem > 0; };
+    c.habilitar = [this](bool a, bool b) { habilitarBotoes(a, b); };
+    c.remarcarCTe = [this](TQuery* q) { remarcarSelecaoCTe(q); };
+    c.remarcarNFe = [this](TQuery* q) { remarcarSelecaoNFe(q); };
+    edoc_comum::DesfazerFaturamentoCTe(c);
 }
 
 void TF_eDoc::btnExportaRomaneioExcelClick(TObject*) {

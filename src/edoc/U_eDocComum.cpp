@@ -7,6 +7,10 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Forms.h"
 #include "src/core/U_Consulta.h"
+#include "src/core/U_KODRU_Fiscal.h"
+#include "src/edoc/U_eDocCTeComum.h"
+#include "src/edoc/U_eDocObservacao.h"
+#include "src/edoc/U_eDocRomaneio.h"
 
 namespace edoc_comum {
 
@@ -138,6 +142,168 @@ void EmTransacao(TDatabase* db, const std::function<void()>& escritas, bool mant
 void EnsaiaNoBanco(TDatabase* db, const std::function<void()>& escritas) { EmTransacao(db, escritas, false); }
 void GravaNoBanco(TDatabase* db, const std::function<void()>& escritas) { EmTransacao(db, escritas, true); }
 
+void ExibeLog(TRichEdit* progresso, const std::string& texto, TColor cor, bool pais5860) {
+    progresso->SelAttributes()->SetColor(cor);
+    progresso->SelAttributes()->SetStyle(cor == clBlack ? TFontStyles{} : TFontStyles{fsBold});
+    progresso->Lines()->Add(texto);
+    if (progresso->CanFocus()) progresso->SetFocus();
+    if (!texto.empty() && pais5860)
+        MessageDlg("Ocorreu um erro ao tentar executar o processo solicitado. Segue abaixo o erro retornado.\r" + texto,
+                   mtWarning, {mbOK});
+    Application->ProcessMessages();
+}
+
+std::string SqlNFeSelecionada(const std::string& extras, bool origem) {
+    return "SELECT 1 SEL, n.id_nota_fiscal, n.codigo_empresa, n.numero_documento, n.serie, n.especie, n.situacao, "
+           "n.chave_acesso, n.forma_emissao, n.tipo_documento, n.sequencial_nota, n.id_entidade_dest, "
+           "NVL(v.nome_dest, n.nome_dest) nome_dest, "
+           "SUBSTR(kodru_nfe.descricao_situacao(n.situacao), 1, 100) situacao_nota, "
+           "SUBSTR(kodru_nfe.descricao_forma_emissao(n.forma_emissao), 1, 100) modo, "
+           "e.razao_social nome_empresa, e.cidade || ' - ' || e.uf cidade, "
+           "NVL(vp.nfe_tarja_cancelada, 0) nfe_tarja_cancelada, vp.imprime_documento_pdf, "
+           "kodru_nfe.pkg_nota_fiscal.linha_digitavel_nota(n.sequencial_nota) linha_digitavel, "
+           "(SELECT COUNT(DISTINCT i.sequencial_pedido) FROM kodru_mat.nota_saida s2, kodru_ven.item_pedido i "
+           "  WHERE s2.id_nota_fiscal = n.id_nota_fiscal AND i.sequencial_pedido = s2.sequencial_pedido "
+           "  AND i.modo_embarque = 'L') qtd_itens_leitor, "
+           "CASE WHEN NVL(p.reentrega, 0) = 1 THEN 'Sim' ELSE 'Não' END reentrega, s.sequencial_pedido, " +
+           std::string(origem ? "n.origem, " : "") + extras +
+           "0 cte_importado_terceiro, 0 id_recepcao_produto, 0 sequencial_pedido_destino, "
+           "0 finalizada_tranferencia_pedido, 0 botao_tranferencia_pedido "
+           "FROM kodru_nfe.nota_fiscal n, kodru_ven.parametros vp, kodru_nfe.vw_nfe2 v, kodru_fis.empresa e, "
+           "kodru_mat.nota_saida s, kodru_ven.pedido p, kodru_pdv.cupom cp "
+           "WHERE n.id_nota_fiscal IN (SELECT numero FROM kodru.clausula_in WHERE chave = 1) "
+           "AND vp.codigo_empresa(+) = n.codigo_empresa AND v.id_nota_fiscal(+) = n.id_nota_fiscal "
+           "AND e.codigo_empresa(+) = n.codigo_empresa AND s.id_nota_fiscal(+) = n.id_nota_fiscal "
+           "AND p.sequencial_pedido(+) = s.sequencial_pedido AND cp.id_cupom(+) = s.id_cupom "
+           "ORDER BY n.data_criacao, n.serie, n.especie, n.numero_documento";
+}
+
+std::string SqlCTeSelecionado(const std::string& extras) {
+    return "SELECT 1 SEL, c.id_cte, c.codigo_empresa, c.numero_documento, c.serie, c.especie, c.situacao, c.chave_acesso, "
+           "c.forma_emissao, c.numero_protocolo, c.id_entidade_tomador, c.id_entidade_emitente emitente_id_entidade, "
+           "c.tomador_papel, c.id_entidade_remetente, c.id_entidade_expedidor, c.id_entidade_recebedor, "
+           "c.id_entidade_destinatario, c.id_categoria_cte, c.data_emissao, "
+           "em.nome emitente_nome, em.cidade emitente_cidade, "
+           "DECODE(c.tomador_papel, 0, c.id_entidade_remetente, 1, c.id_entidade_expedidor, 2, c.id_entidade_recebedor, "
+           "  3, c.id_entidade_destinatario, 4, c.id_entidade_tomador) id_entidade_email, "
+           "(SELECT MAX(s.id_nota_fiscal) FROM kodru_fis.cte_viagem_pedido vp, kodru_mat.nota_saida s "
+           "  WHERE vp.id_cte_viagem_pedido = c.id_cte_viagem_pedido "
+           "  AND s.sequencial_nota_saida = vp.sequencial_nota_saida) id_nota_fiscal, "
+           "(SELECT MAX(cf.sequencial_carta_frete) FROM kodru_fis.cte_carta_frete cf WHERE cf.id_cte = c.id_cte) "
+           "sequencial_carta_frete, "
+           "CASE WHEN EXISTS (SELECT 1 FROM kodru_fis.cte_carta_frete cf, kodru_fis.cte_carta_frete_emissao ce "
+           "  WHERE cf.id_cte = c.id_cte AND ce.id_cte_carta_frete = cf.sequencial_carta_frete) THEN 1 ELSE 0 END impressa, "
+           "NVL(cat.documento_manual, 0) documento_manual, "
+           "NVL(cat.documento_emitido_fora_sistema, 0) documento_emitido_fora_sistema, "
+           "NVL(pv.cte_importado_terceiro, 0) cte_importado_terceiro, " + extras +
+           "SUBSTR(kodru_nfe.descricao_situacao(c.situacao), 1, 100) situacao_nota, "
+           "SUBSTR(kodru_nfe.descricao_forma_emissao(c.forma_emissao), 1, 100) modo "
+           "FROM kodru_fis.cte c, kodru_fis.categoria_cte cat, kodru_ven.entidade em, "
+           "kodru_ven.parametros pv "
+           "WHERE c.id_cte IN (SELECT numero FROM kodru.clausula_in WHERE chave = 1) "
+           "AND cat.id_categoria_cte(+) = c.id_categoria_cte AND em.id_entidade(+) = c.id_entidade_emitente "
+           "AND pv.codigo_empresa(+) = c.codigo_empresa ORDER BY c.numero_documento";
+}
+
+bool CargaBloqueiaMDFe(TQuery* sel) {
+    if (!sel->Active() || sel->IsEmpty()) return false;
+    QueryPtr q = Consulta(
+        "SELECT m.numero_mdfe FROM kodru_fis.mdfe m, kodru_mat.nota_saida s, kodru_nfe.nota_fiscal n "
+        "WHERE m.id_mdfe = :id_mdfe AND s.sequencial_romaneio = m.sequencial_romaneio "
+        "AND n.id_nota_fiscal = s.id_nota_fiscal AND n.situacao NOT IN ('A', 'T', 'C') "
+        "AND NOT (n.situacao = 'D' AND n.forma_emissao = 2)");
+    q->ParamByName("id_mdfe")->SetValue(sel->FieldByName("ID_MDFE")->Value());
+    q->Open();
+    if (q->IsEmpty()) return false;
+    MessageDlg("Atenção! Não foi possível transmitir MDFe: Documento " + Txt(q.get(), "NUMERO_MDFE") +
+                   "\rPossui nota(s) em que a situação não está Autorizada, Cancelada ou Contingência.",
+               mtWarning, {mbOK});
+    return true;
+}
+
+namespace {
+// The value of the note's row in the selection (its cursor left where it was); 0 when absent.
+int ValorDaNota(TDataSet* sel, int id, const char* campo) {
+    if (!sel || !sel->Active() || !sel->FindField(campo) || !sel->FindField("ID_NOTA_FISCAL")) return 0;
+    auto valor = [&] {
+        TField* f = sel->FieldByName(campo);
+        return f->IsNull() ? 0 : static_cast<int>(f->AsInteger());
+    };
+    if (!sel->IsEmpty() && sel->FieldByName("ID_NOTA_FISCAL")->AsInteger() == id) return valor();
+    const TBookmark b = sel->GetBookmark();
+    int v = 0;
+    for (sel->First(); !sel->Eof(); sel->Next())
+        if (sel->FieldByName("ID_NOTA_FISCAL")->AsInteger() == id) {
+            v = valor();
+            break;
+        }
+    if (sel->BookmarkValid(b)) sel->GotoBookmark(b);
+    return v;
+}
+
+Variant EscolhaDaNota(int escolhida, int daNota, bool varios) {
+    if (escolhida < 1 && daNota < 1) return Variant();
+    return Variant(varios ? daNota : escolhida);
+}
+}  // namespace
+
+void CancelaNFeNoBanco(int id, TDateTime data, const TEscolhasCancelamento& e, TDataSet* sel) {
+    std::string justificativa = Trim(e.justificativa);
+    if (justificativa.empty()) {
+        QueryPtr j = Consulta("SELECT justificativa_cancelamento FROM kodru_nfe.nota_fiscal WHERE id_nota_fiscal = :id");
+        j->ParamByName("id")->SetAsInteger(id);
+        j->Open();
+        justificativa = j->IsEmpty() || j->Fields.Fields(0)->IsNull() ? "Erro na Digitação da Nota Fiscal"
+                                                                      : j->Fields.Fields(0)->AsString();
+    }
+    QueryPtr b = Consulta(
+        "BEGIN KODRU.PKG_KODRU.SET_USUARIO(USER); kodru_nfe.pkg_nota_fiscal.cancelar_nfe(:id_nota_fiscal, :reimprime_nota, "
+        ":justificativa, :data_cancelamento, :motivo_cancelamento, :id_recepcao_fisica, :sequencia_pedido_destino); END;");
+    b->ParamByName("id_nota_fiscal")->SetAsInteger(id);
+    b->ParamByName("reimprime_nota")->SetAsInteger(e.reimprime);
+    b->ParamByName("justificativa")->SetAsString(justificativa);
+    b->ParamByName("data_cancelamento")->SetAsDateTime(data);
+    b->ParamByName("motivo_cancelamento")->SetAsString(e.motivo);
+    // None chosen: a true Null, not the text "null".
+    b->ParamByName("id_recepcao_fisica")
+        ->SetValue(EscolhaDaNota(e.recepcao, ValorDaNota(sel, id, "ID_RECEPCAO_PRODUTO"), e.variosDocumentosComLeitor));
+    b->ParamByName("sequencia_pedido_destino")
+        ->SetValue(EscolhaDaNota(e.pedidoDestino, ValorDaNota(sel, id, "SEQUENCIAL_PEDIDO_DESTINO"),
+                                 e.variosDocumentosComLeitor));
+    try {
+        b->ExecSQL();
+    } catch (const std::exception& ex) {
+        throw Exception(TraduzMensagemErro(ex.what()));
+    }
+}
+
+void CancelaNFe(const TCancelamentoNFe& c) {
+    TDatabase* db = TDatabase::FindDatabase("Data_Base");
+    try {
+        c.log("Configurando Cancelamento...", clBlack);
+        EnsaiaNoBanco(db, c.escritas);
+        const TRetornoManager r = c.pedido();
+        if (r.situacao == "C") c.cancelada(r);
+        else c.recusada(r);
+    } catch (const std::exception& e) {
+        const std::string m = e.what();
+        if (db && db->InTransaction()) db->Rollback();
+        MessageDlg(c.utilizaNFe ? "Ocorreu um erro durante o cancelamento da NFe.\rVerifique a mensagem destacada em "
+                                  "vermelho no campo \"Progresso\" !"
+                                : "Ocorreu um erro durante o cancelamento da NFe.\rSegue abaixo o erro retornado.\r" + m,
+                   mtError, {mbOK});
+        throw Exception(m);
+    }
+}
+
+bool UtilizaNFe(TQuery* p, int empresa) {
+    if (!p->Active()) {
+        p->ParamByName("CODIGO_EMPRESA")->SetAsInteger(empresa);
+        p->Open();
+    }
+    return p->IsEmpty() || p->FieldByName("UTILIZA_NFE")->AsInteger() != 0;
+}
+
 namespace {
 
 int ParametroInteiro(TQuery* p, const char* campo) {
@@ -155,6 +321,103 @@ const char* SqlObservacoes() {
            "WHERE id_nota_fiscal = :ID_NOTA_FISCAL "
            "UNION ALL SELECT 'ct' tipo, observacoes_gerais, id_cte FROM kodru_fis.cte WHERE id_cte = :ID_CTE "
            "UNION ALL SELECT 'mdf' tipo, informacao_complementar, id_mdfe FROM kodru_fis.mdfe WHERE id_mdfe = :ID_MDFE";
+}
+
+bool VerificaSelecaoAutorizada(TQuery* sel) {
+    std::string recusadas;
+    int linhas = 0;
+    for (sel->First(); !sel->Eof(); sel->Next()) {
+        ++linhas;
+        const std::string s = sel->FieldByName("SITUACAO")->AsString();
+        const bool contingencia = (s == "D" || s == "P") && sel->FieldByName("FORMA_EMISSAO")->AsInteger() != 1;
+        if (s != "A" && !contingencia)
+            recusadas += (recusadas.empty() ? "" : ",") + sel->FieldByName("NUMERO_DOCUMENTO")->AsString();
+    }
+    sel->First();
+    if (!recusadas.empty()) {
+        Aviso("Não é permitido a impressão dos Documentos da(s) nota(s) " + recusadas +
+              " pois somente é permitido a impressão de Documentos de notas fiscais Autorizadas ou Emitidas em "
+              "Contingência! ");
+        return false;
+    }
+    if (linhas == 0) {
+        Aviso("Atenção! Selecione uma nota para prosseguir! ");
+        return false;
+    }
+    return true;
+}
+
+void VerificaSelecaoObservacoes(TQuery* query) {
+    int linhas = 0, naoDigitacao = 0, canceladas = 0;
+    for (query->First(); !query->Eof(); query->Next()) {
+        ++linhas;
+        const std::string s = Txt(query, "SITUACAO");
+        if (s != "D") ++naoDigitacao;
+        if (s == "C") ++canceladas;
+    }
+    query->First();
+    if (linhas == 0) {
+        Aviso("Selecione uma nota para prosseguir!");
+        Abort();
+    }
+    if (naoDigitacao > 0 && canceladas == 0) {
+        Aviso("Somente é permitido alterar observações de notas fiscais em digitaçao!");
+        Abort();
+    }
+}
+
+void VerificaSelecaoObservacoesCTe(TQuery* sel) {
+    int linhas = 0, naoDigitacao = 0;
+    for (sel->First(); !sel->Eof(); sel->Next()) {
+        ++linhas;
+        if (Txt(sel, "SITUACAO") != "D") ++naoDigitacao;
+    }
+    sel->First();
+    if (linhas == 0) {
+        Aviso("Selecione um conhecimento para prosseguir!");
+        Abort();
+    }
+    if (naoDigitacao > 0) {
+        Aviso("Somente é permitido alterar observações de conhecimento de transporte em digitaçao!");
+        Abort();
+    }
+}
+
+void AbreObservacoes(TComponent* dono, IImplementsEdoc* tela, TQuery* sel, bool cte, TQuery* obs, TDataSource* fonte) {
+    obs->Close();
+    obs->ParamByName("ID_NOTA_FISCAL")->SetValue(cte ? Variant() : sel->FieldByName("ID_NOTA_FISCAL")->Value());
+    obs->ParamByName("ID_CTE")->SetValue(cte ? sel->FieldByName("ID_CTE")->Value() : Variant());
+    obs->ParamByName("ID_MDFE")->SetValue(Variant());
+    obs->Open();
+    std::unique_ptr<TF_eDocObservacao, TComponentFree> f(new TF_eDocObservacao(dono));
+    f->prc_set_situacaoDocumento(Txt(sel, "SITUACAO"));
+    f->prc_set_tipoObservacao(obs->IsEmpty() ? std::string() : Txt(obs, "TIPO"));
+    f->prc_set_database(TDatabase::FindDatabase("Data_Base"));
+    f->prc_set_dsObservacoes(fonte);
+    f->prc_set_telaEdoc(tela);
+    f->ShowModal();
+}
+
+void DesfazerFaturamentoCTe(const TDesfazerFaturamentoCTe& c) {
+    VerificaPermissaoCTe();
+    TQuery* sel = c.selecionarCTe();
+    edoc_romaneio::VerificaSelecaoFaturamento(sel, false, true);
+    if (MessageDlg("Deseja desfazer o faturamento do(s) CTe(s) selecionado(s)?", mtConfirmation, {mbYes, mbNo}) != mrYes)
+        Abort();
+    c.habilitar(false, false);
+    try {
+        for (c.viagem->First(); !c.viagem->Eof(); c.viagem->Next())
+            if (Txt(c.viagem, "SEL") == "1")
+                edoc_cte::DesfaturarCTe(c.porRomaneio(), c.viagem->FieldByName("ID_CTE_VIAGEM")->AsFloat(),
+                                        c.viagem->FieldByName("ID_CTE")->AsFloat());
+    } catch (const std::exception&) {
+        c.habilitar(true, true);
+        c.remarcarCTe(sel);
+        throw;
+    }
+    MessageDlg("Processamento Concluído!", mtInformation, {mbOK});
+    c.remarcarNFe(c.selecionarNFe());
+    c.habilitar(true, true);
 }
 
 void ControleContingenciaEPEC(TQuery* parametros, TTimer* timer, bool habilitar) {

@@ -9,7 +9,9 @@
 #include "platform/data/DBTables.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/StdCtrls.h"
+#include "src/edoc/U_ControleTipoDocumento.h"
 #include "src/edoc/U_eDocContingenciaEPEC.h"
+#include "src/core/U_KODRU.h"
 
 namespace edoc_comum {
 
@@ -89,6 +91,76 @@ void EnviaNFe(Tela& tela, TQuery* selecionadas, Envio envia) {
 // back and raised again for the caller's log.
 void CancelaNotaImpressa(TDataSet* Nota, bool Confirmado, bool Pais5860, const std::function<void()>& CancelaNoBanco);
 
+// The NFS-e tab's status step (only while the refresh button is enabled): the service is asked
+// nothing; the labels read production and "-", the mode list keeps its first item, disabled, the
+// reason box hides and the refresh timer stops. The button stays off until the screen enables its
+// actions again. `certificado` clears the screen's certificate warning, when it has one.
+template <class Tela>
+void AtualizaStatusNFSe(Tela& t, const std::function<void()>& certificado) {
+    if (!t.btnAtualizaStatus->Enabled()) return;
+    t.btnAtualizaStatus->SetEnabled(false);
+    certificado();
+    t.lblAmbiente->SetCaption("Produção");
+    t.comboModo->SetItemIndex(0);
+    t.comboModo->SetEnabled(false);
+    t.GroupBoxMotivoContingencia->SetVisible(false);
+    t.lblSefaz->SetCaption("-");
+    t.lblScan->SetCaption("-");
+    t.TimerAtualizaStatus->SetEnabled(false);
+}
+
+// One line of the progress log: bold unless black; in the country mode 5860 every non-empty line,
+// whatever its colour, also comes as a warning box the operation waits for.
+void ExibeLog(TRichEdit* progresso, const std::string& texto, TColor cor, bool pais5860);
+
+// The notes of key list 1 as every step of both screens reads them. `extras` are the columns the
+// screen adds (each followed by ", "); `origem` whether it carries the note's origin. The reader
+// columns of the cancellation dialog (reception, destination order, transfer) start at 0 and take
+// what the user types in the dialog's grid.
+std::string SqlNFeSelecionada(const std::string& extras, bool origem);
+
+// The CT-es of key list 1 with their parties, issuer, e-mail entity, exit note, freight letter and
+// category; `extras` as above.
+std::string SqlCTeSelecionado(const std::string& extras);
+
+// The MDF-e send of either screen is refused while a note of the first selected manifest's load is
+// neither authorised, cancelled nor in contingency typing: told, and true.
+bool CargaBloqueiaMDFe(TQuery* selecionados);
+
+// What the cancellation dialog leaves for the database cancellation.
+struct TEscolhasCancelamento {
+    std::string justificativa, motivo;
+    int reimprime = 0, recepcao = 0, pedidoDestino = 0;
+    bool confirmado = false;
+    // the dialog listed several reader-shipped notes: each selected row carries its own reception
+    // and destination order
+    bool variosDocumentosComLeitor = false;
+};
+
+// kodru_nfe.pkg_nota_fiscal.cancelar_nfe for one note (no commit of its own): a blank justification
+// takes the note's stored one, else "Erro na Digitação da Nota Fiscal"; the reception and the
+// destination order are those of the note's row in `selecionadas` when the dialog listed several
+// reader-shipped notes, the dialog's own otherwise, none when neither is set. A failure is raised
+// with the database's translated message.
+void CancelaNFeNoBanco(int id_nota_fiscal, TDateTime data, const TEscolhasCancelamento& escolhas, TDataSet* selecionadas);
+
+// The cancellation of one note, once its refusals passed and it is in processing: the database's
+// writes tried first (rolled back), then the outside request; an outcome in "C" is stored by the
+// screen, any other told by it. An error is boxed (with the message itself for a company that does
+// not use NF-e), rolled back and raised again.
+struct TCancelamentoNFe {
+    std::function<void(const std::string&, TColor)> log;
+    std::function<void()> escritas;
+    std::function<TRetornoManager()> pedido;
+    std::function<void(const TRetornoManager&)> cancelada, recusada;
+    bool utilizaNFe = true;
+};
+void CancelaNFe(const TCancelamentoNFe& c);
+
+// UTILIZA_NFE of the sales parameters, opened for the company when closed; a company without the
+// row counts as using NF-e.
+bool UtilizaNFe(TQuery* parametrosVendas, int codigo_empresa);
+
 // The writes of a cancellation, which the database may refuse, are first tried in a transaction
 // that is rolled back: a refusal comes before the outside call, and no write lock is held while
 // the authority or the service is waited for. Once it answers, they are kept in one short
@@ -99,6 +171,32 @@ void GravaNoBanco(TDatabase* db, const std::function<void()>& escritas);
 // The observation rows of a note (entry "ne", exit "ns"), a CT-e ("ct") or a manifest ("mdf"), by
 // :ID_NOTA_FISCAL, :ID_CTE and :ID_MDFE, for the observation editor.
 const char* SqlObservacoes();
+
+// The documents and certificates of the selected notes: each authorised, or in typing or
+// processing in a contingency form, and at least one; else the warning and false.
+bool VerificaSelecaoAutorizada(TQuery* selecionadas);
+
+// The observation checks: at least one selected document; notes all in typing unless one is
+// cancelled (the editor is then read-only), CT-es all in typing. Each refusal warns and aborts.
+void VerificaSelecaoObservacoes(TQuery* notas);
+void VerificaSelecaoObservacoesCTe(TQuery* ctes);
+
+// The observation editor for the first selected note (`cte` false) or CT-e, over the screen's
+// observation rows reopened for it; the editor saves by asking the screen for its selection again.
+void AbreObservacoes(TComponent* dono, IImplementsEdoc* tela, TQuery* selecao, bool cte, TQuery* observacoes,
+                     TDataSource* fonte);
+
+// "Desfazer Manifestação" of the trip tab: the user's right, the selection check, the question,
+// then each ticked trip row's CT-e undone (a load's CT-es when the trip list follows a load); the
+// rows done before a failure stay undone.
+struct TDesfazerFaturamentoCTe {
+    std::function<TQuery*()> selecionarCTe, selecionarNFe;
+    TQuery* viagem = nullptr;
+    std::function<bool()> porRomaneio;
+    std::function<void(bool, bool)> habilitar;
+    std::function<void(TQuery*)> remarcarCTe, remarcarNFe;
+};
+void DesfazerFaturamentoCTe(const TDesfazerFaturamentoCTe& c);
 
 // The EPEC follow-up of the company's NF-e parameters: with ativa_controle_epec 1 the stand-by
 // timer runs every controle_epec_intervalo minutes (when habilitar), and an interval of 0 stops

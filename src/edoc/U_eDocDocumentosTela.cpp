@@ -56,30 +56,7 @@ void TF_eDoc::incluirBoletosPlugBoleto() {
                                             empresaAtual());
 }
 
-bool TF_eDoc::verificaSelecaoAutorizada(TQuery* sel) {
-    std::string recusadas;
-    int linhas = 0;
-    for (sel->First(); !sel->Eof(); sel->Next()) {
-        ++linhas;
-        const std::string s = sel->FieldByName("SITUACAO")->AsString();
-        const bool contingencia = (s == "D" || s == "P") && sel->FieldByName("FORMA_EMISSAO")->AsInteger() != 1;
-        if (s != "A" && !contingencia)
-            recusadas += (recusadas.empty() ? "" : ",") + sel->FieldByName("NUMERO_DOCUMENTO")->AsString();
-    }
-    sel->First();
-    if (!recusadas.empty()) {
-        MessageDlg("Não é permitido a impressão dos Documentos da(s) nota(s) " + recusadas +
-                       " pois somente é permitido a impressão de Documentos de notas fiscais Autorizadas ou Emitidas em "
-                       "Contingência! ",
-                   mtWarning, {mbOK});
-        return false;
-    }
-    if (linhas == 0) {
-        MessageDlg("Atenção! Selecione uma nota para prosseguir! ", mtWarning, {mbOK});
-        return false;
-    }
-    return true;
-}
+bool TF_eDoc::verificaSelecaoAutorizada(TQuery* sel) { return edoc_comum::VerificaSelecaoAutorizada(sel); }
 
 bool TF_eDoc::gerarBoletos(int empresa, bool apenasSeNaoExistir, bool devolucao, int operacao) {
     const TBoletosEdoc& b = BoletosEdoc();

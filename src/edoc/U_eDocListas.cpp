@@ -32,17 +32,6 @@ const char* kSqlCte =
     "WHERE c.id_cte IN (SELECT numero FROM kodru.clausula_in WHERE chave = 15) " EDOC_JUNCOES_CTE
     "ORDER BY c.numero_documento";
 
-const char* kSqlCTeSelecionado =
-    "SELECT 1 SEL, c.id_cte, c.codigo_empresa, c.numero_documento, c.serie, c.especie, c.situacao, c.chave_acesso, "
-    "c.forma_emissao, c.numero_protocolo, c.arquivo_cte, c.id_entidade_tomador, c.id_entidade_emitente "
-    "emitente_id_entidade, c.tomador_papel, c.id_entidade_remetente, c.id_entidade_destinatario, c.id_categoria_cte, NVL(cat.documento_manual, 0) documento_manual, "
-    "NVL(cat.documento_emitido_fora_sistema, 0) documento_emitido_fora_sistema, "
-    "SUBSTR(kodru_nfe.descricao_situacao(c.situacao), 1, 100) situacao_nota, "
-    "SUBSTR(kodru_nfe.descricao_forma_emissao(c.forma_emissao), 1, 100) modo "
-    "FROM kodru_fis.cte c, kodru_fis.categoria_cte cat "
-    "WHERE c.id_cte IN (SELECT numero FROM kodru.clausula_in WHERE chave = 1) "
-    "AND cat.id_categoria_cte(+) = c.id_categoria_cte ORDER BY c.numero_documento";
-
 #define COLUNAS_MDFE                                                                                                     \
     "m.id_mdfe, m.codigo_empresa, NVL(m.modelo_codigo_documento, '58') modelo_codigo_documento, 'MDF' especie, "        \
     "m.serie, m.numero_mdfe, m.chave_acesso, m.situacao_mdfe, m.situacao_mdfe situacao, m.forma_emissao, "             \
@@ -74,13 +63,6 @@ const char* kSqlMDFeSelecionado =
     "WHERE m.id_mdfe IN (SELECT numero FROM kodru.clausula_in WHERE chave = 1) AND v.id_mdfe(+) = m.id_mdfe "
     "ORDER BY m.numero_mdfe";
 
-const char* kSqlMDFeDocumentos =
-    "SELECT m.id_mdfe, m.numero_mdfe, m.situacao_mdfe, SUBSTR(kodru_nfe.descricao_situacao(m.situacao_mdfe), 1, 100) "
-    "descricao_situacao FROM kodru_fis.mdfe m, kodru_fis.mdfe_documento d WHERE d.id_mdfe = m.id_mdfe "
-    "AND ((:ID_CTE = 0 AND d.id_nota_fiscal = :ID_NOTA_FISCAL) OR (:ID_NOTA_FISCAL = 0 AND d.id_cte = :ID_CTE)) "
-    "ORDER BY m.id_mdfe DESC";
-
-
 using edoc_romaneio::Marcados;
 
 }  // namespace
@@ -101,9 +83,8 @@ void TF_eDoc::criarListas() {
     Q_Cte = query("Q_Cte", kSqlCte, true);
     Q_Viagem = query("Q_Viagem", edoc_viagem::SqlLista().c_str(), true);
     Q_MDFe = query("Q_MDFe", kSqlMDFe, true);
-    Q_CTeSelecionado = query("Q_CTeSelecionado", kSqlCTeSelecionado, false);
+    Q_CTeSelecionado = query("Q_CTeSelecionado", edoc_comum::SqlCTeSelecionado("").c_str(), false);
     Q_MDFeSelecionado = query("Q_MDFeSelecionado", kSqlMDFeSelecionado, false);
-    Q_MDFeDocumentos = query("Q_MDFeDocumentos", kSqlMDFeDocumentos, false);
     Q_Observacoes = query("Q_Observacoes", edoc_comum::SqlObservacoes(), false);
 
     auto fonte = [&](const char* nome, TDataSet* d) {
@@ -417,82 +398,20 @@ void TF_eDoc::ajustarTelaPorAba() {
     }
 }
 
-bool TF_eDoc::documentoEmMDFeAtivo(int id_nota_fiscal, int id_cte) {
-    Q_MDFeDocumentos->Close();
-    Q_MDFeDocumentos->ParamByName("ID_NOTA_FISCAL")->SetAsInteger(id_nota_fiscal);
-    Q_MDFeDocumentos->ParamByName("ID_CTE")->SetAsInteger(id_cte);
-    Q_MDFeDocumentos->Open();
-    if (Q_MDFeDocumentos->IsEmpty()) return false;
-    const std::string s = Txt(Q_MDFeDocumentos, "SITUACAO_MDFE");
-    return s != "D" && s != "C";
-}
-
 // ---------------------------------------------------------------- observations and key
 
-void TF_eDoc::verificaSelecaoObservacoes(TQuery* query) {
-    int linhas = 0, naoDigitacao = 0, canceladas = 0;
-    for (query->First(); !query->Eof(); query->Next()) {
-        ++linhas;
-        const std::string s = Txt(query, "SITUACAO");
-        if (s != "D") ++naoDigitacao;
-        if (s == "C") ++canceladas;
-    }
-    query->First();
-    if (linhas == 0) {
-        Aviso("Selecione uma nota para prosseguir!");
-        Abort();
-    }
-    if (naoDigitacao > 0 && canceladas == 0) {
-        Aviso("Somente é permitido alterar observações de notas fiscais em digitaçao!");
-        Abort();
-    }
-}
-
-namespace {
-void AbreObservacao(TF_eDoc& tela, const std::string& situacao) {
-    std::unique_ptr<TF_eDocObservacao, TComponentFree> f(new TF_eDocObservacao(&tela));
-    f->prc_set_situacaoDocumento(situacao);
-    f->prc_set_tipoObservacao(tela.Q_Observacoes->IsEmpty() ? std::string() : Txt(tela.Q_Observacoes, "TIPO"));
-    f->prc_set_database(TDatabase::FindDatabase("Data_Base"));
-    f->prc_set_dsObservacoes(tela.DS_Observacoes);
-    f->prc_set_telaEdoc(&tela);
-    f->ShowModal();
-}
-}  // namespace
+void TF_eDoc::verificaSelecaoObservacoes(TQuery* query) { edoc_comum::VerificaSelecaoObservacoes(query); }
 
 void TF_eDoc::observacoes() {
     TQuery* sel = selecionarNFe();
     verificaSelecaoObservacoes(sel);
-    Q_Observacoes->Close();
-    Q_Observacoes->ParamByName("ID_NOTA_FISCAL")->SetValue(sel->FieldByName("ID_NOTA_FISCAL")->Value());
-    Q_Observacoes->ParamByName("ID_CTE")->SetValue(Variant());
-    Q_Observacoes->ParamByName("ID_MDFE")->SetValue(Variant());
-    Q_Observacoes->Open();
-    AbreObservacao(*this, Txt(sel, "SITUACAO"));
+    edoc_comum::AbreObservacoes(this, this, sel, false, Q_Observacoes, DS_Observacoes);
 }
 
 void TF_eDoc::observacoesCTe() {
     TQuery* sel = selecionarCTe();
-    int linhas = 0, naoDigitacao = 0;
-    for (sel->First(); !sel->Eof(); sel->Next()) {
-        ++linhas;
-        if (Txt(sel, "SITUACAO") != "D") ++naoDigitacao;
-    }
-    sel->First();
-    if (linhas == 0) {
-        Aviso("Selecione um conhecimento para prosseguir!");
-        Abort();
-    }
-    if (naoDigitacao > 0) {
-        Aviso("Somente é permitido alterar observações de conhecimento de transporte em digitaçao!");
-        Abort();
-    }
-    Q_Observacoes->Close();
-    Q_Observacoes->ParamByName("ID_NOTA_FISCAL")->SetValue(Variant());
-    Q_Observacoes->ParamByName("ID_CTE")->SetValue(sel->FieldByName("ID_CTE")->Value());
-    Q_Observacoes->ParamByName("ID_MDFE")->SetValue(Variant());
-    Q_Observacoes->Open();
-    AbreObservacao(*this, Txt(sel, "SITUACAO"));
+    edoc_comum::VerificaSelecaoObservacoesCTe(sel);
+    edoc_comum::AbreObservacoes(this, this, sel, true, Q_Observacoes, DS_Observacoes);
 }
 
 void TF_eDoc::CopiarChaveAcesso1Click(TObject*) {

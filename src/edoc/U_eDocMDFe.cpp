@@ -153,20 +153,8 @@ void TF_eDoc::validarStatusMDFe(const std::string& status) {
 // ---------------------------------------------------------------- send
 
 void TF_eDoc::enviarMDFe(TQuery* sel) {
-    if (!sel->IsEmpty()) {
-        sel->First();
-        QueryPtr notas = Consulta(
-            "SELECT COUNT(*) FROM kodru_mat.nota_saida s, kodru_nfe.nota_fiscal n "
-            "WHERE s.sequencial_romaneio = :SEQUENCIAL_ROMANEIO AND n.id_nota_fiscal = s.id_nota_fiscal "
-            "AND n.situacao NOT IN ('A', 'T', 'C') AND NOT (n.situacao = 'D' AND n.forma_emissao = 2)");
-        notas->ParamByName("SEQUENCIAL_ROMANEIO")->SetValue(sel->FieldByName("SEQUENCIAL_ROMANEIO")->Value());
-        notas->Open();
-        if (notas->Fields.Fields(0)->AsInteger() > 0) {
-            Aviso("Atenção! Não foi possível transmitir MDFe: Documento " + Txt(sel, "NUMERO_MDFE") +
-                  "\rPossui nota(s) em que a situação não está Autorizada, Cancelada ou Contingência.");
-            return;
-        }
-    }
+    if (!sel->IsEmpty()) sel->First();
+    if (edoc_comum::CargaBloqueiaMDFe(sel)) return;
     try {
         if (!verificaSelecaoMDFe("E")) return;
         if (!sel->IsEmpty()) consultarStatusMDFe();
@@ -520,7 +508,7 @@ void TF_eDoc::cancelarMDFeFacade() {
 }
 
 bool TF_eDoc::verificaSelecaoCancelamentoMDFe(TQuery* sel) {
-    cancReimprime_ = 0;
+    canc_.reimprime = 0;
     std::string numeros;
     for (sel->First(); !sel->Eof(); sel->Next()) {
         const std::string s = Txt(sel, "SITUACAO_MDFE");
@@ -540,9 +528,9 @@ bool TF_eDoc::verificaSelecaoCancelamentoMDFe(TQuery* sel) {
 }
 
 void TF_eDoc::gerenciaCancelamentoMDFe(TQuery* sel) {
-    cancJustificativa_.clear();
-    cancelamentoNota_ = false;
-    if (!abrirDialogoCancelamento("0") || !cancelamentoNota_) return;
+    canc_.justificativa.clear();
+    canc_.confirmado = false;
+    if (!abrirDialogoCancelamento("0") || !canc_.confirmado) return;
     consultarStatusMDFe();
     for (sel->First(); !sel->Eof(); sel->Next()) cancelarMDFe(sel->FieldByName("ID_MDFE")->AsInteger());
     remarcarSelecaoMDFe(sel);
@@ -564,7 +552,7 @@ void TF_eDoc::cancelarMDFe(int id) {
     exibirLog("Recebendo Retorno...", clBlack);
     const std::string resposta =
         Manager().Post("/ManagerAPIWeb/mdfe/cancela", {{"ChaveNota", Txt(Q_CancelamentoMDFe, "CHAVE_ACESSO")},
-                                                       {"Justificativa", cancJustificativa_},
+                                                       {"Justificativa", canc_.justificativa},
                                                        {"DHEvento", Txt(Q_CancelamentoMDFe, "DATA_HORA_EVENTO")}});
     Manager().validaException(resposta);
     validaRetornoCancelamentoMDFe(resposta, id);
@@ -590,7 +578,7 @@ void TF_eDoc::validaRetornoCancelamentoMDFe(const std::string& resposta, int id)
                           "justificativa_cancelamento = :justificativa, usuario_cancelamento = TRIM(USER), "
                           "situacao_mdfe = 'C' WHERE id_mdfe = :id_mdfe");
     q->ParamByName("protocolo")->SetAsString(protocolo);
-    q->ParamByName("justificativa")->SetAsString(cancJustificativa_);
+    q->ParamByName("justificativa")->SetAsString(canc_.justificativa);
     q->ParamByName("id_mdfe")->SetAsInteger(id);
     q->ExecSQL();
 }

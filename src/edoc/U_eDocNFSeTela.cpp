@@ -117,17 +117,8 @@ void TF_eDoc::configurarModoNFSe() {
 // ---------------------------------------------------------------- actions
 
 void TF_eDoc::atualizarStatusNFSe() {
-    if (!btnAtualizaStatus->Enabled()) return;
     try {
-        btnAtualizaStatus->SetEnabled(false);
-        verificarCertificadoVencido("");
-        lblAmbiente->SetCaption("Produção");
-        comboModo->SetItemIndex(0);
-        comboModo->SetEnabled(false);
-        GroupBoxMotivoContingencia->SetVisible(false);
-        lblSefaz->SetCaption("-");
-        lblScan->SetCaption("-");
-        TimerAtualizaStatus->SetEnabled(false);
+        edoc_comum::AtualizaStatusNFSe(*this, [this] { verificarCertificadoVencido(""); });
     } catch (const std::exception& e) {
         throw Exception(e.what());
     }

@@ -38,15 +38,12 @@ std::string situacaoRetornoManager(const std::string& Situacao, const std::strin
         if ((S == "REJEITADA" || S == "INUTILIZADA") && !autorizado) r = "D";
         else if ((S == "REJEITADA" || S == "RECEBIDA") && autorizado) r = "P";
     }
-    // A reason that says the document is still in the works never overrides a final answer of
-    // the service (authorised, cancelled, denied, closed).
-    if (!final) {
-        if (Tem(M, "INDEVIDO") || Tem(M, "EXISTE CT-E JA AUTORIZADO") || Tem(M, "LOTE EM PROCESSAMENTO") ||
-            Tem(M, "DUPLICIDADE"))
-            r = "P";
-        else if (abaMDFe && Tem(M, "POSTERIOR A DATA/HORA"))
-            r = "P";
-    }
+    // A reason that says the document is still in the works decides, whatever the state word.
+    if (Tem(M, "INDEVIDO") || Tem(M, "EXISTE CT-E JA AUTORIZADO") || Tem(M, "LOTE EM PROCESSAMENTO") ||
+        Tem(M, "DUPLICIDADE"))
+        r = "P";
+    else if (abaMDFe && Tem(M, "POSTERIOR A DATA/HORA"))
+        r = "P";
     return r;
 }
 

@@ -114,25 +114,45 @@ std::string SqlLista(bool nativo) {
 
 namespace {
 
-// Notes of the settlements of one cattle purchase order: the entry notes, the return exit note
-// and the return entry note of each settlement that is closed or whose note is settled at the
-// authority.
+// Notes of the settlements of one cattle purchase order, of each settlement that is closed or
+// whose note is settled at the authority.
 const char* kOrdemCompra =
+    // the settlement's invoices of kinds "F" and "P"
     "SELECT 'E' tipo, " EDOC_COLUNAS_NOTA
     "FROM kodru_pec.acerto a, kodru_pec.acerto_nota_fiscal an, kodru_mat.nota_entrada ne, kodru_nfe.nota_fiscal n, "
     "kodru_nfe.vw_nfe2 v WHERE a.id_ordem_compra_gado = :id_ordem_compra_gado AND an.id_acerto = a.id_acerto "
-    "AND ne.sequencial_nota_entrada = an.sequencial_nota_entrada AND n.id_nota_fiscal = ne.id_nota_fiscal "
-    "AND v.id_nota_fiscal(+) = n.id_nota_fiscal AND (NVL(a.encerrado, 0) = 1 OR n.situacao IN ('A', 'C', 'G')) "
+    "AND an.tipo IN ('F', 'P') AND ne.sequencial_nota_entrada = an.sequencial_nota_entrada "
+    "AND n.id_nota_fiscal = ne.id_nota_fiscal AND v.id_nota_fiscal(+) = n.id_nota_fiscal AND (NVL(a.encerrado, 0) = 1 OR n.situacao IN ('A', 'C', 'G')) "
+    // the return exit note
     "UNION ALL SELECT 'S' tipo, " EDOC_COLUNAS_NOTA
     "FROM kodru_pec.acerto a, kodru_mat.nota_saida s, kodru_nfe.nota_fiscal n, kodru_nfe.vw_nfe2 v "
     "WHERE a.id_ordem_compra_gado = :id_ordem_compra_gado AND s.sequencial_nota_saida = a.seq_nota_saida_devolucao "
-    "AND n.id_nota_fiscal = s.id_nota_fiscal AND v.id_nota_fiscal(+) = n.id_nota_fiscal "
-    "AND (NVL(a.encerrado, 0) = 1 OR n.situacao IN ('A', 'C', 'G')) "
+    "AND n.id_nota_fiscal = s.id_nota_fiscal AND v.id_nota_fiscal(+) = n.id_nota_fiscal AND (NVL(a.encerrado, 0) = 1 OR n.situacao IN ('A', 'C', 'G')) "
+    // the cancelled exit notes
+    "UNION ALL SELECT 'S' tipo, " EDOC_COLUNAS_NOTA
+    "FROM kodru_pec.acerto a, kodru_pec.acerto_nota_cancelada c, kodru_mat.nota_saida s, kodru_nfe.nota_fiscal n, "
+    "kodru_nfe.vw_nfe2 v WHERE a.id_ordem_compra_gado = :id_ordem_compra_gado AND c.id_acerto = a.id_acerto "
+    "AND s.sequencial_nota_saida = c.sequencial_nota_saida AND n.id_nota_fiscal = s.id_nota_fiscal "
+    "AND v.id_nota_fiscal(+) = n.id_nota_fiscal AND (NVL(a.encerrado, 0) = 1 OR n.situacao IN ('A', 'C', 'G')) "
+    // the return entry note
     "UNION ALL SELECT 'E' tipo, " EDOC_COLUNAS_NOTA
     "FROM kodru_pec.acerto a, kodru_mat.nota_entrada ne, kodru_nfe.nota_fiscal n, kodru_nfe.vw_nfe2 v "
     "WHERE a.id_ordem_compra_gado = :id_ordem_compra_gado AND ne.sequencial_nota_entrada = a.seq_nota_entrada_devolucao "
-    "AND n.id_nota_fiscal = ne.id_nota_fiscal AND v.id_nota_fiscal(+) = n.id_nota_fiscal "
-    "AND (NVL(a.encerrado, 0) = 1 OR n.situacao IN ('A', 'C', 'G'))";
+    "AND n.id_nota_fiscal = ne.id_nota_fiscal AND v.id_nota_fiscal(+) = n.id_nota_fiscal AND (NVL(a.encerrado, 0) = 1 OR n.situacao IN ('A', 'C', 'G')) "
+    // complements of the producer invoices ("F"): same number, series, supplier and company
+    "UNION ALL SELECT 'E' tipo, " EDOC_COLUNAS_NOTA
+    "FROM kodru_pec.acerto a, kodru_pec.acerto_nota_fiscal an, kodru_mat.nota_entrada nf, kodru_mat.nota_entrada ne, "
+    "kodru_nfe.nota_fiscal n, kodru_nfe.vw_nfe2 v WHERE a.id_ordem_compra_gado = :id_ordem_compra_gado "
+    "AND an.id_acerto = a.id_acerto AND an.tipo = 'F' AND nf.sequencial_nota_entrada = an.sequencial_nota_entrada "
+    "AND ne.nota_complemento = nf.nota_entrada AND ne.serie = nf.serie AND ne.codigo_fornecedor = nf.codigo_fornecedor "
+    "AND ne.codigo_empresa = nf.codigo_empresa AND n.id_nota_fiscal = ne.id_nota_fiscal "
+    "AND v.id_nota_fiscal(+) = n.id_nota_fiscal AND (NVL(a.encerrado, 0) = 1 OR n.situacao IN ('A', 'C', 'G')) "
+    // the cancelled entry notes
+    "UNION ALL SELECT 'E' tipo, " EDOC_COLUNAS_NOTA
+    "FROM kodru_pec.acerto a, kodru_pec.acerto_nota_cancelada c, kodru_mat.nota_entrada ne, kodru_nfe.nota_fiscal n, "
+    "kodru_nfe.vw_nfe2 v WHERE a.id_ordem_compra_gado = :id_ordem_compra_gado AND c.id_acerto = a.id_acerto "
+    "AND ne.sequencial_nota_entrada = c.sequencial_nota_entrada AND n.id_nota_fiscal = ne.id_nota_fiscal "
+    "AND v.id_nota_fiscal(+) = n.id_nota_fiscal AND (NVL(a.encerrado, 0) = 1 OR n.situacao IN ('A', 'C', 'G'))";
 
 // The reversed notes of the order's settlements, entry and exit, under the same condition.
 const char* kOrdemCompraEstornadas =

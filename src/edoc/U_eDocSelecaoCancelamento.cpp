@@ -66,20 +66,20 @@ bool VerificaBO(int id_nota_fiscal) {
     return !q->IsEmpty();
 }
 
-std::string MDFeAtivoDaNota(int id_nota_fiscal) {
-    QueryPtr m = Consulta(
-        "SELECT m.situacao_mdfe, SUBSTR(kodru_nfe.descricao_situacao(m.situacao_mdfe), 1, 100) descricao_situacao "
-        "FROM kodru_fis.mdfe m, kodru_fis.mdfe_documento d WHERE d.id_mdfe = m.id_mdfe "
-        "AND d.id_nota_fiscal = :ID_NOTA_FISCAL ORDER BY m.id_mdfe DESC");
-    m->ParamByName("ID_NOTA_FISCAL")->SetAsInteger(id_nota_fiscal);
-    m->Open();
-    for (; !m->Eof(); m->Next()) {
-        const std::string s = Txt(m.get(), "SITUACAO_MDFE");
-        if (s == "D" || s == "C") continue;
-        const std::string d = Txt(m.get(), "DESCRICAO_SITUACAO");
-        return d.empty() ? s : d;
-    }
-    return std::string();
+std::string documentoEmMDFeAtivo(int id_nota_fiscal, int id_cte) {
+    QueryPtr Q_MDFeDocumentos = Consulta(
+        "SELECT m.id_mdfe, m.numero_mdfe, m.situacao_mdfe, SUBSTR(kodru_nfe.descricao_situacao(m.situacao_mdfe), 1, 100) "
+        "descricao_situacao FROM kodru_fis.mdfe m, kodru_fis.mdfe_documento d WHERE d.id_mdfe = m.id_mdfe "
+        "AND ((:ID_CTE = 0 AND d.id_nota_fiscal = :ID_NOTA_FISCAL) OR (:ID_NOTA_FISCAL = 0 AND d.id_cte = :ID_CTE)) "
+        "ORDER BY m.id_mdfe DESC");
+    Q_MDFeDocumentos->ParamByName("ID_NOTA_FISCAL")->SetAsInteger(id_nota_fiscal);
+    Q_MDFeDocumentos->ParamByName("ID_CTE")->SetAsInteger(id_cte);
+    Q_MDFeDocumentos->Open();
+    if (Q_MDFeDocumentos->IsEmpty()) return std::string();
+    const std::string s = Txt(Q_MDFeDocumentos.get(), "SITUACAO_MDFE");
+    if (s == "D" || s == "C") return std::string();
+    const std::string d = Txt(Q_MDFeDocumentos.get(), "DESCRICAO_SITUACAO");
+    return d.empty() ? s : d;
 }
 
 bool NotaCancelavel(TDataSet* nota, int id_nota_fiscal) {
@@ -87,7 +87,7 @@ bool NotaCancelavel(TDataSet* nota, int id_nota_fiscal) {
         Aviso("Atenção! Somente é permitido cancelar uma nota fiscal eletrônica na situação \"Autorizada\"!");
         return false;
     }
-    const std::string mdfe = MDFeAtivoDaNota(id_nota_fiscal);
+    const std::string mdfe = documentoEmMDFeAtivo(id_nota_fiscal, 0);
     if (!mdfe.empty()) {
         Aviso("Atenção! A Nota Fiscal não poderá ser cancelada pois está ligada a um MDFe que está com a situação \"" + mdfe +
               "\"!");

@@ -15,9 +15,10 @@ bool VerificaSelecaoCancelamentoNFe(TQuery* selecionadas, int formaEmissaoAtual,
 // cancelled.
 bool VerificaBO(int id_nota_fiscal);
 
-// The state text of an MDF-e carrying the note that is neither in typing nor cancelled ("" when
-// none): the note cannot be cancelled while it travels on it.
-std::string MDFeAtivoDaNota(int id_nota_fiscal);
+// The state text of the latest MDF-e listing the note (id_cte 0) or the CT-e (id_nota_fiscal 0)
+// when that manifest is neither in typing nor cancelled, "" otherwise: the document cannot be
+// cancelled while it travels on it.
+std::string documentoEmMDFeAtivo(int id_nota_fiscal, int id_cte);
 
 // The per-note refusals of a cancellation (the state and the MDF-e link), shown as warnings:
 // true when the note may be cancelled.

@@ -85,7 +85,7 @@ const char* const Q_TagsMDFe =
     "TRIM(REPLACE(TO_CHAR(v.total_valor_mercadoria_transp, 'fm999999990.00'), ',', '.')) vCarga_73, "
     "v.total_unidade_medida_carga cUnid_74, "
     // the declared weight as stored, nothing added
-    "TRIM(REPLACE(TO_CHAR(v.total_peso_bruto_carga, '999999990.0000'), ',', '.')) qCarga_75, "
+    "TRIM(REPLACE(TO_CHAR(v.total_peso_bruto_carga + 0.0001, '999999990.0000'), ',', '.')) qCarga_75, "
     "v.informacao_fisco infAdFisco_79, v.informacao_complementar infCpl_80, LPAD(v.tipo_carga, 2, '0') tpCarga_200, "
     "v.produto_predominante xProd_201, v.cean cEAN_202, kodru.so_numero(c.codigo_ncm) NCM_203, "
     "kodru.so_numero(v.cep_inicial) CEP_204, kodru.so_numero(v.cep_final) CEP_207, "

@@ -630,9 +630,10 @@ std::string Q_TagsNFePagamentoCartao(bool componente) {
            F2("n.valor_total_nota") + " VPAG_YA03, "
            "CASE WHEN :NT_PAG = 1 AND LENGTH(h.cnpj_credenciadora) > 11 THEN LPAD(kodru.so_numero(h.cnpj_credenciadora), 14, '0') "
            "END CNPJPag_YA03c, " +
-           std::string(componente ? "CASE WHEN :NT_PAG = 1 AND LENGTH(h.cnpj_credenciadora) > 11 THEN (SELECT MIN(en.uf) "
-                                    "FROM kodru_ven.entidade en WHERE kodru.so_numero(en.cpf_cnpj) = "
-                                    "kodru.so_numero(h.cnpj_credenciadora)) END"
+           std::string(componente ? "CASE WHEN :NT_PAG = 1 AND LENGTH(h.cnpj_credenciadora) > 11 THEN (SELECT en.uf "
+                                    "FROM kodru_ven.entidade en WHERE en.id_entidade = (SELECT MIN(e1.id_entidade) "
+                                    "FROM kodru_ven.entidade e1 WHERE kodru.so_numero(e1.cpf_cnpj) = "
+                                    "kodru.so_numero(h.cnpj_credenciadora))) END"
                                   : "NULL") +
            " UFPag_YA03d, "
            "CASE WHEN " + saida + " THEN '1' END TPINTEGRA_YA04A, "

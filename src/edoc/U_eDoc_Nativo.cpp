@@ -50,34 +50,12 @@ const char* kSqlNFe =
     "FROM kodru_nfe.nota_fiscal n, kodru_nfe.vw_nfe2 v "
     "WHERE n.id_nota_fiscal = :id_nota_fiscal AND v.id_nota_fiscal = n.id_nota_fiscal";
 
-const char* kSqlNFeSelecionada =
-    "SELECT 1 SEL, n.id_nota_fiscal, n.codigo_empresa, n.numero_documento, n.serie, n.situacao, n.chave_acesso, "
-    "n.forma_emissao, n.tipo_documento, n.sequencial_nota, n.id_entidade_dest, NVL(v.nome_dest, n.nome_dest) nome_dest, "
-    "n.arquivo_nfe, "
-    "n.arquivo_tx2, n.numero_recibo, n.data_cancelamento data_cancelamento_nfe, "
-    "SUBSTR(kodru_nfe.descricao_situacao(n.situacao), 1, 100) situacao_nota, "
-    "NVL(vp.nfe_tarja_cancelada, 0) nfe_tarja_cancelada, "
-    "%BOLETOS_PENDENTES%"
-    "FROM kodru_nfe.nota_fiscal n, kodru_ven.parametros vp, kodru_nfe.vw_nfe2 v "
-    "WHERE n.id_nota_fiscal IN (SELECT numero FROM kodru.clausula_in WHERE chave = 1) "
-    "AND vp.codigo_empresa(+) = n.codigo_empresa AND v.id_nota_fiscal(+) = n.id_nota_fiscal "
-    "ORDER BY n.data_criacao, n.serie, n.numero_documento";
-
 const char* kSqlCTe =
     "SELECT 1 SEL, c.id_cte, c.codigo_empresa, c.numero_documento, c.serie, c.situacao, c.chave_acesso, "
     "c.forma_emissao, c.numero_protocolo, c.data_emissao, c.valor_prestacao_servico_total, "
     "SUBSTR(kodru_nfe.descricao_situacao(c.situacao), 1, 100) descricao_situacao "
     "FROM kodru_fis.cte c WHERE c.id_cte IN (SELECT numero FROM kodru.clausula_in WHERE chave = 15) "
     "ORDER BY c.numero_documento";
-
-const char* kSqlCTeSelecionado =
-    "SELECT 1 SEL, c.id_cte, c.codigo_empresa, c.numero_documento, c.serie, c.situacao, c.chave_acesso, "
-    "c.forma_emissao, c.numero_protocolo, c.arquivo_cte, c.id_entidade_tomador, c.especie, "
-    "NVL(cat.documento_emitido_fora_sistema, 0) documento_emitido_fora_sistema, "
-    "SUBSTR(kodru_nfe.descricao_situacao(c.situacao), 1, 100) descricao_situacao "
-    "FROM kodru_fis.cte c, kodru_fis.categoria_cte cat "
-    "WHERE c.id_cte IN (SELECT numero FROM kodru.clausula_in WHERE chave = 1) "
-    "AND cat.id_categoria_cte(+) = c.id_categoria_cte ORDER BY c.numero_documento";
 
 #define COLUNAS_MDFE                                                                                                     \
     "'MDF' especie, m.id_mdfe, m.codigo_empresa, m.serie, m.numero_mdfe, m.chave_acesso, "                             \
@@ -317,14 +295,19 @@ TF_eDoc_Nativo::TF_eDoc_Nativo(TComponent* AOwner) : TF_Single_Form5(AOwner) {
     Q_NFe = query("Q_NFe", kSqlNFe);
     Q_NotasDestinadas = query("Q_NotasDestinadas", edoc_importado::kSqlNotasDestinadas);
     Q_NFe->CachedUpdates = true;
-    Q_NFeSelecionada = query("Q_NFeSelecionada", kSqlNFeSelecionada);
+    // the note's XML (an NFC-e's from its coupon), its TX2, receipt and pending boletos
+    Q_NFeSelecionada = query("Q_NFeSelecionada",
+                             edoc_comum::SqlNFeSelecionada("NVL(n.arquivo_nfe, cp.xml_sefaz) arquivo_nfe, n.arquivo_tx2, "
+                                                           "n.numero_recibo, " +
+                                                               edoc_romaneio::SqlBoletosPendentes("n", "s.sequencial_nota_saida") +
+                                                               ", ",
+                                                           false)
+                                 .c_str());
     // the batch writes the database's numbering into the list and the selected rows
     Q_NFeSelecionada->CachedUpdates = true;
-    Q_NFeSelecionada->SQL.SetText(StringReplace(kSqlNFeSelecionada, "%BOLETOS_PENDENTES%",
-                                                edoc_romaneio::SqlBoletosPendentes("n", "n.sequencial_nota_saida"), {}));
     Q_Cte = query("Q_Cte", kSqlCTe);
     Q_Cte->CachedUpdates = true;
-    Q_CTeSelecionado = query("Q_CTeSelecionado", kSqlCTeSelecionado);
+    Q_CTeSelecionado = query("Q_CTeSelecionado", edoc_comum::SqlCTeSelecionado("c.arquivo_cte, ").c_str());
     Q_MDFe = query("Q_MDFe", kSqlMDFe);
     Q_MDFe->CachedUpdates = true;
     Q_MDFeSelecionado = query("Q_MDFeSelecionado", kSqlMDFeSelecionado);
@@ -508,14 +491,7 @@ bool TF_eDoc_Nativo::paisModo5860() {
 }
 
 void TF_eDoc_Nativo::exibirLog(const std::string& texto, TColor cor) {
-    RichProgresso->SelAttributes()->SetColor(cor);
-    RichProgresso->SelAttributes()->SetStyle(cor == clBlack ? TFontStyles{} : TFontStyles{fsBold});
-    RichProgresso->Lines()->Add(texto);
-    if (RichProgresso->CanFocus()) RichProgresso->SetFocus();
-    if (cor == clRed && !texto.empty() && paisModo5860())
-        MessageDlg("Ocorreu um erro ao tentar executar o processo solicitado. Segue abaixo o erro retornado.\r" + texto,
-                   mtWarning, {mbOK});
-    Application->ProcessMessages();
+    edoc_comum::ExibeLog(RichProgresso, texto, cor, !texto.empty() && paisModo5860());
 }
 
 void TF_eDoc_Nativo::limparLog() { RichProgresso->Lines()->Clear(); }
@@ -535,10 +511,11 @@ void TF_eDoc_Nativo::Registra_Log_Retorno(const std::string& form, const std::st
 
 void TF_eDoc_Nativo::habilitarBotoes(bool habilitar, bool extras) {
     for (TButton* b : {btnEnvia, btnResolve, btnCancela, btnImprime, btnPreview, btnReenvia, btnExporta, btnInutiliza,
-                       btnEncerra})
+                       btnEncerra, btnAtualizaStatus})
         b->SetEnabled(habilitar);
-    for (TButton* b : {btnDocumentos, btnTermoCompromisso, btnComprovante, btnGerarBoleto})
-        b->SetEnabled(habilitar || extras);
+    for (TButton* b : {btnObservacoesRomaneio, btnDocumentos, btnTermoCompromisso, btnObservacoesCompraGado, btnComprovante,
+                       btnGerarBoleto})
+        if (b) b->SetEnabled(habilitar || extras);
 }
 
 TQuery* TF_eDoc_Nativo::datasetDocumentoAtual() {

@@ -205,7 +205,6 @@ public:
     void BtnCancelaFormularioClick(TObject* Sender);
     void cancelarImpressao(int pImprime);
     void CancelaNotaImpressa(double id_nota_fiscal);
-    void cancelarNFSe(int id_nota);
     void setarSituacaoNFeCancelada(const std::string& protocolo, const std::string& data, const std::string& xml,
                                    int id_nota);
     void setarSituacaoCupomCancelado(const std::string& dataHora, const std::string& justificativa,
@@ -344,6 +343,8 @@ public:
     // The boleto step of Documentos: the pending-boleto question, then the view of the boletos.
     void gerarBoletosDocumentos(int empresa);
     void btnTermoCompromissoClick(TObject* Sender);
+    // the sanitary certificate of each selected authorised note
+    void BtnCertificadosClick(TObject* Sender);
     void btnComprovanteClick(TObject* Sender);
     // The paper form "Custom" of 18 by 18 cm on the application's printer.
     void AtribuiPropriedadesImpressora();
@@ -398,6 +399,13 @@ public:
     TcxGrid* cxGridRomaneio = nullptr;
     TcxGridDBTableView* DBTVRomaneio = nullptr;
     TButton *btnDesfazer = nullptr, *btnExportaRomaneioExcel = nullptr;
+    // "Observações" of the load, purchase-order and trip tabs, and "Desfazer Manifestação"
+    TButton *btnObservacoesRomaneio = nullptr, *btnObservacoesCompraGado = nullptr, *btnObservacoesViagem = nullptr,
+            *btnDesfazerFaturamentoCTe = nullptr;
+    // observations of the selected notes, or of the trip tab's CT-es
+    void observacoes();
+    void observacoesCTe();
+    void btnDesfazerFaturamentoCTeClick(TObject* Sender);
     int V_QtdeReentradaSelecionado = 0;
     void criarAbaRomaneio();
     bool abaRomaneioAtiva();
@@ -498,6 +506,7 @@ public:
     std::string vJustificativa, vMotivoCancelamento, vReimprime;
     bool vCancelar = false;
     int vRecepcaoFisica = 0, vPedidoDestino = 0;
+    bool vVariosDocumentosComLeitor = false;
 
 protected:
     // The point-of-sale coupons go through the manager service as on TF_eDoc; CF-e SAT is not

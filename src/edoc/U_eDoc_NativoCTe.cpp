@@ -11,6 +11,7 @@
 #include "src/core/U_KODRU.h"
 #include "src/edoc/U_eDocComum.h"
 #include "src/edoc/U_eDocCTeComum.h"
+#include "src/edoc/U_eDocSelecaoCancelamento.h"
 #include "src/edoc/U_eDocNFeCancelamento.h"
 #include "src/edoc/U_eDocTX2.h"
 #include "src/edoc/U_eDocTX2CTe.h"
@@ -180,7 +181,7 @@ void TF_eDoc_Nativo::cancelarCTe(int id) {
         Aviso("Atenção! Somente é permitido cancelar um CTe na situação \"Autorizado\"!");
         return;
     }
-    const std::string mdfe = edoc_cte::MDFeAtivoDoCTe(id);
+    const std::string mdfe = documentoEmMDFeAtivo(0, id);
     if (!mdfe.empty()) {
         Aviso("Atenção! O CTe não poderá ser cancelado pois está ligado a um MDFe que está com a situação \"" + mdfe + "\"!");
         return;

@@ -117,6 +117,8 @@ void TF_eDoc_Nativo::criarAbaRomaneio() {
     btnExportaRomaneioExcel->SetHint("Exportar para Excel");
     btnExportaRomaneioExcel->SetVisible(false);
     btnDesfazer->OnClick = [this](TObject* s) { btnDesfazerClick(s); };
+    btnObservacoesRomaneio = edoc_nativo::Cria<TButton>(this, TabSheetRomaneio, "btnObservacoesRomaneio", "Observações");
+    btnObservacoesRomaneio->OnClick = [this](TObject*) { observacoes(); };
     btnExportaRomaneioExcel->OnClick = [this](TObject* s) { btnExportaRomaneioExcelClick(s); };
     btnGerarBoleto->OnClick = [this](TObject* s) { btnGerarBoletoClick(s); };
 }
@@ -307,6 +309,9 @@ void TF_eDoc_Nativo::criarAbaOrdemCompra() {
     DS_OrdemCompra->SetName("DS_OrdemCompra");
     DS_OrdemCompra->SetDataSet(Q_OrdemCompra);
     cxGridOrdemCompra = edoc_romaneio::CriaGradeOrdemCompra(this, TabSheetOrdemCompra, DS_OrdemCompra, DBTVOrdemCompra);
+    btnObservacoesCompraGado =
+        edoc_nativo::Cria<TButton>(this, TabSheetOrdemCompra, "btnObservacoesCompraGado", "Observações");
+    btnObservacoesCompraGado->OnClick = [this](TObject*) { observacoes(); };
 }
 
 bool TF_eDoc_Nativo::abaOrdemCompraAtiva() {

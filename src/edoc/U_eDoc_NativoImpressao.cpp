@@ -18,7 +18,9 @@
 #include "src/edoc/U_eDocImpressaoDocumentos.h"
 #include "src/edoc/U_eDocImpressaoFormulario.h"
 #include "src/edoc/U_eDoc_Impressao_Comprovantes.h"
+#include "src/edoc/U_Rel_Nota_Avulsa_Certificado_Inspecao.h"
 #include "src/edoc/U_eDocCTeComum.h"
+#include "src/edoc/U_eDocComum.h"
 #include "src/edoc/U_eDocNFSe.h"
 #include "src/edoc/U_eDoc_Nativo.h"
 #include "src/edoc/U_eDoc_NativoComum.h"
@@ -483,6 +485,7 @@ void TF_eDoc_Nativo::criarPainelImpressao() {
     btnDocumentosPy->OnClick = [this](TObject* s) { btnDocumentosClick(s); };
     btnDocumentos->OnClick = [this](TObject* s) { btnDocumentosClick(s); };
     btnTermoCompromisso->OnClick = [this](TObject* s) { btnTermoCompromissoClick(s); };
+    BtnCertificados->OnClick = [this](TObject* s) { BtnCertificadosClick(s); };
     for (TButton* b : {btnComprovante, btnComprovantePy}) b->OnClick = [this](TObject* s) { btnComprovanteClick(s); };
     ImpressaoFormulario->AtribuiPropriedadesImpressora = [this] { AtribuiPropriedadesImpressora(); };
 }
@@ -508,6 +511,12 @@ void TF_eDoc_Nativo::ImprimeNotasLayout(TQuery* selecionadas) {
 }
 
 // ---------------------------------------------------------------- Documentos
+
+void TF_eDoc_Nativo::BtnCertificadosClick(TObject*) {
+    TQuery* sel = selecionarNFe();
+    if (!edoc_comum::VerificaSelecaoAutorizada(sel)) return;
+    ImprimeCertificadosSelecao(*sel);
+}
 
 void TF_eDoc_Nativo::btnTermoCompromissoClick(TObject*) {
     ImprimeTermoCompromisso(*Q_ParametrosVendas, empresaAtual(), [this] { selecionarNFe(); });

@@ -55,20 +55,7 @@ bool TF_eDoc_Nativo::validarSituacaoMDFe(const std::string& operacao) {
 
 void TF_eDoc_Nativo::enviarMDFeFacade(TQuery* sel) {
     try {
-        if (!sel->IsEmpty()) {
-            QueryPtr q = Consulta(
-                "SELECT m.numero_mdfe FROM kodru_fis.mdfe m, kodru_mat.nota_saida s, kodru_nfe.nota_fiscal n "
-                "WHERE m.id_mdfe = :id_mdfe AND s.sequencial_romaneio = m.sequencial_romaneio "
-                "AND n.sequencial_nota_saida = s.sequencial_nota_saida AND n.situacao NOT IN ('A', 'T', 'C') "
-                "AND NOT (n.situacao = 'D' AND n.forma_emissao = 2)");
-            q->ParamByName("id_mdfe")->SetValue(sel->FieldByName("ID_MDFE")->Value());
-            q->Open();
-            if (!q->IsEmpty()) {
-                Aviso("Atenção! Não foi possível transmitir MDFe: Documento " + Txt(q.get(), "NUMERO_MDFE") + "\r" +
-                      "Possui nota(s) em que a situação não está Autorizada, Cancelada ou Contingência.");
-                return;
-            }
-        }
+        if (edoc_comum::CargaBloqueiaMDFe(sel)) return;
         if (!validarSituacaoMDFe("E")) return;
         limparLog();
         transmitirLoteMDFe(sel);

@@ -144,10 +144,16 @@ void TF_eDoc_Nativo::atualizarStatusMDFe() {
 
 void TF_eDoc_Nativo::btnAtualizaStatusClick(TObject*) {
     if (paisModo5860()) return;
-    if (abaMDFeAtiva()) atualizarStatusMDFe();
-    else if (abaCTeAtiva()) consultarStatusCTe();
-    else if (FIs_NFCe) consultarStatusServicoNFCe();
-    else consultarStatusNFe();
+    try {
+        if (abaMDFeAtiva()) atualizarStatusMDFe();
+        else if (abaCTeAtiva()) consultarStatusCTe();
+        // the NFS-e goes through the manager service, not a component
+        else if (abaNFSeAtiva()) edoc_comum::AtualizaStatusNFSe(*this, [] {});
+        else if (FIs_NFCe) consultarStatusServicoNFCe();
+        else consultarStatusNFe();
+    } catch (const std::exception& e) {
+        exibirLog(e.what(), clRed);
+    }
 }
 
 // The mode list, "Normal" chosen, the status, the reason box and the environment of the

@@ -573,6 +573,7 @@ void TF_eDoc_Nativo::InformacoesDoCancelamento(TObject* Sender) {
     vMotivoCancelamento = f->vMotivoCancelamento;
     vRecepcaoFisica = f->vRecepcaoFisica;
     vPedidoDestino = f->vPedidoDestino;
+    vVariosDocumentosComLeitor = f->vVariosDocumentosComLeitor;
 }
 
 bool TF_eDoc_Nativo::verificaSelecaoCancelamento(TQuery* sel) {
@@ -690,21 +691,15 @@ void TF_eDoc_Nativo::CancelaNotaImpressa(double id) {
 }
 
 void TF_eDoc_Nativo::cancelarNFeBanco(int id, TDateTime data) {
-    QueryPtr b = Consulta(
-        "BEGIN KODRU.PKG_KODRU.SET_USUARIO(USER); kodru_nfe.pkg_nota_fiscal.cancelar_nfe(:id_nota_fiscal, :reimprime_nota, "
-        ":justificativa, :data_cancelamento, :motivo_cancelamento, :id_recepcao_fisica, :sequencia_pedido_destino); END;");
-    b->ParamByName("id_nota_fiscal")->SetAsInteger(id);
-    b->ParamByName("reimprime_nota")->SetAsInteger(StrToIntDef(vReimprime, 0));
-    b->ParamByName("justificativa")->SetAsString(Trim(vJustificativa));
-    b->ParamByName("data_cancelamento")->SetAsDateTime(data);
-    b->ParamByName("motivo_cancelamento")->SetAsString(vMotivoCancelamento);
-    b->ParamByName("id_recepcao_fisica")->SetValue(vRecepcaoFisica < 1 ? Variant() : Variant(vRecepcaoFisica));
-    b->ParamByName("sequencia_pedido_destino")->SetValue(vPedidoDestino < 1 ? Variant() : Variant(vPedidoDestino));
-    try {
-        b->ExecSQL();
-    } catch (const std::exception& e) {
-        throw Exception(TraduzMensagemErro(e.what()));
-    }
+    edoc_comum::TEscolhasCancelamento e;
+    e.justificativa = vJustificativa;
+    e.motivo = vMotivoCancelamento;
+    e.reimprime = StrToIntDef(vReimprime, 0);
+    e.recepcao = vRecepcaoFisica;
+    e.pedidoDestino = vPedidoDestino;
+    e.confirmado = vCancelar;
+    e.variosDocumentosComLeitor = vVariosDocumentosComLeitor;
+    edoc_comum::CancelaNFeNoBanco(id, data, e, Q_NFeSelecionada);
 }
 
 void TF_eDoc_Nativo::setarSituacaoCupomCancelado(const std::string& dataHora, const std::string& justificativa,
@@ -728,35 +723,37 @@ void TF_eDoc_Nativo::cancelarNFe(int id) {
     if (!FIs_NFCe) setarSituacaoNFeProcessamento(id);
     mensagemCancelamento_.clear();
     if (!vCancelar) return;
-    if (abaNFSeAtiva()) {
-        cancelarNFSe(id);
-        return;
-    }
-    TDatabase* db = BancoPrincipal();
-    try {
-        exibirLog("Configurando Cancelamento...", clBlack);
+    const bool nfse = abaNFSeAtiva();
+    const TDateTime agora = DataHoraServidor();
+    const TField* dataNota = Q_cancelamento->FieldByName("DATA_CANCELAMENTO_NFE");
+    const TDateTime data = dataNota->IsNull() ? agora : dataNota->AsDateTime();
+    const std::string justificativa = JuntaLinhas(vJustificativa);
+    const auto marcaCupom = [&] {
+        setarSituacaoCupomCancelado(FormatDateTime("dd/mm/yyyy hh:nn:ss", agora), justificativa, UsuarioAtual(),
+                                    Q_cancelamento->FieldByName("ID_CUPOM")->AsFloat());
+    };
+    TRetornoManager evento;
+    std::string xml;
+    edoc_comum::TCancelamentoNFe passos;
+    passos.log = [this](const std::string& t, TColor cor) { exibirLog(t, cor); };
+    // An NFC-e has no database cancellation before its event: its coupon is marked instead.
+    passos.escritas = [&] {
+        if (FIs_NFCe && !nfse) marcaCupom();
+        else cancelarNFeBanco(id, data);
+    };
+    passos.pedido = [&] {
+        // An NFS-e has no component: the city hall's cancellation goes through the manager service.
+        if (nfse) return NFSe().cancelarNFSe(id, Txt(Q_cancelamento, "NUMERO_DOCUMENTO"), Txt(Q_cancelamento, "SERIE"));
         exibirLog("Carregando dados Cancelamento...", clBlack);
         exibirLog("Recebendo Retorno...", clBlack);
-        const TDateTime agora = DataHoraServidor();
         const std::string quando = FormataDataHoraXML(agora, "");
         const std::string fuso = Txt(Q_cancelamento, "FUSO_HORARIO");
-        const std::string justificativa = JuntaLinhas(vJustificativa);
-        const auto gravaCancelamento = [&] {
-            if (FIs_NFCe) {
-                setarSituacaoCupomCancelado(FormatDateTime("dd/mm/yyyy hh:nn:ss", agora), justificativa, UsuarioAtual(),
-                                            Q_cancelamento->FieldByName("ID_CUPOM")->AsFloat());
-            } else {
-                const TField* d = Q_cancelamento->FieldByName("DATA_CANCELAMENTO_NFE");
-                cancelarNFeBanco(id, d->IsNull() ? agora : d->AsDateTime());
-            }
-        };
-        edoc_comum::EnsaiaNoBanco(db, gravaCancelamento);
-        const std::string evento =
+        const std::string resposta =
             FIs_NFCe ? spdNFCe->CancelarNF(chave, Txt(Q_cancelamento, "NUMERO_PROTOCOLO"), "1", fuso, 1, quando, justificativa)
                      : spdNFe->CancelarNFeEvento(chave, Txt(Q_cancelamento, "NUMERO_PROTOCOLO"), "1", fuso, 1, quando,
                                                  justificativa);
-        TRetornoManager ev = LeRetornoEvento(evento);
-        TomaXml(ev);
+        evento = LeRetornoEvento(resposta);
+        TomaXml(evento);
         TRetornoManager r;
         try {
             TspdCustomNFe* c = FIs_NFCe ? static_cast<TspdCustomNFe*>(spdNFCe) : spdNFe;
@@ -765,8 +762,8 @@ void TF_eDoc_Nativo::cancelarNFe(int id) {
             if (lido.chaveAcesso.empty()) lido.chaveAcesso = chave;
             completarRetornoComponente(lido, r, id);
         } catch (const std::exception&) {
-            if (!Contem(evento, "135")) throw;
-            const std::string inf = ExtraiValorTag(evento, "<infEvento", "</infEvento>");
+            if (!Contem(resposta, "135")) throw;
+            const std::string inf = ExtraiValorTag(resposta, "<infEvento", "</infEvento>");
             r.id_documento = id;
             r.protocoloCancelamento = ExtraiValorTag(inf, "<nProt", "</nProt");
             r.situacao = SituacaoPorCodigoRetorno(StrToIntDef(ExtraiValorTag(inf, "<cStat", "</cStat"), 0));
@@ -774,64 +771,42 @@ void TF_eDoc_Nativo::cancelarNFe(int id) {
             r.dataCancelamento = FormataDataHoraRetorno(ExtraiValorTag(inf, "<dhRegEvento", "</dhRegEvento"));
             r.descricaoRetorno = r.descricaoSituacao;
         }
-        if (r.protocoloCancelamento.empty()) r.protocoloCancelamento = ev.protocoloCancelamento;
-        if (r.dataCancelamento.empty()) r.dataCancelamento = ev.dataCancelamento;
-        std::string xml;
+        if (r.protocoloCancelamento.empty()) r.protocoloCancelamento = evento.protocoloCancelamento;
+        if (r.dataCancelamento.empty()) r.dataCancelamento = evento.dataCancelamento;
         const std::string arquivo = arquivoXmlDestinatario(chave, "-caneve.xml");
         if (FileExists(arquivo)) xml = CarregaUtf8(arquivo);
-        if (r.situacao != "C") {
-            exibirLog("", clRed);
-            exibirLog(ev.descricaoRetorno.empty() ? r.descricaoRetorno : ev.descricaoRetorno, clRed);
-            if (!FIs_NFCe) setarSituacaoNFeProcessamento(id);
-            return;
-        }
-        edoc_comum::GravaNoBanco(db, gravaCancelamento);
-        setarSituacaoNFeCancelada(r.protocoloCancelamento, r.dataCancelamento, xml, id);
-        SupplierPayCancelaFaturamento(id);
-        exibirLog("", clGreen);
-        exibirLog(r.descricaoRetorno, clGreen);
-    } catch (const std::exception& e) {
-        if (db && db->InTransaction()) db->Rollback();
-        MessageDlg("Ocorreu um erro durante o Cancelamento da NFe.\rVerifique a mensagem destacada em vermelho no campo "
-                   "\"Progresso\" !",
-                   mtError, {mbOK});
-        throw Exception(e.what());
-    }
-}
-
-// An NFS-e has no component: the city hall's cancellation goes through the manager service, and
-// the note is cancelled only when the service then reports it cancelled.
-void TF_eDoc_Nativo::cancelarNFSe(int id) {
-    TDatabase* db = BancoPrincipal();
-    try {
-        exibirLog("Configurando Cancelamento...", clBlack);
-        const TField* d = Q_cancelamento->FieldByName("DATA_CANCELAMENTO_NFE");
-        const TDateTime data = d->IsNull() ? DataHoraServidor() : d->AsDateTime();
-        const auto gravaCancelamento = [&] { cancelarNFeBanco(id, data); };
-        edoc_comum::EnsaiaNoBanco(db, gravaCancelamento);
-        const TRetornoManager r = NFSe().cancelarNFSe(id, Txt(Q_cancelamento, "NUMERO_DOCUMENTO"), Txt(Q_cancelamento, "SERIE"));
-        if (r.situacao != "C") {
-            exibirLog("", clRed);
+        return r;
+    };
+    passos.recusada = [&](const TRetornoManager& r) {
+        exibirLog("", clRed);
+        if (nfse)
             exibirLog("NFSe " + Txt(Q_cancelamento, "NUMERO_DOCUMENTO") + " não cancelada pelo Manager eDoc: " +
                           r.descricaoRetorno,
                       clRed);
-            return;
-        }
-        edoc_comum::GravaNoBanco(db, gravaCancelamento);
-        setarSituacaoNFeCancelada(r.protocoloCancelamento, r.dataCancelamento, std::string(), id);
+        else
+            exibirLog(evento.descricaoRetorno.empty() ? r.descricaoRetorno : evento.descricaoRetorno, clRed);
+        if (!FIs_NFCe && !nfse) setarSituacaoNFeProcessamento(id);
+    };
+    passos.cancelada = [&](const TRetornoManager& r) {
+        if (FIs_NFCe && !nfse) edoc_comum::GravaNoBanco(BancoPrincipal(), marcaCupom);
+        setarSituacaoNFeCancelada(r.protocoloCancelamento, r.dataCancelamento, xml, id);
+        if (!nfse) SupplierPayCancelaFaturamento(id);
         exibirLog("", clGreen);
-        exibirLog("Cancelamento de NFSe feito com sucesso!", clGreen);
-    } catch (const std::exception& e) {
-        if (db && db->InTransaction()) db->Rollback();
-        MessageDlg("Ocorreu um erro durante o Cancelamento da NFe.\rVerifique a mensagem destacada em vermelho no campo "
-                   "\"Progresso\" !",
-                   mtError, {mbOK});
-        throw Exception(e.what());
-    }
+        exibirLog(nfse ? std::string("Cancelamento de NFSe feito com sucesso!") : r.descricaoRetorno, clGreen);
+    };
+    passos.utilizaNFe = edoc_comum::UtilizaNFe(Q_ParametrosVendas, Q_cancelamento->FieldByName("CODIGO_EMPRESA")->AsInteger());
+    edoc_comum::CancelaNFe(passos);
 }
 
 void TF_eDoc_Nativo::setarSituacaoNFeCancelada(const std::string& protocolo, const std::string& data,
                                                const std::string& xml, int id) {
+    {
+        QueryPtr c = Consulta("SELECT NVL(data_cancelamento, SYSDATE) data_cancelamento_nfe "
+                              "FROM kodru_nfe.nota_fiscal WHERE id_nota_fiscal = :id_nota");
+        c->ParamByName("id_nota")->SetAsInteger(id);
+        c->Open();
+        cancelarNFeBanco(id, c->IsEmpty() ? DataHoraServidor() : c->FieldByName("DATA_CANCELAMENTO_NFE")->AsDateTime());
+    }
     try {
         QueryPtr q = Consulta(
             "BEGIN KODRU.PKG_RPL.ENABLE_REPLICATION_MODE; "

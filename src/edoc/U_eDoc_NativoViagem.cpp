@@ -2,6 +2,7 @@
 // neighbour tabs a load or trip brings along: its trip CT-e and its manifests.
 
 #include "src/edoc/U_eDoc_Nativo.h"
+#include "src/edoc/U_eDocComum.h"
 #include "src/edoc/U_eDocViagem.h"
 #include "src/edoc/U_eDoc_NativoComum.h"
 
@@ -25,8 +26,37 @@ void TF_eDoc_Nativo::criarAbaViagem() {
     check->OnEditValueChanged = [this](TObject* s) { cxGridDBTViagemSelPropertiesEditValueChanged(s); };
     btnAverbarSeguro = edoc_nativo::Cria<TButton>(this, TabSheetViagem, "btnAverbarSeguro", "Averbar Seguro");
     btnAverbarSeguro->OnClick = [this](TObject* s) { btnAverbarSeguroClick(s); };
+    btnObservacoesViagem = edoc_nativo::Cria<TButton>(this, TabSheetViagem, "btnObservacoesViagem", "Observações");
+    btnObservacoesViagem->OnClick = [this](TObject*) { observacoesCTe(); };
+    btnDesfazerFaturamentoCTe =
+        edoc_nativo::Cria<TButton>(this, TabSheetViagem, "btnDesfazerFaturamentoCTe", "Desfazer Manifestação");
+    btnDesfazerFaturamentoCTe->OnClick = [this](TObject* s) { btnDesfazerFaturamentoCTeClick(s); };
     // the load list is made before: its scrolling loads the load's trip and manifests
     Q_Romaneio->AfterScroll = [this](TDataSet* d) { Q_RomaneioAfterScroll(d); };
+}
+
+void TF_eDoc_Nativo::btnDesfazerFaturamentoCTeClick(TObject*) {
+    edoc_comum::TDesfazerFaturamentoCTe c;
+    c.selecionarCTe = [this] { return selecionarCTe(); };
+    c.selecionarNFe = [this] { return selecionarNFe(); };
+    c.viagem = Q_Viagem;
+    c.porRomaneio = [this] { return v_sequencial_romaneio_viagem > 0; };
+    c.habilitar = [this](bool a, bool b) { habilitarBotoes(a, b); };
+    c.remarcarCTe = [this](TQuery* q) { remarcarSelecaoCTe(q); };
+    c.remarcarNFe = [this](TQuery* q) { remarcarSelecaoNFe(q); };
+    edoc_comum::DesfazerFaturamentoCTe(c);
+}
+
+void TF_eDoc_Nativo::observacoes() {
+    TQuery* sel = selecionarNFe();
+    edoc_comum::VerificaSelecaoObservacoes(sel);
+    edoc_comum::AbreObservacoes(this, this, sel, false, Q_Observacoes, DS_Observacoes);
+}
+
+void TF_eDoc_Nativo::observacoesCTe() {
+    TQuery* sel = selecionarCTe();
+    edoc_comum::VerificaSelecaoObservacoesCTe(sel);
+    edoc_comum::AbreObservacoes(this, this, sel, true, Q_Observacoes, DS_Observacoes);
 }
 
 TQuery* TF_eDoc_Nativo::listaCTe() { return TabSheetCTe->TabVisible() ? Q_Cte : Q_Viagem; }

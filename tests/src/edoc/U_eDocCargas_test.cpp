@@ -4,6 +4,7 @@
 // transhipment under the master load, services not in this build said so, Supplier Pay).
 
 #include "src/edoc/U_eDoc.h"
+#include "src/edoc/U_eDocCancelamento.h"
 #include "src/edoc/U_eDocIntegracoes.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 #include "platform/ui/User.h"
 #include "platform/ui/testing/GTestUI.h"
 #include "src/core/U_KODRU.h"
+#include "tests/src/edoc/ChamadasPacote.h"
 #include "tests/support/ErpDb.h"
 #include "tests/support/fakes/ManagerServiceFake.h"
 
@@ -380,6 +382,68 @@ TEST_F(EDocCargas, TheCompanyOfAnInvoiceIsZeroWithoutTheInvoice) {
     Nota(1, 77, "A", 500);
     EXPECT_DOUBLE_EQ(TIntegracoesEdoc::empresaNotaFiscal(1), 1.0);
     EXPECT_DOUBLE_EQ(TIntegracoesEdoc::empresaNotaFiscal(2), 0.0);
+}
+
+}  // namespace
+
+namespace {
+
+// The selected notes are what the load tab's steps read: a redelivery note that is already
+// authorised may have its invoicing undone, and two notes shipped box by box and cancelled
+// together for a sale given up each reach the database cancellation with the closed reception
+// typed on its own row of the dialog.
+TEST_F(EDocCargas, TheSelectedNotesCarryTheRedeliveryAndEachNotesReception) {
+    Nota(1, 77, "A", 500);
+    Nota(2, 77, "A", 501);
+    erp.Exec("UPDATE KODRU_NFE.NOTA_FISCAL SET SEQUENCIAL_NOTA = ID_NOTA_FISCAL");
+    erp.Exec("UPDATE KODRU_VEN.PARAMETROS SET EXIGE_RECEPCAO_CANCELAMENTO = 1, REALIZA_RECEPCAO_AUTO = 0");
+    for (int n : {1, 2}) {
+        erp.Insert("KODRU_VEN.ITEM_PEDIDO", {{"SEQUENCIAL_ITEM_PEDIDO", n}, {"SEQUENCIAL_PEDIDO", 499 + n}, {"MODO_EMBARQUE", "L"}});
+        erp.Insert("KODRU_VEN.RECEPCAO_PRODUTO", {{"ID_RECEPCAO_PRODUTO", 69 + n}, {"CODIGO_EMPRESA", 1}, {"TIPO_RECEPCAO", "N"},
+                                                   {"SEQUENCIAL_NOTA_SAIDA", n}, {"DATA_ENCERRAMENTO", EncodeDate(2026, 1, 6)}});
+        erp.Insert("KODRU_VEN.ITEM_RECEPCAO_PRODUTO", {{"ID_ITEM_RECEPCAO_PRODUTO", n}, {"ID_RECEPCAO_PRODUTO", 69 + n}});
+    }
+    erp.Exec("UPDATE KODRU_VEN.PEDIDO SET REENTREGA = 1 WHERE SEQUENCIAL_PEDIDO = 501");
+    erp.Insert("KODRU_VEN.CONTROLE_PEDIDO_ENTREGAS", {{"ID_CONTROLE_PEDIDO_ENTREGAS", 1}, {"SEQUENCIAL_PEDIDO", 501},
+                                                      {"SITUACAO", "F"}, {"SEQUENCIAL_ROMANEIO_REENTREGA", 77}});
+    InsereClausulaIn(14, Variant(77));
+    RegistraCancelamentoEdoc();
+    vs::test::ChamadasPacote cancelar("KODRU_NFE.PKG_NOTA_FISCAL.CANCELAR_NFE");
+    Tela([&](TF_eDoc& f) {
+        user::ClickCell(f.DBTVRomaneio, 1, 0);  // the redelivery note (both are authorised, neither ticked)
+        TQuery* sel = f.selecionarNFe();
+        ASSERT_EQ(sel->RecordCount(), 1);
+        EXPECT_EQ(sel->FieldByName("REENTREGA")->AsString(), "Sim");
+        EXPECT_EQ(sel->FieldByName("SEQUENCIAL_PEDIDO")->AsInteger(), 501);
+        EXPECT_EQ(sel->FieldByName("QTD_ITENS_LEITOR")->AsInteger(), 1);
+        ui.ExpectMessage("Deseja desfazer o faturamento da(s) nota(s) selecionada(s)?").Answer(mrNo);
+        user::Click(f.btnDesfazer);
+
+        user::Click(f.b_SelecionarTodos);
+        ui.ExpectMessage("Deseja realmente Cancelar esta(s) Nota(s)?").Answer(mrYes);
+        ui.ExpectModal<TF_eDocCancelamento>([&](TF_eDocCancelamento& d) {
+            EXPECT_TRUE(d.pnlMotivoCancelamento->Visible());
+            EXPECT_TRUE(d.pnlDocumentosItensLeitor->Visible());
+            user::Fill(d.MemoJustificativaCancelamento, "Cliente desistiu da compra inteira");
+            // the reception typed in the grid's column, row by row
+            TQuery* notas = f.Q_NFeSelecionada;
+            for (notas->First(); !notas->Eof(); notas->Next()) {
+                notas->Edit();
+                notas->FieldByName("ID_RECEPCAO_PRODUTO")->SetAsInteger(69 + notas->FieldByName("ID_NOTA_FISCAL")->AsInteger());
+                notas->Post();
+            }
+            user::Click(d.B_Sair);  // "&OK"
+        });
+        user::Click(f.BtnCancelaIntegral);
+    });
+    ASSERT_EQ(cancelar.chamadas.size(), 2u);
+    for (const std::vector<Variant>& a : cancelar.chamadas) {
+        SCOPED_TRACE(a[0].AsString());
+        EXPECT_EQ(a[2].AsString(), "Cliente desistiu da compra inteira");
+        EXPECT_EQ(a[4].AsString(), "D");
+        EXPECT_EQ(a[5].AsInteger(), 69 + a[0].AsInteger());
+        EXPECT_TRUE(a[6].IsNull());
+    }
 }
 
 }  // namespace

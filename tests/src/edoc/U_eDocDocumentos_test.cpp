@@ -195,7 +195,7 @@ TEST_F(Documentos, BoletoNotesGoThroughTheIssuingFormToBeViewed) {
 
 // "Certificados": the certificate dialog of each selected authorised NF-e, with its company.
 TEST_F(Documentos, CertificatesOpenOneDialogPerSelectedNote) {
-    erp.Exec("UPDATE KODRU_FIS.EMPRESA SET CIDADE = 'Pelotas - RS', RAZAO_SOCIAL = 'FRIGORIFICO'");
+    erp.Exec("UPDATE KODRU_FIS.EMPRESA SET CIDADE = 'Pelotas', UF = 'RS', RAZAO_SOCIAL = 'FRIGORIFICO'");
     std::string visto;
     TF_eDoc* t = dynamic_cast<TF_eDoc*>(CriaGerenciadorEdoc(0, 1));
     ui.ExpectModal<TF_eDoc>([&](TF_eDoc& f) {

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <tuple>
 
 #include "platform/ui/User.h"
 #include "platform/ui/testing/GTestUI.h"
@@ -371,6 +372,63 @@ TEST_F(EDocListas, ObservationsOnlyOfNotesInTyping) {
         user::Click(f.B_Sair);
     });
     t->gerenciarRomaneio();
+}
+
+}  // namespace
+
+namespace {
+
+// The purchase-order list holds every note of the order's settlements: the producer invoices
+// ("F", "P"; other kinds stay out), the return exit and entry notes, the cancelled exit and entry
+// notes and the complements of the producer invoices (same number, series, supplier and company);
+// a settlement still open shows only the notes settled at the authority.
+TEST_F(EDocListas, ThePurchaseOrderListHoldsEveryNoteOfItsSettlements) {
+    auto nota = [&](int id, const char* situacao) {
+        erp.Insert("KODRU_NFE.NOTA_FISCAL", {{"ID_NOTA_FISCAL", id}, {"CODIGO_EMPRESA", 1}, {"NUMERO_DOCUMENTO", id},
+                                             {"SERIE", "1"}, {"SITUACAO", situacao}, {"FORMA_EMISSAO", 1}});
+    };
+    auto entrada = [&](int seq, int id, int numero, int fornecedor, const Variant& complemento = Variant()) {
+        erp.Insert("KODRU_MAT.NOTA_ENTRADA", {{"SEQUENCIAL_NOTA_ENTRADA", seq}, {"CODIGO_EMPRESA", 1}, {"ID_NOTA_FISCAL", id},
+                                              {"NOTA_ENTRADA", numero}, {"SERIE", "1"}, {"CODIGO_FORNECEDOR", fornecedor},
+                                              {"NOTA_COMPLEMENTO", complemento}});
+    };
+    auto saida = [&](int seq, int id) {
+        erp.Insert("KODRU_MAT.NOTA_SAIDA", {{"SEQUENCIAL_NOTA_SAIDA", seq}, {"CODIGO_EMPRESA", 1}, {"ID_NOTA_FISCAL", id}});
+    };
+    erp.Insert("KODRU_PEC.ACERTO", {{"ID_ACERTO", 6}, {"ID_ORDEM_COMPRA_GADO", 3}, {"ENCERRADO", 1},
+                                    {"SEQ_NOTA_SAIDA_DEVOLUCAO", 520}, {"SEQ_NOTA_ENTRADA_DEVOLUCAO", 430}});
+    // producer invoices of kinds F and P, and one of another kind
+    for (auto [seq, id, tipo] : {std::tuple{400, 10, "F"}, {401, 11, "P"}, {402, 12, "X"}}) {
+        nota(id, "D");
+        entrada(seq, id, 7000 + id, 90);
+        erp.Insert("KODRU_PEC.ACERTO_NOTA_FISCAL", {{"ID_ACERTO", 6}, {"SEQUENCIAL_NOTA_ENTRADA", seq}, {"TIPO", tipo}});
+    }
+    nota(13, "D"), entrada(410, 13, 8000, 90, 7010);  // complement of the F invoice
+    nota(14, "D"), entrada(411, 14, 8001, 91, 7010);  // same number, another supplier
+    nota(15, "D"), entrada(412, 15, 8002, 90, 7011);  // complement of the P invoice
+    nota(20, "A"), saida(520, 20);                    // return exit note
+    nota(21, "C"), saida(521, 21);                    // cancelled exit note
+    nota(30, "A"), entrada(430, 30, 9000, 90);        // return entry note
+    nota(31, "C"), entrada(431, 31, 9001, 90);        // cancelled entry note
+    erp.Insert("KODRU_PEC.ACERTO_NOTA_CANCELADA", {{"ID_ACERTO", 6}, {"SEQUENCIAL_NOTA_SAIDA", 521}});
+    erp.Insert("KODRU_PEC.ACERTO_NOTA_CANCELADA", {{"ID_ACERTO", 6}, {"SEQUENCIAL_NOTA_ENTRADA", 431}});
+    TF_eDoc* t = Tela();
+    auto lista = [&] {
+        std::vector<std::pair<std::string, int>> r;
+        ui.ExpectModal<TF_eDoc>([&](TF_eDoc& f) {
+            for (f.Q_OrdemCompra->First(); !f.Q_OrdemCompra->Eof(); f.Q_OrdemCompra->Next())
+                r.emplace_back(Txt(f.Q_OrdemCompra, "TIPO"), f.Q_OrdemCompra->FieldByName("ID_NOTA_FISCAL")->AsInteger());
+            user::Click(f.B_Sair);
+        });
+        t->gerenciarOrdemCompra(3);
+        return r;
+    };
+    using L = std::vector<std::pair<std::string, int>>;
+    EXPECT_EQ(lista(), (L{{"E", 10}, {"E", 11}, {"E", 13}, {"E", 30}, {"E", 31}, {"S", 20}, {"S", 21}}));
+    // still open: only what the authority settled
+    erp.Exec("UPDATE KODRU_PEC.ACERTO SET ENCERRADO = 0");
+    t = Tela();
+    EXPECT_EQ(lista(), (L{{"E", 30}, {"E", 31}, {"S", 20}, {"S", 21}}));
 }
 
 }  // namespace

@@ -46,9 +46,10 @@ TEST(Retorno, StateRules) {
         {"Enviada", "Aguardando", '1', false, "Enviada"},
         {"Rejeitada", "Data posterior a data/hora de recebimento", '1', false, "D"},
         {"Rejeitada", "Data posterior a data/hora de recebimento", '1', true, "P"},
-        // an authorised or cancelled answer keeps its state whatever the reason says
-        {"Autorizada", "Autorizado: duplicidade resolvida", '1', false, "A"},
-        {"Cancelada", "Lote em processamento", '1', false, "C"},
+        // a reason saying the document is still in the works wins over every state word
+        {"Autorizada", "Autorizado: duplicidade resolvida", '1', false, "P"},
+        {"Cancelada", "Lote em processamento", '1', false, "P"},
+        {"Encerrada", "Evento posterior a data/hora do encerramento", '1', true, "P"},
     };
     for (const Caso& c : casos) {
         TRetornoManager r;

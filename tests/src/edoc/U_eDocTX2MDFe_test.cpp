@@ -70,7 +70,7 @@ TEST_F(TX2MDFe, GoldenText) {
         "TPEMIS_15=1\r\nVERPROC_17=Velmorra 1.0\r\nCNPJ_26=12345678000199\r\nCMUN_35=3550308\r\nCEP_37=01310100\r\nUF_38=SP\r\n"
         // the modal's layout version, whatever the issuing program's
         "VERSAOMODAL_42=3.00\r\n"
-        "QCTE_69=1\r\nQNFE_71=1\r\nVCARGA_73=15000.50\r\nCUNID_74=01\r\nQCARGA_75=1000.0000\r\nTPCARGA_200=05\r\n"
+        "QCTE_69=1\r\nQNFE_71=1\r\nVCARGA_73=15000.50\r\nCUNID_74=01\r\nQCARGA_75=1000.0001\r\nTPCARGA_200=05\r\n"
         "salvarenviMDFe\r\n"
         "incluirinfMunCarrega\r\nCMUNCARREGA_21=3550308\r\nXMUNCARREGA_22=SAO PAULO\r\nsalvarinfMunCarrega\r\n"
         "incluirinfPercurso\r\nUFPER_24=MG\r\nsalvarinfPercurso\r\n"

@@ -18,6 +18,7 @@
 #include "src/core/U_KODRU.h"
 #include "src/core/U_Preview.h"
 #include "src/edoc/U_eDocDocumentos.h"
+#include "src/edoc/U_eDocObservacao.h"
 #include "src/edoc/U_eDocRomaneio.h"
 #include "src/edoc/U_eDocVoucher.h"
 #include "tests/src/edoc/NativoTeste.h"
@@ -480,6 +481,38 @@ TEST_F(NativoCargas, TheSendsMonitoringStepsIncludeTheRestTripMonitoring) {
     });
     ASSERT_FALSE(log.empty());
     EXPECT_NE(std::find(log.begin(), log.end(), "Iniciando Integração"), log.end());
+}
+
+}  // namespace
+
+namespace {
+
+// The buttons the in-process screen shares with the manager-service one: the load tab's
+// "Observações" keeps to notes in typing; the trip tab's "Observações" and "Desfazer Manifestação"
+// ask for a ticked CT-e first.
+TEST_F(NativoCargas, ObservationsAndTheTripTabsButtons) {
+    Nota(1, 77, "A", 500);
+    Nota(2, 77, "D", 501);
+    erp.Insert("KODRU_RH.FUNCIONARIO", {{"USERNAME", AnsiUpperCase(erp.User())}, {"CTE_PERMITIR_FATURAR", 1}});
+    InsereClausulaIn(14, Variant(77));
+    Tela([&](TF_eDoc_Nativo& f) {
+        user::Click(f.b_DesmarcarTodos);
+        user::ClickCell(f.DBTVRomaneio, 1, 0);  // the note in typing
+        ui.ExpectModal<TF_eDocObservacao>([](TF_eDocObservacao& d) { d.SetModalResult(mrCancel); });
+        user::Click(f.btnObservacoesRomaneio);
+        user::Click(f.b_DesmarcarTodos);
+        user::ClickCell(f.DBTVRomaneio, 0, 0);  // the authorised note
+        ui.ExpectMessage("Somente é permitido alterar observações de notas fiscais em digitaçao!").Type(mtWarning);
+        user::Click(f.btnObservacoesRomaneio);
+
+        EXPECT_EQ(f.btnObservacoesViagem->Caption(), "Observações");
+        EXPECT_EQ(f.btnDesfazerFaturamentoCTe->Caption(), "Desfazer Manifestação");
+        EXPECT_EQ(f.btnObservacoesCompraGado->Parent(), f.TabSheetOrdemCompra);
+        ui.ExpectMessage("Selecione um conhecimento para prosseguir!").Type(mtWarning);
+        EXPECT_THROW(f.observacoesCTe(), EAbort);
+        ui.ExpectMessage("Selecione um CTe para prosseguir!").Type(mtWarning);
+        EXPECT_THROW(f.btnDesfazerFaturamentoCTeClick(nullptr), EAbort);
+    });
 }
 
 }  // namespace

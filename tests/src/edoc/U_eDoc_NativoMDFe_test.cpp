@@ -198,9 +198,9 @@ TEST_F(NativoMDFe, ResolveTakesTheAuthoritysStateAndRefusesTheContingencyMode) {
 
 TEST_F(NativoMDFe, AManifestWhoseLoadHasAnInvoiceStillToSendIsNotSent) {
     MDFe(77, kChave77, 500);
-    erp.Insert("KODRU_MAT.NOTA_SAIDA", {{"SEQUENCIAL_NOTA_SAIDA", 9}, {"SEQUENCIAL_ROMANEIO", 500}});
-    erp.Insert("KODRU_NFE.NOTA_FISCAL", {{"ID_NOTA_FISCAL", 90}, {"SEQUENCIAL_NOTA_SAIDA", 9}, {"SITUACAO", "P"},
-                                         {"FORMA_EMISSAO", 1}});
+    // the exit note names its e-document; the e-document does not name the exit note back
+    erp.Insert("KODRU_MAT.NOTA_SAIDA", {{"SEQUENCIAL_NOTA_SAIDA", 9}, {"SEQUENCIAL_ROMANEIO", 500}, {"ID_NOTA_FISCAL", 90}});
+    erp.Insert("KODRU_NFE.NOTA_FISCAL", {{"ID_NOTA_FISCAL", 90}, {"SITUACAO", "P"}, {"FORMA_EMISSAO", 1}});
     NaAbaMDFe([&](TF_eDoc_Nativo& f) {
         ui.ExpectMessage("Atenção! Não foi possível transmitir MDFe: Documento 77\rPossui nota(s) em que a situação não está "
                          "Autorizada, Cancelada ou Contingência.")

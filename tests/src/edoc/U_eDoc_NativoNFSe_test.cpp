@@ -169,3 +169,29 @@ TEST_F(NativoNFSe, CancellationAndExportOfAnNfseGoThroughTheManagerService) {
 }
 
 }  // namespace
+
+namespace {
+
+// "Atualiza" on the NFS-e tab takes the tab's own status step: nothing is asked of the NF-e
+// component, the labels read production and "-", the mode list is held on its first item and the
+// refresh timer stops.
+TEST_F(NativoNFSe, RefreshOnTheNfseTabAsksNoComponent) {
+    ui.ExpectModal<TF_eDoc_Nativo>([&](TF_eDoc_Nativo& f) {
+        f.btnAtualizaStatus->SetEnabled(true);
+        f.TimerAtualizaStatus->SetEnabled(true);
+        f.lblSefaz->SetCaption("Em operação");
+        user::Click(f.btnAtualizaStatus);
+        EXPECT_EQ(f.lblAmbiente->Caption(), "Produção");
+        EXPECT_EQ(f.lblSefaz->Caption(), "-");
+        EXPECT_EQ(f.lblScan->Caption(), "-");
+        EXPECT_FALSE(f.comboModo->Enabled());
+        EXPECT_FALSE(f.GroupBoxMotivoContingencia->Visible());
+        EXPECT_FALSE(f.TimerAtualizaStatus->Enabled());
+        EXPECT_FALSE(f.btnAtualizaStatus->Enabled());
+        EXPECT_EQ(f.RichProgresso->Lines()->Count(), 0);
+        user::Click(f.B_Sair);
+    });
+    dynamic_cast<TF_eDoc_Nativo*>(CriaGerenciadorEdoc(0, 1))->gerenciarNFSe(3);
+}
+
+}  // namespace

@@ -18,6 +18,7 @@
 #include "platform/ui/Forms.h"
 #include "platform/ui/User.h"
 #include "platform/ui/testing/GTestUI.h"
+#include "src/edoc/U_Rel_Nota_Avulsa_Certificado_Inspecao.h"
 #include "src/edoc/U_eDocCanhotosPendentes.h"
 #include "src/edoc/U_eDocMDFeComum.h"
 #include "src/edoc/U_eDocNFeCancelamento.h"
@@ -345,7 +346,7 @@ TEST_F(Nativo, AnNFCeCouponIsNotLeftCancelledWhenTheEventFails) {
             d.MemoJustificativaCancelamento->Lines()->SetText("Cliente desistiu da compra no caixa");
             user::Click(d.B_Sair);
         });
-        ui.ExpectMessage("Ocorreu um erro durante o Cancelamento da NFe.\rVerifique a mensagem destacada em vermelho no "
+        ui.ExpectMessage("Ocorreu um erro durante o cancelamento da NFe.\rVerifique a mensagem destacada em vermelho no "
                          "campo \"Progresso\" !");
         user::Click(f.btnCancela);
         user::Click(f.B_Sair);
@@ -505,6 +506,41 @@ TEST_F(Nativo, AnImportedInboundDocumentShowsItsDanfeOrDacteFromTheDistributions
     t->gerenciarNFe(31);
     ASSERT_EQ(ui.ShellRequests().size(), 3u);
     EXPECT_NE(ui.ShellRequests()[2].File.find("Dactes"), std::string::npos) << ui.ShellRequests()[2].File;
+}
+
+}  // namespace
+
+namespace {
+
+// The selected note carries what the in-process steps add to the shared columns (its XML, an
+// NFC-e's from its coupon, its TX2, receipt and pending boletos; no origin), and "Certificados"
+// opens the certificate of each selected authorised note with the company's name and city.
+TEST_F(Nativo, TheSelectedNotesOwnColumnsAndItsCertificate) {
+    erp.Exec("UPDATE KODRU_FIS.EMPRESA SET CIDADE = 'Pelotas', RAZAO_SOCIAL = 'FRIGORIFICO'");
+    Nota(40, "A");
+    erp.Insert("KODRU_MAT.NOTA_SAIDA", {{"SEQUENCIAL_NOTA_SAIDA", 40}, {"CODIGO_EMPRESA", 1}, {"ID_NOTA_FISCAL", 40},
+                                        {"ID_CUPOM", 901}});
+    erp.Insert("KODRU_PDV.CUPOM", {{"ID_CUPOM", 901}, {"CODIGO_EMPRESA", 1}, {"XML_SEFAZ", "<nfeProc>cupom</nfeProc>"}});
+    std::string visto;
+    TF_eDoc_Nativo* t = Tela();
+    ui.ExpectModal<TF_eDoc_Nativo>([&](TF_eDoc_Nativo& f) {
+        TQuery* s = f.selecionarNFe();
+        ASSERT_EQ(s->RecordCount(), 1);
+        EXPECT_EQ(s->FieldByName("ARQUIVO_NFE")->AsString(), "<nfeProc>cupom</nfeProc>");
+        EXPECT_EQ(s->FieldByName("QUANTIDADE_BOLETOS_PENDENTES")->AsInteger(), 0);
+        EXPECT_NE(s->FindField("ARQUIVO_TX2"), nullptr);
+        EXPECT_NE(s->FindField("NUMERO_RECIBO"), nullptr);
+        EXPECT_EQ(s->FindField("ORIGEM"), nullptr);
+        EXPECT_EQ(s->FieldByName("CIDADE")->AsString(), "Pelotas - SP");
+        ui.ExpectModal<TF_Rel_Nota_Avulsa_Certificado_Inspecao>([&](TF_Rel_Nota_Avulsa_Certificado_Inspecao& d) {
+            visto = d.CidadeEmpresa + " " + d.NomeEmpresa;
+            d.SetModalResult(mrCancel);
+        });
+        user::Click(f.BtnCertificados);
+        user::Click(f.B_Sair);
+    });
+    t->gerenciarNFe(40);
+    EXPECT_EQ(visto, "Pelotas - SP FRIGORIFICO");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "src/edoc/U_eDoc.h"
 #include "src/edoc/U_Inutilizacao_eDoc.h"
+#include "src/edoc/U_eDocCancelamento.h"
 #include "src/edoc/U_eDocComum.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +19,7 @@
 #include "platform/ui/User.h"
 #include "platform/ui/testing/GTestUI.h"
 #include "src/core/U_Preview.h"
+#include "tests/src/edoc/ChamadasPacote.h"
 #include "tests/support/ErpDb.h"
 #include "tests/support/fakes/ManagerServiceFake.h"
 
@@ -327,15 +329,25 @@ TEST_F(EDoc, CancellationOfAnAuthorisedNote) {
     RegistraDialogoCancelamentoEdoc({});
 }
 
-TEST_F(EDoc, InTheCountryModeOnlyErrorsComeAsBoxes) {
-    erp.SetConfig({{"CODIGO_PAIS_EMPRESA", 5860}});
-    manager.Responde("/ManagerAPIWeb/nfe/envia", {"OK"});
-    manager.Responde("/ManagerAPIWeb/nfe/consulta", {Linha("Rejeitada", "Rejeicao: IE invalida", "209")});
+// In the country mode every non-empty line of the progress log, whatever its colour, also comes
+// as a box the operation waits for; an empty line does not, and outside that mode nothing does.
+TEST_F(EDoc, InTheCountryModeEveryLineComesAsABox) {
+    const std::string lead = "Ocorreu um erro ao tentar executar o processo solicitado. Segue abaixo o erro retornado.\r";
     TF_eDoc* t = Tela();
     ui.ExpectModal<TF_eDoc>([&](TF_eDoc& f) {
-        ui.ExpectMessage("Ocorreu um erro ao tentar executar o processo solicitado. Segue abaixo o erro retornado.\r"
-                         "NFe: 123 : Código 209  Rejeicao: IE invalida");
-        user::Click(f.btnEnvia);
+        for (int pais : {1058, 5860}) {
+            erp.SetConfig({{"CODIGO_PAIS_EMPRESA", pais}});
+            for (auto [texto, cor] : {std::pair<std::string, TColor>{"Consultando Status do Serviço...", clBlack},
+                                      {"NFe: 123 : Autorizado o uso da NF-e", clGreen},
+                                      {"NFe: 123 : Código 209  Rejeicao: IE invalida", clRed},
+                                      {"", clRed}}) {
+                SCOPED_TRACE(std::to_string(pais) + " " + texto);
+                if (pais == 5860 && !texto.empty()) ui.ExpectMessage(lead + texto).Type(mtWarning);
+                f.exibirLog(texto, cor);
+                EXPECT_EQ(ui.Pending(), 0);
+            }
+        }
+        erp.SetConfig({{"CODIGO_PAIS_EMPRESA", 1058}});
         user::Click(f.B_Sair);
     });
     t->gerenciarNFe(10);
@@ -698,6 +710,98 @@ TEST_F(EDoc, TheBoletoEmailsAreOfferedWhenTheCompanyMailsThem) {
     });
     t->gerenciarNFe(10);
     EXPECT_TRUE(manager.Pedidos("/ManagerAPIWeb/nfe/email").empty());
+}
+
+}  // namespace
+
+namespace {
+
+// Through the screen's own dialog: the typed justification and the dialog's reason reach the
+// database cancellation. It runs twice: tried and taken back before the service is asked (no write
+// lock is held while the service answers), then kept when the note is stored as cancelled.
+TEST_F(EDoc, TheDialogsChoicesReachTheDatabaseCancellationTriedThenKept) {
+    erp.Exec("UPDATE KODRU_NFE.NOTA_FISCAL SET SITUACAO = 'A'");
+    manager.Responde("/ManagerAPIWeb/nfe/cancela", {"OK|135|Cancelamento de NF-e homologado"});
+    manager.Responde("/ManagerAPIWeb/nfe/consulta",
+                     {Linha("Cancelada", "Cancelamento de NF-e homologado", "135"),
+                      "<![CDATA[<procCancNFe versao=\"1.00\"><x/></procCancNFe>]]>"});
+    RegistraCancelamentoEdoc();
+    vs::test::ChamadasPacote cancelar("KODRU_NFE.PKG_NOTA_FISCAL.CANCELAR_NFE");
+    TF_eDoc* t = Tela();
+    ui.ExpectModal<TF_eDoc>([&](TF_eDoc& f) {
+        ui.ExpectMessage("Deseja realmente Cancelar esta(s) NFe(s)?").Answer(mrYes);
+        ui.ExpectModal<TF_eDocCancelamento>([](TF_eDocCancelamento& d) {
+            EXPECT_FALSE(d.pnlMotivoCancelamento->Visible());  // no box shipped with the reader
+            user::Fill(d.MemoJustificativaCancelamento, "Valor do frete digitado errado");
+            user::Click(d.B_Sair);  // "&OK"
+        });
+        user::Click(f.btnCancela);
+        user::Click(f.B_Sair);
+    });
+    EXPECT_EQ(t->gerenciarNFe(10).situacao, "C");
+    ASSERT_EQ(cancelar.chamadas.size(), 2u);
+    for (const std::vector<Variant>& a : cancelar.chamadas) {
+        EXPECT_EQ(a[0].AsInteger(), 10);
+        EXPECT_EQ(a[1].AsInteger(), 0);  // the company uses NF-e: nothing is printed again
+        EXPECT_EQ(a[2].AsString(), "Valor do frete digitado errado");
+        EXPECT_EQ(a[4].AsString(), "D");
+        EXPECT_TRUE(a[5].IsNull());
+        EXPECT_TRUE(a[6].IsNull());
+    }
+    EXPECT_EQ(manager.Pedidos("/ManagerAPIWeb/nfe/cancela").at(0).Campo("Justificativa"), "Valor do frete digitado errado");
+    RegistraDialogoCancelamentoEdoc({});
+}
+
+// A failing cancellation is boxed: a company that uses NF-e is sent to the progress log, one that
+// does not is shown the error itself; the note stays in processing either way.
+TEST_F(EDoc, ACancellationErrorIsBoxedByWhetherTheCompanyUsesNFe) {
+    manager.Responde("/ManagerAPIWeb/nfe/cancela", {"EXCEPTION|ESefaz|Servico paralisado", "EXCEPTION|ESefaz|Servico paralisado"});
+    const struct {
+        int utilizaNFe;
+        std::string caixa;
+    } casos[] = {{1, "Ocorreu um erro durante o cancelamento da NFe.\rVerifique a mensagem destacada em vermelho no campo "
+                     "\"Progresso\" !"},
+                 {0, "Ocorreu um erro durante o cancelamento da NFe.\rSegue abaixo o erro retornado.\rESefaz Servico paralisado"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.utilizaNFe);
+        erp.Exec("UPDATE KODRU_NFE.NOTA_FISCAL SET SITUACAO = 'A'");
+        TF_eDoc* t = Tela();
+        ui.ExpectModal<TF_eDoc>([&](TF_eDoc& f) {
+            erp.Exec("UPDATE KODRU_VEN.PARAMETROS SET UTILIZA_NFE = " + std::to_string(c.utilizaNFe));
+            f.Q_ParametrosVendas->Close();
+            ui.ExpectMessage(c.caixa).Type(mtError);
+            EXPECT_THROW(f.cancelarNFe(kChave, 10), Exception);
+            user::Click(f.B_Sair);
+        });
+        t->gerenciarNFe(10);
+        EXPECT_EQ(Situacao(), "P");
+        erp.Exec("UPDATE KODRU_VEN.PARAMETROS SET UTILIZA_NFE = 1");
+    }
+}
+
+// The selected notes carry the company's name and city with its state, the print switches, the
+// typed line of the boletos and the columns the cancellation dialog fills in.
+TEST_F(EDoc, TheSelectedNoteCarriesWhatItsStepsRead) {
+    erp.Exec("UPDATE KODRU_FIS.EMPRESA SET RAZAO_SOCIAL = 'FRIGORIFICO VELMORRA'");
+    erp.Exec("UPDATE KODRU_VEN.PARAMETROS SET IMPRIME_DOCUMENTO_PDF = 1");
+    TF_eDoc* t = Tela();
+    ui.ExpectModal<TF_eDoc>([&](TF_eDoc& f) {
+        TQuery* s = f.selecionarNFe();
+        ASSERT_EQ(s->RecordCount(), 1);
+        EXPECT_EQ(s->FieldByName("NOME_EMPRESA")->AsString(), "FRIGORIFICO VELMORRA");
+        EXPECT_EQ(s->FieldByName("CIDADE")->AsString(), "SAO PAULO - SP");
+        EXPECT_EQ(s->FieldByName("NFE_TARJA_CANCELADA")->AsInteger(), 0);
+        EXPECT_EQ(s->FieldByName("IMPRIME_DOCUMENTO_PDF")->AsInteger(), 1);
+        EXPECT_EQ(s->FieldByName("ORIGEM")->AsString(), "F");
+        EXPECT_EQ(s->FieldByName("REENTREGA")->AsString(), "Não");
+        for (const char* zero : {"QTD_ITENS_LEITOR", "CTE_IMPORTADO_TERCEIRO", "ID_RECEPCAO_PRODUTO", "SEQUENCIAL_PEDIDO_DESTINO",
+                                 "FINALIZADA_TRANFERENCIA_PEDIDO", "BOTAO_TRANFERENCIA_PEDIDO"})
+            EXPECT_EQ(s->FieldByName(zero)->AsInteger(), 0) << zero;
+        EXPECT_NE(s->FindField("LINHA_DIGITAVEL"), nullptr);
+        EXPECT_NE(s->FindField("MODO"), nullptr);
+        user::Click(f.B_Sair);
+    });
+    t->gerenciarNFe(10);
 }
 
 }  // namespace

@@ -897,7 +897,7 @@ protected:
                "<tpEvento>" + tipo + "</tpEvento></infEvento></retEvento></procEventoNFe>";
     }
     std::string home;
-    vs::fakes::SefazFake sefaz{Certificados(), ""};
+    vs::fakes::SefazFake sefaz{Certificados(), VS_XSD_DIR};
 };
 
 TEST_F(FechamentoSefaz, AuthorisedKeyClosesAndIsConfirmedOnce) {

@@ -168,7 +168,7 @@ protected:
     std::unique_ptr<TDatabase, TComponentFree> db;
     TF_Nota_Entrada_Novo* lista = nullptr;
     std::string home;
-    vs::fakes::SefazFake sefaz{Certificados(), ""};
+    vs::fakes::SefazFake sefaz{Certificados(), VS_XSD_DIR};
 };
 
 }  // namespace

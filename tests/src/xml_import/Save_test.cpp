@@ -550,7 +550,7 @@ protected:
         Save::TearDown();
     }
     std::string home;
-    vs::fakes::SefazFake sefaz{Certificados(), ""};
+    vs::fakes::SefazFake sefaz{Certificados(), VS_XSD_DIR};
 };
 
 }  // namespace
