@@ -112,15 +112,8 @@ public:
         for (auto& a : args) refs.push_back({a.name, &a.value, DbType::Unknown, a.assignable});
         s_.impl().OverLink(link, [&] { Invoke(s_, *def, refs); });
     }
-    // A COMMIT or ROLLBACK in a block ends the session's transaction, explicit or not.
-    void Commit() override {
-        s_.impl().explicitTx = false;
-        s_.impl().CommitWork();
-    }
-    void Rollback() override {
-        s_.impl().explicitTx = false;
-        s_.impl().RollbackWork();
-    }
+    void Commit() override { s_.impl().EndBySql(true); }
+    void Rollback() override { s_.impl().EndBySql(false); }
 
 private:
     Session& s_;
@@ -443,12 +436,10 @@ int64_t Execute(Session& s, const std::string& sql, Params& params) {
             SetRole(s, *t);
             return 0;
         case StatementKind::Commit:
-            impl.explicitTx = false;
-            impl.CommitWork();
+            impl.EndBySql(true);
             return 0;
         case StatementKind::Rollback:
-            impl.explicitTx = false;
-            impl.RollbackWork();
+            impl.EndBySql(false);
             return 0;
         case StatementKind::LockTable:
             impl.LockForWrite(t->nowait);

@@ -330,6 +330,7 @@ void Session::Impl::BeginWrite(bool nowait) {
     if (nowait) sqlite3_busy_timeout(conn.get(), 0);
     try {
         conn.ExecKept("BEGIN IMMEDIATE");
+        endedBySql = false;
         conn.ExecKept("SAVEPOINT vs_tx");
         for (auto& sp : savepoints) conn.ExecKept("SAVEPOINT " + sp);
     } catch (const sqlite::Failure& f) {
@@ -615,21 +616,23 @@ void Session::StartTransaction() {
 }
 
 void Session::StartChecked() {
-    if (impl_->explicitTx) Raise(1453, "a transaction is already in progress on this session");
+    if (InTransaction()) Raise(1453, "a transaction is already in progress on this session");
     // The write lock is taken at the first write.
     impl_->explicitTx = true;
+    impl_->endedBySql = false;
 }
 
 void Session::Commit() {
-    impl_->explicitTx = false;
+    impl_->explicitTx = impl_->endedBySql = false;
     Guarded([&] { impl_->CommitWork(); });
 }
 
 void Session::Rollback() {
-    impl_->explicitTx = false;
+    impl_->explicitTx = impl_->endedBySql = false;
     Guarded([&] { impl_->RollbackWork(); });
 }
 
-bool Session::InTransaction() const { return impl_->explicitTx; }
+// After a COMMIT in SQL nothing is pending until the next write.
+bool Session::InTransaction() const { return impl_->explicitTx && !impl_->endedBySql; }
 
 }  // namespace vs::erpdb

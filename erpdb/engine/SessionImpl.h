@@ -48,7 +48,10 @@ struct Session::Impl {
     const std::uint64_t serial;  // no two sessions of the process share it
     sqlite::Db conn;
     int lockWaitMs = 0;  // the database's lock wait when the session opened
-    bool explicitTx = false;
+    bool explicitTx = false;  // StartTransaction: statements do not commit on their own
+    // A COMMIT or ROLLBACK in SQL ended the caller's transaction: as in Oracle, the next write
+    // opens a new one, which stays the caller's to commit or roll back.
+    bool endedBySql = false;
     // Open statement savepoints, outermost first. A transaction begins at the first write (a
     // statement before it reads what others committed, as Oracle's do): while none is open
     // they are only names, made with the transaction.
@@ -165,6 +168,14 @@ struct Session::Impl {
     // COMMIT/ROLLBACK issued by SQL inside a statement (a PL/SQL block) or by the caller.
     void CommitWork();
     void RollbackWork();
+    // COMMIT/ROLLBACK written in SQL (a statement or a block's).
+    void EndBySql(bool commit) {
+        if (commit)
+            CommitWork();
+        else
+            RollbackWork();
+        if (explicitTx) endedBySql = true;
+    }
     // LOCK TABLE: inside a transaction the session takes the database's write lock now and keeps
     // it to the end of the transaction, so no other session writes meanwhile (SQLite locks the
     // whole database, which covers the tables named). Outside one the lock would end at once.

@@ -6,7 +6,9 @@
 // - SQL texts are Oracle SQL, passed as the system writes them; binds are ":name" and are matched
 //   by name, case-insensitively; a name used twice in one text is one value; ":1" is named "1".
 // - Outside StartTransaction/Commit/Rollback every statement commits on its own (autocommit).
-//   A COMMIT or ROLLBACK inside a PL/SQL block ends the session's transaction, explicit or not.
+//   A COMMIT or ROLLBACK in SQL (a block's or a statement) ends the session's transaction;
+//   inside StartTransaction the next write opens a new one, which the caller's Commit or
+//   Rollback ends (InTransaction() is false until that write).
 // - Failures are EOraError with the database's message, "ORA-nnnnn: text"; the session stays
 //   usable, and a failed statement leaves nothing of itself behind.
 // - Values are Variants: Null for SQL NULL, int64 or double for NUMBER, TDateTime for DATE,

@@ -163,6 +163,9 @@ void TF_Nota_Entrada_Detalhe_Ordem_Novo::GeraItens(const Variant& Nota, const Va
     try {
         Executa("BEGIN kodru_mat.pkg_item_entrada.gera_item_entrada(:sequencial_nota, :ano, :ordem); COMMIT; END;",
                 {{"sequencial_nota", Nota}, {"ano", Ano}, {"ordem", Ordem}});
+        // The block committed its work; the transaction started here ends with it, else the
+        // screen's later writes would wait in it uncommitted.
+        if (propria) db->Commit();
     } catch (...) {
         if (db && db->InTransaction()) db->Rollback();
         throw;

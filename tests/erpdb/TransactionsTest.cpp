@@ -248,6 +248,39 @@ TEST(ErpdbTransactions, CommitInABlockEndsTheExplicitTransaction) {
     EXPECT_FALSE(a->InTransaction());
 }
 
+// The caller's StartTransaction still holds after a COMMIT or ROLLBACK written in SQL: the next
+// write opens a new transaction, unseen by others until the caller commits it.
+TEST(ErpdbTransactions, AWriteAfterACommitInSqlOpensANewTransaction) {
+    struct Case {
+        const char* end;
+        int64_t kept;  // rows committed by it
+    } cases[] = {
+        {"BEGIN INSERT INTO KODRU.LOG_KODRU (FORM) VALUES ('BLOCO'); COMMIT; END;", 2},
+        {"BEGIN INSERT INTO KODRU.LOG_KODRU (FORM) VALUES ('BLOCO'); ROLLBACK; END;", 0},
+        {"COMMIT", 1},
+        {"ROLLBACK", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.end);
+        ErpDb erp;
+        auto a = erp.Connect();
+        auto b = erp.Connect();
+        a->StartTransaction();
+        Log(*a, "ANTES");
+        a->Execute(c.end);
+        Log(*a, "DEPOIS");
+        EXPECT_TRUE(a->InTransaction());
+        EXPECT_EQ(CountLog(*b), c.kept);
+        EXPECT_EQ(OraCode([&] { a->StartTransaction(); }), 1453);
+        a->Rollback();
+        EXPECT_FALSE(a->InTransaction());
+        EXPECT_EQ(CountLog(*b), c.kept);
+        EXPECT_EQ(CountLog(*a), c.kept);
+        Log(*a, "AUTOCOMMIT");
+        EXPECT_EQ(CountLog(*b), c.kept + 1);
+    }
+}
+
 TEST(ErpdbTransactions, TruncateReportsNoRows) {
     ErpDb erp;
     auto a = erp.Connect();

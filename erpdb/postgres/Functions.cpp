@@ -1,0 +1,63 @@
+#include "erpdb/postgres/Functions.h"
+
+namespace vs::erpdb::pg {
+
+namespace {
+
+// name, arguments ("any" takes whatever the SQL gives; the built-in converts as Oracle does),
+// result
+struct Function {
+    const char* name;
+    const char* args;
+    const char* returns;
+};
+
+constexpr Function kFunctions[] = {
+    {"vs_concat", "VARIADIC \"any\"", "text"},
+    {"vs_substr", "\"any\", \"any\"", "text"},
+    {"vs_substr", "\"any\", \"any\", \"any\"", "text"},
+    {"vs_instr", "VARIADIC \"any\"", "numeric"},
+    {"vs_length", "\"any\"", "numeric"},
+    {"vs_lpad", "VARIADIC \"any\"", "text"},
+    {"vs_rpad", "VARIADIC \"any\"", "text"},
+    {"vs_translate", "\"any\", \"any\", \"any\"", "text"},
+    {"vs_replace", "VARIADIC \"any\"", "text"},
+    {"vs_upper", "\"any\"", "text"},
+    {"vs_lower", "\"any\"", "text"},
+    {"vs_initcap", "\"any\"", "text"},
+    {"vs_ltrim", "VARIADIC \"any\"", "text"},
+    {"vs_rtrim", "VARIADIC \"any\"", "text"},
+    {"vs_chr", "\"any\"", "text"},
+    {"vs_ascii", "\"any\"", "numeric"},
+    {"vs_div", "\"any\", \"any\"", "numeric"},
+    {"vs_mod", "\"any\", \"any\"", "numeric"},
+    {"vs_round", "VARIADIC \"any\"", "numeric"},
+    {"vs_trunc", "VARIADIC \"any\"", "numeric"},
+    {"vs_sign", "\"any\"", "numeric"},
+    {"vs_to_char", "VARIADIC \"any\"", "text"},
+    {"vs_to_date", "VARIADIC \"any\"", "timestamp"},
+    {"vs_to_number", "VARIADIC \"any\"", "numeric"},
+    {"vs_add_months", "\"any\", \"any\"", "timestamp"},
+    {"vs_last_day", "\"any\"", "timestamp"},
+    {"vs_months_between", "\"any\", \"any\"", "numeric"},
+};
+
+std::string Literal(const std::string& s) {
+    std::string r = "'";
+    for (char c : s) r += c == '\'' ? std::string("''") : std::string(1, c);
+    return r + "'";
+}
+
+}  // namespace
+
+std::string InstallScript(const std::string& modulePath, const std::string& schema) {
+    std::string out = "CREATE SCHEMA IF NOT EXISTS \"" + schema + "\";\n";
+    for (const Function& f : kFunctions) {
+        // STABLE: formats and number texts follow the session's NLS settings.
+        out += "CREATE OR REPLACE FUNCTION \"" + schema + "\"." + f.name + "(" + f.args + ") RETURNS " + f.returns +
+               " AS " + Literal(modulePath) + ", 'vs_call' LANGUAGE C STABLE PARALLEL SAFE;\n";
+    }
+    return out;
+}
+
+}  // namespace vs::erpdb::pg

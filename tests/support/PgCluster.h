@@ -1,0 +1,46 @@
+// Test fixture: a private PostgreSQL cluster for one test program.
+//
+//   auto& pg = vs::test::PgCluster::Instance();        // started at first use
+//   std::string db = pg.CreateDatabase();              // a fresh database, from template1
+//   pg.Exec(db, "CREATE TABLE t (x int)");
+//
+// initdb in a new folder under /tmp, the server listening on a Unix socket in that folder only
+// (no TCP port), stopped and removed when the program ends. Run as root, the server runs as
+// the unprivileged user `./run deps` creates (velmorra-pg), as PostgreSQL refuses root.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace vs::test {
+
+class PgCluster {
+public:
+    static PgCluster& Instance();
+    ~PgCluster();
+    PgCluster(const PgCluster&) = delete;
+    PgCluster& operator=(const PgCluster&) = delete;
+
+    const std::string& Folder() const { return folder_; }  // also the socket's folder
+    // The superuser's libpq connection string for `database`.
+    std::string ConnInfo(const std::string& database) const;
+    // A new database copied from `templateName`; its name.
+    std::string CreateDatabase(const std::string& templateName = "template1");
+    // Runs statements as the superuser; raises std::runtime_error with the server's message.
+    void Exec(const std::string& database, const std::string& sql);
+    // The first column of each row of a query, as text ("" for NULL).
+    std::vector<std::string> Column(const std::string& database, const std::string& sql);
+    // A copy of a file in the cluster's folder that the server may read (a module to load).
+    std::string ServerReadable(const std::string& path);
+
+private:
+    PgCluster();
+    void RunAsServer(const std::vector<std::string>& argv, bool wait);
+    std::string folder_;
+    int serverPid_ = -1;
+    int nextDatabase_ = 0;
+    unsigned uid_ = 0, gid_ = 0;  // the server's, when started by root
+    bool asOther_ = false;
+};
+
+}  // namespace vs::test
