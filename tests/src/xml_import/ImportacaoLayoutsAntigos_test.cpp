@@ -43,7 +43,7 @@ using vs::test::ErpDb;
 namespace {
 
 namespace demo = vs::erpdb::demo;
-using TForm3 = TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo;
+using TForm3 = TQuadroImportacaoXml;
 const char* const kChaveNFe = "35261218734205000166550010000314571528164932";
 const char* const kChaveCTe = "35261230917642000110570010000882141402751360";
 
@@ -342,6 +342,7 @@ TEST_F(LayoutsAntigos, AnNFe310AndItsCTe200GoThroughTheSecondGeneration) {
         user::Click(f.B_Grava);
     });
     ConfereNFe(nfe, Geracao::Segunda);
+    for (const char* componente : {"FRETE PESO", "FRETE VALOR"}) ComponenteAprendido(componente);
     PeloDialogo(true, Documento("cte200-rodavia-88214.xml"), "F_Nota_Entrada_DE_PARA_Produtos_V2_Novo", [&](TForm3& f) {
         Categoria(f, 2);
         ColunasDeMaterial(f);
@@ -530,6 +531,7 @@ TEST_F(LayoutsAntigos, AMultiCteRowIsImportedUnattendedAndPositionedOn) {
                                            {"CTE_NUMERO", 88214}, {"CTE_DATA_EMISSAO", EncodeDate(2026, 12, 10)},
                                            {"CTE_FINALIZADO", 0}, {"CTE_XML", std::string(demo::Documento(demo::kCTeFrete)->texto)}});
     erp.SetConfig({{"INICIO_IMPOSTO_ENTRADA_AUTO", EncodeDate(2026, 1, 1)}});
+    for (const char* componente : {"FRETE PESO", "FRETE VALOR"}) ComponenteAprendido(componente);
     RegistraCaixaEntradaXML();
     struct Desregistra {
         ~Desregistra() { CriaCaixaEntradaXML = nullptr; }
@@ -668,6 +670,7 @@ TEST_F(LayoutsAntigos, TheCarriersPlanMakesTheCTesTitles) {
         int aprovado;
     };
     const std::vector<Titulo> plano{{393.29, emissao + 15, 1}, {393.29, emissao + 30, 0}, {393.42, emissao + 45, 0}};
+    for (const char* componente : {"FRETE PESO", "FRETE VALOR"}) ComponenteAprendido(componente);
     Direto(Documento("cte200-rodavia-88214.xml"), "CTE", "2.00", [&](TForm3& f) {
         Categoria(f, 2);
         TDataSet* t = f.RxMTitulos;
@@ -796,13 +799,18 @@ TEST_F(LayoutsAntigos, RowsOfOneProductMakeOneItemInEitherGeneration) {
                               "QUANTIDADE_UND FROM KODRU_MAT.ITEM_ENTRADA WHERE CODIGO_MATERIAL = :M",
                               {{"M", Variant(StrToFloat(material))}});
             ASSERT_EQ(i.size(), 1u);
-            EXPECT_NEAR(i[0][0].AsFloat(), 55, 1e-9);
+            // The item's quantity is the first row's converted quantity (40): the grouping adds
+            // up the document quantities (55) and the values, not the converted quantities.
+            EXPECT_NEAR(i[0][0].AsFloat(), 40, 1e-9);
             EXPECT_NEAR(i[0][1].AsFloat(), 55, 1e-9);
             EXPECT_NEAR(i[0][2].AsFloat(), 10920.00, 0.001);
             // 10,920.00 / 55 = 198.5454..., kept to the cent by the columns.
             EXPECT_NEAR(i[0][3].AsFloat(), 198.55, 1e-9);
-            EXPECT_NEAR(i[0][4].AsFloat(), 198.55, 1e-9);
-            EXPECT_NEAR(i[0][5].AsFloat(), 55, 1e-9);
+            // The value over the converted quantity: 10,920.00 / 40.
+            EXPECT_NEAR(i[0][4].AsFloat(), 273.00, 1e-9);
+            // Generation 2: the purchase factor (1) times the document quantity; generation 1:
+            // the converted quantity.
+            EXPECT_NEAR(i[0][5].AsFloat(), segunda ? 55 : 40, 1e-9);
         });
     }
 }
@@ -916,14 +924,14 @@ TEST_F(LayoutsAntigos, TheFirstGenerationFillsTheMaterialOfARowAndRefusesABlocke
 }
 
 // The header's order list and its buttons show for an NF-e only, the referenced documents for a CT-e.
-static void CabecalhoOrdens(TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo& f, bool nfe) {
+static void CabecalhoOrdens(TQuadroGeracoesAntigas& f, bool nfe) {
     for (TControl* c : std::initializer_list<TControl*>{f.Label2, f.Memo_OrdemCompra, f.B_OrdemCompra, f.B_LimpaOC, f.btnPreview})
         EXPECT_EQ(c->Visible(), nfe) << c->Name();
     EXPECT_EQ(f.grpDocReferenciados->Visible(), !nfe);
 }
 
 // Order 2026/7 attached: the memo lists it.
-static void AnexaOrdem7(TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo& f) {
+static void AnexaOrdem7(TQuadroGeracoesAntigas& f) {
     TDataSet* o = f.RxMemoryOrdemCompra;
     o->Append();
     o->FieldByName("ANO_ORDEM_COMPRA")->SetAsFloat(2026);
@@ -1170,14 +1178,16 @@ TEST_F(LayoutsAntigos, TheSecondGenerationLearnsTheConfirmedCTeParameter) {
                                           {"DATA_ENTRADA", EncodeDate(2026, 12, 12)}, {"DATA_EMISSAO", EncodeDate(2026, 12, 10)}});
     Direto(Documento("cte200-rodavia-88214.xml"), "CTE", "2.00", [&](TForm3& f) {
         Categoria(f, 2);
+        // One row per component, neither learned yet.
         TDataSet* g = f.RxMemoryData;
-        ASSERT_EQ(g->RecordCount(), 1);
-        g->First();
-        EXPECT_TRUE(g->FieldByName("ProdutoPara")->AsString().empty());
-        g->Edit();
-        g->FieldByName("ProdutoPara")->SetAsString("3001");
-        g->FieldByName("CofinsPara")->SetAsString("50");
-        g->Post();
+        ASSERT_EQ(g->RecordCount(), 2);
+        for (g->First(); !g->Eof(); g->Next()) {
+            EXPECT_TRUE(g->FieldByName("ProdutoPara")->AsString().empty());
+            g->Edit();
+            g->FieldByName("ProdutoPara")->SetAsString("3001");
+            g->FieldByName("CofinsPara")->SetAsString("50");
+            g->Post();
+        }
         ColunasDeMaterial(f);
         DistribuicaoDoFrete(f);
         ui.ExpectMessage("Documento 88214 - Dados Importados com sucesso.");
@@ -1186,8 +1196,9 @@ TEST_F(LayoutsAntigos, TheSecondGenerationLearnsTheConfirmedCTeParameter) {
     });
     auto aprendidos = erp.Rows("SELECT MATERIAL_DESCRICAO_DE, CODIGO_MATERIAL, UNIDADE_MEDIDA, CST_ICMS, CST_PIS_COFINS "
                                "FROM KODRU_MAT.PARAMETRO_IMPORT_XML_CTE WHERE SEQUENCIAL_CATEGORIA_ENTRADA = 2");
+    // One parameter per import: the component of the grid row the save ends on.
     ASSERT_EQ(aprendidos.size(), 1u);
-    EXPECT_EQ(aprendidos[0][0].AsString(), "FRETE");
+    EXPECT_EQ(aprendidos[0][0].AsString(), "FRETE VALOR");
     ASSERT_FALSE(aprendidos[0][1].IsNull());
     EXPECT_EQ(aprendidos[0][1].AsInteger(), 3001);
     EXPECT_EQ(aprendidos[0][2].AsString(), "SV");
@@ -1242,7 +1253,7 @@ protected:
                 if (endereco.rfind("https://", 0) == 0 && endereco.find(".pdf") != std::string::npos && chave == kChaveNFe)
                     user::Click(f.btnPreview);
                 else
-                    static_cast<TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo&>(f).btnPreviewClick(f.btnPreview);
+                    static_cast<TQuadroGeracoesAntigas&>(f).btnPreviewClick(f.btnPreview);
             } catch (const EAbort&) {
                 erro = "abort";
             } catch (const Exception& e) {
