@@ -1505,3 +1505,159 @@ TEST_F(LayoutsAntigos, TheSecondGenerationsCategoryStepsRefuseInTheirBoxes) {
         EXPECT_NE(f.ModalResult(), mrNone);
     });
 }
+
+// ---------------------------------------------------------------- each older generation's own rules
+
+// Generation 2 maps an NF-e 3.10 line with the document's own taxes: TV-1020's PIS is the
+// document's 4,740.00 at 1.65 % (78.21), not a default rate over a base holding the IPI; the
+// net value holds no IPI. The orders its items reference (xPed "2026/7" on all four) are listed
+// once, linked to the invoice by the save.
+TEST_F(LayoutsAntigos, TheSecondGenerationMapsItsNFeWithTheDocumentsTaxesAndOrders) {
+    erp.Insert("KODRU_MAT.ORDEM_COMPRA", {{"CODIGO_EMPRESA", 1}, {"ANO_ORDEM_COMPRA", 2026}, {"NUMERO_ORDEM_COMPRA", 7},
+                                          {"NUMERO_ORDEM", "2026/7"}, {"APROVADO", "S"}, {"ENVIADA", 1}});
+    const std::string nfe = SubstituiTexto(Documento("nfe310-torvale-31457.xml"), "<xPed>OC-2026-0412</xPed>", "<xPed>2026/7</xPed>");
+    Direto(nfe, "NFE", "3.10", [&](TForm3& f) {
+        Categoria(f, 1);
+        TDataSet* g = f.RxMemoryData;
+        ASSERT_TRUE(g->Locate("ProdutoDe", Variant("TV-1020"), {}));
+        EXPECT_NEAR(g->FieldByName("AliquotaPis")->AsFloat(), 1.65, 1e-9);
+        EXPECT_NEAR(g->FieldByName("BaseCalculoPIS")->AsFloat(), 4740.00, 0.001);
+        EXPECT_NEAR(g->FieldByName("ValorPIS")->AsFloat(), 78.21, 0.001);
+        EXPECT_NEAR(g->FieldByName("ProdutoValorLiquido")->AsFloat(), 4740.00, 0.001);
+        EXPECT_EQ(Trim(f.Memo_OrdemCompra->Lines()->Text()), "2026/7");
+        Material(f, "TV-4105", "1004");
+        ColunasDeMaterial(f);
+        ui.ExpectMessage("Documento 31457 - Dados Importados com sucesso.");
+        EsperaEditor();
+        f.B_GravaClick(f.B_Grava);
+    });
+    auto n = Nota(kChaveNFe);
+    ASSERT_FALSE(n.empty());
+    auto pis = erp.Rows("SELECT I.BASE_CALCULO_PIS, I.VALOR_PIS_NFE, I.ALIQUOTA_PIS FROM KODRU_MAT.ITEM_ENTRADA I WHERE "
+                        "I.SEQUENCIAL_NOTA_ENTRADA = :K AND I.CODIGO_MATERIAL = (SELECT MAX(F.CODIGO_MATERIAL) FROM "
+                        "KODRU_MAT.MATERIAL_FORNECEDOR F WHERE F.CODIGO_MATERIAL_FORNECEDOR = 'TV-1020')",
+                        {{"K", n[0]}});
+    ASSERT_EQ(pis.size(), 1u);
+    EXPECT_NEAR(pis[0][0].AsFloat(), 4740.00, 0.001);
+    EXPECT_NEAR(pis[0][1].AsFloat(), 78.21, 0.001);
+    EXPECT_NEAR(pis[0][2].AsFloat(), 1.65, 1e-9);
+    EXPECT_EQ(Conta("SELECT COUNT(*) FROM KODRU_MAT.ORDEM_COMPRA_ENTREGUE WHERE SEQUENCIAL_NOTA_ENTRADA = :K AND "
+                    "ANO_ORDEM_COMPRA = 2026 AND NUMERO_ORDEM_COMPRA = 7",
+                    {{"K", n[0]}}),
+              1);
+}
+
+// Generation 2 maps a CT-e one row per freight component, each with its learned parameter.
+TEST_F(LayoutsAntigos, TheSecondGenerationMapsEachCTeComponentWithItsParameter) {
+    for (const char* componente : {"FRETE PESO", "FRETE VALOR"}) ComponenteAprendido(componente);
+    Direto(Documento("cte200-rodavia-88214.xml"), "CTE", "2.00", [&](TForm3& f) {
+        Categoria(f, 2);
+        TDataSet* g = f.RxMemoryData;
+        ASSERT_EQ(g->RecordCount(), 2);
+        struct Linha {
+            const char* nome;
+            double valor;
+        } linhas[] = {{"FRETE PESO", 980.00}, {"FRETE VALOR", 200.00}};
+        for (const Linha& l : linhas) {
+            SCOPED_TRACE(l.nome);
+            ASSERT_TRUE(g->Locate("ProdutoDescricao", Variant(std::string(l.nome)), {}));
+            EXPECT_NEAR(g->FieldByName("ProdutoValor")->AsFloat(), l.valor, 0.001);
+            EXPECT_EQ(g->FieldByName("ProdutoPara")->AsString(), "3001");
+            EXPECT_EQ(g->FieldByName("UnidadeMedida")->AsString(), "SV");
+            EXPECT_EQ(g->FieldByName("IpiPara")->AsString(), "049");
+            EXPECT_EQ(g->FieldByName("CofinsPara")->AsString(), "50");
+            EXPECT_NEAR(g->FieldByName("AliquotaPis")->AsFloat(), 1.65, 1e-9);
+            EXPECT_NEAR(g->FieldByName("AliquotaCofins")->AsFloat(), 7.6, 1e-9);
+        }
+    });
+}
+
+// What generation 3 does before and around its save and generation 1 and 2 do not: a CT-e whose
+// transported NF-e has no invoice is saved; a freight category's account makes no cost line by
+// itself; the titles take the company's default species (1, not the freight category's 2) even
+// for a user without any species right.
+TEST_F(LayoutsAntigos, TheOlderGenerationsSaveACTeByTheirOwnRules) {
+    erp.Exec("UPDATE KODRU_MAT.MATERIAL SET APLICACAO_DIRETA = 0 WHERE CODIGO_MATERIAL = 3001");
+    erp.Exec("UPDATE KODRU_MAT.CATEGORIA_NOTA_ENTRADA SET FRETE = 1, EMPENHO_FRETE = 4101, SEQUENCIAL_ESPECIE_TITULO = 2 "
+             "WHERE SEQUENCIAL_CATEGORIA_ENTRADA = 2");
+    erp.Exec("DELETE FROM KODRU_FIN.ESPECIE_TITULO_USUARIO");
+    for (const char* componente : {"FRETE PESO", "FRETE VALOR"}) ComponenteAprendido(componente);
+    struct Caso {
+        const char* documento;
+        const char* versao;
+        const char* mensagem;
+    } casos[] = {{"cte200-rodavia-88214.xml", "2.00", "Documento 88214 - Dados Importados com sucesso."},
+                 {"cte104-rodavia-88214.xml", "1.04", "Dados Importados com sucesso."}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.versao);
+        erp.Exec("DELETE FROM KODRU_FIN.TITULO_PAGAR");
+        erp.Exec("DELETE FROM KODRU_MAT.NOTA_ENTRADA_DOCUMENTOS");
+        erp.Exec("DELETE FROM KODRU_MAT.ITEM_ENTRADA");
+        erp.Exec("DELETE FROM KODRU_MAT.NOTA_ENTRADA");
+        Direto(Documento(c.documento), "CTE", c.versao, [&](TForm3& f) {
+            Categoria(f, 2);
+            ColunasDeMaterial(f);
+            ui.ExpectMessage(c.mensagem);
+            if (std::string(c.versao) == "2.00") EsperaEditor();
+            f.B_GravaClick(f.B_Grava);
+        });
+        auto n = Nota(kChaveCTe);
+        ASSERT_FALSE(n.empty());
+        const vs::data::Params k{{"K", n[0]}};
+        EXPECT_EQ(Conta("SELECT COUNT(*) FROM KODRU_MAT.OBJETO_CUSTO_ITEM_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = :K", k), 0);
+        auto especies = erp.Rows("SELECT DISTINCT SEQUENCIAL_ESPECIE_TITULO FROM KODRU_FIN.TITULO_PAGAR WHERE SEQUENCIAL_NOTA_ENTRADA = :K", k);
+        ASSERT_EQ(especies.size(), 1u);
+        EXPECT_EQ(especies[0][0].AsInteger(), 1);
+    }
+}
+
+// Generation 2's distribution check of a direct-application product holds its cost lines against
+// the rows' net value, which carries no IPI: TV-1020 (4,740.00 with 308.10 of IPI) passes with
+// 4,740.00 and is refused with 5,048.10, in the text as given (no " - " before it).
+TEST_F(LayoutsAntigos, TheSecondGenerationsDistributionCheckLeavesTheIpiOut) {
+    const std::string material =
+        erp.Value("SELECT MAX(CODIGO_MATERIAL) FROM KODRU_MAT.MATERIAL_FORNECEDOR WHERE CODIGO_MATERIAL_FORNECEDOR = 'TV-1020'").AsString();
+    erp.Exec("UPDATE KODRU_MAT.MATERIAL SET APLICACAO_DIRETA = 1 WHERE CODIGO_MATERIAL = :M", {{"M", Variant(StrToFloat(material))}});
+    for (double distribuido : {4740.00, 5048.10}) {
+        SCOPED_TRACE(distribuido);
+        const bool confere = distribuido == 4740.00;
+        Direto(Documento("nfe310-torvale-31457.xml"), "NFE", "3.10", [&](TForm3& f) {
+            Categoria(f, 1);
+            Material(f, "TV-4105", "1004");
+            ColunasDeMaterial(f);
+            TDataSet* g = f.RxMemoryData;
+            ASSERT_TRUE(g->Locate("ProdutoDe", Variant("TV-1020"), {}));
+            ASSERT_EQ(g->FieldByName("AplicacaoDireta")->AsInteger(), 1);
+            TDataSet* r = f.RxMDistribuicaoCusto;
+            r->SetFiltered(false);
+            while (!r->IsEmpty()) r->Delete();
+            r->Append();
+            r->FieldByName("id_item")->SetValue(g->FieldByName("id_item")->Value());
+            r->FieldByName("ProdutoPara")->SetValue(g->FieldByName("ProdutoPara")->Value());
+            r->FieldByName("CodigoAlmoxarifado")->SetValue(g->FieldByName("CodigoAlmoxarifado")->Value());
+            r->FieldByName("CodigoContaContabil")->SetAsFloat(4101);
+            r->FieldByName("Valor")->SetAsFloat(distribuido);
+            r->Post();
+            if (confere) {
+                ui.ExpectMessage("Documento 31457 - Dados Importados com sucesso.");
+                EsperaEditor();
+                f.B_GravaClick(f.B_Grava);
+                return;
+            }
+            const std::string texto = "Valor da Distribuição Financeira não confere com os itens da nota. Item:" + material;
+            ui.ExpectMessage(texto);
+            try {
+                f.B_GravaClick(f.B_Grava);
+                ADD_FAILURE() << "saved";
+            } catch (const Exception& e) {
+                // The box showed the refusal; the error that follows carries the abort's text.
+                EXPECT_EQ(e.Message.rfind("Importação não realizada!\r\r", 0), 0u) << e.Message;
+            }
+        });
+        EXPECT_EQ(Conta("SELECT COUNT(*) FROM KODRU_MAT.NOTA_ENTRADA"), confere ? 1 : 0);
+        erp.Exec("DELETE FROM KODRU_FIN.TITULO_PAGAR");
+        erp.Exec("DELETE FROM KODRU_MAT.OBJETO_CUSTO_ITEM_ENTRADA");
+        erp.Exec("DELETE FROM KODRU_MAT.ITEM_ENTRADA");
+        erp.Exec("DELETE FROM KODRU_MAT.NOTA_ENTRADA");
+    }
+}
