@@ -332,6 +332,10 @@ public:
     void LigaEventosTitulosDistribuicao();
     void sbInserirTituloClick(TObject* Sender);
     void sbExcluirTituloClick(TObject* Sender);
+    // "Adiciona" and "Exclui" of the pop-up of the titles and orders: a click of the titles'
+    // buttons, when they can be clicked.
+    void Adiciona1Click(TObject* Sender);
+    void Exclui1Click(TObject* Sender);
     // The supplier look-up of a title row (its button, or F3 in the column).
     void cxGrid2DBTableView1FornedeorPropertiesButtonClick(TObject* Sender);
     void BIncluirDistribuicaoClick(TObject* Sender);

@@ -169,7 +169,6 @@ TQuadroImportacaoXml::TQuadroImportacaoXml(TComponent* AOwner)
     B_Grava->SetCaption("&Importar");
     Novo1->SetVisible(false);
     Modifica1->SetVisible(false);
-    Adiciona1->OnClick = nullptr;
     XMLDocument1 = NewXMLDocument();
 
     // ---------------------------------------------------------------- in-memory tables

@@ -262,6 +262,11 @@ void TForm3::GravaTitulos(double Chave) {
 // Row events of the titles and of the cost distribution
 
 void TForm3::LigaEventosTitulosDistribuicao() {
+    // The pop-up of the titles and of the orders: its entries click the titles' buttons.
+    Adiciona1->OnClick = [this](TObject* s) { Adiciona1Click(s); };
+    Exclui1->OnClick = [this](TObject* s) { Exclui1Click(s); };
+    cxGrid2->SetPopupMenu(PopupMenu2);
+    cxGridOC->SetPopupMenu(PopupMenu2);
     TcxGridDBTableView* v = cxGrid2DBTableView1;
     auto coluna = [&](const char* nome, const char* campo, const char* titulo) {
         TcxGridDBColumn* c = v->CreateColumn();
@@ -313,6 +318,14 @@ void TForm3::sbInserirTituloClick(TObject*) {
     RxMTitulos->FieldByName("Fornecedor")->SetValue(Variant(codFornec));
     RxMTitulos->FieldByName("RazaoSocial")->SetAsString(L_Remetente->Caption());
     RxMTitulos->Post();
+}
+
+void TForm3::Adiciona1Click(TObject*) {
+    if (sbInserirTitulo->Enabled()) sbInserirTitulo->Click();
+}
+
+void TForm3::Exclui1Click(TObject*) {
+    if (sbExcluirTitulo->Enabled()) sbExcluirTitulo->Click();
 }
 
 void TForm3::sbExcluirTituloClick(TObject*) {

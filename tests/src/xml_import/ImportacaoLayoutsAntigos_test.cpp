@@ -1661,3 +1661,31 @@ TEST_F(LayoutsAntigos, TheSecondGenerationsDistributionCheckLeavesTheIpiOut) {
         erp.Exec("DELETE FROM KODRU_MAT.NOTA_ENTRADA");
     }
 }
+
+// The titles' pop-up ("Adiciona", "Exclui") of every generation clicks the titles' buttons: a
+// CT-e's new title row is the carrier's, for the emission date; "Exclui" deletes the current one.
+TEST_F(LayoutsAntigos, TheTitlesPopUpAddsAndDeletesATitleInEveryGeneration) {
+    struct Caso {
+        std::string documento;
+        const char* versao;
+    } casos[] = {{Documento("cte200-rodavia-88214.xml"), "2.00"},
+                 {Documento("cte104-rodavia-88214.xml"), "1.04"},
+                 {std::string(demo::Documento(demo::kCTeFrete)->texto), "4.00"}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.versao);
+        Direto(c.documento, "CTE", c.versao, [&](TForm3& f) {
+            Categoria(f, 2);
+            EXPECT_EQ(f.cxGrid2->PopupMenu(), f.PopupMenu2);
+            EXPECT_EQ(f.cxGridOC->PopupMenu(), f.PopupMenu2);
+            ASSERT_TRUE(f.sbInserirTitulo->Enabled());
+            TDataSet* t = f.RxMTitulos;
+            const int antes = t->RecordCount();
+            f.Adiciona1->Click();
+            ASSERT_EQ(t->RecordCount(), antes + 1);
+            EXPECT_EQ(t->FieldByName("Fornecedor")->AsFloat(), f.codFornec);
+            EXPECT_EQ(t->FieldByName("Valor")->AsFloat(), 0.0);
+            f.Exclui1->Click();
+            EXPECT_EQ(t->RecordCount(), antes);
+        });
+    }
+}
