@@ -484,21 +484,18 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::MapeiaItensNFe(double categoria) 
             ValorNaColuna(Imp.ValorPIS, "ValorPIS");
             const TPisCofinsPara& pisCofins = pisCofinsPara(Imp.CstCOFINS);
             if (pisCofins.achou) {
-                // A base computed here includes the item's IPI before the value is taken of it.
-                const double ipi = Imp.ValorIPI.empty() ? 0 : ValorXML(Imp.ValorIPI);
-                auto padrao = [&](double a, const char* campoAliq, const char* campoBase,
-                                  const char* campoValor, bool somaIPI) {
+                // A default rate computes its value on the document's base, or the net value.
+                auto padrao = [&](double a, const char* campoAliq, const char* campoBase, const char* campoValor) {
                     if (a <= 0) return;
                     d->FieldByName(campoAliq)->SetAsFloat(a);
                     double base = d->FieldByName(campoBase)->AsFloat();
                     if (base == 0) base = d->FieldByName("ProdutoValorLiquido")->AsFloat();
-                    if (somaIPI) base += ipi;
                     d->FieldByName(campoBase)->SetAsFloat(ArredondaCasas(base, 2));
                     d->FieldByName(campoValor)->SetAsFloat(ArredondaCasas(a * base / 100.0, 2));
                     permiteAlterarAliqPISCOFINS = true;
                 };
-                padrao(pisCofins.aliquotaPis, "AliquotaPis", "BaseCalculoPIS", "ValorPIS", true);
-                padrao(pisCofins.aliquotaCofins, "AliquotaCofins", "BaseCalculoCofins", "ValorCofins", false);
+                padrao(pisCofins.aliquotaPis, "AliquotaPis", "BaseCalculoPIS", "ValorPIS");
+                padrao(pisCofins.aliquotaCofins, "AliquotaCofins", "BaseCalculoCofins", "ValorCofins");
                 d->FieldByName("CofinsPara")->SetAsString(pisCofins.para);
             } else {
                 d->FieldByName("CofinsPara")->SetAsString("");
@@ -516,11 +513,15 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::MapeiaItensNFe(double categoria) 
             ValorNaColuna(Imp.ValorICMS, "ValorIcms");
             ValorNaColuna(Imp.ValorICMSST, "ValorIcmsST");
             ColunasSTRetidoEFCP(false);
+            // The item's IPI joins its net value and a PIS base it has (the document's or the
+            // default rate's), whatever rate the base came with.
             if (!Imp.ValorIPI.empty()) {
                 double ipi = ValorXML(Imp.ValorIPI);
                 d->FieldByName("ValorIPI")->SetAsFloat(ipi);
                 d->FieldByName("ProdutoValorLiquido")
                     ->SetAsFloat(ArredondaCasas(d->FieldByName("ProdutoValorLiquido")->AsFloat() + ipi, 2));
+                if (const double basePis = d->FieldByName("BaseCalculoPIS")->AsFloat(); basePis != 0)
+                    d->FieldByName("BaseCalculoPIS")->SetAsFloat(ArredondaCasas(basePis + ipi, 2));
             }
             btnVisualizaRegrasImpostos->SetVisible(false);
         }

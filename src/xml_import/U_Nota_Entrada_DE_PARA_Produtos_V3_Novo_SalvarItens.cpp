@@ -465,9 +465,9 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::AgrupaItensNota() {
         poe("QuantidadeConvertida", Variant(convertida));
         poe("ProdutoUnitario", Variant(qtde > 0 ? soma[kValor] / qtde : 0.0));
         if (soma[kValorPIS] == 0 && Num(RxMemoryDataAux, "AliquotaPis") > 0)
-            poe("ValorPIS", Variant(R2(Num(RxMemoryDataAux, "AliquotaPis") * soma[kBasePIS] / 100.0)));
+            poe("ValorPIS", Variant(Num(RxMemoryDataAux, "AliquotaPis") * soma[kBasePIS] / 100.0));
         if (soma[kValorCofins] == 0 && Num(RxMemoryDataAux, "AliquotaCofins") > 0)
-            poe("ValorCofins", Variant(R2(Num(RxMemoryDataAux, "AliquotaCofins") * soma[kBaseCofins] / 100.0)));
+            poe("ValorCofins", Variant(Num(RxMemoryDataAux, "AliquotaCofins") * soma[kBaseCofins] / 100.0));
         if (vImpostoEntradaAutomatico)
             poe("FORMATO_ICMS_ST_RETIDO", valor(grupo.back(), "FORMATO_ICMS_ST_RETIDO"));
         else
@@ -551,7 +551,8 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::GravaItens(double Chave) {
             geraCustoMedio = true;
         }
         const double valorIpiAgrupado = valorIpi;
-        if (aliqIpiNfe > 0) valorIpi = R2(aliqIpiNfe * baseIpi / 100.0);
+        // Not rounded: the invoice's IPI line adds the items up and rounds once.
+        if (aliqIpiNfe > 0) valorIpi = aliqIpiNfe * baseIpi / 100.0;
 
         // ICMS
         const std::string icms = Txt(aux("IcmsPara"));
