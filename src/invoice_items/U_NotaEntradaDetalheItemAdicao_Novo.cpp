@@ -40,22 +40,26 @@ TF_NotaEntradaDetalheItemAdicao_Novo::TF_NotaEntradaDetalheItemAdicao_Novo(TComp
     : TF_DetailGrid5(AOwner), A(Aba) {
     SetName("F_NotaEntradaDetalheItemAdicao_Novo");
     SetCaption("Adição");
-    auto edit = [&](const char* nome, const char* campo) {
+    // Each field with its label, which names the field it focuses.
+    auto edit = [&](const char* nome, const char* campo, const char* titulo) {
         auto* e = NovoComponente<TDBEdit>(this, this, nome);
         e->SetTabStop(true);
         e->SetDataSource(A.DS_Adicao);
         e->SetDataField(campo);
+        auto* l = NovoComponente<TLabel>(this, this, (std::string("lbl") + nome).c_str());
+        l->SetCaption(titulo);
+        l->SetFocusControl(e);
         return e;
     };
-    DBEdit1 = edit("DBEdit1", "NUMERO_ADICAO");
+    DBEdit1 = edit("DBEdit1", "NUMERO_ADICAO", "Número Adição");
     DBEdit1->SetMaxLength(3);
-    DBEdtCodFabricante = edit("DBEdtCodFabricante", "CODIGO_FORNECEDOR");
+    DBEdtCodFabricante = edit("DBEdtCodFabricante", "CODIGO_FORNECEDOR", "Código Fabricante");
     B_CodFabricante = NovoComponente<TButton>(this, this, "B_CodFabricante");
     B_CodFabricante->SetCaption("...");
     DBTextFabricante = NovoComponente<TDBText>(this, this, "DBTextFabricante");
     DBTextFabricante->SetDataSource(A.DS_Adicao);
     DBTextFabricante->SetDataField("RAZAO_SOCIAL_FABRICANTE");
-    DBEdit3 = edit("DBEdit3", "DESCONTO");
+    DBEdit3 = edit("DBEdit3", "DESCONTO", "Desconto");
     B_CodFabricante->OnClick = [this](TObject*) { B_CodFabricanteClick(); };
     DBEdtCodFabricante->OnExit = [this](TObject*) { DBEdtCodFabricanteExit(); };
     F3(DBEdtCodFabricante, B_CodFabricante);
@@ -97,11 +101,15 @@ TImportacaoItem::TImportacaoItem(TF_Nota_Entrada_Detalhe_Item_Novo& E) : TAbaIte
     TabSheet3 = pagina("TabSheet3", "Declaração de Importação");
     TabSheet11 = pagina("TabSheet11", "Valores");
     TS_Adicao = pagina("TS_Adicao", "Adição");
-    auto edit = [&](TWinControl* p, const char* nome, const char* campo) {
+    // Each field with its label, which names the field it focuses.
+    auto edit = [&](TWinControl* p, const char* nome, const char* campo, const char* titulo) {
         auto* e = NovoComponente<TDBEdit>(&E, p, nome);
         e->SetTabStop(true);
         e->SetDataSource(ds);
         e->SetDataField(campo);
+        auto* l = NovoComponente<TLabel>(&E, p, (std::string("lbl") + nome).c_str());
+        l->SetCaption(titulo);
+        l->SetFocusControl(e);
         return e;
     };
     auto botao = [&](TWinControl* p, const char* nome, const char* t) {
@@ -124,22 +132,22 @@ TImportacaoItem::TImportacaoItem(TF_Nota_Entrada_Detalhe_Item_Novo& E) : TAbaIte
     RGTipoDI->Items()->Add("Declaração Simplificada de Importação");
     RGTipoDI->Values()->Add("0");
     RGTipoDI->Values()->Add("1");
-    edit(di, "DBEditNumeroDI", "NUMERO_DI");
-    edit(di, "DBEditAtoDrawback", "NUMERO_ACDRAW");
-    edit(di, "DBDateRegistroDI", "DATA_REGISTRO_DI");
-    DBEdit66 = edit(di, "DBEdit66", "UF_DESEMBARACO");
+    edit(di, "DBEditNumeroDI", "NUMERO_DI", "Número DI");
+    edit(di, "DBEditAtoDrawback", "NUMERO_ACDRAW", "Ato Concessório Drawback");
+    edit(di, "DBDateRegistroDI", "DATA_REGISTRO_DI", "Data Registro DI");
+    DBEdit66 = edit(di, "DBEdit66", "UF_DESEMBARACO", "UF Desembaraço");
     DBEdit66->SetCharCase(ecUpperCase);
     B_UF_Desembaracao = botao(di, "B_UF_Desembaracao", "...");
     texto(di, "DBText17", "UF_DESEMBARACO_DESCRICAO");
-    edit(di, "DBEditLocalDesembaraco", "LOCAL_DESEMBARACO");
-    edit(di, "DBDateDesembaraco", "DATA_DESEMBARACO");
-    DBEdtExportador = edit(di, "DBEdtExportador", "CODIGO_FORNECEDOR_EXPORTADOR");
+    edit(di, "DBEditLocalDesembaraco", "LOCAL_DESEMBARACO", "Local Desembaraço");
+    edit(di, "DBDateDesembaraco", "DATA_DESEMBARACO", "Data Desembaraço");
+    DBEdtExportador = edit(di, "DBEdtExportador", "CODIGO_FORNECEDOR_EXPORTADOR", "Exportador");
     B_exportador = botao(di, "B_exportador", "...");
     texto(di, "DBTextExportador", "RAZAO_FORNECEDOR_EXPORTADOR");
-    edit(TabSheet11, "DBEditBaseImportacao", "BASE_CALCULO_IMPORTACAO");
-    edit(TabSheet11, "DBEditDespesasAduaneiras", "DESPESAS_ADUANEIRAS");
-    edit(TabSheet11, "DBEditImpostoImportacao", "VALOR_IMPOSTO_IMPORTACAO");
-    edit(TabSheet11, "DBEditIOF", "IOF");
+    edit(TabSheet11, "DBEditBaseImportacao", "BASE_CALCULO_IMPORTACAO", "Base Cálculo Imposto");
+    edit(TabSheet11, "DBEditDespesasAduaneiras", "DESPESAS_ADUANEIRAS", "Despesas Aduaneiras");
+    edit(TabSheet11, "DBEditImpostoImportacao", "VALOR_IMPOSTO_IMPORTACAO", "Valor Imposto Importação");
+    edit(TabSheet11, "DBEditIOF", "IOF", "Valor IOF");
     TWinControl* aba = TS_Adicao;
     SpeedButton12 = botao(aba, "SpeedButton12", "Adiciona");
     SpeedButton13 = botao(aba, "SpeedButton13", "Modifica");

@@ -41,6 +41,11 @@ TCiapItem::TCiapItem(TF_Nota_Entrada_Detalhe_Item_Novo& E, TPatrimonioItem& Pat)
     dbeValorOriginalCiap = NovoComponente<TDBEdit>(&E, p, "dbeValorOriginalCiap");
     dbeValorOriginalCiap->SetDataSource(ds);
     dbeValorOriginalCiap->SetDataField("VALOR_ORIGINAL_CIAP_BEM");
+    // Each label names the field it stands for.
+    LabelValorCredito->SetFocusControl(DBValorCredito);
+    LabelNumeroParcela->SetFocusControl(cbNumeroParcela);
+    LabelValorParcela->SetFocusControl(edtValorParcela);
+    LabelValorOriginal->SetFocusControl(dbeValorOriginalCiap);
     bGerarParcelas = NovoComponente<TButton>(&E, p, "bGerarParcelas");
     bGerarParcelas->SetCaption("Gerar Parcelas");
 

@@ -70,6 +70,14 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::LigaCodigos() {
     DBEditObsAliqRed = edit(p, "DBEditObsAliqRed", "IMPRIME_OBS_ALIQUOTA_REDUCAO");
     DBEditObsBase = edit(p, "DBEditObsBase", "IMPRIME_OBS_BASE_CALCULO_ICMS");
     DBEditObsValor = edit(p, "DBEditObsValor", "IMPRIME_OBS_VALOR_ICMS");
+    // What the books' observation prints, each field under its label.
+    for (auto [campo, titulo] : {std::pair<TWinControl*, const char*>{DBEditCSTOBS, "CST Obs."}, {DBEditObsAliq, "Alíquota Obs."},
+                                 {DBEditObsAliqRed, "Alíq. Redução Obs."}, {DBEditObsBase, "Base Cálculo Obs."},
+                                 {DBEditObsValor, "Valor ICMS Obs."}}) {
+        auto* l = NovoComponente<TLabel>(this, p, "lbl" + campo->Name());
+        l->SetCaption(titulo);
+        l->SetFocusControl(campo);
+    }
     dbCheckModalidadeICMS = caixa(p, "dbCheckModalidadeICMS", "MODALIDADE_ICMS", "Base ICMS Calculada com Pauta");
     dbCheckModalidadeICMSST = caixa(p, "dbCheckModalidadeICMSST", "MODALIDADE_ICMS_ST", "Base ICMS ST Calculada com Pauta");
     dbCheckModalidadeICMS->SetReadOnly(true);

@@ -1,5 +1,7 @@
 #include "src/invoice_items/U_Nota_Entrada_Detalhe_Item_Despesa_Novo.h"
 
+#include <tuple>
+
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Dialogs.h"
 #include "src/core/U_KODRU.h"
@@ -81,11 +83,20 @@ TF_Nota_Entrada_Detalhe_Item_Despesa_Novo::TF_Nota_Entrada_Detalhe_Item_Despesa_
     btnDesmarcarTodosImportar = botao("btnDesmarcarTodosImportar", "", "Desmarcar Todos");
     btnInverterTodosImportar = botao("btnInverterTodosImportar", "", "Inverter Seleção");
     lblTotal = NovoComponente<TLabel>(this, this, "lblTotal");
+    // The search fields' labels (each focuses its field) and the total's.
+    for (auto [nome, titulo, campo] : {std::tuple<const char*, const char*, TWinControl*>{"lblComboCampo", "&Campo", ComboCampo},
+                                       {"lblComboBox2", "&Operador", ComboBox2},
+                                       {"lblEdPesquisa", "Co&nteúdo", edPesquisa}}) {
+        auto* l = NovoComponente<TLabel>(this, this, nome);
+        l->SetCaption(titulo);
+        l->SetFocusControl(campo);
+    }
+    NovoComponente<TLabel>(this, this, "lblTotalSelecionado")->SetCaption("Total Selecionado:");
     btnGravar->OnClick = [this](TObject*) { btnGravarClick(); };
     btnLocalizar->OnClick = [this](TObject*) { btnLocalizarClick(); };
-    btnMarcarTodosImportar->OnClick = [this](TObject*) { Marca(1); };
-    btnDesmarcarTodosImportar->OnClick = [this](TObject*) { Marca(0); };
-    btnInverterTodosImportar->OnClick = [this](TObject*) { Marca(-1); };
+    btnMarcarTodosImportar->OnClick = [this](TObject*) { btnMarcarTodosImportarClick(); };
+    btnDesmarcarTodosImportar->OnClick = [this](TObject*) { btnDesmarcarTodosImportarClick(); };
+    btnInverterTodosImportar->OnClick = [this](TObject*) { btnInverterTodosImportarClick(); };
     for (TSpeedButton* b : {B_Novo, B_Altera, B_Exclui, B_Filtro, B_Print}) b->SetVisible(false);
     FormCreate(this);
     MainTable = Q_ViagemDespesa;

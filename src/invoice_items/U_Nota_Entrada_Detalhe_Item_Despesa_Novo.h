@@ -27,6 +27,9 @@ public:
     void FormShow(TObject* Sender) override;
     void btnLocalizarClick();
     void Marca(int Como);  // 1 mark, 0 unmark, -1 invert
+    void btnMarcarTodosImportarClick() { Marca(1); }
+    void btnDesmarcarTodosImportarClick() { Marca(0); }
+    void btnInverterTodosImportarClick() { Marca(-1); }
     void AtualizaTotal();
     void btnGravarClick();
 

@@ -183,6 +183,9 @@ TDistribuicaoItem::TDistribuicaoItem(TF_Nota_Entrada_Detalhe_Item_Novo& E) : TAb
     cxGridDistribuicao->OnDblClick = [this](TObject*) { b_modify_obj_custo_empenho->Click(); };
     Panel5 = NovoComponente<TPanel>(&E, aba, "Panel5");
     Edit2 = NovoComponente<TEdit>(&E, Panel5, "Edit2");
+    auto* rotuloTabela = NovoComponente<TLabel>(&E, Panel5, "lblEdit2");
+    rotuloTabela->SetCaption("Tabela");
+    rotuloTabela->SetFocusControl(Edit2);
     SpeedButton1 = Botao(&E, Panel5, "SpeedButton1", "...", "");
     SpeedButton2 = Botao(&E, Panel5, "SpeedButton2", "Aplicar", "");
     Label29 = NovoComponente<TLabel>(&E, Panel5, "Label29");

@@ -120,6 +120,11 @@ TLoteItem::TLoteItem(TF_Nota_Entrada_Detalhe_Item_Novo& E) : TAbaItem(E) {
     DBTextTotalLote = NovoComponente<TDBText>(&E, aba, "DBTextTotalLote");
     DBTextTotalLote->SetDataSource(DS_TotalLote);
     DBTextTotalLote->SetDataField("TOTAL");
+    NovoComponente<TLabel>(&E, aba, "lblTotalLote")->SetCaption("Total do Lote");
+    // Beside the total, the item's purchase unit it is counted in.
+    auto* unidade = NovoComponente<TDBText>(&E, aba, "DBTextUnidadeLote");
+    unidade->SetDataSource(E.Contexto.DS_Item_Entrada);
+    unidade->SetDataField("CODIGO_UNIDADE_MEDIDA");
 }
 
 bool TLoteItem::AbaDisponivel() const {

@@ -1,5 +1,7 @@
 #include "src/invoice_items/U_Nota_Entrada_Detalhe_Item_Patrimonio.h"
 
+#include <tuple>
+
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Dialogs.h"
 #include "src/core/C_PesquisaGlobal2.h"
@@ -20,12 +22,27 @@ const char* const SqlObjetosCustoAtivos =
 TPatrimonioItem::TPatrimonioItem(TF_Nota_Entrada_Detalhe_Item_Novo& E) : TAbaItem(E) {
     SetName("Patrimonio");
     TDataSource* ds = E.Contexto.DS_Item_Entrada;
-    auto edit = [&](TWinControl* p, const char* nome, const char* campo) {
+    // A field's label names the field it focuses ("lbl" and the field's name).
+    auto rotulo = [&](TWinControl* p, TWinControl* campo, const char* titulo) {
+        auto* l = NovoComponente<TLabel>(&E, p, (std::string("lbl") + campo->Name()).c_str());
+        l->SetCaption(titulo);
+        l->SetFocusControl(campo);
+        return l;
+    };
+    auto edit = [&](TWinControl* p, const char* nome, const char* campo, const char* titulo = nullptr) {
         auto* e = NovoComponente<TDBEdit>(&E, p, nome);
         e->SetTabStop(true);
         e->SetDataSource(ds);
         e->SetDataField(campo);
+        if (titulo) rotulo(p, e, titulo);
         return e;
+    };
+    auto memo = [&](TWinControl* p, const char* nome, const char* campo, const char* titulo) {
+        auto* m = NovoComponente<TDBMemo>(&E, p, nome);
+        m->SetDataSource(ds);
+        m->SetDataField(campo);
+        if (titulo) rotulo(p, m, titulo);
+        return m;
     };
     auto botao = [&](TWinControl* p, const char* nome) {
         auto* b = NovoComponente<TButton>(&E, p, nome);
@@ -40,19 +57,19 @@ TPatrimonioItem::TPatrimonioItem(TF_Nota_Entrada_Detalhe_Item_Novo& E) : TAbaIte
         return a;
     };
     TWinControl* t = E.TabSheet1;
-    DBEdit34 = edit(t, "DBEdit34", "CODIGO_BEM_INICIAL");
-    DBEdit29 = edit(t, "DBEdit29", "CODIGO_BEM");
+    DBEdit34 = edit(t, "DBEdit34", "CODIGO_BEM_INICIAL", "Código do Bem");
+    DBEdit29 = edit(t, "DBEdit29", "CODIGO_BEM", "Código do Bem");
     SpeedButton8 = botao(t, "SpeedButton8");
-    DBEdit21 = edit(t, "DBEdit21", "DESCRICAO_BEM");
+    DBEdit21 = edit(t, "DBEdit21", "DESCRICAO_BEM", "Descrição");
     PnlPatrimonioGeral = painel(t, "PnlPatrimonioGeral");
-    DBEdit22 = edit(PnlPatrimonioGeral, "DBEdit22", "ID_CATEGORIA_BEM");
+    DBEdit22 = edit(PnlPatrimonioGeral, "DBEdit22", "ID_CATEGORIA_BEM", "Categoria do Bem");
     SpeedButton3 = botao(PnlPatrimonioGeral, "SpeedButton3");
-    DBEdit25 = edit(PnlPatrimonioGeral, "DBEdit25", "CODIGO_MARCA_BEM");
+    DBEdit25 = edit(PnlPatrimonioGeral, "DBEdit25", "CODIGO_MARCA_BEM", "Marca");
     B_Marca = botao(PnlPatrimonioGeral, "B_Marca");
-    DBEdit24 = edit(PnlPatrimonioGeral, "DBEdit24", "CODIGO_MODELO_BEM");
+    DBEdit24 = edit(PnlPatrimonioGeral, "DBEdit24", "CODIGO_MODELO_BEM", "Modelo");
     SpeedButton4 = botao(PnlPatrimonioGeral, "SpeedButton4");
     PnlPatrimonioDepreciacao = painel(t, "PnlPatrimonioDepreciacao");
-    DBEdit30 = edit(PnlPatrimonioDepreciacao, "DBEdit30", "VALOR_BASE_DEPRECIACAO_BEM");
+    DBEdit30 = edit(PnlPatrimonioDepreciacao, "DBEdit30", "VALOR_BASE_DEPRECIACAO_BEM", "Valor Base Depreciação");
     PnlPatrimonioCiap = painel(t, "PnlPatrimonioCiap");
     pcPatrimonio = NovoComponente<TPageControl>(&E, t, "pcPatrimonio");
     tsSeriePlaca = aba(pcPatrimonio, "tsSeriePlaca", "Série e Placa (Registro)");
@@ -61,23 +78,33 @@ TPatrimonioItem::TPatrimonioItem(TF_Nota_Entrada_Detalhe_Item_Novo& E) : TAbaIte
     tsCiap = aba(pcPatrimonio, "tsCiap", "CIAP");
     TabSheet6 = aba(pcPatrimonio, "TabSheet6", "Complemento");
     TabSheet7 = aba(pcPatrimonio, "TabSheet7", "Agregado");
-    DBEdit31 = edit(TabSheet4, "DBEdit31", "TAXA_DEPRECIACAO_BEM");
-    DBEdit27 = edit(TabSheet4, "DBEdit27", "VIDA_UTIL_BEM");
+    DBEdit31 = edit(TabSheet4, "DBEdit31", "TAXA_DEPRECIACAO_BEM", "Taxa Anual");
+    DBEdit27 = edit(TabSheet4, "DBEdit27", "VIDA_UTIL_BEM", "Vida Útil");
     Label43 = NovoComponente<TLabel>(&E, TabSheet4, "Label43");
     Label43->SetCaption("Acumulada");
     DBEdit32 = edit(TabSheet4, "DBEdit32", "VALOR_DEPRECIACAO_ACUMULADA");
+    Label43->SetFocusControl(DBEdit32);
+    NovoComponente<TLabel>(&E, TabSheet4, "lblTaxaAnualPercentual")->SetCaption("%");
+    NovoComponente<TLabel>(&E, TabSheet4, "lblVidaUtilAnos")->SetCaption("ano(s)");
+    // The base the depreciation runs on, shown beside its figures.
+    auto* valorBase = NovoComponente<TDBText>(&E, TabSheet4, "DBTextValorBase");
+    valorBase->SetDataSource(ds);
+    valorBase->SetDataField("VALOR_BASE_DEPRECIACAO_BEM");
+    NovoComponente<TLabel>(&E, TabSheet4, "lblDBTextValorBase")->SetCaption("Valor Base");
     PageControl3 = NovoComponente<TPageControl>(&E, TabSheet5, "PageControl3");
     TabSheet9 = aba(PageControl3, "TabSheet9", "Objeto Custo");
     TabSheet8 = aba(PageControl3, "TabSheet8", "Geral");
     PnlLocalizacaoObjetoGeral = painel(TabSheet8, "PnlLocalizacaoObjetoGeral");
-    DBEdit23 = edit(PnlLocalizacaoObjetoGeral, "DBEdit23", "CODIGO_OBJETO_CUSTO_BEM");
+    DBEdit23 = edit(PnlLocalizacaoObjetoGeral, "DBEdit23", "CODIGO_OBJETO_CUSTO_BEM", "Objeto Custo");
     SpeedButton7 = botao(PnlLocalizacaoObjetoGeral, "SpeedButton7");
     PnlLocGeral = painel(TabSheet8, "PnlLocGeral");
-    DBEdit28 = edit(PnlLocGeral, "DBEdit28", "ID_LOCAL_BEM");
+    DBEdit28 = edit(PnlLocGeral, "DBEdit28", "ID_LOCAL_BEM", "Local");
     SpeedButton5 = botao(PnlLocGeral, "SpeedButton5");
-    DBEdit33 = edit(PnlLocGeral, "DBEdit33", "RESPONSAVEL_BEM");
+    DBEdit33 = edit(PnlLocGeral, "DBEdit33", "RESPONSAVEL_BEM", "Responsável");
     SpeedButton6 = botao(PnlLocGeral, "SpeedButton6");
-    DBEdit35 = edit(TabSheet7, "DBEdit35", "CODIGO_AGREGADO");
+    DBMemo3 = memo(PnlLocGeral, "DBMemo3", "OBSERVACAO_LOCAL_BEM", "Observações");
+    DBMemo2 = memo(TabSheet6, "DBMemo2", "COMPLEMENTO_BEM", "Complemento");
+    DBEdit35 = edit(TabSheet7, "DBEdit35", "CODIGO_AGREGADO", "Bem a ser Agregado");
     SpeedButton9 = botao(TabSheet7, "SpeedButton9");
 
     auto q = [&](const char* nome, const std::string& sql) {
@@ -168,6 +195,16 @@ TPatrimonioItem::TPatrimonioItem(TF_Nota_Entrada_Detalhe_Item_Novo& E) : TAbaIte
     DS_SeriePlaca->SetDataSet(Q_SeriePlaca);
     dbgSeriePlaca = NovoComponente<TDBGrid>(&E, tsSeriePlaca, "dbgSeriePlaca");
     dbgSeriePlaca->SetDataSource(DS_SeriePlaca);
+    // One row per unit: the two codes shown, the serial and the plate typed.
+    const std::tuple<const char*, const char*, bool> colunasSeriePlaca[] = {
+        {"SEQ", "Seq", true}, {"CODIGO_BEM", "Código Bem", true}, {"NUMERO_SERIE", "Número de Série", false},
+        {"NUMERO_PLACA_REGISTRO", "Número Placa (Registro)", false}};
+    for (const auto& [campo, titulo, somenteLeitura] : colunasSeriePlaca) {
+        TColumn* c = dbgSeriePlaca->Columns()->Add();
+        c->SetFieldName(campo);
+        c->Title()->SetCaption(titulo);
+        c->SetReadOnly(somenteLeitura);
+    }
 
     E.TabSheet1->OnEnter = [this](TObject*) { TabSheet1Enter(); };
     DBEdit34->OnEnter = [this](TObject*) { DBEdit34Enter(); };

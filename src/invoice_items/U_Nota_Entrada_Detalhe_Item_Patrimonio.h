@@ -20,6 +20,8 @@ public:
         *DBEdit23, *DBEdit28, *DBEdit33, *DBEdit35;
     TButton *SpeedButton8, *SpeedButton3, *B_Marca, *SpeedButton4, *SpeedButton7, *SpeedButton5, *SpeedButton6, *SpeedButton9;
     TLabel* Label43;
+    // "Observações" of the location and the asset's complement.
+    TDBMemo *DBMemo3, *DBMemo2;
     TPanel *PnlPatrimonioGeral, *PnlPatrimonioDepreciacao, *PnlPatrimonioCiap, *PnlLocalizacaoObjetoGeral, *PnlLocGeral;
     TPageControl *pcPatrimonio, *PageControl3;
     TTabSheet *tsSeriePlaca, *TabSheet4, *TabSheet5, *TabSheet9, *TabSheet8, *tsCiap, *TabSheet6, *TabSheet7;

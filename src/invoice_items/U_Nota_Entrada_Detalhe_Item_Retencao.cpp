@@ -91,6 +91,7 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::LigaRetencao() {
     lbValorAdicionalRenovacao = NovoComponente<TLabel>(this, p, "lbValorAdicionalRenovacao");
     lbValorAdicionalRenovacao->SetCaption("Valor Adicional Renovação M. Mercante");
     DBEValorAdicionalRenovacao = NovoComponente<TDBEdit>(this, p, "DBEValorAdicionalRenovacao");
+    lbValorAdicionalRenovacao->SetFocusControl(DBEValorAdicionalRenovacao);
     DBEValorAdicionalRenovacao->SetDataSource(ds);
     DBEValorAdicionalRenovacao->SetDataField("IMPORT_VALOR_ADICIONAL_RENOV");
     lbValorAdicionalRenovacao->SetVisible(false);
@@ -107,6 +108,7 @@ void TF_Nota_Entrada_Detalhe_Item_Novo::LigaRetencao() {
     lbIntermediador = NovoComponente<TLabel>(this, p, "lbIntermediador");
     lbIntermediador->SetCaption("Intermediador");
     DBIntermediador = NovoComponente<TDBEdit>(this, p, "DBIntermediador");
+    lbIntermediador->SetFocusControl(DBIntermediador);
     DBIntermediador->SetTabStop(true);
     DBIntermediador->SetDataSource(ds);
     DBIntermediador->SetDataField("IMPORT_ID_ENTIDADE_INTER");

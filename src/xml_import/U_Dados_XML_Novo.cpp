@@ -270,7 +270,7 @@ std::string TF_Dados_XML_Novo::retornaVersao(const std::string& sfile, const std
     return "";
 }
 
-TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo* TF_Dados_XML_Novo::inicializaDePara(const std::string& Texto,
+TQuadroImportacaoXml* TF_Dados_XML_Novo::inicializaDePara(const std::string& Texto,
                                                                               const std::string& sEspecie) {
     // Every source (the manager service, a file, a folder, developer mode) gets the inbox's checks.
     if (const TAceiteDocumento aceite = AceiteDocumentoRecebido(Texto, codEmpresa.AsFloat()); !aceite.aceito)
@@ -314,9 +314,9 @@ std::string TF_Dados_XML_Novo::BuscaXMLManager(const std::string& Chave) {
     return resposta.Body;
 }
 
-void TF_Dados_XML_Novo::Mostra(TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo* f, const std::string& Chave,
+void TF_Dados_XML_Novo::Mostra(TQuadroImportacaoXml* f, const std::string& Chave,
                                const std::string& Especie) {
-    std::unique_ptr<TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo, TComponentFree> form(f);
+    std::unique_ptr<TQuadroImportacaoXml, TComponentFree> form(f);
     form->CodigoEmpresa = codEmpresa.AsFloat();
     form->UfEmpresa = ufEmpresa_;
     form->nChaveAcesso = Chave;
@@ -365,7 +365,7 @@ void TF_Dados_XML_Novo::B_ImportaClick(TObject*) {
     if (cte) {
         std::string arquivo = ComXml(texto);
         if (!FileExists(arquivo)) Recusa("Arquivo Inexistente !", MB_ICONERROR);
-        TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo* f = nullptr;
+        TQuadroImportacaoXml* f = nullptr;
         try {
             f = inicializaDePara(LeArquivo(arquivo), "CTE");
         } catch (const EAbort&) {
@@ -379,7 +379,7 @@ void TF_Dados_XML_Novo::B_ImportaClick(TObject*) {
     }
     // NF-e
     std::string chave = texto;
-    TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo* f = nullptr;
+    TQuadroImportacaoXml* f = nullptr;
     try {
         std::string retorno;
         if (vAtivaModoDesenvolvedor) {
@@ -398,7 +398,7 @@ void TF_Dados_XML_Novo::B_ImportaClick(TObject*) {
         Application->MessageBox(e.Message, "Erro ao importar XML", MB_ICONERROR);
         throw;
     }
-    std::unique_ptr<TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo, TComponentFree> guarda(f);
+    std::unique_ptr<TQuadroImportacaoXml, TComponentFree> guarda(f);
     // The duplicate check uses the document's own key, whatever the source.
     IXMLNodePtr infNFe = Caminho(f->XMLDocument1->DocumentElement(), "NFe/infNFe");
     std::string chaveDocumento = SomenteNumeros(infNFe ? infNFe->GetAttribute("Id") : std::string());

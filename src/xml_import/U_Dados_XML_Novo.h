@@ -15,7 +15,7 @@
 #include "src/core/C_Form5.h"
 #include "src/xml_bindings/procCTe_v200/procCTe_v200.h"
 
-class TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo;
+class TQuadroImportacaoXml;
 
 class TF_Dados_XML_Novo : public TF_Single_Form5 {
 public:
@@ -51,7 +51,7 @@ public:
     void B_ImportaClick(TObject* Sender);
     std::string retornaVersao(const std::string& sfile, const std::string& retorno);
     // Creates, loads and binds the import form of the document's layout (CT-e by its version).
-    TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo* inicializaDePara(const std::string& sXML, const std::string& sEspecie);
+    TQuadroImportacaoXml* inicializaDePara(const std::string& sXML, const std::string& sEspecie);
     void moverXML();
     void salvarRegistro(const std::string& dir, const std::string& campo);
     std::string carregarRegistro(const std::string& campo);
@@ -66,7 +66,7 @@ public:
 private:
     std::string xmlGrupo_, xmlUsuario_, xmlSenha_, cnpjEmpresa_, ufEmpresa_, AmbienteNFe_;
     std::string BuscaXMLManager(const std::string& Chave);
-    void Mostra(TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo* F, const std::string& Chave, const std::string& Especie);
+    void Mostra(TQuadroImportacaoXml* F, const std::string& Chave, const std::string& Especie);
 };
 
 extern TF_Dados_XML_Novo* F_Dados_XML_Novo;

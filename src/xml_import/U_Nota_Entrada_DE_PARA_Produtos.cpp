@@ -15,6 +15,8 @@
 #include "src/xml_import/LeitoresImpostos.h"
 #include "src/xml_import/NosXML.h"
 #include "src/xml_import/U_Nota_Entrada_DE_PARA_Produtos_V3_Novo_SalvarRegras.h"
+#include "src/xml_import/U_Nota_Entrada_DE_PARA_Produtos_V2_Novo.h"
+#include "src/xml_import/U_Nota_Entrada_DE_PARA_Produtos_V3_Novo.h"
 #include "src/xml_import/U_Nota_Entrada_DE_PARA_Produtos_V3_Novo_SalvarSql.h"
 #include "src/xml_import/U_Dados_XML_Novo.h"
 
@@ -23,7 +25,7 @@ using namespace vs::xml_import;
 TF_Nota_Entrada_DE_PARA_Produtos* F_Nota_Entrada_DE_PARA_Produtos = nullptr;
 
 TF_Nota_Entrada_DE_PARA_Produtos::TF_Nota_Entrada_DE_PARA_Produtos(TComponent* AOwner)
-    : TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo(AOwner) {
+    : TQuadroGeracoesAntigas(AOwner) {
     SetName("F_Nota_Entrada_DE_PARA_Produtos");
     SetCaption("Importação de XML");
     pgcItens = NovoComponente<TPageControl>(this, Panel3, "pgcItens");
@@ -84,7 +86,7 @@ TF_Nota_Entrada_DE_PARA_Produtos::TF_Nota_Entrada_DE_PARA_Produtos(TComponent* A
 }
 
 void TF_Nota_Entrada_DE_PARA_Produtos::FormShow(TObject* Sender) {
-    TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo::FormShow(Sender);
+    TQuadroImportacaoXml::FormShow(Sender);
     const bool nfe = vTipoDocumentoXML == "NFe";
     pgcItens->SetHeight(nfe ? 347 : 135);
     for (TControl* c : std::initializer_list<TControl*>{Label2, Memo_OrdemCompra, B_OrdemCompra, B_LimpaOC}) c->SetVisible(nfe);
@@ -93,7 +95,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos::FormShow(TObject* Sender) {
 }
 
 void TF_Nota_Entrada_DE_PARA_Produtos::AtualizaListaOrdemCompra() {
-    TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo::AtualizaListaOrdemCompra();
+    ListaOrdensNoMemo();
     AtualizaItensCompra();
 }
 
@@ -196,7 +198,7 @@ std::string TF_Nota_Entrada_DE_PARA_Produtos::Pesquisa(int Tipo) {
         case 6:
         case 7:
             // The situations, suppliers and units are listed as in the other generations.
-            return TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo::MontaPesquisa(Tipo);
+            return MontaPesquisaComum(Tipo);
         default:
             return {};
     }
@@ -204,7 +206,7 @@ std::string TF_Nota_Entrada_DE_PARA_Produtos::Pesquisa(int Tipo) {
 
 std::string TF_Nota_Entrada_DE_PARA_Produtos::MontaPesquisa(int Tipo) {
     // The cost-distribution look-ups the shared screens still carry keep theirs.
-    return Tipo >= 0 && Tipo <= 7 ? Pesquisa(Tipo) : TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo::MontaPesquisa(Tipo);
+    return Tipo >= 0 && Tipo <= 7 ? Pesquisa(Tipo) : MontaPesquisaComum(Tipo);
 }
 
 void TF_Nota_Entrada_DE_PARA_Produtos::ValidaCfopPara(TField* Sender) {
@@ -427,7 +429,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos::gravaParametrosCte() {
     if (TField* id = RxMemoryDataAux->FindField("id_item"))
         if (!RxMemoryData->Locate("id_item", id->Value(), {})) return;
     Q_parametros_cte->Close();
-    TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo::gravaParametrosCte();
+    GravaParametroCteDoItem();
 }
 
 void TF_Nota_Entrada_DE_PARA_Produtos::FalhaImportacao(const Exception&) { throw; }
@@ -464,13 +466,12 @@ void TF_Nota_Entrada_DE_PARA_Produtos::PreencheItemAgrupado(const std::vector<TL
     };
     const TLinhaGrade& primeira = Grupo.front();
     poe("ProdutoPara", Variant(StrToFloat(primeira.Txt("ProdutoPara"))));
+    // The converted quantity is the first row's, as every code and rate.
     for (const char* c : {"id_item", "DescricaoProdutoPara", "CfopPara", "IcmsPara", "CofinsPara", "IpiPara", "UnidadeMedida",
                           "UnidadeMaterial", "UnidadeEstoque", "FatorConversao", "CodigoAlmoxarifado", "AplicacaoDireta",
-                          "AliquotaIPI", "AliquotaPis", "AliquotaCofins", "AliquotaIcms", "AliquotaIcmsST"})
+                          "AliquotaIPI", "AliquotaPis", "AliquotaCofins", "AliquotaIcms", "AliquotaIcmsST", "QuantidadeConvertida"})
         poe(c, primeira.Valor(c));
-    // Summed like the document quantity: the item's quantity and unit value must agree with its
-    // summed value.
-    for (const char* c : {"ProdutoValor", "ProdutoQtde", "QuantidadeConvertida", "ReducaoIcms", "BaseCalculoIcms", "ValorIcms",
+    for (const char* c : {"ProdutoValor", "ProdutoQtde", "ReducaoIcms", "BaseCalculoIcms", "ValorIcms",
                           "BaseCalculoIcmsST", "ValorIcmsST", "BaseCalculoIPI", "ValorIPI", "BaseCalculoPIS", "ValorPIS",
                           "BaseCalculoCofins", "ValorCofins", "DescontoItem", "ValorFrete", "DespesasAcessorias"}) {
         double soma = 0;
@@ -511,7 +512,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos::ConcluiImportacao(double Chave, TObject*)
     Close();
 }
 
-TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo* CriaFormularioImportacao(TComponent* Owner, const std::string& Especie,
+TQuadroImportacaoXml* CriaFormularioImportacao(TComponent* Owner, const std::string& Especie,
                                                                   const std::string& Versao) {
     if (Especie == "NFE") {
         if (Versao == "2.00" || Versao == "2.0") return Create<TF_Nota_Entrada_DE_PARA_Produtos>(Owner);
@@ -522,4 +523,15 @@ TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo* CriaFormularioImportacao(TComponent* O
     if (Versao == "1.04") return Create<TF_Nota_Entrada_DE_PARA_Produtos>(Owner);
     if (Versao == "3.00" || Versao == "4.00") return Create<TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo>(Owner);
     return Create<TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo>(Owner);
+}
+
+// The titles are the document's installments: they must add up to its total to the cent. Held
+// against the sum of the products, every document with IPI, freight or other expenses would be
+// refused with its own installments.
+void TF_Nota_Entrada_DE_PARA_Produtos::ChecaTitulos() {
+    if (!RxMTitulos->Active() || RxMTitulos->IsEmpty()) return;
+    double soma = 0;
+    for (RxMTitulos->First(); !RxMTitulos->Eof(); RxMTitulos->Next()) soma += importacao_xml::sql::Num(RxMTitulos, "Valor");
+    if (!importacao_xml::MesmosCentavos(soma, importacao_xml::ValorDocumento(ValorTotal)))
+        RecusaGravacao("Valor dos Títulos não confere com os itens da nota.", "Informação", MB_ICONINFORMATION);
 }

@@ -2,17 +2,15 @@
 // TF_Nota_Entrada_DE_PARA_Produtos (global F_Nota_Entrada_DE_PARA_Produtos): the first-generation
 // import form, for an NF-e of layout 2.00 and a CT-e of layout 1.04.
 //
-// It is the second generation with these differences: the NF-e 2.00 and CT-e 1.04 bindings; the
-// emission date of an NF-e 2.00 in ide/dEmi; a CT-e's NF-e keys under rem; no automatic entry-tax
-// rules; its own mapping (an NF-e line with the document's rates, a CT-e's components one row
-// each); its grid rules (entry CFOPs of the supplier's state, existence checks only, a blocked
-// material refused with a box, the material's own unit), its look-ups and the orders as the
-// header's list; the save's refusals without the " - " opening, its row checks, its grouping
-// and item rules (below); the CT-e parameter learned from the item's own component; a failed
-// save passes its error unchanged; the end of a committed save (its own messages, the
-// front-end's key field cleared, no editor). Whoever drives it hands it the document, the kind
-// and the company as the other generations get them (the batch never relies on the front-end's
-// state).
+// Every rule slot of the frame is filled here: the NF-e 2.00 and CT-e 1.04 bindings; the emission
+// date of an NF-e 2.00 in ide/dEmi; a CT-e's NF-e keys under rem; no automatic entry-tax rules;
+// its own mapping (an NF-e line with the document's rates, a CT-e's components one row each); its
+// grid rules (entry CFOPs of the supplier's state, existence checks only, a blocked material
+// refused with a box, the material's own unit), its look-ups and the orders as the header's list;
+// the save's refusals without the " - " opening, its row and title checks, its grouping and item
+// rules; the CT-e parameter learned from the item's own component; a failed save passes its error
+// unchanged; the end of a committed save (its own messages, the front-end's key field cleared, no
+// editor). What it shares with generation 2 it names through the "Comum" building blocks.
 
 #include <memory>
 #include <string>
@@ -20,9 +18,9 @@
 #include "platform/ui/ComCtrls.h"
 #include "src/xml_bindings/procCTe_v104/procCTe_v104.h"
 #include "src/xml_bindings/procNFe_v200/procNFe_v200.h"
-#include "src/xml_import/U_Nota_Entrada_DE_PARA_Produtos_V2_Novo.h"
+#include "src/xml_import/QuadroGeracoesAntigas.h"
 
-class TF_Nota_Entrada_DE_PARA_Produtos : public TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo {
+class TF_Nota_Entrada_DE_PARA_Produtos : public TQuadroGeracoesAntigas {
 public:
     explicit TF_Nota_Entrada_DE_PARA_Produtos(TComponent* AOwner);
     ~TF_Nota_Entrada_DE_PARA_Produtos() override;
@@ -72,6 +70,33 @@ public:
     // A CT-e of several components learns the parameter of the component whose row the item
     // being written came from (its first row), not of whichever row the grid was left on.
     void gravaParametrosCte() override;
+    // The slots named through the shared building blocks.
+    void CarregaDadosNotaFiscal() override { CarregaDadosNotaFiscalComum(); }
+    void CarregaTitulos(const IXMLNodePtr& inf, bool nfe) override { CarregaTitulosComum(inf, nfe); }
+    void CarregaDocumentosReferenciados(const IXMLNodePtr& infCte) override { CarregaDocumentosReferenciadosComum(infCte); }
+    bool TitulosDasDuplicatasCTe() const override { return false; }
+    void FalhaRegraImposto(const std::string& Prefixo, const std::string& Aviso, const std::string& Erro) override {
+        FalhaRegraImpostoComum(Prefixo, Aviso, Erro);
+    }
+    bool PesquisaCfopExcecaoUf() override { return false; }
+    void RxMemoryDataCfopParaValidate(TField* Sender) override { RxMemoryDataCfopParaValidateComum(Sender); }
+    void RxMemoryDataIcmsParaValidate(TField* Sender) override { RxMemoryDataIcmsParaValidateComum(Sender); }
+    void RxMemoryDataIpiParaValidate(TField* Sender) override { RxMemoryDataIpiParaValidateComum(Sender); }
+    void RxMemoryDataIpiParaChange(TField* Sender) override { RxMemoryDataIpiParaChangeComum(Sender); }
+    void RxMemoryDataCofinsParaValidate(TField* Sender) override { RxMemoryDataCofinsParaValidateComum(Sender); }
+    void RxMTitulosfornecedorChange(TField* Sender) override { RxMTitulosfornecedorChangeComum(Sender); }
+    void edt_CategoriaEntradaExit(TObject* Sender) override { edt_CategoriaEntradaExitComum(Sender); }
+    void b_add_ordemClick(TObject* Sender) override { b_add_ordemClickComum(Sender); }
+    void RateiaCustoOrdemCompra(double Material) override { RateiaCustoOrdemCompraComum(Material); }
+    double ValorRateadoOrdemCompra(TDataSet* Item, double r, double Base) override {
+        return ValorRateadoOrdemCompraComum(Item, r, Base);
+    }
+    void RxMDistribuicaoCustoCodigoContaContabilChange(TField* Sender) override {
+        RxMDistribuicaoCustoCodigoContaContabilChangeComum(Sender);
+    }
+    void RxMDistribuicaoCustoCodigoObjetoCustoChange(TField* Sender) override {
+        RxMDistribuicaoCustoCodigoObjetoCustoChangeComum(Sender);
+    }
     // "DE" when the supplier is of the company's state, else "FE".
     std::string TipoNaturezaEntrada();
 
@@ -89,6 +114,18 @@ protected:
     // ---- where its save differs from generation 2
     bool UsaRegrasImpostoEntrada() const override { return false; }
     std::string PrefixoRecusa() const override { return ""; }
+    // Only the dates and the category before the transaction; the listed orders' cost lines.
+    void ChecaAntesDaGravacao() override { ChecaDatasECategoria(); }
+    void GeraLinhasCusto() override { RateiaCustoItensOrdemCompra(); }
+    // The titles against the document's total, to the cent.
+    void ChecaTitulos() override;
+    std::string BuscaEntidade() override { return BuscaEntidadeComum(); }
+    void ValoresServicoEProdutos(double& Servico, double& Produtos) override { ValoresServicoEProdutosComum(Servico, Produtos); }
+    void AgrupaItensNota() override { AgrupaItensNotaComum(); }
+    void GravaItens(double Chave) override { GravaItensComum(Chave); }
+    void GravaVinculosCategoria(double) override {}
+    // The company's default species, whatever the user's rights.
+    Variant EspecieTitulo() override { return EspeciePadraoEmpresa(); }
     // Every row, ticked or not, must have its five Para fields (no CFOP direction rule).
     void ChecaItens() override;
     // No distribution check: the direct items' cost lines come from the listed orders.

@@ -1,5 +1,6 @@
 // The second-generation import form: what it does otherwise than the third generation.
 #include "src/xml_import/U_Nota_Entrada_DE_PARA_Produtos_V2_Novo.h"
+#include "src/xml_import/QuadroGeracoesAntigas.h"
 
 #include <memory>
 #include <vector>
@@ -20,17 +21,14 @@
 
 using vs::xml_import::NumeroDe;
 
-TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo* F_Nota_Entrada_DE_PARA_Produtos_V2_Novo = nullptr;
 
 TConfiguracaoDANFE& ConfiguracaoDANFE() {
     static TConfiguracaoDANFE c;
     return c;
 }
 
-TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo::TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo(TComponent* AOwner)
-    : TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo(AOwner) {
-    SetName("F_Nota_Entrada_DE_PARA_Produtos_V2_Novo");
-    SetCaption("Importação de XML CTe 2.00 e NFe 3.10");
+TQuadroGeracoesAntigas::TQuadroGeracoesAntigas(TComponent* AOwner)
+    : TQuadroImportacaoXml(AOwner) {
     btnPreview->OnClick = [this](TObject* s) { btnPreviewClick(s); };
     // The attached orders live in the header: the memo is the list, changed only by its buttons.
     Label2 = NovoComponente<TLabel>(this, Panel_Dados, "Label2");
@@ -45,24 +43,21 @@ TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo::TF_Nota_Entrada_DE_PARA_Produtos_V2_No
     Q_BuscaNfe->SQL.SetText(
         "select t.id_nota_fiscal, t.tipo_documento, t.sequencial_nota, t.especie, t.serie, t.numero_documento, t.data_emissao "
         "from kodru_nfe.nota_fiscal t where chave_Acesso = :chave_acesso and t.codigo_empresa = :codigo_empresa");
-    if (!F_Nota_Entrada_DE_PARA_Produtos_V2_Novo) F_Nota_Entrada_DE_PARA_Produtos_V2_Novo = this;
 }
 
-void TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo::B_OrdemCompraClick(TObject* Sender) { b_add_ordemClick(Sender); }
+void TQuadroGeracoesAntigas::B_OrdemCompraClick(TObject* Sender) { b_add_ordemClick(Sender); }
 
-void TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo::B_LimpaOCClick(TObject*) {
+void TQuadroGeracoesAntigas::B_LimpaOCClick(TObject*) {
     RxMemoryOrdemCompra->Close();
     RxMemoryOrdemCompra->Open();
     AtualizaListaOrdemCompra();
 }
 
-TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo::~TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo() {
-    if (F_Nota_Entrada_DE_PARA_Produtos_V2_Novo == this) F_Nota_Entrada_DE_PARA_Produtos_V2_Novo = nullptr;
-}
+TQuadroGeracoesAntigas::~TQuadroGeracoesAntigas() = default;
 
 void TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo::ExecutaWS(const std::string& sEspecie) {
     if (sEspecie != "NFE") {
-        TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ExecutaWS(sEspecie);
+        LeDocumentoCTe200();
         return;
     }
     XMLDocument1->SetActive(true);
@@ -96,7 +91,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo::LeImpostosCTe(TTextosImpostoItem&
     retornaICMSCTe(DocXMLCTe->Get_CTe()->Get_InfCte()->Get_Imp()->Get_ICMS(), T);
 }
 
-std::string TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo::retornaICMS(const std::shared_ptr<procNFe_v310::IXMLICMS>& ICMS,
+std::string TQuadroGeracoesAntigas::retornaICMS(const std::shared_ptr<procNFe_v310::IXMLICMS>& ICMS,
                                                                   TTextosImpostoItem& T) {
     vs::xml_import::LeICMSNFe(ICMS, T);
     T.AliquotaICMSReducao.clear();
@@ -123,22 +118,22 @@ std::string TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo::retornaICMS(const std::sha
     return T.CstICMS;
 }
 
-std::string TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo::retornaIPI(const std::shared_ptr<procNFe_v310::IXMLTIpi>& IPI,
+std::string TQuadroGeracoesAntigas::retornaIPI(const std::shared_ptr<procNFe_v310::IXMLTIpi>& IPI,
                                                                  TTextosImpostoItem& T) {
     return vs::xml_import::LeIPINFe(IPI, T);
 }
 
-std::string TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo::retornaPIS(const std::shared_ptr<procNFe_v310::IXMLPIS>& PIS,
+std::string TQuadroGeracoesAntigas::retornaPIS(const std::shared_ptr<procNFe_v310::IXMLPIS>& PIS,
                                                                  TTextosImpostoItem& T) {
     return vs::xml_import::LePISNFe(PIS, T);
 }
 
-std::string TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo::retornaCOFINS(const std::shared_ptr<procNFe_v310::IXMLCOFINS>& COFINS,
+std::string TQuadroGeracoesAntigas::retornaCOFINS(const std::shared_ptr<procNFe_v310::IXMLCOFINS>& COFINS,
                                                                     TTextosImpostoItem& T) {
     return vs::xml_import::LeCOFINSNFe(COFINS, T);
 }
 
-std::string TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo::retornaICMSCTe(const std::shared_ptr<procCTe_v200::IXMLTImp>& ICMS,
+std::string TQuadroGeracoesAntigas::retornaICMSCTe(const std::shared_ptr<procCTe_v200::IXMLTImp>& ICMS,
                                                                      TTextosImpostoItem& T) {
     vs::xml_import::LeICMSCTe(ICMS, T);
     if (!ICMS->Get_ICMS45()->Get_CST().empty() && ICMS->Get_ICMS00()->Get_CST().empty() && ICMS->Get_ICMS20()->Get_CST().empty())
@@ -148,7 +143,7 @@ std::string TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo::retornaICMSCTe(const std::
 
 // The issuer's open orders, each with its process, delay, value and pending value converted by
 // its price index on the entry date; the user picks one by its document number.
-void TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo::b_add_ordemClick(TObject*) {
+void TQuadroGeracoesAntigas::b_add_ordemClickComum(TObject*) {
     const std::string indice =
         "nvl(decode(kodru_fin.valor_indice(d.codigo_indice, :data_emissao),0,1,kodru_fin.valor_indice(d.codigo_indice, "
         ":data_emissao)),1)";
@@ -217,7 +212,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo::b_add_ordemClick(TObject*) {
 }
 
 // Value, discount, expenses and freight: the share of each rounded to the cent on its own.
-double TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo::ValorRateadoOrdemCompra(TDataSet* Item, double r, double Base) {
+double TQuadroGeracoesAntigas::ValorRateadoOrdemCompraComum(TDataSet* Item, double r, double Base) {
     auto parte = [&](double v) { return ArredondaCasas(r * v, 2); };
     auto num = [&](const char* c) {
         TField* f = Item->FindField(c);
@@ -226,7 +221,7 @@ double TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo::ValorRateadoOrdemCompra(TDataSe
     return parte(Base) - parte(num("DescontoItem")) + parte(num("DespesasAcessorias")) + parte(num("ValorFrete"));
 }
 
-void TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo::RateiaCustoOrdemCompra(double Material) {
+void TQuadroGeracoesAntigas::RateiaCustoOrdemCompraComum(double Material) {
     if (!RxMDistribuicaoCusto->Active()) RxMDistribuicaoCusto->Open();
     FiltraDistribuicao(FloatToStr(Material));
     if (!RxMDistribuicaoCusto->IsEmpty() || !ExistemOrdensListadas()) return;
@@ -264,7 +259,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo::RateiaCustoOrdemCompra(double Mat
     }
 }
 
-void TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo::RxMDistribuicaoCustoCodigoContaContabilChange(TField* Sender) {
+void TQuadroGeracoesAntigas::RxMDistribuicaoCustoCodigoContaContabilChangeComum(TField* Sender) {
     if (Trim(Sender->AsString()).empty()) return;
     const Variant descricao = DescricaoContaContabil(Sender->AsFloat());
     if (VarIsNull(descricao))
@@ -272,7 +267,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo::RxMDistribuicaoCustoCodigoContaCo
     DescreveLinhaDistribuicao("ContaContabil", descricao);
 }
 
-void TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo::RxMDistribuicaoCustoCodigoObjetoCustoChange(TField* Sender) {
+void TQuadroGeracoesAntigas::RxMDistribuicaoCustoCodigoObjetoCustoChangeComum(TField* Sender) {
     const std::string objeto = Trim(Sender->AsString());
     if (objeto.empty()) return;
     const Variant descricao = DescricaoObjetoCusto(objeto);
@@ -289,7 +284,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo::ConcluiImportacao(double Chave, T
     EntregaNotaImportada(Chave, "Documento " + NumeroNota + " - Dados Importados com sucesso.");
 }
 
-void TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo::EntregaNotaImportada(double Chave, const std::string& Mensagem) {
+void TQuadroGeracoesAntigas::EntregaNotaImportada(double Chave, const std::string& Mensagem) {
     // The invoice is committed: what follows can no longer undo it.
     GravaArquivoXML(Chave);
     if (F_Nota_Entrada_Novo) {
@@ -312,7 +307,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo::EntregaNotaImportada(double Chave
     Close();
 }
 
-void TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo::btnPreviewClick(TObject*) {
+void TQuadroGeracoesAntigas::btnPreviewClick(TObject*) {
     // The key names a file: only the 44 digits with their check digit get that far.
     const std::string chave = ChaveDocumento();
     if (!vs::xml_import::ChaveAcessoValida(chave))

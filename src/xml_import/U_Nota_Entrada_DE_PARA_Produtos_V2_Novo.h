@@ -1,207 +1,107 @@
 #pragma once
 // TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo (global F_Nota_Entrada_DE_PARA_Produtos_V2_Novo): the
 // second-generation import form, for an NF-e of layout 3.10 and for the CT-e layouts that the
-// callers send to neither of the other generations (read through the CT-e 2.00 binding).
-//
-// It behaves as the third generation in everything but what is overridden here: the NF-e 3.10
-// binding; the load (no advance titles, the titles' supplier rule, a CT-e's NF and NF-e); its
-// own tax readers; the item grid's checks of the company codes; the save's own checks and texts (each refusal a box opened by " - ", then the silent
-// abort); the header's service value by document kind; the grouping of rows into items and the
-// item rows with their taxes decided from the situations chosen on the "Para" side; the
-// quantity in the item's unit (retornaQtd); purchase orders picked by their document number and
-// their cost apportioned in four rounded terms; the end of a committed save (the new invoice
-// opened in the editor, never closed by the import), the failure text "Importação não
-// realizada!" and a CT-e's one title for its fat. Generation 1 derives from this form and keeps
-// these rules except where its own file says otherwise.
+// callers send to neither of the other generations (read through the CT-e 2.00 binding). Every
+// rule slot of the frame is filled here; the bodies shared with generation 1 are named by their
+// "Comum" building blocks.
 
 #include <memory>
 #include <string>
-#include <utility>
 #include <vector>
 
-#include "src/xml_bindings/procNFe_v310/procNFe_v310.h"
-#include "src/xml_import/U_Nota_Entrada_DE_PARA_Produtos_V3_Novo.h"
+#include "src/xml_import/QuadroGeracoesAntigas.h"
 
-class TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo : public TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo {
+class TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo : public TQuadroGeracoesAntigas {
 public:
     explicit TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo(TComponent* AOwner);
     ~TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo() override;
 
-    // "NFE" binds an NF-e 3.10, anything else a CT-e through the 2.00 binding.
+    // ---- opening and load: the NF-e 3.10 binding (a CT-e through the 2.00 one); no advance
+    // titles; a CT-e's NF and NF-e from infDoc; a CT-e's one title for its fat
     void ExecutaWS(const std::string& sEspecie) override;
-
     std::shared_ptr<procNFe_v310::IXMLTNfeProc> DocXML310;
-
-    // "&DANFE": the manager service names where the document's PDF is; it is fetched as data
-    // over HTTPS, kept only when it is a PDF, saved under the key and opened. Shared by
-    // generation 1.
-    void btnPreviewClick(TObject* Sender);
-
-    // The quantity written in the item's unit (QUANTIDADE_UND): the purchase conversion factor of
-    // the material and unit times the document quantity, or, when the category has the user
-    // inform the auxiliary quantity (calcula_qtd), the converted quantity as given.
-    double retornaQtd(const std::string& Unidade, double QuantidadeConvertida, double Quantidade, double Material);
-
-    // The tax-group readers of this generation: the shared readers, less what this generation
-    // never reads. The ICMS of an item is the first group with a situation among ICMS00 to
-    // ICMS90 and the Simples Nacional groups: ICMSPart and ICMSST are not read (their item gets
-    // no situation), nor a base reduction, nor the ST retained before (ICMS60 gives its
-    // situation only). Kept from the shared readers: the relieved ICMS of ICMS40 is no value, and
-    // ICMSSN500's retained ST stays apart from this document's bases.
-    static std::string retornaICMS(const std::shared_ptr<procNFe_v310::IXMLICMS>& ICMS, TTextosImpostoItem& T);
-    static std::string retornaIPI(const std::shared_ptr<procNFe_v310::IXMLTIpi>& IPI, TTextosImpostoItem& T);
-    static std::string retornaPIS(const std::shared_ptr<procNFe_v310::IXMLPIS>& PIS, TTextosImpostoItem& T);
-    static std::string retornaCOFINS(const std::shared_ptr<procNFe_v310::IXMLCOFINS>& COFINS, TTextosImpostoItem& T);
-    // A CT-e's ICMS: ICMS45 reads as rate, base and value "0"; ICMS90 has no ST (its pRedBC is
-    // the base reduction, its vCred a presumed credit).
-    static std::string retornaICMSCTe(const std::shared_ptr<procCTe_v200::IXMLTImp>& ICMS, TTextosImpostoItem& T);
-
-    // The header's list of attached orders (an NF-e only): the disabled memo, one order per line,
-    // changed only by the pick and the clear button.
-    TLabel* Label2;
-    TSpeedButton *B_OrdemCompra, *B_LimpaOC;
-    // The issuer's open orders to pick one from (this generation's dialog); clearing empties the
-    // list, and the rows' material data follow.
-    void B_OrdemCompraClick(TObject* Sender);
-    void B_LimpaOCClick(TObject* Sender);
-
-    // The order list and its buttons show for an NF-e, the referenced documents for a CT-e,
-    // whose item grid is 135 high.
-    void CarregaDadosNotaFiscal() override;
-    // A category that does not exist is refused in a box, the edit keeping the focus.
+    void CarregaDadosNotaFiscal() override { CarregaDadosNotaFiscalComum(); }
+    void CarregaTitulos(const IXMLNodePtr& inf, bool nfe) override { CarregaTitulosComum(inf, nfe); }
+    void CarregaDocumentosReferenciados(const IXMLNodePtr& infCte) override { CarregaDocumentosReferenciadosComum(infCte); }
+    std::string DataEmissaoXML(const IXMLNodePtr& infNFe) override;
+    IXMLNodePtr NoDocumentosReferenciados(const IXMLNodePtr& infCte) override;
+    bool TitulosDasDuplicatasCTe() const override { return false; }
+    // ---- taxes read: this generation's readers (retornaICMS ...)
+    void LeImpostosItemNFe(int Indice, TTextosImpostoItem& T) override;
+    void LeImpostosCTe(TTextosImpostoItem& T) override;
+    // ---- mapping: an NF-e line with the document's taxes (PIS/COFINS included) and its xPed;
+    // a CT-e's components one row each, by their learned parameters; the entry-tax rules
+    void MapeiaItensNFe(double Categoria) override;
+    void MapeiaItemCTe(double Categoria) override;
+    bool UsaRegrasImpostoEntrada() const override { return true; }
+    void FalhaRegraImposto(const std::string& Prefixo, const std::string& Aviso, const std::string& Erro) override {
+        FalhaRegraImpostoComum(Prefixo, Aviso, Erro);
+    }
+    void gravaParametrosCte() override { GravaParametroCteDoItem(); }
+    // ---- look-ups and field rules
+    std::string MontaPesquisa(int Tipo) override { return MontaPesquisaComum(Tipo); }
+    std::string PesquisaCfopRegra() override;
+    bool PesquisaCfopExcecaoUf() override { return false; }
+    void rxmDataProdutoChange() override { MaterialDaLinha(); }
+    void RxMemoryDataCfopParaValidate(TField* Sender) override { RxMemoryDataCfopParaValidateComum(Sender); }
+    void RxMemoryDataIcmsParaValidate(TField* Sender) override { RxMemoryDataIcmsParaValidateComum(Sender); }
+    void RxMemoryDataIpiParaValidate(TField* Sender) override { RxMemoryDataIpiParaValidateComum(Sender); }
+    void RxMemoryDataIpiParaChange(TField* Sender) override { RxMemoryDataIpiParaChangeComum(Sender); }
+    void RxMemoryDataCofinsParaValidate(TField* Sender) override { RxMemoryDataCofinsParaValidateComum(Sender); }
+    void RxMTitulosfornecedorChange(TField* Sender) override { RxMTitulosfornecedorChangeComum(Sender); }
+    // The category checked, confirmed, and the document's order references listed again.
     void edt_CategoriaEntradaExit(TObject* Sender) override;
+    // ---- purchase orders: picked by their number, the cost in four rounded terms
+    void b_add_ordemClick(TObject* Sender) override { b_add_ordemClickComum(Sender); }
+    void AtualizaListaOrdemCompra() override { ListaOrdensNoMemo(); }
+    void RateiaCustoOrdemCompra(double Material) override { RateiaCustoOrdemCompraComum(Material); }
+    double ValorRateadoOrdemCompra(TDataSet* Item, double r, double Base) override {
+        return ValorRateadoOrdemCompraComum(Item, r, Base);
+    }
+    void RxMDistribuicaoCustoCodigoContaContabilChange(TField* Sender) override {
+        RxMDistribuicaoCustoCodigoContaContabilChangeComum(Sender);
+    }
+    void RxMDistribuicaoCustoCodigoObjetoCustoChange(TField* Sender) override {
+        RxMDistribuicaoCustoCodigoObjetoCustoChangeComum(Sender);
+    }
+
+    // The order references (xPed) the mapping read of the items.
+    std::vector<std::string> OrdensDocumento;
 
 protected:
-    // ---- the save's rules of this generation (and of generation 1 unless it overrides them)
+    // ---- the save: refusals opened by " - "; only the dates and the category before the
+    // transaction; the orders' (and the batch's) cost lines; the company's default species
     std::string PrefixoRecusa() const override { return " - "; }
-    // A refusal of the save: the box opened by the prefix (the text itself in the unattended
-    // batch), then the silent abort.
-    [[noreturn]] void RecusaGravacao(const std::string& Texto, const std::string& Titulo, int Icone);
-    [[noreturn]] void RecusaGravacaoTexto(const std::string& Texto, const std::string& Titulo, int Icone);
-    // The Para fields of every unticked row, its CFOP's direction and its four digits.
+    void ChecaAntesDaGravacao() override { ChecaDatasECategoria(); }
+    void GeraLinhasCusto() override;
     void ChecaItens() override;
     // Direct-application products: the cost lines must add up to the rows' net value.
     void ChecaDistribuicao() override;
-    // The titles must add up to the document's total, to the cent. Generation 1 keeps this rule:
-    // its titles are the document's installments, which add up to vNF, not to the products.
-    void ChecaTitulos() override;
-    std::string BuscaEntidade() override;
-    // A CT-e writes its service value (an empty one fails the save) and no products; an NF-e
-    // its products and no service, whatever the category.
-    void ValoresServicoEProdutos(double& Servico, double& Produtos) override;
-
-    // One work row per product run: the run's rows as the grouping reads them.
-    struct TLinhaGrade {
-        std::vector<std::pair<std::string, Variant>> campos;
-        bool marcada = false;  // AgruparMaterial: its quantity is not added to the item's
-        Variant Valor(const std::string& Campo) const;
-        double Num(const std::string& Campo) const;
-        std::string Txt(const std::string& Campo) const;
-    };
-    void AgrupaItensNota() override;
-    // The run's quantity check (complement invoices pass a quantity of 0).
-    virtual void ChecaQuantidadeGrupo(const TLinhaGrade& Primeira);
-    // The work row's values from its run (RxMemoryDataAux in append).
-    virtual void PreencheItemAgrupado(const std::vector<TLinhaGrade>& Grupo);
-    void GravaItens(double Chave) override;
-    // The item rules generation 1 states otherwise.
-    virtual std::string UnidadeEntradaItem();  // UNIDADE_ENTRADA: the stock unit
-    virtual double QuantidadeNaUnidadeItem(const std::string& Unidade, double Convertida, double Quantidade, double Material) {
-        return retornaQtd(Unidade, Convertida, Quantidade, Material);
-    }
-    // VALOR_IPI of an item whose IPI is credited.
-    virtual double ValorIPIComCredito(double ValorIPI) { return ValorIPI; }
-    // A CT-e's ICMS and IPI bases are the document's total, and its PIS/COFINS bases are never
-    // filled in.
-    virtual bool BasesDoCTePeloTotal() const { return true; }
-    // The PIS and COFINS bases, each filled in when it is 0 (the fill-in base given).
-    virtual void BasesPisCofins(double& Pis, double& Cofins, double BaseCompleta);
-    // VALOR_IPI_NFE, VALOR_PIS_NFE and VALOR_COFINS_NFE recomputed from the rate and the base.
-    virtual bool RecalculaValoresPelaAliquota() const { return true; }
-    // A base still 0 when the row is written (generation 1 writes value less discount).
-    virtual double BaseRestante(double Base, double /*ValorMenosDesconto*/) { return Base; }
-    // After the last item (generation 1 has the database make the tax lines).
-    virtual void AposGravarItens(double /*Chave*/) {}
-    void validaUnidadeMedidaItem(const std::string& Unidade);
-
-    // Purchase orders: picked by their document number; the cost in four rounded terms.
-    void b_add_ordemClick(TObject* Sender) override;
-    double ValorRateadoOrdemCompra(TDataSet* Item, double r, double Base) override;
-    // The cost lines of one material from the purchase requests behind the listed orders' items:
-    // one line per account and cost object with its share of the material's ordered value; an
-    // item without a request gives account 0, which the account rule refuses.
-    void RateiaCustoOrdemCompra(double Material) override;
-    // A cost line's account (0 included: no account is 0) and cost object must exist; each
-    // refusal in the box of the distribution.
-    void RxMDistribuicaoCustoCodigoContaContabilChange(TField* Sender) override;
-    void RxMDistribuicaoCustoCodigoObjetoCustoChange(TField* Sender) override;
-
-    // ---- the load (_Carrega)
-    // The document's installments only: no advance title is offered.
-    void CarregaTitulos(const IXMLNodePtr& inf, bool nfe) override;
-    // The NF (model 01 "NF", 04 "NFP") and NF-e a CT-e carries, in that order; an NF-e key is
-    // looked up among the company's e-documents (Q_BuscaNfe) for its date, series and number.
-    void CarregaDocumentosReferenciados(const IXMLNodePtr& infCte) override;
-    // A title's supplier code that no supplier holds (0 included) is refused in the titles' box.
-    void RxMTitulosfornecedorChange(TField* Sender) override;
-
-    // A missing entry-tax rule: its warning, then the error of its look-up ("Operation aborted"
-    // after the warning), and the form closes while the mapping goes on over the rest. The
-    // unattended batch stops the document instead: saved without the rule's values it would be
-    // a wrong invoice reported as imported.
-    void FalhaRegraImposto(const std::string& Prefixo, const std::string& Aviso, const std::string& Erro) override;
-
-    // ---- the item grid's field rules (_Grade)
-    // A field rule's refusal: its box (the text itself raised in the unattended batch), then the
-    // silent abort of the change.
-    [[noreturn]] void RecusaCampo(const std::string& Texto, const std::string& Titulo, int Icone);
-    // The entry CFOP against the family of the supplier's (5, 6, 7 call for 1, 2, 3), for either
-    // kind of document: the refusal's text, empty when the row passes.
-    std::string validaCFOPEntrada();
-    // The issuer's supplier code by its CNPJ (0 when it is no supplier).
-    double FornecedorEmitente();
-    // The entry CFOPs the row may take: the family's, or those of the type ("DE"/"FE") that the
-    // supplier's state against the company's gives (bound as :FORNECEDOR and :EMPRESA).
-    std::string SQLCfopEntrada();
-    // Kind 0, the company's product: the listed orders' active materials before every active one.
-    std::string MontaPesquisa(int Tipo) override;
-    void RxMemoryDataCfopParaValidate(TField* Sender) override;
-    // A situation code the statement (bound by Parametro) does not find is refused, while the load
-    // has finished and the code is not empty.
-    void ConfereSituacao(TField* Campo, const char* Sql, const char* Parametro, const std::string& Texto, const std::string& Titulo);
-    void RxMemoryDataIcmsParaValidate(TField* Sender) override;
-    void RxMemoryDataIpiParaValidate(TField* Sender) override;
-    void RxMemoryDataIpiParaChange(TField* Sender) override;
-    // Only the situation's existence: the PIS and COFINS rates stay the document's.
-    void RxMemoryDataCofinsParaValidate(TField* Sender) override;
-
-    void LeImpostosItemNFe(int Indice, TTextosImpostoItem& T) override;
-    void LeImpostosCTe(TTextosImpostoItem& T) override;
+    void ChecaTitulos() override { ChecaTitulosComum(); }
+    std::string BuscaEntidade() override { return BuscaEntidadeComum(); }
+    void ValoresServicoEProdutos(double& Servico, double& Produtos) override { ValoresServicoEProdutosComum(Servico, Produtos); }
+    double ValorIPICabecalho() override;
+    void AgrupaItensNota() override { AgrupaItensNotaComum(); }
+    void GravaItens(double Chave) override { GravaItensComum(Chave); }
+    void GravaVinculosCategoria(double) override {}
+    Variant EspecieTitulo() override { return EspeciePadraoEmpresa(); }
     void ConcluiImportacao(double Chave, TObject* Sender) override;
     [[noreturn]] void FalhaImportacao(const Exception& E) override;
-    // A CT-e's charge group gives one title, for fat only, valued by its vOrig alone, at the load
-    // and at the category (also generation 1's rule).
-    bool TitulosDasDuplicatasCTe() const override { return false; }
-    // The CFOP look-up follows the family of the supplier's CFOP (5, 6, 7 → 1, 2, 3) for either
-    // kind of document, and knows no interstate-transport exception.
-    std::string PesquisaCfopRegra() override;
-    bool PesquisaCfopExcecaoUf() override { return false; }
-    // The hand-off after the commit: the XML stored, the list on the new invoice, the message and
-    // the editor (neither in the unattended batch), then the form closes. Shared by generation 1.
-    void EntregaNotaImportada(double Chave, const std::string& Mensagem);
+
+    // ---- the item rules of the grouping and the item rows
+    void ChecaQuantidadeGrupo(const TLinhaGrade& Primeira) override;
+    void PreencheItemAgrupado(const std::vector<TLinhaGrade>& Grupo) override;
+    std::string UnidadeEntradaItem() override;  // the stock unit
+    double QuantidadeNaUnidadeItem(const std::string& Unidade, double Convertida, double Quantidade, double Material) override {
+        return retornaQtd(Unidade, Convertida, Quantidade, Material);
+    }
+    double ValorIPIComCredito(double ValorIPI) override { return ValorIPI; }
+    // A CT-e's ICMS and IPI bases are the document's total, its PIS/COFINS bases never filled.
+    bool BasesDoCTePeloTotal() const override { return true; }
+    void BasesPisCofins(double& Pis, double& Cofins, double BaseCompleta) override;
+    bool RecalculaValoresPelaAliquota() const override { return true; }
+    double BaseRestante(double Base, double) override { return Base; }
+    void AposGravarItens(double) override {}
 };
 
 extern TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo* F_Nota_Entrada_DE_PARA_Produtos_V2_Novo;
-
-// Where the DANFE's PDF is fetched from: the CA bundle its servers are checked against (empty:
-// the system's). Set by the host from its settings, and by tests.
-struct TConfiguracaoDANFE {
-    std::string ArquivoCA;
-};
-TConfiguracaoDANFE& ConfiguracaoDANFE();
-
-// The import form of a document's layout: generation 1 for NF-e 2.00 and CT-e 1.04, generation 3
-// for NF-e 4.00 and CT-e 3.00/4.00, generation 2 for NF-e 3.10 and any other CT-e version; an NF-e
-// of another version gives nullptr. Defined with the generation-1 form.
-TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo* CriaFormularioImportacao(TComponent* Owner, const std::string& Especie,
-                                                                  const std::string& Versao);

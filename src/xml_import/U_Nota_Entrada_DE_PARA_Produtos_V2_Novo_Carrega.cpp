@@ -16,20 +16,20 @@ using namespace vs::xml_import;
 using namespace importacao_xml::sql;
 
 namespace {
-using TForm2 = TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo;
+using TForm2 = TQuadroGeracoesAntigas;
 }
 
-void TForm2::CarregaDadosNotaFiscal() {
+void TQuadroGeracoesAntigas::CarregaDadosNotaFiscalComum() {
     const bool nfe = nEspecie == "NFE";
     for (TControl* c : std::initializer_list<TControl*>{Label2, Memo_OrdemCompra, B_OrdemCompra, B_LimpaOC, btnPreview})
         c->SetVisible(nfe);
     b_add_ordem->SetVisible(nfe);
     grpDocReferenciados->SetVisible(!nfe);
-    TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::CarregaDadosNotaFiscal();
+    CarregaCabecalhoDocumento();
     if (!nfe) cxGrid1->SetHeight(135);
 }
 
-void TForm2::CarregaTitulos(const IXMLNodePtr& inf, bool nfe) {
+void TQuadroGeracoesAntigas::CarregaTitulosComum(const IXMLNodePtr& inf, bool nfe) {
     for (TDataSet* d : {static_cast<TDataSet*>(RxMTitulos), static_cast<TDataSet*>(RxMemoryDocRelacionados)}) {
         d->Close();
         d->Open();
@@ -41,15 +41,15 @@ void TForm2::CarregaTitulos(const IXMLNodePtr& inf, bool nfe) {
         CarregaTitulosCTe(inf, 0);
 }
 
-void TForm2::RxMTitulosfornecedorChange(TField* Sender) {
+void TQuadroGeracoesAntigas::RxMTitulosfornecedorChangeComum(TField* Sender) {
     if (!Sender->IsNull() && !Trim(Sender->AsString()).empty()) {
         TConsulta q("SELECT 1 FROM KODRU_MAT.FORNECEDOR WHERE CODIGO_FORNECEDOR = :F", {{"F", Variant(Sender->AsFloat())}});
         if (q->IsEmpty()) RecusaCampo(PrefixoRecusa() + "Fornecedor não existe!", "Títulos", MB_ICONINFORMATION);
     }
-    TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::RxMTitulosfornecedorChange(Sender);
+    FornecedorDoTitulo(Sender);
 }
 
-void TForm2::CarregaDocumentosReferenciados(const IXMLNodePtr& inf) {
+void TQuadroGeracoesAntigas::CarregaDocumentosReferenciadosComum(const IXMLNodePtr& inf) {
     TDataSet* d = RxMemoryDocRelacionados;
     d->Close();
     d->Open();

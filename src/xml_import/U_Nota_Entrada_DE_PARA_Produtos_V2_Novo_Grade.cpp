@@ -16,7 +16,7 @@ using namespace importacao_xml::sql;
 using vs::xml_import::NumeroDe;
 
 namespace {
-using TForm2 = TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo;
+using TForm2 = TQuadroGeracoesAntigas;
 
 char PrimeiroDigito(const Variant& Cfop) {
     const std::string s = FloatToStr(NumeroDe(Cfop));
@@ -53,8 +53,8 @@ std::string TForm2::validaCFOPEntrada() {
 // Look-up kind 0 of this generation: the listed orders' materials that are active, then every
 // active material; without orders, code and name alone. The other kinds are the third
 // generation's.
-std::string TForm2::MontaPesquisa(int Tipo) {
-    if (Tipo != 0) return TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::MontaPesquisa(Tipo);
+std::string TQuadroGeracoesAntigas::MontaPesquisaComum(int Tipo) {
+    if (Tipo != 0) return PesquisaPadrao(Tipo);
     std::string sql;
     if (ExistemOrdensListadas())
         sql = "select m.codigo_material \"Código\", substr(i.ano_ordem_compra||'/'||i.numero_ordem_compra,1,15) \"Ordem Compra\", "
@@ -83,7 +83,7 @@ std::string TForm2::SQLCfopEntrada() {
            ":FORNECEDOR),(Select UF from Kodru_Fis.Empresa where Codigo_empresa = :EMPRESA),'DE','FE') ";
 }
 
-void TForm2::RxMemoryDataCfopParaValidate(TField* Sender) {
+void TQuadroGeracoesAntigas::RxMemoryDataCfopParaValidateComum(TField* Sender) {
     const double fornecedor = FornecedorEmitente();
     if (!Confere) return;
     const std::string cfop = Sender->AsString();
@@ -110,20 +110,20 @@ void TForm2::ConfereSituacao(TField* Campo, const char* Sql, const char* Paramet
     if (q->IsEmpty()) RecusaCampo(PrefixoRecusa() + Texto, Titulo, MB_ICONINFORMATION);
 }
 
-void TForm2::RxMemoryDataIcmsParaValidate(TField* Sender) {
+void TQuadroGeracoesAntigas::RxMemoryDataIcmsParaValidateComum(TField* Sender) {
     ConfereSituacao(Sender,
                     "select 1, codigo_tipo_tributacao From kodru_fis.situacao_tributaria WHERE CODIGO_SITUACAO_TRIBUTARIA = "
                     ":CODIGO_SITUACAO_TRIBUTARIA",
                     "CODIGO_SITUACAO_TRIBUTARIA", "ICMS inválido.", "ICMS");
 }
 
-void TForm2::RxMemoryDataIpiParaValidate(TField* Sender) {
+void TQuadroGeracoesAntigas::RxMemoryDataIpiParaValidateComum(TField* Sender) {
     ConfereSituacao(Sender,
                     "Select 1 From kodru_fis.situacao_tributaria_ipi Where Operacao = 'E'And codigo_situacao_ipi = :codigo_situacao_ipi",
                     "codigo_situacao_ipi", "IPI inválido.", "IPI");
 }
 
-void TForm2::RxMemoryDataIpiParaChange(TField* Sender) {
+void TQuadroGeracoesAntigas::RxMemoryDataIpiParaChangeComum(TField* Sender) {
     if (!Confere) return;
     const std::string codigo = Sender->AsString();
     TConsulta q("Select codigo_tipo_tributacao From kodru_fis.situacao_tributaria_ipi Where Operacao = 'E'AND codigo_situacao_ipi = "
@@ -139,21 +139,21 @@ void TForm2::RxMemoryDataIpiParaChange(TField* Sender) {
     cxGrid1DBBandedTableViewALIQIPI->Options.Editing = tributado;
 }
 
-void TForm2::RxMemoryDataCofinsParaValidate(TField* Sender) {
+void TQuadroGeracoesAntigas::RxMemoryDataCofinsParaValidateComum(TField* Sender) {
     ConfereSituacao(Sender,
                     "Select 1 From kodru_fis.situacao_tributaria_pis_cofins Where Operacao = 'E'And codigo_situacao_pis_cofins = "
                     ":codigo_situacao_pis_cofins",
                     "codigo_situacao_pis_cofins", "PIS/Cofins inválido.", "PIS/COFINS");
 }
 
-void TForm2::FalhaRegraImposto(const std::string& Prefixo, const std::string& Aviso, const std::string& Erro) {
-    if (vImportacaoMultiCTe) TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::FalhaRegraImposto(Prefixo, Aviso, Erro);
+void TQuadroGeracoesAntigas::FalhaRegraImpostoComum(const std::string& Prefixo, const std::string& Aviso, const std::string& Erro) {
+    if (vImportacaoMultiCTe) throw Exception(Prefixo + "\r" + (Aviso.empty() ? Erro : Aviso));
     if (!Aviso.empty()) MessageDlg(Aviso, mtWarning, {mbOK}, 0);
     MessageDlg(Prefixo + "\r" + (Aviso.empty() ? Erro : "Operation aborted"), mtError, {mbOK}, 0);
     B_SairClick(this);
 }
 
-void TForm2::edt_CategoriaEntradaExit(TObject* Sender) {
+void TQuadroGeracoesAntigas::edt_CategoriaEntradaExitComum(TObject* Sender) {
     const double categoria = StrToFloatDef(Trim(edt_CategoriaEntrada->Text()), 0);
     if (categoria > 0) {
         TConsulta q("SELECT 1 FROM KODRU_MAT.CATEGORIA_NOTA_ENTRADA WHERE SEQUENCIAL_CATEGORIA_ENTRADA = :C", {{"C", Variant(categoria)}});
@@ -162,5 +162,5 @@ void TForm2::edt_CategoriaEntradaExit(TObject* Sender) {
             RecusaCampo(PrefixoRecusa() + "Categoria de entrada não cadastrada", ".:: Informação ::.", MB_ICONINFORMATION);
         }
     }
-    TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::edt_CategoriaEntradaExit(Sender);
+    ConfirmaCategoria();
 }

@@ -23,7 +23,7 @@ using namespace importacao_xml::sql;
 
 namespace {
 
-using TForm2 = TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo;
+using TForm2 = TQuadroGeracoesAntigas;
 
 
 }  // namespace
@@ -41,7 +41,7 @@ void TForm2::RecusaGravacaoTexto(const std::string& texto, const std::string& Ti
     throw ECaixaAposTransacao(texto, Titulo, MB_OK | Icone);
 }
 
-void TForm2::ChecaItens() {
+void TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo::ChecaItens() {
     ChecaQuantidadeItensDocumento();
     RxMemoryData->SortOnFields("ProdutoPara;AgruparMaterial");
     struct TControles {
@@ -65,7 +65,7 @@ void TForm2::ChecaItens() {
     }
 }
 
-void TForm2::ChecaDistribuicao() {
+void TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo::ChecaDistribuicao() {
     RxMemoryData->SortOnFields("ProdutoPara;AgruparMaterial");
     std::vector<std::string> produtos;
     std::map<std::string, double> valorItens;
@@ -82,11 +82,11 @@ void TForm2::ChecaDistribuicao() {
             if (Txt(RxMDistribuicaoCustoAux, "ProdutoPara") == p) distribuido += Num(RxMDistribuicaoCustoAux, "Valor");
         // Compared to the cent: whole units would let up to a unit of cost go unassigned.
         if (!MesmosCentavos(distribuido, valorItens[p]))
-            RecusaGravacao("Valor da Distribuição Financeira não confere com os itens da nota. Item:" + p, "Atenção", MB_ICONWARNING);
+            RecusaGravacaoTexto("Valor da Distribuição Financeira não confere com os itens da nota. Item:" + p, "Atenção", MB_ICONWARNING);
     }
 }
 
-void TForm2::ChecaTitulos() {
+void TQuadroGeracoesAntigas::ChecaTitulosComum() {
     if (!RxMTitulos->Active() || RxMTitulos->IsEmpty()) return;
     double soma = 0;
     for (RxMTitulos->First(); !RxMTitulos->Eof(); RxMTitulos->Next()) soma += ValorDocumento(Txt(RxMTitulos, "Valor"));
@@ -95,7 +95,7 @@ void TForm2::ChecaTitulos() {
         RecusaGravacao(MensagemTitulosNaoConferem(soma, ValorDocumento(ValorTotal)), "Informação", MB_ICONINFORMATION);
 }
 
-std::string TForm2::BuscaEntidade() {
+std::string TQuadroGeracoesAntigas::BuscaEntidadeComum() {
     std::string cliente;
     if (Num(q_CategoriaEntrada, "DEVOLUCAO") == 1) {
         TConsulta q("SELECT CODIGO_CLIENTE FROM KODRU_FIN.CLIENTE WHERE ID_ENTIDADE = :ID_ENTIDADE", {{"ID_ENTIDADE", Variant(IdEntidade)}});
@@ -127,7 +127,7 @@ std::string TForm2::BuscaEntidade() {
 // ------------------------------------------------------------------------------------------
 // Header
 
-void TForm2::ValoresServicoEProdutos(double& Servico, double& Produtos) {
+void TQuadroGeracoesAntigas::ValoresServicoEProdutosComum(double& Servico, double& Produtos) {
     if (vTipoDocumentoXML == "CTe") {
         // Read without the empty-as-0 rule: a CT-e without its service value is not saved.
         Servico = StrToFloat(SubstituiTexto(Trim(valorServico), ".", ","));
@@ -153,7 +153,7 @@ void TForm2::validaUnidadeMedidaItem(const std::string& Unidade) {
     if (q->IsEmpty()) RecusaGravacao("Unidade de Medida informada não existe! Por Favor verifique!", "Nota Entrada", MB_ICONINFORMATION);
 }
 
-std::string TForm2::UnidadeEntradaItem() { return Txt(RxMemoryDataAux, "UnidadeEstoque"); }
+std::string TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo::UnidadeEntradaItem() { return Txt(RxMemoryDataAux, "UnidadeEstoque"); }
 
 // ------------------------------------------------------------------------------------------
 // Grouping of the grid rows into invoice items
@@ -172,7 +172,7 @@ std::string TForm2::TLinhaGrade::Txt(const std::string& Campo) const {
     return v.IsNullOrEmpty() ? std::string() : Trim(v.AsString());
 }
 
-void TForm2::ChecaQuantidadeGrupo(const TLinhaGrade& Primeira) {
+void TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo::ChecaQuantidadeGrupo(const TLinhaGrade& Primeira) {
     if (Num(q_CategoriaEntrada, "NOTA_COMPLEMENTO") != 0 || Primeira.marcada) return;
     if (Primeira.Num("QuantidadeConvertida") == 0)
         RecusaGravacao("Atenção! Existem itens sem quantidade informada!\r\nPara gravar o item é necessário que a quantidade esteja "
@@ -180,7 +180,7 @@ void TForm2::ChecaQuantidadeGrupo(const TLinhaGrade& Primeira) {
                        "Informação", MB_ICONINFORMATION);
 }
 
-void TForm2::AgrupaItensNota() {
+void TQuadroGeracoesAntigas::AgrupaItensNotaComum() {
     RxMemoryData->SortOnFields("ProdutoPara;AgruparMaterial");
     std::vector<TLinhaGrade> linhas;
     for (RxMemoryData->First(); !RxMemoryData->Eof(); RxMemoryData->Next()) {
@@ -208,12 +208,14 @@ void TForm2::AgrupaItensNota() {
     }
 }
 
-void TForm2::PreencheItemAgrupado(const std::vector<TLinhaGrade>& Grupo) {
+void TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo::PreencheItemAgrupado(const std::vector<TLinhaGrade>& Grupo) {
     auto poe = [&](const std::string& c, const Variant& v) {
         if (TField* f = RxMemoryDataAux->FindField(c)) f->SetValue(v);
     };
     const TLinhaGrade& primeira = Grupo.front();
-    for (const char* c : {"id_item", "ProdutoPara", "DescricaoProdutoPara", "FatorConversao", "QuantidadeCompra", "AplicacaoDireta"})
+    // The converted quantity is the first row's: the grouping does not add it up.
+    for (const char* c : {"id_item", "ProdutoPara", "DescricaoProdutoPara", "FatorConversao", "QuantidadeConvertida",
+                          "QuantidadeCompra", "AplicacaoDireta"})
         poe(c, primeira.Valor(c));
     if (vImpostoEntradaAutomatico)
         for (const char* c : {"id_parametro_imp_ent_ICMS", "id_parametro_imp_ent_IPI", "id_parametro_imp_ent_PISCOFINS"})
@@ -223,13 +225,11 @@ void TForm2::PreencheItemAgrupado(const std::vector<TLinhaGrade>& Grupo) {
                              "BaseCalculoCofins", "ValorPIS", "ValorCofins", "BaseCalculoIcms", "ValorIcms", "DescontoItem",
                              "DespesasAcessorias"};
     std::map<std::string, double> soma;
-    double qtde = 0, convertida = 0;
+    double qtde = 0;
     for (const TLinhaGrade& l : Grupo) {
         for (const char* c : somados) soma[c] += l.Num(c);
-        // A ticked row replaces the quantity reached so far; the converted quantity follows
-        // the same rule, so the item's quantity and unit value agree with its summed value.
+        // A ticked row replaces the quantity reached so far.
         qtde = l.marcada ? l.Num("ProdutoQtde") : qtde + l.Num("ProdutoQtde");
-        convertida = l.marcada ? l.Num("QuantidadeConvertida") : convertida + l.Num("QuantidadeConvertida");
         if (!l.marcada || l.Num("CodigoAlmoxarifado") > 0) poe("CodigoAlmoxarifado", l.Valor("CodigoAlmoxarifado"));
         for (const char* c : {"UnidadeMedida", "UnidadeMaterial", "UnidadeEstoque"})
             if (!l.marcada || !l.Txt(c).empty()) poe(c, l.Valor(c));
@@ -242,19 +242,18 @@ void TForm2::PreencheItemAgrupado(const std::vector<TLinhaGrade>& Grupo) {
         poe(c, taxas.Valor(c));
     for (const char* c : somados) poe(c, Variant(soma[c]));
     poe("ProdutoQtde", Variant(qtde));
-    poe("QuantidadeConvertida", Variant(convertida));
     poe("ProdutoUnitario", Variant(qtde > 0 ? soma["ProdutoValor"] / qtde : 0.0));
 }
 
 // ------------------------------------------------------------------------------------------
 // Item rows and their taxes
 
-void TForm2::BasesPisCofins(double& Pis, double& Cofins, double BaseCompleta) {
+void TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo::BasesPisCofins(double& Pis, double& Cofins, double BaseCompleta) {
     if (Pis == 0) Pis = BaseCompleta;
     if (Cofins == 0) Cofins = BaseCompleta;
 }
 
-void TForm2::GravaItens(double Chave) {
+void TQuadroGeracoesAntigas::GravaItensComum(double Chave) {
     const bool cte = vTipoDocumentoXML == "CTe";
     const double totalNota = ValorDocumento(ValorTotal);
     const double automatico = vImpostoEntradaAutomatico ? 1 : 0;

@@ -12,7 +12,7 @@ bool vImportacaoMultiCTe = false;
 std::string vTipoDocumentoXML;
 bool vParametroCteGravado = false;
 
-TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo* F_Nota_Entrada_DE_PARA_Produtos_V3_Novo = nullptr;
+TQuadroImportacaoXml* F_Nota_Entrada_DE_PARA_Produtos_V3_Novo = nullptr;
 
 namespace {
 
@@ -158,7 +158,7 @@ void CamposItem(TDataSet* d, bool Auxiliar) {
 
 }  // namespace
 
-TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo(TComponent* AOwner)
+TQuadroImportacaoXml::TQuadroImportacaoXml(TComponent* AOwner)
     : TF_DetailGrid5(AOwner) {
     SetName("F_Nota_Entrada_DE_PARA_Produtos_V3_Novo");
     SetCaption("Importação de XML CTe 3.00 e NFe 4.00");
@@ -169,7 +169,6 @@ TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::TF_Nota_Entrada_DE_PARA_Produtos_V3_No
     B_Grava->SetCaption("&Importar");
     Novo1->SetVisible(false);
     Modifica1->SetVisible(false);
-    Adiciona1->OnClick = nullptr;
     XMLDocument1 = NewXMLDocument();
 
     // ---------------------------------------------------------------- in-memory tables
@@ -405,7 +404,7 @@ TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::TF_Nota_Entrada_DE_PARA_Produtos_V3_No
     if (!F_Nota_Entrada_DE_PARA_Produtos_V3_Novo) F_Nota_Entrada_DE_PARA_Produtos_V3_Novo = this;
 }
 
-TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::~TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo() {
+TQuadroImportacaoXml::~TQuadroImportacaoXml() {
     if (F_Nota_Entrada_DE_PARA_Produtos_V3_Novo == this) F_Nota_Entrada_DE_PARA_Produtos_V3_Novo = nullptr;
     if (F_Nota_Entrada_Detalhe_Item_RegrasImposto && !F_Nota_Entrada_Detalhe_Item_RegrasImposto->Owner()) {
         F_Nota_Entrada_Detalhe_Item_RegrasImposto->Free();
@@ -413,20 +412,26 @@ TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::~TF_Nota_Entrada_DE_PARA_Produtos_V3_N
     }
 }
 
-void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::Recusa(const std::string& Mensagem, int Icone) {
+void TQuadroImportacaoXml::Recusa(const std::string& Mensagem, int Icone) {
     if (vImportacaoMultiCTe) throw Exception(Mensagem);
     Application->MessageBox(Mensagem, "Atenção", Icone);
     Abort();
+}
+
+void TQuadroImportacaoXml::LeDocumentoCTe200() {
+    XMLDocument1->SetActive(true);
+    DocXMLCTe = procCTe_v200::GetcteProc200(XMLDocument1);
+    auto inf = DocXMLCTe->Get_CTe()->Get_InfCte();
+    const std::string cnpj = inf->Get_Dest()->Get_CNPJ();
+    CNPJDestinatario = cnpj.empty() ? inf->Get_Dest()->Get_CPF() : cnpj;
+    CNPJEmitente = inf->Get_Emit()->Get_CNPJ();
 }
 
 void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ExecutaWS(const std::string& sEspecie) {
     XMLDocument1->SetActive(true);
     auto texto = [](std::string a, const std::string& b) { return a.empty() ? b : a; };
     if (sEspecie != "NFE") {
-        DocXMLCTe = procCTe_v200::GetcteProc200(XMLDocument1);
-        auto inf = DocXMLCTe->Get_CTe()->Get_InfCte();
-        CNPJDestinatario = texto(inf->Get_Dest()->Get_CNPJ(), inf->Get_Dest()->Get_CPF());
-        CNPJEmitente = inf->Get_Emit()->Get_CNPJ();
+        LeDocumentoCTe200();
     } else {
         DocXML = procNFe_v400::GetnfeProc400(XMLDocument1);
         auto inf = DocXML->Get_NFe()->Get_InfNFe();
@@ -439,7 +444,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ExecutaWS(const std::string& sEsp
     }
 }
 
-void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::FormCreate(TObject* Sender) {
+void TQuadroImportacaoXml::FormCreate(TObject* Sender) {
     TF_DetailGrid5::FormCreate(Sender);
     Confere = false;
     ExisteRegraCTE = false;
@@ -453,7 +458,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::FormCreate(TObject* Sender) {
     F_Nota_Entrada_Detalhe_Item_RegrasImposto->SetCaption("Regras de Impostos de Entrada");
 }
 
-void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::FormShow(TObject* Sender) {
+void TQuadroImportacaoXml::FormShow(TObject* Sender) {
     TF_DetailGrid5::FormShow(Sender);
     HabilitaDesabilitaImpostoEntradaAutomatico();
     CarregaDadosNotaFiscal();
@@ -463,7 +468,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::FormShow(TObject* Sender) {
     vCategoriaServico = 0;
 }
 
-void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::FormClose(TObject* Sender, TCloseAction& Action) {
+void TQuadroImportacaoXml::FormClose(TObject* Sender, TCloseAction& Action) {
     TF_DetailGrid5::FormClose(Sender, Action);
     for (TDataSet* d : std::initializer_list<TDataSet*>{
              Q_Almoxarifado, Q_AlteraMatFornec, Q_AtualizaConversao, Q_BuscaNotaEntradaSaida, Q_BuscaParametroImport,

@@ -1,495 +1,70 @@
 #pragma once
 // TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo (global F_Nota_Entrada_DE_PARA_Produtos_V3_Novo): the
-// third-generation import form. One supplier document (an NF-e 4.00 or a CT-e 3.00/4.00) becomes
-// one inbound invoice: the header, the items with the supplier's values ("De") beside the
-// company's ("Para"), the titles, the referenced documents and the cost distribution.
-//
-// The form is one class spread over several translation units: opening and binding (this
-// module's .cpp), the load (_Carrega), the tax-group readers and look-ups (_Leitores), the
-// mapping by entry category (_Mapeamento), the grid's checks (_Grade), and the save side
-// (_Salvar*, _Titulos, _Rateio, _Pedidos, _Paineis).
+// third-generation import form, for an NF-e 4.00 or a CT-e 3.00/4.00, on the import frame. Its
+// rules fill every slot of the frame; their bodies are in the frame's translation units beside
+// the steps they serve (_Carrega, _Mapeamento, _Grade, _Salvar* ...).
 
-#include <map>
-#include <memory>
-#include <optional>
-#include <set>
-#include <string>
-#include <tuple>
-#include <vector>
+#include "src/xml_import/QuadroImportacaoXml.h"
 
-#include "platform/data/DBTables.h"
-#include "platform/data/MemTable.h"
-#include "platform/rtl/Variant.h"
-#include "platform/ui/StdCtrls.h"
-#include "platform/ui/cxGrid.h"
-#include "platform/ui/cxGridEditors.h"
-#include "platform/xml/XMLIntf.h"
-#include "src/core/C_DetailGrid5.h"
-#include "src/xml_bindings/procCTe_v200/procCTe_v200.h"
-#include "src/xml_bindings/procNFe_v400/procNFe_v400.h"
-
-class TBandReport;
-class TReportImage;
-class TReportLabel;
-
-// Module-level state of the import (one value for the whole library).
-extern bool vImportacaoMultiCTe;       // unattended batch run: validations raise instead of showing
-extern std::string vTipoDocumentoXML;  // "NFe" or "CTe" of the document being loaded
-extern bool vParametroCteGravado;      // a CT-e import parameter was recorded by this form
-extern bool vImportadoComInconsistencia;  // the close of the invoice just imported failed
-
-// The per-item texts the tax-group readers give (the document's text, point as decimal mark).
-// No entry-tax rule fits the row (the text names what was looked for).
-class ERegraImpostoAusente : public Exception {
+class TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo : public TQuadroImportacaoXml {
 public:
-    using Exception::Exception;
-};
+    explicit TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo(TComponent* AOwner) : TQuadroImportacaoXml(AOwner) {}
 
-struct TTextosImpostoItem {
-    std::string CstICMS, AliquotaICMS, BaseICMS, ValorICMS, AliquotaICMSReducao;
-    std::string BaseICMSST, AliquotaICMSST, ValorICMSST, AliquotaICMSReducaoST;
-    std::string BaseCalculoFCPST, AliquotaCalculoFCPST, ValorFCPST;
-    std::string BaseCalculoFCPSTRet, AliquotaCalculooFCPSTRet, ValoroFCPSTRet;
-    // ST retained earlier in the chain (ICMS60, ICMSST, ICMSSN500), kept apart from the ST the
-    // issuer charges on this document.
-    std::string BaseICMSSTRet, AliquotaICMSSTRet, ValorICMSSTRet;
-    std::string CstIPI, AliquotaIPI, BaseIPI, ValorIPI;
-    std::string CstPIS, AliquotaPIS, BasePIS, ValorPIS;
-    std::string CstCOFINS, AliquotaCOFINS, BaseCOFINS, ValorCOFINS;
-};
-
-class TF_Nota_Entrada_Detalhe_Item_RegrasImposto;
-
-// The most items an NF-e 4.00 carries (its nItem runs from 1 to 990).
-inline constexpr int kMaximoItensNFe = 990;
-
-class TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo : public TF_DetailGrid5 {
-public:
-    explicit TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo(TComponent* AOwner);
-    ~TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo() override;
-
-    // ------------------------------------------------------------ screen areas
-    // Header
-    TPanel* Panel_Dados;
-    TLabel *L_Documento, *L_Remetente, *L_Valor, *lblCategoria, *lbPreenchimento, *lbAgruparQtde;
-    TcxDateEdit* edt_Data;
-    TcxDateEdit* edt_DataEmi;
-    TcxTextEdit* edt_CategoriaEntrada;
-    TSpeedButton* b_Pesquisa;
-    TSpeedButton* btnPreview;
-    // Right of the header
-    TPanel* pnTopoDireito;
-    TGroupBox *gbOrdemCompraAnimais, *gbBoletimOcorrencia, *gbOrdemCompra, *gbContratoDespesas;
-    TcxGrid *cxGridOcAnimais, *cxGridBO, *cxGridOC;
-    TcxGridDBTableView *view_OcAnimais, *view_BO, *view_OC;
-    TSpeedButton *btnAdicionaOcAnimais, *btnExcluiOcAnimais, *btnAdicionaBO, *btnExcluiBO, *b_add_ordem,
-        *b_exclui_ordem;
-    TRadioGroup* cxDB_RegraFinanceira;
-    TMemo* Memo_OrdemCompra;
-    TcxTextEdit *edtContrato, *edtParcela;
-    TcxDateEdit* edtDataVencimento;
-    TSpeedButton *btnContrato, *btnParcela;
-    TLabel *txtContrato, *txtValor;
-    // Middle
-    TPanel* pnlVencimentos;
-    TGroupBox *grpDocReferenciados, *grpTituloPagar, *GBDistribuicao;
-    TcxGrid *cxGridDocRef, *cxGrid2, *cxGrid5;
-    TcxGridDBTableView *view_DocRef, *cxGrid2DBTableView1, *cxGridDBDistribuicaoFinanceira;
-    TPanel *pnlDocRefNaoEncontrado, *pnlDocRefNaoEncontradoSaida, *pTituloPagar;
-    TSpeedButton *sbInserirTitulo, *sbExcluirTitulo, *BIncluirDistribuicao, *BExcluirDistribuicao;
-    // Bottom: the item grid
-    TPanel* Panel3;
-    TcxGrid* cxGrid1;
-    TcxGridLevel* cxGrid1Level1;
-    TcxGridDBBandedTableView* cxGrid1DBBandedTableView1;
-    TSpeedButton* btn_ExportaExcelNotaEntrada;
-    TSpeedButton* btnVisualizaRegrasImpostos;
-    // Overlay shown while the save runs
-    TPanel* pnlGerandoNota;
-
-    // ------------------------------------------------------------ in-memory tables
-    TRxMemoryData *RxMemoryData, *RxMemoryDataAux, *RxMTitulos, *RxMDistribuicaoCusto, *RxMDistribuicaoCustoAux,
-        *RxMemoryOrdemCompra, *RxMemoryBO, *RxMemoryOcAnimais, *RxMemoryDocRelacionados;
-    TDataSource *DataSource, *Ds_Titulos, *DS_DistribuicaoCusto, *DS_OrdemCompra, *DS_BO, *DS_OcAnimais,
-        *DS_DocRelacionados, *ds_CategoriaEentrada, *ds_Almoxarifado, *DS_FormatoST, *DS_Titulo_Adiantamento;
-
-    // ------------------------------------------------------------ statements
-    TQuery *q_CategoriaEntrada, *Q_Almoxarifado, *Q_ParametrosMateriais, *Q_FormatoST, *Q_Titulo_Adiantamento,
-        *Q_VerificaTransportadora, *Q_BuscaNotaEntradaSaida, *Q_BuscaNfe, *Q_BuscaNFP, *Q_MaterialFornecedor,
-        *q_buscaMaterialFornecedor, *Q_NatOperacao, *Q_STIcmsPara, *Q_IPIPara, *Q_PISCofinsPara,
-        *Q_UltimoLancamento, *Q_SituacaoTributaria, *Q_parametros_cte, *Q_BuscaParametroImport, *Q_ContaContabil,
-        *Q_RateioCusto, *Q_ModeloDocumento, *Q_ParametroCobranca, *Q_Divergencia, *Q_InsereNotaEntrada,
-        *Q_InsereItemNota, *Q_TituloPagar, *Q_InsereMatFornec, *Q_AlteraMatFornec, *Q_InsereConversao,
-        *Q_AtualizaConversao, *Q_InsereOrdemCompra, *Q_InsereDistribuicaoCusto, *Q_InsereDistribuicaoCustoDespesa,
-        *Q_GravaXML;
-
-    // The document: the caller loads the received text into it; the bindings attach to it.
-    IXMLDocumentPtr XMLDocument1;
-
-    // ------------------------------------------------------------ public fields
-    std::string nEspecie;     // "NFE"; anything else a CT-e
-    std::string nChaveAcesso;  // access key as the caller knows it
-    std::string CNPJEmitente;  // set by ExecutaWS
-    std::string CNPJDestinatario;  // set by ExecutaWS
-    std::string UfEmpresa;
-    std::string UfDestinatario;
-    double codigo_fornecedor = 0;
-    double CodigoEmpresa = 0;
-    double MultiCte_CONTA = 0, MultiCte_OBJETO_CUSTO = 0;
-    std::string MultiCte_DESCR_CONTA_CONTABIL_MC, MultiCte_DESCR_OBJETO_CUSTO_MC;
-    bool ImportacaoAutomatica = false;  // inbox import driven by the list: no progress panel
-
-    Variant SeqCategoriaEntrada() const { return FSeqCategoriaEntrada; }
-    void SetSeqCategoriaEntrada(const Variant& v) { FSeqCategoriaEntrada = v; }
-
-    // ------------------------------------------------------------ opening (this module)
-    // Binds XMLDocument1 as an NF-e 4.00 ("NFE") or a CT-e and reads the two CNPJs.
-    // The older generations bind their own layouts (virtual for them).
-    // Reads the document's parties; an NF-e of more items than its layout admits is refused.
-    virtual void ExecutaWS(const std::string& sEspecie);
-    void FormCreate(TObject* Sender) override;
-    void FormShow(TObject* Sender) override;
-    void FormClose(TObject* Sender, TCloseAction& Action) override;
-    // A validation's refusal: raised in the unattended run, else a box and a silent abort.
-    [[noreturn]] void Recusa(const std::string& Mensagem, int Icone);
-
-    // ------------------------------------------------------------ load (_Carrega)
-    // The load and the steps in which the older generations differ (virtual for them).
-    virtual void CarregaDadosNotaFiscal();
-    virtual void CarregaTitulos(const IXMLNodePtr& inf, bool nfe);
-    void LancaDuplicatas(const IXMLNodePtr& cobr, double Adiantamentos);
-    void CarregaTitulosCTe(const IXMLNodePtr& infCte, double Adiantamentos);
-    virtual void CarregaDocumentosReferenciados(const IXMLNodePtr& infCte);
-
-    // ------------------------------------------------------------ readers and look-ups (_Leitores)
-    std::string LeICMSItemNFe(const std::shared_ptr<procNFe_v400::IXMLICMS>& ICMS);
-    std::string LeICMSCTe(const std::shared_ptr<procCTe_v200::IXMLTImp>& ICMS);
-    std::string LeIPIItemNFe(const std::shared_ptr<procNFe_v400::IXMLTIpi>& IPI);
-    std::string LePISItemNFe(const std::shared_ptr<procNFe_v400::IXMLPIS>& PIS);
-    std::string LeCOFINSItemNFe(const std::shared_ptr<procNFe_v400::IXMLCOFINS>& COFINS);
-    // The look-ups by kind (generation 1 has its own kinds 0 to 7).
-    virtual std::string MontaPesquisa(int Tipo);
-    std::string AbrePesquisaCodigo(const std::string& SQL, int CampoPadrao, TParams* Parametros);
-
-    // ------------------------------------------------------------ mapping (_Mapeamento)
-    void buscaDeParaCategoria();
-    // The category's mapping of a code through one of the mapping statements (empty: none).
-    static std::string DeParaCategoria(TQuery* Consulta, const std::string& De, double Categoria, bool* Achou = nullptr);
-    // The rows of each kind of document (generation 1 maps its own way).
-    virtual void MapeiaItensNFe(double Categoria);
-    virtual void MapeiaItemCTe(double Categoria);
-    void AplicaRegrasAutomaticas(bool Icms, bool Ipi, bool PisCofins);
-    // An entry-tax rule of the row that is missing (Aviso, the text naming what was looked for) or
-    // whose look-up failed (Erro): here the mapping stops with the text.
-    virtual void FalhaRegraImposto(const std::string& Prefixo, const std::string& Aviso, const std::string& Erro);
-    void ColunasSTRetidoEFCP(bool Automatico);
-    void ValorNaColuna(const std::string& Texto, const char* Campo);
-    // The ICMS, ICMS ST and IPI rates, bases and amounts of Imp into the current row.
-    void ValoresImpostoNaLinha();
-    // The situations and rates a learned CT-e parameter gives the current row.
-    void SituacoesDoParametroCte(TDataSet* Parametro);
-    // The NF-e's det elements in order (their count is the items the save expects).
-    std::vector<IXMLNodePtr> ItensNFe();
-    void AtribuiProduto(const std::string& Material);
-    bool ExisteExcecaoUfCfop();
-    void MontaRegraCfop();
-    // Learns the CT-e parameter of the current grid row from the item just written (its work row).
-    virtual void gravaParametrosCte();
-    void RxMemoryDataIcmsParaChange(TField* Sender);
-    void RxMemoryDataCofinsParaChange(TField* Sender);
-    void RxMemoryDataAfterOpen(TDataSet* DataSet);
-
-    // ------------------------------------------------------------ grid (_Grade)
-    void MontaColunasItens();  // the banded view's columns and bands
-    void LigaEventosItens();   // field and table events of RxMemoryData
-    void HabilitaDesabilitaImpostoEntradaAutomatico();
-    void HabilitaDesabilitaColunasImpostoAuto();
-    bool ImpostoEntradaAutomaticoAtivo();
-    void validaUnidadeMedida(const std::string& Unidade);
-    void AtualizaFatorConversao(const std::string& Material, const std::string& Unidade);
-    void AtualizaDadosMateriais();
-    virtual void rxmDataProdutoChange();
-    bool AlmoxarifadoPermitido(double Almoxarifado, double Material);
-    bool LeMaterial(const std::string& Codigo, const std::string& UnidadeFornecedor, std::string& Nome,
-                    std::string& Unidade, std::string& UnidadeEntrada, double BoletimOcorrencia = 0);
-    void ValidaReducaoIcms(const Variant& Valor);
-    // The look-up button of a PARA column (also F3), by the column's field.
-    void BotaoColuna(const std::string& Campo, TObject* Sender);
-    void ValidaSentidoCFOP(const std::string& Cfop);
-    // The situation and CFOP checks of the item grid and the title's supplier rule (the older
-    // generations have their own texts and queries).
-    void RxMemoryDataProdutoParaValidate(TField* Sender);
-    void RxMemoryDataProdutoParaChange(TField* Sender);
-    virtual void RxMemoryDataCfopParaValidate(TField* Sender);
-    virtual void RxMemoryDataIcmsParaValidate(TField* Sender);
-    virtual void RxMemoryDataIpiParaValidate(TField* Sender);
-    virtual void RxMemoryDataIpiParaChange(TField* Sender);
-    virtual void RxMemoryDataCofinsParaValidate(TField* Sender);
-    void RxMemoryDataUnidadeMaterialValidate(TField* Sender);
-    void RxMemoryDataNotaRemessaValidate(TField* Sender);
-    void RxMemoryDataFatorConversaoChange(TField* Sender);
-    void RxMemoryDataNewRecord(TDataSet* DataSet);
-    void RxMemoryDataAfterScroll(TDataSet* DataSet);
-    void cxGrid1DBBandedTableView1EditKeyDown(TcxGridTableView* Sender, TcxGridColumn* AItem, Word& Key,
-                                              TShiftState Shift);
-    void btn_ExportaExcelNotaEntradaClick(TObject* Sender);
-    void btnVisualizaRegrasImpostosClick(TObject* Sender);
-
-    // ------------------------------------------------------------ save side (_Salvar*, _Titulos,
-    // _Rateio, _Pedidos, _Paineis)
-    void B_GravaClick(TObject* Sender) override;
-    void B_NovoClick(TObject* Sender) override;  // the day's import divergences (_Divergencia)
-    void ppRDivergenciaBeforePrint(TBandReport* Sender, bool& PrintReport);
-    TBandReport* ppRDivergencia = nullptr;
-    TReportImage* ppImage1 = nullptr;
-    TReportLabel* ppLabel2 = nullptr;
-    virtual void edt_CategoriaEntradaExit(TObject* Sender);
-    void b_PesquisaClick(TObject* Sender);
-    void ConfiguraPaineisCategoria();
-    void LimpaDadosCategoria();
-    void geraTitulosAutomaticos();
-    double TotalAdiantamentos();
-    void GravaDocumentosReferenciados(double SequencialNotaEntrada);
-    void GeraDistribuicaoFrete();
-    void GeraDistribuicaoMultiCte();
-    // The listed orders' cost lines of one material (generation 2 has its own statement).
-    virtual void RateiaCustoOrdemCompra(double Material);
-    void RateiaCustoItensOrdemCompra();
-    void AtualizaOrdensCompra();
-    // Rebuilds the memo from the listed orders (after every change of them).
-    virtual void AtualizaListaOrdemCompra();
-    void verificaOrdemCompraDireta();
-    void BuscaCreditoCategoria();
-    void GravaArquivoXML(double SequencialNotaEntrada);
-    // The advance-title picker for two or more open advances, called by the load.
-    void SelecionaTitulosAdiantamento();
-
-    // ------------------------------------------------------------ item grid columns reached by code
-    TcxGridDBBandedColumn *cxGrid1DBBandedTableViewAliqICMS, *cxGrid1DBBandedTableViewAliqPIS,
-        *cxGrid1DBBandedTableView1ColumnALQCOFINS, *cxGrid1DBBandedTableViewALIQIPI,
-        *cxGrid1DBBandedTableView1ProdutoPara, *cxGrid1DBBandedTableView1CfopDe, *cxGrid1DBBandedTableView1CfopPara,
-        *cxGrid1DBBandedTableView1IcmsDe, *cxGrid1DBBandedTableView1IcmsPara, *cxGrid1DBBandedTableView1IpiDe,
-        *cxGrid1DBBandedTableView1IpiPara, *cxGrid1DBBandedTableView1CofinsDe, *cxGrid1DBBandedTableView1CofinsPara,
-        *cxGrid1DBBandedTableView1ReducaoIcms, *cxGrid1DBBandedTableView1UnidadeMaterial,
-        *cxGrid1DBBandedTableView1CodigoAlmoxarifado, *cxGrid1DBBandedTableView1AplicacaoDireta,
-        *cxGrid1DBBandedTableView1NotaRemessa, *cxGrid1DBBandedTableView1FatorConversao,
-        *cxGrid1DBBandedTableView1FORMATO_ICMS_ST_RETIDO, *cxGrid1DBBandedTableView1ALIQUOTA_ICMS_ST_RETIDO,
-        *cxGrid1DBBandedTableView1BASE_CALCULO_ICMS_ST_RETIDO, *cxGrid1DBBandedTableView1VALOR_ICMS_ST_RETIDO,
-        *cxGrid1DBBandedTableView1ALIQUOTA_RED_ICMS_ST_RETIDO;
-
-    // ------------------------------------------------------------ state
-    bool ExisteRegraCTE = false, ExisteRegraNFE = false;
-    std::string SQLRegraCFOPCTE, SQLRegraCFOPNFE;
-    std::shared_ptr<procNFe_v400::IXMLTNfeProc> DocXML;
-    std::shared_ptr<procCTe_v200::IXMLCteProc> DocXMLCTe;
-    bool Confere = false;
-    Variant FSeqCategoriaEntrada;
-    double CodigoProdutoAux = 0;
-    double codFornec = 0, codFornecNf = 0;
-    double IdEntidade = 0;
-    std::string UF;
-    std::string ChaveAcessoNFe;
-    std::string DataEmissao;
-    std::string NumeroNota, Serie, Especie;
-    std::string DespesasAcessorias, ValorTotal, Descontos, TotalProdutos, valorServico, ValorIPINota, ValorFrete,
-        SubstituicaoICMS, Valor_FCP_ST, Valor_FCP_ST_RET;
-    std::string GValorIPI;
-    std::string NumeroTitulo;
-    double SeqTituloPagar = 0;
-    int solicita_boletim_ocorrencia = 0, contrato_despesa = 0, ordem_compra_animais = 0;
-    double ClienteBOCodigo = 0;
-    std::string ClienteBOCnpj;
-    std::string PlacaTransporte, UFTransportadora;
-    std::string PesoBruto, PesoLiquido, EspVol;
-    // Tax texts of the item being read (filled by the readers, used by the mapping).
-    TTextosImpostoItem Imp;
-    int ordemCompraDireta = 0;
-    bool geraCustoMedio = false;
-    double old_Categoria = 0;
-    double calcula_qtd = 0;
-    bool permiteAlterarAliqPISCOFINS = false;
-    std::string cMunicipioOrigem, cMunicipioDestino, UFIni, UFFim;
-    int vRealizaApontamentoRetornoNotaRemessa = 0, vCategoriaServico = 0, vIdModalidadeTransporte = 0,
-        vPermiteTrasporteInterestadual = 0;
-    std::string nNF;
-    int EnquadramentoFornecedor = 0, EnquadramentoCliente = 0, NaturezaEstabelecimento = 0;
-    std::string EnquadramentoFornecedorDescricao, EnquadramentoClienteDescricao, NaturezaEstabelecimentoDescricao;
-    bool vImpostoEntradaAutomatico = false;
-    Variant vDataImpostoEntradaAutomatico;
-    int IdClassificacaoFiscal = 0;
-    Variant FormatoIcmsStRetido;
-    double nValotTotalNF = 0;
-    int V_Categoria_CreditaICMS = 0, V_Categoria_CreditaIPI = 0;
-    // The issuer's name as read at the load (given to every title).
-    std::string NomeEmitente;
-    // The document's installments as read at the load (cobr/dup siblings of an NF-e).
-    int ContadorTitulo = 1;
-    // The mapping ran over every item of the document (a half-done one is rolled back).
-    bool MapeamentoCompleto = false;
-    // Number of items the document carries (det elements; 1 for a CT-e), checked by the save.
-    int QuantidadeItensDocumento = 0;
-
-    // ------------------------------------------------------------ save side's own members
-    // (kept below this line by the save side)
-    bool CategoriaExigeOrdemCompra(double Categoria);
-    bool BoletimComPedidoCartao(double SequencialNotaEntrada);
-    // The document's own access key (without "NFe"); the caller's when the document has none.
-    std::string ChaveDocumento() const;
-    // The installments of a CT-e's cobr: fat and its following siblings, in document order.
-    struct TFaturaCte {
-        double valor = 0;
-        bool temValor = false;
-    };
-    std::vector<TFaturaCte> FaturaCte();
-    std::string ModalidadeFrete();  // NFe/infNFe/transp/modFrete
-    // Events of the titles and the cost distribution (wired at creation).
-    void LigaEventosTitulosDistribuicao();
-    void sbInserirTituloClick(TObject* Sender);
-    void sbExcluirTituloClick(TObject* Sender);
-    virtual void RxMTitulosfornecedorChange(TField* Sender);
-    // The supplier look-up of a title row (its button, or F3 in the column).
-    void cxGrid2DBTableView1FornedeorPropertiesButtonClick(TObject* Sender);
-    void BIncluirDistribuicaoClick(TObject* Sender);
-    void BExcluirDistribuicaoClick(TObject* Sender);
-    void RxMDistribuicaoCustoBeforePost(TDataSet* DataSet);
-
-    // ------------------------------------------------------------ listed orders, material refresh and the
-    // current item's distribution (_Materiais, _Pedidos, _Rateio)
-    struct TDestinoMaterial {
-        bool achou = false;
-        int direta = 0;
-        double almoxarifado = 0, empresa = 0;
-    };
-    TDestinoMaterial DestinoMaterial(const std::string& Codigo);
-    // While the items are mapped nobody writes the units, operations, materials or the supplier:
-    // the conversion factors, materials and CFOP checks are read once; null otherwise.
-    struct TLidosMapeamento {
-        std::map<std::pair<double, std::string>, std::optional<double>> fatores;
-        std::set<double> todosFatores;  // materials whose every conversion is in fatores
-        // The learned materials' own columns, read at once (a material listed without a row
-        // has none); the units each converts to that are units of the catalogue.
-        struct TMaterial {
-            Variant aplicacao;
-            std::string nome, unidade;
-            bool disponivel = false;
-            std::optional<TDestinoMaterial> proprio;  // its own warehouse of the company
-        };
-        std::map<double, TMaterial> materiais;
-        std::set<double> todosMateriais;
-        std::set<std::pair<double, std::string>> unidadesConversao;
-        std::map<std::string, bool> cfops;
-        // The tax situations' columns the items' checks ask, by the look-up's literals (the same
-        // text under two addresses is only read twice) and the code.
-        std::map<std::tuple<const char*, const char*, const char*, const char*, std::string>, Variant> situacoes;
-    };
-    TLidosMapeamento* lidosMapeamento = nullptr;
-    bool MaterialLido(const std::string& Codigo, const TLidosMapeamento::TMaterial*& Lido) const;
-    // A tax situation's column by its code through BuscaValor, asked once per code while a
-    // mapping runs.
-    Variant ColunaSituacao(const char* Tabela, const char* Coluna, const char* CampoChave, const char* Condicao,
-                           const std::string& Codigo);
-    // "<Expressao> IN (...)" over the orders of Memo_OrdemCompra, held as values in key list 97.
-    std::string CondicaoOrdensListadas(const std::string& Expressao);
-    bool ExistemOrdensListadas() const;
-    void FiltraDistribuicao(const std::string& Produto);
-    void RxMDistribuicaoCustoFilterRecord(TDataSet* DataSet, bool& Accept);
-    void LigaEventosPedidosRateio();
-    // "Adiciona registro" of the orders: the issuer's open orders to pick one from.
-    virtual void b_add_ordemClick(TObject* Sender);
-    void LigaEventosDistribuicao();
-    // The account and cost-object rules of a cost line (generation 2 refuses in its own box).
-    virtual void RxMDistribuicaoCustoCodigoContaContabilChange(TField* Sender);
-    virtual void RxMDistribuicaoCustoCodigoObjetoCustoChange(TField* Sender);
-    // The ledger account of a budget account code for the company (or a company it is a branch
-    // of), and a cost object's description: Null when there is none.
-    Variant DescricaoContaContabil(double Conta);
-    Variant DescricaoObjetoCusto(const std::string& Codigo);
-    // The cost line's account or cost-object description, the line put in edit.
-    void DescreveLinhaDistribuicao(const char* Campo, const Variant& Descricao);
-    // The account and cost-object look-up buttons (also F3) of the distribution grid.
-    void BotaoDistribuicao(const std::string& Campo);
-    // The sum of the current item's expense values over its visible lines.
-    double ValorTotalDistribuicaoDespesa();
-    // The header: the hint label, the "% Redução" column of the current row, the DANFE (_Paineis).
-    void LigaEventosCabecalho();
-    void CriaRelatorioDivergencia();
-    void AtualizaAvisoPreenchimento();
-    void MostraColunaReducao();
-    void btnPreviewClick(TObject* Sender);
-    // The referenced-documents grid of a CT-e: the text colour of the current row, showing the
-    // warning panel it calls for; the form's show runs it over every row as the grid draws them.
-    TColor CorDocumentoReferenciado();
-    void ConfereDocumentosReferenciados();
-    TLabel* lbDocRefNaoEncontrado = nullptr;
-    // The side boxes: expense contract and instalment, occurrence reports, cattle orders (_Laterais).
-    void LigaEventosPaineisLaterais();
-    void LimpaContrato();
-    void btnContratoClick(TObject* Sender);
-    void edtContratoExit(TObject* Sender);
-    void btnParcelaClick(TObject* Sender);
-    void edtParcelaExit(TObject* Sender);
-    void edtDataVencimentoExit(TObject* Sender);
-    void btnAdicionaBOClick(TObject* Sender);
-    void btnAdicionaOcAnimaisClick(TObject* Sender);
-    TcxGridDBColumn *cxGrid5DBCodigoContaContabil = nullptr, *cxGrid5DBConta = nullptr, *cxGrid5DBCodObjetoCusto = nullptr,
-                    *cxGrid5DBObjetoCusto = nullptr, *cxGrid5DBValor = nullptr;
+    // ---- opening and load: the NF-e 4.00 and CT-e 3.00 bindings, advance titles, the NF-e keys
+    // of a CT-e's infDoc checked against the company's invoices
+    void ExecutaWS(const std::string& sEspecie) override;
+    void CarregaDadosNotaFiscal() override;
+    void CarregaTitulos(const IXMLNodePtr& inf, bool nfe) override;
+    void CarregaDocumentosReferenciados(const IXMLNodePtr& infCte) override;
+    std::string DataEmissaoXML(const IXMLNodePtr& infNFe) override;
+    IXMLNodePtr NoDocumentosReferenciados(const IXMLNodePtr& infCte) override;
+    bool TitulosDasDuplicatasCTe() const override { return true; }
+    // ---- taxes read: the shared 4.00 readers (ST retained and FCP apart)
+    void LeImpostosItemNFe(int Indice, TTextosImpostoItem& T) override;
+    void LeImpostosCTe(TTextosImpostoItem& T) override;
+    // ---- mapping: learned products, category tables, default PIS/COFINS rates, the automatic
+    // entry-tax rules; a CT-e as one "FRETE" row
+    void MapeiaItensNFe(double Categoria) override;
+    void MapeiaItemCTe(double Categoria) override;
+    bool UsaRegrasImpostoEntrada() const override { return true; }
+    void FalhaRegraImposto(const std::string& Prefixo, const std::string& Aviso, const std::string& Erro) override;
+    void gravaParametrosCte() override;
+    // ---- look-ups and field rules
+    std::string MontaPesquisa(int Tipo) override;
+    std::string PesquisaCfopRegra() override;
+    bool PesquisaCfopExcecaoUf() override;
+    void rxmDataProdutoChange() override;
+    void RxMemoryDataCfopParaValidate(TField* Sender) override;
+    void RxMemoryDataIcmsParaValidate(TField* Sender) override;
+    void RxMemoryDataIpiParaValidate(TField* Sender) override;
+    void RxMemoryDataIpiParaChange(TField* Sender) override;
+    void RxMemoryDataCofinsParaValidate(TField* Sender) override;
+    void RxMTitulosfornecedorChange(TField* Sender) override;
+    void edt_CategoriaEntradaExit(TObject* Sender) override;
+    // ---- purchase orders and their costs
+    void b_add_ordemClick(TObject* Sender) override;
+    void AtualizaListaOrdemCompra() override;
+    void RateiaCustoOrdemCompra(double Material) override;
+    double ValorRateadoOrdemCompra(TDataSet* Item, double r, double Base) override;
+    void RxMDistribuicaoCustoCodigoContaContabilChange(TField* Sender) override;
+    void RxMDistribuicaoCustoCodigoObjetoCustoChange(TField* Sender) override;
 
 protected:
-    // Where the older generations differ from this one: the tax groups of an item read through
-    // their own bindings, the end of a committed save, and what a failed save raises.
-    virtual void LeImpostosItemNFe(int Indice, TTextosImpostoItem& T);
-    virtual void LeImpostosCTe(TTextosImpostoItem& T);
-    // The NF-e's emission date element (under infNFe) and a CT-e's parent of its NF-e keys.
-    virtual std::string DataEmissaoXML(const IXMLNodePtr& infNFe);
-    virtual IXMLNodePtr NoDocumentosReferenciados(const IXMLNodePtr& infCte);
-    virtual void ConcluiImportacao(double Chave, TObject* Sender);
-    [[noreturn]] virtual void FalhaImportacao(const Exception& E);
-    // A CT-e's titles from its charge group: fat and every following dup, or only fat.
-    virtual bool TitulosDasDuplicatasCTe() const { return true; }
-    // The CFOP look-up: the statement of the rule that narrows it (empty: the entry CFOPs of the
-    // supplier's state), and whether the interstate-transport exception widens it.
-    virtual std::string PesquisaCfopRegra();
-    virtual bool PesquisaCfopExcecaoUf();
-    // The invoice list (and the editor's table) on the invoice just written.
-    void PosicionaListaNotaImportada(double Chave);
-
-    // The save's steps where the older generations keep their own rules: the row checks, the
-    // distribution and title checks, the entity check, the grouping of rows into items and the
-    // item rows with their taxes.
-    virtual void ChecaItens();
-    virtual void ChecaDistribuicao();
-    virtual void ChecaTitulos();
-    virtual std::string BuscaEntidade();
-    virtual void AgrupaItensNota();
-    virtual void GravaItens(double Chave);
-    // Every item of the document must reach the invoice (the grid holds one row per item).
-    void ChecaQuantidadeItensDocumento();
-    // The text that opens a refusal (of the save's checks and of the material, account, cost
-    // object and title supplier rules): none here, " - " in generation 2.
-    virtual std::string PrefixoRecusa() const { return ""; }
-    // Header values whose rule differs by generation: the service and product totals, the IPI.
-    virtual void ValoresServicoEProdutos(double& Servico, double& Produtos);
-    virtual double ValorIPICabecalho();
-    // Whether the mapping applies the automatic entry-tax rules (when the company has them on).
-    virtual bool UsaRegrasImpostoEntrada() const { return true; }
-    // One cost line of the current item from a purchase order: the share r of its values (the
-    // base instead of its product value), each part rounded to the cent on its own.
-    virtual double ValorRateadoOrdemCompra(TDataSet* Item, double r, double Base);
-    double ultimoAlmoxarifado_ = 0;  // warehouse of the last row grouped into an item
-
-private:
-    void ChecaAntesDaTransacao();
-    void ChecaDocumentoJaImportado();
-    void CopiaDistribuicao();
-    double GravaCabecalho(const std::string& Cliente);
-    void GravaOrdensAnimais(double Chave);
-    void GravaBoletins(double Chave);
-    void AprendeProdutosFornecedor();
-    void AprendeConversoesEMapeamentos();
-    void GravaDistribuicaoCusto(double Chave);
-    void GravaOrdensCompra(double Chave);
-    void GravaTitulos(double Chave);
-    void ConfirmaRecebimento();
+    // ---- the save: the category's requirements, the documents a CT-e carries entered first,
+    // the freight's and the batch's cost lines, the titles' species by the user's right
+    std::string PrefixoRecusa() const override { return ""; }
+    void ChecaAntesDaGravacao() override;
+    void GeraLinhasCusto() override;
+    void ChecaItens() override;
+    void ChecaDistribuicao() override;
+    void ChecaTitulos() override;
+    std::string BuscaEntidade() override;
+    void ValoresServicoEProdutos(double& Servico, double& Produtos) override;
+    double ValorIPICabecalho() override;
+    void AgrupaItensNota() override;
+    void GravaItens(double Chave) override;
+    void GravaVinculosCategoria(double Chave) override;
+    Variant EspecieTitulo() override;
+    void ConcluiImportacao(double Chave, TObject* Sender) override;
+    [[noreturn]] void FalhaImportacao(const Exception& E) override;
 };
-
-extern TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo* F_Nota_Entrada_DE_PARA_Produtos_V3_Novo;

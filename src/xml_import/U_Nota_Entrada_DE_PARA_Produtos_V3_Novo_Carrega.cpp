@@ -33,7 +33,9 @@ TDateTime DataTexto(const std::string& ddmmaaaa) {
 
 }  // namespace
 
-void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::CarregaDadosNotaFiscal() {
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::CarregaDadosNotaFiscal() { CarregaCabecalhoDocumento(); }
+
+void TQuadroImportacaoXml::CarregaCabecalhoDocumento() {
     // 1. Reset
     Q_FormatoST->Close();
     Q_FormatoST->Open();
@@ -246,7 +248,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::CarregaTitulos(const IXMLNodePtr&
 // The installments of a document: the first dup under cobr and every following sibling element
 // named dup (text nodes of an indented document in between are skipped). The advances taken
 // are subtracted once over the installments in due order, never from each of them.
-void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::LancaDuplicatas(const IXMLNodePtr& cobr, double Adiantamentos) {
+void TQuadroImportacaoXml::LancaDuplicatas(const IXMLNodePtr& cobr, double Adiantamentos) {
     IXMLNodePtr dup = PrimeiroFilho(cobr, "dup");
     double restante = Adiantamentos;
     for (; dup; dup = ProximoIrmao(dup, "dup")) {
@@ -273,7 +275,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::LancaDuplicatas(const IXMLNodePtr
     }
 }
 
-void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::CarregaTitulosCTe(const IXMLNodePtr& inf, double Adiantamentos) {
+void TQuadroImportacaoXml::CarregaTitulosCTe(const IXMLNodePtr& inf, double Adiantamentos) {
     Q_VerificaTransportadora->Close();
     Q_VerificaTransportadora->ParamByName("CODIGO_FORNECEDOR")->SetAsFloat(codFornec);
     double categoria = 0;

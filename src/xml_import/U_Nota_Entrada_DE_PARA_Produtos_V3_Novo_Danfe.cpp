@@ -16,7 +16,7 @@
 using namespace importacao_xml::sql;
 
 namespace {
-using TForm3 = TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo;
+using TForm3 = TQuadroImportacaoXml;
 
 // "scheme://host:port" of an address, lower case; "" when it has none.
 std::string Origem(const std::string& Url) {

@@ -9,7 +9,7 @@
 #include "src/core/U_Preview.h"
 #include "src/xml_import/U_Nota_Entrada_DE_PARA_Produtos_V3_Novo.h"
 
-using TForm3 = TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo;
+using TForm3 = TQuadroImportacaoXml;
 
 namespace {
 int U(double mm) { return static_cast<int>(std::lround(mm * kReportUnitsPerMm)); }

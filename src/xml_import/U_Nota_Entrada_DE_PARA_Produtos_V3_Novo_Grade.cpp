@@ -83,7 +83,7 @@ importacao_xml::sql::TComando Consulta(const std::string& SQL) { return importac
 
 }  // namespace
 
-void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::MontaColunasItens() {
+void TQuadroImportacaoXml::MontaColunasItens() {
     auto* v = cxGrid1DBBandedTableView1;
     for (const char* banda : {"Itens", "Material", "CFOP", "ICMS", "ICMS ST", "IPI", "PIS/COFINS",
                               "FCP - Fundo de Combate a Pobreza"})
@@ -133,7 +133,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::MontaColunasItens() {
     };
 }
 
-void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::LigaEventosItens() {
+void TQuadroImportacaoXml::LigaEventosItens() {
     TDataSet* d = RxMemoryData;
     auto campo = [&](const char* n) { return d->FieldByName(n); };
     campo("ProdutoPara")->OnValidate = [this](TField* f) { RxMemoryDataProdutoParaValidate(f); };
@@ -155,7 +155,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::LigaEventosItens() {
 
 // ---------------------------------------------------------------- automatic entry-tax switch
 
-void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::HabilitaDesabilitaImpostoEntradaAutomatico() {
+void TQuadroImportacaoXml::HabilitaDesabilitaImpostoEntradaAutomatico() {
     vImpostoEntradaAutomatico = UsaRegrasImpostoEntrada() && ::ImpostoEntradaAutomaticoAtivo();
     if (vImpostoEntradaAutomatico) {
         vDataImpostoEntradaAutomatico = DataInicioImpostoEntradaAutomatico();
@@ -171,9 +171,9 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::HabilitaDesabilitaImpostoEntradaA
     HabilitaDesabilitaColunasImpostoAuto();
 }
 
-bool TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ImpostoEntradaAutomaticoAtivo() { return ::ImpostoEntradaAutomaticoAtivo(); }
+bool TQuadroImportacaoXml::ImpostoEntradaAutomaticoAtivo() { return ::ImpostoEntradaAutomaticoAtivo(); }
 
-void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::HabilitaDesabilitaColunasImpostoAuto() {
+void TQuadroImportacaoXml::HabilitaDesabilitaColunasImpostoAuto() {
     for (TcxGridDBBandedColumn* c : {cxGrid1DBBandedTableView1CfopPara, cxGrid1DBBandedTableView1IcmsPara,
                              cxGrid1DBBandedTableViewAliqICMS, cxGrid1DBBandedTableView1IpiPara,
                              cxGrid1DBBandedTableViewALIQIPI, cxGrid1DBBandedTableView1CofinsPara,
@@ -185,14 +185,14 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::HabilitaDesabilitaColunasImpostoA
 
 // ---------------------------------------------------------------- units
 
-void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::validaUnidadeMedida(const std::string& Unidade) {
+void TQuadroImportacaoXml::validaUnidadeMedida(const std::string& Unidade) {
     auto q = Consulta("SELECT 1 FROM KODRU_MAT.UNIDADE_MEDIDA WHERE CODIGO_UNIDADE_MEDIDA = :UNIDADE");
     q->ParamByName("UNIDADE")->SetAsString(AnsiUpperCase(Unidade));
     q->Open();
     if (q->IsEmpty()) throw Exception("Unidade de Medida informada não existe! Por Favor verifique!");
 }
 
-void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::RxMemoryDataUnidadeMaterialValidate(TField* Sender) {
+void TQuadroImportacaoXml::RxMemoryDataUnidadeMaterialValidate(TField* Sender) {
     // A material is always entered in its own unit; only another unit needs its conversion.
     if (Sender->AsString().empty() || Sender->AsString() == RxMemoryData->FieldByName("UnidadeEstoque")->AsString()) return;
     auto q = Consulta("SELECT 1 FROM KODRU_MAT.CONVERSAO_UNIDADE WHERE CODIGO_MATERIAL = :CODIGO_MATERIAL "
@@ -206,7 +206,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::RxMemoryDataUnidadeMaterialValida
     }
 }
 
-void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::AtualizaFatorConversao(const std::string& Material,
+void TQuadroImportacaoXml::AtualizaFatorConversao(const std::string& Material,
                                                                        const std::string& Unidade) {
     const double material = NumeroDe(Variant(Material));
     const std::string unidade = AnsiUpperCase(Unidade);
@@ -235,7 +235,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::AtualizaFatorConversao(const std:
     if (d->State() == dsEdit) d->Post();
 }
 
-void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::RxMemoryDataFatorConversaoChange(TField* Sender) {
+void TQuadroImportacaoXml::RxMemoryDataFatorConversaoChange(TField* Sender) {
     if (Sender->IsNull()) return;
     TDataSet* d = RxMemoryData;
     double qtde = d->FieldByName("ProdutoQtde")->AsFloat();
@@ -245,7 +245,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::RxMemoryDataFatorConversaoChange(
 
 // ---------------------------------------------------------------- cell validations
 
-void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ValidaReducaoIcms(const Variant& Valor) {
+void TQuadroImportacaoXml::ValidaReducaoIcms(const Variant& Valor) {
     if (VarIsNullOrEmpty(Valor) || VarToStr(Valor).empty()) return;
     std::string icms = RxMemoryData->FieldByName("IcmsPara")->AsString();
     if (icms == "020" || icms == "070") return;
@@ -253,7 +253,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ValidaReducaoIcms(const Variant& 
     Recusa("Não é possível informar o % Redução para o ICMS Informado. Por Favor, Verifique!", MB_ICONERROR);
 }
 
-void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ValidaSentidoCFOP(const std::string&) {
+void TQuadroImportacaoXml::ValidaSentidoCFOP(const std::string&) {
     TDataSet* d = RxMemoryData;
     auto primeiro = [](const std::string& t) {
         double n = 0;
@@ -318,7 +318,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::RxMemoryDataCfopParaValidate(TFie
 
 // The situations are catalogues, which BuscaValor reads once while the mapping's catalogue run
 // lives (as long as lidosMapeamento): the value kept here is the one it would give again.
-Variant TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ColunaSituacao(const char* Tabela, const char* Coluna, const char* CampoChave,
+Variant TQuadroImportacaoXml::ColunaSituacao(const char* Tabela, const char* Coluna, const char* CampoChave,
                                                                 const char* Condicao, const std::string& Codigo) {
     auto le = [&] { return BuscaValor(Tabela, Coluna, CampoChave, Condicao, Variant(Codigo)); };
     if (!lidosMapeamento) return le();
@@ -406,7 +406,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::RxMemoryDataCofinsParaValidate(TF
     aplica(taxa(3, 4), "AliquotaCofins", "BaseCalculoCofins");
 }
 
-void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::RxMemoryDataNotaRemessaValidate(TField* Sender) {
+void TQuadroImportacaoXml::RxMemoryDataNotaRemessaValidate(TField* Sender) {
     TDataSet* d = RxMemoryData;
     if (Sender->IsNull() || Sender->AsString().empty()) {
         d->FieldByName("SequencialNotaSaida")->Clear();
@@ -433,14 +433,14 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::RxMemoryDataNotaRemessaValidate(T
     d->FieldByName("SequencialNotaSaida")->SetAsFloat(q->Fields[0]->AsFloat());
 }
 
-void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::RxMemoryDataNewRecord(TDataSet*) {
+void TQuadroImportacaoXml::RxMemoryDataNewRecord(TDataSet*) {
     for (const char* c : {"AliquotaIPI", "AliquotaPis", "AliquotaCofins", "AliquotaIcms", "AliquotaIcmsST",
                           "BASE_CALCULO_FCP_ST", "ALIQUOTA_CALCULO_FCP_ST", "VALOR_FCP_ST", "BASE_CALCULO_FCP_ST_RET",
                           "ALIQUOTA_CALCULO_FCP_ST_RET", "VALOR_FCP_ST_RET"})
         RxMemoryData->FieldByName(c)->SetAsFloat(0);
 }
 
-bool TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::AlmoxarifadoPermitido(double Almoxarifado, double Material) {
+bool TQuadroImportacaoXml::AlmoxarifadoPermitido(double Almoxarifado, double Material) {
     auto q = Consulta("SELECT 1 FROM KODRU_MAT.ESTOQUE WHERE CODIGO_ALMOXARIFADO = :ALMOX AND CODIGO_MATERIAL = :MATERIAL");
     q->ParamByName("ALMOX")->SetAsFloat(Almoxarifado);
     q->ParamByName("MATERIAL")->SetAsFloat(Material);
@@ -455,7 +455,7 @@ bool TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::AlmoxarifadoPermitido(double Almo
 
 // ---------------------------------------------------------------- look-up buttons and F3
 
-void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::BotaoColuna(const std::string& Campo, TObject*) {
+void TQuadroImportacaoXml::BotaoColuna(const std::string& Campo, TObject*) {
     struct TBotao {
         const char* Campo;
         int Tipo;
@@ -481,19 +481,19 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::BotaoColuna(const std::string& Ca
     }
 }
 
-void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::cxGrid1DBBandedTableView1EditKeyDown(TcxGridTableView*, TcxGridColumn* AItem,
+void TQuadroImportacaoXml::cxGrid1DBBandedTableView1EditKeyDown(TcxGridTableView*, TcxGridColumn* AItem,
                                                                                   Word& Key, TShiftState) {
     if (Key != 114 || vTipoDocumentoXML != "NFe" || vImpostoEntradaAutomatico || !AItem) return;
     if (!AItem->PropertiesAs<TcxButtonEditProperties>()) return;
     BotaoColuna(AItem->DataBinding()->FieldName(), cxGrid1DBBandedTableView1);
 }
 
-void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::btn_ExportaExcelNotaEntradaClick(TObject*) {
+void TQuadroImportacaoXml::btn_ExportaExcelNotaEntradaClick(TObject*) {
     if (RxMemoryData->IsEmpty()) return;
     ExportaGrid(cxGrid1);
 }
 
-void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::btnVisualizaRegrasImpostosClick(TObject*) {
+void TQuadroImportacaoXml::btnVisualizaRegrasImpostosClick(TObject*) {
     if (RxMemoryData->IsEmpty() || !F_Nota_Entrada_Detalhe_Item_RegrasImposto) return;
     F_Nota_Entrada_Detalhe_Item_RegrasImposto->ChamaTela(RxMemoryData->FieldByName("id_parametro_imp_ent_ICMS")->AsFloat(),
                                                          RxMemoryData->FieldByName("id_parametro_imp_ent_IPI")->AsFloat(),

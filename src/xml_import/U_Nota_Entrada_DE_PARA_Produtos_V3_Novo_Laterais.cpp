@@ -15,7 +15,7 @@
 using namespace importacao_xml::sql;
 
 namespace {
-using TForm3 = TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo;
+using TForm3 = TQuadroImportacaoXml;
 
 void Aviso(const std::string& Texto) { MessageDlg(Texto, mtWarning, {mbOK}); }
 void Foca(TWinControl* c) {

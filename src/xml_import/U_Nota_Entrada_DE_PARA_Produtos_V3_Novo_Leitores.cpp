@@ -241,19 +241,19 @@ std::string LeICMSCTe(const std::shared_ptr<procCTe_v104::IXMLTImp>& I, TTextosI
 
 using namespace vs::xml_import;
 
-std::string TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::LeICMSItemNFe(const std::shared_ptr<procNFe_v400::IXMLICMS>& ICMS) {
+std::string TQuadroImportacaoXml::LeICMSItemNFe(const std::shared_ptr<procNFe_v400::IXMLICMS>& ICMS) {
     return LeICMSNFe(ICMS, Imp);
 }
-std::string TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::LeICMSCTe(const std::shared_ptr<procCTe_v200::IXMLTImp>& ICMS) {
+std::string TQuadroImportacaoXml::LeICMSCTe(const std::shared_ptr<procCTe_v200::IXMLTImp>& ICMS) {
     return vs::xml_import::LeICMSCTe(ICMS, Imp);
 }
-std::string TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::LeIPIItemNFe(const std::shared_ptr<procNFe_v400::IXMLTIpi>& IPI) {
+std::string TQuadroImportacaoXml::LeIPIItemNFe(const std::shared_ptr<procNFe_v400::IXMLTIpi>& IPI) {
     return LeIPINFe(IPI, Imp);
 }
-std::string TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::LePISItemNFe(const std::shared_ptr<procNFe_v400::IXMLPIS>& PIS) {
+std::string TQuadroImportacaoXml::LePISItemNFe(const std::shared_ptr<procNFe_v400::IXMLPIS>& PIS) {
     return LePISNFe(PIS, Imp);
 }
-std::string TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::LeCOFINSItemNFe(
+std::string TQuadroImportacaoXml::LeCOFINSItemNFe(
     const std::shared_ptr<procNFe_v400::IXMLCOFINS>& COFINS) {
     return LeCOFINSNFe(COFINS, Imp);
 }
@@ -261,7 +261,9 @@ std::string TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::LeCOFINSItemNFe(
 // Builds the statement of a look-up kind and shows it in the word-search dialog. Values of the
 // form enter the text only as numbers the program formatted (codes are read as numbers first);
 // texts are compared in the program, never pasted.
-std::string TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::MontaPesquisa(int Tipo) {
+std::string TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::MontaPesquisa(int Tipo) { return PesquisaPadrao(Tipo); }
+
+std::string TQuadroImportacaoXml::PesquisaPadrao(int Tipo) {
     auto numero = [](const std::string& t) { return FloatToStr(NumeroDe(Variant(t))); };
     const std::string material = numero(RxMemoryData->Active() ? RxMemoryData->FieldByName("ProdutoPara")->AsString() : "");
     std::string sql;
@@ -393,7 +395,7 @@ bool TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::PesquisaCfopExcecaoUf() {
     return vPermiteTrasporteInterestadual == 1 && ExisteExcecaoUfCfop();
 }
 
-std::string TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::AbrePesquisaCodigo(const std::string& SQL, int CampoPadrao, TParams*) {
+std::string TQuadroImportacaoXml::AbrePesquisaCodigo(const std::string& SQL, int CampoPadrao, TParams*) {
     if (!F_PesquisaGlobal5) return {};
     Variant v = F_PesquisaGlobal5->Open(SQL, 1, CampoPadrao, 3, pgWordSearch, "");
     return VarIsNullOrEmpty(v) ? std::string() : VarToStr(v);

@@ -18,7 +18,7 @@ using namespace vs::xml_import;
 
 // Opens a mapping statement for a code and the category; the first row's column, or "" (and
 // *Achou false) without a row.
-std::string TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::DeParaCategoria(TQuery* q, const std::string& De, double Categoria,
+std::string TQuadroImportacaoXml::DeParaCategoria(TQuery* q, const std::string& De, double Categoria,
                                                                       bool* Achou) {
     q->Close();
     q->ParamByName("CODIGO_DE")->SetAsString(De);
@@ -28,7 +28,7 @@ std::string TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::DeParaCategoria(TQuery* q,
     return q->IsEmpty() ? std::string() : q->Fields[0]->AsString();
 }
 
-void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::buscaDeParaCategoria() {
+void TQuadroImportacaoXml::buscaDeParaCategoria() {
     double categoria = 0;
     if (!TryStrToFloat(SubstituiTexto(VarToStr(edt_CategoriaEntrada->EditValue()), ".", ""), categoria)) categoria = 0;
     if (categoria <= 0) return;
@@ -84,7 +84,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::FalhaRegraImposto(const std::stri
     throw Exception(Prefixo + "\r" + (Aviso.empty() ? Erro : Aviso));
 }
 
-void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::AplicaRegrasAutomaticas(bool Icms, bool Ipi, bool PisCofins) {
+void TQuadroImportacaoXml::AplicaRegrasAutomaticas(bool Icms, bool Ipi, bool PisCofins) {
     TDataSet* d = RxMemoryData;
     const bool devolucao = q_CategoriaEntrada->Active() && !q_CategoriaEntrada->IsEmpty() &&
                            q_CategoriaEntrada->FieldByName("DEVOLUCAO")->AsInteger() == 1;
@@ -155,7 +155,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::AplicaRegrasAutomaticas(bool Icms
 }
 
 // Writes a document text into a numeric column when it is present.
-void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::SituacoesDoParametroCte(TDataSet* Parametro) {
+void TQuadroImportacaoXml::SituacoesDoParametroCte(TDataSet* Parametro) {
     for (auto [campo, coluna] : {std::pair{"IcmsPara", "CST_ICMS"}, {"IpiPara", "CST_IPI"}, {"CofinsPara", "CST_PIS_COFINS"}})
         RxMemoryData->FieldByName(campo)->SetAsString(Parametro->FieldByName(coluna)->AsString());
     for (auto [campo, coluna] : {std::pair{"AliquotaIPI", "ALIQUOTA_IPI"}, {"AliquotaPis", "ALIQUOTA_PIS"},
@@ -163,7 +163,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::SituacoesDoParametroCte(TDataSet*
         RxMemoryData->FieldByName(campo)->SetValue(Parametro->FieldByName(coluna)->Value());
 }
 
-void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ValoresImpostoNaLinha() {
+void TQuadroImportacaoXml::ValoresImpostoNaLinha() {
     for (auto [texto, campo] : {std::pair{&Imp.AliquotaICMS, "AliquotaIcms"}, {&Imp.AliquotaICMSST, "AliquotaIcmsST"},
                                 {&Imp.AliquotaIPI, "AliquotaIPI"}, {&Imp.BaseICMS, "BaseCalculoIcms"},
                                 {&Imp.BaseICMSST, "BaseCalculoIcmsST"}, {&Imp.BaseIPI, "BaseCalculoIPI"},
@@ -171,13 +171,13 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ValoresImpostoNaLinha() {
         ValorNaColuna(*texto, campo);
 }
 
-void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ValorNaColuna(const std::string& Texto, const char* Campo) {
+void TQuadroImportacaoXml::ValorNaColuna(const std::string& Texto, const char* Campo) {
     if (!Texto.empty()) RxMemoryData->FieldByName(Campo)->SetAsFloat(ValorXML(Texto));
 }
 
 // Writes ProdutoPara: its handlers fill the material columns and post the row, which is put back
 // into edit for the rest of the mapping.
-void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::AtribuiProduto(const std::string& Material) {
+void TQuadroImportacaoXml::AtribuiProduto(const std::string& Material) {
     RxMemoryData->FieldByName("ProdutoPara")->SetAsString(Material);
     if (RxMemoryData->State() == dsBrowse) RxMemoryData->Edit();
 }
@@ -280,7 +280,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::LeImpostosCTe(TTextosImpostoItem&
     vs::xml_import::LeICMSCTe(DocXMLCTe->Get_CTe()->Get_InfCte()->Get_Imp()->Get_ICMS(), T);
 }
 
-std::vector<IXMLNodePtr> TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ItensNFe() {
+std::vector<IXMLNodePtr> TQuadroImportacaoXml::ItensNFe() {
     IXMLNodePtr inf = Caminho(XMLDocument1->DocumentElement(), "NFe/infNFe");
     // Items are walked as elements, so an item list never gains an element by being read.
     std::vector<IXMLNodePtr> itens;
@@ -484,21 +484,18 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::MapeiaItensNFe(double categoria) 
             ValorNaColuna(Imp.ValorPIS, "ValorPIS");
             const TPisCofinsPara& pisCofins = pisCofinsPara(Imp.CstCOFINS);
             if (pisCofins.achou) {
-                // A base computed here includes the item's IPI before the value is taken of it.
-                const double ipi = Imp.ValorIPI.empty() ? 0 : ValorXML(Imp.ValorIPI);
-                auto padrao = [&](double a, const char* campoAliq, const char* campoBase,
-                                  const char* campoValor, bool somaIPI) {
+                // A default rate computes its value on the document's base, or the net value.
+                auto padrao = [&](double a, const char* campoAliq, const char* campoBase, const char* campoValor) {
                     if (a <= 0) return;
                     d->FieldByName(campoAliq)->SetAsFloat(a);
                     double base = d->FieldByName(campoBase)->AsFloat();
                     if (base == 0) base = d->FieldByName("ProdutoValorLiquido")->AsFloat();
-                    if (somaIPI) base += ipi;
                     d->FieldByName(campoBase)->SetAsFloat(ArredondaCasas(base, 2));
                     d->FieldByName(campoValor)->SetAsFloat(ArredondaCasas(a * base / 100.0, 2));
                     permiteAlterarAliqPISCOFINS = true;
                 };
-                padrao(pisCofins.aliquotaPis, "AliquotaPis", "BaseCalculoPIS", "ValorPIS", true);
-                padrao(pisCofins.aliquotaCofins, "AliquotaCofins", "BaseCalculoCofins", "ValorCofins", false);
+                padrao(pisCofins.aliquotaPis, "AliquotaPis", "BaseCalculoPIS", "ValorPIS");
+                padrao(pisCofins.aliquotaCofins, "AliquotaCofins", "BaseCalculoCofins", "ValorCofins");
                 d->FieldByName("CofinsPara")->SetAsString(pisCofins.para);
             } else {
                 d->FieldByName("CofinsPara")->SetAsString("");
@@ -516,11 +513,15 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::MapeiaItensNFe(double categoria) 
             ValorNaColuna(Imp.ValorICMS, "ValorIcms");
             ValorNaColuna(Imp.ValorICMSST, "ValorIcmsST");
             ColunasSTRetidoEFCP(false);
+            // The item's IPI joins its net value and a PIS base it has (the document's or the
+            // default rate's), whatever rate the base came with.
             if (!Imp.ValorIPI.empty()) {
                 double ipi = ValorXML(Imp.ValorIPI);
                 d->FieldByName("ValorIPI")->SetAsFloat(ipi);
                 d->FieldByName("ProdutoValorLiquido")
                     ->SetAsFloat(ArredondaCasas(d->FieldByName("ProdutoValorLiquido")->AsFloat() + ipi, 2));
+                if (const double basePis = d->FieldByName("BaseCalculoPIS")->AsFloat(); basePis != 0)
+                    d->FieldByName("BaseCalculoPIS")->SetAsFloat(ArredondaCasas(basePis + ipi, 2));
             }
             btnVisualizaRegrasImpostos->SetVisible(false);
         }
@@ -533,7 +534,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::MapeiaItensNFe(double categoria) 
 // in the charged columns (rules off) and the retained columns take the ST retained earlier in
 // the chain; under the automatic rules, which copy no charged amounts, the retained columns
 // take the charged ST when the item has no retained one.
-void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ColunasSTRetidoEFCP(bool Automatico) {
+void TQuadroImportacaoXml::ColunasSTRetidoEFCP(bool Automatico) {
     TDataSet* d = RxMemoryData;
     const bool retido = !Imp.ValorICMSSTRet.empty() || !Imp.BaseICMSSTRet.empty();
     if (retido || !Automatico) {
@@ -560,7 +561,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ColunasSTRetidoEFCP(bool Automati
     }
 }
 
-void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::MontaRegraCfop() {
+void TQuadroImportacaoXml::MontaRegraCfop() {
     std::string cfopDe = RxMemoryData->FieldByName("CfopDe")->AsString();
     double n = 0;
     TryStrToFloat(cfopDe, n);
@@ -592,7 +593,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::MontaRegraCfop() {
 }
 
 // The company's state is listed as an exception of the category typed in the header.
-bool TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ExisteExcecaoUfCfop() {
+bool TQuadroImportacaoXml::ExisteExcecaoUfCfop() {
     std::unique_ptr<TQuery, TComponentFree> q(Create<TQuery>(nullptr));
     q->DatabaseName = "Data_Base";
     q->SQL.SetText("SELECT 1 FROM KODRU_MAT.CATEGORIA_EXCECAO_UF_CFOP WHERE UF = :UF "
@@ -605,7 +606,9 @@ bool TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ExisteExcecaoUfCfop() {
 
 // After the save's item insert of a CT-e: records the category's parameter for the item
 // description once per import form.
-void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::gravaParametrosCte() {
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::gravaParametrosCte() { GravaParametroCteDoItem(); }
+
+void TQuadroImportacaoXml::GravaParametroCteDoItem() {
     if (vParametroCteGravado) return;
     const std::string descricao = UpperCase(RxMemoryData->FieldByName("ProdutoDescricao")->AsString());
     const double categoria = NumeroDe(SeqCategoriaEntrada());
@@ -649,7 +652,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::gravaParametrosCte() {
     vParametroCteGravado = true;
 }
 
-void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::RxMemoryDataIcmsParaChange(TField*) {
+void TQuadroImportacaoXml::RxMemoryDataIcmsParaChange(TField*) {
     if (vTipoDocumentoXML == "NFe") {
         cxGrid1DBBandedTableViewAliqICMS->Options.Editing = false;
         return;
@@ -661,7 +664,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::RxMemoryDataIcmsParaChange(TField
     cxGrid1DBBandedTableViewAliqICMS->Options.Editing = tipo == "1";
 }
 
-void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::RxMemoryDataCofinsParaChange(TField*) {
+void TQuadroImportacaoXml::RxMemoryDataCofinsParaChange(TField*) {
     bool editavel = false;
     if (vTipoDocumentoXML != "NFe") {
         std::string tipo = VarToStr(BuscaValor("KODRU_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS", "CODIGO_TIPO_TRIBUTACAO",
@@ -678,7 +681,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::RxMemoryDataCofinsParaChange(TFie
     cxGrid1DBBandedTableView1ColumnALQCOFINS->Options.Editing = editavel;
 }
 
-void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::RxMemoryDataAfterOpen(TDataSet*) {
+void TQuadroImportacaoXml::RxMemoryDataAfterOpen(TDataSet*) {
     for (const char* c : {"AliquotaIcms", "AliquotaIPI", "ALIQUOTA_CALCULO_FCP_ST", "ALIQUOTA_CALCULO_FCP_ST_RET"})
         RxMemoryData->FieldByName(c)->DisplayFormat = ",00.00";
     for (const char* c : {"AliquotaPis", "AliquotaCofins"}) RxMemoryData->FieldByName(c)->DisplayFormat = ",00.0000";

@@ -15,7 +15,7 @@ using namespace vs::xml_import;
 using namespace importacao_xml::sql;
 
 namespace {
-using TForm3 = TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo;
+using TForm3 = TQuadroImportacaoXml;
 
 double CodigoMaterial(const std::string& Codigo) { return NumeroDe(Variant(Trim(Codigo))); }
 
@@ -167,7 +167,9 @@ bool TForm3::MaterialLido(const std::string& Codigo, const TLidosMapeamento::TMa
     return true;
 }
 
-void TForm3::rxmDataProdutoChange() {
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::rxmDataProdutoChange() { MaterialDaLinha(); }
+
+void TForm3::MaterialDaLinha() {
     TDataSet* d = RxMemoryData;
     std::string codigo = Trim(d->FieldByName("ProdutoPara")->AsString());
     if (codigo.empty()) return;

@@ -19,7 +19,7 @@ using namespace importacao_xml;
 using namespace importacao_xml::sql;
 
 namespace {
-using TForm3 = TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo;
+using TForm3 = TQuadroImportacaoXml;
 
 
 int64_t InteiroDoTexto(const std::string& t) {
@@ -37,7 +37,9 @@ void ReabreCategoria(TQuery* q, double categoria) {
 // ------------------------------------------------------------------------------------------
 // Category confirmation
 
-void TForm3::edt_CategoriaEntradaExit(TObject*) {
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::edt_CategoriaEntradaExit(TObject*) { ConfirmaCategoria(); }
+
+void TQuadroImportacaoXml::ConfirmaCategoria() {
     vRealizaApontamentoRetornoNotaRemessa = 0;
     vIdModalidadeTransporte = 0;
     const double categoria = static_cast<double>(InteiroDoTexto(edt_CategoriaEntrada->Text()));
@@ -203,20 +205,21 @@ bool TForm3::CategoriaExigeOrdemCompra(double Categoria) {
 // Completion of the cost distribution at the save (the purchase orders' apportionment is in _Pedidos)
 
 void TForm3::GeraDistribuicaoMultiCte() {
-    // Only a batch run with its configured account.
+    // Only a batch run with its configured account: one line per component row.
     if (!vImportacaoMultiCTe || MultiCte_CONTA <= 0) return;
     RxMDistribuicaoCusto->SetFiltered(false);
-    RxMemoryData->First();
-    if (RxMemoryData->Eof()) return;
-    RxMDistribuicaoCusto->Append();
-    for (const char* c : {"id_item", "ProdutoPara", "CodigoAlmoxarifado"})
-        RxMDistribuicaoCusto->FieldByName(c)->SetValue(RxMemoryData->FieldByName(c)->Value());
-    RxMDistribuicaoCusto->FieldByName("CodigoContaContabil")->SetValue(Variant(MultiCte_CONTA));
-    RxMDistribuicaoCusto->FieldByName("ContaContabil")->SetValue(Variant(MultiCte_DESCR_CONTA_CONTABIL_MC));
-    if (MultiCte_OBJETO_CUSTO > 0) RxMDistribuicaoCusto->FieldByName("CodigoObjetoCusto")->SetValue(Variant(FloatToStr(MultiCte_OBJETO_CUSTO)));
-    RxMDistribuicaoCusto->FieldByName("ObjetoCusto")->SetValue(Variant(MultiCte_DESCR_OBJETO_CUSTO_MC));
-    RxMDistribuicaoCusto->FieldByName("Valor")->SetValue(Variant(R2(Num(RxMemoryData, "ProdutoValor"))));
-    RxMDistribuicaoCusto->Post();
+    for (RxMemoryData->First(); !RxMemoryData->Eof(); RxMemoryData->Next()) {
+        RxMDistribuicaoCusto->Append();
+        for (const char* c : {"id_item", "ProdutoPara", "CodigoAlmoxarifado"})
+            RxMDistribuicaoCusto->FieldByName(c)->SetValue(RxMemoryData->FieldByName(c)->Value());
+        RxMDistribuicaoCusto->FieldByName("CodigoContaContabil")->SetValue(Variant(MultiCte_CONTA));
+        RxMDistribuicaoCusto->FieldByName("ContaContabil")->SetValue(Variant(MultiCte_DESCR_CONTA_CONTABIL_MC));
+        if (MultiCte_OBJETO_CUSTO > 0)
+            RxMDistribuicaoCusto->FieldByName("CodigoObjetoCusto")->SetValue(Variant(FloatToStr(MultiCte_OBJETO_CUSTO)));
+        RxMDistribuicaoCusto->FieldByName("ObjetoCusto")->SetValue(Variant(MultiCte_DESCR_OBJETO_CUSTO_MC));
+        RxMDistribuicaoCusto->FieldByName("Valor")->SetValue(Variant(R2(Num(RxMemoryData, "ProdutoValor"))));
+        RxMDistribuicaoCusto->Post();
+    }
 }
 
 void TForm3::GeraDistribuicaoFrete() {

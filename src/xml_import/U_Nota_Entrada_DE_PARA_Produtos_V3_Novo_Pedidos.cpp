@@ -14,7 +14,7 @@
 using namespace importacao_xml::sql;
 
 namespace {
-using TForm3 = TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo;
+using TForm3 = TQuadroImportacaoXml;
 
 // The order document number of "yyyy/n" (characters 1-4 the year, 6 on the number), or "".
 std::string BuscaNumeroOrdem(const std::string& Texto) {
@@ -32,7 +32,7 @@ std::string BuscaNumeroOrdem(const std::string& Texto) {
 }  // namespace
 
 // This generation's cost lines carry the item's IPI and retained ST too.
-double TForm3::ValorRateadoOrdemCompra(TDataSet* item, double r, double base) {
+double TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ValorRateadoOrdemCompra(TDataSet* item, double r, double base) {
     return R2(r * base) - R2(r * Num(item, "DescontoItem")) + R2(r * Num(item, "DespesasAcessorias")) + R2(r * Num(item, "ValorFrete")) +
            R2(r * Num(item, "ValorIPI")) + R2(r * Num(item, "VALOR_ICMS_ST_RETIDO"));
 }
@@ -53,7 +53,9 @@ void TForm3::LigaEventosPedidosRateio() {
     LigaEventosCabecalho();
 }
 
-void TForm3::AtualizaListaOrdemCompra() {
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::AtualizaListaOrdemCompra() { ListaOrdensNoMemo(); }
+
+void TForm3::ListaOrdensNoMemo() {
     Memo_OrdemCompra->Lines()->Clear();
     if (!RxMemoryOrdemCompra->Active()) return;
     TBookmark b = RxMemoryOrdemCompra->GetBookmark();
@@ -80,7 +82,7 @@ void TForm3::AtualizaOrdensCompra() {
     AtualizaDadosMateriais();
 }
 
-void TForm3::b_add_ordemClick(TObject*) {
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::b_add_ordemClick(TObject*) {
     // The currency index of the order on the entry date; none, or 0, counts as 1.
     const std::string indice =
         "DECODE(NVL(KODRU_FIN.VALOR_INDICE(O.CODIGO_INDICE, :data_emissao), 0), 0, 1, "
@@ -153,7 +155,7 @@ void TForm3::verificaOrdemCompraDireta() {
 // ------------------------------------------------------------------------------------------
 // Cost lines from the purchase orders
 
-void TForm3::RateiaCustoOrdemCompra(double Material) {
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::RateiaCustoOrdemCompra(double Material) {
     if (!RxMDistribuicaoCusto->Active()) RxMDistribuicaoCusto->Open();
     // Request mode: the memo names a purchase process of some request.
     bool modoSolicitacao = false;

@@ -11,7 +11,7 @@
 using namespace importacao_xml::sql;
 
 namespace {
-using TForm3 = TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo;
+using TForm3 = TQuadroImportacaoXml;
 
 bool EmEdicao(TDataSet* d) { return d->State() == dsEdit || d->State() == dsInsert; }
 }  // namespace
@@ -70,7 +70,7 @@ void TForm3::DescreveLinhaDistribuicao(const char* Campo, const Variant& Descric
     RxMDistribuicaoCusto->FieldByName(Campo)->SetValue(Descricao);
 }
 
-void TForm3::RxMDistribuicaoCustoCodigoContaContabilChange(TField* Sender) {
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::RxMDistribuicaoCustoCodigoContaContabilChange(TField* Sender) {
     const std::string conta = Trim(Sender->AsString());
     if (conta.empty() || conta == "0") return;
     const Variant descricao = DescricaoContaContabil(Sender->AsFloat());
@@ -82,7 +82,7 @@ void TForm3::RxMDistribuicaoCustoCodigoContaContabilChange(TField* Sender) {
     DescreveLinhaDistribuicao("ContaContabil", descricao);
 }
 
-void TForm3::RxMDistribuicaoCustoCodigoObjetoCustoChange(TField* Sender) {
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::RxMDistribuicaoCustoCodigoObjetoCustoChange(TField* Sender) {
     const std::string objeto = Trim(Sender->AsString());
     if (objeto.empty()) return;
     const Variant descricao = DescricaoObjetoCusto(objeto);

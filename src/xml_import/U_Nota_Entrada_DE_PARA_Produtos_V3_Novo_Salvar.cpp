@@ -37,7 +37,7 @@ namespace {
 
 const char* const kInformacao = ".:: Informação ::.";
 
-using TForm3 = TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo;
+using TForm3 = TQuadroImportacaoXml;
 
 // A box of the checks; in the unattended batch the text comes back as the error instead.
 void Caixa(const std::string& Texto, const std::string& Titulo, int Flags) {
@@ -76,7 +76,7 @@ void TForm3::B_GravaClick(TObject* Sender) {
     if (InteiroDoTexto(edt_CategoriaEntrada->Text()) != 0)
         SetSeqCategoriaEntrada(Variant(static_cast<double>(InteiroDoTexto(edt_CategoriaEntrada->Text()))));
 
-    ChecaAntesDaTransacao();
+    ChecaAntesDaGravacao();
 
     TDatabase* db = q_CategoriaEntrada->Database();
     bool comitado = false;
@@ -91,9 +91,7 @@ void TForm3::B_GravaClick(TObject* Sender) {
         if (RxMDistribuicaoCusto->State() == dsEdit || RxMDistribuicaoCusto->State() == dsInsert) RxMDistribuicaoCusto->Post();
 
         ChecaItens();
-        RateiaCustoItensOrdemCompra();
-        GeraDistribuicaoMultiCte();
-        GeraDistribuicaoFrete();
+        GeraLinhasCusto();
         CopiaDistribuicao();
         ChecaDistribuicao();
         ChecaTitulos();
@@ -101,8 +99,7 @@ void TForm3::B_GravaClick(TObject* Sender) {
         std::string devolucaoCliente = BuscaEntidade();
         chave = GravaCabecalho(devolucaoCliente);
         verificaOrdemCompraDireta();
-        GravaOrdensAnimais(chave);
-        GravaBoletins(chave);
+        GravaVinculosCategoria(chave);
 
         AprendeProdutosFornecedor();
         AgrupaItensNota();
@@ -133,12 +130,23 @@ void TForm3::B_GravaClick(TObject* Sender) {
     }
 }
 
-void TForm3::FalhaImportacao(const Exception& E) { throw Exception("Erro ao importar nota " + NumeroNota + " - " + E.Message); }
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::FalhaImportacao(const Exception& E) { throw Exception("Erro ao importar nota " + NumeroNota + " - " + E.Message); }
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::GeraLinhasCusto() {
+    RateiaCustoItensOrdemCompra();
+    GeraDistribuicaoMultiCte();
+    GeraDistribuicaoFrete();
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::GravaVinculosCategoria(double Chave) {
+    GravaOrdensAnimais(Chave);
+    GravaBoletins(Chave);
+}
 
 // ------------------------------------------------------------------------------------------
 // Checks before the transaction (nothing written yet)
 
-void TForm3::ChecaAntesDaTransacao() {
+void TForm3::ChecaDatasECategoria() {
     const double hoje = std::floor(static_cast<double>(Date()));
     if (CampoVazio(edt_Data)) RecusaAntes(PrefixoRecusa() + "Operação não realizada! Data Entrada deve ser informada", edt_Data);
     if (std::floor(DataDoCampo(edt_Data)) > hoje)
@@ -148,6 +156,11 @@ void TForm3::ChecaAntesDaTransacao() {
                     edt_DataEmi);
     const int64_t categoria = InteiroDoTexto(edt_CategoriaEntrada->Text());
     if (categoria == 0) RecusaAntes(PrefixoRecusa() + "Operação não realizada! Categoria de Entrada deve ser informada.", edt_CategoriaEntrada);
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ChecaAntesDaGravacao() {
+    ChecaDatasECategoria();
+    const int64_t categoria = InteiroDoTexto(edt_CategoriaEntrada->Text());
     // The editor's rule would refuse it only after the invoice and its titles were written.
     if (!CategoriaPermitidaUsuario(Variant(static_cast<double>(categoria))))
         RecusaAntes(PrefixoRecusa() + kRecusaCategoriaUsuario, edt_CategoriaEntrada);
@@ -223,7 +236,7 @@ void TForm3::ChecaQuantidadeItensDocumento() {
                         IntToStr(RxMemoryData->RecordCount()) + ". Confirme a Categoria de Entrada novamente.");
 }
 
-void TForm3::ChecaItens() {
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ChecaItens() {
     ChecaQuantidadeItensDocumento();
 
     RxMemoryData->SortOnFields("ProdutoPara;AgruparMaterial");
@@ -270,7 +283,7 @@ void TForm3::CopiaDistribuicao() {
     }
 }
 
-void TForm3::ChecaDistribuicao() {
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ChecaDistribuicao() {
     CodigoProdutoAux = 0;
     std::vector<std::string> produtos;
     std::map<std::string, double> somaItens;
@@ -293,7 +306,7 @@ void TForm3::ChecaDistribuicao() {
     RxMemoryData->SetFiltered(false);
 }
 
-void TForm3::ChecaTitulos() {
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ChecaTitulos() {
     if (!RxMTitulos->Active() || RxMTitulos->IsEmpty()) return;
     double soma = 0;
     for (RxMTitulos->First(); !RxMTitulos->Eof(); RxMTitulos->Next()) soma += Num(RxMTitulos, "Valor");

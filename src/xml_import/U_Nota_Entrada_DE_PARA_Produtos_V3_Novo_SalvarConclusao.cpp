@@ -19,7 +19,7 @@
 using namespace importacao_xml::sql;
 
 namespace {
-using TForm3 = TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo;
+using TForm3 = TQuadroImportacaoXml;
 }
 
 void TForm3::GravaArquivoXML(double Chave) {
@@ -49,7 +49,7 @@ void TForm3::PosicionaListaNotaImportada(double Chave) {
     if (F_Nota_Entrada_Detalhe_Novo) F_Nota_Entrada_Detalhe_Novo->MainTable = q;
 }
 
-void TForm3::ConcluiImportacao(double Chave, TObject* Sender) {
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ConcluiImportacao(double Chave, TObject* Sender) {
     // Why the close did not run or did not finish, told with the outcome; a refusal the close
     // showed itself (an abort after its own message) needs no repeating.
     std::string motivo;

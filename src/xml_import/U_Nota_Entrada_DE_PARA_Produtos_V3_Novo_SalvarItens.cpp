@@ -26,7 +26,7 @@ using namespace importacao_xml::sql;
 
 namespace {
 
-using TForm3 = TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo;
+using TForm3 = TQuadroImportacaoXml;
 
 
 Variant ValorOuNulo(const std::string& Texto) {
@@ -57,7 +57,7 @@ std::string ListaMateriais(TDataSet* Linhas, TValores& Valores) {
 // ------------------------------------------------------------------------------------------
 // Entity and header
 
-std::string TForm3::BuscaEntidade() {
+std::string TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::BuscaEntidade() {
     std::string cliente;
     if (Num(q_CategoriaEntrada, "DEVOLUCAO") == 1) {
         TConsulta q("SELECT CODIGO_CLIENTE FROM KODRU_FIN.CLIENTE WHERE ID_ENTIDADE = :ID", {{"ID", Variant(IdEntidade)}});
@@ -80,7 +80,7 @@ std::string TForm3::BuscaEntidade() {
 }
 
 // A service category writes the service value (a CT-e's, else the products') and no products.
-void TForm3::ValoresServicoEProdutos(double& Servico, double& Produtos) {
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ValoresServicoEProdutos(double& Servico, double& Produtos) {
     Produtos = ValorDocumento(TotalProdutos);
     Servico = 0;
     if (vCategoriaServico != 0) {
@@ -89,7 +89,7 @@ void TForm3::ValoresServicoEProdutos(double& Servico, double& Produtos) {
     }
 }
 
-double TForm3::ValorIPICabecalho() { return ValorDocumento(ValorIPINota); }
+double TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::ValorIPICabecalho() { return ValorDocumento(ValorIPINota); }
 
 double TForm3::GravaCabecalho(const std::string& Cliente) {
     const double chave = ProximaSequencia("KODRU_MAT.SQ_NOTA_ENTRADA");
@@ -352,7 +352,7 @@ void TForm3::AprendeConversoesEMapeamentos() {
 // ------------------------------------------------------------------------------------------
 // Items
 
-void TForm3::AgrupaItensNota() {
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::AgrupaItensNota() {
     RxMemoryData->SortOnFields("ProdutoPara;AgruparMaterial");
     std::vector<TLinhaAgrupamento> linhas;
     // Every row's values in the order of the fields, found by the name's first field.
@@ -465,9 +465,9 @@ void TForm3::AgrupaItensNota() {
         poe("QuantidadeConvertida", Variant(convertida));
         poe("ProdutoUnitario", Variant(qtde > 0 ? soma[kValor] / qtde : 0.0));
         if (soma[kValorPIS] == 0 && Num(RxMemoryDataAux, "AliquotaPis") > 0)
-            poe("ValorPIS", Variant(R2(Num(RxMemoryDataAux, "AliquotaPis") * soma[kBasePIS] / 100.0)));
+            poe("ValorPIS", Variant(Num(RxMemoryDataAux, "AliquotaPis") * soma[kBasePIS] / 100.0));
         if (soma[kValorCofins] == 0 && Num(RxMemoryDataAux, "AliquotaCofins") > 0)
-            poe("ValorCofins", Variant(R2(Num(RxMemoryDataAux, "AliquotaCofins") * soma[kBaseCofins] / 100.0)));
+            poe("ValorCofins", Variant(Num(RxMemoryDataAux, "AliquotaCofins") * soma[kBaseCofins] / 100.0));
         if (vImpostoEntradaAutomatico)
             poe("FORMATO_ICMS_ST_RETIDO", valor(grupo.back(), "FORMATO_ICMS_ST_RETIDO"));
         else
@@ -476,7 +476,7 @@ void TForm3::AgrupaItensNota() {
     }
 }
 
-void TForm3::GravaItens(double Chave) {
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::GravaItens(double Chave) {
     const bool cte = vTipoDocumentoXML == "CTe";
     const double totalNota = ValorDocumento(ValorTotal);
     std::set<std::string> unidadesConferidas;  // the units are not written by the save
@@ -551,7 +551,8 @@ void TForm3::GravaItens(double Chave) {
             geraCustoMedio = true;
         }
         const double valorIpiAgrupado = valorIpi;
-        if (aliqIpiNfe > 0) valorIpi = R2(aliqIpiNfe * baseIpi / 100.0);
+        // Not rounded: the invoice's IPI line adds the items up and rounds once.
+        if (aliqIpiNfe > 0) valorIpi = aliqIpiNfe * baseIpi / 100.0;
 
         // ICMS
         const std::string icms = Txt(aux("IcmsPara"));

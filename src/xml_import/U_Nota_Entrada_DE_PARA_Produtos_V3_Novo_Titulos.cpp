@@ -19,7 +19,7 @@ using namespace importacao_xml;
 using namespace importacao_xml::sql;
 
 namespace {
-using TForm3 = TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo;
+using TForm3 = TQuadroImportacaoXml;
 }
 
 // ------------------------------------------------------------------------------------------
@@ -187,21 +187,8 @@ void TForm3::GravaTitulos(double Chave) {
 
     Variant especie;
     auto Especie = [&]() -> Variant {
-        if (!especie.IsNullOrEmpty()) return especie;
-        const std::string usuario = UpperCase(Trim(usuarioAtual));
-        TConsulta c("SELECT C.SEQUENCIAL_ESPECIE_TITULO FROM KODRU_MAT.CATEGORIA_NOTA_ENTRADA C WHERE C.SEQUENCIAL_CATEGORIA_ENTRADA = :C "
-                    "AND EXISTS (SELECT 1 FROM KODRU_FIN.ESPECIE_TITULO_USUARIO U WHERE U.ID_ESPECIE_TITULO = C.SEQUENCIAL_ESPECIE_TITULO "
-                    "AND UPPER(TRIM(U.USUARIO)) = :U)",
-                    {{"C", Variant(StrToFloatDef(Trim(edt_CategoriaEntrada->Text()), 0))}, {"U", Variant(usuario)}});
-        if (!c->IsEmpty() && !c->Fields[0]->IsNull()) return especie = c->Fields[0]->Value();
-        TConsulta p("SELECT P.SEQUENCIAL_ESPECIE_DEFAULT FROM KODRU_MAT.PARAMETRO_MATERIAIS P WHERE P.CODIGO_EMPRESA = :E "
-                    "AND EXISTS (SELECT 1 FROM KODRU_FIN.ESPECIE_TITULO_USUARIO U WHERE U.ID_ESPECIE_TITULO = P.SEQUENCIAL_ESPECIE_DEFAULT "
-                    "AND UPPER(TRIM(U.USUARIO)) = :U)",
-                    {{"E", Variant(CodigoEmpresa)}, {"U", Variant(usuario)}});
-        if (!p->IsEmpty() && !p->Fields[0]->IsNull()) return especie = p->Fields[0]->Value();
-        if (vImportacaoMultiCTe) throw Exception("Espécie de Título não permitida para o usuário! Verifique!");
-        Application->MessageBox("Espécie de Título não permitida para o usuário! Verifique!", "Erro", MB_OK | MB_ICONERROR);
-        Abort();
+        if (especie.IsNullOrEmpty()) especie = EspecieTitulo();
+        return especie;
     };
 
     const double entrada = std::floor(static_cast<double>(edt_Data->Date()));
@@ -275,6 +262,11 @@ void TForm3::GravaTitulos(double Chave) {
 // Row events of the titles and of the cost distribution
 
 void TForm3::LigaEventosTitulosDistribuicao() {
+    // The pop-up of the titles and of the orders: its entries click the titles' buttons.
+    Adiciona1->OnClick = [this](TObject* s) { Adiciona1Click(s); };
+    Exclui1->OnClick = [this](TObject* s) { Exclui1Click(s); };
+    cxGrid2->SetPopupMenu(PopupMenu2);
+    cxGridOC->SetPopupMenu(PopupMenu2);
     TcxGridDBTableView* v = cxGrid2DBTableView1;
     auto coluna = [&](const char* nome, const char* campo, const char* titulo) {
         TcxGridDBColumn* c = v->CreateColumn();
@@ -328,6 +320,14 @@ void TForm3::sbInserirTituloClick(TObject*) {
     RxMTitulos->Post();
 }
 
+void TForm3::Adiciona1Click(TObject*) {
+    if (sbInserirTitulo->Enabled()) sbInserirTitulo->Click();
+}
+
+void TForm3::Exclui1Click(TObject*) {
+    if (sbExcluirTitulo->Enabled()) sbExcluirTitulo->Click();
+}
+
 void TForm3::sbExcluirTituloClick(TObject*) {
     if (vTipoDocumentoXML != "CTe") return;
     if (RxMTitulos->Active() && !RxMTitulos->IsEmpty()) RxMTitulos->Delete();
@@ -344,7 +344,9 @@ void TForm3::cxGrid2DBTableView1FornedeorPropertiesButtonClick(TObject* Sender) 
     RxMTitulos->FieldByName("Fornecedor")->SetAsString(codigo);
 }
 
-void TForm3::RxMTitulosfornecedorChange(TField* Sender) {
+void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::RxMTitulosfornecedorChange(TField* Sender) { FornecedorDoTitulo(Sender); }
+
+void TQuadroImportacaoXml::FornecedorDoTitulo(TField* Sender) {
     if (Sender->IsNull() || Trim(Sender->AsString()).empty()) return;
     TConsulta q("SELECT RAZAO_SOCIAL FROM KODRU_MAT.FORNECEDOR WHERE CODIGO_FORNECEDOR = :F", {{"F", Variant(Sender->AsFloat())}});
     if (q->IsEmpty()) throw Exception(PrefixoRecusa() + "Fornecedor não existe!");
@@ -376,4 +378,28 @@ void TForm3::SelecionaTitulosAdiantamento() {
     }
     F_Nota_Entrada_Detalhe_Titulo_Adiantamento_V3 = nullptr;
     d->Free();
+}
+
+// The titles' species: the category's, else the company's default, each only when the user has
+// the right to it; neither refuses the save.
+Variant TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::EspecieTitulo() {
+    const std::string usuario = UpperCase(Trim(UsuarioAtual()));
+    TConsulta c("SELECT C.SEQUENCIAL_ESPECIE_TITULO FROM KODRU_MAT.CATEGORIA_NOTA_ENTRADA C WHERE C.SEQUENCIAL_CATEGORIA_ENTRADA = :C "
+                "AND EXISTS (SELECT 1 FROM KODRU_FIN.ESPECIE_TITULO_USUARIO U WHERE U.ID_ESPECIE_TITULO = C.SEQUENCIAL_ESPECIE_TITULO "
+                "AND UPPER(TRIM(U.USUARIO)) = :U)",
+                {{"C", Variant(StrToFloatDef(Trim(edt_CategoriaEntrada->Text()), 0))}, {"U", Variant(usuario)}});
+    if (!c->IsEmpty() && !c->Fields[0]->IsNull()) return c->Fields[0]->Value();
+    TConsulta p("SELECT P.SEQUENCIAL_ESPECIE_DEFAULT FROM KODRU_MAT.PARAMETRO_MATERIAIS P WHERE P.CODIGO_EMPRESA = :E "
+                "AND EXISTS (SELECT 1 FROM KODRU_FIN.ESPECIE_TITULO_USUARIO U WHERE U.ID_ESPECIE_TITULO = P.SEQUENCIAL_ESPECIE_DEFAULT "
+                "AND UPPER(TRIM(U.USUARIO)) = :U)",
+                {{"E", Variant(CodigoEmpresa)}, {"U", Variant(usuario)}});
+    if (!p->IsEmpty() && !p->Fields[0]->IsNull()) return p->Fields[0]->Value();
+    if (vImportacaoMultiCTe) throw Exception("Espécie de Título não permitida para o usuário! Verifique!");
+    Application->MessageBox("Espécie de Título não permitida para o usuário! Verifique!", "Erro", MB_OK | MB_ICONERROR);
+    Abort();
+}
+
+// The company's default species (KODRU_MAT.PARAMETRO_MATERIAIS), whatever the user's rights.
+Variant TForm3::EspeciePadraoEmpresa() {
+    return BuscaValor("KODRU_MAT.PARAMETRO_MATERIAIS", "SEQUENCIAL_ESPECIE_DEFAULT", "CODIGO_EMPRESA", "", Variant(CodigoEmpresa));
 }

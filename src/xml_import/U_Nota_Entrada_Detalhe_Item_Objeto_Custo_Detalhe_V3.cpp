@@ -33,7 +33,7 @@ void Foca(TWinControl* c) {
 void Aviso(const std::string& Texto) { MessageDlg(Texto, mtWarning, {mbOK}); }
 }  // namespace
 
-TEditor::TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_V3(TComponent* AOwner, TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo& Importacao)
+TEditor::TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_V3(TComponent* AOwner, TQuadroImportacaoXml& Importacao)
     : TF_DetailGrid2(AOwner), F(Importacao) {
     SetName("F_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_V3");
     SetCaption("Detalhes da Distribuição Financeira");

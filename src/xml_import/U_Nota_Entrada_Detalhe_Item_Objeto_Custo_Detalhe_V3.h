@@ -9,11 +9,11 @@
 #include "platform/ui/StdCtrls.h"
 #include "src/core/C_DetailGrid2.h"
 
-class TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo;
+class TQuadroImportacaoXml;
 
 class TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_V3 : public TF_DetailGrid2 {
 public:
-    TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_V3(TComponent* AOwner, TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo& Importacao);
+    TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_V3(TComponent* AOwner, TQuadroImportacaoXml& Importacao);
 
     TPanel *pnlTopo, *pnlViagemBem, *pnlViagem;
     TDBText *DBText3, *DBText4, *DBText5, *DBText2, *DBText1;
@@ -44,7 +44,7 @@ private:
     TDataSet* Linha() const;
     bool LinhaEditando() const;
     void HabilitaDestino(bool Sim);
-    TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo& F;
+    TQuadroImportacaoXml& F;
     double v_codigo_conta_contabil_old = 0;
 };
 extern TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_V3* F_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_V3;

@@ -13,7 +13,7 @@ using namespace importacao_xml::sql;
 TF_Nota_Entrada_Detalhe_Titulo_Adiantamento_V3* F_Nota_Entrada_Detalhe_Titulo_Adiantamento_V3 = nullptr;
 
 TF_Nota_Entrada_Detalhe_Titulo_Adiantamento_V3::TF_Nota_Entrada_Detalhe_Titulo_Adiantamento_V3(
-    TComponent* AOwner, TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo& Importacao)
+    TComponent* AOwner, TQuadroImportacaoXml& Importacao)
     : TF_Single_Form(AOwner), F(Importacao) {
     SetName("F_Nota_Entrada_Detalhe_Titulo_Adiantamento_V3");
     SetCaption("Titulo Adiantamento");

@@ -6,11 +6,11 @@
 #include "platform/ui/DBGrids.h"
 #include "src/core/C_Form.h"
 
-class TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo;
+class TQuadroImportacaoXml;
 
 class TF_Nota_Entrada_Detalhe_Titulo_Adiantamento_V3 : public TF_Single_Form {
 public:
-    TF_Nota_Entrada_Detalhe_Titulo_Adiantamento_V3(TComponent* AOwner, TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo& Importacao);
+    TF_Nota_Entrada_Detalhe_Titulo_Adiantamento_V3(TComponent* AOwner, TQuadroImportacaoXml& Importacao);
 
     double rVALOR_TOTAL = 0;  // the document total, set by the opener
     TDBGrid* DBGrid1;
@@ -22,6 +22,6 @@ public:
 
 private:
     double SomaValorAbertoSelecionado();
-    TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo& F;
+    TQuadroImportacaoXml& F;
 };
 extern TF_Nota_Entrada_Detalhe_Titulo_Adiantamento_V3* F_Nota_Entrada_Detalhe_Titulo_Adiantamento_V3;

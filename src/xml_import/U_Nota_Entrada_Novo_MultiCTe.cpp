@@ -219,7 +219,7 @@ void TCaixaEntradaXML::ImportaMultiCTe(double Empresa, const std::string& Chave,
     } fimLote;
     // The batch's ledger account and cost object receive the freight of a direct-application
     // item; without them such a CT-e could never be imported unattended.
-    auto distribuicao = [this](TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo* f) {
+    auto distribuicao = [this](TQuadroImportacaoXml* f) {
         f->MultiCte_CONTA = Num(Q_ParametroMultiCte, "CONTA");
         f->MultiCte_OBJETO_CUSTO = Num(Q_ParametroMultiCte, "MULTICTE_OBJETO_CUSTO");
         f->MultiCte_DESCR_CONTA_CONTABIL_MC = Q_ParametroMultiCte->FieldByName("DESCR_CONTA_CONTABIL_MC")->AsString();
@@ -249,7 +249,7 @@ void TCaixaEntradaXML::ImportaMultiCTe(double Empresa, const std::string& Chave,
         f->B_GravaClick(f->B_Grava);
         return;
     }
-    std::unique_ptr<TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo, TComponentFree> f(
+    std::unique_ptr<TQuadroImportacaoXml, TComponentFree> f(
         Create<TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo>(Lista));
     F_Nota_Entrada_DE_PARA_Produtos_V3_Novo = f.get();
     f->CodigoEmpresa = Empresa;

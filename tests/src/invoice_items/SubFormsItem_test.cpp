@@ -928,3 +928,23 @@ TEST_F(SubForms, AnAdditionNeedsItsNumberAndAnActiveManufacturer) {
 }
 
 }  // namespace
+
+// The picker's search fields under their labels, which focus them; the total under its own.
+TEST_F(Viagens, ThePickersSearchFieldsAndTotalAreLabelled) {
+    auto p = Picker();
+    auto rotulo = [&](TWinControl* campo) -> std::string {
+        for (int i = 0; i < p->ComponentCount(); ++i)
+            if (auto* l = dynamic_cast<TLabel*>(p->Components(i)); l && l->FocusControl() == campo) return l->Caption();
+        return "<none>";
+    };
+    EXPECT_EQ(rotulo(p->ComboCampo), "&Campo");
+    EXPECT_EQ(rotulo(p->ComboBox2), "&Operador");
+    EXPECT_EQ(rotulo(p->edPesquisa), "Co&nteúdo");
+    auto* total = dynamic_cast<TLabel*>(p->FindComponent("lblTotalSelecionado"));
+    ASSERT_NE(total, nullptr);
+    EXPECT_EQ(total->Caption(), "Total Selecionado:");
+    p->btnMarcarTodosImportarClick();
+    EXPECT_EQ(p->lblTotal->Caption(), "00.000.200,50");
+    p->btnInverterTodosImportarClick();
+    EXPECT_EQ(p->lblTotal->Caption(), "00.000.000,00");
+}

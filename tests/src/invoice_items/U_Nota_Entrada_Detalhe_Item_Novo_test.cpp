@@ -1274,3 +1274,68 @@ TEST_F(AberturaItem, OneUnitOfAnAggregateAssetShowsItsPage) {
     });
     f->AlteraRegistro(Q_Item_Entrada);
 }
+
+namespace {
+// Every typed field of a form (edits, memos, combo and look-up boxes) with the label that
+// focuses it; the fields without one.
+std::vector<std::string> CamposSemRotulo(TComponent* Form) {
+    std::vector<TWinControl*> campos;
+    std::vector<TLabel*> rotulos;
+    for (int i = 0; i < Form->ComponentCount(); ++i) {
+        TComponent* c = Form->Components(i);
+        if (auto* l = dynamic_cast<TLabel*>(c)) rotulos.push_back(l);
+        else if (dynamic_cast<TCustomEdit*>(c) || dynamic_cast<TCustomMemo*>(c) || dynamic_cast<TCustomComboBox*>(c) ||
+                 dynamic_cast<TDBLookupComboBox*>(c))
+            campos.push_back(static_cast<TWinControl*>(c));
+    }
+    std::vector<std::string> sem;
+    for (TWinControl* c : campos)
+        if (std::none_of(rotulos.begin(), rotulos.end(), [c](TLabel* l) { return l->FocusControl() == c; })) sem.push_back(c->Name());
+    return sem;
+}
+std::string Rotulo(TComponent* Form, const std::string& Campo) {
+    for (int i = 0; i < Form->ComponentCount(); ++i)
+        if (auto* l = dynamic_cast<TLabel*>(Form->Components(i)))
+            if (l->FocusControl() && l->FocusControl()->Name() == Campo) return l->Caption();
+    return "<none>";
+}
+}  // namespace
+
+// Each field of the item editor, its tabs and the addition form has a label that names it; the
+// record's, DIFAL's, retention's, asset's and import's captions as the screen shows them.
+TEST_F(EditorItem, EveryFieldOfTheEditorHasItsLabel) {
+    EXPECT_EQ(CamposSemRotulo(f), std::vector<std::string>{});
+    ASSERT_NE(F_NotaEntradaDetalheItemAdicao_Novo, nullptr);
+    EXPECT_EQ(CamposSemRotulo(F_NotaEntradaDetalheItemAdicao_Novo), std::vector<std::string>{});
+    const std::pair<const char*, const char*> casos[] = {
+        {"DBTxtQdtEstoque", "Quantidade Estoque"}, {"DBEdit13", "Quantidade Compra"}, {"DBEdit15", "Valor IPI"},
+        {"DBEdit14", "Valor Total"}, {"DBEdit46", "Frete"}, {"DBEditCustoMedio", "Custo Médio Unitário"},
+        {"Edt_AliquotaDesoneracao", "Alíq. Desoneração"}, {"Edt_ValorDesoneracao", "Valor Desoneração"},
+        {"Edt_ValorIcmsDestacadoNfe", "ICMS Destacado Nota"}, {"edtIcmsDiferido", "ICMS Diferido"},
+        {"Edt_PercentualDestino", "Percentual Destino"}, {"DBEdit55", "Crédito Presumido"},
+        {"edtDifaBaseCalcUFTermino", "Base Calc. UF Término"}, {"edtDifaAliquotaUFDestino", "Alíquota UF Término"},
+        {"edtDifaPercentualPartilha", "Percentual Partilha"}, {"edtAliquotaReducaoUfDest", "Alíq. Redução UF Término"},
+        {"edtDifaAliquotaInterEstadual", "Alíquota InterEstadual"}, {"edtDifaValorICMSInicio", "Valor ICMS Início"},
+        {"edtDifaValorICMSDestino", "Valor ICMS Término"}, {"edtDifaPercentualPobreza", "% Combate Pobreza"},
+        {"edtDifaValorCombatePobreza", "Valor Combate Pobreza"}, {"edtTipoImposto", "Tipo Imposto"},
+        {"edtTipoServico", "Tipo Serviço"}, {"edtPrevBaseCalculo", "Base Retenção"},
+        {"edtPrincipalRetApurada", "Retenção Apurada (+)"}, {"edtPrincipalSub", "Ret. Subcontratados (-)"},
+        {"edtPrincipalRetido", "Não Retidos por Processos (-)"}, {"edtValorProcessoAdicional", "Não Retido por Processo (-)"},
+        {"edtTotalGeralPrevidencia", "Total Retenção"}, {"DBEdit34", "Código do Bem"}, {"DBEdit22", "Categoria do Bem"},
+        {"DBEdit30", "Valor Base Depreciação"}, {"DBEdit31", "Taxa Anual"}, {"DBEdit27", "Vida Útil"},
+        {"DBEdit35", "Bem a ser Agregado"}, {"DBMemo3", "Observações"}, {"DBEditAtoDrawback", "Ato Concessório Drawback"},
+        {"DBDateDesembaraco", "Data Desembaraço"}, {"DBEditBaseImportacao", "Base Cálculo Imposto"},
+        {"DBEditImpostoImportacao", "Valor Imposto Importação"}, {"DBEditIOF", "Valor IOF"}};
+    for (const auto& [campo, titulo] : casos) EXPECT_EQ(Rotulo(f, campo), titulo) << campo;
+    for (auto [campo, titulo] : {std::pair{"DBEdit1", "Número Adição"}, {"DBEdtCodFabricante", "Código Fabricante"}, {"DBEdit3", "Desconto"}})
+        EXPECT_EQ(Rotulo(F_NotaEntradaDetalheItemAdicao_Novo, campo), titulo) << campo;
+    auto* total = dynamic_cast<TLabel*>(f->FindComponent("lblTotalLote"));
+    ASSERT_NE(total, nullptr);
+    EXPECT_EQ(total->Caption(), "Total do Lote");
+    // The unit list's columns.
+    auto* grade = dynamic_cast<TDBGrid*>(f->FindComponent("dbgSeriePlaca"));
+    ASSERT_NE(grade, nullptr);
+    std::vector<std::string> colunas;
+    for (int i = 0; i < grade->Columns()->Count(); ++i) colunas.push_back(grade->Columns()->Items(i)->Title()->Caption());
+    EXPECT_EQ(colunas, (std::vector<std::string>{"Seq", "Código Bem", "Número de Série", "Número Placa (Registro)"}));
+}

@@ -279,9 +279,10 @@ TEST_F(Importacao, MapsItemsByTheCategory) {
     // The column shows the COFINS situation the mapping was read for.
     EXPECT_EQ(S("CofinsDe"), "02");
     EXPECT_EQ(S("CofinsPara"), "50");
-    // Default rates: the PIS base takes the IPI before its value is computed.
+    // Default rates: the value is the rate on the net value (1.65 % of 1,000.00); the item's IPI
+    // joins the PIS base afterwards, as it joins every PIS base the row has.
     EXPECT_DOUBLE_EQ(N("BaseCalculoPIS"), 1050);
-    EXPECT_DOUBLE_EQ(N("ValorPIS"), 17.32);
+    EXPECT_DOUBLE_EQ(N("ValorPIS"), 16.50);
     EXPECT_DOUBLE_EQ(N("BaseCalculoCofins"), 1000);
     EXPECT_DOUBLE_EQ(N("ValorCofins"), 76);
     EXPECT_DOUBLE_EQ(N("ValorIPI"), 50);

@@ -43,7 +43,7 @@ using vs::test::ErpDb;
 namespace {
 
 namespace demo = vs::erpdb::demo;
-using TForm3 = TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo;
+using TForm3 = TQuadroImportacaoXml;
 const char* const kChaveNFe = "35261218734205000166550010000314571528164932";
 const char* const kChaveCTe = "35261230917642000110570010000882141402751360";
 
@@ -358,6 +358,7 @@ TEST_F(LayoutsAntigos, AnNFe310AndItsCTe200GoThroughTheSecondGeneration) {
         user::Click(f.B_Grava);
     });
     ConfereNFe(nfe, Geracao::Segunda);
+    for (const char* componente : {"FRETE PESO", "FRETE VALOR"}) ComponenteAprendido(componente);
     PeloDialogo(true, Autorizado(Documento("cte200-rodavia-88214.xml")), "F_Nota_Entrada_DE_PARA_Produtos_V2_Novo", [&](TForm3& f) {
         Categoria(f, 2);
         ColunasDeMaterial(f);
@@ -546,6 +547,7 @@ TEST_F(LayoutsAntigos, AMultiCteRowIsImportedUnattendedAndPositionedOn) {
                                            {"CTE_NUMERO", 88214}, {"CTE_DATA_EMISSAO", EncodeDate(2026, 12, 10)},
                                            {"CTE_FINALIZADO", 0}, {"CTE_XML", std::string(demo::Documento(demo::kCTeFrete)->texto)}});
     erp.SetConfig({{"INICIO_IMPOSTO_ENTRADA_AUTO", EncodeDate(2026, 1, 1)}});
+    for (const char* componente : {"FRETE PESO", "FRETE VALOR"}) ComponenteAprendido(componente);
     RegistraCaixaEntradaXML();
     struct Desregistra {
         ~Desregistra() { CriaCaixaEntradaXML = nullptr; }
@@ -684,6 +686,7 @@ TEST_F(LayoutsAntigos, TheCarriersPlanMakesTheCTesTitles) {
         int aprovado;
     };
     const std::vector<Titulo> plano{{393.29, emissao + 15, 1}, {393.29, emissao + 30, 0}, {393.42, emissao + 45, 0}};
+    for (const char* componente : {"FRETE PESO", "FRETE VALOR"}) ComponenteAprendido(componente);
     Direto(Documento("cte200-rodavia-88214.xml"), "CTE", "2.00", [&](TForm3& f) {
         Categoria(f, 2);
         TDataSet* t = f.RxMTitulos;
@@ -812,13 +815,18 @@ TEST_F(LayoutsAntigos, RowsOfOneProductMakeOneItemInEitherGeneration) {
                               "QUANTIDADE_UND FROM KODRU_MAT.ITEM_ENTRADA WHERE CODIGO_MATERIAL = :M",
                               {{"M", Variant(StrToFloat(material))}});
             ASSERT_EQ(i.size(), 1u);
-            EXPECT_NEAR(i[0][0].AsFloat(), 55, 1e-9);
+            // The item's quantity is the first row's converted quantity (40): the grouping adds
+            // up the document quantities (55) and the values, not the converted quantities.
+            EXPECT_NEAR(i[0][0].AsFloat(), 40, 1e-9);
             EXPECT_NEAR(i[0][1].AsFloat(), 55, 1e-9);
             EXPECT_NEAR(i[0][2].AsFloat(), 10920.00, 0.001);
             // 10,920.00 / 55 = 198.5454..., kept to the cent by the columns.
             EXPECT_NEAR(i[0][3].AsFloat(), 198.55, 1e-9);
-            EXPECT_NEAR(i[0][4].AsFloat(), 198.55, 1e-9);
-            EXPECT_NEAR(i[0][5].AsFloat(), 55, 1e-9);
+            // The value over the converted quantity: 10,920.00 / 40.
+            EXPECT_NEAR(i[0][4].AsFloat(), 273.00, 1e-9);
+            // Generation 2: the purchase factor (1) times the document quantity; generation 1:
+            // the converted quantity.
+            EXPECT_NEAR(i[0][5].AsFloat(), segunda ? 55 : 40, 1e-9);
         });
     }
 }
@@ -932,14 +940,14 @@ TEST_F(LayoutsAntigos, TheFirstGenerationFillsTheMaterialOfARowAndRefusesABlocke
 }
 
 // The header's order list and its buttons show for an NF-e only, the referenced documents for a CT-e.
-static void CabecalhoOrdens(TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo& f, bool nfe) {
+static void CabecalhoOrdens(TQuadroGeracoesAntigas& f, bool nfe) {
     for (TControl* c : std::initializer_list<TControl*>{f.Label2, f.Memo_OrdemCompra, f.B_OrdemCompra, f.B_LimpaOC, f.btnPreview})
         EXPECT_EQ(c->Visible(), nfe) << c->Name();
     EXPECT_EQ(f.grpDocReferenciados->Visible(), !nfe);
 }
 
 // Order 2026/7 attached: the memo lists it.
-static void AnexaOrdem7(TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo& f) {
+static void AnexaOrdem7(TQuadroGeracoesAntigas& f) {
     TDataSet* o = f.RxMemoryOrdemCompra;
     o->Append();
     o->FieldByName("ANO_ORDEM_COMPRA")->SetAsFloat(2026);
@@ -1186,14 +1194,16 @@ TEST_F(LayoutsAntigos, TheSecondGenerationLearnsTheConfirmedCTeParameter) {
                                           {"DATA_ENTRADA", EncodeDate(2026, 12, 12)}, {"DATA_EMISSAO", EncodeDate(2026, 12, 10)}});
     Direto(Documento("cte200-rodavia-88214.xml"), "CTE", "2.00", [&](TForm3& f) {
         Categoria(f, 2);
+        // One row per component, neither learned yet.
         TDataSet* g = f.RxMemoryData;
-        ASSERT_EQ(g->RecordCount(), 1);
-        g->First();
-        EXPECT_TRUE(g->FieldByName("ProdutoPara")->AsString().empty());
-        g->Edit();
-        g->FieldByName("ProdutoPara")->SetAsString("3001");
-        g->FieldByName("CofinsPara")->SetAsString("50");
-        g->Post();
+        ASSERT_EQ(g->RecordCount(), 2);
+        for (g->First(); !g->Eof(); g->Next()) {
+            EXPECT_TRUE(g->FieldByName("ProdutoPara")->AsString().empty());
+            g->Edit();
+            g->FieldByName("ProdutoPara")->SetAsString("3001");
+            g->FieldByName("CofinsPara")->SetAsString("50");
+            g->Post();
+        }
         ColunasDeMaterial(f);
         DistribuicaoDoFrete(f);
         ui.ExpectMessage("Documento 88214 - Dados Importados com sucesso.");
@@ -1202,8 +1212,9 @@ TEST_F(LayoutsAntigos, TheSecondGenerationLearnsTheConfirmedCTeParameter) {
     });
     auto aprendidos = erp.Rows("SELECT MATERIAL_DESCRICAO_DE, CODIGO_MATERIAL, UNIDADE_MEDIDA, CST_ICMS, CST_PIS_COFINS "
                                "FROM KODRU_MAT.PARAMETRO_IMPORT_XML_CTE WHERE SEQUENCIAL_CATEGORIA_ENTRADA = 2");
+    // One parameter per import: the component of the grid row the save ends on.
     ASSERT_EQ(aprendidos.size(), 1u);
-    EXPECT_EQ(aprendidos[0][0].AsString(), "FRETE");
+    EXPECT_EQ(aprendidos[0][0].AsString(), "FRETE VALOR");
     ASSERT_FALSE(aprendidos[0][1].IsNull());
     EXPECT_EQ(aprendidos[0][1].AsInteger(), 3001);
     EXPECT_EQ(aprendidos[0][2].AsString(), "SV");
@@ -1258,7 +1269,7 @@ protected:
                 if (endereco.rfind("https://", 0) == 0 && endereco.find(".pdf") != std::string::npos && chave == kChaveNFe)
                     user::Click(f.btnPreview);
                 else
-                    static_cast<TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo&>(f).btnPreviewClick(f.btnPreview);
+                    static_cast<TQuadroGeracoesAntigas&>(f).btnPreviewClick(f.btnPreview);
             } catch (const EAbort&) {
                 erro = "abort";
             } catch (const Exception& e) {
@@ -1509,4 +1520,188 @@ TEST_F(LayoutsAntigos, TheSecondGenerationsCategoryStepsRefuseInTheirBoxes) {
         EXPECT_TRUE(f.RxMemoryData->FieldByName("id_parametro_imp_ent_PISCOFINS")->IsNull());
         EXPECT_NE(f.ModalResult(), mrNone);
     });
+}
+
+// ---------------------------------------------------------------- each older generation's own rules
+
+// Generation 2 maps an NF-e 3.10 line with the document's own taxes: TV-1020's PIS is the
+// document's 4,740.00 at 1.65 % (78.21), not a default rate over a base holding the IPI; the
+// net value holds no IPI. The orders its items reference (xPed "2026/7" on all four) are listed
+// once, linked to the invoice by the save.
+TEST_F(LayoutsAntigos, TheSecondGenerationMapsItsNFeWithTheDocumentsTaxesAndOrders) {
+    erp.Insert("KODRU_MAT.ORDEM_COMPRA", {{"CODIGO_EMPRESA", 1}, {"ANO_ORDEM_COMPRA", 2026}, {"NUMERO_ORDEM_COMPRA", 7},
+                                          {"NUMERO_ORDEM", "2026/7"}, {"APROVADO", "S"}, {"ENVIADA", 1}});
+    const std::string nfe = SubstituiTexto(Documento("nfe310-torvale-31457.xml"), "<xPed>OC-2026-0412</xPed>", "<xPed>2026/7</xPed>");
+    Direto(nfe, "NFE", "3.10", [&](TForm3& f) {
+        Categoria(f, 1);
+        TDataSet* g = f.RxMemoryData;
+        ASSERT_TRUE(g->Locate("ProdutoDe", Variant("TV-1020"), {}));
+        EXPECT_NEAR(g->FieldByName("AliquotaPis")->AsFloat(), 1.65, 1e-9);
+        EXPECT_NEAR(g->FieldByName("BaseCalculoPIS")->AsFloat(), 4740.00, 0.001);
+        EXPECT_NEAR(g->FieldByName("ValorPIS")->AsFloat(), 78.21, 0.001);
+        EXPECT_NEAR(g->FieldByName("ProdutoValorLiquido")->AsFloat(), 4740.00, 0.001);
+        EXPECT_EQ(Trim(f.Memo_OrdemCompra->Lines()->Text()), "2026/7");
+        Material(f, "TV-4105", "1004");
+        ColunasDeMaterial(f);
+        ui.ExpectMessage("Documento 31457 - Dados Importados com sucesso.");
+        EsperaEditor();
+        f.B_GravaClick(f.B_Grava);
+    });
+    auto n = Nota(kChaveNFe);
+    ASSERT_FALSE(n.empty());
+    auto pis = erp.Rows("SELECT I.BASE_CALCULO_PIS, I.VALOR_PIS_NFE, I.ALIQUOTA_PIS FROM KODRU_MAT.ITEM_ENTRADA I WHERE "
+                        "I.SEQUENCIAL_NOTA_ENTRADA = :K AND I.CODIGO_MATERIAL = (SELECT MAX(F.CODIGO_MATERIAL) FROM "
+                        "KODRU_MAT.MATERIAL_FORNECEDOR F WHERE F.CODIGO_MATERIAL_FORNECEDOR = 'TV-1020')",
+                        {{"K", n[0]}});
+    ASSERT_EQ(pis.size(), 1u);
+    EXPECT_NEAR(pis[0][0].AsFloat(), 4740.00, 0.001);
+    EXPECT_NEAR(pis[0][1].AsFloat(), 78.21, 0.001);
+    EXPECT_NEAR(pis[0][2].AsFloat(), 1.65, 1e-9);
+    EXPECT_EQ(Conta("SELECT COUNT(*) FROM KODRU_MAT.ORDEM_COMPRA_ENTREGUE WHERE SEQUENCIAL_NOTA_ENTRADA = :K AND "
+                    "ANO_ORDEM_COMPRA = 2026 AND NUMERO_ORDEM_COMPRA = 7",
+                    {{"K", n[0]}}),
+              1);
+}
+
+// Generation 2 maps a CT-e one row per freight component, each with its learned parameter.
+TEST_F(LayoutsAntigos, TheSecondGenerationMapsEachCTeComponentWithItsParameter) {
+    for (const char* componente : {"FRETE PESO", "FRETE VALOR"}) ComponenteAprendido(componente);
+    Direto(Documento("cte200-rodavia-88214.xml"), "CTE", "2.00", [&](TForm3& f) {
+        Categoria(f, 2);
+        TDataSet* g = f.RxMemoryData;
+        ASSERT_EQ(g->RecordCount(), 2);
+        struct Linha {
+            const char* nome;
+            double valor;
+        } linhas[] = {{"FRETE PESO", 980.00}, {"FRETE VALOR", 200.00}};
+        for (const Linha& l : linhas) {
+            SCOPED_TRACE(l.nome);
+            ASSERT_TRUE(g->Locate("ProdutoDescricao", Variant(std::string(l.nome)), {}));
+            EXPECT_NEAR(g->FieldByName("ProdutoValor")->AsFloat(), l.valor, 0.001);
+            EXPECT_EQ(g->FieldByName("ProdutoPara")->AsString(), "3001");
+            EXPECT_EQ(g->FieldByName("UnidadeMedida")->AsString(), "SV");
+            EXPECT_EQ(g->FieldByName("IpiPara")->AsString(), "049");
+            EXPECT_EQ(g->FieldByName("CofinsPara")->AsString(), "50");
+            EXPECT_NEAR(g->FieldByName("AliquotaPis")->AsFloat(), 1.65, 1e-9);
+            EXPECT_NEAR(g->FieldByName("AliquotaCofins")->AsFloat(), 7.6, 1e-9);
+        }
+    });
+}
+
+// What generation 3 does before and around its save and generation 1 and 2 do not: a CT-e whose
+// transported NF-e has no invoice is saved; a freight category's account makes no cost line by
+// itself; the titles take the company's default species (1, not the freight category's 2) even
+// for a user without any species right.
+TEST_F(LayoutsAntigos, TheOlderGenerationsSaveACTeByTheirOwnRules) {
+    erp.Exec("UPDATE KODRU_MAT.MATERIAL SET APLICACAO_DIRETA = 0 WHERE CODIGO_MATERIAL = 3001");
+    erp.Exec("UPDATE KODRU_MAT.CATEGORIA_NOTA_ENTRADA SET FRETE = 1, EMPENHO_FRETE = 4101, SEQUENCIAL_ESPECIE_TITULO = 2 "
+             "WHERE SEQUENCIAL_CATEGORIA_ENTRADA = 2");
+    erp.Exec("DELETE FROM KODRU_FIN.ESPECIE_TITULO_USUARIO");
+    for (const char* componente : {"FRETE PESO", "FRETE VALOR"}) ComponenteAprendido(componente);
+    struct Caso {
+        const char* documento;
+        const char* versao;
+        const char* mensagem;
+    } casos[] = {{"cte200-rodavia-88214.xml", "2.00", "Documento 88214 - Dados Importados com sucesso."},
+                 {"cte104-rodavia-88214.xml", "1.04", "Dados Importados com sucesso."}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.versao);
+        erp.Exec("DELETE FROM KODRU_FIN.TITULO_PAGAR");
+        erp.Exec("DELETE FROM KODRU_MAT.NOTA_ENTRADA_DOCUMENTOS");
+        erp.Exec("DELETE FROM KODRU_MAT.ITEM_ENTRADA");
+        erp.Exec("DELETE FROM KODRU_MAT.NOTA_ENTRADA");
+        Direto(Documento(c.documento), "CTE", c.versao, [&](TForm3& f) {
+            Categoria(f, 2);
+            ColunasDeMaterial(f);
+            ui.ExpectMessage(c.mensagem);
+            if (std::string(c.versao) == "2.00") EsperaEditor();
+            f.B_GravaClick(f.B_Grava);
+        });
+        auto n = Nota(kChaveCTe);
+        ASSERT_FALSE(n.empty());
+        const vs::data::Params k{{"K", n[0]}};
+        EXPECT_EQ(Conta("SELECT COUNT(*) FROM KODRU_MAT.OBJETO_CUSTO_ITEM_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = :K", k), 0);
+        auto especies = erp.Rows("SELECT DISTINCT SEQUENCIAL_ESPECIE_TITULO FROM KODRU_FIN.TITULO_PAGAR WHERE SEQUENCIAL_NOTA_ENTRADA = :K", k);
+        ASSERT_EQ(especies.size(), 1u);
+        EXPECT_EQ(especies[0][0].AsInteger(), 1);
+    }
+}
+
+// Generation 2's distribution check of a direct-application product holds its cost lines against
+// the rows' net value, which carries no IPI: TV-1020 (4,740.00 with 308.10 of IPI) passes with
+// 4,740.00 and is refused with 5,048.10, in the text as given (no " - " before it).
+TEST_F(LayoutsAntigos, TheSecondGenerationsDistributionCheckLeavesTheIpiOut) {
+    const std::string material =
+        erp.Value("SELECT MAX(CODIGO_MATERIAL) FROM KODRU_MAT.MATERIAL_FORNECEDOR WHERE CODIGO_MATERIAL_FORNECEDOR = 'TV-1020'").AsString();
+    erp.Exec("UPDATE KODRU_MAT.MATERIAL SET APLICACAO_DIRETA = 1 WHERE CODIGO_MATERIAL = :M", {{"M", Variant(StrToFloat(material))}});
+    for (double distribuido : {4740.00, 5048.10}) {
+        SCOPED_TRACE(distribuido);
+        const bool confere = distribuido == 4740.00;
+        Direto(Documento("nfe310-torvale-31457.xml"), "NFE", "3.10", [&](TForm3& f) {
+            Categoria(f, 1);
+            Material(f, "TV-4105", "1004");
+            ColunasDeMaterial(f);
+            TDataSet* g = f.RxMemoryData;
+            ASSERT_TRUE(g->Locate("ProdutoDe", Variant("TV-1020"), {}));
+            ASSERT_EQ(g->FieldByName("AplicacaoDireta")->AsInteger(), 1);
+            TDataSet* r = f.RxMDistribuicaoCusto;
+            r->SetFiltered(false);
+            while (!r->IsEmpty()) r->Delete();
+            r->Append();
+            r->FieldByName("id_item")->SetValue(g->FieldByName("id_item")->Value());
+            r->FieldByName("ProdutoPara")->SetValue(g->FieldByName("ProdutoPara")->Value());
+            r->FieldByName("CodigoAlmoxarifado")->SetValue(g->FieldByName("CodigoAlmoxarifado")->Value());
+            r->FieldByName("CodigoContaContabil")->SetAsFloat(4101);
+            r->FieldByName("Valor")->SetAsFloat(distribuido);
+            r->Post();
+            if (confere) {
+                ui.ExpectMessage("Documento 31457 - Dados Importados com sucesso.");
+                EsperaEditor();
+                f.B_GravaClick(f.B_Grava);
+                return;
+            }
+            const std::string texto = "Valor da Distribuição Financeira não confere com os itens da nota. Item:" + material;
+            ui.ExpectMessage(texto);
+            try {
+                f.B_GravaClick(f.B_Grava);
+                ADD_FAILURE() << "saved";
+            } catch (const Exception& e) {
+                // The box showed the refusal; the error that follows carries the abort's text.
+                EXPECT_EQ(e.Message.rfind("Importação não realizada!\r\r", 0), 0u) << e.Message;
+            }
+        });
+        EXPECT_EQ(Conta("SELECT COUNT(*) FROM KODRU_MAT.NOTA_ENTRADA"), confere ? 1 : 0);
+        erp.Exec("DELETE FROM KODRU_FIN.TITULO_PAGAR");
+        erp.Exec("DELETE FROM KODRU_MAT.OBJETO_CUSTO_ITEM_ENTRADA");
+        erp.Exec("DELETE FROM KODRU_MAT.ITEM_ENTRADA");
+        erp.Exec("DELETE FROM KODRU_MAT.NOTA_ENTRADA");
+    }
+}
+
+// The titles' pop-up ("Adiciona", "Exclui") of every generation clicks the titles' buttons: a
+// CT-e's new title row is the carrier's, for the emission date; "Exclui" deletes the current one.
+TEST_F(LayoutsAntigos, TheTitlesPopUpAddsAndDeletesATitleInEveryGeneration) {
+    struct Caso {
+        std::string documento;
+        const char* versao;
+    } casos[] = {{Documento("cte200-rodavia-88214.xml"), "2.00"},
+                 {Documento("cte104-rodavia-88214.xml"), "1.04"},
+                 {std::string(demo::Documento(demo::kCTeFrete)->texto), "4.00"}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.versao);
+        Direto(c.documento, "CTE", c.versao, [&](TForm3& f) {
+            Categoria(f, 2);
+            EXPECT_EQ(f.cxGrid2->PopupMenu(), f.PopupMenu2);
+            EXPECT_EQ(f.cxGridOC->PopupMenu(), f.PopupMenu2);
+            ASSERT_TRUE(f.sbInserirTitulo->Enabled());
+            TDataSet* t = f.RxMTitulos;
+            const int antes = t->RecordCount();
+            f.Adiciona1->Click();
+            ASSERT_EQ(t->RecordCount(), antes + 1);
+            EXPECT_EQ(t->FieldByName("Fornecedor")->AsFloat(), f.codFornec);
+            EXPECT_EQ(t->FieldByName("Valor")->AsFloat(), 0.0);
+            f.Exclui1->Click();
+            EXPECT_EQ(t->RecordCount(), antes);
+        });
+    }
 }

@@ -37,7 +37,7 @@ protected:
     vs::test::ErpDb erp;
     std::unique_ptr<vs::erpdb::Session> session;
     std::unique_ptr<TDatabase, TComponentFree> db;
-    TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo* f = nullptr;
+    TQuadroImportacaoXml* f = nullptr;
 
     void SetUp() override {
         UiTest::SetUp();

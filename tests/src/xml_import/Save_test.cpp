@@ -761,3 +761,27 @@ TEST_F(Save, AdvanceTitlesAreTakenInTheListsOrderAndTheOrderColumnShowsOnlyWhenU
         ordem.push_back(f->RxMTitulos->FieldByName("SequencialTitulo")->AsInteger());
     EXPECT_EQ(ordem, (std::vector<int>{602, 601}));
 }
+
+// Two lines of one product merge into one item whose IPI is the rate over the summed base, not
+// rounded (3.25 % of 70.30 = 2.28475, which rounded would be 2.28): the invoice's IPI line adds
+// the items up and rounds once. VALOR_IPI keeps the lines' own 0.63 + 1.66.
+TEST_F(Save, AMergedItemsIpiIsTheRateOverItsBaseNotRounded) {
+    TLinhaItem a = kItem10, b = kItem10b;
+    a.ipiPara = b.ipiPara = "050";
+    auto* f = Importacao({a, b}, {}, "50.00");
+    const std::pair<double, double> ipi[] = {{19.50, 0.63}, {50.80, 1.66}};
+    TDataSet* d = f->RxMemoryData;
+    int k = 0;
+    for (d->First(); !d->Eof(); d->Next(), ++k) {
+        d->Edit();
+        d->FieldByName("AliquotaIPI")->SetAsFloat(3.25);
+        d->FieldByName("BaseCalculoIPI")->SetAsFloat(ipi[k].first);
+        d->FieldByName("ValorIPI")->SetAsFloat(ipi[k].second);
+        d->Post();
+    }
+    auto itens = ItensPorCfop(f, "VALOR_IPI_NFE, VALOR_IPI, BASE_CALCULO_IPI");
+    ASSERT_EQ(itens.size(), 1u);
+    EXPECT_NEAR(itens[0][1].AsFloat(), 2.28475, 1e-9);
+    EXPECT_NEAR(itens[0][2].AsFloat(), 2.29, 1e-9);
+    EXPECT_NEAR(itens[0][3].AsFloat(), 70.30, 1e-9);
+}
