@@ -8,6 +8,8 @@
 //     import FILE               the same road for a supplier's NF-e or CT-e file
 //     nota-entrada [--modeless] the inbound-invoice list
 //     print EXPORT KEY          a customer print entry for the invoice SEQUENCIAL_NOTA_ENTRADA = KEY
+//     serve                     the inbound-invoice list in the person's web browser, on the demo
+//                               company (host/serve/Serve.h)
 //
 // The database is FILE, or erp.db in the data folder ($VELMORRA_HOME, else
 // ~/.local/share/velmorra); it is created with the ERP schema when missing, and demo and
@@ -30,6 +32,7 @@
 #include "host/client/Demo.h"
 #include "host/client/Host.h"
 #include "host/client/Settings.h"
+#include "host/serve/Serve.h"
 #include "platform/data/WriteTransactions.h"
 #include "platform/os/Files.h"
 #include "platform/print/RDprint.h"
@@ -53,7 +56,8 @@ struct Options {
                  "  demo                       the main job on the demo company (import, close, payables, print)\n"
                  "  import FILE                the same road for a supplier's NF-e or CT-e XML file\n"
                  "  nota-entrada [--modeless]  the inbound-invoice list\n"
-                 "  print EXPORT KEY           a customer print entry for one invoice\n");
+                 "  print EXPORT KEY           a customer print entry for one invoice\n"
+                 "  serve                      the inbound-invoice list in a web browser (prints its address)\n");
     std::exit(rc);
 }
 
@@ -89,10 +93,12 @@ const char* LanguageName(int l) {
 using namespace vs::host;
 
 int Run(const Options& o) {
-    if (o.command != "demo" && o.command != "nota-entrada" && o.command != "print" && o.command != "import") Usage(2);
+    if (o.command != "demo" && o.command != "nota-entrada" && o.command != "print" && o.command != "import" &&
+        o.command != "serve")
+        Usage(2);
     if (o.command == "print" && o.args.size() != 2) Usage(2);
     if (o.command == "import" && o.args.size() != 1) Usage(2);
-    bool road = o.command == "demo" || o.command == "import";
+    bool road = o.command == "demo" || o.command == "import" || o.command == "serve";
 
     vs::host::Settings settings = vs::host::LoadSettings();
     // The plug-in checks a supplier's signer against the same folder, whatever the command.
@@ -169,8 +175,32 @@ int Run(const Options& o) {
     }
     std::fflush(stdout);
 
+    // The tax authority authorised the document and the manager service's store received it.
+    auto publica = [&](const std::string& k, const std::string& x) {
+        bool cte = x.find("<cteProc") != std::string::npos;
+        if (!cte) manager.Publish(k, x);
+        if (!authority.fake) return;
+        if (cte) {
+            authority.fake->PublicaCTe(k, x);
+            authority.fake->SituacaoCTe(k, 100, "Autorizado o uso do CT-e");
+        } else {
+            authority.fake->PublicaNFe(k, x);
+        }
+    };
+
     int rc = 0;
-    if (road) {
+    if (o.command == "serve") {
+        std::string docs = vs::host::DataFolder() + "/documentos";
+        vs::host::WriteDemoDocuments(docs, publica);
+        std::printf("velmorra-host: the suppliers' documents to upload are in %s\n", docs.c_str());
+        vs::host::ServeRun run;
+        run.hands = plugin.Automation ? plugin.Automation() : nullptr;
+        run.openList = [&] { plugin.Ex_F_Nota_Entrada_Novo(nullptr, true); };
+        run.language = std::atoi(o.language.c_str());
+        run.sessionFolder = vs::host::DataFolder() + "/web/" + RandomText(16);
+        run.web = vs::host::LoadWebSettings(settings.file);
+        rc = vs::host::Serve(run);
+    } else if (road) {
         std::vector<std::string> files;
         if (o.command == "demo") {
             // The documents as the suppliers sent them, where the user can look at them: the
@@ -191,19 +221,7 @@ int Run(const Options& o) {
         e.maos = plugin.Automation ? plugin.Automation() : nullptr;
         e.abreListaNotas = [&](void* owner, bool modal) { plugin.Ex_F_Nota_Entrada_Novo(owner, modal); };
         e.exportacao = [&](const std::string& name) { return plugin.Find(name); };
-        // The authority knows every document it authorised; the manager service's store holds the
-        // NF-e the company received.
-        e.publica = [&](const std::string& k, const std::string& x) {
-            bool cte = x.find("<cteProc") != std::string::npos;
-            if (!cte) manager.Publish(k, x);
-            if (!authority.fake) return;
-            if (cte) {
-                authority.fake->PublicaCTe(k, x);
-                authority.fake->SituacaoCTe(k, 100, "Autorizado o uso do CT-e");
-            } else {
-                authority.fake->PublicaNFe(k, x);
-            }
-        };
+        e.publica = publica;
         e.pastaSaida = vs::host::DataFolder() + "/impressoes";
         e.empresa = std::strtod(o.company.c_str(), nullptr);
         for (const std::string& file : files) {
