@@ -500,6 +500,11 @@ private:
             ctl = menu ? dynamic_cast<TControl*>(menu->Owner()) : nullptr;
             if (!ctl) throw Refused{Describe(c) + " is in no menu of a shown form"};
         }
+        if (auto* tab = dynamic_cast<TTabSheet*>(c)) {
+            // A page is reached by its tab, which shows while the page control does.
+            if (!tab->TabVisible() || !tab->PageControl()) throw Refused{Describe(c) + " has no tab shown"};
+            ctl = tab->PageControl();
+        }
         if (!ctl) throw Refused{Describe(c) + " is not a control"};
         TCustomForm* form = ctl->IsForm() ? static_cast<TCustomForm*>(ctl) : GetParentForm(ctl);
         if (!form || form != top || !Screen->CanReach(form)) throw Refused{"the form of " + Describe(c) + " is not on top"};

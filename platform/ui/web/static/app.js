@@ -64,7 +64,11 @@
     }
   }
 
+  // Whether a request is on its way, for whoever waits for the screens to settle.
+  const pending = () => { document.body.dataset.pending = sending || queue.length ? '1' : '0'; };
+
   async function pump() {
+    pending();
     if (sending || !queue.length) return;
     sending = true;
     const batch = queue.splice(0);
@@ -84,6 +88,7 @@
     } finally {
       sending = false;
       busy(false);
+      pending();
       if (queue.length) setTimeout(pump, 0);
     }
   }
@@ -147,7 +152,7 @@
 
   function focusNode(id) {
     const e = els.get(id);
-    if (!e) return;
+    if (!e || e.contains(document.activeElement)) return;
     const f = e.matches('.grid') ? e : (e.querySelector('input,textarea,select,button') || e);
     if (f.focus) f.focus();
   }
@@ -577,9 +582,16 @@
         }
         cell.addEventListener('click', (ev) => send({ t: 'cell', id: n.id, row: idx, col: j, shift: mods(ev) }));
         cell.addEventListener('dblclick', () => {
-          if (c.edit && c.ed !== 'TcxCheckBoxProperties') editCell(n, cell, idx, j, text);
-          else send({ t: 'celldbl', id: n.id, row: idx, col: j });
+          if (c.edit && c.ed !== 'TcxCheckBoxProperties') {
+            editing = { id: n.id, row: idx, col: j, value: text };
+            editCell(n, cell);
+          } else {
+            send({ t: 'celldbl', id: n.id, row: idx, col: j });
+          }
         });
+        if (editing && editing.id === n.id && editing.row === idx && editing.col === j) {
+          requestAnimationFrame(() => { if (cell.isConnected) editCell(n, cell); });
+        }
         row.appendChild(cell);
       }
       rows.appendChild(row);
@@ -618,20 +630,32 @@
     e.addEventListener('focus', () => { if (!quiet) send({ t: 'focus', id: n.id }); });
   }
 
-  function editCell(n, cell, row, col, text) {
+  // The cell editor stays open over the grid's redrawings until Enter, Esc or leaving it.
+  let editing = null;
+  function editCell(n, cell) {
+    const ed = editing;
+    if (!ed || cell.querySelector('input.editor')) return;
+    const text = cell.textContent;
     cell.textContent = '';
     const i = make('input', 'editor');
-    i.value = text;
+    i.value = ed.value;
     cell.appendChild(i);
-    i.focus();
-    i.select();
-    let done = false;
+    quiet++;
+    try { i.focus(); i.select(); } finally { quiet--; }
+    const finish = (accept) => {
+      if (editing !== ed) return;
+      editing = null;
+      if (accept) send({ t: 'celltext', id: n.id, row: ed.row, col: ed.col, value: i.value });
+      else cell.textContent = text;
+    };
+    i.addEventListener('input', () => { ed.value = i.value; });
     i.addEventListener('keydown', (ev) => {
       ev.stopPropagation();
-      if (ev.key === 'Enter') { done = true; ev.preventDefault(); send({ t: 'celltext', id: n.id, row, col, value: i.value }); }
-      if (ev.key === 'Escape') { done = true; ev.preventDefault(); cell.textContent = text; }
+      if (ev.key === 'Enter') { ev.preventDefault(); finish(true); }
+      if (ev.key === 'Escape') { ev.preventDefault(); finish(false); }
     });
-    i.addEventListener('blur', () => { if (!done) { done = true; send({ t: 'celltext', id: n.id, row, col, value: i.value }); } });
+    // Leaving the editor accepts it; a redrawing of the grid that takes it away does not.
+    i.addEventListener('blur', () => setTimeout(() => { if (i.isConnected) finish(true); }, 0));
   }
 
   function mods(ev) { return (ev.shiftKey ? 's' : '') + (ev.ctrlKey ? 'c' : '') + (ev.altKey ? 'a' : ''); }
