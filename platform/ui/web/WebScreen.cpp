@@ -396,6 +396,17 @@ private:
 
     // Waits for the person until done() holds or the session ends; timers fire meanwhile.
     void Pump(const std::function<bool()>& done) {
+        ++depth_;
+        struct Leave {
+            TWebScreen& s;
+            ~Leave() {
+                // Out of the last wait: the code goes on with work of its own, the browser hears now.
+                if (--s.depth_ == 0 && s.answering_) {
+                    s.Answer(*s.answering_);
+                    s.answering_.reset();
+                }
+            }
+        } leave{*this};
         while (!done()) {
             std::shared_ptr<Request> r = Next();
             if (!r) {
@@ -712,6 +723,7 @@ private:
     std::vector<std::string> saves_;
     json offers_ = json::array();
     int serial_ = 0;
+    int depth_ = 0;
     std::string clipboard_;
 };
 
