@@ -14,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/rtl/SysUtils.h"
+#include "platform/ui/ButtonNames.h"
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/DBCtrls.h"
 #include "platform/ui/DBGrids.h"
@@ -37,24 +38,6 @@ namespace {
 struct Refused {
     std::string why;
 };
-
-const char* ButtonName(TMsgDlgBtn b) {
-    switch (b) {
-        case mbYes: return "Yes";
-        case mbNo: return "No";
-        case mbOK: return "OK";
-        case mbCancel: return "Cancel";
-        case mbAbort: return "Abort";
-        case mbRetry: return "Retry";
-        case mbIgnore: return "Ignore";
-        case mbAll: return "All";
-        case mbNoToAll: return "NoToAll";
-        case mbYesToAll: return "YesToAll";
-        case mbHelp: return "Help";
-        case mbClose: return "Close";
-    }
-    return "";
-}
 
 // The buttons' captions in the session's language (1 Portuguese, 2 Spanish, 3 English).
 std::string ButtonCaption(TMsgDlgBtn b, int language) {
