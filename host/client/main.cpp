@@ -10,6 +10,8 @@
 //                               authority knows the demo's documents, FILE only when asked
 //     nota-entrada [--modeless] the inbound-invoice list
 //     print EXPORT KEY          a customer print entry for the invoice SEQUENCIAL_NOTA_ENTRADA = KEY
+//     serve                     the inbound-invoice list in the person's web browser, on the demo
+//                               company (host/serve/Serve.h)
 //
 // The database is FILE, or erp.db in the data folder ($VELMORRA_HOME, else
 // ~/.local/share/velmorra); it is created with the ERP schema when missing, and demo and
@@ -33,6 +35,7 @@
 #include "host/client/Demo.h"
 #include "host/client/Host.h"
 #include "host/client/Settings.h"
+#include "host/serve/Serve.h"
 #include "platform/data/WriteTransactions.h"
 #include "platform/os/Files.h"
 #include "platform/print/RDprint.h"
@@ -59,7 +62,8 @@ struct Options {
                  "                             the same road for a supplier's NF-e or CT-e XML file; the fake tax\n"
                  "                             authority knows the demo's documents, and FILE only with --as-authorised\n"
                  "  nota-entrada [--modeless]  the inbound-invoice list\n"
-                 "  print EXPORT KEY           a customer print entry for one invoice\n");
+                 "  print EXPORT KEY           a customer print entry for one invoice\n"
+                 "  serve                      the inbound-invoice list in a web browser (prints its address)\n");
     std::exit(rc);
 }
 
@@ -96,11 +100,13 @@ const char* LanguageName(int l) {
 using namespace vs::host;
 
 int Run(const Options& o) {
-    if (o.command != "demo" && o.command != "nota-entrada" && o.command != "print" && o.command != "import") Usage(2);
+    if (o.command != "demo" && o.command != "nota-entrada" && o.command != "print" && o.command != "import" &&
+        o.command != "serve")
+        Usage(2);
     if (o.command == "print" && o.args.size() != 2) Usage(2);
     if (o.command == "import" && o.args.size() != 1) Usage(2);
     if (o.asAuthorised && o.command != "import") Usage(2);
-    bool road = o.command == "demo" || o.command == "import";
+    bool road = o.command == "demo" || o.command == "import" || o.command == "serve";
 
     vs::host::Settings settings = vs::host::LoadSettings();
     // The plug-in checks a supplier's signer against the same folder, whatever the command.
@@ -188,8 +194,40 @@ int Run(const Options& o) {
     }
     std::fflush(stdout);
 
+    // The tax authority authorised the document and the manager service's store received it.
+    // The manager service's store holds the NF-e the company received; the authority knows
+    // what it authorised: the demo's documents, and the file only when the user says so.
+    auto publica = [&](const std::string& k, const std::string& x) {
+        bool cte = x.find("<cteProc") != std::string::npos;
+        if (!cte) manager.Publish(k, x);
+        if (!authority.fake) return;
+        if (o.asAuthorised) {
+            try {
+                authorised.insert(authority.fake->AutorizaDocumento(x));
+            } catch (const std::exception& ex) {
+                std::printf("velmorra-host: --as-authorised: %s; the fake tax authority does not know the document\n",
+                            ex.what());
+            }
+        }
+        // The distribution holds only what was authorised.
+        if (!authorised.count(k)) return;
+        if (cte) authority.fake->PublicaCTe(k, x);
+        else authority.fake->PublicaNFe(k, x);
+    };
+
     int rc = 0;
-    if (road) {
+    if (o.command == "serve") {
+        std::string docs = vs::host::DataFolder() + "/documentos";
+        vs::host::WriteDemoDocuments(docs, publica);
+        std::printf("velmorra-host: the suppliers' documents to upload are in %s\n", docs.c_str());
+        vs::host::ServeRun run;
+        run.hands = plugin.Automation ? plugin.Automation() : nullptr;
+        run.openList = [&] { plugin.Ex_F_Nota_Entrada_Novo(nullptr, true); };
+        run.language = std::atoi(o.language.c_str());
+        run.sessionFolder = vs::host::DataFolder() + "/web/" + RandomText(16);
+        run.web = vs::host::LoadWebSettings(settings.file);
+        rc = vs::host::Serve(run);
+    } else if (road) {
         std::vector<std::string> files;
         if (o.command == "demo") {
             // The documents as the suppliers sent them, where the user can look at them: the
@@ -210,28 +248,10 @@ int Run(const Options& o) {
         e.maos = plugin.Automation ? plugin.Automation() : nullptr;
         e.abreListaNotas = [&](void* owner, bool modal) { plugin.Ex_F_Nota_Entrada_Novo(owner, modal); };
         e.exportacao = [&](const std::string& name) { return plugin.Find(name); };
-        // The manager service's store holds the NF-e the company received; the authority knows
-        // what it authorised: the demo's documents, and the file only when the user says so.
         if (o.asAuthorised)
             std::printf("velmorra-host: --as-authorised: the fake tax authority is told it authorised %s\n",
                         files.front().c_str());
-        e.publica = [&](const std::string& k, const std::string& x) {
-            bool cte = x.find("<cteProc") != std::string::npos;
-            if (!cte) manager.Publish(k, x);
-            if (!authority.fake) return;
-            if (o.asAuthorised) {
-                try {
-                    authorised.insert(authority.fake->AutorizaDocumento(x));
-                } catch (const std::exception& ex) {
-                    std::printf("velmorra-host: --as-authorised: %s; the fake tax authority does not know the document\n",
-                                ex.what());
-                }
-            }
-            // The distribution holds only what was authorised.
-            if (!authorised.count(k)) return;
-            if (cte) authority.fake->PublicaCTe(k, x);
-            else authority.fake->PublicaNFe(k, x);
-        };
+        e.publica = publica;
         e.pastaSaida = vs::host::DataFolder() + "/impressoes";
         e.empresa = std::strtod(o.company.c_str(), nullptr);
         for (const std::string& file : files) {

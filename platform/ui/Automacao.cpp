@@ -8,6 +8,7 @@
 #include "platform/ui/Menus.h"
 #include "platform/ui/StdCtrls.h"
 #include "platform/ui/User.h"
+#include "platform/ui/web/WebScreen.h"
 
 namespace vs::ui {
 
@@ -128,6 +129,8 @@ public:
             Application->HandleException(nullptr);
         }
     }
+
+    web::IWebWorker* TelaWeb(const web::TWebOptions& Opcoes) override { return web::CreateWebWorker(Opcoes).release(); }
 };
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/ui/UIDriver.h"
+#include "platform/ui/web/WebWorker.h"
 
 class TComponent;
 class TCustomForm;
@@ -51,6 +52,9 @@ public:
     // Types a value into a field of the row numbered Linha (from 1), as a grid cell edit does:
     // the row is put in edit, the field set from text, the row posted.
     virtual void EditaCampo(TComponent* DataSet, int Linha, const std::string& Campo, const std::string& Valor) = 0;
+
+    // The screens of this copy drawn in a web browser: a new worker (the caller owns it).
+    virtual web::IWebWorker* TelaWeb(const web::TWebOptions& Opcoes) = 0;
 };
 
 // This copy's automation (the plug-in hands it to the host).

@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "platform/data/WriteTransactions.h"
+#include "platform/ui/ButtonNames.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/WriteCheck.h"
 
@@ -26,6 +27,10 @@ THeadlessDriver& Headless() {
 
 IUIDriver* gDriver = nullptr;
 
+std::ostream& Log() { return std::clog << "[ui] "; }
+
+}  // namespace
+
 const char* ButtonName(TMsgDlgBtn b) {
     switch (b) {
         case mbYes: return "Yes";
@@ -43,10 +48,6 @@ const char* ButtonName(TMsgDlgBtn b) {
     }
     return "?";
 }
-
-std::ostream& Log() { return std::clog << "[ui] "; }
-
-}  // namespace
 
 IUIDriver& Driver() { return gDriver ? *gDriver : Headless(); }
 

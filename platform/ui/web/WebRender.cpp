@@ -1,0 +1,498 @@
+#include "platform/ui/web/WebRender.h"
+
+#include <algorithm>
+
+#include "platform/ui/Buttons.h"
+#include "platform/ui/ComCtrls.h"
+#include "platform/ui/DBCtrls.h"
+#include "platform/ui/DBGrids.h"
+#include "platform/ui/ExtCtrls.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/Mask.h"
+#include "platform/ui/Menus.h"
+#include "platform/ui/StdCtrls.h"
+#include "platform/ui/cxGrid.h"
+#include "platform/ui/cxGridEditors.h"
+
+using nlohmann::json;
+
+namespace vs::ui::web {
+
+namespace {
+
+const char* AlignName(TAlign a) {
+    switch (a) {
+        case alTop: return "top";
+        case alBottom: return "bottom";
+        case alLeft: return "left";
+        case alRight: return "right";
+        case alClient: return "client";
+        default: return nullptr;
+    }
+}
+
+const char* AlignmentName(TAlignment a) {
+    switch (a) {
+        case taRightJustify: return "right";
+        case taCenter: return "center";
+        default: return "left";
+    }
+}
+
+// A plain RGB colour as CSS ("#rrggbb"); system colours are left to the style sheet.
+std::string Css(TColor c) {
+    if (c < 0 || c > 0xFFFFFF) return "";
+    static const char* hex = "0123456789abcdef";
+    int r = c & 0xFF, g = (c >> 8) & 0xFF, b = (c >> 16) & 0xFF;
+    std::string s = "#";
+    for (int v : {r, g, b}) {
+        s += hex[v >> 4];
+        s += hex[v & 15];
+    }
+    return s;
+}
+
+json Strings(const TStrings* items) {
+    json a = json::array();
+    for (int i = 0; i < items->Count(); ++i) a.push_back(items->Strings(i));
+    return a;
+}
+
+// The family a control is drawn as, most derived first.
+const char* Family(TControl* c) {
+    if (c->IsForm()) return "form";
+    if (dynamic_cast<TcxGrid*>(c)) return "cxgrid";
+    if (dynamic_cast<TDBGrid*>(c)) return "dbgrid";
+    if (dynamic_cast<TTabSheet*>(c)) return "tab";
+    if (dynamic_cast<TPageControl*>(c)) return "pages";
+    if (dynamic_cast<TToolBar*>(c)) return "toolbar";
+    if (dynamic_cast<TToolButton*>(c)) return "toolbutton";
+    if (dynamic_cast<TDBNavigator*>(c)) return "navigator";
+    if (dynamic_cast<TCustomRadioGroup*>(c)) return "radiogroup";
+    if (dynamic_cast<TCustomGroupBox*>(c)) return "groupbox";
+    if (dynamic_cast<TCustomPanel*>(c)) return "panel";
+    if (dynamic_cast<TBevel*>(c)) return "bevel";
+    if (dynamic_cast<TSplitter*>(c)) return "splitter";
+    if (dynamic_cast<TImage*>(c)) return "image";
+    if (dynamic_cast<TProgressBar*>(c)) return "progress";
+    if (dynamic_cast<TDateTimePicker*>(c)) return "date";
+    if (dynamic_cast<TDBLookupComboBox*>(c)) return "lookup";
+    if (dynamic_cast<TCustomComboBox*>(c)) return "combo";
+    if (dynamic_cast<TCustomListBox*>(c)) return "list";
+    if (dynamic_cast<TCustomCheckBox*>(c)) return "check";
+    if (dynamic_cast<TRadioButton*>(c)) return "radio";
+    if (dynamic_cast<TButtonControl*>(c) || dynamic_cast<TSpeedButton*>(c) || dynamic_cast<TcxButton*>(c))
+        return "button";
+    if (dynamic_cast<TCustomMemo*>(c)) return "memo";
+    if (dynamic_cast<TCustomEdit*>(c)) return "edit";
+    if (dynamic_cast<TcxCustomCheckBox*>(c)) return "cxcheck";
+    if (dynamic_cast<TcxCustomRadioGroup*>(c)) return "cxradio";
+    if (dynamic_cast<TcxCustomEdit*>(c)) return "cxedit";
+    if (dynamic_cast<TCustomLabel*>(c)) return "label";
+    if (c->IsWinControl()) return "panel";
+    return "label";
+}
+
+bool ReadOnlyOf(TControl* c) {
+    if (auto* e = dynamic_cast<TCustomEdit*>(c)) return e->ReadOnly();
+    if (auto* l = dynamic_cast<TDBLookupComboBox*>(c)) return l->ReadOnly();
+    if (auto* b = dynamic_cast<TDBCheckBox*>(c)) return b->ReadOnly();
+    if (auto* b = dynamic_cast<TDBComboBox*>(c)) return b->ReadOnly();
+    if (auto* r = dynamic_cast<TCustomRadioGroup*>(c)) return !r->CanModify();
+    if (auto* x = dynamic_cast<TcxCustomEdit*>(c)) return x->Properties() && x->Properties()->ReadOnly;
+    return false;
+}
+
+// The children in the order a person meets them: creation order, the windowed ones in tab
+// order among their places, a label just before the control it names.
+std::vector<TControl*> Children(TWinControl* w) {
+    std::vector<TControl*> all;
+    all.reserve(w->ControlCount());
+    for (int i = 0; i < w->ControlCount(); ++i) all.push_back(w->Controls(i));
+    const auto& tabs = w->TabList();
+    size_t t = 0;
+    for (auto& c : all)
+        if (c->IsWinControl() && t < tabs.size()) c = tabs[t++];
+    std::vector<TControl*> out;
+    out.reserve(all.size());
+    std::vector<TControl*> named;  // labels placed before their control
+    for (TControl* c : all) {
+        auto* l = dynamic_cast<TCustomLabel*>(c);
+        if (l && l->FocusControl() && l->FocusControl()->Parent() == w) {
+            named.push_back(c);
+            continue;
+        }
+        for (TControl* n : named)
+            if (static_cast<TCustomLabel*>(n)->FocusControl() == c) out.push_back(n);
+        out.push_back(c);
+    }
+    for (TControl* n : named)
+        if (std::find(out.begin(), out.end(), n) == out.end()) out.push_back(n);
+    return out;
+}
+
+}  // namespace
+
+std::vector<TCustomForm*> VisibleForms() {
+    std::vector<TCustomForm*> out;
+    TCustomForm* top = Screen->ActiveForm();
+    for (int i = 0; i < Screen->FormCount(); ++i)
+        if (TCustomForm* f = Screen->Forms(i); f && f->Visible() && f != top) out.push_back(f);
+    if (top) out.push_back(top);
+    return out;
+}
+
+int TRenderer::Id(const TComponent* c) {
+    auto [it, added] = ids_.try_emplace(c, next_);
+    if (added) ++next_;
+    live_[it->second] = const_cast<TComponent*>(c);
+    return it->second;
+}
+
+int TRenderer::IdOf(const TComponent* c) const {
+    auto it = ids_.find(c);
+    return it == ids_.end() ? 0 : it->second;
+}
+
+TComponent* TRenderer::Find(int id) const {
+    auto it = drawnLive_.find(id);
+    return it == drawnLive_.end() ? nullptr : it->second;
+}
+
+void TRenderer::SetWindow(int gridId, int top, int size) {
+    Window& w = windows_[gridId];
+    w.top = std::max(0, top);
+    w.size = std::clamp(size, 1, kMaxWindow);
+}
+
+void TRenderer::Emit(int id, json&& node) {
+    node["id"] = id;
+    std::string s = node.dump();
+    auto it = sent_.find(id);
+    if (it == sent_.end() || it->second != s) changed_.push_back(std::move(node));
+    now_[id] = std::move(s);
+}
+
+void TRenderer::Menu(TMenuItem* item, int parent, std::vector<int>& into) {
+    if (!item->Visible()) return;
+    int id = Id(item);
+    into.push_back(id);
+    json n;
+    n["p"] = parent;
+    n["n"] = item->Name();
+    n["c"] = item->ClassName();
+    n["k"] = item->IsLine() ? "line" : "item";
+    n["t"] = item->Caption();
+    if (!item->Enabled()) n["e"] = 0;
+    if (item->Checked()) n["x"] = 1;
+    if (item->ShortCut() != scNone) n["sc"] = ShortCutToText(item->ShortCut());
+    std::vector<int> kids;
+    for (int i = 0; i < item->Count(); ++i) Menu(item->Items(i), id, kids);
+    n["ch"] = kids;
+    Emit(id, std::move(n));
+}
+
+void TRenderer::Grid(TControl* c, json& n, int id) {
+    Window& win = windows_[id];
+    auto place = [&](int count, int focus) {
+        // The focused row moved out of sight: the window follows it.
+        if (focus != win.lastFocus && focus >= 0 && (focus < win.top || focus >= win.top + win.size))
+            win.top = std::max(0, focus - win.size / 2);
+        win.lastFocus = focus;
+        win.top = std::clamp(win.top, 0, std::max(0, count - win.size));
+        n["count"] = count;
+        n["top"] = win.top;
+        n["focus"] = focus;
+        return std::min(count, win.top + win.size);
+    };
+    if (auto* g = dynamic_cast<TcxGrid*>(c)) {
+        TcxGridTableView* v = g->FocusedView();
+        if (!v) v = dynamic_cast<TcxGridTableView*>(g->ActiveView());
+        if (!v) return;
+        n["view"] = Id(v);
+        n["vn"] = v->Name();
+        json cols = json::array();
+        int vc = v->VisibleColumnCount();
+        for (int i = 0; i < vc; ++i) {
+            TcxGridColumn* col = v->VisibleColumns(i);
+            json k{{"id", Id(col)}, {"n", col->Name()}, {"t", col->Caption()}, {"w", col->Width()},
+                   {"al", AlignmentName(col->Properties()->AlignmentHorz)}, {"ed", col->PropertiesClassName()}};
+            if (col->CanEdit()) k["edit"] = 1;
+            if (col->SortOrder() != soNone) k["sort"] = col->SortOrder() == soAscending ? "asc" : "desc";
+            if (auto* p = col->PropertiesAs<TcxComboBoxProperties>()) k["items"] = Strings(&p->Items);
+            if (auto* p = col->PropertiesAs<TcxImageComboBoxProperties>()) {
+                json items = json::array();
+                for (const auto& it : p->Items) items.push_back(it.Description);
+                k["items"] = items;
+            }
+            if (auto* p = col->PropertiesAs<TcxButtonEditProperties>()) {
+                json b = json::array();
+                for (const auto& e : p->Buttons)
+                    if (e.Visible) b.push_back(e.Caption.empty() ? "..." : e.Caption);
+                k["buttons"] = b;
+            }
+            if (auto* pos = col->BandedPosition()) k["band"] = pos->BandIndex;
+            cols.push_back(std::move(k));
+        }
+        n["cols"] = std::move(cols);
+        if (auto* bv = dynamic_cast<TcxGridBandedTableView*>(v); bv && bv->OptionsView.BandHeaders) {
+            json bands = json::array();
+            for (int i = 0; i < bv->Bands()->Count(); ++i) {
+                TcxGridBand* b = bv->Bands()->Items(i);
+                bands.push_back({{"t", b->Caption}, {"v", b->Visible ? 1 : 0}, {"w", b->Width}});
+            }
+            if (bv->Bands()->Count() > 0) n["bands"] = std::move(bands);
+        }
+        int count = v->RowCount();
+        int focus = v->Controller()->FocusedRowIndex();
+        int end = place(count, focus);
+        json rows = json::array(), sel = json::array();
+        for (int r = win.top; r < end; ++r) {
+            json row = json::array();
+            for (int i = 0; i < vc; ++i) row.push_back(v->CellText(r, i));
+            rows.push_back(std::move(row));
+            if (v->DataController()->IsRowSelected(r)) sel.push_back(r);
+        }
+        n["rows"] = std::move(rows);
+        n["sel"] = std::move(sel);
+        n["fcol"] = v->Controller()->FocusedColumnIndex();
+        if (v->OptionsSelection.MultiSelect) n["multi"] = 1;
+        if (!v->OptionsView.Header) n["nohead"] = 1;
+        if (v->OptionsView.Footer) n["footer"] = v->FooterTexts();
+        if (v->Controller()->IsEditing()) n["editing"] = v->Controller()->EditingText();
+        return;
+    }
+    auto* g = static_cast<TDBGrid*>(c);
+    json cols = json::array();
+    std::vector<int> shown;
+    for (int i = 0; i < g->Columns()->Count(); ++i) {
+        TColumn* col = g->Columns()->Items(i);
+        if (!col->Visible()) continue;
+        shown.push_back(i);
+        json k{{"id", i}, {"n", col->FieldName()}, {"t", col->Title()->Caption()}, {"w", col->Width()},
+               {"al", AlignmentName(col->Alignment())}};
+        if (!g->ReadOnly() && !col->ReadOnly() && g->Options().Contains(dgEditing)) k["edit"] = 1;
+        cols.push_back(std::move(k));
+    }
+    n["cols"] = std::move(cols);
+    int count = g->RowCount();
+    int end = place(count, g->Row());
+    json rows = json::array(), sel = json::array();
+    for (int r = win.top; r < end; ++r) {
+        json row = json::array();
+        for (int i : shown) row.push_back(g->CellText(r, i));
+        rows.push_back(std::move(row));
+        if (g->RowSelected(r)) sel.push_back(r);
+    }
+    n["rows"] = std::move(rows);
+    n["sel"] = std::move(sel);
+    auto f = std::find(shown.begin(), shown.end(), g->SelectedIndex());
+    n["fcol"] = f == shown.end() ? -1 : static_cast<int>(f - shown.begin());
+    if (g->Options().Contains(dgMultiSelect)) n["multi"] = 1;
+    if (!g->Options().Contains(dgTitles)) n["nohead"] = 1;
+}
+
+void TRenderer::Node(TControl* c, int parent) {
+    if (!c->Visible()) return;
+    int id = Id(c);
+    const char* k = Family(c);
+    std::string family = k;
+    json n;
+    n["p"] = parent;
+    n["n"] = c->Name();
+    n["c"] = c->ClassName();
+    n["k"] = k;
+    if (const char* a = AlignName(c->Align())) n["a"] = a;
+    if (c->Width() > 0) n["w"] = c->Width();
+    if (c->Height() > 0) n["h"] = c->Height();
+    if (!c->Enabled()) n["e"] = 0;
+    if (ReadOnlyOf(c)) n["ro"] = 1;
+    if (!c->Hint().empty()) n["hint"] = c->Hint();
+    if (std::string col = Css(c->Font()->Color()); !col.empty() && c->Font()->Color() != clWindowText &&
+                                                   c->Font()->Color() != clBlack)
+        n["fc"] = col;
+    if (c->Font()->Style().Contains(fsBold)) n["b"] = 1;
+
+    if (family == "form") {
+        auto* f = static_cast<TCustomForm*>(c);
+        n["t"] = f->Caption();
+        if (f->Modal()) n["modal"] = 1;
+        if (!f->BorderIcons().Contains(biSystemMenu)) n["noclose"] = 1;
+        if (TMainMenu* m = f->Menu()) {
+            std::vector<int> items;
+            for (int i = 0; i < m->Items()->Count(); ++i) Menu(m->Items()->Items(i), id, items);
+            n["menu"] = items;
+        }
+    } else if (family == "edit" || family == "memo" || family == "cxedit") {
+        if (auto* m = dynamic_cast<TCustomMemo*>(c)) n["t"] = m->Lines()->Text();
+        else n["t"] = c->Text();
+        if (auto* e = dynamic_cast<TCustomEdit*>(c)) {
+            if (e->PasswordChar()) n["pw"] = 1;
+            if (e->MaxLength() > 0) n["max"] = e->MaxLength();
+        }
+        if (auto* m = dynamic_cast<TCustomMaskEdit*>(c); m && !m->EditMask().empty()) n["mask"] = m->EditMask();
+        if (auto* x = dynamic_cast<TcxCustomEdit*>(c)) {
+            n["ed"] = x->Properties()->PropertiesClassName();
+            if (auto* p = x->PropertiesAs<TcxButtonEditProperties>()) {
+                json b = json::array();
+                for (const auto& e : p->Buttons)
+                    if (e.Visible) b.push_back(e.Caption.empty() ? "..." : e.Caption);
+                n["buttons"] = b;
+            }
+        }
+    } else if (family == "combo") {
+        auto* cb = static_cast<TCustomComboBox*>(c);
+        n["items"] = Strings(cb->Items());
+        n["i"] = cb->ItemIndex();
+        n["t"] = cb->Text();
+        if (cb->Style() != csDropDownList) n["free"] = 1;
+    } else if (family == "list") {
+        auto* l = static_cast<TCustomListBox*>(c);
+        n["items"] = Strings(l->Items());
+        n["i"] = l->ItemIndex();
+        if (l->MultiSelect()) {
+            json s = json::array();
+            for (int i = 0; i < l->Count(); ++i)
+                if (l->Selected(i)) s.push_back(i);
+            n["sel"] = s;
+        }
+    } else if (family == "lookup") {
+        auto* l = static_cast<TDBLookupComboBox*>(c);
+        n["items"] = l->ListItems();
+        n["t"] = l->Text();
+    } else if (family == "radiogroup") {
+        auto* r = static_cast<TCustomRadioGroup*>(c);
+        n["t"] = r->Caption();
+        n["items"] = Strings(r->Items());
+        n["i"] = r->ItemIndex();
+        n["cols"] = r->Columns();
+    } else if (family == "check") {
+        auto* b = static_cast<TCustomCheckBox*>(c);
+        n["t"] = b->Caption();
+        n["x"] = b->State() == cbChecked ? 1 : b->State() == cbGrayed ? 2 : 0;
+    } else if (family == "cxcheck") {
+        n["t"] = c->Caption();
+        n["x"] = static_cast<TcxCustomCheckBox*>(c)->Checked() ? 1 : 0;
+    } else if (family == "cxradio") {
+        auto* r = static_cast<TcxCustomRadioGroup*>(c);
+        json items = json::array();
+        for (const auto& it : r->Properties()->Items) items.push_back(it.Caption);
+        n["items"] = items;
+        n["i"] = r->ItemIndex();
+        n["t"] = c->Caption();
+    } else if (family == "radio") {
+        n["t"] = c->Caption();
+        n["x"] = static_cast<TRadioButton*>(c)->Checked() ? 1 : 0;
+    } else if (family == "button" || family == "toolbutton") {
+        n["t"] = c->Caption();
+        if (auto* b = dynamic_cast<TButton*>(c)) {
+            if (b->Default()) n["def"] = 1;
+            if (b->Cancel()) n["cancel"] = 1;
+        }
+        if (auto* s = dynamic_cast<TSpeedButton*>(c); s && s->Down()) n["down"] = 1;
+        if (auto* t = dynamic_cast<TToolButton*>(c)) {
+            if (t->Down()) n["down"] = 1;
+            if (t->Style() == tbsSeparator || t->Style() == tbsDivider) n["k"] = "separator";
+        }
+    } else if (family == "pages") {
+        auto* pc = static_cast<TPageControl*>(c);
+        json tabs = json::array();
+        for (int i = 0; i < pc->PageCount(); ++i) {
+            TTabSheet* t = pc->Pages(i);
+            if (!t->TabVisible()) continue;
+            json tab{{"id", Id(t)}, {"n", t->Name()}, {"t", t->Caption()}};
+            if (!t->Enabled()) tab["e"] = 0;
+            tabs.push_back(std::move(tab));
+        }
+        n["tabs"] = std::move(tabs);
+        n["active"] = pc->ActivePage() ? Id(pc->ActivePage()) : 0;
+    } else if (family == "tab") {
+        auto* t = static_cast<TTabSheet*>(c);
+        n["t"] = t->Caption();
+        // Only the active page's controls are drawn.
+        if (!t->PageControl() || t->PageControl()->ActivePage() != t) {
+            n["ch"] = json::array();
+            Emit(id, std::move(n));
+            return;
+        }
+    } else if (family == "date") {
+        auto* d = static_cast<TDateTimePicker*>(c);
+        n["t"] = d->Text();
+        if (d->ShowCheckbox()) n["x"] = d->Checked() ? 1 : 0;
+    } else if (family == "progress") {
+        auto* p = static_cast<TProgressBar*>(c);
+        n["min"] = p->Min();
+        n["max"] = p->Max();
+        n["pos"] = p->Position();
+    } else if (family == "navigator") {
+        auto* nav = static_cast<TDBNavigator*>(c);
+        json b = json::array();
+        for (int i = nbFirst; i <= nbRefresh; ++i) {
+            auto btn = static_cast<TNavigateBtn>(i);
+            if (!nav->VisibleButtons().Contains(btn)) continue;
+            b.push_back({{"b", i}, {"e", nav->ButtonEnabled(btn) ? 1 : 0}});
+        }
+        n["buttons"] = b;
+    } else if (family == "cxgrid" || family == "dbgrid") {
+        Grid(c, n, id);
+    } else if (family == "image") {
+        // Pictures are not shipped to the browser: the image's place is kept.
+    } else {
+        n["t"] = c->Caption();
+        if (auto* l = dynamic_cast<TCustomLabel*>(c)) {
+            n["al"] = AlignmentName(l->Alignment());
+            if (l->FocusControl()) n["for"] = Id(l->FocusControl());
+        }
+    }
+    if (TPopupMenu* pm = c->PopupMenu()) {
+        std::vector<int> items;
+        for (int i = 0; i < pm->Items()->Count(); ++i) Menu(pm->Items()->Items(i), id, items);
+        n["popup"] = items;
+    }
+    std::vector<int> kids;
+    if (auto* w = AsWinControl(c)) {
+        for (TControl* child : Children(w)) {
+            if (!child->Visible() || child->IsForm()) continue;
+            Node(child, id);
+            kids.push_back(IdOf(child));
+        }
+    }
+    n["ch"] = kids;
+    Emit(id, std::move(n));
+}
+
+json TRenderer::Draw(bool full) {
+    changed_.clear();
+    now_.clear();
+    live_.clear();
+    if (full) sent_.clear();
+    json forms = json::array();
+    for (TCustomForm* f : VisibleForms()) {
+        Node(f, 0);
+        forms.push_back(IdOf(f));
+    }
+    json gone = json::array();
+    for (const auto& [id, s] : sent_)
+        if (!now_.count(id)) gone.push_back(id);
+    // Ids of components no longer drawn are forgotten: another component may come to live at
+    // the same address.
+    for (auto it = ids_.begin(); it != ids_.end();)
+        it = live_.count(it->second) ? std::next(it) : ids_.erase(it);
+    for (auto it = windows_.begin(); it != windows_.end();)
+        it = live_.count(it->first) ? std::next(it) : windows_.erase(it);
+    sent_.swap(now_);
+    drawnLive_ = live_;
+    json out;
+    out["forms"] = std::move(forms);
+    out["nodes"] = std::move(changed_);
+    changed_ = {};
+    if (!gone.empty()) out["gone"] = std::move(gone);
+    if (full) out["full"] = 1;
+    if (TWinControl* a = Screen->ActiveControl()) out["focus"] = IdOf(a);
+    return out;
+}
+
+json TRenderer::Full() { return Draw(true); }
+json TRenderer::Update() { return Draw(false); }
+
+}  // namespace vs::ui::web

@@ -1,0 +1,903 @@
+// The browser side of the plug-in's screens: draws the nodes the server sends and sends back
+// what the person does, one event after the other. Every text from the server is set as text
+// (textContent, value), never as markup.
+'use strict';
+
+(() => {
+  const nodes = new Map();  // id -> node as last sent
+  const els = new Map();    // id -> its element
+  let forms = [];
+  let words = {};
+  let serverFocus = 0;
+  let queue = [];
+  let sending = false;
+  let quiet = 0;            // >0 while focus moves that the server asked for
+  const ROW = 22;
+
+  const $ = (id) => document.getElementById(id);
+  const make = (tag, cls, text) => {
+    const e = document.createElement(tag);
+    if (cls) e.className = cls;
+    if (text !== undefined && text !== null) e.textContent = text;
+    return e;
+  };
+
+  // "&Importar" as "Importar" with the I underlined; "&&" is a plain "&".
+  function caption(el, text) {
+    text = text || '';
+    let acc = '';
+    let i = 0;
+    let plain = '';
+    while (i < text.length) {
+      const ch = text[i];
+      if (ch === '&' && text[i + 1] === '&') { plain += '&'; i += 2; continue; }
+      if (ch === '&' && i + 1 < text.length && !acc) {
+        if (plain) el.appendChild(document.createTextNode(plain));
+        plain = '';
+        acc = text[i + 1];
+        el.appendChild(make('u', 'acc', acc));
+        i += 2;
+        continue;
+      }
+      plain += ch;
+      i++;
+    }
+    if (plain) el.appendChild(document.createTextNode(plain));
+    if (acc) el.dataset.acc = acc.toLowerCase();
+    return el;
+  }
+
+  // ---- talking to the server
+  function send(...events) {
+    queue.push(...events);
+    pump();
+  }
+
+  let busyTimer = 0;
+  function busy(on) {
+    clearTimeout(busyTimer);
+    if (on) {
+      busyTimer = setTimeout(() => { $('busy').hidden = false; document.body.classList.add('busy'); }, 250);
+    } else {
+      $('busy').hidden = true;
+      document.body.classList.remove('busy');
+    }
+  }
+
+  // Whether a request is on its way, for whoever waits for the screens to settle.
+  const pending = () => { document.body.dataset.pending = sending || queue.length ? '1' : '0'; };
+
+  async function pump() {
+    pending();
+    if (sending || !queue.length) return;
+    sending = true;
+    const batch = queue.splice(0);
+    busy(true);
+    try {
+      const r = await fetch('/api/events', {
+        method: 'POST', credentials: 'same-origin',
+        headers: { 'Content-Type': 'application/json' },
+        body: JSON.stringify({ events: batch }),
+      });
+      const data = await r.json();
+      if (!r.ok || data.error) notice(data.error || ('HTTP ' + r.status));
+      else if (data.busy) queue.unshift({ t: 'poll' });
+      else apply(data);
+    } catch (e) {
+      notice(String(e));
+    } finally {
+      sending = false;
+      busy(false);
+      pending();
+      if (queue.length) setTimeout(pump, 0);
+    }
+  }
+
+  function notice(text) {
+    const n = $('notice');
+    n.textContent = text;
+    n.hidden = !text;
+  }
+
+  // ---- applying what changed
+  function apply(data) {
+    if (data.words) words = data.words;
+    if (data.full) {
+      nodes.clear();
+      els.clear();
+      $('desk').textContent = '';
+    }
+    const active = document.activeElement;
+    const activeId = active && active.closest && active.closest('[data-id]') ? Number(active.closest('[data-id]').dataset.id) : 0;
+    const sel = active && 'selectionStart' in active ? [active.selectionStart, active.selectionEnd] : null;
+    const dirty = new Set();
+    for (const n of data.nodes || []) { nodes.set(n.id, n); dirty.add(n.id); }
+    for (const id of data.gone || []) {
+      nodes.delete(id);
+      const e = els.get(id);
+      if (e) e.remove();
+      els.delete(id);
+    }
+    const done = new Set();
+    for (const id of dirty) {
+      const n = nodes.get(id);
+      if (n && !(dirty.has(n.p) && nodes.has(n.p))) render(id, dirty, done);
+    }
+    forms = data.forms || [];
+    placeForms();
+    const refused = (data.results || []).find((r) => r.refused);
+    notice(refused ? refused.refused : '');
+    dialogs(data.dialogs || []);
+    offers(data.offers || []);
+    $('start').hidden = forms.length > 0 || (data.dialogs || []).length > 0;
+    $('reopen').textContent = words.open || '';
+    // The focus goes where the server put it; else it stays where the person had it.
+    quiet++;
+    try {
+      if (data.focus && data.focus !== serverFocus) {
+        serverFocus = data.focus;
+        focusNode(data.focus);
+      } else if (activeId && document.activeElement !== active) {
+        const e = els.get(activeId);
+        const f = e && (e.matches('.grid') ? e : (e.querySelector('input,textarea,select,button') || e));
+        if (f && f.focus) {
+          f.focus();
+          if (sel && 'selectionStart' in f && !dirty.has(activeId)) f.setSelectionRange(sel[0], sel[1]);
+        }
+      }
+    } finally { quiet--; }
+    $('busytext').textContent = words.busy || '';
+    if (data.busy) document.body.classList.add('busy');
+  }
+
+  function focusNode(id) {
+    const e = els.get(id);
+    if (!e || e.contains(document.activeElement)) return;
+    const f = e.matches('.grid') ? e : (e.querySelector('input,textarea,select,button') || e);
+    if (f.focus) f.focus();
+  }
+
+  function placeForms() {
+    const desk = $('desk');
+    const top = forms[forms.length - 1];
+    let backdrop = desk.querySelector('.backdrop');
+    const want = [];
+    for (const id of forms) {
+      const e = els.get(id);
+      if (!e) continue;
+      if (id === top && forms.length > 1) {
+        if (!backdrop) backdrop = make('div', 'backdrop');
+        want.push(backdrop);
+      }
+      want.push(e);
+    }
+    const same = want.length === desk.children.length && want.every((e, i) => desk.children[i] === e);
+    for (const id of forms) {
+      const e = els.get(id);
+      if (!e) continue;
+      const n = nodes.get(id);
+      const first = id === forms[0];
+      e.classList.toggle('main', first);
+      e.classList.toggle('window', !first);
+      if (!first) {
+        if (n.w) e.style.width = Math.min(n.w, window.innerWidth - 16) + 'px';
+        if (n.h) e.style.height = Math.min(n.h, window.innerHeight - 16) + 'px';
+      } else {
+        e.style.width = '';
+        e.style.height = '';
+      }
+    }
+    if (same) return;
+    for (const e of [...desk.children]) if (!want.includes(e)) e.remove();
+    for (const e of want) desk.appendChild(e);
+  }
+
+  function render(id, dirty, done) {
+    if (done.has(id)) return els.get(id);
+    done.add(id);
+    const n = nodes.get(id);
+    const e = build(n);
+    const old = els.get(id);
+    if (old && old.parentNode) old.replaceWith(e);
+    els.set(id, e);
+    const kids = [];
+    for (const c of n.ch || []) {
+      if (!nodes.has(c)) continue;
+      const ce = dirty.has(c) ? render(c, dirty, done) : els.get(c);
+      if (ce) kids.push([nodes.get(c), ce]);
+    }
+    if (e._kids) layout(e._kids, kids);
+    return e;
+  }
+
+  // VCL docking: tops and bottoms take the whole width in order, lefts and rights the rest of
+  // the height, the client control what is left; the others flow in their order.
+  function layout(box, kids) {
+    box.textContent = '';
+    const tops = [], bottoms = [], lefts = [], rights = [], flow = [];
+    let client = null;
+    for (const [n, e] of kids) {
+      e.classList.remove('dock-top', 'dock-bottom', 'dock-left', 'dock-right', 'dock-client');
+      if (n.a) e.classList.add('dock-' + n.a);
+      if (n.a === 'top') tops.push(e);
+      else if (n.a === 'bottom') bottoms.push(e);
+      else if (n.a === 'left') lefts.push(e);
+      else if (n.a === 'right') rights.push(e);
+      else if (n.a === 'client' && !client) client = e;
+      else flow.push(e);
+    }
+    for (const e of tops) box.appendChild(e);
+    const mid = make('div', 'mid');
+    for (const e of lefts) mid.appendChild(e);
+    const center = make('div', 'center');
+    if (flow.length) {
+      const f = make('div', 'flow');
+      for (const e of flow) f.appendChild(e);
+      center.appendChild(f);
+    }
+    if (client) center.appendChild(client);
+    mid.appendChild(center);
+    for (const e of rights.reverse()) mid.appendChild(e);
+    box.appendChild(mid);
+    for (const e of bottoms.reverse()) box.appendChild(e);
+  }
+
+  // ---- drawing one node
+  function build(n) {
+    const e = make(n.k === 'form' ? 'section' : 'div', 'ctl ' + n.k);
+    e.dataset.id = n.id;
+    e.dataset.name = n.n || '';
+    e.dataset.class = n.c || '';
+    if (n.k === 'form') { e.dataset.form = n.n || ''; delete e.dataset.name; e.dataset.name = n.n || ''; }
+    if (n.hint) e.title = n.hint;
+    if (n.e === 0) e.classList.add('disabled');
+    if (n.b) e.classList.add('b');
+    if (n.fc) e.style.color = n.fc;
+    if (n.k !== 'form' && n.a !== 'client' && n.a !== 'top' && n.a !== 'bottom' && n.w && !['label', 'check', 'radio', 'button', 'toolbutton'].includes(n.k))
+      e.style.width = n.w + 'px';
+    if ((n.a === 'top' || n.a === 'bottom') && n.h && !['pages', 'cxgrid', 'dbgrid', 'panel', 'toolbar'].includes(n.k)) e.style.height = n.h + 'px';
+    if ((n.a === 'left' || n.a === 'right') && n.w) e.style.width = n.w + 'px';
+    if (n.popup && n.popup.length) e.addEventListener('contextmenu', (ev) => { ev.preventDefault(); popup(n.popup, ev.clientX, ev.clientY); });
+    const fn = kinds[n.k] || kinds.panel;
+    fn(e, n);
+    return e;
+  }
+
+  function kidsBox(e) {
+    const k = make('div', 'kids');
+    e.appendChild(k);
+    e._kids = k;
+    return k;
+  }
+
+  const disabled = (n) => n.e === 0;
+
+  function input(n, tag, type) {
+    const i = make(tag);
+    if (type) i.type = type;
+    i.value = n.t || '';
+    i.readOnly = !!n.ro;
+    i.disabled = disabled(n);
+    if (n.max) i.maxLength = n.max;
+    i.addEventListener('focus', () => { if (!quiet) send({ t: 'focus', id: n.id }); });
+    i.addEventListener('change', () => flush(i, n));
+    i._node = n;
+    return i;
+  }
+
+  // Sends the typed text of an edit that the server has not seen yet.
+  function flush(i, n) {
+    if (!i || !n || i.readOnly || i.disabled) return;
+    if (i.value !== (i._sent !== undefined ? i._sent : (n.t || ''))) {
+      i._sent = i.value;
+      send({ t: 'fill', id: n.id, value: i.value });
+    }
+  }
+
+  const NAV = ['|◀', '◀', '▶', '▶|', '+', '−', '✎', '✓', '✕', '↻'];
+  const kinds = {
+    form(e, n) {
+      const bar = make('div', 'titlebar');
+      bar.appendChild(make('span', 'caption', n.t || ''));
+      if (!n.noclose) {
+        const x = make('button', 'close', '×');
+        x.type = 'button';
+        x.title = 'Fechar';
+        x.addEventListener('click', () => send({ t: 'close', id: n.id }));
+        bar.appendChild(x);
+      }
+      e.appendChild(bar);
+      if (n.menu && n.menu.length) {
+        const mb = make('div', 'menubar');
+        for (const id of n.menu) {
+          const it = nodes.get(id);
+          if (!it) continue;
+          const m = caption(make('span', 'menuitem'), it.t);
+          m.dataset.name = it.n || '';
+          m.addEventListener('click', (ev) => {
+            if (it.ch && it.ch.length) { const r = m.getBoundingClientRect(); popup(it.ch, r.left, r.bottom); ev.stopPropagation(); }
+            else send({ t: 'click', id });
+          });
+          mb.appendChild(m);
+        }
+        e.appendChild(mb);
+      }
+      kidsBox(e);
+    },
+    label(e, n) {
+      caption(e, n.t);
+      if (n.al) e.style.textAlign = n.al;
+      if (n.for) e.addEventListener('click', () => focusNode(n.for));
+    },
+    edit(e, n) {
+      const i = input(n, 'input', n.pw ? 'password' : 'text');
+      if (n.mask) i.placeholder = n.mask.split(';')[0].replace(/[09#LlAaCc]/g, '_').replace(/[!>< \\]/g, '');
+      e.appendChild(i);
+      for (const [b, text] of (n.buttons || []).entries()) {
+        const bt = make('button', 'editbtn', text);
+        bt.type = 'button';
+        bt.addEventListener('click', () => send({ t: 'key', id: n.id, key: 13, button: b }));
+        e.appendChild(bt);
+      }
+    },
+    cxedit(e, n) { kinds.edit(e, n); },
+    memo(e, n) {
+      const t = input(n, 'textarea');
+      e.appendChild(t);
+    },
+    date(e, n) {
+      const i = input(n, 'input', 'text');
+      i.placeholder = 'dd/mm/aaaa';
+      e.appendChild(i);
+    },
+    combo(e, n) {
+      if (n.free) {
+        const i = input(n, 'input', 'text');
+        const dl = make('datalist');
+        dl.id = 'dl' + n.id;
+        for (const it of n.items || []) { const o = make('option'); o.value = it; dl.appendChild(o); }
+        i.setAttribute('list', dl.id);
+        e.append(i, dl);
+        return;
+      }
+      const s = make('select');
+      s.disabled = disabled(n) || !!n.ro;
+      for (const [k, it] of (n.items || []).entries()) {
+        const o = make('option', '', it);
+        o.value = String(k);
+        s.appendChild(o);
+      }
+      s.value = String(n.i);
+      if (n.i < 0) s.selectedIndex = -1;
+      s.addEventListener('focus', () => { if (!quiet) send({ t: 'focus', id: n.id }); });
+      s.addEventListener('change', () => send({ t: 'select', id: n.id, index: Number(s.value) }));
+      e.appendChild(s);
+    },
+    list(e, n) {
+      const s = make('select');
+      s.size = Math.max(3, Math.min(12, (n.items || []).length));
+      s.disabled = disabled(n);
+      for (const [k, it] of (n.items || []).entries()) {
+        const o = make('option', '', it);
+        o.value = String(k);
+        if (n.sel && n.sel.includes(k)) o.selected = true;
+        s.appendChild(o);
+      }
+      if (!n.sel) s.value = String(n.i);
+      s.addEventListener('change', () => send({ t: 'select', id: n.id, index: Number(s.value) }));
+      e.appendChild(s);
+    },
+    lookup(e, n) {
+      const s = make('select');
+      s.disabled = disabled(n) || !!n.ro;
+      const items = n.items || [];
+      if (!items.includes(n.t)) { const o = make('option', '', n.t || ''); o.value = ''; s.appendChild(o); }
+      for (const it of items) { const o = make('option', '', it); o.value = it; s.appendChild(o); }
+      s.value = items.includes(n.t) ? n.t : '';
+      s.addEventListener('focus', () => { if (!quiet) send({ t: 'focus', id: n.id }); });
+      s.addEventListener('change', () => send({ t: 'fill', id: n.id, value: s.value }));
+      e.appendChild(s);
+    },
+    check(e, n) {
+      const l = make('label');
+      const c = make('input');
+      c.type = 'checkbox';
+      c.checked = n.x === 1;
+      c.indeterminate = n.x === 2;
+      c.disabled = disabled(n) || !!n.ro;
+      c.addEventListener('click', (ev) => { ev.preventDefault(); send({ t: 'click', id: n.id }); });
+      l.appendChild(c);
+      caption(l, n.t);
+      if (l.dataset.acc) e.dataset.acc = l.dataset.acc;
+      e.appendChild(l);
+    },
+    cxcheck(e, n) { kinds.check(e, n); },
+    radio(e, n) {
+      const l = make('label');
+      const c = make('input');
+      c.type = 'radio';
+      c.checked = n.x === 1;
+      c.disabled = disabled(n);
+      c.addEventListener('click', (ev) => { ev.preventDefault(); send({ t: 'click', id: n.id }); });
+      l.appendChild(c);
+      caption(l, n.t);
+      e.appendChild(l);
+    },
+    radiogroup(e, n) {
+      const f = make('fieldset', 'radiogroup');
+      f.style.gridTemplateColumns = 'repeat(' + Math.max(1, n.cols || 1) + ', auto)';
+      if (n.t) f.appendChild(caption(make('legend'), n.t));
+      for (const [k, it] of (n.items || []).entries()) {
+        const l = make('label');
+        const c = make('input');
+        c.type = 'radio';
+        c.name = 'rg' + n.id;
+        c.checked = n.i === k;
+        c.disabled = disabled(n) || !!n.ro;
+        c.addEventListener('click', (ev) => { ev.preventDefault(); send({ t: 'select', id: n.id, index: k }); });
+        l.appendChild(c);
+        caption(l, it);
+        f.appendChild(l);
+      }
+      e.appendChild(f);
+    },
+    cxradio(e, n) { kinds.radiogroup(e, n); },
+    button(e, n) {
+      const b = make('button');
+      b.type = 'button';
+      b.disabled = disabled(n);
+      caption(b, n.t || (n.hint ? '' : n.n));
+      if (!n.t && n.hint) b.textContent = n.hint;
+      if (b.dataset.acc) e.dataset.acc = b.dataset.acc;
+      if (n.def) e.classList.add('def');
+      if (n.down) e.classList.add('down');
+      b.addEventListener('click', () => send({ t: 'click', id: n.id }));
+      e.appendChild(b);
+    },
+    toolbutton(e, n) { kinds.button(e, n); },
+    separator() {},
+    toolbar(e) { kidsBox(e); },
+    panel(e, n) {
+      if (n.t && !(n.ch && n.ch.length)) e.appendChild(make('span', 'caption', n.t));
+      kidsBox(e);
+    },
+    groupbox(e, n) {
+      e.classList.add('groupbox');
+      if (n.t) e.appendChild(caption(make('legend'), n.t));
+      kidsBox(e);
+    },
+    bevel() {},
+    splitter() {},
+    image(e, n) { if (n.w) e.style.width = n.w + 'px'; if (n.h) e.style.height = n.h + 'px'; },
+    progress(e, n) {
+      const p = make('progress');
+      p.max = Math.max(1, (n.max || 100) - (n.min || 0));
+      p.value = (n.pos || 0) - (n.min || 0);
+      e.appendChild(p);
+    },
+    navigator(e, n) {
+      for (const b of n.buttons || []) {
+        const bt = make('button', '', NAV[b.b] || '?');
+        bt.type = 'button';
+        bt.dataset.button = b.b;
+        bt.disabled = !b.e || disabled(n);
+        bt.addEventListener('click', () => send({ t: 'nav', id: n.id, button: b.b }));
+        e.appendChild(bt);
+      }
+    },
+    pages(e, n) {
+      const bar = make('div', 'tabs');
+      for (const t of n.tabs || []) {
+        const b = caption(make('button'), t.t);
+        b.type = 'button';
+        b.dataset.tab = t.n || '';
+        b.disabled = t.e === 0 || disabled(n);
+        if (t.id === n.active) b.classList.add('active');
+        b.addEventListener('click', () => { if (t.id !== n.active) send({ t: 'page', id: t.id }); });
+        bar.appendChild(b);
+      }
+      e.appendChild(bar);
+      kidsBox(e);
+      e.classList.add('dock-host');
+    },
+    tab(e, n) {
+      const p = nodes.get(n.p);
+      if (!p || p.active !== n.id) e.classList.add('inactive');
+      e.dataset.tabCaption = n.t || '';
+      kidsBox(e);
+    },
+    cxgrid(e, n) { grid(e, n); },
+    dbgrid(e, n) { grid(e, n); },
+  };
+
+  // ---- grids: only the window of rows in view comes from the server
+  function grid(e, n) {
+    e.classList.add('grid');
+    e.tabIndex = disabled(n) ? -1 : 0;
+    if (n.vn) e.dataset.view = n.vn;
+    const cols = n.cols || [];
+    const width = (c) => Math.max(30, c.w || 64);
+    const total = cols.reduce((s, c) => s + width(c), 0);
+    if (n.bands) {
+      const br = make('div', 'bandrow');
+      for (const [k, b] of n.bands.entries()) {
+        if (!b.v) continue;
+        const w = cols.filter((c) => (c.band || 0) === k).reduce((s, c) => s + width(c), 0);
+        if (!w) continue;
+        const bc = make('div', 'bcell', b.t);
+        bc.style.width = w + 'px';
+        br.appendChild(bc);
+      }
+      e.appendChild(br);
+    }
+    let head = null;
+    if (!n.nohead) {
+      head = make('div', 'head');
+      for (const [k, c] of cols.entries()) {
+        const h = make('div', 'hcell ' + (c.al || '') + (c.sort ? ' ' + c.sort : ''), c.t);
+        h.style.width = width(c) + 'px';
+        h.dataset.col = k;
+        h.dataset.name = c.n || '';
+        h.addEventListener('click', (ev) => send({ t: 'title', id: n.id, col: k, shift: mods(ev) }));
+        head.appendChild(h);
+      }
+      e.appendChild(head);
+    }
+    const vp = make('div', 'viewport');
+    const spacer = make('div', 'spacer');
+    spacer.style.height = (n.count || 0) * ROW + 'px';
+    spacer.style.width = total + 'px';
+    const rows = make('div', 'rows');
+    rows.style.top = (n.top || 0) * ROW + 'px';
+    rows.style.width = total + 'px';
+    for (const [k, r] of (n.rows || []).entries()) {
+      const idx = (n.top || 0) + k;
+      const row = make('div', 'row');
+      row.dataset.row = idx;
+      if (idx === n.focus) row.classList.add('focus');
+      if (n.sel && n.sel.includes(idx)) row.classList.add('sel');
+      for (const [j, text] of r.entries()) {
+        const c = cols[j] || {};
+        const cell = make('div', 'cell ' + (c.al || ''));
+        cell.dataset.col = j;
+        cell.style.width = width(c) + 'px';
+        if (c.ed === 'TcxCheckBoxProperties') {
+          const cb = make('input', 'cb');
+          cb.type = 'checkbox';
+          cb.tabIndex = -1;
+          cb.checked = text !== '' && text !== '0' && text.toLowerCase() !== 'false';
+          cell.title = text;
+          cell.appendChild(cb);
+        } else {
+          cell.textContent = text;
+        }
+        if (idx === n.focus && j === n.fcol) cell.classList.add('fcol');
+        if (c.buttons && c.buttons.length && idx === n.focus) {
+          for (const [b, t] of c.buttons.entries()) {
+            const bt = make('button', 'cellbtn', t);
+            bt.type = 'button';
+            bt.addEventListener('click', (ev) => { ev.stopPropagation(); send({ t: 'cellbutton', id: n.id, row: idx, col: j, button: b }); });
+            cell.appendChild(bt);
+          }
+        }
+        cell.addEventListener('click', (ev) => send({ t: 'cell', id: n.id, row: idx, col: j, shift: mods(ev) }));
+        cell.addEventListener('dblclick', () => {
+          if (c.edit && c.ed !== 'TcxCheckBoxProperties') {
+            editing = { id: n.id, row: idx, col: j, value: text };
+            editCell(n, cell);
+          } else {
+            send({ t: 'celldbl', id: n.id, row: idx, col: j });
+          }
+        });
+        if (editing && editing.id === n.id && editing.row === idx && editing.col === j) {
+          requestAnimationFrame(() => { if (cell.isConnected) editCell(n, cell); });
+        }
+        row.appendChild(cell);
+      }
+      rows.appendChild(row);
+    }
+    vp.append(spacer, rows);
+    e.appendChild(vp);
+    if (n.footer) {
+      const f = make('div', 'foot');
+      for (const [k, c] of cols.entries()) {
+        const fc = make('div', 'fcell ' + (c.al || ''), n.footer[k] || '');
+        fc.style.width = width(c) + 'px';
+        f.appendChild(fc);
+      }
+      e.appendChild(f);
+    }
+    // Scrolling asks for the rows in view, once the wheel rests.
+    let timer = 0;
+    const want = () => {
+      const top = Math.floor(vp.scrollTop / ROW);
+      const size = Math.ceil(vp.clientHeight / ROW) + 2;
+      if (top !== n.top || size > (n.rows || []).length && (n.top + (n.rows || []).length) < n.count)
+        send({ t: 'scroll', id: n.id, top, size });
+    };
+    vp.addEventListener('scroll', () => {
+      if (head) head.scrollLeft = vp.scrollLeft;
+      clearTimeout(timer);
+      timer = setTimeout(want, 60);
+    });
+    e._restore = () => {
+      vp.scrollTop = (n.top || 0) * ROW;
+      const size = Math.ceil(vp.clientHeight / ROW) + 2;
+      if (vp.clientHeight && (n.rows || []).length < Math.min(size, (n.count || 0) - (n.top || 0)))
+        send({ t: 'scroll', id: n.id, top: n.top || 0, size });
+    };
+    requestAnimationFrame(() => e._restore && e.isConnected && e._restore());
+    e.addEventListener('focus', () => { if (!quiet) send({ t: 'focus', id: n.id }); });
+  }
+
+  // The cell editor stays open over the grid's redrawings until Enter, Esc or leaving it.
+  let editing = null;
+  function editCell(n, cell) {
+    const ed = editing;
+    if (!ed || cell.querySelector('input.editor')) return;
+    const text = cell.textContent;
+    cell.textContent = '';
+    const i = make('input', 'editor');
+    i.value = ed.value;
+    cell.appendChild(i);
+    quiet++;
+    try { i.focus(); i.select(); } finally { quiet--; }
+    const finish = (accept) => {
+      if (editing !== ed) return;
+      editing = null;
+      if (accept) send({ t: 'celltext', id: n.id, row: ed.row, col: ed.col, value: i.value });
+      else cell.textContent = text;
+    };
+    i.addEventListener('input', () => { ed.value = i.value; });
+    i.addEventListener('keydown', (ev) => {
+      ev.stopPropagation();
+      if (ev.key === 'Enter') { ev.preventDefault(); finish(true); }
+      if (ev.key === 'Escape') { ev.preventDefault(); finish(false); }
+    });
+    // Leaving the editor accepts it; a redrawing of the grid that takes it away does not.
+    i.addEventListener('blur', () => setTimeout(() => { if (i.isConnected) finish(true); }, 0));
+  }
+
+  function mods(ev) { return (ev.shiftKey ? 's' : '') + (ev.ctrlKey ? 'c' : '') + (ev.altKey ? 'a' : ''); }
+
+  // ---- menus
+  function closeMenus() { for (const m of document.querySelectorAll('.menu')) m.remove(); }
+  function popup(ids, x, y) {
+    closeMenus();
+    const m = make('div', 'menu');
+    for (const id of ids) {
+      const it = nodes.get(id);
+      if (!it) continue;
+      if (it.k === 'line') { m.appendChild(make('hr')); continue; }
+      const row = caption(make('div', 'menuitem' + (it.e === 0 ? ' disabled' : '')), (it.x ? '✓ ' : '') + it.t);
+      row.dataset.name = it.n || '';
+      if (it.sc) row.appendChild(make('span', 'sc', it.sc));
+      row.addEventListener('click', (ev) => {
+        ev.stopPropagation();
+        if (it.ch && it.ch.length) { const r = row.getBoundingClientRect(); popup(it.ch, r.right, r.top); return; }
+        closeMenus();
+        send({ t: 'click', id });
+      });
+      m.appendChild(row);
+    }
+    m.style.left = x + 'px';
+    m.style.top = y + 'px';
+    document.body.appendChild(m);
+  }
+  document.addEventListener('click', (ev) => { if (!ev.target.closest('.menu')) closeMenus(); });
+
+  // ---- the driver's boxes
+  let shownDialogs = '';
+  function dialogs(list) {
+    const key = JSON.stringify(list);
+    if (key === shownDialogs) return;
+    shownDialogs = key;
+    const box = $('dialogs');
+    box.textContent = '';
+    if (!list.length) return;
+    box.appendChild(make('div', 'modalbg'));
+    const d = list[list.length - 1];
+    const w = make('div', 'dialog');
+    w.dataset.kind = d.kind;
+    w.dataset.id = d.id;
+    w.setAttribute('role', 'dialog');
+    const bar = make('div', 'titlebar');
+    bar.appendChild(make('span', 'caption', d.caption || document.title));
+    w.appendChild(bar);
+    const answer = (a) => send(Object.assign({ t: 'answer', id: d.id }, a));
+    const buttons = make('div', 'buttons');
+    const okCancel = (onOk) => {
+      const ok = make('button', 'ok', words.ok || 'OK');
+      ok.type = 'button';
+      ok.dataset.button = 'OK';
+      ok.addEventListener('click', onOk);
+      const cancel = make('button', 'cancel', words.cancel || 'Cancel');
+      cancel.type = 'button';
+      cancel.dataset.button = 'Cancel';
+      cancel.addEventListener('click', () => answer({ cancel: true }));
+      buttons.append(ok, cancel);
+      w._cancel = () => answer({ cancel: true });
+      w._ok = onOk;
+      return ok;
+    };
+    let first = null;
+    if (d.kind === 'message') {
+      const body = make('div', 'body');
+      const icons = { warning: '!', error: '×', information: 'i', confirmation: '?' };
+      body.appendChild(make('span', 'icon ' + d.type, icons[d.type] || ''));
+      body.appendChild(make('div', 'text', d.text));
+      w.appendChild(body);
+      for (const b of d.buttons) {
+        const bt = caption(make('button'), b.t);
+        bt.type = 'button';
+        bt.dataset.button = b.b;
+        bt.addEventListener('click', () => answer({ button: b.b }));
+        buttons.appendChild(bt);
+        if (b.b === d.def) first = bt;
+        if (b.b === 'Cancel' || (b.b === 'No' && !d.buttons.some((x) => x.b === 'Cancel'))) w._cancel = () => answer({ button: b.b });
+      }
+      if (!w._cancel && d.buttons.length === 1) w._cancel = () => answer({ button: d.buttons[0].b });
+    } else if (d.kind === 'input' || d.kind === 'save') {
+      const f = make('div', 'fields');
+      f.appendChild(make('label', '', d.kind === 'input' ? d.prompt : (words.file || '')));
+      const i = make('input');
+      i.value = d.kind === 'input' ? (d.value || '') : (d.name || '');
+      f.appendChild(i);
+      w.appendChild(f);
+      okCancel(() => answer(d.kind === 'input' ? { value: i.value } : { name: i.value }));
+      first = i;
+    } else if (d.kind === 'open') {
+      const f = make('div', 'fields');
+      f.appendChild(make('label', '', words.file || ''));
+      const i = make('input');
+      i.type = 'file';
+      i.multiple = !!d.multi;
+      const filters = d.filters || [];
+      const sel = make('select');
+      for (const [k, flt] of filters.entries()) { const o = make('option', '', flt.t); o.value = String(k); sel.appendChild(o); }
+      const accept = () => {
+        const flt = filters[Number(sel.value)];
+        const pats = flt ? flt.p.split(';').map((p) => p.trim()).filter((p) => p && p !== '*.*' && p.startsWith('*.')) : [];
+        i.accept = pats.map((p) => p.slice(1)).join(',');
+      };
+      if (filters.length) { sel.value = String(Math.max(0, (d.index || 1) - 1)); accept(); sel.addEventListener('change', accept); }
+      f.appendChild(i);
+      if (filters.length) { f.appendChild(make('span')); f.appendChild(sel); }
+      w.appendChild(f);
+      okCancel(async () => {
+        if (!i.files.length) return;
+        const form = new FormData();
+        for (const file of i.files) form.append('file', file, file.name);
+        busy(true);
+        try {
+          const r = await fetch('/api/upload', { method: 'POST', body: form, credentials: 'same-origin' });
+          if (!r.ok) { notice(r.status === 413 ? 'Arquivo grande demais.' : 'HTTP ' + r.status); return; }
+          const names = (await r.json()).files;
+          answer({ files: names });
+        } finally { busy(false); }
+      });
+      first = i;
+    } else if (d.kind === 'folder') {
+      const f = make('div', 'fields');
+      const s = make('select');
+      for (const p of d.folders || []) { const o = make('option', '', p); o.value = p; s.appendChild(o); }
+      if ((d.folders || []).includes(d.value)) s.value = d.value;
+      f.append(make('label', '', d.caption || ''), s);
+      w.appendChild(f);
+      okCancel(() => answer({ value: s.value }));
+      first = s;
+    } else if (d.kind === 'print') {
+      const f = make('div', 'fields');
+      const s = make('select');
+      const def = make('option', '', '—');
+      def.value = '';
+      s.appendChild(def);
+      for (const p of d.printers || []) { const o = make('option', '', p); o.value = p; s.appendChild(o); }
+      s.value = (d.printers || []).includes(d.printer) ? d.printer : ((d.printers || [])[0] || '');
+      const copies = make('input');
+      copies.type = 'number';
+      copies.min = 1;
+      copies.max = 999;
+      copies.value = d.copies || 1;
+      copies.name = 'copies';
+      f.append(make('label', '', words.printer || ''), s, make('label', '', words.copies || ''), copies);
+      let from = null, to = null;
+      if (d.max > 0) {
+        from = make('input'); from.type = 'number'; from.min = d.min; from.max = d.max; from.value = d.from || d.min; from.name = 'from';
+        to = make('input'); to.type = 'number'; to.min = d.min; to.max = d.max; to.value = d.to || d.max; to.name = 'to';
+        const span = make('span');
+        span.append(document.createTextNode((words.from || '') + ' '), from, document.createTextNode(' ' + (words.to || '') + ' '), to);
+        f.append(make('label', '', words.pages || ''), span);
+      }
+      w.appendChild(f);
+      first = okCancel(() => answer(Object.assign({ printer: s.value, copies: Number(copies.value) || 1 },
+        from ? { from: Number(from.value), to: Number(to.value) } : {})));
+    }
+    w.appendChild(buttons);
+    box.appendChild(w);
+    (first || buttons.querySelector('button'))?.focus();
+  }
+
+  // ---- documents the code opened, printed or saved
+  function offers(list) {
+    if (!list.length) return;
+    const docs = $('docs');
+    docs.hidden = false;
+    for (const o of list) {
+      const a = make('a', '', (o.title && o.title !== o.name ? o.title + ' — ' : '') + o.name);
+      a.href = o.url + (o.why === 'save' ? '?download=1' : '');
+      a.dataset.why = o.why;
+      if (o.why === 'save') a.download = o.name;
+      else a.target = '_blank';
+      a.rel = 'noopener';
+      docs.appendChild(a);
+      if (o.why === 'save') a.click();
+      else window.open(a.href, '_blank', 'noopener');
+    }
+  }
+
+  // ---- keys
+  const KEYS = { Enter: 13, Escape: 27, Tab: 9, ArrowLeft: 37, ArrowUp: 38, ArrowRight: 39, ArrowDown: 40, PageUp: 33,
+    PageDown: 34, Home: 36, End: 35, Delete: 46, Insert: 45, ' ': 32, Backspace: 8 };
+  function vk(ev) {
+    if (/^F([1-9]|1[0-2])$/.test(ev.key)) return 0x6f + Number(ev.key.slice(1));
+    if (KEYS[ev.key] !== undefined) return KEYS[ev.key];
+    if (/^[a-z0-9]$/i.test(ev.key)) return ev.key.toUpperCase().charCodeAt(0);
+    return 0;
+  }
+
+  function topForm() { return els.get(forms[forms.length - 1]); }
+
+  document.addEventListener('keydown', (ev) => {
+    const dlg = $('dialogs').querySelector('.dialog');
+    if (dlg) {
+      if (ev.key === 'Escape' && dlg._cancel) { ev.preventDefault(); dlg._cancel(); }
+      else if (ev.key === 'Enter' && dlg._ok && ev.target.tagName === 'INPUT' && ev.target.type !== 'file') { ev.preventDefault(); dlg._ok(); }
+      else if (ev.altKey && ev.key.length === 1) {
+        const b = [...dlg.querySelectorAll('button')].find((x) => x.dataset.acc === ev.key.toLowerCase() || (x.querySelector('u.acc') || {}).textContent?.toLowerCase() === ev.key.toLowerCase());
+        if (b) { ev.preventDefault(); b.click(); }
+      }
+      return;
+    }
+    const form = topForm();
+    if (!form) return;
+    // Alt+letter: the control whose caption underlines it.
+    if (ev.altKey && !ev.ctrlKey && ev.key.length === 1) {
+      const k = ev.key.toLowerCase();
+      const tab = [...form.querySelectorAll('.tabs button')].find((b) => b.dataset.acc === k && !b.disabled);
+      const hit = [...form.querySelectorAll('[data-acc]')].find((x) => x.dataset.acc === k && !x.closest('.inactive') && !x.classList.contains('disabled'));
+      if (tab || hit) {
+        ev.preventDefault();
+        if (tab) tab.click();
+        else if (hit.matches('.label')) hit.click();
+        else (hit.querySelector('button,input') || hit).click();
+        return;
+      }
+    }
+    const key = vk(ev);
+    const target = ev.target;
+    const inGridEditor = target.classList && target.classList.contains('editor');
+    if (inGridEditor) return;
+    const host = target.closest && target.closest('[data-id]');
+    const id = host && form.contains(host) && host !== form ? Number(host.dataset.id) : 0;
+    const n = id ? nodes.get(id) : null;
+    const isText = target.tagName === 'INPUT' || target.tagName === 'TEXTAREA';
+    const fkey = key >= 0x70 && key <= 0x7b;
+    let sendIt = fkey || key === 27 || key === 9 || (key === 13 && !(target.tagName === 'TEXTAREA')) ||
+      (ev.ctrlKey && key >= 65 && key <= 90 && !['C', 'V', 'X', 'A', 'Z'].includes(ev.key.toUpperCase()));
+    // Keys of a grid: moving, toggling, editing.
+    if (n && (n.k === 'cxgrid' || n.k === 'dbgrid') && !isText && [13, 32, 33, 34, 35, 36, 37, 38, 39, 40, 45, 46, 113].includes(key)) sendIt = true;
+    if (!sendIt || !key) return;
+    if (key === 13 && target.tagName === 'BUTTON') return;  // the button's own click
+    ev.preventDefault();
+    if (isText) flush(target, target._node);
+    if (n && n.k !== 'form') send({ t: 'key', id, key, shift: mods(ev) });
+    else send({ t: 'key', key, shift: mods(ev) });
+  });
+
+  $('reopen').addEventListener('click', () => send({ t: 'open' }));
+
+  // Timers of the screens run on the server: their changes are fetched while the person looks.
+  setInterval(() => { if (!sending && !queue.length && !document.hidden) send({ t: 'poll' }); }, 1000);
+  send({ t: 'hello' });
+})();

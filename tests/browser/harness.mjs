@@ -1,0 +1,87 @@
+// Starts `velmorra-host serve` on a database of its own and Debian's Chromium (found on PATH or
+// in VS_CHROMIUM) driven by playwright-core; finds controls by the names the code gives them.
+import { spawn, execFileSync } from 'node:child_process';
+import { mkdtempSync, mkdirSync, existsSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
+import { chromium } from 'playwright-core';
+
+export function chromiumPath() {
+  if (process.env.VS_CHROMIUM) return process.env.VS_CHROMIUM;
+  for (const name of ['chromium', 'chromium-browser']) {
+    try {
+      return execFileSync('sh', ['-c', `command -v ${name}`], { encoding: 'utf8' }).trim();
+    } catch { /* next */ }
+  }
+  throw new Error('no chromium on PATH (./run deps installs it) and VS_CHROMIUM not set');
+}
+
+export const outDir = process.env.VS_BROWSER_OUT || path.join(tmpdir(), 'velmorra-browser');
+mkdirSync(outDir, { recursive: true });
+
+// The host serving the demo company; resolves once it printed its address.
+export async function startHost(env = {}) {
+  const exe = process.env.VS_HOST_EXE;
+  if (!exe || !existsSync(exe)) throw new Error('VS_HOST_EXE does not name the host');
+  const home = mkdtempSync(path.join(tmpdir(), 'velmorra-serve-'));
+  const child = spawn(exe, ['serve'], {
+    env: { ...process.env, VELMORRA_HOME: home, VS_WEB_PORT: '0', ...env },
+    stdio: ['ignore', 'pipe', 'pipe'],
+  });
+  let out = '';
+  let err = '';
+  child.stderr.on('data', (d) => { err += d; });
+  const url = await new Promise((resolve, reject) => {
+    const timer = setTimeout(() => reject(new Error('the host did not start:\n' + out + err)), 60000);
+    child.stdout.on('data', (d) => {
+      out += d;
+      const m = out.match(/served at (http:\/\/\S+)/);
+      if (m) { clearTimeout(timer); resolve(m[1]); }
+    });
+    child.on('exit', (code) => reject(new Error(`the host ended (${code}):\n` + out + err)));
+  });
+  return {
+    url, home, child,
+    output: () => out,
+    errors: () => err,
+    async stop() {
+      if (child.exitCode !== null) return child.exitCode;
+      const done = new Promise((r) => child.on('exit', r));
+      child.kill('SIGTERM');
+      const t = setTimeout(() => child.kill('SIGKILL'), 10000);
+      const code = await done;
+      clearTimeout(t);
+      return code;
+    },
+  };
+}
+
+export async function startBrowser() {
+  const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+    '--disable-component-update', '--disable-sync'];
+  // A fresh profile each run: nothing of a person's own browser is used.
+  const profile = mkdtempSync(path.join(tmpdir(), 'velmorra-chromium-'));
+  const context = await chromium.launchPersistentContext(profile, {
+    executablePath: chromiumPath(), args, headless: true, viewport: { width: 1400, height: 860 }, acceptDownloads: true,
+  });
+  return context;
+}
+
+// Screen helpers over the contract of the drawing: data-form, data-name, data-class, data-kind.
+export function screens(page) {
+  const form = (name) => page.locator(`[data-form="${name}"]`);
+  const top = () => page.locator('#desk > [data-form]').last();
+  const ctl = (formName, name) => form(formName).locator(`[data-name="${name}"]`).first();
+  const dialog = (kind) => page.locator(`#dialogs .dialog[data-kind="${kind}"]`);
+  // Waits until no request is on its way and the drawing has settled.
+  const settle = async () => {
+    await page.waitForFunction(() => document.body.dataset.pending === '0');
+    await page.waitForTimeout(100);
+    await page.waitForFunction(() => document.body.dataset.pending === '0');
+  };
+  const shot = async (name) => {
+    await settle();
+    await page.screenshot({ path: path.join(outDir, name + '.png') });
+  };
+  return { form, top, ctl, dialog, settle, shot };
+}

@@ -1,0 +1,149 @@
+// The plug-in's screens as a person works them in Chromium: `velmorra-host serve` on the demo
+// company, the main road of an inbound NF-e from the list to the closed invoice, and how the
+// session and its requests are guarded. Screenshots of each form go to VS_BROWSER_OUT.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { readFileSync } from 'node:fs';
+import { startHost, startBrowser, screens } from './harness.mjs';
+
+let host;
+let browser;
+let page;
+let s;
+
+before(async () => {
+  host = await startHost();
+  browser = await startBrowser();
+  page = await browser.newPage();
+  page.on('pageerror', (e) => { throw e; });
+  s = screens(page);
+});
+
+after(async () => {
+  if (browser) await browser.close();
+  if (host) {
+    const code = await host.stop();
+    assert.equal(code, 0, 'the host stops cleanly on SIGTERM:\n' + host.errors().slice(-2000));
+  }
+});
+
+const LIST = 'F_Nota_Entrada_Novo';
+const IMPORT = 'F_Nota_Entrada_DE_PARA_Produtos_V3_Novo';
+const EDITOR = 'F_Nota_Entrada_Detalhe_Novo';
+
+function today() {
+  const d = new Date();
+  return String(d.getDate()).padStart(2, '0') + '/' + String(d.getMonth() + 1).padStart(2, '0') + '/' + d.getFullYear();
+}
+
+test('without the token nothing of the screens is served', async () => {
+  const bare = new URL(host.url);
+  bare.search = '';
+  for (const [path, method] of [['/', 'GET'], ['/app.js', 'GET'], ['/api/events', 'POST'], ['/files/1.pdf', 'GET']]) {
+    const r = await fetch(new URL(path, bare), { method, headers: { 'Content-Type': 'application/json' }, body: method === 'POST' ? '{"events":[]}' : undefined });
+    assert.equal(r.status, 403, `${method} ${path}`);
+  }
+  const wrong = new URL(host.url);
+  wrong.searchParams.set('token', 'x'.repeat(32));
+  assert.equal((await fetch(wrong, { redirect: 'manual' })).status, 403);
+});
+
+test('the token buys an HttpOnly, SameSite=Strict cookie once', async () => {
+  const r = await page.goto(host.url);
+  assert.equal(r.status(), 200);
+  const [cookie] = await browser.cookies();
+  assert.equal(cookie.name, 'vs_session');
+  assert.equal(cookie.httpOnly, true);
+  assert.equal(cookie.sameSite, 'Strict');
+  assert.ok(!page.url().includes('token'), 'the token leaves the address bar');
+  const again = await fetch(host.url, { redirect: 'manual' });
+  assert.equal(again.status, 403, 'a used token buys nothing');
+  const csp = r.headers()['content-security-policy'];
+  assert.match(csp, /script-src 'self'/);
+  assert.doesNotMatch(csp, /unsafe-inline|unsafe-eval/);
+});
+
+test('the main road: an NF-e uploaded, turned into an inbound invoice and closed', async () => {
+  await s.form(LIST).waitFor();
+  await s.shot('01-lista-notas-entrada');
+
+  // Importação XML: the document searched by its access key and loaded by hand.
+  const xml = readFileSync(host.home + '/documentos/nfe-torvale-31457.xml', 'utf8');
+  const key = xml.match(/Id="NFe(\d{44})"/)[1];
+  await page.locator(`[data-form="${LIST}"] .tabs button[data-tab="tsImportacaoXML"]`).click();
+  await s.settle();
+  await s.ctl(LIST, 'ComboCampo').locator('select').selectOption({ label: 'Chave de Acesso' });
+  await s.settle();
+  await s.ctl(LIST, 'Word_Search').locator('input').fill(key);
+  await s.ctl(LIST, 'Word_Search').locator('input').press('Enter');
+  await s.settle();
+  await s.ctl(LIST, 'btnImportarManual').locator('button').click();
+  const open = s.dialog('open');
+  await open.waitFor();
+  // The dialog lets the person pick several files, as the code's dialog does.
+  assert.equal(await open.locator('input[type=file]').evaluate((i) => i.multiple), true);
+  await open.locator('input[type=file]').setInputFiles(host.home + '/documentos/nfe-torvale-31457.xml');
+  await open.locator('[data-button=OK]').click();
+  await s.settle();
+  await s.shot('02-importacao-xml');
+
+  // The document in the inbox, checked, and turned into an invoice.
+  const inbox = s.ctl(LIST, 'grdImportaXML');
+  const row = inbox.locator('.row', { hasText: key.slice(0, 20) });
+  assert.equal(await row.count(), 1, 'the uploaded document is listed');
+  await row.locator('.cell[data-col="0"]').click();
+  await s.settle();
+  assert.equal(await inbox.locator('.row', { hasText: key.slice(0, 20) }).locator('input.cb').isChecked(), true);
+  await s.ctl(LIST, 'b_importa_nota').locator('button').click();
+  await s.form(IMPORT).waitFor();
+  await s.settle();
+  await s.shot('03-importacao-de-para');
+
+  // Entry date and category, then the material of the product the system has not learned.
+  await s.ctl(IMPORT, 'edt_Data').locator('input').fill(today());
+  await s.ctl(IMPORT, 'edt_CategoriaEntrada').locator('input').fill('1');
+  await s.ctl(IMPORT, 'edt_CategoriaEntrada').locator('input').press('Tab');
+  await s.settle();
+  const items = s.ctl(IMPORT, 'cxGrid1');
+  const col = await items.locator('.hcell[data-name="cxGrid1DBBandedTableView1ProdutoPara"]').getAttribute('data-col');
+  await items.locator('.row', { hasText: 'TV-4105' }).locator(`.cell[data-col="${col}"]`).dblclick();
+  await items.locator('input.editor').fill('1004');
+  await items.locator('input.editor').press('Enter');
+  await s.settle();
+  const cell = items.locator('.row', { hasText: 'TV-4105' }).locator(`.cell[data-col="${col}"]`);
+  assert.equal(await cell.evaluate((c) => c.firstChild.textContent), '1004');
+  await s.shot('04-material-escolhido');
+
+  await s.ctl(IMPORT, 'B_Grava').locator('button').click();
+  const msg = s.dialog('message');
+  await msg.waitFor();
+  assert.match(await msg.locator('.text').innerText(), /Documento 31457 - Dados Importados com sucesso\./);
+  await s.shot('05-mensagem');
+  await msg.locator('[data-button=OK]').click();
+
+  // The editor shows the invoice closed: what it offers now is to reopen it.
+  await s.form(EDITOR).waitFor();
+  await s.settle();
+  await s.shot('06-editor-nota-fechada');
+  const reopen = s.ctl(EDITOR, 'b_conferir_nota').locator('button');
+  assert.equal(await reopen.innerText(), 'Reabrir Nota');
+  assert.equal(await reopen.isEnabled(), true);
+});
+
+test('malformed requests get 400 and events a person could not send are refused', async () => {
+  const post = (body, type = 'application/json') => page.evaluate(async ([b, t]) => {
+    const r = await fetch('/api/events', { method: 'POST', headers: { 'Content-Type': t }, body: b });
+    return { status: r.status, body: await r.text() };
+  }, [body, type]);
+  for (const bad of ['{', '[]', '{"events":{}}', '{"events":[{"x":1}]}', '{"events":[{"t":7}]}']) {
+    assert.equal((await post(bad)).status, 400, bad);
+  }
+  assert.equal((await post('{"events":[]}', 'text/plain')).status, 400);
+  // A control of a form that a modal form covers, and one never drawn.
+  const listButton = Number(await s.ctl(LIST, 'btnImportarManual').getAttribute('data-id'));
+  for (const [ev, why] of [[{ t: 'click', id: listButton }, /not on top/], [{ t: 'click', id: 999999 }, /not shown/]]) {
+    const r = await post(JSON.stringify({ events: [ev] }));
+    assert.equal(r.status, 200);
+    assert.match(JSON.parse(r.body).results[0].refused, why);
+  }
+});

@@ -1,0 +1,248 @@
+// The screens in a browser, from the server's side: a person's requests (JSON, from another
+// thread) run as user actions on the form while it waits in its modal loop; what they change
+// comes back, and only that; what a person could not do is refused and changes nothing.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <thread>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/data/MemTable.h"
+#include "platform/ui/DBGrids.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/cxGrid.h"
+#include "platform/ui/web/WebRender.h"
+#include "platform/ui/web/WebScreen.h"
+#include "tests/platform/ui/TestForms.h"
+
+using nlohmann::json;
+using namespace vs::ui;
+
+namespace {
+
+class TF_Pedido : public TF_Janela {
+public:
+    explicit TF_Pedido(TComponent* AOwner) : TF_Janela(AOwner) {
+        SetName("F_Pedido");
+        SetCaption("Pedido");
+        lbTotal = Make<TLabel>(this, this, "lbTotal");
+        lbTotal->SetCaption("Total: 0");
+        edtCliente = Make<TEdit>(this, this, "edtCliente");
+        edtCodigo = Make<TEdit>(this, this, "edtCodigo");
+        edtCodigo->SetReadOnly(true);
+        edtCodigo->SetText("77");
+        B_Soma = Make<TButton>(this, this, "B_Soma");
+        B_Soma->SetCaption("&Somar");
+        B_Soma->OnClick = [this](TObject*) { lbTotal->SetCaption("Total: " + std::to_string(++soma)); };
+        B_Oculto = Make<TButton>(this, this, "B_Oculto");
+        B_Oculto->OnClick = [this](TObject*) { ++proibidos; };
+        B_Inativo = Make<TButton>(this, this, "B_Inativo");
+        B_Inativo->OnClick = [this](TObject*) { ++proibidos; };
+        B_Inativo->SetEnabled(false);
+        B_Exclui = Make<TButton>(this, this, "B_Exclui");
+        B_Exclui->SetCaption("&Excluir");
+        B_Exclui->OnClick = [this](TObject*) {
+            resposta = MessageDlg("Deseja excluir registro?\nA exclusão não se desfaz.", mtConfirmation, mbYesNo);
+        };
+        B_Filho = Make<TButton>(this, this, "B_Filho");
+        B_Filho->OnClick = [this](TObject*) {
+            auto* f = Create<TF_Janela>(this);
+            f->SetName("F_Filho");
+            f->ShowModal();
+            f->Release();
+        };
+        Q = Make<TRxMemoryData>(this, nullptr, "Q");
+        Q->FieldDefs.Add("NUMERO", ftInteger);
+        Q->FieldDefs.Add("NOME", ftString, 40);
+        Q->Open();
+        for (int i = 1; i <= 10000; ++i) Q->AppendRecord({i, "<b>item</b> " + std::to_string(i)});
+        Q->First();
+        DS = Make<TDataSource>(this, nullptr, "DS");
+        DS->SetDataSet(Q);
+        Grade = Make<TDBGrid>(this, this, "Grade");
+        Grade->SetDataSource(DS);
+        B_Oculto->SetVisible(false);
+    }
+    TLabel* lbTotal;
+    TEdit* edtCliente;
+    TEdit* edtCodigo;
+    TButton *B_Soma, *B_Oculto, *B_Inativo, *B_Exclui, *B_Filho;
+    TRxMemoryData* Q;
+    TDataSource* DS;
+    TDBGrid* Grade;
+    int soma = 0;
+    int proibidos = 0;
+    int resposta = -1;
+};
+
+// The person at the browser: sends requests from a thread of its own while the form waits.
+class Browser {
+public:
+    explicit Browser(web::IWebWorker& w) : w_(w) {}
+    json Send(const json& events) {
+        json r = json::parse(w_.Exchange(json{{"events", events}}.dump()));
+        for (const auto& n : r.value("nodes", json::array())) nodes_[n["id"].get<int>()] = n;
+        return r;
+    }
+    // The id of the drawn node of that component name.
+    int Id(const std::string& name) const {
+        for (const auto& [id, n] : nodes_)
+            if (n.value("n", "") == name) return id;
+        return 0;
+    }
+    const json& Node(const std::string& name) const { return nodes_.at(Id(name)); }
+
+private:
+    web::IWebWorker& w_;
+    std::map<int, json> nodes_;
+};
+
+class WebScreen : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder_ = std::filesystem::temp_directory_path() / ("web-" + std::to_string(::getpid()));
+        web::TWebOptions o;
+        o.Folder = folder_.string();
+        o.Printers = {"EPSON_LX300"};
+        worker_ = web::CreateWebWorker(o);
+        worker_->Install();
+        form_ = Create<TF_Pedido>(Application);
+    }
+    void TearDown() override {
+        worker_.reset();
+        ResetState();
+        std::filesystem::remove_all(folder_);
+    }
+    // Shows the form modally while `person` acts in the browser, then closes it from there.
+    void Run(const std::function<void(Browser&)>& person) {
+        std::thread t([&] {
+            Browser b(*worker_);
+            b.Send({{{"t", "hello"}}});
+            person(b);
+            b.Send({{{"t", "close"}, {"id", b.Id("F_Pedido")}}});
+        });
+        form_->ShowModal();
+        t.join();
+    }
+    std::filesystem::path folder_;
+    std::unique_ptr<web::IWebWorker> worker_;
+    TF_Pedido* form_ = nullptr;
+};
+
+TEST_F(WebScreen, AClickRunsTheButtonAndTheReplyCarriesOnlyWhatChanged) {
+    Run([&](Browser& b) {
+        const json& total = b.Node("lbTotal");
+        EXPECT_EQ(total["t"], "Total: 0");
+        EXPECT_EQ(b.Node("F_Pedido")["k"], "form");
+        EXPECT_EQ(b.Node("B_Soma")["c"], "TButton");
+        EXPECT_FALSE(b.Id("B_Oculto")) << "hidden controls are not drawn";
+        json r = b.Send({{{"t", "click"}, {"id", b.Id("B_Soma")}}});
+        EXPECT_EQ(r["results"][0], json({{"ok", 1}}));
+        std::set<std::string> changed;
+        for (const auto& n : r["nodes"]) changed.insert(n["n"].get<std::string>());
+        // The label shows the new total; the button took the focus (the edit it left is as it was).
+        EXPECT_EQ(b.Node("lbTotal")["t"], "Total: 1");
+        EXPECT_TRUE(changed.count("lbTotal"));
+        EXPECT_FALSE(changed.count("edtCliente"));
+        EXPECT_FALSE(changed.count("Grade"));
+        EXPECT_LT(r.dump().size(), 2000u);
+        json idle = b.Send({{{"t", "poll"}}});
+        EXPECT_TRUE(idle["nodes"].empty()) << idle.dump();
+    });
+    EXPECT_EQ(form_->soma, 1);
+}
+
+TEST_F(WebScreen, WhatAPersonCouldNotDoIsRefusedAndChangesNothing) {
+    Run([&](Browser& b) {
+        int hidden = b.Id("B_Oculto");  // never drawn: no id reaches it
+        struct Case {
+            const char* what;
+            json event;
+            const char* why;
+        };
+        const Case cases[] = {
+            {"a control never drawn", {{"t", "click"}, {"id", 987654}}, "not shown"},
+            {"a hidden control's old id", {{"t", "click"}, {"id", hidden}}, "not shown"},
+            {"a disabled button", {{"t", "click"}, {"id", b.Id("B_Inativo")}}, "disabled"},
+            {"typing into a read-only edit", {{"t", "fill"}, {"id", b.Id("edtCodigo")}, {"value", "99"}}, "read-only"},
+            {"an event without its id", {{"t", "click"}}, "no number id"},
+            {"an unknown kind of event", {{"t", "explode"}, {"id", b.Id("B_Soma")}}, "unknown event"},
+            {"a grid row past the last", {{"t", "cell"}, {"id", b.Id("Grade")}, {"row", 10000}, {"col", 0}}, "no such row"},
+        };
+        for (const Case& c : cases) {
+            json r = b.Send(json::array({c.event}));
+            ASSERT_TRUE(r["results"][0].contains("refused")) << c.what << ": " << r["results"].dump();
+            EXPECT_NE(r["results"][0]["refused"].get<std::string>().find(c.why), std::string::npos)
+                << c.what << ": " << r["results"][0]["refused"];
+        }
+        // A refused event stops the ones after it in the same request.
+        json r = b.Send({{{"t", "click"}, {"id", b.Id("B_Inativo")}}, {{"t", "click"}, {"id", b.Id("B_Soma")}}});
+        EXPECT_EQ(r["results"].size(), 1u);
+        json bad = json::parse(worker_->Exchange("{\"events\": 3}"));
+        EXPECT_EQ(bad["results"][0]["error"], "malformed request");
+    });
+    EXPECT_EQ(form_->proibidos, 0);
+    EXPECT_EQ(form_->soma, 0);
+    EXPECT_EQ(form_->edtCodigo->Text(), "77");
+}
+
+TEST_F(WebScreen, AModalFormOnTopKeepsTheOwnerOutOfReach) {
+    Run([&](Browser& b) {
+        int soma = b.Id("B_Soma");
+        json r = b.Send({{{"t", "click"}, {"id", b.Id("B_Filho")}}});
+        ASSERT_EQ(r["forms"].size(), 2u);
+        EXPECT_EQ(b.Node("F_Filho")["modal"], 1);
+        r = b.Send({{{"t", "click"}, {"id", soma}}});
+        EXPECT_NE(r["results"][0]["refused"].get<std::string>().find("not on top"), std::string::npos);
+        // Esc on the child: its pop-up menu's Sair closes it, and the owner is reachable again.
+        b.Send({{{"t", "key"}, {"key", VK_ESCAPE}}});
+        r = b.Send({{{"t", "click"}, {"id", soma}}});
+        EXPECT_EQ(r["results"][0], json({{"ok", 1}}));
+    });
+    EXPECT_EQ(form_->soma, 1);
+}
+
+TEST_F(WebScreen, AConfirmationWaitsForTheBrowsersAnswer) {
+    Run([&](Browser& b) {
+        for (const char* answer : {"No", "Yes"}) {
+            json r = b.Send({{{"t", "click"}, {"id", b.Id("B_Exclui")}}});
+            ASSERT_EQ(r["dialogs"].size(), 1u) << r.dump();
+            const json& d = r["dialogs"][0];
+            EXPECT_EQ(d["kind"], "message");
+            EXPECT_EQ(d["type"], "confirmation");
+            EXPECT_EQ(d["text"], "Deseja excluir registro?\nA exclusão não se desfaz.");
+            EXPECT_EQ(d["buttons"], json::parse(R"([{"b":"Yes","t":"&Sim"},{"b":"No","t":"&Não"}])"));
+            // While the box waits, the form behind it takes nothing; a button the box lacks is refused.
+            json behind = b.Send({{{"t", "click"}, {"id", b.Id("B_Soma")}}});
+            EXPECT_NE(behind["results"][0]["refused"].get<std::string>().find("waits for its answer"), std::string::npos);
+            json wrong = b.Send({{{"t", "answer"}, {"id", d["id"]}, {"button", "Cancel"}}});
+            EXPECT_TRUE(wrong["results"][0].contains("refused"));
+            json done = b.Send({{{"t", "answer"}, {"id", d["id"]}, {"button", answer}}});
+            EXPECT_TRUE(done["dialogs"].empty());
+            EXPECT_EQ(form_->resposta, std::string(answer) == "No" ? mrNo : mrYes);
+        }
+    });
+    EXPECT_EQ(form_->soma, 0);
+}
+
+TEST_F(WebScreen, AGridSendsOnlyTheRowsInViewAndFollowsTheScroll) {
+    Run([&](Browser& b) {
+        const json& g = b.Node("Grade");
+        EXPECT_EQ(g["count"], 10000);
+        EXPECT_EQ(g["rows"].size(), static_cast<size_t>(web::TRenderer::kDefaultWindow));
+        EXPECT_EQ(g["rows"][0], json({"1", "<b>item</b> 1"})) << "texts go as they are, for the browser to show as text";
+        json r = b.Send({{{"t", "scroll"}, {"id", b.Id("Grade")}, {"top", 9990}, {"size", 25}}});
+        const json& end = b.Node("Grade");
+        EXPECT_EQ(end["top"], 9975) << "the window ends at the last row";
+        EXPECT_EQ(end["rows"].size(), 25u);
+        EXPECT_EQ(end["rows"][24][0], "10000");
+        // A click on the last row moves the dataset there.
+        b.Send({{{"t", "cell"}, {"id", b.Id("Grade")}, {"row", 9999}, {"col", 1}}});
+        EXPECT_EQ(b.Node("Grade")["focus"], 9999);
+    });
+    EXPECT_EQ(form_->Q->FieldByName("NUMERO")->AsInteger(), 10000);
+}
+
+}  // namespace
