@@ -1,4 +1,5 @@
 // The first-generation import form: what it does otherwise than the second generation.
+#include "src/xml_import/MensagensImportacao.h"
 #include "src/xml_import/U_Nota_Entrada_DE_PARA_Produtos.h"
 
 #include <initializer_list>
@@ -533,5 +534,6 @@ void TF_Nota_Entrada_DE_PARA_Produtos::ChecaTitulos() {
     double soma = 0;
     for (RxMTitulos->First(); !RxMTitulos->Eof(); RxMTitulos->Next()) soma += importacao_xml::sql::Num(RxMTitulos, "Valor");
     if (!importacao_xml::MesmosCentavos(soma, importacao_xml::ValorDocumento(ValorTotal)))
-        RecusaGravacao("Valor dos Títulos não confere com os itens da nota.", "Informação", MB_ICONINFORMATION);
+        RecusaGravacao(MensagemTitulosNaoConferem(soma, importacao_xml::ValorDocumento(ValorTotal)), "Informação",
+                       MB_ICONINFORMATION);
 }
