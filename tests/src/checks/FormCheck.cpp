@@ -129,6 +129,17 @@ std::vector<FormFinding> InspectForm(TComponent& form, vs::erpdb::Session& sessi
         VS_CHECK_DB_CONTROL(TDBLookupComboBox)
 #undef VS_CHECK_DB_CONTROL
     });
+    // a list or control showing a query that has no statement shows nothing, whatever opens it
+    std::set<const TDataSet*> blankShown;
+    auto shows = [&](const TComponent& c, TDataSource* src) {
+        auto* q = src ? dynamic_cast<TQuery*>(src->DataSet()) : nullptr;
+        if (q && vs::data::IsEmptyStatement(q->SQL.Text()) && blankShown.insert(q).second)
+            out.push_back({"no statement", PathOf(*q) + " is shown by " + PathOf(c) + " but has no SQL"});
+    };
+    ForEachOwned(form, [&](TComponent& c) {
+        if (auto* g = dynamic_cast<TDBGrid*>(&c)) shows(c, g->DataSource());
+        else if (auto* v = dynamic_cast<TcxGridTableView*>(&c)) shows(c, v->DataController()->DataSource());
+    });
     return out;
 }
 

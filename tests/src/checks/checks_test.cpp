@@ -137,6 +137,11 @@ TEST(FormInspection, FindsEachKindOfFaultOnABrokenForm) {
     ruim->SQL.SetText("SELECT E.CIDADE_QUE_NAO_HA FROM KODRU_FIS.EMPRESA E");
     auto* vazia = NovoComponente<TQuery>(f.get(), nullptr, "Q_SemTexto");
     vazia->DatabaseName = "Data_Base";
+    auto* dsVazia = NovoComponente<TDataSource>(f.get(), nullptr, "DS_SemTexto");
+    dsVazia->SetDataSet(vazia);
+    auto* listaVazia = NovoComponente<TDBGrid>(f.get(), f.get(), "DBGridVazio");
+    listaVazia->SetDataSource(dsVazia);
+    listaVazia->Columns()->Add()->SetFieldName("QUALQUER");
     auto* mudo = NovoComponente<TSpeedButton>(f.get(), f.get(), "b_mudo");
     auto* ok = NovoComponente<TSpeedButton>(f.get(), f.get(), "b_ok");
     ok->OnClick = [](TObject*) {};
@@ -171,6 +176,7 @@ TEST(FormInspection, FindsEachKindOfFaultOnABrokenForm) {
     EXPECT_EQ(got, (std::vector<std::string>{
                        "no columns: F_Quebrado.DBGridCru shows every field of F_Quebrado.Q_Empresa",
                        "no effect: F_Quebrado.b_mudo",
+                       "no statement: F_Quebrado.Q_SemTexto is shown by F_Quebrado.DBGridVazio but has no SQL",
                        "no such field: F_Quebrado.DBEdit2 names CAMPO_QUE_NAO_HA of F_Quebrado.Q_Empresa",
                        "no such field: F_Quebrado.DBGridColunas names NOME_QUE_NAO_HA of F_Quebrado.Q_Empresa",
                    }));
@@ -230,6 +236,9 @@ const std::vector<KnownFinding> kFormExceptions = {
     {"F_Nota_Entrada_Novo.ExecutaConsulta1", "the list's Executa Consulta item has no action"},
     {"no statement: (TF_EntryGrid5).MainTable", "the list base opens the MainTable its derived form gives a statement"},
     {"DBGrid1 shows every field of F_PesquisaGlobal", "the search grid shows the columns its statement names, under their aliases"},
+    {"no statement: F_PesquisaGlobal", "the search runs the statement its caller gives it"},
+    {"no statement: F_ExportacaoProdutosExpedidos.Q_Origem", "the export gives its box lists their statement when an order is chosen"},
+    {"no statement: F_ExportacaoProdutosExpedidos.Q_Destino", "the export gives its box lists their statement when an order is chosen"},
     // pending in other areas
     {"F_Nota_Entrada_Detalhe_Novo.b_NF_Origem", "pending: the complement invoice's origin-invoice search"},
     {"F_Nota_Entrada_Detalhe_Novo.b_empenho", "pending: the editor header's account search"},
