@@ -4,13 +4,8 @@
 
 #include "src/banking/U_Banco.h"
 #include "src/banking/U_Banco_Detalhe.h"
-#include "src/banking/U_Detalhe_Banco_Cheque.h"
-#include "src/invoice_items/U_Nota_Entrada_Detalhe_Item_Novo.h"
-#include "src/invoices/U_Nota_Entrada_Detalhe_Itens.h"
-#include "src/invoices/U_Nota_Entrada_Detalhe_Rateio.h"
-#include "src/invoices/U_Nota_Entrada_Detalhe_Retencoes.h"
-#include "src/invoices/U_Nota_Entrada_Detalhe_Tributacao.h"
 #include "src/banking/U_Copia_Config_Boleto.h"
+#include "src/banking/U_Detalhe_Banco_Cheque.h"
 #include "src/banking/U_EdocImpressaoBoleto.h"
 #include "src/banking/U_MensagemNossoNumero.h"
 #include "src/banking/U_Rel_DivergenciaHomologacao.h"
@@ -62,10 +57,18 @@
 #include "src/edoc/U_eDoc_Nativo.h"
 #include "src/integrations/U_IntegracaoMonitoramentoViagens.h"
 #include "src/invoice_items/U_MsgRegraNaoLocalizada.h"
+#include "src/invoice_items/U_Nota_Entrada_Detalhe_Item_Despesa_Novo.h"
+#include "src/invoice_items/U_Nota_Entrada_Detalhe_Item_Novo.h"
 #include "src/invoice_items/U_Nota_Entrada_Detalhe_Item_RegrasImposto.h"
+#include "src/invoices/U_Nota_Entrada_Detalhe_Abas.h"
+#include "src/invoices/U_Nota_Entrada_Detalhe_Documentos.h"
+#include "src/invoices/U_Nota_Entrada_Detalhe_Itens.h"
 #include "src/invoices/U_Nota_Entrada_Detalhe_Novo.h"
 #include "src/invoices/U_Nota_Entrada_Detalhe_Pedidos.h"
+#include "src/invoices/U_Nota_Entrada_Detalhe_Rateio.h"
+#include "src/invoices/U_Nota_Entrada_Detalhe_Retencoes.h"
 #include "src/invoices/U_Nota_Entrada_Detalhe_Titulos_Dialogos.h"
+#include "src/invoices/U_Nota_Entrada_Detalhe_Tributacao.h"
 #include "src/invoices/U_Nota_Entrada_Fechamento.h"
 #include "src/invoices/U_Nota_Entrada_Novo.h"
 #include "src/payables/U_GerarParcelasContasPagar.h"
@@ -79,6 +82,8 @@
 #include "src/payables/U_Titulo_Pagar_Detalhe_Ocorrencia.h"
 #include "src/payables/U_Titulo_Pagar_Ocorrencia.h"
 #include "src/payables/U_Titulo_Pagar_Vencimentos_Notas_Entrada.h"
+#include "src/print_layouts/U_Nota_Entrada_Impressao.h"
+#include "src/print_layouts/U_Rel_Nota_Entrada_Unica.h"
 #include "src/print_layouts/U_Relatorio_Recibo_Nota.h"
 #include "src/xml_import/U_Dados_XML_Novo.h"
 #include "src/xml_import/U_HistoricoManifesto.h"
@@ -104,7 +109,8 @@ TF_Nota_Entrada_Detalhe_Novo* Editor(TComponent* owner) {
 // A dialog of the invoice editor, built from it as the editor builds it.
 template <class F>
 FormEntry OfEditor(const char* name) {
-    return {name, [](TComponent* owner) -> TComponent* {
+    return {name,
+            [](TComponent* owner) -> TComponent* {
                 auto* e = Editor(owner);
                 return Create<F>(e, *e);
             },
@@ -114,7 +120,8 @@ FormEntry OfEditor(const char* name) {
 // A cheque page of the bank editor, built from it as its buttons build them.
 template <class F>
 FormEntry ChequePage(const char* name) {
-    return {name, [](TComponent* owner) -> TComponent* {
+    return {name,
+            [](TComponent* owner) -> TComponent* {
                 auto* bancos = Create<TF_Banco>(owner);
                 bancos->Show();
                 return Create<F>(bancos->F_Banco_Detalhe, bancos->F_Banco_Detalhe->DS_Banco);
@@ -171,6 +178,31 @@ const std::vector<FormEntry>& FormTable() {
         {"TF_Nota_Entrada_Detalhe_Item_Novo",
          [](TComponent* owner) -> TComponent* { return Editor(owner)->Itens->EditorItem(); }, false, false},
         OfEditor<TF_Nota_Entrada_Detalhe_Custo_Novo>("TF_Nota_Entrada_Detalhe_Custo_Novo"),
+        {"TF_Nota_entrada_Detalhe_Documento_Referenciados_Novo",
+         [](TComponent* owner) -> TComponent* {
+             auto* e = Editor(owner);
+             return Create<TF_Nota_entrada_Detalhe_Documento_Referenciados_Novo>(e, *e->Abas->Documentos);
+         },
+         false, false},
+        {"TF_Nota_Entrada_Detalhe_Item_Despesa_Novo",
+         [](TComponent* owner) -> TComponent* {
+             auto* item = Editor(owner)->Itens->EditorItem();
+             return Create<TF_Nota_Entrada_Detalhe_Item_Despesa_Novo>(item, *item->Distribuicao);
+         },
+         false, false},
+        // the invoice's print dialogs, on the list's current invoice
+        {"TF_Nota_Entrada_Impressao",
+         [](TComponent* owner) -> TComponent* {
+             auto* lista = static_cast<TF_Nota_Entrada_Novo*>(Editor(owner)->Owner());
+             return Create<TF_Nota_Entrada_Impressao>(lista, lista->Q_Nota_Entrada);
+         },
+         false, false},
+        {"TF_Rel_Nota_Entrada_Unica",
+         [](TComponent* owner) -> TComponent* {
+             auto* lista = static_cast<TF_Nota_Entrada_Novo*>(Editor(owner)->Owner());
+             return Create<TF_Rel_Nota_Entrada_Unica>(lista, lista->Q_Nota_Entrada);
+         },
+         false, false},
         OfEditor<TF_Nota_Entrada_Detalhe_Outra_Tributacao_Novo>("TF_Nota_Entrada_Detalhe_Outra_Tributacao_Novo"),
         OfEditor<TF_Nota_Entrada_Detalhe_Tributacao_Novo>("TF_Nota_Entrada_Detalhe_Tributacao_Novo"),
         ChequePage<TF_Detalhe_Banco_Cheque_Ano>("TF_Detalhe_Banco_Cheque_Ano"),

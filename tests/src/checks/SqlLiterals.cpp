@@ -76,7 +76,8 @@ std::vector<SqlLiteral> ScanSqlLiterals(const std::string& src, const std::strin
             } else if (src.compare(i, 2, "/*") == 0) {
                 std::size_t end = src.find("*/", i + 2);
                 if (end == std::string::npos) end = n;
-                line += static_cast<int>(std::count(src.begin() + static_cast<long>(i), src.begin() + static_cast<long>(std::min(end, n)), '\n'));
+                line += static_cast<int>(std::count(src.begin() + static_cast<long>(i),
+                                                    src.begin() + static_cast<long>(std::min(end, n)), '\n'));
                 i = std::min(end + 2, n);
             } else {
                 return;

@@ -17,11 +17,11 @@
 #include "platform/ui/DBGrids.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/StdCtrls.h"
+#include "src/banking/BoletoBancos.h"
+#include "src/banking/U_EdocBoletosServico.h"
 #include "src/core/C_Global_Form.h"
 #include "src/core/U_Biblioteca.h"
 #include "src/core/U_DataModule_Library.h"
-#include "src/banking/BoletoBancos.h"
-#include "src/banking/U_EdocBoletosServico.h"
 #include "src/edoc/U_NFe.h"
 #include "src/edoc/U_eDoc.h"
 #include "src/edoc/U_eDocCancelamento.h"
@@ -67,7 +67,8 @@ TEST(StatementJudge, TellsMissingNamesFromOtherRefusals) {
         {"BEGIN IF :A = 1 THEN UPDATE KODRU_FIS.EMPRESA SET NAO_EXISTE = 1; END IF; END;", Outcome::Missing},
         {"BEGIN DELETE FROM KODRU_FIS.EMPRESA WHERE CODIGO_EMPRESA = :E; END;", Outcome::Good},
         // refused, but not for a missing name: neither good nor a schema finding
-        {"SELECT CODIGO_EMPRESA FROM KODRU_FIS.EMPRESA CONNECT BY PRIOR CODIGO_EMPRESA = CODIGO_EMPRESA", Outcome::Refused},
+        {"SELECT CODIGO_EMPRESA FROM KODRU_FIS.EMPRESA CONNECT BY PRIOR CODIGO_EMPRESA = CODIGO_EMPRESA",
+         Outcome::Refused},
     };
     for (const Case& c : cases) {
         Verdict v = Judge(*s, c.sql, false);
@@ -210,16 +211,22 @@ const std::vector<KnownFinding> kStatementExceptions = {
     {"U_Nota_Entrada_Fechamento.cpp|CLAUSULA_IN|\"VALOR\"",
      "pending: closing and reopening read VALOR of KODRU.CLAUSULA_IN, whose value column is another"},
     {"Reclassificacao|C.QUANTIDADE_TOTAL", "pending: the reclassification webhook's items name C.QUANTIDADE_TOTAL"},
-    {"Reclassificacao|L.ID_ENTRADA_ESTOQUE", "pending: the reclassification webhook's shipping kind names L.ID_ENTRADA_ESTOQUE"},
-    {"Reclassificacao|T.CODIGO_EMPRESA", "pending: the reclassification webhook's production kind names T.CODIGO_EMPRESA of TABELA_PCP"},
-    {"Reclassificacao|ORA-00942", "pending: the reclassification webhook's production and shipping kinds read tables the schema lacks"},
-    {"U_NotaEntradaDetalheItemAdicao_Novo.cpp|\"FANTASIA\"", "pending: the import-addition supplier search names FANTASIA of FORNECEDOR"},
-    {"Objeto_Custo_Detalhe_Viagem.cpp|C.ID_CTE_VIAGEM", "pending: the trip picker of the cost lines names C.ID_CTE_VIAGEM"},
+    {"Reclassificacao|L.ID_ENTRADA_ESTOQUE",
+     "pending: the reclassification webhook's shipping kind names L.ID_ENTRADA_ESTOQUE"},
+    {"Reclassificacao|T.CODIGO_EMPRESA",
+     "pending: the reclassification webhook's production kind names T.CODIGO_EMPRESA of TABELA_PCP"},
+    {"Reclassificacao|ORA-00942",
+     "pending: the reclassification webhook's production and shipping kinds read tables the schema lacks"},
+    {"U_NotaEntradaDetalheItemAdicao_Novo.cpp|\"FANTASIA\"",
+     "pending: the import-addition supplier search names FANTASIA of FORNECEDOR"},
+    {"Objeto_Custo_Detalhe_Viagem.cpp|C.ID_CTE_VIAGEM",
+     "pending: the trip picker of the cost lines names C.ID_CTE_VIAGEM"},
     {"U_Nota_Entrada_DE_PARA_Produtos_V3_Novo_SalvarItens.cpp|E.SEQUENCIAL_ESPECIE_COBRANCA",
      "pending: the import's card-order bulletin check names E.SEQUENCIAL_ESPECIE_COBRANCA"},
     {"U_Nota_Entrada_DE_PARA_Produtos_V3_Novo_Titulos.cpp|INICIO_BAIXA_OC_FECHAMENTO",
      "pending: the import's delivered-order block reads INICIO_BAIXA_OC_FECHAMENTO from a table that lacks it"},
-    {"U_eDocSetaChaveNFSe.cpp|TspdNFSe", "pending: the NFS-e key dialog updates the vendor's table TspdNFSe, which the schema lacks"},
+    {"U_eDocSetaChaveNFSe.cpp|TspdNFSe",
+     "pending: the NFS-e key dialog updates the vendor's table TspdNFSe, which the schema lacks"},
 };
 
 // Findings on the forms left open on purpose, each matched by a piece of its line.
@@ -235,29 +242,41 @@ const std::vector<KnownFinding> kFormExceptions = {
     {".Sair1 \"&Sair\"", "the print form's menu items have no handlers"},
     {"F_Nota_Entrada_Novo.ExecutaConsulta1", "the list's Executa Consulta item has no action"},
     {"no statement: (TF_EntryGrid5).MainTable", "the list base opens the MainTable its derived form gives a statement"},
-    {"DBGrid1 shows every field of F_PesquisaGlobal", "the search grid shows the columns its statement names, under their aliases"},
+    {"DBGrid1 shows every field of F_PesquisaGlobal",
+     "the search grid shows the columns its statement names, under their aliases"},
     {"no statement: F_PesquisaGlobal", "the search runs the statement its caller gives it"},
-    {"no statement: F_ExportacaoProdutosExpedidos.Q_Origem", "the export gives its box lists their statement when an order is chosen"},
-    {"no statement: F_ExportacaoProdutosExpedidos.Q_Destino", "the export gives its box lists their statement when an order is chosen"},
+    {"no statement: F_ExportacaoProdutosExpedidos.Q_Origem",
+     "the export gives its box lists their statement when an order is chosen"},
+    {"no statement: F_ExportacaoProdutosExpedidos.Q_Destino",
+     "the export gives its box lists their statement when an order is chosen"},
     // pending in other areas
     {"F_Nota_Entrada_Detalhe_Novo.b_NF_Origem", "pending: the complement invoice's origin-invoice search"},
     {"F_Nota_Entrada_Detalhe_Novo.b_empenho", "pending: the editor header's account search"},
     {"F_Nota_Entrada_Detalhe_Novo.b_objeto_custo", "pending: the editor header's cost-object search"},
     {"F_Nota_Entrada_Detalhe_Novo.SpeedButton2", "pending: the finance tab's distribution-table button"},
     {"F_Nota_Entrada_Detalhe_Novo.SpeedButton3", "pending: the finance tab's distribution-table button"},
-    {"cxDB_RegraFinanceira names REGRA_FINANCEIRA", "pending: the editor's financial-rule field names a column the header lacks"},
+    {"cxDB_RegraFinanceira names REGRA_FINANCEIRA",
+     "pending: the editor's financial-rule field names a column the header lacks"},
     {"F_Nota_Entrada_Detalhe_Novo.grdCusto shows", "pending: the cost-distribution list has no columns of its own"},
     {"F_Nota_Entrada_Detalhe_Novo.grd_Anexos shows", "pending: the attachments list has no columns of its own"},
     {"F_Nota_Entrada_Detalhe_Novo.grd_OC shows", "pending: the delivered-orders list has no columns of its own"},
-    {"F_Nota_Entrada_Detalhe_Novo.view_BoletimOcorrencia shows", "pending: the bulletins list has no columns of its own"},
-    {"F_Nota_Entrada_Detalhe_Novo.grd_OrdCompAnimais shows", "pending: the cattle-orders list has no columns of its own"},
-    {"F_Nota_Entrada_Detalhe_Novo.grd_OrdemAbastecimento shows", "pending: the fuel-orders list has no columns of its own"},
-    {"F_Nota_Entrada_Detalhe_Novo.view_DocRelacionados shows", "pending: the related-documents list has no columns of its own"},
-    {"F_Nota_Entrada_Detalhe_OC_Novo.grdNotas shows", "pending: the order dialog's invoice list has no columns of its own"},
-    {"TF_Nota_Entrada_Detalhe_Titulo_Adiantamento: not built", "pending: the advance dialog opens its query only with the titles tab's rows"},
+    {"F_Nota_Entrada_Detalhe_Novo.view_BoletimOcorrencia shows",
+     "pending: the bulletins list has no columns of its own"},
+    {"F_Nota_Entrada_Detalhe_Novo.grd_OrdCompAnimais shows",
+     "pending: the cattle-orders list has no columns of its own"},
+    {"F_Nota_Entrada_Detalhe_Novo.grd_OrdemAbastecimento shows",
+     "pending: the fuel-orders list has no columns of its own"},
+    {"F_Nota_Entrada_Detalhe_Novo.view_DocRelacionados shows",
+     "pending: the related-documents list has no columns of its own"},
+    {"F_Nota_Entrada_Detalhe_OC_Novo.grdNotas shows",
+     "pending: the order dialog's invoice list has no columns of its own"},
+    {"TF_Nota_Entrada_Detalhe_Titulo_Adiantamento: not built",
+     "pending: the advance dialog opens its query only with the titles tab's rows"},
     {"TF_Nota_Entrada_DE_PARA_Produtos: not built", "pending: the import opens only with its XML document linked"},
-    {"TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo: not built", "pending: the import opens only with its XML document linked"},
-    {"TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo: not built", "pending: the import opens only with its XML document linked"},
+    {"TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo: not built",
+     "pending: the import opens only with its XML document linked"},
+    {"TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo: not built",
+     "pending: the import opens only with its XML document linked"},
     {"_DE_PARA_Produtos|.view_OcAnimais shows", "pending: the import's cattle-orders list has no columns of its own"},
     {"_DE_PARA_Produtos|.view_BO shows", "pending: the import's bulletins list has no columns of its own"},
     {"_DE_PARA_Produtos|.view_OC shows", "pending: the import's orders list has no columns of its own"},
@@ -265,12 +284,14 @@ const std::vector<KnownFinding> kFormExceptions = {
     {"F_Nota_Entrada_ExportarXml.view_NotasEntrada shows", "pending: the XML export's list has no columns of its own"},
     {"F_Titulo_Pagar_Detalhe.DBGridBaixa shows", "pending: the title's payments list has no columns of its own"},
     {"F_Titulo_Pagar_Detalhe.DBGridAnexos shows", "pending: the title's attachments list has no columns of its own"},
-    {"AdrockRadioGroup4 names FINALIDADE_DOC", "pending: the title's modality tab names FINALIDADE_DOC, which the title query lacks"},
+    {"AdrockRadioGroup4 names FINALIDADE_DOC",
+     "pending: the title's modality tab names FINALIDADE_DOC, which the title query lacks"},
     {"F_Titulo_Pagar_Detalhe_Custo.b_empenho", "pending: the cost-line editor's account search"},
     {"F_Titulo_Pagar_Detalhe_Custo.b_objeto", "pending: the cost-line editor's cost-object search"},
     {"F_Titulo_Pagar_Detalhe_Custo.btn_historico", "pending: the cost-line editor's history search"},
     {"F_eDoc_Nativo.BtnCertificados", "pending: the in-process e-document screen's Certificados"},
-    {"F_Nota_Entrada_Detalhe_Item_Novo.dbgSeriePlaca shows", "pending: the item editor's serial and plate list has no columns of its own"},
+    {"F_Nota_Entrada_Detalhe_Item_Novo.dbgSeriePlaca shows",
+     "pending: the item editor's serial and plate list has no columns of its own"},
 };
 
 // Forms whose inputs are not all named by a label yet: at most this many may lack one.
@@ -285,7 +306,8 @@ const std::vector<LabelException> kLabelExceptions = {
     {"TF_Copia_Config_Boleto", 3, "pending: the copy dialog's bank and bar-code fields lack their captions"},
     {"TF_Erro", 1, "explained: the error dialog's memo is the error text itself"},
     {"TF_ExportacaoProdutosExpedidos", 2, "pending: the shipped-products export's inputs lack their captions"},
-    {"TF_FiltroGlobal2", 2, "explained: the second value and the connector of a criteria row have no heading of their own"},
+    {"TF_FiltroGlobal2", 2,
+     "explained: the second value and the connector of a criteria row have no heading of their own"},
     {"TF_GerarParcelasContasPagar", 6, "pending: the instalment generator's inputs lack their captions"},
     {"TF_Inutilizacao_CTe", 7, "pending: the CT-e number voiding's inputs lack their captions"},
     {"TF_Inutilizacao_eDoc", 6, "pending: the e-document number voiding's inputs lack their captions"},
@@ -294,16 +316,25 @@ const std::vector<LabelException> kLabelExceptions = {
     {"TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo", 3, "pending: the import's inputs lack their captions"},
     {"TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo", 3, "pending: the import's inputs lack their captions"},
     {"TF_Nota_Entrada_Detalhe_Custo_Novo", 3, "pending: the cost-distribution line's inputs lack their captions"},
-    {"TF_Nota_Entrada_Detalhe_Item_Novo", 138, "pending: the item editor and its DIFAL, retention, asset, asset-location, batch, trip-expense and import-addition tabs lack their captions"},
+    {"TF_Nota_Entrada_Detalhe_Item_Despesa_Novo", 3,
+     "pending: the trip-expense picker's search boxes lack their captions"},
+    {"TF_Nota_Entrada_Detalhe_Item_Novo", 138,
+     "pending: the item editor and its DIFAL, retention, asset, asset-location, batch, trip-expense and "
+     "import-addition tabs lack their captions"},
     {"TF_Nota_Entrada_Detalhe_Outra_Tributacao_Novo", 5, "pending: the retention dialog's inputs lack their captions"},
     {"TF_Nota_Entrada_Detalhe_Tributacao_Novo", 5, "pending: the tax dialog's inputs lack their captions"},
     {"TF_Nota_Entrada_ExportarXml", 1, "pending: the XML export's input lacks its caption"},
-    {"TF_Nota_Entrada_Novo", 58, "pending: the invoice editor's header, DIFAL, retention and finance fields lack their captions"},
+    {"TF_Nota_Entrada_Novo", 58,
+     "pending: the invoice editor's header, DIFAL, retention and finance fields lack their captions"},
+    {"TF_Nota_entrada_Detalhe_Documento_Referenciados_Novo", 16,
+     "pending: the referenced-document dialog's fields lack their captions"},
     {"TF_Notify", 3, "pending: the notification's sender, subject and message lack their captions"},
     {"TF_PesquisaGlobal2", 3, "explained: the search's text, field and operator boxes have no captions in their form"},
     {"TF_PesquisaGlobal5", 3, "explained: the search's text, field and operator boxes have no captions in their form"},
-    {"TF_PesquisaGlobal5Report", 3, "explained: the search's text, field and operator boxes have no captions in their form"},
+    {"TF_PesquisaGlobal5Report", 3,
+     "explained: the search's text, field and operator boxes have no captions in their form"},
     {"TF_Rel_Nota_Avulsa_Certificado_Inspecao", 1, "pending: the inspection certificate's input lacks its caption"},
+    {"TF_Rel_Nota_Entrada_Unica", 3, "pending: the single-invoice report dialog's inputs lack their captions"},
     {"TF_Titulo_Pagar", 263, "pending: the payable title's detail, modality and tabs lack their captions"},
     {"TF_Titulo_Pagar_DataPagamento", 1, "pending: the payment-date dialog's input lacks its caption"},
     {"TF_Titulo_Pagar_Detalhe", 258, "pending: the payable title's detail, modality and tabs lack their captions"},
@@ -328,8 +359,10 @@ std::vector<Found> BuiltStatements() {
     std::vector<Found> out;
     ReclassificacaoTextos r;
     for (const char* tipo : {"NF", "FAT", "OP", "EP"}) {
-        out.push_back({r.SqlReclassificacao(tipo), {std::string("TReclassificacao::SqlReclassificacao(\"") + tipo + "\")"}});
-        out.push_back({r.SqlItemReclassificacao(tipo), {std::string("TReclassificacao::SqlItemReclassificacao(\"") + tipo + "\")"}});
+        out.push_back(
+            {r.SqlReclassificacao(tipo), {std::string("TReclassificacao::SqlReclassificacao(\"") + tipo + "\")"}});
+        out.push_back({r.SqlItemReclassificacao(tipo),
+                       {std::string("TReclassificacao::SqlItemReclassificacao(\"") + tipo + "\")"}});
     }
     return out;
 }
@@ -340,8 +373,8 @@ struct World {
     vs::test::ErpDb master;
     vs::test::ErpDb erp;
     std::unique_ptr<vs::erpdb::Session> session;
-    std::vector<std::string> faults;       // "<form>: <kind>: <what>"
-    std::vector<std::string> unlabelled;   // "<form>: <input>"
+    std::vector<std::string> faults;      // "<form>: <kind>: <what>"
+    std::vector<std::string> unlabelled;  // "<form>: <input>"
     std::map<std::string, std::size_t> labelCounts;
     std::set<std::string> covered;
     std::vector<Found> statements;  // held by the forms' components and run while they were built
@@ -402,7 +435,8 @@ struct World {
             }
             if (!c) continue;
             for (const std::string& k : FormClassesIn(*c)) covered.insert(k);
-            for (const FormFinding& x : InspectForm(*c, *session)) faults.push_back(e.name + ": " + x.kind + ": " + x.what);
+            for (const FormFinding& x : InspectForm(*c, *session))
+                faults.push_back(e.name + ": " + x.kind + ": " + x.what);
             auto missing = UnlabelledInputs(*c);
             if (!missing.empty()) labelCounts[e.name] = missing.size();
             for (auto& m : missing) unlabelled.push_back(e.name + ": " + m);
@@ -459,10 +493,11 @@ TEST_F(WholePlugin, EveryStatementPreparesAgainstTheSchema) {
     }
     std::vector<std::string> stale;
     auto open = Unexcused(r, kStatementExceptions, stale);
-    std::printf("statements: %zu literal, %zu built, %zu of the forms; %d good, %d missing a name, %d refused, "
-                "%d literals not whole\n",
-                literals.size(), built.size(), forms.size(), r.counts[Outcome::Good], r.counts[Outcome::Missing],
-                r.counts[Outcome::Refused], r.counts[Outcome::Piece]);
+    std::printf(
+        "statements: %zu literal, %zu built, %zu of the forms; %d good, %d missing a name, %d refused, "
+        "%d literals not whole\n",
+        literals.size(), built.size(), forms.size(), r.counts[Outcome::Good], r.counts[Outcome::Missing],
+        r.counts[Outcome::Refused], r.counts[Outcome::Piece]);
     EXPECT_TRUE(open.empty()) << open.size() << " statements fail against the schema:\n" << Lines(open);
     EXPECT_TRUE(stale.empty()) << "exceptions that no longer fail (remove them):\n" << Lines(stale);
     EXPECT_GT(r.counts[Outcome::Good], 1000);
@@ -492,8 +527,10 @@ TEST_F(WholePlugin, EveryInputIsNamedByALabel) {
     std::vector<std::string> open, stale;
     for (const LabelException& x : kLabelExceptions) {
         auto it = over.find(x.form);
-        if (it == over.end()) stale.push_back(x.form + " (" + x.reason + ")");
-        else if (it->second <= x.unlabelled) over.erase(it);
+        if (it == over.end())
+            stale.push_back(x.form + " (" + x.reason + ")");
+        else if (it->second <= x.unlabelled)
+            over.erase(it);
     }
     for (const std::string& u : world->unlabelled)
         if (over.count(u.substr(0, u.find(':')))) open.push_back(u);
