@@ -104,9 +104,13 @@ TEST(SqlLiteralScan, JoinsAdjacentLiteralsAndMarksPieces) {
         "s = std::string(\"SELECT B FROM T WHERE C = \") + v;\n"
         "m = \"Selecione\"; c = '\"';\n"
         "x = R\"(DELETE FROM T\n WHERE K = :K)\";\n"
-        "y = \"update t set a = 1\\r\\n where b = 2\";\n";
+        "y = \"update t set a = 1\\r\\n where b = 2\";\n"
+        "z = Consulta({\"SELECT C\", \" FROM T\",  // lines of one statement\n"
+        "              \" WHERE K = 1\"});\n"
+        "w = Consulta({\"SELECT D\", sql, \" FROM T\"});\n"
+        "v = Mapa({\"DELETE\", \"EXCLUSÃO\"});\n";
     auto found = ScanSqlLiterals(src, "f.cpp");
-    ASSERT_EQ(found.size(), 4u);
+    ASSERT_EQ(found.size(), 6u);
     EXPECT_EQ(found[0].text, "SELECT A FROM T");
     EXPECT_EQ(found[0].place, "f.cpp:2");
     EXPECT_FALSE(found[0].piece);
@@ -115,6 +119,10 @@ TEST(SqlLiteralScan, JoinsAdjacentLiteralsAndMarksPieces) {
     EXPECT_EQ(found[2].place, "f.cpp:6");
     EXPECT_EQ(found[3].text, "update t set a = 1\r\n where b = 2");
     EXPECT_EQ(found[3].place, "f.cpp:8");  // after the raw literal's two lines
+    EXPECT_EQ(found[4].text, "SELECT C\n FROM T\n WHERE K = 1");
+    EXPECT_EQ(found[4].place, "f.cpp:9");
+    EXPECT_FALSE(found[4].piece);
+    EXPECT_EQ(found[5].text, "SELECT D");  // a list with other text in it: its first line alone
 }
 
 // ---------------------------------------------------------------- the forms' check itself
@@ -225,6 +233,8 @@ const std::vector<KnownFinding> kStatementExceptions = {
      "pending: the import's card-order bulletin check names E.SEQUENCIAL_ESPECIE_COBRANCA"},
     {"U_Nota_Entrada_DE_PARA_Produtos_V3_Novo_Titulos.cpp|INICIO_BAIXA_OC_FECHAMENTO",
      "pending: the import's delivered-order block reads INICIO_BAIXA_OC_FECHAMENTO from a table that lacks it"},
+    {"U_KODRU_Fiscal.cpp|PKG_TITULO_PAGAR.LIBERACAOVENCIMENTOPAGAR",
+     "pending: the database lacks the due-date release function the payable title's minimum days ask"},
     {"U_eDocSetaChaveNFSe.cpp|TspdNFSe",
      "pending: the NFS-e key dialog updates the vendor's table TspdNFSe, which the schema lacks"},
 };
