@@ -17,20 +17,11 @@
 #include "platform/ui/DBGrids.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/StdCtrls.h"
-#include "src/banking/BoletoBancos.h"
-#include "src/banking/U_EdocBoletosServico.h"
+#include "src/Registros.h"
 #include "src/core/C_Global_Form.h"
 #include "src/core/U_Biblioteca.h"
 #include "src/core/U_DataModule_Library.h"
-#include "src/edoc/U_NFe.h"
-#include "src/edoc/U_eDoc.h"
-#include "src/edoc/U_eDocCancelamento.h"
-#include "src/edoc/U_eDoc_Nativo.h"
 #include "src/edoc/Webhooks.API.Reclassificacao.h"
-#include "src/invoices/U_Nota_Entrada_Detalhe_Novo.h"
-#include "src/invoices/U_Nota_Entrada_Novo.h"
-#include "src/payables/U_Titulo_Pagar_Detalhe_Modalidade.h"
-#include "src/xml_import/ImportacaoXml.h"
 #include "tests/src/checks/FormCheck.h"
 #include "tests/src/checks/Forms.h"
 #include "tests/src/checks/SqlLiterals.h"
@@ -397,20 +388,7 @@ struct World {
         vs::erpdb::CreateDatabaseLink(erp.Db(), "MASTER", vs::erpdb::Engine::Instance().Find(master.ServerName()));
         session = erp.ConnectPrepared(vs::erpdb::demo::kEmpresa);
         // the registrations the library makes when it loads, then its main block
-        static const bool registered = [] {
-            RegisterBoletoBanks();
-            RegistraNotaEntrada();
-            InstalaEditorNotaEntrada();
-            RegistraImportacaoXML();
-            RegistraGeraNFe();
-            RegistraEDoc();
-            RegistraCancelamentoEdoc();
-            RegistraEDocNativo();
-            RegistraBoletosServicoEdoc();
-            vs::payables::RegistraModalidadeTituloPagar();
-            return true;
-        }();
-        (void)registered;
+        RegistraAreas();
         InicializaBiblioteca();
         TDatabase* db = DataModule_Library->Database1;
         db->Params.SetValues("SERVER NAME", erp.ServerName());
@@ -427,6 +405,7 @@ struct World {
         DataModule_Library->Database1->SetHandle(nullptr);
         LibExit();
         vs::ui::ResetState();
+        DesregistraAreas();
         TDatabase::SetConnectFactory(nullptr);
         session.reset();
         unsetenv("VS_ROLE_PASSWORD");
