@@ -2,6 +2,8 @@
 // the form that builds it (its data source, its editor), as the system does.
 #include "tests/src/checks/Forms.h"
 
+#include "erpdb/demo/DemoData.h"
+
 #include "src/banking/U_Banco.h"
 #include "src/banking/U_Banco_Detalhe.h"
 #include "src/banking/U_Copia_Config_Boleto.h"
@@ -90,6 +92,8 @@
 #include "src/xml_import/U_Nota_Entrada_DE_PARA_Produtos.h"
 #include "src/xml_import/U_Nota_Entrada_DE_PARA_Produtos_V2_Novo.h"
 #include "src/xml_import/U_Nota_Entrada_DE_PARA_Produtos_V3_Novo.h"
+#include "src/xml_import/U_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_V3.h"
+#include "src/xml_import/U_Nota_Entrada_Detalhe_Titulo_Adiantamento_V3.h"
 #include "src/xml_import/U_Nota_Entrada_ExportarXml.h"
 #include "src/xml_import/U_Notas_Destinadas_Mde.h"
 
@@ -129,6 +133,32 @@ FormEntry ChequePage(const char* name) {
             false, false};
 }
 
+// The XML import as the list's inbox opens it: the demo supplier's NF-e bound, then shown.
+template <class F>
+F* ImportacaoAberta(TComponent* owner) {
+    auto* lista = Create<TF_Nota_Entrada_Novo>(owner);
+    auto* f = Create<F>(lista);
+    f->XMLDocument1->SetActive(false);
+    f->XMLDocument1->SetXML(vs::erpdb::demo::Documento(vs::erpdb::demo::kNFeRegular)->texto);
+    f->ExecutaWS("NFE");
+    f->Show();
+    return f;
+}
+template <class F>
+FormEntry Importacao(const char* name) {
+    return {name, [](TComponent* owner) -> TComponent* { return ImportacaoAberta<F>(owner); }, false, false};
+}
+// A dialog of the NF-e import, built from it as the import builds it.
+template <class F>
+FormEntry OfImportacao(const char* name) {
+    return {name,
+            [](TComponent* owner) -> TComponent* {
+                auto* f = ImportacaoAberta<TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo>(owner);
+                return Create<F>(f, *f);
+            },
+            false, false};
+}
+
 }  // namespace
 
 const std::vector<FormEntry>& FormTable() {
@@ -164,9 +194,12 @@ const std::vector<FormEntry>& FormTable() {
         Owned<TF_MsgRegraNaoLocalizada>("TF_MsgRegraNaoLocalizada"),
         Owned<TF_NFe>("TF_NFe"),
         Owned<TF_NFe_Msg>("TF_NFe_Msg"),
-        Owned<TF_Nota_Entrada_DE_PARA_Produtos>("TF_Nota_Entrada_DE_PARA_Produtos"),
-        Owned<TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo>("TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo"),
-        Owned<TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo>("TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo"),
+        Importacao<TF_Nota_Entrada_DE_PARA_Produtos>("TF_Nota_Entrada_DE_PARA_Produtos"),
+        Importacao<TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo>("TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo"),
+        Importacao<TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo>("TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo"),
+        OfImportacao<TF_Nota_Entrada_Detalhe_Titulo_Adiantamento_V3>("TF_Nota_Entrada_Detalhe_Titulo_Adiantamento_V3"),
+        OfImportacao<TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_V3>(
+            "TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_V3"),
         Owned<TF_Nota_Entrada_Detalhe_Item_RegrasImposto>("TF_Nota_Entrada_Detalhe_Item_RegrasImposto"),
         Owned<TF_Nota_Entrada_Detalhe_OC_Novo>("TF_Nota_Entrada_Detalhe_OC_Novo"),
         Owned<TF_Nota_Entrada_Detalhe_Titulo_Adiantamento>("TF_Nota_Entrada_Detalhe_Titulo_Adiantamento"),
