@@ -52,6 +52,7 @@
 #include "src/edoc/U_eDoc.h"
 #include "src/edoc/U_eDocCancelamento.h"
 #include "src/edoc/U_eDocCartaFrete.h"
+#include "src/edoc/U_eDocNFeCancelamento.h"
 #include "src/edoc/U_eDocObservacao.h"
 #include "src/edoc/U_eDocSetaChaveNFSe.h"
 #include "src/edoc/U_eDocValidaNumeroNota.h"
@@ -61,6 +62,7 @@
 #include "src/invoice_items/U_MsgRegraNaoLocalizada.h"
 #include "src/invoice_items/U_Nota_Entrada_Detalhe_Item_Despesa_Novo.h"
 #include "src/invoice_items/U_Nota_Entrada_Detalhe_Item_Novo.h"
+#include "src/invoice_items/U_Nota_Entrada_Detalhe_Item_Processos.h"
 #include "src/invoice_items/U_Nota_Entrada_Detalhe_Item_RegrasImposto.h"
 #include "src/invoices/U_Nota_Entrada_Detalhe_Abas.h"
 #include "src/invoices/U_Nota_Entrada_Detalhe_Documentos.h"
@@ -197,6 +199,22 @@ const std::vector<FormEntry>& FormTable() {
         Importacao<TF_Nota_Entrada_DE_PARA_Produtos>("TF_Nota_Entrada_DE_PARA_Produtos"),
         Importacao<TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo>("TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo"),
         Importacao<TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo>("TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo"),
+        // the item's retention processes, as the item editor opens them (with new, as it does)
+        {"TF_Nota_Entrada_Detalhe_Item_Processos",
+         [](TComponent* owner) -> TComponent* {
+             return new TF_Nota_Entrada_Detalhe_Item_Processos(owner, 0, "P", vs::erpdb::demo::kEmpresa);
+         },
+         false, false},
+        // the in-process e-document screen's cancellation dialog, on its selected NF-e
+        {"TF_eDocNFeCancelamento",
+         [](TComponent* owner) -> TComponent* {
+             auto* tela = Create<TF_eDoc_Nativo>(owner);
+             tela->Show();
+             return new TF_eDocNFeCancelamento(
+                 tela, tela->Q_NFeSelecionada, tela->Q_ParametrosVendas, tela->TabSheetRomaneio->TabVisible(),
+                 [tela](TF_eDocNFeCancelamento* d) { tela->InformacoesDoCancelamento(d); });
+         },
+         false, false},
         OfImportacao<TF_Nota_Entrada_Detalhe_Titulo_Adiantamento_V3>("TF_Nota_Entrada_Detalhe_Titulo_Adiantamento_V3"),
         OfImportacao<TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_V3>(
             "TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_V3"),
