@@ -106,20 +106,24 @@ std::vector<FormFinding> InspectForm(TComponent& form, vs::erpdb::Session& sessi
                 out.push_back({"no effect", PathOf(c) + " \"" + m->Caption() + "\""});
         } else if (auto* g = dynamic_cast<TDBGrid*>(&c)) {
             if (g->DataSource() && g->Columns()->State() == csDefault)
-                out.push_back({"no columns", PathOf(c) + " shows every field of " +
-                                                 (g->DataSource()->DataSet() ? PathOf(*g->DataSource()->DataSet()) : "?")});
+                out.push_back(
+                    {"no columns", PathOf(c) + " shows every field of " +
+                                       (g->DataSource()->DataSet() ? PathOf(*g->DataSource()->DataSet()) : "?")});
             else
-                for (int i = 0; i < g->Columns()->Count(); ++i) CheckField(out, c, g->DataSource(), g->Columns()->Items(i)->FieldName(), session);
+                for (int i = 0; i < g->Columns()->Count(); ++i)
+                    CheckField(out, c, g->DataSource(), g->Columns()->Items(i)->FieldName(), session);
         } else if (auto* v = dynamic_cast<TcxGridTableView*>(&c)) {
             TDataSource* src = v->DataController()->DataSource();
             if (src && v->ColumnCount() == 0)
-                out.push_back({"no columns", PathOf(c) + " shows every field of " + (src->DataSet() ? PathOf(*src->DataSet()) : "?")});
-            for (int i = 0; i < v->ColumnCount(); ++i) CheckField(out, *v->Columns(i), src, v->Columns(i)->DataBinding()->FieldName(), session);
+                out.push_back({"no columns", PathOf(c) + " shows every field of " +
+                                                 (src->DataSet() ? PathOf(*src->DataSet()) : "?")});
+            for (int i = 0; i < v->ColumnCount(); ++i)
+                CheckField(out, *v->Columns(i), src, v->Columns(i)->DataBinding()->FieldName(), session);
         } else if (auto* e = dynamic_cast<TcxCustomEdit*>(&c); e && e->DataBinding()) {
             CheckField(out, c, e->DataBinding()->DataSource(), e->DataBinding()->DataField(), session);
         }
 #define VS_CHECK_DB_CONTROL(T) \
-        if (auto* d = dynamic_cast<T*>(&c)) CheckField(out, c, d->DataSource(), d->DataField(), session);
+    if (auto* d = dynamic_cast<T*>(&c)) CheckField(out, c, d->DataSource(), d->DataField(), session);
         VS_CHECK_DB_CONTROL(TCustomDBEdit)
         VS_CHECK_DB_CONTROL(TDBMemo)
         VS_CHECK_DB_CONTROL(TDBText)
@@ -128,6 +132,19 @@ std::vector<FormFinding> InspectForm(TComponent& form, vs::erpdb::Session& sessi
         VS_CHECK_DB_CONTROL(TDBRadioGroup)
         VS_CHECK_DB_CONTROL(TDBLookupComboBox)
 #undef VS_CHECK_DB_CONTROL
+    });
+    // a list or control showing a query that has no statement shows nothing, whatever opens it
+    std::set<const TDataSet*> blankShown;
+    auto shows = [&](const TComponent& c, TDataSource* src) {
+        auto* q = src ? dynamic_cast<TQuery*>(src->DataSet()) : nullptr;
+        if (q && vs::data::IsEmptyStatement(q->SQL.Text()) && blankShown.insert(q).second)
+            out.push_back({"no statement", PathOf(*q) + " is shown by " + PathOf(c) + " but has no SQL"});
+    };
+    ForEachOwned(form, [&](TComponent& c) {
+        if (auto* g = dynamic_cast<TDBGrid*>(&c))
+            shows(c, g->DataSource());
+        else if (auto* v = dynamic_cast<TcxGridTableView*>(&c))
+            shows(c, v->DataController()->DataSource());
     });
     return out;
 }
@@ -144,7 +161,8 @@ std::vector<std::string> UnlabelledInputs(TComponent& form) {
             TControl* only = nullptr;
             int inputs = 0;
             for (int i = 0; i < parent->ControlCount(); ++i)
-                if (IsInput(*parent->Controls(i)) && parent->Controls(i)->Visible()) ++inputs, only = parent->Controls(i);
+                if (IsInput(*parent->Controls(i)) && parent->Controls(i)->Visible())
+                    ++inputs, only = parent->Controls(i);
             if (inputs == 1) named[only] = true;
         }
         bool waiting = false;
@@ -197,7 +215,9 @@ std::vector<std::string> FormClassesIn(TComponent& form) {
 
 StatementRecorder::StatementRecorder() { vs::data::SetStatementWatch(this); }
 StatementRecorder::~StatementRecorder() { vs::data::SetStatementWatch(nullptr); }
-void StatementRecorder::Runs(const TComponent& by, const std::string& sql) { statements.push_back({sql, {PathOf(by)}}); }
+void StatementRecorder::Runs(const TComponent& by, const std::string& sql) {
+    statements.push_back({sql, {PathOf(by)}});
+}
 void StatementRecorder::Calls(const TComponent& by, const std::string& procedure) {
     if (!procedure.empty()) statements.push_back({"CALL " + procedure, {PathOf(by)}});
 }

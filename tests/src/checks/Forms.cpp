@@ -2,15 +2,12 @@
 // the form that builds it (its data source, its editor), as the system does.
 #include "tests/src/checks/Forms.h"
 
+#include "erpdb/demo/DemoData.h"
+
 #include "src/banking/U_Banco.h"
 #include "src/banking/U_Banco_Detalhe.h"
-#include "src/banking/U_Detalhe_Banco_Cheque.h"
-#include "src/invoice_items/U_Nota_Entrada_Detalhe_Item_Novo.h"
-#include "src/invoices/U_Nota_Entrada_Detalhe_Itens.h"
-#include "src/invoices/U_Nota_Entrada_Detalhe_Rateio.h"
-#include "src/invoices/U_Nota_Entrada_Detalhe_Retencoes.h"
-#include "src/invoices/U_Nota_Entrada_Detalhe_Tributacao.h"
 #include "src/banking/U_Copia_Config_Boleto.h"
+#include "src/banking/U_Detalhe_Banco_Cheque.h"
 #include "src/banking/U_EdocImpressaoBoleto.h"
 #include "src/banking/U_MensagemNossoNumero.h"
 #include "src/banking/U_Rel_DivergenciaHomologacao.h"
@@ -55,6 +52,7 @@
 #include "src/edoc/U_eDoc.h"
 #include "src/edoc/U_eDocCancelamento.h"
 #include "src/edoc/U_eDocCartaFrete.h"
+#include "src/edoc/U_eDocNFeCancelamento.h"
 #include "src/edoc/U_eDocObservacao.h"
 #include "src/edoc/U_eDocSetaChaveNFSe.h"
 #include "src/edoc/U_eDocValidaNumeroNota.h"
@@ -62,10 +60,19 @@
 #include "src/edoc/U_eDoc_Nativo.h"
 #include "src/integrations/U_IntegracaoMonitoramentoViagens.h"
 #include "src/invoice_items/U_MsgRegraNaoLocalizada.h"
+#include "src/invoice_items/U_Nota_Entrada_Detalhe_Item_Despesa_Novo.h"
+#include "src/invoice_items/U_Nota_Entrada_Detalhe_Item_Novo.h"
+#include "src/invoice_items/U_Nota_Entrada_Detalhe_Item_Processos.h"
 #include "src/invoice_items/U_Nota_Entrada_Detalhe_Item_RegrasImposto.h"
+#include "src/invoices/U_Nota_Entrada_Detalhe_Abas.h"
+#include "src/invoices/U_Nota_Entrada_Detalhe_Documentos.h"
+#include "src/invoices/U_Nota_Entrada_Detalhe_Itens.h"
 #include "src/invoices/U_Nota_Entrada_Detalhe_Novo.h"
 #include "src/invoices/U_Nota_Entrada_Detalhe_Pedidos.h"
+#include "src/invoices/U_Nota_Entrada_Detalhe_Rateio.h"
+#include "src/invoices/U_Nota_Entrada_Detalhe_Retencoes.h"
 #include "src/invoices/U_Nota_Entrada_Detalhe_Titulos_Dialogos.h"
+#include "src/invoices/U_Nota_Entrada_Detalhe_Tributacao.h"
 #include "src/invoices/U_Nota_Entrada_Fechamento.h"
 #include "src/invoices/U_Nota_Entrada_Novo.h"
 #include "src/payables/U_GerarParcelasContasPagar.h"
@@ -79,12 +86,16 @@
 #include "src/payables/U_Titulo_Pagar_Detalhe_Ocorrencia.h"
 #include "src/payables/U_Titulo_Pagar_Ocorrencia.h"
 #include "src/payables/U_Titulo_Pagar_Vencimentos_Notas_Entrada.h"
+#include "src/print_layouts/U_Nota_Entrada_Impressao.h"
+#include "src/print_layouts/U_Rel_Nota_Entrada_Unica.h"
 #include "src/print_layouts/U_Relatorio_Recibo_Nota.h"
 #include "src/xml_import/U_Dados_XML_Novo.h"
 #include "src/xml_import/U_HistoricoManifesto.h"
 #include "src/xml_import/U_Nota_Entrada_DE_PARA_Produtos.h"
 #include "src/xml_import/U_Nota_Entrada_DE_PARA_Produtos_V2_Novo.h"
 #include "src/xml_import/U_Nota_Entrada_DE_PARA_Produtos_V3_Novo.h"
+#include "src/xml_import/U_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_V3.h"
+#include "src/xml_import/U_Nota_Entrada_Detalhe_Titulo_Adiantamento_V3.h"
 #include "src/xml_import/U_Nota_Entrada_ExportarXml.h"
 #include "src/xml_import/U_Notas_Destinadas_Mde.h"
 
@@ -104,7 +115,8 @@ TF_Nota_Entrada_Detalhe_Novo* Editor(TComponent* owner) {
 // A dialog of the invoice editor, built from it as the editor builds it.
 template <class F>
 FormEntry OfEditor(const char* name) {
-    return {name, [](TComponent* owner) -> TComponent* {
+    return {name,
+            [](TComponent* owner) -> TComponent* {
                 auto* e = Editor(owner);
                 return Create<F>(e, *e);
             },
@@ -114,10 +126,37 @@ FormEntry OfEditor(const char* name) {
 // A cheque page of the bank editor, built from it as its buttons build them.
 template <class F>
 FormEntry ChequePage(const char* name) {
-    return {name, [](TComponent* owner) -> TComponent* {
+    return {name,
+            [](TComponent* owner) -> TComponent* {
                 auto* bancos = Create<TF_Banco>(owner);
                 bancos->Show();
                 return Create<F>(bancos->F_Banco_Detalhe, bancos->F_Banco_Detalhe->DS_Banco);
+            },
+            false, false};
+}
+
+// The XML import as the list's inbox opens it: the demo supplier's NF-e bound, then shown.
+template <class F>
+F* ImportacaoAberta(TComponent* owner) {
+    auto* lista = Create<TF_Nota_Entrada_Novo>(owner);
+    auto* f = Create<F>(lista);
+    f->XMLDocument1->SetActive(false);
+    f->XMLDocument1->SetXML(vs::erpdb::demo::Documento(vs::erpdb::demo::kNFeRegular)->texto);
+    f->ExecutaWS("NFE");
+    f->Show();
+    return f;
+}
+template <class F>
+FormEntry Importacao(const char* name) {
+    return {name, [](TComponent* owner) -> TComponent* { return ImportacaoAberta<F>(owner); }, false, false};
+}
+// A dialog of the NF-e import, built from it as the import builds it.
+template <class F>
+FormEntry OfImportacao(const char* name) {
+    return {name,
+            [](TComponent* owner) -> TComponent* {
+                auto* f = ImportacaoAberta<TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo>(owner);
+                return Create<F>(f, *f);
             },
             false, false};
 }
@@ -157,9 +196,28 @@ const std::vector<FormEntry>& FormTable() {
         Owned<TF_MsgRegraNaoLocalizada>("TF_MsgRegraNaoLocalizada"),
         Owned<TF_NFe>("TF_NFe"),
         Owned<TF_NFe_Msg>("TF_NFe_Msg"),
-        Owned<TF_Nota_Entrada_DE_PARA_Produtos>("TF_Nota_Entrada_DE_PARA_Produtos"),
-        Owned<TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo>("TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo"),
-        Owned<TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo>("TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo"),
+        Importacao<TF_Nota_Entrada_DE_PARA_Produtos>("TF_Nota_Entrada_DE_PARA_Produtos"),
+        Importacao<TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo>("TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo"),
+        Importacao<TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo>("TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo"),
+        // the item's retention processes, as the item editor opens them (with new, as it does)
+        {"TF_Nota_Entrada_Detalhe_Item_Processos",
+         [](TComponent* owner) -> TComponent* {
+             return new TF_Nota_Entrada_Detalhe_Item_Processos(owner, 0, "P", vs::erpdb::demo::kEmpresa);
+         },
+         false, false},
+        // the in-process e-document screen's cancellation dialog, on its selected NF-e
+        {"TF_eDocNFeCancelamento",
+         [](TComponent* owner) -> TComponent* {
+             auto* tela = Create<TF_eDoc_Nativo>(owner);
+             tela->Show();
+             return new TF_eDocNFeCancelamento(
+                 tela, tela->Q_NFeSelecionada, tela->Q_ParametrosVendas, tela->TabSheetRomaneio->TabVisible(),
+                 [tela](TF_eDocNFeCancelamento* d) { tela->InformacoesDoCancelamento(d); });
+         },
+         false, false},
+        OfImportacao<TF_Nota_Entrada_Detalhe_Titulo_Adiantamento_V3>("TF_Nota_Entrada_Detalhe_Titulo_Adiantamento_V3"),
+        OfImportacao<TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_V3>(
+            "TF_Nota_Entrada_Detalhe_Item_Objeto_Custo_Detalhe_V3"),
         Owned<TF_Nota_Entrada_Detalhe_Item_RegrasImposto>("TF_Nota_Entrada_Detalhe_Item_RegrasImposto"),
         Owned<TF_Nota_Entrada_Detalhe_OC_Novo>("TF_Nota_Entrada_Detalhe_OC_Novo"),
         Owned<TF_Nota_Entrada_Detalhe_Titulo_Adiantamento>("TF_Nota_Entrada_Detalhe_Titulo_Adiantamento"),
@@ -171,6 +229,31 @@ const std::vector<FormEntry>& FormTable() {
         {"TF_Nota_Entrada_Detalhe_Item_Novo",
          [](TComponent* owner) -> TComponent* { return Editor(owner)->Itens->EditorItem(); }, false, false},
         OfEditor<TF_Nota_Entrada_Detalhe_Custo_Novo>("TF_Nota_Entrada_Detalhe_Custo_Novo"),
+        {"TF_Nota_entrada_Detalhe_Documento_Referenciados_Novo",
+         [](TComponent* owner) -> TComponent* {
+             auto* e = Editor(owner);
+             return Create<TF_Nota_entrada_Detalhe_Documento_Referenciados_Novo>(e, *e->Abas->Documentos);
+         },
+         false, false},
+        {"TF_Nota_Entrada_Detalhe_Item_Despesa_Novo",
+         [](TComponent* owner) -> TComponent* {
+             auto* item = Editor(owner)->Itens->EditorItem();
+             return Create<TF_Nota_Entrada_Detalhe_Item_Despesa_Novo>(item, *item->Distribuicao);
+         },
+         false, false},
+        // the invoice's print dialogs, on the list's current invoice
+        {"TF_Nota_Entrada_Impressao",
+         [](TComponent* owner) -> TComponent* {
+             auto* lista = static_cast<TF_Nota_Entrada_Novo*>(Editor(owner)->Owner());
+             return Create<TF_Nota_Entrada_Impressao>(lista, lista->Q_Nota_Entrada);
+         },
+         false, false},
+        {"TF_Rel_Nota_Entrada_Unica",
+         [](TComponent* owner) -> TComponent* {
+             auto* lista = static_cast<TF_Nota_Entrada_Novo*>(Editor(owner)->Owner());
+             return Create<TF_Rel_Nota_Entrada_Unica>(lista, lista->Q_Nota_Entrada);
+         },
+         false, false},
         OfEditor<TF_Nota_Entrada_Detalhe_Outra_Tributacao_Novo>("TF_Nota_Entrada_Detalhe_Outra_Tributacao_Novo"),
         OfEditor<TF_Nota_Entrada_Detalhe_Tributacao_Novo>("TF_Nota_Entrada_Detalhe_Tributacao_Novo"),
         ChequePage<TF_Detalhe_Banco_Cheque_Ano>("TF_Detalhe_Banco_Cheque_Ano"),

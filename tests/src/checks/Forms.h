@@ -2,12 +2,10 @@
 #pragma once
 
 #include <functional>
-
-#include "platform/rtl/Component.h"
 #include <string>
 #include <vector>
 
-class TComponent;
+#include "platform/rtl/Component.h"
 
 namespace vs::checks {
 

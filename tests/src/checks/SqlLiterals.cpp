@@ -6,6 +6,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/rtl/SysUtils.h"
+
 namespace vs::checks {
 
 namespace {
@@ -60,9 +62,17 @@ std::vector<SqlLiteral> ScanSqlLiterals(const std::string& src, const std::strin
             }
         }
     };
+    // Every run, kept with where it stands, then judged below.
+    struct Run {
+        std::string text;
+        int line;
+        std::size_t begin, end;  // offsets of its first quote and past its last
+        char before, after;      // the significant characters around it
+    };
+    std::vector<Run> runs;
+    std::size_t runBegin = 0, runEnd = 0;
     auto flush = [&](char) {
-        if (inRun && StartsStatement(run))
-            out.push_back({file + ":" + std::to_string(runLine), run, before == '+' || following() == '+'});
+        if (inRun) runs.push_back({run, runLine, runBegin, runEnd, before, following()});
         inRun = false;
         run.clear();
     };
@@ -76,7 +86,8 @@ std::vector<SqlLiteral> ScanSqlLiterals(const std::string& src, const std::strin
             } else if (src.compare(i, 2, "/*") == 0) {
                 std::size_t end = src.find("*/", i + 2);
                 if (end == std::string::npos) end = n;
-                line += static_cast<int>(std::count(src.begin() + static_cast<long>(i), src.begin() + static_cast<long>(std::min(end, n)), '\n'));
+                line += static_cast<int>(std::count(src.begin() + static_cast<long>(i),
+                                                    src.begin() + static_cast<long>(std::min(end, n)), '\n'));
                 i = std::min(end + 2, n);
             } else {
                 return;
@@ -92,6 +103,7 @@ std::vector<SqlLiteral> ScanSqlLiterals(const std::string& src, const std::strin
             if (!inRun) {
                 inRun = true;
                 runLine = line;
+                runBegin = i;
                 before = last;
             }
             if (raw) {
@@ -115,6 +127,7 @@ std::vector<SqlLiteral> ScanSqlLiterals(const std::string& src, const std::strin
                 }
                 ++i;
             }
+            runEnd = i;
             last = '"';
             continue;
         }
@@ -131,6 +144,48 @@ std::vector<SqlLiteral> ScanSqlLiterals(const std::string& src, const std::strin
         ++i;
     }
     flush(0);
+    // Only blanks, comments and one `sep` between two offsets.
+    auto onlySeparator = [&](std::size_t from, std::size_t to, char sep) {
+        bool seen = false;
+        for (std::size_t j = from; j < to; ++j) {
+            if (std::isspace(static_cast<unsigned char>(src[j]))) continue;
+            if (src.compare(j, 2, "//") == 0) {
+                while (j < to && src[j] != '\n') ++j;
+            } else if (src.compare(j, 2, "/*") == 0) {
+                std::size_t e = src.find("*/", j + 2);
+                j = e == std::string::npos ? to : e + 1;
+            } else if (src[j] == sep && !seen) {
+                seen = true;
+            } else {
+                return false;
+            }
+        }
+        return seen;
+    };
+    for (std::size_t k = 0; k < runs.size(); ++k) {
+        // a list of lines, {"SELECT ...", " FROM ...", ...}, made of literals only: one statement
+        if (runs[k].before == '{') {
+            std::size_t last = k;
+            while (last + 1 < runs.size() && onlySeparator(runs[last].end, runs[last + 1].begin, ',')) ++last;
+            std::size_t close = runs[last].end;
+            while (close < n && (std::isspace(static_cast<unsigned char>(src[close])) || src[close] == ',')) ++close;
+            // its first line must open a statement on its own ({"DELETE", "EXCLUSÃO"} is a table of words)
+            std::string first = runs[k].text;
+            while (!first.empty() && std::isspace(static_cast<unsigned char>(first.back()))) first.pop_back();
+            while (!first.empty() && std::isspace(static_cast<unsigned char>(first.front()))) first.erase(0, 1);
+            const bool opens = StartsStatement(runs[k].text) || SameText(first, "BEGIN") || SameText(first, "DECLARE");
+            if (opens && last > k && close < n && src[close] == '}') {
+                std::string joined;
+                for (std::size_t j = k; j <= last; ++j) joined += (j > k ? "\n" : "") + runs[j].text;
+                if (StartsStatement(joined)) out.push_back({file + ":" + std::to_string(runs[k].line), joined, false});
+                k = last;
+                continue;
+            }
+        }
+        const Run& r = runs[k];
+        if (StartsStatement(r.text))
+            out.push_back({file + ":" + std::to_string(r.line), r.text, r.before == '+' || r.after == '+'});
+    }
     return out;
 }
 

@@ -8,10 +8,14 @@ namespace vs::checks {
 
 const char* OutcomeName(Outcome o) {
     switch (o) {
-        case Outcome::Good: return "good";
-        case Outcome::Missing: return "names what the schema lacks";
-        case Outcome::Refused: return "refused";
-        case Outcome::Piece: return "piece";
+        case Outcome::Good:
+            return "good";
+        case Outcome::Missing:
+            return "names what the schema lacks";
+        case Outcome::Refused:
+            return "refused";
+        case Outcome::Piece:
+            return "piece";
     }
     return "?";
 }
@@ -35,8 +39,10 @@ bool IsParseError(const vs::data::EOraError& e) {
 Verdict Judge(vs::erpdb::Session& session, const std::string& sql, bool mayBePiece) {
     try {
         // a stored procedure called by name: described as TStoredProc prepares it
-        if (sql.rfind("CALL ", 0) == 0) session.DescribeProcedure(sql.substr(5));
-        else vs::erpdb::PrepareStatement(session, sql);
+        if (sql.rfind("CALL ", 0) == 0)
+            session.DescribeProcedure(sql.substr(5));
+        else
+            vs::erpdb::PrepareStatement(session, sql);
         return {};
     } catch (const vs::data::EOraError& e) {
         if (vs::erpdb::NamesMissingObject(e)) return {Outcome::Missing, e.Message};

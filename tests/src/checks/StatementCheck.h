@@ -25,8 +25,8 @@ struct Verdict {
     std::string error;  // the database's message when not Good
 };
 
-// Prepares `sql` on `session` ("CALL name": describes the stored procedure). A text that does not parse counts as a Piece when `mayBePiece`,
-// else as Refused.
+// Prepares `sql` on `session` ("CALL name": describes the stored procedure). A text that does not parse counts as a
+// Piece when `mayBePiece`, else as Refused.
 Verdict Judge(vs::erpdb::Session& session, const std::string& sql, bool mayBePiece);
 
 // One statement with every place it was found.

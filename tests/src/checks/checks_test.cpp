@@ -17,20 +17,11 @@
 #include "platform/ui/DBGrids.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/StdCtrls.h"
+#include "src/Registros.h"
 #include "src/core/C_Global_Form.h"
 #include "src/core/U_Biblioteca.h"
 #include "src/core/U_DataModule_Library.h"
-#include "src/banking/BoletoBancos.h"
-#include "src/banking/U_EdocBoletosServico.h"
-#include "src/edoc/U_NFe.h"
-#include "src/edoc/U_eDoc.h"
-#include "src/edoc/U_eDocCancelamento.h"
-#include "src/edoc/U_eDoc_Nativo.h"
 #include "src/edoc/Webhooks.API.Reclassificacao.h"
-#include "src/invoices/U_Nota_Entrada_Detalhe_Novo.h"
-#include "src/invoices/U_Nota_Entrada_Novo.h"
-#include "src/payables/U_Titulo_Pagar_Detalhe_Modalidade.h"
-#include "src/xml_import/ImportacaoXml.h"
 #include "tests/src/checks/FormCheck.h"
 #include "tests/src/checks/Forms.h"
 #include "tests/src/checks/SqlLiterals.h"
@@ -67,7 +58,8 @@ TEST(StatementJudge, TellsMissingNamesFromOtherRefusals) {
         {"BEGIN IF :A = 1 THEN UPDATE KODRU_FIS.EMPRESA SET NAO_EXISTE = 1; END IF; END;", Outcome::Missing},
         {"BEGIN DELETE FROM KODRU_FIS.EMPRESA WHERE CODIGO_EMPRESA = :E; END;", Outcome::Good},
         // refused, but not for a missing name: neither good nor a schema finding
-        {"SELECT CODIGO_EMPRESA FROM KODRU_FIS.EMPRESA CONNECT BY PRIOR CODIGO_EMPRESA = CODIGO_EMPRESA", Outcome::Refused},
+        {"SELECT CODIGO_EMPRESA FROM KODRU_FIS.EMPRESA CONNECT BY PRIOR CODIGO_EMPRESA = CODIGO_EMPRESA",
+         Outcome::Refused},
     };
     for (const Case& c : cases) {
         Verdict v = Judge(*s, c.sql, false);
@@ -103,9 +95,13 @@ TEST(SqlLiteralScan, JoinsAdjacentLiteralsAndMarksPieces) {
         "s = std::string(\"SELECT B FROM T WHERE C = \") + v;\n"
         "m = \"Selecione\"; c = '\"';\n"
         "x = R\"(DELETE FROM T\n WHERE K = :K)\";\n"
-        "y = \"update t set a = 1\\r\\n where b = 2\";\n";
+        "y = \"update t set a = 1\\r\\n where b = 2\";\n"
+        "z = Consulta({\"SELECT C\", \" FROM T\",  // lines of one statement\n"
+        "              \" WHERE K = 1\"});\n"
+        "w = Consulta({\"SELECT D\", sql, \" FROM T\"});\n"
+        "v = Mapa({\"DELETE\", \"EXCLUSÃO\"});\n";
     auto found = ScanSqlLiterals(src, "f.cpp");
-    ASSERT_EQ(found.size(), 4u);
+    ASSERT_EQ(found.size(), 6u);
     EXPECT_EQ(found[0].text, "SELECT A FROM T");
     EXPECT_EQ(found[0].place, "f.cpp:2");
     EXPECT_FALSE(found[0].piece);
@@ -114,6 +110,10 @@ TEST(SqlLiteralScan, JoinsAdjacentLiteralsAndMarksPieces) {
     EXPECT_EQ(found[2].place, "f.cpp:6");
     EXPECT_EQ(found[3].text, "update t set a = 1\r\n where b = 2");
     EXPECT_EQ(found[3].place, "f.cpp:8");  // after the raw literal's two lines
+    EXPECT_EQ(found[4].text, "SELECT C\n FROM T\n WHERE K = 1");
+    EXPECT_EQ(found[4].place, "f.cpp:9");
+    EXPECT_FALSE(found[4].piece);
+    EXPECT_EQ(found[5].text, "SELECT D");  // a list with other text in it: its first line alone
 }
 
 // ---------------------------------------------------------------- the forms' check itself
@@ -137,6 +137,11 @@ TEST(FormInspection, FindsEachKindOfFaultOnABrokenForm) {
     ruim->SQL.SetText("SELECT E.CIDADE_QUE_NAO_HA FROM KODRU_FIS.EMPRESA E");
     auto* vazia = NovoComponente<TQuery>(f.get(), nullptr, "Q_SemTexto");
     vazia->DatabaseName = "Data_Base";
+    auto* dsVazia = NovoComponente<TDataSource>(f.get(), nullptr, "DS_SemTexto");
+    dsVazia->SetDataSet(vazia);
+    auto* listaVazia = NovoComponente<TDBGrid>(f.get(), f.get(), "DBGridVazio");
+    listaVazia->SetDataSource(dsVazia);
+    listaVazia->Columns()->Add()->SetFieldName("QUALQUER");
     auto* mudo = NovoComponente<TSpeedButton>(f.get(), f.get(), "b_mudo");
     auto* ok = NovoComponente<TSpeedButton>(f.get(), f.get(), "b_ok");
     ok->OnClick = [](TObject*) {};
@@ -171,6 +176,7 @@ TEST(FormInspection, FindsEachKindOfFaultOnABrokenForm) {
     EXPECT_EQ(got, (std::vector<std::string>{
                        "no columns: F_Quebrado.DBGridCru shows every field of F_Quebrado.Q_Empresa",
                        "no effect: F_Quebrado.b_mudo",
+                       "no statement: F_Quebrado.Q_SemTexto is shown by F_Quebrado.DBGridVazio but has no SQL",
                        "no such field: F_Quebrado.DBEdit2 names CAMPO_QUE_NAO_HA of F_Quebrado.Q_Empresa",
                        "no such field: F_Quebrado.DBGridColunas names NOME_QUE_NAO_HA of F_Quebrado.Q_Empresa",
                    }));
@@ -193,11 +199,35 @@ TEST(FormInspection, FindsEachKindOfFaultOnABrokenForm) {
 // Statements that fail against the schema, left open on purpose until their owners mend them;
 // each matched by a piece of its place or of its text.
 const std::vector<KnownFinding> kStatementExceptions = {
-    {"U_NotaEntradaDetalheItemAdicao_Novo.cpp|\"FANTASIA\"", "pending: the import-addition supplier search names FANTASIA of FORNECEDOR"},
-    {"Objeto_Custo_Detalhe_Viagem.cpp|C.ID_CTE_VIAGEM", "pending: the trip picker of the cost lines names C.ID_CTE_VIAGEM"},
+    {"U_Nota_Entrada_Detalhe_Itens_Regras.cpp|M.ID_MOTIVO_DEVOLUCAO_VENDA",
+     "pending: the return items' bulletin check names M.ID_MOTIVO_DEVOLUCAO_VENDA"},
+    {"U_Nota_Entrada_Detalhe_Novo_Cabecalho.cpp|\"P.DESCRICAO\"",
+     "pending: the editor's rural-property exit names P.DESCRICAO of V_PROPRIEDADE_RURAL"},
+    {"U_Nota_Entrada_Detalhe_Novo_Cabecalho.cpp|DESCRICAO_MODALIDADE_TRANSP",
+     "pending: the transport-modality search and exit name DESCRICAO_MODALIDADE_TRANSP"},
+    {"U_Nota_Entrada_Detalhe_Novo_Servicos.cpp|E.CODIGO_ESPECIE_COBRANCA",
+     "pending: PossuiBOPedidoCartao names E.CODIGO_ESPECIE_COBRANCA"},
+    {"U_Nota_Entrada_Fechamento.cpp|CLAUSULA_IN|\"VALOR\"",
+     "pending: closing and reopening read VALOR of KODRU.CLAUSULA_IN, whose value column is another"},
+    {"Reclassificacao|C.QUANTIDADE_TOTAL", "pending: the reclassification webhook's items name C.QUANTIDADE_TOTAL"},
+    {"Reclassificacao|L.ID_ENTRADA_ESTOQUE",
+     "pending: the reclassification webhook's shipping kind names L.ID_ENTRADA_ESTOQUE"},
+    {"Reclassificacao|T.CODIGO_EMPRESA",
+     "pending: the reclassification webhook's production kind names T.CODIGO_EMPRESA of TABELA_PCP"},
+    {"Reclassificacao|ORA-00942",
+     "pending: the reclassification webhook's production and shipping kinds read tables the schema lacks"},
+    {"U_NotaEntradaDetalheItemAdicao_Novo.cpp|\"FANTASIA\"",
+     "pending: the import-addition supplier search names FANTASIA of FORNECEDOR"},
+    {"Objeto_Custo_Detalhe_Viagem.cpp|C.ID_CTE_VIAGEM",
+     "pending: the trip picker of the cost lines names C.ID_CTE_VIAGEM"},
     {"U_Nota_Entrada_DE_PARA_Produtos_V3_Novo_SalvarItens.cpp|E.SEQUENCIAL_ESPECIE_COBRANCA",
      "pending: the import's card-order bulletin check names E.SEQUENCIAL_ESPECIE_COBRANCA"},
-    {"U_eDocSetaChaveNFSe.cpp|TspdNFSe", "pending: the NFS-e key dialog updates the vendor's table TspdNFSe, which the schema lacks"},
+    {"U_Nota_Entrada_DE_PARA_Produtos_V3_Novo_Titulos.cpp|INICIO_BAIXA_OC_FECHAMENTO",
+     "pending: the import's delivered-order block reads INICIO_BAIXA_OC_FECHAMENTO from a table that lacks it"},
+    {"U_KODRU_Fiscal.cpp|PKG_TITULO_PAGAR.LIBERACAOVENCIMENTOPAGAR",
+     "pending: the database lacks the due-date release function the payable title's minimum days ask"},
+    {"U_eDocSetaChaveNFSe.cpp|TspdNFSe",
+     "pending: the NFS-e key dialog updates the vendor's table TspdNFSe, which the schema lacks"},
 };
 
 // Findings on the forms left open on purpose, each matched by a piece of its line.
@@ -213,12 +243,36 @@ const std::vector<KnownFinding> kFormExceptions = {
     {".Sair1 \"&Sair\"", "the print form's menu items have no handlers"},
     {"F_Nota_Entrada_Novo.ExecutaConsulta1", "the list's Executa Consulta item has no action"},
     {"no statement: (TF_EntryGrid5).MainTable", "the list base opens the MainTable its derived form gives a statement"},
-    {"DBGrid1 shows every field of F_PesquisaGlobal", "the search grid shows the columns its statement names, under their aliases"},
+    {"DBGrid1 shows every field of F_PesquisaGlobal",
+     "the search grid shows the columns its statement names, under their aliases"},
+    {"no statement: F_PesquisaGlobal", "the search runs the statement its caller gives it"},
+    {"no statement: F_ExportacaoProdutosExpedidos.Q_Origem",
+     "the export gives its box lists their statement when an order is chosen"},
+    {"no statement: F_ExportacaoProdutosExpedidos.Q_Destino",
+     "the export gives its box lists their statement when an order is chosen"},
     // pending in other areas
-    {"TF_Nota_Entrada_Detalhe_Titulo_Adiantamento: not built", "pending: the advance dialog opens its query only with the titles tab's rows"},
-    {"TF_Nota_Entrada_DE_PARA_Produtos: not built", "pending: the import opens only with its XML document linked"},
-    {"TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo: not built", "pending: the import opens only with its XML document linked"},
-    {"TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo: not built", "pending: the import opens only with its XML document linked"},
+    {"F_Nota_Entrada_Detalhe_Novo.b_NF_Origem", "pending: the complement invoice's origin-invoice search"},
+    {"F_Nota_Entrada_Detalhe_Novo.b_empenho", "pending: the editor header's account search"},
+    {"F_Nota_Entrada_Detalhe_Novo.b_objeto_custo", "pending: the editor header's cost-object search"},
+    {"F_Nota_Entrada_Detalhe_Novo.SpeedButton2", "pending: the finance tab's distribution-table button"},
+    {"F_Nota_Entrada_Detalhe_Novo.SpeedButton3", "pending: the finance tab's distribution-table button"},
+    {"cxDB_RegraFinanceira names REGRA_FINANCEIRA",
+     "pending: the editor's financial-rule field names a column the header lacks"},
+    {"F_Nota_Entrada_Detalhe_Novo.grdCusto shows", "pending: the cost-distribution list has no columns of its own"},
+    {"F_Nota_Entrada_Detalhe_Novo.grd_Anexos shows", "pending: the attachments list has no columns of its own"},
+    {"F_Nota_Entrada_Detalhe_Novo.grd_OC shows", "pending: the delivered-orders list has no columns of its own"},
+    {"F_Nota_Entrada_Detalhe_Novo.view_BoletimOcorrencia shows",
+     "pending: the bulletins list has no columns of its own"},
+    {"F_Nota_Entrada_Detalhe_Novo.grd_OrdCompAnimais shows",
+     "pending: the cattle-orders list has no columns of its own"},
+    {"F_Nota_Entrada_Detalhe_Novo.grd_OrdemAbastecimento shows",
+     "pending: the fuel-orders list has no columns of its own"},
+    {"F_Nota_Entrada_Detalhe_Novo.view_DocRelacionados shows",
+     "pending: the related-documents list has no columns of its own"},
+    {"F_Nota_Entrada_Detalhe_OC_Novo.grdNotas shows",
+     "pending: the order dialog's invoice list has no columns of its own"},
+    {"TF_Nota_Entrada_Detalhe_Titulo_Adiantamento: not built",
+     "pending: the advance dialog opens its query only with the titles tab's rows"},
     {"_DE_PARA_Produtos|.view_OcAnimais shows", "pending: the import's cattle-orders list has no columns of its own"},
     {"_DE_PARA_Produtos|.view_BO shows", "pending: the import's bulletins list has no columns of its own"},
     {"_DE_PARA_Produtos|.view_OC shows", "pending: the import's orders list has no columns of its own"},
@@ -226,7 +280,20 @@ const std::vector<KnownFinding> kFormExceptions = {
     {"F_Nota_Entrada_ExportarXml.view_NotasEntrada shows", "pending: the XML export's list has no columns of its own"},
     {"F_Titulo_Pagar_Detalhe.DBGridBaixa shows", "pending: the title's payments list has no columns of its own"},
     {"F_Titulo_Pagar_Detalhe.DBGridAnexos shows", "pending: the title's attachments list has no columns of its own"},
-    {"AdrockRadioGroup4 names FINALIDADE_DOC", "pending: the title's modality tab names FINALIDADE_DOC, which the title query lacks"},
+    {"AdrockRadioGroup4 names FINALIDADE_DOC",
+     "pending: the title's modality tab names FINALIDADE_DOC, which the title query lacks"},
+    {"F_Titulo_Pagar_Detalhe_Custo.b_empenho", "pending: the cost-line editor's account search"},
+    {"F_Titulo_Pagar_Detalhe_Custo.b_objeto", "pending: the cost-line editor's cost-object search"},
+    {"F_Titulo_Pagar_Detalhe_Custo.btn_historico", "pending: the cost-line editor's history search"},
+    {"F_eDoc_Nativo.BtnCertificados", "pending: the in-process e-document screen's Certificados"},
+    {"F_Nota_Entrada_Detalhe_Titulo_Adiantamento_V3.DBGrid1 names OC of",
+     "pending: the import's advance dialog names OC, which the import's advance query lacks"},
+    {"F_Nota_Entrada_Detalhe_Titulo_Adiantamento_V3.DBGrid1 names DESCRICAO_ORIGEM of",
+     "pending: the import's advance dialog names DESCRICAO_ORIGEM, which the import's advance query lacks"},
+    {"F_Nota_Entrada_Detalhe_Titulo_Adiantamento_V3.DBGrid1 names RESSARCIMENTO_ABERTO of",
+     "pending: the import's advance dialog names RESSARCIMENTO_ABERTO, which the import's advance query lacks"},
+    {"F_Nota_Entrada_Detalhe_Item_Novo.dbgSeriePlaca shows",
+     "pending: the item editor's serial and plate list has no columns of its own"},
 };
 
 // Forms whose inputs are not all named by a label yet: at most this many may lack one.
@@ -238,9 +305,12 @@ struct LabelException {
 const std::vector<LabelException> kLabelExceptions = {
     {"TF_Banco", 25, "pending: the bank editor's fields and its cheque pages lack their captions"},
     {"TF_Consulta_Divergencia_Baixar", 1, "pending: the divergence write-off dialog's input lacks its caption"},
+    {"TF_Copia_Config_Boleto", 3, "pending: the copy dialog's bank and bar-code fields lack their captions"},
     {"TF_Erro", 1, "explained: the error dialog's memo is the error text itself"},
     {"TF_ExportacaoProdutosExpedidos", 2, "pending: the shipped-products export's inputs lack their captions"},
-    {"TF_FiltroGlobal2", 2, "explained: the second value and the connector of a criteria row have no heading of their own"},
+    {"TF_FiltroGlobal2", 2,
+     "explained: the second value and the connector of a criteria row have no heading of their own"},
+    {"TF_GerarParcelasContasPagar", 6, "pending: the instalment generator's inputs lack their captions"},
     {"TF_Inutilizacao_CTe", 7, "pending: the CT-e number voiding's inputs lack their captions"},
     {"TF_Inutilizacao_eDoc", 6, "pending: the e-document number voiding's inputs lack their captions"},
     {"TF_NFe_Msg", 1, "explained: the NF-e message dialog's memo is the hint text itself"},
@@ -248,20 +318,32 @@ const std::vector<LabelException> kLabelExceptions = {
     {"TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo", 3, "pending: the import's inputs lack their captions"},
     {"TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo", 3, "pending: the import's inputs lack their captions"},
     {"TF_Nota_Entrada_Detalhe_Custo_Novo", 3, "pending: the cost-distribution line's inputs lack their captions"},
-    {"TF_Nota_Entrada_Detalhe_Item_Novo", 138, "pending: the item editor and its DIFAL, retention, asset, asset-location, batch, trip-expense and import-addition tabs lack their captions"},
+    {"TF_Nota_Entrada_Detalhe_Item_Despesa_Novo", 3,
+     "pending: the trip-expense picker's search boxes lack their captions"},
+    {"TF_Nota_Entrada_Detalhe_Item_Novo", 138,
+     "pending: the item editor and its DIFAL, retention, asset, asset-location, batch, trip-expense and "
+     "import-addition tabs lack their captions"},
     {"TF_Nota_Entrada_Detalhe_Outra_Tributacao_Novo", 5, "pending: the retention dialog's inputs lack their captions"},
     {"TF_Nota_Entrada_Detalhe_Tributacao_Novo", 5, "pending: the tax dialog's inputs lack their captions"},
     {"TF_Nota_Entrada_ExportarXml", 1, "pending: the XML export's input lacks its caption"},
-    {"TF_Nota_Entrada_Novo", 58, "pending: the invoice editor's header, DIFAL, retention and finance fields lack their captions"},
+    {"TF_Nota_Entrada_Novo", 58,
+     "pending: the invoice editor's header, DIFAL, retention and finance fields lack their captions"},
+    {"TF_Nota_entrada_Detalhe_Documento_Referenciados_Novo", 16,
+     "pending: the referenced-document dialog's fields lack their captions"},
     {"TF_Notify", 3, "pending: the notification's sender, subject and message lack their captions"},
     {"TF_PesquisaGlobal2", 3, "explained: the search's text, field and operator boxes have no captions in their form"},
     {"TF_PesquisaGlobal5", 3, "explained: the search's text, field and operator boxes have no captions in their form"},
-    {"TF_PesquisaGlobal5Report", 3, "explained: the search's text, field and operator boxes have no captions in their form"},
+    {"TF_PesquisaGlobal5Report", 3,
+     "explained: the search's text, field and operator boxes have no captions in their form"},
     {"TF_Rel_Nota_Avulsa_Certificado_Inspecao", 1, "pending: the inspection certificate's input lacks its caption"},
+    {"TF_Rel_Nota_Entrada_Unica", 3, "pending: the single-invoice report dialog's inputs lack their captions"},
     {"TF_Titulo_Pagar", 263, "pending: the payable title's detail, modality and tabs lack their captions"},
     {"TF_Titulo_Pagar_DataPagamento", 1, "pending: the payment-date dialog's input lacks its caption"},
     {"TF_Titulo_Pagar_Detalhe", 258, "pending: the payable title's detail, modality and tabs lack their captions"},
+    {"TF_Titulo_Pagar_Detalhe_Anexos", 2, "pending: the title attachment's inputs lack their captions"},
+    {"TF_Titulo_Pagar_Detalhe_Custo", 1, "pending: the cost-line editor's input lacks its caption"},
     {"TF_Titulo_Pagar_Detalhe_Modalidade", 221, "pending: the payment-modality tab's fields lack their captions"},
+    {"TF_Titulo_Pagar_Detalhe_Ocorrencia", 4, "pending: the title occurrence's inputs lack their captions"},
     {"TF_Titulo_Pagar_Ocorrencia", 1, "pending: the occurrence dialog's input lacks its caption"},
     {"TF_eDoc", 1, "pending: the e-document manager's input lacks its caption"},
     {"TF_eDocObservacao", 1, "pending: the e-document note's memo lacks its caption"},
@@ -278,9 +360,11 @@ public:
 std::vector<Found> BuiltStatements() {
     std::vector<Found> out;
     ReclassificacaoTextos r;
-    for (const char* tipo : {"NF", "FAT"}) {
-        out.push_back({r.SqlReclassificacao(tipo), {std::string("TReclassificacao::SqlReclassificacao(\"") + tipo + "\")"}});
-        out.push_back({r.SqlItemReclassificacao(tipo), {std::string("TReclassificacao::SqlItemReclassificacao(\"") + tipo + "\")"}});
+    for (const char* tipo : {"NF", "FAT", "OP", "EP"}) {
+        out.push_back(
+            {r.SqlReclassificacao(tipo), {std::string("TReclassificacao::SqlReclassificacao(\"") + tipo + "\")"}});
+        out.push_back({r.SqlItemReclassificacao(tipo),
+                       {std::string("TReclassificacao::SqlItemReclassificacao(\"") + tipo + "\")"}});
     }
     return out;
 }
@@ -291,8 +375,8 @@ struct World {
     vs::test::ErpDb master;
     vs::test::ErpDb erp;
     std::unique_ptr<vs::erpdb::Session> session;
-    std::vector<std::string> faults;       // "<form>: <kind>: <what>"
-    std::vector<std::string> unlabelled;   // "<form>: <input>"
+    std::vector<std::string> faults;      // "<form>: <kind>: <what>"
+    std::vector<std::string> unlabelled;  // "<form>: <input>"
     std::map<std::string, std::size_t> labelCounts;
     std::set<std::string> covered;
     std::vector<Found> statements;  // held by the forms' components and run while they were built
@@ -305,20 +389,7 @@ struct World {
         vs::erpdb::CreateDatabaseLink(erp.Db(), "MASTER", vs::erpdb::Engine::Instance().Find(master.ServerName()));
         session = erp.ConnectPrepared(vs::erpdb::demo::kEmpresa);
         // the registrations the library makes when it loads, then its main block
-        static const bool registered = [] {
-            RegisterBoletoBanks();
-            RegistraNotaEntrada();
-            InstalaEditorNotaEntrada();
-            RegistraImportacaoXML();
-            RegistraGeraNFe();
-            RegistraEDoc();
-            RegistraCancelamentoEdoc();
-            RegistraEDocNativo();
-            RegistraBoletosServicoEdoc();
-            vs::payables::RegistraModalidadeTituloPagar();
-            return true;
-        }();
-        (void)registered;
+        RegistraAreas();
         InicializaBiblioteca();
         TDatabase* db = DataModule_Library->Database1;
         db->Params.SetValues("SERVER NAME", erp.ServerName());
@@ -335,6 +406,7 @@ struct World {
         DataModule_Library->Database1->SetHandle(nullptr);
         LibExit();
         vs::ui::ResetState();
+        DesregistraAreas();
         TDatabase::SetConnectFactory(nullptr);
         session.reset();
         unsetenv("VS_ROLE_PASSWORD");
@@ -353,7 +425,8 @@ struct World {
             }
             if (!c) continue;
             for (const std::string& k : FormClassesIn(*c)) covered.insert(k);
-            for (const FormFinding& x : InspectForm(*c, *session)) faults.push_back(e.name + ": " + x.kind + ": " + x.what);
+            for (const FormFinding& x : InspectForm(*c, *session))
+                faults.push_back(e.name + ": " + x.kind + ": " + x.what);
             auto missing = UnlabelledInputs(*c);
             if (!missing.empty()) labelCounts[e.name] = missing.size();
             for (auto& m : missing) unlabelled.push_back(e.name + ": " + m);
@@ -410,10 +483,11 @@ TEST_F(WholePlugin, EveryStatementPreparesAgainstTheSchema) {
     }
     std::vector<std::string> stale;
     auto open = Unexcused(r, kStatementExceptions, stale);
-    std::printf("statements: %zu literal, %zu built, %zu of the forms; %d good, %d missing a name, %d refused, "
-                "%d literals not whole\n",
-                literals.size(), built.size(), forms.size(), r.counts[Outcome::Good], r.counts[Outcome::Missing],
-                r.counts[Outcome::Refused], r.counts[Outcome::Piece]);
+    std::printf(
+        "statements: %zu literal, %zu built, %zu of the forms; %d good, %d missing a name, %d refused, "
+        "%d literals not whole\n",
+        literals.size(), built.size(), forms.size(), r.counts[Outcome::Good], r.counts[Outcome::Missing],
+        r.counts[Outcome::Refused], r.counts[Outcome::Piece]);
     EXPECT_TRUE(open.empty()) << open.size() << " statements fail against the schema:\n" << Lines(open);
     EXPECT_TRUE(stale.empty()) << "exceptions that no longer fail (remove them):\n" << Lines(stale);
     EXPECT_GT(r.counts[Outcome::Good], 1000);
@@ -443,8 +517,10 @@ TEST_F(WholePlugin, EveryInputIsNamedByALabel) {
     std::vector<std::string> open, stale;
     for (const LabelException& x : kLabelExceptions) {
         auto it = over.find(x.form);
-        if (it == over.end()) stale.push_back(x.form + " (" + x.reason + ")");
-        else if (it->second <= x.unlabelled) over.erase(it);
+        if (it == over.end())
+            stale.push_back(x.form + " (" + x.reason + ")");
+        else if (it->second <= x.unlabelled)
+            over.erase(it);
     }
     for (const std::string& u : world->unlabelled)
         if (over.count(u.substr(0, u.find(':')))) open.push_back(u);

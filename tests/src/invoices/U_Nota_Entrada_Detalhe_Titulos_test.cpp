@@ -220,8 +220,6 @@ TEST_F(TitulosNotaEntrada, OneTitleTakesTheBalanceLessWithheldAndTheLaterOfMinim
     double k = Nota();
     erp.Insert("KODRU_MAT.ORDEM_COMPRA_ENTREGUE", {{"SEQUENCIAL_NOTA_ENTRADA", k}, {"CODIGO_EMPRESA", 1}, {"ANO_ORDEM_COMPRA", 2024},
                                                    {"NUMERO_ORDEM_COMPRA", 15}});
-    f->Q_Ordem_Compra_Entregue->SQL.SetText(
-        "SELECT * FROM KODRU_MAT.ORDEM_COMPRA_ENTREGUE WHERE SEQUENCIAL_NOTA_ENTRADA = :sequencial_nota_entrada");
     Retido(k, 100.00);
     Retido(k, 15.00, 10);  // generates its own title: not taken off
     erp.Insert("KODRU_FIS.TIPO_IMPOSTO_TITULO", {{"CODIGO_TIPO_IMPOSTO", 10}, {"CODIGO_EMPRESA", 1}});
@@ -636,10 +634,10 @@ TEST_F(TitulosNotaEntrada, ChangingATitleTheUserCannotSeeOnlyTellsSo) {
 TEST_F(TitulosNotaEntrada, ALiquidatedAdvanceOfADeliveredOrderIsLinkedWhileTheInvoiceIsOpen) {
     erp.SetConfig({{"INSERE_TITULO_AUTOMATICO_NF", 1}});
     double k = Nota();
+    erp.Insert("KODRU_MAT.ORDEM_COMPRA", {{"CODIGO_EMPRESA", 1}, {"ANO_ORDEM_COMPRA", 2024}, {"NUMERO_ORDEM_COMPRA", 15},
+                                          {"CODIGO_FORNECEDOR", 100}});
     erp.Insert("KODRU_MAT.ORDEM_COMPRA_ENTREGUE", {{"SEQUENCIAL_NOTA_ENTRADA", k}, {"CODIGO_EMPRESA", 1}, {"ANO_ORDEM_COMPRA", 2024},
                                                    {"NUMERO_ORDEM_COMPRA", 15}});
-    f->Q_Ordem_Compra_Entregue->SQL.SetText(
-        "SELECT * FROM KODRU_MAT.ORDEM_COMPRA_ENTREGUE WHERE SEQUENCIAL_NOTA_ENTRADA = :sequencial_nota_entrada");
     erp.Insert("KODRU_FIN.ADIANTAMENTO_FORNECEDOR", {{"ID_ADIANTAMENTO_FORNECEDOR", 5}, {"CODIGO_EMPRESA", 1}, {"CODIGO_FORNECEDOR", 100},
                                                      {"VALOR", 250.0}, {"ANO_ORDEM_COMPRA", 2024}, {"NUMERO_ORDEM_COMPRA", 15}});
     Titulo(65, 0, 250, {{"ORIGEM", "A"}, {"DATA_BAIXA", Variant(EncodeDate(2024, 3, 1))}, {"NUMERO_TITULO", "AD-OC"},
