@@ -35,6 +35,11 @@ TF_Config_Boleto::TF_Config_Boleto(TComponent* AOwner, TDataSource* ds) : TF_Det
     DBEdit_Descricao = edit("DBEdit_Descricao", "DESCRICAO");
     DBEdit_Posicao = edit("DBEdit_Posicao", "POSICAO");
     DBEdit_Tamanho = edit("DBEdit_Tamanho", "TAMANHO");
+    Rotula(this, this, {{"Label_Ordem", "Ordem", DBEdit_Ordem},
+                        {"Label_Campo", "Campo", DBEdit_Campo},
+                        {"Label_Descricao", "Descrição", DBEdit_Descricao},
+                        {"Label_Posicao", "Posição", DBEdit_Posicao},
+                        {"Label_Tamanho", "Tamanho", DBEdit_Tamanho}});
     DBRadioGroup_Tipo = NovoComponente<TDBRadioGroup>(this, this, "DBRadioGroup_Tipo");
     DBRadioGroup_Tipo->SetCaption(" Tipo ");
     DBRadioGroup_Tipo->Items()->Add("Código Barra");

@@ -7,8 +7,10 @@ TF_Detalhe_Banco_Cheque::TF_Detalhe_Banco_Cheque(TComponent* AOwner, TDataSource
     SetName(Name);
     SetCaption(Caption);
     auto spin = [&](const char* nome, const std::string& campo, const char* rotulo) {
-        NovoComponente<TLabel>(this, this, "")->SetCaption(rotulo);
+        auto* l = NovoComponente<TLabel>(this, this, "");
+        l->SetCaption(rotulo);
         auto* e = NovoComponente<TDBEdit>(this, this, nome);
+        l->SetFocusControl(e);
         e->SetTabStop(true);
         e->SetDataSource(ds);
         e->SetDataField(campo);

@@ -21,6 +21,7 @@ TF_TipoCodBar::TF_TipoCodBar(TComponent* AOwner, TDataSource* ds) : TF_DetailGri
     DBEdit_Descricao->SetTabStop(true);
     DBEdit_Descricao->SetDataSource(ds);
     DBEdit_Descricao->SetDataField("DESCRICAO");
+    vs::banking::Rotula(this, this, {{"Label_Codigo", "Código", DBEdit_Codigo}, {"Label_Descricao", "Descrição", DBEdit_Descricao}});
     DBCheckBox_Padrao = NovoComponente<TDBCheckBox>(this, this, "DBCheckBox_Padrao");
     DBCheckBox_Padrao->SetCaption("Padrão");
     DBCheckBox_Padrao->SetDataSource(ds);

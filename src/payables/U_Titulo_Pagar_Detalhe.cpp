@@ -386,7 +386,54 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(TComponent* AOwner) : TF_Detail
     DBMemo2 = NovoComponente<TDBMemo>(this, TabDocumento, "DBMemo2");
     DBMemo2->SetDataSource(ds);
     DBMemo2->SetDataField("OBSERVACAO_PAGFOR");
+    DBMemo1->SetMaxLength(1024);
+    DBMemo2->SetMaxLength(40);
     DBEdit_Favorecido = edit(TabFavorecido, "DBEdit_Favorecido", "CODIGO_FAVORECIDO");
+    // Each field's caption names it; the labels made above get their field, the others are made here.
+    {
+        struct Rotulo {
+            TWinControl* Pai;
+            const char* Nome;
+            const char* Titulo;
+            TWinControl* Campo;
+        };
+        const Rotulo rotulos[] = {
+            {Panel_Cabecalho, "LabelEmpresa", "Empresa", DBEdit20},
+            {Panel_Cabecalho, "LabelLocal", "Local", DBEdit13},
+            {Panel_Cabecalho, "LabelEspecie", "Espécie", DBEdit15},
+            {Panel_Cabecalho, "LabelNumero", "Número", DBEdit1},
+            {Panel_Cabecalho, "LabelFornecedor", "Fornecedor", DBEdit2},
+            {TabDocumento, "LabelEmissao", "", DBDateEdit1},
+            {TabDocumento, "LabelVencimentoOriginal", "", DBDateEdit2},
+            {TabDocumento, "LabelVencimento", "Vencimento", DBDateEdit3},
+            {TabDocumento, "LabelValor", "Valor", DBEdit7},
+            {TabDocumento, "LabelDesconto", "Desconto", AdrockDBCalcEdit4},
+            {TabDocumento, "LabelTipoDesconto", "Tipo Desconto", DBComboBox_TipoDesconto},
+            {TabDocumento, "LabelDataDesconto", "Até", DBDateEdit4},
+            {TabDocumento, "LabelDescontoDiario", "", DBEdit16},
+            {TabDocumento, "LabelDespesas", "Despesas", DBEdit_Despesas},
+            {TabDocumento, "LabelNumeroBanco", "Número Banco", DBEdit_NumeroBanco},
+            {TabDocumento, "LabelMoeda", "Moeda", DBEdit4},
+            {TabDocumento, "LabelMulta", "Multa", DBEdit8},
+            {TabDocumento, "LabelMultaPerc", "% Multa", dbMultaPerc},
+            {TabDocumento, "LabelMoraDiaria", "Mora Diária", DBEdit9},
+            {TabDocumento, "LabelMoraPerc", "% Mora", dbMoraPerc},
+            {TabDocumento, "LabelJuros", "Juros", DBEdit12},
+            {TabDocumento, "LabelBancoPortador", "", DBEdit10},
+            {TabDocumento, "LabelTaxaBoleto", "", DBEdit_TaxaBoleto},
+            {TabDocumento, "LabelObservacao", "Observação", DBMemo1},
+            {TabDocumento, "LabelObservacaoPagFor", "Observação Pagamento Eletrônico", DBMemo2},
+            {TabFavorecido, "LabelFavorecido", "Favorecido", DBEdit_Favorecido},
+        };
+        for (const Rotulo& r : rotulos) {
+            auto* l = dynamic_cast<TLabel*>(FindComponent(r.Nome));
+            if (!l) {
+                l = NovoComponente<TLabel>(this, r.Pai, r.Nome);
+                l->SetCaption(r.Titulo);
+            }
+            l->SetFocusControl(r.Campo);
+        }
+    }
 
     DBEdit20->OnExit = [this](TObject* s) { DBEdit20Exit(s); };
     DBEdit13->OnExit = [this](TObject* s) { DBEdit13Exit(s); };

@@ -257,6 +257,8 @@ TEST_F(TipoCodBarTeste, OnlyOneDefaultTypePerBankAndNewFieldsTakeTheNextOrder) {
         EXPECT_EQ(d.DBGrid_TipoCodBar->RowCount(), 1);
         EXPECT_EQ(d.CorTipoCodBar(false), clBlue);
         ui.ExpectModal<TF_TipoCodBar>([&](TF_TipoCodBar& t) {
+            EXPECT_EQ(Rotulado(t, "Descrição"), t.DBEdit_Descricao);
+            EXPECT_EQ(Rotulado(t, "Código"), t.DBEdit_Codigo);
             user::Type(t.DBEdit_Descricao, "SEGUNDO");
             user::Check(t.DBCheckBox_Padrao, true);
             user::Click(t.B_Grava);
@@ -264,6 +266,9 @@ TEST_F(TipoCodBarTeste, OnlyOneDefaultTypePerBankAndNewFieldsTakeTheNextOrder) {
             user::Check(t.DBCheckBox_Padrao, false);
             // The first field of a type never saved stores the type first.
             ui.ExpectModal<TF_Config_Boleto>([&](TF_Config_Boleto& c) {
+                for (auto [titulo, campo] : {std::pair{"Ordem", "ORDEM"}, {"Campo", "NOME_CAMPO"}, {"Descrição", "DESCRICAO"},
+                                             {"Posição", "POSICAO"}, {"Tamanho", "TAMANHO"}})
+                    EXPECT_EQ(CampoRotulado(c, titulo), campo) << titulo;
                 EXPECT_EQ(c.DBEdit_Ordem->Text(), "1");
                 EXPECT_EQ(c.DBRadioGroup_Tipo->ItemIndex(), 0);
                 user::Type(c.DBEdit_Campo, "NAO_EXISTE");
@@ -386,6 +391,8 @@ TEST_F(BancoTeste, ChequePositionsReachTheBankRowWhenTheDialogCloses) {
     ui.ExpectModal<TF_Banco_Detalhe>([&](TF_Banco_Detalhe& d) {
         ui.ExpectModal<TF_Detalhe_Banco_Cheque_Valores>([&](TF_Detalhe_Banco_Cheque_Valores& c) {
             EXPECT_EQ(c.Caption(), "Detalhes do Valor...");
+            EXPECT_EQ(Rotulado(c, "Linha"), c.SpinEdit_Linha);
+            EXPECT_EQ(Rotulado(c, "Coluna"), c.SpinEdit_Coluna);
             EXPECT_TRUE(c.SpinEdit_Linha->Focused());
             user::Type(c.SpinEdit_Linha, "7");
             user::Click(c.B_Sair);

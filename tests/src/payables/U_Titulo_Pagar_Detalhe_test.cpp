@@ -81,6 +81,32 @@ TEST_F(EditorTitulo, AChangedValueRecomputesTheFineAndTheDailyInterest) {
     EXPECT_DOUBLE_EQ(r[0][1].AsFloat(), 3);
 }
 
+// The header and document fields carry captions that name them; the observations keep their
+// column sizes.
+TEST_F(EditorTitulo, TheFieldsAreCaptionedAndTheObservationsLimited) {
+    Titulo(1, "A-1", 100);
+    Altera(1, [&](TF_Titulo_Pagar_Detalhe& d) {
+        const std::pair<const char*, TWinControl*> casos[] = {
+            {"Empresa", d.DBEdit20}, {"Local", d.DBEdit13},           {"Espécie", d.DBEdit15},
+            {"Número", d.DBEdit1},   {"Fornecedor", d.DBEdit2},        {"Vencimento Original", d.DBDateEdit2},
+            {"Vencimento", d.DBDateEdit3}, {"Valor", d.DBEdit7},       {"Até", d.DBDateEdit4},
+            {"Desconto Diário", d.DBEdit16}, {"Moeda", d.DBEdit4},     {"Banco Portador", d.DBEdit10},
+            {"Taxa de Boleto", d.DBEdit_TaxaBoleto}, {"Observação Pagamento Eletrônico", d.DBMemo2},
+        };
+        for (auto [titulo, campo] : casos) {
+            TWinControl* achado = nullptr;
+            for (int i = 0; i < d.ComponentCount(); ++i)
+                if (auto* l = dynamic_cast<TLabel*>(d.Components(i)); l && l->Caption() == titulo) achado = l->FocusControl();
+            EXPECT_EQ(achado, campo) << titulo;
+        }
+        user::Type(d.DBMemo1, std::string(1030, 'o'));
+        user::Type(d.DBMemo2, std::string(45, 'p'));
+        user::Click(d.B_Grava);
+    });
+    EXPECT_EQ(Valor("SELECT LENGTH(OBSERVACAO) FROM KODRU_FIN.TITULO_PAGAR").AsInteger(), 1024);
+    EXPECT_EQ(Valor("SELECT LENGTH(OBSERVACAO_PAGFOR) FROM KODRU_FIN.TITULO_PAGAR").AsInteger(), 40);
+}
+
 TEST_F(EditorTitulo, OpeningTheModalityTabNeverSavesThePendingEdits) {
     Titulo(1, "A-1", 100);
     Altera(1, [&](TF_Titulo_Pagar_Detalhe& d) {
