@@ -10,7 +10,7 @@
 // distribute (VALOR_TOTAL less its financial cost lines) into new lines of
 // KODRU_MAT.NOTA_ENTRADA_CUSTO, ORIGEM "M" (changed in the editor like typed ones).
 #include <cmath>
-#include <vector>
+#include <functional>
 
 #include "erpdb/engine/Engine.h"
 #include "erpdb/packages/Packages.h"
@@ -19,16 +19,23 @@ namespace vs::erpdb {
 
 namespace {
 
-// The cents of each item of the table (third column: its percentage); the last takes the rest.
-template <class Linhas>
-std::vector<long long> Parcelas(const Linhas& itens, long long alvo) {
-    std::vector<long long> v;
+// Splits what is left to distribute (in cents) over the table's items by their percentage, the
+// last taking the rest, and hands each part to Insere; nothing left adds nothing.
+void Reparte(Session& s, const Variant& tabela, double restante,
+             const std::function<void(const Variant& objeto, const Variant& empenho, double valor)>& Insere) {
+    auto itens = s.Query(
+        "SELECT CODIGO_OBJETO_CUSTO, CODIGO_EMPENHO, NVL(PERCENTUAL,0) FROM KODRU_GER.TABELA_RATEIO_ITEM"
+        " WHERE ID_TABELA_RATEIO = :R ORDER BY CODIGO_EMPENHO, CODIGO_OBJETO_CUSTO",
+        {{"R", tabela}});
+    if (itens.empty()) RaiseApplicationError(20001, "Tabela de rateio sem itens.");
+    const long long alvo = std::llround(restante * 100);
+    if (alvo <= 0) return;
     long long feito = 0;
     for (size_t i = 0; i < itens.size(); ++i) {
-        v.push_back(i + 1 == itens.size() ? alvo - feito : std::llround(itens[i][2].AsFloat() * static_cast<double>(alvo) / 100));
-        feito += v.back();
+        long long v = i + 1 == itens.size() ? alvo - feito : std::llround(itens[i][2].AsFloat() * static_cast<double>(alvo) / 100);
+        feito += v;
+        Insere(itens[i][0], itens[i][1], static_cast<double>(v) / 100.0);
     }
-    return v;
 }
 
 }  // namespace
@@ -78,24 +85,15 @@ void Register_KODRU_GER_PKG_TABELA_RATEIO_ITEM(PackageRegistry& r) {
                         "SELECT NVL(SUM(VALOR),0) FROM KODRU_MAT.OBJETO_CUSTO_ITEM_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = :N"
                         " AND CODIGO_MATERIAL = :M AND CODIGO_ALMOXARIFADO = :A",
                         k);
-                    auto itens = s.Query(
-                        "SELECT CODIGO_OBJETO_CUSTO, CODIGO_EMPENHO, NVL(PERCENTUAL,0) FROM KODRU_GER.TABELA_RATEIO_ITEM"
-                        " WHERE ID_TABELA_RATEIO = :R ORDER BY CODIGO_EMPENHO, CODIGO_OBJETO_CUSTO",
-                        {{"R", a[0]}});
-                    if (itens.empty()) RaiseApplicationError(20001, "Tabela de rateio sem itens.");
-                    const long long alvo = std::llround((valor.AsFloat() - feito0.AsFloat()) * 100);
-                    if (alvo <= 0) return Variant();
-                    const std::vector<long long> parcelas = Parcelas(itens, alvo);
-                    for (size_t i = 0; i < itens.size(); ++i) {
-                        vs::data::Params p{{"N", a[3]}, {"M", a[2]}, {"A", a[1]}, {"O", itens[i][0]}, {"E", itens[i][1]},
-                                           {"V", Variant(static_cast<double>(parcelas[i]) / 100.0)}};
+                    Reparte(s, a[0], valor.AsFloat() - feito0.AsFloat(), [&](const Variant& o, const Variant& e, double v) {
+                        vs::data::Params p{{"N", a[3]}, {"M", a[2]}, {"A", a[1]}, {"O", o}, {"E", e}, {"V", Variant(v)}};
                         s.Execute(
                             "INSERT INTO KODRU_MAT.OBJETO_CUSTO_ITEM_ENTRADA (ID_OBJETO_CUSTO_ITEM_ENTRADA, SEQUENCIAL_NOTA_ENTRADA,"
                             " CODIGO_MATERIAL, CODIGO_ALMOXARIFADO, CODIGO_OBJETO_CUSTO, CODIGO_EMPENHO, VALOR,"
                             " VIAGEM_DESCONTAR_ADIANTAMENTO, VIAGEM_DESCONTAR_COMISSAO) VALUES"
                             " (KODRU_MAT.SQ_OBJETO_CUSTO_ITEM_ENTRADA.NEXTVAL, :N, :M, :A, :O, :E, :V, 0, 0)",
                             p);
-                    }
+                    });
                     return Variant();
                 });
     r.Procedure("KODRU_GER.PKG_TABELA_RATEIO_ITEM.INCLUIR_NOTA_ENTRADA_CUSTO",
@@ -108,23 +106,14 @@ void Register_KODRU_GER_PKG_TABELA_RATEIO_ITEM(PackageRegistry& r) {
                     if (valor.IsNullOrEmpty()) RaiseApplicationError(20001, "Nota de entrada inexistente.");
                     Variant feito0 = s.QueryValue(
                         "SELECT NVL(SUM(VALOR),0) FROM KODRU_MAT.NOTA_ENTRADA_CUSTO WHERE SEQUENCIAL_NOTA_ENTRADA = :N", n);
-                    auto itens = s.Query(
-                        "SELECT CODIGO_OBJETO_CUSTO, CODIGO_EMPENHO, NVL(PERCENTUAL,0) FROM KODRU_GER.TABELA_RATEIO_ITEM"
-                        " WHERE ID_TABELA_RATEIO = :R ORDER BY CODIGO_EMPENHO, CODIGO_OBJETO_CUSTO",
-                        {{"R", a[0]}});
-                    if (itens.empty()) RaiseApplicationError(20001, "Tabela de rateio sem itens.");
-                    const long long alvo = std::llround((valor.AsFloat() - feito0.AsFloat()) * 100);
-                    if (alvo <= 0) return Variant();
-                    const std::vector<long long> parcelas = Parcelas(itens, alvo);
-                    for (size_t i = 0; i < itens.size(); ++i) {
-                        vs::data::Params p{{"N", a[1]}, {"O", itens[i][0]}, {"E", itens[i][1]},
-                                           {"V", Variant(static_cast<double>(parcelas[i]) / 100.0)}};
+                    Reparte(s, a[0], valor.AsFloat() - feito0.AsFloat(), [&](const Variant& o, const Variant& e, double v) {
+                        vs::data::Params p{{"N", a[1]}, {"O", o}, {"E", e}, {"V", Variant(v)}};
                         s.Execute(
                             "INSERT INTO KODRU_MAT.NOTA_ENTRADA_CUSTO (ID_NOTA_ENTRADA_CUSTO, SEQUENCIAL_NOTA_ENTRADA,"
                             " CODIGO_OBJETO_CUSTO, CODIGO_EMPENHO, VALOR, ORIGEM) VALUES"
                             " (KODRU_MAT.SQ_NOTA_ENTRADA_CUSTO.NEXTVAL, :N, :O, :E, :V, 'M')",
                             p);
-                    }
+                    });
                     return Variant();
                 });
 }

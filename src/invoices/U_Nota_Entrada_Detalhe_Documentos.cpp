@@ -251,16 +251,21 @@ TDocumentosNotaEntrada::TDocumentosNotaEntrada(TF_Nota_Entrada_Detalhe_Novo& Edi
     q->SetUpdateObject(UPD_DocumentosRelacionados);
     q->AfterInsert = [this](TDataSet* d) { q_DocumentosRelacionadosAfterInsert(d); };
     q->BeforePost = [this](TDataSet* d) { q_DocumentosRelacionadosBeforePost(d); };
-    q->AfterOpen = [](TDataSet* d) {
+    q->AfterOpen = [this](TDataSet* d) {
         for (const char* c : {"VALOR_TOTAL", "VALOR_FRETE", "VALOR_RATEIO"})
             if (TField* f = d->FindField(c)) f->DisplayFormat = "0.00";
         if (TField* f = d->FindField("CHAVE_ACESSO")) f->EditMask = "99-9999-99.999.999/9999-99-99-999-999999999-999999999-9;0;_";
+        SomaRodape();
     };
+    q->AfterClose = [this](TDataSet*) { SomaRodape(); };
     ds_DocumentosRelacionados = NovoComponente<TDataSource>(&E, nullptr, "ds_DocumentosRelacionados");
     ds_DocumentosRelacionados->SetDataSet(q);
     view_DocRelacionados = NovoComponente<TDBGrid>(&E, E.tsDocumentosRelacionados, "view_DocRelacionados");
     view_DocRelacionados->SetDataSource(ds_DocumentosRelacionados);
     view_DocRelacionados->SetReadOnly(true);
+    // The grid's footer: the apportioned and the freight values of the references.
+    lblSomaRateio = NovoComponente<TLabel>(&E, E.tsDocumentosRelacionados, "lblSomaRateio");
+    lblSomaFrete = NovoComponente<TLabel>(&E, E.tsDocumentosRelacionados, "lblSomaFrete");
     nota_entrada_detalhe::Colunas(view_DocRelacionados, {{"VALOR_RATEIO", "Rateio"}, {"ESPECIE", "Espécie"}, {"SERIE", "Série"},
                                    {"NUMERO_DOCUMENTO", "Documento"}, {"DATA_ENTRADA", "Data Entrada"}, {"DATA_EMISSAO", "Data Emissão"},
                                    {"CLIENTE_FORNECEDOR", "Cliente/Fornecedor"}, {"VALOR_TOTAL", "Valor Documento"},
@@ -336,6 +341,13 @@ void TDocumentosNotaEntrada::dbcomboTipoCloseUp(TObject*) {
         if (EmEdicao(cab) && Num(cab, "RATEIO_MANUAL") != 0) Poe(cab, "RATEIO_MANUAL", Variant(0));
     }
     AjustaColunas();
+}
+
+void TDocumentosNotaEntrada::SomaRodape() {
+    for (auto [rotulo, campo] : {std::pair{lblSomaRateio, "VALOR_RATEIO"}, std::pair{lblSomaFrete, "VALOR_FRETE"}}) {
+        Variant soma = SomaColuna(E.q_DocumentosRelacionados, campo);
+        rotulo->SetCaption(FormatFloat("0.00", soma.IsNull() ? 0.0 : soma.AsFloat()));
+    }
 }
 
 void TDocumentosNotaEntrada::AoMudarAba() {

@@ -123,6 +123,8 @@ public:
     TDataSource* ds_DocumentosRelacionados;
     TDBGrid* view_DocRelacionados;
     TPopupMenu* PopupMenu13;               // of the grid
+    TLabel *lblSomaRateio, *lblSomaFrete;  // its footer sums
+    void SomaRodape();
     TPopupMenu* pmDocumentosRelacionados;  // of the buttons' panel
     TMenuItem *MenuItem16, *MenuItem17;
     TSpeedButton* b_addDocumentosRelacionados;

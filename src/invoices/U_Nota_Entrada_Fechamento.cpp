@@ -65,29 +65,13 @@ void Coleta(pugi::xml_node n, const std::string& nome, std::vector<pugi::xml_nod
 // quantities are their own weights. Weights only for components in kilograms; rows without a parent are dropped. Companies with the divergence
 // console add what the closed physical conferences of the invoice's orders counted under a
 // typed name, with no parent.
-const char* const kConsultaRecepcaoComponentes = R"sql(SELECT X.PRODUTO, X.DESCRICAO_PRODUTO, X.UNIDADE, X.CODIGO_MATERIAL_PAI, X.CODIGO_MATERIAL,
+const char* const kRecepcaoComponentes = R"sql(SELECT X.PRODUTO, X.DESCRICAO_PRODUTO, X.UNIDADE, X.CODIGO_MATERIAL_PAI, X.CODIGO_MATERIAL,
        X.PESO_NOTA, X.QTDE_NOTA, X.PESO_RECEPCAO, X.QTDE_RECEPCAO, X.PESO_REFATURAMENTO, X.QTDE_REFATURAMENTO,
        X.PESO_COMPLEMENTO, X.QTDE_COMPLEMENTO, X.PESO_DEVOLUCAO, X.QTDE_DEVOLUCAO, X.QTDE_AJUSTE_ENTRADA, X.QTDE_AJUSTE_SAIDA
   FROM (
 SELECT '    ' || M.CODIGO_MATERIAL || ' - ' || M.DESCRICAO PRODUTO, M.DESCRICAO DESCRICAO_PRODUTO,
        M.CODIGO_UNIDADE_MEDIDA UNIDADE, K.PAI CODIGO_MATERIAL_PAI, M.CODIGO_MATERIAL,
-       SUM(CASE WHEN S.TIPO = 'N' AND UPPER(M.CODIGO_UNIDADE_MEDIDA) = 'KG' THEN
-           CASE WHEN S.MATERIAL = K.PAI THEN S.QTDE * K.QUANTIDADE ELSE S.PESO END ELSE 0 END) PESO_NOTA,
-       SUM(CASE WHEN S.TIPO = 'N' THEN CASE WHEN S.MATERIAL = K.PAI THEN S.QTDE * K.QUANTIDADE ELSE S.QTDE END ELSE 0 END) QTDE_NOTA,
-       SUM(CASE WHEN S.TIPO = 'R' AND UPPER(M.CODIGO_UNIDADE_MEDIDA) = 'KG' THEN
-           CASE WHEN S.MATERIAL = K.PAI THEN S.QTDE * K.QUANTIDADE ELSE S.PESO END ELSE 0 END) PESO_RECEPCAO,
-       SUM(CASE WHEN S.TIPO = 'R' THEN CASE WHEN S.MATERIAL = K.PAI THEN S.QTDE * K.QUANTIDADE ELSE S.QTDE END ELSE 0 END) QTDE_RECEPCAO,
-       SUM(CASE WHEN S.TIPO = 'F' AND UPPER(M.CODIGO_UNIDADE_MEDIDA) = 'KG' THEN
-           CASE WHEN S.MATERIAL = K.PAI THEN S.QTDE * K.QUANTIDADE ELSE S.PESO END ELSE 0 END) PESO_REFATURAMENTO,
-       SUM(CASE WHEN S.TIPO = 'F' THEN CASE WHEN S.MATERIAL = K.PAI THEN S.QTDE * K.QUANTIDADE ELSE S.QTDE END ELSE 0 END) QTDE_REFATURAMENTO,
-       SUM(CASE WHEN S.TIPO = 'C' AND UPPER(M.CODIGO_UNIDADE_MEDIDA) = 'KG' THEN
-           CASE WHEN S.MATERIAL = K.PAI THEN S.QTDE * K.QUANTIDADE ELSE S.PESO END ELSE 0 END) PESO_COMPLEMENTO,
-       SUM(CASE WHEN S.TIPO = 'C' THEN CASE WHEN S.MATERIAL = K.PAI THEN S.QTDE * K.QUANTIDADE ELSE S.QTDE END ELSE 0 END) QTDE_COMPLEMENTO,
-       SUM(CASE WHEN S.TIPO = 'D' AND UPPER(M.CODIGO_UNIDADE_MEDIDA) = 'KG' THEN
-           CASE WHEN S.MATERIAL = K.PAI THEN S.QTDE * K.QUANTIDADE ELSE S.PESO END ELSE 0 END) PESO_DEVOLUCAO,
-       SUM(CASE WHEN S.TIPO = 'D' THEN CASE WHEN S.MATERIAL = K.PAI THEN S.QTDE * K.QUANTIDADE ELSE S.QTDE END ELSE 0 END) QTDE_DEVOLUCAO,
-       SUM(CASE WHEN S.TIPO = 'AE' THEN CASE WHEN S.MATERIAL = K.PAI THEN S.QTDE * K.QUANTIDADE ELSE S.QTDE END ELSE 0 END) QTDE_AJUSTE_ENTRADA,
-       SUM(CASE WHEN S.TIPO = 'AS' THEN CASE WHEN S.MATERIAL = K.PAI THEN S.QTDE * K.QUANTIDADE ELSE S.QTDE END ELSE 0 END) QTDE_AJUSTE_SAIDA
+       /*SOMAS*/
   FROM (SELECT DISTINCT I.CODIGO_MATERIAL PAI, PC.CODIGO_MATERIAL MATERIAL, NVL(C.QUANTIDADE, 0) QUANTIDADE
           FROM KODRU_MAT.ITEM_ENTRADA I, KODRU_VEN.PRODUTO P, KODRU_VEN.COMPOSICAO C, KODRU_VEN.PRODUTO PC
          WHERE I.SEQUENCIAL_NOTA_ENTRADA = :p_sequencial_nota AND P.CODIGO_MATERIAL = I.CODIGO_MATERIAL
@@ -153,6 +137,25 @@ SELECT '    ' || IC.DESCRICAO_MATERIAL, IC.DESCRICAO_MATERIAL, IC.UNIDADE, NULL,
    AND IC.ID_CONFERENCIA_FISICA_OC = CF.ID_CONFERENCIA_FISICA_OC AND IC.CODIGO_MATERIAL IS NULL AND IC.QUANTIDADE > 0
  GROUP BY IC.DESCRICAO_MATERIAL, IC.UNIDADE) X
  ORDER BY X.CODIGO_MATERIAL_PAI, X.DESCRICAO_PRODUTO)sql";
+
+// The sums of each source's kind: a quantity, and for the kinds that weigh, a weight.
+std::string ConsultaRecepcaoComponentes() {
+    const std::string qtde = "CASE WHEN S.MATERIAL = K.PAI THEN S.QTDE * K.QUANTIDADE ELSE S.QTDE END";
+    const std::string peso = "CASE WHEN S.MATERIAL = K.PAI THEN S.QTDE * K.QUANTIDADE ELSE S.PESO END";
+    std::string somas;
+    for (const auto& [tipo, sufixo] : std::initializer_list<std::pair<const char*, const char*>>{
+             {"N", "NOTA"}, {"R", "RECEPCAO"}, {"F", "REFATURAMENTO"}, {"C", "COMPLEMENTO"}, {"D", "DEVOLUCAO"}}) {
+        const std::string e = std::string("S.TIPO = '") + tipo + "'";
+        somas += "SUM(CASE WHEN " + e + " AND UPPER(M.CODIGO_UNIDADE_MEDIDA) = 'KG' THEN " + peso + " ELSE 0 END) PESO_" + sufixo +
+                 ", SUM(CASE WHEN " + e + " THEN " + qtde + " ELSE 0 END) QTDE_" + sufixo + ",\n";
+    }
+    somas += "SUM(CASE WHEN S.TIPO = 'AE' THEN " + qtde + " ELSE 0 END) QTDE_AJUSTE_ENTRADA, SUM(CASE WHEN S.TIPO = 'AS' THEN " + qtde +
+             " ELSE 0 END) QTDE_AJUSTE_SAIDA";
+    std::string sql = kRecepcaoComponentes;
+    sql.replace(sql.find("/*SOMAS*/"), 9, somas);
+    return sql;
+}
+
 
 const char* const kConsultaCompra =
     "SELECT /*PRG #1754*/ D.DESCRICAO OCORRENCIA, D.VALOR_A, D.VALOR_B, D.TIPO, D.ID_NOTA_ENTRADA_DIVERGENCIA, "
@@ -376,7 +379,7 @@ TFechamentoNotaEntrada::TFechamentoNotaEntrada(TF_Nota_Entrada_Detalhe_Novo& Edi
                               "DIFERENCA_QTDE", "QUANTIDADE_SAIDA", "AJUSTE_SAIDA_PC", "AJUSTE_ENTRADA_PC"})
             if (TField* f = d->FindField(c)) f->DisplayFormat = "#,###,###,##0.00";
     };
-    E.Q_DivergenciaRecepcaoFisicaDet->SQL.SetText(kConsultaRecepcaoComponentes);
+    E.Q_DivergenciaRecepcaoFisicaDet->SQL.SetText(ConsultaRecepcaoComponentes());
 
     // Conference tabs.
     DS_Compra = Fonte(this, "DS_Compra", E.Q_Compra);

@@ -292,6 +292,32 @@ TEST_F(Webhooks, AnInvoicesReclassificationIsReadFromTheReceptionOfItsCompositeI
     EXPECT_EQ(api.RequestCount(), 1u);
 }
 
+// A shipping list's reclassification: the boxes shipped under an order item against the product
+// of the stock the item was drawn from; boxes of that same product are no change.
+TEST_F(Webhooks, AShippingListsReclassificationIsReadFromItsBoxes) {
+    erp.Insert("KODRU_VEN.PEDIDO", {{"SEQUENCIAL_PEDIDO", 60}, {"CODIGO_EMPRESA", 1}, {"SEQUENCIAL_ROMANEIO", 500},
+                                    {"DATA_EMISSAO", Variant(EncodeDate(2024, 3, 6))}});
+    erp.Insert("KODRU_VEN.CONTA_CORRENTE_PRODUTO", {{"SEQUENCIAL_CONTA_CORRENTE", 900}, {"SEQUENCIAL_PRODUTO", 71}, {"CODIGO_ALMOXARIFADO", 3}});
+    erp.Insert("KODRU_VEN.ITEM_PEDIDO", {{"SEQUENCIAL_ITEM_PEDIDO", 61}, {"SEQUENCIAL_PEDIDO", 60}, {"SEQ_CONTA_CORRENTE_ENTRADA", 900}});
+    for (auto [caixa, produto, peso] : {std::tuple{1, 70, 10.0}, std::tuple{2, 70, 12.0}, std::tuple{3, 71, 9.0}})
+        erp.Insert("KODRU_VEN.ITEM_PEDIDO_LOTE", {{"ID_ITEM_PEDIDO_LOTE", caixa}, {"SEQUENCIAL_ITEM_PEDIDO", 61}, {"SEQUENCIAL_PRODUTO", produto},
+                                                  {"QUANTIDADE", 1.0}, {"PESO", peso}});
+    TReclassificacao real;
+    std::string resultado;
+    ASSERT_EQ(real.Post_Reclassificacao("500", "D", resultado, "N", "FAT"), "OK");
+    ASSERT_EQ(api.RequestCount(), 1u);
+    nlohmann::json j = nlohmann::json::parse(api.Requests()[0].body);
+    EXPECT_EQ(j["dados"]["documento"], "ROM500");
+    EXPECT_EQ(j["dados"]["data"], "2024-03-06 00:00:00");
+    ASSERT_EQ(j["dados"]["itens"].size(), 1u);
+    const nlohmann::json& item = j["dados"]["itens"][0];
+    EXPECT_EQ(item["codigo_produto_origem"], 70);
+    EXPECT_EQ(item["codigo_produto_destino"], 71);
+    EXPECT_EQ(item["codigo_almoxarifado_origem"], 3);
+    EXPECT_EQ(item["quantidade"], 2);
+    EXPECT_EQ(item["peso"], 22);
+}
+
 // Both kinds' statements open against the schema (no row: nothing to send).
 TEST_F(Webhooks, EveryKindsStatementsOpenAgainstTheSchema) {
     struct Sql : TReclassificacao {

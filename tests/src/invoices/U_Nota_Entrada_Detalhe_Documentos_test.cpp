@@ -129,6 +129,8 @@ TEST_F(DocumentosNotaEntrada, TheGridShowsTheColumnsOfTheKindAndTheFreightOfTheO
             EXPECT_DOUBLE_EQ(q->FieldByName("VALOR_FRETE")->AsFloat(), 35.5);
             ASSERT_TRUE(q->Locate("NOTA_SAIDA_RELACIONADA", Variant(2)));
             EXPECT_DOUBLE_EQ(q->FieldByName("VALOR_FRETE")->AsFloat(), 0);
+            EXPECT_EQ(d.Abas->Documentos->lblSomaFrete->Caption(), "35,50");
+            EXPECT_EQ(d.Abas->Documentos->lblSomaRateio->Caption(), "0,00");
             if (Q_Nota_Entrada->State() == dsEdit) Q_Nota_Entrada->Cancel();  // what the freight category proposes
             user::Click(d.B_Sair);
         });

@@ -262,6 +262,32 @@ TEST_F(PesquisasCabecalho, TheWorkflowPanelShowsTheLatestRequest) {
     f->AlteraRegistro(Q_Nota_Entrada);
 }
 
+// What the screen state locks: a closed invoice its item search and freight links, an imported
+// one (open) its origin invoice, which came with the document.
+TEST_F(PesquisasCabecalho, ClosedAndImportedInvoicesLockTheirSearchFreightAndOriginFields) {
+    struct Caso {
+        const char* nome;
+        Row nota;
+        bool pesquisa, frete, origem;
+    } casos[] = {{"aberta", {}, true, true, true},
+                 {"fechada", {{"SITUACAO", "F"}}, false, false, false},
+                 {"importada", {{"IMPORTADA", 1}}, true, true, false}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        NotaGravada(c.nota);
+        ui.ExpectModal<Editor>([&](Editor& d) {
+            EXPECT_EQ(d.cbCampoPesq->Enabled(), c.pesquisa);
+            auto* adiciona = static_cast<TControl*>(d.FindComponent("B_Adiciona_Nota"));
+            EXPECT_EQ(adiciona->Parent(), d.panelFrete);
+            EXPECT_EQ(adiciona->Enabled(), c.frete);
+            EXPECT_EQ(d.dbNFOrigem->Parent(), d.Panel25);
+            EXPECT_EQ(d.dbNFOrigem->ReadOnly(), !c.origem);
+            user::Click(d.B_Sair);
+        });
+        f->AlteraRegistro(Q_Nota_Entrada);
+    }
+}
+
 // Every list of the editor shows the columns its screen names, under their captions.
 TEST_F(PesquisasCabecalho, TheEditorsListsShowTheirColumnsUnderTheirCaptions) {
     NotaGravada();
