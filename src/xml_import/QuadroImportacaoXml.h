@@ -290,7 +290,6 @@ public:
     // Tax texts of the item being read (filled by the readers, used by the mapping).
     TTextosImpostoItem Imp;
     int ordemCompraDireta = 0;
-    bool geraCustoMedio = false;
     double old_Categoria = 0;
     double calcula_qtd = 0;
     bool permiteAlterarAliqPISCOFINS = false;

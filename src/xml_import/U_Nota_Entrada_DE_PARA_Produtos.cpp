@@ -317,7 +317,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos::MapeiaItensNFe(double Categoria) {
         d->FieldByName("IcmsDe")->SetAsString(SemMenosUm(Imp.CstICMS));
         d->FieldByName("IcmsPara")->SetAsString(DeParaCategoria(Q_STIcmsPara, Imp.CstICMS, Categoria));
         d->FieldByName("IpiDe")->SetAsString(SemMenosUm(Imp.CstIPI));
-        d->FieldByName("IpiPara")->SetAsString(DeParaCategoria(Q_IPIPara, CstIPITresDigitos(Imp.CstIPI), Categoria));
+        d->FieldByName("IpiPara")->SetAsString(DeParaCategoria(Q_IPIPara, CodigoSituacao(Imp.CstIPI), Categoria));
         // One column for both taxes: it shows the PIS situation, the mapping is the COFINS one's.
         d->FieldByName("CofinsDe")->SetAsString(SemMenosUm(Imp.CstCOFINS));
         ValorNaColuna(Imp.AliquotaCOFINS, "AliquotaCofins");

@@ -122,7 +122,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo::MapeiaItensNFe(double Categoria) 
         }
         d->FieldByName("IpiDe")->SetAsString(SemMenosUm(Imp.CstIPI));
         bool temIpi = false;
-        const std::string ipiPara = DeParaCategoria(Q_IPIPara, CstIPITresDigitos(SubstituiTexto(Imp.CstIPI, ".", "")), Categoria, &temIpi);
+        const std::string ipiPara = DeParaCategoria(Q_IPIPara, CodigoSituacao(SubstituiTexto(Imp.CstIPI, ".", "")), Categoria, &temIpi);
         if (regras)
             AplicaRegrasAutomaticas(false, true, false);
         else

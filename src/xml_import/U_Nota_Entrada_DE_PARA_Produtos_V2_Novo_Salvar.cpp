@@ -12,11 +12,13 @@
 #include "platform/ui/Forms.h"
 #include "src/core/Rotinas.h"
 #include "src/core/U_KODRU.h"
+#include "src/xml_import/ImportacaoXmlComum.h"
 #include "src/xml_import/CaixaAposTransacao.h"
 #include "src/xml_import/U_Nota_Entrada_DE_PARA_Produtos_V2_Novo.h"
 #include "src/xml_import/U_Nota_Entrada_DE_PARA_Produtos_V3_Novo_SalvarRegras.h"
 #include "src/xml_import/U_Nota_Entrada_DE_PARA_Produtos_V3_Novo_SalvarSql.h"
 
+using vs::xml_import::CodigoSituacao;
 using namespace importacao_xml;
 using namespace importacao_xml::sql;
 
@@ -282,7 +284,7 @@ void TQuadroGeracoesAntigas::GravaItensComum(double Chave) {
         bool creditaIpi = true;
         {
             TConsulta q("SELECT CODIGO_TIPO_TRIBUTACAO FROM KODRU_FIS.SITUACAO_TRIBUTARIA_IPI WHERE CODIGO_SITUACAO_IPI = :C",
-                        {{"C", Variant(CodigoIpi(ipi))}});
+                        {{"C", Variant(CodigoSituacao(ipi))}});
             if (!q->IsEmpty() && q->Fields[0]->AsFloat() != 1) creditaIpi = false;
         }
         const double aliqIpi = Num(RxMemoryDataAux, "AliquotaIPI");
@@ -291,7 +293,6 @@ void TQuadroGeracoesAntigas::GravaItensComum(double Chave) {
             valorIpiGravado = ValorIPIComCredito(valorIpi);
             aliqIpiNfe = aliqIpi;
             baseIpi = basePelaRegra("BaseCalculoIPI");
-            geraCustoMedio = true;
         }
         if (RecalculaValoresPelaAliquota() && aliqIpiNfe > 0) valorIpi = R2(aliqIpiNfe * baseIpi / 100.0);
 
@@ -302,13 +303,12 @@ void TQuadroGeracoesAntigas::GravaItensComum(double Chave) {
         {
             TConsulta q("SELECT CODIGO_TIPO_TRIBUTACAO, NVL(SUBSTITUICAO_TRIBUTARIA, 0), CODIGO_TIPO_REDUCAO FROM "
                         "KODRU_FIS.SITUACAO_TRIBUTARIA WHERE CODIGO_SITUACAO_TRIBUTARIA = :C",
-                        {{"C", Variant(CodigoIpi(icms))}});
+                        {{"C", Variant(CodigoSituacao(icms))}});
             if (!q->IsEmpty()) {
                 creditaIcms = q->Fields[0]->AsFloat() == 1;
                 creditaSt = q->Fields[1]->AsFloat() == 1 ? 1 : 0;
             }
         }
-        if (creditaIcms || creditaSt == 1) geraCustoMedio = true;
         const double aliqIcms = creditaIcms ? Num(RxMemoryDataAux, "AliquotaIcms") : 0;
         const double valorIcms = creditaIcms ? Num(RxMemoryDataAux, "ValorIcms") : 0;
         double baseIcms = basePelaRegra("BaseCalculoIcms");
@@ -326,7 +326,6 @@ void TQuadroGeracoesAntigas::GravaItensComum(double Chave) {
         if (!cte || !BasesDoCTePeloTotal()) BasesPisCofins(basePis, baseCofins, baseCompleta);
         double aliqPis = 0, aliqCofins = 0, valorPis = 0, valorCofins = 0;
         if (creditaPis) {
-            geraCustoMedio = true;
             aliqPis = Num(RxMemoryDataAux, "AliquotaPis");
             aliqCofins = Num(RxMemoryDataAux, "AliquotaCofins");
             valorPis = Num(RxMemoryDataAux, "ValorPIS");

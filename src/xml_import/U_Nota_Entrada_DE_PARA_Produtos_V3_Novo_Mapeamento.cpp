@@ -238,7 +238,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::MapeiaItemCTe(double categoria) {
         icms();
         std::string icmsPara = DeParaCategoria(Q_STIcmsPara, Imp.CstICMS, categoria, &temIcms);
         d->FieldByName("IpiDe")->SetAsString(Imp.CstIPI);
-        std::string ipiPara = DeParaCategoria(Q_IPIPara, CstIPITresDigitos(Imp.CstIPI), categoria, &temIpi);
+        std::string ipiPara = DeParaCategoria(Q_IPIPara, CodigoSituacao(Imp.CstIPI), categoria, &temIpi);
         if (vImpostoEntradaAutomatico) {
             AplicaRegrasAutomaticas(true, true, true);
             for (const char* c : {"BaseCalculoCofins", "ValorCofins", "BaseCalculoPIS", "ValorPIS"})
@@ -455,7 +455,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::MapeiaItensNFe(double categoria) 
         // 6. IPI
         d->FieldByName("IpiDe")->SetAsString(SemMenosUm(Imp.CstIPI));
         bool temIpi = false;
-        const std::string ipiPara = dePara(Q_IPIPara, CstIPITresDigitos(Imp.CstIPI), &temIpi);
+        const std::string ipiPara = dePara(Q_IPIPara, CodigoSituacao(Imp.CstIPI), &temIpi);
         if (vImpostoEntradaAutomatico) {
             AplicaRegrasAutomaticas(false, true, false);
         } else {

@@ -21,6 +21,7 @@
 #include "src/xml_import/U_Nota_Entrada_DE_PARA_Produtos_V3_Novo_SalvarRegras.h"
 #include "src/xml_import/U_Nota_Entrada_DE_PARA_Produtos_V3_Novo_SalvarSql.h"
 
+using vs::xml_import::CodigoSituacao;
 using namespace importacao_xml;
 using namespace importacao_xml::sql;
 
@@ -342,7 +343,7 @@ void TForm3::AprendeConversoesEMapeamentos() {
                Variant(CodigoIcmsDe(Txt(RxMemoryData, "IcmsDe"))), Variant(Txt(RxMemoryData, "IcmsPara")));
         mapeia("DEPARA_SITUACAO_TRIBUTARIA_IPI", "ID_DEPARA_ST_IPI", "SQ_DEPARA_ST_IPI", "CODIGO_SITUACAO_IPI_DE",
                "CODIGO_SITUACAO_IPI_PARA", Variant(CodigoIpiDe(Txt(RxMemoryData, "IpiDe"))),
-               Variant(CodigoIpi(Txt(RxMemoryData, "IpiPara"))));
+               Variant(CodigoSituacao(Txt(RxMemoryData, "IpiPara"))));
         if (!Nulo(RxMemoryData, "CofinsDe"))
             mapeia("DEPARA_ST_PIS_COFINS", "ID_DEPARA_ST_PIS_COFINS", "SQ_DEPARA_ST_PIS_COFINS", "CODIGO_ST_PIS_COFINS_DE",
                    "CODIGO_ST_PIS_COFINS_PARA", Variant(Txt(RxMemoryData, "CofinsDe")), Variant(Txt(RxMemoryData, "CofinsPara")));
@@ -550,7 +551,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::GravaItens(double Chave) {
             const std::vector<Variant>& r = situacao("KODRU_FIS.SITUACAO_TRIBUTARIA_IPI",
                                                     "SELECT CODIGO_TIPO_TRIBUTACAO FROM KODRU_FIS.SITUACAO_TRIBUTARIA_IPI "
                                                     "WHERE CODIGO_SITUACAO_IPI = :C",
-                                                    CodigoIpi(ipi));
+                                                    CodigoSituacao(ipi));
             if (!r.empty() && NumeroLido(r[0]) != 1) ipiTributado = false;
         }
         const double aliqIpi = Num(aux("AliquotaIPI"));
@@ -558,7 +559,6 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::GravaItens(double Chave) {
         if (ipiTributado) {
             aliqIpiNfe = aliqIpi;
             baseIpi = cte ? totalNota : base("BaseCalculoIPI");
-            geraCustoMedio = true;
         }
         const double valorIpiAgrupado = valorIpi;
         // Not rounded: the invoice's IPI line adds the items up and rounds once.
@@ -572,13 +572,12 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::GravaItens(double Chave) {
             const std::vector<Variant>& r = situacao("KODRU_FIS.SITUACAO_TRIBUTARIA",
                                                     "SELECT CODIGO_TIPO_TRIBUTACAO, NVL(SUBSTITUICAO_TRIBUTARIA,0), CODIGO_TIPO_REDUCAO FROM "
                                                     "KODRU_FIS.SITUACAO_TRIBUTARIA WHERE CODIGO_SITUACAO_TRIBUTARIA = :C",
-                                                    CodigoIpi(icms));
+                                                    CodigoSituacao(icms));
             if (r.size() >= 2) {
                 if (NumeroLido(r[0]) != 1) icmsTributado = false;
                 if (NumeroLido(r[1]) == 1) creditaSt = 1;
             }
         }
-        if (icmsTributado || creditaSt == 1) geraCustoMedio = true;
         const double aliqIcms = icmsTributado ? Num(aux("AliquotaIcms")) : 0;
         const double valorIcms = icmsTributado ? Num(aux("ValorIcms")) : 0;
         const double baseIcms = cte ? totalNota : base("BaseCalculoIcms");
@@ -601,7 +600,6 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::GravaItens(double Chave) {
         const double baseCofins = cte ? Num(aux("BaseCalculoCofins")) : base("BaseCalculoCofins");
         double aliqPis = 0, aliqCofins = 0, valorPis = 0, valorCofins = 0;
         if (pisTributado) {
-            geraCustoMedio = true;
             aliqPis = Num(aux("AliquotaPis"));
             aliqCofins = Num(aux("AliquotaCofins"));
             valorPis = aliqPis > 0 ? R2(aliqPis * basePis / 100.0) : Num(aux("ValorPIS"));
