@@ -1,8 +1,6 @@
-// The second generation's save rules, where they are not the third generation's: its checks and
-// their texts, the header's service value, the grouping of grid rows into invoice items and the
-// item rows with the credits decided from the "Para" situations, the quantity in the item's unit.
-// Generation 1 keeps them except for the hooks it overrides.
-
+// What generations 1 and 2 share of their saves: the refusal boxes, the title and entity checks,
+// the header's service value, the grouping of grid rows into items and the item rows with the
+// credits decided from the "Para" situations, the quantity in the item's unit.
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -14,7 +12,7 @@
 #include "src/core/U_KODRU.h"
 #include "src/xml_import/ImportacaoXmlComum.h"
 #include "src/xml_import/CaixaAposTransacao.h"
-#include "src/xml_import/U_Nota_Entrada_DE_PARA_Produtos_V2_Novo.h"
+#include "src/xml_import/QuadroGeracoesAntigas.h"
 #include "src/xml_import/U_Nota_Entrada_DE_PARA_Produtos_V3_Novo_SalvarRegras.h"
 #include "src/xml_import/U_Nota_Entrada_DE_PARA_Produtos_V3_Novo_SalvarSql.h"
 
@@ -40,51 +38,6 @@ void TForm2::RecusaGravacaoTexto(const std::string& texto, const std::string& Ti
     if (vImportacaoMultiCTe) throw Exception(texto);
     // The save's checks run inside its transaction: the box waits for the rollback.
     throw ECaixaAposTransacao(texto, Titulo, MB_OK | Icone);
-}
-
-void TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo::ChecaItens() {
-    ChecaQuantidadeItensDocumento();
-    RxMemoryData->SortOnFields("ProdutoPara;AgruparMaterial");
-    struct TControles {
-        TDataSet* d;
-        ~TControles() { d->EnableControls(); }
-    } controles{RxMemoryData};
-    RxMemoryData->DisableControls();
-    for (RxMemoryData->First(); !RxMemoryData->Eof(); RxMemoryData->Next()) {
-        if (Marcado(RxMemoryData->FindField("AgruparMaterial"))) continue;
-        if (Nulo(RxMemoryData, "ProdutoPara"))
-            RecusaGravacao("Existe campo Para do produto que deve ser informado.", "informação", MB_ICONINFORMATION);
-        for (auto [campo, texto] : {std::pair{"CfopPara", "Existe campo Para do CFOP que deve ser informado."},
-                                    {"IcmsPara", "Existe campo Para do ICMS que deve ser informado."},
-                                    {"IpiPara", "Existe campo Para do IPI que deve ser informado."},
-                                    {"CofinsPara", "Existe campo Para do Pis/Cofins que deve ser informado."}})
-            if (Nulo(RxMemoryData, campo)) RecusaGravacao(texto, "Informação", MB_ICONINFORMATION);
-        const std::string cfop = Txt(RxMemoryData, "CfopPara");
-        if (const std::string sentido = validaCFOPEntrada(); !sentido.empty()) RecusaGravacaoTexto(sentido, "Atenção", MB_ICONWARNING);
-        if (cfop.size() < 4)
-            RecusaGravacao("O Campo CFOP Para " + cfop + " não pode ser menor que 4 dígitos.", "Atenção", MB_ICONWARNING);
-    }
-}
-
-void TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo::ChecaDistribuicao() {
-    RxMemoryData->SortOnFields("ProdutoPara;AgruparMaterial");
-    std::vector<std::string> produtos;
-    std::map<std::string, double> valorItens;
-    for (RxMemoryData->First(); !RxMemoryData->Eof(); RxMemoryData->Next()) {
-        const std::string p = Txt(RxMemoryData, "ProdutoPara");
-        if (Num(RxMemoryData, "AplicacaoDireta") == 1 && std::find(produtos.begin(), produtos.end(), p) == produtos.end())
-            produtos.push_back(p);
-        valorItens[p] += Num(RxMemoryData, "ProdutoValorLiquido");
-    }
-    for (const std::string& p : produtos) {
-        CodigoProdutoAux = StrToFloatDef(p, 0);
-        double distribuido = 0;
-        for (RxMDistribuicaoCustoAux->First(); !RxMDistribuicaoCustoAux->Eof(); RxMDistribuicaoCustoAux->Next())
-            if (Txt(RxMDistribuicaoCustoAux, "ProdutoPara") == p) distribuido += Num(RxMDistribuicaoCustoAux, "Valor");
-        // Compared to the cent: whole units would let up to a unit of cost go unassigned.
-        if (!MesmosCentavos(distribuido, valorItens[p]))
-            RecusaGravacaoTexto("Valor da Distribuição Financeira não confere com os itens da nota. Item:" + p, "Atenção", MB_ICONWARNING);
-    }
 }
 
 void TQuadroGeracoesAntigas::ChecaTitulosComum() {
@@ -154,8 +107,6 @@ void TForm2::validaUnidadeMedidaItem(const std::string& Unidade) {
     if (q->IsEmpty()) RecusaGravacao("Unidade de Medida informada não existe! Por Favor verifique!", "Nota Entrada", MB_ICONINFORMATION);
 }
 
-std::string TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo::UnidadeEntradaItem() { return Txt(RxMemoryDataAux, "UnidadeEstoque"); }
-
 // ------------------------------------------------------------------------------------------
 // Grouping of the grid rows into invoice items
 
@@ -171,14 +122,6 @@ double TForm2::TLinhaGrade::Num(const std::string& Campo) const {
 std::string TForm2::TLinhaGrade::Txt(const std::string& Campo) const {
     Variant v = Valor(Campo);
     return v.IsNullOrEmpty() ? std::string() : Trim(v.AsString());
-}
-
-void TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo::ChecaQuantidadeGrupo(const TLinhaGrade& Primeira) {
-    if (Num(q_CategoriaEntrada, "NOTA_COMPLEMENTO") != 0 || Primeira.marcada) return;
-    if (Primeira.Num("QuantidadeConvertida") == 0)
-        RecusaGravacao("Atenção! Existem itens sem quantidade informada!\r\nPara gravar o item é necessário que a quantidade esteja "
-                       "preenchida! Por Favor Verifique os itens!",
-                       "Informação", MB_ICONINFORMATION);
 }
 
 void TQuadroGeracoesAntigas::AgrupaItensNotaComum() {
@@ -209,50 +152,8 @@ void TQuadroGeracoesAntigas::AgrupaItensNotaComum() {
     }
 }
 
-void TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo::PreencheItemAgrupado(const std::vector<TLinhaGrade>& Grupo) {
-    auto poe = [&](const std::string& c, const Variant& v) {
-        if (TField* f = RxMemoryDataAux->FindField(c)) f->SetValue(v);
-    };
-    const TLinhaGrade& primeira = Grupo.front();
-    // The converted quantity is the first row's: the grouping does not add it up.
-    for (const char* c : {"id_item", "ProdutoPara", "DescricaoProdutoPara", "FatorConversao", "QuantidadeConvertida",
-                          "QuantidadeCompra", "AplicacaoDireta"})
-        poe(c, primeira.Valor(c));
-    if (vImpostoEntradaAutomatico)
-        for (const char* c : {"id_parametro_imp_ent_ICMS", "id_parametro_imp_ent_IPI", "id_parametro_imp_ent_PISCOFINS"})
-            poe(c, primeira.Valor(c));
-    const bool cte = vTipoDocumentoXML == "CTe";
-    const char* somados[] = {"ProdutoValor", "BaseCalculoIcmsST", "ValorIcmsST", "BaseCalculoIPI", "ValorIPI", "BaseCalculoPIS",
-                             "BaseCalculoCofins", "ValorPIS", "ValorCofins", "BaseCalculoIcms", "ValorIcms", "DescontoItem",
-                             "DespesasAcessorias"};
-    std::map<std::string, double> soma;
-    double qtde = 0;
-    for (const TLinhaGrade& l : Grupo) {
-        for (const char* c : somados) soma[c] += l.Num(c);
-        // A ticked row replaces the quantity reached so far.
-        qtde = l.marcada ? l.Num("ProdutoQtde") : qtde + l.Num("ProdutoQtde");
-        if (!l.marcada || l.Num("CodigoAlmoxarifado") > 0) poe("CodigoAlmoxarifado", l.Valor("CodigoAlmoxarifado"));
-        for (const char* c : {"UnidadeMedida", "UnidadeMaterial", "UnidadeEstoque"})
-            if (!l.marcada || !l.Txt(c).empty()) poe(c, l.Valor(c));
-        if (!l.marcada)
-            for (const char* c : {"CfopPara", "IcmsPara", "CofinsPara", "IpiPara", "ValorFrete"}) poe(c, l.Valor(c));
-    }
-    // Rates: an NF-e's last row, a CT-e's first.
-    const TLinhaGrade& taxas = cte ? primeira : Grupo.back();
-    for (const char* c : {"AliquotaIPI", "AliquotaPis", "AliquotaCofins", "AliquotaIcms", "AliquotaIcmsST", "ReducaoIcms"})
-        poe(c, taxas.Valor(c));
-    for (const char* c : somados) poe(c, Variant(soma[c]));
-    poe("ProdutoQtde", Variant(qtde));
-    poe("ProdutoUnitario", Variant(qtde > 0 ? soma["ProdutoValor"] / qtde : 0.0));
-}
-
 // ------------------------------------------------------------------------------------------
 // Item rows and their taxes
-
-void TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo::BasesPisCofins(double& Pis, double& Cofins, double BaseCompleta) {
-    if (Pis == 0) Pis = BaseCompleta;
-    if (Cofins == 0) Cofins = BaseCompleta;
-}
 
 void TQuadroGeracoesAntigas::GravaItensComum(double Chave) {
     const bool cte = vTipoDocumentoXML == "CTe";
