@@ -19,6 +19,7 @@
 #include "src/invoices/U_Nota_Entrada_Novo.h"
 #include "src/xml_import/ImportacaoXmlComum.h"
 #include "src/xml_import/LeitoresImpostos.h"
+#include "src/xml_import/NosXML.h"
 
 using vs::xml_import::NumeroDe;
 
@@ -301,4 +302,35 @@ void TQuadroGeracoesAntigas::btnPreviewClick(TObject*) {
     const std::string arquivo = vs::os::TempFolder() + chave + ".pdf";
     vs::os::WriteAllText(arquivo, pdf.Body);
     ShellExecute(nullptr, "open", arquivo, "", "", SW_SHOWNORMAL);
+}
+
+void TQuadroGeracoesAntigas::LinhaFornecedorNFe(const IXMLNodePtr& det) {
+    using namespace vs::xml_import;
+    TDataSet* d = RxMemoryData;
+    auto P = [&](const char* c) { return TextoEm(det, std::string("prod/") + c); };
+    d->Append();
+    d->FieldByName("id_item")->SetAsInteger(StrToInt(det->GetAttribute("nItem")));
+    d->FieldByName("ProdutoDe")->SetAsString(Corta(P("cProd"), 20));
+    d->FieldByName("ProdutoDescricao")->SetAsString(Corta(P("xProd"), 40));
+    ValorNaColuna(P("qCom"), "ProdutoQtde");
+    d->FieldByName("UnidadeMedida")->SetAsString(Corta(P("uCom"), 20));
+    ValorNaColuna(P("vUnCom"), "ProdutoUnitario");
+    ValorNaColuna(P("vProd"), "ProdutoValor");
+    d->FieldByName("CfopDe")->SetAsString(P("CFOP"));
+}
+
+bool TQuadroGeracoesAntigas::MaterialAprendido(const std::string& CodigoFornecedor) {
+    Q_MaterialFornecedor->Close();
+    Q_MaterialFornecedor->ParamByName("CODIGO_MATERIAL_FORNECEDOR")->SetAsString(CodigoFornecedor);
+    Q_MaterialFornecedor->ParamByName("CNPJ")->SetAsString(CNPJEmitente);
+    Q_MaterialFornecedor->Open();
+    if (Q_MaterialFornecedor->IsEmpty()) {
+        IdClassificacaoFiscal = 0;
+        for (const char* c : {"ProdutoPara", "DescricaoProdutoPara", "CodigoAlmoxarifado", "AplicacaoDireta"})
+            RxMemoryData->FieldByName(c)->Clear();
+        return false;
+    }
+    IdClassificacaoFiscal = Q_MaterialFornecedor->FieldByName("ID_CLASSIFICACAO_FISCAL")->AsInteger();
+    AtribuiProduto(Q_MaterialFornecedor->FieldByName("CODIGO_MATERIAL")->AsString());
+    return true;
 }

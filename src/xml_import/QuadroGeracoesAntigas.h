@@ -61,6 +61,12 @@ public:
     void edt_CategoriaEntradaExitComum(TObject* Sender);
 
 protected:
+    // A new grid row with the supplier's side of an NF-e line (det): its number, code, name,
+    // quantity, unit, unit price, value and CFOP.
+    void LinhaFornecedorNFe(const IXMLNodePtr& det);
+    // The row's own material learned for the supplier's code, or its material columns emptied;
+    // whether there was one (IdClassificacaoFiscal follows it).
+    bool MaterialAprendido(const std::string& CodigoFornecedor);
     // ---- the save's rules of this generation (and of generation 1 unless it overrides them)
     // A refusal of the save: the box opened by the prefix (the text itself in the unattended
     // batch), then the silent abort.

@@ -82,14 +82,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo::MapeiaItensNFe(double Categoria) 
     for (std::size_t i = 0; i < itens.size(); ++i) {
         const IXMLNodePtr& det = itens[i];
         auto P = [&](const char* c) { return TextoEm(det, std::string("prod/") + c); };
-        d->Append();
-        d->FieldByName("id_item")->SetAsInteger(StrToInt(det->GetAttribute("nItem")));
-        d->FieldByName("ProdutoDe")->SetAsString(Corta(P("cProd"), 20));
-        d->FieldByName("ProdutoDescricao")->SetAsString(Corta(P("xProd"), 40));
-        ValorNaColuna(P("qCom"), "ProdutoQtde");
-        d->FieldByName("UnidadeMedida")->SetAsString(Corta(P("uCom"), 20));
-        ValorNaColuna(P("vUnCom"), "ProdutoUnitario");
-        ValorNaColuna(P("vProd"), "ProdutoValor");
+        LinhaFornecedorNFe(det);
         ValorNaColuna(P("vFrete"), "ValorFrete");
         ValorNaColuna(P("vDesc"), "DescontoItem");
         ValorNaColuna(P("vOutro"), "DespesasAcessorias");
@@ -98,19 +91,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo::MapeiaItensNFe(double Categoria) 
         if (const double outras = d->FieldByName("DespesasAcessorias")->AsFloat(); outras > 0) liquido += outras;
         d->FieldByName("ProdutoValorLiquido")->SetAsFloat(liquido);
         if (const std::string pedido = Trim(P("xPed")); !pedido.empty()) OrdensDocumento.push_back(pedido);
-        d->FieldByName("CfopDe")->SetAsString(P("CFOP"));
-        Q_MaterialFornecedor->Close();
-        Q_MaterialFornecedor->ParamByName("CODIGO_MATERIAL_FORNECEDOR")->SetAsString(P("cProd"));
-        Q_MaterialFornecedor->ParamByName("CNPJ")->SetAsString(CNPJEmitente);
-        Q_MaterialFornecedor->Open();
-        if (!Q_MaterialFornecedor->IsEmpty()) {
-            IdClassificacaoFiscal = Q_MaterialFornecedor->FieldByName("ID_CLASSIFICACAO_FISCAL")->AsInteger();
-            AtribuiProduto(Q_MaterialFornecedor->FieldByName("CODIGO_MATERIAL")->AsString());
-        } else {
-            IdClassificacaoFiscal = 0;
-            for (const char* c : {"ProdutoPara", "DescricaoProdutoPara", "CodigoAlmoxarifado", "AplicacaoDireta"})
-                d->FieldByName(c)->Clear();
-        }
+        MaterialAprendido(P("cProd"));
         bool temCfop = false;
         const std::string cfopPara = DeParaCategoria(Q_NatOperacao, P("CFOP"), Categoria, &temCfop);
         Imp = TTextosImpostoItem{};
