@@ -4,6 +4,7 @@
 #include "src/xml_import/U_Nota_Entrada_DE_PARA_Produtos_V2_Novo.h"
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 #include "platform/rtl/SysUtils.h"
@@ -206,24 +207,8 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo::MapeiaItemCTe(double Categoria) {
             Imp.CstIPI = "053";
             d->FieldByName("IpiDe")->SetAsString("053");
             const std::string ipiPara = DeParaCategoria(Q_IPIPara, "053", Categoria, &temIpi);
-            if (regras) {
-                AplicaRegrasAutomaticas(true, true, true);
-                for (const char* c : {"BaseCalculoCofins", "ValorCofins", "BaseCalculoPIS", "ValorPIS"}) d->FieldByName(c)->SetAsFloat(0);
-                Imp.CstPIS.clear();
-            } else {
-                d->FieldByName("CfopPara")->SetAsString(temCfop ? cfopPara : std::string());
-                d->FieldByName("IcmsPara")->SetAsString(temIcms ? icmsPara : std::string());
-                Imp.AliquotaIPI = Imp.BaseIPI = Imp.ValorIPI = "0";
-                if (temIpi) d->FieldByName("IpiPara")->SetAsString(ipiPara);
-                Imp.CstCOFINS.clear();
-                Imp.CstPIS.clear();
-                d->FieldByName("CofinsDe")->SetAsString("");
-                for (const char* c : {"AliquotaCofins", "BaseCalculoCofins", "ValorCofins", "AliquotaPis", "BaseCalculoPIS", "ValorPIS"})
-                    d->FieldByName(c)->SetAsFloat(0);
-                d->FieldByName("CofinsPara")->SetAsString("");
-                ValoresImpostoNaLinha();
-            }
-            btnVisualizaRegrasImpostos->SetVisible(regras);
+            auto achado = [](bool tem, const std::string& v) { return tem ? std::optional<std::string>(v) : std::nullopt; };
+            ImpostosComponenteSemParametro(regras, achado(temCfop, cfopPara), achado(temIcms, icmsPara), achado(temIpi, ipiPara));
             if (d->State() == dsBrowse) d->Edit();
             for (const char* c : {"ValorFrete", "DescontoItem", "DespesasAcessorias"}) d->FieldByName(c)->SetAsFloat(0);
             d->FieldByName("UnidadeMedida")->SetAsString("");
