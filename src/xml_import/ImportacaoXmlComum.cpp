@@ -74,7 +74,7 @@ std::string SemMenosUm(std::string Texto) {
     return Texto;
 }
 
-std::string CstIPITresDigitos(std::string_view Texto) {
+std::string CodigoSituacao(std::string_view Texto) {
     std::string s;
     for (char c : Texto)
         if (c != '.') s += c;

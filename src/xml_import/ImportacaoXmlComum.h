@@ -27,8 +27,9 @@ double ValorXMLOuZero(std::string_view Texto);
 std::string DataXMLParaTexto(std::string_view Texto);
 // Every occurrence of "-1" removed (situation codes of some issuers' documents).
 std::string SemMenosUm(std::string Texto);
-// Digits only, left-filled with "0" to three characters ("53" -> "053", "" -> "000").
-std::string CstIPITresDigitos(std::string_view Texto);
+// A tax situation code (IPI or ICMS) as the situation tables key it: without dots, left-filled
+// with "0" to three characters ("53" -> "053", "" -> "000").
+std::string CodigoSituacao(std::string_view Texto);
 // The text cut to the width of a string column.
 std::string Corta(std::string_view Texto, std::size_t Largura);
 

@@ -31,7 +31,7 @@ public:
     // inform the auxiliary quantity (calcula_qtd), the converted quantity as given.
     double retornaQtd(const std::string& Unidade, double QuantidadeConvertida, double Quantidade, double Material);
 
-    // The tax-group readers of this generation: the shared readers, less what this generation
+    // The tax-group readers of the 3.10 layout: the shared readers, less what generation 2
     // never reads. The ICMS of an item is the first group with a situation among ICMS00 to
     // ICMS90 and the Simples Nacional groups: ICMSPart and ICMSST are not read (their item gets
     // no situation), nor a base reduction, nor the ST retained before (ICMS60 gives its
@@ -49,7 +49,7 @@ public:
     // changed only by the pick and the clear button.
     TLabel* Label2;
     TSpeedButton *B_OrdemCompra, *B_LimpaOC;
-    // The issuer's open orders to pick one from (this generation's dialog); clearing empties the
+    // The issuer's open orders to pick one from (the older generations' dialog); clearing empties the
     // list, and the rows' material data follow.
     void B_OrdemCompraClick(TObject* Sender);
     void B_LimpaOCClick(TObject* Sender);
@@ -61,15 +61,18 @@ public:
     void edt_CategoriaEntradaExitComum(TObject* Sender);
 
 protected:
-    // ---- the save's rules of this generation (and of generation 1 unless it overrides them)
+    // A new grid row with the supplier's side of an NF-e line (det): its number, code, name,
+    // quantity, unit, unit price, value and CFOP.
+    void LinhaFornecedorNFe(const IXMLNodePtr& det);
+    // The row's own material learned for the supplier's code, or its material columns emptied;
+    // whether there was one (IdClassificacaoFiscal follows it).
+    bool MaterialAprendido(const std::string& CodigoFornecedor);
+    // ---- the save's shared steps
     // A refusal of the save: the box opened by the prefix (the text itself in the unattended
     // batch), then the silent abort.
     [[noreturn]] void RecusaGravacao(const std::string& Texto, const std::string& Titulo, int Icone);
     [[noreturn]] void RecusaGravacaoTexto(const std::string& Texto, const std::string& Titulo, int Icone);
-    // The Para fields of every unticked row, its CFOP's direction and its four digits.
-    // Direct-application products: the cost lines must add up to the rows' net value.
-    // The titles must add up to the document's total, to the cent. Generation 1 keeps this rule:
-    // its titles are the document's installments, which add up to vNF, not to the products.
+    // The titles must add up to the document's total, to the cent (generation 2's check).
     void ChecaTitulosComum();
     std::string BuscaEntidadeComum();
     // A CT-e writes its service value (an empty one fails the save) and no products; an NF-e
@@ -160,7 +163,7 @@ protected:
     void RxMemoryDataCofinsParaValidateComum(TField* Sender);
 
     // The hand-off after the commit: the XML stored, the list on the new invoice, the message and
-    // the editor (neither in the unattended batch), then the form closes. Shared by generation 1.
+    // the editor (neither in the unattended batch), then the form closes.
     void EntregaNotaImportada(double Chave, const std::string& Mensagem);
 };
 

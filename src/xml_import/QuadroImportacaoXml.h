@@ -183,6 +183,11 @@ public:
     void ValorNaColuna(const std::string& Texto, const char* Campo);
     // The ICMS, ICMS ST and IPI rates, bases and amounts of Imp into the current row.
     void ValoresImpostoNaLinha();
+    // The taxes of a CT-e component without an import parameter: the rules when they are on (no
+    // PIS/COFINS bases or values), else the category's CFOP, ICMS and IPI mappings found (IPI
+    // "053" at 0), no PIS/COFINS and the CT-e's ICMS texts; the rule view's button follows.
+    void ImpostosComponenteSemParametro(bool Regras, const std::optional<std::string>& Cfop,
+                                        const std::optional<std::string>& Icms, const std::optional<std::string>& Ipi);
     // The situations and rates a learned CT-e parameter gives the current row.
     void SituacoesDoParametroCte(TDataSet* Parametro);
     // The NF-e's det elements in order (their count is the items the save expects).
@@ -290,7 +295,6 @@ public:
     // Tax texts of the item being read (filled by the readers, used by the mapping).
     TTextosImpostoItem Imp;
     int ordemCompraDireta = 0;
-    bool geraCustoMedio = false;
     double old_Categoria = 0;
     double calcula_qtd = 0;
     bool permiteAlterarAliqPISCOFINS = false;

@@ -293,32 +293,15 @@ void TF_Nota_Entrada_DE_PARA_Produtos::MapeiaItensNFe(double Categoria) {
     for (std::size_t i = 0; i < itens.size(); ++i) {
         const IXMLNodePtr& det = itens[i];
         auto P = [&](const char* c) { return TextoEm(det, std::string("prod/") + c); };
-        d->Append();
-        d->FieldByName("id_item")->SetAsInteger(StrToInt(det->GetAttribute("nItem")));
-        d->FieldByName("ProdutoDe")->SetAsString(Corta(P("cProd"), 20));
-        d->FieldByName("ProdutoDescricao")->SetAsString(Corta(P("xProd"), 40));
-        ValorNaColuna(P("qCom"), "ProdutoQtde");
-        d->FieldByName("UnidadeMedida")->SetAsString(Corta(P("uCom"), 20));
-        ValorNaColuna(P("vUnCom"), "ProdutoUnitario");
-        ValorNaColuna(P("vProd"), "ProdutoValor");
-        d->FieldByName("CfopDe")->SetAsString(P("CFOP"));
-        Q_MaterialFornecedor->Close();
-        Q_MaterialFornecedor->ParamByName("CODIGO_MATERIAL_FORNECEDOR")->SetAsString(P("cProd"));
-        Q_MaterialFornecedor->ParamByName("CNPJ")->SetAsString(CNPJEmitente);
-        Q_MaterialFornecedor->Open();
-        if (!Q_MaterialFornecedor->IsEmpty()) {
-            AtribuiProduto(Q_MaterialFornecedor->FieldByName("CODIGO_MATERIAL")->AsString());
-        } else {
-            for (const char* c : {"ProdutoPara", "DescricaoProdutoPara", "CodigoAlmoxarifado", "AplicacaoDireta"})
-                d->FieldByName(c)->Clear();
-        }
+        LinhaFornecedorNFe(det);
+        MaterialAprendido(P("cProd"));
         d->FieldByName("CfopPara")->SetAsString(DeParaCategoria(Q_NatOperacao, P("CFOP"), Categoria));
         Imp = TTextosImpostoItem{};
         LeImpostosItemNFe(static_cast<int>(i), Imp);
         d->FieldByName("IcmsDe")->SetAsString(SemMenosUm(Imp.CstICMS));
         d->FieldByName("IcmsPara")->SetAsString(DeParaCategoria(Q_STIcmsPara, Imp.CstICMS, Categoria));
         d->FieldByName("IpiDe")->SetAsString(SemMenosUm(Imp.CstIPI));
-        d->FieldByName("IpiPara")->SetAsString(DeParaCategoria(Q_IPIPara, CstIPITresDigitos(Imp.CstIPI), Categoria));
+        d->FieldByName("IpiPara")->SetAsString(DeParaCategoria(Q_IPIPara, CodigoSituacao(Imp.CstIPI), Categoria));
         // One column for both taxes: it shows the PIS situation, the mapping is the COFINS one's.
         d->FieldByName("CofinsDe")->SetAsString(SemMenosUm(Imp.CstCOFINS));
         ValorNaColuna(Imp.AliquotaCOFINS, "AliquotaCofins");

@@ -1,59 +1,221 @@
-// The second-generation import form: what it does otherwise than the third generation.
+// The second generation's own rules: its opening, the mapping of an NF-e 3.10's items and of a
+// CT-e's components, the category exit, the header's IPI and the cost lines made before the
+// save's checks.
 #include "src/xml_import/U_Nota_Entrada_DE_PARA_Produtos_V2_Novo.h"
-#include "src/xml_import/QuadroGeracoesAntigas.h"
 
-#include <memory>
-#include <vector>
+#include <algorithm>
+#include <optional>
+#include <utility>
 
-#include "platform/net/Http.h"
-#include "platform/os/Files.h"
-#include "platform/os/Folders.h"
 #include "platform/rtl/SysUtils.h"
-#include "platform/ui/ShellAPI.h"
-#include "platform/ui/Dialogs.h"
-#include "platform/ui/Forms.h"
-#include "src/core/C_PesquisaGlobal.h"
 #include "src/core/Rotinas.h"
 #include "src/core/U_KODRU.h"
-#include "src/invoices/U_Nota_Entrada_Novo.h"
+#include "src/xml_import/U_Nota_Entrada_DE_PARA_Produtos_V3_Novo_SalvarRegras.h"
 #include "src/xml_import/ImportacaoXmlComum.h"
 #include "src/xml_import/LeitoresImpostos.h"
+#include "src/xml_import/NosXML.h"
+#include "src/xml_import/CaixaAposTransacao.h"
+#include "src/xml_import/U_Nota_Entrada_DE_PARA_Produtos_V3_Novo_SalvarSql.h"
 
-using vs::xml_import::NumeroDe;
+using namespace vs::xml_import;
+using namespace importacao_xml;
+using namespace importacao_xml::sql;
 
+TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo* F_Nota_Entrada_DE_PARA_Produtos_V2_Novo = nullptr;
 
-TConfiguracaoDANFE& ConfiguracaoDANFE() {
-    static TConfiguracaoDANFE c;
-    return c;
+TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo::TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo(TComponent* AOwner)
+    : TQuadroGeracoesAntigas(AOwner) {
+    SetName("F_Nota_Entrada_DE_PARA_Produtos_V2_Novo");
+    SetCaption("Importação de XML CTe 2.00 e NFe 3.10");
+    if (!F_Nota_Entrada_DE_PARA_Produtos_V2_Novo) F_Nota_Entrada_DE_PARA_Produtos_V2_Novo = this;
 }
 
-TQuadroGeracoesAntigas::TQuadroGeracoesAntigas(TComponent* AOwner)
-    : TQuadroImportacaoXml(AOwner) {
-    btnPreview->OnClick = [this](TObject* s) { btnPreviewClick(s); };
-    // The attached orders live in the header: the memo is the list, changed only by its buttons.
-    Label2 = NovoComponente<TLabel>(this, Panel_Dados, "Label2");
-    Label2->SetCaption("Ordem Compra");
-    Memo_OrdemCompra->SetParent(Panel_Dados);
-    Memo_OrdemCompra->SetEnabled(false);
-    B_OrdemCompra = NovoComponente<TSpeedButton>(this, Panel_Dados, "B_OrdemCompra");
-    B_OrdemCompra->OnClick = [this](TObject* s) { B_OrdemCompraClick(s); };
-    B_LimpaOC = NovoComponente<TSpeedButton>(this, Panel_Dados, "B_LimpaOC");
-    B_LimpaOC->SetHint("Limpar");
-    B_LimpaOC->OnClick = [this](TObject* s) { B_LimpaOCClick(s); };
-    Q_BuscaNfe->SQL.SetText(
-        "select t.id_nota_fiscal, t.tipo_documento, t.sequencial_nota, t.especie, t.serie, t.numero_documento, t.data_emissao "
-        "from kodru_nfe.nota_fiscal t where chave_Acesso = :chave_acesso and t.codigo_empresa = :codigo_empresa");
+TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo::~TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo() {
+    if (F_Nota_Entrada_DE_PARA_Produtos_V2_Novo == this) F_Nota_Entrada_DE_PARA_Produtos_V2_Novo = nullptr;
 }
 
-void TQuadroGeracoesAntigas::B_OrdemCompraClick(TObject* Sender) { b_add_ordemClick(Sender); }
-
-void TQuadroGeracoesAntigas::B_LimpaOCClick(TObject*) {
-    RxMemoryOrdemCompra->Close();
-    RxMemoryOrdemCompra->Open();
-    AtualizaListaOrdemCompra();
+std::string TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo::DataEmissaoXML(const IXMLNodePtr& infNFe) {
+    return TextoEm(infNFe, "ide/dhEmi");
 }
 
-TQuadroGeracoesAntigas::~TQuadroGeracoesAntigas() = default;
+IXMLNodePtr TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo::NoDocumentosReferenciados(const IXMLNodePtr& infCte) {
+    return Caminho(infCte, "infCTeNorm/infDoc");
+}
+
+double TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo::ValorIPICabecalho() { return importacao_xml::ValorDocumento(ValorIPINota); }
+
+// The listed orders' cost lines; unattended, the batch's account takes a direct item's freight.
+void TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo::GeraLinhasCusto() {
+    RateiaCustoItensOrdemCompra();
+    GeraDistribuicaoMultiCte();
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo::edt_CategoriaEntradaExit(TObject* Sender) {
+    edt_CategoriaEntradaExitComum(Sender);
+    // Confirming the category resets its side lists: the orders the items reference (xPed,
+    // year in characters 1-4 and number from the 6th) are listed once each, those that exist.
+    if (vTipoDocumentoXML != "NFe" || OrdensDocumento.empty() || !RxMemoryOrdemCompra->Active()) return;
+    std::vector<std::pair<double, double>> listadas;
+    for (const std::string& o : OrdensDocumento) {
+        const double ano = TextoParaValor(o.substr(0, 4), 0);
+        const double numero = o.size() > 5 ? TextoParaValor(o.substr(5), 0) : 0;
+        if (std::find(listadas.begin(), listadas.end(), std::pair{ano, numero}) != listadas.end()) continue;
+        const Variant existe = BuscaValor("KODRU_MAT.ORDEM_COMPRA", "NUMERO_ORDEM", "ANO_ORDEM_COMPRA", "NUMERO_ORDEM_COMPRA = " +
+                                          FloatToStr(numero), Variant(ano));
+        if (existe.IsNull()) continue;
+        listadas.emplace_back(ano, numero);
+        RxMemoryOrdemCompra->Append();
+        RxMemoryOrdemCompra->FieldByName("ANO_ORDEM_COMPRA")->SetAsFloat(ano);
+        RxMemoryOrdemCompra->FieldByName("NUMERO_ORDEM_COMPRA")->SetAsString(FloatToStr(numero));
+        RxMemoryOrdemCompra->Post();
+    }
+}
+
+// One row per det: the document's values, taxes and rates as written (PIS and COFINS included),
+// the category's mappings of its codes, or the entry-tax rules when they are on.
+void TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo::MapeiaItensNFe(double Categoria) {
+    TDataSet* d = RxMemoryData;
+    const bool regras = vImpostoEntradaAutomatico;
+    calcula_qtd = NumeroDe(BuscaValor("KODRU_MAT.CATEGORIA_NOTA_ENTRADA", "INFORMAR_QTDE_AUX_MOV_ESTOQUE",
+                                      "SEQUENCIAL_CATEGORIA_ENTRADA", "", Variant(Categoria)));
+    OrdensDocumento.clear();
+    const std::vector<IXMLNodePtr> itens = ItensNFe();
+    for (std::size_t i = 0; i < itens.size(); ++i) {
+        const IXMLNodePtr& det = itens[i];
+        auto P = [&](const char* c) { return TextoEm(det, std::string("prod/") + c); };
+        LinhaFornecedorNFe(det);
+        ValorNaColuna(P("vFrete"), "ValorFrete");
+        ValorNaColuna(P("vDesc"), "DescontoItem");
+        ValorNaColuna(P("vOutro"), "DespesasAcessorias");
+        double liquido = d->FieldByName("ProdutoValor")->AsFloat();
+        if (const double desconto = d->FieldByName("DescontoItem")->AsFloat(); desconto > 0) liquido -= desconto;
+        if (const double outras = d->FieldByName("DespesasAcessorias")->AsFloat(); outras > 0) liquido += outras;
+        d->FieldByName("ProdutoValorLiquido")->SetAsFloat(liquido);
+        if (const std::string pedido = Trim(P("xPed")); !pedido.empty()) OrdensDocumento.push_back(pedido);
+        MaterialAprendido(P("cProd"));
+        bool temCfop = false;
+        const std::string cfopPara = DeParaCategoria(Q_NatOperacao, P("CFOP"), Categoria, &temCfop);
+        Imp = TTextosImpostoItem{};
+        LeImpostosItemNFe(static_cast<int>(i), Imp);
+        d->FieldByName("IcmsDe")->SetAsString(SemMenosUm(Imp.CstICMS));
+        bool temIcms = false;
+        const std::string icmsPara = DeParaCategoria(Q_STIcmsPara, Imp.CstICMS, Categoria, &temIcms);
+        if (regras) {
+            AplicaRegrasAutomaticas(true, false, false);
+        } else {
+            d->FieldByName("CfopPara")->SetAsString(temCfop ? cfopPara : std::string());
+            d->FieldByName("IcmsPara")->SetAsString(temIcms ? icmsPara : std::string());
+        }
+        d->FieldByName("IpiDe")->SetAsString(SemMenosUm(Imp.CstIPI));
+        bool temIpi = false;
+        const std::string ipiPara = DeParaCategoria(Q_IPIPara, CodigoSituacao(SubstituiTexto(Imp.CstIPI, ".", "")), Categoria, &temIpi);
+        if (regras)
+            AplicaRegrasAutomaticas(false, true, false);
+        else
+            d->FieldByName("IpiPara")->SetAsString(temIpi ? ipiPara : std::string());
+        // One column for both taxes: it shows the PIS situation, the mapping is the COFINS one's.
+        d->FieldByName("CofinsDe")->SetAsString(SemMenosUm(Imp.CstCOFINS));
+        d->FieldByName("CofinsDe")->SetAsString(SemMenosUm(Imp.CstPIS));
+        if (regras) {
+            AplicaRegrasAutomaticas(false, false, true);
+        } else {
+            ValorNaColuna(Imp.AliquotaCOFINS, "AliquotaCofins");
+            ValorNaColuna(Imp.BaseCOFINS, "BaseCalculoCofins");
+            ValorNaColuna(Imp.ValorCOFINS, "ValorCofins");
+            ValorNaColuna(Imp.AliquotaPIS, "AliquotaPis");
+            ValorNaColuna(Imp.BasePIS, "BaseCalculoPIS");
+            ValorNaColuna(Imp.ValorPIS, "ValorPIS");
+            Q_PISCofinsPara->ParamByName("CODIGO_EMPRESA")->SetAsFloat(CodigoEmpresa);
+            bool temCofins = false;
+            const std::string cofinsPara = DeParaCategoria(Q_PISCofinsPara, Imp.CstCOFINS, Categoria, &temCofins);
+            d->FieldByName("CofinsPara")->SetAsString(temCofins ? cofinsPara : std::string());
+            ValoresImpostoNaLinha();
+        }
+        btnVisualizaRegrasImpostos->SetVisible(regras);
+        if (d->State() == dsBrowse) d->Edit();
+        d->Post();
+    }
+}
+
+// One row per freight component (Comp of vPrest, or one "FRETE" of vTPrest), its own material,
+// unit, situations and rates from the category's parameter of the component's name.
+void TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo::MapeiaItemCTe(double Categoria) {
+    TDataSet* d = RxMemoryData;
+    const bool regras = vImpostoEntradaAutomatico;
+    IXMLNodePtr inf = Caminho(XMLDocument1->DocumentElement(), "CTe/infCte");
+    struct TComponente {
+        std::string nome, valor;
+    };
+    std::vector<TComponente> componentes;
+    for (IXMLNodePtr c = PrimeiroFilho(Caminho(inf, "vPrest"), "Comp"); c; c = ProximoIrmao(c, "Comp"))
+        componentes.push_back({TextoEm(c, "xNome"), TextoEm(c, "vComp")});
+    if (componentes.empty()) componentes.push_back({"FRETE", TextoEm(inf, "vPrest/vTPrest")});
+    QuantidadeItensDocumento = static_cast<int>(componentes.size());
+    const std::string cfopDe = TextoEm(inf, "ide/CFOP");
+    for (std::size_t i = 0; i < componentes.size(); ++i) {
+        d->Append();
+        d->FieldByName("ProdutoDe")->SetAsString("");
+        d->FieldByName("id_item")->SetAsInteger(static_cast<int>(i));
+        d->FieldByName("ProdutoDescricao")->SetAsString(Corta(componentes[i].nome, 40));
+        ValorNaColuna(componentes[i].valor, "ProdutoUnitario");
+        ValorNaColuna(componentes[i].valor, "ProdutoValor");
+        d->FieldByName("ProdutoValorLiquido")->SetAsFloat(d->FieldByName("ProdutoValor")->AsFloat());
+        const std::string descricao = UpperCase(d->FieldByName("ProdutoDescricao")->AsString());
+        Q_BuscaParametroImport->Close();
+        Q_BuscaParametroImport->ParamByName("SEQUENCIAL_CATEGORIA_ENTRADA")->SetAsFloat(Categoria);
+        Q_BuscaParametroImport->ParamByName("DESCRICAO")->SetAsString(descricao);
+        Q_BuscaParametroImport->Open();
+        TDataSet* p = Q_BuscaParametroImport;
+        auto icms = [&] {
+            Imp = TTextosImpostoItem{};
+            LeImpostosCTe(Imp);
+            d->FieldByName("IcmsDe")->SetAsString(SemMenosUm(Imp.CstICMS));
+        };
+        d->FieldByName("ProdutoQtde")->SetAsFloat(1);
+        d->FieldByName("CfopDe")->SetAsString(cfopDe);
+        if (!p->IsEmpty()) {
+            IdClassificacaoFiscal = p->FieldByName("ID_CLASSIFICACAO_FISCAL")->AsInteger();
+            d->FieldByName("UnidadeMedida")->SetAsString(p->FieldByName("UNIDADE_MEDIDA")->AsString());
+            AtribuiProduto(p->FieldByName("CODIGO_MATERIAL")->AsString());
+            d->FieldByName("DescricaoProdutoPara")->SetAsString(Corta(p->FieldByName("MATERIAL_DESCRICAO_DE")->AsString(), 60));
+            bool temCfop = false, temIcms = false;
+            const std::string cfopPara = DeParaCategoria(Q_NatOperacao, cfopDe, Categoria, &temCfop);
+            icms();
+            SituacoesDoParametroCte(p);
+            const std::string icmsPara = DeParaCategoria(Q_STIcmsPara, Imp.CstICMS, Categoria, &temIcms);
+            if (regras) {
+                AplicaRegrasAutomaticas(true, true, true);
+            } else {
+                SituacoesDoParametroCte(p);
+                d->FieldByName("CfopPara")->SetAsString(temCfop ? cfopPara : std::string());
+                if (temIcms) d->FieldByName("IcmsPara")->SetAsString(icmsPara);
+            }
+            btnVisualizaRegrasImpostos->SetVisible(regras);
+            if (d->State() == dsBrowse) d->Edit();
+        } else {
+            // Opened for the recording of the parameter after the item is written.
+            Q_parametros_cte->Close();
+            Q_parametros_cte->ParamByName("SEQUENCIAL_CATEGORIA_ENTRADA")->SetAsFloat(Categoria);
+            Q_parametros_cte->ParamByName("DESCRICAO")->SetAsString(descricao);
+            Q_parametros_cte->Open();
+            IdClassificacaoFiscal = 0;
+            for (const char* c : {"UnidadeMedida", "ProdutoPara", "DescricaoProdutoPara", "AplicacaoDireta"}) d->FieldByName(c)->Clear();
+            bool temCfop = false, temIcms = false, temIpi = false;
+            const std::string cfopPara = DeParaCategoria(Q_NatOperacao, cfopDe, Categoria, &temCfop);
+            icms();
+            const std::string icmsPara = DeParaCategoria(Q_STIcmsPara, Imp.CstICMS, Categoria, &temIcms);
+            Imp.CstIPI = "053";
+            d->FieldByName("IpiDe")->SetAsString("053");
+            const std::string ipiPara = DeParaCategoria(Q_IPIPara, "053", Categoria, &temIpi);
+            auto achado = [](bool tem, const std::string& v) { return tem ? std::optional<std::string>(v) : std::nullopt; };
+            ImpostosComponenteSemParametro(regras, achado(temCfop, cfopPara), achado(temIcms, icmsPara), achado(temIpi, ipiPara));
+            if (d->State() == dsBrowse) d->Edit();
+            for (const char* c : {"ValorFrete", "DescontoItem", "DespesasAcessorias"}) d->FieldByName(c)->SetAsFloat(0);
+            d->FieldByName("UnidadeMedida")->SetAsString("");
+        }
+        d->Post();
+    }
+}
 
 void TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo::ExecutaWS(const std::string& sEspecie) {
     if (sEspecie != "NFE") {
@@ -91,191 +253,6 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo::LeImpostosCTe(TTextosImpostoItem&
     retornaICMSCTe(DocXMLCTe->Get_CTe()->Get_InfCte()->Get_Imp()->Get_ICMS(), T);
 }
 
-std::string TQuadroGeracoesAntigas::retornaICMS(const std::shared_ptr<procNFe_v310::IXMLICMS>& ICMS,
-                                                                  TTextosImpostoItem& T) {
-    vs::xml_import::LeICMSNFe(ICMS, T);
-    T.AliquotaICMSReducao.clear();
-    T.AliquotaICMSReducaoST.clear();
-    T.BaseICMSSTRet.clear();
-    T.AliquotaICMSSTRet.clear();
-    T.ValorICMSSTRet.clear();
-    // The shared reader tries ICMSPart and ICMSST after ICMS90: a situation found there is none here.
-    bool anterior = false;
-    for (const std::string& cst :
-         {ICMS->Get_ICMS00()->Get_CST(), ICMS->Get_ICMS10()->Get_CST(), ICMS->Get_ICMS20()->Get_CST(), ICMS->Get_ICMS30()->Get_CST(),
-          ICMS->Get_ICMS40()->Get_CST(), ICMS->Get_ICMS51()->Get_CST(), ICMS->Get_ICMS60()->Get_CST(), ICMS->Get_ICMS70()->Get_CST(),
-          ICMS->Get_ICMS90()->Get_CST()})
-        anterior = anterior || !cst.empty();
-    if (!anterior && (!ICMS->Get_ICMSPart()->Get_CST().empty() || !ICMS->Get_ICMSST()->Get_CST().empty()))
-        for (std::string* s : {&T.CstICMS, &T.AliquotaICMS, &T.BaseICMS, &T.ValorICMS, &T.BaseICMSST, &T.AliquotaICMSST, &T.ValorICMSST})
-            s->clear();
-    // ICMSSN500's retained ST is read into the retained fields by the shared reader: kept.
-    if (T.CstICMS == "500") {
-        auto g = ICMS->Get_ICMSSN500();
-        T.BaseICMSSTRet = g->Get_VBCSTRet();
-        T.ValorICMSSTRet = g->Get_VICMSSTRet();
-    }
-    return T.CstICMS;
-}
-
-std::string TQuadroGeracoesAntigas::retornaIPI(const std::shared_ptr<procNFe_v310::IXMLTIpi>& IPI,
-                                                                 TTextosImpostoItem& T) {
-    return vs::xml_import::LeIPINFe(IPI, T);
-}
-
-std::string TQuadroGeracoesAntigas::retornaPIS(const std::shared_ptr<procNFe_v310::IXMLPIS>& PIS,
-                                                                 TTextosImpostoItem& T) {
-    return vs::xml_import::LePISNFe(PIS, T);
-}
-
-std::string TQuadroGeracoesAntigas::retornaCOFINS(const std::shared_ptr<procNFe_v310::IXMLCOFINS>& COFINS,
-                                                                    TTextosImpostoItem& T) {
-    return vs::xml_import::LeCOFINSNFe(COFINS, T);
-}
-
-std::string TQuadroGeracoesAntigas::retornaICMSCTe(const std::shared_ptr<procCTe_v200::IXMLTImp>& ICMS,
-                                                                     TTextosImpostoItem& T) {
-    vs::xml_import::LeICMSCTe(ICMS, T);
-    if (!ICMS->Get_ICMS45()->Get_CST().empty() && ICMS->Get_ICMS00()->Get_CST().empty() && ICMS->Get_ICMS20()->Get_CST().empty())
-        T.AliquotaICMS = T.BaseICMS = T.ValorICMS = "0";
-    return T.CstICMS;
-}
-
-// The issuer's open orders, each with its process, delay, value and pending value converted by
-// its price index on the entry date; the user picks one by its document number.
-void TQuadroGeracoesAntigas::b_add_ordemClickComum(TObject*) {
-    const std::string indice =
-        "nvl(decode(kodru_fin.valor_indice(d.codigo_indice, :data_emissao),0,1,kodru_fin.valor_indice(d.codigo_indice, "
-        ":data_emissao)),1)";
-    TQuery* q = F_PesquisaGlobal->Query;
-    q->Close();
-    q->SQL.Clear();
-    for (const std::string& linha : std::vector<std::string>{
-             "SELECT SUBSTR(O.Ano_Ordem_Compra||'/'||O.Numero_Ordem_Compra,0,12) \"Ordem Compra\",",
-             "       O.Numero_Ordem \"Documento\", O.Data_Emissao \"Data\",",
-             "       DECODE(P.Ano_Processo,NULL,NULL,SUBSTR(P.Ano_Processo||'/'||P.Numero_Processo,0,12)) \"Processo Compra\",",
-             "       O.Previsao_Entrega \"Previsão Entrega\", (TRUNC(SYSDATE) - O.Previsao_Entrega) \"Atraso\",",
-             "       TO_CHAR(O.Valor_Total * " + indice + ", '999G999G999G999D99') \"Valor\",",
-             "       TO_CHAR(SUM((I.Quantidade - NVL(I.Quantidade_Recebida, 0)) * I.Valor_Unitario * " + indice +
-                 "), '999G999G999G999D99') \"Vr.Pendente\",",
-             "       D.Descricao \"Índice\", O.Valor_Total \"Valor Índice\"",
-             "  FROM kodru_fin.indice D, kodru_mat.item_compra I, kodru_mat.ordem_compra O, kodru_mat.processo_compra P,",
-             "       kodru_mat.material M, kodru_mat.grupo G",
-             " WHERE D.Codigo_Indice = O.Codigo_Indice",
-             "   AND O.Ano_Processo_Compra = P.Ano_Processo (+)",
-             "   AND O.Numero_Processo_Compra = P.Numero_Processo (+)",
-             "   AND O.Ano_Ordem_Compra = I.Ano_Ordem_Compra",
-             "   AND O.Numero_Ordem_Compra = I.Numero_Ordem_Compra",
-             "   AND M.codigo_material = I.codigo_material",
-             "   AND G.codigo_familia = M.codigo_familia",
-             "   AND G.codigo_grupo = M.codigo_grupo",
-             "   /* Filter */",
-             "   AND NVL(I.quantidade_recebida, 0) < I.quantidade",
-             "   AND O.Enviada = 1",
-             "   AND I.Aprovado = 1",
-             "   AND O.data_baixa IS NULL",
-             "   AND O.aprovado = 'S'",
-             "   AND o.codigo_empresa = :codigo_empresa",
-             "   AND O.Codigo_Fornecedor IN (SELECT F.Codigo_Fornecedor FROM kodru_mat.fornecedor F WHERE F.CGC = :fornecedor",
-             "        OR F.CGC_Matriz IN (SELECT F2.CGC_Matriz FROM kodru_mat.fornecedor F2 WHERE F2.CGC = :fornecedor)",
-             "        OR F.CGC IN (SELECT F3.CGC_Matriz FROM kodru_mat.fornecedor F3 WHERE F3.CGC = :fornecedor)",
-             "        OR F.CGC_Matriz = :fornecedor)",
-             " GROUP BY O.Ano_Ordem_Compra, O.Numero_Ordem_Compra, O.Numero_Ordem, O.Data_Emissao, P.Ano_Processo,",
-             "          P.Numero_Processo, O.Previsao_Entrega, O.Valor_Total, d.codigo_indice, D.Descricao"})
-        q->SQL.Add(linha);
-    q->ParamByName("fornecedor")->SetAsString(CNPJEmitente);
-    q->ParamByName("data_emissao")->SetAsDateTime(edt_Data->Date());
-    q->ParamByName("codigo_empresa")->SetAsFloat(CodigoEmpresa);
-    F_PesquisaGlobal->ResultField = 2;
-    F_PesquisaGlobal->WordSearch = false;
-    F_PesquisaGlobal->SetWidth(750);
-    const Variant documento = F_PesquisaGlobal->Open();
-    if (documento.IsNullOrEmpty()) return;
-    // The order joins the listed ones by its year and number, the form every query over the
-    // list compares with (the document number alone names no order there).
-    TQuery* o = Create<TQuery>(nullptr);
-    std::unique_ptr<TQuery, TComponentFree> guarda(o);
-    o->DatabaseName = "Data_Base";
-    o->SQL.SetText("SELECT ANO_ORDEM_COMPRA, NUMERO_ORDEM_COMPRA, CODIGO_EMPENHO FROM KODRU_MAT.ORDEM_COMPRA "
-                   "WHERE NUMERO_ORDEM = :documento AND CODIGO_EMPRESA = :codigo_empresa ORDER BY ANO_ORDEM_COMPRA, NUMERO_ORDEM_COMPRA");
-    o->ParamByName("documento")->SetAsString(Trim(documento.AsString()));
-    o->ParamByName("codigo_empresa")->SetAsFloat(CodigoEmpresa);
-    o->Open();
-    if (!o->IsEmpty()) {
-        if (!RxMemoryOrdemCompra->Active()) RxMemoryOrdemCompra->Open();
-        RxMemoryOrdemCompra->Append();
-        for (const char* c : {"ANO_ORDEM_COMPRA", "NUMERO_ORDEM_COMPRA", "CODIGO_EMPENHO"})
-            RxMemoryOrdemCompra->FieldByName(c)->SetValue(o->FieldByName(c)->Value());
-        RxMemoryOrdemCompra->Post();
-    }
-    AtualizaDadosMateriais();
-}
-
-// Value, discount, expenses and freight: the share of each rounded to the cent on its own.
-double TQuadroGeracoesAntigas::ValorRateadoOrdemCompraComum(TDataSet* Item, double r, double Base) {
-    auto parte = [&](double v) { return ArredondaCasas(r * v, 2); };
-    auto num = [&](const char* c) {
-        TField* f = Item->FindField(c);
-        return f && !f->IsNull() ? f->AsFloat() : 0.0;
-    };
-    return parte(Base) - parte(num("DescontoItem")) + parte(num("DespesasAcessorias")) + parte(num("ValorFrete"));
-}
-
-void TQuadroGeracoesAntigas::RateiaCustoOrdemCompraComum(double Material) {
-    if (!RxMDistribuicaoCusto->Active()) RxMDistribuicaoCusto->Open();
-    FiltraDistribuicao(FloatToStr(Material));
-    if (!RxMDistribuicaoCusto->IsEmpty() || !ExistemOrdensListadas()) return;
-    // The listed orders are bound through a key list, never written into the statement.
-    Q_RateioCusto->Close();
-    Q_RateioCusto->SQL.SetText(
-        "select i.codigo_material, s.codigo_empenho, e.descricao desc_empenho, s.codigo_objeto_custo, o.descricao desc_objeto_custo, "
-        "sum(i.valor_total) valor_total, sum(i.valor_total) / sum(sum(i.valor_total)) over() rateio "
-        "from kodru_mat.item_compra i, kodru_mat.solicitacao_compra s, kodru_ger.empenho e, kodru_ger.objeto_custo o where " +
-        CondicaoOrdensListadas("i.ano_ordem_compra||'/'|| i.numero_ordem_compra") +
-        " and s.id_item_compra(+) = i.id_item_compra and s.codigo_empenho = e.codigo_empenho(+) "
-        "and s.codigo_objeto_custo = o.codigo_objeto_custo(+) and i.codigo_material = :codigo_material "
-        "group by i.codigo_material, s.codigo_empenho, s.codigo_objeto_custo, e.descricao, o.descricao");
-    Q_RateioCusto->ParamByName("codigo_material")->SetAsFloat(Material);
-    Q_RateioCusto->Open();
-    auto num = [this](const char* c) {
-        TField* f = Q_RateioCusto->FieldByName(c);
-        return f->IsNull() ? 0.0 : f->AsFloat();
-    };
-    for (Q_RateioCusto->First(); !Q_RateioCusto->Eof(); Q_RateioCusto->Next()) {
-        TDataSet* d = RxMDistribuicaoCusto;
-        d->Append();
-        d->FieldByName("Valor")->SetAsFloat(0);
-        d->FieldByName("id_item")->SetValue(RxMemoryData->FieldByName("id_item")->Value());
-        d->FieldByName("ProdutoPara")->SetAsString(Q_RateioCusto->FieldByName("codigo_material")->AsString());
-        d->FieldByName("CodigoAlmoxarifado")->SetValue(RxMemoryData->FieldByName("CodigoAlmoxarifado")->Value());
-        d->FieldByName("CodigoContaContabil")->SetAsFloat(num("codigo_empenho"));
-        d->FieldByName("ContaContabil")->SetValue(Q_RateioCusto->FieldByName("desc_empenho")->Value());
-        if (num("codigo_objeto_custo") > 0)
-            d->FieldByName("CodigoObjetoCusto")->SetAsString(Q_RateioCusto->FieldByName("codigo_objeto_custo")->AsString());
-        d->FieldByName("ObjetoCusto")->SetValue(Q_RateioCusto->FieldByName("desc_objeto_custo")->Value());
-        TField* valor = RxMemoryData->FieldByName("ProdutoValor");
-        d->FieldByName("Valor")->SetAsFloat(ValorRateadoOrdemCompra(RxMemoryData, num("rateio"), valor->IsNull() ? 0 : valor->AsFloat()));
-        d->Post();
-    }
-}
-
-void TQuadroGeracoesAntigas::RxMDistribuicaoCustoCodigoContaContabilChangeComum(TField* Sender) {
-    if (Trim(Sender->AsString()).empty()) return;
-    const Variant descricao = DescricaoContaContabil(Sender->AsFloat());
-    if (VarIsNull(descricao))
-        RecusaCampo(PrefixoRecusa() + "Conta Contábil não existe!", "Distribuição de Custo", MB_ICONINFORMATION);
-    DescreveLinhaDistribuicao("ContaContabil", descricao);
-}
-
-void TQuadroGeracoesAntigas::RxMDistribuicaoCustoCodigoObjetoCustoChangeComum(TField* Sender) {
-    const std::string objeto = Trim(Sender->AsString());
-    if (objeto.empty()) return;
-    const Variant descricao = DescricaoObjetoCusto(objeto);
-    if (VarIsNull(descricao))
-        RecusaCampo(PrefixoRecusa() + "Objeto de Custo não existe!", "Distribuição de Custo", MB_ICONINFORMATION);
-    DescreveLinhaDistribuicao("ObjetoCusto", descricao);
-}
-
 void TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo::FalhaImportacao(const Exception& E) {
     throw Exception("Importação não realizada!\r\r" + E.Message);
 }
@@ -284,64 +261,99 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo::ConcluiImportacao(double Chave, T
     EntregaNotaImportada(Chave, "Documento " + NumeroNota + " - Dados Importados com sucesso.");
 }
 
-void TQuadroGeracoesAntigas::EntregaNotaImportada(double Chave, const std::string& Mensagem) {
-    // The invoice is committed: what follows can no longer undo it.
-    GravaArquivoXML(Chave);
-    if (F_Nota_Entrada_Novo) {
-        pnlGerandoNota->SetVisible(true);
-        try {
-            PosicionaListaNotaImportada(Chave);
-        } catch (...) {
-            pnlGerandoNota->SetVisible(false);
-            ImportandoXML = false;
-            throw;
-        }
-        pnlGerandoNota->SetVisible(false);
+void TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo::ChecaItens() {
+    ChecaQuantidadeItensDocumento();
+    RxMemoryData->SortOnFields("ProdutoPara;AgruparMaterial");
+    struct TControles {
+        TDataSet* d;
+        ~TControles() { d->EnableControls(); }
+    } controles{RxMemoryData};
+    RxMemoryData->DisableControls();
+    for (RxMemoryData->First(); !RxMemoryData->Eof(); RxMemoryData->Next()) {
+        if (Marcado(RxMemoryData->FindField("AgruparMaterial"))) continue;
+        if (Nulo(RxMemoryData, "ProdutoPara"))
+            RecusaGravacao("Existe campo Para do produto que deve ser informado.", "informação", MB_ICONINFORMATION);
+        for (auto [campo, texto] : {std::pair{"CfopPara", "Existe campo Para do CFOP que deve ser informado."},
+                                    {"IcmsPara", "Existe campo Para do ICMS que deve ser informado."},
+                                    {"IpiPara", "Existe campo Para do IPI que deve ser informado."},
+                                    {"CofinsPara", "Existe campo Para do Pis/Cofins que deve ser informado."}})
+            if (Nulo(RxMemoryData, campo)) RecusaGravacao(texto, "Informação", MB_ICONINFORMATION);
+        const std::string cfop = Txt(RxMemoryData, "CfopPara");
+        if (const std::string sentido = validaCFOPEntrada(); !sentido.empty()) RecusaGravacaoTexto(sentido, "Atenção", MB_ICONWARNING);
+        if (cfop.size() < 4)
+            RecusaGravacao("O Campo CFOP Para " + cfop + " não pode ser menor que 4 dígitos.", "Atenção", MB_ICONWARNING);
     }
-    ImportandoXML = false;
-    // The unattended batch logs the outcome itself: no box, no editor per document.
-    if (!vImportacaoMultiCTe && !ImportacaoAutomatica) {
-        if (!Mensagem.empty()) Application->MessageBox(Mensagem, "Informação", MB_OK | MB_ICONINFORMATION);
-        if (F_Nota_Entrada_Novo) F_Nota_Entrada_Novo->B_AlteraClick(this);
-    }
-    Close();
 }
 
-void TQuadroGeracoesAntigas::btnPreviewClick(TObject*) {
-    // The key names a file: only the 44 digits with their check digit get that far.
-    const std::string chave = ChaveDocumento();
-    if (!vs::xml_import::ChaveAcessoValida(chave))
-        Recusa("Chave de acesso inválida! Informe os 44 dígitos da chave com o dígito verificador correto.", MB_ICONWARNING);
-    std::unique_ptr<TQuery, TComponentFree> p(Create<TQuery>(nullptr));
-    p->DatabaseName = "Data_Base";
-    p->SQL.SetText("SELECT P.XML_HOST, P.XML_PORTA, P.XML_GRUPO, P.XML_USUARIO, P.XML_SENHA, KODRU.SO_NUMERO(E.CGC) CNPJ "
-                   "FROM KODRU_NFE.PARAMETROS P, KODRU_FIS.EMPRESA E WHERE E.CODIGO_EMPRESA = P.CODIGO_EMPRESA "
-                   "AND P.CODIGO_EMPRESA = :CODIGO_EMPRESA");
-    p->ParamByName("CODIGO_EMPRESA")->SetAsFloat(CodigoEmpresa);
-    p->Open();
-    if (p->IsEmpty() || p->FieldByName("XML_HOST")->IsNull()) throw Exception("Atenção! Host não configurado!");
-    auto campo = [&](const char* nome) { return p->FieldByName(nome)->AsString(); };
-    // The credentials go out with basic authentication: over TLS unless the host names its scheme.
-    const std::string host = Trim(campo("XML_HOST"));
-    vs::net::THttpRequest pedido;
-    pedido.Url = (StartsText("http", host) ? host : "https://" + host) + ":" + campo("XML_PORTA") +
-                 "/ManagerAPIWeb/nfe/imprime?ChaveNota=" + chave + "&Url=1";
-    pedido.Headers = {{"encode", "true"}, {"cnpj", campo("CNPJ")}, {"grupo", campo("XML_GRUPO")}};
-    pedido.UserName = campo("XML_USUARIO");
-    pedido.Password = campo("XML_SENHA");
-    vs::net::THttpResponse endereco = vs::net::THttpClient().Send(pedido);
-    if (!endereco.IsSuccess())
-        throw Exception("HTTP " + IntToStr(endereco.StatusCode) + " " + endereco.StatusText + " - " + endereco.Body);
-    // The reply is only an address: it is fetched as data, never handed to the shell.
-    const std::string url = Trim(endereco.Body);
-    if (!StartsText("https://", url)) throw Exception("Endereço do DANFE recusado (somente HTTPS): " + url.substr(0, 200));
-    vs::net::THttpRequest baixa;
-    baixa.Url = url;
-    baixa.CaFile = ConfiguracaoDANFE().ArquivoCA;
-    vs::net::THttpResponse pdf = vs::net::THttpClient().Send(baixa);
-    if (!pdf.IsSuccess()) throw Exception("HTTP " + IntToStr(pdf.StatusCode) + " " + pdf.StatusText + " ao baixar o DANFE.");
-    if (pdf.Body.rfind("%PDF-", 0) != 0) throw Exception("O DANFE recebido não é um arquivo PDF.");
-    const std::string arquivo = vs::os::TempFolder() + chave + ".pdf";
-    vs::os::WriteAllText(arquivo, pdf.Body);
-    ShellExecute(nullptr, "open", arquivo, "", "", SW_SHOWNORMAL);
+void TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo::ChecaDistribuicao() {
+    RxMemoryData->SortOnFields("ProdutoPara;AgruparMaterial");
+    std::vector<std::string> produtos;
+    std::map<std::string, double> valorItens;
+    for (RxMemoryData->First(); !RxMemoryData->Eof(); RxMemoryData->Next()) {
+        const std::string p = Txt(RxMemoryData, "ProdutoPara");
+        if (Num(RxMemoryData, "AplicacaoDireta") == 1 && std::find(produtos.begin(), produtos.end(), p) == produtos.end())
+            produtos.push_back(p);
+        valorItens[p] += Num(RxMemoryData, "ProdutoValorLiquido");
+    }
+    for (const std::string& p : produtos) {
+        CodigoProdutoAux = StrToFloatDef(p, 0);
+        double distribuido = 0;
+        for (RxMDistribuicaoCustoAux->First(); !RxMDistribuicaoCustoAux->Eof(); RxMDistribuicaoCustoAux->Next())
+            if (Txt(RxMDistribuicaoCustoAux, "ProdutoPara") == p) distribuido += Num(RxMDistribuicaoCustoAux, "Valor");
+        // Compared to the cent: whole units would let up to a unit of cost go unassigned.
+        if (!MesmosCentavos(distribuido, valorItens[p]))
+            RecusaGravacaoTexto("Valor da Distribuição Financeira não confere com os itens da nota. Item:" + p, "Atenção", MB_ICONWARNING);
+    }
+}
+
+std::string TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo::UnidadeEntradaItem() { return Txt(RxMemoryDataAux, "UnidadeEstoque"); }
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo::ChecaQuantidadeGrupo(const TLinhaGrade& Primeira) {
+    if (Num(q_CategoriaEntrada, "NOTA_COMPLEMENTO") != 0 || Primeira.marcada) return;
+    if (Primeira.Num("QuantidadeConvertida") == 0)
+        RecusaGravacao("Atenção! Existem itens sem quantidade informada!\r\nPara gravar o item é necessário que a quantidade esteja "
+                       "preenchida! Por Favor Verifique os itens!",
+                       "Informação", MB_ICONINFORMATION);
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo::PreencheItemAgrupado(const std::vector<TLinhaGrade>& Grupo) {
+    auto poe = [&](const std::string& c, const Variant& v) {
+        if (TField* f = RxMemoryDataAux->FindField(c)) f->SetValue(v);
+    };
+    const TLinhaGrade& primeira = Grupo.front();
+    // The converted quantity is the first row's: the grouping does not add it up.
+    for (const char* c : {"id_item", "ProdutoPara", "DescricaoProdutoPara", "FatorConversao", "QuantidadeConvertida",
+                          "QuantidadeCompra", "AplicacaoDireta"})
+        poe(c, primeira.Valor(c));
+    if (vImpostoEntradaAutomatico)
+        for (const char* c : {"id_parametro_imp_ent_ICMS", "id_parametro_imp_ent_IPI", "id_parametro_imp_ent_PISCOFINS"})
+            poe(c, primeira.Valor(c));
+    const bool cte = vTipoDocumentoXML == "CTe";
+    const char* somados[] = {"ProdutoValor", "BaseCalculoIcmsST", "ValorIcmsST", "BaseCalculoIPI", "ValorIPI", "BaseCalculoPIS",
+                             "BaseCalculoCofins", "ValorPIS", "ValorCofins", "BaseCalculoIcms", "ValorIcms", "DescontoItem",
+                             "DespesasAcessorias"};
+    std::map<std::string, double> soma;
+    double qtde = 0;
+    for (const TLinhaGrade& l : Grupo) {
+        for (const char* c : somados) soma[c] += l.Num(c);
+        // A ticked row replaces the quantity reached so far.
+        qtde = l.marcada ? l.Num("ProdutoQtde") : qtde + l.Num("ProdutoQtde");
+        if (!l.marcada || l.Num("CodigoAlmoxarifado") > 0) poe("CodigoAlmoxarifado", l.Valor("CodigoAlmoxarifado"));
+        for (const char* c : {"UnidadeMedida", "UnidadeMaterial", "UnidadeEstoque"})
+            if (!l.marcada || !l.Txt(c).empty()) poe(c, l.Valor(c));
+        if (!l.marcada)
+            for (const char* c : {"CfopPara", "IcmsPara", "CofinsPara", "IpiPara", "ValorFrete"}) poe(c, l.Valor(c));
+    }
+    // Rates: an NF-e's last row, a CT-e's first.
+    const TLinhaGrade& taxas = cte ? primeira : Grupo.back();
+    for (const char* c : {"AliquotaIPI", "AliquotaPis", "AliquotaCofins", "AliquotaIcms", "AliquotaIcmsST", "ReducaoIcms"})
+        poe(c, taxas.Valor(c));
+    for (const char* c : somados) poe(c, Variant(soma[c]));
+    poe("ProdutoQtde", Variant(qtde));
+    poe("ProdutoUnitario", Variant(qtde > 0 ? soma["ProdutoValor"] / qtde : 0.0));
+}
+
+void TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo::BasesPisCofins(double& Pis, double& Cofins, double BaseCompleta) {
+    if (Pis == 0) Pis = BaseCompleta;
+    if (Cofins == 0) Cofins = BaseCompleta;
 }

@@ -163,6 +163,31 @@ void TQuadroImportacaoXml::SituacoesDoParametroCte(TDataSet* Parametro) {
         RxMemoryData->FieldByName(campo)->SetValue(Parametro->FieldByName(coluna)->Value());
 }
 
+void TQuadroImportacaoXml::ImpostosComponenteSemParametro(bool Regras, const std::optional<std::string>& Cfop,
+                                                          const std::optional<std::string>& Icms,
+                                                          const std::optional<std::string>& Ipi) {
+    TDataSet* d = RxMemoryData;
+    btnVisualizaRegrasImpostos->SetVisible(Regras);
+    if (Regras) {
+        AplicaRegrasAutomaticas(true, true, true);
+        for (const char* c : {"BaseCalculoCofins", "ValorCofins", "BaseCalculoPIS", "ValorPIS"}) d->FieldByName(c)->SetAsFloat(0);
+        Imp.CstPIS.clear();
+        return;
+    }
+    d->FieldByName("CfopPara")->SetAsString(Cfop.value_or(""));
+    d->FieldByName("IcmsPara")->SetAsString(Icms.value_or(""));
+    Imp.AliquotaIPI = Imp.BaseIPI = Imp.ValorIPI = "0";
+    Imp.CstIPI = "053";
+    if (Ipi) d->FieldByName("IpiPara")->SetAsString(*Ipi);
+    Imp.CstCOFINS.clear();
+    Imp.CstPIS.clear();
+    d->FieldByName("CofinsDe")->SetAsString("");
+    for (const char* c : {"AliquotaCofins", "BaseCalculoCofins", "ValorCofins", "AliquotaPis", "BaseCalculoPIS", "ValorPIS"})
+        d->FieldByName(c)->SetAsFloat(0);
+    d->FieldByName("CofinsPara")->SetAsString("");
+    ValoresImpostoNaLinha();
+}
+
 void TQuadroImportacaoXml::ValoresImpostoNaLinha() {
     for (auto [texto, campo] : {std::pair{&Imp.AliquotaICMS, "AliquotaIcms"}, {&Imp.AliquotaICMSST, "AliquotaIcmsST"},
                                 {&Imp.AliquotaIPI, "AliquotaIPI"}, {&Imp.BaseICMS, "BaseCalculoIcms"},
@@ -238,29 +263,10 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::MapeiaItemCTe(double categoria) {
         icms();
         std::string icmsPara = DeParaCategoria(Q_STIcmsPara, Imp.CstICMS, categoria, &temIcms);
         d->FieldByName("IpiDe")->SetAsString(Imp.CstIPI);
-        std::string ipiPara = DeParaCategoria(Q_IPIPara, CstIPITresDigitos(Imp.CstIPI), categoria, &temIpi);
-        if (vImpostoEntradaAutomatico) {
-            AplicaRegrasAutomaticas(true, true, true);
-            for (const char* c : {"BaseCalculoCofins", "ValorCofins", "BaseCalculoPIS", "ValorPIS"})
-                d->FieldByName(c)->SetAsFloat(0);
-            Imp.CstPIS.clear();
-            btnVisualizaRegrasImpostos->SetVisible(true);
-        } else {
-            d->FieldByName("CfopPara")->SetAsString(temCfop ? cfopPara : std::string());
-            d->FieldByName("IcmsPara")->SetAsString(temIcms ? icmsPara : std::string());
-            Imp.AliquotaIPI = Imp.BaseIPI = Imp.ValorIPI = "0";
-            Imp.CstIPI = "053";
-            if (temIpi) d->FieldByName("IpiPara")->SetAsString(ipiPara);
-            Imp.CstCOFINS.clear();
-            d->FieldByName("CofinsDe")->SetAsString("");
-            for (const char* c : {"AliquotaCofins", "BaseCalculoCofins", "ValorCofins", "AliquotaPis", "BaseCalculoPIS",
-                                  "ValorPIS"})
-                d->FieldByName(c)->SetAsFloat(0);
-            Imp.CstPIS.clear();
-            d->FieldByName("CofinsPara")->SetAsString("");
-            ValoresImpostoNaLinha();
-            btnVisualizaRegrasImpostos->SetVisible(false);
-        }
+        std::string ipiPara = DeParaCategoria(Q_IPIPara, CodigoSituacao(Imp.CstIPI), categoria, &temIpi);
+        auto achado = [](bool tem, const std::string& v) { return tem ? std::optional<std::string>(v) : std::nullopt; };
+        ImpostosComponenteSemParametro(vImpostoEntradaAutomatico, achado(temCfop, cfopPara), achado(temIcms, icmsPara),
+                                       achado(temIpi, ipiPara));
     }
     if (d->State() == dsBrowse) d->Edit();
     for (const char* c : {"ValorFrete", "DescontoItem", "DespesasAcessorias"}) d->FieldByName(c)->SetAsFloat(0);
@@ -455,7 +461,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::MapeiaItensNFe(double categoria) 
         // 6. IPI
         d->FieldByName("IpiDe")->SetAsString(SemMenosUm(Imp.CstIPI));
         bool temIpi = false;
-        const std::string ipiPara = dePara(Q_IPIPara, CstIPITresDigitos(Imp.CstIPI), &temIpi);
+        const std::string ipiPara = dePara(Q_IPIPara, CodigoSituacao(Imp.CstIPI), &temIpi);
         if (vImpostoEntradaAutomatico) {
             AplicaRegrasAutomaticas(false, true, false);
         } else {

@@ -72,7 +72,6 @@ void TForm3::B_GravaClick(TObject* Sender) {
     std::optional<TLeituraUnicaCatalogos> catalogos(std::in_place);
     std::optional<TConsultasGuardadas> consultas(std::in_place);  // the statements of every item, kept
     if (nNF.empty()) nNF = NumeroNota;
-    geraCustoMedio = false;
     if (InteiroDoTexto(edt_CategoriaEntrada->Text()) != 0)
         SetSeqCategoriaEntrada(Variant(static_cast<double>(InteiroDoTexto(edt_CategoriaEntrada->Text()))));
 

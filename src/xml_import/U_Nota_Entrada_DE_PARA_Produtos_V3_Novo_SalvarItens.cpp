@@ -21,6 +21,7 @@
 #include "src/xml_import/U_Nota_Entrada_DE_PARA_Produtos_V3_Novo_SalvarRegras.h"
 #include "src/xml_import/U_Nota_Entrada_DE_PARA_Produtos_V3_Novo_SalvarSql.h"
 
+using vs::xml_import::CodigoSituacao;
 using namespace importacao_xml;
 using namespace importacao_xml::sql;
 
@@ -342,7 +343,7 @@ void TForm3::AprendeConversoesEMapeamentos() {
                Variant(CodigoIcmsDe(Txt(RxMemoryData, "IcmsDe"))), Variant(Txt(RxMemoryData, "IcmsPara")));
         mapeia("DEPARA_SITUACAO_TRIBUTARIA_IPI", "ID_DEPARA_ST_IPI", "SQ_DEPARA_ST_IPI", "CODIGO_SITUACAO_IPI_DE",
                "CODIGO_SITUACAO_IPI_PARA", Variant(CodigoIpiDe(Txt(RxMemoryData, "IpiDe"))),
-               Variant(CodigoIpi(Txt(RxMemoryData, "IpiPara"))));
+               Variant(CodigoSituacao(Txt(RxMemoryData, "IpiPara"))));
         if (!Nulo(RxMemoryData, "CofinsDe"))
             mapeia("DEPARA_ST_PIS_COFINS", "ID_DEPARA_ST_PIS_COFINS", "SQ_DEPARA_ST_PIS_COFINS", "CODIGO_ST_PIS_COFINS_DE",
                    "CODIGO_ST_PIS_COFINS_PARA", Variant(Txt(RxMemoryData, "CofinsDe")), Variant(Txt(RxMemoryData, "CofinsPara")));
@@ -480,6 +481,12 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::GravaItens(double Chave) {
     const bool cte = vTipoDocumentoXML == "CTe";
     const double totalNota = ValorDocumento(ValorTotal);
     std::set<std::string> unidadesConferidas;  // the units are not written by the save
+    // Whether each material's IPI joins its ICMS base (read with the warehouses below).
+    std::map<double, Variant> destacaIpi;
+    auto DestacaIpi = [&](double material) {
+        auto it = destacaIpi.find(material);
+        return it == destacaIpi.end() ? Variant::Null() : it->second;
+    };
     // The warehouses that stock the items' materials, read at once (the save writes no stock
     // rows); a pair not among them is asked, and refused, as before.
     std::set<std::pair<double, double>> estoques;
@@ -492,6 +499,10 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::GravaItens(double Chave) {
             for (q->First(); !q->Eof(); q->Next())
                 if (!q->Fields[0]->IsNull() && !q->Fields[1]->IsNull())
                     estoques.emplace(q->Fields[0]->AsFloat(), q->Fields[1]->AsFloat());
+            TConsulta m("SELECT CODIGO_MATERIAL, DESTACA_IPI_BASE_CALCULO_ICMS FROM KODRU_MAT.MATERIAL WHERE CODIGO_MATERIAL IN (" +
+                            lista + ")",
+                        valores);
+            for (m->First(); !m->Eof(); m->Next()) destacaIpi[m->Fields[0]->AsFloat()] = m->Fields[1]->Value();
         }
     }
     // The work table's fields, found once per name: nothing in the walk closes or reopens it.
@@ -540,7 +551,7 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::GravaItens(double Chave) {
             const std::vector<Variant>& r = situacao("KODRU_FIS.SITUACAO_TRIBUTARIA_IPI",
                                                     "SELECT CODIGO_TIPO_TRIBUTACAO FROM KODRU_FIS.SITUACAO_TRIBUTARIA_IPI "
                                                     "WHERE CODIGO_SITUACAO_IPI = :C",
-                                                    CodigoIpi(ipi));
+                                                    CodigoSituacao(ipi));
             if (!r.empty() && NumeroLido(r[0]) != 1) ipiTributado = false;
         }
         const double aliqIpi = Num(aux("AliquotaIPI"));
@@ -548,7 +559,6 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::GravaItens(double Chave) {
         if (ipiTributado) {
             aliqIpiNfe = aliqIpi;
             baseIpi = cte ? totalNota : base("BaseCalculoIPI");
-            geraCustoMedio = true;
         }
         const double valorIpiAgrupado = valorIpi;
         // Not rounded: the invoice's IPI line adds the items up and rounds once.
@@ -562,13 +572,12 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::GravaItens(double Chave) {
             const std::vector<Variant>& r = situacao("KODRU_FIS.SITUACAO_TRIBUTARIA",
                                                     "SELECT CODIGO_TIPO_TRIBUTACAO, NVL(SUBSTITUICAO_TRIBUTARIA,0), CODIGO_TIPO_REDUCAO FROM "
                                                     "KODRU_FIS.SITUACAO_TRIBUTARIA WHERE CODIGO_SITUACAO_TRIBUTARIA = :C",
-                                                    CodigoIpi(icms));
+                                                    CodigoSituacao(icms));
             if (r.size() >= 2) {
                 if (NumeroLido(r[0]) != 1) icmsTributado = false;
                 if (NumeroLido(r[1]) == 1) creditaSt = 1;
             }
         }
-        if (icmsTributado || creditaSt == 1) geraCustoMedio = true;
         const double aliqIcms = icmsTributado ? Num(aux("AliquotaIcms")) : 0;
         const double valorIcms = icmsTributado ? Num(aux("ValorIcms")) : 0;
         const double baseIcms = cte ? totalNota : base("BaseCalculoIcms");
@@ -591,7 +600,6 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::GravaItens(double Chave) {
         const double baseCofins = cte ? Num(aux("BaseCalculoCofins")) : base("BaseCalculoCofins");
         double aliqPis = 0, aliqCofins = 0, valorPis = 0, valorCofins = 0;
         if (pisTributado) {
-            geraCustoMedio = true;
             aliqPis = Num(aux("AliquotaPis"));
             aliqCofins = Num(aux("AliquotaCofins"));
             valorPis = aliqPis > 0 ? R2(aliqPis * basePis / 100.0) : Num(aux("ValorPIS"));
@@ -604,95 +612,88 @@ void TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo::GravaItens(double Chave) {
         };
         const bool automatico = vImpostoEntradaAutomatico;
         const double liberado = automatico ? 0 : 1;
-        Executa(
-            "INSERT INTO KODRU_MAT.ITEM_ENTRADA (SEQUENCIAL_ITEM_ENTRADA, SEQUENCIAL_NOTA_ENTRADA, CODIGO_MATERIAL, CODIGO_ALMOXARIFADO, "
-            "APLICACAO_DIRETA, CODIGO_UNIDADE_MEDIDA, UNIDADE_ENTRADA, SEQUENCIAL_NOTA_SAIDA, VALOR_MERCADORIA, VALOR_TOTAL, QUANTIDADE, "
-            "QUANTIDADE_UND, QUANTIDADE_CONVERSAO, VALOR_UNITARIO, VALOR_UNITARIO_ITEM, VALOR_IPI, ALIQUOTA_IPI_NFE, BASE_CALCULO_IPI, "
-            "IPI, VALOR_IPI_NFE, CREDITA_IPI, ICMS, ALIQUOTA_ICMS_NFE, VALOR_ICMS_NFE, CREDITA_ICMS, CREDITA_ICMS_ST, BASE_CALCULO_ICMS, "
-            "BASE_CALCULO_ICMS_ST, ALIQUOTA_ICMS_ST, VALOR_ICMS_ST, REDUCAO_ICMS, ALIQUOTA_REDUCAO_ICMS_ST, QUANTIDADE_CAIXA, "
-            "CODIGO_NATUREZA_OPERACAO, CODIGO_SITUACAO_TRIBUTARIA, SITUACAO_TRIBUTARIA_ICMS, SITUACAO_TRIBUTARIA_IPI, "
-            "SITUACAO_TRIBUTARIA_PIS, SITUACAO_TRIBUTARIA_COFINS, ALIQUOTA_PIS, ALIQUOTA_PERCENTUAL_PIS, ALIQUOTA_COFINS, "
-            "ALIQUOTA_PERCENTUAL_COFINS, VALOR_PIS_NFE, VALOR_COFINS_NFE, CREDITA_PIS, CREDITA_COFINS, BASE_CALCULO_PIS, "
-            "BASE_CALCULO_COFINS, DESCONTO_NOTA, VALOR_DESCONTO_ITEM, DESPESAS_ACESSORIAS, VALOR_FRETE, FORMATO_ICMS_ST_RETIDO, "
-            "BASE_CALCULO_ICMS_ST_RETIDO, ALIQUOTA_ICMS_ST_RETIDO, ALIQUOTA_RED_ICMS_ST_RETIDO, VALOR_ICMS_ST_RETIDO, "
-            "BASE_CALCULO_FCP_ST, ALIQUOTA_CALCULO_FCP_ST, VALOR_FCP_ST, BASE_CALCULO_FCP_ST_RET, ALIQUOTA_CALCULO_FCP_ST_RET, "
-            "VALOR_FCP_ST_RET, ID_PARAMETRO_IMP_ENT_ICMS, ID_PARAMETRO_IMP_ENT_IPI, ID_PARAMETRO_IMP_ENT_PISCOFINS, "
-            "LIBERADO_VALOR_ICMS_NFE, LIBERADO_VALOR_IPI_NFE, LIBERADO_VALOR_ISS, CODIGO_TIPO_CREDITO, CODIGO_BASE_CREDITO, "
-            "DESTACA_IPI_BASE_CALCULO_ICMS, PERCENTUAL_DESCONTO, PERCENTUAL_ACRESCIMO, VALOR_DESCONTO, VALOR_ACRESCIMO, "
-            "PERCENTUAL_DESCONTO_ITEM, ACRESCIMO_NOTA, CREDITO_PRESUMIDO_PIS_COFINS, BASE_CALCULO_ISS, ALIQUOTA_ISS, VALOR_ISS, "
-            "TRIBUTACAO_ALTERADA_MANUAL, NUMERO_PARCELA_CIAP_BEM, VALOR_ORIGINAL_CIAP_BEM, DESPESAS_ADUANEIRAS, BASE_CALCULO_IMPORTACAO, "
-            "VALOR_IMPOSTO_IMPORTACAO, IOF, LIBERADO_VALOR_PIS_NFE, LIBERADO_VALOR_COFINS_NFE, CODIGO_EMPRESA) VALUES (:SEQ, :NOTA, "
-            ":MATERIAL, :ALMOX, :APLICACAO, :UNIDADE, :UNIDADE_ENTRADA, DECODE(:NOTA_SAIDA, 0, NULL, :NOTA_SAIDA), :MERCADORIA, "
-            ":MERCADORIA + CASE WHEN :VALOR_IPI > 0 THEN :VALOR_IPI ELSE 0 END, :QTDE, :QTDE, :QTDE_CONVERSAO, :UNITARIO, "
-            ":UNITARIO_ITEM, :VALOR_IPI, :ALIQ_IPI_NFE, :BASE_IPI, :IPI, :VALOR_IPI_NFE, :CREDITA_IPI, :ICMS, :ICMS, :VALOR_ICMS, "
-            ":CREDITA_ICMS, :CREDITA_ST, :BASE_ICMS, :BASE_ST, :ALIQ_ST, :VALOR_ST, :REDUCAO, :REDUCAO, :CAIXA, :CFOP, :CST_ICMS, NULL, "
-            ":CST_IPI, :CST_PIS, :CST_PIS, :ALIQ_PIS, :ALIQ_PIS, :ALIQ_COFINS, :ALIQ_COFINS, :VALOR_PIS, :VALOR_COFINS, :CREDITA_PIS, "
-            ":CREDITA_PIS, :BASE_PIS, :BASE_COFINS, 0, :DESCONTO, :DESPESAS, :FRETE, :FORMATO, :BASE_RET, :ALIQ_RET, :ALIQ_RED_RET, "
-            ":VALOR_RET, :BASE_FCP, :ALIQ_FCP, :VALOR_FCP, :BASE_FCP_RET, :ALIQ_FCP_RET, :VALOR_FCP_RET, :REGRA_ICMS, :REGRA_IPI, "
-            ":REGRA_PIS, :LIBERADO, :LIBERADO, :LIBERADO, "
-            "(SELECT MIN(T.CODIGO_TIPO_CREDITO) FROM KODRU_FIS.TIPO_CREDITO_CFOP T WHERE T.CODIGO_NATUREZA_OPERACAO = :CFOP), "
-            "(SELECT MIN(B.CODIGO_BASE_CREDITO) FROM KODRU_FIS.BASE_CREDITO_CFOP B WHERE B.CODIGO_NATUREZA_OPERACAO = :CFOP), "
-            "(SELECT M.DESTACA_IPI_BASE_CALCULO_ICMS FROM KODRU_MAT.MATERIAL M WHERE M.CODIGO_MATERIAL = :MATERIAL), "
-            "0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, :EMPRESA)",
-            {{"SEQ", Variant(chaveItem)},
-             {"NOTA", Variant(Chave)},
-             {"MATERIAL", Variant(material)},
-             {"ALMOX", Variant(almox)},
-             {"APLICACAO", Variant(Num(aux("AplicacaoDireta")))},
-             {"UNIDADE", NuloSeVazio(unidade)},
+        const double mercadoria = R2(valor - desconto);
+        const double notaSaida = vRealizaApontamentoRetornoNotaRemessa == 1 ? Num(aux("SequencialNotaSaida")) : 0.0;
+        const Variant zero(0.0);
+        InsereItemEntrada(
+            {{"SEQUENCIAL_ITEM_ENTRADA", Variant(chaveItem)},
+             {"SEQUENCIAL_NOTA_ENTRADA", Variant(Chave)},
+             {"CODIGO_MATERIAL", Variant(material)},
+             {"CODIGO_ALMOXARIFADO", Variant(almox)},
+             {"APLICACAO_DIRETA", Variant(Num(aux("AplicacaoDireta")))},
+             {"CODIGO_UNIDADE_MEDIDA", NuloSeVazio(unidade)},
              {"UNIDADE_ENTRADA", NuloSeVazio(Txt(aux("UnidadeEstoque")))},
-             {"NOTA_SAIDA", Variant(vRealizaApontamentoRetornoNotaRemessa == 1 ? Num(aux("SequencialNotaSaida")) : 0.0)},
-             {"MERCADORIA", Variant(R2(valor - desconto))},
+             {"SEQUENCIAL_NOTA_SAIDA", NuloSeZero(notaSaida)},
+             {"VALOR_MERCADORIA", Variant(mercadoria)},
+             {"VALOR_TOTAL", Variant(mercadoria + (valorIpiAgrupado > 0 ? valorIpiAgrupado : 0.0))},
+             {"QUANTIDADE", Variant(convertida > 0 ? convertida : 0.0)},
+             {"QUANTIDADE_UND", Variant(convertida > 0 ? convertida : 0.0)},
+             {"QUANTIDADE_CONVERSAO", Variant(convertida > 0 ? qtde : 0.0)},
+             {"VALOR_UNITARIO", Variant(convertida > 0 ? valor / convertida : unitario)},
+             {"VALOR_UNITARIO_ITEM", Variant(unitario)},
              {"VALOR_IPI", Variant(valorIpiAgrupado)},
-             {"QTDE", Variant(convertida > 0 ? convertida : 0.0)},
-             {"QTDE_CONVERSAO", Variant(convertida > 0 ? qtde : 0.0)},
-             {"UNITARIO", Variant(convertida > 0 ? valor / convertida : unitario)},
-             {"UNITARIO_ITEM", Variant(unitario)},
-             {"ALIQ_IPI_NFE", Variant(aliqIpiNfe)},
-             {"BASE_IPI", Variant(baseIpi)},
+             {"ALIQUOTA_IPI_NFE", Variant(aliqIpiNfe)},
+             {"BASE_CALCULO_IPI", Variant(baseIpi)},
              {"IPI", Variant(aliqIpi)},
              {"VALOR_IPI_NFE", Variant(valorIpi)},
              {"CREDITA_IPI", Variant(static_cast<double>(V_Categoria_CreditaIPI))},
              {"ICMS", Variant(aliqIcms)},
-             {"VALOR_ICMS", Variant(valorIcms)},
+             {"ALIQUOTA_ICMS_NFE", Variant(aliqIcms)},
+             {"VALOR_ICMS_NFE", Variant(valorIcms)},
              {"CREDITA_ICMS", Variant(static_cast<double>(V_Categoria_CreditaICMS))},
-             {"CREDITA_ST", Variant(creditaSt)},
-             {"BASE_ICMS", Variant(baseIcms)},
-             {"BASE_ST", Variant(Num(aux("BaseCalculoIcmsST")))},
-             {"ALIQ_ST", Variant(Num(aux("AliquotaIcmsST")))},
-             {"VALOR_ST", Variant(Num(aux("ValorIcmsST")))},
-             {"REDUCAO", Variant(Num(aux("ReducaoIcms")))},
-             {"CAIXA", Variant(Num(aux("QtdeCxPc")))},
-             {"CFOP", Variant(StrToFloatDef(Txt(aux("CfopPara")), 0))},
-             {"CST_ICMS", NuloSeVazio(icms)},
-             {"CST_IPI", NuloSeVazio(ipi)},
-             {"CST_PIS", NuloSeVazio(cofins)},
-             {"ALIQ_PIS", Variant(aliqPis)},
-             {"ALIQ_COFINS", Variant(aliqCofins)},
-             {"VALOR_PIS", Variant(valorPis)},
-             {"VALOR_COFINS", Variant(valorCofins)},
+             {"CREDITA_ICMS_ST", Variant(creditaSt)},
+             {"BASE_CALCULO_ICMS", Variant(baseIcms)},
+             {"BASE_CALCULO_ICMS_ST", Variant(Num(aux("BaseCalculoIcmsST")))},
+             {"ALIQUOTA_ICMS_ST", Variant(Num(aux("AliquotaIcmsST")))},
+             {"VALOR_ICMS_ST", Variant(Num(aux("ValorIcmsST")))},
+             {"REDUCAO_ICMS", Variant(Num(aux("ReducaoIcms")))},
+             {"ALIQUOTA_REDUCAO_ICMS_ST", Variant(Num(aux("ReducaoIcms")))},
+             {"QUANTIDADE_CAIXA", Variant(Num(aux("QtdeCxPc")))},
+             {"CODIGO_NATUREZA_OPERACAO", Variant(StrToFloatDef(Txt(aux("CfopPara")), 0))},
+             {"CODIGO_SITUACAO_TRIBUTARIA", NuloSeVazio(icms)},
+             {"SITUACAO_TRIBUTARIA_ICMS", Variant::Null()},
+             {"SITUACAO_TRIBUTARIA_IPI", NuloSeVazio(ipi)},
+             {"SITUACAO_TRIBUTARIA_PIS", NuloSeVazio(cofins)},
+             {"SITUACAO_TRIBUTARIA_COFINS", NuloSeVazio(cofins)},
+             {"ALIQUOTA_PIS", Variant(aliqPis)},
+             {"ALIQUOTA_PERCENTUAL_PIS", Variant(aliqPis)},
+             {"ALIQUOTA_COFINS", Variant(aliqCofins)},
+             {"ALIQUOTA_PERCENTUAL_COFINS", Variant(aliqCofins)},
+             {"VALOR_PIS_NFE", Variant(valorPis)},
+             {"VALOR_COFINS_NFE", Variant(valorCofins)},
              {"CREDITA_PIS", Variant(creditaPis)},
-             {"BASE_PIS", Variant(basePis)},
-             {"BASE_COFINS", Variant(baseCofins)},
-             {"DESCONTO", Variant(desconto)},
-             {"DESPESAS", Variant(despesas)},
-             {"FRETE", Variant(frete)},
-             {"FORMATO", txtOuNulo("FORMATO_ICMS_ST_RETIDO")},
-             {"BASE_RET", txtOuNulo("BASE_CALCULO_ICMS_ST_RETIDO")},
-             {"ALIQ_RET", txtOuNulo("ALIQUOTA_ICMS_ST_RETIDO")},
-             {"ALIQ_RED_RET", txtOuNulo("ALIQUOTA_RED_ICMS_ST_RETIDO")},
-             {"VALOR_RET", txtOuNulo("VALOR_ICMS_ST_RETIDO")},
-             {"BASE_FCP", txtOuNulo("BASE_CALCULO_FCP_ST")},
-             {"ALIQ_FCP", txtOuNulo("ALIQUOTA_CALCULO_FCP_ST")},
-             {"VALOR_FCP", txtOuNulo("VALOR_FCP_ST")},
-             {"BASE_FCP_RET", txtOuNulo("BASE_CALCULO_FCP_ST_RET")},
-             {"ALIQ_FCP_RET", txtOuNulo("ALIQUOTA_CALCULO_FCP_ST_RET")},
-             {"VALOR_FCP_RET", txtOuNulo("VALOR_FCP_ST_RET")},
-             {"REGRA_ICMS", automatico ? txtOuNulo("id_parametro_imp_ent_ICMS") : Variant::Null()},
-             {"REGRA_IPI", automatico ? txtOuNulo("id_parametro_imp_ent_IPI") : Variant::Null()},
-             {"REGRA_PIS", automatico ? txtOuNulo("id_parametro_imp_ent_PISCOFINS") : Variant::Null()},
-             {"LIBERADO", Variant(liberado)},
-             {"EMPRESA", Variant(CodigoEmpresa)}});
+             {"CREDITA_COFINS", Variant(creditaPis)},
+             {"BASE_CALCULO_PIS", Variant(basePis)},
+             {"BASE_CALCULO_COFINS", Variant(baseCofins)},
+             {"DESCONTO_NOTA", zero},
+             {"VALOR_DESCONTO_ITEM", Variant(desconto)},
+             {"DESPESAS_ACESSORIAS", Variant(despesas)},
+             {"VALOR_FRETE", Variant(frete)},
+             {"FORMATO_ICMS_ST_RETIDO", txtOuNulo("FORMATO_ICMS_ST_RETIDO")},
+             {"BASE_CALCULO_ICMS_ST_RETIDO", txtOuNulo("BASE_CALCULO_ICMS_ST_RETIDO")},
+             {"ALIQUOTA_ICMS_ST_RETIDO", txtOuNulo("ALIQUOTA_ICMS_ST_RETIDO")},
+             {"ALIQUOTA_RED_ICMS_ST_RETIDO", txtOuNulo("ALIQUOTA_RED_ICMS_ST_RETIDO")},
+             {"VALOR_ICMS_ST_RETIDO", txtOuNulo("VALOR_ICMS_ST_RETIDO")},
+             {"BASE_CALCULO_FCP_ST", txtOuNulo("BASE_CALCULO_FCP_ST")},
+             {"ALIQUOTA_CALCULO_FCP_ST", txtOuNulo("ALIQUOTA_CALCULO_FCP_ST")},
+             {"VALOR_FCP_ST", txtOuNulo("VALOR_FCP_ST")},
+             {"BASE_CALCULO_FCP_ST_RET", txtOuNulo("BASE_CALCULO_FCP_ST_RET")},
+             {"ALIQUOTA_CALCULO_FCP_ST_RET", txtOuNulo("ALIQUOTA_CALCULO_FCP_ST_RET")},
+             {"VALOR_FCP_ST_RET", txtOuNulo("VALOR_FCP_ST_RET")},
+             {"ID_PARAMETRO_IMP_ENT_ICMS", automatico ? txtOuNulo("id_parametro_imp_ent_ICMS") : Variant::Null()},
+             {"ID_PARAMETRO_IMP_ENT_IPI", automatico ? txtOuNulo("id_parametro_imp_ent_IPI") : Variant::Null()},
+             {"ID_PARAMETRO_IMP_ENT_PISCOFINS", automatico ? txtOuNulo("id_parametro_imp_ent_PISCOFINS") : Variant::Null()},
+             {"LIBERADO_VALOR_ICMS_NFE", Variant(liberado)},
+             {"LIBERADO_VALOR_IPI_NFE", Variant(liberado)},
+             {"LIBERADO_VALOR_ISS", Variant(liberado)},
+             {"DESTACA_IPI_BASE_CALCULO_ICMS", DestacaIpi(material)},
+             {"PERCENTUAL_DESCONTO", zero}, {"PERCENTUAL_ACRESCIMO", zero}, {"VALOR_DESCONTO", zero}, {"VALOR_ACRESCIMO", zero},
+             {"PERCENTUAL_DESCONTO_ITEM", zero}, {"ACRESCIMO_NOTA", zero}, {"CREDITO_PRESUMIDO_PIS_COFINS", zero},
+             {"BASE_CALCULO_ISS", zero}, {"ALIQUOTA_ISS", zero}, {"VALOR_ISS", zero}, {"TRIBUTACAO_ALTERADA_MANUAL", zero},
+             {"NUMERO_PARCELA_CIAP_BEM", zero}, {"VALOR_ORIGINAL_CIAP_BEM", zero}, {"DESPESAS_ADUANEIRAS", zero},
+             {"BASE_CALCULO_IMPORTACAO", zero}, {"VALOR_IMPOSTO_IMPORTACAO", zero}, {"IOF", zero},
+             {"LIBERADO_VALOR_PIS_NFE", zero}, {"LIBERADO_VALOR_COFINS_NFE", zero},
+             {"CODIGO_EMPRESA", Variant(CodigoEmpresa)}});
         if (cte) gravaParametrosCte();
     }
 }

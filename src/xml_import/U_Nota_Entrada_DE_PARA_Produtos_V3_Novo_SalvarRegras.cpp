@@ -7,6 +7,7 @@
 
 #include "platform/rtl/Math.h"
 #include "platform/rtl/SysUtils.h"
+#include "src/xml_import/ImportacaoXmlComum.h"
 
 namespace importacao_xml {
 
@@ -92,13 +93,7 @@ std::vector<std::vector<std::size_t>> AgrupaItens(const std::vector<TLinhaAgrupa
 
 std::string CodigoIcmsDe(const std::string& Codigo) { return Codigo.empty() ? "000" : Codigo; }
 
-std::string CodigoIpi(const std::string& Codigo) {
-    std::string c = Codigo;
-    while (c.size() < 3) c.insert(c.begin(), '0');
-    return c;
-}
-
-std::string CodigoIpiDe(const std::string& Codigo) { return Codigo.empty() ? "049" : CodigoIpi(Codigo); }
+std::string CodigoIpiDe(const std::string& Codigo) { return Codigo.empty() ? "049" : vs::xml_import::CodigoSituacao(Codigo); }
 
 std::string EspecieNota(const std::string& Especie) {
     if (Especie == "55" || Especie == "NFe") return "NFe";

@@ -55,7 +55,6 @@ std::vector<std::vector<std::size_t>> AgrupaItens(const std::vector<TLinhaAgrupa
 
 // Code forms of the learned mappings.
 std::string CodigoIcmsDe(const std::string& Codigo);   // "" -> "000"
-std::string CodigoIpi(const std::string& Codigo);      // left-padded with "0" to three characters
 std::string CodigoIpiDe(const std::string& Codigo);    // "" -> "049", else padded
 // ESPECIE of the header: "NFe" for 55/NFe, "CTe" for 57/CTe, else "NF".
 std::string EspecieNota(const std::string& Especie);

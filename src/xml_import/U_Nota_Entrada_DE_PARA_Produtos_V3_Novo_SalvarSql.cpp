@@ -130,6 +130,19 @@ int Executa(const std::string& Sql, const TValores& Valores) {
     return c.q->RowsAffected();
 }
 
+void InsereItemEntrada(const TValores& Colunas) {
+    std::string colunas, valores;
+    for (const auto& [coluna, valor] : Colunas) {
+        colunas += coluna + ", ";
+        valores += ":" + coluna + ", ";
+    }
+    Executa("INSERT INTO KODRU_MAT.ITEM_ENTRADA (" + colunas + "CODIGO_TIPO_CREDITO, CODIGO_BASE_CREDITO) VALUES (" + valores +
+                "(SELECT MIN(T.CODIGO_TIPO_CREDITO) FROM KODRU_FIS.TIPO_CREDITO_CFOP T WHERE T.CODIGO_NATUREZA_OPERACAO = "
+                ":CODIGO_NATUREZA_OPERACAO), (SELECT MIN(B.CODIGO_BASE_CREDITO) FROM KODRU_FIS.BASE_CREDITO_CFOP B WHERE "
+                "B.CODIGO_NATUREZA_OPERACAO = :CODIGO_NATUREZA_OPERACAO))",
+            Colunas);
+}
+
 double ProximoValor(const std::string& Sequencia) {
     return ProximaSequencia(Sequencia, [](const std::string& Sql) {
         TConsulta q(Sql);

@@ -46,6 +46,10 @@ struct TConsulta {
 };
 // Runs a statement or block with its values bound; the number of rows it changed.
 int Executa(const std::string& Sql, const TValores& Valores = {});
+// One row of KODRU_MAT.ITEM_ENTRADA: each column bound by its own name, and the smallest credit
+// type and base of the item's CFOP (CODIGO_NATUREZA_OPERACAO, one of the columns) read by the
+// statement itself.
+void InsereItemEntrada(const TValores& Colunas);
 // ProximaSequencia on a kept statement while a run keeps them.
 double ProximoValor(const std::string& Sequencia);
 

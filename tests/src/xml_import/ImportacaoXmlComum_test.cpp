@@ -28,9 +28,9 @@ TEST(ValorXML, CodesAndDates) {
     EXPECT_EQ(DataXMLParaTexto(""), "//");
     EXPECT_EQ(SemMenosUm("0-100"), "000");
     EXPECT_EQ(SemMenosUm("040"), "040");
-    EXPECT_EQ(CstIPITresDigitos("53"), "053");
-    EXPECT_EQ(CstIPITresDigitos(""), "000");
-    EXPECT_EQ(CstIPITresDigitos("5.0"), "050");
+    EXPECT_EQ(CodigoSituacao("53"), "053");
+    EXPECT_EQ(CodigoSituacao(""), "000");
+    EXPECT_EQ(CodigoSituacao("5.0"), "050");
     EXPECT_EQ(Corta("12345678", 7), "1234567");
 }
 

@@ -1,12 +1,14 @@
 // The save's arithmetic and code rules: amounts compared in cents, the carrier's installment
 // split, title numbers in due-date order, rows grouped into items without losing their codes.
 
+#include "src/xml_import/ImportacaoXmlComum.h"
 #include "src/xml_import/U_Nota_Entrada_DE_PARA_Produtos_V3_Novo_SalvarRegras.h"
 
 #include <gtest/gtest.h>
 
 #include "platform/rtl/SysUtils.h"
 
+using vs::xml_import::CodigoSituacao;
 using namespace importacao_xml;
 
 TEST(SaveRegras, AmountsAreComparedInCents) {
@@ -95,9 +97,9 @@ TEST(SaveRegras, RowsBecomeItemsWithoutLosingTheirCodes) {
 TEST(SaveRegras, CodeFormsOfTheLearnedMappings) {
     EXPECT_EQ(CodigoIcmsDe(""), "000");
     EXPECT_EQ(CodigoIcmsDe("060"), "060");
-    EXPECT_EQ(CodigoIpi("2"), "002");
-    EXPECT_EQ(CodigoIpi("50"), "050");
-    EXPECT_EQ(CodigoIpi("0500"), "0500");
+    EXPECT_EQ(CodigoSituacao("2"), "002");
+    EXPECT_EQ(CodigoSituacao("50"), "050");
+    EXPECT_EQ(CodigoSituacao("0500"), "0500");
     EXPECT_EQ(CodigoIpiDe(""), "049");
     EXPECT_EQ(CodigoIpiDe("3"), "003");
     EXPECT_EQ(EspecieNota("55"), "NFe");

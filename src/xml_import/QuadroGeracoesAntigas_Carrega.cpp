@@ -1,7 +1,7 @@
-// The second generation's load, where it is not the third's: no advance title is offered, a
-// title's supplier that is no supplier stops the load in the titles' box, a CT-e's charge group
-// gives the fat alone, the documents a CT-e carries are its NF and NF-e (looked up among the
-// company's e-documents), the order list shows for an NF-e and a CT-e's item grid is lower.
+// What generations 1 and 2 share of their loads: no advance title is offered, a title's supplier
+// that is no supplier stops the load in the titles' box, a CT-e's charge group gives the fat
+// alone, the documents a CT-e carries are its NF and NF-e (looked up among the company's
+// e-documents), the order list shows for an NF-e and a CT-e's item grid is lower.
 
 #include <string>
 
@@ -9,7 +9,7 @@
 #include "src/core/U_KODRU.h"
 #include "src/xml_import/ImportacaoXmlComum.h"
 #include "src/xml_import/NosXML.h"
-#include "src/xml_import/U_Nota_Entrada_DE_PARA_Produtos_V2_Novo.h"
+#include "src/xml_import/QuadroGeracoesAntigas.h"
 #include "src/xml_import/U_Nota_Entrada_DE_PARA_Produtos_V3_Novo_SalvarSql.h"
 
 using namespace vs::xml_import;

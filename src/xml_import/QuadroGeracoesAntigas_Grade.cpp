@@ -1,7 +1,7 @@
-// The item grid's field rules of the second generation, where they are not the third's: the entry
-// CFOP allowed by the family of the supplier's CFOP for either kind of document, the situation
-// checks with their own queries, texts and captions, and no rate taken from the PIS/COFINS
-// situation (the rates stay the document's).
+// What generations 1 and 2 share of the item grid's field rules: the entry CFOP allowed by the
+// family of the supplier's CFOP for either kind of document, the situation checks with their own
+// queries, texts and captions, and no rate taken from the PIS/COFINS situation (the rates stay
+// the document's).
 
 #include <string>
 
@@ -9,7 +9,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Forms.h"
 #include "src/xml_import/ImportacaoXmlComum.h"
-#include "src/xml_import/U_Nota_Entrada_DE_PARA_Produtos_V2_Novo.h"
+#include "src/xml_import/QuadroGeracoesAntigas.h"
 #include "src/xml_import/U_Nota_Entrada_DE_PARA_Produtos_V3_Novo_SalvarSql.h"
 
 using namespace importacao_xml::sql;

@@ -1,8 +1,6 @@
-// The second generation's save rules, where they are not the third generation's: its checks and
-// their texts, the header's service value, the grouping of grid rows into invoice items and the
-// item rows with the credits decided from the "Para" situations, the quantity in the item's unit.
-// Generation 1 keeps them except for the hooks it overrides.
-
+// What generations 1 and 2 share of their saves: the refusal boxes, the title and entity checks,
+// the header's service value, the grouping of grid rows into items and the item rows with the
+// credits decided from the "Para" situations, the quantity in the item's unit.
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -12,12 +10,14 @@
 #include "platform/ui/Forms.h"
 #include "src/core/Rotinas.h"
 #include "src/core/U_KODRU.h"
+#include "src/xml_import/ImportacaoXmlComum.h"
 #include "src/xml_import/CaixaAposTransacao.h"
 #include "src/xml_import/MensagensImportacao.h"
-#include "src/xml_import/U_Nota_Entrada_DE_PARA_Produtos_V2_Novo.h"
+#include "src/xml_import/QuadroGeracoesAntigas.h"
 #include "src/xml_import/U_Nota_Entrada_DE_PARA_Produtos_V3_Novo_SalvarRegras.h"
 #include "src/xml_import/U_Nota_Entrada_DE_PARA_Produtos_V3_Novo_SalvarSql.h"
 
+using vs::xml_import::CodigoSituacao;
 using namespace importacao_xml;
 using namespace importacao_xml::sql;
 
@@ -39,51 +39,6 @@ void TForm2::RecusaGravacaoTexto(const std::string& texto, const std::string& Ti
     if (vImportacaoMultiCTe) throw Exception(texto);
     // The save's checks run inside its transaction: the box waits for the rollback.
     throw ECaixaAposTransacao(texto, Titulo, MB_OK | Icone);
-}
-
-void TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo::ChecaItens() {
-    ChecaQuantidadeItensDocumento();
-    RxMemoryData->SortOnFields("ProdutoPara;AgruparMaterial");
-    struct TControles {
-        TDataSet* d;
-        ~TControles() { d->EnableControls(); }
-    } controles{RxMemoryData};
-    RxMemoryData->DisableControls();
-    for (RxMemoryData->First(); !RxMemoryData->Eof(); RxMemoryData->Next()) {
-        if (Marcado(RxMemoryData->FindField("AgruparMaterial"))) continue;
-        if (Nulo(RxMemoryData, "ProdutoPara"))
-            RecusaGravacao("Existe campo Para do produto que deve ser informado.", "informação", MB_ICONINFORMATION);
-        for (auto [campo, texto] : {std::pair{"CfopPara", "Existe campo Para do CFOP que deve ser informado."},
-                                    {"IcmsPara", "Existe campo Para do ICMS que deve ser informado."},
-                                    {"IpiPara", "Existe campo Para do IPI que deve ser informado."},
-                                    {"CofinsPara", "Existe campo Para do Pis/Cofins que deve ser informado."}})
-            if (Nulo(RxMemoryData, campo)) RecusaGravacao(texto, "Informação", MB_ICONINFORMATION);
-        const std::string cfop = Txt(RxMemoryData, "CfopPara");
-        if (const std::string sentido = validaCFOPEntrada(); !sentido.empty()) RecusaGravacaoTexto(sentido, "Atenção", MB_ICONWARNING);
-        if (cfop.size() < 4)
-            RecusaGravacao("O Campo CFOP Para " + cfop + " não pode ser menor que 4 dígitos.", "Atenção", MB_ICONWARNING);
-    }
-}
-
-void TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo::ChecaDistribuicao() {
-    RxMemoryData->SortOnFields("ProdutoPara;AgruparMaterial");
-    std::vector<std::string> produtos;
-    std::map<std::string, double> valorItens;
-    for (RxMemoryData->First(); !RxMemoryData->Eof(); RxMemoryData->Next()) {
-        const std::string p = Txt(RxMemoryData, "ProdutoPara");
-        if (Num(RxMemoryData, "AplicacaoDireta") == 1 && std::find(produtos.begin(), produtos.end(), p) == produtos.end())
-            produtos.push_back(p);
-        valorItens[p] += Num(RxMemoryData, "ProdutoValorLiquido");
-    }
-    for (const std::string& p : produtos) {
-        CodigoProdutoAux = StrToFloatDef(p, 0);
-        double distribuido = 0;
-        for (RxMDistribuicaoCustoAux->First(); !RxMDistribuicaoCustoAux->Eof(); RxMDistribuicaoCustoAux->Next())
-            if (Txt(RxMDistribuicaoCustoAux, "ProdutoPara") == p) distribuido += Num(RxMDistribuicaoCustoAux, "Valor");
-        // Compared to the cent: whole units would let up to a unit of cost go unassigned.
-        if (!MesmosCentavos(distribuido, valorItens[p]))
-            RecusaGravacaoTexto("Valor da Distribuição Financeira não confere com os itens da nota. Item:" + p, "Atenção", MB_ICONWARNING);
-    }
 }
 
 void TQuadroGeracoesAntigas::ChecaTitulosComum() {
@@ -153,8 +108,6 @@ void TForm2::validaUnidadeMedidaItem(const std::string& Unidade) {
     if (q->IsEmpty()) RecusaGravacao("Unidade de Medida informada não existe! Por Favor verifique!", "Nota Entrada", MB_ICONINFORMATION);
 }
 
-std::string TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo::UnidadeEntradaItem() { return Txt(RxMemoryDataAux, "UnidadeEstoque"); }
-
 // ------------------------------------------------------------------------------------------
 // Grouping of the grid rows into invoice items
 
@@ -170,14 +123,6 @@ double TForm2::TLinhaGrade::Num(const std::string& Campo) const {
 std::string TForm2::TLinhaGrade::Txt(const std::string& Campo) const {
     Variant v = Valor(Campo);
     return v.IsNullOrEmpty() ? std::string() : Trim(v.AsString());
-}
-
-void TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo::ChecaQuantidadeGrupo(const TLinhaGrade& Primeira) {
-    if (Num(q_CategoriaEntrada, "NOTA_COMPLEMENTO") != 0 || Primeira.marcada) return;
-    if (Primeira.Num("QuantidadeConvertida") == 0)
-        RecusaGravacao("Atenção! Existem itens sem quantidade informada!\r\nPara gravar o item é necessário que a quantidade esteja "
-                       "preenchida! Por Favor Verifique os itens!",
-                       "Informação", MB_ICONINFORMATION);
 }
 
 void TQuadroGeracoesAntigas::AgrupaItensNotaComum() {
@@ -208,50 +153,8 @@ void TQuadroGeracoesAntigas::AgrupaItensNotaComum() {
     }
 }
 
-void TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo::PreencheItemAgrupado(const std::vector<TLinhaGrade>& Grupo) {
-    auto poe = [&](const std::string& c, const Variant& v) {
-        if (TField* f = RxMemoryDataAux->FindField(c)) f->SetValue(v);
-    };
-    const TLinhaGrade& primeira = Grupo.front();
-    // The converted quantity is the first row's: the grouping does not add it up.
-    for (const char* c : {"id_item", "ProdutoPara", "DescricaoProdutoPara", "FatorConversao", "QuantidadeConvertida",
-                          "QuantidadeCompra", "AplicacaoDireta"})
-        poe(c, primeira.Valor(c));
-    if (vImpostoEntradaAutomatico)
-        for (const char* c : {"id_parametro_imp_ent_ICMS", "id_parametro_imp_ent_IPI", "id_parametro_imp_ent_PISCOFINS"})
-            poe(c, primeira.Valor(c));
-    const bool cte = vTipoDocumentoXML == "CTe";
-    const char* somados[] = {"ProdutoValor", "BaseCalculoIcmsST", "ValorIcmsST", "BaseCalculoIPI", "ValorIPI", "BaseCalculoPIS",
-                             "BaseCalculoCofins", "ValorPIS", "ValorCofins", "BaseCalculoIcms", "ValorIcms", "DescontoItem",
-                             "DespesasAcessorias"};
-    std::map<std::string, double> soma;
-    double qtde = 0;
-    for (const TLinhaGrade& l : Grupo) {
-        for (const char* c : somados) soma[c] += l.Num(c);
-        // A ticked row replaces the quantity reached so far.
-        qtde = l.marcada ? l.Num("ProdutoQtde") : qtde + l.Num("ProdutoQtde");
-        if (!l.marcada || l.Num("CodigoAlmoxarifado") > 0) poe("CodigoAlmoxarifado", l.Valor("CodigoAlmoxarifado"));
-        for (const char* c : {"UnidadeMedida", "UnidadeMaterial", "UnidadeEstoque"})
-            if (!l.marcada || !l.Txt(c).empty()) poe(c, l.Valor(c));
-        if (!l.marcada)
-            for (const char* c : {"CfopPara", "IcmsPara", "CofinsPara", "IpiPara", "ValorFrete"}) poe(c, l.Valor(c));
-    }
-    // Rates: an NF-e's last row, a CT-e's first.
-    const TLinhaGrade& taxas = cte ? primeira : Grupo.back();
-    for (const char* c : {"AliquotaIPI", "AliquotaPis", "AliquotaCofins", "AliquotaIcms", "AliquotaIcmsST", "ReducaoIcms"})
-        poe(c, taxas.Valor(c));
-    for (const char* c : somados) poe(c, Variant(soma[c]));
-    poe("ProdutoQtde", Variant(qtde));
-    poe("ProdutoUnitario", Variant(qtde > 0 ? soma["ProdutoValor"] / qtde : 0.0));
-}
-
 // ------------------------------------------------------------------------------------------
 // Item rows and their taxes
-
-void TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo::BasesPisCofins(double& Pis, double& Cofins, double BaseCompleta) {
-    if (Pis == 0) Pis = BaseCompleta;
-    if (Cofins == 0) Cofins = BaseCompleta;
-}
 
 void TQuadroGeracoesAntigas::GravaItensComum(double Chave) {
     const bool cte = vTipoDocumentoXML == "CTe";
@@ -283,7 +186,7 @@ void TQuadroGeracoesAntigas::GravaItensComum(double Chave) {
         bool creditaIpi = true;
         {
             TConsulta q("SELECT CODIGO_TIPO_TRIBUTACAO FROM KODRU_FIS.SITUACAO_TRIBUTARIA_IPI WHERE CODIGO_SITUACAO_IPI = :C",
-                        {{"C", Variant(CodigoIpi(ipi))}});
+                        {{"C", Variant(CodigoSituacao(ipi))}});
             if (!q->IsEmpty() && q->Fields[0]->AsFloat() != 1) creditaIpi = false;
         }
         const double aliqIpi = Num(RxMemoryDataAux, "AliquotaIPI");
@@ -292,7 +195,6 @@ void TQuadroGeracoesAntigas::GravaItensComum(double Chave) {
             valorIpiGravado = ValorIPIComCredito(valorIpi);
             aliqIpiNfe = aliqIpi;
             baseIpi = basePelaRegra("BaseCalculoIPI");
-            geraCustoMedio = true;
         }
         if (RecalculaValoresPelaAliquota() && aliqIpiNfe > 0) valorIpi = R2(aliqIpiNfe * baseIpi / 100.0);
 
@@ -303,13 +205,12 @@ void TQuadroGeracoesAntigas::GravaItensComum(double Chave) {
         {
             TConsulta q("SELECT CODIGO_TIPO_TRIBUTACAO, NVL(SUBSTITUICAO_TRIBUTARIA, 0), CODIGO_TIPO_REDUCAO FROM "
                         "KODRU_FIS.SITUACAO_TRIBUTARIA WHERE CODIGO_SITUACAO_TRIBUTARIA = :C",
-                        {{"C", Variant(CodigoIpi(icms))}});
+                        {{"C", Variant(CodigoSituacao(icms))}});
             if (!q->IsEmpty()) {
                 creditaIcms = q->Fields[0]->AsFloat() == 1;
                 creditaSt = q->Fields[1]->AsFloat() == 1 ? 1 : 0;
             }
         }
-        if (creditaIcms || creditaSt == 1) geraCustoMedio = true;
         const double aliqIcms = creditaIcms ? Num(RxMemoryDataAux, "AliquotaIcms") : 0;
         const double valorIcms = creditaIcms ? Num(RxMemoryDataAux, "ValorIcms") : 0;
         double baseIcms = basePelaRegra("BaseCalculoIcms");
@@ -327,7 +228,6 @@ void TQuadroGeracoesAntigas::GravaItensComum(double Chave) {
         if (!cte || !BasesDoCTePeloTotal()) BasesPisCofins(basePis, baseCofins, baseCompleta);
         double aliqPis = 0, aliqCofins = 0, valorPis = 0, valorCofins = 0;
         if (creditaPis) {
-            geraCustoMedio = true;
             aliqPis = Num(RxMemoryDataAux, "AliquotaPis");
             aliqCofins = Num(RxMemoryDataAux, "AliquotaCofins");
             valorPis = Num(RxMemoryDataAux, "ValorPIS");
@@ -346,37 +246,14 @@ void TQuadroGeracoesAntigas::GravaItensComum(double Chave) {
         auto idRegra = [&](const char* c) -> Variant {
             return vImpostoEntradaAutomatico && !Nulo(RxMemoryDataAux, c) ? Variant(Num(RxMemoryDataAux, c)) : Variant::Null();
         };
-        Executa(
-            "INSERT INTO KODRU_MAT.ITEM_ENTRADA (CODIGO_ALMOXARIFADO, CODIGO_MATERIAL, SEQUENCIAL_NOTA_ENTRADA, QUANTIDADE, "
-            "VALOR_UNITARIO, VALOR_TOTAL, IPI, ICMS, PERCENTUAL_DESCONTO, PERCENTUAL_ACRESCIMO, VALOR_DESCONTO, VALOR_ACRESCIMO, "
-            "CODIGO_UNIDADE_MEDIDA, QUANTIDADE_CONVERSAO, REDUCAO_ICMS, CREDITA_IPI, CREDITA_ICMS, VALOR_MERCADORIA, VALOR_IPI, "
-            "SEQUENCIAL_ITEM_ENTRADA, VALOR_UNITARIO_ITEM, PERCENTUAL_DESCONTO_ITEM, VALOR_DESCONTO_ITEM, UNIDADE_ENTRADA, "
-            "QUANTIDADE_UND, APLICACAO_DIRETA, CODIGO_NATUREZA_OPERACAO, CODIGO_SITUACAO_TRIBUTARIA, CREDITA_PIS, CREDITA_COFINS, "
-            "ALIQUOTA_PIS, ALIQUOTA_COFINS, SITUACAO_TRIBUTARIA_ICMS, BASE_CALCULO_ICMS, ALIQUOTA_ICMS_NFE, VALOR_ICMS_NFE, "
-            "BASE_CALCULO_ICMS_ST, ALIQUOTA_ICMS_ST, VALOR_ICMS_ST, SITUACAO_TRIBUTARIA_IPI, BASE_CALCULO_IPI, ALIQUOTA_IPI_NFE, "
-            "SITUACAO_TRIBUTARIA_PIS, BASE_CALCULO_PIS, ALIQUOTA_PERCENTUAL_PIS, VALOR_PIS_NFE, SITUACAO_TRIBUTARIA_COFINS, "
-            "BASE_CALCULO_COFINS, ALIQUOTA_PERCENTUAL_COFINS, VALOR_COFINS_NFE, DESCONTO_NOTA, ACRESCIMO_NOTA, CREDITA_ICMS_ST, "
-            "ALIQUOTA_REDUCAO_ICMS_ST, VALOR_FRETE, CODIGO_TIPO_CREDITO, CODIGO_BASE_CREDITO, CREDITO_PRESUMIDO_PIS_COFINS, "
-            "BASE_CALCULO_ISS, ALIQUOTA_ISS, VALOR_ISS, DESPESAS_ACESSORIAS, TRIBUTACAO_ALTERADA_MANUAL, NUMERO_PARCELA_CIAP_BEM, "
-            "VALOR_ORIGINAL_CIAP_BEM, DESTACA_IPI_BASE_CALCULO_ICMS, DESPESAS_ADUANEIRAS, BASE_CALCULO_IMPORTACAO, "
-            "VALOR_IMPOSTO_IMPORTACAO, IOF, VALOR_IPI_NFE, LIBERADO_VALOR_ICMS_NFE, LIBERADO_VALOR_IPI_NFE, LIBERADO_VALOR_PIS_NFE, "
-            "LIBERADO_VALOR_COFINS_NFE, LIBERADO_VALOR_ISS, ID_PARAMETRO_IMP_ENT_ICMS, ID_PARAMETRO_IMP_ENT_IPI, "
-            "ID_PARAMETRO_IMP_ENT_PISCOFINS) VALUES (:CODIGO_ALMOXARIFADO, :CODIGO_MATERIAL, :SEQUENCIAL_NOTA_ENTRADA, :QUANTIDADE, "
-            ":VALOR_UNITARIO, :VALOR_TOTAL, :IPI, :ICMS, 0, 0, 0, 0, :CODIGO_UNIDADE_MEDIDA, :QUANTIDADE_CONVERSAO, :REDUCAO_ICMS, "
-            ":CREDITA_IPI, :CREDITA_ICMS, :VALOR_MERCADORIA, :VALOR_IPI, :SEQUENCIAL_ITEM_ENTRADA, :VALOR_UNITARIO_ITEM, 0, "
-            ":VALOR_DESCONTO_ITEM, :UNIDADE_ENTRADA, :QUANTIDADE_UND, :APLICACAO_DIRETA, :CODIGO_NATUREZA_OPERACAO, "
-            ":CODIGO_SITUACAO_TRIBUTARIA, :CREDITA_PIS, :CREDITA_COFINS, :ALIQUOTA_PIS, :ALIQUOTA_COFINS, :SITUACAO_TRIBUTARIA_ICMS, "
-            ":BASE_CALCULO_ICMS, :ALIQUOTA_ICMS_NFE, :VALOR_ICMS_NFE, :BASE_CALCULO_ICMS_ST, :ALIQUOTA_ICMS_ST, :VALOR_ICMS_ST, "
-            ":SITUACAO_TRIBUTARIA_IPI, :BASE_CALCULO_IPI, :ALIQUOTA_IPI_NFE, :SITUACAO_TRIBUTARIA_PIS, :BASE_CALCULO_PIS, "
-            ":ALIQUOTA_PERCENTUAL_PIS, :VALOR_PIS_NFE, :SITUACAO_TRIBUTARIA_COFINS, :BASE_CALCULO_COFINS, "
-            ":ALIQUOTA_PERCENTUAL_COFINS, :VALOR_COFINS_NFE, :DESCONTO_NOTA, 0, :CREDITA_ICMS_ST, :ALIQUOTA_REDUCAO_ICMS_ST, "
-            ":VALOR_FRETE, "
-            "(SELECT MIN(T.CODIGO_TIPO_CREDITO) FROM KODRU_FIS.TIPO_CREDITO_CFOP T WHERE T.CODIGO_NATUREZA_OPERACAO = :CODIGO_NATUREZA_OPERACAO), "
-            "(SELECT MIN(B.CODIGO_BASE_CREDITO) FROM KODRU_FIS.BASE_CREDITO_CFOP B WHERE B.CODIGO_NATUREZA_OPERACAO = :CODIGO_NATUREZA_OPERACAO), "
-            "0, 0, 0, 0, :DESPESAS_ACESSORIAS, 0, 0, 0, 0, 0, 0, 0, 0, :VALOR_IPI_NFE, :IMPOSTO_AUTOMATICO, :IMPOSTO_AUTOMATICO, "
-            ":IMPOSTO_AUTOMATICO, :IMPOSTO_AUTOMATICO, :IMPOSTO_AUTOMATICO, :ID_PARAMETRO_IMP_ENT_ICMS, :ID_PARAMETRO_IMP_ENT_IPI, "
-            ":ID_PARAMETRO_IMP_ENT_PISCOFINS)",
+        const Variant zero(0.0);
+        InsereItemEntrada(
             {{"CODIGO_ALMOXARIFADO", Variant(almox)},
+             {"PERCENTUAL_DESCONTO", zero}, {"PERCENTUAL_ACRESCIMO", zero}, {"VALOR_DESCONTO", zero}, {"VALOR_ACRESCIMO", zero},
+             {"PERCENTUAL_DESCONTO_ITEM", zero}, {"ACRESCIMO_NOTA", zero}, {"CREDITO_PRESUMIDO_PIS_COFINS", zero},
+             {"BASE_CALCULO_ISS", zero}, {"ALIQUOTA_ISS", zero}, {"VALOR_ISS", zero}, {"TRIBUTACAO_ALTERADA_MANUAL", zero},
+             {"NUMERO_PARCELA_CIAP_BEM", zero}, {"VALOR_ORIGINAL_CIAP_BEM", zero}, {"DESTACA_IPI_BASE_CALCULO_ICMS", zero},
+             {"DESPESAS_ADUANEIRAS", zero}, {"BASE_CALCULO_IMPORTACAO", zero}, {"VALOR_IMPOSTO_IMPORTACAO", zero}, {"IOF", zero},
              {"CODIGO_MATERIAL", Variant(material)},
              {"SEQUENCIAL_NOTA_ENTRADA", Variant(Chave)},
              {"QUANTIDADE", Variant(convertida)},
@@ -427,7 +304,11 @@ void TQuadroGeracoesAntigas::GravaItensComum(double Chave) {
              {"VALOR_FRETE", Variant(frete)},
              {"DESPESAS_ACESSORIAS", Variant(despesas)},
              {"VALOR_IPI_NFE", Variant(valorIpi)},
-             {"IMPOSTO_AUTOMATICO", Variant(1.0 - automatico)},
+             {"LIBERADO_VALOR_ICMS_NFE", Variant(1.0 - automatico)},
+             {"LIBERADO_VALOR_IPI_NFE", Variant(1.0 - automatico)},
+             {"LIBERADO_VALOR_PIS_NFE", Variant(1.0 - automatico)},
+             {"LIBERADO_VALOR_COFINS_NFE", Variant(1.0 - automatico)},
+             {"LIBERADO_VALOR_ISS", Variant(1.0 - automatico)},
              {"ID_PARAMETRO_IMP_ENT_ICMS", idRegra("id_parametro_imp_ent_ICMS")},
              {"ID_PARAMETRO_IMP_ENT_IPI", idRegra("id_parametro_imp_ent_IPI")},
              {"ID_PARAMETRO_IMP_ENT_PISCOFINS", idRegra("id_parametro_imp_ent_PISCOFINS")}});
