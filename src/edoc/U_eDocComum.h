@@ -13,6 +13,10 @@
 #include "src/edoc/U_eDocContingenciaEPEC.h"
 #include "src/core/U_KODRU.h"
 
+class TConferenciaNFe;
+class TConferenciaNFSe;
+class TConferenciaCTe;
+
 namespace edoc_comum {
 
 // The resolve runs in the normal emission form (code 1) only; otherwise the user is warned.
@@ -197,6 +201,28 @@ struct TDesfazerFaturamentoCTe {
     std::function<void(TQuery*)> remarcarCTe, remarcarNFe;
 };
 void DesfazerFaturamentoCTe(const TDesfazerFaturamentoCTe& c);
+
+// The conference copies of the print and preview of both screens, over key lists 5 and 25.
+// The last step of the NF-e print: when the last selected note is cancelled and the company prints
+// cancelled notes, the copy of list 5 titled "Documento", " ", "Cancelado" goes to the default
+// printer (the buttons stay off while it does).
+void ImprimeNotaCancelada(TConferenciaNFe& conferencia, const std::string& ultimaSituacao, int ultimaTarja,
+                          const std::function<void(bool, bool)>& habilitar);
+// The NF-e preview's conference part: a cancelled last note is refused unless the company prints
+// cancelled notes (then titled as cancelled), any other is titled for conference, and shown.
+void VisualizaConferenciaNFe(TConferenciaNFe& conferencia, const std::string& ultimaSituacao, int ultimaTarja);
+// The NFS-e preview's: a first conference row cancelled is refused unless the company prints
+// cancelled notes.
+void VisualizaConferenciaNFSe(TConferenciaNFSe& conferencia, int ultimaTarja);
+// The CT-e preview's: the conference copy of list 5, then the receipt of the manual CT-es of list
+// 25, each shown with the buttons off.
+void VisualizaConferenciaCTe(TConferenciaCTe& conferencia, bool temConferencia, bool temManual,
+                             const std::function<void(bool, bool)>& habilitar);
+// The PDF the manager service rendered, into `arquivo`: only http(s) addresses, with time-outs; a
+// failed download is an error (the merge would otherwise take a missing or partial file).
+void BaixaDocumento(const std::string& url, const std::string& arquivo);
+// The manager service's print request of the current NFS-e of a selection, by its RPS.
+std::string ImpressaoNFSe(const std::string& cidade, TDataSet* selecao);
 
 // The EPEC follow-up of the company's NF-e parameters: with ativa_controle_epec 1 the stand-by
 // timer runs every controle_epec_intervalo minutes (when habilitar), and an interval of 0 stops
