@@ -5,11 +5,13 @@
 #include <vector>
 
 #include "platform/net/Http.h"
+#include "platform/os/Files.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Forms.h"
 #include "src/core/U_Consulta.h"
 #include "src/core/U_KODRU_Fiscal.h"
+#include "src/core/U_KODRU_Sistema.h"
 #include "src/edoc/U_eDocCTeComum.h"
 #include "src/edoc/U_eDocCliente.h"
 #include "src/edoc/U_eDocImpressaoConferencia.h"
@@ -479,6 +481,38 @@ void BaixaDocumento(const std::string& url, const std::string& arquivo) {
     std::ofstream out(arquivo, std::ios::binary | std::ios::trunc);
     out.write(r.Body.data(), static_cast<std::streamsize>(r.Body.size()));
     if (!out) throw Exception("Não foi possível gravar o arquivo " + arquivo);
+}
+
+void VisualizaNFSe(TQuery* sel, const std::string& cidade, const std::string& pasta, TClienteManagerEdoc& manager,
+                   const std::function<void(const std::string&, const std::string&)>& baixa,
+                   const std::function<void(const std::string&, TColor)>& log, TConferenciaNFSe& conferencia) {
+    LimpaClausulaIn(5);
+    int ultimaTarja = 0;
+    try {
+        if (sel->IsEmpty()) {
+            Aviso("Nenhum Documento Selecionado para ser Impresso!");
+            return;
+        }
+        TStringList arquivos;
+        for (sel->First(); !sel->Eof(); sel->Next()) {
+            const std::string numero = Txt(sel, "NUMERO_DOCUMENTO");
+            ultimaTarja = sel->FieldByName("NFE_TARJA_CANCELADA")->AsInteger();
+            if (Txt(sel, "SITUACAO") != "A" && sel->FieldByName("FORMA_EMISSAO")->AsInteger() == 1) {
+                InsereClausulaIn(5, sel->FieldByName("ID_NOTA_FISCAL")->Value());
+            } else {
+                const std::string arquivo = IncludeTrailingPathDelimiter(pasta) + numero + ".pdf";
+                baixa(manager.Get(ImpressaoNFSe(cidade, sel) + "&url=1"), arquivo);
+                arquivos.Add(arquivo);
+            }
+            Application->ProcessMessages();
+        }
+        if (arquivos.Count() > 0) AbreArquivo(MesclaPDF(arquivos, "Danfe" + FormatDateTime("ddmmyyyyhhnnss", Now()) + ".pdf"));
+    } catch (const EAbort&) {
+        throw;
+    } catch (const std::exception& e) {
+        log(e.what(), clRed);
+    }
+    VisualizaConferenciaNFSe(conferencia, ultimaTarja);
 }
 
 std::string ImpressaoNFSe(const std::string& cidade, TDataSet* sel) {

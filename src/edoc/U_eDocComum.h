@@ -16,6 +16,7 @@
 class TConferenciaNFe;
 class TConferenciaNFSe;
 class TConferenciaCTe;
+class TClienteManagerEdoc;
 
 namespace edoc_comum {
 
@@ -201,6 +202,20 @@ struct TDesfazerFaturamentoCTe {
     std::function<void(TQuery*)> remarcarCTe, remarcarNFe;
 };
 void DesfazerFaturamentoCTe(const TDesfazerFaturamentoCTe& c);
+// The same over a screen's own trip list, selections and guards.
+template <class Tela>
+void DesfazerFaturamentoCTeDaTela(Tela& t) {
+    TDesfazerFaturamentoCTe c;
+    c.selecionarCTe = [&t] { return t.selecionarCTe(); };
+    c.selecionarNFe = [&t] { return t.selecionarNFe(); };
+    // the trip tab's own list, whatever other lists the screen shows
+    c.viagem = t.Q_Viagem;
+    c.porRomaneio = [&t] { return t.v_sequencial_romaneio_viagem > 0; };
+    c.habilitar = [&t](bool a, bool b) { t.habilitarBotoes(a, b); };
+    c.remarcarCTe = [&t](TQuery* q) { t.remarcarSelecaoCTe(q); };
+    c.remarcarNFe = [&t](TQuery* q) { t.remarcarSelecaoNFe(q); };
+    DesfazerFaturamentoCTe(c);
+}
 
 // The conference copies of the print and preview of both screens, over key lists 5 and 25.
 // The last step of the NF-e print: when the last selected note is cancelled and the company prints
@@ -221,6 +236,13 @@ void VisualizaConferenciaCTe(TConferenciaCTe& conferencia, bool temConferencia, 
 // The PDF the manager service rendered, into `arquivo`: only http(s) addresses, with time-outs; a
 // failed download is an error (the merge would otherwise take a missing or partial file).
 void BaixaDocumento(const std::string& url, const std::string& arquivo);
+// The NFS-e preview of both screens over the selected service notes (the caller disables its
+// buttons meanwhile): those not authorised go to list 5 and their conference copy, the others are
+// fetched from the manager service by their RPS into `pasta`, merged and opened. A download error
+// is logged in red and the conference part still runs.
+void VisualizaNFSe(TQuery* selecao, const std::string& cidade, const std::string& pasta, TClienteManagerEdoc& manager,
+                   const std::function<void(const std::string&, const std::string&)>& baixa,
+                   const std::function<void(const std::string&, TColor)>& log, TConferenciaNFSe& conferencia);
 // The manager service's print request of the current NFS-e of a selection, by its RPS.
 std::string ImpressaoNFSe(const std::string& cidade, TDataSet* selecao);
 

@@ -366,40 +366,14 @@ void TF_eDoc::visualizarDanfeNFe() {
 // Service notes not yet authorised go to their own conference copy; the others are fetched from
 // the service by their RPS.
 void TF_eDoc::visualizarNFSe() {
-    LimpaClausulaIn(5);
     habilitarBotoes(false, false);
     struct Religa {
         TF_eDoc* f;
         ~Religa() { f->habilitarBotoes(true, false); }
     } religa{this};
-    int ultimaTarja = 0;
-    try {
-        TQuery* sel = selecionarNFSe();
-        if (sel->IsEmpty()) {
-            Aviso("Nenhum Documento Selecionado para ser Impresso!");
-            return;
-        }
-        const std::string cidade = Q_Parametros->Active() ? Txt(Q_Parametros, "CIDADE") : std::string();
-        TStringList arquivos;
-        for (sel->First(); !sel->Eof(); sel->Next()) {
-            const std::string numero = Txt(sel, "NUMERO_DOCUMENTO");
-            ultimaTarja = Int(sel, "NFE_TARJA_CANCELADA");
-            if (Txt(sel, "SITUACAO") != "A" && Int(sel, "FORMA_EMISSAO") == 1) {
-                InsereClausulaIn(5, sel->FieldByName("ID_NOTA_FISCAL")->Value());
-            } else {
-                const std::string arquivo = IncludeTrailingPathDelimiter(vs::os::TempFolder()) + numero + ".pdf";
-                BaixaArquivo(manager_.Get(ImpressaoNFSe(cidade, sel) + "&url=1"), arquivo);
-                arquivos.Add(arquivo);
-            }
-            Application->ProcessMessages();
-        }
-        if (arquivos.Count() > 0) AbreArquivo(MesclaPDF(arquivos, "Danfe" + Agora() + ".pdf"));
-    } catch (const EAbort&) {
-        throw;
-    } catch (const std::exception& e) {
-        exibirLog(e.what(), clRed);
-    }
-    edoc_comum::VisualizaConferenciaNFSe(*ConferenciaNFSe, ultimaTarja);
+    edoc_comum::VisualizaNFSe(selecionarNFSe(), Q_Parametros->Active() ? Txt(Q_Parametros, "CIDADE") : std::string(),
+                              vs::os::TempFolder(), manager_, BaixaArquivo,
+                              [this](const std::string& t, TColor c) { exibirLog(t, c); }, *ConferenciaNFSe);
 }
 
 // ---------------------------------------------------------------- printer preference

@@ -228,39 +228,14 @@ void TF_eDoc_Nativo::visualizarDanfeNFe() {
 }
 
 void TF_eDoc_Nativo::visualizarNFSe() {
-    LimpaClausulaIn(5);
     habilitarBotoes(false, false);
     struct Religa {
         TF_eDoc_Nativo* f;
         ~Religa() { f->habilitarBotoes(true, false); }
     } religa{this};
-    int ultimaTarja = 0;
-    try {
-        TQuery* sel = selecionarNFe();
-        if (sel->IsEmpty()) {
-            Aviso("Nenhum Documento Selecionado para ser Impresso!");
-            return;
-        }
-        const std::string cidade = Q_Parametros->Active() ? Txt(Q_Parametros, "CIDADE") : std::string();
-        TStringList arquivos;
-        for (sel->First(); !sel->Eof(); sel->Next()) {
-            ultimaTarja = sel->FieldByName("NFE_TARJA_CANCELADA")->AsInteger();
-            if (Txt(sel, "SITUACAO") != "A" && sel->FieldByName("FORMA_EMISSAO")->AsInteger() == 1) {
-                InsereClausulaIn(5, sel->FieldByName("ID_NOTA_FISCAL")->Value());
-            } else {
-                const std::string arquivo = GetNomeDiretorioTemp() + Txt(sel, "NUMERO_DOCUMENTO") + ".pdf";
-                BaixaArquivo(managerNFSe.Get(edoc_comum::ImpressaoNFSe(cidade, sel) + "&url=1"), arquivo);
-                arquivos.Add(arquivo);
-            }
-            Application->ProcessMessages();
-        }
-        if (arquivos.Count() > 0) AbreArquivo(MesclaPDF(arquivos, "Danfe" + Agora() + ".pdf"));
-    } catch (const EAbort&) {
-        throw;
-    } catch (const std::exception& e) {
-        exibirLog(e.what(), clRed);
-    }
-    edoc_comum::VisualizaConferenciaNFSe(*ConferenciaNFSe, ultimaTarja);
+    edoc_comum::VisualizaNFSe(selecionarNFe(), Q_Parametros->Active() ? Txt(Q_Parametros, "CIDADE") : std::string(),
+                              GetNomeDiretorioTemp(), managerNFSe, BaixaArquivo,
+                              [this](const std::string& t, TColor c) { exibirLog(t, c); }, *ConferenciaNFSe);
 }
 
 void TF_eDoc_Nativo::previewCTe() {
