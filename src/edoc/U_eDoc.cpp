@@ -993,7 +993,7 @@ void TF_eDoc::BtnCancelaFormularioClick(TObject*) { cancelarImpressao(1); }
 
 void TF_eDoc::cancelarNotaImpressa(int id) {
     QueryPtr c = Consulta(
-        "SELECT t.situacao, t.justificativa_cancelamento, NVL(t.data_cancelamento, SYSDATE) data_cancelamento_nfe "
+        "SELECT t.situacao, t.justificativa_cancelamento, nvl(t.data_cancelamento,SYSDATE) data_cancelamento_nfe "
         "FROM kodru_nfe.nota_fiscal t WHERE t.id_nota_fiscal = :id_nota_fiscal");
     c->ParamByName("id_nota_fiscal")->SetAsInteger(id);
     c->Open();
@@ -1005,7 +1005,7 @@ void TF_eDoc::cancelarNotaImpressa(int id) {
 void TF_eDoc::cancelarNFe(const std::string& chave, int id) {
     QueryPtr c = Consulta(
         "SELECT t.chave_acesso, t.id_nota_fiscal, t.numero_documento, t.serie, t.situacao, t.justificativa_cancelamento, "
-        "t.data_emissao, NVL(t.data_cancelamento, SYSDATE) data_cancelamento_nfe FROM kodru_nfe.nota_fiscal t "
+        "t.data_emissao, nvl(t.data_cancelamento,SYSDATE) data_cancelamento_nfe FROM kodru_nfe.nota_fiscal t "
         "WHERE t.id_nota_fiscal = :id_nota_fiscal");
     c->ParamByName("id_nota_fiscal")->SetAsInteger(id);
     c->Open();
@@ -1033,15 +1033,7 @@ void TF_eDoc::cancelarNFe(const std::string& chave, int id) {
                                                     {"CNPJ", manager_.CNPJ()},
                                                     {"Grupo", manager_.Grupo()}});
         manager_.validaException(resposta);
-        // The reply's message is what follows its first two fields.
-        std::string resto = resposta;
-        const std::string& d = manager_.delimitador;
-        for (int i = 0; i < 2 && !d.empty(); ++i) {
-            size_t p = resto.find(d);
-            resto = p == std::string::npos ? std::string() : resto.substr(p + d.size());
-        }
-        mensagemCancelamento_ = resto;
-        consultarNFePorChave(chave, r, id);
+        validaRetornoCancelamento(resposta, chave, r, id);
         return r;
     };
     const auto fim = [this] {
@@ -1057,6 +1049,19 @@ void TF_eDoc::cancelarNFe(const std::string& chave, int id) {
     passos.recusada = [&](const TRetornoManager&) { fim(); };
     passos.utilizaNFe = edoc_comum::UtilizaNFe(Q_ParametrosVendas, empresaAtual());
     edoc_comum::CancelaNFe(passos);
+}
+
+void TF_eDoc::validaRetornoCancelamento(const std::string& resposta, const std::string& chave, TRetornoManager& retorno,
+                                        int id_nota) {
+    // The reply's message is what follows its first two fields; the state is the consultation's.
+    std::string resto = resposta;
+    const std::string& d = manager_.delimitador;
+    for (int i = 0; i < 2 && !d.empty(); ++i) {
+        size_t p = resto.find(d);
+        resto = p == std::string::npos ? std::string() : resto.substr(p + d.size());
+    }
+    mensagemCancelamento_ = resto;
+    consultarNFePorChave(chave, retorno, id_nota);
 }
 
 void TF_eDoc::buscarXMLCancelamentoNFe(const std::string& chave, std::string& xml) {
@@ -1092,7 +1097,7 @@ void TF_eDoc::setarSituacaoNFeCancelada(const std::string& chave, const std::str
         QueryPtr b = Consulta(
             "BEGIN KODRU.PKG_RPL.ENABLE_REPLICATION_MODE; "
             "UPDATE kodru_nfe.nota_fiscal SET xml_cancelamento = :xml, numero_protocolo_cancelamento = :protocolo, "
-            "situacao = 'C', data_cancelamento = TO_DATE(:data_cancelamento, 'dd/MM/YYYY HH24:MI:ss') "
+            "situacao = 'C', data_cancelamento = TO_DATE(:data_cancelamento,'dd/MM/YYYY HH24:MI:ss') "
             "WHERE id_nota_fiscal = :id_nota; KODRU.PKG_RPL.DISABLE_REPLICATION_MODE; COMMIT; END;");
         b->ParamByName("xml")->SetAsMemo(xml);
         b->ParamByName("protocolo")->SetAsString(protocolo);
@@ -1424,7 +1429,9 @@ void TF_eDoc::consultarStatusNFe() {
     }
 }
 
-void TF_eDoc::btnAtualizaStatusClick(TObject*) {
+void TF_eDoc::btnAtualizaStatusClick(TObject*) { atualizarStatusServico(); }
+
+void TF_eDoc::atualizarStatusServico() {
     if (paisModo5860()) return;
     try {
         if (abaMDFeAtiva()) consultarStatusMDFe();

@@ -234,6 +234,8 @@ public:
     void VerificaVencimentoCertificado(const std::string& tipo);
     static bool ufValida(const std::string& uf);
     void btnAtualizaStatusClick(TObject* Sender);
+    // "Atualiza": the status step of the context (nothing in the country mode 5860).
+    void atualizarStatusServico();
 
     // the NF-e cycle
     void enviarNFeFacade(TQuery* selecionadas);
@@ -268,6 +270,9 @@ public:
     void dadosCancelamento(const std::string& justificativa, const std::string& motivo, bool cancelamento_nota,
                            int sequencial_pedido_destino, int id_recepcao_produto, int reimprime);
     void cancelarNFe(const std::string& chave, int id_nota);
+    // Keeps the cancellation reply's message and consults the note for its outcome.
+    void validaRetornoCancelamento(const std::string& resposta, const std::string& chave, TRetornoManager& retorno,
+                                   int id_nota);
     void cancelarNFeBanco(int id_nota, TDateTime data);
     // The dialog's choices kept for the database cancellation.
     edoc_comum::TEscolhasCancelamento& escolhasCancelamento() { return canc_; }

@@ -92,18 +92,7 @@ void TF_eDoc::btnDesfazerClick(TObject*) {
 
 // The marked CT-es of the trip tab back to before their invoicing; the ones done before a failure
 // stay undone (each call commits).
-void TF_eDoc::btnDesfazerFaturamentoCTeClick(TObject*) {
-    edoc_comum::TDesfazerFaturamentoCTe c;
-    c.selecionarCTe = [this] { return selecionarCTe(); };
-    c.selecionarNFe = [this] { return selecionarNFe(); };
-    // the trip tab's own list, whatever other lists the screen shows
-    c.viagem = Q_Viagem;
-    c.porRomaneio = [this] { return v_sequencial_romaneio_viagem > 0; };
-    c.habilitar = [this](bool a, bool b) { habilitarBotoes(a, b); };
-    c.remarcarCTe = [this](TQuery* q) { remarcarSelecaoCTe(q); };
-    c.remarcarNFe = [this](TQuery* q) { remarcarSelecaoNFe(q); };
-    edoc_comum::DesfazerFaturamentoCTe(c);
-}
+void TF_eDoc::btnDesfazerFaturamentoCTeClick(TObject*) { edoc_comum::DesfazerFaturamentoCTeDaTela(*this); }
 
 void TF_eDoc::btnExportaRomaneioExcelClick(TObject*) {
     if (Q_Romaneio->Active() && !Q_Romaneio->IsEmpty()) ExportaGrid(cxGridRomaneio);

@@ -1,14 +1,22 @@
 #include "src/edoc/U_eDocComum.h"
 
+#include <fstream>
 #include <memory>
 #include <vector>
 
+#include "platform/net/Http.h"
+#include "platform/os/Files.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Forms.h"
 #include "src/core/U_Consulta.h"
 #include "src/core/U_KODRU_Fiscal.h"
+#include "src/core/U_KODRU_Sistema.h"
 #include "src/edoc/U_eDocCTeComum.h"
+#include "src/edoc/U_eDocCliente.h"
+#include "src/edoc/U_eDocImpressaoConferencia.h"
+#include "src/edoc/U_eDocImpressaoConferenciaCTe.h"
+#include "src/edoc/U_eDocImpressaoConferenciaNFSe.h"
 #include "src/edoc/U_eDocObservacao.h"
 #include "src/edoc/U_eDocRomaneio.h"
 
@@ -418,6 +426,100 @@ void DesfazerFaturamentoCTe(const TDesfazerFaturamentoCTe& c) {
     MessageDlg("Processamento Concluído!", mtInformation, {mbOK});
     c.remarcarNFe(c.selecionarNFe());
     c.habilitar(true, true);
+}
+
+void ImprimeNotaCancelada(TConferenciaNFe& c, const std::string& ultimaSituacao, int ultimaTarja,
+                          const std::function<void(bool, bool)>& habilitar) {
+    if (ultimaSituacao != "C" || ultimaTarja != 1 || !c.Abrir()) return;
+    habilitar(false, false);
+    c.Titulos("Documento", " ", "Cancelado");
+    c.Imprimir(false);
+}
+
+void VisualizaConferenciaNFe(TConferenciaNFe& c, const std::string& ultimaSituacao, int ultimaTarja) {
+    if (!c.Abrir()) return;
+    const bool cancelada = ultimaSituacao == "C";
+    if (cancelada && ultimaTarja == 0) {
+        Aviso("ATENÇÃO! Somente é permitido visualizar uma nota que não esteja cancelada!");
+        return;
+    }
+    if (cancelada) c.Titulos("Documento", " ", "Cancelado");
+    else c.Titulos("Documento", "para", "Conferência");
+    c.Imprimir(true);
+}
+
+void VisualizaConferenciaNFSe(TConferenciaNFSe& c, int ultimaTarja) {
+    if (!c.Abrir()) return;
+    if (ultimaTarja == 0 && Txt(c.Q_DanfeConferenciaNFSe, "SITUACAO") == "C") {
+        Aviso("ATENÇÃO! Somente é permitido visualizar uma nota que não esteja cancelada!");
+        return;
+    }
+    c.Imprimir(true);
+}
+
+void VisualizaConferenciaCTe(TConferenciaCTe& c, bool temConferencia, bool temManual,
+                             const std::function<void(bool, bool)>& habilitar) {
+    for (const auto& [tem, lista] : {std::pair{temConferencia, 0}, std::pair{temManual, 1}}) {
+        if (!tem || !c.Abrir(lista)) continue;
+        habilitar(false, false);
+        c.Imprimir(lista == 0 ? *c.DacteConferencia : *c.ppRCT, true);
+        habilitar(true, false);
+    }
+}
+
+void BaixaDocumento(const std::string& url, const std::string& arquivo) {
+    const std::string u = Trim(url);
+    if (u.rfind("http://", 0) != 0 && u.rfind("https://", 0) != 0)
+        throw Exception("Endereço do documento inválido: " + u);
+    vs::net::THttpRequest req;
+    req.Method = "GET";
+    req.Url = u;
+    req.ConnectTimeoutMs = 15000;
+    req.TimeoutMs = 60000;
+    vs::net::THttpResponse r = vs::net::THttpClient().Send(req);
+    if (!r.IsSuccess()) throw Exception("Falha no download do documento (HTTP " + std::to_string(r.StatusCode) + ").");
+    std::ofstream out(arquivo, std::ios::binary | std::ios::trunc);
+    out.write(r.Body.data(), static_cast<std::streamsize>(r.Body.size()));
+    if (!out) throw Exception("Não foi possível gravar o arquivo " + arquivo);
+}
+
+void VisualizaNFSe(TQuery* sel, const std::string& cidade, const std::string& pasta, TClienteManagerEdoc& manager,
+                   const std::function<void(const std::string&, const std::string&)>& baixa,
+                   const std::function<void(const std::string&, TColor)>& log, TConferenciaNFSe& conferencia) {
+    LimpaClausulaIn(5);
+    int ultimaTarja = 0;
+    try {
+        if (sel->IsEmpty()) {
+            Aviso("Nenhum Documento Selecionado para ser Impresso!");
+            return;
+        }
+        TStringList arquivos;
+        for (sel->First(); !sel->Eof(); sel->Next()) {
+            const std::string numero = Txt(sel, "NUMERO_DOCUMENTO");
+            ultimaTarja = sel->FieldByName("NFE_TARJA_CANCELADA")->AsInteger();
+            if (Txt(sel, "SITUACAO") != "A" && sel->FieldByName("FORMA_EMISSAO")->AsInteger() == 1) {
+                InsereClausulaIn(5, sel->FieldByName("ID_NOTA_FISCAL")->Value());
+            } else {
+                const std::string arquivo = IncludeTrailingPathDelimiter(pasta) + numero + ".pdf";
+                baixa(manager.Get(ImpressaoNFSe(cidade, sel) + "&url=1"), arquivo);
+                arquivos.Add(arquivo);
+            }
+            Application->ProcessMessages();
+        }
+        if (arquivos.Count() > 0) AbreArquivo(MesclaPDF(arquivos, "Danfe" + FormatDateTime("ddmmyyyyhhnnss", Now()) + ".pdf"));
+    } catch (const EAbort&) {
+        throw;
+    } catch (const std::exception& e) {
+        log(e.what(), clRed);
+    }
+    VisualizaConferenciaNFSe(conferencia, ultimaTarja);
+}
+
+std::string ImpressaoNFSe(const std::string& cidade, TDataSet* sel) {
+    return "/ManagerAPIWeb/nfse/imprime?NomeCidade=" + TClienteManagerEdoc::Codifica(cidade) +
+           "&NumRPS=" + TClienteManagerEdoc::Codifica(Txt(sel, "NUMERO_DOCUMENTO")) +
+           "&SerieRPS=" + TClienteManagerEdoc::Codifica(Txt(sel, "SERIE")) +
+           "&ChaveNota=" + TClienteManagerEdoc::Codifica(Txt(sel, "CHAVE_ACESSO"));
 }
 
 void ControleContingenciaEPEC(TQuery* parametros, TTimer* timer, bool habilitar) {

@@ -13,6 +13,11 @@
 #include "src/edoc/U_eDocContingenciaEPEC.h"
 #include "src/core/U_KODRU.h"
 
+class TConferenciaNFe;
+class TConferenciaNFSe;
+class TConferenciaCTe;
+class TClienteManagerEdoc;
+
 namespace edoc_comum {
 
 // The resolve runs in the normal emission form (code 1) only; otherwise the user is warned.
@@ -197,6 +202,49 @@ struct TDesfazerFaturamentoCTe {
     std::function<void(TQuery*)> remarcarCTe, remarcarNFe;
 };
 void DesfazerFaturamentoCTe(const TDesfazerFaturamentoCTe& c);
+// The same over a screen's own trip list, selections and guards.
+template <class Tela>
+void DesfazerFaturamentoCTeDaTela(Tela& t) {
+    TDesfazerFaturamentoCTe c;
+    c.selecionarCTe = [&t] { return t.selecionarCTe(); };
+    c.selecionarNFe = [&t] { return t.selecionarNFe(); };
+    // the trip tab's own list, whatever other lists the screen shows
+    c.viagem = t.Q_Viagem;
+    c.porRomaneio = [&t] { return t.v_sequencial_romaneio_viagem > 0; };
+    c.habilitar = [&t](bool a, bool b) { t.habilitarBotoes(a, b); };
+    c.remarcarCTe = [&t](TQuery* q) { t.remarcarSelecaoCTe(q); };
+    c.remarcarNFe = [&t](TQuery* q) { t.remarcarSelecaoNFe(q); };
+    DesfazerFaturamentoCTe(c);
+}
+
+// The conference copies of the print and preview of both screens, over key lists 5 and 25.
+// The last step of the NF-e print: when the last selected note is cancelled and the company prints
+// cancelled notes, the copy of list 5 titled "Documento", " ", "Cancelado" goes to the default
+// printer (the buttons stay off while it does).
+void ImprimeNotaCancelada(TConferenciaNFe& conferencia, const std::string& ultimaSituacao, int ultimaTarja,
+                          const std::function<void(bool, bool)>& habilitar);
+// The NF-e preview's conference part: a cancelled last note is refused unless the company prints
+// cancelled notes (then titled as cancelled), any other is titled for conference, and shown.
+void VisualizaConferenciaNFe(TConferenciaNFe& conferencia, const std::string& ultimaSituacao, int ultimaTarja);
+// The NFS-e preview's: a first conference row cancelled is refused unless the company prints
+// cancelled notes.
+void VisualizaConferenciaNFSe(TConferenciaNFSe& conferencia, int ultimaTarja);
+// The CT-e preview's: the conference copy of list 5, then the receipt of the manual CT-es of list
+// 25, each shown with the buttons off.
+void VisualizaConferenciaCTe(TConferenciaCTe& conferencia, bool temConferencia, bool temManual,
+                             const std::function<void(bool, bool)>& habilitar);
+// The PDF the manager service rendered, into `arquivo`: only http(s) addresses, with time-outs; a
+// failed download is an error (the merge would otherwise take a missing or partial file).
+void BaixaDocumento(const std::string& url, const std::string& arquivo);
+// The NFS-e preview of both screens over the selected service notes (the caller disables its
+// buttons meanwhile): those not authorised go to list 5 and their conference copy, the others are
+// fetched from the manager service by their RPS into `pasta`, merged and opened. A download error
+// is logged in red and the conference part still runs.
+void VisualizaNFSe(TQuery* selecao, const std::string& cidade, const std::string& pasta, TClienteManagerEdoc& manager,
+                   const std::function<void(const std::string&, const std::string&)>& baixa,
+                   const std::function<void(const std::string&, TColor)>& log, TConferenciaNFSe& conferencia);
+// The manager service's print request of the current NFS-e of a selection, by its RPS.
+std::string ImpressaoNFSe(const std::string& cidade, TDataSet* selecao);
 
 // The EPEC follow-up of the company's NF-e parameters: with ativa_controle_epec 1 the stand-by
 // timer runs every controle_epec_intervalo minutes (when habilitar), and an interval of 0 stops

@@ -43,13 +43,7 @@ std::string Agora() { return FormatDateTime("ddmmyyyyhhnnss", Now()); }
 
 void Junta(std::string& lista, const std::string& numero) { lista += (lista.empty() ? "" : ", ") + numero; }
 
-// The service's print request of the current NFS-e of a selection, by its RPS.
-std::string ImpressaoNFSe(const std::string& cidade, TDataSet* sel) {
-    return "/ManagerAPIWeb/nfse/imprime?NomeCidade=" + TClienteManagerEdoc::Codifica(cidade) +
-           "&NumRPS=" + TClienteManagerEdoc::Codifica(Txt(sel, "NUMERO_DOCUMENTO")) +
-           "&SerieRPS=" + TClienteManagerEdoc::Codifica(Txt(sel, "SERIE")) +
-           "&ChaveNota=" + TClienteManagerEdoc::Codifica(Txt(sel, "CHAVE_ACESSO"));
-}
+using edoc_comum::ImpressaoNFSe;
 
 const std::string kRecusados = " não serão impressos pois não se encontram Autorizados, Cancelados ou Denegados!";
 
@@ -84,27 +78,9 @@ void ImprimeSelecionados(TClienteManagerEdoc& manager, TQuery* sel, const char* 
     MensagemFinal(recusados, impresso);
 }
 
-// The PDF the service rendered: only its own http(s) addresses, with time-outs; a failed
-// download is an error (the merge would otherwise take a missing or partial file).
-void BaixaPadrao(const std::string& url, const std::string& arquivo) {
-    const std::string u = Trim(url);
-    if (u.rfind("http://", 0) != 0 && u.rfind("https://", 0) != 0)
-        throw Exception("Endereço do documento inválido: " + u);
-    vs::net::THttpRequest req;
-    req.Method = "GET";
-    req.Url = u;
-    req.ConnectTimeoutMs = 15000;
-    req.TimeoutMs = 60000;
-    vs::net::THttpResponse r = vs::net::THttpClient().Send(req);
-    if (!r.IsSuccess()) throw Exception("Falha no download do documento (HTTP " + std::to_string(r.StatusCode) + ").");
-    std::ofstream out(arquivo, std::ios::binary | std::ios::trunc);
-    out.write(r.Body.data(), static_cast<std::streamsize>(r.Body.size()));
-    if (!out) throw Exception("Não foi possível gravar o arquivo " + arquivo);
-}
-
 }  // namespace
 
-std::function<void(const std::string&, const std::string&)> TF_eDoc::BaixaArquivo = BaixaPadrao;
+std::function<void(const std::string&, const std::string&)> TF_eDoc::BaixaArquivo = edoc_comum::BaixaDocumento;
 
 void TF_eDoc::criarComponentesImpressao() {
     Q_UsuarioPreferencias = new TQuery(this);
@@ -218,11 +194,8 @@ void TF_eDoc::imprimeFacade() {
         }
         MensagemFinal(recusados, impresso);
         // a cancelled note goes out as its conference copy, titled as cancelled
-        if (ultimaSituacao == "C" && ultimaTarja == 1 && ConferenciaNFe->Abrir()) {
-            habilitarBotoes(false, false);
-            ConferenciaNFe->Titulos("Documento", " ", "Cancelado");
-            ConferenciaNFe->Imprimir(false);
-        }
+        edoc_comum::ImprimeNotaCancelada(*ConferenciaNFe, ultimaSituacao, ultimaTarja,
+                                         [this](bool a, bool b) { habilitarBotoes(a, b); });
     } catch (const EAbort&) {
         throw;
     } catch (const std::exception& e) {
@@ -299,12 +272,8 @@ void TF_eDoc::previewCTe() {
     }
     habilitarBotoes(true, false);
     // the CT-e not yet authorised: the conference copy, then the receipt of the manual ones
-    for (const auto& [tem, lista] : {std::pair{conferencia, 0}, std::pair{manual, 1}}) {
-        if (!tem || !ConferenciaCTe->Abrir(lista)) continue;
-        habilitarBotoes(false, false);
-        ConferenciaCTe->Imprimir(lista == 0 ? *ConferenciaCTe->DacteConferencia : *ConferenciaCTe->ppRCT, true);
-        habilitarBotoes(true, false);
-    }
+    edoc_comum::VisualizaConferenciaCTe(*ConferenciaCTe, conferencia, manual,
+                                        [this](bool a, bool b) { habilitarBotoes(a, b); });
 }
 
 void TF_eDoc::previewMDFe() {
@@ -391,61 +360,20 @@ void TF_eDoc::visualizarDanfeNFe() {
         // the conference part still runs; the failure is told in the log
         exibirLog(e.what(), clRed);
     }
-    if (!ConferenciaNFe->Abrir()) return;
-    const bool cancelada = ultimaSituacao == "C";
-    if (cancelada && ultimaTarja == 0) {
-        Aviso("ATENÇÃO! Somente é permitido visualizar uma nota que não esteja cancelada!");
-        return;
-    }
-    if (cancelada)
-        ConferenciaNFe->Titulos("Documento", " ", "Cancelado");
-    else
-        ConferenciaNFe->Titulos("Documento", "para", "Conferência");
-    ConferenciaNFe->Imprimir(true);
+    edoc_comum::VisualizaConferenciaNFe(*ConferenciaNFe, ultimaSituacao, ultimaTarja);
 }
 
 // Service notes not yet authorised go to their own conference copy; the others are fetched from
 // the service by their RPS.
 void TF_eDoc::visualizarNFSe() {
-    LimpaClausulaIn(5);
     habilitarBotoes(false, false);
     struct Religa {
         TF_eDoc* f;
         ~Religa() { f->habilitarBotoes(true, false); }
     } religa{this};
-    int ultimaTarja = 0;
-    try {
-        TQuery* sel = selecionarNFSe();
-        if (sel->IsEmpty()) {
-            Aviso("Nenhum Documento Selecionado para ser Impresso!");
-            return;
-        }
-        const std::string cidade = Q_Parametros->Active() ? Txt(Q_Parametros, "CIDADE") : std::string();
-        TStringList arquivos;
-        for (sel->First(); !sel->Eof(); sel->Next()) {
-            const std::string numero = Txt(sel, "NUMERO_DOCUMENTO");
-            ultimaTarja = Int(sel, "NFE_TARJA_CANCELADA");
-            if (Txt(sel, "SITUACAO") != "A" && Int(sel, "FORMA_EMISSAO") == 1) {
-                InsereClausulaIn(5, sel->FieldByName("ID_NOTA_FISCAL")->Value());
-            } else {
-                const std::string arquivo = IncludeTrailingPathDelimiter(vs::os::TempFolder()) + numero + ".pdf";
-                BaixaArquivo(manager_.Get(ImpressaoNFSe(cidade, sel) + "&url=1"), arquivo);
-                arquivos.Add(arquivo);
-            }
-            Application->ProcessMessages();
-        }
-        if (arquivos.Count() > 0) AbreArquivo(MesclaPDF(arquivos, "Danfe" + Agora() + ".pdf"));
-    } catch (const EAbort&) {
-        throw;
-    } catch (const std::exception& e) {
-        exibirLog(e.what(), clRed);
-    }
-    if (!ConferenciaNFSe->Abrir()) return;
-    if (ultimaTarja == 0 && Txt(ConferenciaNFSe->Q_DanfeConferenciaNFSe, "SITUACAO") == "C") {
-        Aviso("ATENÇÃO! Somente é permitido visualizar uma nota que não esteja cancelada!");
-        return;
-    }
-    ConferenciaNFSe->Imprimir(true);
+    edoc_comum::VisualizaNFSe(selecionarNFSe(), Q_Parametros->Active() ? Txt(Q_Parametros, "CIDADE") : std::string(),
+                              vs::os::TempFolder(), manager_, BaixaArquivo,
+                              [this](const std::string& t, TColor c) { exibirLog(t, c); }, *ConferenciaNFSe);
 }
 
 // ---------------------------------------------------------------- printer preference

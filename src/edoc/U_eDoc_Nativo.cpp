@@ -966,7 +966,14 @@ void TF_eDoc_Nativo::btnInutilizaClick(TObject*) {
 
 void TF_eDoc_Nativo::btnPreviewClick(TObject*) {
     if (acaoDocumentoImportado("Visualizar")) return;
-    if (abaMDFeAtiva()) previewMDFe();
-    else if (abaCTeAtiva()) previewCTe();
-    else visualizarDanfeNFe();
+    // an error of a preview goes to the progress log, not further
+    try {
+        if (abaMDFeAtiva()) previewMDFe();
+        else if (abaCTeAtiva()) previewCTe();
+        else visualizarDanfeNFe();
+    } catch (const EAbort&) {
+        throw;
+    } catch (const std::exception& e) {
+        exibirLog(e.what(), clRed);
+    }
 }

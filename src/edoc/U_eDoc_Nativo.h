@@ -286,7 +286,16 @@ public:
     // ------------------------------------------------------------ printing, e-mail, export
     void imprimeFacade();
     void visualizarDanfeNFe();
+    // the service notes, still through the manager service, and their conference copy
+    void visualizarNFSe();
     void previewCTe();
+    // the conference copies of the notes, service notes and CT-es not yet authorised, as the
+    // manager-service screen's (DacteConferencia and ppRCT of the CT-e one, RelatorioNFSe)
+    TConferenciaNFe* ConferenciaNFe = nullptr;
+    TConferenciaNFSe* ConferenciaNFSe = nullptr;
+    TConferenciaCTe* ConferenciaCTe = nullptr;
+    // the download of a PDF the manager service rendered (tests put a stand-in here)
+    static std::function<void(const std::string& url, const std::string& arquivo)> BaixaArquivo;
     void previewMDFe();
     void cmbImpressorasCloseUp(TObject* Sender);
     void reenviarEmailFacade();

@@ -15,6 +15,9 @@
 #include "src/edoc/U_eDocDocumentos.h"
 #include "src/edoc/U_eDocVoucher.h"
 #include "src/edoc/U_eDocImpressaoAbastecimento.h"
+#include "src/edoc/U_eDocImpressaoConferencia.h"
+#include "src/edoc/U_eDocImpressaoConferenciaCTe.h"
+#include "src/edoc/U_eDocImpressaoConferenciaNFSe.h"
 #include "src/edoc/U_eDocImpressaoDocumentos.h"
 #include "src/edoc/U_eDocImpressaoFormulario.h"
 #include "src/edoc/U_eDoc_Impressao_Comprovantes.h"
@@ -45,6 +48,8 @@ void MensagemFinal(const std::string& recusados, bool impresso) {
 void Junta(std::string& lista, const std::string& numero) { lista += (lista.empty() ? "" : ", ") + numero; }
 
 }  // namespace
+
+std::function<void(const std::string&, const std::string&)> TF_eDoc_Nativo::BaixaArquivo = edoc_comum::BaixaDocumento;
 
 void TF_eDoc_Nativo::imprimeFacade() {
     if (acaoDocumentoImportado("Imprimir")) return;
@@ -98,10 +103,40 @@ void TF_eDoc_Nativo::imprimeFacade() {
             Aviso("Nenhum Documento Selecionado para ser Impresso!");
             return;
         }
+        // service notes still go through the manager service, never with a printer name
+        const bool nfse = PageControl1->ActivePage() == TabSheetNFSe;
+        const std::string cidade = Q_Parametros->Active() ? Txt(Q_Parametros, "CIDADE") : std::string();
+        sel->First();
+        const bool pdf = sel->FieldByName("IMPRIME_DOCUMENTO_PDF")->AsInteger() != 0;
+        if (pdf && Trim(Caminho_RTM).empty()) Caminho_RTM = spdNFe->GetDiretorioTemplates() + "Danfe\\retrato.rtm";
+        TStringList arquivos;
+        std::string ultimaSituacao;
+        int ultimaTarja = 0;
         for (sel->First(); !sel->Eof(); sel->Next()) {
-            const bool conferencia = Txt(sel, "SITUACAO") != "A" && sel->FieldByName("FORMA_EMISSAO")->AsInteger() == 1;
+            const std::string situacao = Txt(sel, "SITUACAO");
+            ultimaSituacao = situacao;
+            ultimaTarja = sel->FieldByName("NFE_TARJA_CANCELADA")->AsInteger();
+            const bool conferencia = situacao != "A" && sel->FieldByName("FORMA_EMISSAO")->AsInteger() == 1;
+            if (pdf) {
+                if (conferencia) {
+                    InsereClausulaIn(5, sel->FieldByName("ID_NOTA_FISCAL")->Value());
+                } else if (nfse) {
+                    const std::string arquivo = GetNomeDiretorioTemp() + Txt(sel, "NUMERO_DOCUMENTO") + ".pdf";
+                    BaixaArquivo(managerNFSe.Get(edoc_comum::ImpressaoNFSe(cidade, sel) + "&url=1"), arquivo);
+                    arquivos.Add(arquivo);
+                } else {
+                    const std::string arquivo = GetNomeDiretorioTemp() + Txt(sel, "CHAVE_ACESSO") + ".pdf";
+                    if (FIs_NFCe && spdNFCe)
+                        spdNFCe->ExportarDanfce("1", Txt(sel, "ARQUIVO_NFE"), arquivo, 1,
+                                                spdNFCe->GetDiretorioTemplates() + "Danfce\\retrato.rtm");
+                    else
+                        spdNFe->ExportarDanfe("1", Txt(sel, "ARQUIVO_NFE"), false, arquivo, 1, Caminho_RTM);
+                    arquivos.Add(arquivo);
+                }
+                continue;
+            }
             if (conferencia) {
-                if (Txt(sel, "SITUACAO") == "C" && sel->FieldByName("NFE_TARJA_CANCELADA")->AsInteger() == 1) {
+                if (situacao == "C" && ultimaTarja == 1) {
                     InsereClausulaIn(5, sel->FieldByName("ID_NOTA_FISCAL")->Value());
                     impresso = true;
                 } else {
@@ -109,11 +144,23 @@ void TF_eDoc_Nativo::imprimeFacade() {
                 }
                 continue;
             }
-            if (FIs_NFCe && spdNFCe) spdNFCe->ImprimirDanfce("1", Txt(sel, "ARQUIVO_NFE"), FNomeImpressora, "");
-            else spdNFe->ImprimirDanfe("1", Txt(sel, "ARQUIVO_NFE"), FNomeImpressora, "");
+            if (nfse)
+                managerNFSe.Get(edoc_comum::ImpressaoNFSe(cidade, sel) +
+                                "&Impressora=&ModoImpressao=Impressora&quantidade=1&Url=0");
+            else if (FIs_NFCe && spdNFCe)
+                spdNFCe->ImprimirDanfce("1", Txt(sel, "ARQUIVO_NFE"), FNomeImpressora, "");
+            else
+                spdNFe->ImprimirDanfe("1", Txt(sel, "ARQUIVO_NFE"), FNomeImpressora, "");
+            impresso = true;
+        }
+        if (pdf && arquivos.Count() > 0) {
+            ImprimeArquivo(MesclaPDF(arquivos, "Danfe" + Agora() + ".pdf"));
             impresso = true;
         }
         MensagemFinal(recusados, impresso);
+        // a cancelled note goes out as its conference copy, titled as cancelled
+        edoc_comum::ImprimeNotaCancelada(*ConferenciaNFe, ultimaSituacao, ultimaTarja,
+                                         [this](bool a, bool b) { habilitarBotoes(a, b); });
     } catch (const EAbort&) {
         throw;
     } catch (const std::exception&) {
@@ -122,12 +169,15 @@ void TF_eDoc_Nativo::imprimeFacade() {
 }
 
 void TF_eDoc_Nativo::visualizarDanfeNFe() {
+    if (PageControl1->ActivePage() == TabSheetNFSe) return visualizarNFSe();
     LimpaClausulaIn(5);
     habilitarBotoes(false, false);
     struct Religa {
         TF_eDoc_Nativo* f;
         ~Religa() { f->habilitarBotoes(true, false); }
     } religa{this};
+    std::string ultimaSituacao;
+    int ultimaTarja = 0;
     try {
         TQuery* sel = selecionarNFe();
         if (sel->IsEmpty()) {
@@ -137,6 +187,8 @@ void TF_eDoc_Nativo::visualizarDanfeNFe() {
         exibirLog("Buscando documentos eletrônicos...", clBlack);
         TStringList arquivos;
         for (sel->First(); !sel->Eof(); sel->Next()) {
+            ultimaSituacao = Txt(sel, "SITUACAO");
+            ultimaTarja = sel->FieldByName("NFE_TARJA_CANCELADA")->AsInteger();
             const bool documento = Txt(sel, "SITUACAO") == "A" || sel->FieldByName("FORMA_EMISSAO")->AsInteger() != 1;
             if (!documento) {
                 InsereClausulaIn(5, sel->FieldByName("ID_NOTA_FISCAL")->Value());
@@ -168,16 +220,33 @@ void TF_eDoc_Nativo::visualizarDanfeNFe() {
         }
     } catch (const EAbort&) {
         throw;
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        // the conference part still runs; the failure is told in the log
+        exibirLog(e.what(), clRed);
     }
+    edoc_comum::VisualizaConferenciaNFe(*ConferenciaNFe, ultimaSituacao, ultimaTarja);
 }
 
-void TF_eDoc_Nativo::previewCTe() {
+void TF_eDoc_Nativo::visualizarNFSe() {
     habilitarBotoes(false, false);
     struct Religa {
         TF_eDoc_Nativo* f;
         ~Religa() { f->habilitarBotoes(true, false); }
     } religa{this};
+    edoc_comum::VisualizaNFSe(selecionarNFe(), Q_Parametros->Active() ? Txt(Q_Parametros, "CIDADE") : std::string(),
+                              GetNomeDiretorioTemp(), managerNFSe, BaixaArquivo,
+                              [this](const std::string& t, TColor c) { exibirLog(t, c); }, *ConferenciaNFSe);
+}
+
+void TF_eDoc_Nativo::previewCTe() {
+    LimpaClausulaIn(5);
+    LimpaClausulaIn(25);
+    habilitarBotoes(false, false);
+    struct Religa {
+        TF_eDoc_Nativo* f;
+        ~Religa() { f->habilitarBotoes(true, false); }
+    } religa{this};
+    bool conferencia = false, manual = false;
     try {
         TQuery* sel = selecionarCTe();
         if (sel->IsEmpty()) {
@@ -187,7 +256,12 @@ void TF_eDoc_Nativo::previewCTe() {
         TStringList arquivos;
         for (sel->First(); !sel->Eof(); sel->Next()) {
             const std::string s = Txt(sel, "SITUACAO");
-            if (s != "A" && s != "C" && sel->FieldByName("FORMA_EMISSAO")->AsInteger() != 5) continue;
+            if (s != "A" && s != "C" && sel->FieldByName("FORMA_EMISSAO")->AsInteger() != 5) {
+                const bool doManual = sel->FieldByName("DOCUMENTO_MANUAL")->AsInteger() != 0;
+                (doManual ? manual : conferencia) = true;
+                InsereClausulaIn(doManual ? 25 : 5, sel->FieldByName("ID_CTE")->Value());
+                continue;
+            }
             const std::string pdf = GetNomeDiretorioTemp() + Txt(sel, "CHAVE_ACESSO") + ".pdf";
             spdCTe->ExportarDACTEParaPDF(Txt(sel, "ARQUIVO_CTE"), "", 1, pdf);
             arquivos.Add(pdf);
@@ -196,7 +270,12 @@ void TF_eDoc_Nativo::previewCTe() {
     } catch (const EAbort&) {
         throw;
     } catch (const std::exception&) {
+        // ends silently, as the download part always has
     }
+    habilitarBotoes(true, false);
+    // the CT-e not yet authorised: the conference copy, then the receipt of the manual ones
+    edoc_comum::VisualizaConferenciaCTe(*ConferenciaCTe, conferencia, manual,
+                                        [this](bool a, bool b) { habilitarBotoes(a, b); });
 }
 
 void TF_eDoc_Nativo::previewMDFe() {
@@ -472,6 +551,9 @@ void TF_eDoc_Nativo::criarPainelImpressao() {
     auto botao = [&](const char* nome, const char* titulo, int esquerda) {
         return Cria<TButton>(this, Pnl_Impressao, nome, titulo, esquerda);
     };
+    ConferenciaNFe = new TConferenciaNFe(this);
+    ConferenciaNFSe = new TConferenciaNFSe(this, *ConferenciaNFe);
+    ConferenciaCTe = new TConferenciaCTe(this);
     btnImprimeNota = botao("btnImprimeNota", "Imprime", 11);
     BtnCancelaIntegral = botao("BtnCancelaIntegral", "Integral", 120);
     BtnCancelaFormulario = botao("BtnCancelaFormulario", "Formulário", 197);

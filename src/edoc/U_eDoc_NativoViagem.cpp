@@ -35,17 +35,7 @@ void TF_eDoc_Nativo::criarAbaViagem() {
     Q_Romaneio->AfterScroll = [this](TDataSet* d) { Q_RomaneioAfterScroll(d); };
 }
 
-void TF_eDoc_Nativo::btnDesfazerFaturamentoCTeClick(TObject*) {
-    edoc_comum::TDesfazerFaturamentoCTe c;
-    c.selecionarCTe = [this] { return selecionarCTe(); };
-    c.selecionarNFe = [this] { return selecionarNFe(); };
-    c.viagem = Q_Viagem;
-    c.porRomaneio = [this] { return v_sequencial_romaneio_viagem > 0; };
-    c.habilitar = [this](bool a, bool b) { habilitarBotoes(a, b); };
-    c.remarcarCTe = [this](TQuery* q) { remarcarSelecaoCTe(q); };
-    c.remarcarNFe = [this](TQuery* q) { remarcarSelecaoNFe(q); };
-    edoc_comum::DesfazerFaturamentoCTe(c);
-}
+void TF_eDoc_Nativo::btnDesfazerFaturamentoCTeClick(TObject*) { edoc_comum::DesfazerFaturamentoCTeDaTela(*this); }
 
 void TF_eDoc_Nativo::observacoes() {
     TQuery* sel = selecionarNFe();

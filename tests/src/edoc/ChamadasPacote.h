@@ -1,6 +1,7 @@
 #pragma once
 // Records the arguments of every call of one database procedure while the test runs, the
-// procedure still doing its work; the registration is put back at the end.
+// procedure still doing its work (or the answer the test gives); the registration is put back at
+// the end.
 
 #include <string>
 #include <vector>
@@ -11,13 +12,14 @@ namespace vs::test {
 
 class ChamadasPacote {
 public:
-    explicit ChamadasPacote(const std::string& nome) {
+    explicit ChamadasPacote(const std::string& nome, vs::erpdb::ProcBody resposta = {}) {
         vs::erpdb::PackageRegistry& r = vs::erpdb::Engine::Instance().Packages();
         original_ = *r.Find(nome);
+        resposta_ = resposta ? std::move(resposta) : original_.body;
         vs::erpdb::ProcDef d = original_;
         d.body = [this](vs::erpdb::CallContext& c, std::vector<Variant>& a) {
             chamadas.push_back(a);
-            return original_.body(c, a);
+            return resposta_(c, a);
         };
         r.Add(d);
     }
@@ -29,6 +31,7 @@ public:
 
 private:
     vs::erpdb::ProcDef original_;
+    vs::erpdb::ProcBody resposta_;
 };
 
 }  // namespace vs::test

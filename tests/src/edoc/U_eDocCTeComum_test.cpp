@@ -3,6 +3,8 @@
 // still pending.
 
 #include "src/edoc/U_eDocCTeComum.h"
+#include "src/edoc/U_eDocComum.h"
+#include "src/edoc/U_eDocRomaneio.h"
 
 #include <gtest/gtest.h>
 
@@ -176,6 +178,43 @@ TEST_F(CTeSelecao, ALoadsTripCTeWaitsForItsNoteToBeAuthorised) {
     EXPECT_TRUE(edoc_cte::ValidarSelecaoCTe(q.get(), "E", 1, "", false));
     erp.Exec("UPDATE KODRU_FIS.CTE SET SITUACAO = 'P'");
     EXPECT_TRUE(edoc_cte::ValidarSelecaoCTe(q.get(), "R", 1, "", true));
+}
+
+}  // namespace
+
+namespace {
+
+// The selected CT-e of both screens carries its exit note (through the trip order), the entity
+// the e-mail goes to by the payer's role, its freight letter and whether it was printed, and the
+// company's switch for CT-e imported from third parties. The undo check reads the exit note's
+// invoiced order, not the CT-e's own id.
+TEST_F(CTeComum, TheSelectedCTeCarriesItsExitNoteFreightLetterAndPayer) {
+    erp.Insert("KODRU_VEN.PARAMETROS", {{"CODIGO_EMPRESA", 1}, {"CTE_IMPORTADO_TERCEIRO", 1}});
+    erp.Insert("KODRU_FIS.CTE", {{"ID_CTE", 7}, {"CODIGO_EMPRESA", 1}, {"SITUACAO", "A"}, {"NUMERO_DOCUMENTO", 70},
+                                 {"TOMADOR_PAPEL", 3}, {"ID_ENTIDADE_REMETENTE", 11}, {"ID_ENTIDADE_DESTINATARIO", 14},
+                                 {"ID_CTE_VIAGEM_PEDIDO", 5}});
+    erp.Insert("KODRU_FIS.CTE_VIAGEM_PEDIDO", {{"ID_CTE_VIAGEM_PEDIDO", 5}, {"ID_CTE", 7}, {"SEQUENCIAL_NOTA_SAIDA", 300}});
+    erp.Insert("KODRU_MAT.NOTA_SAIDA", {{"SEQUENCIAL_NOTA_SAIDA", 300}, {"ID_NOTA_FISCAL", 900}, {"SEQUENCIAL_PEDIDO_FATURADO", 44}});
+    erp.Insert("KODRU_FIS.CTE_CARTA_FRETE", {{"SEQUENCIAL_CARTA_FRETE", 60}, {"ID_CTE", 7}});
+    erp.Insert("KODRU_FIS.CTE_CARTA_FRETE_EMISSAO", {{"ID_CTE_CARTA_FRETE_EMISSAO", 1}, {"ID_CTE_CARTA_FRETE", 60}});
+    LimpaClausulaIn(1);
+    InsereClausulaIn(1, Variant(7));
+    std::unique_ptr<TQuery, TComponentFree> q(new TQuery(nullptr));
+    q->DatabaseName = "Data_Base";
+    q->SQL.SetText(edoc_comum::SqlCTeSelecionado(""));
+    q->Open();
+    ASSERT_EQ(q->RecordCount(), 1);
+    EXPECT_EQ(q->FieldByName("ID_NOTA_FISCAL")->AsInteger(), 900);
+    EXPECT_EQ(q->FieldByName("ID_ENTIDADE_EMAIL")->AsInteger(), 14);  // role 3: the recipient
+    EXPECT_EQ(q->FieldByName("SEQUENCIAL_CARTA_FRETE")->AsInteger(), 60);
+    EXPECT_EQ(q->FieldByName("IMPRESSA")->AsInteger(), 1);
+    EXPECT_EQ(q->FieldByName("CTE_IMPORTADO_TERCEIRO")->AsInteger(), 1);
+    // authorised, not imported, but its exit note's order is invoiced: the undo goes on
+    erp.Exec("UPDATE KODRU_VEN.PARAMETROS SET CTE_IMPORTADO_TERCEIRO = 0");
+    q->Close();
+    q->Open();
+    EXPECT_EQ(q->FieldByName("CTE_IMPORTADO_TERCEIRO")->AsInteger(), 0);
+    EXPECT_NO_THROW(edoc_romaneio::VerificaSelecaoFaturamento(q.get(), false, true));
 }
 
 }  // namespace

@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "platform/ui/Dialogs.h"
+#include "src/core/U_KODRU.h"
 #include "src/edoc/U_ExportacaoProdutosExpedidos.h"
+#include "src/edoc/U_eDocComum.h"
 #include "tests/src/edoc/ExpedicaoFixture.h"
 
 namespace {
@@ -33,7 +35,10 @@ protected:
         Expedicao::SetUp();
         erp.Insert("KODRU_VEN.PARAMETROS",
                    {{"CODIGO_EMPRESA", 1}, {"UTILIZA_NFE", 1}, {"EXIGE_RECEPCAO_CANCELAMENTO", 1}, {"REALIZA_RECEPCAO_AUTO", 0}});
-        erp.Insert("KODRU_MAT.NOTA_SAIDA", {{"SEQUENCIAL_NOTA_SAIDA", 1}, {"SEQUENCIAL_PEDIDO", 100}});
+        // the note of order 100, shipped box by box, selected as the screens select it
+        erp.Insert("KODRU_NFE.NOTA_FISCAL", {{"ID_NOTA_FISCAL", 1}, {"CODIGO_EMPRESA", 1}, {"NUMERO_DOCUMENTO", 5},
+                                             {"SEQUENCIAL_NOTA", 1}, {"SITUACAO", "A"}});
+        erp.Insert("KODRU_MAT.NOTA_SAIDA", {{"SEQUENCIAL_NOTA_SAIDA", 1}, {"SEQUENCIAL_PEDIDO", 100}, {"ID_NOTA_FISCAL", 1}});
         for (int r : {70, 71})
             erp.Insert("KODRU_VEN.RECEPCAO_PRODUTO",
                        {{"ID_RECEPCAO_PRODUTO", r}, {"CODIGO_EMPRESA", 1}, {"TIPO_RECEPCAO", "N"}, {"SEQUENCIAL_NOTA_SAIDA", 1},
@@ -42,11 +47,9 @@ protected:
         erp.Insert("KODRU_VEN.ITEM_RECEPCAO_PRODUTO", {{"ID_ITEM_RECEPCAO_PRODUTO", 2}, {"ID_RECEPCAO_PRODUTO", 71}});
         sel->DatabaseName = parametros->DatabaseName = "Data_Base";
         sel->CachedUpdates = true;
-        sel->SQL.SetText(
-            "SELECT 5 NUMERO_DOCUMENTO, 1 SEQUENCIAL_NOTA, P.CODIGO_EMPRESA, P.SEQUENCIAL_PEDIDO, 1 QTD_ITENS_LEITOR, "
-            "P.NUMERO_PEDIDO ID_RECEPCAO_PRODUTO, P.NUMERO_PEDIDO SEQUENCIAL_PEDIDO_DESTINO, "
-            "0 FINALIZADA_TRANFERENCIA_PEDIDO, 0 BOTAO_TRANFERENCIA_PEDIDO FROM KODRU_VEN.PEDIDO P "
-            "WHERE P.SEQUENCIAL_PEDIDO = 100");
+        LimpaClausulaIn(1);
+        InsereClausulaIn(1, Variant(1));
+        sel->SQL.SetText(edoc_comum::SqlNFeSelecionada("", true));
         sel->Open();
         parametros->SQL.SetText("SELECT UTILIZA_NFE FROM KODRU_VEN.PARAMETROS WHERE CODIGO_EMPRESA = 1");
         parametros->Open();
@@ -197,12 +200,12 @@ TEST_F(Cancelamento, DestinationOrderChecks) {
 // Several documents with reader items: Enter in the grid checks the row's destination and
 // moves to the next row; a refused destination keeps the row.
 TEST_F(Cancelamento, EnterInTheDocumentsGridChecksTheRowsDestination) {
+    // a second note of the same order
+    erp.Insert("KODRU_NFE.NOTA_FISCAL", {{"ID_NOTA_FISCAL", 2}, {"CODIGO_EMPRESA", 1}, {"NUMERO_DOCUMENTO", 6},
+                                         {"SEQUENCIAL_NOTA", 2}, {"SITUACAO", "A"}});
+    erp.Insert("KODRU_MAT.NOTA_SAIDA", {{"SEQUENCIAL_NOTA_SAIDA", 2}, {"SEQUENCIAL_PEDIDO", 100}, {"ID_NOTA_FISCAL", 2}});
+    InsereClausulaIn(1, Variant(2));
     sel->Close();
-    sel->SQL.SetText(
-        "SELECT N NUMERO_DOCUMENTO, 1 SEQUENCIAL_NOTA, P.CODIGO_EMPRESA, P.SEQUENCIAL_PEDIDO, 1 QTD_ITENS_LEITOR, "
-        "P.NUMERO_PEDIDO ID_RECEPCAO_PRODUTO, P.NUMERO_PEDIDO SEQUENCIAL_PEDIDO_DESTINO, "
-        "0 FINALIZADA_TRANFERENCIA_PEDIDO, 0 BOTAO_TRANFERENCIA_PEDIDO FROM KODRU_VEN.PEDIDO P, "
-        "(SELECT 5 N FROM DUAL UNION ALL SELECT 6 FROM DUAL) D WHERE P.SEQUENCIAL_PEDIDO = 100 ORDER BY N");
     sel->Open();
     Mostra(true, [&](TF_eDocNFeCancelamento& d) {
         user::Click(d.rdbNovoFaturamento);

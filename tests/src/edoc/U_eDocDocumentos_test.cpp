@@ -20,6 +20,7 @@
 #include "src/edoc/U_eDocValePallet.h"
 #include "src/edoc/U_eDocVoucher.h"
 #include "src/edoc/U_eDoc_Impressao_Comprovantes.h"
+#include "tests/src/edoc/ChamadasPacote.h"
 #include "tests/support/ErpDb.h"
 #include "tests/support/fakes/ManagerServiceFake.h"
 
@@ -491,6 +492,31 @@ TEST_F(Documentos, ReceiptsAskTheOptionsOfTheAcceptedNotes) {
     erp.Exec("UPDATE KODRU_MAT.NOTA_SAIDA SET SEQUENCIAL_CATEGORIA_PEDIDO = 4");
     EXPECT_EQ(geraDocumentoSemValidadeFiscal(Variant(10)), 1);
     clica([&] { dialogo(false); });
+}
+
+}  // namespace
+
+namespace {
+
+// After a send the boletos of the notes are generated, or sent again when the note's boleto
+// already has its typed line.
+TEST_F(Documentos, TheBoletoStepAfterASendResendsWhenTheNoteHasATypedLine) {
+    for (const char* linha : {"", "23790.12345 60000.000001 01000.000009 1 99990000010000"}) {
+        SCOPED_TRACE(linha);
+        geracoes.clear();
+        vs::test::ChamadasPacote linhaDigitavel(
+            "KODRU_NFE.PKG_NOTA_FISCAL.LINHA_DIGITAVEL_NOTA", [linha](vs::erpdb::CallContext&, std::vector<Variant>&) {
+                return *linha ? Variant(std::string(linha)) : Variant::Null();
+            });
+        TF_eDoc* t = dynamic_cast<TF_eDoc*>(CriaGerenciadorEdoc(0, 1));
+        ui.ExpectModal<TF_eDoc>([&](TF_eDoc& f) {
+            f.tratarBoletosNotas(f.selecionarNFe());
+            vs::ui::user::Click(f.B_Sair);
+        });
+        t->gerenciarNFe(10);
+        ASSERT_EQ(geracoes.size(), 1u);
+        EXPECT_EQ(geracoes[0].Operacao, *linha ? 1 : 0);  // opReenviar, else opEnviar
+    }
 }
 
 }  // namespace

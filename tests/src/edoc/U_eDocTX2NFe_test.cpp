@@ -546,3 +546,33 @@ TEST(TX2NFeHash, HashCSRTIsStandardBase64OfTheSha1Digest) {
 }
 
 }  // namespace
+
+namespace {
+
+// The in-process builder names the card acquirer's state from the first entity (lowest id) whose
+// document is the acquirer's CNPJ, once the 2023 technical note applies.
+TEST_F(TX2NFe, TheAcquirersStateIsThatOfTheFirstEntityWithItsCnpj) {
+    erp.Insert("KODRU_FIN.ESPECIE_COBRANCA", {{"ID_ESPECIE_COBRANCA", 8}, {"TIPO", "CT"}});
+    erp.Insert("KODRU_VEN.PEDIDO", {{"SEQUENCIAL_PEDIDO", 60}, {"ID_ESPECIE_COBRANCA", 8}});
+    erp.Insert("KODRU_MAT.NOTA_SAIDA", {{"SEQUENCIAL_NOTA_SAIDA", 61}, {"SEQUENCIAL_PEDIDO", 60}});
+    erp.Exec("UPDATE KODRU_NFE.NOTA_FISCAL SET SEQUENCIAL_NOTA_SAIDA = 61");
+    erp.Insert("KODRU_VEN.HISTORICO_TRANSACAO_CARTAO", {{"ID_HISTORICO_TRANSACAO_CARTAO", 2}, {"SEQUENCIAL_PEDIDO", 60},
+                                                         {"BANDEIRA", "VISA"}, {"CODIGO_AUTORIZACAO", "A1B2"},
+                                                         {"CNPJ_CREDENCIADORA", "01027058000191"}});
+    // the later entity of the same CNPJ sorts first by state
+    erp.Insert("KODRU_VEN.ENTIDADE", {{"ID_ENTIDADE", 801}, {"CPF_CNPJ", "01.027.058/0001-91"}, {"UF", "SP"}});
+    erp.Insert("KODRU_VEN.ENTIDADE", {{"ID_ENTIDADE", 802}, {"CPF_CNPJ", "01027058000191"}, {"UF", "AM"}});
+    erp.Insert("KODRU_PDV.NOTA_TECNICA_VIGENCIA", {{"CODIGO_NOTA_TECNICA", "2023.004"}, {"VERSAO", 1.11},
+                                                    {"MODELO_DOCUMENTO", "55"}, {"AMBIENTE", "H"},
+                                                    {"DATA_VIGENCIA", EncodeDate(2024, 1, 1)}});
+    TContextoTX2NFe c;
+    c.ambiente = "Homologação";
+    c.componente = true;
+    TNFe nota;
+    nota.id_nota = 10;
+    ASSERT_TRUE(TGeradorTX2NFe(c).gerarTX2NFe(nota));
+    const std::string t = textoTX2(nota.NFe);
+    EXPECT_NE(t.find("UFPAG_YA03D=SP\r\n"), std::string::npos) << Trecho(t, "INCLUIRPARTE=YA", "SALVAR\r\n");
+}
+
+}  // namespace

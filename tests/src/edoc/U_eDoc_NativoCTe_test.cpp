@@ -4,6 +4,8 @@
 // its MDF-e endorsement row written once, and a rejected CT-e left in processing.
 
 #include "src/edoc/U_eDoc_Nativo.h"
+#include "src/core/U_Preview.h"
+#include "src/edoc/U_eDocImpressaoConferenciaCTe.h"
 
 #include <gtest/gtest.h>
 
@@ -278,6 +280,24 @@ TEST_F(NativoCTe, ACTeIssuedOutsideTheSystemIsCancelledWithoutAnEvent) {
     });
     EXPECT_EQ(Situacao(1), "C");
     EXPECT_TRUE(sefaz.EventosRegistrados().empty());
+}
+
+}  // namespace
+
+namespace {
+
+// A CT-e in typing is previewed through the screen's own DACTE conference copy.
+TEST_F(NativoCTe, ACTeInTypingIsPreviewedThroughTheConferenceCopy) {
+    erp.Insert("KODRU_FIS.CTE_MOTORISTA", {{"ID_CTE_MOTORISTA", 1}, {"ID_CTE", 1}, {"NOME", "JOAO MOTORISTA"}, {"CPF", "11122233344"}});
+    bool conferencia = false;
+    NaAbaCTe([&](TF_eDoc_Nativo& f) {
+        ui.ExpectModal<TF_Preview>([&](TF_Preview& p) {
+            conferencia = f.ConferenciaCTe->Q_DacteConferencia->Active() && !f.ConferenciaCTe->Q_DacteConferencia->IsEmpty();
+            vs::ui::user::Click(p.B_Sair);
+        });
+        vs::ui::user::Click(f.btnPreview);
+    });
+    EXPECT_TRUE(conferencia);
 }
 
 }  // namespace

@@ -18,7 +18,9 @@
 #include "platform/ui/Forms.h"
 #include "platform/ui/User.h"
 #include "platform/ui/testing/GTestUI.h"
+#include "src/core/U_Preview.h"
 #include "src/edoc/U_Rel_Nota_Avulsa_Certificado_Inspecao.h"
+#include "src/edoc/U_eDocImpressaoConferencia.h"
 #include "src/edoc/U_eDocCanhotosPendentes.h"
 #include "src/edoc/U_eDocMDFeComum.h"
 #include "src/edoc/U_eDocNFeCancelamento.h"
@@ -541,6 +543,51 @@ TEST_F(Nativo, TheSelectedNotesOwnColumnsAndItsCertificate) {
     });
     t->gerenciarNFe(40);
     EXPECT_EQ(visto, "Pelotas - SP FRIGORIFICO");
+}
+
+}  // namespace
+
+namespace {
+
+std::string TitulosConferencia(TConferenciaNFe& c) {
+    std::string r;
+    for (const char* n : {"ppLabelTitulo1", "ppLabelTitulo2", "ppLabelTitulo3"}) {
+        const TReportItem* i = c.Relatorio->Pages().empty() ? nullptr : c.Relatorio->Pages()[0].Find(n);
+        r += (r.empty() ? "" : "|") + (i ? i->Text : std::string("?"));
+    }
+    return r;
+}
+
+// Notes not authorised go to the screen's own conference copy, as on the manager-service screen:
+// a cancelled note printed with the cancelled band goes to the default printer titled as
+// cancelled, and a note in typing is previewed for conference.
+TEST_F(Nativo, NotesNotAuthorisedGoToTheConferenceCopy) {
+    erp.Exec("UPDATE KODRU_VEN.PARAMETROS SET NFE_TARJA_CANCELADA = 1");
+    Nota(50, "C");
+    TF_eDoc_Nativo* t = Tela();
+    std::string titulo;
+    ui.ExpectModal<TF_eDoc_Nativo>([&](TF_eDoc_Nativo& f) {
+        ui.ExpectMessage("Documentos impressos na impressora padrão!");
+        user::Click(f.btnImprime);
+        titulo = TitulosConferencia(*f.ConferenciaNFe);
+        user::Click(f.B_Sair);
+    });
+    t->gerenciarNFe(50);
+    EXPECT_EQ(ui.PrintJobs().size(), 1u);
+    EXPECT_EQ(titulo, "Documento| |Cancelado");
+
+    erp.Exec("UPDATE KODRU_NFE.NOTA_FISCAL SET SITUACAO = 'D'");
+    t = Tela();
+    ui.ExpectModal<TF_eDoc_Nativo>([&](TF_eDoc_Nativo& f) {
+        ui.ExpectModal<TF_Preview>([&](TF_Preview& p) {
+            titulo = TitulosConferencia(*f.ConferenciaNFe);
+            user::Click(p.B_Sair);
+        });
+        user::Click(f.btnPreview);
+        user::Click(f.B_Sair);
+    });
+    t->gerenciarNFe(50);
+    EXPECT_EQ(titulo, "Documento|para|Conferência");
 }
 
 }  // namespace
