@@ -171,7 +171,10 @@ int main(int argc, char** argv) {
     e.exportacao = [&](const std::string& nome) { return plugin.Find(nome); };
     e.publica = [&](const std::string& k, const std::string& x) {
         gerenciador.Publish(k, x);
-        if (autoridade.fake) autoridade.fake->PublicaNFe(k, x);
+        if (!autoridade.fake) return;
+        // The authority authorised the document: its consultation by key confirms it.
+        autoridade.fake->AutorizaDocumento(x);
+        autoridade.fake->PublicaNFe(k, x);
     };
     e.pastaSaida = (home / "impressoes").string();
     // The host's own steps around the plug-in (the document made known to the fake services, the

@@ -97,6 +97,10 @@ std::string Situacao(const TConsulta& c) {
 
 }  // namespace
 
+const char* const kRecusaCTeOS = "o arquivo é um CT-e OS (modelo 67), que não é importado por esta biblioteca";
+
+bool RaizCTeOS(const std::string& NomeLocalRaiz) { return NomeLocalRaiz == "cteOSProc" || NomeLocalRaiz == "CTeOS"; }
+
 std::size_t TamanhoMaximoDocumento() {
     const std::string v = Configuracao("VS_TAMANHO_MAXIMO_XML", "tamanho_maximo_xml");
     char* fim = nullptr;
@@ -133,6 +137,7 @@ TAceiteDocumento AceiteDocumentoRecebido(const std::string& Xml, double Empresa)
     if (!d.load_buffer(Xml.data(), Xml.size())) return Recusado("XML mal formado");
     pugi::xml_node raiz = d.document_element();
     const std::string nomeRaiz = Local(raiz.name());
+    if (RaizCTeOS(nomeRaiz)) return Recusado(kRecusaCTeOS);
     const bool cte = nomeRaiz == "cteProc" || nomeRaiz == "CTe";
     const char* doc = cte ? "CTe" : "NFe";
     pugi::xml_node documento = nomeRaiz == doc ? raiz : Filho(raiz, doc);

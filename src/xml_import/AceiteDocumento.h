@@ -21,6 +21,10 @@ struct TAceiteDocumento {
 // the authority's services does, and nothing has been written.
 TAceiteDocumento AceiteDocumentoRecebido(const std::string& Xml, double Empresa);
 
+// A CT-e OS (model 67, root cteOSProc or CTeOS) is not imported by this library: why, to the user.
+bool RaizCTeOS(const std::string& NomeLocalRaiz);
+extern const char* const kRecusaCTeOS;
+
 // The most bytes a received document may have (VS_TAMANHO_MAXIMO_XML or tamanho_maximo_xml in
 // [seguranca] of velmorra.ini; 10 MB when not set).
 std::size_t TamanhoMaximoDocumento();

@@ -439,8 +439,8 @@ TCaixaEntradaXML::TXmlManual TCaixaEntradaXML::LeXmlManual(const std::string& Ar
     // A cut file is told apart when it is stored, by its own line.
     if (!x.Completo) return x;
     const std::string nomeRaiz = NomeLocal(d.document_element().name());
-    if (nomeRaiz == "cteOSProc" || nomeRaiz == "CTeOS") {
-        x.Recusa = "o arquivo é um CT-e OS (modelo 67), que não é importado por esta biblioteca";
+    if (RaizCTeOS(nomeRaiz)) {
+        x.Recusa = kRecusaCTeOS;
         return x;
     }
     if (!inf) {

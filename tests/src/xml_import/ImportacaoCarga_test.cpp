@@ -690,8 +690,8 @@ TEST_F(Dialogo, EverySourceRefusesWhatTheAuthorityDidNotAuthorise) {
 
     const std::string cte = vs::erpdb::demo::Documento(vs::erpdb::demo::kCTeFrete)->texto;
     const std::string arquivo = pasta + "/cte.xml";
-    std::ofstream(arquivo, std::ios::binary) << cte;
-    auto PeloArquivo = [&](const std::string& mensagem) {
+    auto PeloArquivo = [&](const std::string& mensagem, const std::string& texto) {
+        std::ofstream(arquivo, std::ios::binary | std::ios::trunc) << texto;
         auto* d = Create<TF_Dados_XML_Novo>(Application);
         ui.ExpectModal("F_Dados_XML_Novo", [&](TCustomForm&) {
             d->RGPTIPO->SetItemIndex(1);
@@ -705,10 +705,14 @@ TEST_F(Dialogo, EverySourceRefusesWhatTheAuthorityDidNotAuthorise) {
         d->Free();
     };
     PeloArquivo("Documento recusado: a Sefaz não encontrou o documento na sua base (217 - Rejeição: CT-e não consta na base de "
-                "dados da SEFAZ)");
+                "dados da SEFAZ)",
+                cte);
+    PeloArquivo("Documento recusado: o arquivo é um CT-e OS (modelo 67), que não é importado por esta biblioteca",
+                "<cteOSProc xmlns=\"http://www.portalfiscal.inf.br/cte\" versao=\"4.00\"><CTeOS versao=\"4.00\"/></cteOSProc>");
     setenv("VS_TAMANHO_MAXIMO_XML", std::to_string(cte.size() - 1).c_str(), 1);
     PeloArquivo("Documento recusado: documento de " + std::to_string(cte.size()) + " bytes, acima do limite de " +
-                std::to_string(cte.size() - 1) + " bytes (tamanho_maximo_xml)");
+                    std::to_string(cte.size() - 1) + " bytes (tamanho_maximo_xml)",
+                cte);
     unsetenv("VS_TAMANHO_MAXIMO_XML");
     EXPECT_EQ(erp.Value("SELECT COUNT(*) FROM KODRU_MAT.NOTA_ENTRADA").AsInteger(), 0);
 }
