@@ -7,6 +7,7 @@
 #include <initializer_list>
 #include <utility>
 
+#include "platform/edoc_vendor/CodigosSefaz.h"
 #include "platform/rtl/SysUtils.h"
 #include "src/core/Rotinas.h"
 #include "src/edoc/U_ControleTipoDocumento.h"
@@ -315,18 +316,22 @@ std::string SituacaoPorCodigoRetorno(int codigo) {
     }
 }
 
+// The manager's situation is the consultation's cStat or the distribution's cSitNFe (1 authorised,
+// 2 denied, 3 cancelled); 653 and 135 are what the manager answers for a cancelled key. The cStat
+// codes themselves are told apart by the plug-in's one list.
 bool SituacaoCanceladaOuDenegada(const std::string& situacao) {
     const std::string s = Trim(situacao);
-    for (const char* c : {"653", "101", "135", "151", "2", "3"})
+    for (const char* c : {"653", "135", "2", "3"})
         if (s == c) return true;
-    return false;
+    const vs::edoc_vendor::TSituacaoSefaz k = vs::edoc_vendor::SituacaoSefaz(StrToIntDef(s, -1));
+    return k == vs::edoc_vendor::TSituacaoSefaz::Cancelada || k == vs::edoc_vendor::TSituacaoSefaz::Denegada;
 }
 
 std::string SituacaoChaveSefaz(const TRetornoManager& retorno) {
     const std::string s = Trim(retorno.situacao);
     if (SituacaoCanceladaOuDenegada(s)) return "CANCELADA";
-    for (const char* c : {"100", "150", "1"})
-        if (s == c) return "AUTORIZADA";
+    if (s == "1" || vs::edoc_vendor::SituacaoSefaz(StrToIntDef(s, -1)) == vs::edoc_vendor::TSituacaoSefaz::Autorizada)
+        return "AUTORIZADA";
     std::string motivo = Trim(retorno.descricaoSituacao);
     throw Exception("A Sefaz não confirmou a autorização da chave de acesso " + retorno.chaveAcesso + " (" +
                     (s.empty() ? std::string("resposta sem situação") : s + (motivo.empty() ? "" : " - " + motivo)) +
