@@ -93,6 +93,7 @@ TF_Dados_XML_Novo::TF_Dados_XML_Novo(TComponent* AOwner) : TF_Single_Form5(AOwne
     b_arquivo->OnClick = [this](TObject* s) { b_arquivoClick(s); };
     btnImportacaoPasta = NovoComponente<TButton>(this, this, "btnImportacaoPasta");
     btnImportacaoPasta->SetVisible(false);
+    btnImportacaoPasta->OnClick = [this](TObject*) { EscolhePasta(edt_ChaveAcesso, "caminho"); };
     lblChaveAcesso = NovoComponente<TLabel>(this, this, "lblChaveAcesso");
     lblChaveAcesso->SetCaption("Chave de Acesso");
     lblChaveAcesso->SetVisible(false);
@@ -111,6 +112,16 @@ TF_Dados_XML_Novo::TF_Dados_XML_Novo(TComponent* AOwner) : TF_Single_Form5(AOwne
     };
     btnCaminhoBackup = NovoComponente<TButton>(this, this, "btnCaminhoBackup");
     btnCaminhoBackup->SetVisible(false);
+    btnCaminhoBackup->OnClick = [this](TObject*) { EscolhePasta(edtCaminhoBackup, "caminhoBackup"); };
+    // F3 clicks the edit's chooser, only while the chooser is shown.
+    auto f3 = [](TButton* b) {
+        return [b](TObject*, Word& Key, TShiftState) {
+            if (Key == VK_F3 && b->Visible()) b->Click();
+        };
+    };
+    edt_ChaveAcesso->OnKeyDown = f3(b_arquivo);
+    edtChaveAcesso->OnKeyDown = f3(b_arquivo);
+    edtCaminhoBackup->OnKeyDown = f3(btnCaminhoBackup);
     B_Importa = NovoBotaoBarra(this, ToolBar1, "B_Importa", "&Importa", "Importar arquivo", 70, 26);
     B_Importa->OnClick = [this](TObject* s) { B_ImportaClick(s); };
     Importar1 = NovoItemMenu(this, PopupMenu3, "Importar1", "Importa", "");
@@ -215,6 +226,13 @@ void TF_Dados_XML_Novo::b_arquivoClick(TObject*) {
     d->SetFilter("xml|*.xml");
     if (!d->Execute()) return;
     if (RGTipoImportacao->ItemIndex() == 0) edt_ChaveAcesso->SetText(ComXml(d->FileName()));
+}
+
+void TF_Dados_XML_Novo::EscolhePasta(TEdit* Destino, const std::string& Campo) {
+    std::string pasta = carregarRegistro(Campo);
+    if (!SelectDirectory("Selecione uma pasta", "", pasta)) return;
+    Destino->SetText(pasta);
+    salvarRegistro(pasta, Campo);
 }
 
 void TF_Dados_XML_Novo::edt_ChaveAcessoExit(TObject*) {

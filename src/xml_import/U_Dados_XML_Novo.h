@@ -59,6 +59,7 @@ public:
     void rdgTipoDocumentoClick(TObject* Sender);
     void RGTipoImportacaoClick(TObject* Sender);
     void b_arquivoClick(TObject* Sender);
+    void EscolhePasta(TEdit* Destino, const std::string& Campo);
     void edt_ChaveAcessoExit(TObject* Sender);
     void FormShow(TObject* Sender) override;
     void FormKeyDown(TObject* Sender, Word& Key, TShiftState Shift);

@@ -732,6 +732,31 @@ TEST_F(Dialogo, TheServicesNotFoundReplyIsShown) {
     });
 }
 
+// In folder mode both folder choosers ask for a folder, and F3 clicks a chooser only while it is
+// shown: the file chooser is hidden there, so F3 in the path opens nothing.
+TEST_F(Dialogo, TheFolderChoosersFillTheirEditsAndF3OpensOnlyAShownChooser) {
+    auto* d = Create<TF_Dados_XML_Novo>(Application);
+    ui.ExpectModal("F_Dados_XML_Novo", [&](TCustomForm&) {
+        d->RGPTIPO->SetItemIndex(1);
+        d->RGTipoImportacao->SetItemIndex(1);
+        d->rdgTipoDocumentoClick(d->RGPTIPO);
+        ASSERT_TRUE(d->btnImportacaoPasta->Visible());
+        ASSERT_FALSE(d->b_arquivo->Visible());
+        ui.ExpectFolder("Selecione uma pasta").Answer(pasta + "/entrada");
+        d->btnImportacaoPasta->Click();
+        EXPECT_EQ(d->edt_ChaveAcesso->Text(), pasta + "/entrada");
+        ui.ExpectFolder("Selecione uma pasta").Answer(pasta + "/lidos");
+        Word f3 = VK_F3;
+        d->edtCaminhoBackup->OnKeyDown(d->edtCaminhoBackup, f3, TShiftState{});
+        EXPECT_EQ(d->edtCaminhoBackup->Text(), pasta + "/lidos");
+        f3 = VK_F3;
+        d->edt_ChaveAcesso->OnKeyDown(d->edt_ChaveAcesso, f3, TShiftState{});  // no dialog expected
+        d->SetModalResult(mrCancel);
+    });
+    d->ImportaXML(nullptr, Variant(1));
+    d->Free();
+}
+
 TEST_F(Dialogo, DeveloperModeStaysOffWithoutTheSetting) {
     auto* d = Create<TF_Dados_XML_Novo>(Application);
     ui.ExpectModal("F_Dados_XML_Novo", [&](TCustomForm&) {
