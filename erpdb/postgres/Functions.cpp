@@ -40,6 +40,23 @@ constexpr Function kFunctions[] = {
     {"vs_add_months", "\"any\", \"any\"", "timestamp"},
     {"vs_last_day", "\"any\"", "timestamp"},
     {"vs_months_between", "\"any\", \"any\"", "numeric"},
+    {"vs_extract", "\"any\", \"any\"", "numeric"},
+    {"vs_trim", "\"any\", \"any\", \"any\"", "text"},
+    {"vs_power", "\"any\", \"any\"", "numeric"},
+    {"vs_sqrt", "\"any\"", "numeric"},
+    {"vs_ceil", "\"any\"", "numeric"},
+    {"vs_floor", "\"any\"", "numeric"},
+    // what the translated SQL writes around values: Oracle's comparison, number reading, storing
+    {"vs_eq", "\"any\", \"any\"", "boolean"},
+    {"vs_num", "\"any\"", "numeric"},
+    {"vs_dec", "\"any\"", "numeric"},
+    {"vs_date", "\"any\"", "timestamp"},
+    {"vs_store_num", "\"any\", \"any\", \"any\"", "numeric"},
+    {"vs_store_date", "\"any\"", "timestamp"},
+    {"vs_store_text", "\"any\", \"any\", \"any\"", "text"},
+    {"vs_store_char", "\"any\", \"any\", \"any\"", "text"},
+    {"vs_sysdate", "", "timestamp"},
+    {"vs_user", "", "text"},
 };
 
 std::string Literal(const std::string& s) {
@@ -57,6 +74,10 @@ std::string InstallScript(const std::string& modulePath, const std::string& sche
         out += "CREATE OR REPLACE FUNCTION \"" + schema + "\"." + f.name + "(" + f.args + ") RETURNS " + f.returns +
                " AS " + Literal(modulePath) + ", 'vs_call' LANGUAGE C STABLE PARALLEL SAFE;\n";
     }
+    // Sequences are the server's own.
+    for (const char* f : {"nextval", "currval"})
+        out += "CREATE OR REPLACE FUNCTION \"" + schema + "\".vs_" + f + "(text) RETURNS numeric AS $$ SELECT " + f +
+               "(format('%I.%I', split_part($1, '.', 1), split_part($1, '.', 2)))::numeric $$ LANGUAGE SQL VOLATILE;\n";
     return out;
 }
 
