@@ -7,11 +7,16 @@
 #include <sqlite3.h>
 
 #include <cstdio>
+#include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "erpdb/postgres/Functions.h"
+#include "erpdb/postgres/ServerSession.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/SysUtils.h"
 #include "platform/sql/Builtins.h"
 #include "platform/sql/Sql.h"
 #include "tests/support/PgCluster.h"
@@ -283,4 +288,153 @@ TEST(ErpdbPostgres, OracleStatementsAnswerAlikeOnBothEngines) {
         EXPECT_EQ(server.Run(c.sql, c.binds), c.expected) << "server: " << c.sql;
         EXPECT_EQ(embedded.Run(c.sql, c.binds), c.expected) << "embedded: " << c.sql;
     }
+}
+
+namespace {
+
+using vs::erpdb::pg::ServerSession;
+using vs::data::Params;
+
+int OraCode(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const vs::data::EOraError& e) {
+        return e.Code();
+    }
+    return 0;
+}
+
+// A fresh server database with the built-ins and the schemas, and sessions on it.
+class ServerDb {
+public:
+    ServerDb() {
+        auto& pg = PgCluster::Instance();
+        database_ = pg.CreateDatabase();
+        pg.Exec(database_, vs::erpdb::pg::InstallScript(pg.ServerReadable(VS_PG_MODULE), "KODRU") +
+                               "CREATE SCHEMA \"KODRU_MAT\";");
+    }
+    std::unique_ptr<ServerSession> Connect() {
+        return ServerSession::Connect("ERP", PgCluster::Instance().ConnInfo(database_));
+    }
+
+private:
+    std::string database_;
+};
+
+void Log(ServerSession& s, int id, const std::string& form = "F") {
+    Params p{{"id", Variant(id)}, {"form", Variant(form)}};
+    s.Execute("INSERT INTO KODRU.LOG_KODRU (ID, FORM) VALUES (:id, :form)", p);
+}
+
+int64_t CountLog(ServerSession& s) {
+    auto c = s.OpenCursor("SELECT COUNT(*) FROM KODRU.LOG_KODRU", {});
+    std::vector<Variant> row;
+    c->Fetch(row);
+    return row.at(0).AsInteger();
+}
+
+}  // namespace
+
+TEST(ErpdbPostgres, TransactionsAndLocksKeepOraclesRules) {
+    ServerDb db;
+    auto a = db.Connect();
+    auto b = db.Connect();
+    Params none;
+    a->Execute("CREATE TABLE KODRU.LOG_KODRU (ID NUMBER(10) NOT NULL PRIMARY KEY, FORM VARCHAR2(30) NOT NULL)", none);
+    Log(*a, 1);
+    EXPECT_EQ(CountLog(*b), 1);  // each statement commits on its own
+
+    a->StartTransaction();
+    Log(*a, 2);
+    EXPECT_EQ(CountLog(*b), 1);
+    EXPECT_EQ(OraCode([&] { Log(*a, 2); }), 1);  // a failed statement keeps the transaction's earlier work
+    EXPECT_EQ(OraCode([&] { a->StartTransaction(); }), 1453);
+    a->Commit();
+    EXPECT_FALSE(a->InTransaction());
+    EXPECT_EQ(CountLog(*b), 2);
+
+    // After a COMMIT in SQL the next write opens a new transaction, which Rollback undoes.
+    a->StartTransaction();
+    Log(*a, 3);
+    a->Execute("COMMIT", none);
+    EXPECT_FALSE(a->InTransaction());
+    Log(*a, 4);
+    EXPECT_TRUE(a->InTransaction());
+    EXPECT_EQ(CountLog(*b), 3);
+    a->Rollback();
+    EXPECT_EQ(CountLog(*b), 3);
+
+    // A busy row waits for the lock wait, then ORA-00054; other rows stay free.
+    b->SetLockWait(200);
+    a->StartTransaction();
+    a->OpenCursor("SELECT FORM FROM KODRU.LOG_KODRU WHERE ID = 1 FOR UPDATE", {});
+    EXPECT_EQ(OraCode([&] { b->Execute("UPDATE KODRU.LOG_KODRU SET FORM = 'B' WHERE ID = 1", none); }), 54);
+    EXPECT_EQ(OraCode([&] { b->OpenCursor("SELECT FORM FROM KODRU.LOG_KODRU WHERE ID = 1 FOR UPDATE NOWAIT", {}); }), 54);
+    EXPECT_EQ(b->Execute("UPDATE KODRU.LOG_KODRU SET FORM = 'B' WHERE ID = 2", none), 1);
+    a->Rollback();
+    EXPECT_EQ(b->Execute("UPDATE KODRU.LOG_KODRU SET FORM = 'B' WHERE ID = 1", none), 1);
+
+    // LOCK TABLE keeps other writers out until the transaction ends.
+    a->StartTransaction();
+    a->Execute("LOCK TABLE KODRU.LOG_KODRU IN EXCLUSIVE MODE", none);
+    EXPECT_EQ(OraCode([&] { Log(*b, 5); }), 54);
+    a->Commit();
+    Log(*b, 5);
+    EXPECT_EQ(CountLog(*a), 4);
+}
+
+TEST(ErpdbPostgres, ServerErrorsAndValuesComeBackAsOracles) {
+    ServerDb db;
+    auto a = db.Connect();
+    auto b = db.Connect();
+    Params none;
+    a->Execute("CREATE TABLE KODRU.LOG_KODRU (ID NUMBER(10) NOT NULL PRIMARY KEY, FORM VARCHAR2(30) NOT NULL,"
+               " VALOR NUMBER(15,2), DATA DATE)",
+               none);
+    a->Execute("CREATE SEQUENCE KODRU.SQ_LOG START WITH 10", none);
+    struct Case {
+        const char* sql;
+        int code;
+    } cases[] = {
+        {"SELECT X FROM KODRU.NAO_EXISTE", 942},
+        {"SELECT NAO_EXISTE FROM KODRU.LOG_KODRU", 904},
+        {"INSERT INTO KODRU.LOG_KODRU (ID) VALUES (9)", 1400},
+        {"SELECT TO_NUMBER('abc') FROM DUAL", 1722},
+        {"SELECT 1 / 0 FROM DUAL", 1476},
+        {"SELECT LEVEL FROM DUAL CONNECT BY LEVEL < 3", 900},
+        {"SELECT KODRU.SQ_NAO_EXISTE.NEXTVAL FROM DUAL", 942},
+    };
+    for (const Case& c : cases) EXPECT_EQ(OraCode([&] { a->Execute(c.sql, none); }), c.code) << c.sql;
+
+    Params row1{{"ID", Variant(1)}, {"FORM", Variant("Nota")}, {"VALOR", Variant(1500.5)},
+                {"DATA", Variant(EncodeDateTime(2024, 3, 15, 14, 30, 5, 0))}};
+    a->Execute("INSERT INTO KODRU.LOG_KODRU (ID, FORM, VALOR, DATA) VALUES (:ID, :FORM, :VALOR, :DATA)", row1);
+    EXPECT_EQ(OraCode([&] { a->Execute("INSERT INTO KODRU.LOG_KODRU (ID, FORM) VALUES (:ID, :FORM)", row1); }), 1);
+    auto c = b->OpenCursor("SELECT ID, FORM, VALOR, DATA, NULL N FROM KODRU.LOG_KODRU WHERE FORM = :F",
+                           {{"F", Variant("Nota")}});
+    ASSERT_EQ(c->Columns().size(), 5u);
+    EXPECT_EQ(c->Columns()[0].type, vs::data::DbType::Float);
+    EXPECT_EQ(c->Columns()[1].type, vs::data::DbType::String);
+    EXPECT_EQ(c->Columns()[1].size, 30);
+    EXPECT_EQ(c->Columns()[3].type, vs::data::DbType::DateTime);
+    std::vector<Variant> row;
+    ASSERT_TRUE(c->Fetch(row));
+    EXPECT_EQ(row[0].Type(), varInt64);
+    EXPECT_EQ(row[0].AsInteger(), 1);
+    EXPECT_EQ(VarToStr(row[1]), "Nota");
+    EXPECT_DOUBLE_EQ(row[2].AsFloat(), 1500.5);
+    EXPECT_DOUBLE_EQ(row[3].AsDateTime().Value, EncodeDateTime(2024, 3, 15, 14, 30, 5, 0).Value);
+    EXPECT_TRUE(row[4].IsNull());
+    EXPECT_FALSE(c->Fetch(row));
+
+    // Sequences are the server's: every session draws the next value.
+    auto next = [](ServerSession& s) {
+        auto q = s.OpenCursor("SELECT KODRU.SQ_LOG.NEXTVAL FROM DUAL", {});
+        std::vector<Variant> r;
+        q->Fetch(r);
+        return r.at(0).AsInteger();
+    };
+    EXPECT_EQ(next(*a), 10);
+    EXPECT_EQ(next(*b), 11);
+    EXPECT_EQ(next(*a), 12);
 }

@@ -1,0 +1,377 @@
+#include "erpdb/postgres/ServerSession.h"
+
+#include <libpq-fe.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <strings.h>
+#include <utility>
+#include <vector>
+
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/SysUtils.h"
+
+namespace vs::erpdb::pg {
+
+using vs::data::ColumnInfo;
+using vs::data::DbType;
+using vs::data::EOraError;
+using vs::data::Params;
+
+namespace {
+
+// Server type numbers (pg_type.oid) of the values the translated SQL returns.
+constexpr Oid kBool = 16, kBytea = 17, kInt8 = 20, kInt2 = 21, kInt4 = 23, kText = 25, kFloat4 = 700, kFloat8 = 701,
+              kBpchar = 1042, kVarchar = 1043, kDate = 1082, kTimestamp = 1114, kTimestampTz = 1184, kNumeric = 1700;
+
+std::string Quoted(const std::string& name) {
+    std::string r = "\"";
+    for (char c : name) r += c == '"' ? std::string("\"\"") : std::string(1, c);
+    return r + "\"";
+}
+
+// "SCHEMA__NAME" (the front end's one name of an object) as the server's "SCHEMA"."NAME".
+std::string ObjectName(const std::string& mangled) {
+    std::size_t cut = mangled.find("__");
+    if (cut == std::string::npos) return Quoted(mangled);
+    return Quoted(mangled.substr(0, cut)) + "." + Quoted(mangled.substr(cut + 2));
+}
+
+// "SCHEMA.NAME" as the server's "SCHEMA"."NAME".
+std::string OracleObject(const std::string& name) {
+    std::size_t dot = name.find('.');
+    if (dot == std::string::npos) return Quoted(name);
+    return Quoted(name.substr(0, dot)) + "." + Quoted(name.substr(dot + 1));
+}
+
+// A connection parameter's value, quoted as libpq reads it.
+std::string ConnValue(const std::string& v) {
+    std::string r = "'";
+    for (char c : v) {
+        if (c == '\'' || c == '\\') r += '\\';
+        r += c;
+    }
+    return r + "'";
+}
+
+std::string Number(double v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.17g", v);
+    return buf;
+}
+
+// A bind's value as text for the server; false for NULL (and an empty text, which Oracle has not).
+bool BindText(const Variant& v, std::string& out) {
+    switch (v.Type()) {
+        case varEmpty:
+        case varNull: return false;
+        case varBoolean: out = v.AsBoolean() ? "1" : "0"; return true;
+        case varInt64: out = std::to_string(v.AsInteger()); return true;
+        case varDouble: out = Number(v.AsFloat()); return true;
+        case varDate: {
+            Word y, mo, d, h, mi, s, ms;
+            DecodeDateTime(v.AsDateTime(), y, mo, d, h, mi, s, ms);
+            char buf[40];
+            std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", y, mo, d, h, mi, s);
+            out = buf;
+            return true;
+        }
+        default: out = VarToStr(v); return !out.empty();
+    }
+}
+
+Variant FromText(const char* s, Oid type) {
+    switch (type) {
+        case kNumeric:
+        case kInt2:
+        case kInt4:
+        case kInt8:
+        case kFloat4:
+        case kFloat8: {
+            if (!std::strpbrk(s, ".eEN")) {
+                errno = 0;
+                char* end = nullptr;
+                long long v = std::strtoll(s, &end, 10);
+                if (errno == 0 && *end == 0) return Variant(static_cast<int64_t>(v));
+            }
+            return Variant(std::strtod(s, nullptr));
+        }
+        case kBool: return Variant(static_cast<int64_t>(s[0] == 't' ? 1 : 0));
+        case kDate:
+        case kTimestamp:
+        case kTimestampTz: {
+            int y = 0, mo = 0, d = 0, h = 0, mi = 0, sec = 0;
+            std::sscanf(s, "%d-%d-%d %d:%d:%d", &y, &mo, &d, &h, &mi, &sec);
+            return Variant(EncodeDateTime(y, mo, d, h, mi, sec, 0));
+        }
+        default: return Variant(std::string(s));
+    }
+}
+
+ColumnInfo Column(const PGresult* r, int c) {
+    ColumnInfo info;
+    info.name = PQfname(r, c);
+    Oid type = PQftype(r, c);
+    int mod = PQfmod(r, c);
+    switch (type) {
+        case kNumeric:
+            info.type = DbType::Float;
+            if (mod >= 4) {
+                info.precision = ((mod - 4) >> 16) & 0xFFFF;
+                info.scale = (mod - 4) & 0xFFFF;
+            }
+            break;
+        case kInt2:
+        case kInt4:
+        case kInt8:
+        case kFloat4:
+        case kFloat8:
+        case kBool: info.type = DbType::Float; break;
+        case kDate:
+        case kTimestamp:
+        case kTimestampTz: info.type = DbType::DateTime; break;
+        case kBytea: info.type = DbType::Blob; break;
+        case kVarchar:
+        case kBpchar:
+            info.type = DbType::String;
+            if (mod >= 4) info.size = mod - 4;
+            break;
+        case kText:
+        default: info.type = DbType::String; break;
+    }
+    return info;
+}
+
+// The rows of one query, read completely when it ran.
+class Cursor final : public vs::data::ICursor {
+public:
+    explicit Cursor(const PGresult* r) {
+        for (int c = 0; c < PQnfields(r); ++c) columns_.push_back(Column(r, c));
+        rows_.resize(static_cast<std::size_t>(PQntuples(r)));
+        for (int i = 0; i < PQntuples(r); ++i)
+            for (int c = 0; c < PQnfields(r); ++c)
+                rows_[static_cast<std::size_t>(i)].push_back(
+                    PQgetisnull(r, i, c) ? Variant::Null() : FromText(PQgetvalue(r, i, c), PQftype(r, c)));
+    }
+    const std::vector<ColumnInfo>& Columns() const override { return columns_; }
+    bool Fetch(std::vector<Variant>& row) override {
+        if (next_ >= rows_.size()) return false;
+        row = std::move(rows_[next_++]);
+        return true;
+    }
+
+private:
+    std::vector<ColumnInfo> columns_;
+    std::vector<std::vector<Variant>> rows_;
+    std::size_t next_ = 0;
+};
+
+// The name between the first pair of double quotes of a server message.
+std::string QuotedName(const std::string& message) {
+    std::size_t a = message.find('"');
+    std::size_t b = a == std::string::npos ? a : message.find('"', a + 1);
+    return b == std::string::npos ? std::string() : message.substr(a + 1, b - a - 1);
+}
+
+}  // namespace
+
+EOraError ErrorFromServer(const std::string& state, const std::string& message) {
+    if (message.rfind("ORA-", 0) == 0) return EOraError(std::atoi(message.c_str() + 4), message);  // a built-in's
+    if (state == "23505") return EOraError::Make(1, "unique constraint (" + QuotedName(message) + ") violated");
+    if (state == "23502") return EOraError::Make(1400, "cannot insert NULL into (" + QuotedName(message) + ")");
+    if (state == "23503") {
+        if (message.find("still referenced") != std::string::npos || message.find("update or delete") != std::string::npos)
+            return EOraError::Make(2292, "integrity constraint (" + QuotedName(message) + ") violated - child record found");
+        return EOraError::Make(2291, "integrity constraint (" + QuotedName(message) + ") violated - parent key not found");
+    }
+    if (state == "42P01") return EOraError::Make(942, "table or view does not exist");
+    if (state == "42703" || state == "42883") return EOraError::Make(904, "\"" + QuotedName(message) + "\": invalid identifier");
+    if (state == "22P02") return EOraError::Make(1722, "invalid number");
+    if (state == "22012") return EOraError::Make(1476, "divisor is equal to zero");
+    if (state == "22001") return EOraError::Make(12899, "value too large for column");
+    if (state == "55P03") return EOraError::Make(54, "resource busy and acquire with NOWAIT specified or timeout expired");
+    if (state == "40P01") return EOraError::Make(60, "deadlock detected while waiting for resource");
+    if (state == "21000") return EOraError::Make(1427, "single-row subquery returns more than one row");
+    if (state == "28P01" || state == "28000") return EOraError::Make(1017, "invalid username/password; logon denied");
+    if (state == "42601") return EOraError::Make(900, "invalid SQL statement");
+    if (state.rfind("08", 0) == 0) return EOraError::Make(3113, "end-of-file on communication channel");
+    return EOraError::Make(604, "error occurred at recursive SQL level 1: " + message);
+}
+
+struct ServerSession::Result {
+    PGresult* r = nullptr;
+    Result() = default;
+    explicit Result(PGresult* p) : r(p) {}
+    Result(Result&& o) noexcept : r(std::exchange(o.r, nullptr)) {}
+    Result& operator=(Result&& o) noexcept {
+        std::swap(r, o.r);
+        return *this;
+    }
+    ~Result() {
+        if (r) PQclear(r);
+    }
+};
+
+std::unique_ptr<ServerSession> ServerSession::Connect(const std::string& serverName, const std::string& connInfo) {
+    PGconn* conn = PQconnectdb(connInfo.c_str());
+    if (PQstatus(conn) != CONNECTION_OK) {
+        std::string m = PQerrorMessage(conn);
+        PQfinish(conn);
+        if (m.find("authentication failed") != std::string::npos || m.find("does not exist") != std::string::npos)
+            throw EOraError::Make(1017, "invalid username/password; logon denied");
+        throw EOraError::Make(12154, "TNS:could not resolve the connect identifier specified");
+    }
+    std::unique_ptr<ServerSession> s(new ServerSession(serverName, connInfo, conn));
+    s->Exec("SET client_encoding = 'UTF8'; SET datestyle = 'ISO'; SET search_path TO \"KODRU\"");
+    s->SetLockWait(30000);
+    Result r = s->Exec("SELECT upper(current_user)");
+    s->user_ = PQgetvalue(r.r, 0, 0);
+    return s;
+}
+
+ServerSession::ServerSession(std::string serverName, std::string connInfo, pg_conn* conn)
+    : serverName_(std::move(serverName)), connInfo_(std::move(connInfo)), conn_(conn) {}
+
+ServerSession::~ServerSession() { PQfinish(conn_); }
+
+std::unique_ptr<vs::data::ISession> ServerSession::Connect(const std::string& serverName, const std::string& userName,
+                                                           const std::string& password) {
+    return Connect(serverName, connInfo_ + " user=" + ConnValue(userName) + " password=" + ConnValue(password));
+}
+
+void ServerSession::SetLockWait(int milliseconds) { Exec("SET lock_timeout = " + std::to_string(milliseconds)); }
+
+ServerSession::Result ServerSession::Exec(const std::string& sql, int n, const char* const* values) {
+    Result r(n ? PQexecParams(conn_, sql.c_str(), n, nullptr, values, nullptr, nullptr, 0) : PQexec(conn_, sql.c_str()));
+    ExecStatusType st = PQresultStatus(r.r);
+    if (st == PGRES_COMMAND_OK || st == PGRES_TUPLES_OK) return r;
+    const char* state = r.r ? PQresultErrorField(r.r, PG_DIAG_SQLSTATE) : nullptr;
+    const char* primary = r.r ? PQresultErrorField(r.r, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
+    const char* constraint = r.r ? PQresultErrorField(r.r, PG_DIAG_CONSTRAINT_NAME) : nullptr;
+    std::string message = primary ? primary : PQerrorMessage(conn_);
+    // the constraint's own name where the server gives it
+    if (constraint && message.find('"') == std::string::npos) message += " \"" + std::string(constraint) + "\"";
+    else if (constraint) message = "\"" + std::string(constraint) + "\" " + message;
+    throw ErrorFromServer(state ? state : "08000", message);
+}
+
+ServerSession::Result ServerSession::Run(const vs::sql::Translation& t, const Params& params, bool wantRows) {
+    std::string sql = t.sql;
+    if (t.forUpdate) sql += t.nowait ? " FOR UPDATE NOWAIT" : " FOR UPDATE";
+    std::vector<std::string> texts(t.binds.size());
+    std::vector<const char*> values(t.binds.size(), nullptr);
+    for (std::size_t i = 0; i < t.binds.size(); ++i)
+        for (const auto& p : params)
+            if (strcasecmp(p.name.c_str(), t.binds[i].c_str()) == 0) {
+                if (BindText(p.value, texts[i])) values[i] = texts[i].c_str();
+                break;
+            }
+    const bool savepoint = explicitTx_;
+    if (savepoint) Exec("SAVEPOINT vs_stmt");
+    try {
+        Result r = values.empty() ? Exec(sql) : Exec(sql, static_cast<int>(values.size()), values.data());
+        if (savepoint) Exec("RELEASE SAVEPOINT vs_stmt");
+        if (!wantRows && explicitTx_) endedBySql_ = false;  // a write opens the caller's next transaction
+        return r;
+    } catch (...) {
+        if (savepoint) {
+            try {
+                Exec("ROLLBACK TO SAVEPOINT vs_stmt");
+            } catch (...) {
+            }
+        }
+        throw;
+    }
+}
+
+std::unique_ptr<vs::data::ICursor> ServerSession::OpenCursor(const std::string& sql, const Params& params) {
+    vs::sql::TranslationPtr t = translator_.Translate(sql);
+    if (t->kind != vs::sql::StatementKind::Select) throw EOraError::Make(24374, "define not done before fetch or execute and fetch");
+    Result r = Run(*t, params, true);
+    return std::make_unique<Cursor>(r.r);
+}
+
+int64_t ServerSession::Execute(const std::string& sql, Params& params) {
+    using K = vs::sql::StatementKind;
+    vs::sql::TranslationPtr t = translator_.Translate(sql);
+    switch (t->kind) {
+        case K::Select: Run(*t, params, true); return 0;
+        case K::Insert:
+        case K::Update:
+        case K::Delete: {
+            Result r = Run(*t, params, false);
+            return t->truncate ? 0 : std::atoll(PQcmdTuples(r.r));
+        }
+        case K::Commit: EndBySql(true); return 0;
+        case K::Rollback: EndBySql(false); return 0;
+        case K::Noop: return t->noopRowCount;
+        case K::Comment: return 0;
+        case K::LockTable: {
+            // Outside a transaction the lock would end at once, as the statement does.
+            if (!explicitTx_) return 0;
+            std::string lock = "LOCK TABLE ";
+            for (std::size_t i = 0; i < t->lockTables.size(); ++i) lock += (i ? ", " : "") + ObjectName(t->lockTables[i]);
+            lock += " IN " + t->lockMode + " MODE";
+            if (t->nowait) lock += " NOWAIT";
+            Exec(lock);
+            endedBySql_ = false;
+            return 0;
+        }
+        case K::Block: vs::sql::Unsupported("PL/SQL block on this engine");
+        case K::SetRole: vs::sql::Unsupported("SET ROLE on this engine");
+        default: break;
+    }
+    // DDL commits what is pending first and then itself, as Oracle does.
+    if (explicitTx_) Exec("COMMIT");
+    if (t->kind == K::CreateSequence) {
+        Exec("CREATE SEQUENCE " + OracleObject(t->objectName) + " START WITH " + Number(t->seqStart) + " INCREMENT BY " +
+             Number(t->seqIncrement));
+    } else if (t->kind == K::DropSequence) {
+        Exec("DROP SEQUENCE " + OracleObject(t->objectName));
+    } else {
+        Exec(t->sql);
+    }
+    translator_.SchemaChanged();
+    if (explicitTx_) {
+        Exec("BEGIN");
+        endedBySql_ = true;
+    }
+    return 0;
+}
+
+void ServerSession::CallProcedure(const std::string& name, Params&) {
+    vs::sql::Unsupported("stored procedure " + name + " on this engine");
+}
+
+Params ServerSession::DescribeProcedure(const std::string& name) {
+    vs::sql::Unsupported("stored procedure " + name + " on this engine");
+}
+
+void ServerSession::EndBySql(bool commit) {
+    Exec(commit ? "COMMIT" : "ROLLBACK");
+    if (!explicitTx_) return;
+    // the caller's StartTransaction still holds: its next write belongs to a new transaction
+    Exec("BEGIN");
+    endedBySql_ = true;
+}
+
+void ServerSession::StartTransaction() {
+    if (InTransaction()) throw EOraError::Make(1453, "a transaction is already in progress on this session");
+    if (!explicitTx_) Exec("BEGIN");
+    explicitTx_ = true;
+    endedBySql_ = false;
+}
+
+void ServerSession::Commit() {
+    if (explicitTx_) Exec("COMMIT");
+    explicitTx_ = endedBySql_ = false;
+}
+
+void ServerSession::Rollback() {
+    if (explicitTx_) Exec("ROLLBACK");
+    explicitTx_ = endedBySql_ = false;
+}
+
+}  // namespace vs::erpdb::pg

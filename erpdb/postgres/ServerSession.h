@@ -1,0 +1,72 @@
+// A session on a PostgreSQL server database that speaks the system's Oracle SQL: each statement
+// goes through the same front end as on the embedded engine (platform/sql, PostgreSQL dialect)
+// and runs on the server, whose own sequences, READ COMMITTED statements and row locks keep
+// Oracle's semantics.
+//
+//   auto s = vs::erpdb::pg::ServerSession::Connect("ERP", "host=/run/pg dbname=erp user=maria");
+//   vs::data::ISession* handle = s.get();
+//
+// Outside StartTransaction each statement commits on its own; inside it a failed statement
+// leaves the transaction's earlier work (a savepoint per statement). A busy row or table waits
+// for the lock wait, then ORA-00054. The server's errors come back as the ORA errors callers
+// rely on (ErrorFromServer).
+#pragma once
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include "platform/data/Driver.h"
+#include "platform/sql/Sql.h"
+
+struct pg_conn;
+struct pg_result;
+
+namespace vs::erpdb::pg {
+
+// The Oracle error for a server error: its SQLSTATE and message.
+vs::data::EOraError ErrorFromServer(const std::string& sqlState, const std::string& message);
+
+class ServerSession final : public vs::data::ISession, public vs::data::IDriver {
+public:
+    // Logs in; ORA-01017 when the server refuses the user or the password, ORA-12154 when it
+    // cannot be reached. `serverName` is the "SERVER NAME" the system knows it by.
+    static std::unique_ptr<ServerSession> Connect(const std::string& serverName, const std::string& connInfo);
+    ~ServerSession() override;
+
+    vs::data::IDriver& Driver() override { return *this; }
+    std::string ServerName() const override { return serverName_; }
+    std::string UserName() const override { return user_; }
+
+    std::unique_ptr<vs::data::ICursor> OpenCursor(const std::string& sql, const vs::data::Params& params) override;
+    int64_t Execute(const std::string& sql, vs::data::Params& params) override;
+    void CallProcedure(const std::string& name, vs::data::Params& params) override;
+    vs::data::Params DescribeProcedure(const std::string& name) override;
+
+    void StartTransaction() override;
+    void Commit() override;
+    void Rollback() override;
+    bool InTransaction() const override { return explicitTx_ && !endedBySql_; }
+
+    // Another session on the same server database as `userName`.
+    std::unique_ptr<vs::data::ISession> Connect(const std::string& serverName, const std::string& userName,
+                                                const std::string& password) override;
+
+    // How long a statement waits for another session's lock before ORA-00054.
+    void SetLockWait(int milliseconds);
+
+private:
+    ServerSession(std::string serverName, std::string connInfo, pg_conn* conn);
+    struct Result;
+    // Runs a translated statement (a savepoint around it inside a transaction).
+    Result Run(const vs::sql::Translation& t, const vs::data::Params& params, bool wantRows);
+    Result Exec(const std::string& sql, int n = 0, const char* const* values = nullptr);
+    void EndBySql(bool commit);
+    std::string serverName_, connInfo_, user_;
+    pg_conn* conn_ = nullptr;
+    vs::sql::Translator translator_{nullptr, vs::sql::Dialect::PostgreSQL};
+    bool explicitTx_ = false;
+    bool endedBySql_ = false;  // a COMMIT or ROLLBACK in SQL ended the caller's transaction
+};
+
+}  // namespace vs::erpdb::pg
