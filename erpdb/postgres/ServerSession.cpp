@@ -187,7 +187,13 @@ EOraError ErrorFromServer(const std::string& state, const std::string& message) 
         return EOraError::Make(2291, "integrity constraint (" + QuotedName(message) + ") violated - parent key not found");
     }
     if (state == "42P01") return EOraError::Make(942, "table or view does not exist");
-    if (state == "42703" || state == "42883") return EOraError::Make(904, "\"" + QuotedName(message) + "\": invalid identifier");
+    if (state == "42703") return EOraError::Make(904, "\"" + QuotedName(message) + "\": invalid identifier");
+    if (state == "42883") {
+        // "function vs_x(numeric) does not exist", "operator does not exist: timestamp + integer"
+        std::size_t f = message.rfind("function ", 0) == 0 ? 9 : std::string::npos;
+        std::string name = f == std::string::npos ? message : message.substr(f, message.find('(') - f);
+        return EOraError::Make(904, "\"" + name + "\": invalid identifier");
+    }
     if (state == "22P02") return EOraError::Make(1722, "invalid number");
     if (state == "22012") return EOraError::Make(1476, "divisor is equal to zero");
     if (state == "22001") return EOraError::Make(12899, "value too large for column");
@@ -239,6 +245,11 @@ ServerSession::~ServerSession() { PQfinish(conn_); }
 std::unique_ptr<vs::data::ISession> ServerSession::Connect(const std::string& serverName, const std::string& userName,
                                                            const std::string& password) {
     return Connect(serverName, connInfo_ + " user=" + ConnValue(userName) + " password=" + ConnValue(password));
+}
+
+std::string ServerSession::ExecuteServer(const std::string& sql) {
+    Result r = Exec(sql);
+    return PQntuples(r.r) > 0 && PQnfields(r.r) > 0 ? PQgetvalue(r.r, 0, 0) : "";
 }
 
 void ServerSession::SetLockWait(int milliseconds) { Exec("SET lock_timeout = " + std::to_string(milliseconds)); }

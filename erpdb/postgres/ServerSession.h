@@ -54,6 +54,8 @@ public:
 
     // How long a statement waits for another session's lock before ORA-00054.
     void SetLockWait(int milliseconds);
+    // Server SQL as it is (set-up: schemas, grants); the first value it returns, "" for none.
+    std::string ExecuteServer(const std::string& sql);
 
 private:
     ServerSession(std::string serverName, std::string connInfo, pg_conn* conn);

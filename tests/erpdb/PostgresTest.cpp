@@ -6,6 +6,7 @@
 #include <libpq-fe.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -13,7 +14,9 @@
 #include <utility>
 #include <vector>
 
+#include "erpdb/engine/SchemaFiles.h"
 #include "erpdb/postgres/Functions.h"
+#include "erpdb/postgres/Schema.h"
 #include "erpdb/postgres/ServerSession.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/SysUtils.h"
@@ -437,4 +440,30 @@ TEST(ErpdbPostgres, ServerErrorsAndValuesComeBackAsOracles) {
     EXPECT_EQ(next(*a), 10);
     EXPECT_EQ(next(*b), 11);
     EXPECT_EQ(next(*a), 12);
+}
+
+TEST(ErpdbPostgres, TheSchemaLoadsOnANewServerDatabase) {
+    ServerDb db;
+    auto owner = db.Connect();
+    EXPECT_FALSE(vs::erpdb::pg::SchemaLoaded(*owner));
+    std::vector<std::string> left = vs::erpdb::pg::LoadSchema(*owner);
+    EXPECT_TRUE(vs::erpdb::pg::SchemaLoaded(*owner));
+    // What is left out is only what the server lacks yet: temporary tables, views over routines.
+    std::size_t temporary = 0;
+    for (const auto& f : vs::erpdb::SchemaFiles()) {
+        std::string text = f.text;
+        bool isLeft = std::find(left.begin(), left.end(), f.name) != left.end();
+        if (text.find("GLOBAL TEMPORARY") != std::string::npos) {
+            ++temporary;
+            EXPECT_TRUE(isLeft) << f.name;
+        } else if (isLeft) {
+            EXPECT_NE(text.find(" VIEW "), std::string::npos) << f.name;
+        }
+    }
+    EXPECT_LE(left.size(), temporary + 1);
+    Params none;
+    auto c = owner->OpenCursor("SELECT COUNT(*) FROM KODRU_MAT.NOTA_ENTRADA", none);
+    std::vector<Variant> row;
+    ASSERT_TRUE(c->Fetch(row));
+    EXPECT_EQ(row[0].AsInteger(), 0);
 }
