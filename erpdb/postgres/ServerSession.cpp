@@ -229,6 +229,7 @@ std::unique_ptr<ServerSession> ServerSession::Connect(const std::string& serverN
             throw EOraError::Make(1017, "invalid username/password; logon denied");
         throw EOraError::Make(12154, "TNS:could not resolve the connect identifier specified");
     }
+    PQsetNoticeProcessor(conn, [](void*, const char*) {}, nullptr);  // the server's notices are not the user's
     std::unique_ptr<ServerSession> s(new ServerSession(serverName, connInfo, conn));
     s->Exec("SET client_encoding = 'UTF8'; SET datestyle = 'ISO'; SET search_path TO \"KODRU\"");
     s->SetLockWait(30000);
