@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/rtl/DateTime.h"
+#include "platform/sql/PlSql.h"
 #include "platform/rtl/SysUtils.h"
 
 namespace vs::erpdb::pg {
@@ -255,13 +256,14 @@ std::string ServerSession::ExecuteServer(const std::string& sql) {
 
 void ServerSession::SetLockWait(int milliseconds) { Exec("SET lock_timeout = " + std::to_string(milliseconds)); }
 
-ServerSession::Result ServerSession::Exec(const std::string& sql, int n, const char* const* values) {
-    Result r(n ? PQexecParams(conn_, sql.c_str(), n, nullptr, values, nullptr, nullptr, 0) : PQexec(conn_, sql.c_str()));
+ServerSession::Result ServerSession::Exec(const std::string& sql, int n, const char* const* values, const unsigned* types) {
+    Result r(n ? PQexecParams(conn_, sql.c_str(), n, types, values, nullptr, nullptr, 0) : PQexec(conn_, sql.c_str()));
     ExecStatusType st = PQresultStatus(r.r);
     if (st == PGRES_COMMAND_OK || st == PGRES_TUPLES_OK) return r;
     const char* state = r.r ? PQresultErrorField(r.r, PG_DIAG_SQLSTATE) : nullptr;
     const char* primary = r.r ? PQresultErrorField(r.r, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
     const char* constraint = r.r ? PQresultErrorField(r.r, PG_DIAG_CONSTRAINT_NAME) : nullptr;
+    lastState_ = state ? state : "08000";
     std::string message = primary ? primary : PQerrorMessage(conn_);
     // the constraint's own name where the server gives it
     if (constraint && message.find('"') == std::string::npos) message += " \"" + std::string(constraint) + "\"";
@@ -269,21 +271,61 @@ ServerSession::Result ServerSession::Exec(const std::string& sql, int n, const c
     throw ErrorFromServer(state ? state : "08000", message);
 }
 
-ServerSession::Result ServerSession::Run(const vs::sql::Translation& t, const Params& params, bool wantRows) {
+ServerSession::Result ServerSession::RunBound(const vs::sql::Translation& t, const std::vector<const Variant*>& binds) {
     std::string sql = t.sql;
     if (t.forUpdate) sql += t.nowait ? " FOR UPDATE NOWAIT" : " FOR UPDATE";
-    std::vector<std::string> texts(t.binds.size());
-    std::vector<const char*> values(t.binds.size(), nullptr);
+    if (binds.empty()) return Exec(sql);
+    std::vector<std::string> texts(binds.size());
+    std::vector<const char*> values(binds.size(), nullptr);
+    // numbers and dates typed, so that arithmetic on a bind reads it as one; texts left to the
+    // server to read as their place in the statement asks
+    std::vector<unsigned> types(binds.size(), 0);
+    for (std::size_t i = 0; i < binds.size(); ++i) {
+        if (!binds[i] || !BindText(*binds[i], texts[i])) continue;
+        values[i] = texts[i].c_str();
+        switch (binds[i]->Type()) {
+            case varInt64:
+            case varBoolean: types[i] = kInt8; break;
+            case varDouble: types[i] = kNumeric; break;
+            case varDate: types[i] = kTimestamp; break;
+            default: break;
+        }
+    }
+    auto known = textTyped_.find(sql);
+    if (known == textTyped_.end()) {
+        // The first run tells: inside a transaction under a savepoint, as a failure would end it.
+        const bool inTx = PQtransactionStatus(conn_) == PQTRANS_INTRANS;
+        if (inTx) Exec("SAVEPOINT vs_probe");
+        try {
+            Result r = Exec(sql, static_cast<int>(values.size()), values.data(), types.data());
+            if (inTx) Exec("RELEASE SAVEPOINT vs_probe");
+            textTyped_.emplace(sql, false);
+            return r;
+        } catch (const EOraError&) {
+            const bool indeterminate = lastState_ == "42P18";
+            if (inTx) Exec("ROLLBACK TO SAVEPOINT vs_probe; RELEASE SAVEPOINT vs_probe");
+            if (!indeterminate) throw;
+        }
+        known = textTyped_.emplace(sql, true).first;
+    }
+    if (known->second)
+        for (std::size_t i = 0; i < binds.size(); ++i)
+            if (values[i] && types[i] == 0) types[i] = kText;
+    return Exec(sql, static_cast<int>(values.size()), values.data(), types.data());
+}
+
+ServerSession::Result ServerSession::Run(const vs::sql::Translation& t, const Params& params, bool wantRows) {
+    std::vector<const Variant*> binds(t.binds.size(), nullptr);
     for (std::size_t i = 0; i < t.binds.size(); ++i)
         for (const auto& p : params)
             if (strcasecmp(p.name.c_str(), t.binds[i].c_str()) == 0) {
-                if (BindText(p.value, texts[i])) values[i] = texts[i].c_str();
+                binds[i] = &p.value;
                 break;
             }
     const bool savepoint = explicitTx_;
     if (savepoint) Exec("SAVEPOINT vs_stmt");
     try {
-        Result r = values.empty() ? Exec(sql) : Exec(sql, static_cast<int>(values.size()), values.data());
+        Result r = RunBound(t, binds);
         if (savepoint) Exec("RELEASE SAVEPOINT vs_stmt");
         if (!wantRows && explicitTx_) endedBySql_ = false;  // a write opens the caller's next transaction
         return r;
@@ -331,7 +373,7 @@ int64_t ServerSession::Execute(const std::string& sql, Params& params) {
             endedBySql_ = false;
             return 0;
         }
-        case K::Block: vs::sql::Unsupported("PL/SQL block on this engine");
+        case K::Block: return RunBlock(*t, params);
         case K::SetRole: vs::sql::Unsupported("SET ROLE on this engine");
         default: break;
     }
@@ -351,6 +393,83 @@ int64_t ServerSession::Execute(const std::string& sql, Params& params) {
         endedBySql_ = true;
     }
     return 0;
+}
+
+// A block's statements run on the server, inside the block's statement: a failure undoes what
+// the block did since it began or since its last COMMIT.
+class ServerSession::Block final : public vs::sql::Executor {
+public:
+    explicit Block(ServerSession& s) : s_(s) {}
+    vs::sql::ExecResult Execute(const vs::sql::Translation& stmt, const std::vector<Variant>& binds,
+                                std::size_t maxRows) override {
+        using K = vs::sql::StatementKind;
+        vs::sql::ExecResult out;
+        if (stmt.kind == K::LockTable) {
+            std::string lock = "LOCK TABLE ";
+            for (std::size_t i = 0; i < stmt.lockTables.size(); ++i) lock += (i ? ", " : "") + ObjectName(stmt.lockTables[i]);
+            s_.Exec(lock + " IN " + stmt.lockMode + " MODE" + (stmt.nowait ? " NOWAIT" : ""));
+            return out;
+        }
+        std::vector<const Variant*> values;
+        for (const Variant& v : binds) values.push_back(&v);
+        Result r = s_.RunBound(stmt, values);
+        if (stmt.kind != K::Select) {
+            out.rowsAffected = std::atoll(PQcmdTuples(r.r));
+            if (s_.explicitTx_) s_.endedBySql_ = false;
+            return out;
+        }
+        for (int i = 0; i < PQntuples(r.r) && static_cast<std::size_t>(i) < maxRows; ++i) {
+            out.rows.emplace_back();
+            for (int c = 0; c < PQnfields(r.r); ++c)
+                out.rows.back().push_back(PQgetisnull(r.r, i, c) ? Variant::Null()
+                                                                 : FromText(PQgetvalue(r.r, i, c), PQftype(r.r, c)));
+        }
+        return out;
+    }
+    void Call(const std::string& name, std::vector<vs::sql::CallArg>&) override {
+        vs::sql::Unsupported("stored procedure " + name + " on this engine");
+    }
+    void Commit() override { End("COMMIT"); }
+    void Rollback() override { End("ROLLBACK"); }
+
+private:
+    void End(const char* how) {
+        s_.Exec(how);
+        s_.Exec("BEGIN");
+        s_.Exec("SAVEPOINT vs_block");
+        if (s_.explicitTx_) s_.endedBySql_ = true;
+    }
+    ServerSession& s_;
+};
+
+int64_t ServerSession::RunBlock(const vs::sql::Translation& t, Params& params) {
+    std::vector<Variant> binds(t.binds.size(), Variant::Null());
+    for (std::size_t i = 0; i < t.binds.size(); ++i)
+        for (const auto& p : params)
+            if (strcasecmp(p.name.c_str(), t.binds[i].c_str()) == 0) binds[i] = p.value;
+    // outside the caller's transaction the block is a transaction of its own
+    const bool own = !explicitTx_;
+    if (own) Exec("BEGIN");
+    Exec("SAVEPOINT vs_block");
+    Block block(*this);
+    int64_t n = 0;
+    try {
+        n = vs::sql::RunBlock(t, block, binds);
+        Exec(own ? "COMMIT" : "RELEASE SAVEPOINT vs_block");
+    } catch (...) {
+        try {
+            Exec(own ? "ROLLBACK" : "ROLLBACK TO SAVEPOINT vs_block");
+        } catch (...) {
+        }
+        throw;
+    }
+    auto assigned = vs::sql::AssignedBinds(t);
+    for (std::size_t i = 0; i < t.binds.size() && i < assigned.size(); ++i) {
+        if (!assigned[i]) continue;
+        for (auto& p : params)
+            if (strcasecmp(p.name.c_str(), t.binds[i].c_str()) == 0) p.value = binds[i];
+    }
+    return n;
 }
 
 void ServerSession::CallProcedure(const std::string& name, Params&) {

@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/data/Driver.h"
 #include "platform/sql/Sql.h"
@@ -60,13 +61,21 @@ public:
 private:
     ServerSession(std::string serverName, std::string connInfo, pg_conn* conn);
     struct Result;
+    class Block;
     // Runs a translated statement (a savepoint around it inside a transaction).
     Result Run(const vs::sql::Translation& t, const vs::data::Params& params, bool wantRows);
-    Result Exec(const std::string& sql, int n = 0, const char* const* values = nullptr);
+    // Runs a translated statement with its binds' values in the order of t.binds.
+    Result RunBound(const vs::sql::Translation& t, const std::vector<const Variant*>& values);
+    Result Exec(const std::string& sql, int n = 0, const char* const* values = nullptr, const unsigned* types = nullptr);
+    int64_t RunBlock(const vs::sql::Translation& t, vs::data::Params& params);
     void EndBySql(bool commit);
     std::string serverName_, connInfo_, user_;
     pg_conn* conn_ = nullptr;
     vs::sql::Translator translator_{nullptr, vs::sql::Dialect::PostgreSQL};
+    // Per statement text: whether its text binds must be told to the server as text (a built-in
+    // takes any type, so the server cannot tell a bind's type from its place there).
+    std::unordered_map<std::string, bool> textTyped_;
+    std::string lastState_;  // SQLSTATE of the last failure
     bool explicitTx_ = false;
     bool endedBySql_ = false;  // a COMMIT or ROLLBACK in SQL ended the caller's transaction
 };

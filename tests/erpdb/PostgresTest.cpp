@@ -467,3 +467,44 @@ TEST(ErpdbPostgres, TheSchemaLoadsOnANewServerDatabase) {
     ASSERT_TRUE(c->Fetch(row));
     EXPECT_EQ(row[0].AsInteger(), 0);
 }
+
+TEST(ErpdbPostgres, BlocksRunTheirStatementsOnTheServer) {
+    ServerDb db;
+    auto a = db.Connect();
+    auto b = db.Connect();
+    Params none;
+    a->Execute("CREATE TABLE KODRU.LOG_KODRU (ID NUMBER(10) NOT NULL PRIMARY KEY, FORM VARCHAR2(30) NOT NULL)", none);
+    Params p{{"id", Variant(1)}, {"n", Variant::Null()}, {"nome", Variant("joão")}, {"up", Variant::Null()}};
+    a->Execute("DECLARE v_total NUMBER := 0;\n"
+               "BEGIN\n"
+               "  INSERT INTO KODRU.LOG_KODRU (ID, FORM) VALUES (:id, 'BLOCO');\n"
+               "  SELECT COUNT(*) INTO v_total FROM KODRU.LOG_KODRU;\n"
+               "  IF v_total > 0 THEN :n := v_total * 10 + :id; END IF;\n"
+               "  :up := UPPER(:nome);\n"
+               "END;",
+               p);
+    EXPECT_EQ(p[1].value.AsInteger(), 11);
+    EXPECT_EQ(VarToStr(p[3].value), "JOÃO");
+    EXPECT_EQ(CountLog(*b), 1);  // outside a transaction the block commits as one statement
+
+    // A failed block leaves nothing of itself, nor of the caller's transaction's earlier work less.
+    a->StartTransaction();
+    Log(*a, 2);
+    EXPECT_EQ(OraCode([&] {
+                  a->Execute("BEGIN INSERT INTO KODRU.LOG_KODRU (ID, FORM) VALUES (3, 'X');"
+                             " INSERT INTO KODRU.LOG_KODRU (ID, FORM) VALUES (3, 'X'); END;",
+                             none);
+              }),
+              1);
+    EXPECT_EQ(CountLog(*a), 2);
+
+    // The block's COMMIT commits the session; the next write opens a new transaction.
+    a->Execute("BEGIN INSERT INTO KODRU.LOG_KODRU (ID, FORM) VALUES (4, 'X'); COMMIT; END;", none);
+    EXPECT_EQ(CountLog(*b), 3);
+    Log(*a, 5);
+    EXPECT_TRUE(a->InTransaction());
+    EXPECT_EQ(CountLog(*b), 3);
+    a->Rollback();
+    EXPECT_EQ(CountLog(*b), 3);
+    EXPECT_EQ(OraCode([&] { a->Execute("BEGIN RAISE_APPLICATION_ERROR(-20001, 'Nota bloqueada'); END;", none); }), 20001);
+}
