@@ -74,6 +74,27 @@ std::string InstallScript(const std::string& modulePath, const std::string& sche
         out += "CREATE OR REPLACE FUNCTION \"" + schema + "\"." + f.name + "(" + f.args + ") RETURNS " + f.returns +
                " AS " + Literal(modulePath) + ", 'vs_call' LANGUAGE C STABLE PARALLEL SAFE;\n";
     }
+    // Dates in days, as Oracle counts them (to the second): DATE + n, n + DATE, DATE - n, and
+    // DATE - DATE in days. The server's own timestamp - timestamp gives an interval: the search
+    // path puts these before pg_catalog (ServerSession).
+    const std::string q = "\"" + schema + "\".";
+    out += "CREATE OR REPLACE FUNCTION " + q + "vs_add_days(timestamp, numeric) RETURNS timestamp AS $$ SELECT $1 + "
+           "round($2 * 86400) * interval '1 second' $$ LANGUAGE SQL IMMUTABLE PARALLEL SAFE;\n"
+           "CREATE OR REPLACE FUNCTION " + q + "vs_add_days(numeric, timestamp) RETURNS timestamp AS $$ SELECT $2 + "
+           "round($1 * 86400) * interval '1 second' $$ LANGUAGE SQL IMMUTABLE PARALLEL SAFE;\n"
+           "CREATE OR REPLACE FUNCTION " + q + "vs_sub_days(timestamp, numeric) RETURNS timestamp AS $$ SELECT $1 - "
+           "round($2 * 86400) * interval '1 second' $$ LANGUAGE SQL IMMUTABLE PARALLEL SAFE;\n"
+           "CREATE OR REPLACE FUNCTION " + q + "vs_days_between(timestamp, timestamp) RETURNS numeric AS $$ SELECT "
+           "extract(epoch FROM $1 OPERATOR(pg_catalog.-) $2) / 86400 $$ LANGUAGE SQL IMMUTABLE PARALLEL SAFE;\n";
+    for (const char* op : {"+(timestamp, numeric) vs_add_days", "+(numeric, timestamp) vs_add_days",
+                           "-(timestamp, numeric) vs_sub_days", "-(timestamp, timestamp) vs_days_between"}) {
+        std::string o = op;
+        std::size_t open = o.find('('), comma = o.find(','), close = o.find(')');
+        std::string left = o.substr(open + 1, comma - open - 1), right = o.substr(comma + 2, close - comma - 2);
+        std::string signature = q + o.substr(0, open) + " (" + left + ", " + right + ")";
+        out += "DROP OPERATOR IF EXISTS " + signature + ";\nCREATE OPERATOR " + q + o.substr(0, open) + " (LEFTARG = " +
+               left + ", RIGHTARG = " + right + ", FUNCTION = " + q + o.substr(close + 2) + ");\n";
+    }
     // Sequences are the server's own.
     for (const char* f : {"nextval", "currval"})
         out += "CREATE OR REPLACE FUNCTION \"" + schema + "\".vs_" + f + "(text) RETURNS numeric AS $$ SELECT " + f +

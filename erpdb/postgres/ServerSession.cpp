@@ -232,7 +232,7 @@ std::unique_ptr<ServerSession> ServerSession::Connect(const std::string& serverN
     }
     PQsetNoticeProcessor(conn, [](void*, const char*) {}, nullptr);  // the server's notices are not the user's
     std::unique_ptr<ServerSession> s(new ServerSession(serverName, connInfo, conn));
-    s->Exec("SET client_encoding = 'UTF8'; SET datestyle = 'ISO'; SET search_path TO \"KODRU\"");
+    s->Exec("SET client_encoding = 'UTF8'; SET datestyle = 'ISO'; SET search_path TO \"KODRU\", pg_catalog");
     s->SetLockWait(30000);
     Result r = s->Exec("SELECT upper(current_user)");
     s->user_ = PQgetvalue(r.r, 0, 0);

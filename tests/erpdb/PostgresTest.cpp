@@ -53,7 +53,7 @@ public:
         database_ = pg.CreateDatabase();
         pg.Exec(database_, vs::erpdb::pg::InstallScript(pg.ServerReadable(VS_PG_MODULE), "KODRU"));
         conn_ = PQconnectdb(pg.ConnInfo(database_).c_str());
-        Value("SET search_path TO \"KODRU\"");
+        Value("SET search_path TO \"KODRU\", pg_catalog");
     }
     ~Server() { PQfinish(conn_); }
     std::string Value(const std::string& sql) {
@@ -281,6 +281,11 @@ TEST(ErpdbPostgres, OracleStatementsAnswerAlikeOnBothEngines) {
         {"SELECT COUNT(*) OVER () N, NOME FROM KODRU_MAT.FORNECEDOR WHERE CODIGO = 3", {}, "1|açougue do zé"},
         {"SELECT TO_CHAR(TO_DATE('15/03/2024 14:30', 'DD/MM/YYYY HH24:MI'), 'DD/MM/YYYY HH24:MI') FROM DUAL", {},
          "15/03/2024 14:30"},
+        {"SELECT TO_CHAR(TO_DATE('31/01/2024', 'DD/MM/YYYY') + 1.5, 'DD/MM/YYYY HH24:MI') FROM DUAL", {},
+         "01/02/2024 12:00"},
+        {"SELECT TO_CHAR(TO_DATE('01/03/2024', 'DD/MM/YYYY') - 1, 'DD/MM/YYYY') FROM DUAL", {}, "29/02/2024"},
+        {"SELECT TO_DATE('01/03/2024 06:00', 'DD/MM/YYYY HH24:MI') - TO_DATE('28/02/2024', 'DD/MM/YYYY') FROM DUAL", {},
+         "2.25"},
         {"UPDATE KODRU_MAT.FORNECEDOR SET LIMITE = NVL(LIMITE, 0) + :V WHERE UF = :U", {{"V", 10}, {"U", "RS"}}, "1"},
         {"SELECT NOME FROM KODRU_MAT.FORNECEDOR WHERE LIMITE = 10", {}, "açougue do zé"},
         {"DELETE FROM KODRU_MAT.FORNECEDOR WHERE CODIGO = :C", {{"C", 2}}, "1"},
