@@ -2,6 +2,7 @@
 
 #include <libpq-fe.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -226,7 +227,8 @@ std::unique_ptr<ServerSession> ServerSession::Connect(const std::string& serverN
     if (PQstatus(conn) != CONNECTION_OK) {
         std::string m = PQerrorMessage(conn);
         PQfinish(conn);
-        if (m.find("authentication failed") != std::string::npos || m.find("does not exist") != std::string::npos)
+        if (m.find("authentication failed") != std::string::npos || m.find("no password supplied") != std::string::npos ||
+            m.find("does not exist") != std::string::npos)
             throw EOraError::Make(1017, "invalid username/password; logon denied");
         throw EOraError::Make(12154, "TNS:could not resolve the connect identifier specified");
     }
@@ -252,6 +254,17 @@ std::unique_ptr<vs::data::ISession> ServerSession::Connect(const std::string& se
 std::string ServerSession::ExecuteServer(const std::string& sql) {
     Result r = Exec(sql);
     return PQntuples(r.r) > 0 && PQnfields(r.r) > 0 ? PQgetvalue(r.r, 0, 0) : "";
+}
+
+void ServerSession::CreateUser(const std::string& name, const std::string& password) {
+    std::string user = name;
+    for (char& c : user) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    char* verifier = PQencryptPasswordConn(conn_, password.c_str(), user.c_str(), "scram-sha-256");
+    if (!verifier) throw EOraError::Make(1017, "invalid username/password; logon denied");
+    std::string literal = "'" + std::string(verifier) + "'";  // base64 and '$', ':', '=' only
+    PQfreemem(verifier);
+    Exec("CREATE ROLE " + Quoted(user) + " LOGIN PASSWORD " + literal);
+    Exec("GRANT USAGE ON SCHEMA \"KODRU\" TO " + Quoted(user));
 }
 
 void ServerSession::SetLockWait(int milliseconds) { Exec("SET lock_timeout = " + std::to_string(milliseconds)); }

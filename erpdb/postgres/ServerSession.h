@@ -55,6 +55,9 @@ public:
 
     // How long a statement waits for another session's lock before ORA-00054.
     void SetLockWait(int milliseconds);
+    // A user of the server database who logs in with `password` (the DBA's work, done by the
+    // host or a test). The password goes to the server only as its SCRAM verifier.
+    void CreateUser(const std::string& name, const std::string& password);
     // Server SQL as it is (set-up: schemas, grants); the first value it returns, "" for none.
     std::string ExecuteServer(const std::string& sql);
 

@@ -513,3 +513,19 @@ TEST(ErpdbPostgres, BlocksRunTheirStatementsOnTheServer) {
     EXPECT_EQ(CountLog(*b), 3);
     EXPECT_EQ(OraCode([&] { a->Execute("BEGIN RAISE_APPLICATION_ERROR(-20001, 'Nota bloqueada'); END;", none); }), 20001);
 }
+
+TEST(ErpdbPostgres, UsersLogInWithTheirPasswords) {
+    ServerDb db;
+    auto dba = db.Connect();
+    dba->CreateUser("maria", "S3nha-da-Maria");
+    auto maria = dba->Connect("ERP", "MARIA", "S3nha-da-Maria");
+    EXPECT_EQ(maria->UserName(), "MARIA");
+    EXPECT_EQ(maria->ServerName(), "ERP");
+    std::vector<Variant> row;
+    auto c = maria->OpenCursor("SELECT USER FROM DUAL", {});
+    ASSERT_TRUE(c->Fetch(row));
+    EXPECT_EQ(VarToStr(row[0]), "MARIA");
+    for (auto [user, password] : {std::pair<const char*, const char*>{"MARIA", "s3nha-da-maria"}, {"MARIA", ""},
+                                  {"JOSE", "S3nha-da-Maria"}})
+        EXPECT_EQ(OraCode([&] { dba->Connect("ERP", user, password); }), 1017) << user << "/" << password;
+}

@@ -69,6 +69,10 @@ PgCluster::PgCluster() {
     RunAsServer({Bin("initdb"), "-D", folder_ + "/data", "-U", kSuperuser, "-A", "trust", "-E", "UTF8",
                  "--locale=C.UTF-8", "--no-sync"},
                 true);
+    // The superuser in by the socket's own rights (the folder is the test's alone); every other
+    // user with its password, as a company's server asks.
+    std::ofstream(folder_ + "/data/pg_hba.conf", std::ios::trunc) << "local all " << kSuperuser
+                                                                   << " trust\nlocal all all scram-sha-256\n";
     // A test server: nothing it holds must survive a crash of the machine.
     RunAsServer({Bin("postgres"), "-D", folder_ + "/data", "-k", folder_, "-c", "listen_addresses=", "-c", "fsync=off",
                  "-c", "synchronous_commit=off", "-c", "full_page_writes=off", "-c", "max_connections=60"},

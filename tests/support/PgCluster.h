@@ -5,7 +5,8 @@
 //   pg.Exec(db, "CREATE TABLE t (x int)");
 //
 // initdb in a new folder under /tmp, the server listening on a Unix socket in that folder only
-// (no TCP port), stopped and removed when the program ends. Run as root, the server runs as
+// (no TCP port), stopped and removed when the program ends. The superuser logs in without a
+// password; other users need theirs. Run as root, the server runs as
 // the unprivileged user `./run deps` creates (velmorra-pg), as PostgreSQL refuses root.
 #pragma once
 
