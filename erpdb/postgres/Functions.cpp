@@ -95,10 +95,12 @@ std::string InstallScript(const std::string& modulePath, const std::string& sche
         out += "DROP OPERATOR IF EXISTS " + signature + ";\nCREATE OPERATOR " + q + o.substr(0, open) + " (LEFTARG = " +
                left + ", RIGHTARG = " + right + ", FUNCTION = " + q + o.substr(close + 2) + ");\n";
     }
-    // Sequences are the server's own.
+    // Sequences are the server's own; a missing one is Oracle's error.
     for (const char* f : {"nextval", "currval"})
-        out += "CREATE OR REPLACE FUNCTION \"" + schema + "\".vs_" + f + "(text) RETURNS numeric AS $$ SELECT " + f +
-               "(format('%I.%I', split_part($1, '.', 1), split_part($1, '.', 2)))::numeric $$ LANGUAGE SQL VOLATILE;\n";
+        out += "CREATE OR REPLACE FUNCTION \"" + schema + "\".vs_" + f + "(text) RETURNS numeric AS $$ BEGIN RETURN " + f +
+               "(format('%I.%I', split_part($1, '.', 1), split_part($1, '.', 2)))::numeric; EXCEPTION WHEN undefined_table "
+               "THEN RAISE EXCEPTION USING ERRCODE = 'VS000', MESSAGE = 'ORA-02289: sequence does not exist (' || $1 || ')'; "
+               "END $$ LANGUAGE plpgsql VOLATILE;\n";
     return out;
 }
 

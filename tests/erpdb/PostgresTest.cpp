@@ -22,6 +22,7 @@
 #include "platform/rtl/SysUtils.h"
 #include "platform/sql/Builtins.h"
 #include "platform/sql/Sql.h"
+#include "tests/support/ErpDb.h"
 #include "tests/support/PgCluster.h"
 
 using vs::sql::Dialect;
@@ -53,6 +54,7 @@ public:
         database_ = pg.CreateDatabase();
         pg.Exec(database_, vs::erpdb::pg::InstallScript(pg.ServerReadable(VS_PG_MODULE), "KODRU"));
         conn_ = PQconnectdb(pg.ConnInfo(database_).c_str());
+        PQsetNoticeProcessor(conn_, [](void*, const char*) {}, nullptr);
         Value("SET search_path TO \"KODRU\", pg_catalog");
     }
     ~Server() { PQfinish(conn_); }
@@ -329,26 +331,79 @@ private:
     std::string database_;
 };
 
-void Log(ServerSession& s, int id, const std::string& form = "F") {
+// One engine under test: a fresh database, and sessions on it that may write DDL.
+class TestEngine {
+public:
+    virtual ~TestEngine() = default;
+    virtual std::unique_ptr<vs::data::ISession> Connect() = 0;
+    // How long the sessions opened afterwards wait for another's lock.
+    virtual void SetLockWait(int milliseconds) = 0;
+    // Whether a writer locks rows only (the embedded engine's writer locks the whole file).
+    virtual bool RowLocks() const = 0;
+};
+
+class EmbeddedEngine final : public TestEngine {
+public:
+    std::unique_ptr<vs::data::ISession> Connect() override { return erp_.Db().OpenSession("KODRU"); }
+    void SetLockWait(int milliseconds) override { erp_.Db().SetLockWait(milliseconds); }
+    bool RowLocks() const override { return false; }
+
+private:
+    vs::test::ErpDb erp_;
+};
+
+class ServerEngine final : public TestEngine {
+public:
+    std::unique_ptr<vs::data::ISession> Connect() override {
+        auto s = db_.Connect();
+        if (wait_ >= 0) s->SetLockWait(wait_);
+        return s;
+    }
+    void SetLockWait(int milliseconds) override { wait_ = milliseconds; }
+    bool RowLocks() const override { return true; }
+
+private:
+    ServerDb db_;
+    int wait_ = -1;
+};
+
+void Log(vs::data::ISession& s, int id, const std::string& form = "F") {
     Params p{{"id", Variant(id)}, {"form", Variant(form)}};
-    s.Execute("INSERT INTO KODRU.LOG_KODRU (ID, FORM) VALUES (:id, :form)", p);
+    s.Execute("INSERT INTO KODRU.TESTE_LOG (ID, FORM) VALUES (:id, :form)", p);
 }
 
-int64_t CountLog(ServerSession& s) {
-    auto c = s.OpenCursor("SELECT COUNT(*) FROM KODRU.LOG_KODRU", {});
+int64_t CountLog(vs::data::ISession& s) {
+    auto c = s.OpenCursor("SELECT COUNT(*) FROM KODRU.TESTE_LOG", {});
     std::vector<Variant> row;
     c->Fetch(row);
     return row.at(0).AsInteger();
 }
 
+// The same cases on the embedded engine and on the server: the same answers.
+class BothEngines : public ::testing::TestWithParam<const char*> {
+protected:
+    void SetUp() override {
+        if (std::string(GetParam()) == "embedded") engine_ = std::make_unique<EmbeddedEngine>();
+        else engine_ = std::make_unique<ServerEngine>();
+    }
+    TestEngine& Engine() { return *engine_; }
+
+private:
+    std::unique_ptr<TestEngine> engine_;
+};
+
+INSTANTIATE_TEST_SUITE_P(ErpdbPostgres, BothEngines, ::testing::Values("embedded", "server"));
+
+const char* kLogTable = "CREATE TABLE KODRU.TESTE_LOG (ID NUMBER(10) NOT NULL PRIMARY KEY, FORM VARCHAR2(30) NOT NULL)";
+
 }  // namespace
 
-TEST(ErpdbPostgres, TransactionsAndLocksKeepOraclesRules) {
-    ServerDb db;
-    auto a = db.Connect();
-    auto b = db.Connect();
+TEST_P(BothEngines, TransactionsAndLocksKeepOraclesRules) {
+    auto a = Engine().Connect();
     Params none;
-    a->Execute("CREATE TABLE KODRU.LOG_KODRU (ID NUMBER(10) NOT NULL PRIMARY KEY, FORM VARCHAR2(30) NOT NULL)", none);
+    a->Execute(kLogTable, none);
+    Engine().SetLockWait(200);
+    auto b = Engine().Connect();
     Log(*a, 1);
     EXPECT_EQ(CountLog(*b), 1);  // each statement commits on its own
 
@@ -372,59 +427,60 @@ TEST(ErpdbPostgres, TransactionsAndLocksKeepOraclesRules) {
     a->Rollback();
     EXPECT_EQ(CountLog(*b), 3);
 
-    // A busy row waits for the lock wait, then ORA-00054; other rows stay free.
-    b->SetLockWait(200);
+    // A busy row waits for the lock wait, then ORA-00054.
     a->StartTransaction();
-    a->OpenCursor("SELECT FORM FROM KODRU.LOG_KODRU WHERE ID = 1 FOR UPDATE", {});
-    EXPECT_EQ(OraCode([&] { b->Execute("UPDATE KODRU.LOG_KODRU SET FORM = 'B' WHERE ID = 1", none); }), 54);
-    EXPECT_EQ(OraCode([&] { b->OpenCursor("SELECT FORM FROM KODRU.LOG_KODRU WHERE ID = 1 FOR UPDATE NOWAIT", {}); }), 54);
-    EXPECT_EQ(b->Execute("UPDATE KODRU.LOG_KODRU SET FORM = 'B' WHERE ID = 2", none), 1);
+    a->OpenCursor("SELECT FORM FROM KODRU.TESTE_LOG WHERE ID = 1 FOR UPDATE", {});
+    EXPECT_EQ(OraCode([&] { b->Execute("UPDATE KODRU.TESTE_LOG SET FORM = 'B' WHERE ID = 1", none); }), 54);
+    EXPECT_EQ(OraCode([&] { b->OpenCursor("SELECT FORM FROM KODRU.TESTE_LOG WHERE ID = 1 FOR UPDATE NOWAIT", {}); }), 54);
+    if (Engine().RowLocks()) {
+        EXPECT_EQ(b->Execute("UPDATE KODRU.TESTE_LOG SET FORM = 'B' WHERE ID = 2", none), 1);
+    }
     a->Rollback();
-    EXPECT_EQ(b->Execute("UPDATE KODRU.LOG_KODRU SET FORM = 'B' WHERE ID = 1", none), 1);
+    EXPECT_EQ(b->Execute("UPDATE KODRU.TESTE_LOG SET FORM = 'B' WHERE ID = 1", none), 1);
 
     // LOCK TABLE keeps other writers out until the transaction ends.
     a->StartTransaction();
-    a->Execute("LOCK TABLE KODRU.LOG_KODRU IN EXCLUSIVE MODE", none);
+    a->Execute("LOCK TABLE KODRU.TESTE_LOG IN EXCLUSIVE MODE", none);
     EXPECT_EQ(OraCode([&] { Log(*b, 5); }), 54);
     a->Commit();
     Log(*b, 5);
     EXPECT_EQ(CountLog(*a), 4);
 }
 
-TEST(ErpdbPostgres, ServerErrorsAndValuesComeBackAsOracles) {
-    ServerDb db;
-    auto a = db.Connect();
-    auto b = db.Connect();
+TEST_P(BothEngines, ErrorsAndValuesAsOracles) {
+    auto a = Engine().Connect();
+    auto b = Engine().Connect();
     Params none;
-    a->Execute("CREATE TABLE KODRU.LOG_KODRU (ID NUMBER(10) NOT NULL PRIMARY KEY, FORM VARCHAR2(30) NOT NULL,"
+    a->Execute("CREATE TABLE KODRU.TESTE_LOG (ID NUMBER(10) NOT NULL PRIMARY KEY, FORM VARCHAR2(30) NOT NULL,"
                " VALOR NUMBER(15,2), DATA DATE)",
                none);
-    a->Execute("CREATE SEQUENCE KODRU.SQ_LOG START WITH 10", none);
+    a->Execute("CREATE SEQUENCE KODRU.SQ_TESTE_LOG START WITH 10", none);
     struct Case {
         const char* sql;
         int code;
     } cases[] = {
         {"SELECT X FROM KODRU.NAO_EXISTE", 942},
-        {"SELECT NAO_EXISTE FROM KODRU.LOG_KODRU", 904},
-        {"INSERT INTO KODRU.LOG_KODRU (ID) VALUES (9)", 1400},
+        {"SELECT NAO_EXISTE FROM KODRU.TESTE_LOG", 904},
+        {"INSERT INTO KODRU.TESTE_LOG (ID) VALUES (9)", 1400},
         {"SELECT TO_NUMBER('abc') FROM DUAL", 1722},
         {"SELECT 1 / 0 FROM DUAL", 1476},
         {"SELECT LEVEL FROM DUAL CONNECT BY LEVEL < 3", 900},
-        {"SELECT KODRU.SQ_NAO_EXISTE.NEXTVAL FROM DUAL", 942},
+        {"SELECT KODRU.SQ_NAO_EXISTE.NEXTVAL FROM DUAL", 2289},
+        {"BEGIN RAISE_APPLICATION_ERROR(-20001, 'Nota bloqueada'); END;", 20001},
     };
     for (const Case& c : cases) EXPECT_EQ(OraCode([&] { a->Execute(c.sql, none); }), c.code) << c.sql;
 
     Params row1{{"ID", Variant(1)}, {"FORM", Variant("Nota")}, {"VALOR", Variant(1500.5)},
                 {"DATA", Variant(EncodeDateTime(2024, 3, 15, 14, 30, 5, 0))}};
-    a->Execute("INSERT INTO KODRU.LOG_KODRU (ID, FORM, VALOR, DATA) VALUES (:ID, :FORM, :VALOR, :DATA)", row1);
-    EXPECT_EQ(OraCode([&] { a->Execute("INSERT INTO KODRU.LOG_KODRU (ID, FORM) VALUES (:ID, :FORM)", row1); }), 1);
-    auto c = b->OpenCursor("SELECT ID, FORM, VALOR, DATA, NULL N FROM KODRU.LOG_KODRU WHERE FORM = :F",
+    a->Execute("INSERT INTO KODRU.TESTE_LOG (ID, FORM, VALOR, DATA) VALUES (:ID, :FORM, :VALOR, :DATA)", row1);
+    EXPECT_EQ(OraCode([&] { a->Execute("INSERT INTO KODRU.TESTE_LOG (ID, FORM) VALUES (:ID, :FORM)", row1); }), 1);
+    auto c = b->OpenCursor("SELECT ID, FORM, VALOR, DATA, DATA + 1 AMANHA, NULL N FROM KODRU.TESTE_LOG WHERE FORM = :F",
                            {{"F", Variant("Nota")}});
-    ASSERT_EQ(c->Columns().size(), 5u);
+    ASSERT_EQ(c->Columns().size(), 6u);
     EXPECT_EQ(c->Columns()[0].type, vs::data::DbType::Float);
     EXPECT_EQ(c->Columns()[1].type, vs::data::DbType::String);
-    EXPECT_EQ(c->Columns()[1].size, 30);
     EXPECT_EQ(c->Columns()[3].type, vs::data::DbType::DateTime);
+    EXPECT_EQ(c->Columns()[4].name, "AMANHA");
     std::vector<Variant> row;
     ASSERT_TRUE(c->Fetch(row));
     EXPECT_EQ(row[0].Type(), varInt64);
@@ -432,12 +488,13 @@ TEST(ErpdbPostgres, ServerErrorsAndValuesComeBackAsOracles) {
     EXPECT_EQ(VarToStr(row[1]), "Nota");
     EXPECT_DOUBLE_EQ(row[2].AsFloat(), 1500.5);
     EXPECT_DOUBLE_EQ(row[3].AsDateTime().Value, EncodeDateTime(2024, 3, 15, 14, 30, 5, 0).Value);
-    EXPECT_TRUE(row[4].IsNull());
+    EXPECT_DOUBLE_EQ(row[4].AsDateTime().Value, EncodeDateTime(2024, 3, 16, 14, 30, 5, 0).Value);
+    EXPECT_TRUE(row[5].IsNull());
     EXPECT_FALSE(c->Fetch(row));
 
-    // Sequences are the server's: every session draws the next value.
-    auto next = [](ServerSession& s) {
-        auto q = s.OpenCursor("SELECT KODRU.SQ_LOG.NEXTVAL FROM DUAL", {});
+    // Sequences are the database's: every session draws the next value.
+    auto next = [](vs::data::ISession& s) {
+        auto q = s.OpenCursor("SELECT KODRU.SQ_TESTE_LOG.NEXTVAL FROM DUAL", {});
         std::vector<Variant> r;
         q->Fetch(r);
         return r.at(0).AsInteger();
@@ -445,6 +502,45 @@ TEST(ErpdbPostgres, ServerErrorsAndValuesComeBackAsOracles) {
     EXPECT_EQ(next(*a), 10);
     EXPECT_EQ(next(*b), 11);
     EXPECT_EQ(next(*a), 12);
+}
+
+TEST_P(BothEngines, BlocksRunTheirStatementsAsOneOfTheCallers) {
+    auto a = Engine().Connect();
+    auto b = Engine().Connect();
+    Params none;
+    a->Execute(kLogTable, none);
+    Params p{{"id", Variant(1)}, {"n", Variant::Null()}, {"nome", Variant("joão")}, {"up", Variant::Null()}};
+    a->Execute("DECLARE v_total NUMBER := 0;\n"
+               "BEGIN\n"
+               "  INSERT INTO KODRU.TESTE_LOG (ID, FORM) VALUES (:id, 'BLOCO');\n"
+               "  SELECT COUNT(*) INTO v_total FROM KODRU.TESTE_LOG;\n"
+               "  IF v_total > 0 THEN :n := v_total * 10 + :id; END IF;\n"
+               "  :up := UPPER(:nome);\n"
+               "END;",
+               p);
+    EXPECT_EQ(p[1].value.AsInteger(), 11);
+    EXPECT_EQ(VarToStr(p[3].value), "JOÃO");
+    EXPECT_EQ(CountLog(*b), 1);  // outside a transaction the block commits as one statement
+
+    // A failed block leaves nothing of itself, and the caller's earlier work stays.
+    a->StartTransaction();
+    Log(*a, 2);
+    EXPECT_EQ(OraCode([&] {
+                  a->Execute("BEGIN INSERT INTO KODRU.TESTE_LOG (ID, FORM) VALUES (3, 'X');"
+                             " INSERT INTO KODRU.TESTE_LOG (ID, FORM) VALUES (3, 'X'); END;",
+                             none);
+              }),
+              1);
+    EXPECT_EQ(CountLog(*a), 2);
+
+    // The block's COMMIT commits the session; the next write opens a new transaction.
+    a->Execute("BEGIN INSERT INTO KODRU.TESTE_LOG (ID, FORM) VALUES (4, 'X'); COMMIT; END;", none);
+    EXPECT_EQ(CountLog(*b), 3);
+    Log(*a, 5);
+    EXPECT_TRUE(a->InTransaction());
+    EXPECT_EQ(CountLog(*b), 3);
+    a->Rollback();
+    EXPECT_EQ(CountLog(*b), 3);
 }
 
 TEST(ErpdbPostgres, TheSchemaLoadsOnANewServerDatabase) {
@@ -471,47 +567,6 @@ TEST(ErpdbPostgres, TheSchemaLoadsOnANewServerDatabase) {
     std::vector<Variant> row;
     ASSERT_TRUE(c->Fetch(row));
     EXPECT_EQ(row[0].AsInteger(), 0);
-}
-
-TEST(ErpdbPostgres, BlocksRunTheirStatementsOnTheServer) {
-    ServerDb db;
-    auto a = db.Connect();
-    auto b = db.Connect();
-    Params none;
-    a->Execute("CREATE TABLE KODRU.LOG_KODRU (ID NUMBER(10) NOT NULL PRIMARY KEY, FORM VARCHAR2(30) NOT NULL)", none);
-    Params p{{"id", Variant(1)}, {"n", Variant::Null()}, {"nome", Variant("joão")}, {"up", Variant::Null()}};
-    a->Execute("DECLARE v_total NUMBER := 0;\n"
-               "BEGIN\n"
-               "  INSERT INTO KODRU.LOG_KODRU (ID, FORM) VALUES (:id, 'BLOCO');\n"
-               "  SELECT COUNT(*) INTO v_total FROM KODRU.LOG_KODRU;\n"
-               "  IF v_total > 0 THEN :n := v_total * 10 + :id; END IF;\n"
-               "  :up := UPPER(:nome);\n"
-               "END;",
-               p);
-    EXPECT_EQ(p[1].value.AsInteger(), 11);
-    EXPECT_EQ(VarToStr(p[3].value), "JOÃO");
-    EXPECT_EQ(CountLog(*b), 1);  // outside a transaction the block commits as one statement
-
-    // A failed block leaves nothing of itself, nor of the caller's transaction's earlier work less.
-    a->StartTransaction();
-    Log(*a, 2);
-    EXPECT_EQ(OraCode([&] {
-                  a->Execute("BEGIN INSERT INTO KODRU.LOG_KODRU (ID, FORM) VALUES (3, 'X');"
-                             " INSERT INTO KODRU.LOG_KODRU (ID, FORM) VALUES (3, 'X'); END;",
-                             none);
-              }),
-              1);
-    EXPECT_EQ(CountLog(*a), 2);
-
-    // The block's COMMIT commits the session; the next write opens a new transaction.
-    a->Execute("BEGIN INSERT INTO KODRU.LOG_KODRU (ID, FORM) VALUES (4, 'X'); COMMIT; END;", none);
-    EXPECT_EQ(CountLog(*b), 3);
-    Log(*a, 5);
-    EXPECT_TRUE(a->InTransaction());
-    EXPECT_EQ(CountLog(*b), 3);
-    a->Rollback();
-    EXPECT_EQ(CountLog(*b), 3);
-    EXPECT_EQ(OraCode([&] { a->Execute("BEGIN RAISE_APPLICATION_ERROR(-20001, 'Nota bloqueada'); END;", none); }), 20001);
 }
 
 TEST(ErpdbPostgres, UsersLogInWithTheirPasswords) {

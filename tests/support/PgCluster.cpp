@@ -32,6 +32,7 @@ struct Connection {
             PQfinish(c);
             throw std::runtime_error("PostgreSQL: " + m);
         }
+        PQsetNoticeProcessor(c, [](void*, const char*) {}, nullptr);
     }
     ~Connection() { PQfinish(c); }
     PGresult* Run(const std::string& sql) {
