@@ -156,6 +156,7 @@ std::vector<std::string> PgCluster::Column(const std::string& database, const st
 }
 
 std::string PgCluster::ServerReadable(const std::string& path) {
+    if (!asOther_) return path;  // the server runs as this user
     std::string copy = folder_ + "/" + std::filesystem::path(path).filename().string();
     std::filesystem::copy_file(path, copy, std::filesystem::copy_options::overwrite_existing);
     if (asOther_ && chown(copy.c_str(), uid_, gid_) != 0) throw std::runtime_error("PostgreSQL: chown " + copy);

@@ -31,7 +31,8 @@ public:
     void Exec(const std::string& database, const std::string& sql);
     // The first column of each row of a query, as text ("" for NULL).
     std::vector<std::string> Column(const std::string& database, const std::string& sql);
-    // A copy of a file in the cluster's folder that the server may read (a module to load).
+    // A file the server may read (a module to load): the file itself, or a copy in the
+    // cluster's folder when the server runs as another user.
     std::string ServerReadable(const std::string& path);
 
 private:
