@@ -33,6 +33,11 @@ constexpr Function kFunctions[] = {
     {"vs_mod", "\"any\", \"any\"", "numeric"},
     {"vs_round", "VARIADIC \"any\"", "numeric"},
     {"vs_trunc", "VARIADIC \"any\"", "numeric"},
+    // of a DATE: a DATE (the server takes these over the ones above for a timestamp)
+    {"vs_round", "timestamp", "timestamp"},
+    {"vs_round", "timestamp, \"any\"", "timestamp"},
+    {"vs_trunc", "timestamp", "timestamp"},
+    {"vs_trunc", "timestamp, \"any\"", "timestamp"},
     {"vs_sign", "\"any\"", "numeric"},
     {"vs_to_char", "VARIADIC \"any\"", "text"},
     {"vs_to_date", "VARIADIC \"any\"", "timestamp"},

@@ -474,9 +474,10 @@ TEST_P(BothEngines, ErrorsAndValuesAsOracles) {
                 {"DATA", Variant(EncodeDateTime(2024, 3, 15, 14, 30, 5, 0))}};
     a->Execute("INSERT INTO KODRU.TESTE_LOG (ID, FORM, VALOR, DATA) VALUES (:ID, :FORM, :VALOR, :DATA)", row1);
     EXPECT_EQ(OraCode([&] { a->Execute("INSERT INTO KODRU.TESTE_LOG (ID, FORM) VALUES (:ID, :FORM)", row1); }), 1);
-    auto c = b->OpenCursor("SELECT ID, FORM, VALOR, DATA, DATA + 1 AMANHA, NULL N FROM KODRU.TESTE_LOG WHERE FORM = :F",
+    auto c = b->OpenCursor("SELECT ID, FORM, VALOR, DATA, DATA + 1 AMANHA, NULL N, TRUNC(DATA) DIA,"
+                           " TRUNC(DATA, 'MM') MES FROM KODRU.TESTE_LOG WHERE FORM = :F",
                            {{"F", Variant("Nota")}});
-    ASSERT_EQ(c->Columns().size(), 6u);
+    ASSERT_EQ(c->Columns().size(), 8u);
     EXPECT_EQ(c->Columns()[0].type, vs::data::DbType::Float);
     EXPECT_EQ(c->Columns()[1].type, vs::data::DbType::String);
     EXPECT_EQ(c->Columns()[3].type, vs::data::DbType::DateTime);
@@ -490,6 +491,9 @@ TEST_P(BothEngines, ErrorsAndValuesAsOracles) {
     EXPECT_DOUBLE_EQ(row[3].AsDateTime().Value, EncodeDateTime(2024, 3, 15, 14, 30, 5, 0).Value);
     EXPECT_DOUBLE_EQ(row[4].AsDateTime().Value, EncodeDateTime(2024, 3, 16, 14, 30, 5, 0).Value);
     EXPECT_TRUE(row[5].IsNull());
+    EXPECT_EQ(row[6].Type(), varDate);
+    EXPECT_DOUBLE_EQ(row[6].AsDateTime().Value, EncodeDate(2024, 3, 15).Value);
+    EXPECT_DOUBLE_EQ(row[7].AsDateTime().Value, EncodeDate(2024, 3, 1).Value);
     EXPECT_FALSE(c->Fetch(row));
 
     // Sequences are the database's: every session draws the next value.
