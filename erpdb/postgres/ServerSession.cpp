@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "erpdb/engine/Frontend.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/sql/PlSql.h"
 #include "platform/rtl/SysUtils.h"
@@ -21,6 +22,7 @@ using vs::data::ColumnInfo;
 using vs::data::DbType;
 using vs::data::EOraError;
 using vs::data::Params;
+using vs::erpdb::ProcDef;
 
 namespace {
 
@@ -439,9 +441,7 @@ public:
         }
         return out;
     }
-    void Call(const std::string& name, std::vector<vs::sql::CallArg>&) override {
-        vs::sql::Unsupported("stored procedure " + name + " on this engine");
-    }
+    void Call(const std::string& name, std::vector<vs::sql::CallArg>& args) override { s_.CallPackage(name, &args, nullptr); }
     void Commit() override { End("COMMIT"); }
     void Rollback() override { End("ROLLBACK"); }
 
@@ -455,19 +455,12 @@ private:
     ServerSession& s_;
 };
 
-int64_t ServerSession::RunBlock(const vs::sql::Translation& t, Params& params) {
-    std::vector<Variant> binds(t.binds.size(), Variant::Null());
-    for (std::size_t i = 0; i < t.binds.size(); ++i)
-        for (const auto& p : params)
-            if (strcasecmp(p.name.c_str(), t.binds[i].c_str()) == 0) binds[i] = p.value;
-    // outside the caller's transaction the block is a transaction of its own
+void ServerSession::AsOneStatement(const std::function<void()>& work) {
     const bool own = !explicitTx_;
     if (own) Exec("BEGIN");
     Exec("SAVEPOINT vs_block");
-    Block block(*this);
-    int64_t n = 0;
     try {
-        n = vs::sql::RunBlock(t, block, binds);
+        work();
         Exec(own ? "COMMIT" : "RELEASE SAVEPOINT vs_block");
     } catch (...) {
         try {
@@ -476,6 +469,53 @@ int64_t ServerSession::RunBlock(const vs::sql::Translation& t, Params& params) {
         }
         throw;
     }
+}
+
+Variant ServerSession::CallPackage(const std::string& name, std::vector<vs::sql::CallArg>* blockArgs, Params* params) {
+    std::string upper = name;
+    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    const ProcDef* def = vs::erpdb::Engine::Instance().Packages().Find(upper);
+    if (!def) throw EOraError::Make(6550, "PLS-00201: identifier '" + upper + "' must be declared");
+    std::vector<vs::erpdb::frontend::Arg> args;
+    if (blockArgs) {
+        for (auto& a : *blockArgs) args.push_back({a.name, &a.value, DbType::Unknown, a.assignable});
+    } else {
+        // names when the caller gave any, else positions
+        bool named = false;
+        for (auto& p : *params)
+            if (p.dir != vs::data::ParamDir::Result && !p.name.empty()) named = true;
+        for (auto& p : *params)
+            if (p.dir != vs::data::ParamDir::Result) args.push_back({named ? p.name : std::string(), &p.value, p.type, true});
+    }
+    Variant result = vs::erpdb::frontend::Call(*this, *def, args);
+    if (params && def->isFunction)
+        for (auto& p : *params)
+            if (p.dir == vs::data::ParamDir::Result) p.value = result;
+    return result;
+}
+
+std::vector<std::vector<Variant>> ServerSession::Query(const std::string& sql, const Params& params) {
+    auto c = OpenCursor(sql, params);
+    std::vector<std::vector<Variant>> rows;
+    std::vector<Variant> row;
+    while (c->Fetch(row)) rows.push_back(std::move(row));
+    return rows;
+}
+
+Variant ServerSession::QueryValue(const std::string& sql, const Params& params) {
+    auto c = OpenCursor(sql, params);
+    std::vector<Variant> row;
+    return c->Fetch(row) && !row.empty() ? row[0] : Variant::Null();
+}
+
+int64_t ServerSession::RunBlock(const vs::sql::Translation& t, Params& params) {
+    std::vector<Variant> binds(t.binds.size(), Variant::Null());
+    for (std::size_t i = 0; i < t.binds.size(); ++i)
+        for (const auto& p : params)
+            if (strcasecmp(p.name.c_str(), t.binds[i].c_str()) == 0) binds[i] = p.value;
+    Block block(*this);
+    int64_t n = 0;
+    AsOneStatement([&] { n = vs::sql::RunBlock(t, block, binds); });
     auto assigned = vs::sql::AssignedBinds(t);
     for (std::size_t i = 0; i < t.binds.size() && i < assigned.size(); ++i) {
         if (!assigned[i]) continue;
@@ -485,12 +525,19 @@ int64_t ServerSession::RunBlock(const vs::sql::Translation& t, Params& params) {
     return n;
 }
 
-void ServerSession::CallProcedure(const std::string& name, Params&) {
-    vs::sql::Unsupported("stored procedure " + name + " on this engine");
+void ServerSession::CallProcedure(const std::string& name, Params& params) {
+    AsOneStatement([&] { CallPackage(name, nullptr, &params); });
 }
 
 Params ServerSession::DescribeProcedure(const std::string& name) {
-    vs::sql::Unsupported("stored procedure " + name + " on this engine");
+    std::string upper = name;
+    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    const ProcDef* def = vs::erpdb::Engine::Instance().Packages().Find(upper);
+    if (!def) throw EOraError::Make(6550, "PLS-00201: identifier '" + upper + "' must be declared");
+    Params out;
+    if (def->isFunction) out.push_back({"Result", Variant::Null(), vs::data::ParamDir::Result, def->returnType});
+    for (auto& p : def->params) out.push_back({p.name, Variant::Null(), p.dir, p.type});
+    return out;
 }
 
 void ServerSession::EndBySql(bool commit) {

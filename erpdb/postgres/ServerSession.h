@@ -12,12 +12,15 @@
 // rely on (ErrorFromServer).
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
+#include "erpdb/engine/Engine.h"
 #include "platform/data/Driver.h"
+#include "platform/sql/PlSql.h"
 #include "platform/sql/Sql.h"
 
 struct pg_conn;
@@ -25,10 +28,15 @@ struct pg_result;
 
 namespace vs::erpdb::pg {
 
+using vs::erpdb::PackageSession;
+using vs::erpdb::SessionState;
+
 // The Oracle error for a server error: its SQLSTATE and message.
 vs::data::EOraError ErrorFromServer(const std::string& sqlState, const std::string& message);
 
-class ServerSession final : public vs::data::ISession, public vs::data::IDriver {
+// The database's packages (erpdb/packages) called by name run here with their SQL on the server
+// and the session's state kept with the session, as the embedded engine keeps it.
+class ServerSession final : public vs::data::ISession, public vs::data::IDriver, public PackageSession {
 public:
     // Logs in; ORA-01017 when the server refuses the user or the password, ORA-12154 when it
     // cannot be reached. `serverName` is the "SERVER NAME" the system knows it by.
@@ -43,6 +51,10 @@ public:
     int64_t Execute(const std::string& sql, vs::data::Params& params) override;
     void CallProcedure(const std::string& name, vs::data::Params& params) override;
     vs::data::Params DescribeProcedure(const std::string& name) override;
+
+    std::vector<std::vector<Variant>> Query(const std::string& sql, const vs::data::Params& params = {}) override;
+    Variant QueryValue(const std::string& sql, const vs::data::Params& params = {}) override;
+    SessionState& State() override { return state_; }
 
     void StartTransaction() override;
     void Commit() override;
@@ -71,6 +83,12 @@ private:
     Result RunBound(const vs::sql::Translation& t, const std::vector<const Variant*>& values);
     Result Exec(const std::string& sql, int n = 0, const char* const* values = nullptr, const unsigned* types = nullptr);
     int64_t RunBlock(const vs::sql::Translation& t, vs::data::Params& params);
+    // Runs `work` as one statement: all of it or nothing (a transaction of its own outside the
+    // caller's, a savepoint inside it).
+    void AsOneStatement(const std::function<void()>& work);
+    // A package's procedure or function by Oracle name, arguments matched by name or position.
+    Variant CallPackage(const std::string& name, std::vector<vs::sql::CallArg>* blockArgs, vs::data::Params* params);
+    SessionState state_;
     void EndBySql(bool commit);
     std::string serverName_, connInfo_, user_;
     pg_conn* conn_ = nullptr;

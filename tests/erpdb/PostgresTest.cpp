@@ -340,6 +340,8 @@ public:
     virtual void SetLockWait(int milliseconds) = 0;
     // Whether a writer locks rows only (the embedded engine's writer locks the whole file).
     virtual bool RowLocks() const = 0;
+    // The KODRU schemas, on an engine whose fresh database lacks them.
+    virtual void LoadSchema() = 0;
 };
 
 class EmbeddedEngine final : public TestEngine {
@@ -347,6 +349,7 @@ public:
     std::unique_ptr<vs::data::ISession> Connect() override { return erp_.Db().OpenSession("KODRU"); }
     void SetLockWait(int milliseconds) override { erp_.Db().SetLockWait(milliseconds); }
     bool RowLocks() const override { return false; }
+    void LoadSchema() override {}  // each fixture's database is a copy of the loaded template
 
 private:
     vs::test::ErpDb erp_;
@@ -361,6 +364,7 @@ public:
     }
     void SetLockWait(int milliseconds) override { wait_ = milliseconds; }
     bool RowLocks() const override { return true; }
+    void LoadSchema() override { vs::erpdb::pg::LoadSchema(*db_.Connect()); }
 
 private:
     ServerDb db_;
@@ -506,6 +510,40 @@ TEST_P(BothEngines, ErrorsAndValuesAsOracles) {
     EXPECT_EQ(next(*a), 10);
     EXPECT_EQ(next(*b), 11);
     EXPECT_EQ(next(*a), 12);
+}
+
+TEST_P(BothEngines, PackagesRunWithTheCallersStateAndSql) {
+    using vs::data::DbType;
+    using vs::data::ParamDir;
+    Engine().LoadSchema();
+    auto a = Engine().Connect();
+    auto b = Engine().Connect();
+    Params none;
+    auto empresa = [](vs::data::ISession& s) {
+        Params get{{"Result", Variant::Null(), ParamDir::Result, DbType::Float}};
+        s.CallProcedure("KODRU.PKG_KODRU.GET_EMPRESA", get);
+        return get[0].value;
+    };
+    Params set{{"P_EMPRESA", Variant(7)}};
+    a->CallProcedure("KODRU.PKG_KODRU.SET_EMPRESA", set);
+    EXPECT_EQ(empresa(*a).AsInteger(), 7);
+    EXPECT_TRUE(empresa(*b).IsNull());  // the state is the session's
+    a->Execute("BEGIN KODRU.PKG_KODRU.SET_EMPRESA(3); END;", none);
+    EXPECT_EQ(empresa(*a).AsInteger(), 3);
+
+    Params mensagem{{"Result", Variant::Null(), ParamDir::Result, DbType::String},
+                    {"", Variant("ORA-20001: Nota já fechada\nORA-06512: at line 1")}};
+    a->CallProcedure("KODRU.PKG_ERRO.MENSAGEM_ERRO", mensagem);
+    EXPECT_EQ(VarToStr(mensagem[0].value), "Nota já fechada");
+    // A routine's SQL reads the database it is called on.
+    Params titulo{{"Result", Variant::Null(), ParamDir::Result, DbType::String}, {"P_CHAVE", Variant(999999)}};
+    a->CallProcedure("KODRU_FIN.DESCRICAO_TITULO", titulo);
+    EXPECT_TRUE(titulo[0].value.IsNull());
+
+    Params described = a->DescribeProcedure("KODRU.PKG_KODRU.SET_EMPRESA");
+    ASSERT_EQ(described.size(), 1u);
+    EXPECT_EQ(described[0].name, "P_EMPRESA");
+    EXPECT_EQ(OraCode([&] { a->CallProcedure("KODRU.PKG_NAO_EXISTE.X", none); }), 6550);
 }
 
 TEST_P(BothEngines, BlocksRunTheirStatementsAsOneOfTheCallers) {
