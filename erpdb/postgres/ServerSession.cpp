@@ -240,6 +240,7 @@ std::unique_ptr<ServerSession> ServerSession::Connect(const std::string& serverN
     s->SetLockWait(30000);
     Result r = s->Exec("SELECT upper(current_user)");
     s->user_ = PQgetvalue(r.r, 0, 0);
+    s->state_.user = s->user_;
     return s;
 }
 

@@ -617,6 +617,7 @@ TEST(ErpdbPostgres, UsersLogInWithTheirPasswords) {
     dba->CreateUser("maria", "S3nha-da-Maria");
     auto maria = dba->Connect("ERP", "MARIA", "S3nha-da-Maria");
     EXPECT_EQ(maria->UserName(), "MARIA");
+    EXPECT_EQ(dynamic_cast<ServerSession&>(*maria).State().user, "MARIA");  // what the packages see
     EXPECT_EQ(maria->ServerName(), "ERP");
     std::vector<Variant> row;
     auto c = maria->OpenCursor("SELECT USER FROM DUAL", {});
