@@ -30,6 +30,11 @@ namespace {
 constexpr Oid kBool = 16, kBytea = 17, kInt8 = 20, kInt2 = 21, kInt4 = 23, kText = 25, kFloat4 = 700, kFloat8 = 701,
               kBpchar = 1042, kVarchar = 1043, kDate = 1082, kTimestamp = 1114, kTimestampTz = 1184, kNumeric = 1700;
 
+std::string UpperAscii(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+}
+
 std::string Quoted(const std::string& name) {
     std::string r = "\"";
     for (char c : name) r += c == '"' ? std::string("\"\"") : std::string(1, c);
@@ -260,8 +265,7 @@ std::string ServerSession::ExecuteServer(const std::string& sql) {
 }
 
 void ServerSession::CreateUser(const std::string& name, const std::string& password) {
-    std::string user = name;
-    for (char& c : user) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    const std::string user = UpperAscii(name);
     char* verifier = PQencryptPasswordConn(conn_, password.c_str(), user.c_str(), "scram-sha-256");
     if (!verifier) throw EOraError::Make(1017, "invalid username/password; logon denied");
     std::string literal = "'" + std::string(verifier) + "'";  // base64 and '$', ':', '=' only
@@ -473,8 +477,7 @@ void ServerSession::AsOneStatement(const std::function<void()>& work) {
 }
 
 Variant ServerSession::CallPackage(const std::string& name, std::vector<vs::sql::CallArg>* blockArgs, Params* params) {
-    std::string upper = name;
-    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    const std::string upper = UpperAscii(name);
     const ProcDef* def = vs::erpdb::Engine::Instance().Packages().Find(upper);
     if (!def) throw EOraError::Make(6550, "PLS-00201: identifier '" + upper + "' must be declared");
     std::vector<vs::erpdb::frontend::Arg> args;
@@ -531,8 +534,7 @@ void ServerSession::CallProcedure(const std::string& name, Params& params) {
 }
 
 Params ServerSession::DescribeProcedure(const std::string& name) {
-    std::string upper = name;
-    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    const std::string upper = UpperAscii(name);
     const ProcDef* def = vs::erpdb::Engine::Instance().Packages().Find(upper);
     if (!def) throw EOraError::Make(6550, "PLS-00201: identifier '" + upper + "' must be declared");
     Params out;
