@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "erpdb/engine/Frontend.h"
+#include "erpdb/engine/Internal.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/sql/PlSql.h"
 #include "platform/rtl/SysUtils.h"
@@ -29,11 +30,6 @@ namespace {
 // Server type numbers (pg_type.oid) of the values the translated SQL returns.
 constexpr Oid kBool = 16, kBytea = 17, kInt8 = 20, kInt2 = 21, kInt4 = 23, kText = 25, kFloat4 = 700, kFloat8 = 701,
               kBpchar = 1042, kVarchar = 1043, kDate = 1082, kTimestamp = 1114, kTimestampTz = 1184, kNumeric = 1700;
-
-std::string UpperAscii(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s;
-}
 
 std::string Quoted(const std::string& name) {
     std::string r = "\"";
