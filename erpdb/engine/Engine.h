@@ -167,7 +167,7 @@ private:
     std::unique_ptr<Impl> impl_;
 };
 
-class Session final : public vs::data::ISession {
+class Session final : public vs::data::ISession, public PackageSession {
 public:
     ~Session() override;
 
@@ -191,10 +191,10 @@ public:
 
     // Shorthands for C++ callers (packages, host set-up, tests).
     int64_t Execute(const std::string& sql);
-    std::vector<std::vector<Variant>> Query(const std::string& sql, const vs::data::Params& params = {});
-    Variant QueryValue(const std::string& sql, const vs::data::Params& params = {});  // first column of first row, Null when none
+    std::vector<std::vector<Variant>> Query(const std::string& sql, const vs::data::Params& params = {}) override;
+    Variant QueryValue(const std::string& sql, const vs::data::Params& params = {}) override;  // first column of first row, Null when none
 
-    SessionState& State() { return state_; }
+    SessionState& State() override { return state_; }
     const SessionState& State() const { return state_; }
     Database& Db() { return *db_; }
 

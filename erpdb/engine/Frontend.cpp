@@ -15,7 +15,7 @@ using vs::data::Params;
 using vs::sql::StatementKind;
 using vs::sql::Translation;
 
-Variant InvokeChecked(Session& s, const ProcDef& def, std::vector<Arg>& args, Rows* rows);
+Variant InvokeChecked(PackageSession& s, const ProcDef& def, std::vector<Arg>& args, Rows* rows);
 
 namespace {
 
@@ -512,6 +512,11 @@ Variant Invoke(Session& s, const ProcDef& def, std::vector<Arg>& args) {
     return AsOracle([&] { return InvokeChecked(s, def, args, nullptr); });
 }
 
+Variant Call(PackageSession& s, const ProcDef& def, std::vector<Arg>& args) {
+    if (def.ReturnsRows()) Raise(902, "invalid datatype (" + def.name + " returns rows: read it with TABLE())");
+    return AsOracle([&] { return InvokeChecked(s, def, args, nullptr); });
+}
+
 Rows InvokeRows(Session& s, const ProcDef& def, std::vector<Arg>& args) {
     ComoDono dono(s);
     Rows rows;
@@ -521,7 +526,7 @@ Rows InvokeRows(Session& s, const ProcDef& def, std::vector<Arg>& args) {
     return rows;
 }
 
-Variant InvokeChecked(Session& s, const ProcDef& def, std::vector<Arg>& args, Rows* rows) {
+Variant InvokeChecked(PackageSession& s, const ProcDef& def, std::vector<Arg>& args, Rows* rows) {
     auto wrong = [&] { Raise(6550, "PLS-00306: wrong number or types of arguments in call to '" + def.name + "'"); };
     std::vector<Variant> values(def.params.size());
     std::vector<int> source(def.params.size(), -1);

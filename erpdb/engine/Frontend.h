@@ -39,6 +39,9 @@ struct Arg {
     bool writable = true;
 };
 Variant Invoke(Session& s, const ProcDef& def, std::vector<Arg>& args);
+// The same call on any session that packages run on (the routine's SQL runs with the caller's
+// rights there).
+Variant Call(PackageSession& s, const ProcDef& def, std::vector<Arg>& args);
 // A row-returning function called with positional or named arguments.
 Rows InvokeRows(Session& s, const ProcDef& def, std::vector<Arg>& args);
 

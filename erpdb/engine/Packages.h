@@ -20,6 +20,25 @@
 namespace vs::erpdb {
 
 class Session;
+struct SessionState;
+
+// What a package sees of the session that calls it: its SQL and its state. The embedded
+// engine's sessions and a server's (erpdb/postgres) are both one.
+class PackageSession {
+public:
+    virtual ~PackageSession() = default;
+    virtual int64_t Execute(const std::string& sql, vs::data::Params& params) = 0;
+    virtual std::vector<std::vector<Variant>> Query(const std::string& sql, const vs::data::Params& params = {}) = 0;
+    // first column of first row, Null when none
+    virtual Variant QueryValue(const std::string& sql, const vs::data::Params& params = {}) = 0;
+    virtual SessionState& State() = 0;
+    virtual bool InTransaction() const = 0;
+    virtual std::string UserName() const = 0;
+    int64_t Execute(const std::string& sql) {
+        vs::data::Params none;
+        return Execute(sql, none);
+    }
+};
 
 struct ProcParam {
     std::string name;  // upper case
@@ -30,7 +49,7 @@ struct ProcParam {
 };
 
 struct CallContext {
-    Session& session;
+    PackageSession& session;
 };
 
 // args holds one value per declared parameter, in declaration order (defaults filled in);

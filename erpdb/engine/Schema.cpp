@@ -20,8 +20,6 @@
 
 namespace vs::erpdb {
 
-namespace {
-
 // The statement's first words, upper case, comments skipped.
 std::string Head(const std::string& stmt) {
     std::string out;
@@ -54,6 +52,8 @@ bool IsViewFile(const std::string& text) {
     return head.rfind("CREATE VIEW", 0) == 0 || head.rfind("CREATE OR REPLACE VIEW", 0) == 0 ||
            head.rfind("CREATE FORCE VIEW", 0) == 0 || head.rfind("CREATE OR REPLACE FORCE VIEW", 0) == 0;
 }
+
+namespace {
 
 // Rows the database keeps by itself (Oracle triggers, written here in the engine's own SQL):
 // KODRU_MAT.VENCIMENTOS_NOTA holds, per title linked to an inbound invoice, the part of the

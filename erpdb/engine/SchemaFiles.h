@@ -16,4 +16,9 @@ const std::vector<SchemaFile>& SchemaFiles();
 // A digest of the scripts and of the code that loads them (a template database's key).
 const char* SchemaKey();
 
+// A statement's first words, upper case, comments skipped ("CREATE GLOBAL TEMPORARY TABLE ...").
+std::string Head(const std::string& stmt);
+// A file that creates a view (its first statement, comments skipped).
+bool IsViewFile(const std::string& text);
+
 }  // namespace vs::erpdb

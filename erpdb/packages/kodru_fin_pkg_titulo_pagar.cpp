@@ -34,7 +34,7 @@ using vs::data::DbType;
 
 namespace {
 
-double Pago(Session& s, const Variant& chave, const Variant& data) {
+double Pago(PackageSession& s, const Variant& chave, const Variant& data) {
     const std::string ate = data.IsNullOrEmpty() ? "" : " AND TRUNC(DATA_PAGAMENTO) <= TRUNC(:D)";
     std::string sql =
         "SELECT NVL((SELECT SUM(DECODE(NVL(ESTORNO,0),0,1,-1) * VALOR_PAGO) FROM KODRU_FIN.PAGAMENTO_TITULO "
@@ -55,7 +55,7 @@ std::string SemItens(const std::string& obs) {
     return p == std::string::npos ? obs : obs.substr(0, p);
 }
 
-std::vector<std::vector<Variant>> TitulosDaNota(Session& s, const Variant& nota) {
+std::vector<std::vector<Variant>> TitulosDaNota(PackageSession& s, const Variant& nota) {
     return s.Query(
         "SELECT T.SEQUENCIAL_TITULO_PAGAR, T.OBSERVACAO FROM KODRU_FIN.TITULO_PAGAR T WHERE T.SEQUENCIAL_TITULO_PAGAR IN "
         "(SELECT V.SEQUENCIAL_TITULO_PAGAR FROM KODRU_MAT.VENCIMENTOS_NOTA V WHERE V.SEQUENCIAL_NOTA_ENTRADA = :N) "
@@ -64,7 +64,7 @@ std::vector<std::vector<Variant>> TitulosDaNota(Session& s, const Variant& nota)
         {{"N", nota}});
 }
 
-void GravaObservacao(Session& s, const Variant& titulo, const std::string& obs) {
+void GravaObservacao(PackageSession& s, const Variant& titulo, const std::string& obs) {
     vs::data::Params p{{"O", obs.empty() ? Variant::Null() : Variant(obs)}, {"T", titulo}};
     s.Execute("UPDATE KODRU_FIN.TITULO_PAGAR SET OBSERVACAO = :O WHERE SEQUENCIAL_TITULO_PAGAR = :T", p);
 }
@@ -85,7 +85,7 @@ struct Titulo {
     double valor = 0, abatimento = 0, multa = 0, mora = 0, juros = 0, diasAtraso = 0;
 };
 
-Titulo Le(Session& s, const Variant& chave, const Variant& data) {
+Titulo Le(PackageSession& s, const Variant& chave, const Variant& data) {
     Titulo t;
     auto rows = s.Query(
         "SELECT NVL(VALOR,0), NVL(ABATIMENTO,0), NVL(MULTA,0), NVL(MORA_DIARIA,0), NVL(VALOR_JUROS,0), "
@@ -105,14 +105,14 @@ Titulo Le(Session& s, const Variant& chave, const Variant& data) {
     return t;
 }
 
-double Aberto(Session& s, const Variant& chave, const Variant& data, const Titulo& t) {
+double Aberto(PackageSession& s, const Variant& chave, const Variant& data, const Titulo& t) {
     if (!t.existe || t.liquidado) return 0;
     double v = t.valor - (t.abatimento > 0 ? t.abatimento : 0) - Pago(s, chave, data);
     return v > 0 ? Centavos(v) : 0;
 }
 
 // One text of the receipt titles of a supplier, joined.
-Variant Concatena(Session& s, const std::string& coluna, const std::string& separador, const Variant& fornecedor) {
+Variant Concatena(PackageSession& s, const std::string& coluna, const std::string& separador, const Variant& fornecedor) {
     auto rows = s.Query("SELECT " + coluna +
                             " FROM KODRU_FIN.TITULO_PAGAR T WHERE T.SEQUENCIAL_TITULO_PAGAR IN "
                             "(SELECT NUMERO FROM KODRU.CLAUSULA_IN WHERE CHAVE = 0) "

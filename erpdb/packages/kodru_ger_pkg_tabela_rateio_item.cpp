@@ -45,7 +45,7 @@ void Register_KODRU_GER_PKG_TABELA_RATEIO_ITEM(PackageRegistry& r) {
     r.Procedure("KODRU_GER.PKG_TABELA_RATEIO_ITEM.INCLUIR_CUSTO_TITULO_PAGAR",
                 {In("P_ID_TABELA_RATEIO", DbType::Float), In("P_SEQUENCIAL_TITULO_PAGAR", DbType::Float)},
                 [](CallContext& c, std::vector<Variant>& a) {
-                    Session& s = c.session;
+                    PackageSession& s = c.session;
                     Variant valor = s.QueryValue(
                         "SELECT NVL(VALOR,0) FROM KODRU_FIN.TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = :T", {{"T", a[1]}});
                     if (valor.IsNullOrEmpty()) RaiseApplicationError(20001, "Título a pagar inexistente.");
@@ -73,7 +73,7 @@ void Register_KODRU_GER_PKG_TABELA_RATEIO_ITEM(PackageRegistry& r) {
                 {In("P_ID_TABELA_RATEIO", DbType::Float), In("P_CODIGO_ALMOXARIFADO", DbType::Float),
                  In("P_CODIGO_MATERIAL", DbType::Float), In("P_SEQUENCIAL_NOTA_ENTRADA", DbType::Float)},
                 [](CallContext& c, std::vector<Variant>& a) {
-                    Session& s = c.session;
+                    PackageSession& s = c.session;
                     vs::data::Params k{{"A", a[1]}, {"M", a[2]}, {"N", a[3]}};
                     Variant valor = s.QueryValue(
                         "SELECT ROUND(SUM(NVL(VALOR_TOTAL,0) + NVL(DESPESAS_ACESSORIAS,0) + NVL(VALOR_FRETE,0)), 2)"

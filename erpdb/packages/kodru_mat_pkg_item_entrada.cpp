@@ -58,13 +58,13 @@ const char* const kColunasBem[] = {"DESCRICAO", "COMPLEMENTO", "ID_CATEGORIA", "
                                    "ALIQUOTA_COFINS", "ID_AGREGADO", "NUMERO_PARCELA_CIAP", "VALOR_ORIGINAL_CIAP"};
 constexpr size_t kNDados = sizeof(kColunasBem) / sizeof(kColunasBem[0]);
 
-bool CodigoLivre(Session& s, double codigo, double empresa) {
+bool CodigoLivre(PackageSession& s, double codigo, double empresa) {
     return Num(s.QueryValue("SELECT COUNT(*) FROM KODRU_FIS.BEM WHERE CODIGO_BEM = :C AND NVL(CODIGO_EMPRESA, -1) = :E",
                             {{"C", Variant(codigo)}, {"E", Variant(empresa)}})) == 0;
 }
 
 // Creates the line's assets until it has `quantidade`, from `codigo` upward.
-void CriaBens(Session& s, const Variant& item, const Variant& nota, double empresa, double quantidade, double codigo,
+void CriaBens(PackageSession& s, const Variant& item, const Variant& nota, double empresa, double quantidade, double codigo,
               const std::vector<Variant>& dados) {
     double tem = Num(s.QueryValue("SELECT COUNT(*) FROM KODRU_FIS.BEM WHERE SEQUENCIAL_ITEM_ENTRADA = :I", {{"I", item}}));
     std::string cols, vals;
@@ -89,7 +89,7 @@ void CriaBens(Session& s, const Variant& item, const Variant& nota, double empre
     }
 }
 
-void ExcluiBens(Session& s, const Variant& item) {
+void ExcluiBens(PackageSession& s, const Variant& item) {
     vs::data::Params p{{"I", item}};
     s.Execute("DELETE FROM KODRU_MAT.ITEM_ENTRADA_BEM WHERE SEQUENCIAL_ITEM_ENTRADA = :I", p);
     s.Execute("DELETE FROM KODRU_FIS.BEM WHERE SEQUENCIAL_ITEM_ENTRADA = :I", p);
@@ -144,7 +144,7 @@ void Register_KODRU_MAT_PKG_ITEM_ENTRADA(PackageRegistry& r) {
     r.Procedure("KODRU_MAT.PKG_ITEM_ENTRADA.GERA_ITEM_ENTRADA_BEM",
                 {In("SEQUENCIAL_ITEM_ENTRADA", DbType::Float), In("QUANTIDADE_NEW", DbType::Float)},
                 [](CallContext& c, std::vector<Variant>& a) {
-                    Session& s = c.session;
+                    PackageSession& s = c.session;
                     auto linha = s.Query(std::string("SELECT I.CODIGO_BEM_INICIAL, N.CODIGO_EMPRESA, I.SEQUENCIAL_NOTA_ENTRADA, ") +
                                              kDadosBem +
                                              " FROM KODRU_MAT.ITEM_ENTRADA I LEFT JOIN KODRU_MAT.NOTA_ENTRADA N"
@@ -174,7 +174,7 @@ void Register_KODRU_MAT_PKG_ITEM_ENTRADA(PackageRegistry& r) {
                 });
     r.Procedure("KODRU_MAT.PKG_ITEM_ENTRADA.EXCLUIR_BEM", {In("SEQUENCIAL_ITEM_ENTRADA", DbType::Float)},
                 [](CallContext& c, std::vector<Variant>& a) {
-                    Session& s = c.session;
+                    PackageSession& s = c.session;
                     Variant n = s.QueryValue(
                         "SELECT COUNT(*) FROM KODRU_FIS.BEM B, KODRU_MAT.ITEM_ENTRADA I WHERE I.SEQUENCIAL_ITEM_ENTRADA = :I"
                         " AND B.CODIGO_BEM = I.CODIGO_BEM_INICIAL AND NVL(B.SEQUENCIAL_ITEM_ENTRADA, -1) <> :I",
@@ -197,7 +197,7 @@ void Register_KODRU_MAT_PKG_ITEM_ENTRADA(PackageRegistry& r) {
         for (const char* n : nomes)
             ps.push_back(In(n, std::find(textos.begin(), textos.end(), n) != textos.end() ? DbType::String : DbType::Float));
         r.Procedure("KODRU_MAT.PKG_ITEM_ENTRADA.INCLUIR_BEM", ps, [](CallContext& c, std::vector<Variant>& a) {
-            Session& s = c.session;
+            PackageSession& s = c.session;
             Variant empresa = s.QueryValue("SELECT CODIGO_EMPRESA FROM KODRU_MAT.NOTA_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = :N",
                                            {{"N", a[0]}});
             // Argument positions of BEM's columns, in kColunasBem's order.
@@ -218,7 +218,7 @@ void Register_KODRU_MAT_PKG_ITEM_ENTRADA(PackageRegistry& r) {
                 [](CallContext& c, std::vector<Variant>& a) {
                     a.resize(5);
                     if (a[1].IsNullOrEmpty() && a[2].IsNullOrEmpty() && a[3].IsNullOrEmpty() && a[4].IsNullOrEmpty()) {
-                        Session& s = c.session;
+                        PackageSession& s = c.session;
                         auto it = s.Query("SELECT SEQUENCIAL_NOTA_ENTRADA, CODIGO_MATERIAL, CODIGO_ALMOXARIFADO,"
                                           " ROUND(NVL(VALOR_TOTAL, 0) + NVL(DESPESAS_ACESSORIAS, 0) + NVL(VALOR_FRETE, 0), 2)"
                                           " FROM KODRU_MAT.ITEM_ENTRADA WHERE SEQUENCIAL_ITEM_ENTRADA = :I",

@@ -25,7 +25,7 @@ void Register_KODRU_MAT_PKG_ITEM_ENTRADA_BEM_CIAP(PackageRegistry& r) {
                         RaiseApplicationError(20001, "Número de parcelas do CIAP deve estar entre 1 e 48.");
                     if (credito <= 0) RaiseApplicationError(20001, "Valor do crédito do CIAP deve ser maior que zero.");
                     const double parcela = SimpleRoundTo(num(a[3]), -2);
-                    Session& s = c.session;
+                    PackageSession& s = c.session;
                     vs::data::Params d{{"I", a[0]}};
                     s.Execute("DELETE FROM KODRU_MAT.ITEM_ENTRADA_BEM_CIAP WHERE SEQUENCIAL_ITEM_ENTRADA = :I", d);
                     // In cents, so the remainder is exact.

@@ -19,7 +19,7 @@ void Register_KODRU_MAT_PKG_ITEM_ENTRADA_GERA(PackageRegistry& r) {
         {In("P_SEQUENCIAL_NOTA_ENTRADA", DbType::Float), InDefault("P_ANO_ORDEM_COMPRA", DbType::Float, Variant()),
          InDefault("P_NUMERO_ORDEM_COMPRA", DbType::Float, Variant())},
         [](CallContext& c, std::vector<Variant>& a) {
-            Session& s = c.session;
+            PackageSession& s = c.session;
             vs::data::Params p{{"N", a[0]}, {"A", a[1]}, {"O", a[2]}};
             Variant entregue = s.QueryValue(
                 "SELECT COUNT(*) FROM KODRU_MAT.ORDEM_COMPRA_ENTREGUE WHERE SEQUENCIAL_NOTA_ENTRADA = :N"

@@ -75,7 +75,7 @@ struct Achado {
     Variant item, material;
 };
 
-std::vector<Achado> Verifica(Session& s, const Variant& nota) {
+std::vector<Achado> Verifica(PackageSession& s, const Variant& nota) {
     std::vector<Achado> r;
     auto cab = s.Query(
         "SELECT N.TOTAL_PRODUTOS, N.VALOR_SERVICO, NVL(C.OBJETO_CUSTO_ITEM_NOTA_ENTRADA,0), NVL(N.DESCONTOS,0) FROM KODRU_MAT.NOTA_ENTRADA N, "
@@ -211,7 +211,7 @@ void Register_KODRU_MAT_PKG_NOTA_ENTRADA(PackageRegistry& r) {
                 });
     r.Procedure("KODRU_MAT.PKG_NOTA_ENTRADA.VALIDAR_NOTA", {In("SEQUENCIAL_NOTA", DbType::Float)},
                 [](CallContext& c, std::vector<Variant>& a) {
-                    Session& s = c.session;
+                    PackageSession& s = c.session;
                     std::vector<Achado> achados = Verifica(s, a[0]);
                     auto existentes = s.Query(
                         "SELECT ID_NOTA_ENTRADA_DIVERGENCIA, TIPO, TIPO_DIVERGENCIA, DESCRICAO, SITUACAO "
@@ -260,7 +260,7 @@ void Register_KODRU_MAT_PKG_NOTA_ENTRADA(PackageRegistry& r) {
          {"DIFERENCA_PESO", DbType::Float},        {"DESCONSIDERAR", DbType::Float},       {"DIFERENCA_AJUSTE_MANUAL", DbType::Float},
          {"COMO_RESOLVER", DbType::String}},
         {In("P_SEQUENCIAL_NOTA_ENTRADA", DbType::Float)}, [](CallContext& c, std::vector<Variant>& a) {
-            Session& s = c.session;
+            PackageSession& s = c.session;
             Rows out;
             auto itens = s.Query(
                 "SELECT I.CODIGO_MATERIAL, MAX(M.DESCRICAO), MAX(M.CODIGO_UNIDADE_MEDIDA), MAX(NVL(M.TOLERANCIA_RECEPCAO,0)), "

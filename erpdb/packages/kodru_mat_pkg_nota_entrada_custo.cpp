@@ -17,7 +17,7 @@ void Register_KODRU_MAT_PKG_NOTA_ENTRADA_CUSTO(PackageRegistry& r) {
         {In("P_SEQUENCIAL_NOTA_ENTRADA", DbType::Float), In("P_SEQUENCIAL_TITULO_PAGAR", DbType::Float),
          InDefault("P_DATA_VENCIMENTO", DbType::DateTime, Variant::Null())},
         [](CallContext& c, std::vector<Variant>& a) {
-            Session& s = c.session;
+            PackageSession& s = c.session;
             Variant valorTitulo = s.QueryValue(
                 "SELECT NVL(VALOR,0) FROM KODRU_FIN.TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = :T"
                 " AND SEQUENCIAL_NOTA_ENTRADA = :N",

@@ -38,7 +38,7 @@ void Register_KODRU_MAT_PKG_TRIBUTACAO_ENTRADA(PackageRegistry& r) {
     r.Procedure(
         "KODRU_MAT.PKG_TRIBUTACAO_ENTRADA.GERA_TRIBUTACAO_ITEM", {In("P_SEQUENCIAL_NOTA_ENTRADA", DbType::Float)},
         [](CallContext& c, std::vector<Variant>& a) {
-            Session& s = c.session;
+            PackageSession& s = c.session;
             vs::data::Params nota{{"N", a[0]}};
             s.Execute("DELETE FROM KODRU_MAT.TRIBUTACAO_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = :N AND NVL(ORIGEM, 'A') = 'A'", nota);
             auto itens = s.Query(

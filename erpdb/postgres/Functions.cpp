@@ -33,6 +33,11 @@ constexpr Function kFunctions[] = {
     {"vs_mod", "\"any\", \"any\"", "numeric"},
     {"vs_round", "VARIADIC \"any\"", "numeric"},
     {"vs_trunc", "VARIADIC \"any\"", "numeric"},
+    // of a DATE: a DATE (the server takes these over the ones above for a timestamp)
+    {"vs_round", "timestamp", "timestamp"},
+    {"vs_round", "timestamp, \"any\"", "timestamp"},
+    {"vs_trunc", "timestamp", "timestamp"},
+    {"vs_trunc", "timestamp, \"any\"", "timestamp"},
     {"vs_sign", "\"any\"", "numeric"},
     {"vs_to_char", "VARIADIC \"any\"", "text"},
     {"vs_to_date", "VARIADIC \"any\"", "timestamp"},
@@ -40,6 +45,23 @@ constexpr Function kFunctions[] = {
     {"vs_add_months", "\"any\", \"any\"", "timestamp"},
     {"vs_last_day", "\"any\"", "timestamp"},
     {"vs_months_between", "\"any\", \"any\"", "numeric"},
+    {"vs_extract", "\"any\", \"any\"", "numeric"},
+    {"vs_trim", "\"any\", \"any\", \"any\"", "text"},
+    {"vs_power", "\"any\", \"any\"", "numeric"},
+    {"vs_sqrt", "\"any\"", "numeric"},
+    {"vs_ceil", "\"any\"", "numeric"},
+    {"vs_floor", "\"any\"", "numeric"},
+    // what the translated SQL writes around values: Oracle's comparison, number reading, storing
+    {"vs_eq", "\"any\", \"any\"", "boolean"},
+    {"vs_num", "\"any\"", "numeric"},
+    {"vs_dec", "\"any\"", "numeric"},
+    {"vs_date", "\"any\"", "timestamp"},
+    {"vs_store_num", "\"any\", \"any\", \"any\"", "numeric"},
+    {"vs_store_date", "\"any\"", "timestamp"},
+    {"vs_store_text", "\"any\", \"any\", \"any\"", "text"},
+    {"vs_store_char", "\"any\", \"any\", \"any\"", "text"},
+    {"vs_sysdate", "", "timestamp"},
+    {"vs_user", "", "text"},
 };
 
 std::string Literal(const std::string& s) {
@@ -57,6 +79,33 @@ std::string InstallScript(const std::string& modulePath, const std::string& sche
         out += "CREATE OR REPLACE FUNCTION \"" + schema + "\"." + f.name + "(" + f.args + ") RETURNS " + f.returns +
                " AS " + Literal(modulePath) + ", 'vs_call' LANGUAGE C STABLE PARALLEL SAFE;\n";
     }
+    // Dates in days, as Oracle counts them (to the second): DATE + n, n + DATE, DATE - n, and
+    // DATE - DATE in days. The server's own timestamp - timestamp gives an interval: the search
+    // path puts these before pg_catalog (ServerSession).
+    const std::string q = "\"" + schema + "\".";
+    out += "CREATE OR REPLACE FUNCTION " + q + "vs_add_days(timestamp, numeric) RETURNS timestamp AS $$ SELECT $1 + "
+           "round($2 * 86400) * interval '1 second' $$ LANGUAGE SQL IMMUTABLE PARALLEL SAFE;\n"
+           "CREATE OR REPLACE FUNCTION " + q + "vs_add_days(numeric, timestamp) RETURNS timestamp AS $$ SELECT $2 + "
+           "round($1 * 86400) * interval '1 second' $$ LANGUAGE SQL IMMUTABLE PARALLEL SAFE;\n"
+           "CREATE OR REPLACE FUNCTION " + q + "vs_sub_days(timestamp, numeric) RETURNS timestamp AS $$ SELECT $1 - "
+           "round($2 * 86400) * interval '1 second' $$ LANGUAGE SQL IMMUTABLE PARALLEL SAFE;\n"
+           "CREATE OR REPLACE FUNCTION " + q + "vs_days_between(timestamp, timestamp) RETURNS numeric AS $$ SELECT "
+           "extract(epoch FROM $1 OPERATOR(pg_catalog.-) $2) / 86400 $$ LANGUAGE SQL IMMUTABLE PARALLEL SAFE;\n";
+    for (const char* op : {"+(timestamp, numeric) vs_add_days", "+(numeric, timestamp) vs_add_days",
+                           "-(timestamp, numeric) vs_sub_days", "-(timestamp, timestamp) vs_days_between"}) {
+        std::string o = op;
+        std::size_t open = o.find('('), comma = o.find(','), close = o.find(')');
+        std::string left = o.substr(open + 1, comma - open - 1), right = o.substr(comma + 2, close - comma - 2);
+        std::string signature = q + o.substr(0, open) + " (" + left + ", " + right + ")";
+        out += "DROP OPERATOR IF EXISTS " + signature + ";\nCREATE OPERATOR " + q + o.substr(0, open) + " (LEFTARG = " +
+               left + ", RIGHTARG = " + right + ", FUNCTION = " + q + o.substr(close + 2) + ");\n";
+    }
+    // Sequences are the server's own; a missing one is Oracle's error.
+    for (const char* f : {"nextval", "currval"})
+        out += "CREATE OR REPLACE FUNCTION \"" + schema + "\".vs_" + f + "(text) RETURNS numeric AS $$ BEGIN RETURN " + f +
+               "(format('%I.%I', split_part($1, '.', 1), split_part($1, '.', 2)))::numeric; EXCEPTION WHEN undefined_table "
+               "THEN RAISE EXCEPTION USING ERRCODE = 'VS000', MESSAGE = 'ORA-02289: sequence does not exist (' || $1 || ')'; "
+               "END $$ LANGUAGE plpgsql VOLATILE;\n";
     return out;
 }
 

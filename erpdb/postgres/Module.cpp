@@ -8,6 +8,7 @@
 // Ours first: the server's headers redefine printf and friends.
 #include <sqlite3.h>
 
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -23,6 +24,7 @@ extern "C" {
 #include "utils/builtins.h"
 #include "utils/date.h"
 #include "utils/fmgrprotos.h"
+#include "miscadmin.h"
 #include "utils/lsyscache.h"
 #include "utils/timestamp.h"
 
@@ -36,9 +38,16 @@ namespace {
 // 2000-01-01, the server's epoch, as a TDateTime day number.
 constexpr double kServerEpochDay = 36526;
 
+// What the built-ins ask of the session: the server's user; pt-BR NLS, as a new session of the
+// embedded engine.
+class ServerSession : public vs::sql::SessionContext {
+public:
+    std::string User() override;
+};
+
 struct Builtins {
     sqlite3* db = nullptr;
-    vs::sql::SessionContext session;  // pt-BR NLS, as a new session of the embedded engine
+    ServerSession session;
     std::unordered_map<std::string, sqlite3_stmt*> statements;
 };
 
@@ -133,6 +142,7 @@ Datum Result(sqlite3_stmt* st, Oid type) {
             if (kind == SQLITE_FLOAT) return DirectFunctionCall1(float8_numeric, Float8GetDatum(sqlite3_column_double(st, 0)));
             return DirectFunctionCall3(numeric_in, CStringGetDatum(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))),
                                        ObjectIdGetDatum(InvalidOid), Int32GetDatum(-1));
+        case BOOLOID: return BoolGetDatum(sqlite3_column_int64(st, 0) != 0);
         case FLOAT8OID: return Float8GetDatum(sqlite3_column_double(st, 0));
         case INT8OID: return Int64GetDatum(sqlite3_column_int64(st, 0));
         case TIMESTAMPOID: {
@@ -147,6 +157,12 @@ Datum Result(sqlite3_stmt* st, Oid type) {
 }
 
 }  // namespace
+
+std::string ServerSession::User() {
+    std::string user = GetUserNameFromId(GetUserId(), false);
+    for (char& c : user) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return user;
+}
 
 extern "C" Datum vs_call(PG_FUNCTION_ARGS) {
     // Only plain data lives in this frame: a server error leaves it by longjmp.

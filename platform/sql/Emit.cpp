@@ -407,7 +407,7 @@ private:
 
     // Notes a bind ("?k") compared with a text; true when this emission reads the text as a number.
     bool TextComparedBind(const std::string& ref) {
-        if (ref.size() < 2 || ref[0] != '?') return false;
+        if (ref.size() < 2 || (ref[0] != '?' && ref[0] != '$')) return false;
         std::size_t idx = std::stoul(ref.substr(1)) - 1;
         if (std::find(textComparedBinds_.begin(), textComparedBinds_.end(), idx) == textComparedBinds_.end())
             textComparedBinds_.push_back(idx);
@@ -427,7 +427,22 @@ private:
             idx = it->second;
         }
         ++bindUses_[idx - 1];
-        return "?" + std::to_string(idx);
+        return (Pg() ? "$" : "?") + std::to_string(idx);
+    }
+
+    bool Pg() const { return ctx_.dialect == Dialect::PostgreSQL; }
+
+    // A table, view or sequence by its mangled name as the engine names it: on PostgreSQL the
+    // schema's own object.
+    std::string ObjectRef(const std::string& mangled) const {
+        std::size_t cut = Pg() ? mangled.find("__") : std::string::npos;
+        if (cut == std::string::npos) return Quote(mangled);
+        return Quote(mangled.substr(0, cut)) + "." + Quote(mangled.substr(cut + 2));
+    }
+    // An index's own name: on PostgreSQL it lives in its table's schema.
+    std::string IndexName(const std::string& mangled) const {
+        std::size_t cut = Pg() ? mangled.find("__") : std::string::npos;
+        return Quote(cut == std::string::npos ? mangled : mangled.substr(cut + 2));
     }
 
     std::string TableName(const Path& p) {
@@ -552,6 +567,7 @@ private:
                     return SqlType::Number;
                 }
                 if (w == "ROWID") {
+                    if (Pg()) Unsupported("ROWID on this engine");
                     const Source* single = nullptr;
                     if (scope_ && scope_->sources.size() == 1) single = &scope_->sources[0];
                     if (single && !single->sqliteName.empty()) o += Quote(single->name) + ".";
@@ -830,7 +846,8 @@ private:
                 std::string q;
                 Shape s = Query(*e.query, q, scope_);
                 bool named = !s.cols.empty() && (s.complete || s.positional > 0);
-                if (named && !AtMostOneRow(*e.query, q)) {
+                // (the server refuses a second row itself)
+                if (named && !Pg() && !AtMostOneRow(*e.query, q)) {
                     // a second row is ORA-01427, where SQLite would take the first
                     o += "(SELECT vs_single(" + Quote(s.cols[0].name) + ") FROM (" + q + "))";
                 } else {
@@ -1544,7 +1561,7 @@ private:
         const Source& s = scope_->sources[next++];
         FlushComments(o, f.tok);
         if (f.kind == FK::Table) {
-            o += s.schema + Quote(s.sqliteName);
+            o += s.schema + ObjectRef(s.sqliteName);
             if (s.name != s.sqliteName) o += " AS " + Quote(s.name);
         } else if (f.kind == FK::Sub) {
             const View& v = SizedView(f);
@@ -1565,6 +1582,7 @@ private:
                 scope_ = save;
             }
             if (!s.name.empty()) o += " AS " + Quote(s.name);
+            else if (Pg()) o += " AS " + Quote("vs_view_" + std::to_string(next));  // the server names every one
         } else {
             o += Quote(s.sqliteName) + "(";
             for (std::size_t i = 0; i < f.func->args.size(); ++i) {
@@ -2055,7 +2073,7 @@ private:
         Source target = TargetSource(s);
         Scope scope;
         Object(s.table, t);
-        o += "INSERT INTO " + target.schema + Quote(target.sqliteName);
+        o += "INSERT INTO " + target.schema + ObjectRef(target.sqliteName);
         std::vector<std::string> cols = s.columns;
         if (cols.empty() && target.known)
             for (const auto& c : target.columns) cols.push_back(c.name);
@@ -2107,7 +2125,7 @@ private:
         scope.sources.push_back(target);
         Scope* save = scope_;
         scope_ = &scope;
-        o += "UPDATE " + target.schema + Quote(target.sqliteName);
+        o += "UPDATE " + target.schema + ObjectRef(target.sqliteName);
         if (target.name != target.sqliteName) o += " AS " + Quote(target.name);
         o += " SET ";
         for (std::size_t i = 0; i < s.sets.size(); ++i) {
@@ -2131,6 +2149,7 @@ private:
                     continue;
                 }
                 // one row at most (ORA-01427), each value stored as its column expects
+                if (Pg()) Unsupported("UPDATE ... SET (columns) = (subquery) on this engine");
                 o += "(SELECT ";
                 for (std::size_t k = 0; k < it.cols.size(); ++k)
                     o += (k ? ", " : "") + Coerce("vs_single(" + Quote(sh.cols[k].name) + ")", sh.cols[k].type,
@@ -2152,7 +2171,7 @@ private:
         scope.sources.push_back(target);
         Scope* save = scope_;
         scope_ = &scope;
-        o += "DELETE FROM " + target.schema + Quote(target.sqliteName);
+        o += "DELETE FROM " + target.schema + ObjectRef(target.sqliteName);
         if (target.name != target.sqliteName) o += " AS " + Quote(target.name);
         if (s.where) {
             o += " WHERE ";
@@ -2164,7 +2183,8 @@ private:
     // ------------------------------------------------------------ DDL
     std::string ColumnSql(const ColumnSpec& c) {
         std::string o = Quote(c.name) + " ";
-        switch (c.def.type) {
+        if (Pg()) o += ServerType(c);
+        else switch (c.def.type) {
             case SqlType::Blob: o += c.typeText.rfind("BLOB", 0) == 0 ? c.typeText : "BLOB"; break;
             case SqlType::Text:
                 o += c.typeText.rfind("LONG", 0) == 0 ? std::string("CLOB") : c.typeText;
@@ -2193,11 +2213,27 @@ private:
             scope_ = save;
         }
         if (!c.refTable.empty()) {
-            o += " REFERENCES " + Quote(TableName(c.refTable));
+            o += " REFERENCES " + ObjectRef(TableName(c.refTable));
             if (!c.refCols.empty()) o += " (" + QuotedList(c.refCols) + ")";
             if (!c.onDelete.empty()) o += " ON DELETE " + c.onDelete;
         }
         return o;
+    }
+
+    // The server's type that keeps a column's values as Oracle's does.
+    static std::string ServerType(const ColumnSpec& c) {
+        const ColumnDef& d = c.def;
+        switch (d.type) {
+            case SqlType::Number:
+                if (d.precision > 0) return "numeric(" + std::to_string(d.precision) + "," + std::to_string(std::max(d.scale, 0)) + ")";
+                return "numeric";
+            case SqlType::Date: return "timestamp(0)";
+            case SqlType::Blob: return "bytea";
+            case SqlType::Text:
+                if (d.size <= 0) return "text";
+                return (d.blankPadded ? "char(" : "varchar(") + std::to_string(d.size) + ")";
+            default: return "text";
+        }
     }
 
     static std::string QuotedList(const std::vector<std::string>& v) {
@@ -2216,7 +2252,8 @@ private:
             t.columns.back().notNull = c.notNull;
         }
         o += s.temporary ? "CREATE TEMP TABLE " : "CREATE TABLE ";
-        o += Quote(t.sqliteName) + " (";
+        if (s.temporary && Pg()) Unsupported("GLOBAL TEMPORARY TABLE on this engine");
+        o += ObjectRef(t.sqliteName) + " (";
         for (std::size_t i = 0; i < s.columnSpecs.size(); ++i) o += (i ? ", " : "") + ColumnSql(s.columnSpecs[i]);
         for (const auto& tc : s.constraints) {
             o += ", ";
@@ -2229,7 +2266,7 @@ private:
                 o += ")";
                 scope_ = save;
             } else if (tc.kind == "FOREIGN KEY") {
-                o += "FOREIGN KEY (" + QuotedList(tc.cols) + ") REFERENCES " + Quote(TableName(tc.refTable));
+                o += "FOREIGN KEY (" + QuotedList(tc.cols) + ") REFERENCES " + ObjectRef(TableName(tc.refTable));
                 if (!tc.refCols.empty()) o += " (" + QuotedList(tc.refCols) + ")";
                 if (!tc.onDelete.empty()) o += " ON DELETE " + tc.onDelete;
             } else {
@@ -2242,8 +2279,8 @@ private:
     void CreateView(const Stmt& s, std::string& o, Translation& t) {
         t.kind = StatementKind::CreateView;
         Object(s.table, t);
-        if (s.orReplace) o += "DROP VIEW IF EXISTS " + Quote(t.sqliteName) + "; ";
-        o += "CREATE VIEW " + Quote(t.sqliteName);
+        if (s.orReplace) o += "DROP VIEW IF EXISTS " + ObjectRef(t.sqliteName) + "; ";
+        o += "CREATE VIEW " + ObjectRef(t.sqliteName);
         if (!s.columns.empty()) o += " (" + QuotedList(s.columns) + ")";
         o += " AS ";
         queryStart_ = o.size();
@@ -2270,7 +2307,7 @@ private:
         Scope* save = scope_;
         scope_ = &scope;
         o += s.unique ? "CREATE UNIQUE INDEX " : "CREATE INDEX ";
-        o += Quote(t.sqliteName) + " ON " + Quote(target.sqliteName) + " (";
+        o += IndexName(t.sqliteName) + " ON " + ObjectRef(target.sqliteName) + " (";
         for (std::size_t i = 0; i < s.indexColumns.size(); ++i) {
             if (i) o += ", ";
             Expr(*s.indexColumns[i].expr, o);
@@ -2285,7 +2322,7 @@ private:
         Object(s.table, t);
         for (std::size_t i = 0; i < s.columnSpecs.size(); ++i) {
             if (i) o += "; ";
-            o += "ALTER TABLE " + Quote(t.sqliteName) + " ADD COLUMN " + ColumnSql(s.columnSpecs[i]);
+            o += "ALTER TABLE " + ObjectRef(t.sqliteName) + " ADD COLUMN " + ColumnSql(s.columnSpecs[i]);
             t.columns.push_back(s.columnSpecs[i].def);
             t.columns.back().notNull = s.columnSpecs[i].notNull;
         }
@@ -2300,7 +2337,7 @@ private:
         t.kind = s.dropWhat == "TABLE" ? StatementKind::DropTable
                : s.dropWhat == "VIEW"  ? StatementKind::DropView
                                        : StatementKind::DropIndex;
-        o += "DROP " + s.dropWhat + " " + Quote(t.sqliteName);
+        o += "DROP " + s.dropWhat + " " + ObjectRef(t.sqliteName);
     }
 };
 

@@ -1,5 +1,5 @@
 #pragma once
-// Rewrite and emission of a parsed statement as SQLite SQL (internal to platform/sql).
+// Rewrite and emission of a parsed statement as SQLite or PostgreSQL SQL (internal to platform/sql).
 
 #include <functional>
 #include <map>
@@ -18,6 +18,7 @@ struct EmitContext {
     const Lexed* lexed = nullptr;
     std::string_view source;
     Catalog* catalog = nullptr;
+    Dialect dialect = Dialect::SQLite;
     std::string defaultSchema = "KODRU";
     std::string defaultLink;  // names without "@LINK" go over this link (empty: this database)
     // PL/SQL: is this (upper-case) name a variable in scope?

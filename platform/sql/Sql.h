@@ -63,6 +63,12 @@ public:
 
 enum class SqlType { Unknown, Number, Text, Date, Blob };
 
+// The engine the SQL is written for. PostgreSQL: `SCHEMA.NAME` stays a table of a real schema,
+// binds are $1..$N, column types are the server's (NUMBER numeric, DATE timestamp(0), VARCHAR2
+// varchar); the built-ins are the same vs_* functions, which the server runs
+// (erpdb/postgres/Functions.h). Translation::sqliteName keeps the one mangled name either way.
+enum class Dialect { SQLite, PostgreSQL };
+
 enum class StatementKind {
     Select,
     Insert,
@@ -276,7 +282,8 @@ ColumnDef ParseDeclaredType(std::string_view declaredType);
 // immutable.
 class Translator {
 public:
-    explicit Translator(Catalog* catalog = nullptr) : catalog_(catalog) {}
+    explicit Translator(Catalog* catalog = nullptr, Dialect dialect = Dialect::SQLite)
+        : catalog_(catalog), dialect_(dialect) {}
     // Raises ESqlError for a parse error or an unsupported construct. A default link reads every
     // table, sequence and routine named without one over that link (the SQL of a package called
     // over a link runs in the linked database).
@@ -288,13 +295,15 @@ public:
 
 private:
     Catalog* catalog_;
+    Dialect dialect_;
     mutable std::mutex mutex_;
     std::unordered_map<std::string, TranslationPtr> cache_;
 };
 
 // Translates without caching.
 TranslationPtr TranslateOnce(std::string_view oracleSql, std::string_view defaultSchema = "KODRU",
-                             Catalog* catalog = nullptr, std::string_view defaultLink = {});
+                             Catalog* catalog = nullptr, std::string_view defaultLink = {},
+                             Dialect dialect = Dialect::SQLite);
 
 // Database links: a table written NAME@LINK is read from the database attached to the
 // connection under LinkSchema(LINK); a sequence or routine over a link keeps "@LINK" at the end

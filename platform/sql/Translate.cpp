@@ -193,7 +193,7 @@ const Translation& FoldedFor(const Translation& written, std::size_t mask) {
 }
 
 TranslationPtr TranslateOnce(std::string_view oracleSql, std::string_view defaultSchema, Catalog* catalog,
-                             std::string_view defaultLink) {
+                             std::string_view defaultLink, Dialect dialect) {
     // statements are UTF-8 text; anything else is refused, never read in another encoding
     if (oracleSql.find('\0') != std::string_view::npos) throw ESqlError::Make(911, "invalid character");
     if (!IsValidUtf8(oracleSql)) throw ESqlError::Make(29275, "partial multibyte character");
@@ -202,6 +202,7 @@ TranslationPtr TranslateOnce(std::string_view oracleSql, std::string_view defaul
     ctx.lexed = &parsed.lexed;
     ctx.source = oracleSql;
     ctx.catalog = catalog;
+    ctx.dialect = dialect;
     ctx.defaultSchema = NamePart(defaultSchema);
     if (!defaultLink.empty()) ctx.defaultLink = NamePart(defaultLink);
     if (parsed.stmt->kind == SK::Block) {
@@ -235,7 +236,7 @@ TranslationPtr Translator::Translate(std::string_view oracleSql, std::string_vie
         auto it = cache_.find(key);
         if (it != cache_.end()) return it->second;
     }
-    TranslationPtr t = TranslateOnce(oracleSql, defaultSchema, catalog_, defaultLink);
+    TranslationPtr t = TranslateOnce(oracleSql, defaultSchema, catalog_, defaultLink, dialect_);
     if (catalog_) {
         switch (t->kind) {
             case StatementKind::CreateTable:

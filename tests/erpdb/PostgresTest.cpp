@@ -1,20 +1,42 @@
-// The Oracle built-ins on a PostgreSQL server: the server module runs the embedded engine's own
-// functions, so each case answers alike on the server and on SQLite, also for every row of a
-// WHERE.
+// The Oracle SQL front end and built-ins on a PostgreSQL server beside SQLite: the same statements
+// translated for each engine answer alike, and the server module runs the embedded engine's own
+// functions, also for every row of a WHERE.
 
 #include <gtest/gtest.h>
 #include <libpq-fe.h>
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "erpdb/engine/SchemaFiles.h"
 #include "erpdb/postgres/Functions.h"
+#include "erpdb/postgres/Schema.h"
+#include "erpdb/postgres/ServerSession.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/SysUtils.h"
 #include "platform/sql/Builtins.h"
+#include "platform/sql/Sql.h"
+#include "tests/support/ErpDb.h"
 #include "tests/support/PgCluster.h"
 
+using vs::sql::Dialect;
 using vs::test::PgCluster;
 
 namespace {
+
+using Binds = std::vector<std::pair<std::string, Variant>>;
+
+const Variant* FindBind(const Binds& binds, const std::string& name) {
+    for (const auto& [n, v] : binds)
+        if (strcasecmp(n.c_str(), name.c_str()) == 0) return &v;
+    return nullptr;
+}
 
 // The first value of a one-row answer as text ("NULL" for a null), or "ORA-nnnnn: ..." when the
 // statement fails.
@@ -32,7 +54,8 @@ public:
         database_ = pg.CreateDatabase();
         pg.Exec(database_, vs::erpdb::pg::InstallScript(pg.ServerReadable(VS_PG_MODULE), "KODRU"));
         conn_ = PQconnectdb(pg.ConnInfo(database_).c_str());
-        Value("SET search_path TO \"KODRU\"");
+        PQsetNoticeProcessor(conn_, [](void*, const char*) {}, nullptr);
+        Value("SET search_path TO \"KODRU\", pg_catalog");
     }
     ~Server() { PQfinish(conn_); }
     std::string Value(const std::string& sql) {
@@ -44,8 +67,54 @@ public:
         PQclear(r);
         return out;
     }
+    // An Oracle statement translated for the server: its rows as "a|b;c|d" (numbers as the
+    // engine reads them, without the column's trailing zeros), the rows a DML changed, or the
+    // Oracle error.
+    std::string Run(const std::string& oracle, const Binds& binds = {}) {
+        vs::sql::TranslationPtr t;
+        try {
+            t = vs::sql::TranslateOnce(oracle, "KODRU", nullptr, {}, Dialect::PostgreSQL);
+        } catch (const std::exception& e) {
+            return e.what();
+        }
+        std::vector<std::string> texts;
+        std::vector<const char*> values;
+        for (const auto& name : t->binds) {
+            const Variant* v = FindBind(binds, name);
+            texts.push_back(!v || v->IsNullOrEmpty() ? std::string() : v->Type() == varDouble ? Repr(v->AsFloat()) : VarToStr(*v));
+        }
+        for (const auto& text : texts) values.push_back(text.empty() ? nullptr : text.c_str());
+        PGresult* r = PQexecParams(conn_, t->sql.c_str(), static_cast<int>(values.size()), nullptr, values.data(), nullptr,
+                                   nullptr, 0);
+        std::string out;
+        if (PQresultStatus(r) == PGRES_TUPLES_OK) {
+            for (int row = 0; row < PQntuples(r); ++row) {
+                if (row) out += ";";
+                for (int c = 0; c < PQnfields(r); ++c) {
+                    if (c) out += "|";
+                    std::string v = PQgetisnull(r, row, c) ? "NULL" : PQgetvalue(r, row, c);
+                    if (PQftype(r, c) == 1700 && v.find('.') != std::string::npos) {  // numeric
+                        while (v.back() == '0') v.pop_back();
+                        if (v.back() == '.') v.pop_back();
+                    }
+                    out += v;
+                }
+            }
+        } else if (PQresultStatus(r) == PGRES_COMMAND_OK) {
+            out = PQcmdTuples(r);
+        } else {
+            out = OraLine(PQresultErrorMessage(r));
+        }
+        PQclear(r);
+        return out;
+    }
 
 private:
+    static std::string Repr(double v) {
+        char buf[32];
+        std::snprintf(buf, sizeof buf, "%.17g", v);
+        return buf;
+    }
     std::string database_;
     PGconn* conn_ = nullptr;
 };
@@ -65,6 +134,43 @@ public:
             out = sqlite3_column_type(st, 0) == SQLITE_NULL ? "NULL" : reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
         else
             out = OraLine(sqlite3_errmsg(db_));
+        sqlite3_finalize(st);
+        return out;
+    }
+    // As Server::Run, on SQLite.
+    std::string Run(const std::string& oracle, const Binds& binds = {}) {
+        vs::sql::TranslationPtr t;
+        try {
+            t = vs::sql::TranslateOnce(oracle);
+        } catch (const std::exception& e) {
+            return e.what();
+        }
+        if (t->kind != vs::sql::StatementKind::Select && t->kind != vs::sql::StatementKind::Insert &&
+            t->kind != vs::sql::StatementKind::Update && t->kind != vs::sql::StatementKind::Delete) {
+            char* err = nullptr;
+            int rc = sqlite3_exec(db_, t->sql.c_str(), nullptr, nullptr, &err);
+            std::string out = rc == SQLITE_OK ? "" : vs::sql::ErrorFromSqlite(rc, err ? err : "").what();
+            sqlite3_free(err);
+            return out;
+        }
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db_, t->sql.c_str(), -1, &st, nullptr) != SQLITE_OK)
+            return vs::sql::ErrorFromSqlite(sqlite3_errcode(db_), sqlite3_errmsg(db_)).what();
+        for (std::size_t i = 0; i < t->binds.size(); ++i) {
+            const Variant* v = FindBind(binds, t->binds[i]);
+            vs::sql::BindValue(st, static_cast<int>(i + 1), v ? *v : Variant::Null());
+        }
+        std::string out;
+        int rc, row = 0;
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+            if (row++) out += ";";
+            for (int c = 0; c < sqlite3_column_count(st); ++c) {
+                if (c) out += "|";
+                out += sqlite3_column_type(st, c) == SQLITE_NULL ? "NULL" : reinterpret_cast<const char*>(sqlite3_column_text(st, c));
+            }
+        }
+        if (rc != SQLITE_DONE) out = vs::sql::ErrorFromSqlite(rc, sqlite3_errmsg(db_)).what();
+        else if (t->kind != vs::sql::StatementKind::Select) out = std::to_string(sqlite3_changes(db_));
         sqlite3_finalize(st);
         return out;
     }
@@ -129,4 +235,395 @@ TEST(ErpdbPostgres, ABuiltinRunsForEveryRowOfAWhere) {
               "2,00 10,50");
     EXPECT_EQ(server.Value("SELECT count(*) FROM fornecedor WHERE vs_to_number(vs_concat(nome, valor)) > 0"),
               "ORA-01722: invalid number");
+}
+
+TEST(ErpdbPostgres, OracleStatementsAnswerAlikeOnBothEngines) {
+    Server server;
+    Embedded embedded;
+    ASSERT_EQ(server.Value("CREATE SCHEMA \"KODRU_MAT\""), "OK");
+    const char* ddl[] = {
+        "CREATE TABLE KODRU.CIDADE (CODIGO NUMBER(10) NOT NULL PRIMARY KEY, NOME VARCHAR2(60))",
+        "CREATE TABLE KODRU_MAT.FORNECEDOR (CODIGO NUMBER(10) NOT NULL PRIMARY KEY, NOME VARCHAR2(60), UF VARCHAR2(2),"
+        " CIDADE NUMBER(10) REFERENCES KODRU.CIDADE (CODIGO), LIMITE NUMBER(15,2))",
+        "CREATE INDEX KODRU_MAT.FORNECEDOR_NOME ON KODRU_MAT.FORNECEDOR (NOME)",
+    };
+    for (const char* sql : ddl) {
+        ASSERT_EQ(server.Run(sql), "") << sql;
+        ASSERT_EQ(embedded.Run(sql), "") << sql;
+    }
+    struct Case {
+        const char* sql;
+        Binds binds;
+        const char* expected;
+    } cases[] = {
+        {"INSERT INTO KODRU.CIDADE (CODIGO, NOME) VALUES (:C, :N)", {{"C", 1}, {"N", "Chapecó"}}, "1"},
+        {"INSERT INTO KODRU.CIDADE (CODIGO, NOME) VALUES (:C, :N)", {{"C", 2}, {"N", "Concórdia"}}, "1"},
+        {"INSERT INTO KODRU_MAT.FORNECEDOR (CODIGO, NOME, UF, CIDADE, LIMITE) VALUES (:C, :N, :U, :CID, :L)",
+         {{"C", 1}, {"N", "Açougue Boi Gordo"}, {"U", "SC"}, {"CID", 1}, {"L", 1500.5}}, "1"},
+        {"INSERT INTO KODRU_MAT.FORNECEDOR (CODIGO, NOME, UF, CIDADE, LIMITE) VALUES (:C, :N, :U, :CID, :L)",
+         {{"C", 2}, {"N", "Frigo Sul"}, {"U", ""}, {"CID", Variant::Null()}, {"L", 200}}, "1"},
+        {"INSERT INTO KODRU_MAT.FORNECEDOR (CODIGO, NOME, UF, CIDADE, LIMITE) VALUES (:C, :N, :U, :CID, NULL)",
+         {{"C", 3}, {"N", "açougue do zé"}, {"U", "RS"}, {"CID", 2}}, "1"},
+        {"SELECT F.NOME, NVL(C.NOME, 'sem cidade') FROM KODRU_MAT.FORNECEDOR F, KODRU.CIDADE C"
+         " WHERE F.CIDADE = C.CODIGO(+) ORDER BY F.CODIGO",
+         {}, "Açougue Boi Gordo|Chapecó;Frigo Sul|sem cidade;açougue do zé|Concórdia"},
+        {"SELECT DECODE(UF, 'SC', 'Santa Catarina', NULL, 'sem UF', 'outra') FROM KODRU_MAT.FORNECEDOR ORDER BY CODIGO", {},
+         "Santa Catarina;sem UF;outra"},
+        {"SELECT COUNT(*) FROM KODRU_MAT.FORNECEDOR WHERE UF = ''", {}, "0"},
+        {"SELECT NOME || ' - ' || UF || ' ' || LIMITE FROM KODRU_MAT.FORNECEDOR WHERE CODIGO = :C", {{"C", 1}},
+         "Açougue Boi Gordo - SC 1500,5"},
+        {"SELECT NOME || ' - ' || UF || ' ' || LIMITE FROM KODRU_MAT.FORNECEDOR WHERE CODIGO = :C", {{"C", 2}},
+         "Frigo Sul -  200"},
+        {"SELECT COUNT(*) FROM KODRU_MAT.FORNECEDOR WHERE UPPER(NOME) LIKE 'AÇOUGUE%'", {}, "2"},
+        {"SELECT COUNT(*) FROM (SELECT NOME FROM KODRU_MAT.FORNECEDOR WHERE ROWNUM <= 2)", {}, "2"},
+        {"SELECT CODIGO FROM KODRU.CIDADE MINUS SELECT CIDADE FROM KODRU_MAT.FORNECEDOR WHERE UF = 'SC'", {}, "2"},
+        {"SELECT TO_CHAR(LIMITE, 'FM999G990D00'), LIMITE / 4 FROM KODRU_MAT.FORNECEDOR WHERE CODIGO = :C OR CIDADE = :c",
+         {{"C", 1}}, "1.500,50|375.125"},
+        {"SELECT NOME FROM KODRU_MAT.FORNECEDOR WHERE NVL(LIMITE, 0) < 1000 ORDER BY NOME", {}, "Frigo Sul;açougue do zé"},
+        {"SELECT COUNT(*) OVER () N, NOME FROM KODRU_MAT.FORNECEDOR WHERE CODIGO = 3", {}, "1|açougue do zé"},
+        {"SELECT TO_CHAR(TO_DATE('15/03/2024 14:30', 'DD/MM/YYYY HH24:MI'), 'DD/MM/YYYY HH24:MI') FROM DUAL", {},
+         "15/03/2024 14:30"},
+        {"SELECT TO_CHAR(TO_DATE('31/01/2024', 'DD/MM/YYYY') + 1.5, 'DD/MM/YYYY HH24:MI') FROM DUAL", {},
+         "01/02/2024 12:00"},
+        {"SELECT TO_CHAR(TO_DATE('01/03/2024', 'DD/MM/YYYY') - 1, 'DD/MM/YYYY') FROM DUAL", {}, "29/02/2024"},
+        {"SELECT TO_DATE('01/03/2024 06:00', 'DD/MM/YYYY HH24:MI') - TO_DATE('28/02/2024', 'DD/MM/YYYY') FROM DUAL", {},
+         "2.25"},
+        {"UPDATE KODRU_MAT.FORNECEDOR SET LIMITE = NVL(LIMITE, 0) + :V WHERE UF = :U", {{"V", 10}, {"U", "RS"}}, "1"},
+        {"SELECT NOME FROM KODRU_MAT.FORNECEDOR WHERE LIMITE = 10", {}, "açougue do zé"},
+        {"DELETE FROM KODRU_MAT.FORNECEDOR WHERE CODIGO = :C", {{"C", 2}}, "1"},
+        {"SELECT COUNT(*) FROM KODRU_MAT.FORNECEDOR", {}, "2"},
+        {"SELECT LEVEL FROM DUAL CONNECT BY LEVEL < 3", {}, "ORA-00900: unsupported SQL construct: CONNECT BY"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(server.Run(c.sql, c.binds), c.expected) << "server: " << c.sql;
+        EXPECT_EQ(embedded.Run(c.sql, c.binds), c.expected) << "embedded: " << c.sql;
+    }
+}
+
+namespace {
+
+using vs::erpdb::pg::ServerSession;
+using vs::data::Params;
+
+int OraCode(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const vs::data::EOraError& e) {
+        return e.Code();
+    }
+    return 0;
+}
+
+// A fresh server database with the built-ins and the schemas, and sessions on it.
+class ServerDb {
+public:
+    ServerDb() {
+        auto& pg = PgCluster::Instance();
+        database_ = pg.CreateDatabase();
+        pg.Exec(database_, vs::erpdb::pg::InstallScript(pg.ServerReadable(VS_PG_MODULE), "KODRU") +
+                               "CREATE SCHEMA \"KODRU_MAT\";");
+    }
+    std::unique_ptr<ServerSession> Connect() {
+        return ServerSession::Connect("ERP", PgCluster::Instance().ConnInfo(database_));
+    }
+
+private:
+    std::string database_;
+};
+
+// One engine under test: a fresh database, and sessions on it that may write DDL.
+class TestEngine {
+public:
+    virtual ~TestEngine() = default;
+    virtual std::unique_ptr<vs::data::ISession> Connect() = 0;
+    // How long the sessions opened afterwards wait for another's lock.
+    virtual void SetLockWait(int milliseconds) = 0;
+    // Whether a writer locks rows only (the embedded engine's writer locks the whole file).
+    virtual bool RowLocks() const = 0;
+    // The KODRU schemas, on an engine whose fresh database lacks them.
+    virtual void LoadSchema() = 0;
+};
+
+class EmbeddedEngine final : public TestEngine {
+public:
+    std::unique_ptr<vs::data::ISession> Connect() override { return erp_.Db().OpenSession("KODRU"); }
+    void SetLockWait(int milliseconds) override { erp_.Db().SetLockWait(milliseconds); }
+    bool RowLocks() const override { return false; }
+    void LoadSchema() override {}  // each fixture's database is a copy of the loaded template
+
+private:
+    vs::test::ErpDb erp_;
+};
+
+class ServerEngine final : public TestEngine {
+public:
+    std::unique_ptr<vs::data::ISession> Connect() override {
+        auto s = db_.Connect();
+        if (wait_ >= 0) s->SetLockWait(wait_);
+        return s;
+    }
+    void SetLockWait(int milliseconds) override { wait_ = milliseconds; }
+    bool RowLocks() const override { return true; }
+    void LoadSchema() override { vs::erpdb::pg::LoadSchema(*db_.Connect()); }
+
+private:
+    ServerDb db_;
+    int wait_ = -1;
+};
+
+void Log(vs::data::ISession& s, int id, const std::string& form = "F") {
+    Params p{{"id", Variant(id)}, {"form", Variant(form)}};
+    s.Execute("INSERT INTO KODRU.TESTE_LOG (ID, FORM) VALUES (:id, :form)", p);
+}
+
+int64_t CountLog(vs::data::ISession& s) {
+    auto c = s.OpenCursor("SELECT COUNT(*) FROM KODRU.TESTE_LOG", {});
+    std::vector<Variant> row;
+    c->Fetch(row);
+    return row.at(0).AsInteger();
+}
+
+// The same cases on the embedded engine and on the server: the same answers.
+class BothEngines : public ::testing::TestWithParam<const char*> {
+protected:
+    void SetUp() override {
+        if (std::string(GetParam()) == "embedded") engine_ = std::make_unique<EmbeddedEngine>();
+        else engine_ = std::make_unique<ServerEngine>();
+    }
+    TestEngine& Engine() { return *engine_; }
+
+private:
+    std::unique_ptr<TestEngine> engine_;
+};
+
+INSTANTIATE_TEST_SUITE_P(ErpdbPostgres, BothEngines, ::testing::Values("embedded", "server"));
+
+const char* kLogTable = "CREATE TABLE KODRU.TESTE_LOG (ID NUMBER(10) NOT NULL PRIMARY KEY, FORM VARCHAR2(30) NOT NULL)";
+
+}  // namespace
+
+TEST_P(BothEngines, TransactionsAndLocksKeepOraclesRules) {
+    auto a = Engine().Connect();
+    Params none;
+    a->Execute(kLogTable, none);
+    Engine().SetLockWait(200);
+    auto b = Engine().Connect();
+    Log(*a, 1);
+    EXPECT_EQ(CountLog(*b), 1);  // each statement commits on its own
+
+    a->StartTransaction();
+    Log(*a, 2);
+    EXPECT_EQ(CountLog(*b), 1);
+    EXPECT_EQ(OraCode([&] { Log(*a, 2); }), 1);  // a failed statement keeps the transaction's earlier work
+    EXPECT_EQ(OraCode([&] { a->StartTransaction(); }), 1453);
+    a->Commit();
+    EXPECT_FALSE(a->InTransaction());
+    EXPECT_EQ(CountLog(*b), 2);
+
+    // After a COMMIT in SQL the next write opens a new transaction, which Rollback undoes.
+    a->StartTransaction();
+    Log(*a, 3);
+    a->Execute("COMMIT", none);
+    EXPECT_FALSE(a->InTransaction());
+    Log(*a, 4);
+    EXPECT_TRUE(a->InTransaction());
+    EXPECT_EQ(CountLog(*b), 3);
+    a->Rollback();
+    EXPECT_EQ(CountLog(*b), 3);
+
+    // A busy row waits for the lock wait, then ORA-00054.
+    a->StartTransaction();
+    a->OpenCursor("SELECT FORM FROM KODRU.TESTE_LOG WHERE ID = 1 FOR UPDATE", {});
+    EXPECT_EQ(OraCode([&] { b->Execute("UPDATE KODRU.TESTE_LOG SET FORM = 'B' WHERE ID = 1", none); }), 54);
+    EXPECT_EQ(OraCode([&] { b->OpenCursor("SELECT FORM FROM KODRU.TESTE_LOG WHERE ID = 1 FOR UPDATE NOWAIT", {}); }), 54);
+    if (Engine().RowLocks()) {
+        EXPECT_EQ(b->Execute("UPDATE KODRU.TESTE_LOG SET FORM = 'B' WHERE ID = 2", none), 1);
+    }
+    a->Rollback();
+    EXPECT_EQ(b->Execute("UPDATE KODRU.TESTE_LOG SET FORM = 'B' WHERE ID = 1", none), 1);
+
+    // LOCK TABLE keeps other writers out until the transaction ends.
+    a->StartTransaction();
+    a->Execute("LOCK TABLE KODRU.TESTE_LOG IN EXCLUSIVE MODE", none);
+    EXPECT_EQ(OraCode([&] { Log(*b, 5); }), 54);
+    a->Commit();
+    Log(*b, 5);
+    EXPECT_EQ(CountLog(*a), 4);
+}
+
+TEST_P(BothEngines, ErrorsAndValuesAsOracles) {
+    auto a = Engine().Connect();
+    auto b = Engine().Connect();
+    Params none;
+    a->Execute("CREATE TABLE KODRU.TESTE_LOG (ID NUMBER(10) NOT NULL PRIMARY KEY, FORM VARCHAR2(30) NOT NULL,"
+               " VALOR NUMBER(15,2), DATA DATE)",
+               none);
+    a->Execute("CREATE SEQUENCE KODRU.SQ_TESTE_LOG START WITH 10", none);
+    struct Case {
+        const char* sql;
+        int code;
+    } cases[] = {
+        {"SELECT X FROM KODRU.NAO_EXISTE", 942},
+        {"SELECT NAO_EXISTE FROM KODRU.TESTE_LOG", 904},
+        {"INSERT INTO KODRU.TESTE_LOG (ID) VALUES (9)", 1400},
+        {"SELECT TO_NUMBER('abc') FROM DUAL", 1722},
+        {"SELECT 1 / 0 FROM DUAL", 1476},
+        {"SELECT LEVEL FROM DUAL CONNECT BY LEVEL < 3", 900},
+        {"SELECT KODRU.SQ_NAO_EXISTE.NEXTVAL FROM DUAL", 2289},
+        {"BEGIN RAISE_APPLICATION_ERROR(-20001, 'Nota bloqueada'); END;", 20001},
+    };
+    for (const Case& c : cases) EXPECT_EQ(OraCode([&] { a->Execute(c.sql, none); }), c.code) << c.sql;
+
+    Params row1{{"ID", Variant(1)}, {"FORM", Variant("Nota")}, {"VALOR", Variant(1500.5)},
+                {"DATA", Variant(EncodeDateTime(2024, 3, 15, 14, 30, 5, 0))}};
+    a->Execute("INSERT INTO KODRU.TESTE_LOG (ID, FORM, VALOR, DATA) VALUES (:ID, :FORM, :VALOR, :DATA)", row1);
+    EXPECT_EQ(OraCode([&] { a->Execute("INSERT INTO KODRU.TESTE_LOG (ID, FORM) VALUES (:ID, :FORM)", row1); }), 1);
+    auto c = b->OpenCursor("SELECT ID, FORM, VALOR, DATA, DATA + 1 AMANHA, NULL N, TRUNC(DATA) DIA,"
+                           " TRUNC(DATA, 'MM') MES FROM KODRU.TESTE_LOG WHERE FORM = :F",
+                           {{"F", Variant("Nota")}});
+    ASSERT_EQ(c->Columns().size(), 8u);
+    EXPECT_EQ(c->Columns()[0].type, vs::data::DbType::Float);
+    EXPECT_EQ(c->Columns()[1].type, vs::data::DbType::String);
+    EXPECT_EQ(c->Columns()[3].type, vs::data::DbType::DateTime);
+    EXPECT_EQ(c->Columns()[4].name, "AMANHA");
+    std::vector<Variant> row;
+    ASSERT_TRUE(c->Fetch(row));
+    EXPECT_EQ(row[0].Type(), varInt64);
+    EXPECT_EQ(row[0].AsInteger(), 1);
+    EXPECT_EQ(VarToStr(row[1]), "Nota");
+    EXPECT_DOUBLE_EQ(row[2].AsFloat(), 1500.5);
+    EXPECT_DOUBLE_EQ(row[3].AsDateTime().Value, EncodeDateTime(2024, 3, 15, 14, 30, 5, 0).Value);
+    EXPECT_DOUBLE_EQ(row[4].AsDateTime().Value, EncodeDateTime(2024, 3, 16, 14, 30, 5, 0).Value);
+    EXPECT_TRUE(row[5].IsNull());
+    EXPECT_EQ(row[6].Type(), varDate);
+    EXPECT_DOUBLE_EQ(row[6].AsDateTime().Value, EncodeDate(2024, 3, 15).Value);
+    EXPECT_DOUBLE_EQ(row[7].AsDateTime().Value, EncodeDate(2024, 3, 1).Value);
+    EXPECT_FALSE(c->Fetch(row));
+
+    // Sequences are the database's: every session draws the next value.
+    auto next = [](vs::data::ISession& s) {
+        auto q = s.OpenCursor("SELECT KODRU.SQ_TESTE_LOG.NEXTVAL FROM DUAL", {});
+        std::vector<Variant> r;
+        q->Fetch(r);
+        return r.at(0).AsInteger();
+    };
+    EXPECT_EQ(next(*a), 10);
+    EXPECT_EQ(next(*b), 11);
+    EXPECT_EQ(next(*a), 12);
+}
+
+TEST_P(BothEngines, PackagesRunWithTheCallersStateAndSql) {
+    using vs::data::DbType;
+    using vs::data::ParamDir;
+    Engine().LoadSchema();
+    auto a = Engine().Connect();
+    auto b = Engine().Connect();
+    Params none;
+    auto empresa = [](vs::data::ISession& s) {
+        Params get{{"Result", Variant::Null(), ParamDir::Result, DbType::Float}};
+        s.CallProcedure("KODRU.PKG_KODRU.GET_EMPRESA", get);
+        return get[0].value;
+    };
+    Params set{{"P_EMPRESA", Variant(7)}};
+    a->CallProcedure("KODRU.PKG_KODRU.SET_EMPRESA", set);
+    EXPECT_EQ(empresa(*a).AsInteger(), 7);
+    EXPECT_TRUE(empresa(*b).IsNull());  // the state is the session's
+    a->Execute("BEGIN KODRU.PKG_KODRU.SET_EMPRESA(3); END;", none);
+    EXPECT_EQ(empresa(*a).AsInteger(), 3);
+
+    Params mensagem{{"Result", Variant::Null(), ParamDir::Result, DbType::String},
+                    {"", Variant("ORA-20001: Nota já fechada\nORA-06512: at line 1")}};
+    a->CallProcedure("KODRU.PKG_ERRO.MENSAGEM_ERRO", mensagem);
+    EXPECT_EQ(VarToStr(mensagem[0].value), "Nota já fechada");
+    // A routine's SQL reads the database it is called on.
+    Params titulo{{"Result", Variant::Null(), ParamDir::Result, DbType::String}, {"P_CHAVE", Variant(999999)}};
+    a->CallProcedure("KODRU_FIN.DESCRICAO_TITULO", titulo);
+    EXPECT_TRUE(titulo[0].value.IsNull());
+
+    Params described = a->DescribeProcedure("KODRU.PKG_KODRU.SET_EMPRESA");
+    ASSERT_EQ(described.size(), 1u);
+    EXPECT_EQ(described[0].name, "P_EMPRESA");
+    EXPECT_EQ(OraCode([&] { a->CallProcedure("KODRU.PKG_NAO_EXISTE.X", none); }), 6550);
+}
+
+TEST_P(BothEngines, BlocksRunTheirStatementsAsOneOfTheCallers) {
+    auto a = Engine().Connect();
+    auto b = Engine().Connect();
+    Params none;
+    a->Execute(kLogTable, none);
+    Params p{{"id", Variant(1)}, {"n", Variant::Null()}, {"nome", Variant("joão")}, {"up", Variant::Null()}};
+    a->Execute("DECLARE v_total NUMBER := 0;\n"
+               "BEGIN\n"
+               "  INSERT INTO KODRU.TESTE_LOG (ID, FORM) VALUES (:id, 'BLOCO');\n"
+               "  SELECT COUNT(*) INTO v_total FROM KODRU.TESTE_LOG;\n"
+               "  IF v_total > 0 THEN :n := v_total * 10 + :id; END IF;\n"
+               "  :up := UPPER(:nome);\n"
+               "END;",
+               p);
+    EXPECT_EQ(p[1].value.AsInteger(), 11);
+    EXPECT_EQ(VarToStr(p[3].value), "JOÃO");
+    EXPECT_EQ(CountLog(*b), 1);  // outside a transaction the block commits as one statement
+
+    // A failed block leaves nothing of itself, and the caller's earlier work stays.
+    a->StartTransaction();
+    Log(*a, 2);
+    EXPECT_EQ(OraCode([&] {
+                  a->Execute("BEGIN INSERT INTO KODRU.TESTE_LOG (ID, FORM) VALUES (3, 'X');"
+                             " INSERT INTO KODRU.TESTE_LOG (ID, FORM) VALUES (3, 'X'); END;",
+                             none);
+              }),
+              1);
+    EXPECT_EQ(CountLog(*a), 2);
+
+    // The block's COMMIT commits the session; the next write opens a new transaction.
+    a->Execute("BEGIN INSERT INTO KODRU.TESTE_LOG (ID, FORM) VALUES (4, 'X'); COMMIT; END;", none);
+    EXPECT_EQ(CountLog(*b), 3);
+    Log(*a, 5);
+    EXPECT_TRUE(a->InTransaction());
+    EXPECT_EQ(CountLog(*b), 3);
+    a->Rollback();
+    EXPECT_EQ(CountLog(*b), 3);
+}
+
+TEST(ErpdbPostgres, TheSchemaLoadsOnANewServerDatabase) {
+    ServerDb db;
+    auto owner = db.Connect();
+    EXPECT_FALSE(vs::erpdb::pg::SchemaLoaded(*owner));
+    std::vector<std::string> left = vs::erpdb::pg::LoadSchema(*owner);
+    EXPECT_TRUE(vs::erpdb::pg::SchemaLoaded(*owner));
+    // What is left out is only what the server lacks yet: temporary tables, views over routines.
+    std::size_t temporary = 0;
+    for (const auto& f : vs::erpdb::SchemaFiles()) {
+        std::string text = f.text;
+        bool isLeft = std::find(left.begin(), left.end(), f.name) != left.end();
+        if (text.find("GLOBAL TEMPORARY") != std::string::npos) {
+            ++temporary;
+            EXPECT_TRUE(isLeft) << f.name;
+        } else if (isLeft) {
+            EXPECT_NE(text.find(" VIEW "), std::string::npos) << f.name;
+        }
+    }
+    EXPECT_LE(left.size(), temporary + 1);
+    Params none;
+    auto c = owner->OpenCursor("SELECT COUNT(*) FROM KODRU_MAT.NOTA_ENTRADA", none);
+    std::vector<Variant> row;
+    ASSERT_TRUE(c->Fetch(row));
+    EXPECT_EQ(row[0].AsInteger(), 0);
+}
+
+TEST(ErpdbPostgres, UsersLogInWithTheirPasswords) {
+    ServerDb db;
+    auto dba = db.Connect();
+    dba->CreateUser("maria", "S3nha-da-Maria");
+    auto maria = dba->Connect("ERP", "MARIA", "S3nha-da-Maria");
+    EXPECT_EQ(maria->UserName(), "MARIA");
+    EXPECT_EQ(dynamic_cast<ServerSession&>(*maria).State().user, "MARIA");  // what the packages see
+    EXPECT_EQ(maria->ServerName(), "ERP");
+    std::vector<Variant> row;
+    auto c = maria->OpenCursor("SELECT USER FROM DUAL", {});
+    ASSERT_TRUE(c->Fetch(row));
+    EXPECT_EQ(VarToStr(row[0]), "MARIA");
+    for (auto [user, password] : {std::pair<const char*, const char*>{"MARIA", "s3nha-da-maria"}, {"MARIA", ""},
+                                  {"JOSE", "S3nha-da-Maria"}})
+        EXPECT_EQ(OraCode([&] { dba->Connect("ERP", user, password); }), 1017) << user << "/" << password;
 }

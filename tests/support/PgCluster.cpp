@@ -32,6 +32,7 @@ struct Connection {
             PQfinish(c);
             throw std::runtime_error("PostgreSQL: " + m);
         }
+        PQsetNoticeProcessor(c, [](void*, const char*) {}, nullptr);
     }
     ~Connection() { PQfinish(c); }
     PGresult* Run(const std::string& sql) {
@@ -69,6 +70,10 @@ PgCluster::PgCluster() {
     RunAsServer({Bin("initdb"), "-D", folder_ + "/data", "-U", kSuperuser, "-A", "trust", "-E", "UTF8",
                  "--locale=C.UTF-8", "--no-sync"},
                 true);
+    // The superuser in by the socket's own rights (the folder is the test's alone); every other
+    // user with its password, as a company's server asks.
+    std::ofstream(folder_ + "/data/pg_hba.conf", std::ios::trunc) << "local all " << kSuperuser
+                                                                   << " trust\nlocal all all scram-sha-256\n";
     // A test server: nothing it holds must survive a crash of the machine.
     RunAsServer({Bin("postgres"), "-D", folder_ + "/data", "-k", folder_, "-c", "listen_addresses=", "-c", "fsync=off",
                  "-c", "synchronous_commit=off", "-c", "full_page_writes=off", "-c", "max_connections=60"},
@@ -151,6 +156,7 @@ std::vector<std::string> PgCluster::Column(const std::string& database, const st
 }
 
 std::string PgCluster::ServerReadable(const std::string& path) {
+    if (!asOther_) return path;  // the server runs as this user
     std::string copy = folder_ + "/" + std::filesystem::path(path).filename().string();
     std::filesystem::copy_file(path, copy, std::filesystem::copy_options::overwrite_existing);
     if (asOther_ && chown(copy.c_str(), uid_, gid_) != 0) throw std::runtime_error("PostgreSQL: chown " + copy);

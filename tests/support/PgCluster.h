@@ -5,7 +5,8 @@
 //   pg.Exec(db, "CREATE TABLE t (x int)");
 //
 // initdb in a new folder under /tmp, the server listening on a Unix socket in that folder only
-// (no TCP port), stopped and removed when the program ends. Run as root, the server runs as
+// (no TCP port), stopped and removed when the program ends. The superuser logs in without a
+// password; other users need theirs. Run as root, the server runs as
 // the unprivileged user `./run deps` creates (velmorra-pg), as PostgreSQL refuses root.
 #pragma once
 
@@ -30,7 +31,8 @@ public:
     void Exec(const std::string& database, const std::string& sql);
     // The first column of each row of a query, as text ("" for NULL).
     std::vector<std::string> Column(const std::string& database, const std::string& sql);
-    // A copy of a file in the cluster's folder that the server may read (a module to load).
+    // A file the server may read (a module to load): the file itself, or a copy in the
+    // cluster's folder when the server runs as another user.
     std::string ServerReadable(const std::string& path);
 
 private:

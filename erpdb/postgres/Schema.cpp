@@ -1,0 +1,71 @@
+#include "erpdb/postgres/Schema.h"
+
+#include <optional>
+#include <set>
+
+#include "erpdb/engine/SchemaFiles.h"
+
+namespace vs::erpdb::pg {
+
+namespace {
+
+void Run(ServerSession& s, const char* file, const std::string& stmt) {
+    vs::data::Params none;
+    try {
+        s.Execute(stmt, none);
+    } catch (const vs::data::EOraError& e) {
+        throw vs::data::EOraError(e.Code(), e.Message + " (" + file + ")");
+    }
+}
+
+}  // namespace
+
+bool SchemaLoaded(ServerSession& owner) {
+    return owner.ExecuteServer("SELECT count(*) FROM information_schema.tables WHERE table_schema = 'KODRU'") != "0";
+}
+
+std::vector<std::string> LoadSchema(ServerSession& owner) {
+    std::vector<std::string> left;
+    std::set<std::string> schemas;
+    for (const SchemaFile& f : SchemaFiles()) {
+        schemas.insert(Head(std::string(f.name, std::string(f.name).find('/'))));
+    }
+    for (const std::string& schema : schemas) owner.ExecuteServer("CREATE SCHEMA IF NOT EXISTS \"" + schema + "\"");
+    // Tables and sequences, then views: a view may read views of other files, so a view that
+    // fails waits for the next round until none is left.
+    std::vector<const SchemaFile*> views;
+    for (const SchemaFile& f : SchemaFiles()) {
+        if (IsViewFile(f.text)) {
+            views.push_back(&f);
+            continue;
+        }
+        auto statements = vs::sql::SplitScript(f.text);
+        if (!statements.empty() && Head(statements.front()).rfind("CREATE GLOBAL TEMPORARY", 0) == 0) {
+            left.push_back(f.name);
+            continue;
+        }
+        for (const std::string& stmt : statements) Run(owner, f.name, stmt);
+    }
+    while (!views.empty()) {
+        std::vector<const SchemaFile*> later;
+        std::optional<vs::data::EOraError> first;
+        for (const SchemaFile* f : views) {
+            try {
+                for (const std::string& stmt : vs::sql::SplitScript(f->text)) Run(owner, f->name, stmt);
+            } catch (const vs::data::EOraError& e) {
+                // a view over a database routine waits for the routines on the server
+                if (e.Message.find("\"vs_pkg\"") != std::string::npos) {
+                    left.push_back(f->name);
+                    continue;
+                }
+                if (!first) first = e;
+                later.push_back(f);
+            }
+        }
+        if (first && later.size() == views.size()) throw *first;
+        views = std::move(later);
+    }
+    return left;
+}
+
+}  // namespace vs::erpdb::pg

@@ -1,0 +1,20 @@
+// The KODRU schemas on a new PostgreSQL server database, from the same scripts as the embedded
+// engine's (erpdb/schema), through the same front end: each Oracle schema a schema of the
+// server, sequences the server's.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "erpdb/postgres/ServerSession.h"
+
+namespace vs::erpdb::pg {
+
+// Creates the schemas, tables, indexes, sequences and views; a statement the server refuses
+// raises its error, naming the file. Global temporary tables and the views that call database
+// routines are not on the server yet: their files are left out and returned.
+std::vector<std::string> LoadSchema(ServerSession& owner);
+// Whether the database holds the schema already.
+bool SchemaLoaded(ServerSession& owner);
+
+}  // namespace vs::erpdb::pg

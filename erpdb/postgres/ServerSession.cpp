@@ -1,0 +1,567 @@
+#include "erpdb/postgres/ServerSession.h"
+
+#include <libpq-fe.h>
+
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <strings.h>
+#include <utility>
+#include <vector>
+
+#include "erpdb/engine/Frontend.h"
+#include "erpdb/engine/Internal.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/sql/PlSql.h"
+#include "platform/rtl/SysUtils.h"
+
+namespace vs::erpdb::pg {
+
+using vs::data::ColumnInfo;
+using vs::data::DbType;
+using vs::data::EOraError;
+using vs::data::Params;
+using vs::erpdb::ProcDef;
+
+namespace {
+
+// Server type numbers (pg_type.oid) of the values the translated SQL returns.
+constexpr Oid kBool = 16, kBytea = 17, kInt8 = 20, kInt2 = 21, kInt4 = 23, kText = 25, kFloat4 = 700, kFloat8 = 701,
+              kBpchar = 1042, kVarchar = 1043, kDate = 1082, kTimestamp = 1114, kTimestampTz = 1184, kNumeric = 1700;
+
+std::string Quoted(const std::string& name) {
+    std::string r = "\"";
+    for (char c : name) r += c == '"' ? std::string("\"\"") : std::string(1, c);
+    return r + "\"";
+}
+
+// "SCHEMA__NAME" (the front end's one name of an object) as the server's "SCHEMA"."NAME".
+std::string ObjectName(const std::string& mangled) {
+    std::size_t cut = mangled.find("__");
+    if (cut == std::string::npos) return Quoted(mangled);
+    return Quoted(mangled.substr(0, cut)) + "." + Quoted(mangled.substr(cut + 2));
+}
+
+// "SCHEMA.NAME" as the server's "SCHEMA"."NAME".
+std::string OracleObject(const std::string& name) {
+    std::size_t dot = name.find('.');
+    if (dot == std::string::npos) return Quoted(name);
+    return Quoted(name.substr(0, dot)) + "." + Quoted(name.substr(dot + 1));
+}
+
+// A connection parameter's value, quoted as libpq reads it.
+std::string ConnValue(const std::string& v) {
+    std::string r = "'";
+    for (char c : v) {
+        if (c == '\'' || c == '\\') r += '\\';
+        r += c;
+    }
+    return r + "'";
+}
+
+std::string Number(double v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.17g", v);
+    return buf;
+}
+
+// A bind's value as text for the server; false for NULL (and an empty text, which Oracle has not).
+bool BindText(const Variant& v, std::string& out) {
+    switch (v.Type()) {
+        case varEmpty:
+        case varNull: return false;
+        case varBoolean: out = v.AsBoolean() ? "1" : "0"; return true;
+        case varInt64: out = std::to_string(v.AsInteger()); return true;
+        case varDouble: out = Number(v.AsFloat()); return true;
+        case varDate: {
+            Word y, mo, d, h, mi, s, ms;
+            DecodeDateTime(v.AsDateTime(), y, mo, d, h, mi, s, ms);
+            char buf[40];
+            std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", y, mo, d, h, mi, s);
+            out = buf;
+            return true;
+        }
+        default: out = VarToStr(v); return !out.empty();
+    }
+}
+
+Variant FromText(const char* s, Oid type) {
+    switch (type) {
+        case kNumeric:
+        case kInt2:
+        case kInt4:
+        case kInt8:
+        case kFloat4:
+        case kFloat8: {
+            if (!std::strpbrk(s, ".eEN")) {
+                errno = 0;
+                char* end = nullptr;
+                long long v = std::strtoll(s, &end, 10);
+                if (errno == 0 && *end == 0) return Variant(static_cast<int64_t>(v));
+            }
+            return Variant(std::strtod(s, nullptr));
+        }
+        case kBool: return Variant(static_cast<int64_t>(s[0] == 't' ? 1 : 0));
+        case kDate:
+        case kTimestamp:
+        case kTimestampTz: {
+            int y = 0, mo = 0, d = 0, h = 0, mi = 0, sec = 0;
+            std::sscanf(s, "%d-%d-%d %d:%d:%d", &y, &mo, &d, &h, &mi, &sec);
+            return Variant(EncodeDateTime(y, mo, d, h, mi, sec, 0));
+        }
+        default: return Variant(std::string(s));
+    }
+}
+
+ColumnInfo Column(const PGresult* r, int c) {
+    ColumnInfo info;
+    info.name = PQfname(r, c);
+    Oid type = PQftype(r, c);
+    int mod = PQfmod(r, c);
+    switch (type) {
+        case kNumeric:
+            info.type = DbType::Float;
+            if (mod >= 4) {
+                info.precision = ((mod - 4) >> 16) & 0xFFFF;
+                info.scale = (mod - 4) & 0xFFFF;
+            }
+            break;
+        case kInt2:
+        case kInt4:
+        case kInt8:
+        case kFloat4:
+        case kFloat8:
+        case kBool: info.type = DbType::Float; break;
+        case kDate:
+        case kTimestamp:
+        case kTimestampTz: info.type = DbType::DateTime; break;
+        case kBytea: info.type = DbType::Blob; break;
+        case kVarchar:
+        case kBpchar:
+            info.type = DbType::String;
+            if (mod >= 4) info.size = mod - 4;
+            break;
+        case kText:
+        default: info.type = DbType::String; break;
+    }
+    return info;
+}
+
+// The rows of one query, read completely when it ran.
+class Cursor final : public vs::data::ICursor {
+public:
+    explicit Cursor(const PGresult* r) {
+        for (int c = 0; c < PQnfields(r); ++c) columns_.push_back(Column(r, c));
+        rows_.resize(static_cast<std::size_t>(PQntuples(r)));
+        for (int i = 0; i < PQntuples(r); ++i)
+            for (int c = 0; c < PQnfields(r); ++c)
+                rows_[static_cast<std::size_t>(i)].push_back(
+                    PQgetisnull(r, i, c) ? Variant::Null() : FromText(PQgetvalue(r, i, c), PQftype(r, c)));
+    }
+    const std::vector<ColumnInfo>& Columns() const override { return columns_; }
+    bool Fetch(std::vector<Variant>& row) override {
+        if (next_ >= rows_.size()) return false;
+        row = std::move(rows_[next_++]);
+        return true;
+    }
+
+private:
+    std::vector<ColumnInfo> columns_;
+    std::vector<std::vector<Variant>> rows_;
+    std::size_t next_ = 0;
+};
+
+// The name between the first pair of double quotes of a server message.
+std::string QuotedName(const std::string& message) {
+    std::size_t a = message.find('"');
+    std::size_t b = a == std::string::npos ? a : message.find('"', a + 1);
+    return b == std::string::npos ? std::string() : message.substr(a + 1, b - a - 1);
+}
+
+}  // namespace
+
+EOraError ErrorFromServer(const std::string& state, const std::string& message) {
+    if (message.rfind("ORA-", 0) == 0) return EOraError(std::atoi(message.c_str() + 4), message);  // a built-in's
+    if (state == "23505") return EOraError::Make(1, "unique constraint (" + QuotedName(message) + ") violated");
+    if (state == "23502") return EOraError::Make(1400, "cannot insert NULL into (" + QuotedName(message) + ")");
+    if (state == "23503") {
+        if (message.find("still referenced") != std::string::npos || message.find("update or delete") != std::string::npos)
+            return EOraError::Make(2292, "integrity constraint (" + QuotedName(message) + ") violated - child record found");
+        return EOraError::Make(2291, "integrity constraint (" + QuotedName(message) + ") violated - parent key not found");
+    }
+    if (state == "42P01") return EOraError::Make(942, "table or view does not exist");
+    if (state == "42703") return EOraError::Make(904, "\"" + QuotedName(message) + "\": invalid identifier");
+    if (state == "42883") {
+        // "function vs_x(numeric) does not exist", "operator does not exist: timestamp + integer"
+        std::size_t f = message.rfind("function ", 0) == 0 ? 9 : std::string::npos;
+        std::string name = f == std::string::npos ? message : message.substr(f, message.find('(') - f);
+        return EOraError::Make(904, "\"" + name + "\": invalid identifier");
+    }
+    if (state == "22P02") return EOraError::Make(1722, "invalid number");
+    if (state == "22012") return EOraError::Make(1476, "divisor is equal to zero");
+    if (state == "22001") return EOraError::Make(12899, "value too large for column");
+    if (state == "55P03") return EOraError::Make(54, "resource busy and acquire with NOWAIT specified or timeout expired");
+    if (state == "40P01") return EOraError::Make(60, "deadlock detected while waiting for resource");
+    if (state == "21000") return EOraError::Make(1427, "single-row subquery returns more than one row");
+    if (state == "28P01" || state == "28000") return EOraError::Make(1017, "invalid username/password; logon denied");
+    if (state == "42601") return EOraError::Make(900, "invalid SQL statement");
+    if (state.rfind("08", 0) == 0) return EOraError::Make(3113, "end-of-file on communication channel");
+    return EOraError::Make(604, "error occurred at recursive SQL level 1: " + message);
+}
+
+struct ServerSession::Result {
+    PGresult* r = nullptr;
+    Result() = default;
+    explicit Result(PGresult* p) : r(p) {}
+    Result(Result&& o) noexcept : r(std::exchange(o.r, nullptr)) {}
+    Result& operator=(Result&& o) noexcept {
+        std::swap(r, o.r);
+        return *this;
+    }
+    ~Result() {
+        if (r) PQclear(r);
+    }
+};
+
+std::unique_ptr<ServerSession> ServerSession::Connect(const std::string& serverName, const std::string& connInfo) {
+    PGconn* conn = PQconnectdb(connInfo.c_str());
+    if (PQstatus(conn) != CONNECTION_OK) {
+        std::string m = PQerrorMessage(conn);
+        PQfinish(conn);
+        if (m.find("authentication failed") != std::string::npos || m.find("no password supplied") != std::string::npos ||
+            m.find("does not exist") != std::string::npos)
+            throw EOraError::Make(1017, "invalid username/password; logon denied");
+        throw EOraError::Make(12154, "TNS:could not resolve the connect identifier specified");
+    }
+    PQsetNoticeProcessor(conn, [](void*, const char*) {}, nullptr);  // the server's notices are not the user's
+    std::unique_ptr<ServerSession> s(new ServerSession(serverName, connInfo, conn));
+    s->Exec("SET client_encoding = 'UTF8'; SET datestyle = 'ISO'; SET search_path TO \"KODRU\", pg_catalog");
+    s->SetLockWait(30000);
+    Result r = s->Exec("SELECT upper(current_user)");
+    s->user_ = PQgetvalue(r.r, 0, 0);
+    s->state_.user = s->user_;
+    return s;
+}
+
+ServerSession::ServerSession(std::string serverName, std::string connInfo, pg_conn* conn)
+    : serverName_(std::move(serverName)), connInfo_(std::move(connInfo)), conn_(conn) {}
+
+ServerSession::~ServerSession() { PQfinish(conn_); }
+
+std::unique_ptr<vs::data::ISession> ServerSession::Connect(const std::string& serverName, const std::string& userName,
+                                                           const std::string& password) {
+    return Connect(serverName, connInfo_ + " user=" + ConnValue(userName) + " password=" + ConnValue(password));
+}
+
+std::string ServerSession::ExecuteServer(const std::string& sql) {
+    Result r = Exec(sql);
+    return PQntuples(r.r) > 0 && PQnfields(r.r) > 0 ? PQgetvalue(r.r, 0, 0) : "";
+}
+
+void ServerSession::CreateUser(const std::string& name, const std::string& password) {
+    const std::string user = UpperAscii(name);
+    char* verifier = PQencryptPasswordConn(conn_, password.c_str(), user.c_str(), "scram-sha-256");
+    if (!verifier) throw EOraError::Make(1017, "invalid username/password; logon denied");
+    std::string literal = "'" + std::string(verifier) + "'";  // base64 and '$', ':', '=' only
+    PQfreemem(verifier);
+    Exec("CREATE ROLE " + Quoted(user) + " LOGIN PASSWORD " + literal);
+    Exec("GRANT USAGE ON SCHEMA \"KODRU\" TO " + Quoted(user));
+}
+
+void ServerSession::SetLockWait(int milliseconds) { Exec("SET lock_timeout = " + std::to_string(milliseconds)); }
+
+ServerSession::Result ServerSession::Exec(const std::string& sql, int n, const char* const* values, const unsigned* types) {
+    Result r(n ? PQexecParams(conn_, sql.c_str(), n, types, values, nullptr, nullptr, 0) : PQexec(conn_, sql.c_str()));
+    ExecStatusType st = PQresultStatus(r.r);
+    if (st == PGRES_COMMAND_OK || st == PGRES_TUPLES_OK) return r;
+    const char* state = r.r ? PQresultErrorField(r.r, PG_DIAG_SQLSTATE) : nullptr;
+    const char* primary = r.r ? PQresultErrorField(r.r, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
+    const char* constraint = r.r ? PQresultErrorField(r.r, PG_DIAG_CONSTRAINT_NAME) : nullptr;
+    lastState_ = state ? state : "08000";
+    std::string message = primary ? primary : PQerrorMessage(conn_);
+    // the constraint's own name where the server gives it
+    if (constraint && message.find('"') == std::string::npos) message += " \"" + std::string(constraint) + "\"";
+    else if (constraint) message = "\"" + std::string(constraint) + "\" " + message;
+    throw ErrorFromServer(state ? state : "08000", message);
+}
+
+ServerSession::Result ServerSession::RunBound(const vs::sql::Translation& t, const std::vector<const Variant*>& binds) {
+    std::string sql = t.sql;
+    if (t.forUpdate) sql += t.nowait ? " FOR UPDATE NOWAIT" : " FOR UPDATE";
+    if (binds.empty()) return Exec(sql);
+    std::vector<std::string> texts(binds.size());
+    std::vector<const char*> values(binds.size(), nullptr);
+    // numbers and dates typed, so that arithmetic on a bind reads it as one; texts left to the
+    // server to read as their place in the statement asks
+    std::vector<unsigned> types(binds.size(), 0);
+    for (std::size_t i = 0; i < binds.size(); ++i) {
+        if (!binds[i] || !BindText(*binds[i], texts[i])) continue;
+        values[i] = texts[i].c_str();
+        switch (binds[i]->Type()) {
+            case varInt64:
+            case varBoolean: types[i] = kInt8; break;
+            case varDouble: types[i] = kNumeric; break;
+            case varDate: types[i] = kTimestamp; break;
+            default: break;
+        }
+    }
+    auto known = textTyped_.find(sql);
+    if (known == textTyped_.end()) {
+        // The first run tells: inside a transaction under a savepoint, as a failure would end it.
+        const bool inTx = PQtransactionStatus(conn_) == PQTRANS_INTRANS;
+        if (inTx) Exec("SAVEPOINT vs_probe");
+        try {
+            Result r = Exec(sql, static_cast<int>(values.size()), values.data(), types.data());
+            if (inTx) Exec("RELEASE SAVEPOINT vs_probe");
+            textTyped_.emplace(sql, false);
+            return r;
+        } catch (const EOraError&) {
+            const bool indeterminate = lastState_ == "42P18";
+            if (inTx) Exec("ROLLBACK TO SAVEPOINT vs_probe; RELEASE SAVEPOINT vs_probe");
+            if (!indeterminate) throw;
+        }
+        known = textTyped_.emplace(sql, true).first;
+    }
+    if (known->second)
+        for (std::size_t i = 0; i < binds.size(); ++i)
+            if (values[i] && types[i] == 0) types[i] = kText;
+    return Exec(sql, static_cast<int>(values.size()), values.data(), types.data());
+}
+
+ServerSession::Result ServerSession::Run(const vs::sql::Translation& t, const Params& params, bool wantRows) {
+    std::vector<const Variant*> binds(t.binds.size(), nullptr);
+    for (std::size_t i = 0; i < t.binds.size(); ++i)
+        for (const auto& p : params)
+            if (strcasecmp(p.name.c_str(), t.binds[i].c_str()) == 0) {
+                binds[i] = &p.value;
+                break;
+            }
+    const bool savepoint = explicitTx_;
+    if (savepoint) Exec("SAVEPOINT vs_stmt");
+    try {
+        Result r = RunBound(t, binds);
+        if (savepoint) Exec("RELEASE SAVEPOINT vs_stmt");
+        if (!wantRows && explicitTx_) endedBySql_ = false;  // a write opens the caller's next transaction
+        return r;
+    } catch (...) {
+        if (savepoint) {
+            try {
+                Exec("ROLLBACK TO SAVEPOINT vs_stmt");
+            } catch (...) {
+            }
+        }
+        throw;
+    }
+}
+
+std::unique_ptr<vs::data::ICursor> ServerSession::OpenCursor(const std::string& sql, const Params& params) {
+    vs::sql::TranslationPtr t = translator_.Translate(sql);
+    if (t->kind != vs::sql::StatementKind::Select) throw EOraError::Make(24374, "define not done before fetch or execute and fetch");
+    Result r = Run(*t, params, true);
+    return std::make_unique<Cursor>(r.r);
+}
+
+int64_t ServerSession::Execute(const std::string& sql, Params& params) {
+    using K = vs::sql::StatementKind;
+    vs::sql::TranslationPtr t = translator_.Translate(sql);
+    switch (t->kind) {
+        case K::Select: Run(*t, params, true); return 0;
+        case K::Insert:
+        case K::Update:
+        case K::Delete: {
+            Result r = Run(*t, params, false);
+            return t->truncate ? 0 : std::atoll(PQcmdTuples(r.r));
+        }
+        case K::Commit: EndBySql(true); return 0;
+        case K::Rollback: EndBySql(false); return 0;
+        case K::Noop: return t->noopRowCount;
+        case K::Comment: return 0;
+        case K::LockTable: {
+            // Outside a transaction the lock would end at once, as the statement does.
+            if (!explicitTx_) return 0;
+            std::string lock = "LOCK TABLE ";
+            for (std::size_t i = 0; i < t->lockTables.size(); ++i) lock += (i ? ", " : "") + ObjectName(t->lockTables[i]);
+            lock += " IN " + t->lockMode + " MODE";
+            if (t->nowait) lock += " NOWAIT";
+            Exec(lock);
+            endedBySql_ = false;
+            return 0;
+        }
+        case K::Block: return RunBlock(*t, params);
+        case K::SetRole: vs::sql::Unsupported("SET ROLE on this engine");
+        default: break;
+    }
+    // DDL commits what is pending first and then itself, as Oracle does.
+    if (explicitTx_) Exec("COMMIT");
+    if (t->kind == K::CreateSequence) {
+        Exec("CREATE SEQUENCE " + OracleObject(t->objectName) + " START WITH " + Number(t->seqStart) + " INCREMENT BY " +
+             Number(t->seqIncrement));
+    } else if (t->kind == K::DropSequence) {
+        Exec("DROP SEQUENCE " + OracleObject(t->objectName));
+    } else {
+        Exec(t->sql);
+    }
+    translator_.SchemaChanged();
+    if (explicitTx_) {
+        Exec("BEGIN");
+        endedBySql_ = true;
+    }
+    return 0;
+}
+
+// A block's statements run on the server, inside the block's statement: a failure undoes what
+// the block did since it began or since its last COMMIT.
+class ServerSession::Block final : public vs::sql::Executor {
+public:
+    explicit Block(ServerSession& s) : s_(s) {}
+    vs::sql::ExecResult Execute(const vs::sql::Translation& stmt, const std::vector<Variant>& binds,
+                                std::size_t maxRows) override {
+        using K = vs::sql::StatementKind;
+        vs::sql::ExecResult out;
+        if (stmt.kind == K::LockTable) {
+            std::string lock = "LOCK TABLE ";
+            for (std::size_t i = 0; i < stmt.lockTables.size(); ++i) lock += (i ? ", " : "") + ObjectName(stmt.lockTables[i]);
+            s_.Exec(lock + " IN " + stmt.lockMode + " MODE" + (stmt.nowait ? " NOWAIT" : ""));
+            return out;
+        }
+        std::vector<const Variant*> values;
+        for (const Variant& v : binds) values.push_back(&v);
+        Result r = s_.RunBound(stmt, values);
+        if (stmt.kind != K::Select) {
+            out.rowsAffected = std::atoll(PQcmdTuples(r.r));
+            if (s_.explicitTx_) s_.endedBySql_ = false;
+            return out;
+        }
+        for (int i = 0; i < PQntuples(r.r) && static_cast<std::size_t>(i) < maxRows; ++i) {
+            out.rows.emplace_back();
+            for (int c = 0; c < PQnfields(r.r); ++c)
+                out.rows.back().push_back(PQgetisnull(r.r, i, c) ? Variant::Null()
+                                                                 : FromText(PQgetvalue(r.r, i, c), PQftype(r.r, c)));
+        }
+        return out;
+    }
+    void Call(const std::string& name, std::vector<vs::sql::CallArg>& args) override { s_.CallPackage(name, &args, nullptr); }
+    void Commit() override { End("COMMIT"); }
+    void Rollback() override { End("ROLLBACK"); }
+
+private:
+    void End(const char* how) {
+        s_.Exec(how);
+        s_.Exec("BEGIN");
+        s_.Exec("SAVEPOINT vs_block");
+        if (s_.explicitTx_) s_.endedBySql_ = true;
+    }
+    ServerSession& s_;
+};
+
+void ServerSession::AsOneStatement(const std::function<void()>& work) {
+    const bool own = !explicitTx_;
+    if (own) Exec("BEGIN");
+    Exec("SAVEPOINT vs_block");
+    try {
+        work();
+        Exec(own ? "COMMIT" : "RELEASE SAVEPOINT vs_block");
+    } catch (...) {
+        try {
+            Exec(own ? "ROLLBACK" : "ROLLBACK TO SAVEPOINT vs_block");
+        } catch (...) {
+        }
+        throw;
+    }
+}
+
+Variant ServerSession::CallPackage(const std::string& name, std::vector<vs::sql::CallArg>* blockArgs, Params* params) {
+    const std::string upper = UpperAscii(name);
+    const ProcDef* def = vs::erpdb::Engine::Instance().Packages().Find(upper);
+    if (!def) throw EOraError::Make(6550, "PLS-00201: identifier '" + upper + "' must be declared");
+    std::vector<vs::erpdb::frontend::Arg> args;
+    if (blockArgs) {
+        for (auto& a : *blockArgs) args.push_back({a.name, &a.value, DbType::Unknown, a.assignable});
+    } else {
+        // names when the caller gave any, else positions
+        bool named = false;
+        for (auto& p : *params)
+            if (p.dir != vs::data::ParamDir::Result && !p.name.empty()) named = true;
+        for (auto& p : *params)
+            if (p.dir != vs::data::ParamDir::Result) args.push_back({named ? p.name : std::string(), &p.value, p.type, true});
+    }
+    Variant result = vs::erpdb::frontend::Call(*this, *def, args);
+    if (params && def->isFunction)
+        for (auto& p : *params)
+            if (p.dir == vs::data::ParamDir::Result) p.value = result;
+    return result;
+}
+
+std::vector<std::vector<Variant>> ServerSession::Query(const std::string& sql, const Params& params) {
+    auto c = OpenCursor(sql, params);
+    std::vector<std::vector<Variant>> rows;
+    std::vector<Variant> row;
+    while (c->Fetch(row)) rows.push_back(std::move(row));
+    return rows;
+}
+
+Variant ServerSession::QueryValue(const std::string& sql, const Params& params) {
+    auto c = OpenCursor(sql, params);
+    std::vector<Variant> row;
+    return c->Fetch(row) && !row.empty() ? row[0] : Variant::Null();
+}
+
+int64_t ServerSession::RunBlock(const vs::sql::Translation& t, Params& params) {
+    std::vector<Variant> binds(t.binds.size(), Variant::Null());
+    for (std::size_t i = 0; i < t.binds.size(); ++i)
+        for (const auto& p : params)
+            if (strcasecmp(p.name.c_str(), t.binds[i].c_str()) == 0) binds[i] = p.value;
+    Block block(*this);
+    int64_t n = 0;
+    AsOneStatement([&] { n = vs::sql::RunBlock(t, block, binds); });
+    auto assigned = vs::sql::AssignedBinds(t);
+    for (std::size_t i = 0; i < t.binds.size() && i < assigned.size(); ++i) {
+        if (!assigned[i]) continue;
+        for (auto& p : params)
+            if (strcasecmp(p.name.c_str(), t.binds[i].c_str()) == 0) p.value = binds[i];
+    }
+    return n;
+}
+
+void ServerSession::CallProcedure(const std::string& name, Params& params) {
+    AsOneStatement([&] { CallPackage(name, nullptr, &params); });
+}
+
+Params ServerSession::DescribeProcedure(const std::string& name) {
+    const std::string upper = UpperAscii(name);
+    const ProcDef* def = vs::erpdb::Engine::Instance().Packages().Find(upper);
+    if (!def) throw EOraError::Make(6550, "PLS-00201: identifier '" + upper + "' must be declared");
+    Params out;
+    if (def->isFunction) out.push_back({"Result", Variant::Null(), vs::data::ParamDir::Result, def->returnType});
+    for (auto& p : def->params) out.push_back({p.name, Variant::Null(), p.dir, p.type});
+    return out;
+}
+
+void ServerSession::EndBySql(bool commit) {
+    Exec(commit ? "COMMIT" : "ROLLBACK");
+    if (!explicitTx_) return;
+    // the caller's StartTransaction still holds: its next write belongs to a new transaction
+    Exec("BEGIN");
+    endedBySql_ = true;
+}
+
+void ServerSession::StartTransaction() {
+    if (InTransaction()) throw EOraError::Make(1453, "a transaction is already in progress on this session");
+    if (!explicitTx_) Exec("BEGIN");
+    explicitTx_ = true;
+    endedBySql_ = false;
+}
+
+void ServerSession::Commit() {
+    if (explicitTx_) Exec("COMMIT");
+    explicitTx_ = endedBySql_ = false;
+}
+
+void ServerSession::Rollback() {
+    if (explicitTx_) Exec("ROLLBACK");
+    explicitTx_ = endedBySql_ = false;
+}
+
+}  // namespace vs::erpdb::pg

@@ -1,0 +1,104 @@
+// A session on a PostgreSQL server database that speaks the system's Oracle SQL: each statement
+// goes through the same front end as on the embedded engine (platform/sql, PostgreSQL dialect)
+// and runs on the server, whose own sequences, READ COMMITTED statements and row locks keep
+// Oracle's semantics.
+//
+//   auto s = vs::erpdb::pg::ServerSession::Connect("ERP", "host=/run/pg dbname=erp user=maria");
+//   vs::data::ISession* handle = s.get();
+//
+// Outside StartTransaction each statement commits on its own; inside it a failed statement
+// leaves the transaction's earlier work (a savepoint per statement). A busy row or table waits
+// for the lock wait, then ORA-00054. The server's errors come back as the ORA errors callers
+// rely on (ErrorFromServer).
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "erpdb/engine/Engine.h"
+#include "platform/data/Driver.h"
+#include "platform/sql/PlSql.h"
+#include "platform/sql/Sql.h"
+
+struct pg_conn;
+struct pg_result;
+
+namespace vs::erpdb::pg {
+
+using vs::erpdb::PackageSession;
+using vs::erpdb::SessionState;
+
+// The Oracle error for a server error: its SQLSTATE and message.
+vs::data::EOraError ErrorFromServer(const std::string& sqlState, const std::string& message);
+
+// The database's packages (erpdb/packages) called by name run here with their SQL on the server
+// and the session's state kept with the session, as the embedded engine keeps it.
+class ServerSession final : public vs::data::ISession, public vs::data::IDriver, public PackageSession {
+public:
+    // Logs in; ORA-01017 when the server refuses the user or the password, ORA-12154 when it
+    // cannot be reached. `serverName` is the "SERVER NAME" the system knows it by.
+    static std::unique_ptr<ServerSession> Connect(const std::string& serverName, const std::string& connInfo);
+    ~ServerSession() override;
+
+    vs::data::IDriver& Driver() override { return *this; }
+    std::string ServerName() const override { return serverName_; }
+    std::string UserName() const override { return user_; }
+
+    std::unique_ptr<vs::data::ICursor> OpenCursor(const std::string& sql, const vs::data::Params& params) override;
+    int64_t Execute(const std::string& sql, vs::data::Params& params) override;
+    void CallProcedure(const std::string& name, vs::data::Params& params) override;
+    vs::data::Params DescribeProcedure(const std::string& name) override;
+
+    std::vector<std::vector<Variant>> Query(const std::string& sql, const vs::data::Params& params = {}) override;
+    Variant QueryValue(const std::string& sql, const vs::data::Params& params = {}) override;
+    SessionState& State() override { return state_; }
+
+    void StartTransaction() override;
+    void Commit() override;
+    void Rollback() override;
+    bool InTransaction() const override { return explicitTx_ && !endedBySql_; }
+
+    // Another session on the same server database as `userName`.
+    std::unique_ptr<vs::data::ISession> Connect(const std::string& serverName, const std::string& userName,
+                                                const std::string& password) override;
+
+    // How long a statement waits for another session's lock before ORA-00054.
+    void SetLockWait(int milliseconds);
+    // A user of the server database who logs in with `password` (the DBA's work, done by the
+    // host or a test). The password goes to the server only as its SCRAM verifier.
+    void CreateUser(const std::string& name, const std::string& password);
+    // Server SQL as it is (set-up: schemas, grants); the first value it returns, "" for none.
+    std::string ExecuteServer(const std::string& sql);
+
+private:
+    ServerSession(std::string serverName, std::string connInfo, pg_conn* conn);
+    struct Result;
+    class Block;
+    // Runs a translated statement (a savepoint around it inside a transaction).
+    Result Run(const vs::sql::Translation& t, const vs::data::Params& params, bool wantRows);
+    // Runs a translated statement with its binds' values in the order of t.binds.
+    Result RunBound(const vs::sql::Translation& t, const std::vector<const Variant*>& values);
+    Result Exec(const std::string& sql, int n = 0, const char* const* values = nullptr, const unsigned* types = nullptr);
+    int64_t RunBlock(const vs::sql::Translation& t, vs::data::Params& params);
+    // Runs `work` as one statement: all of it or nothing (a transaction of its own outside the
+    // caller's, a savepoint inside it).
+    void AsOneStatement(const std::function<void()>& work);
+    // A package's procedure or function by Oracle name, arguments matched by name or position.
+    Variant CallPackage(const std::string& name, std::vector<vs::sql::CallArg>* blockArgs, vs::data::Params* params);
+    SessionState state_;
+    void EndBySql(bool commit);
+    std::string serverName_, connInfo_, user_;
+    pg_conn* conn_ = nullptr;
+    vs::sql::Translator translator_{nullptr, vs::sql::Dialect::PostgreSQL};
+    // Per statement text: whether its text binds must be told to the server as text (a built-in
+    // takes any type, so the server cannot tell a bind's type from its place there).
+    std::unordered_map<std::string, bool> textTyped_;
+    std::string lastState_;  // SQLSTATE of the last failure
+    bool explicitTx_ = false;
+    bool endedBySql_ = false;  // a COMMIT or ROLLBACK in SQL ended the caller's transaction
+};
+
+}  // namespace vs::erpdb::pg
