@@ -21,7 +21,7 @@ namespace {
 
 // Splits what is left to distribute (in cents) over the table's items by their percentage, the
 // last taking the rest, and hands each part to Insere; nothing left adds nothing.
-void Reparte(Session& s, const Variant& tabela, double restante,
+void Reparte(PackageSession& s, const Variant& tabela, double restante,
              const std::function<void(const Variant& objeto, const Variant& empenho, double valor)>& Insere) {
     auto itens = s.Query(
         "SELECT CODIGO_OBJETO_CUSTO, CODIGO_EMPENHO, NVL(PERCENTUAL,0) FROM KODRU_GER.TABELA_RATEIO_ITEM"
@@ -99,7 +99,7 @@ void Register_KODRU_GER_PKG_TABELA_RATEIO_ITEM(PackageRegistry& r) {
     r.Procedure("KODRU_GER.PKG_TABELA_RATEIO_ITEM.INCLUIR_NOTA_ENTRADA_CUSTO",
                 {In("P_ID_TABELA_RATEIO", DbType::Float), In("P_SEQUENCIAL_NOTA_ENTRADA", DbType::Float)},
                 [](CallContext& c, std::vector<Variant>& a) {
-                    Session& s = c.session;
+                    PackageSession& s = c.session;
                     vs::data::Params n{{"N", a[1]}};
                     Variant valor = s.QueryValue(
                         "SELECT NVL(VALOR_TOTAL,0) FROM KODRU_MAT.NOTA_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = :N", n);
