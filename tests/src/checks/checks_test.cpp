@@ -205,8 +205,6 @@ const std::vector<KnownFinding> kStatementExceptions = {
      "pending: the trip picker of the cost lines names C.ID_CTE_VIAGEM"},
     {"U_Nota_Entrada_DE_PARA_Produtos_V3_Novo_SalvarItens.cpp|E.SEQUENCIAL_ESPECIE_COBRANCA",
      "pending: the import's card-order bulletin check names E.SEQUENCIAL_ESPECIE_COBRANCA"},
-    {"U_KODRU_Fiscal.cpp|PKG_TITULO_PAGAR.LIBERACAOVENCIMENTOPAGAR",
-     "pending: the database lacks the due-date release function the payable title's minimum days ask"},
     {"U_eDocSetaChaveNFSe.cpp|TspdNFSe",
      "pending: the NFS-e key dialog updates the vendor's table TspdNFSe, which the schema lacks"},
 };
