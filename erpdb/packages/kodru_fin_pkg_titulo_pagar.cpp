@@ -22,6 +22,9 @@
 //     the invoice still linked; left as they are when none is left. Commits nothing.
 //   VALORCOMPENSACAOADIANTAMENTO(key): what of an advance was compensated outside invoices:
 //     the payments of other titles made with it (KODRU_FIN.PAGAMENTO_TIT_COM_ADIANTAMENTO).
+//   LIBERACAOVENCIMENTOPAGAR(company, supplier, title number, user, due date): 1 when that due
+//     date is released for the title below the minimum days, else 0. This database keeps no
+//     releases, so the answer is 0 and the minimum stands.
 #include <algorithm>
 #include <cmath>
 
@@ -221,6 +224,11 @@ void Register_KODRU_FIN_PKG_TITULO_PAGAR(PackageRegistry& r) {
                        {{"K", a[0]}});
                    return Variant(rows.empty() || rows[0][0].IsNullOrEmpty() ? 0.0 : rows[0][0].AsFloat());
                });
+    r.Function(p + "LIBERACAOVENCIMENTOPAGAR", DbType::Float,
+               {In("P_CODIGO_EMPRESA", DbType::Float), In("P_CODIGO_FORNECEDOR", DbType::Float),
+                In("P_NUMERO_TITULO", DbType::String), In("P_USUARIO_LIBERADO", DbType::String),
+                In("P_DATA_VENCIMENTO", DbType::DateTime)},
+               [](CallContext&, std::vector<Variant>&) { return Variant(0.0); });
 }
 
 }  // namespace vs::erpdb

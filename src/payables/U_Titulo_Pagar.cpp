@@ -2,6 +2,7 @@
 #include "src/payables/U_Titulo_Pagar.h"
 
 #include <cmath>
+#include <tuple>
 
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Dialogs.h"
@@ -34,7 +35,7 @@ const char* const kColunas =
     "T.MODALIDADE_PAGAMENTO, T.CODIGO_USUARIO, T.USUARIO_CRIACAO, T.USUARIO_REDIRECIONAMENTO, "
     "T.DATA_HORA_REDIRECIONAMENTO, T.CODIGO_BANCO, T.OBSERVACAO, T.OBSERVACAO_PAGFOR, T.PEDIDO_CHEQUE, "
     "T.CODIGO_BANCO_FORNECEDOR, T.CODIGO_AGENCIA_FORNECEDOR, T.DIGITO_AGENCIA_FORNECEDOR, "
-    "T.CONTA_CORRENTE_FORNECEDOR, T.DIGITO_CONTA_FORNECEDOR, T.NUMERO_RECNO_DATAFLEX, ";
+    "T.CONTA_CORRENTE_FORNECEDOR, T.DIGITO_CONTA_FORNECEDOR, T.NUMERO_RECNO_DATAFLEX, T.FINALIDADE_DOC, ";
 
 const char* const kSql[] = {
     "SELECT /*PRG #4043*/ ",
@@ -208,7 +209,7 @@ TF_Titulo_Pagar::TF_Titulo_Pagar(TComponent* AOwner) : TF_EntryGrid2(AOwner) {
         " DATA_EMISSAO, DATA_VENCIMENTO_ORIGINAL, DATA_VENCIMENTO, DATA_DESCONTO, DATA_CRIACAO, DATA_FECHAMENTO_CAMBIO, VALOR,"
         " VALOR_CARTEIRA, VALOR_FECHAMENTO_CAMBIO, VALOR_JUROS, MULTA, MORA_DIARIA, JUROS_MULTA, JUROS_MORA, DESCONTO,"
         " TIPO_DESCONTO, DESCONTO_DIARIO, ABATIMENTO, DESPESAS, TAXA_BOLETO, ORIGEM, MODALIDADE_PAGAMENTO, USUARIO_CRIACAO,"
-        " CODIGO_BANCO, OBSERVACAO, OBSERVACAO_PAGFOR)"
+        " CODIGO_BANCO, OBSERVACAO, OBSERVACAO_PAGFOR, FINALIDADE_DOC)"
         " VALUES (:SEQUENCIAL_TITULO_PAGAR, :CODIGO_USUARIO, :SEQUENCIAL_NOTA_ENTRADA, :ID_ADIANTAMENTO_FORNECEDOR,"
         " :SEQUENCIAL_ROMANEIO, NVL(:VALOR_DOCUMENTO,0), :CODIGO_EMPRESA, :CODIGO_EMPRESA_LOCAL, :CODIGO_FORNECEDOR,"
         " :CODIGO_CLIENTE, :CODIGO_FAVORECIDO, :SEQUENCIAL_ESPECIE_TITULO, :CODIGO_INDICE, :ID_CONTRATO, :ID_CONTRATO_CAMBIO,"
@@ -217,7 +218,7 @@ TF_Titulo_Pagar::TF_Titulo_Pagar(TComponent* AOwner) : TF_EntryGrid2(AOwner) {
         " :DATA_FECHAMENTO_CAMBIO, :VALOR, :VALOR_CARTEIRA, :VALOR_FECHAMENTO_CAMBIO, NVL(:VALOR_JUROS,0), NVL(:MULTA,0),"
         " NVL(:MORA_DIARIA,0), NVL(:JUROS_MULTA,0), NVL(:JUROS_MORA,0), :DESCONTO, :TIPO_DESCONTO, NVL(:DESCONTO_DIARIO,0),"
         " NVL(:ABATIMENTO,0), NVL(:DESPESAS,0), :TAXA_BOLETO, :ORIGEM, :MODALIDADE_PAGAMENTO, :USUARIO_CRIACAO,"
-        " :CODIGO_BANCO, :OBSERVACAO, :OBSERVACAO_PAGFOR)");
+        " :CODIGO_BANCO, :OBSERVACAO, :OBSERVACAO_PAGFOR, :FINALIDADE_DOC)");
     UpdateSQL1->ModifySQL.SetText(
         "UPDATE KODRU_FIN.TITULO_PAGAR SET CODIGO_EMPRESA = :CODIGO_EMPRESA, CODIGO_EMPRESA_LOCAL = :CODIGO_EMPRESA_LOCAL,"
         " CODIGO_FORNECEDOR = :CODIGO_FORNECEDOR, CODIGO_CLIENTE = :CODIGO_CLIENTE, CODIGO_FAVORECIDO = :CODIGO_FAVORECIDO,"
@@ -233,7 +234,7 @@ TF_Titulo_Pagar::TF_Titulo_Pagar(TComponent* AOwner) : TF_EntryGrid2(AOwner) {
         " TIPO_DESCONTO = :TIPO_DESCONTO, DESCONTO_DIARIO = NVL(:DESCONTO_DIARIO,0), ABATIMENTO = NVL(:ABATIMENTO,0),"
         " DESPESAS = NVL(:DESPESAS,0), TAXA_BOLETO = :TAXA_BOLETO, ORIGEM = :ORIGEM,"
         " MODALIDADE_PAGAMENTO = :MODALIDADE_PAGAMENTO, CODIGO_BANCO = :CODIGO_BANCO, OBSERVACAO = :OBSERVACAO,"
-        " OBSERVACAO_PAGFOR = :OBSERVACAO_PAGFOR WHERE SEQUENCIAL_TITULO_PAGAR = :OLD_SEQUENCIAL_TITULO_PAGAR");
+        " OBSERVACAO_PAGFOR = :OBSERVACAO_PAGFOR, FINALIDADE_DOC = :FINALIDADE_DOC WHERE SEQUENCIAL_TITULO_PAGAR = :OLD_SEQUENCIAL_TITULO_PAGAR");
     UpdateSQL1->DeleteSQL.SetText("DELETE FROM KODRU_FIN.TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = :OLD_SEQUENCIAL_TITULO_PAGAR");
     Q_TituloPagar->SetUpdateObject(UpdateSQL1);
     DS_TituloPagar = NovoComponente<TDataSource>(this, nullptr, "DS_TituloPagar");
@@ -272,6 +273,14 @@ TF_Titulo_Pagar::TF_Titulo_Pagar(TComponent* AOwner) : TF_EntryGrid2(AOwner) {
     ComboBox1->OnChange = [this](TObject* s) { ComboBox1Change(s); };
     ComboBox2 = NovoComponente<TComboBox>(this, Panel_Criterio, "ComboBox2");
     Word_Search = NovoComponente<TEdit>(this, Panel_Criterio, "Word_Search");
+    for (auto [nome, texto, campo] : {std::tuple<const char*, const char*, TWinControl*>{"L_Empresa", "Empresa", Combo_Empresa},
+                                      {"L_Campo", "Campo", ComboBox1},
+                                      {"L_Operador", "Operador", ComboBox2},
+                                      {"L_Valor", "Valor", Word_Search}}) {
+        auto* l = NovoComponente<TLabel>(this, Panel_Criterio, nome);
+        l->SetCaption(texto);
+        l->SetFocusControl(campo);
+    }
     RB_Maiusculas = NovoComponente<TRadioButton>(this, Panel_Criterio, "RB_Maiusculas");
     RB_Maiusculas->SetCaption("&Maiúsculas");
     RB_Maiusculas->SetChecked(true);

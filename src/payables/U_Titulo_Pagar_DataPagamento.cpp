@@ -263,6 +263,9 @@ TF_Titulo_Pagar_DataPagamento::TF_Titulo_Pagar_DataPagamento(TComponent* AOwner)
     SetName("F_Titulo_Pagar_DataPagamento");
     SetCaption("Informe a data");
     data_pagamento = NovoComponente<TEdit>(this, this, "data_pagamento");
+    auto* rotulo = NovoComponente<TLabel>(this, this, "L_DataPagamento");
+    rotulo->SetCaption("Data Pagamento");
+    rotulo->SetFocusControl(data_pagamento);
     ppReport1 = NovoRelatorio("ppReport1");
     ppReport2 = NovoRelatorio("ppReport2");
     ppReport3 = NovoRelatorio("ppReport3");

@@ -457,10 +457,16 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(TComponent* AOwner) : TF_Detail
     DBEdit_Favorecido->OnExit = [this](TObject* s) { DBEdit_FavorecidoExit(s); };
 
     // ---- tabs
-    auto grade = [&](TWinControl* pai, const char* nome, TDataSource* fonte) {
+    using Colunas = std::initializer_list<std::pair<const char*, const char*>>;
+    auto grade = [&](TWinControl* pai, const char* nome, TDataSource* fonte, Colunas colunas = {}) {
         auto* g = NovoComponente<TDBGrid>(this, pai, nome);
         g->SetDataSource(fonte);
         g->SetReadOnly(true);
+        for (const auto& [campo, titulo] : colunas) {
+            TColumn* c = g->Columns()->Add();
+            c->SetFieldName(campo);
+            c->Title()->SetCaption(titulo);
+        }
         return g;
     };
     DBGridCusto = grade(TabDistribuicao, "DBGridCusto", DS_Custo_Titulo_Pagar);
@@ -472,44 +478,45 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(TComponent* AOwner) : TF_Detail
     b_modifica->OnClick = [this](TObject* s) { b_modificaClick(s); };
     b_exclui->OnClick = [this](TObject* s) { b_excluiClick(s); };
     DBGridCusto->OnDblClick = [this](TObject* s) { b_modificaClick(s); };
-    DBGridModalidade = grade(TabModalidade, "DBGridModalidade", DS_Titulo_Modalidade);
+    // The modalities read-only, with the supplier's bank data beside each.
+    DBGridModalidade = grade(TabModalidade, "DBGridModalidade", DS_Titulo_Modalidade,
+                             {{"CODIGO_BANCO_MODALIDADE", "Banco"}, {"MODALIDADE_PAGAMENTO", "Modalidade"},
+                              {"DESCRICAO_MODALIDADE", "Descrição"}, {"VALOR", "Valor"},
+                              {"CODIGO_BANCO_FORNECEDOR", "Banco Fornecedor"}, {"CODIGO_AGENCIA_FORNECEDOR", "Agencia Fornecedor"},
+                              {"DIGITO_AGENCIA_FORNECEDOR", "Dígito"}, {"CONTA_CORRENTE_FORNECEDOR", "CC Fornecedor"},
+                              {"DIGITO_CONTA_FORNECEDOR", "Dígito"}});
     SpeedButton1 = botao(TabModalidade, "SpeedButton1", "Ad&iciona");
     SpeedButton2 = botao(TabModalidade, "SpeedButton2", "&Modifica");
     SpeedButton3 = botao(TabModalidade, "SpeedButton3", "Excl&ui");
-    // The modalities read-only, with the supplier's bank data beside each.
-    for (auto [campo, titulo] : std::initializer_list<std::pair<const char*, const char*>>{
-             {"CODIGO_BANCO_MODALIDADE", "Banco"}, {"MODALIDADE_PAGAMENTO", "Modalidade"},
-             {"DESCRICAO_MODALIDADE", "Descrição"}, {"VALOR", "Valor"}, {"CODIGO_BANCO_FORNECEDOR", "Banco Fornecedor"},
-             {"CODIGO_AGENCIA_FORNECEDOR", "Agencia Fornecedor"}, {"DIGITO_AGENCIA_FORNECEDOR", "Dígito"},
-             {"CONTA_CORRENTE_FORNECEDOR", "CC Fornecedor"}, {"DIGITO_CONTA_FORNECEDOR", "Dígito"}}) {
-        TColumn* col = DBGridModalidade->Columns()->Add();
-        col->SetFieldName(campo);
-        col->Title()->SetCaption(titulo);
-    }
-    DBGridModalidade->SetReadOnly(true);
     NovoComponente<TLabel>(this, TabModalidade, "LabelTituloValorCarteira")->SetCaption("Valor Carteira");
     LabelValorCarteira = NovoComponente<TLabel>(this, TabModalidade, "LabelValorCarteira");
     SpeedButton1->OnClick = [this](TObject* s) { SpeedButton1Click(s); };
     SpeedButton2->OnClick = [this](TObject* s) { SpeedButton2Click(s); };
     SpeedButton3->OnClick = [this](TObject* s) { SpeedButton3Click(s); };
-    DBGridBaixa = grade(TabHistoricoPagamento, "DBGridBaixa", DSQ_Baixa);
+    // one row per payment, invoice payment and reversal, under the names of the payment screens
+    DBGridBaixa = grade(TabHistoricoPagamento, "DBGridBaixa", DSQ_Baixa,
+                        {{"SITUACAO", "Situação"}, {"DATA", "Data"}, {"TIPO_BAIXA", "Tipo Baixa"}, {"USUARIO", "Usuário"},
+                         {"BANCO", "Banco"}, {"AGENCIA", "Agência"}, {"CONTA", "Conta"}, {"CONCILIADO", "Conciliado"},
+                         {"DOCUMENTO", "Documento"}, {"ACRESCIMOS", "Acréscimos"}, {"DESCONTOS", "Descontos"},
+                         {"VALOR_LIQUIDO", "Valor Líquido"}, {"VALOR_BRUTO", "Valor Bruto"},
+                         {"DESCONTO_DIARIO", "Desconto Diário"}, {"CIFRA", "Moeda"}, {"VALOR_COTACAO", "Cotação"},
+                         {"OBSERVACAO", "Observação"}, {"ORIGEM_LANCAMENTO", "Origem Lançamento"}});
     b_imprimir = botao(TabHistoricoPagamento, "b_imprimir", "Im&prime");
-    DBGridOcorrencia = grade(TabOcorrencias, "DBGridOcorrencia", DS_HistoricoOcorrencia);
+    DBGridOcorrencia = grade(TabOcorrencias, "DBGridOcorrencia", DS_HistoricoOcorrencia,
+                             {{"ID_HISTORICO_OCORRENCIA", "Id"}, {"DATA", "Data"}, {"USUARIO", "Usuário"},
+                              {"ID_OCORRENCIA_PAGAR", "Ocorrência"}, {"DESCRICAO_OCORRENCIA", "Descrição"},
+                              {"COMPLEMENTO", "Complemento"}, {"OBSERVACAO_MOSTRAR", "Observação"}});
     B_AdicionaOcorrencia = botao(TabOcorrencias, "B_AdicionaOcorrencia", "Adiciona");
     B_ExcluiOcorrencia = botao(TabOcorrencias, "B_ExcluiOcorrencia", "Exclui");
     B_AdicionaOcorrencia->OnClick = [this](TObject* s) { B_AdicionaOcorrenciaClick(s); };
     B_ExcluiOcorrencia->OnClick = [this](TObject* s) { B_ExcluiOcorrenciaClick(s); };
-    for (const auto& [campo, titulo] : std::initializer_list<std::pair<const char*, const char*>>{
-             {"ID_HISTORICO_OCORRENCIA", "Id"}, {"DATA", "Data"}, {"USUARIO", "Usuário"}, {"ID_OCORRENCIA_PAGAR", "Ocorrência"},
-             {"DESCRICAO_OCORRENCIA", "Descrição"}, {"COMPLEMENTO", "Complemento"}, {"OBSERVACAO_MOSTRAR", "Observação"}}) {
-        TColumn* c = DBGridOcorrencia->Columns()->Add();
-        c->SetFieldName(campo);
-        c->Title()->SetCaption(titulo);
-    }
     DBGridOcorrencia->OnCellClick = [this](TColumn* c) {
         if (c && c->FieldName() == "OBSERVACAO_MOSTRAR") MostraObservacaoOcorrencia();
     };
-    DBGridAnexos = grade(TabAnexos, "DBGridAnexos", DS_TituloPagarAnexos);
+    DBGridAnexos = grade(TabAnexos, "DBGridAnexos", DS_TituloPagarAnexos, {{"DESCRICAO", "Descrição"}, {"NOME_ARQUIVO", "Arquivo"}});
+    // the file's cell opens it
+    DBGridAnexos->Columns()->Items(1)->SetButtonStyle(cbsEllipsis);
+    DBGridAnexos->OnEditButtonClick = [this](TObject*) { AbreAnexo(); };
     B_AdicionaAnexo = botao(TabAnexos, "B_AdicionaAnexo", "&Adiciona");
     B_ModificaAnexo = botao(TabAnexos, "B_ModificaAnexo", "&Modifica");
     B_ExcluiAnexo = botao(TabAnexos, "B_ExcluiAnexo", "E&xclui");

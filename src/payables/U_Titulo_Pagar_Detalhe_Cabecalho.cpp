@@ -74,6 +74,12 @@ void TF_Titulo_Pagar_Detalhe::MontaPesquisas() {
     DBEdit_OrdemVenda = NovoComponente<TDBEdit>(this, PanelOrdemVenda, "DBEdit_OrdemVenda");
     DBEdit_OrdemVenda->SetDataSource(DBEdit2->DataSource());
     DBEdit_OrdemVenda->SetDataField("ID_ORDEM_VENDA");
+    auto rotulo = [this](TWinControl* pai, const char* nome, const char* texto, TWinControl* campo) {
+        auto* l = NovoComponente<TLabel>(this, pai, nome);
+        l->SetCaption(texto);
+        l->SetFocusControl(campo);
+    };
+    rotulo(PanelOrdemVenda, "L_TituloOrdemVenda", "Ordem de Venda", DBEdit_OrdemVenda);
     b_OrdemVenda = NovoComponente<TSpeedButton>(this, PanelOrdemVenda, "b_OrdemVenda");
     L_OrdemVenda = NovoComponente<TLabel>(this, PanelOrdemVenda, "L_OrdemVenda");
     f3(DBEdit_OrdemVenda, b_OrdemVenda);
@@ -95,6 +101,8 @@ void TF_Titulo_Pagar_Detalhe::MontaPesquisas() {
     DBEdit_FechamentoCambio = NovoComponente<TDBEdit>(this, PanelFechamentoCambio, "DBEdit_FechamentoCambio");
     DBEdit_FechamentoCambio->SetDataSource(ds);
     DBEdit_FechamentoCambio->SetDataField("VALOR_FECHAMENTO_CAMBIO");
+    rotulo(PanelFechamentoCambio, "L_DataFechamentoCambio", "Data Fechamento", DBDateEdit_FechamentoCambio);
+    rotulo(PanelFechamentoCambio, "L_ValorFechamentoCambio", "Valor Fechamento", DBEdit_FechamentoCambio);
 }
 
 void TF_Titulo_Pagar_Detalhe::EscolheCodigo(TWinControl* Campo, const char* Coluna, const Variant& Valor,

@@ -157,6 +157,7 @@ TF_Titulo_Pagar_Detalhe_Modalidade::TF_Titulo_Pagar_Detalhe_Modalidade(TComponen
     PageControl1->OnChange = [this](TObject*) { AtualizaCamposModalidade(); };
     MontaAbas();
     MontaPagForHsbc();
+    RotulaCampos();
     F_Titulo_Pagar_Detalhe_Modalidade = this;
 }
 

@@ -329,6 +329,8 @@ private:
                            const char* Titulo = "");
     void MontaAbas();
     void MontaPagForHsbc();
+    // Ties each input to a label that names it.
+    void RotulaCampos();
     void ContaPorModalidade(const vs::payables::TAbaBanco& Aba, const std::string& Modalidade);
     void NomeBancoCredito(bool SoPreenchido);
     void Mensagem(const std::string& Texto, int Icone, const std::string& Titulo = "");

@@ -605,6 +605,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::MontaAbas() {
         valor->SetDataSource(DS_Grid);
         valor->SetDataField("VALOR_CAMPO");
         valor->SetTabStop(true);
+        descricao->SetFocusControl(valor);  // each row's description names its value
         valor->OnExit = [this](TObject*) { SetaValorCampoBoleto(false); };
         auto* cadastro = NovoComponente<TSpeedButton>(this, boleto, BotaoCadastroBancos(a));
         cadastro->SetHint("Cadastrar Bancos");

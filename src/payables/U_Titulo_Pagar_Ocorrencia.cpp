@@ -6,4 +6,7 @@ TF_Titulo_Pagar_Ocorrencia::TF_Titulo_Pagar_Ocorrencia(TComponent* AOwner) : TF_
     mObservacao = NovoComponente<TMemo>(this, this, "mObservacao");
     mObservacao->SetReadOnly(true);
     mObservacao->Lines()->Clear();
+    auto* rotulo = NovoComponente<TLabel>(this, this, "L_Observacao");
+    rotulo->SetCaption("Observação");
+    rotulo->SetFocusControl(mObservacao);
 }

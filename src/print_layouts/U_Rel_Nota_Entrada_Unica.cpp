@@ -3,6 +3,7 @@
 #include "src/print_layouts/U_Rel_Nota_Entrada_Unica.h"
 
 #include <memory>
+#include <tuple>
 
 #include "platform/data/DBTables.h"
 #include "platform/rtl/SysUtils.h"
@@ -44,6 +45,15 @@ TF_Rel_Nota_Entrada_Unica::TF_Rel_Nota_Entrada_Unica(TComponent* AOwner, TDataSe
     EmpresaDestinoRazaoSocial = Caixa(this, GroupBox1, "EmpresaDestinoRazaoSocial", true);
     Label1->SetFocusControl(EmpresaOrigemID);
     Label2->SetFocusControl(EmpresaDestinoID);
+    // the number and the companies' names, each named beside its box
+    for (auto [pai, nome, texto, caixa] :
+         {std::tuple<TWinControl*, const char*, const char*, TEdit*>{this, "Label3", "Número", NotaEntradaID},
+          {GroupBox1, "Label4", "Razão Social", EmpresaOrigemRazaoSocial},
+          {GroupBox1, "Label5", "Razão Social", EmpresaDestinoRazaoSocial}}) {
+        auto* l = NovoComponente<TLabel>(this, pai, nome);
+        l->SetCaption(texto);
+        l->SetFocusControl(caixa);
+    }
 
     BuscaEmpresa = NovoComponente<TQuery>(this, nullptr, "BuscaEmpresa");
     BuscaEmpresa->DatabaseName = "Data_Base";

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "platform/data/DBTables.h"
+#include "platform/ui/StdCtrls.h"
 #include "platform/ui/testing/GTestUI.h"
 #include "src/payables/U_Titulo_Pagar.h"
 #include "src/payables/U_Titulo_Pagar_Detalhe.h"
@@ -25,6 +26,13 @@ inline void Matriculas(ErpDb& erp) {
         erp.Insert("KODRU_ACAD.MATRICULA", {{"ID_MATRICULA", 500 + c}, {"ID_PESSOA", 20 + c}, {"ID_SERIE", 10 + c},
                                             {"ANO", 2024}, {"SITUACAO", "Ativa"}});
     }
+}
+
+// The caption of the label of `form` that names `campo` (its FocusControl); empty when none does.
+inline std::string RotuloDe(TComponent& form, TControl* campo) {
+    for (int i = 0; i < form.ComponentCount(); ++i)
+        if (auto* l = dynamic_cast<TLabel*>(form.Components(i)); l && l->FocusControl() == campo) return l->Caption();
+    return "";
 }
 
 class PayablesTest : public vs::ui::UiTest {

@@ -88,6 +88,26 @@ TEST_F(CustoTitulo, RefusedSavesKeepTheLineAndStoreNothing) {
     EXPECT_EQ(Linhas(), 0);
 }
 
+// A due date closer than the company's minimum days asks the database whether it is released;
+// not released, the line is refused with the minimum, and nothing is stored.
+TEST_F(CustoTitulo, ADueDateBelowTheMinimumDaysIsRefusedUnlessTheDatabaseReleasesIt) {
+    erp.Exec("UPDATE KODRU_FIN.PARAMETROS SET DIAS_MINIMO_VENCIMENTO = 40 WHERE CODIGO_EMPRESA = 1");  // 31 days given
+    NovaLinha([&](TF_Titulo_Pagar_Detalhe_Custo& c) {
+        user::Fill(c.DBEdit1, "200");
+        user::Fill(c.DBEdit3, "300");
+        user::Fill(c.DBEdit2, "5");
+        user::Focus(c.DBEdit1);
+        ui.ExpectMessage("O prazo de vencimento deve ser maior que 40 dias!").Type(mtInformation);
+        EXPECT_THROW(c.B_GravaClick(c.B_Grava), EAbort);
+        EXPECT_FALSE(db->InTransaction());
+        EXPECT_NE(c.MainTable->State(), dsBrowse);
+    });
+    EXPECT_EQ(Linhas(), 0);
+    EXPECT_EQ(Valor("SELECT KODRU_FIN.PKG_TITULO_PAGAR.LIBERACAOVENCIMENTOPAGAR(1, 10, 'A-1', 'FISCAL', SYSDATE) FROM DUAL")
+                  .AsInteger(),
+              0);
+}
+
 TEST_F(CustoTitulo, UnifiedChartFillsTheSingleCostObject) {
     erp.SetConfig({{"MOEDA_NACIONAL", 1}, {"PLANO_CONTAS_UNIFICADO", 1}});
     erp.Insert("KODRU_FIS.CONTA_CONTABIL", {{"CODIGO_CONTA_CONTABIL", 90}, {"CODIGO_EMPRESA", 1}, {"CONTA", 300},

@@ -295,6 +295,7 @@ TEST_F(HistoricosTitulo, AClickOnAnOccurrencesObservationShowsItWhole) {
         user::SelectPage(d.PageControl1, d.TabOcorrencias);
         ui.ExpectModal<TF_Titulo_Pagar_Ocorrencia>([&](TF_Titulo_Pagar_Ocorrencia& o) {
             EXPECT_EQ(o.Caption(), "Observação");
+            EXPECT_EQ(vs::test::RotuloDe(o, o.mObservacao), "Observação");
             EXPECT_EQ(o.mObservacao->Lines()->Text(), std::string(250, 'x') + "\r\n");
             user::Click(o.B_Sair);
         });

@@ -1051,6 +1051,53 @@ TEST_F(FormaModalidade, EntryButtonsClearAndLabelsNameTheLayout) {
 }
 
 
+// Every input of every bank tab is named by a label: the tabs' own captions where the screen
+// gives them, the layout label beside the bar-code edit, each boleto field's description beside
+// its value, and the column's name for the rest.
+TEST_F(FormaModalidade, EveryFieldOfEveryTabIsNamedByItsLabel) {
+    NovaModalidade([&](TF_Titulo_Pagar_Detalhe_Modalidade& m) {
+        auto rotulo = [&](const char* campo) { return vs::test::RotuloDe(m, m.Controle<TControl>(campo)); };
+        const std::pair<const char*, const char*> casos[] = {
+            {"DBMemoObservacaoPagFor", "Observação Pagamento Eletrônico"},
+            {"DBEdit11", "Código Pagamento INSS"},
+            {"AdrockDBDateTimeEdit4", "Hora Consulta Saldo"},
+            {"edtBanrisulTributoNumeroReferencia", "Nº Referência (Tributo)"},
+            {"edtCodBarItau", "Código de Barra"},
+            {"edtFavorecido_TabItau", "Favorecido"},
+            {"edtCnpjCpfFavorecido_TabItau", "CPF/CNPJ"},
+            {"DBEdit2", "Banco Pagador"},
+            {"dbtCodBancoFornItau", "Banco"},
+            {"dbtTipoCodBarItau", "Tipo Código de Barra"},
+            {"edtAgenciaFornecedor_TabItau", "Agência"},
+            {"edtContaFornecedor_TabItau", "Conta Corrente"},
+            {"edtDigitoContaFornecedor_TabItau", "Dígito"},
+            {"edtLinDig1BanrisulCtaTriComCodigoBarra", "Linha Digitável"},
+            {"edtDataVencimentoBanrisulCtaTriComCodigoBarra", "Vencimento"},
+            {"DBM_chave_pix", "Chave PIX"},
+            {"cmbBanrisulModalidade", "Forma de Lançamento"},
+            {"dbeFilialCitiBank", "Filial"},
+        };
+        for (auto [campo, titulo] : casos) EXPECT_EQ(rotulo(campo), titulo) << campo;
+        // the layout label names the bar-code edit whichever layout it shows
+        Banco(m, "341");
+        Modalidade(m, "31");
+        user::Select(m.Controle<TRadioGroup>("rgTipoLayoutItau"), 1);
+        EXPECT_EQ(rotulo("edtCodBarItau"), "Linha Digitável");
+        // the boleto field's description is the label of its value
+        auto* descricao = m.Controle<TDBText>("dbtCampoBoleto_TabItau");
+        EXPECT_EQ(descricao->FocusControl(), m.Controle<TControl>("dbeCampoBoletoItau"));
+        for (int i = 0; i < m.ComponentCount(); ++i) {
+            TComponent* c = m.Components(i);
+            bool entrada = dynamic_cast<TCustomEdit*>(c) || dynamic_cast<TCustomComboBox*>(c) || dynamic_cast<TDBLookupComboBox*>(c);
+            if (!entrada) continue;
+            int rotulos = 0;
+            for (int j = 0; j < m.ComponentCount(); ++j)
+                if (auto* l = dynamic_cast<TCustomLabel*>(m.Components(j)); l && l->FocusControl() == c) ++rotulos;
+            EXPECT_EQ(rotulos, 1) << c->Name();  // named once, never twice
+        }
+    });
+}
+
 TEST_F(FormaModalidade, PurposeItemsFollowTheModality) {
     for (auto [b, nome] : {std::pair{356, "Real"}, {409, "Unibanco"}})
         erp.Insert("KODRU_FIN.BANCO", {{"CODIGO_BANCO", b}, {"NOME", nome}, {"LEIAUTE_PAGFOR", "CNAB 240"},

@@ -460,6 +460,65 @@ TEST_F(EditorTitulo, AttachmentsAreStoredAndOpenedFromAPrivateFolderByTypeOnly) 
     for (const auto& m : ui.Messages()) EXPECT_EQ(m.Text.find(erp.Password()), std::string::npos) << m.Text;
 }
 
+std::vector<std::pair<std::string, std::string>> Colunas(TDBGrid* g) {
+    std::vector<std::pair<std::string, std::string>> r;
+    for (int i = 0; i < g->Columns()->Count(); ++i)
+        r.emplace_back(g->Columns()->Items(i)->FieldName(), g->Columns()->Items(i)->Title()->Caption());
+    return r;
+}
+
+// The payment history and the attachments list show their own columns, not the query's raw
+// fields; the attachment's file cell opens the file.
+TEST_F(EditorTitulo, TheHistoryAndAttachmentListsShowTheirColumnsAndTheFileCellOpensIt) {
+    Titulo(1, "A-1", 100);
+    erp.Insert("KODRU_FIN.PAGAMENTO_TITULO", {{"ID_PAGAMENTO_TITULO", 1}, {"SEQUENCIAL_TITULO_PAGAR", 1},
+                                               {"DATA_PAGAMENTO", EncodeDate(2024, 3, 20)}, {"VALOR_PAGO", 40.0}});
+    erp.Insert("KODRU_FIN.TITULO_PAGAR_ANEXOS", {{"ID_TITULO_PAGAR_ANEXOS", 1}, {"SEQUENCIAL_TITULO_PAGAR", 1},
+                                                  {"DESCRICAO", "Boleto"}, {"NOME_ARQUIVO", "boleto.pdf"},
+                                                  {"ARQUIVO", "%PDF-1.4"}});
+    Altera(1, [&](TF_Titulo_Pagar_Detalhe& d) {
+        using Lista = std::vector<std::pair<std::string, std::string>>;
+        EXPECT_EQ(Colunas(d.DBGridBaixa),
+                  (Lista{{"SITUACAO", "Situação"}, {"DATA", "Data"}, {"TIPO_BAIXA", "Tipo Baixa"}, {"USUARIO", "Usuário"},
+                         {"BANCO", "Banco"}, {"AGENCIA", "Agência"}, {"CONTA", "Conta"}, {"CONCILIADO", "Conciliado"},
+                         {"DOCUMENTO", "Documento"}, {"ACRESCIMOS", "Acréscimos"}, {"DESCONTOS", "Descontos"},
+                         {"VALOR_LIQUIDO", "Valor Líquido"}, {"VALOR_BRUTO", "Valor Bruto"},
+                         {"DESCONTO_DIARIO", "Desconto Diário"}, {"CIFRA", "Moeda"}, {"VALOR_COTACAO", "Cotação"},
+                         {"OBSERVACAO", "Observação"}, {"ORIGEM_LANCAMENTO", "Origem Lançamento"}}));
+        // every column names a field the history has
+        user::SelectPage(d.PageControl1, d.TabHistoricoPagamento);
+        ASSERT_TRUE(d.Q_Baixa->Active());
+        for (auto& [campo, titulo] : Colunas(d.DBGridBaixa)) EXPECT_NE(d.Q_Baixa->FindField(campo), nullptr) << campo;
+        EXPECT_EQ(Colunas(d.DBGridAnexos), (Lista{{"DESCRICAO", "Descrição"}, {"NOME_ARQUIVO", "Arquivo"}}));
+        EXPECT_TRUE(d.DBGridAnexos->ReadOnly());
+        user::SelectPage(d.PageControl1, d.TabAnexos);
+        ASSERT_EQ(d.Q_TituloPagarAnexos->RecordCount(), 1);
+        EXPECT_EQ(d.DBGridAnexos->Columns()->Items(1)->ButtonStyle(), cbsEllipsis);
+        d.DBGridAnexos->OnEditButtonClick(d.DBGridAnexos);
+        user::Click(d.B_Sair);
+    });
+    ASSERT_EQ(ui.ShellRequests().size(), 1u);
+    EXPECT_EQ(std::filesystem::path(ui.ShellRequests()[0].File).filename(), "boleto.pdf");
+}
+
+// The sales order and the exchange closing are named by their labels; the title's own purpose,
+// which the modality form's same-holder choice edits, is read and saved with the title.
+TEST_F(EditorTitulo, TheOrderAndExchangeFieldsAreCaptionedAndTheTitlesPurposeIsSaved) {
+    Titulo(1, "A-1", 100, {{"FINALIDADE_DOC", "12"}});
+    Altera(1, [&](TF_Titulo_Pagar_Detalhe& d) {
+        const std::pair<const char*, TControl*> casos[] = {
+            {"Ordem de Venda", d.DBEdit_OrdemVenda},
+            {"Data Fechamento", d.DBDateEdit_FechamentoCambio},
+            {"Valor Fechamento", d.DBEdit_FechamentoCambio},
+        };
+        for (auto [titulo, campo] : casos) EXPECT_EQ(vs::test::RotuloDe(d, campo), titulo);
+        EXPECT_EQ(d.MainTable->FieldByName("FINALIDADE_DOC")->AsString(), "12");
+        d.MainTable->FieldByName("FINALIDADE_DOC")->SetAsString("1");
+        user::Click(d.B_Grava);
+    });
+    EXPECT_EQ(Valor("SELECT FINALIDADE_DOC FROM KODRU_FIN.TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = 1").AsString(), "1");
+}
+
 }  // namespace
 
 namespace {

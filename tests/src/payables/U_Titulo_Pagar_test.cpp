@@ -9,6 +9,7 @@
 
 #include "platform/ui/Dialogs.h"
 #include "src/core/U_KODRU_Controles.h"
+#include "src/payables/U_Titulo_Pagar_DataPagamento.h"
 #include "tests/src/payables/PayablesFixture.h"
 
 using namespace vs::ui;
@@ -166,6 +167,17 @@ TEST_F(ListaTitulos, SearchCriteriaAndOneFragmentsOperator) {
     l->Word_Search->SetText("NF-456");
     l->AbreTitulos(0, 0, true, true, true, 0);
     EXPECT_EQ(chaves(), "2 ");
+}
+
+// The criteria panel names each of its boxes, and the receipts' date dialog its date.
+TEST_F(ListaTitulos, TheCriteriaAndThePaymentDateAreCaptioned) {
+    auto* l = Lista(0);
+    const std::pair<const char*, TControl*> casos[] = {
+        {"Empresa", l->Combo_Empresa}, {"Campo", l->ComboBox1}, {"Operador", l->ComboBox2}, {"Valor", l->Word_Search}};
+    for (auto [titulo, campo] : casos) EXPECT_EQ(vs::test::RotuloDe(*l, campo), titulo);
+    ASSERT_NE(F_Titulo_Pagar_DataPagamento, nullptr);
+    EXPECT_EQ(vs::test::RotuloDe(*F_Titulo_Pagar_DataPagamento, F_Titulo_Pagar_DataPagamento->data_pagamento), "Data Pagamento");
+    l->Free();
 }
 
 TEST_F(ListaTitulos, DeleteGuards) {

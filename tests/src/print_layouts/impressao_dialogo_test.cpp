@@ -5,6 +5,7 @@
 
 #include "platform/ui/User.h"
 #include "src/print_layouts/U_Nota_Entrada_Impressao.h"
+#include "src/print_layouts/U_Rel_Nota_Entrada_Unica.h"
 #include "tests/src/print_layouts/ImpressaoFixture.h"
 
 using namespace impressao_test;
@@ -134,6 +135,24 @@ TEST_F(Dialogo, MethodAShowsTheMembersPropertyAndCancelForgetsTheChoice) {
     nota->Open();
     Mostra("METODO_A", [](TF_Nota_Entrada_Impressao& f) { user::Click(f.B_Cancela); });
     EXPECT_EQ(TipoContraparteNotaEntrada(), "G");
+}
+
+// The single-invoice report's dialog names each of its boxes.
+TEST_F(Dialogo, TheSingleInvoiceReportDialogCaptionsItsBoxes) {
+    std::unique_ptr<TF_Rel_Nota_Entrada_Unica, TComponentFree> f(new TF_Rel_Nota_Entrada_Unica(nullptr, nota.get()));
+    auto rotulo = [&](TControl* campo) {
+        for (int i = 0; i < f->ComponentCount(); ++i)
+            if (auto* l = dynamic_cast<TLabel*>(f->Components(i)); l && l->FocusControl() == campo) return l->Caption();
+        return std::string();
+    };
+    const std::pair<const char*, TControl*> casos[] = {
+        {"Número", f->NotaEntradaID},
+        {"&Origem", f->EmpresaOrigemID},
+        {"Razão Social", f->EmpresaOrigemRazaoSocial},
+        {"&Destino", f->EmpresaDestinoID},
+        {"Razão Social", f->EmpresaDestinoRazaoSocial},
+    };
+    for (auto [titulo, campo] : casos) EXPECT_EQ(rotulo(campo), titulo);
 }
 
 }  // namespace
