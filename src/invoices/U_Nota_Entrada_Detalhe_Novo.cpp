@@ -215,6 +215,7 @@ void TF_Nota_Entrada_Detalhe_Novo::FormCreate(TObject* Sender) {
     LblResultadoSefaz->SetCaption("");
     for (int i = 0; i < sfQuantidade; ++i)
         if (CriaSubFormNotaEntrada[i]) subForms_[i] = CriaSubFormNotaEntrada[i]();
+    tamanho_form = 0;
     codigo_fornecedor_pesquisa_lupa = 0;
 }
 
@@ -384,7 +385,7 @@ void TF_Nota_Entrada_Detalhe_Novo::FormShow(TObject* Sender) {
     }
     gbCartaFrete->SetVisible(Q_CartaFrete->Active());
 
-    AtualizaCamposTransparentes();
+    exibeCamposTransparentes();
     habilitaDesabilitaCampos();
     ativaDesativaTela(situacao != "F" && situacao != "C" && situacao != "R" && situacao != "O");
     exibePageControlInferior();
@@ -417,13 +418,15 @@ void TF_Nota_Entrada_Detalhe_Novo::FormShow(TObject* Sender) {
         b_conferir_nota->SetCaption("&Fechar Nota");
         FecharNota1->SetCaption("Fechar Nota");
     }
-    {
-        TConsultaTemp r("SELECT NVL(RESSARCIMENTO_AUTOMATICO,'N') R FROM KODRU_MAT.PARAMETRO_MATERIAIS WHERE CODIGO_EMPRESA = :E",
-                        {{"E", cab->FieldByName("CODIGO_EMPRESA")->Value()}});
-        V_Ressarcimento_Automatico = r.q->IsEmpty() ? "N" : r.q->FieldByName("R")->AsString();
-    }
+    LeRessarcimentoAutomatico(V_Ressarcimento_Automatico);
     if (Fechamento) Fechamento->verificaWorkflow();
     if (Abas) Abas->AoMostrar();
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::LeRessarcimentoAutomatico(std::string& Valor) {
+    TConsultaTemp r("SELECT NVL(RESSARCIMENTO_AUTOMATICO,'N') R FROM KODRU_MAT.PARAMETRO_MATERIAIS WHERE CODIGO_EMPRESA = :E",
+                    {{"E", Cabecalho()->FieldByName("CODIGO_EMPRESA")->Value()}});
+    Valor = r.q->IsEmpty() ? "N" : r.q->FieldByName("R")->AsString();
 }
 
 // ---------------------------------------------------------------- close

@@ -375,6 +375,7 @@ public:
     std::string Tipo_Operacao, EnviaWebHooks = "N";
     bool vSelecao = false;
     std::string V_Ressarcimento_Automatico = "N";
+    int tamanho_form = 0;
     std::string ServerURL;
     std::string CookieManager;  // the manager service's cookie header value
     // Category flags
@@ -437,7 +438,9 @@ public:
     void PesquisaCliente();
     // The counterpart's controls bound to the supplier or the customer, as the code field is.
     void AtualizaCamposEntidade();
-    void AtualizaCamposTransparentes();
+    void exibeCamposTransparentes();
+    // The company's RESSARCIMENTO_AUTOMATICO setting; "N" without a row.
+    void LeRessarcimentoAutomatico(std::string& Valor);
     void VerificaPropriedadeRural();
     void HabilitaPropriedadeRural(bool Value);
     void SugereTransportadora();
