@@ -165,6 +165,18 @@ TTitulosNotaEntrada::TTitulosNotaEntrada(TF_Nota_Entrada_Detalhe_Novo& Editor) :
         return c;
     };
     Q_VerificaTransportadora = consulta("Q_VerificaTransportadora", kVerificaTransportadora);
+    Q_GeraTituloPagar = consulta(
+        "Q_GeraTituloPagar",
+        "BEGIN INSERT INTO KODRU_FIN.TITULO_PAGAR (SEQUENCIAL_TITULO_PAGAR, CODIGO_FORNECEDOR, DATA_EMISSAO, "
+        "DATA_VENCIMENTO_ORIGINAL, DATA_VENCIMENTO, VALOR, NUMERO_TITULO, MULTA, MORA_DIARIA, DESCONTO, VALOR_PAGO, "
+        "ABATIMENTO, DESPESAS, DESCONTO_DIARIO, JUROS_MULTA, JUROS_MORA, SEQUENCIAL_ESPECIE_TITULO, ORIGEM, CODIGO_EMPRESA, "
+        "CODIGO_INDICE, NUMERO_TITULO_BANCO, SEQUENCIAL_NOTA_ENTRADA, CODIGO_EMPRESA_LOCAL) VALUES (:SEQUENCIAL_TITULO_PAGAR, "
+        ":CODIGO_FORNECEDOR, :DATA_EMISSAO, :DATA_VENCIMENTO, :DATA_VENCIMENTO, :VALOR, :NUMERO_TITULO, 0, 0, 0, 0, 0, 0, 0, "
+        "0, 0, :SEQUENCIAL_ESPECIE_TITULO, 'M', :CODIGO_EMPRESA, :CODIGO_INDICE, '.', :SEQUENCIAL_NOTA_ENTRADA, "
+        ":CODIGO_EMPRESA_LOCAL); END;");
+    SP_ComplementoTitulo = NovoComponente<TStoredProc>(this, nullptr, "SP_ComplementoTitulo");
+    SP_ComplementoTitulo->DatabaseName = "Data_Base";
+    SP_ComplementoTitulo->StoredProcName = "KODRU_FIN.COMPLEMENTO_TITULO";
     Q_ExcluirTitulos = consulta("Q_ExcluirTitulos",
                                 "SELECT * FROM (SELECT T.SEQUENCIAL_TITULO_PAGAR, T.ORIGEM, T.CODIGO_FORNECEDOR, T.DATA_VENCIMENTO "
                                 "FROM KODRU_FIN.TITULO_PAGAR T WHERE T.SEQUENCIAL_NOTA_ENTRADA = :sequencial_nota_entrada "
@@ -268,10 +280,8 @@ std::string TTitulosNotaEntrada::NumeroTitulo() {
     TDataSet* c = E.Cabecalho();
     Variant complemento =
         BuscaValor("KODRU_MAT.PARAMETRO_MATERIAIS", "COMPLEMENTO_TITULO", "CODIGO_EMPRESA", "", c->FieldByName("CODIGO_EMPRESA")->Value());
-    TStoredProc p;
-    p.DatabaseName = "Data_Base";
-    p.StoredProcName = "KODRU_FIN.COMPLEMENTO_TITULO";
-    p.Prepare();
+    TStoredProc& p = *SP_ComplementoTitulo;
+    if (!p.Prepared()) p.Prepare();
     p.ParamByName("P_SEQUENCIAL_NOTA_ENTRADA")->SetValue(Variant(Nota()));
     p.ParamByName("P_COMPLEMENTO_TITULO")->SetValue(complemento);
     p.ParamByName("P_NUMERO_COMPLEMENTO")->SetValue(c->FieldByName("NUMERO_COMPLEMENTO")->Value());
@@ -621,18 +631,16 @@ void TTitulosNotaEntrada::GeraParcelasFrete(double Saldo, double Retido, double 
         for (size_t i = 0; i < regra.size(); ++i) {
             double chave = ProximaSequencia("KODRU_FIN.SQ_TITULO_PAGAR");
             Variant vencimento(TDateTime(Num(c, "DATA_ENTRADA") + regra[i].DiasVencimento));
-            Executa("BEGIN INSERT INTO KODRU_FIN.TITULO_PAGAR (SEQUENCIAL_TITULO_PAGAR, CODIGO_FORNECEDOR, DATA_EMISSAO, "
-                    "DATA_VENCIMENTO_ORIGINAL, DATA_VENCIMENTO, VALOR, NUMERO_TITULO, MULTA, MORA_DIARIA, DESCONTO, VALOR_PAGO, "
-                    "ABATIMENTO, DESPESAS, DESCONTO_DIARIO, JUROS_MULTA, JUROS_MORA, SEQUENCIAL_ESPECIE_TITULO, ORIGEM, CODIGO_EMPRESA, "
-                    "CODIGO_INDICE, NUMERO_TITULO_BANCO, SEQUENCIAL_NOTA_ENTRADA, CODIGO_EMPRESA_LOCAL) VALUES (:SEQUENCIAL_TITULO_PAGAR, "
-                    ":CODIGO_FORNECEDOR, :DATA_EMISSAO, :DATA_VENCIMENTO, :DATA_VENCIMENTO, :VALOR, :NUMERO_TITULO, 0, 0, 0, 0, 0, 0, 0, "
-                    "0, 0, :SEQUENCIAL_ESPECIE_TITULO, 'M', :CODIGO_EMPRESA, :CODIGO_INDICE, '.', :SEQUENCIAL_NOTA_ENTRADA, "
-                    ":CODIGO_EMPRESA_LOCAL); END;",
-                    {{"SEQUENCIAL_TITULO_PAGAR", Variant(chave)}, {"CODIGO_FORNECEDOR", Variant(Favorecido)},
+            TQuery* t = Q_GeraTituloPagar;
+            const std::string numero = NumeroTitulo();
+            for (const auto& [nome, valor] : std::initializer_list<std::pair<const char*, Variant>>{
+                     {"SEQUENCIAL_TITULO_PAGAR", Variant(chave)}, {"CODIGO_FORNECEDOR", Variant(Favorecido)},
                      {"DATA_EMISSAO", c->FieldByName("DATA_ENTRADA")->Value()}, {"DATA_VENCIMENTO", vencimento},
-                     {"VALOR", Variant(valores[i])}, {"NUMERO_TITULO", Variant(NumeroTitulo())},
+                     {"VALOR", Variant(valores[i])}, {"NUMERO_TITULO", Variant(numero)},
                      {"SEQUENCIAL_ESPECIE_TITULO", especieDefault}, {"CODIGO_EMPRESA", c->FieldByName("CODIGO_EMPRESA")->Value()},
-                     {"CODIGO_INDICE", indice}, {"SEQUENCIAL_NOTA_ENTRADA", Variant(Nota())}, {"CODIGO_EMPRESA_LOCAL", Variant(Local)}});
+                     {"CODIGO_INDICE", indice}, {"SEQUENCIAL_NOTA_ENTRADA", Variant(Nota())}, {"CODIGO_EMPRESA_LOCAL", Variant(Local)}})
+                t->ParamByName(nome)->SetValue(valor);
+            t->ExecSQL();
             bool aprova = criterio == "S" && regra[i].Numero == 1 && ultima > 1;
             Executa(std::string("BEGIN KODRU_MAT.PKG_NOTA_ENTRADA_CUSTO.GERA_CUSTO_TITULO_PAGAR(:SEQUENCIAL_NOTA_ENTRADA,:SEQUENCIAL_TITULO_PAGAR); ") +
                         (aprova ? "KODRU.PKG_RPL.ENABLE_REPLICATION_MODE; UPDATE KODRU_FIN.TITULO_PAGAR SET SITUACAO_APROVACAO = 'A' "

@@ -37,6 +37,8 @@ public:
     TQuery* Q_Empenho;
     TQuery* Q_ParametrosFinanceiro;
     TQuery* Q_TaxaDescontoContratual;
+    TQuery* Q_GeraTituloPagar;            // one automatic freight installment
+    TStoredProc* SP_ComplementoTitulo;    // KODRU_FIN.COMPLEMENTO_TITULO: the next title number
     TPopupMenu* PopupMenu3;
     TMenuItem* Adiciona2;
     TMenuItem* Modifica2;
