@@ -6,7 +6,9 @@
 
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/cxGrid.h"
 #include "src/core/Rotinas.h"
+#include "src/core/U_DataModule_Library.h"
 #include "src/core/U_KODRU.h"
 #include "src/core/U_KODRU_Controles.h"
 #include "src/invoices/U_Nota_Entrada_Detalhe_Novo_Comum.h"
@@ -140,6 +142,9 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(TComponent* AOwner) :
     BaixarDivergncias1 = NovoItemMenu(this, PopupMenu1, "BaixarDivergncias1", "Baixar Divergências", "");
     ReabrirDivergncias1 = NovoItemMenu(this, PopupMenu1, "ReabrirDivergncias1", "Reabrir Divergências", "");
     Protocolo1 = NovoItemMenu(this, PopupMenu1, "Protocolo1", "Protocolo", "");
+    SubGrid = Create<TcxGridTableViewStyleSheet>(this);
+    SubGrid->SetName("SubGrid");
+    SubGrid->Caption = "SubGrid";
     MontaCabecalho();
     MontaAbas();
     MontaConsultas();
@@ -216,6 +221,14 @@ void TF_Nota_Entrada_Detalhe_Novo::FormCreate(TObject* Sender) {
     for (int i = 0; i < sfQuantidade; ++i)
         if (CriaSubFormNotaEntrada[i]) subForms_[i] = CriaSubFormNotaEntrada[i]();
     tamanho_form = 0;
+    if (Fechamento) {
+        // The shared sheets of the data module; the component rows look as the default table views.
+        TcxGridTableViewStyleSheet* padrao = DataModule_Library ? DataModule_Library->Default : nullptr;
+        if (padrao) SubGrid->Styles = padrao->Styles;
+        Fechamento->view_Conferencia->Styles.StyleSheet = padrao;
+        Fechamento->view_RecepcaoFisica->Styles.StyleSheet = DataModule_Library ? DataModule_Library->Default2 : nullptr;
+        Fechamento->view_RecepcaoFisicaDet->Styles.StyleSheet = SubGrid;
+    }
     codigo_fornecedor_pesquisa_lupa = 0;
 }
 

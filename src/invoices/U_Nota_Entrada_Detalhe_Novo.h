@@ -65,6 +65,7 @@ class TItensNotaEntrada;
 class TcxGrid;
 class TcxGridLevel;
 class TcxGridDBBandedTableView;
+class TcxGridTableViewStyleSheet;
 class TTitulosNotaEntrada;
 class TAbasNotaEntrada;
 
@@ -295,6 +296,9 @@ public:
     TDBEdit* DBEdit9;    // DESPESAS_ACESSORIAS
     TDBEdit* DBEdit26;   // SUBSTITUICAO_ICMS
     TDBEdit* DBEdit10;   // VALOR_TOTAL
+    TPanel* PnlPeso;
+    TDBEdit* DBEditPesoBruto;    // PESO_BRUTO
+    TDBEdit* DBEditPesoLiquido;  // PESO_LIQUIDO
     TPanel* Panel35;
     TGroupBox* GroupBox4;
     TGroupBox* grpInformacoesfisco;
@@ -376,6 +380,7 @@ public:
     bool vSelecao = false;
     std::string V_Ressarcimento_Automatico = "N";
     int tamanho_form = 0;
+    TcxGridTableViewStyleSheet* SubGrid;  // of the reception's component rows
     std::string ServerURL;
     std::string CookieManager;  // the manager service's cookie header value
     // Category flags
