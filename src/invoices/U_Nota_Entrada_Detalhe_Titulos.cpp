@@ -143,7 +143,7 @@ TTitulosNotaEntrada::TTitulosNotaEntrada(TF_Nota_Entrada_Detalhe_Novo& Editor) :
     q->AfterClose = [this](TDataSet*) { SomaRodape = Variant::Null(); };
 
     E.Q_Titulo_Compensacao->SQL.SetText(
-        "SELECT DISTINCT T.SEQUENCIAL_TITULO_RECEBER, T.NUMERO_TITULO, T.DATA_EMISSAO, T.DATA_VENCIMENTO, T.VALOR, T.MORA_DIARIA, "
+        "SELECT DISTINCT C.SEQUENCIAL_NOTA_ENTRADA, T.SEQUENCIAL_TITULO_RECEBER, T.NUMERO_TITULO, T.DATA_EMISSAO, T.DATA_VENCIMENTO, T.VALOR, T.MORA_DIARIA, "
         "T.MULTA, I.CIFRA, KODRU_FIN.PKG_TITULO_RECEBER.VALOR_ABERTO(T.SEQUENCIAL_TITULO_RECEBER) VALOR_ABERTO, "
         "NVL((SELECT SUM(R.VALOR_LIQUIDO) FROM KODRU_FIN.RECEBIMENTO_FATURA R WHERE R.SEQUENCIAL_TITULO_RECEBER = T.SEQUENCIAL_TITULO_RECEBER "
         "AND R.ID_RECEBIMENTO_FATURA IN (SELECT B.ID_RECEBIMENTO_FATURA FROM KODRU_FIN.TRANSACAO_BAIXAS_EFETUADAS B, "
@@ -153,6 +153,12 @@ TTitulosNotaEntrada::TTitulosNotaEntrada(TF_Nota_Entrada_Detalhe_Novo& Editor) :
         "FROM KODRU_MAT.NOTA_ENTRADA_COMPENSACAO C, KODRU_FIN.TITULO_RECEBER T, KODRU_FIN.INDICE I "
         "WHERE C.SEQUENCIAL_NOTA_ENTRADA = :sequencial_nota_entrada AND T.SEQUENCIAL_TITULO_RECEBER = C.SEQUENCIAL_TITULO_RECEBER "
         "AND I.CODIGO_INDICE(+) = T.CODIGO_INDICE ORDER BY T.DATA_VENCIMENTO");
+    E.Q_Titulo_Compensacao->CachedUpdates = true;
+    Up_Titulo_Compensacao = NovoComponente<TUpdateSQL>(this, nullptr, "Up_Titulo_Compensacao");
+    Up_Titulo_Compensacao->DeleteSQL.SetText(
+        "DELETE FROM KODRU_MAT.NOTA_ENTRADA_COMPENSACAO WHERE SEQUENCIAL_NOTA_ENTRADA = :OLD_SEQUENCIAL_NOTA_ENTRADA "
+        "AND SEQUENCIAL_TITULO_RECEBER = :OLD_SEQUENCIAL_TITULO_RECEBER");
+    E.Q_Titulo_Compensacao->SetUpdateObject(Up_Titulo_Compensacao);
     E.Q_Titulo_Compensacao->AfterOpen = [this](TDataSet* d) { Q_Titulo_CompensacaoAfterOpen(d); };
     E.Q_Titulo_Compensacao->AfterPost = [this](TDataSet*) { AtualizaRodapeCompensados(); };
     E.Q_Titulo_Compensacao->AfterDelete = E.Q_Titulo_Compensacao->AfterPost;

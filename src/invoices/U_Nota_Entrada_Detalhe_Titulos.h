@@ -32,6 +32,8 @@ public:
 
     TF_Nota_Entrada_Detalhe_Novo& E;
     TUpdateSQL* Upd_Titulo_Pagar;
+    // The compensated receivables' rows of the invoice; the list is read-only, nothing applies it.
+    TUpdateSQL* Up_Titulo_Compensacao;
     TQuery* Q_VerificaTransportadora;
     TQuery* Q_ExcluirTitulos;
     TQuery* Q_Empenho;
