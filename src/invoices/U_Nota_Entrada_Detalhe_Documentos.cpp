@@ -287,15 +287,13 @@ TDocumentosNotaEntrada::TDocumentosNotaEntrada(TF_Nota_Entrada_Detalhe_Novo& Edi
         if (b_delDocumentosRelacionados->Enabled()) b_delDocumentosRelacionados->Click();
     };
     E.Panel22->SetPopupMenu(pmDocumentosRelacionados);
-    Q_TipoDocRelacionados = NovoComponente<TQuery>(&E, nullptr, "Q_TipoDocRelacionados");
-    Q_TipoDocRelacionados->DatabaseName = "Data_Base";
-    Q_TipoDocRelacionados->SQL.SetText(
+    Q_TipoDocRelacionados = NovaConsulta(
+        &E, "Q_TipoDocRelacionados",
         "SELECT 'NE' CODIGO, 'Nota Entrada' DESCRICAO FROM DUAL UNION ALL SELECT 'NS', 'Nota Saída' FROM DUAL UNION ALL "
         "SELECT 'RG', 'Recebimento de Gado' FROM DUAL UNION ALL SELECT 'NP', 'Nota Fiscal Produtor' FROM DUAL UNION ALL "
         "SELECT 'CT', 'CT-e' FROM DUAL");
-    Q_InsereNotasRomaneioRef = NovoComponente<TQuery>(&E, nullptr, "Q_InsereNotasRomaneioRef");
-    Q_InsereNotasRomaneioRef->DatabaseName = "Data_Base";
-    Q_InsereNotasRomaneioRef->SQL.SetText(
+    Q_InsereNotasRomaneioRef = NovaConsulta(
+        &E, "Q_InsereNotasRomaneioRef",
         "INSERT INTO KODRU_MAT.NOTA_ENTRADA_DOCUMENTOS (ID_NOTA_ENTRADA_DOCUMENTOS, SEQUENCIAL_NOTA_ENTRADA, NOTA_SAIDA_RELACIONADA, "
         "NOTA_ENTRADA_RELACIONADA, TIPO, SEQUENCIAL_ROMANEIO) VALUES (kodru_mat.sq_nota_entrada_documentos.NEXTVAL, "
         ":SEQUENCIAL_NOTA_ENTRADA, :NOTA_SAIDA_RELACIONADA, NULL, 'S', :SEQUENCIAL_ROMANEIO)");

@@ -85,9 +85,8 @@ void TF_Nota_Entrada_Detalhe_Historico_Equipamento_Novo::DBEdit4Exit(TObject*) {
 
 TInvoiceNotaEntrada::TInvoiceNotaEntrada(TF_Nota_Entrada_Detalhe_Novo& Editor) : TComponent(&Editor), E(Editor) {
     SetName("InvoiceNotaEntrada");
-    Q_Invoice = NovoComponente<TQuery>(&E, nullptr, "Q_Invoice");
-    Q_Invoice->DatabaseName = "Data_Base";
-    Q_Invoice->SQL.SetText(
+    Q_Invoice = NovaConsulta(
+        &E, "Q_Invoice",
         "SELECT /*PRG #1754*/ i.id_invoice, i.numero_invoice, i.id_ordem_venda, o.descricao, o.codigo_empresa "
         "FROM kodru_ven.invoice i, kodru_ven.ordem_venda o WHERE o.id_ordem_venda(+) = i.id_ordem_venda AND i.id_invoice = :id_invoice");
     TQuery* q = E.Q_NotaEntradaInvoice;

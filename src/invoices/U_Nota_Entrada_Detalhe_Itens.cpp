@@ -74,9 +74,7 @@ TItensNotaEntrada::TItensNotaEntrada(TF_Nota_Entrada_Detalhe_Novo& Editor) : TCo
     TQuery* q = E.Q_Item_Entrada;
     q->SQL.SetText(SQLConsultaItemEntrada());
     q->CachedUpdates = true;
-    Q_VerificaLoteValidade = NovoComponente<TQuery>(&E, nullptr, "Q_VerificaLoteValidade");
-    Q_VerificaLoteValidade->DatabaseName = "Data_Base";
-    Q_VerificaLoteValidade->SQL.SetText("SELECT /*PRG #1754*/ L.* FROM KODRU_MAT.LOTE_VALIDADE L "
+    Q_VerificaLoteValidade = NovaConsulta(&E, "Q_VerificaLoteValidade", "SELECT /*PRG #1754*/ L.* FROM KODRU_MAT.LOTE_VALIDADE L "
                                         "WHERE L.SEQUENCIAL_ITEM_ENTRADA = :SEQUENCIAL_ITEM_ENTRADA AND L.ETIQUETA_IMPRESSA = 1");
     Q_ItemPedidoBO = new TQuery(this);
     Q_ItemPedidoBO->SetName("Q_ItemPedidoBO");

@@ -91,6 +91,13 @@ TQuery* Prepara(const std::string& sql, const TValores& valores) {
 }
 }  // namespace
 
+TQuery* NovaConsulta(TComponent* Dono, const std::string& Nome, const std::string& Sql) {
+    auto* q = NovoComponente<TQuery>(Dono, nullptr, Nome);
+    q->DatabaseName = "Data_Base";
+    q->SQL.SetText(Sql);
+    return q;
+}
+
 TConsultaTemp::TConsultaTemp(const std::string& sql, const TValores& valores) : q(Prepara(sql, valores)) {
     try {
         q->Open();

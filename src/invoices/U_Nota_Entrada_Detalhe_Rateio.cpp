@@ -377,9 +377,8 @@ TCustoNotaEntrada::TCustoNotaEntrada(TF_Nota_Entrada_Detalhe_Novo& Editor) : TCo
     q->SQL.SetText(kSelecao);
     q->CachedUpdates = true;
     Upd_DistribuicaoCusto = NovoComponente<TUpdateSQL>(this, nullptr, "Upd_DistribuicaoCusto");
-    Q_validaAlteracaoDistribuicao = NovoComponente<TQuery>(&E, nullptr, "Q_validaAlteracaoDistribuicao");
-    Q_validaAlteracaoDistribuicao->DatabaseName = "Data_Base";
-    Q_validaAlteracaoDistribuicao->SQL.SetText(
+    Q_validaAlteracaoDistribuicao = NovaConsulta(
+        &E, "Q_validaAlteracaoDistribuicao",
         "SELECT /*PRG #1754*/ N.ID_NOTA_ENTRADA_CUSTO FROM KODRU_MAT.NOTA_ENTRADA_CUSTO N WHERE N.SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA"
         " AND N.CODIGO_EMPENHO = :CODIGO_EMPENHO AND EXISTS (SELECT 1 FROM KODRU_MAT.OBJETO_CUSTO_ITEM_ENTRADA O"
         " WHERE O.SEQUENCIAL_NOTA_ENTRADA = N.SEQUENCIAL_NOTA_ENTRADA AND O.CODIGO_EMPENHO = N.CODIGO_EMPENHO)");

@@ -214,6 +214,21 @@ protected:
         return erp.Value("SELECT CTE_LOG_ERROS FROM " + tabela + " WHERE PROTOCOLO_INTEGRACAO = :P", {{"P", Variant(protocolo)}})
             .AsString();
     }
+    // The company's settings for the batch and one CT-e 4.00 it takes, its carrier no entity here;
+    // the list open on its tab.
+    void AbreComCTeDaEmpresa(int id, const std::string& protocolo) {
+        erp.Exec("UPDATE KODRU_VEN.PARAMETROS SET ATIVAR_INTEGRACAO_MULTI_CTE = 1, MULTICTE_CATEGORIA = 1, MULTICTE_CONTA_CONTABIL = 300");
+        erp.Insert("KODRU_FIS.CONTA_CONTABIL", {{"CODIGO_CONTA_CONTABIL", 1}, {"CODIGO_EMPRESA", 1}, {"CONTA", 300}, {"DESCRICAO", "FRETES"}});
+        erp.SetConfig({{"INICIO_IMPOSTO_ENTRADA_AUTO", EncodeDate(2024, 3, 1)}});
+        // The company is the CT-e's taker (its recipient).
+        std::string xml = demo::Documento(demo::kCTeFrete)->texto;
+        for (size_t p = xml.find("41552780000160"); p != std::string::npos; p = xml.find("41552780000160", p)) xml.replace(p, 14, "11222333000181");
+        Linha(id, protocolo, {{"CTE_XML", vs::fakes::DocumentoAutorizado(sefaz, xml)}});
+        Abre();
+        caixa = dynamic_cast<TCaixaEntradaXML*>(lista->CaixaEntrada);
+        lista->cxDataInicialMultiCTE->SetDate(EncodeDate(2024, 1, 1));
+        user::SelectPage(lista->pgPrincipal, lista->tsMultiCTE);
+    }
     void Importa(int linha) {
         lista->Q_MultiCTE->First();
         lista->Q_MultiCTE->MoveBy(linha);
@@ -303,17 +318,7 @@ TEST_F(MultiCTe, PositioningShowsTheRowsDocumentOrItsClosedInvoice) {
 // A CT-e 4.00 of the company goes to the second generation unattended: what stops it is written
 // into the row's log, and no box waits for a person.
 TEST_F(MultiCTe, AnUnattendedRunLogsWhatStopsItWithoutABox) {
-    erp.Exec("UPDATE KODRU_VEN.PARAMETROS SET ATIVAR_INTEGRACAO_MULTI_CTE = 1, MULTICTE_CATEGORIA = 1, MULTICTE_CONTA_CONTABIL = 300");
-    erp.Insert("KODRU_FIS.CONTA_CONTABIL", {{"CODIGO_CONTA_CONTABIL", 1}, {"CODIGO_EMPRESA", 1}, {"CONTA", 300}, {"DESCRICAO", "FRETES"}});
-    erp.SetConfig({{"INICIO_IMPOSTO_ENTRADA_AUTO", EncodeDate(2024, 3, 1)}});
-    // The company is the CT-e's taker (its recipient); its carrier is no entity here.
-    std::string xml = demo::Documento(demo::kCTeFrete)->texto;
-    for (size_t p = xml.find("41552780000160"); p != std::string::npos; p = xml.find("41552780000160", p)) xml.replace(p, 14, "11222333000181");
-    Linha(4, "P4", {{"CTE_XML", vs::fakes::DocumentoAutorizado(sefaz, xml)}});
-    Abre();
-    caixa = dynamic_cast<TCaixaEntradaXML*>(lista->CaixaEntrada);
-    lista->cxDataInicialMultiCTE->SetDate(EncodeDate(2024, 1, 1));
-    user::SelectPage(lista->pgPrincipal, lista->tsMultiCTE);
+    AbreComCTeDaEmpresa(4, "P4");
     ASSERT_EQ(lista->Q_MultiCTE->RecordCount(), 1);
     Importa(0);
     EXPECT_EQ(Erro("P4"), "Entidade não cadastrada");
@@ -393,16 +398,7 @@ TEST_F(MultiCTe, ExceptionsReachingTheApplicationGoToTheCurrentRowsLog) {
 
 // After an unattended import the handler in place before takes the application's exceptions again.
 TEST_F(MultiCTe, AfterAnImportTheFormerHandlerIsBack) {
-    erp.Exec("UPDATE KODRU_VEN.PARAMETROS SET ATIVAR_INTEGRACAO_MULTI_CTE = 1, MULTICTE_CATEGORIA = 1, MULTICTE_CONTA_CONTABIL = 300");
-    erp.Insert("KODRU_FIS.CONTA_CONTABIL", {{"CODIGO_CONTA_CONTABIL", 1}, {"CODIGO_EMPRESA", 1}, {"CONTA", 300}, {"DESCRICAO", "FRETES"}});
-    erp.SetConfig({{"INICIO_IMPOSTO_ENTRADA_AUTO", EncodeDate(2024, 3, 1)}});
-    std::string xml = demo::Documento(demo::kCTeFrete)->texto;
-    for (size_t p = xml.find("41552780000160"); p != std::string::npos; p = xml.find("41552780000160", p)) xml.replace(p, 14, "11222333000181");
-    Linha(4, "P4", {{"CTE_XML", vs::fakes::DocumentoAutorizado(sefaz, xml)}});
-    Abre();
-    caixa = dynamic_cast<TCaixaEntradaXML*>(lista->CaixaEntrada);
-    lista->cxDataInicialMultiCTE->SetDate(EncodeDate(2024, 1, 1));
-    user::SelectPage(lista->pgPrincipal, lista->tsMultiCTE);
+    AbreComCTeDaEmpresa(4, "P4");
     ASSERT_EQ(lista->Q_MultiCTE->RecordCount(), 1);
     std::vector<std::string> vistas;
     Application->OnException = [&vistas](TObject*, Exception& e) { vistas.push_back(e.Message); };
