@@ -396,6 +396,22 @@ TEST_F(EditorNotaEntrada, TheShowReadsTheCompanysReimbursementSettingAndCountry)
     }
 }
 
+// The weights the items give the invoice show under the totals and are not typed there.
+TEST_F(EditorNotaEntrada, TheBottomPanelShowsTheInvoicesWeightsReadOnly) {
+    NotaGravada({{"PESO_BRUTO", 1250}, {"PESO_LIQUIDO", 1200}});
+    ui.ExpectModal<TF_Nota_Entrada_Detalhe_Novo>([&](TF_Nota_Entrada_Detalhe_Novo& d) {
+        auto* painel = dynamic_cast<TPanel*>(d.FindComponent("PnlPeso"));
+        ASSERT_NE(painel, nullptr);
+        EXPECT_EQ(painel->Parent(), d.pnBottom);
+        EXPECT_EQ(d.DBEditPesoBruto->Text(), "1250");
+        EXPECT_EQ(d.DBEditPesoLiquido->Text(), "1200");
+        EXPECT_TRUE(d.DBEditPesoBruto->ReadOnly());
+        EXPECT_TRUE(d.DBEditPesoLiquido->ReadOnly());
+        user::Click(d.B_Sair);
+    });
+    f->AlteraRegistro(Q_Nota_Entrada);
+}
+
 // ---------------------------------------------------------------- header fields
 
 TEST_F(EditorNotaEntrada, PartyRules) {
