@@ -292,15 +292,36 @@ TDocumentosNotaEntrada::TDocumentosNotaEntrada(TF_Nota_Entrada_Detalhe_Novo& Edi
         if (b_delDocumentosRelacionados->Enabled()) b_delDocumentosRelacionados->Click();
     };
     E.Panel22->SetPopupMenu(pmDocumentosRelacionados);
+    Q_TipoDocRelacionados = NovaConsulta(
+        &E, "Q_TipoDocRelacionados",
+        "SELECT 'NE' CODIGO, 'Nota Entrada' DESCRICAO FROM DUAL UNION ALL SELECT 'NS', 'Nota Saída' FROM DUAL UNION ALL "
+        "SELECT 'RG', 'Recebimento de Gado' FROM DUAL UNION ALL SELECT 'NP', 'Nota Fiscal Produtor' FROM DUAL UNION ALL "
+        "SELECT 'CT', 'CT-e' FROM DUAL");
+    Q_InsereNotasRomaneioRef = NovaConsulta(
+        &E, "Q_InsereNotasRomaneioRef",
+        "INSERT INTO KODRU_MAT.NOTA_ENTRADA_DOCUMENTOS (ID_NOTA_ENTRADA_DOCUMENTOS, SEQUENCIAL_NOTA_ENTRADA, NOTA_SAIDA_RELACIONADA, "
+        "NOTA_ENTRADA_RELACIONADA, TIPO, SEQUENCIAL_ROMANEIO) VALUES (kodru_mat.sq_nota_entrada_documentos.NEXTVAL, "
+        ":SEQUENCIAL_NOTA_ENTRADA, :NOTA_SAIDA_RELACIONADA, NULL, 'S', :SEQUENCIAL_ROMANEIO)");
     E.dbcomboTipo->Items()->Clear();
-    for (const char* t : {"Nota Entrada", "Nota Saída", "Recebimento de Gado", "Nota Fiscal Produtor", "CT-e"}) E.dbcomboTipo->Items()->Add(t);
     E.dbcomboTipo->OnCloseUp = [this](TObject* s) { dbcomboTipoCloseUp(s); };
     E.checkRateioManual->SetCaption("Rateio Manual");
     E.checkRateioManual->OnClick = [this](TObject* s) { checkRateioManualClick(s); };
 }
 
-namespace {
-const char* const kCodigos[] = {"NE", "NS", "RG", "NP", "CT"};
+std::string TDocumentosNotaEntrada::CodigoTipo(int Indice) const {
+    return Indice >= 0 && Indice < static_cast<int>(codigosTipo_.size()) ? codigosTipo_[static_cast<size_t>(Indice)] : TipoEscolhido();
+}
+
+void TDocumentosNotaEntrada::CarregaTipos() {
+    TQuery* q = Q_TipoDocRelacionados;
+    q->Close();
+    q->Open();
+    E.dbcomboTipo->Items()->Clear();
+    codigosTipo_.clear();
+    for (q->First(); !q->Eof(); q->Next()) {
+        codigosTipo_.push_back(q->FieldByName("CODIGO")->AsString());
+        E.dbcomboTipo->Items()->Add(q->FieldByName("DESCRICAO")->AsString());
+    }
 }
 
 std::string TDocumentosNotaEntrada::TipoEscolhido() const {
@@ -311,10 +332,11 @@ std::string TDocumentosNotaEntrada::TipoEscolhido() const {
 double TDocumentosNotaEntrada::Nota() const { return Num(E.Cabecalho(), "SEQUENCIAL_NOTA_ENTRADA"); }
 
 void TDocumentosNotaEntrada::AoMostrar() {
+    CarregaTipos();
     std::string t = TipoEscolhido();
     int i = -1;
-    for (int k = 0; k < 5; ++k)
-        if (t == kCodigos[k]) i = k;
+    for (size_t k = 0; k < codigosTipo_.size(); ++k)
+        if (t == codigosTipo_[k]) i = static_cast<int>(k);
     E.dbcomboTipo->SetItemIndex(i);
     E.checkRateioManual->SetChecked(Num(E.Cabecalho(), "RATEIO_MANUAL") == 1);
     TravaTipo();
@@ -331,8 +353,8 @@ void TDocumentosNotaEntrada::TravaTipo() {
 void TDocumentosNotaEntrada::dbcomboTipoCloseUp(TObject*) {
     TDataSet* cab = E.Cabecalho();
     int i = E.dbcomboTipo->ItemIndex();
-    std::string codigo = i >= 0 && i < 5 ? kCodigos[i] : TipoEscolhido();
-    if (i >= 0 && i < 5 && EmEdicao(cab) && codigo != TipoEscolhido()) Poe(cab, "TIPO_DOCUMENTOS_RELACIONADOS", Variant(codigo));
+    std::string codigo = CodigoTipo(i);
+    if (i >= 0 && i < static_cast<int>(codigosTipo_.size()) && EmEdicao(cab) && codigo != TipoEscolhido()) Poe(cab, "TIPO_DOCUMENTOS_RELACIONADOS", Variant(codigo));
     bool ne = codigo == "NE";
     E.checkRateioManual->SetVisible(ne);
     E.checkRateioManual->SetEnabled(ne);
@@ -373,7 +395,7 @@ TColumn* TDocumentosNotaEntrada::Coluna(const std::string& Campo) const {
 void TDocumentosNotaEntrada::AjustaColunas() {
     TDataSet* cab = E.Cabecalho();
     const int i = E.dbcomboTipo->ItemIndex();
-    const std::string codigo = i >= 0 && i < 5 ? kCodigos[i] : TipoEscolhido();
+    const std::string codigo = CodigoTipo(i);
     Coluna("VALOR_FRETE")->SetVisible(codigo == "NS" && Num(cab, "EH_FRETE") == 1 && E.Q_Parametros->Active() &&
                                       !E.Q_Parametros->IsEmpty() && Num(E.Q_Parametros, "FECHAMENTO_FRETE_FATURAMENTO") == 1);
     Coluna("DATA_EMISSAO")->SetVisible(codigo == "CT");
@@ -600,11 +622,12 @@ void TDocumentosNotaEntrada::InsereNotasRomaneio(double Romaneio) {
     if (q.q->IsEmpty()) Recusa("Não existem notas disponíveis para o romaneio informado!", mtInformation);
     for (q.q->First(); !q.q->Eof(); q.q->Next()) {
         bool proprio = Nulo(q.q, "SEQUENCIAL_ROMANEIO_MASTER") || Num(q.q, "TRANSBORDO") != 1;
-        Executa("INSERT INTO KODRU_MAT.NOTA_ENTRADA_DOCUMENTOS (ID_NOTA_ENTRADA_DOCUMENTOS, SEQUENCIAL_NOTA_ENTRADA, NOTA_SAIDA_RELACIONADA, "
-                "NOTA_ENTRADA_RELACIONADA, TIPO, SEQUENCIAL_ROMANEIO) VALUES (kodru_mat.sq_nota_entrada_documentos.NEXTVAL, :N, :S, NULL, 'S', :R)",
-                {{"N", Variant(Nota())},
-                 {"S", q.q->FieldByName("SEQUENCIAL_NOTA_SAIDA")->Value()},
-                 {"R", proprio ? q.q->FieldByName("SEQUENCIAL_ROMANEIO")->Value() : q.q->FieldByName("SEQUENCIAL_ROMANEIO_MASTER")->Value()}});
+        TQuery* ins = Q_InsereNotasRomaneioRef;
+        ins->ParamByName("SEQUENCIAL_NOTA_ENTRADA")->SetValue(Variant(Nota()));
+        ins->ParamByName("NOTA_SAIDA_RELACIONADA")->SetValue(q.q->FieldByName("SEQUENCIAL_NOTA_SAIDA")->Value());
+        ins->ParamByName("SEQUENCIAL_ROMANEIO")
+            ->SetValue(proprio ? q.q->FieldByName("SEQUENCIAL_ROMANEIO")->Value() : q.q->FieldByName("SEQUENCIAL_ROMANEIO_MASTER")->Value());
+        ins->ExecSQL();
     }
 }
 

@@ -6,6 +6,7 @@
 // one reference with a tab per kind.
 
 #include <string>
+#include <vector>
 
 #include "platform/data/DBTables.h"
 #include "platform/ui/Buttons.h"
@@ -120,6 +121,8 @@ public:
     explicit TDocumentosNotaEntrada(TF_Nota_Entrada_Detalhe_Novo& Editor);
     TF_Nota_Entrada_Detalhe_Novo& E;
     TUpdateSQL* UPD_DocumentosRelacionados;
+    TQuery* Q_TipoDocRelacionados;     // the kinds of reference: CODIGO, DESCRICAO
+    TQuery* Q_InsereNotasRomaneioRef;  // one outbound invoice of a load as a reference
     TDataSource* ds_DocumentosRelacionados;
     TDBGrid* view_DocRelacionados;
     TPopupMenu* PopupMenu13;               // of the grid
@@ -173,4 +176,8 @@ private:
     double Nota() const;
     void VerificaNotaFrete(TDataSet* d);
     void VerificaNotaProdutor(TDataSet* d);
+    // The code of the kind at that place of the combo (the header's kind outside the list).
+    std::string CodigoTipo(int Indice) const;
+    void CarregaTipos();
+    std::vector<std::string> codigosTipo_;
 };

@@ -85,6 +85,10 @@ void TF_Nota_Entrada_Detalhe_Historico_Equipamento_Novo::DBEdit4Exit(TObject*) {
 
 TInvoiceNotaEntrada::TInvoiceNotaEntrada(TF_Nota_Entrada_Detalhe_Novo& Editor) : TComponent(&Editor), E(Editor) {
     SetName("InvoiceNotaEntrada");
+    Q_Invoice = NovaConsulta(
+        &E, "Q_Invoice",
+        "SELECT /*PRG #1754*/ i.id_invoice, i.numero_invoice, i.id_ordem_venda, o.descricao, o.codigo_empresa "
+        "FROM kodru_ven.invoice i, kodru_ven.ordem_venda o WHERE o.id_ordem_venda(+) = i.id_ordem_venda AND i.id_invoice = :id_invoice");
     TQuery* q = E.Q_NotaEntradaInvoice;
     q->SQL.SetText(
         "SELECT /*PRG #1754*/ NI.ID_NOTA_ENTRADA_INVOICE, NI.SEQUENCIAL_NOTA_ENTRADA, NI.ID_INVOICE, NI.VALOR, I.NUMERO_INVOICE, "
@@ -201,11 +205,11 @@ void TInvoiceNotaEntrada::cxGrid1DBTableView1NUMERO_INVOICEPropertiesButtonClick
     if (v.IsNullOrEmpty()) return;
     if (!EmEdicao(q)) q->Edit();
     Poe(q, "ID_INVOICE", v);
-    TConsultaTemp i("SELECT /*PRG #1754*/ i.id_invoice, i.numero_invoice, i.id_ordem_venda, o.descricao, o.codigo_empresa "
-                    "FROM kodru_ven.invoice i, kodru_ven.ordem_venda o WHERE o.id_ordem_venda(+) = i.id_ordem_venda AND i.id_invoice = :id_invoice",
-                    {{"id_invoice", v}});
-    if (i.q->IsEmpty()) return;
-    for (const char* c : {"NUMERO_INVOICE", "ID_ORDEM_VENDA", "DESCRICAO", "CODIGO_EMPRESA"}) Poe(q, c, i.q->FieldByName(c)->Value());
+    Q_Invoice->Close();
+    Q_Invoice->ParamByName("id_invoice")->SetValue(v);
+    Q_Invoice->Open();
+    if (Q_Invoice->IsEmpty()) return;
+    for (const char* c : {"NUMERO_INVOICE", "ID_ORDEM_VENDA", "DESCRICAO", "CODIGO_EMPRESA"}) Poe(q, c, Q_Invoice->FieldByName(c)->Value());
 }
 
 void TInvoiceNotaEntrada::Q_NotaEntradaInvoiceBeforePost(TDataSet* d) {

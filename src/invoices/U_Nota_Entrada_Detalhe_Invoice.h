@@ -30,6 +30,7 @@ public:
     explicit TInvoiceNotaEntrada(TF_Nota_Entrada_Detalhe_Novo& Editor);
     TF_Nota_Entrada_Detalhe_Novo& E;
     TUpdateSQL* Upd_NotaEntradaInvoice;
+    TQuery* Q_Invoice;  // one export invoice with its sales order
     TDataSource* DS_NotaEntradaInvoice;
     TDBGrid* view_NotaEntradaInvoice;
     TSpeedButton* SpeedButton4;

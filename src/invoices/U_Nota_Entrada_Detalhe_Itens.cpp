@@ -74,6 +74,8 @@ TItensNotaEntrada::TItensNotaEntrada(TF_Nota_Entrada_Detalhe_Novo& Editor) : TCo
     TQuery* q = E.Q_Item_Entrada;
     q->SQL.SetText(SQLConsultaItemEntrada());
     q->CachedUpdates = true;
+    Q_VerificaLoteValidade = NovaConsulta(&E, "Q_VerificaLoteValidade", "SELECT /*PRG #1754*/ L.* FROM KODRU_MAT.LOTE_VALIDADE L "
+                                        "WHERE L.SEQUENCIAL_ITEM_ENTRADA = :SEQUENCIAL_ITEM_ENTRADA AND L.ETIQUETA_IMPRESSA = 1");
     Q_ItemPedidoBO = new TQuery(this);
     Q_ItemPedidoBO->SetName("Q_ItemPedidoBO");
     Q_ItemPedidoBO->DatabaseName = "Data_Base";
@@ -473,10 +475,11 @@ void TItensNotaEntrada::Q_Item_EntradaBeforeDelete(TDataSet* d) {
     E.vSelecao = false;
     Variant item = d->FieldByName("SEQUENCIAL_ITEM_ENTRADA")->Value();
     {
-        TConsultaTemp lote("SELECT /*PRG #1754*/ COUNT(*) FROM KODRU_MAT.LOTE_VALIDADE WHERE SEQUENCIAL_ITEM_ENTRADA = :I "
-                           "AND ETIQUETA_IMPRESSA = 1",
-                           {{"I", item}});
-        if (lote.q->Fields[0]->AsInteger() > 0 &&
+        TQuery* lote = Q_VerificaLoteValidade;
+        lote->Close();
+        lote->ParamByName("SEQUENCIAL_ITEM_ENTRADA")->SetValue(item);
+        lote->Open();
+        if (!lote->IsEmpty() &&
             MessageDlg("Atenção!Existem etiquetas impressas para o lote de validade!Se confirmar a exclusão as etiquetas deverão ser "
                        "substituídas!Deseja continuar?",
                        mtConfirmation, mbYesNo) != mrYes)

@@ -41,6 +41,7 @@ public:
     TF_Nota_Entrada_Detalhe_Novo& E;
     TUpdateSQL* Upd_Item_Entrada;
     TQuery* Q_ItemPedidoBO;
+    TQuery* Q_VerificaLoteValidade;  // the item's validity batches whose labels were printed
     // The items grid's menu: "Adiciona", "Modifica" and "Exclui" press the tab's buttons.
     class TPopupMenu* PopupMenu4;
 

@@ -6,7 +6,9 @@
 
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/cxGrid.h"
 #include "src/core/Rotinas.h"
+#include "src/core/U_DataModule_Library.h"
 #include "src/core/U_KODRU.h"
 #include "src/core/U_KODRU_Controles.h"
 #include "src/invoices/U_Nota_Entrada_Detalhe_Novo_Comum.h"
@@ -89,6 +91,13 @@ TQuery* Prepara(const std::string& sql, const TValores& valores) {
 }
 }  // namespace
 
+TQuery* NovaConsulta(TComponent* Dono, const std::string& Nome, const std::string& Sql) {
+    auto* q = NovoComponente<TQuery>(Dono, nullptr, Nome);
+    q->DatabaseName = "Data_Base";
+    q->SQL.SetText(Sql);
+    return q;
+}
+
 TConsultaTemp::TConsultaTemp(const std::string& sql, const TValores& valores) : q(Prepara(sql, valores)) {
     try {
         q->Open();
@@ -140,6 +149,9 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(TComponent* AOwner) :
     BaixarDivergncias1 = NovoItemMenu(this, PopupMenu1, "BaixarDivergncias1", "Baixar Divergências", "");
     ReabrirDivergncias1 = NovoItemMenu(this, PopupMenu1, "ReabrirDivergncias1", "Reabrir Divergências", "");
     Protocolo1 = NovoItemMenu(this, PopupMenu1, "Protocolo1", "Protocolo", "");
+    SubGrid = Create<TcxGridTableViewStyleSheet>(this);
+    SubGrid->SetName("SubGrid");
+    SubGrid->Caption = "SubGrid";
     MontaCabecalho();
     MontaAbas();
     MontaConsultas();
@@ -215,6 +227,15 @@ void TF_Nota_Entrada_Detalhe_Novo::FormCreate(TObject* Sender) {
     LblResultadoSefaz->SetCaption("");
     for (int i = 0; i < sfQuantidade; ++i)
         if (CriaSubFormNotaEntrada[i]) subForms_[i] = CriaSubFormNotaEntrada[i]();
+    tamanho_form = 0;
+    if (Fechamento) {
+        // The shared sheets of the data module; the component rows look as the default table views.
+        TcxGridTableViewStyleSheet* padrao = DataModule_Library ? DataModule_Library->Default : nullptr;
+        if (padrao) SubGrid->Styles = padrao->Styles;
+        Fechamento->view_Conferencia->Styles.StyleSheet = padrao;
+        Fechamento->view_RecepcaoFisica->Styles.StyleSheet = DataModule_Library ? DataModule_Library->Default2 : nullptr;
+        Fechamento->view_RecepcaoFisicaDet->Styles.StyleSheet = SubGrid;
+    }
     codigo_fornecedor_pesquisa_lupa = 0;
 }
 
@@ -384,7 +405,7 @@ void TF_Nota_Entrada_Detalhe_Novo::FormShow(TObject* Sender) {
     }
     gbCartaFrete->SetVisible(Q_CartaFrete->Active());
 
-    AtualizaCamposTransparentes();
+    exibeCamposTransparentes();
     habilitaDesabilitaCampos();
     ativaDesativaTela(situacao != "F" && situacao != "C" && situacao != "R" && situacao != "O");
     exibePageControlInferior();
@@ -417,13 +438,15 @@ void TF_Nota_Entrada_Detalhe_Novo::FormShow(TObject* Sender) {
         b_conferir_nota->SetCaption("&Fechar Nota");
         FecharNota1->SetCaption("Fechar Nota");
     }
-    {
-        TConsultaTemp r("SELECT NVL(RESSARCIMENTO_AUTOMATICO,'N') R FROM KODRU_MAT.PARAMETRO_MATERIAIS WHERE CODIGO_EMPRESA = :E",
-                        {{"E", cab->FieldByName("CODIGO_EMPRESA")->Value()}});
-        V_Ressarcimento_Automatico = r.q->IsEmpty() ? "N" : r.q->FieldByName("R")->AsString();
-    }
+    LeRessarcimentoAutomatico(V_Ressarcimento_Automatico);
     if (Fechamento) Fechamento->verificaWorkflow();
     if (Abas) Abas->AoMostrar();
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::LeRessarcimentoAutomatico(std::string& Valor) {
+    TConsultaTemp r("SELECT NVL(RESSARCIMENTO_AUTOMATICO,'N') R FROM KODRU_MAT.PARAMETRO_MATERIAIS WHERE CODIGO_EMPRESA = :E",
+                    {{"E", Cabecalho()->FieldByName("CODIGO_EMPRESA")->Value()}});
+    Valor = r.q->IsEmpty() ? "N" : r.q->FieldByName("R")->AsString();
 }
 
 // ---------------------------------------------------------------- close

@@ -65,6 +65,7 @@ class TItensNotaEntrada;
 class TcxGrid;
 class TcxGridLevel;
 class TcxGridDBBandedTableView;
+class TcxGridTableViewStyleSheet;
 class TTitulosNotaEntrada;
 class TAbasNotaEntrada;
 
@@ -295,6 +296,9 @@ public:
     TDBEdit* DBEdit9;    // DESPESAS_ACESSORIAS
     TDBEdit* DBEdit26;   // SUBSTITUICAO_ICMS
     TDBEdit* DBEdit10;   // VALOR_TOTAL
+    TPanel* PnlPeso;
+    TDBEdit* DBEditPesoBruto;    // PESO_BRUTO
+    TDBEdit* DBEditPesoLiquido;  // PESO_LIQUIDO
     TPanel* Panel35;
     TGroupBox* GroupBox4;
     TGroupBox* grpInformacoesfisco;
@@ -375,6 +379,8 @@ public:
     std::string Tipo_Operacao, EnviaWebHooks = "N";
     bool vSelecao = false;
     std::string V_Ressarcimento_Automatico = "N";
+    int tamanho_form = 0;
+    TcxGridTableViewStyleSheet* SubGrid;  // of the reception's component rows
     std::string ServerURL;
     std::string CookieManager;  // the manager service's cookie header value
     // Category flags
@@ -437,7 +443,9 @@ public:
     void PesquisaCliente();
     // The counterpart's controls bound to the supplier or the customer, as the code field is.
     void AtualizaCamposEntidade();
-    void AtualizaCamposTransparentes();
+    void exibeCamposTransparentes();
+    // The company's RESSARCIMENTO_AUTOMATICO setting; "N" without a row.
+    void LeRessarcimentoAutomatico(std::string& Valor);
     void VerificaPropriedadeRural();
     void HabilitaPropriedadeRural(bool Value);
     void SugereTransportadora();

@@ -60,7 +60,7 @@ void TF_Nota_Entrada_Detalhe_Novo::HabilitaFornecedorOuCliente(int Devolucao) {
 
 void TF_Nota_Entrada_Detalhe_Novo::DBEdit1Enter(TObject*) {
     vCGCFornecedorold = Txt(Cabecalho(), "CODIGO_FORNECEDOR");
-    AtualizaCamposTransparentes();
+    exibeCamposTransparentes();
 }
 
 void TF_Nota_Entrada_Detalhe_Novo::DBEdit1Change(TObject* Sender) {
@@ -81,7 +81,7 @@ void TF_Nota_Entrada_Detalhe_Novo::SaidaParte(TWinControl* Campo) {
     };
     if (!EmEdicao()) {
         lembra();
-        AtualizaCamposTransparentes();
+        exibeCamposTransparentes();
         return;
     }
     try {
@@ -103,10 +103,10 @@ void TF_Nota_Entrada_Detalhe_Novo::SaidaParte(TWinControl* Campo) {
         v_codigo_cliente_old = Num(cab, "CODIGO_CLIENTE");
         v_codigo_fornecedor_old = Num(cab, "CODIGO_FORNECEDOR");
         lembra();
-        AtualizaCamposTransparentes();
+        exibeCamposTransparentes();
     } catch (...) {
         lembra();
-        AtualizaCamposTransparentes();
+        exibeCamposTransparentes();
         throw;
     }
 }
@@ -218,7 +218,7 @@ void TF_Nota_Entrada_Detalhe_Novo::PesquisaCliente() {
     VerificaPropriedadeRural();
 }
 
-void TF_Nota_Entrada_Detalhe_Novo::AtualizaCamposTransparentes() {
+void TF_Nota_Entrada_Detalhe_Novo::exibeCamposTransparentes() {
     TDataSet* cab = Cabecalho();
     bool vazios = Nulo(cab, DBEdit1->DataField()) && Nulo(cab, DBEdtCNPJPessoa->DataField()) && !DBEdit1->Focused() &&
                   !DBEdtCNPJPessoa->Focused();

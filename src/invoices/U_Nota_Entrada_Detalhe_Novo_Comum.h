@@ -24,6 +24,9 @@ void Poe(TDataSet* d, const std::string& campo, const Variant& valor);
 Variant SomaColuna(TDataSet* d, const std::string& campo, int Casas = 2);
 std::string TextoRodape(const Variant& soma);
 
+// A named query of the screen on "Data_Base" with its statement, owned by Dono.
+TQuery* NovaConsulta(TComponent* Dono, const std::string& Nome, const std::string& Sql);
+
 // A query on "Data_Base" with the statement and its values bound, opened; freed with the object.
 struct TConsultaTemp {
     explicit TConsultaTemp(const std::string& sql, const TValores& valores = {});

@@ -379,6 +379,17 @@ void TF_Nota_Entrada_Detalhe_Novo::MontaAbas() {
         auto* l = Cria<TLabel>(this, campo->Parent(), "lbl" + campo->Name(), legenda);
         l->SetFocusControl(campo);
     }
+    // The weights come from the items (PesoNota): shown, never typed.
+    PnlPeso = Cria<TPanel>(this, pnBottom, "PnlPeso");
+    DBEditPesoBruto = NovoComponente<TDBEdit>(this, PnlPeso, "DBEditPesoBruto");
+    DBEditPesoLiquido = NovoComponente<TDBEdit>(this, PnlPeso, "DBEditPesoLiquido");
+    for (const auto& [campo, legenda] :
+         std::initializer_list<std::pair<TDBEdit*, const char*>>{{DBEditPesoBruto, "Peso Bruto"}, {DBEditPesoLiquido, "Peso Líquido"}}) {
+        campo->SetReadOnly(true);
+        campo->SetTabStop(false);
+        campo->SetColor(clMenu);
+        Cria<TLabel>(this, PnlPeso, "lbl" + campo->Name(), legenda)->SetFocusControl(campo);
+    }
     Panel35 = Cria<TPanel>(this, pnBottom, "Panel35");
     GroupBox4 = Cria<TGroupBox>(this, pnBottom, "GroupBox4", "Observações");
     grpInformacoesfisco = Cria<TGroupBox>(this, pnBottom, "grpInformacoesfisco", " Informações Adicionais do Fisco  ");
@@ -548,7 +559,8 @@ void TF_Nota_Entrada_Detalhe_Novo::LigaCampos(TDataSource* DS) {
         {DBEditQuantidadeVolumes, "QUANTIDADE_VOLUMES"}, {DBEditEspecieVolumes, "ESPECIE_VOLUMES"},
         {DBEdit23, "CODIGO_EMPENHO"}, {DBEdit24, "CODIGO_OBJETO_CUSTO"}, {DBEdit7, "TOTAL_PRODUTOS"}, {DBEdit6, "FRETE"},
         {DBEdit27, "VALOR_IPI"}, {DBEdit29, "VALOR_SERVICO"}, {DBEdit8, "DESCONTOS"}, {DBEdit9, "DESPESAS_ACESSORIAS"},
-        {DBEdit26, "SUBSTITUICAO_ICMS"}, {DBEdit10, "VALOR_TOTAL"},
+        {DBEdit26, "SUBSTITUICAO_ICMS"}, {DBEdit10, "VALOR_TOTAL"}, {DBEditPesoBruto, "PESO_BRUTO"},
+        {DBEditPesoLiquido, "PESO_LIQUIDO"},
     };
     for (const auto& [e, campo] : campos) {
         e->SetDataSource(DS);

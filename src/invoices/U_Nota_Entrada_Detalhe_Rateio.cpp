@@ -377,6 +377,11 @@ TCustoNotaEntrada::TCustoNotaEntrada(TF_Nota_Entrada_Detalhe_Novo& Editor) : TCo
     q->SQL.SetText(kSelecao);
     q->CachedUpdates = true;
     Upd_DistribuicaoCusto = NovoComponente<TUpdateSQL>(this, nullptr, "Upd_DistribuicaoCusto");
+    Q_validaAlteracaoDistribuicao = NovaConsulta(
+        &E, "Q_validaAlteracaoDistribuicao",
+        "SELECT /*PRG #1754*/ N.ID_NOTA_ENTRADA_CUSTO FROM KODRU_MAT.NOTA_ENTRADA_CUSTO N WHERE N.SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA"
+        " AND N.CODIGO_EMPENHO = :CODIGO_EMPENHO AND EXISTS (SELECT 1 FROM KODRU_MAT.OBJETO_CUSTO_ITEM_ENTRADA O"
+        " WHERE O.SEQUENCIAL_NOTA_ENTRADA = N.SEQUENCIAL_NOTA_ENTRADA AND O.CODIGO_EMPENHO = N.CODIGO_EMPENHO)");
     Upd_DistribuicaoCusto->ModifySQL.SetText(kModifica);
     Upd_DistribuicaoCusto->InsertSQL.SetText(kInsere);
     Upd_DistribuicaoCusto->DeleteSQL.SetText(kExclui);
@@ -462,11 +467,12 @@ void TCustoNotaEntrada::VerificaPermissao(const std::string& Sem, const std::str
 void TCustoNotaEntrada::b_ModificaCustoClick() {
     TQuery* q = E.Q_DistribuicaoCusto;
     if (!q->Active() || q->IsEmpty()) return;
-    TConsultaTemp v("SELECT /*PRG #1754*/ COUNT(*) FROM KODRU_MAT.NOTA_ENTRADA_CUSTO N WHERE N.SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA"
-                    " AND N.CODIGO_EMPENHO = :CODIGO_EMPENHO AND EXISTS (SELECT 1 FROM KODRU_MAT.OBJETO_CUSTO_ITEM_ENTRADA O"
-                    " WHERE O.SEQUENCIAL_NOTA_ENTRADA = N.SEQUENCIAL_NOTA_ENTRADA AND O.CODIGO_EMPENHO = N.CODIGO_EMPENHO)",
-                    {{"SEQUENCIAL_NOTA_ENTRADA", Variant(Nota())}, {"CODIGO_EMPENHO", q->FieldByName("CODIGO_EMPENHO")->Value()}});
-    if (v.q->Fields[0]->AsInteger() > 0)
+    TQuery* v = Q_validaAlteracaoDistribuicao;
+    v->Close();
+    v->ParamByName("SEQUENCIAL_NOTA_ENTRADA")->SetValue(Variant(Nota()));
+    v->ParamByName("CODIGO_EMPENHO")->SetValue(q->FieldByName("CODIGO_EMPENHO")->Value());
+    v->Open();
+    if (!v->IsEmpty())
         Recusa("Não é permitido alterar esta Distribuição Financeira pois ela é proveniente da distribuição do item. Por favor, altere a "
                "distribuição pelo item !",
                mtInformation);

@@ -69,6 +69,7 @@ public:
 
     TF_Nota_Entrada_Detalhe_Novo& E;
     TUpdateSQL* Upd_DistribuicaoCusto;
+    TQuery* Q_validaAlteracaoDistribuicao;  // cost lines of a budget item the items' distribution also uses
     TSpeedButton* b_AdicionaCusto;
     TSpeedButton* b_ModificaCusto;
     TSpeedButton* b_ExcluiCusto;

@@ -294,7 +294,10 @@ TOutrosImpostosNotaEntrada::TOutrosImpostosNotaEntrada(TF_Nota_Entrada_Detalhe_N
     q->SetUpdateObject(Upd_Outra_Tributacao);
     q->BeforeOpen = [this](TDataSet*) {
         TQuery* o = E.Q_Outra_Tributacao;
-        o->ParamByName("codigo_pais")->SetValue(Variant(PaisNotaEntrada(E.Cabecalho())));
+        // The company's country, also for a new invoice whose row has not read it yet.
+        const Variant pais = BuscaValor("KODRU_FIS.PAIS pais, KODRU_FIS.EMPRESA empresa", "pais.codigo_pais", "empresa.codigo_empresa",
+                                        "pais.id_pais = empresa.id_pais", E.Cabecalho()->FieldByName("CODIGO_EMPRESA")->Value());
+        o->ParamByName("codigo_pais")->SetValue(pais.IsNullOrEmpty() ? Variant(PaisNotaEntrada(E.Cabecalho())) : pais);
         o->ParamByName("frete")->SetValue(Variant(Num(E.Cabecalho(), "EH_FRETE")));
     };
     q->AfterOpen = [](TDataSet* d) {

@@ -143,7 +143,7 @@ TTitulosNotaEntrada::TTitulosNotaEntrada(TF_Nota_Entrada_Detalhe_Novo& Editor) :
     q->AfterClose = [this](TDataSet*) { SomaRodape = Variant::Null(); };
 
     E.Q_Titulo_Compensacao->SQL.SetText(
-        "SELECT DISTINCT T.SEQUENCIAL_TITULO_RECEBER, T.NUMERO_TITULO, T.DATA_EMISSAO, T.DATA_VENCIMENTO, T.VALOR, T.MORA_DIARIA, "
+        "SELECT DISTINCT C.SEQUENCIAL_NOTA_ENTRADA, T.SEQUENCIAL_TITULO_RECEBER, T.NUMERO_TITULO, T.DATA_EMISSAO, T.DATA_VENCIMENTO, T.VALOR, T.MORA_DIARIA, "
         "T.MULTA, I.CIFRA, KODRU_FIN.PKG_TITULO_RECEBER.VALOR_ABERTO(T.SEQUENCIAL_TITULO_RECEBER) VALOR_ABERTO, "
         "NVL((SELECT SUM(R.VALOR_LIQUIDO) FROM KODRU_FIN.RECEBIMENTO_FATURA R WHERE R.SEQUENCIAL_TITULO_RECEBER = T.SEQUENCIAL_TITULO_RECEBER "
         "AND R.ID_RECEBIMENTO_FATURA IN (SELECT B.ID_RECEBIMENTO_FATURA FROM KODRU_FIN.TRANSACAO_BAIXAS_EFETUADAS B, "
@@ -153,6 +153,12 @@ TTitulosNotaEntrada::TTitulosNotaEntrada(TF_Nota_Entrada_Detalhe_Novo& Editor) :
         "FROM KODRU_MAT.NOTA_ENTRADA_COMPENSACAO C, KODRU_FIN.TITULO_RECEBER T, KODRU_FIN.INDICE I "
         "WHERE C.SEQUENCIAL_NOTA_ENTRADA = :sequencial_nota_entrada AND T.SEQUENCIAL_TITULO_RECEBER = C.SEQUENCIAL_TITULO_RECEBER "
         "AND I.CODIGO_INDICE(+) = T.CODIGO_INDICE ORDER BY T.DATA_VENCIMENTO");
+    E.Q_Titulo_Compensacao->CachedUpdates = true;
+    Up_Titulo_Compensacao = NovoComponente<TUpdateSQL>(this, nullptr, "Up_Titulo_Compensacao");
+    Up_Titulo_Compensacao->DeleteSQL.SetText(
+        "DELETE FROM KODRU_MAT.NOTA_ENTRADA_COMPENSACAO WHERE SEQUENCIAL_NOTA_ENTRADA = :OLD_SEQUENCIAL_NOTA_ENTRADA "
+        "AND SEQUENCIAL_TITULO_RECEBER = :OLD_SEQUENCIAL_TITULO_RECEBER");
+    E.Q_Titulo_Compensacao->SetUpdateObject(Up_Titulo_Compensacao);
     E.Q_Titulo_Compensacao->AfterOpen = [this](TDataSet* d) { Q_Titulo_CompensacaoAfterOpen(d); };
     E.Q_Titulo_Compensacao->AfterPost = [this](TDataSet*) { AtualizaRodapeCompensados(); };
     E.Q_Titulo_Compensacao->AfterDelete = E.Q_Titulo_Compensacao->AfterPost;
@@ -165,6 +171,18 @@ TTitulosNotaEntrada::TTitulosNotaEntrada(TF_Nota_Entrada_Detalhe_Novo& Editor) :
         return c;
     };
     Q_VerificaTransportadora = consulta("Q_VerificaTransportadora", kVerificaTransportadora);
+    Q_GeraTituloPagar = consulta(
+        "Q_GeraTituloPagar",
+        "BEGIN INSERT INTO KODRU_FIN.TITULO_PAGAR (SEQUENCIAL_TITULO_PAGAR, CODIGO_FORNECEDOR, DATA_EMISSAO, "
+        "DATA_VENCIMENTO_ORIGINAL, DATA_VENCIMENTO, VALOR, NUMERO_TITULO, MULTA, MORA_DIARIA, DESCONTO, VALOR_PAGO, "
+        "ABATIMENTO, DESPESAS, DESCONTO_DIARIO, JUROS_MULTA, JUROS_MORA, SEQUENCIAL_ESPECIE_TITULO, ORIGEM, CODIGO_EMPRESA, "
+        "CODIGO_INDICE, NUMERO_TITULO_BANCO, SEQUENCIAL_NOTA_ENTRADA, CODIGO_EMPRESA_LOCAL) VALUES (:SEQUENCIAL_TITULO_PAGAR, "
+        ":CODIGO_FORNECEDOR, :DATA_EMISSAO, :DATA_VENCIMENTO, :DATA_VENCIMENTO, :VALOR, :NUMERO_TITULO, 0, 0, 0, 0, 0, 0, 0, "
+        "0, 0, :SEQUENCIAL_ESPECIE_TITULO, 'M', :CODIGO_EMPRESA, :CODIGO_INDICE, '.', :SEQUENCIAL_NOTA_ENTRADA, "
+        ":CODIGO_EMPRESA_LOCAL); END;");
+    SP_ComplementoTitulo = NovoComponente<TStoredProc>(this, nullptr, "SP_ComplementoTitulo");
+    SP_ComplementoTitulo->DatabaseName = "Data_Base";
+    SP_ComplementoTitulo->StoredProcName = "KODRU_FIN.COMPLEMENTO_TITULO";
     Q_ExcluirTitulos = consulta("Q_ExcluirTitulos",
                                 "SELECT * FROM (SELECT T.SEQUENCIAL_TITULO_PAGAR, T.ORIGEM, T.CODIGO_FORNECEDOR, T.DATA_VENCIMENTO "
                                 "FROM KODRU_FIN.TITULO_PAGAR T WHERE T.SEQUENCIAL_NOTA_ENTRADA = :sequencial_nota_entrada "
@@ -268,10 +286,8 @@ std::string TTitulosNotaEntrada::NumeroTitulo() {
     TDataSet* c = E.Cabecalho();
     Variant complemento =
         BuscaValor("KODRU_MAT.PARAMETRO_MATERIAIS", "COMPLEMENTO_TITULO", "CODIGO_EMPRESA", "", c->FieldByName("CODIGO_EMPRESA")->Value());
-    TStoredProc p;
-    p.DatabaseName = "Data_Base";
-    p.StoredProcName = "KODRU_FIN.COMPLEMENTO_TITULO";
-    p.Prepare();
+    TStoredProc& p = *SP_ComplementoTitulo;
+    if (!p.Prepared()) p.Prepare();
     p.ParamByName("P_SEQUENCIAL_NOTA_ENTRADA")->SetValue(Variant(Nota()));
     p.ParamByName("P_COMPLEMENTO_TITULO")->SetValue(complemento);
     p.ParamByName("P_NUMERO_COMPLEMENTO")->SetValue(c->FieldByName("NUMERO_COMPLEMENTO")->Value());
@@ -621,18 +637,16 @@ void TTitulosNotaEntrada::GeraParcelasFrete(double Saldo, double Retido, double 
         for (size_t i = 0; i < regra.size(); ++i) {
             double chave = ProximaSequencia("KODRU_FIN.SQ_TITULO_PAGAR");
             Variant vencimento(TDateTime(Num(c, "DATA_ENTRADA") + regra[i].DiasVencimento));
-            Executa("BEGIN INSERT INTO KODRU_FIN.TITULO_PAGAR (SEQUENCIAL_TITULO_PAGAR, CODIGO_FORNECEDOR, DATA_EMISSAO, "
-                    "DATA_VENCIMENTO_ORIGINAL, DATA_VENCIMENTO, VALOR, NUMERO_TITULO, MULTA, MORA_DIARIA, DESCONTO, VALOR_PAGO, "
-                    "ABATIMENTO, DESPESAS, DESCONTO_DIARIO, JUROS_MULTA, JUROS_MORA, SEQUENCIAL_ESPECIE_TITULO, ORIGEM, CODIGO_EMPRESA, "
-                    "CODIGO_INDICE, NUMERO_TITULO_BANCO, SEQUENCIAL_NOTA_ENTRADA, CODIGO_EMPRESA_LOCAL) VALUES (:SEQUENCIAL_TITULO_PAGAR, "
-                    ":CODIGO_FORNECEDOR, :DATA_EMISSAO, :DATA_VENCIMENTO, :DATA_VENCIMENTO, :VALOR, :NUMERO_TITULO, 0, 0, 0, 0, 0, 0, 0, "
-                    "0, 0, :SEQUENCIAL_ESPECIE_TITULO, 'M', :CODIGO_EMPRESA, :CODIGO_INDICE, '.', :SEQUENCIAL_NOTA_ENTRADA, "
-                    ":CODIGO_EMPRESA_LOCAL); END;",
-                    {{"SEQUENCIAL_TITULO_PAGAR", Variant(chave)}, {"CODIGO_FORNECEDOR", Variant(Favorecido)},
+            TQuery* t = Q_GeraTituloPagar;
+            const std::string numero = NumeroTitulo();
+            for (const auto& [nome, valor] : std::initializer_list<std::pair<const char*, Variant>>{
+                     {"SEQUENCIAL_TITULO_PAGAR", Variant(chave)}, {"CODIGO_FORNECEDOR", Variant(Favorecido)},
                      {"DATA_EMISSAO", c->FieldByName("DATA_ENTRADA")->Value()}, {"DATA_VENCIMENTO", vencimento},
-                     {"VALOR", Variant(valores[i])}, {"NUMERO_TITULO", Variant(NumeroTitulo())},
+                     {"VALOR", Variant(valores[i])}, {"NUMERO_TITULO", Variant(numero)},
                      {"SEQUENCIAL_ESPECIE_TITULO", especieDefault}, {"CODIGO_EMPRESA", c->FieldByName("CODIGO_EMPRESA")->Value()},
-                     {"CODIGO_INDICE", indice}, {"SEQUENCIAL_NOTA_ENTRADA", Variant(Nota())}, {"CODIGO_EMPRESA_LOCAL", Variant(Local)}});
+                     {"CODIGO_INDICE", indice}, {"SEQUENCIAL_NOTA_ENTRADA", Variant(Nota())}, {"CODIGO_EMPRESA_LOCAL", Variant(Local)}})
+                t->ParamByName(nome)->SetValue(valor);
+            t->ExecSQL();
             bool aprova = criterio == "S" && regra[i].Numero == 1 && ultima > 1;
             Executa(std::string("BEGIN KODRU_MAT.PKG_NOTA_ENTRADA_CUSTO.GERA_CUSTO_TITULO_PAGAR(:SEQUENCIAL_NOTA_ENTRADA,:SEQUENCIAL_TITULO_PAGAR); ") +
                         (aprova ? "KODRU.PKG_RPL.ENABLE_REPLICATION_MODE; UPDATE KODRU_FIN.TITULO_PAGAR SET SITUACAO_APROVACAO = 'A' "

@@ -32,11 +32,15 @@ public:
 
     TF_Nota_Entrada_Detalhe_Novo& E;
     TUpdateSQL* Upd_Titulo_Pagar;
+    // The compensated receivables' rows of the invoice; the list is read-only, nothing applies it.
+    TUpdateSQL* Up_Titulo_Compensacao;
     TQuery* Q_VerificaTransportadora;
     TQuery* Q_ExcluirTitulos;
     TQuery* Q_Empenho;
     TQuery* Q_ParametrosFinanceiro;
     TQuery* Q_TaxaDescontoContratual;
+    TQuery* Q_GeraTituloPagar;            // one automatic freight installment
+    TStoredProc* SP_ComplementoTitulo;    // KODRU_FIN.COMPLEMENTO_TITULO: the next title number
     TPopupMenu* PopupMenu3;
     TMenuItem* Adiciona2;
     TMenuItem* Modifica2;

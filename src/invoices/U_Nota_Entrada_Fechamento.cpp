@@ -205,6 +205,26 @@ void PintaDivergencias(TDBGrid* Grade) {
     };
 }
 
+// The divergence colours in a view: the row's type decides the font, a selected row is white on blue.
+void PintaDivergencias(TcxGridTableView* View) {
+    View->Styles.OnGetContentStyle = [View](TcxGridTableView*, TcxCustomGridRecord* Registro, TcxGridColumn*, TcxStyle*& Estilo) {
+        if (!Registro) return;
+        TcxGridColumn* tipo = View->GetColumnByFieldName("TIPO");
+        TColor fonte = clBlack, fundo = clWindow;
+        CorDivergencia(tipo ? Registro->DisplayTexts(tipo->Index()) : std::string(), Registro->Selected(), fonte, fundo);
+        // System colours are negative: the name takes their unsigned value.
+        const std::string nome = "stDivergencia_" + std::to_string(static_cast<uint32_t>(fonte)) + "_" + std::to_string(static_cast<uint32_t>(fundo));
+        auto* st = dynamic_cast<TcxStyle*>(View->Owner()->FindComponent(nome));
+        if (!st) {
+            st = NovoComponente<TcxStyle>(View->Owner(), nullptr, nome);
+            st->TextColor = fonte;
+            st->Color = fundo;
+            st->Font.SetColor(fonte);
+        }
+        Estilo = st;
+    };
+}
+
 void PintaRecepcao(TcxGridTableView* View) {
     // One style per look, owned by the view's owner and made the first time it is needed.
     View->Styles.OnGetContentStyle = [View](TcxGridTableView*, TcxCustomGridRecord* Registro, TcxGridColumn* Coluna, TcxStyle*& Estilo) {
@@ -390,10 +410,28 @@ TFechamentoNotaEntrada::TFechamentoNotaEntrada(TF_Nota_Entrada_Detalhe_Novo& Edi
         g->SetDataSource(ds);
         return g;
     };
-    grd_Conferencia = grade(E.tbsDivergenciaNota, "grd_Conferencia", DS_Compra);
+    grd_Conferencia = NovoComponente<TcxGrid>(&E, E.tbsDivergenciaNota, "grd_Conferencia");
+    view_Conferencia = NovoComponente<TcxGridDBTableView>(&E, nullptr, "view_Conferencia");
+    view_Conferencia->DataController()->SetDataSource(DS_Compra);
+    view_Conferencia->OptionsData.Editing = false;
+    view_Conferencia->OptionsData.Inserting = false;
+    view_Conferencia->OptionsData.Deleting = false;
+    view_Conferencia->OptionsView.GroupByBox = false;
+    for (const auto& [campo, titulo] : kColunasDivergencia) {
+        const std::string nome = campo;
+        TcxGridColumn* col = view_Conferencia->CreateColumn();
+        col->SetName("cxGrdConferenciaDB" + (nome == "TIPO" ? std::string("Tipo") : nome));
+        col->SetCaption(titulo);
+        col->DataBinding()->SetFieldName(nome);
+        col->Options.Editing = false;
+        // The occurrence's text is long: read in a memo, never changed there.
+        if (nome == "OCORRENCIA") col->SetPropertiesClass<TcxMemoProperties>()->ReadOnly = true;
+    }
+    PintaDivergencias(view_Conferencia);
+    grd_Conferencia->Levels()->Add()->SetGridView(view_Conferencia);
     cxGrid1 = grade(E.tbsDivergenciaCompra, "cxGrid1", DS_DivergenciaCompra);
-    for (TDBGrid* g : {grd_Conferencia, cxGrid1}) Colunas(g, kColunasDivergencia);
-    for (TDBGrid* g : {grd_Conferencia, cxGrid1}) PintaDivergencias(g);
+    Colunas(cxGrid1, kColunasDivergencia);
+    PintaDivergencias(cxGrid1);
     auto texto = [this](TWinControl* pai, const std::string& nome, const std::string& campo, int x) {
         auto* t = NovoComponente<TDBText>(&E, pai, nome);
         t->SetDataSource(DS_DivergenciaCompra);

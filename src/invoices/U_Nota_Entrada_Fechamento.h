@@ -97,7 +97,8 @@ public:
     TQuery* Q_Protocolo;
     TDataSource* DS_Compra;
     TDataSource* DS_DivergenciaRecepcaoFisica;
-    TDBGrid* grd_Conferencia;
+    TcxGrid* grd_Conferencia;  // the invoice's divergences (view_Conferencia)
+    TcxGridDBTableView* view_Conferencia;
     TDBGrid* cxGrid1;
     // The current purchase divergence's console occurrence and its state.
     TLabel* lblIdOcorrencia;

@@ -209,6 +209,10 @@ public:
     // ---- routines of the inbox and imports
     TComponent* DadosXML = nullptr;  // F_Dados_XML_Novo, owned by this form
     TComponent* CaixaEntrada = nullptr;  // the inbox and Multi-CTe tabs, owned by this form
+    // The Multi-CTe tab's handlers (with the tab's code): the application's exception handler
+    // while a row is imported unattended, and the grid's double-click.
+    void NotificarErroMultiCTE(TObject* Sender, const Exception& E);
+    void view_MultiCTEDblClick(TObject* Sender);
     // One document's text into a new inbound invoice through the import form; a refusal goes
     // to the result log in red.
     void ImportaXmlNotaEntrada(double Empresa, const std::string& Xml, const std::string& Especie,

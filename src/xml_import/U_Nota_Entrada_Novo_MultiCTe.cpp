@@ -24,7 +24,10 @@ namespace {
 
 const char* const SQLMultiCTE = R"sql(SELECT /*PRG# 1753*/ 'MultiCTe' TIPO, I.ID_ITEM_MULTICTE, I.SEQUENCIAL_ROMANEIO, I.SEQUENCIAL_PEDIDO,
        I.INTEGRADO, I.PROTOCOLO_INTEGRACAO, I.PROTOCOLO_INTEGRACAO_CARGA, I.TOKEN_NF, I.CTE_NUMERO, I.CTE_SERIE,
-       I.CTE_CHAVE_ACESSO, I.CTE_DATA_EMISSAO, I.CTE_SITUACAO, I.CTE_XML, I.CTE_LOG_ERROS, I.CTE_FINALIZADO,
+       I.CTE_CHAVE_ACESSO, I.CTE_DATA_EMISSAO, I.CTE_SITUACAO,
+       DECODE(I.CTE_SITUACAO, 'A', 'Autorizada', 'C', 'Cancelada', 'G', 'Denegada', 'D', 'Digitação', 'P', 'Processamento',
+              'R', 'Rejeitada', 'T', 'Transmitida', 'V', 'Validada', 'I', 'Incompleta', I.CTE_SITUACAO) DESCRICAO_CTE_SITUACAO,
+       I.CTE_XML, I.CTE_LOG_ERROS, I.CTE_FINALIZADO,
        MDE.ID_MDECONSULTARETORNO, MDE.CHAVE, MDE.SITUACAO_NFE SITUACAO, MDE.SERIE, MDE.NNF, MDE.CNPJ_EMITENTE CNPJ,
        MDE.NOME_EMITENTE NOMEEMITENTE, MDE.VALOR_TOTAL VALORTOTAL, MDE.DHEMI DTEMISSAO, MDE.HANDLE,
        MDE.TIPO_CONSULTA ESPECIE, DECODE(MDE.XML_DOWNLOAD, 'S', 'Sim', 'Não') XML, MDE.ARQUIVO_XML_INVALIDO,
@@ -44,7 +47,10 @@ const char* const SQLMultiCTE = R"sql(SELECT /*PRG# 1753*/ 'MultiCTe' TIPO, I.ID
 UNION ALL
 SELECT 'MultiCTe Complementar' TIPO, I.ID_MULTICTE_COMPLEMENTAR, NULL, NULL,
        I.INTEGRADO, I.PROTOCOLO_INTEGRACAO, NULL, NULL, I.CTE_NUMERO, I.CTE_SERIE,
-       I.CTE_CHAVE_ACESSO, I.CTE_DATA_EMISSAO, I.CTE_SITUACAO, I.CTE_XML, I.CTE_LOG_ERROS, I.CTE_FINALIZADO,
+       I.CTE_CHAVE_ACESSO, I.CTE_DATA_EMISSAO, I.CTE_SITUACAO,
+       DECODE(I.CTE_SITUACAO, 'A', 'Autorizada', 'C', 'Cancelada', 'G', 'Denegada', 'D', 'Digitação', 'P', 'Processamento',
+              'R', 'Rejeitada', 'T', 'Transmitida', 'V', 'Validada', 'I', 'Incompleta', I.CTE_SITUACAO),
+       I.CTE_XML, I.CTE_LOG_ERROS, I.CTE_FINALIZADO,
        MDE.ID_MDECONSULTARETORNO, MDE.CHAVE, MDE.SITUACAO_NFE, MDE.SERIE, MDE.NNF, MDE.CNPJ_EMITENTE,
        MDE.NOME_EMITENTE, MDE.VALOR_TOTAL, MDE.DHEMI, MDE.HANDLE,
        MDE.TIPO_CONSULTA, DECODE(MDE.XML_DOWNLOAD, 'S', 'Sim', 'Não'), MDE.ARQUIVO_XML_INVALIDO,
@@ -108,7 +114,7 @@ void TCaixaEntradaXML::MontaMultiCTe() {
                    {"CTE_NUMERO", "Número", 0},
                    {"CTE_SERIE", "Série", 0},
                    {"CTE_DATA_EMISSAO", "Emissão", 0},
-                   {"CTE_SITUACAO", "Situação", 0},
+                   {"DESCRICAO_CTE_SITUACAO", "Situação", 0},
                    {"NOMEEMITENTE", "Emitente", 0},
                    {"CTE_LOG_ERROS", "Inconsistências", 0},
                    {"DOCUMENTO_NOTA_ENTRADA", "Documento", 1},
@@ -129,7 +135,7 @@ void TCaixaEntradaXML::MontaMultiCTe() {
     btnPosicinarInconcistencia = NovoComponente<TSpeedButton>(Lista, aba, "btnPosicinarInconcistencia");
     btnPosicinarInconcistencia->SetCaption("Posicionar na Inconsistência");
     btnPosicinarInconcistencia->OnClick = [this](TObject* s) { btnPosicinarInconcistenciaClick(s); };
-    v->OnDblClick = [this](TObject*) { btnPosicinarInconcistencia->Click(); };
+    v->OnDblClick = [L = Lista](TObject* s) { L->view_MultiCTEDblClick(s); };
     pnlAguarde = NovoComponente<TPanel>(Lista, Lista, "pnlAguarde");
     pnlAguarde->SetCaption("Aguarde, criando nota!");
     pnlAguarde->SetColor(clWhite);
@@ -205,8 +211,7 @@ void TCaixaEntradaXML::ImportaMultiCTe(double Empresa, const std::string& Chave,
         throw Exception("Erro ao importar XML: " + aceite.motivo + " - Chave de Acesso: " + Chave);
     // Exceptions reaching the application go to the row's log until the import ends.
     TExceptionEvent antes = Application->OnException;
-    const std::string protocolo = q->FieldByName("PROTOCOLO_INTEGRACAO")->AsString();
-    Application->OnException = [this, protocolo](TObject*, const Exception& e) { GravaLogErroMultiCTE(protocolo, e.Message); };
+    Application->OnException = [L = Lista](TObject* s, const Exception& e) { L->NotificarErroMultiCTE(s, e); };
     struct Restaura {
         TExceptionEvent antes;
         ~Restaura() { Application->OnException = antes; }
@@ -302,4 +307,14 @@ void TCaixaEntradaXML::btnPosicinarInconcistenciaClick(TObject*) {
         if ((situacao == "A" || situacao == "D") && Lista->Q_Nota_Entrada->Active() && !Lista->Q_Nota_Entrada->IsEmpty())
             Lista->B_AlteraClick(Lista->B_Altera);
     }
+}
+
+void TF_Nota_Entrada_Novo::NotificarErroMultiCTE(TObject*, const Exception& E) {
+    auto* caixa = dynamic_cast<TCaixaEntradaXML*>(CaixaEntrada);
+    if (!caixa || !Q_MultiCTE->Active() || Q_MultiCTE->IsEmpty()) return;
+    caixa->GravaLogErroMultiCTE(Q_MultiCTE->FieldByName("PROTOCOLO_INTEGRACAO")->AsString(), E.Message);
+}
+
+void TF_Nota_Entrada_Novo::view_MultiCTEDblClick(TObject*) {
+    if (auto* caixa = dynamic_cast<TCaixaEntradaXML*>(CaixaEntrada)) caixa->btnPosicinarInconcistencia->Click();
 }

@@ -367,6 +367,51 @@ TEST_F(EditorNotaEntrada, EachShowAndEachLaterCategoryExitReadTheSettingsAsTheyA
     }
 }
 
+// The show keeps the company's automatic-reimbursement setting ("N" without a row or value)
+// and lists the other taxes by the company's country: outside Brazil an ICMS line is one of them.
+TEST_F(EditorNotaEntrada, TheShowReadsTheCompanysReimbursementSettingAndCountry) {
+    const double nota = NotaGravada();
+    erp.Insert("KODRU_MAT.TRIBUTACAO_ENTRADA", {{"SEQUENCIAL_TRIBUTACAO_ENTRADA", 1}, {"SEQUENCIAL_NOTA_ENTRADA", nota},
+                                                 {"CODIGO_TIPO_IMPOSTO", 1}, {"CODIGO_TIPO_TRIBUTACAO", 1}, {"ORIGEM", "A"}});
+    erp.Insert("KODRU_FIS.PAIS", {{"ID_PAIS", 2}, {"CODIGO_PAIS", 586}, {"NOME", "Paraguai"}});
+    const struct {
+        const char* ressarcimento;  // nullptr: no row of settings; "": a row without the value
+        int idPais;
+        const char* esperado;
+        int outrosImpostos;
+    } casos[] = {{nullptr, 1, "N", 0}, {"", 1, "N", 0}, {"S", 2, "S", 1}, {"N", 2, "N", 1}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.ressarcimento ? c.ressarcimento : "sem linha");
+        erp.Exec("DELETE FROM KODRU_MAT.PARAMETRO_MATERIAIS");
+        if (c.ressarcimento)
+            erp.Insert("KODRU_MAT.PARAMETRO_MATERIAIS",
+                       {{"CODIGO_EMPRESA", 1}, {"RESSARCIMENTO_AUTOMATICO", *c.ressarcimento ? Variant(c.ressarcimento) : Variant()}});
+        erp.Exec("UPDATE KODRU_FIS.EMPRESA SET ID_PAIS = :P WHERE CODIGO_EMPRESA = 1", {{"P", Variant(c.idPais)}});
+        ui.ExpectModal<TF_Nota_Entrada_Detalhe_Novo>([&](TF_Nota_Entrada_Detalhe_Novo& d) {
+            EXPECT_EQ(d.V_Ressarcimento_Automatico, c.esperado);
+            EXPECT_EQ(d.Q_Outra_Tributacao->RecordCount(), c.outrosImpostos);
+            user::Click(d.B_Sair);
+        });
+        f->AlteraRegistro(Q_Nota_Entrada);
+    }
+}
+
+// The weights the items give the invoice show under the totals and are not typed there.
+TEST_F(EditorNotaEntrada, TheBottomPanelShowsTheInvoicesWeightsReadOnly) {
+    NotaGravada({{"PESO_BRUTO", 1250}, {"PESO_LIQUIDO", 1200}});
+    ui.ExpectModal<TF_Nota_Entrada_Detalhe_Novo>([&](TF_Nota_Entrada_Detalhe_Novo& d) {
+        auto* painel = dynamic_cast<TPanel*>(d.FindComponent("PnlPeso"));
+        ASSERT_NE(painel, nullptr);
+        EXPECT_EQ(painel->Parent(), d.pnBottom);
+        EXPECT_EQ(d.DBEditPesoBruto->Text(), "1250");
+        EXPECT_EQ(d.DBEditPesoLiquido->Text(), "1200");
+        EXPECT_TRUE(d.DBEditPesoBruto->ReadOnly());
+        EXPECT_TRUE(d.DBEditPesoLiquido->ReadOnly());
+        user::Click(d.B_Sair);
+    });
+    f->AlteraRegistro(Q_Nota_Entrada);
+}
+
 // ---------------------------------------------------------------- header fields
 
 TEST_F(EditorNotaEntrada, PartyRules) {

@@ -135,6 +135,39 @@ TEST_F(RateioNotaEntrada, LinesFromTheItemsAreNotChangedHere) {
     f->AlteraRegistro(Q_Nota_Entrada);
 }
 
+// A typed line of a budget item that the items' distribution of this invoice also uses is
+// changed through the item; the same budget item on another invoice's items does not count.
+TEST_F(RateioNotaEntrada, ATypedLineOfABudgetItemTheItemsUseIsChangedThroughTheItem) {
+    double k = NotaGravada();
+    erp.Insert("KODRU_MAT.NOTA_ENTRADA_CUSTO",
+               {{"ID_NOTA_ENTRADA_CUSTO", 811}, {"SEQUENCIAL_NOTA_ENTRADA", k}, {"VALOR", 600}, {"ORIGEM", "M"}, {"CODIGO_EMPENHO", 5}});
+    erp.Insert("KODRU_MAT.OBJETO_CUSTO_ITEM_ENTRADA",
+               {{"ID_OBJETO_CUSTO_ITEM_ENTRADA", 1}, {"SEQUENCIAL_NOTA_ENTRADA", k}, {"CODIGO_EMPENHO", 5}, {"VALOR", 600}});
+    erp.Insert("KODRU_MAT.OBJETO_CUSTO_ITEM_ENTRADA",
+               {{"ID_OBJETO_CUSTO_ITEM_ENTRADA", 2}, {"SEQUENCIAL_NOTA_ENTRADA", k + 1000}, {"CODIGO_EMPENHO", 6}, {"VALOR", 400}});
+    ui.ExpectModal<TF_Nota_Entrada_Detalhe_Novo>([&](TF_Nota_Entrada_Detalhe_Novo& d) {
+        TCustoNotaEntrada* c = d.Itens->Custo;
+        d.Q_DistribuicaoCusto->Close();
+        d.Q_DistribuicaoCusto->ParamByName("SEQUENCIAL_NOTA_ENTRADA")->SetAsFloat(k);
+        d.Q_DistribuicaoCusto->Open();
+        ui.ExpectMessage("Não é permitido alterar esta Distribuição Financeira pois ela é proveniente da distribuição do item. Por favor, "
+                         "altere a distribuição pelo item !");
+        EXPECT_THROW(c->b_ModificaCustoClick(), EAbort);
+        // Budget item 6 is used only by another invoice's items.
+        erp.Exec("UPDATE KODRU_MAT.NOTA_ENTRADA_CUSTO SET CODIGO_EMPENHO = 6 WHERE ID_NOTA_ENTRADA_CUSTO = 811");
+        erp.Exec("UPDATE KODRU_MAT.OBJETO_CUSTO_ITEM_ENTRADA SET CODIGO_EMPENHO = 7 WHERE ID_OBJETO_CUSTO_ITEM_ENTRADA = 1");
+        d.Q_DistribuicaoCusto->Close();
+        d.Q_DistribuicaoCusto->Open();
+        c->Q_validaAlteracaoDistribuicao->Close();
+        c->Q_validaAlteracaoDistribuicao->ParamByName("SEQUENCIAL_NOTA_ENTRADA")->SetAsFloat(k);
+        c->Q_validaAlteracaoDistribuicao->ParamByName("CODIGO_EMPENHO")->SetAsFloat(6);
+        c->Q_validaAlteracaoDistribuicao->Open();
+        EXPECT_TRUE(c->Q_validaAlteracaoDistribuicao->IsEmpty());
+        user::Click(d.B_Sair);
+    });
+    f->AlteraRegistro(Q_Nota_Entrada);
+}
+
 TEST_F(RateioNotaEntrada, OpeningTheTabRegeneratesTheLinesFromTheItemsAndKeepsTypedOnes) {
     double k = NotaGravada();
     Linha(k, 801, 999, "A");  // stale: the items no longer say so

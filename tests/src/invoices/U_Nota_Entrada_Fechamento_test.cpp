@@ -257,7 +257,7 @@ TEST_F(Fechamento, PendingWorkflowRequestLocksTheEditorWhenItOpens) {
         // The conference tab lists the invoice's divergences.
         d.PageControl1->SetActivePage(d.TabSheetConferencia);
         d.PageControl1Change(d.PageControl1);
-        EXPECT_EQ(d.Fechamento->grd_Conferencia->RowCount(), 1);
+        EXPECT_EQ(d.Fechamento->view_Conferencia->ViewData()->RowCount(), 1);
     });
 }
 
@@ -1001,7 +1001,24 @@ TEST_F(Fechamento, DivergenceListsDrawObligatoryOnesInRed) {
             c.SetModalResult(mrOk);
         });
         user::Click(d.b_conferir_nota);
-        confere(d.Fechamento->grd_Conferencia);
+        TcxGridTableView* v = d.Fechamento->view_Conferencia;
+        ASSERT_EQ(v->ViewData()->RowCount(), 2);
+        TcxGridColumn* tipo = v->GetColumnByFieldName("TIPO");
+        ASSERT_NE(tipo, nullptr);
+        int selecionadas = 0;
+        for (int r = 0; r < 2; ++r) {
+            TcxCustomGridRecord* linha = v->ViewData()->Rows(r);
+            TcxStyle* e = v->ContentStyle(linha, v->Columns(0));
+            ASSERT_NE(e, nullptr);
+            if (linha->Selected()) {
+                ++selecionadas;
+                EXPECT_EQ(e->TextColor, clWhite);
+                EXPECT_EQ(e->Color, static_cast<TColor>(10 | (36 << 8) | (106 << 16)));
+            } else {
+                EXPECT_EQ(e->TextColor, linha->DisplayTexts(tipo->Index()) == "O" ? clRed : clBlack);
+            }
+        }
+        EXPECT_EQ(selecionadas, 1);
     });
 }
 

@@ -214,6 +214,21 @@ protected:
         return erp.Value("SELECT CTE_LOG_ERROS FROM " + tabela + " WHERE PROTOCOLO_INTEGRACAO = :P", {{"P", Variant(protocolo)}})
             .AsString();
     }
+    // The company's settings for the batch and one CT-e 4.00 it takes, its carrier no entity here;
+    // the list open on its tab.
+    void AbreComCTeDaEmpresa(int id, const std::string& protocolo) {
+        erp.Exec("UPDATE KODRU_VEN.PARAMETROS SET ATIVAR_INTEGRACAO_MULTI_CTE = 1, MULTICTE_CATEGORIA = 1, MULTICTE_CONTA_CONTABIL = 300");
+        erp.Insert("KODRU_FIS.CONTA_CONTABIL", {{"CODIGO_CONTA_CONTABIL", 1}, {"CODIGO_EMPRESA", 1}, {"CONTA", 300}, {"DESCRICAO", "FRETES"}});
+        erp.SetConfig({{"INICIO_IMPOSTO_ENTRADA_AUTO", EncodeDate(2024, 3, 1)}});
+        // The company is the CT-e's taker (its recipient).
+        std::string xml = demo::Documento(demo::kCTeFrete)->texto;
+        for (size_t p = xml.find("41552780000160"); p != std::string::npos; p = xml.find("41552780000160", p)) xml.replace(p, 14, "11222333000181");
+        Linha(id, protocolo, {{"CTE_XML", vs::fakes::DocumentoAutorizado(sefaz, xml)}});
+        Abre();
+        caixa = dynamic_cast<TCaixaEntradaXML*>(lista->CaixaEntrada);
+        lista->cxDataInicialMultiCTE->SetDate(EncodeDate(2024, 1, 1));
+        user::SelectPage(lista->pgPrincipal, lista->tsMultiCTE);
+    }
     void Importa(int linha) {
         lista->Q_MultiCTE->First();
         lista->Q_MultiCTE->MoveBy(linha);
@@ -303,23 +318,98 @@ TEST_F(MultiCTe, PositioningShowsTheRowsDocumentOrItsClosedInvoice) {
 // A CT-e 4.00 of the company goes to the second generation unattended: what stops it is written
 // into the row's log, and no box waits for a person.
 TEST_F(MultiCTe, AnUnattendedRunLogsWhatStopsItWithoutABox) {
-    erp.Exec("UPDATE KODRU_VEN.PARAMETROS SET ATIVAR_INTEGRACAO_MULTI_CTE = 1, MULTICTE_CATEGORIA = 1, MULTICTE_CONTA_CONTABIL = 300");
-    erp.Insert("KODRU_FIS.CONTA_CONTABIL", {{"CODIGO_CONTA_CONTABIL", 1}, {"CODIGO_EMPRESA", 1}, {"CONTA", 300}, {"DESCRICAO", "FRETES"}});
-    erp.SetConfig({{"INICIO_IMPOSTO_ENTRADA_AUTO", EncodeDate(2024, 3, 1)}});
-    // The company is the CT-e's taker (its recipient); its carrier is no entity here.
-    std::string xml = demo::Documento(demo::kCTeFrete)->texto;
-    for (size_t p = xml.find("41552780000160"); p != std::string::npos; p = xml.find("41552780000160", p)) xml.replace(p, 14, "11222333000181");
-    Linha(4, "P4", {{"CTE_XML", vs::fakes::DocumentoAutorizado(sefaz, xml)}});
-    Abre();
-    caixa = dynamic_cast<TCaixaEntradaXML*>(lista->CaixaEntrada);
-    lista->cxDataInicialMultiCTE->SetDate(EncodeDate(2024, 1, 1));
-    user::SelectPage(lista->pgPrincipal, lista->tsMultiCTE);
+    AbreComCTeDaEmpresa(4, "P4");
     ASSERT_EQ(lista->Q_MultiCTE->RecordCount(), 1);
     Importa(0);
     EXPECT_EQ(Erro("P4"), "Entidade não cadastrada");
     EXPECT_TRUE(ui.Messages().empty());
     EXPECT_FALSE(vImportacaoMultiCTe);
     EXPECT_EQ(erp.Value("SELECT COUNT(*) FROM KODRU_MAT.NOTA_ENTRADA").AsInteger(), 0);
+}
+
+// The list names each CT-e situation by its text; a letter outside the list shows as it is.
+TEST_F(MultiCTe, TheListShowsEachSituationsText) {
+    erp.Exec("UPDATE KODRU_VEN.PARAMETROS SET ATIVAR_INTEGRACAO_MULTI_CTE = 1");
+    const std::vector<std::pair<std::string, std::string>> casos = {
+        {"A", "Autorizada"},  {"C", "Cancelada"},   {"G", "Denegada"},    {"D", "Digitação"}, {"P", "Processamento"},
+        {"R", "Rejeitada"},   {"T", "Transmitida"}, {"V", "Validada"},    {"I", "Incompleta"}, {"X", "X"}};
+    for (size_t i = 0; i < casos.size(); ++i)
+        Linha(static_cast<int>(i) + 1, "P" + std::to_string(i + 1), {{"CTE_SITUACAO", casos[i].first}});
+    Abre();
+    lista->cxDataInicialMultiCTE->SetDate(EncodeDate(2024, 1, 1));
+    user::SelectPage(lista->pgPrincipal, lista->tsMultiCTE);
+    ASSERT_EQ(lista->Q_MultiCTE->RecordCount(), static_cast<int>(casos.size()));
+    TcxGridColumn* situacao = nullptr;
+    for (int c = 0; c < lista->view_MultiCTE->ColumnCount(); ++c)
+        if (lista->view_MultiCTE->Columns(c)->Caption() == "Situação") {
+            situacao = lista->view_MultiCTE->Columns(c);
+            break;
+        }
+    ASSERT_NE(situacao, nullptr);
+    const auto linhas = lista->view_MultiCTE->ViewData()->RowCount();
+    ASSERT_EQ(linhas, static_cast<int>(casos.size()));
+    // Rows newest first: the last case is the first row.
+    for (int r = 0; r < linhas; ++r) {
+        const auto& caso = casos[casos.size() - 1 - static_cast<size_t>(r)];
+        SCOPED_TRACE(caso.first);
+        EXPECT_EQ(situacao->CellText(lista->view_MultiCTE->ViewData()->Rows(r)), caso.second);
+    }
+}
+
+// A double-click on a row positions on it as the button does.
+TEST_F(MultiCTe, ADoubleClickOnARowPositionsOnIt) {
+    erp.Exec("UPDATE KODRU_VEN.PARAMETROS SET ATIVAR_INTEGRACAO_MULTI_CTE = 1");
+    Documento(5, kChaveCTe, {{"TIPO_CONSULTA", "CTE"}});
+    Linha(1, "P1");
+    Abre();
+    lista->cxDataInicial->SetDate(EncodeDate(2024, 1, 1));
+    lista->cxDataInicialMultiCTE->SetDate(EncodeDate(2024, 1, 1));
+    user::SelectPage(lista->pgPrincipal, lista->tsMultiCTE);
+    ASSERT_EQ(lista->Q_MultiCTE->RecordCount(), 1);
+    user::DblClickCell(lista->view_MultiCTE, 0, 0);
+    EXPECT_EQ(lista->pgPrincipal->ActivePage(), lista->tsImportacaoXML);
+    EXPECT_GE(CaixaEntradaTest::Linha(kChaveCTe), 0);
+}
+
+// While a row is imported, an exception that reaches the application goes into the current
+// row's log, in the table of its kind; after the import the handler in place before is back.
+TEST_F(MultiCTe, ExceptionsReachingTheApplicationGoToTheCurrentRowsLog) {
+    erp.Exec("UPDATE KODRU_VEN.PARAMETROS SET ATIVAR_INTEGRACAO_MULTI_CTE = 1");
+    Documento(5, kChaveCTe, {{"TIPO_CONSULTA", "CTE"}});
+    Linha(1, "P1");
+    Linha(9, "P9", {}, "KODRU_VEN.MULTICTE_COMPLEMENTAR");
+    Abre();
+    caixa = dynamic_cast<TCaixaEntradaXML*>(lista->CaixaEntrada);
+    lista->cxDataInicialMultiCTE->SetDate(EncodeDate(2024, 1, 1));
+    user::SelectPage(lista->pgPrincipal, lista->tsMultiCTE);
+    ASSERT_EQ(lista->Q_MultiCTE->RecordCount(), 2);
+    struct Caso {
+        const char *tipo, *protocolo, *tabela;
+    };
+    for (const Caso& c : {Caso{"MultiCTe", "P1", "KODRU_VEN.ITEM_MULTICTE"},
+                          Caso{"MultiCTe Complementar", "P9", "KODRU_VEN.MULTICTE_COMPLEMENTAR"}}) {
+        SCOPED_TRACE(c.tipo);
+        ASSERT_TRUE(lista->Q_MultiCTE->Locate("TIPO", Variant(c.tipo), {}));
+        Exception e(std::string("falha em ") + c.protocolo);
+        lista->NotificarErroMultiCTE(nullptr, e);
+        EXPECT_EQ(Erro(c.protocolo, c.tabela), std::string("falha em ") + c.protocolo);
+    }
+}
+
+// After an unattended import the handler in place before takes the application's exceptions again.
+TEST_F(MultiCTe, AfterAnImportTheFormerHandlerIsBack) {
+    AbreComCTeDaEmpresa(4, "P4");
+    ASSERT_EQ(lista->Q_MultiCTE->RecordCount(), 1);
+    std::vector<std::string> vistas;
+    Application->OnException = [&vistas](TObject*, Exception& e) { vistas.push_back(e.Message); };
+    Importa(0);
+    ASSERT_EQ(Erro("P4"), "Entidade não cadastrada");  // the import ran as far as the form
+    ASSERT_TRUE(Application->OnException);
+    Exception depois("depois da importação");
+    Application->OnException(nullptr, depois);
+    Application->OnException = nullptr;
+    EXPECT_EQ(vistas, std::vector<std::string>{"depois da importação"});
+    EXPECT_EQ(Erro("P4"), "Entidade não cadastrada");
 }
 
 }  // namespace
