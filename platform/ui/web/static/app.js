@@ -407,8 +407,9 @@
       c.disabled = disabled(n) || !!n.ro;
       c.addEventListener('click', (ev) => { ev.preventDefault(); send({ t: 'click', id: n.id }); });
       l.appendChild(c);
-      caption(l, n.t);
-      if (l.dataset.acc) e.dataset.acc = l.dataset.acc;
+      const t = caption(make('span'), n.t);
+      l.appendChild(t);
+      if (t.dataset.acc) e.dataset.acc = t.dataset.acc;
       e.appendChild(l);
     },
     cxcheck(e, n) { kinds.check(e, n); },
@@ -420,7 +421,9 @@
       c.disabled = disabled(n);
       c.addEventListener('click', (ev) => { ev.preventDefault(); send({ t: 'click', id: n.id }); });
       l.appendChild(c);
-      caption(l, n.t);
+      const t = caption(make('span'), n.t);
+      l.appendChild(t);
+      if (t.dataset.acc) e.dataset.acc = t.dataset.acc;
       e.appendChild(l);
     },
     radiogroup(e, n) {
@@ -436,7 +439,7 @@
         c.disabled = disabled(n) || !!n.ro;
         c.addEventListener('click', (ev) => { ev.preventDefault(); send({ t: 'select', id: n.id, index: k }); });
         l.appendChild(c);
-        caption(l, it);
+        l.appendChild(caption(make('span'), it));
         f.appendChild(l);
       }
       e.appendChild(f);
@@ -640,12 +643,13 @@
     const i = make('input', 'editor');
     i.value = ed.value;
     cell.appendChild(i);
+    ed.input = i;
     quiet++;
-    try { i.focus(); i.select(); } finally { quiet--; }
+    try { i.focus(); i.setSelectionRange(0, i.value.length); } finally { quiet--; }
     const finish = (accept) => {
       if (editing !== ed) return;
       editing = null;
-      if (accept) send({ t: 'celltext', id: n.id, row: ed.row, col: ed.col, value: i.value });
+      if (accept) send({ t: 'celltext', id: n.id, row: ed.row, col: ed.col, value: ed.value });
       else cell.textContent = text;
     };
     i.addEventListener('input', () => { ed.value = i.value; });
@@ -654,8 +658,11 @@
       if (ev.key === 'Enter') { ev.preventDefault(); finish(true); }
       if (ev.key === 'Escape') { ev.preventDefault(); finish(false); }
     });
-    // Leaving the editor accepts it; a redrawing of the grid that takes it away does not.
-    i.addEventListener('blur', () => setTimeout(() => { if (i.isConnected) finish(true); }, 0));
+    // Leaving the editor accepts it; a redrawing of the grid that puts another editor in its
+    // place does not.
+    i.addEventListener('blur', () => setTimeout(() => {
+      if (ed.input === i && i.isConnected && document.activeElement !== i) finish(true);
+    }, 0));
   }
 
   function mods(ev) { return (ev.shiftKey ? 's' : '') + (ev.ctrlKey ? 'c' : '') + (ev.altKey ? 'a' : ''); }
