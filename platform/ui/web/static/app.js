@@ -214,11 +214,11 @@
   // the height, the client control what is left; the others flow in their order.
   function layout(box, kids) {
     box.textContent = '';
-    const tops = [], bottoms = [], lefts = [], rights = [], flow = [];
+    const tops = [], bottoms = [], lefts = [], rights = [], flow = [], sheets = [];
     let client = null;
     for (const [n, e] of kids) {
-      e.classList.remove('dock-top', 'dock-bottom', 'dock-left', 'dock-right', 'dock-client');
-      if (n.a) e.classList.add('dock-' + n.a);
+      // A page control's pages fill it, the inactive ones hidden.
+      if (n.k === 'tab') { sheets.push(e); continue; }
       if (n.a === 'top') tops.push(e);
       else if (n.a === 'bottom') bottoms.push(e);
       else if (n.a === 'left') lefts.push(e);
@@ -236,6 +236,7 @@
       center.appendChild(f);
     }
     if (client) center.appendChild(client);
+    for (const e of sheets) center.appendChild(e);
     mid.appendChild(center);
     for (const e of rights.reverse()) mid.appendChild(e);
     box.appendChild(mid);
@@ -250,6 +251,9 @@
     e.dataset.class = n.c || '';
     if (n.k === 'form') { e.dataset.form = n.n || ''; delete e.dataset.name; e.dataset.name = n.n || ''; }
     if (n.hint) e.title = n.hint;
+    // Docked as its parent lays it out (also when it is drawn again alone).
+    if (n.a) e.classList.add('dock-' + n.a);
+    if (n.k === 'tab') e.classList.add('dock-client');
     if (n.e === 0) e.classList.add('disabled');
     if (n.b) e.classList.add('b');
     if (n.fc) e.style.color = n.fc;
