@@ -372,6 +372,10 @@ int Serve(const ServeRun& run) {
     gStop = true;
     watcher.join();
     listener.join();
+    worker.reset();
+    // The session's uploads and offered files go with it.
+    std::error_code ec;
+    fs::remove_all(run.sessionFolder, ec);
     std::printf("velmorra-host: serving stopped\n");
     return 0;
 }

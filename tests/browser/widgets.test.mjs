@@ -99,6 +99,7 @@ test('a page control shows the page whose tab is clicked; a 10,000-row grid scro
   assert.ok(await grid.locator('.row').count() < 100);
   await last.locator('.cell[data-col="0"]').click();
   await s.settle();
-  assert.match(await grid.locator('.row[data-row="9999"]').getAttribute('class'), /focus/);
+  const focused = await grid.locator('.row.focus').getAttribute('data-row');
+  assert.equal(focused, '9999', 'the clicked row is the focused one');
   await s.shot('23-grade-10000-linhas');
 });

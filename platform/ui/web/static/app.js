@@ -622,18 +622,26 @@
       if (top !== n.top || size > (n.rows || []).length && (n.top + (n.rows || []).length) < n.count)
         send({ t: 'scroll', id: n.id, top, size });
     };
+    // The new drawing is put back where the old one was scrolled to; the scroll events that
+    // causes are not the person's.
+    let restoring = 0;
     vp.addEventListener('scroll', () => {
       if (head) head.scrollLeft = vp.scrollLeft;
+      if (restoring) return;
       clearTimeout(timer);
       timer = setTimeout(want, 60);
     });
-    e._restore = () => {
+    const restore = (tries) => {
+      if (!e.isConnected) return;
+      if (!vp.clientHeight && tries > 0) { requestAnimationFrame(() => restore(tries - 1)); return; }
+      restoring++;
       vp.scrollTop = (n.top || 0) * ROW;
+      requestAnimationFrame(() => { restoring--; });
       const size = Math.ceil(vp.clientHeight / ROW) + 2;
       if (vp.clientHeight && (n.rows || []).length < Math.min(size, (n.count || 0) - (n.top || 0)))
         send({ t: 'scroll', id: n.id, top: n.top || 0, size });
     };
-    requestAnimationFrame(() => e._restore && e.isConnected && e._restore());
+    requestAnimationFrame(() => restore(10));
     e.addEventListener('focus', () => { if (!quiet) send({ t: 'focus', id: n.id }); });
   }
 
