@@ -3,7 +3,8 @@
 // session and its requests are guarded. Screenshots of each form go to VS_BROWSER_OUT.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { readFileSync } from 'node:fs';
+import { readFileSync, readdirSync } from 'node:fs';
+import path from 'node:path';
 import { startHost, startBrowser, screens } from './harness.mjs';
 
 let host;
@@ -12,7 +13,7 @@ let page;
 let s;
 
 before(async () => {
-  host = await startHost({ VS_WEB_PRINTERS: 'EPSON_LX300,HP_LASER' });
+  host = await startHost({ VS_WEB_PRINTERS: 'EPSON_LX300,HP_LASER', VS_WEB_UPLOAD_LIMIT: String(1 << 20) });
   browser = await startBrowser();
   page = await browser.newPage();
   page.on('pageerror', (e) => { throw e; });
@@ -197,4 +198,19 @@ test('malformed requests get 400 and events a person could not send are refused'
     assert.equal(r.status, 200);
     assert.match(JSON.parse(r.body).results[0].refused, why);
   }
+});
+
+test('an upload over the size limit is refused before it is stored', async () => {
+  const web = path.join(host.home, 'web');
+  const uploads = path.join(web, readdirSync(web)[0], 'uploads');
+  const stored = readdirSync(uploads).length;
+  const status = await page.evaluate(async (size) => {
+    const form = new FormData();
+    form.append('file', new Blob([new Uint8Array(size)]), 'grande.xml');
+    const r = await fetch('/api/upload', { method: 'POST', body: form });
+    return r.status;
+  }, (1 << 20) + 1024);
+  assert.equal(status, 413);
+  assert.equal(readdirSync(uploads).length, stored);
+  assert.match(host.errors(), /refused an upload over the size limit/);
 });

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <thread>
 
@@ -46,6 +47,22 @@ public:
         B_Exclui->OnClick = [this](TObject*) {
             resposta = MessageDlg("Deseja excluir registro?\nA exclusão não se desfaz.", mtConfirmation, mbYesNo);
         };
+        B_Exporta = Make<TButton>(this, this, "B_Exporta");
+        B_Exporta->OnClick = [this](TObject*) {
+            auto* d = Make<TSaveDialog>(this, nullptr, "SaveDialog1");
+            d->SetFilter("Planilha (*.csv)|*.csv");
+            d->SetFileName("titulos.csv");
+            if (d->Execute()) {
+                salvo = d->FileName();
+                std::ofstream(salvo) << "NUMERO;VALOR\n1;10,00\n";
+            }
+        };
+        B_Abre = Make<TButton>(this, this, "B_Abre");
+        B_Abre->OnClick = [this](TObject*) {
+            auto* d = Make<TOpenDialog>(this, nullptr, "OpenDialog1");
+            d->SetFilter("XML (*.xml)|*.xml");
+            if (d->Execute()) aberto = d->FileName();
+        };
         B_Filho = Make<TButton>(this, this, "B_Filho");
         B_Filho->OnClick = [this](TObject*) {
             auto* f = Create<TF_Janela>(this);
@@ -68,7 +85,8 @@ public:
     TLabel* lbTotal;
     TEdit* edtCliente;
     TEdit* edtCodigo;
-    TButton *B_Soma, *B_Oculto, *B_Inativo, *B_Exclui, *B_Filho;
+    TButton *B_Soma, *B_Oculto, *B_Inativo, *B_Exclui, *B_Exporta, *B_Abre, *B_Filho;
+    std::string salvo, aberto;
     TRxMemoryData* Q;
     TDataSource* DS;
     TDBGrid* Grade;
@@ -101,14 +119,17 @@ private:
 
 class WebScreen : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override { Start(1); }
+    void Start(int language) {
+        worker_.reset();
         folder_ = std::filesystem::temp_directory_path() / ("web-" + std::to_string(::getpid()));
         web::TWebOptions o;
         o.Folder = folder_.string();
         o.Printers = {"EPSON_LX300"};
+        o.Language = language;
         worker_ = web::CreateWebWorker(o);
         worker_->Install();
-        form_ = Create<TF_Pedido>(Application);
+        if (!form_) form_ = Create<TF_Pedido>(Application);
     }
     void TearDown() override {
         worker_.reset();
@@ -243,6 +264,63 @@ TEST_F(WebScreen, AGridSendsOnlyTheRowsInViewAndFollowsTheScroll) {
         EXPECT_EQ(b.Node("Grade")["focus"], 9999);
     });
     EXPECT_EQ(form_->Q->FieldByName("NUMERO")->AsInteger(), 10000);
+}
+
+TEST_F(WebScreen, TheBoxesSpeakTheSessionsLanguage) {
+    struct Case {
+        int language;
+        const char* yes;
+        const char* no;
+    };
+    for (const Case& c : {Case{1, "&Sim", "&Não"}, Case{2, "&Sí", "&No"}, Case{3, "&Yes", "&No"}}) {
+        Start(c.language);
+        Run([&](Browser& b) {
+            json r = b.Send({{{"t", "click"}, {"id", b.Id("B_Exclui")}}});
+            ASSERT_EQ(r["dialogs"].size(), 1u);
+            EXPECT_EQ(r["dialogs"][0]["buttons"][0]["t"], c.yes) << c.language;
+            EXPECT_EQ(r["dialogs"][0]["buttons"][1]["t"], c.no) << c.language;
+            b.Send({{{"t", "answer"}, {"id", r["dialogs"][0]["id"]}, {"button", "No"}}});
+        });
+    }
+}
+
+TEST_F(WebScreen, ASaveDialogBecomesADownloadOfWhatTheCodeWrote) {
+    Run([&](Browser& b) {
+        json r = b.Send({{{"t", "click"}, {"id", b.Id("B_Exporta")}}});
+        const json& d = r["dialogs"][0];
+        EXPECT_EQ(d["kind"], "save");
+        EXPECT_EQ(d["name"], "titulos.csv");
+        EXPECT_EQ(d["filters"], json::parse(R"j([{"t":"Planilha (*.csv)","p":"*.csv"}])j"));
+        // A name with folders in it keeps only its last part.
+        json done = b.Send({{{"t", "answer"}, {"id", d["id"]}, {"name", "../../etc/titulos-dez.csv"}}});
+        ASSERT_EQ(done["offers"].size(), 1u) << done.dump();
+        EXPECT_EQ(done["offers"][0]["why"], "save");
+        EXPECT_EQ(done["offers"][0]["name"], "titulos-dez.csv");
+        std::string url = done["offers"][0]["url"];
+        std::ifstream in(folder_ / "out" / url.substr(url.rfind('/') + 1));
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(text, "NUMERO;VALOR\n1;10,00\n");
+    });
+    EXPECT_EQ(std::filesystem::path(form_->salvo).filename(), "titulos-dez.csv");
+    EXPECT_EQ(std::filesystem::path(form_->salvo).parent_path().parent_path().parent_path(), folder_);
+}
+
+TEST_F(WebScreen, AnOpenDialogTakesOnlyFilesUploadedToTheSession) {
+    std::ofstream(folder_ / "uploads" / "1-nfe.xml") << "<nfeProc/>";
+    Run([&](Browser& b) {
+        json r = b.Send({{{"t", "click"}, {"id", b.Id("B_Abre")}}});
+        int id = r["dialogs"][0]["id"];
+        EXPECT_EQ(r["dialogs"][0]["kind"], "open");
+        for (const char* bad : {"../../etc/passwd", "/etc/passwd", "2-nao-enviado.xml"}) {
+            json x = b.Send({{{"t", "answer"}, {"id", id}, {"files", {bad}}}});
+            EXPECT_TRUE(x["results"][0].contains("refused")) << bad;
+            EXPECT_EQ(x["dialogs"].size(), 1u) << "the box still waits";
+        }
+        json x = b.Send({{{"t", "answer"}, {"id", id}, {"files", {"1-nfe.xml", "1-nfe.xml"}}}});
+        EXPECT_NE(x["results"][0].value("refused", "").find("only one file"), std::string::npos);
+        b.Send({{{"t", "answer"}, {"id", id}, {"files", {"1-nfe.xml"}}}});
+    });
+    EXPECT_EQ(form_->aberto, (folder_ / "uploads" / "1-nfe.xml").string());
 }
 
 }  // namespace
