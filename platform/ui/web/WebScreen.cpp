@@ -398,10 +398,12 @@ private:
             }
         } leave{*this};
         while (!done()) {
+            // The timers due fire between the person's events, as the message loop runs them.
+            Application->ProcessMessages();
+            if (done()) break;
             std::shared_ptr<Request> r = Next();
             if (!r) {
                 if (Stopped()) return;
-                Application->ProcessMessages();
                 continue;
             }
             // Answered at the next wait, wherever that is: a modal form or box opened by these

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <chrono>
 #include <functional>
 #include <thread>
 
@@ -12,6 +13,7 @@
 
 #include "platform/data/MemTable.h"
 #include "platform/ui/DBGrids.h"
+#include "platform/ui/ExtCtrls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/cxGrid.h"
 #include "platform/ui/web/WebRender.h"
@@ -63,6 +65,14 @@ public:
             d->SetFilter("XML (*.xml)|*.xml");
             if (d->Execute()) aberto = d->FileName();
         };
+        lbRelogio = Make<TLabel>(this, this, "lbRelogio");
+        Timer1 = Make<TTimer>(this, nullptr, "Timer1");
+        Timer1->SetEnabled(false);
+        Timer1->SetInterval(100);
+        Timer1->OnTimer = [this](TObject*) {
+            Timer1->SetEnabled(false);
+            lbRelogio->SetCaption("Atualizado");
+        };
         B_Filho = Make<TButton>(this, this, "B_Filho");
         B_Filho->OnClick = [this](TObject*) {
             auto* f = Create<TF_Janela>(this);
@@ -87,6 +97,8 @@ public:
     TEdit* edtCodigo;
     TButton *B_Soma, *B_Oculto, *B_Inativo, *B_Exclui, *B_Exporta, *B_Abre, *B_Filho;
     std::string salvo, aberto;
+    TLabel* lbRelogio;
+    TTimer* Timer1;
     TRxMemoryData* Q;
     TDataSource* DS;
     TDBGrid* Grade;
@@ -321,6 +333,19 @@ TEST_F(WebScreen, AnOpenDialogTakesOnlyFilesUploadedToTheSession) {
         b.Send({{{"t", "answer"}, {"id", id}, {"files", {"1-nfe.xml"}}}});
     });
     EXPECT_EQ(form_->aberto, (folder_ / "uploads" / "1-nfe.xml").string());
+}
+
+TEST_F(WebScreen, ATimerFiresWhileThePersonOnlyLooks) {
+    form_->Timer1->SetEnabled(true);
+    Run([&](Browser& b) {
+        // No event of the person's: the browser only asks what changed, as it does every second.
+        auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (b.Node("lbRelogio").value("t", "") != "Atualizado" && std::chrono::steady_clock::now() < until) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            b.Send({{{"t", "poll"}}});
+        }
+        EXPECT_EQ(b.Node("lbRelogio")["t"], "Atualizado");
+    });
 }
 
 }  // namespace
