@@ -617,8 +617,9 @@
     // Scrolling asks for the rows in view, once the wheel rests.
     let timer = 0;
     const want = () => {
-      const top = Math.floor(vp.scrollTop / ROW);
+      if (!e.isConnected) return;  // drawn again meanwhile: the new drawing asks for itself
       const size = Math.ceil(vp.clientHeight / ROW) + 2;
+      const top = Math.max(0, Math.min(Math.floor(vp.scrollTop / ROW), (n.count || 0) - size));
       if (top !== n.top || size > (n.rows || []).length && (n.top + (n.rows || []).length) < n.count)
         send({ t: 'scroll', id: n.id, top, size });
     };
