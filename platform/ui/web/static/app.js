@@ -179,13 +179,11 @@
       const first = id === forms[0];
       e.classList.toggle('main', first);
       e.classList.toggle('window', !first);
-      if (!first) {
-        if (n.w) e.style.width = Math.min(n.w, window.innerWidth - 16) + 'px';
-        if (n.h) e.style.height = Math.min(n.h, window.innerHeight - 16) + 'px';
-      } else {
-        e.style.width = '';
-        e.style.height = '';
-      }
+      // A window is at least as large as its form says; its controls flow rather than sit where
+      // the form put them, so it takes more room than the form's own width.
+      e.style.width = first ? '' : 'min(96vw, ' + Math.max(n.w || 0, 1100) + 'px)';
+      e.style.height = '';
+      e.style.minHeight = !first && n.h ? Math.min(n.h, window.innerHeight - 16) + 'px' : '';
     }
     if (same) return;
     for (const e of [...desk.children]) if (!want.includes(e)) e.remove();
