@@ -16,6 +16,7 @@
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/cxGrid.h"
+#include "platform/ui/Graphics.h"
 #include "platform/ui/web/WebRender.h"
 #include "platform/ui/web/WebScreen.h"
 #include "tests/platform/ui/TestForms.h"
@@ -345,6 +346,29 @@ TEST_F(WebScreen, ATimerFiresWhileThePersonOnlyLooks) {
             b.Send({{{"t", "poll"}}});
         }
         EXPECT_EQ(b.Node("lbRelogio")["t"], "Atualizado");
+    });
+}
+
+TEST_F(WebScreen, AGridRowShowsTheColoursItsViewGivesIt) {
+    auto* grade = Make<TcxGrid>(form_, form_, "cxGrade");
+    auto* view = Make<TcxGridDBTableView>(form_, nullptr, "cxGradeView");
+    view->DataController()->SetDataSource(form_->DS);
+    grade->Levels()->Add()->SetGridView(view);
+    TcxGridColumn* numero = view->CreateColumn();
+    numero->SetName("cxGradeViewNUMERO");
+    numero->DataBinding()->SetFieldName("NUMERO");
+    auto* vermelho = Make<TcxStyle>(form_, nullptr, "stVermelho");
+    vermelho->TextColor = clRed;
+    // Even numbers in red, as a status would be.
+    view->Styles.OnGetContentStyle = [&](TcxGridTableView*, TcxCustomGridRecord* r, TcxGridColumn*, TcxStyle*& s) {
+        if (r && r->Values(numero->Index()).AsInteger() % 2 == 0) s = vermelho;
+    };
+    Run([&](Browser& b) {
+        const json& g = b.Node("cxGrade");
+        ASSERT_TRUE(g.contains("rs")) << g.dump().substr(0, 400);
+        EXPECT_EQ(g["rows"][0][0], "1");
+        EXPECT_EQ(g["rs"][0], json::array());
+        EXPECT_EQ(g["rs"][1], json({"", "#ff0000"}));
     });
 }
 

@@ -560,6 +560,11 @@
       const row = make('div', 'row');
       row.dataset.row = idx;
       if (idx === n.focus) row.classList.add('focus');
+      const rs = n.rs && n.rs[k];
+      if (rs && rs.length && idx !== n.focus) {
+        if (rs[0]) row.style.background = rs[0];
+        if (rs[1]) row.style.color = rs[1];
+      }
       if (n.sel && n.sel.includes(idx)) row.classList.add('sel');
       for (const [j, text] of r.entries()) {
         const c = cols[j] || {};
