@@ -296,6 +296,22 @@
     }
   }
 
+  // A check box or radio button: the click goes to the server, which says what it shows.
+  function toggle(e, n, type) {
+    const l = make('label');
+    const c = make('input');
+    c.type = type;
+    c.checked = n.x === 1;
+    c.indeterminate = n.x === 2;
+    c.disabled = disabled(n) || (type === 'checkbox' && !!n.ro);
+    c.addEventListener('click', (ev) => { ev.preventDefault(); send({ t: 'click', id: n.id }); });
+    l.appendChild(c);
+    const t = caption(make('span'), n.t);
+    l.appendChild(t);
+    if (t.dataset.acc) e.dataset.acc = t.dataset.acc;
+    e.appendChild(l);
+  }
+
   const NAV = ['|◀', '◀', '▶', '▶|', '+', '−', '✎', '✓', '✕', '↻'];
   const kinds = {
     form(e, n) {
@@ -400,34 +416,9 @@
       s.addEventListener('change', () => send({ t: 'fill', id: n.id, value: s.value }));
       e.appendChild(s);
     },
-    check(e, n) {
-      const l = make('label');
-      const c = make('input');
-      c.type = 'checkbox';
-      c.checked = n.x === 1;
-      c.indeterminate = n.x === 2;
-      c.disabled = disabled(n) || !!n.ro;
-      c.addEventListener('click', (ev) => { ev.preventDefault(); send({ t: 'click', id: n.id }); });
-      l.appendChild(c);
-      const t = caption(make('span'), n.t);
-      l.appendChild(t);
-      if (t.dataset.acc) e.dataset.acc = t.dataset.acc;
-      e.appendChild(l);
-    },
-    cxcheck(e, n) { kinds.check(e, n); },
-    radio(e, n) {
-      const l = make('label');
-      const c = make('input');
-      c.type = 'radio';
-      c.checked = n.x === 1;
-      c.disabled = disabled(n);
-      c.addEventListener('click', (ev) => { ev.preventDefault(); send({ t: 'click', id: n.id }); });
-      l.appendChild(c);
-      const t = caption(make('span'), n.t);
-      l.appendChild(t);
-      if (t.dataset.acc) e.dataset.acc = t.dataset.acc;
-      e.appendChild(l);
-    },
+    check(e, n) { toggle(e, n, 'checkbox'); },
+    cxcheck(e, n) { toggle(e, n, 'checkbox'); },
+    radio(e, n) { toggle(e, n, 'radio'); },
     radiogroup(e, n) {
       const f = make('fieldset', 'radiogroup');
       f.style.gridTemplateColumns = 'repeat(' + Math.max(1, n.cols || 1) + ', auto)';
