@@ -15,6 +15,7 @@
 #include "platform/ui/DBGrids.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/ShellAPI.h"
 #include "platform/ui/cxGrid.h"
 #include "platform/ui/Graphics.h"
 #include "platform/ui/web/WebRender.h"
@@ -74,6 +75,13 @@ public:
             Timer1->SetEnabled(false);
             lbRelogio->SetCaption("Atualizado");
         };
+        B_Pasta = Make<TButton>(this, this, "B_Pasta");
+        B_Pasta->OnClick = [this](TObject*) {
+            std::string dir = "/tmp";
+            if (SelectDirectory("Pasta dos XML", "", dir)) pasta = dir;
+        };
+        B_Danfe = Make<TButton>(this, this, "B_Danfe");
+        B_Danfe->OnClick = [this](TObject*) { abriu = ShellExecute(nullptr, "open", danfe, "", "", SW_SHOWNORMAL); };
         B_Filho = Make<TButton>(this, this, "B_Filho");
         B_Filho->OnClick = [this](TObject*) {
             auto* f = Create<TF_Janela>(this);
@@ -97,7 +105,9 @@ public:
     TEdit* edtCliente;
     TEdit* edtCodigo;
     TButton *B_Soma, *B_Oculto, *B_Inativo, *B_Exclui, *B_Exporta, *B_Abre, *B_Filho;
-    std::string salvo, aberto;
+    std::string salvo, aberto, pasta, danfe;
+    TButton *B_Pasta, *B_Danfe;
+    std::intptr_t abriu = 0;
     TLabel* lbRelogio;
     TTimer* Timer1;
     TRxMemoryData* Q;
@@ -139,6 +149,7 @@ protected:
         web::TWebOptions o;
         o.Folder = folder_.string();
         o.Printers = {"EPSON_LX300"};
+        o.Folders = {"/srv/xml/entrada", "/srv/xml/saida"};
         o.Language = language;
         worker_ = web::CreateWebWorker(o);
         worker_->Install();
@@ -370,6 +381,37 @@ TEST_F(WebScreen, AGridRowShowsTheColoursItsViewGivesIt) {
         EXPECT_EQ(g["rs"][0], json::array());
         EXPECT_EQ(g["rs"][1], json({"", "#ff0000"}));
     });
+}
+
+TEST_F(WebScreen, AFolderDialogOffersOnlyTheFoldersOfTheSettings) {
+    Run([&](Browser& b) {
+        json r = b.Send({{{"t", "click"}, {"id", b.Id("B_Pasta")}}});
+        const json& d = r["dialogs"][0];
+        EXPECT_EQ(d["kind"], "folder");
+        EXPECT_EQ(d["caption"], "Pasta dos XML");
+        EXPECT_EQ(d["folders"], json({"/srv/xml/entrada", "/srv/xml/saida"}));
+        json x = b.Send({{{"t", "answer"}, {"id", d["id"]}, {"value", "/etc"}}});
+        EXPECT_TRUE(x["results"][0].contains("refused"));
+        b.Send({{{"t", "answer"}, {"id", d["id"]}, {"value", "/srv/xml/saida"}}});
+    });
+    EXPECT_EQ(form_->pasta, "/srv/xml/saida");
+}
+
+TEST_F(WebScreen, AFileTheShellOpensIsOfferedToTheBrowser) {
+    form_->danfe = (folder_ / "danfe-31457.pdf").string();
+    std::ofstream(form_->danfe) << "%PDF-1.4\n";
+    Run([&](Browser& b) {
+        json r = b.Send({{{"t", "click"}, {"id", b.Id("B_Danfe")}}});
+        ASSERT_EQ(r["offers"].size(), 1u) << r.dump();
+        EXPECT_EQ(r["offers"][0]["why"], "open");
+        EXPECT_EQ(r["offers"][0]["name"], "danfe-31457.pdf");
+        EXPECT_NE(r["offers"][0]["url"].get<std::string>().find(".pdf"), std::string::npos);
+        // A file that is not there: the shell reports the failure, nothing is offered.
+        form_->danfe = (folder_ / "nao-existe.pdf").string();
+        json none = b.Send({{{"t", "click"}, {"id", b.Id("B_Danfe")}}});
+        EXPECT_FALSE(none.contains("offers"));
+    });
+    EXPECT_EQ(form_->abriu, SE_ERR_FNF);
 }
 
 }  // namespace
