@@ -53,13 +53,22 @@
     pump();
   }
 
+  // Work that takes a while shows the busy indicator, and after a second how long it has run.
   let busyTimer = 0;
+  let busyClock = 0;
   function busy(on) {
     clearTimeout(busyTimer);
+    clearInterval(busyClock);
     if (on) {
+      const since = Date.now();
       busyTimer = setTimeout(() => { $('busy').hidden = false; document.body.classList.add('busy'); }, 250);
+      busyClock = setInterval(() => {
+        const s = Math.floor((Date.now() - since) / 1000);
+        $('busytext').textContent = (words.busy || '') + (s >= 1 ? ' ' + s + ' s' : '');
+      }, 500);
     } else {
       $('busy').hidden = true;
+      $('busytext').textContent = words.busy || '';
       document.body.classList.remove('busy');
     }
   }
