@@ -323,7 +323,7 @@ std::vector<std::string> WriteDemoDocuments(const std::string& folder,
 }
 
 int Serve(const ServeRun& run) {
-    if (!run.hands) {
+    if (!run.hands && !run.makeWorker) {
         std::fprintf(stderr, "velmorra-host: the plug-in offers no automation: its screens cannot be served\n");
         return 3;
     }
@@ -333,7 +333,7 @@ int Serve(const ServeRun& run) {
     options.Printers = run.web.printers;
     options.Folders = run.web.folders;
     options.Language = run.language;
-    std::unique_ptr<vs::ui::web::IWebWorker> worker(run.hands->TelaWeb(options));
+    std::unique_ptr<vs::ui::web::IWebWorker> worker(run.makeWorker ? run.makeWorker(options) : run.hands->TelaWeb(options));
     worker->Install();
 
     Front front(run, worker.get());
@@ -372,6 +372,10 @@ int Serve(const ServeRun& run) {
     gStop = true;
     watcher.join();
     listener.join();
+    worker.reset();
+    // The session's uploads and offered files go with it.
+    std::error_code ec;
+    fs::remove_all(run.sessionFolder, ec);
     std::printf("velmorra-host: serving stopped\n");
     return 0;
 }

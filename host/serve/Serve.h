@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/web/WebWorker.h"
+
 namespace vs::ui {
 class IAutomacao;
 }
@@ -37,7 +39,9 @@ struct WebSettings {
 WebSettings LoadWebSettings(const std::string& file);
 
 struct ServeRun {
-    vs::ui::IAutomacao* hands = nullptr;  // the plug-in's automation
+    vs::ui::IAutomacao* hands = nullptr;  // the plug-in's automation, whose worker serves the screens
+    // Or the worker of screens built in this process.
+    std::function<vs::ui::web::IWebWorker*(const vs::ui::web::TWebOptions&)> makeWorker;
     std::function<void()> openList;       // Ex_F_Nota_Entrada_Novo, modal
     int language = 1;
     std::string sessionFolder;            // private to this session (made here)

@@ -1,7 +1,7 @@
 // Starts `velmorra-host serve` on a database of its own and Debian's Chromium (found on PATH or
 // in VS_CHROMIUM) driven by playwright-core; finds controls by the names the code gives them.
 import { spawn, execFileSync } from 'node:child_process';
-import { mkdtempSync, mkdirSync, existsSync } from 'node:fs';
+import { mkdtempSync, mkdirSync, existsSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { chromium } from 'playwright-core';
@@ -19,12 +19,12 @@ export function chromiumPath() {
 export const outDir = process.env.VS_BROWSER_OUT || path.join(tmpdir(), 'velmorra-browser');
 mkdirSync(outDir, { recursive: true });
 
-// The host serving the demo company; resolves once it printed its address.
-export async function startHost(env = {}) {
-  const exe = process.env.VS_HOST_EXE;
-  if (!exe || !existsSync(exe)) throw new Error('VS_HOST_EXE does not name the host');
+// The host serving the demo company (or the fixture's window, with exe and no args); resolves once
+// it printed its address.
+export async function startHost(env = {}, exe = process.env.VS_HOST_EXE, args = ['serve']) {
+  if (!exe || !existsSync(exe)) throw new Error('no such program: ' + exe);
   const home = mkdtempSync(path.join(tmpdir(), 'velmorra-serve-'));
-  const child = spawn(exe, ['serve'], {
+  const child = spawn(exe, args, {
     env: { ...process.env, VELMORRA_HOME: home, VS_WEB_PORT: '0', ...env },
     stdio: ['ignore', 'pipe', 'pipe'],
   });
@@ -51,6 +51,7 @@ export async function startHost(env = {}) {
       const t = setTimeout(() => child.kill('SIGKILL'), 10000);
       const code = await done;
       clearTimeout(t);
+      rmSync(home, { recursive: true, force: true });
       return code;
     },
   };
@@ -64,6 +65,12 @@ export async function startBrowser() {
   const context = await chromium.launchPersistentContext(profile, {
     executablePath: chromiumPath(), args, headless: true, viewport: { width: 1400, height: 860 }, acceptDownloads: true,
   });
+  // The profile goes with the browser (Chromium may still be writing into it as it closes).
+  const close = context.close.bind(context);
+  context.close = async () => {
+    await close();
+    try { rmSync(profile, { recursive: true, force: true, maxRetries: 5, retryDelay: 100 }); } catch { /* left in TMPDIR */ }
+  };
   return context;
 }
 

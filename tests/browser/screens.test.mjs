@@ -3,7 +3,8 @@
 // session and its requests are guarded. Screenshots of each form go to VS_BROWSER_OUT.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { readFileSync } from 'node:fs';
+import { readFileSync, readdirSync } from 'node:fs';
+import path from 'node:path';
 import { startHost, startBrowser, screens } from './harness.mjs';
 
 let host;
@@ -12,7 +13,7 @@ let page;
 let s;
 
 before(async () => {
-  host = await startHost();
+  host = await startHost({ VS_WEB_PRINTERS: 'EPSON_LX300,HP_LASER', VS_WEB_UPLOAD_LIMIT: String(1 << 20) });
   browser = await startBrowser();
   page = await browser.newPage();
   page.on('pageerror', (e) => { throw e; });
@@ -128,6 +129,57 @@ test('the main road: an NF-e uploaded, turned into an inbound invoice and closed
   const reopen = s.ctl(EDITOR, 'b_conferir_nota').locator('button');
   assert.equal(await reopen.innerText(), 'Reabrir Nota');
   assert.equal(await reopen.isEnabled(), true);
+  await s.ctl(EDITOR, 'B_Sair').locator('button').click();
+  await s.settle();
+});
+
+test('the closed invoice printed from the list: a search picks the company, its PDF opens', async () => {
+  // The list shows the invoice closed.
+  await page.locator(`[data-form="${LIST}"] .tabs button[data-tab="tsNotasEntrada"]`).click();
+  await s.settle();
+  const invoices = s.ctl(LIST, 'grdNotasEntrada');
+  const row = invoices.locator('.row', { hasText: '31457' });
+  assert.equal(await row.count(), 1);
+  assert.match(await row.innerText(), /FECHADA/);
+
+  // Its pop-up menu's report; the destination company picked in the search dialog with Enter.
+  await row.locator('.cell').first().click({ button: 'right' });
+  await page.locator('.menu .menuitem', { hasText: 'latório da Nota' }).click();
+  const REPORT = 'F_Rel_Nota_Entrada_Unica';
+  await s.form(REPORT).waitFor();
+  await s.ctl(REPORT, 'BtnPesquisaEmpresaDestino').locator('button').click();
+  const SEARCH = 'F_PesquisaGlobal2';
+  await s.form(SEARCH).waitFor();
+  await s.settle();
+  await s.ctl(SEARCH, 'Word_Search').locator('input').fill('CAMPO');
+  await s.ctl(SEARCH, 'Word_Search').locator('input').press('Enter');
+  await s.settle();
+  await s.shot('07-pesquisa-global');
+  assert.equal(await s.ctl(SEARCH, 'DBGrid1').locator('.row').count(), 1);
+  await page.keyboard.press('Enter');
+  await s.settle();
+  assert.equal(await s.form(SEARCH).count(), 0, 'Enter chose the row and closed the search');
+  assert.equal(await s.ctl(REPORT, 'EmpresaDestinoID').locator('input').inputValue(), '1');
+
+  // Printed on the printer the person picks: the job's PDF opens in a new tab.
+  await page.locator(`[data-form="${REPORT}"] .button`, { hasText: 'Imprime' }).locator('button').click();
+  const dlg = s.dialog('print');
+  await dlg.waitFor();
+  assert.deepEqual(await dlg.locator('select option').allInnerTexts(), ['—', 'EPSON_LX300', 'HP_LASER']);
+  await dlg.locator('select').selectOption('HP_LASER');
+  await s.shot('08-impressora');
+  const tab = browser.waitForEvent('page');
+  await dlg.locator('[data-button=OK]').click();
+  const pdfPage = await tab;
+  assert.match(pdfPage.url(), /\/files\/\d+\.pdf$/);
+  const pdf = await page.request.get(pdfPage.url());
+  assert.equal(pdf.headers()['content-type'], 'application/pdf');
+  const bytes = await pdf.body();
+  assert.equal(bytes.subarray(0, 5).toString(), '%PDF-');
+  assert.match(bytes.toString('latin1'), /31457/, 'the invoice is on the printed page');
+  await pdfPage.close();
+  await s.settle();
+  await s.shot('09-impresso');
 });
 
 test('malformed requests get 400 and events a person could not send are refused', async () => {
@@ -140,10 +192,25 @@ test('malformed requests get 400 and events a person could not send are refused'
   }
   assert.equal((await post('{"events":[]}', 'text/plain')).status, 400);
   // A control of a form that a modal form covers, and one never drawn.
-  const listButton = Number(await s.ctl(LIST, 'btnImportarManual').getAttribute('data-id'));
+  const listButton = Number(await s.ctl(LIST, 'B_Novo').getAttribute('data-id'));
   for (const [ev, why] of [[{ t: 'click', id: listButton }, /not on top/], [{ t: 'click', id: 999999 }, /not shown/]]) {
     const r = await post(JSON.stringify({ events: [ev] }));
     assert.equal(r.status, 200);
     assert.match(JSON.parse(r.body).results[0].refused, why);
   }
+});
+
+test('an upload over the size limit is refused before it is stored', async () => {
+  const web = path.join(host.home, 'web');
+  const uploads = path.join(web, readdirSync(web)[0], 'uploads');
+  const stored = readdirSync(uploads).length;
+  const status = await page.evaluate(async (size) => {
+    const form = new FormData();
+    form.append('file', new Blob([new Uint8Array(size)]), 'grande.xml');
+    const r = await fetch('/api/upload', { method: 'POST', body: form });
+    return r.status;
+  }, (1 << 20) + 1024);
+  assert.equal(status, 413);
+  assert.equal(readdirSync(uploads).length, stored);
+  assert.match(host.errors(), /refused an upload over the size limit/);
 });

@@ -246,15 +246,30 @@ void TRenderer::Grid(TControl* c, json& n, int id) {
         int count = v->RowCount();
         int focus = v->Controller()->FocusedRowIndex();
         int end = place(count, focus);
-        json rows = json::array(), sel = json::array();
+        json rows = json::array(), sel = json::array(), styles = json::array();
+        bool styled = false;
+        TcxGridColumn* first = vc > 0 ? v->VisibleColumns(0) : nullptr;
         for (int r = win.top; r < end; ++r) {
             json row = json::array();
             for (int i = 0; i < vc; ++i) row.push_back(v->CellText(r, i));
             rows.push_back(std::move(row));
             if (v->DataController()->IsRowSelected(r)) sel.push_back(r);
+            // The row's colours as the view's styles give them (a status drawn in its colour).
+            json st = json::array();
+            if (TcxCustomGridRecord* rec = v->ViewData()->Rows(r))
+                if (TcxStyle* style = v->ContentStyle(rec, first)) {
+                    std::string bg = style->Color != clWindow ? Css(style->Color) : "";
+                    std::string fg = style->TextColor != clWindowText ? Css(style->TextColor) : "";
+                    if (!bg.empty() || !fg.empty()) {
+                        st = {bg, fg};
+                        styled = true;
+                    }
+                }
+            styles.push_back(std::move(st));
         }
         n["rows"] = std::move(rows);
         n["sel"] = std::move(sel);
+        if (styled) n["rs"] = std::move(styles);
         n["fcol"] = v->Controller()->FocusedColumnIndex();
         if (v->OptionsSelection.MultiSelect) n["multi"] = 1;
         if (!v->OptionsView.Header) n["nohead"] = 1;

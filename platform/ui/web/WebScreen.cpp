@@ -25,6 +25,7 @@
 #include "platform/ui/UIDriver.h"
 #include "platform/ui/User.h"
 #include "platform/ui/cxGrid.h"
+#include "platform/ui/web/TextPdf.h"
 #include "platform/ui/web/WebRender.h"
 
 using nlohmann::json;
@@ -315,10 +316,16 @@ public:
             Offer(f.string(), "print", job.Title);
             return;
         }
-        // Pages kept as text: shown as such.
-        fs::path out = fs::path(o_.Folder) / "out" / ("impressao-" + std::to_string(++serial_) + ".txt");
-        std::ofstream(out, std::ios::binary) << job.Content;
-        Offer(out.string(), "print", job.Title);
+        // Pages kept as text: shown as the PDF a printer would have made of them.
+        fs::path out = fs::path(o_.Folder) / "print" / ("impressao-" + std::to_string(++serial_) + ".pdf");
+        fs::create_directories(out.parent_path(), ec);
+        if (WriteTextPdf(job.Content, job.Title, out.string())) {
+            Offer(out.string(), "print", job.Title);
+        } else {
+            out.replace_extension(".txt");
+            std::ofstream(out, std::ios::binary) << job.Content;
+            Offer(out.string(), "print", job.Title);
+        }
     }
 
     std::string ClipboardText() override { return clipboard_; }
@@ -391,10 +398,12 @@ private:
             }
         } leave{*this};
         while (!done()) {
+            // The timers due fire between the person's events, as the message loop runs them.
+            Application->ProcessMessages();
+            if (done()) break;
             std::shared_ptr<Request> r = Next();
             if (!r) {
                 if (Stopped()) return;
-                Application->ProcessMessages();
                 continue;
             }
             // Answered at the next wait, wherever that is: a modal form or box opened by these

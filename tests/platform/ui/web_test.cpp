@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <chrono>
 #include <functional>
 #include <thread>
 
@@ -11,8 +13,11 @@
 
 #include "platform/data/MemTable.h"
 #include "platform/ui/DBGrids.h"
+#include "platform/ui/ExtCtrls.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/ShellAPI.h"
 #include "platform/ui/cxGrid.h"
+#include "platform/ui/Graphics.h"
 #include "platform/ui/web/WebRender.h"
 #include "platform/ui/web/WebScreen.h"
 #include "tests/platform/ui/TestForms.h"
@@ -46,6 +51,37 @@ public:
         B_Exclui->OnClick = [this](TObject*) {
             resposta = MessageDlg("Deseja excluir registro?\nA exclusão não se desfaz.", mtConfirmation, mbYesNo);
         };
+        B_Exporta = Make<TButton>(this, this, "B_Exporta");
+        B_Exporta->OnClick = [this](TObject*) {
+            auto* d = Make<TSaveDialog>(this, nullptr, "SaveDialog1");
+            d->SetFilter("Planilha (*.csv)|*.csv");
+            d->SetFileName("titulos.csv");
+            if (d->Execute()) {
+                salvo = d->FileName();
+                std::ofstream(salvo) << "NUMERO;VALOR\n1;10,00\n";
+            }
+        };
+        B_Abre = Make<TButton>(this, this, "B_Abre");
+        B_Abre->OnClick = [this](TObject*) {
+            auto* d = Make<TOpenDialog>(this, nullptr, "OpenDialog1");
+            d->SetFilter("XML (*.xml)|*.xml");
+            if (d->Execute()) aberto = d->FileName();
+        };
+        lbRelogio = Make<TLabel>(this, this, "lbRelogio");
+        Timer1 = Make<TTimer>(this, nullptr, "Timer1");
+        Timer1->SetEnabled(false);
+        Timer1->SetInterval(100);
+        Timer1->OnTimer = [this](TObject*) {
+            Timer1->SetEnabled(false);
+            lbRelogio->SetCaption("Atualizado");
+        };
+        B_Pasta = Make<TButton>(this, this, "B_Pasta");
+        B_Pasta->OnClick = [this](TObject*) {
+            std::string dir = "/tmp";
+            if (SelectDirectory("Pasta dos XML", "", dir)) pasta = dir;
+        };
+        B_Danfe = Make<TButton>(this, this, "B_Danfe");
+        B_Danfe->OnClick = [this](TObject*) { abriu = ShellExecute(nullptr, "open", danfe, "", "", SW_SHOWNORMAL); };
         B_Filho = Make<TButton>(this, this, "B_Filho");
         B_Filho->OnClick = [this](TObject*) {
             auto* f = Create<TF_Janela>(this);
@@ -68,7 +104,12 @@ public:
     TLabel* lbTotal;
     TEdit* edtCliente;
     TEdit* edtCodigo;
-    TButton *B_Soma, *B_Oculto, *B_Inativo, *B_Exclui, *B_Filho;
+    TButton *B_Soma, *B_Oculto, *B_Inativo, *B_Exclui, *B_Exporta, *B_Abre, *B_Filho;
+    std::string salvo, aberto, pasta, danfe;
+    TButton *B_Pasta, *B_Danfe;
+    std::intptr_t abriu = 0;
+    TLabel* lbRelogio;
+    TTimer* Timer1;
     TRxMemoryData* Q;
     TDataSource* DS;
     TDBGrid* Grade;
@@ -101,14 +142,18 @@ private:
 
 class WebScreen : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override { Start(1); }
+    void Start(int language) {
+        worker_.reset();
         folder_ = std::filesystem::temp_directory_path() / ("web-" + std::to_string(::getpid()));
         web::TWebOptions o;
         o.Folder = folder_.string();
         o.Printers = {"EPSON_LX300"};
+        o.Folders = {"/srv/xml/entrada", "/srv/xml/saida"};
+        o.Language = language;
         worker_ = web::CreateWebWorker(o);
         worker_->Install();
-        form_ = Create<TF_Pedido>(Application);
+        if (!form_) form_ = Create<TF_Pedido>(Application);
     }
     void TearDown() override {
         worker_.reset();
@@ -243,6 +288,130 @@ TEST_F(WebScreen, AGridSendsOnlyTheRowsInViewAndFollowsTheScroll) {
         EXPECT_EQ(b.Node("Grade")["focus"], 9999);
     });
     EXPECT_EQ(form_->Q->FieldByName("NUMERO")->AsInteger(), 10000);
+}
+
+TEST_F(WebScreen, TheBoxesSpeakTheSessionsLanguage) {
+    struct Case {
+        int language;
+        const char* yes;
+        const char* no;
+    };
+    for (const Case& c : {Case{1, "&Sim", "&Não"}, Case{2, "&Sí", "&No"}, Case{3, "&Yes", "&No"}}) {
+        Start(c.language);
+        Run([&](Browser& b) {
+            json r = b.Send({{{"t", "click"}, {"id", b.Id("B_Exclui")}}});
+            ASSERT_EQ(r["dialogs"].size(), 1u);
+            EXPECT_EQ(r["dialogs"][0]["buttons"][0]["t"], c.yes) << c.language;
+            EXPECT_EQ(r["dialogs"][0]["buttons"][1]["t"], c.no) << c.language;
+            b.Send({{{"t", "answer"}, {"id", r["dialogs"][0]["id"]}, {"button", "No"}}});
+        });
+    }
+}
+
+TEST_F(WebScreen, ASaveDialogBecomesADownloadOfWhatTheCodeWrote) {
+    Run([&](Browser& b) {
+        json r = b.Send({{{"t", "click"}, {"id", b.Id("B_Exporta")}}});
+        const json& d = r["dialogs"][0];
+        EXPECT_EQ(d["kind"], "save");
+        EXPECT_EQ(d["name"], "titulos.csv");
+        EXPECT_EQ(d["filters"], json::parse(R"j([{"t":"Planilha (*.csv)","p":"*.csv"}])j"));
+        // A name with folders in it keeps only its last part.
+        json done = b.Send({{{"t", "answer"}, {"id", d["id"]}, {"name", "../../etc/titulos-dez.csv"}}});
+        ASSERT_EQ(done["offers"].size(), 1u) << done.dump();
+        EXPECT_EQ(done["offers"][0]["why"], "save");
+        EXPECT_EQ(done["offers"][0]["name"], "titulos-dez.csv");
+        std::string url = done["offers"][0]["url"];
+        std::ifstream in(folder_ / "out" / url.substr(url.rfind('/') + 1));
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(text, "NUMERO;VALOR\n1;10,00\n");
+    });
+    EXPECT_EQ(std::filesystem::path(form_->salvo).filename(), "titulos-dez.csv");
+    EXPECT_EQ(std::filesystem::path(form_->salvo).parent_path().parent_path().parent_path(), folder_);
+}
+
+TEST_F(WebScreen, AnOpenDialogTakesOnlyFilesUploadedToTheSession) {
+    std::ofstream(folder_ / "uploads" / "1-nfe.xml") << "<nfeProc/>";
+    Run([&](Browser& b) {
+        json r = b.Send({{{"t", "click"}, {"id", b.Id("B_Abre")}}});
+        int id = r["dialogs"][0]["id"];
+        EXPECT_EQ(r["dialogs"][0]["kind"], "open");
+        for (const char* bad : {"../../etc/passwd", "/etc/passwd", "2-nao-enviado.xml"}) {
+            json x = b.Send({{{"t", "answer"}, {"id", id}, {"files", {bad}}}});
+            EXPECT_TRUE(x["results"][0].contains("refused")) << bad;
+            EXPECT_EQ(x["dialogs"].size(), 1u) << "the box still waits";
+        }
+        json x = b.Send({{{"t", "answer"}, {"id", id}, {"files", {"1-nfe.xml", "1-nfe.xml"}}}});
+        EXPECT_NE(x["results"][0].value("refused", "").find("only one file"), std::string::npos);
+        b.Send({{{"t", "answer"}, {"id", id}, {"files", {"1-nfe.xml"}}}});
+    });
+    EXPECT_EQ(form_->aberto, (folder_ / "uploads" / "1-nfe.xml").string());
+}
+
+TEST_F(WebScreen, ATimerFiresWhileThePersonOnlyLooks) {
+    form_->Timer1->SetEnabled(true);
+    Run([&](Browser& b) {
+        // No event of the person's: the browser only asks what changed, as it does every second.
+        auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (b.Node("lbRelogio").value("t", "") != "Atualizado" && std::chrono::steady_clock::now() < until) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            b.Send({{{"t", "poll"}}});
+        }
+        EXPECT_EQ(b.Node("lbRelogio")["t"], "Atualizado");
+    });
+}
+
+TEST_F(WebScreen, AGridRowShowsTheColoursItsViewGivesIt) {
+    auto* grade = Make<TcxGrid>(form_, form_, "cxGrade");
+    auto* view = Make<TcxGridDBTableView>(form_, nullptr, "cxGradeView");
+    view->DataController()->SetDataSource(form_->DS);
+    grade->Levels()->Add()->SetGridView(view);
+    TcxGridColumn* numero = view->CreateColumn();
+    numero->SetName("cxGradeViewNUMERO");
+    numero->DataBinding()->SetFieldName("NUMERO");
+    auto* vermelho = Make<TcxStyle>(form_, nullptr, "stVermelho");
+    vermelho->TextColor = clRed;
+    // Even numbers in red, as a status would be.
+    view->Styles.OnGetContentStyle = [&](TcxGridTableView*, TcxCustomGridRecord* r, TcxGridColumn*, TcxStyle*& s) {
+        if (r && r->Values(numero->Index()).AsInteger() % 2 == 0) s = vermelho;
+    };
+    Run([&](Browser& b) {
+        const json& g = b.Node("cxGrade");
+        ASSERT_TRUE(g.contains("rs")) << g.dump().substr(0, 400);
+        EXPECT_EQ(g["rows"][0][0], "1");
+        EXPECT_EQ(g["rs"][0], json::array());
+        EXPECT_EQ(g["rs"][1], json({"", "#ff0000"}));
+    });
+}
+
+TEST_F(WebScreen, AFolderDialogOffersOnlyTheFoldersOfTheSettings) {
+    Run([&](Browser& b) {
+        json r = b.Send({{{"t", "click"}, {"id", b.Id("B_Pasta")}}});
+        const json& d = r["dialogs"][0];
+        EXPECT_EQ(d["kind"], "folder");
+        EXPECT_EQ(d["caption"], "Pasta dos XML");
+        EXPECT_EQ(d["folders"], json({"/srv/xml/entrada", "/srv/xml/saida"}));
+        json x = b.Send({{{"t", "answer"}, {"id", d["id"]}, {"value", "/etc"}}});
+        EXPECT_TRUE(x["results"][0].contains("refused"));
+        b.Send({{{"t", "answer"}, {"id", d["id"]}, {"value", "/srv/xml/saida"}}});
+    });
+    EXPECT_EQ(form_->pasta, "/srv/xml/saida");
+}
+
+TEST_F(WebScreen, AFileTheShellOpensIsOfferedToTheBrowser) {
+    form_->danfe = (folder_ / "danfe-31457.pdf").string();
+    std::ofstream(form_->danfe) << "%PDF-1.4\n";
+    Run([&](Browser& b) {
+        json r = b.Send({{{"t", "click"}, {"id", b.Id("B_Danfe")}}});
+        ASSERT_EQ(r["offers"].size(), 1u) << r.dump();
+        EXPECT_EQ(r["offers"][0]["why"], "open");
+        EXPECT_EQ(r["offers"][0]["name"], "danfe-31457.pdf");
+        EXPECT_NE(r["offers"][0]["url"].get<std::string>().find(".pdf"), std::string::npos);
+        // A file that is not there: the shell reports the failure, nothing is offered.
+        form_->danfe = (folder_ / "nao-existe.pdf").string();
+        json none = b.Send({{{"t", "click"}, {"id", b.Id("B_Danfe")}}});
+        EXPECT_FALSE(none.contains("offers"));
+    });
+    EXPECT_EQ(form_->abriu, SE_ERR_FNF);
 }
 
 }  // namespace

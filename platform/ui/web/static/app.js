@@ -53,13 +53,22 @@
     pump();
   }
 
+  // Work that takes a while shows the busy indicator, and after a second how long it has run.
   let busyTimer = 0;
+  let busyClock = 0;
   function busy(on) {
     clearTimeout(busyTimer);
+    clearInterval(busyClock);
     if (on) {
+      const since = Date.now();
       busyTimer = setTimeout(() => { $('busy').hidden = false; document.body.classList.add('busy'); }, 250);
+      busyClock = setInterval(() => {
+        const s = Math.floor((Date.now() - since) / 1000);
+        $('busytext').textContent = (words.busy || '') + (s >= 1 ? ' ' + s + ' s' : '');
+      }, 500);
     } else {
       $('busy').hidden = true;
+      $('busytext').textContent = words.busy || '';
       document.body.classList.remove('busy');
     }
   }
@@ -179,13 +188,11 @@
       const first = id === forms[0];
       e.classList.toggle('main', first);
       e.classList.toggle('window', !first);
-      if (!first) {
-        if (n.w) e.style.width = Math.min(n.w, window.innerWidth - 16) + 'px';
-        if (n.h) e.style.height = Math.min(n.h, window.innerHeight - 16) + 'px';
-      } else {
-        e.style.width = '';
-        e.style.height = '';
-      }
+      // A window is at least as large as its form says; its controls flow rather than sit where
+      // the form put them, so it takes more room than the form's own width.
+      e.style.width = first ? '' : 'min(96vw, ' + Math.max(n.w || 0, 1100) + 'px)';
+      e.style.height = '';
+      e.style.minHeight = !first && n.h ? Math.min(n.h, window.innerHeight - 16) + 'px' : '';
     }
     if (same) return;
     for (const e of [...desk.children]) if (!want.includes(e)) e.remove();
@@ -214,11 +221,11 @@
   // the height, the client control what is left; the others flow in their order.
   function layout(box, kids) {
     box.textContent = '';
-    const tops = [], bottoms = [], lefts = [], rights = [], flow = [];
+    const tops = [], bottoms = [], lefts = [], rights = [], flow = [], sheets = [];
     let client = null;
     for (const [n, e] of kids) {
-      e.classList.remove('dock-top', 'dock-bottom', 'dock-left', 'dock-right', 'dock-client');
-      if (n.a) e.classList.add('dock-' + n.a);
+      // A page control's pages fill it, the inactive ones hidden.
+      if (n.k === 'tab') { sheets.push(e); continue; }
       if (n.a === 'top') tops.push(e);
       else if (n.a === 'bottom') bottoms.push(e);
       else if (n.a === 'left') lefts.push(e);
@@ -236,6 +243,7 @@
       center.appendChild(f);
     }
     if (client) center.appendChild(client);
+    for (const e of sheets) center.appendChild(e);
     mid.appendChild(center);
     for (const e of rights.reverse()) mid.appendChild(e);
     box.appendChild(mid);
@@ -250,6 +258,9 @@
     e.dataset.class = n.c || '';
     if (n.k === 'form') { e.dataset.form = n.n || ''; delete e.dataset.name; e.dataset.name = n.n || ''; }
     if (n.hint) e.title = n.hint;
+    // Docked as its parent lays it out (also when it is drawn again alone).
+    if (n.a) e.classList.add('dock-' + n.a);
+    if (n.k === 'tab') e.classList.add('dock-client');
     if (n.e === 0) e.classList.add('disabled');
     if (n.b) e.classList.add('b');
     if (n.fc) e.style.color = n.fc;
@@ -292,6 +303,22 @@
       i._sent = i.value;
       send({ t: 'fill', id: n.id, value: i.value });
     }
+  }
+
+  // A check box or radio button: the click goes to the server, which says what it shows.
+  function toggle(e, n, type) {
+    const l = make('label');
+    const c = make('input');
+    c.type = type;
+    c.checked = n.x === 1;
+    c.indeterminate = n.x === 2;
+    c.disabled = disabled(n) || (type === 'checkbox' && !!n.ro);
+    c.addEventListener('click', (ev) => { ev.preventDefault(); send({ t: 'click', id: n.id }); });
+    l.appendChild(c);
+    const t = caption(make('span'), n.t);
+    l.appendChild(t);
+    if (t.dataset.acc) e.dataset.acc = t.dataset.acc;
+    e.appendChild(l);
   }
 
   const NAV = ['|◀', '◀', '▶', '▶|', '+', '−', '✎', '✓', '✕', '↻'];
@@ -398,31 +425,9 @@
       s.addEventListener('change', () => send({ t: 'fill', id: n.id, value: s.value }));
       e.appendChild(s);
     },
-    check(e, n) {
-      const l = make('label');
-      const c = make('input');
-      c.type = 'checkbox';
-      c.checked = n.x === 1;
-      c.indeterminate = n.x === 2;
-      c.disabled = disabled(n) || !!n.ro;
-      c.addEventListener('click', (ev) => { ev.preventDefault(); send({ t: 'click', id: n.id }); });
-      l.appendChild(c);
-      caption(l, n.t);
-      if (l.dataset.acc) e.dataset.acc = l.dataset.acc;
-      e.appendChild(l);
-    },
-    cxcheck(e, n) { kinds.check(e, n); },
-    radio(e, n) {
-      const l = make('label');
-      const c = make('input');
-      c.type = 'radio';
-      c.checked = n.x === 1;
-      c.disabled = disabled(n);
-      c.addEventListener('click', (ev) => { ev.preventDefault(); send({ t: 'click', id: n.id }); });
-      l.appendChild(c);
-      caption(l, n.t);
-      e.appendChild(l);
-    },
+    check(e, n) { toggle(e, n, 'checkbox'); },
+    cxcheck(e, n) { toggle(e, n, 'checkbox'); },
+    radio(e, n) { toggle(e, n, 'radio'); },
     radiogroup(e, n) {
       const f = make('fieldset', 'radiogroup');
       f.style.gridTemplateColumns = 'repeat(' + Math.max(1, n.cols || 1) + ', auto)';
@@ -436,7 +441,7 @@
         c.disabled = disabled(n) || !!n.ro;
         c.addEventListener('click', (ev) => { ev.preventDefault(); send({ t: 'select', id: n.id, index: k }); });
         l.appendChild(c);
-        caption(l, it);
+        l.appendChild(caption(make('span'), it));
         f.appendChild(l);
       }
       e.appendChild(f);
@@ -555,6 +560,11 @@
       const row = make('div', 'row');
       row.dataset.row = idx;
       if (idx === n.focus) row.classList.add('focus');
+      const rs = n.rs && n.rs[k];
+      if (rs && rs.length && idx !== n.focus) {
+        if (rs[0]) row.style.background = rs[0];
+        if (rs[1]) row.style.color = rs[1];
+      }
       if (n.sel && n.sel.includes(idx)) row.classList.add('sel');
       for (const [j, text] of r.entries()) {
         const c = cols[j] || {};
@@ -610,23 +620,32 @@
     // Scrolling asks for the rows in view, once the wheel rests.
     let timer = 0;
     const want = () => {
-      const top = Math.floor(vp.scrollTop / ROW);
+      if (!e.isConnected) return;  // drawn again meanwhile: the new drawing asks for itself
       const size = Math.ceil(vp.clientHeight / ROW) + 2;
+      const top = Math.max(0, Math.min(Math.floor(vp.scrollTop / ROW), (n.count || 0) - size));
       if (top !== n.top || size > (n.rows || []).length && (n.top + (n.rows || []).length) < n.count)
         send({ t: 'scroll', id: n.id, top, size });
     };
+    // The new drawing is put back where the old one was scrolled to; the scroll events that
+    // causes are not the person's.
+    let restoring = 0;
     vp.addEventListener('scroll', () => {
       if (head) head.scrollLeft = vp.scrollLeft;
+      if (restoring) return;
       clearTimeout(timer);
       timer = setTimeout(want, 60);
     });
-    e._restore = () => {
+    const restore = (tries) => {
+      if (!e.isConnected) return;
+      if (!vp.clientHeight && tries > 0) { requestAnimationFrame(() => restore(tries - 1)); return; }
+      restoring++;
       vp.scrollTop = (n.top || 0) * ROW;
+      requestAnimationFrame(() => { restoring--; });
       const size = Math.ceil(vp.clientHeight / ROW) + 2;
       if (vp.clientHeight && (n.rows || []).length < Math.min(size, (n.count || 0) - (n.top || 0)))
         send({ t: 'scroll', id: n.id, top: n.top || 0, size });
     };
-    requestAnimationFrame(() => e._restore && e.isConnected && e._restore());
+    requestAnimationFrame(() => restore(10));
     e.addEventListener('focus', () => { if (!quiet) send({ t: 'focus', id: n.id }); });
   }
 
@@ -640,12 +659,13 @@
     const i = make('input', 'editor');
     i.value = ed.value;
     cell.appendChild(i);
+    ed.input = i;
     quiet++;
-    try { i.focus(); i.select(); } finally { quiet--; }
+    try { i.focus(); i.setSelectionRange(0, i.value.length); } finally { quiet--; }
     const finish = (accept) => {
       if (editing !== ed) return;
       editing = null;
-      if (accept) send({ t: 'celltext', id: n.id, row: ed.row, col: ed.col, value: i.value });
+      if (accept) send({ t: 'celltext', id: n.id, row: ed.row, col: ed.col, value: ed.value });
       else cell.textContent = text;
     };
     i.addEventListener('input', () => { ed.value = i.value; });
@@ -654,8 +674,11 @@
       if (ev.key === 'Enter') { ev.preventDefault(); finish(true); }
       if (ev.key === 'Escape') { ev.preventDefault(); finish(false); }
     });
-    // Leaving the editor accepts it; a redrawing of the grid that takes it away does not.
-    i.addEventListener('blur', () => setTimeout(() => { if (i.isConnected) finish(true); }, 0));
+    // Leaving the editor accepts it; a redrawing of the grid that puts another editor in its
+    // place does not.
+    i.addEventListener('blur', () => setTimeout(() => {
+      if (ed.input === i && i.isConnected && document.activeElement !== i) finish(true);
+    }, 0));
   }
 
   function mods(ev) { return (ev.shiftKey ? 's' : '') + (ev.ctrlKey ? 'c' : '') + (ev.altKey ? 'a' : ''); }

@@ -1,0 +1,105 @@
+// The control families the main road does not meet, in Chromium: a window of them served as the
+// plug-in's screens are (tests/browser/fixture).
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { startHost, startBrowser, screens } from './harness.mjs';
+
+let host;
+let browser;
+let page;
+let s;
+const dialogsSeen = [];
+const F = 'F_Amostra';
+const MARKUP = '<img src=x onerror=alert(1)>';
+
+before(async () => {
+  host = await startHost({}, process.env.VS_FIXTURE_EXE, []);
+  browser = await startBrowser();
+  page = await browser.newPage();
+  page.on('pageerror', (e) => { throw e; });
+  // A script that ran would open a browser dialog (alert).
+  page.on('dialog', async (d) => { dialogsSeen.push(d.message()); await d.dismiss(); });
+  s = screens(page);
+  await page.goto(host.url);
+  await s.form(F).waitFor();
+  await s.settle();
+});
+
+after(async () => {
+  if (browser) await browser.close();
+  if (host) assert.equal(await host.stop(), 0);
+});
+
+test('texts with markup show as their characters and run nothing', async () => {
+  assert.equal(await s.ctl(F, 'lbProduto').innerText(), 'Produto ' + MARKUP);
+  assert.equal(await s.ctl(F, 'edtProduto').locator('input').inputValue(), MARKUP);
+  assert.equal(await page.locator('#desk img').count(), 0);
+  await page.waitForTimeout(300);
+  assert.deepEqual(dialogsSeen, []);
+  await s.shot('20-marcacao-como-texto');
+});
+
+test('a confirmation answered No, then Yes', async () => {
+  for (const [button, shown] of [['No', 'Mantido'], ['Yes', 'Excluído']]) {
+    await s.ctl(F, 'B_Exclui').locator('button').click();
+    const box = s.dialog('message');
+    await box.waitFor();
+    assert.equal(await box.locator('.text').innerText(), 'Deseja excluir registro?');
+    assert.equal(await box.locator('.icon').getAttribute('class'), 'icon confirmation');
+    assert.deepEqual(await box.locator('.buttons button').evaluateAll((b) => b.map((x) => x.dataset.button)), ['Yes', 'No']);
+    if (button === 'No') await s.shot('21-confirmacao');
+    await box.locator(`[data-button=${button}]`).click();
+    await s.settle();
+    assert.equal(await s.dialog('message').count(), 0);
+    assert.equal(await s.ctl(F, 'lbResposta').innerText(), shown);
+  }
+});
+
+test('a look-up combo picks a row of its list', async () => {
+  const combo = s.ctl(F, 'cbFornecedor');
+  assert.equal(await combo.getAttribute('data-class'), 'TDBLookupComboBox');
+  await combo.locator('select').selectOption('HIGIQUIMICA');
+  await s.settle();
+  assert.equal(await s.ctl(F, 'lbFornecedor').innerText(), 'Fornecedor 202');
+});
+
+test('an F-key reaches the form through its key preview; Alt+letter clicks the captioned button', async () => {
+  await s.ctl(F, 'edtProduto').locator('input').focus();
+  await s.settle();
+  await page.keyboard.press('F5');
+  await s.settle();
+  assert.equal(await s.ctl(F, 'lbTecla').innerText(), 'F5 pressionada');
+  // Esc closes the modal child (its Sair shortcut); its owner hears it closed.
+  await page.keyboard.press('Alt+a');
+  await s.form('F_Filho').waitFor();
+  await s.settle();
+  await s.shot('22-janela-filha');
+  await page.keyboard.press('Escape');
+  await s.settle();
+  assert.equal(await s.form('F_Filho').count(), 0);
+  assert.equal(await s.ctl(F, 'lbResposta').innerText(), 'Janela fechada');
+});
+
+test('a page control shows the page whose tab is clicked; a 10,000-row grid scrolls to its end', async () => {
+  await page.locator(`[data-form="${F}"] .tabs button[data-tab="tsGrade"]`).click();
+  await s.settle();
+  assert.match(await page.locator('.tabs button[data-tab="tsGrade"]').getAttribute('class'), /active/);
+  assert.equal(await s.ctl(F, 'lbProduto').isVisible(), false, 'the other page\'s controls are not shown');
+  const grid = s.ctl(F, 'grdLinhas');
+  await grid.waitFor();
+  const sent = await grid.locator('.row').count();
+  assert.ok(sent > 0 && sent < 100, `only the rows in view are drawn (${sent})`);
+  const vp = grid.locator('.viewport');
+  await vp.evaluate((v) => { v.scrollTop = v.scrollHeight; });
+  await page.waitForFunction(() => [...document.querySelectorAll('[data-name="grdLinhas"] .row')].some((r) => r.dataset.row === '9999'));
+  await s.settle();
+  const last = grid.locator('.row[data-row="9999"]');
+  assert.equal(await last.locator('.cell[data-col="0"]').innerText(), '10000');
+  assert.equal(await last.locator('.cell[data-col="1"]').innerText(), MARKUP);
+  assert.ok(await grid.locator('.row').count() < 100);
+  await last.locator('.cell[data-col="0"]').click();
+  await s.settle();
+  const focused = await grid.locator('.row.focus').getAttribute('data-row');
+  assert.equal(focused, '9999', 'the clicked row is the focused one');
+  await s.shot('23-grade-10000-linhas');
+});
