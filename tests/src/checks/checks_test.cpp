@@ -264,13 +264,13 @@ const std::vector<LabelException> kLabelExceptions = {
     {"TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo", 3, "pending: the import's inputs lack their captions"},
     {"TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo", 3, "pending: the import's inputs lack their captions"},
     {"TF_Nota_Entrada_Detalhe_Custo_Novo", 3, "pending: the cost-distribution line's inputs lack their captions"},
-    {"TF_Nota_Entrada_Detalhe_Item_Novo", 138,
+    {"TF_Nota_Entrada_Detalhe_Item_Novo", 8,
      "pending: the item editor and its DIFAL, retention, asset, asset-location, batch, trip-expense and "
      "import-addition tabs lack their captions"},
     {"TF_Nota_Entrada_Detalhe_Outra_Tributacao_Novo", 5, "pending: the retention dialog's inputs lack their captions"},
     {"TF_Nota_Entrada_Detalhe_Tributacao_Novo", 5, "pending: the tax dialog's inputs lack their captions"},
     {"TF_Nota_Entrada_ExportarXml", 1, "pending: the XML export's input lacks its caption"},
-    {"TF_Nota_Entrada_Novo", 58,
+    {"TF_Nota_Entrada_Novo", 43,
      "pending: the invoice editor's header, DIFAL, retention and finance fields lack their captions"},
     {"TF_Nota_entrada_Detalhe_Documento_Referenciados_Novo", 16,
      "pending: the referenced-document dialog's fields lack their captions"},
@@ -454,8 +454,13 @@ TEST_F(WholePlugin, EveryInputIsNamedByALabel) {
         auto it = over.find(x.form);
         if (it == over.end())
             stale.push_back(x.form + " (" + x.reason + ")");
-        else if (it->second <= x.unlabelled)
+        else if (it->second <= x.unlabelled) {
+            // A limit above what is left would let new unlabelled inputs in unseen.
+            if (it->second < x.unlabelled)
+                stale.push_back(x.form + " has " + std::to_string(it->second) + " of its limit " +
+                                std::to_string(x.unlabelled) + " (lower it)");
             over.erase(it);
+        }
     }
     for (const std::string& u : world->unlabelled)
         if (over.count(u.substr(0, u.find(':')))) open.push_back(u);
