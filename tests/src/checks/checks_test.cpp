@@ -199,12 +199,6 @@ TEST(FormInspection, FindsEachKindOfFaultOnABrokenForm) {
 // Statements that fail against the schema, left open on purpose until their owners mend them;
 // each matched by a piece of its place or of its text.
 const std::vector<KnownFinding> kStatementExceptions = {
-    {"U_NotaEntradaDetalheItemAdicao_Novo.cpp|\"FANTASIA\"",
-     "pending: the import-addition supplier search names FANTASIA of FORNECEDOR"},
-    {"Objeto_Custo_Detalhe_Viagem.cpp|C.ID_CTE_VIAGEM",
-     "pending: the trip picker of the cost lines names C.ID_CTE_VIAGEM"},
-    {"U_Nota_Entrada_DE_PARA_Produtos_V3_Novo_SalvarItens.cpp|E.SEQUENCIAL_ESPECIE_COBRANCA",
-     "pending: the import's card-order bulletin check names E.SEQUENCIAL_ESPECIE_COBRANCA"},
     {"U_KODRU_Fiscal.cpp|PKG_TITULO_PAGAR.LIBERACAOVENCIMENTOPAGAR",
      "pending: the database lacks the due-date release function the payable title's minimum days ask"},
     {"U_eDocSetaChaveNFSe.cpp|TspdNFSe",
@@ -234,11 +228,6 @@ const std::vector<KnownFinding> kFormExceptions = {
     // pending in other areas
     {"TF_Nota_Entrada_Detalhe_Titulo_Adiantamento: not built",
      "pending: the advance dialog opens its query only with the titles tab's rows"},
-    {"_DE_PARA_Produtos|.view_OcAnimais shows", "pending: the import's cattle-orders list has no columns of its own"},
-    {"_DE_PARA_Produtos|.view_BO shows", "pending: the import's bulletins list has no columns of its own"},
-    {"_DE_PARA_Produtos|.view_OC shows", "pending: the import's orders list has no columns of its own"},
-    {"_DE_PARA_Produtos|.view_DocRef shows", "pending: the import's related-documents list has no columns of its own"},
-    {"F_Nota_Entrada_ExportarXml.view_NotasEntrada shows", "pending: the XML export's list has no columns of its own"},
     {"F_Titulo_Pagar_Detalhe.DBGridBaixa shows", "pending: the title's payments list has no columns of its own"},
     {"F_Titulo_Pagar_Detalhe.DBGridAnexos shows", "pending: the title's attachments list has no columns of its own"},
     {"AdrockRadioGroup4 names FINALIDADE_DOC",
@@ -266,16 +255,11 @@ const std::vector<LabelException> kLabelExceptions = {
     {"TF_Inutilizacao_CTe", 7, "pending: the CT-e number voiding's inputs lack their captions"},
     {"TF_Inutilizacao_eDoc", 6, "pending: the e-document number voiding's inputs lack their captions"},
     {"TF_NFe_Msg", 1, "explained: the NF-e message dialog's memo is the hint text itself"},
-    {"TF_Nota_Entrada_DE_PARA_Produtos", 3, "pending: the import's inputs lack their captions"},
-    {"TF_Nota_Entrada_DE_PARA_Produtos_V2_Novo", 3, "pending: the import's inputs lack their captions"},
-    {"TF_Nota_Entrada_DE_PARA_Produtos_V3_Novo", 3, "pending: the import's inputs lack their captions"},
     {"TF_Nota_Entrada_Detalhe_Custo_Novo", 3, "pending: the cost-distribution line's inputs lack their captions"},
-    {"TF_Nota_Entrada_Detalhe_Item_Novo", 138,
-     "pending: the item editor and its DIFAL, retention, asset, asset-location, batch, trip-expense and "
-     "import-addition tabs lack their captions"},
     {"TF_Nota_Entrada_Detalhe_Outra_Tributacao_Novo", 5, "pending: the retention dialog's inputs lack their captions"},
     {"TF_Nota_Entrada_Detalhe_Tributacao_Novo", 5, "pending: the tax dialog's inputs lack their captions"},
-    {"TF_Nota_Entrada_ExportarXml", 1, "pending: the XML export's input lacks its caption"},
+    {"TF_Nota_Entrada_ExportarXml", 1,
+     "explained: the period's closing date stands beside its opening date under their one caption"},
     {"TF_Nota_Entrada_Novo", 58,
      "pending: the invoice editor's header, DIFAL, retention and finance fields lack their captions"},
     {"TF_Nota_entrada_Detalhe_Documento_Referenciados_Novo", 16,
