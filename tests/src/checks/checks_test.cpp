@@ -232,12 +232,6 @@ const std::vector<KnownFinding> kFormExceptions = {
     {"F_Titulo_Pagar_Detalhe.DBGridAnexos shows", "pending: the title's attachments list has no columns of its own"},
     {"AdrockRadioGroup4 names FINALIDADE_DOC",
      "pending: the title's modality tab names FINALIDADE_DOC, which the title query lacks"},
-    {"F_Nota_Entrada_Detalhe_Titulo_Adiantamento_V3.DBGrid1 names OC of",
-     "pending: the import's advance dialog names OC, which the import's advance query lacks"},
-    {"F_Nota_Entrada_Detalhe_Titulo_Adiantamento_V3.DBGrid1 names DESCRICAO_ORIGEM of",
-     "pending: the import's advance dialog names DESCRICAO_ORIGEM, which the import's advance query lacks"},
-    {"F_Nota_Entrada_Detalhe_Titulo_Adiantamento_V3.DBGrid1 names RESSARCIMENTO_ABERTO of",
-     "pending: the import's advance dialog names RESSARCIMENTO_ABERTO, which the import's advance query lacks"},
 };
 
 // Forms whose inputs are not all named by a label yet: at most this many may lack one.
