@@ -38,6 +38,16 @@ protected:
         db.reset();
         UiTest::TearDown();
     }
+    // The XML export for January 2024, on company 1.
+    std::unique_ptr<TF_Nota_Entrada_ExportarXml, TComponentFree> ExportacaoDeJaneiro() {
+        std::unique_ptr<TF_Nota_Entrada_ExportarXml, TComponentFree> f(Create<TF_Nota_Entrada_ExportarXml>(Application));
+        f->DataInicialEd->SetDate(EncodeDate(2024, 1, 1));
+        f->DataFinalEd->SetDate(EncodeDate(2024, 1, 31));
+        f->AtualizaDados();
+        for (f->Q_Empresa->First(); f->Q_Empresa->FieldByName("CODIGO_EMPRESA")->AsInteger() != 1;) f->Q_Empresa->Next();
+        f->AbreNotas();
+        return f;
+    }
 };
 
 TEST_F(Banco, TheHistoryOfAKeyNewestFirstWithItsEventTexts) {
@@ -73,12 +83,7 @@ TEST_F(Banco, ExportWritesTheStoredBytesOnceIntoTheCompanysTree) {
     erp.Insert("KODRU_FIS.MDE_XMLNFE", {{"ID_XMLNFE", 1}, {"CHAVE", chave}, {"ARQUIVO_XML", xml}});
     EXPECT_EQ(TF_Nota_Entrada_ExportarXml::PastaExportacao(base, "12.345.678/0001-99", EncodeDate(2024, 1, 31)),
               base + "/12345678000199/2024-01");
-    std::unique_ptr<TF_Nota_Entrada_ExportarXml, TComponentFree> f(Create<TF_Nota_Entrada_ExportarXml>(Application));
-    f->DataInicialEd->SetDate(EncodeDate(2024, 1, 1));
-    f->DataFinalEd->SetDate(EncodeDate(2024, 1, 31));
-    f->AtualizaDados();
-    for (f->Q_Empresa->First(); f->Q_Empresa->FieldByName("CODIGO_EMPRESA")->AsInteger() != 1;) f->Q_Empresa->Next();
-    f->AbreNotas();
+    auto f = ExportacaoDeJaneiro();
     ASSERT_EQ(f->Q_Nota_Entrada->RecordCount(), 1);
     ui.ExpectMessage("Não há notas fiscais selecionadas.");
     f->B_GravaClick(nullptr);
@@ -117,12 +122,7 @@ TEST_F(Banco, ExportListsNoCustomerReturnAndShowsTheLastManifestation) {
     // the newest event is the one shown
     erp.Insert("KODRU_NFE.HISTORICO_MANIFESTO", {{"ID_HISTORICO_MANIFESTO", 1}, {"CHAVE_ACESSO", compra}, {"EVENTO", "1"}});
     erp.Insert("KODRU_NFE.HISTORICO_MANIFESTO", {{"ID_HISTORICO_MANIFESTO", 2}, {"CHAVE_ACESSO", compra}, {"EVENTO", "2"}});
-    std::unique_ptr<TF_Nota_Entrada_ExportarXml, TComponentFree> f(Create<TF_Nota_Entrada_ExportarXml>(Application));
-    f->DataInicialEd->SetDate(EncodeDate(2024, 1, 1));
-    f->DataFinalEd->SetDate(EncodeDate(2024, 1, 31));
-    f->AtualizaDados();
-    for (f->Q_Empresa->First(); f->Q_Empresa->FieldByName("CODIGO_EMPRESA")->AsInteger() != 1;) f->Q_Empresa->Next();
-    f->AbreNotas();
+    auto f = ExportacaoDeJaneiro();
     ASSERT_EQ(f->Q_Nota_Entrada->RecordCount(), 1);
     TDataSet* q = f->Q_Nota_Entrada;
     EXPECT_EQ(q->FieldByName("SEQUENCIAL_NOTA_ENTRADA")->AsInteger(), 1);
